@@ -41,6 +41,7 @@
 #include "display/view_hooks.h"
 #include "display/view_upcalls.h"
 #include "drawing/drawing_install.h"
+#include "drawing/hidden_lines.h"
 #include "display/window_hooks.h"
 #include "document/document_file.h"
 #include "document/open.h"
@@ -391,6 +392,7 @@ void installApplicationSlots()
         return static_cast<unsigned long>(SYS_CheckMem(&physical));
     };
     KERNEL_DrawingUpcalls().perspective = [](ViewClass* v) { return short(v != nullptr && v->Perspective() ? 1 : 0); };
+    KERNEL_DrawingUpcalls().fhlHidden = GEI_FHLHidden;
     KernelEntityMakers& makers = KERNEL_EntityMakers();
     makers.newGroup = []() -> EntData* {
         auto* group = new GroupClass();

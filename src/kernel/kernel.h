@@ -609,9 +609,9 @@ short GEI_FacetToBody(EntData* mesh, EntData* target);
 // slots; empty, there are no hidden lines (0).
 class ViewClass;
 struct KernelDrawingUpcalls {
-    // GEI_FHLHidden(view, mode, tolerance, perspective, visible, hidden, flags).
-    short (*fhlHidden)(ViewClass* view, short mode, double tolerance, short perspective, qozList* visible,
-                       qozList* hidden, unsigned char* flags) = nullptr;
+    // GEI_FHLHidden(view, mode, unused, perspective, entities, curves, unused).
+    short (*fhlHidden)(ViewClass* view, short mode, double tolerance, short perspective, qozList* entities,
+                       qozList* curves, unsigned char* flags) = nullptr;
     // The view's perspective flag.
     short (*perspective)(ViewClass* view) = nullptr;
 };
@@ -619,16 +619,8 @@ KernelDrawingUpcalls& KERNEL_DrawingUpcalls();
 // GEI_FHLHidden with the tolerance 0.1, the view's perspective flag and no
 // lists; its result. The second, fourth and fifth arguments are not used.
 short GEI_Hidden(ViewClass* view, short, short mode, EntData**, double);
-// The hidden-line kit: the edges of the bodies seen through the view matrix
-// (model to view, row vectors, z towards the eye; a rigid motion), from the
-// eye at `focal` in front of the view plane (0: parallel), as polylines in
-// view coordinates on the plane z = 0, visible and hidden apart; `faceted`
-// works on the bodies' triangulations. 1 done, 0 failed or no body.
-struct HiddenLineResult {
-    std::vector<std::vector<Pt3D>> visible, hidden;
-};
-short GEI_HiddenLines(const std::vector<BODY*>& bodies, const Matrix4& viewMatrix, double focal, double tolerance,
-                      bool faceted, HiddenLineResult* out);
+
+// The hidden lines of bodies, exact and polygonal: kernel/hidden_lines.h.
 
 // ---------------------------------------------------------------------------
 // Entities from kernel bodies
@@ -2083,8 +2075,8 @@ short GEI_GetSmoothEdges(EntData* solid, short draw, long edgeId, qozList* ids);
 short GEI_BuildAFRInfo(EntData* solid);
 // What the removal is built of.
 FACE* AFR_FindTangentFace(const std::vector<FACE*>& faces, short more);
-// 1 for an edge of exactly two faces whose normals at its start are
-// parallel or opposite within 0.999 of the dot product.
+// 1 for an edge of at least two faces whose first two have normals at its
+// start that are parallel or opposite within 0.999 of the dot product.
 short EdgeIsTangentLine(EDGE* edge);
 short AFR_FindCylinder(FACE* face, Pt3D& base, Pt3D& top, double& radius);
 // 1 when an edge of the face is a full circle or ellipse.

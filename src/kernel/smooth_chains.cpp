@@ -98,8 +98,9 @@ short EdgeIsTangentLine(EDGE* edge)
 {
     if (edge == nullptr)
         return 0;
+    // A non-manifold edge is judged by its first two faces.
     std::vector<FACE*> faces = facesOfEdge(edge);
-    if (faces.size() != 2)
+    if (faces.size() < 2)
         return 0;
     Pt3D p;
     if (!EdgeEvalPoint(edge, 0, &p, nullptr))

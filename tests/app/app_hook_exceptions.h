@@ -49,7 +49,6 @@ inline const std::vector<std::string>& APP_LaterOwnerSlots()
         "TextHooks::psSetFont",
         // Drawing views and sheets
         "InputHooks::customToolRuns",
-        "KernelDrawingUpcalls::fhlHidden",
         "LayerHooks::getViewData",
         "LayerHooks::haveDrawView",
         "LayerHooks::setSheetView",

@@ -1,53 +1,379 @@
-#include <gp_Ax3.hxx>
+// The hidden-line scenes of the kernel bridge: exact and polygonal stretches
+// on their model edges, outlines with their faces, hole edges, the helper
+// process's jobs (cache, cancel, crash, hang) and our own polygonal test.
+#include <BRepAdaptor_Curve.hxx>
+#include <BRepAdaptor_Surface.hxx>
+#include <GCPnts_AbscissaPoint.hxx>
+#include <BRepAlgoAPI_Cut.hxx>
+#include <BRepBuilderAPI_MakeVertex.hxx>
+#include <BRepExtrema_DistShapeShape.hxx>
+#include <BRepFilletAPI_MakeFillet.hxx>
+#include <BRepPrimAPI_MakeCylinder.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
+#include <gp_Ax2.hxx>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
+#include <set>
 
+#include "kernel/hidden_lines.h"
 #include "kernel_test_support.h"
 
 namespace {
 
-// The view matrix (model to view, row vectors) of an eye looking along
-// -direction: the view's x, y and z axes as the matrix columns.
-Matrix4 lookingAlong(const gp_Dir& towardsEye)
+using HiddenLines = KernelTest;
+
+// A block 40 x 20 x 20 drilled through along y by a hole of radius 5.
+BODY* drilledBlock()
 {
-    gp_Ax3 frame(gp_Pnt(0, 0, 0), towardsEye);
-    gp_Dir x = frame.XDirection(), y = frame.YDirection(), z = frame.Direction();
-    Matrix4 m;
-    m.m[0][0] = x.X(), m.m[1][0] = x.Y(), m.m[2][0] = x.Z();
-    m.m[0][1] = y.X(), m.m[1][1] = y.Y(), m.m[2][1] = y.Z();
-    m.m[0][2] = z.X(), m.m[1][2] = z.Y(), m.m[2][2] = z.Z();
-    return m;
+    TopoDS_Shape block = BRepPrimAPI_MakeBox(40, 20, 20).Shape();
+    TopoDS_Shape drill = BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(20, -5, 10), gp_Dir(0, 1, 0)), 5, 30).Shape();
+    return KERNEL_MakeBody(BRepAlgoAPI_Cut(block, drill).Shape());
 }
 
-using HiddenLines = KernelTest;
+// A plate with a grid of n x n holes.
+BODY* drilledPlate(int n)
+{
+    TopoDS_Shape plate = BRepPrimAPI_MakeBox(10.0 * n, 10.0 * n, 4).Shape();
+    BRep_Builder builder;
+    TopoDS_Compound drills;
+    builder.MakeCompound(drills);
+    for (int i = 0; i < n; i++)
+        for (int j = 0; j < n; j++)
+            builder.Add(drills,
+                        BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(5 + 10.0 * i, 5 + 10.0 * j, -1), gp_Dir(0, 0, 1)), 2, 6)
+                            .Shape());
+    return KERNEL_MakeBody(BRepAlgoAPI_Cut(plate, drills).Shape());
+}
+
+HiddenLineView viewFrom(Pt3D eye, Pt3D target)
+{
+    HiddenLineView v;
+    v.eye = eye;
+    v.target = target;
+    return v;
+}
+
+// The distinct model edges of a body's stretches of one visibility.
+std::set<EDGE*> edgesSeen(const HiddenLineBody& body, short visibility, bool outlines = false)
+{
+    std::set<EDGE*> edges;
+    for (const HiddenLineStretch& s : body.stretches)
+        if (s.visibility == visibility && s.outline == outlines && s.edge != nullptr)
+            edges.insert(s.edge);
+    return edges;
+}
+
+// The length of a body's stretches of one visibility: along the edge curves
+// for an exact result, as chords for a polygonal one (its stretches are the
+// meshes' segments).
+double lengthOf(const HiddenLineBody& body, short visibility, bool exact = false)
+{
+    double total = 0;
+    for (const HiddenLineStretch& s : body.stretches) {
+        if (s.visibility != visibility || s.outline)
+            continue;
+        if (exact) {
+            BRepAdaptor_Curve c(TopoDS::Edge(KERNEL_SubShape(s.edge)));
+            total += GCPnts_AbscissaPoint::Length(c, s.startParam, s.endParam);
+        } else {
+            total += (s.end - s.start).length();
+        }
+    }
+    return total;
+}
+
+// Every stretch of a model edge lies on it: its points are the edge curve's
+// at its parameters (model space), and the curve passes through them.
+void expectOnTheirEdges(const HiddenLineResult& r)
+{
+    for (const HiddenLineBody& b : r.bodies)
+        for (const HiddenLineStretch& s : b.stretches) {
+            ASSERT_NE(s.edge, nullptr);
+            BRepAdaptor_Curve c(TopoDS::Edge(KERNEL_SubShape(s.edge)));
+            gp_Pnt a = c.Value(s.startParam), e = c.Value(s.endParam);
+            EXPECT_LT(a.Distance(gp_Pnt(s.start.x, s.start.y, s.start.z)), 1e-6);
+            EXPECT_LT(e.Distance(gp_Pnt(s.end.x, s.end.y, s.end.z)), 1e-6);
+            if (s.outline) {
+                EXPECT_NE(s.face, nullptr) << "an outline keeps its face";
+            }
+        }
+}
 
 }  // namespace
 
-// A box seen from a corner shows nine edges and hides three, whether the
-// exact or the faceted algorithm sees it; seen along an axis, it hides the
-// back square behind the front one.
-TEST_F(HiddenLines, HiddenLinesOfABoxSeenFromACornerAndAlongAnAxis)
+TEST_F(HiddenLines, TheExactSceneClassesTheEdgesOfABoxAsTheEyeSeesThem)
 {
+    struct Case {
+        const char* name;
+        Pt3D eye;
+        size_t visible, hidden;
+    } cases[] = {
+        {"along the z axis: the front square over the back one", {5, 5, 100}, 4, 4},
+        {"isometric", {105, 105, 105}, 9, 3},
+    };
     std::unique_ptr<BODY> box(makeBoxBody(10, 10, 10));
-    for (bool faceted : {false, true}) {
-        SCOPED_TRACE(faceted ? "faceted" : "exact");
-        HiddenLineResult corner;
-        ASSERT_EQ(GEI_HiddenLines({box.get()}, lookingAlong(gp_Dir(1, 1, 1)), 0, 0.1, faceted, &corner), 1);
-        EXPECT_EQ(corner.visible.size(), 9u);
-        EXPECT_EQ(corner.hidden.size(), 3u);
-        for (const auto& line : corner.visible)
-            for (const Pt3D& p : line)
-                EXPECT_NEAR(p.z, 0.0, 1e-7) << "on the view plane";
-        HiddenLineResult top;
-        ASSERT_EQ(GEI_HiddenLines({box.get()}, lookingAlong(gp_Dir(0, 0, 1)), 0, 0.1, faceted, &top), 1);
-        double visibleLength = 0;
-        for (const auto& line : top.visible)
-            for (size_t i = 1; i < line.size(); i++)
-                visibleLength += (line[i] - line[i - 1]).length();
-        EXPECT_NEAR(visibleLength, 40.0, 1e-6) << "the top square";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HiddenLineResult r;
+        ASSERT_EQ(GEI_HiddenLines({box.get()}, viewFrom(c.eye, {5, 5, 5}), {}, &r), 1);
+        ASSERT_EQ(r.bodies.size(), 1u);
+        EXPECT_EQ(edgesSeen(r.bodies[0], 0).size(), c.visible);
+        EXPECT_EQ(edgesSeen(r.bodies[0], 3).size(), c.hidden);
+        expectOnTheirEdges(r);
     }
     HiddenLineResult none;
-    EXPECT_EQ(GEI_HiddenLines({}, Matrix4(), 0, 0.1, false, &none), 0);
+    EXPECT_EQ(GEI_HiddenLines({}, viewFrom({0, 0, 10}, {0, 0, 0}), {}, &none), 0);
+}
+
+TEST_F(HiddenLines, ACylinderSeenFromTheSideShowsTwoOutlinesOnItsFace)
+{
+    std::unique_ptr<BODY> cylinder(KERNEL_MakeBody(BRepPrimAPI_MakeCylinder(5, 20).Shape()));
+    HiddenLineResult r;
+    ASSERT_EQ(GEI_HiddenLines({cylinder.get()}, viewFrom({100, 0, 10}, {0, 0, 10}), {}, &r), 1);
+    std::set<EDGE*> outlines = edgesSeen(r.bodies[0], 0, true);
+    EXPECT_EQ(outlines.size(), 2u);
+    for (const HiddenLineStretch& s : r.bodies[0].stretches)
+        if (s.outline) {
+            EXPECT_EQ(BRepAdaptor_Surface(TopoDS::Face(KERNEL_SubShape(s.face))).GetType(), GeomAbs_Cylinder);
+        }
+    expectOnTheirEdges(r);
+}
+
+TEST_F(HiddenLines, TheFullCircleOfADrilledHoleIsAHoleEdgeAndHalfATurnIsNot)
+{
+    std::unique_ptr<BODY> block(drilledBlock());
+    // From the front (along -y) the far circle of the hole is hidden.
+    HiddenLineResult r;
+    ASSERT_EQ(GEI_HiddenLines({block.get()}, viewFrom({20, -100, 10}, {20, 10, 10}), {}, &r), 1);
+    int holeHidden = 0;
+    for (const HiddenLineStretch& s : r.bodies[0].stretches)
+        if (s.visibility == 3 && s.hole && !s.outline)
+            holeHidden++;
+    EXPECT_GE(holeHidden, 1);
+    expectOnTheirEdges(r);
+    // A half-turn arc is no hole edge.
+    TopoDS_Shape half = BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(0, 0, 0), gp_Dir(0, 0, 1)), 5, 10, M_PI).Shape();
+    std::unique_ptr<BODY> halfBody(KERNEL_MakeBody(half));
+    std::vector<EDGE*> edges;
+    api_get_edges(halfBody.get(), edges);
+    int circular = 0;
+    for (EDGE* e : edges)
+        if (GEI_EdgeCurveType(e) == 2) {
+            circular++;
+            EXPECT_EQ(GEI_IsHoleFace(e, nullptr), 0);
+        }
+    EXPECT_GT(circular, 0);
+}
+
+TEST_F(HiddenLines, EveryStretchOfAManyFacedPartMapsAndCoversItsEdgeOnce)
+{
+    std::unique_ptr<BODY> plate(drilledPlate(13));
+    std::vector<FACE*> faces;
+    api_get_faces(plate.get(), faces);
+    ASSERT_GT(faces.size(), 150u);
+    HiddenLineResult r;
+    ASSERT_EQ(GEI_HiddenLines({plate.get()}, viewFrom({165, 145, 100}, {65, 65, 2}), {}, &r), 1);
+    expectOnTheirEdges(r);
+    std::map<EDGE*, std::vector<std::pair<double, double>>> intervals;
+    for (const HiddenLineStretch& s : r.bodies[0].stretches)
+        if (!s.outline)
+            intervals[s.edge].emplace_back(s.startParam, s.endParam);
+    std::vector<EDGE*> edges;
+    api_get_edges(plate.get(), edges);
+    int covered = 0;
+    for (EDGE* e : edges) {
+        auto found = intervals.find(e);
+        if (found == intervals.end())
+            continue;  // an edge seen end on, or a seam
+        auto& list = found->second;
+        std::sort(list.begin(), list.end());
+        BRepAdaptor_Curve c(TopoDS::Edge(KERNEL_SubShape(e)));
+        double at = c.FirstParameter();
+        for (auto& [s, t] : list) {
+            EXPECT_NEAR(s, at, 1e-7) << "no gap and no overlap";
+            at = t;
+        }
+        EXPECT_NEAR(at, c.LastParameter(), 1e-7);
+        covered++;
+    }
+    EXPECT_GT(covered, 100);
+    // The split points are where our own ray test puts them too: the
+    // visible and hidden lengths agree within the meshes' deflection.
+    HiddenLineResult poly;
+    KERNEL_ForcePolyHiddenLineFailure(true);
+    ASSERT_EQ(GEI_PolyHiddenLines({plate.get()}, viewFrom({165, 145, 100}, {65, 65, 2}), {}, &poly), 1);
+    KERNEL_ForcePolyHiddenLineFailure(false);
+    for (short visibility : {0, 3})
+        EXPECT_NEAR(lengthOf(r.bodies[0], visibility, true), lengthOf(poly.bodies[0], visibility),
+                    0.01 * lengthOf(poly.bodies[0], visibility));
+}
+
+TEST_F(HiddenLines, ASecondJobOfTheSameModelAndViewComesFromTheCache)
+{
+    KERNEL_ClearHiddenLineCache();
+    std::unique_ptr<BODY> box(makeBoxBody(10, 10, 10));
+    HiddenLineView view = viewFrom({105, 105, 105}, {5, 5, 5});
+    HiddenLineJob* job = GEI_HiddenLineJobStart({box.get()}, view, {});
+    ASSERT_EQ(GEI_HiddenLineJobWait(job), 1);
+    HiddenLineResult first;
+    ASSERT_EQ(GEI_HiddenLineJobResult(job, &first), 1);
+    GEI_HiddenLineJobFree(job);
+    EXPECT_EQ(edgesSeen(first.bodies[0], 0).size(), 9u);
+    EXPECT_EQ(edgesSeen(first.bodies[0], 3).size(), 3u);
+    expectOnTheirEdges(first);
+
+    long starts = KERNEL_HiddenLineCacheStats().workerStarts;
+    long pid = KERNEL_HiddenLineWorkerPid();
+    KERNEL_HiddenLineWorkerFault(1);  // would crash the helper, were it asked
+    job = GEI_HiddenLineJobStart({box.get()}, view, {});
+    EXPECT_EQ(GEI_HiddenLineJobPoll(job, nullptr), 1) << "answered at once";
+    GEI_HiddenLineJobFree(job);
+    KERNEL_HiddenLineWorkerFault(0);
+    EXPECT_EQ(KERNEL_HiddenLineWorkerPid(), pid);
+    EXPECT_EQ(KERNEL_HiddenLineCacheStats().workerStarts, starts);
+
+    // The body moved: computed anew.
+    std::unique_ptr<BODY> moved(makeBoxBody(10, 10, 11));
+    job = GEI_HiddenLineJobStart({moved.get()}, view, {});
+    EXPECT_EQ(GEI_HiddenLineJobWait(job), 1);
+    GEI_HiddenLineJobFree(job);
+    EXPECT_EQ(KERNEL_HiddenLineCacheStats().entries, 2);
+}
+
+TEST_F(HiddenLines, AHelperThatCrashesOrHangsFailsItsJobAndTheNextJobRuns)
+{
+    struct Case {
+        const char* name;
+        int fault;
+    } cases[] = {{"crash", 1}, {"hang", 2}};
+    std::unique_ptr<BODY> box(makeBoxBody(10, 10, 10));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KERNEL_ClearHiddenLineCache();
+        KERNEL_HiddenLineWorkerTimeout(1.0);
+        KERNEL_HiddenLineWorkerFault(c.fault);
+        HiddenLineJob* job = GEI_HiddenLineJobStart({box.get()}, viewFrom({50, 60, 70}, {5, 5, 5}), {});
+        EXPECT_EQ(GEI_HiddenLineJobWait(job), 0);
+        HiddenLineResult none;
+        EXPECT_EQ(GEI_HiddenLineJobResult(job, &none), 0);
+        GEI_HiddenLineJobFree(job);
+        EXPECT_EQ(KERNEL_HiddenLineWorkerPid(), 0) << "the helper is gone";
+        job = GEI_HiddenLineJobStart({box.get()}, viewFrom({50, 60, 70}, {5, 5, 5}), {});
+        EXPECT_EQ(GEI_HiddenLineJobWait(job), 1);
+        GEI_HiddenLineJobFree(job);
+        KERNEL_HiddenLineWorkerTimeout(300);
+    }
+}
+
+TEST_F(HiddenLines, CancellingAJobKillsTheHelperAndTheNextJobStartsItAgain)
+{
+    KERNEL_ClearHiddenLineCache();
+    std::unique_ptr<BODY> box(makeBoxBody(10, 10, 10));
+    KERNEL_HiddenLineWorkerFault(2);  // the job would never end
+    HiddenLineJob* job = GEI_HiddenLineJobStart({box.get()}, viewFrom({50, 60, 70}, {5, 5, 5}), {});
+    long pid = KERNEL_HiddenLineWorkerPid();
+    ASSERT_NE(pid, 0);
+    EXPECT_EQ(GEI_HiddenLineJobPoll(job, nullptr), 0);
+    GEI_HiddenLineJobCancel(job);
+    EXPECT_EQ(GEI_HiddenLineJobPoll(job, nullptr), -1);
+    GEI_HiddenLineJobFree(job);
+    EXPECT_EQ(KERNEL_HiddenLineWorkerPid(), 0);
+    job = GEI_HiddenLineJobStart({box.get()}, viewFrom({50, 60, 70}, {5, 5, 5}), {});
+    EXPECT_NE(KERNEL_HiddenLineWorkerPid(), pid);
+    EXPECT_EQ(GEI_HiddenLineJobWait(job), 1);
+    GEI_HiddenLineJobFree(job);
+}
+
+TEST_F(HiddenLines, OurOwnPolygonalTestSeesWhatOcctsPolygonalAlgorithmSees)
+{
+    struct Case {
+        const char* name;
+        BODY* (*make)();
+        Pt3D eye, target;
+    } cases[] = {
+        {"box, isometric", [] { return makeBoxBody(10, 10, 10); }, {105, 105, 105}, {5, 5, 5}},
+        {"drilled block, from the front", drilledBlock, {60, -100, 50}, {20, 10, 10}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KERNEL_ClearHiddenLineCache();
+        std::unique_ptr<BODY> body(c.make());
+        HiddenLineResult occt, own;
+        ASSERT_EQ(GEI_PolyHiddenLines({body.get()}, viewFrom(c.eye, c.target), {}, &occt), 1);
+        EXPECT_FALSE(occt.ownTest);
+        KERNEL_ClearHiddenLineCache();
+        KERNEL_ForcePolyHiddenLineFailure(true);
+        ASSERT_EQ(GEI_PolyHiddenLines({body.get()}, viewFrom(c.eye, c.target), {}, &own), 1);
+        KERNEL_ForcePolyHiddenLineFailure(false);
+        EXPECT_TRUE(own.ownTest);
+        // Both in model space, on their edges within the meshes' deflection.
+        for (const HiddenLineResult* r : {&occt, &own})
+            for (const HiddenLineStretch& s : r->bodies[0].stretches) {
+                // A polygonal outline lies on its face.
+                ENTITY* on = s.edge != nullptr ? static_cast<ENTITY*>(s.edge) : static_cast<ENTITY*>(s.face);
+                ASSERT_NE(on, nullptr);
+                BRepExtrema_DistShapeShape d(KERNEL_SubShape(on),
+                                             BRepBuilderAPI_MakeVertex(gp_Pnt(s.start.x, s.start.y, s.start.z)));
+                ASSERT_TRUE(d.IsDone());
+                EXPECT_LT(d.Value(), 0.05);
+            }
+        EXPECT_EQ(edgesSeen(own.bodies[0], 0), edgesSeen(occt.bodies[0], 0));
+        EXPECT_EQ(edgesSeen(own.bodies[0], 3), edgesSeen(occt.bodies[0], 3));
+        double tolerance = 0.02 * (lengthOf(occt.bodies[0], 0) + lengthOf(occt.bodies[0], 3));
+        EXPECT_NEAR(lengthOf(own.bodies[0], 0), lengthOf(occt.bodies[0], 0), tolerance);
+        EXPECT_NEAR(lengthOf(own.bodies[0], 3), lengthOf(occt.bodies[0], 3), tolerance);
+    }
+}
+
+TEST_F(HiddenLines, ClearingABodysFacetDataDropsItsCachedHiddenLines)
+{
+    KERNEL_ClearHiddenLineCache();
+    TestEntity solid(ENT_SOLID);
+    BODY* box = giveBody(solid, makeBoxBody(10, 10, 10));
+    HiddenLineResult r;
+    ASSERT_EQ(GEI_PolyHiddenLines({box}, viewFrom({105, 105, 105}, {5, 5, 5}), {}, &r), 1);
+    ASSERT_EQ(GEI_HiddenLines({box}, viewFrom({105, 105, 105}, {5, 5, 5}), {}, &r), 1);
+    EXPECT_EQ(KERNEL_HiddenLineCacheStats().entries, 2);
+    GEI_ClearFacetData(&solid);
+    EXPECT_EQ(KERNEL_HiddenLineCacheStats().entries, 0);
+}
+
+TEST_F(HiddenLines, NewEdgesLieOnTheModelEdgesCurveBetweenPointsOrParameters)
+{
+    std::unique_ptr<BODY> cylinder(KERNEL_MakeBody(BRepPrimAPI_MakeCylinder(5, 20).Shape()));
+    std::vector<EDGE*> edges;
+    api_get_edges(cylinder.get(), edges);
+    EDGE* circle = nullptr;
+    for (EDGE* e : edges)
+        if (GEI_EdgeCurveType(e) == 2)
+            circle = e;
+    ASSERT_NE(circle, nullptr);
+    double a[3] = {5, 0, 0}, b[3] = {0, 5, 0};
+    struct Case {
+        const char* name;
+        EDGE* made;
+        double length;
+    } cases[] = {
+        {"between two points", GEI_MakeEdge(circle, a, b), 0.5 * M_PI * 5},
+        {"between two parameters", GEI_MakeEdge(circle, 0.0, M_PI), M_PI * 5},
+        {"a full turn: one vertex", GEI_MakeEdge(circle, 0.0, 2 * M_PI), 2 * M_PI * 5},
+        {"one point twice: none", GEI_MakeEdge(circle, a, a), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.length == 0) {
+            EXPECT_EQ(c.made, nullptr);
+            continue;
+        }
+        ASSERT_NE(c.made, nullptr);
+        KERNEL_EdgeCurve curve;
+        ASSERT_TRUE(KERNEL_GetEdgeCurve(c.made, curve));
+        EXPECT_NEAR(curve.Length(), c.length, 1e-6);
+        api_del_entity(c.made);
+    }
 }
 
 namespace {
@@ -67,12 +393,12 @@ TEST_F(HiddenLines, TheHiddenLineEntryAsksTheDrawingViewsWithTheViewsPerspective
     EXPECT_EQ(GEI_Hidden(nullptr, 0, 7, nullptr, 0), 0) << "no hidden lines without the drawing views";
     g_call = HiddenCall{};
     KERNEL_DrawingUpcalls().fhlHidden = [](ViewClass*, short mode, double tolerance, short perspective,
-                                           qozList* visible, qozList* hidden, unsigned char* flags) -> short {
+                                           qozList* entities, qozList* curves, unsigned char* flags) -> short {
         g_call.calls++;
         g_call.mode = mode;
         g_call.tolerance = tolerance;
         g_call.perspective = perspective;
-        g_call.listsNull = visible == nullptr && hidden == nullptr && flags == nullptr;
+        g_call.listsNull = entities == nullptr && curves == nullptr && flags == nullptr;
         return 5;
     };
     KERNEL_DrawingUpcalls().perspective = [](ViewClass*) -> short { return 1; };

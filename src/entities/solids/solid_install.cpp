@@ -23,6 +23,7 @@
 #include "entities/solids/solid_utilities.h"
 #include "entities/surfaces/free_surface.h"
 #include "entities/surfaces/surface_hooks.h"
+#include "kernel/hidden_lines.h"
 #include "input/pick_object_dialog.h"
 #include "input/selection.h"
 #include "input/select_tools.h"
@@ -68,8 +69,10 @@ template <typename Fn> void wrap(Fn& slot, Fn mine, Fn& earlier)
 // ---- EntHooks
 void clearFacetData(EntData* e)
 {
-    if (SolidClass* s = SOLID_Cast(e)) s->FreeFacets();
-    else if (gEarlier.clearFacetData) gEarlier.clearFacetData(e);
+    if (SolidClass* s = SOLID_Cast(e)) {
+        s->FreeFacets();
+        GEI_ClearFacetData(e);  // the kernel's kept facets and hidden lines too
+    } else if (gEarlier.clearFacetData) gEarlier.clearFacetData(e);
 }
 bool calcFacets(EntData* e)
 {

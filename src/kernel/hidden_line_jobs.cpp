@@ -1,0 +1,334 @@
+// The exact hidden-line scene as a job of the helper process kestro-hlr:
+// the bodies go to it as binary streams over a socket, progress and the
+// result in index form come back. The helper stays up between jobs; a
+// cancel, a crash or a hang ends it by its pid, and the next job starts it
+// anew. A job the cache can answer never reaches the helper.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <string>
+#include <thread>
+
+#include "base/globals.h"
+#include "kernel/hidden_line_scene.h"
+#include "kernel/occt_body.h"
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The helper: its pid and our end of its socket.
+struct Worker {
+    pid_t pid = 0;
+    int fd = -1;
+    long starts = 0;
+};
+Worker g_worker;
+int g_fault = 0;
+double g_timeout = 300;
+
+// The helper lies beside the program (or the test), else in the build tree.
+std::string workerPath()
+{
+    if (const char* path = getenv("KESTRO_HLR_WORKER"); path != nullptr && *path != 0)
+        return path;
+    char self[4096];
+    ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n > 0) {
+        self[n] = 0;
+        std::string dir(self);
+        dir.erase(dir.rfind('/') + 1);
+        std::string beside = dir + "kestro-hlr";
+        if (access(beside.c_str(), X_OK) == 0)
+            return beside;
+    }
+#ifdef KESTRO_HLR_WORKER_PATH
+    return KESTRO_HLR_WORKER_PATH;
+#else
+    return "kestro-hlr";
+#endif
+}
+
+void stopWorker()
+{
+    if (g_worker.pid > 0) {
+        kill(g_worker.pid, SIGKILL);
+        waitpid(g_worker.pid, nullptr, 0);
+    }
+    if (g_worker.fd >= 0)
+        close(g_worker.fd);
+    g_worker.pid = 0;
+    g_worker.fd = -1;
+}
+
+bool workerAlive()
+{
+    if (g_worker.pid <= 0)
+        return false;
+    int status = 0;
+    if (waitpid(g_worker.pid, &status, WNOHANG) == g_worker.pid) {
+        g_worker.pid = 0;
+        stopWorker();
+        return false;
+    }
+    return true;
+}
+
+bool startWorker()
+{
+    if (workerAlive())
+        return true;
+    stopWorker();
+    int fds[2];
+    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0)
+        return false;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], 0);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+    std::string path = workerPath();
+    char* argv[] = {const_cast<char*>("kestro-hlr"), nullptr};
+    pid_t pid = 0;
+    int rc = posix_spawnp(&pid, path.c_str(), &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    if (rc != 0) {
+        close(fds[0]);
+        return false;
+    }
+    g_worker.pid = pid;
+    g_worker.fd = fds[0];
+    g_worker.starts++;
+    return true;
+}
+
+bool sendAll(int fd, const char* data, size_t n)
+{
+    while (n > 0) {
+        ssize_t k = send(fd, data, n, MSG_NOSIGNAL);
+        if (k < 0 && errno == EINTR)
+            continue;
+        if (k <= 0)
+            return false;
+        data += k;
+        n -= static_cast<size_t>(k);
+    }
+    return true;
+}
+
+}  // namespace
+
+struct HiddenLineJob {
+    std::vector<BODY*> bodies;
+    std::vector<uint64_t> hashes;
+    uint64_t key = 0;
+    short state = 0;  // 0 running, 1 done, -1 failed
+    double progress = 0;
+    std::string incoming;
+    size_t resultLength = 0;  // once the result's header came
+    kernel::HlrIndexResult result;
+    bool haveResult = false;
+    Clock::time_point lastNews;
+};
+
+namespace {
+
+// Reads what the helper sent: progress lines "P phase done", then
+// "R length" and the result's bytes, or "F reason".
+void readWorker(HiddenLineJob* job)
+{
+    char buffer[65536];
+    for (;;) {
+        ssize_t n = recv(g_worker.fd, buffer, sizeof buffer, MSG_DONTWAIT);
+        if (n > 0) {
+            job->incoming.append(buffer, static_cast<size_t>(n));
+            job->lastNews = Clock::now();
+            continue;
+        }
+        if (n == 0) {  // the helper ended
+            job->state = -1;
+            stopWorker();
+            return;
+        }
+        if (errno == EINTR)
+            continue;
+        break;
+    }
+    for (;;) {
+        if (job->resultLength > 0) {
+            if (job->incoming.size() < job->resultLength)
+                return;
+            std::string bytes = job->incoming.substr(0, job->resultLength);
+            job->incoming.erase(0, job->resultLength);
+            if (kernel::hlrReadResult(bytes, job->result)) {
+                job->state = 1;
+                job->haveResult = true;
+                job->progress = 1;
+                kernel::hlrCachePut(job->key, job->hashes, job->result, true, false);
+            } else {
+                job->state = -1;
+                stopWorker();
+            }
+            return;
+        }
+        size_t eol = job->incoming.find('\n');
+        if (eol == std::string::npos)
+            return;
+        std::string line = job->incoming.substr(0, eol);
+        job->incoming.erase(0, eol + 1);
+        if (line.size() > 2 && line[0] == 'P') {
+            int phase = 0;
+            double done = 0;
+            if (std::sscanf(line.c_str() + 2, "%d %lf", &phase, &done) == 2 && phase >= 1 && phase <= 3)
+                job->progress = ((phase - 1) + std::clamp(done, 0.0, 1.0)) / 3.0;
+        } else if (line.size() > 2 && line[0] == 'R') {
+            unsigned long long length = 0;
+            if (std::sscanf(line.c_str() + 2, "%llu", &length) != 1 || length == 0 || length > (1ull << 34)) {
+                job->state = -1;
+                stopWorker();
+                return;
+            }
+            job->resultLength = static_cast<size_t>(length);
+        } else if (!line.empty() && line[0] == 'F') {
+            job->state = -1;  // the helper stays up: its scene failed, not it
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+HiddenLineJob* GEI_HiddenLineJobStart(const std::vector<BODY*>& bodies, const HiddenLineView& view,
+                                      const HiddenLineOptions& options)
+{
+    auto job = std::make_unique<HiddenLineJob>();
+    job->bodies = bodies;
+    std::vector<TopoDS_Shape> shapes;
+    std::vector<std::string> streams;
+    outcome r = KERNEL_Bracket([&] { kernel::hlrInput(bodies, shapes, &streams, job->hashes); });
+    bool any = false;
+    for (const TopoDS_Shape& s : shapes)
+        any = any || !s.IsNull();
+    if (!r.ok() || !any) {
+        job->state = -1;
+        return job.release();
+    }
+    job->key = kernel::hlrKey(job->hashes, view, options, true);
+    if (const kernel::CacheEntry* hit = kernel::hlrCacheFind(job->key)) {
+        job->result = hit->result;
+        job->haveResult = true;
+        job->state = 1;
+        job->progress = 1;
+        return job.release();
+    }
+    std::string message = kernel::hlrWriteJob(view, options, streams);
+    std::string header = "J " + std::to_string(message.size()) + " " + std::to_string(g_fault) + "\n";
+    g_fault = 0;
+    for (int attempt = 0; attempt < 2; attempt++) {
+        if (!startWorker()) {
+            job->state = -1;
+            return job.release();
+        }
+        if (sendAll(g_worker.fd, header.data(), header.size()) &&
+            sendAll(g_worker.fd, message.data(), message.size()))
+            break;
+        // A helper that ended between jobs: start it once more.
+        stopWorker();
+        if (attempt == 1)
+            job->state = -1;
+    }
+    job->lastNews = Clock::now();
+    return job.release();
+}
+
+short GEI_HiddenLineJobPoll(HiddenLineJob* job, double* progress)
+{
+    if (job == nullptr)
+        return -1;
+    if (job->state == 0) {
+        if (g_worker.fd < 0) {
+            job->state = -1;
+        } else {
+            readWorker(job);
+            if (job->state == 0 && !workerAlive()) {
+                readWorker(job);
+                if (job->state == 0)
+                    job->state = -1;
+            }
+            if (job->state == 0 && g_timeout > 0 &&
+                std::chrono::duration<double>(Clock::now() - job->lastNews).count() > g_timeout) {
+                job->state = -1;  // hung
+                stopWorker();
+            }
+        }
+    }
+    if (progress != nullptr)
+        *progress = job->progress;
+    return job->state;
+}
+
+void GEI_HiddenLineJobCancel(HiddenLineJob* job)
+{
+    if (job == nullptr || job->state != 0)
+        return;
+    stopWorker();
+    job->state = -1;
+}
+
+short GEI_HiddenLineJobResult(HiddenLineJob* job, HiddenLineResult* out)
+{
+    if (job == nullptr || out == nullptr || job->state != 1 || !job->haveResult)
+        return 0;
+    short ok = kernel::hlrToHandles(job->bodies, job->result, true, false, out);
+    return ok;
+}
+
+short GEI_HiddenLineJobWait(HiddenLineJob* job)
+{
+    if (job == nullptr)
+        return 0;
+    for (;;) {
+        short state = GEI_HiddenLineJobPoll(job, nullptr);
+        if (state != 0)
+            return state == 1 ? 1 : 0;
+        ACISCheckInterrupt("hidden lines");
+        if (KERNEL_UserAborted()) {
+            GEI_HiddenLineJobCancel(job);
+            return 0;
+        }
+        if (g_worker.fd >= 0) {
+            pollfd p{g_worker.fd, POLLIN, 0};
+            ::poll(&p, 1, 2);
+        }
+    }
+}
+
+void GEI_HiddenLineJobFree(HiddenLineJob* job)
+{
+    if (job != nullptr && job->state == 0)
+        GEI_HiddenLineJobCancel(job);
+    delete job;
+}
+
+HiddenLineCacheStats KERNEL_HiddenLineCacheStats()
+{
+    HiddenLineCacheStats s;
+    s.entries = kernel::hlrCacheEntries();
+    s.bytes = kernel::hlrCacheBytes();
+    s.hits = kernel::hlrCacheHits();
+    s.workerStarts = g_worker.starts;
+    return s;
+}
+
+void KERNEL_HiddenLineWorkerFault(int fault) { g_fault = fault; }
+void KERNEL_HiddenLineWorkerTimeout(double seconds) { g_timeout = seconds; }
+long KERNEL_HiddenLineWorkerPid() { return workerAlive() ? g_worker.pid : 0; }

@@ -1,0 +1,325 @@
+// The exact hidden-line scene over OCCT's HLRBRep_Algo, read edge by edge
+// from its data structure so that every stretch keeps the source edge (or
+// the face of an outline) it lies on; and the streams the helper process
+// exchanges with the program.
+#include "kernel/hidden_line_scene.h"
+
+#include <BRepAdaptor_Curve.hxx>
+#include <BinTools.hxx>
+#include <HLRAlgo_EdgeIterator.hxx>
+#include <HLRAlgo_Projector.hxx>
+#include <HLRBRep_Algo.hxx>
+#include <HLRBRep_Data.hxx>
+#include <HLRBRep_EdgeData.hxx>
+#include <HLRBRep_ShapeBounds.hxx>
+#include <HLRTopoBRep_OutLiner.hxx>
+#include <TopExp.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
+#include <TopTools_ListOfShape.hxx>
+#include <TopoDS.hxx>
+#include <gp_Ax2.hxx>
+
+#include <cstring>
+#include <sstream>
+#include <unordered_map>
+
+#include "kernel/occt_body.h"
+
+namespace kernel {
+
+namespace {
+
+// The projector of a view: its z axis from the target towards the eye; in
+// perspective the eye is the focus at its distance from the target.
+HLRAlgo_Projector projectorOf(const HiddenLineView& view)
+{
+    gp_Pnt target(view.target.x, view.target.y, view.target.z);
+    gp_Vec towardsEye(target, gp_Pnt(view.eye.x, view.eye.y, view.eye.z));
+    double distance = towardsEye.Magnitude();
+    gp_Dir z = distance > 1e-12 ? gp_Dir(towardsEye) : gp_Dir(0, 0, 1);
+    gp_Ax2 frame(target, z);
+    if (view.perspective && distance > 1e-9)
+        return HLRAlgo_Projector(frame, distance);
+    return HLRAlgo_Projector(frame);
+}
+
+// What a data-structure edge of one shape stands for.
+struct EdgeSource {
+    int edge = 0;     // a source edge (itself or one of its pieces)
+    int face = 0;     // an outline of this face
+    int outline = 0;  // its index among the result's outline edges
+};
+
+template <class T>
+void put(std::string& out, const T& value)
+{
+    out.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+template <class T>
+bool get(const std::string& in, size_t& at, T& value)
+{
+    if (in.size() - at < sizeof value || at > in.size())
+        return false;
+    std::memcpy(&value, in.data() + at, sizeof value);
+    at += sizeof value;
+    return true;
+}
+
+void putBytes(std::string& out, const std::string& bytes)
+{
+    put(out, static_cast<uint64_t>(bytes.size()));
+    out += bytes;
+}
+
+bool getBytes(const std::string& in, size_t& at, std::string& bytes)
+{
+    uint64_t n = 0;
+    if (!get(in, at, n) || n > in.size() - at)
+        return false;
+    bytes.assign(in, at, n);
+    at += n;
+    return true;
+}
+
+constexpr uint32_t kResultMark = 0x4b484c52;  // "KHLR"
+constexpr uint32_t kJobMark = 0x4b484c4a;     // "KHLJ"
+
+}  // namespace
+
+size_t HlrIndexResult::Bytes() const
+{
+    return stretches.size() * sizeof(HlrIndexStretch) + outlineEdges.size() * 512 + sizeof *this;
+}
+
+void hlrExact(const std::vector<TopoDS_Shape>& shapes, const HiddenLineView& view, const HiddenLineOptions& options,
+              HlrIndexResult& out, const HlrProgress& progress)
+{
+    out = HlrIndexResult{};
+    Handle(HLRBRep_Algo) algo = new HLRBRep_Algo;
+    // One shape a body, so that shape bounds i are those of body i - 1; an
+    // empty body still takes its place.
+    for (const TopoDS_Shape& s : shapes)
+        algo->Add(s, 0);
+    algo->Projector(projectorOf(view));
+    if (progress)
+        progress(1, 0);
+    algo->Update();
+    if (progress)
+        progress(2, 0);
+    algo->Hide();
+    if (progress)
+        progress(3, 0);
+    Handle(HLRBRep_Data) data = algo->DataStructure();
+    if (data.IsNull())
+        return;
+    HLRBRep_Array1OfEData& edgeData = data->EDataArray();
+    TopTools_IndexedMapOfShape& edgeMap = data->EdgeMap();
+    const int shapeCount = algo->NbShapes();
+    for (int i = 1; i <= shapeCount; i++) {
+        HLRBRep_ShapeBounds& bounds = algo->ShapeBounds(i);
+        int v1, v2, e1, e2, f1, f2;
+        bounds.Bounds(v1, v2, e1, e2, f1, f2);
+        const TopoDS_Shape& original = shapes[static_cast<size_t>(i - 1)];
+        TopTools_IndexedMapOfShape sourceEdges, sourceFaces;
+        TopExp::MapShapes(original, TopAbs_EDGE, sourceEdges);
+        TopExp::MapShapes(original, TopAbs_FACE, sourceFaces);
+        HLRTopoBRep_Data& topo = bounds.Shape()->DataStructure();
+        // The outlines of each face, by their own shape.
+        std::unordered_map<const void*, int> outlineFace;
+        for (int f = 1; f <= sourceFaces.Extent(); f++) {
+            const TopoDS_Face& face = TopoDS::Face(sourceFaces(f));
+            for (const TopTools_ListOfShape* list : {&topo.FaceOutL(face), &topo.FaceIntL(face)})
+                for (TopTools_ListIteratorOfListOfShape it(*list); it.More(); it.Next())
+                    outlineFace[it.Value().TShape().get()] = f;
+        }
+        for (int e = e1; e <= e2; e++) {
+            if (e < 1 || e > edgeMap.Extent() || e > edgeData.Upper())
+                break;
+            HLRBRep_EdgeData& ed = edgeData.ChangeValue(e);
+            out.dataEdges++;
+            const TopoDS_Edge& dsEdge = TopoDS::Edge(edgeMap(e));
+            EdgeSource source;
+            source.edge = sourceEdges.FindIndex(dsEdge);
+            if (source.edge == 0) {
+                TopoDS_Shape old = topo.NewSOldS(dsEdge);
+                if (!old.IsNull() && old.ShapeType() == TopAbs_EDGE)
+                    source.edge = sourceEdges.FindIndex(old);
+            }
+            if (source.edge == 0) {
+                auto found = outlineFace.find(dsEdge.TShape().get());
+                if (found != outlineFace.end())
+                    source.face = found->second;
+            }
+            if (source.edge == 0 && source.face == 0) {
+                out.unmapped++;
+                continue;
+            }
+            if (source.face != 0 && !options.outlines)
+                continue;
+            // A seam or an edge between faces of one smooth surface (sewn)
+            // is no line of a drawing; an edge seen end on is a point.
+            short other = (ed.RgNLine() && source.face == 0) || ed.Vertical() ? 1 : 0;
+            if (source.face != 0) {
+                out.outlineEdges.push_back(dsEdge);
+                source.outline = static_cast<int>(out.outlineEdges.size());
+            }
+            BRepAdaptor_Curve curve3d(dsEdge);
+            HLRAlgo_EdgeIterator it;
+            for (int pass = 0; pass < 2; pass++) {
+                HLRAlgo_EdgeStatus& status = ed.Status();
+                auto add = [&](double s, double t) {
+                    HlrIndexStretch st;
+                    st.body = i - 1;
+                    st.edge = source.edge;
+                    st.face = source.face;
+                    st.outline = source.outline;
+                    st.visibility = other ? other : (pass == 0 ? 0 : 3);
+                    st.smooth = ed.Rg1Line() && !ed.RgNLine() ? 1 : 0;
+                    // The edge status runs on the 3D curve's own parameters
+                    // (its bounds are the edge's range, for lines too, whose
+                    // projected parameters differ).
+                    st.startParam = s;
+                    st.endParam = t;
+                    if (st.startParam > st.endParam)
+                        std::swap(st.startParam, st.endParam);
+                    gp_Pnt a = curve3d.Value(st.startParam), b = curve3d.Value(st.endParam);
+                    double pts[6] = {a.X(), a.Y(), a.Z(), b.X(), b.Y(), b.Z()};
+                    std::memcpy(st.points, pts, sizeof pts);
+                    if (st.endParam - st.startParam > 1e-12 || a.Distance(b) > 1e-9)
+                        out.stretches.push_back(st);
+                };
+                double s, t;
+                float ts, tt;
+                if (pass == 0) {
+                    for (it.InitVisible(status); it.MoreVisible(); it.NextVisible()) {
+                        it.Visible(s, ts, t, tt);
+                        add(s, t);
+                    }
+                } else {
+                    for (it.InitHidden(status); it.MoreHidden(); it.NextHidden()) {
+                        it.Hidden(s, ts, t, tt);
+                        add(s, t);
+                    }
+                }
+            }
+        }
+        if (progress)
+            progress(3, double(i) / shapeCount);
+    }
+}
+
+std::string hlrWriteResult(const HlrIndexResult& result)
+{
+    std::string out;
+    put(out, kResultMark);
+    put(out, static_cast<uint64_t>(result.stretches.size()));
+    for (const HlrIndexStretch& s : result.stretches)
+        put(out, s);
+    put(out, static_cast<int64_t>(result.unmapped));
+    put(out, static_cast<int64_t>(result.dataEdges));
+    put(out, static_cast<uint64_t>(result.outlineEdges.size()));
+    for (const TopoDS_Shape& e : result.outlineEdges)
+        putBytes(out, hlrWriteShape(e));
+    return out;
+}
+
+bool hlrReadResult(const std::string& bytes, HlrIndexResult& out)
+{
+    out = HlrIndexResult{};
+    size_t at = 0;
+    uint32_t mark = 0;
+    uint64_t n = 0;
+    if (!get(bytes, at, mark) || mark != kResultMark || !get(bytes, at, n) ||
+        n > (bytes.size() - at) / sizeof(HlrIndexStretch))
+        return false;
+    out.stretches.resize(n);
+    for (HlrIndexStretch& s : out.stretches)
+        get(bytes, at, s);
+    int64_t unmapped = 0, dataEdges = 0;
+    uint64_t outlines = 0;
+    if (!get(bytes, at, unmapped) || !get(bytes, at, dataEdges) || !get(bytes, at, outlines) ||
+        outlines > bytes.size() - at)
+        return false;
+    out.unmapped = unmapped;
+    out.dataEdges = dataEdges;
+    for (uint64_t k = 0; k < outlines; k++) {
+        std::string shape;
+        TopoDS_Shape e;
+        if (!getBytes(bytes, at, shape) || !hlrReadShape(shape, e))
+            return false;
+        out.outlineEdges.push_back(e);
+    }
+    for (const HlrIndexStretch& s : out.stretches)
+        if (s.outline < 0 || static_cast<uint64_t>(s.outline) > outlines || s.body < 0 || s.edge < 0 || s.face < 0)
+            return false;
+    return true;
+}
+
+std::string hlrWriteShape(const TopoDS_Shape& shape)
+{
+    // Without triangulations: the exact scene does not read them, and the
+    // stream (the cache key) stays the same whether the body was meshed.
+    std::ostringstream stream(std::ios::binary);
+    BinTools::Write(shape, stream, Standard_False, Standard_False, BinTools_FormatVersion_CURRENT);
+    return stream.str();
+}
+
+bool hlrReadShape(const std::string& bytes, TopoDS_Shape& out)
+{
+    try {
+        std::istringstream stream(bytes, std::ios::binary);
+        BinTools::Read(out, stream);
+        return !stream.fail();
+    } catch (const Standard_Failure&) {
+        return false;
+    }
+}
+
+std::string hlrWriteJob(const HiddenLineView& view, const HiddenLineOptions& options,
+                        const std::vector<std::string>& shapes)
+{
+    std::string out;
+    put(out, kJobMark);
+    for (double v : {view.eye.x, view.eye.y, view.eye.z, view.target.x, view.target.y, view.target.z})
+        put(out, v);
+    put(out, static_cast<int16_t>(view.perspective));
+    put(out, static_cast<uint8_t>(options.outlines));
+    put(out, static_cast<uint64_t>(shapes.size()));
+    for (const std::string& s : shapes)
+        putBytes(out, s);
+    return out;
+}
+
+bool hlrReadJob(const std::string& bytes, HiddenLineView& view, HiddenLineOptions& options,
+                std::vector<TopoDS_Shape>& shapes)
+{
+    size_t at = 0;
+    uint32_t mark = 0;
+    double v[6];
+    int16_t perspective = 0;
+    uint8_t outlines = 1;
+    uint64_t n = 0;
+    if (!get(bytes, at, mark) || mark != kJobMark)
+        return false;
+    for (double& d : v)
+        if (!get(bytes, at, d))
+            return false;
+    if (!get(bytes, at, perspective) || !get(bytes, at, outlines) || !get(bytes, at, n) || n > bytes.size() - at)
+        return false;
+    view.eye = Pt3D(v[0], v[1], v[2]);
+    view.target = Pt3D(v[3], v[4], v[5]);
+    view.perspective = perspective;
+    options.outlines = outlines != 0;
+    shapes.clear();
+    for (uint64_t k = 0; k < n; k++) {
+        std::string s;
+        TopoDS_Shape shape;
+        if (!getBytes(bytes, at, s) || !hlrReadShape(s, shape))
+            return false;
+        shapes.push_back(shape);
+    }
+    return true;
+}
+
+}  // namespace kernel

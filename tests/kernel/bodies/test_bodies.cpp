@@ -1,0 +1,80 @@
+// The test bodies, made with OCCT's primitives and wrapped as bodies.
+#include "kernel/bodies/test_bodies.h"
+
+#include <BRepAlgoAPI_Cut.hxx>
+#include <BRepFilletAPI_MakeFillet.hxx>
+#include <BRepPrimAPI_MakeBox.hxx>
+#include <BRepPrimAPI_MakeCylinder.hxx>
+#include <BRepAdaptor_Curve.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
+#include <BRep_Builder.hxx>
+#include <TopoDS_Compound.hxx>
+#include <gp_Ax2.hxx>
+
+#include <algorithm>
+#include <cmath>
+
+#include "kernel/occt_body.h"
+
+namespace test_bodies {
+
+BODY* box(double dx, double dy, double dz) { return KERNEL_MakeBody(BRepPrimAPI_MakeBox(dx, dy, dz).Shape()); }
+
+BODY* drilledBlock()
+{
+    TopoDS_Shape block = BRepPrimAPI_MakeBox(40, 20, 20).Shape();
+    TopoDS_Shape drill = BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(20, -5, 10), gp_Dir(0, 1, 0)), 5, 30).Shape();
+    return KERNEL_MakeBody(BRepAlgoAPI_Cut(block, drill).Shape());
+}
+
+BODY* filletedBox(double x)
+{
+    TopoDS_Shape cube = BRepPrimAPI_MakeBox(gp_Pnt(x, 0, 0), 20, 20, 20).Shape();
+    BRepFilletAPI_MakeFillet fillet(cube);
+    for (TopExp_Explorer ex(cube, TopAbs_EDGE); ex.More(); ex.Next()) {
+        BRepAdaptor_Curve c(TopoDS::Edge(ex.Current()));
+        gp_Pnt a = c.Value(c.FirstParameter()), b = c.Value(c.LastParameter());
+        if (std::fabs(a.X() - b.X()) < 1e-9 && std::fabs(a.Y() - b.Y()) < 1e-9)
+            fillet.Add(4, TopoDS::Edge(ex.Current()));
+    }
+    return KERNEL_MakeBody(fillet.Shape());
+}
+
+BODY* cylinder() { return KERNEL_MakeBody(BRepPrimAPI_MakeCylinder(5, 20).Shape()); }
+
+}  // namespace test_bodies
+
+namespace test_bodies {
+
+BODY* pocketPlate(int holeRows, int holeColumns, int pocketRows, int pocketColumns)
+{
+    const double width = 20.0 * std::max(holeColumns, pocketColumns) + 20, depth = 20.0 * (holeRows + pocketRows) + 20;
+    TopoDS_Shape plate = BRepPrimAPI_MakeBox(width, depth, 10).Shape();
+    BRep_Builder builder;
+    TopoDS_Compound tools;
+    builder.MakeCompound(tools);
+    for (int i = 0; i < holeRows; i++)
+        for (int j = 0; j < holeColumns; j++)
+            builder.Add(tools, BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(20 + 20.0 * j, 20 + 20.0 * i, -1), gp_Dir(0, 0, 1)),
+                                                        4, 12)
+                                   .Shape());
+    for (int i = 0; i < pocketRows; i++)
+        for (int j = 0; j < pocketColumns; j++) {
+            // A pocket 12 x 12 x 5 from the top, its four vertical edges
+            // rounded by 2 before it is cut.
+            TopoDS_Shape pocket =
+                BRepPrimAPI_MakeBox(gp_Pnt(14 + 20.0 * j, 14 + 20.0 * (holeRows + i), 5), 12, 12, 6).Shape();
+            BRepFilletAPI_MakeFillet fillet(pocket);
+            for (TopExp_Explorer ex(pocket, TopAbs_EDGE); ex.More(); ex.Next()) {
+                BRepAdaptor_Curve c(TopoDS::Edge(ex.Current()));
+                gp_Pnt a = c.Value(c.FirstParameter()), b = c.Value(c.LastParameter());
+                if (std::fabs(a.X() - b.X()) < 1e-9 && std::fabs(a.Y() - b.Y()) < 1e-9)
+                    fillet.Add(2, TopoDS::Edge(ex.Current()));
+            }
+            builder.Add(tools, fillet.Shape());
+        }
+    return KERNEL_MakeBody(BRepAlgoAPI_Cut(plate, tools).Shape());
+}
+
+}  // namespace test_bodies

@@ -1,0 +1,29 @@
+// Bodies for the tests of the folders above the kernel bridge, built with
+// OCCT primitives here so that those tests need no OCCT header: a box, a
+// drilled block, a filleted box and a cylinder.
+#pragma once
+
+class BODY;
+
+namespace test_bodies {
+
+// A box from the origin to (dx, dy, dz).
+BODY* box(double dx, double dy, double dz);
+// A block 40 x 20 x 20 drilled through along y by a hole of radius 5 at
+// (20, y, 10).
+BODY* drilledBlock();
+// A 20-unit cube from (x, 0, 0) with the four edges along z rounded by
+// radius 4.
+BODY* filletedBox(double x = 0);
+// A cylinder of radius 5 and height 20 on the z axis.
+BODY* cylinder();
+
+}  // namespace test_bodies
+
+namespace test_bodies {
+
+// A plate with a grid of drilled holes and of pockets whose corners are
+// filleted: about 500 faces for (6, 6) holes and (6, 8) pockets.
+BODY* pocketPlate(int holeRows, int holeColumns, int pocketRows, int pocketColumns);
+
+}  // namespace test_bodies
