@@ -11,11 +11,11 @@
 // leave the primitives' bodies out and reading builds them again from their
 // parameters (reported on its own: open_ms includes the rebuilds).
 //
-// BM_UpdateFaceIds/<faces>: a feature with 100 face clues on a prism of
-// <faces> faces whose ids were all renumbered and whose clue points lie off
-// their faces, so that each clue is found by the orientation step after the
-// face-middle step went through every face. The time must grow at most
-// linearly from 500 to 5,000 faces.
+// BM_UpdateFaceIds/<faces>: the ids of a feature with 100 face clues
+// updated (UpdateFaceIds) on a prism of <faces> faces whose ids were all
+// renumbered and whose clue points lie off their faces, so that each clue
+// is found by the orientation step after the face-middle step went through
+// every face. The time must grow at most linearly from 500 to 5,000 faces.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -99,7 +99,9 @@ void records(benchmark::State& state, bool compact)
             for (auto& s : solids) {
                 auto r = std::make_unique<SolidClass>();
                 r->m_flags.SetSubType(s->SubType());
-                r->AssignPts(&s->GetPts(0), s->GetNumDefPts());
+                std::vector<Pt3D> pts;
+                for (long k = 0; k < s->GetNumDefPts(); ++k) pts.push_back(s->GetPts(k));
+                r->AssignPts(pts.data(), s->GetNumDefPts());
                 if (r->ReadOther(f, 2) != ENT_IO_DONE) state.SkipWithError("a record did not read");
                 // A compact record leaves the body to be built again.
                 if (GEI_GetEntity(r.get()) == nullptr) SOLIDU_RegenPrimitive(r.get());
@@ -116,8 +118,13 @@ void records(benchmark::State& state, bool compact)
             for (auto& s : solids) GEI_WriteBody(static_cast<BODY*>(GEI_GetEntity(s.get())), f, 2);
             std::fflush(f);
             std::rewind(f);
-            for (size_t i = 0; i < solids.size(); ++i) delete GEI_ReadBody(f, 2);
+            // The bodies are freed after the clock stops, as the records' are.
+            std::vector<std::unique_ptr<BODY>> read;
+            read.reserve(solids.size());
+            for (size_t i = 0; i < solids.size(); ++i) read.emplace_back(GEI_ReadBody(f, 2));
             bridge.push_back(msSince(t0));
+            for (auto& b : read)
+                if (b == nullptr) state.SkipWithError("a body block did not read");
             std::fclose(f);
         };
         if (recordsFirst) runRecords(), runBridge();
@@ -146,6 +153,7 @@ void BM_UpdateFaceIds(benchmark::State& state)
     const size_t step = before.size() / 100;
     for (size_t k = 0; k < 100; ++k) {
         AttachFaceClues(parent.get(), before[k * step], &feature);
+        feature.SetMiscClass(9, before[k * step], before[k * step], 0);
         FeatureStruct& c = feature.data.clues->back();
         // Off the face along its normal: the nearest-point and middle steps miss.
         c.point1 = c.point1 + c.point2 * 0.01;
@@ -155,8 +163,12 @@ void BM_UpdateFaceIds(benchmark::State& state)
     parent->SetEdgeFaceIds(1);
     long found = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        for (size_t k = 0; k < 100; ++k) (*feature.data.misc)[k].id = static_cast<int32_t>(before[k * step]);
+        state.ResumeTiming();
+        UpdateFaceIds(parent.get(), &feature);
         found = 0;
-        for (long i = 0; i < 100; ++i) found += UpdateFaceId(parent.get(), i, &feature) != 0 ? 1 : 0;
+        for (size_t k = 0; k < 100; ++k) found += (*feature.data.misc)[k].id == before[k * step] + 1000000 ? 1 : 0;
     }
     state.counters["found"] = static_cast<double>(found);
     state.counters["per_face_us"] = benchmark::Counter(static_cast<double>(faces) * 100,

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <unordered_map>
 
 #include "base/qoz_list.h"
 #include "entities/core/links.h"
@@ -118,6 +119,44 @@ bool oldIdFits(SolidClass* parent, const FeatureStruct& c)
     if (!EntHasFace(parent, c.id) || faceType(parent, c.id, nullptr, nullptr, &count) != c.type) return false;
     return count == c.count && neighboursMatch(parent, c);
 }
+
+// The parent's faces described once, in the order of its face-id list.
+// While one feature's ids are updated the description is kept: every clue
+// of the feature looks at the same parent, which does not change meanwhile.
+struct FaceDescriptions {
+    const SolidClass* parent = nullptr;
+    const ENTITY* body = nullptr;
+    std::vector<KernelFaceSummary> all;
+    std::vector<const KernelFaceSummary*> ordered;
+    int keepers = 0;
+};
+FaceDescriptions gDescriptions;
+
+const std::vector<const KernelFaceSummary*>& describedFaces(SolidClass* parent)
+{
+    FaceDescriptions& d = gDescriptions;
+    if (d.keepers > 0 && d.parent == parent && d.body == GEI_GetEntity(parent)) return d.ordered;
+    d.parent = parent;
+    d.body = GEI_GetEntity(parent);
+    GEI_FaceSummaries(parent, &d.all);
+    std::unordered_map<long, const KernelFaceSummary*> byId;
+    byId.reserve(d.all.size());
+    for (const KernelFaceSummary& f : d.all) byId.emplace(f.id, &f);
+    d.ordered.clear();
+    d.ordered.reserve(parent->data.faceIds.size());
+    for (long id : parent->data.faceIds)
+        if (auto it = byId.find(id); it != byId.end()) d.ordered.push_back(it->second);
+    return d.ordered;
+}
+
+// Keeps the descriptions for the scope of one feature's update.
+struct KeepDescriptions {
+    KeepDescriptions() { ++gDescriptions.keepers; }
+    ~KeepDescriptions()
+    {
+        if (--gDescriptions.keepers == 0) gDescriptions = FaceDescriptions{};
+    }
+};
 
 }  // namespace
 
@@ -297,17 +336,28 @@ short FEATU_BuildFeatureClues(qozList* features)
 // ---------------------------------------------------------------------------
 // Finding faces and edges again
 
+namespace {
+
+// The orientation test on a face described: its type, its defining
+// direction, and its defining point's distance from the clue's plane on
+// either side (a face moved against its normal is as far off as one moved
+// along it).
+bool orientationFits(const FeatureStruct& c, const KernelFaceSummary& f)
+{
+    if (f.kind != c.type || !sameDirection(f.direction, c.point4)) return false;
+    const Pt3D& o = c.point3;
+    const Pt3D& n = c.point4;
+    const double d = (f.point.x - o.x) * n.x + (f.point.y - o.y) * n.y + (f.point.z - o.z) * n.z;
+    return std::fabs(d) < kPointTolerance;
+}
+
+}  // namespace
+
 bool _CheckOrientation(SolidClass* parent, const FeatureClues& clue, long faceId)
 {
-    Pt3D point, direction;
-    if (faceType(parent, faceId, &point, &direction) != clue.clue.type) return false;
-    if (!sameDirection(direction, clue.clue.point4)) return false;
-    // The distance from the clue's plane on either side: a face moved
-    // against its normal is as far off as one moved along it.
-    const Pt3D& o = clue.clue.point3;
-    const Pt3D& n = clue.clue.point4;
-    const double d = (point.x - o.x) * n.x + (point.y - o.y) * n.y + (point.z - o.z) * n.z;
-    return std::fabs(d) < kPointTolerance;
+    KernelFaceSummary f;
+    f.kind = static_cast<short>(faceType(parent, faceId, &f.point, &f.direction));
+    return orientationFits(clue.clue, f);
 }
 
 long UpdateFaceId(SolidClass* parent, long i, SolidClass* feature)
@@ -325,37 +375,31 @@ long UpdateFaceId(SolidClass* parent, long i, SolidClass* feature)
         distance(closest, c.point1) <= kPointTolerance && faceType(parent, nearest) == c.type)
         return nearest;
 
-    const std::vector<long>& faces = parent->data.faceIds;
-    if (faces.empty()) return 0;
+    if (parent->data.faceIds.empty()) return 0;
+    // Steps 3 and 4 look at every face of the parent: each is described
+    // once, in the order of the parent's face-id list.
+    const std::vector<const KernelFaceSummary*>& faces = describedFaces(parent);
+
     // The faces whose middle is the clue's point.
-    for (long id : faces) {
-        Pt3D at, normal;
-        if (!GEI_SolidPtNorm(parent, id, kMiddle, kMiddle, &at, &normal)) continue;
-        if (distance(at, c.point1) <= kPointTolerance && faceType(parent, id) == c.type) return id;
-    }
+    for (const KernelFaceSummary* f : faces)
+        if (f->middleFound && distance(f->middle, c.point1) <= kPointTolerance && f->kind == c.type) return f->id;
     // The faces that lie in the clue's plane facing its way: the old id when
     // it is one of them, else the one that the fewest other clues also
     // describe (the first of those).
-    FeatureClues mine;
-    mine.clue = c;
-    std::vector<long> candidates;
-    for (long id : faces)
-        if (_CheckOrientation(parent, mine, id)) candidates.push_back(id);
+    std::vector<const KernelFaceSummary*> candidates;
+    for (const KernelFaceSummary* f : faces)
+        if (orientationFits(c, *f)) candidates.push_back(f);
     if (candidates.empty()) return 0;
-    if (candidates.size() == 1) return candidates.front();
-    for (long id : candidates)
-        if (id == c.id) return id;
+    if (candidates.size() == 1) return candidates.front()->id;
+    for (const KernelFaceSummary* f : candidates)
+        if (f->id == c.id) return f->id;
     long best = 0;
     long fewest = std::numeric_limits<long>::max();
-    for (long id : candidates) {
+    for (const KernelFaceSummary* f : candidates) {
         long agreeing = 0;
-        for (size_t j = 0; j < clues.size(); ++j) {
-            if (static_cast<long>(j) == i) continue;
-            FeatureClues other;
-            other.clue = clues[j];
-            if (_CheckOrientation(parent, other, id)) ++agreeing;
-        }
-        if (agreeing < fewest) fewest = agreeing, best = id;
+        for (size_t j = 0; j < clues.size(); ++j)
+            if (static_cast<long>(j) != i && orientationFits(clues[j], *f)) ++agreeing;
+        if (agreeing < fewest) fewest = agreeing, best = f->id;
     }
     return best;
 }
@@ -363,6 +407,7 @@ long UpdateFaceId(SolidClass* parent, long i, SolidClass* feature)
 short UpdateFaceIds(SolidClass* parent, SolidClass* feature)
 {
     if (parent == nullptr || feature == nullptr || feature->data.misc == nullptr) return 1;
+    const KeepDescriptions keep;
     std::vector<SolidMiscClass>& entries = *feature->data.misc;
     const long n = std::min(static_cast<long>(entries.size()), clueCount(feature));
     for (long i = 0; i < n; ++i) {
@@ -442,6 +487,7 @@ bool multiWall(SolidClass* shell)
 short FEATU_UpdateIds(SolidClass* feature)
 {
     if (feature == nullptr || clueCount(feature) == 0) return 1;
+    const KeepDescriptions keep;
     const unsigned char t = feature->SubType();
     if (blendEdges(t) || variableAdvanced(*feature)) {
         const short done = UpdateFillet2ChamferIds(parentOfKind(feature, LINK_SOLID_FILLET), feature);

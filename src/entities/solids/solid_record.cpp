@@ -117,14 +117,12 @@ short CheckParents(SolidClass* solid)
     const bool hasBody = GEI_GetEntity(solid) != nullptr;
     const bool due = solid->m_flags.regenDue != 0;
     if (solid->SubType() != kSplitResult && (due || !hasBody)) solid->Regen();
-    for (long n = 1;; ++n) {
+    // Records without a partner count in the parents' numbering: the walk
+    // goes over every place up to the solid's number of link records.
+    const long records = LINK_CountLinks(solid);
+    for (long n = 1; n <= records; ++n) {
         EntData* p = nullptr;
-        if (!LINK_GetPLink(solid->Links(), 255, n, &p)) {
-            // A record without a partner still counts; the walk ends at the
-            // first place past the last record.
-            if (LINK_CountLinks(solid, LINK_DIR_PARENT, LINK_ALL) < n) break;
-            continue;
-        }
+        if (!LINK_GetPLink(solid->Links(), 255, n, &p)) continue;
         SolidClass* parent = SOLID_Cast(p);
         if (parent == nullptr) continue;
         const bool parentDue = parent->m_flags.regenDue != 0;

@@ -108,6 +108,7 @@ TEST_F(FeatureCluesTest, CoplanarTwinsAreBothCandidatesAndTheOldIdWins)
     };
     const Case cases[] = {{tops[1], tops[1]}, {tops[0], tops[0]}, {123456, tops[0]}};
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.oldId);
         SolidClass feature;
         FeatureClues clue;
         clue.clue.point1 = Pt3D(1.5, 0, 40);
@@ -119,6 +120,18 @@ TEST_F(FeatureCluesTest, CoplanarTwinsAreBothCandidatesAndTheOldIdWins)
         AddClues(&feature, clue);
         EXPECT_EQ(UpdateFaceId(&twins, 0, &feature), c.expected) << "old id " << c.oldId;
     }
+    // A clue that no step finds is not found, also when its old id still
+    // names a face of its type.
+    SolidClass feature;
+    FeatureClues clue;
+    clue.clue.point1 = Pt3D(1.5, 0, 40);
+    clue.clue.point3 = Pt3D(0, 0, 7);
+    clue.clue.point4 = Pt3D(0, 0, 1);
+    clue.clue.type = 1;
+    clue.clue.id = static_cast<int32_t>(tops[0]);
+    clue.clue.count = -1;
+    AddClues(&feature, clue);
+    EXPECT_EQ(UpdateFaceId(&twins, 0, &feature), 0);
 }
 
 TEST_F(FeatureCluesTest, TheOrientationTestTakesTheDistanceOnEitherSide)

@@ -1,5 +1,6 @@
 // The solid's record: versions by export flavour, the fields of each
 // version, compact files, old records, damaged sizes and kernel blocks.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -302,12 +303,31 @@ TEST_F(SolidRecordTest, PerFaceCountsAreCheckedBeforeAnythingIsAllocated)
     }
 }
 
-TEST_F(SolidRecordTest, TextLengthsAndClueCountsBeyondTheRecordFail)
+TEST_F(SolidRecordTest, CountsAndLengthsBeyondTheRecordFail)
 {
-    for (int field = 0; field < 2; ++field) {
+    // Each count is found by the bytes that follow it (a marker value
+    // written for the purpose) and replaced by one the record cannot hold.
+    struct Case {
+        const char* what;
+        std::vector<unsigned char> pattern;  // the count 1 and what follows
+        uint32_t claimed;
+    };
+    const Case cases[] = {
+        {"text length", {0, 0, 0, 4, 'a', 'b', 'c'}, 0x7FFFFFF0u},
+        {"negative text length", {0, 0, 0, 4, 'a', 'b', 'c'}, 0xFFFFFFFEu},
+        {"clue count", {0, 0, 0, 1, 0, 1, 0x40, 0x0c}, 1000001u},
+        {"clue count beyond the record", {0, 0, 0, 1, 0, 1, 0x40, 0x0c}, 5000u},
+        {"edge id count", {0, 0, 0, 1, 0x7A, 0x7A, 0x7A, 0x7A}, 100000000u},
+        {"face colour count", {0, 0, 0, 1, 0x5B, 0x5B, 0x5B, 0x5B}, 300000u},
+    };
+    for (const Case& c : cases) {
         auto s = fullSolid();
         GEI_SetEntity(s.get(), nullptr);
         s->data.text1.reset(new char[4]), std::strcpy(s->data.text1.get(), "abc");
+        s->data.clues->front().point1 = Pt3D(3.5, 0, 0);  // 0x400c... in the file
+        s->data.edgeIds = {0x7A7A7A7A};
+        s->data.faceColours.clear();
+        s->data.faceColours[0x5B5B5B5B] = RGB8{1, 2, 3};
         Stream out;
         SOLID_WriteRecord(s.get(), out.f, 2, 17);
         std::fflush(out.f);
@@ -315,20 +335,15 @@ TEST_F(SolidRecordTest, TextLengthsAndClueCountsBeyondTheRecordFail)
         std::vector<unsigned char> bytes(static_cast<size_t>(size));
         out.rewind();
         ASSERT_EQ(std::fread(bytes.data(), 1, bytes.size(), out.f), bytes.size());
-        // Text 1: its length 4 and "abc\0"; the clue count 1 before the clue's version 1.
-        size_t at = 0;
-        const unsigned char text[] = {0, 0, 0, 4, 'a', 'b', 'c'};
-        const unsigned char clue[] = {0, 0, 0, 1, 0, 1};
-        for (size_t i = 0; i + 7 <= bytes.size(); ++i)
-            if (std::memcmp(&bytes[i], field == 0 ? text : clue, field == 0 ? 7 : 6) == 0) at = i;
-        ASSERT_NE(at, 0u) << field;
-        const uint32_t huge = __builtin_bswap32(field == 0 ? 0x7FFFFFF0u : 1000001u);
-        std::memcpy(&bytes[at], &huge, 4);
+        const auto at = std::search(bytes.begin(), bytes.end(), c.pattern.begin(), c.pattern.end());
+        ASSERT_NE(at, bytes.end()) << c.what;
+        const uint32_t claimed = __builtin_bswap32(c.claimed);
+        std::memcpy(&*at, &claimed, 4);
         out.rewind();
         std::fwrite(bytes.data(), 1, bytes.size(), out.f);
         short result = 0;
         readBack(out, 2, &result);
-        EXPECT_EQ(result, ENT_IO_FAILED) << (field == 0 ? "text length" : "clue count");
+        EXPECT_EQ(result, ENT_IO_FAILED) << c.what;
     }
 }
 
