@@ -179,7 +179,7 @@ void BM_UpdateFaceIds(benchmark::State& state)
 }  // namespace
 
 BENCHMARK(BM_SolidRecords)->Arg(1000)->Iterations(5)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SolidRecordsCompact)->Arg(1000)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SolidRecordsCompact)->Arg(1000)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UpdateFaceIds)->Arg(500)->Arg(5000)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

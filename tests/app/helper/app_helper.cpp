@@ -70,7 +70,9 @@
 //                           writes a drawing of a clip plane facing the
 //                           view, its side 120 pixels with its
 //                           origin on the drawing's pixel (300, 200), its
-//                           handles shown, then quits
+//                           handles shown, and a block that the plane cuts,
+//                           clear of the plane's origin and handles, then
+//                           quits
 //   app_helper write-solids PATH
 //                           writes a document of solids: a block and a
 //                           cylinder primitive, a plain solid, and a chain
@@ -285,6 +287,11 @@ void addClipPlane()
     plane->m_flags.displayFlags |= DISPLAY_ShowPoints;
     thelist->Insert(plane);
     plane->Regen();
+    // A block that the plane cuts, off the plane's origin, corners and
+    // handles so that the journals' clicks still find the plane.
+    auto* block = new BlockClass(o + Pt3D(-0.5 * half, 0.5 * half, -0.3 * half), 0.6 * half, 0.6 * half, 0.6 * half);
+    thelist->Insert(block);
+    block->Regen();
 }
 
 // A text of each kind; the curve text lies along a line of its own.
