@@ -714,7 +714,11 @@ short GEI_FindClosestPoint(EntData* entity, const Pt3D& point, Pt3D* closest, do
 
 short GEI_CalcPtNorm(BODY* body, long id, double u, double v, Pt3D* point, Pt3D* normal)
 {
-    FACE* face = body ? ACISIdToFace(body, id, 0) : nullptr;
+    return KERNEL_FacePtNorm(body ? ACISIdToFace(body, id, 0) : nullptr, u, v, point, normal);
+}
+
+short KERNEL_FacePtNorm(FACE* face, double u, double v, Pt3D* point, Pt3D* normal)
+{
     if (face == nullptr)
         return 0;
     gp_Pnt p;

@@ -2298,6 +2298,19 @@ void _GetEdgeIDs(std::set<int>& ids, BODY* body);
 // With `faceCount` given, or `faceId` -1, the number of faces goes there.
 short GEI_GetFaceType(EntData* entity, long faceId, Pt3D* point, Pt3D* direction, double* radius1, double* radius2,
                       long* faceCount);
+// Every face of the body in the body's order, each found once: its id, its
+// kind, defining point and direction (as GEI_GetFaceType gives them) and
+// the point and normal at the middle of its parameter box (as
+// GEI_SolidPtNorm at 1000.5, 1000.5; `middleFound` false when that failed).
+// Callers that look at every face use it instead of one look-up per id,
+// each of which walks the faces. 0 without a body.
+struct KernelFaceSummary {
+    long id = -1;
+    short kind = 0;
+    Pt3D point, direction, middle, normal;
+    bool middleFound = false;
+};
+short GEI_FaceSummaries(EntData* entity, std::vector<KernelFaceSummary>* summaries);
 // Point and unit normal (as the face looks) at (u, v) on the body's first
 // face; with `normalised` u and v run from 0 to 1 across the face's
 // parameter box. 0, the outputs untouched, when the evaluation fails.

@@ -67,6 +67,12 @@ TopoDS_Shape KERNEL_PlaneSection(const TopoDS_Shape& shape, const Pt3D& point, c
 // false where the surface has no normal.
 bool KERNEL_FaceNormalAt(const TopoDS_Face& face, double u, double v, gp_Pnt& point, gp_Vec& normal);
 
+// GEI_CalcPtNorm and GEI_GetFaceType on a face already found: the point
+// and outward normal at (u, v) (above 1000 fractions of the face's box),
+// and the face's kind with its defining point and direction.
+short KERNEL_FacePtNorm(FACE* face, double u, double v, Pt3D* point, Pt3D* normal);
+short KERNEL_FaceKind(FACE* face, Pt3D* point, Pt3D* direction);
+
 // A one-face sheet of a copy of the face, in model space, double-sided, the
 // face keeping its id; null when the face cannot be copied.
 BODY* KERNEL_FaceSheet(FACE* face);

@@ -318,6 +318,11 @@ short GEI_GetFaceType(EntData* entity, long faceId, Pt3D* point, Pt3D* direction
     FACE* face = findFace(body, faceId, wantCount ? &faces : nullptr);
     if (wantCount && faceCount)
         *faceCount = static_cast<long>(faces.size());
+    return KERNEL_FaceKind(face, point, direction);
+}
+
+short KERNEL_FaceKind(FACE* face, Pt3D* point, Pt3D* direction)
+{
     if (face == nullptr)
         return 0;
     short kind = 0;
@@ -368,6 +373,26 @@ short GEI_GetFaceType(EntData* entity, long faceId, Pt3D* point, Pt3D* direction
     if (direction)
         *direction = along;
     return kind;
+}
+
+short GEI_FaceSummaries(EntData* entity, std::vector<KernelFaceSummary>* summaries)
+{
+    if (summaries == nullptr)
+        return 0;
+    summaries->clear();
+    BODY* body = KERNEL_EntityBody(entity);
+    std::vector<FACE*> faces;
+    if (body == nullptr || !api_get_faces(body, faces).ok())
+        return 0;
+    summaries->reserve(faces.size());
+    for (FACE* face : faces) {
+        KernelFaceSummary s;
+        s.id = GEI_GetId(face);
+        s.kind = KERNEL_FaceKind(face, &s.point, &s.direction);
+        s.middleFound = KERNEL_FacePtNorm(face, 1000.5, 1000.5, &s.middle, &s.normal) != 0;
+        summaries->push_back(s);
+    }
+    return 1;
 }
 
 short GEI_SurfaceEvalPtNormal(EntData* entity, double u, double v, Pt3D* point, Pt3D* normal, short normalised)

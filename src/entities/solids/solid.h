@@ -36,6 +36,13 @@ public:
     // Stores into the field of the selector (flags take the low 16 bits);
     // selector 9 is the id.
     void SetMiscData(short kind, long value, double number);
+    // The record inside the solid's record of that version: three values,
+    // the id, four longs, the two flags as one byte each (read back
+    // sign-extended), and from version 9 the fourth and fifth values.
+    short WriteSolidMiscData(FileStream file, char kind, short version) const;
+    short ReadSolidMiscData(FileStream file, char kind, short version);
+    // The least bytes such a record takes in the stream kind.
+    static long RecordBytes(char kind, short version);
 
     double values[5] = {0, 0, 0, 0, 0};
     int32_t id = -1;
@@ -136,6 +143,16 @@ class SolidClass : public EntData, public KernelFacetTarget {
 public:
     SolidClass();
     ~SolidClass() override;
+
+    // The solid's record (the entity header's class part). Writing chooses
+    // the record version from the export flavour; 101. Reading gives 101,
+    // 100 when passed over (stream kind 4, an unknown version: the stream
+    // then stands at the record's end), 102 when damaged.
+    short WriteOther(FileStream file, char kind, short flavour) override;
+    short ReadOther(FileStream file, char kind) override;
+    // Whether the record stores the body (1) or the solid is rebuilt from
+    // its parameters when read (0).
+    short SaveACISData() const override;
 
     // Entity slots.
     void SetResolution(unsigned char level) override;
@@ -257,6 +274,15 @@ private:
         Pt3D min, max;
     } m_facetBox;
 };
+
+// The record version written for an export flavour.
+short SOLID_RecordVersion(short flavour);
+// Writes the solid's record in that version (1 to 17: every field follows
+// the version); 101.
+short SOLID_WriteRecord(SolidClass* solid, FileStream file, char kind, short version);
+// Before a save for the oldest flavour: the solid and its solid parents
+// regenerated where due or without a body; 0 when one fails.
+short CheckParents(SolidClass* solid);
 
 // The solid of an entity, or null for any other entity.
 SolidClass* SOLID_Cast(EntData* entity);

@@ -13,8 +13,10 @@
 #include "display/shaded_display.h"
 #include "display/surface_analysis.h"
 #include "entities/core/entity_hooks.h"
+#include "entities/core/entity_stream.h"
 #include "entities/core/instances.h"
 #include "entities/solids/feature_history.h"
+#include "entities/solids/feature_params.h"
 #include "entities/solids/feature_regen.h"
 #include "entities/solids/primitive_data.h"
 #include "entities/solids/solid.h"
@@ -467,6 +469,15 @@ void SOLIDS_InstallHooks()
     fields.featureState = &featureState;
     fields.setFeatureState = &setFeatureState;
     SOLIDS_InstallPrimitiveFields();
+    fields.blendData = &SOLIDS_BlendData;
+    fields.holeData = &SOLIDS_HoleData;
+    fields.setHoleLocation = &SOLIDS_SetHoleLocation;
+    fields.faceRecords = &SOLIDS_FaceRecords;
+    fields.attachFeatureClues = [](EntData* e) {
+        if (SolidClass* s = SOLID_Cast(e)) s->AttachFeatureClues();
+    };
+    // A type-4 record of a document is read as a solid.
+    ENT_RegisterKind(ENT_SOLID, []() -> EntData* { return new SolidClass(); });
 
     // History containers, feature histories, undo states and instances.
     ent.historyContainer = &historyContainer;

@@ -235,16 +235,14 @@ SolidClass* SOLIDU_GetHistoryContainer(EntData* entity, short create)
 short SolidClass::AttachFeatureClues()
 {
     if (SubType() == kContainer || SubType() == kSplitResult || data.featureState != 0) return 1;
-    // The clues are taken by the feature module; a solid without clues has
-    // nothing to attach.
-    return 1;
+    return FEATU_AttachFeatureClues(this);
 }
 
 short SolidClass::UpdateFeatureIds()
 {
     if (SubType() == kContainer || SubType() == kSplitResult) return 1;
     if (data.featureState != 0 && data.featureState != 2) return 1;
-    return 1;
+    return FEATU_UpdateIds(this);
 }
 
 short SolidClass::Regen()

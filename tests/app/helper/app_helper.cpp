@@ -52,7 +52,11 @@
 //                           name, frozen state and its children per link kind;
 //                           a constraint its kind, ids, parameters and value;
 //                           a sketch its plane and layers (then every layer
-//                           follows); then the variables and the relations
+//                           follows); a solid adds " solid" with its state
+//                           byte, option words, values, first and second
+//                           reference ids, its parents as kind:order:id,
+//                           its face and edge ids and its body's volume;
+//                           then the variables and the relations
 //   app_helper labels       shows each of the program's dialogs once, draws
 //                           it, and prints "NAME: control ID: "TEXT"" for
 //                           every text that was cut to fit its control, the
@@ -76,7 +80,14 @@
 //                           writes a drawing of a clip plane facing the
 //                           view, its side 120 pixels with its
 //                           origin on the drawing's pixel (300, 200), its
-//                           handles shown, then quits
+//                           handles shown, and a block that the plane cuts,
+//                           clear of the plane's origin and handles, then
+//                           quits
+//   app_helper write-solids PATH
+//                           writes a document of solids: a block and a
+//                           cylinder primitive, a plain solid, and a chain
+//                           of a block and a fillet on one of its edges,
+//                           then quits
 //   app_helper write-ruled PATH
 //                           writes a drawing of the ruled surface between
 //                           two lines, the first from the drawing's pixel
@@ -121,6 +132,8 @@
 #include "entities/core/document_variables.h"
 #include "entities/core/layers.h"
 #include "sketch/constraint.h"
+#include "entities/solids/feature_params.h"
+#include "entities/solids/primitives.h"
 #include "entities/solids/solid.h"
 #include "tools/surfaces/mesh_tools.h"
 #include "sketch/sketch_geometry.h"
@@ -304,6 +317,32 @@ void addVariables()
 // A clip plane facing the view, 120 pixels a side, its origin on the
 // drawing's pixel (300, 200), showing its handles. (Solids have no record
 // in documents yet: a block would not read back.)
+// A block and a cylinder primitive, a plain solid, and a chain: a block
+// and a fillet on its first edge (linked as the block's history child).
+void addSolids()
+{
+    auto place = [](SolidClass* s) {
+        thelist->Insert(s);
+        s->Regen();
+    };
+    place(new BlockClass(Pt3D(0, 0, 0), 2, 3, 4));
+    place(new CylinderClass(Pt3D(5, 0, 0), Pt3D(5, 0, 3), 1.0, 1.0));
+    auto* plain = new BlockClass(Pt3D(10, 0, 0), 1, 1, 1);
+    place(plain);
+    plain->m_flags.SetSubType(16);
+    auto* base = new BlockClass(Pt3D(0, 10, 0), 3, 3, 3);
+    place(base);
+    auto* fillet = new BlendSolidClass();
+    fillet->m_flags.SetSubType(235);
+    fillet->data.values[0] = 0.25;
+    fillet->SetEdgeProperties(base->data.edgeIds.front(), -1, -1, 0.25, 0);
+    GEI_CopyEntity(base, fillet, 0);
+    fillet->SetEdgeFaceIds(0);
+    thelist->Insert(fillet);
+    LINK_AddPCLink(base, fillet, LINK_SOLID_FILLET, 1, LINK_CLASS_HISTORY);
+    fillet->Regen();
+}
+
 void addClipPlane()
 {
     Pt3D o, across;
@@ -334,6 +373,11 @@ void addClipPlane()
     plane->m_flags.displayFlags |= DISPLAY_ShowPoints;
     thelist->Insert(plane);
     plane->Regen();
+    // A block that the plane cuts, off the plane's origin, corners and
+    // handles so that the journals' clicks still find the plane.
+    auto* block = new BlockClass(o + Pt3D(-0.5 * half, 0.5 * half, -0.3 * half), 0.6 * half, 0.6 * half, 0.6 * half);
+    thelist->Insert(block);
+    block->Regen();
 }
 
 // A text of each kind; the curve text lies along a line of its own.
@@ -773,7 +817,7 @@ int main(int argc, char** argv)
     const std::pair<const char*, void (*)()> writers[] = {
         {"write", addDrawing}, {"write-texts", addTexts}, {"write-corners", addCorners}, {"write-path", addPath}, {"write-trims", addTrims},
         {"write-views", addViews}, {"write-variables", addVariables}, {"write-planes", addClipPlane},
-        {"write-ruled", addRuledSurface}};
+        {"write-ruled", addRuledSurface}, {"write-solids", addSolids}};
     for (const auto& [name, fill] : writers)
         if (job == name && argc > 2) {
             fill();
@@ -1033,6 +1077,25 @@ int main(int argc, char** argv)
                 std::printf(" sketch n %.12g %.12g %.12g x %.12g %.12g %.12g o %.12g %.12g %.12g layers %u %u %u %u %u",
                             n.x, n.y, n.z, x.x, x.y, x.z, o.x, o.y, o.z, sk->LayerId(), ids[0], ids[1], ids[2], ids[3]);
                 hasSketch = true;
+            }
+            if (SolidClass* solid = SOLID_Cast(e)) {
+                const SolidStruct& d = solid->data;
+                std::printf(" solid state %d options", d.featureState);
+                for (int16_t o : d.options) std::printf(" %d", o);
+                std::printf(" values");
+                for (double v : d.values) std::printf(" %.12g", v);
+                std::printf(" refs %d %d parents", d.firstRefId, d.secondRefId);
+                EntData* parent = nullptr;
+                for (SmartStruct* l = e->Links(); l != nullptr; l = l->next)
+                    if (l->direction == LINK_DIR_PARENT && (parent = l->partner) != nullptr)
+                        std::printf(" %d:%d:%d", l->kind, l->order, parent->m_flags.id);
+                std::printf(" faces");
+                for (long id : d.faceIds) std::printf(" %ld", id);
+                std::printf(" edges");
+                for (long id : d.edgeIds) std::printf(" %ld", id);
+                double volume = -1;
+                if (!GEI_ClosedVolume(solid, &volume)) volume = -1;
+                std::printf(" volume %.12g", volume);
             }
             if (sketch::isCurveOrPoint(e) && DCM_GetSketchSurface(e) != nullptr) std::printf(" on layer %u", e->LayerId());
             std::printf("\n");

@@ -1,5 +1,5 @@
 // A clip plane through the running program: on a drawing of a clip plane
-// (written by the tests' helper) a journal takes the
+// over a block that it cuts (written by the tests' helper) a journal takes the
 // selection tool, drags a corner handle, turns the plane with Shift held by
 // a rotation handle, and switches it off in the object menu; saved, the
 // document holds the plane moved along its normal, turned by 45 degrees and
@@ -45,6 +45,8 @@ std::string drag(long h, long v, long dh, long dv, int steps, long modifiers)
 
 // The plane of a dump: its points, normal, angles, clip switch.
 struct DumpedPlane {
+    // The volume of the block that the plane cuts (-1 when there is none).
+    double blockVolume = -1;
     std::vector<std::array<double, 3>> points;
     double n[3] = {0, 0, 0};
     double angles[2] = {0, 0};
@@ -58,6 +60,9 @@ DumpedPlane planeOf(const std::string& dump)
     for (const app_testing::AppDumpedEntity& e : app_testing::AppEntitiesOf(dump))
         if (e.kind == "2 10") p.points = e.points, p.found = true;
     std::smatch m;
+    static const std::regex block("\\n4 120 .* volume ([^ \\n]+)");
+    const std::string lines = "\n" + dump;
+    if (std::regex_search(lines, m, block)) p.blockVolume = std::stod(m[1]);
     static const std::regex plane(" plane n ([^ ]+) ([^ ]+) ([^ ]+) angles ([^ ]+) ([^ ]+) clip ([0-9]+)");
     if (std::regex_search(dump, m, plane)) {
         for (int i = 0; i < 3; ++i) p.n[i] = std::stod(m[1 + i]);
@@ -132,6 +137,8 @@ TEST(PlaneJournals, AClipPlaneDraggedTurnedWithShiftAndSwitchedOffIsSavedSo)
     ASSERT_TRUE(s.after.found);
     ASSERT_EQ(s.before.points.size(), 9u);
     ASSERT_EQ(s.after.points.size(), 9u);
+    EXPECT_GT(s.before.blockVolume, 0) << "the block under the plane";
+    EXPECT_NEAR(s.after.blockVolume, s.before.blockVolume, 1e-9) << "the block read back with its body";
     EXPECT_EQ(s.before.clip, 1);
     EXPECT_EQ(s.after.clip, 0) << "switched off in the object menu";
     // Turned about its X axis by 45 degrees: the normal leans in y.

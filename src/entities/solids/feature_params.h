@@ -1,0 +1,127 @@
+// Typed access to the parameters of feature solids: blends and chamfers,
+// shells, tapers (moved and offset faces too) and holes. The classes add no
+// data to SolidClass: they say once what each general field and each
+// per-face or per-edge record field of their sub-types means. The kernel
+// reads the same fields through the slot functions below, which the
+// getters of BlendSolidClass go through too, so that the class and the
+// kernel read one record in one way.
+#pragma once
+
+#include <vector>
+
+#include "entities/solids/solid.h"
+#include "kernel/kernel.h"
+
+class BlendSolidClass : public SolidClass {
+public:
+    BlendSolidClass() = default;
+    ~BlendSolidClass() override = default;
+
+    short SetEdgeProperties(long edge, long face1, long face2, double value, short tangent);
+    short GetEdgeProperties(long edge, long* face1, long* face2, double* value, short* tangent);
+    short SetLinearEdgeProperties(long edge, long face1, long face2, double value1, double value2, short tangent);
+    short GetLinearEdgeProperties(long edge, long* face1, long* face2, double* value1, double* value2,
+                                  short* tangent);
+    short SetChamferEdgeProperties(long edge, double start1, double start2, double end1, double end2);
+    short GetChamferEdgeProperties(long edge, double* start1, double* start2, double* end1, double* end2);
+    short SetVariableEdgeProperties(long sequence, long edge, double radius, double parameter);
+    short GetVariableEdgeProperties(long sequence, long* edge, double* radius, double* parameter);
+    short SetFlipEdge(long edge, short flip);
+    short IsFlipEdge(long edge);
+    short SetFeatureInteraction(short on);
+    short GetFeatureInteraction() const { return data.options[2] != 0 ? 1 : 0; }
+
+    // The blend type code of the solid's sub-type and fields (0: none); the
+    // chamfer and constant bits into the outputs given when it is not 0.
+    unsigned GetBlendType(short* chamfer = nullptr, short* constant = nullptr) const;
+    // Property tests of a type; 0xFFFFFFFF (-1) tests the solid's own.
+    short IsMultiValued(unsigned type) const;
+    short IsConst(unsigned type) const;
+    short IsVariable(unsigned type) const { return IsConst(type) ? 0 : 1; }
+    short IsChamfer(unsigned type) const;
+    short IsFillet(unsigned type) const { return IsChamfer(type) ? 0 : 1; }
+    short HasSetback(unsigned type) const;
+    // The field holding the setback of the type (-1: the solid's own), or null.
+    double* GetSetbackStoragePtr(unsigned type);
+    short GetSetback(double& out);
+    void SetSetback(double d);
+};
+
+// The blend type code of any solid (0 for a solid that is no blend).
+unsigned BLEND_TypeOf(const SolidClass& solid);
+
+class ShellSolidClass : public SolidClass {
+public:
+    ShellSolidClass() = default;
+    ~ShellSolidClass() override = default;
+    short SetFaceProperties(long face, double thickness, short removed);
+    short GetFaceProperties(long face, double* thickness, short* removed);
+};
+
+class TaperSolidClass : public SolidClass {
+public:
+    TaperSolidClass() = default;
+    ~TaperSolidClass() override = default;
+    short SetFaceProperties(long face, long method, double value);
+    short GetFaceProperties(long face, long* method, double* value);
+};
+
+class HoleClass : public SolidClass {
+public:
+    HoleClass(unsigned char kind = 212, short thruType = 0, short optType = 0);
+    ~HoleClass() override = default;
+
+    short SetHoleType(short kind);
+    static short IsValidType(short kind) { return kind >= 212 && kind <= 214 ? 1 : 0; }
+    unsigned char QryType() const { return SubType(); }
+    short IsHoleType(short kind) const { return IsValidType(kind) && kind == SubType() ? 1 : 0; }
+
+    static short IsValidThruType(short t) { return static_cast<unsigned short>(t) <= 3 ? 1 : 0; }
+    static short IsValidOptType(short t) { return static_cast<unsigned short>(t) <= 3 ? 1 : 0; }
+    static short IsValidLocType(short t) { return static_cast<unsigned short>(t) <= 1 ? 1 : 0; }
+    short SetThruType(short t);
+    short SetOptType(short t);
+    short SetLocType(short t);
+    short GetThruType() const { return data.options[3]; }
+    short GetOptType() const { return data.options[2]; }
+    short GetLocType() const { return data.options[5]; }
+    short IsThruType(short t) const { return IsValidThruType(t) && t == GetThruType() ? 1 : 0; }
+    short IsOptType(short t) const { return IsValidOptType(t) && t == GetOptType() ? 1 : 0; }
+    short IsLocType(short t) const { return IsValidLocType(t) && t == GetLocType() ? 1 : 0; }
+
+    // Distances: a nonzero `units` means the number is in the user's length
+    // unit; angles: a nonzero `units` means radians.
+    void SetDiameter(double d, short units);
+    double GetDiameter(short units) const;
+    void SetBoreDiameter(double d, short units);
+    double GetBoreDiameter(short units) const;
+    void SetDepth(double d, short units);
+    double GetDepth(short units) const;
+    void SetHeight(double d, short units);
+    double GetHeight(short units) const;
+    // The bore depth of a counterbore and the bore angle of a countersink
+    // are one field (value 5), as documents store them: writing either
+    // overwrites the other.
+    void SetBoreDepth(double d, short units);
+    double GetBoreDepth(short units) const;
+    void SetInitLength(double d, short units);
+    double GetInitLength(short units) const;
+    void SetDraftAngle(double a, short units);
+    double GetDraftAngle(short units) const;
+    void SetBoreAngle(double a, short units);
+    double GetBoreAngle(short units) const;
+
+private:
+    void setDistance(int index, double d, short units);
+    double distance(int index, short units) const;
+    void setAngle(int index, double a, short units);
+    double angle(int index, short units) const;
+};
+
+// The feature field slots of the kernel (KernelFeatureFields): a blend's
+// fields and records, a hole's or boss's fields, the placed location of a
+// hole, and the per-face records of the local face operations and shells.
+bool SOLIDS_BlendData(EntData* feature, KernelBlendData* data);
+bool SOLIDS_HoleData(EntData* feature, KernelHoleData* data);
+void SOLIDS_SetHoleLocation(EntData* feature, long faceId, double u, double v);
+bool SOLIDS_FaceRecords(EntData* feature, std::vector<KernelFaceRecord>* records);
