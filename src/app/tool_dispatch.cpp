@@ -24,6 +24,7 @@
 #include "tools/curves/polygon_tool.h"
 #include "tools/curves/spline_tool.h"
 #include "tools/entities/hiding.h"
+#include "tools/annotation/text_tools.h"
 #include "tools/selection/selection_tool.h"
 #include "tools/views/view_tools.h"
 #include "ui/dialog.h"
@@ -45,7 +46,7 @@ using ItemToolFunction = void (*)(short item);
 // circles, ellipses and conics, polygons, splines, text, dimensions,
 // fillets and chamfers, trimming, curve utilities and transforms follow.
 constexpr ToolFunction kTools2D[TOOLS_ItemCount] = {ENTSEL_uio, LINE_uio,  ARC_uio, CIRCLE_uio, CONIC_uio, POLY_uio,
-                                                    SPLINE_uio, nullptr,   nullptr, CORNER_uio, nullptr,   OFFSET_uio,
+                                                    SPLINE_uio, TEXT_uio,  nullptr, CORNER_uio, nullptr,   OFFSET_uio,
                                                     XFORM_uio};
 // The surfaces (120) and solids (130) palettes: primitives, creation or
 // profiles, features, utilities, local operations; none built yet.
