@@ -158,10 +158,11 @@ short G2D_getstring(short x, short y, short mode, char* buffer, unsigned char te
     char answer = 0;
     short ex = 0, ey = 0, button = 0, window = 0;
     char key = 0;
-    // The click that placed the entry is waited out; no event is fetched
-    // otherwise, so that a key typed at once (the next line after Return)
-    // is not lost.
-    waitButtonUp();
+    // The click that placed the entry is not waited out by fetching: a key
+    // typed at once (the next line after Return) would be lost. A click
+    // ends the entry only as a new press, so a button still held from it
+    // (or a release the fetch did not see) ends nothing.
+    short held = platform::buttonState();
     Pt3D anchor;
     curview->WinToMod(x, y, &anchor.x, &anchor.y, &anchor.z);
     gCaret = Caret{};
@@ -169,7 +170,9 @@ short G2D_getstring(short x, short y, short mode, char* buffer, unsigned char te
     bool ended = false;
     while (NewOption == 0 && !ended) {
         SYS_GetEvent(&ex, &ey, &key, &button, &window, 0);
-        if (button != 0 && window >= 0 && window != startWindow) {
+        const bool press = button != 0 && held == 0;
+        held = button;
+        if (press && window >= 0 && window != startWindow) {
             // A click on a palette chooses its item; the entry ends.
             caretOff();
             POPUP_Select(window, ex, ey);
@@ -178,7 +181,7 @@ short G2D_getstring(short x, short y, short mode, char* buffer, unsigned char te
             WINDOW_SetCurrentWindow(startWindow, 0);
             break;
         }
-        if (button != 0 || isEscape(key) || (terminators != 0 && isReturn(key))) {
+        if (press || isEscape(key) || (terminators != 0 && isReturn(key))) {
             setFont(mode, gEntry.height);
             caretOff();
             answer = isEscape(key) ? kEscape : key == kReturnKey ? kReturn : key;
@@ -219,7 +222,6 @@ short G2D_getstring(short x, short y, short mode, char* buffer, unsigned char te
                 }
             }
         }
-        if (button != 0) waitButtonUp();
     }
     caretOff();
     WINDOW_SetCurrentWindow(startWindow, 0);
