@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 
 #include "annotation/text.h"
 #include "annotation/text_style.h"
 #include "base/international_strings.h"
+#include "commands/menu.h"
 #include "commands/menu_bar.h"
 #include "commands/menus_more.h"
 #include "document/undo.h"
@@ -124,6 +126,41 @@ TEST_F(TextMenusTest, WithNothingSelectedTwentyFourPointsBecomeTheCurrentHeight)
     TEXT_PopUp(MENU_IdTextSize, 7);
     EXPECT_NEAR(globals->textDefaults.height, 24.0 / 72.0, 1e-6);
     EXPECT_EQ(lastSizeItem, 7);
+}
+
+TEST_F(TextMenusTest, CheckMarksFollowTheFirstSelectedTextElseTheCurrentStyle)
+{
+    auto bar = std::make_unique<qozMenuBar>(1);
+    bar->Menu()->AddItem(mbar_Text());
+    bar->Finalize();
+    menuBar = bar.get();
+    auto checked = [](unsigned menu, unsigned item) {
+        const qozMenuItem* it = menuBar->Menu()->FindItem(MENU_CommandNumber(menu, item));
+        return it != nullptr && it->IsChecked() != 0;
+    };
+    auto enabled = [](unsigned menu, unsigned item) {
+        const qozMenuItem* it = menuBar->Menu()->FindItem(MENU_CommandNumber(menu, item));
+        return it != nullptr && it->IsEnabled() != 0;
+    };
+    // Nothing selected: the current style, 24 points bold.
+    globals->textDefaults.height = 24.0f / 72.0f;
+    globals->textDefaults.style = 1;
+    TEXT_SetMenuFromSelects(1);
+    EXPECT_TRUE(checked(156, 7));
+    EXPECT_TRUE(checked(146, 2));
+    EXPECT_FALSE(checked(146, 1));
+    EXPECT_FALSE(enabled(135, 6)) << "the case items need a selected text";
+    // A selected italic text of a quarter inch.
+    TextClass* t = addText("sel", true);
+    t->SetStyle(2);
+    t->SetHeight(0.25, 1);
+    TEXT_SetMenuFromSelects(1);
+    EXPECT_TRUE(checked(156, 15));
+    EXPECT_FALSE(checked(156, 7));
+    EXPECT_TRUE(checked(146, 3));
+    EXPECT_FALSE(checked(146, 2));
+    EXPECT_TRUE(enabled(135, 6));
+    menuBar = nullptr;
 }
 
 TEST_F(TextMenusTest, TitleCapsCapitalisesTheFirstLetterOfEveryWord)
