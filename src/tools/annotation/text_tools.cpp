@@ -178,8 +178,13 @@ void atAngle()
         curview->ModToWin(pts[0], &wx, &wy);
         TEXT_GetSize(style());
         char typed[TEXT_EntryBytes] = {};
+        // The entry bar lets go of the keys while the text is typed: Return
+        // ends the text, not the angle field.
+        QBAR_Activate(nullptr, 1);
         typeAt(wx, wy, typed);
         eraseTyped(wx, wy, typed);
+        loadAngle();
+        QBAR_Activate(text_QBChangeAngle, 1);
         if (NewOption != 0 && typed[0] == 0) break;
         if (typed[0] == 0) continue;
         TextClass* t = newText();

@@ -17,6 +17,8 @@ namespace {
 
 // The text item of the tools palette, as the helper numbers them.
 constexpr int kTextItem = 7;
+// The at-angle option of its sub-palette.
+constexpr int kAtAngle = 2;
 
 std::string typed(long character, long keyCode = 0) { return AppJournalEvent(22222, character | (keyCode << 8)); }
 std::string escapeKey() { return typed(27, 0x35); }
@@ -28,9 +30,10 @@ std::string text(const std::string& s)
     return out;
 }
 
-// A saved text as the helper dumps it: string, kind, style and point.
+// A saved text as the helper dumps it: string, angle, kind, style and point.
 struct SavedText {
     std::string string;
+    double angle = 0;
     int kind = 0;
     int style = 0;
     std::pair<double, double> at;
@@ -39,7 +42,7 @@ struct SavedText {
 std::vector<SavedText> savedTexts(const std::string& dump)
 {
     std::vector<SavedText> out;
-    static const std::regex line("text \"([^\"]*)\" family \"[^\"]*\" height [^ ]+ angle [^ ]+ kind ([0-9]+) just [0-9]+ style ([0-9]+)");
+    static const std::regex line("text \"([^\"]*)\" family \"[^\"]*\" height [^ ]+ angle ([^ ]+) kind ([0-9]+) just [0-9]+ style ([0-9]+)");
     std::istringstream in(dump);
     std::string row;
     while (std::getline(in, row)) {
@@ -47,8 +50,9 @@ std::vector<SavedText> savedTexts(const std::string& dump)
         if (!std::regex_search(row, m, line)) continue;
         SavedText t;
         t.string = m[1];
-        t.kind = std::stoi(m[2]);
-        t.style = std::stoi(m[3]);
+        t.angle = std::stod(m[2]);
+        t.kind = std::stoi(m[3]);
+        t.style = std::stoi(m[4]);
         const std::vector<AppDumpedEntity> one = AppEntitiesOf(row);
         if (!one.empty() && !one[0].points.empty()) t.at = {one[0].points[0][0], one[0].points[0][1]};
         out.push_back(t);
@@ -90,6 +94,19 @@ TEST_F(TextJournal, EscapeWithNothingTypedCreatesNoTextAndWithATextKeepsIt)
     EXPECT_EQ(t[0].string, "kept");
     EXPECT_EQ(t[0].kind, 1) << "a screen text in the current outline font";
     EXPECT_NE(dump.find("9 1"), std::string::npos) << "the document's lines are still there";
+}
+
+TEST_F(TextJournal, ThirtyInTheAngleFieldGivesAPlaneTextThatFortyFiveTurns)
+{
+    const auto [h, v] = textItem();
+    const std::string journal = toolJournalSubPaletteChoice(h, v, kAtAngle) + text("30") + returnKey() +
+                                clickIn(250, 250) + text("Tilted") + returnKey() + text("45") + returnKey();
+    const std::string dump = toolJournalPlay(user, journal, "AtAngle");
+    const std::vector<SavedText> t = savedTexts(dump);
+    ASSERT_EQ(t.size(), 1u) << dump;
+    EXPECT_EQ(t[0].string, "Tilted");
+    EXPECT_EQ(t[0].kind, 2) << "a plane text";
+    EXPECT_NEAR(t[0].angle, 45, 1e-6);
 }
 
 TEST_F(TextJournal, BoldOnTwoSelectedTextsIsSaved)
