@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "annotation/calculation.h"
+#include "annotation/sound.h"
 #include "annotation/text.h"
 #include "annotation/text_file.h"
 #include "annotation/text_hooks.h"
@@ -61,6 +63,8 @@ void changed(TextClass* t)
 void ANNOT_InstallHooks()
 {
     TEXT_InstallKind();
+    SOUND_InstallKind();
+    CALC_InstallKind();
     TEXT_EnsureStickFont();
 
     BASE_Upcalls().fontOfFamily = [](const std::string& family) { return TEXT_GetFontID(family.c_str()); };

@@ -124,6 +124,7 @@
 #include "ui/print_dialogs.h"
 #include "ui/system_dialogs.h"
 #include "annotation/annotation_install.h"
+#include "tools/annotation/tools_annotation_install.h"
 #include "dialogs/design_explorer.h"
 #include "dialogs/layer_manager.h"
 #include "sketch/sketch_install.h"
@@ -667,6 +668,9 @@ void APP_InstallAll()
 
     // The annotation: texts and their fonts.
     ANNOT_InstallHooks();
+    // The text tool, its palette and menus, the prompt line's text entry,
+    // sound and movie notes.
+    TEXTTOOLS_InstallHooks();
     // The dimensions: their fonts and text heights, the eye dropper's copy,
     // the Pen menu's arrow size dialog, unit changes and document reads.
     DIMEN_InstallHooks();

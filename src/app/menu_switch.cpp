@@ -3,6 +3,7 @@
 // switch carries out itself (View, Layout, Arrange, Animation, the
 // shortcut-only commands, Samples, the tutorials and the web link).
 #include "platform/speech.h"
+#include "tools/annotation/text_menus.h"
 #include "tools/curves/line_tool.h"
 #include "app/menu_switch.h"
 
@@ -545,13 +546,14 @@ void dispatch(short menuId, short item)
     case Route::SurfaceAnalysis:
         RND_SurfaceAnalysis(item);
         return;
-    // The font menus' last item opens the font palette; the rest of the
-    // text and dimension menus come with their subsystems.
     case Route::Text:
+        TEXT_PopUp(menuId, item);
+        return;
+    // The dimension font menu's last item opens the font palette; the rest
+    // of the dimension menus come with their subsystem.
     case Route::Dimension:
-        if (item == MENU_FontDialogItem && (menuId == MENU_IdFont || menuId == MENU_IdDimFont)) {
-            if (menuId == MENU_IdFont) DLG_SelectFont(gSelect);
-            else DLG_SelectDimFont(gSelect);
+        if (item == MENU_FontDialogItem && menuId == MENU_IdDimFont) {
+            DLG_SelectDimFont(gSelect);
             return;
         }
         SWITCH_NotAvailable();

@@ -25,6 +25,7 @@
 #include "tools/curves/polygon_tool.h"
 #include "tools/curves/spline_tool.h"
 #include "tools/entities/hiding.h"
+#include "tools/annotation/text_tools.h"
 #include "tools/selection/selection_tool.h"
 #include "tools/solids/palette_tools.h"
 #include "tools/solids/solid_palettes.h"
@@ -49,7 +50,7 @@ using ItemToolFunction = void (*)(short item);
 // circles, ellipses and conics, polygons, splines, text, dimensions,
 // fillets and chamfers, trimming, curve utilities and transforms follow.
 constexpr ToolFunction kTools2D[TOOLS_ItemCount] = {ENTSEL_uio, LINE_uio,  ARC_uio, CIRCLE_uio, CONIC_uio, POLY_uio,
-                                                    SPLINE_uio, nullptr,   nullptr, CORNER_uio, TRIM_uio,  OFFSET_uio,
+                                                    SPLINE_uio, TEXT_uio,  nullptr, CORNER_uio, TRIM_uio,  OFFSET_uio,
                                                     XFORM_uio};
 // The surfaces (120) and solids (130) palettes: primitives, creation or
 // profiles, features, utilities, local operations; the surfaces' are not

@@ -110,6 +110,12 @@ struct MenuBarUpcalls {
     // The dimensions follow the unit (DIMEN_UnitsChange), reached from
     // MBAR_DimensionUnitsChanged.
     void (*dimensionUnitsChange)() = nullptr;
+    // The text menus follow the unit (TEXT_UnitsChange), reached from
+    // MBAR_TextUnitsChanged after the size labels.
+    void (*textUnitsChange)() = nullptr;
+    // A font submenu was refilled while a document is open: the text marks
+    // (144) or the dimension menus (178) are set again.
+    void (*fontMenuRefilled)(short menuId) = nullptr;
 };
 MenuBarUpcalls& MBAR_Upcalls();
 void MBAR_DimensionUnitsChanged();

@@ -109,6 +109,13 @@ constexpr std::array<MenuRow, 15> MENU_WeightRows(unsigned short firstLabel)
 // Size: items 1 to 9 for 6, 9, 10, 12, 14, 18, 24, 36 and 48 points, a
 // separator, 11 to 15 for the heights 0.125, 0.140, 0.156, 0.180 and 0.250
 // inch (or 3.5, 5, 7, 10 and 15 mm), a separator, item 17 for any other size.
+// Rows of a shared shape whose commands are built: the pending mark taken off.
+template <size_t N>
+constexpr std::array<MenuRow, N> MENU_Live(std::array<MenuRow, N> rows)
+{
+    for (MenuRow& r : rows) r.flags &= ~unsigned(MENU_Pending);
+    return rows;
+}
 constexpr std::array<MenuRow, 17> MENU_SizeRows(unsigned short firstLabel)
 {
     constexpr int kPoints[9] = {6, 9, 10, 12, 14, 18, 24, 36, 48};

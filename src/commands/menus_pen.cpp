@@ -26,8 +26,7 @@ bool hatchInstalled() { return MENU_CallbackHooks().hatch != nullptr; }
 template <size_t N>
 constexpr std::array<MenuRow, N> live(std::array<MenuRow, N> rows)
 {
-    for (MenuRow& r : rows) r.flags &= ~unsigned(MENU_Pending);
-    return rows;
+    return MENU_Live(rows);
 }
 
 const MenuRow kPenRows[] = {

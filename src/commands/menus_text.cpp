@@ -14,6 +14,7 @@
 #include "commands/menu_tables.h"
 #include "commands/menus_more.h"
 #include "display/view.h"
+#include "entities/core/document_context.h"
 #include "platform/fonts.h"
 #include "platform/menus.h"
 
@@ -24,22 +25,22 @@ const MenuRow kTextRows[] = {
     menuSubmenu(MENU_IdTextSize, 1928),
     menuSubmenu(MENU_IdTextStyle, 1922),
     menuSeparator(),
-    menuPendingItem(5, 1790), // "Lowercase"
-    menuPendingItem(6, 1791), // "Uppercase"
-    menuPendingItem(7, 1792), // "Title Caps"
+    menuItem(5, 1790), // "Lowercase"
+    menuItem(6, 1791), // "Uppercase"
+    menuItem(7, 1792), // "Title Caps"
     menuSeparator(),
-    menuPendingItem(9, 2136).group(MENU_GroupFormat, 0), // justification 0, 1, 2
-    menuPendingItem(10, 288).group(MENU_GroupFormat, 1),
-    menuPendingItem(11, 2137).group(MENU_GroupFormat, 2),
+    menuItem(9, 2136).group(MENU_GroupFormat, 0), // justification 0, 1, 2
+    menuItem(10, 288).group(MENU_GroupFormat, 1),
+    menuItem(11, 2137).group(MENU_GroupFormat, 2),
 };
 
-constexpr auto kTextSizeRows = MENU_SizeRows(1929);
+constexpr auto kTextSizeRows = MENU_Live(MENU_SizeRows(1929));
 
 const MenuRow kTextStyleRows[] = {
-    menuPendingItem(1, 1923).group(MENU_GroupStyle, 0), // "Style Plain"
-    menuPendingItem(2, 1924).group(MENU_GroupStyle, 1), // "Style Bold": style bit 0
-    menuPendingItem(3, 1925).group(MENU_GroupStyle, 2), // "Style Italic": bit 1
-    menuPendingItem(4, 1926).group(MENU_GroupStyle, 3), // "Style Underline": bit 2
+    menuItem(1, 1923).group(MENU_GroupStyle, 0), // "Style Plain"
+    menuItem(2, 1924).group(MENU_GroupStyle, 1), // "Style Bold": style bit 0
+    menuItem(3, 1925).group(MENU_GroupStyle, 2), // "Style Italic": bit 1
+    menuItem(4, 1926).group(MENU_GroupStyle, 3), // "Style Underline": bit 2
 };
 
 const MenuTable kText = menuTable(MENU_IdText, 1789, 1, kTextRows);
@@ -123,8 +124,6 @@ int MBAR_FillFontMenu(qozMenu* menu, unsigned menuId, const std::vector<FontMenu
         addFont(menu, menuId, font);
         ++listed;
     }
-    // The fonts go to the text service with the Text menu's own commands.
-    MBAR_WaitLike(menu, 1, kTextStyleRows[0]);
     return listed;
 }
 
@@ -161,8 +160,20 @@ void MBAR_UpdateFontMenu(short menuId)
     }
     // The bar is drawn once for the whole refill.
     SYS_HoldMenuBarDrawing(true);
-    MBAR_FillFontMenu(menu, static_cast<unsigned>(menuId), MBAR_FontTableEntries(), budget, onlyOutline);
+    const int listed = MBAR_FillFontMenu(menu, static_cast<unsigned>(menuId), MBAR_FontTableEntries(), budget, onlyOutline);
     SYS_HoldMenuBarDrawing(false);
+    // With a document open the submenu's entry is enabled when it lists a
+    // font, and the marks follow.
+    if (thelist == nullptr)
+        return;
+    const unsigned owner = menuId == MENU_IdDimFont ? MENU_IdDimension : MENU_IdText;
+    if (qozMenu* parent = menuBar->Menu()->FindMenu(owner)) {
+        for (long p = 1; p <= parent->EntryCount(); ++p)
+            if (qozMenu* sub = parent->SubmenuAt(static_cast<int>(p)); sub != nullptr && sub == menu)
+                parent->SetEnabled(static_cast<int>(p), listed > 0 ? 1 : 0);
+    }
+    if (MBAR_Upcalls().fontMenuRefilled != nullptr)
+        MBAR_Upcalls().fontMenuRefilled(menuId);
 }
 
 void MBAR_SetHeightLabels(unsigned menuId, bool metric)
@@ -179,7 +190,12 @@ void MBAR_SetHeightLabels(unsigned menuId, bool metric)
     }
 }
 
-void MBAR_TextUnitsChanged() { MBAR_SetHeightLabels(MENU_IdTextSize, UNIT_IsMetric(UNIT_GetDefUnits())); }
+void MBAR_TextUnitsChanged()
+{
+    MBAR_SetHeightLabels(MENU_IdTextSize, UNIT_IsMetric(UNIT_GetDefUnits()));
+    if (MBAR_Upcalls().textUnitsChange != nullptr)
+        MBAR_Upcalls().textUnitsChange();
+}
 
 void MBAR_CheckGroup(unsigned menuId, unsigned char group, int value, bool mixed)
 {

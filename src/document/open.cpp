@@ -46,6 +46,9 @@ qozWindowClass* currentWindow()
     return w;
 }
 
+// The file types that open as sound and movie notes.
+constexpr short kSoundFileType = 9, kMovieFileType = 10;
+
 bool isNative(short type) { return type == kNativeBinaryType || type == kNativeTextType || type == kNativeBinaryType2; }
 
 bool tooLong(const FileNameSpec& spec)
@@ -138,6 +141,12 @@ short FILE_ReadExplicit(FileNameSpec& spec, short type, short mode)
     AutoSaveDisable guard;
     if (tooLong(spec)) return 0;
     const std::string path = spec.FullName();
+    // Sound and movie files become notes in the current document.
+    if (type == kSoundFileType || type == kMovieFileType) {
+        if (FILECMD_Hooks().placeNote == nullptr) return 0;
+        if (thelist == nullptr) WINDOW_AddDrawing(0);
+        return FILECMD_Hooks().placeNote(spec, type);
+    }
     if (!isNative(type)) {
         const FileTypeReader reader = FILE_TypeReader(type);
         if (reader == nullptr) {

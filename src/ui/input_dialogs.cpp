@@ -9,7 +9,10 @@
 #include "base/string_utils.h"
 #include "ui/edit_controls.h"
 #include "ui/dialog_buttons.h"
+#include "ui/dialog.h"
 #include "ui/standard_controls.h"
+#include "platform/event_pump.h"
+#include "platform/input.h"
 
 namespace {
 
@@ -204,4 +207,14 @@ short DLG_InputXYZ(const char* prompt, double& x, double& y, double& z)
 {
     qozInputXYZDlgC dialog(prompt, x, y, z, 0, QOZ_DLG_MODAL);
     return dialog.Manage() == 1 ? 1 : 0;
+}
+
+short Calc(const char* prompt, double, double, double* value)
+{
+    short result = 0;
+    if (value != nullptr) result = DLG_InputStr(prompt, *value);
+    short x = 0, y = 0, button = 0, window = 0;
+    char key = 0;
+    while (platform::buttonState() != 0 && NewOption == 0) SYS_GetEvent(&x, &y, &key, &button, &window, 0);
+    return result;
 }

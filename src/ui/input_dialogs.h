@@ -63,3 +63,10 @@ short DLG_InputStr(const char* prompt, double& value);
 short DLG_InputStr(const char* prompt, short& value);
 // A point; 1 when OK ended it, each coordinate whose box reads as a number set.
 short DLG_InputXYZ(const char* prompt, double& x, double& y, double& z);
+
+// One number asked of the user (the view scale, construction-plane, surface
+// option, slope and palette value commands): with a value, the number
+// dialog, then a wait until the mouse button is up; the dialog's result.
+// Without a value no dialog shows and the answer is 0. The two limits are
+// not used.
+short Calc(const char* prompt, double low, double high, double* value);

@@ -22,7 +22,6 @@ inline const std::vector<std::string>& APP_LaterOwnerSlots()
         "EntHooks::featuresFromSelection",
         // Annotation
         "EntHooks::hotButtonAction",
-        "EntHooks::playSound",
         // The cross-hatch dialog: the Pen menu's hatch items.
         "MenuCallbackHooks::hatch",
         "InputHooks::symbolExitButton",
@@ -152,11 +151,6 @@ inline const std::vector<std::string>& APP_LaterOwnerSlots()
         "ContextHooks::renderProps",
         // Text and dimension kinds: their data for the eye dropper and the context menus
         "TextDimensionHooks::copyRenderProps",
-        // Text and fonts
-        "ModifyToolHooks::editTextOnScreen",
-        "PromptHooks::getString",
-        "SelectionMenuHooks::textMenus",
-        "SelectionMenuHooks::textQuickbar",
         // The light entities
         "DisplayLightHooks::documentLights",
         // Symbols

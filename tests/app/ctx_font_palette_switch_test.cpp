@@ -1,5 +1,5 @@
 // The font menus' last item reaches the font palettes through the command
-// switch; the menus' other font items still wait for the text service.
+// switch.
 #include <gtest/gtest.h>
 
 #include "switch_fixture.h"

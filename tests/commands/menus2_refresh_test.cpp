@@ -70,9 +70,13 @@ TEST_F(Menus2Test, PositionsSendTheItemNumbersOfTheirRows)
 TEST_F(Menus2Test, CommandsOfServicesStillToComeAreRefusedByTheBar)
 {
     makeMenusBar({mbar_Pen, mbar_Text, mbar_Dimension, mbar_Verify});
-    for (unsigned command : {135u * 256 + 5, 156u * 256 + 17, 136u * 256 + 17,
-                             184u * 256 + 9, 137u * 256 + 1})
+    for (unsigned command : {136u * 256 + 17, 184u * 256 + 9, 137u * 256 + 1})
         EXPECT_EQ(menuBar->Action(command), -1) << command;
+    // The text commands are built: case, size and style reach the switch.
+    for (unsigned command : {135u * 256 + 5, 156u * 256 + 17, 146u * 256 + 2})
+        EXPECT_NE(menuBar->Action(command), -1) << command;
+    ASSERT_EQ(switched().size(), 3u);
+    switched().clear();
     // The analysis command is built: its items reach the switch.
     EXPECT_NE(menuBar->Action(204u * 256 + 8), -1);
     ASSERT_EQ(switched().size(), 1u);
@@ -215,8 +219,8 @@ TEST_F(Menus2Test, AFontSubmenuListsUsedFontsFirstAndAtMost250Fonts)
         EXPECT_LE(it->Cmd() % 256, 254u) << p;
         EXPECT_EQ(it->Value2(), it->Cmd() % 256) << "user values (menu, font index)";
     }
-    EXPECT_FALSE(shown(font).item(9)->enabled) << "the fonts wait for the text service";
-    EXPECT_FALSE(shown(font).item(1)->enabled);
+    EXPECT_TRUE(shown(font).item(9)->enabled) << "the fonts go to the text service";
+    EXPECT_TRUE(shown(font).item(1)->enabled);
     switched().clear();
     font->ItemAt(9)->Callback();
     ASSERT_EQ(switched().size(), 1u);
@@ -243,6 +247,7 @@ TEST_F(Menus2Test, TheFontBudgetIsKeptWithin1And250AndTrueTypeOnlyKeepsUsedFonts
         {-5, false, 300, 1, 3},
         {400, false, 300, 250, 253},     // counts as 250
         {10, false, 40, 10, 12},         // no used font: a single separator
+        {3, false, 300, 3, 1 + 1 + 3},   // five fonts in use, three listed, no budget for the rest
         {250, true, 300, 5 + 122, 1 + 1 + 5 + 1 + 122}, // the even indexes 2..254 that are not used
     };
     for (const Case& c : cases) {

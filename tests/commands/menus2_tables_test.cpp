@@ -61,14 +61,14 @@ Menus2Rows weightRows(unsigned firstLabel, unsigned state = kOff)
     r.push_back(item(15, firstLabel + 12, state));
     return r;
 }
-Menus2Rows sizeRows(unsigned firstLabel)
+Menus2Rows sizeRows(unsigned firstLabel, unsigned state = kOff)
 {
     Menus2Rows r;
-    items(r, 1, firstLabel, 9);
+    items(r, 1, firstLabel, 9, state);
     r.push_back(separator());
-    items(r, 11, firstLabel + 9, 5);
+    items(r, 11, firstLabel + 9, 5, state);
     r.push_back(separator());
-    r.push_back(item(17, firstLabel + 14));
+    r.push_back(item(17, firstLabel + 14, state));
     return r;
 }
 
@@ -106,12 +106,12 @@ std::map<unsigned, Menus2Rows> expectedMenus()
     m[207] = {};
     m[208] = {};
 
-    m[135] = {submenu(144, 1945), submenu(156, 1928), submenu(146, 1922), separator(), item(5, 1790),
-              item(6, 1791),      item(7, 1792),      separator(),        item(9, 2136), item(10, 288),
-              item(11, 2137)};
+    m[135] = {submenu(144, 1945), submenu(156, 1928), submenu(146, 1922), separator(), item(5, 1790, kOn),
+              item(6, 1791, kOn), item(7, 1792, kOn), separator(),        item(9, 2136, kOn), item(10, 288, kOn),
+              item(11, 2137, kOn)};
     m[144] = {};
-    m[156] = sizeRows(1929);
-    items(m[146], 1, 1923, 4);
+    m[156] = sizeRows(1929, kOn);
+    items(m[146], 1, 1923, 4, kOn);
 
     m[136] = {item(1, 1796),      separator(),        submenu(176, 2023), submenu(177, 3161), submenu(195, 2008),
               separator(),        submenu(174, 2002), submenu(178, 1945), submenu(179, 1985), submenu(180, 1979),

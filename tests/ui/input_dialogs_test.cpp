@@ -120,3 +120,18 @@ TEST_F(InputDialogsTest, OkAndCancelSwapPlacesInTheTextDialog)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(InputDialogsTest, CalcAsksWithTheNumberDialogOnlyWhenGivenAValue)
+{
+    double value = 2;
+    answer({typeInto(qozInputStrDlgC::kEditId, "3+4"), pressButton(SYS_OID_OK)});
+    EXPECT_EQ(Calc("Scale", 0, 0, &value), 1);
+    EXPECT_DOUBLE_EQ(value, 7);
+    EXPECT_EQ(shows, 1);
+    EXPECT_EQ(Calc("Scale", 0, 0, nullptr), 0);
+    EXPECT_EQ(shows, 1) << "no dialog without a value";
+}
+
+} // namespace

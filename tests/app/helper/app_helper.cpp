@@ -47,9 +47,11 @@
 //                           " mesh" with its sub-kind, grid rows, density,
 //                           extrusion vector and vertex and facet counts; a text adds
 //                           " text" with its string, family, height,
-//                           angle, kind and justification; a drawing view
-//                           adds " view" with its kind, modes, scale, frame,
-//                           name, frozen state and its children per link kind;
+//                           angle, kind, justification and style (a box
+//                           text then " long" and its long text's
+//                           length); a drawing view adds " view" with its
+//                           kind, modes, scale, frame, name, frozen state
+//                           and its children per link kind;
 //                           a constraint its kind, ids, parameters and value;
 //                           a sketch its plane and layers (then every layer
 //                           follows); a solid adds " solid" with its state
@@ -1001,6 +1003,9 @@ int main(int argc, char** argv)
                 std::printf(" text \"%s\" family \"%s\" height %.9g angle %.9g kind %d just %d", t->GetText(),
                             TEXT_FamilyName(t->GetTextType()).c_str(), t->GetHeight(nullptr, 1), t->GetAngle(),
                             t->GetKind(), t->GetJust());
+                std::printf(" style %d", t->GetStyle());
+                if (const char* longText = t->Info().longText; longText != nullptr)
+                    std::printf(" long %zu", std::strlen(longText));
             }
             if (AuxViewClass* v = AUXVIEW_Cast(e)) {
                 const char* name = v->StoredName();

@@ -1,0 +1,124 @@
+// The text tool through the running program: a journal chooses the text
+// item of the 2D tools palette, clicks and types in the drawing, then saves
+// and quits; the saved document's texts are the result.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tools/curves/e2e/tool_journal_support.h"
+
+using namespace tool_journal;
+
+namespace {
+
+// The text item of the tools palette, as the helper numbers them.
+constexpr int kTextItem = 7;
+// The at-angle option of its sub-palette.
+constexpr int kAtAngle = 2;
+
+std::string typed(long character, long keyCode = 0) { return AppJournalEvent(22222, character | (keyCode << 8)); }
+std::string escapeKey() { return typed(27, 0x35); }
+std::string returnKey() { return typed(13, 0x24); }
+std::string text(const std::string& s)
+{
+    std::string out;
+    for (unsigned char c : s) out += typed(c);
+    return out;
+}
+
+// A saved text as the helper dumps it: string, angle, kind, style and point.
+struct SavedText {
+    std::string string;
+    double angle = 0;
+    int kind = 0;
+    int style = 0;
+    std::pair<double, double> at;
+};
+
+std::vector<SavedText> savedTexts(const std::string& dump)
+{
+    std::vector<SavedText> out;
+    static const std::regex line("text \"([^\"]*)\" family \"[^\"]*\" height [^ ]+ angle ([^ ]+) kind ([0-9]+) just [0-9]+ style ([0-9]+)");
+    std::istringstream in(dump);
+    std::string row;
+    while (std::getline(in, row)) {
+        std::smatch m;
+        if (!std::regex_search(row, m, line)) continue;
+        SavedText t;
+        t.string = m[1];
+        t.angle = std::stod(m[2]);
+        t.kind = std::stoi(m[3]);
+        t.style = std::stoi(m[4]);
+        const std::vector<AppDumpedEntity> one = AppEntitiesOf(row);
+        if (!one.empty() && !one[0].points.empty()) t.at = {one[0].points[0][0], one[0].points[0][1]};
+        out.push_back(t);
+    }
+    return out;
+}
+
+class TextJournal : public ::testing::Test {
+protected:
+    AppUser user;
+    AppDrawingLayout l = toolJournalLayout(user);
+    std::pair<long, long> textItem() const { return toolJournalItem(l, kTextItem); }
+    std::string clickIn(long x, long y) const { return AppClickAt(l.left + x, l.top + y); }
+};
+
+TEST_F(TextJournal, ReturnStartsASecondLineOneLineLowerAtTheSameX)
+{
+    ASSERT_EQ(l.items.size(), 3u);
+    const auto [h, v] = textItem();
+    const std::string journal =
+        AppClickAt(h, v) + clickIn(200, 200) + text("First") + returnKey() + text("Second") + escapeKey();
+    const std::string dump = toolJournalPlay(user, journal, "TwoLines");
+    const std::vector<SavedText> t = savedTexts(dump);
+    ASSERT_EQ(t.size(), 2u) << dump;
+    EXPECT_EQ(t[0].string, "First");
+    EXPECT_EQ(t[1].string, "Second");
+    EXPECT_NEAR(t[1].at.first, t[0].at.first, 1e-9) << "the same x";
+    EXPECT_LT(t[1].at.second, t[0].at.second) << "one line lower";
+}
+
+TEST_F(TextJournal, EscapeWithNothingTypedCreatesNoTextAndWithATextKeepsIt)
+{
+    const auto [h, v] = textItem();
+    const std::string journal =
+        AppClickAt(h, v) + clickIn(200, 200) + escapeKey() + clickIn(300, 250) + text("kept") + escapeKey();
+    const std::string dump = toolJournalPlay(user, journal, "Nothing");
+    const std::vector<SavedText> t = savedTexts(dump);
+    ASSERT_EQ(t.size(), 1u) << dump;
+    EXPECT_EQ(t[0].string, "kept");
+    EXPECT_EQ(t[0].kind, 1) << "a screen text in the current outline font";
+    EXPECT_NE(dump.find("9 1"), std::string::npos) << "the document's lines are still there";
+}
+
+TEST_F(TextJournal, ThirtyInTheAngleFieldGivesAPlaneTextThatFortyFiveTurns)
+{
+    const auto [h, v] = textItem();
+    const std::string journal = toolJournalSubPaletteChoice(h, v, kAtAngle) + text("30") + returnKey() +
+                                clickIn(250, 250) + text("Tilted") + returnKey() + text("45") + returnKey();
+    const std::string dump = toolJournalPlay(user, journal, "AtAngle");
+    const std::vector<SavedText> t = savedTexts(dump);
+    ASSERT_EQ(t.size(), 1u) << dump;
+    EXPECT_EQ(t[0].string, "Tilted");
+    EXPECT_EQ(t[0].kind, 2) << "a plane text";
+    EXPECT_NEAR(t[0].angle, 45, 1e-6);
+}
+
+TEST_F(TextJournal, BoldOnTwoSelectedTextsIsSaved)
+{
+    const auto [h, v] = textItem();
+    const std::string journal = AppClickAt(h, v) + clickIn(150, 150) + text("One") + escapeKey() + clickIn(150, 300) +
+                                text("Two") + escapeKey() + AppMenuChoice(130, 11) + AppMenuChoice(146, 2);
+    const std::string dump = toolJournalPlay(user, journal, "Bold");
+    const std::vector<SavedText> t = savedTexts(dump);
+    ASSERT_EQ(t.size(), 2u) << dump;
+    EXPECT_EQ(t[0].style & 1, 1) << "bold";
+    EXPECT_EQ(t[1].style & 1, 1) << "bold";
+}
+
+} // namespace
