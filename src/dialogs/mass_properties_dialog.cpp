@@ -147,6 +147,19 @@ const Row kRows[] = {
 const short kColumnLeft[3] = {124, 204, 284};
 const short kColumnRight[3] = {201, 281, 361};
 
+// The layout, widened so that the labels of the value rows and of the
+// options on the right are shown whole in the program's dialog font: the
+// value columns move right by 40 pixels, the options column widens by 30.
+qozRect wide(qozRect r)
+{
+    auto move = [](short x, bool right) -> short {
+        if (x < 57) return x;
+        if (x < 366) return short(x + 40);
+        return short(x + (right ? 70 : 40));
+    };
+    return {move(r.left, false), r.top, move(r.right, true), r.bottom};
+}
+
 qozDropDownControl* dropDown(const qozDialog& d, unsigned id) { return dynamic_cast<qozDropDownControl*>(d.FindControl(id)); }
 
 std::string unitName(short unit)
@@ -215,7 +228,7 @@ bool MASSPROP_WriteReportTo(const std::string& path, const std::string& report)
 // The mass properties dialog
 
 qozMassProp3DDlgC::qozMassProp3DDlgC(const std::vector<SolidClass*>& solids, unsigned x, unsigned flags)
-    : qozDialog(SYS_OID_DIALOG, text(sTitle).c_str(), {80, 98, 549, 355}, flags, x, kSection),
+    : qozDialog(SYS_OID_DIALOG, text(sTitle).c_str(), {80, 98, 619, 355}, flags, x, kSection),
       database(std::make_unique<qozMaterialDB>()), units(UNIT_GetDefUnits())
 {
     RestorePosition(QOZ_REF_SCREEN, 0);
@@ -232,39 +245,39 @@ qozMassProp3DDlgC::qozMassProp3DDlgC(const std::vector<SolidClass*>& solids, uns
 
     auto label = [&](unsigned id, unsigned string, qozRect r) { AddControl(new qozTextControl(this, id, 0, text(string).c_str(), r)); };
     auto field = [&](unsigned id, qozRect r) { AddControl(new qozEditControl(this, id, 0, kStartValue, r)); };
-    label(SYS_OID_DONTCARE, sObject, {7, 6, 57, 19});
-    AddControl(new qozDropDownControl(this, kObjects, 0, {62, 2, 361, 257}));
-    label(SYS_OID_DONTCARE, sMaterial, {7, 30, 57, 43});
-    AddControl(new qozDropDownControl(this, kMaterials, 0, {62, 26, 211, 257}));
-    AddControl(new qozPushBtnControl(this, kAdd, 0, text(sAdd).c_str(), {214, 26, 284, 46}));
-    AddControl(new qozPushBtnControl(this, kRemove, 0, text(sRemove).c_str(), {289, 26, 359, 46}));
-    AddControl(new qozBoxControl(this, SYS_OID_DONTCARE, 0, {4, 50, 364, 52}));
-    label(SYS_OID_DONTCARE, sVolume, {7, 58, 57, 71});
-    field(kVolume, {62, 55, 131, 74});
-    label(kVolumeUnit, sUnit, {136, 58, 191, 71});
-    label(SYS_OID_DONTCARE, sMass, {7, 80, 57, 93});
-    field(kMass, {62, 77, 131, 96});
-    label(kMassUnit, sMassUnit, {136, 80, 191, 93});
-    label(kDensityLabel, sDensity, {196, 69, 291, 82});
-    AddControl(new qozEditControl(this, kDensity, 0, "", {296, 66, 361, 87}));
-    AddControl(new qozBoxControl(this, SYS_OID_DONTCARE, 0, {4, 99, 364, 101}));
+    label(SYS_OID_DONTCARE, sObject, wide({7, 6, 57, 19}));
+    AddControl(new qozDropDownControl(this, kObjects, 0, wide({62, 2, 361, 257})));
+    label(SYS_OID_DONTCARE, sMaterial, wide({7, 30, 57, 43}));
+    AddControl(new qozDropDownControl(this, kMaterials, 0, wide({62, 26, 211, 257})));
+    AddControl(new qozPushBtnControl(this, kAdd, 0, text(sAdd).c_str(), wide({214, 26, 284, 46})));
+    AddControl(new qozPushBtnControl(this, kRemove, 0, text(sRemove).c_str(), wide({289, 26, 359, 46})));
+    AddControl(new qozBoxControl(this, SYS_OID_DONTCARE, 0, wide({4, 50, 364, 52})));
+    label(SYS_OID_DONTCARE, sVolume, wide({7, 58, 57, 71}));
+    field(kVolume, wide({62, 55, 131, 74}));
+    label(kVolumeUnit, sUnit, wide({136, 58, 191, 71}));
+    label(SYS_OID_DONTCARE, sMass, wide({7, 80, 57, 93}));
+    field(kMass, wide({62, 77, 131, 96}));
+    label(kMassUnit, sMassUnit, wide({136, 80, 166, 93}));
+    label(kDensityLabel, sDensity, wide({170, 69, 291, 82}));
+    AddControl(new qozEditControl(this, kDensity, 0, "", wide({296, 66, 361, 87})));
+    AddControl(new qozBoxControl(this, SYS_OID_DONTCARE, 0, wide({4, 99, 364, 101})));
     for (const Row& row : kRows) {
         label(row.label != 0 ? row.label : SYS_OID_DONTCARE, row.labelString,
-              {7, short(row.top + 3), 120, short(row.top + 16)});
+              wide({7, short(row.top + 3), 120, short(row.top + 16)}));
         for (unsigned c = 0; c < 3; ++c)
-            field(row.firstField + c, {kColumnLeft[c], row.top, kColumnRight[c], short(row.top + 19)});
+            field(row.firstField + c, wide({kColumnLeft[c], row.top, kColumnRight[c], short(row.top + 19)}));
     }
-    AddControl(new qozGroupControl(this, SYS_OID_DONTCARE, 0, text(sUnitsGroup).c_str(), {370, 99, 465, 162}));
-    auto* unitList = new qozDropDownControl(this, kUnits, 0, {374, 114, 461, 257});
+    AddControl(new qozGroupControl(this, SYS_OID_DONTCARE, 0, text(sUnitsGroup).c_str(), wide({370, 99, 465, 162})));
+    auto* unitList = new qozDropDownControl(this, kUnits, 0, wide({374, 114, 461, 257}));
     AddControl(unitList);
     for (short u = kFirstUnit; u <= kLastUnit; ++u) unitList->AddItem(unitName(u).c_str());
-    AddControl(new qozCheckBtnControl(this, kGrams, 0, "Use grams", {378, 140, 461, 155}));
-    AddControl(new qozGroupControl(this, SYS_OID_DONTCARE, 0, text(sCreate).c_str(), {370, 170, 465, 235}));
-    AddControl(new qozCheckBtnControl(this, kCentroids, 0, text(sPoints).c_str(), {374, 185, 462, 200}));
-    AddControl(new qozCheckBtnControl(this, kReport, 0, text(sReportBox).c_str(), {374, 200, 462, 215}));
-    AddControl(new qozCheckBtnControl(this, kAxes, 0, text(sAxesBox).c_str(), {374, 215, 462, 230}));
-    AddControl(new qozPushBtnControl(this, SYS_OID_OK, 1, text(sOk).c_str(), {382, 11, 457, 37}));
-    AddControl(new qozPushBtnControl(this, SYS_OID_CANCEL, kCancelFlags, text(sCancel).c_str(), {382, 42, 457, 68}));
+    AddControl(new qozCheckBtnControl(this, kGrams, 0, "Use grams", wide({378, 140, 461, 155})));
+    AddControl(new qozGroupControl(this, SYS_OID_DONTCARE, 0, text(sCreate).c_str(), wide({370, 170, 465, 235})));
+    AddControl(new qozCheckBtnControl(this, kCentroids, 0, text(sPoints).c_str(), wide({374, 185, 462, 200})));
+    AddControl(new qozCheckBtnControl(this, kReport, 0, text(sReportBox).c_str(), wide({374, 200, 462, 215})));
+    AddControl(new qozCheckBtnControl(this, kAxes, 0, text(sAxesBox).c_str(), wide({374, 215, 462, 230})));
+    AddControl(new qozPushBtnControl(this, SYS_OID_OK, 1, text(sOk).c_str(), wide({382, 11, 457, 37})));
+    AddControl(new qozPushBtnControl(this, SYS_OID_CANCEL, kCancelFlags, text(sCancel).c_str(), wide({382, 42, 457, 68})));
     DisableControl(kRemove);
 }
 
@@ -725,10 +738,12 @@ enum : unsigned {
 }  // namespace
 
 qozMassProp2DDlgC::qozMassProp2DDlgC(EntData* obj, const double* vals, const char* label, unsigned x, unsigned flags)
-    : qozDialog(SYS_OID_DIALOG, text(sPlanarTitle).c_str(), {0, 0, 499, 138}, flags, x, "Planar Area Properties"),
+    : qozDialog(SYS_OID_DIALOG, text(sPlanarTitle).c_str(), {0, 0, 529, 138}, flags, x, "Planar Area Properties"),
       object(obj), values(vals), unitLabel(label != nullptr ? label : ""), haveLabel(label != nullptr)
 {
     RestorePosition(QOZ_REF_SCREEN, 0);
+    // The options column is 30 pixels wider than the classic layout, so
+    // that its labels are shown whole in the program's dialog font.
     auto labelAt = [&](unsigned id, unsigned string, qozRect r) {
         AddControl(new qozTextControl(this, id, 0, string != 0 ? text(string).c_str() : "", r));
     };
@@ -752,12 +767,12 @@ qozMassProp2DDlgC::qozMassProp2DDlgC(EntData* obj, const double* vals, const cha
     row(kPlanarFirstAxis, 3, 91);
     labelAt(118, sAlongY, {7, 116, 107, 129});
     row(kPlanarSecondAxis, 3, 113);
-    AddControl(new qozGroupControl(this, SYS_OID_DONTCARE, 0, text(sCreate).c_str(), {378, 69, 495, 134}));
-    AddControl(new qozCheckBtnControl(this, kPlanarPoint, 0, text(sPoints).c_str(), {382, 84, 492, 99}));
-    AddControl(new qozCheckBtnControl(this, kPlanarReport, 0, text(sReportBox).c_str(), {382, 99, 492, 114}));
-    AddControl(new qozCheckBtnControl(this, kPlanarAxes, 0, text(sAxesBox).c_str(), {382, 114, 492, 129}));
-    AddControl(new qozPushBtnControl(this, SYS_OID_OK, 1, text(sOk).c_str(), {420, 4, 495, 27}));
-    AddControl(new qozPushBtnControl(this, SYS_OID_CANCEL, kCancelFlags, text(sCancel).c_str(), {420, 33, 495, 56}));
+    AddControl(new qozGroupControl(this, SYS_OID_DONTCARE, 0, text(sCreate).c_str(), {378, 69, 525, 134}));
+    AddControl(new qozCheckBtnControl(this, kPlanarPoint, 0, text(sPoints).c_str(), {382, 84, 522, 99}));
+    AddControl(new qozCheckBtnControl(this, kPlanarReport, 0, text(sReportBox).c_str(), {382, 99, 522, 114}));
+    AddControl(new qozCheckBtnControl(this, kPlanarAxes, 0, text(sAxesBox).c_str(), {382, 114, 522, 129}));
+    AddControl(new qozPushBtnControl(this, SYS_OID_OK, 1, text(sOk).c_str(), {450, 4, 525, 27}));
+    AddControl(new qozPushBtnControl(this, SYS_OID_CANCEL, kCancelFlags, text(sCancel).c_str(), {450, 33, 525, 56}));
 }
 
 qozMassProp2DDlgC::~qozMassProp2DDlgC() { SavePosition(); }
