@@ -90,6 +90,9 @@
 //                           cylinder primitive, a plain solid, and a chain
 //                           of a block and a fillet on one of its edges,
 //                           then quits
+//   app_helper write-two-solids PATH
+//                           writes a document of a block and a cylinder,
+//                           then quits
 //   app_helper write-ruled PATH
 //                           writes a drawing of the ruled surface between
 //                           two lines, the first from the drawing's pixel
@@ -343,6 +346,17 @@ void addSolids()
     thelist->Insert(fillet);
     LINK_AddPCLink(base, fillet, LINK_SOLID_FILLET, 1, LINK_CLASS_HISTORY);
     fillet->Regen();
+}
+
+// Two primitives: a 2 x 3 x 4 block standing on the origin and a cylinder
+// of radius 1 and height 3 at (5, 0, 0).
+void addTwoSolids()
+{
+    for (SolidClass* s : {static_cast<SolidClass*>(new BlockClass(Pt3D(0, 0, 0), 2, 3, 4)),
+                          static_cast<SolidClass*>(new CylinderClass(Pt3D(5, 0, 0), Pt3D(5, 0, 3), 1.0, 1.0))}) {
+        thelist->Insert(s);
+        s->Regen();
+    }
 }
 
 void addClipPlane()
@@ -819,7 +833,8 @@ int main(int argc, char** argv)
     const std::pair<const char*, void (*)()> writers[] = {
         {"write", addDrawing}, {"write-texts", addTexts}, {"write-corners", addCorners}, {"write-path", addPath}, {"write-trims", addTrims},
         {"write-views", addViews}, {"write-variables", addVariables}, {"write-planes", addClipPlane},
-        {"write-ruled", addRuledSurface}, {"write-solids", addSolids}};
+        {"write-ruled", addRuledSurface}, {"write-solids", addSolids},
+        {"write-two-solids", addTwoSolids}};
     for (const auto& [name, fill] : writers)
         if (job == name && argc > 2) {
             fill();
@@ -1100,7 +1115,7 @@ int main(int argc, char** argv)
                 for (long id : d.edgeIds) std::printf(" %ld", id);
                 double volume = -1;
                 if (!GEI_ClosedVolume(solid, &volume)) volume = -1;
-                std::printf(" volume %.12g", volume);
+                std::printf(" volume %.12g material %u density %.12g", volume, unsigned(d.materialId), d.density);
             }
             if (sketch::isCurveOrPoint(e) && DCM_GetSketchSurface(e) != nullptr) std::printf(" on layer %u", e->LayerId());
             std::printf("\n");
