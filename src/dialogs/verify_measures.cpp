@@ -64,9 +64,11 @@ private:
     kxLineFont pen;
 };
 
-void showPlanarProperties(EntData* object)
+void showPlanarProperties(EntData* object, bool inDocument)
 {
-    Measured shown(object);
+    // The temporary region of selected curves is not drawn: it is not in
+    // the document, and its curves stay as they are.
+    std::unique_ptr<Measured> shown(inDocument ? new Measured(object) : nullptr);
     double values[13] = {};
     if (!GEI_PlanarProperties(object, nullptr, values)) return;
     // Into the document's unit: lengths, the area, and the second moments
@@ -126,6 +128,6 @@ short verify_properties()
         dialog.Manage();
     }
     for (EntData* e : objects)
-        if (e != nullptr && measuredFlat(e->m_flags.type)) showPlanarProperties(e);
+        if (e != nullptr && measuredFlat(e->m_flags.type)) showPlanarProperties(e, e != profile.get());
     return 1;
 }

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "entities/curves/bspline.h"
+#include "entities/curves/kernel_curve.h"
 #include "trim_fixture.h"
 
 namespace {
@@ -267,10 +268,9 @@ TEST_F(TrimJoinTest, TheToleranceRefusesANegativeValueAndAcceptsZero)
 TEST_F(TrimJoinTest, WithNoDefiningPointsTheConnectionAlerts5039)
 {
     // A kernel curve holds no defining points.
-    struct NoPoints : CurveClass {
-    } a, b;
-    a.m_flags.type = ENT_KERNEL_CURVE;
-    b.m_flags.type = ENT_KERNEL_CURVE;
+    ACurveClass a, b;
+    ASSERT_EQ(a.m_flags.type, ENT_KERNEL_CURVE);
+    ASSERT_EQ(a.GetNumDefPts(), 0);
     TRIM_ConnectTwo(&a, Pt3D(), &b, Pt3D());
     ASSERT_EQ(notesShown().size(), 1u);
     EXPECT_EQ(notesShown()[0], ISTR_Text(5039));

@@ -3,6 +3,7 @@
 // records, ids, clues, texts, material and, from version 11, the kernel
 // body itself. Every count and length read is checked against what is left
 // of the record before anything is allocated.
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -335,8 +336,13 @@ short SolidClass::ReadOther(FileStream file, char kind)
     if (v >= 16)
         for (int i = 7; i < 10; ++i) data.values[i] = FILEIO_read_double(file, kind);
     if (v >= 17) {
-        data.longs[0] = static_cast<int32_t>(FILEIO_read_double(file, kind));
-        data.longs[1] = static_cast<int32_t>(FILEIO_read_double(file, kind));
+        // Two whole numbers kept as doubles: one that no 32-bit number holds
+        // (or not a number at all) marks the record damaged.
+        for (int i = 0; i < 2; ++i) {
+            const double x = FILEIO_read_double(file, kind);
+            if (!(x >= INT32_MIN && x <= INT32_MAX)) return damaged("Solid: record holds a number out of range");
+            data.longs[i] = static_cast<int32_t>(x);
+        }
     }
     for (int i = 0; i < 7; ++i) data.values[i] = FILEIO_read_double(file, kind);
     data.normalsReversed = static_cast<unsigned char>(FILEIO_read_char(file, kind));

@@ -1115,7 +1115,7 @@ int main(int argc, char** argv)
                 for (long id : d.edgeIds) std::printf(" %ld", id);
                 double volume = -1;
                 if (!GEI_ClosedVolume(solid, &volume)) volume = -1;
-                std::printf(" volume %.12g material %u density %.12g", volume, unsigned(d.materialId), d.density);
+                std::printf(" material %u density %.12g volume %.12g", unsigned(d.materialId), d.density, volume);
             }
             if (sketch::isCurveOrPoint(e) && DCM_GetSketchSurface(e) != nullptr) std::printf(" on layer %u", e->LayerId());
             std::printf("\n");

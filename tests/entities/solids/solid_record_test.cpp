@@ -145,7 +145,7 @@ TEST_F(SolidRecordTest, FlavourZeroRegeneratesTheSolidParentsFirst)
     auto parent = block(Pt3D(0, 0, 0), 2, 2, 2);
     auto child = block(Pt3D(0, 0, 0), 2, 2, 2, 16);
     LINK_AddPCLink(parent.get(), child.get(), LINK_SOLID_FILLET, 1, LINK_CLASS_ORDINARY);
-    GEI_SetEntity(parent.get(), nullptr);
+    GEI_Delete(parent.get());
     parent->m_flags.SetRegenDue(1);
     Stream out;
     child->WriteOther(out.f, 2, 0);
@@ -322,7 +322,7 @@ TEST_F(SolidRecordTest, CountsAndLengthsBeyondTheRecordFail)
     };
     for (const Case& c : cases) {
         auto s = fullSolid();
-        GEI_SetEntity(s.get(), nullptr);
+        GEI_Delete(s.get());
         s->data.text1.reset(new char[4]), std::strcpy(s->data.text1.get(), "abc");
         s->data.clues->front().point1 = Pt3D(3.5, 0, 0);  // 0x400c... in the file
         s->data.edgeIds = {0x7A7A7A7A};
