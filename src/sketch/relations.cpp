@@ -88,9 +88,13 @@ short DLG_EQU_ReadVarRelations(FileStream file, char kind)
             count = 0;
         }
         for (long i = 0; i < count; ++i) {
+            // A text block reads an empty name, without moving on, where it
+            // has ended or holds no number: a count larger than the block
+            // must not run on in place.
+            const long at = FILEIO_Tell(file);
             const std::string dependent = FILEIO_read_string(file, kind);
             const std::string used = FILEIO_read_string(file, kind);
-            if (ENT_ReadFellShort(file, kind)) {
+            if (ENT_ReadFellShort(file, kind) || (at >= 0 && FILEIO_Tell(file) == at)) {
                 MSGLOG_AddErrorMsg("Variable relations: damaged pair", kSource, __LINE__);
                 result = 0;
                 break;
