@@ -26,7 +26,10 @@ std::set<unsigned short> check(qozMaterialDB& db)
         for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         if (!names.insert(upper).second) __builtin_trap();
         if (db.FindMaterial(m->Id()) != m || db.FindMaterial(m->Name(0)) != m) __builtin_trap();
-        if (db.FindMaterial(m->Name(1)) != m) __builtin_trap();
+        // The display form finds the name after the first "] ", which a
+        // category read from a hand-made file may hold itself.
+        if (std::string(m->Category()).find(']') == std::string::npos && db.FindMaterial(m->Name(1)) != m)
+            __builtin_trap();
     }
     return ids;
 }

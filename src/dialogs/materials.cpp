@@ -147,7 +147,9 @@ void qozMaterialDB::readCategory(IniFile& file, const std::string& category)
         const unsigned material = file.GetUINT16(category.c_str(), name.c_str(), 0);
         // Material 0 would make category 255's first material read as "no material".
         if (material == 0 || material > MAT_MaxNumber) continue;
-        if (FindMaterial(name.c_str()) != nullptr) continue;
+        // Names are kept cut to 63 characters: two names alike in those are
+        // one name.
+        if (FindMaterial(name.substr(0, 63).c_str()) != nullptr) continue;
         const auto id = static_cast<unsigned short>(number * 256 + material);
         if (id == MAT_NoMaterial || FindMaterial(id) != nullptr) continue;
         const double density = file.GetDFLOAT(materialSection(category, name).c_str(), kDensityKey, 0);

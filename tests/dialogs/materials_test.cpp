@@ -76,6 +76,16 @@ TEST_F(MaterialsTest, TheFileGivesIdsByCategoryAndNumberAndEachNameOnce)
     EXPECT_EQ(db.FindMaterial("Ghost"), nullptr);
 }
 
+TEST_F(MaterialsTest, NamesAlikeInTheirFirstSixtyThreeCharactersAreOneName)
+{
+    const std::string stem(63, 'G');
+    qozMaterialDB db(write("Materials.ini", "[_Categories]\nA=0\nB=1\n[A]\n" + stem + "one=1\n[B]\n" + stem +
+                                                "two=1\n"));
+    EXPECT_EQ(db.Count(), 1) << "the cut names are equal";
+    ASSERT_NE(db.FindMaterial(stem.c_str()), nullptr);
+    EXPECT_EQ(db.FindMaterial(stem.c_str())->Id(), 0x0001);
+}
+
 TEST_F(MaterialsTest, LookupsByNameAndTheCursor)
 {
     qozMaterialDB db(write("Materials.ini", kFixture));
