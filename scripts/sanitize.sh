@@ -17,8 +17,10 @@ mkdir -p "$reports"
 reports=$(cd "$reports" && pwd)
 
 # The programs the end-to-end tests start get these too (their environment
-# is otherwise made from scratch).
-export ASAN_OPTIONS="log_path=$reports/asan:detect_leaks=1${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+# is otherwise made from scratch). No test needs a gigabyte at once: a
+# larger request is a count read from a file that went unchecked, and stops
+# the test.
+export ASAN_OPTIONS="log_path=$reports/asan:detect_leaks=1:max_allocation_size_mb=1024${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 export LSAN_OPTIONS="print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 export UBSAN_OPTIONS="log_path=$reports/ubsan:print_stacktrace=1:halt_on_error=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
 

@@ -16,8 +16,10 @@
 #include <cstdint>
 #include <cstring>
 #include <istream>
+#include <locale>
 #include <memory>
 #include <sstream>
+#include <stdexcept>
 #include <streambuf>
 #include <string_view>
 
@@ -180,13 +182,82 @@ void endLine(FileStream file, char kind, const std::string& bytes)
         FILEIO_write_rawdata(file, 4, "\n", 1);
 }
 
-// An input stream over bytes held elsewhere: OCCT's readers read the shape
-// data where it lies, without a copy.
-class ViewBuffer : public std::streambuf {
+// The whole numbers of text shape data (and the section counts of binary
+// data) are held to the size of the data: see ShapeDataStream.
+class BoundedWholeNumbers : public std::num_get<char> {
 public:
-    ViewBuffer(char* data, size_t size) { setg(data, data, data + size); }
+    explicit BoundedWholeNumbers(long limit) : m_limit(limit) {}
 
 protected:
+    iter_type do_get(iter_type in, iter_type end, std::ios_base& stream, std::ios_base::iostate& state,
+                     long& value) const override
+    {
+        in = std::num_get<char>::do_get(in, end, stream, state, value);
+        if (value > m_limit)
+            throw std::length_error("The shape data names an array larger than itself.");
+        return in;
+    }
+
+private:
+    long m_limit;
+};
+
+// An input stream over bytes held elsewhere: OCCT's readers read the shape
+// data where it lies, without a copy.
+//
+// Shape data names the sizes of its arrays before their items, and OCCT's
+// readers make each array at the size named before reading an item of it. No
+// array can hold more items than the data has bytes, nor can an index point
+// past them, so a whole number above that is damage: the read ends there, in
+// an exception that the kernel bracket reports, instead of making an array of
+// that size. In binary data the whole numbers are the four-byte words (the
+// only four-byte reals are vertex normals, which this program does not
+// write). OCCT's reader sets the classic locale on the stream it is given;
+// the buffer hears of it and puts back the classic locale with the bounded
+// numbers.
+class ShapeDataBuffer : public std::streambuf {
+public:
+    ShapeDataBuffer(char* data, size_t size, bool binaryWords)
+        : m_limit(static_cast<long>(size)),
+          m_binaryWords(binaryWords),
+          m_numbers(std::locale::classic(), new BoundedWholeNumbers(m_limit))
+    {
+        setg(data, data, data + size);
+    }
+
+    void serve(std::istream& stream)
+    {
+        m_stream = &stream;
+        stream.rdbuf(this);
+        stream.imbue(m_numbers);
+        stream.exceptions(std::ios::badbit);
+    }
+
+protected:
+    void imbue(const std::locale& chosen) override
+    {
+        if (m_stream == nullptr || m_settingLocale || chosen == m_numbers) return;
+        m_settingLocale = true;
+        m_stream->imbue(m_numbers);
+        m_settingLocale = false;
+    }
+
+    std::streamsize xsgetn(char* out, std::streamsize count) override
+    {
+        const std::streamsize got = std::min<std::streamsize>(count, egptr() - gptr());
+        std::memcpy(out, gptr(), static_cast<size_t>(got));
+        gbump(static_cast<int>(got));
+        if (m_binaryWords && got == 4) {
+            // OCCT keeps binary data little-endian on every host.
+            const auto* b = reinterpret_cast<const unsigned char*>(out);
+            const auto word = static_cast<std::int32_t>(std::uint32_t(b[0]) | std::uint32_t(b[1]) << 8 |
+                                                        std::uint32_t(b[2]) << 16 | std::uint32_t(b[3]) << 24);
+            if (word > m_limit)
+                throw std::length_error("The shape data names an array larger than itself.");
+        }
+        return got;
+    }
+
     // OCCT's text reader asks where it is and goes back.
     pos_type seekoff(off_type off, std::ios_base::seekdir dir, std::ios_base::openmode) override
     {
@@ -200,6 +271,25 @@ protected:
     {
         return seekoff(off_type(pos), std::ios_base::beg, which);
     }
+
+private:
+    long m_limit;
+    bool m_binaryWords;
+    std::locale m_numbers;
+    std::istream* m_stream = nullptr;
+    bool m_settingLocale = false;
+};
+
+class ShapeDataStream : public std::istream {
+public:
+    ShapeDataStream(char* data, size_t size, bool binaryWords)
+        : std::istream(nullptr), m_buffer(data, size, binaryWords)
+    {
+        m_buffer.serve(*this);
+    }
+
+private:
+    ShapeDataBuffer m_buffer;
 };
 
 }  // namespace
@@ -298,8 +388,7 @@ BODY* GEI_ReadBody(FileStream file, char kind)
             v = FILEIO_read_double(file, kind);
     BODY* body = nullptr;
     outcome result = KERNEL_Bracket([&] {
-        ViewBuffer buffer(storage.get(), payload.size());
-        std::istream in(&buffer);
+        ShapeDataStream in(storage.get(), payload.size(), binaryKind(kind));
         TopoDS_Shape shape;
         if (binaryKind(kind))
             BinTools::Read(shape, in);

@@ -1,4 +1,5 @@
 #include <BRepGProp.hxx>
+#include <BRepMesh_IncrementalMesh.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
 #include <BRepTools.hxx>
 #include <BinTools.hxx>
@@ -151,6 +152,49 @@ long firstFormSum(const std::string& bytes)
 
 }  // namespace
 
+namespace {
+
+// Writes a block of the first form around the given shape data, with the
+// given face and edge ids.
+void writeFirstFormBlock(FILE* file, char kind, const std::string& payload, const std::vector<long>& faces,
+                         const std::vector<long>& edges)
+{
+    long pos = FILEIO_GetDataPos(file, kind);
+    FILEIO_write_nstring(file, kind, "KXOCCT");
+    FILEIO_write_short(file, kind, 1);
+    FILEIO_write_long(file, kind, static_cast<long>(payload.size()));
+    FILEIO_write_long(file, kind, firstFormSum(payload));
+    FILEIO_write_rawdata(file, kind, payload.data(), static_cast<long>(payload.size()));
+    for (int r = 0; r < 3; r++)
+        for (int c = 0; c < 4; c++)
+            FILEIO_write_double(file, kind, r == c ? 1.0 : 0.0);
+    auto entry = [&](long id) {
+        FILEIO_write_long(file, kind, id);
+        FILEIO_write_char(file, kind, 0);
+        FILEIO_write_char(file, kind, 0);
+    };
+    entry(-1);
+    for (const std::vector<long>* ids : {&faces, &edges}) {
+        FILEIO_write_long(file, kind, static_cast<long>(ids->size()));
+        for (long id : *ids)
+            entry(id);
+    }
+    FILEIO_write_long(file, kind, 0);  // no vertex entries
+    FILEIO_SetDataSize(file, kind, pos);
+}
+
+std::string shapeData(const TopoDS_Shape& shape, char kind)
+{
+    std::ostringstream out;
+    if (kind == 2)
+        BinTools::Write(shape, out);
+    else
+        BRepTools::Write(shape, out);
+    return out.str();
+}
+
+}  // namespace
+
 // Documents saved before keep their bodies: a block of the first form (the
 // shape data as hex rows in text documents, the tables field by field) is
 // read with its ids.
@@ -161,35 +205,8 @@ TEST_F(BodyRecords, ABlockOfTheFirstFormIsStillRead)
     for (char kind : {char(1), char(2)}) {
         SCOPED_TRACE(static_cast<int>(kind));
         std::rewind(file);
-        std::ostringstream out;
-        if (kind == 2)
-            BinTools::Write(box->data().base, out);
-        else
-            BRepTools::Write(box->data().base, out);
-        std::string payload = out.str();
-        long pos = FILEIO_GetDataPos(file, kind);
-        FILEIO_write_nstring(file, kind, "KXOCCT");
-        FILEIO_write_short(file, kind, 1);
-        FILEIO_write_long(file, kind, static_cast<long>(payload.size()));
-        FILEIO_write_long(file, kind, firstFormSum(payload));
-        FILEIO_write_rawdata(file, kind, payload.data(), static_cast<long>(payload.size()));
-        for (int r = 0; r < 3; r++)
-            for (int c = 0; c < 4; c++)
-                FILEIO_write_double(file, kind, r == c ? 1.0 : 0.0);
-        auto entry = [&](long id) {
-            FILEIO_write_long(file, kind, id);
-            FILEIO_write_char(file, kind, 0);
-            FILEIO_write_char(file, kind, 0);
-        };
-        entry(-1);
         std::vector<long> faces = faceIds(box.get()), edges = edgeIds(box.get());
-        for (const std::vector<long>* ids : {&faces, &edges}) {
-            FILEIO_write_long(file, kind, static_cast<long>(ids->size()));
-            for (long id : *ids)
-                entry(id);
-        }
-        FILEIO_write_long(file, kind, 0);  // no vertex entries
-        FILEIO_SetDataSize(file, kind, pos);
+        writeFirstFormBlock(file, kind, shapeData(box->data().base, kind), faces, edges);
         FILEIO_write_int(file, kind, 4242);
         std::rewind(file);
         std::unique_ptr<BODY> back(GEI_ReadBody(file, kind));
@@ -197,5 +214,37 @@ TEST_F(BodyRecords, ABlockOfTheFirstFormIsStillRead)
         EXPECT_EQ(FILEIO_read_int(file, kind), 4242);
         EXPECT_EQ(faceIds(back.get()), faces);
         EXPECT_EQ(edgeIds(back.get()), edges);
+    }
+}
+
+// Shape data that names an array larger than the whole block (a node count
+// of 90 million in a block of a few kilobytes) is damage: the read refuses it
+// before making the array, in text and in binary data, and the reader ends
+// behind the block.
+TEST_F(BodyRecords, ShapeDataNamingAnArrayLargerThanItselfIsRefusedUnmade)
+{
+    std::unique_ptr<BODY> box(makeBoxBody(2, 3, 4));
+    BRepMesh_IncrementalMesh(box->data().base, 0.5);
+    const std::string header = "Triangulations ";
+    for (char kind : {char(1), char(2)}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        std::string payload = shapeData(box->data().base, kind);
+        size_t at = payload.rfind(header);
+        ASSERT_NE(at, std::string::npos);
+        at = payload.find('\n', at) + 1;  // the first triangulation's node count
+        if (kind == 2) {
+            const unsigned char count[4] = {0x80, 0x4a, 0x5d, 0x05};  // 90,000,000, little-endian
+            payload.replace(at, 4, reinterpret_cast<const char*>(count), 4);
+        } else {
+            size_t end = payload.find(' ', at);
+            ASSERT_NE(end, std::string::npos);
+            payload.replace(at, end - at, "90000000");
+        }
+        std::rewind(file);
+        writeFirstFormBlock(file, kind, payload, {}, {});
+        FILEIO_write_int(file, kind, 4242);
+        std::rewind(file);
+        EXPECT_EQ(GEI_ReadBody(file, kind), nullptr);
+        EXPECT_EQ(FILEIO_read_int(file, kind), 4242);
     }
 }

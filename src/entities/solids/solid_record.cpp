@@ -3,6 +3,7 @@
 // records, ids, clues, texts, material and, from version 11, the kernel
 // body itself. Every count and length read is checked against what is left
 // of the record before anything is allocated.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -250,7 +251,9 @@ struct RecordFrame {
     ENT_SizedBlock block;
     long Left(FileStream file) const
     {
-        if (block.sized) return block.End() - FILEIO_Tell(file);
+        // A reader already past the end of its block has nothing left (a
+        // negative count here would let any count through).
+        if (block.sized) return std::max(block.End() - FILEIO_Tell(file), 0L);
         return FILEIO_BytesLeft(file);
     }
     // Whether `count` items of at least `each` bytes fit in what is left.

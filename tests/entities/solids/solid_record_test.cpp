@@ -311,6 +311,9 @@ TEST_F(SolidRecordTest, CountsAndLengthsBeyondTheRecordFail)
         const char* what;
         std::vector<unsigned char> pattern;  // the count 1 and what follows
         uint32_t claimed;
+        // The record's size field claims only its first bytes, so that the
+        // count is read past the end of the block.
+        bool shortBlock = false;
     };
     const Case cases[] = {
         {"text length", {0, 0, 0, 4, 'a', 'b', 'c'}, 0x7FFFFFF0u},
@@ -319,6 +322,7 @@ TEST_F(SolidRecordTest, CountsAndLengthsBeyondTheRecordFail)
         {"clue count beyond the record", {0, 0, 0, 1, 0, 1, 0x40, 0x0c}, 5000u},
         {"edge id count", {0, 0, 0, 1, 0x7A, 0x7A, 0x7A, 0x7A}, 100000000u},
         {"face colour count", {0, 0, 0, 1, 0x5B, 0x5B, 0x5B, 0x5B}, 300000u},
+        {"text length past the block's end", {0, 0, 0, 4, 'a', 'b', 'c'}, 0x7FFFFFF0u, true},
     };
     for (const Case& c : cases) {
         auto s = fullSolid();
@@ -339,6 +343,10 @@ TEST_F(SolidRecordTest, CountsAndLengthsBeyondTheRecordFail)
         ASSERT_NE(at, bytes.end()) << c.what;
         const uint32_t claimed = __builtin_bswap32(c.claimed);
         std::memcpy(&*at, &claimed, 4);
+        if (c.shortBlock) {
+            const uint32_t small = __builtin_bswap32(16u);
+            std::memcpy(bytes.data(), &small, 4);
+        }
         out.rewind();
         std::fwrite(bytes.data(), 1, bytes.size(), out.f);
         short result = 0;
