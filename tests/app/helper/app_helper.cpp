@@ -93,6 +93,10 @@
 //   app_helper write-two-solids PATH
 //                           writes a document of a block and a cylinder,
 //                           then quits
+//   app_helper write-sketch-box PATH
+//                           writes a document of a 2 x 2 x 2 block on the
+//                           origin with a sketch on its top face holding one
+//                           line, then quits
 //   app_helper write-ruled PATH
 //                           writes a drawing of the ruled surface between
 //                           two lines, the first from the drawing's pixel
@@ -141,7 +145,9 @@
 #include "entities/solids/primitives.h"
 #include "entities/solids/solid.h"
 #include "tools/surfaces/mesh_tools.h"
+#include "sketch/constraint_creation.h"
 #include "sketch/sketch_geometry.h"
+#include "sketch/sketch_mode.h"
 #include "sketch/variables.h"
 #include "base/prefs.h"
 #include "platform/controls.h"
@@ -319,9 +325,6 @@ void addVariables()
     if (varList != nullptr) varList->relations.Add("Height", "Width");
 }
 
-// A clip plane facing the view, 120 pixels a side, its origin on the
-// drawing's pixel (300, 200), showing its handles. (Solids have no record
-// in documents yet: a block would not read back.)
 // A block and a cylinder primitive, a plain solid, and a chain: a block
 // and a fillet on its first edge (linked as the block's history child).
 void addSolids()
@@ -359,6 +362,33 @@ void addTwoSolids()
     }
 }
 
+// A 2 x 2 x 2 block standing on the origin and a sketch on its top face
+// (z = 2) that holds one free line, from (-0.5, 0.5) to (0.5, 0.5).
+void addSketchBox()
+{
+    auto* box = new BlockClass(Pt3D(0, 0, 0), 2, 2, 2);
+    thelist->Insert(box);
+    box->Regen();
+    Pt3D closest;
+    double u = 0, v = 0;
+    long face = -1;
+    if (GEI_FindClosestPoint(box, Pt3D(0, 0, 2), &closest, &u, &v, &face) != 1) return;
+    sketchData.carrier = box;
+    sketchData.carrierFaceId = face;
+    sketchData.faceU = u;
+    sketchData.faceV = v;
+    Pt3D normal(0, 0, 1), xDir(1, 0, 0);
+    EntData* plane = nullptr;
+    SolidClass* sketch = Create2DSketchEntity(Pt3D(0, 0, 2), normal, xDir, &plane);
+    sketchData.carrier = nullptr;
+    if (sketch == nullptr) return;
+    auto* line = new LineClass(Pt3D(-0.5, 0.5, 2), Pt3D(0.5, 0.5, 2));
+    thelist->Insert(line);
+    LINK_AddPCLink(line, sketch, LINK_SKETCH, 0, 2);
+}
+
+// A clip plane facing the view, 120 pixels a side, its origin on the
+// drawing's pixel (300, 200), showing its handles.
 void addClipPlane()
 {
     Pt3D o, across;
@@ -834,7 +864,7 @@ int main(int argc, char** argv)
         {"write", addDrawing}, {"write-texts", addTexts}, {"write-corners", addCorners}, {"write-path", addPath}, {"write-trims", addTrims},
         {"write-views", addViews}, {"write-variables", addVariables}, {"write-planes", addClipPlane},
         {"write-ruled", addRuledSurface}, {"write-solids", addSolids},
-        {"write-two-solids", addTwoSolids}};
+        {"write-two-solids", addTwoSolids}, {"write-sketch-box", addSketchBox}};
     for (const auto& [name, fill] : writers)
         if (job == name && argc > 2) {
             fill();
