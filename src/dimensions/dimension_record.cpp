@@ -93,7 +93,10 @@ short newDisplayUnits(short old)
 
 // The tolerance types whose lower tolerance the old versions keep as a
 // magnitude: writing by the current type, reading by the converted one.
-bool storesMagnitude(short type) { return type == 1 || type == 2 || type == 3 || (type >= 5 && type <= 13); }
+// Type 13 is stored as the old deviation type 3, which reads back as 4 and
+// is never negated: its lower tolerance keeps its sign, or it would come
+// back with the wrong one.
+bool storesMagnitude(short type) { return type == 1 || type == 2 || type == 3 || (type >= 5 && type <= 12); }
 bool readsMagnitude(short type) { return type == 1 || type == 2 || (type >= 5 && type <= 12); }
 
 void writePoint(FileStream file, char kind, const Pt3D& p) { p.Write(file, kind); }
@@ -308,7 +311,12 @@ short DimenClass::ReadOther(FileStream file, char kind)
     s.style = static_cast<uint8_t>(FILEIO_read_char(file, kind));
     s.textHeight = FILEIO_read_double(file, kind);
     regenPending = 1;
-    if (ENT_ReadFellShort(file, kind)) return damaged("record cut short");
+    // A text value read at the end of the stream cannot tell that it was
+    // missing: the stream's end is looked at before each group of values.
+    bool ended = false;
+    auto endedBefore = [&] { ended = ended || ENT_StreamEnded(file); };
+    endedBefore();
+    if (ended || ENT_ReadFellShort(file, kind)) return damaged("record cut short");
 
     long slots = DIMEN_OldTextSlots;
     if (version >= 3) {
@@ -318,8 +326,9 @@ short DimenClass::ReadOther(FileStream file, char kind)
             return damaged("damaged text count");
     }
     for (long i = 0; i < slots; ++i) {
+        endedBefore();
         const uint32_t present = FILEIO_read_pointer(file, kind);
-        if (ENT_ReadFellShort(file, kind)) return damaged("text cut short");
+        if (ended || ENT_ReadFellShort(file, kind)) return damaged("text cut short");
         if (present == 0) continue;
         auto text = std::unique_ptr<TextClass>(new (std::nothrow) TextClass());
         if (text == nullptr) return damaged("no memory for a text");
@@ -331,14 +340,17 @@ short DimenClass::ReadOther(FileStream file, char kind)
         s.textItems[i] = text.release();
     }
     if (version >= 4) {
+        endedBefore();
         char label[DIMEN_StdLabelRoom] = "";
         FILEIO_read_nstring(file, kind, label, DIMEN_StdLabelMax + 1);
         std::memcpy(s.stdLabel, label, sizeof s.stdLabel);
         s.stdLabel[DIMEN_StdLabelMax] = 0;
         standardFromLabel(s);
     }
+    endedBefore();
     if (version >= 2) s.autoText = static_cast<uint8_t>(FILEIO_read_char(file, kind));
     if (version >= 5) {
+        endedBefore();
         s.dimFlags = static_cast<uint16_t>(FILEIO_read_short(file, kind));
         if (s.textPlacement == 1 && (s.dimFlags & DIMFLAG_InPlane) == 0)
             for (TextClass* t : s.textItems)
@@ -347,6 +359,7 @@ short DimenClass::ReadOther(FileStream file, char kind)
             return damaged("damaged frame");
     }
     if (version >= 6) {
+        endedBefore();
         for (int i = 0; i < 4; ++i) {
             witnessPts[i] = readPoint(file, kind);
             leaderPts[i] = readPoint(file, kind);
@@ -366,6 +379,7 @@ short DimenClass::ReadOther(FileStream file, char kind)
         param2 = FILEIO_read_double(file, kind);
     }
     if (version >= 8) {
+        endedBefore();
         const bool has1 = FILEIO_read_pointer(file, kind) != 0;
         const bool has2 = FILEIO_read_pointer(file, kind) != 0;
         for (int i = 0; i < 2; ++i) {
@@ -381,10 +395,12 @@ short DimenClass::ReadOther(FileStream file, char kind)
     }
     // The section option: kept from version 10 on; older records show the
     // section lines they were drawn with.
+    endedBefore();
     if (version >= 10) s.sectionStyle = FILEIO_read_short(file, kind);
     else s.sectionStyle = version <= 8 ? 1 : 0;
+    endedBefore();
     if (version >= 12) s.leaderPresent = FILEIO_read_bool(file, kind) ? 1 : 0;
-    if (ENT_ReadFellShort(file, kind)) return damaged("record cut short");
+    if (ended || ENT_ReadFellShort(file, kind)) return damaged("record cut short");
     // A block that ended before its fields did lent them from what follows.
     if (block.sized && FILEIO_Tell(file) > block.End()) return damaged("record longer than its block");
     if (!block.SkipToEnd(file)) return ENT_IO_FAILED;

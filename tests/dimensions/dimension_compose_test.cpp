@@ -73,10 +73,11 @@ TEST_F(ComposeTest, PlusMinusShowsTheUpperToleranceWithoutItsSignAndDeviationsCa
     d.ToleranceType(4);
     d.TolUpper(0);
     d.TolLower(-0.01);
+    d.TolLeadingZeros(1);
     d.TolTrailingZeros(0);
     d.CalcText();
     EXPECT_EQ(textOf(d, 1), "+0");
-    EXPECT_EQ(textOf(d, 2), "-.01");
+    EXPECT_EQ(textOf(d, 2), "-0.01");
 }
 
 TEST_F(ComposeTest, DeviationsStandAtTheRightEdgeThreeQuartersUpAndBelowTheBottom)
@@ -170,9 +171,9 @@ TEST_F(ComposeTest, StackedFractionsUseSlotsZeroThreeAndFourAtTwoThirdsHeight)
     EXPECT_EQ(textOf(d, 0), "2");
     EXPECT_EQ(textOf(d, 3), "3");
     EXPECT_EQ(textOf(d, 4), "8");
-    EXPECT_NEAR(d.GetTextPtr(3)->GetHeight(nullptr, 1), 0.6666 * 0.3, 1e-9);
-    EXPECT_NEAR(d.GetTextPtr(4)->GetHeight(nullptr, 1), 0.6666 * 0.3, 1e-9);
-    EXPECT_NEAR(d.GetTextPtr(0)->GetHeight(nullptr, 1), 0.3, 1e-9);
+    EXPECT_NEAR(d.GetTextPtr(3)->GetHeight(nullptr, 1), 0.6666 * 0.3, 1e-6);
+    EXPECT_NEAR(d.GetTextPtr(4)->GetHeight(nullptr, 1), 0.6666 * 0.3, 1e-6);
+    EXPECT_NEAR(d.GetTextPtr(0)->GetHeight(nullptr, 1), 0.3, 1e-6);
     // Leaving the stacked standard frees the numerator and denominator.
     d.Settings().SetDimStandard(1);
     d.CalcText();

@@ -245,8 +245,8 @@ TEST_F(DimensionRecordTest, TheLabelNamesTheStandardIgnoringCaseAndAnUnknownOneI
         auto d = ofKind(DIMKIND_Horizontal);
         d->Settings().SetDimStandard(0xFFFF);
         std::string upper = DIMEN_BuiltInStandardLabel(3);
-        for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        ASSERT_NE(upper, DIMEN_BuiltInStandardLabel(3)) << "the test needs a label with lower case";
+        for (char& c : upper) c = static_cast<char>(std::islower(static_cast<unsigned char>(c)) ? std::toupper(c) : std::tolower(c));
+        ASSERT_NE(upper, DIMEN_BuiltInStandardLabel(3)) << "the test needs a label with letters";
         d->Settings().SetDimStdLabel(upper.c_str());
         EXPECT_EQ(roundTrip(*d, form, 10)->Settings().dimStandard, 3);
 
