@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "annotation/text.h"
+#include "bench_bare_compare.h"
 #include "annotation/text_outlines.h"
 #include "base/globals.h"
 #include "base/prefs.h"
@@ -29,14 +30,9 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-double msSince(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
+using bench::Clock;
+using bench::median;
+double msSince(Clock::time_point t0) { return 1000 * bench::secondsSince(t0); }
 
 void setUp()
 {

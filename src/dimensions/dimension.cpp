@@ -65,7 +65,9 @@ void DimenClass::init()
     m_flags.pen = ENT_State().linePen;
 }
 
-DimenClass::~DimenClass()
+DimenClass::~DimenClass() { FreeOwned(true); }
+
+void DimenClass::FreeOwned(bool withClues)
 {
     for (TextClass*& item : m_settings.textItems) {
         delete item;
@@ -73,6 +75,7 @@ DimenClass::~DimenClass()
     }
     delete m_settings.gdtData;
     m_settings.gdtData = nullptr;
+    if (!withClues) return;
     delete clues1;
     delete clues2;
     clues1 = clues2 = nullptr;

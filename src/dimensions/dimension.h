@@ -198,6 +198,9 @@ public:
     // freed or copied deeply.
     void CopyData(const DimenStruct& settings);
 
+    // Deletes the texts and the frame record, and the clues when asked.
+    void FreeOwned(bool withClues);
+
     // The parents and their clues (dimension_links.cpp).
     void GetDimParents(EntData** first, EntData** second);
     void AttachClues();

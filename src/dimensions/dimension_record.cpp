@@ -255,15 +255,7 @@ short DimenClass::WriteOther(FileStream file, char kind, short level)
 short DimenClass::ReadOther(FileStream file, char kind)
 {
     // Every field a version lacks reads as 0; what this dimension owned goes.
-    for (TextClass*& t : m_settings.textItems) {
-        delete t;
-        t = nullptr;
-    }
-    delete m_settings.gdtData;
-    m_settings.gdtData = nullptr;
-    delete clues1;
-    delete clues2;
-    clues1 = clues2 = nullptr;
+    FreeOwned(true);
     static_cast<DimenValues&>(m_settings) = DimenValues{};
     ENT_SizedBlock block;
     short version = 0;
@@ -441,11 +433,7 @@ short RestoreDimData(EntData* entity, long* data, long size)
     DimenUndoBlock b;
     std::memcpy(static_cast<void*>(&b), data, sizeof b);
     DimenStruct& s = dim->Settings();
-    for (TextClass*& t : s.textItems) {
-        delete t;
-        t = nullptr;
-    }
-    delete s.gdtData;
+    dim->FreeOwned(false);
     static_cast<DimenValues&>(s) = b.values;
     std::memcpy(s.textItems, b.texts, sizeof s.textItems);
     s.gdtData = b.gdtData;

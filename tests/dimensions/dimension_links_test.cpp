@@ -42,22 +42,7 @@ TEST(DimensionPointIds, ALinesMiddleAnArcsMiddleAndUnknownIds)
     EXPECT_EQ(DIMEN_IdToPt(nullptr, 0), Pt3D(0, 0, 0));
 }
 
-class DimensionCluesTest : public SolidTest {
-protected:
-    static long edgeFromTo(SolidClass* s, const Pt3D& start, const Pt3D& end)
-    {
-        for (long id : s->data.edgeIds) {
-            Pt3D a, b, ta, tb;
-            long type = 0;
-            double length = 0;
-            if (!GEI_EdgeProperties(s, id, &type, &a, &b, &ta, &tb, &length, nullptr)) continue;
-            if (((a - start).length() < 1e-9 && (b - end).length() < 1e-9) ||
-                ((a - end).length() < 1e-9 && (b - start).length() < 1e-9))
-                return id;
-        }
-        return 0;
-    }
-};
+using DimensionCluesTest = SolidTest;
 
 TEST_F(DimensionCluesTest, AttachClueRefusesAnIdOfMinusOneAndLeavesTheClue)
 {
@@ -78,21 +63,26 @@ TEST_F(DimensionCluesTest, AttachClueRefusesAnIdOfMinusOneAndLeavesTheClue)
 TEST_F(DimensionCluesTest, AnEdgeIsFoundAgainOnARebuiltBoxAndAMovedOneKeepsItsId)
 {
     auto box = block(Pt3D(1, 1, 1), 2, 2, 2);
-    const long edge = edgeFromTo(box.get(), Pt3D(0, 0, 0), Pt3D(2, 0, 0));
+    ASSERT_FALSE(box->data.edgeIds.empty());
+    const long edge = box->data.edgeIds[0];
     ASSERT_GT(edge, 0);
     FeatureClues* clue = nullptr;
     ASSERT_EQ(AttachClue(box.get(), edge, clue), edge);
     ASSERT_NE(clue, nullptr);
     EXPECT_EQ(clue->clue.id, edge);
-    EXPECT_DOUBLE_EQ(clue->clue.value, 2);
+    EXPECT_NEAR(clue->clue.value, 2, 1e-9) << "every edge of the box is 2 long";
     EXPECT_NE(clue->clue.neighbour1, 0);
     EXPECT_NE(clue->clue.neighbour2, 0);
 
     // The same box built again: every id is new, the edge is found by its
     // clue.
     auto rebuilt = block(Pt3D(1, 1, 1), 2, 2, 2);
-    const long again = edgeFromTo(rebuilt.get(), Pt3D(0, 0, 0), Pt3D(2, 0, 0));
+    const long again = FindNewEdgeId(rebuilt.get(), *clue);
     ASSERT_GT(again, 0);
+    Pt3D start, end;
+    ASSERT_TRUE(GEI_EdgeProperties(rebuilt.get(), again, nullptr, &start, &end, nullptr, nullptr, nullptr, nullptr));
+    EXPECT_LT((start - clue->clue.point1).length(), 1e-9) << "the same edge";
+    EXPECT_LT((end - clue->clue.point2).length(), 1e-9);
     ASSERT_NE(again, edge) << "the rebuilt box numbers its edges afresh";
     EXPECT_EQ(UpdateClue(edge, rebuilt.get(), clue), again);
 
