@@ -2,7 +2,8 @@
 //
 // BM_DimensionRecords/<n>/<form>: n dimensions, each with its value text,
 // written with ENTLIST_WriteEntities and read back with
-// ENTLIST_ReadEntities at the newest level, in the binary (2) or text (1)
+// ENTLIST_ReadEntities at the newest level through the in-memory streams
+// that documents use, in the binary (2) or text (1)
 // form; against it, in the same run and in alternating order, the same
 // number of bytes written with one fwrite and read with one fread.
 // Counters: the medians of the four times (ms) and the ratios write/fwrite
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "annotation/text.h"
@@ -73,51 +75,54 @@ void BM_DimensionRecords(benchmark::State& state)
     }
     std::vector<double> writes, reads, fwrites, freads;
     std::vector<char> bytes;
+    // The files the document storage would use: streams held in memory
+    // and put into the file (or taken from it) whole.
+    const std::string ours = std::string(P_tmpdir) + "/bench_dimensions_ours";
+    const std::string plain = std::string(P_tmpdir) + "/bench_dimensions_plain";
     int turn = 0;
     for (auto _ : state) {
-        std::FILE* file = std::tmpfile();
-        std::FILE* bare = std::tmpfile();
-        auto ours = [&] {
-            std::rewind(file);
+        auto document = [&] {
             ASC_ResetDepth();
             Clock::time_point t0 = Clock::now();
-            ENTLIST_WriteEntities(file, form, list, -1);
-            std::fflush(file);
+            FileStream out = FILEIO_OpenInMemory(ours.c_str(), true);
+            ENTLIST_WriteEntities(out, form, list, -1);
+            std::fclose(out);
             writes.push_back(msSince(t0));
-            const long size = std::ftell(file);
-            bytes.assign(static_cast<size_t>(size), 'x');
-            std::rewind(file);
+            bytes.assign(static_cast<size_t>(FILEIO_GetFileSize(ours.c_str())), 'x');
             ASC_ResetDepth();
             EntListClass read;
             t0 = Clock::now();
-            const short ok = ENTLIST_ReadEntities(file, form, read);
+            FileStream in = FILEIO_OpenInMemory(ours.c_str(), false);
+            const short ok = ENTLIST_ReadEntities(in, form, read);
+            std::fclose(in);
             reads.push_back(msSince(t0));
             if (ok != 1 || read.Count() != n) state.SkipWithError("the document did not read back whole");
             read.FreeList(1);
         };
-        auto plain = [&] {
-            std::rewind(bare);
+        auto bare = [&] {
             Clock::time_point t0 = Clock::now();
-            std::fwrite(bytes.data(), 1, bytes.size(), bare);
-            std::fflush(bare);
+            std::FILE* out = std::fopen(plain.c_str(), "wb");
+            std::fwrite(bytes.data(), 1, bytes.size(), out);
+            std::fclose(out);
             fwrites.push_back(msSince(t0));
-            std::rewind(bare);
             std::vector<char> back(bytes.size());
             t0 = Clock::now();
-            const size_t got = std::fread(back.data(), 1, back.size(), bare);
+            std::FILE* in = std::fopen(plain.c_str(), "rb");
+            const size_t got = std::fread(back.data(), 1, back.size(), in);
+            std::fclose(in);
             freads.push_back(msSince(t0));
             benchmark::DoNotOptimize(got);
         };
         if (turn++ % 2 == 0 || bytes.empty()) {
-            ours();
-            plain();
+            document();
+            bare();
         } else {
-            plain();
-            ours();
+            bare();
+            document();
         }
-        std::fclose(file);
-        std::fclose(bare);
     }
+    std::remove(ours.c_str());
+    std::remove(plain.c_str());
     list.FreeList(1);
     state.counters["bytes"] = static_cast<double>(bytes.size());
     state.counters["write_ms"] = median(writes);
