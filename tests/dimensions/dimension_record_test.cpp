@@ -509,8 +509,6 @@ TEST_F(DimensionUndoTest, UndoingASettingsChangeBringsBackTextsAndFrame)
 
 TEST_F(DimensionUndoTest, TheHistoryDroppedUnrestoredReleasesTheCopies)
 {
-    static int released = 0;
-    released = 0;
     auto* d = ofKind(DIMKIND_Horizontal).release();
     d->SetTextStr(0, "a");
     thelist->Insert(d);
@@ -524,7 +522,6 @@ TEST_F(DimensionUndoTest, TheHistoryDroppedUnrestoredReleasesTheCopies)
     ReleaseDimData(d, reinterpret_cast<long*>(&b), static_cast<long>(sizeof b));
     ReleaseDimData(d, reinterpret_cast<long*>(&b), static_cast<long>(sizeof b));
     EXPECT_EQ(b.texts[0], nullptr);
-    (void)released;
 }
 
 TEST_F(DimensionUndoTest, AnActionOutsideItsRangeRecordsNothing)
