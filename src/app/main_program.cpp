@@ -9,6 +9,7 @@
 #include "app/main_program.h"
 #include "app/window_menu.h"
 #include "dimensions/dimension.h"
+#include "dimensions/dimension_standards.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -653,6 +654,8 @@ int APP_ShutDown()
     DLG_DesExplorer(0, 0);
     step("SYS_ToolTip");
     SYS_ToolTip(3, 0, 0, nullptr);
+    step("DIMEN_CleanUp");
+    DIMEN_CleanUp();
     step("CleanUpStyleManager");
     CleanUpStyleManager();
     step("JOURN_Cleanup");

@@ -13,6 +13,8 @@
 #include "base/units.h"
 #include "dimensions/dimension_standards.h"
 #include "dimensions/dimension_text.h"
+#include "dimensions/gdt_frame.h"
+#include "entities/solids/feature_clues.h"
 #include "dimensions/linear_dimension.h"
 #include "entities/core/entity_hooks.h"
 
@@ -63,7 +65,9 @@ void DimenClass::init()
     m_flags.pen = ENT_State().linePen;
 }
 
-DimenClass::~DimenClass()
+DimenClass::~DimenClass() { FreeOwned(true); }
+
+void DimenClass::FreeOwned(bool withClues)
 {
     for (TextClass*& item : m_settings.textItems) {
         delete item;
@@ -71,6 +75,7 @@ DimenClass::~DimenClass()
     }
     delete m_settings.gdtData;
     m_settings.gdtData = nullptr;
+    if (!withClues) return;
     delete clues1;
     delete clues2;
     clues1 = clues2 = nullptr;
@@ -186,8 +191,12 @@ TextClass* DimenClass::SetTextStr(short index, const char* text)
 
 short DimenClass::Regen()
 {
+    // The parents' edges found again on their rebuilt bodies, and their
+    // clues taken afresh once the kind has laid itself out.
+    UpdateClues();
     const DimenKindOps* ops = DIMEN_KindOps(Kind());
     if (ops != nullptr && ops->regen != nullptr && ops->regen(*this) == 0) return 0;
+    AttachClues();
     CalcDisplayPts(900, 0);
     CalcExtents(17);
     if (ENT_Hooks().snapUpdateEntity != nullptr) ENT_Hooks().snapUpdateEntity(this);
@@ -225,21 +234,6 @@ double DimenClass::GetDimValue()
     return ops != nullptr && ops->value != nullptr ? ops->value(*this) : 0.0;
 }
 
-void DimenClass::CalcText()
-{
-    if (m_settings.autoText == 0) return;
-    if (!StackedFraction()) {
-        SetTextStr(DIMEN_ItemNumerator, nullptr);
-        SetTextStr(DIMEN_ItemDenominator, nullptr);
-    }
-    SetTextStr(DIMEN_ItemDual, nullptr);
-    const bool angular = Kind() == DIMKIND_Angular;
-    char text[UNIT_StringSize + 8] = "";
-    DIMEN_ValueToString(GetDisplayUnits(1), 0, GetDimValue(), angular ? 2 : 1, m_settings.dimNumDecimals, text,
-                        m_settings.dimLeadingZeros, m_settings.dimTrailingZeros);
-    SetTextStr(DIMEN_ItemValue, text);
-}
-
 void DIMEN_CopySettings(const DimenClass& from, DimenClass& to)
 {
     // Values only: the target keeps its own text items and GD&T data.
@@ -262,7 +256,11 @@ constexpr const char* kDefaultSection = "DefaultDim";
 void DIMEN_menu()
 {
     DIMEN_InitDimenStruct(&gDimenData, 3);
-    if (gDimStdDefs != nullptr) DIMEN_StandardInitData(&gDimenData, 1, 1);
+    if (gDimStdDefs == nullptr) {
+        gDimStdDefs = new DimStdDefs();
+        gDimStdDefs->LoadInstalled();
+    }
+    DIMEN_StandardInitData(&gDimenData, 1, 1);
     const IniFile ini(FILE_BuildIniFile(2, 0), false);
     DimenStruct& d = gDimenData;
     const char* s = kDefaultSection;

@@ -11,16 +11,11 @@
 
 class TextClass;
 class qozList;
-
-// The feature control frame of a GD&T dimension and the records that find
-// measured faces again after a solid regenerates: the kinds that make them
-// derive from these, so that the dimension can delete what it owns.
-struct GDTDimData {
-    virtual ~GDTDimData() = default;
-};
-struct FeatureClues {
-    virtual ~FeatureClues() = default;
-};
+// The feature control frame of a GD&T dimension (gdt_frame.h) and the clue
+// by which a dimension finds the measured edge of a solid again after the
+// solid was rebuilt (entities/solids/feature_clues.h).
+struct GDTDimData;
+class FeatureClues;
 
 inline constexpr int DIMEN_TextSlots = 55;
 // Text item indices.
@@ -51,6 +46,8 @@ inline constexpr uint32_t FLAG_DimScaleWithText = 0x8000;
 // A text item holds at most this many characters.
 inline constexpr int DIMEN_ItemChars = 250;
 inline constexpr int DIMEN_StdLabelRoom = 34;
+// A standard label keeps at most this many characters.
+inline constexpr int DIMEN_StdLabelMax = 32;
 
 // The value fields of the settings record, which copy whole.
 struct DimenValues {
@@ -118,6 +115,8 @@ struct DimenStruct : DimenValues {
     // The label copied into `buffer` (at most length - 1 characters); the
     // record's own label without a buffer.
     char* GetDimStdLabel(char* buffer, unsigned length);
+    // Keeps at most 32 characters of the text; the label.
+    char* SetDimStdLabel(const char* text);
     bool IsStackedFraction() const { return dimStandard == 8 || (dimFlags & DIMFLAG_Stacked) != 0; }
     bool IsInlineFraction() const { return dimStandard == 9 || (dimFlags & DIMFLAG_Inline) != 0; }
 };
@@ -165,9 +164,47 @@ public:
     // Appends plain entities (texts, then the kind's curves) that reproduce
     // the dimension; the caller owns them.
     void Explode(qozList& out);
-    // Rebuilds the value text from the measured value when it is automatic.
+    // Composes the value and tolerance texts from the measured value when
+    // it is automatic (dimension_compose.cpp).
     void CalcText();
     bool StackedFraction() const { return m_settings.IsStackedFraction(); }
+    void StackedFraction(short on);
+    // Moves the anchor of the text in the slot, or of every text for -1, by
+    // the offset and regenerates what moved.
+    void TranslateTextPtr(short slot, const Pt3D& offset);
+    // The angle of every text and its kind (screen or model plane text).
+    void SetTextAngle(double degrees);
+    // Stores the pointer; the text the slot held is not deleted.
+    void SetTextPtr(short slot, TextClass* text);
+    void FreeTextPtr(short slot);
+    // Every text takes the dimension's kind, font, style and height; the
+    // deviations the tolerance ratio.
+    void UpdateFonts();
+    double GetDimWidth() const { return 0; }
+    double GetTextWidth() const { return 0; }
+    double GetTextHeight(double*, double*) const { return 0; }
+
+    // The standard of the settings, recognised in the standards table; and
+    // a standard applied to them.
+    unsigned short GetStandard() const;
+    void SetStandard(unsigned short id);
+
+    // The document record (dimension_record.cpp): 101 done, 100 not written
+    // or passed over, 102 failed.
+    short WriteOther(FileStream file, char kind, short level) override;
+    short ReadOther(FileStream file, char kind) override;
+    void Undo(UndoActionType action, UndoFlagType flag) override;
+    // The settings overwritten by the bytes of a settings record; nothing is
+    // freed or copied deeply.
+    void CopyData(const DimenStruct& settings);
+
+    // Deletes the texts and the frame record, and the clues when asked.
+    void FreeOwned(bool withClues);
+
+    // The parents and their clues (dimension_links.cpp).
+    void GetDimParents(EntData** first, EntData** second);
+    void AttachClues();
+    void UpdateClues();
 
     // The box around the texts as five points; 0 when no text takes part.
     short GetCornerPoints(unsigned flags, Pt3D* corners);

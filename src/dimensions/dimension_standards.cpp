@@ -1,8 +1,20 @@
 // The built-in dimension standards and the standards table's entry points.
 #include "dimensions/dimension_standards.h"
 
+#include <strings.h>
+
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <list>
+#include <string>
+
+#include "annotation/text_style.h"
+#include "base/app_folders.h"
+#include "base/ini_file.h"
+#include "base/international_strings.h"
+#include "dimensions/dimension_text.h"
+#include "display/arrowheads.h"
 
 DimStdDefs* gDimStdDefs = nullptr;
 
@@ -213,3 +225,317 @@ char* DimenStruct::GetDimStdLabel(char* buffer, unsigned length)
     buffer[length - 1] = 0;
     return buffer[0] != 0 ? buffer : stdLabel;
 }
+
+char* DimenStruct::SetDimStdLabel(const char* text)
+{
+    std::memset(stdLabel, 0, sizeof stdLabel);
+    if (text != nullptr) std::strncpy(stdLabel, text, DIMEN_StdLabelMax);
+    return stdLabel;
+}
+
+// ---------------------------------------------------------------------------
+// The standards table and its two files.
+
+namespace {
+
+constexpr const char* kIndex = "Index";
+constexpr const char* kIndexValue = "dbg";
+constexpr unsigned kLabelStrings[] = {4117, 4118, 4119, 4120, 4121, 4122, 4123, 4124, 5101};
+constexpr unsigned short kLastBuiltIn = 9;
+
+bool sameLabel(const char* a, const char* b) { return strcasecmp(a, b) == 0; }
+
+// A double of the file, the item's value when the key is missing or the
+// value is no finite number.
+double readDouble(const IniFile& ini, const char* section, const char* key, double value)
+{
+    const double v = ini.GetDFLOAT(section, key, value);
+    return std::isfinite(v) ? v : value;
+}
+
+int16_t readBool(const IniFile& ini, const char* section, const char* key, int16_t value)
+{
+    return ini.GetBool(section, key, value != 0) ? 1 : 0;
+}
+
+}  // namespace
+
+std::string DIMEN_BuiltInStandardLabel(unsigned short id)
+{
+    if (id < 1 || id > kLastBuiltIn || SS == nullptr) return std::string();
+    return ISTR_Text(kLabelStrings[id - 1]);
+}
+
+void DIMEN_CleanUp()
+{
+    delete gDimStdDefs;
+    gDimStdDefs = nullptr;
+}
+
+const char* DIMEN_TxtPlacement2Text(short placement, char* buffer, int length)
+{
+    static constexpr const char* kNames[] = {"<unknown>", "Horizontal", "Break In", "Over", "Under"};
+    if (placement < 0 || placement > 4) return nullptr;
+    const char* name = kNames[placement];
+    if (buffer == nullptr || length <= 0) return name;
+    std::strncpy(buffer, name, static_cast<size_t>(length - 1));
+    buffer[length - 1] = 0;
+    return buffer;
+}
+
+short DIMEN_Text2TxtPlacement(const char* name)
+{
+    if (name == nullptr) return 0;
+    for (short p = 1; p <= 4; ++p)
+        if (sameLabel(name, DIMEN_TxtPlacement2Text(p, nullptr, 0))) return p;
+    return 0;
+}
+
+unsigned char DIMEN_StrToSubType(const char* name)
+{
+    if (name == nullptr) return 0;
+    unsigned char found = 0;
+    char text[64];
+    for (unsigned kind = 77; kind <= 105; ++kind)
+        if (std::strcmp(DIMEN_SubTypeToStr(static_cast<unsigned char>(kind), text), name) == 0)
+            found = static_cast<unsigned char>(kind);
+    return found;
+}
+
+DimStdDefItem* DimStdDefs::Data(const char* label, long* position)
+{
+    if (label == nullptr) return nullptr;
+    for (size_t i = 0; i < m_items.size(); ++i) {
+        if (!sameLabel(m_items[i].data.stdLabel, label)) continue;
+        if (position != nullptr) *position = static_cast<long>(i);
+        return &m_items[i];
+    }
+    return nullptr;
+}
+
+DimStdDefItem* DimStdDefs::Data(const DimenStruct& rec, long* position)
+{
+    for (size_t i = 0; i < m_items.size(); ++i) {
+        if (!DIMEN_StandardCompare(rec, m_items[i].data)) continue;
+        if (position != nullptr) *position = static_cast<long>(i);
+        return &m_items[i];
+    }
+    return nullptr;
+}
+
+short DimStdDefs::_Add(const DimStdDefItem& item)
+{
+    if (Data(item.data.stdLabel, nullptr) != nullptr) return 0;
+    m_items.push_back(item);
+    return 1;
+}
+
+unsigned short DimStdDefs::_GetUID() const
+{
+    for (long id = Count() + 1; id < 0xFFFF; ++id) {
+        const bool used = std::any_of(m_items.begin(), m_items.end(),
+                                      [&](const DimStdDefItem& i) { return i.data.dimStandard == id; });
+        if (!used) return static_cast<unsigned short>(id);
+    }
+    return 0;
+}
+
+short DimStdDefs::Add(DimStdDefItem& item)
+{
+    if (Data(item.data.stdLabel, nullptr) != nullptr) return 0;
+    const unsigned short id = _GetUID();
+    if (id == 0) return 0;
+    item.data.SetDimStandard(id);
+    return _Add(item);
+}
+
+short DimStdDefs::ItemIsEditable(const DimStdDefItem* item) const
+{
+    return item != nullptr && item->editable != 0 && item->data.dimStandard > kLastBuiltIn ? 1 : 0;
+}
+
+short DimStdDefs::ItemIsEditable(unsigned short id) { return ItemIsEditable(Data(id, nullptr)); }
+
+short DimStdDefs::ItemIsEditable(long position) { return ItemIsEditable(Data(position)); }
+
+short DimStdDefs::_ReadDimStdDefItem(const IniFile& ini, const char* section, DimStdDefItem& item, const char* label)
+{
+    item.data.SetDimStdLabel(label != nullptr ? label : section);
+    if (section == nullptr || !ini.LookupSection(section)) return 0;
+    item.editable = ini.GetBool(section, "Editable", true) ? 1 : 0;
+    DimenStruct& d = item.data;
+    const char* s = d.stdLabel;
+    d.textOffset = readDouble(ini, s, "TextOffset", d.textOffset);
+    d.witnessOver = readDouble(ini, s, "ExtensionOver", d.witnessOver);
+    d.nextOffset = readDouble(ini, s, "NextOffset", d.nextOffset);
+    d.firstOffset = readDouble(ini, s, "FirstOffset", d.firstOffset);
+    d.arrowLeader = readDouble(ini, s, "ArrowLeader", d.arrowLeader);
+    d.witnessGap = readDouble(ini, s, "ExtensionGap", d.witnessGap);
+    d.dimLeadingZeros = readBool(ini, s, "DimLeadingZeros", d.dimLeadingZeros);
+    d.dimTrailingZeros = readBool(ini, s, "DimTrailingZeros", d.dimTrailingZeros);
+    d.tolLeadingZeros = readBool(ini, s, "TolLeadingZeros", d.tolLeadingZeros);
+    d.tolTrailingZeros = readBool(ini, s, "TolTrailingZeros", d.tolTrailingZeros);
+    d.dimLineInside = readBool(ini, s, "DimLineInside", d.dimLineInside);
+    d.tolTextPercent = readDouble(ini, s, "TolTextSizePct", d.tolTextPercent);
+    char name[64] = "";
+    bool missing = false;
+    ini.GetStr(s, "ArrowType", "", name, int(sizeof name), &missing);
+    if (!missing) d.arrowType = DSP_Text2ArrowType(name);
+    d.arrowHeight = readDouble(ini, s, "ArrowHeight", d.arrowHeight);
+    d.arrowWidth = readDouble(ini, s, "ArrowLength", d.arrowWidth);
+    d.tolUpper = readDouble(ini, s, "UpperTolerance", d.tolUpper);
+    d.tolLower = readDouble(ini, s, "LowerTolerance", d.tolLower);
+    ini.GetStr(s, "TextPlacement", "", name, int(sizeof name), &missing);
+    if (!missing) d.textPlacement = static_cast<uint8_t>(DIMEN_Text2TxtPlacement(name));
+    d.witnessStart = readBool(ini, s, "WitnessStart", d.witnessStart);
+    d.witnessEnd = static_cast<uint16_t>(readBool(ini, s, "WitnessEnd", static_cast<int16_t>(d.witnessEnd)));
+    ini.GetStr(s, "FontName", "", name, int(sizeof name), &missing);
+    if (!missing && name[0] != 0) {
+        const short font = TEXT_GetFontID(name);
+        if (font != 0) d.font = font;
+    }
+    d.style = static_cast<uint8_t>(ini.GetUINT16(s, "FontStyle", d.style) & 0xFF);
+    const double height = readDouble(ini, s, "FontHeight", d.textHeight);
+    if (height > 0) d.textHeight = height;
+    d.dimFlags = ini.GetUINT16(s, "DimFlags", d.dimFlags);
+    d.leaderPresent = ini.GetBool(s, "LeaderPresent", false) ? 1 : 0;
+    return 1;
+}
+
+void DimStdDefs::_WriteDimStdDefItem(IniFile& ini, const DimStdDefItem& item)
+{
+    const DimenStruct& d = item.data;
+    const char* s = d.stdLabel;
+    ini.PutBool(s, "Editable", item.editable != 0);
+    ini.PutDFLOAT(s, "TextOffset", d.textOffset);
+    ini.PutDFLOAT(s, "ExtensionOver", d.witnessOver);
+    ini.PutDFLOAT(s, "NextOffset", d.nextOffset);
+    ini.PutDFLOAT(s, "FirstOffset", d.firstOffset);
+    ini.PutDFLOAT(s, "ArrowLeader", d.arrowLeader);
+    ini.PutDFLOAT(s, "ExtensionGap", d.witnessGap);
+    ini.PutBool(s, "DimLeadingZeros", d.dimLeadingZeros != 0);
+    ini.PutBool(s, "DimTrailingZeros", d.dimTrailingZeros != 0);
+    ini.PutBool(s, "TolLeadingZeros", d.tolLeadingZeros != 0);
+    ini.PutBool(s, "TolTrailingZeros", d.tolTrailingZeros != 0);
+    ini.PutBool(s, "DimLineInside", d.dimLineInside != 0);
+    ini.PutDFLOAT(s, "TolTextSizePct", d.tolTextPercent);
+    ini.PutStr(s, "ArrowType", DSP_ArrowType2Text(d.arrowType));
+    ini.PutDFLOAT(s, "ArrowHeight", d.arrowHeight);
+    ini.PutDFLOAT(s, "ArrowLength", d.arrowWidth);
+    ini.PutDFLOAT(s, "UpperTolerance", d.tolUpper);
+    ini.PutDFLOAT(s, "LowerTolerance", d.tolLower);
+    const char* placement = DIMEN_TxtPlacement2Text(d.textPlacement, nullptr, 0);
+    ini.PutStr(s, "TextPlacement", placement != nullptr ? placement : "");
+    ini.PutBool(s, "WitnessStart", d.witnessStart != 0);
+    ini.PutBool(s, "WitnessEnd", d.witnessEnd != 0);
+    char family[64] = "";
+    TEXT_GetFamilyName(d.font, family, short(sizeof family));
+    ini.PutStr(s, "FontName", family);
+    ini.PutUINT16(s, "FontStyle", d.style);
+    ini.PutDFLOAT(s, "FontHeight", d.textHeight);
+    ini.PutUINT16(s, "DimFlags", d.dimFlags);
+    ini.PutBool(s, "LeaderPresent", d.leaderPresent != 0);
+}
+
+void DimStdDefs::_AddDefaultStd(const IniFile& ini, unsigned short id, const char* label, const char* key)
+{
+    DimStdDefItem item;
+    DIMEN_InitDimenStruct(&item.data, id);
+    _ReadDimStdDefItem(ini, key, item, label);
+    item.editable = 0;
+    item.data.dimStandard = id;
+    _Add(item);
+}
+
+short DimStdDefs::_LoadIndexedStds(IniFile& ini, short notEditable, long* count)
+{
+    std::list<std::string> entries;
+    ini.GetSectionLVals(kIndex, entries);
+    long added = 0;
+    std::vector<std::string> stale;
+    for (const std::string& entry : entries) {
+        DimStdDefItem item;
+        DIMEN_InitDimenStruct(&item.data, 3);
+        if (_ReadDimStdDefItem(ini, entry.c_str(), item, nullptr)) {
+            if (notEditable != 0) item.editable = 0;
+            if (Add(item)) ++added;
+        } else {
+            stale.push_back(entry);
+        }
+    }
+    // The maker's file (its standards not editable) is only read: its
+    // stale entries stay there.
+    if (notEditable == 0)
+        for (const std::string& entry : stale) ini.PurgeEntry(kIndex, entry.c_str());
+    if (count != nullptr) *count = added;
+    return 1;
+}
+
+void DimStdDefs::Load(const std::string& systemPath, const std::string& userPath)
+{
+    m_items.clear();
+    m_userPath = userPath;
+    const std::string prefsPath = FILE_BuildIniFile(2, 0);
+    if (!prefsPath.empty()) {
+        const IniFile prefsFile(prefsPath, false);
+        gDimenData.toleranceType = static_cast<int16_t>(
+            prefsFile.GetUINT16("DefaultDim", "DimLinearTextTol", static_cast<unsigned short>(gDimenData.toleranceType)));
+    }
+    {
+        IniFile system(systemPath.empty() ? std::string("/nonexistent/SysDimen.ini") : systemPath, false);
+        for (unsigned short id = 1; id <= kLastBuiltIn; ++id)
+            _AddDefaultStd(system, id, DIMEN_BuiltInStandardLabel(id).c_str(), DIMEN_BuiltInStandardName(id));
+        _LoadIndexedStds(system, 1, nullptr);
+    }
+    if (!userPath.empty()) {
+        IniFile user(userPath, true);
+        _LoadIndexedStds(user, 0, nullptr);
+    }
+}
+
+void DimStdDefs::LoadInstalled() { Load(FILE_BuildIniFile(2, 22), FILE_BuildIniFile(2, 21)); }
+
+short DimStdDefs::WriteItemToIni(const DimStdDefItem& item)
+{
+    if (m_userPath.empty()) return 0;
+    IniFile ini(m_userPath, true);
+    _WriteDimStdDefItem(ini, item);
+    return ini.PutStr(kIndex, item.data.stdLabel, kIndexValue) ? 1 : 0;
+}
+
+short DimStdDefs::WriteItemToIni(long position)
+{
+    const DimStdDefItem* item = Data(position);
+    return item != nullptr ? WriteItemToIni(*item) : 0;
+}
+
+short DimStdDefs::Set(long position, const DimStdDefItem& item)
+{
+    if (Data(position) == nullptr) return 0;
+    m_items[static_cast<size_t>(position)] = item;
+    return WriteItemToIni(position);
+}
+
+short DimStdDefs::Delete(long position)
+{
+    const DimStdDefItem* item = Data(position);
+    if (item == nullptr) return 0;
+    if (!m_userPath.empty()) {
+        IniFile ini(m_userPath, true);
+        ini.PurgeEntry(kIndex, item->data.stdLabel);
+        ini.PurgeSection(item->data.stdLabel);
+    }
+    m_items.erase(m_items.begin() + position);
+    return 1;
+}
+
+short DimStdDefs::Delete(unsigned short id)
+{
+    long position = -1;
+    if (Data(id, &position) == nullptr) return 0;
+    return Delete(position);
+}
+
+unsigned short DimenClass::GetStandard() const { return DIMEN_GetStandard(m_settings); }
+
+void DimenClass::SetStandard(unsigned short id) { DIMEN_StandardInitData(&m_settings, id, 0); }

@@ -47,5 +47,9 @@ struct DimensionHooks {
     // The equation that drives a sketch dimension, into `out` (DIMEN_TextRoom
     // bytes): 1 when it has one. Empty: the dimension's own value text.
     short (*equationOf)(DimenClass* dim, char* out) = nullptr;
+    // A sketch dimension's settings were restored by undo: its variable
+    // takes the value, then every sketch follows it.
+    void (*updateVarFromDim)(DimenClass* dim) = nullptr;
+    void (*updateAllSketches)(DimenClass* dim) = nullptr;
 };
 DimensionHooks& DIMEN_Hooks();

@@ -7,6 +7,7 @@
 #include "commands/menu_bar.h"
 #include "dimensions/arrow_size_dialog.h"
 #include "dimensions/dimension.h"
+#include "dimensions/dimension_record.h"
 #include "dimensions/dimension_text.h"
 #include "display/drawing_size.h"
 #include "document/document_file.h"
@@ -33,6 +34,7 @@ short textFontOf(const EntData* e, short* font)
 
 void DIMEN_InstallHooks()
 {
+    DIMEN_RegisterRecord();
     EntHooks& ent = ENT_Hooks();
     if (ent.textFontOf != textFontOf) {
         gTextFontOfOthers = ent.textFontOf;

@@ -160,9 +160,9 @@ bool readFramedContent(FileStream file, char kind, Body&& body)
 }
 
 // Whether an entity goes into the document's entity block.
-bool isWritten(EntData* e, bool selectedOnly)
+bool isWritten(EntData* e, bool selectedOnly, short level)
 {
-    if (e == nullptr) return false;
+    if (e == nullptr || !ENT_WrittenAtLevel(e, level)) return false;
     // The view section carries the standard and user views.
     if (e->m_flags.type == ENT_VIEW && e->m_flags.subType <= 4) return false;
     if (selectedOnly && !e->m_flags.selected) return false;
@@ -542,7 +542,7 @@ bool FILEIO_writedatabase(const FileNameSpec*, bool selectedOnly, FileStream fil
     for (EntListElement* el = thelist->GetFirst(); el != nullptr; el = el->Next()) {
         EntData* e = el->Data();
         if (e == nullptr) continue;
-        if (!isWritten(e, selectedOnly)) {
+        if (!isWritten(e, selectedOnly, flavour)) {
             all = false;
             continue;
         }
@@ -557,7 +557,7 @@ bool FILEIO_writedatabase(const FileNameSpec*, bool selectedOnly, FileStream fil
     } preparedBack{prepared};
     if (!all)
         for (EntListElement* el = thelist->GetFirst(); el != nullptr; el = el->Next())
-            if (isWritten(el->Data(), selectedOnly)) prepared.Insert(el->Data());
+            if (isWritten(el->Data(), selectedOnly, flavour)) prepared.Insert(el->Data());
     const EntListClass& written = all ? *thelist : prepared;
     ENTLIST_WriteEntities(file, kind, written, flavour);
     FILEIO_write_short(file, kind, kEntityEnd);

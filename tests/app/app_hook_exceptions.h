@@ -119,6 +119,8 @@ inline const std::vector<std::string>& APP_LaterOwnerSlots()
         // Sketches, constraints and equations
         "CornerHooks::removeConstraints",
         "DimensionHooks::equationOf",
+        "DimensionHooks::updateAllSketches",
+        "DimensionHooks::updateVarFromDim",
         "SelectHooks::dcmValidSelect",
         // Empty on purpose: nothing solves constraints, and an empty slot
         // lets the ordinary drag run.

@@ -267,7 +267,7 @@ TEST_F(DimensionEntityTest, TheStandardsLabelIsCopiedWithinItsBuffer)
     EXPECT_TRUE(s.IsInlineFraction());
 }
 
-TEST_F(DimensionEntityTest, StartUpTakesTheIsoValuesThenTheUsersDefaults)
+TEST_F(DimensionEntityTest, StartUpLoadsTheStandardsThenTakesTheAnsiValuesAndTheUsersDefaults)
 {
     {
         IniFile ini(FILE_BuildIniFile(2, 0), true);
@@ -280,14 +280,18 @@ TEST_F(DimensionEntityTest, StartUpTakesTheIsoValuesThenTheUsersDefaults)
     }
     gDimenData.arrowType = 99;
     DIMEN_menu();
-    EXPECT_EQ(gDimenData.dimStandard, 3);
+    ASSERT_NE(gDimStdDefs, nullptr) << "the standards table is made at start-up";
+    EXPECT_EQ(gDimStdDefs->Count(), 9);
+    EXPECT_EQ(gDimenData.dimStandard, 1);
     EXPECT_EQ(gDimenData.arrowType, 7);
     EXPECT_EQ(gDimenData.dimNumDecimals, 2);
     EXPECT_DOUBLE_EQ(gDimenData.arrowWidth, 0.3);
-    EXPECT_DOUBLE_EQ(gDimenData.arrowHeight, 0.125) << "the ISO value where the file says nothing";
+    EXPECT_NEAR(gDimenData.arrowHeight, 1.0 / 24, 1e-12) << "the ANSI value where the file says nothing";
     EXPECT_DOUBLE_EQ(gDimenData.textHeight, 0.5);
     EXPECT_EQ(gDimenData.witnessEnd, 0);
     EXPECT_EQ(gAngularNumDec, 2);
+    DIMEN_CleanUp();
+    EXPECT_EQ(gDimStdDefs, nullptr);
 }
 
 TEST_F(DimensionEntityTest, StartUpTakesTheAnsiEntryWhenTheTableExists)

@@ -62,16 +62,23 @@ EntData* ENT_MakeEntity(EntType type)
     return new GenericClass();
 }
 
+bool ENT_WrittenAtLevel(const EntData* entity, short level)
+{
+    constexpr unsigned char kFrameKind = 104;
+    if (entity == nullptr) return false;
+    return !(entity->m_flags.type == ENT_DIMENSION && entity->m_flags.subType == kFrameKind && level >= 0 && level <= 3);
+}
+
 short ENTLIST_WriteEntities(FileStream file, char kind, const EntListClass& list, short level)
 {
     if (file == nullptr) return 0;
     long count = 0;
     for (EntListElement* e = list.GetFirst(); e != nullptr; e = e->Next())
-        if (e->Data() != nullptr) ++count;
+        if (e->Data() != nullptr && ENT_WrittenAtLevel(e->Data(), level)) ++count;
     FILEIO_write_long(file, kind, count);
     for (EntListElement* e = list.GetFirst(); e != nullptr; e = e->Next()) {
         EntData* entity = e->Data();
-        if (entity == nullptr) continue;
+        if (entity == nullptr || !ENT_WrittenAtLevel(entity, level)) continue;
         FILEIO_write_short(file, kind, kindCode(entity));
         entity->WriteHeader(file, kind, level);
     }

@@ -20,7 +20,11 @@ void ENT_RegisterKind(EntType type, EntFactory make);
 // A new entity of the type: the registered kind, else a generic entity.
 EntData* ENT_MakeEntity(EntType type);
 
-// Writes every entity of the list at the file level; 1 done, 0 without a file.
+// Whether the entity is written at the file level: a GD&T frame (a
+// dimension of kind 104) is not written to files of level 3 and below,
+// which know no frames.
+bool ENT_WrittenAtLevel(const EntData* entity, short level);
+// Writes every entity of the list at the file level (those it writes); 1 done, 0 without a file.
 short ENTLIST_WriteEntities(FileStream file, char kind, const EntListClass& list, short level);
 // Reads a block into `list`. All or nothing: on a damaged or truncated block
 // the error is logged, the entities read are discarded, the list is left as

@@ -11,6 +11,11 @@
 //                           a detail view at scale 2 with its name and scale
 //                           shown, each with lines linked to it by hand as
 //                           its generated curves, then quits
+//   app_helper write-dimensions PATH
+//                           writes a drawing of one horizontal dimension per
+//                           standard (its value text composed, a plus-minus
+//                           tolerance on every second one) and a GD&T frame
+//                           with the native writer, then quits
 //   app_helper write-path PATH
 //                           writes a drawing of a short line along X and
 //                           a spline to copy it along, then quits
@@ -51,7 +56,9 @@
 //                           text then " long" and its long text's
 //                           length); a drawing view adds " view" with its
 //                           kind, modes, scale, frame, name, frozen state
-//                           and its children per link kind;
+//                           and its children per link kind; a dimension
+//                           adds " dimension" with its kind, standard label,
+//                           tolerance type and its texts as slot:"text";
 //                           a constraint its kind, ids, parameters and value;
 //                           a sketch its plane and layers (then every layer
 //                           follows); a solid adds " solid" with its state
@@ -121,6 +128,9 @@
 #include <SDL.h>
 
 #include "annotation/text.h"
+#include "dimensions/dimension.h"
+#include "dimensions/dimension_standards.h"
+#include "dimensions/gdt_frame.h"
 #include "annotation/text_style.h"
 #include "drawing/auxview.h"
 
@@ -469,6 +479,33 @@ void addViews()
         }
         v->CalcExtents(1);
     }
+}
+
+// One horizontal dimension per standard, each with its composed value
+// text, and a GD&T frame with a row and a datum.
+void addDimensions()
+{
+    for (unsigned short id = 1; id <= 9; ++id) {
+        auto* d = new DimenClass(&gDimenData);
+        d->m_flags.SetSubType(DIMKIND_Horizontal);
+        DIMEN_StandardInitData(&d->Settings(), id, 0);
+        const double y = 2.0 * id;
+        const Pt3D pts[3] = {Pt3D(0, y, 0), Pt3D(2.375, y, 0), Pt3D(1, y + 0.5, 0)};
+        d->AssignPts(pts, 3);
+        d->ToleranceType(id % 2 == 0 ? 2 : 1);
+        d->TolUpper(0.01);
+        d->CalcText();
+        thelist->Insert(d);
+    }
+    auto* frame = new GDTDim(&gDimenData);
+    frame->Settings().gdtData->featureRows[0].geomCharac = 8;
+    frame->Settings().gdtData->featureRows[0].tolerance = 0.05;
+    frame->Settings().gdtData->featureRows[0].datums[0].layout = 1;
+    std::strcpy(frame->Settings().gdtData->featureRows[0].datums[0].ref1, "A");
+    frame->SetTextStr(DIMEN_ItemValue, "frame");
+    const Pt3D at(0, 22, 0);
+    frame->AssignPts(&at, 1);
+    thelist->Insert(frame);
 }
 
 void addTexts()
@@ -861,7 +898,7 @@ int main(int argc, char** argv)
 
     // The documents the journals start from, written with the native writer.
     const std::pair<const char*, void (*)()> writers[] = {
-        {"write", addDrawing}, {"write-texts", addTexts}, {"write-corners", addCorners}, {"write-path", addPath}, {"write-trims", addTrims},
+        {"write", addDrawing}, {"write-texts", addTexts}, {"write-dimensions", addDimensions}, {"write-corners", addCorners}, {"write-path", addPath}, {"write-trims", addTrims},
         {"write-views", addViews}, {"write-variables", addVariables}, {"write-planes", addClipPlane},
         {"write-ruled", addRuledSurface}, {"write-solids", addSolids},
         {"write-two-solids", addTwoSolids}, {"write-sketch-box", addSketchBox}};
@@ -1051,6 +1088,17 @@ int main(int argc, char** argv)
                 std::printf(" style %d", t->GetStyle());
                 if (const char* longText = t->Info().longText; longText != nullptr)
                     std::printf(" long %zu", std::strlen(longText));
+            }
+            if (const DimenClass* d = DIMEN_Cast(e)) {
+                const DimenStruct& s = d->Settings();
+                const DimStdDefItem* standard = gDimStdDefs != nullptr ? gDimStdDefs->Data(s.dimStandard, nullptr) : nullptr;
+                const char* label = s.dimStandard == 0xFFFF ? s.stdLabel : standard != nullptr ? standard->data.stdLabel : "";
+                std::printf(" dimension kind %d standard \"%s\" tolerance %d texts", d->Kind(), label, s.toleranceType);
+                for (short slot = 0; slot < DIMEN_TextSlots; ++slot)
+                    if (const TextClass* t = d->GetTextPtr(slot)) std::printf(" %d:\"%s\"", slot, t->GetText());
+                if (s.gdtData != nullptr)
+                    std::printf(" frame %d %.9g %s", s.gdtData->featureRows[0].geomCharac,
+                                s.gdtData->featureRows[0].tolerance, s.gdtData->featureRows[0].datums[0].ref1);
             }
             if (AuxViewClass* v = AUXVIEW_Cast(e)) {
                 const char* name = v->StoredName();

@@ -1,0 +1,145 @@
+// Documents of dimensions written and read through the entity streams.
+//
+// BM_DimensionRecords/<n>/<form>: n dimensions, each with its value text,
+// written with ENTLIST_WriteEntities and read back with
+// ENTLIST_ReadEntities at the newest level through the in-memory streams
+// that documents use, in the binary (2) or text (1)
+// form; against it, in the same run and in alternating order, the same
+// number of bytes written with one fwrite and read with one fread.
+// Counters: the medians of the four times (ms) and the ratios write/fwrite
+// and read/fread. Targets for the binary form: write at most 3x, read at
+// most 4x, at 10,000 and 100,000 dimensions. Every label read is looked up
+// among the nine standards, never in the document.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "annotation/text.h"
+#include "bench_bare_compare.h"
+#include "annotation/text_outlines.h"
+#include "base/globals.h"
+#include "base/prefs.h"
+#include "dimensions/dimension.h"
+#include "dimensions/dimension_record.h"
+#include "dimensions/dimension_standards.h"
+#include "entities/core/entity_list.h"
+#include "entities/core/entity_stream.h"
+#include "support/settings_home.h"
+
+namespace {
+
+using bench::Clock;
+using bench::median;
+double msSince(Clock::time_point t0) { return 1000 * bench::secondsSince(t0); }
+
+void setUp()
+{
+    static bool done = false;
+    if (done) return;
+    done = true;
+    static const testing_support::SettingsHome home;
+    globals = new GlobalClass;
+    prefs = new UserPrefs;
+    DIMEN_RegisterRecord();
+    ENT_RegisterKind(ENT_TEXT, []() -> EntData* { return new TextClass(); });
+    auto* table = new DimStdDefs();
+    for (unsigned short id = 1; id <= 9; ++id) {
+        DimStdDefItem item;
+        DIMEN_InitDimenStruct(&item.data, id);
+        item.data.SetDimStdLabel(DIMEN_BuiltInStandardName(id));
+        table->_Add(item);
+    }
+    gDimStdDefs = table;
+}
+
+void BM_DimensionRecords(benchmark::State& state)
+{
+    setUp();
+    const long n = state.range(0);
+    const char form = static_cast<char>(state.range(1));
+    EntListClass list;
+    for (long i = 0; i < n; ++i) {
+        auto* d = new DimenClass(&gDimenData);
+        d->m_flags.SetSubType(DIMKIND_Horizontal);
+        d->Settings().SetDimStandard(static_cast<uint16_t>(1 + i % 9));
+        const Pt3D pts[3] = {Pt3D(0, 0, 0), Pt3D(double(i), 0, 0), Pt3D(0, 1, 0)};
+        d->AssignPts(pts, 3);
+        char text[32];
+        std::snprintf(text, sizeof text, "%ld.250", i);
+        d->SetTextStr(DIMEN_ItemValue, text);
+        list.Insert(d);
+    }
+    std::vector<double> writes, reads, fwrites, freads;
+    std::vector<char> bytes;
+    // The files the document storage would use: streams held in memory
+    // and put into the file (or taken from it) whole.
+    const std::string ours = std::string(P_tmpdir) + "/bench_dimensions_ours";
+    const std::string plain = std::string(P_tmpdir) + "/bench_dimensions_plain";
+    int turn = 0;
+    for (auto _ : state) {
+        auto document = [&] {
+            ASC_ResetDepth();
+            Clock::time_point t0 = Clock::now();
+            FileStream out = FILEIO_OpenInMemory(ours.c_str(), true);
+            ENTLIST_WriteEntities(out, form, list, -1);
+            std::fclose(out);
+            writes.push_back(msSince(t0));
+            bytes.assign(static_cast<size_t>(FILEIO_GetFileSize(ours.c_str())), 'x');
+            ASC_ResetDepth();
+            EntListClass read;
+            t0 = Clock::now();
+            FileStream in = FILEIO_OpenInMemory(ours.c_str(), false);
+            const short ok = ENTLIST_ReadEntities(in, form, read);
+            std::fclose(in);
+            reads.push_back(msSince(t0));
+            if (ok != 1 || read.Count() != n) state.SkipWithError("the document did not read back whole");
+            read.FreeList(1);
+        };
+        auto bare = [&] {
+            Clock::time_point t0 = Clock::now();
+            std::FILE* out = std::fopen(plain.c_str(), "wb");
+            std::fwrite(bytes.data(), 1, bytes.size(), out);
+            std::fclose(out);
+            fwrites.push_back(msSince(t0));
+            std::vector<char> back(bytes.size());
+            t0 = Clock::now();
+            std::FILE* in = std::fopen(plain.c_str(), "rb");
+            const size_t got = std::fread(back.data(), 1, back.size(), in);
+            std::fclose(in);
+            freads.push_back(msSince(t0));
+            benchmark::DoNotOptimize(got);
+        };
+        if (turn++ % 2 == 0 || bytes.empty()) {
+            document();
+            bare();
+        } else {
+            bare();
+            document();
+        }
+    }
+    std::remove(ours.c_str());
+    std::remove(plain.c_str());
+    list.FreeList(1);
+    state.counters["bytes"] = static_cast<double>(bytes.size());
+    state.counters["write_ms"] = median(writes);
+    state.counters["read_ms"] = median(reads);
+    state.counters["fwrite_ms"] = median(fwrites);
+    state.counters["fread_ms"] = median(freads);
+    state.counters["write_x"] = median(writes) / std::max(median(fwrites), 1e-6);
+    state.counters["read_x"] = median(reads) / std::max(median(freads), 1e-6);
+}
+BENCHMARK(BM_DimensionRecords)
+    ->Args({10000, 2})
+    ->Args({100000, 2})
+    ->Args({10000, 1})
+    ->Args({100000, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+
+}  // namespace
+
+BENCHMARK_MAIN();
