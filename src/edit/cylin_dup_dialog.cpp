@@ -197,24 +197,12 @@ bool qozCylinDupDlgC::_ParamsOK() const
     return dupdlg::parses(*this, kSpacing, &s) && s > 0;
 }
 
-void qozCylinDupDlgC::_UpdateOK()
-{
-    unsigned n = 0;
-    const bool counts = dupdlg::count(*this, kCopies, false, &n) && dupdlg::count(*this, kRings, false, &n);
-    EnableControl(SYS_OID_OK, counts && _ParamsOK() ? 1 : 0);
-}
+void qozCylinDupDlgC::_UpdateOK() { dupdlg::enableOK(*this, {kCopies, kRings}, _ParamsOK()); }
 
 void qozCylinDupDlgC::_SwitchMode(bool toTotal)
 {
     ActivateInputSet(m_angleSet.get());
-    const bool wasTotal = m_angle.asTotal != 0;
-    dupdlg::setChecked(*this, kAsTotal, toTotal);
-    dupdlg::setChecked(*this, kAsStep, !toTotal);
-    if (wasTotal == toTotal) return;
-    m_angle.asTotal = toTotal ? 1 : 0;
-    double v = 0;
-    if (!dupdlg::parses(*this, kAngle, &v)) return;
-    dupdlg::showNumber(*this, kAngle, toTotal ? DUP_StepToTotal(copies, v) : DUP_TotalToStep(copies, v));
+    dupdlg::switchAngleMode(*this, m_angle, copies, kAngle, kAsTotal, kAsStep, toTotal);
 }
 
 void qozCylinDupDlgC::_OK(qozEvent& event)

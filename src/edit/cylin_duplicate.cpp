@@ -38,27 +38,13 @@ short CYLIN_Duplicate(qozCylinDupDlgC& dialog, const DupWorkPlane& plane)
     p.hexagon = dialog.GetGridCheck() != 0;
     p.turnAngle = dialog.GetTurnAngle();
     p.normal = DUP_PlaneNormal();
-    ENTSEL_NotifySelect(1);
-    if (undo != nullptr) undo->InitList(ISTR_Text(kUndoName).c_str(), 1);
-    short result = XFORM_Done;
-    if (FaToolsData.create) {
-        auto* pattern = new SolidClass;
-        pattern->m_flags.subType = FA_SubKindCylindrical;
-        FaSlots(*pattern).faceId() = static_cast<int32_t>(plane.faceId);
-        XFORM_Synch_FASolid_Dialog_Cylin(&dialog, pattern, false, true);
-        if (!_FA_Create_Spec(pattern)) {
-            result = XFORM_Failed;
-            UNDO_UndoCmd(1);
-        }
-    } else {
-        qozList sources;
-        for (long i = 0; i < gXFormQList.Count(); ++i) sources.Add(gXFormQList.Data(i));
-        const short linked = dialog.assoc != 0 && !FaToolsData.create ? 1 : 0;
-        result = DUP_CopyToPlaces(sources, DUP_CylinPlaces(p), linked);
-    }
-    if (undo != nullptr) undo->CloseList();
-    ENTSEL_NotifySelect(2);
-    return result;
+    return DUP_Make(
+        kUndoName, FA_SubKindCylindrical,
+        [&](SolidClass& pattern) {
+            FaSlots(pattern).faceId() = static_cast<int32_t>(plane.faceId);
+            XFORM_Synch_FASolid_Dialog_Cylin(&dialog, &pattern, false, true);
+        },
+        DUP_CylinPlaces(p), dialog.assoc);
 }
 
 void xform_cyl_duplicate()

@@ -121,6 +121,27 @@ void setChecked(qozDialog& d, unsigned id, bool on)
     else if (auto* radio = dynamic_cast<qozRadioBtnControl*>(c)) radio->SetChecked(on ? 1 : 0);
 }
 
+void switchAngleMode(qozDialog& d, DupAngle& angle, unsigned n, unsigned field, unsigned totalId, unsigned stepId,
+                     bool toTotal)
+{
+    const bool wasTotal = angle.asTotal != 0;
+    setChecked(d, totalId, toTotal);
+    setChecked(d, stepId, !toTotal);
+    if (wasTotal == toTotal) return;
+    angle.asTotal = toTotal ? 1 : 0;
+    double v = 0;
+    if (!parses(d, field, &v)) return;
+    showNumber(d, field, toTotal ? DUP_StepToTotal(n, v) : DUP_TotalToStep(n, v));
+}
+
+void enableOK(qozDialog& d, std::initializer_list<unsigned> countIds, bool paramsOK)
+{
+    bool counts = true;
+    unsigned n = 0;
+    for (unsigned id : countIds) counts = counts && count(d, id, false, &n);
+    d.EnableControl(SYS_OID_OK, counts && paramsOK ? 1 : 0);
+}
+
 short assocLeft(bool offer) { return offer && !(rtiMgr == rtiMirel) ? kAssocShown : kAssocHidden; }
 
 bool firstSelectedLinkable()

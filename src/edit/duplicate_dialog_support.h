@@ -4,12 +4,14 @@
 // value with a pattern solid (changed or not).
 #pragma once
 
+#include <initializer_list>
 #include <string>
 
 #include "base/math/pt3d.h"
 #include "ui/dialog.h"
 
 class IniFile;
+struct DupAngle;
 
 namespace dupdlg {
 
@@ -43,6 +45,13 @@ void showPoint(qozDialog& d, const unsigned ids[3], const Pt3D& p);
 bool readPointFields(const qozDialog& d, const unsigned ids[3], Pt3D* p);
 bool checked(const qozDialog& d, unsigned id);
 void setChecked(qozDialog& d, unsigned id, bool on);
+
+// A click on an angle's radios (`toTotal`: the total's): the radios follow
+// and, when the mode changes, the field's text is converted with n copies.
+void switchAngleMode(qozDialog& d, DupAngle& angle, unsigned n, unsigned field, unsigned totalId, unsigned stepId,
+                     bool toTotal);
+// OK enabled while every count field parses and `paramsOK` holds.
+void enableOK(qozDialog& d, std::initializer_list<unsigned> countIds, bool paramsOK);
 
 // The left edge of the associative check box: offered only when asked for
 // and never in the Mirel edition.

@@ -21,8 +21,8 @@
 #include "entities/core/entity.h"
 #include "entities/core/entity_list.h"
 #include "entities/core/instances.h"
-#include "entities/core/layers.h"
 #include "entities/solids/feature_history.h"
+#include "entities/solids/solid.h"
 #include "entities/solids/solid_utilities.h"
 #include "input/event_input.h"
 #include "input/point_input.h"
@@ -54,30 +54,6 @@ bool isIdentity(const Matrix4& m)
 }
 
 bool linkable(const EntData* e) { return e->m_flags.type == ENT_SOLID || e->m_flags.type == ENT_FREEFORM_SURFACE; }
-
-// The layer a copy goes to: the work layer (its own while that is the
-// visible default construction layer), as the transform engine does.
-uint16_t copyLayer(const EntData* source)
-{
-    if (layerlist == nullptr) return source->m_flags.layerId;
-    const uint16_t construction = layerlist->GetDefConstr();
-    if (construction != 0 && source->m_flags.layerId == construction && layerlist->IsVisible(construction))
-        return construction;
-    return layerlist->GetWork();
-}
-
-void undoOpenCommand()
-{
-    if (globals == nullptr) {
-        UNDO_UndoCmd(1);
-        return;
-    }
-    globals->errorCode = 0;
-    const uint8_t polling = globals->kernelInterruptEnabled;
-    globals->kernelInterruptEnabled = 0;
-    UNDO_UndoCmd(1);
-    globals->kernelInterruptEnabled = polling;
-}
 
 bool aborted()
 {
@@ -336,7 +312,7 @@ short DUP_CopyToPlaces(const qozList& sources, const DupPlaces& places, short li
     bool first = true;
     for (const Matrix4& m : places) {
         if (aborted()) {
-            undoOpenCommand();
+            XFORM_UndoOpenCommand();
             ENTSEL_NotifySelect(2);
             return XFORM_Failed;
         }
@@ -349,7 +325,7 @@ short DUP_CopyToPlaces(const qozList& sources, const DupPlaces& places, short li
             }
             // An entity that gives no copy is passed over.
             if (copy == nullptr) continue;
-            copy->ChangeLayer(copyLayer(e), nullptr);
+            copy->ChangeLayer(XFORM_CopyLayer(e), nullptr);
             if (thelist != nullptr) thelist->Insert(copy);
             SOLIDU_CopyPartData(e, copy, kAllPartData);
             if (gSelect != nullptr) {
@@ -516,6 +492,31 @@ bool DUP_BeginTool(unsigned char menu, int16_t* axisChoice, unsigned help, unsig
     }
     Update_gXFormQList();
     return true;
+}
+
+short DUP_Make(unsigned undoName, unsigned char subKind, const std::function<void(SolidClass&)>& fill,
+               const DupPlaces& places, short linked, bool setAside)
+{
+    ENTSEL_NotifySelect(1);
+    if (undo != nullptr) undo->InitList(ISTR_Text(undoName).c_str(), 1);
+    short result = XFORM_Done;
+    if (FaToolsData.create) {
+        auto* pattern = new SolidClass;
+        pattern->m_flags.subType = subKind;
+        if (fill) fill(*pattern);
+        if (!_FA_Create_Spec(pattern)) {
+            result = XFORM_Failed;
+            XFORM_UndoOpenCommand();
+        }
+    } else {
+        qozList sources;
+        for (long i = 0; i < gXFormQList.Count(); ++i) sources.Add(gXFormQList.Data(i));
+        result = DUP_CopyToPlaces(sources, places, linked);
+        if (result == XFORM_Done && setAside) DUP_SetAside(sources);
+    }
+    if (undo != nullptr) undo->CloseList();
+    ENTSEL_NotifySelect(2);
+    return result;
 }
 
 void DUP_EndTool(DupWorkPlane& plane)

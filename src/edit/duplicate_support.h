@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "base/qoz_list.h"
 
 class CPClass;
+class SolidClass;
 
 // ---------------------------------------------------------------- the work plane
 
@@ -170,5 +172,12 @@ void DUP_RemovePrompt();
 // The end of every run, OK or Cancel: the selection tool again and the
 // work plane that was current before.
 void DUP_EndTool(DupWorkPlane& plane);
+// Makes a duplicate as one undo command named by string `undoName`: in
+// face mode a pattern solid of `subKind` that `fill` completes (through the
+// dialog's exchange routine), else the copies of the transform queue at the
+// places (the queue then set aside when `setAside`). XFORM_Done, or
+// XFORM_Failed with the command undone.
+short DUP_Make(unsigned undoName, unsigned char subKind, const std::function<void(SolidClass&)>& fill,
+               const DupPlaces& places, short linked, bool setAside = false);
 // An axis choice read back from the settings: 0 to 5, else 0.
 int16_t DUP_CheckAxisChoice(int16_t choice);

@@ -30,29 +30,16 @@ short LINEAR_Duplicate(qozLinearDupDlgC& dialog, const DupWorkPlane& plane)
 {
     const LinearParams p =
         DUP_LinearFrame(dialog.perRow, dialog.rows, dialog.colVector, dialog.rowVector, DUP_PlaneNormal());
-    ENTSEL_NotifySelect(1);
-    if (undo != nullptr) undo->InitList(ISTR_Text(kUndoName).c_str(), 1);
-    short result = XFORM_Done;
-    if (FaToolsData.create) {
-        auto* pattern = new SolidClass;
-        pattern->m_flags.subType = FA_SubKindLinear;
-        FaSlots slots(*pattern);
-        slots.faceId() = static_cast<int32_t>(plane.faceId);
-        slots.real(3) = plane.u;
-        slots.real(4) = plane.v;
-        XFORM_Synch_FASolid_Dialog(&dialog, pattern);
-        if (!_FA_Create_Spec(pattern)) {
-            result = XFORM_Failed;
-            UNDO_UndoCmd(1);
-        }
-    } else {
-        qozList sources;
-        for (long i = 0; i < gXFormQList.Count(); ++i) sources.Add(gXFormQList.Data(i));
-        result = DUP_CopyToPlaces(sources, DUP_LinearPlaces(p), dialog.assoc);
-    }
-    if (undo != nullptr) undo->CloseList();
-    ENTSEL_NotifySelect(2);
-    return result;
+    return DUP_Make(
+        kUndoName, FA_SubKindLinear,
+        [&](SolidClass& pattern) {
+            FaSlots slots(pattern);
+            slots.faceId() = static_cast<int32_t>(plane.faceId);
+            slots.real(3) = plane.u;
+            slots.real(4) = plane.v;
+            XFORM_Synch_FASolid_Dialog(&dialog, &pattern);
+        },
+        DUP_LinearPlaces(p), dialog.assoc);
 }
 
 void xform_larray()

@@ -126,9 +126,8 @@ void qozPolarDupDlgC::DispatchEvent(unsigned id, qozEvent& event)
         if (!dupdlg::isTextChange(event) || !m_open) return;
         {
             unsigned n = 0;
-            const bool ok = dupdlg::count(*this, id, false, &n);
-            if (ok) (id == kCopies ? copies : rings) = n;
-            EnableControl(SYS_OID_OK, ok && _ParamsOK());
+            if (dupdlg::count(*this, id, false, &n)) (id == kCopies ? copies : rings) = n;
+            _UpdateOK();
         }
         event.handled = 1;
         return;
@@ -222,24 +221,12 @@ bool qozPolarDupDlgC::_ParamsOK() const
     return dupdlg::parses(*this, kSpacing, &s) && s > 0;
 }
 
-void qozPolarDupDlgC::_UpdateOK()
-{
-    unsigned n = 0;
-    const bool counts = dupdlg::count(*this, kCopies, false, &n) && dupdlg::count(*this, kRings, false, &n);
-    EnableControl(SYS_OID_OK, counts && _ParamsOK() ? 1 : 0);
-}
+void qozPolarDupDlgC::_UpdateOK() { dupdlg::enableOK(*this, {kCopies, kRings}, _ParamsOK()); }
 
 void qozPolarDupDlgC::_SwitchMode(bool toTotal)
 {
     ActivateInputSet(m_angleSet.get());
-    const bool wasTotal = m_angle.asTotal != 0;
-    dupdlg::setChecked(*this, kAsTotal, toTotal);
-    dupdlg::setChecked(*this, kAsStep, !toTotal);
-    if (wasTotal == toTotal) return;
-    m_angle.asTotal = toTotal ? 1 : 0;
-    double v = 0;
-    if (!dupdlg::parses(*this, kAngle, &v)) return;
-    dupdlg::showNumber(*this, kAngle, toTotal ? DUP_StepToTotal(copies, v) : DUP_TotalToStep(copies, v));
+    dupdlg::switchAngleMode(*this, m_angle, copies, kAngle, kAsTotal, kAsStep, toTotal);
 }
 
 void qozPolarDupDlgC::_OK(qozEvent& event)

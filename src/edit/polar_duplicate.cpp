@@ -34,31 +34,17 @@ short POLAR_Duplicate(qozPolarDupDlgC& dialog, const DupWorkPlane& plane)
     p.grid = dialog.GetGridCheck() != 0;
     p.normal = DUP_PlaneNormal();
     p.xAxis = DUP_PlaneXAxis();
-    ENTSEL_NotifySelect(1);
-    if (undo != nullptr) undo->InitList(ISTR_Text(kUndoName).c_str(), 1);
-    short result = XFORM_Done;
-    if (FaToolsData.create) {
-        auto* pattern = new SolidClass;
-        pattern->m_flags.subType = FA_SubKindPolar;
-        FaSlots slots(*pattern);
-        slots.faceId() = static_cast<int32_t>(plane.faceId);
-        slots.real(3) = plane.u;
-        slots.real(4) = plane.v;
-        XFORM_Synch_FASolid_Dialog_Polar(&dialog, pattern, false, true);
-        if (!_FA_Create_Spec(pattern)) {
-            result = XFORM_Failed;
-            UNDO_UndoCmd(1);
-        }
-    } else {
-        qozList sources;
-        for (long i = 0; i < gXFormQList.Count(); ++i) sources.Add(gXFormQList.Data(i));
-        result = DUP_CopyToPlaces(sources, DUP_PolarPlaces(p), dialog.GetAssocDups());
-        // The grid's centre copy stands for the sources: they are set aside.
-        if (result == XFORM_Done && p.grid) DUP_SetAside(sources);
-    }
-    if (undo != nullptr) undo->CloseList();
-    ENTSEL_NotifySelect(2);
-    return result;
+    // The polar grid's centre copy stands for the sources: they are set aside.
+    return DUP_Make(
+        kUndoName, FA_SubKindPolar,
+        [&](SolidClass& pattern) {
+            FaSlots slots(pattern);
+            slots.faceId() = static_cast<int32_t>(plane.faceId);
+            slots.real(3) = plane.u;
+            slots.real(4) = plane.v;
+            XFORM_Synch_FASolid_Dialog_Polar(&dialog, &pattern, false, true);
+        },
+        DUP_PolarPlaces(p), dialog.GetAssocDups(), p.grid);
 }
 
 void xform_polar()

@@ -191,25 +191,13 @@ bool qozSpherDupDlgC::_ParamsOK() const
            dupdlg::parses(*this, kHorAngle);
 }
 
-void qozSpherDupDlgC::_UpdateOK()
-{
-    unsigned n = 0;
-    const bool counts = dupdlg::count(*this, kVerCopies, false, &n) && dupdlg::count(*this, kHorCopies, false, &n);
-    EnableControl(SYS_OID_OK, counts && _ParamsOK() ? 1 : 0);
-}
+void qozSpherDupDlgC::_UpdateOK() { dupdlg::enableOK(*this, {kVerCopies, kHorCopies}, _ParamsOK()); }
 
 void qozSpherDupDlgC::_SwitchMode(DupAngle& angle, unsigned n, unsigned fieldId, unsigned total, unsigned step,
                                   bool toTotal, qozInputSetAngle* set)
 {
     ActivateInputSet(set);
-    const bool wasTotal = angle.asTotal != 0;
-    dupdlg::setChecked(*this, total, toTotal);
-    dupdlg::setChecked(*this, step, !toTotal);
-    if (wasTotal == toTotal) return;
-    angle.asTotal = toTotal ? 1 : 0;
-    double v = 0;
-    if (!dupdlg::parses(*this, fieldId, &v)) return;
-    dupdlg::showNumber(*this, fieldId, toTotal ? DUP_StepToTotal(n, v) : DUP_TotalToStep(n, v));
+    dupdlg::switchAngleMode(*this, angle, n, fieldId, total, step, toTotal);
 }
 
 void qozSpherDupDlgC::_OK(qozEvent& event)

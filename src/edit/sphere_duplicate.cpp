@@ -26,25 +26,10 @@ short SPHERE_Duplicate(qozSpherDupDlgC& dialog)
     p.centre = dialog.centre;
     p.reference = dialog.reference;
     p.meridianAxis = dialog.meridianAxis;
-    ENTSEL_NotifySelect(1);
-    if (undo != nullptr) undo->InitList(ISTR_Text(kUndoName).c_str(), 1);
-    short result = XFORM_Done;
-    if (FaToolsData.create) {
-        auto* pattern = new SolidClass;
-        pattern->m_flags.subType = FA_SubKindSpherical;
-        XFORM_Synch_FASolid_Dialog_Sphere(&dialog, pattern, false, true);
-        if (!_FA_Create_Spec(pattern)) {
-            result = XFORM_Failed;
-            UNDO_UndoCmd(1);
-        }
-    } else {
-        qozList sources;
-        for (long i = 0; i < gXFormQList.Count(); ++i) sources.Add(gXFormQList.Data(i));
-        result = DUP_CopyToPlaces(sources, DUP_SpherePlaces(p), dialog.assoc);
-    }
-    if (undo != nullptr) undo->CloseList();
-    ENTSEL_NotifySelect(2);
-    return result;
+    return DUP_Make(
+        kUndoName, FA_SubKindSpherical,
+        [&](SolidClass& pattern) { XFORM_Synch_FASolid_Dialog_Sphere(&dialog, &pattern, false, true); },
+        DUP_SpherePlaces(p), dialog.assoc);
 }
 
 void xform_sphere()

@@ -16,6 +16,7 @@
 #include "platform/dialog_routing.h"
 #include "transform_tools_fixture.h"
 #include "ui/message_box.h"
+#include "ui/standard_controls.h"
 
 namespace dup_testing {
 

@@ -221,14 +221,20 @@ TEST_F(DuplicateToolsTest, LinearArraysStepTheColumnsAndRows)
             const Pt3D d = l->GetPts(0) - start;
             const double col = d.x / c.colStep;
             EXPECT_NEAR(col, std::round(col), 1e-9) << "on a column";
-            if (c.rowStep != 0) EXPECT_NEAR(d.y / c.rowStep, std::round(d.y / c.rowStep), 1e-9) << "on a row";
+            if (c.rowStep != 0) {
+                EXPECT_NEAR(d.y / c.rowStep, std::round(d.y / c.rowStep), 1e-9) << "on a row";
+            }
             maxX = std::fmax(maxX, d.x);
             minY = std::fmin(minY, d.y);
             maxY = std::fmax(maxY, d.y);
         }
-        if (c.colTotal) EXPECT_NEAR(maxX, 10, 1e-9) << "the last copy at the total";
-        if (c.rowStep < 0) EXPECT_NEAR(minY, c.rowStep, 1e-9) << "the rows on the other side";
-        if (c.rowStep < 0) EXPECT_NEAR(maxY, 0, 1e-9);
+        if (c.colTotal) {
+            EXPECT_NEAR(maxX, 10, 1e-9) << "the last copy at the total";
+        }
+        if (c.rowStep < 0) {
+            EXPECT_NEAR(minY, c.rowStep, 1e-9) << "the rows on the other side";
+            EXPECT_NEAR(maxY, 0, 1e-9);
+        }
         again();
     }
 }
