@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "app/main_program.h"
+#include "app/menu_switch.h"
 #include "document/undo.h"
 #include "edit/duplicate_support.h"
 #include "edit/transform_engine.h"
@@ -28,6 +29,8 @@
 #include "input/selection.h"
 
 namespace {
+
+constexpr short kEditMenu = 130, kSelectAll = 11;
 
 bool programUp()
 {
@@ -61,10 +64,9 @@ void drawing(long n)
     thelist->FreeList(1);
     for (long i = 0; i < n; ++i) {
         auto* l = new LineClass(Pt3D(0, 0.1 * i, 0), Pt3D(0.5, 0.1 * i + 0.2, 0));
-        l->Regen();
         thelist->Insert(l);
-        if (gSelect != nullptr) gSelect->SelectOne(l, 0, 0, 0);
     }
+    instream_options(kEditMenu, kSelectAll);
     Update_gXFormQList();
 }
 
@@ -95,11 +97,14 @@ void BM_Duplicate(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         drawing(sourcesOf(kind));
+        if (gXFormQList.Count() != sourcesOf(kind)) state.SkipWithError("the sources are not selected");
         state.ResumeTiming();
         undo->InitList("Duplicate", 1);
         if (DUP_CopyToPlaces(gXFormQList, where, 0) != XFORM_Done) state.SkipWithError("the duplicate failed");
         undo->CloseList();
         state.PauseTiming();
+        if (thelist->Count() < static_cast<long>((where.size() + 1) * sourcesOf(kind)))
+            state.SkipWithError("copies are missing");
         // One place alone, timed: the longest wait for the next abort poll.
         drawing(sourcesOf(kind));
         const DupPlaces one(where.begin(), where.begin() + 1);

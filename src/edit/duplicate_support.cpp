@@ -19,6 +19,7 @@
 #include "entities/core/construction_plane.h"
 #include "entities/core/document_context.h"
 #include "entities/core/entity.h"
+#include "entities/core/entity_hooks.h"
 #include "entities/core/entity_list.h"
 #include "entities/core/instances.h"
 #include "entities/solids/feature_history.h"
@@ -42,6 +43,9 @@ constexpr unsigned kAllPartData = 15;
 // The two-point axis pick: its instruction and cursors.
 constexpr unsigned kPickAxisPoints = 1458;
 constexpr unsigned char kCursorAxis = 87, kCursorDefault = 38;
+// Above this many copies the window is redrawn once instead of each copy
+// drawn.
+constexpr size_t kDeferredDrawing = 64;
 // A full turn, as the angle forms tell it.
 constexpr double kFullTurn = 360, kFullTurnTolerance = 1e-4;
 
@@ -310,8 +314,14 @@ short DUP_CopyToPlaces(const qozList& sources, const DupPlaces& places, short li
     }
     ENTSEL_NotifySelect(1);
     bool first = true;
+    // Many copies are not drawn one by one: the window is redrawn once.
+    const bool deferDrawing = places.size() * ents.size() > kDeferredDrawing;
+    auto redrawOnce = [&] {
+        if (deferDrawing && ENT_Hooks().invalidRect != nullptr) ENT_Hooks().invalidRect(ENT_CurrentWindow(), 0, 0, -1, -1);
+    };
     for (const Matrix4& m : places) {
         if (aborted()) {
+            redrawOnce();
             XFORM_UndoOpenCommand();
             ENTSEL_NotifySelect(2);
             return XFORM_Failed;
@@ -341,11 +351,12 @@ short DUP_CopyToPlaces(const qozList& sources, const DupPlaces& places, short li
                 }
                 gSelect->SelectOne(copy, 0, 1, 0);
             }
-            copy->DrawAllWindows(1);
+            if (!deferDrawing) copy->DrawAllWindows(1);
             copy->Undo(UNDO_REMOVE, kAddedCopy);
             if (made != nullptr) made->Add(copy);
         }
     }
+    redrawOnce();
     ENTSEL_NotifySelect(2);
     return XFORM_Done;
 }
