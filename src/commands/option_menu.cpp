@@ -85,12 +85,14 @@ constexpr OptionItem kOptionItems[] = {
     {66, 5597}, {66, 2487}, {66, 2270},
     // 67 rotate kind
     {67, 6460}, {67, 6461},
-    // 68 linear array kind
-    {68, 5508}, {68, 5509}, {68, 5510}, {68, 5511}, {68, 5512},
-    // 69 polar duplicate kind
-    {69, 5508}, {69, 5509}, {69, 5510}, {69, 5511}, {69, 5512}, {69, 5514},
-    // 70 cylindrical duplicate kind
-    {70, 5508}, {70, 5509}, {70, 2296}, {70, 2297}, {70, 2298}, {70, 5514},
+    // 68 linear array plane: the work plane, a face of the solid, the top,
+    // front and side planes, two points
+    {68, 6380}, {68, 6381}, {68, 6382}, {68, 6383}, {68, 6384}, {68, 6385},
+    // 69 polar duplicate axis: the normal of the same planes
+    {69, 6380}, {69, 6381}, {69, 6382}, {69, 6383}, {69, 6384}, {69, 6385},
+    // 70 cylindrical duplicate axis: the work plane's normal, a face's, the
+    // X, Y and Z axes, two points
+    {70, 6380}, {70, 6381}, {70, 2296}, {70, 2297}, {70, 2298}, {70, 6385},
     // 71 twist
     {71, 5730}, {71, 2245}, {71, 2246},
     // 72 stretch

@@ -120,17 +120,6 @@ void deselect(EntData* e, short mode)
     if (gSelect != nullptr) gSelect->DeSelectOne(e, mode, 1, mode);
 }
 
-// The layer a whole-entity copy goes to: its own when that is the visible
-// default construction layer, else the work layer.
-uint16_t copyLayer(const EntData* source)
-{
-    if (layerlist == nullptr) return source->m_flags.layerId;
-    const uint16_t construction = layerlist->GetDefConstr();
-    if (construction != 0 && source->m_flags.layerId == construction && layerlist->IsVisible(construction))
-        return construction;
-    return layerlist->GetWork();
-}
-
 // The picked definition points of an entity moved by the matrix: a
 // translation by its row alone (Modify mode 1), any other matrix point by
 // point. A midpoint line keeps its middle when one end is picked, so the
@@ -201,20 +190,29 @@ void partPass(const qozList* list, const Matrix4& m, short copy)
     }
 }
 
-// The user's abort or a failed regeneration: the open command undone as a
-// whole, with the kernel's abort poll off so that the undo itself runs to
-// its end.
-void undoOpenCommand()
+} // namespace
+
+uint16_t XFORM_CopyLayer(const EntData* source)
 {
-    if (globals == nullptr) return;
+    if (layerlist == nullptr) return source->m_flags.layerId;
+    const uint16_t construction = layerlist->GetDefConstr();
+    if (construction != 0 && source->m_flags.layerId == construction && layerlist->IsVisible(construction))
+        return construction;
+    return layerlist->GetWork();
+}
+
+void XFORM_UndoOpenCommand()
+{
+    if (globals == nullptr) {
+        UNDO_UndoCmd(1);
+        return;
+    }
     globals->errorCode = 0;
     const uint8_t polling = globals->kernelInterruptEnabled;
     globals->kernelInterruptEnabled = 0;
     UNDO_UndoCmd(1);
     globals->kernelInterruptEnabled = polling;
 }
-
-} // namespace
 
 void FaToolsDataStruct::Reset()
 {
@@ -360,7 +358,7 @@ short TransformOneEnt(EntData* entity, const Matrix4& matrix, short copy, short 
         // Nothing to copy: the source keeps its selection.
         if (made == nullptr) return 1;
         entity->Undo(UNDO_FLAG, kFlagSelected);
-        made->ChangeLayer(copyLayer(entity), nullptr);
+        made->ChangeLayer(XFORM_CopyLayer(entity), nullptr);
         if (thelist != nullptr) thelist->Insert(made);
         if (outList != nullptr) outList->Add(made);
         deselect(entity, 0);
@@ -413,7 +411,7 @@ short TransformList(const qozList* list, const Matrix4& matrix, short copy, shor
             state.linkBatchState = 0;
             if (deferDrawing) redrawWindow();
             deferDrawing = false;
-            undoOpenCommand();
+            XFORM_UndoOpenCommand();
             ENTSEL_NotifySelect(2);
             return XFORM_Failed;
         }
@@ -433,7 +431,7 @@ short TransformList(const qozList* list, const Matrix4& matrix, short copy, shor
         if (parentMoves || PREFS_AutoRegen()) result = LINKUIO_RegenAll(0) != 0 ? XFORM_Done : XFORM_Failed;
     }
     global_xform_TransformList_Matrix.ResetMatrix();
-    if (result == XFORM_Failed) undoOpenCommand();
+    if (result == XFORM_Failed) XFORM_UndoOpenCommand();
     ENTSEL_NotifySelect(2);
     return result;
 }

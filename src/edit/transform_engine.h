@@ -102,6 +102,14 @@ void MoveRenderLinks(EntData* from, EntData* to);
 bool distCheck(const Pt3D& vector, const qozList* list);
 extern bool gLargeMoveAsked;
 
+// The layer a whole-entity copy goes to: its source's when that is the
+// visible default construction layer, else the work layer.
+uint16_t XFORM_CopyLayer(const EntData* source);
+// The user's abort or a failed regeneration: the open command undone as a
+// whole, with the kernel's abort poll off so that the undo itself runs to
+// its end (the caller still closes the command).
+void XFORM_UndoOpenCommand();
+
 // Collinearity: each component of (c - a) x (b - a) strictly within 1e-4.
 bool _Are3PtsOn1Line(const Pt3D& a, const Pt3D& b, const Pt3D& c);
 // Two doubles closer than 1e-4.

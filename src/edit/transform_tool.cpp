@@ -13,6 +13,7 @@
 #include "commands/tools_palette.h"
 #include "document/undo.h"
 #include "edit/align.h"
+#include "edit/duplicate_tools.h"
 #include "edit/mirror_tool.h"
 #include "edit/path_tool.h"
 #include "edit/rotate_tool.h"
@@ -46,7 +47,8 @@ constexpr curvetools::PaletteItem kItems[XFORM_ItemCount] = {
     {991, 5505, 5506, "Cylindrical"},       {291, 6420, 6420, "Align"},
 };
 // The items that show the operand buttons on the prompt line.
-constexpr bool kShowsOperands[XFORM_ItemCount] = {true, false, true, true, true, false, false, true, true, false};
+// The duplicates (items 5 to 8) build their own prompt line.
+constexpr bool kShowsOperands[XFORM_ItemCount] = {true, false, true, true, true, false, false, false, false, false};
 
 // The operand buttons: entities, and faces of a solid.
 constexpr short kEntitiesPicture = 989, kFacesPicture = 988;
@@ -194,6 +196,10 @@ void XFORM_uio()
     case XFORM_ItemScale: xform_scale(); break;
     case XFORM_ItemMirror: xform_mirror(); break;
     case XFORM_ItemPath: xform_path(); break;
+    case XFORM_ItemLinear: xform_larray(); break;
+    case XFORM_ItemPolar: xform_polar(); break;
+    case XFORM_ItemSpherical: xform_sphere(); break;
+    case XFORM_ItemCylindrical: xform_cyl_duplicate(); break;
     case XFORM_ItemAlign: alignLoop(); break;
     default: EVT_NotImplementedYet(); break;
     }
@@ -388,4 +394,5 @@ void XFORM_InstallHooks()
     XFORM_SettleOperand();
     if (AlignMethod < kAlignFirst || AlignMethod > kAlignLast) AlignMethod = kAlignFirst;
     ROTATE_CheckOptions();
+    DUP_InstallOptions();
 }

@@ -100,7 +100,7 @@ TEST_F(MenuOptionTest, MenuOptionMenusHoldTheirItems)
                  {22, 2, 2323},  {23, 6, 2326},  {24, 5, 2270},  {25, 5, 2314},  {26, 5, 2289},  {27, 3, 3442},
                  {28, 5, 3446},  {29, 2, 4611},  {39, 2, 2245},  {53, 4, 3452},  {54, 5, 3457},  {55, 2, 1541},
                  {56, 5, 4931},  {57, 2, 4945},  {60, 3, 4937},  {61, 2, 4948},  {63, 3, 4941},  {64, 3, 2310},
-                 {65, 3, 5333},  {66, 3, 5597},  {67, 2, 6460},   {68, 5, 5508},  {69, 6, 5508},  {70, 6, 5508},
+                 {65, 3, 5333},  {66, 3, 5597},  {67, 2, 6460},   {68, 6, 6380},  {69, 6, 6380},  {70, 6, 6380},
                  {71, 3, 5730},  {72, 2, 5730},  {73, 4, 5900},  {74, 2, 5897},  {75, 1, 2318},  {76, 3, 5899}};
     for (const auto& m : menus) {
         SCOPED_TRACE(m.id);
@@ -110,7 +110,7 @@ TEST_F(MenuOptionTest, MenuOptionMenusHoldTheirItems)
     }
     for (int id : {1, 9, 30, 38, 40, 52, 58, 59, 62, 77, 300})
         EXPECT_EQ(countItems(id), 0) << id;
-    EXPECT_EQ(label(69, 6), str(5514));
+    EXPECT_EQ(label(69, 6), str(6385)) << "two points";
     EXPECT_EQ(label(20, 4), str(2312));
 
     // The builders do nothing without a menu, and fill one they are given.

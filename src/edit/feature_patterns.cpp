@@ -1,0 +1,135 @@
+// Feature patterns of solids: the slots, the selection of the feature and
+// the creation of a parametric pattern solid.
+#include "edit/feature_patterns.h"
+
+#include <algorithm>
+
+#include "base/international_strings.h"
+#include "document/undo.h"
+#include "edit/duplicate_support.h"
+#include "edit/transform_engine.h"
+#include "entities/core/document_context.h"
+#include "entities/core/entity_list.h"
+#include "entities/core/links.h"
+#include "entities/solids/solid.h"
+#include "entities/solids/solid_utilities.h"
+#include "input/selection.h"
+#include "ui/message_box.h"
+
+namespace {
+
+constexpr const char* kNotSolid = "Not solid";
+constexpr const char* kErrorTitle = "Error";
+// The feature has no faces to repeat.
+constexpr unsigned kNoFaces = 6386;
+// Undo: a pattern solid added; the parent's flag 2.
+constexpr UndoFlagType kAdded = 0, kParentFlag = 2;
+// Parent-child links: order 0; class 4 for the parent's link.
+constexpr unsigned char kParentLinkClass = 4;
+// Marked deleted without undo (a failed pattern).
+constexpr unsigned char kDeletedFailed = 2;
+
+// The parent of the run, by id: pointers would outlive a closed document
+// or an undo.
+int32_t gParentId = 0;
+const EntListClass* gParentList = nullptr;
+
+} // namespace
+
+short& FaSlots::count(int i) { return m_solid.data.options[std::clamp(i, 0, 1)]; }
+short& FaSlots::flag(int i) { return m_solid.data.options[2 + std::clamp(i, 0, 1)]; }
+double& FaSlots::real(int i) { return m_solid.data.values[std::clamp(i, 0, 4)]; }
+Pt3D& FaSlots::point(int i) { return m_solid.data.points[std::clamp(i, 0, 3)]; }
+int32_t& FaSlots::faceId() { return m_solid.data.longs[0]; }
+int32_t& FaSlots::sourcePartId() { return m_solid.data.longs[1]; }
+
+short FA_SlotCount(unsigned n) { return static_cast<short>(std::min(n, kDupMaxSlotCount)); }
+
+void FA_ForgetEntities()
+{
+    gParentId = 0;
+    gParentList = nullptr;
+    FaToolsData.pParentEnt = nullptr;
+    FaToolsData.pEtalon = nullptr;
+}
+
+void FA_SetParent(EntData* parent)
+{
+    gParentId = parent != nullptr ? parent->m_flags.id : 0;
+    gParentList = parent != nullptr ? thelist : nullptr;
+    FaToolsData.pParentEnt = nullptr;
+}
+
+EntData* FA_Parent()
+{
+    if (gParentId == 0 || thelist == nullptr || thelist != gParentList) return nullptr;
+    EntData* e = thelist->FindById(gParentId);
+    return e != nullptr && e->m_flags.deleted == 0 ? e : nullptr;
+}
+
+bool _CheckFeatureForFA()
+{
+    if (gSelect == nullptr || gSelect->Count() == 0) return false;
+    EntData* first = gSelect->Record(0).ent;
+    if (first == nullptr) return false;
+    if (first->m_flags.type != ENT_SOLID) {
+        DLG_MessageBox(kNotSolid, kErrorTitle, MSGBOX_OK);
+        return false;
+    }
+    for (long i = 1; i < gSelect->Count(); ++i)
+        if (gSelect->Record(i).ent != nullptr && gSelect->Record(i).ent != first) return false;
+    return true;
+}
+
+bool _GetSelectedFacesIds()
+{
+    if (!_CheckFeatureForFA()) {
+        if (gSelect != nullptr) gSelect->DeSelect(1);
+        return false;
+    }
+    const SelectInfoStruct& first = gSelect->Record(0);
+    FaToolsData.solidId = first.partCount > 0 && first.partIds != nullptr ? first.partIds[0] : 0;
+    FaToolsData.faceIds.Reset();
+    if (gSelect->Count() > 1) {
+        for (long i = 0; i < gSelect->Count(); ++i) {
+            const SelectInfoStruct& r = gSelect->Record(i);
+            if (r.partCount > 0 && r.partIds != nullptr) FaToolsData.faceIds.Add(reinterpret_cast<void*>(r.partIds[0]));
+        }
+    } else {
+        for (long k = 0; k < first.partCount && first.partIds != nullptr; ++k)
+            FaToolsData.faceIds.Add(reinterpret_cast<void*>(first.partIds[k]));
+    }
+    // A feature without faces cannot be repeated: refused, not attempted.
+    if (FaToolsData.faceIds.Count() == 0) {
+        DLG_MessageBox(ISTR_Text(kNoFaces).c_str(), kErrorTitle, MSGBOX_OK);
+        return false;
+    }
+    return true;
+}
+
+bool _FA_Create_Spec(SolidClass* pattern)
+{
+    EntData* parent = FA_Parent();
+    if (pattern == nullptr) return false;
+    if (parent == nullptr || FaToolsData.faceIds.Count() == 0) {
+        delete pattern;
+        return false;
+    }
+    LINK_AddPCLink(parent, pattern, kLinkSolidFeatureArray, 0, kParentLinkClass);
+    FaSlots(*pattern).sourcePartId() = static_cast<int32_t>(FaToolsData.solidId);
+    for (long i = 0; i < FaToolsData.faceIds.Count(); ++i) {
+        const long face = reinterpret_cast<long>(FaToolsData.faceIds.Data(i));
+        pattern->SetMiscClass(kFaFaceRecord, face, face, 0);
+    }
+    if (thelist != nullptr) thelist->Insert(pattern);
+    if (pattern->Regen() == 0) {
+        LINK_RemoveLinks(pattern, 0, 0);
+        pattern->m_flags.deleted = kDeletedFailed;
+        return false;
+    }
+    SOLIDU_PushDownLinksFonts(parent, pattern);
+    pattern->Undo(UNDO_REMOVE, kAdded);
+    parent->Undo(UNDO_FLAG, kParentFlag);
+    pattern->DrawAllWindows(1);
+    return true;
+}
