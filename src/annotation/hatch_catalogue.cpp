@@ -115,8 +115,9 @@ void ItemList::Reset()
 const char* xhd_XHatchIni(const char* path)
 {
     if (path != nullptr) return path;
+    // The folders resolve the path once per run; kept here for the caller.
     static std::string installed;
-    if (installed.empty()) installed = FILE_BuildIniFile(kHatchFolder, kHatchFileId);
+    installed = FILE_BuildIniFile(kHatchFolder, kHatchFileId);
     return installed.c_str();
 }
 
