@@ -16,6 +16,7 @@
 #include "entities/core/entity_hooks.h"
 #include "entities/core/entity_stream.h"
 #include "entities/core/group.h"
+#include "entities/core/link_regen.h"
 #include "entities/core/links.h"
 #include "entities/core/pen.h"
 #include "entities/core/read_checks.h"
@@ -48,8 +49,6 @@ Pt3D readPoint(FileStream file, char kind)
     p.z = FILEIO_read_double(file, kind);
     return p;
 }
-
-bool finite(const Pt3D& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
 
 // One piece of a pattern text as a number: the whole piece must be read,
 // and a piece that would define a macro is no number.
@@ -328,7 +327,8 @@ void HatchClass::Draw(short mode)
     RND_SetWireDepth(0, render, nullptr, true);
     if (GetNumDefPts() != 0) {
         // A dissociated hatch draws its kept segments as a line of pairs.
-        const unsigned char type = m_flags.type, subType = m_flags.subType;
+        const EntType type = m_flags.type;
+        const unsigned char subType = m_flags.subType;
         m_flags.type = ENT_LINE;
         m_flags.subType = 2;
         EntData::Draw(mode);

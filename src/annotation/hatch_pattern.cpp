@@ -48,7 +48,7 @@ constexpr long kMaxCurvePoints = 1 << 16;
 
 double dot(const Pt3D& a, const Pt3D& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 Pt3D scaled(const Pt3D& v, double s) { return Pt3D(v.x * s, v.y * s, v.z * s); }
-bool finite(double v) { return std::isfinite(v); }
+bool isFiniteValue(double v) { return std::isfinite(v); }
 
 // A straight piece of the boundary in layer coordinates.
 struct Piece {
@@ -136,7 +136,7 @@ std::vector<bool> HATCH_ClosedCurves(const std::vector<Pt3D>& starts, const std:
     }
     std::vector<int> order(2 * n);
     std::iota(order.begin(), order.end(), 0);
-    auto valid = [&](int i) { return finite(pts[i].x) && finite(pts[i].y) && finite(pts[i].z); };
+    auto valid = [&](int i) { return isFiniteValue(pts[i].x) && isFiniteValue(pts[i].y) && isFiniteValue(pts[i].z); };
     std::sort(order.begin(), order.end(), [&](int a, int b) {
         const bool va = valid(a), vb = valid(b);
         if (va != vb) return va;
@@ -290,7 +290,7 @@ short HatchClass::HatchStruct::_SetCoordSys(const qozList& curves)
 {
     if (curves.Count() == 0) return 0;
     Pt3D n;
-    if (!GEOMU_NormFromList(const_cast<qozList*>(&curves), &n) || !finite(n.x) || !finite(n.y) || !finite(n.z))
+    if (!GEOMU_NormFromList(const_cast<qozList*>(&curves), &n) || !isFiniteValue(n.x) || !isFiniteValue(n.y) || !isFiniteValue(n.z))
         return 0;
     if (n.normalize() == 0) return 0;
     if (n.z < -kNormalFix) n.z = 1.0;
@@ -312,7 +312,7 @@ short HatchClass::HatchStruct::_SetCoordSys(const qozList& curves)
     Pt3D x, y;
     if (!GEOMU_AxisFromNormal(normal, &x, &y)) return 0;
     Matrix4 turn;
-    if (rotation != 0 && finite(rotation) && MAT_RotateArbAxis(Pt3D(0, 0, 0), normal, rotation, &turn)) {
+    if (rotation != 0 && isFiniteValue(rotation) && MAT_RotateArbAxis(Pt3D(0, 0, 0), normal, rotation, &turn)) {
         x = x * turn;
         y = y * turn;
     }
@@ -325,7 +325,7 @@ void HatchClass::HatchStruct::_CalcLayerAxis(const HatchLayer& layer, Pt3D& u, P
 {
     u = xAxis;
     v = yAxis;
-    if (std::fabs(layer.layerRotation) > kZeroRotation && finite(layer.layerRotation)) {
+    if (std::fabs(layer.layerRotation) > kZeroRotation && isFiniteValue(layer.layerRotation)) {
         Matrix4 turn;
         // Axes are directions: turned about the normal through the origin of
         // the world, which is the same turn as about the hatch origin.
@@ -442,12 +442,12 @@ struct LayerInput {
 // height, no lines) lays none and is passed over.
 bool layerSound(const HatchLayer& layer, double s)
 {
-    if (!finite(s) || !(s > 0)) return false;
-    if (layer.PatternSpecValCnt() == 0 || !(layer.Width() > kZeroLength) || !finite(layer.Width())) return false;
-    if (!(layer.layerHeight > kZeroLength) || !finite(layer.layerHeight)) return false;
+    if (!isFiniteValue(s) || !(s > 0)) return false;
+    if (layer.PatternSpecValCnt() == 0 || !(layer.Width() > kZeroLength) || !isFiniteValue(layer.Width())) return false;
+    if (!(layer.layerHeight > kZeroLength) || !isFiniteValue(layer.layerHeight)) return false;
     if (layer.lineCnt < 1) return false;
-    return finite(layer.origXOffset) && finite(layer.origYOffset) && finite(layer.lineSpacing) &&
-           finite(layer.layerRotation);
+    return isFiniteValue(layer.origXOffset) && isFiniteValue(layer.origYOffset) && isFiniteValue(layer.lineSpacing) &&
+           isFiniteValue(layer.layerRotation);
 }
 
 HatchGenStatus regenLayer(const LayerInput& in, Pt3DList& out)
@@ -465,7 +465,7 @@ HatchGenStatus regenLayer(const LayerInput& in, Pt3DList& out)
     const double L = kHalfLength * (hi - lo).length();
     const double first = std::trunc(-(L + Yo) / H) - 1, last = std::trunc((L - Yo) / H) + 1;
     const double lines = (last - first) * static_cast<double>(layer.lineCnt);
-    if (!finite(lines) || lines > static_cast<double>(HATCH_MaxLinesPerLayer)) return HatchGenStatus::TooManyLines;
+    if (!isFiniteValue(lines) || lines > static_cast<double>(HATCH_MaxLinesPerLayer)) return HatchGenStatus::TooManyLines;
     const long iStart = static_cast<long>(first), iEnd = static_cast<long>(last);
     const Pt3D O = h.origin;
     const double X = dot(T - O, u), Y = dot(T - O, v);

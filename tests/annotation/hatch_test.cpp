@@ -196,9 +196,10 @@ TEST_F(HatchTest, ALayerCountBeyondTheRecordIsRefusedAndTheStreamStaysInStep)
             const size_t at = bytes.size() - 2 - 108 - 4;
             bytes[at] = 0x7F;
         } else {
-            const size_t at = bytes.find("\n1\n", bytes.size() - 400);
-            ASSERT_NE(at, std::string::npos);
-            bytes.replace(at, 3, "\n99999999\n");
+            // The count is the first whole number after the name.
+            const size_t at = bytes.find(" 1 ", bytes.find("Hatch"));
+            ASSERT_NE(at, std::string::npos) << bytes;
+            bytes.replace(at, 3, " 99999999 ");
         }
         Stream t;
         std::fwrite(bytes.data(), 1, bytes.size(), t.get());
@@ -206,7 +207,8 @@ TEST_F(HatchTest, ALayerCountBeyondTheRecordIsRefusedAndTheStreamStaysInStep)
         HatchClass r;
         r.SetSpecName("kept");
         const short status = r.ReadOther(t.get(), form);
-        EXPECT_NE(status, ENT_IO_DONE) << int(form);
+        EXPECT_EQ(status, ENT_IO_SKIPPED) << int(form);
+        EXPECT_EQ(FILEIO_read_short(t.get(), form), 4321) << int(form);
         EXPECT_STREQ(r.GetSpecName(nullptr, 0), "kept");
         EXPECT_EQ(r.HLayerQty(), 0);
     }
