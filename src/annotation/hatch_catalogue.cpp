@@ -112,9 +112,22 @@ void ItemList::Reset()
 
 // ---- the file ----------------------------------------------------------------
 
+namespace {
+
+std::string& chosenFile()
+{
+    static std::string path;
+    return path;
+}
+
+} // namespace
+
+void xhd_SetXHatchIni(const char* path) { chosenFile() = path != nullptr ? path : ""; }
+
 const char* xhd_XHatchIni(const char* path)
 {
     if (path != nullptr) return path;
+    if (!chosenFile().empty()) return chosenFile().c_str();
     // The folders resolve the path once per run; kept here for the caller.
     static std::string installed;
     installed = FILE_BuildIniFile(kHatchFolder, kHatchFileId);

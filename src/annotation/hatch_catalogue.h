@@ -71,8 +71,12 @@ private:
     std::vector<ItemData> m_items;
 };
 
-// The path of the hatch file: `path` when given, else the installed one.
+// The path of the hatch file: `path` when given, else the one chosen with
+// xhd_SetXHatchIni, else the installed one.
 const char* xhd_XHatchIni(const char* path);
+// Reads hatches from another file than the installed one (null: the
+// installed one again).
+void xhd_SetXHatchIni(const char* path);
 // Loads hatch section `name` into `hatch`; 1 when a layer was added (only
 // then are its name, scale and rotation set).
 short xhd_LoadHatchSpec(HatchClass::HatchStruct& hatch, const char* name, const char* path);

@@ -288,6 +288,7 @@ bool qozCrossHatchDlgC::_ValidateScale(double& value, const char* title)
         return true;
     }
     if (title != nullptr) {
+        XHATCHDLG_NoteMessage(message);
         ShowMsgBox(1, text(message).c_str(), title);
         if (auto* e = dynamic_cast<qozEditControl*>(edit)) {
             e->SetFocus();
@@ -309,6 +310,7 @@ bool qozCrossHatchDlgC::_ValidateRotation(double& value, const char* title)
         return true;
     }
     if (title != nullptr) {
+        XHATCHDLG_NoteMessage(message);
         ShowMsgBox(1, text(message).c_str(), title);
         if (auto* e = dynamic_cast<qozEditControl*>(edit)) {
             e->SetFocus();
@@ -327,6 +329,7 @@ bool qozCrossHatchDlgC::_ValidateInputs(double& scale, double& rotation, short)
 void qozCrossHatchDlgC::_DoApply()
 {
     if (m_working.specName[0] == 0) {
+        XHATCHDLG_NoteMessage(kNoHatchText);
         ShowMsgBox(1, text(kNoHatchText).c_str(), text(kNoHatchTitle).c_str());
         return;
     }

@@ -11,8 +11,7 @@
 
 class ItemList;
 class SelectClass;
-class qozDropDownControl;
-class qozListControl;
+class qozBaseListControl;
 
 class qozCrossHatchDlgC : public qozDialog {
 public:

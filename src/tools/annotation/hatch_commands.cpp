@@ -32,8 +32,11 @@
 namespace {
 
 constexpr unsigned kUndoName = 2195, kAlertTitle = 2948, kNothingToHatch = 696, kNotOnePlane = 2947,
-                   kCurveNotPlanar = 5369, kOverlap = 2949, kTooManyLines = 6410;
+                   kCurveNotPlanar = 5369, kOverlap = 2949, kTooManyLines = 6410,
+                   kShowGaps = 6411;
 constexpr short kHatchNowItem = 13;
+
+unsigned gLastMessage = 0;
 
 std::unique_ptr<qozCrossHatchDlgC>& dialog()
 {
@@ -41,7 +44,11 @@ std::unique_ptr<qozCrossHatchDlgC>& dialog()
     return d;
 }
 
-void alert(unsigned text) { SYS_AlertDialog(1, ISTR_Text(text).c_str(), ISTR_Text(kAlertTitle).c_str()); }
+void alert(unsigned text)
+{
+    XHATCHDLG_NoteMessage(text);
+    SYS_AlertDialog(1, ISTR_Text(text).c_str(), ISTR_Text(kAlertTitle).c_str());
+}
 
 void clearClip()
 {
@@ -60,12 +67,19 @@ void openUndo(bool& opened)
 void reportStatus(const HatchClass& hatch)
 {
     if (hatch.LastStatus() == HatchGenStatus::TooManyLines || hatch.LastStatus() == HatchGenStatus::TooManySegments)
+    {
+        XHATCHDLG_NoteMessage(kTooManyLines);
         PROMPT_Message(1, 2, ISTR_Text(kTooManyLines).c_str());
+    }
 }
 
 } // namespace
 
 qozCrossHatchDlgC* XHATCHDLG_Dialog() { return dialog().get(); }
+
+unsigned XHATCHDLG_LastMessage() { return gLastMessage; }
+void XHATCHDLG_ClearLastMessage() { gLastMessage = 0; }
+void XHATCHDLG_NoteMessage(unsigned message) { gLastMessage = message; }
 
 short XHATCHDLG_MenuAction(unsigned what, unsigned other)
 {
@@ -134,6 +148,7 @@ short xhd_Apply(SelectClass* selection, double scale, double rotation, HatchClas
     } else if (!CURVE_CheckForSamePlane(&curves, 1)) {
         alert(curves.Count() == 1 ? kCurveNotPlanar : kNotOnePlane);
     } else if (!PROF_CheckCurvesClosed(&curves, nullptr)) {
+        XHATCHDLG_NoteMessage(kShowGaps);
         AskShowCurveGaps(&curves);
     } else if (CURVE_CheckForOverlaps(&curves, 1)) {
         alert(kOverlap);

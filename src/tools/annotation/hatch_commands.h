@@ -25,3 +25,8 @@ void XHATCHDLG_SetMenuFromSelects(short state);
 void XHATCHDLG_Update();
 // The one dialog, or null before it was first opened.
 qozCrossHatchDlgC* XHATCHDLG_Dialog();
+// The number of the last message the hatch commands and the dialog showed
+// (0: none since cleared), for journals and the helper's reports.
+unsigned XHATCHDLG_LastMessage();
+void XHATCHDLG_ClearLastMessage();
+void XHATCHDLG_NoteMessage(unsigned message);
