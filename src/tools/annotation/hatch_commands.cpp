@@ -32,7 +32,7 @@
 namespace {
 
 constexpr unsigned kUndoName = 2195, kAlertTitle = 2948, kNothingToHatch = 696, kNotOnePlane = 2947,
-                   kCurveNotPlanar = 5369, kOverlap = 2949, kTooManyLines = 6410,
+                   kCurveNotPlanar = 6415, kOverlap = 2949, kTooManyLines = 6410,
                    kShowGaps = 6411;
 constexpr short kHatchNowItem = 13;
 

@@ -145,7 +145,7 @@ TEST_F(HatchCommandsTest, TheChecksOfABoundaryRefuseWithTheirMessages)
              const Pt3D pts[5] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 1}, {0, 1, 0}, {0, 0, 0}};
              add(new LineClass(const_cast<Pt3D*>(pts), 5), true);
          },
-         5369},
+         6415u},
         {"two planes",
          [&] {
              square(0, 0, 1, 1, true);
