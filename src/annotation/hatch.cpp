@@ -34,19 +34,10 @@ constexpr long kLayerBinaryBytes = 13 * 8 + 4;
 // line end.
 constexpr long kLayerTextBytes = 14 * 2;
 
-void writePoint(FileStream file, char kind, const Pt3D& p)
-{
-    FILEIO_write_double(file, kind, p.x);
-    FILEIO_write_double(file, kind, p.y);
-    FILEIO_write_double(file, kind, p.z);
-}
-
 Pt3D readPoint(FileStream file, char kind)
 {
     Pt3D p;
-    p.x = FILEIO_read_double(file, kind);
-    p.y = FILEIO_read_double(file, kind);
-    p.z = FILEIO_read_double(file, kind);
+    p.Read(file, kind);
     return p;
 }
 
@@ -424,10 +415,10 @@ short HatchClass::WriteOther(FileStream file, char kind, short)
     FILEIO_write_short(file, kind, kHatchVersion);
     FILEIO_write_start(file, kind, kRecordName);
     FILEIO_write_nstring(file, kind, m_hatch.specName);
-    writePoint(file, kind, m_hatch.origin);
-    writePoint(file, kind, m_hatch.normal);
-    writePoint(file, kind, m_hatch.xAxis);
-    writePoint(file, kind, m_hatch.yAxis);
+    m_hatch.origin.Write(file, kind);
+    m_hatch.normal.Write(file, kind);
+    m_hatch.xAxis.Write(file, kind);
+    m_hatch.yAxis.Write(file, kind);
     FILEIO_write_double(file, kind, m_hatch.scale);
     FILEIO_write_double(file, kind, m_hatch.rotation);
     FILEIO_write_long(file, kind, HLayerQty());

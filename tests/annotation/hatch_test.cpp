@@ -350,17 +350,29 @@ TEST_F(HatchTest, AnIslandStaysEmptyAndATangentIslandHatchesNothingOutside)
         EXPECT_EQ(through, 2 * 5);  // rows -1 ... 1, two segments each
     }
     {
-        // The island touches row y = 0.5 from below at its top.
+        // A circular island touches row y = 0.5 from below at (-1, 0.5),
+        // away from the middle of the row's crossings; a square island
+        // beside it is crossed. The touch is no crossing: the row runs
+        // over the circle's top and stops only at the square island.
         Boundary b;
         b.square(-2, -2, 2, 2);
-        b.add(new CircleClass(Pt3D(0, 0, 0), 0.5));
+        b.add(new CircleClass(Pt3D(-1, 0, 0), 0.5));
+        b.square(0.5, -0.75, 1.5, 0.75);
         HatchClass::HatchStruct h = settingsOf({solidLayer(0.5)});
         Pt3DList out;
         h.CalcHatchSegPts(b.list, out);
+        std::vector<std::pair<double, double>> row;
         for (const auto& [a, c] : segments(out)) {
             EXPECT_GE(std::min(a.x, c.x), -2 - 1e-9);
             EXPECT_LE(std::max(a.x, c.x), 2 + 1e-9);
+            if (std::fabs(a.y - 0.5) < 1e-9) row.push_back({std::min(a.x, c.x), std::max(a.x, c.x)});
         }
+        std::sort(row.begin(), row.end());
+        ASSERT_EQ(row.size(), 2u);
+        EXPECT_NEAR(row[0].first, -2, 1e-9);
+        EXPECT_NEAR(row[0].second, 0.5, 1e-9);
+        EXPECT_NEAR(row[1].first, 1.5, 1e-9);
+        EXPECT_NEAR(row[1].second, 2, 1e-9);
     }
 }
 

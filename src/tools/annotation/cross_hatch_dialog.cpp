@@ -276,48 +276,39 @@ void qozCrossHatchDlgC::Update(SelectClass* selection)
         apply->SetText(text(m_defaultMode != 0 ? kSetDefaultString : kApplyString).c_str());
 }
 
+// A refused value: with a title, the message, and the field's whole text
+// selected for typing again; silent without one.
+bool qozCrossHatchDlgC::refuse(unsigned id, unsigned message, const char* title)
+{
+    if (title == nullptr) return false;
+    XHATCHDLG_NoteMessage(message);
+    ShowMsgBox(1, text(message).c_str(), title);
+    if (auto* e = dynamic_cast<qozEditControl*>(FindControl(id))) {
+        e->SetFocus();
+        e->SelectAll();
+    }
+    return false;
+}
+
 bool qozCrossHatchDlgC::_ValidateScale(double& value, const char* title)
 {
     qozControl* edit = FindControl(kScaleId);
-    unsigned message = 0;
     double typed = 0;
-    if (edit == nullptr || !edit->GetText(&typed) || !std::isfinite(typed)) message = kScaleNaN;
-    else if (typed < kMinScale) message = kScaleSmall;
-    if (message == 0) {
-        value = typed;
-        return true;
-    }
-    if (title != nullptr) {
-        XHATCHDLG_NoteMessage(message);
-        ShowMsgBox(1, text(message).c_str(), title);
-        if (auto* e = dynamic_cast<qozEditControl*>(edit)) {
-            e->SetFocus();
-            e->SelectAll();
-        }
-    }
-    return false;
+    if (edit == nullptr || !edit->GetText(&typed) || !std::isfinite(typed)) return refuse(kScaleId, kScaleNaN, title);
+    if (typed < kMinScale) return refuse(kScaleId, kScaleSmall, title);
+    value = typed;
+    return true;
 }
 
 bool qozCrossHatchDlgC::_ValidateRotation(double& value, const char* title)
 {
     qozControl* edit = FindControl(kRotationId);
-    unsigned message = 0;
     double typed = 0;
-    if (edit == nullptr || !edit->GetAngleText(&typed) || !std::isfinite(typed)) message = kRotationNaN;
-    else if (typed < -180 || typed > 180) message = kRotationRange;
-    if (message == 0) {
-        value = typed;
-        return true;
-    }
-    if (title != nullptr) {
-        XHATCHDLG_NoteMessage(message);
-        ShowMsgBox(1, text(message).c_str(), title);
-        if (auto* e = dynamic_cast<qozEditControl*>(edit)) {
-            e->SetFocus();
-            e->SelectAll();
-        }
-    }
-    return false;
+    if (edit == nullptr || !edit->GetAngleText(&typed) || !std::isfinite(typed))
+        return refuse(kRotationId, kRotationNaN, title);
+    if (typed < -180 || typed > 180) return refuse(kRotationId, kRotationRange, title);
+    value = typed;
+    return true;
 }
 
 bool qozCrossHatchDlgC::_ValidateInputs(double& scale, double& rotation, short)

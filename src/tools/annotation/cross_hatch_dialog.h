@@ -47,6 +47,7 @@ private:
     bool _ValidateScale(double& value, const char* title);
     bool _ValidateRotation(double& value, const char* title);
     bool _ValidateInputs(double& scale, double& rotation, short);
+    bool refuse(unsigned id, unsigned message, const char* title);
     void _UpdatePreview();
     void _EnableApply();
     void invalidatePreview();

@@ -4,6 +4,8 @@
 
 #include <memory>
 #include <new>
+#include <unordered_set>
+#include <vector>
 
 #include "annotation/hatch_catalogue.h"
 #include "base/globals.h"
@@ -107,6 +109,11 @@ short xhd_Apply(SelectClass* selection, double scale, double rotation, HatchClas
     short result = 0;
     long changed = 0;
     qozList curves;
+    // A curve reached twice (itself and through its group) is one boundary curve.
+    std::unordered_set<EntData*> collected;
+    auto collect = [&](EntData* c) {
+        if (collected.insert(c).second) LINK_ListAdd(curves, c);
+    };
     const double stored = UNIT_ConvertFrom(scale, PREFS_DocumentUnit());
     // The records first: changing hatches redraws, which may touch the table.
     std::vector<EntData*> picked;
@@ -136,10 +143,10 @@ short xhd_Apply(SelectClass* selection, double scale, double rotation, HatchClas
                 GROUP_Expand(e, &members, 1, nullptr);
                 for (long k = 0; k < members.Count(); ++k) {
                     EntData* m = LINK_ListEntity(&members, k);
-                    if (m != nullptr && m->ClassType() == 1) LINK_ListAdd(curves, m);
+                    if (m != nullptr && m->ClassType() == 1) collect(m);
                 }
             } else {
-                LINK_ListAdd(curves, e);
+                collect(e);
             }
         }
     }

@@ -1095,6 +1095,8 @@ int main(int argc, char** argv)
             }
             if (e->m_flags.type == ENT_HATCH) {
                 auto* h = static_cast<HatchClass*>(e);
+                // Segments are not stored: generated as a display would.
+                if (h->NumDisplayPts() == 0) h->CalcDisplayPts(1, 0.0);
                 std::printf(" hatch \"%s\" scale %.12g rotation %.12g layers %ld segments %ld id %d boundary",
                             h->GetSpecName(nullptr, 0), h->GetScale(1), h->GetRotation(), h->HLayerQty(),
                             h->NumDisplayPts() / 2, h->m_flags.id);
