@@ -196,10 +196,11 @@ TEST_F(HatchTest, ALayerCountBeyondTheRecordIsRefusedAndTheStreamStaysInStep)
             const size_t at = bytes.size() - 2 - 108 - 4;
             bytes[at] = 0x7F;
         } else {
-            // The count is the first whole number after the name.
-            const size_t at = bytes.find(" 1 ", bytes.find("Hatch"));
+            // The count is the first whole number after the name; its
+            // padding makes room for more digits, so the record's size stays.
+            const size_t at = bytes.find(" 1         ", bytes.find("Hatch"));
             ASSERT_NE(at, std::string::npos) << bytes;
-            bytes.replace(at, 3, " 99999999 ");
+            bytes.replace(at + 1, 9, "999999999");
         }
         Stream t;
         std::fwrite(bytes.data(), 1, bytes.size(), t.get());
