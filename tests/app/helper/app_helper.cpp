@@ -29,7 +29,8 @@
 //                           first
 //   app_helper hatch-dialog opens the cross-hatch dialog and prints the
 //                           screen centres of its rotation field and its
-//                           Apply button ("rotation H V", "apply H V")
+//                           Apply button ("rotation H V", "apply H V") and
+//                           of its hatch list's second row ("hatchrow H V")
 //   app_helper count PATH   opens the document as the command line would and
 //                           prints "lines=L circles=C groups=G members=M"
 //   app_helper crash        changes the untitled drawing, lets the recovery
@@ -1057,6 +1058,16 @@ int main(int argc, char** argv)
                 qozPoint p{short((r.left + r.right) / 2), short((r.top + r.bottom) / 2)};
                 SYS_MapPoint(p, d->GetSysObj(), 0);
                 std::printf("%s %d %d\n", name, p.x, p.y);
+            }
+            // The second row of the hatch list.
+            qozRect r;
+            auto* hatches = dynamic_cast<qozListControl*>(d->FindControl(qozCrossHatchDlgC::kHatchesId));
+            if (hatches != nullptr && hatches->GetItemBounds(r, 1)) {
+                qozPoint p{short((r.left + r.right) / 2), short((r.top + r.bottom) / 2)};
+                SYS_MapPoint(p, hatches->GetSysObj(), 0);
+                char label[64] = {};
+                hatches->GetItem(1u, label, sizeof label);
+                std::printf("hatchrow %d %d\n", p.x, p.y);
             }
         }
         XHATCHDLG_MenuAction(99, 99);

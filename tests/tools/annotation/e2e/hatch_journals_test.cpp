@@ -45,11 +45,12 @@ std::vector<SavedHatch> savedHatches(const std::string& dump)
     return out;
 }
 
-std::string key(long character, long code) { return AppJournalEvent(22222, character | (code << 8)); }
-
 const std::string kSelectAll = AppMenuChoice(130, 11);
-const std::string kHatchNow = AppMenuChoice(134, 13);
-const std::string kHatchDialog = AppMenuChoice(134, 12);
+// The Pen menu's positions: from the fill submenus on, one more than the
+// item numbers, so "Cross-Hatch..." (item 12) stands at 13 and "Hatch Now"
+// (item 13) at 14.
+const std::string kHatchDialog = AppMenuChoice(134, 13);
+const std::string kHatchNow = AppMenuChoice(134, 14);
 const std::string kUndo = AppMenuChoice(130, 1);
 
 class HatchJournal : public ::testing::Test {
@@ -83,29 +84,28 @@ TEST_F(HatchJournal, ApplyFromTheDialogChangesBothHatchesAndHatchesTheRestInOneU
     const AppRun layout = AppRunProgram(KESTRO_APP_HELPER, {"hatch-dialog"}, user);
     std::istringstream in(layout.out);
     std::string name;
-    long rx = -1, ry = -1, ax = -1, ay = -1;
+    long hx = -1, hy = -1, ax = -1, ay = -1;
     for (long x, y; in >> name >> x >> y;) {
-        if (name == "rotation") rx = x, ry = y;
+        if (name == "hatchrow") hx = x, hy = y;
         if (name == "apply") ax = x, ay = y;
     }
-    ASSERT_GE(rx, 0) << layout.out;
+    ASSERT_GE(hx, 0) << layout.out;
     ASSERT_GE(ax, 0) << layout.out;
-    std::string clear;
-    for (int i = 0; i < 12; ++i) clear += key(0x7F, 0x75) + key(8, 0x33);
-    const std::string apply =
-        kSelectAll + kHatchDialog + AppClickAt(rx, ry) + clear + key('3', 0x14) + key('0', 0x1D) + AppClickAt(ax, ay);
+    // The second hatch of the first category of the first standard: ISO
+    // steel.
+    const std::string apply = kSelectAll + kHatchDialog + AppClickAt(hx, hy) + AppClickAt(ax, ay);
     const std::vector<SavedHatch> h = savedHatches(play(apply, "Dialog"));
     ASSERT_EQ(h.size(), 3u);
     for (const SavedHatch& one : h) {
-        EXPECT_EQ(one.spec, "ISOIron");
-        EXPECT_NEAR(one.rotation, 30, 1e-9);
+        EXPECT_EQ(one.spec, "ISOSteel");
+        EXPECT_GT(one.segments, 0);
     }
     EXPECT_EQ(h[2].boundary.size(), kCurvesOfTheDrawing);
 
     // One undo takes back the new hatch and both changes.
     const std::vector<SavedHatch> undone = savedHatches(play(apply + kUndo, "DialogUndone"));
     ASSERT_EQ(undone.size(), 2u);
-    for (const SavedHatch& one : undone) EXPECT_NEAR(one.rotation, 0, 1e-9);
+    for (const SavedHatch& one : undone) EXPECT_EQ(one.spec, "ISOIron");
 }
 
 } // namespace
