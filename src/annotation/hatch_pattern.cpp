@@ -254,7 +254,8 @@ bool HatchLayer::ApplyPattern(const Pt3D& origin, double s, const Pt3D* points, 
     if (dir.normalize() == 0) return false;
     Pt3D foot;
     V3ProjPtToLine(origin, points[0], points[0] + dir, &foot);
-    const Pt3D B = foot + scaled(dir, s * origXOffset);
+    // The dashes repeat every period: the offset's remainder anchors them alike.
+    const Pt3D B = foot + scaled(dir, std::fmod(s * origXOffset, period));
     bool any = false;
     for (long k = 0; k + 1 < n; k += 2) {
         const double da = dot(points[k] - B, dir), db = dot(points[k + 1] - B, dir);
@@ -262,8 +263,10 @@ bool HatchLayer::ApplyPattern(const Pt3D& origin, double s, const Pt3D* points, 
         unsigned index = 0;
         bool on = MapStartPattern(da, next, index, s, period);
         double cur = da;
-        // Each step passes one element of at least 1e-4 × s: bounded.
+        // Each step passes one element; a pattern too fine for its line
+        // stops at the hatch's segment limit, which the caller reports.
         while (cur < db) {
+            if (static_cast<long>(out.size() / 2) > HATCH_MaxSegments) return any;
             if (on) {
                 if (db < next) {
                     out.push_back(B + scaled(dir, cur));
@@ -461,11 +464,15 @@ HatchGenStatus regenLayer(const LayerInput& in, Pt3DList& out)
     h._GetHatchLayerExtents(layer, lo, hi, *in.curves, &u, &v);
     if (lo.x > kOutOfRange || hi.x > kOutOfRange) return HatchGenStatus::Done;
     h._CalcLayerNearestTileCenter(layer, T, *in.curves, &u, &v, &lo, &hi);
-    const double H = s * layer.layerHeight, S = s * layer.lineSpacing, Yo = s * layer.origYOffset;
+    // The rows repeat every tile: an offset of many tiles is the same as
+    // its remainder, which keeps the row numbers small whatever a file holds.
+    const double H = s * layer.layerHeight, S = s * layer.lineSpacing, Yo = std::fmod(s * layer.origYOffset, H);
     const double L = kHalfLength * (hi - lo).length();
     const double first = std::trunc(-(L + Yo) / H) - 1, last = std::trunc((L - Yo) / H) + 1;
     const double lines = (last - first) * static_cast<double>(layer.lineCnt);
     if (!isFiniteValue(lines) || lines > static_cast<double>(HATCH_MaxLinesPerLayer)) return HatchGenStatus::TooManyLines;
+    // Boundaries of no size in rows (a huge spacing) lay nothing.
+    if (!(std::fabs(first) < 1e15 && std::fabs(last) < 1e15)) return HatchGenStatus::Done;
     const long iStart = static_cast<long>(first), iEnd = static_cast<long>(last);
     const Pt3D O = h.origin;
     const double X = dot(T - O, u), Y = dot(T - O, v);
