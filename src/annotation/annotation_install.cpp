@@ -7,6 +7,7 @@
 #include <string>
 
 #include "annotation/calculation.h"
+#include "annotation/hatch.h"
 #include "annotation/sound.h"
 #include "annotation/text.h"
 #include "annotation/text_file.h"
@@ -65,6 +66,7 @@ void ANNOT_InstallHooks()
     TEXT_InstallKind();
     SOUND_InstallKind();
     CALC_InstallKind();
+    HATCH_InstallKind();
     TEXT_EnsureStickFont();
 
     BASE_Upcalls().fontOfFamily = [](const std::string& family) { return TEXT_GetFontID(family.c_str()); };

@@ -22,11 +22,8 @@ inline const std::vector<std::string>& APP_LaterOwnerSlots()
         "EntHooks::featuresFromSelection",
         // Annotation
         "EntHooks::hotButtonAction",
-        // The cross-hatch dialog: the Pen menu's hatch items.
-        "MenuCallbackHooks::hatch",
+        // Symbols: the exit button.
         "InputHooks::symbolExitButton",
-        "SelectHooks::xhatchUpdate",
-        "SelectionMenuHooks::hatchMenus",
         // Dialog frame menus
         "DialogUiHooks::checkCollapse",
         "DialogUiHooks::collapseMenu",
@@ -47,6 +44,7 @@ inline const std::vector<std::string>& APP_LaterOwnerSlots()
         "TextHooks::psDrawText",
         "TextHooks::psSetFont",
         // Drawing views and sheets
+        "HatchHooks::viewChildren",
         "InputHooks::customToolRuns",
         "LayerHooks::getViewData",
         "LayerHooks::haveDrawView",

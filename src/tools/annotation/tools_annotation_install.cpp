@@ -11,6 +11,9 @@
 #include "entities/core/entity_hooks.h"
 #include "platform/sound_files.h"
 #include "platform/movies.h"
+#include "input/selection.h"
+#include "tools/annotation/cross_hatch_dialog.h"
+#include "tools/annotation/hatch_commands.h"
 #include "tools/annotation/sound_tool.h"
 #include "tools/annotation/text_entry.h"
 #include "tools/annotation/text_menus.h"
@@ -34,6 +37,12 @@ void TEXTTOOLS_InstallHooks()
     SelectionMenuHooks& sel = SELMENU_Hooks();
     sel.textMenus = TEXT_SetMenuFromSelects;
     sel.textQuickbar = TEXT_Quickbar;
+    sel.hatchMenus = XHATCHDLG_SetMenuFromSelects;
+
+    // Hatching: the Pen menu's two items, the dialog following the selection.
+    MENU_CallbackHooks().hatch = XHATCHDLG_MenuAction;
+    SELECT_Hooks().xhatchUpdate = XHATCHDLG_Update;
+    XHATCHDLG_RegisterScreenDump();
 
     MenuBarUpcalls& bar = MBAR_Upcalls();
     bar.textUnitsChange = TEXT_UnitsChange;

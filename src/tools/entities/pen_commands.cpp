@@ -55,7 +55,7 @@ constexpr unsigned kLayerColourMessage = 935, kLayerColourTitle = 936;
 constexpr unsigned kWeightPromptSelected = 3537, kWeightPromptCurrent = 3538;
 
 // The pen menu's items.
-constexpr short kItemStartShown = 6, kItemEndShown = 7, kItemArrowSize = 8;
+constexpr short kItemStartShown = 6, kItemEndShown = 7, kItemArrowSize = 8, kItemHatchDialog = 12, kItemHatchNow = 13;
 // The menus' item of the palette ("more").
 constexpr short kColourPaletteItem = 10, kFillPatternPaletteItem = 11;
 // Fill patterns of items 1 to 9 of menu 147.
@@ -763,6 +763,9 @@ void PEN_PopUp(short menuId, short item)
     case MENU_IdPen:
         if (item == kItemStartShown || item == kItemEndShown) toggleArrowDisplay(item == kItemStartShown);
         else if (item == kItemArrowSize) arrowSize();
+        // The cross-hatch items run what the menu runs, whatever sent them.
+        else if ((item == kItemHatchDialog || item == kItemHatchNow) && MENU_CallbackHooks().hatch != nullptr)
+            MENU_CallbackHooks().hatch(item == kItemHatchNow ? 1 : 0, 0);
         break;
     case MENU_IdFillPattern: PopupPenFillPat(item); break;
     case MENU_IdStyles: PopupPenStyles(item); break;

@@ -22,6 +22,20 @@
 //   app_helper write-variables PATH
 //                           writes the drawing of "write" with two user
 //                           variables and their relation, then quits
+//   app_helper write-hatches PATH
+//                           writes a group of four lines around the square
+//                           (-4, 0)-(-2, 2), a polygon (5, 0)-(6, 1) in a
+//                           group of its own, a circle of radius 1 at the
+//                           origin and two squares of lines, (0, 3)-(1, 4)
+//                           and (2, 3)-(3, 4), each hatched with "ISOIron",
+//                           then quits; a hatch dumps as " hatch" with its
+//                           specification, scale, rotation, layer count,
+//                           segment count and boundary ids, its own id
+//                           first
+//   app_helper hatch-dialog opens the cross-hatch dialog and prints the
+//                           screen centres of its rotation field and its
+//                           Apply button ("rotation H V", "apply H V") and
+//                           of its hatch list's second row ("hatchrow H V")
 //   app_helper count PATH   opens the document as the command line would and
 //                           prints "lines=L circles=C groups=G members=M"
 //   app_helper crash        changes the untitled drawing, lets the recovery
@@ -127,10 +141,14 @@
 #include <algorithm>
 #include <SDL.h>
 
+#include "annotation/hatch.h"
+#include "annotation/hatch_catalogue.h"
 #include "annotation/text.h"
 #include "dimensions/dimension.h"
 #include "dimensions/dimension_standards.h"
 #include "dimensions/gdt_frame.h"
+#include "tools/annotation/cross_hatch_dialog.h"
+#include "tools/annotation/hatch_commands.h"
 #include "annotation/text_style.h"
 #include "drawing/auxview.h"
 
@@ -193,6 +211,7 @@
 #include "entities/core/entity_flags.h"
 #include "entities/core/group.h"
 #include "entities/curves/circle.h"
+#include "entities/curves/polygon.h"
 #include "entities/curves/line.h"
 #include "entities/curves/spline.h"
 #include "entities/core/links.h"
@@ -302,6 +321,40 @@ void addPath()
     auto* spline = new SplineClass(pts, 4, 0);
     thelist->Insert(spline);
     spline->Regen();
+}
+
+// The hatching journals' drawing (see the usage above).
+void addHatchBoundaries()
+{
+    auto line = [](Pt3D a, Pt3D b) {
+        auto* l = new LineClass(a, b);
+        thelist->Insert(l);
+        l->Regen();
+        return l;
+    };
+    auto square = [&](double x0, double y0, double x1, double y1) {
+        return std::vector<LineClass*>{line(Pt3D(x0, y0, 0), Pt3D(x1, y0, 0)), line(Pt3D(x1, y0, 0), Pt3D(x1, y1, 0)),
+                                       line(Pt3D(x1, y1, 0), Pt3D(x0, y1, 0)), line(Pt3D(x0, y1, 0), Pt3D(x0, y0, 0))};
+    };
+    qozList sides;
+    for (LineClass* l : square(-4, 0, -2, 2)) LINK_ListAdd(sides, l);
+    if (GroupClass* g = GROUP_CreateFromList(sides)) thelist->Insert(g);
+    const Pt3D corners[4] = {{5, 0, 0}, {6, 0, 0}, {6, 1, 0}, {5, 1, 0}};
+    if (PolyClass* p = POLY_CreateArb(corners, 4, 0)) {
+        thelist->Insert(p);
+        qozList one;
+        LINK_ListAdd(one, p);
+        if (GroupClass* g = GROUP_CreateFromList(one)) thelist->Insert(g);
+    }
+    auto* circle = new CircleClass(Pt3D(0, 0, 0), 1.0);
+    thelist->Insert(circle);
+    circle->Regen();
+    xhatchdlg_InitDefHatch(nullptr);
+    for (double x : {0.0, 2.0}) {
+        qozList boundary;
+        for (LineClass* l : square(x, 3, x + 1, 4)) LINK_ListAdd(boundary, l);
+        XHATCHDLG_CreateCurvesHatch(&boundary, HATCH_KindCurves, 1.0);
+    }
 }
 
 // The trim palette's drawing: a line along the x axis from -6 to 6, two
@@ -901,7 +954,7 @@ int main(int argc, char** argv)
         {"write", addDrawing}, {"write-texts", addTexts}, {"write-dimensions", addDimensions}, {"write-corners", addCorners}, {"write-path", addPath}, {"write-trims", addTrims},
         {"write-views", addViews}, {"write-variables", addVariables}, {"write-planes", addClipPlane},
         {"write-ruled", addRuledSurface}, {"write-solids", addSolids},
-        {"write-two-solids", addTwoSolids}, {"write-sketch-box", addSketchBox}};
+        {"write-two-solids", addTwoSolids}, {"write-sketch-box", addSketchBox}, {"write-hatches", addHatchBoundaries}};
     for (const auto& [name, fill] : writers)
         if (job == name && argc > 2) {
             fill();
@@ -1059,6 +1112,35 @@ int main(int argc, char** argv)
         std::fflush(stdout);
         return finish(0);
     }
+    if (job == "hatch-dialog") {
+        // The cross-hatch dialog where the program opens it: the screen
+        // centres of its rotation field and its Apply button. Deleting the
+        // dialog keeps its place for the program.
+        XHATCHDLG_MenuAction(0, 0);
+        if (qozCrossHatchDlgC* d = XHATCHDLG_Dialog()) {
+            for (const auto& [id, name] : {std::pair<unsigned, const char*>{qozCrossHatchDlgC::kRotationId, "rotation"},
+                                           {qozCrossHatchDlgC::kApplyId, "apply"}}) {
+                qozRect r;
+                if (!d->GetControlBounds(id, r)) continue;
+                qozPoint p{short((r.left + r.right) / 2), short((r.top + r.bottom) / 2)};
+                SYS_MapPoint(p, d->GetSysObj(), 0);
+                std::printf("%s %d %d\n", name, p.x, p.y);
+            }
+            // The second row of the hatch list.
+            qozRect r;
+            auto* hatches = dynamic_cast<qozListControl*>(d->FindControl(qozCrossHatchDlgC::kHatchesId));
+            if (hatches != nullptr && hatches->GetItemBounds(r, 1)) {
+                qozPoint p{short((r.left + r.right) / 2), short((r.top + r.bottom) / 2)};
+                SYS_MapPoint(p, hatches->GetSysObj(), 0);
+                char label[64] = {};
+                hatches->GetItem(1u, label, sizeof label);
+                std::printf("hatchrow %d %d\n", p.x, p.y);
+            }
+        }
+        XHATCHDLG_MenuAction(99, 99);
+        std::fflush(stdout);
+        return finish(0);
+    }
     if (job == "prefs-layout") {
         SYS_SetTickHook(printPrefsLayout);
         if (prefs != nullptr) prefs->EditDlg();
@@ -1099,6 +1181,18 @@ int main(int argc, char** argv)
                 if (s.gdtData != nullptr)
                     std::printf(" frame %d %.9g %s", s.gdtData->featureRows[0].geomCharac,
                                 s.gdtData->featureRows[0].tolerance, s.gdtData->featureRows[0].datums[0].ref1);
+            }
+            if (e->m_flags.type == ENT_HATCH) {
+                auto* h = static_cast<HatchClass*>(e);
+                // Segments are not stored: generated as a display would.
+                if (h->NumDisplayPts() == 0) h->CalcDisplayPts(1, 0.0);
+                std::printf(" hatch \"%s\" scale %.12g rotation %.12g layers %ld segments %ld id %d boundary",
+                            h->GetSpecName(nullptr, 0), h->GetScale(1), h->GetRotation(), h->HLayerQty(),
+                            h->NumDisplayPts() / 2, h->m_flags.id);
+                qozList boundary;
+                h->LoadCrvList(boundary);
+                for (long i = 0; i < boundary.Count(); ++i)
+                    std::printf(" %d", LINK_ListEntity(&boundary, i)->m_flags.id);
             }
             if (AuxViewClass* v = AUXVIEW_Cast(e)) {
                 const char* name = v->StoredName();
