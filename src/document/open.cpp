@@ -47,7 +47,7 @@ qozWindowClass* currentWindow()
 }
 
 // The file types that open as sound and movie notes.
-constexpr short kSoundFileType = 9, kMovieFileType = 10;
+constexpr short kSoundFileType = 9, kMovieFileType = 10, kPictFileType = 8;
 
 bool isNative(short type) { return type == kNativeBinaryType || type == kNativeTextType || type == kNativeBinaryType2; }
 
@@ -146,6 +146,11 @@ short FILE_ReadExplicit(FileNameSpec& spec, short type, short mode)
         if (FILECMD_Hooks().placeNote == nullptr) return 0;
         if (thelist == nullptr) WINDOW_AddDrawing(0);
         return FILECMD_Hooks().placeNote(spec, type);
+    }
+    if (type == kPictFileType) {
+        if (FILECMD_Hooks().placePicture == nullptr) return 0;
+        if (thelist == nullptr) WINDOW_AddDrawing(0);
+        return FILECMD_Hooks().placePicture(spec);
     }
     if (!isNative(type)) {
         const FileTypeReader reader = FILE_TypeReader(type);

@@ -32,6 +32,7 @@
 #include "platform/edit_boxes.h"
 #include "platform/fonts.h"
 #include "platform/g2d.h"
+#include "tools/annotation/picture_tool.h"
 #include "tools/annotation/sound_tool.h"
 #include "tools/annotation/text_entry.h"
 #include "tools/annotation/text_menus.h"
@@ -383,7 +384,7 @@ void TEXT_RunOption(short item)
     case TEXT_ItemBox: TextBoxUIO(); break;
     case TEXT_ItemRecordedSound: SOUND_uio(SOUND_ToolRecorded, nullptr); break;
     case TEXT_ItemMovie: SOUND_uio(SOUND_ToolMovie, nullptr); break;
-    // The place-picture tool comes with the pictures.
+    case TEXT_ItemPicture: PICT_uio(2, nullptr); break;
     default: EVT_NotImplementedYet(); break;
     }
 }
