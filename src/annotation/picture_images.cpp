@@ -4,6 +4,7 @@
 // to the image converter program.
 #include <FreeImage.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -603,6 +604,8 @@ short ConvertPicture(const char* src, const char* dst, const char* format)
         const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(PICT_Settings().converterWaitMs);
         while (!exists(waitPath) && std::chrono::steady_clock::now() < limit)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        // A converter that did not answer in time is stopped.
+        if (!exists(waitPath) && SYS_ChildRunning(pid)) ::kill(pid, SIGTERM);
         struct stat after {};
         if (exists(waitPath) && ::stat(dst, &after) == 0 && after.st_size > 0 && S_ISREG(after.st_mode) &&
             after.st_mtime >= startSeconds &&

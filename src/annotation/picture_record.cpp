@@ -5,7 +5,10 @@
 // passed over whole.
 #include <FreeImage.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstring>
+#include <string>
 #include <new>
 
 #include "annotation/picture.h"
@@ -336,11 +339,11 @@ short PictClass::ReadOther(FileStream file, char kind)
             // A stream announcing another size is not decoded.
             if (!pngSize(file, &pw, &ph) || pw != read.width || ph != read.height)
                 return skip("PNG stream of another size");
-            // Unsized kinds cannot bound the stream, nor find its end afterwards.
-            if (!block.sized) return skip("PNG stream outside a sized record");
-            // The stream ends after its end chunk, found from the chunk lengths.
+            // The stream ends after its end chunk, found from the chunk lengths
+            // within the record (or the stream, in the unsized kinds).
             const long start = FILEIO_Tell(file);
-            const long stop = pngEnd(file, block.End());
+            const long limit = block.sized ? block.End() : start + std::max(0L, FILEIO_BytesLeft(file));
+            const long stop = pngEnd(file, limit);
             if (stop < 0) return skip("PNG stream without its end within the record");
             FreeImageIO io = streamIO();
             StreamHandle handle{file, stop};
