@@ -56,6 +56,8 @@ struct PictData {
     CGImageRef cgImage = nullptr;
     double overlayX = 0;
     double overlayY = 0;
+    // The version of the record it was read from; 0 for a picture made here.
+    short recordVersion = 0;
 };
 
 class PictClass : public EntData, public PictData {
@@ -136,6 +138,8 @@ private:
 
 // The width and height a loaded w x h image is fitted to within PICT_MaxSide.
 void PICT_FitSize(long w, long h, long* fw, long* fh);
+// A new display image of the picture's pixels (null without pixels).
+CGImageRef PICT_DisplayImageOf(const PictClass& pict);
 // An independent copy of a display image (null for none).
 CGImageRef PICT_CopyImage(CGImageRef image);
 // 1 when window point (x, y) lies strictly inside the picture's corners.

@@ -177,6 +177,13 @@ bool exists(const std::string& path)
 
 }  // namespace
 
+CGImageRef PICT_DisplayImageOf(const PictClass& pict)
+{
+    const int step = pict.bitsPerPixel >= 24 ? static_cast<int>(pict.bitsPerPixel / 8) : 4;
+    if (pict.pixels == nullptr || pict.dataSize < static_cast<long>(pict.width) * pict.height * step) return nullptr;
+    return displayImageOf(pict.pixels.get(), pict.width, pict.height, step);
+}
+
 PictHooks& PICT_Hooks()
 {
     static PictHooks hooks;
@@ -212,9 +219,7 @@ void PictClass::RGBToPict()
 {
     if (invalid || cgImage != nullptr) return;
     AssignPixelRect();
-    const int step = bitsPerPixel >= 24 ? static_cast<int>(bitsPerPixel / 8) : 4;
-    if (pixels == nullptr || dataSize < static_cast<long>(width) * height * step) return;
-    cgImage = displayImageOf(pixels.get(), width, height, step);
+    cgImage = PICT_DisplayImageOf(*this);
 }
 
 void PictClass::LoadRenderImage(const PictRenderImage& image)

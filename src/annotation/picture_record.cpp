@@ -162,11 +162,15 @@ short PictClass::WriteOther(FileStream file, char kind, short level)
     const long position = FILEIO_GetDataPos(file, kind);
     FILEIO_write_short(file, kind, version);
     Planes planes;
-    if (!nativeOnly() && cgImage != nullptr &&
-        !SYS_CGImageRefToRGB(&cgImage, &planes.p[0], &planes.p[1], &planes.p[2], &planes.length[0], &planes.length[1],
+    // A picture made from pixels alone still travels in its planes.
+    CGImageRef temporary = cgImage == nullptr && !nativeOnly() ? PICT_DisplayImageOf(*this) : nullptr;
+    CGImageRef shown = cgImage != nullptr ? cgImage : temporary;
+    if (!nativeOnly() && shown != nullptr &&
+        !SYS_CGImageRefToRGB(&shown, &planes.p[0], &planes.p[1], &planes.p[2], &planes.length[0], &planes.length[1],
                              &planes.length[2], this, true)) {
         for (int c = 0; c < 3; ++c) planes.length[c] = 0;
     }
+    if (temporary != nullptr) Q2D_ReleaseImage(temporary);
     // All three planes or none.
     if (planes.p[0] == nullptr || planes.p[1] == nullptr || planes.p[2] == nullptr)
         for (int c = 0; c < 3; ++c) planes.length[c] = 0;
@@ -384,20 +388,24 @@ short PictClass::ReadOther(FileStream file, char kind)
     }
     if (ENT_ReadFellShort(file, kind)) return ENT_IO_FAILED;
     if (!block.SkipToEnd(file)) return ENT_IO_FAILED;
-    // Nothing of the picture changed until the whole record was read.
-    const uint32_t texture = textureName;
-    textureName = 0;
+    // Nothing of the picture changed until the whole record was read; the
+    // pixels and the display image are handed over, not copied.
+    std::unique_ptr<uint8_t[]> readPixels = std::move(read.pixels);
+    const long readSize = read.dataSize, readBits = read.bitsPerPixel;
+    read.dataSize = 0;
+    CGImageRef readImage = read.cgImage;
+    read.cgImage = nullptr;
     assignData(read);
-    textureName = texture;
-    releaseTexture();
-    pixels = std::move(read.pixels);
-    dataSize = pixels != nullptr ? read.dataSize : 0;
-    bitsPerPixel = pixels != nullptr ? read.bitsPerPixel : 0;
+    cgImage = readImage;
+    pixels = std::move(readPixels);
+    dataSize = pixels != nullptr ? readSize : 0;
+    bitsPerPixel = pixels != nullptr ? readBits : 0;
     pictHandle = std::move(read.pictHandle);
     pictHandleSize = read.pictHandleSize;
     bmpHandle = std::move(read.bmpHandle);
     bmpHandleSize = read.bmpHandleSize;
     invalid = 0;
+    recordVersion = version;
     if (!points.empty()) AssignPts(points.data(), static_cast<long>(points.size()));
     if (pixels == nullptr && cgImage != nullptr) SYS_SetRGBdata(this);
     return ENT_IO_DONE;

@@ -14,6 +14,7 @@
 #include "base/safe_memory.h"
 #include "entities/core/test_stream.h"
 #include "platform/rgb_planes.h"
+#include "support/scoped_prefs.h"
 
 namespace {
 
@@ -101,6 +102,41 @@ TEST_F(PictureRecordTest, APictureWithKeyAlphaKeepsItsAlphaInVersionThreeAndFour
         ASSERT_EQ(back.ReadOther(s.get(), 2), ENT_IO_DONE);
         EXPECT_EQ(back.pixels[3], 0) << level;
     }
+}
+
+TEST_F(PictureRecordTest, NativeOnlyWritesNoPlanesAndVersionFourStillCarriesThePng)
+{
+    testing_support::ScopedPrefs store;
+    ASSERT_NE(store->fileGroup, nullptr);
+    store->fileGroup->current.NativeOnly = true;
+    auto p = patterned(6, 4);
+    Stream s;
+    ASSERT_EQ(p->WriteOther(s.get(), 2, 10), ENT_IO_DONE);
+    const std::string record = s.bytes();
+    // The three plane lengths follow the two strings (255 + 1 bytes each in
+    // the binary form is not assumed): read the fields back.
+    Stream in;
+    Stream::fill(in, record);
+    (void)FILEIO_GetDataSize(in.get(), 2);
+    (void)FILEIO_read_short(in.get(), 2);
+    char name[256];
+    FILEIO_read_string(in.get(), 2, name, 255);
+    FILEIO_read_string(in.get(), 2, name, 255);
+    (void)FILEIO_read_short(in.get(), 2);
+    (void)FILEIO_read_long(in.get(), 2);
+    EXPECT_EQ(FILEIO_read_short(in.get(), 2), 0) << "no file reference is written";
+    EXPECT_EQ(FILEIO_read_long(in.get(), 2), 0) << "no stream slot is written";
+    (void)FILEIO_read_short(in.get(), 2);
+    (void)FILEIO_read_short(in.get(), 2);
+    (void)FILEIO_read_char(in.get(), 2);
+    (void)FILEIO_read_char(in.get(), 2);
+    for (int i = 0; i < 4; ++i) (void)FILEIO_read_long(in.get(), 2);
+    for (int c = 0; c < 3; ++c) EXPECT_EQ(FILEIO_read_long(in.get(), 2), 0) << "plane " << c;
+    Stream back;
+    Stream::fill(back, record);
+    PictClass read;
+    ASSERT_EQ(read.ReadOther(back.get(), 2), ENT_IO_DONE);
+    EXPECT_EQ(bytes(read), bytes(*p)) << "the PNG carries the image";
 }
 
 TEST(PictureRunLength, EqualBytesEncodeInRunsOf255AndAlternatingBytesStayPlain)

@@ -1,5 +1,6 @@
 // Installs the place-picture tool where the file command and the clipboard
 // reach it.
+#include "annotation/picture.h"
 #include "base/globals.h"
 #include "document/file_commands.h"
 #include "document/file_types.h"
@@ -19,6 +20,9 @@ void PICTTOOLS_InstallHooks()
     FILECMD_Hooks().placePicture = [](FileNameSpec& spec) -> short {
         PICT_uio(1, &spec);
         return 1;
+    };
+    FILECMD_Hooks().isPictureFile = [](const FileNameSpec& spec) -> bool {
+        return PictClass::GetFormatFromFileName(spec.name) >= 0;
     };
     for (short type : kImageFileTypes)
         FILE_RegisterTypeReader(type, [](FileNameSpec& spec, short) -> short {

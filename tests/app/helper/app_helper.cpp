@@ -116,6 +116,7 @@
 #include <algorithm>
 #include <SDL.h>
 
+#include "annotation/picture.h"
 #include "annotation/text.h"
 #include "annotation/text_style.h"
 #include "drawing/auxview.h"
@@ -1021,6 +1022,14 @@ int main(int argc, char** argv)
                 std::printf(" style %d", t->GetStyle());
                 if (const char* longText = t->Info().longText; longText != nullptr)
                     std::printf(" long %zu", std::strlen(longText));
+            }
+            if (e->m_flags.type == ENT_PICTURE) {
+                auto* p = static_cast<PictClass*>(e);
+                // A checksum of the pixels: FNV-1a over the buffer.
+                uint32_t sum = 2166136261u;
+                for (long i = 0; p->pixels != nullptr && i < p->dataSize; ++i) sum = (sum ^ p->pixels[i]) * 16777619u;
+                std::printf(" picture %d x %d version %d mode %d pixels %08x", p->width, p->height, p->recordVersion,
+                            p->DisplayMode(), sum);
             }
             if (AuxViewClass* v = AUXVIEW_Cast(e)) {
                 const char* name = v->StoredName();
