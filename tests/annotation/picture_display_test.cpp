@@ -11,6 +11,7 @@
 #include "annotation/picture.h"
 #include "annotation_fixture.h"
 #include "display/gl/gl_test_frame.h"
+#include "display/gl_textures.h"
 
 namespace {
 
@@ -124,6 +125,8 @@ protected:
     void SetUp() override
     {
         AnnotationTest::SetUp();
+        // Seen from the top.
+        view.MakeView(Pt3D(0, 0, 100), Pt3D(0, 0, 0), Pt3D(0, 1, 0));
         view.SetWinLimits(0, 0, 400, 400);
         view.SetViewLimits(0, 0, -100, 400, 400, 100, 0);
         curview = &view;
@@ -149,11 +152,11 @@ TEST_F(PictureFlatTest, APictureTiltedOutOfTheScreenIsNotDrawn)
     auto p = solid(10, 10, 220, 0, 0);
     p->RGBToPict();
     // Corner 1 lies in front of corner 0: the diagonal leaves the screen plane.
-    const Pt3D c[4] = {Pt3D(100, 100, 0), Pt3D(150, 150, 40), Pt3D(100, 150, 0), Pt3D(150, 100, 40)};
+    const Pt3D c[4] = {Pt3D(100, 150, 0), Pt3D(150, 100, 40), Pt3D(100, 100, 0), Pt3D(150, 150, 40)};
     p->AssignPts(c, 4);
     p->Draw(1);
     EXPECT_EQ(redPixels(), 0);
-    const Pt3D flat[4] = {Pt3D(100, 100, 0), Pt3D(150, 150, 0), Pt3D(100, 150, 0), Pt3D(150, 100, 0)};
+    const Pt3D flat[4] = {Pt3D(100, 150, 0), Pt3D(150, 100, 0), Pt3D(100, 100, 0), Pt3D(150, 150, 0)};
     p->AssignPts(flat, 4);
     p->Draw(1);
     EXPECT_GT(redPixels(), 0);

@@ -59,7 +59,7 @@ TEST_F(PictureRecordTest, EachLevelWritesItsVersionAndEveryVersionRoundTripsInBo
         short level, version;
     } cases[] = {{8, 1}, {9, 3}, {10, 4}};
     for (const Case& c : cases)
-        for (char form : {char(1), char(2)}) {
+        for (char form : entity_testing::kAllKinds) {
             auto p = patterned(5, 3);
             p->source.name = "photo.png";
             p->source.path = "/home/me/";
@@ -67,7 +67,7 @@ TEST_F(PictureRecordTest, EachLevelWritesItsVersionAndEveryVersionRoundTripsInBo
             ASSERT_EQ(p->WriteOther(s.get(), form, c.level), ENT_IO_DONE);
             FILEIO_write_short(s.get(), form, kSentinel);
             const std::string record = s.bytes();
-            EXPECT_EQ(versionOf(record, form), c.version) << "level " << c.level;
+            if (form == 1 || form == 2) EXPECT_EQ(versionOf(record, form), c.version) << "level " << c.level;
             Stream in;
             Stream::fill(in, record);
             PictClass back;
