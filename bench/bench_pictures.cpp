@@ -233,3 +233,4 @@ BENCHMARK(BM_FirstTexturedDraw)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_BareTexImage)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
+BENCHMARK_MAIN();

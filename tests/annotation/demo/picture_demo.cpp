@@ -3,6 +3,7 @@
 // key-coloured pixels let the lines under it show through.
 //   picture_demo [--png file] [--seconds n]
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "annotation/annotation_install.h"
@@ -78,7 +79,8 @@ void fillDocument()
             const bool key = r > 30 && r < 52;
             q[0] = key ? PICT_KeyRed : 200, q[1] = key ? PICT_KeyGreen : 60, q[2] = key ? PICT_KeyBlue : 60, q[3] = 255;
         }
-    picture(ring, 128, 128, Pt3D(15, 42, 0), 60, 36);
+    // A little nearer the eye than the lines: they show only through the ring.
+    picture(ring, 128, 128, Pt3D(15, 42, 1), 60, 36);
 }
 
 }  // namespace
@@ -108,7 +110,8 @@ int main(int argc, char** argv)
     WINDOW_SetCurrentWindow(win->WindowId, 0);
     win->UpdateGlobalPtrs(1);
     demo::fitTopView(Pt3D(0, 0, 0), Pt3D(150, 80, 0), 6);
-    RenderOptions->drawMode = 1;
+    // Shaded, so that the pictures are drawn as textures through OpenGL.
+    RenderOptions->drawMode = 4;
     for (EntListElement* e = thelist->GetFirst(); e != nullptr; e = e->Next()) e->Data()->Regen();
     win->Update();
     WINDOW_DrawName(win->WindowId);
