@@ -50,16 +50,35 @@ std::FILE* scratch()
     return f;
 }
 
-void BM_SaveLevel9(benchmark::State& state)
+// Reads back the 20 pictures written at a level.
+void loadAt(benchmark::State& state, short level)
+{
+    auto& all = pictures();
+    std::FILE* f = scratch();
+    for (auto& p : all) p->WriteOther(f, 2, level);
+    for (auto _ : state) {
+        std::rewind(f);
+        for (int i = 0; i < kCount; ++i) {
+            PictClass back;
+            back.ReadOther(f, 2);
+            benchmark::DoNotOptimize(back.pixels.get());
+        }
+    }
+    std::fclose(f);
+}
+
+void saveAt(benchmark::State& state, short level)
 {
     auto& all = pictures();
     for (auto _ : state) {
         std::FILE* f = scratch();
-        for (auto& p : all) p->WriteOther(f, 2, 9);
+        for (auto& p : all) p->WriteOther(f, 2, level);
         std::fflush(f);
         std::fclose(f);
     }
 }
+
+void BM_SaveLevel9(benchmark::State& state) { saveAt(state, 9); }
 BENCHMARK(BM_SaveLevel9)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_BareFwrite(benchmark::State& state)
@@ -74,21 +93,7 @@ void BM_BareFwrite(benchmark::State& state)
 }
 BENCHMARK(BM_BareFwrite)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_LoadLevel9(benchmark::State& state)
-{
-    auto& all = pictures();
-    std::FILE* f = scratch();
-    for (auto& p : all) p->WriteOther(f, 2, 9);
-    for (auto _ : state) {
-        std::rewind(f);
-        for (int i = 0; i < kCount; ++i) {
-            PictClass back;
-            back.ReadOther(f, 2);
-            benchmark::DoNotOptimize(back.pixels.get());
-        }
-    }
-    std::fclose(f);
-}
+void BM_LoadLevel9(benchmark::State& state) { loadAt(state, 9); }
 BENCHMARK(BM_LoadLevel9)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_BareFread(benchmark::State& state)
@@ -108,15 +113,7 @@ void BM_BareFread(benchmark::State& state)
 }
 BENCHMARK(BM_BareFread)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_SaveLevel10(benchmark::State& state)
-{
-    auto& all = pictures();
-    for (auto _ : state) {
-        std::FILE* f = scratch();
-        for (auto& p : all) p->WriteOther(f, 2, 10);
-        std::fclose(f);
-    }
-}
+void BM_SaveLevel10(benchmark::State& state) { saveAt(state, 10); }
 BENCHMARK(BM_SaveLevel10)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_BareFreeImagePngSave(benchmark::State& state)
@@ -134,21 +131,7 @@ void BM_BareFreeImagePngSave(benchmark::State& state)
 }
 BENCHMARK(BM_BareFreeImagePngSave)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-void BM_LoadLevel10(benchmark::State& state)
-{
-    auto& all = pictures();
-    std::FILE* f = scratch();
-    for (auto& p : all) p->WriteOther(f, 2, 10);
-    for (auto _ : state) {
-        std::rewind(f);
-        for (int i = 0; i < kCount; ++i) {
-            PictClass back;
-            back.ReadOther(f, 2);
-            benchmark::DoNotOptimize(back.pixels.get());
-        }
-    }
-    std::fclose(f);
-}
+void BM_LoadLevel10(benchmark::State& state) { loadAt(state, 10); }
 BENCHMARK(BM_LoadLevel10)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_BareFreeImagePngLoad(benchmark::State& state)

@@ -11,6 +11,7 @@
 #include <string>
 #include <new>
 
+#include "annotation/fixed_text.h"
 #include "annotation/picture.h"
 #include "base/fileio.h"
 #include "base/msglog.h"
@@ -23,23 +24,9 @@
 namespace {
 
 constexpr const char* kSource = "annotation/picture_record";
-constexpr long kFixedText = 255;
 constexpr short kNewestVersion = 4;
-
-void writeFixed(FileStream file, char kind, const std::string& s)
-{
-    char buffer[kFixedText + 1] = {};
-    std::snprintf(buffer, sizeof buffer, "%s", s.c_str());
-    FILEIO_write_string(file, kind, buffer, kFixedText);
-}
-
-std::string readFixed(FileStream file, char kind)
-{
-    char buffer[kFixedText + 1] = {};
-    FILEIO_read_string(file, kind, buffer, kFixedText);
-    buffer[kFixedText] = 0;
-    return buffer;
-}
+using annotation::readFixed;
+using annotation::writeFixed;
 
 bool nativeOnly() { return prefs != nullptr && prefs->fileGroup != nullptr && prefs->fileGroup->current.NativeOnly; }
 
