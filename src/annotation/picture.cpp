@@ -162,6 +162,10 @@ PictClass::PictClass(const PictRenderImage& image, bool)
 {
     _InitData(8, 1);
     LoadRenderImage(image);
+    // A rendered image keeps the limit that every picture's reader checks.
+    long fw = 0, fh = 0;
+    PICT_FitSize(width, height, &fw, &fh);
+    if (!invalid && (fw != width || fh != height)) Rescale(static_cast<unsigned>(fw), static_cast<unsigned>(fh));
 }
 
 PictClass::PictClass(unsigned char r, unsigned char g, unsigned char b, bool)

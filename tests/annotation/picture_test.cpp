@@ -369,6 +369,18 @@ TEST_F(PictureTest, TheKeyColourOfARenderImageIsTransparent)
     EXPECT_EQ(p.pixels[7], 255);
 }
 
+TEST_F(PictureTest, ARenderImageWiderThan2048IsFittedLikeALoadedFile)
+{
+    PictRenderImage r;
+    r.width = 3000, r.height = 10;
+    r.rgb.assign(static_cast<size_t>(3000) * 10 * 3, 90);
+    PictClass p(r, true);
+    EXPECT_FALSE(p.invalid);
+    EXPECT_EQ(p.width, 2048);
+    EXPECT_EQ(p.height, 6);
+    EXPECT_EQ(p.dataSize, 2048L * 6 * 4);
+}
+
 TEST_F(PictureTest, RenderImagesRoundTripWithRenderRowZeroAtTheTop)
 {
     auto p = patterned(3, 2);
