@@ -2,7 +2,7 @@
 # normal look <id>.png and the pressed look <id + 12000>.png, each 30 x 24.
 #   cmake -DSOURCE=<id>-<name>.svg -DOUT_DIR=<dir> -DRSVG=<rsvg-convert> -P render_picture.cmake
 get_filename_component(name "${SOURCE}" NAME_WE)
-string(REGEX MATCH "^[0-9]+" id "${name}")
+string(REGEX MATCH "^-?[0-9]+" id "${name}")
 math(EXPR pressed_id "${id} + 12000")
 file(READ "${SOURCE}" svg)
 # The drawing inside the source's <svg> element.

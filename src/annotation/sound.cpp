@@ -1,5 +1,6 @@
 // The sound note: construction and copies, its record, undo, moving,
 // picking by its icon's box, drawing and playing.
+#include "annotation/fixed_text.h"
 #include "annotation/sound.h"
 
 #include <algorithm>
@@ -27,23 +28,8 @@ namespace {
 
 constexpr const char* kSource = "annotation/sound";
 constexpr short kSoundVersion = 1;
-constexpr long kFixedText = 255;
-
-void writeFixed(FileStream file, char kind, const std::string& s)
-{
-    char buffer[kFixedText + 1] = {};
-    std::snprintf(buffer, sizeof buffer, "%s", s.c_str());
-    FILEIO_write_string(file, kind, buffer, kFixedText);
-}
-
-// A fixed field read from a document always ends within its buffer.
-std::string readFixed(FileStream file, char kind)
-{
-    char buffer[kFixedText + 1] = {};
-    FILEIO_read_string(file, kind, buffer, kFixedText);
-    buffer[kFixedText] = 0;
-    return buffer;
-}
+using annotation::readFixed;
+using annotation::writeFixed;
 
 // The saved block of an undo record: one pointer to a copy of the data.
 SoundClass::SoundData* savedOf(long* block) { return block != nullptr ? *reinterpret_cast<SoundClass::SoundData**>(block) : nullptr; }

@@ -124,6 +124,8 @@
 #include "ui/print_dialogs.h"
 #include "ui/system_dialogs.h"
 #include "annotation/annotation_install.h"
+#include "annotation/picture.h"
+#include "tools/annotation/picture_tool.h"
 #include "tools/annotation/tools_annotation_install.h"
 #include "dialogs/design_explorer.h"
 #include "dialogs/layer_manager.h"
@@ -668,6 +670,10 @@ void APP_InstallAll()
 
     // The annotation: texts and their fonts.
     ANNOT_InstallHooks();
+    // Pictures: the kind, image files, copies and their display; the
+    // place-picture tool for opened image files and pasted images.
+    PICT_InstallHooks();
+    PICTTOOLS_InstallHooks();
     // The text tool, its palette and menus, the prompt line's text entry,
     // sound and movie notes.
     TEXTTOOLS_InstallHooks();

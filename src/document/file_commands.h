@@ -98,6 +98,11 @@ struct FileCommandHooks {
     // A sound (type 9) or movie (type 10) file opened: a note of it is
     // placed in the current document (SOUND_uio); 1 when the tool ran.
     short (*placeNote)(FileNameSpec& spec, short type) = nullptr;
+    // A picture file (type 8) opened: it is placed in the current document
+    // with the place-picture tool (PICT_uio); 1 when the tool ran.
+    short (*placePicture)(FileNameSpec& spec) = nullptr;
+    // Whether a file chosen to open is an image file, opened as type 8.
+    bool (*isPictureFile)(const FileNameSpec& spec) = nullptr;
 };
 FileCommandHooks& FILECMD_Hooks();
 

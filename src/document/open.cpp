@@ -47,7 +47,7 @@ qozWindowClass* currentWindow()
 }
 
 // The file types that open as sound and movie notes.
-constexpr short kSoundFileType = 9, kMovieFileType = 10;
+constexpr short kSoundFileType = 9, kMovieFileType = 10, kPictFileType = 8;
 
 bool isNative(short type) { return type == kNativeBinaryType || type == kNativeTextType || type == kNativeBinaryType2; }
 
@@ -132,6 +132,13 @@ void deselectAll()
     if (EDIT_Hooks().deselectAll != nullptr) EDIT_Hooks().deselectAll();
 }
 
+// Image files open as pictures placed in the drawing; all else as documents.
+short openedType(const FileNameSpec& spec)
+{
+    const auto isPicture = FILECMD_Hooks().isPictureFile;
+    return isPicture != nullptr && isPicture(spec) ? kPictFileType : kNativeBinaryType;
+}
+
 }  // namespace
 
 short IsImport = 0;
@@ -146,6 +153,11 @@ short FILE_ReadExplicit(FileNameSpec& spec, short type, short mode)
         if (FILECMD_Hooks().placeNote == nullptr) return 0;
         if (thelist == nullptr) WINDOW_AddDrawing(0);
         return FILECMD_Hooks().placeNote(spec, type);
+    }
+    if (type == kPictFileType) {
+        if (FILECMD_Hooks().placePicture == nullptr) return 0;
+        if (thelist == nullptr) WINDOW_AddDrawing(0);
+        return FILECMD_Hooks().placePicture(spec);
     }
     if (!isNative(type)) {
         const FileTypeReader reader = FILE_TypeReader(type);
@@ -248,7 +260,7 @@ short FILE_Read(short mode)
     const bool chosen = FILECMD_Hooks().openDialog != nullptr ? FILECMD_Hooks().openDialog(&spec)
                                                               : SYS_OpenFile(&spec, 0) != 0;
     if (!chosen || spec.name.empty()) return 0;
-    return FILE_ReadExplicit(spec, kNativeBinaryType, mode);
+    return FILE_ReadExplicit(spec, openedType(spec), mode);
 }
 
 short FILE_LoadCmdLineFile(const std::string& path, const std::string& name, short insert)
@@ -260,7 +272,7 @@ short FILE_LoadCmdLineFile(const std::string& path, const std::string& name, sho
     spec.name = name;
     spec.neverSaved = 0;
     if (!spec.SyncLocation()) return 0;
-    return FILE_ReadExplicit(spec, kNativeBinaryType, insert != 0 ? kInsertMode : kFinderMode);
+    return FILE_ReadExplicit(spec, openedType(spec), insert != 0 ? kInsertMode : kFinderMode);
 }
 
 short FILE_OpenFromFinder(FileNameSpec& spec, char kind, short newWindow)

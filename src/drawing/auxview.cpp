@@ -526,7 +526,7 @@ short AuxViewClass::ReadOther(FileStream file, char kind)
             pictureRead = true;
             picture = std::make_unique<PictClass>();
             const short status = version >= 6 ? picture->ReadHeader(file, kind) : picture->ReadOther(file, kind);
-            if (picture->failed || status != ENT_IO_DONE) {
+            if (picture->invalid || status != ENT_IO_DONE) {
                 // A picture that cannot be built is dropped; the view reads on.
                 MSGLOG_AddErrorMsg("AuxView: picture dropped", kSource, __LINE__);
                 picture.reset();

@@ -173,7 +173,7 @@ void drawShadedContent(AuxViewClass* v, short left, short top, short right, shor
     } else if (v->view != nullptr) {
         SYS_Set3DWindowClip(left, top, right, bottom);
         const bool photo = v->shadeMode == 17 || v->shadeMode == 19;
-        if (photo && v->image != nullptr) v->image->displayFlag = 0;
+        if (photo && v->image != nullptr) v->image->displayMode = 0;
         v->view->Repaint(photo ? short(5) : v->shadeMode, 1, 1, photo ? v->image : nullptr);
         SYS_Set3DWindowClip(-1, -1, -1, -1);
     }

@@ -267,8 +267,8 @@ void AuxViewClass::ZoomExtents(double factor)
 {
     if (!facesSheet(this) || view == nullptr) return;
     if (image != nullptr) {
-        image->offsetX = 0;
-        image->offsetY = 0;
+        image->overlayX = 0;
+        image->overlayY = 0;
     }
     double xmin, ymin, xmax, ymax;
     {
@@ -391,8 +391,8 @@ void AUXVIEW_Pan(AuxViewClass* v, double dx, double dy, double viewWidth, double
         d.viewMin.x += dx, d.viewMax.x += dx, d.viewMin.y += dy, d.viewMax.y += dy;
     }
     if (v->image != nullptr) {
-        if (viewWidth != 0) v->image->offsetX += dx / viewWidth;
-        if (viewHeight != 0) v->image->offsetY += dy / viewHeight;
+        if (viewWidth != 0) v->image->overlayX += dx / viewWidth;
+        if (viewHeight != 0) v->image->overlayY += dy / viewHeight;
     }
 }
 

@@ -74,17 +74,12 @@ inline const std::vector<std::string>& APP_LaterOwnerSlots()
         "LayerHooks::entEditUpdate",
         "WindowHooks::entEditUpdate",
         // Pictures
-        "BaseUpcalls::loadPicture",
         "FrameHooks::drawBackgroundImage",
-        "PrefsUpcalls::newPicture",
-        "PrefsUpcalls::deletePicture",
-        "InputHooks::showPictureOnce",
-        "SelectToolHooks::pictureDisplayMode",
-        "ShadedDisplayHooks::drawRepaintPicture",
-        "PlatformHooks::placePictureEntity",
-        "WindowHooks::assignPicture",
-        "WindowHooks::copyPicture",
-        "WindowHooks::deletePicture",
+        // The renderer's image files and the file filters' BMP reader, which
+        // the pictures reach upwards.
+        "PictHooks::readRenderImage",
+        "PictHooks::saveRenderImage",
+        "PictHooks::readBmp",
         // Polygons and splines tools
         // Rendering
         "PrefsUpcalls::checkTextureFileExist",

@@ -52,7 +52,8 @@ void writeOld(FileStream f, char kind, const OldRecord& r)
         FILEIO_write_pointer(f, kind, r.picture ? 1u : 0u);
         if (r.picture) {
             PictClass p;
-            p.pixelWidth = 1, p.pixelHeight = 1, p.pixels = {1, 2, 3, 4};
+            const uint8_t pixel[4] = {1, 2, 3, 4};
+            p.SetPixels(1, 1, pixel);
             if (r.version >= 6) p.WriteHeader(f, kind, 9);
             else p.WriteOther(f, kind, 9);
         }
@@ -64,8 +65,8 @@ void writeOld(FileStream f, char kind, const OldRecord& r)
 std::unique_ptr<PictClass> picture(unsigned char shade)
 {
     auto p = std::make_unique<PictClass>();
-    p->pixelWidth = 2, p->pixelHeight = 1;
-    p->pixels = {shade, shade, shade, 0, shade, shade, shade, 0};
+    const uint8_t pixels[8] = {shade, shade, shade, 0, shade, shade, shade, 0};
+    p->SetPixels(2, 1, pixels);
     return p;
 }
 
@@ -218,7 +219,9 @@ TEST_F(AuxViewTest, AViewWithAPictureSavesTheSameBytesWhereverThePictureLies)
         AuxViewClass back;
         ASSERT_EQ(back.ReadOther(s.get(), form), ENT_IO_DONE);
         ASSERT_NE(back.image, nullptr);
-        EXPECT_EQ(back.image->pixels, picture(200)->pixels);
+        ASSERT_EQ(back.image->dataSize, 8);
+        EXPECT_EQ(std::vector<uint8_t>(back.image->pixels.get(), back.image->pixels.get() + 8),
+                  std::vector<uint8_t>({200, 200, 200, 0, 200, 200, 200, 0}));
     }
 }
 

@@ -32,6 +32,7 @@
 #include "platform/edit_boxes.h"
 #include "platform/fonts.h"
 #include "platform/g2d.h"
+#include "tools/annotation/picture_tool.h"
 #include "tools/annotation/sound_tool.h"
 #include "tools/annotation/text_entry.h"
 #include "tools/annotation/text_menus.h"
@@ -52,7 +53,12 @@ constexpr curvetools::PaletteItem kItems[] = {
     {301, 718, 719, "Along Curve"},
     {302, 720, 721, "At Angle"},
     {323, 5213, 5214, "Box"},
+    {-151, 6468, 6469, "Picture"},
 };
+// The tool of each palette item: the picture item after the box runs the
+// place-picture tool.
+constexpr short kToolOfItem[] = {TEXT_ItemHorizontal, TEXT_ItemAlongCurve, TEXT_ItemAtAngle, TEXT_ItemBox,
+                                 TEXT_ItemPicture};
 constexpr unsigned kPlaceText = 705, kTypeText = 706, kUndoText = 707, kPickCurve = 708, kUndoAngle = 709;
 constexpr unsigned kAngleLabel = 623, kPlaceAtAngle = 3113, kTypeAtAngle = 3114, kTypeAlongCurve = 3115;
 constexpr unsigned kCurveStretch = 4454;
@@ -383,7 +389,7 @@ void TEXT_RunOption(short item)
     case TEXT_ItemBox: TextBoxUIO(); break;
     case TEXT_ItemRecordedSound: SOUND_uio(SOUND_ToolRecorded, nullptr); break;
     case TEXT_ItemMovie: SOUND_uio(SOUND_ToolMovie, nullptr); break;
-    // The place-picture tool comes with the pictures.
+    case TEXT_ItemPicture: PICT_uio(2, nullptr); break;
     default: EVT_NotImplementedYet(); break;
     }
 }
@@ -394,7 +400,7 @@ void TEXT_uio()
     while (NewOption == 0) {
         short item = 0;
         if (text_popup != nullptr) text_popup->GetCurOption(&item, nullptr);
-        TEXT_RunOption(item);
+        TEXT_RunOption(item >= 0 && item < static_cast<short>(std::size(kToolOfItem)) ? kToolOfItem[item] : item);
         // A new choice inside the text palette goes on with its item.
         if (text_popup != nullptr) text_popup->CheckNewOption();
     }

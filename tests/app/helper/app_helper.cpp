@@ -143,6 +143,7 @@
 
 #include "annotation/hatch.h"
 #include "annotation/hatch_catalogue.h"
+#include "annotation/picture.h"
 #include "annotation/text.h"
 #include "dimensions/dimension.h"
 #include "dimensions/dimension_standards.h"
@@ -1193,6 +1194,14 @@ int main(int argc, char** argv)
                 h->LoadCrvList(boundary);
                 for (long i = 0; i < boundary.Count(); ++i)
                     std::printf(" %d", LINK_ListEntity(&boundary, i)->m_flags.id);
+            }
+            if (e->m_flags.type == ENT_PICTURE) {
+                auto* p = static_cast<PictClass*>(e);
+                // A checksum of the pixels: FNV-1a over the buffer.
+                uint32_t sum = 2166136261u;
+                for (long i = 0; p->pixels != nullptr && i < p->dataSize; ++i) sum = (sum ^ p->pixels[i]) * 16777619u;
+                std::printf(" picture %d x %d version %d mode %d pixels %08x", p->width, p->height, p->recordVersion,
+                            p->DisplayMode(), sum);
             }
             if (AuxViewClass* v = AUXVIEW_Cast(e)) {
                 const char* name = v->StoredName();
