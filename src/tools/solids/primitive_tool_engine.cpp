@@ -53,7 +53,8 @@ void readFields(char (*texts)[kQBarTextSize], unsigned char n, double* out)
 {
     for (unsigned char i = 0; i < n && i < kQBarFields; ++i) {
         out[i] = 0;
-        if (texts == nullptr || std::sscanf(texts[i], "%lf", &out[i]) != 1) out[i] = 0;
+        // A text that is no number, or no finite one, reads 0.
+        if (texts == nullptr || std::sscanf(texts[i], "%lf", &out[i]) != 1 || !std::isfinite(out[i])) out[i] = 0;
     }
 }
 
@@ -121,7 +122,7 @@ uint8_t methodOf(uint8_t& stored, uint8_t factory)
     return stored;
 }
 
-void instruct(unsigned text) { PROMPT_Message(kPromptInstruction, 0, ISTR_Text(text).c_str()); }
+void instruct(unsigned text) { DLGC_PromptMessage(kPromptInstruction, 0, ISTR_Text(text).c_str()); }
 
 long getPoints(long count, Pt3D* points)
 {
@@ -226,8 +227,8 @@ unsigned componentCheck(const Diagonal& d, unsigned zMessage, short* field)
 
 void refuse(const BarLayout& layout, const double* values, unsigned message, short field)
 {
-    if (field >= 0) QBAR_SetCurrentEdit(field);
     loadBar(layout, values, false);
+    if (field >= 0) QBAR_SetCurrentEdit(field);
     alert(message);
 }
 

@@ -23,6 +23,7 @@
 #include "platform/g2d.h"
 #include "platform/input.h"
 #include "tools/solids/pick_vectors.h"
+#include "ui/dialog.h"
 #include "ui/message_box.h"
 
 using solidpicks::dot;
@@ -51,7 +52,7 @@ bool samePoint(const Pt3D& a, const Pt3D& b)
 void instruction(const char* prefix, unsigned step)
 {
     const std::string text = std::string(prefix != nullptr ? prefix : "") + ISTR_Text(step);
-    PROMPT_Message(kPromptInstruction, 0, text.c_str());
+    DLGC_PromptMessage(kPromptInstruction, 0, text.c_str());
 }
 
 void drawBox(Pt3D* box)
@@ -87,13 +88,22 @@ Pt3D viewDirection()
     return d.length() > 0 ? d.normal() : Pt3D(0, 0, -1);
 }
 
-// The point where the line through p along d meets the plane through o with
-// normal n; p itself when the line runs in the plane's direction.
-Pt3D alongOntoPlane(const Pt3D& p, const Pt3D& d, const Pt3D& o, const Pt3D& n)
+// The parameter t of the point c + n t of the vertical line through c that
+// comes nearest the line of sight through p along d, and that nearest
+// distance. A line of sight along the vertical gives t = 0.
+double nearestOnVertical(const Pt3D& p, const Pt3D& d, const Pt3D& c, const Pt3D& n, double* distance)
 {
-    const double dn = dot(d, n);
-    if (std::fabs(dn) < 1e-12) return p;
-    return p + times(d, dot(o - p, n) / dn);
+    const Pt3D w0 = c - p;
+    const double a = dot(n, n), b = dot(n, d), e = dot(d, d), f = dot(n, w0), g = dot(d, w0);
+    const double denominator = a * e - b * b;
+    double t = 0, s = g / (e > 0 ? e : 1);
+    if (std::fabs(denominator) > 1e-12) {
+        t = (b * g - e * f) / denominator;
+        s = (a * g - b * f) / denominator;
+    }
+    const Pt3D onVertical = c + times(n, t), onSight = p + times(d, s);
+    *distance = (onVertical - onSight).length();
+    return t;
 }
 
 // Restores the menu-command hook and the box state on every way out.
@@ -222,8 +232,6 @@ short SOLIDU_Get3Pts(const char* prefix, Pt3D* points, double* height, Pt3D* axe
     // pointer's line of sight.
     instruction(prefix, kHeightStep);
     const Pt3D sight = viewDirection();
-    const Pt3D along = (box[1] - box[2]) ^ n;
-    const Pt3D w = along.length() > 0 ? along.normal() : x;
     Pt3D third = opposite;
     previous = Pt3D(kSame, kSame, kSame);
     accepted = false;
@@ -236,16 +244,17 @@ short SOLIDU_Get3Pts(const char* prefix, Pt3D* points, double* height, Pt3D* axe
         accepted = button == kPrimaryButton;
         if (samePoint(pts[0], previous) && !accepted) continue;
         previous = pts[0];
+        // The base corner whose vertical line comes nearest the pointer's
+        // line of sight gives the height.
         double best = 1e12;
         Pt3D lift(0, 0, 0), onLine = third;
         for (int i = 0; i < 4; ++i) {
-            const Pt3D q = alongOntoPlane(pts[0], sight, box[i], w);
-            const Pt3D p = project(q, box[i], n);
-            const double d = (q - p).length();
-            if (d < best) {
-                best = d;
-                lift = p - box[i];
-                onLine = p;
+            double distance = 0;
+            const double t = nearestOnVertical(pts[0], sight, box[i], n, &distance);
+            if (distance < best) {
+                best = distance;
+                lift = times(n, t);
+                onLine = box[i] + lift;
             }
         }
         if (lift.length() > 0.001)
@@ -279,7 +288,7 @@ Pt3D GetHoleBossAxis(short boss, short kind)
     case 2: return Pt3D(0, 1, 0);
     case 3: return Pt3D(0, 0, 1);
     case 4: {
-        PROMPT_Message(kPromptInstruction, 0, ISTR_Text(boss != 0 ? kBossAxis : kHoleAxis).c_str());
+        DLGC_PromptMessage(kPromptInstruction, 0, ISTR_Text(boss != 0 ? kBossAxis : kHoleAxis).c_str());
         EVT_DAClass input(2, 2);
         input.GetModelPoints(1);
         if (NewOption != 0 || input.numPts < 2) return Pt3D(0, 0, 0);
@@ -395,7 +404,7 @@ EntData* IdToCurve(SolidClass* solid, long edgeId)
 
 short GetSeedPoint(Pt3D* point)
 {
-    PROMPT_Message(kPromptInstruction, 0, ISTR_Text(kSeedPoint).c_str());
+    DLGC_PromptMessage(kPromptInstruction, 0, ISTR_Text(kSeedPoint).c_str());
     EVT_DAClass input(1, 1);
     input.GetModelPoints(1);
     if (NewOption != 0 || input.numPts < 1) return 0;

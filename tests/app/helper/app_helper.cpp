@@ -93,6 +93,8 @@
 //   app_helper write-two-solids PATH
 //                           writes a document of a block and a cylinder,
 //                           then quits
+//   app_helper write-empty PATH
+//                           writes a document without entities, then quits
 //   app_helper write-ruled PATH
 //                           writes a drawing of the ruled surface between
 //                           two lines, the first from the drawing's pixel
@@ -834,7 +836,7 @@ int main(int argc, char** argv)
         {"write", addDrawing}, {"write-texts", addTexts}, {"write-corners", addCorners}, {"write-path", addPath}, {"write-trims", addTrims},
         {"write-views", addViews}, {"write-variables", addVariables}, {"write-planes", addClipPlane},
         {"write-ruled", addRuledSurface}, {"write-solids", addSolids},
-        {"write-two-solids", addTwoSolids}};
+        {"write-two-solids", addTwoSolids}, {"write-empty", [] {}}};
     for (const auto& [name, fill] : writers)
         if (job == name && argc > 2) {
             fill();

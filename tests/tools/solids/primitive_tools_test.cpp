@@ -58,8 +58,11 @@ protected:
         if (!GEI_ClosedVolume(s, &v)) v = -1;
         return v;
     }
-    static void type(QBarCallback callback, std::vector<std::string> fields, unsigned char edited = 0, short mode = 0)
+    // A typed Return; the clock moves on, so that a note it brings up is
+    // met by the tick hook.
+    void type(QBarCallback callback, std::vector<std::string> fields, unsigned char edited = 0, short mode = 0)
     {
+        clock.advanceTicks(1);
         char texts[kQBarFields][255] = {};
         for (size_t i = 0; i < fields.size() && i < kQBarFields; ++i) std::snprintf(texts[i], 255, "%s", fields[i].c_str());
         callback(texts, gQBar->fieldTypes, edited, mode);
@@ -159,7 +162,9 @@ TEST_F(PrimitiveToolsTest, RefusedTypedValuesLeaveTheDocumentAndTellWhereTheSpec
             EXPECT_TRUE(notesShown().empty());
         else
             EXPECT_EQ(notesShown(), std::vector<std::string>{text(c.note)});
-        if (c.currentField >= 0) EXPECT_EQ(gQBar->currentField, c.currentField);
+        if (c.currentField >= 0) {
+            EXPECT_EQ(gQBar->currentField, c.currentField);
+        }
     }
     // The sphere's refused diameter shows 1.0.
     EXPECT_DOUBLE_EQ(gQBar->values[3], 1.0);
@@ -231,12 +236,22 @@ TEST_F(PrimitiveToolsTest, ABoxCornerTypedOffTheWorkPlaneKeepsItsBaseParallelToI
 
 TEST_F(PrimitiveToolsTest, AnUnbuildableTypedBlockIsUndoneAtOnce)
 {
-    type(blockuio_QBCreate1PtBlock, {"0", "0", "0", "1", "1", "1"}, 3);
+    // The kernel makes no body 1e200 long: a new block leaves nothing.
+    type(blockuio_QBCreate1PtBlock, {"0", "0", "0", "1e200", "1", "1"}, 3);
+    EXPECT_TRUE(solids().empty());
+    EXPECT_EQ(undoList.UndoCount(), 0);
+    // A held block goes back to its size.
+    type(blockuio_QBCreate1PtBlock, {"0", "0", "0", "1", "2", "3"}, 3);
+    ASSERT_EQ(solids().size(), 1u);
     QBAR_Hilite(solids()[0]);
-    // A pyramid of two sides cannot be built: its command is taken back.
-    type(pyramiduio_QBCreate1PtPyramid, {"9", "0", "0", "2", "3", "2"}, 5);
-    EXPECT_EQ(solids().size(), 1u);
+    type(blockuio_QBCreate1PtBlock, {"0", "0", "0", "1e200", "1", "1"}, 3);
+    ASSERT_EQ(solids().size(), 1u);
     EXPECT_EQ(undoList.UndoCount(), 1);
+    EXPECT_NEAR(volume(solids()[0]), 6, 1e-9);
+    // A text that is no finite number reads 0: the remembered size, with the note.
+    notesShown().clear();
+    type(blockuio_QBCreate1PtBlock, {"0", "0", "0", "nan", "2", "3"}, 3);
+    EXPECT_EQ(notesShown(), std::vector<std::string>{text(4652)});
 }
 
 // ---- Clicks
@@ -253,6 +268,7 @@ TEST_F(PrimitiveToolsTest, AOnePointBlockStandsOnTheClickedPointAsOneCommandAndF
     expectPoint(block->GetPts(0), planePointAt(250, 200), "the base centre");
     EXPECT_EQ(undoList.UndoCount(), 1);
     EXPECT_NEAR(volume(block), 1, 1e-9);
+    ASSERT_FALSE(prompts().empty());
     EXPECT_EQ(prompts().front(), text(3353));
 }
 
@@ -308,12 +324,16 @@ TEST_F(PrimitiveToolsTest, AStoredMethodOutOfRangeIsReadAsTheFactoryMethod)
 TEST_F(PrimitiveToolsTest, AMethodButtonKeepsTheToolRunningInTheNewMethod)
 {
     LastCylinderSelect = 0;
+    PROMPT_Init();
+    ASSERT_NE(Prompt, nullptr);
+    // The two-point button clicked while the one-point method waits.
     then([] {
         Prompt->pickedSlot = 1;
         NewOption = 2;
     });
     move(250, 200);
     run(CYLINDERUIO_uio);
+    PROMPT_CleanUp();
     EXPECT_EQ(LastCylinderSelect, 1);
     EXPECT_EQ(lastPrompt(), text(1094));
     EXPECT_EQ(gQBar->fieldCount, 0) << "the bar let go when the tool ended";
@@ -398,7 +418,9 @@ TEST_F(BoxPickTest, TheBoxIsDrawnOnEveryMoveAndLeavesNoPixelBehind)
     EXPECT_EQ(inverted(), 0) << "afterwards no pixel differs";
     expectPoint(r.points[0], planePointAt(200, 300), "first corner");
     expectPoint(r.points[1], planePointAt(320, 250), "opposite corner");
-    EXPECT_GT(r.height, 0);
+    // Seen from above the pointer's line of sight stays in the corners'
+    // vertical planes: the height stays on the base.
+    EXPECT_EQ(r.height, 0);
 }
 
 TEST_F(BoxPickTest, AStillPointerRedrawsNothing)
@@ -436,21 +458,33 @@ TEST_F(BoxPickTest, ShiftSquaresTheBaseOnItsShorterSide)
 
 TEST_F(BoxPickTest, AHeightBelowTheBaseReversesXAndTheNormalAndStaysPositive)
 {
-    // Seen from the front the height follows the pointer up and down.
-    doc.view->MakeView(Pt3D(0, -100, 0), Pt3D(0, 0, 0), Pt3D(0, 0, 1));
-    click(200, 200);
-    move(300, 200);
-    click(300, 200);
-    move(300, 260);
-    click(300, 260);
-    const Result r = pick();
-    ASSERT_EQ(r.ok, 1);
-    const Pt3D n = plane->CurNormal();
-    EXPECT_GT(r.height, 0);
-    if (r.points[2].z < r.points[0].z) {
-        expectPoint(r.axes[2], Pt3D(-n.x, -n.y, -n.z), "normal reversed");
-        expectPoint(r.axes[0], plane->CurXAxis().neg(), "X reversed");
+    // Seen from the front and above, the height follows the pointer up
+    // and down; both ways give a positive height, the way down a reversed
+    // frame.
+    doc.view->MakeView(Pt3D(0, -100, 60), Pt3D(0, 0, 0), Pt3D(0, 0, 1));
+    const Pt3D n = plane->CurNormal(), x = plane->CurXAxis();
+    int below = 0, above = 0;
+    for (short v : {140, 300}) {
+        SCOPED_TRACE(v);
+        click(200, 220);
+        move(300, 220);
+        click(300, 220);
+        move(300, v);
+        click(300, v);
+        const Result r = pick();
+        ASSERT_EQ(r.ok, 1);
+        EXPECT_GT(r.height, 0);
+        if (r.points[2].z < r.points[0].z) {
+            ++below;
+            expectPoint(r.axes[2], n.neg(), "normal reversed");
+            expectPoint(r.axes[0], x.neg(), "X reversed");
+        } else {
+            ++above;
+            expectPoint(r.axes[2], n, "normal");
+        }
     }
+    EXPECT_EQ(below, 1);
+    EXPECT_EQ(above, 1);
 }
 
 TEST_F(BoxPickTest, AViewCommandDuringTheDragErasesTheBoxFirst)
