@@ -45,8 +45,9 @@ void loadBar(const BarLayout& layout, const double* values, bool current)
         std::snprintf(labels[i], kQBarTextSize, "%s", ISTR_Text(layout.fields[i].label).c_str());
         types[i] = layout.fields[i].type;
     }
-    if (current && layout.current >= 0) QBAR_SetCurrentEdit(layout.current);
     QBAR_Load(layout.count, labels, values, types);
+    // Only a loaded field can become current.
+    if (current && layout.current >= 0) QBAR_SetCurrentEdit(layout.current);
 }
 
 void readFields(char (*texts)[kQBarTextSize], unsigned char n, double* out)

@@ -259,9 +259,17 @@ TEST_F(PrimitiveToolsTest, AnUnbuildableTypedBlockIsUndoneAtOnce)
 TEST_F(PrimitiveToolsTest, AOnePointBlockStandsOnTheClickedPointAsOneCommandAndFillsTheBar)
 {
     LastBlockSelect = 0;
+    int current = -1, fields = -1;
+    // Waiting, the bar offers the point and the sizes, the length current.
+    then([&] {
+        current = gQBar->currentField;
+        fields = gQBar->fieldCount;
+    });
     click(250, 200);
     move(251, 200);
     run(BLOCKUIO_uio);
+    EXPECT_EQ(fields, 6);
+    EXPECT_EQ(current, 3);
     ASSERT_EQ(solids().size(), 1u);
     SolidClass* block = solids()[0];
     EXPECT_EQ(block->SubType(), 120);

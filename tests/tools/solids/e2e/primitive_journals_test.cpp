@@ -138,7 +138,9 @@ struct TypedCase {
     double volume; // < 0: a closed body
 };
 
-// The nine tools (but the slab) in each method, typed at the origin.
+// The nine tools (but the slab) in each method, typed at the origin (or
+// one along X where the typing starts at the point: a leading 0 typed over
+// the drawing is a shortcut's key, not the QuickBar's).
 const std::vector<TypedCase> kTyped[3] = {
     {
         {0, {"0", "0", "0", "2"}, 3, 100, 4.0 / 3.0 * kPi},
@@ -151,7 +153,7 @@ const std::vector<TypedCase> kTyped[3] = {
         {8, {"0", "0", "0", "2", "4", "6"}, 3, 163, 8 * kPi},
     },
     {
-        {0, {"0", "0", "0", "1", "0", "0"}, 0, 101, 4.0 / 3.0 * kPi},
+        {0, {"1", "0", "0", "1", "0", "0"}, 0, 101, 4.0 / 3.0 * kPi},
         {2, {"0", "0", "0", "0", "0", "4", "2", "3"}, 6, 121, 24},
         {3, {"0", "0", "0", "0", "0", "3", "2"}, 6, 141, 3 * kPi},
         {4, {"0", "0", "0", "0", "0", "3", "2"}, 6, 161, kPi},
@@ -161,14 +163,14 @@ const std::vector<TypedCase> kTyped[3] = {
         {8, {"0", "0", "0", "1", "0", "0", "2", "3"}, 6, 164, 8 * kPi},
     },
     {
-        {0, {"0", "0", "0", "2", "2", "0"}, 0, 102, 4.0 / 3.0 * kPi},
+        {0, {"1", "0", "0", "2", "2", "0"}, 0, 102, 4.0 / 3.0 * kPi},
         {2, {"0", "0", "0", "2", "3", "4"}, 3, 122, 24},
-        {3, {"0", "0", "0", "2", "4", "3"}, 5, 142, 6 * kPi},
+        {3, {"0", "0", "0", "2", "2", "3"}, 5, 142, 3 * kPi},
         {4, {"0", "0", "0", "2", "2", "3"}, 5, 162, kPi},
         {5, {"0", "0", "0", "4", "4", "1"}, 5, 152, -1},
         {6, {"0", "0", "0", "2", "2", "3", "4"}, 6, 137, -1},
         {7, {"0", "0", "0", "2", "2", "3", "4"}, 5, 132, -1},
-        {8, {"0", "0", "0", "2", "4", "6"}, 0, 165, 8 * kPi},
+        {8, {"1", "0", "0", "2", "4", "6"}, 0, 165, 8 * kPi},
     },
 };
 
@@ -189,13 +191,17 @@ TEST(PrimitiveJournals, EachToolInEachMethodBuildsItsPrimitiveFromTypedValues)
 {
     AppUser user;
     const SolidsLayout l = solidsLayoutOf(user);
+    const AppDrawingLayout d = AppLayoutOf(KESTRO_APP_HELPER, user);
     ASSERT_EQ(l.items.size(), 5u);
     ASSERT_EQ(l.primitives.size(), 9u);
+    // Keys typed with the pointer over the drawing go to the QuickBar.
+    const std::string overDrawing = AppJournalEvent(0, 0, kJournalButtonUp, d.left + 300, d.top + 200) +
+                                    AppJournalEvent(0, 0, kJournalButtonUp, d.left + 301, d.top + 200);
     for (int method = 0; method < 3; ++method) {
         SCOPED_TRACE(method);
         rememberMethod(user, method);
         std::string journal = AppMenuChoice(kWindowMenu, kSolidsItem);
-        for (const TypedCase& c : kTyped[method]) journal += primitiveChoice(l, c.item) + typedFields(c.fields, c.current);
+        for (const TypedCase& c : kTyped[method]) journal += primitiveChoice(l, c.item) + overDrawing + typedFields(c.fields, c.current);
         const std::string dump = playAndDump(user, journal, "Typed" + std::to_string(method));
         const std::vector<DumpedSolid> solids = solidsOf(dump);
         ASSERT_EQ(solids.size(), kTyped[method].size()) << dump;
