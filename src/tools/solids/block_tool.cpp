@@ -151,6 +151,19 @@ void replaceTiny(double* sizes, std::initializer_list<double BlockToolValues::*>
     }
 }
 
+// The point (when the sizes follow it) and the length, width and height
+// from `at` on; the sizes, replaced where tiny, become the remembered ones.
+// False when the values were only taken on going back to the drawing.
+bool readSizes(char (*texts)[255], double* f, int at, short mode)
+{
+    readFields(texts, static_cast<unsigned char>(at + 3), f);
+    replaceTiny(f + at, {&BlockToolValues::gLength, &BlockToolValues::gWidth, &BlockToolValues::gHeight});
+    V().gLength = f[at];
+    V().gWidth = f[at + 1];
+    V().gHeight = f[at + 2];
+    return mode != 1;
+}
+
 } // namespace
 
 void BLOCKUIO_uio()
@@ -162,13 +175,8 @@ void BLOCKUIO_uio()
 
 void blockuio_QBCreate1PtBlock(char (*texts)[255], unsigned char const*, unsigned char, short mode)
 {
-    double f[6];
-    readFields(texts, 6, f);
-    replaceTiny(f + 3, {&BlockToolValues::gLength, &BlockToolValues::gWidth, &BlockToolValues::gHeight});
-    V().gLength = f[3];
-    V().gWidth = f[4];
-    V().gHeight = f[5];
-    if (mode == 1) return;
+    double f[kQBarFields] = {};
+    if (!readSizes(texts, f, 3, mode)) return;
     applyTyped(kModifyNames[0], kCreateNames[0], newOnePoint, [&](SolidClass& s) {
         const Pt3D p = pointAt(f);
         s.AssignPts(&p, 1);
@@ -181,7 +189,7 @@ void blockuio_QBCreate1PtBlock(char (*texts)[255], unsigned char const*, unsigne
 
 void blockuio_QBCreate2PtBlock(char (*texts)[255], unsigned char const*, unsigned char, short mode)
 {
-    double f[8];
+    double f[kQBarFields] = {};
     readFields(texts, 8, f);
     const Pt3D p0 = pointAt(f), vector = pointAt(f + 3);
     if (std::fabs(vector.x) < kTiny && std::fabs(vector.y) < kTiny && std::fabs(vector.z) < kTiny) {
@@ -209,13 +217,8 @@ void blockuio_QBCreate2PtBlock(char (*texts)[255], unsigned char const*, unsigne
 
 void blockuio_QBCreateDiagBlock(char (*texts)[255], unsigned char const*, unsigned char, short mode)
 {
-    double f[6];
-    readFields(texts, 6, f);
-    replaceTiny(f + 3, {&BlockToolValues::gLength, &BlockToolValues::gWidth, &BlockToolValues::gHeight});
-    V().gLength = f[3];
-    V().gWidth = f[4];
-    V().gHeight = f[5];
-    if (mode == 1) return;
+    double f[kQBarFields] = {};
+    if (!readSizes(texts, f, 3, mode)) return;
     SolidClass* block = applyTyped(kModifyNames[2], kCreateNames[2], newDiagonal, [&](SolidClass& s) {
         const Pt3D shift = pointAt(f) - s.GetPts(0);
         Pt3D pts[3];
@@ -250,13 +253,8 @@ void SOLIDUIO_BlockUIOQuickbar(EntData* entity)
 
 void QBModifyBlock(char (*texts)[255], unsigned char const*, unsigned char, short mode)
 {
-    double f[3];
-    readFields(texts, 3, f);
-    replaceTiny(f, {&BlockToolValues::gLength, &BlockToolValues::gWidth, &BlockToolValues::gHeight});
-    V().gLength = f[0];
-    V().gWidth = f[1];
-    V().gHeight = f[2];
-    if (mode == 1) return;
+    double f[kQBarFields] = {};
+    if (!readSizes(texts, f, 0, mode)) return;
     if (auto* block = dynamic_cast<SolidClass*>(qBarModifyEnt))
         SOLIDU_QuickBarEditOf(block, kModifyNames[0], [&](SolidClass& s) {
             double set[3] = {0, 0, 0};

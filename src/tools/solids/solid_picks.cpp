@@ -133,6 +133,9 @@ void waitRelease()
 
 } // namespace
 
+void SOLIDU_ShowBox(const Pt3D* box) { showBox(box); }
+void SOLIDU_EraseBox() { eraseShownBox(); }
+
 void SetDynamicDrawMode()
 {
     G2D_setRGBcolor(RGB8{0, 0, 0});

@@ -33,6 +33,11 @@ void SetDynamicDrawMode();
 void SOLIDU_BoxCorners(const Pt3D& first, Pt3D corner, const Pt3D& x, const Pt3D& y, const Pt3D& up, bool square,
                        Pt3D* box);
 
+// The rubber-band box on the screen: ShowBox erases the one shown (XOR)
+// and draws these eight corners; EraseBox takes the shown one away.
+void SOLIDU_ShowBox(const Pt3D* box);
+void SOLIDU_EraseBox();
+
 // Axis kinds of holes and bosses: 0 normal to the face (the closest
 // point), 1 to 3 world X, Y, Z, 4 through two picked points; anything else
 // no axis.

@@ -2,7 +2,9 @@
 // from clicks, the refusals of bad values, the remembered sizes and
 // methods, the box of three clicks, the palettes' dispatch and the solid
 // QuickBar.
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <functional>
 #include <string>
 #include <vector>
@@ -12,13 +14,12 @@
 #include "commands/prompt.h"
 #include "entities/curves/line.h"
 #include "entities/solids/primitives.h"
-#include "host/windows.h"
 #include "input/selection.h"
 #include "kernel/kernel.h"
 #include "platform/event_pump.h"
-#include "platform/windows.h"
 #include "solid_tools_fixture.h"
 #include "support/closed_notes.h"
+#include "support/inverted_pixels.h"
 #include "support/scoped_prefs.h"
 #include "tools/solids/palette_tools.h"
 #include "tools/solids/primitive_tools.h"
@@ -130,7 +131,7 @@ TEST_F(PrimitiveToolsTest, TypedValuesBuildEachMethodsPrimitiveAsOneCommand)
     }
 }
 
-TEST_F(PrimitiveToolsTest, RefusedTypedValuesLeaveTheDocumentAndTellWhereTheSpecSaysSo)
+TEST_F(PrimitiveToolsTest, RefusedTypedValuesLeaveTheDocumentAloneWithANoteWhereOneIsDue)
 {
     const struct {
         const char* what;
@@ -267,10 +268,19 @@ TEST_F(PrimitiveToolsTest, AOnePointBlockStandsOnTheClickedPointAsOneCommandAndF
     });
     click(250, 200);
     move(251, 200);
+    // Built, the bar shows and holds the new block.
+    EntData* held = nullptr;
+    double shown[kQBarFields] = {};
+    then([&] {
+        held = QBAR_ModifyEnt(1);
+        std::copy(std::begin(gQBar->values), std::end(gQBar->values), shown);
+    });
     run(BLOCKUIO_uio);
     EXPECT_EQ(fields, 6);
     EXPECT_EQ(current, 3);
     ASSERT_EQ(solids().size(), 1u);
+    EXPECT_EQ(held, solids()[0]);
+    for (int i = 3; i < 6; ++i) EXPECT_DOUBLE_EQ(shown[i], solids()[0]->data.values[i - 3]) << i;
     SolidClass* block = solids()[0];
     EXPECT_EQ(block->SubType(), 120);
     expectPoint(block->GetPts(0), planePointAt(250, 200), "the base centre");
@@ -382,16 +392,7 @@ TEST_F(PrimitiveToolsTest, ASlabWhoseFirstPointIsClickedTwiceIsATriangle)
 
 class BoxPickTest : public PrimitiveToolsTest {
 protected:
-    long inverted() const
-    {
-        long ref = 0;
-        SYS_GetOSWinId(drawing->WindowId, ref);
-        auto* w = reinterpret_cast<host::Window*>(ref);
-        if (w == nullptr || w->overlay() == nullptr) return -1;
-        long n = 0;
-        for (uint8_t b : w->overlay()->invertMask()) n += b != 0 ? 1 : 0;
-        return n;
-    }
+    long inverted() const { return testing_support::invertedPixels(drawing->WindowId); }
     struct Result {
         short ok = 0;
         Pt3D points[3], axes[3];

@@ -15,48 +15,28 @@
 #include <string>
 #include <vector>
 
-#include "app/app_journal.h"
+#include "solids_journal_support.h"
 
 using namespace app_testing;
+using namespace solids_journal;
 
 namespace {
 
-constexpr long kWindowMenu = 138, kSolidsItem = 4;
 constexpr double kPi = 3.14159265358979323846;
 
-struct SolidsLayout {
-    std::map<int, std::pair<long, long>> items;
-    // The primitives palette's items where they open under their item.
-    std::map<int, std::pair<long, long>> primitives;
-};
-
-SolidsLayout solidsLayoutOf(const AppUser& user)
-{
-    SolidsLayout layout;
-    std::istringstream in(AppRunProgram(KESTRO_APP_HELPER, {"layout"}, user).out);
-    std::string line;
-    while (std::getline(in, line)) {
-        std::istringstream fields(line);
-        std::string word;
-        fields >> word;
-        int a = 0, b = 0;
-        long h = 0, v = 0;
-        if (word == "solids" && fields >> a >> h >> v) layout.items[a] = {h, v};
-        if (word == "solsub" && fields >> a >> b >> h >> v && a == 0) layout.primitives[b] = {h, v};
-    }
-    return layout;
-}
-
-// Held on the solids palette's first item, the primitives palette opens
-// under it; the release over the item chooses it.
+// The primitives palette's item, chosen under the solids palette's first.
 std::string primitiveChoice(const SolidsLayout& l, int item)
 {
-    const auto [h, v] = l.items.at(0);
-    const auto [sh, sv] = l.primitives.at(item);
-    return AppJournalEvent(0, 0, kJournalButtonUp, h, v) + AppJournalEvent(kJournalMouseDown, 0, 0, h, v) +
-           AppJournalEvent(0, 0, 0, h, v + 14) + AppJournalEvent(0, 0, 0, sh, sv - 2) + AppJournalEvent(0, 0, 0, sh, sv) +
-           AppJournalEvent(kJournalMouseUp, 0, kJournalButtonUp, sh, sv) +
-           AppJournalEvent(0, 0, kJournalButtonUp, sh + 1, sv);
+    for (const SubItem& s : l.subItems)
+        if (s.palette == 0 && s.index == item) return subPaletteChoice(l.items.at(0), s);
+    return "";
+}
+
+size_t primitiveCount(const SolidsLayout& l)
+{
+    size_t n = 0;
+    for (const SubItem& s : l.subItems) n += s.palette == 0 ? 1 : 0;
+    return n;
 }
 
 // Every field of the bar typed, from the current one round to the one
@@ -193,7 +173,7 @@ TEST(PrimitiveJournals, EachToolInEachMethodBuildsItsPrimitiveFromTypedValues)
     const SolidsLayout l = solidsLayoutOf(user);
     const AppDrawingLayout d = AppLayoutOf(KESTRO_APP_HELPER, user);
     ASSERT_EQ(l.items.size(), 5u);
-    ASSERT_EQ(l.primitives.size(), 9u);
+    ASSERT_EQ(primitiveCount(l), 9u);
     // Keys typed with the pointer over the drawing go to the QuickBar.
     const std::string overDrawing = AppJournalEvent(0, 0, kJournalButtonUp, d.left + 300, d.top + 200) +
                                     AppJournalEvent(0, 0, kJournalButtonUp, d.left + 301, d.top + 200);
@@ -224,7 +204,7 @@ TEST(PrimitiveJournals, ABoxOfThreeClicksInTheBasePlaneMakesABlockAsHighAsItsBas
     AppUser user;
     const SolidsLayout l = solidsLayoutOf(user);
     const AppDrawingLayout d = AppLayoutOf(KESTRO_APP_HELPER, user);
-    ASSERT_EQ(l.primitives.size(), 9u);
+    ASSERT_EQ(primitiveCount(l), 9u);
     ASSERT_TRUE(d.mapped);
     rememberMethod(user, 2);
     const long h = d.left + 250, v = d.top + 300;
