@@ -23,6 +23,7 @@
 #include "base/international_strings.h"
 #include "commands/quickbar.h"
 #include "display/drawing_windows.h"
+#include "display/gl_backend.h"
 #include "display/line_drawing.h"
 #include "display/render_options.h"
 #include "display/view.h"
