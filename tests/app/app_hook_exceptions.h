@@ -160,8 +160,6 @@ inline const std::vector<std::string>& APP_LaterOwnerSlots()
         "PlatformHooks::batchConversion",
         // The verification tools: their menus
         "SelectionMenuHooks::verifyMenus",
-        // Solid tools: their quick bar
-        "SelectionMenuHooks::solidQuickbar",
         // The platform default (its own plain box)
         "PlatformDrawHooks::dragBoxWindow",
     };

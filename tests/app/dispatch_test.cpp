@@ -9,6 +9,7 @@
 #include "commands/palette.h"
 #include "entities/curves/line.h"
 #include "switch_fixture.h"
+#include "tools/solids/primitive_tools.h"
 #include "tools/solids/solid_palettes.h"
 #include "tools/views/view_tools.h"
 
@@ -101,11 +102,15 @@ TEST_F(SwitchDispatchTest, TheSolidsPaletteRunsTheToolFamilyOfItsCurrentItem)
 {
     ASSERT_EQ(SOLID_MenuCreate(), 1);
     ASSERT_NE(solids_popup, nullptr);
-    // Every family's tools are in their first form: each item reaches the
-    // not-implemented prompt, without the note of a palette not built.
+    // The primitives run their tool (the block at its first item, by one
+    // point); the other families' current items reach the not-implemented
+    // prompt, without the note of a palette not built.
+    LastBlockSelect = 0;
     for (short item = 0; item < 5; ++item) {
         SCOPED_TRACE(item);
         gSwitchPrompts.clear();
+        const unsigned expected = item == 0 ? 3353 : 1583;
+        switch_testing::gSwitchEndPrompt = ISTR_Text(expected);
         oldmenuId = 100;
         solids_popup->SetCurOption(item, 0);
         globals->curMenuId = 130;
@@ -114,7 +119,7 @@ TEST_F(SwitchDispatchTest, TheSolidsPaletteRunsTheToolFamilyOfItsCurrentItem)
         gSwitchChooseItem = 0;
         NewOption = 0;
         Perform_Option(130, item);
-        EXPECT_EQ(gSwitchPrompts, std::vector<std::string>{prompt(1, 1583)});
+        EXPECT_EQ(gSwitchPrompts, std::vector<std::string>{prompt(1, expected)});
         EXPECT_EQ(oldmenuId, 130) << "the solids palette is a tool to go back to";
         EXPECT_EQ(globals->curMenuId, 100);
     }

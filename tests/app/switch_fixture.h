@@ -52,12 +52,15 @@ inline std::vector<std::string> gSwitchPrompts;
 // choosing this palette id and item (which ends the waiting tool).
 inline short gSwitchChooseId = 0;
 inline short gSwitchChooseItem = 0;
+// When set, this prompt plays the same choice (a tool that shows its own
+// instruction instead of the not-implemented prompt).
+inline std::string gSwitchEndPrompt;
 
 inline void SwitchRecordPrompt(short kind, short, const char* text)
 {
     const std::string t = text != nullptr ? text : "";
     gSwitchPrompts.push_back(std::to_string(kind) + ":" + t);
-    if (gSwitchChooseId != 0 && t == ISTR_Text(1583)) {
+    if (gSwitchChooseId != 0 && (t == ISTR_Text(1583) || (!gSwitchEndPrompt.empty() && t == gSwitchEndPrompt))) {
         globals->curMenuId = gSwitchChooseId;
         globals->curMenuItem = gSwitchChooseItem;
         NewOption = 1;
@@ -97,6 +100,7 @@ protected:
         oldmenuItem = 0;
         gSwitchPrompts.clear();
         gSwitchChooseId = gSwitchChooseItem = 0;
+        gSwitchEndPrompt.clear();
         gSwitchFailedChecks.clear();
         QOZ_SetAssertionHandler(SwitchRecordFailedCheck);
         BASE_SetEdition(qozEdition::Kestro);

@@ -21,6 +21,7 @@
 #include "entities/curves/spline.h"
 #include "host/windows.h"
 #include "platform/windows.h"
+#include "support/inverted_pixels.h"
 
 namespace {
 
@@ -105,16 +106,7 @@ protected:
         std::snprintf(fields[1], 255, "%s", second);
         callback(fields, nullptr, 2, 0);
     }
-    long inverted() const
-    {
-        long ref = 0;
-        SYS_GetOSWinId(drawing->WindowId, ref);
-        auto* w = reinterpret_cast<host::Window*>(ref);
-        if (w == nullptr || w->overlay() == nullptr) return -1;
-        long n = 0;
-        for (uint8_t b : w->overlay()->invertMask()) n += b != 0 ? 1 : 0;
-        return n;
-    }
+    long inverted() const { return testing_support::invertedPixels(drawing->WindowId); }
 
     // Two lines meeting at a right angle at window (200, 250): one across to
     // the right, one up.

@@ -22,6 +22,7 @@
 #include "entities/core/links.h"
 #include "entities/curves/curve_install.h"
 #include "input/pump_fixture.h"
+#include "support/closed_notes.h"
 #include "input/selection.h"
 #include "kernel/kernel.h"
 #include "platform/dialog_routing.h"
@@ -30,23 +31,8 @@
 
 namespace edit_testing {
 
-// The texts of the notes that came up.
-inline std::vector<std::string>& notesShown()
-{
-    static std::vector<std::string> texts;
-    return texts;
-}
-
-// A note that comes up is read and closed at its first event fetch.
-inline void closeNote()
-{
-    qozDialog* box = DLGC_DialogOfHandle(SYS_TopModalDialog());
-    if (box == nullptr) return;
-    char text[256] = {};
-    box->GetControlText(qozMessageBoxDlgC::kTextId, text, sizeof text - 1);
-    notesShown().push_back(text);
-    box->Terminate(1);
-}
+using testing_support::closeNote;
+using testing_support::notesShown;
 
 // What a document holds, entity by entity: enough to tell that an undo gave
 // back exactly what was there.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/international_strings.h"
+#include "base/prefs.h"
 #include "commands/quickbar.h"
 #include "document/undo.h"
 #include "entities/core/entity_list.h"
@@ -90,9 +91,21 @@ short SOLIDU_CommitFeature(const FeatureCommit& c)
     return 0;
 }
 
-short SOLIDU_QuickBarEdit(unsigned undoName, bool preferTarget, const std::function<void(SolidClass&)>& write)
+namespace {
+
+bool hasChildren(EntData* entity)
 {
-    SolidClass* feature = quickBarTarget(preferTarget);
+    for (SmartStruct* l = entity->Links(); l != nullptr; l = l->next)
+        if (l->direction != LINK_DIR_PARENT && l->partner != nullptr)
+            return true;
+    return false;
+}
+
+// The edit's course; `dependants` says whether what the rebuild marked due
+// follows at once.
+short editSolid(SolidClass* feature, unsigned undoName, const std::function<void(SolidClass&)>& write,
+                bool (*dependants)(SolidClass*))
+{
     if (feature == nullptr || undo == nullptr)
         return -1;
     // Only a command of this edit may be undone: were nothing recorded, the
@@ -110,7 +123,7 @@ short SOLIDU_QuickBarEdit(unsigned undoName, bool preferTarget, const std::funct
         write(*feature);
     bool failed = feature->Regen() <= 0;
     // A rebuilt feature marks what hangs on it due; those follow at once.
-    if (!failed && LINK_UpdateNeeded(nullptr) != 0)
+    if (!failed && dependants(feature))
         failed = LINKUIO_RegenAll(0) == 0;
     if (failed) {
         UNDO_UndoCmd(1);
@@ -118,4 +131,20 @@ short SOLIDU_QuickBarEdit(unsigned undoName, bool preferTarget, const std::funct
     }
     feature->DrawAllWindows(kDraw);
     return 1;
+}
+
+} // namespace
+
+short SOLIDU_QuickBarEdit(unsigned undoName, bool preferTarget, const std::function<void(SolidClass&)>& write)
+{
+    return editSolid(quickBarTarget(preferTarget), undoName, write,
+                     [](SolidClass*) { return LINK_UpdateNeeded(nullptr) != 0; });
+}
+
+short SOLIDU_QuickBarEditOf(SolidClass* solid, unsigned undoName, const std::function<void(SolidClass&)>& write)
+{
+    if (!isLive(solid))
+        return -1;
+    return editSolid(solid, undoName, write,
+                     [](SolidClass* s) { return PREFS_AutoRegen() && hasChildren(s) && LINK_UpdateNeeded(nullptr) != 0; });
 }

@@ -49,3 +49,8 @@ short SOLIDU_CommitFeature(const FeatureCommit& commit);
 // list as they were. 1 applied; 0 undone; -1 nothing to edit, or no undo
 // command could be recorded (then nothing is changed).
 short SOLIDU_QuickBarEdit(unsigned undoName, bool preferTarget, const std::function<void(SolidClass&)>& write);
+// The same edit of a given solid (a live entity of the document), with the
+// regeneration of its dependants only when it has any and the "AutoRegen"
+// preference is on: an edit of a solid nothing hangs on never walks the
+// document.
+short SOLIDU_QuickBarEditOf(SolidClass* solid, unsigned undoName, const std::function<void(SolidClass&)>& write);

@@ -1,9 +1,146 @@
-// The primitives, profiles and utilities tools of the solids palette, in
-// their first form: the not-implemented prompt until another tool is chosen.
+// The primitives, profiles and utilities tools of the solids palette by
+// item, the skin chooser, and the solid QuickBar by the solid's kind.
 #include "tools/solids/palette_tools.h"
 
-#include "input/event_input.h"
+#include <iterator>
 
-void SOLID_PrimitivesUIO() { EVT_NotImplementedYet(); }
-void SOLID_ProfilesUIO() { EVT_NotImplementedYet(); }
-void SOLIDU_UtilsUIO() { EVT_NotImplementedYet(); }
+#include "base/international_strings.h"
+#include "base/last_tool_options.h"
+#include "commands/palette.h"
+#include "commands/prompt.h"
+#include "entities/core/select_records.h"
+#include "entities/solids/feature_history.h"
+#include "entities/solids/solid.h"
+#include "input/event_input.h"
+#include "input/selection.h"
+#include "tools/solids/primitive_tools.h"
+#include "tools/solids/profile_tools.h"
+#include "tools/solids/solid_palettes.h"
+#include "ui/dialog.h"
+
+uint8_t gLastSkinSelect = 0;
+
+namespace {
+
+using ToolFunction = void (*)();
+
+// Items whose tool is not built yet are null: they show the
+// not-implemented prompt.
+struct ItemRow {
+    ToolFunction tool;
+    // Whether everything is deselected before the tool runs.
+    bool deselect;
+};
+
+void skinChooser();
+
+constexpr ItemRow kPrimitiveTools[] = {
+    {SPHEREUIO_uio, true}, {SLABUIO_uio, true},  {BLOCKUIO_uio, true},   {CYLINDERUIO_uio, true},    {CONEUIO_uio, true},
+    {TORUSUIO_uio, true},  {PRISMUIO_uio, true}, {PYRAMIDUIO_uio, true}, {ELLIPSOIDUIO_uio, true},
+};
+// Lathe, extrude, sweep and the two-rail sweep keep the selection for the
+// tool (their curves may be chosen first); the others start from nothing.
+constexpr ItemRow kProfileTools[] = {
+    {nullptr, false}, {nullptr, false}, {nullptr, false}, {nullptr, false}, {nullptr, true},
+    {nullptr, true},  {skinChooser, true}, {nullptr, true},  {nullptr, true},
+};
+constexpr ItemRow kUtilityTools[] = {
+    {nullptr, true}, {nullptr, true}, {nullptr, true}, {nullptr, true}, {nullptr, true},
+    {nullptr, true}, {nullptr, true}, {nullptr, true}, {nullptr, true}, {nullptr, true},
+};
+
+short currentItem(PopUpClass* palette)
+{
+    short item = -1;
+    if (palette != nullptr) palette->GetCurOption(&item, nullptr);
+    return item;
+}
+
+template <size_t N>
+void runItem(const ItemRow (&rows)[N], PopUpClass* palette, bool deselectOthers)
+{
+    const short item = currentItem(palette);
+    const bool known = item >= 0 && static_cast<size_t>(item) < N;
+    if ((known ? rows[item].deselect : deselectOthers) && gSelect != nullptr) gSelect->DeSelect(1);
+    if (known && rows[item].tool != nullptr)
+        rows[item].tool();
+    else
+        EVT_NotImplementedYet();
+}
+
+// The two forms of the skinned solid on the prompt line; a click on the
+// other button switches forms without leaving the item. The forms' tool is
+// not built yet: each shows the not-implemented prompt.
+constexpr short kSkinPictures[2] = {5042, 5043};
+constexpr unsigned kSkinHelp[2] = {1516, 1517};
+constexpr short kButtonOption = 2;
+
+void skinChooser()
+{
+    if (gLastSkinSelect > 1) gLastSkinSelect = 0;
+    if (Prompt != nullptr) {
+        Prompt->Open();
+        for (unsigned char slot = 0; slot < 2; ++slot)
+            Prompt->Add(kPromptPictureButton, slot, 1, kSkinPictures[slot], 0, "", ISTR_Text(kSkinHelp[slot]).c_str());
+        Prompt->Close();
+        Prompt->pickedSlot = gLastSkinSelect;
+        Prompt->Draw();
+    }
+    while (NewOption == 0) {
+        EVT_NotImplementedYet();
+        if (Prompt != nullptr) {
+            if (Prompt->pickedSlot > 1) {
+                Prompt->pickedSlot = gLastSkinSelect;
+                Prompt->Draw();
+            }
+            if (NewOption == kButtonOption) gLastSkinSelect = Prompt->pickedSlot;
+        }
+        PromptMenuClass::CheckNewOption();
+    }
+    if (Prompt != nullptr) Prompt->Remove();
+}
+
+// The QuickBar's loaders by the solid's kind; kinds whose loader is not
+// built yet load nothing.
+struct QuickbarRow {
+    unsigned char first, last;
+    void (*load)(EntData* solid);
+};
+constexpr QuickbarRow kQuickbarRows[] = {
+    {4, 4, nullptr},       // extrusion
+    {218, 219, nullptr},   // cut-out, add-on
+    {120, 122, SOLIDUIO_BlockUIOQuickbar},
+    {211, 211, nullptr},   // chamfer
+    {212, 214, nullptr},   // holes
+    {235, 235, nullptr},   // blend
+};
+
+} // namespace
+
+void SOLID_PrimitivesUIO() { runItem(kPrimitiveTools, primitives_popup, true); }
+void SOLID_ProfilesUIO() { runItem(kProfileTools, profiles_popup, true); }
+void SOLIDU_UtilsUIO() { runItem(kUtilityTools, utils_popup, true); }
+
+void SOLIDTOOLS_BindPaletteOptions() { STORE_Bind("gLastSkinSelect", &gLastSkinSelect); }
+
+void SOLIDUIO_Quickbar(EntData* entity)
+{
+    auto* solid = dynamic_cast<SolidClass*>(entity);
+    if (solid == nullptr) return;
+    // A picked face stands for the feature of the chain that made it.
+    if (gSelect != nullptr && gSelect->Count() > 0) {
+        const SelectInfoStruct& first = gSelect->Record(0);
+        if (first.ent == entity && first.kind == PICK_KIND_FACE && first.partCount > 0 && first.partIds != nullptr &&
+            first.partIds[0] != 0) {
+            SolidClass* creator = nullptr;
+            if (SOLIDU_GetFeatureParent(solid, first.partIds[0], &creator, 1, 1) != 0 && creator != nullptr)
+                solid = creator;
+        }
+    }
+    const unsigned char subType = solid->SubType();
+    for (const QuickbarRow& row : kQuickbarRows)
+        if (subType >= row.first && subType <= row.last) {
+            if (row.load != nullptr) row.load(solid);
+            return;
+        }
+}

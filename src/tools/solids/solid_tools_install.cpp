@@ -5,6 +5,9 @@
 
 #include "commands/palette.h"
 #include "entities/surfaces/advanced_skin_dialog.h"
+#include "tools/entities/selection_menus.h"
+#include "tools/solids/palette_tools.h"
+#include "tools/solids/primitive_tools.h"
 #include "tools/solids/solid_palettes.h"
 #include "tools/solids/stitch_options_dialog.h"
 #include "ui/screen_dumps.h"
@@ -12,6 +15,11 @@
 void SOLIDTOOLS_InstallHooks()
 {
     POPUP_SetBuilder("SOLID", [] { SOLID_MenuCreate(); }, SOLID_ForgetMenus);
+    // The primitive tools' methods and the skin chooser's form outlive the
+    // run; a selected solid loads the QuickBar of the feature that made it.
+    PRIMTOOLS_BindMethods();
+    SOLIDTOOLS_BindPaletteOptions();
+    SELMENU_Hooks().solidQuickbar = SOLIDUIO_Quickbar;
     DEV_RegisterScreenDumpDialog("qozStitchOptsDlgC", []() -> std::unique_ptr<qozDialog> {
         auto dialog = std::make_unique<qozStitchOptsDlgC>(0, 1);
         dialog->SetMaxStitchGapSize(0.1);

@@ -118,6 +118,8 @@
 //                           writes a document of a 2 x 2 x 2 block on the
 //                           origin with a sketch on its top face holding one
 //                           line, then quits
+//   app_helper write-empty PATH
+//                           writes a document without entities, then quits
 //   app_helper write-ruled PATH
 //                           writes a drawing of the ruled surface between
 //                           two lines, the first from the drawing's pixel
@@ -955,7 +957,8 @@ int main(int argc, char** argv)
         {"write", addDrawing}, {"write-texts", addTexts}, {"write-dimensions", addDimensions}, {"write-corners", addCorners}, {"write-path", addPath}, {"write-trims", addTrims},
         {"write-views", addViews}, {"write-variables", addVariables}, {"write-planes", addClipPlane},
         {"write-ruled", addRuledSurface}, {"write-solids", addSolids},
-        {"write-two-solids", addTwoSolids}, {"write-sketch-box", addSketchBox}, {"write-hatches", addHatchBoundaries}};
+        {"write-two-solids", addTwoSolids}, {"write-sketch-box", addSketchBox}, {"write-hatches", addHatchBoundaries},
+        {"write-empty", [] {}}};
     for (const auto& [name, fill] : writers)
         if (job == name && argc > 2) {
             fill();

@@ -10,6 +10,7 @@
 
 #include "entities/solids/solid_install.h"
 #include "tools/curves/curve_tool_fixture.h"
+#include "tools/solids/primitive_tools.h"
 #include "tools/solids/profile_tools.h"
 #include "tools/solids/solid_palettes.h"
 #include "tools/solids/solid_tool_values.h"
@@ -32,6 +33,7 @@ protected:
         LineToolBase::SetUp();
         SOLIDS_InstallHooks();
         SOLIDTOOLS_ResetValues();
+        resetPrimitiveTools();
         gQBarEnt = nullptr;
         prompts().clear();
         savedPrompt = DLGC_Hooks().promptMessage;
@@ -42,9 +44,18 @@ protected:
         DLGC_Hooks().promptMessage = savedPrompt;
         SOLIDTOOLS_EngineQuery() = GEI_GetEngineID;
         SOLIDTOOLS_ResetValues();
+        resetPrimitiveTools();
         gQBarEnt = nullptr;
         LineToolBase::TearDown();
         POPUP_ForgetBuilders();
+    }
+    // The primitive tools' sizes, `first` flags and methods at their start.
+    static void resetPrimitiveTools()
+    {
+        PRIMTOOLS_ResetValues();
+        LastSphereSelect = 0, LastBlockSelect = 2, LastCylinderSelect = 1, LastConeSelect = 2;
+        LastTorusSelect = 1, LastPrismSelect = 2, LastPyramidSelect = 2, LastEllipsoidSelect = 0;
+        qBarModifyEnt = nullptr;
     }
     // Deletes the six solid palettes (the others stay) and builds them anew.
     static void rebuildSolidPalettes()

@@ -1,0 +1,233 @@
+// The primitive tools through the running program: a journal shows the
+// solids palette, chooses each primitive tool on the primitives palette,
+// types its sizes into the QuickBar (or clicks in the drawing), then saves
+// and quits; the reopened document is checked solid by solid: its kind,
+// its points, its values and its body's volume.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "solids_journal_support.h"
+
+using namespace app_testing;
+using namespace solids_journal;
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+// The primitives palette's item, chosen under the solids palette's first.
+std::string primitiveChoice(const SolidsLayout& l, int item)
+{
+    for (const SubItem& s : l.subItems)
+        if (s.palette == 0 && s.index == item) return subPaletteChoice(l.items.at(0), s);
+    return "";
+}
+
+size_t primitiveCount(const SolidsLayout& l)
+{
+    size_t n = 0;
+    for (const SubItem& s : l.subItems) n += s.palette == 0 ? 1 : 0;
+    return n;
+}
+
+// Every field of the bar typed, from the current one round to the one
+// before it, each ended with Tab and the last with Return.
+std::string typedFields(const std::vector<std::string>& values, size_t current)
+{
+    std::string keys;
+    for (size_t i = 0; i < values.size(); ++i) {
+        for (char c : values[(current + i) % values.size()]) keys += AppJournalEvent(22222, static_cast<unsigned char>(c));
+        keys += i + 1 < values.size() ? AppTabKey() : AppReturnKey();
+    }
+    return keys;
+}
+
+struct DumpedSolid {
+    int subType = 0;
+    std::vector<std::array<double, 3>> points;
+    std::vector<double> values;
+    double volume = -1;
+};
+
+std::vector<DumpedSolid> solidsOf(const std::string& dump)
+{
+    std::vector<DumpedSolid> out;
+    for (const AppDumpedEntity& e : AppEntitiesOf(dump)) {
+        if (e.kind.rfind("4 ", 0) != 0) continue;
+        DumpedSolid s;
+        s.subType = std::stoi(e.kind.substr(2));
+        s.points = e.points;
+        out.push_back(s);
+    }
+    // The values and volumes from the same lines.
+    std::istringstream in(dump);
+    std::string line;
+    size_t i = 0;
+    static const std::regex values(" values(.*?) refs"), volume(" volume ([^ ]+)");
+    while (std::getline(in, line) && i < out.size()) {
+        if (line.rfind("4 ", 0) != 0 || line.find(" solid ") == std::string::npos) continue;
+        std::smatch m;
+        if (std::regex_search(line, m, values)) {
+            std::istringstream numbers(m[1]);
+            double x = 0;
+            while (numbers >> x) out[i].values.push_back(x);
+        }
+        if (std::regex_search(line, m, volume)) out[i].volume = std::stod(m[1]);
+        ++i;
+    }
+    return out;
+}
+
+// The user's dialogs settings: the program writes them on its first run;
+// the remembered methods are set there before the next.
+void rememberMethod(const AppUser& user, int method)
+{
+    std::string path;
+    for (const auto& f : std::filesystem::recursive_directory_iterator(user.file("")))
+        if (f.path().filename() == "drDialogs.ini") path = f.path().string();
+    ASSERT_FALSE(path.empty()) << "the dialogs settings were written";
+    std::ifstream in(path);
+    std::string text{std::istreambuf_iterator<char>(in), {}}, kept, line;
+    std::istringstream lines(text);
+    bool inSection = false;
+    while (std::getline(lines, line)) {
+        if (!line.empty() && line[0] == '[') inSection = line == "[Last Tools Options]";
+        if (!inSection) kept += line + "\n";
+    }
+    kept += "[Last Tools Options]\n";
+    for (const char* key : {"LastSphereSelect", "LastBlockSelect", "LastCylinderSelect", "LastConeSelect",
+                            "LastTorusSelect", "LastPrismSelect", "LastPyramidSelect", "LastEllipsoidSelect"})
+        kept += std::string(key) + "=" + std::to_string(method) + "\n";
+    std::ofstream(path) << kept;
+}
+
+struct TypedCase {
+    int item;
+    std::vector<std::string> fields;
+    size_t current;
+    int subType;
+    double volume; // < 0: a closed body
+};
+
+// The nine tools (but the slab) in each method, typed at the origin (or
+// one along X where the typing starts at the point: a leading 0 typed over
+// the drawing is a shortcut's key, not the QuickBar's).
+const std::vector<TypedCase> kTyped[3] = {
+    {
+        {0, {"0", "0", "0", "2"}, 3, 100, 4.0 / 3.0 * kPi},
+        {2, {"0", "0", "0", "2", "3", "4"}, 3, 120, 24},
+        {3, {"0", "0", "0", "2", "3"}, 4, 140, 3 * kPi},
+        {4, {"0", "0", "0", "2", "3"}, 4, 160, kPi},
+        {5, {"0", "0", "0", "4", "1"}, 3, 150, kPi * kPi},
+        {6, {"0", "0", "0", "2", "3", "4"}, 4, 135, -1},
+        {7, {"0", "0", "0", "2", "3", "4"}, 4, 130, -1},
+        {8, {"0", "0", "0", "2", "4", "6"}, 3, 163, 8 * kPi},
+    },
+    {
+        {0, {"1", "0", "0", "1", "0", "0"}, 0, 101, 4.0 / 3.0 * kPi},
+        {2, {"0", "0", "0", "0", "0", "4", "2", "3"}, 6, 121, 24},
+        {3, {"0", "0", "0", "0", "0", "3", "2"}, 6, 141, 3 * kPi},
+        {4, {"0", "0", "0", "0", "0", "3", "2"}, 6, 161, kPi},
+        {5, {"0", "0", "0", "2", "0", "0", "4", "1"}, 6, 151, kPi * kPi},
+        {6, {"0", "0", "0", "0", "0", "3", "2", "4"}, 6, 136, -1},
+        {7, {"0", "0", "0", "0", "0", "3", "2", "4"}, 6, 131, -1},
+        {8, {"0", "0", "0", "1", "0", "0", "2", "3"}, 6, 164, 8 * kPi},
+    },
+    {
+        {0, {"1", "0", "0", "2", "2", "0"}, 0, 102, 4.0 / 3.0 * kPi},
+        {2, {"0", "0", "0", "2", "3", "4"}, 3, 122, 24},
+        {3, {"0", "0", "0", "2", "2", "3"}, 5, 142, 3 * kPi},
+        {4, {"0", "0", "0", "2", "2", "3"}, 5, 162, kPi},
+        {5, {"0", "0", "0", "4", "4", "1"}, 5, 152, -1},
+        {6, {"0", "0", "0", "2", "2", "3", "4"}, 6, 137, -1},
+        {7, {"0", "0", "0", "2", "2", "3", "4"}, 5, 132, -1},
+        {8, {"1", "0", "0", "2", "4", "6"}, 0, 165, 8 * kPi},
+    },
+};
+
+std::string playAndDump(const AppUser& user, const std::string& journal, const std::string& name)
+{
+    std::filesystem::create_directories(user.file("Drawings"));
+    const std::string drawing = user.file("Drawings/" + name + ".ke");
+    std::filesystem::remove(drawing);
+    if (AppRunProgram(KESTRO_APP_HELPER, {"write-empty", drawing}, user).exitCode != 0) return "no document";
+    const std::string path = user.file(name + ".jnl");
+    std::ofstream(path) << journal << AppMenuChoice(129, 5) << AppMenuChoice(129, 22);
+    const AppRun session = AppRunProgram(KESTRO_PROGRAM, {"--journal", path, drawing}, user, 120);
+    if (session.timedOut) return "the program did not end";
+    return AppRunProgram(KESTRO_APP_HELPER, {"dump", drawing}, user).out;
+}
+
+TEST(PrimitiveJournals, EachToolInEachMethodBuildsItsPrimitiveFromTypedValues)
+{
+    AppUser user;
+    const SolidsLayout l = solidsLayoutOf(user);
+    const AppDrawingLayout d = AppLayoutOf(KESTRO_APP_HELPER, user);
+    ASSERT_EQ(l.items.size(), 5u);
+    ASSERT_EQ(primitiveCount(l), 9u);
+    // Keys typed with the pointer over the drawing go to the QuickBar.
+    const std::string overDrawing = AppJournalEvent(0, 0, kJournalButtonUp, d.left + 300, d.top + 200) +
+                                    AppJournalEvent(0, 0, kJournalButtonUp, d.left + 301, d.top + 200);
+    for (int method = 0; method < 3; ++method) {
+        SCOPED_TRACE(method);
+        rememberMethod(user, method);
+        std::string journal = AppMenuChoice(kWindowMenu, kSolidsItem);
+        for (const TypedCase& c : kTyped[method]) journal += primitiveChoice(l, c.item) + overDrawing + typedFields(c.fields, c.current);
+        const std::string dump = playAndDump(user, journal, "Typed" + std::to_string(method));
+        const std::vector<DumpedSolid> solids = solidsOf(dump);
+        ASSERT_EQ(solids.size(), kTyped[method].size()) << dump;
+        for (size_t i = 0; i < solids.size(); ++i) {
+            const TypedCase& c = kTyped[method][i];
+            SCOPED_TRACE(c.subType);
+            EXPECT_EQ(solids[i].subType, c.subType);
+            if (c.volume > 0)
+                EXPECT_NEAR(solids[i].volume, c.volume, 1e-9 * c.volume);
+            else
+                EXPECT_GT(solids[i].volume, 0);
+            ASSERT_FALSE(solids[i].points.empty());
+            EXPECT_NEAR(solids[i].points[0][2], 0, 1e-12) << "on the work plane";
+        }
+    }
+}
+
+TEST(PrimitiveJournals, ABoxOfThreeClicksInTheBasePlaneMakesABlockAsHighAsItsBaseIsLong)
+{
+    AppUser user;
+    const SolidsLayout l = solidsLayoutOf(user);
+    const AppDrawingLayout d = AppLayoutOf(KESTRO_APP_HELPER, user);
+    ASSERT_EQ(primitiveCount(l), 9u);
+    ASSERT_TRUE(d.mapped);
+    rememberMethod(user, 2);
+    const long h = d.left + 250, v = d.top + 300;
+    std::string journal = AppMenuChoice(kWindowMenu, kSolidsItem) + primitiveChoice(l, 2);
+    journal += AppClickAt(h, v);
+    for (long x = h; x <= h + 80; x += 20) journal += AppJournalEvent(0, 0, kJournalButtonUp, x, v - (x - h) / 2);
+    journal += AppClickAt(h + 80, v - 40);
+    journal += AppJournalEvent(0, 0, kJournalButtonUp, h + 80, v - 60) + AppClickAt(h + 80, v - 60);
+    const std::string dump = playAndDump(user, journal, "Box");
+    const std::vector<DumpedSolid> solids = solidsOf(dump);
+    ASSERT_EQ(solids.size(), 1u) << dump;
+    const DumpedSolid& b = solids[0];
+    EXPECT_EQ(b.subType, 122);
+    ASSERT_EQ(b.points.size(), 3u);
+    ASSERT_GE(b.values.size(), 3u);
+    const double length = std::fabs(b.points[1][0] - b.points[0][0]), width = std::fabs(b.points[1][1] - b.points[0][1]);
+    EXPECT_GT(length, 0);
+    EXPECT_GT(width, 0);
+    EXPECT_NEAR(b.values[2], length, 1e-9) << "the height is the base's extent along X";
+    EXPECT_NEAR(b.volume, length * width * length, 1e-9 * b.volume);
+    const auto [x0, y0] = d.model(250, 300);
+    EXPECT_NEAR(std::fmin(b.points[0][0], b.points[1][0]), x0, 1e-9) << "from the first click";
+    (void)y0;
+}
+
+} // namespace
