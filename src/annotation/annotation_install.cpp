@@ -7,7 +7,9 @@
 #include <string>
 
 #include "annotation/calculation.h"
+#include "annotation/hot_button.h"
 #include "annotation/sound.h"
+#include "annotation/symbol.h"
 #include "annotation/text.h"
 #include "annotation/text_file.h"
 #include "annotation/text_hooks.h"
@@ -65,6 +67,8 @@ void ANNOT_InstallHooks()
     TEXT_InstallKind();
     SOUND_InstallKind();
     CALC_InstallKind();
+    SYMBOL_InstallKind();
+    HOTBTN_InstallKind();
     TEXT_EnsureStickFont();
 
     BASE_Upcalls().fontOfFamily = [](const std::string& family) { return TEXT_GetFontID(family.c_str()); };

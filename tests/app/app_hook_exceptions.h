@@ -20,11 +20,8 @@ inline const std::vector<std::string>& APP_LaterOwnerSlots()
         // The solid and free-form surface entities: their facets, kernel
         // bodies and edges, feature histories.
         "EntHooks::featuresFromSelection",
-        // Annotation
-        "EntHooks::hotButtonAction",
         // The cross-hatch dialog: the Pen menu's hatch items.
         "MenuCallbackHooks::hatch",
-        "InputHooks::symbolExitButton",
         "SelectHooks::xhatchUpdate",
         "SelectionMenuHooks::hatchMenus",
         // Dialog frame menus
@@ -145,20 +142,12 @@ inline const std::vector<std::string>& APP_LaterOwnerSlots()
         "ContextHooks::addMaterialToLibrary",
         "ContextHooks::convertSelection",
         "ContextHooks::editMaterial",
-        "ContextHooks::editingSymbol",
-        "ContextHooks::makeSymbol",
         "ContextHooks::markPropsEdited",
         "ContextHooks::renderProps",
         // Text and dimension kinds: their data for the eye dropper and the context menus
         "TextDimensionHooks::copyRenderProps",
         // The light entities
         "DisplayLightHooks::documentLights",
-        // Symbols
-        "EntHooks::symbolConLayer",
-        "PlatformHooks::symbolCheckEditingState",
-        "PlatformHooks::symbolCount",
-        "PlatformHooks::symbolSetStart",
-        "WindowHooks::symbolEditingDone",
         // The design explorer's feature tree
         "WindowHooks::featSetFromSelections",
         // Batch conversion

@@ -46,3 +46,10 @@ short POINT_CountAlongCurve();
 
 // Registers the palette's builder with the palette start-up.
 void POINT_InstallHooks();
+
+// What the point tool asks of the folders above it: the QuickBar handler of
+// the "HOT Button" mode's typed coordinates (empty: typed points).
+struct PointToolHooks {
+    void (*hotButtonQuickbar)(char (*texts)[255], const unsigned char* kinds, unsigned char edited, short live) = nullptr;
+};
+PointToolHooks& POINT_ToolHooks();
