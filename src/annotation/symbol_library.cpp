@@ -284,6 +284,13 @@ short SYMBOL_DeleteCurrent()
     if (SYMBOL_CountInstances(def) > 0 &&
         !SYS_AlertDialog(2, ISTR_Text(SYMBOL_StrDeleteAsk).c_str(), ISTR_Text(SYMBOL_StrDeleteTitle).c_str()))
         return 0;
+    SYMBOL_DeleteDefinition(def);
+    return 1;
+}
+
+void SYMBOL_DeleteDefinition(SymbolClass* def)
+{
+    if (def == nullptr || !def->IsDefinition()) return;
     // One command that takes the definition, its members and its instances
     // back, and marks the document changed.
     if (undo != nullptr) undo->InitList(ISTR_Text(SYMBOL_StrUndoDelete).c_str(), 1);
@@ -292,7 +299,6 @@ short SYMBOL_DeleteCurrent()
     def->SetDeleted(2);
     LINK_SetChildDeletePending(def, 1, 1);
     if (undo != nullptr) undo->CloseList();
-    return 1;
 }
 
 void symbol_update_window_undo()

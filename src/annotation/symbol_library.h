@@ -53,9 +53,12 @@ uint16_t SYMBOL_ConLayer();
 // Items 1 to 4 of menu 131.
 void SymbolLayerMenuItems(unsigned char enable);
 
-// Deleting the current definition as one undoable command; `ask` confirms
-// first when the definition has instances. 1 when it was deleted.
+// Deleting the current definition, asked first when it has instances; 1
+// when it was deleted.
 short SYMBOL_DeleteCurrent();
+// A definition, its members and its instances deleted as one undoable
+// command.
+void SYMBOL_DeleteDefinition(SymbolClass* definition);
 
 // The in-place edit.
 struct SymbolEditState {

@@ -116,6 +116,8 @@
 #include <algorithm>
 #include <SDL.h>
 
+#include "annotation/hot_button.h"
+#include "annotation/symbol.h"
 #include "annotation/text.h"
 #include "annotation/text_style.h"
 #include "drawing/auxview.h"
@@ -1022,6 +1024,24 @@ int main(int argc, char** argv)
                 if (const char* longText = t->Info().longText; longText != nullptr)
                     std::printf(" long %zu", std::strlen(longText));
             }
+            if (SymbolClass* s = SYMBOL_Cast(e)) {
+                const SymbolInfo& i = s->Info();
+                std::printf(" symbol kind %d name \"%s\" scale %.12g %.12g %.12g angle %.12g mirror %d layer %u owner %d",
+                            s->m_flags.subType, s->SymbolName(), i.scale.x, i.scale.y, i.scale.z, i.rotation.z,
+                            i.mirror, static_cast<unsigned>(s->m_flags.layerId), s->m_flags.ownerKind);
+                // An instance's definition, a definition's members.
+                qozList linked;
+                LINK_GetLinks(linked, s, 2, s->IsInstance() ? LINK_INSTANCE : LINK_SYMBOL);
+                std::printf(" parents");
+                for (long k = 0; k < linked.Count(); ++k) std::printf(" %d", LINK_ListEntity(&linked, k)->m_flags.id);
+            }
+            if (e->m_flags.type == ENT_HOT_BUTTON) {
+                const HotButtonData& b = static_cast<HotButtonClass*>(e)->Data();
+                std::printf(" button \"%s\" actions %u view %d layer \"%s\"", b.label, static_cast<unsigned>(b.actions),
+                            b.view, b.layer);
+            }
+            if (e->m_flags.type != ENT_SYMBOL && e->m_flags.layerId == SYMBOL_ParkedLayer)
+                std::printf(" parked owner %d", e->m_flags.ownerKind);
             if (AuxViewClass* v = AUXVIEW_Cast(e)) {
                 const char* name = v->StoredName();
                 std::printf(" view kind %d modes %d %d %d scale %.12g frame %.12g %.12g %.12g %.12g name \"%s\" frozen %.12g"

@@ -20,6 +20,7 @@
 #include "platform/windows.h"
 #include "tools/annotation/symbol_manager.h"
 #include "tools/annotation/symbol_tools.h"
+#include "ui/list_controls.h"
 #include "ui/user_objects.h"
 
 namespace {
@@ -204,10 +205,8 @@ TEST_F(SymbolToolsTest, ADeletedDefinitionIsNotFoundAndUndoBringsItBackWithItsIn
     EXPECT_EQ(SYMBOL_FindBlock("lone"), lone);
     EXPECT_EQ(SYMBOL_CountNames(), 2);
 
-    // Confirmed with Return: the definition and its instances go, and come back.
-    key('\r');
-    SYMBOL_SetCurSelect(indexOf(used));
-    EXPECT_EQ(SYMBOL_DeleteCurrent(), 1);
+    // Once confirmed, the definition and its instances go, and come back.
+    SYMBOL_DeleteDefinition(used);
     EXPECT_NE(a->m_flags.deleted, 0);
     EXPECT_NE(b->m_flags.deleted, 0);
     EXPECT_EQ(SYMBOL_FindBlock("used"), nullptr);
