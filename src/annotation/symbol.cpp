@@ -301,7 +301,9 @@ short SymbolClass::Regen()
         Matrix4 inv;
         if (MAT_InverseMatrix(t, &inv)) m_info.inverse = inv;
     }
+    m_takingExtents = true;
     CalcExtents(17);
+    m_takingExtents = false;
     if (ENT_Hooks().snapUpdateEntity != nullptr) ENT_Hooks().snapUpdateEntity(this);
     LINK_SetRegenDue(0, this);
     m_flags.regenDue = 0;
@@ -320,6 +322,12 @@ void SymbolClass::GetExtents(short kind, Pt3D* min, Pt3D* max)
         emptyBox(&box.lo, &box.hi);
         LINK_ForEachChild(this, LINK_SYMBOL, memberBoxCB, &box);
         if (box.any) merge(min, max, box.lo), merge(min, max, box.hi);
+    } else if (kind == 2 && !m_takingExtents && m_flags.regenDue == 0 && m_extents != nullptr &&
+               m_extents->modelMin.x <= m_extents->modelMax.x) {
+        // The box the last regeneration took: the definition's members
+        // change only through an edit, which regenerates every instance.
+        merge(min, max, m_extents->modelMin);
+        merge(min, max, m_extents->modelMax);
     } else {
         Pt3D lo, hi;
         if (definitionBox(def, &lo, &hi)) mergeBox(lo, hi, m_info.transform, kind, min, max);
@@ -382,7 +390,19 @@ short SymbolClass::EntSelect(const SelectStruct& settings, double* box, SelectIn
         m_numDefPts = count;
         return hit;
     }
-    if (ENTSEL_CheckDefPtInBox(this, settings, box, info)) return 1;
+    // The insertion point first, in view coordinates: the general point
+    // test is taken only when it lies in the box.
+    if (m_numDefPts > 0 && curview != nullptr) {
+        bool inside = false;
+        for (long i = 0; i < m_numDefPts && !inside; ++i) {
+            Pt3D v = m_defPts[i];
+            curview->ModToView(1, &v);
+            inside = box[0] < v.x && v.x < box[2] && box[1] < v.y && v.y < box[3];
+        }
+        if (inside && ENTSEL_CheckDefPtInBox(this, settings, box, info)) return 1;
+    } else if (ENTSEL_CheckDefPtInBox(this, settings, box, info)) {
+        return 1;
+    }
     const EntExtents* e = m_extents;
     if (e == nullptr || e->viewMin.x > e->viewMax.x) return 0;
     const double cx = (box[0] + box[2]) / 2, cy = (box[1] + box[3]) / 2;

@@ -87,6 +87,8 @@ public:
 private:
     void drawMembers(const SymbolClass* definition, short mode);
     SymbolInfo m_info;
+    // While the regeneration takes the box from the definition.
+    bool m_takingExtents = false;
 };
 
 // The definition of an instance: stored and 1 for an instance with a first

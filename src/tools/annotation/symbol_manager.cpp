@@ -107,8 +107,10 @@ void qozSymManagerDlgC::evtDLG_SymMan(unsigned, qozEvent& event)
     if (event.reason == EVT_DLG_INIT) {
         LoadList();
     } else if (event.reason == EVT_DLG_DRAW) {
+        // Only the preview: refilling the list here would choose its row
+        // again, which redraws the dialog, which would refill it again
+        // without end. The list is refilled where definitions change.
         drawPreview();
-        LoadList();
         event.handled = 1;
     }
 }

@@ -49,7 +49,8 @@ void POINT_InstallHooks();
 
 // What the point tool asks of the folders above it: the QuickBar handler of
 // the "HOT Button" mode's typed coordinates (empty: typed points).
+using PointQuickbarHandler = void (*)(char (*)[255], const unsigned char*, unsigned char, short);
 struct PointToolHooks {
-    void (*hotButtonQuickbar)(char (*texts)[255], const unsigned char* kinds, unsigned char edited, short live) = nullptr;
+    PointQuickbarHandler hotButtonQuickbar = nullptr;
 };
 PointToolHooks& POINT_ToolHooks();

@@ -274,6 +274,13 @@ TEST_F(SymbolToolsTest, TheManagerListsNameAndCountAndKeepsRenameDisabledWithout
     EXPECT_STREQ(text, "screw (2)");
     undoList.PerformUndo(0);
     EXPECT_STREQ(def->SymbolName(), "bolt") << "renaming is undoable";
+
+    // A draw event paints the preview and leaves the list alone: refilling
+    // it there chose its row again, which drew the dialog again, for ever.
+    qozEvent draw(EVT_DLG_DRAW, EVTGRP_DIALOG);
+    dialog.DispatchEvent(qozSymManagerDlgC::kDialogId, draw);
+    ASSERT_TRUE(list->GetItem(0u, text, sizeof text));
+    EXPECT_STREQ(text, "screw (2)") << "not refilled by drawing";
 }
 
 TEST_F(SymbolToolsTest, AHotButtonActsOnAClickStrictlyInsideItsRectangle)
@@ -353,6 +360,29 @@ TEST_F(SymbolToolsTest, TypedCoordinatesMakeAHotButtonOrMoveTheEditedOneAsOneCom
     EXPECT_EQ(undoList.UndoCount(), commands + 1);
     undoList.PerformUndo(0);
     EXPECT_NE(b->m_flags.deleted, 0);
+}
+
+TEST_F(SymbolToolsTest, DuringAnEditThePlacementOffersTheEditedDefinitionAndRefusesItAndOptionOpensNoManager)
+{
+    definition("first");
+    ASSERT_EQ(SYMBOL_BeginNewEdit(), 1);
+    NewOption = 0;
+    script.clear();
+    click(200, 150);
+    const long entities = doc.entities->Count();
+    Symbol_CreateUIO(1);
+    EXPECT_EQ(SYMBOL_GetCurSelect(), SYMBOL_CountNames() - 1) << "the last definition, the one edited";
+    EXPECT_EQ(doc.entities->Count(), entities) << "no instance of the definition being edited";
+
+    // The Option key released during the point input: no manager while the
+    // edit runs, and the placement starts over.
+    NewOption = 0;
+    globals->keyState[GlobalClass::optionKeyState] = -1;
+    EXPECT_EQ(SymbolManagerOptions(0), 0);
+    EXPECT_EQ(NewOption, 1);
+    EXPECT_EQ(SymbolManagerOptions(1), 1) << "other states do nothing";
+    globals->keyState[GlobalClass::optionKeyState] = 0;
+    globals->SetExecuteWhenOptionHit(nullptr);
 }
 
 }  // namespace
