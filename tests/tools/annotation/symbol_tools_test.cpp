@@ -346,7 +346,7 @@ TEST_F(SymbolToolsTest, HotButtonActionsStepOneLayerAndAViewOutOfRangeOnlyZooms)
     EXPECT_NE(curview->data.viewMax.x, box.x) << "zoomed to the extents";
 }
 
-TEST_F(SymbolToolsTest, TypedCoordinatesMakeAHotButtonOrMoveTheEditedOneAsOneCommandEach)
+TEST_F(SymbolToolsTest, TypedCoordinatesMakeAHotButtonThereAsOneCommand)
 {
     char fields[3][255] = {"1", "2", "3"};
     const unsigned char kinds[3] = {1, 1, 1};
