@@ -239,13 +239,24 @@ short HotButtonClass::Action(short x, short y)
 void HotButtonClass::Draw(short mode)
 {
     if ((globals != nullptr && globals->printing) || curview == nullptr) return;
+    // A button is window pixels: it is drawn in the window's port also while
+    // a repaint sends other drawing to the 3-D output.
+    const int16_t repainting = globals != nullptr ? globals->isRepainting : 0;
+    if (globals != nullptr) globals->isRepainting = 0;
+    drawButton(mode);
+    if (globals != nullptr) globals->isRepainting = repainting;
+}
+
+void HotButtonClass::drawButton(short mode)
+{
     ENTU_SetColor(this, mode, nullptr);
     HotButtonRect r;
     if (!Rect(&r, true)) return;
     const TextData font = HOTBTN_Font();
     SYS_SetFont(font.font, font.size, font.style);
     if (mode == 0) {
-        G2D_rect(2, r.left, r.top, r.right, r.bottom, 0);
+        // Erased to the background.
+        G2D_rect(1, r.left, r.top, r.right, r.bottom, 0);
     } else if (mode == 2 || mode == -2) {
         G2D_box(r.left, r.top, r.right, r.bottom);
     } else {

@@ -73,6 +73,7 @@ public:
     void SetLayerName(const char* layer);
 
 private:
+    void drawButton(short mode);
     HotButtonData m_data;
 };
 

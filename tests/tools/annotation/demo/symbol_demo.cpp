@@ -21,6 +21,7 @@
 #include "entities/curves/curve_install.h"
 #include "entities/curves/line.h"
 #include "kernel/kernel.h"
+#include "platform/draw_hooks.h"
 #include "support/demo_start.h"
 #include "support/drawing_demo.h"
 #include "tools/annotation/symbol_manager.h"
@@ -100,6 +101,8 @@ int main(int argc, char** argv)
     InternationalString strings;
     if (!demo::start("symbol_demo", screen, strings, 1280, 720, "Kestro symbols")) return 1;
     demo::installDrawingWindows();
+    // A colour screen, as the program reports it: buttons show their grey.
+    PLATFORM_DrawHooks().screenDepth = [] { return short(32); };
     GEI_Init();
     CURVE_InstallHooks();
     ANNOT_InstallHooks();
