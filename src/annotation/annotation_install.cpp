@@ -8,7 +8,9 @@
 
 #include "annotation/calculation.h"
 #include "annotation/hatch.h"
+#include "annotation/hot_button.h"
 #include "annotation/sound.h"
+#include "annotation/symbol.h"
 #include "annotation/text.h"
 #include "annotation/text_file.h"
 #include "annotation/text_hooks.h"
@@ -67,6 +69,8 @@ void ANNOT_InstallHooks()
     SOUND_InstallKind();
     CALC_InstallKind();
     HATCH_InstallKind();
+    SYMBOL_InstallKind();
+    HOTBTN_InstallKind();
     TEXT_EnsureStickFont();
 
     BASE_Upcalls().fontOfFamily = [](const std::string& family) { return TEXT_GetFontID(family.c_str()); };

@@ -126,7 +126,9 @@
 #include "annotation/annotation_install.h"
 #include "annotation/picture.h"
 #include "tools/annotation/picture_tool.h"
+#include "tools/annotation/symbol_tools.h"
 #include "tools/annotation/tools_annotation_install.h"
+#include "annotation/symbol_library.h"
 #include "dialogs/design_explorer.h"
 #include "dialogs/layer_manager.h"
 #include "sketch/sketch_install.h"
@@ -677,6 +679,11 @@ void APP_InstallAll()
     // The text tool, its palette and menus, the prompt line's text entry,
     // sound and movie notes.
     TEXTTOOLS_InstallHooks();
+    // Symbols and hot buttons: the palette, the in-place edit's exit button
+    // and questions, hot-button clicks, "Add to Symbols"; the layer
+    // manager's type filter that the in-place edit sets aside.
+    SYMBOLTOOLS_InstallHooks();
+    SYMBOL_Hooks().setDisplayTypeFilter = DELayerMgr_SetDisplayTypeFilter;
     // The dimensions: their fonts and text heights, the eye dropper's copy,
     // the Pen menu's arrow size dialog, unit changes and document reads.
     DIMEN_InstallHooks();

@@ -27,6 +27,7 @@
 #include "tools/entities/hiding.h"
 #include "tools/annotation/text_tools.h"
 #include "tools/selection/selection_tool.h"
+#include "tools/annotation/symbol_tools.h"
 #include "tools/solids/palette_tools.h"
 #include "tools/solids/solid_palettes.h"
 #include "tools/surfaces/mesh_tools.h"
@@ -91,7 +92,7 @@ void hidingTool(short item)
 // The mesh palette's tools by its item.
 void meshTools(short) { MESH_uio(); }
 
-// Lights (112), symbols (140), drawing views (150), assemblies (201) and
+// Lights (112), drawing views (150), assemblies (201) and
 // constraints (206) are not built yet. The view tools
 // (115) run their item and return to the previous tool.
 constexpr PaletteRow kPalettes[] = {
@@ -104,7 +105,7 @@ constexpr PaletteRow kPalettes[] = {
     {115, Kind::ViewTool, VIEWUIO_UIO, nullptr, 0, false},
     {120, Kind::PaletteLoop, nullptr, kSurfaceTools, static_cast<short>(std::size(kSurfaceTools)), true},
     {130, Kind::PaletteLoop, nullptr, kSolidTools, static_cast<short>(std::size(kSolidTools)), true},
-    {140, Kind::Tool, nullptr, nullptr, 0, true},
+    {140, Kind::Tool, SYMBOL_uio, nullptr, 0, true},
     {146, Kind::Previous, nullptr, nullptr, 0, false},
     {150, Kind::Tool, nullptr, nullptr, 0, false},
     {201, Kind::Tool, nullptr, nullptr, 0, false},

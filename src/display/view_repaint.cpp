@@ -178,6 +178,7 @@ void threeDRoad(ViewClass* view, short mode, short setWindow, PictClass* pict)
         }
     }
     if (up.drawExitSketchIcon != nullptr) up.drawExitSketchIcon();
+    if (up.drawSymbolExitButton != nullptr) up.drawSymbolExitButton();
     ordinaryPen();
     if (setWindow != 0) makeWindowCurrent();
     globals->cullBackFaces = cull;
@@ -252,6 +253,7 @@ void OldRepaint(ViewClass* view, short mode, short full)
         if (up.drawSizeBorder != nullptr && up.drawSizeBorder()) view->DrawBorder(1);
     }
     if (up.drawExitSketchIcon != nullptr) up.drawExitSketchIcon();
+    if (up.drawSymbolExitButton != nullptr) up.drawSymbolExitButton();
 
     switch (mode) {
     case 7:

@@ -64,6 +64,8 @@ short roadOf(EntData* e)
         return pictureCorners(e) == 4 ? kBoth : kOverlay;
     case ENT_SYMBOL:
     case kOldSymbolType:
+    // Hot buttons are window-pixel buttons with a label.
+    case ENT_HOT_BUTTON:
         return kOverlay;
     case ENT_POINT:
         return static_cast<short>(f.subType == kScreenPointA || f.subType == kScreenPointB ? kOverlay : kIn3D);
@@ -455,7 +457,8 @@ short RepaintList(short selectedOnly, short unselectedOnly, short* sawDrawingVie
             continue;
         }
         const bool flat = f.IsType(ENT_TEXT) || f.IsType(ENT_POLYGON) || f.IsType(ENT_POINT) || f.IsType(ENT_SYMBOL) ||
-                          static_cast<int>(f.type) == kOldSymbolType || f.IsType(ENT_PICTURE) || f.IsType(ENT_DIMENSION);
+                          static_cast<int>(f.type) == kOldSymbolType || f.IsType(ENT_PICTURE) || f.IsType(ENT_DIMENSION) ||
+                          f.IsType(ENT_HOT_BUTTON);
         if (flat) {
             const short road = roadOf(e);
             if (road != kOverlay) {
@@ -568,7 +571,8 @@ void View_RepaintOtherGeometry()
             continue;
         }
         const bool flat = f.IsType(ENT_TEXT) || f.IsType(ENT_POLYGON) || f.IsType(ENT_POINT) || f.IsType(ENT_SYMBOL) ||
-                          static_cast<int>(f.type) == kOldSymbolType || f.IsType(ENT_PICTURE) || f.IsType(ENT_DIMENSION);
+                          static_cast<int>(f.type) == kOldSymbolType || f.IsType(ENT_PICTURE) || f.IsType(ENT_DIMENSION) ||
+                          f.IsType(ENT_HOT_BUTTON);
         if (!flat) continue;
         if (f.IsType(ENT_PICTURE) ? pictureCorners(e) == 2 : roadOf(e) != kIn3D) e->Draw(1);
     }

@@ -61,6 +61,8 @@ struct ViewUpcalls {
 
     // Sketches: the exit-sketch button of the current window.
     void (*drawExitSketchIcon)() = nullptr;
+    // The symbol edit's exit button in the window's corner (SYMBOL_ExitButton(0, 0, 1)).
+    void (*drawSymbolExitButton)() = nullptr;
     // The photorenderer: renders the current view with preset 1 to 6, or
     // the user preset for -1. Its sun light: whether the compass is to be
     // drawn (the light exists, is on and shows its compass) and its north

@@ -39,7 +39,7 @@ constexpr const char* kDumpList[] = {
     "qozInputStrDlgC", "qozInputXYZDlgC", "qozInterferenceDlgDlgC", "qozLightSourcePropsDlgC",
     "qozLinearDupDlgC", "qozLinePatternDlgC", "qozMeshParamsDlgC", "qozPenStylesDlgC", "qozPerspectiveDistDlgC",
     "qozPolarDupDlgC", "qozQTMovOptsDlgC", "qozRenderOptionsDlgC", "qozSelectDimFontDlgC", "qozSelectFontDlgC",
-    "qozSelectMaskDlgC", "qozShortCutMgrDlgC", "qozSplashDlgC", "qozStitchOptsDlgC", "qozVerify3PtAngleDlgC",
+    "qozSelectMaskDlgC", "qozShortCutMgrDlgC", "qozSplashDlgC", "qozStitchOptsDlgC", "qozSymManagerDlgC", "qozVerify3PtAngleDlgC",
     "qozVerifyAreaDlgC", "qozVerifyXYZDlgC", "qozViewPropsDlgC", "qozViewRotationDlgC", "qozWorkPlnDlgC",
 };
 constexpr size_t kDumpCount = sizeof kDumpList / sizeof kDumpList[0];

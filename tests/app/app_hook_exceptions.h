@@ -20,10 +20,6 @@ inline const std::vector<std::string>& APP_LaterOwnerSlots()
         // The solid and free-form surface entities: their facets, kernel
         // bodies and edges, feature histories.
         "EntHooks::featuresFromSelection",
-        // Annotation
-        "EntHooks::hotButtonAction",
-        // Symbols: the exit button.
-        "InputHooks::symbolExitButton",
         // Dialog frame menus
         "DialogUiHooks::checkCollapse",
         "DialogUiHooks::collapseMenu",
@@ -140,20 +136,12 @@ inline const std::vector<std::string>& APP_LaterOwnerSlots()
         "ContextHooks::addMaterialToLibrary",
         "ContextHooks::convertSelection",
         "ContextHooks::editMaterial",
-        "ContextHooks::editingSymbol",
-        "ContextHooks::makeSymbol",
         "ContextHooks::markPropsEdited",
         "ContextHooks::renderProps",
         // Text and dimension kinds: their data for the eye dropper and the context menus
         "TextDimensionHooks::copyRenderProps",
         // The light entities
         "DisplayLightHooks::documentLights",
-        // Symbols
-        "EntHooks::symbolConLayer",
-        "PlatformHooks::symbolCheckEditingState",
-        "PlatformHooks::symbolCount",
-        "PlatformHooks::symbolSetStart",
-        "WindowHooks::symbolEditingDone",
         // The design explorer's feature tree
         "WindowHooks::featSetFromSelections",
         // Batch conversion

@@ -81,9 +81,9 @@ TEST_F(SwitchDispatchTest, UnknownAndUnbuiltPalettesShowTheirNoteThenWait)
     oldmenuId = 100;
     oldmenuItem = 3;
     // Unknown ids, and palettes whose tools are not part of the program
-    // yet (lights, the surfaces palette without its palette, symbols,
-    // drawing views, constraints).
-    for (short id : {999, 99, 112, 120, 130, 140, 150, 201, 206}) {
+    // yet (lights, the surfaces palette without its palette, drawing views,
+    // constraints).
+    for (short id : {999, 99, 112, 120, 130, 150, 201, 206}) {
         SCOPED_TRACE(id);
         gSwitchPrompts.clear();
         gSwitchChooseId = 100;
@@ -96,6 +96,15 @@ TEST_F(SwitchDispatchTest, UnknownAndUnbuiltPalettesShowTheirNoteThenWait)
         EXPECT_EQ(oldmenuId, 100) << "an unbuilt palette is no tool to go back to";
         EXPECT_EQ(oldmenuItem, 3);
     }
+}
+
+TEST_F(SwitchDispatchTest, TheSymbolsPaletteRunsTheSymbolToolWithoutTheNoteOfAnUnbuiltPalette)
+{
+    // Option 22 (delete the current symbol) with no symbol returns at once.
+    gSwitchPrompts.clear();
+    NewOption = 0;
+    Perform_Option(140, 22);
+    EXPECT_TRUE(gSwitchPrompts.empty());
 }
 
 TEST_F(SwitchDispatchTest, TheSolidsPaletteRunsTheToolFamilyOfItsCurrentItem)

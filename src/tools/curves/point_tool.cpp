@@ -171,7 +171,10 @@ void POINT_uio()
         case POINT_ModeOnSurface: EVT_NotImplementedYet(); break;
         case POINT_ModeButton:
             QB_LoadPoint(planeOrigin());
-            QBAR_Activate(point_QBCreate, 1);
+            // Typed coordinates make a hot button; clicks make layer-button points.
+            QBAR_Activate(POINT_ToolHooks().hotButtonQuickbar != nullptr ? POINT_ToolHooks().hotButtonQuickbar
+                                                                         : point_QBCreate,
+                          1);
             clickPoints(POINT_SUBKIND_LAYER_DOWN, 333, kUndoButton);
             QBAR_Activate(nullptr, 1);
             break;
@@ -332,6 +335,12 @@ void QBPointsAlongCurve(char (*texts)[255], const unsigned char*, unsigned char,
 }
 
 short POINT_CountAlongCurve() { return gNumPts; }
+
+PointToolHooks& POINT_ToolHooks()
+{
+    static PointToolHooks hooks;
+    return hooks;
+}
 
 void POINT_InstallHooks()
 {

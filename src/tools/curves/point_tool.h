@@ -46,3 +46,11 @@ short POINT_CountAlongCurve();
 
 // Registers the palette's builder with the palette start-up.
 void POINT_InstallHooks();
+
+// What the point tool asks of the folders above it: the QuickBar handler of
+// the "HOT Button" mode's typed coordinates (empty: typed points).
+using PointQuickbarHandler = void (*)(char (*)[255], const unsigned char*, unsigned char, short);
+struct PointToolHooks {
+    PointQuickbarHandler hotButtonQuickbar = nullptr;
+};
+PointToolHooks& POINT_ToolHooks();

@@ -146,6 +146,8 @@
 #include "annotation/hatch.h"
 #include "annotation/hatch_catalogue.h"
 #include "annotation/picture.h"
+#include "annotation/hot_button.h"
+#include "annotation/symbol.h"
 #include "annotation/text.h"
 #include "dimensions/dimension.h"
 #include "dimensions/dimension_standards.h"
@@ -1206,6 +1208,24 @@ int main(int argc, char** argv)
                 std::printf(" picture %d x %d version %d mode %d pixels %08x", p->width, p->height, p->recordVersion,
                             p->DisplayMode(), sum);
             }
+            if (SymbolClass* s = SYMBOL_Cast(e)) {
+                const SymbolInfo& i = s->Info();
+                std::printf(" symbol kind %d name \"%s\" scale %.12g %.12g %.12g angle %.12g mirror %d layer %u owner %d",
+                            s->m_flags.subType, s->SymbolName(), i.scale.x, i.scale.y, i.scale.z, i.rotation.z,
+                            i.mirror, static_cast<unsigned>(s->m_flags.layerId), s->m_flags.ownerKind);
+                // An instance's definition, a definition's members.
+                qozList linked;
+                LINK_GetLinks(linked, s, 2, s->IsInstance() ? LINK_INSTANCE : LINK_SYMBOL);
+                std::printf(" parents");
+                for (long k = 0; k < linked.Count(); ++k) std::printf(" %d", LINK_ListEntity(&linked, k)->m_flags.id);
+            }
+            if (e->m_flags.type == ENT_HOT_BUTTON) {
+                const HotButtonData& b = static_cast<HotButtonClass*>(e)->Data();
+                std::printf(" button \"%s\" actions %u view %d layer \"%s\"", b.label, static_cast<unsigned>(b.actions),
+                            b.view, b.layer);
+            }
+            if (e->m_flags.type != ENT_SYMBOL && e->m_flags.layerId == SYMBOL_ParkedLayer)
+                std::printf(" parked owner %d", e->m_flags.ownerKind);
             if (AuxViewClass* v = AUXVIEW_Cast(e)) {
                 const char* name = v->StoredName();
                 std::printf(" view kind %d modes %d %d %d scale %.12g frame %.12g %.12g %.12g %.12g name \"%s\" frozen %.12g"
