@@ -315,6 +315,43 @@ std::vector<Edge> chained(std::vector<Edge> loop, double tol)
     return out;
 }
 
+// The straight edge copies meet exactly at their corners: the kernel lists
+// an edge's ends from each face it bounds, a hair apart, and a loop of them
+// must close for its cover.
+void snapCorners(const std::vector<EntData*>& copies, double tol)
+{
+    std::vector<Pt3D> corners;
+    const auto corner = [&](const Pt3D& p) {
+        for (const Pt3D& c : corners)
+            if (same(c, p, tol)) return c;
+        corners.push_back(p);
+        return p;
+    };
+    for (EntData* e : copies) {
+        if (e == nullptr || e->m_flags.type != ENT_LINE || e->GetNumDefPts() != 2) continue;
+        const Pt3D ends[2] = {corner(e->GetPts(0)), corner(e->GetPts(1))};
+        e->AssignPts(ends, 2);
+        e->Regen();
+    }
+}
+
+// Which edges of a chained loop to reverse so that each starts where the
+// one before it ends (the kernel joins a loop into a wire reliably only
+// when it runs one way).
+std::vector<bool> runOneWay(const std::vector<Edge>& loop, double tol)
+{
+    std::vector<bool> reversed(loop.size(), false);
+    if (loop.size() < 2) return reversed;
+    // The first runs towards the second.
+    reversed[0] = !(same(loop[0].end, loop[1].start, tol) || same(loop[0].end, loop[1].end, tol));
+    Pt3D tip = reversed[0] ? loop[0].start : loop[0].end;
+    for (size_t i = 1; i < loop.size(); ++i) {
+        reversed[i] = !same(loop[i].start, tip, tol);
+        tip = reversed[i] ? loop[i].start : loop[i].end;
+    }
+    return reversed;
+}
+
 ASurfClass* cover(Build& build, const std::vector<EntData*>& loop)
 {
     ASurfClass* s = newSurface(ASURF_COVER);
@@ -565,7 +602,8 @@ EntData* twoPtBlock(const Pt3D& p0, const Pt3D& p1, double length, double width)
     GroupClass* group = newGroup(build, kBlockName);
     if (group == nullptr) return nullptr;
     std::vector<EntData*> bottom, topLoop(4, nullptr);
-    for (Edge& e : lower) bottom.push_back(copyEdge(build, e, false));
+    const std::vector<bool> turn = runOneWay(lower, tol);
+    for (size_t i = 0; i < 4; ++i) bottom.push_back(copyEdge(build, lower[i], turn[i]));
     // Each top edge over its bottom edge, running its way.
     for (size_t i = 0; i < 4; ++i) {
         for (Edge& u : upper) {
@@ -577,6 +615,9 @@ EntData* twoPtBlock(const Pt3D& p0, const Pt3D& p1, double length, double width)
     }
     for (size_t i = 0; i < 4; ++i)
         if (bottom[i] == nullptr || topLoop[i] == nullptr) return nullptr;
+    std::vector<EntData*> all = bottom;
+    all.insert(all.end(), topLoop.begin(), topLoop.end());
+    snapCorners(all, tol);
     ASurfClass* base = cover(build, bottom);
     if (base == nullptr || !groupInstance(build, base, group)) return nullptr;
     ASurfClass* lid = cover(build, topLoop);
@@ -627,7 +668,8 @@ EntData* twoPtPyramid(const Pt3D& b, const Pt3D& t)
     GroupClass* group = newGroup(build, kPyramidName);
     if (group == nullptr) return nullptr;
     std::vector<EntData*> baseCopies;
-    for (Edge& e : base) baseCopies.push_back(copyEdge(build, e, false));
+    const std::vector<bool> turn = runOneWay(base, tol);
+    for (size_t i = 0; i < base.size(); ++i) baseCopies.push_back(copyEdge(build, base[i], turn[i]));
     // Each lateral edge from the apex down, by the base corner it reaches.
     std::vector<std::pair<Pt3D, EntData*>> corners;
     for (Edge& e : lateral) {
@@ -642,6 +684,9 @@ EntData* twoPtPyramid(const Pt3D& b, const Pt3D& t)
     };
     for (EntData* e : baseCopies)
         if (e == nullptr) return nullptr;
+    std::vector<EntData*> all = baseCopies;
+    for (auto& [corner, copy] : corners) all.push_back(copy);
+    snapCorners(all, tol);
     ASurfClass* floor = cover(build, baseCopies);
     if (floor == nullptr || !groupInstance(build, floor, group)) return nullptr;
     for (const Edge& e : base) {

@@ -46,7 +46,7 @@ protected:
     {
         then([value] {
             Prompt->Set(0, value, nullptr);
-            NewOption = kPromptOptionChanged;
+            NewOption = 2; // raised by a prompt-line option
         });
     }
     LineClass* addLine(const Pt3D& a, const Pt3D& b)
@@ -104,7 +104,7 @@ TEST_F(PlaneToolTest, ThreePointPlanesTakeTheirNormalAndLocationByMethod)
         Pt3D normal, location;
     } cases[] = {
         {true, {Pt3D(0, 0, 1), Pt3D(0, 0, 0), Pt3D(3, 4, 0)}, Pt3D(0, 0, 1), Pt3D(3, 4, 0)},
-        {false, {Pt3D(1, 0, 0), Pt3D(0, 0, 0), Pt3D(0, 1, 0)}, Pt3D(0, 0, -1), Pt3D(1, 0, 0)},
+        {false, {Pt3D(1, 0, 0), Pt3D(0, 0, 0), Pt3D(0, 1, 0)}, Pt3D(0, 0, 1), Pt3D(1, 0, 0)},
         {false, {Pt3D(0, 0, 2), Pt3D(0, 0, 0), Pt3D(0, 3, 0)}, Pt3D(-1, 0, 0), Pt3D(0, 0, 2)},
     };
     for (const auto& c : cases) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/units.h"
 #include "entities/core/group.h"
 #include "kernel/kernel.h"
 #include "surface_tools_fixture.h"
@@ -29,7 +30,7 @@ protected:
         Made m;
         for (EntData* e : entities()) {
             const unsigned char t = e->m_flags.type, k = e->m_flags.subType;
-            if (t == ENT_KERNEL_CURVE || t == ENT_CIRCLE) ++m.curves;
+            if (t == ENT_KERNEL_CURVE || t == ENT_CIRCLE || t == ENT_LINE) ++m.curves;
             if (t == ENT_GROUP) ++m.groups;
             if (t == ENT_SOLID) ++m.solids;
             if (t != ENT_FREEFORM_SURFACE) continue;

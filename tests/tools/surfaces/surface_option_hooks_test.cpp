@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "entities/core/links.h"
 #include "entities/curves/kernel_curve.h"
 #include "entities/surfaces/advanced_skin_dialog.h"
 #include "host/events.h"
@@ -16,6 +17,7 @@
 
 namespace {
 
+using surftools_testing::promptLines;
 using surftools_testing::SurfaceToolsTest;
 
 using surftools_testing::dialogWatch;

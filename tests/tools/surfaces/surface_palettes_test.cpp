@@ -13,6 +13,7 @@
 
 namespace {
 
+using surftools_testing::promptLines;
 using surftools_testing::SurfaceToolsTest;
 
 std::vector<std::string> namesOf(const PopUpClass* p)

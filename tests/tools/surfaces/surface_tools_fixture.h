@@ -19,6 +19,7 @@
 #include "entities/surfaces/plane_surface.h"
 #include "entities/surfaces/surface_install.h"
 #include "input/selection.h"
+#include "platform/controls.h"
 #include "platform/dialog_routing.h"
 #include "platform/event_pump.h"
 #include "tools/curves/curve_tool_fixture.h"
