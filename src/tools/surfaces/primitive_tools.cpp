@@ -263,8 +263,14 @@ bool same(const Pt3D& a, const Pt3D& b, double tol) { return (a - b).length() <=
 // The temporary solid's edge curves with their points.
 bool edgesOf(SolidClass& solid, std::vector<Edge>& edges)
 {
-    if (GEI_GetEntity(&solid) == nullptr) return false;
+    // The display data make the edge list (and the body, where building it
+    // waited for them).
     solid.CalcDisplayPts(0, 0);
+    if (GEI_GetEntity(&solid) == nullptr) {
+        solid.Regen();
+        solid.CalcDisplayPts(0, 0);
+    }
+    if (GEI_GetEntity(&solid) == nullptr) return false;
     for (long i = 0; i < solid.data.edgeCurves.Count(); ++i) {
         Edge e;
         if (EntData* c = solid.data.edgeCurves.At(i); c == nullptr || !pointsOf(c, &e)) return false;
