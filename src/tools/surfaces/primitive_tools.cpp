@@ -479,7 +479,8 @@ void toolLoop(unsigned instruction, const std::vector<BarField>& bar, short curr
                 NewOption = 1;
                 break;
             }
-            if (count < 2) continue;
+            // With one point taken the slot after it holds the pointer's
+            // place where the gesture ended: a drag gives both points.
             if (keepHeight) SURFPRIM_Values().gHeight = (points[1] - points[0]).length();
             build(points[0], points[1]);
         }
