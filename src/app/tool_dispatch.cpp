@@ -31,6 +31,7 @@
 #include "tools/solids/palette_tools.h"
 #include "tools/solids/solid_palettes.h"
 #include "tools/surfaces/mesh_tools.h"
+#include "tools/surfaces/surface_palettes.h"
 #include "tools/views/view_tools.h"
 #include "ui/dialog.h"
 
@@ -54,9 +55,9 @@ constexpr ToolFunction kTools2D[TOOLS_ItemCount] = {ENTSEL_uio, LINE_uio,  ARC_u
                                                     SPLINE_uio, TEXT_uio,  nullptr, CORNER_uio, TRIM_uio,  OFFSET_uio,
                                                     XFORM_uio};
 // The surfaces (120) and solids (130) palettes: primitives, creation or
-// profiles, features, utilities, local operations; the surfaces' are not
-// built yet.
-constexpr ToolFunction kSurfaceTools[5] = {};
+// profiles, features, utilities, local operations.
+constexpr ToolFunction kSurfaceTools[5] = {SURFPRIM_uio, SURF_CreateUIO, SURF_FeatureUIO, SURF_UtilsUIO,
+                                           SURF_LocalUIO};
 constexpr ToolFunction kSolidTools[5] = {SOLID_PrimitivesUIO, SOLID_ProfilesUIO, SOLIDU_FeaturesUIO, SOLIDU_UtilsUIO,
                                          SOLID_LocalFaceUIO};
 

@@ -11,6 +11,7 @@
 #include "switch_fixture.h"
 #include "tools/solids/primitive_tools.h"
 #include "tools/solids/solid_palettes.h"
+#include "tools/surfaces/surface_palettes.h"
 #include "tools/views/view_tools.h"
 
 namespace {
@@ -133,6 +134,33 @@ TEST_F(SwitchDispatchTest, TheSolidsPaletteRunsTheToolFamilyOfItsCurrentItem)
         EXPECT_EQ(globals->curMenuId, 100);
     }
     POPUP_CleanUp();
+}
+
+TEST_F(SwitchDispatchTest, TheSurfacePaletteRunsTheToolFamilyOfItsCurrentItem)
+{
+    SURF_MenuCreate();
+    ASSERT_NE(surface_popup, nullptr);
+    ASSERT_NE(surfPrim_popup, nullptr);
+    // The primitives past their last item, and the four families still in
+    // their first form: each reaches the not-implemented prompt.
+    surfPrim_popup->SetCurOption(7, 0);
+    for (short item = 0; item < 5; ++item) {
+        SCOPED_TRACE(item);
+        gSwitchPrompts.clear();
+        oldmenuId = 100;
+        surface_popup->SetCurOption(item, 0);
+        globals->curMenuId = 120;
+        globals->curMenuItem = item;
+        gSwitchChooseId = 100;
+        gSwitchChooseItem = 0;
+        NewOption = 0;
+        Perform_Option(120, item);
+        EXPECT_EQ(gSwitchPrompts, std::vector<std::string>{prompt(1, 1583)});
+        EXPECT_EQ(oldmenuId, 120) << "the surface palette is a tool to go back to";
+        EXPECT_EQ(globals->curMenuId, 100);
+    }
+    POPUP_CleanUp();
+    SURF_ForgetMenus();
 }
 
 TEST_F(SwitchDispatchTest, Palette205ReturnsAtOnceAnd146GoesBack)

@@ -92,8 +92,10 @@ struct SurfaceKindRow {
 // The row of a sub-kind; null for a kind the table does not hold.
 const SurfaceKindRow* SURF_KindRow(short kind);
 
-// The default surface fit tolerance of the fitting and plane-surface code.
-inline constexpr double SurfFitTolerance = 0.001;
+// The surface fit tolerance of the fitting and plane-surface code: 0.001 at
+// start-up; the surface options hook of the polygon tools changes it.
+inline constexpr double kSurfFitToleranceStart = 0.001;
+inline double SurfFitTolerance = kSurfFitToleranceStart;
 // The precise-facets marker added to the display method.
 inline constexpr unsigned char kPreciseFacetsMarker = 100;
 

@@ -25,6 +25,8 @@
 #include "input/event_input.h"
 #include "input/selection.h"
 #include "platform/input.h"
+#include "tools/surfaces/surface_palettes.h"
+#include "tools/surfaces/surface_tool_values.h"
 #include "ui/dialog.h"
 
 namespace {
@@ -348,11 +350,12 @@ void QBSetN(char fields[][255], const unsigned char*, unsigned char, short takeO
     loadDensityBar(s.gN);
 }
 
-void SURF_MenuCreate() { MESH_menu(); }
-
 void SURFTOOLS_InstallHooks()
 {
-    POPUP_SetBuilder("SURF", SURF_MenuCreate, [] { MESH_ToolState().mesh_popup = nullptr; });
-    // The store keeps the spacing choice between runs.
+    POPUP_SetBuilder("SURF", SURF_MenuCreate, SURF_ForgetMenus);
+    // The store keeps the spacing choice, the plane method and the knot
+    // option between runs.
     STORE_Bind("gCMeshOption", &MESH_ToolState().gCMeshOption);
+    STORE_Bind("gPlaneOption", &SURF_ToolValues().gPlaneOption);
+    STORE_Bind("gKnotOption", &SURF_ToolValues().gKnotOption);
 }

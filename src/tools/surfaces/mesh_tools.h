@@ -37,9 +37,6 @@ void Meshuio(short nodes);
 void QBExtrude(char fields[][255], const unsigned char* types, unsigned char changed, short takeOnly);
 void QBSetN(char fields[][255], const unsigned char* types, unsigned char changed, short takeOnly);
 
-// The surface palettes' builder: for now the mesh palette only.
-void SURF_MenuCreate();
-
-// The surface palettes' builder as the "SURF" palette family and the
-// spacing choice in the last-tools store.
+// The surface palettes' builder (surface_palettes.h) as the "SURF" palette
+// family, and the surface tools' choices in the last-tools store.
 void SURFTOOLS_InstallHooks();

@@ -49,7 +49,9 @@
 //                           their centres ("meshitem I H V"); the centres
 //                           of the solids palette's items ("solids ITEM H V")
 //                           and of each sub-palette's items where it opens
-//                           under its held item ("solsub ITEM N H V NAME")
+//                           under its held item ("solsub ITEM N H V NAME");
+//                           the same for the surface palette ("surfaces
+//                           ITEM H V NAME", "surfsub ITEM N H V NAME")
 //   app_helper record JOURNAL PATH STEP...
 //                           opens the document and records a journal while
 //                           a second thread works the program through SDL as
@@ -179,6 +181,7 @@
 #include "entities/solids/solid.h"
 #include "tools/surfaces/mesh_tools.h"
 #include "sketch/constraint_creation.h"
+#include "tools/surfaces/surface_palettes.h"
 #include "sketch/sketch_geometry.h"
 #include "sketch/sketch_mode.h"
 #include "sketch/variables.h"
@@ -1072,6 +1075,27 @@ int main(int argc, char** argv)
                     short sx = 0, sy = 0;
                     sub->GetItemPos(j, sx, sy);
                     std::printf("solsub %d %d %d %d %s\n", item, j, left + sx + sub->bw / 2, top + sy + sub->bh / 2,
+                                sub->GetItemStrInternal(j));
+                }
+            }
+        }
+        // The surface palette's items, and the items of each sub-palette
+        // where it opens under its item while the item is held.
+        if (surface_popup != nullptr && windowptr[surface_popup->WinId] != nullptr) {
+            const host::Rect r = windowptr[surface_popup->WinId]->contentRect();
+            const PopUpClass* subs[] = {surfPrim_popup, surfCreate_popup, surfFeature_popup, surfu_popup, surfLocal_popup};
+            for (short item = 0; item < surface_popup->GetNumItems(); ++item) {
+                short x = 0, y = 0;
+                surface_popup->GetItemPos(item, x, y);
+                std::printf("surfaces %d %d %d %s\n", item, r.left + x + surface_popup->bw / 2,
+                            r.top + y + surface_popup->bh / 2, surface_popup->GetItemStrInternal(item));
+                const PopUpClass* sub = item < 5 ? subs[item] : nullptr;
+                if (sub == nullptr) continue;
+                const int left = r.left + item * surface_popup->bw, top = r.top + surface_popup->bh;
+                for (short j = 0; j < sub->GetNumItems(); ++j) {
+                    short sx = 0, sy = 0;
+                    sub->GetItemPos(j, sx, sy);
+                    std::printf("surfsub %d %d %d %d %s\n", item, j, left + sx + sub->bw / 2, top + sy + sub->bh / 2,
                                 sub->GetItemStrInternal(j));
                 }
             }
