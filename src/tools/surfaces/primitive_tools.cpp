@@ -709,7 +709,7 @@ EntData* twoPtPyramid(const Pt3D& b, const Pt3D& t)
 
 void sphereuio_Create()
 {
-    toolLoop(kSphereText, sphereBar(currentLocation(), Pt3D()), 0, sphereuio_QBCreate2PtSphere, buildSphere, false);
+    toolLoop(kSphereText, sphereBar(currentLocation(), Pt3D()), 0, Surf_sphereuio_QBCreate2PtSphere, buildSphere, false);
 }
 
 void Surf_SPHEREUIO_uio()
@@ -721,7 +721,7 @@ void Surf_BLOCKUIO_uio()
 {
     SurfacePrimitiveValues& v = SURFPRIM_Values();
     applyFirstUse(v.blockFirstUse, true);
-    toolLoop(kBlockText, blockBar(currentLocation(), Pt3D(), v.gLength, v.gWidth), 6, blockuio_QBCreate2PtBlock,
+    toolLoop(kBlockText, blockBar(currentLocation(), Pt3D(), v.gLength, v.gWidth), 6, Surf_blockuio_QBCreate2PtBlock,
              buildBlock, true);
 }
 
@@ -730,7 +730,7 @@ void Surf_CYLINDERUIO_uio()
     SurfacePrimitiveValues& v = SURFPRIM_Values();
     applyFirstUse(v.cylinderFirstUse, false);
     toolLoop(kCylinderText, cylinderBar(currentLocation(), Pt3D(0, 0, v.gHeight), 2 * v.gMajorRadius), 6,
-             cylinderuio_QBCreate2PtCylinder, buildCylinder, true);
+             Surf_cylinderuio_QBCreate2PtCylinder, buildCylinder, true);
 }
 
 void Surf_PYRAMIDUIO_uio()
@@ -738,10 +738,10 @@ void Surf_PYRAMIDUIO_uio()
     SurfacePrimitiveValues& v = SURFPRIM_Values();
     applyFirstUse(v.pyramidFirstUse, false);
     toolLoop(kPyramidText, pyramidBar(currentLocation(), Pt3D(), 2 * v.gMajorRadius, v.gNumSides), 6,
-             pyramiduio_QBCreate2PtPyramid, buildPyramid, true);
+             Surf_pyramiduio_QBCreate2PtPyramid, buildPyramid, true);
 }
 
-void sphereuio_QBCreate2PtSphere(char (*fields)[255], const unsigned char* types, unsigned char, short takeOnly)
+void Surf_sphereuio_QBCreate2PtSphere(char (*fields)[255], const unsigned char* types, unsigned char, short takeOnly)
 {
     if (takeOnly != 0) return;
     double f[6] = {};
@@ -754,7 +754,7 @@ void sphereuio_QBCreate2PtSphere(char (*fields)[255], const unsigned char* types
     loadBar(sphereBar(c, offset), types);
 }
 
-void blockuio_QBCreate2PtBlock(char (*fields)[255], const unsigned char* types, unsigned char, short takeOnly)
+void Surf_blockuio_QBCreate2PtBlock(char (*fields)[255], const unsigned char* types, unsigned char, short takeOnly)
 {
     double f[8] = {};
     if (!readFields(fields, 8, f)) return;
@@ -771,7 +771,7 @@ void blockuio_QBCreate2PtBlock(char (*fields)[255], const unsigned char* types, 
     loadBar(blockBar(p, offset, v.gLength, v.gWidth), types);
 }
 
-void cylinderuio_QBCreate2PtCylinder(char (*fields)[255], const unsigned char* types, unsigned char, short takeOnly)
+void Surf_cylinderuio_QBCreate2PtCylinder(char (*fields)[255], const unsigned char* types, unsigned char, short takeOnly)
 {
     double f[7] = {};
     if (!readFields(fields, 7, f)) return;
@@ -788,7 +788,7 @@ void cylinderuio_QBCreate2PtCylinder(char (*fields)[255], const unsigned char* t
     loadBar(cylinderBar(p, offset, 2 * v.gMajorRadius), types);
 }
 
-void pyramiduio_QBCreate2PtPyramid(char (*fields)[255], const unsigned char* types, unsigned char, short takeOnly)
+void Surf_pyramiduio_QBCreate2PtPyramid(char (*fields)[255], const unsigned char* types, unsigned char, short takeOnly)
 {
     double f[8] = {};
     if (!readFields(fields, 8, f)) return;

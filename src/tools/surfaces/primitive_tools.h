@@ -26,12 +26,13 @@ EntData* twoPtBlock(const Pt3D& p0, const Pt3D& p1, double length, double width)
 EntData* twoPtCyl(const Pt3D& p0, const Pt3D& p1, double radius);
 EntData* twoPtPyramid(const Pt3D& base, const Pt3D& apex);
 
-// The QuickBar callbacks: typed values replace the last object.
-void sphereuio_QBCreate2PtSphere(char (*fields)[255], const unsigned char* types, unsigned char lastEdited, short takeOnly);
-void blockuio_QBCreate2PtBlock(char (*fields)[255], const unsigned char* types, unsigned char lastEdited, short takeOnly);
-void cylinderuio_QBCreate2PtCylinder(char (*fields)[255], const unsigned char* types, unsigned char lastEdited,
+// The QuickBar callbacks: typed values replace the last object. (The solid
+// primitive tools' callbacks carry the same names without the prefix.)
+void Surf_sphereuio_QBCreate2PtSphere(char (*fields)[255], const unsigned char* types, unsigned char lastEdited, short takeOnly);
+void Surf_blockuio_QBCreate2PtBlock(char (*fields)[255], const unsigned char* types, unsigned char lastEdited, short takeOnly);
+void Surf_cylinderuio_QBCreate2PtCylinder(char (*fields)[255], const unsigned char* types, unsigned char lastEdited,
                                      short takeOnly);
-void pyramiduio_QBCreate2PtPyramid(char (*fields)[255], const unsigned char* types, unsigned char lastEdited,
+void Surf_pyramiduio_QBCreate2PtPyramid(char (*fields)[255], const unsigned char* types, unsigned char lastEdited,
                                    short takeOnly);
 
 // Forgets the last object (a new document, a test's start).

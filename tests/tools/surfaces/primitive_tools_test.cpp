@@ -92,11 +92,11 @@ TEST_F(PrimitiveToolsTest, TypedCylinderDiametersOfZeroChangeNothingAndFourRebui
 {
     ASSERT_NE(twoPtCyl(Pt3D(0, 0, 0), Pt3D(0, 0, 5), 1), nullptr);
     const long commands = undoList.UndoCount();
-    typeReturn(cylinderuio_QBCreate2PtCylinder, {"0", "0", "0", "0", "0", "5", "0"}, 6);
+    typeReturn(Surf_cylinderuio_QBCreate2PtCylinder, {"0", "0", "0", "0", "0", "5", "0"}, 6);
     EXPECT_EQ(undoList.UndoCount(), commands);
     EXPECT_EQ(made().groups, 1u);
     EXPECT_NEAR(totalArea(ASURF_SKIN), 2 * M_PI * 5, 1e-6) << "unchanged";
-    typeReturn(cylinderuio_QBCreate2PtCylinder, {"0", "0", "0", "0", "0", "5", "4"}, 6);
+    typeReturn(Surf_cylinderuio_QBCreate2PtCylinder, {"0", "0", "0", "0", "0", "5", "4"}, 6);
     const Made m = made();
     EXPECT_EQ(m.groups, 1u) << "one cylinder stays in the document";
     EXPECT_EQ(m.curves, 2u);
@@ -117,7 +117,7 @@ TEST_F(PrimitiveToolsTest, AValueTypedAfterAnotherCommandLeavesThatCommandInPlac
     line->Undo(UNDO_REMOVE, 0);
     undoList.CloseList();
     const long commands = undoList.UndoCount();
-    typeReturn(cylinderuio_QBCreate2PtCylinder, {"0", "0", "0", "0", "0", "5", "4"}, 6);
+    typeReturn(Surf_cylinderuio_QBCreate2PtCylinder, {"0", "0", "0", "0", "0", "5", "4"}, 6);
     EXPECT_EQ(line->m_flags.deleted, 0) << "the line stays";
     EXPECT_EQ(made().groups, 1u) << "the old cylinder replaced, not kept beside the new";
     EXPECT_EQ(made().skins, 1u);
@@ -134,10 +134,10 @@ TEST_F(PrimitiveToolsTest, PyramidCountsBelowThreeAreIgnoredAndFractionsCutToWho
     SURFPRIM_Values().gNumSides = 6;
     ASSERT_NE(twoPtPyramid(Pt3D(0, 0, 0), Pt3D(0, 0, 3)), nullptr);
     EXPECT_EQ(made().skins, 6u);
-    typeReturn(pyramiduio_QBCreate2PtPyramid, {"0", "0", "0", "0", "0", "3", "2", "2"}, 7);
+    typeReturn(Surf_pyramiduio_QBCreate2PtPyramid, {"0", "0", "0", "0", "0", "3", "2", "2"}, 7);
     EXPECT_EQ(SURFPRIM_Values().gNumSides, 6) << "2 sides ignored";
     EXPECT_EQ(made().skins, 6u);
-    typeReturn(pyramiduio_QBCreate2PtPyramid, {"0", "0", "0", "0", "0", "3", "2", "4.7"}, 7);
+    typeReturn(Surf_pyramiduio_QBCreate2PtPyramid, {"0", "0", "0", "0", "0", "3", "2", "4.7"}, 7);
     const Made m = made();
     EXPECT_EQ(SURFPRIM_Values().gNumSides, 4);
     EXPECT_EQ(m.skins, 4u) << "four sides";
@@ -155,7 +155,7 @@ TEST_F(PrimitiveToolsTest, PyramidCountsBelowThreeAreIgnoredAndFractionsCutToWho
 TEST_F(PrimitiveToolsTest, ANegativeBlockLengthBuildsItsSizeAndShowsIt)
 {
     ASSERT_NE(twoPtBlock(Pt3D(0, 0, 0), Pt3D(0, 0, 2), 1, 1), nullptr);
-    typeReturn(blockuio_QBCreate2PtBlock, {"0", "0", "0", "0", "0", "2", "-3", "1"}, 6);
+    typeReturn(Surf_blockuio_QBCreate2PtBlock, {"0", "0", "0", "0", "0", "2", "-3", "1"}, 6);
     const Made m = made();
     EXPECT_EQ(m.groups, 1u);
     EXPECT_EQ(m.covers, 2u);
@@ -167,7 +167,7 @@ TEST_F(PrimitiveToolsTest, ANegativeBlockLengthBuildsItsSizeAndShowsIt)
     EXPECT_NEAR(totalArea(ASURF_SKIN), 2 * 2 * (3 + 1), 1e-6);
     EXPECT_EQ(nameOf(live(ENT_GROUP)[0]), ISTR_Text(3712));
     // A width too small to be one changes nothing.
-    typeReturn(blockuio_QBCreate2PtBlock, {"0", "0", "0", "0", "0", "2", "3", "0"}, 7);
+    typeReturn(Surf_blockuio_QBCreate2PtBlock, {"0", "0", "0", "0", "0", "2", "3", "0"}, 7);
     EXPECT_NEAR(totalArea(ASURF_SKIN), 2 * 2 * (3 + 1), 1e-6);
 }
 
@@ -187,9 +187,9 @@ TEST_F(PrimitiveToolsTest, TheSphereIsARevolvedHalfCircleWithItsAxisAcrossThePic
     EXPECT_NEAR(axis.length(), 4, 1e-9) << "a diameter";
     EXPECT_NEAR(axis.x * 0 + axis.y * 0 + axis.z * 2, 0, 1e-9) << "perpendicular to the picked direction";
     EXPECT_EQ(nameOf(s), ISTR_Text(3714));
-    typeReturn(sphereuio_QBCreate2PtSphere, {"1", "1", "1", "0", "0", "0"}, 3);
+    typeReturn(Surf_sphereuio_QBCreate2PtSphere, {"1", "1", "1", "0", "0", "0"}, 3);
     EXPECT_EQ(made().revolves, 1u) << "a null offset changes nothing";
-    typeReturn(sphereuio_QBCreate2PtSphere, {"0", "0", "0", "3", "0", "0"}, 3);
+    typeReturn(Surf_sphereuio_QBCreate2PtSphere, {"0", "0", "0", "3", "0", "0"}, 3);
     ASSERT_EQ(made().revolves, 1u);
     EXPECT_NEAR(area(live(ENT_FREEFORM_SURFACE, ASURF_REVOLVE)[0]), 36 * M_PI, 1e-6);
 }
