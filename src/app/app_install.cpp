@@ -53,6 +53,7 @@
 #include "entities/core/line_patterns.h"
 #include "entities/core/select_records.h"
 #include "entities/solids/solid_install.h"
+#include "entities/solids/solid_regen.h"
 #include "entities/surfaces/mesh.h"
 #include "entities/surfaces/surface_install.h"
 #include "tools/surfaces/mesh_params_dialog.h"
@@ -124,6 +125,8 @@
 #include "ui/print_dialogs.h"
 #include "ui/system_dialogs.h"
 #include "annotation/annotation_install.h"
+#include "annotation/text.h"
+#include "annotation/text_segments.h"
 #include "tools/annotation/tools_annotation_install.h"
 #include "dialogs/design_explorer.h"
 #include "dialogs/layer_manager.h"
@@ -668,6 +671,11 @@ void APP_InstallAll()
 
     // The annotation: texts and their fonts.
     ANNOT_InstallHooks();
+    // A text as the profile of a solid: its outlines.
+    SOLID_RegenHooks().textToCurves = [](EntData* e, qozList* curves, qozList* groups) -> short {
+        if (e == nullptr || e->m_flags.type != ENT_TEXT) return 0;
+        return TEXT_ToCurveList(static_cast<TextClass*>(e), curves, groups);
+    };
     // The text tool, its palette and menus, the prompt line's text entry,
     // sound and movie notes.
     TEXTTOOLS_InstallHooks();
