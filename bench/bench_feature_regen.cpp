@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "base/globals.h"
+#include "bench_solid_support.h"
 #include "base/qoz_list.h"
 #include "entities/core/document_context.h"
 #include "entities/core/entity_hooks.h"
@@ -33,11 +34,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
+using bench_solids::median;
+using bench_solids::setUp;
 
 constexpr double kPitch = 6;
 
@@ -113,17 +111,6 @@ struct Part {
     }
 };
 
-void setUp()
-{
-    static bool done = false;
-    if (done) return;
-    done = true;
-    globals = new GlobalClass;
-    GEI_Init();
-    CURVE_InstallHooks();
-    SOLIDS_InstallHooks();
-    ENT_State().linkRegenEnabled = 1;
-}
 
 void BM_RegenAllFeatures(benchmark::State& state)
 {

@@ -702,3 +702,156 @@ TEST_F(RegeneratorsTest, UndoingAnExtrusionsDistanceRebuildsTheOldBody)
     expectVolume(s, 2);
     EXPECT_NEAR(hi(s).z, 2, 1e-9);
 }
+
+// ---- more kinds against their closed forms
+
+TEST_F(RegeneratorsTest, APipeWithAnInnerRadiusAlongItsPathPieces)
+{
+    auto* line = new LineClass(Pt3D(0, 0, 0), Pt3D(0, 0, 6));
+    line->Regen();
+    doc.Insert(line);
+    SolidClass* pipe = add(217, "pipe");
+    link(line, pipe, LINK_SOLID_PIPE);
+    pipe->data.values[0] = 1, pipe->data.values[1] = 0.5;
+    ASSERT_EQ(pipe->Regen(), 1);
+    expectVolume(pipe, kPi * (1 - 0.25) * 6);
+    EXPECT_EQ(add(217, "no path")->Regen(), 0);
+}
+
+TEST_F(RegeneratorsTest, AThroughAllHoleCutsThroughAPartTwoThousandLong)
+{
+    SolidClass* part = boxOf(Pt3D(0, 0, 1000), 20, 20, 2000);
+    auto* hole = new HoleClass(212, 1, 0);
+    doc.Insert(hole);
+    hole->SetDiameter(2, 0);
+    hole->SetDepth(5, 0);
+    link(part, hole, LINK_SOLID_HOLE, LINK_CLASS_HISTORY);
+    Pt3D top(0, 0, 2000);
+    auto* at = new PointClass(top);
+    doc.Insert(at);
+    link(at, hole, LINK_FEATURE_LOCATION);
+    ASSERT_EQ(hole->Regen(), 1);
+    expectVolume(hole, 800000 - 2000 * kPi);
+    EXPECT_EQ(hole->data.firstRefId, faceLooking(part, Pt3D(0, 0, 1)));
+}
+
+TEST_F(RegeneratorsTest, ARectangularArrayRepeatsItsUnionsToolByItsCountsAndSpacings)
+{
+    SolidClass* base = boxOf(Pt3D(0, 0, 0), 40, 40, 2);
+    SolidClass* peg = boxOf(Pt3D(-10, -10, 2), 1, 1, 2);
+    SolidClass* unite = add(200, "peg");
+    link(base, unite, LINK_SOLID_UNION, LINK_CLASS_HISTORY);
+    link(peg, unite, LINK_SOLID_UNION);
+    ASSERT_EQ(unite->Regen(), 1);
+    SolidClass* array = add(208, "array");
+    link(unite, array, LINK_SOLID_RECT_ARRAY, LINK_CLASS_HISTORY);
+    link(unite, array, LINK_SOLID_RECT_ARRAY);
+    array->data.options[0] = 3, array->data.options[1] = 2;
+    array->data.values[0] = 5, array->data.values[1] = 7;
+    ASSERT_EQ(array->Regen(), 1);
+    // The pegs rise 2 above the plate: six of them, the last 10 along x and 7 along y.
+    expectVolume(array, 3200 + 6 * 2);
+    EXPECT_NEAR(hi(array).x, 20, 1e-9);
+    Pt3D a, b;
+    vertexBox(array, &a, &b);
+    EXPECT_NEAR(b.z, 3, 1e-9);
+}
+
+TEST_F(RegeneratorsTest, ACoaxialAlignBringsTheAxesTogetherAndKeepsTheAxialPosition)
+{
+    SolidClass* fixed = cylinder(Pt3D(0, 0, 0), Pt3D(0, 0, 10), 1).release();
+    doc.Insert(fixed);
+    SolidClass* moving = cylinder(Pt3D(5, 3, 2), Pt3D(5, 3, 6), 0.5).release();
+    doc.Insert(moving);
+    auto sideOf = [](EntData* c) {
+        qozList ids(sizeof(long), 10);
+        GEI_GetEntityIds(c, 1, &ids);
+        for (long i = 0; i < ids.Count(); ++i) {
+            const long id = *static_cast<long*>(ids.Data(i));
+            Pt3D p, d;
+            double r1 = 0, r2 = 0;
+            if (GEI_GetFaceType(c, id, &p, &d, &r1, &r2, nullptr) == 2) return id;
+        }
+        return -1L;
+    };
+    auto* align = new AssemblyClass();
+    doc.Insert(align);
+    align->SetAsmType(3);
+    align->SetFromFace(sideOf(moving), 0, 0);
+    align->SetToFace(sideOf(fixed), 0, 0);
+    link(moving, align, LINK_ASSEMBLY, LINK_CLASS_HISTORY);
+    link(fixed, align, LINK_ASSEMBLY);
+    ASSERT_EQ(align->Regen(), 1);
+    expectVolume(align, kPi * 0.25 * 4);
+    // The box of the body (a cylinder's vertices lie on its seam only).
+    Pt3D a, b;
+    bodyBox(align, &a, &b);
+    EXPECT_TRUE(near(a, Pt3D(-0.5, -0.5, 2), 1e-6)) << a.x << " " << a.y << " " << a.z;
+    EXPECT_TRUE(near(b, Pt3D(0.5, 0.5, 6), 1e-6)) << b.x << " " << b.y << " " << b.z;
+}
+
+// ---- references that persist through edits
+
+namespace {
+// How many faces of the body are of the kind (1 plane, 2 cylinder or
+// cone, 3 sphere, 4 torus).
+int facesOfKind(EntData* e, short kind)
+{
+    qozList ids(sizeof(long), 10);
+    GEI_GetEntityIds(e, 1, &ids);
+    int n = 0;
+    for (long i = 0; i < ids.Count(); ++i) {
+        Pt3D p, d;
+        double r1 = 0, r2 = 0;
+        if (GEI_GetFaceType(e, *static_cast<long*>(ids.Data(i)), &p, &d, &r1, &r2, nullptr) == kind) ++n;
+    }
+    return n;
+}
+}  // namespace
+
+TEST_F(RegeneratorsTest, TwentyResizesOfABlockKeepTheHoleAndTheFilletOnItsRim)
+{
+    SolidClass* block = boxOf(Pt3D(0, 0, 2), 20, 10, 4);
+    auto* hole = new HoleClass(212, 1, 0);
+    doc.Insert(hole);
+    hole->SetDiameter(2, 0);
+    hole->SetDepth(4, 0);
+    link(block, hole, LINK_SOLID_HOLE, LINK_CLASS_HISTORY);
+    Pt3D at(3, 0, 4);
+    auto* point = new PointClass(at);
+    doc.Insert(point);
+    link(point, hole, LINK_FEATURE_LOCATION);
+    ASSERT_EQ(hole->Regen(), 1);
+    long rim = -1;
+    for (long id : hole->data.newEdgeIds) {
+        long type = 0, count = 0;
+        Pt3D s, t, st, et;
+        double length = 0;
+        if (GEI_EdgeProperties(hole, id, &type, &s, &t, &st, &et, &length, &count) != 0 && s.z > 3.999) rim = id;
+    }
+    ASSERT_GT(rim, 0);
+    long f1 = -1, f2 = -1;
+    ASSERT_EQ(GEI_GetFaceFromEdge(hole, rim, &f1, &f2), 1);
+    auto* fillet = new BlendSolidClass();
+    fillet->m_flags.SetSubType(210);
+    doc.Insert(fillet);
+    link(hole, fillet, LINK_SOLID_FILLET, LINK_CLASS_HISTORY);
+    fillet->data.values[0] = 0.25;
+    fillet->data.values[4] = static_cast<double>(rim);
+    fillet->data.values[5] = static_cast<double>(f1);
+    fillet->data.values[6] = static_cast<double>(f2);
+    ASSERT_EQ(fillet->Regen(), 1);
+    const double rounded = volumeOf(fillet);
+    for (int edit = 1; edit <= 20; ++edit) {
+        const double length = 20 + edit;
+        block->data.values[0] = length;
+        LINK_SetRegenDue(1, block);
+        ASSERT_EQ(FEATU_RegenTree(fillet, 0), 1) << edit;
+        // The hole stays where it stands, through the block; its rim keeps
+        // the one rounded face.
+        EXPECT_EQ(facesOfKind(fillet, 4), 1) << edit;
+        EXPECT_EQ(facesOfKind(fillet, 2), 1) << edit;
+        EXPECT_NEAR(volumeOf(fillet), rounded + (length - 20) * 40, 1e-6 * rounded) << edit;
+        EXPECT_EQ(fillet->data.featureState, 0) << edit;
+    }
+}
