@@ -159,7 +159,9 @@ void BM_RegenAllFeatures(benchmark::State& state)
     state.counters["failed_regen"] = static_cast<double>(failedRegen + part.failed);
     state.counters["failed_direct"] = static_cast<double>(failedDirect);
 }
-BENCHMARK(BM_RegenAllFeatures)->Arg(10)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_RegenAllFeatures)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond)->Iterations(5);
+// The longest chain once: one pass of each takes a minute.
+BENCHMARK(BM_RegenAllFeatures)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

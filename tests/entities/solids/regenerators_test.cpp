@@ -134,6 +134,19 @@ protected:
         }
         return -1;
     }
+    // A through-all hole of diameter 2 on the base at the point, in the document.
+    HoleClass* throughHole(SolidClass* base, Pt3D at)
+    {
+        auto* hole = new HoleClass(212, 1, 0);
+        doc.Insert(hole);
+        hole->SetDiameter(2, 0);
+        hole->SetDepth(5, 0);
+        link(base, hole, LINK_SOLID_HOLE, LINK_CLASS_HISTORY);
+        auto* point = new PointClass(at);
+        doc.Insert(point);
+        link(point, hole, LINK_FEATURE_LOCATION);
+        return hole;
+    }
     static void expectVolume(EntData* e, double expected, double relative = 1e-6)
     {
         EXPECT_NEAR(volumeOf(e), expected, std::fabs(expected) * relative);
@@ -721,15 +734,7 @@ TEST_F(RegeneratorsTest, APipeWithAnInnerRadiusAlongItsPathPieces)
 TEST_F(RegeneratorsTest, AThroughAllHoleCutsThroughAPartTwoThousandLong)
 {
     SolidClass* part = boxOf(Pt3D(0, 0, 1000), 20, 20, 2000);
-    auto* hole = new HoleClass(212, 1, 0);
-    doc.Insert(hole);
-    hole->SetDiameter(2, 0);
-    hole->SetDepth(5, 0);
-    link(part, hole, LINK_SOLID_HOLE, LINK_CLASS_HISTORY);
-    Pt3D top(0, 0, 2000);
-    auto* at = new PointClass(top);
-    doc.Insert(at);
-    link(at, hole, LINK_FEATURE_LOCATION);
+    HoleClass* hole = throughHole(part, Pt3D(0, 0, 2000));
     ASSERT_EQ(hole->Regen(), 1);
     expectVolume(hole, 800000 - 2000 * kPi);
     EXPECT_EQ(hole->data.firstRefId, faceLooking(part, Pt3D(0, 0, 1)));
@@ -812,15 +817,7 @@ int facesOfKind(EntData* e, short kind)
 TEST_F(RegeneratorsTest, TwentyResizesOfABlockKeepTheHoleAndTheFilletOnItsRim)
 {
     SolidClass* block = boxOf(Pt3D(0, 0, 2), 20, 10, 4);
-    auto* hole = new HoleClass(212, 1, 0);
-    doc.Insert(hole);
-    hole->SetDiameter(2, 0);
-    hole->SetDepth(4, 0);
-    link(block, hole, LINK_SOLID_HOLE, LINK_CLASS_HISTORY);
-    Pt3D at(3, 0, 4);
-    auto* point = new PointClass(at);
-    doc.Insert(point);
-    link(point, hole, LINK_FEATURE_LOCATION);
+    HoleClass* hole = throughHole(block, Pt3D(3, 0, 4));
     ASSERT_EQ(hole->Regen(), 1);
     long rim = -1;
     for (long id : hole->data.newEdgeIds) {
