@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "base/globals.h"
+#include "bench_solid_support.h"
 #include "entities/core/entity_hooks.h"
 #include "entities/core/entity_list.h"
 #include "entities/curves/curve_install.h"
@@ -30,11 +31,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using solids::PrimitiveKind;
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
+using bench_solids::median;
 
 // The primitive of the i-th row (a diagonal block for every row when
 // `blocks`), placed on a grid so that none overlaps.
@@ -126,17 +123,7 @@ short build(SolidClass* s)
     return 0;
 }
 
-void setUp()
-{
-    static bool done = false;
-    if (done) return;
-    done = true;
-    globals = new GlobalClass;
-    GEI_Init();
-    CURVE_InstallHooks();
-    SOLIDS_InstallHooks();
-    ENT_State().linkRegenEnabled = 1;
-}
+using bench_solids::setUp;
 
 void regenPrimitives(benchmark::State& state, bool blocks)
 {

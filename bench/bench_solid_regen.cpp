@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "base/globals.h"
+#include "bench_solid_support.h"
 #include "entities/core/document_context.h"
 #include "entities/core/entity_hooks.h"
 #include "entities/core/entity_list.h"
@@ -30,11 +31,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
+using bench_solids::median;
+using bench_solids::setUp;
 
 struct Chain {
     EntListClass doc;
@@ -72,17 +70,6 @@ struct Chain {
     }
 };
 
-void setUp()
-{
-    static bool done = false;
-    if (done) return;
-    done = true;
-    globals = new GlobalClass;
-    GEI_Init();
-    CURVE_InstallHooks();
-    SOLIDS_InstallHooks();
-    ENT_State().linkRegenEnabled = 1;
-}
 
 void BM_RegenAllSuppressed(benchmark::State& state)
 {

@@ -53,6 +53,7 @@
 #include "entities/core/line_patterns.h"
 #include "entities/core/select_records.h"
 #include "entities/solids/solid_install.h"
+#include "entities/solids/solid_regen.h"
 #include "entities/surfaces/mesh.h"
 #include "entities/surfaces/surface_install.h"
 #include "tools/surfaces/mesh_params_dialog.h"
@@ -127,6 +128,8 @@
 #include "annotation/picture.h"
 #include "tools/annotation/picture_tool.h"
 #include "tools/annotation/symbol_tools.h"
+#include "annotation/text.h"
+#include "annotation/text_segments.h"
 #include "tools/annotation/tools_annotation_install.h"
 #include "annotation/symbol_library.h"
 #include "dialogs/design_explorer.h"
@@ -676,6 +679,11 @@ void APP_InstallAll()
     // place-picture tool for opened image files and pasted images.
     PICT_InstallHooks();
     PICTTOOLS_InstallHooks();
+    // A text as the profile of a solid: its outlines.
+    SOLID_RegenHooks().textToCurves = [](EntData* e, qozList* curves, qozList* groups) -> short {
+        if (e == nullptr || e->m_flags.type != ENT_TEXT) return 0;
+        return TEXT_ToCurveList(static_cast<TextClass*>(e), curves, groups);
+    };
     // The text tool, its palette and menus, the prompt line's text entry,
     // sound and movie notes.
     TEXTTOOLS_InstallHooks();

@@ -489,13 +489,6 @@ short GEI_FALArray(EntData* parent, EntData* array)
 // ---------------------------------------------------------------------------
 // The general feature array
 
-namespace {
-
-// The array's instances are its parents by this link kind.
-constexpr short kInstanceLink = 124;
-
-}  // namespace
-
 short _MoveBodyToProfile(BODY* body, EntData* instance)
 {
     ENTITY* placed = GEI_GetEntity(instance);
@@ -524,7 +517,7 @@ short GEI_FeatureArray(EntData* parent, EntData* array)
     if (parent == nullptr || array == nullptr)
         return 0;
     qozList links;
-    LINK_GetLinks(links, array, LINK_DIR_PARENT, kInstanceLink);
+    LINK_GetLinks(links, array, LINK_DIR_PARENT, LINK_FEATURE_LOCATION);
     std::vector<EntData*> instances;
     for (long i = links.Count() - 1; i >= 0; i--)
         if (EntData* instance = static_cast<EntData*>(links.Data(i)))

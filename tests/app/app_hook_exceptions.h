@@ -117,20 +117,6 @@ inline const std::vector<std::string>& APP_LaterOwnerSlots()
         "WindowHooks::equationUpdate",
         // Solids and assemblies
         "EntHooks::drawTrimCurve",
-        "KernelFeatureFields::arrayData",
-        "KernelFeatureFields::deformData",
-        "KernelFeatureFields::extrusionData",
-        "KernelFeatureFields::lipData",
-        "KernelFeatureFields::localOpData",
-        "KernelFeatureFields::loftData",
-        "KernelFeatureFields::moveKind",
-        "KernelFeatureFields::multiWallShell",
-        "KernelFeatureFields::pathSweepData",
-        "KernelFeatureFields::ribData",
-        "KernelFeatureFields::setInstanceEdgeIds",
-        "KernelFeatureFields::setSolidFromFacesKind",
-        "KernelFeatureFields::skinSolidData",
-        "KernelFeatureFields::solidFromFacesData",
         // Surfaces and meshes
         // Solids, surfaces, instances, history copies, sketches, symbols, render materials: the context menus' services
         "ContextHooks::addMaterialToLibrary",

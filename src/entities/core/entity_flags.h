@@ -47,6 +47,9 @@ enum EntType : int32_t {
 
 // Bits of the 32-bit bit flags.
 inline constexpr uint32_t FLAG_EvenDistribution = 0x8000;
+// A split piece that its split no longer produces, or a dependant of one:
+// hidden until the split produces the piece again.
+inline constexpr uint32_t FLAG_LostSplitPiece = 0x4000000;
 inline constexpr uint32_t FLAG_DrawingViewCurve = 0x8000000;
 inline constexpr uint32_t FLAG_UpdatingParents = 0x10000000;
 inline constexpr uint32_t FLAG_TextHorizontal = 0x20000000;

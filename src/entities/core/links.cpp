@@ -371,6 +371,9 @@ constexpr const char* kKindNames[] = {
     "LINK_SKETCH_AXIS",
     "LINK_SURFACE_CLIP",
     "LINK_SKETCH_PROJECT",
+    "LINK_FEATURE_LOCATION",
+    "LINK_SOLID_FEATURE_ARRAY",
+    "LINK_LIGHT_PATH",
 };
 
 }  // namespace

@@ -178,6 +178,13 @@ enum : short {
     LINK_SKETCH_AXIS = 121,
     LINK_SURFACE_CLIP = 122,
     LINK_SKETCH_PROJECT = 123,
+    // The locations of a hole, a boss or a feature array (points, circles,
+    // instances).
+    LINK_FEATURE_LOCATION = 124,
+    // A feature array's arrayed feature.
+    LINK_SOLID_FEATURE_ARRAY = 125,
+    // A light's path curve.
+    LINK_LIGHT_PATH = 126,
     // A kind without a name that lights use.
     LINK_LIGHT_DIRECTION = 127,
     // Kind selectors: every kind, every kind but history records, history records only.
@@ -186,7 +193,7 @@ enum : short {
     LINK_HISTORY_ONLY = 253,
 };
 
-// The name of a link kind ("LINK_SPATIAL" ... "LINK_SKETCH_PROJECT",
+// The name of a link kind ("LINK_SPATIAL" ... "LINK_LIGHT_PATH",
 // "LINK_ALL"); null for a kind without a name.
 const char* LINK_KindName(short kind);
 

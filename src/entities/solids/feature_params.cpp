@@ -261,7 +261,12 @@ short ShellSolidClass::SetFaceProperties(long face, double thickness, short remo
 
 short ShellSolidClass::GetFaceProperties(long face, double* thickness, short* removed)
 {
-    const SolidMiscClass* r = GetMiscClass(face);
+    return SHELL_GetFaceProperties(*this, face, thickness, removed);
+}
+
+short SHELL_GetFaceProperties(SolidClass& shell, long face, double* thickness, short* removed)
+{
+    const SolidMiscClass* r = shell.GetMiscClass(face);
     if (r == nullptr) return 0;
     long flag = 0;
     r->GetMiscData(kShellThickness, nullptr, thickness);

@@ -58,6 +58,10 @@ public:
     short GetFaceProperties(long face, double* thickness, short* removed);
 };
 
+// ShellSolidClass::GetFaceProperties of any solid that keeps a shell's
+// face records.
+short SHELL_GetFaceProperties(SolidClass& shell, long face, double* thickness, short* removed);
+
 class TaperSolidClass : public SolidClass {
 public:
     TaperSolidClass() = default;

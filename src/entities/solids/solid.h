@@ -219,6 +219,8 @@ public:
     void UsePreciseFacets(short on);
     short CalcFacets();
     void FreeDisplayLists();
+    // Frees the cached extents record.
+    void FreeExtents();
     short CheckDisplayStatus();
     void CopyDisplayList(SolidClass* target, const Matrix4& m);
     // Releases the shading cache and the render primitives (facets changed).

@@ -469,6 +469,7 @@ void SOLIDS_InstallHooks()
     fields.featureState = &featureState;
     fields.setFeatureState = &setFeatureState;
     SOLIDS_InstallPrimitiveFields();
+    SOLIDS_InstallFeatureFields();
     fields.blendData = &SOLIDS_BlendData;
     fields.holeData = &SOLIDS_HoleData;
     fields.setHoleLocation = &SOLIDS_SetHoleLocation;

@@ -5,3 +5,7 @@
 #pragma once
 
 void SOLIDS_InstallHooks();
+// The feature fields of profiles, arrays, lips and ribs, local face
+// operations, warps, deformations, skins, lofts and stitched solids
+// (feature_fields.cpp); SOLIDS_InstallHooks runs it.
+void SOLIDS_InstallFeatureFields();

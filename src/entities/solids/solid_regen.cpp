@@ -17,13 +17,9 @@
 
 namespace {
 
-constexpr unsigned char kPlainSolid = 16;
-constexpr unsigned char kAssembly = 45;
 constexpr unsigned char kContainer = 53;
-constexpr unsigned char kSplitPiece = 204;
 constexpr unsigned char kSplitResult = 205;
 constexpr unsigned char kSketch = 237;
-constexpr unsigned char kFeatureArrayInstance = 248;
 
 long gRegenCount = 0;
 SolidChainPass* gPass = nullptr;
@@ -31,8 +27,6 @@ SolidChainPass* gPass = nullptr;
 bool hasBody(const EntData* e) { return GEI_GetEntity(e) != nullptr; }
 
 bool hasAssoc() { return ENT_Hooks().hasAssoc == nullptr || ENT_Hooks().hasAssoc(); }
-
-short notMine(SolidClass*) { return -1; }
 
 SolidRegeneratorRow gRegenerators[SOLID_RegeneratorCount] = {
     {"SOLIDU_RegenPrimitive", &SOLIDU_RegenPrimitive}, {"SOLIDU_RegenProfile", &SOLIDU_RegenProfile},
@@ -115,25 +109,10 @@ SolidSketchRegenerator& SOLID_SketchRegenerator()
 
 long SOLID_RegenCount() { return gRegenCount; }
 
-short SOLIDU_RegenProfile(SolidClass* solid) { return notMine(solid); }
-short SOLIDU_RegenFeature(SolidClass* solid) { return notMine(solid); }
-
-short SOLIDU_RegenOther(SolidClass* solid)
+SolidRegenHooks& SOLID_RegenHooks()
 {
-    if (solid == nullptr) return 0;
-    switch (solid->SubType()) {
-    case kPlainSolid:
-    case kAssembly:
-        return hasBody(solid) ? 1 : 0;
-    case INST_SolidSubType:
-    case kFeatureArrayInstance:
-        return INST_RegenInstance(solid);
-    case kSketch:
-        return SOLID_SketchRegenerator() != nullptr ? SOLID_SketchRegenerator()(solid) : 1;
-    case kSplitPiece:
-    default:
-        return 1;
-    }
+    static SolidRegenHooks hooks;
+    return hooks;
 }
 
 short SOLID_RegenHistorySolid(SolidClass* container)
@@ -232,6 +211,12 @@ SolidClass* SOLIDU_GetHistoryContainer(EntData* entity, short create)
     return container;
 }
 
+void SolidClass::FreeExtents()
+{
+    ENT_FreeBlock(m_extents);
+    m_extents = nullptr;
+}
+
 short SolidClass::AttachFeatureClues()
 {
     if (SubType() == kContainer || SubType() == kSplitResult || data.featureState != 0) return 1;
@@ -292,8 +277,7 @@ short SolidClass::Regen()
         if (data.featureState == 3) data.featureState = 0;
         FreeDisplayLists();
         SetEdgeFaceIds(hadBody ? 0 : 1);
-        ENT_FreeBlock(m_extents);
-        m_extents = nullptr;
+        FreeExtents();
         // The own mark goes first: marking starts from an entity that is
         // not due, so the dependants are reached.
         m_flags.SetRegenDue(0);

@@ -20,6 +20,10 @@
 
 namespace solid_testing {
 
+// A feature kind that no regenerator knows: its regeneration keeps the body
+// it has, so a chain of them stands for any history.
+inline constexpr unsigned char kStandIn = 199;
+
 class RegenTest : public SolidTest {
 protected:
     void SetUp() override
@@ -91,7 +95,7 @@ protected:
     }
     // A chain: a box, then features of `sub` each with a copy of the box's
     // body, named "F2", "F3", ... in order.
-    std::vector<SolidClass*> chain(int n, unsigned char sub = 200)
+    std::vector<SolidClass*> chain(int n, unsigned char sub = kStandIn)
     {
         std::vector<SolidClass*> out{box()};
         out.front()->SetName("F1");

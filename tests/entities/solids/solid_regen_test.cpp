@@ -12,8 +12,8 @@ namespace {
 
 class SolidRegenTest : public RegenTest {};
 
-// A regenerator of the feature row that fails for sub-type 200 only.
-short failUnions(SolidClass* s) { return s->SubType() == 200 ? 0 : -1; }
+// A regenerator of the feature row that fails for the chains' features only.
+short failUnions(SolidClass* s) { return s->SubType() == kStandIn ? 0 : -1; }
 
 // A primitive regenerator that builds a box's body for sub-type 120.
 short buildBoxes(SolidClass* s) { return s->SubType() == 120 ? GEI_BlockSolid(s) : -1; }

@@ -1,0 +1,854 @@
+// The regenerators of profile solids, features, assemblies and the other
+// kinds: bodies against their closed forms, and the failures that must
+// stop before the kernel, say why, and keep the last good body.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "base/log.h"
+#include "base/msglog.h"
+#include "entities/core/group.h"
+#include "entities/curves/line.h"
+#include "entities/curves/point.h"
+#include "entities/solids/assembly.h"
+#include "entities/solids/feature_params.h"
+#include "entities/surfaces/free_surface.h"
+#include "entities/surfaces/plane_surface.h"
+#include "regen_fixture.h"
+#include "support/temp_dir.h"
+
+using namespace solid_testing;
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+// The error log while it lives, read back as text.
+class LogCapture {
+public:
+    LogCapture()
+    {
+        m_appender = new Log::FileAppender(m_dir.file("app.log"), Log::Level::Info);
+        m_target = new Log::Target(m_appender, new Log::LogLayout);
+        Log::LogManager::GetInstance().AddTarget(m_target);
+    }
+    ~LogCapture() { Log::LogManager::GetInstance().RemoveTarget(m_target); }
+    std::string Text()
+    {
+        m_appender->Flush();
+        return testing_support::readFile(m_appender->Path());
+    }
+    // How many times the text occurs in the log.
+    int Count(const std::string& what)
+    {
+        const std::string text = Text();
+        int n = 0;
+        for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+        return n;
+    }
+
+private:
+    testing_support::TempDir m_dir;
+    Log::FileAppender* m_appender = nullptr;
+    Log::Target* m_target = nullptr;
+};
+
+class RegeneratorsTest : public RegenTest {
+protected:
+    void TearDown() override
+    {
+        SOLID_RegenHooks() = SolidRegenHooks();
+        RegenTest::TearDown();
+    }
+
+    // A closed polyline of lines through the corners, in the document.
+    std::vector<EntData*> outline(const std::vector<Pt3D>& corners)
+    {
+        std::vector<EntData*> lines;
+        for (size_t i = 0; i < corners.size(); ++i) {
+            auto* l = new LineClass(corners[i], corners[(i + 1) % corners.size()]);
+            l->Regen();
+            doc.Insert(l);
+            lines.push_back(l);
+        }
+        return lines;
+    }
+    // A planar surface whose one face the outline bounds, in the document.
+    ASurfClass* profile(const std::vector<Pt3D>& corners)
+    {
+        qozList curves;
+        for (EntData* l : outline(corners)) curves.Add(l);
+        auto* s = new ASurfClass();
+        EXPECT_GT(GEI_CurveToFaces(curves, s), 0);
+        doc.Insert(s);
+        return s;
+    }
+    // The unit square in the xy plane with a corner at the origin.
+    ASurfClass* unitSquare() { return profile({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}); }
+    // A box of the sizes centred on the point, in the document.
+    SolidClass* boxOf(Pt3D centre, double x, double y, double z)
+    {
+        SolidClass* s = block(centre, x, y, z).release();
+        doc.Insert(s);
+        return s;
+    }
+    static void link(EntData* parent, EntData* child, short kind, unsigned char linkClass = LINK_CLASS_ORDINARY)
+    {
+        LINK_AddPCLink(parent, child, kind, 0, linkClass);
+    }
+    GroupClass* group(const std::vector<EntData*>& members)
+    {
+        auto* g = new GroupClass();
+        doc.Insert(g);
+        for (EntData* m : members) GROUP_AddMember(g, m);
+        return g;
+    }
+    static Pt3D lo(EntData* e)
+    {
+        Pt3D a, b;
+        vertexBox(e, &a, &b);
+        return a;
+    }
+    static Pt3D hi(EntData* e)
+    {
+        Pt3D a, b;
+        vertexBox(e, &a, &b);
+        return b;
+    }
+    // The normal of the face of the id at its middle.
+    static Pt3D normalOf(EntData* e, long id)
+    {
+        Pt3D p, n;
+        GEI_SolidPtNorm(e, id, 0.5, 0.5, &p, &n);
+        return n;
+    }
+    // The id of the face of a box that looks along the direction.
+    static long faceLooking(EntData* e, const Pt3D& d)
+    {
+        qozList ids(sizeof(long), 10);
+        GEI_GetEntityIds(e, 1, &ids);
+        for (long i = 0; i < ids.Count(); ++i) {
+            const long id = *static_cast<long*>(ids.Data(i));
+            const Pt3D n = normalOf(e, id);
+            if (n.x * d.x + n.y * d.y + n.z * d.z > 0.999) return id;
+        }
+        return -1;
+    }
+    // A through-all hole of diameter 2 on the base at the point, in the document.
+    HoleClass* throughHole(SolidClass* base, Pt3D at)
+    {
+        auto* hole = new HoleClass(212, 1, 0);
+        doc.Insert(hole);
+        hole->SetDiameter(2, 0);
+        hole->SetDepth(5, 0);
+        link(base, hole, LINK_SOLID_HOLE, LINK_CLASS_HISTORY);
+        auto* point = new PointClass(at);
+        doc.Insert(point);
+        link(point, hole, LINK_FEATURE_LOCATION);
+        return hole;
+    }
+    static void expectVolume(EntData* e, double expected, double relative = 1e-6)
+    {
+        EXPECT_NEAR(volumeOf(e), expected, std::fabs(expected) * relative);
+    }
+};
+
+}  // namespace
+
+// ---- profiles
+
+TEST_F(RegeneratorsTest, ExtrusionsFollowTheirDistanceDraftUpToFaceAndBothSides)
+{
+    ASurfClass* square = unitSquare();
+    struct Case {
+        const char* name;
+        double distance, draft;
+        short general, extent;
+        double volume, zLow, zHigh;
+    } cases[] = {
+        {"straight", 3, 0, 0, 0, 3, 0, 3},
+        // Each side moves in by tan 5 over the height: (1 - 2kz)^2 integrated over 3.
+        {"drafted", 3, 5, 0, 0, 0, 0, 3},
+        {"half each side", 3, 0, 1, 4, 3, -1.5, 1.5},
+    };
+    const double k = std::tan(5 * kPi / 180);
+    cases[1].volume = 3 - 2 * k * 9 + 4 * k * k * 9;
+    for (const Case& c : cases) {
+        SolidClass* s = add(4, c.name);
+        s->data.values[0] = c.distance, s->data.values[1] = c.draft;
+        s->data.values[4] = 0, s->data.values[5] = 0, s->data.values[6] = 1;
+        s->data.options[0] = c.general, s->data.options[1] = c.extent;
+        link(square, s, LINK_SOLID_EXTRUDE_VEC);
+        ASSERT_EQ(s->Regen(), 1) << c.name;
+        expectVolume(s, c.volume);
+        EXPECT_NEAR(lo(s).z, c.zLow, 1e-9) << c.name;
+        EXPECT_NEAR(hi(s).z, c.zHigh, 1e-9) << c.name;
+    }
+    EXPECT_TRUE(notes().empty());
+}
+
+TEST_F(RegeneratorsTest, AnExtrusionGoesUpToAFaceOnlyWhileAnUpToFaceIsNamed)
+{
+    ASurfClass* square = unitSquare();
+    SolidClass* wall = boxOf(Pt3D(0.5, 0.5, 7.5), 10, 10, 1);
+    const long bottom = faceLooking(wall, Pt3D(0, 0, -1));
+    ASSERT_GT(bottom, 0);
+    SolidClass* s = add(4, "up to");
+    s->data.values[0] = 1;
+    s->data.values[6] = 1;
+    link(square, s, LINK_SOLID_EXTRUDE_VEC);
+    link(wall, s, LINK_SOLID_EXTRUDE_VEC);
+    // An up-to id of 0: the second parent is not looked at.
+    ASSERT_EQ(s->Regen(), 1);
+    expectVolume(s, 1);
+    s->data.values[2] = static_cast<double>(bottom);
+    ASSERT_EQ(s->Regen(), 1);
+    expectVolume(s, 7);
+}
+
+TEST_F(RegeneratorsTest, LathesTurnAboutTheirAxisPointsAndOneWithoutAnAxisFailsBeforeTheKernel)
+{
+    // The rectangle [2, 3] x [0, 1] in the xz plane.
+    ASurfClass* rect = profile({{2, 0, 0}, {3, 0, 0}, {3, 0, 1}, {2, 0, 1}});
+    const Pt3D axis[2] = {Pt3D(0, 0, 0), Pt3D(0, 0, 1)};
+    for (double angle : {360.0, 90.0}) {
+        SolidClass* s = add(1, "lathe");
+        s->AssignPts(axis, 2);
+        s->data.values[0] = angle;
+        link(rect, s, LINK_SOLID_LATHE_AXIS);
+        ASSERT_EQ(s->Regen(), 1) << angle;
+        expectVolume(s, 5 * kPi * angle / 360);
+    }
+    SolidClass* s = add(1, "no axis");
+    s->AssignPts(axis, 2);
+    s->data.values[0] = 90;
+    link(rect, s, LINK_SOLID_LATHE_AXIS);
+    ASSERT_EQ(s->Regen(), 1);
+    ENTITY* body = GEI_GetEntity(s);
+    const Pt3D same[2] = {Pt3D(0, 0, 0), Pt3D(0, 0, 0)};
+    s->AssignPts(same, 2);
+    notes().clear();
+    EXPECT_EQ(s->Regen(), 0);
+    EXPECT_EQ(s->data.featureState, 3);
+    EXPECT_EQ(GEI_GetEntity(s), body);
+    ASSERT_EQ(notes().size(), 1u);
+    EXPECT_EQ(notes()[0], entry(6330));
+}
+
+TEST_F(RegeneratorsTest, ASweepAlongAnLShapedPathKeepsOneOrThreeDefinitionPoints)
+{
+    // The unit square standing at the path's start, looking along x.
+    ASurfClass* square = profile({{0, -0.5, -0.5}, {0, 0.5, -0.5}, {0, 0.5, 0.5}, {0, -0.5, 0.5}});
+    std::vector<EntData*> path = {new LineClass(Pt3D(0, 0, 0), Pt3D(10, 0, 0)),
+                                  new LineClass(Pt3D(10, 0, 0), Pt3D(10, 10, 0))};
+    for (EntData* l : path) l->Regen(), doc.Insert(l);
+    for (int points : {1, 3}) {
+        SolidClass* s = add(3, "sweep");
+        std::vector<Pt3D> kept = {Pt3D(1, 2, 3), Pt3D(4, 5, 6), Pt3D(7, 8, 9)};
+        s->AssignPts(kept.data(), points);
+        link(square, s, LINK_SOLID_SWEEP_PATH);
+        // The path parents in reverse order: the sort makes one chain.
+        link(path[1], s, LINK_SOLID_SWEEP_PATH);
+        link(path[0], s, LINK_SOLID_SWEEP_PATH);
+        ASSERT_EQ(s->Regen(), 1) << points;
+        // The same body as the sweep along the chain in path order.
+        SolidClass* direct = add(3, "direct");
+        qozList chain;
+        chain.Add(path[0]);
+        chain.Add(path[1]);
+        ASSERT_EQ(GEI_SweepSolid(square, &chain, direct, nullptr, nullptr), 1);
+        EXPECT_NEAR(volumeOf(s), volumeOf(direct), 1e-9) << points;
+        EXPECT_NEAR(hi(s).y, hi(direct).y, 1e-9) << points;
+        EXPECT_NEAR(hi(s).y, 10, 1e-6) << "the sweep reaches the end of the second leg";
+        ASSERT_EQ(s->GetNumDefPts(), points);
+        for (int i = 0; i < points; ++i) EXPECT_TRUE(near(s->GetPts(i), kept[static_cast<size_t>(i)]));
+    }
+}
+
+TEST_F(RegeneratorsTest, ATextProfileWithoutOutlinesFailsAndLeavesNoTemporaryEntity)
+{
+    static int made = 0;
+    SOLID_RegenHooks().textToCurves = [](EntData*, qozList*, qozList*) -> short {
+        ++made;
+        return 0;
+    };
+    auto* text = new SolidClass();  // stands for a text entity: only its type is read
+    text->m_flags.type = ENT_TEXT;
+    doc.Insert(text);
+    const long before = doc.Count();
+    for (unsigned char sub : {1, 4}) {
+        SolidClass* s = add(sub, "text");
+        const Pt3D axis[2] = {Pt3D(0, 0, 0), Pt3D(0, 0, 1)};
+        s->AssignPts(axis, 2);
+        s->data.values[0] = 1, s->data.values[6] = 1;
+        link(text, s, sub == 1 ? LINK_SOLID_LATHE_AXIS : LINK_SOLID_EXTRUDE_VEC);
+        EXPECT_EQ(s->Regen(), 0);
+        EXPECT_EQ(s->data.featureState, 3);
+    }
+    EXPECT_EQ(made, 2);
+    EXPECT_EQ(doc.Count(), before + 2);
+    text->m_flags.type = ENT_SOLID;
+}
+
+// ---- features
+
+TEST_F(RegeneratorsTest, AUnionWithAGroupBaseOfThreeSolidsUnitesAllThree)
+{
+    SolidClass* a = boxOf(Pt3D(0, 0, 0), 2, 2, 2);
+    SolidClass* b = boxOf(Pt3D(5, 0, 0), 2, 2, 2);
+    SolidClass* c = boxOf(Pt3D(10, 0, 0), 2, 2, 2);
+    SolidClass* tool = boxOf(Pt3D(15, 0, 0), 2, 2, 2);
+    GroupClass* base = group({a, b, c});
+    SolidClass* u = add(200, "union");
+    link(base, u, LINK_SOLID_UNION);
+    link(tool, u, LINK_SOLID_UNION);
+    ASSERT_EQ(u->Regen(), 1);
+    expectVolume(u, 32);
+}
+
+TEST_F(RegeneratorsTest, BooleanToolGroupsGiveEveryNestedSolid)
+{
+    SolidClass* base = boxOf(Pt3D(0, 0, 0), 10, 10, 2);
+    SolidClass* t1 = boxOf(Pt3D(-3, 0, 0), 1, 1, 4);
+    SolidClass* t2 = boxOf(Pt3D(0, 0, 0), 1, 1, 4);
+    SolidClass* t3 = boxOf(Pt3D(3, 0, 0), 1, 1, 4);
+    GroupClass* inner = group({t2, t3});
+    GroupClass* outer = group({t1, inner});
+    SolidClass* cut = add(201, "subtract");
+    link(base, cut, LINK_SOLID_SUBTRACT, LINK_CLASS_HISTORY);
+    link(outer, cut, LINK_SOLID_SUBTRACT);
+    ASSERT_EQ(cut->Regen(), 1);
+    expectVolume(cut, 200 - 3 * 2);
+
+    qozList listed;
+    EXPECT_EQ(AddGroupToList(&listed, outer, 1), 3);
+    EXPECT_EQ(AddGroupToList(&listed, outer, 2), 2);
+}
+
+TEST_F(RegeneratorsTest, AUnionWhoseBaseIsGoneBecomesAPlainSolidWithItsLastBody)
+{
+    SolidClass* a = boxOf(Pt3D(0, 0, 0), 2, 2, 2);
+    SolidClass* t = boxOf(Pt3D(1, 0, 0), 2, 2, 2);
+    GroupClass* tools = group({t});
+    SolidClass* u = add(200, "union");
+    link(a, u, LINK_SOLID_UNION);
+    link(tools, u, LINK_SOLID_UNION);
+    ASSERT_EQ(u->Regen(), 1);
+    expectVolume(u, 12);
+    ENTITY* body = GEI_GetEntity(u);
+    a->SetDeleted(2);
+    EXPECT_EQ(u->Regen(), 1);
+    EXPECT_EQ(u->SubType(), 16);
+    EXPECT_EQ(GEI_GetEntity(u), body);
+}
+
+TEST_F(RegeneratorsTest, MissingParentsAndEqualHoleReferencesFailBeforeTheKernel)
+{
+    SolidClass* base = boxOf(Pt3D(0, 0, 0), 4, 4, 4);
+    struct Case {
+        unsigned char sub;
+        short kind;
+    } cases[] = {{4, 0}, {200, LINK_SOLID_UNION}, {201, LINK_SOLID_SUBTRACT}, {202, LINK_SOLID_INTERSECT},
+                 {206, LINK_SOLID_LIP}, {215, 0}, {218, LINK_SOLID_CUTOUT}, {219, LINK_SOLID_ADDON},
+                 {227, LINK_SOLID_RIB}, {205, LINK_SOLID_SPLIT}, {246, LINK_SOLID_SHELL_CORE},
+                 {226, LINK_SOLID_LOFT}, {228, LINK_SOLID_SHAVE}, {224, LINK_SOLID_SECTION}, {241, 0}};
+    for (const Case& c : cases) {
+        SolidClass* s = add(c.sub, "missing");
+        if (c.kind != 0) link(base, s, c.kind, LINK_CLASS_HISTORY);
+        notes().clear();
+        EXPECT_EQ(s->Regen(), 0) << int(c.sub);
+        EXPECT_EQ(s->data.featureState, 3) << int(c.sub);
+        EXPECT_LE(notes().size(), 1u) << int(c.sub);
+    }
+    auto* hole = new HoleClass(212);
+    doc.Insert(hole);
+    link(base, hole, LINK_SOLID_HOLE, LINK_CLASS_HISTORY);
+    hole->data.firstRefId = hole->data.secondRefId = 7;
+    EXPECT_EQ(hole->Regen(), 0);
+    EXPECT_EQ(hole->data.featureState, 3);
+}
+
+TEST_F(RegeneratorsTest, RibAndCutOutDraftsNearARightAngleAreRefusedWithTheNote)
+{
+    SolidClass* base = boxOf(Pt3D(0, 0, 0), 4, 4, 4);
+    ASurfClass* square = unitSquare();
+    struct Case {
+        unsigned char sub;
+        short kind;
+        double draft;
+        bool refused;
+    } cases[] = {{227, LINK_SOLID_RIB, 90.05, true},     {227, LINK_SOLID_RIB, 89.95, true},
+                 {218, LINK_SOLID_CUTOUT, 90.00005, true}, {218, LINK_SOLID_CUTOUT, 89.99999, true}};
+    for (const Case& c : cases) {
+        SolidClass* s = add(c.sub, "drafted");
+        link(base, s, c.kind, LINK_CLASS_HISTORY);
+        link(square, s, c.kind);
+        s->data.values[0] = 1;
+        s->data.values[1] = c.draft;
+        notes().clear();
+        EXPECT_EQ(s->Regen(), 0) << c.draft;
+        ASSERT_EQ(notes().size(), 1u) << c.draft;
+        EXPECT_EQ(notes()[0], entry(4125));
+        EXPECT_FALSE(entry(4125).empty());
+    }
+}
+
+TEST_F(RegeneratorsTest, ABossStandsAtEachOfItsLocationsOnTheBase)
+{
+    SolidClass* base = boxOf(Pt3D(0, 0, 0), 10, 10, 2);
+    SolidClass* boss = add(215, "boss");
+    link(base, boss, LINK_SOLID_BOSS, LINK_CLASS_HISTORY);
+    for (double x : {-3.0, 0.0, 3.0}) {
+        Pt3D p(x, 1, 1);
+        auto* point = new PointClass(p);
+        doc.Insert(point);
+        link(point, boss, LINK_FEATURE_LOCATION);
+    }
+    boss->data.values[0] = 0.5, boss->data.values[1] = 1;
+    ASSERT_EQ(boss->Regen(), 1);
+    // Three bosses of radius 0.5 and height 1 on the top face.
+    expectVolume(boss, 200 + 3 * kPi * 0.25);
+    EXPECT_EQ(boss->data.firstRefId, faceLooking(base, Pt3D(0, 0, 1)));
+    EXPECT_NEAR(hi(boss).z, 2, 1e-9);
+}
+
+TEST_F(RegeneratorsTest, AFeatureArrayWithoutItsFeatureLogsAndFails)
+{
+    SolidClass* base = boxOf(Pt3D(0, 0, 0), 4, 4, 4);
+    LogCapture log;
+    int n = 0;
+    for (unsigned char sub : {247, 251, 252, 253, 254}) {
+        SolidClass* s = add(sub, "array");
+        link(base, s, LINK_SOLID_RECT_ARRAY, LINK_CLASS_HISTORY);
+        EXPECT_EQ(s->Regen(), 0);
+        EXPECT_EQ(log.Count("(!LINK_GetPLink (solid->Links, LINK_SOLID_FEATURE_ARRAY, 1, &pTemp))"), ++n);
+    }
+}
+
+// ---- other kinds
+
+namespace {
+// The plane of the split tests: through (0, 0, gPlaneZ), looking up.
+double gPlaneZ = 0;
+}  // namespace
+
+TEST_F(RegeneratorsTest, SplitPiecesAddUpAndALostPieceIsHiddenWithItsDependantsAndComesBack)
+{
+    KERNEL_FeatureFields().planeData = [](EntData*, Pt3D* point, Pt3D* normal) -> bool {
+        *point = Pt3D(0, 0, gPlaneZ);
+        *normal = Pt3D(0, 0, 1);
+        return true;
+    };
+    gPlaneZ = 0;
+    SolidClass* whole = boxOf(Pt3D(0, 0, 0), 4, 4, 4);
+    auto* plane = new SurfClass();
+    doc.Insert(plane);
+    SolidClass* split = add(205, "split");
+    link(whole, split, LINK_SOLID_SPLIT, LINK_CLASS_HISTORY);
+    link(plane, split, LINK_SOLID_SPLIT);
+    RGB8 pen;
+    pen.red = 10, pen.green = 20, pen.blue = 30;
+    ENT_State().linePen.SetRGB(pen);
+    auto pieces = [&] {
+        std::vector<SolidClass*> out;
+        for (long n = 1;; ++n) {
+            EntData* c = nullptr;
+            if (LINK_GetCLink(split->Links(), LINK_SOLID_SPLIT, n, &c) == 0) break;
+            out.push_back(SOLID_Cast(c));
+        }
+        return out;
+    };
+    ASSERT_EQ(split->Regen(), 1);
+    std::vector<SolidClass*> made = pieces();
+    ASSERT_EQ(made.size(), 2u);
+    for (SolidClass* p : made) {
+        EXPECT_EQ(p->SubType(), 204);
+        EXPECT_EQ(p->m_flags.pen.GetRGB(), pen);
+        expectVolume(p, 32);
+    }
+    // A feature built on the upper piece.
+    SolidClass* upper = hi(made[0]).z > 1 ? made[0] : made[1];
+    SolidClass* dependant = withBodyOf(16, upper, "on the piece");
+    link(upper, dependant, LINK_SOLID_UNION, LINK_CLASS_HISTORY);
+
+    // The plane above the block: one body; the piece it does not go to is
+    // hidden with its dependant, nothing is deleted.
+    gPlaneZ = 10;
+    ASSERT_EQ(split->Regen(), 1);
+    ASSERT_EQ(pieces().size(), 2u);
+    int hidden = 0;
+    for (SolidClass* p : pieces()) {
+        EXPECT_EQ(p->m_flags.deleted, 0);
+        if (p->m_flags.shown == 0) {
+            ++hidden;
+            EXPECT_TRUE(p->m_flags.ChkBitFlag(FLAG_LostSplitPiece, 1));
+        } else {
+            expectVolume(p, 64);
+        }
+    }
+    EXPECT_EQ(hidden, 1);
+    const bool upperLost = upper->m_flags.shown == 0;
+    EXPECT_EQ(dependant->m_flags.shown == 0, upperLost);
+    EXPECT_EQ(dependant->m_flags.deleted, 0);
+
+    // Back through the block: both pieces again, shown, the dependant too.
+    gPlaneZ = 0;
+    ASSERT_EQ(split->Regen(), 1);
+    ASSERT_EQ(pieces().size(), 2u);
+    double total = 0;
+    for (SolidClass* p : pieces()) {
+        EXPECT_EQ(p->m_flags.shown, 1);
+        EXPECT_FALSE(p->m_flags.ChkBitFlag(FLAG_LostSplitPiece, 1));
+        total += volumeOf(p);
+    }
+    EXPECT_NEAR(total, 64, 64e-6);
+    EXPECT_EQ(dependant->m_flags.shown, 1);
+    EXPECT_FALSE(dependant->m_flags.ChkBitFlag(FLAG_LostSplitPiece, 1));
+}
+
+TEST_F(RegeneratorsTest, ACoreWithoutAQualifyingPieceFailsWithItsMessageAndKeepsItsBody)
+{
+    SolidClass* solid = boxOf(Pt3D(0, 0, 0), 4, 4, 4);
+    SolidClass* shell = boxOf(Pt3D(10, 0, 0), 2, 2, 2);  // no shell of the solid
+    SolidClass* core = withBodyOf(246, solid, "core");
+    link(solid, core, LINK_SOLID_SHELL_CORE, LINK_CLASS_HISTORY);
+    link(shell, core, LINK_SOLID_SHELL_CORE);
+    ENTITY* body = GEI_GetEntity(core);
+    notes().clear();
+    EXPECT_EQ(core->Regen(), 0);
+    EXPECT_EQ(core->data.featureState, 3);
+    EXPECT_EQ(GEI_GetEntity(core), body);
+    ASSERT_EQ(notes().size(), 1u);
+    EXPECT_EQ(notes()[0], entry(6332));
+
+    // A real shell: the block less a smaller block inside it.
+    SolidClass* inner = boxOf(Pt3D(0, 0, 0), 2, 2, 2);
+    SolidClass* wall = add(201, "shell");
+    link(solid, wall, LINK_SOLID_SUBTRACT, LINK_CLASS_HISTORY);
+    link(inner, wall, LINK_SOLID_SUBTRACT);
+    ASSERT_EQ(wall->Regen(), 1);
+    SolidClass* good = add(246, "core");
+    link(solid, good, LINK_SOLID_SHELL_CORE, LINK_CLASS_HISTORY);
+    link(wall, good, LINK_SOLID_SHELL_CORE);
+    ASSERT_EQ(good->Regen(), 1);
+    expectVolume(good, 8);
+}
+
+TEST_F(RegeneratorsTest, AThickenedTextWithoutCharactersFailsAndKeepsItsBody)
+{
+    SOLID_RegenHooks().textToCurves = [](EntData*, qozList*, qozList*) -> short { return 0; };
+    SolidClass* donor = boxOf(Pt3D(0, 0, 0), 1, 1, 1);
+    auto* text = new SolidClass();
+    text->m_flags.type = ENT_TEXT;
+    doc.Insert(text);
+    SolidClass* thick = withBodyOf(242, donor, "thicken");
+    link(text, thick, LINK_SOLID_THICKEN);
+    ENTITY* body = GEI_GetEntity(thick);
+    notes().clear();
+    EXPECT_EQ(thick->Regen(), 0);
+    EXPECT_EQ(GEI_GetEntity(thick), body);
+    ASSERT_EQ(notes().size(), 1u);
+    EXPECT_EQ(notes()[0], entry(6334));
+    text->m_flags.type = ENT_SOLID;
+}
+
+TEST_F(RegeneratorsTest, ATwistOfAQuarterTurnKeepsTheBlocksVolume)
+{
+    SolidClass* bar = boxOf(Pt3D(0, 0, 5), 2, 2, 10);
+    SolidClass* twist = add(51, "twist");
+    link(bar, twist, LINK_SOLID_TWIST, LINK_CLASS_HISTORY);
+    const Pt3D axis[2] = {Pt3D(0, 0, 0), Pt3D(0, 0, 10)};
+    twist->AssignPts(axis, 2);
+    twist->data.values[0] = 0, twist->data.values[1] = 90, twist->data.values[2] = 1;
+    ASSERT_EQ(twist->Regen(), 1);
+    EXPECT_NEAR(volumeOf(twist), 40, 1e-3);
+    EXPECT_NEAR(hi(twist).z, 10, 1e-6);
+}
+
+TEST_F(RegeneratorsTest, PlainSolidsPiecesAndUnknownKindsRegenerateUnchanged)
+{
+    SolidClass* donor = boxOf(Pt3D(0, 0, 0), 1, 1, 1);
+    LogCapture log;
+    for (unsigned char sub : {16, 204, 199}) {
+        SolidClass* s = withBodyOf(sub, donor, "kept");
+        ENTITY* body = GEI_GetEntity(s);
+        EXPECT_EQ(s->Regen(), 1) << int(sub);
+        EXPECT_EQ(GEI_GetEntity(s), body) << int(sub);
+        EXPECT_EQ(s->data.featureState, 0) << int(sub);
+    }
+    EXPECT_EQ(log.Count("sub-type 199 has no regenerator"), 1);
+    EXPECT_EQ(add(16, "empty")->Regen(), 0);
+}
+
+// ---- assemblies
+
+TEST_F(RegeneratorsTest, AMateOfSameFacingFacesTurnsThePartAndNeverMirrorsIt)
+{
+    // The moving part: a block standing beside the fixed one; mate its top
+    // face onto the fixed block's top face, 2 above it.
+    SolidClass* fixed = boxOf(Pt3D(0, 0, 0), 4, 4, 2);
+    SolidClass* moving = boxOf(Pt3D(10, 0, 0), 1, 2, 3);
+    const long from = faceLooking(moving, Pt3D(0, 0, 1));
+    const long to = faceLooking(fixed, Pt3D(0, 0, 1));
+    const long side = faceLooking(moving, Pt3D(1, 0, 0));
+    const long front = faceLooking(moving, Pt3D(0, 1, 0));
+    auto* mate = new AssemblyClass();
+    doc.Insert(mate);
+    mate->SetAsmType(1);
+    mate->SetFromFace(from, 0.5, 0.5);
+    mate->SetToFace(to, 0.5, 0.5);
+    mate->SetOffset(2);
+    link(moving, mate, LINK_ASSEMBLY, LINK_CLASS_HISTORY);
+    link(fixed, mate, LINK_ASSEMBLY);
+    ASSERT_EQ(mate->Regen(), 1);
+    expectVolume(mate, 6);
+    // The from face now looks down onto the to face, 2 above it.
+    const Pt3D n = normalOf(mate, from);
+    EXPECT_NEAR(n.z, -1, 1e-9);
+    EXPECT_NEAR(lo(mate).z, 1 + 2, 1e-9);
+    // A turn takes one of the side faces round; a mirror would keep both.
+    const Pt3D s = normalOf(mate, side), f = normalOf(mate, front);
+    EXPECT_TRUE(s.x < -0.999 || f.y < -0.999);
+    EXPECT_GT(volumeOf(mate), 0);
+}
+
+TEST_F(RegeneratorsTest, AMateOfFacingFacesAndACoaxialAlignPlaceThePart)
+{
+    SolidClass* fixed = boxOf(Pt3D(0, 0, 0), 4, 4, 2);
+    SolidClass* moving = boxOf(Pt3D(10, 3, 5), 1, 2, 3);
+    auto* mate = new AssemblyClass();
+    doc.Insert(mate);
+    mate->SetAsmType(1);
+    mate->SetFromFace(faceLooking(moving, Pt3D(0, 0, -1)), 0.5, 0.5);
+    mate->SetToFace(faceLooking(fixed, Pt3D(0, 0, 1)), 0.5, 0.5);
+    mate->SetOffset(2);
+    link(moving, mate, LINK_ASSEMBLY, LINK_CLASS_HISTORY);
+    link(fixed, mate, LINK_ASSEMBLY);
+    ASSERT_EQ(mate->Regen(), 1);
+    EXPECT_NEAR(lo(mate).z, 3, 1e-9);
+    EXPECT_NEAR(hi(mate).z - lo(mate).z, 3, 1e-9);
+    // Not turned: x and y stay.
+    EXPECT_NEAR(lo(mate).x, 9.5, 1e-9);
+
+    // Assembly type 0 leaves the body as it is.
+    ENTITY* body = GEI_GetEntity(mate);
+    mate->SetAsmType(0);
+    EXPECT_EQ(mate->Regen(), 1);
+    EXPECT_EQ(GEI_GetEntity(mate), body);
+}
+
+// ---- failures that recover, and undo
+
+namespace {
+// The id of the edge of a box whose ends both satisfy the test.
+long edgeWhere(EntData* e, bool (*test)(const Pt3D&))
+{
+    qozList ids(sizeof(long), 10);
+    GEI_GetEntityIds(e, 2, &ids);
+    for (long i = 0; i < ids.Count(); ++i) {
+        const long id = *static_cast<long*>(ids.Data(i));
+        long type = 0, count = 0;
+        Pt3D s, t, st, et;
+        double length = 0;
+        if (GEI_EdgeProperties(e, id, &type, &s, &t, &st, &et, &length, &count) != 0 && test(s) && test(t)) return id;
+    }
+    return -1;
+}
+}  // namespace
+
+TEST_F(RegeneratorsTest, AFilletThatNoLongerFitsFailsKeepsItsLastBodyAndRecovers)
+{
+    SolidClass* base = boxOf(Pt3D(0, 0, 2), 4, 4, 4);
+    auto* fillet = new BlendSolidClass();
+    fillet->m_flags.SetSubType(210);
+    doc.Insert(fillet);
+    link(base, fillet, LINK_SOLID_FILLET, LINK_CLASS_HISTORY);
+    // The top edge along x at the front.
+    const long edge = edgeWhere(base, [](const Pt3D& p) { return std::fabs(p.z - 4) < 1e-9 && std::fabs(p.y - 2) < 1e-9; });
+    ASSERT_GT(edge, 0);
+    // The simple edge fillet keeps its edge's id and its two faces' ids as
+    // doubles in values 5 to 7.
+    long f1 = -1, f2 = -1;
+    ASSERT_EQ(GEI_GetFaceFromEdge(base, edge, &f1, &f2), 1);
+    fillet->data.values[0] = 1.5;
+    fillet->data.values[4] = static_cast<double>(edge);
+    fillet->data.values[5] = static_cast<double>(f1);
+    fillet->data.values[6] = static_cast<double>(f2);
+    ASSERT_EQ(fillet->Regen(), 1);
+    const double rounded = 64 - 4 * 1.5 * 1.5 * (1 - kPi / 4);
+    expectVolume(fillet, rounded);
+    ENTITY* good = GEI_GetEntity(fillet);
+
+    // The block made 1 thick: a radius of 1.5 does not fit.
+    base->data.values[2] = 1;
+    ASSERT_EQ(base->Regen(), 1);
+    ASSERT_NEAR(volumeOf(base), 16, 1e-9);
+    EXPECT_EQ(fillet->Regen(), 0);
+    EXPECT_EQ(fillet->data.featureState, 3);
+    EXPECT_EQ(GEI_GetEntity(fillet), good);
+
+    // Thick again: the fillet comes back and its state with it.
+    base->data.values[2] = 4;
+    ASSERT_EQ(base->Regen(), 1);
+    ASSERT_EQ(fillet->Regen(), 1);
+    EXPECT_EQ(fillet->data.featureState, 0);
+    expectVolume(fillet, rounded);
+}
+
+TEST_F(RegeneratorsTest, UndoingAnExtrusionsDistanceRebuildsTheOldBody)
+{
+    ASurfClass* square = unitSquare();
+    SolidClass* s = add(4, "extrusion");
+    s->data.values[0] = 2, s->data.values[6] = 1;
+    link(square, s, LINK_SOLID_EXTRUDE_VEC);
+    ASSERT_EQ(s->Regen(), 1);
+    expectVolume(s, 2);
+    undoList.InitList("distance");
+    s->Undo(6, 0);
+    s->data.values[0] = 5;
+    undoList.CloseList();
+    ASSERT_EQ(s->Regen(), 1);
+    expectVolume(s, 5);
+    undoList.PerformUndo(0);
+    EXPECT_DOUBLE_EQ(s->data.values[0], 2);
+    if (s->m_flags.regenDue) s->Regen();
+    expectVolume(s, 2);
+    EXPECT_NEAR(hi(s).z, 2, 1e-9);
+}
+
+// ---- more kinds against their closed forms
+
+TEST_F(RegeneratorsTest, APipeWithAnInnerRadiusAlongItsPathPieces)
+{
+    auto* line = new LineClass(Pt3D(0, 0, 0), Pt3D(0, 0, 6));
+    line->Regen();
+    doc.Insert(line);
+    SolidClass* pipe = add(217, "pipe");
+    link(line, pipe, LINK_SOLID_PIPE);
+    pipe->data.values[0] = 1, pipe->data.values[1] = 0.5;
+    ASSERT_EQ(pipe->Regen(), 1);
+    expectVolume(pipe, kPi * (1 - 0.25) * 6);
+    EXPECT_EQ(add(217, "no path")->Regen(), 0);
+}
+
+TEST_F(RegeneratorsTest, AThroughAllHoleCutsThroughAPartTwoThousandLong)
+{
+    SolidClass* part = boxOf(Pt3D(0, 0, 1000), 20, 20, 2000);
+    HoleClass* hole = throughHole(part, Pt3D(0, 0, 2000));
+    ASSERT_EQ(hole->Regen(), 1);
+    expectVolume(hole, 800000 - 2000 * kPi);
+    EXPECT_EQ(hole->data.firstRefId, faceLooking(part, Pt3D(0, 0, 1)));
+}
+
+TEST_F(RegeneratorsTest, ARectangularArrayRepeatsItsUnionsToolByItsCountsAndSpacings)
+{
+    SolidClass* base = boxOf(Pt3D(0, 0, 0), 40, 40, 2);
+    SolidClass* peg = boxOf(Pt3D(-10, -10, 2), 1, 1, 2);
+    SolidClass* unite = add(200, "peg");
+    link(base, unite, LINK_SOLID_UNION, LINK_CLASS_HISTORY);
+    link(peg, unite, LINK_SOLID_UNION);
+    ASSERT_EQ(unite->Regen(), 1);
+    SolidClass* array = add(208, "array");
+    link(unite, array, LINK_SOLID_RECT_ARRAY, LINK_CLASS_HISTORY);
+    link(unite, array, LINK_SOLID_RECT_ARRAY);
+    array->data.options[0] = 3, array->data.options[1] = 2;
+    array->data.values[0] = 5, array->data.values[1] = 7;
+    ASSERT_EQ(array->Regen(), 1);
+    // The pegs rise 2 above the plate: six of them, the last 10 along x and 7 along y.
+    expectVolume(array, 3200 + 6 * 2);
+    EXPECT_NEAR(hi(array).x, 20, 1e-9);
+    Pt3D a, b;
+    vertexBox(array, &a, &b);
+    EXPECT_NEAR(b.z, 3, 1e-9);
+}
+
+TEST_F(RegeneratorsTest, ACoaxialAlignBringsTheAxesTogetherAndKeepsTheAxialPosition)
+{
+    SolidClass* fixed = cylinder(Pt3D(0, 0, 0), Pt3D(0, 0, 10), 1).release();
+    doc.Insert(fixed);
+    SolidClass* moving = cylinder(Pt3D(5, 3, 2), Pt3D(5, 3, 6), 0.5).release();
+    doc.Insert(moving);
+    auto sideOf = [](EntData* c) {
+        qozList ids(sizeof(long), 10);
+        GEI_GetEntityIds(c, 1, &ids);
+        for (long i = 0; i < ids.Count(); ++i) {
+            const long id = *static_cast<long*>(ids.Data(i));
+            Pt3D p, d;
+            double r1 = 0, r2 = 0;
+            if (GEI_GetFaceType(c, id, &p, &d, &r1, &r2, nullptr) == 2) return id;
+        }
+        return -1L;
+    };
+    auto* align = new AssemblyClass();
+    doc.Insert(align);
+    align->SetAsmType(3);
+    align->SetFromFace(sideOf(moving), 0, 0);
+    align->SetToFace(sideOf(fixed), 0, 0);
+    link(moving, align, LINK_ASSEMBLY, LINK_CLASS_HISTORY);
+    link(fixed, align, LINK_ASSEMBLY);
+    ASSERT_EQ(align->Regen(), 1);
+    expectVolume(align, kPi * 0.25 * 4);
+    // The box of the body (a cylinder's vertices lie on its seam only).
+    Pt3D a, b;
+    bodyBox(align, &a, &b);
+    EXPECT_TRUE(near(a, Pt3D(-0.5, -0.5, 2), 1e-6)) << a.x << " " << a.y << " " << a.z;
+    EXPECT_TRUE(near(b, Pt3D(0.5, 0.5, 6), 1e-6)) << b.x << " " << b.y << " " << b.z;
+}
+
+// ---- references that persist through edits
+
+namespace {
+// How many faces of the body are of the kind (1 plane, 2 cylinder or
+// cone, 3 sphere, 4 torus).
+int facesOfKind(EntData* e, short kind)
+{
+    qozList ids(sizeof(long), 10);
+    GEI_GetEntityIds(e, 1, &ids);
+    int n = 0;
+    for (long i = 0; i < ids.Count(); ++i) {
+        Pt3D p, d;
+        double r1 = 0, r2 = 0;
+        if (GEI_GetFaceType(e, *static_cast<long*>(ids.Data(i)), &p, &d, &r1, &r2, nullptr) == kind) ++n;
+    }
+    return n;
+}
+}  // namespace
+
+TEST_F(RegeneratorsTest, TwentyResizesOfABlockKeepTheHoleAndTheFilletOnItsRim)
+{
+    SolidClass* block = boxOf(Pt3D(0, 0, 2), 20, 10, 4);
+    HoleClass* hole = throughHole(block, Pt3D(3, 0, 4));
+    ASSERT_EQ(hole->Regen(), 1);
+    long rim = -1;
+    for (long id : hole->data.newEdgeIds) {
+        long type = 0, count = 0;
+        Pt3D s, t, st, et;
+        double length = 0;
+        if (GEI_EdgeProperties(hole, id, &type, &s, &t, &st, &et, &length, &count) != 0 && s.z > 3.999) rim = id;
+    }
+    ASSERT_GT(rim, 0);
+    long f1 = -1, f2 = -1;
+    ASSERT_EQ(GEI_GetFaceFromEdge(hole, rim, &f1, &f2), 1);
+    auto* fillet = new BlendSolidClass();
+    fillet->m_flags.SetSubType(210);
+    doc.Insert(fillet);
+    link(hole, fillet, LINK_SOLID_FILLET, LINK_CLASS_HISTORY);
+    fillet->data.values[0] = 0.25;
+    fillet->data.values[4] = static_cast<double>(rim);
+    fillet->data.values[5] = static_cast<double>(f1);
+    fillet->data.values[6] = static_cast<double>(f2);
+    ASSERT_EQ(fillet->Regen(), 1);
+    const double rounded = volumeOf(fillet);
+    for (int edit = 1; edit <= 20; ++edit) {
+        const double length = 20 + edit;
+        block->data.values[0] = length;
+        LINK_SetRegenDue(1, block);
+        ASSERT_EQ(FEATU_RegenTree(fillet, 0), 1) << edit;
+        // The hole stays where it stands, through the block; its rim keeps
+        // the one rounded face.
+        EXPECT_EQ(facesOfKind(fillet, 4), 1) << edit;
+        EXPECT_EQ(facesOfKind(fillet, 2), 1) << edit;
+        EXPECT_NEAR(volumeOf(fillet), rounded + (length - 20) * 40, 1e-6 * rounded) << edit;
+        EXPECT_EQ(fillet->data.featureState, 0) << edit;
+    }
+}
