@@ -21,9 +21,12 @@ namespace {
 constexpr short kIniFolder = 2;
 constexpr short kDialogsIniFile = 1;
 
+// Never destroyed: a modeless dialog that a function-local static holds
+// saves its place when it is destroyed at exit, after statics made later
+// than it have gone.
 std::string& iniPath()
 {
-    static std::string path;
+    static std::string& path = *new std::string;
     return path;
 }
 
