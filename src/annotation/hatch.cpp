@@ -435,8 +435,11 @@ short HatchClass::ReadOther(FileStream file, char kind)
     if (const short status = curves::OpenRecord(file, kind, block, "Hatch", kSource, kHatchVersion, kHatchVersion,
                                                 &version))
         return status;
+    // A damaged record still ends the text form's nesting that its start
+    // opened, or every text record read after it would be read out of step.
     auto damaged = [&](const char* why) {
         MSGLOG_AddErrorMsg((std::string("Hatch: ") + why).c_str(), kSource, __LINE__);
+        FILEIO_read_end(file, kind);
         return block.sized && block.SkipToEnd(file) ? ENT_IO_SKIPPED : ENT_IO_FAILED;
     };
     FILEIO_read_start(file, kind);

@@ -212,6 +212,7 @@ TEST_F(HatchTest, ALayerCountBeyondTheRecordIsRefusedAndTheStreamStaysInStep)
         EXPECT_EQ(FILEIO_read_short(t.get(), form), 4321) << int(form);
         EXPECT_STREQ(r.GetSpecName(nullptr, 0), "kept");
         EXPECT_EQ(r.HLayerQty(), 0);
+        EXPECT_EQ(ASC_Depth(), 0) << "the text form's nesting is closed again";
     }
 }
 
