@@ -9,6 +9,7 @@
 #include "app/main_program.h"
 #include "app/window_menu.h"
 #include "dimensions/dimension.h"
+#include "tools/annotation/hatch_commands.h"
 #include "dimensions/dimension_standards.h"
 
 #include <dirent.h>
@@ -652,6 +653,7 @@ int APP_ShutDown()
     DLG_SelectDimFont(nullptr);
     DLG_ShortCutMgr(0);
     DLG_DesExplorer(0, 0);
+    XHATCHDLG_MenuAction(99, 99);  // the cross-hatch dialog, while its window exists
     step("SYS_ToolTip");
     SYS_ToolTip(3, 0, 0, nullptr);
     step("DIMEN_CleanUp");
