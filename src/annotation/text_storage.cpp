@@ -273,14 +273,17 @@ short RestoreTextData(EntData* entity, long* block, long size)
         size < static_cast<long>(sizeof(TextInfo)))
         return 0;
     auto* text = static_cast<TextClass*>(entity);
-    const auto* snapshot = reinterpret_cast<const TextInfo*>(block);
+    auto* snapshot = reinterpret_cast<TextInfo*>(block);
     text->FreeContours();
     TextInfo& info = text->Info();
     SafeFree(reinterpret_cast<long*>(info.longText));
     std::memcpy(static_cast<void*>(&info), snapshot, sizeof(TextInfo));
     info.contours = nullptr;
     info.contourCount = 0;
-    info.longText = copyString(snapshot->longText != nullptr ? snapshot->longText : "");
+    // The text takes over the snapshot's copy of the long text: the undo
+    // record frees only the block after a restore.
+    info.longText = snapshot->longText != nullptr ? snapshot->longText : copyString("");
+    snapshot->longText = nullptr;
     return 1;
 }
 
