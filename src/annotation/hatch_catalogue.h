@@ -1,4 +1,4 @@
-// The hatch catalogue: hatch specifications read from "XHatch.ini" (one
+// The hatch catalogue: hatch patterns read from "XHatch.ini" (one
 // section per hatch naming its line-family sections), the process-wide
 // default hatch, and the tree of standards, categories and hatches that the
 // cross-hatch dialog lists. Also the section hatches of drawing views.
@@ -31,7 +31,7 @@ inline constexpr const char* PatternSpecEntry = "PatternSpec";
 inline constexpr const char* HATCH_DefaultName = "ISOIron";
 
 // One entry of a catalogue level: a standard or a category (with the level
-// below it) or a hatch (with its loaded specification).
+// below it) or a hatch (with its loaded pattern).
 struct ItemData {
     ItemList* parent = nullptr;
     char key[64] = {};

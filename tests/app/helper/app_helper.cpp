@@ -29,7 +29,7 @@
 //                           origin and two squares of lines, (0, 3)-(1, 4)
 //                           and (2, 3)-(3, 4), each hatched with "ISOIron",
 //                           then quits; a hatch dumps as " hatch" with its
-//                           specification, scale, rotation, layer count,
+//                           pattern name, scale, rotation, layer count,
 //                           segment count and boundary ids, its own id
 //                           first
 //   app_helper hatch-dialog opens the cross-hatch dialog and prints the

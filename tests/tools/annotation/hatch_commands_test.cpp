@@ -296,7 +296,7 @@ protected:
     short (*savedBox)(const char*, const char*, short) = nullptr;
 };
 
-TEST_F(CrossHatchDialogTest, TwoHatchesOfOneSpecificationShowItsScaleAndABlankRotation)
+TEST_F(CrossHatchDialogTest, TwoHatchesOfOnePatternShowItsScaleAndABlankRotation)
 {
     HatchClass* a = hatchOver(square(0, 0, 1, 1, false));
     HatchClass* b = hatchOver(square(2, 0, 3, 1, false));
