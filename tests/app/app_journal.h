@@ -50,7 +50,7 @@ struct AppDrawingLayout {
     std::map<int, std::pair<long, long>> items;
     // The internal names of the items of an item's sub-palette, by item.
     std::map<int, std::vector<std::string>> subItems;
-    long left = 0, top = 0;
+    long left = 0, top = 0, right = 0, bottom = 0;
     // The model points of the drawing's pixels (0, 0) and (100, 100).
     double x0 = 0, y0 = 0, x100 = 0, y100 = 0;
     bool mapped = false;
@@ -83,8 +83,7 @@ inline AppDrawingLayout AppLayoutOf(const char* helper, const AppUser& user)
             if (names.size() <= index) names.resize(index + 1);
             names[index] = name;
         } else if (word == "drawing") {
-            long r = 0, b = 0;
-            in >> layout.left >> layout.top >> r >> b;
+            in >> layout.left >> layout.top >> layout.right >> layout.bottom;
         } else if (word == "map") {
             in >> layout.x0 >> layout.y0 >> layout.x100 >> layout.y100;
             layout.mapped = true;

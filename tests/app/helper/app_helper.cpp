@@ -119,7 +119,7 @@
 //   app_helper write-sketch-box PATH
 //                           writes a document of a 2 x 2 x 2 block on the
 //                           origin with a sketch on its top face holding one
-//                           line, then quits
+//                           line that runs past the face, then quits
 //   app_helper write-empty PATH
 //                           writes a document without entities, then quits
 //   app_helper write-ruled PATH
@@ -434,7 +434,8 @@ void addTwoSolids()
 }
 
 // A 2 x 2 x 2 block standing on the origin and a sketch on its top face
-// (z = 2) that holds one free line, from (-0.5, 0.5) to (0.5, 0.5).
+// (z = 2) that holds one free line, from (-0.5, 0.5) to (1.5, 0.5): past
+// the face's edge, where the line alone lies under the pointer.
 void addSketchBox()
 {
     auto* box = new BlockClass(Pt3D(0, 0, 0), 2, 2, 2);
@@ -453,8 +454,15 @@ void addSketchBox()
     SolidClass* sketch = Create2DSketchEntity(Pt3D(0, 0, 2), normal, xDir, &plane);
     sketchData.carrier = nullptr;
     if (sketch == nullptr) return;
-    auto* line = new LineClass(Pt3D(-0.5, 0.5, 2), Pt3D(0.5, 0.5, 2));
+    // The sketch's five layers, as a sketch made from curves gets them.
+    uint16_t ids[5] = {};
+    DCM_CreateSketchLayers(sketch->m_flags.id, ids[0], ids[1], ids[2], ids[3], ids[4]);
+    sketch->SetLayerId(ids[0]);
+    uint16_t* own = sketch::layerIds(sketch);
+    for (int i = 0; i < 4; ++i) own[i] = ids[i + 1];
+    auto* line = new LineClass(Pt3D(-0.5, 0.5, 2), Pt3D(1.5, 0.5, 2));
     thelist->Insert(line);
+    line->ChangeLayer(ids[1], nullptr);
     LINK_AddPCLink(line, sketch, LINK_SKETCH, 0, 2);
 }
 
@@ -1178,8 +1186,11 @@ int main(int argc, char** argv)
     }
     if (job == "dump") {
         // Sketches, constraints, variables and relations are printed too;
-        // the layers only for a document with a sketch.
+        // the layers, and the layer of each curve and point, only for a
+        // document with a sketch.
         bool hasSketch = false;
+        for (EntListElement* el = thelist != nullptr ? thelist->GetFirst() : nullptr; el != nullptr; el = el->Next())
+            hasSketch = hasSketch || (el->Data()->m_flags.deleted == 0 && sketch::asSketch(el->Data()) != nullptr);
         for (EntListElement* el = thelist != nullptr ? thelist->GetFirst() : nullptr; el != nullptr; el = el->Next()) {
             EntData* e = el->Data();
             if (e->m_flags.deleted != 0) continue;
@@ -1283,8 +1294,6 @@ int main(int argc, char** argv)
                         std::printf(" %d:%d", parent->m_flags.id, l->kind);
                 // A body a compact file left out is rebuilt as a display would.
                 if (GEI_GetEntity(s) == nullptr) s->CheckDisplayStatus();
-                // A body a compact file left out is rebuilt as a display would.
-                if (GEI_GetEntity(s) == nullptr) s->CheckDisplayStatus();
                 long faces = 0;
                 GEI_GetFaceCounts(s, &faces);
                 double area = 0;
@@ -1324,7 +1333,6 @@ int main(int argc, char** argv)
                 const uint16_t* ids = sketch::layerIds(sk);
                 std::printf(" sketch n %.12g %.12g %.12g x %.12g %.12g %.12g o %.12g %.12g %.12g layers %u %u %u %u %u",
                             n.x, n.y, n.z, x.x, x.y, x.z, o.x, o.y, o.z, sk->LayerId(), ids[0], ids[1], ids[2], ids[3]);
-                hasSketch = true;
             }
             if (SolidClass* solid = SOLID_Cast(e)) {
                 const SolidStruct& d = solid->data;
@@ -1345,7 +1353,7 @@ int main(int argc, char** argv)
                 if (!GEI_ClosedVolume(solid, &volume)) volume = -1;
                 std::printf(" material %u density %.12g volume %.12g", unsigned(d.materialId), d.density, volume);
             }
-            if (sketch::isCurveOrPoint(e) && DCM_GetSketchSurface(e) != nullptr) std::printf(" on layer %u", e->LayerId());
+            if (hasSketch && sketch::isCurveOrPoint(e)) std::printf(" on layer %u", e->LayerId());
             std::printf("\n");
         }
         for (long i = 0; varList != nullptr && i < varList->Count(); ++i)

@@ -44,6 +44,6 @@ TEST(SketchCarrierJournal, NudgingTheCarrierMovesItsSketchWithIt)
     const auto lines = toolJournalOfKind(dump, "9 1");
     ASSERT_EQ(lines.size(), 1u) << dump;
     EXPECT_NEAR(lines[0][0].first, -0.5 + kNudge, 1e-9) << "the sketch's line moved with its face, once";
-    EXPECT_NEAR(lines[0][1].first, 0.5 + kNudge, 1e-9);
+    EXPECT_NEAR(lines[0][1].first, 1.5 + kNudge, 1e-9);
     EXPECT_NEAR(lines[0][0].second, 0.5, 1e-9);
 }
