@@ -1,9 +1,10 @@
 // Installs what the drawing views answer for the folders below: the kind of
 // the document reader, the view of an entity inside a view, the scale, the
 // view being edited, the sheet's drawing views in the repaint, panning and
-// the zoom stroke.
+// the zoom stroke, and the curves that bound a hatch of a whole view.
 #include "drawing/drawing_install.h"
 
+#include "annotation/hatch.h"
 #include "commands/strokes.h"
 #include "display/view.h"
 #include "display/view_hooks.h"
@@ -13,6 +14,7 @@
 #include "entities/core/entity_hooks.h"
 #include "entities/core/entity_stream.h"
 #include "entities/core/layers.h"
+#include "entities/core/links.h"
 
 namespace {
 
@@ -61,4 +63,10 @@ void DRAWING_InstallHooks()
     };
 
     STROKE_Hooks().zoomAuxView = [] { ZoomAuxView(0); };
+
+    // A hatch of a whole drawing view is bounded by the curves the view
+    // generated.
+    HATCH_Hooks().viewChildren = [](EntData* e, qozList* out) {
+        if (AuxViewClass* v = AUXVIEW_Cast(e); v != nullptr && out != nullptr) v->GetChildren(LINK_AUXVIEW_CHILD, out);
+    };
 }

@@ -40,7 +40,6 @@ inline const std::vector<std::string>& APP_LaterOwnerSlots()
         "TextHooks::psDrawText",
         "TextHooks::psSetFont",
         // Drawing views and sheets
-        "HatchHooks::viewChildren",
         "InputHooks::customToolRuns",
         "LayerHooks::getViewData",
         "LayerHooks::haveDrawView",

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "annotation/hatch.h"
 #include "annotation/picture.h"
 #include "base/fileio.h"
 #include "document/undo.h"
@@ -476,6 +477,34 @@ TEST_F(AuxViewTest, NewEntitiesJoinTheViewBeingEditedAndItsCurvesAreFeatures)
     qozList live;
     v->GetChildren(LINK_AUXVIEW_CHILD, &live);
     EXPECT_EQ(live.Count(), 0) << "deleted children are left out";
+}
+
+// A hatch of a whole view takes the view's generated curves as its
+// boundary, and only the live ones.
+TEST_F(AuxViewTest, AHatchOfAWholeViewIsBoundedByTheCurvesTheViewGenerated)
+{
+    auto* v = frame(100, 300, 200, 200);
+    auto* placed = new TestEntity(ENT_LINE);
+    list.Insert(placed);
+    placed->m_flags.owningViewId = v->m_flags.id;
+    std::vector<TestEntity*> generated;
+    for (int i = 0; i < 3; ++i) {
+        generated.push_back(new TestEntity(ENT_LINE));
+        list.Insert(generated.back());
+        generated.back()->m_flags.owningViewId = v->m_flags.id;
+        LINK_AddPCLink(v, generated.back(), LINK_AUXVIEW_CHILD, 0, 1);
+    }
+    generated[1]->m_flags.deleted = 1;
+    auto* hatch = new HatchClass();
+    hatch->m_flags.subType = HATCH_KindDrawingView;
+    list.Insert(hatch);
+    LINK_AddPCLink(v, hatch, LINK_HATCH, 0, 1);
+
+    qozList boundary;
+    ASSERT_EQ(hatch->LoadCrvList(boundary), 1);
+    ASSERT_EQ(boundary.Count(), 2) << "the live generated curves, not the line placed in the view";
+    EXPECT_EQ(LINK_ListEntity(&boundary, 0), generated[0]);
+    EXPECT_EQ(LINK_ListEntity(&boundary, 1), generated[2]);
 }
 
 TEST_F(AuxViewTest, AnUndoActionOutsideItsRangeRecordsNothing)

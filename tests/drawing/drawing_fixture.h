@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "annotation/hatch.h"
 #include "base/globals.h"
 #include "base/international_strings.h"
 #include "commands/strokes.h"
@@ -46,12 +47,14 @@ protected:
         m_layer = LAYER_Hooks();
         m_stroke = STROKE_Hooks();
         m_draw = AUXVIEW_DrawCalls();
+        m_hatch = HATCH_Hooks();
         DRAWING_ResetState();
         DRAWING_InstallHooks();
     }
     void TearDown() override
     {
         DRAWING_ResetState();
+        HATCH_Hooks() = m_hatch;
         AUXVIEW_DrawCalls() = m_draw;
         STROKE_Hooks() = m_stroke;
         LAYER_Hooks() = m_layer;
@@ -83,6 +86,7 @@ private:
     LayerHooks m_layer;
     StrokeHooks m_stroke;
     AuxViewDrawCalls m_draw;
+    HatchHooks m_hatch;
 };
 
 }  // namespace drawing_testing
