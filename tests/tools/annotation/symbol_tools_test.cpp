@@ -17,6 +17,8 @@
 #include "entities/core/links.h"
 #include "entities/curves/line.h"
 #include "input/pump_fixture.h"
+#include "platform/draw_hooks.h"
+#include "platform/g2d.h"
 #include "platform/windows.h"
 #include "tools/annotation/symbol_manager.h"
 #include "tools/annotation/symbol_tools.h"
@@ -306,6 +308,41 @@ TEST_F(SymbolToolsTest, AHotButtonActsOnAClickStrictlyInsideItsRectangle)
     b->Data().width = 0;
     ASSERT_TRUE(b->Rect(&r, false));
     EXPECT_EQ(r.right - r.left, 20) << "an empty label: half-width 10";
+}
+
+// Erasing a button gives its rectangle back to the window's background
+// (not the pen's colour), and a printed drawing shows no button.
+TEST_F(SymbolToolsTest, AnErasedHotButtonTakesTheBackgroundAndPrintingShowsNone)
+{
+    Pt3D centre;
+    curview->WinToMod(static_cast<short>(content.width() / 2), static_cast<short>(content.height() / 2), &centre.x,
+                      &centre.y, &centre.z);
+    auto* b = new HotButtonClass(&centre);
+    doc.entities->Insert(b);
+    b->SetLabel("HOT");
+    HotButtonRect r;
+    ASSERT_TRUE(b->Rect(&r, true));
+    // Drawn into the drawing window's port, as a repaint of the window does.
+    host::Port* port = GetWinPort(windowptr[drawing->WindowId]);
+    ASSERT_NE(port, nullptr);
+    host::Port* const saved = DRAW_CurrentPort();
+    DRAW_SetCurrentPort(port);
+    // A point inside the face, away from the label and the frame, and the
+    // window's background as erasing a spot outside the button leaves it.
+    const int x = r.right - 3, y = r.bottom - 3;
+    G2D_rect(1, 2, 2, 6, 6, 0);
+    const uint32_t background = port->pixel(4, 4);
+
+    b->Draw(1);
+    EXPECT_NE(port->pixel(x, y), background) << "the button's face is drawn";
+    b->Draw(0);
+    EXPECT_EQ(port->pixel(x, y), background) << "erased to the background, not in the pen's colour";
+
+    globals->printing = 1;
+    b->Draw(1);
+    globals->printing = 0;
+    EXPECT_EQ(port->pixel(x, y), background) << "no button while printing";
+    DRAW_SetCurrentPort(saved);
 }
 
 TEST_F(SymbolToolsTest, HotButtonActionsStepOneLayerAndAViewOutOfRangeOnlyZooms)
