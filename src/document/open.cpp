@@ -167,8 +167,24 @@ short FILE_ReadExplicit(FileNameSpec& spec, short type, short mode)
             return 0;
         }
         // The exchange readers add their entities to the current document.
+        // What a reader added is one command that undo takes back whole, and
+        // it marks the document changed, so that quitting asks to save it.
         if (thelist == nullptr) WINDOW_AddDrawing(0);
-        return reader(spec, mode);
+        if (thelist == nullptr) return 0;
+        EntData* mark = thelist->GetLastData();
+        const bool opened =
+            undo != nullptr && undo->InitList((filecmd::text(kInsertName) + " " + spec.name.substr(0, 10)).c_str()) == 1;
+        const short read = reader(spec, mode);
+        EntListElement* el = mark != nullptr ? thelist->Find(mark) : nullptr;
+        el = el != nullptr ? el->Next() : mark == nullptr ? thelist->GetFirst() : nullptr;
+        bool added = false;
+        for (; el != nullptr; el = el->Next()) {
+            added = true;
+            if (opened) undo->RemoveEnt(el->Data(), 0);
+        }
+        if (opened) undo->CloseList();
+        if (added) WINDOW_SetFileChanged(1);
+        return read;
     }
     short readOnly = 0;
     // Only a regular file is read: a folder, a named pipe or a device gets

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include "base/app_folders.h"
+#include "document/file_types.h"
 #include "document/save.h"
 #include "file_commands_fixture.h"
 
@@ -87,6 +88,41 @@ TEST_F(FileCmdOpen, AnInsertIsUndoneInOneStep)
     EXPECT_EQ(tags(), (std::vector<int>{1, 2}));
     UNDO_RedoCmd(0);
     EXPECT_EQ(tags(), (std::vector<int>{1, 2, 7, 8, 9}));
+}
+
+// A file of an exchange type read by its registered reader: what the reader
+// added is one command and the document is marked changed, so that quitting
+// asks before the import is lost; a reader that adds nothing leaves both.
+TEST_F(FileCmdOpen, WhatAnExchangeReaderAddsIsOneUndoableCommandAndMarksTheDocumentChanged)
+{
+    constexpr short kType = 15;
+    static int gAdded = 0;
+    FILE_RegisterTypeReader(kType, [](FileNameSpec&, short) -> short {
+        for (int tag = 7; tag < 7 + gAdded; ++tag)
+            thelist->Insert(new entity_testing::TestEntity(ENT_POINT, static_cast<unsigned char>(tag)));
+        return 1;
+    });
+    addEntities({1});
+    writeBytes(pathOf("Law.spl"), "x");
+    WINDOW_SetFileChanged(0);
+    FileNameSpec spec = specFor("Law.spl");
+
+    gAdded = 0;
+    ASSERT_EQ(FILE_ReadExplicit(spec, kType, kOpenMode), 1);
+    EXPECT_EQ(undo->UndoCount(), 1) << "nothing added, no command";
+    EXPECT_EQ(current()->Changed, 0);
+
+    gAdded = 2;
+    ASSERT_EQ(FILE_ReadExplicit(spec, kType, kOpenMode), 1);
+    EXPECT_EQ(tags(), (std::vector<int>{1, 7, 8}));
+    EXPECT_EQ(current()->Changed, 1) << "quitting asks to save the import";
+    ASSERT_EQ(undo->UndoCount(), 2);
+    EXPECT_EQ(std::string(undo->TopUndoCmd()->Name()).rfind(filecmd::text(770), 0), 0u);
+    UNDO_UndoCmd(0);
+    EXPECT_EQ(tags(), (std::vector<int>{1}));
+    UNDO_RedoCmd(0);
+    EXPECT_EQ(tags(), (std::vector<int>{1, 7, 8}));
+    FILE_RegisterTypeReader(kType, nullptr);
 }
 
 TEST_F(FileCmdOpen, RevertReadsTheSavedFileAndADamagedOneKeepsTheDocument)

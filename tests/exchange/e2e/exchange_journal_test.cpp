@@ -31,7 +31,7 @@ void rememberNativeFilter(const AppUser& user)
     const std::string folder = user.file(".local/share/kestro/Environ");
     std::filesystem::create_directories(folder);
     std::ofstream(folder + "/drDialogs.ini") << "[Export]\nCurFilter=*.KE\n[Import]\nCurFilter=*.KE\n"
-                                             << "[*.KE]\nFlavorExport=4\n[RecentFolders]\nFolder1="
+                                             << "[*.KE]\nFlavorExport=4\n[Recent Folders]\nFolder1="
                                              << user.file("Drawings/") << "\n";
 }
 
