@@ -20,48 +20,34 @@ constexpr unsigned kPlacement = QOZ_REF_SCREEN | QOZ_PLACE_CENTER;
 } // namespace
 
 qozCylinDupDlgC::qozCylinDupDlgC(unsigned a, unsigned b, bool offerAssoc)
-    : qozDialog(SYS_OID_DIALOG, text(kTitle).c_str(), {0, 0, 284, 325}, b, a, kSection)
+    : qozRingDupDialogBase(text(kTitle).c_str(), {0, 0, 284, 325}, a, b, kSection, kAssoc,
+                           {kCopies, {kCentreX, kCentreY, kCentreZ}, kAngle, kAsTotal, kAsStep, kRings, kSpacing})
 {
-    auto label = [this](unsigned id, const std::string& s, qozRect r) {
-        AddControl(new qozTextControl(this, id, 4, s.c_str(), r));
-    };
-    auto field = [this](unsigned id, qozRect r) {
-        AddControl(new qozFloatControl(this, id, qozFloatControl::kNumericFlag, 0.0, r));
-    };
     AddControl(new qozGroupControl(this, 101, 0, text(2580).c_str(), {6, 4, 278, 122}));
-    label(102, text(2581), {14, 22, 120, 38});
+    addLabel(102, text(2581), {14, 22, 120, 38});
     AddControl(new qozEditControl(this, kCopies, 0, "", {124, 20, 180, 41}));
     const unsigned labels[3] = {2582, 2163, 2547};
     for (int i = 0; i < 3; ++i) {
         const short top = static_cast<short>(46 + 24 * i);
-        label(104 + 2 * i, text(labels[i]), {14, short(top + 2), 60, short(top + 18)});
-        field(kCentreIds[i], {62, top, 136, short(top + 21)});
+        addLabel(104 + 2 * i, text(labels[i]), {14, short(top + 2), 60, short(top + 18)});
+        addField(kCentreIds[i], {62, top, 136, short(top + 21)});
     }
     AddControl(new qozGroupControl(this, 112, 0, text(2229).c_str(), {6, 126, 278, 174}));
-    label(113, text(2160), {14, 146, 60, 162});
-    field(kAngle, {62, 144, 136, 165});
-    auto* total = new qozRadioBtnControl(this, kAsTotal, 0, text(2584).c_str(), {142, 136, 274, 152});
-    auto* step = new qozRadioBtnControl(this, kAsStep, 0, text(2585).c_str(), {142, 154, 274, 170});
-    AddControl(total);
-    AddControl(step);
-    m_modes.AddRadioBtn(total);
-    m_modes.AddRadioBtn(step);
+    addLabel(113, text(2160), {14, 146, 60, 162});
+    addField(kAngle, {62, 144, 136, 165});
+    addModeRadios(m_modes, kAsTotal, text(2584), {142, 136, 274, 152}, kAsStep, text(2585), {142, 154, 274, 170});
     AddControl(new qozGroupControl(this, 118, 0, text(5591).c_str(), {6, 178, 278, 270}));
-    label(119, text(5516), {14, 196, 110, 212});
+    addLabel(119, text(5516), {14, 196, 110, 212});
     AddControl(new qozEditControl(this, kRings, 0, "1", {112, 194, 168, 215}));
-    label(120, text(5517), {14, 220, 110, 236});
-    field(kSpacing, {112, 218, 186, 239});
-    label(110, "Turn Angle", {14, 244, 110, 260});
-    field(kTurnAngle, {112, 242, 186, 263});
+    addLabel(120, text(5517), {14, 220, 110, 236});
+    addField(kSpacing, {112, 218, 186, 239});
+    addLabel(110, "Turn Angle", {14, 244, 110, 260});
+    addField(kTurnAngle, {112, 242, 186, 263});
     AddControl(new qozCheckBtnControl(this, kHexagon, 0, "Hexagon", {192, 196, 274, 214}));
     const short left = dupdlg::assocLeft(offerAssoc);
     AddControl(new qozCheckBtnControl(this, kAssoc, 0, text(2586).c_str(), {left, 274, short(left + 190), 290}));
-    AddControl(new qozPushBtnControl(this, SYS_OID_CANCEL, 0, text(129).c_str(), {196, 294, 274, 317}));
-    AddControl(new qozPushBtnControl(this, SYS_OID_OK, 1, text(128).c_str(), {110, 294, 188, 317}));
-    SwapBounds(SYS_OID_OK, SYS_OID_CANCEL);
-    m_centreSet = std::make_unique<qozInputSetXYZ>(this, 1, 0, 104, kCentreX, 106, kCentreY, 108, kCentreZ);
-    m_angleSet = std::make_unique<qozInputSetAngle>(this, 1, 0, 113, kAngle, 0, 0);
-    m_spacingSet = std::make_unique<qozInputSetLength>(this, 1, 0, 120, kSpacing, 0, 0, 0, 0, 0, 0);
+    addButtons(110, 294);
+    addRingInputSets(104, 113, 120);
     AddInputSet(m_centreSet.get(), 0);
     AddInputSet(m_angleSet.get(), 0);
     AddInputSet(m_spacingSet.get(), 0);
@@ -74,68 +60,17 @@ qozCylinDupDlgC::~qozCylinDupDlgC() { SavePosition(); }
 void qozCylinDupDlgC::_RestoreFromIni()
 {
     const IniFile ini(DLGC_DialogsIniPath(), false);
-    copies = dupdlg::readCount(ini, kSection, "NumCopies", 10);
-    centre = dupdlg::readPoint(ini, kSection, "RotCenter", centre);
-    m_angle.angle = dupdlg::readAngle(ini, kSection, "Angle", 360);
+    readRingSettings(ini);
     turnAngle = dupdlg::readAngle(ini, kSection, "TurnAngle", 0);
-    m_angle.asTotal = ini.GetBool(kSection, "AngleAsTotal", true) ? 1 : 0;
-    assoc = ini.GetBool(kSection, "AssocDups", false) ? 1 : 0;
-    rings = dupdlg::readCount(ini, kSection, "NumRings", 1);
-    if (rings == 0) rings = 1;
-    spacing = dupdlg::readSpacing(ini, kSection, "Spacing", 2);
     hexagon = ini.GetBool(kSection, "DoGrid", false) ? 1 : 0;
-}
-
-bool qozCylinDupDlgC::SetSpacing(double v)
-{
-    if (!(v > 0)) return false;
-    spacing = v;
-    return true;
-}
-
-void qozCylinDupDlgC::EnableAssocDups(short on) { EnableControl(kAssoc, on); }
-
-void qozCylinDupDlgC::EnableCenterPicking(short on)
-{
-    centrePicking = on;
-    if (on != 0) return;
-    for (unsigned id : kCentreIds) DisableControl(id);
-    ActivateInputSet(m_angleSet.get());
 }
 
 void qozCylinDupDlgC::DispatchEvent(unsigned id, qozEvent& event)
 {
+    if (DispatchShared(id, event) || DispatchRing(id, event)) return;
     switch (id) {
-    case SYS_OID_OK: _OK(event); return;
-    case SYS_OID_CANCEL: DLG_EndOnPush(*this, event, 0); return;
-    case SYS_OID_DIALOG:
-        if (dupdlg::isOpening(event)) _SyncControls();
-        return;
-    case kCopies:
-    case kRings:
-        if (!dupdlg::isTextChange(event) || !m_open) return;
-        {
-            unsigned n = 0;
-            if (dupdlg::count(*this, id, false, &n)) (id == kCopies ? copies : rings) = n;
-            _UpdateOK();
-        }
-        event.handled = 1;
-        return;
-    case kCentreX: case kCentreY: case kCentreZ: case kTurnAngle: case kAngle: case kSpacing:
-        if (!dupdlg::isTextChange(event) || !m_open) return;
-        _UpdateOK();
-        event.handled = 1;
-        return;
-    case kAsTotal:
-    case kAsStep:
-        if (!dupdlg::isRadioClick(event)) return;
-        _SwitchMode(id == kAsTotal);
-        event.handled = 1;
-        return;
-    case kAssoc:
-        if (!dupdlg::isCheckClick(event)) return;
-        assoc = dupdlg::checked(*this, kAssoc) ? 1 : 0;
-        event.handled = 1;
+    case kTurnAngle:
+        FieldChanged(event);
         return;
     case kHexagon:
         if (!dupdlg::isCheckClick(event)) return;
@@ -148,19 +83,12 @@ void qozCylinDupDlgC::DispatchEvent(unsigned id, qozEvent& event)
     }
 }
 
-void qozCylinDupDlgC::_SyncControls()
+void qozCylinDupDlgC::_Open()
 {
     m_open = false;
-    dupdlg::showCount(*this, kCopies, copies);
-    dupdlg::showPoint(*this, kCentreIds, UNIT_ConvertXYZTo(centre, -1));
-    dupdlg::showNumber(*this, kAngle, m_angle.angle);
+    showRingValues();
     dupdlg::showNumber(*this, kTurnAngle, turnAngle);
-    dupdlg::setChecked(*this, kAsTotal, m_angle.asTotal != 0);
-    dupdlg::setChecked(*this, kAsStep, m_angle.asTotal == 0);
-    dupdlg::showCount(*this, kRings, rings);
-    dupdlg::showNumber(*this, kSpacing, UNIT_ConvertTo(spacing, -1));
     dupdlg::setChecked(*this, kHexagon, hexagon != 0);
-    dupdlg::setChecked(*this, kAssoc, assoc != 0);
     ShowControl(kAssoc, dupdlg::firstSelectedLinkable() ? 1 : 0);
     if (centrePicking == 0)
         for (unsigned cid : kCentreIds) DisableControl(cid);
@@ -187,44 +115,21 @@ void qozCylinDupDlgC::_HexagonChanged(bool clicked)
     }
 }
 
-bool qozCylinDupDlgC::_ParamsOK() const
-{
-    if (copies <= 1 || rings == 0) return false;
-    if (!dupdlg::readPointFields(*this, kCentreIds, nullptr)) return false;
-    if (!dupdlg::parses(*this, kTurnAngle) || !dupdlg::parses(*this, kAngle)) return false;
-    // The spacing field is what OK reads: it must parse and be above 0.
-    double s = 0;
-    return dupdlg::parses(*this, kSpacing, &s) && s > 0;
-}
+bool qozCylinDupDlgC::_ParamsOK() const { return ringParamsOK(true) && dupdlg::parses(*this, kTurnAngle); }
 
-void qozCylinDupDlgC::_UpdateOK() { dupdlg::enableOK(*this, {kCopies, kRings}, _ParamsOK()); }
-
-void qozCylinDupDlgC::_SwitchMode(bool toTotal)
-{
-    ActivateInputSet(m_angleSet.get());
-    dupdlg::switchAngleMode(*this, m_angle, copies, kAngle, kAsTotal, kAsStep, toTotal);
-}
+void qozCylinDupDlgC::_UpdateOK() { updateRingOK(_ParamsOK()); }
 
 void qozCylinDupDlgC::_OK(qozEvent& event)
 {
     if (!dupdlg::isPush(event)) return;
     event.handled = 1;
     if (!_ParamsOK()) return;
-    Pt3D p;
-    if (dupdlg::readPointFields(*this, kCentreIds, &p)) centre = UNIT_ConvertXYZFrom(p, -1);
+    takeRingFields();
     double v = 0;
-    if (dupdlg::parses(*this, kAngle, &v)) m_angle.angle = DUP_ClampAngle(v);
     if (dupdlg::parses(*this, kTurnAngle, &v)) turnAngle = DUP_ClampAngle(v);
-    if (dupdlg::parses(*this, kSpacing, &v)) spacing = UNIT_ConvertFrom(v, -1);
     IniFile ini(DLGC_DialogsIniPath(), true);
-    ini.PutUINT32(kSection, "NumCopies", copies);
-    dupdlg::writePoint(ini, kSection, "RotCenter", centre);
-    ini.PutDFLOAT(kSection, "Angle", m_angle.angle);
+    writeRingSettings(ini);
     ini.PutDFLOAT(kSection, "TurnAngle", turnAngle);
-    ini.PutBool(kSection, "AngleAsTotal", m_angle.asTotal != 0);
-    ini.PutBool(kSection, "AssocDups", assoc != 0);
-    ini.PutUINT32(kSection, "NumRings", rings);
-    ini.PutDFLOAT(kSection, "Spacing", spacing);
     ini.PutBool(kSection, "DoGrid", hexagon != 0);
     Terminate(1);
 }

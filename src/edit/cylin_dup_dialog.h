@@ -5,17 +5,11 @@
 // section "Cylindrical Duplicate", written on OK only.
 #pragma once
 
-#include <memory>
-
-#include "base/math/pt3d.h"
-#include "edit/duplicate_support.h"
-#include "ui/dialog.h"
-#include "ui/input_set.h"
-#include "ui/standard_controls.h"
+#include "edit/duplicate_dialog_base.h"
 
 class SolidClass;
 
-class qozCylinDupDlgC : public qozDialog {
+class qozCylinDupDlgC : public qozRingDupDialogBase {
 public:
     enum : unsigned {
         kCopies = 103,
@@ -32,47 +26,21 @@ public:
     ~qozCylinDupDlgC() override;
     void DispatchEvent(unsigned id, qozEvent& event) override;
 
-    double GetStepAngle() const { return m_angle.Step(copies); }
-    void SetStepAngle(double v) { m_angle.SetStep(v); }
-    double GetTotalAngle() const { return m_angle.Total(copies); }
-    void SetTotalAngle(double v) { m_angle.SetTotal(v); }
-    short AngleAsTotal() const { return m_angle.asTotal; }
     double GetTurnAngle() const { return turnAngle; }
     void SetTurnAngle(double v) { turnAngle = DUP_ClampAngle(v); }
-    unsigned GetNumRings() const { return rings; }
-    void SetNumRings(unsigned n) { rings = n == 0 ? 1 : n; }
-    double GetSpacing() const { return spacing; }
-    bool SetSpacing(double v);
     short GetGridCheck() const { return hexagon; }
     void SetGridCheck(short v) { hexagon = v != 0 ? 1 : 0; }
-    void EnableAssocDups(short on);
-    void EnableCenterPicking(short on);
     bool _ParamsOK() const;
-
-    // Read after OK (model units).
-    Pt3D centre;
-    unsigned copies = 0;
-    short assoc = 0;
 
 private:
     void _RestoreFromIni();
-    void _SyncControls();
+    void _Open() override;
     void _HexagonChanged(bool clicked);
-    void _UpdateOK();
-    void _OK(qozEvent& event);
-    void _SwitchMode(bool toTotal);
+    void _UpdateOK() override;
+    void _OK(qozEvent& event) override;
 
-    DupAngle m_angle;
     double turnAngle = 90;
-    unsigned rings = 1;
-    double spacing = 2;
     short hexagon = 0;
-    short centrePicking = 1;
-    bool m_open = false;
-    qozRadioBtnSet m_modes;
-    std::unique_ptr<qozInputSetXYZ> m_centreSet;
-    std::unique_ptr<qozInputSetAngle> m_angleSet;
-    std::unique_ptr<qozInputSetLength> m_spacingSet;
 };
 
 // Exchanges the dialog's values with a cylindrical feature pattern (sub-kind

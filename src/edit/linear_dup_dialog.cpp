@@ -55,15 +55,11 @@ Pt3D withLength(const Pt3D& v, double d)
 
 qozLinearDupDlgC::qozLinearDupDlgC(unsigned n, Pt3D col, unsigned r, Pt3D row, short assocFlag, unsigned a,
                                    unsigned b)
-    : qozDialog(SYS_OID_DIALOG, text(kTitle).c_str(), {0, 0, 284, 265}, b, a, kSection), perRow(n), rows(r),
-      colVector(col), rowVector(row), assoc(assocFlag)
+    : qozDupDialogBase(text(kTitle).c_str(), {0, 0, 284, 265}, a, b, kSection, kAssoc), perRow(n), rows(r),
+      colVector(col), rowVector(row)
 {
-    auto label = [this](unsigned id, unsigned textId, qozRect rc) {
-        AddControl(new qozTextControl(this, id, 4, text(textId).c_str(), rc));
-    };
-    auto field = [this](unsigned id, qozRect rc) {
-        AddControl(new qozFloatControl(this, id, qozFloatControl::kNumericFlag, 0.0, rc));
-    };
+    assoc = assocFlag;
+    auto label = [this](unsigned id, unsigned textId, qozRect rc) { addLabel(id, text(textId), rc); };
     AddControl(new qozGroupControl(this, 101, 0, text(2741).c_str(), {6, 4, 278, 122}));
     label(102, 2742, {14, 22, 120, 38});
     AddControl(new qozEditControl(this, kPerRow, 0, "", {124, 20, 180, 41}));
@@ -71,35 +67,24 @@ qozLinearDupDlgC::qozLinearDupDlgC(unsigned n, Pt3D col, unsigned r, Pt3D row, s
     for (int i = 0; i < 3; ++i) {
         const short top = static_cast<short>(46 + 24 * i);
         label(104 + 2 * i, labels[i], {14, short(top + 2), 70, short(top + 18)});
-        field(kColIds[i], {72, top, 146, short(top + 21)});
+        addField(kColIds[i], {72, top, 146, short(top + 21)});
     }
-    auto* colTotal = new qozRadioBtnControl(this, kColAsTotal, 0, text(2744).c_str(), {154, 50, 274, 66});
-    auto* colStep = new qozRadioBtnControl(this, kColAsStep, 0, text(2745).c_str(), {154, 72, 274, 88});
-    AddControl(colTotal);
-    AddControl(colStep);
-    m_colModes.AddRadioBtn(colTotal);
-    m_colModes.AddRadioBtn(colStep);
+    addModeRadios(m_colModes, kColAsTotal, text(2744), {154, 50, 274, 66}, kColAsStep, text(2745), {154, 72, 274, 88});
     AddControl(new qozGroupControl(this, 112, 0, text(2746).c_str(), {6, 126, 278, 200}));
     label(113, 2747, {14, 144, 120, 160});
     AddControl(new qozEditControl(this, kRows, 0, "", {124, 142, 180, 163}));
     label(115, 2748, {14, 170, 120, 186});
-    field(kRowSpacing, {124, 168, 198, 189});
+    addField(kRowSpacing, {124, 168, 198, 189});
     for (unsigned id : kRowIds) {
-        field(id, {0, 0, 40, 21});
+        addField(id, {0, 0, 40, 21});
         HideControl(id);
     }
-    auto* rowTotal = new qozRadioBtnControl(this, kRowAsTotal, 0, text(2749).c_str(), {204, 144, 274, 160});
-    auto* rowStep = new qozRadioBtnControl(this, kRowAsStep, 0, text(2750).c_str(), {204, 170, 274, 186});
-    AddControl(rowTotal);
-    AddControl(rowStep);
-    m_rowModes.AddRadioBtn(rowTotal);
-    m_rowModes.AddRadioBtn(rowStep);
+    addModeRadios(m_rowModes, kRowAsTotal, text(2749), {204, 144, 274, 160}, kRowAsStep, text(2750),
+                  {204, 170, 274, 186});
     // Never offered in the Mirel edition.
     const short left = dupdlg::assocLeft(true) == dupdlg::kAssocShown ? 80 : 3080;
     AddControl(new qozCheckBtnControl(this, kAssoc, 0, text(2751).c_str(), {left, 206, short(left + 190), 222}));
-    AddControl(new qozPushBtnControl(this, SYS_OID_CANCEL, 0, text(129).c_str(), {196, 232, 274, 255}));
-    AddControl(new qozPushBtnControl(this, SYS_OID_OK, 1, text(128).c_str(), {110, 232, 188, 255}));
-    SwapBounds(SYS_OID_OK, SYS_OID_CANCEL);
+    addButtons(110, 232);
     m_colSet = std::make_unique<qozInputSetLength>(this, 1, 0, 0, 0, 104, kColX, 106, kColY, 108, kColZ);
     m_rowSet = std::make_unique<qozInputSetLength>(this, 1, 0, 115, kRowSpacing, 0, kRowX, 0, kRowY, 0, kRowZ);
     AddInputSet(m_colSet.get(), 0);
@@ -109,16 +94,10 @@ qozLinearDupDlgC::qozLinearDupDlgC(unsigned n, Pt3D col, unsigned r, Pt3D row, s
 
 qozLinearDupDlgC::~qozLinearDupDlgC() { SavePosition(); }
 
-void qozLinearDupDlgC::EnableAssocDups(short on) { EnableControl(kAssoc, on); }
-
 void qozLinearDupDlgC::DispatchEvent(unsigned id, qozEvent& event)
 {
+    if (DispatchShared(id, event)) return;
     switch (id) {
-    case SYS_OID_OK: _OK(event); return;
-    case SYS_OID_CANCEL: DLG_EndOnPush(*this, event, 0); return;
-    case SYS_OID_DIALOG:
-        if (dupdlg::isOpening(event)) _Open();
-        return;
     case kPerRow:
     case kRows:
         if (!dupdlg::isTextChange(event) || !m_open) return;
@@ -137,9 +116,7 @@ void qozLinearDupDlgC::DispatchEvent(unsigned id, qozEvent& event)
         event.handled = 1;
         return;
     case kColX: case kColY: case kColZ: case kRowSpacing:
-        if (!dupdlg::isTextChange(event) || !m_open) return;
-        _UpdateOK();
-        event.handled = 1;
+        FieldChanged(event);
         return;
     case kColAsTotal:
     case kColAsStep:
@@ -155,11 +132,6 @@ void qozLinearDupDlgC::DispatchEvent(unsigned id, qozEvent& event)
         dupdlg::setChecked(*this, kRowAsTotal, id == kRowAsTotal);
         dupdlg::setChecked(*this, kRowAsStep, id == kRowAsStep);
         ActivateInputSet(m_rowSet.get());
-        event.handled = 1;
-        return;
-    case kAssoc:
-        if (!dupdlg::isCheckClick(event)) return;
-        assoc = dupdlg::checked(*this, kAssoc) ? 1 : 0;
         event.handled = 1;
         return;
     default: return;

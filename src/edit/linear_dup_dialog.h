@@ -8,14 +8,11 @@
 
 #include <memory>
 
-#include "base/math/pt3d.h"
-#include "ui/dialog.h"
-#include "ui/input_set.h"
-#include "ui/standard_controls.h"
+#include "edit/duplicate_dialog_base.h"
 
 class SolidClass;
 
-class qozLinearDupDlgC : public qozDialog {
+class qozLinearDupDlgC : public qozDupDialogBase {
 public:
     enum : unsigned {
         kPerRow = 103,
@@ -33,20 +30,17 @@ public:
     ~qozLinearDupDlgC() override;
     void DispatchEvent(unsigned id, qozEvent& event) override;
 
-    void EnableAssocDups(short on);
     bool _ParamsOK() const;
 
     // The values, read after OK (model units; the vectors one step each).
     unsigned perRow = 5, rows = 3;
     Pt3D colVector, rowVector;
-    short assoc = 0;
 
 private:
-    void _Open();
-    void _OK(qozEvent& event);
-    void _UpdateOK();
+    void _Open() override;
+    void _OK(qozEvent& event) override;
+    void _UpdateOK() override;
 
-    bool m_open = false;
     qozRadioBtnSet m_colModes, m_rowModes;
     std::unique_ptr<qozInputSetLength> m_colSet, m_rowSet;
 };

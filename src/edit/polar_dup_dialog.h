@@ -5,17 +5,11 @@
 // persist in "drDialogs.ini", section "Polar Duplicate", written on OK only.
 #pragma once
 
-#include <memory>
-
-#include "base/math/pt3d.h"
-#include "edit/duplicate_support.h"
-#include "ui/dialog.h"
-#include "ui/input_set.h"
-#include "ui/standard_controls.h"
+#include "edit/duplicate_dialog_base.h"
 
 class SolidClass;
 
-class qozPolarDupDlgC : public qozDialog {
+class qozPolarDupDlgC : public qozRingDupDialogBase {
 public:
     enum : unsigned {
         kCopies = 103,
@@ -33,49 +27,26 @@ public:
     ~qozPolarDupDlgC() override;
     void DispatchEvent(unsigned id, qozEvent& event) override;
 
-    double GetStepAngle() const { return m_angle.Step(copies); }
-    void SetStepAngle(double v) { m_angle.SetStep(v); }
-    double GetTotalAngle() const { return m_angle.Total(copies); }
-    void SetTotalAngle(double v) { m_angle.SetTotal(v); }
-    short AngleAsTotal() const { return m_angle.asTotal; }
-    unsigned GetNumRings() const { return rings; }
-    void SetNumRings(unsigned n) { rings = n == 0 ? 1 : n; }
-    double GetSpacing() const { return spacing; }
-    bool SetSpacing(double v);
     short GetGridCheck() const { return grid; }
     void SetGridCheck(short v) { grid = v != 0 ? 1 : 0; }
     short GetAssocDups() const;
-    void EnableAssocDups(short on);
-    void EnableCenterPicking(short on);
     // Whether OK may be pressed now.
     bool _ParamsOK() const;
 
     // Read after OK (model units).
-    unsigned copies = 0;
-    Pt3D centre;
     short rotateDups = 1;
     Pt3D reference{0, 0, 1};
-    short assoc = 0;
 
 private:
     void _RestoreFromIni();
-    void _SyncControls();
+    void _Open() override;
     void _GridCHKChanged();
     void _EnableReference();
-    void _UpdateOK();
-    void _OK(qozEvent& event);
-    void _SwitchMode(bool toTotal);
+    void _UpdateOK() override;
+    void _OK(qozEvent& event) override;
 
-    DupAngle m_angle;
-    unsigned rings = 1;
-    double spacing = 2;
     short grid = 0;
-    short centrePicking = 1;
-    bool m_open = false;
-    qozRadioBtnSet m_modes;
-    std::unique_ptr<qozInputSetXYZ> m_centreSet, m_refSet;
-    std::unique_ptr<qozInputSetAngle> m_angleSet;
-    std::unique_ptr<qozInputSetLength> m_spacingSet;
+    std::unique_ptr<qozInputSetXYZ> m_refSet;
 };
 
 // Exchanges the dialog's values with a polar feature pattern (sub-kind

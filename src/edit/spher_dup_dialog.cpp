@@ -24,25 +24,19 @@ constexpr unsigned kPlacement = QOZ_REF_SCREEN | QOZ_PLACE_CENTER;
 } // namespace
 
 qozSpherDupDlgC::qozSpherDupDlgC(unsigned a, unsigned b, bool offerAssoc)
-    : qozDialog(SYS_OID_DIALOG, kTitle, {0, 0, 324, 350}, b, a, kSection)
+    : qozDupDialogBase(kTitle, {0, 0, 324, 350}, a, b, kSection, kAssoc)
 {
-    auto label = [this](unsigned id, const std::string& s, qozRect r) {
-        AddControl(new qozTextControl(this, id, 4, s.c_str(), r));
-    };
-    auto field = [this](unsigned id, qozRect r) {
-        AddControl(new qozFloatControl(this, id, qozFloatControl::kNumericFlag, 0.0, r));
-    };
     AddControl(new qozGroupControl(this, 101, 0, text(5601).c_str(), {6, 4, 318, 118}));
     const unsigned headers[3] = {5598, 5599, 5600};
     const unsigned rows[3] = {2546, 2163, 2547};
     const unsigned* columns[3] = {kCentreIds, kRefIds, kMerIds};
     for (int c = 0; c < 3; ++c) {
         const short left = static_cast<short>(14 + 100 * c);
-        label(0, text(headers[c]), {short(left + 18), 20, short(left + 96), 36});
+        addLabel(0, text(headers[c]), {short(left + 18), 20, short(left + 96), 36});
         for (int r = 0; r < 3; ++r) {
             const short top = static_cast<short>(40 + 24 * r);
-            label(columns[c][r] - 1, text(rows[r]), {left, short(top + 2), short(left + 16), short(top + 18)});
-            field(columns[c][r], {short(left + 18), top, short(left + 94), short(top + 21)});
+            addLabel(columns[c][r] - 1, text(rows[r]), {left, short(top + 2), short(left + 16), short(top + 18)});
+            addField(columns[c][r], {short(left + 18), top, short(left + 94), short(top + 21)});
         }
     }
     struct Group {
@@ -55,24 +49,16 @@ qozSpherDupDlgC::qozSpherDupDlgC(unsigned a, unsigned b, bool offerAssoc)
                           &m_horModes}};
     for (const Group& g : groups) {
         AddControl(new qozGroupControl(this, g.box, 0, g.caption, {6, g.top, 318, short(g.top + 78)}));
-        label(g.countLabel, text(2581), {14, short(g.top + 20), 120, short(g.top + 36)});
+        addLabel(g.countLabel, text(2581), {14, short(g.top + 20), 120, short(g.top + 36)});
         AddControl(new qozEditControl(this, g.count, 0, "", {124, short(g.top + 18), 180, short(g.top + 39)}));
-        label(g.angleLabel, text(2160), {14, short(g.top + 46), 120, short(g.top + 62)});
-        field(g.angle, {124, short(g.top + 44), 198, short(g.top + 65)});
-        auto* total = new qozRadioBtnControl(this, g.total, 0, text(2584).c_str(),
-                                             {206, short(g.top + 36), 314, short(g.top + 52)});
-        auto* step = new qozRadioBtnControl(this, g.step, 0, text(2585).c_str(),
-                                            {206, short(g.top + 54), 314, short(g.top + 70)});
-        AddControl(total);
-        AddControl(step);
-        g.modes->AddRadioBtn(total);
-        g.modes->AddRadioBtn(step);
+        addLabel(g.angleLabel, text(2160), {14, short(g.top + 46), 120, short(g.top + 62)});
+        addField(g.angle, {124, short(g.top + 44), 198, short(g.top + 65)});
+        addModeRadios(*g.modes, g.total, text(2584), {206, short(g.top + 36), 314, short(g.top + 52)}, g.step,
+                      text(2585), {206, short(g.top + 54), 314, short(g.top + 70)});
     }
     const short left = dupdlg::assocLeft(offerAssoc);
     AddControl(new qozCheckBtnControl(this, kAssoc, 0, text(2586).c_str(), {left, 290, short(left + 190), 306}));
-    AddControl(new qozPushBtnControl(this, SYS_OID_CANCEL, 0, text(129).c_str(), {236, 316, 314, 339}));
-    AddControl(new qozPushBtnControl(this, SYS_OID_OK, 1, text(128).c_str(), {150, 316, 228, 339}));
-    SwapBounds(SYS_OID_OK, SYS_OID_CANCEL);
+    addButtons(150, 316);
     m_centreSet = std::make_unique<qozInputSetXYZ>(this, 1, 0, 106, kCentreX, 108, kCentreY, 110, kCentreZ);
     m_refSet = std::make_unique<qozInputSetXYZ>(this, 1, 0, 112, kRefX, 114, kRefY, 116, kRefZ);
     m_merSet = std::make_unique<qozInputSetXYZ>(this, 1, 0, 118, kMerX, 120, kMerY, 122, kMerZ);
@@ -103,8 +89,6 @@ void qozSpherDupDlgC::_RestoreFromIni()
     assoc = ini.GetBool(kSection, "AssocDups", false) ? 1 : 0;
 }
 
-void qozSpherDupDlgC::EnableAssocDups(short on) { EnableControl(kAssoc, on); }
-
 void qozSpherDupDlgC::EnableCenterPicking(short on)
 {
     centrePicking = on;
@@ -118,12 +102,8 @@ void qozSpherDupDlgC::EnableCenterPicking(short on)
 
 void qozSpherDupDlgC::DispatchEvent(unsigned id, qozEvent& event)
 {
+    if (DispatchShared(id, event)) return;
     switch (id) {
-    case SYS_OID_OK: _OK(event); return;
-    case SYS_OID_CANCEL: DLG_EndOnPush(*this, event, 0); return;
-    case SYS_OID_DIALOG:
-        if (dupdlg::isOpening(event)) _SyncControls();
-        return;
     case kVerCopies:
     case kHorCopies:
         if (!dupdlg::isTextChange(event) || !m_open) return;
@@ -137,9 +117,7 @@ void qozSpherDupDlgC::DispatchEvent(unsigned id, qozEvent& event)
     // The meridian point's fields re-evaluate OK too.
     case kCentreX: case kCentreY: case kCentreZ: case kRefX: case kRefY: case kRefZ:
     case kMerX: case kMerY: case kMerZ: case kVerAngle: case kHorAngle:
-        if (!dupdlg::isTextChange(event) || !m_open) return;
-        _UpdateOK();
-        event.handled = 1;
+        FieldChanged(event);
         return;
     case kVerAsTotal:
     case kVerAsStep:
@@ -153,16 +131,11 @@ void qozSpherDupDlgC::DispatchEvent(unsigned id, qozEvent& event)
         _SwitchMode(m_hor, horCopies, kHorAngle, kHorAsTotal, kHorAsStep, id == kHorAsTotal, m_horSet.get());
         event.handled = 1;
         return;
-    case kAssoc:
-        if (!dupdlg::isCheckClick(event)) return;
-        assoc = dupdlg::checked(*this, kAssoc) ? 1 : 0;
-        event.handled = 1;
-        return;
     default: return;
     }
 }
 
-void qozSpherDupDlgC::_SyncControls()
+void qozSpherDupDlgC::_Open()
 {
     m_open = false;
     dupdlg::showPoint(*this, kCentreIds, UNIT_ConvertXYZTo(centre, -1));

@@ -8,17 +8,11 @@
 // Duplicate", written on OK only.
 #pragma once
 
-#include <memory>
-
-#include "base/math/pt3d.h"
-#include "edit/duplicate_support.h"
-#include "ui/dialog.h"
-#include "ui/input_set.h"
-#include "ui/standard_controls.h"
+#include "edit/duplicate_dialog_base.h"
 
 class SolidClass;
 
-class qozSpherDupDlgC : public qozDialog {
+class qozSpherDupDlgC : public qozDupDialogBase {
 public:
     enum : unsigned {
         kVerCopies = 103,
@@ -47,7 +41,6 @@ public:
     void SetHorTotalAngle(double v) { m_hor.SetTotal(v); }
     short VerAngleAsTotal() const { return m_ver.asTotal; }
     short HorAngleAsTotal() const { return m_hor.asTotal; }
-    void EnableAssocDups(short on);
     void EnableCenterPicking(short on);
     bool _ParamsOK() const;
 
@@ -55,19 +48,17 @@ public:
     Pt3D centre, reference{0, 0, 1}, meridian{0, 0, 1};
     Pt3D meridianAxis{0, 1, 0};
     unsigned verCopies = 0, horCopies = 0;
-    short assoc = 0;
 
 private:
     void _RestoreFromIni();
-    void _SyncControls();
-    void _UpdateOK();
-    void _OK(qozEvent& event);
+    void _Open() override;
+    void _UpdateOK() override;
+    void _OK(qozEvent& event) override;
     void _SwitchMode(DupAngle& angle, unsigned n, unsigned field, unsigned total, unsigned step, bool toTotal,
                      qozInputSetAngle* set);
 
     DupAngle m_ver, m_hor;
     short centrePicking = 1;
-    bool m_open = false;
     qozRadioBtnSet m_verModes, m_horModes;
     std::unique_ptr<qozInputSetXYZ> m_centreSet, m_refSet, m_merSet;
     std::unique_ptr<qozInputSetAngle> m_verSet, m_horSet;
