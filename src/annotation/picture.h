@@ -128,6 +128,10 @@ public:
     short SetGlTexture(double* s, double* t);
     void DeleteGlTexture();
     void DrawToScreen();
+    // Fills the whole frame of the current 3-D drawing with the picture, as
+    // the drawing's background: 1 drawn, -1 it cannot be shown (no pixels),
+    // 0 no 3-D drawing to draw into.
+    short DrawAsBackground();
 
 private:
     void assignData(const PictData& other);

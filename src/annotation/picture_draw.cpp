@@ -207,6 +207,15 @@ void PictClass::Draw(short mode)
     }
 }
 
+short PictClass::DrawAsBackground()
+{
+    if (invalid != 0) return -1;
+    double s = 1, t = 1;
+    if (!SetGlTexture(&s, &t)) return invalid != 0 ? -1 : 0;
+    SYS_GlDrawTexturedOverlay(0, 0, s, t, 0, 1, 0, 1);
+    return 1;
+}
+
 void PictClass::DrawToScreen()
 {
     if (pixels == nullptr || width <= 0 || height <= 0) return;

@@ -1,12 +1,13 @@
 // Installs what the pictures give the folders below them: the picture kind,
 // picture copies for the drawing windows, picture files for the base and the
 // preferences, the double-click display, the selection handles and the
-// picture of a view repaint.
+// picture of a view repaint, and the background picture of the drawings.
 #include <new>
 
 #include "annotation/picture.h"
 #include "base/prefs.h"
 #include "base/upcalls.h"
+#include "display/gl_backend.h"
 #include "display/shaded_display.h"
 #include "display/window_hooks.h"
 #include "input/input_hooks.h"
@@ -33,6 +34,14 @@ void PICT_InstallHooks()
 
     PREFS_Upcalls().newPicture = []() -> PictClass* { return new (std::nothrow) PictClass(); };
     PREFS_Upcalls().deletePicture = [](PictClass* p) { delete p; };
+    // The background picture the colour preferences loaded, when it is on;
+    // a picture that cannot be shown leaves the plain background colour.
+    SYS_3DFrameHooks().drawBackgroundImage = []() -> short {
+        const qozColorPrefsGroup* colours = prefs != nullptr ? prefs->colorGroup : nullptr;
+        if (colours == nullptr || colours->GetEnableBgImage() == 0) return 0;
+        PictClass* picture = colours->GetBackgroundImage();
+        return picture != nullptr ? picture->DrawAsBackground() : 0;
+    };
 
     // A picture file at a size in pixels (0: its own size).
     BASE_Upcalls().loadPicture = [](const char* path, short width, short height, PictClass* picture) -> bool {

@@ -406,6 +406,9 @@ AppStartResult APP_StartUp(const AppCommandLine& commandLine, bool redirectOutpu
     CP_Init();
     step("PREFS_Init");
     PREFS_Init();
+    // The background picture the preferences name, loaded once now.
+    if (prefs != nullptr && prefs->colorGroup != nullptr && prefs->colorGroup->GetEnableBgImage() != 0)
+        prefs->colorGroup->ReadBackgroundImage();
     // The dimension defaults: the standard, then the user's "DefaultDim".
     step("DIMEN_menu");
     DIMEN_menu();

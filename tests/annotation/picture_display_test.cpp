@@ -6,6 +6,7 @@
 
 #include <array>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "annotation/picture.h"
@@ -116,6 +117,24 @@ TEST_F(PictureGLTest, APictureWithoutPixelsIsMarkedInvalid)
     double s = 0, t = 0;
     EXPECT_EQ(p.SetGlTexture(&s, &t), 0);
     EXPECT_TRUE(p.invalid);
+}
+
+// A background picture fills the whole frame, whatever its own size; one
+// without pixels cannot be shown, and the plain background stays.
+TEST_F(PictureGLTest, ABackgroundPictureFillsTheWholeFrameAndOneWithoutPixelsIsRefused)
+{
+    auto p = solid(40, 20, 0, 0, 220);
+    ASSERT_EQ(p->DrawAsBackground(), 1);
+    const int n = gl_testing::kSize;
+    // Near the corners (the outermost pixels blend with the texture's padding).
+    for (const auto& [x, y] : {std::pair{3, 3}, std::pair{n - 4, n - 4}, std::pair{n / 2, n / 2}, std::pair{3, n - 4}}) {
+        EXPECT_EQ(at(x, y)[2], 220) << x << "," << y;
+        EXPECT_EQ(at(x, y)[0], 0) << x << "," << y;
+    }
+    glClear(GL_COLOR_BUFFER_BIT);
+    PictClass empty;
+    EXPECT_EQ(empty.DrawAsBackground(), -1);
+    EXPECT_EQ(at(n / 2, n / 2)[2], 0) << "nothing drawn";
 }
 
 // ---- The two-dimensional way ----

@@ -68,8 +68,6 @@ inline const std::vector<std::string>& APP_LaterOwnerSlots()
         "InputHooks::editEntity",
         "LayerHooks::entEditUpdate",
         "WindowHooks::entEditUpdate",
-        // Pictures
-        "FrameHooks::drawBackgroundImage",
         // The renderer's image files and the file filters' BMP reader, which
         // the pictures reach upwards.
         "PictHooks::readRenderImage",

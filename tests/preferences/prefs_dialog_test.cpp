@@ -18,9 +18,11 @@
 #include "entities/core/pen_styles.h"
 #include "platform/controls.h"
 #include "platform/windows.h"
+#include "sketch/constraint_colours.h"
 #include "preferences/file_general_pages.h"
 #include "platform/draw_hooks.h"
 #include "preferences/colour_prefs_page.h"
+#include "preferences/dcm_prefs.h"
 #include "preferences/display_prefs_page.h"
 #include "preferences/grid_copying_pages.h"
 #include "preferences/prefs_pages.h"
@@ -714,6 +716,37 @@ TEST_F(ColourPageTest, AChosenPcxIsStoredByNameButNeverLoaded)
     EXPECT_EQ(user("Colors", "Background Image"), "old.pcx");
     EXPECT_EQ(prefs->colorGroup->GetBackgroundImage(), nullptr);
     EXPECT_EQ(loads, 0);
+}
+
+// The constraint colours' page, in an edition with associativity: Cancel
+// leaves the constraint module's colours and switch; OK hands the picked
+// colour and the switch to the module, which the file then keeps.
+TEST_F(ColourPageTest, TheConstraintColourPageHandsItsColoursToTheModuleOnOkOnly)
+{
+    const RGB8 under = DCM_GetColor(kConstrUnderDefined);
+    const short shown = DCM_ShowConstraints();
+    open("[DCM]\r\nPrefsGroupVersion=1.0.0\r\n");
+    prefs->AddPrefsGroup(new qozDCMPrefsGroup);
+    reopen();
+    page("DCM");
+    pickFor(qozDCMPrefsPage::kPickFirstId + 2, RGB8{10, 20, 30});
+    click(qozDCMPrefsPage::kShowId, true);
+    push(Dlg::kCancelId);
+    EXPECT_EQ(DCM_GetColor(kConstrUnderDefined), under);
+    EXPECT_EQ(DCM_ShowConstraints(), shown);
+
+    reopen();
+    page("DCM");
+    EXPECT_FALSE(text(qozDCMPrefsPage::kPickFirstId + 3).empty()) << "the under-defined colour's name";
+    pickFor(qozDCMPrefsPage::kPickFirstId + 2, RGB8{10, 20, 30});
+    click(qozDCMPrefsPage::kShowId, true);
+    push(Dlg::kOkId);
+    EXPECT_EQ(DCM_GetColor(kConstrUnderDefined), (RGB8{10, 20, 30}));
+    EXPECT_EQ(DCM_ShowConstraints(), 1);
+    EXPECT_EQ(user("DCM", "UnderDefined"), "10,20,30");
+    EXPECT_EQ(user("DCM", "ShowConstrLayer"), "TRUE");
+    DCM_SetColor(kConstrUnderDefined, under);
+    DCM_ShowConstraints(shown);
 }
 
 }  // namespace
