@@ -149,15 +149,26 @@ short PictClass::WriteOther(FileStream file, char kind, short level)
     const long position = FILEIO_GetDataPos(file, kind);
     FILEIO_write_short(file, kind, version);
     Planes planes;
-    // A picture made from pixels alone still travels in its planes.
-    CGImageRef temporary = cgImage == nullptr && !nativeOnly() ? PICT_DisplayImageOf(*this) : nullptr;
-    CGImageRef shown = cgImage != nullptr ? cgImage : temporary;
-    if (!nativeOnly() && shown != nullptr &&
-        !SYS_CGImageRefToRGB(&shown, &planes.p[0], &planes.p[1], &planes.p[2], &planes.length[0], &planes.length[1],
-                             &planes.length[2], this, true)) {
-        for (int c = 0; c < 3; ++c) planes.length[c] = 0;
+    // The planes hold the display image. A picture of whole 32-bit pixels
+    // shows them bottom row first, so its planes come from them straight;
+    // any other picture's come from its display image (made for the
+    // occasion from pixels alone).
+    const bool fromPixels = !nativeOnly() && pixels != nullptr && bitsPerPixel == 32 && width > 0 && height > 0 &&
+                            dataSize >= static_cast<long>(width) * height * 4;
+    bool planned = false;
+    if (fromPixels) {
+        planned = SYS_PixelsToRGB(pixels.get(), width, height, width * 4, true, &planes.p[0], &planes.p[1],
+                                  &planes.p[2], &planes.length[0], &planes.length[1], &planes.length[2], true) != 0;
+    } else if (!nativeOnly()) {
+        CGImageRef temporary = cgImage == nullptr ? PICT_DisplayImageOf(*this) : nullptr;
+        CGImageRef shown = cgImage != nullptr ? cgImage : temporary;
+        planned = shown != nullptr && SYS_CGImageRefToRGB(&shown, &planes.p[0], &planes.p[1], &planes.p[2],
+                                                          &planes.length[0], &planes.length[1], &planes.length[2],
+                                                          this, true) != 0;
+        if (temporary != nullptr) Q2D_ReleaseImage(temporary);
     }
-    if (temporary != nullptr) Q2D_ReleaseImage(temporary);
+    if (!planned)
+        for (int c = 0; c < 3; ++c) planes.length[c] = 0;
     // All three planes or none.
     if (planes.p[0] == nullptr || planes.p[1] == nullptr || planes.p[2] == nullptr)
         for (int c = 0; c < 3; ++c) planes.length[c] = 0;

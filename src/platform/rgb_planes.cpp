@@ -1,6 +1,10 @@
 // Colour planes, their run-length form, and off-screen worlds.
 #include "platform/rgb_planes.h"
 
+#include <algorithm>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <cstring>
 #include <vector>
 
@@ -23,7 +27,7 @@ bool sizeFits(int width, int height) { return width > 0 && height > 0 && width <
 
 // Splits rows of 4-byte pixels into three raw or encoded planes.
 short splitPlanes(const uint8_t* pixels, int width, int height, int bytesPerRow, uint8_t** planes[3], long* lengths[3],
-                  bool compress)
+                  bool compress, bool bottomUp = false)
 {
     const long count = static_cast<long>(width) * height;
     uint8_t* made[3] = {};
@@ -36,10 +40,16 @@ short splitPlanes(const uint8_t* pixels, int width, int height, int bytesPerRow,
         }
     }
     for (int y = 0; y < height; ++y) {
-        const uint8_t* row = pixels + static_cast<size_t>(y) * bytesPerRow;
-        for (int x = 0; x < width; ++x)
-            for (int c = 0; c < 3; ++c)
-                made[c][static_cast<long>(y) * width + x] = row[x * 4 + c];
+        const int source = bottomUp ? height - 1 - y : y;
+        const uint8_t* row = pixels + static_cast<size_t>(source) * bytesPerRow;
+        uint8_t* r = made[0] + static_cast<long>(y) * width;
+        uint8_t* g = made[1] + static_cast<long>(y) * width;
+        uint8_t* b = made[2] + static_cast<long>(y) * width;
+        for (int x = 0; x < width; ++x, row += 4) {
+            r[x] = row[0];
+            g[x] = row[1];
+            b[x] = row[2];
+        }
     }
     for (int c = 0; c < 3; ++c) {
         if (compress) {
@@ -97,11 +107,18 @@ uint8_t* RunLengthEncode(uint8_t* data, long n, long* lengthOut)
         *lengthOut = 0;
         return data;
     }
-    auto* out = static_cast<uint8_t*>(SafeMalloc(2 * n, kEncodeTag));
+    // An encoding longer than the plane is never kept: the output holds at
+    // most n bytes, and the plane stays raw as soon as the runs would not fit.
+    auto* out = static_cast<uint8_t*>(SafeMalloc(n, kEncodeTag));
     if (!out) {
         *lengthOut = -n;
         return data;
     }
+    auto keepRaw = [&]() {
+        SafeFree(reinterpret_cast<long*>(out));
+        *lengthOut = -n;
+        return data;
+    };
     long size = 0;
     uint8_t value = data[0];
     int count = 0;
@@ -110,18 +127,15 @@ uint8_t* RunLengthEncode(uint8_t* data, long n, long* lengthOut)
             ++count;
             continue;
         }
+        if (size + 2 > n) return keepRaw();
         out[size++] = static_cast<uint8_t>(count);
         out[size++] = value;
         count = 1;
         value = data[i];
     }
+    if (size + 2 > n) return keepRaw();
     out[size++] = static_cast<uint8_t>(count);
     out[size++] = value;
-    if (size > n) {
-        SafeFree(reinterpret_cast<long*>(out));
-        *lengthOut = -n;
-        return data;
-    }
     SafeFree(reinterpret_cast<long*>(data));
     *lengthOut = size;
     return out;
@@ -187,6 +201,84 @@ short SYS_PictToRGB__OLD_CANBEDELETED(PicHandle* picture, uint8_t** red, uint8_t
                                       long* redLength, long* greenLength, long* blueLength, void* entity, bool compress)
 {
     return SYS_PictToRGB(picture, red, green, blue, redLength, greenLength, blueLength, entity, compress);
+}
+
+short SYS_PixelsToRGB(const uint8_t* pixels, int width, int height, int bytesPerRow, bool bottomUp, uint8_t** red,
+                      uint8_t** green, uint8_t** blue, long* redLength, long* greenLength, long* blueLength,
+                      bool compress)
+{
+    if (!pixels || !sizeFits(width, height) || bytesPerRow < width * 4 || !red || !green || !blue || !redLength ||
+        !greenLength || !blueLength)
+        return 0;
+    uint8_t** planes[3] = {red, green, blue};
+    long* lengths[3] = {redLength, greenLength, blueLength};
+    if (!compress) return splitPlanes(pixels, width, height, bytesPerRow, planes, lengths, false, bottomUp);
+    // Each channel is encoded straight from the pixels, into a buffer of the
+    // plane's size at most; only a channel whose runs would not make it
+    // smaller is copied out raw.
+    const long count = static_cast<long>(width) * height;
+    auto row = [&](int y) { return pixels + static_cast<size_t>(bottomUp ? height - 1 - y : y) * bytesPerRow; };
+    uint8_t* made[3] = {};
+    for (int c = 0; c < 3; ++c) {
+        auto* out = static_cast<uint8_t*>(SafeMalloc(count, kEncodeTag));
+        if (!out) {
+            for (uint8_t* m : made) SafeFree(reinterpret_cast<long*>(m));
+            return 0;
+        }
+        long size = 0;
+        bool fits = true;
+        uint8_t value = row(0)[c];
+        int run = 0;
+        for (int y = 0; y < height && fits; ++y) {
+            const uint8_t* p = row(y) + c;
+            const uint8_t* end = p + static_cast<size_t>(width) * 4;
+            // The last byte of the row's pixels: no load reads past it.
+            const uint8_t* rowEnd = row(y) + static_cast<size_t>(width) * 4;
+            while (p < end) {
+                // The run goes on while the channel keeps its value: four
+                // pixels at a time where it can, then one at a time.
+#if defined(__SSE2__)
+                const __m128i wanted = _mm_set1_epi8(static_cast<char>(value));
+                while (rowEnd - p >= 16 && run <= 251) {
+                    const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+                    if ((_mm_movemask_epi8(_mm_cmpeq_epi8(four, wanted)) & 0x1111) != 0x1111) break;
+                    run += 4;
+                    p += 16;
+                }
+#endif
+                while (p < end && *p == value && run < 255) {
+                    ++run;
+                    p += 4;
+                }
+                if (p == end) break;
+                if (size + 2 > count) {
+                    fits = false;
+                    break;
+                }
+                out[size++] = static_cast<uint8_t>(run);
+                out[size++] = value;
+                run = 0;
+                value = *p;
+            }
+        }
+        if (fits && size + 2 <= count) {
+            out[size++] = static_cast<uint8_t>(run);
+            out[size++] = value;
+            made[c] = out;
+            *lengths[c] = size;
+            continue;
+        }
+        // Raw: the plane itself, with a negative length.
+        for (int y = 0; y < height; ++y) {
+            const uint8_t* p = row(y) + c;
+            uint8_t* to = out + static_cast<long>(y) * width;
+            for (int x = 0; x < width; ++x, p += 4) to[x] = *p;
+        }
+        made[c] = out;
+        *lengths[c] = -count;
+    }
+    for (int c = 0; c < 3; ++c) *planes[c] = made[c];
+    return 1;
 }
 
 short SYS_CGImageRefToRGB(CGImageRef* image, uint8_t** red, uint8_t** green, uint8_t** blue, long* redLength,

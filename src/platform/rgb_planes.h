@@ -33,6 +33,12 @@ short SYS_PictToRGB__OLD_CANBEDELETED(PicHandle* picture, uint8_t** red, uint8_t
                                       long* redLength, long* greenLength, long* blueLength, void* entity, bool compress);
 short SYS_CGImageRefToRGB(CGImageRef* image, uint8_t** red, uint8_t** green, uint8_t** blue, long* redLength,
                           long* greenLength, long* blueLength, void* entity, bool compress);
+// The planes of a bitmap of 4-byte pixels given straight, without a display
+// image between: rows from the last to the first when `bottomUp` (the order
+// of a display image made from pixels stored bottom row first).
+short SYS_PixelsToRGB(const uint8_t* pixels, int width, int height, int bytesPerRow, bool bottomUp, uint8_t** red,
+                      uint8_t** green, uint8_t** blue, long* redLength, long* greenLength, long* blueLength,
+                      bool compress);
 // A picture of (width - 1) x (height - 1) pixels from planes of width x height.
 short SYS_RGBToPict(const uint8_t* red, const uint8_t* green, const uint8_t* blue, long redLength, long greenLength,
                     long blueLength, int width, int height, PicHandle* picture, long* size, bool storedForm);

@@ -13,6 +13,7 @@
 #include "base/fileio.h"
 #include "base/safe_memory.h"
 #include "entities/core/test_stream.h"
+#include "platform/quartz.h"
 #include "platform/rgb_planes.h"
 #include "support/scoped_prefs.h"
 
@@ -67,7 +68,9 @@ TEST_F(PictureRecordTest, EachLevelWritesItsVersionAndEveryVersionRoundTripsInBo
             ASSERT_EQ(p->WriteOther(s.get(), form, c.level), ENT_IO_DONE);
             FILEIO_write_short(s.get(), form, kSentinel);
             const std::string record = s.bytes();
-            if (form == 1 || form == 2) EXPECT_EQ(versionOf(record, form), c.version) << "level " << c.level;
+            if (form == 1 || form == 2) {
+                EXPECT_EQ(versionOf(record, form), c.version) << "level " << c.level;
+            }
             Stream in;
             Stream::fill(in, record);
             PictClass back;
@@ -155,6 +158,44 @@ TEST(PictureRunLength, EqualBytesEncodeInRunsOf255AndAlternatingBytesStayPlain)
     uint8_t* kept = RunLengthEncode(alternating, 4, &length);
     EXPECT_EQ(length, -4);
     SafeFree(reinterpret_cast<long*>(kept));
+}
+
+// The planes taken straight from a picture's pixels are those of its display
+// image, raw and encoded: runs, plain stretches and both at once.
+TEST_F(PictureRecordTest, PlanesFromThePixelsAreThoseOfTheDisplayImage)
+{
+    auto check = [](PictClass& p, bool compress, const char* what) {
+        uint8_t* direct[3] = {};
+        uint8_t* shown[3] = {};
+        long directLength[3] = {}, shownLength[3] = {};
+        ASSERT_EQ(SYS_PixelsToRGB(p.pixels.get(), p.width, p.height, p.width * 4, true, &direct[0], &direct[1],
+                                  &direct[2], &directLength[0], &directLength[1], &directLength[2], compress),
+                  1)
+            << what;
+        CGImageRef image = PICT_DisplayImageOf(p);
+        ASSERT_EQ(SYS_CGImageRefToRGB(&image, &shown[0], &shown[1], &shown[2], &shownLength[0], &shownLength[1],
+                                      &shownLength[2], nullptr, compress),
+                  1)
+            << what;
+        Q2D_ReleaseImage(image);
+        for (int c = 0; c < 3; ++c) {
+            ASSERT_EQ(directLength[c], shownLength[c]) << what << " plane " << c;
+            const long n = directLength[c] < 0 ? -directLength[c] : directLength[c];
+            EXPECT_EQ(std::memcmp(direct[c], shown[c], static_cast<size_t>(n)), 0) << what << " plane " << c;
+            SafeFree(reinterpret_cast<long*>(direct[c]));
+            SafeFree(reinterpret_cast<long*>(shown[c]));
+        }
+    };
+    auto varied = patterned(7, 5);
+    check(*varied, true, "varied pixels, encoded");
+    check(*varied, false, "varied pixels, raw");
+    // Rows of one colour each (runs), but for a few plain pixels.
+    auto p = std::make_unique<PictClass>();
+    std::vector<uint8_t> px(static_cast<size_t>(300) * 4 * 4, 0);
+    for (size_t i = 0; i < px.size(); i += 4) px[i] = static_cast<uint8_t>(i / (300 * 4) * 60), px[i + 3] = 255;
+    for (size_t i = 0; i < 40; i += 4) px[i + 1] = static_cast<uint8_t>(i);
+    p->SetPixels(300, 4, px.data());
+    check(*p, true, "runs");
 }
 
 // Writes a record field by field, the way old documents and damaged ones do.
