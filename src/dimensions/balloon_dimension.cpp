@@ -206,8 +206,10 @@ void BalloonPositionText(DimenClass& dim)
         placeText(text, e - DIMEN_Along(y, 0.92 * th / 2) + DIMEN_Along(x, l.cx < 0 ? -1.05 * tw : 0.05 * tw));
         break;
     default:
-        placeText(text, e - DIMEN_Along(y, th / 2) + DIMEN_Along(x, l.cx < 0 ? -l.w / 2 : l.w / 2) -
-                            DIMEN_Along(x, tw / 2));
+        // Centred in the box. Beside the landing end that is half the width
+        // from E; without a landing the box stands above or below E, and a
+        // text put half a width beside E would sit outside its frame.
+        placeText(text, k - DIMEN_Along(y, th / 2) - DIMEN_Along(x, tw / 2));
         break;
     }
 }

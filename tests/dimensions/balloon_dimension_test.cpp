@@ -150,6 +150,18 @@ TEST_F(BalloonTest, TextsSitInTheFrameOrBeyondTheLanding)
     circle->Regen();
     const Pt3D k(3.3, 4.4, 0);
     EXPECT_TRUE(near(t->GetPts(0), k - Pt3D(t->GetTextWidth() / 2, t->GetHeight(nullptr, 1) / 2, 0)));
+    // The octagon's text stays centred in its box wherever the box stands
+    // against the landing end.
+    for (double landing : {0.0, 0.5}) {
+        auto octagon = balloon(88, Pt3D(0, 0, 0), Pt3D(3, 4, 0), landing);
+        TextClass* o = label(*octagon, 0, "5");
+        octagon->Regen();
+        Pt3D a, b;
+        GetLeaderStartPt(*octagon, nullptr, &a, &b);
+        const Pt3D centre = V3AffComb(0.5, a, b);
+        EXPECT_TRUE(near(o->GetPts(0), centre - Pt3D(o->GetTextWidth() / 2, o->GetHeight(nullptr, 1) / 2, 0)))
+            << "landing " << landing;
+    }
     auto note = balloon(103, Pt3D(0, 0, 0), Pt3D(3, 4, 0), 0.5);
     TextClass* n = label(*note, 0, "NOTE");
     note->Regen();

@@ -95,12 +95,15 @@ void fillDocument()
         auto* plain = dimension<BalloonDim>(kFrames[i], {Pt3D(x, 42, 0), Pt3D(x + 5, 50, 0)});
         plain->SetWidth(8);
         plain->ArrowLeader(0, 1);
-        labelled(plain, {kNumbers[i], "B"});
+        const bool split = kFrames[i] == 90 || kFrames[i] == 91;
+        if (split) labelled(plain, {kNumbers[i], "B"});
+        else labelled(plain, {kNumbers[i]});
         insert(plain);
         auto* landed = dimension<BalloonDim>(kFrames[i], {Pt3D(x + 10, 8, 0), Pt3D(x + 6, 16, 0)});
         landed->SetWidth(8);
         landed->ArrowLeader(3, 1);
-        labelled(landed, {kNumbers[i], "C"});
+        if (split) labelled(landed, {kNumbers[i], "C"});
+        else labelled(landed, {kNumbers[i]});
         insert(landed);
     }
 
