@@ -156,3 +156,20 @@ TEST_F(CenterMarkTest, DrawsItsSixSegmentsAndNothingWithoutDisplayPoints)
     empty.Draw(1);
     EXPECT_TRUE(rec.record.lines.empty());
 }
+
+TEST_F(CenterMarkTest, PlainDimensionOfTheKindLaysItselfOutAsAMark)
+{
+    // A document reads every dimension as the plain entity of its kind.
+    auto d = ofKind(DIMKIND_CenterMark);
+    const Pt3D centre(2, 0, 0);
+    d->AssignPts(&centre, 1);
+    d->Settings().firstOffset = 1;
+    d->Settings().nextOffset = 0.5;
+    d->SetAxis(Pt3D(1, 0, 0), Pt3D(0, 1, 0));
+    d->Regen();
+    ASSERT_EQ(d->NumDisplayPts(), 13);
+    EXPECT_TRUE(near(displayPt(*d, 9), Pt3D(3.5, 0, 0), kDisplayTol));
+    Exploded out;
+    d->Explode(out.list);
+    EXPECT_EQ(out.count(ENT_LINE), 6);
+}
