@@ -67,7 +67,12 @@ double sideSign(const DimenClass& dim)
 
 }  // namespace
 
-SectionDimen::SectionDimen() { m_flags.SetSubType(DIMKIND_SectionVertical); }
+SectionDimen::SectionDimen()
+{
+    m_flags.SetSubType(DIMKIND_SectionVertical);
+    // The defaults' tolerance type would read as a flip.
+    SECTION_SetFlip(*this, 0);
+}
 
 SectionDimen::SectionDimen(const DimenStruct* settings) : DimenClass(settings)
 {

@@ -70,6 +70,14 @@ protected:
 
 }  // namespace
 
+TEST_F(SectionLineTest, NewLinesAreNotFlippedWhateverTheDefaultsTolerance)
+{
+    gDimenData.toleranceType = 4;
+    EXPECT_EQ(SectionDimen().DirectionIsFlipped(), 0);
+    EXPECT_EQ(SectionDimen(&gDimenData).DirectionIsFlipped(), 0);
+    EXPECT_EQ(SectionDimen().Kind(), DIMKIND_SectionVertical);
+}
+
 TEST_F(SectionLineTest, StyleZeroArrowsStandOnTheSideOfTheFlip)
 {
     struct Case {
