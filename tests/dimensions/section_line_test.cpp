@@ -141,6 +141,40 @@ TEST_F(SectionLineTest, ArrowDirectionFollowsTheKind)
     }
 }
 
+TEST_F(SectionLineTest, LabelsStandOnTheSideOfTheirArrows)
+{
+    struct Case {
+        unsigned char kind;
+        short style;
+        Pt3D p2;
+    };
+    const Case cases[] = {{DIMKIND_SectionHorizontal, 0, {4, 0, 0}}, {DIMKIND_SectionHorizontal, 1, {4, 0, 0}},
+                          {DIMKIND_SectionVertical, 0, {0, 4, 0}},   {DIMKIND_SectionVertical, 1, {0, 4, 0}},
+                          {DIMKIND_SectionTwoPoint, 1, {4, 0, 0}}};
+    for (const Case& c : cases) {
+        for (short flip : {0, 1}) {
+            auto d = section(c.kind, c.style, Pt3D(0, 0, 0), c.p2);
+            d->SetFlipDirection(flip);
+            d->Regen();
+            Pt3D p[6];
+            ASSERT_TRUE(SECTION_Points(*d, p));
+            // Style 0 draws the arrows from display points 0 and 3, the
+            // others towards 4 and 5.
+            const Pt3D tail = c.style == 0 ? p[0] : p[4];
+            for (short i = 0; i < 2; ++i) {
+                TextClass* t = d->GetTextPtr(i);
+                Pt3D box[5];
+                t->GetCornerPoints(0, t->GetPts(0), box);
+                const Pt3D centre = V3AffComb(0.5, box[0], box[2]);
+                const Pt3D end = d->GetPts(i == 0 ? 0 : 2);
+                const double side = (centre - end).x * (tail - p[1]).x + (centre - end).y * (tail - p[1]).y;
+                EXPECT_GT(side, 0) << "kind " << int(c.kind) << " style " << c.style << " flip " << flip << " label "
+                                   << i;
+            }
+        }
+    }
+}
+
 TEST_F(SectionLineTest, DraggedEndKeepsTheLinesDirection)
 {
     auto d = section();
