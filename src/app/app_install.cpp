@@ -18,6 +18,7 @@
 #include "app/crash_recovery.h"
 #include "app/main_program.h"
 #include "app/space_mouse_view.h"
+#include "dimensions/dimension_text.h"
 #include "dimensions/dimensions_install.h"
 #include "base/app_folders.h"
 #include "base/file_system.h"
@@ -40,6 +41,7 @@
 #include "display/render_options.h"
 #include "display/view_hooks.h"
 #include "display/view_upcalls.h"
+#include "drawing/auxview.h"
 #include "drawing/drawing_install.h"
 #include "drawing/hidden_lines.h"
 #include "display/window_hooks.h"
@@ -698,6 +700,10 @@ void APP_InstallAll()
 
     // Drawing views and sheets.
     DRAWING_InstallHooks();
+    // A section line's label names its section view.
+    DIMEN_Hooks().autoNameView = [](EntData* view, const char* label) {
+        if (AuxViewClass* v = AUXVIEW_Cast(view)) v->AutoName(label);
+    };
 
     // The exchange filters: File > Import and File > Export.
     EXCHANGE_InstallHooks();

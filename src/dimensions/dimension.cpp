@@ -11,11 +11,16 @@
 #include "base/app_folders.h"
 #include "base/ini_file.h"
 #include "base/units.h"
+#include "dimensions/aligned_section_line.h"
+#include "dimensions/balloon_dimension.h"
+#include "dimensions/center_mark.h"
+#include "dimensions/detail_callout.h"
 #include "dimensions/dimension_standards.h"
 #include "dimensions/dimension_text.h"
 #include "dimensions/gdt_frame.h"
 #include "entities/solids/feature_clues.h"
 #include "dimensions/linear_dimension.h"
+#include "dimensions/section_line.h"
 #include "entities/core/entity_hooks.h"
 
 DimenStruct gDimenData;
@@ -30,6 +35,24 @@ namespace {
 constexpr DimenKindOps kKindOps[] = {
     {DIMKIND_Linear, DIMKIND_Parallel, nullptr, nullptr, nullptr, nullptr, nullptr,
      HVP_ExplodeLines},
+    {DIMKIND_CenterMark, DIMKIND_CenterMark, RegenCenterMark,
+     [](DimenClass& d, short arg, double) { CenterCalcDisplayPts(d, arg); }, DrawCenter, CenterModify, nullptr,
+     CenterExplode},
+    {DIMKIND_BalloonCircle, DIMKIND_BalloonSplitBox, RegenBalloon,
+     [](DimenClass& d, short arg, double) { BallCalcDisplayPts(d, arg); }, DrawBalloon, BalloonModify, nullptr,
+     BalloonExplode},
+    {DIMKIND_SectionHorizontal, DIMKIND_SectionTwoPoint, RegenSectionDimen,
+     [](DimenClass& d, short arg, double) { SectionCalcDisplayPts(d, arg); }, DrawSection, SectionModify, nullptr,
+     SectionExplode},
+    {DIMKIND_Detail, DIMKIND_Detail, RegenDetailDimen,
+     [](DimenClass& d, short arg, double) { DetailCalcDisplayPts(d, arg); }, DrawDetail, DetailModify, nullptr,
+     DetailExplode},
+    {DIMKIND_BalloonNote, DIMKIND_BalloonNote, RegenBalloon,
+     [](DimenClass& d, short arg, double) { BallCalcDisplayPts(d, arg); }, DrawBalloon, BalloonModify, nullptr,
+     BalloonExplode},
+    {DIMKIND_AlignedSection, DIMKIND_AlignedSection, RegenAlignedSectionDimen,
+     [](DimenClass& d, short arg, double) { AlignedSectionCalcDisplayPts(d, arg); }, DrawAlignedSection,
+     AlignedSectionModify, nullptr, AlignedSectionExplode},
 };
 
 }  // namespace
@@ -202,6 +225,13 @@ short DimenClass::Regen()
     if (ENT_Hooks().snapUpdateEntity != nullptr) ENT_Hooks().snapUpdateEntity(this);
     m_flags.SetRegenDue(0);
     return 1;
+}
+
+void DimenClass::SetResolution(unsigned char level)
+{
+    // The outline of a kind that follows the resolution is drawn afresh.
+    EntData::SetResolution(level);
+    CalcDisplayPts(0, 0);
 }
 
 void DimenClass::CalcDisplayPts(short arg, double parameter)

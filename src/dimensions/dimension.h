@@ -137,8 +137,22 @@ enum : unsigned char {
     DIMKIND_Parallel = 79,
     DIMKIND_CenterMark = 82,
     DIMKIND_Angular = 83,
+    DIMKIND_BalloonCircle = 84,
+    DIMKIND_BalloonBox = 85,
+    DIMKIND_BalloonTriangleUp = 86,
+    DIMKIND_BalloonTriangleDown = 87,
+    DIMKIND_BalloonOctagon = 88,
+    DIMKIND_BalloonSlot = 89,
+    DIMKIND_BalloonSplitCircle = 90,
+    DIMKIND_BalloonSplitBox = 91,
+    DIMKIND_SectionHorizontal = 99,
+    DIMKIND_SectionVertical = 100,
+    DIMKIND_SectionTwoPoint = 101,
+    DIMKIND_Detail = 102,
+    DIMKIND_BalloonNote = 103,
     DIMKIND_GDT = 104,
     DIMKIND_Length = 105,
+    DIMKIND_AlignedSection = 106,
 };
 inline bool DIMEN_IsLinearKind(unsigned char k) { return k >= 76 && k <= 79; }
 inline bool DIMEN_IsBalloonKind(unsigned char k) { return (k >= 84 && k <= 91) || k == 103; }
@@ -158,6 +172,9 @@ public:
     // The central operations, by kind (the kind table in dimension.cpp).
     short Regen() override;
     void CalcDisplayPts(short arg, double parameter) override;
+    // Also recomputes the display points, which some kinds draw at the
+    // entity's resolution.
+    void SetResolution(unsigned char level) override;
     void Draw(short mode) override;
     void Modify(short mode, Matrix4 m, Pt3D* points) override;
     virtual double GetDimValue();

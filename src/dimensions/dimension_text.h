@@ -51,5 +51,8 @@ struct DimensionHooks {
     // takes the value, then every sketch follows it.
     void (*updateVarFromDim)(DimenClass* dim) = nullptr;
     void (*updateAllSketches)(DimenClass* dim) = nullptr;
+    // Names a section or detail view from its cutting line's label (the
+    // drawing view's automatic name). Empty: no view is renamed.
+    void (*autoNameView)(EntData* view, const char* label) = nullptr;
 };
 DimensionHooks& DIMEN_Hooks();

@@ -1,17 +1,20 @@
 // Installs what the dimensions give the folders below them: the font of the
 // current defaults and of each dimension, the dimension text height of the
 // drawing size, the eye dropper's settings copy, the Pen menu's arrow size
-// dialog, and the dimensions' share of unit changes and document reads.
+// dialog, the dimensions' share of unit changes and document reads, and the
+// display points that a centre mark's snap points come from.
 #include "dimensions/dimensions_install.h"
 
 #include "commands/menu_bar.h"
 #include "dimensions/arrow_size_dialog.h"
+#include "dimensions/center_mark.h"
 #include "dimensions/dimension.h"
 #include "dimensions/dimension_record.h"
 #include "dimensions/dimension_text.h"
 #include "display/drawing_size.h"
 #include "document/document_file.h"
 #include "entities/core/entity_hooks.h"
+#include "input/snap_points.h"
 #include "tools/entities/eye_dropper.h"
 #include "tools/entities/pen_commands.h"
 
@@ -65,4 +68,10 @@ void DIMEN_InstallHooks()
 
     MBAR_Upcalls().dimensionUnitsChange = [] { DIMEN_UnitsChange(); };
     DOC_Hooks().adjustFileUnits = DIMEN_AdjustFileUnits;
+
+    // The snap points of a centre mark are its display points.
+    SNAPPTS_Hooks().centerMarkDisplayPts = [](EntData* e) {
+        DimenClass* d = DIMEN_Cast(e);
+        if (d != nullptr && d->Kind() == DIMKIND_CenterMark) CenterCalcDisplayPts(*d, 0);
+    };
 }

@@ -200,7 +200,7 @@ void addLine(EntData* e, SCObjectData* c)
     const unsigned char sub = e->m_flags.subType;
     if (sub == 2 && SNAPPTS_Hooks().drawingViewEdgeType != nullptr) {
         Pt3D centre;
-        if (SNAPPTS_Hooks().drawingViewEdgeType(e, &centre) == 10) {
+        if (SNAPPTS_Hooks().drawingViewEdgeType(e, &centre, nullptr, nullptr, nullptr) == 10) {
             appendOne(c, SK_Center, centre);
             appendAllDefPts(c, e, SK_EndPoint);
             return;

@@ -27,7 +27,6 @@ inline const std::vector<std::string>& APP_LaterOwnerSlots()
         // Dimensions
         "VarDimensionHooks::dimensionValue",
         "VarDimensionHooks::displayedText",
-        "SnapPointsHooks::centerMarkDisplayPts",
         "SelectionMenuHooks::dimensionMenus",
         "SelectionMenuHooks::dimensionQuickbar",
         // Drawing formats

@@ -4,9 +4,14 @@
 
 #include "commands/menu_bar.h"
 #include "dimensions/arrow_size_dialog.h"
+#include "dimensions/center_mark.h"
 #include "dimension_fixture.h"
 #include "display/drawing_size.h"
 #include "document/document_file.h"
+#include "entities/core/links.h"
+#include "entities/curves/circle.h"
+#include "input/snap_engine.h"
+#include "input/snap_points.h"
 #include "tools/entities/eye_dropper.h"
 #include "tools/entities/pen_commands.h"
 
@@ -23,6 +28,7 @@ protected:
         m_pen = PEN_Hooks();
         m_bar = MBAR_Upcalls();
         m_doc = DOC_Hooks();
+        m_snap = SNAPPTS_Hooks();
         // What the text kind installed before.
         ENT_Hooks().textFontOf = [](const EntData* e, short* font) -> short {
             if (e == nullptr || e->m_flags.type != ENT_TEXT) return 0;
@@ -38,6 +44,7 @@ protected:
         PEN_Hooks() = m_pen;
         MBAR_Upcalls() = m_bar;
         DOC_Hooks() = m_doc;
+        SNAPPTS_Hooks() = m_snap;
         DimensionTest::TearDown();
     }
 
@@ -47,6 +54,7 @@ private:
     PenCommandHooks m_pen;
     MenuBarUpcalls m_bar;
     DocumentHooks m_doc;
+    SnapPointsHooks m_snap;
 };
 
 }  // namespace
@@ -99,4 +107,27 @@ TEST_F(DimensionsInstallTest, ThePenMenuUnitChangesAndReadsReachTheDimensions)
     setDocumentUnit(4);
     MBAR_Upcalls().dimensionUnitsChange();
     EXPECT_EQ(gDimenData.displayUnits, 4);
+}
+
+TEST_F(DimensionsInstallTest, CentreMarkOffersItsCentreAndLineEndsAsSnapPoints)
+{
+    CircleClass circle(Pt3D(1, 2, 0), 2.0);
+    CenterMark mark(&gDimenData);
+    mark.AxisOverlap(0.125, 1);
+    LINK_AddPCLink(&circle, &mark, LINK_DIMENSION, 0, 1);
+    mark.Regen();
+    // The cache asks the mark for its display points when it has none.
+    mark.AssignDPts(nullptr, 0, 0);
+    SNAP_UpdateEntity(&mark);
+    SCObjectData* cache = SNAP_GetSCData(&mark, 0);
+    long count = 0;
+    const Pt3D* centre = SNAP_GetSCPoints(cache, SK_Center, nullptr, &count);
+    ASSERT_NE(centre, nullptr);
+    ASSERT_EQ(count, 1);
+    EXPECT_LT((centre[0] - Pt3D(1, 2, 0)).length(), 1e-6);
+    const Pt3D* ends = SNAP_GetSCPoints(cache, SK_EndPoint, nullptr, &count);
+    ASSERT_NE(ends, nullptr);
+    ASSERT_EQ(count, 4);
+    const Pt3D expected[4] = {Pt3D(3.125, 2, 0), Pt3D(1, -0.125, 0), Pt3D(-1.125, 2, 0), Pt3D(1, 4.125, 0)};
+    for (int i = 0; i < 4; ++i) EXPECT_LT((ends[i] - expected[i]).length(), 1e-6) << i;
 }

@@ -1,0 +1,69 @@
+// A drawing double for the dimension kinds: it takes the place of the
+// display's line, arrowhead and pen-width calls and records each call in
+// model coordinates, as the oracle of what a kind draws.
+#pragma once
+
+#include <vector>
+
+#include "base/math/pt3d.h"
+#include "dimensions/dimension_drawing.h"
+
+struct RecordedArrow {
+    Pt3D tip;
+    Pt3D ref;
+    double length;
+    double width;
+    short style;
+    short mode;
+};
+
+struct DrawingRecord {
+    std::vector<std::vector<Pt3D>> lines;
+    std::vector<RecordedArrow> arrows;
+    std::vector<short> penWidths;
+    // The pen width in force at each line.
+    std::vector<short> lineWidths;
+};
+
+// Installs itself for its lifetime and puts the calls back after.
+class DrawingRecorder {
+public:
+    DrawingRecorder() : m_saved(DIMEN_DrawCalls())
+    {
+        current() = &record;
+        DIMEN_DrawCalls() = DimenDrawCalls{
+            [](long n, Pt3D* pts, kxLineFont*, short) {
+                current()->lines.emplace_back(pts, pts + n);
+                current()->lineWidths.push_back(current()->width);
+            },
+            [](const Pt3D& tip, const Pt3D& ref, const Pt3D&, double length, double width, short style, short mode) {
+                current()->arrows.push_back({tip, ref, length, width, style, mode});
+            },
+            [](short width) -> short {
+                const short old = current()->width;
+                current()->penWidths.push_back(width);
+                current()->width = width;
+                return old;
+            }};
+    }
+    ~DrawingRecorder()
+    {
+        DIMEN_DrawCalls() = m_saved;
+        current() = nullptr;
+    }
+    DrawingRecorder(const DrawingRecorder&) = delete;
+    DrawingRecorder& operator=(const DrawingRecorder&) = delete;
+
+    struct Live : DrawingRecord {
+        short width = 1;
+    };
+    Live record;
+
+private:
+    static Live*& current()
+    {
+        static Live* live = nullptr;
+        return live;
+    }
+    DimenDrawCalls m_saved;
+};
