@@ -45,6 +45,11 @@ Pt3D GetHoleBossAxis(short boss, short kind);
 short SOLIDUIO_GetPtOnSolid(SolidClass* solid, long faceId, short kind, Pt3D* point, double* u, double* v, bool boss,
                             Pt3D* axis);
 short SOLIDUIO_GetPtOnFace(SolidClass* solid, long& faceId, short kind, Pt3D* point, double* u, double* v);
+// The face of `solid` a feature ends on, picked by the user (kind 1 the
+// lower end, 2 the upper end, 0 a face; the prompt by kind); a face of
+// another solid is refused with a note and picked again. 0 when the pick
+// was cancelled: then the running tool ends (NewOption 1).
+long SOLID_GetTerminationFace(SolidClass* solid, short kind);
 // The solid's edge curve of that edge id, or null.
 EntData* IdToCurve(SolidClass* solid, long edgeId);
 // One free model point; 0 when another tool was chosen.

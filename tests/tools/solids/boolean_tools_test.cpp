@@ -1,0 +1,183 @@
+// The boolean, split and trim tools: union, subtraction and intersection of
+// overlapping blocks, group targets, bodies apart, the picks that build
+// nothing, splits into pieces, the trim's flip and arrows, and decals.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "entities/core/group.h"
+#include "entities/curves/circle.h"
+#include "entities/curves/line.h"
+#include "feature_tools_fixture.h"
+#include "platform/draw_hooks.h"
+#include "tools/solids/boolean_tools.h"
+
+namespace {
+
+using featuretools_testing::alerts;
+using featuretools_testing::answer;
+using soltools_testing::prompts;
+
+class BooleanToolsTest : public featuretools_testing::FeatureToolsTest {
+protected:
+    // Two 4-unit blocks overlapping by 2 along X: (-2..2) and (0..4).
+    void twoBlocks()
+    {
+        a = block(Pt3D(0, 0, 0), 4, 4, 4);
+        b = block(Pt3D(2, 0, 0), 4, 4, 4);
+    }
+    SolidClass* a = nullptr;
+    SolidClass* b = nullptr;
+};
+
+TEST_F(BooleanToolsTest, UnionSubtractionAndIntersectionOfTwoOverlappingBlocksHaveTheirVolumes)
+{
+    const struct {
+        const char* what;
+        void (*tool)();
+        unsigned char subType;
+        short kind;
+        double volume;
+        unsigned undoName;
+    } cases[] = {
+        {"union", SolidUnionUIO, 200, LINK_SOLID_UNION, 96, 1148},
+        {"subtraction", SolidSubtractUIO, 201, LINK_SOLID_SUBTRACT, 32, 1151},
+        {"intersection", SolidIntersectUIO, 202, LINK_SOLID_INTERSECT, 32, 1154},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        doc.entities->FreeList(1);
+        undoList.Clear();
+        twoBlocks();
+        clickOn(Pt3D(-1.5, 0, 4));
+        clickOn(Pt3D(3.5, 0, 4));
+        run(c.tool);
+        const std::vector<SolidClass*> results = ofKind(c.subType);
+        ASSERT_EQ(results.size(), 1u);
+        EXPECT_NEAR(volume(results[0]), c.volume, 1e-6 * c.volume);
+        EXPECT_EQ(parentsOf(results[0], c.kind), (std::vector<EntData*>{a, b}));
+        EXPECT_EQ(undoList.UndoCount(), 1);
+        EXPECT_EQ(std::string(undoList.TopUndoCmd()->Name()), text(c.undoName));
+        undoList.PerformUndo(0);
+        EXPECT_TRUE(ofKind(c.subType).empty());
+    }
+}
+
+TEST_F(BooleanToolsTest, AnEmptyTargetGroupBuildsNothingAndThePromptSaysWhy)
+{
+    twoBlocks();
+    // A group of a line holds no solid or surface to stand for it.
+    qozList members;
+    auto* line = new LineClass(Pt3D(-10, 8, 0), Pt3D(10, 8, 0));
+    doc.entities->Insert(line);
+    members.Add(line);
+    GroupClass* group = GROUP_CreateFromList(members);
+    ASSERT_NE(group, nullptr);
+    doc.entities->Insert(group);
+    const size_t before = entities().size();
+    clickOn(Pt3D(0, 8, 0));
+    clickOn(Pt3D(-1.5, 0, 4));
+    run(SolidUnionUIO);
+    EXPECT_TRUE(ofKind(200).empty());
+    EXPECT_EQ(entities().size(), before);
+    EXPECT_EQ(undoList.UndoCount(), 0);
+    ASSERT_FALSE(prompts().empty());
+    EXPECT_EQ(prompts().back(), text(6366));
+}
+
+TEST_F(BooleanToolsTest, ThreeSolidsForTheIntersectionBringTheAlertAndBuildNothing)
+{
+    twoBlocks();
+    block(Pt3D(0, 6, 0), 2, 2, 2);
+    // One box around all three.
+    dragBox(Pt3D(-4, -4, 4), Pt3D(6, 9, 4));
+    run(SolidIntersectUIO);
+    EXPECT_EQ(alerts(), std::vector<std::string>{text(5322)});
+    EXPECT_TRUE(ofKind(202).empty());
+    EXPECT_EQ(undoList.UndoCount(), 0);
+}
+
+TEST_F(BooleanToolsTest, IntersectingSolidsThatDoNotTouchAsksAndOKKeepsAnEmptyIntersection)
+{
+    a = block(Pt3D(0, 0, 0), 2, 2, 2);
+    b = block(Pt3D(10, 0, 0), 2, 2, 2);
+    answer() = 1;
+    clickOn(Pt3D(0, 0, 2));
+    clickOn(Pt3D(10, 0, 2));
+    run(SolidIntersectUIO);
+    EXPECT_EQ(alerts(), std::vector<std::string>{text(1146)});
+    EXPECT_EQ(ofKind(202).size(), 1u);
+}
+
+TEST_F(BooleanToolsTest, IntersectingSolidsThatDoNotTouchAndCancelBuildsNothing)
+{
+    a = block(Pt3D(0, 0, 0), 2, 2, 2);
+    b = block(Pt3D(10, 0, 0), 2, 2, 2);
+    answer() = 2;
+    clickOn(Pt3D(0, 0, 2));
+    clickOn(Pt3D(10, 0, 2));
+    run(SolidIntersectUIO);
+    EXPECT_EQ(alerts(), std::vector<std::string>{text(1146)});
+    EXPECT_TRUE(ofKind(202).empty());
+    EXPECT_EQ(undoList.UndoCount(), 0);
+}
+
+TEST_F(BooleanToolsTest, SubtractingWithOptionHeldKeepsTheToolsShown)
+{
+    twoBlocks();
+    clickOn(Pt3D(-1.5, 0, 4));
+    hold(host::kModOption);
+    clickOn(Pt3D(3.5, 0, 4));
+    hold(0);
+    run(SolidSubtractUIO);
+    ASSERT_EQ(ofKind(201).size(), 1u);
+    EXPECT_NE(b->m_flags.shown, 0) << "the tool stays shown";
+}
+
+TEST_F(BooleanToolsTest, ASplitBySolidKeepsBothPartsAddingUpToTheOriginal)
+{
+    twoBlocks();
+    clickOn(Pt3D(-1.5, 0, 4));
+    clickOn(Pt3D(3.5, 0, 4));
+    run(SolidSplitUIO);
+    const std::vector<SolidClass*> pieces = ofKind(204);
+    ASSERT_EQ(pieces.size(), 2u);
+    EXPECT_NEAR(volume(pieces[0]) + volume(pieces[1]), 64, 64e-6);
+    EXPECT_EQ(undoList.UndoCount(), 1);
+}
+
+TEST_F(BooleanToolsTest, ASplitIntoFewerThanTwoPiecesChangesNothingAndDropsTheCommand)
+{
+    a = block(Pt3D(0, 0, 0), 2, 2, 2);
+    b = block(Pt3D(10, 0, 0), 2, 2, 2);
+    const size_t before = entities().size();
+    clickOn(Pt3D(0, 0, 2));
+    clickOn(Pt3D(10, 0, 2));
+    run(SolidSplitUIO);
+    EXPECT_TRUE(ofKind(204).empty());
+    EXPECT_EQ(entities().size(), before) << "no container left behind";
+    EXPECT_EQ(undoList.UndoCount(), 0);
+}
+
+TEST_F(BooleanToolsTest, TrimArrowsOnACircleAndOnALineWithTheSameFlipPointOppositeWays)
+{
+    // A line up through (1, 0) and the unit circle about the origin: their
+    // tangents agree at (1, 0), their arrows do not.
+    LineClass line(Pt3D(1, -1, 0), Pt3D(1, 1, 0));
+    CircleClass circle(Pt3D(0, 0, 0), 1.0);
+    const Pt3D up(0, 0, 1);
+    for (short flip : {0, 1}) {
+        gCurveFlip = flip;
+        const std::vector<TrimArrow> l = TrimArrowsOf(&line, up), c = TrimArrowsOf(&circle, up);
+        ASSERT_EQ(l.size(), 10u);
+        ASSERT_EQ(c.size(), 10u);
+        // The circle's first arrow stands at (1, 0) (or its last, by the
+        // circle's start), where the line's tangent is the circle's.
+        const TrimArrow& atStart = (c.front().at - Pt3D(1, 0, 0)).length() < 1e-9 ? c.front() : c.back();
+        ASSERT_NEAR((atStart.at - Pt3D(1, 0, 0)).length(), 0, 1e-9);
+        const double along = l.front().direction.x * atStart.direction.x + l.front().direction.y * atStart.direction.y;
+        EXPECT_LT(along, -0.99) << "flip " << flip;
+    }
+}
+
+} // namespace

@@ -1,0 +1,181 @@
+// The hole tools: holes drilled at clicked faces and at point objects, one
+// hole and one undo command per pick, the termination face asked once,
+// locations that fail dropped, the hole bars and their typed edits.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "entities/solids/feature_params.h"
+#include "feature_tools_fixture.h"
+#include "tools/solids/hole_tools.h"
+
+namespace {
+
+using featuretools_testing::alerts;
+
+const double kPi = std::acos(-1.0);
+
+class HoleToolsTest : public featuretools_testing::FeatureToolsTest {
+protected:
+    // A through hole (lower end through all) of the diameter, at a click.
+    void throughHoles(double diameter)
+    {
+        SolidToolValues& g = SOLIDTOOLS_Values();
+        g.gHoleRadius = diameter / 2;
+        g.gDepth = 10;
+        gHoleThruType = 1;
+    }
+};
+
+TEST_F(HoleToolsTest, AThroughHoleOfDiameter2RemovesItsCylinderFromTheBlock)
+{
+    throughHoles(2);
+    SolidClass* b = block(Pt3D(0, 0, 0), 10, 10, 10);
+    clickOn(Pt3D(0, 0, 10));
+    clickOn(Pt3D(1, 1, 10));
+    run([] {
+        LastHoleSelect = 0;
+        SOLIDU_HolesLoop();
+    });
+    const std::vector<SolidClass*> holes = ofKind(212);
+    ASSERT_EQ(holes.size(), 1u);
+    EXPECT_NEAR(volume(holes[0]), 1000 - kPi * 2 * 2 * 10 / 4, 1e-6 * 1000);
+    EXPECT_EQ(parentsOf(holes[0], LINK_SOLID_HOLE), std::vector<EntData*>{b});
+    ASSERT_EQ(points().size(), 1u);
+    EXPECT_EQ(parentsOf(holes[0], LINK_FEATURE_LOCATION), points());
+    EXPECT_EQ(undoList.UndoCount(), 1);
+    EXPECT_EQ(std::string(undoList.TopUndoCmd()->Name()), text(1165));
+    undoList.PerformUndo(0);
+    EXPECT_TRUE(ofKind(212).empty());
+    EXPECT_TRUE(points().empty());
+}
+
+TEST_F(HoleToolsTest, TenPointObjectsPickedAtOnceMakeOneHoleWithTenLocations)
+{
+    throughHoles(0.5);
+    gHoleLocType = 1;
+    block(Pt3D(0, 0, 0), 10, 10, 10);
+    std::vector<PointClass*> centres;
+    for (int i = 0; i < 10; ++i) centres.push_back(point(Pt3D(-4 + i * 0.8, 0, 10)));
+    clickOn(Pt3D(0, 3, 10));
+    // Every point in one box.
+    dragBox(Pt3D(-4.5, -0.5, 10), Pt3D(4, 0.5, 10));
+    run([] {
+        LastHoleSelect = 0;
+        SOLIDU_HolesLoop();
+    });
+    const std::vector<SolidClass*> holes = ofKind(212);
+    ASSERT_EQ(holes.size(), 1u);
+    EXPECT_EQ(holes[0]->GetNumDefPts(), 10);
+    EXPECT_EQ(parentsOf(holes[0], LINK_FEATURE_LOCATION).size(), 10u);
+    EXPECT_EQ(points().size(), 10u) << "the point objects are reused";
+    EXPECT_EQ(undoList.UndoCount(), 1);
+}
+
+TEST_F(HoleToolsTest, TheBarShowsOneFieldMoreWithLocationKind1)
+{
+    const struct {
+        void (*load)(SolidClass*);
+        int fieldsAtFace;
+    } cases[] = {{LoadHoleStatusLine, 7}, {QBLoadCounterBore, 6}, {QBLoadCounderSink, 6}};
+    for (const auto& c : cases) {
+        for (int16_t kind : {0, 1}) {
+            gHoleLocType = kind;
+            c.load(nullptr);
+            EXPECT_EQ(gQBar->fieldCount, c.fieldsAtFace + kind);
+        }
+    }
+}
+
+// A hole made in code, standing at (1, 1) on the top of a 10-unit block.
+class HoleEditTest : public HoleToolsTest {
+protected:
+    void SetUp() override
+    {
+        HoleToolsTest::SetUp();
+        base = block(Pt3D(0, 0, 0), 10, 10, 10);
+        throughHoles(2);
+        clickOn(Pt3D(0, 0, 10));
+        clickOn(Pt3D(1, 1, 10));
+        run([] {
+            LastHoleSelect = 0;
+            SOLIDU_HolesLoop();
+        });
+        ASSERT_EQ(ofKind(212).size(), 1u);
+        hole = ofKind(212)[0];
+        QBAR_Hilite(hole);
+        gQBarEnt = hole;
+    }
+    SolidClass* base = nullptr;
+    SolidClass* hole = nullptr;
+};
+
+TEST_F(HoleEditTest, ANegativeDiameterMakesTheSameHoleAsThePositive)
+{
+    LoadHoleStatusLine(hole);
+    typeInto(soliduio_QBSimpleHole, {"1", "1", "10", "10", "0.5", "-3", "0"}, 5);
+    EXPECT_DOUBLE_EQ(hole->data.values[0], 1.5);
+    EXPECT_NEAR(volume(hole), 1000 - kPi * 1.5 * 1.5 * 10, 1e-6 * 1000);
+    EXPECT_EQ(undoList.UndoCount(), 2);
+}
+
+TEST_F(HoleEditTest, EditingAFaceLocatedHoleKeepsTheRememberedInitialLength)
+{
+    SOLIDTOOLS_Values().gHoleInitLength = 2.5;
+    hole->data.values[7] = 3;
+    LoadHoleStatusLine(hole);
+    ASSERT_EQ(gQBar->fieldCount, 7);
+    typeInto(soliduio_QBSimpleHole, {"1", "1", "10", "10", "0.5", "2", "0"}, 5);
+    EXPECT_DOUBLE_EQ(SOLIDTOOLS_Values().gHoleInitLength, 2.5);
+    EXPECT_DOUBLE_EQ(hole->data.values[7], 3);
+}
+
+TEST_F(HoleEditTest, ANegativeInitialLengthInTheSimpleBarIsKeptAsTyped)
+{
+    gHoleLocType = 1;
+    LoadHoleStatusLine(hole);
+    ASSERT_EQ(gQBar->fieldCount, 8);
+    typeInto(soliduio_QBSimpleHole, {"1", "1", "10", "10", "0.5", "2", "0", "-1.5"}, 7, 1);
+    EXPECT_DOUBLE_EQ(SOLIDTOOLS_Values().gHoleInitLength, -1.5);
+}
+
+TEST_F(HoleEditTest, ALocationTypedOffTheHolesFaceIsRefusedAndChangesNothing)
+{
+    LoadHoleStatusLine(hole);
+    const Pt3D before = hole->GetPts(0);
+    typeInto(soliduio_QBSimpleHole, {"20", "1", "5", "10", "0.5", "2", "0"}, 0);
+    EXPECT_EQ(alerts(), std::vector<std::string>{text(1216)});
+    EXPECT_EQ(undoList.UndoCount(), 1);
+    EXPECT_NEAR((hole->GetPts(0) - before).length(), 0, 1e-12);
+}
+
+TEST_F(HoleEditTest, AnEditWhoseRegenerationFailsIsUndoneAtOnce)
+{
+    LoadHoleStatusLine(hole);
+    // A hole wider than the block leaves nothing to drill.
+    typeInto(soliduio_QBSimpleHole, {"1", "1", "10", "10", "0.5", "40", "0"}, 5);
+    EXPECT_DOUBLE_EQ(hole->data.values[0], 1);
+    EXPECT_EQ(undoList.UndoCount(), 1);
+}
+
+TEST_F(HoleEditTest, TheCountersinkEditWritesTheHeightItsBarShows)
+{
+    auto* sink = new HoleClass(214, 1, 1);
+    sink->data.values[0] = 1, sink->data.values[1] = 10, sink->data.values[3] = 1.5, sink->data.values[4] = 45;
+    sink->data.values[8] = 0.5;
+    Pt3D at(-2, -2, 10);
+    sink->AssignPts(&at, 1);
+    LINK_AddPCLink(base, sink, LINK_SOLID_HOLE, 0, LINK_CLASS_HISTORY);
+    doc.entities->Insert(sink);
+    EntData* centre = nullptr;
+    AddPointCenterLink(sink, &centre, 0);
+    ASSERT_GT(sink->Regen(), 0);
+    gQBarEnt = sink;
+    QBAR_Hilite(sink);
+    QBLoadCounderSink(sink);
+    typeInto(soliduio_QBCounterSink, {"10", "0.75", "2", "0", "3", "45"}, 1);
+    EXPECT_DOUBLE_EQ(sink->data.values[8], 0.75);
+    EXPECT_DOUBLE_EQ(SOLIDTOOLS_Values().gHoleHeight, 0.75);
+}
+
+} // namespace
