@@ -19,6 +19,7 @@
 #include "entities/solids/solid.h"
 #include "entities/solids/solid_regen.h"
 #include "entities/solids/solid_utilities.h"
+#include "kernel/kernel.h"
 #include "input/selection.h"
 #include "platform/input.h"
 #include "tools/solids/feature_commit.h"
@@ -112,6 +113,18 @@ struct Centre {
     bool made;
 };
 
+// A rebuilt hole is kept only when its body still has a volume and less
+// than the solid it was drilled into: a hole wider than the part leaves
+// nothing, which is no hole.
+bool drilledInto(SolidClass* hole, EntData* solid)
+{
+    double after = 0, before = 0;
+    if (GEI_ClosedVolume(hole, &after) == 0 || GEI_ClosedVolume(solid, &before) == 0) return true;
+    return after > 1e-9 * before && after < before;
+}
+
+bool rebuilt(HoleClass* hole, SolidClass* solid) { return hole->Regen() > 0 && drilledInto(hole, solid); }
+
 void dropCentre(HoleClass* hole, const Centre& c)
 {
     if (c.point == nullptr) return;
@@ -146,7 +159,7 @@ HoleClass* makeHole(const HoleKind& k, SolidClass* solid, const std::vector<Loca
         centres.push_back({centre, made});
     };
     for (const Location& l : locations) tie(l);
-    bool held = hole->Regen() > 0;
+    bool held = rebuilt(hole, solid);
     if (!held && locations.size() > 1) {
         // Once more one at a time, to find the locations that fail.
         for (const Centre& c : centres) dropCentre(hole, c);
@@ -155,7 +168,7 @@ HoleClass* makeHole(const HoleKind& k, SolidClass* solid, const std::vector<Loca
         size_t kept = 0;
         for (size_t i = 0; i < locations.size() && NewOption == 0; ++i) {
             tie(locations[i]);
-            if (hole->Regen() > 0) {
+            if (rebuilt(hole, solid)) {
                 ++kept;
                 continue;
             }
@@ -165,7 +178,7 @@ HoleClass* makeHole(const HoleKind& k, SolidClass* solid, const std::vector<Loca
             points.pop_back();
             if (!points.empty()) hole->AssignPts(points.data(), static_cast<long>(points.size()));
         }
-        held = kept > 0 && hole->Regen() > 0;
+        held = kept > 0 && rebuilt(hole, solid);
     } else if (!held) {
         *firstFailed = true;
     }
@@ -285,9 +298,11 @@ unsigned char shownFields(unsigned char most)
     return shown < most ? shown : most;
 }
 
-void editHole(unsigned undoName, const std::function<void(SolidClass&)>& write)
+void editHole(SolidClass* hole, unsigned undoName, const std::function<void(SolidClass&)>& write)
 {
-    SOLIDU_QuickBarEdit(undoName, true, write);
+    if (SOLIDU_QuickBarEdit(undoName, true, write) != 1) return;
+    // Rebuilt, but drilled away the whole part: the edit goes again.
+    if (!drilledInto(hole, LINK_FirstPartnerOfKind(hole, LINK_DIR_PARENT, LINK_SOLID_HOLE))) UNDO_UndoCmd(1);
 }
 
 } // namespace
@@ -367,7 +382,7 @@ void soliduio_QBSimpleHole(char (*texts)[255], unsigned char const*, unsigned ch
         }
     }
     const SolidToolValues values = g;
-    editHole(kSimpleEditUndo, [=](SolidClass& h) {
+    editHole(hole, kSimpleEditUndo, [=](SolidClass& h) {
         h.data.values[0] = values.gHoleRadius;
         h.data.values[1] = values.gDepth;
         h.data.values[8] = values.gHoleHeight;
@@ -400,9 +415,10 @@ void soliduio_QBCounterBore(char (*texts)[255], unsigned char const*, unsigned c
     g.gCBRadius = std::fabs(f[5]) / 2;
     const bool initShown = shown > 6;
     if (initShown) g.gHoleInitLength = std::fabs(f[6]);
-    if (live != 0 || barHole() == nullptr) return;
+    SolidClass* hole = live == 0 ? barHole() : nullptr;
+    if (hole == nullptr) return;
     const SolidToolValues values = g;
-    editHole(kCounterBoreEditUndo, [=](SolidClass& h) {
+    editHole(hole, kCounterBoreEditUndo, [=](SolidClass& h) {
         h.data.values[0] = values.gHoleRadius;
         h.data.values[1] = values.gDepth;
         h.data.values[8] = values.gHoleHeight;
@@ -427,10 +443,11 @@ void soliduio_QBCounterSink(char (*texts)[255], unsigned char const*, unsigned c
     g.gCSAngle = std::fabs(f[5]);
     const bool initShown = shown > 6;
     if (initShown) g.gHoleInitLength = std::fabs(f[6]);
-    if (live != 0 || barHole() == nullptr) return;
+    SolidClass* hole = live == 0 ? barHole() : nullptr;
+    if (hole == nullptr) return;
     const SolidToolValues values = g;
     // The bar shows the height: the edit writes it as it writes the rest.
-    editHole(kCounterSinkEditUndo, [=](SolidClass& h) {
+    editHole(hole, kCounterSinkEditUndo, [=](SolidClass& h) {
         h.data.values[0] = values.gHoleRadius;
         h.data.values[1] = values.gDepth;
         h.data.values[8] = values.gHoleHeight;

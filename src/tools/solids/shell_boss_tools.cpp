@@ -17,7 +17,6 @@
 #include "entities/solids/feature_params.h"
 #include "entities/solids/solid.h"
 #include "entities/solids/solid_utilities.h"
-#include "input/select_tools.h"
 #include "input/selection.h"
 #include "tools/solids/feature_commit.h"
 #include "tools/solids/hole_locations.h"
@@ -98,7 +97,6 @@ void shellTurn(SolidClass* solid)
 {
     SelectStruct faces = solidRequest(PICK_PART_FACES);
     faces.maxCount = kMaxShellFaces;
-    faces.selectLevel = 2;
     instruction(kPickOpenFaces);
     gSelect->SetCount(0);
     if (!gSelect->GetSelect(faces, 1, false) || NewOption != 0 || gSelect->Count() == 0) return;
@@ -112,7 +110,8 @@ void shellTurn(SolidClass* solid)
     shell->m_flags.SetSubType(kShellSubType);
     LINK_AddPCLink(solid, shell, LINK_SOLID_SHELL, 0, LINK_CLASS_HISTORY);
     shell->data.values[0] = SOLIDTOOLS_Values().gShell;
-    ENTSEL_ExpandPIdSelects();
+    // Each pick opens the face it hit first: a click's record also lists
+    // the faces behind it along the pick ray.
     for (long i = 0; i < gSelect->Count(); ++i) {
         const SelectInfoStruct& r = gSelect->Record(i);
         if (r.partIds != nullptr && r.partCount > 0 && r.partIds[0] > 0) shell->SetFaceProperties(r.partIds[0], 0, 0);

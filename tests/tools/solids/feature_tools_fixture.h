@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/edition.h"
 #include "base/globals.h"
 #include "display/view.h"
 #include "entities/core/entity_hooks.h"
@@ -50,11 +51,16 @@ protected:
     void SetUp() override
     {
         SolidToolsTest::SetUp();
+        // The program's edition: point objects stay with the features
+        // they locate.
+        pushed = rtiMgr.PushRuntimeFlavor(qozRTIKestro()) != 0;
         resetChoices();
         alerts().clear();
         answer() = 1;
         SYS_SetTickHook(answerAlert);
         SELECT_InstallHooks();
+        // Points are placed on the faces the snap engine finds.
+        SmartCursor->EnableSnaps(1, 1);
         // Ten pixels a unit about the origin: the tests' blocks fill the
         // middle of the window.
         doc.view->MakeView(3, 0); // from the top, down the z axis
@@ -98,6 +104,7 @@ protected:
         ENT_Hooks().viewToMod = savedViewToMod;
         if (globals != nullptr) globals->SetExecuteWhenOptionHit(nullptr);
         resetChoices();
+        if (pushed) rtiMgr.PopRuntimeFlavor();
         SolidToolsTest::TearDown();
     }
     static void resetChoices()
@@ -186,6 +193,7 @@ protected:
         callback(texts, gQBar->fieldTypes, edited, live);
     }
     KernelPickUpcalls savedPicks;
+    bool pushed = false;
     void (*savedViewToMod)(double, double, double, double*, double*, double*) = nullptr;
 };
 

@@ -30,9 +30,9 @@ protected:
 TEST_F(HoleToolsTest, AThroughHoleOfDiameter2RemovesItsCylinderFromTheBlock)
 {
     throughHoles(2);
-    SolidClass* b = block(Pt3D(0, 0, 0), 10, 10, 10);
-    clickOn(Pt3D(0, 0, 10));
-    clickOn(Pt3D(1, 1, 10));
+    SolidClass* b = block(Pt3D(0, 0, -10), 10, 10, 10);
+    clickOn(Pt3D(0, 0, 0));
+    clickOn(Pt3D(1, 1, 0));
     run([] {
         LastHoleSelect = 0;
         SOLIDU_HolesLoop();
@@ -52,24 +52,36 @@ TEST_F(HoleToolsTest, AThroughHoleOfDiameter2RemovesItsCylinderFromTheBlock)
 
 TEST_F(HoleToolsTest, TenPointObjectsPickedAtOnceMakeOneHoleWithTenLocations)
 {
+    // From below: the bottom face can be clicked as the termination face;
+    // the points lie on the top face.
+    doc.view->MakeView(Pt3D(0, 0, -500), Pt3D(0, 0, 0), Pt3D(0, 1, 0));
+    doc.view->UpdateExtents(Pt3D(-25, -20, -1000), Pt3D(25, 20, 1000));
     throughHoles(0.5);
     gHoleLocType = 1;
-    block(Pt3D(0, 0, 0), 10, 10, 10);
-    std::vector<PointClass*> centres;
-    for (int i = 0; i < 10; ++i) centres.push_back(point(Pt3D(-4 + i * 0.8, 0, 10)));
-    clickOn(Pt3D(0, 3, 10));
-    // Every point in one box.
-    dragBox(Pt3D(-4.5, -0.5, 10), Pt3D(4, 0.5, 10));
-    run([] {
-        LastHoleSelect = 0;
-        SOLIDU_HolesLoop();
-    });
-    const std::vector<SolidClass*> holes = ofKind(212);
+    gHoleThruType = 2; // the menu's third item at points: up to a face
+    SetPrompts();
+    gHoleDirType = 3;  // along Z, so that no axis is asked
+    SolidClass* b = block(Pt3D(0, 0, -10), 10, 10, 10);
+    std::vector<EntData*> centres;
+    for (int i = 0; i < 10; ++i) centres.push_back(point(Pt3D(-4 + i * 0.8, 0, 0)));
+    clickOn(Pt3D(0, 3, -10));
+    // Shift held for all but the last.
+    hold(host::kModShift);
+    for (size_t i = 0; i < centres.size(); ++i) {
+        if (i + 1 == centres.size()) hold(0);
+        clickOn(centres[i]->GetPts(0));
+    }
+    // The lower end is up to the bottom face, asked once.
+    clickOn(Pt3D(3, 3, -10));
+    run(SolidCounterSinkUIO);
+    const std::vector<SolidClass*> holes = ofKind(214);
     ASSERT_EQ(holes.size(), 1u);
     EXPECT_EQ(holes[0]->GetNumDefPts(), 10);
-    EXPECT_EQ(parentsOf(holes[0], LINK_FEATURE_LOCATION).size(), 10u);
-    EXPECT_EQ(points().size(), 10u) << "the point objects are reused";
+    EXPECT_EQ(parentsOf(holes[0], LINK_FEATURE_LOCATION), centres) << "the point objects are reused, in order";
+    EXPECT_EQ(points().size(), 10u);
     EXPECT_EQ(undoList.UndoCount(), 1);
+    EXPECT_GT(holes[0]->data.secondRefId, 0) << "the termination face";
+    EXPECT_LT(volume(holes[0]), volume(b));
 }
 
 TEST_F(HoleToolsTest, TheBarShowsOneFieldMoreWithLocationKind1)
@@ -93,10 +105,10 @@ protected:
     void SetUp() override
     {
         HoleToolsTest::SetUp();
-        base = block(Pt3D(0, 0, 0), 10, 10, 10);
+        base = block(Pt3D(0, 0, -10), 10, 10, 10);
         throughHoles(2);
-        clickOn(Pt3D(0, 0, 10));
-        clickOn(Pt3D(1, 1, 10));
+        clickOn(Pt3D(0, 0, 0));
+        clickOn(Pt3D(1, 1, 0));
         run([] {
             LastHoleSelect = 0;
             SOLIDU_HolesLoop();
@@ -113,7 +125,7 @@ protected:
 TEST_F(HoleEditTest, ANegativeDiameterMakesTheSameHoleAsThePositive)
 {
     LoadHoleStatusLine(hole);
-    typeInto(soliduio_QBSimpleHole, {"1", "1", "10", "10", "0.5", "-3", "0"}, 5);
+    typeInto(soliduio_QBSimpleHole, {"1", "1", "0", "10", "0.5", "-3", "0"}, 5);
     EXPECT_DOUBLE_EQ(hole->data.values[0], 1.5);
     EXPECT_NEAR(volume(hole), 1000 - kPi * 1.5 * 1.5 * 10, 1e-6 * 1000);
     EXPECT_EQ(undoList.UndoCount(), 2);
@@ -125,7 +137,7 @@ TEST_F(HoleEditTest, EditingAFaceLocatedHoleKeepsTheRememberedInitialLength)
     hole->data.values[7] = 3;
     LoadHoleStatusLine(hole);
     ASSERT_EQ(gQBar->fieldCount, 7);
-    typeInto(soliduio_QBSimpleHole, {"1", "1", "10", "10", "0.5", "2", "0"}, 5);
+    typeInto(soliduio_QBSimpleHole, {"1", "1", "0", "10", "0.5", "2", "0"}, 5);
     EXPECT_DOUBLE_EQ(SOLIDTOOLS_Values().gHoleInitLength, 2.5);
     EXPECT_DOUBLE_EQ(hole->data.values[7], 3);
 }
@@ -135,7 +147,7 @@ TEST_F(HoleEditTest, ANegativeInitialLengthInTheSimpleBarIsKeptAsTyped)
     gHoleLocType = 1;
     LoadHoleStatusLine(hole);
     ASSERT_EQ(gQBar->fieldCount, 8);
-    typeInto(soliduio_QBSimpleHole, {"1", "1", "10", "10", "0.5", "2", "0", "-1.5"}, 7, 1);
+    typeInto(soliduio_QBSimpleHole, {"1", "1", "0", "10", "0.5", "2", "0", "-1.5"}, 7, 1);
     EXPECT_DOUBLE_EQ(SOLIDTOOLS_Values().gHoleInitLength, -1.5);
 }
 
@@ -143,7 +155,7 @@ TEST_F(HoleEditTest, ALocationTypedOffTheHolesFaceIsRefusedAndChangesNothing)
 {
     LoadHoleStatusLine(hole);
     const Pt3D before = hole->GetPts(0);
-    typeInto(soliduio_QBSimpleHole, {"20", "1", "5", "10", "0.5", "2", "0"}, 0);
+    typeInto(soliduio_QBSimpleHole, {"20", "1", "-5", "10", "0.5", "2", "0"}, 0);
     EXPECT_EQ(alerts(), std::vector<std::string>{text(1216)});
     EXPECT_EQ(undoList.UndoCount(), 1);
     EXPECT_NEAR((hole->GetPts(0) - before).length(), 0, 1e-12);
@@ -153,7 +165,7 @@ TEST_F(HoleEditTest, AnEditWhoseRegenerationFailsIsUndoneAtOnce)
 {
     LoadHoleStatusLine(hole);
     // A hole wider than the block leaves nothing to drill.
-    typeInto(soliduio_QBSimpleHole, {"1", "1", "10", "10", "0.5", "40", "0"}, 5);
+    typeInto(soliduio_QBSimpleHole, {"1", "1", "0", "10", "0.5", "40", "0"}, 5);
     EXPECT_DOUBLE_EQ(hole->data.values[0], 1);
     EXPECT_EQ(undoList.UndoCount(), 1);
 }
@@ -163,7 +175,7 @@ TEST_F(HoleEditTest, TheCountersinkEditWritesTheHeightItsBarShows)
     auto* sink = new HoleClass(214, 1, 1);
     sink->data.values[0] = 1, sink->data.values[1] = 10, sink->data.values[3] = 1.5, sink->data.values[4] = 45;
     sink->data.values[8] = 0.5;
-    Pt3D at(-2, -2, 10);
+    Pt3D at(-2, -2, 0);
     sink->AssignPts(&at, 1);
     LINK_AddPCLink(base, sink, LINK_SOLID_HOLE, 0, LINK_CLASS_HISTORY);
     doc.entities->Insert(sink);

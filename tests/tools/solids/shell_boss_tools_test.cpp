@@ -19,9 +19,9 @@ TEST_F(ShellBossTest, AShellWithItsTopOpenAndItsCoreKeptAddsUpToTheBlock)
 {
     SOLIDTOOLS_Values().gShell = 1;
     gKeepCore = 1;
-    SolidClass* b = block(Pt3D(0, 0, 0), 10, 10, 10);
-    clickOn(Pt3D(0, 0, 10));
-    clickOn(Pt3D(1, 1, 10));
+    SolidClass* b = block(Pt3D(0, 0, -10), 10, 10, 10);
+    clickOn(Pt3D(0, 0, 0));
+    clickOn(Pt3D(1, 1, 0));
     run(SolidShellUIO);
     const std::vector<SolidClass*> shells = ofKind(230), cores = ofKind(246);
     ASSERT_EQ(shells.size(), 1u);
@@ -41,10 +41,10 @@ TEST_F(ShellBossTest, AShellWithItsTopOpenAndItsCoreKeptAddsUpToTheBlock)
 
 TEST_F(ShellBossTest, AFaceOfASecondSolidInTheFacePickBuildsNothing)
 {
-    block(Pt3D(0, 0, 0), 4, 4, 4);
-    block(Pt3D(8, 0, 0), 4, 4, 4);
-    clickOn(Pt3D(0, 0, 4));
-    clickOn(Pt3D(8, 0, 4));
+    block(Pt3D(0, 0, -4), 4, 4, 4);
+    block(Pt3D(8, 0, -4), 4, 4, 4);
+    clickOn(Pt3D(0, 0, 0));
+    clickOn(Pt3D(8, 0, 0));
     run(SolidShellUIO);
     EXPECT_TRUE(ofKind(230).empty());
     EXPECT_EQ(alerts(), std::vector<std::string>{text(5775)});
@@ -67,9 +67,9 @@ TEST_F(ShellBossTest, TheShellThicknessIsTakenBySizeAndTinyValuesAreIgnored)
 TEST_F(ShellBossTest, ATypedThicknessChangesTheShellUndoablyAndAFailingOneIsUndone)
 {
     SOLIDTOOLS_Values().gShell = 1;
-    block(Pt3D(0, 0, 0), 10, 10, 10);
-    clickOn(Pt3D(0, 0, 10));
-    clickOn(Pt3D(1, 1, 10));
+    block(Pt3D(0, 0, -10), 10, 10, 10);
+    clickOn(Pt3D(0, 0, 0));
+    clickOn(Pt3D(1, 1, 0));
     run(SolidShellUIO);
     ASSERT_EQ(ofKind(230).size(), 1u);
     SolidClass* shell = ofKind(230)[0];
@@ -90,9 +90,9 @@ TEST_F(ShellBossTest, ABossOfDiameter3StandsOnTheClickedFace)
 {
     typeInto(soliduio_QBBoss, {"2", "3", "0", "0"}, 0, 1);
     EXPECT_DOUBLE_EQ(SOLIDTOOLS_Values().gHoleRadius, 1.5);
-    SolidClass* b = block(Pt3D(0, 0, 0), 10, 10, 10);
-    clickOn(Pt3D(0, 0, 10));
-    clickOn(Pt3D(1, 2, 10));
+    SolidClass* b = block(Pt3D(0, 0, -10), 10, 10, 10);
+    clickOn(Pt3D(0, 0, 0));
+    clickOn(Pt3D(1, 2, 0));
     run(SolidBossUIO);
     const std::vector<SolidClass*> bosses = ofKind(215);
     ASSERT_EQ(bosses.size(), 1u);
@@ -110,10 +110,13 @@ TEST_F(ShellBossTest, ABossOfDiameter3StandsOnTheClickedFace)
 
 TEST_F(ShellBossTest, ABossOnAnExistingPointReusesThePoint)
 {
-    block(Pt3D(0, 0, 0), 10, 10, 10);
-    PointClass* centre = point(Pt3D(1, 2, 10));
-    clickOn(Pt3D(0, 0, 10));
-    clickOn(Pt3D(1, 2, 10));
+    block(Pt3D(0, 0, -10), 10, 10, 10);
+    // Where the click lands on the top face (the work plane).
+    const auto [x, y] = at(Pt3D(1, 2, 0));
+    PointClass* centre = point(planePointAt(x, y));
+    clickOn(Pt3D(0, 0, 0));
+    click(x, y);
+    move(x, y);
     run(SolidBossUIO);
     ASSERT_EQ(ofKind(215).size(), 1u);
     EXPECT_EQ(points(), std::vector<EntData*>{centre});
