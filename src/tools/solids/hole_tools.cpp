@@ -119,7 +119,8 @@ struct Centre {
 bool drilledInto(SolidClass* hole, EntData* solid)
 {
     double after = 0, before = 0;
-    if (GEI_ClosedVolume(hole, &after) == 0 || GEI_ClosedVolume(solid, &before) == 0) return true;
+    if (GEI_ClosedVolume(hole, &after) == 0) return false;
+    if (solid == nullptr || GEI_ClosedVolume(solid, &before) == 0) return after > 0;
     return after > 1e-9 * before && after < before;
 }
 

@@ -8,6 +8,7 @@
 #include "entities/core/group.h"
 #include "entities/curves/circle.h"
 #include "entities/curves/line.h"
+#include "entities/solids/solid_regen.h"
 #include "feature_tools_fixture.h"
 #include "platform/draw_hooks.h"
 #include "tools/solids/boolean_tools.h"
@@ -157,6 +158,54 @@ TEST_F(BooleanToolsTest, ASplitIntoFewerThanTwoPiecesChangesNothingAndDropsTheCo
     EXPECT_TRUE(ofKind(204).empty());
     EXPECT_EQ(entities().size(), before) << "no container left behind";
     EXPECT_EQ(undoList.UndoCount(), 0);
+}
+
+TEST_F(BooleanToolsTest, AFailedSplitBySolidKeepsAHistoryContainerThatExistedBefore)
+{
+    a = block(Pt3D(0, 0, 0), 2, 2, 2);
+    b = block(Pt3D(10, 0, 0), 2, 2, 2);
+    SolidClass* container = SOLIDU_GetHistoryContainer(b, 1);
+    ASSERT_NE(container, nullptr);
+    const size_t before = entities().size();
+    clickOn(Pt3D(0, 0, 2));
+    clickOn(Pt3D(10, 0, 2));
+    run(SolidSplitUIO);
+    EXPECT_TRUE(ofKind(204).empty());
+    EXPECT_EQ(container->m_flags.deleted, 0) << "the splitter's own container stays";
+    EXPECT_EQ(entities().size(), before);
+}
+
+TEST_F(BooleanToolsTest, ALineOfSightTrimSweepsTheCutterAlongTheViewAndOptionFlipsTheKeptSide)
+{
+    a = block(Pt3D(0, 0, 0), 4, 4, 4);
+    auto* line = new LineClass(Pt3D(-5, 1, 4), Pt3D(5, 1, 4));
+    doc.entities->Insert(line);
+    shown(line);
+    gTrimSweepOption = 1;
+    clickOn(Pt3D(4, 1, 4));
+    clickOn(Pt3D(0, -1, 4));
+    run(SolidTrimUIO);
+    const std::vector<SolidClass*> shaves = ofKind(228);
+    ASSERT_EQ(shaves.size(), 1u);
+    SolidClass* shave = shaves[0];
+    const Pt3D sweep = shave->data.xAxis;
+    ASSERT_GT(sweep.length(), 0);
+    EXPECT_NEAR(sweep.z / sweep.length(), -1, 1e-12) << "down the line of sight";
+    EXPECT_EQ(parentsOf(shave, LINK_SOLID_SHAVE), (std::vector<EntData*>{a, line}));
+    const double kept = volume(shave);
+    EXPECT_TRUE(std::fabs(kept - 48) < 48e-6 || std::fabs(kept - 16) < 16e-6) << kept;
+    EXPECT_EQ(undoList.UndoCount(), 1);
+    // Option released while the shave is in the bar and selected.
+    QBAR_Hilite(shave);
+    shave->m_flags.selected = 1;
+    globals->keyState[GlobalClass::optionKeyState] = -1;
+    TrimFlipOptionCallback(0);
+    EXPECT_NEAR(volume(shave), 64 - kept, 1e-6 * 64) << "the other side is kept";
+    EXPECT_EQ(undoList.UndoCount(), 2);
+    EXPECT_EQ(std::string(undoList.TopUndoCmd()->Name()), text(4606));
+    undoList.PerformUndo(0);
+    shave->Regen();
+    EXPECT_NEAR(volume(shave), kept, 1e-6 * 64);
 }
 
 TEST_F(BooleanToolsTest, TrimArrowsOnACircleAndOnALineWithTheSameFlipPointOppositeWays)

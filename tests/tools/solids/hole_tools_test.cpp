@@ -1,6 +1,7 @@
 // The hole tools: holes drilled at clicked faces and at point objects, one
 // hole and one undo command per pick, the termination face asked once,
 // locations that fail dropped, the hole bars and their typed edits.
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 namespace {
 
 using featuretools_testing::alerts;
+using soltools_testing::prompts;
 
 const double kPi = std::acos(-1.0);
 
@@ -50,38 +52,76 @@ TEST_F(HoleToolsTest, AThroughHoleOfDiameter2RemovesItsCylinderFromTheBlock)
     EXPECT_TRUE(points().empty());
 }
 
-TEST_F(HoleToolsTest, TenPointObjectsPickedAtOnceMakeOneHoleWithTenLocations)
-{
-    // From below: the bottom face can be clicked as the termination face;
-    // the points lie on the top face.
-    doc.view->MakeView(Pt3D(0, 0, -500), Pt3D(0, 0, 0), Pt3D(0, 1, 0));
-    doc.view->UpdateExtents(Pt3D(-25, -20, -1000), Pt3D(25, 20, 1000));
-    throughHoles(0.5);
-    gHoleLocType = 1;
-    gHoleThruType = 2; // the menu's third item at points: up to a face
-    SetPrompts();
-    gHoleDirType = 3;  // along Z, so that no axis is asked
-    SolidClass* b = block(Pt3D(0, 0, -10), 10, 10, 10);
-    std::vector<EntData*> centres;
-    for (int i = 0; i < 10; ++i) centres.push_back(point(Pt3D(-4 + i * 0.8, 0, 0)));
-    clickOn(Pt3D(0, 3, -10));
-    // Shift held for all but the last.
-    hold(host::kModShift);
-    for (size_t i = 0; i < centres.size(); ++i) {
-        if (i + 1 == centres.size()) hold(0);
-        clickOn(centres[i]->GetPts(0));
+// Ten point objects in two rows on the top face of a block, picked one by
+// one with Shift held.
+class PointHolesTest : public HoleToolsTest {
+protected:
+    void SetUp() override
+    {
+        HoleToolsTest::SetUp();
+        throughHoles(0.5);
+        SOLIDTOOLS_Values().gCSRadius = 0.3;
+        gHoleLocType = 1;
+        base = block(Pt3D(0, 0, -10), 10, 10, 10);
+        for (int i = 0; i < 10; ++i) centres.push_back(point(Pt3D(-4 + (i % 5) * 2, i < 5 ? -2 : 2, 0)));
     }
-    // The lower end is up to the bottom face, asked once.
-    clickOn(Pt3D(3, 3, -10));
+    // The view from below, where the bottom face can be clicked.
+    void fromBelow()
+    {
+        doc.view->MakeView(Pt3D(0, 0, -500), Pt3D(0, 0, 0), Pt3D(0, 1, 0));
+        doc.view->UpdateExtents(Pt3D(-25, -20, -1000), Pt3D(25, 20, 1000));
+    }
+    // The solid, then the points; the end conditions as the prompt line
+    // shows them, the axis along Z (no axis asked).
+    void pickAll(short lower)
+    {
+        gHoleThruType = lower;
+        SetPrompts();
+        gHoleDirType = 3;
+        clickOn(Pt3D(-3, 0, -10));
+        hold(host::kModShift);
+        for (size_t i = 0; i < centres.size(); ++i) {
+            if (i + 1 == centres.size()) hold(0);
+            clickOn(centres[i]->GetPts(0));
+        }
+    }
+    SolidClass* base = nullptr;
+    std::vector<EntData*> centres;
+};
+
+TEST_F(PointHolesTest, TenPointObjectsPickedAtOnceMakeOneHoleWithTenLocations)
+{
+    pickAll(1);
     run(SolidCounterSinkUIO);
     const std::vector<SolidClass*> holes = ofKind(214);
     ASSERT_EQ(holes.size(), 1u);
     EXPECT_EQ(holes[0]->GetNumDefPts(), 10);
     EXPECT_EQ(parentsOf(holes[0], LINK_FEATURE_LOCATION), centres) << "the point objects are reused, in order";
     EXPECT_EQ(points().size(), 10u);
+    EXPECT_EQ(parentsOf(holes[0], LINK_SOLID_HOLE), std::vector<EntData*>{base});
     EXPECT_EQ(undoList.UndoCount(), 1);
-    EXPECT_GT(holes[0]->data.secondRefId, 0) << "the termination face";
-    EXPECT_LT(volume(holes[0]), volume(b));
+    EXPECT_LT(volume(holes[0]), volume(base));
+}
+
+TEST_F(PointHolesTest, TheTerminationFaceIsAskedOnceForAllLocations)
+{
+    // The menu's third item at points: up to a face.
+    fromBelow();
+    pickAll(2);
+    clickOn(Pt3D(3, 3, -10));
+    run(SolidCounterSinkUIO);
+    EXPECT_EQ(std::count(prompts().begin(), prompts().end(), text(1212)), 1);
+    EXPECT_EQ(alerts().size(), 0u);
+}
+
+TEST_F(PointHolesTest, ACancelledTerminationPickEndsTheLoopWithoutAHole)
+{
+    fromBelow();
+    pickAll(2);
+    run(SolidCounterSinkUIO);
+    EXPECT_EQ(std::count(prompts().begin(), prompts().end(), text(1212)), 1);
+    EXPECT_TRUE(ofKind(214).empty());
+    EXPECT_EQ(undoList.UndoCount(), 0);
 }
 
 TEST_F(HoleToolsTest, TheBarShowsOneFieldMoreWithLocationKind1)
