@@ -19,6 +19,7 @@
 #include <chrono>
 #include <vector>
 
+#include "bench_bare_compare.h"
 #include "base/edition.h"
 #include "base/globals.h"
 #include "document/undo.h"
@@ -41,17 +42,11 @@ using Clock = std::chrono::steady_clock;
 
 double ms(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
 // The medians of the two series and their ratio.
 void report(benchmark::State& state, const char* ours, const std::vector<double>& a, const char* theirs,
             const std::vector<double>& b)
 {
-    const double ma = median(a), mb = median(b);
+    const double ma = bench::median(a), mb = bench::median(b);
     state.counters[ours] = ma;
     state.counters[theirs] = mb;
     state.counters["ratio"] = mb > 0 ? ma / mb : 0;

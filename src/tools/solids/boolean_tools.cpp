@@ -31,6 +31,7 @@
 #include "input/selection.h"
 #include "kernel/kernel.h"
 #include "tools/solids/primitive_tool_engine.h"
+#include "tools/solids/solid_picks.h"
 #include "ui/dialog.h"
 #include "ui/message_box.h"
 
@@ -120,12 +121,8 @@ void moveDecalsOf(EntData* from, SolidClass* to)
 // replacing the previous; then the tools, the target kept selected.
 SelectStruct targetRequest()
 {
-    SelectStruct r = gSelect->defaults;
-    ENTSEL_SetMask(r.typeMask, ENT_SOLID, 3);
+    SelectStruct r = SOLIDTOOLS_OneSolidRequest(PICK_PART_OBJECTS);
     ENTSEL_SetMask(r.typeMask, ENT_GROUP, 1);
-    r.minCount = 1;
-    r.maxCount = 1;
-    r.shiftExtends = 0;
     return r;
 }
 
@@ -418,11 +415,7 @@ short SplitSolidWithSurface(SolidClass* solid, ASurfClass* surface, SurfClass* p
 void SolidSplitUIO()
 {
     while (NewOption == 0 && gSelect != nullptr && thelist != nullptr) {
-        SelectStruct r = gSelect->defaults;
-        ENTSEL_SetMask(r.typeMask, ENT_SOLID, 3);
-        r.minCount = 1;
-        r.maxCount = 1;
-        r.shiftExtends = 0;
+        SelectStruct r = SOLIDTOOLS_OneSolidRequest(PICK_PART_OBJECTS);
         instruction(kSplitSolid);
         if (!gSelect->GetSelect(r, 1, false) || NewOption != 0 || gSelect->Count() == 0) continue;
         auto* solid = dynamic_cast<SolidClass*>(gSelect->Record(0).ent);
@@ -521,15 +514,9 @@ void trimTurn()
     gCurveFlip = 0;
     gFlipSweepDirection = sweepDirection();
     if (NewOption != 0) return;
-    SelectStruct r = gSelect->defaults;
-    ENTSEL_SetMask(r.typeMask, ENT_SURFACE, 3);
-    ENTSEL_SetMask(r.typeMask, ENT_FREEFORM_SURFACE, 1);
-    ENTSEL_SetMask(r.typeMask, 1, 1);
-    ENTSEL_SetMask(r.typeMask, ENT_SOLID, 1);
-    ENTSEL_SetMask(r.typeMask, ENT_GROUP, 1);
-    r.minCount = 1;
-    r.maxCount = 1;
-    r.shiftExtends = 0;
+    SelectStruct r = SOLIDTOOLS_OneSolidRequest(PICK_PART_OBJECTS);
+    for (short kind : {short(ENT_SURFACE), short(ENT_FREEFORM_SURFACE), short(1), short(ENT_GROUP)})
+        ENTSEL_SetMask(r.typeMask, kind, 1);
     instruction(QBAR_ModifyEnt(1) != nullptr ? kTrimCutterEdit : kTrimCutter);
     if (!gSelect->GetSelect(r, 1, false) || NewOption != 0 || gSelect->Count() == 0) return;
     EntData* cutter = gSelect->Record(0).ent;

@@ -337,28 +337,52 @@ void LoadHoleStatusLine(SolidClass* hole)
     }
 }
 
-void QBLoadCounderSink(SolidClass* hole)
+namespace {
+
+// The counterbore's and countersink's bars: the main hole's four fields
+// and the bore's two, from the hole (value, and whether it shows doubled)
+// or from the remembered values.
+struct BoreFields {
+    BarField fields[2];
+    int values[2];
+    bool doubled[2];
+    double SolidToolValues::*remembered[2];
+};
+
+void loadBoreBar(SolidClass* hole, const BoreFields& bore)
 {
     const SolidToolValues& g = SOLIDTOOLS_Values();
-    const std::vector<BarField> fields = {kDepth, kHeight, kDiameter, kDraft, {1221, QBAR_Length}, {1222, QBAR_Angle}};
+    const std::vector<BarField> fields = {kDepth, kHeight, kDiameter, kDraft, bore.fields[0], bore.fields[1]};
+    std::vector<double> values;
+    double init = g.gHoleInitLength;
     if (hole != nullptr) {
         const double* v = hole->data.values;
-        loadHoleBar(fields, {v[1], v[8], 2 * v[0], v[2], 2 * v[3], v[4]}, v[7]);
+        values = {v[1], v[8], 2 * v[0], v[2]};
+        init = v[7];
     } else {
-        loadHoleBar(fields, {g.gDepth, g.gHoleHeight, 2 * g.gHoleRadius, g.gHoleDraftAngle, 2 * g.gCSRadius, g.gCSAngle},
-                    g.gHoleInitLength);
+        values = {g.gDepth, g.gHoleHeight, 2 * g.gHoleRadius, g.gHoleDraftAngle};
     }
+    for (int i = 0; i < 2; ++i) {
+        const double value = hole != nullptr ? hole->data.values[bore.values[i]] : g.*bore.remembered[i];
+        values.push_back(bore.doubled[i] ? 2 * value : value);
+    }
+    loadHoleBar(fields, values, init);
+}
+
+} // namespace
+
+void QBLoadCounderSink(SolidClass* hole)
+{
+    loadBoreBar(hole, {{{1221, QBAR_Length}, {1222, QBAR_Angle}},
+                       {3, 4},
+                       {true, false},
+                       {&SolidToolValues::gCSRadius, &SolidToolValues::gCSAngle}});
 }
 
 void QBLoadCounterBore(SolidClass* hole)
 {
-    const SolidToolValues& g = SOLIDTOOLS_Values();
-    const std::vector<BarField> fields = {kDepth, kHeight, kDiameter, kDraft, {1226, QBAR_Length}, {1225, QBAR_Length}};
-    if (hole != nullptr) {
-        const double* v = hole->data.values;
-        loadHoleBar(fields, {v[1], v[8], 2 * v[0], v[2], v[4], 2 * v[3]}, v[7]);
-    } else {
-        loadHoleBar(fields, {g.gDepth, g.gHoleHeight, 2 * g.gHoleRadius, g.gHoleDraftAngle, g.gCBDepth, 2 * g.gCBRadius},
-                    g.gHoleInitLength);
-    }
+    loadBoreBar(hole, {{{1226, QBAR_Length}, {1225, QBAR_Length}},
+                       {4, 3},
+                       {false, true},
+                       {&SolidToolValues::gCBDepth, &SolidToolValues::gCBRadius}});
 }

@@ -229,12 +229,7 @@ void holeLoop(const HoleKind& k)
     HoleClass* lastMade = nullptr;
     while (NewOption == 0 && gSelect != nullptr && thelist != nullptr) {
         const bool twoPoints = gHoleDirType == 4;
-        SelectStruct request = gSelect->defaults;
-        ENTSEL_SetMask(request.typeMask, ENT_SOLID, 3);
-        request.pickParts = twoPoints ? PICK_PART_OBJECTS : PICK_PART_FACES;
-        request.minCount = 1;
-        request.maxCount = 1;
-        request.shiftExtends = 0;
+        SelectStruct request = SOLIDTOOLS_OneSolidRequest(twoPoints ? PICK_PART_OBJECTS : PICK_PART_FACES);
         const int more = s.previousHole != nullptr ? 1 : 0;
         instruction(twoPoints ? k.pickByTwoPoints[more] : k.pick[more]);
         if (lastMade != nullptr) QBAR_Hilite(lastMade);
@@ -402,7 +397,25 @@ void soliduio_QBSimpleHole(char (*texts)[255], unsigned char const*, unsigned ch
     });
 }
 
-void soliduio_QBCounterBore(char (*texts)[255], unsigned char const*, unsigned char, short live)
+namespace {
+
+// The counterbore's and the countersink's bars: the main hole's four
+// fields, the bore's two (the diameter halved, the other as typed in
+// size) and the initial length where shown; the bore's two are written to
+// values 4 and 5 in the bar's order of radius and second value.
+struct BoreBar {
+    double SolidToolValues::*first;   // field 4
+    bool firstIsDiameter;
+    double SolidToolValues::*second;  // field 5
+    bool secondIsDiameter;
+    unsigned undoName;
+};
+const BoreBar kCounterBoreBar = {&SolidToolValues::gCBDepth, false, &SolidToolValues::gCBRadius, true,
+                                 kCounterBoreEditUndo};
+const BoreBar kCounterSinkBar = {&SolidToolValues::gCSRadius, true, &SolidToolValues::gCSAngle, false,
+                                 kCounterSinkEditUndo};
+
+void boreHoleTyped(const BoreBar& bar, char (*texts)[255], short live)
 {
     double f[7] = {};
     const unsigned char shown = shownFields(7);
@@ -412,49 +425,34 @@ void soliduio_QBCounterBore(char (*texts)[255], unsigned char const*, unsigned c
     g.gHoleHeight = std::fabs(f[1]);
     g.gHoleRadius = std::fabs(f[2]) / 2;
     g.gHoleDraftAngle = std::fabs(f[3]);
-    g.gCBDepth = std::fabs(f[4]);
-    g.gCBRadius = std::fabs(f[5]) / 2;
+    g.*bar.first = std::fabs(f[4]) / (bar.firstIsDiameter ? 2 : 1);
+    g.*bar.second = std::fabs(f[5]) / (bar.secondIsDiameter ? 2 : 1);
     const bool initShown = shown > 6;
     if (initShown) g.gHoleInitLength = std::fabs(f[6]);
     SolidClass* hole = live == 0 ? barHole() : nullptr;
     if (hole == nullptr) return;
     const SolidToolValues values = g;
-    editHole(hole, kCounterBoreEditUndo, [=](SolidClass& h) {
+    // The bars show the height: the edits write it as they write the rest.
+    const bool counterBore = &bar == &kCounterBoreBar;
+    editHole(hole, bar.undoName, [=](SolidClass& h) {
         h.data.values[0] = values.gHoleRadius;
         h.data.values[1] = values.gDepth;
         h.data.values[8] = values.gHoleHeight;
         h.data.values[2] = values.gHoleDraftAngle;
-        h.data.values[3] = values.gCBRadius;
-        h.data.values[4] = values.gCBDepth;
+        h.data.values[3] = counterBore ? values.gCBRadius : values.gCSRadius;
+        h.data.values[4] = counterBore ? values.gCBDepth : values.gCSAngle;
         if (initShown) h.data.values[7] = values.gHoleInitLength;
     });
 }
 
+} // namespace
+
+void soliduio_QBCounterBore(char (*texts)[255], unsigned char const*, unsigned char, short live)
+{
+    boreHoleTyped(kCounterBoreBar, texts, live);
+}
+
 void soliduio_QBCounterSink(char (*texts)[255], unsigned char const*, unsigned char, short live)
 {
-    double f[7] = {};
-    const unsigned char shown = shownFields(7);
-    primtools::readFields(texts, shown, f);
-    SolidToolValues& g = SOLIDTOOLS_Values();
-    g.gDepth = std::fabs(f[0]);
-    g.gHoleHeight = std::fabs(f[1]);
-    g.gHoleRadius = std::fabs(f[2]) / 2;
-    g.gHoleDraftAngle = std::fabs(f[3]);
-    g.gCSRadius = std::fabs(f[4]) / 2;
-    g.gCSAngle = std::fabs(f[5]);
-    const bool initShown = shown > 6;
-    if (initShown) g.gHoleInitLength = std::fabs(f[6]);
-    SolidClass* hole = live == 0 ? barHole() : nullptr;
-    if (hole == nullptr) return;
-    const SolidToolValues values = g;
-    // The bar shows the height: the edit writes it as it writes the rest.
-    editHole(hole, kCounterSinkEditUndo, [=](SolidClass& h) {
-        h.data.values[0] = values.gHoleRadius;
-        h.data.values[1] = values.gDepth;
-        h.data.values[8] = values.gHoleHeight;
-        h.data.values[2] = values.gHoleDraftAngle;
-        h.data.values[3] = values.gCSRadius;
-        h.data.values[4] = values.gCSAngle;
-        if (initShown) h.data.values[7] = values.gHoleInitLength;
-    });
+    boreHoleTyped(kCounterSinkBar, texts, live);
 }

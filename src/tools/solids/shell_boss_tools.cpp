@@ -50,19 +50,6 @@ void deselectAll()
     if (gSelect != nullptr) gSelect->DeSelect(1);
 }
 
-// A request for one solid: the whole solid (picked by any face or edge)
-// or one of its faces.
-SelectStruct solidRequest(uint32_t parts)
-{
-    SelectStruct request = gSelect->defaults;
-    ENTSEL_SetMask(request.typeMask, ENT_SOLID, 3);
-    request.pickParts = parts;
-    request.minCount = 1;
-    request.maxCount = 1;
-    request.shiftExtends = 0;
-    return request;
-}
-
 // ---- The shell
 
 using primtools::BarField;
@@ -95,7 +82,7 @@ void makeCore(SolidClass* solid, SolidClass* shell)
 // another object refuse the whole pick.
 void shellTurn(SolidClass* solid)
 {
-    SelectStruct faces = solidRequest(PICK_PART_FACES);
+    SelectStruct faces = SOLIDTOOLS_OneSolidRequest(PICK_PART_FACES);
     faces.maxCount = kMaxShellFaces;
     instruction(kPickOpenFaces);
     gSelect->SetCount(0);
@@ -160,7 +147,7 @@ void bossTurn()
         gBossDirType = static_cast<int16_t>(kind >= 0 && kind <= 4 ? kind : 0);
     }
     const bool twoPoints = gBossDirType == 4;
-    SelectStruct request = solidRequest(twoPoints ? PICK_PART_OBJECTS : PICK_PART_FACES);
+    SelectStruct request = SOLIDTOOLS_OneSolidRequest(twoPoints ? PICK_PART_OBJECTS : PICK_PART_FACES);
     if (twoPoints)
         instruction(s.previousHole != nullptr ? kBossByTwoPointsMore : kBossByTwoPoints);
     else
@@ -254,7 +241,7 @@ void SolidShellUIO()
             Prompt->Get(0, &keep, nullptr);
             gKeepCore = keep != 0 ? 1 : 0;
         }
-        SelectStruct request = solidRequest(PICK_PART_OBJECTS);
+        SelectStruct request = SOLIDTOOLS_OneSolidRequest(PICK_PART_OBJECTS);
         instruction(kPickShellSolid);
         if (gSelect->GetSelect(request, 1, false) && NewOption == 0 && gSelect->Count() > 0)
             if (auto* solid = dynamic_cast<SolidClass*>(gSelect->Record(0).ent)) shellTurn(solid);

@@ -418,15 +418,21 @@ short GetSeedPoint(Pt3D* point)
     return 1;
 }
 
-long SOLID_GetTerminationFace(SolidClass* solid, short kind)
+SelectStruct SOLIDTOOLS_OneSolidRequest(uint32_t parts)
 {
-    if (solid == nullptr || gSelect == nullptr) return 0;
-    SelectStruct request = gSelect->defaults;
+    SelectStruct request = gSelect != nullptr ? gSelect->defaults : SelectStruct{};
     ENTSEL_SetMask(request.typeMask, ENT_SOLID, 3);
-    request.pickParts = PICK_PART_FACES;
+    request.pickParts = parts;
     request.minCount = 1;
     request.maxCount = 1;
     request.shiftExtends = 0;
+    return request;
+}
+
+long SOLID_GetTerminationFace(SolidClass* solid, short kind)
+{
+    if (solid == nullptr || gSelect == nullptr) return 0;
+    SelectStruct request = SOLIDTOOLS_OneSolidRequest(PICK_PART_FACES);
     constexpr unsigned kPrompts[3] = {1213, 1212, 5907};
     if (kind >= 0 && kind <= 2) DLGC_PromptMessage(kPromptInstruction, 0, ISTR_Text(kPrompts[kind]).c_str());
     while (true) {

@@ -98,29 +98,28 @@ TEST_F(BooleanToolsTest, ThreeSolidsForTheIntersectionBringTheAlertAndBuildNothi
     EXPECT_EQ(undoList.UndoCount(), 0);
 }
 
-TEST_F(BooleanToolsTest, IntersectingSolidsThatDoNotTouchAsksAndOKKeepsAnEmptyIntersection)
+TEST_F(BooleanToolsTest, IntersectingSolidsThatDoNotTouchAsksFirstAndOKKeepsAnEmptyIntersection)
 {
-    a = block(Pt3D(0, 0, 0), 2, 2, 2);
-    b = block(Pt3D(10, 0, 0), 2, 2, 2);
-    answer() = 1;
-    clickOn(Pt3D(0, 0, 2));
-    clickOn(Pt3D(10, 0, 2));
-    run(SolidIntersectUIO);
-    EXPECT_EQ(alerts(), std::vector<std::string>{text(1146)});
-    EXPECT_EQ(ofKind(202).size(), 1u);
-}
-
-TEST_F(BooleanToolsTest, IntersectingSolidsThatDoNotTouchAndCancelBuildsNothing)
-{
-    a = block(Pt3D(0, 0, 0), 2, 2, 2);
-    b = block(Pt3D(10, 0, 0), 2, 2, 2);
-    answer() = 2;
-    clickOn(Pt3D(0, 0, 2));
-    clickOn(Pt3D(10, 0, 2));
-    run(SolidIntersectUIO);
-    EXPECT_EQ(alerts(), std::vector<std::string>{text(1146)});
-    EXPECT_TRUE(ofKind(202).empty());
-    EXPECT_EQ(undoList.UndoCount(), 0);
+    const struct {
+        short answer;
+        size_t built;
+        long commands;
+    } cases[] = {{1, 1, 1}, {2, 0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer == 1 ? "OK" : "Cancel");
+        doc.entities->FreeList(1);
+        undoList.Clear();
+        alerts().clear();
+        a = block(Pt3D(0, 0, 0), 2, 2, 2);
+        b = block(Pt3D(10, 0, 0), 2, 2, 2);
+        answer() = c.answer;
+        clickOn(Pt3D(0, 0, 2));
+        clickOn(Pt3D(10, 0, 2));
+        run(SolidIntersectUIO);
+        EXPECT_EQ(alerts(), std::vector<std::string>{text(1146)});
+        EXPECT_EQ(ofKind(202).size(), c.built);
+        EXPECT_EQ(undoList.UndoCount(), c.commands);
+    }
 }
 
 TEST_F(BooleanToolsTest, SubtractingWithOptionHeldKeepsTheToolsShown)
