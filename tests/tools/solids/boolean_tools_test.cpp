@@ -122,16 +122,62 @@ TEST_F(BooleanToolsTest, IntersectingSolidsThatDoNotTouchAsksFirstAndOKKeepsAnEm
     }
 }
 
-TEST_F(BooleanToolsTest, SubtractingWithOptionHeldKeepsTheToolsShown)
+// A decal stand-in: an object hung on a solid's history container.
+EntData* hangDecal(featuretools_testing::FeatureToolsTest&, SolidClass* on, EntData* decal)
+{
+    SolidClass* container = SOLIDU_GetHistoryContainer(on, 1);
+    if (container != nullptr) LINK_AddPCLink(container, decal, LINK_RENDER_DECAL, 0, 3);
+    return decal;
+}
+
+TEST_F(BooleanToolsTest, SubtractingWithOptionHeldKeepsTheToolsAndTheirDecalsElseBothGo)
+{
+    for (bool decals : {false, true})
+        for (bool held : {true, false}) {
+            SCOPED_TRACE(testing::Message() << (held ? "Option held" : "Option up") << (decals ? ", decal" : ""));
+            doc.entities->FreeList(1);
+            undoList.Clear();
+            twoBlocks();
+            EntData* decal = decals ? hangDecal(*this, b, point(Pt3D(20, 20, 0))) : nullptr;
+            clickOn(Pt3D(-1.5, 0, 4));
+            if (held) hold(host::kModOption);
+            clickOn(Pt3D(3.5, 0, 4));
+            hold(0);
+            run(SolidSubtractUIO);
+            ASSERT_EQ(ofKind(201).size(), 1u);
+            if (decal == nullptr) {
+                // Taken out of view: derived (owner kind 1) under the result.
+                EXPECT_EQ(b->m_flags.ownerKind == 0, held) << "the tool stays shown only with Option";
+            } else {
+                EXPECT_EQ(decal->m_flags.deleted == 0, held) << "its decal stays only with Option";
+            }
+            EXPECT_EQ(undoList.UndoCount(), 1);
+            undoList.PerformUndo(0);
+            if (decal != nullptr) {
+                EXPECT_EQ(decal->m_flags.deleted, 0) << "undo brings the decal back";
+            }
+        }
+}
+
+TEST_F(BooleanToolsTest, DecalsMoveBetweenHistoryContainersUndoably)
 {
     twoBlocks();
-    clickOn(Pt3D(-1.5, 0, 4));
-    hold(host::kModOption);
-    clickOn(Pt3D(3.5, 0, 4));
-    hold(0);
-    run(SolidSubtractUIO);
-    ASSERT_EQ(ofKind(201).size(), 1u);
-    EXPECT_NE(b->m_flags.shown, 0) << "the tool stays shown";
+    EntData* decal = hangDecal(*this, a, point(Pt3D(20, 20, 0)));
+    SolidClass* from = SOLIDU_GetHistoryContainer(a, 0);
+    SolidClass* to = SOLIDU_GetHistoryContainer(b, 1);
+    ASSERT_NE(from, nullptr);
+    ASSERT_NE(to, nullptr);
+    ASSERT_NE(from, to);
+    undoList.InitList("move", 1);
+    MoveDecals(a, b);
+    undoList.CloseList();
+    EXPECT_EQ(parentsOf(decal, LINK_RENDER_DECAL), std::vector<EntData*>{to});
+    undoList.PerformUndo(0);
+    EXPECT_EQ(parentsOf(decal, LINK_RENDER_DECAL), std::vector<EntData*>{from});
+    // Nothing to move from or to: nothing happens.
+    MoveDecals(nullptr, b);
+    MoveDecals(a, nullptr);
+    EXPECT_EQ(parentsOf(decal, LINK_RENDER_DECAL), std::vector<EntData*>{from});
 }
 
 TEST_F(BooleanToolsTest, ASplitBySolidKeepsBothPartsAddingUpToTheOriginal)

@@ -124,6 +124,20 @@ TEST_F(PointHolesTest, ACancelledTerminationPickEndsTheLoopWithoutAHole)
     EXPECT_EQ(undoList.UndoCount(), 0);
 }
 
+TEST_F(HoleToolsTest, AHoleWhoseOnlyLocationDrillsNothingIsDiscardedWithItsCentrePoint)
+{
+    throughHoles(2);
+    gHoleLocType = 1;
+    gHoleDirType = 3;
+    SolidClass* b = block(Pt3D(0, 0, -10), 10, 10, 10);
+    const size_t before = entities().size();
+    // Beside the block, along Z: the rebuild has nothing to drill.
+    EXPECT_EQ(HOLETOOLS_MakeHole(0, b, {{Pt3D(30, 30, 0)}}, Pt3D(0, 0, 1)), nullptr);
+    EXPECT_EQ(entities().size(), before);
+    EXPECT_EQ(undoList.UndoCount(), 0);
+    EXPECT_NE(b->m_flags.shown, 0);
+}
+
 TEST_F(HoleToolsTest, TheBarShowsOneFieldMoreWithLocationKind1)
 {
     const struct {
