@@ -2,6 +2,7 @@
 // arrows; decals moved with the bodies they hang on.
 #include "tools/solids/boolean_tools.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -63,8 +64,6 @@ constexpr unsigned char kDecalClass = 3;
 constexpr double kChainTolerance = 1e-4;
 constexpr long kMostTools = 1000;
 
-void instruction(unsigned text) { DLGC_PromptMessage(kPromptInstruction, 0, ISTR_Text(text).c_str()); }
-
 void deselectAll()
 {
     if (gSelect != nullptr) gSelect->DeSelect(1);
@@ -87,13 +86,12 @@ bool isGroup(const EntData* e) { return e != nullptr && e->m_flags.type == ENT_G
 // The picked objects, once each, in selection order.
 std::vector<EntData*> pickedObjects()
 {
+    qozList list;
+    ENTSel_MakeQList(nullptr, 1, &list);
     std::vector<EntData*> out;
-    for (long i = 0; gSelect != nullptr && i < gSelect->Count(); ++i) {
-        EntData* e = gSelect->Record(i).ent;
-        bool seen = e == nullptr;
-        for (EntData* o : out) seen = seen || o == e;
-        if (!seen) out.push_back(e);
-    }
+    for (long i = 0; i < list.Count(); ++i)
+        if (auto* e = static_cast<EntData*>(list.Data(i)); std::find(out.begin(), out.end(), e) == out.end())
+            out.push_back(e);
     return out;
 }
 
@@ -143,12 +141,12 @@ bool pickTargetAndTools(unsigned targetText, unsigned toolsText, EntData** targe
 {
     if (gSelect == nullptr || thelist == nullptr) return false;
     SelectStruct first = targetRequest();
-    instruction(targetText);
+    primtools::instruct(targetText);
     if (!gSelect->GetSelect(first, 1, false) || NewOption != 0 || gSelect->Count() == 0)
         return false;
     *target = gSelect->Record(0).ent;
     SelectStruct more = toolRequest(first);
-    instruction(toolsText);
+    primtools::instruct(toolsText);
     if (!gSelect->GetSelect(more, 1, false) || NewOption != 0 || gSelect->Count() < 2) return false;
     if (gSelect->Record(1).ent == *target) return false;
     for (EntData* e : pickedObjects())
@@ -219,12 +217,12 @@ void SolidSubtractUIO()
     {
         if (gSelect != nullptr && thelist != nullptr) {
             SelectStruct first = targetRequest();
-            instruction(kSubtractTarget);
+            primtools::instruct(kSubtractTarget);
             if (gSelect->GetSelect(first, 1, false) && NewOption == 0 &&
                 gSelect->Count() > 0) {
                 target = gSelect->Record(0).ent;
                 SelectStruct more = toolRequest(first);
-                instruction(kSubtractTools);
+                primtools::instruct(kSubtractTools);
                 lastKeepID = -2;
                 if (globals != nullptr) globals->SetExecuteWhenOptionHit(KeepToolCallback);
                 picked = gSelect->GetSelect(more, 1, false) && NewOption == 0 && gSelect->Count() >= 2 &&
@@ -308,7 +306,7 @@ void SolidIntersectUIO()
     r.minCount = 2;
     r.maxCount = 2;
     r.shiftExtends = 0;
-    instruction(kIntersectPick);
+    primtools::instruct(kIntersectPick);
     if (!gSelect->GetSelect(r, 1, false) || NewOption != 0 || gSelect->Count() == 0) {
         deselectAll();
         return;
@@ -416,7 +414,7 @@ void SolidSplitUIO()
 {
     while (NewOption == 0 && gSelect != nullptr && thelist != nullptr) {
         SelectStruct r = SOLIDTOOLS_OneSolidRequest(PICK_PART_OBJECTS);
-        instruction(kSplitSolid);
+        primtools::instruct(kSplitSolid);
         if (!gSelect->GetSelect(r, 1, false) || NewOption != 0 || gSelect->Count() == 0) continue;
         auto* solid = dynamic_cast<SolidClass*>(gSelect->Record(0).ent);
         SelectStruct by = r;
@@ -424,7 +422,7 @@ void SolidSplitUIO()
         ENTSEL_SetMask(by.typeMask, ENT_FREEFORM_SURFACE, 1);
         by.selectLevel = 2;
         by.keepSelected = 1;
-        instruction(kSplitter);
+        primtools::instruct(kSplitter);
         const bool picked = gSelect->GetSelect(by, 1, false) && NewOption == 0 && gSelect->Count() >= 2;
         EntData* splitter = picked ? gSelect->Record(1).ent : nullptr;
         if (solid != nullptr && splitter != nullptr && splitter != solid) {
@@ -492,7 +490,7 @@ Pt3D sweepDirection()
 {
     if (gTrimSweepOption == 1 && curview != nullptr) return curview->data.refPt - curview->data.eyePt;
     if (gTrimSweepOption == 2) {
-        instruction(kTrimTwoPoints);
+        primtools::instruct(kTrimTwoPoints);
         Pt3D pts[3];
         long count = 2;
         short button = 0;
@@ -517,7 +515,7 @@ void trimTurn()
     SelectStruct r = SOLIDTOOLS_OneSolidRequest(PICK_PART_OBJECTS);
     for (short kind : {short(ENT_SURFACE), short(ENT_FREEFORM_SURFACE), short(1), short(ENT_GROUP)})
         ENTSEL_SetMask(r.typeMask, kind, 1);
-    instruction(QBAR_ModifyEnt(1) != nullptr ? kTrimCutterEdit : kTrimCutter);
+    primtools::instruct(QBAR_ModifyEnt(1) != nullptr ? kTrimCutterEdit : kTrimCutter);
     if (!gSelect->GetSelect(r, 1, false) || NewOption != 0 || gSelect->Count() == 0) return;
     EntData* cutter = gSelect->Record(0).ent;
     QBAR_Hilite(cutter);
@@ -527,7 +525,7 @@ void trimTurn()
     ENTSEL_SetMask(solids.typeMask, ENT_SOLID, 3);
     solids.selectLevel = 2;
     solids.keepSelected = 1;
-    instruction(kTrimSolid);
+    primtools::instruct(kTrimSolid);
     if (gSelect->GetSelect(solids, 1, false) && NewOption == 0 && gSelect->Count() >= 2) {
         const SelectInfoStruct& rec = gSelect->Record(1);
         auto* solid = dynamic_cast<SolidClass*>(rec.ent);

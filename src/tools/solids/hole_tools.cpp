@@ -56,8 +56,6 @@ const HoleKind kSimple = {212, LoadHoleStatusLine, soliduio_QBSimpleHole, {1219,
 const HoleKind kCounterBore = {213, QBLoadCounterBore, soliduio_QBCounterBore, {1227, 5920}, {5825, 5910}, 1228, false};
 const HoleKind kCounterSink = {214, QBLoadCounderSink, soliduio_QBCounterSink, {1223, 5919}, {5826, 5909}, 1224, false};
 
-void instruction(unsigned text) { DLGC_PromptMessage(kPromptInstruction, 0, ISTR_Text(text).c_str()); }
-
 void deselectAll()
 {
     if (gSelect != nullptr) gSelect->DeSelect(1);
@@ -231,7 +229,7 @@ void holeLoop(const HoleKind& k)
         const bool twoPoints = gHoleDirType == 4;
         SelectStruct request = SOLIDTOOLS_OneSolidRequest(twoPoints ? PICK_PART_OBJECTS : PICK_PART_FACES);
         const int more = s.previousHole != nullptr ? 1 : 0;
-        instruction(twoPoints ? k.pickByTwoPoints[more] : k.pick[more]);
+        primtools::instruct(twoPoints ? k.pickByTwoPoints[more] : k.pick[more]);
         if (lastMade != nullptr) QBAR_Hilite(lastMade);
         deselectAll();
         if (!gSelect->GetSelect(request, 1, false) || NewOption != 0 || gSelect->Count() == 0) continue;
@@ -241,7 +239,7 @@ void holeLoop(const HoleKind& k)
         const long face = twoPoints || picked.partIds == nullptr || picked.partCount < 1 ? -1 : picked.partIds[0];
         s.previousSolid = solid;
         s.previousFaceID = face;
-        instruction(k.location);
+        primtools::instruct(k.location);
         Pt3D axis(0, 0, 0);
         const std::vector<Location> locations = pickLocations(solid, face, &axis);
         if (locations.empty() || NewOption != 0) {

@@ -43,8 +43,6 @@ constexpr unsigned char kDeletedBySystem = 2;
 constexpr double kTiny = 1e-6;
 constexpr long kMaxShellFaces = 1000;
 
-void instruction(unsigned text) { DLGC_PromptMessage(kPromptInstruction, 0, ISTR_Text(text).c_str()); }
-
 void deselectAll()
 {
     if (gSelect != nullptr) gSelect->DeSelect(1);
@@ -84,7 +82,7 @@ void shellTurn(SolidClass* solid)
 {
     SelectStruct faces = SOLIDTOOLS_OneSolidRequest(PICK_PART_FACES);
     faces.maxCount = kMaxShellFaces;
-    instruction(kPickOpenFaces);
+    primtools::instruct(kPickOpenFaces);
     gSelect->SetCount(0);
     if (!gSelect->GetSelect(faces, 1, false) || NewOption != 0 || gSelect->Count() == 0) return;
     for (long i = 0; i < gSelect->Count(); ++i)
@@ -149,9 +147,9 @@ void bossTurn()
     const bool twoPoints = gBossDirType == 4;
     SelectStruct request = SOLIDTOOLS_OneSolidRequest(twoPoints ? PICK_PART_OBJECTS : PICK_PART_FACES);
     if (twoPoints)
-        instruction(s.previousHole != nullptr ? kBossByTwoPointsMore : kBossByTwoPoints);
+        primtools::instruct(s.previousHole != nullptr ? kBossByTwoPointsMore : kBossByTwoPoints);
     else
-        instruction(s.previousHole != nullptr ? kBossPickMore : kBossPick);
+        primtools::instruct(s.previousHole != nullptr ? kBossPickMore : kBossPick);
     if (s.previousHole != nullptr) QBAR_Hilite(s.previousHole);
     deselectAll();
     if (!gSelect->GetSelect(request, 1, false) || NewOption != 0 || gSelect->Count() == 0) return;
@@ -161,7 +159,7 @@ void bossTurn()
     const long face = twoPoints || picked.partIds == nullptr || picked.partCount < 1 ? -1 : picked.partIds[0];
     s.previousFaceID = face;
     s.previousSolid = solid;
-    instruction(kBossLocation);
+    primtools::instruct(kBossLocation);
     Pt3D point, axis(0, 0, 1);
     double u = 0, v = 0;
     if (SOLIDUIO_GetPtOnSolid(solid, face, gBossDirType, &point, &u, &v, true, &axis) == 0 || NewOption != 0) {
@@ -242,7 +240,7 @@ void SolidShellUIO()
             gKeepCore = keep != 0 ? 1 : 0;
         }
         SelectStruct request = SOLIDTOOLS_OneSolidRequest(PICK_PART_OBJECTS);
-        instruction(kPickShellSolid);
+        primtools::instruct(kPickShellSolid);
         if (gSelect->GetSelect(request, 1, false) && NewOption == 0 && gSelect->Count() > 0)
             if (auto* solid = dynamic_cast<SolidClass*>(gSelect->Record(0).ent)) shellTurn(solid);
         PromptMenuClass::CheckNewOption();
