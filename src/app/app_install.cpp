@@ -119,6 +119,7 @@
 #include "tools/context/context_install.h"
 #include "tools/views/view_tools_install.h"
 #include "tools/selection/selection_palette.h"
+#include "tools/solids/boolean_tools.h"
 #include "tools/solids/solid_tools_install.h"
 #include "ui/dialog.h"
 #include "ui/message_box.h"
@@ -374,6 +375,8 @@ void installApplicationSlots()
         else *mx = x, *my = y, *mz = z;
     };
     ent.transparencyOn = [] { return RenderOptions != nullptr && RenderOptions->useTransparency; };
+    // The trim tool's arrows along a curve, drawn when the curve repaints them.
+    ent.drawTrimCurve = DrawTrimCurve;
     LayerHooks& layer = LAYER_Hooks();
     layer.viewChange = [](short code) {
         if (curview != nullptr) curview->Change(code);

@@ -112,7 +112,6 @@ inline const std::vector<std::string>& APP_LaterOwnerSlots()
         "ModifyToolHooks::constraintDrag",
         "WindowHooks::equationUpdate",
         // Solids and assemblies
-        "EntHooks::drawTrimCurve",
         // Surfaces and meshes
         // Solids, surfaces, instances, history copies, sketches, symbols, render materials: the context menus' services
         "ContextHooks::addMaterialToLibrary",

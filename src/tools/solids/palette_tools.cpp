@@ -13,7 +13,11 @@
 #include "entities/solids/solid.h"
 #include "input/event_input.h"
 #include "input/selection.h"
+#include "tools/solids/boolean_tools.h"
+#include "tools/solids/hole_locations.h"
+#include "tools/solids/hole_tools.h"
 #include "tools/solids/primitive_tools.h"
+#include "commands/quickbar.h"
 #include "tools/solids/profile_tools.h"
 #include "tools/solids/solid_palettes.h"
 #include "ui/dialog.h"
@@ -45,7 +49,7 @@ constexpr ItemRow kProfileTools[] = {
     {nullptr, true},  {skinChooser, true}, {nullptr, true},  {nullptr, true},
 };
 constexpr ItemRow kUtilityTools[] = {
-    {nullptr, true}, {nullptr, true}, {nullptr, true}, {nullptr, true}, {nullptr, true},
+    {SolidUnionUIO, true}, {SolidSubtractUIO, true}, {SolidIntersectUIO, true}, {SolidTrimUIO, true}, {SolidSplitUIO, true},
     {nullptr, true}, {nullptr, true}, {nullptr, true}, {nullptr, true}, {nullptr, true},
 };
 
@@ -105,13 +109,24 @@ void skinChooser()
 struct QuickbarRow {
     unsigned char first, last;
     void (*load)(EntData* solid);
+    // The callback activated and the field made current, and whether the
+    // file's QuickBar target becomes the solid (rows with a loader only).
+    QBarCallback callback = nullptr;
+    short current = -1;
+    bool target = false;
 };
+
+void loadSimpleHole(EntData* solid) { LoadHoleStatusLine(dynamic_cast<SolidClass*>(solid)); }
+void loadCounterBore(EntData* solid) { QBLoadCounterBore(dynamic_cast<SolidClass*>(solid)); }
+void loadCounterSink(EntData* solid) { QBLoadCounderSink(dynamic_cast<SolidClass*>(solid)); }
 constexpr QuickbarRow kQuickbarRows[] = {
     {4, 4, nullptr},       // extrusion
     {218, 219, nullptr},   // cut-out, add-on
     {120, 122, SOLIDUIO_BlockUIOQuickbar},
     {211, 211, nullptr},   // chamfer
-    {212, 214, nullptr},   // holes
+    {212, 212, loadSimpleHole, soliduio_QBSimpleHole, 4, true},
+    {213, 213, loadCounterBore, soliduio_QBCounterBore, 4, true},
+    {214, 214, loadCounterSink, soliduio_QBCounterSink, 4, true},
     {235, 235, nullptr},   // blend
 };
 
@@ -140,7 +155,13 @@ void SOLIDUIO_Quickbar(EntData* entity)
     const unsigned char subType = solid->SubType();
     for (const QuickbarRow& row : kQuickbarRows)
         if (subType >= row.first && subType <= row.last) {
-            if (row.load != nullptr) row.load(solid);
+            if (row.load == nullptr) return;
+            if (row.target) gQBarEnt = solid;
+            row.load(solid);
+            if (row.callback != nullptr) {
+                QBAR_Activate(row.callback, 1);
+                if (row.current >= 0) QBAR_SetCurrentEdit(row.current);
+            }
             return;
         }
 }

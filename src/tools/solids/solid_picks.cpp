@@ -18,6 +18,7 @@
 #include "input/area_input.h"
 #include "input/event_input.h"
 #include "input/point_input.h"
+#include "input/selection.h"
 #include "input/snap_engine.h"
 #include "kernel/kernel.h"
 #include "platform/g2d.h"
@@ -36,6 +37,8 @@ namespace {
 constexpr unsigned kFirstCorner = 1142, kOppositeCorner = 1143, kHeightStep = 1144;
 constexpr unsigned kBossAxis = 3062, kHoleAxis = 3063, kSeedPoint = 1191;
 constexpr unsigned kUseClosest = 4604, kUseClosestTitle = 4605;
+// The refusal of a termination face of another solid.
+constexpr unsigned kOtherSolidFace = 1214, kOtherSolidFaceTitle = 1215;
 constexpr double kSame = 1e-6;
 constexpr double kProjectTolerance = 0.001;
 
@@ -413,4 +416,40 @@ short GetSeedPoint(Pt3D* point)
     if (NewOption != 0 || input.numPts < 1) return 0;
     if (point != nullptr) *point = input.GetPts(0);
     return 1;
+}
+
+SelectStruct SOLIDTOOLS_OneSolidRequest(uint32_t parts)
+{
+    SelectStruct request = gSelect != nullptr ? gSelect->defaults : SelectStruct{};
+    ENTSEL_SetMask(request.typeMask, ENT_SOLID, 3);
+    request.pickParts = parts;
+    request.minCount = 1;
+    request.maxCount = 1;
+    request.shiftExtends = 0;
+    return request;
+}
+
+long SOLID_GetTerminationFace(SolidClass* solid, short kind)
+{
+    if (solid == nullptr || gSelect == nullptr) return 0;
+    SelectStruct request = SOLIDTOOLS_OneSolidRequest(PICK_PART_FACES);
+    constexpr unsigned kPrompts[3] = {1213, 1212, 5907};
+    if (kind >= 0 && kind <= 2) DLGC_PromptMessage(kPromptInstruction, 0, ISTR_Text(kPrompts[kind]).c_str());
+    while (true) {
+        if (!gSelect->GetSelect(request, 1, false) || NewOption != 0 || gSelect->Count() == 0) {
+            NewOption = 1;
+            return 0;
+        }
+        const SelectInfoStruct& picked = gSelect->Record(0);
+        if (picked.ent == solid) {
+            const long face = picked.partIds != nullptr && picked.partCount > 0 ? picked.partIds[0] : 0;
+            if (face <= 0) {
+                NewOption = 1;
+                return 0;
+            }
+            return face;
+        }
+        SYS_AlertDialog(1, ISTR_Text(kOtherSolidFace).c_str(), ISTR_Text(kOtherSolidFaceTitle).c_str());
+        gSelect->DeSelect(1);
+    }
 }

@@ -4,7 +4,10 @@
 // or option is chosen.
 #pragma once
 
+#include <cstdint>
+
 #include "base/math/pt3d.h"
+#include "entities/core/select_records.h"
 
 class EntData;
 class SolidClass;
@@ -45,6 +48,15 @@ Pt3D GetHoleBossAxis(short boss, short kind);
 short SOLIDUIO_GetPtOnSolid(SolidClass* solid, long faceId, short kind, Pt3D* point, double* u, double* v, bool boss,
                             Pt3D* axis);
 short SOLIDUIO_GetPtOnFace(SolidClass* solid, long& faceId, short kind, Pt3D* point, double* u, double* v);
+// The selection's defaults for one solid picked alone (at most one, no
+// Shift extension) by the parts given: faces, or the whole solid by any of
+// its faces and edges.
+SelectStruct SOLIDTOOLS_OneSolidRequest(uint32_t parts);
+// The face of `solid` a feature ends on, picked by the user (kind 1 the
+// lower end, 2 the upper end, 0 a face; the prompt by kind); a face of
+// another solid is refused with a note and picked again. 0 when the pick
+// was cancelled: then the running tool ends (NewOption 1).
+long SOLID_GetTerminationFace(SolidClass* solid, short kind);
 // The solid's edge curve of that edge id, or null.
 EntData* IdToCurve(SolidClass* solid, long edgeId);
 // One free model point; 0 when another tool was chosen.

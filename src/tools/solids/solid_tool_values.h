@@ -21,6 +21,7 @@ struct SolidToolValues {
     double gCSRadius = 0.75, gCSAngle = 45;   // countersink
     double gHoleDraftAngle = 0;
     double gHeight = 0.5;     // boss height
+    double gBossFilletRadius = 0; // boss foot fillet radius
     double gShell = 0.25;     // shell thickness
     double gBendRadius = 1.0;
     double gOffsetFace = 0.25; // face offset distance

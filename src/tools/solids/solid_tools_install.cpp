@@ -6,6 +6,8 @@
 #include "commands/palette.h"
 #include "entities/surfaces/advanced_skin_dialog.h"
 #include "tools/entities/selection_menus.h"
+#include "tools/solids/boolean_tools.h"
+#include "tools/solids/hole_locations.h"
 #include "tools/solids/palette_tools.h"
 #include "tools/solids/primitive_tools.h"
 #include "tools/solids/solid_palettes.h"
@@ -19,6 +21,8 @@ void SOLIDTOOLS_InstallHooks()
     // run; a selected solid loads the QuickBar of the feature that made it.
     PRIMTOOLS_BindMethods();
     SOLIDTOOLS_BindPaletteOptions();
+    HOLETOOLS_BindOptions();
+    BOOLTOOLS_BindOptions();
     SELMENU_Hooks().solidQuickbar = SOLIDUIO_Quickbar;
     DEV_RegisterScreenDumpDialog("qozStitchOptsDlgC", []() -> std::unique_ptr<qozDialog> {
         auto dialog = std::make_unique<qozStitchOptsDlgC>(0, 1);

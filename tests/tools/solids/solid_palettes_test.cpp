@@ -1,5 +1,6 @@
 // The solids palette and its sub-palettes as the start-up builds them, where
 // the palette goes, and the tools the features and face-options items run.
+#include <map>
 #include <string>
 #include <vector>
 
@@ -127,9 +128,16 @@ TEST_F(SolidPalettesTest, FeatureItemsRunTheirToolsAndItemsOutsideTheTableTheNot
 {
     const std::string notImplemented = ISTR_Text(1583);
     ASSERT_FALSE(notImplemented.empty());
-    // Every features tool is still in its first form: the prompt shows for
-    // each, and the tool returns when another tool is chosen.
-    for (short item = 0; item <= 7; ++item) EXPECT_EQ(promptOf(SOLIDU_FeaturesUIO, features_popup, item), notImplemented) << item;
+    // The hole (its remembered kind, the countersink), boss and shell tools
+    // show their first instructions; the others are still in their first
+    // form. Each returns when another tool is chosen.
+    const std::map<short, unsigned> built = {{2, 1223}, {3, 1234}, {4, 5774}};
+    for (short item = 0; item <= 7; ++item) {
+        const auto row = built.find(item);
+        EXPECT_EQ(promptOf(SOLIDU_FeaturesUIO, features_popup, item),
+                  row != built.end() ? ISTR_Text(row->second) : notImplemented)
+            << item;
+    }
     for (short item = 0; item <= 10; ++item) EXPECT_EQ(promptOf(SOLID_LocalFaceUIO, local_popup, item), notImplemented) << item;
 }
 
