@@ -13,6 +13,8 @@
 #include "entities/solids/solid.h"
 #include "input/event_input.h"
 #include "input/selection.h"
+#include "tools/solids/chamfer_tools.h"
+#include "tools/solids/fillet_tools.h"
 #include "tools/solids/primitive_tools.h"
 #include "tools/solids/profile_tools.h"
 #include "tools/solids/solid_palettes.h"
@@ -110,9 +112,9 @@ constexpr QuickbarRow kQuickbarRows[] = {
     {4, 4, nullptr},       // extrusion
     {218, 219, nullptr},   // cut-out, add-on
     {120, 122, SOLIDUIO_BlockUIOQuickbar},
-    {211, 211, nullptr},   // chamfer
+    {211, 211, SOLIDUIO_ChamferQuickbar},
     {212, 214, nullptr},   // holes
-    {235, 235, nullptr},   // blend
+    {235, 235, SOLIDUIO_FilletQuickbar},
 };
 
 } // namespace

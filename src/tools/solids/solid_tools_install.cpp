@@ -6,6 +6,9 @@
 #include "commands/palette.h"
 #include "entities/surfaces/advanced_skin_dialog.h"
 #include "tools/entities/selection_menus.h"
+#include "tools/solids/blend_options_dialog.h"
+#include "tools/solids/chamfer_tools.h"
+#include "tools/solids/fillet_tools.h"
 #include "tools/solids/palette_tools.h"
 #include "tools/solids/primitive_tools.h"
 #include "tools/solids/solid_palettes.h"
@@ -19,6 +22,8 @@ void SOLIDTOOLS_InstallHooks()
     // run; a selected solid loads the QuickBar of the feature that made it.
     PRIMTOOLS_BindMethods();
     SOLIDTOOLS_BindPaletteOptions();
+    FILLETTOOLS_BindOptions();
+    CHAMFERTOOLS_BindOptions();
     SELMENU_Hooks().solidQuickbar = SOLIDUIO_Quickbar;
     DEV_RegisterScreenDumpDialog("qozStitchOptsDlgC", []() -> std::unique_ptr<qozDialog> {
         auto dialog = std::make_unique<qozStitchOptsDlgC>(0, 1);
@@ -28,6 +33,8 @@ void SOLIDTOOLS_InstallHooks()
         dialog->SetVolumeCheck(1);
         return dialog;
     });
+    DEV_RegisterScreenDumpDialog("qozAdvBlendOptsDlgC",
+                                 []() -> std::unique_ptr<qozDialog> { return std::make_unique<qozAdvBlendOptsDlgC>(0, 0, 1); });
     DEV_RegisterScreenDumpDialog("qozAdvSkinOptsDlgC", []() -> std::unique_ptr<qozDialog> {
         auto dialog = std::make_unique<qozAdvSkinOptsDlgC>(0, 0, 1);
         dialog->m_UseDraft = 1;

@@ -1,0 +1,151 @@
+// The fillet and chamfer tools' shared picks, chain display, commit and
+// typed values.
+#include "tools/solids/blend_support.h"
+
+#include <cmath>
+#include <new>
+
+#include "base/globals.h"
+#include "base/prefs.h"
+#include "base/qoz_list.h"
+#include "commands/quickbar.h"
+#include "entities/core/links.h"
+#include "entities/solids/feature_params.h"
+#include "entities/solids/solid.h"
+#include "input/event_input.h"
+#include "input/selection.h"
+#include "kernel/kernel.h"
+#include "platform/g2d.h"
+#include "tools/solids/blend_options_dialog.h"
+#include "tools/solids/feature_commit.h"
+#include "tools/solids/primitive_tool_engine.h"
+
+namespace blendtools {
+
+namespace {
+
+constexpr short kSolidType = 4, kFreeFormType = 15, kCurveFamily = 1;
+constexpr short kCopyPen = 1;
+
+// A blend is handed over only as a valid, closed body with a volume.
+bool closedValidBody(SolidClass* blend)
+{
+    double volume = 0;
+    return GEI_CheckValidEntity(blend) != 0 && GEI_ClosedVolume(blend, &volume) != 0 && volume > 0;
+}
+
+} // namespace
+
+SelectStruct blendPick(uint32_t parts, short maxCount, bool shiftAdds, bool freeForms)
+{
+    SelectStruct request = LastSelect;
+    ENTSEL_SetMask(request.typeMask, kSolidType, 3);
+    if (freeForms) ENTSEL_SetMask(request.typeMask, kFreeFormType, 1);
+    request.pickParts = parts;
+    request.minCount = 1;
+    request.maxCount = maxCount;
+    request.shiftExtends = shiftAdds ? 1 : 0;
+    return request;
+}
+
+SelectStruct curvePick(bool shiftAdds)
+{
+    SelectStruct request = LastSelect;
+    ENTSEL_SetMask(request.typeMask, kCurveFamily, 3);
+    request.pickParts = PICK_PART_OBJECTS;
+    request.minCount = 1;
+    request.maxCount = shiftAdds ? 1000 : 1;
+    request.shiftExtends = shiftAdds ? 1 : 0;
+    return request;
+}
+
+bool pickWith(SelectStruct& request, unsigned instruction)
+{
+    primtools::instruct(instruction);
+    if (gSelect == nullptr) return false;
+    const bool picked = gSelect->GetSelect(request, 1, false);
+    return picked && NewOption == 0 && gSelect->Count() > 0;
+}
+
+SolidClass* pickedSolid()
+{
+    if (gSelect == nullptr || gSelect->Count() == 0) return nullptr;
+    return SOLID_Cast(gSelect->Record(0).ent);
+}
+
+long firstPartId()
+{
+    if (gSelect == nullptr || gSelect->Count() == 0) return -1;
+    const SelectInfoStruct& rec = gSelect->Record(0);
+    return rec.partIds != nullptr && rec.partCount > 0 ? rec.partIds[0] : -1;
+}
+
+void edgeFaces(SolidClass* solid, long edge, long* face1, long* face2)
+{
+    *face1 = *face2 = 0;
+    GEI_GetFaceFromEdge(solid, edge, face1, face2);
+}
+
+void showTangentChain(SolidClass* solid)
+{
+    if (gGetTangents == 0 || solid == nullptr) return;
+    const long first = firstPartId();
+    if (first < 0) return;
+    G2D_setRGBcolor(PREFS_SelectColor());
+    G2D_pendrawmode(kCopyPen, 1, 1);
+    GEI_GetSmoothEdges(solid, 1, first, nullptr);
+    G2D_setcolor(0);
+}
+
+short commitBlend(SolidClass* solid, BlendSolidClass* blend, unsigned undoName, bool copyFont, bool deselect,
+                  const std::vector<EntData*>& moreParents)
+{
+    FeatureCommit commit;
+    commit.parent = solid;
+    commit.feature = blend;
+    commit.linkKind = LINK_SOLID_FILLET;
+    commit.undoName = undoName;
+    commit.copyFont = copyFont;
+    commit.quickBar = commit.selectFaces = commit.draw = true;
+    commit.redrawParent = true;
+    commit.deselect = deselect;
+    commit.moreParents = moreParents;
+    commit.acceptBody = closedValidBody;
+    return SOLIDU_CommitFeature(commit);
+}
+
+void deselectAll()
+{
+    if (gSelect != nullptr) gSelect->DeSelect(1);
+}
+
+BlendSolidClass* newBlend() { return new (std::nothrow) BlendSolidClass(); }
+
+void discard(BlendSolidClass* blend) { delete blend; }
+
+void setOptionHook(short (*hook)(short))
+{
+    if (globals == nullptr) return;
+    globals->keyState[GlobalClass::cmdKeyState] = 0;
+    globals->SetExecuteWhenOptionHit(hook);
+}
+
+void endMethod(bool deselect)
+{
+    QBAR_Activate(nullptr, 1);
+    if (deselect) deselectAll();
+    if (globals != nullptr) globals->SetExecuteWhenOptionHit(nullptr);
+}
+
+bool readMagnitudes(char (*texts)[255], int n, double* out, bool strictly)
+{
+    primtools::readFields(texts, static_cast<unsigned char>(n), out);
+    bool ok = true;
+    for (int i = 0; i < n; ++i) {
+        out[i] = std::fabs(out[i]);
+        ok = ok && (strictly ? out[i] > kTinyValue : out[i] >= kTinyValue);
+    }
+    return ok;
+}
+
+} // namespace blendtools
