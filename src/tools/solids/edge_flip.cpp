@@ -200,23 +200,36 @@ short CheckEdgesForNeedFlip(FlipTopology& topology, std::set<long> picked, std::
         faces[faceId].m_aEdgesID = chainOf(list, edges);
     }
     // 4. The order: again and again the face holding the most picked edges
-    // not yet covered (the lowest id on a tie).
+    // not yet covered (the lowest id on a tie, never one with none). The
+    // counts are kept in order and lowered as edges are covered, so that
+    // the order costs no more than the chains it walks.
+    std::map<long, long> counts;
+    std::map<long, std::vector<long>> facesOfPicked;
+    for (const auto& [faceId, info] : faces) {
+        long count = 0;
+        for (int32_t id : info.m_aEdgesID)
+            if (picked.count(id) != 0) ++count, facesOfPicked[id].push_back(faceId);
+        counts[faceId] = count;
+    }
+    std::set<std::pair<long, long>> ranked; // (-count, face id)
+    for (const auto& [faceId, count] : counts)
+        if (count > 0) ranked.insert({-count, faceId});
     std::vector<long> order;
-    std::set<long> processed, covered;
-    for (;;) {
-        long best = 0, bestFace = 0;
-        bool found = false;
-        for (const auto& [faceId, info] : faces) {
-            if (processed.count(faceId) != 0) continue;
-            long count = 0;
-            for (int32_t id : info.m_aEdgesID) count += picked.count(id) != 0 && covered.count(id) == 0 ? 1 : 0;
-            if (count > best) best = count, bestFace = faceId, found = true;
-        }
-        if (!found) break;
-        processed.insert(bestFace);
-        for (int32_t id : faces[bestFace].m_aEdgesID)
-            if (picked.count(id) != 0) covered.insert(id);
+    std::set<long> covered;
+    while (!ranked.empty()) {
+        const long bestFace = ranked.begin()->second;
+        ranked.erase(ranked.begin());
+        counts[bestFace] = 0;
         order.push_back(bestFace);
+        for (int32_t id : faces[bestFace].m_aEdgesID) {
+            if (picked.count(id) == 0 || !covered.insert(id).second) continue;
+            for (long other : facesOfPicked[id]) {
+                long& count = counts[other];
+                if (count <= 0) continue;
+                ranked.erase({-count, other});
+                if (--count > 0) ranked.insert({-count, other});
+            }
+        }
     }
     // 5. Settling the directions face by face.
     std::set<long> fixedEdges;
