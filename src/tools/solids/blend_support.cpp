@@ -2,13 +2,16 @@
 // typed values.
 #include "tools/solids/blend_support.h"
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 
 #include "base/globals.h"
 #include "base/prefs.h"
 #include "base/qoz_list.h"
+#include "commands/prompt.h"
 #include "commands/quickbar.h"
+#include "entities/core/entity_list.h"
 #include "entities/core/links.h"
 #include "entities/solids/feature_params.h"
 #include "entities/solids/solid.h"
@@ -19,6 +22,10 @@
 #include "tools/solids/blend_options_dialog.h"
 #include "tools/solids/feature_commit.h"
 #include "tools/solids/primitive_tool_engine.h"
+#include "tools/solids/profile_tools.h"
+#include "tools/solids/solid_tool_values.h"
+
+int16_t gFixedWidth = 0;
 
 namespace blendtools {
 
@@ -26,6 +33,9 @@ namespace {
 
 constexpr short kSolidType = 4, kFreeFormType = 15, kCurveFamily = 1;
 constexpr short kCopyPen = 1;
+// The prompt line's pop-up of methods, and the combination's group step.
+constexpr unsigned char kMethodSlot = 2;
+constexpr int kGroupStep = 256;
 
 // A blend is handed over only as a valid, closed body with a volume.
 bool closedValidBody(SolidClass* blend)
@@ -146,6 +156,60 @@ bool readMagnitudes(char (*texts)[255], int n, double* out, bool strictly)
         ok = ok && (strictly ? out[i] > kTinyValue : out[i] >= kTinyValue);
     }
     return ok;
+}
+
+void showMethodPrompts(const MethodPrompt& prompt, MethodChoice choice)
+{
+    // Stored choices outside their ranges are read as the factory ones.
+    clampChoice<uint8_t>(choice.group, 0, 1, 0);
+    clampChoice<int16_t>(choice.constant, 0, prompt.methods[0] - 1, 0);
+    clampChoice<int16_t>(choice.variable, 0, prompt.methods[1] - 1, 0);
+    const int group = choice.group;
+    const int16_t method = group == 0 ? choice.constant : choice.variable;
+    choice.combined = static_cast<uint16_t>(group * kGroupStep + method);
+    if (Prompt == nullptr) return;
+    Prompt->Open();
+    Prompt->pickedSlot = choice.group;
+    for (unsigned char slot = 0; slot < 2; ++slot)
+        Prompt->Add(kPromptPictureButton, slot, 1, prompt.pictures[slot], 0, "", prompt.help[slot].c_str());
+    Prompt->Add(kPromptDropDown, kMethodSlot, 1, method + 1, prompt.menus[group], "", prompt.menuHelp[group].c_str());
+    Prompt->Close();
+    Prompt->Draw();
+}
+
+void runBlendTool(const MethodPrompt& prompt, MethodChoice choice, void (*showPrompts)(), void (*runMethod)())
+{
+    gQBarEnt = nullptr;
+    showPrompts();
+    SOLIDTOOLS_Values().gSetBack = 0;
+    gGetTangents = 1;
+    gFixedWidth = 0;
+    gFeaturesInside = 0;
+    do {
+        runMethod();
+        PromptMenuClass::CheckNewOption();
+        if (NewOption != 0) break;
+        if (Prompt != nullptr) {
+            const unsigned char slot = Prompt->pickedSlot;
+            if (slot < kMethodSlot) {
+                choice.group = slot;
+            } else if (slot == kMethodSlot) {
+                long item = std::lround(Prompt->value[kMethodSlot]);
+                item = std::clamp<long>(item, 1, prompt.methods[choice.group != 0 ? 1 : 0]);
+                (choice.group == 0 ? choice.constant : choice.variable) = static_cast<int16_t>(item - 1);
+            }
+        }
+        showPrompts();
+    } while (NewOption == 0);
+    if (Prompt != nullptr) Prompt->Remove();
+    if (globals != nullptr) globals->SetExecuteWhenOptionHit(nullptr);
+}
+
+SolidClass* heldBlend()
+{
+    EntData* target = gQBarEnt != nullptr && thelist != nullptr && thelist->Contains(gQBarEnt) ? gQBarEnt
+                                                                                               : QBAR_ModifyEnt(1);
+    return SOLID_Cast(target);
 }
 
 } // namespace blendtools

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "entities/core/select_records.h"
@@ -12,6 +13,9 @@
 class BlendSolidClass;
 class EntData;
 class SolidClass;
+
+// The fixed-width switch the fillet and chamfer tools clear when they start.
+extern int16_t gFixedWidth;
 
 namespace blendtools {
 
@@ -72,5 +76,34 @@ T clampChoice(T& stored, long low, long high, T factory)
     if (static_cast<long>(stored) < low || static_cast<long>(stored) > high) stored = factory;
     return stored;
 }
+
+// The method choice of the fillet or the chamfer tool: the two group
+// buttons and the pop-up of the group's methods, and the remembered
+// choices they show (the group, each group's method, and the combination
+// group x 256 + method).
+struct MethodPrompt {
+    short pictures[2];
+    std::string help[2];
+    unsigned char menus[2];
+    std::string menuHelp[2];
+    short methods[2]; // how many each group has
+};
+struct MethodChoice {
+    uint8_t& group;
+    int16_t& constant;
+    int16_t& variable;
+    uint16_t& combined;
+};
+// Reads the remembered choices within their ranges, sets the combination
+// and shows the prompt line.
+void showMethodPrompts(const MethodPrompt& prompt, MethodChoice choice);
+// The tool's loop: the options at their start, then the chosen method run
+// again and again, the choice read back from the prompt line after each,
+// until another tool is chosen; at the end the prompt line's options and
+// the Option key's hook are removed.
+void runBlendTool(const MethodPrompt& prompt, MethodChoice choice, void (*showPrompts)(), void (*runMethod)());
+// The held blend of a typed edit: the file's QuickBar target when it is
+// live, else the bar's own object.
+SolidClass* heldBlend();
 
 } // namespace blendtools

@@ -39,12 +39,10 @@ namespace {
 SolidToolValues& V() { return SOLIDTOOLS_Values(); }
 
 constexpr short kConstantMethods = 4, kVariableMethods = 5;
-constexpr uint16_t kVariableGroup = 256;
 
 constexpr short kConstantPicture = 265, kVariablePicture = 266;
 constexpr unsigned kConstantHelp = 3362, kVariableHelp = 3363, kConstantMenuHelp = 3364, kVariableMenuHelp = 3365;
 constexpr unsigned char kConstantMenu = 53, kVariableMenu = 54;
-constexpr unsigned char kGroupSlots = 2, kMethodSlot = 2;
 
 constexpr unsigned char kChamfer = 211, kAngleChamfer = 175, kVariableChamfer = 176;
 constexpr short kCornerKind = 21, kFixedWidthKind = 51, kStartEndMethod = 4;
@@ -351,12 +349,6 @@ void rewriteChamfer(SolidClass& s, int method)
     }
 }
 
-SolidClass* heldChamfer()
-{
-    EntData* target = gQBarEnt != nullptr && thelist != nullptr && thelist->Contains(gQBarEnt) ? gQBarEnt
-                                                                                               : QBAR_ModifyEnt(1);
-    return SOLID_Cast(target);
-}
 
 // Stores the first n typed values into the fields and, after Return, edits
 // the held chamfer.
@@ -376,71 +368,40 @@ void CHAMFERTOOLS_BindOptions()
     STORE_Bind("gChamferType", &gChamferType);
 }
 
-void SetSolidChamferPrompts()
+namespace {
+
+MethodPrompt chamferPrompt()
 {
-    clampChoice<uint8_t>(gLastChamferSelect, 0, 1, 0);
-    clampChoice<int16_t>(gConstChamferType, 0, kConstantMethods - 1, 0);
-    clampChoice<int16_t>(gVarChamferType, 0, kVariableMethods - 1, 0);
-    if (gLastChamferSelect == 0)
-        gChamferType = static_cast<uint16_t>(gConstChamferType);
-    else
-        gChamferType = static_cast<uint16_t>(kVariableGroup + gVarChamferType);
-    if (Prompt == nullptr) return;
-    Prompt->Open();
-    Prompt->pickedSlot = gLastChamferSelect;
-    Prompt->Add(kPromptPictureButton, 0, 1, kConstantPicture, 0, "", ISTR_Text(kConstantHelp).c_str());
-    Prompt->Add(kPromptPictureButton, 1, 1, kVariablePicture, 0, "", ISTR_Text(kVariableHelp).c_str());
-    if (gLastChamferSelect == 0)
-        Prompt->Add(kPromptDropDown, kMethodSlot, 1, gConstChamferType + 1, kConstantMenu, "",
-                    ISTR_Text(kConstantMenuHelp).c_str());
-    else
-        Prompt->Add(kPromptDropDown, kMethodSlot, 1, gVarChamferType + 1, kVariableMenu, "",
-                    ISTR_Text(kVariableMenuHelp).c_str());
-    Prompt->Close();
-    Prompt->Draw();
+    return {{kConstantPicture, kVariablePicture},
+            {ISTR_Text(kConstantHelp), ISTR_Text(kVariableHelp)},
+            {kConstantMenu, kVariableMenu},
+            {ISTR_Text(kConstantMenuHelp), ISTR_Text(kVariableMenuHelp)},
+            {kConstantMethods, kVariableMethods}};
 }
 
-void SolidChamferUIO()
+MethodChoice chamferChoice() { return {gLastChamferSelect, gConstChamferType, gVarChamferType, gChamferType}; }
+
+void runChosenChamfer()
 {
-    gQBarEnt = nullptr;
-    SetSolidChamferPrompts();
-    V().gSetBack = 0;
-    gGetTangents = 1;
-    gFixedWidth = 0;
-    gFeaturesInside = 0;
-    do {
-        switch (gChamferType) {
-        case 0: SolidChamferConstLengthUIO(); break;
-        case 1: SolidChamferConst2LengthsUIO(); break;
-        case 2: SolidChamferConstLengthAngleUIO(); break;
-        case 3: cornerUIO(); break;
-        case 256: SolidChamferVarLengthUIO(); break;
-        case 257: SolidChamferVar2LengthsUIO(); break;
-        case 258: SolidChamferVarLengthAngleUIO(); break;
-        case 259: throughPointsUIO(); break;
-        case 260: fixedWidthUIO(); break;
-        default: EVT_NotImplementedYet(); break;
-        }
-        PromptMenuClass::CheckNewOption();
-        if (NewOption != 0) break;
-        if (Prompt != nullptr) {
-            const unsigned char slot = Prompt->pickedSlot;
-            if (slot < kGroupSlots) {
-                gLastChamferSelect = slot;
-            } else if (slot == kMethodSlot) {
-                long item = static_cast<long>(Prompt->value[kMethodSlot]);
-                if (item < 1) item = 1;
-                if (gLastChamferSelect == 0)
-                    gConstChamferType = static_cast<int16_t>(std::min<long>(item, kConstantMethods) - 1);
-                else
-                    gVarChamferType = static_cast<int16_t>(std::min<long>(item, kVariableMethods) - 1);
-            }
-        }
-        SetSolidChamferPrompts();
-    } while (NewOption == 0);
-    if (Prompt != nullptr) Prompt->Remove();
-    if (globals != nullptr) globals->SetExecuteWhenOptionHit(nullptr);
+    switch (gChamferType) {
+    case 0: SolidChamferConstLengthUIO(); break;
+    case 1: SolidChamferConst2LengthsUIO(); break;
+    case 2: SolidChamferConstLengthAngleUIO(); break;
+    case 3: cornerUIO(); break;
+    case 256: SolidChamferVarLengthUIO(); break;
+    case 257: SolidChamferVar2LengthsUIO(); break;
+    case 258: SolidChamferVarLengthAngleUIO(); break;
+    case 259: throughPointsUIO(); break;
+    case 260: fixedWidthUIO(); break;
+    default: EVT_NotImplementedYet(); break;
+    }
 }
+
+} // namespace
+
+void SetSolidChamferPrompts() { showMethodPrompts(chamferPrompt(), chamferChoice()); }
+
+void SolidChamferUIO() { runBlendTool(chamferPrompt(), chamferChoice(), SetSolidChamferPrompts, runChosenChamfer); }
 
 void SolidChamferConstLengthUIO()
 {
@@ -504,7 +465,7 @@ void QBModifyChamfer(char (*texts)[255], unsigned char const*, unsigned char, sh
     if (f[0] <= kTinyValue) return;
     V().gChamfer1 = f[0];
     V().gSetBack = f[1];
-    if (mode == 0) QBChamferModify(heldChamfer(), kModifyUndo);
+    if (mode == 0) QBChamferModify(heldBlend(), kModifyUndo);
 }
 
 void QBModifyChamfer2Lengths(char (*texts)[255], unsigned char const*, unsigned char, short mode)

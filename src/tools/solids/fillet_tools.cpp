@@ -38,7 +38,6 @@ uint8_t gLastFilletSelect = 0;
 int16_t gConstFilletType = 0;
 int16_t gVarFilletType = 0;
 uint16_t gFilletType = 0;
-int16_t gFixedWidth = 0;
 
 using namespace blendtools;
 
@@ -48,14 +47,12 @@ SolidToolValues& V() { return SOLIDTOOLS_Values(); }
 
 // The methods by gFilletType.
 constexpr uint16_t kConstantRadial = 0, kFixedWidth = 259, kHoldLine = 260;
-constexpr uint16_t kVariableGroup = 256;
 constexpr short kConstantMethods = 3, kVariableMethods = 5;
 
 // The prompt line: the group buttons and the methods' pop-up.
 constexpr short kConstantPicture = 133, kVariablePicture = 160;
 constexpr unsigned kConstantHelp = 1197, kVariableHelp = 1199, kConstantMenuHelp = 3047, kVariableMenuHelp = 3048;
 constexpr unsigned char kConstantMenu = 27, kVariableMenu = 28;
-constexpr unsigned char kGroupSlots = 2, kMethodSlot = 2;
 
 // Feature fields.
 constexpr unsigned char kEdgeBlend = 235, kVertexBlend = 222, kFaceFillet = 221, kAdvancedBlend = 236;
@@ -350,12 +347,6 @@ short editFillet(SolidClass* blend, unsigned undoName, const double* setback)
     });
 }
 
-SolidClass* heldBlend()
-{
-    EntData* target = gQBarEnt != nullptr && thelist != nullptr && thelist->Contains(gQBarEnt) ? gQBarEnt
-                                                                                               : QBAR_ModifyEnt(1);
-    return SOLID_Cast(target);
-}
 
 } // namespace
 
@@ -375,74 +366,37 @@ void FILLETTOOLS_BindOptions()
     STORE_Bind("gFilletType", &gFilletType);
 }
 
-void SetSolidFilletPrompts()
+namespace {
+
+MethodPrompt filletPrompt()
 {
-    // Stored choices outside their ranges are read as the factory ones.
-    clampChoice<uint8_t>(gLastFilletSelect, 0, 1, 0);
-    clampChoice<int16_t>(gConstFilletType, 0, kConstantMethods - 1, 0);
-    clampChoice<int16_t>(gVarFilletType, 0, kVariableMethods - 1, 0);
-    if (gLastFilletSelect == 0)
-        gFilletType = static_cast<uint16_t>(gConstFilletType);
-    else
-        gFilletType = static_cast<uint16_t>(kVariableGroup + gVarFilletType);
-    if (Prompt == nullptr) return;
-    Prompt->Open();
-    Prompt->pickedSlot = gLastFilletSelect;
-    Prompt->Add(kPromptPictureButton, 0, 1, kConstantPicture, 0, "", ISTR_Text(kConstantHelp).c_str());
-    Prompt->Add(kPromptPictureButton, 1, 1, kVariablePicture, 0, "", ISTR_Text(kVariableHelp).c_str());
-    if (gLastFilletSelect == 0)
-        Prompt->Add(kPromptDropDown, kMethodSlot, 1, gConstFilletType + 1, kConstantMenu, "",
-                    ISTR_Text(kConstantMenuHelp).c_str());
-    else
-        Prompt->Add(kPromptDropDown, kMethodSlot, 1, gVarFilletType + 1, kVariableMenu, "",
-                    ISTR_Text(kVariableMenuHelp).c_str());
-    Prompt->Close();
-    Prompt->Draw();
+    return {{kConstantPicture, kVariablePicture},
+            {ISTR_Text(kConstantHelp), ISTR_Text(kVariableHelp)},
+            {kConstantMenu, kVariableMenu},
+            {ISTR_Text(kConstantMenuHelp), ISTR_Text(kVariableMenuHelp)},
+            {kConstantMethods, kVariableMethods}};
 }
 
-void SolidFilletUIO()
+MethodChoice filletChoice() { return {gLastFilletSelect, gConstFilletType, gVarFilletType, gFilletType}; }
+
+void runChosenFillet()
 {
-    gQBarEnt = nullptr;
-    SetSolidFilletPrompts();
-    V().gSetBack = 0;
-    gGetTangents = 1;
-    gFixedWidth = 0;
-    gFeaturesInside = 0;
-    do {
-        if (gLastFilletSelect == 0) {
-            SolidFilletConstantUIO();
-        } else {
-            switch (gVarFilletType) {
-            case 0: linearUIO(); break;
-            case 1: throughPointsUIO(); break;
-            case 2: alongCurveUIO(); break;
-            case 3: fixedWidthUIO(); break;
-            case 4: SolidFilletVarHoldLineUIO(); break;
-            default: EVT_NotImplementedYet(); break;
-            }
-        }
-        PromptMenuClass::CheckNewOption();
-        if (NewOption != 0) break;
-        if (Prompt != nullptr) {
-            const unsigned char slot = Prompt->pickedSlot;
-            if (slot < kGroupSlots) {
-                gLastFilletSelect = slot;
-            } else if (slot == kMethodSlot) {
-                long item = static_cast<long>(Prompt->value[kMethodSlot]);
-                if (item < 1) item = 1;
-                if (gLastFilletSelect == 0) {
-                    if (item > kConstantMethods) item = kConstantMethods;
-                    gConstFilletType = static_cast<int16_t>(item - 1);
-                } else {
-                    if (item > kVariableMethods) item = kVariableMethods;
-                    gVarFilletType = static_cast<int16_t>(item - 1);
-                }
-            }
-        }
-        SetSolidFilletPrompts();
-    } while (NewOption == 0);
-    if (Prompt != nullptr) Prompt->Remove();
+    if (gLastFilletSelect == 0) return SolidFilletConstantUIO();
+    switch (gVarFilletType) {
+    case 0: linearUIO(); break;
+    case 1: throughPointsUIO(); break;
+    case 2: alongCurveUIO(); break;
+    case 3: fixedWidthUIO(); break;
+    case 4: SolidFilletVarHoldLineUIO(); break;
+    default: EVT_NotImplementedYet(); break;
+    }
 }
+
+} // namespace
+
+void SetSolidFilletPrompts() { showMethodPrompts(filletPrompt(), filletChoice()); }
+
+void SolidFilletUIO() { runBlendTool(filletPrompt(), filletChoice(), SetSolidFilletPrompts, runChosenFillet); }
 
 void SolidFilletConstantUIO()
 {
@@ -668,7 +622,7 @@ void QBModifyFilletConstRadial(char (*texts)[255], unsigned char const*, unsigne
     V().gFilletRadius1 = f[0];
     V().gSetBack = f[1];
     if (mode != 0) return;
-    editFillet(heldBlend(), kModifyUndo, &f[1]);
+    editFillet(blendtools::heldBlend(), kModifyUndo, &f[1]);
 }
 
 void QBModifyFilletConstElliptical(char (*texts)[255], unsigned char const*, unsigned char, short mode)

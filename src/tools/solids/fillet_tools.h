@@ -21,8 +21,6 @@ extern uint8_t gLastFilletSelect;
 extern int16_t gConstFilletType;
 extern int16_t gVarFilletType;
 extern uint16_t gFilletType;
-// The fixed-width switch the tools clear when they start.
-extern int16_t gFixedWidth;
 void FILLETTOOLS_BindOptions();
 
 // Loops until a new tool is chosen.

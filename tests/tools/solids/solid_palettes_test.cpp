@@ -127,9 +127,11 @@ TEST_F(SolidPalettesTest, FeatureItemsRunTheirToolsAndItemsOutsideTheTableTheNot
 {
     const std::string notImplemented = ISTR_Text(1583);
     ASSERT_FALSE(notImplemented.empty());
-    // Every features tool is still in its first form: the prompt shows for
-    // each, and the tool returns when another tool is chosen.
-    for (short item = 0; item <= 7; ++item) EXPECT_EQ(promptOf(SOLIDU_FeaturesUIO, features_popup, item), notImplemented) << item;
+    // The fillet and chamfer tools wait for their picks; the other features
+    // tools are still in their first form: the prompt shows for each, and
+    // the tool returns when another tool is chosen.
+    for (short item = 0; item <= 1; ++item) EXPECT_NE(promptOf(SOLIDU_FeaturesUIO, features_popup, item), notImplemented) << item;
+    for (short item = 2; item <= 7; ++item) EXPECT_EQ(promptOf(SOLIDU_FeaturesUIO, features_popup, item), notImplemented) << item;
     for (short item = 0; item <= 10; ++item) EXPECT_EQ(promptOf(SOLID_LocalFaceUIO, local_popup, item), notImplemented) << item;
 }
 
