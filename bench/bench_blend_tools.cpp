@@ -20,6 +20,7 @@
 
 #include <map>
 #include <set>
+#include <unordered_map>
 #include <vector>
 
 #include "bench_bare_compare.h"
@@ -121,8 +122,8 @@ struct Squares : FlipTopology {
         long face;
         Pt3D start, end;
     };
-    std::map<long, Edge> edges;
-    std::map<long, std::vector<long>> faces;
+    std::unordered_map<long, Edge> edges;
+    std::unordered_map<long, std::vector<long>> faces;
     explicit Squares(long count)
     {
         for (long f = 0; f < count; ++f) {
@@ -169,7 +170,7 @@ void BM_FlipResolution(benchmark::State& state)
         benchmark::DoNotOptimize(result);
     }
 }
-BENCHMARK(BM_FlipResolution)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FlipResolution)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -139,7 +139,7 @@ void Flip_Edge(EdgeInfo& edge)
     edge.flipped = !edge.flipped;
 }
 
-short IsConflictWithAnyFixedEdge(const std::vector<int32_t>& c, const std::set<long>& fixedEdges,
+short IsConflictWithAnyFixedEdge(const std::vector<int32_t>& c, const EdgeIdSet& fixedEdges,
                                  const EdgeInfoTable& edges, int b)
 {
     const int n = static_cast<int>(c.size());
@@ -167,8 +167,10 @@ short IsConflictWithAnyFixedEdge(const std::vector<int32_t>& c, const std::set<l
 short CheckEdgesForNeedFlip(FlipTopology& topology, std::set<long> picked, std::map<long, bool>& result)
 {
     EdgeInfoTable edges;
-    std::map<long, FaceInfo> faces;
     std::set<long> faceSet;
+    const EdgeIdSet isPicked(picked.begin(), picked.end());
+    // A face of a picked edge has a few edges more than those picked.
+    edges.reserve(4 * picked.size());
     // 1. The faces of the picked edges; a face whose id could not be found
     // (0) has nothing to chain.
     for (long edge : picked) {
@@ -180,7 +182,10 @@ short CheckEdgesForNeedFlip(FlipTopology& topology, std::set<long> picked, std::
     }
     // 2. A single edge is never reversed.
     if (result.size() <= 1) return 1;
-    // 3. The chain of every face.
+    // 3. The chain of every face, the faces kept in ascending id order (a
+    // face without edges has none and takes no further part).
+    std::vector<std::pair<long, FaceInfo>> faces;
+    faces.reserve(faceSet.size());
     for (long faceId : faceSet) {
         std::vector<long> list;
         topology.edgesOfFace(faceId, list);
@@ -197,33 +202,33 @@ short CheckEdgesForNeedFlip(FlipTopology& topology, std::set<long> picked, std::
             if (check(topology.endPoints(id, &start, &end), kEndPoints)) info.start = start, info.end = end;
             edges.emplace(id, info);
         }
-        faces[faceId].m_aEdgesID = chainOf(list, edges);
+        faces.push_back({faceId, FaceInfo{}});
+        faces.back().second.m_aEdgesID = chainOf(list, edges);
     }
     // 4. The order: again and again the face holding the most picked edges
     // not yet covered (the lowest id on a tie, never one with none). The
     // counts are kept in order and lowered as edges are covered, so that
-    // the order costs no more than the chains it walks.
-    std::map<long, long> counts;
-    std::map<long, std::vector<long>> facesOfPicked;
-    for (const auto& [faceId, info] : faces) {
-        long count = 0;
-        for (int32_t id : info.m_aEdgesID)
-            if (picked.count(id) != 0) ++count, facesOfPicked[id].push_back(faceId);
-        counts[faceId] = count;
+    // the order costs no more than the chains it walks. Faces go by their
+    // place in the ascending list.
+    std::vector<long> counts(faces.size(), 0);
+    std::unordered_map<long, std::vector<size_t>> facesOfPicked;
+    std::set<std::pair<long, size_t>> ranked; // (-count, place)
+    for (size_t f = 0; f < faces.size(); ++f) {
+        for (int32_t id : faces[f].second.m_aEdgesID)
+            if (isPicked.count(id) != 0) ++counts[f], facesOfPicked[id].push_back(f);
+        if (counts[f] > 0) ranked.insert({-counts[f], f});
     }
-    std::set<std::pair<long, long>> ranked; // (-count, face id)
-    for (const auto& [faceId, count] : counts)
-        if (count > 0) ranked.insert({-count, faceId});
-    std::vector<long> order;
-    std::set<long> covered;
+    std::vector<size_t> order;
+    EdgeIdSet covered;
+    covered.reserve(picked.size());
     while (!ranked.empty()) {
-        const long bestFace = ranked.begin()->second;
+        const size_t best = ranked.begin()->second;
         ranked.erase(ranked.begin());
-        counts[bestFace] = 0;
-        order.push_back(bestFace);
-        for (int32_t id : faces[bestFace].m_aEdgesID) {
-            if (picked.count(id) == 0 || !covered.insert(id).second) continue;
-            for (long other : facesOfPicked[id]) {
+        counts[best] = 0;
+        order.push_back(best);
+        for (int32_t id : faces[best].second.m_aEdgesID) {
+            if (isPicked.count(id) == 0 || !covered.insert(id).second) continue;
+            for (size_t other : facesOfPicked[id]) {
                 long& count = counts[other];
                 if (count <= 0) continue;
                 ranked.erase({-count, other});
@@ -232,9 +237,10 @@ short CheckEdgesForNeedFlip(FlipTopology& topology, std::set<long> picked, std::
         }
     }
     // 5. Settling the directions face by face.
-    std::set<long> fixedEdges;
-    for (long faceId : order) {
-        const std::vector<int32_t>& c = faces[faceId].m_aEdgesID;
+    EdgeIdSet fixedEdges;
+    fixedEdges.reserve(edges.size());
+    for (size_t f : order) {
+        const std::vector<int32_t>& c = faces[f].second.m_aEdgesID;
         const int n = static_cast<int>(c.size());
         if (n == 0) continue;
         int k = 0;

@@ -9,6 +9,8 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "base/math/pt3d.h"
@@ -36,7 +38,10 @@ struct FaceInfo {
     std::vector<int32_t> m_aEdgesID;
 };
 
-using EdgeInfoTable = std::map<long, EdgeInfo>;
+// The edges met during a run by id, and a set of edge ids (looked up, never
+// walked in order).
+using EdgeInfoTable = std::unordered_map<long, EdgeInfo>;
+using EdgeIdSet = std::unordered_set<long>;
 
 // Reverses the record: exchanges its end points and toggles `flipped`.
 void Flip_Edge(EdgeInfo& edge);
@@ -44,7 +49,7 @@ void Flip_Edge(EdgeInfo& edge);
 // 1 when the chain's edge at `index` runs against a settled edge of the
 // same chain (positions taken round the chain), else 0; a closed edge
 // never conflicts.
-short IsConflictWithAnyFixedEdge(const std::vector<int32_t>& chain, const std::set<long>& fixedEdges,
+short IsConflictWithAnyFixedEdge(const std::vector<int32_t>& chain, const EdgeIdSet& fixedEdges,
                                  const EdgeInfoTable& edges, int index);
 
 // What the run asks of the body: the two faces of an edge, the edges of a

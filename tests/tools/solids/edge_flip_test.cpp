@@ -119,11 +119,11 @@ TEST(EdgeFlip, AClosedEdgeNeverConflictsWithASettledOne)
     EdgeInfoTable edges;
     edges[1].start = edges[1].end = Pt3D(1, 0, 0); // a full circle
     edges[2].start = Pt3D(1, 0, 0), edges[2].end = Pt3D(2, 0, 0);
-    EXPECT_EQ(IsConflictWithAnyFixedEdge({1, 2}, {2}, edges, 0), 0);
+    EXPECT_EQ(IsConflictWithAnyFixedEdge({1, 2}, EdgeIdSet{2}, edges, 0), 0);
     // The same chain with an open first edge that runs against the settled one.
     edges[1].start = Pt3D(1, 0, 0), edges[1].end = Pt3D(0, 0, 0);
     edges[2].start = Pt3D(1, 0, 0), edges[2].end = Pt3D(2, 0, 0);
-    EXPECT_EQ(IsConflictWithAnyFixedEdge({1, 2}, {2}, edges, 0), 1);
+    EXPECT_EQ(IsConflictWithAnyFixedEdge({1, 2}, EdgeIdSet{2}, edges, 0), 1);
 }
 
 TEST(EdgeFlip, AFaceWithoutEdgesAndAFaceThatCouldNotBeFoundArePassedOverAndTheRunGoesOn)
