@@ -37,11 +37,23 @@ constexpr short kCopyPen = 1;
 constexpr unsigned char kMethodSlot = 2;
 constexpr int kGroupStep = 256;
 
-// A blend is handed over only as a valid, closed body with a volume.
+constexpr double kFar = 1e30;
+
+// A blend is handed over only as a valid, closed body with a volume that
+// stays within its solid's box: rounding or bevelling edges never reaches
+// beyond the solid it is made on.
 bool closedValidBody(SolidClass* blend)
 {
     double volume = 0;
-    return GEI_CheckValidEntity(blend) != 0 && GEI_ClosedVolume(blend, &volume) != 0 && volume > 0;
+    if (GEI_CheckValidEntity(blend) == 0 || GEI_ClosedVolume(blend, &volume) == 0 || !(volume > 0)) return false;
+    EntData* solid = KERNEL_BlendParent(blend, 1);
+    if (solid == nullptr) return false;
+    Pt3D low(kFar, kFar, kFar), high(-kFar, -kFar, -kFar), solidLow = low, solidHigh = high;
+    GEI_GetExtents(blend, 0, &low, &high);
+    GEI_GetExtents(solid, 0, &solidLow, &solidHigh);
+    const double slack = 1e-6 * (1 + (solidHigh - solidLow).length());
+    return low.x >= solidLow.x - slack && low.y >= solidLow.y - slack && low.z >= solidLow.z - slack &&
+           high.x <= solidHigh.x + slack && high.y <= solidHigh.y + slack && high.z <= solidHigh.z + slack;
 }
 
 } // namespace
