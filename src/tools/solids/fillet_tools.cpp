@@ -277,7 +277,7 @@ void alongCurveUIO()
         if (!pickWith(request, kCurveEdgesPick)) continue;
         SolidClass* solid = pickedSolid();
         const long edge = firstPartId();
-        EntData* curve = pickCurve(true, kCurvePick);
+        EntData* curve = FILLETTOOLS_CurvePick()(true, kCurvePick);
         BlendSolidClass* blend = solid != nullptr && curve != nullptr ? newBlend() : nullptr;
         if (blend == nullptr) {
             deselectAll();
@@ -349,6 +349,12 @@ short editFillet(SolidClass* blend, unsigned undoName, const double* setback)
 
 
 } // namespace
+
+FilletCurvePick& FILLETTOOLS_CurvePick()
+{
+    static FilletCurvePick pick = pickCurve;
+    return pick;
+}
 
 BlendSolidClass* FILLET_AsBlend(SolidClass* solid)
 {
@@ -558,7 +564,7 @@ short MakeEdgeFillet(short wholeBody)
         blend->data.options[3] = kHoldLineVariant;
         blend->data.values[1] = blend->data.values[2] = 0;
         blend->data.firstRefId = static_cast<int32_t>(firstPartId());
-        EntData* holdLine = pickCurve(true, kHoldLineCurvePick);
+        EntData* holdLine = FILLETTOOLS_CurvePick()(true, kHoldLineCurvePick);
         if (holdLine == nullptr) {
             discard(blend);
             return 0;
@@ -571,7 +577,7 @@ short MakeEdgeFillet(short wholeBody)
     // by the other two methods only.
     if (gOrientation != 0 && gFilletType != kHoldLine) {
         blend->data.options[3] = kOrientedVariant;
-        EntData* orienting = pickCurve(false, kOrientationPick);
+        EntData* orienting = FILLETTOOLS_CurvePick()(false, kOrientationPick);
         if (orienting == nullptr) {
             discard(blend);
             return 0;

@@ -60,6 +60,13 @@ void QBModifyLinearFillet(char (*texts)[255], unsigned char const* types, unsign
 // applied, 0 undone, -1 nothing to edit.
 short QBModifyFillet(SolidClass* blend, unsigned undoName);
 
+// The further curve picks of the fillets (the hold line, the orienting
+// curve, the curve a fillet follows): the picked curve, or null when none
+// was picked or another option was chosen. The tool's own pick unless a
+// test puts another in.
+using FilletCurvePick = EntData* (*)(bool shiftAdds, unsigned instruction);
+FilletCurvePick& FILLETTOOLS_CurvePick();
+
 // The blend accessors over a solid of a blend's sub-type (a blend read
 // from a document is a plain solid of the same fields).
 BlendSolidClass* FILLET_AsBlend(SolidClass* solid);

@@ -53,8 +53,9 @@ protected:
         b->data.values[0] = b->data.values[1] = b->data.values[2] = size;
         EXPECT_EQ(GEI_BlockSolid(b), 1);
         b->SetEdgeFaceIds(0);
-        thelist->Insert(b);
         b->CalcDisplayPts(1, 1.0);
+        b->CalcExtents(17);
+        thelist->Insert(b);
         return b;
     }
     static std::vector<long> idsOf(EntData* solid, short kind)

@@ -270,3 +270,84 @@ TEST_F(FilletToolsTest, ASelectedFilletLoadsRadiusAndSetbackWithTheConstantHandl
 }
 
 } // namespace
+
+namespace {
+
+using namespace blend_testing;
+
+// The further curve picks answer a line of the document.
+class FilletCurvePicks : public BlendToolsTest {
+protected:
+    void SetUp() override
+    {
+        BlendToolsTest::SetUp();
+        saved = FILLETTOOLS_CurvePick();
+        line() = new LineClass(Pt3D(-5, -6, 10), Pt3D(5, -6, 10));
+        thelist->Insert(line());
+        FILLETTOOLS_CurvePick() = [](bool, unsigned) -> EntData* { return line(); };
+    }
+    void TearDown() override
+    {
+        FILLETTOOLS_CurvePick() = saved;
+        BlendToolsTest::TearDown();
+    }
+    static LineClass*& line()
+    {
+        static LineClass* l = nullptr;
+        return l;
+    }
+    // The edge fillet the builder made, kept or discarded by its rebuild.
+    SolidClass* made() const
+    {
+        for (EntListElement* e = thelist->GetFirst(); e != nullptr; e = e->Next())
+            if (SolidClass* s = e->Data() != nullptr && e->Data()->m_flags.IsType(ENT_SOLID) ? SOLID_Cast(e->Data()) : nullptr)
+                if (s->SubType() == 235) return s;
+        return nullptr;
+    }
+    FilletCurvePick saved = nullptr;
+};
+
+TEST_F(FilletCurvePicks, AHoldLineFilletKeepsItsVariantWithTheOrientationOptionOnAndTheOthersTakeTheOrientingOne)
+{
+    const struct {
+        uint16_t method;
+        short word4;
+    } cases[] = {{260, 21}, {0, 20}, {259, 20}};
+    for (const auto& c : cases) {
+        gSelect->DeSelect(1);
+        for (EntListElement* e = thelist->GetFirst(); e != nullptr; e = e->Next())
+            if (SolidClass* s = SOLID_Cast(e->Data()); s != nullptr && s->SubType() == 235) s->m_flags.SetSubType(1);
+        gOrientation = 1;
+        gFilletType = c.method;
+        pick(block, PICK_KIND_EDGE, edgeAt(block, Pt3D(0, -5, 10)));
+        MakeEdgeFillet(0);
+        SolidClass* f = made();
+        ASSERT_NE(f, nullptr) << c.method;
+        EXPECT_EQ(f->data.options[3], c.word4) << c.method;
+    }
+}
+
+} // namespace
+
+namespace {
+
+using namespace blend_testing;
+
+class FilletToolLoop : public BlendToolsTest {};
+
+TEST_F(FilletToolLoop, AClickOnAnEdgeInTheDrawingFilletsItAndATypedRadiusEditsTheFillet)
+{
+    // A block well inside the window (the view shows the plane's first
+    // quadrant, a unit a pixel).
+    SolidClass* shown = newBlock(Pt3D(100, 100, 0), 100);
+    clickOn(Pt3D(100, 50, 100));
+    then([] { typeReturn(QBModifyFilletConstRadial, {"10", "0"}, 0); });
+    run(SolidFilletUIO);
+    std::vector<SolidClass*> f = features();
+    ASSERT_EQ(f.size(), 1u);
+    EXPECT_EQ(LINK_FirstPartnerOfKind(f[0], LINK_DIR_PARENT, LINK_SOLID_FILLET), shown);
+    EXPECT_EQ(f[0]->data.values[0], 10) << "the typed radius";
+    EXPECT_NEAR(volumeOf(f[0]), 1e6 - (1 - kPi / 4) * 100 * 100, 1e-6 * 1e6);
+}
+
+} // namespace
