@@ -104,7 +104,7 @@ inline std::vector<DumpedSolid> solidsOf(const std::string& dump)
     std::string line;
     size_t i = 0;
     static const std::regex values(" values(.*?) refs"), volume(" volume ([^ ]+)"), options(" options(.*?) values"),
-        records(" records(.*)$");
+        records(" records(.*?) material");
     while (std::getline(in, line) && i < out.size()) {
         if (line.rfind("4 ", 0) != 0 || line.find(" solid ") == std::string::npos) continue;
         std::smatch m;
