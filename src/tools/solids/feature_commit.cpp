@@ -56,6 +56,9 @@ short SOLIDU_CommitFeature(const FeatureCommit& c)
         return 0;
     SolidClass* feature = c.feature;
     LINK_AddPCLink(c.parent, feature, c.linkKind, 0, LINK_CLASS_HISTORY);
+    for (EntData* further : c.moreParents)
+        if (further != nullptr)
+            LINK_AddPCLink(further, feature, c.linkKind, 0, LINK_CLASS_HISTORY);
     c.parent->DrawAllWindows(kErase);
     if (c.copyFont)
         if (auto* parentSolid = dynamic_cast<SolidClass*>(c.parent))
@@ -63,7 +66,7 @@ short SOLIDU_CommitFeature(const FeatureCommit& c)
     thelist->Insert(feature);
     if (c.markRegenDue)
         feature->m_flags.SetRegenDue(1);
-    const bool rebuilt = feature->Regen() > 0;
+    const bool rebuilt = feature->Regen() > 0 && (c.acceptBody == nullptr || c.acceptBody(feature));
     if (rebuilt) {
         if (c.markRegenDue)
             feature->m_flags.SetRegenDue(0);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 class EntData;
 class SolidClass;
@@ -31,6 +32,12 @@ struct FeatureCommit {
     // On failure: the parent drawn again, everything deselected.
     bool redrawParent = false;
     bool deselect = false;
+    // Further parents (a blend's hold line or orienting curve), linked after
+    // the parent with the same kind.
+    std::vector<EntData*> moreParents;
+    // The rebuilt feature must pass this check (a valid closed body, say)
+    // to count as rebuilt; null: any rebuild counts.
+    bool (*acceptBody)(SolidClass* feature) = nullptr;
 };
 
 // 1 when the feature was rebuilt and its undo command recorded; 0 when its

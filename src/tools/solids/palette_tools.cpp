@@ -16,6 +16,8 @@
 #include "tools/solids/boolean_tools.h"
 #include "tools/solids/hole_locations.h"
 #include "tools/solids/hole_tools.h"
+#include "tools/solids/chamfer_tools.h"
+#include "tools/solids/fillet_tools.h"
 #include "tools/solids/primitive_tools.h"
 #include "commands/quickbar.h"
 #include "tools/solids/profile_tools.h"
@@ -123,11 +125,11 @@ constexpr QuickbarRow kQuickbarRows[] = {
     {4, 4, nullptr},       // extrusion
     {218, 219, nullptr},   // cut-out, add-on
     {120, 122, SOLIDUIO_BlockUIOQuickbar},
-    {211, 211, nullptr},   // chamfer
+    {211, 211, SOLIDUIO_ChamferQuickbar},
     {212, 212, loadSimpleHole, soliduio_QBSimpleHole, 4, true},
     {213, 213, loadCounterBore, soliduio_QBCounterBore, 4, true},
     {214, 214, loadCounterSink, soliduio_QBCounterSink, 4, true},
-    {235, 235, nullptr},   // blend
+    {235, 235, SOLIDUIO_FilletQuickbar},
 };
 
 } // namespace

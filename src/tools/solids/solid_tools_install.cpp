@@ -8,6 +8,9 @@
 #include "tools/entities/selection_menus.h"
 #include "tools/solids/boolean_tools.h"
 #include "tools/solids/hole_locations.h"
+#include "tools/solids/blend_options_dialog.h"
+#include "tools/solids/chamfer_tools.h"
+#include "tools/solids/fillet_tools.h"
 #include "tools/solids/palette_tools.h"
 #include "tools/solids/primitive_tools.h"
 #include "tools/solids/solid_palettes.h"
@@ -23,6 +26,8 @@ void SOLIDTOOLS_InstallHooks()
     SOLIDTOOLS_BindPaletteOptions();
     HOLETOOLS_BindOptions();
     BOOLTOOLS_BindOptions();
+    FILLETTOOLS_BindOptions();
+    CHAMFERTOOLS_BindOptions();
     SELMENU_Hooks().solidQuickbar = SOLIDUIO_Quickbar;
     DEV_RegisterScreenDumpDialog("qozStitchOptsDlgC", []() -> std::unique_ptr<qozDialog> {
         auto dialog = std::make_unique<qozStitchOptsDlgC>(0, 1);
@@ -32,6 +37,8 @@ void SOLIDTOOLS_InstallHooks()
         dialog->SetVolumeCheck(1);
         return dialog;
     });
+    DEV_RegisterScreenDumpDialog("qozAdvBlendOptsDlgC",
+                                 []() -> std::unique_ptr<qozDialog> { return std::make_unique<qozAdvBlendOptsDlgC>(0, 0, 1); });
     DEV_RegisterScreenDumpDialog("qozAdvSkinOptsDlgC", []() -> std::unique_ptr<qozDialog> {
         auto dialog = std::make_unique<qozAdvSkinOptsDlgC>(0, 0, 1);
         dialog->m_UseDraft = 1;

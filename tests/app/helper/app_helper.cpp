@@ -80,7 +80,9 @@
 //                           follows); a solid adds " solid" with its state
 //                           byte, option words, values, first and second
 //                           reference ids, its parents as kind:order:id,
-//                           its face and edge ids and its body's volume;
+//                           its face and edge ids, its records as
+//                           id:value1:value2:face1:face2:flag1:flag2 and its
+//                           body's volume;
 //                           then the variables and the relations
 //   app_helper labels       shows each of the program's dialogs once, draws
 //                           it, and prints "NAME: control ID: "TEXT"" for
@@ -1351,6 +1353,13 @@ int main(int argc, char** argv)
                 for (long id : d.edgeIds) std::printf(" %ld", id);
                 double volume = -1;
                 if (!GEI_ClosedVolume(solid, &volume)) volume = -1;
+                // The per-edge (per-face) records: id, first and second
+                // values, faces, flags.
+                std::printf(" records");
+                if (d.misc != nullptr)
+                    for (const SolidMiscClass& r : *d.misc)
+                        std::printf(" %d:%.12g:%.12g:%d:%d:%d:%d", r.id, r.values[0], r.values[1], r.longs[2], r.longs[3],
+                                    r.flags[0], r.flags[1]);
                 std::printf(" material %u density %.12g volume %.12g", unsigned(d.materialId), d.density, volume);
             }
             if (hasSketch && sketch::isCurveOrPoint(e)) std::printf(" on layer %u", e->LayerId());

@@ -128,11 +128,13 @@ TEST_F(SolidPalettesTest, FeatureItemsRunTheirToolsAndItemsOutsideTheTableTheNot
 {
     const std::string notImplemented = ISTR_Text(1583);
     ASSERT_FALSE(notImplemented.empty());
-    // The hole (its remembered kind, the countersink), boss and shell tools
-    // show their first instructions; the others are still in their first
-    // form. Each returns when another tool is chosen.
+    // The fillet and chamfer tools wait for their picks; the hole (its
+    // remembered kind, the countersink), boss and shell tools show their
+    // first instructions; the others are still in their first form. Each
+    // returns when another tool is chosen.
+    for (short item = 0; item <= 1; ++item) EXPECT_NE(promptOf(SOLIDU_FeaturesUIO, features_popup, item), notImplemented) << item;
     const std::map<short, unsigned> built = {{2, 1223}, {3, 1234}, {4, 5774}};
-    for (short item = 0; item <= 7; ++item) {
+    for (short item = 2; item <= 7; ++item) {
         const auto row = built.find(item);
         EXPECT_EQ(promptOf(SOLIDU_FeaturesUIO, features_popup, item),
                   row != built.end() ? ISTR_Text(row->second) : notImplemented)

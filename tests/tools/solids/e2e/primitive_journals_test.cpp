@@ -39,77 +39,6 @@ size_t primitiveCount(const SolidsLayout& l)
     return n;
 }
 
-// Every field of the bar typed, from the current one round to the one
-// before it, each ended with Tab and the last with Return.
-std::string typedFields(const std::vector<std::string>& values, size_t current)
-{
-    std::string keys;
-    for (size_t i = 0; i < values.size(); ++i) {
-        for (char c : values[(current + i) % values.size()]) keys += AppJournalEvent(22222, static_cast<unsigned char>(c));
-        keys += i + 1 < values.size() ? AppTabKey() : AppReturnKey();
-    }
-    return keys;
-}
-
-struct DumpedSolid {
-    int subType = 0;
-    std::vector<std::array<double, 3>> points;
-    std::vector<double> values;
-    double volume = -1;
-};
-
-std::vector<DumpedSolid> solidsOf(const std::string& dump)
-{
-    std::vector<DumpedSolid> out;
-    for (const AppDumpedEntity& e : AppEntitiesOf(dump)) {
-        if (e.kind.rfind("4 ", 0) != 0) continue;
-        DumpedSolid s;
-        s.subType = std::stoi(e.kind.substr(2));
-        s.points = e.points;
-        out.push_back(s);
-    }
-    // The values and volumes from the same lines.
-    std::istringstream in(dump);
-    std::string line;
-    size_t i = 0;
-    static const std::regex values(" values(.*?) refs"), volume(" volume ([^ ]+)");
-    while (std::getline(in, line) && i < out.size()) {
-        if (line.rfind("4 ", 0) != 0 || line.find(" solid ") == std::string::npos) continue;
-        std::smatch m;
-        if (std::regex_search(line, m, values)) {
-            std::istringstream numbers(m[1]);
-            double x = 0;
-            while (numbers >> x) out[i].values.push_back(x);
-        }
-        if (std::regex_search(line, m, volume)) out[i].volume = std::stod(m[1]);
-        ++i;
-    }
-    return out;
-}
-
-// The user's dialogs settings: the program writes them on its first run;
-// the remembered methods are set there before the next.
-void rememberMethod(const AppUser& user, int method)
-{
-    std::string path;
-    for (const auto& f : std::filesystem::recursive_directory_iterator(user.file("")))
-        if (f.path().filename() == "drDialogs.ini") path = f.path().string();
-    ASSERT_FALSE(path.empty()) << "the dialogs settings were written";
-    std::ifstream in(path);
-    std::string text{std::istreambuf_iterator<char>(in), {}}, kept, line;
-    std::istringstream lines(text);
-    bool inSection = false;
-    while (std::getline(lines, line)) {
-        if (!line.empty() && line[0] == '[') inSection = line == "[Last Tools Options]";
-        if (!inSection) kept += line + "\n";
-    }
-    kept += "[Last Tools Options]\n";
-    for (const char* key : {"LastSphereSelect", "LastBlockSelect", "LastCylinderSelect", "LastConeSelect",
-                            "LastTorusSelect", "LastPrismSelect", "LastPyramidSelect", "LastEllipsoidSelect"})
-        kept += std::string(key) + "=" + std::to_string(method) + "\n";
-    std::ofstream(path) << kept;
-}
-
 struct TypedCase {
     int item;
     std::vector<std::string> fields;
@@ -153,19 +82,6 @@ const std::vector<TypedCase> kTyped[3] = {
         {8, {"1", "0", "0", "2", "4", "6"}, 0, 165, 8 * kPi},
     },
 };
-
-std::string playAndDump(const AppUser& user, const std::string& journal, const std::string& name)
-{
-    std::filesystem::create_directories(user.file("Drawings"));
-    const std::string drawing = user.file("Drawings/" + name + ".ke");
-    std::filesystem::remove(drawing);
-    if (AppRunProgram(KESTRO_APP_HELPER, {"write-empty", drawing}, user).exitCode != 0) return "no document";
-    const std::string path = user.file(name + ".jnl");
-    std::ofstream(path) << journal << AppMenuChoice(129, 5) << AppMenuChoice(129, 22);
-    const AppRun session = AppRunProgram(KESTRO_PROGRAM, {"--journal", path, drawing}, user, 120);
-    if (session.timedOut) return "the program did not end";
-    return AppRunProgram(KESTRO_APP_HELPER, {"dump", drawing}, user).out;
-}
 
 TEST(PrimitiveJournals, EachToolInEachMethodBuildsItsPrimitiveFromTypedValues)
 {

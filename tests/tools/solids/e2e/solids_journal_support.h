@@ -3,7 +3,11 @@
 // slid from a solids palette item into its sub-palette.
 #pragma once
 
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
 #include <map>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -61,6 +65,108 @@ inline std::string subPaletteChoice(std::pair<long, long> item, const SubItem& s
            AppJournalEvent(0, 0, 0, h, v + 14) + AppJournalEvent(0, 0, 0, s.h, s.v - 2) +
            AppJournalEvent(0, 0, 0, s.h, s.v) + AppJournalEvent(kJournalMouseUp, 0, kJournalButtonUp, s.h, s.v) +
            AppJournalEvent(0, 0, kJournalButtonUp, s.h + 1, s.v);
+}
+
+// Every field of the bar typed, from the current one round to the one
+// before it, each ended with Tab and the last with Return.
+inline std::string typedFields(const std::vector<std::string>& values, size_t current)
+{
+    std::string keys;
+    for (size_t i = 0; i < values.size(); ++i) {
+        for (char c : values[(current + i) % values.size()]) keys += AppJournalEvent(22222, static_cast<unsigned char>(c));
+        keys += i + 1 < values.size() ? AppTabKey() : AppReturnKey();
+    }
+    return keys;
+}
+
+struct DumpedSolid {
+    int subType = 0;
+    std::vector<std::array<double, 3>> points;
+    std::vector<double> values;
+    std::vector<int> options;
+    double volume = -1;
+    // The records as the dump gives them (id:value1:value2:face1:face2:flag1:flag2).
+    std::vector<std::string> records;
+};
+
+inline std::vector<DumpedSolid> solidsOf(const std::string& dump)
+{
+    std::vector<DumpedSolid> out;
+    for (const AppDumpedEntity& e : AppEntitiesOf(dump)) {
+        if (e.kind.rfind("4 ", 0) != 0) continue;
+        DumpedSolid s;
+        s.subType = std::stoi(e.kind.substr(2));
+        s.points = e.points;
+        out.push_back(s);
+    }
+    // The values and volumes from the same lines.
+    std::istringstream in(dump);
+    std::string line;
+    size_t i = 0;
+    static const std::regex values(" values(.*?) refs"), volume(" volume ([^ ]+)"), options(" options(.*?) values"),
+        records(" records(.*?) material");
+    while (std::getline(in, line) && i < out.size()) {
+        if (line.rfind("4 ", 0) != 0 || line.find(" solid ") == std::string::npos) continue;
+        std::smatch m;
+        if (std::regex_search(line, m, values)) {
+            std::istringstream numbers(m[1]);
+            double x = 0;
+            while (numbers >> x) out[i].values.push_back(x);
+        }
+        if (std::regex_search(line, m, volume)) out[i].volume = std::stod(m[1]);
+        if (std::regex_search(line, m, options)) {
+            std::istringstream words(m[1]);
+            int o = 0;
+            while (words >> o) out[i].options.push_back(o);
+        }
+        if (std::regex_search(line, m, records)) {
+            std::istringstream words(m[1]);
+            std::string r;
+            while (words >> r) out[i].records.push_back(r);
+        }
+        ++i;
+    }
+    return out;
+}
+
+// The user's dialogs settings: the program writes them on its first run;
+// the remembered methods (of the primitive tools, and any further keys of
+// the section) are set there before the next.
+inline void rememberMethod(const AppUser& user, int method, const std::string& more = "")
+{
+    std::string path;
+    for (const auto& f : std::filesystem::recursive_directory_iterator(user.file("")))
+        if (f.path().filename() == "drDialogs.ini") path = f.path().string();
+    ASSERT_FALSE(path.empty()) << "the dialogs settings were written";
+    std::ifstream in(path);
+    std::string text{std::istreambuf_iterator<char>(in), {}}, kept, line;
+    std::istringstream lines(text);
+    bool inSection = false;
+    while (std::getline(lines, line)) {
+        if (!line.empty() && line[0] == '[') inSection = line == "[Last Tools Options]";
+        if (!inSection) kept += line + "\n";
+    }
+    kept += "[Last Tools Options]\n";
+    for (const char* key : {"LastSphereSelect", "LastBlockSelect", "LastCylinderSelect", "LastConeSelect",
+                            "LastTorusSelect", "LastPrismSelect", "LastPyramidSelect", "LastEllipsoidSelect"})
+        kept += std::string(key) + "=" + std::to_string(method) + "\n";
+    kept += more;
+    std::ofstream(path) << kept;
+}
+
+// Plays the journal on a new empty drawing of that name, then saves and
+// quits; the reopened document's dump, or what went wrong.
+inline std::string playAndDump(const AppUser& user, const std::string& journal, const std::string& name)
+{
+    std::filesystem::create_directories(user.file("Drawings"));
+    const std::string drawing = user.file("Drawings/" + name + ".ke");
+    std::filesystem::remove(drawing);
+    if (AppRunProgram(KESTRO_APP_HELPER, {"write-empty", drawing}, user).exitCode != 0) return "no document";
+    const std::string path = user.file(name + ".jnl");
+    std::ofstream(path) << journal << AppMenuChoice(129, 5) << AppMenuChoice(129, 22);
+    const AppRun session = AppRunProgram(KESTRO_PROGRAM, {"--journal", path, drawing}, user, 120);
+    if (session.timedOut) return "the program did not end";
+    return AppRunProgram(KESTRO_APP_HELPER, {"dump", drawing}, user).out;
 }
 
 } // namespace solids_journal
