@@ -6,6 +6,7 @@
 #include "base/math/matrix4.h"
 #include "base/math/vector_geometry.h"
 #include "entities/core/links.h"
+#include "entities/curves/curve.h"
 #include "entities/solids/regen_support.h"
 #include "kernel/kernel.h"
 
@@ -223,6 +224,54 @@ short GetConnectPt(SolidClass* solid, long id, Pt3D* point, double u, double v)
         return curve->CalcOnePoint(1, u, point, nullptr) != 0 ? 1 : 0;
     }
     return 0;
+}
+
+short GetConnection(SolidClass* solid, const Pt3D& point, long* id, double* u, double* v)
+{
+    if (solid == nullptr || id == nullptr || u == nullptr || v == nullptr) return 0;
+    *u = *v = 0;
+    constexpr double kOnCurve = 0.0001;
+    if (solid->data.edgeCurves.Empty()) solid->CalcDisplayPts(1, 0.0);
+    for (long i = 0; i < solid->data.edgeCurves.Count(); ++i) {
+        EntData* curve = solid->data.edgeCurves.At(i);
+        EdgeCurveIds* ids = curve != nullptr && KERNEL_CurveReaders().curveIds ? KERNEL_CurveReaders().curveIds(curve) : nullptr;
+        if (ids == nullptr) continue;
+        if (curve->m_flags.type == ENT_CIRCLE && KERNEL_CurveReaders().circleInfo != nullptr) {
+            Pt3D centre, normal;
+            double radius = 0, start = 0, end = 0;
+            KERNEL_CurveReaders().circleInfo(curve, &centre, &normal, &radius, &start, &end);
+            if (Pt3D(centre - point).length() < kOnCurve) {
+                *id = ids->edgeId;
+                *u = *v = 0.5;
+                return 1;
+            }
+        }
+        auto* c = dynamic_cast<CurveClass*>(curve);
+        if (c == nullptr) continue;
+        Pt3D foot, tangent;
+        double t = 0;
+        if (c->ProjectPoint(0, point, &foot, &tangent, &t) == 0) continue;
+        if (Pt3D(foot - point).length() < kOnCurve && t >= 0 && t <= 1) {
+            *id = ids->edgeId;
+            *u = t;
+            *v = 0;
+            return 1;
+        }
+    }
+    return 0;
+}
+
+short GetSphereConnection(SolidClass* solid, const Pt3D& point, long faceId, long* id, double* u, double* v)
+{
+    constexpr double kAtCentre = 0.00001;
+    Pt3D centre, direction;
+    if (solid == nullptr || id == nullptr || u == nullptr || v == nullptr ||
+        !faceAxis(solid, faceId, kFaceSphere, &centre, &direction) || Pt3D(centre - point).length() >= kAtCentre)
+        return 0;
+    *id = faceId;
+    *u = 0;
+    *v = 1;
+    return 1;
 }
 
 short ASSEMBLY_Regen(SolidClass* assembly)

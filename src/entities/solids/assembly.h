@@ -36,3 +36,11 @@ short RegenMate(SolidClass* assembly, SolidClass* source);
 short RegenAlignCylinder(SolidClass* assembly);
 // The model point of a connection code; 1 when found.
 short GetConnectPt(SolidClass* solid, long id, Pt3D* point, double u, double v);
+// The connection code of the display curve under a point: a circle whose
+// centre lies within 1e-4 of it (u = v = 0.5), else a curve that passes
+// within 1e-4 of it at parameter t in 0 to 1 (u = t, v = 0). 1 when found;
+// without a match the id is left as it was.
+short GetConnection(SolidClass* solid, const Pt3D& point, long* id, double* u, double* v);
+// The connection code of a spherical face whose centre lies within 1e-5 of
+// the point (u = 0, v = 1); 1 when found.
+short GetSphereConnection(SolidClass* solid, const Pt3D& point, long faceId, long* id, double* u, double* v);

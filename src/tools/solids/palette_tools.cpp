@@ -15,6 +15,7 @@
 #include "input/selection.h"
 #include "tools/solids/primitive_tools.h"
 #include "tools/solids/profile_tools.h"
+#include "tools/solids/skin_stitch_tools.h"
 #include "tools/solids/solid_palettes.h"
 #include "ui/dialog.h"
 
@@ -46,7 +47,7 @@ constexpr ItemRow kProfileTools[] = {
 };
 constexpr ItemRow kUtilityTools[] = {
     {nullptr, true}, {nullptr, true}, {nullptr, true}, {nullptr, true}, {nullptr, true},
-    {nullptr, true}, {nullptr, true}, {nullptr, true}, {nullptr, true}, {nullptr, true},
+    {SolidSurfaceUIO, true}, {nullptr, true}, {nullptr, true}, {nullptr, true}, {nullptr, true},
 };
 
 short currentItem(PopUpClass* palette)
@@ -69,8 +70,7 @@ void runItem(const ItemRow (&rows)[N], PopUpClass* palette, bool deselectOthers)
 }
 
 // The two forms of the skinned solid on the prompt line; a click on the
-// other button switches forms without leaving the item. The forms' tool is
-// not built yet: each shows the not-implemented prompt.
+// other button switches forms without leaving the item.
 constexpr short kSkinPictures[2] = {5042, 5043};
 constexpr unsigned kSkinHelp[2] = {1516, 1517};
 constexpr short kButtonOption = 2;
@@ -87,7 +87,7 @@ void skinChooser()
         Prompt->Draw();
     }
     while (NewOption == 0) {
-        EVT_NotImplementedYet();
+        SolidSkinUIO(gLastSkinSelect);
         if (Prompt != nullptr) {
             if (Prompt->pickedSlot > 1) {
                 Prompt->pickedSlot = gLastSkinSelect;
