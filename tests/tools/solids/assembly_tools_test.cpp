@@ -26,11 +26,12 @@ protected:
         fixed = block(Pt3D(5, 0, 0), 2, 2, 2);
     }
     // The centre of the body: the blocks keep their sizes when placed.
+    // Visible: shown and pickable (a history container is neither).
     static Pt3D centre(EntData* e) { return SOLID_Cast(e)->GetCG(); }
     long visibleSolids() const
     {
         long n = 0;
-        for (EntData* e : live(ENT_SOLID)) n += e->m_flags.ownerKind == 0 ? 1 : 0;
+        for (EntData* e : live(ENT_SOLID)) n += e->CheckFlags() ? 1 : 0;
         return n;
     }
     // The moving block's right face against the fixed block's left face.

@@ -81,6 +81,8 @@ protected:
         m_fields = KERNEL_FeatureFields();
         SolidToolsTest::SetUp();
         SURF_InstallHooks();
+        // Instances take their source's body through the kernel's hook.
+        KERNELOPS_InstallHooks();
         SOLIDSKIN_ResetOptions();
         WARPTOOLS_ResetValues();
         ASSEMBLY_ResetState();

@@ -127,9 +127,13 @@ TEST_F(SolidPalettesTest, FeatureItemsRunTheirToolsAndItemsOutsideTheTableTheNot
 {
     const std::string notImplemented = ISTR_Text(1583);
     ASSERT_FALSE(notImplemented.empty());
-    // Every features tool is still in its first form: the prompt shows for
-    // each, and the tool returns when another tool is chosen.
-    for (short item = 0; item <= 7; ++item) EXPECT_EQ(promptOf(SOLIDU_FeaturesUIO, features_popup, item), notImplemented) << item;
+    // The features tools still in their first form show the prompt, and the
+    // tool returns when another tool is chosen; the bend and the twist ask
+    // for their body.
+    for (short item = 0; item <= 7; ++item) {
+        const std::string expected = item == 5 ? ISTR_Text(3087) : item == 6 ? ISTR_Text(3092) : notImplemented;
+        EXPECT_EQ(promptOf(SOLIDU_FeaturesUIO, features_popup, item), expected) << item;
+    }
     for (short item = 0; item <= 10; ++item) EXPECT_EQ(promptOf(SOLID_LocalFaceUIO, local_popup, item), notImplemented) << item;
 }
 
