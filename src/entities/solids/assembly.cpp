@@ -24,30 +24,13 @@ Pt3D unit(const Pt3D& a)
     return l > 0 ? times(a, 1.0 / l) : a;
 }
 
-Matrix4 translation(const Pt3D& d)
-{
-    Matrix4 m;
-    m.translate(d.x, d.y, d.z);
-    m.Type(MAT_TYPE_TRANSLATION);
-    m.Origin(d);
-    return m;
-}
+Matrix4 translation(const Pt3D& d) { return ASSEMBLY_Translation(d); }
 
 // Turns the assembly's body about the centre of gravity g so that
-// direction `from` comes onto `to`. Opposite directions turn half a turn
-// about an axis square to `to`: the two-direction transform that takes one
-// onto the other would be a reflection, and the part would be mirrored.
+// direction `from` comes onto `to`.
 void turn(SolidClass* assembly, const Pt3D& g, const Pt3D& from, const Pt3D& to)
 {
-    Matrix4 m;
-    if (dot(unit(from), unit(to)) < -0.99999) {
-        const Pt3D t = unit(to);
-        Pt3D axis = std::fabs(t.x) < 0.9 ? (Pt3D(1, 0, 0) ^ t) : (Pt3D(0, 1, 0) ^ t);
-        m = m.rotate(g, unit(axis), 180.0);
-    } else {
-        m = translation(times(g, -1)) * Matrix4(from, to) * translation(g);
-    }
-    GEI_XFormEntity(assembly, m);
+    GEI_XFormEntity(assembly, ASSEMBLY_TurnAbout(g, from, to));
 }
 
 SolidClass* movingPart(SolidClass* assembly)
@@ -144,6 +127,27 @@ short insert(SolidClass* assembly)
 }
 
 }  // namespace
+
+Matrix4 ASSEMBLY_Translation(const Pt3D& d)
+{
+    Matrix4 m;
+    m.translate(d.x, d.y, d.z);
+    m.Type(MAT_TYPE_TRANSLATION);
+    m.Origin(d);
+    return m;
+}
+
+Matrix4 ASSEMBLY_TurnAbout(const Pt3D& g, const Pt3D& from, const Pt3D& to)
+{
+    // Opposite directions: the two-direction transform that takes one onto
+    // the other would be a reflection, and the part would be mirrored.
+    if (dot(unit(from), unit(to)) < -0.99999) {
+        const Pt3D t = unit(to);
+        const Pt3D axis = std::fabs(t.x) < 0.9 ? (Pt3D(1, 0, 0) ^ t) : (Pt3D(0, 1, 0) ^ t);
+        return Matrix4().rotate(g, unit(axis), 180.0);
+    }
+    return translation(times(g, -1)) * Matrix4(from, to) * translation(g);
+}
 
 AssemblyClass::AssemblyClass() { m_flags.SetSubType(kAssembly); }
 

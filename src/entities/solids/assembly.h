@@ -6,6 +6,7 @@
 // history container the second.
 #pragma once
 
+#include "base/math/matrix4.h"
 #include "base/math/pt3d.h"
 #include "entities/solids/solid.h"
 
@@ -28,6 +29,12 @@ public:
     // 1 when the body was placed, 0 on failure.
     short AssemblyRegen();
 };
+
+// The moves that place a part: a translation, and the turn about g that
+// takes direction `from` onto `to` (half a turn about an axis square to `to`
+// when they are opposite, never a mirror).
+Matrix4 ASSEMBLY_Translation(const Pt3D& d);
+Matrix4 ASSEMBLY_TurnAbout(const Pt3D& g, const Pt3D& from, const Pt3D& to);
 
 // The regeneration of any solid of sub-type 45, whatever class built it.
 short ASSEMBLY_Regen(SolidClass* assembly);

@@ -25,6 +25,8 @@
 #include "input/selection.h"
 #include "kernel/kernel.h"
 #include "ui/dialog.h"
+#include "tools/solids/pick_vectors.h"
+#include "tools/solids/solid_tool_support.h"
 #include "ui/message_box.h"
 
 PopUpClass* ASpopup = nullptr;
@@ -68,49 +70,24 @@ constexpr double kParallel = 0.99999;
 
 AssemblyToolState gState;
 
-std::string text(unsigned n) { return ISTR_Text(n); }
-void prompt(unsigned n) { DLGC_PromptMessage(kPromptInstruction, 0, text(n).c_str()); }
+using soltools::deselectAll;
+using soltools::prompt;
+using soltools::setOptionHook;
+using soltools::text;
+using solidpicks::dot;
+using solidpicks::times;
+
 void alert(unsigned message, unsigned title) { SYS_AlertDialog(kOneButton, text(message).c_str(), text(title).c_str()); }
 
-void setOptionHook(short (*hook)(short))
-{
-    if (globals != nullptr) globals->SetExecuteWhenOptionHit(hook);
-}
+Pt3D unitOf(const Pt3D& a) { return a.length() > 0 ? a.normal() : a; }
+Matrix4 translation(const Pt3D& d) { return ASSEMBLY_Translation(d); }
 
-void deselectAll()
-{
-    if (gSelect != nullptr) gSelect->DeSelect(1);
-}
-
-double dot(const Pt3D& a, const Pt3D& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-Pt3D times(const Pt3D& a, double k) { return Pt3D(a.x * k, a.y * k, a.z * k); }
-Pt3D unitOf(const Pt3D& a)
-{
-    const double l = a.length();
-    return l > 0 ? times(a, 1 / l) : a;
-}
-
-Matrix4 translation(const Pt3D& d)
-{
-    Matrix4 m;
-    m.translate(d.x, d.y, d.z);
-    m.Type(MAT_TYPE_TRANSLATION);
-    m.Origin(d);
-    return m;
-}
-
-// The turn about g that takes direction `from` onto `to`: half a turn about
-// an axis square to `to` when they are opposite (never a mirror).
+// The turn about g that takes direction `from` onto `to`; none when they
+// already point the same way.
 Matrix4 turnAbout(const Pt3D& g, const Pt3D& from, const Pt3D& to)
 {
-    const double c = dot(unitOf(from), unitOf(to));
-    if (c > kParallel) return Matrix4();
-    if (c < -kParallel) {
-        const Pt3D t = unitOf(to);
-        const Pt3D axis = std::fabs(t.x) < 0.9 ? (Pt3D(1, 0, 0) ^ t) : (Pt3D(0, 1, 0) ^ t);
-        return Matrix4().rotate(g, unitOf(axis), 180.0);
-    }
-    return translation(times(g, -1)) * Matrix4(from, to) * translation(g);
+    if (dot(unitOf(from), unitOf(to)) > kParallel) return Matrix4();
+    return ASSEMBLY_TurnAbout(g, from, to);
 }
 
 short faceKind(EntData* e, long face, Pt3D* point = nullptr, Pt3D* direction = nullptr)

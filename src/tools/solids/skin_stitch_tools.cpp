@@ -23,6 +23,7 @@
 #include "entities/surfaces/profiles.h"
 #include "input/selection.h"
 #include "kernel/kernel.h"
+#include "tools/solids/solid_tool_support.h"
 #include "tools/solids/solid_tool_values.h"
 #include "tools/solids/stitch_options_dialog.h"
 #include "ui/dialog.h"
@@ -55,18 +56,10 @@ constexpr short kPlainSkin = 0, kGuideSkin = 1;
 SolidSkinOptions gSkin;
 bool gStitchDialogBusy = false;
 
-std::string text(unsigned n) { return ISTR_Text(n); }
-
-long optionState() { return globals != nullptr ? globals->keyState[GlobalClass::optionKeyState] : 0; }
-void setOptionHook(short (*hook)(short))
-{
-    if (globals != nullptr) globals->SetExecuteWhenOptionHit(hook);
-}
-
-void deselectAll()
-{
-    if (gSelect != nullptr) gSelect->DeSelect(1);
-}
+using soltools::deselectAll;
+using soltools::optionState;
+using soltools::setOptionHook;
+using soltools::text;
 
 std::vector<EntData*> selected()
 {

@@ -26,6 +26,8 @@
 #include "input/selection.h"
 #include "kernel/kernel.h"
 #include "tools/solids/feature_commit.h"
+#include "tools/solids/pick_vectors.h"
+#include "tools/solids/solid_tool_support.h"
 #include "tools/solids/solid_tool_values.h"
 #include "ui/dialog.h"
 
@@ -63,27 +65,14 @@ constexpr short kButtonOption = 2;
 
 WarpToolValues gWarp;
 
-std::string text(unsigned n) { return ISTR_Text(n); }
+using soltools::deselectAll;
+using soltools::optionState;
+using soltools::prompt;
+using soltools::setOptionHook;
+using soltools::text;
+using solidpicks::dot;
 
-void prompt(unsigned n) { DLGC_PromptMessage(kPromptInstruction, 0, text(n).c_str()); }
-
-void setOptionHook(short (*hook)(short))
-{
-    if (globals != nullptr) globals->SetExecuteWhenOptionHit(hook);
-}
-long optionState() { return globals != nullptr ? globals->keyState[GlobalClass::optionKeyState] : 0; }
-
-void deselectAll()
-{
-    if (gSelect != nullptr) gSelect->DeSelect(1);
-}
-
-Pt3D unitOf(const Pt3D& v)
-{
-    const double l = v.length();
-    return l > 0 ? Pt3D(v.x / l, v.y / l, v.z / l) : v;
-}
-double dot(const Pt3D& a, const Pt3D& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+Pt3D unitOf(const Pt3D& v) { return v.length() > 0 ? v.normal() : v; }
 
 // The distance from p to the segment a-b.
 double toSegment(const Pt3D& p, const Pt3D& a, const Pt3D& b)

@@ -51,7 +51,9 @@
 //                           and of each sub-palette's items where it opens
 //                           under its held item ("solsub ITEM N H V NAME");
 //                           the same for the surface palette ("surfaces
-//                           ITEM H V NAME", "surfsub ITEM N H V NAME")
+//                           ITEM H V NAME", "surfsub ITEM N H V NAME"); the
+//                           assembly palette's items ("assembly ITEM H V
+//                           NAME")
 //   app_helper record JOURNAL PATH STEP...
 //                           opens the document and records a journal while
 //                           a second thread works the program through SDL as
@@ -202,6 +204,7 @@
 #include "edit/corner_tool.h"
 #include "edit/trim_tool.h"
 #include "edit/transform_tool.h"
+#include "tools/solids/assembly_tools.h"
 #include "tools/solids/solid_palettes.h"
 #include "tools/solids/stitch_options_dialog.h"
 #include "entities/surfaces/advanced_skin_dialog.h"
@@ -1077,6 +1080,16 @@ int main(int argc, char** argv)
                     std::printf("solsub %d %d %d %d %s\n", item, j, left + sx + sub->bw / 2, top + sy + sub->bh / 2,
                                 sub->GetItemStrInternal(j));
                 }
+            }
+        }
+        // The assembly palette's items.
+        if (ASpopup != nullptr && windowptr[ASpopup->WinId] != nullptr) {
+            const host::Rect r = windowptr[ASpopup->WinId]->contentRect();
+            for (short item = 0; item < ASpopup->GetNumItems(); ++item) {
+                short x = 0, y = 0;
+                ASpopup->GetItemPos(item, x, y);
+                std::printf("assembly %d %d %d %s\n", item, r.left + x + ASpopup->bw / 2, r.top + y + ASpopup->bh / 2,
+                            ASpopup->GetItemStrInternal(item));
             }
         }
         // The surface palette's items, and the items of each sub-palette
