@@ -2,6 +2,7 @@
 // bend's flip.
 #include "tools/solids/warp_tools.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -73,6 +74,15 @@ using soltools::text;
 using solidpicks::dot;
 
 Pt3D unitOf(const Pt3D& v) { return v.length() > 0 ? v.normal() : v; }
+
+// Whether p lies outside the box of the segment a-b grown by the tolerance:
+// then it is no nearer the segment than that.
+bool outsideBox(const Pt3D& p, const Pt3D& a, const Pt3D& b, double tolerance)
+{
+    return p.x < std::min(a.x, b.x) - tolerance || p.x > std::max(a.x, b.x) + tolerance ||
+           p.y < std::min(a.y, b.y) - tolerance || p.y > std::max(a.y, b.y) + tolerance ||
+           p.z < std::min(a.z, b.z) - tolerance || p.z > std::max(a.z, b.z) + tolerance;
+}
 
 // The distance from p to the segment a-b.
 double toSegment(const Pt3D& p, const Pt3D& a, const Pt3D& b)
@@ -285,9 +295,12 @@ EntData* SOLIDBEND_FindAxisLine(const Pt3D& first, const Pt3D& second)
     if (thelist == nullptr) return nullptr;
     for (EntListElement* el = thelist->GetFirst(); el != nullptr; el = el->Next()) {
         EntData* e = el->Data();
-        if (e == nullptr || e->m_flags.type != ENT_LINE || e->GetNumDefPts() < 2 || !e->CheckFlags()) continue;
+        if (e == nullptr || e->m_flags.type != ENT_LINE || e->GetNumDefPts() < 2) continue;
+        // The geometry first: it turns nearly every line away, and the
+        // flags are asked only of a line the axis lies on.
         const Pt3D a = e->GetPts(0), b = e->GetPts(1);
-        if (toSegment(first, a, b) < kOnLine && toSegment(second, a, b) < kOnLine) found = e;
+        if (outsideBox(first, a, b, kOnLine) || outsideBox(second, a, b, kOnLine)) continue;
+        if (toSegment(first, a, b) < kOnLine && toSegment(second, a, b) < kOnLine && e->CheckFlags()) found = e;
     }
     return found;
 }
