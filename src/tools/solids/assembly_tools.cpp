@@ -475,10 +475,12 @@ void AssemblyOffsetQB(char values[][255], const unsigned char*, unsigned char, s
         constraint->Undo(UNDO_MISC_DATA, 0);
         undo->CloseList();
         constraint->data.values[0] = gState.gAssemblyOffset;
-        if (constraint->Regen() > 0)
-            constraint->DrawAllWindows(kDraw);
-        else
+        if (constraint->Regen() <= 0) {
+            // Undone at once: the old offset back, and the part where it was.
             UNDO_UndoCmd(1);
+            constraint->Regen();
+        }
+        constraint->DrawAllWindows(kDraw);
     }
     OffsetLoadQB();
 }

@@ -200,14 +200,12 @@ SolidClass* SOLIDSKIN_Build(const std::vector<EntData*>& picked, const std::vect
     // The chain groups belong to this skin alone: without it they go.
     auto dropGroups = [&groups] {
         for (EntData* g : groups) {
-            for (EntData* member : [g] {
-                     std::vector<EntData*> out;
-                     qozList list;
-                     static_cast<GroupClass*>(g)->Members(list);
-                     for (long k = 0; k < list.Count(); ++k) out.push_back(LINK_ListEntity(&list, k));
-                     return out;
-                 }())
-                if (member != nullptr && member->m_flags.ownerKind == OWNER_GroupMember) member->SetOwnerKind(0);
+            // The curves leave the group free again.
+            qozList members;
+            static_cast<GroupClass*>(g)->Members(members);
+            for (long k = 0; k < members.Count(); ++k)
+                if (EntData* m = LINK_ListEntity(&members, k); m != nullptr && m->m_flags.ownerKind == OWNER_GroupMember)
+                    m->SetOwnerKind(0);
             removeFromDocument(g);
         }
     };
