@@ -28,6 +28,7 @@
 #include "tools/annotation/text_tools.h"
 #include "tools/selection/selection_tool.h"
 #include "tools/annotation/symbol_tools.h"
+#include "tools/solids/assembly_tools.h"
 #include "tools/solids/palette_tools.h"
 #include "tools/solids/solid_palettes.h"
 #include "tools/surfaces/mesh_tools.h"
@@ -93,8 +94,19 @@ void hidingTool(short item)
 // The mesh palette's tools by its item.
 void meshTools(short) { MESH_uio(); }
 
-// Lights (112), drawing views (150), assemblies (201) and
-// constraints (206) are not built yet. The view tools
+// The assembly palette runs the tool of its current item itself; without
+// its palette it is a palette whose tools are not part of the program.
+void notBuilt();
+void assemblyTools(short)
+{
+    if (ASpopup == nullptr)
+        notBuilt();
+    else
+        ASSEMBLY_uio();
+}
+
+// Lights (112), drawing views (150) and constraints (206) are not built
+// yet. The view tools
 // (115) run their item and return to the previous tool.
 constexpr PaletteRow kPalettes[] = {
     {100, Kind::ToolsLoop, nullptr, nullptr, 0, true},
@@ -109,7 +121,7 @@ constexpr PaletteRow kPalettes[] = {
     {140, Kind::Tool, SYMBOL_uio, nullptr, 0, true},
     {146, Kind::Previous, nullptr, nullptr, 0, false},
     {150, Kind::Tool, nullptr, nullptr, 0, false},
-    {201, Kind::Tool, nullptr, nullptr, 0, false},
+    {201, Kind::Tool, assemblyTools, nullptr, 0, true},
     {205, Kind::Nothing, nullptr, nullptr, 0, false},
     {206, Kind::Tool, nullptr, nullptr, 0, false},
 };

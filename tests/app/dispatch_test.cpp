@@ -84,7 +84,7 @@ TEST_F(SwitchDispatchTest, UnknownAndUnbuiltPalettesShowTheirNoteThenWait)
     // Unknown ids, and palettes whose tools are not part of the program
     // yet (lights, the surfaces palette without its palette, drawing views,
     // constraints).
-    for (short id : {999, 99, 112, 120, 130, 150, 201, 206}) {
+    for (short id : {999, 99, 112, 120, 130, 150, 206}) {
         SCOPED_TRACE(id);
         gSwitchPrompts.clear();
         gSwitchChooseId = 100;

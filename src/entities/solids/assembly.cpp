@@ -6,6 +6,7 @@
 #include "base/math/matrix4.h"
 #include "base/math/vector_geometry.h"
 #include "entities/core/links.h"
+#include "entities/curves/curve.h"
 #include "entities/solids/regen_support.h"
 #include "kernel/kernel.h"
 
@@ -23,30 +24,13 @@ Pt3D unit(const Pt3D& a)
     return l > 0 ? times(a, 1.0 / l) : a;
 }
 
-Matrix4 translation(const Pt3D& d)
-{
-    Matrix4 m;
-    m.translate(d.x, d.y, d.z);
-    m.Type(MAT_TYPE_TRANSLATION);
-    m.Origin(d);
-    return m;
-}
+Matrix4 translation(const Pt3D& d) { return ASSEMBLY_Translation(d); }
 
 // Turns the assembly's body about the centre of gravity g so that
-// direction `from` comes onto `to`. Opposite directions turn half a turn
-// about an axis square to `to`: the two-direction transform that takes one
-// onto the other would be a reflection, and the part would be mirrored.
+// direction `from` comes onto `to`.
 void turn(SolidClass* assembly, const Pt3D& g, const Pt3D& from, const Pt3D& to)
 {
-    Matrix4 m;
-    if (dot(unit(from), unit(to)) < -0.99999) {
-        const Pt3D t = unit(to);
-        Pt3D axis = std::fabs(t.x) < 0.9 ? (Pt3D(1, 0, 0) ^ t) : (Pt3D(0, 1, 0) ^ t);
-        m = m.rotate(g, unit(axis), 180.0);
-    } else {
-        m = translation(times(g, -1)) * Matrix4(from, to) * translation(g);
-    }
-    GEI_XFormEntity(assembly, m);
+    GEI_XFormEntity(assembly, ASSEMBLY_TurnAbout(g, from, to));
 }
 
 SolidClass* movingPart(SolidClass* assembly)
@@ -144,6 +128,27 @@ short insert(SolidClass* assembly)
 
 }  // namespace
 
+Matrix4 ASSEMBLY_Translation(const Pt3D& d)
+{
+    Matrix4 m;
+    m.translate(d.x, d.y, d.z);
+    m.Type(MAT_TYPE_TRANSLATION);
+    m.Origin(d);
+    return m;
+}
+
+Matrix4 ASSEMBLY_TurnAbout(const Pt3D& g, const Pt3D& from, const Pt3D& to)
+{
+    // Opposite directions: the two-direction transform that takes one onto
+    // the other would be a reflection, and the part would be mirrored.
+    if (dot(unit(from), unit(to)) < -0.99999) {
+        const Pt3D t = unit(to);
+        const Pt3D axis = std::fabs(t.x) < 0.9 ? (Pt3D(1, 0, 0) ^ t) : (Pt3D(0, 1, 0) ^ t);
+        return Matrix4().rotate(g, unit(axis), 180.0);
+    }
+    return translation(times(g, -1)) * Matrix4(from, to) * translation(g);
+}
+
 AssemblyClass::AssemblyClass() { m_flags.SetSubType(kAssembly); }
 
 void AssemblyClass::SetFromFace(long id, double u, double v)
@@ -223,6 +228,54 @@ short GetConnectPt(SolidClass* solid, long id, Pt3D* point, double u, double v)
         return curve->CalcOnePoint(1, u, point, nullptr) != 0 ? 1 : 0;
     }
     return 0;
+}
+
+short GetConnection(SolidClass* solid, const Pt3D& point, long* id, double* u, double* v)
+{
+    if (solid == nullptr || id == nullptr || u == nullptr || v == nullptr) return 0;
+    *u = *v = 0;
+    constexpr double kOnCurve = 0.0001;
+    if (solid->data.edgeCurves.Empty()) solid->CalcDisplayPts(1, 0.0);
+    for (long i = 0; i < solid->data.edgeCurves.Count(); ++i) {
+        EntData* curve = solid->data.edgeCurves.At(i);
+        EdgeCurveIds* ids = curve != nullptr && KERNEL_CurveReaders().curveIds ? KERNEL_CurveReaders().curveIds(curve) : nullptr;
+        if (ids == nullptr) continue;
+        if (curve->m_flags.type == ENT_CIRCLE && KERNEL_CurveReaders().circleInfo != nullptr) {
+            Pt3D centre, normal;
+            double radius = 0, start = 0, end = 0;
+            KERNEL_CurveReaders().circleInfo(curve, &centre, &normal, &radius, &start, &end);
+            if (Pt3D(centre - point).length() < kOnCurve) {
+                *id = ids->edgeId;
+                *u = *v = 0.5;
+                return 1;
+            }
+        }
+        auto* c = dynamic_cast<CurveClass*>(curve);
+        if (c == nullptr) continue;
+        Pt3D foot, tangent;
+        double t = 0;
+        if (c->ProjectPoint(0, point, &foot, &tangent, &t) == 0) continue;
+        if (Pt3D(foot - point).length() < kOnCurve && t >= 0 && t <= 1) {
+            *id = ids->edgeId;
+            *u = t;
+            *v = 0;
+            return 1;
+        }
+    }
+    return 0;
+}
+
+short GetSphereConnection(SolidClass* solid, const Pt3D& point, long faceId, long* id, double* u, double* v)
+{
+    constexpr double kAtCentre = 0.00001;
+    Pt3D centre, direction;
+    if (solid == nullptr || id == nullptr || u == nullptr || v == nullptr ||
+        !faceAxis(solid, faceId, kFaceSphere, &centre, &direction) || Pt3D(centre - point).length() >= kAtCentre)
+        return 0;
+    *id = faceId;
+    *u = 0;
+    *v = 1;
+    return 1;
 }
 
 short ASSEMBLY_Regen(SolidClass* assembly)

@@ -6,6 +6,7 @@
 // history container the second.
 #pragma once
 
+#include "base/math/matrix4.h"
 #include "base/math/pt3d.h"
 #include "entities/solids/solid.h"
 
@@ -29,6 +30,12 @@ public:
     short AssemblyRegen();
 };
 
+// The moves that place a part: a translation, and the turn about g that
+// takes direction `from` onto `to` (half a turn about an axis square to `to`
+// when they are opposite, never a mirror).
+Matrix4 ASSEMBLY_Translation(const Pt3D& d);
+Matrix4 ASSEMBLY_TurnAbout(const Pt3D& g, const Pt3D& from, const Pt3D& to);
+
 // The regeneration of any solid of sub-type 45, whatever class built it.
 short ASSEMBLY_Regen(SolidClass* assembly);
 // The mate with `source` as the moving body (null: the moving part).
@@ -36,3 +43,11 @@ short RegenMate(SolidClass* assembly, SolidClass* source);
 short RegenAlignCylinder(SolidClass* assembly);
 // The model point of a connection code; 1 when found.
 short GetConnectPt(SolidClass* solid, long id, Pt3D* point, double u, double v);
+// The connection code of the display curve under a point: a circle whose
+// centre lies within 1e-4 of it (u = v = 0.5), else a curve that passes
+// within 1e-4 of it at parameter t in 0 to 1 (u = t, v = 0). 1 when found;
+// without a match the id is left as it was.
+short GetConnection(SolidClass* solid, const Pt3D& point, long* id, double* u, double* v);
+// The connection code of a spherical face whose centre lies within 1e-5 of
+// the point (u = 0, v = 1); 1 when found.
+short GetSphereConnection(SolidClass* solid, const Pt3D& point, long faceId, long* id, double* u, double* v);

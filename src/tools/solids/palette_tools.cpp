@@ -21,6 +21,7 @@
 #include "tools/solids/primitive_tools.h"
 #include "commands/quickbar.h"
 #include "tools/solids/profile_tools.h"
+#include "tools/solids/skin_stitch_tools.h"
 #include "tools/solids/solid_palettes.h"
 #include "ui/dialog.h"
 
@@ -52,7 +53,7 @@ constexpr ItemRow kProfileTools[] = {
 };
 constexpr ItemRow kUtilityTools[] = {
     {SolidUnionUIO, true}, {SolidSubtractUIO, true}, {SolidIntersectUIO, true}, {SolidTrimUIO, true}, {SolidSplitUIO, true},
-    {nullptr, true}, {nullptr, true}, {nullptr, true}, {nullptr, true}, {nullptr, true},
+    {SolidSurfaceUIO, true}, {nullptr, true}, {nullptr, true}, {nullptr, true}, {nullptr, true},
 };
 
 short currentItem(PopUpClass* palette)
@@ -75,8 +76,7 @@ void runItem(const ItemRow (&rows)[N], PopUpClass* palette, bool deselectOthers)
 }
 
 // The two forms of the skinned solid on the prompt line; a click on the
-// other button switches forms without leaving the item. The forms' tool is
-// not built yet: each shows the not-implemented prompt.
+// other button switches forms without leaving the item.
 constexpr short kSkinPictures[2] = {5042, 5043};
 constexpr unsigned kSkinHelp[2] = {1516, 1517};
 constexpr short kButtonOption = 2;
@@ -93,7 +93,7 @@ void skinChooser()
         Prompt->Draw();
     }
     while (NewOption == 0) {
-        EVT_NotImplementedYet();
+        SolidSkinUIO(gLastSkinSelect);
         if (Prompt != nullptr) {
             if (Prompt->pickedSlot > 1) {
                 Prompt->pickedSlot = gLastSkinSelect;

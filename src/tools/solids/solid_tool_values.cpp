@@ -34,7 +34,11 @@ SolidToolValues& SOLIDTOOLS_Values() { return gValues; }
 
 void SOLIDTOOLS_ResetValues() { gValues = SolidToolValues{}; }
 
-void SOLIDTOOLS_SetStartUpValues(short unit)
+namespace {
+
+// Gives the lengths of `values` their metric start-up sizes for a metric
+// unit; any other unit leaves them.
+void applyStartUpSizes(SolidToolValues& values, short unit)
 {
     double base = 0;
     if (unit == kMillimetres)
@@ -44,5 +48,16 @@ void SOLIDTOOLS_SetStartUpValues(short unit)
     else
         return;
     for (const MetricRow& row : kMetricRows)
-        gValues.*row.value = UNIT_ConvertFrom(row.factor * base, unit);
+        values.*row.value = UNIT_ConvertFrom(row.factor * base, unit);
+}
+
+} // namespace
+
+void SOLIDTOOLS_SetStartUpValues(short unit) { applyStartUpSizes(gValues, unit); }
+
+SolidToolValues SOLIDTOOLS_StartUpValuesOf(short unit)
+{
+    SolidToolValues values;
+    applyStartUpSizes(values, unit);
+    return values;
 }

@@ -43,3 +43,7 @@ void SOLIDTOOLS_ResetValues();
 // unit keeps the inch values. Angles, the hole height, the deformation and
 // the stretch distance never change.
 void SOLIDTOOLS_SetStartUpValues(short unit);
+// The values a run starts with in a document of that unit: the initial
+// values with the start-up sizes of the unit (the stitch tool goes back to
+// its start-up gaps each time it starts).
+SolidToolValues SOLIDTOOLS_StartUpValuesOf(short unit);

@@ -11,15 +11,18 @@
 #include "tools/solids/blend_options_dialog.h"
 #include "tools/solids/chamfer_tools.h"
 #include "tools/solids/fillet_tools.h"
+#include "tools/solids/assembly_tools.h"
 #include "tools/solids/palette_tools.h"
 #include "tools/solids/primitive_tools.h"
 #include "tools/solids/solid_palettes.h"
 #include "tools/solids/stitch_options_dialog.h"
+#include "tools/solids/warp_tools.h"
 #include "ui/screen_dumps.h"
 
 void SOLIDTOOLS_InstallHooks()
 {
     POPUP_SetBuilder("SOLID", [] { SOLID_MenuCreate(); }, SOLID_ForgetMenus);
+    POPUP_SetBuilder("ASSEMBLY", ASSEMBLY_menu, ASSEMBLY_ForgetMenu);
     // The primitive tools' methods and the skin chooser's form outlive the
     // run; a selected solid loads the QuickBar of the feature that made it.
     PRIMTOOLS_BindMethods();
@@ -28,6 +31,7 @@ void SOLIDTOOLS_InstallHooks()
     BOOLTOOLS_BindOptions();
     FILLETTOOLS_BindOptions();
     CHAMFERTOOLS_BindOptions();
+    WARPTOOLS_BindOptions();
     SELMENU_Hooks().solidQuickbar = SOLIDUIO_Quickbar;
     DEV_RegisterScreenDumpDialog("qozStitchOptsDlgC", []() -> std::unique_ptr<qozDialog> {
         auto dialog = std::make_unique<qozStitchOptsDlgC>(0, 1);

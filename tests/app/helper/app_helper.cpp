@@ -51,13 +51,18 @@
 //                           and of each sub-palette's items where it opens
 //                           under its held item ("solsub ITEM N H V NAME");
 //                           the same for the surface palette ("surfaces
-//                           ITEM H V NAME", "surfsub ITEM N H V NAME")
+//                           ITEM H V NAME", "surfsub ITEM N H V NAME"); the
+//                           assembly palette's items ("assembly ITEM H V
+//                           NAME")
 //   app_helper record JOURNAL PATH STEP...
 //                           opens the document and records a journal while
 //                           a second thread works the program through SDL as
 //                           a user would: each STEP is a click at screen
 //                           pixels "H,V" or "ctrl+C" for a command key
 //                           (ctrl+s saves, ctrl+q quits)
+//   app_helper write-assembly PATH
+//                           writes a base plate with a block mated onto it
+//                           and one aligned with its front face
 //   app_helper dump PATH    opens the document and prints each entity: its
 //                           type, sub-kind and defining points, its pen
 //                           (width, colour, pattern, start arrowhead, then
@@ -204,6 +209,7 @@
 #include "edit/corner_tool.h"
 #include "edit/trim_tool.h"
 #include "edit/transform_tool.h"
+#include "tools/solids/assembly_tools.h"
 #include "tools/solids/solid_palettes.h"
 #include "tools/solids/stitch_options_dialog.h"
 #include "entities/surfaces/advanced_skin_dialog.h"
@@ -433,6 +439,34 @@ void addTwoSolids()
         thelist->Insert(s);
         s->Regen();
     }
+}
+
+// A small assembly made with the assembly tools: a 4 x 4 x 1 base plate,
+// a block below it mated onto its top face, and a block above and in front
+// of it whose front face is aligned with the plate's.
+void addAssembly()
+{
+    auto* base = new BlockClass(Pt3D(0, 0, 0), 4, 4, 1);
+    auto* mated = new BlockClass(Pt3D(1, 1, -4), 1, 1, 2);
+    auto* aligned = new BlockClass(Pt3D(-1, -6, 3), 1, 2, 1);
+    for (SolidClass* s : {static_cast<SolidClass*>(base), static_cast<SolidClass*>(mated),
+                          static_cast<SolidClass*>(aligned)}) {
+        thelist->Insert(s);
+        s->Regen();
+    }
+    auto placeOf = [](SolidClass* s, const Pt3D& p, long* id, double* u, double* v) {
+        Pt3D closest;
+        *id = -1;
+        GEI_FindClosestPoint(s, p, &closest, u, v, id);
+    };
+    AssemblyPlaces mate, align;
+    // The blocks stand on the centres of their bases.
+    placeOf(mated, Pt3D(1, 1, -4), &mate.fromId, &mate.fromU, &mate.fromV);
+    placeOf(base, Pt3D(0, 0, 1), &mate.toId, &mate.toU, &mate.toV);
+    ASSEMBLY_MakeConstraint(1, mated, base, mate, 0, 3339);
+    placeOf(aligned, Pt3D(-1, -7, 3.5), &align.fromId, &align.fromU, &align.fromV);
+    placeOf(base, Pt3D(0, -2, 0.5), &align.toId, &align.toU, &align.toV);
+    MakeAlignObj(aligned, base, align.fromId, align.fromU, align.fromV, align.toId, align.toU, align.toV, 1);
 }
 
 // A 2 x 2 x 2 block standing on the origin and a sketch on its top face
@@ -972,7 +1006,7 @@ int main(int argc, char** argv)
         {"write", addDrawing}, {"write-texts", addTexts}, {"write-dimensions", addDimensions}, {"write-corners", addCorners}, {"write-path", addPath}, {"write-trims", addTrims},
         {"write-views", addViews}, {"write-variables", addVariables}, {"write-planes", addClipPlane},
         {"write-ruled", addRuledSurface}, {"write-solids", addSolids},
-        {"write-two-solids", addTwoSolids}, {"write-sketch-box", addSketchBox}, {"write-hatches", addHatchBoundaries},
+        {"write-two-solids", addTwoSolids}, {"write-assembly", addAssembly}, {"write-sketch-box", addSketchBox}, {"write-hatches", addHatchBoundaries},
         {"write-empty", [] {}}};
     for (const auto& [name, fill] : writers)
         if (job == name && argc > 2) {
@@ -1087,6 +1121,16 @@ int main(int argc, char** argv)
                     std::printf("solsub %d %d %d %d %s\n", item, j, left + sx + sub->bw / 2, top + sy + sub->bh / 2,
                                 sub->GetItemStrInternal(j));
                 }
+            }
+        }
+        // The assembly palette's items.
+        if (ASpopup != nullptr && windowptr[ASpopup->WinId] != nullptr) {
+            const host::Rect r = windowptr[ASpopup->WinId]->contentRect();
+            for (short item = 0; item < ASpopup->GetNumItems(); ++item) {
+                short x = 0, y = 0;
+                ASpopup->GetItemPos(item, x, y);
+                std::printf("assembly %d %d %d %s\n", item, r.left + x + ASpopup->bw / 2, r.top + y + ASpopup->bh / 2,
+                            ASpopup->GetItemStrInternal(item));
             }
         }
         // The surface palette's items, and the items of each sub-palette

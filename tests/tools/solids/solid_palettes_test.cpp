@@ -130,10 +130,11 @@ TEST_F(SolidPalettesTest, FeatureItemsRunTheirToolsAndItemsOutsideTheTableTheNot
     ASSERT_FALSE(notImplemented.empty());
     // The fillet and chamfer tools wait for their picks; the hole (its
     // remembered kind, the countersink), boss and shell tools show their
-    // first instructions; the others are still in their first form. Each
-    // returns when another tool is chosen.
+    // first instructions, and the bend and the twist ask for their body; the
+    // others are still in their first form. Each returns when another tool
+    // is chosen.
     for (short item = 0; item <= 1; ++item) EXPECT_NE(promptOf(SOLIDU_FeaturesUIO, features_popup, item), notImplemented) << item;
-    const std::map<short, unsigned> built = {{2, 1223}, {3, 1234}, {4, 5774}};
+    const std::map<short, unsigned> built = {{2, 1223}, {3, 1234}, {4, 5774}, {5, 3087}, {6, 3092}};
     for (short item = 2; item <= 7; ++item) {
         const auto row = built.find(item);
         EXPECT_EQ(promptOf(SOLIDU_FeaturesUIO, features_popup, item),
