@@ -18,6 +18,7 @@
 #include "input/area_input.h"
 #include "input/event_input.h"
 #include "input/point_input.h"
+#include "input/selection.h"
 #include "input/snap_engine.h"
 #include "kernel/kernel.h"
 #include "platform/g2d.h"
@@ -413,4 +414,25 @@ short GetSeedPoint(Pt3D* point)
     if (NewOption != 0 || input.numPts < 1) return 0;
     if (point != nullptr) *point = input.GetPts(0);
     return 1;
+}
+
+long SOLID_GetTerminationFace(SolidClass* solid, short)
+{
+    if (solid == nullptr || gSelect == nullptr || NewOption != 0) return 0;
+    SelectStruct req = LastSelect;
+    ENTSEL_SetMask(req.typeMask, 0, 0);
+    ENTSEL_SetMask(req.typeMask, ENT_SOLID, 1);
+    req.pickParts = PICK_PART_FACES;
+    req.usePreselected = 0;
+    req.minCount = 1;
+    req.maxCount = 1;
+    gSelect->DeSelect(1);
+    if (!gSelect->GetSelect(req, 0, false) || NewOption != 0) return 0;
+    long face = 0;
+    for (long i = 0; i < gSelect->Count() && face == 0; ++i) {
+        const SelectInfoStruct& r = gSelect->Record(i);
+        if (r.ent == solid && r.partIds != nullptr && r.partCount > 0 && r.partIds[0] > 0) face = r.partIds[0];
+    }
+    gSelect->DeSelect(1);
+    return face;
 }

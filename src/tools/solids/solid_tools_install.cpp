@@ -8,6 +8,7 @@
 #include "tools/entities/selection_menus.h"
 #include "tools/solids/palette_tools.h"
 #include "tools/solids/primitive_tools.h"
+#include "tools/solids/profile_tools.h"
 #include "tools/solids/solid_palettes.h"
 #include "tools/solids/stitch_options_dialog.h"
 #include "ui/screen_dumps.h"
@@ -19,6 +20,7 @@ void SOLIDTOOLS_InstallHooks()
     // run; a selected solid loads the QuickBar of the feature that made it.
     PRIMTOOLS_BindMethods();
     SOLIDTOOLS_BindPaletteOptions();
+    SOLIDCRV_BindOptions();
     SELMENU_Hooks().solidQuickbar = SOLIDUIO_Quickbar;
     DEV_RegisterScreenDumpDialog("qozStitchOptsDlgC", []() -> std::unique_ptr<qozDialog> {
         auto dialog = std::make_unique<qozStitchOptsDlgC>(0, 1);
