@@ -548,7 +548,9 @@ void SolidPipeUIO()
     SolidClass* last = nullptr;
     while (NewOption == 0) {
         instruct(1016);
-        if (live(last)) QBAR_Hilite(last);
+        // The bar shows the last pipe, but what the last pick left out
+        // stays selected until the next pick.
+        if (live(last) && gSelect != nullptr && gSelect->Count() == 0) QBAR_Hilite(last);
         if (!pick(curvesRequest(true, true), 1, 32000)) continue;
         std::vector<EntData*> leftOut;
         if (SolidClass* made = pipesOf(selected(), leftOut)) {
@@ -556,6 +558,7 @@ void SolidPipeUIO()
             v.gOutRadius = made->data.values[0];
             v.gInRadius = made->data.values[1];
             loadPipeBar();
+            QBAR_Hilite(made);
         }
         reportLeftOut(leftOut);
     }

@@ -15,6 +15,7 @@
 #include "base/units.h"
 #include "commands/prompt.h"
 #include "document/undo.h"
+#include "entities/core/entity_hooks.h"
 #include "entities/core/links.h"
 #include "entities/curves/circle.h"
 #include "entities/curves/line.h"
@@ -43,23 +44,38 @@ using testing_support::closeNote;
 using testing_support::notesShown;
 constexpr double kPi = 3.14159265358979323846;
 
+// Each note is closed at its first event fetch, and the clock moves on so
+// that a note that follows it at once is met too.
+host::ManualClock* noteClock = nullptr;
+void closeNoteAndTick()
+{
+    closeNote();
+    if (noteClock != nullptr) noteClock->advanceTicks(1);
+}
+
 class ProfileToolsTest : public soltools_testing::SolidToolsTest {
 protected:
     void SetUp() override
     {
         SolidToolsTest::SetUp();
         notesShown().clear();
-        SYS_SetTickHook(closeNote);
+        noteClock = &clock;
+        SYS_SetTickHook(closeNoteAndTick);
         PromptMenuClass::CheckNewOption();
         savedReaders = KERNEL_CurveReaders();
         savedRegen = SOLID_RegenHooks();
+        savedEnt = ENT_Hooks();
+        // Clicks in the drawing pick through the selection's own slots.
+        SELECT_InstallHooks();
     }
     void TearDown() override
     {
         KERNEL_CurveReaders() = savedReaders;
         SOLID_RegenHooks() = savedRegen;
+        ENT_Hooks() = savedEnt;
         sketchDouble().clear();
         SYS_SetTickHook(nullptr);
+        noteClock = nullptr;
         if (globals != nullptr) {
             globals->SetExecuteWhenOptionHit(nullptr);
             globals->keyState[GlobalClass::optionKeyState] = 0;
@@ -134,6 +150,13 @@ protected:
         (void)live;
     }
     std::string text(unsigned n) const { return ISTR_Text(n); }
+    // The top view over the model from -10 to 10, so that clicks find the
+    // small test parts.
+    static void topView()
+    {
+        curview->MakeView(3, 0);
+        curview->UpdateExtents(Pt3D(-10, -10, -10), Pt3D(10, 10, 10));
+    }
     bool prompted(unsigned n) const
     {
         for (const std::string& p : prompts())
@@ -166,6 +189,7 @@ protected:
     }
     KernelCurveReaders savedReaders;
     SolidRegenHooks savedRegen;
+    EntHooks savedEnt;
 };
 
 // ---------------------------------------------------------------- builder
@@ -185,7 +209,7 @@ TEST_F(ProfileToolsTest, AnOpenCurveChosenBeforeIsNoProfileAndPickedAsksToShowIt
     select({open});
     const short commands = undoList.UndoCount();
     EXPECT_EQ(BuildProfile(&profile, &face, 0, 0), 0);
-    ASSERT_EQ(notesShown().size(), 2u) << "the question, then the note";
+    ASSERT_EQ(notesShown().size(), 2u) << "the question, then the note: " << (notesShown().empty() ? "" : notesShown()[0]);
     EXPECT_EQ(notesShown()[0], text(6411));
     const std::vector<EntData*> points = ofType(ENT_POINT);
     ASSERT_EQ(points.size(), 2u) << "both open ends marked";
@@ -398,6 +422,7 @@ TEST_F(ProfileToolsTest, TheExtrusionInModesOneAndFourSweepsTheChosenSquareByThe
 
 TEST_F(ProfileToolsTest, AVectorInTheProfilesPlaneEndsTheTurnAndTakesTheProfileAway)
 {
+    topView();
     select(square());
     const auto [x1, y1] = at(Pt3D(3, 3, 0));
     const auto [x2, y2] = at(Pt3D(5, 3, 0));
@@ -501,15 +526,17 @@ TEST_F(ProfileToolsTest, AnEditWhoseRebuildFailsIsUndone)
 TEST_F(ProfileToolsTest, ACutOutEditedThroughTheBarIsOneCommandNamedForTheCutOut)
 {
     auto* block = add(new BlockClass(Pt3D(-1, -1, -2), 3, 3, 2));
-    select(square(0, 0, 0.5));
+    Pt3D lo, hi;
+    block->GetExtents(0, &lo, &hi);
+    select(square(lo.x + 1, lo.y + 1, hi.z));
     EntData* profile = nullptr;
     long face = 0;
     ASSERT_EQ(BuildProfile(&profile, &face, 1, 0), 1);
     gSelect->DeSelect(1);
     auto* cut = new SolidClass();
     cut->m_flags.SetSubType(218);
-    cut->data.values[0] = 1;
-    cut->data.values[6] = -1;
+    cut->data.values[0] = 0.5;
+    cut->data.values[6] = 1;
     cut->data.options[0] = 4;
     LINK_AddPCLink(block, cut, LINK_SOLID_CUTOUT, 0, LINK_CLASS_HISTORY);
     LINK_AddPCLink(profile, cut, LINK_SOLID_CUTOUT, 0, LINK_CLASS_ORDINARY);
@@ -517,7 +544,7 @@ TEST_F(ProfileToolsTest, ACutOutEditedThroughTheBarIsOneCommandNamedForTheCutOut
     ASSERT_GT(cut->Regen(), 0);
     EXPECT_NEAR(volume(cut), 18 - 0.5, 1e-5) << "a unit square half a unit deep";
     SOLIDCRVUIO_Quickbar(cut);
-    type(QBCutOut, {"0", "0", "-1", "1.5", "3"}, 4);
+    type(QBCutOut, {"0", "0", "1", "1.5", "3"}, 4);
     EXPECT_EQ(std::string(undoList.TopUndoCmd()->Name()), text(1032));
     EXPECT_EQ(SOLIDCRV_Values().gCutOutDraftAngle, 3);
     EXPECT_NEAR(cut->data.values[0], 1.5, 1e-12);
@@ -536,6 +563,7 @@ TEST_F(ProfileToolsTest, AFullTurnWithADraftIsRefusedAndNoTurnBecomesOneDegree)
     EXPECT_EQ(ValidLatheInputs(), 1);
 
     SOLIDCRV_Values().gLathe = 0;
+    topView();
     LineClass* axis = line(Pt3D(-1, -5, 0), Pt3D(-1, 5, 0));
     select(square(1, 0));
     clickOn(Pt3D(-1, 3, 0));
@@ -554,6 +582,7 @@ TEST_F(ProfileToolsTest, AFullTurnWithADraftIsRefusedAndNoTurnBecomesOneDegree)
 
 TEST_F(ProfileToolsTest, TwoChainsMakeTwoPipesInOneCommandAndWhatJoinsNoChainStaysSelected)
 {
+    topView();
     line(Pt3D(0, 0, 0), Pt3D(4, 0, 0));
     line(Pt3D(4, 0, 0), Pt3D(4, 4, 0));
     line(Pt3D(0, 8, 0), Pt3D(4, 8, 0));
