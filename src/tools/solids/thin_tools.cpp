@@ -120,31 +120,12 @@ void loadThickenBar()
 
 SolidClass* thickenTurn()
 {
-    ProfileToolValues& v = values();
     instruct(1056);
     deselectAll();
     SelectStruct req = bodiesRequest(true, true, true, false);
     ENTSEL_SetMask(req.typeMask, ENT_TEXT, 1);
     if (!pick(req, 1, 32000)) return nullptr;
-    EntData* picked = gSelect->Record(0).ent;
-    if (picked == nullptr) return nullptr;
-    SolidClass* solid = newSolid(kThicken);
-    solid->data.values[0] = v.gThickness;
-    SolidClass* body = SOLID_Cast(picked);
-    if (body != nullptr) {
-        qozList faces;
-        const long count = ENTSEL_GetSelectedSolidFaces(picked, faces);
-        const long stored = static_cast<long>(body->data.faceIds.size());
-        solid->data.firstRefId = count > 0 && count == stored ? -1 : static_cast<int32_t>(firstPartOf(0));
-    }
-    LINK_AddPCLink(picked, solid, LINK_SOLID_THICKEN, 0, body != nullptr ? LINK_CLASS_HISTORY : LINK_CLASS_ORDINARY);
-    const bool made = body != nullptr ? commitOnBase(body, solid, 1055, 0, {}) : commitNew(solid, 1055, 1, {});
-    if (!made) {
-        note(5179, 5180);
-        return nullptr;
-    }
-    QBAR_Hilite(solid);
-    return solid;
+    return SOLIDU_ThickenSelected();
 }
 
 // ------------------------------------------------------------ rib
@@ -237,10 +218,9 @@ SolidClass* ribTurn(uint8_t option)
 constexpr unsigned kSectionInstruction[2] = {4752, 4751};
 constexpr unsigned kEdgeInstruction[2] = {4755, 4754};
 
-// The lip's first axis vector: the tangent of the picked edge nearest a
-// cross-section curve, at the point nearest that curve; (1, 0, 0) when no
-// picked part is an edge of the solid.
-Pt3D lipAxis(SolidClass* solid, const std::vector<EntData*>& sections, const std::vector<long>& parts)
+} // namespace
+
+Pt3D SOLIDU_LipAxis(SolidClass* solid, const std::vector<EntData*>& sections, const std::vector<long>& parts)
 {
     Pt3D axis(1, 0, 0);
     double best = 100000;
@@ -263,6 +243,8 @@ Pt3D lipAxis(SolidClass* solid, const std::vector<EntData*>& sections, const std
     }
     return axis;
 }
+
+namespace {
 
 // One lip; false when the turn is to end.
 bool lipTurn(short kind)
@@ -288,7 +270,7 @@ bool lipTurn(short kind)
     auto* lip = new BlendSolidClass();
     lip->m_flags.SetSubType(kLip);
     lip->AssignPts(points, 1);
-    lip->data.xAxis = lipAxis(base, sections, parts);
+    lip->data.xAxis = SOLIDU_LipAxis(base, sections, parts);
     lip->data.options[0] = kind;
     lip->data.options[1] = 0;
     lip->data.options[2] = byFace ? 1 : 0;
@@ -312,6 +294,31 @@ bool lipTurn(short kind)
 } // namespace
 
 // ------------------------------------------------------------ the tools
+
+SolidClass* SOLIDU_ThickenSelected()
+{
+    ProfileToolValues& v = values();
+    if (gSelect == nullptr || gSelect->Count() == 0) return nullptr;
+    EntData* picked = gSelect->Record(0).ent;
+    if (picked == nullptr) return nullptr;
+    SolidClass* solid = newSolid(kThicken);
+    solid->data.values[0] = v.gThickness;
+    SolidClass* body = SOLID_Cast(picked);
+    if (body != nullptr) {
+        qozList faces(static_cast<long>(sizeof(long)), 10);
+        const long count = ENTSEL_GetSelectedSolidFaces(picked, faces);
+        const long stored = static_cast<long>(body->data.faceIds.size());
+        solid->data.firstRefId = count > 0 && count == stored ? -1 : static_cast<int32_t>(firstPartOf(0));
+    }
+    LINK_AddPCLink(picked, solid, LINK_SOLID_THICKEN, 0, body != nullptr ? LINK_CLASS_HISTORY : LINK_CLASS_ORDINARY);
+    const bool made = body != nullptr ? commitOnBase(body, solid, 1055, 0, {}) : commitNew(solid, 1055, 1, {});
+    if (!made) {
+        note(5179, 5180);
+        return nullptr;
+    }
+    QBAR_Hilite(solid);
+    return solid;
+}
 
 void CreateThinSolid(SolidClass** solid, Pt3D vector, short side, double thickness)
 {

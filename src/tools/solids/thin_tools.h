@@ -4,8 +4,11 @@
 // solid, and the lip or groove (206) along edges of a solid.
 #pragma once
 
+#include <vector>
+
 #include "base/math/pt3d.h"
 
+class EntData;
 class SolidClass;
 
 void SolidThinUIO();
@@ -14,6 +17,16 @@ void SolidRibUIO();
 void SolidLipUIO();
 // One lip tool run of the kind (0 a groove, 1 a lip) until a new option.
 void DoLipUIO(short kind);
+
+// The thicken of the first selected entity: a surface, or a solid by its
+// selected faces (every face of it selected: reference id -1, else the
+// first face picked). Inserted, linked, rebuilt and recorded; null (with
+// its alert) when it cannot be made.
+SolidClass* SOLIDU_ThickenSelected();
+// The lip's first axis vector: the tangent of the picked edge of the solid
+// nearest a cross-section curve, where it comes nearest; (1, 0, 0) when no
+// picked part is an edge of the solid.
+Pt3D SOLIDU_LipAxis(SolidClass* solid, const std::vector<EntData*>& sections, const std::vector<long>& parts);
 
 // A new thin extrusion: the vector's length as value 1, the wall as value
 // 2, the vector itself as the direction, the side as option word 1.

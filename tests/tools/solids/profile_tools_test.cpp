@@ -702,6 +702,66 @@ TEST_F(ProfileToolsTest, HoldingOptionKeepsTheRailSweepsHeightAndSaysSo)
     EXPECT_TRUE(prompted(4685));
 }
 
+TEST_F(ProfileToolsTest, ThickeningEveryFaceOfASolidStoresMinusOneAndSomeFacesTheFirstPicked)
+{
+    auto* block = add(new BlockClass(Pt3D(0, 0, 0), 2, 2, 1));
+    const std::vector<long> ids = block->data.faceIds;
+    ASSERT_EQ(ids.size(), 6u);
+    for (long id : ids) selectFace(block, id);
+    SolidClass* all = SOLIDU_ThickenSelected();
+    ASSERT_NE(all, nullptr) << (notesShown().empty() ? "" : notesShown()[0]);
+    EXPECT_EQ(all->SubType(), 242);
+    EXPECT_EQ(all->data.firstRefId, -1);
+    EXPECT_EQ(all->data.values[0], SOLIDCRV_Values().gThickness);
+    EXPECT_EQ(parents(all, LINK_SOLID_THICKEN), std::vector<EntData*>{block});
+    EXPECT_EQ(std::string(undoList.TopUndoCmd()->Name()), text(1055));
+    UNDO_UndoCmd(1);
+    EXPECT_EQ(all->m_flags.deleted != 0 || !thelist->Contains(all), true);
+
+    gSelect->DeSelect(1);
+    selectFace(block, ids[2]);
+    selectFace(block, ids[0]);
+    SolidClass* some = SOLIDU_ThickenSelected();
+    ASSERT_NE(some, nullptr);
+    EXPECT_EQ(some->data.firstRefId, ids[2]) << "the first face picked";
+}
+
+TEST_F(ProfileToolsTest, TheLipsAxisFollowsTheEdgeNearestTheSectionAndIsXWithoutAnEdge)
+{
+    auto* block = add(new BlockClass(Pt3D(0, 0, 0), 4, 2, 1));
+    block->CalcDisplayPts(0, 0);
+    ASSERT_GT(block->data.edgeCurves.Count(), 0);
+    // The section: a small circle by the middle of an edge along Y.
+    Pt3D lo, hi;
+    block->GetExtents(0, &lo, &hi);
+    auto* section = add(new CircleClass(Pt3D(hi.x, (lo.y + hi.y) / 2, hi.z), 0.1, Pt3D(0, 1, 0)));
+    auto reader = KERNEL_CurveReaders().curveIds;
+    ASSERT_NE(reader, nullptr);
+    long alongY = 0, alongX = 0;
+    for (long i = 0; i < block->data.edgeCurves.Count(); ++i) {
+        EntData* edge = block->data.edgeCurves.At(i);
+        Pt3D a, b;
+        edge->CalcOnePoint(2, 0, &a, nullptr);
+        edge->CalcOnePoint(2, 1, &b, nullptr);
+        const EdgeCurveIds* ids = reader(edge);
+        if (ids == nullptr) continue;
+        if (std::fabs(a.x - hi.x) < 1e-9 && std::fabs(b.x - hi.x) < 1e-9 && std::fabs(a.z - hi.z) < 1e-9 &&
+            std::fabs(b.z - hi.z) < 1e-9)
+            alongY = ids->edgeId;
+        if (std::fabs(a.y - lo.y) < 1e-9 && std::fabs(b.y - lo.y) < 1e-9 && std::fabs(a.z - lo.z) < 1e-9 &&
+            std::fabs(b.z - lo.z) < 1e-9)
+            alongX = ids->edgeId;
+    }
+    ASSERT_NE(alongY, 0);
+    ASSERT_NE(alongX, 0);
+    const Pt3D axis = SOLIDU_LipAxis(block, {section}, {alongX, alongY});
+    EXPECT_NEAR(std::fabs(axis.y), 1, 1e-9) << "the edge nearest the section";
+    const Pt3D none = SOLIDU_LipAxis(block, {section}, {block->data.faceIds.front()});
+    EXPECT_EQ(none.x, 1);
+    EXPECT_EQ(none.y, 0);
+    EXPECT_EQ(none.z, 0);
+}
+
 // ---------------------------------------------------------------- values, dispatch
 
 TEST_F(ProfileToolsTest, MetricDocumentsStartTheLengthsAtTenMillimetres)
