@@ -347,12 +347,20 @@ void loadLoftBar()
 
 SolidClass* loftTurn()
 {
-    ProfileToolValues& v = values();
     instruct(2061);
     deselectAll();
     SelectStruct faces = bodiesRequest(true, false, true, false);
     faces.pickParts = PICK_PART_FACES;
-    if (!pick(faces, 2, 2) || gSelect->Count() < 2) return nullptr;
+    if (!pick(faces, 2, 2)) return nullptr;
+    return SOLIDU_LoftSelected();
+}
+
+} // namespace
+
+SolidClass* SOLIDU_LoftSelected()
+{
+    ProfileToolValues& v = values();
+    if (gSelect == nullptr || gSelect->Count() < 2) return nullptr;
     EntData* first = gSelect->Record(0).ent;
     EntData* second = gSelect->Record(1).ent;
     const long face1 = firstPartOf(0), face2 = firstPartOf(1);
@@ -382,6 +390,8 @@ SolidClass* loftTurn()
     QBAR_Hilite(loft);
     return loft;
 }
+
+namespace {
 
 // ------------------------------------------------------------ two-rail sweep
 

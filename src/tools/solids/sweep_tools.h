@@ -10,6 +10,13 @@ void SolidPipeUIO();
 void SolidLoftUIO();
 void Solid2RailUIO();
 
+class SolidClass;
+
+// The loft between the faces of the first two selection records (faces of
+// solids): made, linked, rebuilt and recorded with both solids' hidden
+// state; null when it cannot be made.
+SolidClass* SOLIDU_LoftSelected();
+
 // 1 unless a full turn is asked with a draft (then a note, 0).
 short ValidLatheInputs();
 

@@ -631,7 +631,117 @@ TEST_F(ProfileToolsTest, AnInnerDiameterNotBelowTheOuterOneIsRefusedWithItsAlert
     EXPECT_EQ(std::string(undoList.TopUndoCmd()->Name()), text(1013));
 }
 
-// ---------------------------------------------------------------- thin, rib, two-rail
+TEST_F(ProfileToolsTest, ASweepBetweenTwoPointsKeepsThePathParametersOfPointsOnThePath)
+{
+    topView();
+    // The path runs along X through the points that two clicks give (no
+    // snap is near them), so that those lie on it.
+    const Pt3D first = planePointAt(at(Pt3D(2, 0.5, 0)).first, at(Pt3D(2, 0.5, 0)).second);
+    const Pt3D second = planePointAt(at(Pt3D(6, 0.5, 0)).first, at(Pt3D(6, 0.5, 0)).second);
+    const double y = first.y;
+    // A square standing across the start of the path.
+    const Pt3D p[4] = {{0, y - 0.5, -0.5}, {0, y + 0.5, -0.5}, {0, y + 0.5, 0.5}, {0, y - 0.5, 0.5}};
+    std::vector<EntData*> profile;
+    for (int i = 0; i < 4; ++i) profile.push_back(line(p[i], p[(i + 1) % 4]));
+    LineClass* path = line(Pt3D(0, y, 0), Pt3D(10, y, 0));
+    const struct {
+        Pt3D second;
+        double parameter; // < 0: off the path
+    } cases[] = {{Pt3D(6, 0.5, 0), second.x / 10}, {Pt3D(6, 3, 0), -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.parameter);
+        LastStyleSelect = 1;
+        LastTermSelect = 3;
+        gSelect->DeSelect(1);
+        select(profile);
+        script.clear();
+        clickOn(Pt3D(8, 0.5, 0));
+        clickOn(Pt3D(2, 0.5, 0));
+        clickOn(c.second);
+        run(SolidExtrudePathUIO);
+        // The sweep made last, kept or (when the kernel could not build
+        // the portion) marked deleted with nothing else the tool made.
+        SolidClass* s = nullptr;
+        for (EntListElement* e = thelist->GetFirst(); e != nullptr; e = e->Next())
+            if (auto* solid = SOLID_Cast(e->Data()); solid != nullptr && solid->SubType() == 3) s = solid;
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(s->data.options[1], 3);
+        EXPECT_EQ(s->data.options[0], 1) << "style item 1 is stored as 1";
+        ASSERT_EQ(s->GetNumDefPts(), 2);
+        EXPECT_NEAR(s->data.values[5], first.x / 10, 1e-6) << "the first point lies on the path";
+        if (c.parameter >= 0) EXPECT_NEAR(s->data.values[6], c.parameter, 1e-6);
+        else EXPECT_EQ(s->data.values[6], 0) << "a point off the path keeps no parameter";
+        if (s->m_flags.deleted != 0) {
+            EXPECT_TRUE(ofType(ENT_FREEFORM_SURFACE).empty()) << "the profile it built went with it";
+        } else {
+            const std::vector<EntData*> links = parents(s, LINK_SOLID_SWEEP_PATH);
+            ASSERT_EQ(links.size(), 2u);
+            EXPECT_EQ(links[1], path);
+            EXPECT_EQ(std::string(undoList.TopUndoCmd()->Name()), text(1029));
+        }
+        s->SetDeleted(2);
+    }
+}
+
+TEST_F(ProfileToolsTest, AFailedSweepOntoThePathStartLeavesNoOriginMarker)
+{
+    topView();
+    select(square(3, 3));
+    line(Pt3D(0, -2, 0), Pt3D(0, -2, 0.0000001));
+    LastStyleSelect = 2; // the profile moved onto the path's start: an origin is asked for
+    LastTermSelect = 1;
+    clickOn(Pt3D(3.5, 3.5, 0));
+    clickOn(Pt3D(0, -2, 0));
+    run(SolidExtrudePathUIO);
+    EXPECT_TRUE(solids().empty());
+    EXPECT_TRUE(ofType(ENT_POINT).empty()) << "no origin marker is left";
+    EXPECT_TRUE(ofType(ENT_FREEFORM_SURFACE).empty()) << "nor the profile";
+}
+
+TEST_F(ProfileToolsTest, TheSweepsStyleThreeCannotStopBetweenTwoPoints)
+{
+    LastStyleSelect = 3;
+    LastTermSelect = 3;
+    run(SolidExtrudePathUIO);
+    EXPECT_EQ(LastTermSelect, 1) << "the termination falls back to the whole path";
+    EXPECT_TRUE(solids().empty());
+}
+
+TEST_F(ProfileToolsTest, ALoftBetweenTwoFacesKeepsTheFacesAndTheBulge)
+{
+    auto* low = add(new BlockClass(Pt3D(-4, 0, 0), 2, 2, 1));
+    auto* high = add(new BlockClass(Pt3D(4, 0, 2), 2, 2, 1));
+    SOLIDCRV_Values().gBulge = 1.5;
+    // The faces that look at each other: the low block's +X side and the
+    // high block's -X side.
+    auto sideFacing = [](SolidClass* s, double x) {
+        for (long id : s->data.faceIds) {
+            Pt3D point, normal;
+            double r1 = 0, r2 = 0;
+            long count = 0;
+            if (GEI_GetFaceType(s, id, &point, &normal, &r1, &r2, &count) == 1 && std::fabs(normal.x - x) < 1e-9)
+                return id;
+        }
+        return 0L;
+    };
+    const long face1 = sideFacing(low, 1), face2 = sideFacing(high, -1);
+    ASSERT_NE(face1, 0);
+    ASSERT_NE(face2, 0);
+    selectFace(low, face1);
+    selectFace(high, face2);
+    const short commands = undoList.UndoCount();
+    SolidClass* loft = SOLIDU_LoftSelected();
+    ASSERT_NE(loft, nullptr);
+    EXPECT_EQ(loft->SubType(), 226);
+    EXPECT_EQ(loft->data.values[0], 1.5);
+    EXPECT_EQ(loft->data.values[1], 1.5);
+    EXPECT_EQ(loft->data.firstRefId, face1);
+    EXPECT_EQ(loft->data.secondRefId, face2);
+    EXPECT_EQ(parents(loft, LINK_SOLID_LOFT), (std::vector<EntData*>{low, high}));
+    EXPECT_GT(volume(loft), 0);
+    EXPECT_EQ(undoList.UndoCount(), commands + 1);
+    EXPECT_EQ(std::string(undoList.TopUndoCmd()->Name()), text(2062));
+}
 
 TEST_F(ProfileToolsTest, ReleasingOptionStepsTheThinSolidsSideTwoThreeOneTwo)
 {
