@@ -19,8 +19,11 @@
 #include "entities/core/entity_list.h"
 #include "entities/curves/curve_chains.h"
 #include "entities/curves/curve_install.h"
+#include "entities/curves/curve_queries.h"
 #include "entities/curves/line.h"
 #include "entities/solids/solid_install.h"
+#include "entities/surfaces/free_surface.h"
+#include "entities/surfaces/profiles.h"
 #include "entities/surfaces/surface_install.h"
 #include "input/selection.h"
 #include "kernel/kernel.h"
@@ -69,7 +72,7 @@ void BM_BuildProfile(benchmark::State& state)
     std::vector<EntData*> picked;
     for (int i = 0; i < n; i += 2) picked.push_back(curves[static_cast<size_t>(i)]);
     for (int i = 1; i < n; i += 2) picked.push_back(curves[static_cast<size_t>(i)]);
-    std::vector<double> builds, sorts;
+    std::vector<double> builds, sorts, closure, plane, overlap, region;
     for (auto _ : state) {
         state.PauseTiming();
         gSelect->DeSelect(0);
@@ -93,8 +96,30 @@ void BM_BuildProfile(benchmark::State& state)
             doc.Remove(profile);
             delete profile;
         }
+        // The builder's steps one by one, for the counters.
+        const auto c0 = Clock::now();
+        PROF_CheckCurvesClosed(&in, nullptr);
+        const auto c1 = Clock::now();
+        CURVE_CheckForSamePlane(&in, 0);
+        const auto c2 = Clock::now();
+        CURVE_CheckForOverlaps(&in, 0);
+        const auto c3 = Clock::now();
+        ASurfClass surface;
+        surface.m_flags.subType = ASURF_PROFILE;
+        surface.Block().S1 = 10;
+        long ignored = 0;
+        PROF_MakePlanarSurface(&in, &surface, &ignored, 0);
+        const auto c4 = Clock::now();
+        closure.push_back(std::chrono::duration<double, std::milli>(c1 - c0).count());
+        plane.push_back(std::chrono::duration<double, std::milli>(c2 - c1).count());
+        overlap.push_back(std::chrono::duration<double, std::milli>(c3 - c2).count());
+        region.push_back(std::chrono::duration<double, std::milli>(c4 - c3).count());
         state.ResumeTiming();
     }
+    state.counters["closure_ms"] = median(closure);
+    state.counters["plane_ms"] = median(plane);
+    state.counters["overlap_ms"] = median(overlap);
+    state.counters["region_ms"] = median(region);
     const double b = median(builds), s = median(sorts);
     state.counters["build_ms"] = b;
     state.counters["sort_ms"] = s;

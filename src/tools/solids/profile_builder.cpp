@@ -1,6 +1,7 @@
 // The profile builder: what the user picked (closed planar curves, a face
 // of a solid or surface, a sketch, a TrueType text) made one profile entity
 // that becomes the first parent of the new solid.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,53 @@ short planarRegion(qozList& curves, EntData** profile)
     thelist->Insert(region);
     *profile = region;
     return 1;
+}
+
+// Whether any two of the curves lie partly on one another. Only curves
+// whose boxes meet are compared, found by a sweep along X over the boxes
+// of their sampled points (widened, so that a curve between its samples
+// stays inside): a large profile costs about its size, not its square.
+bool curvesOverlap(qozList& curves)
+{
+    struct Box {
+        Pt3D lo, hi;
+        EntData* curve;
+    };
+    constexpr int kSamples = 33;
+    std::vector<Box> boxes;
+    for (long i = 0; i < curves.Count(); ++i) {
+        EntData* e = LINK_ListEntity(&curves, i);
+        if (e == nullptr) continue;
+        Box b{Pt3D(1e300, 1e300, 1e300), Pt3D(-1e300, -1e300, -1e300), e};
+        for (int k = 0; k < kSamples; ++k) {
+            Pt3D p;
+            if (e->CalcOnePoint(1, static_cast<double>(k) / (kSamples - 1), &p, nullptr) == 0) continue;
+            b.lo = Pt3D(std::min(b.lo.x, p.x), std::min(b.lo.y, p.y), std::min(b.lo.z, p.z));
+            b.hi = Pt3D(std::max(b.hi.x, p.x), std::max(b.hi.y, p.y), std::max(b.hi.z, p.z));
+        }
+        if (b.lo.x > b.hi.x) {
+            // No point to be had: compared with everything.
+            b.lo = Pt3D(-1e300, -1e300, -1e300);
+            b.hi = Pt3D(1e300, 1e300, 1e300);
+        } else {
+            const double pad = 0.1 * length(b.hi - b.lo) + 1e-4;
+            b.lo = Pt3D(b.lo.x - pad, b.lo.y - pad, b.lo.z - pad);
+            b.hi = Pt3D(b.hi.x + pad, b.hi.y + pad, b.hi.z + pad);
+        }
+        boxes.push_back(b);
+    }
+    std::sort(boxes.begin(), boxes.end(), [](const Box& a, const Box& b) { return a.lo.x < b.lo.x; });
+    for (size_t i = 0; i < boxes.size(); ++i)
+        for (size_t k = i + 1; k < boxes.size() && boxes[k].lo.x <= boxes[i].hi.x; ++k) {
+            const Box& a = boxes[i];
+            const Box& b = boxes[k];
+            if (a.lo.y > b.hi.y || b.lo.y > a.hi.y || a.lo.z > b.hi.z || b.lo.z > a.hi.z) continue;
+            qozList pair;
+            pair.Add(a.curve);
+            pair.Add(b.curve);
+            if (CURVE_CheckForOverlaps(&pair, 1) != 0) return true;
+        }
+    return false;
 }
 
 } // namespace
@@ -218,7 +266,7 @@ short BuildProfile(EntData** profile, long* faceId, short preselected, short ask
     }
     // Curves lying partly on one another bound no region the user meant:
     // refused before a region is made of them.
-    if (CURVE_CheckForOverlaps(&curves, 1) != 0) {
+    if (curvesOverlap(curves)) {
         note(kOverlap, kOverlapTitle);
         deselectAll();
         return 0;
