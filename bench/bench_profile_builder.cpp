@@ -13,6 +13,7 @@
 #include <cmath>
 #include <vector>
 
+#include "bench_solid_support.h"
 #include "base/globals.h"
 #include "base/qoz_list.h"
 #include "document/undo.h"
@@ -34,22 +35,15 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr double kPi = 3.14159265358979323846;
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
+using bench_solids::median;
 
 void BM_BuildProfile(benchmark::State& state)
 {
+    bench_solids::setUp();
     static bool ready = false;
     if (!ready) {
         ready = true;
-        globals = new GlobalClass;
-        GEI_Init();
-        CURVE_InstallHooks();
         SURF_InstallHooks();
-        SOLIDS_InstallHooks();
         UNDO_InstallHooks();
         gSelect = new SelectClass;
     }

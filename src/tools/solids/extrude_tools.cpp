@@ -251,12 +251,10 @@ SolidClass* featureTurn(const FeatureTool& tool)
     if (base == nullptr || base->m_flags.type != ENT_SOLID) return nullptr;
     deselectAll();
     instruct(tool.profileInstruction);
-    SelectStruct req;
     EntData* profile = nullptr;
     long faceId = 0;
-    if (SelectProfile(&req, &profile, &faceId, 1, 1) == 0) return nullptr;
     qozList picked;
-    AddProfileLinks(profile, picked);
+    if (!pickProfile(1, &profile, &faceId, picked)) return nullptr;
     long termination = 0;
     unsigned vectorInstruction = 1053;
     if (tool.addOn) {
@@ -338,13 +336,7 @@ void CreateSolidExtrudeVec(SolidClass** solid, long, Pt3D vector)
 
 void QBLoadExtrudeVec(double dx, double dy, double dz, double draft)
 {
-    ProfileToolValues& v = values();
-    v.gExtrudeDX = dx;
-    v.gExtrudeDY = dy;
-    v.gExtrudeDZ = dz;
-    v.gDistance = length(Pt3D(dx, dy, dz));
-    const double f[5] = {dx, dy, dz, v.gDistance, draft};
-    loadBar(5, kBarLabels, f, kBarKinds);
+    loadVectorBar(kBarLabels, kBarKinds, Pt3D(dx, dy, dz), draft);
 }
 
 void QBExtrusion(char (*texts)[255], unsigned char const*, unsigned char edited, short live)

@@ -19,6 +19,7 @@
 #include "input/selection.h"
 #include "platform/input.h"
 #include "tools/solids/primitive_tool_engine.h"
+#include "tools/solids/profile_tools.h"
 #include "ui/dialog.h"
 #include "ui/message_box.h"
 
@@ -145,6 +146,27 @@ void loadBar(unsigned char n, const unsigned* labels, const double* values, cons
     for (unsigned char i = 0; i < n && i < kQBarFields; ++i)
         std::snprintf(texts[i], kQBarTextSize, "%s", ISTR_Text(labels[i]).c_str());
     QBAR_Load(n, texts, values, kinds);
+}
+
+void loadOneField(unsigned label, unsigned char kind, double value) { loadBar(1, &label, &value, &kind); }
+
+void loadVectorBar(const unsigned* labels, const unsigned char* kinds, const Pt3D& vector, double last)
+{
+    ProfileToolValues& v = SOLIDCRV_Values();
+    v.gExtrudeDX = vector.x;
+    v.gExtrudeDY = vector.y;
+    v.gExtrudeDZ = vector.z;
+    v.gDistance = length(vector);
+    const double f[5] = {vector.x, vector.y, vector.z, v.gDistance, last};
+    loadBar(5, labels, f, kinds);
+}
+
+bool pickProfile(short askNonPlanar, EntData** profile, long* faceId, qozList& picked)
+{
+    SelectStruct req;
+    if (SelectProfile(&req, profile, faceId, 1, askNonPlanar) == 0) return false;
+    AddProfileLinks(*profile, picked);
+    return true;
 }
 
 void readFields(char (*texts)[kQBarTextSize], unsigned char n, double* out) { primtools::readFields(texts, n, out); }

@@ -51,6 +51,10 @@ std::vector<EntData*> selected();
 // The first part id of selection record i, 0 without one.
 long firstPartOf(long record);
 
+// A profile picked (texts allowed) and linked to what was picked, which
+// `picked` receives; false without one.
+bool pickProfile(short askNonPlanar, EntData** profile, long* faceId, qozList& picked);
+
 // Up to `count` model points (the cursor of point input meanwhile); how
 // many were given (0 when another tool was chosen).
 long getPoints(long count, Pt3D* points);
@@ -69,8 +73,12 @@ Pt3D unit(const Pt3D& v);
 Pt3D scaled(const Pt3D& v, double s);
 double dot(const Pt3D& a, const Pt3D& b);
 
-// The bar: labels (strings numbers), values and kinds of n fields.
+// The bar: labels (strings numbers), values and kinds of n fields; one
+// field; the five fields of a vector's components, its length and one
+// value more (the components and the length are remembered).
 void loadBar(unsigned char n, const unsigned* labels, const double* values, const unsigned char* kinds);
+void loadOneField(unsigned label, unsigned char kind, double value);
+void loadVectorBar(const unsigned* labels, const unsigned char* kinds, const Pt3D& vector, double last);
 void readFields(char (*texts)[kQBarTextSize], unsigned char n, double* out);
 void beep();
 

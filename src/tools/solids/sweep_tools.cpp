@@ -84,15 +84,10 @@ SolidClass* latheTurn()
 {
     ProfileToolValues& v = values();
     instruct(1041);
-    SelectStruct req;
     EntData* profile = nullptr;
     long faceId = 0;
-    if (SelectProfile(&req, &profile, &faceId, 1, 1) == 0) {
-        CleanUpProfile(profile);
-        return nullptr;
-    }
     qozList picked;
-    AddProfileLinks(profile, picked);
+    if (!pickProfile(1, &profile, &faceId, picked)) return nullptr;
     instruct(1042);
     deselectAll();
     SelectStruct lines = curvesRequest(false, false);
@@ -181,12 +176,10 @@ SolidClass* sweepTurn(uint8_t styleItem, uint8_t termination)
 {
     ProfileToolValues& v = values();
     instruct(1024);
-    SelectStruct req;
     EntData* profile = nullptr;
     long faceId = 0;
-    if (SelectProfile(&req, &profile, &faceId, 1, 0) == 0) return nullptr;
     qozList picked;
-    AddProfileLinks(profile, picked);
+    if (!pickProfile(0, &profile, &faceId, picked)) return nullptr;
     const short style = kStoredStyle[styleItem];
     Pt3D origin;
     if (style == 0) {
@@ -337,13 +330,7 @@ void reportLeftOut(const std::vector<EntData*>& leftOut)
 
 // ------------------------------------------------------------ loft
 
-void loadLoftBar()
-{
-    static constexpr unsigned labels[1] = {1503};
-    static constexpr unsigned char kinds[1] = {QBAR_Number};
-    const double f[1] = {values().gBulge};
-    loadBar(1, labels, f, kinds);
-}
+void loadLoftBar() { loadOneField(1503, QBAR_Number, values().gBulge); }
 
 SolidClass* loftTurn()
 {

@@ -110,13 +110,7 @@ SolidClass* thinTurn()
 
 // ------------------------------------------------------------ thicken
 
-void loadThickenBar()
-{
-    static constexpr unsigned labels[1] = {1054};
-    static constexpr unsigned char kinds[1] = {QBAR_Length};
-    const double f[1] = {values().gThickness};
-    loadBar(1, labels, f, kinds);
-}
+void loadThickenBar() { loadOneField(1054, QBAR_Length, values().gThickness); }
 
 SolidClass* thickenTurn()
 {
@@ -334,14 +328,8 @@ void CreateThinSolid(SolidClass** solid, Pt3D vector, short side, double thickne
 
 void QBLoadThinExtrudeVec(double dx, double dy, double dz, double thickness)
 {
-    ProfileToolValues& v = values();
-    v.gExtrudeDX = dx;
-    v.gExtrudeDY = dy;
-    v.gExtrudeDZ = dz;
-    v.gThinOffset = thickness;
-    v.gDistance = length(Pt3D(dx, dy, dz));
-    const double f[5] = {dx, dy, dz, v.gDistance, thickness};
-    loadBar(5, kThinLabels, f, kThinKinds);
+    values().gThinOffset = thickness;
+    loadVectorBar(kThinLabels, kThinKinds, Pt3D(dx, dy, dz), thickness);
 }
 
 void QBThinExtrusion(char (*texts)[255], unsigned char const*, unsigned char edited, short liveFlag)

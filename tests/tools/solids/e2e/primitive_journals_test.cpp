@@ -87,27 +87,14 @@ std::vector<DumpedSolid> solidsOf(const std::string& dump)
     return out;
 }
 
-// The user's dialogs settings: the program writes them on its first run;
-// the remembered methods are set there before the next.
+// The remembered methods of the eight tools, set for the next run.
 void rememberMethod(const AppUser& user, int method)
 {
-    std::string path;
-    for (const auto& f : std::filesystem::recursive_directory_iterator(user.file("")))
-        if (f.path().filename() == "drDialogs.ini") path = f.path().string();
-    ASSERT_FALSE(path.empty()) << "the dialogs settings were written";
-    std::ifstream in(path);
-    std::string text{std::istreambuf_iterator<char>(in), {}}, kept, line;
-    std::istringstream lines(text);
-    bool inSection = false;
-    while (std::getline(lines, line)) {
-        if (!line.empty() && line[0] == '[') inSection = line == "[Last Tools Options]";
-        if (!inSection) kept += line + "\n";
-    }
-    kept += "[Last Tools Options]\n";
+    std::vector<std::pair<std::string, int>> options;
     for (const char* key : {"LastSphereSelect", "LastBlockSelect", "LastCylinderSelect", "LastConeSelect",
                             "LastTorusSelect", "LastPrismSelect", "LastPyramidSelect", "LastEllipsoidSelect"})
-        kept += std::string(key) + "=" + std::to_string(method) + "\n";
-    std::ofstream(path) << kept;
+        options.emplace_back(key, method);
+    ASSERT_TRUE(rememberToolOptions(user, options)) << "the dialogs settings were written";
 }
 
 struct TypedCase {
@@ -153,19 +140,6 @@ const std::vector<TypedCase> kTyped[3] = {
         {8, {"1", "0", "0", "2", "4", "6"}, 0, 165, 8 * kPi},
     },
 };
-
-std::string playAndDump(const AppUser& user, const std::string& journal, const std::string& name)
-{
-    std::filesystem::create_directories(user.file("Drawings"));
-    const std::string drawing = user.file("Drawings/" + name + ".ke");
-    std::filesystem::remove(drawing);
-    if (AppRunProgram(KESTRO_APP_HELPER, {"write-empty", drawing}, user).exitCode != 0) return "no document";
-    const std::string path = user.file(name + ".jnl");
-    std::ofstream(path) << journal << AppMenuChoice(129, 5) << AppMenuChoice(129, 22);
-    const AppRun session = AppRunProgram(KESTRO_PROGRAM, {"--journal", path, drawing}, user, 120);
-    if (session.timedOut) return "the program did not end";
-    return AppRunProgram(KESTRO_APP_HELPER, {"dump", drawing}, user).out;
-}
 
 TEST(PrimitiveJournals, EachToolInEachMethodBuildsItsPrimitiveFromTypedValues)
 {

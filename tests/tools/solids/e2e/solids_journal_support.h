@@ -1,8 +1,12 @@
 // What the journals of the solids palette share: the layout of the solids
-// palette and its sub-palettes as the tests' helper gives it, and a choice
-// slid from a solids palette item into its sub-palette.
+// palette and its sub-palettes as the tests' helper gives it, a choice
+// slid from a solids palette item into its sub-palette, the remembered tool
+// options set for a run, and a journal played on a drawing and dumped.
 #pragma once
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
@@ -61,6 +65,44 @@ inline std::string subPaletteChoice(std::pair<long, long> item, const SubItem& s
            AppJournalEvent(0, 0, 0, h, v + 14) + AppJournalEvent(0, 0, 0, s.h, s.v - 2) +
            AppJournalEvent(0, 0, 0, s.h, s.v) + AppJournalEvent(kJournalMouseUp, 0, kJournalButtonUp, s.h, s.v) +
            AppJournalEvent(0, 0, kJournalButtonUp, s.h + 1, s.v);
+}
+
+// The user's dialogs settings: the program writes them on its first run;
+// the remembered tool options (key, value) are set there before the next.
+inline bool rememberToolOptions(const AppUser& user, const std::vector<std::pair<std::string, int>>& options)
+{
+    std::string path;
+    for (const auto& f : std::filesystem::recursive_directory_iterator(user.file("")))
+        if (f.path().filename() == "drDialogs.ini") path = f.path().string();
+    if (path.empty()) return false;
+    std::ifstream in(path);
+    std::string text{std::istreambuf_iterator<char>(in), {}}, kept, line;
+    std::istringstream lines(text);
+    bool inSection = false;
+    while (std::getline(lines, line)) {
+        if (!line.empty() && line[0] == '[') inSection = line == "[Last Tools Options]";
+        if (!inSection) kept += line + "\n";
+    }
+    kept += "[Last Tools Options]\n";
+    for (const auto& [key, value] : options) kept += key + "=" + std::to_string(value) + "\n";
+    std::ofstream(path) << kept;
+    return true;
+}
+
+// A drawing written by the helper's job, the journal played on it through
+// the program, saved and quit; the helper's dump of the saved drawing.
+inline std::string playAndDump(const AppUser& user, const std::string& journal, const std::string& name,
+                               const std::string& writer = "write-empty")
+{
+    std::filesystem::create_directories(user.file("Drawings"));
+    const std::string drawing = user.file("Drawings/" + name + ".ke");
+    std::filesystem::remove(drawing);
+    if (AppRunProgram(KESTRO_APP_HELPER, {writer, drawing}, user).exitCode != 0) return "no document";
+    const std::string path = user.file(name + ".jnl");
+    std::ofstream(path) << journal << AppMenuChoice(129, 5) << AppMenuChoice(129, 22);
+    const AppRun session = AppRunProgram(KESTRO_PROGRAM, {"--journal", path, drawing}, user, 120);
+    if (session.timedOut) return "the program did not end";
+    return AppRunProgram(KESTRO_APP_HELPER, {"dump", drawing}, user).out;
 }
 
 } // namespace solids_journal
