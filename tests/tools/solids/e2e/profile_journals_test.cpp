@@ -1,12 +1,11 @@
 // The solids from profiles through the running program: a journal shows the
-// solids palette, selects a unit square of lines with a box, chooses the
+// solids palette, selects a unit square of lines (Select All), chooses the
 // extrusion on the profiles palette in a mode remembered from the last run,
 // then saves and quits; the reopened document holds the extrusion with its
 // kind, options, length, its planar region as the parent of link kind 31,
 // and a body of the closed-form volume.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -26,22 +25,8 @@ std::string profileChoice(const SolidsLayout& l, int item)
     return "";
 }
 
-// The drawing's pixel of a model point of the work plane.
-std::pair<long, long> pixelOf(const AppDrawingLayout& d, double x, double y)
-{
-    return {std::lround(100.0 * (x - d.x0) / (d.x100 - d.x0)), std::lround(100.0 * (y - d.y0) / (d.y100 - d.y0))};
-}
-
-// A box dragged with the selection tool from one window position to the
-// other, the button held on the way.
-std::string boxFrom(long h1, long v1, long h2, long v2)
-{
-    std::string events = AppJournalEvent(0, 0, kJournalButtonUp, h1, v1) + AppJournalEvent(kJournalMouseDown, 0, 0, h1, v1);
-    for (int step = 1; step <= 4; ++step)
-        events += AppJournalEvent(0, 0, 0, h1 + (h2 - h1) * step / 4, v1 + (v2 - v1) * step / 4);
-    return events + AppJournalEvent(kJournalMouseUp, 0, kJournalButtonUp, h2, v2) +
-           AppJournalEvent(0, 0, kJournalButtonUp, h2 + 1, v2 + 1);
-}
+// Edit > Select All.
+constexpr long kEditMenu = 130, kSelectAllItem = 11;
 
 struct DumpedLine {
     std::string kind;
@@ -73,20 +58,16 @@ std::vector<double> numbersAfter(const std::string& line, const std::string& wor
     return out;
 }
 
-TEST(ProfileJournals, TheExtrusionOfABoxedSquareInModesOneAndFourIsAUnitCube)
+TEST(ProfileJournals, TheExtrusionOfASelectedSquareInModesOneAndFourIsAUnitCube)
 {
     AppUser user;
     const SolidsLayout l = solidsLayoutOf(user);
-    const AppDrawingLayout d = AppLayoutOf(KESTRO_APP_HELPER, user);
-    ASSERT_TRUE(d.mapped);
     ASSERT_FALSE(profileChoice(l, 1).empty());
-    auto [h1, v1] = pixelOf(d, -0.5, -0.5);
-    auto [h2, v2] = pixelOf(d, 1.5, 1.5);
     for (int mode : {1, 4}) {
         SCOPED_TRACE(mode);
         ASSERT_TRUE(rememberToolOptions(user, {{"LastExtrudeSelect", mode}}));
-        const std::string journal = AppMenuChoice(kWindowMenu, kSolidsItem) +
-                                    boxFrom(d.left + h1, d.top + v1, d.left + h2, d.top + v2) + profileChoice(l, 1);
+        const std::string journal =
+            AppMenuChoice(kWindowMenu, kSolidsItem) + AppMenuChoice(kEditMenu, kSelectAllItem) + profileChoice(l, 1);
         const std::string dump = playAndDump(user, journal, "Extrude" + std::to_string(mode), "write-profile");
         const std::vector<DumpedLine> lines = linesOf(dump);
         const DumpedLine* solid = nullptr;
