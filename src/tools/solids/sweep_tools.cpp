@@ -45,8 +45,6 @@ constexpr unsigned kOptionsHelp = 1044;
 // The pipe's report of the picked curves that joined no chain (our own
 // text).
 constexpr unsigned kPipeLeftOut = 6501;
-// A curve made from an edge (kernel curve, sub-type 1).
-constexpr unsigned char kEdgeCurveSubType = 1;
 
 ProfileToolValues& values() { return SOLIDCRV_Values(); }
 
@@ -474,8 +472,9 @@ void railTurn()
     if (gSelect != nullptr) gSelect->SelectOne(solid, 0, 1, 0);
     if (undo != nullptr) undo->InitList(ISTR_Text(1444).c_str(), 1);
     solid->Undo(kUndoNew, 0);
+    // The curves made from edges are parents of the sweep now: each goes
+    // into the document with it.
     for (EntData* e : made) {
-        if (e->m_flags.type != ENT_KERNEL_CURVE || e->m_flags.subType != kEdgeCurveSubType) continue;
         thelist->Insert(e);
         e->Undo(kUndoNew, 0);
     }

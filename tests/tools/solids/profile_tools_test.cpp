@@ -693,9 +693,34 @@ TEST_F(ProfileToolsTest, AFailedSweepOntoThePathStartLeavesNoOriginMarker)
     clickOn(Pt3D(3.5, 3.5, 0));
     clickOn(Pt3D(0, -2, 0));
     run(SolidExtrudePathUIO);
+    SolidClass* tried = nullptr;
+    for (EntListElement* e = thelist->GetFirst(); e != nullptr; e = e->Next())
+        if (auto* solid = SOLID_Cast(e->Data()); solid != nullptr && solid->SubType() == 3) tried = solid;
+    ASSERT_NE(tried, nullptr) << "the sweep was tried";
+    EXPECT_NE(tried->m_flags.deleted, 0);
     EXPECT_TRUE(solids().empty());
     EXPECT_TRUE(ofType(ENT_POINT).empty()) << "no origin marker is left";
     EXPECT_TRUE(ofType(ENT_FREEFORM_SURFACE).empty()) << "nor the profile";
+}
+
+TEST_F(ProfileToolsTest, ATwoRailSweepThatCannotBeBuiltLeavesNothingBehind)
+{
+    topView();
+    add(new CircleClass(Pt3D(0, 0, 0), 1.0));
+    line(Pt3D(0, 3, 0), Pt3D(6, 3, 0));
+    line(Pt3D(0, 5, 0), Pt3D(6, 5, 0));
+    clickOn(Pt3D(1, 0, 0));
+    clickOn(Pt3D(3, 3, 0));
+    clickOn(Pt3D(3, 5, 0));
+    const size_t before = entities().size();
+    const short commands = undoList.UndoCount();
+    run(Solid2RailUIO);
+    EXPECT_TRUE(prompted(4685)) << "both rails were asked for";
+    // The rail sweep of solids is not built yet: the solid was never
+    // inserted, and no command was recorded.
+    EXPECT_EQ(entities().size(), before);
+    EXPECT_EQ(undoList.UndoCount(), commands);
+    EXPECT_EQ(globals->GetExecuteWhenOptionHit(), nullptr) << "the Option hook goes with the tool";
 }
 
 TEST_F(ProfileToolsTest, TheSweepsStyleThreeCannotStopBetweenTwoPoints)
