@@ -689,6 +689,9 @@ void APP_InstallAll()
         if (e == nullptr || e->m_flags.type != ENT_TEXT) return 0;
         return TEXT_ToCurveList(static_cast<TextClass*>(e), curves, groups);
     };
+    SOLID_RegenHooks().textIsTrueType = [](EntData* e) {
+        return e != nullptr && e->m_flags.type == ENT_TEXT && static_cast<TextClass*>(e)->IsTrueType() != 0;
+    };
     // The text tool, its palette and menus, the prompt line's text entry,
     // sound and movie notes.
     TEXTTOOLS_InstallHooks();

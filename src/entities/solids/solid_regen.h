@@ -78,6 +78,9 @@ struct SolidRegenHooks {
     // entities the caller deletes) appended to `curves` and, when `groups`
     // is given, one group of curves per glyph appended to it.
     short (*textToCurves)(EntData* text, qozList* curves, qozList* groups) = nullptr;
+    // TextClass::IsTrueType: whether the text's font gives outlines; empty,
+    // no text can be a profile.
+    bool (*textIsTrueType)(EntData* text) = nullptr;
 };
 SolidRegenHooks& SOLID_RegenHooks();
 // The regeneration of a sketch (sub-type 237: its plane follows its carrier

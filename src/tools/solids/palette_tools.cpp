@@ -18,6 +18,7 @@
 #include "tools/solids/hole_tools.h"
 #include "tools/solids/chamfer_tools.h"
 #include "tools/solids/fillet_tools.h"
+#include "tools/solids/extrude_tools.h"
 #include "tools/solids/primitive_tools.h"
 #include "commands/quickbar.h"
 #include "tools/solids/profile_tools.h"
@@ -41,6 +42,13 @@ struct ItemRow {
 
 void skinChooser();
 
+// The profiles and utilities items that run a profile tool by its number.
+template <short option>
+void profileTool()
+{
+    SOLIDU_UIO(option);
+}
+
 constexpr ItemRow kPrimitiveTools[] = {
     {SPHEREUIO_uio, true}, {SLABUIO_uio, true},  {BLOCKUIO_uio, true},   {CYLINDERUIO_uio, true},    {CONEUIO_uio, true},
     {TORUSUIO_uio, true},  {PRISMUIO_uio, true}, {PYRAMIDUIO_uio, true}, {ELLIPSOIDUIO_uio, true},
@@ -48,12 +56,12 @@ constexpr ItemRow kPrimitiveTools[] = {
 // Lathe, extrude, sweep and the two-rail sweep keep the selection for the
 // tool (their curves may be chosen first); the others start from nothing.
 constexpr ItemRow kProfileTools[] = {
-    {nullptr, false}, {nullptr, false}, {nullptr, false}, {nullptr, false}, {nullptr, true},
-    {nullptr, true},  {skinChooser, true}, {nullptr, true},  {nullptr, true},
+    {profileTool<8>, false}, {profileTool<9>, false}, {profileTool<10>, false}, {profileTool<15>, false}, {profileTool<21>, true},
+    {profileTool<22>, true},  {skinChooser, true}, {profileTool<11>, true},  {profileTool<40>, true},
 };
 constexpr ItemRow kUtilityTools[] = {
     {SolidUnionUIO, true}, {SolidSubtractUIO, true}, {SolidIntersectUIO, true}, {SolidTrimUIO, true}, {SolidSplitUIO, true},
-    {SolidSurfaceUIO, true}, {nullptr, true}, {nullptr, true}, {nullptr, true}, {nullptr, true},
+    {SolidSurfaceUIO, true}, {profileTool<41>, true}, {profileTool<12>, true}, {profileTool<13>, true}, {profileTool<14>, true},
 };
 
 short currentItem(PopUpClass* palette)
@@ -122,8 +130,8 @@ void loadSimpleHole(EntData* solid) { LoadHoleStatusLine(dynamic_cast<SolidClass
 void loadCounterBore(EntData* solid) { QBLoadCounterBore(dynamic_cast<SolidClass*>(solid)); }
 void loadCounterSink(EntData* solid) { QBLoadCounderSink(dynamic_cast<SolidClass*>(solid)); }
 constexpr QuickbarRow kQuickbarRows[] = {
-    {4, 4, nullptr},       // extrusion
-    {218, 219, nullptr},   // cut-out, add-on
+    {4, 4, SOLIDCRVUIO_Quickbar},       // extrusion
+    {218, 219, SOLIDCRVUIO_Quickbar},   // cut-out, add-on
     {120, 122, SOLIDUIO_BlockUIOQuickbar},
     {211, 211, SOLIDUIO_ChamferQuickbar},
     {212, 212, loadSimpleHole, soliduio_QBSimpleHole, 4, true},

@@ -14,6 +14,7 @@
 #include "tools/solids/assembly_tools.h"
 #include "tools/solids/palette_tools.h"
 #include "tools/solids/primitive_tools.h"
+#include "tools/solids/profile_tools.h"
 #include "tools/solids/solid_palettes.h"
 #include "tools/solids/stitch_options_dialog.h"
 #include "tools/solids/warp_tools.h"
@@ -32,6 +33,7 @@ void SOLIDTOOLS_InstallHooks()
     FILLETTOOLS_BindOptions();
     CHAMFERTOOLS_BindOptions();
     WARPTOOLS_BindOptions();
+    SOLIDCRV_BindOptions();
     SELMENU_Hooks().solidQuickbar = SOLIDUIO_Quickbar;
     DEV_RegisterScreenDumpDialog("qozStitchOptsDlgC", []() -> std::unique_ptr<qozDialog> {
         auto dialog = std::make_unique<qozStitchOptsDlgC>(0, 1);

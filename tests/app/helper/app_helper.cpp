@@ -129,6 +129,9 @@
 //                           line that runs past the face, then quits
 //   app_helper write-empty PATH
 //                           writes a document without entities, then quits
+//   app_helper write-profile PATH
+//                           writes a drawing of a unit square of four lines
+//                           with its corner on the origin, then quits
 //   app_helper write-ruled PATH
 //                           writes a drawing of the ruled surface between
 //                           two lines, the first from the drawing's pixel
@@ -428,6 +431,17 @@ void addSolids()
     thelist->Insert(fillet);
     LINK_AddPCLink(base, fillet, LINK_SOLID_FILLET, 1, LINK_CLASS_HISTORY);
     fillet->Regen();
+}
+
+// The profile journals' square (see the usage above).
+void addProfileSquare()
+{
+    const Pt3D corners[4] = {Pt3D(0, 0, 0), Pt3D(1, 0, 0), Pt3D(1, 1, 0), Pt3D(0, 1, 0)};
+    for (int i = 0; i < 4; ++i) {
+        auto* line = new LineClass(corners[i], corners[(i + 1) % 4]);
+        thelist->Insert(line);
+        line->Regen();
+    }
 }
 
 // Two primitives: a 2 x 3 x 4 block standing on the origin and a cylinder
@@ -1007,7 +1021,7 @@ int main(int argc, char** argv)
         {"write-views", addViews}, {"write-variables", addVariables}, {"write-planes", addClipPlane},
         {"write-ruled", addRuledSurface}, {"write-solids", addSolids},
         {"write-two-solids", addTwoSolids}, {"write-assembly", addAssembly}, {"write-sketch-box", addSketchBox}, {"write-hatches", addHatchBoundaries},
-        {"write-empty", [] {}}};
+        {"write-empty", [] {}}, {"write-profile", addProfileSquare}};
     for (const auto& [name, fill] : writers)
         if (job == name && argc > 2) {
             fill();

@@ -1,7 +1,8 @@
 // The fixture of the solid tools' tests: the curve tools' fixture (windows,
 // a document, the shipped strings, undo, the QuickBar, the tools palette and
 // the palettes' start-up) with the solids installed and the solids palette
-// built by the start-up; the remembered values at their inch start, the
+// built by the start-up; the remembered values (the primitive and the
+// profile tools') at their inch start, the
 // prompt line's messages caught.
 #pragma once
 
@@ -33,6 +34,7 @@ protected:
         LineToolBase::SetUp();
         SOLIDS_InstallHooks();
         SOLIDTOOLS_ResetValues();
+        SOLIDCRV_ResetValues();
         resetPrimitiveTools();
         gQBarEnt = nullptr;
         prompts().clear();
@@ -44,6 +46,7 @@ protected:
         DLGC_Hooks().promptMessage = savedPrompt;
         SOLIDTOOLS_EngineQuery() = GEI_GetEngineID;
         SOLIDTOOLS_ResetValues();
+        SOLIDCRV_ResetValues();
         resetPrimitiveTools();
         gQBarEnt = nullptr;
         LineToolBase::TearDown();

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <map>
+#include <iterator>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -130,14 +131,13 @@ inline std::vector<DumpedSolid> solidsOf(const std::string& dump)
 }
 
 // The user's dialogs settings: the program writes them on its first run;
-// the remembered methods (of the primitive tools, and any further keys of
-// the section) are set there before the next.
-inline void rememberMethod(const AppUser& user, int method, const std::string& more = "")
+// the remembered tool options (key, value) are set there before the next.
+inline bool rememberToolOptions(const AppUser& user, const std::vector<std::pair<std::string, int>>& options)
 {
     std::string path;
     for (const auto& f : std::filesystem::recursive_directory_iterator(user.file("")))
         if (f.path().filename() == "drDialogs.ini") path = f.path().string();
-    ASSERT_FALSE(path.empty()) << "the dialogs settings were written";
+    if (path.empty()) return false;
     std::ifstream in(path);
     std::string text{std::istreambuf_iterator<char>(in), {}}, kept, line;
     std::istringstream lines(text);
@@ -147,21 +147,38 @@ inline void rememberMethod(const AppUser& user, int method, const std::string& m
         if (!inSection) kept += line + "\n";
     }
     kept += "[Last Tools Options]\n";
+    for (const auto& [key, value] : options) kept += key + "=" + std::to_string(value) + "\n";
+    std::ofstream(path) << kept;
+    return true;
+}
+
+// The user's dialogs settings: the program writes them on its first run;
+// the remembered methods of the primitive tools, and any further keys of
+// the section, are set there before the next.
+inline void rememberMethod(const AppUser& user, int method, const std::string& more = "")
+{
+    std::vector<std::pair<std::string, int>> options;
     for (const char* key : {"LastSphereSelect", "LastBlockSelect", "LastCylinderSelect", "LastConeSelect",
                             "LastTorusSelect", "LastPrismSelect", "LastPyramidSelect", "LastEllipsoidSelect"})
-        kept += std::string(key) + "=" + std::to_string(method) + "\n";
-    kept += more;
-    std::ofstream(path) << kept;
+        options.emplace_back(key, method);
+    // Further "key=value" lines of the section.
+    std::istringstream extra(more);
+    std::string line;
+    while (std::getline(extra, line))
+        if (const size_t eq = line.find('='); eq != std::string::npos)
+            options.emplace_back(line.substr(0, eq), std::stoi(line.substr(eq + 1)));
+    ASSERT_TRUE(rememberToolOptions(user, options)) << "the dialogs settings were written";
 }
 
 // Plays the journal on a new empty drawing of that name, then saves and
 // quits; the reopened document's dump, or what went wrong.
-inline std::string playAndDump(const AppUser& user, const std::string& journal, const std::string& name)
+inline std::string playAndDump(const AppUser& user, const std::string& journal, const std::string& name,
+                               const std::string& writer = "write-empty")
 {
     std::filesystem::create_directories(user.file("Drawings"));
     const std::string drawing = user.file("Drawings/" + name + ".ke");
     std::filesystem::remove(drawing);
-    if (AppRunProgram(KESTRO_APP_HELPER, {"write-empty", drawing}, user).exitCode != 0) return "no document";
+    if (AppRunProgram(KESTRO_APP_HELPER, {writer, drawing}, user).exitCode != 0) return "no document";
     const std::string path = user.file(name + ".jnl");
     std::ofstream(path) << journal << AppMenuChoice(129, 5) << AppMenuChoice(129, 22);
     const AppRun session = AppRunProgram(KESTRO_PROGRAM, {"--journal", path, drawing}, user, 120);
