@@ -428,6 +428,13 @@ outcome KERNEL_MakeSkin(const std::vector<TopoDS_Wire>& wires, const std::vector
 short GEI_SkinSurface(qozList* sections, qozList* guides, EntData* surf, short report)
 {
     KernelSurfaceBlock* block = KERNEL_SurfaceBlockOf(surf);
+    if (block == nullptr) return 0;
+    return GEI_SkinSurface(sections, guides, surf, report, block->S2);
+}
+
+short GEI_SkinSurface(qozList* sections, qozList* guides, EntData* surf, short report, short closure)
+{
+    KernelSurfaceBlock* block = KERNEL_SurfaceBlockOf(surf);
     if (sections == nullptr || surf == nullptr || block == nullptr) return 0;
     std::vector<BodyPtr> owned;
     std::vector<TopoDS_Wire> wires;
@@ -435,7 +442,7 @@ short GEI_SkinSurface(qozList* sections, qozList* guides, EntData* surf, short r
     if (!KERNEL_SkinInputs(sections, static_cast<size_t>(sections->Count()), guides, wires, guideEdges, owned))
         return 0;
     KERNEL_SkinRequest request;
-    request.closure = block->S2;
+    request.closure = closure;
     request.optionsForm = (block->I1 & 0xFFFF) != 0;
     request.arcLength = static_cast<int>(block->R1) != 0, request.noTwist = static_cast<int>(block->R2) != 0;
     request.align = static_cast<int>(block->R3) != 0, request.simplify = static_cast<int>(block->R4) != 0;

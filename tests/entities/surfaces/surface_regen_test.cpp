@@ -122,7 +122,7 @@ TEST_F(SurfaceRegenTest, ClosedSkinsTakeTheNetFitOrTheBridgesClosedSkinByTheirEn
         short result;
     };
     const Case cases[] = {
-        {"S2 1 takes the net fit, which fails cleanly until it is built", 1, 0},
+        {"S2 1 takes the net fit through the lines and closed cross-sections", 1, 1},
         {"S2 2, as the skin tool stores it, is the bridge's closed skin", 2, 1},
     };
     for (const Case& c : cases) {
