@@ -195,6 +195,14 @@ void GetSectionLocations(CurveClass* rail, double* locations, long* count, long 
             if (i != 10) AddT(i * 0.05, locations, count, max);
 }
 
+long SweepLocations(CurveClass* rail1, CurveClass* rail2, double* locations)
+{
+    locations[0] = 0.0, locations[1] = 0.5, locations[2] = 1.0;
+    long count = 3;
+    if (!bothLines(rail1, rail2)) GetSectionLocations(rail1, locations, &count, RAILSWEEP_MAX_LOCATIONS);
+    return count;
+}
+
 short SweepSurface(ASurfClass* surface, EntData* rail1, EntData* rail2, qozList& groups, qozList* guides,
                    short useGuides, short closed)
 {
@@ -280,9 +288,8 @@ short SSURFU_RegenRailSweepGuides(EntData* target, EntData* rail1Entity, EntData
     section.axes[2] = unit(S2 - S1);
     section.axes[0] = unit((section.axes[2] ^ N) ^ section.axes[2]);
     section.axes[1] = unit(section.axes[2] ^ section.axes[0]);
-    double locations[RAILSWEEP_MAX_LOCATIONS] = {0.0, 0.5, 1.0};
-    long count = 3;
-    if (!bothLines(rail1, rail2)) GetSectionLocations(rail1, locations, &count, RAILSWEEP_MAX_LOCATIONS);
+    double locations[RAILSWEEP_MAX_LOCATIONS];
+    const long count = SweepLocations(rail1, rail2, locations);
     const double spanS = (S1 - S2).length();
     work.copies.resize(static_cast<size_t>(count));
     for (long i = 0; i < count; ++i) {

@@ -37,6 +37,10 @@ short FindMinPoint(CurveClass* rail, qozList& curves, Pt3D& point, Pt3D& tangent
 // 1 both feet at the rails' starts, 2 both at their ends, 4 only rail 1's,
 // 3 only rail 2's at the end, 5 a closed rail, 0 otherwise.
 short AutoCalcMethod(CurveClass* rail1, CurveClass* rail2, Pt3D& p1, Pt3D& p2);
+// The rail parameters where sections are placed (at most
+// RAILSWEEP_MAX_LOCATIONS, ascending): 0, 0.5 and 1 between two lines, and
+// those of GetSectionLocations on rail 1 otherwise. The count.
+long SweepLocations(CurveClass* rail1, CurveClass* rail2, double* locations);
 // Adds the locations where rail 1's curvature turns, and the twentieths
 // when fewer than 20 are held.
 void GetSectionLocations(CurveClass* rail, double* locations, long* count, long max);
