@@ -590,6 +590,20 @@ TopoDS_Shape KERNEL_GordonSurface(const std::vector<TopoDS_Wire>& firstWires,
         for (size_t j = 0; j < n; j++)
             t[i][j] = crossingParam(first[i], second[j], &p),
             s[j][i] = crossingParam(second[j], first[i], &p);
+    // A closed curve crossed at its seam by both the first and the last curve
+    // of the other family (a closed net repeats its first curve last) runs
+    // its whole length between them.
+    auto unwrap = [](const Handle(Geom_BSplineCurve) & c, std::vector<double>& params) {
+        if (params.size() < 3 || !c->IsClosed()) return;
+        const double f = c->FirstParameter(), l = c->LastParameter(), tol = 1e-9 * (l - f);
+        if (std::fabs(params.front() - params.back()) > tol) return;
+        if (std::fabs(params.front() - l) < tol) params.front() = f;
+        else if (std::fabs(params.back() - f) < tol) params.back() = l;
+    };
+    for (size_t i = 0; i < m; i++)
+        unwrap(first[i], t[i]);
+    for (size_t j = 0; j < n; j++)
+        unwrap(second[j], s[j]);
     auto cut = [](Handle(Geom_BSplineCurve) & c, std::vector<double> & params) {
         const double a = params.front(), b = params.back();
         if (std::fabs(b - a) < 1e-12)

@@ -194,7 +194,11 @@ short NETFIT_ClosedSkin(qozList* profiles, ASurfClass* surface)
     s.generator = GetClosedSkin;
     // The rails are only required to be there: the first profile stands in.
     s.startRail = s.endRail = dynamic_cast<CurveClass*>(static_cast<EntData*>(profiles->Data(0)));
-    const short result = NetSurfFit(&s);
+    const ENTITY* before = surface != nullptr ? GEI_GetEntity(surface) : nullptr;
+    short result = NetSurfFit(&s);
+    // A fit whose every net failed leaves the old body: that is no success.
+    if (result && (s.surface == nullptr || GEI_GetEntity(s.surface) == nullptr || GEI_GetEntity(s.surface) == before))
+        result = 0;
     SURFIT_DeleteSections(&s);
     // A surface the fit made for itself goes with the fit.
     if (surface == nullptr) delete s.surface;

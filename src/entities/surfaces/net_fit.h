@@ -15,8 +15,9 @@ class qozList;
 struct SectionStruct;
 struct SurfRules;
 
-// 1 when the start and end cross-sections exist (the net was attempted), 0
-// otherwise. The cross-sections are deleted before it returns.
+// 1 when the start and end cross-sections exist and a net was built (the
+// surface holds the last one), 0 otherwise, the surface's body unchanged.
+// The cross-sections are deleted before it returns.
 short NETFIT_ClosedSkin(qozList* profiles, ASurfClass* surface);
 // The fit on a filled record: 1 when it started from its end sections.
 short NetSurfFit(SectionStruct* s);

@@ -206,6 +206,9 @@ CurveClass* GetSweep2Section2(double t, SurfRules* rules)
     if (!rail1->CalcOnePoint(1, 0.0, &A0, &T10) || !rail2->CalcOnePoint(1, 0.0, &B0, nullptr)) return nullptr;
     if ((A0 - B0).length() < kMeeting) return pointSection(A0);
     if (!rail1->CalcOnePoint(1, t, &R1, &T1) || !rail2->CalcOnePoint(1, t, &R2, nullptr)) return nullptr;
+    // Rails that meet here would scale the copy to nothing: a point stands
+    // for it, as in the arc-length form.
+    if ((R1 - R2).length() < kMeeting) return pointSection(R1);
     Pt3D n;
     CURVE_GetPlane(profile, &n, nullptr);
     if (n.x * T10.x + n.y * T10.y + n.z * T10.z < 0) n.negate();
