@@ -77,12 +77,19 @@ double polygonTolerance(EntData* surface)
 // false (rails unchanged) when a section has no end points.
 bool rebuildRails(SectionStruct* s)
 {
-    Pt3D starts[SURFIT_MAX_SECTIONS], ends[SURFIT_MAX_SECTIONS];
     for (int i = 0; i < s->count; ++i)
-        if (!endPoints(s->sections[i], &starts[i], &ends[i])) return false;
-    CURVE_MakeSplineCurve(starts, s->count, 1, &s->startRail);
-    CURVE_MakeSplineCurve(ends, s->count, 1, &s->endRail);
+        if (std::isnan(s->startPoints[i].x) || std::isnan(s->endPoints[i].x)) return false;
+    CURVE_MakeSplineCurve(s->startPoints, s->count, 1, &s->startRail);
+    CURVE_MakeSplineCurve(s->endPoints, s->count, 1, &s->endRail);
     return true;
+}
+
+// Puts the section into slot i with its end points.
+void place(SectionStruct* s, int i, double t, CurveClass* c)
+{
+    s->params[i] = t;
+    s->sections[i] = c;
+    if (!endPoints(c, &s->startPoints[i], &s->endPoints[i])) s->startPoints[i].x = s->endPoints[i].x = std::nan("");
 }
 
 bool nearPresent(const SectionStruct* s, double t)
@@ -261,8 +268,7 @@ short InsertSection(double t, CurveClass* c, SectionStruct* s)
         return 1;
     }
     if (opening) {
-        s->params[s->count] = t;
-        s->sections[s->count] = c;
+        place(s, s->count, t, c);
         ++s->count;
         return 1;
     }
@@ -271,9 +277,10 @@ short InsertSection(double t, CurveClass* c, SectionStruct* s)
             for (int k = s->count; k > i + 1; --k) {
                 s->params[k] = s->params[k - 1];
                 s->sections[k] = s->sections[k - 1];
+                s->startPoints[k] = s->startPoints[k - 1];
+                s->endPoints[k] = s->endPoints[k - 1];
             }
-            s->params[i + 1] = t;
-            s->sections[i + 1] = c;
+            place(s, i + 1, t, c);
             ++s->count;
             return 1;
         }

@@ -45,6 +45,11 @@ struct SectionStruct {
     SectionGenerator generator = nullptr;
     int16_t fixedMode = 0;   // 0 adaptive
     int32_t fixedCount = 0;  // equal steps of the fixed mode
+    // The start and end point of each section, taken when it is inserted,
+    // so that rebuilding the rails evaluates no section (a section without
+    // them holds NaN and stops the rebuild).
+    Pt3D startPoints[SURFIT_MAX_SECTIONS] = {};
+    Pt3D endPoints[SURFIT_MAX_SECTIONS] = {};
 };
 
 // One row of the kind table: the sub-kind, the link kind of its parents,
