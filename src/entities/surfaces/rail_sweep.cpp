@@ -101,8 +101,8 @@ void alertNotClosed()
 
 bool closedBody(EntData* e)
 {
-    auto* body = dynamic_cast<BODY*>(GEI_GetEntity(e));
-    return body != nullptr && GEI_ClosedBody(body, 0) != 0;
+    ENTITY* body = GEI_GetEntity(e);
+    return body != nullptr && body->Kind() == KernelKind::Body && GEI_ClosedBody(static_cast<BODY*>(body), 0) != 0;
 }
 
 }  // namespace

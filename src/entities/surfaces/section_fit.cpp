@@ -4,11 +4,9 @@
 #include "entities/surfaces/section_fit.h"
 
 #include <cmath>
-#include <string>
 
 #include "base/globals.h"
 #include "base/international_strings.h"
-#include "base/qoz_list.h"
 #include "commands/progress.h"
 #include "entities/core/entity_hooks.h"
 #include "entities/core/links.h"
@@ -205,7 +203,7 @@ short SURFIT_Sections(EntData* surface, SectionStruct* s)
     if (surface == nullptr) return 0;
     const SectionKindRow* row = SURFIT_KindRow(surface->m_flags.subType);
     if (row == nullptr) return 1;
-    if (row->kind == ASURF_POLY_SHSC) return SurfFitPolySHSC(surface, s);
+    if (row->kind == ASURF_POLY_SHSC) return SurfFitPolySHSC(surface, s) && !SURFIT_Aborted() ? 1 : 0;
     SurfRules rules;
     if (!readParents(surface, *row, rules)) return 0;
     fillRules(surface, *row, rules);

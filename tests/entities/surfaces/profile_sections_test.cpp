@@ -11,15 +11,6 @@
 
 namespace {
 
-double distanceTo(EntData* e, const Pt3D& p)
-{
-    Pt3D closest;
-    double u = 0, v = 0;
-    long id = -1;
-    if (!GEI_FindClosestPoint(e, p, &closest, &u, &v, &id)) return 1e9;
-    return (closest - p).length();
-}
-
 Pt3D at(CurveClass* c, double t)
 {
     Pt3D p;
@@ -77,7 +68,7 @@ TEST_F(ProfileSectionsTest, AFittedRevolveOfALineAboutAParallelAxisIsACylinder)
     for (double z : {0.0, 0.7, 1.3, 2.0})
         for (int k = 0; k < 12; ++k) {
             const double a = k * M_PI / 6;
-            EXPECT_LT(distanceTo(s.get(), Pt3D(std::cos(a), std::sin(a), z)), 0.001) << "z " << z << " at " << k * 30;
+            EXPECT_LT(distanceToFaces(s.get(), Pt3D(std::cos(a), std::sin(a), z)), 0.001) << "z " << z << " at " << k * 30;
         }
 }
 
@@ -97,7 +88,7 @@ TEST_F(ProfileSectionsTest, AFittedSweepFollowsItsPath)
     for (int i = 0; i < sections.count; ++i) {
         const Pt3D onPath = at(&path, sections.params[i]);
         EXPECT_LT((at(sections.sections[i], 0.0) - onPath).length(), 1e-9) << "a section starts off the path";
-        EXPECT_LT(distanceTo(s.get(), onPath), 0.001) << "the surface leaves its path at " << sections.params[i];
+        EXPECT_LT(distanceToFaces(s.get(), onPath), 0.001) << "the surface leaves its path at " << sections.params[i];
         const Pt3D top = at(sections.sections[i], 1.0);
         EXPECT_NEAR(top.z, 2.0, 1e-9) << "the section keeps its shape";
     }

@@ -22,16 +22,6 @@ public:
     SolidStandIn() { m_flags.SetType(ENT_SOLID); }
 };
 
-// The point of the body nearest p.
-Pt3D nearestOn(EntData* e, const Pt3D& p)
-{
-    Pt3D closest(1e9, 1e9, 1e9);
-    double u = 0, v = 0;
-    long id = -1;
-    GEI_FindClosestPoint(e, p, &closest, &u, &v, &id);
-    return closest;
-}
-
 class RailSweepTest : public SurfaceTest {
 protected:
     void SetUp() override
@@ -74,7 +64,7 @@ protected:
             for (int k = 0; k < 8; ++k) {
                 const double a = k * M_PI / 4;
                 const Pt3D probe(2 + 6 * std::cos(a), 6 * std::sin(a), z);
-                const Pt3D on = nearestOn(s, probe);
+                const Pt3D on = nearestOnFaces(s, probe);
                 EXPECT_NEAR(std::hypot(on.x - 2, on.y), radius, 0.001) << "at z " << z << ", angle " << k * 45;
             }
     }
@@ -121,9 +111,9 @@ TEST_F(RailSweepTest, TheKeepHeightSwitchStretchesTheSectionAlongTheChordOnly)
         CircleClass circle(Pt3D(2, 0, 0), 2.0, Pt3D(0, 0, 1));
         auto s = sweep(&rail1, &rail2, {&circle}, c.keep);
         ASSERT_EQ(s->Regen(), 1);
-        const Pt3D top = nearestOn(s.get(), Pt3D(4, 10, 10));
+        const Pt3D top = nearestOnFaces(s.get(), Pt3D(4, 10, 10));
         EXPECT_NEAR(top.y, c.across, 0.001);
-        const Pt3D end = nearestOn(s.get(), Pt3D(20, 0, 10));
+        const Pt3D end = nearestOnFaces(s.get(), Pt3D(20, 0, 10));
         EXPECT_NEAR(end.x, 8.0, 0.001) << "the section reaches rail 2";
     }
 }
@@ -144,7 +134,7 @@ TEST_F(RailSweepTest, ClosedRailsMakeAClosedSkinThatRegeneratesToTheSameSurface)
     // Closed round the rails: the seam at the start has the surface on both
     // sides, at the section's height.
     for (double a : {-0.01, 0.01}) {
-        const Pt3D on = nearestOn(s.get(), Pt3D(7 * std::cos(a), 7 * std::sin(a), 5));
+        const Pt3D on = nearestOnFaces(s.get(), Pt3D(7 * std::cos(a), 7 * std::sin(a), 5));
         EXPECT_NEAR(on.z, 2.0, 0.01) << "at angle " << a;
     }
 }

@@ -162,6 +162,22 @@ TEST_F(SectionFitTest, ARefinementKeepsItsSectionsApartAndBelowTheLimit)
     }
 }
 
+TEST_F(SectionFitTest, AParameterReachedAgainIsNotInsertedTwice)
+{
+    m_stub.height = [](double t) { return std::sin(6 * t); };
+    ASSERT_EQ(SurfFit(&m_record), 1);
+    // Every section off the rails from now on: only the parameter rule stops them.
+    m_stub.height = [](double t) { return std::sin(6 * t) + 1.0; };
+    const int held = m_record.count;
+    const double present = m_record.params[held / 2];
+    for (double t : {present, present + 0.0009, present - 0.0009}) {
+        SCOPED_TRACE(t);
+        EXPECT_EQ(TestSection(t, 0.1, &m_record), 0);
+        EXPECT_EQ(m_record.count, held);
+        EXPECT_EQ(gLive, held) << "the refused section was kept";
+    }
+}
+
 TEST_F(SectionFitTest, AnAbortDeletesEverySection)
 {
     m_stub.height = [](double t) { return std::sin(40 * t); };
