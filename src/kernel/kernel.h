@@ -2568,6 +2568,9 @@ void PCurveFromCoEdge(FACE* face, EDGE* edge, EDGE** out);
 // and simplify flags, R5 and R6 the end drafts in degrees plus 360 (in force
 // when both exceed 180 in magnitude), axisX's x and y the draft magnitudes.
 short GEI_SkinSurface(qozList* sections, qozList* guides, EntData* surf, short report);
+// The same with the end condition given by the caller instead of S2 (the
+// two-rail sweep closes its skin from its rails and keeps S2 as its own).
+short GEI_SkinSurface(qozList* sections, qozList* guides, EntData* surf, short report, short closure);
 // A net through two families of crossing curves, or a lofted net when an
 // entry is a surface or a solid (sections by edge ids R1 to R4).
 short GEI_NetSurface(qozList* first, qozList* second, EntData* surf, short report);

@@ -428,6 +428,13 @@ outcome KERNEL_MakeSkin(const std::vector<TopoDS_Wire>& wires, const std::vector
 short GEI_SkinSurface(qozList* sections, qozList* guides, EntData* surf, short report)
 {
     KernelSurfaceBlock* block = KERNEL_SurfaceBlockOf(surf);
+    if (block == nullptr) return 0;
+    return GEI_SkinSurface(sections, guides, surf, report, block->S2);
+}
+
+short GEI_SkinSurface(qozList* sections, qozList* guides, EntData* surf, short report, short closure)
+{
+    KernelSurfaceBlock* block = KERNEL_SurfaceBlockOf(surf);
     if (sections == nullptr || surf == nullptr || block == nullptr) return 0;
     std::vector<BodyPtr> owned;
     std::vector<TopoDS_Wire> wires;
@@ -435,7 +442,7 @@ short GEI_SkinSurface(qozList* sections, qozList* guides, EntData* surf, short r
     if (!KERNEL_SkinInputs(sections, static_cast<size_t>(sections->Count()), guides, wires, guideEdges, owned))
         return 0;
     KERNEL_SkinRequest request;
-    request.closure = block->S2;
+    request.closure = closure;
     request.optionsForm = (block->I1 & 0xFFFF) != 0;
     request.arcLength = static_cast<int>(block->R1) != 0, request.noTwist = static_cast<int>(block->R2) != 0;
     request.align = static_cast<int>(block->R3) != 0, request.simplify = static_cast<int>(block->R4) != 0;
@@ -583,6 +590,20 @@ TopoDS_Shape KERNEL_GordonSurface(const std::vector<TopoDS_Wire>& firstWires,
         for (size_t j = 0; j < n; j++)
             t[i][j] = crossingParam(first[i], second[j], &p),
             s[j][i] = crossingParam(second[j], first[i], &p);
+    // A closed curve crossed at its seam by both the first and the last curve
+    // of the other family (a closed net repeats its first curve last) runs
+    // its whole length between them.
+    auto unwrap = [](const Handle(Geom_BSplineCurve) & c, std::vector<double>& params) {
+        if (params.size() < 3 || !c->IsClosed()) return;
+        const double f = c->FirstParameter(), l = c->LastParameter(), tol = 1e-9 * (l - f);
+        if (std::fabs(params.front() - params.back()) > tol) return;
+        if (std::fabs(params.front() - l) < tol) params.front() = f;
+        else if (std::fabs(params.back() - f) < tol) params.back() = l;
+    };
+    for (size_t i = 0; i < m; i++)
+        unwrap(first[i], t[i]);
+    for (size_t j = 0; j < n; j++)
+        unwrap(second[j], s[j]);
     auto cut = [](Handle(Geom_BSplineCurve) & c, std::vector<double> & params) {
         const double a = params.front(), b = params.back();
         if (std::fabs(b - a) < 1e-12)

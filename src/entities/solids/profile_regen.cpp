@@ -16,6 +16,7 @@
 #include "entities/solids/solid.h"
 #include "entities/solids/solid_regen.h"
 #include "entities/surfaces/free_surface.h"
+#include "entities/surfaces/rail_sweep.h"
 #include "entities/surfaces/surface_regen.h"
 #include "kernel/kernel.h"
 
@@ -30,8 +31,6 @@ constexpr double kChainTolerance = 0.0001;
 
 // The strings entry of the alert of a lathe without an axis.
 constexpr unsigned kNoLatheAxis = 6330;
-// ... and of a two-rail sweep that cannot be built.
-constexpr unsigned kNoRailSweep = 6331;
 
 EntData* parent(SolidClass* solid, short kind, long n) { return SOLIDREGEN_Parent(solid, kind, n); }
 
@@ -148,11 +147,8 @@ short regenTwoRail(SolidClass* solid)
         if (e->m_flags.type == ENT_GROUP) GROUP_Expand(e, &profiles, 1, nullptr);
         else profiles.Add(e);
     }
-    // The rail sweep with guides builds surfaces only so far: the solid's
-    // sweep is refused with its alert until it can be built.
-    if (SSURFU_RegenRailSweepGuides(nullptr, rail1, rail2, &profiles, solid->data.options[1]) == 1) return 1;
-    SOLIDREGEN_Alert(kNoRailSweep);
-    return 0;
+    // The sweep shows its own alert when the solid does not close.
+    return SSURFU_RegenRailSweepGuides(solid, rail1, rail2, &profiles, solid->data.options[1]) == 1 ? 1 : 0;
 }
 
 }  // namespace

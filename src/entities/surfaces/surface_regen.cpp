@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 #include <new>
+#include <vector>
 
 #include "base/globals.h"
 #include "base/math/nurbs_tangency.h"
@@ -17,10 +18,15 @@
 #include "entities/core/pen.h"
 #include "entities/curves/curve.h"
 #include "entities/curves/curve_chains.h"
+#include "entities/curves/curve_conversion.h"
+#include "entities/curves/line.h"
 #include "entities/curves/point.h"
 #include "entities/surfaces/free_surface.h"
 #include "entities/surfaces/plane_surface.h"
 #include "entities/surfaces/profiles.h"
+#include "entities/surfaces/net_fit.h"
+#include "entities/surfaces/rail_sweep.h"
+#include "entities/surfaces/section_fit.h"
 #include "entities/surfaces/surface_hooks.h"
 #include "kernel/kernel.h"
 
@@ -630,10 +636,113 @@ short SURFU_MatchEdgeTangency(EntData* reference, EntData* matched, long edgeId,
     return 1;
 }
 
+// ---- the fitted kinds
+
+namespace {
+
+// A profile whose ends are closer than this is closed.
+constexpr double kClosedProfile = 0.001;
+
+void listSections(const SectionStruct& sections, qozList& out)
+{
+    for (int i = 0; i < sections.count; ++i) out.Add(sections.sections[i]);
+}
+
+// The two-rail sweep of one profile: a straight profile rules the rails; a
+// closed one skins its sections along the rails; an open one nets the rails
+// and a spline through the sections' midpoints with the sections.
+short regenRailProfile(ASurfClass* s)
+{
+    SurfaceParents p = SURFU_Parents(s, LINK_SWEEP_SURF);
+    if (p.size() < 3) return 0;
+    EntData* rail1 = p[0];
+    EntData* rail2 = p[1];
+    EntData* profile = p[2];
+    if (dynamic_cast<LineClass*>(profile) != nullptr) {
+        qozList rails;
+        rails.Add(rail1);
+        rails.Add(rail2);
+        if (GEI_SkinSurface(&rails, nullptr, s, 1)) return 1;
+    }
+    Pt3D start, end;
+    if (!profile->CalcOnePoint(1, 0.0, &start, nullptr) || !profile->CalcOnePoint(1, 1.0, &end, nullptr)) return 0;
+    const bool closed = (start - end).length() < kClosedProfile;
+    SectionStruct sections;
+    if (!closed) {
+        sections.fixedMode = 1;
+        sections.fixedCount = 10;
+    }
+    SURFIT_Sections(s, &sections);
+    if (sections.count < 2) {
+        SURFIT_DeleteSections(&sections);
+        return 0;
+    }
+    qozList list;
+    listSections(sections, list);
+    bool pointSection = false;
+    std::vector<Pt3D> mids;
+    for (int i = 0; i < sections.count; ++i) {
+        pointSection = pointSection || sections.sections[i]->m_flags.type == ENT_POINT;
+        Pt3D mid;
+        if (sections.sections[i]->CalcOnePoint(1, 0.5, &mid, nullptr)) mids.push_back(mid);
+    }
+    short result = 0;
+    qozList rails;
+    rails.Add(rail1);
+    if (closed) {
+        rails.Add(rail2);
+        if (pointSection) result = GEI_SkinSurface(&list, nullptr, s, 1);
+        else result = GEI_SkinSurface(&list, &rails, s, 1) || GEI_SkinSurface(&list, nullptr, s, 1);
+    } else {
+        CurveClass* midCurve = nullptr;
+        CURVE_MakeSplineCurve(mids.data(), static_cast<long>(mids.size()), 1, &midCurve);
+        std::unique_ptr<CurveClass> midOwner(midCurve);
+        if (midCurve != nullptr) rails.Add(midCurve);
+        rails.Add(rail2);
+        s->Block().R3 = 1.0;
+        result = GEI_NetSurface(&rails, &list, s, 0);
+        if (!result) {
+            qozList ends;
+            ends.Add(sections.sections[0]);
+            ends.Add(sections.sections[sections.count - 1]);
+            result = GEI_NetSurface(&rails, &ends, s, 1);
+        }
+    }
+    SURFIT_DeleteSections(&sections);
+    return result ? 1 : 0;
+}
+
+}  // namespace
+
+short SURFU_RegenFitSkin(ASurfClass* s)
+{
+    if (s == nullptr) return 0;
+    const unsigned char kind = s->m_flags.subType;
+    if (kind == ASURF_RAIL_SWEEP && s->Block().S1 == 3) {
+        SurfaceParents p = SURFU_Parents(s, LINK_SWEEP_SURF);
+        if (p.size() < 3) return 0;
+        qozList sections;
+        for (size_t i = 2; i < p.size(); ++i) {
+            if (p[i]->m_flags.type == ENT_GROUP) GROUP_Expand(p[i], &sections, 1, nullptr);
+            else sections.Add(p[i]);
+        }
+        return SSURFU_RegenRailSweepGuides(s, p[0], p[1], &sections, s->Block().S2);
+    }
+    if (kind == ASURF_FIT_TUBE) return GEI_MakeTube(s);
+    if (kind == ASURF_RAIL_SWEEP && s->Block().S1 == 1) return regenRailProfile(s);
+    SectionStruct sections;
+    SURFIT_Sections(s, &sections);
+    short result = 0;
+    if (sections.count >= 2) {
+        qozList list;
+        listSections(sections, list);
+        result = GEI_SkinSurface(&list, nullptr, s, 1);
+    }
+    SURFIT_DeleteSections(&sections);
+    return result;
+}
+
 // ---- the kinds of later operations: they fail until they are built
 
-short SURFU_RegenFitSkin(ASurfClass*) { return 0; }
-short NETFIT_ClosedSkin(qozList*, ASurfClass*) { return 0; }
-short SSURFU_RegenRailSweepGuides(ASurfClass*, EntData*, EntData*, qozList*, short) { return 0; }
 short SURFU_TangentCoons(ASurfClass*, qozList*) { return 0; }
 short SURFU_SliceMesh(const Pt3D&, const Pt3D&, EntData*, qozList*) { return 0; }

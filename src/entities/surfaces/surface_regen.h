@@ -48,13 +48,14 @@ short SURFU_CreateClipPlane(EntData* plane);
 short SURFU_MatchEdgeTangency(EntData* reference, EntData* matched, long edgeId, short continuity,
                               ASurfClass** result);
 
-// The operations of later kinds, which fail until they are built: the
-// fitted section surfaces and two-rail sweeps, the closed skin's net fit,
-// the rail sweep with guides, the tangent Coons patch and the facet slice
-// of a mesh. Each leaves the surface undrawn (kernelState 3).
+// The fitted kinds: the two-rail sweep through section curves (S1 3), the
+// fitted tube, the two-rail sweep of one profile (S1 1) skinned or netted
+// between its rails, and the others skinned through their fitted sections.
+// 1 with the new body; 0 leaves the surface undrawn (kernelState 3).
 short SURFU_RegenFitSkin(ASurfClass* surface);
-short NETFIT_ClosedSkin(qozList* sections, ASurfClass* surface);
-short SSURFU_RegenRailSweepGuides(ASurfClass* surface, EntData* rail1, EntData* rail2, qozList* sections,
-                                  short keepHeight);
+
+// The operations of later kinds, which fail until they are built: the
+// tangent Coons patch and the facet slice of a mesh. Each leaves the
+// surface undrawn (kernelState 3).
 short SURFU_TangentCoons(ASurfClass* surface, qozList* parents);
 short SURFU_SliceMesh(const Pt3D& origin, const Pt3D& normal, EntData* mesh, qozList* results);

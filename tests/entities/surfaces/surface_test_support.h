@@ -157,3 +157,15 @@ inline long faceCount(ASurfClass& s)
     GEI_GetEntityIds(&s, 1, &ids);
     return ids.Count();
 }
+
+// The point of the entity's faces nearest p ((1e9, 1e9, 1e9) when there is
+// none) and its distance from p.
+inline Pt3D nearestOnFaces(EntData* e, const Pt3D& p)
+{
+    Pt3D closest(1e9, 1e9, 1e9);
+    double u = 0, v = 0;
+    long id = -1;
+    if (!GEI_FindClosestPoint(e, p, &closest, &u, &v, &id)) return Pt3D(1e9, 1e9, 1e9);
+    return closest;
+}
+inline double distanceToFaces(EntData* e, const Pt3D& p) { return (nearestOnFaces(e, p) - p).length(); }
