@@ -18,6 +18,7 @@
 #include "entities/curves/curve.h"
 #include "entities/curves/curve_chains.h"
 #include "entities/curves/point.h"
+#include "entities/surfaces/facet_slice.h"
 #include "entities/surfaces/free_surface.h"
 #include "entities/surfaces/plane_surface.h"
 #include "entities/surfaces/profiles.h"
@@ -636,4 +637,3 @@ short SURFU_RegenFitSkin(ASurfClass*) { return 0; }
 short NETFIT_ClosedSkin(qozList*, ASurfClass*) { return 0; }
 short SSURFU_RegenRailSweepGuides(ASurfClass*, EntData*, EntData*, qozList*, short) { return 0; }
 short SURFU_TangentCoons(ASurfClass*, qozList*) { return 0; }
-short SURFU_SliceMesh(const Pt3D&, const Pt3D&, EntData*, qozList*) { return 0; }

@@ -50,11 +50,10 @@ short SURFU_MatchEdgeTangency(EntData* reference, EntData* matched, long edgeId,
 
 // The operations of later kinds, which fail until they are built: the
 // fitted section surfaces and two-rail sweeps, the closed skin's net fit,
-// the rail sweep with guides, the tangent Coons patch and the facet slice
-// of a mesh. Each leaves the surface undrawn (kernelState 3).
+// the rail sweep with guides and the tangent Coons patch. Each leaves the
+// surface undrawn (kernelState 3).
 short SURFU_RegenFitSkin(ASurfClass* surface);
 short NETFIT_ClosedSkin(qozList* sections, ASurfClass* surface);
 short SSURFU_RegenRailSweepGuides(ASurfClass* surface, EntData* rail1, EntData* rail2, qozList* sections,
                                   short keepHeight);
 short SURFU_TangentCoons(ASurfClass* surface, qozList* parents);
-short SURFU_SliceMesh(const Pt3D& origin, const Pt3D& normal, EntData* mesh, qozList* results);
