@@ -23,6 +23,7 @@
 #include "entities/surfaces/plane_surface.h"
 #include "entities/surfaces/profiles.h"
 #include "entities/surfaces/surface_hooks.h"
+#include "entities/surfaces/tangent_coons.h"
 #include "kernel/kernel.h"
 
 namespace {
@@ -636,4 +637,3 @@ short SURFU_MatchEdgeTangency(EntData* reference, EntData* matched, long edgeId,
 short SURFU_RegenFitSkin(ASurfClass*) { return 0; }
 short NETFIT_ClosedSkin(qozList*, ASurfClass*) { return 0; }
 short SSURFU_RegenRailSweepGuides(ASurfClass*, EntData*, EntData*, qozList*, short) { return 0; }
-short SURFU_TangentCoons(ASurfClass*, qozList*) { return 0; }

@@ -49,11 +49,10 @@ short SURFU_MatchEdgeTangency(EntData* reference, EntData* matched, long edgeId,
                               ASurfClass** result);
 
 // The operations of later kinds, which fail until they are built: the
-// fitted section surfaces and two-rail sweeps, the closed skin's net fit,
-// the rail sweep with guides and the tangent Coons patch. Each leaves the
-// surface undrawn (kernelState 3).
+// fitted section surfaces and two-rail sweeps, the closed skin's net fit
+// and the rail sweep with guides. Each leaves the surface undrawn
+// (kernelState 3).
 short SURFU_RegenFitSkin(ASurfClass* surface);
 short NETFIT_ClosedSkin(qozList* sections, ASurfClass* surface);
 short SSURFU_RegenRailSweepGuides(ASurfClass* surface, EntData* rail1, EntData* rail2, qozList* sections,
                                   short keepHeight);
-short SURFU_TangentCoons(ASurfClass* surface, qozList* parents);
