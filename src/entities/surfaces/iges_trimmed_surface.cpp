@@ -1,10 +1,12 @@
 // The IGES writer of trimmed surfaces and their read-back.
 #include "entities/surfaces/iges_trimmed_surface.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string_view>
 
 #include <fcntl.h>
 #include <stdlib.h>
@@ -71,21 +73,58 @@ void pad(std::string& line, size_t columns)
     if (line.size() < columns) line.append(columns - line.size(), ' ');
 }
 
+void appendRight(std::string& out, long value, size_t width);
+
 void endLine(std::string& out, std::string& line, char section, long sequence)
 {
     pad(line, 72);
-    char tail[16];
-    std::snprintf(tail, sizeof tail, "%c%7ld\n", section, sequence);
     out += line;
-    out += tail;
+    out += section;
+    appendRight(out, sequence, 7);
+    out += '\n';
     line.clear();
+}
+
+// A real parameter into `out` (room for 40 characters); its length. The
+// fixed form goes through to_chars, which rounds as printf does and is
+// several times faster: a large net writes hundreds of thousands of reals.
+size_t formatReal(char* out, double value, bool last)
+{
+    const char end = last ? ';' : ',';
+    if (!last && (value == 1.0 || value == 0.0)) {
+        std::memcpy(out, value == 1.0 ? "1.0," : "0.0,", 4);
+        return 4;
+    }
+    char digits[40];
+    const auto fixed = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 8);
+    size_t n = fixed.ec == std::errc() ? static_cast<size_t>(fixed.ptr - digits) : sizeof digits;
+    if (n > 15) {
+        // Too wide for its 15 columns: the exponent form.
+        return static_cast<size_t>(std::snprintf(out, 40, "%15.8E%c", value, end));
+    }
+    const size_t blanks = 15 - n;
+    std::memset(out, ' ', blanks);
+    std::memcpy(out + blanks, digits, n);
+    out[15] = end;
+    return 16;
+}
+
+// `value` right-aligned in `width` columns, appended.
+void appendRight(std::string& out, long value, size_t width)
+{
+    char digits[24];
+    const auto r = std::to_chars(digits, digits + sizeof digits, value);
+    const size_t n = static_cast<size_t>(r.ptr - digits);
+    if (n < width) out.append(width - n, ' ');
+    out.append(digits, n);
 }
 
 std::string integerString(long value, bool last)
 {
-    char text[32];
-    std::snprintf(text, sizeof text, "%ld%c", value, last ? ';' : ',');
-    return text;
+    char text[24];
+    const auto r = std::to_chars(text, text + sizeof text - 1, value);
+    *r.ptr = last ? ';' : ',';
+    return std::string(text, static_cast<size_t>(r.ptr - text) + 1);
 }
 
 class IgesWriter {
@@ -170,7 +209,7 @@ private:
         add(integerString(type, false));
     }
 
-    void add(const std::string& parameter)
+    void add(std::string_view parameter)
     {
         if (parameter.size() > kParamPacking) {
             m_ok = false;
@@ -182,8 +221,12 @@ private:
 
     void addReal(double value, bool last)
     {
-        if (!std::isfinite(value)) m_ok = false;
-        else add(IGES_RealString(value, last));
+        if (!std::isfinite(value)) {
+            m_ok = false;
+            return;
+        }
+        char text[40];
+        add(std::string_view(text, formatReal(text, value, last)));
     }
 
     void addPoint(const Pt3D& p)
@@ -196,10 +239,11 @@ private:
     void flush()
     {
         pad(m_line, kParamColumns);
-        char tail[32];
-        std::snprintf(tail, sizeof tail, "%8ldP%7ld\n", m_currentDE, m_paramLine++);
         m_param += m_line;
-        m_param += tail;
+        appendRight(m_param, m_currentDE, 8);
+        m_param += 'P';
+        appendRight(m_param, m_paramLine++, 7);
+        m_param += '\n';
         m_line.clear();
     }
 
@@ -331,14 +375,14 @@ private:
         long sequence = 1;
         for (const DirectoryEntry& e : m_entries) {
             const EntityStyle style = styleOf(e.type);
-            char first[96], second[96];
-            std::snprintf(first, sizeof first, "%8d%8ld%8d%8d%8d%8d%8d%8d%8s", e.type, e.paramStart, 0,
-                          style.lineFont, 0, 0, 0, 0, "00000001");
-            std::snprintf(second, sizeof second, "%8d%8d%8d%8ld%8d%8s%8s%8s%8d", e.type, 0, style.colour,
-                          e.paramLines, 0, "", "", "", 0);
-            line = first;
+            line.clear();
+            for (long field : {long(e.type), e.paramStart, 0L, long(style.lineFont), 0L, 0L, 0L, 0L})
+                appendRight(line, field, 8);
+            line += "00000001";
             endLine(out, line, 'D', sequence++);
-            line = second;
+            for (long field : {long(e.type), 0L, long(style.colour), e.paramLines, 0L}) appendRight(line, field, 8);
+            line.append(24, ' ');
+            appendRight(line, 0, 8);
             endLine(out, line, 'D', sequence++);
         }
         out += m_param;
@@ -422,13 +466,8 @@ private:
 
 std::string IGES_RealString(double value, bool last)
 {
-    const char end = last ? ';' : ',';
-    if (!last && value == 1.0) return "1.0,";
-    if (!last && value == 0.0) return "0.0,";
     char text[40];
-    int n = std::snprintf(text, sizeof text, "%15.8f%c", value, end);
-    if (n > 16) std::snprintf(text, sizeof text, "%15.8E%c", value, end);
-    return text;
+    return std::string(text, formatReal(text, value, last));
 }
 
 bool SURFU_IGESTrimmedText(const NurbSurfClass& surface, const std::vector<IgesCurveChain>& paramChains,
