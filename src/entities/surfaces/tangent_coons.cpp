@@ -202,21 +202,22 @@ short SURFU_TangentCoons(ASurfClass* surface, qozList* parents)
     // the S0 side to the S2 side.
     s[2]->Direction(0);
     s[3]->Direction(0);
+    // A family: its first curve, the cross curves between two rails (the
+    // two other sides lending their tangents where a rail has no
+    // neighbouring surface), its last curve.
+    const auto family = [&](qozList& out, CurveClass* begin, CurveClass* end, CurveClass* railA, CurveClass* railB,
+                            CurveClass* firstSide, CurveClass* lastSide) {
+        out.Add(begin);
+        for (long i = 1; i <= n - 2; ++i)
+            if (CurveClass* c = GetTangentCurve(railA, railB, firstSide, lastSide, double(i) / (n - 1), *parents)) {
+                owned.emplace_back(c);
+                out.Add(c);
+            }
+        out.Add(end);
+    };
     qozList first, second;
-    first.Add(s[0]);
-    for (long i = 1; i <= n - 2; ++i)
-        if (CurveClass* c = GetTangentCurve(s[3], s[1], s[0], s[2], double(i) / (n - 1), *parents)) {
-            owned.emplace_back(c);
-            first.Add(c);
-        }
-    first.Add(s[2]);
-    second.Add(s[3]);
-    for (long i = 1; i <= n - 2; ++i)
-        if (CurveClass* c = GetTangentCurve(s[0], s[2], s[1], s[3], double(i) / (n - 1), *parents)) {
-            owned.emplace_back(c);
-            second.Add(c);
-        }
-    second.Add(s[1]);
+    family(first, s[0], s[2], s[3], s[1], s[0], s[2]);
+    family(second, s[3], s[1], s[0], s[2], s[1], s[3]);
     // The second family is pulled through the first: each of its cross
     // curves passes through the first family's curves at its own fraction.
     const long m = first.Count(), g = second.Count();

@@ -124,13 +124,7 @@ TEST_F(GridSurfaceFileTest, AnAcceptedGridIsOnePlainSurfaceThroughItsPoints)
     EXPECT_EQ(made->m_flags.subType, ASURF_PLAIN);
     const GridFile grid = SURFU_ReadGridPath(kGrids + "grid_4x5_with_comments.dat");
     ASSERT_EQ(grid.points.size(), 20u);
-    for (const Pt3D& p : grid.points) {
-        Pt3D closest;
-        double u = 0, v = 0;
-        long id = -1;
-        ASSERT_EQ(GEI_FindClosestPoint(made, p, &closest, &u, &v, &id), 1);
-        EXPECT_LE((closest - p).length(), kGridFitTolerance);
-    }
+    for (const Pt3D& p : grid.points) EXPECT_LE(distanceToFaces(made, p), kGridFitTolerance);
     ASSERT_EQ(gPrompts.size(), 2u);
     EXPECT_EQ(gPrompts[0], ISTR_Text(4381));
     EXPECT_EQ(gPrompts[1], ISTR_Text(4383));

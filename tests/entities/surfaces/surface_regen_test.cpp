@@ -29,15 +29,6 @@ LineClass* addLine(Lines& lines, const Pt3D& a, const Pt3D& b)
     return lines.back().get();
 }
 
-// The distance from p to the nearest point of the entity's faces.
-double distanceTo(EntData* e, const Pt3D& p)
-{
-    Pt3D closest;
-    double u = 0, v = 0;
-    long id = -1;
-    if (!GEI_FindClosestPoint(e, p, &closest, &u, &v, &id)) return 1e9;
-    return (closest - p).length();
-}
 
 // The surface passes through the curve: five of its points lie on it.
 void expectThrough(EntData* surface, EntData* curve)
@@ -45,7 +36,7 @@ void expectThrough(EntData* surface, EntData* curve)
     for (double t : {0.0, 0.25, 0.5, 0.75, 1.0}) {
         Pt3D p;
         ASSERT_TRUE(curve->CalcOnePoint(1, t, &p, nullptr));
-        EXPECT_LT(distanceTo(surface, p), 1e-6) << "at t = " << t;
+        EXPECT_LT(distanceToFaces(surface, p), 1e-6) << "at t = " << t;
     }
 }
 
@@ -288,7 +279,7 @@ TEST_F(SurfaceRegenTest, AMatchSurfaceMeetsItsNeighbourWithTangentPlanesWithinOn
     const double cosOneDegree = std::cos(M_PI / 180.0);
     for (double y : {0.3, 1.0, 1.5, 2.0, 2.7}) {
         const Pt3D p(3, y, 0);
-        ASSERT_LT(distanceTo(match.get(), p), 1e-3) << "the edge moved at y = " << y;
+        ASSERT_LT(distanceToFaces(match.get(), p), 1e-3) << "the edge moved at y = " << y;
         Pt3D cm, cb, nm, nb;
         double u = 0, v = 0;
         long id = -1;

@@ -29,15 +29,6 @@ protected:
     std::vector<std::unique_ptr<LineClass>> m_lines;
 };
 
-double distanceTo(EntData* e, const Pt3D& p)
-{
-    Pt3D closest;
-    double u = 0, v = 0;
-    long id = -1;
-    if (!GEI_FindClosestPoint(e, p, &closest, &u, &v, &id)) return 1e9;
-    return (closest - p).length();
-}
-
 // The id of the surface's edge curve that runs from a to b (either way).
 long edgeIdBetween(ASurfClass* s, const Pt3D& a, const Pt3D& b)
 {
@@ -71,7 +62,7 @@ TEST_F(TangentCoonsTest, FewerThanTwoCurvesBuildFromTheFourSidesAloneAndReadTwoA
             for (double t : {0.0, 0.3, 0.7}) {
                 Pt3D p;
                 l->CalcOnePoint(1, t, &p, nullptr);
-                EXPECT_LT(distanceTo(s.get(), p), 1e-4) << "the patch leaves a side";
+                EXPECT_LT(distanceToFaces(s.get(), p), 1e-4) << "the patch leaves a side";
             }
     }
 }
