@@ -2629,6 +2629,15 @@ short GEI_RebuildSurface(EntData* source, double tolerance, EntData* target);
 // for a solid (the direction is not used).
 short AddExtrudeSolid(EntData* solid, EntData* parent1, EntData* parent2, Pt3D direction);
 
+// ---- IGES files
+//
+// Appends one double-sided sheet body per face of the IGES file, in the
+// translator's order (the caller owns them); a face that does not check
+// valid is healed once and left out when it still does not. 1 when a face
+// was read; 0 when the file cannot be read or holds none, the translator's
+// failure reported.
+short GEI_ReadIGESSheets(const char* path, std::vector<BODY*>& sheets);
+
 // ---- Trimmed surface export
 //
 // Loop lists receive one new qozList of curve entities per trimming loop;

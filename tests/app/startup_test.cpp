@@ -290,8 +290,8 @@ TEST_F(AppStartupTest, OkOnTheColorsPageWithANewBackgroundPaintsTheDrawingWindow
 TEST_F(AppStartupTest, TheExchangeDialogsListWhatTheProgramReadsAndWrites)
 {
     ASSERT_TRUE(gAppStart.running);
-    // The point files' reader and the text table's writer.
-    EXPECT_EQ(FILE_ReaderTypes(), std::vector<short>{15});
+    // The point files' and grid surface files' readers and the text table's writer.
+    EXPECT_EQ(FILE_ReaderTypes(), (std::vector<short>{15, 44}));
     EXPECT_EQ(FILE_WriterTypes(), std::vector<short>{43});
     using Tags = std::vector<std::string>;
     struct Case {
@@ -299,7 +299,7 @@ TEST_F(AppStartupTest, TheExchangeDialogsListWhatTheProgramReadsAndWrites)
         Tags formats;
         Tags software;
     } cases[] = {
-        {1, {"*.KE", "*.KX", "*.SPL"}, {"Kestro", "Sarnix Solids"}},
+        {1, {"*.KE", "*.KX", "*.SPL", "*.DAT"}, {"Kestro", "Sarnix Solids"}},
         {0, {"*.KE", "*.KX"}, {"Kestro", "Sarnix Solids"}},
     };
     for (const Case& c : cases) {

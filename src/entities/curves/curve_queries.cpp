@@ -290,6 +290,18 @@ void CURVE_MinDistance(CurveClass* a, CurveClass* b, Pt3D* pa, Pt3D* pb, double*
     answer();
 }
 
+short CURVE_EvalAtPercentLength(CurveClass* curve, double fraction, double* param, Pt3D* point, Pt3D* tangent)
+{
+    if (curve == nullptr) return 0;
+    Pt3D p, t;
+    double u = 0;
+    const short found = curve->CalcPointAtLength(curve->GetCurveLength(0, 1) * fraction, &p, &t, &u);
+    if (point != nullptr) *point = p;
+    if (tangent != nullptr) *tangent = t;
+    if (param != nullptr) *param = u;
+    return found;
+}
+
 short CURVE_PlnIntersection(CurveClass* crv, Pt3D planePoint, Pt3D planeNormal, Pt3D* points, short* count)
 {
     if (crv == nullptr || points == nullptr || count == nullptr) return 0;

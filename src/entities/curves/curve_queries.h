@@ -25,6 +25,10 @@ void CURVE_MinDistance(CurveClass* a, CurveClass* b, Pt3D* pa, Pt3D* pb, double*
 // The points where the curve crosses the plane; count in: the room (0 or
 // more: 9 points), out: the points found. True when there is one.
 short CURVE_PlnIntersection(CurveClass* crv, Pt3D planePoint, Pt3D planeNormal, Pt3D* points, short* count);
+// The point (and tangent and parameter; each may be null) at `fraction`
+// of the curve's length from its start: CalcPointAtLength of that share
+// of GetCurveLength(0, 1); its result, 0 for a null curve.
+short CURVE_EvalAtPercentLength(CurveClass* curve, double fraction, double* param, Pt3D* point, Pt3D* tangent);
 // The curve's plane: 1 from the curve, 2 when the construction plane's
 // normal had to stand in. Either output may be null.
 short CURVE_GetPlane(CurveClass* crv, Pt3D* normal, Pt3D* point);

@@ -11,6 +11,7 @@
 #include "entities/curves/curve.h"
 #include "entities/surfaces/facet_data.h"
 #include "entities/surfaces/free_surface.h"
+#include "entities/surfaces/grid_surface_file.h"
 #include "entities/surfaces/plane_surface.h"
 #include "entities/surfaces/profiles.h"
 #include "entities/surfaces/surface_hooks.h"
@@ -161,6 +162,7 @@ void SURF_InstallHooks()
     installPlanes();
 
     ENT_RegisterKind(ENT_FREEFORM_SURFACE, []() -> EntData* { return new ASurfClass(); });
+    SURFU_InstallGridFileType();
 
     KernelEntityMakers& makers = KERNEL_EntityMakers();
     makers.newSurface = []() -> EntData* { return new ASurfClass(); };

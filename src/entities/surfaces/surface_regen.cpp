@@ -21,6 +21,7 @@
 #include "entities/curves/curve_conversion.h"
 #include "entities/curves/line.h"
 #include "entities/curves/point.h"
+#include "entities/surfaces/facet_slice.h"
 #include "entities/surfaces/free_surface.h"
 #include "entities/surfaces/plane_surface.h"
 #include "entities/surfaces/profiles.h"
@@ -28,6 +29,7 @@
 #include "entities/surfaces/rail_sweep.h"
 #include "entities/surfaces/section_fit.h"
 #include "entities/surfaces/surface_hooks.h"
+#include "entities/surfaces/tangent_coons.h"
 #include "kernel/kernel.h"
 
 namespace {
@@ -744,5 +746,3 @@ short SURFU_RegenFitSkin(ASurfClass* s)
 
 // ---- the kinds of later operations: they fail until they are built
 
-short SURFU_TangentCoons(ASurfClass*, qozList*) { return 0; }
-short SURFU_SliceMesh(const Pt3D&, const Pt3D&, EntData*, qozList*) { return 0; }

@@ -53,9 +53,3 @@ short SURFU_MatchEdgeTangency(EntData* reference, EntData* matched, long edgeId,
 // between its rails, and the others skinned through their fitted sections.
 // 1 with the new body; 0 leaves the surface undrawn (kernelState 3).
 short SURFU_RegenFitSkin(ASurfClass* surface);
-
-// The operations of later kinds, which fail until they are built: the
-// tangent Coons patch and the facet slice of a mesh. Each leaves the
-// surface undrawn (kernelState 3).
-short SURFU_TangentCoons(ASurfClass* surface, qozList* parents);
-short SURFU_SliceMesh(const Pt3D& origin, const Pt3D& normal, EntData* mesh, qozList* results);
