@@ -113,10 +113,10 @@ TEST_F(SwitchDispatchTest, TheSolidsPaletteRunsTheToolFamilyOfItsCurrentItem)
     ASSERT_EQ(SOLID_MenuCreate(), 1);
     ASSERT_NE(solids_popup, nullptr);
     // The primitives run their tool (the block at its first item, by one
-    // point); the other families' current items reach the not-implemented
+    // point); the local face tools' current item reaches the not-implemented
     // prompt, without the note of a palette not built.
     LastBlockSelect = 0;
-    for (short item = 0; item < 5; ++item) {
+    for (short item : {0, 4}) {
         SCOPED_TRACE(item);
         gSwitchPrompts.clear();
         const unsigned expected = item == 0 ? 3353 : 1583;

@@ -95,17 +95,6 @@ private:
     UndoHooks m_undo;
 };
 
-// The distance from p to the nearest point of the entity's faces (1e9
-// when there is none).
-inline double distanceToFaces(EntData* e, const Pt3D& p)
-{
-    Pt3D closest;
-    double u = 0, v = 0;
-    long id = -1;
-    if (!GEI_FindClosestPoint(e, p, &closest, &u, &v, &id)) return 1e9;
-    return (closest - p).length();
-}
-
 // A bicubic 4 by 4 net over [0, 3] x [0, 3] whose inner points rise by
 // `height` (0: a flat spline patch in z = 0).
 inline std::unique_ptr<NurbSurfClass> bicubicNet(double height)
