@@ -2,6 +2,7 @@
 // Each run ends in a grid of exactly its counts' product of finite points
 // or in a refusal that kept no more points than the counts allow, never a
 // crash, a leak or a sanitizer report.
+#include <climits>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -22,8 +23,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             std::abort();
         for (const Pt3D& p : grid.points)
             if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) std::abort();
-    } else if (grid.points.size() > static_cast<size_t>(grid.count1 > 0 && grid.count2 > 0 ? grid.count1 * grid.count2 : 0)) {
-        std::abort();
+    } else {
+        // The counts of a refused file may be anything: a product beyond
+        // 64 bits allows any number of points.
+        long long allowed = 0;
+        if (grid.count1 > 0 && grid.count2 > 0 &&
+            __builtin_mul_overflow(static_cast<long long>(grid.count1), static_cast<long long>(grid.count2), &allowed))
+            allowed = LLONG_MAX;
+        if (static_cast<long long>(grid.points.size()) > allowed) std::abort();
     }
     return 0;
 }

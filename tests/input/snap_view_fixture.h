@@ -29,6 +29,7 @@
 #include "host/compositor.h"
 #include "host/screen.h"
 #include "input/snap_align.h"
+#include "input/snap_engine.h"
 #include "input/snap_hints.h"
 #include "input/snap_points.h"
 #include "platform/g2d.h"
@@ -60,6 +61,9 @@ public:
         G2D_initpatterns();
         WINDOW_Init();
         resetHooks();
+        // The last snap step's pointer position is kept by the engine's
+        // class: a step at the same place in this test would be skipped.
+        SCData::ClearOldLocations();
         // The snap caches the engine makes go with their objects.
         SNAPPTS_InstallHooks();
         WINDOW_Hooks().promptExists = [] { return true; };
