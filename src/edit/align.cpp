@@ -8,6 +8,7 @@
 
 #include "base/globals.h"
 #include "base/international_strings.h"
+#include "base/math/transforms.h"
 #include "base/qoz_list.h"
 #include "commands/prompt.h"
 #include "document/undo.h"
@@ -72,14 +73,7 @@ bool boxOf(EntData* e, Pt3D* lo, Pt3D* hi)
 
 Pt3D centre(const Pt3D& lo, const Pt3D& hi) { return Pt3D((lo.x + hi.x) / 2, (lo.y + hi.y) / 2, (lo.z + hi.z) / 2); }
 
-Matrix4 translation(const Pt3D& d)
-{
-    Matrix4 m;
-    m.translate(d.x, d.y, d.z);
-    m.Origin(d);
-    m.Type(MAT_TYPE_TRANSLATION);
-    return m;
-}
+Matrix4 translation(const Pt3D& d) { return MAT_Translation(d); }
 
 EntData* moveBy(EntData* e, const Pt3D& d)
 {

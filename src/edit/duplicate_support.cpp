@@ -152,14 +152,7 @@ void DUP_RestoreWorkPlane(DupWorkPlane& plane)
 
 // ---------------------------------------------------------------- placements
 
-Matrix4 DUP_Translation(const Pt3D& v)
-{
-    Matrix4 m;
-    m.translate(v.x, v.y, v.z);
-    m.Origin(v);
-    m.Type(MAT_TYPE_TRANSLATION);
-    return m;
-}
+Matrix4 DUP_Translation(const Pt3D& v) { return MAT_Translation(v); }
 
 Matrix4 DUP_Then(const Matrix4& a, const Matrix4& b)
 {

@@ -344,6 +344,15 @@ short MAT_Arb_Matrix(Pt3D n, Matrix4* m)
     return 1;
 }
 
+Matrix4 MAT_Translation(const Pt3D& d)
+{
+    Matrix4 m;
+    m.translate(d.x, d.y, d.z);
+    m.Type(MAT_TYPE_TRANSLATION);
+    m.Origin(d);
+    return m;
+}
+
 void MAT_TranslateMatrix(Pt3D* vector, const Pt3D& from, const Pt3D& to, double distance)
 {
     if (vector == nullptr) return;
@@ -358,10 +367,7 @@ void MAT_TranslateMatrix(Matrix4* matrix, const Pt3D& from, const Pt3D& to, doub
     if (matrix == nullptr) return;
     Pt3D push;
     MAT_TranslateMatrix(&push, from, to, distance);
-    Matrix4 t;
-    t.translate(push.x, push.y, push.z);
-    t.Type(MAT_TYPE_TRANSLATION);
-    t.Origin(push);
+    const Matrix4 t = MAT_Translation(push);
     // In front of nothing (the identity entries) the push stays a
     // translation.
     bool identity = true;

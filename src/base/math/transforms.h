@@ -43,6 +43,9 @@ short oldMAT_MatrixFromAxis(Pt3D n, Pt3D* x, Pt3D* y, Matrix4* m, short transpos
 // Matrix4(x, y, n). Returns 1.
 short MAT_Arb_Matrix(Pt3D n, Matrix4* m);
 
+// The translation by d, typed as one, with d as its origin.
+Matrix4 MAT_Translation(const Pt3D& d);
+
 // The push that carries `to` a further `distance` away from `from`: a vector
 // of length `distance` pointing from `from` towards `to`. Points closer than
 // 1e-4 give no direction; the construction plane's X axis is taken then, so

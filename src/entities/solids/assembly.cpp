@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/math/matrix4.h"
+#include "base/math/transforms.h"
 #include "base/math/vector_geometry.h"
 #include "entities/core/links.h"
 #include "entities/curves/curve.h"
@@ -24,7 +25,7 @@ Pt3D unit(const Pt3D& a)
     return l > 0 ? times(a, 1.0 / l) : a;
 }
 
-Matrix4 translation(const Pt3D& d) { return ASSEMBLY_Translation(d); }
+Matrix4 translation(const Pt3D& d) { return MAT_Translation(d); }
 
 // Turns the assembly's body about the centre of gravity g so that
 // direction `from` comes onto `to`.
@@ -127,15 +128,6 @@ short insert(SolidClass* assembly)
 }
 
 }  // namespace
-
-Matrix4 ASSEMBLY_Translation(const Pt3D& d)
-{
-    Matrix4 m;
-    m.translate(d.x, d.y, d.z);
-    m.Type(MAT_TYPE_TRANSLATION);
-    m.Origin(d);
-    return m;
-}
 
 Matrix4 ASSEMBLY_TurnAbout(const Pt3D& g, const Pt3D& from, const Pt3D& to)
 {

@@ -30,10 +30,9 @@ public:
     short AssemblyRegen();
 };
 
-// The moves that place a part: a translation, and the turn about g that
-// takes direction `from` onto `to` (half a turn about an axis square to `to`
-// when they are opposite, never a mirror).
-Matrix4 ASSEMBLY_Translation(const Pt3D& d);
+// The turn about g that places a part: it takes direction `from` onto `to`
+// (half a turn about an axis square to `to` when they are opposite, never a
+// mirror). Its translations are MAT_Translation.
 Matrix4 ASSEMBLY_TurnAbout(const Pt3D& g, const Pt3D& from, const Pt3D& to);
 
 // The regeneration of any solid of sub-type 45, whatever class built it.

@@ -9,6 +9,7 @@
 #include "base/globals.h"
 #include "base/international_strings.h"
 #include "base/math/matrix4.h"
+#include "base/math/transforms.h"
 #include "commands/palette.h"
 #include "commands/prompt.h"
 #include "commands/quickbar.h"
@@ -80,7 +81,7 @@ using solidpicks::times;
 void alert(unsigned message, unsigned title) { SYS_AlertDialog(kOneButton, text(message).c_str(), text(title).c_str()); }
 
 Pt3D unitOf(const Pt3D& a) { return a.length() > 0 ? a.normal() : a; }
-Matrix4 translation(const Pt3D& d) { return ASSEMBLY_Translation(d); }
+Matrix4 translation(const Pt3D& d) { return MAT_Translation(d); }
 
 // The turn about g that takes direction `from` onto `to`; none when they
 // already point the same way.
