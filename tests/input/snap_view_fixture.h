@@ -28,6 +28,7 @@
 #include "host/clock.h"
 #include "host/compositor.h"
 #include "host/screen.h"
+#include "input/selection.h"
 #include "input/snap_align.h"
 #include "input/snap_engine.h"
 #include "input/snap_hints.h"
@@ -64,6 +65,9 @@ public:
         // The last snap step's pointer position is kept by the engine's
         // class: a step at the same place in this test would be skipped.
         SCData::ClearOldLocations();
+        // A pick of another test leaves its type mask as the last selection
+        // settings, which the snap search honours: start from every type.
+        LastSelect = SelectStruct{};
         // The snap caches the engine makes go with their objects.
         SNAPPTS_InstallHooks();
         WINDOW_Hooks().promptExists = [] { return true; };
