@@ -99,7 +99,10 @@ public:
     // Legacy picture data; logs that it is deprecated once a run.
     uint8_t* PictHandle();
     uint8_t* BMPHandle() { return bmpHandle.get(); }
-    CGImageRef CGImage() { return cgImage; }
+    CGImageRef CGImage() { return DisplayImage(); }
+    // The display image; a picture read with pixels of its own makes it from
+    // them the first time it is asked for. Null for an invalid picture.
+    CGImageRef DisplayImage();
     // Replaces the image by rows of red, green, blue, alpha (row 0 the
     // bottom row); false (and invalid) when the size is refused.
     bool SetPixels(long w, long h, const uint8_t* rgba);

@@ -111,10 +111,10 @@ void DrawImage(PictClass* pict, short x0, short y0, short x1, short y1)
 {
     if (pict == nullptr) return;
     // Legacy picture data cannot be decoded here: its display image (made
-    // from its colour planes) stands for it, else the stock icon.
-    if (pict->cgImage != nullptr) {
-        if (globals != nullptr && globals->printing) G2D_DrawCGImage(x0, y0, x1, y1, pict->cgImage);
-        else G2D_DrawCGImage(static_cast<short>(x0 + 1), static_cast<short>(y0 + 1), x1, y1, pict->cgImage);
+    // from its colour planes or its pixels) stands for it, else the stock icon.
+    if (CGImageRef image = pict->DisplayImage(); image != nullptr) {
+        if (globals != nullptr && globals->printing) G2D_DrawCGImage(x0, y0, x1, y1, image);
+        else G2D_DrawCGImage(static_cast<short>(x0 + 1), static_cast<short>(y0 + 1), x1, y1, image);
     } else if (pict->pictHandle != nullptr) {
         G2D_drawpicture(1, x0, y0, static_cast<short>(x0 + PICT_IconSide), static_cast<short>(y0 + PICT_IconSide),
                         PICT_IconPicture, false);

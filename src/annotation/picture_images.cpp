@@ -215,6 +215,12 @@ short SYS_SetRGBdata(PictClass* pict)
     return 1;
 }
 
+CGImageRef PictClass::DisplayImage()
+{
+    if (cgImage == nullptr && invalid == 0) cgImage = PICT_DisplayImageOf(*this);
+    return cgImage;
+}
+
 void PictClass::RGBToPict()
 {
     if (invalid || cgImage != nullptr) return;

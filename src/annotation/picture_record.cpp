@@ -305,10 +305,6 @@ short PictClass::ReadOther(FileStream file, char kind)
         // Each plane must decode to exactly one byte a pixel.
         for (int c = 0; c < 3; ++c)
             if (decodedLength(plane[c].get(), planeLength[c]) != w * h) return skip("colour plane of another size");
-        if (w > 0 && h > 0 &&
-            !SYS_RGBToCGImageRef(plane[0].get(), plane[1].get(), plane[2].get(), planeLength[0], planeLength[1],
-                                 planeLength[2], static_cast<int>(w), static_cast<int>(h), &read.cgImage, nullptr, true))
-            return skip("damaged colour planes");
     }
     read.width = static_cast<int16_t>(w);
     read.height = static_cast<int16_t>(h);
@@ -371,6 +367,13 @@ short PictClass::ReadOther(FileStream file, char kind)
             if (FILEIO_Seek(file, 0, stop) != 0) return ENT_IO_FAILED;
         }
     }
+    // The planes hold the display image. A picture that came with pixels of
+    // its own makes it from them the first time it is drawn (planes written
+    // here are those pixels); only a picture without them decodes its planes.
+    if (planesRead == 3 && w > 0 && h > 0 && read.pixels == nullptr &&
+        !SYS_RGBToCGImageRef(plane[0].get(), plane[1].get(), plane[2].get(), planeLength[0], planeLength[1],
+                             planeLength[2], static_cast<int>(w), static_cast<int>(h), &read.cgImage, nullptr, true))
+        return skip("damaged colour planes");
     std::vector<Pt3D> points;
     if (version >= 2) {
         const long n = FILEIO_read_long(file, kind);

@@ -5,6 +5,7 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -80,6 +81,58 @@ bool decodePlanes(const uint8_t* red, const uint8_t* green, const uint8_t* blue,
     for (int c = 0; c < 3; ++c)
         if (!RunLengthDecode(planes[c], lengths[c], pixels.data(), count, 4, c))
             return false;
+    return true;
+}
+
+// Decodes three run-length planes (none raw) into `count` 4-byte pixels in
+// one pass, writing every byte: a plane's colour in its byte, 0 in the
+// fourth, and 0 where a plane ends before the pixels do. A plane with an odd
+// length, a run of 0 or more pixels than `count` is refused before anything
+// is written.
+bool decodeRunPlanes(const uint8_t* const planes[3], const long lengths[3], long count, uint8_t* pixels)
+{
+    for (int c = 0; c < 3; ++c) {
+        if (lengths[c] == 0)
+            continue;
+        if (!planes[c] || lengths[c] % 2 != 0)
+            return false;
+        long total = 0;
+        for (long i = 0; i < lengths[c]; i += 2) {
+            if (planes[c][i] == 0)
+                return false;
+            total += planes[c][i];
+            if (total > count)
+                return false;
+        }
+    }
+    long next[3] = {0, 0, 0}; // the next pair of each plane
+    long left[3] = {0, 0, 0}; // pixels left in each plane's current run
+    uint8_t value[4] = {0, 0, 0, 0};
+    auto advance = [&](int c) {
+        if (next[c] < lengths[c]) {
+            left[c] = planes[c][next[c]];
+            value[c] = planes[c][next[c] + 1];
+            next[c] += 2;
+        } else {
+            left[c] = count; // the plane has ended: 0 to the last pixel
+            value[c] = 0;
+        }
+    };
+    for (int c = 0; c < 3; ++c)
+        advance(c);
+    long at = 0;
+    while (at < count) {
+        const long run = std::min({left[0], left[1], left[2], count - at});
+        uint32_t pixel = 0;
+        std::memcpy(&pixel, value, 4);
+        uint8_t* to = pixels + at * 4;
+        for (long k = 0; k < run; ++k, to += 4)
+            std::memcpy(to, &pixel, 4);
+        at += run;
+        for (int c = 0; c < 3; ++c)
+            if ((left[c] -= run) == 0)
+                advance(c);
+    }
     return true;
 }
 
@@ -321,6 +374,24 @@ short SYS_RGBToCGImageRef(const uint8_t* red, const uint8_t* green, const uint8_
 {
     if (!image)
         return 0;
+    const uint8_t* planes[3] = {red, green, blue};
+    const long lengths[3] = {redLength, greenLength, blueLength};
+    if (storedForm && sizeFits(width, height) && lengths[0] >= 0 && lengths[1] >= 0 && lengths[2] >= 0) {
+        // Run-length planes, the usual stored form, are decoded in one pass
+        // straight into the image's own pixels.
+        const long count = static_cast<long>(width) * height;
+        auto* pixels = static_cast<uint8_t*>(SafeMalloc(count * 4, kPlaneTag));
+        if (!pixels)
+            return 0;
+        if (!decodeRunPlanes(planes, lengths, count, pixels)) {
+            SafeFree(reinterpret_cast<long*>(pixels));
+            return 0;
+        }
+        *image = CreateCGImageFromRGBA32Bitmap(width, height, pixels, width * 4, DataProviderReleaseDataCallbackCGImage);
+        if (!*image)
+            SafeFree(reinterpret_cast<long*>(pixels));
+        return *image ? 1 : 0;
+    }
     std::vector<uint8_t> pixels;
     if (!decodePlanes(red, green, blue, redLength, greenLength, blueLength, width, height, storedForm, pixels))
         return 0;

@@ -83,7 +83,7 @@ TEST_F(PictureRecordTest, EachLevelWritesItsVersionAndEveryVersionRoundTripsInBo
             EXPECT_EQ(back.source.name, "photo.png");
             EXPECT_EQ(back.source.stream, nullptr);
             EXPECT_EQ(bytes(back), bytes(*p)) << "level " << c.level;
-            ASSERT_NE(back.cgImage, nullptr) << "the display image travels in the planes";
+            ASSERT_NE(back.DisplayImage(), nullptr) << "the display image comes back";
             if (c.version >= 3) {
                 EXPECT_EQ(back.overlayX, 0.25);
                 EXPECT_EQ(back.overlayY, 0.5);
@@ -196,6 +196,42 @@ TEST_F(PictureRecordTest, PlanesFromThePixelsAreThoseOfTheDisplayImage)
     for (size_t i = 0; i < 40; i += 4) px[i + 1] = static_cast<uint8_t>(i);
     p->SetPixels(300, 4, px.data());
     check(*p, true, "runs");
+}
+
+TEST_F(PictureRecordTest, APictureReadWithItsPixelsMakesTheDisplayImageOfItsPlanesWhenFirstAsked)
+{
+    // Runs of several lengths and single pixels in every channel.
+    auto p = std::make_unique<PictClass>();
+    std::vector<uint8_t> px(static_cast<size_t>(64) * 40 * 4);
+    for (size_t i = 0; i < px.size(); i += 4) {
+        const size_t n = i / 4, x = n % 64, y = n / 64;
+        px[i] = static_cast<uint8_t>((x / 8) * 30), px[i + 1] = static_cast<uint8_t>((y / 5) * 20);
+        px[i + 2] = static_cast<uint8_t>(x % 3 == 0 ? n * 7 : 90), px[i + 3] = 255;
+    }
+    p->SetPixels(64, 40, px.data());
+    auto readAt = [&](short level, PictClass& back) {
+        Stream s;
+        ASSERT_EQ(p->WriteOther(s.get(), 2, level), ENT_IO_DONE);
+        s.rewind();
+        ASSERT_EQ(back.ReadOther(s.get(), 2), ENT_IO_DONE);
+    };
+    PictClass planesOnly, withPixels;
+    readAt(8, planesOnly);
+    readAt(9, withPixels);
+    ASSERT_NE(planesOnly.cgImage, nullptr) << "a record without pixels shows its planes at once";
+    EXPECT_EQ(withPixels.cgImage, nullptr) << "nothing is decoded for the screen while a document loads";
+    CGImageRef fromPlanes = planesOnly.DisplayImage(), fromPixels = withPixels.DisplayImage();
+    ASSERT_NE(fromPixels, nullptr);
+    EXPECT_EQ(withPixels.DisplayImage(), fromPixels) << "made once";
+    ASSERT_EQ(fromPixels->width, fromPlanes->width);
+    ASSERT_EQ(fromPixels->height, fromPlanes->height);
+    for (int y = 0; y < fromPlanes->height; ++y)
+        for (int x = 0; x < fromPlanes->width; ++x)
+            for (int c = 0; c < 3; ++c) {
+                const size_t a = static_cast<size_t>(y) * fromPlanes->bytesPerRow + x * 4 + c;
+                const size_t b = static_cast<size_t>(y) * fromPixels->bytesPerRow + x * 4 + c;
+                ASSERT_EQ(fromPixels->pixels[b], fromPlanes->pixels[a]) << x << "," << y << " channel " << c;
+            }
 }
 
 // Writes a record field by field, the way old documents and damaged ones do.

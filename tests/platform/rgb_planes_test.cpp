@@ -165,6 +165,48 @@ TEST_F(RgbPlanesTest, ImagePlanesRoundTripExactly)
     freePlane(b);
 }
 
+TEST_F(RgbPlanesTest, RunPlanesDecodeIntoTheImageAsEachPlaneDecodesAlone)
+{
+    // Five pixels wide, three high: planes whose runs end at different
+    // pixels, an empty plane, a plane that ends early, and damaged planes.
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> planes[3];
+        bool accepted;
+    } cases[] = {
+        {"runs ending apart", {{3, 10, 12, 20}, {1, 1, 7, 2, 7, 3}, {15, 99}}, true},
+        {"single-pixel runs", {{}, {}, {}}, true},
+        {"an empty plane", {{15, 40}, {}, {5, 1, 5, 2, 5, 3}}, true},
+        {"a plane ending early", {{15, 40}, {4, 250}, {15, 3}}, true},
+        {"an odd length", {{15, 40}, {4, 250, 1}, {15, 3}}, false},
+        {"a run of none", {{15, 40}, {0, 250, 15, 1}, {15, 3}}, false},
+        {"more pixels than the image", {{15, 40}, {16, 250}, {15, 3}}, false},
+    };
+    for (uint8_t v = 0; v < 15; ++v)
+        for (auto& plane : cases[1].planes) plane.insert(plane.end(), {1, static_cast<uint8_t>(v * 17 + plane.size())});
+    constexpr int kW = 5, kH = 3;
+    for (const Case& c : cases) {
+        std::vector<uint8_t> expected(kW * kH * 4, 0);
+        bool each = true;
+        for (int k = 0; k < 3; ++k)
+            each = each && RunLengthDecode(c.planes[k].data(), static_cast<long>(c.planes[k].size()), expected.data(),
+                                           kW * kH, 4, k) == 1;
+        ASSERT_EQ(each, c.accepted) << c.what;
+        CGImageRef image = nullptr;
+        const short made = SYS_RGBToCGImageRef(c.planes[0].data(), c.planes[1].data(), c.planes[2].data(),
+                                               static_cast<long>(c.planes[0].size()), static_cast<long>(c.planes[1].size()),
+                                               static_cast<long>(c.planes[2].size()), kW, kH, &image, nullptr, true);
+        ASSERT_EQ(made == 1, c.accepted) << c.what;
+        if (!c.accepted) {
+            EXPECT_EQ(image, nullptr) << c.what;
+            continue;
+        }
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(std::vector<uint8_t>(image->pixels, image->pixels + expected.size()), expected) << c.what;
+        Q2D_ReleaseImage(image);
+    }
+}
+
 TEST_F(RgbPlanesTest, OffscreenWorldsDrawAndCopyBackIntoTheSavedPort)
 {
     GWorldPtr world = SYS_MakeOffscreen(20, 10);
