@@ -178,6 +178,16 @@ Context& context()
     return c;
 }
 
+// Each case makes a new texture every time and keeps it to the end, so that
+// both take fresh memory for it as a first draw does (a texture deleted
+// after a draw is given back later than one never drawn, and memory given
+// back is taken again at once), after a few untimed ones of its own.
+template <typename Work>
+void warmUp(Work work)
+{
+    for (int i = 0; i < 3; ++i) work();
+}
+
 void BM_FirstTexturedDraw(benchmark::State& state)
 {
     if (!context().ok) {
@@ -185,14 +195,19 @@ void BM_FirstTexturedDraw(benchmark::State& state)
         return;
     }
     PictClass& p = *pictures()[0];
-    for (auto _ : state) {
-        p.DeleteGlTexture();
+    std::vector<GLuint> made;
+    auto draw = [&] {
         p.textureName = 0;
         double s = 0, t = 0;
         p.SetGlTexture(&s, &t);
         SYS_GlDrawTexturedQuad(Pt3D(-1, 1, 0), Pt3D(1, -1, 0), Pt3D(-1, -1, 0), Pt3D(1, 1, 0), Pt3D(0, 0, 1), s, t);
         glFinish();
-    }
+        made.push_back(p.textureName);
+    };
+    warmUp(draw);
+    for (auto _ : state) draw();
+    glDeleteTextures(static_cast<GLsizei>(made.size()), made.data());
+    p.textureName = 0;
 }
 
 void BM_BareTexImage(benchmark::State& state)
@@ -202,14 +217,18 @@ void BM_BareTexImage(benchmark::State& state)
         return;
     }
     PictClass& p = *pictures()[0];
-    for (auto _ : state) {
+    std::vector<GLuint> made;
+    auto upload = [&] {
         GLuint name = 0;
         glGenTextures(1, &name);
         glBindTexture(GL_TEXTURE_2D, name);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kSide, kSide, 0, GL_RGBA, GL_UNSIGNED_BYTE, p.pixels.get());
         glFinish();
-        glDeleteTextures(1, &name);
-    }
+        made.push_back(name);
+    };
+    warmUp(upload);
+    for (auto _ : state) upload();
+    glDeleteTextures(static_cast<GLsizei>(made.size()), made.data());
 }
 
 BENCHMARK(BM_FirstTexturedDraw)->Unit(benchmark::kMillisecond)->Iterations(5);

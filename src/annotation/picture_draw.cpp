@@ -2,8 +2,12 @@
 // OpenGL, the two-dimensional way while printing or for old two-point
 // pictures, its texture, and the last rendered image straight to the window.
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <new>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "annotation/picture.h"
 #include "base/globals.h"
@@ -43,6 +47,28 @@ std::unique_ptr<uint8_t[]> paddedPixels(const PictClass& p, int w2, int h2)
         }
     }
     return buffer;
+}
+
+// Whether a pixel of the picture has the key colour (and so must become
+// transparent in its texture); four pixels at a time where it can.
+bool hasKeyPixel(const PictClass& p)
+{
+    const uint8_t* at = p.pixels.get();
+    const long count = static_cast<long>(p.width) * p.height;
+    long i = 0;
+#if defined(__SSE2__)
+    const __m128i mask = _mm_set1_epi32(0x00FFFFFF);
+    const __m128i key = _mm_set1_epi32(PICT_KeyRed | (PICT_KeyGreen << 8) | (PICT_KeyBlue << 16));
+    for (; i + 4 <= count; i += 4) {
+        const __m128i four = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at + i * 4)), mask);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(four, key)) != 0) return true;
+    }
+#endif
+    for (; i < count; ++i) {
+        const uint8_t* q = at + i * 4;
+        if (q[0] == PICT_KeyRed && q[1] == PICT_KeyGreen && q[2] == PICT_KeyBlue) return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -96,6 +122,12 @@ short PictClass::SetGlTexture(double* s, double* t)
     if (!SYS_GlPrepareTexture(textureName)) return 0;
     if (both) {
         coordinates();
+        // Sides of powers of two need no padding, and without a key-coloured
+        // pixel the picture's own pixels are its texture.
+        if (w2 == width && h2 == height && !hasKeyPixel(*this)) {
+            if (!SYS_GlUploadTexture(width, height, pixels.get(), true)) invalid = 1;
+            return 1;
+        }
         std::unique_ptr<uint8_t[]> padded = paddedPixels(*this, w2, h2);
         const bool done = padded != nullptr ? SYS_GlUploadTexture(w2, h2, padded.get(), true)
                                             : SYS_GlUploadTexture(width, height, pixels.get(), false);
