@@ -150,7 +150,8 @@ void SYS_GlDrawPixelRect(int w, int h, const uint8_t* rgba, int rasterY)
     glPushMatrix();
     glLoadIdentity();
     glRasterPos2i(0, rasterY);
-    glDrawBuffer(GL_BACK);
+    // Into the frame being drawn: each window draws into its own frame
+    // buffer object, which has no back buffer to name.
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glDrawPixels(w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
     glMatrixMode(GL_PROJECTION);

@@ -28,7 +28,7 @@ void SYS_GlDrawTexturedQuad(const Pt3D& p0, const Pt3D& p1, const Pt3D& p2, cons
 // the fractions (left, right, bottom, top) of the view.
 void SYS_GlDrawTexturedOverlay(double x, double y, double s, double t, double left, double right, double bottom,
                                double top);
-// Draws w x h pixels into the back buffer at raster position (0, rasterY)
+// Draws w x h pixels into the frame being drawn at raster position (0, rasterY)
 // of a projection of 0..w by 0..h.
 void SYS_GlDrawPixelRect(int w, int h, const uint8_t* rgba, int rasterY);
 void SYS_GlDeleteTexture(uint32_t name);

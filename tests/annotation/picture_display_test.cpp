@@ -97,6 +97,19 @@ TEST_F(PictureGLTest, KeyColourPixelsAreCutAwayByTheAlphaTest)
     EXPECT_FALSE(glIsEnabled(GL_ALPHA_TEST)) << "the alpha test is off again";
 }
 
+TEST_F(PictureGLTest, TheRenderedImageIsDrawnStraightIntoTheFrameAboveTheStatusRows)
+{
+    // A frame-sized image, one pixel a unit: its bottom row lands 16 rows up.
+    auto p = solid(gl_testing::kSize, gl_testing::kSize, 10, 200, 30);
+    p->DrawToScreen();
+    EXPECT_EQ(at(5, 20)[1], 200) << "the image's pixels";
+    EXPECT_EQ(at(5, 20)[0], 10);
+    EXPECT_EQ(at(5, 8)[1], 0) << "nothing below its raster position";
+    PictClass empty;
+    empty.DrawToScreen();  // no pixels: nothing drawn, no error
+    EXPECT_EQ(at(5, 8)[1], 0);
+}
+
 TEST_F(PictureGLTest, ASecondSetGlTextureUploadsNothing)
 {
     auto p = solid(64, 64, 0, 200, 0);

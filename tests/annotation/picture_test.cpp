@@ -111,6 +111,28 @@ TEST_F(PictureTest, ALoadedFileWiderThan2048IsResampledTo2048By512)
     EXPECT_EQ(loaded.cgImage->width, 2048);
 }
 
+TEST_F(PictureTest, AFilesIconIsTheStockIconOfItsKindAt128Square)
+{
+    const auto withoutIcons = SYS_QueryInstallFolder(nullptr, 0);
+    SYS_SetAppPath();  // the built installation, with its icons
+    PictClass document, other;
+    ASSERT_EQ(SYS_RefIconToPictClass(FileNameSpec("/parts/Bracket.ke"), document), 1);
+    ASSERT_EQ(SYS_RefIconToPictClass(FileNameSpec("/parts/notes.txt"), other), 1);
+    for (PictClass* p : {&document, &other}) {
+        EXPECT_FALSE(p->invalid);
+        EXPECT_EQ(p->width, 128);
+        EXPECT_EQ(p->height, 128);
+        ASSERT_NE(p->pixels, nullptr);
+        EXPECT_EQ(p->dataSize, 128L * 128 * 4);
+    }
+    EXPECT_NE(std::memcmp(document.pixels.get(), other.pixels.get(), 128 * 128 * 4), 0) << "each kind its own icon";
+    // An installation without its icons: nothing, and the picture as it was.
+    SYS_SetAppPath(withoutIcons);
+    PictClass kept(1, 2, 3, true);
+    EXPECT_EQ(SYS_RefIconToPictClass(FileNameSpec("/parts/Bracket.ke"), kept), 0);
+    EXPECT_EQ(kept.pixels[0], 1);
+}
+
 TEST_F(PictureTest, CopiesAndAssignmentsNeverShareLegacyDataOrPixels)
 {
     auto a = patterned(3, 2);
