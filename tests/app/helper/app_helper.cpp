@@ -1507,7 +1507,8 @@ int main(int argc, char** argv)
         // A fault as the program's own code would make it: a field of a
         // record that is not there (not the null pointer itself, which the
         // undefined-behaviour checker of the sanitizer build stops first).
-        volatile int* nowhere = reinterpret_cast<volatile int*>(std::uintptr_t{64});
+        volatile std::uintptr_t address = 64;  // not known to the compiler, which would warn
+        volatile int* nowhere = reinterpret_cast<volatile int*>(address);
         *nowhere = 1;
         return 3;
     }
