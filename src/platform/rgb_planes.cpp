@@ -266,68 +266,80 @@ short SYS_PixelsToRGB(const uint8_t* pixels, int width, int height, int bytesPer
     uint8_t** planes[3] = {red, green, blue};
     long* lengths[3] = {redLength, greenLength, blueLength};
     if (!compress) return splitPlanes(pixels, width, height, bytesPerRow, planes, lengths, false, bottomUp);
-    // Each channel is encoded straight from the pixels, into a buffer of the
-    // plane's size at most; only a channel whose runs would not make it
-    // smaller is copied out raw.
+    // The three channels are encoded together in one pass over the pixels,
+    // each into a buffer of the plane's size at most; only a channel whose
+    // runs would not make it smaller is copied out raw afterwards.
     const long count = static_cast<long>(width) * height;
     auto row = [&](int y) { return pixels + static_cast<size_t>(bottomUp ? height - 1 - y : y) * bytesPerRow; };
     uint8_t* made[3] = {};
     for (int c = 0; c < 3; ++c) {
-        auto* out = static_cast<uint8_t*>(SafeMalloc(count, kEncodeTag));
-        if (!out) {
+        made[c] = static_cast<uint8_t*>(SafeMalloc(count, kEncodeTag));
+        if (!made[c]) {
             for (uint8_t* m : made) SafeFree(reinterpret_cast<long*>(m));
             return 0;
         }
-        long size = 0;
-        bool fits = true;
-        uint8_t value = row(0)[c];
-        int run = 0;
-        for (int y = 0; y < height && fits; ++y) {
-            const uint8_t* p = row(y) + c;
-            const uint8_t* end = p + static_cast<size_t>(width) * 4;
-            // The last byte of the row's pixels: no load reads past it.
-            const uint8_t* rowEnd = row(y) + static_cast<size_t>(width) * 4;
-            while (p < end) {
-                // The run goes on while the channel keeps its value: four
-                // pixels at a time where it can, then one at a time.
-#if defined(__SSE2__)
-                const __m128i wanted = _mm_set1_epi8(static_cast<char>(value));
-                while (rowEnd - p >= 16 && run <= 251) {
-                    const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-                    if ((_mm_movemask_epi8(_mm_cmpeq_epi8(four, wanted)) & 0x1111) != 0x1111) break;
-                    run += 4;
-                    p += 16;
-                }
-#endif
-                while (p < end && *p == value && run < 255) {
-                    ++run;
-                    p += 4;
-                }
-                if (p == end) break;
-                if (size + 2 > count) {
-                    fits = false;
-                    break;
-                }
-                out[size++] = static_cast<uint8_t>(run);
-                out[size++] = value;
-                run = 0;
-                value = *p;
-            }
+    }
+    long size[3] = {0, 0, 0};
+    bool fits[3] = {true, true, true};
+    uint8_t value[3] = {row(0)[0], row(0)[1], row(0)[2]};
+    int run[3] = {0, 0, 0};
+    // A run is written when it ends or reaches 255 pixels; a channel whose
+    // runs outgrow the plane stops being encoded.
+    auto emit = [&](int c) {
+        if (!fits[c]) return;
+        if (size[c] + 2 > count) {
+            fits[c] = false;
+            return;
         }
-        if (fits && size + 2 <= count) {
-            out[size++] = static_cast<uint8_t>(run);
-            out[size++] = value;
-            made[c] = out;
-            *lengths[c] = size;
+        made[c][size[c]++] = static_cast<uint8_t>(run[c]);
+        made[c][size[c]++] = value[c];
+    };
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* p = row(y);
+        int x = 0;
+        while (x < width) {
+#if defined(__SSE2__)
+            // Four pixels at a time while every channel's run goes on.
+            if (run[0] <= 251 && run[1] <= 251 && run[2] <= 251) {
+                const __m128i wanted =
+                    _mm_set1_epi32(static_cast<int>(value[0] | (value[1] << 8) | (static_cast<uint32_t>(value[2]) << 16)));
+                int steps = 0;
+                const int most = std::min({(255 - run[0]) / 4, (255 - run[1]) / 4, (255 - run[2]) / 4});
+                while (x + 4 <= width && steps < most) {
+                    const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + static_cast<size_t>(x) * 4));
+                    if ((_mm_movemask_epi8(_mm_cmpeq_epi8(four, wanted)) & 0x7777) != 0x7777) break;
+                    x += 4;
+                    ++steps;
+                }
+                for (int& r : run) r += steps * 4;
+                if (x >= width) break;
+            }
+#endif
+            const uint8_t* q = p + static_cast<size_t>(x) * 4;
+            for (int c = 0; c < 3; ++c) {
+                if (q[c] == value[c] && run[c] < 255) {
+                    ++run[c];
+                } else {
+                    emit(c);
+                    run[c] = 1;
+                    value[c] = q[c];
+                }
+            }
+            ++x;
+        }
+    }
+    for (int c = 0; c < 3; ++c) {
+        emit(c);
+        if (fits[c]) {
+            *lengths[c] = size[c];
             continue;
         }
         // Raw: the plane itself, with a negative length.
         for (int y = 0; y < height; ++y) {
-            const uint8_t* p = row(y) + c;
-            uint8_t* to = out + static_cast<long>(y) * width;
-            for (int x = 0; x < width; ++x, p += 4) to[x] = *p;
+            const uint8_t* from = row(y) + c;
+            uint8_t* to = made[c] + static_cast<long>(y) * width;
+            for (int x = 0; x < width; ++x, from += 4) to[x] = *from;
         }
-        made[c] = out;
         *lengths[c] = -count;
     }
     for (int c = 0; c < 3; ++c) *planes[c] = made[c];
