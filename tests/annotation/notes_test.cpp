@@ -166,8 +166,12 @@ TEST_F(NotesTest, CalculationRecordsRoundTripAsWritten)
             EXPECT_EQ(FILEIO_read_short(s.get(), form), 4321);
             EXPECT_EQ(back.First() == nullptr, c.first == nullptr);
             EXPECT_EQ(back.Second() == nullptr, c.second == nullptr);
-            if (c.first != nullptr) EXPECT_STREQ(back.First(), c.first);
-            if (c.second != nullptr) EXPECT_STREQ(back.Second(), c.second);
+            if (c.first != nullptr) {
+                EXPECT_STREQ(back.First(), c.first);
+            }
+            if (c.second != nullptr) {
+                EXPECT_STREQ(back.Second(), c.second);
+            }
         }
 }
 

@@ -140,8 +140,11 @@ TEST_F(TextOutlinesTest, ATextAlongAStraightCurveFacesTheUsersSide)
         t->Regen();
         const TextInfo& info = t->Info();
         ASSERT_EQ(info.contourCount, 2);
-        if (c.topsUp) EXPECT_NEAR(extremeY(info.contours[0], true), 1.0, 1e-6);
-        else EXPECT_NEAR(extremeY(info.contours[0], false), -1.0, 1e-6);
+        if (c.topsUp) {
+            EXPECT_NEAR(extremeY(info.contours[0], true), 1.0, 1e-6);
+        } else {
+            EXPECT_NEAR(extremeY(info.contours[0], false), -1.0, 1e-6);
+        }
         EXPECT_GT(minX(info.contours[1]), minX(info.contours[0]) + 0.3) << "the letters run along the line";
         LINK_RemoveLinks(t.get(), 0, 0);
     }

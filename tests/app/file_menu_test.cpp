@@ -222,7 +222,9 @@ TEST_F(FileCmdFileMenuTest, TheTemplateIsNeverLockedByNetFileSharing)
         menu_File(1);
         EXPECT_EQ(liveEntities(), 1) << "the template was read";
         EXPECT_FALSE(FILE_IsLockedHere(FILEMENU_StartupFilePath()));
-        if (privateCopy) EXPECT_FALSE(FILE_IsLockedHere(copy));
+        if (privateCopy) {
+            EXPECT_FALSE(FILE_IsLockedHere(copy));
+        }
         const int fd = ::open(FILEMENU_StartupFilePath().c_str(), O_RDONLY | O_CLOEXEC);
         ASSERT_GE(fd, 0);
         EXPECT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0) << "the template is held locked";

@@ -332,7 +332,9 @@ TEST(UserFiles, OnlyARegularFileIsOpenedAndNoneIsWaitedOn)
             EXPECT_EQ(::fcntl(fd, F_GETFL) & O_NONBLOCK, 0) << c.path;
             ::close(fd);
         }
-        if (c.flags == O_RDONLY) EXPECT_EQ(SYS_UserFileKind(c.path), c.kind) << c.path;
+        if (c.flags == O_RDONLY) {
+            EXPECT_EQ(SYS_UserFileKind(c.path), c.kind) << c.path;
+        }
     }
     std::FILE* in = SYS_OpenRegularStream(regular, "r");
     ASSERT_NE(in, nullptr);

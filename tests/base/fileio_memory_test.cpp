@@ -150,9 +150,13 @@ TEST(DocIOMemoryStreams, ReadingMovesAboutTheWholeFileAndGivesItsBytesAfterEvery
     EXPECT_EQ(FILEIO_read_int(in, 2), 0);
     for (const Step& step : steps) {
         const std::string how = step.how;
-        if (how == "program") ASSERT_EQ(FILEIO_Seek(in, 2, step.to), 0) << step.to;
-        else if (how == "stdio") ASSERT_EQ(std::fseek(in, step.to, SEEK_SET), 0) << step.to;
-        else ASSERT_EQ(std::fseek(in, 0, SEEK_END), 0);
+        if (how == "program") {
+            ASSERT_EQ(FILEIO_Seek(in, 2, step.to), 0) << step.to;
+        } else if (how == "stdio") {
+            ASSERT_EQ(std::fseek(in, step.to, SEEK_SET), 0) << step.to;
+        } else {
+            ASSERT_EQ(std::fseek(in, 0, SEEK_END), 0);
+        }
         if (how == "stdio-end") {
             EXPECT_EQ(std::ftell(in), size);
             EXPECT_EQ(FILEIO_BytesLeft(in), 0);

@@ -143,8 +143,11 @@ void writeEverything(FILE* file, char kind)
 
 void expectSameDouble(double expected, double actual)
 {
-    if (std::isnan(expected)) EXPECT_TRUE(std::isnan(actual));
-    else EXPECT_EQ(std::bit_cast<uint64_t>(expected), std::bit_cast<uint64_t>(actual)) << expected;
+    if (std::isnan(expected)) {
+        EXPECT_TRUE(std::isnan(actual));
+    } else {
+        EXPECT_EQ(std::bit_cast<uint64_t>(expected), std::bit_cast<uint64_t>(actual)) << expected;
+    }
 }
 
 void readEverything(FILE* file, char kind)
@@ -397,8 +400,11 @@ TEST_F(FileIO, BlockSizeCountsItsOwnField)
         FILEIO_SetDataSize(file, kind, field);
         long end = std::ftell(file);
         FILEIO_write_int(file, kind, 6);
-        if (kind == kText) EXPECT_EQ(contents().substr(field, 12), "         " + std::to_string(end - field) + "\n");
-        else EXPECT_EQ(contents().substr(field, 4), bytesOf({0, 0, 0, static_cast<int>(end - field)}));
+        if (kind == kText) {
+            EXPECT_EQ(contents().substr(field, 12), "         " + std::to_string(end - field) + "\n");
+        } else {
+            EXPECT_EQ(contents().substr(field, 4), bytesOf({0, 0, 0, static_cast<int>(end - field)}));
+        }
 
         startReading();
         EXPECT_EQ(FILEIO_read_int(file, kind), 5);

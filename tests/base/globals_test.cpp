@@ -137,16 +137,19 @@ TEST_F(GlobalState, ShowInputWinChecksTheSlotsWindowItemThroughTheBaseSlot)
         SCOPED_TRACE(c.slot);
         checkedItems.clear();
         EXPECT_EQ(state.ShowInputWin(c.slot, 1), c.result);
-        if (c.item != 0)
+        if (c.item != 0) {
             EXPECT_EQ(checkedItems, (std::vector<std::pair<short, short>>{{c.item, 1}}));
-        else
+        } else {
             EXPECT_TRUE(checkedItems.empty());
+        }
         if (c.result != 0) {
             EXPECT_EQ(state.InputWinIsVisible(c.slot), 1);
             checkedItems.clear();
             EXPECT_EQ(state.HideInputWin(c.slot), 1);
             EXPECT_EQ(state.InputWinIsVisible(c.slot), 0);
-            if (c.item != 0) EXPECT_EQ(checkedItems, (std::vector<std::pair<short, short>>{{c.item, 0}}));
+            if (c.item != 0) {
+                EXPECT_EQ(checkedItems, (std::vector<std::pair<short, short>>{{c.item, 0}}));
+            }
         }
     }
     // Out of range: nothing changed anywhere.

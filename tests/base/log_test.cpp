@@ -222,10 +222,11 @@ TEST_F(LogTest, WaitingLinesReachTheFileAtExitAndOnAFatalSignal)
             if (c.signal == 0) std::exit(0);
             std::raise(c.signal);
         };
-        if (c.signal == 0)
+        if (c.signal == 0) {
             EXPECT_EXIT(logAndEnd(), ::testing::ExitedWithCode(0), "");
-        else
+        } else {
             EXPECT_EXIT(logAndEnd(), ::testing::KilledBySignal(c.signal), "");
+        }
         EXPECT_NE(readFile(path).find("waiting line"), std::string::npos) << c.file;
     }
 }

@@ -109,7 +109,9 @@ TEST_F(FilingPrefsTest, TheRecentListPutsTheNewestOnTopWithoutDuplicatesWithinMe
         qozFilePrefsGroup g;
         g.current.MenuMaxFiles = c.max;
         for (const auto& [folder, name] : c.pushes) EXPECT_EQ(g.FileListPushEntry(spec(folder, name)), 1) << c.what;
-        if (c.deleteEntry >= 0) EXPECT_EQ(g.FileListDeleteEntry(static_cast<unsigned char>(c.deleteEntry)), 1);
+        if (c.deleteEntry >= 0) {
+            EXPECT_EQ(g.FileListDeleteEntry(static_cast<unsigned char>(c.deleteEntry)), 1);
+        }
         EXPECT_EQ(names(g), c.expected) << c.what;
         FileNameSpec untouched = spec("/keep/", "me");
         EXPECT_EQ(g.FileListGetEntry(static_cast<unsigned char>(c.expected.size()), untouched), 0) << c.what;

@@ -345,10 +345,15 @@ TEST_F(PrefsStoreTest, ADamagedUserFileIsSetAsideReportedAndReadForWhatIsWellFor
         EXPECT_TRUE(log.contains(c.message)) << c.what << ": " << log.all();
         struct stat kept {};
         ASSERT_EQ(::lstat((path + ".damaged").c_str(), &kept), 0) << c.what;
-        if (c.text.empty()) EXPECT_TRUE(S_ISFIFO(kept.st_mode)) << "renamed, never opened";
-        else EXPECT_EQ(PrefsHome::text(path + ".damaged"), c.text) << c.what;
+        if (c.text.empty()) {
+            EXPECT_TRUE(S_ISFIFO(kept.st_mode)) << "renamed, never opened";
+        } else {
+            EXPECT_EQ(PrefsHome::text(path + ".damaged"), c.text) << c.what;
+        }
         EXPECT_EQ(prefs->selectGroup->PickBoxSize, c.pickBox) << c.what;
-        if (c.pickBox == 12) EXPECT_EQ(prefs->unitGroup->UnitType, 4) << "read past the bad line";
+        if (c.pickBox == 12) {
+            EXPECT_EQ(prefs->unitGroup->UnitType, 4) << "read past the bad line";
+        }
         // The next save writes a file that reads cleanly.
         prefs->selectGroup->PickBoxSize = 6;
         prefs->selectGroup->SaveSettings();

@@ -162,10 +162,11 @@ TEST_F(StringUtils, ParseAngleReadsNotationsAndExpressions)
     for (const AngleParseCase& c : cases) {
         double degrees = -999;
         EXPECT_EQ(STR_ParseAngle(c.text, degrees), c.ok) << '"' << c.text << '"';
-        if (c.ok)
+        if (c.ok) {
             EXPECT_NEAR(degrees, c.degrees, 1e-6) << c.text;
-        else
+        } else {
             EXPECT_EQ(degrees, -999) << c.text;
+        }
     }
     double degrees = 0;
     EXPECT_EQ(STR_ParseAngle(nullptr, degrees), 0);

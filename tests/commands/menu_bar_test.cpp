@@ -527,8 +527,9 @@ TEST_F(MenuBarTest, TheSlotsSwitchBarsAndSetItemsByMenuAndItem)
     window.checkMenuCommand(cmd(130, 21), true);
     EXPECT_TRUE(root->FindItem(cmd(130, 21))->IsChecked());
     window.checkRenderItem(14, true);
-    if (const qozMenuItem* sun = root->FindItem(cmd(139, 14)))
+    if (const qozMenuItem* sun = root->FindItem(cmd(139, 14))) {
         EXPECT_TRUE(sun->IsChecked());
+    }
     ASSERT_NE(BASE_Upcalls().unitsChanged, nullptr);
     BASE_Upcalls().unitsChanged();
     ASSERT_NE(window.updateFontMenu, nullptr);

@@ -326,10 +326,11 @@ TEST_F(Menus2Test, WithoutAStringsFileEveryItemIsThereWithAnEmptyLabel)
         for (size_t i = 0; i < rows.size(); ++i) {
             const int position = static_cast<int>(i + 1);
             const host::MenuItem* shown = platform::menuOfHandle(menu->Handle())->item(position);
-            if (rows[i].kind == kPicture)
+            if (rows[i].kind == kPicture) {
                 EXPECT_TRUE(shown->hasIcon) << id << "@" << position;
-            else if (rows[i].kind == kItem)
+            } else if (rows[i].kind == kItem) {
                 EXPECT_EQ(shown->text, rows[i].text != nullptr ? rows[i].text : "") << id << "@" << position;
+            }
         }
     }
 }

@@ -27,8 +27,9 @@ protected:
     // Draws into a plain window of its own, cleared to white, and returns its port.
     host::Port& canvas()
     {
-        if (board < 0)
+        if (board < 0) {
             EXPECT_EQ(WINDOW_Create(300, 300, 500, 500, kFramedKind, nullptr, &board), 1);
+        }
         WINDOW_SetCurrentWindow(board, 0);
         G2D_WinClip(0, 0, 200, 200);
         G2D_pendrawmode(1, 1, 1);
@@ -123,10 +124,11 @@ TEST_F(PaletteDrawingTest, PaletteButtonExFaceStartsInsideTheLinesItKeepsRoomFor
         POPUP_DrawButtonEx(10, 10, 40, 30, c.flags);
         EXPECT_EQ(port.pixel(10 + c.inset, 10 + c.inset), 0xD8D8F2u) << c.why;
         EXPECT_EQ(port.pixel(40 - c.inset, 30 - c.inset), 0xD8D8F2u) << c.why;
-        if ((c.flags & 0x4000) != 0)
+        if ((c.flags & 0x4000) != 0) {
             EXPECT_EQ(port.pixel(10 + c.inset - 1, 10 + c.inset - 1), 0xFFFFFFu) << c.why << ": nothing drawn there";
-        else
+        } else {
             EXPECT_NE(port.pixel(10 + c.inset - 1, 10 + c.inset - 1), 0xD8D8F2u) << c.why;
+        }
     }
     host::Port& port = canvas();
     POPUP_DrawButtonEx(10, 10, 40, 30, 0x0100 | 0x0040);

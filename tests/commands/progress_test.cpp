@@ -38,10 +38,11 @@ TEST_F(ProgressTest, PromptBarRepaintsOnEveryStepAndFillsAtTheEnd)
         const int w = barWidth();
         if (current % 10 == 0 && current < 100)
             lastPainted = static_cast<int>(span * current / 100) - 1;
-        if (current == 100)
+        if (current == 100) {
             EXPECT_GE(w, span - 2) << "the last report fills the bar";
-        else
+        } else {
             EXPECT_NEAR(w, std::max(lastPainted, 0), 1) << "at " << current << " only every 10th value repaints";
+        }
     }
     // The end of progress draws the prompt line again: no bar, the
     // instruction back.

@@ -96,10 +96,11 @@ TEST_F(MaterialsTest, LookupsByNameAndTheCursor)
                  {"[Plastics] ABS", "ABS"},   {"", nullptr},       {nullptr, nullptr}};
     for (const Case& c : cases) {
         const qozMaterialProps* m = db.FindMaterial(c.text);
-        if (c.found == nullptr)
+        if (c.found == nullptr) {
             EXPECT_EQ(m, nullptr) << (c.text ? c.text : "(null)");
-        else
+        } else {
             EXPECT_STREQ(m ? m->Name(0) : "", c.found) << c.text;
+        }
     }
     EXPECT_STREQ(db.FindMaterial("Copper")->Name(1), "[Metals] Copper");
 

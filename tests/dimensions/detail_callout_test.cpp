@@ -122,7 +122,9 @@ TEST_F(DetailCalloutTest, ExplodeAtResolutionOneGivesFiftyFourLinesAndTheLabel)
         EXPECT_NEAR((lines[i][0] - Pt3D(2, 3, 0)).length(), 1.0, kTol);
     }
     for (long i = 0; i < out.list.Count(); ++i)
-        if (out.at(i)->m_flags.type == ENT_LINE) EXPECT_EQ(out.at(i)->LayerId(), 3);
+        if (out.at(i)->m_flags.type == ENT_LINE) {
+            EXPECT_EQ(out.at(i)->LayerId(), 3);
+        }
 }
 
 TEST_F(DetailCalloutTest, DrawsTheOutlineAsOnePolyline)

@@ -259,7 +259,9 @@ TEST_F(ViewRecordsTest, OtherVersionsAndKindFourAreSkippedAndDamagedRecordsFail)
         s.rewind();
         ViewClass v;
         EXPECT_EQ(v.ReadOther(s.get(), kind), ENT_IO_SKIPPED);
-        if (kind == 1 || kind == 2) EXPECT_EQ(FILEIO_read_short(s.get(), kind), 4242) << "the record is passed over";
+        if (kind == 1 || kind == 2) {
+            EXPECT_EQ(FILEIO_read_short(s.get(), kind), 4242) << "the record is passed over";
+        }
 
         ViewClass w;
         Stream whole;

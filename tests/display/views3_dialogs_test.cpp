@@ -108,7 +108,9 @@ TEST_F(Views3RenderOptionsTest, TheNowListGivesModesTwentyOneToTwentySixAndPrese
                   1);
         EXPECT_EQ(nowMode, c.mode) << c.item;
         EXPECT_EQ(staticMode, 7) << c.item;
-        if (c.mode == 27) EXPECT_EQ(preset, c.preset) << c.item;
+        if (c.mode == 27) {
+            EXPECT_EQ(preset, c.preset) << c.item;
+        }
     }
 }
 

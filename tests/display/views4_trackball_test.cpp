@@ -105,7 +105,9 @@ TEST_F(Views4TrackballTest, TheNameStripOpensTheViewsWithTheCurrentOneCheckedAnd
                                                ISTR_Text(568),  "Mine",          "",              ISTR_Text(2113)};
     ASSERT_EQ(shown.texts.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i)
-        if (!expected[i].empty()) EXPECT_EQ(shown.texts[i], expected[i]) << i;
+        if (!expected[i].empty()) {
+            EXPECT_EQ(shown.texts[i], expected[i]) << i;
+        }
     // "Top" is checked (the current view's name), nothing else.
     for (size_t i = 0; i < shown.checked.size(); ++i) EXPECT_EQ(shown.checked[i], shown.texts[i] == "Top") << i;
     EXPECT_STREQ(curview->data.name, "Mine");

@@ -213,7 +213,9 @@ TEST_F(AuxViewTest, AViewWithAPictureSavesTheSameBytesWhereverThePictureLies)
             Stream s;
             v.WriteOther(s.get(), form, 9);
             if (round == 0) first = s.bytes();
-            else EXPECT_EQ(s.bytes(), first) << "form " << int(form);
+            else {
+                EXPECT_EQ(s.bytes(), first) << "form " << int(form);
+            }
         }
         Stream s;
         Stream::fill(s, first);

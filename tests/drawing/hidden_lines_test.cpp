@@ -166,10 +166,11 @@ TEST_F(HiddenLinesTest, TangentEdgesAreToldApartOnlyWhenTheirSwitchDiffersFromTh
         ASSERT_EQ(precise(c.options), 1);
         if (c.tangentEdges && withTangents < 0)
             withTangents = curves.Count();
-        if (c.tangentEdges)
+        if (c.tangentEdges) {
             EXPECT_EQ(curves.Count(), withTangents);
-        else
+        } else {
             EXPECT_LT(curves.Count(), withTangents);
+        }
         for (CurveClass* curve : curvesOf())
             delete curve;
         curves.Reset();

@@ -49,8 +49,9 @@ TEST(CodePages, StringsAreWrittenAs1252WithEscapesOrAsUtf8AndNeverHoldAControlCh
         EXPECT_EQ(encodeDxfString(c.text, c.utf8), c.want) << c.text;
     for (const auto& c : cases) {
         StringDecoder decoder("ANSI_1252", c.utf8);
-        if (c.want != "?")
+        if (c.want != "?") {
             EXPECT_EQ(decoder.decode(encodeDxfString(c.text, c.utf8)), c.text) << c.text;
+        }
     }
 }
 

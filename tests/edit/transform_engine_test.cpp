@@ -252,8 +252,11 @@ TEST_F(TransformEngineTest, ANonUniformScaleMakesAKernelCurveOfTheMovedCircleBut
         // The box comes from the display points of the curve.
         EXPECT_NEAR(curve->Extents()->modelMax.x - curve->Extents()->modelMin.x, 4.0, 1e-3) << "twice as wide";
         EXPECT_NEAR(curve->Extents()->modelMax.y - curve->Extents()->modelMin.y, 2.0, 1e-3);
-        if (copy == 0) EXPECT_EQ(LINK_CountLinks(curve), 1) << "the curve carries the circle's link";
-        else EXPECT_EQ(circle->m_flags.type, ENT_CIRCLE) << "the source stays a circle";
+        if (copy == 0) {
+            EXPECT_EQ(LINK_CountLinks(curve), 1) << "the curve carries the circle's link";
+        } else {
+            EXPECT_EQ(circle->m_flags.type, ENT_CIRCLE) << "the source stays a circle";
+        }
     }
 }
 

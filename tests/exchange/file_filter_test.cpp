@@ -142,8 +142,11 @@ TEST_F(FileFilterTest, BaseImportReadsWithTheModeOfTheOptionFlag)
         script.saveAs = c.chosen.empty() ? FileNameSpec() : specFor(c.chosen);
         f.optionFlag = c.flag;
         EXPECT_EQ(f.Import(c.file), c.want);
-        if (c.want != 0) EXPECT_EQ(record.modes, std::vector<short>{c.mode});
-        else EXPECT_TRUE(record.modes.empty());
+        if (c.want != 0) {
+            EXPECT_EQ(record.modes, std::vector<short>{c.mode});
+        } else {
+            EXPECT_TRUE(record.modes.empty());
+        }
     }
 }
 

@@ -53,10 +53,11 @@ TEST_F(SnapViewAlignTest, AWakeUpPointAlignsAtZeroBesideItAndAtNinetyBelow)
             expectNear(a.segStart[0], c.wakeUp, 1e-9, "anchor");
             EXPECT_EQ(sc->curSnap.kind, SK_XYZAlign);
             // Exactly on the alignment line, near the pointer along it.
-            if (c.value == 0)
+            if (c.value == 0) {
                 EXPECT_NEAR(sc->curSnap.point.y, c.wakeUp.y, 1e-9);
-            else
+            } else {
                 EXPECT_NEAR(sc->curSnap.point.x, c.wakeUp.x, 1e-9);
+            }
             expectNear(sc->curSnap.point, c.aligned, 2 * kPixel, persp ? "perspective" : "parallel");
             EXPECT_EQ(a.crossing, 0);
         }

@@ -971,10 +971,11 @@ TEST_F(CurveTest, CurvedFacesGiveTheirSilhouettes)
             for (int k = 0; k <= 8; k++) {
                 gp_Pnt p = edgePoint(e.edge, k / 8.0);
                 EXPECT_NEAR(p.Y(), 0, 1e-7);
-                if (c.lines)
+                if (c.lines) {
                     EXPECT_NEAR(std::fabs(p.X()), 2, 1e-7);
-                else
+                } else {
                     EXPECT_NEAR(p.Distance(gp_Pnt(0, 0, 0)), 3, 1e-7);
+                }
             }
             if (curve->m_flags.type == ENT_LINE)
                 lines++;
@@ -983,10 +984,11 @@ TEST_F(CurveTest, CurvedFacesGiveTheirSilhouettes)
             delete curve;
         }
         EXPECT_EQ(lines, c.lines);
-        if (c.circles < 0)
+        if (c.circles < 0) {
             EXPECT_NEAR(sweep, 360, 1e-6);
-        else
+        } else {
             EXPECT_EQ(circles, c.circles);
+        }
     }
 }
 

@@ -241,10 +241,11 @@ TEST_F(PartingLines, LinesAlongArcsInTheFacesOwnPlanesAreTaperedOnBothPathsAndWi
         BODY* body = bodyOf(part);
         expectSoundSolid(body);
         expectUniqueIds(body);
-        if (c.volume > 0)
+        if (c.volume > 0) {
             EXPECT_NEAR(volumeOf(body), c.volume, 1e-6 * 1000);
-        else
+        } else {
             EXPECT_LT(volumeOf(body), 1000 - 50) << "both sides narrow away from the line";
+        }
         for (const gp_Pnt& p : c.fromTool ? onTool : onCurves) {
             short containment = KERNEL_POINT_OUTSIDE;
             api_ptent_rel(KERNEL_Pt(p.XYZ()), body, &containment);

@@ -286,6 +286,8 @@ TEST_F(SatReader, FaultyHolesAndAShellWithAGapAreRefusedLikeTheFullCheckRefusesT
             continue;
         }
         EXPECT_EQ(r.EntityCount(), c.valid ? 1u : 0u) << c.what;
-        if (!c.valid) EXPECT_TRUE(logHas(r, kernel::sat::STR_SatInvalidBody)) << c.what;
+        if (!c.valid) {
+            EXPECT_TRUE(logHas(r, kernel::sat::STR_SatInvalidBody)) << c.what;
+        }
     }
 }

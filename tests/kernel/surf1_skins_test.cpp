@@ -473,10 +473,11 @@ TEST_F(Surf1Skins, AClosedSkinRunsBackToItsFirstSection)
         auto* s = empty(ENT_FREEFORM_SURFACE);
         s->record().block.S2 = c.S2, s->record().block.I1 = c.I1;
         ASSERT_EQ(GEI_SkinSurface(&list({rings[0], rings[1], rings[2]}), nullptr, s, 1), 1);
-        if (c.closed)
+        if (c.closed) {
             EXPECT_LT(distanceTo(s, between), 1.5);
-        else
+        } else {
             EXPECT_GT(distanceTo(s, between), 2.0);
+        }
     }
 }
 

@@ -111,10 +111,11 @@ TEST_F(Surf1Swept, TubesOfAPositiveRadiusOnly)
         s->record().block.R1 = c.radius;
         EXPECT_EQ(GEI_TubeSurface(path, s), c.built);
         EXPECT_EQ(alerts(), 0);
-        if (c.built)
+        if (c.built) {
             EXPECT_NEAR(areaOf(bodyOf(s)), 2 * kPi * 5, 1e-6);
-        else
+        } else {
             EXPECT_EQ(bodyOf(s), before);
+        }
     }
 }
 

@@ -258,10 +258,11 @@ TEST_F(Surf2FaceQueries, IsoLinesAcrossTheFace)
         for (long i = 0; i < curves.Count(); i++) {
             std::vector<Pt3D> pts = sample(static_cast<EntData*>(curves.Data(i)), 1);
             length += (pts[1] - pts[0]).length();
-            if (std::abs(c.direction) == 1)
+            if (std::abs(c.direction) == 1) {
                 EXPECT_NEAR(pts[0].y, 2 * c.fraction, 1e-9);
-            else
+            } else {
                 EXPECT_NEAR(pts[0].x, 4 * c.fraction, 1e-9);
+            }
         }
         EXPECT_NEAR(length, c.length, 1e-9) << c.direction;
     }

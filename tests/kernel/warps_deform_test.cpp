@@ -132,10 +132,11 @@ TEST_F(WarpsDeform, APressureBulgesTheFaceAlongOrAgainstItsNormalWithItsEdgesHel
         KOps4Entity* deform = deformSurface(sheet, 0, c.magnitude);
         ASSERT_EQ(GEI_DeformableSurface(sheet, deform, nullptr, 1), 1) << c.magnitude;
         const double z = centreOf(deform).Z();
-        if (c.side == 0)
+        if (c.side == 0) {
             EXPECT_NEAR(z, 0, 1e-12);
-        else
+        } else {
             EXPECT_GT(z * c.side, 0.01) << c.magnitude;
+        }
         EXPECT_LT(edgeShift(bodyOf(sheet), bodyOf(deform)), 1e-9);
         EXPECT_EQ(faceIds(bodyOf(deform)), faceIds(bodyOf(sheet)));
         // Refined to 5 intervals each way.
@@ -177,10 +178,11 @@ TEST_F(WarpsDeform, APressureOnASolidsFaceChangesItsVolumeAndKeepsItClosed)
         r.deform.faceId = top, r.deform.kind = 0, r.deform.magnitude = magnitude, r.deform.tangent = 1;
         ASSERT_EQ(GEI_DeformableSurface(block, deform, nullptr, 0), 1);
         EXPECT_TRUE(validClosed(bodyOf(deform)));
-        if (magnitude > 0)
+        if (magnitude > 0) {
             EXPECT_GT(volumeOf(deform), 1000.01);
-        else
+        } else {
             EXPECT_LT(volumeOf(deform), 999.99);
+        }
         EXPECT_LT(edgeShift(bodyOf(block), bodyOf(deform)), 1e-9);
         expectUniqueIds(bodyOf(deform));
     }

@@ -149,7 +149,9 @@ TEST_F(ControlsTest, APictureControlShowsItsPictureResourceAndFramesAMissingOne)
         const host::Control* control = SYS_ControlRecord(picture)->control;
         ASSERT_NE(control, nullptr);
         EXPECT_EQ(control->picture != nullptr, c.shown) << c.id;
-        if (c.shown) EXPECT_EQ(control->picture->frame().width(), 8);
+        if (c.shown) {
+            EXPECT_EQ(control->picture->frame().width(), 8);
+        }
         SYS_DestroyBitmap(picture);
     }
     // The control keeps a picture of its own: the resource may go first.

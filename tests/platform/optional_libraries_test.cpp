@@ -114,8 +114,9 @@ TEST_F(OptionalLibrariesTest, EachLayerWorksThroughTheLibraryItOpensWhenFirstUse
 {
     for (const Layer& layer : kLayers) {
         const bool worked = layer.use();
-        if (layer.canSucceed)
+        if (layer.canSucceed) {
             EXPECT_TRUE(worked) << layer.name;
+        }
         EXPECT_EQ(layer.missingText(), "") << layer.name << " found its library";
     }
     // Without its daemon the 3D mouse says only that it could not start.
@@ -133,8 +134,9 @@ TEST_F(OptionalLibrariesTest, ALayerWhoseLibraryIsMissingSaysSoAndWorksAgainOnce
         EXPECT_NE(text.find(kMissingFile), std::string::npos) << layer.name << ": " << text;
         base::redirectLibraryFile(layer.file, "");
         const bool worked = layer.use();
-        if (layer.canSucceed)
+        if (layer.canSucceed) {
             EXPECT_TRUE(worked) << layer.name << " with its library back";
+        }
         EXPECT_EQ(layer.missingText(), "") << layer.name;
     }
 }

@@ -158,7 +158,9 @@ TEST_F(EditControlsTest, NarrowFieldsShowTheUnitsPrecisionAndKeepTheWholeValueBe
     for (const auto& c : cases) {
         narrow->SetVal(c.value);
         const std::string shown = text();
-        if (c.shown) EXPECT_EQ(shown, c.shown) << c.value;
+        if (c.shown) {
+            EXPECT_EQ(shown, c.shown) << c.value;
+        }
         EXPECT_EQ(SYS_TextFitsField(narrow->GetSysObj(), shown.c_str()), 1) << shown << " is cut at the edge";
         // What is shown reads back to the value it shows, within its digits.
         double typed = 0;

@@ -160,8 +160,9 @@ TEST_F(TimersTest, AnIdlePumpWaitsForTheFirstTimerThatWakesItAndAtMostASecond)
         timer.Enable(1);
         EXPECT_EQ(platform::idleWaitTicks(), c.wait) << c.what;
         clock.advanceTicks(c.period + 1);
-        if (c.wakesIdle)
+        if (c.wakesIdle) {
             EXPECT_EQ(platform::idleWaitTicks(), 1u) << c.what << ", past due: fired at the next fetch";
+        }
     }
     // Nothing enabled: the longest wait; a pump told not to sleep waits not.
     EXPECT_EQ(platform::idleWaitTicks(), kIdleWaitTicks);

@@ -49,11 +49,13 @@ TEST_F(UserObjectsTest, TypedNumbersReadBackWithTruncationAndTheUnsignedRules)
         int i = 0;
         unsigned u = 0;
         EXPECT_EQ(edit->GetText(&i) != 0, c.intOk) << c.text;
-        if (c.intOk)
+        if (c.intOk) {
             EXPECT_EQ(i, c.asInt) << c.text;
+        }
         EXPECT_EQ(edit->GetText(&u) != 0, c.unsignedOk) << c.text;
-        if (c.unsignedOk)
+        if (c.unsignedOk) {
             EXPECT_EQ(u, c.asUnsigned) << c.text;
+        }
     }
 }
 

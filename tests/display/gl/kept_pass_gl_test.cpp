@@ -134,11 +134,15 @@ TEST_F(KeptPassTest, EveryKindOfChangeDrawsTheEntitiesAgainAndShowsTheChange)
     for (const Case& c : cases) {
         c.change();
         EXPECT_TRUE(redrawDrewEntities()) << c.what;
-        if (c.redThere) EXPECT_TRUE(redNear(*c.redThere)) << c.what;
+        if (c.redThere) {
+            EXPECT_TRUE(redNear(*c.redThere)) << c.what;
+        }
         EXPECT_FALSE(redNear(c.notRedThere)) << c.what;
         // And kept again once nothing changes.
         EXPECT_FALSE(redrawDrewEntities()) << c.what;
-        if (c.redThere) EXPECT_TRUE(redNear(*c.redThere)) << c.what;
+        if (c.redThere) {
+            EXPECT_TRUE(redNear(*c.redThere)) << c.what;
+        }
         EXPECT_FALSE(redNear(c.notRedThere)) << c.what;
     }
 }

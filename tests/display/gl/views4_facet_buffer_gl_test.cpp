@@ -279,9 +279,13 @@ TEST_F(Views4FacetBufferTest, WireframeShowsEveryEdgeAndTheHiddenAndShadedModesK
         // the box always.
         auto notWhite = [](RGB8 p) { return !white(p); };
         const RGB8 under = seen(Pt3D(400, 300, 50));
-        if (c.lineUnderTheBoxShows) EXPECT_TRUE(near(Pt3D(400, 300, 50), notWhite));
-        else if (c.litFaces) EXPECT_NEAR(under.blue, face.blue, 8);
-        else EXPECT_FALSE(near(Pt3D(400, 300, 50), notWhite));
+        if (c.lineUnderTheBoxShows) {
+            EXPECT_TRUE(near(Pt3D(400, 300, 50), notWhite));
+        } else if (c.litFaces) {
+            EXPECT_NEAR(under.blue, face.blue, 8);
+        } else {
+            EXPECT_FALSE(near(Pt3D(400, 300, 50), notWhite));
+        }
         EXPECT_TRUE(near(Pt3D(150, 300, 0), notWhite)) << "beside the box the bar shows";
     }
 }

@@ -200,8 +200,11 @@ TEST_F(FlagDataTest, RecordRoundTripsAtEveryLevelInBothForms)
             EXPECT_EQ(read.pen.GetLineStyle(), 5);
             EXPECT_FLOAT_EQ(read.pen.GetWidth(), -0.02f);
             EXPECT_EQ(read.pen.GetPenStyle(), c.penStyle ? 4 : 9);
-            if (c.bitFlags) EXPECT_EQ(read.bitFlags, written.bitFlags);
-            else EXPECT_EQ(read.bitFlags, FLAG_SelectedWhole | FLAG_IgnoreViewScale);
+            if (c.bitFlags) {
+                EXPECT_EQ(read.bitFlags, written.bitFlags);
+            } else {
+                EXPECT_EQ(read.bitFlags, FLAG_SelectedWhole | FLAG_IgnoreViewScale);
+            }
         }
     }
 }

@@ -359,7 +359,9 @@ TEST_F(EntListTest, AnAppendedBatchAnswersAsInsertsOneByOneWithRepeatsAndClashin
         for (EntData* e : batch) inserted.Insert(e);
         ASSERT_EQ(contents(appended), contents(inserted));
         ASSERT_EQ(backwards(appended), contents(appended));
-        if (contents(appended).size() > c.before) EXPECT_NE(appended.Stamp(), stamp);
+        if (contents(appended).size() > c.before) {
+            EXPECT_NE(appended.Stamp(), stamp);
+        }
         // The watcher hears of each new element once, in list order.
         std::vector<EntListElement*> added(watcher.added.begin() + static_cast<long>(heard), watcher.added.end());
         std::vector<EntListElement*> tail;

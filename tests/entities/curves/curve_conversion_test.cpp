@@ -358,10 +358,11 @@ TEST_F(CurveConversionTest, FairingMovesNoPointFartherThanTheTolerance)
         for (size_t i = 0; i < after.size(); i++)
             most = std::max(most, distance(after[i], zigzag[i]));
         EXPECT_LE(most, tol + 1e-12);
-        if (tol == 0)
+        if (tol == 0) {
             EXPECT_EQ(after, zigzag);
-        else
+        } else {
             EXPECT_GT(most, 0);
+        }
         // The faired curve stays within the tolerance of the original's
         // polygon hull: its points lie no farther than tol from the
         // original curve's control points' convex combination.

@@ -281,7 +281,9 @@ TEST_F(FitterTest, TheLocalFootIsAPointOfTheCurveNeverNearerThanTheNearest)
             c->CalcOnePoint(1, f, &onCurve, nullptr);
             EXPECT_LT(FitterDist(foot, onCurve), 1e-9);
             EXPECT_GE(FitterDist(p, foot), FitterDist(p, nearest) - 1e-9);
-            if (guess == tNearest) EXPECT_NEAR(FitterDist(p, foot), FitterDist(p, nearest), 1e-9);
+            if (guess == tNearest) {
+                EXPECT_NEAR(FitterDist(p, foot), FitterDist(p, nearest), 1e-9);
+            }
         }
     }
 }
@@ -583,7 +585,9 @@ TEST_F(FitterTest, ADraftRulingCrossingTheLastOneNearbyIsRefused)
         rules.point2 = Pt3D(4, 6, 0);
         const short accepted = GetDraftPoint(0.5, &rules, &point, &unused);
         EXPECT_EQ(accepted, last == 0.3 ? 1 : 0);
-        if (accepted) EXPECT_NEAR(std::fabs(point.x - 5), 2, 1e-9);
+        if (accepted) {
+            EXPECT_NEAR(std::fabs(point.x - 5), 2, 1e-9);
+        }
     }
 }
 

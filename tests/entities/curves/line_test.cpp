@@ -65,8 +65,10 @@ TEST_F(LineTest, LinesOfEverySubKindRoundTripThroughTheRecordsInBothForms)
                 // keep such a line as a plain line of its two ends.
                 const unsigned char sub = w->Data()->m_flags.subType;
                 const bool oldMidpoint = sub == LINE_SUBKIND_MIDPOINT && level < 9;
-                EXPECT_EQ(back->m_flags.subType, oldMidpoint ? LINE_SUBKIND_LINE : sub);
-                if (sub == LINE_SUBKIND_MIDPOINT && !oldMidpoint) EXPECT_TRUE(near3(back->GetPts(2), Pt3D(2, 1, 0), 0));
+                EXPECT_EQ(back->m_flags.subType, oldMidpoint ? static_cast<unsigned char>(LINE_SUBKIND_LINE) : sub);
+                if (sub == LINE_SUBKIND_MIDPOINT && !oldMidpoint) {
+                    EXPECT_TRUE(near3(back->GetPts(2), Pt3D(2, 1, 0), 0));
+                }
                 EXPECT_EQ(back->m_flags.id, w->Data()->m_flags.id);
                 EXPECT_EQ(back->GetNumDefPts(), w->Data()->GetNumDefPts());
                 const auto a = pointsOf(*back), b = pointsOf(*w->Data());

@@ -315,7 +315,9 @@ TEST_F(PointTest, LayerButtonsAnswerClicksCloseToThem)
         const uint16_t before = layers.GetWork();
         EXPECT_EQ(POINT_CheckNext(r.h, r.v), r.hit);
         EXPECT_EQ(NewOption, r.hit);
-        if (r.hit) EXPECT_NE(layers.GetWork(), before) << "the working layer stepped";
+        if (r.hit) {
+            EXPECT_NE(layers.GetWork(), before) << "the working layer stepped";
+        }
     }
     // Hot buttons answer after the layer buttons.
     static int actions;

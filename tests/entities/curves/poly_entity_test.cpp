@@ -149,7 +149,9 @@ TEST_F(PolyEntityTest, StarMovesItsInnerPointAndRoundedCornersShrinkToFit)
     for (size_t i = 0; i < curves.size(); i++) {
         EXPECT_EQ(curves[i]->m_flags.type, i % 2 == 0 ? ENT_LINE : ENT_CIRCLE) << i;
         EXPECT_FALSE(thelist->Contains(curves[i]));
-        if (i % 2 == 1) EXPECT_NEAR(static_cast<CircleClass*>(curves[i])->Radius(), 3, 1e-9);
+        if (i % 2 == 1) {
+            EXPECT_NEAR(static_cast<CircleClass*>(curves[i])->Radius(), 3, 1e-9);
+        }
         delete curves[i];
     }
 }

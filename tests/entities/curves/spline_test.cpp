@@ -270,8 +270,11 @@ TEST_F(SplinesSlopeTest, MovingAndTransforming)
         s->SetSelectPIds(1, &id, 1);
         s->Modify(1, move, nullptr);
         EXPECT_TRUE(samePt(s->GetPts(2), kPoints[2] + step));
-        if (c.explicitSlope) EXPECT_TRUE(samePt(s->GetControlSlope(2), c.carried ? slope + step : slope));
-        else EXPECT_FALSE(samePt(s->GetControlSlope(2), slope + step));
+        if (c.explicitSlope) {
+            EXPECT_TRUE(samePt(s->GetControlSlope(2), c.carried ? slope + step : slope));
+        } else {
+            EXPECT_FALSE(samePt(s->GetControlSlope(2), slope + step));
+        }
     }
     // A whole translation moves every point exactly once.
     auto s = slopeSpline();

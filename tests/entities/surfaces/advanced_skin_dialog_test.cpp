@@ -223,7 +223,9 @@ TEST_F(AdvancedSkinDialogTest, TheAngleBoxesFollowTheDraftBox)
         EXPECT_EQ(dialog.Manage(), 1);
         EXPECT_EQ(shown, "12.7");
         EXPECT_EQ(enabledAtStart, c.enabledAtStart);
-        if (c.tick) EXPECT_TRUE(enabledAfterTick);
+        if (c.tick) {
+            EXPECT_TRUE(enabledAfterTick);
+        }
         EXPECT_EQ(dialog.m_UseDraft, c.draftAfter);
         EXPECT_EQ(dialog.m_DraftStart, c.start);
         EXPECT_EQ(dialog.m_DraftEnd, c.end);

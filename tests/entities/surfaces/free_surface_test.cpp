@@ -181,8 +181,11 @@ TEST_F(SurfaceTest, TheCurveResolutionSizeIsTheDiagonalKeptWithinItsBounds)
         ASurfClass s;
         ASSERT_EQ(GEI_ControlPtsToSurf(net.get(), &s), 1);
         const double size = s.CurveResolutionSize();
-        if (c.size > 0) EXPECT_DOUBLE_EQ(size, c.size) << c.scale;
-        else EXPECT_NEAR(size, std::sqrt(18.0), 0.01) << "a 3 by 3 patch";
+        if (c.size > 0) {
+            EXPECT_DOUBLE_EQ(size, c.size) << c.scale;
+        } else {
+            EXPECT_NEAR(size, std::sqrt(18.0), 0.01) << "a 3 by 3 patch";
+        }
     }
 }
 

@@ -204,7 +204,9 @@ TEST_F(PlaneSurfaceTest, AWholePlaneSavedAtLevelsEightAndNineReadsBackEqual)
             ASSERT_EQ(b->GetNumDefPts(), 1);
             EXPECT_TRUE(samePoint(b->GetPts(0), a->GetPts(0), 1e-12));
             if (level == 9) expectSameBlock(a->Plane(), b->Plane(), "level 9");
-            else EXPECT_TRUE(samePoint(b->Plane().planeNormal, a->Plane().planeNormal, 1e-12));
+            else {
+                EXPECT_TRUE(samePoint(b->Plane().planeNormal, a->Plane().planeNormal, 1e-12));
+            }
             written.FreeList(1);
             read.FreeList(1);
         }

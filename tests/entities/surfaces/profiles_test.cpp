@@ -88,13 +88,19 @@ TEST_F(ProfileTest, ChainsAndClosureFollowTheirTolerances)
         short count = -1;
         PROF_SortAllCurveChains(&input, &chains, &count, c.loose);
         EXPECT_EQ(count, c.chains);
-        if (c.chains == 1) EXPECT_EQ(static_cast<qozList*>(chains.Data(0))->Count(), 4);
+        if (c.chains == 1) {
+            EXPECT_EQ(static_cast<qozList*>(chains.Data(0))->Count(), 4);
+        }
         EXPECT_EQ(PROF_CheckCurvesClosed(&input, nullptr) != 0, c.closed != 0);
         const double moved = (curves[1]->GetPts(0) - before).length();
-        if (c.loose && c.gap > 0 && c.gap < 0.01) EXPECT_NEAR(moved, c.gap, 1e-12) << "the end did not move";
-        else EXPECT_EQ(moved, 0.0) << "an end moved";
-        if (c.chains == 0)
+        if (c.loose && c.gap > 0 && c.gap < 0.01) {
+            EXPECT_NEAR(moved, c.gap, 1e-12) << "the end did not move";
+        } else {
+            EXPECT_EQ(moved, 0.0) << "an end moved";
+        }
+        if (c.chains == 0) {
             for (const auto& e : curves) EXPECT_EQ(e->m_flags.scratchMark, 1);
+        }
         freeChains(chains);
     }
 }

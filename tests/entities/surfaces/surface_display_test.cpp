@@ -141,7 +141,9 @@ TEST_F(SurfaceDisplayTest, MethodTwoKeepsItsSilhouettesAfterAComputationOfMoreTh
     m_view.m_flags.subType = 3;  // another view
     s->CalcDisplayPts(1000, 0);
     EXPECT_EQ(s->SilhouetteCurves()->Count(), count);
-    if (count > 0) EXPECT_EQ(s->SilhouetteCurves()->Data(0), first) << "the silhouettes were made again";
+    if (count > 0) {
+        EXPECT_EQ(s->SilhouetteCurves()->Data(0), first) << "the silhouettes were made again";
+    }
     EXPECT_NE(s->Surf().viewKind, 3) << "the view kind stays that of the old silhouettes";
 
     // Method 1 has no such limit.

@@ -173,7 +173,9 @@ TEST_F(SurfaceTest, ACompactFileLeavesOutOnlyTheBodiesItCanRebuild)
             EXPECT_EQ(readRecord(back, out, kind), ENT_IO_DONE) << c.what;
             EXPECT_EQ(GEI_GetEntity(&back) != nullptr, c.bodyKept) << c.what << " kind " << int(kind);
             EXPECT_EQ(back.Facets()->NumFaces(), 0) << c.what;
-            if (!c.bodyKept) EXPECT_EQ(back.Surf().kernelState, 0) << c.what << ": rebuilt at its regeneration";
+            if (!c.bodyKept) {
+                EXPECT_EQ(back.Surf().kernelState, 0) << c.what << ": rebuilt at its regeneration";
+            }
             LINK_RemoveLinks(s.get(), 0, 0);
             LINK_RemoveLinks(&parent, 0, 0);
             LINK_RemoveLinks(&child, 0, 0);

@@ -347,7 +347,9 @@ TEST_F(OffsetToolTest, BezierFittingAddsOneApproximationPerCurveAsOneUndoableCom
     EXPECT_EQ(undoList.UndoCount(), 1);
     undoList.PerformUndo(0);
     for (EntData* e : entities())
-        if (e->m_flags.type == ENT_SPLINE) EXPECT_NE(e->m_flags.ownerKind, 0);
+        if (e->m_flags.type == ENT_SPLINE) {
+            EXPECT_NE(e->m_flags.ownerKind, 0);
+        }
     EXPECT_EQ(ofType(ENT_LINE).size(), 1u);
 }
 

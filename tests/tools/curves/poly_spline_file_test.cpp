@@ -73,8 +73,9 @@ TEST_F(PolySplineFileTest, GroupsKindsAndTolerances)
         for (size_t i = 0; i < made.size(); i++) {
             EXPECT_EQ(made[i]->m_flags.type, c.made[i].first) << i;
             EXPECT_EQ(made[i]->m_flags.subType, c.made[i].second) << i;
-            if (BSplClass* s = bspline(made[i]); s != nullptr && s->m_flags.subType == 1)
+            if (BSplClass* s = bspline(made[i]); s != nullptr && s->m_flags.subType == 1) {
                 EXPECT_DOUBLE_EQ(s->Tolerance(), c.tolerance) << i;
+            }
         }
     }
     // The point (1, 2) of two numbers lies at z 0.
@@ -110,8 +111,9 @@ TEST_F(PolySplineFileTest, NumbersThatAreNotFiniteMakeNoGeometry)
                 const Pt3D p = e->GetPts(i);
                 EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) << i;
             }
-        if (BSplClass* s = bspline(entities().empty() ? nullptr : entities()[0]))
+        if (BSplClass* s = bspline(entities().empty() ? nullptr : entities()[0])) {
             EXPECT_DOUBLE_EQ(s->Tolerance(), 0.001);
+        }
     }
     // Finite points that the document's unit takes past the largest number.
     m_prefs.unitGroup->UnitType = 6;

@@ -89,7 +89,9 @@ TEST_F(PolyToolTest, TypedSideCountsAndFieldsThatDoNotParse)
         QBPolySides(fields, nullptr, 5, 0);
         EXPECT_EQ(entities().size(), c.made ? 1u : 0u);
         if (!c.made) EXPECT_EQ(POLY_ToolDefaults().sides, 6);  // the old value stays
-        else EXPECT_EQ(static_cast<PolyClass*>(entities()[0])->Info().sides, std::atoi(c.sides));
+        else {
+            EXPECT_EQ(static_cast<PolyClass*>(entities()[0])->Info().sides, std::atoi(c.sides));
+        }
     }
 
     // A new diameter for the last polygon keeps its rotation.

@@ -171,7 +171,9 @@ protected:
             inTable.insert(e);
         }
         thelist->ForEachData([&](EntData* e) {
-            if (e->m_flags.selected != 0) EXPECT_EQ(inTable.count(e), 1u) << "a selected entity without a record";
+            if (e->m_flags.selected != 0) {
+                EXPECT_EQ(inTable.count(e), 1u) << "a selected entity without a record";
+            }
         });
     }
     static bool enabled(unsigned menu, unsigned item)

@@ -135,8 +135,11 @@ TEST_F(Ent2ChangeLayerTest, TheListFollowsTheLayerPageAndTheSystemDialogsGetTheC
         short layer = static_cast<short>(c.page ? a1 : b);
         EXPECT_EQ(SYS_LayerChange("Layer", &layer), 1);
         EXPECT_EQ(layer, static_cast<short>(c.page ? a1 : b)) << "the caller's layer offered and kept";
-        if (c.page) EXPECT_EQ(rows, c.rows);
-        else EXPECT_GE(rows.size(), 3u);
+        if (c.page) {
+            EXPECT_EQ(rows, c.rows);
+        } else {
+            EXPECT_GE(rows.size(), 3u);
+        }
     }
 }
 

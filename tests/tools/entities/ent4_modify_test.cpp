@@ -151,7 +151,9 @@ TEST_F(Ent4ModifyTest, ADragRegeneratesTheDependantsOfTheMovedLine)
         EXPECT_EQ(d->regenerated, c.regenerated);
         EXPECT_EQ(moved(a, Pt3D(20, 20, 0)), c.keptMove);
         EXPECT_EQ(undoList.UndoCount(), c.commands);
-        if (!c.autoRegen) EXPECT_NE(d->m_flags.regenDue, 0) << "left for the regenerate command";
+        if (!c.autoRegen) {
+            EXPECT_NE(d->m_flags.regenDue, 0) << "left for the regenerate command";
+        }
         gSelect->DeSelect(1);
         d->RemoveLinks(1, 0);
         d->m_flags.SetRegenDue(0);

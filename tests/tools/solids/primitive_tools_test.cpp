@@ -122,10 +122,11 @@ TEST_F(PrimitiveToolsTest, TypedValuesBuildEachMethodsPrimitiveAsOneCommand)
         EXPECT_EQ(s->SubType(), c.subType);
         EXPECT_EQ(undoList.UndoCount(), commands + 1);
         const double v = volume(s);
-        if (c.volume > 0)
+        if (c.volume > 0) {
             EXPECT_NEAR(v, c.volume, 1e-6 * c.volume);
-        else
+        } else {
             EXPECT_GT(v, 0);
+        }
         // Not taken into the bar: the next Return builds another.
         EXPECT_EQ(QBAR_ModifyEnt(1), nullptr);
         EXPECT_TRUE(notesShown().empty());
@@ -160,10 +161,11 @@ TEST_F(PrimitiveToolsTest, RefusedTypedValuesLeaveTheDocumentAloneWithANoteWhere
         type(c.callback, c.fields, c.edited);
         EXPECT_TRUE(solids().empty());
         EXPECT_EQ(undoList.UndoCount(), commands);
-        if (c.note == 0)
+        if (c.note == 0) {
             EXPECT_TRUE(notesShown().empty());
-        else
+        } else {
             EXPECT_EQ(notesShown(), std::vector<std::string>{text(c.note)});
+        }
         if (c.currentField >= 0) {
             EXPECT_EQ(gQBar->currentField, c.currentField);
         }

@@ -669,8 +669,11 @@ TEST_F(ProfileToolsTest, ASweepBetweenTwoPointsKeepsThePathParametersOfPointsOnT
         EXPECT_EQ(s->data.options[0], 1) << "style item 1 is stored as 1";
         ASSERT_EQ(s->GetNumDefPts(), 2);
         EXPECT_NEAR(s->data.values[5], first.x / 10, 1e-6) << "the first point lies on the path";
-        if (c.parameter >= 0) EXPECT_NEAR(s->data.values[6], c.parameter, 1e-6);
-        else EXPECT_EQ(s->data.values[6], 0) << "a point off the path keeps no parameter";
+        if (c.parameter >= 0) {
+            EXPECT_NEAR(s->data.values[6], c.parameter, 1e-6);
+        } else {
+            EXPECT_EQ(s->data.values[6], 0) << "a point off the path keeps no parameter";
+        }
         if (s->m_flags.deleted != 0) {
             EXPECT_TRUE(ofType(ENT_FREEFORM_SURFACE).empty()) << "the profile it built went with it";
         } else {

@@ -96,10 +96,11 @@ TEST_F(SkinStitchTest, FiftySectionsMakeASkinAndFiftyOneShowTheNote)
         if (c.built) {
             EXPECT_NEAR(volume(skin), M_PI * (c.sections - 1), 1e-3 * M_PI * c.sections);
         }
-        if (c.sections > kSkinMaxSections)
+        if (c.sections > kSkinMaxSections) {
             EXPECT_EQ(notes(), std::vector<std::string>{text(3366)});
-        else
+        } else {
             EXPECT_TRUE(notes().empty());
+        }
     }
 }
 

@@ -110,10 +110,11 @@ TEST_F(Views3ToolTest, TheViewScaleFieldTakesOnlyPositiveScales)
     } cases[] = {{"-2", false}, {"0", false}, {"1e-7", false}, {"abc", false}, {"nan", false}, {"2", true}};
     for (const auto& c : cases) {
         typeReturn(QBModifyViewScale, {c.typed}, 0);
-        if (c.taken)
+        if (c.taken) {
             EXPECT_NEAR(curview->GetScale() / 100, 2.0, 1e-9) << c.typed;
-        else
+        } else {
             EXPECT_NEAR(curview->GetScale(), before, before * 1e-12) << c.typed << " is refused";
+        }
     }
 }
 

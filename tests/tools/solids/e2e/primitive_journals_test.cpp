@@ -105,10 +105,11 @@ TEST(PrimitiveJournals, EachToolInEachMethodBuildsItsPrimitiveFromTypedValues)
             const TypedCase& c = kTyped[method][i];
             SCOPED_TRACE(c.subType);
             EXPECT_EQ(solids[i].subType, c.subType);
-            if (c.volume > 0)
+            if (c.volume > 0) {
                 EXPECT_NEAR(solids[i].volume, c.volume, 1e-9 * c.volume);
-            else
+            } else {
                 EXPECT_GT(solids[i].volume, 0);
+            }
             ASSERT_FALSE(solids[i].points.empty());
             EXPECT_NEAR(solids[i].points[0][2], 0, 1e-12) << "on the work plane";
         }
