@@ -199,8 +199,9 @@ void addLine(EntData* e, SCObjectData* c)
     if (n <= 0) return;
     const unsigned char sub = e->m_flags.subType;
     if (sub == 2 && SNAPPTS_Hooks().drawingViewEdgeType != nullptr) {
-        Pt3D centre;
-        if (SNAPPTS_Hooks().drawingViewEdgeType(e, &centre) == 10) {
+        Pt3D centre, axis;
+        double radius = 0, span = 0;
+        if (SNAPPTS_Hooks().drawingViewEdgeType(e, &centre, &radius, &span, &axis) == 10) {
             appendOne(c, SK_Center, centre);
             appendAllDefPts(c, e, SK_EndPoint);
             return;

@@ -527,7 +527,7 @@ struct SnapPtsAreaLight : SnapPtsEntity {
 TEST_F(SnapPtsTest, KindsAboveTheCurvesAnswerThroughTheirSlots)
 {
     SnapPointsHooks& h = SNAPPTS_Hooks();
-    h.drawingViewEdgeType = [](EntData*, Pt3D* centre) -> short {
+    h.drawingViewEdgeType = [](EntData*, Pt3D* centre, double*, double*, Pt3D*) -> short {
         *centre = Pt3D(7, 7, 0);
         return 10;
     };
