@@ -137,19 +137,30 @@ double GetLengthValue(DimenClass& dim)
     return std::fabs(c->GetCurveLength(LENGTH_GetStartT(dim), LENGTH_GetEndT(dim)));
 }
 
-Pt3D LENGTH_GetNormalPt(DimenClass& dim, double t, Pt3D& point)
+namespace {
+
+// The offset direction at t on the dimension's curve c.
+Pt3D normalOn(const DimenClass& dim, CurveClass* c, double t, Pt3D& point)
 {
-    CurveClass* c = LENGTH_GetParent(dim);
-    if (c == nullptr) return Pt3D(0, 0, 1);
     Pt3D tangent;
     point = curvePoint(c, t, &tangent);
     Pt3D n = dim.Settings().normal ^ tangent;
     return flipped(dim) ? n.neg() : n;
 }
 
+}  // namespace
+
+Pt3D LENGTH_GetNormalPt(DimenClass& dim, double t, Pt3D& point)
+{
+    CurveClass* c = LENGTH_GetParent(dim);
+    if (c == nullptr) return Pt3D(0, 0, 1);
+    return normalOn(dim, c, t, point);
+}
+
 void LengthCalcDisplayPts(DimenClass& dim, short, double)
 {
-    if (LENGTH_GetParent(dim) == nullptr) return;
+    CurveClass* curve = LENGTH_GetParent(dim);
+    if (curve == nullptr) return;
     const DimenStruct& s = dim.Settings();
     const long n = DIMEN_ResolutionSamples(dim.m_flags.resolution);
     const long m = 2 * (n - 1) + 4;
@@ -160,7 +171,7 @@ void LengthCalcDisplayPts(DimenClass& dim, short, double)
     Pt3D previous;
     for (long i = 0; i < n; ++i) {
         const double t = i == n - 1 ? end : start + static_cast<double>(i) * step;
-        const Pt3D d = LENGTH_GetNormalPt(dim, t, c);
+        const Pt3D d = normalOn(dim, curve, t, c);
         const Pt3D p = c + d * s.firstOffset;
         if (i > 0) {
             pts[2 * (i - 1)] = previous;
@@ -168,10 +179,10 @@ void LengthCalcDisplayPts(DimenClass& dim, short, double)
         }
         previous = p;
     }
-    const Pt3D ds = LENGTH_GetNormalPt(dim, start, c);
+    const Pt3D ds = normalOn(dim, curve, start, c);
     pts[m - 4] = c + ds * s.witnessGap;
     pts[m - 3] = c + ds * (s.firstOffset + s.witnessOver);
-    const Pt3D de = LENGTH_GetNormalPt(dim, end, c);
+    const Pt3D de = normalOn(dim, curve, end, c);
     pts[m - 2] = c + de * s.witnessGap;
     pts[m - 1] = c + de * (s.firstOffset + s.witnessOver);
     dim.AssignDPts(pts, kSegmentPairs, m);
@@ -220,6 +231,14 @@ void drawBroken(DimenClass& dim, long m, short& ok)
         hi.x = std::fmax(hi.x, box[k].x);
         hi.y = std::fmax(hi.y, box[k].y);
     }
+    Pt3D boxLo = box[0], boxHi = box[0];
+    for (int k = 1; k < 4; ++k) {
+        boxLo = Pt3D(std::fmin(boxLo.x, box[k].x), std::fmin(boxLo.y, box[k].y), std::fmin(boxLo.z, box[k].z));
+        boxHi = Pt3D(std::fmax(boxHi.x, box[k].x), std::fmax(boxHi.y, box[k].y), std::fmax(boxHi.z, box[k].z));
+    }
+    constexpr double kSlack = 1e-6;
+    boxLo = boxLo - Pt3D(kSlack, kSlack, kSlack);
+    boxHi = boxHi + Pt3D(kSlack, kSlack, kSlack);
     const Pt3D first = LENGTH_GetLengthPt(dim, 0, ok);
     bool inside = false;
     for (long k = 0; k < m - 6 && ok != 0; ++k) {
@@ -228,7 +247,11 @@ void drawBroken(DimenClass& dim, long m, short& ok)
         if (ok == 0) break;
         Pt3D hits[4];
         int count = 0;
-        for (int e = 0; e < 4; ++e) {
+        // A segment clear of the box's bounds meets none of its edges.
+        const bool apart = std::fmax(a.x, b.x) < boxLo.x || std::fmin(a.x, b.x) > boxHi.x ||
+                           std::fmax(a.y, b.y) < boxLo.y || std::fmin(a.y, b.y) > boxHi.y ||
+                           std::fmax(a.z, b.z) < boxLo.z || std::fmin(a.z, b.z) > boxHi.z;
+        for (int e = 0; e < 4 && !apart; ++e) {
             Pt3D seg[4] = {a, b, box[e], box[e + 1]};
             Pt3D x;
             if (V3Intersect(seg, &x, nullptr, 0, 0, kBreakTolerance) != 0) hits[count++] = x;
