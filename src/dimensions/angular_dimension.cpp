@@ -48,14 +48,15 @@ Pt3D rotated(const Pt3D& p, const Pt3D& centre, const Pt3D& axis, double degrees
 
 // n points from `start` turning about the axis through the vertex by
 // `sweep` degrees in all.
-void appendArc(std::vector<Pt3D>& pts, Pt3D start, const Pt3D& vertex, const Pt3D& axis, double sweep, long n)
+Pt3D* appendArc(Pt3D* out, Pt3D start, const Pt3D& vertex, const Pt3D& axis, double sweep, long n)
 {
     Matrix4 step;
     MAT_RotateArbAxis(vertex, axis, sweep / static_cast<double>(n - 1), &step);
     for (long i = 0; i < n; ++i) {
-        pts.push_back(start);
+        *out++ = start;
         start = start * step;
     }
+    return out;
 }
 
 Pt3D displayPt(const DimenClass& dim, long i) { return Pt3D(dim.DisplayPts()[i]); }
@@ -190,19 +191,18 @@ void AngularCalcDisplayPts(DimenClass& dim, short arg, double)
     const double R = (p4 - v).length();
     const DimenStruct& s = dim.Settings();
     const long n = A <= 90 ? kSmallArc : kLargeArc;
-    std::vector<Pt3D> pts;
-    pts.reserve(2 * n);
-    appendArc(pts, v + (p[1] - p[0]) * R, v, N, A, n);
+    Pt3D* const pts = ENT_ScratchPoints(2 * n);
+    Pt3D* end = appendArc(pts, v + (p[1] - p[0]) * R, v, N, A, n);
     dim.leaderPts[0] = Pt3D(static_cast<double>(n), 0, 0);
     const double B = V3_3PtAngle(p[1], v, p4, N);
     if (B > A && B < 180) {
         dim.leaderPts[0].y = 1;
-        appendArc(pts, v + (p[3] - p[2]) * R, v, N, V3_3PtAngle(p[3], v, p4, N), n);
+        end = appendArc(end, v + (p[3] - p[2]) * R, v, N, V3_3PtAngle(p[3], v, p4, N), n);
     } else if (B > A && B > 180) {
         dim.leaderPts[0].y = 2;
-        appendArc(pts, v + (p[1] - p[0]) * R, v, N.neg(), V3_3PtAngle(p4, v, p[1], N), n);
+        end = appendArc(end, v + (p[1] - p[0]) * R, v, N.neg(), V3_3PtAngle(p4, v, p[1], N), n);
     }
-    dim.AssignDPts(pts.data(), 1, static_cast<long>(pts.size()));
+    dim.AssignDPts(pts, 1, static_cast<long>(end - pts));
     const Pt3D d1 = p[1] - v, d3 = p[3] - v;
     dim.witnessPts[0] = dim.GetPts(1) + d1 * s.witnessGap;
     dim.witnessPts[1] = v + d1 * (R + s.witnessOver);

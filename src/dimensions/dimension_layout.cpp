@@ -3,6 +3,7 @@
 
 #include "annotation/text.h"
 #include "base/math/matrix4.h"
+#include "base/math/vector_geometry.h"
 #include "base/qoz_list.h"
 #include "base/units.h"
 #include "dimensions/dimension_text.h"
@@ -171,4 +172,32 @@ void DIMEN_SetItemText(TextClass* text, const std::string& s)
 {
     if (text == nullptr) return;
     text->SetText(s.substr(0, DIMEN_ItemChars).c_str());
+}
+
+Pt3D DIMEN_AffixPoint(DimenClass& dim, bool after, double height, Pt3D* K, Pt3D* v)
+{
+    DIMEN_Box(dim, 3, K);
+    DIMEN_TextCorners(dim.GetTextPtr(DIMEN_ItemValue), v);
+    if (dim.ToleranceType() == 5)
+        return (after ? DIMEN_Mid(K[2], K[3]) : DIMEN_Mid(K[0], K[1])) + (v[0] - v[1]) * (0.5 * height);
+    Pt3D P;
+    V3ProjPtToLine(after ? K[3] : K[0], v[0], v[3], &P);
+    return P;
+}
+
+TextClass* DIMEN_PlaceDualBelow(DimenClass& dim, const char* value)
+{
+    TextClass* first = dim.GetTextPtr(DIMEN_ItemValue);
+    if (first == nullptr) return nullptr;
+    TextClass* dual = dim.SetTextStr(DIMEN_ItemDual, " ");
+    if (dual == nullptr) return nullptr;
+    dual->SetAngle(first->GetAngle());
+    DIMEN_SetItemText(dual, std::string(" [") + value + "]");
+    dual->Regen();
+    Pt3D K[5];
+    DIMEN_Box(dim, 16, K);
+    const double h7 = dual->GetHeight(nullptr, 1), w7 = DIMEN_TextWidth(dual);
+    DIMEN_SetTextAnchor(dual, DIMEN_Mid(K[0], K[3]) + (K[0] - K[1]) * (1.2 * h7) + (K[0] - K[3]) * (0.5 * w7));
+    dual->Regen();
+    return dual;
 }

@@ -86,3 +86,14 @@ inline bool DIMEN_NamesDefPt(const DimenClass& dim, long id) { return id >= 0 &&
 void DIMEN_OtherUnitValue(DimenClass& dim, char* out);
 // The text of a text item, cut to the characters an item holds.
 void DIMEN_SetItemText(TextClass* text, const std::string& s);
+
+// Where a suffix (`after`) or a prefix meets the value text: with tolerance
+// type 5 (stacked limits) half the `height` below the middle of the group's
+// right or left edge, otherwise the group's lower right or left corner on
+// the value's baseline. The group is the box of all texts but prefix and
+// suffix, into K; the value's corners go into v.
+Pt3D DIMEN_AffixPoint(DimenClass& dim, bool after, double height, Pt3D* K, Pt3D* v);
+// Item 7 holding the value in the other unit system, " [value]", at the
+// value's angle, below the group of the other texts; null without a value
+// text.
+TextClass* DIMEN_PlaceDualBelow(DimenClass& dim, const char* value);

@@ -139,11 +139,12 @@ double GetLengthValue(DimenClass& dim)
 
 namespace {
 
-// The offset direction at t on the dimension's curve c.
+// The offset direction at t on the dimension's curve c. Its length is that
+// of the curve's tangent: every caller rescales it to a distance.
 Pt3D normalOn(const DimenClass& dim, CurveClass* c, double t, Pt3D& point)
 {
     Pt3D tangent;
-    point = curvePoint(c, t, &tangent);
+    c->CalcOnePoint(2, t, &point, &tangent);
     Pt3D n = dim.Settings().normal ^ tangent;
     return flipped(dim) ? n.neg() : n;
 }
@@ -154,7 +155,7 @@ Pt3D LENGTH_GetNormalPt(DimenClass& dim, double t, Pt3D& point)
 {
     CurveClass* c = LENGTH_GetParent(dim);
     if (c == nullptr) return Pt3D(0, 0, 1);
-    return normalOn(dim, c, t, point);
+    return DIMEN_Unit(normalOn(dim, c, t, point));
 }
 
 void LengthCalcDisplayPts(DimenClass& dim, short, double)
@@ -517,40 +518,22 @@ short RegenLengthDimen(DimenClass& dim)
     }
     if (centre && dim.GetNumDefPts() >= 3) dim.TranslateTextPtr(-1, dim.GetPts(2) - boxCentre(dim, 3));
     if (TextClass* suffix = dim.GetTextPtr(DIMEN_ItemSuffix)) {
-        const double w5 = DIMEN_TextWidth(suffix), h5 = suffix->GetHeight(nullptr, 1);
+        const double w5 = DIMEN_TextWidth(suffix);
         Pt3D K[5], v[5];
-        DIMEN_Box(dim, 3, K);
-        DIMEN_TextCorners(value, v);
-        Pt3D P;
-        if (type == 5) P = DIMEN_Mid(K[2], K[3]) + (v[0] - v[1]) * (0.5 * h5);
-        else V3ProjPtToLine(K[3], v[0], v[3], &P);
-        DIMEN_SetTextAnchor(suffix, P);
+        DIMEN_SetTextAnchor(suffix, DIMEN_AffixPoint(dim, true, suffix->GetHeight(nullptr, 1), K, v));
         suffix->SetAngle(value->GetAngle());
         suffix->Regen();
         dim.TranslateTextPtr(-1, (K[0] - K[3]) * (0.5 * w5));
     }
     if (s.dimStandard == 7 || type == 11) {
-        if (TextClass* dual = dim.SetTextStr(DIMEN_ItemDual, " ")) {
-            dual->SetAngle(value->GetAngle());
-            DIMEN_OtherUnitValue(dim, other);
-            DIMEN_SetItemText(dual, std::string(" [") + other + "]");
-            dual->Regen();
-            Pt3D K[5];
-            DIMEN_Box(dim, 16, K);
-            const double h7 = dual->GetHeight(nullptr, 1), w7 = DIMEN_TextWidth(dual);
-            DIMEN_SetTextAnchor(dual, DIMEN_Mid(K[0], K[3]) + (K[0] - K[1]) * (1.2 * h7) + (K[0] - K[3]) * (0.5 * w7));
-            dual->Regen();
-            if (dim.GetNumDefPts() >= 3) dim.TranslateTextPtr(-1, dim.GetPts(2) - boxCentre(dim, 0));
-        }
+        DIMEN_OtherUnitValue(dim, other);
+        if (DIMEN_PlaceDualBelow(dim, other) != nullptr && dim.GetNumDefPts() >= 3)
+            dim.TranslateTextPtr(-1, dim.GetPts(2) - boxCentre(dim, 0));
     }
     if (TextClass* prefix = dim.GetTextPtr(DIMEN_ItemPrefix)) {
-        const double w6 = DIMEN_TextWidth(prefix), h6 = prefix->GetHeight(nullptr, 1);
+        const double w6 = DIMEN_TextWidth(prefix);
         Pt3D K[5], v[5];
-        DIMEN_Box(dim, 3, K);
-        DIMEN_TextCorners(value, v);
-        Pt3D P;
-        if (type == 5) P = DIMEN_Mid(K[0], K[1]) + (v[0] - v[1]) * (0.5 * h6);
-        else V3ProjPtToLine(K[0], v[0], v[3], &P);
+        const Pt3D P = DIMEN_AffixPoint(dim, false, prefix->GetHeight(nullptr, 1), K, v);
         DIMEN_SetTextAnchor(prefix, P + (v[0] - v[3]) * (1.05 * w6));
         prefix->SetAngle(value->GetAngle());
         prefix->Regen();

@@ -344,22 +344,11 @@ void setDualStackedText(DimenClass& dim)
 {
     const DimenStruct& s = dim.Settings();
     if (s.dimStandard != 7 && s.toleranceType != 11) return;
-    TextClass* value = dim.GetTextPtr(DIMEN_ItemValue);
-    if (value == nullptr) return;
     const Pt3D T = RADIAL_GetTextStart(dim, 1);
     const double side = DIMEN_Dot(DIMEN_Unit(T - defPt(dim, 1)), s.xAxis);
-    TextClass* dual = dim.SetTextStr(DIMEN_ItemDual, " ");
-    if (dual == nullptr) return;
-    dual->SetAngle(value->GetAngle());
     char other[DIMEN_TextRoom];
     signedOtherUnitValue(dim, other);
-    DIMEN_SetItemText(dual, std::string(" [") + other + "]");
-    dual->Regen();
-    Pt3D K[5];
-    DIMEN_Box(dim, 16, K);
-    const double h7 = dual->GetHeight(nullptr, 1), w7 = DIMEN_TextWidth(dual);
-    DIMEN_SetTextAnchor(dual, DIMEN_Mid(K[0], K[3]) + (K[0] - K[1]) * (1.2 * h7) + (K[0] - K[3]) * (0.5 * w7));
-    dual->Regen();
+    if (DIMEN_PlaceDualBelow(dim, other) == nullptr) return;
     Pt3D G[5];
     DIMEN_Box(dim, 0, G);
     dim.TranslateTextPtr(-1, defPt(dim, 2) - (side >= 0 ? DIMEN_Mid(G[0], G[1]) : DIMEN_Mid(G[2], G[3])));
@@ -400,14 +389,9 @@ void RADIAL_PositionText(DimenClass& dim)
                                         : DIMEN_Unit(defPt(dim, 1) - defPt(dim, 0));
     const double side = DIMEN_Dot(L, s.xAxis);
     if (TextClass* suffix = dim.GetTextPtr(DIMEN_ItemSuffix)) {
-        const double h5 = suffix->GetHeight(nullptr, 1), w5 = DIMEN_TextWidth(suffix);
+        const double w5 = DIMEN_TextWidth(suffix);
         Pt3D K[5], v[5];
-        DIMEN_Box(dim, 3, K);
-        DIMEN_TextCorners(value, v);
-        Pt3D P;
-        if (type == 5) P = DIMEN_Mid(K[2], K[3]) + (v[0] - v[1]) * (0.5 * h5);
-        else V3ProjPtToLine(K[3], v[0], v[3], &P);
-        DIMEN_SetTextAnchor(suffix, P);
+        DIMEN_SetTextAnchor(suffix, DIMEN_AffixPoint(dim, true, suffix->GetHeight(nullptr, 1), K, v));
         suffix->SetAngle(value->GetAngle());
         suffix->Regen();
         if (std::strstr(suffix->GetText(), "\\P") != nullptr) dim.TranslateTextPtr(DIMEN_ItemSuffix, v[0] - v[3]);
@@ -436,12 +420,23 @@ void RADIAL_PositionText(DimenClass& dim)
     setDualStackedText(dim);
 }
 
+namespace {
+
+// The leader's display points (at most five) into p; their number.
+long leaderPoints(const DimenClass& dim, Pt3D* p)
+{
+    const long n = dim.DisplayPts() != nullptr ? std::min<long>(dim.NumDisplayPts(), 5) : 0;
+    for (long i = 0; i < n; ++i) p[i] = Pt3D(dim.DisplayPts()[i]);
+    return n;
+}
+
+}  // namespace
+
 void DrawRadial(DimenClass& dim, short mode)
 {
-    const long n = dim.NumDisplayPts();
-    if (n < 1 || dim.DisplayPts() == nullptr) return;
     Pt3D p[5];
-    for (long i = 0; i < n && i < 5; ++i) p[i] = Pt3D(dim.DisplayPts()[i]);
+    const long n = leaderPoints(dim, p);
+    if (n < 1) return;
     switch (dim.Kind()) {
     case DIMKIND_RadiusOut:
     case DIMKIND_DiameterOut:
@@ -517,10 +512,9 @@ void RadialModify(DimenClass& dim, short mode, const Matrix4& m, Pt3D* points)
 
 void RadialExplode(DimenClass& dim, qozList& out)
 {
-    const long n = dim.NumDisplayPts();
-    if (n < 1 || dim.DisplayPts() == nullptr) return;
     Pt3D p[5];
-    for (long i = 0; i < n && i < 5; ++i) p[i] = Pt3D(dim.DisplayPts()[i]);
+    const long n = leaderPoints(dim, p);
+    if (n < 1) return;
     switch (dim.Kind()) {
     case DIMKIND_RadiusOut:
     case DIMKIND_DiameterOut:

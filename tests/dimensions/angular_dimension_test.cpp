@@ -18,35 +18,15 @@
 #include "entities/core/links.h"
 #include "entities/curves/line.h"
 
-namespace {
-
-bool near(const Pt3D& a, const Pt3D& b, double tol = 1e-9) { return (a - b).length() <= tol; }
-
-Pt3D polar(double r, double degrees)
-{
-    const double a = degrees * M_PI / 180;
-    return Pt3D(r * std::cos(a), r * std::sin(a), 0);
-}
-
-}  // namespace
+using dimension_testing::near;
+using dimension_testing::polar;
 
 class AngularDimensionTest : public DimensionTest {
 protected:
     void SetUp() override
     {
         DimensionTest::SetUp();
-        DimenStruct& s = gDimenData;
-        s.witnessGap = 0.0625;
-        s.witnessOver = 0.125;
-        s.textHeight = 0.25;
-        s.textPlacement = 1;
-        s.toleranceType = 1;
-        s.arrowType = 1;
-        s.arrowWidth = 0.125;
-        s.arrowHeight = 0.0625;
-        s.witnessStart = 1;
-        s.witnessEnd = 1;
-        s.font = 32000;
+        measuringDefaults(1);
     }
 
     // Lines from the origin along `first` and `second` degrees, the arc
@@ -222,7 +202,9 @@ TEST_F(AngularDimensionTest, ExplodeGivesTheArcTheArrowedEndsAndTheSwitchedOnWit
         EXPECT_TRUE(near(lines[2]->GetPts(0), display(*d, 29)));
         EXPECT_EQ(lines[1]->m_flags.pen.QryShowArrowStart(), 1);
         EXPECT_EQ(lines[2]->m_flags.pen.QryShowArrowStart(), 1);
-        if (witness) EXPECT_TRUE(near(lines[3]->GetPts(0), d->witnessPts[0]));
+        if (witness) {
+            EXPECT_TRUE(near(lines[3]->GetPts(0), d->witnessPts[0]));
+        }
         for (long i = 0; i < out.Count(); ++i) delete static_cast<EntData*>(out.Data(i));
     }
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include "annotation/annotation_fixture.h"
@@ -15,6 +16,19 @@
 #include "dimensions/dimension_text.h"
 #include "dimensions/linear_dimension.h"
 #include "entities/core/entity_hooks.h"
+
+namespace dimension_testing {
+
+// Points within `tol` of each other.
+inline bool near(const Pt3D& a, const Pt3D& b, double tol = 1e-9) { return (a - b).length() <= tol; }
+// The point at radius r and the angle in degrees about the origin.
+inline Pt3D polar(double r, double degrees)
+{
+    const double a = degrees * M_PI / 180;
+    return Pt3D(r * std::cos(a), r * std::sin(a), 0);
+}
+
+}  // namespace dimension_testing
 
 class DimensionTest : public AnnotationTest {
 protected:
@@ -48,6 +62,24 @@ protected:
     }
 
     void setDocumentUnit(short unit) { m_prefs->unitGroup->UnitType = unit; }
+
+    // The defaults of the measuring kinds' tests: stick-font texts a
+    // quarter high, filled chevrons, both witness lines and the value alone.
+    static void measuringDefaults(unsigned char placement)
+    {
+        DimenStruct& s = gDimenData;
+        s.witnessGap = 0.0625;
+        s.witnessOver = 0.125;
+        s.textHeight = 0.25;
+        s.textPlacement = placement;
+        s.toleranceType = 1;
+        s.arrowType = 1;
+        s.arrowWidth = 0.125;
+        s.arrowHeight = 0.0625;
+        s.witnessStart = 1;
+        s.witnessEnd = 1;
+        s.font = 32000;
+    }
 
     // A linear dimension of `kind` with its three definition points.
     static std::unique_ptr<HVPDim> linear(unsigned char kind, Pt3D p0, Pt3D p1, Pt3D p2)

@@ -18,11 +18,9 @@ protected:
     void SetUp() override
     {
         DimensionTest::SetUp();
+        measuringDefaults(1);
         gDimenData.firstOffset = 0.5;
         gDimenData.nextOffset = 0.5;
-        gDimenData.textPlacement = 1;
-        gDimenData.toleranceType = 1;
-        gDimenData.font = 32000;
     }
     static std::vector<Pt3D> points(const DimenClass& d)
     {

@@ -20,6 +20,8 @@
 #include "entities/curves/line.h"
 #include "host/port.h"
 
+using dimension_testing::near;
+
 namespace {
 
 // A display point equals the double it was made from once both are single
@@ -30,8 +32,6 @@ bool sameAsStored(const DPt3D& d, const Pt3D& p)
     return std::fabs(d.x - q.x) <= 1e-9 && std::fabs(d.y - q.y) <= 1e-9 && std::fabs(d.z - q.z) <= 1e-9;
 }
 
-bool near(const Pt3D& a, const Pt3D& b, double tol = 1e-9) { return (a - b).length() <= tol; }
-
 }  // namespace
 
 class LengthDimensionTest : public DimensionTest {
@@ -39,20 +39,9 @@ protected:
     void SetUp() override
     {
         DimensionTest::SetUp();
-        DimenStruct& s = gDimenData;
-        s.firstOffset = 1;
-        s.witnessGap = 0.0625;
-        s.witnessOver = 0.125;
-        s.textOffset = 0.0625;
-        s.textHeight = 0.25;
-        s.textPlacement = 3;
-        s.toleranceType = 1;
-        s.arrowType = 1;
-        s.arrowWidth = 0.125;
-        s.arrowHeight = 0.0625;
-        s.witnessStart = 1;
-        s.witnessEnd = 1;
-        s.font = 32000;
+        measuringDefaults(3);
+        gDimenData.firstOffset = 1;
+        gDimenData.textOffset = 0.0625;
         curve = std::make_unique<LineClass>(Pt3D(0, 0, 0), Pt3D(10, 0, 0));
     }
     void TearDown() override

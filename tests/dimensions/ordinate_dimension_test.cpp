@@ -9,9 +9,9 @@
 #include "base/qoz_list.h"
 #include "dimension_fixture.h"
 
-namespace {
+using dimension_testing::near;
 
-bool near(const Pt3D& a, const Pt3D& b, double tol) { return (a - b).length() <= tol; }
+namespace {
 
 // Display points are single precision.
 constexpr double kStored = 1e-6;

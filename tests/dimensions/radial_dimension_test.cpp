@@ -21,19 +21,14 @@
 #include "entities/curves/line.h"
 #include "input/snap_points.h"
 
-namespace {
+using dimension_testing::near;
+using dimension_testing::polar;
 
-bool near(const Pt3D& a, const Pt3D& b, double tol = 1e-9) { return (a - b).length() <= tol; }
+namespace {
 
 // Display points are single precision: within a float's step of the
 // double they were made from.
 bool nearStored(const Pt3D& stored, const Pt3D& p) { return near(stored, p, 1e-6); }
-
-Pt3D polar(double r, double degrees)
-{
-    const double a = degrees * M_PI / 180;
-    return Pt3D(r * std::cos(a), r * std::sin(a), 0);
-}
 
 }  // namespace
 
@@ -42,16 +37,9 @@ protected:
     void SetUp() override
     {
         DimensionTest::SetUp();
-        DimenStruct& s = gDimenData;
-        s.firstOffset = 0.5;
-        s.nextOffset = 0.5;
-        s.textHeight = 0.25;
-        s.textPlacement = 1;
-        s.toleranceType = 1;
-        s.arrowType = 1;
-        s.arrowWidth = 0.125;
-        s.arrowHeight = 0.0625;
-        s.font = 32000;
+        measuringDefaults(1);
+        gDimenData.firstOffset = 0.5;
+        gDimenData.nextOffset = 0.5;
         m_edgeType = SNAPPTS_Hooks().drawingViewEdgeType;
     }
     void TearDown() override
