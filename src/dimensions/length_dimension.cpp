@@ -189,28 +189,47 @@ void LengthCalcDisplayPts(DimenClass& dim, short, double)
     dim.AssignDPts(pts, kSegmentPairs, m);
 }
 
-long LENGTH_PointCount(const DimenClass& dim)
-{
-    return dim.GetNumDefPts() <= kLinkedDefPts ? dim.NumDisplayPts() : dim.GetNumDefPts();
-}
+namespace {
 
-Pt3D LENGTH_GetLengthPt(DimenClass& dim, long i, short& ok)
-{
-    if (i >= 0 && i < LENGTH_PointCount(dim)) {
-        if (dim.GetNumDefPts() <= kLinkedDefPts) return Pt3D(dim.DisplayPts()[i]);
-        return dim.GetPts(i);
+// The points drawing and exploding read, looked up once a pass: the
+// display points while the dimension follows its curve, else its
+// definition points.
+class LengthPoints {
+public:
+    explicit LengthPoints(const DimenClass& dim)
+        : m_dim(dim), m_linked(dim.GetNumDefPts() <= kLinkedDefPts),
+          m_count(m_linked ? (dim.DisplayPts() != nullptr ? dim.NumDisplayPts() : 0) : dim.GetNumDefPts())
+    {
     }
-    ok = 0;
-    return Pt3D(0, 0, 0);
-}
+    long count() const { return m_count; }
+    Pt3D at(long i, short& ok) const
+    {
+        if (i < 0 || i >= m_count) {
+            ok = 0;
+            return Pt3D(0, 0, 0);
+        }
+        return m_linked ? Pt3D(m_dim.DisplayPts()[i]) : m_dim.GetPts(i);
+    }
+
+private:
+    const DimenClass& m_dim;
+    bool m_linked;
+    long m_count;
+};
+
+}  // namespace
+
+long LENGTH_PointCount(const DimenClass& dim) { return LengthPoints(dim).count(); }
+
+Pt3D LENGTH_GetLengthPt(DimenClass& dim, long i, short& ok) { return LengthPoints(dim).at(i, ok); }
 
 namespace {
 
 // Draws the segment between points i and j unless an earlier read failed.
-void drawPair(DimenClass& dim, long i, long j, short& ok)
+void drawPair(DimenClass& dim, const LengthPoints& pts, long i, long j, short& ok)
 {
-    const Pt3D a = LENGTH_GetLengthPt(dim, i, ok);
-    const Pt3D b = LENGTH_GetLengthPt(dim, j, ok);
+    const Pt3D a = pts.at(i, ok);
+    const Pt3D b = pts.at(j, ok);
     if (ok != 0) DIMEN_DrawSegment(dim, a, b);
 }
 
@@ -221,7 +240,7 @@ bool strictlyInside(const Pt3D& p, const Pt3D& lo, const Pt3D& hi)
 
 // The dimension line broken where it crosses the text box grown by its
 // margin: each sampled segment is cut at the box's edges.
-void drawBroken(DimenClass& dim, long m, short& ok)
+void drawBroken(DimenClass& dim, const LengthPoints& pts, short& ok)
 {
     Pt3D box[5];
     DIMEN_Box(dim, 0x20, box);
@@ -240,11 +259,12 @@ void drawBroken(DimenClass& dim, long m, short& ok)
     constexpr double kSlack = 1e-6;
     boxLo = boxLo - Pt3D(kSlack, kSlack, kSlack);
     boxHi = boxHi + Pt3D(kSlack, kSlack, kSlack);
-    const Pt3D first = LENGTH_GetLengthPt(dim, 0, ok);
+    const long m = pts.count();
+    const Pt3D first = pts.at(0, ok);
     bool inside = false;
     for (long k = 0; k < m - 6 && ok != 0; ++k) {
-        const Pt3D a = LENGTH_GetLengthPt(dim, k, ok);
-        const Pt3D b = LENGTH_GetLengthPt(dim, k + 1, ok);
+        const Pt3D a = pts.at(k, ok);
+        const Pt3D b = pts.at(k + 1, ok);
         if (ok == 0) break;
         Pt3D hits[4];
         int count = 0;
@@ -287,29 +307,30 @@ void drawBroken(DimenClass& dim, long m, short& ok)
 
 void DrawLength(DimenClass& dim, short mode)
 {
-    const long m = LENGTH_PointCount(dim);
+    const LengthPoints pts(dim);
+    const long m = pts.count();
     short ok = 1;
-    LENGTH_GetLengthPt(dim, 0, ok);
+    pts.at(0, ok);
     if (ok == 0) return;
     const DimenStruct& s = dim.Settings();
-    drawPair(dim, m - 6, m - 5, ok);
-    if (s.witnessStart != 0) drawPair(dim, m - 4, m - 3, ok);
-    if (s.witnessEnd != 0) drawPair(dim, m - 2, m - 1, ok);
+    drawPair(dim, pts, m - 6, m - 5, ok);
+    if (s.witnessStart != 0) drawPair(dim, pts, m - 4, m - 3, ok);
+    if (s.witnessEnd != 0) drawPair(dim, pts, m - 2, m - 1, ok);
     const short oldWidth = G2D_PenWidth(1);
-    const Pt3D tip = LENGTH_GetLengthPt(dim, 0, ok), tail = LENGTH_GetLengthPt(dim, 1, ok);
+    const Pt3D tip = pts.at(0, ok), tail = pts.at(1, ok);
     if (ok != 0) DIMEN_DrawArrow(dim, tip, tail, mode);
     if (m > 0) {
-        const Pt3D tip2 = LENGTH_GetLengthPt(dim, m - 5, ok), tail2 = LENGTH_GetLengthPt(dim, m - 6, ok);
+        const Pt3D tip2 = pts.at(m - 5, ok), tail2 = pts.at(m - 6, ok);
         if (ok != 0) DIMEN_DrawArrow(dim, tip2, tail2, mode);
     }
     G2D_PenWidth(oldWidth);
     switch (s.textPlacement) {
     case 3:
     case 4:
-        for (long i = 0; i < m - 6 && ok != 0; i += 2) drawPair(dim, i, i + 1, ok);
+        for (long i = 0; i < m - 6 && ok != 0; i += 2) drawPair(dim, pts, i, i + 1, ok);
         break;
     case 1:
-    case 2: drawBroken(dim, m, ok); break;
+    case 2: drawBroken(dim, pts, ok); break;
     default: break;
     }
 }
@@ -544,11 +565,12 @@ short RegenLengthDimen(DimenClass& dim)
 
 void LengthExplode(DimenClass& dim, qozList& out)
 {
-    const long m = LENGTH_PointCount(dim);
+    const LengthPoints pts(dim);
+    const long m = pts.count();
     if (m < kSegmentPairs) return;
     const DimenStruct& s = dim.Settings();
     short ok = 1;
-    auto point = [&](long i) { return LENGTH_GetLengthPt(dim, i, ok); };
+    auto point = [&](long i) { return pts.at(i, ok); };
     // The end segments carry the arrowheads; each segment is emitted once.
     const Pt3D a0 = point(0), a1 = point(1);
     if (ok != 0) DIMEN_AddExplodedLine(dim, out, a0, a1, true);
