@@ -147,10 +147,11 @@ void fill(Document& doc, long n, long annotatingEvery)
         doc.list.Insert(d);
         d->Regen();
         doc.dims.push_back(d);
+        // The bare text is of the kind the dimension's own texts are.
         const TextClass* value = d->GetTextPtr(DIMEN_ItemValue);
         auto t = std::make_unique<TextClass>(Pt3D(0, y, 0));
         t->SetTextType(TEXT_StickFont);
-        t->SetKind(TEXT_KindPlane);
+        t->SetKind(static_cast<unsigned char>(value != nullptr ? value->GetKind() : TEXT_KindPlane));
         t->SetHeight(gDimenData.textHeight, 1);
         t->SetText(value != nullptr && value->GetText() != nullptr ? value->GetText() : label);
         doc.texts.push_back(std::move(t));
