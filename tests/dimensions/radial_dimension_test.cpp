@@ -193,10 +193,11 @@ TEST_F(RadialDimensionTest, AParentWithoutACentreFailsAndAViewCurveTakesItsEdges
     EXPECT_EQ(RegenRadialDimen(*d, 1), 0) << "no drawing views: no centre";
     SNAPPTS_Hooks().drawingViewEdgeType = [](EntData*, Pt3D* centre, double* radius, double* span,
                                              Pt3D* axis) -> short {
-        *centre = Pt3D(1, 2, 0);
-        *radius = 3;
-        *span = 360;
-        *axis = Pt3D(0, 0, 1);
+        // Any output may be null: snapping asks for the centre alone.
+        if (centre != nullptr) *centre = Pt3D(1, 2, 0);
+        if (radius != nullptr) *radius = 3;
+        if (span != nullptr) *span = 360;
+        if (axis != nullptr) *axis = Pt3D(0, 0, 1);
         return 10;
     };
     EXPECT_EQ(RegenRadialDimen(*d, 1), 1);
