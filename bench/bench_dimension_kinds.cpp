@@ -1,13 +1,21 @@
-// Regeneration of the annotating dimension kinds against the bare
-// regeneration of their texts.
+// Regeneration of the dimension kinds against the bare regeneration of
+// their texts.
 //
-// BM_DimensionKindsRegen/<n>: n dimensions, a third each centre marks on
-// circles, detail callouts with a label and balloons (every frame kind in
-// turn) with a text, each regenerated with DimenClass::Regen; against it,
-// in the same run and in alternating order, n stick-font texts of the same
-// height regenerated alone (TextClass::Regen). Counters: the medians of
-// both times (ms) and their ratio. Target: at most 4x, at 10,000 and
-// 100,000 dimensions.
+// BM_DimensionKinds/<n>: n dimensions in the document, each with its
+// parent where it has one: a tenth annotating kinds (centre marks on
+// circles, detail callouts with a label and balloons of every frame kind in
+// turn) and of the rest half length dimensions along lines at resolution 2
+// and half radius dimensions on circles. In one run, in alternating order:
+// every dimension regenerated; the document's units changed
+// (DIMEN_UnitsChange, which regenerates every measuring dimension in the
+// new unit); and, as the bare reference, n stick-font texts holding the
+// same value or label strings regenerated alone. Counters: the medians (ms)
+// and the ratios regen/text and units/text. Target: both at most 4x, at
+// 10,000 and 100,000.
+//
+// BM_AnnotatingKinds/<n>: the same with the annotating kinds alone, a
+// third of each, regenerated against their bare label texts. Counters: the
+// medians and regen_per_text. Target: at most 4x.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -23,17 +31,22 @@
 #include "dimensions/balloon_dimension.h"
 #include "dimensions/center_mark.h"
 #include "dimensions/detail_callout.h"
+#include "dimensions/dimension.h"
 #include "dimensions/dimension_standards.h"
+#include "dimensions/dimension_text.h"
+#include "dimensions/length_dimension.h"
+#include "dimensions/radial_dimension.h"
+#include "entities/core/entity_list.h"
 #include "entities/core/links.h"
 #include "entities/curves/circle.h"
+#include "entities/curves/line.h"
 #include "support/settings_home.h"
 
 namespace {
 
 using bench::Clock;
 using bench::median;
-
-constexpr double kHeight = 0.25;
+double msSince(Clock::time_point t0) { return 1000 * bench::secondsSince(t0); }
 
 void setUp()
 {
@@ -43,102 +56,163 @@ void setUp()
     static const testing_support::SettingsHome home;
     globals = new GlobalClass;
     prefs = new UserPrefs;
+    prefs->unitGroup->UnitType = 1;
     TEXT_LoadStickFont();
-    DIMEN_InitDimenStruct(&gDimenData, 3);
+    DIMEN_InitDimenStruct(&gDimenData, 1);
     gDimenData.font = TEXT_StickFont;
-    gDimenData.textHeight = kHeight;
+    gDimenData.textPlacement = 1;
+    gDimenData.toleranceType = 1;
+    gDimenData.firstOffset = 0.5;
+    gDimenData.nextOffset = 0.5;
 }
 
 struct Document {
-    std::vector<std::unique_ptr<CircleClass>> circles;
-    std::vector<std::unique_ptr<DimenClass>> dimensions;
+    EntListClass list;
+    std::vector<DimenClass*> dims;
     std::vector<std::unique_ptr<TextClass>> texts;
 };
 
-void build(Document& doc, long n)
+DimenClass* lengthOnLine(Document& doc, double y)
+{
+    auto* line = new LineClass(Pt3D(0, y, 0), Pt3D(10, y, 0));
+    auto* length = new LengthDimen(line, Pt3D(1, y, 0), Pt3D(9, y, 0), Pt3D(), Pt3D(0, 0, 1));
+    length->m_flags.resolution = 2;
+    LINK_AddPCLink(line, length, LENGTH_ParentLink, 0, 1);
+    doc.list.Insert(line);
+    return length;
+}
+
+DimenClass* radiusOnCircle(Document& doc, double y)
+{
+    auto* circle = new CircleClass(Pt3D(20, y, 0), 1.0);
+    auto* radial = new RadialDimen(&gDimenData);
+    const Pt3D on(20.7071, y + 0.7071, 0);
+    radial->AssignPts(&on, 1);
+    LINK_AddPCLink(circle, radial, RADIAL_ParentLink, 0, 1);
+    doc.list.Insert(circle);
+    return radial;
+}
+
+// The k-th annotating dimension at `at`: a centre mark, a detail callout
+// or a balloon in turn, the balloons through every frame kind.
+DimenClass* annotating(Document& doc, long k, const Pt3D& at, const char* label)
 {
     static constexpr unsigned char kBalloons[] = {84, 85, 86, 87, 88, 89, 90, 91, 103};
-    char text[16];
+    DimenClass* d = nullptr;
+    switch (k % 3) {
+    case 0: {
+        auto* circle = new CircleClass(at, 0.4);
+        auto* mark = new CenterMark(&gDimenData);
+        LINK_AddPCLink(circle, mark, LINK_DIMENSION, 0, 1);
+        doc.list.Insert(circle);
+        d = mark;
+        break;
+    }
+    case 1: {
+        auto* detail = new DetailDimen(&gDimenData);
+        const Pt3D pts[2] = {at, at + Pt3D(0.4, 0, 0)};
+        detail->AssignPts(pts, 2);
+        detail->SetTextStr(0, label);
+        d = detail;
+        break;
+    }
+    default: {
+        auto* balloon = new BalloonDim(&gDimenData);
+        balloon->m_flags.SetSubType(kBalloons[(k / 3) % 9]);
+        balloon->SetWidth(0.5);
+        const Pt3D pts[2] = {at, at + Pt3D(0.3, 0.4, 0)};
+        balloon->AssignPts(pts, 2);
+        balloon->SetTextStr(0, label);
+        balloon->SetTextStr(1, label);
+        d = balloon;
+        break;
+    }
+    }
+    d->SetAxis(Pt3D(1, 0, 0), Pt3D(0, 1, 0));
+    return d;
+}
+
+// n dimensions; `annotatingEvery` 1 makes them all annotating kinds, 10 a
+// tenth of them.
+void fill(Document& doc, long n, long annotatingEvery)
+{
+    char label[16];
+    long measuring = 0, annotated = 0;
     for (long i = 0; i < n; ++i) {
-        const Pt3D at(double(i % 1000), double(i / 1000), 0);
-        std::snprintf(text, sizeof text, "%ld", i % 1000);
-        std::unique_ptr<DimenClass> d;
-        switch (i % 3) {
-        case 0: {
-            auto circle = std::make_unique<CircleClass>(at, 0.4);
-            auto mark = std::make_unique<CenterMark>(&gDimenData);
-            LINK_AddPCLink(circle.get(), mark.get(), LINK_DIMENSION, 0, 1);
-            doc.circles.push_back(std::move(circle));
-            d = std::move(mark);
-            break;
-        }
-        case 1: {
-            auto detail = std::make_unique<DetailDimen>(&gDimenData);
-            const Pt3D pts[2] = {at, at + Pt3D(0.4, 0, 0)};
-            detail->AssignPts(pts, 2);
-            detail->SetTextStr(0, text);
-            d = std::move(detail);
-            break;
-        }
-        default: {
-            auto balloon = std::make_unique<BalloonDim>(&gDimenData);
-            balloon->m_flags.SetSubType(kBalloons[(i / 3) % 9]);
-            balloon->SetWidth(0.5);
-            const Pt3D pts[2] = {at, at + Pt3D(0.3, 0.4, 0)};
-            balloon->AssignPts(pts, 2);
-            balloon->SetTextStr(0, text);
-            balloon->SetTextStr(1, text);
-            d = std::move(balloon);
-            break;
-        }
-        }
-        d->SetAxis(Pt3D(1, 0, 0), Pt3D(0, 1, 0));
-        doc.dimensions.push_back(std::move(d));
-        auto t = std::make_unique<TextClass>(at);
+        const double y = static_cast<double>(i) * 3;
+        DimenClass* d = nullptr;
+        std::snprintf(label, sizeof label, "%ld", i % 1000);
+        if (i % annotatingEvery == annotatingEvery - 1) d = annotating(doc, annotated++, Pt3D(40, y, 0), label);
+        else d = measuring++ % 2 == 0 ? lengthOnLine(doc, y) : radiusOnCircle(doc, y);
+        doc.list.Insert(d);
+        d->Regen();
+        doc.dims.push_back(d);
+        // The bare text is of the kind the dimension's own texts are.
+        const TextClass* value = d->GetTextPtr(DIMEN_ItemValue);
+        auto t = std::make_unique<TextClass>(Pt3D(0, y, 0));
         t->SetTextType(TEXT_StickFont);
-        t->SetKind(TEXT_KindPlane);
-        t->SetHeight(kHeight, 1);
-        t->SetText(text);
+        t->SetKind(static_cast<unsigned char>(value != nullptr ? value->GetKind() : TEXT_KindPlane));
+        t->SetHeight(gDimenData.textHeight, 1);
+        t->SetText(value != nullptr && value->GetText() != nullptr ? value->GetText() : label);
         doc.texts.push_back(std::move(t));
     }
 }
 
-void BM_DimensionKindsRegen(benchmark::State& state)
+void run(benchmark::State& state, long annotatingEvery, bool changeUnits)
 {
     setUp();
     const long n = state.range(0);
     Document doc;
-    build(doc, n);
-    std::vector<double> ours, bare;
+    fill(doc, n, annotatingEvery);
+    EntListClass* saved = thelist;
+    thelist = &doc.list;
+    std::vector<double> regens, units, texts;
+    short unit = 1;
     int turn = 0;
     for (auto _ : state) {
-        auto dimensions = [&] {
-            const Clock::time_point t0 = Clock::now();
-            for (auto& d : doc.dimensions) d->Regen();
-            ours.push_back(1000 * bench::secondsSince(t0));
-        };
-        auto texts = [&] {
+        auto bare = [&] {
             const Clock::time_point t0 = Clock::now();
             for (auto& t : doc.texts) t->Regen();
-            bare.push_back(1000 * bench::secondsSince(t0));
+            texts.push_back(msSince(t0));
         };
-        if (turn++ % 2 == 0) {
-            dimensions();
-            texts();
-        } else {
-            texts();
-            dimensions();
+        if (turn % 2 == 0) bare();
+        Clock::time_point t0 = Clock::now();
+        for (DimenClass* d : doc.dims) d->Regen();
+        regens.push_back(msSince(t0));
+        if (changeUnits) {
+            // Inches and millimetres in turn: every measuring dimension
+            // takes the new unit.
+            unit = unit == 1 ? 4 : 1;
+            prefs->unitGroup->UnitType = unit;
+            t0 = Clock::now();
+            DIMEN_UnitsChange();
+            units.push_back(msSince(t0));
         }
+        if (turn++ % 2 != 0) bare();
     }
-    for (auto& d : doc.dimensions)
-        if (d->NumDisplayPts() == 0) state.SkipWithError("a dimension has no display points");
-    state.counters["regen_ms"] = median(ours);
-    state.counters["text_ms"] = median(bare);
-    state.counters["ratio_x"] = median(ours) / std::max(median(bare), 1e-6);
-    doc.dimensions.clear();
+    thelist = saved;
+    for (DimenClass* d : doc.dims)
+        if (d->NumDisplayPts() == 0) {
+            state.SkipWithError("a dimension has no display points");
+            break;
+        }
+    const double text = std::max(median(texts), 1e-6);
+    state.counters["text_ms"] = text;
+    state.counters["regen_ms"] = median(regens);
+    state.counters["regen_per_text"] = median(regens) / text;
+    if (changeUnits) {
+        state.counters["units_ms"] = median(units);
+        state.counters["units_per_text"] = median(units) / text;
+    }
+    doc.list.FreeList(1);
 }
-BENCHMARK(BM_DimensionKindsRegen)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_DimensionKinds(benchmark::State& state) { run(state, 10, true); }
+void BM_AnnotatingKinds(benchmark::State& state) { run(state, 1, false); }
 
 }  // namespace
+
+BENCHMARK(BM_DimensionKinds)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_AnnotatingKinds)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 BENCHMARK_MAIN();

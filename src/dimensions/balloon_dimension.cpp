@@ -158,8 +158,7 @@ void BallCalcDisplayPts(DimenClass& dim, short)
 
 short RegenBalloon(DimenClass& dim)
 {
-    EntData* parent = DIMEN_ParentOfKind(dim, LINK_DIMENSION);
-    auto* curve = parent != nullptr && parent->ClassType() == 1 ? dynamic_cast<CurveClass*>(parent) : nullptr;
+    CurveClass* curve = DIMEN_AsCurve(DIMEN_ParentOfKind(dim, LINK_DIMENSION));
     if (curve != nullptr && dim.GetNumDefPts() >= 2) {
         // The tip stays on its object and the frame keeps its offset from it.
         const Pt3D p0 = dim.GetPts(0), offset = dim.GetPts(1) - p0;

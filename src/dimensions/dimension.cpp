@@ -19,8 +19,12 @@
 #include "dimensions/dimension_text.h"
 #include "dimensions/gdt_frame.h"
 #include "entities/solids/feature_clues.h"
+#include "dimensions/angular_dimension.h"
+#include "dimensions/length_dimension.h"
 #include "dimensions/linear_dimension.h"
 #include "dimensions/section_line.h"
+#include "dimensions/ordinate_dimension.h"
+#include "dimensions/radial_dimension.h"
 #include "entities/core/entity_hooks.h"
 
 DimenStruct gDimenData;
@@ -53,6 +57,13 @@ constexpr DimenKindOps kKindOps[] = {
     {DIMKIND_AlignedSection, DIMKIND_AlignedSection, RegenAlignedSectionDimen,
      [](DimenClass& d, short arg, double) { AlignedSectionCalcDisplayPts(d, arg); }, DrawAlignedSection,
      AlignedSectionModify, nullptr, AlignedSectionExplode},
+    {DIMKIND_Angular, DIMKIND_Angular, [](DimenClass& d) { return RegenAngularDimen(d, 1); }, AngularCalcDisplayPts,
+     DrawAngular, AngularModify, GetAngularValue, AngularExplode},
+    {DIMKIND_RadiusOut, DIMKIND_DiameterIn, [](DimenClass& d) { return RegenRadialDimen(d, 1); },
+     RadialCalcDisplayPts, DrawRadial, RadialModify, GetRadialValue, RadialExplode},
+    {DIMKIND_OrdinateX, DIMKIND_OrdinateZ, nullptr, OrdCalcDisplayPts, nullptr, nullptr, nullptr, OrdinateExplode},
+    {DIMKIND_Length, DIMKIND_Length, RegenLengthDimen, LengthCalcDisplayPts, DrawLength, LengthModify,
+     GetLengthValue, LengthExplode},
 };
 
 }  // namespace
@@ -250,6 +261,10 @@ void DimenClass::Draw(short mode)
     }
     const DimenKindOps* ops = DIMEN_KindOps(Kind());
     if (ops != nullptr && ops->draw != nullptr) ops->draw(*this, mode);
+    // The texts are owned, so the document's walk leaves them out: the
+    // dimension draws them with its lines.
+    for (TextClass* item : m_settings.textItems)
+        if (item != nullptr) item->Draw(mode);
 }
 
 void DimenClass::Modify(short mode, Matrix4 m, Pt3D* points)

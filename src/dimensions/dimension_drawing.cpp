@@ -14,6 +14,7 @@
 #include "display/line_drawing.h"
 #include "entities/core/links.h"
 #include "entities/core/pen.h"
+#include "entities/curves/curve.h"
 #include "entities/curves/line.h"
 #include "platform/g2d.h"
 
@@ -153,4 +154,9 @@ EntData* DIMEN_ParentOfKind(const DimenClass& dim, short linkKind)
 EntData* DIMEN_ChildOfKind(const DimenClass& dim, short linkKind)
 {
     return partnerOfKind(dim, LINK_DIR_CHILD, linkKind);
+}
+
+CurveClass* DIMEN_AsCurve(EntData* e)
+{
+    return e != nullptr && e->ClassType() == static_cast<EntType>(1) ? dynamic_cast<CurveClass*>(e) : nullptr;
 }

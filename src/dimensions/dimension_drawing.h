@@ -7,6 +7,7 @@
 
 #include "base/math/pt3d.h"
 
+class CurveClass;
 class DimenClass;
 class EntData;
 class LineClass;
@@ -65,3 +66,5 @@ void DIMEN_RegenAfterModify(DimenClass& dim, short mode);
 // deleted parent counts as none.
 EntData* DIMEN_ParentOfKind(const DimenClass& dim, short linkKind);
 EntData* DIMEN_ChildOfKind(const DimenClass& dim, short linkKind);
+// The entity as a curve (class type 1), or null.
+CurveClass* DIMEN_AsCurve(EntData* e);

@@ -56,10 +56,11 @@ short group_UpdateChild(EntData* member, void* unused);
 // owners; an empty slot offers nothing of that kind.
 struct SnapPointsHooks {
     // A line of separate segments in a drawing view: 10 when it draws a
-    // circular model edge, with that edge's centre, radius, swept angle in
-    // degrees and axis (the normal of its plane); 0 otherwise. Any output
-    // may be null.
-    short (*drawingViewEdgeType)(EntData* line, Pt3D* centre, double* radius, double* angle, Pt3D* axis) = nullptr;
+    // circular model edge, with that edge's centre, radius, angular span in
+    // degrees (360 for a closed circle) and axis (the normal of its plane);
+    // 0 for any other line. Any output may be null. Snapping, centre marks
+    // and radial dimensions ask.
+    short (*drawingViewEdgeType)(EntData* line, Pt3D* centre, double* radius, double* span, Pt3D* axis) = nullptr;
     // The corners c0..c4 of a whole text placed at its defining point 0 (c4
     // closes the box); 0 when it has none.
     short (*textCorners)(EntData* text, Pt3D* corners) = nullptr;

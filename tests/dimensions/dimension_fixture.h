@@ -49,6 +49,24 @@ protected:
 
     void setDocumentUnit(short unit) { m_prefs->unitGroup->UnitType = unit; }
 
+    // The defaults of the measuring kinds' tests: stick-font texts a
+    // quarter high, filled chevrons, both witness lines and the value alone.
+    static void measuringDefaults(unsigned char placement)
+    {
+        DimenStruct& s = gDimenData;
+        s.witnessGap = 0.0625;
+        s.witnessOver = 0.125;
+        s.textHeight = 0.25;
+        s.textPlacement = placement;
+        s.toleranceType = 1;
+        s.arrowType = 1;
+        s.arrowWidth = 0.125;
+        s.arrowHeight = 0.0625;
+        s.witnessStart = 1;
+        s.witnessEnd = 1;
+        s.font = 32000;
+    }
+
     // A linear dimension of `kind` with its three definition points.
     static std::unique_ptr<HVPDim> linear(unsigned char kind, Pt3D p0, Pt3D p1, Pt3D p2)
     {

@@ -11,6 +11,7 @@
 struct RecordedArrow {
     Pt3D tip;
     Pt3D ref;
+    Pt3D normal;
     double length;
     double width;
     short style;
@@ -23,6 +24,21 @@ struct DrawingRecord {
     std::vector<short> penWidths;
     // The pen width in force at each line.
     std::vector<short> lineWidths;
+
+    void clear()
+    {
+        lines.clear();
+        arrows.clear();
+        penWidths.clear();
+        lineWidths.clear();
+    }
+    // The two-point lines alone.
+    long segments() const
+    {
+        long n = 0;
+        for (const auto& l : lines) n += l.size() == 2 ? 1 : 0;
+        return n;
+    }
 };
 
 // Installs itself for its lifetime and puts the calls back after.
@@ -36,9 +52,8 @@ public:
                 current()->lines.emplace_back(pts, pts + n);
                 current()->lineWidths.push_back(current()->width);
             },
-            [](const Pt3D& tip, const Pt3D& ref, const Pt3D&, double length, double width, short style, short mode) {
-                current()->arrows.push_back({tip, ref, length, width, style, mode});
-            },
+            [](const Pt3D& tip, const Pt3D& ref, const Pt3D& normal, double length, double width, short style,
+               short mode) { current()->arrows.push_back({tip, ref, normal, length, width, style, mode}); },
             [](short width) -> short {
                 const short old = current()->width;
                 current()->penWidths.push_back(width);
@@ -53,6 +68,10 @@ public:
     }
     DrawingRecorder(const DrawingRecorder&) = delete;
     DrawingRecorder& operator=(const DrawingRecorder&) = delete;
+
+    // The calls found at construction back in place, while the recorder
+    // lives: what a kind draws reaches the display.
+    void passThrough() { DIMEN_DrawCalls() = m_saved; }
 
     struct Live : DrawingRecord {
         short width = 1;

@@ -1,10 +1,11 @@
-// Shared by the tests of the annotating dimension kinds: point comparisons
-// in full and in display precision, the lines of an explosion, and a
-// labelled stick-font text.
+// Shared by the tests of the dimension kinds: point comparisons in full
+// and in display precision, points by angle, the lines of an explosion,
+// and a labelled stick-font text.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "annotation/text.h"
@@ -25,6 +26,13 @@ inline ::testing::AssertionResult near(const Pt3D& a, const Pt3D& b, double tol 
     if ((a - b).length() <= tol) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") is not (" << b.x << ", "
                                          << b.y << ", " << b.z << ") within " << tol;
+}
+
+// The point at radius r and the angle in degrees about the origin.
+inline Pt3D polar(double r, double degrees)
+{
+    const double a = degrees * M_PI / 180;
+    return Pt3D(r * std::cos(a), r * std::sin(a), 0);
 }
 
 inline Pt3D displayPt(const EntData& e, long i) { return Pt3D(e.DisplayPts()[i]); }

@@ -1,7 +1,10 @@
-// One drawing window, seen from the top, with a sheet of the annotating
-// dimension kinds: a centre mark on a circle, a detail callout, a balloon
-// of every frame (with and without a landing), a section line in both
-// styles and an aligned section line on a bent path.
+// One drawing window, seen from the top, with a sheet of every dimension
+// kind. Above, the measuring kinds, each in two text placements: lengths
+// along a line and an arc, a radius and a diameter on circles, a radius on
+// an ellipse and two angles between lines. Below, the annotating kinds: a
+// centre mark on a circle, a detail callout, a balloon of every frame (with
+// and without a landing), a section line in both styles and an aligned
+// section line on a bent path. The dimensions draw their own texts.
 //   dimension_kinds_demo [--png file] [--seconds n]
 #include "annotation/annotation_install.h"
 #include "annotation/text.h"
@@ -9,12 +12,14 @@
 #include "annotation/text_style.h"
 #include "base/globals.h"
 #include "base/international_strings.h"
-#include "base/math/matrix4.h"
 #include "dimensions/aligned_section_line.h"
+#include "dimensions/angular_dimension.h"
 #include "dimensions/balloon_dimension.h"
 #include "dimensions/center_mark.h"
 #include "dimensions/detail_callout.h"
 #include "dimensions/dimension_standards.h"
+#include "dimensions/length_dimension.h"
+#include "dimensions/radial_dimension.h"
 #include "dimensions/section_line.h"
 #include "display/gl_backend.h"
 #include "display/gl_drawing.h"
@@ -22,6 +27,8 @@
 #include "entities/core/links.h"
 #include "entities/curves/circle.h"
 #include "entities/curves/curve_install.h"
+#include "entities/curves/ellipse.h"
+#include "entities/curves/line.h"
 #include "kernel/kernel.h"
 #include "support/demo_start.h"
 #include "support/drawing_demo.h"
@@ -29,6 +36,104 @@
 namespace {
 
 constexpr double kTextHeight = 3;
+// The measuring kinds stand this far above the annotating ones.
+constexpr double kUpper = 125;
+
+Pt3D upper(double x, double y) { return Pt3D(x, y + kUpper, 0); }
+
+template <class T>
+T* insert(T* e)
+{
+    e->Regen();
+    thelist->Insert(e);
+    return e;
+}
+
+// The measuring kinds.
+
+void settings(unsigned char placement)
+{
+    DimenStruct& s = gDimenData;
+    s.font = TEXT_StickFont;
+    s.textHeight = kTextHeight;
+    s.textPlacement = placement;
+    s.toleranceType = 1;
+    s.dimNumDecimals = 2;
+    s.arrowType = 1;
+    s.arrowWidth = 2.5;
+    s.arrowHeight = 1.2;
+    s.witnessGap = 1;
+    s.witnessOver = 2;
+    s.textOffset = 1;
+    s.firstOffset = 8;
+    s.nextOffset = 6;
+    s.witnessStart = 1;
+    s.witnessEnd = 1;
+    s.normal = Pt3D(0, 0, 1);
+    s.xAxis = Pt3D(1, 0, 0);
+    s.yAxis = Pt3D(0, 1, 0);
+}
+
+void length(CurveClass* curve, const Pt3D& a, const Pt3D& b, unsigned char placement)
+{
+    settings(placement);
+    auto* d = new LengthDimen(curve, a, b, Pt3D(), Pt3D(0, 0, 1));
+    LINK_AddPCLink(curve, d, LENGTH_ParentLink, 0, 1);
+    insert(d);
+}
+
+void radial(EntData* curve, unsigned char kind, const Pt3D& at, unsigned char placement)
+{
+    settings(placement);
+    auto* d = new RadialDimen(&gDimenData);
+    d->m_flags.SetSubType(kind);
+    d->AssignPts(&at, 1);
+    LINK_AddPCLink(curve, d, RADIAL_ParentLink, 0, 1);
+    insert(d);
+}
+
+void angular(LineClass* first, LineClass* second, const Pt3D& at, unsigned char placement)
+{
+    settings(placement);
+    gDimenData.dimNumDecimals = 0;
+    auto* d = new AngularDimen(&gDimenData);
+    Pt3D q[4];
+    if (DIMANGLE_ProcessAngularLines(d, first, second, at, q, 1) == 0) {
+        delete d;
+        return;
+    }
+    const Pt3D pts[6] = {q[0], q[1], q[2], q[3], at, at};
+    d->AssignPts(pts, 6);
+    insert(d);
+}
+
+void fillMeasuring()
+{
+    DIMEN_InitDimenStruct(&gDimenData, 1);
+    auto* bottom = insert(new LineClass(upper(10, 8), upper(70, 8)));
+    length(bottom, upper(10, 8), upper(70, 8), 1);
+    auto* arc = insert(new CircleClass(upper(40, 75), Pt3D(0, 0, 1), Pt3D(1, 0, 0), 48, 235, 305));
+    Pt3D s, e;
+    arc->CalcOnePoint(1, 0, &s, nullptr);
+    arc->CalcOnePoint(1, 1, &e, nullptr);
+    length(arc, s, e, 3);
+
+    auto* circle = insert(new CircleClass(upper(100, 62), 10.0));
+    radial(circle, DIMKIND_RadiusOut, upper(100 + 7.07, 62 + 7.07), 1);
+    auto* other = insert(new CircleClass(upper(100, 25), 9.0));
+    radial(other, DIMKIND_DiameterIn, upper(100 - 6.36, 25 + 6.36), 3);
+    auto* ellipse = insert(new EllipseClass(upper(145, 62), Pt3D(1, 0, 0), Pt3D(0, 0, 1), 16, 0.5, 0, 360, 2));
+    radial(ellipse, DIMKIND_RadiusOut, upper(145 + 15.5, 62 + 2), 1);
+
+    auto* base = insert(new LineClass(upper(130, 10), upper(175, 10)));
+    auto* slope = insert(new LineClass(upper(130, 10), upper(155, 35)));
+    angular(base, slope, upper(155, 18), 1);
+    auto* top = insert(new LineClass(upper(75, 85), upper(50, 85)));
+    auto* down = insert(new LineClass(upper(75, 85), upper(55, 60)));
+    angular(top, down, upper(57, 78), 3);
+}
+
+// The annotating kinds.
 
 template <class Kind>
 Kind* dimension(unsigned char kind, std::initializer_list<Pt3D> pts)
@@ -46,25 +151,7 @@ void labelled(DimenClass* d, std::initializer_list<const char*> labels)
     for (const char* l : labels) d->SetTextStr(slot++, l);
 }
 
-// The dimension regenerated and put in the document; its labels beside it
-// as plain texts, since the dimension entity does not draw its text items.
-void insert(DimenClass* d)
-{
-    d->Regen();
-    thelist->Insert(d);
-    const Matrix4 identity;
-    for (short i = 0; i < DIMEN_TextSlots; ++i) {
-        TextClass* t = d->GetTextPtr(i);
-        if (t == nullptr) continue;
-        EntData* copy = t->Copy(identity);
-        if (copy == nullptr) continue;
-        copy->SetOwnerKind(0);
-        copy->Regen();
-        thelist->Insert(copy);
-    }
-}
-
-void fillDocument()
+void fillAnnotating()
 {
     DIMEN_InitDimenStruct(&gDimenData, 3);
     gDimenData.font = TEXT_StickFont;
@@ -73,9 +160,7 @@ void fillDocument()
     gDimenData.arrowHeight = 1;
     gDimenData.arrowType = 2;
 
-    auto* circle = new CircleClass(Pt3D(20, 95, 0), 10.0);
-    circle->Regen();
-    thelist->Insert(circle);
+    auto* circle = insert(new CircleClass(Pt3D(20, 95, 0), 10.0));
     auto* mark = new CenterMark(&gDimenData);
     mark->AxisOverlap(3, 1);
     LINK_AddPCLink(circle, mark, LINK_DIMENSION, 0, 1);
@@ -133,7 +218,7 @@ int main(int argc, char** argv)
     const demo::Options options = demo::options(argc, argv);
     host::Screen screen;
     InternationalString strings;
-    if (!demo::start("dimension_kinds_demo", screen, strings, 1280, 720, "Kestro dimension kinds")) return 1;
+    if (!demo::start("dimension_kinds_demo", screen, strings, 1280, 900, "Kestro dimension kinds")) return 1;
     demo::installDrawingWindows();
     GEI_Init();
     CURVE_InstallHooks();
@@ -141,10 +226,13 @@ int main(int argc, char** argv)
     TEXT_LoadStickFont(KESTRO_DEMO_RESOURCES "/plotter.txt");
     qozWindowClass* w = demo::openDrawingWindow(1280);
     if (w == nullptr) return 1;
-    fillDocument();
+    fillAnnotating();
+    fillMeasuring();
     SYS_3DLibInit(curDrawView);
     WINDOW_Tile();
-    demo::fitTopView(Pt3D(0, 0, 0), Pt3D(200, 120, 0), 6);
+    WINDOW_SetCurrentWindow(w->WindowId, 0);
+    w->UpdateGlobalPtrs(1);
+    demo::fitTopView(Pt3D(0, 0, 0), Pt3D(200, kUpper + 90, 0), 4);
     RenderOptions->drawMode = 1;
     for (EntListElement* e = thelist->GetFirst(); e != nullptr; e = e->Next()) e->Data()->Regen();
     w->Update();
