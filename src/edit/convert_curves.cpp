@@ -2,7 +2,6 @@
 #include "edit/convert_curves.h"
 
 #include <algorithm>
-#include <cstring>
 #include <memory>
 #include <new>
 #include <vector>
@@ -34,8 +33,6 @@ namespace {
 constexpr unsigned char kLinePieces = 2, kManyPointLine = 8;
 // Polygons made from text outlines.
 constexpr unsigned char kTextOutlinePolygon = 5;
-// A Bezier spline with automatic slopes.
-constexpr unsigned char kBezierSpline = 4;
 // Undo flags of an added entity: a replacement that took its source's
 // links, and an entity made from another's explosion.
 constexpr UndoFlagType kAddedReplacement = 19, kAddedExplosion = 18;
@@ -299,21 +296,10 @@ long _toBezierSpline(const ConvertSources& sources, short deleteSources, short)
         }
         // Every point the shape needs, however many: a cut-off list would
         // give another curve.
-        std::vector<Pt3D> def;
-        if (n > 0) {
-            def.reserve(static_cast<size_t>(2 * n));
-            def.assign(pts, pts + n);
-            for (long i = 0; i < n; ++i) def.push_back(pts[i] + slopes[i]);
-        }
+        BSplClass* bezier = BEZU_MakeBezierSpline(pts, slopes, n);
         SafeFree(reinterpret_cast<long*>(pts));
         SafeFree(reinterpret_cast<long*>(slopes));
-        if (def.empty()) continue;
-        auto* bezier = new (std::nothrow) BSplClass(def.data(), static_cast<long>(def.size()), kBezierSpline);
         if (bezier == nullptr) continue;
-        if (bezier->Regen() == 0) {
-            delete bezier;
-            continue;
-        }
         ENTU_CopyLayerFonts(source, bezier);
         if (fUseConstLayer != 0) CONVERT_ToWorkLayer(bezier);
         bezier->m_flags.SetSelected(1);
@@ -417,8 +403,8 @@ bool text_convert(TextClass* text, short mode, qozList* out, short toWorkLayer, 
     std::unique_ptr<TextClass> copy = workingCopy(text);
     if (copy == nullptr) return false;
     const bool stick = copy->IsStick();
-    const char* str = copy->GetStrPtr();
-    const long length = str != nullptr ? static_cast<long>(std::strlen(str)) : 0;
+    // One outline entry per character of the text.
+    const long length = copy->Info().contourCount;
     long count = 0;
     for (long c = 0; c < length; ++c) {
         short contours = 0;

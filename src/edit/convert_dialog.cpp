@@ -10,7 +10,6 @@
 #include "base/ini_file.h"
 #include "base/international_strings.h"
 #include "base/string_utils.h"
-#include "commands/prompt.h"
 #include "display/drawing_windows.h"
 #include "display/window_hooks.h"
 #include "document/undo.h"
@@ -219,7 +218,13 @@ void qozConvertDlgC::DispatchEvent(unsigned id, qozEvent& event)
     case SYS_OID_DIALOG:
         if (event.reason == EVT_DLG_INIT) _Open();
         return;
-    default: return;
+    default:
+        // One target kind at a time.
+        if (id >= kFirstChoice && id <= kLastChoice && event.reason == EVT_RADIOBTN_HIT) {
+            for (unsigned other = kFirstChoice; other <= kLastChoice; ++other) setChecked(*this, other, other == id);
+            event.handled = 1;
+        }
+        return;
     }
 }
 
@@ -262,28 +267,30 @@ void qozConvertDlgC::_Open()
     if (stored[0] != 0) {
         for (const ConvertChoice* c : choices) {
             std::string shown = label(*this, c->radio).substr(0, kLabelLength);
-            if (STR_ICompare(shown.c_str(), stored, kLabelLength + 1) == 0) {
+            if (STR_ICompare(shown.c_str(), stored, kLabelLength + 1) == 1) {
                 chosen = c->radio;
                 break;
             }
         }
     }
-    setChecked(*this, chosen, true);
+    for (unsigned id = kFirstChoice; id <= kLastChoice; ++id) setChecked(*this, id, id == chosen);
 }
 
 void qozConvertDlgC::_OK(qozEvent& event)
 {
     if (event.reason != EVT_PUSHBTN_HIT) return;
     event.handled = 1;
-    Unmanage();
+    // The controls are read while the dialog is up.
     const short deleteSources = checked(*this, kDeleteSources) ? 1 : 0;
     fUseConstLayer = checked(*this, kWorkLayer) ? 1 : 0;
     const ConvertChoice* choice = nullptr;
     for (unsigned id = kFirstChoice; id <= kLastChoice && choice == nullptr; ++id)
         if (checked(*this, id)) choice = CONVERT_Choice(m_sourceKind, id);
+    const std::string chosen = choice != nullptr ? label(*this, choice->radio).substr(0, kLabelLength) : "";
+    Unmanage();
     if (choice != nullptr) {
         IniFile ini(DLGC_DialogsIniPath(), true);
-        ini.PutStr(kSection, kKey, label(*this, choice->radio).substr(0, kLabelLength).c_str());
+        ini.PutStr(kSection, kKey, chosen.c_str());
         ini.Write();
         CONVERT_Run(*choice, m_entities, deleteSources);
     }
@@ -293,11 +300,11 @@ void qozConvertDlgC::_OK(qozEvent& event)
 void CONVERT_Entity()
 {
     if (ENTSEL_GetFlagCount(1) == 0) {
-        PROMPT_Message(1, 0, text(kNothingSelected).c_str());
+        DLGC_PromptMessage(1, 0, text(kNothingSelected).c_str());
         return;
     }
     qozConvertDlgC dialog(0, 1);
-    if (dialog.Manage() == 0) PROMPT_Message(1, 0, text(kNothingConvertible).c_str());
+    if (dialog.Manage() == 0) DLGC_PromptMessage(1, 0, text(kNothingConvertible).c_str());
 }
 
 // ---------------------------------------------------------------- shared steps
