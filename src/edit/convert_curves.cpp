@@ -225,22 +225,18 @@ namespace convert {
 
 long _toLines(const ConvertSources& sources, short deleteSources, short mode)
 {
-    long converted = 0;
-    for (EntData* source : sources) {
-        if (source == nullptr) continue;
+    return CONVERT_Each(sources, deleteSources, [mode](EntData* source) {
         const EntType type = source->m_flags.type;
         long made = 0;
         if (mode == 2) {
             const std::vector<Pt3D> pts = manyPointLine(source);
-            if (!pts.empty()) {
-                LineClass* line = lineThrough(pts.data(), static_cast<long>(pts.size()));
-                if (line != nullptr) {
-                    line->m_flags.SetSubType(kManyPointLine);
-                    line->Regen();
-                    // The work-layer option does not apply to the one line.
-                    CONVERT_TakeResult(source, line, CONVERT_LayerPens | CONVERT_Select | CONVERT_Draw);
-                    made = 1;
-                }
+            LineClass* line = pts.empty() ? nullptr : lineThrough(pts.data(), static_cast<long>(pts.size()));
+            if (line != nullptr) {
+                line->m_flags.SetSubType(kManyPointLine);
+                line->Regen();
+                // The work-layer option does not apply to the one line.
+                CONVERT_TakeResult(source, line, CONVERT_LayerPens | CONVERT_Select | CONVERT_Draw);
+                made = 1;
             }
         } else if (isCurveOrPolygon(type)) {
             made = takePieces(source, displayPoints(source), false);
@@ -253,98 +249,86 @@ long _toLines(const ConvertSources& sources, short deleteSources, short mode)
             text_convert(static_cast<TextClass*>(source), 1, nullptr, fUseConstLayer, &made);
         }
         // Converted only when something was made from it.
-        if (made == 0) continue;
-        ++converted;
-        handle_delete(source, deleteSources);
-    }
-    return converted;
+        return made > 0;
+    });
 }
 
 long _toSplines(const ConvertSources& sources, short deleteSources, short mode)
 {
-    long converted = 0;
-    for (EntData* source : sources) {
-        if (source == nullptr) continue;
-        CurveClass* result = nullptr;
-        if (source->m_flags.type == ENT_LINE) {
-            if (SURFU_ElevateCurve(static_cast<CurveClass*>(source), &result) != 1) result = nullptr;
-        } else if (isCurveOrPolygon(source->m_flags.type)) {
-            if (auto* curve = dynamic_cast<CurveClass*>(source)) result = MakeSpline(curve, mode);
-        }
-        if (result == nullptr) continue;
-        ENTU_CopyLayerFonts(source, result);
-        if (fUseConstLayer != 0) CONVERT_ToWorkLayer(result);
-        replaceOrAdd(source, result, deleteSources);
-        if (deleteSources != 0) result->m_flags.SetSelected(1);
-        result->DrawAllWindows(1);
-        ++converted;
-    }
-    return converted;
+    // The result replaces its source itself: no disposal.
+    return CONVERT_Each(
+        sources, deleteSources,
+        [mode, deleteSources](EntData* source) {
+            CurveClass* result = nullptr;
+            if (source->m_flags.type == ENT_LINE) {
+                if (SURFU_ElevateCurve(static_cast<CurveClass*>(source), &result) != 1) result = nullptr;
+            } else if (isCurveOrPolygon(source->m_flags.type)) {
+                if (auto* curve = dynamic_cast<CurveClass*>(source)) result = MakeSpline(curve, mode);
+            }
+            if (result == nullptr) return false;
+            ENTU_CopyLayerFonts(source, result);
+            if (fUseConstLayer != 0) CONVERT_ToWorkLayer(result);
+            replaceOrAdd(source, result, deleteSources);
+            if (deleteSources != 0) result->m_flags.SetSelected(1);
+            result->DrawAllWindows(1);
+            return true;
+        },
+        false);
 }
 
 long _toBezierSpline(const ConvertSources& sources, short deleteSources, short)
 {
-    long converted = 0;
-    for (EntData* source : sources) {
-        auto* curve = dynamic_cast<CurveClass*>(source);
-        if (curve == nullptr || source->ClassType() != 1) continue;
-        Pt3D *pts = nullptr, *slopes = nullptr;
-        long n = 0;
-        if (BEZU_CurveToBezierPts(curve, &pts, &slopes, &n) == 0) {
-            std::unique_ptr<CurveClass> spline(MakeSpline(curve, 1));
-            if (spline == nullptr || BEZU_CurveToBezierPts(spline.get(), &pts, &slopes, &n) == 0) continue;
-        }
-        // Every point the shape needs, however many: a cut-off list would
-        // give another curve.
-        BSplClass* bezier = BEZU_MakeBezierSpline(pts, slopes, n);
-        SafeFree(reinterpret_cast<long*>(pts));
-        SafeFree(reinterpret_cast<long*>(slopes));
-        if (bezier == nullptr) continue;
-        ENTU_CopyLayerFonts(source, bezier);
-        if (fUseConstLayer != 0) CONVERT_ToWorkLayer(bezier);
-        bezier->m_flags.SetSelected(1);
-        // Recorded once: as the source's replacement, or as a plain addition.
-        replaceOrAdd(source, bezier, deleteSources);
-        bezier->DrawAllWindows(1);
-        ++converted;
-    }
-    return converted;
+    return CONVERT_Each(
+        sources, deleteSources,
+        [deleteSources](EntData* source) {
+            auto* curve = dynamic_cast<CurveClass*>(source);
+            if (curve == nullptr || source->ClassType() != 1) return false;
+            Pt3D *pts = nullptr, *slopes = nullptr;
+            long n = 0;
+            if (BEZU_CurveToBezierPts(curve, &pts, &slopes, &n) == 0) {
+                std::unique_ptr<CurveClass> spline(MakeSpline(curve, 1));
+                if (spline == nullptr || BEZU_CurveToBezierPts(spline.get(), &pts, &slopes, &n) == 0) return false;
+            }
+            // Every point the shape needs, however many: a cut-off list would
+            // give another curve.
+            BSplClass* bezier = BEZU_MakeBezierSpline(pts, slopes, n);
+            SafeFree(reinterpret_cast<long*>(pts));
+            SafeFree(reinterpret_cast<long*>(slopes));
+            if (bezier == nullptr) return false;
+            ENTU_CopyLayerFonts(source, bezier);
+            if (fUseConstLayer != 0) CONVERT_ToWorkLayer(bezier);
+            bezier->m_flags.SetSelected(1);
+            // Recorded once: as the source's replacement, or as a plain addition.
+            replaceOrAdd(source, bezier, deleteSources);
+            bezier->DrawAllWindows(1);
+            return true;
+        },
+        false);
 }
 
 long _toPolygons(const ConvertSources& sources, short deleteSources, short)
 {
-    long converted = 0;
-    for (EntData* source : sources) {
-        if (source == nullptr || source->m_flags.type != ENT_TEXT) continue;
+    return CONVERT_Each(sources, deleteSources, [](EntData* source) {
         long made = 0;
-        if (!text_convert(static_cast<TextClass*>(source), 0, nullptr, fUseConstLayer, &made) || made == 0) continue;
-        ++converted;
-        handle_delete(source, deleteSources);
-    }
-    return converted;
+        return source->m_flags.type == ENT_TEXT &&
+               text_convert(static_cast<TextClass*>(source), 0, nullptr, fUseConstLayer, &made) && made > 0;
+    });
 }
 
 long _toCurves(const ConvertSources& sources, short deleteSources, short)
 {
-    long converted = 0;
-    for (EntData* source : sources) {
-        if (source == nullptr) continue;
-        bool done = false;
-        if (source->m_flags.type == ENT_TEXT) done = textCurves(static_cast<TextClass*>(source));
-        else if (source->m_flags.type == ENT_SOLID || source->m_flags.type == ENT_FREEFORM_SURFACE)
-            done = bodyToCurves(source);
-        if (!done) continue;
-        ++converted;
-        handle_delete(source, deleteSources);
-    }
-    return converted;
+    return CONVERT_Each(sources, deleteSources, [](EntData* source) {
+        if (source->m_flags.type == ENT_TEXT) return textCurves(static_cast<TextClass*>(source));
+        if (source->m_flags.type == ENT_SOLID || source->m_flags.type == ENT_FREEFORM_SURFACE)
+            return bodyToCurves(source);
+        return false;
+    });
 }
 
 long _dimToEntities(const ConvertSources& sources, short deleteSources, short)
 {
-    long converted = 0;
-    for (EntData* source : sources) {
-        if (source == nullptr || source->m_flags.type != ENT_DIMENSION) continue;
+    return CONVERT_Each(sources, deleteSources, [](EntData* source) {
+        if (source->m_flags.type != ENT_DIMENSION) return false;
         qozList pieces;
         static_cast<DimenClass*>(source)->Explode(pieces);
         for (long i = 0; i < pieces.Count(); ++i) {
@@ -355,28 +339,21 @@ long _dimToEntities(const ConvertSources& sources, short deleteSources, short)
             // The pieces keep the layers and pens the explosion gave them.
             CONVERT_TakeResult(source, e, CONVERT_Select | CONVERT_Draw, kAddedExplosion);
         }
-        if (pieces.Count() == 0) continue;
-        ++converted;
-        handle_delete(source, deleteSources);
-    }
-    return converted;
+        return pieces.Count() > 0;
+    });
 }
 
 long _toEntities(const ConvertSources& sources, short deleteSources, short)
 {
-    long converted = 0;
-    for (EntData* source : sources) {
-        SymbolClass* instance = source != nullptr ? SYMBOL_Cast(source) : nullptr;
+    return CONVERT_Each(sources, deleteSources, [](EntData* source) {
+        SymbolClass* instance = SYMBOL_Cast(source);
         SymbolClass* definition = nullptr;
         if (instance == nullptr || SYMBOL_GetParentFromInstance(instance, &definition) == 0 || definition == nullptr)
-            continue;
+            return false;
         MemberCopies job{instance};
         LINK_ForEachChild(definition, LINK_SYMBOL, copyMember, &job);
-        if (job.made == 0) continue;
-        ++converted;
-        handle_delete(source, deleteSources);
-    }
-    return converted;
+        return job.made > 0;
+    });
 }
 
 } // namespace convert

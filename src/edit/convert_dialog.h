@@ -116,5 +116,20 @@ enum : unsigned {
 // A new entity made from `source`: given what `how` asks, appended to the
 // document and recorded as added (undo removes it) with the undo flag.
 void CONVERT_TakeResult(EntData* source, EntData* result, unsigned how, UndoFlagType undoFlag = 0);
+// The loop every conversion shares: `convertOne` on each source in list
+// order; each source it reports converted (true) is counted and, when
+// `dispose`, goes through handle_delete. The number converted.
+template <typename ConvertOne>
+long CONVERT_Each(const ConvertSources& sources, short deleteSources, ConvertOne convertOne, bool dispose = true)
+{
+    long converted = 0;
+    for (EntData* source : sources) {
+        if (source == nullptr || !convertOne(source)) continue;
+        ++converted;
+        if (dispose) handle_delete(source, deleteSources);
+    }
+    return converted;
+}
+
 // The work layer, for results that always go there.
 void CONVERT_ToWorkLayer(EntData* result);

@@ -245,60 +245,41 @@ bool bodyToCurves(EntData* entity)
 
 long _toFaces(const ConvertSources& sources, short deleteSources, short)
 {
-    long converted = 0;
-    for (EntData* source : sources) {
-        if (source == nullptr) continue;
-        bool done = false;
-        if (source->m_flags.type == ENT_MESH) done = meshToFaces(source) > 0;
-        else if (isTorus(source)) done = torusToFaces(source);
-        else if (source->m_flags.type == ENT_SOLID || source->m_flags.type == ENT_FREEFORM_SURFACE)
-            done = GEI_ExplodeSolid(source, fUseConstLayer) != 0;
-        if (!done) continue;
-        ++converted;
-        handle_delete(source, deleteSources);
-    }
-    return converted;
+    return CONVERT_Each(sources, deleteSources, [](EntData* source) {
+        if (source->m_flags.type == ENT_MESH) return meshToFaces(source) > 0;
+        if (isTorus(source)) return torusToFaces(source);
+        if (source->m_flags.type == ENT_SOLID || source->m_flags.type == ENT_FREEFORM_SURFACE)
+            return GEI_ExplodeSolid(source, fUseConstLayer) != 0;
+        return false;
+    });
 }
 
 long _toMesh(const ConvertSources& sources, short deleteSources, short)
 {
-    long converted = 0;
     bool asked = false;
-    for (EntData* source : sources) {
-        if (source == nullptr) continue;
+    return CONVERT_Each(sources, deleteSources, [&](EntData* source) {
         bool done = false;
         if (source->m_flags.type == ENT_MESH) done = mesh_to_mesh(source);
         else if (source->m_flags.type == ENT_SOLID || source->m_flags.type == ENT_FREEFORM_SURFACE)
             done = solid_to_mesh(source, deleteSources);
-        if (!done) continue;
-        if (!asked && sources.size() > 1) {
+        // Once, after the first that succeeds: the same values for the rest?
+        if (done && !asked && sources.size() > 1) {
             asked = true;
             bApplyValuesToAll = SYS_AlertDialog(2, ISTR_Text(kUseForAll).c_str(), ISTR_Text(kTitle).c_str()) == 1;
         }
-        ++converted;
-        handle_delete(source, deleteSources);
-    }
-    return converted;
+        return done;
+    });
 }
 
 long _toSolid(const ConvertSources& sources, short deleteSources, short)
 {
-    long converted = 0;
-    for (EntData* source : sources) {
-        if (source == nullptr) continue;
-        bool done = false;
-        if (source->m_flags.type == ENT_MESH) {
-            done = meshToSolid(source);
-        } else if (source->m_flags.type == ENT_SOLID) {
-            const long pieces = separate(source);
-            if (pieces == 0) SYS_AlertDialog(1, ISTR_Text(kOneLump).c_str(), ISTR_Text(kTitle).c_str());
-            done = pieces > 0;
-        }
-        if (!done) continue;
-        ++converted;
-        handle_delete(source, deleteSources);
-    }
-    return converted;
+    return CONVERT_Each(sources, deleteSources, [](EntData* source) {
+        if (source->m_flags.type == ENT_MESH) return meshToSolid(source);
+        if (source->m_flags.type != ENT_SOLID) return false;
+        const long pieces = separate(source);
+        if (pieces == 0) SYS_AlertDialog(1, ISTR_Text(kOneLump).c_str(), ISTR_Text(kTitle).c_str());
+        return pieces > 0;
+    });
 }
 
 } // namespace convert

@@ -273,6 +273,34 @@ TEST_F(ChangeTypeConversionsTest, ThreeSolidsToMeshesAskTheValuesOnceThenUseThem
     EXPECT_EQ(nf, own) << "a kept solid still shows its own facets";
 }
 
+TEST_F(ChangeTypeConversionsTest, TheFacetPreviewShowsOnlyItsSolidAndThenEveryEntityAsBefore)
+{
+    BlockClass* b = box();
+    LineClass* shown = line({Pt3D(0, 0, 0), Pt3D(1, 0, 0)});
+    LineClass* hidden = line({Pt3D(0, 1, 0), Pt3D(1, 1, 0)});
+    hidden->m_flags.shown = 0;
+    SetDrawFacetsMode(0, b);
+    EXPECT_EQ(b->m_flags.shown, 1);
+    EXPECT_EQ(shown->m_flags.shown, 0);
+    EXPECT_EQ(hidden->m_flags.shown, 0);
+    SetDrawFacetsMode(1, b);
+    EXPECT_EQ(b->m_flags.shown, 1);
+    EXPECT_EQ(shown->m_flags.shown, 1);
+    EXPECT_EQ(hidden->m_flags.shown, 0) << "a hidden entity stays hidden";
+}
+
+TEST_F(ChangeTypeConversionsTest, ADeletedSourceLosesItsLinksAndUndoGivesThemBack)
+{
+    CircleClass* c = circle(Pt3D(0, 0, 0), 2);
+    LineClass* child = line({Pt3D(0, 0, 0), Pt3D(1, 0, 0)});
+    LINK_AddPCLink(c, child, LINK_FILLET, 0, LINK_CLASS_ORDINARY);
+    EXPECT_EQ(runUndoable("linked pieces", CONVERT_Curves, 102, {c}, 1), 1);
+    EXPECT_NE(c->m_flags.deleted, 0);
+    EXPECT_EQ(LINK_CountLinks(c), 0);
+    UNDO_UndoCmd(0);
+    EXPECT_EQ(LINK_CountLinks(c), 1);
+}
+
 TEST_F(ChangeTypeConversionsTest, OlderFileLevelsGetAPolygonsLinesInDoublePrecision)
 {
     // Far from the origin single precision loses the third decimal.
