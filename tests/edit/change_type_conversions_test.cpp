@@ -6,7 +6,10 @@
 #include "annotation/symbol.h"
 #include "annotation/symbol_library.h"
 #include "entities/curves/bspline.h"
+#include "dimensions/dimension_standards.h"
+#include "dimensions/linear_dimension.h"
 #include "entities/curves/display_lines.h"
+#include "entities/solids/torus_solid.h"
 #include "entities/surfaces/facet_data.h"
 #include "entities/surfaces/free_surface.h"
 #include "change_type_fixture.h"
@@ -271,6 +274,50 @@ TEST_F(ChangeTypeConversionsTest, ThreeSolidsToMeshesAskTheValuesOnceThenUseThem
     EXPECT_EQ(countOf(ENT_MESH), 3);
     ASSERT_NE(SURFU_GetFacetPtr(a, &facets, &nv, &nf, nullptr, nullptr, nullptr, 1), 0);
     EXPECT_EQ(nf, own) << "a kept solid still shows its own facets";
+}
+
+TEST_F(ChangeTypeConversionsTest, ALinearDimensionWithAPrefixGivesItsTextsAndLinesOnTheirLayers)
+{
+    const DimenStruct saved = gDimenData;
+    DIMEN_InitDimenStruct(&gDimenData, 3);
+    auto* d = new HVPDim(&gDimenData);
+    d->m_flags.SetSubType(77);
+    const Pt3D pts[3] = {Pt3D(0, 0, 0), Pt3D(2, 0, 0), Pt3D(1, 1, 0)};
+    d->AssignPts(pts, 3);
+    d->SetText("R#mm");
+    d->SetTextStr(0, "2.000");
+    d->SetLayerId(3);
+    thelist->Insert(d);
+    qozList exploded;
+    d->Explode(exploded);
+    const long pieces = exploded.Count();
+    for (long i = 0; i < pieces; ++i) delete static_cast<EntData*>(exploded.Data(i));
+    ASSERT_GT(pieces, 3);
+    for (short option : {0, 1}) {
+        fUseConstLayer = option;
+        EXPECT_EQ(runUndoable("dimension", CONVERT_Dimensions, 102, {d}, 1), 1);
+        EXPECT_EQ(countOf(ENT_TEXT), 3) << "the value, prefix and suffix";
+        EXPECT_EQ(countOf(ENT_TEXT) + countOf(ENT_LINE), pieces);
+        for (EntData* e : live()) EXPECT_EQ(e->m_flags.layerId, 3) << "the explosion's layer, option " << option;
+        UNDO_UndoCmd(0);
+    }
+    gDimenData = saved;
+}
+
+TEST_F(ChangeTypeConversionsTest, ATorusGivesItsSurfacesFaceByFaceSelected)
+{
+    auto* torus = new TorusClass(Pt3D(0, 0, 0), 5, 1);
+    ASSERT_NE(torus->Regen(), 0);
+    thelist->Insert(torus);
+    ASSERT_GE(torus->m_flags.subType, 150);
+    ASSERT_LE(torus->m_flags.subType, 152);
+    EXPECT_EQ(runUndoable("torus faces", CONVERT_Solids, 103, {torus}, 1), 1);
+    const auto surfaces = liveOf(ENT_FREEFORM_SURFACE);
+    ASSERT_FALSE(surfaces.empty());
+    for (EntData* s : surfaces) {
+        EXPECT_EQ(s->m_flags.selected, 1);
+        EXPECT_EQ(s->m_flags.subType, ASURF_PLAIN);
+    }
 }
 
 TEST_F(ChangeTypeConversionsTest, TheFacetPreviewShowsOnlyItsSolidAndThenEveryEntityAsBefore)
