@@ -343,11 +343,11 @@ void CONVERT_TakeResult(EntData* source, EntData* result, unsigned how, UndoFlag
     if (result == nullptr) return;
     if ((how & CONVERT_LayerPens) != 0 && source != nullptr) ENTU_CopyLayerFonts(source, result);
     if ((how & CONVERT_WorkOption) != 0 && fUseConstLayer != 0) CONVERT_ToWorkLayer(result);
+    if (thelist != nullptr) thelist->Insert(result);
     if ((how & CONVERT_Select) != 0) {
         if (gSelect != nullptr) gSelect->SelectOne(result, 0, 1, 0);
         else result->m_flags.SetSelected(1);
     }
-    if (thelist != nullptr) thelist->Insert(result);
     result->Undo(UNDO_REMOVE, undoFlag);
     if ((how & CONVERT_Draw) != 0) result->DrawAllWindows(1);
 }
