@@ -36,6 +36,8 @@ constexpr int kLabelLength = 63;
 constexpr unsigned kTitle = 2164, kDeleteText = 2165, kWorkLayerText = 2166, kGroupText = 3560;
 constexpr unsigned kNothingSelected = 696, kNothingConvertible = 2939;
 constexpr unsigned kLinkTitle = 2938, kLinkText[3] = {2940, 2941, 2942};
+// The radios' texts until the dialog opens and gives them their kind's.
+constexpr unsigned kInitialLabels[] = {2167, 2174, 2175, 2177, 2177};
 // The group box's noun of each kind, and how its count is written.
 enum class Plural { ReplaceLast, AddS, Unchanged };
 struct KindText {
@@ -78,7 +80,7 @@ constexpr ConvertChoice kChoices[] = {
     {CONVERT_Dimensions, 102, 2168, _dimToEntities, 0, 2927, true},
 };
 
-std::string text(unsigned id) { return ISTR_Text(id); }
+std::string text(unsigned number) { return ISTR_Text(number); }
 
 bool checked(const qozDialog& d, unsigned id)
 {
@@ -187,11 +189,10 @@ qozConvertDlgC::qozConvertDlgC(unsigned a, unsigned b)
     : qozDialog(SYS_OID_DIALOG, text(kTitle).c_str(), {50, 50, 280, 195}, b, a, kSection)
 {
     AddControl(new qozGroupControl(this, kGroup, 0, text(kGroupText).c_str(), {6, 2, 224, 86}));
-    static constexpr unsigned kInitial[5] = {2167, 2174, 2175, 2177, 2177};
     for (unsigned i = 0; i < 5; ++i) {
         const short top = static_cast<short>(16 + 13 * i);
-        auto* radio = new qozRadioBtnControl(this, kFirstChoice + i, 0, text(kInitial[i]).c_str(),
-                                             {14, top, 218, short(top + 13)});
+        const std::string caption = text(kInitialLabels[i]);
+        auto* radio = new qozRadioBtnControl(this, kFirstChoice + i, 0, caption.c_str(), {14, top, 218, short(top + 13)});
         AddControl(radio);
         m_radios.AddRadioBtn(radio);
     }

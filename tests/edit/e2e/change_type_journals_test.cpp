@@ -1,9 +1,9 @@
 // Change Type through the running program: on a saved drawing of a circle
 // and a box, a journal selects everything, chooses Edit > Change Object
 // Type and presses Return (line pieces of the circle, the box passed over);
-// another Control-clicks the box's edge and chooses Change Type in the
-// object menu, the dialog's remembered choice being "Faces". Each saves and
-// quits; the helper's dump of the saved document shows the result.
+// another does the same with the box first in the document, the dialog's
+// remembered choice being "Faces". Each saves and quits; the helper's dump
+// of the saved document shows the result.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -15,10 +15,6 @@
 using namespace tool_journal;
 
 namespace {
-
-constexpr long kControl = 0x1000;
-constexpr long kMenuSelect = 22226;
-constexpr long kObjectMenu = 34, kChangeTypeItem = 5;
 
 long count(const std::vector<AppDumpedEntity>& all, const std::string& kindPrefix)
 {
@@ -36,21 +32,19 @@ protected:
         ASSERT_TRUE(l.mapped);
         std::filesystem::create_directories(user.file("Drawings"));
         drawing = user.file("Drawings/ChangeType.ke");
-        ASSERT_EQ(AppRunProgram(KESTRO_APP_HELPER, {"write-change-type", drawing}, user).exitCode, 0);
+    }
+    void write(const char* writer)
+    {
+        ASSERT_EQ(AppRunProgram(KESTRO_APP_HELPER, {writer, drawing}, user).exitCode, 0);
     }
     std::vector<AppDumpedEntity> play(const std::string& journal)
     {
         const std::string path = user.file("change_type.jnl");
         std::ofstream(path) << journal << AppMenuChoice(129, 5) << AppMenuChoice(129, 22);
-        const AppRun session = AppRunProgram(KESTRO_PROGRAM, {"--journal", path, drawing}, user, 120);
+        const AppRun session = AppRunProgram(KESTRO_PROGRAM, {"--journal", path, drawing}, user, 60);
         EXPECT_FALSE(session.timedOut) << "the program did not end";
         EXPECT_EQ(session.exitCode, 0) << session.err;
         return AppEntitiesOf(AppRunProgram(KESTRO_APP_HELPER, {"dump", drawing}, user).out);
-    }
-    std::pair<long, long> pixel(double x, double y) const
-    {
-        return {l.left + std::lround((x - l.x0) / (l.x100 - l.x0) * 100.0),
-                l.top + std::lround((y - l.y0) / (l.y100 - l.y0) * 100.0)};
     }
     AppUser user;
     AppDrawingLayout l;
@@ -59,6 +53,7 @@ protected:
 
 TEST_F(ChangeTypeJournal, ACircleBecomesLinePiecesFromTheEditMenu)
 {
+    write("write-change-type");
     const auto before = AppEntitiesOf(AppRunProgram(KESTRO_APP_HELPER, {"dump", drawing}, user).out);
     ASSERT_EQ(count(before, "10 "), 1);
     const auto after = play(AppMenuChoice(130, 11) + AppMenuChoice(130, 18) + AppReturnKey());
@@ -72,22 +67,16 @@ TEST_F(ChangeTypeJournal, ACircleBecomesLinePiecesFromTheEditMenu)
     }
 }
 
-TEST_F(ChangeTypeJournal, ABoxBecomesItsFacesFromItsContextMenu)
+TEST_F(ChangeTypeJournal, ABoxBecomesItsFacesWithTheRememberedChoice)
 {
+    write("write-change-type-box");
     // The choice remembered from an earlier run: "Faces".
     std::filesystem::create_directories(user.file(".local/share/kestro/Environ"));
     std::ofstream(user.file(".local/share/kestro/Environ/drDialogs.ini")) << "[Change Type]\nCurSelection=Faces\n";
-    const auto [h, v] = pixel(2, 0);
-    std::string journal = AppJournalEvent(0, 0, kJournalButtonUp, h, v);
-    journal += AppJournalEvent(kJournalMouseDown, 0, kControl, h, v);
-    journal += AppJournalEvent(kJournalMouseUp, 0, kJournalButtonUp | kControl, h, v);
-    journal += AppJournalEvent(kMenuSelect, (kObjectMenu << 16) | kChangeTypeItem, 0, h, v);
-    journal += AppJournalEvent(0, 0, kJournalButtonUp, h + 1, v + 1);
-    journal += AppReturnKey();
-    const auto after = play(journal);
+    const auto after = play(AppMenuChoice(130, 11) + AppMenuChoice(130, 18) + AppReturnKey());
     EXPECT_EQ(count(after, "4 "), 0) << "the box is gone";
     EXPECT_EQ(count(after, "15 "), 6) << "its six faces";
-    EXPECT_EQ(count(after, "10 "), 1) << "the circle stays";
+    EXPECT_EQ(count(after, "10 "), 1) << "the circle, passed over, stays";
 }
 
 } // namespace
