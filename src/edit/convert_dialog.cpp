@@ -15,6 +15,7 @@
 #include "document/undo.h"
 #include "edit/convert_curves.h"
 #include "edit/convert_solids.h"
+#include "entities/core/entity_hooks.h"
 #include "entities/core/entity_list.h"
 #include "entities/core/layers.h"
 #include "entities/core/links.h"
@@ -53,6 +54,10 @@ constexpr KindText kKindTexts[] = {
 };
 
 using namespace convert;
+
+// While a conversion runs its results are drawn with one redraw of the
+// window at its end instead of one by one (a mesh gives one per facet).
+bool gDeferDrawing = false;
 
 // Every choice of every kind, in radio order within its kind, with the
 // undo name of its command.
@@ -177,7 +182,10 @@ bool CONVERT_Run(const ConvertChoice& choice, const ConvertSources& sources, sho
     if (choice.asksLinks && !OkToConvertDialog(sources, deleteSources)) return false;
     if (choice.run == _toMesh) bApplyValuesToAll = 0;
     if (undo != nullptr) undo->InitList(text(choice.undoText).c_str(), 1);
+    gDeferDrawing = ENT_Hooks().invalidRect != nullptr;
     const long n = choice.run(sources, deleteSources, choice.mode);
+    if (gDeferDrawing && ENT_Hooks().invalidRect != nullptr) ENT_Hooks().invalidRect(ENT_CurrentWindow(), 0, 0, -1, -1);
+    gDeferDrawing = false;
     if (undo != nullptr) undo->CloseList();
     if (converted != nullptr) *converted = n;
     return true;
@@ -350,5 +358,5 @@ void CONVERT_TakeResult(EntData* source, EntData* result, unsigned how, UndoFlag
         else result->m_flags.SetSelected(1);
     }
     result->Undo(UNDO_REMOVE, undoFlag);
-    if ((how & CONVERT_Draw) != 0) result->DrawAllWindows(1);
+    if ((how & CONVERT_Draw) != 0 && !gDeferDrawing) result->DrawAllWindows(1);
 }
