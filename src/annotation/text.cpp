@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "annotation/text_hooks.h"
 #include "annotation/text_outlines.h"
 #include "annotation/text_segments.h"
 #include "annotation/text_style.h"
@@ -518,6 +519,12 @@ void TextClass::Explode(qozList& list)
     copy->SetText(GetStrPtr());
     copy->Regen();
     list.Add(copy);
+}
+
+short TextClass::Explode(qozList* list)
+{
+    if (TEXT_Hooks().textConvert == nullptr) return 0;
+    return TEXT_Hooks().textConvert(this, list, 1);
 }
 
 void TEXT_ScaleHeight(double factor)

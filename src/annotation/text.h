@@ -112,6 +112,9 @@ public:
     void CopyData(const TextClass* src);
     // A box text's content as a screen text, for the caller's list.
     void Explode(qozList& list);
+    // The lines of the text's character outlines, appended to the list (the
+    // conversion tool's outlines, through its slot); 0 without it.
+    short Explode(qozList* list);
 
     void FreeContours();
     // Draws by the platform font, or the outlines.

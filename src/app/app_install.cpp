@@ -33,6 +33,8 @@
 #include "commands/progress.h"
 #include "commands/tooltip.h"
 #include "display/display_primitives.h"
+#include "edit/convert_curves.h"
+#include "edit/convert_dialog.h"
 #include "edit/corner_tool.h"
 #include "edit/trim_tool.h"
 #include "edit/transform_tool.h"
@@ -117,6 +119,7 @@
 #include "tools/entities/plane_commands.h"
 #include "tools/entities/tools_entities_install.h"
 #include "tools/context/context_install.h"
+#include "tools/context/context_menus.h"
 #include "tools/views/view_tools_install.h"
 #include "tools/selection/selection_palette.h"
 #include "tools/solids/boolean_tools.h"
@@ -132,6 +135,7 @@
 #include "tools/annotation/picture_tool.h"
 #include "tools/annotation/symbol_tools.h"
 #include "annotation/text.h"
+#include "annotation/text_hooks.h"
 #include "annotation/text_segments.h"
 #include "tools/annotation/tools_annotation_install.h"
 #include "annotation/symbol_library.h"
@@ -673,6 +677,10 @@ void APP_InstallAll()
     CORNER_InstallHooks();
     // The trim palette under item 10.
     TRIM_InstallHooks();
+    // Change Type from the object menu, and a text's explosion into the
+    // lines of its outlines.
+    CTX_Hooks().convertSelection = CONVERT_Entity;
+    TEXT_Hooks().textConvert = CONVERT_TextExplode;
 
     // The application's own answers.
     installApplicationSlots();

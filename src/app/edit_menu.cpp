@@ -18,6 +18,7 @@
 #include "display/window_hooks.h"
 #include "document/file_commands.h"
 #include "document/undo.h"
+#include "edit/convert_dialog.h"
 #include "entities/core/entity_list_ops.h"
 #include "entities/core/link_regen.h"
 #include "entities/core/property_commands.h"
@@ -101,7 +102,8 @@ void resolveLinks()
 bool EDITMENU_ItemAvailable(short item)
 {
     switch (item) {
-    case 1: case 2: case 4: case 5: case 6: case 7: case 11: case 12: case 13: case 17: case 21: case 23: case 25:
+    case 1: case 2: case 4: case 5: case 6: case 7: case 11: case 12: case 13: case 17: case 18: case 21: case 23:
+    case 25:
         return true;
     case 8:
         return kLegacyFilterBuilt;
@@ -144,6 +146,7 @@ void menu_Edit(short item)
         break;
     case kSelectablePtsItem: toggleSelectablePoints(); break;
     case 17: ENTLIST_ChangeLayer(); break;
+    case 18: CONVERT_Entity(); break;
     case 21: ENTLIST_ShowPoints(); break;
     case 23: resolveLinks(); break;
     case 25:

@@ -42,7 +42,7 @@ constexpr MenuRow kEditRows[] = {
     menuItem(15, 1727).when(MENU_NotViewer).with(MENU_Pending),
     menuItem(16, 1728).when(MENU_NotViewer).with(MENU_Pending),
     menuItem(17, 1729).when(MENU_NotViewer),
-    menuItem(18, 1730).when(MENU_NotViewer).with(MENU_Pending),
+    menuItem(18, 1730).when(MENU_NotViewer),
     menuItem(19, 5199).when(MENU_NotViewer).with(MENU_Pending),
     menuSeparator().when(MENU_NotViewer),
     menuItem(21, 1745).keys('D', 1),

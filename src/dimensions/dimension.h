@@ -181,6 +181,11 @@ public:
     // Appends plain entities (texts, then the kind's curves) that reproduce
     // the dimension; the caller owns them.
     void Explode(qozList& out);
+    // Multiplies the sizes (arrows, witness over and gap, text offset, next
+    // offset, text height) by the factor; with `firstOffset` the first
+    // offset too (moving the dimension line), with `textHeights` the height
+    // of every text item.
+    void ScaleValues(double factor, short firstOffset, short textHeights);
     // Composes the value and tolerance texts from the measured value when
     // it is automatic (dimension_compose.cpp).
     void CalcText();

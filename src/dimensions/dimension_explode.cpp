@@ -56,6 +56,18 @@ void DimenClass::Explode(qozList& out)
     if (ops != nullptr && ops->explode != nullptr) ops->explode(*this, out);
 }
 
+void DimenClass::ScaleValues(double factor, short firstOffset, short textHeights)
+{
+    DimenValues& v = m_settings;
+    for (double* size : {&v.arrowHeight, &v.arrowWidth, &v.arrowLeader, &v.witnessOver, &v.witnessGap,
+                         &v.textOffset, &v.nextOffset, &v.textHeight})
+        *size *= factor;
+    if (firstOffset != 0) FirstOffset(factor * FirstOffset(1), 1);
+    if (textHeights == 0) return;
+    for (TextClass* item : m_settings.textItems)
+        if (item != nullptr) item->SetHeight(item->GetHeight(nullptr, 1) * factor, 1);
+}
+
 short DimenClass::GetCornerPoints(unsigned flags, Pt3D* corners)
 {
     Pt3D c[5];

@@ -60,8 +60,6 @@ inline const std::vector<std::string>& APP_LaterOwnerSlots()
         "PlatformHooks::scrapHasPicture",
         "PlatformHooks::textFromScrap",
         "PlatformHooks::textToScrap",
-        // The editing tools: "Change Type"
-        "TextHooks::textConvert",
         // Keyboard shortcuts and strokes
         // Object editing dialog
         "InputHooks::editEntity",
@@ -115,7 +113,6 @@ inline const std::vector<std::string>& APP_LaterOwnerSlots()
         // Surfaces and meshes
         // Solids, surfaces, instances, history copies, sketches, symbols, render materials: the context menus' services
         "ContextHooks::addMaterialToLibrary",
-        "ContextHooks::convertSelection",
         "ContextHooks::editMaterial",
         "ContextHooks::markPropsEdited",
         "ContextHooks::renderProps",

@@ -91,8 +91,8 @@ TEST_F(FileCmdEditMenuTest, ItemsWithoutTheirServicesAreNotOfferedAndDoNothing)
 {
     addPoints({1, 2});
     menu_Edit(11);
-    for (short item : {8, 9, 15, 16, 18, 19}) EXPECT_FALSE(EDITMENU_ItemAvailable(item)) << item;
-    for (short item : {1, 2, 4, 5, 6, 7, 11, 12, 13, 17, 21, 23, 25}) EXPECT_TRUE(EDITMENU_ItemAvailable(item)) << item;
+    for (short item : {8, 9, 15, 16, 19}) EXPECT_FALSE(EDITMENU_ItemAvailable(item)) << item;
+    for (short item : {1, 2, 4, 5, 6, 7, 11, 12, 13, 17, 18, 21, 23, 25}) EXPECT_TRUE(EDITMENU_ItemAvailable(item)) << item;
     for (short item : {3, 8, 9, 10, 14, 20, 22, 24}) {
         NewOption = 0;
         menu_Edit(item);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <cstdint>
 #include <new>
 #include <vector>
 
@@ -618,25 +619,30 @@ short BEZU_CurveToBezier(CurveClass* curve, CurveClass** out)
     if (!BEZU_CurveToBezierPts(curve, &pts, &slopes, &n))
         return 0;
     short done = 0;
-    if (n >= 2 && n < 2000) {
-        std::vector<Pt3D> def(2 * n);
-        for (long i = 0; i < n; i++) {
-            def[i] = pts[i];
-            def[n + i] = pts[i] + slopes[i];
-        }
-        auto* made = new BSplClass(def.data(), 2 * n, BSPL_BEZIER);
-        made->AssignPts(def.data(), 2 * n);
-        made->m_slopeStart = static_cast<int16_t>(n);
-        if (BEZU_NurbFromBezierPts(made) && made->Regen()) {
-            *out = made;
-            done = 1;
-        } else {
-            delete made;
-        }
+    if (n < 2000) {
+        *out = BEZU_MakeBezierSpline(pts, slopes, n);
+        done = *out != nullptr ? 1 : 0;
     }
     SafeFree(reinterpret_cast<long*>(pts));
     SafeFree(reinterpret_cast<long*>(slopes));
     return done;
+}
+
+BSplClass* BEZU_MakeBezierSpline(const Pt3D* pts, const Pt3D* slopes, long n)
+{
+    if (pts == nullptr || slopes == nullptr || n < 2 || n > INT16_MAX) return nullptr;
+    std::vector<Pt3D> def(static_cast<size_t>(2 * n));
+    for (long i = 0; i < n; i++) {
+        def[i] = pts[i];
+        def[n + i] = pts[i] + slopes[i];
+    }
+    auto* made = new (std::nothrow) BSplClass(def.data(), 2 * n, BSPL_BEZIER);
+    if (made == nullptr) return nullptr;
+    made->AssignPts(def.data(), 2 * n);
+    made->m_slopeStart = static_cast<int16_t>(n);
+    if (BEZU_NurbFromBezierPts(made) && made->Regen()) return made;
+    delete made;
+    return nullptr;
 }
 
 // ---------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 
 #include "base/math/curve_fitting.h"
 
+class BSplClass;
 class CurveClass;
 class EntData;
 struct Pt3D;
@@ -60,6 +61,11 @@ short BEZU_NurbFromBezierPts(CurveClass* curve);
 short BEZU_CurveToBezierPts(CurveClass* curve, Pt3D** pts, Pt3D** slopes, long* count);
 // A new Bezier B-spline (sub-kind 4) through those points.
 short BEZU_CurveToBezier(CurveClass* curve, CurveClass** out);
+// A Bezier spline with automatic slopes (sub-kind 4) through the n points
+// with their slope vectors (its 2n definition points: the points, then each
+// point plus its slope), regenerated, in no list; null when it cannot be
+// made or n is outside 2 to 32767 (the slope index is 16-bit).
+BSplClass* BEZU_MakeBezierSpline(const Pt3D* pts, const Pt3D* slopes, long n);
 
 // ---------------------------------------------------------------------------
 // Fitted curve operations. The callers' curves are never changed: work that

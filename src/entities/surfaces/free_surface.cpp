@@ -11,6 +11,7 @@
 #include "base/safe_memory.h"
 #include "entities/core/construction_plane.h"
 #include "entities/core/entity_hooks.h"
+#include "entities/core/entity_list.h"
 #include "entities/curves/curve.h"
 #include "entities/core/link_regen.h"
 #include "entities/core/links.h"
@@ -427,6 +428,23 @@ ASurfClass* SURFU_GetNewSurface(short kind)
     const SurfaceKindRow* row = SURF_KindRow(kind);
     surface->Block().R7 = row != nullptr && row->polygonFit ? SurfFitTolerance : 1e-6;
     return surface;
+}
+
+short SURFU_MakeSurfaces(EntData* from, qozList* bodies, qozList* out)
+{
+    if (bodies == nullptr) return 0;
+    for (long i = 0; i < bodies->Count(); ++i) {
+        ASurfClass* surface = SURFU_GetNewSurface(ASURF_PLAIN);
+        if (surface == nullptr) return 0;
+        surface->m_flags.SetSubType(ASURF_PLAIN);
+        surface->Block().I2 = static_cast<int32_t>(i);
+        GEI_AssignBody(surface, static_cast<BODY*>(bodies->Data(i)), 0);
+        if (from != nullptr) SURFU_CopyFont(from, surface);
+        if (thelist != nullptr) thelist->Insert(surface);
+        surface->Regen();
+        if (out != nullptr) out->Add(surface);
+    }
+    return 1;
 }
 
 void SURFU_CopyFont(EntData* from, EntData* to)

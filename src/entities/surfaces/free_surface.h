@@ -285,6 +285,11 @@ ASurfClass* SURFU_GetNewSurface(short kind);
 // resolution, pen, layer, reversed flag, iso counts); nothing when either
 // is null or not a surface.
 void SURFU_CopyFont(EntData* from, EntData* to);
+// One plain surface (ASURF_PLAIN) per kernel body of `bodies`, in order:
+// its L2 the body's index, the body its own, the display attributes of
+// `from` when given; inserted into the document, regenerated and appended
+// to `out`. 1, or 0 when memory ran out (nothing inserted for that body).
+short SURFU_MakeSurfaces(EntData* from, qozList* bodies, qozList* out);
 // The number of surface regenerations so far (the benchmarks' count).
 long SURF_RegenCount();
 // The surface of an entity, or null when it is not one.

@@ -409,6 +409,29 @@ void addVariables()
 
 // A block and a cylinder primitive, a plain solid, and a chain: a block
 // and a fillet on its first edge (linked as the block's history child).
+// The Change Type journals' drawing: a circle of radius 1 about (-3, 1),
+// first in the document, and a box of 2 from (1, 0, 0).
+void addChangeTypeSources()
+{
+    auto* c = new CircleClass(Pt3D(-3, 1, 0), Pt3D(0, 0, 1), Pt3D(1, 0, 0), 1.0, 0, 360);
+    thelist->Insert(c);
+    c->Regen();
+    auto* box = new BlockClass(Pt3D(1, 0, 0), 2, 2, 2);
+    thelist->Insert(box);
+    box->Regen();
+}
+
+// The same drawing with the box first, so that it makes the kind.
+void addChangeTypeBoxFirst()
+{
+    auto* box = new BlockClass(Pt3D(1, 0, 0), 2, 2, 2);
+    thelist->Insert(box);
+    box->Regen();
+    auto* c = new CircleClass(Pt3D(-3, 1, 0), Pt3D(0, 0, 1), Pt3D(1, 0, 0), 1.0, 0, 360);
+    thelist->Insert(c);
+    c->Regen();
+}
+
 void addSolids()
 {
     auto place = [](SolidClass* s) {
@@ -1021,6 +1044,7 @@ int main(int argc, char** argv)
         {"write-views", addViews}, {"write-variables", addVariables}, {"write-planes", addClipPlane},
         {"write-ruled", addRuledSurface}, {"write-solids", addSolids},
         {"write-two-solids", addTwoSolids}, {"write-assembly", addAssembly}, {"write-sketch-box", addSketchBox}, {"write-hatches", addHatchBoundaries},
+        {"write-change-type", addChangeTypeSources}, {"write-change-type-box", addChangeTypeBoxFirst},
         {"write-empty", [] {}}, {"write-profile", addProfileSquare}};
     for (const auto& [name, fill] : writers)
         if (job == name && argc > 2) {

@@ -1,0 +1,173 @@
+// Change Type in the running program, headless: 10,000 circles of radius
+// 0.5 into line pieces, and a mesh of 10,000 and of 100,000 triangles into
+// one mesh and into one flat face per facet, each as one undo command with
+// its records; beside the bare loops making the same entities (the line
+// constructor and Insert, MeshClass and Insert, GEI_MeshToSurf and Insert).
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/main_program.h"
+#include "document/undo.h"
+#include "edit/convert_dialog.h"
+#include "entities/core/document_context.h"
+#include "entities/core/entity_list.h"
+#include "entities/curves/circle.h"
+#include "entities/curves/line.h"
+#include "entities/surfaces/free_surface.h"
+#include "entities/surfaces/mesh.h"
+#include "input/selection.h"
+#include "kernel/kernel.h"
+
+namespace {
+
+bool programUp()
+{
+    static const bool up = [] {
+        const std::string home =
+            std::filesystem::temp_directory_path() / ("kestro-bench-change-type-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(home + "/run");
+        ::setenv("HOME", home.c_str(), 1);
+        ::setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
+        ::setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
+        ::setenv("XDG_RUNTIME_DIR", (home + "/run").c_str(), 1);
+        ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        const char* argv[] = {"bench_change_type"};
+        return APP_StartUp(APP_ParseCommandLine(1, argv), false).running && thelist != nullptr && undo != nullptr;
+    }();
+    return up;
+}
+
+void emptyDocument()
+{
+    if (gSelect != nullptr) gSelect->DeSelect(0);
+    undo->Clear();
+    thelist->FreeList(1);
+}
+
+ConvertSources circles(long n)
+{
+    emptyDocument();
+    ConvertSources out;
+    for (long i = 0; i < n; ++i) {
+        auto* c = new CircleClass(Pt3D(i % 100, i / 100.0, 0), Pt3D(0, 0, 1), Pt3D(1, 0, 0), 0.5, 0, 360);
+        c->Regen();
+        thelist->Insert(c);
+        out.push_back(c);
+    }
+    return out;
+}
+
+// A strip of n triangles.
+MeshClass* strip(long n)
+{
+    emptyDocument();
+    std::vector<DPt3D> v;
+    std::vector<FacetStruct> f;
+    for (long i = 0; i < n + 2; ++i) v.push_back(DPt3D{float(i / 2), float(i % 2), 0});
+    for (long i = 0; i < n; ++i) {
+        FacetStruct s{};
+        s.vIndex[0] = int32_t(i);
+        s.vIndex[1] = int32_t(i + 1);
+        s.vIndex[2] = int32_t(i + 2);
+        s.vIndex[3] = -1;
+        for (int32_t& k : s.nIndex) k = -1;
+        f.push_back(s);
+    }
+    const DPt3D up{0, 0, 1};
+    auto* m = new MeshClass(f.data(), n, v.data(), n + 2, &up, 1);
+    thelist->Insert(m);
+    return m;
+}
+
+void run(benchmark::State& state, int32_t kind, unsigned radio, const ConvertSources& sources)
+{
+    long converted = 0;
+    if (!CONVERT_Run(*CONVERT_Choice(kind, radio), sources, 0, &converted) || converted != long(sources.size()))
+        state.SkipWithError("the conversion failed");
+}
+
+void BM_CirclesToLinePieces(benchmark::State& state)
+{
+    if (!programUp()) return state.SkipWithError("the program did not start");
+    for (auto _ : state) {
+        state.PauseTiming();
+        const ConvertSources sources = circles(state.range(0));
+        state.ResumeTiming();
+        run(state, CONVERT_Curves, 102, sources);
+    }
+    state.counters["entities"] = static_cast<double>(thelist->Count());
+}
+
+void BM_BareLinesOfCircles(benchmark::State& state)
+{
+    if (!programUp()) return state.SkipWithError("the program did not start");
+    for (auto _ : state) {
+        state.PauseTiming();
+        const ConvertSources sources = circles(state.range(0));
+        state.ResumeTiming();
+        for (EntData* c : sources) {
+            const DPt3D* d = c->DisplayPts();
+            for (long i = 0; i + 1 < c->NumDisplayPts(); ++i) {
+                auto* l = new LineClass(Pt3D(d[i].x, d[i].y, d[i].z), Pt3D(d[i + 1].x, d[i + 1].y, d[i + 1].z));
+                l->Regen();
+                thelist->Insert(l);
+            }
+        }
+    }
+    state.counters["entities"] = static_cast<double>(thelist->Count());
+}
+
+// range(0) facets; range(1) 102 one mesh per facet, 103 one face per facet.
+void BM_MeshConversion(benchmark::State& state)
+{
+    if (!programUp()) return state.SkipWithError("the program did not start");
+    for (auto _ : state) {
+        state.PauseTiming();
+        MeshClass* m = strip(state.range(0));
+        state.ResumeTiming();
+        run(state, CONVERT_Meshes, static_cast<unsigned>(state.range(1)), {m});
+    }
+    state.counters["entities"] = static_cast<double>(thelist->Count());
+}
+
+void BM_BareMeshLoop(benchmark::State& state)
+{
+    if (!programUp()) return state.SkipWithError("the program did not start");
+    const Pt3D up(0, 0, 1);
+    for (auto _ : state) {
+        state.PauseTiming();
+        MeshClass* m = strip(state.range(0));
+        state.ResumeTiming();
+        const DPt3D* v = m->Vertices();
+        for (long i = 0; i < m->NumFacets(); ++i) {
+            const FacetStruct& f = m->Facets()[i];
+            const DPt3D a = v[f.vIndex[0]], b = v[f.vIndex[1]], c = v[f.vIndex[2]];
+            if (state.range(1) == 102) {
+                const Pt3D nodes[3] = {Pt3D(a.x, a.y, a.z), Pt3D(b.x, b.y, b.z), Pt3D(c.x, c.y, c.z)};
+                thelist->Insert(new MeshClass(nodes, 3, &up));
+            } else {
+                ASurfClass* s = SURFU_GetNewSurface(ASURF_PLAIN);
+                s->m_flags.SetSubType(ASURF_PLAIN);
+                if (GEI_MeshToSurf(s, a, b, c) != 0) thelist->Insert(s);
+                else delete s;
+            }
+        }
+    }
+    state.counters["entities"] = static_cast<double>(thelist->Count());
+}
+
+} // namespace
+
+BENCHMARK(BM_BareLinesOfCircles)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CirclesToLinePieces)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_BareMeshLoop)->Args({10000, 102})->Args({100000, 102})->Args({10000, 103})->Args({100000, 103})
+    ->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_MeshConversion)->Args({10000, 102})->Args({100000, 102})->Args({10000, 103})->Args({100000, 103})
+    ->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_MAIN();
