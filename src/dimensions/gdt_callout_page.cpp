@@ -73,12 +73,6 @@ qozRect arranged(Place place, const qozRect& own, const qozRect& value)
     return r;
 }
 
-bool isUserEdit(const qozDialog& d, unsigned id, const qozEvent& event)
-{
-    const qozControl* c = d.FindControl(id);
-    return event.reason == EVT_EDIT_TEXTCHANGE && c != nullptr && c->QryAPISetText() == 0;
-}
-
 }  // namespace
 
 qozGDTSizeCalloutCtlPage::qozGDTSizeCalloutCtlPage(qozDialog* d, unsigned)
@@ -122,7 +116,7 @@ short qozGDTSizeCalloutCtlPage::Manage()
     auto* suppress = static_cast<qozCheckBtnControl*>(d.FindControl(kSuppress));
     suppress->SetChecked(m_data->suppress != 0 ? 1 : 0);
     for (const FormatRadio& f : kFormats)
-        static_cast<qozRadioBtnControl*>(d.FindControl(f.radio))->SetChecked(f.format == m_data->tolFormat ? 1 : 0);
+        GDT_Radio(d, f.radio)->SetChecked(f.format == m_data->tolFormat ? 1 : 0);
     if (m_data->repeatQty < 2) d.SetControlText(kRepeat, "");
     else d.SetControlText(kRepeat, m_data->repeatQty);
     m_feature->SetCurItem(m_data->feature);
@@ -139,7 +133,7 @@ short qozGDTSizeCalloutCtlPage::Manage()
 void qozGDTSizeCalloutCtlPage::chooseFormat(unsigned radio, short format)
 {
     for (const FormatRadio& f : kFormats)
-        static_cast<qozRadioBtnControl*>(m_dialog->FindControl(f.radio))->SetChecked(f.radio == radio ? 1 : 0);
+        GDT_Radio(*m_dialog, f.radio)->SetChecked(f.radio == radio ? 1 : 0);
     if (qozControl* c = m_dialog->FindControl(radio)) c->SetFocus(true);
     m_data->tolFormat = format;
     _HandleTolFmtChange();
@@ -162,7 +156,7 @@ void qozGDTSizeCalloutCtlPage::DispatchEvent(unsigned id, qozEvent& event)
             return;
         if (id <= kMinusSample) chooseFormat(kFormat13, 13);
         else chooseFormat(kFormat5, 5);
-    } else if (id == kRepeat && isUserEdit(*m_dialog, id, event)) {
+    } else if (id == kRepeat && GDT_IsUserEdit(*m_dialog, id, event)) {
         short count = 0;
         if (m_dialog->GetControlText(kRepeat, &count) == 0) count = 0;
         m_data->repeatQty = count;
@@ -186,7 +180,8 @@ void qozGDTSizeCalloutCtlPage::_HandleTolFmtChange()
     for (int i = 0; i < 3; ++i) {
         const bool shown = places[i] != Hidden;
         if (shown) d.SetControlBounds(fields[i], arranged(places[i], m_bounds[i], m_bounds[0]));
-        d.ShowControl(fields[i], shown ? 1 : 0);
+        // A page behind another tab shows nothing: its activation runs this again.
+        d.ShowControl(fields[i], shown && IsActive() != 0 ? 1 : 0);
         d.EnableControl(fields[i], shown ? 1 : 0);
     }
 }

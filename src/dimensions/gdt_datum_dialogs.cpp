@@ -43,14 +43,6 @@ constexpr unsigned kOkText = 2159;
 constexpr unsigned kCancelText = 129;
 constexpr unsigned kNoneText = 3691;
 
-qozRadioBtnControl* radio(qozDialog& d, unsigned id) { return static_cast<qozRadioBtnControl*>(d.FindControl(id)); }
-
-bool userEdit(const qozDialog& d, unsigned id, const qozEvent& event)
-{
-    const qozControl* c = d.FindControl(id);
-    return event.reason == EVT_EDIT_TEXTCHANGE && c != nullptr && c->QryAPISetText() == 0;
-}
-
 bool checked(const qozEvent& event) { return event.reason == EVT_RADIOBTN_HIT; }
 
 // Letters of a field, cut to the three a datum holds.
@@ -94,7 +86,7 @@ void qozDatumRefDlgC::DispatchEvent(unsigned id, qozEvent& event)
     case kDialog:
         if (event.group != EVTGRP_DIALOG) return;
         if (event.reason == EVT_DLG_INIT) {
-            for (unsigned r = kPrimary; r <= kTertiary; ++r) radio(*this, r)->SetChecked(r == kPrimary + m_index);
+            for (unsigned r = kPrimary; r <= kTertiary; ++r) GDT_Radio(*this, r)->SetChecked(r == kPrimary + m_index);
             _HandleDatumPrecidenceChange();
             _ValidateInput();
         } else if (event.reason == EVT_DLG_CLOSEBOX) {
@@ -120,7 +112,7 @@ void qozDatumRefDlgC::DispatchEvent(unsigned id, qozEvent& event)
         return;
     case kRef1:
     case kRef2:
-        if (!userEdit(*this, id, event)) return;
+        if (!GDT_IsUserEdit(*this, id, event)) return;
         takeLetters(*this, id, id == kRef1 ? current.ref1 : current.ref2);
         _ValidateInput();
         return;
@@ -144,9 +136,9 @@ void qozDatumRefDlgC::DispatchEvent(unsigned id, qozEvent& event)
 void qozDatumRefDlgC::_HandleDatumPrecidenceChange()
 {
     const short layout = m_work[m_index].layout;
-    radio(*this, kLayoutNone)->SetChecked(layout == -1);
-    radio(*this, kLayoutSingle)->SetChecked(layout == 1);
-    radio(*this, kLayoutMultiple)->SetChecked(layout == 2);
+    GDT_Radio(*this, kLayoutNone)->SetChecked(layout == -1);
+    GDT_Radio(*this, kLayoutSingle)->SetChecked(layout == 1);
+    GDT_Radio(*this, kLayoutMultiple)->SetChecked(layout == 2);
     _HandleDatumTypeChange();
 }
 
@@ -212,10 +204,10 @@ void qozUnitBasisDlgC::DispatchEvent(unsigned id, qozEvent& event)
     case kDialog:
         if (event.group != EVTGRP_DIALOG) return;
         if (event.reason == EVT_DLG_INIT) {
-            SetControlText(kTolerance, m_tolerance, 16);
-            radio(*this, kBasisNone)->SetChecked(m_work.intervalType == -1);
-            radio(*this, kBasisLinear)->SetChecked(m_work.intervalType == 1);
-            radio(*this, kBasisArea)->SetChecked(m_work.intervalType == 2);
+            SetControlText(kTolerance, GDT_NumberText(m_tolerance).c_str());
+            GDT_Radio(*this, kBasisNone)->SetChecked(m_work.intervalType == -1);
+            GDT_Radio(*this, kBasisLinear)->SetChecked(m_work.intervalType == 1);
+            GDT_Radio(*this, kBasisArea)->SetChecked(m_work.intervalType == 2);
             _HandleIntervalTypeChange();
             if (m_work.intervalType == 1) focusField(kLength1);
             else if (m_work.intervalType == 2) focusField(kLength2);
@@ -236,7 +228,7 @@ void qozUnitBasisDlgC::DispatchEvent(unsigned id, qozEvent& event)
         return;
     case kLength1:
     case kLength2:
-        if (userEdit(*this, id, event)) _ValidateInput();
+        if (GDT_IsUserEdit(*this, id, event)) _ValidateInput();
         return;
     case kOk:
         if (!DLG_IsPush(event)) return;

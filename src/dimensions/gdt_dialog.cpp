@@ -8,6 +8,7 @@
 #include <string>
 
 #include "base/international_strings.h"
+#include "base/prefs.h"
 #include "base/units.h"
 #include "dimensions/dimension.h"
 #include "dimensions/gdt_symbols.h"
@@ -109,9 +110,25 @@ qozGDTDropDown* GDT_NewTolType(qozDialog* d, unsigned id, const qozRect& r)
     return new qozGDTDropDown(d, id, 0, r, kTolTypeSymbols, countOf(kTolTypeSymbols));
 }
 
+std::string GDT_NumberText(double value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.16f", value);
+    std::string s = text;
+    if (s.find('.') != std::string::npos) {
+        while (!s.empty() && s.back() == '0') s.pop_back();
+        if (!s.empty() && s.back() == '.') s.pop_back();
+    }
+    if (s == "-0") s = "0";
+    if (PREFS_CommaAsDecimal())
+        for (char& c : s)
+            if (c == '.') c = ',';
+    return s;
+}
+
 void GDT_SetLengthField(qozDialog& dialog, unsigned id, double internal)
 {
-    dialog.SetControlText(id, UNIT_ConvertTo(internal, -1), 16);
+    dialog.SetControlText(id, GDT_NumberText(UNIT_ConvertTo(internal, -1)).c_str());
 }
 
 bool GDT_ReadLengthField(const qozDialog& dialog, unsigned id, double* internal)
@@ -120,6 +137,17 @@ bool GDT_ReadLengthField(const qozDialog& dialog, unsigned id, double* internal)
     if (dialog.GetControlText(id, &v) == 0) return false;
     *internal = UNIT_ConvertFrom(v, -1);
     return true;
+}
+
+bool GDT_IsUserEdit(const qozDialog& dialog, unsigned id, const qozEvent& event)
+{
+    const qozControl* c = dialog.FindControl(id);
+    return event.reason == EVT_EDIT_TEXTCHANGE && c != nullptr && c->QryAPISetText() == 0;
+}
+
+qozRadioBtnControl* GDT_Radio(qozDialog& dialog, unsigned id)
+{
+    return static_cast<qozRadioBtnControl*>(dialog.FindControl(id));
 }
 
 bool gdtpgActivateIter::Item(void* item, void*)

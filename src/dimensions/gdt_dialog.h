@@ -5,6 +5,8 @@
 // edit a row's datum references and unit basis.
 #pragma once
 
+#include <string>
+
 #include "dimensions/gdt_frame.h"
 #include "ui/control_pages.h"
 #include "ui/dialog.h"
@@ -45,12 +47,18 @@ qozGDTDropDown* GDT_NewFeature(qozDialog* d, unsigned id, const qozRect& r);
 qozGDTDropDown* GDT_NewMinMaxAvg(qozDialog* d, unsigned id, const qozRect& r);
 qozGDTDropDown* GDT_NewTolType(qozDialog* d, unsigned id, const qozRect& r);
 
-// A number in the current length unit as a field shows it: up to 16
-// decimals, trailing zeros removed.
+// A number as the fields show it: up to 16 decimals, trailing zeros
+// removed, with the decimal comma when the preferences ask for it.
+std::string GDT_NumberText(double value);
+// A length in the current length unit as a field shows it.
 void GDT_SetLengthField(qozDialog& dialog, unsigned id, double internal);
 // The field read as an expression in the current length unit, converted
 // to internal units; false when it does not read.
 bool GDT_ReadLengthField(const qozDialog& dialog, unsigned id, double* internal);
+
+// An edit change the user made, not the program.
+bool GDT_IsUserEdit(const qozDialog& dialog, unsigned id, const qozEvent& event);
+qozRadioBtnControl* GDT_Radio(qozDialog& dialog, unsigned id);
 
 // The base of the two pages: the record they edit (not owned).
 class qozGDTCtlPage : public qozCtlPage {

@@ -79,8 +79,6 @@ qozRect lowered(qozRect r, short dy)
 // The row of a row control's id: 0 for the odd ids, 1 for the even.
 int rowOf(unsigned id) { return (id & 1u) != 0 ? 0 : 1; }
 
-qozRadioBtnControl* radio(qozDialog& d, unsigned id) { return static_cast<qozRadioBtnControl*>(d.FindControl(id)); }
-
 void setCursorIfAsked(const qozEvent& event)
 {
     if ((event.modifiers & kSetCursor) == 0) return;
@@ -153,7 +151,7 @@ short qozGDTFeatureControlCtlPage::Manage()
 {
     if (m_data == nullptr) return 0;
     qozDialog& d = *m_dialog;
-    for (const StyleRadio& s : kStyles) radio(d, s.radio)->SetChecked(s.style == m_data->frmStyle ? 1 : 0);
+    for (const StyleRadio& s : kStyles) GDT_Radio(d, s.radio)->SetChecked(s.style == m_data->frmStyle ? 1 : 0);
     for (short r = 0; r < 2; ++r) {
         const GDTFeatureData& f = m_data->featureRows[r];
         m_lists[0][r]->SetCurItem(f.geomCharac);
@@ -201,12 +199,14 @@ void qozGDTFeatureControlCtlPage::_HandleFrmStyleChange()
         m_haveBounds = true;
     }
     const short style = m_data->frmStyle;
-    const bool row1 = style >= 1 && style <= 3;
-    const bool row2 = style == 2 || style == 3;
+    // A page behind another tab shows nothing: its activation runs this again.
+    const bool shown = IsActive() != 0;
+    const bool row1 = shown && style >= 1 && style <= 3;
+    const bool row2 = shown && (style == 2 || style == 3);
     // A composite frame's one symbol list sits between its two rows.
     d.SetControlBounds(kCharac, style == 3 ? lowered(m_symbolBounds, m_halfRow) : m_symbolBounds);
     d.ShowControl(kCharac, row1 ? 1 : 0);
-    d.ShowControl(kCharac + 1, style == 2 ? 1 : 0);
+    d.ShowControl(kCharac + 1, shown && style == 2 ? 1 : 0);
     for (unsigned id = kShape; id <= kDatums; id += 2) {
         d.ShowControl(id, row1 ? 1 : 0);
         d.ShowControl(id + 1, row2 ? 1 : 0);
@@ -267,7 +267,7 @@ void qozGDTFeatureControlCtlPage::evtDatumRefs(unsigned id, qozEvent& event)
             const GDTDatumRefs& datum = row.datums[j];
             if (datum.layout == -1) break;
             const char letter[2] = {datum.ref1[0], 0};
-            const short left = static_cast<short>(box.left + j * cell + cell / 2 - f.ascent / 4);
+            const short left = static_cast<short>(box.left + j * cell + (cell - G2D_getstrwidth(letter)) / 2);
             G2D_writes(left, static_cast<short>(box.bottom - (height - f.ascent) / 2), letter);
         }
     } else if (event.reason == EVT_PUSHBTN_HIT) {
@@ -321,8 +321,8 @@ void qozFrameBtnControl::_HandleEvent(qozDialog* dialog, qozEvent& event)
     if (dialog == nullptr) return;
     if (event.group == EVTGRP_PUSHBTN && event.reason == EVT_PUSHBTN_HIT) {
         // Left unhandled: the page chooses the style from the same click.
-        radio(*dialog, kNoFrame)->SetChecked(0);
-        for (unsigned r : {kSingle, kTwoFrames, kComposite}) radio(*dialog, r)->SetChecked(r == m_radioId ? 1 : 0);
+        GDT_Radio(*dialog, kNoFrame)->SetChecked(0);
+        for (unsigned r : {kSingle, kTwoFrames, kComposite}) GDT_Radio(*dialog, r)->SetChecked(r == m_radioId ? 1 : 0);
         return;
     }
     event.handled = 1;
@@ -350,7 +350,8 @@ void qozFrameBtnControl::_HandleEvent(qozDialog* dialog, qozEvent& event)
     const char* sample = GDT_CharId2Str(GDTSYM_Diameter);
     const auto symbolAt = [&](short middle) {
         const short v = static_cast<short>(d / 4 - ascent / 2 + 1);
-        G2D_writes(static_cast<short>(r.left + cell / 2 - ascent / 3), static_cast<short>(middle + v), sample);
+        const short w = sample != nullptr ? G2D_getstrwidth(sample) : 0;
+        G2D_writes(static_cast<short>(r.left + (cell - w) / 2), static_cast<short>(middle + v), sample);
     };
     const short mid = static_cast<short>((r.top + r.bottom) / 2);
     if (m_radioId == kSingle) {

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <unordered_map>
@@ -239,11 +240,15 @@ void FontCatalogue::Impl::writeNumbers(const std::vector<std::pair<int, std::str
     MSGLOG_AddErrorMsg(("host: cannot write the font numbers file " + settingsPath).c_str(), __FILE__, __LINE__);
 }
 
-FontCatalogue::FontCatalogue(std::string settingsPath) : m_impl(std::make_unique<Impl>())
+FontCatalogue::FontCatalogue(std::string settingsPath, const std::string& appFontFolder) : m_impl(std::make_unique<Impl>())
 {
     m_impl->settingsPath = std::move(settingsPath);
     if (!FcInit())
         MSGLOG_AddErrorMsg("host: fontconfig does not start", __FILE__, __LINE__);
+    // Added before the families are numbered, so that the program's own
+    // fonts measure, draw and outline as any installed family does.
+    if (!appFontFolder.empty() && std::filesystem::is_directory(appFontFolder))
+        FcConfigAppFontAddDir(nullptr, reinterpret_cast<const FcChar8*>(appFontFolder.c_str()));
     if (FT_Init_FreeType(&m_impl->library) != 0) {
         MSGLOG_AddErrorMsg("host: FreeType does not start", __FILE__, __LINE__);
         m_impl->library = nullptr;

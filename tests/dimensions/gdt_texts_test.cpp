@@ -1,5 +1,6 @@
 // The GD&T symbol table from the shipped "gdt.ini", the datum letters and
 // the text items a frame record gives.
+#include <filesystem>
 #include <fstream>
 
 #include "dimensions/dimension_text.h"
@@ -213,6 +214,36 @@ TEST_F(GdtFrameTest, RegenerationTakesTheToleranceTypeAsFormat)
     d->Regen();
     EXPECT_EQ(data(*d).tolFormat, 2);
     EXPECT_EQ(slot(*d, GDTSLOT_Tol1)[0], DIMEN_PlusMinusSign);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GdtFrameTest, ShippedSymbolFontIsAnOutlineFamilyOfTheInstallation)
+{
+    std::filesystem::create_directories(file("app/Fonts"));
+    std::filesystem::copy_file(std::string(KESTRO_RESOURCES) + "/gdt_font/KestroGDT.ttf", file("app/Fonts/KestroGDT.ttf"));
+    SYS_InitFonts();
+    CharIdTable::Forget();
+    const short font = GDT_GetFontId();
+    ASSERT_NE(font, 0) << "the font catalogue adds the installation's font folder";
+    GDTDimData g;
+    g.suppress = 1;
+    rowWithDatums(g.featureRows[0], "A", 4);
+    auto d = frame(g);
+    TextClass* symbolText = d->GetTextPtr(GDTSLOT_Symbol);
+    ASSERT_NE(symbolText, nullptr);
+    EXPECT_EQ(symbolText->GetTextType(), font);
+    EXPECT_GT(symbolText->GetTextWidth(), 0) << "the symbol has a glyph";
+    // Every symbol has a glyph of its own width: none falls back to a blank.
+    for (short id = 0; id < GDT_SymbolCount; ++id) {
+        TextClass t(Pt3D(0, 0, 0));
+        t.SetTextType(font);
+        t.SetHeight(0.25, 1);
+        t.SetText(GDT_CharId2Str(id));
+        EXPECT_GT(t.GetTextWidth(), 0) << "symbol " << id;
+    }
 }
 
 }  // namespace
