@@ -243,6 +243,7 @@ TEST_F(GdtFrameTest, ShippedSymbolFontIsAnOutlineFamilyOfTheInstallation)
         t.SetHeight(0.25, 1);
         t.SetText(GDT_CharId2Str(id));
         EXPECT_GT(t.GetTextWidth(), 0) << "symbol " << id;
+        EXPECT_LE(t.GetTextWidth(), 0.25 + 1e-9) << "symbol " << id << ": one em at the most";
     }
 }
 
