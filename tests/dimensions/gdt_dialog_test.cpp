@@ -198,9 +198,11 @@ TEST_F(GdtDialogTest, OkTakesTheChecksAndFieldsAndInitGDTEntMakesAFrameOfTheCurr
 {
     GDTDimData g = oneRow();
     g.tolFormat = 2;
+    g.feature = 1;
     gDimenData.textHeight = 0.4;
     qozGDTDlgC d(&g, 0, QOZ_DLG_MODAL);
     script([](qozDialog& dialog) {
+        EXPECT_EQ(dynamic_cast<qozGDTDropDown*>(dialog.FindControl(117))->GetCurItem(), 1) << "the lists load by code";
         auto* allAround = static_cast<qozCheckBtnControl*>(dialog.FindControl(qozGDTDlgC::kAllAroundId));
         allAround->SetChecked(1);
         type(dialog, 118, "2");
@@ -216,6 +218,7 @@ TEST_F(GdtDialogTest, OkTakesTheChecksAndFieldsAndInitGDTEntMakesAFrameOfTheCurr
     const GDTDimData& r = *frame->Settings().gdtData;
     EXPECT_EQ(r.allAround, 1);
     EXPECT_EQ(r.showLeader, 1);
+    EXPECT_EQ(r.feature, 1);
     EXPECT_NEAR(r.value, 2, 1e-12);
     EXPECT_NEAR(r.tol1, 0.01, 1e-12);
     EXPECT_NEAR(r.featureRows[0].tolerance, 0.1, 1e-12);
