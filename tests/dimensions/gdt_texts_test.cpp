@@ -236,14 +236,18 @@ TEST_F(GdtFrameTest, ShippedSymbolFontIsAnOutlineFamilyOfTheInstallation)
     ASSERT_NE(symbolText, nullptr);
     EXPECT_EQ(symbolText->GetTextType(), font);
     EXPECT_GT(symbolText->GetTextWidth(), 0) << "the symbol has a glyph";
-    // Every symbol has a glyph of its own width: none falls back to a blank.
+    // Every symbol is one em wide, also when the texts before it built
+    // their outlines at their own size (which once changed the size the
+    // widths of glyphs not yet measured were taken at).
+    constexpr double kTall = 3.6;
     for (short id = 0; id < GDT_SymbolCount; ++id) {
         TextClass t(Pt3D(0, 0, 0));
         t.SetTextType(font);
-        t.SetHeight(0.25, 1);
+        t.SetKind(TEXT_KindPlane);
+        t.SetHeight(kTall, 1);
         t.SetText(GDT_CharId2Str(id));
-        EXPECT_GT(t.GetTextWidth(), 0) << "symbol " << id;
-        EXPECT_LE(t.GetTextWidth(), 0.25 + 1e-9) << "symbol " << id << ": one em at the most";
+        EXPECT_NEAR(t.GetTextWidth(), kTall, kTall * 0.1) << "symbol " << id;
+        t.Regen();
     }
 }
 
