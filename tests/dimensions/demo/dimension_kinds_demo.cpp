@@ -25,6 +25,7 @@
 #include "kernel/kernel.h"
 #include "support/demo_start.h"
 #include "support/drawing_demo.h"
+#include "dimensions/demo/dimension_demo.h"
 
 namespace {
 
@@ -46,23 +47,7 @@ void labelled(DimenClass* d, std::initializer_list<const char*> labels)
     for (const char* l : labels) d->SetTextStr(slot++, l);
 }
 
-// The dimension regenerated and put in the document; its labels beside it
-// as plain texts, since the dimension entity does not draw its text items.
-void insert(DimenClass* d)
-{
-    d->Regen();
-    thelist->Insert(d);
-    const Matrix4 identity;
-    for (short i = 0; i < DIMEN_TextSlots; ++i) {
-        TextClass* t = d->GetTextPtr(i);
-        if (t == nullptr) continue;
-        EntData* copy = t->Copy(identity);
-        if (copy == nullptr) continue;
-        copy->SetOwnerKind(0);
-        copy->Regen();
-        thelist->Insert(copy);
-    }
-}
+void insert(DimenClass* d) { demo::insertDimension(d); }
 
 void fillDocument()
 {

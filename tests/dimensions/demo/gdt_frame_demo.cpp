@@ -24,6 +24,7 @@
 #include "platform/fonts.h"
 #include "support/demo_start.h"
 #include "support/drawing_demo.h"
+#include "dimensions/demo/dimension_demo.h"
 
 namespace {
 
@@ -37,8 +38,6 @@ void datums(GDTFeatureData& row, const char* letters)
     }
 }
 
-// The frame regenerated and put in the document; its texts beside it as
-// plain texts, since the dimension entity does not draw its text items.
 void insert(const GDTDimData& g, Pt3D arrow, Pt3D elbow)
 {
     auto* f = new GDTDim(&gDimenData);
@@ -47,18 +46,7 @@ void insert(const GDTDimData& g, Pt3D arrow, Pt3D elbow)
     f->ToleranceType(g.tolFormat);
     const Pt3D pts[2] = {arrow, elbow};
     f->AssignPts(pts, 2);
-    f->Regen();
-    thelist->Insert(f);
-    const Matrix4 identity;
-    for (short i = 0; i < DIMEN_TextSlots; ++i) {
-        TextClass* t = f->GetTextPtr(i);
-        if (t == nullptr) continue;
-        EntData* copy = t->Copy(identity);
-        if (copy == nullptr) continue;
-        copy->SetOwnerKind(0);
-        copy->Regen();
-        thelist->Insert(copy);
-    }
+    demo::insertDimension(f);
 }
 
 void fillDocument()
