@@ -18,6 +18,7 @@
 #include "dimensions/dimension_standards.h"
 #include "dimensions/dimension_text.h"
 #include "dimensions/gdt_frame.h"
+#include "dimensions/gdt_layout.h"
 #include "entities/solids/feature_clues.h"
 #include "dimensions/angular_dimension.h"
 #include "dimensions/length_dimension.h"
@@ -54,6 +55,8 @@ constexpr DimenKindOps kKindOps[] = {
     {DIMKIND_BalloonNote, DIMKIND_BalloonNote, RegenBalloon,
      [](DimenClass& d, short arg, double) { BallCalcDisplayPts(d, arg); }, DrawBalloon, BalloonModify, nullptr,
      BalloonExplode},
+    {DIMKIND_GDT, DIMKIND_GDT, GDT_Regen, [](DimenClass& d, short, double) { GDT_CalcDisplayPts(d); }, GDT_Draw,
+     nullptr, nullptr, GDT_Explode},
     {DIMKIND_AlignedSection, DIMKIND_AlignedSection, RegenAlignedSectionDimen,
      [](DimenClass& d, short arg, double) { AlignedSectionCalcDisplayPts(d, arg); }, DrawAlignedSection,
      AlignedSectionModify, nullptr, AlignedSectionExplode},

@@ -41,10 +41,6 @@ Pt3D along(const Pt3D& u, double d)
 void DimenClass::Explode(qozList& out)
 {
     const Matrix4 identity;
-    if (Kind() == DIMKIND_GDT) {
-        // The frame's outlines come with the GD&T kind.
-        return;
-    }
     for (TextClass* item : m_settings.textItems) {
         if (item == nullptr) continue;
         EntData* copy = item->Copy(identity);

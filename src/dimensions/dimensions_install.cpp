@@ -11,6 +11,7 @@
 #include "dimensions/dimension.h"
 #include "dimensions/dimension_record.h"
 #include "dimensions/dimension_text.h"
+#include "dimensions/gdt_dialog.h"
 #include "display/drawing_size.h"
 #include "document/document_file.h"
 #include "entities/core/entity_hooks.h"
@@ -68,6 +69,8 @@ void DIMEN_InstallHooks()
 
     MBAR_Upcalls().dimensionUnitsChange = [] { DIMEN_UnitsChange(); };
     DOC_Hooks().adjustFileUnits = DIMEN_AdjustFileUnits;
+
+    GDT_RegisterScreenDumps();
 
     // The snap points of a centre mark are its display points.
     SNAPPTS_Hooks().centerMarkDisplayPts = [](EntData* e) {

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <unordered_map>
@@ -60,12 +61,18 @@ bool sameName(std::string_view a, std::string_view b)
 
 struct LoadedFace {
     FT_Face ft = nullptr;
+    // A face of the same file for the catalogue's own metrics, widths and
+    // outlines: sizing the face cairo draws with would change the advances
+    // of the glyphs cairo loads after, since cairo keeps the size it set.
+    FT_Face own = nullptr;
     cairo_font_face_t* cairo = nullptr;
     bool synthBold = false;
     bool synthItalic = false;
 };
 
 const cairo_user_data_key_t kFaceKey{};
+
+FT_Face measured(const LoadedFace& face) { return face.own != nullptr ? face.own : face.ft; }
 
 } // namespace
 
@@ -123,8 +130,12 @@ const LoadedFace* FontCatalogue::Impl::face(int number, int faceBits)
         MSGLOG_AddErrorMsg("host: cannot open a font file", __FILE__, __LINE__);
         return nullptr;
     }
+    FT_Face own = nullptr;
+    if (FT_New_Face(library, reinterpret_cast<const char*>(file), index, &own) != 0)
+        own = nullptr;
     FcPatternDestroy(match);
     loaded.ft = ft;
+    loaded.own = own;
     loaded.synthBold = (style & kBold) && weight < FC_WEIGHT_BOLD;
     loaded.synthItalic = (style & kItalic) && slant == FC_SLANT_ROMAN;
     loaded.cairo = cairo_ft_font_face_create_for_ft_face(ft, 0);
@@ -239,11 +250,15 @@ void FontCatalogue::Impl::writeNumbers(const std::vector<std::pair<int, std::str
     MSGLOG_AddErrorMsg(("host: cannot write the font numbers file " + settingsPath).c_str(), __FILE__, __LINE__);
 }
 
-FontCatalogue::FontCatalogue(std::string settingsPath) : m_impl(std::make_unique<Impl>())
+FontCatalogue::FontCatalogue(std::string settingsPath, const std::string& appFontFolder) : m_impl(std::make_unique<Impl>())
 {
     m_impl->settingsPath = std::move(settingsPath);
     if (!FcInit())
         MSGLOG_AddErrorMsg("host: fontconfig does not start", __FILE__, __LINE__);
+    // Added before the families are numbered, so that the program's own
+    // fonts measure, draw and outline as any installed family does.
+    if (!appFontFolder.empty() && std::filesystem::is_directory(appFontFolder))
+        FcConfigAppFontAddDir(nullptr, reinterpret_cast<const FcChar8*>(appFontFolder.c_str()));
     if (FT_Init_FreeType(&m_impl->library) != 0) {
         MSGLOG_AddErrorMsg("host: FreeType does not start", __FILE__, __LINE__);
         m_impl->library = nullptr;
@@ -253,9 +268,12 @@ FontCatalogue::FontCatalogue(std::string settingsPath) : m_impl(std::make_unique
 
 FontCatalogue::~FontCatalogue()
 {
-    for (auto& [key, face] : m_impl->faces)
+    for (auto& [key, face] : m_impl->faces) {
+        if (face.own)
+            FT_Done_Face(face.own);
         if (face.cairo)
             cairo_font_face_destroy(face.cairo); // ends the FreeType face too
+    }
     bool loadedFaces = !m_impl->faces.empty();
     m_impl->faces.clear();
     if (!m_impl->library)
@@ -314,17 +332,18 @@ bool setSize(FT_Face face, double size)
 // Loads a glyph's outline at the set size, with synthetic bold and slant.
 bool loadOutline(const LoadedFace& face, char32_t code, FT_Outline*& outline, double& advance)
 {
-    FT_UInt glyph = FT_Get_Char_Index(face.ft, code);
-    if (FT_Load_Glyph(face.ft, glyph, FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING) != 0)
+    FT_Face ft = measured(face);
+    FT_UInt glyph = FT_Get_Char_Index(ft, code);
+    if (FT_Load_Glyph(ft, glyph, FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING) != 0)
         return false;
-    advance = face.ft->glyph->advance.x / 64.0;
-    if (face.ft->glyph->format != FT_GLYPH_FORMAT_OUTLINE) {
+    advance = ft->glyph->advance.x / 64.0;
+    if (ft->glyph->format != FT_GLYPH_FORMAT_OUTLINE) {
         outline = nullptr;
         return true;
     }
-    outline = &face.ft->glyph->outline;
+    outline = &ft->glyph->outline;
     if (face.synthBold) {
-        FT_Pos strength = FT_MulFix(face.ft->units_per_EM, face.ft->size->metrics.y_scale) / 24;
+        FT_Pos strength = FT_MulFix(ft->units_per_EM, ft->size->metrics.y_scale) / 24;
         FT_Outline_Embolden(outline, strength);
         advance += strength / 64.0;
     }
@@ -408,9 +427,9 @@ FontMetrics FontCatalogue::metrics(int number, double size, int faceBits) const
 {
     FontMetrics m;
     const LoadedFace* face = m_impl->face(number, faceBits);
-    if (!face || !setSize(face->ft, size))
+    if (!face || !setSize(measured(*face), size))
         return m;
-    const FT_Size_Metrics& s = face->ft->size->metrics;
+    const FT_Size_Metrics& s = measured(*face)->size->metrics;
     m.ascent = s.ascender / 64.0;
     m.descent = -s.descender / 64.0;
     m.leading = std::max(0.0, s.height / 64.0 - m.ascent - m.descent);
@@ -421,7 +440,7 @@ FontMetrics FontCatalogue::metrics(int number, double size, int faceBits) const
 double FontCatalogue::textWidth(int number, double size, int faceBits, std::string_view text) const
 {
     const LoadedFace* face = m_impl->face(number, faceBits);
-    if (!face || !setSize(face->ft, size))
+    if (!face || !setSize(measured(*face), size))
         return 0;
     double width = 0;
     for (unsigned char c : text) {
@@ -448,7 +467,7 @@ bool FontCatalogue::outlines(int number, double size, int faceBits, std::string_
     for (unsigned char c : text) {
         auto found = m_impl->glyphs.find(base | c);
         if (found == m_impl->glyphs.end()) {
-            if (!sized && !setSize(face->ft, size))
+            if (!sized && !setSize(measured(*face), size))
                 return false;
             sized = true;
             GlyphOutline glyph;

@@ -56,8 +56,10 @@ struct GlyphOutline {
 class FontCatalogue {
 public:
     // Finds the installed families and numbers them; settingsPath (may be
-    // empty) holds the numbers of earlier runs and receives new ones.
-    explicit FontCatalogue(std::string settingsPath = {});
+    // empty) holds the numbers of earlier runs and receives new ones. The
+    // fonts in appFontFolder (the program's own, such as its GD&T symbol
+    // font; may be empty or missing) join the installed ones first.
+    explicit FontCatalogue(std::string settingsPath = {}, const std::string& appFontFolder = {});
     ~FontCatalogue();
     FontCatalogue(const FontCatalogue&) = delete;
     FontCatalogue& operator=(const FontCatalogue&) = delete;

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "base/app_folders.h"
+#include "base/file_system.h"
 #include "base/math/geometry_utils.h"
 #include "base/math/pt3d.h"
 #include "base/safe_memory.h"
@@ -253,6 +254,17 @@ std::string SYS_FontNumbersPath()
     return folder + kFontNumbersFile;
 }
 
+std::string SYS_AppFontFolder()
+{
+    const char* install = SYS_QueryInstallFolder(nullptr, 0);
+    if (install == nullptr || install[0] == 0)
+        return {};
+    std::string folder = install;
+    if (folder.back() != '/')
+        folder += '/';
+    return folder + "Fonts/";
+}
+
 void SYS_InitFonts()
 {
     // The text defaults of the global state name their font by family; the
@@ -263,7 +275,7 @@ void SYS_InitFonts()
     BASE_Upcalls().trueTypeFont = SYS_GetTrueTypeFont;
     // Each start reads the numbers kept by earlier runs; the catalogue drawn
     // with so far is let go only once the new one is in place.
-    auto fresh = std::make_unique<host::FontCatalogue>(SYS_FontNumbersPath());
+    auto fresh = std::make_unique<host::FontCatalogue>(SYS_FontNumbersPath(), SYS_AppFontFolder());
     host::setFonts(fresh.get());
     runCatalogue() = std::move(fresh);
     host::FontCatalogue& catalogue = host::fonts();

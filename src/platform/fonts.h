@@ -68,6 +68,9 @@ void SYS_InitFonts();
 // "Environ/FontNumbers.txt" of the user folder (the folder made when
 // missing); empty without a home.
 std::string SYS_FontNumbersPath();
+// "Fonts/" of the installation: the program's own fonts (the GD&T
+// symbol font); empty without an installation folder.
+std::string SYS_AppFontFolder();
 void SYS_CleanUpFonts();
 short SYS_GetFontNumber(const char* name);
 short SYS_GetTrueTypeFont();

@@ -491,8 +491,9 @@ TEST_F(DimensionUndoTest, UndoingASettingsChangeBringsBackTextsAndFrame)
     frame->Settings().gdtData->repeatQty = 7;
     frame->Settings().tolUpper = 0.5;
     UNDO_UndoCmd(0);
+    // A frame rebuilds its texts from the restored record.
     ASSERT_NE(frame->GetTextPtr(0), nullptr);
-    EXPECT_STREQ(frame->GetTextPtr(0)->GetText(), "before");
+    EXPECT_STREQ(frame->GetTextPtr(0)->GetText(), "4X ");
     EXPECT_EQ(frame->GetTextPtr(9), nullptr);
     ASSERT_NE(frame->Settings().gdtData, nullptr);
     EXPECT_EQ(frame->Settings().gdtData->repeatQty, 4);
@@ -501,7 +502,7 @@ TEST_F(DimensionUndoTest, UndoingASettingsChangeBringsBackTextsAndFrame)
     // deleted once (the sanitizer build checks that nothing leaks or is
     // deleted twice).
     UNDO_RedoCmd(0);
-    EXPECT_STREQ(frame->GetTextPtr(0)->GetText(), "after");
+    EXPECT_STREQ(frame->GetTextPtr(0)->GetText(), "7X ");
     EXPECT_EQ(frame->Settings().gdtData->repeatQty, 7);
     undo->Clear();
     EXPECT_TRUE(undo->UndoStackIsEmpty());

@@ -639,14 +639,43 @@ void addDimensions()
         d->CalcText();
         thelist->Insert(d);
     }
+    // The frame fills every compartment: a callout, two rows, each with
+    // its modifiers, projected zone and three datums.
     auto* frame = new GDTDim(&gDimenData);
-    frame->Settings().gdtData->featureRows[0].geomCharac = 8;
-    frame->Settings().gdtData->featureRows[0].tolerance = 0.05;
-    frame->Settings().gdtData->featureRows[0].datums[0].layout = 1;
-    std::strcpy(frame->Settings().gdtData->featureRows[0].datums[0].ref1, "A");
-    frame->SetTextStr(DIMEN_ItemValue, "frame");
-    const Pt3D at(0, 22, 0);
-    frame->AssignPts(&at, 1);
+    GDTDimData& g = *frame->Settings().gdtData;
+    g.repeatQty = 2;
+    g.feature = 1;
+    g.value = 0.5;
+    g.tol1 = 0.01;
+    g.tol2 = 0.02;
+    g.minMaxAvg = 2;
+    g.tolType = 1;
+    g.reference = 1;
+    g.allAround = 1;
+    g.frmStyle = 2;
+    for (int r = 0; r < 2; ++r) {
+        GDTFeatureData& row = g.featureRows[r];
+        row.geomCharac = static_cast<int16_t>(r == 0 ? 8 : 6);
+        row.tolShape = 1;
+        row.tolerance = 0.05 * (r + 1);
+        row.unitBasis.intervalType = 1;
+        row.unitBasis.length1 = 1;
+        row.matCond = 1;
+        row.modOther = 3;
+        row.projTolZone = 1;
+        row.projHeight = 0.75;
+        for (int j = 0; j < 3; ++j) {
+            GDTDatumRefs& datum = row.datums[j];
+            datum.layout = static_cast<int16_t>(j == 2 ? 2 : 1);
+            datum.ref1[0] = static_cast<char>('A' + j);
+            datum.matCond1 = static_cast<int16_t>(j + 1);
+            if (j == 2) std::strcpy(datum.ref2, "D");
+        }
+    }
+    frame->ToleranceType(g.tolFormat);
+    const Pt3D leader[2] = {Pt3D(0, 22, 0), Pt3D(1, 23, 0)};
+    frame->AssignPts(leader, 2);
+    frame->Regen();
     thelist->Insert(frame);
 }
 
@@ -1303,9 +1332,22 @@ int main(int argc, char** argv)
                 std::printf(" dimension kind %d standard \"%s\" tolerance %d texts", d->Kind(), label, s.toleranceType);
                 for (short slot = 0; slot < DIMEN_TextSlots; ++slot)
                     if (const TextClass* t = d->GetTextPtr(slot)) std::printf(" %d:\"%s\"", slot, t->GetText());
-                if (s.gdtData != nullptr)
-                    std::printf(" frame %d %.9g %s", s.gdtData->featureRows[0].geomCharac,
-                                s.gdtData->featureRows[0].tolerance, s.gdtData->featureRows[0].datums[0].ref1);
+                if (const GDTDimData* g = s.gdtData) {
+                    std::printf(" frame %d %.9g %s", g->featureRows[0].geomCharac, g->featureRows[0].tolerance,
+                                g->featureRows[0].datums[0].ref1);
+                    std::printf(" style %d callout %d %d %d %.9g %.9g %.9g %d %d %d leader %d %d", g->frmStyle,
+                                g->tolFormat, g->repeatQty, g->feature, g->value, g->tol1, g->tol2, g->minMaxAvg,
+                                g->tolType, g->reference, g->showLeader, g->allAround);
+                    for (const GDTFeatureData& row : g->featureRows) {
+                        std::printf(" row %d %d %.9g %d %.9g %.9g %d %d %d %.9g", row.geomCharac, row.tolShape,
+                                    row.tolerance, row.unitBasis.intervalType, row.unitBasis.length1,
+                                    row.unitBasis.length2, row.matCond, row.modOther, row.projTolZone,
+                                    row.projHeight);
+                        for (const GDTDatumRefs& datum : row.datums)
+                            std::printf(" datum %d %s %s %d %d", datum.layout, datum.ref1, datum.ref2,
+                                        datum.matCond1, datum.matCond2);
+                    }
+                }
             }
             if (e->m_flags.type == ENT_HATCH) {
                 auto* h = static_cast<HatchClass*>(e);

@@ -40,6 +40,11 @@ TEST(DimensionRecordsJournal, EveryStandardsDimensionAndAFrameComeBackFromASave)
     EXPECT_EQ(countOf(before.out, " dimension kind 77 "), 9) << before.out;
     EXPECT_EQ(countOf(before.out, " dimension kind 104 "), 1) << before.out;
     EXPECT_EQ(countOf(before.out, " frame 8 0.05 A"), 1) << before.out;
+    // The frame's every compartment: both rows' texts up to row 2's third,
+    // multiple datum, and the whole record.
+    EXPECT_EQ(countOf(before.out, " 44:\" - D\""), 1) << before.out;
+    EXPECT_EQ(countOf(before.out, " style 2 callout 13 2 1 0.5 0.01 0.02 2 1 1 leader 1 1"), 1) << before.out;
+    EXPECT_EQ(countOf(before.out, " datum 2 C D 3 -1"), 2) << before.out;
     EXPECT_EQ(countOf(before.out, " tolerance 2 "), 4) << before.out;
     // Each standard's label, as the shipped strings give them.
     for (const char* label : {"ANSI", "DIN", "ISO", "JIS", "Architecture", "Dual Side", "Dual Stacked",
