@@ -151,7 +151,7 @@ void fill(Document& doc, long n, long annotatingEvery)
         const TextClass* value = d->GetTextPtr(DIMEN_ItemValue);
         auto t = std::make_unique<TextClass>(Pt3D(0, y, 0));
         t->SetTextType(TEXT_StickFont);
-        t->SetKind(static_cast<unsigned char>(value != nullptr ? value->GetKind() : TEXT_KindPlane));
+        t->SetKind(value != nullptr ? static_cast<unsigned char>(value->GetKind()) : static_cast<unsigned char>(TEXT_KindPlane));
         t->SetHeight(gDimenData.textHeight, 1);
         t->SetText(value != nullptr && value->GetText() != nullptr ? value->GetText() : label);
         doc.texts.push_back(std::move(t));

@@ -48,12 +48,6 @@ int indexOf(const unsigned (&ids)[4], unsigned id)
     return -1;
 }
 
-bool isLength(unsigned id)
-{
-    return id == qozMeshParamsDlgC::kSurfaceId || id == qozMeshParamsDlgC::kEdgeId ||
-           id == qozMeshParamsDlgC::kSurfaceSliderId || id == qozMeshParamsDlgC::kEdgeSliderId;
-}
-
 double toDisplay(double modelLength) { return UNIT_ConvertTo(modelLength, -1); }
 double toModel(double displayLength) { return UNIT_ConvertFrom(displayLength, -1); }
 
