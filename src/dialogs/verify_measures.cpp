@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/math/geometry_utils.h"
+#include "base/msglog.h"
 #include "base/math/vector_geometry.h"
 #include "base/prefs.h"
 #include "dialogs/verify_dialogs.h"
@@ -197,6 +198,23 @@ short showMeasure(EntData* e, const std::string& line, unsigned title)
     return DLG_MessageBox(message.c_str(), ISTR_Text(title).c_str(), MSGBOX_OK);
 }
 
+// The shown, selected objects of the document that `keep` takes, in list
+// order, gathered before any is measured (showing one changes its
+// selection); false, with a note on the prompt line, when nothing is
+// selected.
+template <class Keep>
+bool shownSelected(std::vector<EntData*>& out, Keep keep)
+{
+    if (thelist == nullptr || ENTSEL_GetFlagCount(0) == 0) {
+        PROMPT_Message(1, 2, ISTR_Text(kNothingSelected).c_str());
+        return false;
+    }
+    thelist->ForEachData([&](EntData* e) {
+        if (ENTLIST_SelectedShown(e) && keep(e)) out.push_back(e);
+    });
+    return true;
+}
+
 }  // namespace
 
 ASurfClass* BuildAreaProfile(qozList& curves)
@@ -248,15 +266,8 @@ short verify_properties()
 
 short verify_length()
 {
-    if (thelist == nullptr || ENTSEL_GetFlagCount(0) == 0) {
-        PROMPT_Message(1, 2, ISTR_Text(kNothingSelected).c_str());
-        return 0;
-    }
-    // The document's objects first: showing one changes its selection.
     std::vector<EntData*> chosen;
-    thelist->ForEachData([&](EntData* e) {
-        if (ENTLIST_SelectedShown(e)) chosen.push_back(e);
-    });
+    if (!shownSelected(chosen, [](const EntData*) { return true; })) return 0;
     short measured = 0;
     for (EntData* e : chosen) {
         Measured shown(e);
@@ -436,14 +447,8 @@ short verify_area()
 
 short verify_volume()
 {
-    if (thelist == nullptr || ENTSEL_GetFlagCount(0) == 0) {
-        PROMPT_Message(1, 2, ISTR_Text(kNothingSelected).c_str());
-        return 0;
-    }
     std::vector<EntData*> solids;
-    thelist->ForEachData([&](EntData* e) {
-        if (ENTLIST_SelectedShown(e) && e->m_flags.type == ENT_SOLID) solids.push_back(e);
-    });
+    if (!shownSelected(solids, [](const EntData* e) { return e->m_flags.type == ENT_SOLID; })) return 0;
     short measured = 0;
     for (EntData* e : solids) {
         Measured shown(e);
@@ -452,6 +457,9 @@ short verify_volume()
         if (!GEI_MassProperties(e, values) || !std::isfinite(values[0]) || values[0] <= 0) continue;
         char symbol[256] = "";
         UNIT_GetSymbol(-1, 2, symbol, 255, 1);
+        char report[200];
+        std::snprintf(report, sizeof report, "Verify volume %.10g", UNIT_ConvertToVolume(values[0], -1));
+        MSGLOG_AddInfoMsg(report, "dialogs/verify", __LINE__);
         char message[600];
         std::snprintf(message, sizeof message, " %s = %8.4lf %s %s.", ISTR_Text(kVolumeLabel).c_str(),
                       UNIT_ConvertToVolume(values[0], -1), ISTR_Text(kVolumeWord).c_str(), symbol);

@@ -2,9 +2,11 @@
 // the selected points, edited in place, and the distance between the first
 // two selected objects.
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "base/international_strings.h"
+#include "base/msglog.h"
 #include "base/math/vector_geometry.h"
 #include "base/prefs.h"
 #include "base/units.h"
@@ -24,10 +26,11 @@
 #include "input/selection.h"
 #include "kernel/kernel.h"
 #include "platform/g2d.h"
+#include "ui/message_box.h"
 
 namespace {
 
-constexpr unsigned kFewerThanTwo = 1620, kMovedPointUndo = 1629;
+constexpr unsigned kFewerThanTwo = 1620, kMovedPointUndo = 1629, kNotMeasured = 6521, kDistanceTitle = 2972;
 constexpr short kCurveKind = 1;
 // Normals closer than this to (anti)parallel make two planes parallel.
 constexpr double kParallelPlanes = 0.9999;
@@ -238,9 +241,26 @@ short verify_distance()
         return 0;
     }
     Pt3D p, q;
-    if (!VERIFY_DistancePoints(gSelect->Record(0).ent, gSelect->Record(1).ent, &p, &q)) return 0;
+    EntData* a = gSelect->Record(0).ent;
+    EntData* b = gSelect->Record(1).ent;
+    if (!VERIFY_DistancePoints(a, b, &p, &q)) {
+        // No distance is shown; the note says so, since the prompt line
+        // gets its instruction back as soon as the item ends.
+        char first[256] = "", second[256] = "";
+        if (a != nullptr) ENTU_TypeToStr(short(a->m_flags.type), 0, first, 255, a->m_flags.id);
+        if (b != nullptr) ENTU_TypeToStr(short(b->m_flags.type), 0, second, 255, b->m_flags.id);
+        const std::string note = ISTR_Text(kNotMeasured) + " " + first + ", " + second;
+        SYS_AlertDialog(1, note.c_str(), ISTR_Text(kDistanceTitle).c_str());
+        return 0;
+    }
     double values[4];
     VERIFY_DistanceValues(p, q, values);
+    // The measure goes into the application log too, where a session's
+    // results can be read afterwards.
+    char report[200];
+    std::snprintf(report, sizeof report, "Verify distance %.10g (%.10g, %.10g, %.10g)", values[0], values[1],
+                  values[2], values[3]);
+    MSGLOG_AddInfoMsg(report, "dialogs/verify", __LINE__);
     showSegment(p, q);
     DLG_DistanceDeltas(values);
     return 1;

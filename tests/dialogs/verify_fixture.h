@@ -1,5 +1,5 @@
-// The fixture of the Verify menu's tests: the shipped strings, a document
-// with its undo list, the kernel, the selection table, the snap engine, the
+// The fixture of the Verify menu's tests: over the solid dialogs' ground
+// (strings, document, undo, kernel), the selection table, the snap engine, the
 // prompt line and a menu bar holding the Verify menu; helpers that make
 // solids, planes and curves, put selection records into the table and read
 // the menu's states.
@@ -31,31 +31,17 @@
 #include "input/snap_engine.h"
 #include "kernel/kernel.h"
 #include "platform/controls.h"
-#include "ui/dialog_answerer.h"
 #include "ui/standard_controls.h"
+
+#include "solid_dialog_fixture.h"
 
 namespace verify_testing {
 
-class VerifyTest : public kestro_test::DialogAnswerTest {
+class VerifyTest : public kestro_test::SolidDialogTest {
 protected:
     void SetUp() override
     {
-        DialogAnswerTest::SetUp();
-        ASSERT_TRUE(shipped.LoadFile(KESTRO_SHIPPED_STRINGS));
-        SS = &shipped;
-        ent = ENT_Hooks();
-        kernelUp = KERNEL_EntityUpcalls();
-        makers = KERNEL_EntityMakers();
-        fields = KERNEL_FeatureFields();
-        readers = KERNEL_CurveReaders();
-        GEI_ResetACISId();
-        GEI_CleanUp();
-        GEI_Init();
-        CURVE_InstallHooks();
-        SOLIDS_InstallHooks();
-        UNDO_InstallHooks();
-        thelist = &doc;
-        undo = &undoList;
+        SolidDialogTest::SetUp();
         savedPrefs = prefs;
         userPrefs = std::make_unique<UserPrefs>();
         prefs = userPrefs.get();
@@ -79,17 +65,8 @@ protected:
         gSelect = savedSelect;
         SmartCursor = savedCursor;
         prefs = savedPrefs;
-        undoList.Clear();
         selection.DeSelect(0);
-        doc.FreeList(1);
-        thelist = nullptr;
-        undo = nullptr;
-        ENT_Hooks() = ent;
-        KERNEL_EntityUpcalls() = kernelUp;
-        KERNEL_EntityMakers() = makers;
-        KERNEL_FeatureFields() = fields;
-        KERNEL_CurveReaders() = readers;
-        DialogAnswerTest::TearDown();
+        SolidDialogTest::TearDown();
     }
 
     // A step for a message box: its text kept, then OK, or the close box
@@ -103,20 +80,6 @@ protected:
         };
     }
 
-    // A block with its lowest corner at `lo`, in the document.
-    SolidClass* box(Pt3D lo, double x, double y, double z)
-    {
-        auto* s = new SolidClass();
-        s->m_flags.SetSubType(120);
-        s->data.xAxis = Pt3D(1, 0, 0), s->data.yAxis = Pt3D(0, 1, 0);
-        const Pt3D bottom = lo + Pt3D(x / 2, y / 2, 0);
-        s->AssignPts(&bottom, 1);
-        s->data.values[0] = x, s->data.values[1] = y, s->data.values[2] = z;
-        EXPECT_EQ(GEI_BlockSolid(s), 1);
-        s->SetEdgeFaceIds(0);
-        doc.Insert(s);
-        return s;
-    }
     // A circular cylinder standing on `base`, in the document.
     SolidClass* cylinder(const Pt3D& base, double radius, double height)
     {
@@ -207,18 +170,10 @@ protected:
         d.SysDispatchEvent(&d, id, hit);
     }
 
-    InternationalString shipped;
-    EntListClass doc;
-    UndoList undoList;
     SelectClass selection;
     SCData snaps;
     std::unique_ptr<UserPrefs> userPrefs;
     std::unique_ptr<qozMenuBar> bar;
-    EntHooks ent;
-    KernelEntityUpcalls kernelUp;
-    KernelEntityMakers makers;
-    KernelFeatureFields fields;
-    KernelCurveReaders readers;
     UserPrefs* savedPrefs = nullptr;
     SCData* savedCursor = nullptr;
     SelectClass* savedSelect = nullptr;

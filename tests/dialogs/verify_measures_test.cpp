@@ -53,7 +53,7 @@ TEST_F(VerifyMeasuresTest, EachPairIsMeasuredByItsRule)
         {"a point on a line", point(Pt3D(1, 0, 0)), line(Pt3D(0, 0, 0), Pt3D(2, 0, 0)), true, 0, Pt3D(0, 0, 0)},
         {"a point off a line: its foot", point(Pt3D(1, 2, 0)), line(Pt3D(0, 0, 0), Pt3D(2, 0, 0)), true, 2,
          Pt3D(0, -2, 0)},
-        {"two boxes 3 apart", box(Pt3D(0, 0, 0), 1, 1, 1), box(Pt3D(4, 0, 0), 1, 1, 1), true, 3, Pt3D(3, 0, 0)},
+        {"two boxes 3 apart", block(Pt3D(0, 0, 0), 1, 1, 1), block(Pt3D(4, 0, 0), 1, 1, 1), true, 3, Pt3D(3, 0, 0)},
         {"parallel planes 5 apart", plane(Pt3D(0, 0, 0), Pt3D(0, 0, 1)), plane(Pt3D(2, 3, 5), Pt3D(0, 0, -1)), true,
          5, Pt3D(0, 0, 5)},
         {"planes at an angle meet", plane(Pt3D(1, 2, 0), Pt3D(0, 0, 1)), plane(Pt3D(4, 7, 9), Pt3D(1, 0, 0)), true, 0,
@@ -65,7 +65,7 @@ TEST_F(VerifyMeasuresTest, EachPairIsMeasuredByItsRule)
         {"a point and a plane", plane(Pt3D(0, 0, 0), Pt3D(0, 0, 1)), point(Pt3D(1, 1, 7)), true, 7, Pt3D(0, 0, -7)},
         {"two lines: no rule", line(Pt3D(0, 0, 0), Pt3D(1, 0, 0)), line(Pt3D(0, 1, 0), Pt3D(1, 1, 0)), false, 0,
          Pt3D()},
-        {"a point and a solid: no rule", point(Pt3D(9, 9, 9)), box(Pt3D(0, 0, 0), 1, 1, 1), false, 0, Pt3D()},
+        {"a point and a solid: no rule", point(Pt3D(9, 9, 9)), block(Pt3D(0, 0, 0), 1, 1, 1), false, 0, Pt3D()},
     };
     for (const auto& c : cases) {
         Pt3D p, q;
@@ -113,6 +113,17 @@ TEST_F(VerifyMeasuresTest, TheDistanceItemMeasuresTheFirstTwoRecords)
     EXPECT_DOUBLE_EQ(shown[3], 4);
 }
 
+TEST_F(VerifyMeasuresTest, APairNoRuleMeasuresGetsANoteAndNoDistance)
+{
+    pick(line(Pt3D(0, 0, 0), Pt3D(1, 0, 0)));
+    pick(line(Pt3D(0, 1, 0), Pt3D(1, 1, 0)));
+    std::vector<std::string> boxes;
+    answer({readBox(boxes)});
+    EXPECT_EQ(verify_distance(), 0);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].rfind(text(6521), 0), 0u) << "a note, not a distance dialog: " << boxes[0];
+}
+
 TEST_F(VerifyMeasuresTest, TheDistanceIsShownInTheDocumentUnit)
 {
     userPrefs->unitGroup->UnitType = UNIT_Millimeter;
@@ -125,7 +136,7 @@ TEST_F(VerifyMeasuresTest, TheDistanceIsShownInTheDocumentUnit)
 TEST_F(VerifyMeasuresTest, AnEditedPointMovesInOneCommandAndOnlyWhenItsPointWasPicked)
 {
     PointClass* dot = point(Pt3D(1, 2, 3));
-    SolidClass* solid = box(Pt3D(0, 0, 0), 1, 1, 1);
+    SolidClass* solid = block(Pt3D(0, 0, 0), 1, 1, 1);
     const Pt3D solidPoint = solid->GetPts(0);
     auto typeX = [&](const char* x) {
         return std::vector<Step>{typeInto(qozVerifyXYZDlgC::kXId, x), [](qozDialog& d) { push(d, SYS_OID_OK); }};
@@ -169,7 +180,7 @@ TEST_F(VerifyMeasuresTest, CancelInThePointDialogEndsTheItemAtOnce)
 
 TEST_F(VerifyMeasuresTest, SolidEdgeLengthsByHowTheSolidWasPicked)
 {
-    SolidClass* solid = box(Pt3D(0, 0, 0), 1, 2, 3);
+    SolidClass* solid = block(Pt3D(0, 0, 0), 1, 2, 3);
     ASSERT_FALSE(solid->data.edgeIds.empty());
     EXPECT_EQ(GetSolidEdgeLength(solid, 1), -1) << "not selected";
     pick(solid);
@@ -325,7 +336,7 @@ TEST_F(VerifyMeasuresTest, AConvexQuadrilateralFacetAddsExactlyItsOwnArea)
 
 TEST_F(VerifyMeasuresTest, VolumesOfTwoBoxesAndACylinder)
 {
-    std::vector<SolidClass*> solids = {box(Pt3D(0, 0, 0), 1, 2, 3), box(Pt3D(5, 0, 0), 2, 2, 2),
+    std::vector<SolidClass*> solids = {block(Pt3D(0, 0, 0), 1, 2, 3), block(Pt3D(5, 0, 0), 2, 2, 2),
                                        cylinder(Pt3D(10, 0, 0), 1, 2)};
     for (SolidClass* s : solids) pick(s);
     std::vector<std::string> boxes;

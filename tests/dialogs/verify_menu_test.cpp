@@ -33,7 +33,7 @@ protected:
 
 TEST_F(VerifyMenuTest, TheItemsFollowTheSelection)
 {
-    SolidClass* solid = box(Pt3D(0, 0, 0), 1, 1, 1);
+    SolidClass* solid = block(Pt3D(0, 0, 0), 1, 1, 1);
     PointClass* dot = point(Pt3D(5, 5, 5));
     LineClass* side = line(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
     MeshClass* net = mesh();
