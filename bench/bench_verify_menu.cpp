@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "base/globals.h"
@@ -152,7 +153,8 @@ void BM_VerifyFacetAreaAgainstBareLoop(benchmark::State& state)
 {
     FacetGrid grid(state.range(0));
     const long facets = long(grid.facets_.size());
-    double ours = 0, bare = 0;
+    const double expected = grid.bare();
+    double ours = 0;
     bench::compareWithBare(
         state,
         [&] {
@@ -163,12 +165,16 @@ void BM_VerifyFacetAreaAgainstBareLoop(benchmark::State& state)
         },
         [&] {
             const auto start = bench::Clock::now();
-            bare = grid.bare();
-            benchmark::DoNotOptimize(bare);
+            double sum = grid.bare();
+            benchmark::DoNotOptimize(sum);
             return bench::secondsSince(start);
         },
         facets, "no facets");
-    if (!(std::fabs(ours - bare) <= 1e-6 * bare)) state.SkipWithError("the sums differ");
+    if (!(std::fabs(ours - expected) <= 1e-6 * expected)) {
+        static std::string why;
+        why = "the sums differ: " + std::to_string(ours) + " against " + std::to_string(expected);
+        state.SkipWithError(why.c_str());
+    }
 }
 BENCHMARK(BM_VerifyFacetAreaAgainstBareLoop)->Arg(100000)->Unit(benchmark::kMillisecond);
 

@@ -151,9 +151,10 @@ void GetMenuStatus(short& normalsOff, short& curvatureOff)
 
 bool VerifySurfAnalItemsSelected()
 {
-    if (gSelect == nullptr) return false;
-    for (long i = 0; i < gSelect->Count(); ++i) {
-        const EntData* e = gSelect->Record(i).ent;
+    const long records = gSelect != nullptr ? gSelect->Count() : 0;
+    const SelectInfoStruct* table = records > 0 ? gSelect->Records() : nullptr;
+    for (long i = 0; i < records; ++i) {
+        const EntData* e = table[i].ent;
         if (e == nullptr) continue;
         const int type = e->m_flags.type;
         if (type == ENT_SURFACE || type == ENT_FREEFORM_SURFACE || type == ENT_SOLID || type == ENT_MESH) return true;
@@ -163,26 +164,33 @@ bool VerifySurfAnalItemsSelected()
 
 void VERIFY_SetMenu()
 {
-    if (menuBar == nullptr) return;
+    if (menuBar == nullptr || thelist == nullptr) return;
+    // One walk of the document gives everything: the first shown, selected
+    // object's display bits (as GetMenuStatus reads them) and the kinds of
+    // the selected objects, every object of a selection record carrying its
+    // selected flag. A picked part is read from the object's own picked
+    // part ids, which every pick of a part keeps beside its record: reading
+    // the records themselves would cost a second pass over the selection.
     short normalsOff = 1, curvatureOff = 1;
-    GetMenuStatus(normalsOff, curvatureOff);
-    menuBar->CheckItem(kVerifyMenu, kCurvatureItem, curvatureOff == 0 ? 1 : 0);
-    menuBar->CheckItem(kVerifyMenu, kNormalsItem, normalsOff == 0 ? 1 : 0);
-    // One pass over the records: a picked part, a point or a plane for the
-    // coordinates; a solid for the volume; a surface kind for the analysis.
-    bool point = false, solid = false, surface = false;
-    const long records = gSelect != nullptr ? gSelect->Count() : 0;
-    for (long i = 0; i < records && !(point && solid && surface); ++i) {
-        const SelectInfoStruct& r = gSelect->Record(i);
-        if (r.ent == nullptr) continue;
-        const int type = r.ent->m_flags.type;
-        if ((r.partCount != 0 && r.partIds != nullptr && r.partIds[0] != -1) || type == ENT_POINT ||
-            type == ENT_SURFACE)
+    bool first = false, point = false, solid = false, surface = false;
+    thelist->ForEachData([&](EntData* e) {
+        if (e->m_flags.selected == 0) return true;
+        if (!first && e->CheckFlags()) {
+            first = true;
+            if ((e->m_flags.displayFlags & DISPLAY_ShowCurvature) != 0) curvatureOff = 0;
+            if ((e->m_flags.displayFlags & DISPLAY_ShowDirection) != 0) normalsOff = 0;
+        }
+        const int type = e->m_flags.type;
+        if (type == ENT_POINT || type == ENT_SURFACE || (e->SelectPIdCount() > 0 && e->SelectPIds()[0].id != -1))
             point = true;
         if (type == ENT_SOLID) solid = true;
         if (type == ENT_SURFACE || type == ENT_FREEFORM_SURFACE || type == ENT_SOLID || type == ENT_MESH)
             surface = true;
-    }
+        return !(first && point && solid && surface);
+    });
+    menuBar->CheckItem(kVerifyMenu, kCurvatureItem, curvatureOff == 0 ? 1 : 0);
+    menuBar->CheckItem(kVerifyMenu, kNormalsItem, normalsOff == 0 ? 1 : 0);
+    const long records = gSelect != nullptr ? gSelect->Count() : 0;
     enable(kPointItem, point);
     enable(kDistanceItem, records > 1);
     enable(kValidationItem, records > 0);

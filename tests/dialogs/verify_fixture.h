@@ -123,8 +123,8 @@ protected:
         return e;
     }
 
-    // A selection record of the object (picked whole unless told) and its
-    // selected flag.
+    // A selection record of the object (picked whole unless told), its
+    // selected flag and its picked part.
     void pick(EntData* e, unsigned char kind = PICK_KIND_EXTENTS, long part = -1, Pt3D at = Pt3D())
     {
         SelectInfoStruct record;
@@ -139,6 +139,8 @@ protected:
         }
         selection.entsel_AddSelect(0, &record, 1, 1);
         e->m_flags.SetSelected(1);
+        // A pick of a part marks it on the object too.
+        if (part >= 0) e->AddSelectPId(part, kind);
     }
 
     const qozMenuItem* item(unsigned menu, unsigned number) const
