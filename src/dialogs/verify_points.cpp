@@ -228,10 +228,12 @@ short VERIFY_DistancePoints(EntData* a, EntData* b, Pt3D* p, Pt3D* q)
 void VERIFY_DistanceValues(const Pt3D& p, const Pt3D& q, double values[4])
 {
     const Pt3D d = q - p;
-    values[0] = UNIT_ConvertTo(V3Dist2Pts(p, q), -1);
-    values[1] = UNIT_ConvertTo(d.x, -1);
-    values[2] = UNIT_ConvertTo(d.y, -1);
-    values[3] = UNIT_ConvertTo(d.z, -1);
+    // Adding 0 turns a negative zero into a plain one: "-0.0" reads as a
+    // direction where there is none.
+    values[0] = UNIT_ConvertTo(V3Dist2Pts(p, q), -1) + 0.0;
+    values[1] = UNIT_ConvertTo(d.x, -1) + 0.0;
+    values[2] = UNIT_ConvertTo(d.y, -1) + 0.0;
+    values[3] = UNIT_ConvertTo(d.z, -1) + 0.0;
 }
 
 short verify_distance()

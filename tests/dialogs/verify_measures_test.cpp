@@ -3,16 +3,20 @@
 // edges, areas of regions, curves, facets and picked polygons, and volumes.
 #include <cmath>
 #include <cstdlib>
+#include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
 #include "base/math/geometry_utils.h"
+#include "base/qoz_list.h"
 #include "base/units.h"
 #include "dialogs/verify_dialogs.h"
 #include "dialogs/verify_measures.h"
 #include "entities/curves/circle.h"
 #include "entities/curves/ellipse.h"
 #include "entities/curves/polygon.h"
+#include "entities/surfaces/free_surface.h"
 #include "entities/surfaces/mesh.h"
 #include "verify_fixture.h"
 
@@ -79,6 +83,22 @@ TEST_F(VerifyMeasuresTest, EachPairIsMeasuredByItsRule)
     }
 }
 
+TEST_F(VerifyMeasuresTest, ACurveAndAFreeFormSurfaceAreMeasuredByTheKernel)
+{
+    // A 2 x 2 planar face bounded by four lines, and a line 2.5 above it.
+    const Pt3D corners[4] = {{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}};
+    qozList sides;
+    for (int i = 0; i < 4; ++i) sides.Add(line(corners[i], corners[(i + 1) % 4]));
+    std::unique_ptr<ASurfClass> face(BuildAreaProfile(sides));
+    ASSERT_NE(face, nullptr);
+    LineClass* above = line(Pt3D(0.5, 1, 2.5), Pt3D(1.5, 1, 2.5));
+    for (auto [a, b] : {std::pair<EntData*, EntData*>{above, face.get()}, {face.get(), above}}) {
+        Pt3D p, q;
+        ASSERT_TRUE(VERIFY_DistancePoints(a, b, &p, &q));
+        EXPECT_NEAR(distance(p, q), 2.5, 1e-6);
+    }
+}
+
 TEST_F(VerifyMeasuresTest, PlanesAtAnAngleMeetAtAPointOfBoth)
 {
     SurfClass* a = plane(Pt3D(1, 2, 0), Pt3D(0, 0, 1));
@@ -131,6 +151,8 @@ TEST_F(VerifyMeasuresTest, TheDistanceIsShownInTheDocumentUnit)
     VERIFY_DistanceValues(Pt3D(0, 0, 0), Pt3D(1, 0, 0), values);
     EXPECT_NEAR(values[0], 25.4, 1e-9);
     EXPECT_NEAR(values[1], 25.4, 1e-9);
+    VERIFY_DistanceValues(Pt3D(0, 0, 0), Pt3D(3, -0.0, 0), values);
+    EXPECT_FALSE(std::signbit(values[2])) << "no component reads -0";
 }
 
 TEST_F(VerifyMeasuresTest, AnEditedPointMovesInOneCommandAndOnlyWhenItsPointWasPicked)
@@ -277,7 +299,14 @@ TEST_F(VerifyMeasuresTest, APolygonObjectHasNoAreaItemDialogButAnArea)
     ASSERT_NE(polygon, nullptr);
     pick(polygon);
     EXPECT_EQ(verify_area(), 0) << "no dialog";
-    EXPECT_NEAR(std::fabs(GetObjectArea(polygon)), 4, 1e-9) << "the properties item measures it";
+    EXPECT_NEAR(std::fabs(GetObjectArea(polygon)), 4, 1e-9);
+    double area = 0;
+    answer({[&](qozDialog& d) {
+        area = number(d, 104);
+        push(d, SYS_OID_CANCEL);
+    }});
+    EXPECT_EQ(verify_properties(), 1);
+    EXPECT_NEAR(area, 4, 1e-3) << "the properties item measures it";
 }
 
 TEST_F(VerifyMeasuresTest, APolygonEitherWayRoundEnclosesTheSameArea)
