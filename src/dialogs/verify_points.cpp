@@ -34,6 +34,8 @@ constexpr unsigned kFewerThanTwo = 1620, kMovedPointUndo = 1629, kNotMeasured = 
 constexpr short kCurveKind = 1;
 // Normals closer than this to (anti)parallel make two planes parallel.
 constexpr double kParallelPlanes = 0.9999;
+// A component shorter than this (in inches) is none.
+constexpr double kNoComponent = 1e-10;
 // Samples of a curve that misses a plane.
 constexpr int kPlaneSamples = 200;
 
@@ -228,12 +230,16 @@ short VERIFY_DistancePoints(EntData* a, EntData* b, Pt3D* p, Pt3D* q)
 void VERIFY_DistanceValues(const Pt3D& p, const Pt3D& q, double values[4])
 {
     const Pt3D d = q - p;
-    // Adding 0 turns a negative zero into a plain one: "-0.0" reads as a
-    // direction where there is none.
-    values[0] = UNIT_ConvertTo(V3Dist2Pts(p, q), -1) + 0.0;
-    values[1] = UNIT_ConvertTo(d.x, -1) + 0.0;
-    values[2] = UNIT_ConvertTo(d.y, -1) + 0.0;
-    values[3] = UNIT_ConvertTo(d.z, -1) + 0.0;
+    // The kernel's points carry noise far below its tolerance; shown, a
+    // component of -1e-17 reads "-0.0", a direction where there is none.
+    auto shown = [](double inches) {
+        const double v = UNIT_ConvertTo(inches, -1);
+        return std::fabs(inches) < kNoComponent ? 0.0 : v;
+    };
+    values[0] = shown(V3Dist2Pts(p, q));
+    values[1] = shown(d.x);
+    values[2] = shown(d.y);
+    values[3] = shown(d.z);
 }
 
 short verify_distance()

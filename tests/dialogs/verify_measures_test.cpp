@@ -151,8 +151,11 @@ TEST_F(VerifyMeasuresTest, TheDistanceIsShownInTheDocumentUnit)
     VERIFY_DistanceValues(Pt3D(0, 0, 0), Pt3D(1, 0, 0), values);
     EXPECT_NEAR(values[0], 25.4, 1e-9);
     EXPECT_NEAR(values[1], 25.4, 1e-9);
-    VERIFY_DistanceValues(Pt3D(0, 0, 0), Pt3D(3, -0.0, 0), values);
-    EXPECT_FALSE(std::signbit(values[2])) << "no component reads -0";
+    for (double noise : {-0.0, -1e-17}) {
+        VERIFY_DistanceValues(Pt3D(0, 0, 0), Pt3D(3, noise, 0), values);
+        EXPECT_EQ(values[2], 0) << noise;
+        EXPECT_FALSE(std::signbit(values[2])) << "no component reads -0";
+    }
 }
 
 TEST_F(VerifyMeasuresTest, AnEditedPointMovesInOneCommandAndOnlyWhenItsPointWasPicked)
