@@ -117,6 +117,7 @@
 #include "platform/edit_boxes.h"
 #include "tools/curves/curve_tools_install.h"
 #include "tools/entities/plane_commands.h"
+#include "tools/entities/selection_menus.h"
 #include "tools/entities/tools_entities_install.h"
 #include "tools/context/context_install.h"
 #include "tools/context/context_menus.h"
@@ -140,6 +141,7 @@
 #include "tools/annotation/tools_annotation_install.h"
 #include "annotation/symbol_library.h"
 #include "dialogs/design_explorer.h"
+#include "dialogs/verify_menu.h"
 #include "dialogs/layer_manager.h"
 #include "sketch/sketch_install.h"
 
@@ -593,6 +595,8 @@ void installDesignExplorerSlots()
     WINDOW_Hooks().layerPage = DELayerMgr_PageView;
     LAYER_Hooks().layerPageUpdate = [](short how) { DELayerMgr_Update(how); };
     LAYER_Hooks().presetButtonsUpdate = [](short changed) { DELayerMgr_UpdatePresetBtns(changed); };
+    // The Verify menu follows the selection.
+    SELMENU_Hooks().verifyMenus = VERIFY_SetMenu;
 }
 
 } // namespace

@@ -38,7 +38,7 @@
 #include "input/selection.h"
 #include "tools/context/font_palettes.h"
 #include "tools/entities/pen_commands.h"
-#include "dialogs/verify_measures.h"
+#include "dialogs/verify_menu.h"
 #include "edit/align.h"
 #include "entities/core/construction_plane.h"
 #include "entities/core/entity_hooks.h"
@@ -562,14 +562,14 @@ void dispatch(short menuId, short item)
     case Route::ViewTools:
         SWITCH_NotAvailable();
         return;
-    // Properties; the other measuring items come with the verification
-    // service.
+    // The measuring items; the interference check and the object counts
+    // come with their dialogs.
     case Route::Verify:
-        if (item == 9) {
-            verify_properties();
+        if (item == 10 || item == 16) {
+            SWITCH_NotAvailable();
             return;
         }
-        SWITCH_NotAvailable();
+        VERIFY_uio(item);
         return;
     // Item n of the Align menu aligns by kind n.
     case Route::Align:

@@ -41,23 +41,23 @@ constexpr MenuRow render(unsigned short item, unsigned short label, unsigned a =
 using H = MenuCallbackHooks;
 
 const MenuRow kVerifyRows[] = {
-    menuPendingItem(1, 1801), // "Verify xyz"
-    menuPendingItem(2, 1802), // "Verify Angle"
-    menuPendingItem(3, 1803), // "Verify Distance"
-    menuPendingItem(4, 1804), // "Verify Min Dist"
+    menuItem(1, 1801),        // "Verify xyz"
+    menuItem(2, 1802),        // "Verify Angle"
+    menuItem(3, 1803),        // "Verify Distance"
+    menuItem(4, 1804),        // "Verify Min Dist"
     menuSeparator(),
-    menuPendingItem(6, 1805),  // "Verify Length"
-    menuPendingItem(7, 1806),  // "Verify Area"
-    menuPendingItem(8, 1807),  // "Verify Volume"
+    menuItem(6, 1805),         // "Verify Length"
+    menuItem(7, 1806),         // "Verify Area"
+    menuItem(8, 1807),         // "Verify Volume"
     menuItem(9, 1808),         // "Verify Properties"
     menuPendingItem(10, 3155), // "Verify Interference"
     menuSeparator(),
-    menuPendingItem(12, 3475), // "Verify Direction"
-    menuPendingItem(13, 3474), // "Verify Curvature"
-    menuPendingItem(14, 4406), // "Verify Curvature Settings"
+    menuItem(12, 3475),        // "Verify Direction"
+    menuItem(13, 3474),        // "Verify Curvature"
+    menuItem(14, 4406),        // "Verify Curvature Settings"
     menuSeparator(),
     menuPendingItem(16, 1811), // "Verify Object Counts"
-    menuPendingItem(17, 1812), // "Verify Check Object"
+    menuItem(17, 1812),        // "Verify Check Object"
     menuSeparator(),
     menuSubmenu(MENU_IdSurfaceAnalysis, 3150),
 };

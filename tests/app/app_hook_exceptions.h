@@ -124,8 +124,6 @@ inline const std::vector<std::string>& APP_LaterOwnerSlots()
         "WindowHooks::featSetFromSelections",
         // Batch conversion
         "PlatformHooks::batchConversion",
-        // The verification tools: their menus
-        "SelectionMenuHooks::verifyMenus",
         // The platform default (its own plain box)
         "PlatformDrawHooks::dragBoxWindow",
     };

@@ -40,31 +40,18 @@
 #include "ui/list_controls.h"
 #include "ui/standard_controls.h"
 
+#include "solid_dialog_fixture.h"
+
 namespace {
 
-class MassDialogTest : public kestro_test::DialogAnswerTest {
+class MassDialogTest : public kestro_test::SolidDialogTest {
 protected:
     void SetUp() override
     {
-        DialogAnswerTest::SetUp();
-        ASSERT_TRUE(shipped.LoadFile(KESTRO_SHIPPED_STRINGS));
-        SS = &shipped;
+        SolidDialogTest::SetUp();
         // The application's materials, where the program looks for them.
         std::filesystem::create_directories(home.file("install/Environ"));
         std::filesystem::copy_file(KESTRO_SHIPPED_MATERIALS, home.file("install/Environ/Materials.ini"));
-        ent = ENT_Hooks();
-        kernelUp = KERNEL_EntityUpcalls();
-        makers = KERNEL_EntityMakers();
-        fields = KERNEL_FeatureFields();
-        readers = KERNEL_CurveReaders();
-        GEI_ResetACISId();
-        GEI_CleanUp();
-        GEI_Init();
-        CURVE_InstallHooks();
-        SOLIDS_InstallHooks();
-        UNDO_InstallHooks();
-        thelist = &doc;
-        undo = &undoList;
         DLGC_Hooks().messageBox = [](const char* text, const char*, short) -> short {
             alerts().push_back(text != nullptr ? text : "");
             return 1;
@@ -74,16 +61,7 @@ protected:
     void TearDown() override
     {
         FILEDLG_Hooks().onShown = nullptr;
-        undoList.Clear();
-        doc.FreeList(1);
-        thelist = nullptr;
-        undo = nullptr;
-        ENT_Hooks() = ent;
-        KERNEL_EntityUpcalls() = kernelUp;
-        KERNEL_EntityMakers() = makers;
-        KERNEL_FeatureFields() = fields;
-        KERNEL_CurveReaders() = readers;
-        DialogAnswerTest::TearDown();
+        SolidDialogTest::TearDown();
     }
     static std::vector<std::string>& alerts()
     {
@@ -95,15 +73,7 @@ protected:
     // material on its history container.
     SolidClass* box(Pt3D lo, double x, double y, double z, double density = 0.3, unsigned short id = 0xFFFF)
     {
-        auto* s = new SolidClass();
-        s->m_flags.SetSubType(120);
-        s->data.xAxis = Pt3D(1, 0, 0), s->data.yAxis = Pt3D(0, 1, 0);
-        const Pt3D bottom = lo + Pt3D(x / 2, y / 2, 0);
-        s->AssignPts(&bottom, 1);
-        s->data.values[0] = x, s->data.values[1] = y, s->data.values[2] = z;
-        EXPECT_EQ(GEI_BlockSolid(s), 1);
-        s->SetEdgeFaceIds(0);
-        doc.Insert(s);
+        SolidClass* s = block(lo, x, y, z);
         SolidClass* holder = SOLIDU_GetHistoryContainer(s, 1);
         holder->SetDensity(density);
         holder->SetMaterialId(id);
@@ -187,14 +157,6 @@ protected:
         return int(std::count(text.begin(), text.end(), '\n'));
     }
 
-    InternationalString shipped;
-    EntListClass doc;
-    UndoList undoList;
-    EntHooks ent;
-    KernelEntityUpcalls kernelUp;
-    KernelEntityMakers makers;
-    KernelFeatureFields fields;
-    KernelCurveReaders readers;
 };
 
 TEST_F(MassDialogTest, OneSolidShowsItsValuesAndOkMarksItsCentreAndAxesInOneUndoStep)
