@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/last_tool_options.h"
+#include "host/clock.h"
 #include "commands/prompt.h"
 #include "entities/core/links.h"
 #include "entities/curves/curve.h"
@@ -38,14 +39,19 @@ protected:
         SURFCREATE_ResetValues();
         PolySurfMethod = 1.0;
         alerts().clear();
+        // Clicks land on the model plane z = 0 of a top view.
+        curview->MakeView(3, 0);
+        curview->UpdateExtents(Pt3D(-10, -10, -10), Pt3D(10, 10, 10));
         // Every note is read and closed with its first button.
         surftools_testing::dialogWatch().onDialog = [](qozDialog& d) {
             char text[256] = {};
             d.GetControlText(qozMessageBoxDlgC::kTextId, text, sizeof text - 1);
             alerts().push_back(text);
             d.Terminate(1);
-            // The next note may come up at the same address.
+            // The next note may come up at the same address, and at once:
+            // the clock moves on so that it is met too.
             surftools_testing::dialogWatch().seen.erase(&d);
+            if (auto* manual = dynamic_cast<host::ManualClock*>(&host::clock())) manual->advanceTicks(1);
         };
     }
     void TearDown() override
@@ -255,7 +261,7 @@ TEST_F(SurfaceCreateTest, AnOverlappingCoverIsRefusedAndAnOpenOneShowsItsGaps)
     alerts().clear();
     const size_t pointsBefore = live(ENT_POINT).size();
     EXPECT_EQ(SURFCREATE_Cover({ab, bc}, {}), nullptr);
-    EXPECT_EQ(alerts().size(), 1u) << "the question before the gaps are shown";
+    EXPECT_EQ(alerts().size(), 2u) << "the question and the note before the gaps are shown";
     EXPECT_EQ(live(ENT_POINT).size(), pointsBefore + 2) << "the two open ends marked";
     EXPECT_TRUE(surfaces().empty());
 }
@@ -426,14 +432,13 @@ TEST_F(SurfaceCreateTest, OptionHeldWhilePickingTheSecondRailKeepsTheHeight)
 
 // ---------------------------------------------------------- through the pump
 
-TEST_F(SurfaceCreateTest, TheRuledToolBuildsFromTwoShiftPickedLines)
+TEST_F(SurfaceCreateTest, TheRuledToolBuildsFromTwoPickedLines)
 {
     LineClass* a = line(Pt3D(-4, 0, 0), Pt3D(4, 0, 0));
     LineClass* b = line(Pt3D(-4, 3, 0), Pt3D(4, 3, 0));
+    // The pick asks for two: the second click adds the second line.
     clickOn(Pt3D(1, 0, 0));
-    hold(host::kModShift);
     clickOn(Pt3D(1, 3, 0));
-    hold(0);
     run(RuledSurfaceUIO);
     const std::vector<EntData*> made = surfaces(ASURF_RULED);
     ASSERT_EQ(made.size(), 1u);
