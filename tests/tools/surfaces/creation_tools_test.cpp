@@ -507,32 +507,44 @@ TEST_F(SurfaceCreateTest, ThePolygonMethodChoosesItsVariantByItsFirstInstruction
     }
 }
 
-TEST_F(SurfaceCreateTest, ARhoSurfaceThatFailsLeavesNoRhoCurveBehind)
+TEST_F(SurfaceCreateTest, ARhoSurfaceEntersWithItsRhoCurveInOneCommand)
 {
-    // Three lines that no conic section can span: the spine picked first.
-    line(Pt3D(-5, 0, 0), Pt3D(5, 0, 0));
-    line(Pt3D(-5, 2, 0), Pt3D(5, 2, 0));
-    line(Pt3D(-5, 4, 0), Pt3D(5, 4, 0));
+    // The spine is picked first although it is the fourth parent.
+    LineClass* spine = line(Pt3D(-5, 0, 0), Pt3D(5, 0, 0));
+    LineClass* edge2 = line(Pt3D(-5, 2, 0), Pt3D(5, 2, 0));
+    LineClass* edge1 = line(Pt3D(-5, 4, 0), Pt3D(5, 4, 0));
     const size_t before = entities().size();
     clickOn(Pt3D(1, 0, 0));
     clickOn(Pt3D(1, 2, 0));
     clickOn(Pt3D(1, 4, 0));
-    PolySurfMethod = 1.0;
     run([] { POLYSURF_uio(0); });
     const std::vector<EntData*> made = surfaces(ASURF_POLY_RHO);
-    if (made.empty()) {
-        EXPECT_EQ(entities().size(), before) << "no rho curve left in the document";
-        EXPECT_EQ(commands(), 0);
-    } else {
-        ASSERT_EQ(made.size(), 1u);
-        const std::vector<EntData*> p = parents(made[0], LINK_POLY_SURF);
-        ASSERT_EQ(p.size(), 4u) << "edge 1, edge 2, rho, spine";
-        EXPECT_EQ(p[2]->m_flags.ownerKind, 1) << "the rho curve is derived";
-        EXPECT_EQ(entities().size(), before + 2) << "the surface and its rho curve";
-        EXPECT_EQ(commands(), 1);
-        undoList.PerformUndo(0);
-        EXPECT_EQ(entities().size(), before) << "the rho curve goes with the surface";
-    }
+    ASSERT_EQ(made.size(), 1u);
+    const std::vector<EntData*> p = parents(made[0], LINK_POLY_SURF);
+    ASSERT_EQ(p.size(), 4u);
+    EXPECT_EQ(p[0], edge1);
+    EXPECT_EQ(p[1], edge2);
+    EXPECT_EQ(p[3], spine);
+    EXPECT_EQ(p[2]->m_flags.ownerKind, 1) << "the rho curve is derived";
+    EXPECT_EQ(entities().size(), before + 2) << "the surface and its rho curve";
+    EXPECT_EQ(commands(), 1);
+    undoList.PerformUndo(0);
+    EXPECT_EQ(entities().size(), before) << "the rho curve goes with the surface";
+}
+
+TEST_F(SurfaceCreateTest, ARhoSurfaceThatFailsLeavesNoRhoCurveBehind)
+{
+    // Both edge curves on one line: no surface spans them.
+    line(Pt3D(-5, 0, 0), Pt3D(5, 0, 0));
+    line(Pt3D(-5, 2, 0), Pt3D(5, 2, 0));
+    const size_t before = entities().size();
+    clickOn(Pt3D(1, 0, 0));
+    clickOn(Pt3D(1, 2, 0));
+    clickOn(Pt3D(1, 2, 0));
+    run([] { POLYSURF_uio(0); });
+    EXPECT_TRUE(surfaces().empty());
+    EXPECT_EQ(entities().size(), before) << "no rho curve left in the document";
+    EXPECT_EQ(commands(), 0);
 }
 
 } // namespace
