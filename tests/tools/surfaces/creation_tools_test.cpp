@@ -9,6 +9,7 @@
 
 #include "base/last_tool_options.h"
 #include "host/clock.h"
+#include "commands/keyboard.h"
 #include "commands/prompt.h"
 #include "entities/core/links.h"
 #include "entities/curves/curve.h"
@@ -158,8 +159,13 @@ TEST_F(SurfaceCreateTest, ASkinPassesThroughItsSectionsAndClosesOnlyWithThreeOrM
     EXPECT_LT(farthestFrom(two, c0), 1e-6);
     EXPECT_LT(farthestFrom(two, c1), 1e-6);
     EXPECT_NEAR(area(two), 2 * M_PI * 2, 1e-6);
-    CircleClass* c2 = circle(Pt3D(3, 0, 1), 1, Pt3D(1, 0, 0));
-    ASurfClass* three = SURFCREATE_Skin({c0, c2, c1}, {}, {});
+    // Three circles around a ring close into a tube.
+    std::vector<EntData*> ring;
+    for (int i = 0; i < 3; ++i) {
+        const double a = 2 * M_PI * i / 3;
+        ring.push_back(circle(Pt3D(4 * std::cos(a), 4 * std::sin(a), 10), 1, Pt3D(-std::sin(a), std::cos(a), 0)));
+    }
+    ASurfClass* three = SURFCREATE_Skin(ring, {}, {});
     ASSERT_NE(three, nullptr);
     EXPECT_EQ(three->Block().S2, 2);
     EXPECT_EQ(parents(two, LINK_SURFACE_SKIN), (std::vector<EntData*>{c0, c1}));
@@ -463,6 +469,81 @@ TEST_F(SurfaceCreateTest, TheTwoPointSweepKeepsCurvesSelectedBeforeItsPaletteWas
         run(SURF_CreateUIO);
         EXPECT_EQ(seen, c.kept);
     }
+}
+
+TEST_F(SurfaceCreateTest, TheBranchedToolIsReachedThroughItsFactoryShortcut)
+{
+    // The shipped table's command makes item 9 of the creation palette
+    // current, which has no picture to click.
+    kb = new KBClass();
+    KB_SetFactoryTableFile(KESTRO_SHIPPED_SHORTCUTS);
+    KB_FactorySettings(1);
+    char key = 0;
+    ASSERT_EQ(KB_GetInfo(text(6388).c_str(), text(6389).c_str(), &key, nullptr), 1);
+    EXPECT_EQ(key, KB_NameToChar("F9"));
+    ASSERT_EQ(KB_SearchChr(key), 1);
+    short item = -1, sub = 0;
+    surfCreate_popup->GetCurOption(&item, &sub);
+    EXPECT_EQ(item, 9);
+    run(SURF_CreateUIO);
+    ASSERT_FALSE(instructions().empty());
+    EXPECT_EQ(instructions().front(), text(4809)) << "the branched tool asks for the main chain";
+    KB_CleanUp();
+    KB_SetFactoryTableFile(nullptr);
+}
+
+TEST_F(SurfaceCreateTest, ABranchedSurfaceLinksItsThreeSetsInOrder)
+{
+    CircleClass* main0 = circle(Pt3D(0, 0, 0), 4);
+    CircleClass* main1 = circle(Pt3D(0, 0, 3), 4);
+    CircleClass* left = circle(Pt3D(-2, 0, 6), 1);
+    CircleClass* right = circle(Pt3D(2, 0, 6), 1);
+    ASurfClass* s = SURFCREATE_Branched({main0, main1}, {left}, {right}, {});
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->m_flags.subType, ASURF_BRANCHED);
+    EXPECT_EQ(parents(s, LINK_BRANCHED_SURF), (std::vector<EntData*>{main0, main1, left, right}));
+    EXPECT_EQ(s->Block().S1, 2);
+    EXPECT_EQ(s->Block().S2, 2);
+    EXPECT_DOUBLE_EQ(s->Block().R1, 1);
+    EXPECT_DOUBLE_EQ(s->Block().R2, 1);
+    EXPECT_EQ(commands(), 1);
+}
+
+TEST_F(SurfaceCreateTest, ABranchedSurfaceThatCannotBeBuiltOpensNoCommand)
+{
+    LineClass* a = line(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
+    EXPECT_EQ(SURFCREATE_Branched({a}, {a}, {a}, {}), nullptr);
+    EXPECT_EQ(commands(), 0);
+    EXPECT_TRUE(surfaces().empty());
+}
+
+TEST_F(SurfaceCreateTest, ANetLinksItsFirstDirectionThenItsCrossCurves)
+{
+    const std::vector<EntData*> first = {line(Pt3D(0, 0, 0), Pt3D(0, 4, 0)), line(Pt3D(4, 0, 0), Pt3D(4, 4, 0))};
+    const std::vector<EntData*> cross = {line(Pt3D(0, 0, 0), Pt3D(4, 0, 0)), line(Pt3D(0, 4, 0), Pt3D(4, 4, 0))};
+    ASurfClass* s = SURFCREATE_Net(first, cross, {});
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->m_flags.subType, ASURF_NET);
+    EXPECT_EQ(s->Block().S1, 2);
+    EXPECT_EQ(s->Block().S2, 2);
+    EXPECT_EQ(parents(s, LINK_SURFACE_NET), (std::vector<EntData*>{first[0], first[1], cross[0], cross[1]}));
+    EXPECT_NEAR(area(s), 16, 1e-6);
+    EXPECT_EQ(commands(), 1);
+}
+
+TEST_F(SurfaceCreateTest, ATwoRailSweepLinksBothRailsThenItsSections)
+{
+    SURFCREATE_Values().gKeepHeight = 1;
+    LineClass* rail1 = line(Pt3D(0, 0, 0), Pt3D(0, 6, 0));
+    LineClass* rail2 = line(Pt3D(3, 0, 0), Pt3D(3, 6, 0));
+    CircleClass* section = arc(Pt3D(1.5, 0, 0), 1.5, 180);
+    ASurfClass* s = SURFCREATE_Sweep2Rails(rail1, rail2, {section}, {});
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->m_flags.subType, ASURF_RAIL_SWEEP);
+    EXPECT_EQ(parents(s, LINK_SWEEP_SURF), (std::vector<EntData*>{rail1, rail2, section}));
+    EXPECT_EQ(s->Block().S1, 3);
+    EXPECT_EQ(s->Block().S2, 1);
+    EXPECT_EQ(commands(), 1);
 }
 
 // ------------------------------------------------------------ polygon tool
