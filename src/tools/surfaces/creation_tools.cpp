@@ -197,7 +197,7 @@ void discardCreated(std::vector<EntData*>& created)
 }
 
 ASurfClass* create(ASurfClass* surface, unsigned undoName, const std::vector<EntData*>& created, unsigned failedAlert,
-                   unsigned failedTitle)
+                   unsigned failedTitle, EntData* companion)
 {
     std::vector<EntData*> edges;
     // The created edge curves among the surface's parents.
@@ -210,14 +210,20 @@ ASurfClass* create(ASurfClass* surface, unsigned undoName, const std::vector<Ent
     if (!built) {
         LINK_RemoveLinks(surface, 0, 0);
         delete surface;
+        std::vector<EntData*> gone = {companion};
+        discardCreated(gone);
         discardCreated(edges);
         if (failedAlert != 0) alert(failedAlert, failedTitle);
         return nullptr;
     }
-    if (thelist != nullptr) thelist->Insert(surface);
+    if (thelist != nullptr) {
+        if (companion != nullptr) thelist->Insert(companion);
+        thelist->Insert(surface);
+    }
     surface->DrawAllWindows(1);
     if (undo != nullptr) undo->InitList(text(undoName).c_str(), 1);
     surface->Undo(UNDO_REMOVE, 0);
+    if (companion != nullptr) companion->Undo(UNDO_REMOVE, 0);
     for (EntData* e : edges) {
         if (thelist != nullptr && !thelist->Contains(e)) thelist->Insert(e);
         e->Undo(UNDO_REMOVE, 0);
@@ -240,18 +246,8 @@ SurfaceCreateValues& SURFCREATE_Values()
 
 void SURFCREATE_ResetValues()
 {
-    SurfaceCreateValues& v = SURFCREATE_Values();
-    const SurfaceCreateValues fresh;
-    v.LastSkinSelect = fresh.LastSkinSelect;
-    v.LastREVSelect = fresh.LastREVSelect;
-    v.gLastStyleSelect = fresh.gLastStyleSelect;
-    v.gLastTermSelect = fresh.gLastTermSelect;
-    v.gSORDegree = fresh.gSORDegree;
-    v.gExtrudeDX = fresh.gExtrudeDX;
-    v.gExtrudeDY = fresh.gExtrudeDY;
-    v.gKeepHeight = fresh.gKeepHeight;
-    v.RailPrompt = fresh.RailPrompt;
-    v.last2RailID = fresh.last2RailID;
+    // Assigned in place: the store's bindings keep their addresses.
+    SURFCREATE_Values() = SurfaceCreateValues{};
 }
 
 void SURFCREATE_BindStore()
@@ -489,27 +485,34 @@ void SURF_SkinUIO(short guides)
     }
 }
 
-void SkinUIO()
+namespace surfcreate {
+
+void methodChoice(uint8_t& choice, const short* pictures, const unsigned* help, void (*method)(uint8_t))
 {
-    SurfaceCreateValues& v = SURFCREATE_Values();
-    static constexpr short kPictures[2] = {5039, 5040};
-    static constexpr unsigned kHelp[2] = {1516, 1517};
-    if (v.LastSkinSelect > 1) v.LastSkinSelect = 0;
+    if (choice > 1) choice = 0;
     if (Prompt != nullptr) {
         Prompt->Open();
         for (unsigned char slot = 0; slot < 2; ++slot)
-            Prompt->Add(kPromptPictureButton, slot, 1, kPictures[slot], 0, "", text(kHelp[slot]).c_str());
+            Prompt->Add(kPromptPictureButton, slot, 1, pictures[slot], 0, "", text(help[slot]).c_str());
         Prompt->Close();
-        Prompt->pickedSlot = v.LastSkinSelect;
+        Prompt->pickedSlot = choice;
         Prompt->Draw();
     }
     while (NewOption == 0) {
-        SURF_SkinUIO(v.LastSkinSelect);
-        if (Prompt != nullptr && Prompt->pickedSlot <= 1)
-            v.LastSkinSelect = static_cast<uint8_t>(Prompt->pickedSlot);
+        method(choice);
+        if (Prompt != nullptr && Prompt->pickedSlot <= 1) choice = Prompt->pickedSlot;
         PromptMenuClass::CheckNewOption();
     }
     if (Prompt != nullptr) Prompt->Remove();
+}
+
+} // namespace surfcreate
+
+void SkinUIO()
+{
+    static constexpr short kPictures[2] = {5039, 5040};
+    static constexpr unsigned kHelp[2] = {1516, 1517};
+    methodChoice(SURFCREATE_Values().LastSkinSelect, kPictures, kHelp, [](uint8_t guides) { SURF_SkinUIO(guides); });
 }
 
 void CoverUIO()

@@ -112,8 +112,14 @@ EntData* asCurve(long record, std::vector<EntData*>& created);
 // Removes the links of created edge curves and deletes them.
 void discardCreated(std::vector<EntData*>& created);
 // The creation sequence for a surface with its parents linked.
+// A companion entity made for the surface (a rho curve, an orientation
+// point) enters the document with it, in its command, or is deleted with it.
 ASurfClass* create(ASurfClass* surface, unsigned undoName, const std::vector<EntData*>& created,
-                   unsigned failedAlert = 0, unsigned failedTitle = 0);
+                   unsigned failedAlert = 0, unsigned failedTitle = 0, EntData* companion = nullptr);
+// A choice of two methods by the prompt line's picture buttons: `method`
+// runs with the choice until another tool is chosen; a click on the other
+// button switches methods. The choice is remembered in `choice`.
+void methodChoice(uint8_t& choice, const short* pictures, const unsigned* help, void (*method)(uint8_t));
 // A new surface of the sub-kind, or null.
 ASurfClass* newSurface(unsigned char kind);
 void instruct(unsigned text);

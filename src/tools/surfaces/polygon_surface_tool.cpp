@@ -74,17 +74,22 @@ EntData* pickOne(SelectStruct r, unsigned instruction, long* partId = nullptr)
     return rec.ent;
 }
 
-// The rho curve through (0, 0, 70.7) and (10, 0, 70.7).
-CurveClass* fixedRho()
+// A derived straight B-spline from (x0, 0, height) to (x1, 0, height),
+// outside the document; null when it cannot be made.
+CurveClass* rhoLine(double x0, double x1, double height)
 {
-    Pt3D points[2] = {Pt3D(0, 0, kRho * 100), Pt3D(kDefaultRhoEnd, 0, kRho * 100)};
+    Pt3D points[2] = {Pt3D(x0, 0, height), Pt3D(x1, 0, height)};
     CurveClass* curve = nullptr;
     if (CURVE_MakeSplineCurve(points, 2, 4, &curve) == 0) {
         delete curve;
         return nullptr;
     }
+    curve->m_flags.ownerKind = 1;
     return curve;
 }
+
+// The rho curve through (0, 0, 70.7) and (10, 0, 70.7).
+CurveClass* fixedRho() { return rhoLine(0, kDefaultRhoEnd, kRho * 100); }
 
 void dropCurve(CurveClass* curve)
 {
@@ -106,23 +111,7 @@ ASurfClass* commit(unsigned char kind, const std::vector<EntData*>& parents, Cur
     if (kind == ASURF_POLY_NET) s->Block().S1 = 2;
     if (prepare != nullptr) prepare(s, data);
     for (EntData* e : parents) LINK_AddPCLink(e, s, LINK_POLY_SURF, 0, 1);
-    double area = 0;
-    if (s->Regen() == 0 || GEI_GetEntity(s) == nullptr || GEI_SurfaceArea(s, &area) == 0 || !(area > 0)) {
-        LINK_RemoveLinks(s, 0, 0);
-        delete s;
-        dropCurve(rho);
-        return nullptr;
-    }
-    if (thelist != nullptr) {
-        if (rho != nullptr) thelist->Insert(rho);
-        thelist->Insert(s);
-    }
-    s->DrawAllWindows(1);
-    if (undo != nullptr) undo->InitList(ISTR_Text(kUndoPolygon).c_str(), 1);
-    s->Undo(UNDO_REMOVE, 0);
-    if (rho != nullptr) rho->Undo(UNDO_REMOVE, 0);
-    if (undo != nullptr) undo->CloseList();
-    return s;
+    return create(s, kUndoPolygon, {}, 0, 0, rho);
 }
 
 void endAttempt(const std::vector<EntData*>& picked, ASurfClass* made, bool bar)
@@ -213,14 +202,7 @@ CurveClass* MakeDefaultRho(CurveClass* spine, double rho)
             }
         }
     }
-    Pt3D points[2] = {Pt3D(x0, 0, rho * 100), Pt3D(x1, 0, rho * 100)};
-    CurveClass* curve = nullptr;
-    if (CURVE_MakeSplineCurve(points, 2, 4, &curve) == 0) {
-        delete curve;
-        return nullptr;
-    }
-    curve->m_flags.ownerKind = 1;
-    return curve;
+    return rhoLine(x0, x1, rho * 100);
 }
 
 void poly_section()

@@ -267,29 +267,16 @@ void revolveByCurve()
 
 void SURF_RevolveUIO()
 {
-    SurfaceCreateValues& v = values();
     static constexpr short kPictures[2] = {146, 145};
     static constexpr unsigned kHelp[2] = {1501, 1502};
-    if (v.LastREVSelect > 1) v.LastREVSelect = 0;
-    if (Prompt != nullptr) {
-        Prompt->Open();
-        for (unsigned char slot = 0; slot < 2; ++slot)
-            Prompt->Add(kPromptPictureButton, slot, 1, kPictures[slot], 0, "", text(kHelp[slot]).c_str());
-        Prompt->Close();
-        Prompt->pickedSlot = v.LastREVSelect;
-        Prompt->Draw();
-    }
-    while (NewOption == 0) {
+    methodChoice(values().LastREVSelect, kPictures, kHelp, [](uint8_t method) {
         loadRevolveBar();
         QBAR_Activate(surfrev_QBCreate, 1);
         SURF_ToolValues().selSurfaces.Reset();
-        if (v.LastREVSelect == 0) revolveByPoints();
+        if (method == 0) revolveByPoints();
         else revolveByCurve();
         QBAR_Activate(nullptr, 1);
-        if (Prompt != nullptr && Prompt->pickedSlot <= 1) v.LastREVSelect = Prompt->pickedSlot;
-        PromptMenuClass::CheckNewOption();
-    }
-    if (Prompt != nullptr) Prompt->Remove();
+    });
 }
 
 void surfrev_QBCreate(char (*fields)[255], const unsigned char*, unsigned char, short takeOnly)
@@ -524,35 +511,8 @@ ASurfClass* SURFCREATE_SweepPath(EntData* profile, EntData* path, short mode, sh
         marker->Regen();
         LINK_AddPCLink(marker, s, LINK_ORIGIN_MARKER, 0, 1);
     }
-    std::vector<EntData*> edges = created;
     // The orientation point enters the document with the surface.
-    const bool built = s->Regen() != 0 && GEI_GetEntity(s) != nullptr;
-    double area = 0;
-    if (!built || GEI_SurfaceArea(s, &area) == 0 || !(area > 0)) {
-        LINK_RemoveLinks(s, 0, 0);
-        delete s;
-        if (marker != nullptr) {
-            LINK_RemoveLinks(marker, 0, 0);
-            delete marker;
-        }
-        discardCreated(edges);
-        return nullptr;
-    }
-    if (thelist != nullptr) {
-        if (marker != nullptr) thelist->Insert(marker);
-        thelist->Insert(s);
-    }
-    s->DrawAllWindows(1);
-    if (undo != nullptr) undo->InitList(text(kUndoSweep).c_str(), 1);
-    s->Undo(UNDO_REMOVE, 0);
-    if (marker != nullptr) marker->Undo(UNDO_REMOVE, 0);
-    for (EntData* e : {path, profile})
-        if (std::find(edges.begin(), edges.end(), e) != edges.end()) {
-            if (thelist != nullptr) thelist->Insert(e);
-            e->Undo(UNDO_REMOVE, 0);
-        }
-    if (undo != nullptr) undo->CloseList();
-    return s;
+    return create(s, kUndoSweep, created, 0, 0, marker);
 }
 
 bool SURFCREATE_CheckSweepChoices()

@@ -628,4 +628,46 @@ TEST_F(SurfaceCreateTest, ARhoSurfaceThatFailsLeavesNoRhoCurveBehind)
     EXPECT_EQ(commands(), 0);
 }
 
+TEST_F(SurfaceCreateTest, TheFlatVariantTakesTheRhoVariantsPicksAndRhoHalf)
+{
+    LineClass* spine = line(Pt3D(-5, 0, 0), Pt3D(5, 0, 0));
+    LineClass* edge2 = line(Pt3D(-5, 2, 0), Pt3D(5, 2, 0));
+    LineClass* edge1 = line(Pt3D(-5, 4, 0), Pt3D(5, 4, 0));
+    clickOn(Pt3D(1, 0, 0));
+    clickOn(Pt3D(1, 2, 0));
+    clickOn(Pt3D(1, 4, 0));
+    PolySurfMethod = 7;
+    run([] { POLYSURF_uio(0); });
+    const std::vector<EntData*> made = surfaces(ASURF_POLY_FLAT);
+    ASSERT_EQ(made.size(), 1u);
+    const std::vector<EntData*> p = parents(made[0], LINK_POLY_SURF);
+    ASSERT_EQ(p.size(), 4u);
+    EXPECT_EQ(p[0], edge1);
+    EXPECT_EQ(p[1], edge2);
+    EXPECT_EQ(p[3], spine);
+    Pt3D start;
+    ASSERT_NE(p[2]->CalcOnePoint(0, 0.0, &start, nullptr), 0);
+    EXPECT_NEAR(start.z, 50, 1e-9) << "rho 0.5 as the rho curve's height";
+    EXPECT_NEAR(start.x, -5, 1e-9) << "the spine runs along X";
+}
+
+TEST_F(SurfaceCreateTest, TheSectionsVariantMakesNothingWithoutAConicSection)
+{
+    line(Pt3D(-5, 0, 0), Pt3D(5, 0, 0));
+    line(Pt3D(-5, 4, 0), Pt3D(5, 4, 0));
+    line(Pt3D(0, -1, 0), Pt3D(0, 5, 0));
+    clickOn(Pt3D(-3, 0, 0));
+    clickOn(Pt3D(-3, 4, 0));
+    clickOn(Pt3D(0, 2, 0));
+    PolySurfMethod = 0;
+    run([] { POLYSURF_uio(0); });
+    EXPECT_TRUE(surfaces().empty());
+    EXPECT_EQ(commands(), 0);
+    const std::vector<std::string> asked = instructions();
+    ASSERT_GE(asked.size(), 3u);
+    EXPECT_EQ(asked[0], text(1412));
+    EXPECT_EQ(asked[1], text(1413));
+    EXPECT_EQ(asked[2], text(1415));
+}
+
 } // namespace
