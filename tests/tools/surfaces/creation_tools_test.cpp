@@ -663,11 +663,13 @@ TEST_F(SurfaceCreateTest, TheSectionsVariantMakesNothingWithoutAConicSection)
     run([] { POLYSURF_uio(0); });
     EXPECT_TRUE(surfaces().empty());
     EXPECT_EQ(commands(), 0);
-    const std::vector<std::string> asked = instructions();
+    // The three picks asked in order (the pick adds its own Shift hint).
+    std::vector<std::string> asked;
+    for (const std::string& t : instructions())
+        if (t == text(1412) || t == text(1413) || t == text(1415)) asked.push_back(t);
     ASSERT_GE(asked.size(), 3u);
-    EXPECT_EQ(asked[0], text(1412));
-    EXPECT_EQ(asked[1], text(1413));
-    EXPECT_EQ(asked[2], text(1415));
+    EXPECT_EQ(std::vector<std::string>(asked.begin(), asked.begin() + 3),
+              (std::vector<std::string>{text(1412), text(1413), text(1415)}));
 }
 
 } // namespace
