@@ -116,7 +116,8 @@ SelectStruct curveRequest(bool points, bool polygons, bool groups, bool surfaceE
     }
     r.minCount = minCount;
     r.shiftExtends = shiftAdds ? 1 : 0;
-    r.maxCount = shiftAdds ? 32000 : 1;
+    // The pick ends at its count; Shift held adds more.
+    r.maxCount = minCount;
     return r;
 }
 

@@ -85,7 +85,8 @@ SelectStruct request(bool points, bool surfaceEdges, bool groups, bool shiftAdds
     }
     r.minCount = 1;
     r.shiftExtends = shiftAdds ? 1 : 0;
-    r.maxCount = shiftAdds ? 32000 : 1;
+    // One object ends the pick; Shift held adds more.
+    r.maxCount = 1;
     return r;
 }
 

@@ -63,7 +63,9 @@ protected:
     }
     std::vector<const AppDumpedEntity*> surfacesAfter(const std::string& journal)
     {
-        saved = savedAfter(user, journal, "write-trims");
+        // The first menu choice ends the tool's pick (and with it the tool);
+        // the save that follows it writes the document.
+        saved = savedAfter(user, journal + AppMenuChoice(kFileMenu, kSave), "write-trims");
         std::vector<const AppDumpedEntity*> out;
         for (const AppDumpedEntity& e : saved)
             if (!e.surface.empty()) out.push_back(&e);
