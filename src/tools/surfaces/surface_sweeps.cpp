@@ -169,7 +169,9 @@ std::vector<ASurfClass*> SURFCREATE_RevolvePoints(const std::vector<EntData*>& p
     made.Reset();
     std::vector<ASurfClass*> out;
     std::vector<EntData*> unused = created;
-    if (undo != nullptr) undo->InitList(text(kUndoRevolve).c_str(), 1);
+    // The command opens with the first surface made, so a revolve that
+    // makes nothing leaves the undo list as it was.
+    bool open = false;
     for (EntData* profile : profiles) {
         ASurfClass* s = newSurface(ASURF_REVOLVE);
         if (s == nullptr) break;
@@ -185,6 +187,7 @@ std::vector<ASurfClass*> SURFCREATE_RevolvePoints(const std::vector<EntData*>& p
         }
         if (thelist != nullptr) thelist->Insert(s);
         s->DrawAllWindows(1);
+        if (!open && undo != nullptr) open = undo->InitList(text(kUndoRevolve).c_str(), 1) != 0;
         s->Undo(UNDO_REMOVE, 0);
         LINK_ListAdd(made, s);
         out.push_back(s);
@@ -196,11 +199,7 @@ std::vector<ASurfClass*> SURFCREATE_RevolvePoints(const std::vector<EntData*>& p
                 break;
             }
     }
-    if (undo != nullptr) undo->CloseList();
-    if (out.empty() && undo != nullptr && undo->TopUndoCmd() != nullptr) {
-        // Nothing was made: the empty command goes.
-        UNDO_UndoCmd(1);
-    }
+    if (open) undo->CloseList();
     discardCreated(unused);
     return out;
 }

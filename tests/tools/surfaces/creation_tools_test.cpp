@@ -308,6 +308,18 @@ TEST_F(SurfaceCreateTest, ARevolveAngleASurfaceCannotTakeLeavesItAndTheUndoListA
     EXPECT_NEAR(area(made[0]), 2 * M_PI * 2, 1e-6);
 }
 
+TEST_F(SurfaceCreateTest, ARevolveThatMakesNothingLeavesTheLastCommandInPlace)
+{
+    auto* other = line(Pt3D(9, 0, 0), Pt3D(9, 3, 0));
+    undoList.InitList("Line", 1);
+    other->Undo(UNDO_REMOVE, 0);
+    undoList.CloseList();
+    // A profile on the axis sweeps no area.
+    EXPECT_TRUE(SURFCREATE_RevolvePoints({line(Pt3D(0, 0, 0), Pt3D(0, 0, 2))}, Pt3D(0, 0, 0), Pt3D(0, 0, 1), {}).empty());
+    EXPECT_EQ(commands(), 1);
+    EXPECT_EQ(other->m_flags.deleted, 0) << "the line's command is not undone";
+}
+
 TEST_F(SurfaceCreateTest, ARevolveAboutAnAxisCurveLinksTheProfileThenTheAxis)
 {
     SURFCREATE_Values().gSORDegree = 180;
