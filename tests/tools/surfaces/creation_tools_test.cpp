@@ -308,6 +308,20 @@ TEST_F(SurfaceCreateTest, ARevolveAngleASurfaceCannotTakeLeavesItAndTheUndoListA
     EXPECT_NEAR(area(made[0]), 2 * M_PI * 2, 1e-6);
 }
 
+TEST_F(SurfaceCreateTest, TheRevolveToolTakesAProfileThenTwoAxisPoints)
+{
+    LineClass* profile = line(Pt3D(2, -2, 0), Pt3D(2, 2, 0));
+    clickOn(Pt3D(2, 1, 0));
+    clickOn(Pt3D(0, -1, 0));
+    clickOn(Pt3D(0, 1, 0));
+    run(SURF_RevolveUIO);
+    const std::vector<EntData*> made = surfaces(ASURF_REVOLVE);
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_EQ(parents(made[0], LINK_SOR_SURF), std::vector<EntData*>{profile});
+    EXPECT_NEAR(area(made[0]), 2 * M_PI * 2 * 4, 1e-6);
+    EXPECT_EQ(gSelect->Count(), 1) << "the new surface stays selected for the QuickBar";
+}
+
 TEST_F(SurfaceCreateTest, ARevolveThatMakesNothingLeavesTheLastCommandInPlace)
 {
     auto* other = line(Pt3D(9, 0, 0), Pt3D(9, 3, 0));

@@ -92,20 +92,6 @@ TEST_F(SurfaceCreationJournal, ARuledSurfaceBetweenTwoPickedLinesIsSavedThroughB
     EXPECT_LT(s.gap, 1e-6) << "through both lines";
 }
 
-TEST_F(SurfaceCreationJournal, ALineRevolvedAboutAParallelAxisIsACylinderOfItsRadiusAndHeight)
-{
-    const AppDrawingLayout& d = layout.drawing;
-    // The line x = 2 about the Y axis, through two clicked points.
-    const auto surfaces =
-        surfacesAfter(choose("Revolution") + clickModel(d, 2, 1) + clickModel(d, 0, -1) + clickModel(d, 0, 1));
-    ASSERT_EQ(surfaces.size(), 1u);
-    const DumpedSurface s = surfaceOf(*surfaces[0]);
-    EXPECT_EQ(s.subKind, 12);
-    EXPECT_DOUBLE_EQ(s.r1, 360);
-    ASSERT_EQ(s.parents.size(), 1u);
-    EXPECT_NEAR(s.area, 2 * M_PI * 2 * 4, 1e-6);
-}
-
 TEST_F(SurfaceCreationJournal, ATubeAlongALineHasTheAreaOfItsRadiusAndLength)
 {
     const AppDrawingLayout& d = layout.drawing;
