@@ -126,6 +126,26 @@ protected:
         for (EntData* e : picked) gSelect->SelectOne(e, 0, 1, 1);
     }
     static std::string text(unsigned n) { return ISTR_Text(n); }
+    // Three lines along X picked spine first, then the second and the first
+    // edge curve, through the polygon tool's method: the rho curve of the
+    // one surface of the kind made with its parents in order (edge 1, edge
+    // 2, rho, spine), else null.
+    EntData* rhoCurveOfMethod(double method, unsigned char kind)
+    {
+        LineClass* spine = line(Pt3D(-5, 0, 0), Pt3D(5, 0, 0));
+        LineClass* edge2 = line(Pt3D(-5, 2, 0), Pt3D(5, 2, 0));
+        LineClass* edge1 = line(Pt3D(-5, 4, 0), Pt3D(5, 4, 0));
+        clickOn(Pt3D(1, 0, 0));
+        clickOn(Pt3D(1, 2, 0));
+        clickOn(Pt3D(1, 4, 0));
+        PolySurfMethod = method;
+        run([] { POLYSURF_uio(0); });
+        const std::vector<EntData*> made = surfaces(kind);
+        if (made.size() != 1) return nullptr;
+        const std::vector<EntData*> p = parents(made[0], LINK_POLY_SURF);
+        if (p.size() != 4 || p[0] != edge1 || p[1] != edge2 || p[3] != spine) return nullptr;
+        return p[2];
+    }
 };
 
 // ------------------------------------------------------------ curve networks
@@ -616,27 +636,14 @@ TEST_F(SurfaceCreateTest, ThePolygonMethodChoosesItsVariantByItsFirstInstruction
 
 TEST_F(SurfaceCreateTest, ARhoSurfaceEntersWithItsRhoCurveInOneCommand)
 {
-    // The spine is picked first although it is the fourth parent.
-    LineClass* spine = line(Pt3D(-5, 0, 0), Pt3D(5, 0, 0));
-    LineClass* edge2 = line(Pt3D(-5, 2, 0), Pt3D(5, 2, 0));
-    LineClass* edge1 = line(Pt3D(-5, 4, 0), Pt3D(5, 4, 0));
-    const size_t before = entities().size();
-    clickOn(Pt3D(1, 0, 0));
-    clickOn(Pt3D(1, 2, 0));
-    clickOn(Pt3D(1, 4, 0));
-    run([] { POLYSURF_uio(0); });
-    const std::vector<EntData*> made = surfaces(ASURF_POLY_RHO);
-    ASSERT_EQ(made.size(), 1u);
-    const std::vector<EntData*> p = parents(made[0], LINK_POLY_SURF);
-    ASSERT_EQ(p.size(), 4u);
-    EXPECT_EQ(p[0], edge1);
-    EXPECT_EQ(p[1], edge2);
-    EXPECT_EQ(p[3], spine);
-    EXPECT_EQ(p[2]->m_flags.ownerKind, 1) << "the rho curve is derived";
-    EXPECT_EQ(entities().size(), before + 2) << "the surface and its rho curve";
+    const size_t lines = 3;
+    EntData* rho = rhoCurveOfMethod(1.0, ASURF_POLY_RHO);
+    ASSERT_NE(rho, nullptr) << "a rho surface with its parents in order";
+    EXPECT_EQ(rho->m_flags.ownerKind, 1) << "the rho curve is derived";
+    EXPECT_EQ(entities().size(), lines + 2) << "the surface and its rho curve";
     EXPECT_EQ(commands(), 1);
     undoList.PerformUndo(0);
-    EXPECT_EQ(entities().size(), before) << "the rho curve goes with the surface";
+    EXPECT_EQ(entities().size(), lines) << "the rho curve goes with the surface";
 }
 
 TEST_F(SurfaceCreateTest, ARhoSurfaceThatFailsLeavesNoRhoCurveBehind)
@@ -656,23 +663,10 @@ TEST_F(SurfaceCreateTest, ARhoSurfaceThatFailsLeavesNoRhoCurveBehind)
 
 TEST_F(SurfaceCreateTest, TheFlatVariantTakesTheRhoVariantsPicksAndRhoHalf)
 {
-    LineClass* spine = line(Pt3D(-5, 0, 0), Pt3D(5, 0, 0));
-    LineClass* edge2 = line(Pt3D(-5, 2, 0), Pt3D(5, 2, 0));
-    LineClass* edge1 = line(Pt3D(-5, 4, 0), Pt3D(5, 4, 0));
-    clickOn(Pt3D(1, 0, 0));
-    clickOn(Pt3D(1, 2, 0));
-    clickOn(Pt3D(1, 4, 0));
-    PolySurfMethod = 7;
-    run([] { POLYSURF_uio(0); });
-    const std::vector<EntData*> made = surfaces(ASURF_POLY_FLAT);
-    ASSERT_EQ(made.size(), 1u);
-    const std::vector<EntData*> p = parents(made[0], LINK_POLY_SURF);
-    ASSERT_EQ(p.size(), 4u);
-    EXPECT_EQ(p[0], edge1);
-    EXPECT_EQ(p[1], edge2);
-    EXPECT_EQ(p[3], spine);
+    EntData* rho = rhoCurveOfMethod(7, ASURF_POLY_FLAT);
+    ASSERT_NE(rho, nullptr) << "a flat surface with its parents in order";
     Pt3D start;
-    ASSERT_NE(p[2]->CalcOnePoint(0, 0.0, &start, nullptr), 0);
+    ASSERT_NE(rho->CalcOnePoint(0, 0.0, &start, nullptr), 0);
     EXPECT_NEAR(start.z, 50, 1e-9) << "rho 0.5 as the rho curve's height";
     EXPECT_NEAR(start.x, -5, 1e-9) << "the spine runs along X";
 }
