@@ -24,6 +24,9 @@ struct FixedCommand {
     char key = 0;
     unsigned help = 0;
     std::string condition;
+    // A palette item reached through its parent item: the sub-palette's
+    // item that the command makes current (-1: a menu command).
+    short subItem = -1;
 };
 
 std::string gTablePath;
@@ -44,7 +47,9 @@ unsigned number(const std::string& field)
     }
 }
 
-// Lines of "category|menu|item|internal name|command|key|help|condition";
+// Lines of "category|menu|item|internal name|command|key|help|condition",
+// and for a palette item without a picture a ninth field, its item in the
+// sub-palette of `item`;
 // "#" starts a comment. A line without a category, a menu or a name is skipped.
 void readFixed()
 {
@@ -59,7 +64,7 @@ void readFixed()
         std::stringstream ss(line);
         for (std::string field; std::getline(ss, field, '|');)
             f.push_back(field);
-        f.resize(8);
+        f.resize(9);
         FixedCommand c;
         c.category = number(f[0]);
         c.menuId = static_cast<short>(number(f[1]));
@@ -69,6 +74,8 @@ void readFixed()
         c.key = KB_NameToChar(f[5].c_str());
         c.help = number(f[6]);
         c.condition = f[7];
+        if (!f[8].empty())
+            c.subItem = static_cast<short>(number(f[8]));
         if (c.category == 0 || c.menuId == 0 || c.internalName.empty())
             continue;
         gFixed.push_back(std::move(c));
@@ -109,7 +116,11 @@ void addFixedCommands()
             continue;
         const std::string name = ISTR_Text(c.category) + ":" + ISTR_Text(c.command);
         const std::string help = c.help != 0 ? ISTR_Text(c.help) : std::string();
-        KB_SetCommand(c.menuId, c.item, 0, 0, c.key, name.c_str(), c.internalName.c_str(), help.c_str(), true);
+        if (c.subItem >= 0)
+            KB_SetCommand(c.menuId, c.item, c.subItem, 1, c.key, name.c_str(), c.internalName.c_str(), help.c_str(),
+                          true);
+        else
+            KB_SetCommand(c.menuId, c.item, 0, 0, c.key, name.c_str(), c.internalName.c_str(), help.c_str(), true);
     }
 }
 

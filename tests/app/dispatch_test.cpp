@@ -144,6 +144,9 @@ TEST_F(SwitchDispatchTest, TheSurfacePaletteRunsTheToolFamilyOfItsCurrentItem)
     // The primitives past their last item, and the four families still in
     // their first form: each reaches the not-implemented prompt.
     surfPrim_popup->SetCurOption(7, 0);
+    // The creation tools past their last item (9) show the prompt too.
+    ASSERT_NE(surfCreate_popup, nullptr);
+    surfCreate_popup->SetCurOption(10, 0);
     for (short item = 0; item < 5; ++item) {
         SCOPED_TRACE(item);
         gSwitchPrompts.clear();

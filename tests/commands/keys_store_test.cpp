@@ -29,9 +29,9 @@ TEST_F(KeysStoreTest, FactoryTableHoldsPaletteItemsAndTheFixedCommandsSortedWith
     BASE_SetEdition(qozEdition::KestroShare);
     init();
 
-    // 3 + 2 + 2 palette items, the assembly palette left out; 223 fixed
+    // 3 + 2 + 2 palette items, the assembly palette left out; 224 fixed
     // commands less "FyrnPack" and "Assembly" in an edition without either.
-    EXPECT_EQ(kb->count, 3 + 2 + 2 + 221);
+    EXPECT_EQ(kb->count, 3 + 2 + 2 + 222);
     EXPECT_EQ(slotOf("Assembly:Part0"), -1);
     EXPECT_EQ(slotOf("FyrnPack"), -1);
     EXPECT_EQ(slotOf("Assembly"), -1);
@@ -64,7 +64,8 @@ TEST_F(KeysStoreTest, FactoryTableHoldsPaletteItemsAndTheFixedCommandsSortedWith
     int withKey = 0;
     for (short i = 0; i < kb->count; ++i)
         withKey += kb->table[static_cast<size_t>(i)].key != 0;
-    EXPECT_EQ(withKey, 15);
+    // With the branched surface's F9, a palette item without a picture.
+    EXPECT_EQ(withKey, 16);
     for (const auto& [name, key] : keys)
         EXPECT_EQ(command(name).key, static_cast<unsigned char>(key)) << name;
     EXPECT_EQ(command("Zoom In").menuId, 132);
@@ -245,8 +246,8 @@ TEST_F(KeysStoreTest, CategoriesAndCommandsAreEnumeratedInTableOrder)
          ok = KB_FindNextCategory(index, text, sizeof text))
         categories.emplace_back(text);
     EXPECT_EQ(categories, (std::vector<std::string>{"Animation", "Construction", "Dimension", "Edit", "File",
-                                                    "Layout", "Page", "Pen", "Render", "Snaps", "Text", "Tools",
-                                                    "Verify", "View", "Window", "Work Plane"}));
+                                                    "Layout", "Page", "Pen", "Render", "Snaps", "Surface Creation", "Text",
+                                                    "Tools", "Verify", "View", "Window", "Work Plane"}));
     std::vector<std::string> tools;
     for (short ok = KB_FindFirstCommand(index, "Tools", text, sizeof text); ok != 0;
          ok = KB_FindNextCommand(index, text, sizeof text))

@@ -2,6 +2,7 @@
 // hooks that drawing windows need, without the prompt line of the commands.
 #pragma once
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -117,6 +118,42 @@ inline void finish()
     delete globals;
     globals = nullptr;
     platform::useScreen(nullptr);
+}
+
+// The isometric view fitted to the model box from `low` to `high`, every
+// drawing window repainted in the render mode; with --png the picture is
+// written (0 when it was), else the screen stays up for --seconds.
+inline int showIsometric(host::Screen& screen, const Options& opts, int render, const Pt3D& low, const Pt3D& high)
+{
+    curDrawView->MakeView(7, 0);
+    Pt3D lo(1e30, 1e30, 1e30), hi(-1e30, -1e30, -1e30);
+    for (int c = 0; c < 8; ++c) {
+        Pt3D p((c & 1) ? high.x : low.x, (c & 2) ? high.y : low.y, (c & 4) ? high.z : low.z);
+        curDrawView->ModToView(1, &p);
+        lo = Pt3D(std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z));
+        hi = Pt3D(std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z));
+    }
+    curDrawView->UpdateExtents(lo, hi);
+    RenderOptions->staticMode = static_cast<unsigned char>(render);
+    for (short i = 0; i < gWinCount; ++i) {
+        qozWindowClass* w = gWindows[i];
+        if (w->Kind != kDrawingWindowKind) continue;
+        WINDOW_SetCurrentWindow(w->WindowId, 0);
+        w->UpdateGlobalPtrs(1);
+        w->Update();
+        // The view's repaint in the chosen render mode (a shaded one makes
+        // the window's OpenGL context).
+        curDrawView->Repaint(static_cast<short>(render), 1, 1, nullptr);
+    }
+    screen.present();
+    if (opts.png != nullptr) return screen.writePng(opts.png) ? 0 : 1;
+    const uint32_t start = host::ticks();
+    while (!screen.events().quitRequested() && (host::ticks() - start) / 60.0 < opts.seconds) {
+        short x = 0, y = 0, button = 0, window = 0;
+        char key = 0;
+        SYS_GetEvent(&x, &y, &key, &button, &window, 0);
+    }
+    return 0;
 }
 
 } // namespace demo

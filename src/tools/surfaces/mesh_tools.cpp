@@ -25,6 +25,7 @@
 #include "input/event_input.h"
 #include "input/selection.h"
 #include "platform/input.h"
+#include "tools/surfaces/creation_tools.h"
 #include "tools/surfaces/surface_palettes.h"
 #include "tools/surfaces/surface_tool_values.h"
 #include "ui/dialog.h"
@@ -358,4 +359,5 @@ void SURFTOOLS_InstallHooks()
     STORE_Bind("gCMeshOption", &MESH_ToolState().gCMeshOption);
     STORE_Bind("gPlaneOption", &SURF_ToolValues().gPlaneOption);
     STORE_Bind("gKnotOption", &SURF_ToolValues().gKnotOption);
+    SURFCREATE_BindStore();
 }

@@ -97,6 +97,8 @@ short SkinOptionsCallback(short code) { return skinHook(code, kPlainSkin, SkinOp
 
 short SkinWithGuideOptionsCallback(short code) { return skinHook(code, kGuideSkin, SkinWithGuideOptionsCallback); }
 
+namespace surfacejoin {
+
 short JoinOptions(short code)
 {
     SurfaceToolValues& v = SURF_ToolValues();
@@ -119,6 +121,8 @@ short JoinOptions(short code)
     v.joinOptionsBusy = false;
     return 1;
 }
+
+} // namespace surfacejoin
 
 short SURFUIO_SurfaceOptions(short)
 {

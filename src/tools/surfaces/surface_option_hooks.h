@@ -15,8 +15,11 @@ short SkinOptionsCallback(short code);
 // The same for a skin with guide curves (no closing choice).
 short SkinWithGuideOptionsCallback(short code);
 // A tap opens the stitch options dialog with the join options, once: a tap
-// while it is up opens no second one. 1.
+// while it is up opens no second one. 1. (In a namespace of its own: the
+// curve join tool's Option-key hook carries the same name.)
+namespace surfacejoin {
 short JoinOptions(short code);
+}
 // After a tap, asks for the surface fit tolerance (1e-6 to 100); 1 when it
 // asked, else 0.
 short SURFUIO_SurfaceOptions(short code);

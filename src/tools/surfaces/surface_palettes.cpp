@@ -11,6 +11,7 @@
 #include "commands/tools_palette.h"
 #include "input/event_input.h"
 #include "input/selection.h"
+#include "tools/surfaces/creation_tools.h"
 #include "tools/surfaces/mesh_tools.h"
 #include "tools/surfaces/plane_tool.h"
 #include "tools/surfaces/primitive_tools.h"
@@ -195,9 +196,22 @@ void SURFPRIM_uio()
     }
 }
 
-// The creation, features, utilities and local tools come with their own
-// work: each item waits in the not-implemented prompt.
-void SURF_CreateUIO() { EVT_NotImplementedYet(); }
+// The creation palette's tools by item; item 9 (the branched surface) has
+// no picture and is reached through its shortcut.
+void SURF_CreateUIO()
+{
+    static constexpr void (*kCreationTools[])() = {net_uio,      RuledSurfaceUIO, SkinUIO,        CoverUIO,
+                                                    SURF_RevolveUIO, Swept2PtsUIO, SweepPathUIO, Swept2RailsUIO,
+                                                    surf_TubeUIO, BranchedSurfaceUIO};
+    const short item = currentItem(surfCreate_popup);
+    // The two-point sweep takes curves selected before it was chosen.
+    if (item != 5 && gSelect != nullptr) gSelect->DeSelect(1);
+    if (item >= 0 && item < static_cast<short>(std::size(kCreationTools))) kCreationTools[item]();
+    else EVT_NotImplementedYet();
+}
+
+// The features, utilities and local tools come with their own work: each
+// item waits in the not-implemented prompt.
 void SURF_FeatureUIO() { EVT_NotImplementedYet(); }
 void SURF_UtilsUIO() { EVT_NotImplementedYet(); }
 void SURF_LocalUIO() { EVT_NotImplementedYet(); }

@@ -6,6 +6,8 @@
 #include "base/units.h"
 #include "display/view.h"
 #include "entities/surfaces/free_surface.h"
+#include "tools/surfaces/creation_tools.h"
+#include "tools/surfaces/polygon_surface_tool.h"
 
 SurfaceToolValues& SURF_ToolValues()
 {
@@ -58,6 +60,8 @@ void SURF_ResetToolValues()
     v.joinOptionsBusy = false;
     SurfFitTolerance = kSurfFitToleranceStart;
     SURFPRIM_Values() = SurfacePrimitiveValues{};
+    SURFCREATE_ResetValues();
+    PolySurfMethod = 1.0;
 }
 
 void SURF_SetTubeRadiusFromView()

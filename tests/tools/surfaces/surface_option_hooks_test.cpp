@@ -136,17 +136,17 @@ TEST_F(SurfaceOptionHooksTest, ATapWhileTheStitchDialogIsUpOpensNoSecondOne)
         gap = textOf(d, qozStitchOptsDlgC::kStitchGapId);
         // The join tool's hook called again for a tap while its dialog is up.
         optionState(-1);
-        EXPECT_EQ(JoinOptions(0), 1);
+        EXPECT_EQ(surfacejoin::JoinOptions(0), 1);
         push(d, SYS_OID_OK);
     };
-    SURF_SetOptionHook(JoinOptions);
+    SURF_SetOptionHook(surfacejoin::JoinOptions);
     tap();
     pumpScript();
     EXPECT_EQ(dialogWatch().count, 1) << "no second dialog";
     EXPECT_DOUBLE_EQ(std::stod(gap), 0.25);
     EXPECT_DOUBLE_EQ(v.gMaxStitchGapSize, 0.25);
     EXPECT_FALSE(v.joinOptionsBusy);
-    EXPECT_EQ(globals->GetExecuteWhenOptionHit(), &JoinOptions) << "the join hook stays";
+    EXPECT_EQ(globals->GetExecuteWhenOptionHit(), &surfacejoin::JoinOptions) << "the join hook stays";
 }
 
 TEST_F(SurfaceOptionHooksTest, TheFitToleranceIsAskedOnlyAfterATapAndKeptWithinItsLimits)

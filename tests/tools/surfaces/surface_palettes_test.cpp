@@ -121,6 +121,8 @@ TEST_F(SurfacePalettesTest, PrimitiveItemsBeyondTheTableAndTheOtherFamiliesShowT
     promptLines().clear();
     run(SURFPRIM_uio);
     EXPECT_EQ(lastInstruction(), notImplemented);
+    // The creation tools end at item 9.
+    surfCreate_popup->SetCurOption(10, 0);
     for (void (*tool)() : {SURF_CreateUIO, SURF_FeatureUIO, SURF_UtilsUIO, SURF_LocalUIO}) {
         promptLines().clear();
         run(tool);

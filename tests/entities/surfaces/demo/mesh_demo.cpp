@@ -85,31 +85,5 @@ int main(int argc, char** argv)
     facet->m_flags.pen.SetRGB(RGB8{40, 140, 60});
     facet->m_flags.displayFlags = DISPLAY_ShowDirection;
     thelist->Insert(facet);
-    curDrawView->MakeView(7, 0);
-    Pt3D lo(1e30, 1e30, 1e30), hi(-1e30, -1e30, -1e30);
-    for (int c = 0; c < 8; ++c) {
-        Pt3D p((c & 1) ? 14.5 : -0.5, (c & 2) ? 4.5 : -0.5, (c & 4) ? 2 : -1);
-        curDrawView->ModToView(1, &p);
-        lo = Pt3D(std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z));
-        hi = Pt3D(std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z));
-    }
-    curDrawView->UpdateExtents(lo, hi);
-    RenderOptions->staticMode = static_cast<unsigned char>(render);
-    for (short i = 0; i < gWinCount; ++i) {
-        qozWindowClass* w = gWindows[i];
-        if (w->Kind != kDrawingWindowKind) continue;
-        WINDOW_SetCurrentWindow(w->WindowId, 0);
-        w->UpdateGlobalPtrs(1);
-        w->Update();
-        curDrawView->Repaint(static_cast<short>(render), 1, 1, nullptr);
-    }
-    screen.present();
-    if (opts.png != nullptr) return screen.writePng(opts.png) ? 0 : 1;
-    const uint32_t start = host::ticks();
-    while (!screen.events().quitRequested() && (host::ticks() - start) / 60.0 < opts.seconds) {
-        short x = 0, y = 0, button = 0, window = 0;
-        char key = 0;
-        SYS_GetEvent(&x, &y, &key, &button, &window, 0);
-    }
-    return 0;
+    return demo::showIsometric(screen, opts, render, Pt3D(-0.5, -0.5, -1), Pt3D(14.5, 4.5, 2));
 }
