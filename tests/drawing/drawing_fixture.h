@@ -16,6 +16,8 @@
 #include "display/view.h"
 #include "display/view_hooks.h"
 #include "display/view_upcalls.h"
+#include "document/document_file.h"
+#include "document/journal.h"
 #include "drawing/auxview.h"
 #include "drawing/drawing_install.h"
 #include "entities/core/entity_hooks.h"
@@ -23,6 +25,7 @@
 #include "entities/core/entity_stream.h"
 #include "entities/core/layers.h"
 #include "entities/core/test_stream.h"
+#include "input/snap_points.h"
 #include "display/view_test_support.h"
 
 namespace drawing_testing {
@@ -48,12 +51,18 @@ protected:
         m_stroke = STROKE_Hooks();
         m_draw = AUXVIEW_DrawCalls();
         m_hatch = HATCH_Hooks();
+        m_document = DOC_Hooks();
+        m_journal = JOURN_Hooks();
+        m_snapPoints = SNAPPTS_Hooks();
         DRAWING_ResetState();
         DRAWING_InstallHooks();
     }
     void TearDown() override
     {
         DRAWING_ResetState();
+        SNAPPTS_Hooks() = m_snapPoints;
+        JOURN_Hooks() = m_journal;
+        DOC_Hooks() = m_document;
         HATCH_Hooks() = m_hatch;
         AUXVIEW_DrawCalls() = m_draw;
         STROKE_Hooks() = m_stroke;
@@ -87,6 +96,9 @@ private:
     StrokeHooks m_stroke;
     AuxViewDrawCalls m_draw;
     HatchHooks m_hatch;
+    DocumentHooks m_document;
+    JournalHooks m_journal;
+    SnapPointsHooks m_snapPoints;
 };
 
 }  // namespace drawing_testing

@@ -3,6 +3,7 @@
 #include "entities/core/links.h"
 
 #include <cstring>
+#include <functional>
 #include <new>
 #include <unordered_set>
 #include <vector>
@@ -863,12 +864,15 @@ void LINK_ReplaceEdgeLinks(qozList* oldCurves, qozList* newCurves, EntData* owne
     for (long i = 0; i < newCurves->Count(); ++i)
         if (EntData* c = listEntity(newCurves, i)) c->m_flags.scratchMark = 0;
     uint16_t layer = 0;
+    // One index of the new curves serves every old curve: asking each one
+    // over the whole new list would cost old times new comparisons.
+    std::function<EntData*(EntData*)> successorOf;
+    if (ENT_Hooks().curveSuccessors != nullptr) successorOf = ENT_Hooks().curveSuccessors(newCurves);
     for (long i = 0; i < oldCurves->Count(); ++i) {
         EntData* old = listEntity(oldCurves, i);
         if (old == nullptr) continue;
         EntData* succ = nullptr;
-        if (old->ClassType() == 1 && ENT_Hooks().findClosestCurve != nullptr)
-            succ = ENT_Hooks().findClosestCurve(old, newCurves);
+        if (old->ClassType() == 1 && successorOf) succ = successorOf(old);
         if (succ != nullptr) {
             LINK_ReplaceLinks(old, succ);
             if (attrMode == 1) ENTU_CopyLayerFonts(old, succ);

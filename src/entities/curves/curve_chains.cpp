@@ -399,27 +399,79 @@ short CURVE_SameSpaceCurve(qozList* list, CurveClass* c)
     return 0;
 }
 
+namespace {
+
+// The key of a curve without an id: the smaller x of its two ends, the same
+// whichever way the curve runs, so an equal curve lies within the tolerance
+// of the look-up.
+bool endKey(CurveClass* c, double* key)
+{
+    Pt3D a, b;
+    if (!c->CalcOnePoint(1, 0.0, &a, nullptr) || !c->CalcOnePoint(1, 1.0, &b, nullptr)) return false;
+    *key = std::min(a.x, b.x);
+    return true;
+}
+
+// Ends of equal curves lie within 1e-5 of each other (CURVE_SameCurve).
+constexpr double kKeyTolerance = 1e-4;
+
+}  // namespace
+
+CurveSuccessorIndex::CurveSuccessorIndex(qozList* list)
+{
+    long order = 0;
+    for (EntData* e : curves::entitiesOf(list)) {
+        CurveClass* c = asCurve(e);
+        ++order;
+        if (c == nullptr) continue;
+        if (c->EdgeId() != 0) {
+            m_byEdge[c->EdgeId()].push_back(c);
+            continue;
+        }
+        double key = 0;
+        if (endKey(c, &key)) m_byType[static_cast<int>(c->m_flags.type)].push_back(Placed{key, order, c});
+    }
+    for (auto& [type, placed] : m_byType)
+        std::sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) {
+            return a.key < b.key || (a.key == b.key && a.order < b.order);
+        });
+}
+
+CurveClass* CurveSuccessorIndex::Find(CurveClass* c)
+{
+    if (c == nullptr) return nullptr;
+    if (c->EdgeId() != 0) {
+        auto it = m_byEdge.find(c->EdgeId());
+        if (it == m_byEdge.end()) return nullptr;
+        // Taken curves stay taken within one replacement, so the scan
+        // starts past those already seen taken.
+        size_t& first = m_taken[c->EdgeId()];
+        const std::vector<CurveClass*>& same = it->second;
+        while (first < same.size() && same[first]->m_flags.scratchMark != 0) ++first;
+        for (size_t i = first; i < same.size(); ++i)
+            if (same[i]->m_flags.scratchMark == 0) return same[i];
+        return nullptr;
+    }
+    // Without an edge id only a geometrically equal curve succeeds it: any
+    // other curve without an id would carry the links elsewhere.
+    auto it = m_byType.find(static_cast<int>(c->m_flags.type));
+    double key = 0;
+    if (it == m_byType.end() || !endKey(c, &key)) return nullptr;
+    const std::vector<Placed>& placed = it->second;
+    auto lo = std::lower_bound(placed.begin(), placed.end(), key - kKeyTolerance,
+                               [](const Placed& p, double k) { return p.key < k; });
+    const Placed* best = nullptr;
+    for (auto p = lo; p != placed.end() && p->key <= key + kKeyTolerance; ++p)
+        if ((best == nullptr || p->order < best->order) && p->curve->m_flags.scratchMark == 0 &&
+            CURVE_SameCurve(p->curve, c))
+            best = &*p;
+    return best != nullptr ? best->curve : nullptr;
+}
+
 CurveClass* CURVE_FindClosestCurve(CurveClass* c, qozList* list)
 {
     if (c == nullptr || list == nullptr) return nullptr;
-    const std::vector<EntData*> entries = curves::entitiesOf(list);
-    if (c->EdgeId() == 0) {
-        // Without an edge id only a geometrically equal curve succeeds it:
-        // any other curve without an id would carry the links elsewhere.
-        for (EntData* e : entries) {
-            CurveClass* candidate = asCurve(e);
-            if (candidate != nullptr && candidate->m_flags.scratchMark == 0 && candidate->EdgeId() == 0 &&
-                CURVE_SameCurve(candidate, c))
-                return candidate;
-        }
-        return nullptr;
-    }
-    for (EntData* e : entries) {
-        CurveClass* candidate = asCurve(e);
-        if (candidate != nullptr && candidate->m_flags.scratchMark == 0 && candidate->EdgeId() == c->EdgeId())
-            return candidate;
-    }
-    return nullptr;
+    return CurveSuccessorIndex(list).Find(c);
 }
 
 short CURVE_FindSharedPosition(EntData* a, EntData* b, const Pt3D* near, double& t, Pt3D& pos, double tol)
