@@ -236,5 +236,6 @@ struct AuxViewDrawCalls {
 };
 AuxViewDrawCalls& AUXVIEW_DrawCalls();
 
-// Back to the state at start-up: no view being edited.
+// Back to the state at start-up: no view being edited, no hidden-line job
+// running.
 void DRAWING_ResetState();

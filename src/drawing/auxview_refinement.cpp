@@ -6,9 +6,11 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "base/globals.h"
+#include "base/international_strings.h"
 #include "base/msglog.h"
 #include "display/view.h"
 #include "drawing/auxview.h"
@@ -26,6 +28,8 @@
 using auxview::entitiesOf;
 
 namespace {
+
+constexpr unsigned kProgressText = 6471;
 
 struct Refinement {
     AuxViewClass* view = nullptr;
@@ -109,8 +113,10 @@ void showProgress()
     const AuxViewClass* first = s.jobs.begin()->second.view;
     char name[256] = {};
     if (first != nullptr && first->StoredName() != nullptr) std::snprintf(name, sizeof name, "%s", first->StoredName());
+    // "Hidden lines: view %s, %ld of %ld"
+    const std::string format = ISTR_Text(kProgressText);
     char text[400];
-    std::snprintf(text, sizeof text, "Hidden lines: view %s, %ld of %ld", name, done + 1, s.started);
+    std::snprintf(text, sizeof text, format.c_str(), name, done + 1, s.started);
     PROMPT_Message(2, 0, text);
 }
 
@@ -212,7 +218,18 @@ long AUXVIEW_FinishRefinements()
         // views due with their previews.
         qozList curves;
         const short done = PHL_Finish(r.job, &curves);
-        if (done != 1 && globals != nullptr && globals->errorCode == 333) return static_cast<long>(s.jobs.size());
+        if (done != 1 && globals != nullptr && globals->errorCode == 333) {
+            // Stopped: the views keep their previews and stay due, so that
+            // they refine when they are next regenerated (after reopening).
+            const long left = static_cast<long>(s.jobs.size());
+            for (auto& [viewId, job] : s.jobs) {
+                job.view->m_flags.SetRegenDue(1);
+                releaseJob(job);
+            }
+            s.jobs.clear();
+            s.started = 0;
+            return left;
+        }
         settle(id, done == 1 ? 1 : -1, &curves);
     }
     return 0;

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <unordered_set>
 #include <vector>
 
 #include "base/globals.h"
@@ -54,21 +55,32 @@ constexpr short kDefaultViewPenName = 4782;
 
 bool isCurve(EntData* e) { return e != nullptr && e->ClassType() == 1; }
 
-// The pen of a standard view's wireframe curve: the width of the default
-// style when the visible edges take the default pen, else that style.
-void applyViewPen(AuxViewClass* view, EntData* curve)
-{
-    curve->m_flags.SetBitFlag(FLAG_DrawingViewCurve);
-    curve->SetLayerId(view->m_flags.layerId);
-    StyleMgr* mgr = StyleManager;
-    if (view->hlOptions[0] == 255) {
-        if (mgr == nullptr || SS == nullptr) return;
-        if (const classStyle* style = mgr->GetStyle(mgr->GetStyleId(SS->Str(kDefaultViewPenName))))
-            curve->m_flags.pen.SetWidth(style->weight);
-    } else {
-        curve->m_flags.pen.SetPenStyle(curve, view->hlOptions[0]);
+// The pen of a standard view's wireframe curves: the width of the default
+// style when the visible edges take the default pen, else that style. The
+// style is looked up once for all the view's curves.
+class ViewPen {
+public:
+    explicit ViewPen(AuxViewClass* view) : m_view(view)
+    {
+        if (view->hlOptions[0] != 255 || StyleManager == nullptr || SS == nullptr) return;
+        if (const classStyle* style = StyleManager->GetStyle(StyleManager->GetStyleId(SS->Str(kDefaultViewPenName)))) {
+            m_width = style->weight;
+            m_haveWidth = true;
+        }
     }
-}
+    void Apply(EntData* curve) const
+    {
+        curve->m_flags.SetBitFlag(FLAG_DrawingViewCurve);
+        curve->SetLayerId(m_view->m_flags.layerId);
+        if (m_view->hlOptions[0] != 255) curve->m_flags.pen.SetPenStyle(curve, m_view->hlOptions[0]);
+        else if (m_haveWidth) curve->m_flags.pen.SetWidth(m_width);
+    }
+
+private:
+    AuxViewClass* m_view;
+    float m_width = 0;
+    bool m_haveWidth = false;
+};
 
 // The curves projected onto the plane through the origin normal to the
 // view's direction; the unprojected ones are destroyed and replaced.
@@ -116,7 +128,8 @@ short regenStandard(AuxViewClass* view)
     } else {
         CURVE_ProjectToPlane(&curvesIn, &result, Pt3D(0, 0, 0), own->data.viewNorm, 0);
     }
-    for (EntData* c : entitiesOf(&result)) applyViewPen(view, c);
+    const ViewPen pen(view);
+    for (EntData* c : entitiesOf(&result)) pen.Apply(c);
 
     const short mode = view->renderMode;
     if (AUXVIEW_IsCopyMode(mode)) {
@@ -283,14 +296,16 @@ short AuxViewClass::_Regen(short render)
         SCData::UpdateEntity(this);
         globals->regenLinksState = 1;
         bool othersDue = false;
+        // Generated content only makes its dependants due; anything else
+        // linked below the view is due itself.
+        std::unordered_set<const EntData*> generatedChildren;
+        SmartStruct* rec = nullptr;
+        EntData* partner = nullptr;
+        while ((rec = LINK_GetNextLink(this, rec, LINK_DIR_CHILD, LINK_AUXVIEW_CHILD, &partner)) != nullptr)
+            if (partner != nullptr) generatedChildren.insert(partner);
         for (long i = 1; LINK_GetCLink(Links(), LINK_ALL, i, &child); ++i) {
             if (child == nullptr) continue;
-            SmartStruct* rec = nullptr;
-            EntData* partner = nullptr;
-            bool generated = false;
-            while ((rec = LINK_GetNextLink(this, rec, LINK_DIR_CHILD, LINK_AUXVIEW_CHILD, &partner)) != nullptr)
-                if (partner == child) generated = true;
-            if (generated) {
+            if (generatedChildren.count(child) != 0) {
                 child->m_flags.SetRegenDue(0);
                 LINK_SetRegenDue(0, child);
             } else {

@@ -25,22 +25,16 @@
 #include "kernel/kernel.h"
 #include "support/log_capture.h"
 
-using drawing_testing::DrawingTest;
+using drawing_testing::ModelDrawingTest;
 using drawing_testing::TestEntity;
 
 namespace {
 
-class ViewRegenTest : public DrawingTest {
+class ViewRegenTest : public ModelDrawingTest {
 protected:
     void SetUp() override
     {
-        DrawingTest::SetUp();
-        m_makers = KERNEL_EntityMakers();
-        m_kernel = KERNEL_Upcalls();
-        CURVE_InstallHooks();
-        LFM_InitTable();
-        globals->errorCode = 0;
-        KERNEL_ClearHiddenLineCache();
+        ModelDrawingTest::SetUp();
         AUXVIEW_SetBackgroundRefinement(false);
     }
     void TearDown() override
@@ -48,9 +42,7 @@ protected:
         AUXVIEW_CancelRefinements();
         AUXVIEW_SetBackgroundRefinement(true);
         KERNEL_HiddenLineWorkerFault(0);
-        KERNEL_Upcalls() = m_kernel;
-        KERNEL_EntityMakers() = m_makers;
-        DrawingTest::TearDown();
+        ModelDrawingTest::TearDown();
     }
 
     SolidClass* solid(BODY* body)
@@ -106,10 +98,6 @@ protected:
         m.m[3][0] = dx;
         e->Modify(2, m, nullptr);
     }
-
-private:
-    KernelEntityMakers m_makers;
-    KernelUpcalls m_kernel;
 };
 
 }  // namespace

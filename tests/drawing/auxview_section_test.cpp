@@ -25,18 +25,20 @@
 #include "kernel/hidden_lines.h"
 #include "kernel/kernel.h"
 
-using drawing_testing::DrawingTest;
+using drawing_testing::ModelDrawingTest;
 using drawing_testing::TestEntity;
 
 namespace {
 
-class SectionViewTest : public DrawingTest {
+// The plane y = 5 seen from the top view: its normal points to -y, so the
+// side kept lies at y > 5.
+const std::vector<Pt3D> kAcross = {Pt3D(-10, 5, 10), Pt3D(40, 5, 10)};
+
+class SectionViewTest : public ModelDrawingTest {
 protected:
     void SetUp() override
     {
-        DrawingTest::SetUp();
-        m_makers = KERNEL_EntityMakers();
-        m_kernel = KERNEL_Upcalls();
+        ModelDrawingTest::SetUp();
         m_edit = AUXVIEW_EditHooks();
         m_fields = KERNEL_FeatureFields();
         SOLIDS_InstallPrimitiveFields();
@@ -48,10 +50,6 @@ protected:
             *y = s->data.yAxis;
             return true;
         };
-        CURVE_InstallHooks();
-        LFM_InitTable();
-        globals->errorCode = 0;
-        KERNEL_ClearHiddenLineCache();
         AUXVIEW_SetBackgroundRefinement(false);
         AuxViewEditHooks& edit = AUXVIEW_EditHooks();
         edit.trimListToCircle = TrimListToCircle;
@@ -64,9 +62,7 @@ protected:
         AUXVIEW_SetBackgroundRefinement(true);
         AUXVIEW_EditHooks() = m_edit;
         KERNEL_FeatureFields() = m_fields;
-        KERNEL_Upcalls() = m_kernel;
-        KERNEL_EntityMakers() = m_makers;
-        DrawingTest::TearDown();
+        ModelDrawingTest::TearDown();
     }
 
     SolidClass* box(double x, double y = 0)
@@ -134,6 +130,15 @@ protected:
             if (c != nullptr && c->m_flags.deleted != 0) ++n;
         return n;
     }
+    // A section across two boxes side by side, hatched.
+    AuxViewClass* hatchedSectionOfTwoBoxes(SolidClass** second)
+    {
+        SolidClass* a = box(0);
+        *second = box(20);
+        AuxViewClass* v = section(source({a, *second}), kAcross);
+        v->sectionHatch = 1;
+        return v;
+    }
     static double closestY(EntData* solid, const Pt3D& from)
     {
         Pt3D closest;
@@ -142,25 +147,16 @@ protected:
     }
 
 private:
-    KernelEntityMakers m_makers;
-    KernelUpcalls m_kernel;
     AuxViewEditHooks m_edit;
     KernelFeatureFields m_fields;
 };
-
-// The plane y = 5 seen from the top view: its normal points to -y, so the
-// side kept lies at y > 5.
-const std::vector<Pt3D> kAcross = {Pt3D(-10, 5, 10), Pt3D(40, 5, 10)};
 
 }  // namespace
 
 TEST_F(SectionViewTest, EveryCutBodyGetsAHatchTurnedFortyFiveDegreesFromTheLast)
 {
-    SolidClass* a = box(0);
-    SolidClass* b = box(20);
-    AuxViewClass* from = source({a, b});
-    AuxViewClass* v = section(from, kAcross);
-    v->sectionHatch = 1;
+    SolidClass* b = nullptr;
+    AuxViewClass* v = hatchedSectionOfTwoBoxes(&b);
     v->sectionOnly = 1;
     ASSERT_EQ(v->Regen(1), 1);
     std::vector<HatchClass*> hatches = hatchesOf(v);
@@ -204,12 +200,9 @@ TEST_F(SectionViewTest, AMissedSolidIsKeptWholeBehindThePlaneAndDroppedInFront)
 
 TEST_F(SectionViewTest, TheShadedPassRefillsTheHalvesAndLeavesTheCurvesAlone)
 {
-    SolidClass* a = box(0);
-    SolidClass* b = box(20);
-    AuxViewClass* from = source({a, b});
-    AuxViewClass* v = section(from, kAcross);
+    SolidClass* b = nullptr;
+    AuxViewClass* v = hatchedSectionOfTwoBoxes(&b);
     v->shadeMode = 3;
-    v->sectionHatch = 1;
     ASSERT_EQ(v->Regen(1), 1);
     const std::vector<EntData*> curves = childrenOf(v, LINK_AUXVIEW_CHILD);
     EXPECT_FALSE(curves.empty());

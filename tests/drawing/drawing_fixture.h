@@ -27,6 +27,10 @@
 #include "entities/core/test_stream.h"
 #include "input/snap_points.h"
 #include "display/view_test_support.h"
+#include "entities/core/line_patterns.h"
+#include "entities/curves/curve_install.h"
+#include "kernel/hidden_lines.h"
+#include "kernel/kernel.h"
 
 namespace drawing_testing {
 
@@ -99,6 +103,34 @@ private:
     DocumentHooks m_document;
     JournalHooks m_journal;
     SnapPointsHooks m_snapPoints;
+};
+
+// The drawing views' tests that compute hidden lines: the curve kinds and
+// line patterns installed, the kernel's slots kept and restored, the hidden
+// lines' cache empty and no error pending.
+class ModelDrawingTest : public DrawingTest {
+protected:
+    void SetUp() override
+    {
+        DrawingTest::SetUp();
+        m_makers = KERNEL_EntityMakers();
+        m_kernel = KERNEL_Upcalls();
+        CURVE_InstallHooks();
+        LFM_InitTable();  // the hidden pattern, found by its name
+        ASSERT_GE(LFM_Hidden_ID, 0);
+        globals->errorCode = 0;
+        KERNEL_ClearHiddenLineCache();
+    }
+    void TearDown() override
+    {
+        KERNEL_Upcalls() = m_kernel;
+        KERNEL_EntityMakers() = m_makers;
+        DrawingTest::TearDown();
+    }
+
+private:
+    KernelEntityMakers m_makers;
+    KernelUpcalls m_kernel;
 };
 
 }  // namespace drawing_testing

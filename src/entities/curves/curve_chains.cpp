@@ -401,14 +401,14 @@ short CURVE_SameSpaceCurve(qozList* list, CurveClass* c)
 
 namespace {
 
-// The key of a curve without an id: the smaller x of its two ends, the same
-// whichever way the curve runs, so an equal curve lies within the tolerance
-// of the look-up.
-bool endKey(CurveClass* c, double* key)
+// The keys of a curve without an id: the smaller coordinates of its two
+// ends, the same whichever way the curve runs, so an equal curve lies
+// within the tolerance of the look-up on every axis.
+bool endKey(CurveClass* c, Pt3D* key)
 {
     Pt3D a, b;
     if (!c->CalcOnePoint(1, 0.0, &a, nullptr) || !c->CalcOnePoint(1, 1.0, &b, nullptr)) return false;
-    *key = std::min(a.x, b.x);
+    *key = Pt3D(std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z));
     return true;
 }
 
@@ -428,8 +428,8 @@ CurveSuccessorIndex::CurveSuccessorIndex(qozList* list)
             m_byEdge[c->EdgeId()].push_back(c);
             continue;
         }
-        double key = 0;
-        if (endKey(c, &key)) m_byType[static_cast<int>(c->m_flags.type)].push_back(Placed{key, order, c});
+        Pt3D key;
+        if (endKey(c, &key)) m_byType[static_cast<int>(c->m_flags.type)].push_back(Placed{key.x, key.y, key.z, order, c});
     }
     for (auto& [type, placed] : m_byType)
         std::sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) {
@@ -455,14 +455,15 @@ CurveClass* CurveSuccessorIndex::Find(CurveClass* c)
     // Without an edge id only a geometrically equal curve succeeds it: any
     // other curve without an id would carry the links elsewhere.
     auto it = m_byType.find(static_cast<int>(c->m_flags.type));
-    double key = 0;
+    Pt3D key;
     if (it == m_byType.end() || !endKey(c, &key)) return nullptr;
     const std::vector<Placed>& placed = it->second;
-    auto lo = std::lower_bound(placed.begin(), placed.end(), key - kKeyTolerance,
+    auto lo = std::lower_bound(placed.begin(), placed.end(), key.x - kKeyTolerance,
                                [](const Placed& p, double k) { return p.key < k; });
     const Placed* best = nullptr;
-    for (auto p = lo; p != placed.end() && p->key <= key + kKeyTolerance; ++p)
-        if ((best == nullptr || p->order < best->order) && p->curve->m_flags.scratchMark == 0 &&
+    for (auto p = lo; p != placed.end() && p->key <= key.x + kKeyTolerance; ++p)
+        if ((best == nullptr || p->order < best->order) && std::fabs(p->minY - key.y) <= kKeyTolerance &&
+            std::fabs(p->minZ - key.z) <= kKeyTolerance && p->curve->m_flags.scratchMark == 0 &&
             CURVE_SameCurve(p->curve, c))
             best = &*p;
     return best != nullptr ? best->curve : nullptr;

@@ -63,8 +63,11 @@ public:
     CurveClass* Find(CurveClass* c);
 
 private:
+    // The smaller of the two ends' coordinates, axis by axis: the same
+    // whichever way a curve runs; sorted by x.
     struct Placed {
         double key;
+        double minY, minZ;
         long order;
         CurveClass* curve;
     };
