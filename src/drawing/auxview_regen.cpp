@@ -299,12 +299,15 @@ short AuxViewClass::_Regen(short render)
         // Generated content only makes its dependants due; anything else
         // linked below the view is due itself.
         std::unordered_set<const EntData*> generatedChildren;
+        std::vector<EntData*> children;
         SmartStruct* rec = nullptr;
         EntData* partner = nullptr;
-        while ((rec = LINK_GetNextLink(this, rec, LINK_DIR_CHILD, LINK_AUXVIEW_CHILD, &partner)) != nullptr)
-            if (partner != nullptr) generatedChildren.insert(partner);
-        for (long i = 1; LINK_GetCLink(Links(), LINK_ALL, i, &child); ++i) {
-            if (child == nullptr) continue;
+        while ((rec = LINK_GetNextLink(this, rec, LINK_DIR_CHILD, LINK_ALL, &partner)) != nullptr) {
+            if (partner == nullptr) continue;
+            if (rec->kind == LINK_AUXVIEW_CHILD) generatedChildren.insert(partner);
+            children.push_back(partner);
+        }
+        for (EntData* child : children) {
             if (generatedChildren.count(child) != 0) {
                 child->m_flags.SetRegenDue(0);
                 LINK_SetRegenDue(0, child);

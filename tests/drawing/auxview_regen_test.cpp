@@ -121,6 +121,7 @@ TEST_F(ViewRegenTest, AStandardViewInLineModeSevenGivesMarkedCurvesOfTheModelEdg
     EXPECT_EQ(v->renderMode, v->shadeMode) << "the shaded mode stays after the two passes";
     EXPECT_EQ(v->shadePass, 1);
     EXPECT_EQ(AUXVIEW_FindParentFeature(curves[0]), box) << "a view curve leads back to its solid";
+    EXPECT_EQ(curview, &sheet) << "the current view is put back";
 }
 
 TEST_F(ViewRegenTest, AnAttachmentFollowsItsCurvesSuccessorWhenTheBodyMoves)
