@@ -415,6 +415,21 @@ bool endKey(CurveClass* c, Pt3D* key)
 // Ends of equal curves lie within 1e-5 of each other (CURVE_SameCurve).
 constexpr double kKeyTolerance = 1e-4;
 
+// A copy made again from the same geometry: the same kind, pattern and
+// defining points, so the same curve without sampling it.
+bool sameDefinition(CurveClass* a, CurveClass* b)
+{
+    if (a->m_flags.type != b->m_flags.type || a->m_flags.pen.GetLineStyle() != b->m_flags.pen.GetLineStyle())
+        return false;
+    const long n = a->GetNumDefPts();
+    if (n == 0 || n != b->GetNumDefPts()) return false;
+    for (long i = 0; i < n; ++i) {
+        const Pt3D p = a->GetPts(i), q = b->GetPts(i);
+        if (p.x != q.x || p.y != q.y || p.z != q.z) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 CurveSuccessorIndex::CurveSuccessorIndex(qozList* list)
@@ -464,7 +479,7 @@ CurveClass* CurveSuccessorIndex::Find(CurveClass* c)
     for (auto p = lo; p != placed.end() && p->key <= key.x + kKeyTolerance; ++p)
         if ((best == nullptr || p->order < best->order) && std::fabs(p->minY - key.y) <= kKeyTolerance &&
             std::fabs(p->minZ - key.z) <= kKeyTolerance && p->curve->m_flags.scratchMark == 0 &&
-            CURVE_SameCurve(p->curve, c))
+            (sameDefinition(p->curve, c) || CURVE_SameCurve(p->curve, c)))
             best = &*p;
     return best != nullptr ? best->curve : nullptr;
 }
