@@ -755,6 +755,26 @@ void LINK_ForEachChild(const EntData* e, short kind, short (*fn)(EntData*, void*
 
 // When `repl` has links of its own, the chain of `old` is appended to it
 // rather than dropping them: its partners keep valid reverse records.
+namespace {
+
+// The old entity's chain goes to the end of its replacement's.
+void handOverChain(EntData* old, EntData* repl)
+{
+    SmartStruct* moved = old->Links();
+    old->SetLinks(nullptr);
+    if (repl->Links() != nullptr) {
+        promptEntry(kReplacedChainMessage);
+        SmartStruct* tail = repl->Links();
+        while (tail->next != nullptr) tail = tail->next;
+        tail->next = moved;
+        repl->LinksChanged();
+    } else {
+        repl->SetLinks(moved);
+    }
+}
+
+}  // namespace
+
 short LINK_ReplaceLinks(EntData* old, EntData* repl)
 {
     if (old == repl || old == nullptr || repl == nullptr) return 0;
@@ -775,17 +795,7 @@ short LINK_ReplaceLinks(EntData* old, EntData* repl)
             }
         }
     if (!pointed) return 0;
-    SmartStruct* moved = old->Links();
-    old->SetLinks(nullptr);
-    if (repl->Links() != nullptr) {
-        promptEntry(kReplacedChainMessage);
-        SmartStruct* tail = repl->Links();
-        while (tail->next != nullptr) tail = tail->next;
-        tail->next = moved;
-        repl->LinksChanged();
-    } else {
-        repl->SetLinks(moved);
-    }
+    handOverChain(old, repl);
     return LINK_SetRegenDue(0, repl);
 }
 
@@ -887,17 +897,7 @@ void replaceLinksOfPairs(const std::vector<std::pair<EntData*, EntData*>>& pairs
         }
     for (const auto& [old, repl] : pairs) {
         if (pointed.count(old) == 0) continue;
-        SmartStruct* moved = old->Links();
-        old->SetLinks(nullptr);
-        if (repl->Links() != nullptr) {
-            promptEntry(kReplacedChainMessage);
-            SmartStruct* tail = repl->Links();
-            while (tail->next != nullptr) tail = tail->next;
-            tail->next = moved;
-            repl->LinksChanged();
-        } else {
-            repl->SetLinks(moved);
-        }
+        handOverChain(old, repl);
         LINK_SetRegenDue(0, repl);
     }
 }
