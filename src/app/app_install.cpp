@@ -36,7 +36,9 @@
 #include "edit/convert_curves.h"
 #include "edit/convert_dialog.h"
 #include "edit/corner_tool.h"
+#include "edit/curve_clipping.h"
 #include "edit/trim_tool.h"
+#include "edit/transform_engine.h"
 #include "edit/transform_tool.h"
 #include "display/drawing_size.h"
 #include "display/drawing_outputs.h"
@@ -44,6 +46,7 @@
 #include "display/view_hooks.h"
 #include "display/view_upcalls.h"
 #include "drawing/auxview.h"
+#include "drawing/auxview_regen.h"
 #include "drawing/drawing_install.h"
 #include "drawing/hidden_lines.h"
 #include "display/window_hooks.h"
@@ -718,6 +721,12 @@ void APP_InstallAll()
 
     // Drawing views and sheets.
     DRAWING_InstallHooks();
+    // Section and detail views trim, cut and turn their curves with the
+    // editing tools.
+    AuxViewEditHooks& viewEdit = AUXVIEW_EditHooks();
+    viewEdit.trimListToCircle = TrimListToCircle;
+    viewEdit.cutListWithLine = CutListWithLine;
+    viewEdit.transformList = TransformList;
     // A section line's label names its section view.
     DIMEN_Hooks().autoNameView = [](EntData* view, const char* label) {
         if (AuxViewClass* v = AUXVIEW_Cast(view)) v->AutoName(label);

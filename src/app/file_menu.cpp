@@ -24,6 +24,7 @@
 #include "document/file_commands.h"
 #include "document/open.h"
 #include "document/save.h"
+#include "drawing/auxview_refinement.h"
 #include "entities/core/document_context.h"
 #include "entities/core/entity_list.h"
 #include "entities/core/link_regen.h"
@@ -79,10 +80,16 @@ void newDrawing()
     POPUP_SetMenuItem(100, 0);
 }
 
+// Saving, printing and exporting take the exact hidden lines of the
+// drawing views: the jobs still running are waited for (Escape keeps the
+// previews, and those views stay due).
+void finishDrawingViews() { AUXVIEW_FinishRefinements(); }
+
 void save(short mode)
 {
     if (viewerEdition() || !symbolEditDone()) return;
     if (CheckFileIsResolved() == 0) return;
+    finishDrawingViews();
     FILE_Write(kNativeBinaryType, mode);
 }
 
@@ -156,6 +163,7 @@ void openRecent(short item)
 void print()
 {
     if (SYS_SetUpPrint(0) == 0) return;
+    finishDrawingViews();
     SYS_PrnWindow(-1);
 }
 
@@ -251,7 +259,10 @@ void menu_File(short item)
     case 9:
         if (!viewerEdition()) FILE_Import();
         break;
-    case 10: FILE_Export(); break;
+    case 10:
+        finishDrawingViews();
+        FILE_Export();
+        break;
     case 12: FILE_InsertVeruraruPart(); break;
     case 14:
         if (prefs != nullptr) prefs->EditDlg();
@@ -262,7 +273,10 @@ void menu_File(short item)
     case 15: SYS_KBManagerDlg(); break;
     case 18: SYS_SetUpPage(0); break;
     case 19: print(); break;
-    case 20: SYS_PrnWindow(-1); break;
+    case 20:
+        finishDrawingViews();
+        SYS_PrnWindow(-1);
+        break;
     case kQuitItem:
         if (!symbolEditDone()) return;
         requestClose(2);

@@ -63,6 +63,9 @@ public:
     // operation.
     int16_t errorCode = 0;
     int16_t kernelAbortCode = 0;
+    // Drawing views: 0 idle, 1 a view has just regenerated, 2 the link
+    // regeneration command was enabled or a curve replacement is running.
+    uint8_t regenLinksState = 0;
     // Input: the cursor shape set last (EVT_SetCursor, EVT_SetInputCursor),
     // whether mouse strokes drawn with Command held run commands (cleared by
     // tools that must not react to them), and a mark that point input sets

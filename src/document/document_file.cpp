@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+#include "base/edition.h"
 #include "base/globals.h"
 #include "base/international_strings.h"
 #include "base/msglog.h"
@@ -474,6 +475,10 @@ void afterRead(EntData* mark)
     LAYER_NotifyChange(4, 1);
     CP_DoAfterReadFile();
     if (DOC_Hooks().adjustFileUnits != nullptr) DOC_Hooks().adjustFileUnits(mark);
+    // Without associativity the drawing views give way to their content
+    // before the document's links go (the main loop's next turn removes
+    // them): once they are gone nothing would tell what a view owns.
+    if (!rtiMgr.HasAssoc() && DOC_Hooks().flattenViews != nullptr) DOC_Hooks().flattenViews();
 }
 
 void refuse(const std::string& text)

@@ -46,6 +46,9 @@ struct DocumentHooks {
     // After a read: the driving dimensions behind `after` (null: all) typed
     // in other units are shown in the document's (DIMEN_AdjustFileUnits).
     void (*adjustFileUnits)(EntData* after) = nullptr;
+    // An edition without associativity: the drawing views that have content
+    // are replaced by it, before the document's links are removed.
+    void (*flattenViews)() = nullptr;
 };
 DocumentHooks& DOC_Hooks();
 

@@ -712,6 +712,11 @@ short JOURN_GetNextEvent(JournEventClass& event)
     // Nothing more to read; the end itself waits for the next fetch.
     if (s.drained)
         return 0;
+    // Background work first finishes, so that the next recorded event meets
+    // the state it met while recording, whatever the machine's speed.
+    if (JOURN_Hooks().backgroundPending != nullptr)
+        while (JOURN_Hooks().backgroundPending() && !SYS_AbortKeyHit())
+            ::usleep(5000);
     for (;;) {
         if (s.noteShown && host::ticks() - s.startWinTimer > s.winTimer)
             removeNote();

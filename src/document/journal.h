@@ -76,6 +76,11 @@ struct JournalHooks {
     // Reads a native document into the current drawing (insert); false
     // when it could not be read.
     bool (*readDocument)(const char* path) = nullptr;
+    // Whether background work (drawing views refining their hidden lines)
+    // is still pending; asking lets it advance. The player hands over no
+    // recorded event while it is, so that what a journal saves does not
+    // depend on timing.
+    bool (*backgroundPending)() = nullptr;
 };
 JournalHooks& JOURN_Hooks();
 

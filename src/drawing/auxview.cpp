@@ -2,6 +2,7 @@
 // of versions 2 to 7, copies, undo, extents, picking, modification, the
 // automatic name, frame resizing and how entities are tied to a view.
 #include "drawing/auxview.h"
+#include "drawing/auxview_refinement.h"
 
 #include <cmath>
 #include <cstdio>
@@ -127,6 +128,7 @@ AuxViewClass::AuxViewClass(ViewClass* source, Pt3D* corners, double)
 AuxViewClass::~AuxViewClass()
 {
     if (ENT_State().activeAuxView == this) AUXVIEW_SetActive(nullptr);
+    AUXVIEW_DropRefinement(this);
     delete view;
     view = nullptr;
     sectionSolids.Reset();
@@ -135,14 +137,6 @@ AuxViewClass::~AuxViewClass()
 }
 
 // ---- Copies ----
-
-short AuxViewClass::Regen(short)
-{
-    // The content's regeneration comes with the hidden-line work; every
-    // regeneration makes the printing image stale.
-    imageValid = 0;
-    return 1;
-}
 
 AuxViewClass* AuxViewClass::Copy(const Matrix4& m, unsigned char kind)
 {

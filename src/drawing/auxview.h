@@ -99,9 +99,21 @@ public:
     short Regen() override { return Regen(1); }
     void Draw(short mode) override;
 
-    // Regeneration of the content comes with the hidden-line work: until
-    // then it regenerates nothing and succeeds.
+    // Regeneration: the line pass then the shaded pass (1 when both
+    // succeeded); one pass in the current render mode; the content of the
+    // view's kind.
     short Regen(short render);
+    short _Regen(short render);
+    short RegenDependingOnSubType();
+    // Sets the dash length and restyles the hidden curves.
+    void UpdateDashLength(double d);
+    // New, unlinked sheet entities for the view's content, appended.
+    void ExplodeView(qozList* out, short refacet);
+    // The photo-rendered picture of the view.
+    void RenderImage();
+    // The pixel size of an image of the view at a resolution; 0 (and a size
+    // of 0) for a frame without width or height.
+    short CalculateSizeDueToDPI(unsigned w, unsigned h, double dpi, unsigned& outW, unsigned& outH);
     AuxViewClass* Copy(const Matrix4& m, unsigned char kind);
     void CopyData(const long* saved);
     void CopyData(AuxViewClass* other);
@@ -224,5 +236,6 @@ struct AuxViewDrawCalls {
 };
 AuxViewDrawCalls& AUXVIEW_DrawCalls();
 
-// Back to the state at start-up: no view being edited.
+// Back to the state at start-up: no view being edited, no hidden-line job
+// running.
 void DRAWING_ResetState();

@@ -14,12 +14,14 @@
 
 #include "annotation/picture.h"
 #include "base/globals.h"
+#include "base/international_strings.h"
 #include "base/math/geometry_utils.h"
 #include "base/prefs.h"
 #include "display/gl_backend.h"
 #include "display/render_options.h"
 #include "display/view.h"
 #include "drawing/auxview.h"
+#include "drawing/auxview_refinement.h"
 #include "entities/core/construction_plane.h"
 #include "entities/curves/circle.h"
 #include "entities/core/entity_display.h"
@@ -57,6 +59,9 @@ AuxViewDrawCalls& AUXVIEW_DrawCalls()
 }
 
 namespace {
+
+// "approximate hidden lines"
+constexpr unsigned kApproximateNote = 6470;
 
 AuxViewDrawCalls& out() { return AUXVIEW_DrawCalls(); }
 
@@ -207,6 +212,19 @@ void drawLabels(AuxViewClass* v)
     }
 }
 
+// The note under the frame of a view whose exact hidden lines could not be
+// had: it shows the polygonal ones.
+void drawApproximateNote(AuxViewClass* v)
+{
+    if (v->view == nullptr || !AUXVIEW_IsApproximate(v)) return;
+    const ViewData& d = v->view->data;
+    const std::string note = ISTR_Text(kApproximateNote);
+    out().font(gPromptFont, 9, 0);
+    out().setRGBColor(PREFS_Foreground());
+    const short x = static_cast<short>((d.sMinX + d.sMaxX) / 2 - out().textWidth(note.c_str()) / 2);
+    out().text(x, static_cast<short>(d.sMaxY + 12), note.c_str());
+}
+
 // The highlight of a selected view: its frame in the highlight colour and
 // its selection marks.
 void drawHighlight(AuxViewClass* v, short mode, bool frameToo)
@@ -293,6 +311,7 @@ void AuxViewClass::Draw(short mode)
                 if (active || showFrame || (selected && !highlightAfter)) AUXVIEW_DrawFrame(this, 1, 1, 0);
                 curview = before;
                 drawLabels(this);
+                drawApproximateNote(this);
                 if (active) DrawTriad(1);
                 if (currentWindow() >= 0) out().winClip(-1, -1, -1, -1);
                 if (cp != nullptr) cp->set_viewcp();

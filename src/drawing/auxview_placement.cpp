@@ -12,6 +12,7 @@
 #include "display/standard_views.h"
 #include "display/view.h"
 #include "drawing/auxview.h"
+#include "drawing/auxview_refinement.h"
 #include "entities/core/construction_plane.h"
 #include "entities/core/entity_hooks.h"
 #include "entities/core/entity_list.h"
@@ -405,4 +406,8 @@ short ZoomAuxView(short)
     return 0;
 }
 
-void DRAWING_ResetState() { AUXVIEW_SetActive(nullptr); }
+void DRAWING_ResetState()
+{
+    AUXVIEW_SetActive(nullptr);
+    AUXVIEW_CancelRefinements();
+}

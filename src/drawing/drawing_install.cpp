@@ -1,7 +1,8 @@
 // Installs what the drawing views answer for the folders below: the kind of
 // the document reader, the view of an entity inside a view, the scale, the
 // view being edited, the sheet's drawing views in the repaint, panning and
-// the zoom stroke, and the curves that bound a hatch of a whole view.
+// the zoom stroke, the curves that bound a hatch of a whole view, the
+// regeneration's slots, flattening on read and the journal's wait.
 #include "drawing/drawing_install.h"
 
 #include "annotation/hatch.h"
@@ -9,12 +10,17 @@
 #include "display/view.h"
 #include "display/view_hooks.h"
 #include "display/view_upcalls.h"
+#include "document/document_file.h"
+#include "document/journal.h"
 #include "drawing/auxview.h"
+#include "drawing/auxview_refinement.h"
+#include "drawing/auxview_regen.h"
 #include "entities/core/construction_plane.h"
 #include "entities/core/entity_hooks.h"
 #include "entities/core/entity_stream.h"
 #include "entities/core/layers.h"
 #include "entities/core/links.h"
+#include "input/snap_points.h"
 
 namespace {
 
@@ -63,6 +69,17 @@ void DRAWING_InstallHooks()
     };
 
     STROKE_Hooks().zoomAuxView = [] { ZoomAuxView(0); };
+
+    // Regeneration: the shaded pass keeps the line pass's curves; the view
+    // properties regenerate the edited view; a line that shows a circular
+    // edge edge-on snaps and measures as that circle.
+    ent.drawingViewKeepsCurves = AUXVIEW_KeepsCurves;
+    up.regenActiveDrawingView = AUXVIEW_RegenActive;
+    SNAPPTS_Hooks().drawingViewEdgeType = AUXVIEW_EdgeType;
+    // Reading without associativity flattens the views; a journal's player
+    // waits for the views' background refinement.
+    DOC_Hooks().flattenViews = AUXVIEW_FlattenFile;
+    JOURN_Hooks().backgroundPending = [] { return AUXVIEW_PollRefinements() > 0; };
 
     // A hatch of a whole drawing view is bounded by the curves the view
     // generated.

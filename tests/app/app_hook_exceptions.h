@@ -45,13 +45,10 @@ inline const std::vector<std::string>& APP_LaterOwnerSlots()
         "LayerHooks::setSheetView",
         "LayerHooks::setViewData",
         "SelectHooks::attBomUpdate",
-        "SnapPointsHooks::drawingViewEdgeType",
         "ViewUpcalls::drawSizeBorder",
         "DrawSizeHooks::setupPageNotify",
-        "EntHooks::drawingViewKeepsCurves",
         "ViewUpcalls::pageMargins",
         "ViewUpcalls::pageRowCols",
-        "ViewUpcalls::regenActiveDrawingView",
         "WindowHooks::pageHeightWidth",
         "WindowHooks::updatePageInfo",
         // Entity commands and clipboard

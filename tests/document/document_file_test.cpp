@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "document_fixture.h"
+#include "base/edition.h"
 #include "base/prefs.h"
 #include "document/document_file.h"
 #include "support/scoped_prefs.h"
@@ -123,6 +124,32 @@ TEST_F(DocIOFileTest, TheReadsProgressDisplayIsClosedWhenTheReadEnds)
         clearEntities();
     }
     ENT_Hooks() = saved;
+}
+
+TEST_F(DocIOFileTest, AReadWithoutAssociativityLetsTheDrawingViewsGiveWayFirst)
+{
+    static int flattened;
+    const DocumentHooks saved = DOC_Hooks();
+    DOC_Hooks().flattenViews = [] { ++flattened; };
+    addLine(0);
+    ASSERT_TRUE(save(1));
+    struct Case {
+        const char* name;
+        bool assoc;
+        int calls;
+    } cases[] = {{"an edition with associativity", true, 0}, {"an edition without", false, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        qozRTInfo edition = rtiKestro;
+        if (!c.assoc) edition.RemoveTool(RTI_Assoc);
+        ASSERT_EQ(rtiMgr.PushRuntimeFlavor(edition), 1);
+        flattened = 0;
+        clearEntities();
+        EXPECT_TRUE(load(1));
+        EXPECT_EQ(flattened, c.calls);
+        rtiMgr.PopRuntimeFlavor();
+    }
+    DOC_Hooks() = saved;
 }
 
 TEST_F(DocIOFileTest, RepaintsAreHeldWhileADocumentIsReadAndEnabledAfterwards)

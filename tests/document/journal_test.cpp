@@ -355,6 +355,18 @@ TEST_F(JournalTest, LoadKxReadsTheNamedDocumentFromTheJournalsFolder)
     EXPECT_TRUE(gShownAlerts.empty());
 }
 
+TEST_F(JournalTest, ThePlayerHandsOverNoEventWhileBackgroundWorkIsPending)
+{
+    static int pendingAnswers;
+    pendingAnswers = 3;
+    JOURN_Hooks().backgroundPending = [] { return pendingAnswers-- > 0; };
+    write("wait.mj", "0 0 0 1 0  0 0  \n");
+    ASSERT_EQ(PlayOneFile("wait.mj", folder().c_str()), 1);
+    JournEventClass e;
+    ASSERT_EQ(JOURN_GetNextEvent(e), 1);
+    EXPECT_EQ(pendingAnswers, -1) << "asked until nothing was pending, then the event came";
+}
+
 TEST_F(JournalTest, ABadLineStopsPlaybackWithAMessageNamingTheLine)
 {
     struct Case {

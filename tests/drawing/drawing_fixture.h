@@ -16,6 +16,8 @@
 #include "display/view.h"
 #include "display/view_hooks.h"
 #include "display/view_upcalls.h"
+#include "document/document_file.h"
+#include "document/journal.h"
 #include "drawing/auxview.h"
 #include "drawing/drawing_install.h"
 #include "entities/core/entity_hooks.h"
@@ -23,7 +25,12 @@
 #include "entities/core/entity_stream.h"
 #include "entities/core/layers.h"
 #include "entities/core/test_stream.h"
+#include "input/snap_points.h"
 #include "display/view_test_support.h"
+#include "entities/core/line_patterns.h"
+#include "entities/curves/curve_install.h"
+#include "kernel/hidden_lines.h"
+#include "kernel/kernel.h"
 
 namespace drawing_testing {
 
@@ -48,12 +55,18 @@ protected:
         m_stroke = STROKE_Hooks();
         m_draw = AUXVIEW_DrawCalls();
         m_hatch = HATCH_Hooks();
+        m_document = DOC_Hooks();
+        m_journal = JOURN_Hooks();
+        m_snapPoints = SNAPPTS_Hooks();
         DRAWING_ResetState();
         DRAWING_InstallHooks();
     }
     void TearDown() override
     {
         DRAWING_ResetState();
+        SNAPPTS_Hooks() = m_snapPoints;
+        JOURN_Hooks() = m_journal;
+        DOC_Hooks() = m_document;
         HATCH_Hooks() = m_hatch;
         AUXVIEW_DrawCalls() = m_draw;
         STROKE_Hooks() = m_stroke;
@@ -87,6 +100,37 @@ private:
     StrokeHooks m_stroke;
     AuxViewDrawCalls m_draw;
     HatchHooks m_hatch;
+    DocumentHooks m_document;
+    JournalHooks m_journal;
+    SnapPointsHooks m_snapPoints;
+};
+
+// The drawing views' tests that compute hidden lines: the curve kinds and
+// line patterns installed, the kernel's slots kept and restored, the hidden
+// lines' cache empty and no error pending.
+class ModelDrawingTest : public DrawingTest {
+protected:
+    void SetUp() override
+    {
+        DrawingTest::SetUp();
+        m_makers = KERNEL_EntityMakers();
+        m_kernel = KERNEL_Upcalls();
+        CURVE_InstallHooks();
+        LFM_InitTable();  // the hidden pattern, found by its name
+        ASSERT_GE(LFM_Hidden_ID, 0);
+        globals->errorCode = 0;
+        KERNEL_ClearHiddenLineCache();
+    }
+    void TearDown() override
+    {
+        KERNEL_Upcalls() = m_kernel;
+        KERNEL_EntityMakers() = m_makers;
+        DrawingTest::TearDown();
+    }
+
+private:
+    KernelEntityMakers m_makers;
+    KernelUpcalls m_kernel;
 };
 
 }  // namespace drawing_testing

@@ -18,24 +18,17 @@
 #include "kernel/bodies/test_bodies.h"
 #include "kernel/hidden_lines.h"
 
-using drawing_testing::DrawingTest;
+using drawing_testing::ModelDrawingTest;
 
 namespace {
 
-class HiddenLinesTest : public DrawingTest {
+class HiddenLinesTest : public ModelDrawingTest {
 protected:
     void SetUp() override
     {
-        DrawingTest::SetUp();
-        m_makers = KERNEL_EntityMakers();
-        m_kernel = KERNEL_Upcalls();
-        CURVE_InstallHooks();
-        LFM_InitTable();  // the hidden pattern, found by its name
-        ASSERT_GE(LFM_Hidden_ID, 0);
-        globals->errorCode = 0;
+        ModelDrawingTest::SetUp();
         eye.MakeView(Pt3D(105, 105, 105), Pt3D(5, 5, 5), Pt3D(0, 0, 1));
         eye.data.hiddenLineFlag = 1;
-        KERNEL_ClearHiddenLineCache();
     }
     void TearDown() override
     {
@@ -44,9 +37,7 @@ protected:
         curves.Reset();
         for (EntData* s : solids)
             delete s;
-        KERNEL_Upcalls() = m_kernel;
-        KERNEL_EntityMakers() = m_makers;
-        DrawingTest::TearDown();
+        ModelDrawingTest::TearDown();
     }
     // A solid entity of the body, in the entity list given to the computation.
     SolidClass* solid(BODY* body)
@@ -82,10 +73,6 @@ protected:
     qozList entities;
     qozList curves;
     std::vector<EntData*> solids;
-
-private:
-    KernelEntityMakers m_makers;
-    KernelUpcalls m_kernel;
 };
 
 }  // namespace

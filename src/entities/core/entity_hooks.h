@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -117,12 +118,14 @@ struct EntHooks {
     void (*setFileChanged)(short changed) = nullptr;
 
     // Links: the system beep, recording an entity's links for undo, preparing a solid whose kernel body is
-    // missing for losing its history, and the successor of a recomputed
-    // curve among new curves whose scratch mark is 0 (null: none).
+    // missing for losing its history, and the successors of recomputed
+    // curves among new curves: an index of the new curves made once for a
+    // replacement, answering for one old curve at a time the successor
+    // among those whose scratch mark is 0 (null: none).
     void (*beep)(short duration) = nullptr;
     void (*saveLinksUndo)(EntData* entity) = nullptr;
     void (*prepareForRemoveLinks)(EntData* solid) = nullptr;
-    EntData* (*findClosestCurve)(EntData* oldCurve, qozList* newCurves) = nullptr;
+    std::function<EntData*(EntData* oldCurve)> (*curveSuccessors)(qozList* newCurves) = nullptr;
     // Whether a drawing view keeps the curves that lost their match.
     bool (*drawingViewKeepsCurves)(EntData* view) = nullptr;
 

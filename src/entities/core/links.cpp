@@ -3,8 +3,11 @@
 #include "entities/core/links.h"
 
 #include <cstring>
+#include <functional>
 #include <new>
+#include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "base/international_strings.h"
@@ -752,6 +755,26 @@ void LINK_ForEachChild(const EntData* e, short kind, short (*fn)(EntData*, void*
 
 // When `repl` has links of its own, the chain of `old` is appended to it
 // rather than dropping them: its partners keep valid reverse records.
+namespace {
+
+// The old entity's chain goes to the end of its replacement's.
+void handOverChain(EntData* old, EntData* repl)
+{
+    SmartStruct* moved = old->Links();
+    old->SetLinks(nullptr);
+    if (repl->Links() != nullptr) {
+        promptEntry(kReplacedChainMessage);
+        SmartStruct* tail = repl->Links();
+        while (tail->next != nullptr) tail = tail->next;
+        tail->next = moved;
+        repl->LinksChanged();
+    } else {
+        repl->SetLinks(moved);
+    }
+}
+
+}  // namespace
+
 short LINK_ReplaceLinks(EntData* old, EntData* repl)
 {
     if (old == repl || old == nullptr || repl == nullptr) return 0;
@@ -772,17 +795,7 @@ short LINK_ReplaceLinks(EntData* old, EntData* repl)
             }
         }
     if (!pointed) return 0;
-    SmartStruct* moved = old->Links();
-    old->SetLinks(nullptr);
-    if (repl->Links() != nullptr) {
-        promptEntry(kReplacedChainMessage);
-        SmartStruct* tail = repl->Links();
-        while (tail->next != nullptr) tail = tail->next;
-        tail->next = moved;
-        repl->LinksChanged();
-    } else {
-        repl->SetLinks(moved);
-    }
+    handOverChain(old, repl);
     return LINK_SetRegenDue(0, repl);
 }
 
@@ -855,6 +868,42 @@ void LINK_RepaceLinks(EntData* owner, qozList* newChildren, short kind)
     for (EntData* d : extra) LINK_RemoveLinks(d, 0, 0);
 }
 
+namespace {
+
+// LINK_ReplaceLinks for many pairs at once: every record of the document
+// pointing at an old entity is repointed at its replacement in one walk,
+// then each old entity that was pointed at hands its chain over.
+void replaceLinksOfPairs(const std::vector<std::pair<EntData*, EntData*>>& pairs)
+{
+    if (pairs.empty()) return;
+    std::unordered_map<const EntData*, EntData*> successor;
+    successor.reserve(pairs.size());
+    for (const auto& [old, repl] : pairs)
+        if (old != nullptr && repl != nullptr && old != repl) successor.emplace(old, repl);
+    std::unordered_set<const EntData*> pointed;
+    if (thelist != nullptr)
+        for (EntListElement* el = thelist->GetFirst(); el != nullptr; el = el->Next()) {
+            EntData* x = el->Data();
+            if (x == nullptr) continue;
+            bool here = false;
+            for (SmartStruct* r = x->Links(); r != nullptr; r = r->next) {
+                auto it = r->partner != nullptr ? successor.find(r->partner) : successor.end();
+                if (it == successor.end()) continue;
+                pointed.insert(r->partner);
+                setPartner(r, it->second);
+                here = true;
+            }
+            if (here) LINK_SetRegenDue(0, x);
+        }
+    for (const auto& [old, repl] : pairs) {
+        if (pointed.count(old) == 0) continue;
+        handOverChain(old, repl);
+        LINK_SetRegenDue(0, repl);
+    }
+}
+
+}  // namespace
+
 void LINK_ReplaceEdgeLinks(qozList* oldCurves, qozList* newCurves, EntData* owner, unsigned char attrMode,
                            short kind)
 {
@@ -863,14 +912,30 @@ void LINK_ReplaceEdgeLinks(qozList* oldCurves, qozList* newCurves, EntData* owne
     for (long i = 0; i < newCurves->Count(); ++i)
         if (EntData* c = listEntity(newCurves, i)) c->m_flags.scratchMark = 0;
     uint16_t layer = 0;
+    // One index of the new curves serves every old curve: asking each one
+    // over the whole new list would cost old times new comparisons. The
+    // links move in one walk of the document for all the pairs.
+    std::function<EntData*(EntData*)> successorOf;
+    if (ENT_Hooks().curveSuccessors != nullptr) successorOf = ENT_Hooks().curveSuccessors(newCurves);
+    std::vector<std::pair<EntData*, EntData*>> pairs;
     for (long i = 0; i < oldCurves->Count(); ++i) {
         EntData* old = listEntity(oldCurves, i);
         if (old == nullptr) continue;
         EntData* succ = nullptr;
-        if (old->ClassType() == 1 && ENT_Hooks().findClosestCurve != nullptr)
-            succ = ENT_Hooks().findClosestCurve(old, newCurves);
+        if (old->ClassType() == 1 && successorOf) succ = successorOf(old);
         if (succ != nullptr) {
-            LINK_ReplaceLinks(old, succ);
+            succ->m_flags.scratchMark = 1;
+            pairs.emplace_back(old, succ);
+        }
+        layer = old->m_flags.layerId;
+    }
+    replaceLinksOfPairs(pairs);
+    size_t next = 0;
+    for (long i = 0; i < oldCurves->Count(); ++i) {
+        EntData* old = listEntity(oldCurves, i);
+        if (old == nullptr) continue;
+        if (next < pairs.size() && pairs[next].first == old) {
+            EntData* succ = pairs[next++].second;
             if (attrMode == 1) ENTU_CopyLayerFonts(old, succ);
             else if (attrMode == 2) succ->SetLayerId(old->m_flags.layerId);
             if (old->CheckFlags()) {
@@ -878,7 +943,6 @@ void LINK_ReplaceEdgeLinks(qozList* oldCurves, qozList* newCurves, EntData* owne
                 succ->DrawAllWindows(5);
             }
             old->SetDeleted(1);
-            succ->m_flags.scratchMark = 1;
             if (thelist != nullptr) thelist->Insert(succ);
         } else {
             const bool keep = owner != nullptr && owner->m_flags.IsType(ENT_DRAWING_VIEW) &&
@@ -889,7 +953,6 @@ void LINK_ReplaceEdgeLinks(qozList* oldCurves, qozList* newCurves, EntData* owne
                 old->SetDeleted(1);
             }
         }
-        layer = old->m_flags.layerId;
     }
     for (long i = 0; i < newCurves->Count(); ++i) {
         EntData* c = listEntity(newCurves, i);

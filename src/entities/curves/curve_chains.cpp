@@ -399,27 +399,95 @@ short CURVE_SameSpaceCurve(qozList* list, CurveClass* c)
     return 0;
 }
 
+namespace {
+
+// The keys of a curve without an id: the smaller coordinates of its two
+// ends, the same whichever way the curve runs, so an equal curve lies
+// within the tolerance of the look-up on every axis.
+bool endKey(CurveClass* c, Pt3D* key)
+{
+    Pt3D a, b;
+    if (!c->CalcOnePoint(1, 0.0, &a, nullptr) || !c->CalcOnePoint(1, 1.0, &b, nullptr)) return false;
+    *key = Pt3D(std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z));
+    return true;
+}
+
+// Ends of equal curves lie within 1e-5 of each other (CURVE_SameCurve).
+constexpr double kKeyTolerance = 1e-4;
+
+// A copy made again from the same geometry: the same kind, pattern and
+// defining points, so the same curve without sampling it.
+bool sameDefinition(CurveClass* a, CurveClass* b)
+{
+    if (a->m_flags.type != b->m_flags.type || a->m_flags.pen.GetLineStyle() != b->m_flags.pen.GetLineStyle())
+        return false;
+    const long n = a->GetNumDefPts();
+    if (n == 0 || n != b->GetNumDefPts()) return false;
+    for (long i = 0; i < n; ++i) {
+        const Pt3D p = a->GetPts(i), q = b->GetPts(i);
+        if (p.x != q.x || p.y != q.y || p.z != q.z) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+CurveSuccessorIndex::CurveSuccessorIndex(qozList* list)
+{
+    long order = 0;
+    for (EntData* e : curves::entitiesOf(list)) {
+        CurveClass* c = asCurve(e);
+        ++order;
+        if (c == nullptr) continue;
+        if (c->EdgeId() != 0) {
+            m_byEdge[c->EdgeId()].push_back(c);
+            continue;
+        }
+        Pt3D key;
+        if (endKey(c, &key)) m_byType[static_cast<int>(c->m_flags.type)].push_back(Placed{key.x, key.y, key.z, order, c});
+    }
+    for (auto& [type, placed] : m_byType)
+        std::sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) {
+            return a.key < b.key || (a.key == b.key && a.order < b.order);
+        });
+}
+
+CurveClass* CurveSuccessorIndex::Find(CurveClass* c)
+{
+    if (c == nullptr) return nullptr;
+    if (c->EdgeId() != 0) {
+        auto it = m_byEdge.find(c->EdgeId());
+        if (it == m_byEdge.end()) return nullptr;
+        // Taken curves stay taken within one replacement, so the scan
+        // starts past those already seen taken.
+        size_t& first = m_taken[c->EdgeId()];
+        const std::vector<CurveClass*>& same = it->second;
+        while (first < same.size() && same[first]->m_flags.scratchMark != 0) ++first;
+        for (size_t i = first; i < same.size(); ++i)
+            if (same[i]->m_flags.scratchMark == 0) return same[i];
+        return nullptr;
+    }
+    // Without an edge id only a geometrically equal curve succeeds it: any
+    // other curve without an id would carry the links elsewhere.
+    auto it = m_byType.find(static_cast<int>(c->m_flags.type));
+    Pt3D key;
+    if (it == m_byType.end() || !endKey(c, &key)) return nullptr;
+    const std::vector<Placed>& placed = it->second;
+    auto lo = std::lower_bound(placed.begin(), placed.end(), key.x - kKeyTolerance,
+                               [](const Placed& p, double k) { return p.key < k; });
+    const Placed* best = nullptr;
+    for (auto p = lo; p != placed.end() && p->key <= key.x + kKeyTolerance; ++p)
+        if ((best == nullptr || p->order < best->order) && std::fabs(p->minY - key.y) <= kKeyTolerance &&
+            std::fabs(p->minZ - key.z) <= kKeyTolerance && p->curve->m_flags.scratchMark == 0 &&
+            (sameDefinition(p->curve, c) || CURVE_SameCurve(p->curve, c)))
+            best = &*p;
+    return best != nullptr ? best->curve : nullptr;
+}
+
 CurveClass* CURVE_FindClosestCurve(CurveClass* c, qozList* list)
 {
     if (c == nullptr || list == nullptr) return nullptr;
-    const std::vector<EntData*> entries = curves::entitiesOf(list);
-    if (c->EdgeId() == 0) {
-        // Without an edge id only a geometrically equal curve succeeds it:
-        // any other curve without an id would carry the links elsewhere.
-        for (EntData* e : entries) {
-            CurveClass* candidate = asCurve(e);
-            if (candidate != nullptr && candidate->m_flags.scratchMark == 0 && candidate->EdgeId() == 0 &&
-                CURVE_SameCurve(candidate, c))
-                return candidate;
-        }
-        return nullptr;
-    }
-    for (EntData* e : entries) {
-        CurveClass* candidate = asCurve(e);
-        if (candidate != nullptr && candidate->m_flags.scratchMark == 0 && candidate->EdgeId() == c->EdgeId())
-            return candidate;
-    }
-    return nullptr;
+    return CurveSuccessorIndex(list).Find(c);
 }
 
 short CURVE_FindSharedPosition(EntData* a, EntData* b, const Pt3D* near, double& t, Pt3D& pos, double tol)

@@ -5,6 +5,9 @@
 // says so; end points are the curve's points at 0 and 1.
 #pragma once
 
+#include <unordered_map>
+#include <vector>
+
 #include "base/math/pt3d.h"
 
 class EntData;
@@ -48,6 +51,32 @@ short CURVE_SameSpaceCurve(qozList* list, CurveClass* c);
 // mark is clear: by geometry for a curve without edge id, else by edge id;
 // null when there is none.
 CurveClass* CURVE_FindClosestCurve(CurveClass* c, qozList* list);
+
+// The same look-up for many old curves over one list of new curves: the new
+// curves by edge id in list order, and those without an id by type and the
+// smaller x of their ends, so that each question looks at its few
+// candidates only. The list and its curves must outlive the index; between
+// questions marks may be set (a curve taken), never cleared.
+class CurveSuccessorIndex {
+public:
+    explicit CurveSuccessorIndex(qozList* list);
+    CurveClass* Find(CurveClass* c);
+
+private:
+    // The smaller of the two ends' coordinates, axis by axis: the same
+    // whichever way a curve runs; sorted by x.
+    struct Placed {
+        double key;
+        double minY, minZ;
+        long order;
+        CurveClass* curve;
+    };
+    std::unordered_map<long, std::vector<CurveClass*>> m_byEdge;
+    // Per edge id, how many leading curves are known to be taken.
+    std::unordered_map<long, size_t> m_taken;
+    // Per type, the curves without an id sorted by key.
+    std::unordered_map<int, std::vector<Placed>> m_byType;
+};
 // Where a and b meet: t on a and the position; ends first (the one nearest
 // `near` when given), then an end of one curve lying on the other. 0 when
 // they do not meet within tol.

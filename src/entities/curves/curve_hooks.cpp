@@ -3,6 +3,8 @@
 #include "entities/curves/curve_hooks.h"
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -18,9 +20,11 @@
 
 namespace {
 
-EntData* findClosestCurve(EntData* oldCurve, qozList* newCurves)
+// One index per replacement, asked once for every old curve.
+std::function<EntData*(EntData*)> curveSuccessors(qozList* newCurves)
 {
-    return CURVE_FindClosestCurve(curves::asCurve(oldCurve), newCurves);
+    auto index = std::make_shared<CurveSuccessorIndex>(newCurves);
+    return [index](EntData* old) -> EntData* { return index->Find(curves::asCurve(old)); };
 }
 
 // Every connected chain of the set as its own list (how 0), or the one
@@ -78,7 +82,7 @@ short evenDistribution(EntData* entity)
 void CURVE_InstallBaseHooks()
 {
     EntHooks& h = ENT_Hooks();
-    h.findClosestCurve = findClosestCurve;
+    h.curveSuccessors = curveSuccessors;
     h.sortCurves = sortCurves;
     KernelCurveReaders& r = KERNEL_CurveReaders();
     r.curveIds = curveIds;

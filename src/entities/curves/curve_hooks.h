@@ -3,6 +3,6 @@
 // bridge that every curve kind shares.
 #pragma once
 
-// Fills EntHooks::findClosestCurve and sortCurves, and the kernel's
+// Fills EntHooks::curveSuccessors and sortCurves, and the kernel's
 // curveIds, curveResolution, curvePoints and evenDistribution.
 void CURVE_InstallBaseHooks();

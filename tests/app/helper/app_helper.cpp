@@ -76,8 +76,9 @@
 //                           angle, kind, justification and style (a box
 //                           text then " long" and its long text's
 //                           length); a drawing view adds " view" with its
-//                           kind, modes, scale, frame, name, frozen state
-//                           and its children per link kind; a dimension
+//                           kind, modes, scale, frame, name, frozen state,
+//                           its children per link kind and the edge ids of
+//                           its generated curves; a dimension
 //                           adds " dimension" with its kind, standard label,
 //                           tolerance type and its texts as slot:"text";
 //                           a constraint its kind, ids, parameters and value;
@@ -1400,6 +1401,14 @@ int main(int argc, char** argv)
                     else v->GetChildren(kind, &linked);
                     std::printf(" k%d", kind);
                     for (long i = 0; i < linked.Count(); ++i) std::printf(" %d", LINK_ListEntity(&linked, i)->m_flags.id);
+                }
+                // The model edge each generated curve shows (0: none).
+                qozList generated;
+                v->GetChildren(LINK_AUXVIEW_CHILD, &generated);
+                std::printf(" edges");
+                for (long i = 0; i < generated.Count(); ++i) {
+                    const auto* curve = dynamic_cast<const CurveClass*>(LINK_ListEntity(&generated, i));
+                    std::printf(" %ld", curve != nullptr ? curve->EdgeId() : 0L);
                 }
             }
             if (SurfClass* plane = SURF_CastPlane(e)) {

@@ -464,9 +464,9 @@ TEST_F(CurveBaseHooks, KernelReadersAnswerForEveryCurve)
     EXPECT_EQ(KERNEL_CurveQueryUpcalls().evenDistribution(a), 1);
     TestLine* old = line(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
     qozList fresh = listOf({a});
-    EXPECT_EQ(ENT_Hooks().findClosestCurve(old, &fresh), nullptr);  // a has an edge id, old none
+    EXPECT_EQ(ENT_Hooks().curveSuccessors(&fresh)(old), nullptr);  // a has an edge id, old none
     a->SetEdgeId(0);
-    EXPECT_EQ(ENT_Hooks().findClosestCurve(old, &fresh), a);
+    EXPECT_EQ(ENT_Hooks().curveSuccessors(&fresh)(old), a);
 }
 
 }  // namespace

@@ -1,0 +1,364 @@
+// Exploding, flattening and the rendered image of drawing views: a view's
+// content turned into plain sheet entities, views replaced by that content
+// (with everything they own retired), and the picture of a photo-rendered
+// view at a resolution.
+#include <cmath>
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "annotation/hatch.h"
+#include "annotation/picture.h"
+#include "annotation/text.h"
+#include "annotation/text_style.h"
+#include "base/edition.h"
+#include "base/globals.h"
+#include "base/math/geometry_utils.h"
+#include "base/math/vector_geometry.h"
+#include "base/prefs.h"
+#include "dimensions/dimension.h"
+#include "display/view.h"
+#include "drawing/auxview.h"
+#include "drawing/auxview_refinement.h"
+#include "drawing/auxview_regen.h"
+#include "drawing/auxview_support.h"
+#include "entities/core/entity_list.h"
+#include "entities/core/entity_list_ops.h"
+#include "entities/core/group.h"
+#include "entities/core/links.h"
+#include "entities/curves/circle.h"
+#include "entities/curves/curve.h"
+#include "entities/curves/curve_support.h"
+#include "platform/fonts.h"
+#include "platform/g2d.h"
+#include "render/render_views.h"
+
+using auxview::dot;
+using auxview::entitiesOf;
+
+namespace {
+
+// Puts the document's list and the current view back whatever path
+// leaves the scope.
+class DocumentListScope {
+public:
+    DocumentListScope() : m_list(thelist), m_view(curview) {}
+    ~DocumentListScope()
+    {
+        thelist = m_list;
+        curview = m_view;
+    }
+    DocumentListScope(const DocumentListScope&) = delete;
+    DocumentListScope& operator=(const DocumentListScope&) = delete;
+    EntListClass* Saved() const { return m_list; }
+
+private:
+    EntListClass* m_list;
+    ViewClass* m_view;
+};
+
+// The sheet matrix: the view's scale, then the view origin moved to the
+// sheet point where the frame shows it.
+Matrix4 sheetMatrix(AuxViewClass* view)
+{
+    const Pt3D at = GetModelCenter(view);
+    Matrix4 s;
+    s.m[0][0] = s.m[1][1] = s.m[2][2] = view->scale;
+    s.m[3][0] = at.x;
+    s.m[3][1] = at.y;
+    s.m[3][2] = at.z;
+    s.Type(4);
+    s.Scale(view->scale);
+    s.Origin(at);
+    return s;
+}
+
+void scalePen(EntData* e, double scale)
+{
+    kxLineFont& pen = e->m_flags.pen;
+    pen.SetArrowLength(static_cast<float>(pen.GetArrowLength() * scale));
+    pen.SetArrowWidth(static_cast<float>(pen.GetArrowWidth() * scale));
+    pen.SetScale(static_cast<float>(pen.GetScale() * scale));
+}
+
+// A dimension's sheet copy: the live value no longer follows anything.
+EntData* dimensionCopy(EntData* dim, const Matrix4& m)
+{
+    EntData* copy = dim->Copy(m);
+    if (copy == nullptr) return nullptr;
+    TranslateZZero(copy, nullptr);
+    copy->Regen();
+    return copy;
+}
+
+}  // namespace
+
+void AUXVIEW_GetContent(AuxViewClass* view, qozList* out)
+{
+    if (view == nullptr || out == nullptr) return;
+    for (short kind : {LINK_AUXVIEW_CHILD, LINK_AUXVIEW_VIEWDEPEND, LINK_AUXVIEW_COPY}) view->GetChildren(kind, out);
+}
+
+void TranslateZZero(EntData* e, EntData* reference)
+{
+    if (e == nullptr || curDrawView == nullptr) return;
+    Pt3D p;
+    if (e->ClassType() == 1 || e->m_flags.type == ENT_GROUP) {
+        EntData* on = reference != nullptr ? reference : e;
+        if (!on->CalcOnePoint(1, 0.0, &p, nullptr)) {
+            if (on->GetNumDefPts() == 0) return;
+            p = on->GetPts(0);
+        }
+    } else {
+        if (e->GetNumDefPts() == 0) return;
+        p = e->GetPts(0);
+    }
+    const Pt3D n = curDrawView->data.viewNorm;
+    const double d = dot(p, n) / std::max(1e-300, dot(n, n));
+    if (std::fabs(d) <= 0) return;
+    Matrix4 m;
+    m.m[3][0] = -d * n.x;
+    m.m[3][1] = -d * n.y;
+    m.m[3][2] = -d * n.z;
+    e->Modify(2, m, nullptr);
+}
+
+void AuxViewClass::ExplodeView(qozList* out, short refacet)
+{
+    if (out == nullptr || view == nullptr) return;
+    qozList content;
+    AUXVIEW_GetContent(this, &content);
+    AUXVIEW_UpdateWindowFrame(this);
+    const Matrix4 V = view->data.viewMatrix;
+    const Matrix4 S = sheetMatrix(this);
+    const Matrix4 VS = V * S;
+    std::vector<EntData*> made;
+
+    if (drawName != 0) {
+        const char* name = StoredName() != nullptr ? StoredName() : "";
+        double height = 0;
+        {
+            ViewClass* saved = curview;
+            curview = curDrawView;
+            TEXT_GetModelSize(10, &height);
+            curview = saved;
+        }
+        const short font = SYS_GetTrueTypeFont();
+        SYS_SetFont(font, 10, 0);
+        const short width = G2D_getstrwidth(name);
+        const double wx = std::trunc((view->data.sMinX + view->data.sMaxX) / 2.0 - width / 2.0);
+        const double wy = std::trunc(view->data.sMaxY - 4.0);
+        Pt3D at;
+        if (curDrawView != nullptr) curDrawView->WinToMod(wx, wy, &at.x, &at.y, &at.z);
+        auto* label = new TextClass(at, name);
+        label->SetTextType(font);
+        label->SetHeight(height, 0);
+        label->m_flags.pen.SetRGB(PREFS_Foreground());
+        label->Regen();
+        made.push_back(label);
+    }
+    if (m_flags.subType == AUXVIEW_Detail && GetNumDefPts() >= 4) {
+        const Pt3D c = GetPts(2), r = GetPts(3);
+        const double radius = V3Dist2Pts(r, c);
+        Pt3D x, y;
+        GEOMU_AxisFromNormal(view->data.viewNorm, &x, &y);
+        CircleClass circle(c, view->data.viewNorm, x, radius, 0, 360);
+        circle.m_flags.pen = m_flags.pen;
+        circle.Regen();
+        if (EntData* copy = circle.Copy(VS)) made.push_back(copy);
+    }
+    auto curveToSheet = [&](EntData* e) {
+        CurveClass* c = curves::asCurve(e);
+        if (c == nullptr) return;
+        CurveClass* flat = c->ProjectCurve(Pt3D(0, 0, 0), view->data.viewNorm, 0);
+        if (flat == nullptr) return;
+        flat->m_flags.pen = e->m_flags.pen;
+        EntData* placed = flat->Copy(VS);
+        delete flat;
+        if (placed == nullptr) return;
+        TranslateZZero(placed, nullptr);
+        made.push_back(placed);
+    };
+    if (shadeMode == 17 || shadeMode == 19) {
+        if (image != nullptr && imageValid != 0) {
+            auto* picture = new PictClass(*image);
+            const Pt3D a = GetPts(0), b = GetPts(1);
+            Pt3D corners[4] = {a, b, Pt3D(a.x, b.y, 0), Pt3D(b.x, a.y, 0)};
+            picture->AssignPts(corners, 4);
+            picture->CalcExtents(0);
+            made.push_back(picture);
+        }
+        for (EntData* e : entitiesOf(&content)) {
+            if (lineMode != 0 && e->ClassType() == 1) curveToSheet(e);
+            else if (e->m_flags.type == ENT_DIMENSION)
+                if (EntData* d = dimensionCopy(e, VS)) made.push_back(d);
+        }
+    } else {
+        for (EntData* e : entitiesOf(&content)) {
+            switch (e->m_flags.type) {
+            case ENT_HATCH: {
+                qozList lines;
+                static_cast<HatchClass*>(e)->Explode(&lines);
+                if (lines.Count() == 0) break;
+                std::vector<EntData*> placed;
+                for (EntData* l : entitiesOf(&lines)) {
+                    l->m_flags.pen = e->m_flags.pen;
+                    if (EntData* p = l->Copy(VS)) placed.push_back(p);
+                    delete l;
+                }
+                qozList members;
+                for (EntData* p : placed) LINK_ListAdd(members, p);
+                GroupClass* group = GROUP_CreateFromList(members);
+                for (EntData* p : placed) made.push_back(p);
+                if (group != nullptr) {
+                    group->m_flags.pen = e->m_flags.pen;
+                    TranslateZZero(group, placed.back());
+                    made.push_back(group);
+                }
+                break;
+            }
+            case ENT_TEXT:
+                if (EntData* t = e->Copy(VS)) {
+                    t->Regen();
+                    TranslateZZero(t, nullptr);
+                    made.push_back(t);
+                }
+                break;
+            case ENT_SOLID:
+                if (EntData* s = e->Copy(VS)) {
+                    if (refacet != 0) s->SetResolution(static_cast<unsigned char>(s->GetResolution()));
+                    made.push_back(s);
+                }
+                break;
+            case ENT_DIMENSION:
+                if (EntData* d = dimensionCopy(e, VS)) made.push_back(d);
+                break;
+            default:
+                if (e->ClassType() == 1) curveToSheet(e);
+                break;
+            }
+        }
+    }
+    for (EntData* e : made) {
+        if (e->m_flags.type == ENT_DIMENSION && scale != 0) e->ApplyInverseScale(1.0 / scale, 0);
+        e->m_flags.owningViewId = 0;
+        if (scale != 1 && scale != 0) scalePen(e, scale);
+        LINK_ListAdd(*out, e);
+    }
+    ENTLIST_AssignObjectUpdate(1);
+}
+
+void AUXVIEW_FlattenView(AuxViewClass* view)
+{
+    if (view == nullptr) return;
+    AUXVIEW_SetActive(nullptr);
+    qozList made;
+    view->ExplodeView(&made, 1);
+    for (EntData* e : entitiesOf(&made)) {
+        e->m_flags.owningViewId = 0;
+        if (thelist != nullptr) thelist->Insert(e);
+    }
+}
+
+bool AUXVIEW_IsEmty(AuxViewClass* view)
+{
+    if (view == nullptr) return true;
+    for (short kind : {LINK_AUXVIEW_CHILD, LINK_AUXVIEW_VIEWDEPEND, LINK_AUXVIEW_COPY})
+        if (LINK_CountLinks(view, LINK_DIR_CHILD, kind) > 0) return false;
+    return true;
+}
+
+void AUXVIEW_FlattenFile()
+{
+    if (thelist == nullptr) return;
+    std::vector<AuxViewClass*> views;
+    for (EntListElement* el = thelist->GetFirst(); el != nullptr; el = el->Next())
+        if (AuxViewClass* v = AUXVIEW_Cast(el->Data()); v != nullptr && v->m_flags.deleted == 0) views.push_back(v);
+    for (AuxViewClass* v : views) {
+        if (AUXVIEW_IsEmty(v)) continue;
+        AUXVIEW_FlattenView(v);
+        // Everything the view owned goes with it: left alive, it would stay
+        // hidden behind its exploded copy, owned by a deleted view.
+        qozList content;
+        for (short kind : {LINK_AUXVIEW_CHILD, LINK_AUXVIEW_VIEWDEPEND, LINK_AUXVIEW_COPY}) {
+            EntData* child = nullptr;
+            for (long i = 1; LINK_GetCLink(v->Links(), kind, i, &child); ++i)
+                if (child != nullptr) LINK_ListAdd(content, child);
+        }
+        AUXVIEW_DropRefinement(v);
+        v->SetDeleted(2);
+        LINK_RemoveLinks(v, 0, 0);
+        for (EntData* e : entitiesOf(&content)) {
+            LINK_RemoveLinks(e, 0, 0);
+            e->SetDeleted(2);
+        }
+    }
+}
+
+short AuxViewClass::CalculateSizeDueToDPI(unsigned w, unsigned h, double dpi, unsigned& outW, unsigned& outH)
+{
+    outW = outH = 0;
+    if (view == nullptr || curDrawView == nullptr) return 0;
+    double x1 = 0, y1 = 0, z = 0, x2 = 0, y2 = 0;
+    curDrawView->WinToMod(static_cast<short>(view->data.sMinX), static_cast<short>(view->data.sMinY), &x1, &y1, &z);
+    curDrawView->WinToMod(static_cast<short>(view->data.sMaxX), static_cast<short>(view->data.sMaxY), &x2, &y2, &z);
+    const double pixels = static_cast<double>(view->data.sMaxX) - view->data.sMinX;
+    // A frame without width or height has no pixels per unit: no image.
+    if (!(std::fabs(x2 - x1) > 0) || pixels <= 0 || view->data.sMaxY == view->data.sMinY) return 0;
+    const double k = pixels / (x2 - x1);
+    if (!std::isfinite(k) || k <= 0) return 0;
+    auto clampToU32 = [](double v) -> unsigned {
+        if (!(v > 0)) return 0;
+        if (v >= 4294967295.0) return 4294967295u;
+        return static_cast<unsigned>(v);
+    };
+    outW = clampToU32(w / k * dpi);
+    outH = clampToU32(h / k * dpi);
+    return outW > 0 && outH > 0 ? 1 : 0;
+}
+
+void AuxViewClass::RenderImage()
+{
+    if (view == nullptr) return;
+    if (shadeMode == 17 || shadeMode == 18 || shadeMode == 19) CenterObjects(0);
+    qozList content;
+    AUXVIEW_GetContent(this, &content);
+    EntListClass temporary;
+    {
+        DocumentListScope scope;
+        std::vector<EntData*> shown = entitiesOf(&content);
+        if ((m_flags.subType == AUXVIEW_Section || m_flags.subType == AUXVIEW_AlignedSection) && sectionOnly == 0 &&
+            sectionImagePending != 0) {
+            sectionImagePending = 0;
+            if (m_flags.subType == AUXVIEW_Section) RegenSectionView(this);
+            else RegenAlignedSectionView(this);
+        }
+        for (EntData* e : entitiesOf(&sectionSolids)) shown.push_back(e);
+        thelist = &temporary;
+        for (EntData* e : shown) {
+            e->m_flags.owningViewId = 0;
+            temporary.Insert(e);
+        }
+        UpdateModelExtents();
+        AUXVIEW_UpdateWindowFrame(this);
+        curview = view;
+        if (rtiMgr.IsPhotorenderEmulated()) thelist = scope.Saved();
+        unsigned width = 0, height = 0;
+        const double dpi = imageResolution > 0 ? imageResolution : 72.0;
+        if (CalculateSizeDueToDPI(static_cast<unsigned>(std::max(0, view->data.sMaxX - view->data.sMinX)),
+                                  static_cast<unsigned>(std::max(0, view->data.sMaxY - view->data.sMinY)), dpi, width,
+                                  height)) {
+            PictClass* picture = nullptr;
+            if (RND2_RenderAuxViewToImage(view, width, height, &picture) && picture != nullptr) {
+                delete image;
+                image = picture;
+                imageValid = 1;
+            }
+        }
+        thelist = &temporary;
+        for (EntData* e : shown) e->m_flags.owningViewId = m_flags.id;
+        // The temporary list lets go of the entities without deleting them.
+        temporary.FreeList(0);
+    }
+    ENTLIST_UpdateWindowExtents(1);
+}

@@ -1,0 +1,267 @@
+// Background refinement of drawing views' precise hidden lines: the jobs of
+// the views, the timer that polls them, the replacement of a preview by the
+// exact curves, and the waits of printing, export and saving.
+#include "drawing/auxview_refinement.h"
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/globals.h"
+#include "base/international_strings.h"
+#include "base/msglog.h"
+#include "display/view.h"
+#include "drawing/auxview.h"
+#include "drawing/auxview_regen.h"
+#include "drawing/auxview_support.h"
+#include "drawing/hidden_lines.h"
+#include "entities/core/entity_list.h"
+#include "entities/core/links.h"
+#include "entities/curves/curve.h"
+#include "entities/curves/curve_conversion.h"
+#include "entities/curves/curve_support.h"
+#include "commands/prompt.h"
+#include "ui/timers.h"
+
+using auxview::entitiesOf;
+
+namespace {
+
+constexpr unsigned kProgressText = 6471;
+
+struct Refinement {
+    AuxViewClass* view = nullptr;
+    PHLJob* job = nullptr;
+    bool project = false;
+    Pt3D normal;
+    bool simplify = false;
+};
+
+struct State {
+    // By view id, so that a deleted view's entry is found by its id.
+    std::map<int32_t, Refinement> jobs;
+    std::map<int32_t, bool> approximate;
+    bool background = true;
+    std::unique_ptr<qozTimer> timer;
+    long started = 0;
+};
+
+State& state()
+{
+    static State s;
+    return s;
+}
+
+void releaseJob(Refinement& r)
+{
+    if (r.job == nullptr) return;
+    PHL_Cancel(r.job);
+    PHL_Free(r.job);
+    r.job = nullptr;
+}
+
+// The exact curves replace the view's preview through the same styling as
+// a regeneration gives them (projection, simplification, the view's mark).
+void applyExact(Refinement& r, qozList* curves)
+{
+    AuxViewClass* view = r.view;
+    if (r.project) {
+        qozList projected;
+        CURVE_ProjectToPlane(curves, &projected, Pt3D(0, 0, 0), r.normal, 0);
+        for (EntData* e : entitiesOf(curves)) delete e;
+        curves->Reset();
+        for (EntData* e : entitiesOf(&projected)) LINK_ListAdd(*curves, e);
+    }
+    if (r.simplify) {
+        std::vector<EntData*> all = entitiesOf(curves);
+        curves->Reset();
+        for (EntData* e : all) {
+            CurveClass* simpler = nullptr;
+            CurveClass* c = curves::asCurve(e);
+            if (c != nullptr && CURVE_SimplifyCurve(c, &simpler, 1e-4) && simpler != nullptr) {
+                simpler->SetEdgeId(c->EdgeId());
+                delete e;
+                e = simpler;
+            }
+            LINK_ListAdd(*curves, e);
+        }
+    }
+    // Only the preview (the curves of model edges) is the job's to replace:
+    // the view's wireframe copies stay as they are.
+    qozList preview;
+    qozList children;
+    view->GetChildren(LINK_AUXVIEW_CHILD, &children);
+    for (EntData* e : entitiesOf(&children))
+        if (CurveClass* c = curves::asCurve(e); c != nullptr && c->EdgeId() != 0) LINK_ListAdd(preview, e);
+    for (EntData* e : entitiesOf(curves)) e->m_flags.SetBitFlag(FLAG_DrawingViewCurve);
+    const unsigned char saved = globals->regenLinksState;
+    globals->regenLinksState = 2;
+    LINK_ReplaceEdgeLinks(&preview, curves, view, 2, LINK_AUXVIEW_CHILD);
+    globals->regenLinksState = saved;
+    UpdateDimensionLinks(view);
+    for (EntData* e : entitiesOf(curves)) e->m_flags.owningViewId = view->m_flags.id;
+    view->CalcExtents(17);
+}
+
+void showProgress()
+{
+    State& s = state();
+    if (s.jobs.empty()) return;
+    long done = s.started - static_cast<long>(s.jobs.size());
+    const AuxViewClass* first = s.jobs.begin()->second.view;
+    char name[256] = {};
+    if (first != nullptr && first->StoredName() != nullptr) std::snprintf(name, sizeof name, "%s", first->StoredName());
+    // "Hidden lines: view %s, %ld of %ld"
+    const std::string format = ISTR_Text(kProgressText);
+    char text[400];
+    std::snprintf(text, sizeof text, format.c_str(), name, done + 1, s.started);
+    PROMPT_Message(2, 0, text);
+}
+
+// One job ended (1) or failed (-1); `finished` holds its curves when the
+// caller has already taken them.
+void settle(int32_t id, short status, qozList* finished = nullptr)
+{
+    State& s = state();
+    auto it = s.jobs.find(id);
+    if (it == s.jobs.end()) return;
+    Refinement r = it->second;
+    s.jobs.erase(it);
+    qozList curves;
+    if (finished != nullptr)
+        for (EntData* e : entitiesOf(finished)) LINK_ListAdd(curves, e);
+    if (status == 1 && (finished != nullptr || PHL_Finish(r.job, &curves) == 1)) {
+        applyExact(r, &curves);
+        s.approximate.erase(id);
+    } else {
+        for (EntData* e : entitiesOf(&curves)) delete e;
+        s.approximate[id] = true;
+        char text[160];
+        std::snprintf(text, sizeof text, "Drawing view %d keeps approximate hidden lines: the exact computation %s",
+                      static_cast<int>(id), globals != nullptr && globals->errorCode == 333 ? "was stopped" : "failed");
+        MSGLOG_AddErrorMsg(text, nullptr, -1);
+    }
+    PHL_Free(r.job);
+    if (s.jobs.empty()) {
+        s.started = 0;
+        if (s.timer) s.timer->Enable(0);
+    }
+}
+
+void timerFired(unsigned code)
+{
+    if (code == TIMER_FIRED) AUXVIEW_PollRefinements();
+}
+
+}  // namespace
+
+void AUXVIEW_SetBackgroundRefinement(bool on) { state().background = on; }
+
+bool AUXVIEW_BackgroundRefinement() { return state().background; }
+
+void AUXVIEW_EnsureRefinementTimer()
+{
+    State& s = state();
+    if (!s.timer) {
+        s.timer = std::make_unique<qozTimer>(timerFired, 6);
+    }
+    s.timer->Enable(1);
+}
+
+short AUXVIEW_StartRefinement(AuxViewClass* view, ViewClass* eye, qozList* bodies, qozList* preview)
+{
+    if (view == nullptr || eye == nullptr) return 0;
+    State& s = state();
+    // A model change meanwhile makes the running job's result stale.
+    if (auto it = s.jobs.find(view->m_flags.id); it != s.jobs.end()) {
+        releaseJob(it->second);
+        s.jobs.erase(it);
+    }
+    qozList quick;
+    PHLJob* job = PHL_Begin(eye, view->dashSize, eye->Perspective() ? 1 : 0, bodies, view->hlOptions, &quick);
+    if (job == nullptr) return eye->data.hiddenLineFlag == 0 ? 0 : -1;
+    for (EntData* e : entitiesOf(&quick)) LINK_ListAdd(*preview, e);
+    Refinement r;
+    r.view = view;
+    r.job = job;
+    r.project = view->projectCurves != 0 && !eye->Perspective();
+    r.normal = eye->data.viewNorm;
+    r.simplify = view->simplifyCurves != 0;
+    s.jobs[view->m_flags.id] = r;
+    ++s.started;
+    AUXVIEW_EnsureRefinementTimer();
+    return 1;
+}
+
+long AUXVIEW_PollRefinements()
+{
+    State& s = state();
+    std::vector<std::pair<int32_t, short>> ended;
+    for (auto& [id, r] : s.jobs) {
+        const short status = PHL_Poll(r.job, nullptr);
+        if (status != 0) ended.emplace_back(id, status);
+    }
+    for (auto& [id, status] : ended) settle(id, status);
+    showProgress();
+    return static_cast<long>(s.jobs.size());
+}
+
+long AUXVIEW_FinishRefinements()
+{
+    State& s = state();
+    while (!s.jobs.empty()) {
+        const int32_t id = s.jobs.begin()->first;
+        Refinement& r = s.jobs.begin()->second;
+        // The wait polls the abort key; a stop leaves this and the other
+        // views due with their previews.
+        qozList curves;
+        const short done = PHL_Finish(r.job, &curves);
+        if (done != 1 && globals != nullptr && globals->errorCode == 333) {
+            // Stopped: the views keep their previews and stay due, so that
+            // they refine when they are next regenerated (after reopening).
+            const long left = static_cast<long>(s.jobs.size());
+            for (auto& [viewId, job] : s.jobs) {
+                job.view->m_flags.SetRegenDue(1);
+                releaseJob(job);
+            }
+            s.jobs.clear();
+            s.started = 0;
+            return left;
+        }
+        settle(id, done == 1 ? 1 : -1, &curves);
+    }
+    return 0;
+}
+
+void AUXVIEW_CancelRefinements()
+{
+    State& s = state();
+    for (auto& [id, r] : s.jobs) releaseJob(r);
+    s.jobs.clear();
+    s.started = 0;
+}
+
+short AUXVIEW_RefinementPending(const AuxViewClass* view)
+{
+    return view != nullptr && state().jobs.count(view->m_flags.id) != 0 ? 1 : 0;
+}
+
+long AUXVIEW_PendingRefinements() { return static_cast<long>(state().jobs.size()); }
+
+bool AUXVIEW_IsApproximate(const AuxViewClass* view)
+{
+    return view != nullptr && state().approximate.count(view->m_flags.id) != 0;
+}
+
+void AUXVIEW_DropRefinement(const AuxViewClass* view)
+{
+    if (view == nullptr) return;
+    State& s = state();
+    if (auto it = s.jobs.find(view->m_flags.id); it != s.jobs.end()) {
+        releaseJob(it->second);
+        s.jobs.erase(it);
+    }
+    s.approximate.erase(view->m_flags.id);
+}

@@ -1,0 +1,37 @@
+// The background refinement of drawing views' precise hidden lines: a
+// regeneration shows the polygonal result at once and leaves the exact one
+// to a job; a timer polls the jobs and, when one ends, its curves replace
+// the preview as a link regeneration does (outside any undo command).
+#pragma once
+
+#include "base/qoz_list.h"
+
+class AuxViewClass;
+class ViewClass;
+
+// Starts the exact job of a view's hidden lines (cancelling the view's job
+// that runs) and appends the polygonal curves to `preview`: 1 started, 0
+// when the bodies give nothing to compute (no job), -1 without a body.
+short AUXVIEW_StartRefinement(AuxViewClass* view, ViewClass* eye, qozList* bodies, qozList* preview);
+// Polls every job; those that ended replace their views' curves. Returns
+// the number of jobs still running.
+long AUXVIEW_PollRefinements();
+// Waits for every job (polling the abort key); an aborted wait leaves the
+// preview of the views still due. Returns the number left due.
+long AUXVIEW_FinishRefinements();
+// Cancels the jobs (the previews stay).
+void AUXVIEW_CancelRefinements();
+// A view's job: 1 running, 0 none.
+short AUXVIEW_RefinementPending(const AuxViewClass* view);
+long AUXVIEW_PendingRefinements();
+// The view shows the polygonal curves because its exact job failed or was
+// given up (its note "approximate hidden lines" is drawn under the frame).
+bool AUXVIEW_IsApproximate(const AuxViewClass* view);
+// Forgets the view's job and mark (the view is being deleted).
+void AUXVIEW_DropRefinement(const AuxViewClass* view);
+// Whether regenerations refine in the background (on in the program); off,
+// the exact curves are computed at once.
+void AUXVIEW_SetBackgroundRefinement(bool on);
+bool AUXVIEW_BackgroundRefinement();
+// The timer of the event pump that polls the jobs; made on first use.
+void AUXVIEW_EnsureRefinementTimer();

@@ -1,0 +1,190 @@
+// Exploding and flattening drawing views, and the picture of a
+// photo-rendered view: sheet entities at the view's scale, everything a
+// flattened view owned retired with it, and image sizes at a resolution.
+#include <cmath>
+#include <vector>
+
+#include "annotation/picture.h"
+#include "annotation/text.h"
+#include "base/globals.h"
+#include "drawing/auxview_regen.h"
+#include "drawing_fixture.h"
+#include "entities/core/line_patterns.h"
+#include "entities/core/links.h"
+#include "entities/curves/curve_install.h"
+#include "entities/curves/line.h"
+
+using drawing_testing::DrawingTest;
+
+namespace {
+
+class ExplodeViewTest : public DrawingTest {
+protected:
+    void SetUp() override
+    {
+        DrawingTest::SetUp();
+        CURVE_InstallHooks();
+        LFM_InitTable();
+    }
+    // A view looking down on the model, framed at the sheet point (300, 500).
+    AuxViewClass* topView(double scale)
+    {
+        AuxViewClass* v = frame(100, 700, 500, 300, scale);
+        v->m_flags.SetSubType(AUXVIEW_Standard);
+        v->view->MakeView(Pt3D(0, 0, 100), Pt3D(0, 0, 0), Pt3D(0, 1, 0));
+        AUXVIEW_UpdateWindowFrame(v);
+        return v;
+    }
+    LineClass* childLine(AuxViewClass* v, Pt3D a, Pt3D b, short kind = LINK_AUXVIEW_CHILD)
+    {
+        auto* line = new LineClass(a, b);
+        line->m_flags.owningViewId = v->m_flags.id;
+        list.Insert(line);
+        LINK_AddPCLink(v, line, kind, 0, 1);
+        return line;
+    }
+    static void freeAll(qozList& out)
+    {
+        for (long i = 0; i < out.Count(); ++i) delete LINK_ListEntity(&out, i);
+        out.Reset();
+    }
+};
+
+}  // namespace
+
+TEST_F(ExplodeViewTest, AViewAtScaleTwoExplodesIntoSheetCurvesTwiceTheirSizeWithOneNameLabel)
+{
+    AuxViewClass* v = topView(2.0);
+    v->SetName("A");
+    v->DrawName(1);
+    LineClass* model = childLine(v, Pt3D(0, 0, 5), Pt3D(10, 0, 5));
+    model->m_flags.pen.SetArrowLength(0.25f);
+    model->m_flags.pen.SetArrowWidth(0.1f);
+    model->m_flags.pen.SetScale(1.5f);
+    qozList out;
+    v->ExplodeView(&out, 1);
+    int texts = 0, lines = 0;
+    for (long i = 0; i < out.Count(); ++i) {
+        EntData* e = LINK_ListEntity(&out, i);
+        EXPECT_EQ(e->m_flags.owningViewId, 0) << "sheet entities belong to no view";
+        EXPECT_EQ(LINK_CountLinks(e), 0);
+        if (auto* text = dynamic_cast<TextClass*>(e)) {
+            ++texts;
+            EXPECT_NEAR(text->GetPts(0).z, 0, 1e-9);
+            continue;
+        }
+        auto* line = dynamic_cast<LineClass*>(e);
+        ASSERT_NE(line, nullptr);
+        ++lines;
+        Pt3D a, b;
+        ASSERT_TRUE(line->CalcOnePoint(1, 0, &a, nullptr));
+        ASSERT_TRUE(line->CalcOnePoint(1, 1, &b, nullptr));
+        EXPECT_NEAR(std::hypot(b.x - a.x, b.y - a.y), 20, 1e-6) << "twice the projected length";
+        EXPECT_NEAR(a.z, 0, 1e-9);
+        EXPECT_NEAR(b.z, 0, 1e-9);
+        EXPECT_FLOAT_EQ(line->m_flags.pen.GetArrowLength(), 0.5f);
+        EXPECT_FLOAT_EQ(line->m_flags.pen.GetArrowWidth(), 0.2f);
+        EXPECT_FLOAT_EQ(line->m_flags.pen.GetScale(), 3.0f);
+    }
+    EXPECT_EQ(texts, 1);
+    EXPECT_EQ(lines, 1);
+    EXPECT_EQ(model->m_flags.deleted, 0) << "exploding leaves the view's content";
+    freeAll(out);
+}
+
+TEST_F(ExplodeViewTest, AtScaleOneThePensStayAsTheyAre)
+{
+    AuxViewClass* v = topView(1.0);
+    LineClass* model = childLine(v, Pt3D(0, 0, 0), Pt3D(10, 0, 0));
+    model->m_flags.pen.SetArrowLength(0.25f);
+    qozList out;
+    v->ExplodeView(&out, 1);
+    ASSERT_EQ(out.Count(), 1);
+    EXPECT_FLOAT_EQ(LINK_ListEntity(&out, 0)->m_flags.pen.GetArrowLength(), 0.25f);
+    freeAll(out);
+}
+
+TEST_F(ExplodeViewTest, FlatteningRetiresEverythingTheViewOwnedAndKeepsEmptyViews)
+{
+    AuxViewClass* full = topView(1.0);
+    LineClass* curve = childLine(full, Pt3D(0, 0, 0), Pt3D(10, 0, 0));
+    LineClass* placed = childLine(full, Pt3D(0, 5, 0), Pt3D(10, 5, 0), LINK_AUXVIEW_VIEWDEPEND);
+    LineClass* copy = childLine(full, Pt3D(0, 9, 0), Pt3D(10, 9, 0), LINK_AUXVIEW_COPY);
+    AuxViewClass* empty = topView(1.0);
+    EXPECT_FALSE(AUXVIEW_IsEmty(full));
+    EXPECT_TRUE(AUXVIEW_IsEmty(empty));
+    AUXVIEW_FlattenFile();
+    EXPECT_EQ(full->m_flags.deleted, 2);
+    EXPECT_EQ(empty->m_flags.deleted, 0);
+    for (EntData* e : {static_cast<EntData*>(curve), static_cast<EntData*>(placed), static_cast<EntData*>(copy)}) {
+        EXPECT_NE(e->m_flags.deleted, 0) << "nothing stays owned by a deleted view";
+        EXPECT_EQ(LINK_CountLinks(e), 0);
+    }
+    int sheetLines = 0;
+    for (EntListElement* el = list.GetFirst(); el != nullptr; el = el->Next()) {
+        EntData* e = el->Data();
+        if (e == nullptr || e->m_flags.deleted != 0) continue;
+        if (e->m_flags.type == ENT_LINE) {
+            ++sheetLines;
+            EXPECT_EQ(e->m_flags.owningViewId, 0);
+        }
+    }
+    EXPECT_EQ(sheetLines, 3) << "the exploded copies took their place";
+}
+
+TEST_F(ExplodeViewTest, AFrameWithoutWidthOrHeightHasNoImageSize)
+{
+    struct Case {
+        const char* name;
+        double left, top, right, bottom;
+    } cases[] = {
+        {"no width", 200, 700, 200, 300},
+        {"no height", 100, 500, 500, 500},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AuxViewClass* v = frame(c.left, c.top, c.right, c.bottom);
+        unsigned w = 7, h = 7;
+        EXPECT_EQ(v->CalculateSizeDueToDPI(400, 400, 300, w, h), 0);
+        EXPECT_EQ(w, 0u);
+        EXPECT_EQ(h, 0u);
+        v->shadeMode = 17;
+        v->RenderImage();
+        EXPECT_EQ(v->image, nullptr) << "no picture is made";
+    }
+}
+
+TEST_F(ExplodeViewTest, APhotoRenderedViewGetsAPictureOfItsSizeAtTheResolution)
+{
+    AuxViewClass* v = topView(1.0);
+    v->shadeMode = 17;
+    v->imageResolution = 144;
+    unsigned w = 0, h = 0;
+    const short width = static_cast<short>(v->view->data.sMaxX - v->view->data.sMinX);
+    const short height = static_cast<short>(v->view->data.sMaxY - v->view->data.sMinY);
+    ASSERT_EQ(v->CalculateSizeDueToDPI(width, height, 144, w, h), 1);
+    // One pixel per sheet unit: 400 pixels over 400 units at 144 dpi.
+    EXPECT_EQ(w, 57600u);
+    v->imageResolution = 1;
+    ASSERT_EQ(v->CalculateSizeDueToDPI(width, height, 1, w, h), 1);
+    EXPECT_EQ(w, 400u);
+    EXPECT_EQ(h, 400u);
+    EntListClass* before = thelist;
+    v->RenderImage();
+    EXPECT_EQ(thelist, before) << "the document's list is back";
+    ASSERT_NE(v->image, nullptr);
+    EXPECT_EQ(v->image->width, 400);
+    EXPECT_EQ(v->image->height, 400);
+    EXPECT_EQ(v->imageValid, 1);
+}
+
+TEST_F(ExplodeViewTest, AnEntityOnTheSheetPlaneIsNotMoved)
+{
+    LineClass flat(Pt3D(1, 2, 0), Pt3D(3, 4, 0));
+    LineClass raised(Pt3D(1, 2, 7), Pt3D(3, 4, 7));
+    TranslateZZero(&flat, nullptr);
+    TranslateZZero(&raised, nullptr);
+    EXPECT_EQ(flat.GetPts(0), Pt3D(1, 2, 0));
+    EXPECT_NEAR(raised.GetPts(0).z, 0, 1e-9);
+    EXPECT_NEAR(raised.GetPts(0).x, 1, 1e-9);
+}
