@@ -148,8 +148,9 @@ void BM_BareMotionJpeg(benchmark::State& state)
         avio_open(&format->pb, path.c_str(), AVIO_FLAG_WRITE);
         AVDictionary* options = nullptr;
         av_dict_set(&options, "movflags", "+faststart", 0);
-        avformat_write_header(format, &options);
+        const bool headed = avformat_write_header(format, &options) >= 0;
         av_dict_free(&options);
+        if (!headed) state.SkipWithError("the movie file's header cannot be written");
         auto drain = [&] {
             while (avcodec_receive_packet(codec, packet) == 0) {
                 packet->duration = 60;

@@ -452,7 +452,7 @@ void takeOverPromptClick(int16_t* axisChoice)
 
 int16_t DUP_CheckAxisChoice(int16_t choice)
 {
-    return choice >= DUP_AxisCurrentPlane && choice <= DUP_AxisTwoPoints ? choice : DUP_AxisCurrentPlane;
+    return choice >= DUP_AxisCurrentPlane && choice <= DUP_AxisTwoPoints ? choice : static_cast<int16_t>(DUP_AxisCurrentPlane);
 }
 
 void DUP_RemovePrompt()

@@ -11,6 +11,7 @@
 #include "display/window_hooks.h"
 #include "entities/core/construction_plane.h"
 #include "entities/core/document_context.h"
+#include "entities/core/document_variables.h"
 #include "entities/core/entity_flags.h"
 #include "host/screen.h"
 #include "platform/screen_access.h"

@@ -29,7 +29,7 @@ protected:
         for (EntListElement* e = thelist->GetFirst(); e != nullptr; e = e->Next()) {
             EntData* d = e->Data();
             const auto* generic = dynamic_cast<const GenericClass*>(d);
-            out.emplace_back(generic != nullptr ? generic->HeldType() : d->m_flags.type,
+            out.emplace_back(generic != nullptr ? static_cast<int>(generic->HeldType()) : static_cast<int>(d->m_flags.type),
                              d->GetNumDefPts() > 0 ? d->GetPts(0).x : -1.0);
         }
         return out;

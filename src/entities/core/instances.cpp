@@ -154,7 +154,7 @@ short INST_MakeInstance(EntData* source, EntData** out, const Matrix4& m, unsign
     const bool solid = isSolid(source);
     copy->m_flags.SetSubType(solid ? INST_SolidSubType : INST_SurfaceSubType);
     if (insert != 0 && thelist != nullptr) thelist->Insert(copy);
-    LINK_AddPCLink(source, copy, LINK_COPY, 0, solid ? linkClass : LINK_CLASS_ORDINARY);
+    LINK_AddPCLink(source, copy, LINK_COPY, 0, solid ? linkClass : static_cast<unsigned char>(LINK_CLASS_ORDINARY));
     if (solid && linkClass == LINK_CLASS_HISTORY && ENT_Hooks().pushDownLinksFonts != nullptr)
         ENT_Hooks().pushDownLinksFonts(source, copy);
     if (SmartStruct* record = LINK_GetLinkFromParent(source, copy, LINK_COPY)) storeMatrix(record, m);
@@ -291,7 +291,7 @@ short INST_ModifyInstance(EntData* instance, const Matrix4* m)
         // The stored description stays (a translation or the default matrix
         // becomes a translation) with the origin moved; a general one stays
         // general.
-        product.Type(a == MAT_TYPE_IDENTITY ? MAT_TYPE_TRANSLATION : a);
+        product.Type(a == MAT_TYPE_IDENTITY ? static_cast<short>(MAT_TYPE_TRANSLATION) : a);
         product.Origin(stored.Origin() + m->Origin());
     } else if (b != MAT_TYPE_ROTATION && b != MAT_TYPE_SCALING && b != MAT_TYPE_MIRROR && b != MAT_TYPE_IDENTITY) {
         product.Type(a == MAT_TYPE_IDENTITY ? b : INST_TypeGeneral);

@@ -462,9 +462,9 @@ short cp_DefineFromDialog(char* name, unsigned length, Pt3D* x, Pt3D* y, Pt3D* n
                           short nameReadOnly, short editTitle)
 {
     if (x == nullptr || y == nullptr || normal == nullptr || origin == nullptr) return 0;
-    const unsigned mode = (name != nullptr ? qozWorkPlnDlgC::kShowName : 0) |
-                          (nameReadOnly ? qozWorkPlnDlgC::kNameReadOnly : 0) |
-                          (editTitle ? qozWorkPlnDlgC::kEditTitle : 0);
+    const unsigned mode = (name != nullptr ? static_cast<unsigned>(qozWorkPlnDlgC::kShowName) : 0u) |
+                          (nameReadOnly ? static_cast<unsigned>(qozWorkPlnDlgC::kNameReadOnly) : 0u) |
+                          (editTitle ? static_cast<unsigned>(qozWorkPlnDlgC::kEditTitle) : 0u);
     qozWorkPlnDlgC dialog(mode, QOZ_DLG_MODAL);
     if (name != nullptr) dialog.SetName(name);
     dialog.origin = UNIT_ConvertXYZTo(*origin, -1);
