@@ -58,7 +58,7 @@ short SOLIDU_CommitFeature(const FeatureCommit& c)
     LINK_AddPCLink(c.parent, feature, c.linkKind, 0, LINK_CLASS_HISTORY);
     for (EntData* further : c.moreParents)
         if (further != nullptr)
-            LINK_AddPCLink(further, feature, c.linkKind, 0, LINK_CLASS_HISTORY);
+            LINK_AddPCLink(further, feature, c.linkKind, 0, c.moreParentsClass);
     c.parent->DrawAllWindows(kErase);
     if (c.copyFont)
         if (auto* parentSolid = dynamic_cast<SolidClass*>(c.parent))

@@ -35,6 +35,8 @@ struct FeatureCommit {
     // Further parents (a blend's hold line or orienting curve), linked after
     // the parent with the same kind.
     std::vector<EntData*> moreParents;
+    // The link class of the further parents (feature history unless told).
+    unsigned char moreParentsClass = 4;
     // The rebuilt feature must pass this check (a valid closed body, say)
     // to count as rebuilt; null: any rebuild counts.
     bool (*acceptBody)(SolidClass* feature) = nullptr;
