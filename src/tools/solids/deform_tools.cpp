@@ -91,18 +91,12 @@ bool readNumber(const char* field, double* out)
     return true;
 }
 
-bool closedBody(SolidClass* feature)
-{
-    double volume = 0;
-    return GEI_ClosedVolume(feature, &volume) != 0 && volume > 0;
-}
-
 // A rebuilt deformation hands over a body: a closed one for a solid.
 bool rebuilt(EntData* feature)
 {
     if (feature->Regen() <= 0 || GEI_GetEntity(feature) == nullptr) return false;
     SolidClass* s = SOLID_Cast(feature);
-    return s == nullptr || closedBody(s);
+    return s == nullptr || SOLIDTOOLS_ValidClosedBody(s);
 }
 
 void dropNew(EntData* e)
@@ -476,7 +470,7 @@ SolidClass* DEFORMTOOLS_MakePartingLine(SolidClass* solid, const std::vector<Ent
     c.deselect = true;
     c.redrawParent = true;
     c.moreParents = curves;
-    c.acceptBody = closedBody;
+    c.acceptBody = SOLIDTOOLS_ValidClosedBody;
     return SOLIDU_CommitFeature(c) == 1 ? parting : nullptr;
 }
 
@@ -566,7 +560,7 @@ void QBDeformFace(char values[][255], const unsigned char*, unsigned char, short
     if (!isLive(e) || !isDeformation(e)) return;
     const double m = magnitude;
     if (SolidClass* s = SOLID_Cast(e)) {
-        if (SOLIDU_QuickBarEditOf(s, kUndoEditDeform, [m](SolidClass& f) { f.data.values[0] = m; }) == 1) {
+        if (SOLIDU_QuickBarEditOf(s, kUndoEditDeform, [m](SolidClass& f) { f.data.values[0] = m; }, SOLIDTOOLS_ValidClosedBody) == 1) {
             QBAR_Hilite(s);
             s->SetSelectFaces();
         }
@@ -591,5 +585,5 @@ void QBModifyPartingLine(char values[][255], const unsigned char*, unsigned char
     SOLIDU_QuickBarEditOf(s, kUndoEditPartingLine, [a, b](SolidClass& f) {
         f.data.values[0] = a;
         f.data.values[1] = b;
-    });
+    }, SOLIDTOOLS_ValidClosedBody);
 }

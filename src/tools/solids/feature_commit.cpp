@@ -13,6 +13,7 @@
 #include "entities/solids/solid.h"
 #include "entities/solids/solid_utilities.h"
 #include "input/selection.h"
+#include "kernel/kernel.h"
 #include "tools/solids/profile_tools.h"
 
 namespace {
@@ -49,6 +50,12 @@ SolidClass* quickBarTarget(bool preferTarget)
 }
 
 } // namespace
+
+bool SOLIDTOOLS_ValidClosedBody(SolidClass* solid)
+{
+    double volume = 0;
+    return solid != nullptr && GEI_CheckValidEntity(solid) != 0 && GEI_ClosedVolume(solid, &volume) != 0 && volume > 0;
+}
 
 short SOLIDU_CommitFeature(const FeatureCommit& c)
 {
@@ -107,7 +114,7 @@ bool hasChildren(EntData* entity)
 // The edit's course; `dependants` says whether what the rebuild marked due
 // follows at once.
 short editSolid(SolidClass* feature, unsigned undoName, const std::function<void(SolidClass&)>& write,
-                bool (*dependants)(SolidClass*))
+                bool (*dependants)(SolidClass*), bool (*accept)(SolidClass*) = nullptr)
 {
     if (feature == nullptr || undo == nullptr)
         return -1;
@@ -124,7 +131,7 @@ short editSolid(SolidClass* feature, unsigned undoName, const std::function<void
     }
     if (write)
         write(*feature);
-    bool failed = feature->Regen() <= 0;
+    bool failed = feature->Regen() <= 0 || (accept != nullptr && !accept(feature));
     // A rebuilt feature marks what hangs on it due; those follow at once.
     if (!failed && dependants(feature))
         failed = LINKUIO_RegenAll(0) == 0;
@@ -144,10 +151,12 @@ short SOLIDU_QuickBarEdit(unsigned undoName, bool preferTarget, const std::funct
                      [](SolidClass*) { return LINK_UpdateNeeded(nullptr) != 0; });
 }
 
-short SOLIDU_QuickBarEditOf(SolidClass* solid, unsigned undoName, const std::function<void(SolidClass&)>& write)
+short SOLIDU_QuickBarEditOf(SolidClass* solid, unsigned undoName, const std::function<void(SolidClass&)>& write,
+                            bool (*accept)(SolidClass*))
 {
     if (!isLive(solid))
         return -1;
-    return editSolid(solid, undoName, write,
-                     [](SolidClass* s) { return PREFS_AutoRegen() && hasChildren(s) && LINK_UpdateNeeded(nullptr) != 0; });
+    return editSolid(
+        solid, undoName, write,
+        [](SolidClass* s) { return PREFS_AutoRegen() && hasChildren(s) && LINK_UpdateNeeded(nullptr) != 0; }, accept);
 }

@@ -42,6 +42,10 @@ struct FeatureCommit {
     bool (*acceptBody)(SolidClass* feature) = nullptr;
 };
 
+// Whether a rebuilt solid holds a valid, closed body with a volume: what a
+// feature must hand over to count as rebuilt.
+bool SOLIDTOOLS_ValidClosedBody(SolidClass* solid);
+
 // 1 when the feature was rebuilt and its undo command recorded; 0 when its
 // regeneration failed: its links are gone and it is marked deleted by the
 // program (2), with no undo command and no message. 0 also without a
@@ -62,4 +66,7 @@ short SOLIDU_QuickBarEdit(unsigned undoName, bool preferTarget, const std::funct
 // regeneration of its dependants only when it has any and the "AutoRegen"
 // preference is on: an edit of a solid nothing hangs on never walks the
 // document.
-short SOLIDU_QuickBarEditOf(SolidClass* solid, unsigned undoName, const std::function<void(SolidClass&)>& write);
+// With `accept`, a rebuilt solid must also pass it (a closed body, say), or
+// the edit is undone as a failed one.
+short SOLIDU_QuickBarEditOf(SolidClass* solid, unsigned undoName, const std::function<void(SolidClass&)>& write,
+                            bool (*accept)(SolidClass* solid) = nullptr);

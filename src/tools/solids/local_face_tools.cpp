@@ -122,13 +122,6 @@ long firstPart(const SelectInfoStruct& r)
     return r.partIds != nullptr && r.partCount > 0 ? r.partIds[0] : -1;
 }
 
-// A feature that reports success must hand over a closed body with volume.
-bool closedBody(SolidClass* feature)
-{
-    double volume = 0;
-    return GEI_ClosedVolume(feature, &volume) != 0 && volume > 0;
-}
-
 // The commit of a feature of the solid with the row's link kind and undo
 // name; the QuickBar shows it when asked.
 SolidClass* commit(SolidClass* solid, SolidClass* feature, short linkKind, unsigned undoName, bool quickBar)
@@ -143,7 +136,7 @@ SolidClass* commit(SolidClass* solid, SolidClass* feature, short linkKind, unsig
     c.draw = true;
     c.redrawParent = true;
     // A feature that reports success must hand over a closed body.
-    c.acceptBody = closedBody;
+    c.acceptBody = SOLIDTOOLS_ValidClosedBody;
     return SOLIDU_CommitFeature(c) == 1 ? feature : nullptr;
 }
 
@@ -305,7 +298,7 @@ SolidClass* FACETOOLS_MakeMatch(SolidClass* solid, long face, EntData* target, l
     c.copyFont = true;
     c.draw = true;
     c.redrawParent = true;
-    c.acceptBody = closedBody;
+    c.acceptBody = SOLIDTOOLS_ValidClosedBody;
     // The target's body follows the solid as a plain link (its history
     // container's when it has one); a face of the solid itself needs no
     // second link.
@@ -373,7 +366,7 @@ SolidClass* FACETOOLS_MakeReplace(SolidClass* solid, long face, EntData* body, l
     c.draw = true;
     c.redrawParent = true;
     c.moreParents = {body};
-    c.acceptBody = closedBody;
+    c.acceptBody = SOLIDTOOLS_ValidClosedBody;
     return SOLIDU_CommitFeature(c) == 1 ? replace : nullptr;
 }
 
@@ -562,7 +555,7 @@ void QBModifyTaper(char values[][255], const unsigned char*, unsigned char, shor
     SOLIDU_QuickBarEditOf(draft, kUndoEditDraft, [a](SolidClass& f) {
         f.data.values[0] = a;
         setAllFaceValues(f, a);
-    });
+    }, SOLIDTOOLS_ValidClosedBody);
 }
 
 void QBModifyOffset(char values[][255], const unsigned char*, unsigned char, short live)
@@ -577,7 +570,7 @@ void QBModifyOffset(char values[][255], const unsigned char*, unsigned char, sho
     SOLIDU_QuickBarEditOf(offset, kUndoEditOffset, [d](SolidClass& f) {
         f.data.values[0] = d;
         setAllFaceValues(f, d);
-    });
+    }, SOLIDTOOLS_ValidClosedBody);
 }
 
 void QBModifyMoveFace(char values[][255], const unsigned char*, unsigned char, short live)
@@ -599,5 +592,5 @@ void QBModifyMoveFace(char values[][255], const unsigned char*, unsigned char, s
         const Pt3D first = f.GetNumDefPts() > 0 ? f.GetPts(0) : Pt3D(0, 0, 0);
         const Pt3D points[2] = {first, first + typed};
         f.AssignPts(points, 2);
-    });
+    }, SOLIDTOOLS_ValidClosedBody);
 }
