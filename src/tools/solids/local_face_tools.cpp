@@ -325,6 +325,11 @@ SolidClass* FACETOOLS_MakeMove(SolidClass* solid, const std::vector<long>& parts
     return commit(solid, move, LINK_SOLID_MOVE_FACE, kUndoMove, true);
 }
 
+short FACETOOLS_DragMoveFace(EntData* solid, long face, const Pt3D& from, const Pt3D& to)
+{
+    return FACETOOLS_MakeMove(SOLID_Cast(solid), {face}, kFaces, from, to) != nullptr ? 1 : 0;
+}
+
 SolidClass* FACETOOLS_MakeOffset(SolidClass* solid, const std::vector<long>& faces)
 {
     if (!usable(solid, faces)) return nullptr;

@@ -50,6 +50,9 @@ SolidClass* FACETOOLS_MakeMatch(SolidClass* solid, long face, EntData* target, l
 // `kind` 1 vertices, 2 edges, 3 faces; the move runs from `from` to `to`.
 SolidClass* FACETOOLS_MakeMove(SolidClass* solid, const std::vector<long>& parts, short kind, const Pt3D& from,
                                const Pt3D& to);
+// The face move of a drag in the modify tool: `face` of `solid` moved from
+// `from` to `to`; 1 when made.
+short FACETOOLS_DragMoveFace(EntData* solid, long face, const Pt3D& from, const Pt3D& to);
 SolidClass* FACETOOLS_MakeOffset(SolidClass* solid, const std::vector<long>& faces);
 SolidClass* FACETOOLS_MakeRemove(SolidClass* solid, const std::vector<long>& faces);
 SolidClass* FACETOOLS_MakeReplace(SolidClass* solid, long face, EntData* body, long bodyFace);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "entities/solids/feature_params.h"
+#include "tools/entities/modify_tool.h"
 #include "face_tools_fixture.h"
 
 namespace {
@@ -210,6 +211,29 @@ TEST_F(LocalFaceToolsTest, AMoveVectorTypedBeforeThePointsMovesFromTheObjectsFir
     expectRelative(volume(move), 800, "the top lowered by 2");
     EXPECT_EQ(undoList.UndoCount(), 2);
     EXPECT_EQ(std::string(undoList.TopUndoCmd()->Name()), text(1186));
+}
+
+TEST_F(LocalFaceToolsTest, AFaceDraggedInTheModifyToolMovesOnceAsOneUndoCommand)
+{
+    const auto saved = MODIFY_Hooks().moveFace;
+    MODIFY_Hooks().moveFace = FACETOOLS_DragMoveFace;
+    SolidClass* b = cube();
+    selectFaces(b, {faceAt(b, Pt3D(5, 0, -5))});
+    const auto [x1, y1] = at(Pt3D(5, 0, 0));
+    const auto [x2, y2] = at(Pt3D(7, 0, 0));
+    press(x1, y1);
+    move(static_cast<short>((x1 + x2) / 2), y1);
+    move(x2, y2);
+    release(x2, y2);
+    NewOption = 0;
+    ModifyFace();
+    NewOption = 0;
+    MODIFY_Hooks().moveFace = saved;
+    ASSERT_EQ(ofKind(234).size(), 1u);
+    expectRelative(volume(ofKind(234)[0]), 1200, "the side moved out by 2");
+    EXPECT_EQ(undoList.UndoCount(), 1);
+    undoList.PerformUndo(0);
+    EXPECT_TRUE(ofKind(234).empty());
 }
 
 TEST_F(LocalFaceToolsTest, AMatchToAnotherBodyLinksItAndAMatchWithinTheSolidAddsNoSecondLink)
