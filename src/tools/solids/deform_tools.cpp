@@ -96,7 +96,7 @@ bool rebuilt(EntData* feature)
 {
     if (feature->Regen() <= 0 || GEI_GetEntity(feature) == nullptr) return false;
     SolidClass* s = SOLID_Cast(feature);
-    return s == nullptr || SOLIDTOOLS_ValidClosedBody(s);
+    return s == nullptr || SOLIDTOOLS_ClosedBody(s);
 }
 
 void dropNew(EntData* e)
@@ -470,7 +470,7 @@ SolidClass* DEFORMTOOLS_MakePartingLine(SolidClass* solid, const std::vector<Ent
     c.deselect = true;
     c.redrawParent = true;
     c.moreParents = curves;
-    c.acceptBody = SOLIDTOOLS_ValidClosedBody;
+    c.acceptBody = SOLIDTOOLS_ClosedBody;
     return SOLIDU_CommitFeature(c) == 1 ? parting : nullptr;
 }
 
@@ -560,7 +560,7 @@ void QBDeformFace(char values[][255], const unsigned char*, unsigned char, short
     if (!isLive(e) || !isDeformation(e)) return;
     const double m = magnitude;
     if (SolidClass* s = SOLID_Cast(e)) {
-        if (SOLIDU_QuickBarEditOf(s, kUndoEditDeform, [m](SolidClass& f) { f.data.values[0] = m; }, SOLIDTOOLS_ValidClosedBody) == 1) {
+        if (SOLIDU_QuickBarEditOf(s, kUndoEditDeform, [m](SolidClass& f) { f.data.values[0] = m; }, SOLIDTOOLS_ClosedBody) == 1) {
             QBAR_Hilite(s);
             s->SetSelectFaces();
         }
@@ -585,5 +585,5 @@ void QBModifyPartingLine(char values[][255], const unsigned char*, unsigned char
     SOLIDU_QuickBarEditOf(s, kUndoEditPartingLine, [a, b](SolidClass& f) {
         f.data.values[0] = a;
         f.data.values[1] = b;
-    }, SOLIDTOOLS_ValidClosedBody);
+    }, SOLIDTOOLS_ClosedBody);
 }

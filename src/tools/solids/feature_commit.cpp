@@ -51,10 +51,9 @@ SolidClass* quickBarTarget(bool preferTarget)
 
 } // namespace
 
-bool SOLIDTOOLS_ValidClosedBody(SolidClass* solid)
+bool SOLIDTOOLS_ClosedBody(SolidClass* solid)
 {
-    double volume = 0;
-    return solid != nullptr && GEI_CheckValidEntity(solid) != 0 && GEI_ClosedVolume(solid, &volume) != 0 && volume > 0;
+    return solid != nullptr && GEI_ClosedVolume(solid, nullptr) != 0;
 }
 
 short SOLIDU_CommitFeature(const FeatureCommit& c)

@@ -42,9 +42,10 @@ struct FeatureCommit {
     bool (*acceptBody)(SolidClass* feature) = nullptr;
 };
 
-// Whether a rebuilt solid holds a valid, closed body with a volume: what a
-// feature must hand over to count as rebuilt.
-bool SOLIDTOOLS_ValidClosedBody(SolidClass* solid);
+// Whether a rebuilt solid holds a closed body: every edge shared by two
+// faces. What a feature must hand over to count as rebuilt; it asks only
+// the topology, so that the check costs little beside the operation.
+bool SOLIDTOOLS_ClosedBody(SolidClass* solid);
 
 // 1 when the feature was rebuilt and its undo command recorded; 0 when its
 // regeneration failed: its links are gone and it is marked deleted by the

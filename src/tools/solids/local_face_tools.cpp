@@ -136,7 +136,7 @@ SolidClass* commit(SolidClass* solid, SolidClass* feature, short linkKind, unsig
     c.draw = true;
     c.redrawParent = true;
     // A feature that reports success must hand over a closed body.
-    c.acceptBody = SOLIDTOOLS_ValidClosedBody;
+    c.acceptBody = SOLIDTOOLS_ClosedBody;
     return SOLIDU_CommitFeature(c) == 1 ? feature : nullptr;
 }
 
@@ -298,7 +298,7 @@ SolidClass* FACETOOLS_MakeMatch(SolidClass* solid, long face, EntData* target, l
     c.copyFont = true;
     c.draw = true;
     c.redrawParent = true;
-    c.acceptBody = SOLIDTOOLS_ValidClosedBody;
+    c.acceptBody = SOLIDTOOLS_ClosedBody;
     // The target's body follows the solid as a plain link (its history
     // container's when it has one); a face of the solid itself needs no
     // second link.
@@ -371,7 +371,7 @@ SolidClass* FACETOOLS_MakeReplace(SolidClass* solid, long face, EntData* body, l
     c.draw = true;
     c.redrawParent = true;
     c.moreParents = {body};
-    c.acceptBody = SOLIDTOOLS_ValidClosedBody;
+    c.acceptBody = SOLIDTOOLS_ClosedBody;
     return SOLIDU_CommitFeature(c) == 1 ? replace : nullptr;
 }
 
@@ -560,7 +560,7 @@ void QBModifyTaper(char values[][255], const unsigned char*, unsigned char, shor
     SOLIDU_QuickBarEditOf(draft, kUndoEditDraft, [a](SolidClass& f) {
         f.data.values[0] = a;
         setAllFaceValues(f, a);
-    }, SOLIDTOOLS_ValidClosedBody);
+    }, SOLIDTOOLS_ClosedBody);
 }
 
 void QBModifyOffset(char values[][255], const unsigned char*, unsigned char, short live)
@@ -575,7 +575,7 @@ void QBModifyOffset(char values[][255], const unsigned char*, unsigned char, sho
     SOLIDU_QuickBarEditOf(offset, kUndoEditOffset, [d](SolidClass& f) {
         f.data.values[0] = d;
         setAllFaceValues(f, d);
-    }, SOLIDTOOLS_ValidClosedBody);
+    }, SOLIDTOOLS_ClosedBody);
 }
 
 void QBModifyMoveFace(char values[][255], const unsigned char*, unsigned char, short live)
@@ -597,5 +597,5 @@ void QBModifyMoveFace(char values[][255], const unsigned char*, unsigned char, s
         const Pt3D first = f.GetNumDefPts() > 0 ? f.GetPts(0) : Pt3D(0, 0, 0);
         const Pt3D points[2] = {first, first + typed};
         f.AssignPts(points, 2);
-    }, SOLIDTOOLS_ValidClosedBody);
+    }, SOLIDTOOLS_ClosedBody);
 }
