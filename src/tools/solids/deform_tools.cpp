@@ -152,6 +152,7 @@ bool pickFace(unsigned instruction, EntData** object, long* face, Pt3D* at)
     request.minCount = 1;
     request.maxCount = 1;
     request.shiftExtends = 0;
+    request.nearestToEye = 1;
     prompt(instruction);
     gSelect->SetCount(0);
     if (!gSelect->GetSelect(request, 1, false) || NewOption != 0 || gSelect->Count() == 0) return false;
@@ -188,6 +189,7 @@ SolidClass* pickSolid(unsigned instruction)
     request.minCount = 1;
     request.maxCount = 1;
     request.shiftExtends = 0;
+    request.nearestToEye = 1;
     prompt(instruction);
     gSelect->SetCount(0);
     if (!gSelect->GetSelect(request, 1, false) || NewOption != 0 || gSelect->Count() == 0) return nullptr;

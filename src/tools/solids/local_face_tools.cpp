@@ -107,6 +107,8 @@ bool pickParts(unsigned instruction, uint32_t parts, bool many)
     request.minCount = 1;
     request.maxCount = many ? kMostParts : 1;
     request.shiftExtends = many ? 1 : 0;
+    // The part the user sees under the pointer: the one nearest the eye.
+    request.nearestToEye = 1;
     prompt(instruction);
     gSelect->SetCount(0);
     return gSelect->GetSelect(request, 1, false) && NewOption == 0 && gSelect->Count() > 0;
@@ -385,6 +387,7 @@ short GetReplacementFace(EntData** body, long* face, short kind)
     request.minCount = 1;
     request.maxCount = 1;
     request.shiftExtends = 0;
+    request.nearestToEye = 1;
     prompt(kind == 1 ? kPickMatchTarget : kPickReplacing);
     gSelect->SetCount(0);
     if (!gSelect->GetSelect(request, 1, false) || NewOption != 0 || gSelect->Count() == 0) return 0;
@@ -415,6 +418,7 @@ void SolidTaperUIO()
         request.minCount = 1;
         request.maxCount = 1;
         request.shiftExtends = 0;
+        request.nearestToEye = 1;
         prompt(kPickReference);
         gSelect->SetCount(0);
         if (gSelect->GetSelect(request, 1, false) && NewOption == 0 && gSelect->Count() > 0) {
