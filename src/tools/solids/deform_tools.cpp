@@ -26,6 +26,7 @@
 #include "input/selection.h"
 #include "kernel/kernel.h"
 #include "tools/solids/feature_commit.h"
+#include "tools/solids/local_face_tools.h"
 #include "tools/solids/primitive_tool_engine.h"
 #include "tools/solids/solid_tool_support.h"
 #include "tools/solids/solid_tool_values.h"
@@ -141,28 +142,6 @@ void loadBar(unsigned char count, const primtools::BarField* fields, const doubl
     QBAR_Activate(callback, 1);
 }
 
-// One face of a solid or free-form surface: the object, face and point.
-bool pickFace(unsigned instruction, EntData** object, long* face, Pt3D* at)
-{
-    if (gSelect == nullptr) return false;
-    SelectStruct request = gSelect->defaults;
-    ENTSEL_SetMask(request.typeMask, ENT_SOLID, 3);
-    ENTSEL_SetMask(request.typeMask, ENT_FREEFORM_SURFACE, 1);
-    request.pickParts = PICK_PART_FACES;
-    request.minCount = 1;
-    request.maxCount = 1;
-    request.shiftExtends = 0;
-    request.nearestToEye = 1;
-    prompt(instruction);
-    gSelect->SetCount(0);
-    if (!gSelect->GetSelect(request, 1, false) || NewOption != 0 || gSelect->Count() == 0) return false;
-    const SelectInfoStruct& r = gSelect->Record(0);
-    *object = r.ent;
-    *face = r.partIds != nullptr && r.partCount > 0 ? r.partIds[0] : -1;
-    *at = r.points[0];
-    return r.ent != nullptr;
-}
-
 // Curves picked into `out` (in pick order).
 bool pickCurves(unsigned instruction, short most, bool extend, std::vector<EntData*>* out)
 {
@@ -183,17 +162,8 @@ bool pickCurves(unsigned instruction, short most, bool extend, std::vector<EntDa
 
 SolidClass* pickSolid(unsigned instruction)
 {
-    if (gSelect == nullptr) return nullptr;
-    SelectStruct request = gSelect->defaults;
-    ENTSEL_SetMask(request.typeMask, ENT_SOLID, 3);
-    request.minCount = 1;
-    request.maxCount = 1;
-    request.shiftExtends = 0;
-    request.nearestToEye = 1;
-    prompt(instruction);
-    gSelect->SetCount(0);
-    if (!gSelect->GetSelect(request, 1, false) || NewOption != 0 || gSelect->Count() == 0) return nullptr;
-    return SOLID_Cast(gSelect->Record(0).ent);
+    SelectStruct request = FACETOOLS_Request(PICK_PART_OBJECTS, 1, false, false);
+    return FACETOOLS_Pick(request, instruction) ? SOLID_Cast(gSelect->Record(0).ent) : nullptr;
 }
 
 bool modelPoints(unsigned instruction, long wanted, Pt3D* points)
@@ -216,7 +186,7 @@ void faceDeformLoop()
         EntData* object = nullptr;
         long face = -1;
         Pt3D at;
-        if (!pickFace(kPickFace, &object, &face, &at)) continue;
+        if (!FACETOOLS_PickFace(kPickFace, &object, &face, &at)) continue;
         MakeDeformSurface(kFaceKind, object, nullptr, face, nullptr);
         deselectAll();
     }
@@ -244,7 +214,7 @@ void pointDeformLoop()
         EntData* object = nullptr;
         long face = -1;
         Pt3D at;
-        if (!pickFace(kPickPointFace, &object, &face, &at)) continue;
+        if (!FACETOOLS_PickFace(kPickPointFace, &object, &face, &at)) continue;
         Pt3D points[2];
         if (!modelPoints(kPlacePoints, 2, points)) continue;
         Pt3D onFace;
@@ -261,7 +231,7 @@ void curveDeformLoop()
         EntData* object = nullptr;
         long face = -1;
         Pt3D at;
-        if (!pickFace(kPickCurveFace, &object, &face, &at)) continue;
+        if (!FACETOOLS_PickFace(kPickCurveFace, &object, &face, &at)) continue;
         std::vector<EntData*> picked;
         const bool any = pickCurves(kPickCurves, kMostCurves, true, &picked);
         deselectAll();

@@ -96,22 +96,12 @@ void loadVector(const Pt3D& v)
     QBAR_Activate(QBModifyMoveFace, 1);
 }
 
-// One pick of solid parts (faces unless told), up to the most parts with
-// Shift extending, or a single part.
+// One pick of solid parts, up to the most parts with Shift extending, or a
+// single part.
 bool pickParts(unsigned instruction, uint32_t parts, bool many)
 {
-    if (gSelect == nullptr) return false;
-    SelectStruct request = gSelect->defaults;
-    ENTSEL_SetMask(request.typeMask, ENT_SOLID, 3);
-    request.pickParts = parts;
-    request.minCount = 1;
-    request.maxCount = many ? kMostParts : 1;
-    request.shiftExtends = many ? 1 : 0;
-    // The part the user sees under the pointer: the one nearest the eye.
-    request.nearestToEye = 1;
-    prompt(instruction);
-    gSelect->SetCount(0);
-    return gSelect->GetSelect(request, 1, false) && NewOption == 0 && gSelect->Count() > 0;
+    SelectStruct request = FACETOOLS_Request(parts, many ? kMostParts : 1, many, false);
+    return FACETOOLS_Pick(request, instruction);
 }
 
 SolidClass* pickedSolid()
@@ -377,26 +367,41 @@ SolidClass* FACETOOLS_MakeReplace(SolidClass* solid, long face, EntData* body, l
     return SOLIDU_CommitFeature(c) == 1 ? replace : nullptr;
 }
 
+SelectStruct FACETOOLS_Request(uint32_t parts, short most, bool extend, bool surfaces)
+{
+    SelectStruct request = gSelect != nullptr ? gSelect->defaults : SelectStruct{};
+    ENTSEL_SetMask(request.typeMask, ENT_SOLID, 3);
+    if (surfaces) ENTSEL_SetMask(request.typeMask, ENT_FREEFORM_SURFACE, 1);
+    request.pickParts = parts;
+    request.minCount = 1;
+    request.maxCount = most;
+    request.shiftExtends = extend ? 1 : 0;
+    request.nearestToEye = 1;
+    return request;
+}
+
+bool FACETOOLS_Pick(SelectStruct& request, unsigned instruction)
+{
+    if (gSelect == nullptr) return false;
+    prompt(instruction);
+    gSelect->SetCount(0);
+    return gSelect->GetSelect(request, 1, false) && NewOption == 0 && gSelect->Count() > 0;
+}
+
+bool FACETOOLS_PickFace(unsigned instruction, EntData** body, long* face, Pt3D* at)
+{
+    SelectStruct request = FACETOOLS_Request(PICK_PART_FACES, 1, false, true);
+    if (body == nullptr || face == nullptr || !FACETOOLS_Pick(request, instruction)) return false;
+    const SelectInfoStruct& r = gSelect->Record(0);
+    *body = r.ent;
+    *face = firstPart(r);
+    if (at != nullptr) *at = r.points[0];
+    return r.ent != nullptr && *face > 0;
+}
+
 short GetReplacementFace(EntData** body, long* face, short kind)
 {
-    if (body == nullptr || face == nullptr || gSelect == nullptr) return 0;
-    SelectStruct request = gSelect->defaults;
-    ENTSEL_SetMask(request.typeMask, ENT_SOLID, 3);
-    ENTSEL_SetMask(request.typeMask, ENT_FREEFORM_SURFACE, 1);
-    request.pickParts = PICK_PART_FACES;
-    request.minCount = 1;
-    request.maxCount = 1;
-    request.shiftExtends = 0;
-    request.nearestToEye = 1;
-    prompt(kind == 1 ? kPickMatchTarget : kPickReplacing);
-    gSelect->SetCount(0);
-    if (!gSelect->GetSelect(request, 1, false) || NewOption != 0 || gSelect->Count() == 0) return 0;
-    const SelectInfoStruct& r = gSelect->Record(0);
-    const long id = firstPart(r);
-    if (r.ent == nullptr || id <= 0) return 0;
-    *body = r.ent;
-    *face = id;
-    return 1;
+    return FACETOOLS_PickFace(kind == 1 ? kPickMatchTarget : kPickReplacing, body, face, nullptr) ? 1 : 0;
 }
 
 // ---- The loops
@@ -412,16 +417,8 @@ void SolidTaperUIO()
         short kind = 0;
         long part = -1;
         double u = 0, v = 0;
-        SelectStruct request = gSelect->defaults;
-        ENTSEL_SetMask(request.typeMask, ENT_SOLID, 3);
-        request.pickParts = PICK_PART_EDGES | PICK_PART_FACES;
-        request.minCount = 1;
-        request.maxCount = 1;
-        request.shiftExtends = 0;
-        request.nearestToEye = 1;
-        prompt(kPickReference);
-        gSelect->SetCount(0);
-        if (gSelect->GetSelect(request, 1, false) && NewOption == 0 && gSelect->Count() > 0) {
+        SelectStruct request = FACETOOLS_Request(PICK_PART_EDGES | PICK_PART_FACES, 1, false, false);
+        if (FACETOOLS_Pick(request, kPickReference)) {
             const SelectInfoStruct& r = gSelect->Record(0);
             reference = r.ent;
             kind = r.kind;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/math/pt3d.h"
+#include "entities/core/select_records.h"
 
 class EntData;
 class SolidClass;
@@ -62,6 +63,16 @@ SolidClass* FACETOOLS_MakeReplace(SolidClass* solid, long face, EntData* body, l
 // several records give each record's first part. Parts of another object
 // than `solid` are left out; a face named twice counts once.
 std::vector<long> FACETOOLS_PickedParts(SolidClass* solid, bool allParts);
+
+// The request of one pick of the face and deform tools: solids (and
+// free-form surfaces with `surfaces`) by the parts given, at most `most`,
+// Shift extending with `extend`, the part nearest the eye (the one the user
+// sees under the pointer). FACETOOLS_Pick shows the instruction and runs it
+// on an emptied table: true with a pick and no new tool chosen.
+SelectStruct FACETOOLS_Request(uint32_t parts, short most, bool extend, bool surfaces);
+bool FACETOOLS_Pick(SelectStruct& request, unsigned instruction);
+// One face of a solid or free-form surface: its object, face id and point.
+bool FACETOOLS_PickFace(unsigned instruction, EntData** body, long* face, Pt3D* at);
 
 // One face of a free-form surface or a solid; kind 1 shows the match's
 // instruction, any other the replacement's. 1 with the body and face, 0
