@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "bench_bare_compare.h"
+#include "bench_solid_tools.h"
 #include "base/globals.h"
 #include "base/qoz_list.h"
 #include "document/undo.h"
@@ -33,19 +34,6 @@ namespace {
 
 constexpr short kSides = 198;
 
-void setUpOnce()
-{
-    static bool ready = false;
-    if (ready) return;
-    ready = true;
-    if (globals == nullptr) globals = new GlobalClass;
-    GEI_Init();
-    CURVE_InstallHooks();
-    SOLIDS_InstallHooks();
-    UNDO_InstallHooks();
-    gSelect = new SelectClass;
-}
-
 long faceNear(EntData* solid, const Pt3D& p)
 {
     Pt3D closest;
@@ -62,7 +50,7 @@ void compare(benchmark::State& state, const std::function<SolidClass*(SolidClass
              const std::function<void(TaperSolidClass&, long)>& fill, short (*operation)(EntData*, EntData*),
              const Pt3D& facePoint)
 {
-    setUpOnce();
+    bench::setUpSolidToolsOnce();
     EntListClass doc;
     UndoList undoList;
     thelist = &doc;
