@@ -382,8 +382,8 @@ SelectStruct FACETOOLS_Request(uint32_t parts, short most, bool extend, bool sur
 
 bool FACETOOLS_Pick(SelectStruct& request, unsigned instruction)
 {
-    if (gSelect == nullptr) return false;
     prompt(instruction);
+    if (gSelect == nullptr) return false;
     gSelect->SetCount(0);
     return gSelect->GetSelect(request, 1, false) && NewOption == 0 && gSelect->Count() > 0;
 }
@@ -409,7 +409,9 @@ short GetReplacementFace(EntData** body, long* face, short kind)
 void SolidTaperUIO()
 {
     loadOneField(kAngleLabel, SOLIDTOOLS_Values().gTaper1, QBAR_Angle, QBModifyTaper);
-    while (NewOption == 0 && gSelect != nullptr) {
+    // The first instruction shows even without a selection table, which
+    // then ends the tool.
+    while (NewOption == 0) {
         FACETOOLS_DeleteArrow();
         Pt3D direction, location;
         deselectAll();
@@ -426,7 +428,7 @@ void SolidTaperUIO()
             u = r.params[0];
             v = r.params[1];
         }
-        if (NewOption != 0) break;
+        if (NewOption != 0 || gSelect == nullptr) break;
         FACETOOLS_PullDirection(reference, kind, part, u, v, &direction, &location);
         FACETOOLS_ShowArrow(location, direction);
         deselectAll();
