@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "bench_bare_compare.h"
+#include "bench_solid_tools.h"
 #include "base/globals.h"
 #include "base/qoz_list.h"
 #include "document/undo.h"
@@ -40,22 +41,9 @@
 
 namespace {
 
-void setUpOnce()
-{
-    static bool ready = false;
-    if (ready) return;
-    ready = true;
-    if (globals == nullptr) globals = new GlobalClass;
-    GEI_Init();
-    CURVE_InstallHooks();
-    SOLIDS_InstallHooks();
-    UNDO_InstallHooks();
-    gSelect = new SelectClass;
-}
-
 void BM_EdgeFilletTool(benchmark::State& state)
 {
-    setUpOnce();
+    bench::setUpSolidToolsOnce();
     EntListClass doc;
     UndoList undoList;
     thelist = &doc;

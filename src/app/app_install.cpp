@@ -126,7 +126,9 @@
 #include "tools/context/context_menus.h"
 #include "tools/views/view_tools_install.h"
 #include "tools/selection/selection_palette.h"
+#include "tools/entities/modify_tool.h"
 #include "tools/solids/boolean_tools.h"
+#include "tools/solids/local_face_tools.h"
 #include "tools/solids/solid_tools_install.h"
 #include "ui/dialog.h"
 #include "ui/message_box.h"
@@ -663,6 +665,8 @@ void APP_InstallAll()
     SURFTOOLS_InstallHooks();
     MESHDLG_RegisterScreenDump();
     SOLIDTOOLS_InstallHooks();
+    // A face dragged in the modify tool moves as the face tools' move.
+    MODIFY_Hooks().moveFace = FACETOOLS_DragMoveFace;
 
     // Documents, undo and journals.
     UNDO_InstallHooks();

@@ -113,13 +113,13 @@ TEST_F(SwitchDispatchTest, TheSolidsPaletteRunsTheToolFamilyOfItsCurrentItem)
     ASSERT_EQ(SOLID_MenuCreate(), 1);
     ASSERT_NE(solids_popup, nullptr);
     // The primitives run their tool (the block at its first item, by one
-    // point); the local face tools' current item reaches the not-implemented
-    // prompt, without the note of a palette not built.
+    // point); the local face tools' current item (the draft) asks for its
+    // reference, without the note of a palette not built.
     LastBlockSelect = 0;
     for (short item : {0, 4}) {
         SCOPED_TRACE(item);
         gSwitchPrompts.clear();
-        const unsigned expected = item == 0 ? 3353 : 1583;
+        const unsigned expected = item == 0 ? 3353 : 3066;
         switch_testing::gSwitchEndPrompt = ISTR_Text(expected);
         oldmenuId = 100;
         solids_popup->SetCurOption(item, 0);

@@ -460,6 +460,36 @@ short ModifyDrag(const Pt3D& start)
     return stepped ? 1 : 0;
 }
 
+void ModifyFace()
+{
+    if (gSelect == nullptr || gSelect->Count() == 0 || MODIFY_Hooks().moveFace == nullptr) return;
+    const SelectInfoStruct& picked = gSelect->Record(0);
+    EntData* solid = picked.ent;
+    if (solid == nullptr || solid->m_flags.type != ENT_SOLID) return;
+    const long face =
+        picked.kind == PICK_KIND_FACE && picked.partIds != nullptr && picked.partCount > 0 ? picked.partIds[0] : -1;
+    if (face <= 0) return;
+    long count = 1;
+    short pressed = kNoButton;
+    Pt3D from;
+    EVT_GetModelPts(&count, &from, 1, 1, &pressed, 0, nullptr);
+    if (NewOption != 0 || count < 1) return;
+    // The pointer is followed while the button is held; the face moves once,
+    // at the release, so that the whole drag is one command to undo.
+    Pt3D to = from;
+    while (true) {
+        short x = 0, y = 0, button = kNoButton, window = -1;
+        char key = kNoInputKey;
+        EVT_GetMouse(&x, &y, &key, &button, 0, &window);
+        if (NewOption != 0) return;
+        if (SmartCursor != nullptr) to = SmartCursor->GetCurSnap();
+        if (EVT_ButtonHit() == 0) break;
+    }
+    const Pt3D d = to - from;
+    if (std::fabs(d.x) <= kMinStep && std::fabs(d.y) <= kMinStep && std::fabs(d.z) <= kMinStep) return;
+    MODIFY_Hooks().moveFace(solid, face, from, to);
+}
+
 void ModifyKeyHit(char key)
 {
     std::vector<EntData*> list;
@@ -644,6 +674,7 @@ void modifyLoop(bool deep)
         if (what == MODIFY_Select) selectAtPress();
         else if (what == MODIFY_Drag) dragOrClick(point);
         else if (what == MODIFY_Key) ModifyKeyHit(key);
+        else if (what == MODIFY_Origin) ModifyFace();
     }
 
     // 3. Leaving.

@@ -72,6 +72,9 @@ struct ModifyToolHooks {
     // active handle, -1 for none; phase 2 ends it, resetting the plane's
     // active handle to -1.
     short (*clipPlaneDrag)(EntData* plane, short phase) = nullptr;
+    // The face move of a solid (the solid tools' move feature): `face` of
+    // `solid` moved from `from` to `to` as one undo command; 1 when made.
+    short (*moveFace)(EntData* solid, long face, const Pt3D& from, const Pt3D& to) = nullptr;
 };
 ModifyToolHooks& MODIFY_Hooks();
 
@@ -99,6 +102,12 @@ void ModifyCleanUp(const std::vector<EntData*>& list);
 // Drags the selection (or copies of it) from `start` while the button is
 // down; 1 when it moved, 0 when the button came up without a step.
 short ModifyDrag(const Pt3D& start);
+// Moves the picked face of the first selected solid by a press and drag:
+// the pointer is followed while the button is held, and on release the
+// face is moved from the press to the last point as one undo command (the
+// solid tools' face move). Nothing without a face of a solid picked first,
+// or when the pointer did not move.
+void ModifyFace();
 // Nudges the selection for an arrow key (128 left, 129 right, 130 up, 131
 // down along the work plane's axes).
 void ModifyKeyHit(char key);

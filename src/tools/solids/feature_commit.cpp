@@ -13,6 +13,7 @@
 #include "entities/solids/solid.h"
 #include "entities/solids/solid_utilities.h"
 #include "input/selection.h"
+#include "kernel/kernel.h"
 #include "tools/solids/profile_tools.h"
 
 namespace {
@@ -50,6 +51,11 @@ SolidClass* quickBarTarget(bool preferTarget)
 
 } // namespace
 
+bool SOLIDTOOLS_ClosedBody(SolidClass* solid)
+{
+    return solid != nullptr && GEI_ClosedVolume(solid, nullptr) != 0;
+}
+
 short SOLIDU_CommitFeature(const FeatureCommit& c)
 {
     if (c.parent == nullptr || c.feature == nullptr || thelist == nullptr)
@@ -58,7 +64,7 @@ short SOLIDU_CommitFeature(const FeatureCommit& c)
     LINK_AddPCLink(c.parent, feature, c.linkKind, 0, LINK_CLASS_HISTORY);
     for (EntData* further : c.moreParents)
         if (further != nullptr)
-            LINK_AddPCLink(further, feature, c.linkKind, 0, LINK_CLASS_HISTORY);
+            LINK_AddPCLink(further, feature, c.linkKind, 0, c.moreParentsClass);
     c.parent->DrawAllWindows(kErase);
     if (c.copyFont)
         if (auto* parentSolid = dynamic_cast<SolidClass*>(c.parent))
@@ -107,7 +113,7 @@ bool hasChildren(EntData* entity)
 // The edit's course; `dependants` says whether what the rebuild marked due
 // follows at once.
 short editSolid(SolidClass* feature, unsigned undoName, const std::function<void(SolidClass&)>& write,
-                bool (*dependants)(SolidClass*))
+                bool (*dependants)(SolidClass*), bool (*accept)(SolidClass*) = nullptr)
 {
     if (feature == nullptr || undo == nullptr)
         return -1;
@@ -124,7 +130,7 @@ short editSolid(SolidClass* feature, unsigned undoName, const std::function<void
     }
     if (write)
         write(*feature);
-    bool failed = feature->Regen() <= 0;
+    bool failed = feature->Regen() <= 0 || (accept != nullptr && !accept(feature));
     // A rebuilt feature marks what hangs on it due; those follow at once.
     if (!failed && dependants(feature))
         failed = LINKUIO_RegenAll(0) == 0;
@@ -144,10 +150,12 @@ short SOLIDU_QuickBarEdit(unsigned undoName, bool preferTarget, const std::funct
                      [](SolidClass*) { return LINK_UpdateNeeded(nullptr) != 0; });
 }
 
-short SOLIDU_QuickBarEditOf(SolidClass* solid, unsigned undoName, const std::function<void(SolidClass&)>& write)
+short SOLIDU_QuickBarEditOf(SolidClass* solid, unsigned undoName, const std::function<void(SolidClass&)>& write,
+                            bool (*accept)(SolidClass*))
 {
     if (!isLive(solid))
         return -1;
-    return editSolid(solid, undoName, write,
-                     [](SolidClass* s) { return PREFS_AutoRegen() && hasChildren(s) && LINK_UpdateNeeded(nullptr) != 0; });
+    return editSolid(
+        solid, undoName, write,
+        [](SolidClass* s) { return PREFS_AutoRegen() && hasChildren(s) && LINK_UpdateNeeded(nullptr) != 0; }, accept);
 }

@@ -35,10 +35,17 @@ struct FeatureCommit {
     // Further parents (a blend's hold line or orienting curve), linked after
     // the parent with the same kind.
     std::vector<EntData*> moreParents;
+    // The link class of the further parents (feature history unless told).
+    unsigned char moreParentsClass = 4;
     // The rebuilt feature must pass this check (a valid closed body, say)
     // to count as rebuilt; null: any rebuild counts.
     bool (*acceptBody)(SolidClass* feature) = nullptr;
 };
+
+// Whether a rebuilt solid holds a closed body: every edge shared by two
+// faces. What a feature must hand over to count as rebuilt; it asks only
+// the topology, so that the check costs little beside the operation.
+bool SOLIDTOOLS_ClosedBody(SolidClass* solid);
 
 // 1 when the feature was rebuilt and its undo command recorded; 0 when its
 // regeneration failed: its links are gone and it is marked deleted by the
@@ -60,4 +67,7 @@ short SOLIDU_QuickBarEdit(unsigned undoName, bool preferTarget, const std::funct
 // regeneration of its dependants only when it has any and the "AutoRegen"
 // preference is on: an edit of a solid nothing hangs on never walks the
 // document.
-short SOLIDU_QuickBarEditOf(SolidClass* solid, unsigned undoName, const std::function<void(SolidClass&)>& write);
+// With `accept`, a rebuilt solid must also pass it (a closed body, say), or
+// the edit is undone as a failed one.
+short SOLIDU_QuickBarEditOf(SolidClass* solid, unsigned undoName, const std::function<void(SolidClass&)>& write,
+                            bool (*accept)(SolidClass* solid) = nullptr);

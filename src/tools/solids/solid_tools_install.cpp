@@ -10,7 +10,9 @@
 #include "tools/solids/hole_locations.h"
 #include "tools/solids/blend_options_dialog.h"
 #include "tools/solids/chamfer_tools.h"
+#include "tools/solids/deform_tools.h"
 #include "tools/solids/fillet_tools.h"
+#include "tools/solids/local_face_tools.h"
 #include "tools/solids/assembly_tools.h"
 #include "tools/solids/palette_tools.h"
 #include "tools/solids/primitive_tools.h"
@@ -33,6 +35,8 @@ void SOLIDTOOLS_InstallHooks()
     FILLETTOOLS_BindOptions();
     CHAMFERTOOLS_BindOptions();
     WARPTOOLS_BindOptions();
+    FACETOOLS_BindOptions();
+    DEFORMTOOLS_BindOptions();
     SOLIDCRV_BindOptions();
     SELMENU_Hooks().solidQuickbar = SOLIDUIO_Quickbar;
     DEV_RegisterScreenDumpDialog("qozStitchOptsDlgC", []() -> std::unique_ptr<qozDialog> {

@@ -141,7 +141,10 @@ TEST_F(SolidPalettesTest, FeatureItemsRunTheirToolsAndItemsOutsideTheTableTheNot
                   row != built.end() ? ISTR_Text(row->second) : notImplemented)
             << item;
     }
-    for (short item = 0; item <= 10; ++item) EXPECT_EQ(promptOf(SOLID_LocalFaceUIO, local_popup, item), notImplemented) << item;
+    // The face tools (items 0 to 8) ask for their first pick; the items
+    // past the table still show the not-implemented prompt.
+    for (short item = 0; item <= 8; ++item) EXPECT_NE(promptOf(SOLID_LocalFaceUIO, local_popup, item), notImplemented) << item;
+    for (short item = 9; item <= 10; ++item) EXPECT_EQ(promptOf(SOLID_LocalFaceUIO, local_popup, item), notImplemented) << item;
 }
 
 TEST_F(SolidPalettesTest, TheFeaturesToolForgetsTheQuickBarTargetAndTheSelection)

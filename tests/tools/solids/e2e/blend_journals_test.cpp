@@ -19,19 +19,6 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr int kPrimitives = 0, kFeatures = 2, kBlockItem = 2;
 
-std::string itemChoice(const SolidsLayout& l, int palette, int item)
-{
-    for (const SubItem& s : l.subItems)
-        if (s.palette == palette && s.index == item) return subPaletteChoice(l.items.at(palette), s);
-    return "";
-}
-
-// The drawing's pixel of a model point seen from the top.
-std::pair<long, long> pixelOf(const AppDrawingLayout& d, double x, double y)
-{
-    return {std::lround(100.0 * (x - d.x0) / (d.x100 - d.x0)), std::lround(100.0 * (y - d.y0) / (d.y100 - d.y0))};
-}
-
 struct BlendCase {
     const char* what;
     int item; // of the features palette

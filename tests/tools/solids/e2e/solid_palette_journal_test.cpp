@@ -98,7 +98,7 @@ TEST(SolidPaletteJournal, EachChoiceMakesItsItemCurrentAndItsToolShowsItsPrompt)
     EXPECT_EQ(tool, 130) << run.out << run.err;
     EXPECT_EQ(solidsItem, 4) << "the face options chosen last";
     EXPECT_EQ(current, last) << "each sub-palette ends on its last item";
-    EXPECT_EQ(prompt, "This tool is not available yet. Choose another tool.") << "the stretch tool's first form";
+    EXPECT_EQ(prompt, "Select the solid to stretch") << "the stretch tool's first instruction";
 }
 
 } // namespace

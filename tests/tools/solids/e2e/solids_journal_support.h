@@ -3,6 +3,7 @@
 // slid from a solids palette item into its sub-palette.
 #pragma once
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -66,6 +67,22 @@ inline std::string subPaletteChoice(std::pair<long, long> item, const SubItem& s
            AppJournalEvent(0, 0, 0, h, v + 14) + AppJournalEvent(0, 0, 0, s.h, s.v - 2) +
            AppJournalEvent(0, 0, 0, s.h, s.v) + AppJournalEvent(kJournalMouseUp, 0, kJournalButtonUp, s.h, s.v) +
            AppJournalEvent(0, 0, kJournalButtonUp, s.h + 1, s.v);
+}
+
+// The choice of a sub-palette's item by its palette and index; empty when
+// the layout has no such item.
+inline std::string itemChoice(const SolidsLayout& l, int palette, int item)
+{
+    for (const SubItem& s : l.subItems)
+        if (s.palette == palette && s.index == item) return subPaletteChoice(l.items.at(palette), s);
+    return "";
+}
+
+// The drawing's pixel of a model point seen from the top, from the
+// drawing's corner.
+inline std::pair<long, long> pixelOf(const AppDrawingLayout& d, double x, double y)
+{
+    return {std::lround(100.0 * (x - d.x0) / (d.x100 - d.x0)), std::lround(100.0 * (y - d.y0) / (d.y100 - d.y0))};
 }
 
 // Every field of the bar typed, from the current one round to the one
