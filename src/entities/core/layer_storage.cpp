@@ -718,6 +718,10 @@ void LayerClass::remapReadEntities(EntData* lastBefore, uint16_t importLayer, sh
                     own[i] = ids.Find(own[i], &docId) ? docId : LAYER_None;
                 }
         const uint16_t old = e->LayerId();
+        // An owned entity parked on the symbols' number stays parked (a
+        // symbol definition and its members): on a shown layer it would be
+        // drawn and picked as loose geometry.
+        if (old == LAYER_LegacyOtherLayers && e->m_flags.ownerKind != 0) continue;
         uint16_t mapped = LAYER_None;
         if (ids.Find(old, &mapped) && LayerExists(mapped)) {
             e->ChangeLayer(mapped, nullptr);

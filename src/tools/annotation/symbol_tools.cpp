@@ -42,6 +42,7 @@ constexpr unsigned kOnePointText = 701, kOnePointHelp = 702, kTwoPointText = 703
 constexpr unsigned kUndoMoveButton = 919, kUndoNewButton = 920;
 constexpr unsigned kXYZLabels[3] = {134, 135, 136};
 constexpr unsigned kUndoRename = 6446;
+constexpr unsigned kUndoAddToSymbols = 6554;
 constexpr short kStandardView3 = 3;
 
 std::string text(unsigned id) { return ISTR_Text(id); }
@@ -227,6 +228,10 @@ bool SYMBOL_MakeFromSelection()
     if (s.edited != nullptr) return false;
     SymbolClass* def = nullptr;
     if (!SYMBOL_NewSymbol(&def, Pt3D(0, 0, 0), nullptr)) return false;
+    // The definition and the pasted copies are one command: the paste's own
+    // command would take the members back and leave an empty definition.
+    if (undo != nullptr) undo->InitList(text(kUndoAddToSymbols).c_str(), 1);
+    def->Undo(UNDO_REMOVE, 0);
     s.edited = def;
     const uint16_t con = SYMBOL_ConLayer();
     def->ChangeLayer(con, nullptr);
@@ -243,7 +248,17 @@ bool SYMBOL_MakeFromSelection()
     }
     const unsigned filter =
         SYMBOL_Hooks().setDisplayTypeFilter != nullptr ? SYMBOL_Hooks().setDisplayTypeFilter(0, 1) : 0;
-    ENTLIST_Paste(1);
+    {
+        EntHooks& hooks = ENT_Hooks();
+        const auto open = hooks.undoInitList;
+        const auto close = hooks.undoCloseList;
+        hooks.undoInitList = nullptr;
+        hooks.undoCloseList = nullptr;
+        ENTLIST_Paste(1);
+        hooks.undoInitList = open;
+        hooks.undoCloseList = close;
+    }
+    if (undo != nullptr) undo->CloseList();
     if (thelist != nullptr)
         for (EntListElement* el = thelist->GetFirst(); el != nullptr; el = el->Next()) {
             EntData* e = el->Data();

@@ -128,6 +128,22 @@
 //                           writes a document of a 2 x 2 x 2 block on the
 //                           origin with a sketch on its top face holding one
 //                           line that runs past the face, then quits
+//   app_helper write-symbol PATH
+//                           writes a symbol definition "bolt" with its base
+//                           on the origin whose one member, a line from the
+//                           origin to (1, 0), is parked on the symbol layer,
+//                           then quits
+//   app_helper write-hot-button PATH
+//                           writes a drawing of a second user layer
+//                           "second" and a hot button labelled "HOT" on the
+//                           drawing's pixel (300, 200) whose click makes the
+//                           next user layer the work layer, then quits
+//   app_helper symbol-layout
+//                           prints the Window menu's position of item 7
+//                           ("windowitem N"), the centres of the symbol
+//                           palette's items once that item has shown it
+//                           ("symbolitem I H V") and of the symbol manager's
+//                           buttons ("new H V", "edit", "delete", "ok")
 //   app_helper write-empty PATH
 //                           writes a document without entities, then quits
 //   app_helper write-profile PATH
@@ -161,6 +177,10 @@
 #include "annotation/picture.h"
 #include "annotation/hot_button.h"
 #include "annotation/symbol.h"
+#include "annotation/symbol_library.h"
+#include "app/window_menu.h"
+#include "tools/annotation/symbol_manager.h"
+#include "tools/annotation/symbol_tools.h"
 #include "annotation/text.h"
 #include "dimensions/dimension.h"
 #include "dimensions/dimension_standards.h"
@@ -285,6 +305,57 @@ void addDrawing()
         thelist->Insert(circle);
         circle->Regen();
     }
+}
+
+// The symbol journals' definition: "bolt", one parked line its member.
+void addSymbolDefinition()
+{
+    SymbolClass* def = nullptr;
+    if (!SYMBOL_NewSymbol(&def, Pt3D(0, 0, 0), "bolt")) return;
+    auto* line = new LineClass(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
+    thelist->Insert(line);
+    line->Regen();
+    LINK_AddPCLink(line, def, LINK_SYMBOL, 0, 3);
+    for (EntData* e : {static_cast<EntData*>(line), static_cast<EntData*>(def)}) {
+        e->ChangeLayer(SYMBOL_ParkedLayer, nullptr);
+        e->SetOwnerKind(SYMBOL_ParkedOwner);
+    }
+    def->CalcExtents(17);
+}
+
+// A hot button that steps to the next user layer, and a layer to step to.
+void addHotButton()
+{
+    layerlist->AddLayerUser("second", 0, 0);
+    Pt3D at;
+    curview->WinToMod(short(300), short(200), &at.x, &at.y, &at.z);
+    at.z = 0;
+    auto* button = new HotButtonClass(&at);
+    button->Data().actions = HOTBTN_NextLayer;
+    thelist->Insert(button);
+    button->Regen();
+}
+
+// The symbol palette's items once Window item 7 has shown it, and the
+// symbol manager's buttons where it opens.
+void printSymbolManagerLayout()
+{
+    auto* dialog = dynamic_cast<qozSymManagerDlgC*>(DLGC_DialogOfHandle(SYS_TopModalDialog()));
+    if (dialog == nullptr) return;
+    SYS_SetTickHook(nullptr);
+    const std::pair<unsigned, const char*> buttons[] = {{qozSymManagerDlgC::kNewId, "new"},
+                                                        {qozSymManagerDlgC::kEditId, "edit"},
+                                                        {qozSymManagerDlgC::kDeleteId, "delete"},
+                                                        {qozSymManagerDlgC::kOkId, "ok"}};
+    for (const auto& [id, name] : buttons) {
+        qozRect r;
+        if (!dialog->GetControlBounds(id, r)) continue;
+        qozPoint p{short((r.left + r.right) / 2), short((r.top + r.bottom) / 2)};
+        SYS_MapPoint(p, dialog->GetSysObj(), 0);
+        std::printf("%s %d %d\n", name, p.x, p.y);
+    }
+    std::fflush(stdout);
+    dialog->Terminate(1);
 }
 
 // The ruled surface's journal: the surface first, then its two lines.
@@ -1075,7 +1146,8 @@ int main(int argc, char** argv)
         {"write-ruled", addRuledSurface}, {"write-solids", addSolids},
         {"write-two-solids", addTwoSolids}, {"write-assembly", addAssembly}, {"write-sketch-box", addSketchBox}, {"write-hatches", addHatchBoundaries},
         {"write-change-type", addChangeTypeSources}, {"write-change-type-box", addChangeTypeBoxFirst},
-        {"write-empty", [] {}}, {"write-profile", addProfileSquare}};
+        {"write-empty", [] {}}, {"write-profile", addProfileSquare},
+        {"write-symbol", addSymbolDefinition}, {"write-hot-button", addHotButton}};
     for (const auto& [name, fill] : writers)
         if (job == name && argc > 2) {
             fill();
@@ -1237,6 +1309,26 @@ int main(int argc, char** argv)
             curview->WinToMod(short(100), short(100), &b.x, &b.y, &b.z);
             std::printf("map %.17g %.17g %.17g %.17g\n", a.x, a.y, b.x, b.y);
         }
+        return finish(0);
+    }
+    if (job == "symbol-layout") {
+        PrepForJournal();
+        qozMenu* window = menuBar != nullptr ? menuBar->Menu()->FindMenu(MENU_IdWindow) : nullptr;
+        const qozMenuItem* item = window != nullptr ? window->FindItem(MENU_CommandNumber(MENU_IdWindow, 7)) : nullptr;
+        std::printf("windowitem %d\n", item != nullptr ? window->IndexOf(item) : -1);
+        ToggleWindowOnOff(SYMBOL_InputSlot);
+        if (pPopupSymbols != nullptr && windowptr[pPopupSymbols->WinId] != nullptr) {
+            const host::Rect r = windowptr[pPopupSymbols->WinId]->contentRect();
+            for (short i = 0; i < pPopupSymbols->GetNumItems(); ++i) {
+                short x = 0, y = 0;
+                pPopupSymbols->GetItemPos(i, x, y);
+                std::printf("symbolitem %d %d %d\n", i, r.left + x + pPopupSymbols->bw / 2,
+                            r.top + y + pPopupSymbols->bh / 2);
+            }
+        }
+        std::fflush(stdout);
+        SYS_SetTickHook(printSymbolManagerLayout);
+        SYMBOL_RunManager();
         return finish(0);
     }
     if (job == "grid") {

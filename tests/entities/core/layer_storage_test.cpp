@@ -84,8 +84,11 @@ protected:
     // Every entity of the document lies on a layer that exists.
     void expectNoDanglingLayers() const
     {
+        // (A parked symbol part names no layer on purpose.)
         for (EntListElement* el = m_doc.GetFirst(); el != nullptr; el = el->Next())
-            EXPECT_TRUE(m_layers->LayerExists(el->Data()->LayerId())) << el->Data()->LayerId();
+            if (el->Data()->LayerId() != LAYER_LegacyOtherLayers || el->Data()->m_flags.ownerKind == 0) {
+                EXPECT_TRUE(m_layers->LayerExists(el->Data()->LayerId())) << el->Data()->LayerId();
+            }
         EXPECT_TRUE(m_layers->LayerExists(m_layers->GetWork()));
     }
 };
@@ -176,6 +179,8 @@ TEST_F(LayerStorageTest, EntitiesOnLayersTheFileLacksGoToOneUnassignedLayer)
     TestEntity* nine = add(9);
     TestEntity* owned = add(8);
     owned->SetOwnerKind(1);
+    TestEntity* parked = add(LAYER_LegacyOtherLayers);
+    parked->SetOwnerKind(1);
     ASSERT_EQ(roundTrip(2, 10, existing), 1);
     EXPECT_EQ(existing->LayerId(), 1) << "entities before the read keep their layer";
     const uint16_t unassigned = m_layers->FindByNameUser("Unassigned", 0, 0);
@@ -185,6 +190,7 @@ TEST_F(LayerStorageTest, EntitiesOnLayersTheFileLacksGoToOneUnassignedLayer)
     EXPECT_EQ(sevenToo->LayerId(), seven->LayerId());
     EXPECT_EQ(nine->LayerId(), m_layers->FindByNameUser("Unassigned_Layer_9", 0, unassigned));
     EXPECT_EQ(owned->LayerId(), m_layers->GetWork()) << "owned entities go to the work layer";
+    EXPECT_EQ(parked->LayerId(), LAYER_LegacyOtherLayers) << "a parked symbol part stays out of sight";
     EXPECT_EQ(m_calls.beeps, 1);
     expectNoDanglingLayers();
 }

@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "annotation/hot_button.h"
 #include "annotation/symbol.h"
@@ -17,6 +18,9 @@
 #include "entities/core/links.h"
 #include "entities/curves/line.h"
 #include "input/pump_fixture.h"
+#include "input/selection.h"
+#include "platform/clipboard.h"
+#include "platform/dialog_routing.h"
 #include "platform/draw_hooks.h"
 #include "platform/g2d.h"
 #include "platform/windows.h"
@@ -283,6 +287,87 @@ TEST_F(SymbolToolsTest, TheManagerListsNameAndCountAndKeepsRenameDisabledWithout
     dialog.DispatchEvent(qozSymManagerDlgC::kDialogId, draw);
     ASSERT_TRUE(list->GetItem(0u, text, sizeof text));
     EXPECT_STREQ(text, "screw (2)") << "not refilled by drawing";
+}
+
+// Add to Symbols: copies of the selected lines become the members of a new
+// definition, parked, and the originals stay as they were; the new
+// definition is the current one and the manager comes up; one undo takes
+// the definition and its members back together.
+TEST_F(SymbolToolsTest, TheSelectionMadeIntoADefinitionIsOneCommandOfParkedCopies)
+{
+    SYS_PasteboardCreate();
+    definition("first");
+    auto* a = new LineClass(Pt3D(0, 0, 0), Pt3D(3, 0, 0));
+    auto* b = new LineClass(Pt3D(0, 2, 0), Pt3D(3, 2, 0));
+    for (LineClass* l : {a, b}) {
+        l->SetLayerId(other);
+        doc.entities->Insert(l);
+        l->Regen();
+    }
+    layerlist->SetVisible(other, short(1));
+    layerlist->SetWork(mainLayer);
+    ENTSEL_NotifySelect(1);
+    for (LineClass* l : {a, b}) gSelect->SelectOne(l, 0, 1, 0);
+    ENTSEL_NotifySelect(2);
+    const long commands = undoList.UndoCount();
+    drawing->Changed = 0;
+
+    // The manager, once it is up, is closed with Ok.
+    int managers = 0;
+    for (int i = 0; i < 6; ++i)
+        then([&managers] {
+            if (auto* d = dynamic_cast<qozSymManagerDlgC*>(DLGC_DialogOfHandle(SYS_TopModalDialog()))) {
+                ++managers;
+                d->Terminate(1);
+            }
+        });
+    ASSERT_TRUE(SYMBOL_MakeFromSelection());
+    EXPECT_EQ(managers, 1) << "the manager came up once";
+    ASSERT_EQ(SYMBOL_CountNames(), 2);
+    EXPECT_EQ(SYMBOL_GetCurSelect(), 1) << "the new definition is the current one";
+    SymbolClass* def = SYMBOL_Definitions()[1];
+    EXPECT_EQ(def->GetPts(0).x, 0);
+    EXPECT_EQ(def->GetPts(0).y, 0);
+    EXPECT_EQ(def->m_flags.layerId, SYMBOL_ParkedLayer);
+    EXPECT_EQ(def->m_flags.ownerKind, SYMBOL_ParkedOwner);
+    const std::string name = def->SymbolName();
+    EXPECT_EQ(name.substr(name.size() - std::to_string(def->m_flags.id).size()), std::to_string(def->m_flags.id))
+        << "named by the type name and its id: " << name;
+
+    std::vector<EntData*> members;
+    LINK_ForEachChild(
+        def, LINK_SYMBOL,
+        [](EntData* e, void* out) {
+            static_cast<std::vector<EntData*>*>(out)->push_back(e);
+            return short(1);
+        },
+        &members);
+    ASSERT_EQ(members.size(), 2u) << "a copy of each selected line";
+    for (EntData* m : members) {
+        EXPECT_TRUE(m != a && m != b) << "copies, not the originals";
+        EXPECT_EQ(m->m_flags.type, ENT_LINE);
+        EXPECT_EQ(m->m_flags.layerId, SYMBOL_ParkedLayer);
+        EXPECT_EQ(m->m_flags.ownerKind, SYMBOL_ParkedOwner);
+        EXPECT_EQ(m->m_flags.selected, 0) << "a parked member is out of reach of the selection's commands";
+    }
+    for (LineClass* l : {a, b}) {
+        EXPECT_EQ(l->m_flags.layerId, other);
+        EXPECT_EQ(l->m_flags.deleted, 0);
+        EXPECT_EQ(LINK_GetLinkFromObjects(def, l), nullptr);
+    }
+    EXPECT_EQ(layerlist->GetWork(), mainLayer) << "the layers as they were";
+    EXPECT_TRUE(layerlist->IsVisible(mainLayer));
+    EXPECT_TRUE(layerlist->IsVisible(other));
+    EXPECT_FALSE(layerlist->IsVisible(SYMBOL_ConLayer()));
+    EXPECT_FALSE(SYMBOL_Editing());
+
+    EXPECT_EQ(undoList.UndoCount(), commands + 1) << "one command";
+    EXPECT_EQ(drawing->Changed, 1);
+    undoList.PerformUndo(0);
+    EXPECT_NE(def->m_flags.deleted, 0) << "undo takes the definition back";
+    for (EntData* m : members) EXPECT_NE(m->m_flags.deleted, 0) << "and its members";
+    EXPECT_EQ(SYMBOL_CountNames(), 1);
+    for (LineClass* l : {a, b}) EXPECT_EQ(l->m_flags.deleted, 0);
 }
 
 TEST_F(SymbolToolsTest, AHotButtonActsOnAClickStrictlyInsideItsRectangle)
