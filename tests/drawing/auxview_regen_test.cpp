@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/globals.h"
+#include "base/qoz_list.h"
 #include "drawing/auxview_refinement.h"
 #include "drawing/auxview_regen.h"
 #include "drawing/hidden_lines.h"
@@ -324,8 +325,12 @@ TEST_F(ViewRegenTest, ALineShowingAHoleEdgeOnAnswersAsThatCircle)
     AuxViewClass* v = standardView({block}, 20);
     ASSERT_EQ(v->Regen(1), 1);
     // A rim of the hole: the edge the kernel knows as a circle of radius 5.
+    // Edge ids come from a counter of the whole run: look among the block's own.
     long rim = 0;
-    for (long id = 1; id < 500 && rim == 0; ++id) {
+    qozList ids(sizeof(long), 32);
+    GEI_GetEntityIds(block, 2, &ids);
+    for (long i = 0; i < ids.Count() && rim == 0; ++i) {
+        const long id = *static_cast<const long*>(ids.Data(i));
         Pt3D c, a;
         double r = 0, span = 0;
         if (GEI_BodyToCenterRadius(block, id, &c, &r, &span, &a) && std::fabs(r - 5) < 1e-6) rim = id;
