@@ -305,6 +305,18 @@ short SYS_PixelsToRGB(const uint8_t* pixels, int width, int height, int bytesPer
                     _mm_set1_epi32(static_cast<int>(value[0] | (value[1] << 8) | (static_cast<uint32_t>(value[2]) << 16)));
                 int steps = 0;
                 const int most = std::min({(255 - run[0]) / 4, (255 - run[1]) / 4, (255 - run[2]) / 4});
+                // Sixteen pixels a step where the runs are long, then four.
+                while (x + 16 <= width && steps + 4 <= most) {
+                    const auto* at = reinterpret_cast<const __m128i*>(p + static_cast<size_t>(x) * 4);
+                    const __m128i same = _mm_and_si128(
+                        _mm_and_si128(_mm_cmpeq_epi8(_mm_loadu_si128(at), wanted),
+                                      _mm_cmpeq_epi8(_mm_loadu_si128(at + 1), wanted)),
+                        _mm_and_si128(_mm_cmpeq_epi8(_mm_loadu_si128(at + 2), wanted),
+                                      _mm_cmpeq_epi8(_mm_loadu_si128(at + 3), wanted)));
+                    if ((_mm_movemask_epi8(same) & 0x7777) != 0x7777) break;
+                    x += 16;
+                    steps += 4;
+                }
                 while (x + 4 <= width && steps < most) {
                     const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + static_cast<size_t>(x) * 4));
                     if ((_mm_movemask_epi8(_mm_cmpeq_epi8(four, wanted)) & 0x7777) != 0x7777) break;
