@@ -41,8 +41,12 @@
 #include "ui/standard_controls.h"
 
 #include "solid_dialog_fixture.h"
+#include "support/dialog_events.h"
 
 namespace {
+
+using dialog_events::push;
+using dialog_events::type;
 
 class MassDialogTest : public kestro_test::SolidDialogTest {
 protected:
@@ -132,11 +136,6 @@ protected:
         ASSERT_TRUE(list->SetCurItem(item)) << item;
         qozEventDropDown chosen(EVT_LIST_SELCHANGE, list);
         d.SysDispatchEvent(&d, id, chosen);
-    }
-    static void push(qozDialog& d, unsigned id)
-    {
-        qozEventPushBtn hit(EVT_PUSHBTN_HIT, d.FindControl(id));
-        d.SysDispatchEvent(&d, id, hit);
     }
     // The next save dialog saves `name` in `folder`.
     static void saveAs(const std::string& folder, const std::string& name)

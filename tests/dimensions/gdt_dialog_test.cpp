@@ -23,8 +23,12 @@
 #include "platform/event_pump.h"
 #include "ui/edit_controls.h"
 #include "ui/ui_fixture.h"
+#include "support/dialog_events.h"
 
 namespace {
+
+using dialog_events::push;
+using dialog_events::type;
 
 std::function<void(qozDialog&)> g_gdtScript;
 int g_gdtNotes = 0;
@@ -79,19 +83,6 @@ protected:
         clock.advanceTicks(1);
     }
 
-    static void push(qozDialog& d, unsigned id)
-    {
-        qozEventPushBtn hit(EVT_PUSHBTN_HIT, d.FindControl(id));
-        d.SysDispatchEvent(&d, id, hit);
-    }
-    static void type(qozDialog& d, unsigned id, const char* text)
-    {
-        qozControl* edit = d.FindControl(id);
-        ASSERT_NE(edit, nullptr) << id;
-        SYS_SetText(edit->GetSysObj(), text);
-        qozEventEdit change(EVT_EDIT_TEXTCHANGE, edit);
-        d.SysDispatchEvent(&d, id, change);
-    }
     static void choose(qozDialog& d, unsigned id)
     {
         auto* r = dynamic_cast<qozRadioBtnControl*>(d.FindControl(id));

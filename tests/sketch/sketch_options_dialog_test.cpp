@@ -14,8 +14,12 @@
 #include "ui/edit_controls.h"
 #include "ui/standard_controls.h"
 #include "ui/ui_fixture.h"
+#include "support/dialog_events.h"
 
 namespace {
+
+using dialog_events::push;
+using dialog_events::type;
 
 std::function<void(qozDialog&)> g_sketchDialogScript;
 
@@ -51,19 +55,6 @@ protected:
         g_sketchDialogScript = std::move(steps);
         SYS_SetTickHook(runSketchDialogScript);
         clock.advanceTicks(1);
-    }
-    static void push(qozDialog& d, unsigned id)
-    {
-        qozEventPushBtn hit(EVT_PUSHBTN_HIT, d.FindControl(id));
-        d.SysDispatchEvent(&d, id, hit);
-    }
-    static void type(qozDialog& d, unsigned id, const char* text)
-    {
-        qozControl* edit = d.FindControl(id);
-        ASSERT_NE(edit, nullptr) << id;
-        SYS_SetText(edit->GetSysObj(), text);
-        qozEventEdit change(EVT_EDIT_TEXTCHANGE, edit);
-        d.SysDispatchEvent(&d, id, change);
     }
     InternationalString* strings = nullptr;
     InternationalString* savedStrings = nullptr;

@@ -18,8 +18,12 @@
 #include "ui/list_controls.h"
 #include "ui/standard_controls.h"
 #include "ui/ui_fixture.h"
+#include "support/dialog_events.h"
 
 namespace {
+
+using dialog_events::push;
+using dialog_events::type;
 
 // What the running modal dialog is made to do at its first event fetch.
 std::function<void(qozDialog&)> g_ent2Script;
@@ -64,19 +68,6 @@ protected:
         g_ent2Script = std::move(steps);
         SYS_SetTickHook(ent2RunScript);
         clock.advanceTicks(1);
-    }
-    static void push(qozDialog& d, unsigned id)
-    {
-        qozEventPushBtn hit(EVT_PUSHBTN_HIT, d.FindControl(id));
-        d.SysDispatchEvent(&d, id, hit);
-    }
-    static void type(qozDialog& d, unsigned id, const char* text)
-    {
-        qozControl* edit = d.FindControl(id);
-        ASSERT_NE(edit, nullptr) << id;
-        SYS_SetText(edit->GetSysObj(), text);
-        qozEventEdit change(EVT_EDIT_TEXTCHANGE, edit);
-        d.SysDispatchEvent(&d, id, change);
     }
     // The rows of the layer list: text and user value.
     static std::vector<std::pair<std::string, unsigned>> rows(qozChangeLayerDlgC& d)
@@ -221,9 +212,10 @@ TEST_F(Ent2DialogTest, ModesChooseTheNameRowItsStateAndTheTitle)
         SCOPED_TRACE(c.mode);
         qozWorkPlnDlgC d(c.mode, 0);
         EXPECT_EQ(d.FindControl(qozWorkPlnDlgC::kNameId) != nullptr, c.nameRow);
-        if (c.nameRow)
+        if (c.nameRow) {
             EXPECT_EQ(SYS_ControlRecord(d.FindControl(qozWorkPlnDlgC::kNameId)->GetSysObj())->control->enabled != 0,
                       c.nameEnabled);
+        }
         char title[64] = {};
         d.GetText(title, short(sizeof title));
         EXPECT_STREQ(title, c.title);

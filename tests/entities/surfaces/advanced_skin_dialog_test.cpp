@@ -14,8 +14,12 @@
 #include "ui/edit_controls.h"
 #include "ui/standard_controls.h"
 #include "ui/ui_fixture.h"
+#include "support/dialog_events.h"
 
 namespace {
+
+using dialog_events::push;
+using dialog_events::type;
 
 using Dlg = qozAdvSkinOptsDlgC;
 
@@ -68,11 +72,6 @@ protected:
         d.m_DraftStart = 3;
         d.m_DraftEnd = -4;
     }
-    static void push(qozDialog& d, unsigned id)
-    {
-        qozEventPushBtn hit(EVT_PUSHBTN_HIT, d.FindControl(id));
-        d.SysDispatchEvent(&d, id, hit);
-    }
     // A click on a check box: its state turns, then the dialog hears of it.
     static void click(qozDialog& d, unsigned id)
     {
@@ -81,14 +80,6 @@ protected:
         box->SetChecked(box->IsChecked() != 0 ? 0 : 1);
         qozEventCheckBtn hit(EVT_CHECKBTN_HIT, box);
         d.SysDispatchEvent(&d, id, hit);
-    }
-    static void type(qozDialog& d, unsigned id, const char* text)
-    {
-        qozControl* edit = d.FindControl(id);
-        ASSERT_NE(edit, nullptr) << id;
-        SYS_SetText(edit->GetSysObj(), text);
-        qozEventEdit change(EVT_EDIT_TEXTCHANGE, edit);
-        d.SysDispatchEvent(&d, id, change);
     }
     static short checked(const qozDialog& d, unsigned id)
     {

@@ -19,8 +19,12 @@
 #include "ui/list_controls.h"
 #include "ui/system_dialogs.h"
 #include "ui/user_objects.h"
+#include "support/dialog_events.h"
 
 namespace {
+
+using dialog_events::push;
+using dialog_events::type;
 
 class Ent2ChangeLayerTest : public pump_testing::PumpTest {
 protected:
@@ -75,11 +79,6 @@ protected:
     {
         unsigned index = 0;
         ASSERT_TRUE(d.LayerList()->SetCurItemByUserData(layer, index));
-    }
-    static void push(qozDialog& d, unsigned id)
-    {
-        qozEventPushBtn hit(EVT_PUSHBTN_HIT, d.FindControl(id));
-        d.SysDispatchEvent(&d, id, hit);
     }
 
     InternationalString shipped;

@@ -35,8 +35,12 @@
 #include "ui/system_dialogs.h"
 #include "ui/dialog.h"
 #include "ui/user_objects.h"
+#include "support/dialog_events.h"
 
 namespace {
+
+using dialog_events::push;
+using dialog_events::type;
 
 class Ent2PlaneCommandsTest : public pump_testing::PumpTest {
 protected:
@@ -139,11 +143,6 @@ protected:
             ++alerts;
             box.Terminate(button == 1 ? 1 : 0);
         });
-    }
-    static void push(qozDialog& d, unsigned id)
-    {
-        qozEventPushBtn hit(EVT_PUSHBTN_HIT, d.FindControl(id));
-        d.SysDispatchEvent(&d, id, hit);
     }
     // Typing into a field, as the platform tells the dialog of it.
     static void type(qozDialog& d, unsigned id, const char* text)

@@ -14,8 +14,12 @@
 #include "tools/solids/blend_options_dialog.h"
 #include "ui/standard_controls.h"
 #include "ui/ui_fixture.h"
+#include "support/dialog_events.h"
 
 namespace {
+
+using dialog_events::push;
+using dialog_events::type;
 
 using Dlg = qozAdvBlendOptsDlgC;
 
@@ -56,11 +60,6 @@ protected:
         g_script = std::move(steps);
         SYS_SetTickHook(runScript);
         clock.advanceTicks(1);
-    }
-    static void push(qozDialog& d, unsigned id)
-    {
-        qozEventPushBtn hit(EVT_PUSHBTN_HIT, d.FindControl(id));
-        d.SysDispatchEvent(&d, id, hit);
     }
     static short checked(const qozDialog& d, unsigned id)
     {

@@ -14,8 +14,12 @@
 #include "ui/edit_controls.h"
 #include "ui/standard_controls.h"
 #include "ui/ui_fixture.h"
+#include "support/dialog_events.h"
 
 namespace {
+
+using dialog_events::push;
+using dialog_events::type;
 
 using Dlg = qozStitchOptsDlgC;
 
@@ -54,19 +58,6 @@ protected:
         g_stitchScript = std::move(steps);
         SYS_SetTickHook(runStitchScript);
         clock.advanceTicks(1);
-    }
-    static void push(qozDialog& d, unsigned id)
-    {
-        qozEventPushBtn hit(EVT_PUSHBTN_HIT, d.FindControl(id));
-        d.SysDispatchEvent(&d, id, hit);
-    }
-    static void type(qozDialog& d, unsigned id, const char* text)
-    {
-        qozControl* edit = d.FindControl(id);
-        ASSERT_NE(edit, nullptr) << id;
-        SYS_SetText(edit->GetSysObj(), text);
-        qozEventEdit change(EVT_EDIT_TEXTCHANGE, edit);
-        d.SysDispatchEvent(&d, id, change);
     }
     static std::string textOf(const qozDialog& d, unsigned id)
     {
