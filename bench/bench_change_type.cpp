@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/main_program.h"
+#include "bench_program.h"
 #include "document/undo.h"
 #include "edit/convert_dialog.h"
 #include "entities/core/document_context.h"
@@ -26,22 +27,7 @@
 
 namespace {
 
-bool programUp()
-{
-    static const bool up = [] {
-        const std::string home =
-            std::filesystem::temp_directory_path() / ("kestro-bench-change-type-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(home + "/run");
-        ::setenv("HOME", home.c_str(), 1);
-        ::setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
-        ::setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
-        ::setenv("XDG_RUNTIME_DIR", (home + "/run").c_str(), 1);
-        ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        const char* argv[] = {"bench_change_type"};
-        return APP_StartUp(APP_ParseCommandLine(1, argv), false).running && thelist != nullptr && undo != nullptr;
-    }();
-    return up;
-}
+bool programUp() { return BENCH_ProgramUp("bench_change_type"); }
 
 void emptyDocument()
 {

@@ -14,6 +14,7 @@
 
 #include "app/crash_recovery.h"
 #include "app/main_program.h"
+#include "bench_program.h"
 #include "app/menu_switch.h"
 #include "base/globals.h"
 #include "display/drawing_windows.h"
@@ -34,21 +35,7 @@ namespace {
 constexpr short kEditMenu = 130, kCopy = 5, kPaste = 7, kSelectAll = 11;
 
 // The program, started once for the process in a home of its own.
-bool programUp()
-{
-    static const bool up = [] {
-        const std::string home = std::filesystem::temp_directory_path() / ("kestro-bench-copy-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(home + "/run");
-        ::setenv("HOME", home.c_str(), 1);
-        ::setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
-        ::setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
-        ::setenv("XDG_RUNTIME_DIR", (home + "/run").c_str(), 1);
-        ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        const char* argv[] = {"bench_copy_paste"};
-        return APP_StartUp(APP_ParseCommandLine(1, argv), false).running && thelist != nullptr && undo != nullptr;
-    }();
-    return up;
-}
+bool programUp() { return BENCH_ProgramUp("bench_copy_paste"); }
 
 // Empties the drawing, its selection, its undo list and the clipboard.
 void emptyDrawing()

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "app/main_program.h"
+#include "bench_program.h"
 #include "app/menu_switch.h"
 #include "document/undo.h"
 #include "edit/duplicate_support.h"
@@ -32,22 +33,7 @@ namespace {
 
 constexpr short kEditMenu = 130, kSelectAll = 11;
 
-bool programUp()
-{
-    static const bool up = [] {
-        const std::string home =
-            std::filesystem::temp_directory_path() / ("kestro-bench-dup-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(home + "/run");
-        ::setenv("HOME", home.c_str(), 1);
-        ::setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
-        ::setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
-        ::setenv("XDG_RUNTIME_DIR", (home + "/run").c_str(), 1);
-        ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        const char* argv[] = {"bench_duplicates"};
-        return APP_StartUp(APP_ParseCommandLine(1, argv), false).running && thelist != nullptr && undo != nullptr;
-    }();
-    return up;
-}
+bool programUp() { return BENCH_ProgramUp("bench_duplicates"); }
 
 double peakKb()
 {

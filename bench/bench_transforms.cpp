@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/main_program.h"
+#include "bench_program.h"
 #include "app/menu_switch.h"
 #include "base/globals.h"
 #include "display/render_options.h"
@@ -31,22 +32,7 @@ namespace {
 
 constexpr short kEditMenu = 130, kSelectAll = 11;
 
-bool programUp()
-{
-    static const bool up = [] {
-        const std::string home =
-            std::filesystem::temp_directory_path() / ("kestro-bench-xform-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(home + "/run");
-        ::setenv("HOME", home.c_str(), 1);
-        ::setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
-        ::setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
-        ::setenv("XDG_RUNTIME_DIR", (home + "/run").c_str(), 1);
-        ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        const char* argv[] = {"bench_transforms"};
-        return APP_StartUp(APP_ParseCommandLine(1, argv), false).running && thelist != nullptr && undo != nullptr;
-    }();
-    return up;
-}
+bool programUp() { return BENCH_ProgramUp("bench_transforms"); }
 
 // n entities on a square grid, every other one a quarter arc, all selected
 // and shown whole; nothing on the undo list.

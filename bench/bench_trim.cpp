@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/main_program.h"
+#include "bench_program.h"
 #include "base/globals.h"
 #include "base/qoz_list.h"
 #include "display/view.h"
@@ -34,22 +35,7 @@
 
 namespace {
 
-bool programUp()
-{
-    static const bool up = [] {
-        const std::string home =
-            std::filesystem::temp_directory_path() / ("kestro-bench-trim-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(home + "/run");
-        ::setenv("HOME", home.c_str(), 1);
-        ::setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
-        ::setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
-        ::setenv("XDG_RUNTIME_DIR", (home + "/run").c_str(), 1);
-        ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        const char* argv[] = {"bench_trim"};
-        return APP_StartUp(APP_ParseCommandLine(1, argv), false).running && thelist != nullptr && undo != nullptr;
-    }();
-    return up;
-}
+bool programUp() { return BENCH_ProgramUp("bench_trim"); }
 
 // n curves on a square grid, every other one a quarter arc; no two ends
 // within the connection distance. The side of the grid.

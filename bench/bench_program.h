@@ -1,0 +1,31 @@
+// The whole program started once for a benchmark, as the user starts it
+// (headless, in a fresh home of its own so no user setting is read or
+// written); true when it runs with a document and its undo list.
+#pragma once
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "app/main_program.h"
+#include "entities/core/document_context.h"
+#include "entities/core/entity_list.h"
+
+inline bool BENCH_ProgramUp(const char* name)
+{
+    static const bool up = [name] {
+        const std::string home =
+            std::filesystem::temp_directory_path() / ("kestro-" + std::string(name) + "-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(home + "/run");
+        ::setenv("HOME", home.c_str(), 1);
+        ::setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
+        ::setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
+        ::setenv("XDG_RUNTIME_DIR", (home + "/run").c_str(), 1);
+        ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        const char* argv[] = {name};
+        return APP_StartUp(APP_ParseCommandLine(1, argv), false).running && thelist != nullptr && undo != nullptr;
+    }();
+    return up;
+}
