@@ -14,16 +14,20 @@
 #include "entities/core/entity_hooks.h"
 #include "entities/core/entity_list.h"
 #include "entities/core/group.h"
+#include "entities/core/link_regen.h"
+#include "entities/core/links.h"
 #include "entities/core/property_commands.h"
 #include "input/selection.h"
 #include "input/snap_engine.h"
 #include "platform/g2d.h"
+#include "ui/message_box.h"
 #include "ui/validation_log_dialog.h"
 
 namespace {
 
 constexpr unsigned kVerifyMenu = 137, kSurfaceAnalysisMenu = 204;
 constexpr unsigned kNothingSelected = 696, kPickTwoPoints = 1626, kNormalsUndo = 3730, kCurvatureUndo = 5198;
+constexpr unsigned kDependantsFailed = 1627, kDependantsFailedTitle = 1628;
 // The dialogs' option words: modal, placed as the menu's dialogs are.
 constexpr unsigned kCurvatureOptions = 0x8000001, kValidationLog = 0x8000009;
 
@@ -234,4 +238,20 @@ void verify_curvature()
         if (!showsCurvature(e->m_flags.type)) return;
         setDisplayBit(e, 16, 17, (e->m_flags.displayFlags & DISPLAY_ShowCurvature) == 0);
     });
+}
+
+short VERIFY_EditChanges(EntData* object, short regenerateAll)
+{
+    if (object == nullptr) return 0;
+    const short result = object->Regen();
+    // An object that did not come out stays due, so the next regeneration
+    // tries it again.
+    if (result == 0) LINK_SetRegenDue(1, object);
+    if (regenerateAll == 0 || result == 0) return result;
+    const short all = LINKUIO_RegenAll(1);
+    if (all == 0) {
+        SYS_AlertDialog(1, ISTR_Text(kDependantsFailed).c_str(), ISTR_Text(kDependantsFailedTitle).c_str());
+        return 0;
+    }
+    return all;
 }

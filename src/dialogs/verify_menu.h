@@ -27,3 +27,7 @@ void verify_normals();
 // Item 13: the curvature display of every shown, selected eligible object
 // flips on its own, as one undo command.
 void verify_curvature();
+// Regenerates an edited object (left due for regeneration when that fails)
+// and, with `regenerateAll`, then everything due, with an alert when some of
+// that fails: the object's result, the whole regeneration's, or 0.
+short VERIFY_EditChanges(EntData* object, short regenerateAll);

@@ -6,9 +6,13 @@
 
 #include "dialogs/verify_dialogs.h"
 #include "dialogs/verify_menu.h"
+#include "entities/core/link_regen.h"
+#include "entities/core/links.h"
 #include "entities/curves/circle.h"
+#include "entities/curves/line.h"
 #include "entities/surfaces/free_surface.h"
 #include "entities/surfaces/mesh.h"
+#include "support/closed_notes.h"
 #include "verify_fixture.h"
 
 namespace {
@@ -178,6 +182,55 @@ TEST_F(VerifyMenuTest, EveryItemGivesThePromptAndTheSnapsBack)
             EXPECT_EQ(prompt(), "Before the item") << "item " << c.item;
             EXPECT_EQ(snaps.SnapsEnabled(0), snapping) << "item " << c.item;
         }
+}
+
+}  // namespace
+
+namespace {
+
+// Regenerates as entity classes do, failing when told to.
+class EditedEntity : public LineClass {
+public:
+    EditedEntity() : LineClass(Pt3D(0, 0, 0), Pt3D(1, 0, 0)) {}
+    short Regen() override
+    {
+        if (!LINK_RegenUpdateParents(this)) return 0;
+        m_flags.SetRegenDue(0);
+        return fails ? 0 : 1;
+    }
+    bool fails = false;
+};
+
+TEST_F(VerifyMenuTest, AnEditedObjectIsRegeneratedAndItsDependantsWhenAsked)
+{
+    auto* edited = add(new EditedEntity);
+    auto* dependant = add(new EditedEntity);
+    LINK_AddPCLink(edited, dependant, LINK_SPATIAL, 0, 1);
+
+    edited->fails = true;
+    EXPECT_EQ(VERIFY_EditChanges(edited, 1), 0);
+    EXPECT_EQ(edited->m_flags.regenDue, 1) << "left due for the next regeneration";
+    edited->fails = false;
+    edited->m_flags.SetRegenDue(0);
+    dependant->m_flags.SetRegenDue(0);
+
+    EXPECT_EQ(VERIFY_EditChanges(edited, 0), 1);
+    EXPECT_EQ(dependant->m_flags.regenDue, 0) << "only the object without the flag";
+
+    LINK_SetRegenDue(0, edited);
+    ASSERT_EQ(dependant->m_flags.regenDue, 1);
+    EXPECT_NE(VERIFY_EditChanges(edited, 1), 0);
+    EXPECT_EQ(dependant->m_flags.regenDue, 0);
+
+    testing_support::notesShown().clear();
+    SYS_SetTickHook(testing_support::closeNote);
+    dependant->fails = true;
+    LINK_SetRegenDue(0, edited);
+    EXPECT_EQ(VERIFY_EditChanges(edited, 1), 0) << "a dependant that fails";
+    SYS_SetTickHook(nullptr);
+    ASSERT_EQ(testing_support::notesShown().size(), 1u);
+    EXPECT_EQ(testing_support::notesShown()[0], ISTR_Text(1627));
+    EXPECT_EQ(VERIFY_EditChanges(nullptr, 1), 0);
 }
 
 }  // namespace
