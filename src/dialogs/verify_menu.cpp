@@ -177,6 +177,9 @@ void VERIFY_SetMenu()
     // the records themselves would cost a second pass over the selection.
     short normalsOff = 1, curvatureOff = 1;
     bool first = false, point = false, solid = false, surface = false;
+    // While no object holds part ids (the common case: whole objects
+    // selected) their ids, on another cache line of each object, go unread.
+    const bool partsPicked = ENT_AnyHoldsPartIds();
     thelist->ForEachData([&](EntData* e) {
         if (e->m_flags.selected == 0) return true;
         if (!first && e->CheckFlags()) {
@@ -185,7 +188,8 @@ void VERIFY_SetMenu()
             if ((e->m_flags.displayFlags & DISPLAY_ShowDirection) != 0) normalsOff = 0;
         }
         const int type = e->m_flags.type;
-        if (type == ENT_POINT || type == ENT_SURFACE || (e->SelectPIdCount() > 0 && e->SelectPIds()[0].id != -1))
+        if (type == ENT_POINT || type == ENT_SURFACE ||
+            (partsPicked && e->SelectPIdCount() > 0 && e->SelectPIds()[0].id != -1))
             point = true;
         if (type == ENT_SOLID) solid = true;
         if (type == ENT_SURFACE || type == ENT_FREEFORM_SURFACE || type == ENT_SOLID || type == ENT_MESH)

@@ -4,7 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "annotation/text.h"
+#include "annotation/text_style.h"
 #include "dialogs/verify_dialogs.h"
+#include "dimensions/dimension.h"
 #include "dialogs/verify_menu.h"
 #include "entities/core/link_regen.h"
 #include "entities/core/links.h"
@@ -59,6 +62,8 @@ TEST_F(VerifyMenuTest, TheItemsFollowTheSelection)
         {"a plane surface", {{flat, {PICK_KIND_EXTENTS, -1}}}, true, false, false, true, true},
         {"a free-form surface", {{skin, {PICK_KIND_EXTENTS, -1}}}, false, false, false, true, true},
         {"a line", {{side, {PICK_KIND_EXTENTS, -1}}}, false, false, false, true, false},
+        {"a line's end point", {{side, {PICK_KIND_DEF_POINTS, 1}}}, true, false, false, true, false},
+        {"the line again", {{side, {PICK_KIND_EXTENTS, -1}}}, false, false, false, true, false},
     };
     for (const auto& c : cases) {
         selection.DeSelect(0);
@@ -138,6 +143,25 @@ TEST_F(VerifyMenuTest, NormalsTakeOneStateAndCurvatureFlipsEachObject)
     EXPECT_EQ(bits(side), before[0]);
     EXPECT_EQ(bits(ring), before[1]);
     EXPECT_EQ(bits(net), before[2]);
+}
+
+TEST_F(VerifyMenuTest, ATextAPointAndADimensionTakeNeitherMark)
+{
+    auto* label = new TextClass(Pt3D(0, 0, 0));
+    label->SetTextType(TEXT_StickFont);
+    label->SetText("A");
+    add(label);
+    DimenClass* dimension = add(new DimenClass());
+    PointClass* dot = point(Pt3D(5, 5, 5));
+    const std::vector<EntData*> objects{label, dimension, dot};
+    for (EntData* e : objects) pick(e);
+
+    verify_normals();
+    verify_curvature();
+    for (EntData* e : objects)
+        EXPECT_EQ(bits(e) & (DISPLAY_ShowDirection | DISPLAY_ShowCurvature), 0) << "object of type " << e->m_flags.type;
+    EXPECT_FALSE(checked(12));
+    EXPECT_FALSE(checked(13));
 }
 
 TEST_F(VerifyMenuTest, TogglesWithNothingSelectedSaySoAndRecordNothing)

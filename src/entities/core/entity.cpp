@@ -3,6 +3,7 @@
 // and extents, and the entity header of the file forms.
 #include "entities/core/entity.h"
 
+#include <atomic>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -107,7 +108,7 @@ EntData::~EntData()
     SetLinks(nullptr);
     release(m_name);
     release(m_partIds);
-    m_numPartIds = 0;
+    setPartIdCount(0);
     if (m_constraintNode != nullptr && ENT_Hooks().freeConstraintNode != nullptr)
         ENT_Hooks().freeConstraintNode(m_constraintNode);
     m_constraintNode = nullptr;
@@ -388,15 +389,29 @@ char* EntData::GetSubName(char* buffer, short length, short withId)
 
 // Selected part ids.
 
+namespace {
+// How many objects hold picked part ids, over every document.
+std::atomic<long> gObjectsHoldingPartIds{0};
+}  // namespace
+
+bool ENT_AnyHoldsPartIds() { return gObjectsHoldingPartIds.load(std::memory_order_relaxed) != 0; }
+
+void EntData::setPartIdCount(int32_t count)
+{
+    if ((m_numPartIds > 0) != (count > 0))
+        gObjectsHoldingPartIds.fetch_add(count > 0 ? 1 : -1, std::memory_order_relaxed);
+    m_numPartIds = count;
+}
+
 void EntData::SetSelectPIds(long count, const long* ids, short kind)
 {
     release(m_partIds);
-    m_numPartIds = 0;
+    setPartIdCount(0);
     if (count <= 0 || ids == nullptr) return;
     m_partIds = allocate<SelectedPartId>(count, nullptr);
     if (m_partIds == nullptr) return;
     for (long i = 0; i < count; ++i) m_partIds[i] = SelectedPartId{static_cast<int32_t>(ids[i]), kind};
-    m_numPartIds = static_cast<int32_t>(count);
+    setPartIdCount(static_cast<int32_t>(count));
 }
 
 void EntData::AddSelectPId(long id, short kind)
@@ -407,7 +422,8 @@ void EntData::AddSelectPId(long id, short kind)
         reinterpret_cast<long*>(m_partIds), static_cast<long>(sizeof(SelectedPartId)) * (m_numPartIds + 1), kTag));
     if (grown == nullptr) return;
     m_partIds = grown;
-    m_partIds[m_numPartIds++] = SelectedPartId{static_cast<int32_t>(id), kind};
+    m_partIds[m_numPartIds] = SelectedPartId{static_cast<int32_t>(id), kind};
+    setPartIdCount(m_numPartIds + 1);
 }
 
 void EntData::RemoveSelectPId(long id, short kind)
@@ -415,7 +431,8 @@ void EntData::RemoveSelectPId(long id, short kind)
     for (long i = 0; i < m_numPartIds; ++i) {
         if (m_partIds[i].id != id || m_partIds[i].kind != kind) continue;
         for (long j = i + 1; j < m_numPartIds; ++j) m_partIds[j - 1] = m_partIds[j];
-        if (--m_numPartIds == 0) release(m_partIds);
+        setPartIdCount(m_numPartIds - 1);
+        if (m_numPartIds == 0) release(m_partIds);
         return;
     }
 }

@@ -69,6 +69,9 @@ class EntData;
 // holds it takes its standing again before its standings are next read.
 // Cheap: the entity is only noted (entity_list.cpp).
 void ENT_StandingChanged(const EntData* entity);
+// Whether any object of any document holds picked part ids: a walk that
+// looks for picked parts needs to read no object's ids while none does.
+bool ENT_AnyHoldsPartIds();
 
 class EntData {
 public:
@@ -287,6 +290,11 @@ protected:
     char* m_name = nullptr;
     int32_t m_numPartIds = 0;
     SelectedPartId* m_partIds = nullptr;
+
+private:
+    // Every change of the part-id count goes through here, which keeps the
+    // count of objects holding part ids (ENT_AnyHoldsPartIds).
+    void setPartIdCount(int32_t count);
 };
 
 // GenericClass keeps an entity of a kind the program does not model as raw
