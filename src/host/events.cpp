@@ -459,6 +459,14 @@ void EventQueue::flush()
     m_events.clear();
 }
 
+bool EventQueue::devicePointer(Point& where)
+{
+    const bool down = mouseStillDown();
+    EventRecord up;
+    where = !down && takeMouseUp(up) ? up.where : m_mouse;
+    return down;
+}
+
 bool EventQueue::mouseStillDown()
 {
     pump();

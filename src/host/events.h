@@ -119,6 +119,16 @@ public:
     // Reads pending SDL events (without queueing button changes as lost) and
     // answers whether the button is still down.
     bool mouseStillDown();
+    // The pointer as the windows' tracking loops follow it (drag, grow, the
+    // close and zoom boxes): whether the button is still down, and in
+    // `where` the pointer's position or where the button came up; a source
+    // with nothing to tell leaves `where` as it was. The device answers
+    // (devicePointer) unless a source is set: a journal being played gives
+    // its recorded pointer there, one being recorded keeps what the device
+    // gave.
+    void setPointerSource(std::function<bool(Point&)> source) { m_pointerSource = std::move(source); }
+    bool trackPointer(Point& where) { return m_pointerSource ? m_pointerSource(where) : devicePointer(where); }
+    bool devicePointer(Point& where);
     // The current modifier bits, kModButtonUp included.
     uint16_t modifiers() const;
     // Whether the key of a physical code (0-127) is held down.
@@ -155,6 +165,7 @@ private:
     void finishPendingKey();
     EventRecord makeRecord(uint16_t what, uint32_t message, Point where) const;
 
+    std::function<bool(Point&)> m_pointerSource;
     std::deque<EventRecord> m_events;
     Point m_mouse;
     bool m_buttonDown = false;

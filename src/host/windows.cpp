@@ -497,15 +497,12 @@ void WindowStack::beginUpdate(Window* window)
 
 namespace {
 
-// The mouse position for a tracking loop: where the waiting mouse-up
-// happened, else the last one read.
-Point trackedPosition(EventQueue& events, bool& released)
+// The pointer for a tracking loop, starting from where the last step left
+// it: where the mouse-up happened, else the last position read.
+Point trackedPosition(EventQueue& events, Point last, bool& released)
 {
-    released = !events.mouseStillDown();
-    EventRecord up;
-    if (released && events.takeMouseUp(up))
-        return up.where;
-    return events.mousePosition();
+    released = !events.trackPointer(last);
+    return last;
 }
 
 constexpr uint32_t kTrackWaitTicks = 1;
@@ -517,9 +514,10 @@ void WindowStack::drag(Window* window, Point start, Rect limit, EventQueue& even
     if (!owns(window))
         return;
     Point origin{window->contentRect().left, window->contentRect().top};
+    Point last = start;
     for (;;) {
         bool released = false;
-        Point p = trackedPosition(events, released);
+        Point p = last = trackedPosition(events, last, released);
         if (!limit.empty()) {
             p.x = std::clamp(p.x, limit.left, limit.right - 1);
             p.y = std::clamp(p.y, limit.top, limit.bottom - 1);
@@ -537,9 +535,10 @@ Point WindowStack::grow(Window* window, Point start, Point minSize, Point maxSiz
         return {};
     Rect c = window->contentRect();
     Point size{c.width(), c.height()};
+    Point p = start;
     for (;;) {
         bool released = false;
-        Point p = trackedPosition(events, released);
+        p = trackedPosition(events, p, released);
         int w = std::clamp(c.width() + p.x - start.x, std::max(1, minSize.x), std::max(1, std::max(minSize.x, maxSize.x)));
         int h = std::clamp(c.height() + p.y - start.y, std::max(1, minSize.y), std::max(1, std::max(minSize.y, maxSize.y)));
         if (w != size.x || h != size.y) {
@@ -558,9 +557,10 @@ bool WindowStack::trackBox(Window* window, int part, EventQueue& events)
     if (!owns(window))
         return false;
     Rect box = part == kInGoAway ? window->closeBoxRect() : (part == kInZoomIn || part == kInZoomOut) ? window->zoomBoxRect() : Rect{};
+    Point p = events.mousePosition();
     for (;;) {
         bool released = false;
-        Point p = trackedPosition(events, released);
+        p = trackedPosition(events, p, released);
         if (released)
             return box.contains(p);
         events.wait(kTrackWaitTicks);

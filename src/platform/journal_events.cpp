@@ -143,6 +143,21 @@ void journalSave(const JournEventClass& record)
         PLATFORM_Hooks().journalSave(record);
 }
 
+bool journaledPointer(host::Point& where)
+{
+    if (journalPlaying()) {
+        JournEventClass record;
+        if (!journalNext(record))
+            return false;
+        where = {record.h, record.v};
+        return record.kind == kJournStillDown;
+    }
+    const bool down = screen().events().devicePointer(where);
+    if (journalRecording())
+        journalSavePoll(down ? kJournStillDown : 0, 0, where);
+    return down;
+}
+
 void journalSavePoll(int32_t kind, int32_t message, host::Point where, uint8_t key)
 {
     JournEventClass record;

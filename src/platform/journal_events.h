@@ -61,5 +61,11 @@ public:
 void journalSave(const JournEventClass& record);
 // Writes a record of a kind with a message at a screen position.
 void journalSavePoll(int32_t kind, int32_t message, host::Point where, uint8_t key = 0);
+// The pointer of the windows' tracking loops (the screen's pointer source):
+// a journal being played gives its next record's position and whether it
+// is a still-down poll; otherwise the device answers, and a journal being
+// recorded keeps each answer as such a poll. A played journal that ends
+// within the press ends it with `where` unchanged.
+bool journaledPointer(host::Point& where);
 
 } // namespace platform

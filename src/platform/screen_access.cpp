@@ -2,6 +2,7 @@
 #include "platform/screen_access.h"
 
 #include "platform/draw_hooks.h"
+#include "platform/journal_events.h"
 
 #include <memory>
 
@@ -16,14 +17,19 @@ host::Screen& screen()
 {
     if (g_installed)
         return *g_installed;
-    if (!g_inMemory)
+    if (!g_inMemory) {
         g_inMemory = std::make_unique<host::Screen>();
+        g_inMemory->events().setPointerSource(journaledPointer);
+    }
     return *g_inMemory;
 }
 
 void useScreen(host::Screen* replacement)
 {
     g_installed = replacement;
+    // Dragging and sizing windows follow a played journal's pointer.
+    if (replacement)
+        replacement->events().setPointerSource(journaledPointer);
     DRAW_SetCurrentPort(nullptr);
 }
 

@@ -362,6 +362,44 @@ TEST_F(PalletPositionsTest, ACollapsedPaletteIsStoredWithItsEdgesComesBackCollap
 
 namespace {
 
+TEST_F(PalletPositionsTest, AStoredDrawWinPlacesTheFirstDrawingWindowAndTheSecondTakesItsSize)
+{
+    {
+        IniFile ini(prefs->generalGroup->QryPrefsFile(), true);
+        ini.PutStr("PalletPositions", "DrawWin", "20,60,800,600");
+    }
+    // The slot start-up installs for new drawing windows.
+    struct Slot {
+        void (*kept)(short) = WINDOW_Hooks().restoreDrawSize;
+        ~Slot() { WINDOW_Hooks().restoreDrawSize = kept; }
+    } slot;
+    WINDOW_Hooks().restoreDrawSize = [](short index) { RestoreDrawSize(index, nullptr); };
+    ASSERT_EQ(globals->curWindowId, -1) << "no window current when the first one opens";
+
+    auto sizeOf = [](const qozWindowClass* w) {
+        short width = 0, height = 0;
+        SYS_GetWinWidthHeight(w->WindowId, &width, &height);
+        return std::vector<short>{width, height};
+    };
+    WINDOW_AddDrawing(0);
+    qozWindowClass* first = nullptr;
+    ASSERT_EQ(WINDOW_CurDrawWinClass(&first), 1);
+    short left = 0, top = 0;
+    WINDOW_FindFirstDrawWindow(&left, &top, nullptr, nullptr, nullptr);
+    EXPECT_EQ(std::vector<short>({left, top}), std::vector<short>({20, 60}));
+    EXPECT_EQ(sizeOf(first), std::vector<short>({800, 600}));
+
+    WINDOW_AddDrawing(0);
+    qozWindowClass* second = nullptr;
+    ASSERT_EQ(WINDOW_CurDrawWinClass(&second), 1);
+    ASSERT_NE(second, first);
+    EXPECT_EQ(sizeOf(second), std::vector<short>({800, 600})) << "the second window takes the stored size";
+}
+
+}  // namespace
+
+namespace {
+
 TEST_F(PalletPositionsTest, AFirstDrawingWindowSavedAndRestoredKeepsItsRectangle)
 {
     WINDOW_AddDrawing(1);

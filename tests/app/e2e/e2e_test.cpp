@@ -221,6 +221,51 @@ TEST(AppEndToEnd, TheRecentFilesOutliveARestartNewestFirstAndTheSecondItemOpens)
     EXPECT_EQ(names, (std::vector<std::string>{"Beta.ke", "Gamma.ke", "Alpha.ke"})) << "the second item was opened";
 }
 
+namespace {
+
+// Where the helper's start-up put the tools palette: its content's
+// top-left and the middle of its title bar.
+struct ToolsPlace {
+    long left = -1, top = -1, titleH = -1, titleV = -1;
+};
+ToolsPlace toolsPlace(const AppUser& user)
+{
+    ToolsPlace place;
+    std::istringstream in(AppRunProgram(KESTRO_APP_HELPER, {"tools-place"}, user).out);
+    std::string word;
+    while (in >> word) {
+        if (word == "tools") in >> place.left >> place.top;
+        else if (word == "title") in >> place.titleH >> place.titleV;
+    }
+    return place;
+}
+
+} // namespace
+
+TEST(AppEndToEnd, APaletteDraggedInAJournalIsWhereItWasLeftAfterARestart)
+{
+    AppUser user;
+    const ToolsPlace factory = toolsPlace(user);
+    ASSERT_GE(factory.titleH, 0) << "the tools palette has a title bar";
+    // The drag as a recording keeps it: the press on the title bar, the
+    // button polled down on the way and up at the end.
+    const long dh = 280, dv = 236, up = 0x0080, press = 22224, stillDown = 22227;
+    const std::string journal = user.file("drag.jnl");
+    std::ofstream(journal) << AppJournalEvent(0, 0, up, factory.titleH, factory.titleV)
+                           << AppJournalEvent(press, 0, 0, factory.titleH, factory.titleV)
+                           << AppJournalEvent(stillDown, 0, 0, factory.titleH + dh / 2, factory.titleV + dv / 2)
+                           << AppJournalEvent(stillDown, 0, 0, factory.titleH + dh, factory.titleV + dv)
+                           << AppJournalEvent(0, 0, up, factory.titleH + dh, factory.titleV + dv)
+                           << menuChoice(129, 22);
+    const AppRun session = AppRunProgram(KESTRO_PROGRAM, {"--journal", journal}, user, 90);
+    ASSERT_FALSE(session.timedOut) << "the program did not end";
+    ASSERT_EQ(session.exitCode, 0) << session.err;
+
+    const ToolsPlace after = toolsPlace(user);
+    EXPECT_EQ(after.left, factory.left + dh) << userPrefsText(user);
+    EXPECT_EQ(after.top, factory.top + dv) << userPrefsText(user);
+}
+
 TEST(AppEndToEnd, TextsOfEveryKindKeepTheirStringFontHeightAngleKindAndJustificationThroughASave)
 {
     AppUser user;

@@ -144,6 +144,10 @@
 //                           palette's items once that item has shown it
 //                           ("symbolitem I H V") and of the symbol manager's
 //                           buttons ("new H V", "edit", "delete", "ok")
+//   app_helper tools-place   prints where the tools palette is, as start-up
+//                           put it from the stored layout ("tools L T", its
+//                           content's top-left) and the middle of its title
+//                           bar ("title H V"), then quits
 //   app_helper write-empty PATH
 //                           writes a document without entities, then quits
 //   app_helper write-profile PATH
@@ -1208,6 +1212,15 @@ int main(int argc, char** argv)
             members += GROUP_OwnerOf(e) != nullptr;
         }
         std::printf("lines=%d circles=%d groups=%d members=%d\n", lines, circles, groups, members);
+        return finish(0);
+    }
+    if (job == "tools-place") {
+        if (tools_popup != nullptr && windowptr[tools_popup->WinId] != nullptr) {
+            const host::Window* w = windowptr[tools_popup->WinId];
+            const host::Rect r = w->contentRect(), title = w->titleBarRect();
+            std::printf("tools %d %d\n", r.left, r.top);
+            std::printf("title %d %d\n", (title.left + title.right) / 2, (title.top + title.bottom) / 2);
+        }
         return finish(0);
     }
     if (job == "layout") {
