@@ -26,6 +26,7 @@
 #include "tools/curves/spline_tool.h"
 #include "tools/entities/hiding.h"
 #include "tools/annotation/text_tools.h"
+#include "tools/dimensions/gdt_callout_tool.h"
 #include "tools/selection/selection_tool.h"
 #include "tools/annotation/symbol_tools.h"
 #include "tools/solids/assembly_tools.h"
@@ -53,7 +54,7 @@ using ItemToolFunction = void (*)(short item);
 // circles, ellipses and conics, polygons, splines, text, dimensions,
 // fillets and chamfers, trimming, curve utilities and transforms follow.
 constexpr ToolFunction kTools2D[TOOLS_ItemCount] = {ENTSEL_uio, LINE_uio,  ARC_uio, CIRCLE_uio, CONIC_uio, POLY_uio,
-                                                    SPLINE_uio, TEXT_uio,  nullptr, CORNER_uio, TRIM_uio,  OFFSET_uio,
+                                                    SPLINE_uio, TEXT_uio,  DIMEN_uio, CORNER_uio, TRIM_uio,  OFFSET_uio,
                                                     XFORM_uio};
 // The surfaces (120) and solids (130) palettes: primitives, creation or
 // profiles, features, utilities, local operations.

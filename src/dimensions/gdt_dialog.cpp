@@ -171,16 +171,18 @@ bool& qozGDTDlgC::FontNoteDue()
 }
 
 qozGDTDlgC::qozGDTDlgC(const GDTDimData* initial, unsigned userData, unsigned flags)
-    : qozDialog(kDialogId, ISTR_Text(kTitleText).c_str(), {50, 50, 569, 209}, flags, userData, "Feature Control")
+    : qozDialog(kDialogId, ISTR_Text(kTitleText).c_str(), {50, 50, 614, 209}, flags, userData, "Feature Control")
 {
     if (initial != nullptr) m_data = *initial;
-    m_tabs = new qozTabPgMgrControl(this, kTabsId, 0, {2, 3, 428, 158}, 0);
+    // The tab pages are as wide as the feature control page's rows; the
+    // buttons and check boxes beside them are wide enough for their labels.
+    m_tabs = new qozTabPgMgrControl(this, kTabsId, 0, {2, 3, 456, 158}, 0);
     AddControl(m_tabs);
-    AddControl(new qozPushBtnControl(this, kOkId, 1, ISTR_Text(kOkText).c_str(), {436, 11, 515, 34}));
-    AddControl(new qozPushBtnControl(this, kCancelId, 0, ISTR_Text(kCancelText).c_str(), {436, 36, 515, 59}));
-    m_leader = new qozCheckBtnControl(this, kLeaderId, 0, ISTR_Text(kLeaderText).c_str(), {436, 66, 515, 82});
+    AddControl(new qozPushBtnControl(this, kOkId, 1, ISTR_Text(kOkText).c_str(), {464, 11, 560, 34}));
+    AddControl(new qozPushBtnControl(this, kCancelId, 0, ISTR_Text(kCancelText).c_str(), {464, 36, 560, 59}));
+    m_leader = new qozCheckBtnControl(this, kLeaderId, 0, ISTR_Text(kLeaderText).c_str(), {464, 66, 560, 82});
     AddControl(m_leader);
-    m_allAround = new qozCheckBtnControl(this, kAllAroundId, 0, ISTR_Text(kAllAroundText).c_str(), {436, 84, 515, 100});
+    m_allAround = new qozCheckBtnControl(this, kAllAroundId, 0, ISTR_Text(kAllAroundText).c_str(), {464, 84, 560, 100});
     AddControl(m_allAround);
     m_callout = new qozGDTSizeCalloutCtlPage(this, 0);
     m_feature = new qozGDTFeatureControlCtlPage(this, 0);

@@ -56,16 +56,19 @@ struct StyleRadio {
 constexpr StyleRadio kStyles[] = {
     {kNoFrame, 0, -1}, {kSingle, kSinglePicture, 1}, {kTwoFrames, kTwoPicture, 2}, {kComposite, kCompositePicture, 3}};
 
-// Row 1's rectangle of each row control (row 2 is 32 pixels lower), and
-// the list it is, by pair of ids.
+// Row 1's rectangle of each row control (row 2 is 32 pixels lower), by
+// the id of row 1's control. The two number fields are 57 pixels wide, so
+// that a tolerance such as 0.05 or 1.25 shows whole inside the field's
+// frame and margins; the controls right of each field sit that much
+// further right.
 struct RowControl {
     unsigned id;
     qozRect rect;
 };
 constexpr RowControl kRowControls[] = {
-    {kCharac, {2, 68, 49, 368}},       {kShape, {50, 68, 92, 368}},       {kTolerance, {95, 68, 137, 90}},
-    {kUnitBasis, {140, 66, 183, 92}},  {kMatCond, {186, 68, 228, 368}},   {kModOther, {229, 68, 279, 368}},
-    {kProjZone, {280, 68, 322, 368}},  {kProjHeight, {325, 68, 367, 90}}, {kDatums, {370, 66, 416, 92}},
+    {kCharac, {2, 68, 49, 368}},       {kShape, {50, 68, 92, 368}},       {kTolerance, {95, 68, 151, 90}},
+    {kUnitBasis, {154, 66, 197, 92}},  {kMatCond, {200, 68, 242, 368}},   {kModOther, {243, 68, 293, 368}},
+    {kProjZone, {294, 68, 336, 368}},  {kProjHeight, {339, 68, 395, 90}}, {kDatums, {398, 66, 444, 92}},
 };
 constexpr short kRowStep = 32;
 
@@ -86,7 +89,10 @@ void setCursorIfAsked(const qozEvent& event)
     SYS_SetCursor(kCursorHand);
 }
 
-// The face of a drawn button, with the default outline font set.
+// The face of a drawn button, with the default outline font set. The
+// dialog's port must be current first: the font and its measures belong
+// to the port that draws, and a face measured on another port puts its
+// text at another baseline.
 struct Face {
     qozRect r;
     short ascent = 0;
@@ -110,7 +116,7 @@ Face faceOf(const qozEvent& event, short size)
 qozGDTFeatureControlCtlPage::qozGDTFeatureControlCtlPage(qozGDTDlgC* d, unsigned)
     : qozGDTCtlPage(d, kPageId, ISTR_Text(kTabText).c_str()), m_dialog(d)
 {
-    AddControl(new qozGroupControl(d, SYS_OID_DONTCARE, 0, ISTR_Text(kStylesText).c_str(), {2, 3, 415, 56}), 1);
+    AddControl(new qozGroupControl(d, SYS_OID_DONTCARE, 0, ISTR_Text(kStylesText).c_str(), {2, 3, 443, 56}), 1);
     AddControl(new qozRadioBtnControl(d, kNoFrame, 0, ISTR_Text(kNoneText).c_str(), {16, 27, 71, 40}), 1);
     AddControl(new qozRadioBtnControl(d, kSingle, 0, "", {86, 27, 103, 40}), 1);
     AddControl(new qozFrameBtnControl(d, kSinglePicture, kSingle, {103, 15, 178, 52}, 0), 1);
@@ -225,11 +231,11 @@ void qozGDTFeatureControlCtlPage::evtUnitBasis(unsigned id, qozEvent& event)
     GDTFeatureData& row = m_data->featureRows[r];
     event.handled = 1;
     if (event.reason == EVT_PUSHBTN_DRAW) {
+        qozDialogPort port(m_dialog->GetSysObj());
         Face f = faceOf(event, kDefaultFontSize);
         if (!f.ok) return;
         const short type = row.unitBasis.intervalType;
         const std::string text = type == 1 ? ISTR_Text(kLinearText) : type == 2 ? ISTR_Text(kAreaText) : "****";
-        qozDialogPort port(m_dialog->GetSysObj());
         G2D_setRGBcolor(RGB8{0, 0, 0});
         const short height = static_cast<short>(f.r.bottom - f.r.top);
         G2D_writes(f.r.left, static_cast<short>(f.r.bottom - (height - f.ascent) / 2), text.c_str());
@@ -250,9 +256,9 @@ void qozGDTFeatureControlCtlPage::evtDatumRefs(unsigned id, qozEvent& event)
     GDTFeatureData& row = m_data->featureRows[r];
     event.handled = 1;
     if (event.reason == EVT_PUSHBTN_DRAW) {
+        qozDialogPort port(m_dialog->GetSysObj());
         Face f = faceOf(event, kDatumFontSize);
         if (!f.ok) return;
-        qozDialogPort port(m_dialog->GetSysObj());
         G2D_setRGBcolor(RGB8{0, 0, 0});
         qozRect box = f.r;
         box.top = static_cast<short>(box.top + 2);

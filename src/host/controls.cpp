@@ -90,6 +90,18 @@ std::string fitted(const Port& port, const std::string& text, int width)
     return cut + "\xC9";
 }
 
+// Where a drop-down shows its current item: between a margin and the
+// chevron (centred 14 pixels in from the right, 4 pixels either side). A
+// narrow list, such as one of symbols, keeps the small margins so that a
+// glyph or two still fits; a wide one keeps the roomier ones.
+Rect dropDownLabelRect(Rect b)
+{
+    constexpr int kNarrow = 64;
+    if (b.width() < kNarrow)
+        return {b.left + 4, b.top, b.right - 20, b.bottom};
+    return {b.left + 10, b.top, b.right - 26, b.bottom};
+}
+
 // Draws text in r: align -1 left, 0 centred, 1 right; vertically centred.
 // A text cut to fit is told through `cut` when one is given.
 void drawLabel(Port& port, Rect r, const std::string& text, RGB16 colour, int align = -1, bool bold = false,
@@ -1210,7 +1222,7 @@ void ControlSet::drawControlText(Port& port, const Control& c, std::string& cut)
         fill(port, b, kButton, 8);
         frame(port, b, focused ? kAccent : kBorder, 8, focused ? 2 : 1);
         std::string shown = c.value >= 0 && c.value < int(c.items.size()) ? c.items[c.value] : c.title;
-        drawLabel(port, {b.left + 10, b.top, b.right - 26, b.bottom}, shown, text, -1, false, &cut);
+        drawLabel(port, dropDownLabelRect(b), shown, text, -1, false, &cut);
         drawChevron(port, {b.right - 14, b.top + b.height() / 2}, text);
         break;
     }

@@ -58,7 +58,7 @@ TEST_F(SwitchDispatchTest, SelectionItemRunsTheSelectionToolAndIsRemembered)
 TEST_F(SwitchDispatchTest, ToolsItemsNotBuiltWaitUntilAnotherToolIsChosen)
 {
     makeToolsPalette();
-    for (short item : {8, 13}) {
+    for (short item : {13, 14}) {
         SCOPED_TRACE(item);
         gSwitchPrompts.clear();
         tools_popup->SetCurOption(item, 0);
@@ -188,21 +188,21 @@ TEST_F(SwitchDispatchTest, ViewToolGivesTheTurnBackToThePreviousTool)
     // waits in the not-implemented prompt like a tool of its own, whatever
     // the palette's shipped items are.
     VIEWUIO_ForgetMenu();
-    // The dimension tool (not built yet) ran last; its waiting prompt ends on
-    // a view tool choice.
-    tools_popup->SetCurOption(8, 0);
+    // An item without a tool ran last; its waiting prompt ends on a view
+    // tool choice.
+    tools_popup->SetCurOption(13, 0);
     gSwitchChooseId = 115;
     gSwitchChooseItem = 2;
-    Perform_Option(100, 8);
+    Perform_Option(100, 13);
     ASSERT_EQ(globals->curMenuId, 115);
 
     // The view tool ends through a command (no other tool was chosen): the
-    // next turn resumes the dimension tool.
+    // next turn resumes that item.
     gSwitchChooseId = 0;
     NewOption = 1;
     Perform_Option(115, 2);
     EXPECT_EQ(globals->curMenuId, 100);
-    EXPECT_EQ(globals->curMenuItem, 8);
+    EXPECT_EQ(globals->curMenuItem, 13);
 
     // A tool chosen while the view tool waits is kept.
     globals->curMenuId = 115;
@@ -213,7 +213,7 @@ TEST_F(SwitchDispatchTest, ViewToolGivesTheTurnBackToThePreviousTool)
     EXPECT_EQ(globals->curMenuId, 130) << "the user's choice is not overwritten";
     EXPECT_EQ(globals->curMenuItem, 3);
     EXPECT_EQ(oldmenuId, 100) << "a view tool is never the tool to go back to";
-    EXPECT_EQ(oldmenuItem, 8);
+    EXPECT_EQ(oldmenuItem, 13);
 }
 
 TEST_F(SwitchDispatchTest, AbortWithNothingSelectedGoesToTheSelectionTool)
@@ -294,10 +294,10 @@ TEST_F(SwitchDispatchTest, ViewerEditionRefusesEditingTools)
 TEST_F(SwitchDispatchTest, FlagshipEditionRunsTheSameToolsUnrefused)
 {
     makeToolsPalette();
-    tools_popup->SetCurOption(8, 0);
+    tools_popup->SetCurOption(13, 0);
     gSwitchChooseId = 130;
     gSwitchChooseItem = 0;
-    Perform_Option(100, 8);
+    Perform_Option(100, 13);
     ASSERT_EQ(gSwitchPrompts.size(), 1u);
     EXPECT_EQ(gSwitchPrompts[0], prompt(1, 1583));
 }

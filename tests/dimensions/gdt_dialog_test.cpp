@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,7 @@
 #include "host/screen.h"
 #include "platform/controls.h"
 #include "platform/dialog_routing.h"
+#include "platform/draw_hooks.h"
 #include "platform/event_pump.h"
 #include "ui/edit_controls.h"
 #include "ui/ui_fixture.h"
@@ -419,6 +421,73 @@ TEST_F(GdtDialogTest, ListsKeepTheirCodes)
     unsigned count = 0;
     words->GetItemCount(&count);
     EXPECT_EQ(count, 5u);
+}
+
+// A frame of two single-segment rows with every list chosen shows each
+// chosen symbol, both rows' tolerances and the labels beside the pages
+// whole: a list as narrow as a symbol once had no room for it, and the
+// number fields none for 0.05.
+TEST_F(GdtDialogTest, FeaturePageShowsEveryChosenSymbolAndTheTolerancesWhole)
+{
+    GDTDimData g = oneRow();
+    g.frmStyle = 2;
+    for (GDTFeatureData& row : g.featureRows) {
+        row.geomCharac = 8;
+        row.tolShape = 1;
+        row.tolerance = 0.05;
+        row.matCond = 1;
+        row.modOther = 3;
+        row.projTolZone = 1;
+        row.projHeight = 0.25;
+    }
+    qozGDTDlgC d(&g, 0, QOZ_DLG_MODAL);
+    script([&](qozDialog& dialog) {
+        showFeaturePage(dialog);
+        EXPECT_EQ(SYS_DialogClippedTexts(dialog.GetSysObj()), std::vector<std::string>{});
+        for (unsigned id : {315u, 316u, 325u, 326u}) {
+            EXPECT_EQ(text(dialog, id), id < 325 ? "0.05" : "0.25") << id;
+            EXPECT_EQ(SYS_TextFitsField(dialog.FindControl(id)->GetSysObj(), "0.05"), 1) << id;
+        }
+        dialog.Terminate(0);
+    });
+    d.Manage();
+}
+
+// The datum button's letters sit on the face's baseline however its draw
+// arrives: measured before the dialog's port was current, a letter stood
+// half a cell higher, beside the one a later draw put right, and looked
+// doubled.
+TEST_F(GdtDialogTest, DatumButtonLettersSitOnTheFaceBaselineWhateverPortWasCurrent)
+{
+    GDTDimData g = oneRow();
+    g.featureRows[0].datums[0].layout = 1;
+    g.featureRows[0].datums[0].ref1[0] = 'A';
+    qozGDTDlgC d(&g, 0, QOZ_DLG_MODAL);
+    script([&](qozDialog& dialog) {
+        showFeaturePage(dialog);
+        qozControl* button = dialog.FindControl(327);
+        ControlClass* rec = SYS_ControlRecord(button->GetSysObj());
+        ASSERT_NE(rec, nullptr);
+        const qozRect r = rec->bounds;
+        DRAW_SetCurrentPort(nullptr);
+        qozEventPushBtn draw(EVT_PUSHBTN_DRAW, button);
+        draw.rect = r;
+        dialog.SysDispatchEvent(&dialog, 327, draw);
+        const host::Port& port = rec->window->port();
+        const auto dark = [&](int top, int bottom) {
+            int n = 0;
+            const int cell = (r.right - r.left + 1) / 3;
+            for (int y = top; y <= bottom; ++y)
+                for (int x = r.left + 2; x < r.left + cell - 1; ++x) n += (port.pixel(x, y) & 0x808080u) == 0 ? 1 : 0;
+            return n;
+        };
+        // The face is inset 2 at the top and framed: the rows under the
+        // frame are above any capital of the 13-point face.
+        EXPECT_EQ(dark(r.top + 3, r.top + 6), 0) << "nothing above the letter";
+        EXPECT_GT(dark(r.top + 7, r.bottom - 3), 0) << "the letter";
+        dialog.Terminate(0);
+    });
+    d.Manage();
 }
 
 }  // namespace

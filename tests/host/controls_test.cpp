@@ -372,6 +372,36 @@ TEST_F(ControlsTest, DropDownOpensAndChoosesAnItem)
     EXPECT_EQ(set.hitTest({10, 40}), nullptr);
 }
 
+// A drop-down as narrow as a list of symbols shows its one-glyph current
+// item whole, where it was laid out and after it was moved; a wide one
+// cuts a long item as before.
+TEST_F(ControlsTest, NarrowDropDownsShowTheirCurrentItemWholeWhereverTheyAre)
+{
+    auto port = Port::create(400, 200);
+    struct Case {
+        int width;
+        const char* item;
+        bool cut;
+    } cases[] = {{43, "W", false}, {48, "MM", false}, {51, "W", false}, {150, "Front", false},
+                 {90, "A choice far too long for its list", true}};
+    std::vector<std::string> expected;
+    int id = 1;
+    for (const Case& c : cases) {
+        Control& d = set.add(ControlKind::DropDown, id, Rect::fromSize(4, 4 + 20 * id, c.width, 18));
+        d.items = {" ", c.item};
+        d.value = 1;
+        if (c.cut)
+            expected.push_back("control " + std::to_string(id) + ": \"" + c.item + "\"");
+        ++id;
+    }
+    set.draw(*port);
+    EXPECT_EQ(set.clippedTexts(), expected);
+    for (int moved = 1; moved <= 3; ++moved)
+        set.find(moved)->bounds = set.find(moved)->bounds.offset(200, 16);
+    set.draw(*port);
+    EXPECT_EQ(set.clippedTexts(), expected) << "moved, they show the same";
+}
+
 TEST_F(ControlsTest, DrawingAListCostsOnlyItsVisibleRowsAndLeavesAFocusRing)
 {
     auto port = Port::create(240, 140);

@@ -106,6 +106,15 @@
 //                           "Grid", of the labels before its major spacing
 //                           and snap divisions along X, of its "Show grid at
 //                           start" box, and of OK
+//   app_helper gdt-dialog-layout opens the GD&T dialog as the frame tool
+//                           does and prints, in screen pixels, the top left
+//                           of its tabs ("tabs H V"), the centres of the
+//                           feature page's row 1 tolerance field and datum
+//                           button and of OK ("tolerance", "datums", "ok"),
+//                           then of the datum dialog where a click on that
+//                           button opens it: its single-datum radio, its
+//                           first letters field and its OK ("single",
+//                           "letters", "datumok")
 //   app_helper tools-palette draws the tools palette and prints the skin in
 //                           force and a checksum of the palette's port
 //                           ("skin=NAME pixels=SUM")
@@ -188,6 +197,7 @@
 #include "annotation/text.h"
 #include "dimensions/dimension.h"
 #include "dimensions/dimension_standards.h"
+#include "dimensions/gdt_dialog.h"
 #include "dimensions/gdt_frame.h"
 #include "tools/annotation/cross_hatch_dialog.h"
 #include "tools/annotation/hatch_commands.h"
@@ -1061,6 +1071,34 @@ int checkLabels()
 
 // Prints where the preferences dialog's controls lie on the screen, then
 // ends the dialog.
+void printGdtDialogLayout()
+{
+    auto* dialog = dynamic_cast<qozGDTDlgC*>(DLGC_DialogOfHandle(SYS_TopModalDialog()));
+    if (dialog == nullptr) return;
+    SYS_SetTickHook(nullptr);
+    dialog->Tabs()->SetCurTab(static_cast<unsigned>(qozGDTDlgC::kFeaturePageId));
+    auto print = [](qozDialog& d, unsigned id, const char* name, bool centre) {
+        qozRect r;
+        if (!d.GetControlBounds(id, r)) return qozPoint{};
+        qozPoint p = centre ? qozPoint{short((r.left + r.right) / 2), short((r.top + r.bottom) / 2)} : qozPoint{r.left, r.top};
+        SYS_MapPoint(p, d.GetSysObj(), 0);
+        std::printf("%s %d %d\n", name, p.x, p.y);
+        return p;
+    };
+    print(*dialog, qozGDTDlgC::kTabsId, "tabs", false);
+    print(*dialog, 315, "tolerance", true);
+    const qozPoint click = print(*dialog, 327, "datums", true);
+    print(*dialog, qozGDTDlgC::kOkId, "ok", true);
+    // The datum dialog opens where the button was clicked.
+    qozDatumRefDlgC datums(dialog, dialog->Working().featureRows[0].datums, 0, 0xc000001u);
+    datums.Move(click);
+    print(datums, 107, "single", true);
+    print(datums, 109, "letters", true);
+    print(datums, 97, "datumok", true);
+    std::fflush(stdout);
+    dialog->Terminate(0);
+}
+
 void printPrefsLayout()
 {
     auto* dialog = dynamic_cast<qozPrefsDlgC*>(DLGC_DialogOfHandle(SYS_TopModalDialog()));
@@ -1396,6 +1434,12 @@ int main(int argc, char** argv)
         }
         XHATCHDLG_MenuAction(99, 99);
         std::fflush(stdout);
+        return finish(0);
+    }
+    if (job == "gdt-dialog-layout") {
+        SYS_SetTickHook(printGdtDialogLayout);
+        qozGDTDlgC dialog(nullptr, 0, 0x4000001u);
+        dialog.Manage();
         return finish(0);
     }
     if (job == "prefs-layout") {
