@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "surface_journal_support.h"
+#include "tools/solids/e2e/solids_journal_support.h"
 
 using namespace surface_journal;
 
@@ -246,6 +247,25 @@ TEST_F(SurfaceCreationJournal, ASkinThroughTwoSidesPassesThroughBoth)
     EXPECT_LT(s.gap, 1e-6);
 }
 
+// The remembered skin with guides: the bottom and the top guided by the
+// left side.
+TEST_F(SurfaceCreationJournal, ASkinWithAGuideLinksItsSectionsThenItsGuide)
+{
+    ASSERT_TRUE(solids_journal::rememberToolOptions(user, {{"LastSkinSelect", 1}}));
+    const AppDrawingLayout& d = layout.drawing;
+    const DumpedSurface s = onlySurface(
+        choose("Skin") + clickModel(d, 1, -2) + clickModel(d, 1, 2) + clickModel(d, -2, 1), kCurves, kCurveCount);
+    EXPECT_EQ(s.subKind, 13);
+    EXPECT_EQ(s.s[0], 1) << "guided";
+    EXPECT_DOUBLE_EQ(s.r[6], 10);
+    ASSERT_EQ(s.parents.size(), 3u);
+    const long bottom = s.parents[0];
+    EXPECT_EQ(s.parents, (std::vector<long>{bottom, bottom + 2, bottom + 3})) << "bottom, top, then the left side";
+    EXPECT_EQ(s.kinds, (std::vector<int>{61, 61, 108}));
+    EXPECT_NEAR(s.area, 16, 1e-6);
+    EXPECT_LT(s.gap, 1e-6);
+}
+
 // The sides picked out of order are linked in chain order.
 TEST_F(SurfaceCreationJournal, ACoverOverTheSquareLinksItsSidesInChainOrder)
 {
@@ -328,6 +348,21 @@ TEST_F(SurfaceCreationJournal, ALineRevolvedAboutTheYAxisIsACylinderOfItsRadiusA
     const double radius = distanceFromAxis(surfaces[0]->points, 2, 0);
     EXPECT_NEAR(radius, 2, 0.05);
     EXPECT_NEAR(s.area, 2 * M_PI * radius * 4, 1e-6);
+}
+
+// The remembered method 1: the profile x = -8 about the axis line x = -6,
+// a cylinder of radius 2 and height 4.
+TEST_F(SurfaceCreationJournal, ALineRevolvedAboutAnAxisLineLinksTheProfileThenTheAxis)
+{
+    ASSERT_TRUE(solids_journal::rememberToolOptions(user, {{"LastREVSelect", 1}}));
+    const AppDrawingLayout& d = layout.drawing;
+    const DumpedSurface s =
+        onlySurface(choose("Revolution") + clickModel(d, -8, 2) + clickModel(d, -6, 2), kCurves, kCurveCount);
+    EXPECT_EQ(s.subKind, 24);
+    EXPECT_DOUBLE_EQ(s.r[0], 360);
+    ASSERT_EQ(s.parents.size(), 2u);
+    EXPECT_EQ(s.parents[1], s.parents[0] + 1) << "the profile, then the axis";
+    EXPECT_NEAR(s.area, 2 * M_PI * 2 * 4, 1e-6);
 }
 
 // The profile x = -8 swept by two clicked points, then the length 10 typed:
