@@ -119,8 +119,9 @@ std::string typedIntoBar(const AppDrawingLayout& d, const std::string& text)
 // sides bottom (-2, -2)-(2, -2), right (2, -2)-(2, 2), top (-2, 2)-(2, 2),
 // left (-2, -2)-(-2, 2), the profile line x = -8 and the axis line x = -6
 // (y from 0.5 to 4.5), a circle of radius 1 facing +x on (-6, -1.5) and the
-// path line from there to (-4, -1.5); "write-surface-branches" the circles of radius 4 facing
-// +x at x = -3 and x = 0 and of radius 1 at (3, -2) and (3, 2).
+// path line from there to (-4, -1.5); "write-surface-branches" the circles
+// of radius 4 facing +x at x = -3 and x = 0 and of radius 1 at (3, -2) and
+// (3, 2). A top view shows x from about -9.6 to 3.3 and y from -2.5 to 5.2.
 constexpr const char* kCurves = "write-surface-curves";
 constexpr const char* kBranches = "write-surface-branches";
 constexpr size_t kCurveCount = 8;
@@ -139,7 +140,7 @@ protected:
         if (item == nullptr) return "";
         return AppMenuChoice(kWindowMenu, kSurfacesItem) + subPaletteChoice(layout.items.at(1), *item);
     }
-    std::vector<const AppDumpedEntity*> surfacesAfter(const std::string& journal, const std::string& writer = "write-trims")
+    std::vector<const AppDumpedEntity*> surfacesAfter(const std::string& journal, const std::string& writer)
     {
         // The first menu choice ends the tool's pick (and with it the tool);
         // the save that follows it writes the document.
@@ -191,29 +192,35 @@ protected:
 
 // The document of "write-trims": lines (-6, 0)-(6, 0), (-2, -2)-(-2, 2),
 // (2, -2)-(2, 2) and (6, 0)-(8, 0).
+constexpr const char* kTrims = "write-trims";
+constexpr size_t kTrimLines = 4;
+
 TEST_F(SurfaceCreationJournal, ARuledSurfaceBetweenTwoPickedLinesIsSavedThroughBoth)
 {
     const AppDrawingLayout& d = layout.drawing;
-    const auto surfaces =
-        surfacesAfter(choose("Ruled") + clickModel(d, -2, 1) + clickModel(d, 2, 1));
-    ASSERT_EQ(surfaces.size(), 1u);
-    const DumpedSurface s = surfaceOf(*surfaces[0]);
+    const DumpedSurface s = onlySurface(choose("Ruled") + clickModel(d, -2, 1) + clickModel(d, 2, 1), kTrims, kTrimLines);
     EXPECT_EQ(s.subKind, 11);
     ASSERT_EQ(s.parents.size(), 2u);
-    EXPECT_NE(s.parents[0], s.parents[1]);
+    EXPECT_EQ(s.parents[1], s.parents[0] + 1) << "in pick order";
     EXPECT_NEAR(s.area, 4 * 4, 1e-6) << "a 4 by 4 square between the lines";
     EXPECT_LT(s.gap, 1e-6) << "through both lines";
 }
 
-TEST_F(SurfaceCreationJournal, ATubeAlongALineHasTheAreaOfItsRadiusAndLength)
+// Then the diameter 4 typed into the QuickBar: the tube's radius is 2.
+TEST_F(SurfaceCreationJournal, ATubeAlongALineHasTheAreaOfItsRadiusAndLengthAndTakesATypedDiameter)
 {
     const AppDrawingLayout& d = layout.drawing;
-    const auto surfaces = surfacesAfter(choose("Tube") + clickModel(d, -4, 0));
-    ASSERT_EQ(surfaces.size(), 1u);
-    const DumpedSurface s = surfaceOf(*surfaces[0]);
+    const std::string made = choose("Tube") + clickModel(d, -4, 0);
+    const DumpedSurface s = onlySurface(made, kTrims, kTrimLines);
     EXPECT_EQ(s.subKind, 20);
     ASSERT_GT(s.r[0], 0);
     EXPECT_NEAR(s.area, 2 * M_PI * s.r[0] * 12, 1e-6);
+
+    const auto surfaces = surfacesAfter(made + typedIntoBar(d, "4"), kTrims);
+    ASSERT_EQ(surfaces.size(), 1u) << dumpText();
+    const DumpedSurface wider = surfaceOf(*surfaces[0]);
+    EXPECT_DOUBLE_EQ(wider.r[0], 2);
+    EXPECT_NEAR(wider.area, 2 * M_PI * 2 * 12, 1e-6);
 }
 
 // Shift adds the right side to the left, then the top to the bottom.
@@ -337,15 +344,13 @@ TEST_F(SurfaceCreationJournal, ALineRevolvedAboutTwoClickedPointsIsACylinderAndT
 TEST_F(SurfaceCreationJournal, ALineRevolvedAboutTheYAxisIsACylinderOfItsRadiusAndHeight)
 {
     const AppDrawingLayout& d = layout.drawing;
-    const auto surfaces =
-        surfacesAfter(choose("Revolution") + clickModel(d, 2, 1) + pointClickModel(d, 0, -1) + pointClickModel(d, 0, 1));
-    ASSERT_EQ(surfaces.size(), 1u) << dumpText();
-    const DumpedSurface s = surfaceOf(*surfaces[0]);
+    const DumpedSurface s = onlySurface(
+        choose("Revolution") + clickModel(d, 2, 1) + pointClickModel(d, 0, -1) + pointClickModel(d, 0, 1), kTrims, kTrimLines);
     EXPECT_EQ(s.subKind, 12);
     EXPECT_DOUBLE_EQ(s.r[0], 360);
     ASSERT_EQ(s.parents.size(), 1u);
     // The clicked points lie on the pixels nearest the axis.
-    const double radius = distanceFromAxis(surfaces[0]->points, 2, 0);
+    const double radius = distanceFromAxis(madePoints, 2, 0);
     EXPECT_NEAR(radius, 2, 0.05);
     EXPECT_NEAR(s.area, 2 * M_PI * radius * 4, 1e-6);
 }
