@@ -40,6 +40,8 @@ constexpr unsigned kTooMany = 1512, kCoplanarClosed = 1513, kSectionTitle = 1515
 constexpr unsigned kSameCurve = 1510, kSameCurveTitle = 1511, kDraftLines = 4031;
 constexpr unsigned kOverlap = 1504, kOverlapTitle = 1505, kCoverFailed = 1508, kCoverFailedTitle = 1509;
 constexpr long kMostSections = 50;
+// The most objects one pick takes while Shift adds more.
+constexpr short kMostPicked = 32000;
 // A curve is closed when its ends are this close; a point lies in a plane
 // this close to it.
 constexpr double kClosedGap = 1e-5;
@@ -116,8 +118,9 @@ SelectStruct curveRequest(bool points, bool polygons, bool groups, bool surfaceE
     }
     r.minCount = minCount;
     r.shiftExtends = shiftAdds ? 1 : 0;
-    // The pick ends at its count; Shift held adds more.
-    r.maxCount = minCount;
+    // The pick ends at its count; Shift held while clicking adds more, up
+    // to the most a pick takes.
+    r.maxCount = shiftAdds ? kMostPicked : minCount;
     return r;
 }
 
@@ -258,6 +261,8 @@ void SURFCREATE_BindStore()
     STORE_Bind("LastREVSelect", &v.LastREVSelect);
     STORE_Bind("gLastStyleSelect", &v.gLastStyleSelect);
     STORE_Bind("gLastTermSelect", &v.gLastTermSelect);
+    // The matching method of the surface tools is kept beside them.
+    STORE_Bind("SurfaceMethod", &SURF_ToolValues().SurfaceMethod);
 }
 
 // ---------------------------------------------------------- section check

@@ -37,7 +37,8 @@ struct SurfaceCreateValues {
 SurfaceCreateValues& SURFCREATE_Values();
 // Back to the start-up values (the store's bindings keep their addresses).
 void SURFCREATE_ResetValues();
-// Binds the method choices to the last-tools store.
+// Binds the method choices, and the surface tools' matching method
+// ("SurfaceMethod"), to the last-tools store.
 void SURFCREATE_BindStore();
 
 // The tools of the items; each loops until NewOption is set.

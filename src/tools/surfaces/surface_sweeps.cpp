@@ -45,6 +45,11 @@ constexpr double kChainTolerance = 0.0001;
 // A projected end point counts as on its curve this close to it.
 constexpr double kOnCurve = 0.001;
 constexpr double kTiny = 1e-14;
+// The most objects one pick takes while Shift adds more.
+constexpr short kMostPicked = 32000;
+// The orientation point of a path sweep is drawn with the origin marker's
+// symbol.
+constexpr unsigned char kOrientationMarker = 12;
 
 std::string text(unsigned id) { return ISTR_Text(id); }
 SurfaceCreateValues& values() { return SURFCREATE_Values(); }
@@ -85,8 +90,8 @@ SelectStruct request(bool points, bool surfaceEdges, bool groups, bool shiftAdds
     }
     r.minCount = 1;
     r.shiftExtends = shiftAdds ? 1 : 0;
-    // One object ends the pick; Shift held adds more.
-    r.maxCount = 1;
+    // One object ends the pick; Shift held while clicking adds more.
+    r.maxCount = shiftAdds ? kMostPicked : 1;
     return r;
 }
 
@@ -508,6 +513,7 @@ ASurfClass* SURFCREATE_SweepPath(EntData* profile, EntData* path, short mode, sh
         Pt3D at = *orientation;
         marker = new PointClass(at);
         marker->m_flags.ownerKind = 1;
+        marker->m_flags.pen.SetArrowStart(kOrientationMarker);
         marker->Regen();
         LINK_AddPCLink(marker, s, LINK_ORIGIN_MARKER, 0, 1);
     }

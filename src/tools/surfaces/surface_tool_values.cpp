@@ -57,11 +57,18 @@ void SURF_ResetToolValues()
     v.gNorm = fresh.gNorm;
     v.gPlaneOption = fresh.gPlaneOption;
     v.gKnotOption = fresh.gKnotOption;
+    v.SurfaceMethod = fresh.SurfaceMethod;
     v.joinOptionsBusy = false;
     SurfFitTolerance = kSurfFitToleranceStart;
     SURFPRIM_Values() = SurfacePrimitiveValues{};
     SURFCREATE_ResetValues();
     PolySurfMethod = 1.0;
+}
+
+short SURF_SurfaceMethod()
+{
+    const double m = SURF_ToolValues().SurfaceMethod;
+    return std::isfinite(m) && std::lround(m) == 2 ? 2 : 1;
 }
 
 void SURF_SetTubeRadiusFromView()

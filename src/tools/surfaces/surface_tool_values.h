@@ -2,8 +2,8 @@
 // for the tools of the surface palette, apart from the solid stitch tool's
 // values of the same names, and one for the primitive tools. They are
 // shared by all documents and never written to a document or the
-// preferences (the plane method and the knot option excepted, which the
-// last-tools store keeps). Lengths are in inches.
+// preferences (the plane method, the knot option and the matching method
+// excepted, which the last-tools store keeps). Lengths are in inches.
 #pragma once
 
 #include <cstdint>
@@ -54,6 +54,9 @@ struct SurfaceToolValues {
     // by the last-tools store.
     int16_t gPlaneOption = 1;
     int16_t gKnotOption = 1;
+    // The surface matching method (1 or 2), kept by the last-tools store as
+    // a double; read through SURF_SurfaceMethod.
+    double SurfaceMethod = 1.0;
     // The offset tool's last surfaces and plane copies; the creation tools'
     // surfaces of their last command.
     qozList SrfList;
@@ -62,6 +65,10 @@ struct SurfaceToolValues {
     bool joinOptionsBusy = false;
 };
 SurfaceToolValues& SURF_ToolValues();
+
+// The matching method as a tool takes it: the stored choice clamped to 1
+// or 2 (a value the settings file spoiled reads as 1).
+short SURF_SurfaceMethod();
 
 // The primitive tools' values: the distance of the last two points, the
 // radii (the minor kept equal to the major), the pyramid's side count, the

@@ -168,6 +168,19 @@
 //                           (200, 150) to (400, 150), the second from
 //                           (200, 250) to (400, 250) one unit up, the
 //                           surface on a hidden layer, then quits
+//   app_helper write-surface-curves PATH
+//                           writes the curves of the surface creation
+//                           journals: a square of side 4 on the origin
+//                           (bottom, right, top, left; the sides run
+//                           along +x and +y), a profile line x = -8 and
+//                           an axis line x = -6 (y from 0.5 to 4.5), a
+//                           circle of radius 1 facing +x on (-6, -1.5) and
+//                           a line from there to (-4, -1.5), then quits
+//   app_helper write-surface-branches PATH
+//                           writes the sections of a branched surface
+//                           along +x: two circles of radius 4 at x = -3
+//                           and x = 0, two of radius 1 at x = 3 centred on
+//                           y = -2 and y = 2, then quits
 //   app_helper clip-item PATH
 //                           prints the object menu's item number of the
 //                           clipping-plane switch for the document's first
@@ -473,6 +486,39 @@ void addTrims()
         auto* line = new LineClass(e[0], e[1]);
         thelist->Insert(line);
         line->Regen();
+    }
+}
+
+// The surface creation journals' curves: the square's sides, the profile
+// and axis lines of the revolves, then a circle and the path along which
+// it is swept.
+void addSurfaceCurves()
+{
+    const Pt3D ends[][2] = {{{-2, -2, 0}, {2, -2, 0}}, {{2, -2, 0}, {2, 2, 0}}, {{-2, 2, 0}, {2, 2, 0}},
+                            {{-2, -2, 0}, {-2, 2, 0}}, {{-8, 0.5, 0}, {-8, 4.5, 0}}, {{-6, 0.5, 0}, {-6, 4.5, 0}}};
+    for (const auto& e : ends) {
+        auto* line = new LineClass(e[0], e[1]);
+        thelist->Insert(line);
+        line->Regen();
+    }
+    auto* circle = new CircleClass(Pt3D(-6, -1.5, 0), 1.0, Pt3D(1, 0, 0));
+    thelist->Insert(circle);
+    circle->Regen();
+    auto* path = new LineClass(Pt3D(-6, -1.5, 0), Pt3D(-4, -1.5, 0));
+    thelist->Insert(path);
+    path->Regen();
+}
+
+// The branched surface journal's sections, facing +x so that a top view
+// shows each as its own segment: the main chain, then the two branches.
+void addSurfaceBranches()
+{
+    const std::pair<Pt3D, double> circles[] = {
+        {{-3, 0, 0}, 4.0}, {{0, 0, 0}, 4.0}, {{3, -2, 0}, 1.0}, {{3, 2, 0}, 1.0}};
+    for (const auto& [centre, radius] : circles) {
+        auto* c = new CircleClass(centre, radius, Pt3D(1, 0, 0));
+        thelist->Insert(c);
+        c->Regen();
     }
 }
 
@@ -1184,6 +1230,7 @@ int main(int argc, char** argv)
     // The documents the journals start from, written with the native writer.
     const std::pair<const char*, void (*)()> writers[] = {
         {"write", addDrawing}, {"write-texts", addTexts}, {"write-dimensions", addDimensions}, {"write-corners", addCorners}, {"write-path", addPath}, {"write-trims", addTrims},
+        {"write-surface-curves", addSurfaceCurves}, {"write-surface-branches", addSurfaceBranches},
         {"write-views", addViews}, {"write-variables", addVariables}, {"write-planes", addClipPlane},
         {"write-ruled", addRuledSurface}, {"write-solids", addSolids},
         {"write-two-solids", addTwoSolids}, {"write-assembly", addAssembly}, {"write-sketch-box", addSketchBox}, {"write-hatches", addHatchBoundaries},

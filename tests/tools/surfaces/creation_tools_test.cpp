@@ -3,7 +3,11 @@
 // with their alerts; the QuickBar edits of the surfaces just made (a value
 // a surface cannot take leaves it and the undo list as they were); the
 // loops through the input pump; and the polygon surface tool's methods.
+#include <unistd.h>
+
 #include <cmath>
+#include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -147,6 +151,43 @@ protected:
         return p[2];
     }
 };
+
+// ----------------------------------------------------------- remembered
+
+// The method choices and the matching method outlive a run: written into
+// the settings file and read back into the tools' variables, a spoiled
+// value reading as the first choice.
+TEST_F(SurfaceCreateTest, TheCreationChoicesAndTheMatchingMethodSurviveARunThroughTheStore)
+{
+    SURFCREATE_BindStore();
+    const std::string stem = ::testing::TempDir() + "surfcreate_store_" + std::to_string(getpid());
+    const std::string path = stem + ".ini", spoiled = stem + "_spoiled.ini";
+    SurfaceCreateValues& v = SURFCREATE_Values();
+    v.LastSkinSelect = 1;
+    v.LastREVSelect = 1;
+    v.gLastStyleSelect = 3;
+    v.gLastTermSelect = 2;
+    SURF_ToolValues().SurfaceMethod = 2;
+    STORE_SaveLast(path);
+    SURF_ResetToolValues();
+    STORE_InitDefault();
+    EXPECT_EQ(SURF_SurfaceMethod(), 1);
+    STORE_InitLast(path);
+    EXPECT_EQ(v.LastSkinSelect, 1);
+    EXPECT_EQ(v.LastREVSelect, 1);
+    EXPECT_EQ(v.gLastStyleSelect, 3);
+    EXPECT_EQ(v.gLastTermSelect, 2);
+    EXPECT_EQ(SURF_SurfaceMethod(), 2);
+    // A value the file spoiled: each tool reads it back within its range.
+    std::ofstream(spoiled) << "[" << kLastToolsSection << "]\nSurfaceMethod=7.5\ngLastStyleSelect=9\n";
+    STORE_InitLast(spoiled);
+    EXPECT_EQ(SURF_SurfaceMethod(), 1);
+    EXPECT_FALSE(SURFCREATE_CheckSweepChoices());
+    EXPECT_EQ(v.gLastStyleSelect, 1);
+    std::remove(path.c_str());
+    std::remove(spoiled.c_str());
+    STORE_InitDefault();
+}
 
 // ------------------------------------------------------------ curve networks
 
@@ -464,6 +505,22 @@ TEST_F(SurfaceCreateTest, APathSweepLinksTheProfileThenThePath)
     EXPECT_EQ(s->Block().S1, 1);
     EXPECT_EQ(s->Block().S2, 1);
     EXPECT_NEAR(area(s), 2 * M_PI * 0.5 * 4, 1e-4);
+}
+
+TEST_F(SurfaceCreateTest, AnOrientedPathSweepEntersItsOrientationPointAsADerivedOriginMarker)
+{
+    CircleClass* profile = circle(Pt3D(0, 0, 0), 0.5);
+    LineClass* path = line(Pt3D(0, 0, 0), Pt3D(0, 0, 4));
+    const Pt3D orientation(1, 0, 0);
+    ASurfClass* s = SURFCREATE_SweepPath(profile, path, 0, 1, &orientation, nullptr, nullptr, {});
+    ASSERT_NE(s, nullptr);
+    const std::vector<EntData*> marker = parents(s, LINK_ORIGIN_MARKER);
+    ASSERT_EQ(marker.size(), 1u);
+    EXPECT_TRUE(thelist->Contains(marker[0])) << "the point enters with its surface";
+    EXPECT_EQ(marker[0]->m_flags.ownerKind, 1);
+    EXPECT_EQ(marker[0]->m_flags.pen.GetArrowStart(), 12) << "drawn with the origin marker's symbol";
+    expectPoint(marker[0]->GetPts(0), orientation, "at the orientation point");
+    EXPECT_EQ(commands(), 1);
 }
 
 // ------------------------------------------------------------ two-rail sweep

@@ -81,6 +81,8 @@ inline std::vector<AppDumpedEntity> savedAfter(const AppUser& user, const std::s
 {
     std::filesystem::create_directories(user.file("Drawings"));
     const std::string drawing = user.file("Drawings/Surfaces.ke");
+    // Each journal starts from the document as the helper writes it.
+    std::filesystem::remove(drawing);
     EXPECT_EQ(AppRunProgram(KESTRO_APP_HELPER, {writer, drawing}, user).exitCode, 0);
     const std::string path = user.file("Surfaces.jnl");
     std::ofstream(path) << journal << AppMenuChoice(kFileMenu, kSave) << AppMenuChoice(kFileMenu, kQuit);
