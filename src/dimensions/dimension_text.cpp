@@ -294,17 +294,22 @@ bool adjustFileUnits(EntData* after)
 short DIMEN_UnitsChange()
 {
     const short unit = UNIT_GetDefUnits();
-    bool repaint = false;
+    bool repaint = false, driving = false;
     if (thelist != nullptr)
         for (EntListElement* el = thelist->GetFirst(); el != nullptr; el = el->Next()) {
             DimenClass* d = DIMEN_Cast(el->Data());
-            if (d == nullptr || d->m_flags.deleted != 0 || isDriving(*d) || isAngular(*d)) continue;
+            if (d == nullptr || d->m_flags.deleted != 0 || isAngular(*d)) continue;
+            if (isDriving(*d)) {
+                driving = true;
+                continue;
+            }
             if (d->Settings().displayUnits == unit) continue;
             d->SetDisplayUnits(unit);
             regenDetached(*d);
             repaint = repaint || d->m_flags.displayed != 0;
         }
-    repaint = adjustFileUnits(nullptr) || repaint;
+    // The driving dimensions, when there are any, in a second pass.
+    if (driving) repaint = adjustFileUnits(nullptr) || repaint;
     gDimenData.displayUnits = unit;
     if (repaint) repaintWindow();
     return unit;

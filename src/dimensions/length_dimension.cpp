@@ -174,23 +174,26 @@ void LengthCalcDisplayPts(DimenClass& dim, short, double)
     const DimenStruct& s = dim.Settings();
     const long n = DIMEN_ResolutionPoints(dim.m_flags.resolution);
     const long m = 2 * (n - 1) + 4;
-    Pt3D* pts = ENT_ScratchPoints(m);
     const double start = LENGTH_GetStartT(dim), end = LENGTH_GetEndT(dim);
     // The curve sampled in one call, kept between regenerations.
     static std::vector<Pt3D> on, tangents;
     on.resize(static_cast<size_t>(n));
     tangents.resize(static_cast<size_t>(n));
     curve->CalcEvenPoints(2, start, end, n, on.data(), tangents.data());
+    // Written straight into the display points.
+    dim.AssignDPts(nullptr, kSegmentPairs, m);
+    DPt3D* pts = dim.DisplayPtsBuffer();
+    if (pts == nullptr || dim.NumDisplayPts() != m) return;
     // Where the curve runs straight the tangent repeats, and so does the
     // offset.
     Pt3D tangent = tangents[0], offset = normalFor(dim, tangent) * s.firstOffset;
-    Pt3D previous;
+    DPt3D previous(0.0f, 0.0f, 0.0f);
     for (long i = 0; i < n; ++i) {
         if (!sameBits(tangents[i], tangent)) {
             tangent = tangents[i];
             offset = normalFor(dim, tangent) * s.firstOffset;
         }
-        const Pt3D p = on[i] + offset;
+        const DPt3D p(on[i] + offset);
         if (i > 0) {
             pts[2 * (i - 1)] = previous;
             pts[2 * (i - 1) + 1] = p;
@@ -198,12 +201,11 @@ void LengthCalcDisplayPts(DimenClass& dim, short, double)
         previous = p;
     }
     const Pt3D ds = normalFor(dim, tangents[0]);
-    pts[m - 4] = on[0] + ds * s.witnessGap;
-    pts[m - 3] = on[0] + ds * (s.firstOffset + s.witnessOver);
+    pts[m - 4] = DPt3D(on[0] + ds * s.witnessGap);
+    pts[m - 3] = DPt3D(on[0] + ds * (s.firstOffset + s.witnessOver));
     const Pt3D de = normalFor(dim, tangents[n - 1]);
-    pts[m - 2] = on[n - 1] + de * s.witnessGap;
-    pts[m - 1] = on[n - 1] + de * (s.firstOffset + s.witnessOver);
-    dim.AssignDPts(pts, kSegmentPairs, m);
+    pts[m - 2] = DPt3D(on[n - 1] + de * s.witnessGap);
+    pts[m - 1] = DPt3D(on[n - 1] + de * (s.firstOffset + s.witnessOver));
 }
 
 namespace {
