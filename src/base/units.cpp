@@ -6,6 +6,7 @@
 #include "base/string_utils.h"
 #include "base/upcalls.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -177,10 +178,28 @@ void formatUnit(std::string& out, double value, short unit, short kind, int widt
         const double converted = value * lengthFactor(unit);
         const double magnitude = std::fabs(converted);
         // Zero (0 feet of a tiny feet-and-inch value) reads 0, not 0E+00.
-        if ((magnitude >= 1e-10 && magnitude <= 1e9) || magnitude == 0)
+        if ((magnitude >= 1e-10 && magnitude <= 1e9) || magnitude == 0) {
+            // printf's %*.*f, written by to_chars, which gives its digits
+            // without a format string to read: dimensions format a value on
+            // every regeneration.
+            const std::to_chars_result r =
+                std::to_chars(text, text + sizeof text, converted + 1e-8, std::chars_format::fixed, precision);
+            if (r.ec == std::errc()) {
+                // A negative width pads on the right, as printf's does.
+                const size_t length = static_cast<size_t>(r.ptr - text);
+                const size_t field = static_cast<size_t>(width < 0 ? -width : width);
+                const size_t pad = field > length ? field - length : 0;
+                if (width > 0) out.append(pad, ' ');
+                out.append(text, length);
+                if (width < 0) out.append(pad, ' ');
+                out += symbol;
+                return;
+            }
             std::snprintf(text, sizeof text, "%*.*f%s", width, precision, converted + 1e-8, symbol.c_str());
-        else
-            std::snprintf(text, sizeof text, "%*.*E%s", width, precision, converted, symbol.c_str());
+            out += text;
+            return;
+        }
+        std::snprintf(text, sizeof text, "%*.*E%s", width, precision, converted, symbol.c_str());
         out += text;
         return;
     }

@@ -5,6 +5,7 @@
 #include "annotation/text.h"
 #include "base/math/matrix4.h"
 #include "dimensions/dimension_drawing.h"
+#include "entities/core/entity_hooks.h"
 #include "entities/curves/circle.h"
 
 DetailDimen::DetailDimen() { m_flags.SetSubType(DIMKIND_Detail); }
@@ -40,21 +41,33 @@ short RegenDetailDimen(DimenClass& dim)
     return 1;
 }
 
+namespace {
+
+// The outline circle's points into `out`, which has room for the
+// resolution's count; their number (0 without a radius point).
+long outlineInto(const DimenClass& dim, Pt3D* out)
+{
+    if (dim.GetNumDefPts() < 2) return 0;
+    const Pt3D p0 = dim.GetPts(0);
+    const long n = DIMEN_ResolutionPoints(dim.m_flags.resolution);
+    CIRCLE_CalcPts(p0, (dim.GetPts(1) - p0).length(), dim.Settings().normal, n, out);
+    return n;
+}
+
+}  // namespace
+
 std::vector<Pt3D> DETAIL_Outline(const DimenClass& dim)
 {
-    std::vector<Pt3D> pts;
-    if (dim.GetNumDefPts() < 2) return pts;
-    const Pt3D p0 = dim.GetPts(0);
-    pts.resize(static_cast<size_t>(DIMEN_ResolutionPoints(dim.m_flags.resolution)));
-    CIRCLE_CalcPts(p0, (dim.GetPts(1) - p0).length(), dim.Settings().normal, static_cast<long>(pts.size()),
-                   pts.data());
+    std::vector<Pt3D> pts(static_cast<size_t>(DIMEN_ResolutionPoints(dim.m_flags.resolution)));
+    pts.resize(static_cast<size_t>(outlineInto(dim, pts.data())));
     return pts;
 }
 
 void DetailCalcDisplayPts(DimenClass& dim, short)
 {
-    const std::vector<Pt3D> pts = DETAIL_Outline(dim);
-    dim.AssignDPts(pts.data(), 0, static_cast<long>(pts.size()));
+    // Regenerated often: the outline goes through the shared scratch points.
+    Pt3D* pts = ENT_ScratchPoints(DIMEN_ResolutionPoints(dim.m_flags.resolution));
+    dim.AssignDPts(pts, 0, outlineInto(dim, pts));
 }
 
 void DrawDetail(DimenClass& dim, short)

@@ -13,6 +13,7 @@
 #include "base/string_utils.h"
 #include "base/units.h"
 #include "dimensions/dimension.h"
+#include "entities/core/entity_hooks.h"
 #include "entities/core/entity_list.h"
 
 DimensionHooks& DIMEN_Hooks()
@@ -243,44 +244,30 @@ void regenDetached(DimenClass& d)
     d.SetLinks(links);
 }
 
-}  // namespace
-
-short DIMEN_UnitsChange()
+// A unit change moves many dimensions at once: the window is repainted
+// once, after all of them, rather than each erased and drawn in turn.
+void repaintWindow()
 {
-    const short unit = UNIT_GetDefUnits();
-    if (thelist != nullptr)
-        for (EntListElement* el = thelist->GetFirst(); el != nullptr; el = el->Next()) {
-            DimenClass* d = DIMEN_Cast(el->Data());
-            if (d == nullptr || d->m_flags.deleted != 0 || isDriving(*d) || isAngular(*d)) continue;
-            const bool shown = d->m_flags.displayed != 0;
-            if (shown) d->DrawAllWindows(0);
-            if (d->Settings().displayUnits != unit) {
-                d->SetDisplayUnits(unit);
-                regenDetached(*d);
-            }
-            if (shown) d->DrawAllWindows(1);
-        }
-    DIMEN_AdjustFileUnits(nullptr);
-    gDimenData.displayUnits = unit;
-    return unit;
+    if (ENT_Hooks().invalidRect != nullptr) ENT_Hooks().invalidRect(ENT_CurrentWindow(), 0, 0, -1, -1);
 }
 
-void DIMEN_AdjustFileUnits(EntData* after)
+// The driving dimensions after `after` (all when null) converted to the
+// document's unit; whether one of them is shown.
+bool adjustFileUnits(EntData* after)
 {
-    if (thelist == nullptr) return;
+    if (thelist == nullptr) return false;
     EntListElement* el = thelist->GetFirst();
     if (after != nullptr) {
         while (el != nullptr && el->Data() != after) el = el->Next();
         if (el != nullptr) el = el->Next();
     }
     const short unit = UNIT_GetDefUnits();
+    bool shownChanged = false;
     for (; el != nullptr; el = el->Next()) {
         DimenClass* d = DIMEN_Cast(el->Data());
         if (d == nullptr || d->m_flags.deleted != 0 || isAngular(*d) || !isDriving(*d)) continue;
         const short typedIn = d->Settings().displayUnits;
         if (typedIn == unit) continue;
-        const bool shown = d->m_flags.displayed != 0;
-        if (shown) d->DrawAllWindows(0);
         // The typed value is read in the units it was typed in.
         double value = 0;
         const bool canSwap = prefs != nullptr && prefs->unitGroup != nullptr && typedIn > 0;
@@ -295,8 +282,41 @@ void DIMEN_AdjustFileUnits(EntData* after)
         d->SetText(text);
         d->Settings().autoText = autoText;
         d->Regen();
-        if (shown) d->DrawAllWindows(1);
+        shownChanged = shownChanged || d->m_flags.displayed != 0;
     }
     // The sketches' unit equations and the equations dialog follow when the
     // sketches are built.
+    return shownChanged;
 }
+
+}  // namespace
+
+short DIMEN_UnitsChange()
+{
+    const short unit = UNIT_GetDefUnits();
+    bool repaint = false, driving = false;
+    if (thelist != nullptr)
+        for (EntListElement* el = thelist->GetFirst(); el != nullptr; el = el->Next()) {
+            DimenClass* d = DIMEN_Cast(el->Data());
+            if (d == nullptr || d->m_flags.deleted != 0 || isAngular(*d)) continue;
+            if (isDriving(*d)) {
+                driving = true;
+                continue;
+            }
+            if (d->Settings().displayUnits == unit) continue;
+            d->SetDisplayUnits(unit);
+            regenDetached(*d);
+            repaint = repaint || d->m_flags.displayed != 0;
+        }
+    // The driving dimensions, when there are any, in a second pass.
+    if (driving) repaint = adjustFileUnits(nullptr) || repaint;
+    gDimenData.displayUnits = unit;
+    if (repaint) repaintWindow();
+    return unit;
+}
+
+void DIMEN_AdjustFileUnits(EntData* after)
+{
+    if (adjustFileUnits(after)) repaintWindow();
+}
+

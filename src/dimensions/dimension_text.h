@@ -36,7 +36,8 @@ double DIMEN_GetDimensionValue(DimenClass* dim, TextClass** valueText, short hal
 // without one of their own.
 const char* DIMEN_SubTypeToStr(unsigned char kind, char* out);
 // The document's units changed: measuring dimensions take the new unit,
-// driving ones keep their typed values; the new unit.
+// driving ones keep their typed values; the new unit. The window is
+// repainted once when a shown dimension changed.
 short DIMEN_UnitsChange();
 // After a document was read: the driving dimensions behind `after` typed in
 // other units are shown in the document's units.

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "annotation/text.h"
 #include "base/math/geometry_utils.h"
@@ -139,15 +140,23 @@ double GetLengthValue(DimenClass& dim)
 
 namespace {
 
-// The offset direction at t on the dimension's curve c. Its length is that
-// of the curve's tangent: every caller rescales it to a distance.
+// The offset direction for a tangent of the dimension's curve. Its length
+// is that of the tangent: every caller rescales it to a distance.
+Pt3D normalFor(const DimenClass& dim, const Pt3D& tangent)
+{
+    const Pt3D n = dim.Settings().normal ^ tangent;
+    return flipped(dim) ? n.neg() : n;
+}
+
+// The offset direction at t on the dimension's curve c.
 Pt3D normalOn(const DimenClass& dim, CurveClass* c, double t, Pt3D& point)
 {
     Pt3D tangent;
     c->CalcOnePoint(2, t, &point, &tangent);
-    Pt3D n = dim.Settings().normal ^ tangent;
-    return flipped(dim) ? n.neg() : n;
+    return normalFor(dim, tangent);
 }
+
+bool sameBits(const Pt3D& a, const Pt3D& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
 
 }  // namespace
 
@@ -165,28 +174,38 @@ void LengthCalcDisplayPts(DimenClass& dim, short, double)
     const DimenStruct& s = dim.Settings();
     const long n = DIMEN_ResolutionPoints(dim.m_flags.resolution);
     const long m = 2 * (n - 1) + 4;
-    Pt3D* pts = ENT_ScratchPoints(m);
     const double start = LENGTH_GetStartT(dim), end = LENGTH_GetEndT(dim);
-    const double step = (end - start) / static_cast<double>(n - 1);
-    Pt3D c;
-    Pt3D previous;
+    // The curve sampled in one call, kept between regenerations.
+    static std::vector<Pt3D> on, tangents;
+    on.resize(static_cast<size_t>(n));
+    tangents.resize(static_cast<size_t>(n));
+    curve->CalcEvenPoints(2, start, end, n, on.data(), tangents.data());
+    // Written straight into the display points.
+    dim.AssignDPts(nullptr, kSegmentPairs, m);
+    DPt3D* pts = dim.DisplayPtsBuffer();
+    if (pts == nullptr || dim.NumDisplayPts() != m) return;
+    // Where the curve runs straight the tangent repeats, and so does the
+    // offset.
+    Pt3D tangent = tangents[0], offset = normalFor(dim, tangent) * s.firstOffset;
+    DPt3D previous(0.0f, 0.0f, 0.0f);
     for (long i = 0; i < n; ++i) {
-        const double t = i == n - 1 ? end : start + static_cast<double>(i) * step;
-        const Pt3D d = normalOn(dim, curve, t, c);
-        const Pt3D p = c + d * s.firstOffset;
+        if (!sameBits(tangents[i], tangent)) {
+            tangent = tangents[i];
+            offset = normalFor(dim, tangent) * s.firstOffset;
+        }
+        const DPt3D p(on[i] + offset);
         if (i > 0) {
             pts[2 * (i - 1)] = previous;
             pts[2 * (i - 1) + 1] = p;
         }
         previous = p;
     }
-    const Pt3D ds = normalOn(dim, curve, start, c);
-    pts[m - 4] = c + ds * s.witnessGap;
-    pts[m - 3] = c + ds * (s.firstOffset + s.witnessOver);
-    const Pt3D de = normalOn(dim, curve, end, c);
-    pts[m - 2] = c + de * s.witnessGap;
-    pts[m - 1] = c + de * (s.firstOffset + s.witnessOver);
-    dim.AssignDPts(pts, kSegmentPairs, m);
+    const Pt3D ds = normalFor(dim, tangents[0]);
+    pts[m - 4] = DPt3D(on[0] + ds * s.witnessGap);
+    pts[m - 3] = DPt3D(on[0] + ds * (s.firstOffset + s.witnessOver));
+    const Pt3D de = normalFor(dim, tangents[n - 1]);
+    pts[m - 2] = DPt3D(on[n - 1] + de * s.witnessGap);
+    pts[m - 1] = DPt3D(on[n - 1] + de * (s.firstOffset + s.witnessOver));
 }
 
 namespace {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -107,6 +108,21 @@ TEST_F(Units, ConvertToStringFormatsLengthsInTheirUnits)
         EXPECT_EQ(UNIT_ConvertToString(c.value, c.unit, c.kind, c.precision, buffer), 1);
         EXPECT_EQ(std::string(buffer), c.expected) << c.value << " unit " << c.unit;
     }
+}
+
+TEST_F(Units, ConvertToStringWritesTheDigitsPrintfWrites)
+{
+    // Halves, ties in binary, negatives, the rounding hair and the range's
+    // ends, at every precision a dimension asks for.
+    for (double value : {0.5, 1.25, 2.675, 0.125, -3.14159, 8.0, 203.2, 0.0005, -0.0004999, 999999999.0, 1e-9,
+                         -1e-9, 12.3456785, 1.0 / 3})
+        for (short precision = 0; precision <= 8; ++precision) {
+            char expected[128];
+            std::snprintf(expected, sizeof expected, "%*.*fin", 7, precision, value + 1e-8);
+            char buffer[UNIT_StringSize];
+            UNIT_ConvertToString(value, UNIT_Inch, 2, precision, buffer);
+            EXPECT_STREQ(buffer, expected) << value << " at " << precision;
+        }
 }
 
 TEST_F(Units, ConvertToStringWritesZeroAndTheDecimalComma)

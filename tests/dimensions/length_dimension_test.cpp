@@ -8,6 +8,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "annotation/text.h"
 #include "base/qoz_list.h"
@@ -17,6 +18,7 @@
 #include "display/view.h"
 #include "drawing_recorder.h"
 #include "kinds_support.h"
+#include "entities/core/entity_hooks.h"
 #include "entities/core/links.h"
 #include "entities/curves/line.h"
 #include "host/port.h"
@@ -321,4 +323,49 @@ TEST_F(LengthDimensionTest, ExplodeEmitsEachSegmentOnceWithTheArrowsOnTheEnds)
     EXPECT_TRUE(near(lines[49]->GetPts(0), Pt3D(p[m - 4])));
     EXPECT_TRUE(near(lines[50]->GetPts(1), Pt3D(p[m - 1])));
     for (long i = 0; i < out.Count(); ++i) delete static_cast<EntData*>(out.Data(i));
+}
+
+namespace {
+
+std::vector<std::vector<short>>* gInvalidated = nullptr;
+
+}  // namespace
+
+TEST_F(LengthDimensionTest, AUnitChangeRepaintsTheWindowOnceInsteadOfDrawingEachDimension)
+{
+    std::vector<std::vector<short>> invalidated;
+    gInvalidated = &invalidated;
+    ENT_Hooks().invalidRect = [](short, short l, short t, short r, short b) { gInvalidated->push_back({l, t, r, b}); };
+    setDocumentUnit(1);
+    std::vector<LengthDimen*> shown;
+    for (int i = 0; i < 3; ++i) {
+        auto* line = new LineClass(Pt3D(0, 3.0 * i, 0), Pt3D(10, 3.0 * i, 0));
+        auto* d = new LengthDimen(line, Pt3D(2, 3.0 * i, 0), Pt3D(8, 3.0 * i, 0), Pt3D(), Pt3D(0, 0, 1));
+        LINK_AddPCLink(line, d, LENGTH_ParentLink, 0, 1);
+        list.Insert(line);
+        list.Insert(d);
+        d->Regen();
+        d->m_flags.displayed = 1;
+        shown.push_back(d);
+    }
+    rec.record.clear();
+    setDocumentUnit(4);
+    EXPECT_EQ(DIMEN_UnitsChange(), 4);
+    char mm[DIMEN_TextRoom];
+    DIMEN_ValueToString(4, 0, 6, 1, gDimenData.dimNumDecimals, mm, gDimenData.dimLeadingZeros,
+                        gDimenData.dimTrailingZeros);
+    for (LengthDimen* d : shown) {
+        EXPECT_EQ(d->GetDisplayUnits(0), 4);
+        EXPECT_STREQ(d->GetTextPtr(DIMEN_ItemValue)->GetText(), mm);
+        EXPECT_EQ(d->m_flags.displayed, 1);
+    }
+    // One whole-window repaint; no dimension erased or drawn on its own.
+    ASSERT_EQ(invalidated.size(), 1u);
+    EXPECT_EQ(invalidated[0], (std::vector<short>{0, 0, -1, -1}));
+    EXPECT_TRUE(rec.record.lines.empty());
+    EXPECT_TRUE(rec.record.arrows.empty());
+    // The same unit again changes nothing and repaints nothing.
+    EXPECT_EQ(DIMEN_UnitsChange(), 4);
+    EXPECT_EQ(invalidated.size(), 1u);
+    gInvalidated = nullptr;
 }

@@ -194,6 +194,16 @@ void CurveClass::EntBreak(short, double, const Pt3D& at)
     for (long i = 2; i < pieces.Count(); ++i) delete LINK_ListEntity(&pieces, i);
 }
 
+void CurveClass::CalcEvenPoints(short mode, double from, double to, long n, Pt3D* points, Pt3D* tangents)
+{
+    if (n < 1 || points == nullptr || tangents == nullptr) return;
+    const double step = n > 1 ? (to - from) / static_cast<double>(n - 1) : 0.0;
+    for (long i = 0; i < n; ++i) {
+        const double t = i == n - 1 ? to : from + static_cast<double>(i) * step;
+        CalcOnePoint(mode, t, &points[i], &tangents[i]);
+    }
+}
+
 double CurveClass::GetCurveLength(double from, double to)
 {
     if (isPoint(this)) return 0.0;

@@ -51,6 +51,10 @@ public:
     virtual void EntBreak(short mode, double value, const Pt3D& at);
     virtual double GetCurveLength(double from, double to);
     virtual short CalcPointAtLength(double length, Pt3D* point, Pt3D* tangent, double* t);
+    // CalcOnePoint at n parameters spaced evenly from `from` to `to`, the
+    // last exactly at `to`, into points[n] and tangents[n]. The answers are
+    // CalcOnePoint's own; a line gives them in one pass.
+    virtual void CalcEvenPoints(short mode, double from, double to, long n, Pt3D* points, Pt3D* tangents);
     // A new curve at the distance, or null; modes 1 and 3 take the side
     // from `side` (mode 1 also the distance).
     virtual CurveClass* Offset(short mode, double ignored, double distance, const Pt3D& normal, const Pt3D& side);

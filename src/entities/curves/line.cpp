@@ -248,6 +248,34 @@ short LineClass::CalcOnePoint(short, double t, Pt3D* point, Pt3D* tangent)
     return 1;
 }
 
+void LineClass::CalcEvenPoints(short mode, double from, double to, long n, Pt3D* points, Pt3D* tangents)
+{
+    if (GetNumDefPts() != 2 || m_defPts == nullptr) {
+        CurveClass::CalcEvenPoints(mode, from, to, n, points, tangents);
+        return;
+    }
+    if (n < 1 || points == nullptr || tangents == nullptr) return;
+    // One segment: CalcOnePoint's answers with its length and direction
+    // found once.
+    const Pt3D a = m_defPts[0], b = m_defPts[1];
+    const Pt3D d = unit(b - a);
+    const double total = GetCurveLength(0.0, 1.0);
+    const double length = V3Dist2Pts(a, b);
+    const double step = n > 1 ? (to - from) / static_cast<double>(n - 1) : 0.0;
+    for (long i = 0; i < n; ++i) {
+        const double t = i == n - 1 ? to : from + static_cast<double>(i) * step;
+        tangents[i] = d;
+        if (t < 1e-4) {
+            points[i] = a;
+        } else if (t > 0.999) {
+            points[i] = b;
+        } else {
+            const double target = t * total;
+            points[i] = length > target ? V3AffComb(length > 0 ? target / length : 0.0, a, b) : b;
+        }
+    }
+}
+
 double LineClass::GetCurveLength(double from, double to)
 {
     // Parameters are proportional to arc length, also on a polyline.

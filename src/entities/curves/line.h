@@ -45,6 +45,7 @@ public:
     short CalcOnePoint(short mode, double t, Pt3D* point, Pt3D* tangent) override;
     void EntBreak(short mode, double t, const Pt3D& at) override;
     double GetCurveLength(double from, double to) override;
+    void CalcEvenPoints(short mode, double from, double to, long n, Pt3D* points, Pt3D* tangents) override;
     CurveClass* Offset(short type, double ignored, double distance, const Pt3D& normal, const Pt3D& through) override;
     // Side 2 keeps the part from the start to the cut, any other the part
     // from the cut to the end. 0, the line unchanged, when the point's foot

@@ -142,6 +142,37 @@ TEST_F(LineTest, PointAtParameterWalksTheArcLengthAndAlwaysGivesTheTangent)
     EXPECT_TRUE(near3(p, Pt3D(10, 2, 0), 1e-12)) << "the unpaired point is not the end";
 }
 
+TEST_F(LineTest, EvenPointsAreThePointsAtEachParameterExactly)
+{
+    // A segment (its own pass), a degenerate one and a polyline (the
+    // curve's loop), forwards, backwards and past the ends' snapping bands.
+    const struct {
+        std::vector<Pt3D> pts;
+        double from, to;
+        long n;
+    } cases[] = {
+        {{{0, 0, 0}, {10, 0, 0}}, 0.0, 1.0, 70},
+        {{{1, 2, 3}, {-4, 7, 0.5}}, 0.9, 0.00005, 55},
+        {{{1, 1, 0}, {1, 1, 0}}, 0.0, 1.0, 5},
+        {{{0, 0, 0}, {4, 0, 0}, {4, 4, 0}}, 0.1, 0.9995, 50},
+        {{{0, 0, 0}, {3, 1, 0}}, 0.3, 0.3, 1},
+    };
+    for (const auto& c : cases) {
+        auto l = line(c.pts);
+        std::vector<Pt3D> pts(static_cast<size_t>(c.n)), tangents(static_cast<size_t>(c.n));
+        l->CalcEvenPoints(2, c.from, c.to, c.n, pts.data(), tangents.data());
+        const double step = c.n > 1 ? (c.to - c.from) / static_cast<double>(c.n - 1) : 0.0;
+        for (long i = 0; i < c.n; ++i) {
+            const double t = i == c.n - 1 ? c.to : c.from + static_cast<double>(i) * step;
+            Pt3D p, tangent;
+            l->CalcOnePoint(2, t, &p, &tangent);
+            SCOPED_TRACE(t);
+            EXPECT_TRUE(p.x == pts[i].x && p.y == pts[i].y && p.z == pts[i].z);
+            EXPECT_TRUE(tangent.x == tangents[i].x && tangent.y == tangents[i].y && tangent.z == tangents[i].z);
+        }
+    }
+}
+
 TEST_F(LineTest, LengthBetweenParametersCountsOnlyThatStretch)
 {
     EXPECT_NEAR(line({{0, 0, 0}, {10, 0, 0}})->GetCurveLength(0.2, 0.7), 5, 1e-12);
