@@ -292,6 +292,10 @@ short AuxViewClass::Regen(short render)
     const short line = _Regen(0);
     shadePass = 1;
     renderMode = shadeMode;
+    // A standard view in wireframe for both passes: the shaded pass would
+    // copy the same curves again and hand the links over to copies just
+    // like them, to the same content.
+    if (line != 0 && lineMode == 0 && shadeMode == 0 && m_flags.subType == AUXVIEW_Standard) return 1;
     const short shaded = _Regen(render);
     return line != 0 && shaded != 0 ? 1 : 0;
 }
