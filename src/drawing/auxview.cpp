@@ -2,6 +2,7 @@
 // of versions 2 to 7, copies, undo, extents, picking, modification, the
 // automatic name, frame resizing and how entities are tied to a view.
 #include "drawing/auxview.h"
+#include "drawing/auxview_support.h"
 #include "drawing/auxview_refinement.h"
 
 #include <cmath>
@@ -348,9 +349,7 @@ void AuxViewClass::ResetRegenDue()
 
 short AddListCB(EntData* entity, void* list)
 {
-    if (entity == nullptr || list == nullptr || entity->m_flags.deleted != 0 ||
-        entity->m_flags.type == ENT_DRAWING_VIEW)
-        return 1;
+    if (list == nullptr || !auxview::listedByView(entity)) return 1;
     LINK_ListAdd(*static_cast<qozList*>(list), entity);
     return 1;
 }

@@ -13,11 +13,13 @@
 #include "annotation/text_style.h"
 #include "base/edition.h"
 #include "base/globals.h"
+#include "base/international_strings.h"
 #include "base/math/geometry_utils.h"
 #include "base/math/vector_geometry.h"
 #include "base/prefs.h"
 #include "dimensions/dimension.h"
 #include "display/view.h"
+#include "document/undo.h"
 #include "drawing/auxview.h"
 #include "drawing/auxview_refinement.h"
 #include "drawing/auxview_regen.h"
@@ -268,17 +270,31 @@ bool AUXVIEW_IsEmty(AuxViewClass* view)
     return true;
 }
 
-void AUXVIEW_FlattenFile()
+namespace {
+
+// The live drawing views of the document, in list order.
+std::vector<AuxViewClass*> documentViews()
 {
-    if (thelist == nullptr) return;
     std::vector<AuxViewClass*> views;
+    if (thelist == nullptr) return views;
     for (EntListElement* el = thelist->GetFirst(); el != nullptr; el = el->Next())
         if (AuxViewClass* v = AUXVIEW_Cast(el->Data()); v != nullptr && v->m_flags.deleted == 0) views.push_back(v);
+    return views;
+}
+
+// Flattens the views that have content: each one's sheet entities join the
+// document, and the view goes together with everything it owned (left
+// alive, that would stay hidden behind its exploded copy, owned by a deleted
+// view). With `record`, every step goes to the undo list's top command:
+// undo takes the sheet entities away and gives back the views, their
+// content and their links. Returns the number of views flattened.
+long flattenViews(const std::vector<AuxViewClass*>& views, UndoList* record)
+{
+    long flattened = 0;
+    const EntListElement* lastBefore = thelist != nullptr ? thelist->GetLast() : nullptr;
     for (AuxViewClass* v : views) {
-        if (AUXVIEW_IsEmty(v)) continue;
+        if (v == nullptr || v->m_flags.deleted != 0 || AUXVIEW_IsEmty(v)) continue;
         AUXVIEW_FlattenView(v);
-        // Everything the view owned goes with it: left alive, it would stay
-        // hidden behind its exploded copy, owned by a deleted view.
         qozList content;
         for (short kind : {LINK_AUXVIEW_CHILD, LINK_AUXVIEW_VIEWDEPEND, LINK_AUXVIEW_COPY}) {
             EntData* child = nullptr;
@@ -286,13 +302,42 @@ void AUXVIEW_FlattenFile()
                 if (child != nullptr) LINK_ListAdd(content, child);
         }
         AUXVIEW_DropRefinement(v);
+        if (record != nullptr) {
+            v->Undo(UNDO_FLAGS, 0);
+            for (EntData* e : entitiesOf(&content)) e->Undo(UNDO_FLAGS, 0);
+        }
+        const short saveLinks = record != nullptr ? 1 : 0;
+        LINK_RemoveLinks(v, saveLinks, 0);
         v->SetDeleted(2);
-        LINK_RemoveLinks(v, 0, 0);
         for (EntData* e : entitiesOf(&content)) {
-            LINK_RemoveLinks(e, 0, 0);
+            LINK_RemoveLinks(e, saveLinks, 0);
             e->SetDeleted(2);
         }
+        ++flattened;
     }
+    // The sheet entities are the ones the flattening appended to the list.
+    if (record != nullptr && thelist != nullptr) {
+        EntListElement* el = lastBefore != nullptr ? lastBefore->Next() : thelist->GetFirst();
+        for (; el != nullptr; el = el->Next())
+            if (el->Data() != nullptr) record->RemoveEnt(el->Data(), UNDO_RemoveCopy);
+    }
+    return flattened;
+}
+
+// The undo name of flattening views as a command.
+constexpr unsigned kFlattenUndoName = 6447;
+
+}  // namespace
+
+void AUXVIEW_FlattenFile() { flattenViews(documentViews(), nullptr); }
+
+long AUXVIEW_FlattenViewsCommand(const std::vector<AuxViewClass*>* views)
+{
+    const std::vector<AuxViewClass*> chosen = views != nullptr ? *views : documentViews();
+    const bool recording = undo != nullptr && undo->InitList(ISTR_Text(kFlattenUndoName).c_str(), 1) == 1;
+    const long flattened = flattenViews(chosen, recording ? undo : nullptr);
+    if (recording) undo->CloseList();
+    return flattened;
 }
 
 short AuxViewClass::CalculateSizeDueToDPI(unsigned w, unsigned h, double dpi, unsigned& outW, unsigned& outH)

@@ -6,7 +6,7 @@
 
 #include <cmath>
 #include <cstring>
-#include <unordered_set>
+#include <type_traits>
 #include <vector>
 
 #include "base/globals.h"
@@ -108,6 +108,48 @@ void simplifyInPlace(qozList* curves)
     }
 }
 
+// A view whose generated curves are, in link order, copies of the model
+// lines it shows with the same points (the usual case of a regeneration
+// after a change elsewhere) keeps them: each takes the pen a fresh copy
+// would take and keeps its layer, as a successor would, and the dependants
+// stay on it. A fresh copy of every line and the hand-over of every link to
+// it would give the same content at many times the cost. False, with
+// nothing changed, when any curve differs: the content is then replaced.
+bool keepUnchangedLineCopies(AuxViewClass* view, qozList* models, const ViewPen& pen)
+{
+    std::vector<EntData*> shown;
+    EntData* child = nullptr;
+    SmartStruct* rec = nullptr;
+    while ((rec = LINK_GetNextLink(view, rec, LINK_DIR_CHILD, LINK_AUXVIEW_CHILD, &child)) != nullptr)
+        if (child != nullptr && child->m_flags.deleted == 0) shown.push_back(child);
+    const std::vector<EntData*> lines = entitiesOf(models);
+    if (shown.empty() || shown.size() != lines.size()) return false;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        EntData* copy = shown[i];
+        EntData* model = lines[i];
+        if (copy == model || copy->m_flags.type != ENT_LINE || model->m_flags.type != ENT_LINE) return false;
+        const long n = model->GetNumDefPts();
+        if (copy->GetNumDefPts() != n) return false;
+        for (long k = 0; k < n; ++k)
+            if (!(copy->GetPts(k) == model->GetPts(k))) return false;
+    }
+    for (size_t i = 0; i < lines.size(); ++i) {
+        EntData* copy = shown[i];
+        const uint16_t layer = copy->m_flags.layerId;
+        const kxLineFont before = copy->m_flags.pen;
+        copy->m_flags.pen = lines[i]->m_flags.pen;
+        pen.Apply(copy);
+        copy->SetLayerId(layer);
+        copy->m_flags.owningViewId = view->m_flags.id;
+        // Only a curve whose pen changed looks different.
+        static_assert(std::is_trivially_copyable_v<kxLineFont>);
+        if (std::memcmp(&before, &copy->m_flags.pen, sizeof before) != 0 && copy->CheckFlags())
+            copy->DrawAllWindows(5);
+    }
+    UpdateDimensionLinks(view);
+    return true;
+}
+
 // The standard view's kind-6 pass.
 short regenStandard(AuxViewClass* view)
 {
@@ -116,11 +158,24 @@ short regenStandard(AuxViewClass* view)
     unsigned char options[5];
     std::memcpy(options, view->hlOptions, sizeof options);
 
-    qozList parents, curvesIn, bodies, result;
-    view->GetParents(LINK_AUXVIEW_PARENT, &parents);
-    for (EntData* p : entitiesOf(&parents)) LINK_ListAdd(isCurve(p) ? curvesIn : bodies, p);
+    // The shown model entities, curves and the rest apart, in link order.
+    qozList curvesIn, bodies, result;
+    struct Shown {
+        qozList* curves;
+        qozList* bodies;
+    } shown{&curvesIn, &bodies};
+    LINK_ForEachChild(view, LINK_AUXVIEW_PARENT, [](EntData* p, void* data) -> short {
+        auto* into = static_cast<Shown*>(data);
+        if (auxview::listedByView(p)) LINK_ListAdd(isCurve(p) ? *into->curves : *into->bodies, p);
+        return 1;
+    }, &shown);
 
     const bool perspective = own->Perspective();
+    const short mode = view->renderMode;
+    const ViewPen pen(view);
+    const bool wireframeOnly = !AUXVIEW_IsCopyMode(mode) && mode != 20 && (mode == 0 || bodies.Count() == 0);
+    if (wireframeOnly && (view->projectCurves == 0 || perspective) && keepUnchangedLineCopies(view, &curvesIn, pen))
+        return 1;
     if (view->projectCurves == 0 || perspective) {
         const Matrix4 identity;
         for (EntData* c : entitiesOf(&curvesIn))
@@ -128,10 +183,8 @@ short regenStandard(AuxViewClass* view)
     } else {
         CURVE_ProjectToPlane(&curvesIn, &result, Pt3D(0, 0, 0), own->data.viewNorm, 0);
     }
-    const ViewPen pen(view);
     for (EntData* c : entitiesOf(&result)) pen.Apply(c);
 
-    const short mode = view->renderMode;
     if (AUXVIEW_IsCopyMode(mode)) {
         for (EntData* c : entitiesOf(&result)) delete c;
         UpdateRenderView(view, bodies);
@@ -239,6 +292,10 @@ short AuxViewClass::Regen(short render)
     const short line = _Regen(0);
     shadePass = 1;
     renderMode = shadeMode;
+    // A standard view in wireframe for both passes: the shaded pass would
+    // copy the same curves again and hand the links over to copies just
+    // like them, to the same content.
+    if (line != 0 && lineMode == 0 && shadeMode == 0 && m_flags.subType == AUXVIEW_Standard) return 1;
     const short shaded = _Regen(render);
     return line != 0 && shaded != 0 ? 1 : 0;
 }
@@ -260,12 +317,11 @@ short AuxViewClass::_Regen(short render)
     AuxViewClass* shows = this;
     if (m_flags.subType == AUXVIEW_Section || m_flags.subType == AUXVIEW_AlignedSection)
         shows = AUXVIEW_Cast(firstParent(this, LINK_AUXVIEW_PARENT));
-    if (shows != nullptr) {
-        qozList shown;
-        shows->GetParents(LINK_AUXVIEW_PARENT, &shown);
-        for (EntData* e : entitiesOf(&shown))
-            if (e->ClassType() == ENT_SOLID) static_cast<SolidClass*>(e)->CheckDisplayStatus();
-    }
+    if (shows != nullptr)
+        LINK_ForEachChild(shows, LINK_AUXVIEW_PARENT, [](EntData* e, void*) -> short {
+            if (auxview::listedByView(e) && e->ClassType() == ENT_SOLID) static_cast<SolidClass*>(e)->CheckDisplayStatus();
+            return 1;
+        }, nullptr);
 
     // Linked copies follow the model entities they were copied from.
     EntData* child = nullptr;
@@ -297,22 +353,23 @@ short AuxViewClass::_Regen(short render)
         globals->regenLinksState = 1;
         bool othersDue = false;
         // Generated content only makes its dependants due; anything else
-        // linked below the view is due itself.
-        std::unordered_set<const EntData*> generatedChildren;
-        std::vector<EntData*> children;
+        // linked below the view is due itself (unless it is generated
+        // content too, through another record), in link order. The
+        // generated children are by far the most; what another record names
+        // asks its own short chain whether it is generated too.
         SmartStruct* rec = nullptr;
         EntData* partner = nullptr;
         while ((rec = LINK_GetNextLink(this, rec, LINK_DIR_CHILD, LINK_ALL, &partner)) != nullptr) {
             if (partner == nullptr) continue;
-            if (rec->kind == LINK_AUXVIEW_CHILD) generatedChildren.insert(partner);
-            children.push_back(partner);
-        }
-        for (EntData* child : children) {
-            if (generatedChildren.count(child) != 0) {
-                child->m_flags.SetRegenDue(0);
-                LINK_SetRegenDue(0, child);
+            bool generated = rec->kind == LINK_AUXVIEW_CHILD;
+            EntData* owner = nullptr;
+            for (long i = 1; !generated && LINK_GetPLink(partner->Links(), LINK_AUXVIEW_CHILD, i, &owner); ++i)
+                generated = owner == this;
+            if (generated) {
+                partner->m_flags.SetRegenDue(0);
+                LINK_SetRegenDue(0, partner);
             } else {
-                LINK_SetRegenDue(1, child);
+                LINK_SetRegenDue(1, partner);
                 othersDue = true;
             }
         }

@@ -7,6 +7,8 @@
 // (auxview_explode.cpp).
 #pragma once
 
+#include <vector>
+
 #include "base/math/matrix4.h"
 #include "base/math/pt3d.h"
 #include "base/qoz_list.h"
@@ -76,5 +78,9 @@ void TranslateZZero(EntData* entity, EntData* reference);
 void AUXVIEW_FlattenView(AuxViewClass* view);
 bool AUXVIEW_IsEmty(AuxViewClass* view);
 void AUXVIEW_FlattenFile();
+// Flattens the given views (null: every view of the document) as one undo
+// command: undo gives back the views with their content and links and takes
+// their sheet entities away. Returns the number of views flattened.
+long AUXVIEW_FlattenViewsCommand(const std::vector<AuxViewClass*>* views);
 // The content of a view: its live non-view children of kinds 91, 93, 97.
 void AUXVIEW_GetContent(AuxViewClass* view, qozList* out);

@@ -28,6 +28,13 @@ private:
     ViewClass* m_saved;
 };
 
+// Whether a linked entity is one a view's lists of parents and children
+// hold: live, and not a drawing view itself.
+inline bool listedByView(const EntData* e)
+{
+    return e != nullptr && e->m_flags.deleted == 0 && e->m_flags.type != ENT_DRAWING_VIEW;
+}
+
 inline std::vector<EntData*> entitiesOf(const qozList* list)
 {
     std::vector<EntData*> out;

@@ -1,6 +1,7 @@
 // The render world's pictures of drawing views: a view's content drawn into
 // a picture of a given pixel size. Until the renderer itself is here, the
-// picture is the view's background at that size.
+// picture is the view's content shaded off screen in shaded mode 3 (smooth
+// shading, without materials, lights of the display) on its background.
 #pragma once
 
 class ViewClass;

@@ -2,13 +2,18 @@
 // photo-rendered view: sheet entities at the view's scale, everything a
 // flattened view owned retired with it, and image sizes at a resolution.
 #include <cmath>
+#include <iterator>
 #include <vector>
 
 #include "annotation/picture.h"
 #include "annotation/text.h"
 #include "base/globals.h"
 #include "drawing/auxview_regen.h"
+#include "document/undo.h"
 #include "drawing_fixture.h"
+#include "display/entity_facets.h"
+#include "entities/core/entity_hooks.h"
+#include "entities/core/face_list.h"
 #include "entities/core/line_patterns.h"
 #include "entities/core/links.h"
 #include "entities/curves/curve_install.h"
@@ -17,6 +22,29 @@
 using drawing_testing::DrawingTest;
 
 namespace {
+
+// A flat square of one facet facing +z, of its own colour: what the render
+// of a view shades.
+class ExplodeFacetSquare : public EntData {
+public:
+    ExplodeFacetSquare(double half, RGB8 colour) : m_colour(colour)
+    {
+        m_flags.SetType(ENT_SOLID);
+        faces.Init(1, 0, 0, 0);
+        faces.AddVertex(1, -half, -half, 0), faces.AddVertex(1, half, -half, 0);
+        faces.AddVertex(1, half, half, 0), faces.AddVertex(1, -half, half, 0);
+        const DPt3D up(0, 0, 1);
+        faces.AddNormal(1, &up);
+        faces.AddFacet(1, 0, 1, 2, 3, 0, 0, 0, 0);
+        Pt3D corners[2] = {Pt3D(-half, -half, 0), Pt3D(half, half, 0)};
+        AssignPts(corners, 2);
+    }
+    RGB8 Color() const override { return m_colour; }
+    FaceListClass faces;
+
+private:
+    RGB8 m_colour;
+};
 
 class ExplodeViewTest : public DrawingTest {
 protected:
@@ -132,6 +160,84 @@ TEST_F(ExplodeViewTest, FlatteningRetiresEverythingTheViewOwnedAndKeepsEmptyView
     EXPECT_EQ(sheetLines, 3) << "the exploded copies took their place";
 }
 
+// Flattening as a command records one undo command: undo gives back the
+// views, the curves, dimensions and copies they owned and their links, and
+// takes the sheet entities away; redo flattens again.
+TEST_F(ExplodeViewTest, FlatteningViewsIsOneUndoCommandThatGivesBackTheViewsAndTheirCurves)
+{
+    // The document's undo list for this test, taken down whatever way it ends.
+    struct UndoScope {
+        EntHooks saved = ENT_Hooks();
+        UndoList list;
+        UndoScope()
+        {
+            undo = &list;
+            UNDO_InstallHooks();
+        }
+        ~UndoScope()
+        {
+            list.Clear();
+            undo = nullptr;
+            ENT_Hooks() = saved;
+        }
+    } scope;
+    UndoList& undoList = scope.list;
+    AuxViewClass* first = topView(1.0);
+    AuxViewClass* second = topView(1.0);
+    LineClass* curve = childLine(first, Pt3D(0, 0, 0), Pt3D(10, 0, 0));
+    LineClass* placed = childLine(first, Pt3D(0, 5, 0), Pt3D(10, 5, 0), LINK_AUXVIEW_VIEWDEPEND);
+    LineClass* copy = childLine(second, Pt3D(0, 9, 0), Pt3D(10, 9, 0), LINK_AUXVIEW_COPY);
+    auto* model = new LineClass(Pt3D(0, 9, 0), Pt3D(10, 9, 0));
+    list.Insert(model);
+    LINK_AddPCLink(model, second, LINK_AUXVIEW_PARENT, 0, 2);
+    const std::vector<EntData*> owned = {curve, placed, copy};
+    // The second view shows a model line: given back, it is due and
+    // regenerates, which adds its copy of the line; the rest keep their
+    // links exactly.
+    const long linksBefore[] = {LINK_CountLinks(first), LINK_CountLinks(curve), LINK_CountLinks(placed),
+                                LINK_CountLinks(copy)};
+    auto liveSheetLines = [&] {
+        int n = 0;
+        for (EntListElement* el = list.GetFirst(); el != nullptr; el = el->Next())
+            if (EntData* e = el->Data(); e != model && e->m_flags.deleted == 0 && e->m_flags.type == ENT_LINE &&
+                                         e->m_flags.owningViewId == 0)
+                ++n;
+        return n;
+    };
+
+    ASSERT_EQ(AUXVIEW_FlattenViewsCommand(nullptr), 2);
+    EXPECT_EQ(undoList.UndoCount(), 1) << "one undo command";
+    EXPECT_EQ(first->m_flags.deleted, 2);
+    EXPECT_EQ(second->m_flags.deleted, 2);
+    for (EntData* e : owned) EXPECT_NE(e->m_flags.deleted, 0);
+    EXPECT_EQ(liveSheetLines(), 3);
+
+    UNDO_UndoCmd(0);
+    EXPECT_EQ(first->m_flags.deleted, 0);
+    EXPECT_EQ(second->m_flags.deleted, 0);
+    for (EntData* e : owned) EXPECT_EQ(e->m_flags.deleted, 0);
+    const long linksAfter[] = {LINK_CountLinks(first), LINK_CountLinks(curve), LINK_CountLinks(placed),
+                               LINK_CountLinks(copy)};
+    for (size_t i = 0; i < std::size(linksBefore); ++i) EXPECT_EQ(linksAfter[i], linksBefore[i]) << "entity " << i;
+    EntData* shownModel = nullptr;
+    EXPECT_TRUE(LINK_GetPLink(second->Links(), LINK_AUXVIEW_PARENT, 1, &shownModel));
+    EXPECT_EQ(shownModel, model) << "the second view shows its model line again";
+    EntData* keptCopy = nullptr;
+    EXPECT_TRUE(LINK_GetCLink(second->Links(), LINK_AUXVIEW_COPY, 1, &keptCopy));
+    EXPECT_EQ(keptCopy, copy) << "and owns its linked copy again";
+    EntData* back = nullptr;
+    EXPECT_TRUE(LINK_GetCLink(first->Links(), LINK_AUXVIEW_CHILD, 1, &back));
+    EXPECT_EQ(back, curve) << "the view's curve is its child again";
+    EXPECT_FALSE(AUXVIEW_IsEmty(first));
+    EXPECT_EQ(liveSheetLines(), 0) << "the sheet entities are gone";
+
+    UNDO_RedoCmd(0);
+    EXPECT_EQ(first->m_flags.deleted, 2);
+    for (EntData* e : owned) EXPECT_NE(e->m_flags.deleted, 0);
+    EXPECT_EQ(liveSheetLines(), 3);
+
+}
+
 TEST_F(ExplodeViewTest, AFrameWithoutWidthOrHeightHasNoImageSize)
 {
     struct Case {
@@ -176,6 +282,44 @@ TEST_F(ExplodeViewTest, APhotoRenderedViewGetsAPictureOfItsSizeAtTheResolution)
     EXPECT_EQ(v->image->width, 400);
     EXPECT_EQ(v->image->height, 400);
     EXPECT_EQ(v->imageValid, 1);
+}
+
+// The picture of a photo-rendered view is its content shaded off screen:
+// the square in the middle of the frame shows in its colour, lit, and the
+// picture's corners keep the background.
+TEST_F(ExplodeViewTest, APhotoRenderedViewsPictureShowsItsContentShadedOnTheBackground)
+{
+    const FacetDrawHooks savedFacets = RND_FacetHooks();
+    FacetDrawHooks& h = RND_FacetHooks();
+    h.kind = [](EntData* e) -> short { return dynamic_cast<ExplodeFacetSquare*>(e) != nullptr ? kFacetSolid : 0; };
+    h.faceList = [](EntData* e) -> FaceListClass* {
+        auto* s = dynamic_cast<ExplodeFacetSquare*>(e);
+        return s != nullptr ? &s->faces : nullptr;
+    };
+    h.updateFacets = nullptr;
+    AuxViewClass* v = topView(1.0);
+    v->shadeMode = 17;
+    v->imageResolution = 1;  // one picture pixel per window pixel
+    auto* square = new ExplodeFacetSquare(20, RGB8{0, 0, 255});
+    square->m_flags.owningViewId = v->m_flags.id;
+    list.Insert(square);
+    LINK_AddPCLink(v, square, LINK_AUXVIEW_CHILD, 0, 1);
+    v->RenderImage();
+    RND_FacetHooks() = savedFacets;
+    ASSERT_NE(v->image, nullptr);
+    const PictClass& p = *v->image;
+    ASSERT_EQ(p.width, 400);
+    ASSERT_EQ(p.height, 400);
+    auto at = [&](int x, int y) {
+        const uint8_t* q = p.pixels.get() + (static_cast<size_t>(y) * p.width + x) * 4;
+        return RGB8{q[0], q[1], q[2]};
+    };
+    const RGB8 centre = at(200, 200), corner = at(3, 3), farCorner = at(396, 396);
+    EXPECT_GT(centre.blue, 60) << "the square, lit";
+    EXPECT_GT(centre.blue, centre.red + 40);
+    EXPECT_TRUE(corner == farCorner) << "both corners show the background";
+    EXPECT_FALSE(centre == corner);
+    EXPECT_EQ(square->m_flags.owningViewId, v->m_flags.id) << "the content is the view's again";
 }
 
 TEST_F(ExplodeViewTest, AnEntityOnTheSheetPlaneIsNotMoved)

@@ -282,6 +282,54 @@ TEST_F(ViewRegenTest, WireframeModesCopyTheCurvesOrProjectThemInParallelViewsOnl
     }
 }
 
+// A wireframe view regenerated over model lines that did not change keeps
+// its curves, their attachments and their layers, and takes the view's pen
+// again; once a line moves, its curves are replaced and an attachment to a
+// curve without a geometric successor lets go, as before.
+TEST_F(ViewRegenTest, UnchangedModelLinesKeepTheirCurvesAndAMovedLineReplacesThem)
+{
+    auto* first = new LineClass(Pt3D(0, 0, 0), Pt3D(10, 0, 0));
+    auto* second = new LineClass(Pt3D(0, 5, 0), Pt3D(10, 5, 0));
+    list.Insert(first);
+    list.Insert(second);
+    AuxViewClass* v = standardView({first, second}, 0);
+    ASSERT_EQ(v->Regen(1), 1);
+    const std::vector<EntData*> shown = generated(v);
+    ASSERT_EQ(shown.size(), 2u);
+    TestEntity* dim = attachTo(shown[0]);
+    shown[1]->SetLayerId(7);
+    shown[1]->m_flags.pen.SetArrowLength(3.0f);  // not what a copy of the model takes
+
+    ASSERT_EQ(v->Regen(1), 1);
+    EXPECT_EQ(generated(v), shown) << "the same curves";
+    for (EntData* e : shown) {
+        EXPECT_EQ(e->m_flags.deleted, 0);
+        EXPECT_EQ(e->m_flags.owningViewId, v->m_flags.id);
+        EXPECT_TRUE(e->m_flags.ChkBitFlag(FLAG_DrawingViewCurve, 1));
+    }
+    EXPECT_EQ(parentOf(dim), shown[0]);
+    EXPECT_EQ(shown[1]->m_flags.layerId, 7) << "a curve keeps its layer, as a successor takes it";
+    EXPECT_FLOAT_EQ(shown[1]->m_flags.pen.GetArrowLength(), second->m_flags.pen.GetArrowLength())
+        << "and the pen a fresh copy takes";
+
+    moveBy(first, 3);
+    ASSERT_EQ(v->Regen(1), 1);
+    const std::vector<EntData*> moved = generated(v);
+    ASSERT_EQ(moved.size(), 2u);
+    EXPECT_NE(shown[0]->m_flags.deleted, 0) << "the moved line's old copy is retired";
+    std::map<long, EntData*> byStart;
+    for (EntData* e : moved) {
+        EXPECT_NE(e, shown[0]);
+        Pt3D start;
+        ASSERT_TRUE(e->CalcOnePoint(1, 0.0, &start, nullptr));
+        byStart[std::lround(start.x)] = e;
+    }
+    ASSERT_EQ(byStart.count(3), 1u) << "a copy of the moved line";
+    ASSERT_EQ(byStart.count(0), 1u);
+    EXPECT_EQ(byStart[0]->m_flags.layerId, 7) << "the unmoved line's successor keeps the layer";
+    EXPECT_EQ(parentOf(dim), nullptr) << "no curve is the moved one's geometric successor";
+}
+
 TEST_F(ViewRegenTest, AnAuxiliaryViewLooksSquareToItsFoldLine)
 {
     SolidClass* box = solid(test_bodies::box(10, 10, 10));

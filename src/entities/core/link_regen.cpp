@@ -120,10 +120,14 @@ short LINK_SetRegenDue(short opt, EntData* e)
         e->m_flags.SetRegenDue(1);
         changed = true;
     }
-    // An entity without links builds no stack (the empty one allocates
-    // nothing, which every regeneration of an unlinked entity gains).
+    // An entity without dependants builds no stack: a generated curve's
+    // one record names its owner, and a view's regeneration asks for each
+    // of its curves.
+    bool dependants = false;
+    for (const SmartStruct* r = e->Links(); r != nullptr && !dependants; r = r->next)
+        dependants = r->direction == LINK_DIR_CHILD && r->partner != nullptr;
     std::vector<const SmartStruct*> stack;
-    if (e->Links() != nullptr) stack.push_back(e->Links());
+    if (dependants) stack.push_back(e->Links());
     while (!stack.empty()) {
         const SmartStruct*& cursor = stack.back();
         if (cursor == nullptr) {

@@ -11,6 +11,18 @@
 //                           a detail view at scale 2 with its name and scale
 //                           shown, each with lines linked to it by hand as
 //                           its generated curves, then quits
+//   app_helper write-drilled-view PATH
+//                           writes a block 2 x 1 x 1 on the origin drilled
+//                           through along y, a standard view of it in line
+//                           mode 7 framed at (3, 2)-(7, -2) with its exact
+//                           hidden lines projected onto its plane through
+//                           the origin, and a horizontal dimension
+//                           attached to the view's first curve of a model
+//                           edge, then quits
+//   app_helper dump-regen PATH
+//                           opens the document, regenerates every drawing
+//                           view with its exact hidden lines at once, then
+//                           dumps as "dump" does
 //   app_helper write-dimensions PATH
 //                           writes a drawing of one horizontal dimension per
 //                           standard (its value text composed, a plus-minus
@@ -77,10 +89,14 @@
 //                           text then " long" and its long text's
 //                           length); a drawing view adds " view" with its
 //                           kind, modes, scale, frame, name, frozen state,
-//                           its children per link kind and the edge ids of
-//                           its generated curves; a dimension
+//                           its children per link kind, the edge ids of
+//                           its generated curves and whether it is due; an
+//                           entity owned by a view adds " inview" and the
+//                           view's id; a dimension
 //                           adds " dimension" with its kind, standard label,
-//                           tolerance type and its texts as slot:"text";
+//                           tolerance type, its texts as slot:"text" and
+//                           the curves it is attached to as
+//                           " on ID:EDGE:DELETED";
 //                           a constraint its kind, ids, parameters and value;
 //                           a sketch its plane and layers (then every layer
 //                           follows); a solid adds " solid" with its state
@@ -216,6 +232,8 @@
 #include "tools/annotation/hatch_commands.h"
 #include "annotation/text_style.h"
 #include "drawing/auxview.h"
+#include "drawing/auxview_refinement.h"
+#include "kernel/bodies/test_bodies.h"
 
 #include <chrono>
 #include <cmath>
@@ -755,6 +773,66 @@ void addViews()
     }
 }
 
+// A drilled block and a standard view of it with its exact hidden lines,
+// and a dimension attached to one of the view's curves: the fixture of the
+// journals of views that follow their model.
+void addDrilledView()
+{
+    ViewClass* sheet = curDrawView != nullptr ? curDrawView : curview;
+    if (sheet == nullptr) return;
+    auto* block = new SolidClass();
+    GEI_AssignBody(block, test_bodies::drilledBlock(1.0), 0);
+    thelist->Insert(block);
+    block->Regen();
+    Pt3D corners[2] = {Pt3D(3, 2, 0), Pt3D(7, -2, 0)};
+    auto* v = new AuxViewClass(sheet, corners, 0);
+    v->m_flags.SetSubType(AUXVIEW_Standard);
+    v->showFrame = 1;
+    v->AutoName("A");
+    v->view->MakeView(Pt3D(6, -5, 4), Pt3D(1, 0.5, 0.5), Pt3D(0, 0, 1));
+    v->lineMode = 7;
+    v->shadeMode = 0;
+    // The curves lie flat in the view's plane through the origin, away from
+    // the block's own edges, so that a click on the block picks the block.
+    v->projectCurves = 1;
+    // Visible and hidden edges in the view's default pens.
+    const unsigned char options[5] = {255, 255, 0, 0, 0};
+    std::memcpy(v->hlOptions, options, sizeof options);
+    thelist->Insert(v);
+    AUXVIEW_UpdateWindowFrame(v);
+    LINK_AddPCLink(block, v, LINK_AUXVIEW_PARENT, 0, 2);
+    AUXVIEW_SetBackgroundRefinement(false);
+    v->Regen(1);
+    AUXVIEW_SetBackgroundRefinement(true);
+    qozList generated;
+    v->GetChildren(LINK_AUXVIEW_CHILD, &generated);
+    for (long i = 0; i < generated.Count(); ++i) {
+        EntData* curve = LINK_ListEntity(&generated, i);
+        const auto* c = dynamic_cast<const CurveClass*>(curve);
+        if (c == nullptr || c->EdgeId() == 0) continue;
+        auto* d = new DimenClass(&gDimenData);
+        d->m_flags.SetSubType(DIMKIND_Horizontal);
+        DIMEN_StandardInitData(&d->Settings(), 1, 0);
+        const Pt3D pts[3] = {Pt3D(3.5, -1.5, 0), Pt3D(5.5, -1.5, 0), Pt3D(4.5, -1.8, 0)};
+        d->AssignPts(pts, 3);
+        thelist->Insert(d);
+        d->Regen();
+        LINK_AddPCLink(curve, d, LINK_DIMENSION, 0, 1);
+        break;
+    }
+}
+
+// Every drawing view regenerated with its exact hidden lines at once.
+void regenerateViewsExactly()
+{
+    AUXVIEW_SetBackgroundRefinement(false);
+    std::vector<AuxViewClass*> views;
+    for (EntListElement* el = thelist != nullptr ? thelist->GetFirst() : nullptr; el != nullptr; el = el->Next())
+        if (AuxViewClass* v = AUXVIEW_Cast(el->Data()); v != nullptr && v->m_flags.deleted == 0) views.push_back(v);
+    for (AuxViewClass* v : views) v->Regen(1);
+    AUXVIEW_SetBackgroundRefinement(true);
+}
+
 // One horizontal dimension per standard, each with its composed value
 // text, and a GD&T frame with a row and a datum.
 void addDimensions()
@@ -1214,7 +1292,7 @@ int main(int argc, char** argv)
     if (argc < 2) return 2;
     const std::string job = argv[1];
     std::vector<const char*> args = {argv[0]};
-    if ((job == "count" || job == "dump" || job == "planes" || job == "explorer-zones" || job == "layers" ||
+    if ((job == "count" || job == "dump" || job == "dump-regen" || job == "planes" || job == "explorer-zones" || job == "layers" ||
          job == "clip-item") &&
         argc > 2)
         args.push_back(argv[2]);
@@ -1231,7 +1309,7 @@ int main(int argc, char** argv)
     const std::pair<const char*, void (*)()> writers[] = {
         {"write", addDrawing}, {"write-texts", addTexts}, {"write-dimensions", addDimensions}, {"write-corners", addCorners}, {"write-path", addPath}, {"write-trims", addTrims},
         {"write-surface-curves", addSurfaceCurves}, {"write-surface-branches", addSurfaceBranches},
-        {"write-views", addViews}, {"write-variables", addVariables}, {"write-planes", addClipPlane},
+        {"write-views", addViews}, {"write-drilled-view", addDrilledView}, {"write-variables", addVariables}, {"write-planes", addClipPlane},
         {"write-ruled", addRuledSurface}, {"write-solids", addSolids},
         {"write-two-solids", addTwoSolids}, {"write-assembly", addAssembly}, {"write-sketch-box", addSketchBox}, {"write-hatches", addHatchBoundaries},
         {"write-change-type", addChangeTypeSources}, {"write-change-type-box", addChangeTypeBoxFirst},
@@ -1494,7 +1572,8 @@ int main(int argc, char** argv)
         if (prefs != nullptr) prefs->EditDlg();
         return finish(0);
     }
-    if (job == "dump") {
+    if (job == "dump" || job == "dump-regen") {
+        if (job == "dump-regen") regenerateViewsExactly();
         // Sketches, constraints, variables and relations are printed too;
         // the layers, and the layer of each curve and point, only for a
         // document with a sketch.
@@ -1529,6 +1608,13 @@ int main(int argc, char** argv)
                 std::printf(" dimension kind %d standard \"%s\" tolerance %d texts", d->Kind(), label, s.toleranceType);
                 for (short slot = 0; slot < DIMEN_TextSlots; ++slot)
                     if (const TextClass* t = d->GetTextPtr(slot)) std::printf(" %d:\"%s\"", slot, t->GetText());
+                EntData* on = nullptr;
+                for (long i = 1; LINK_GetPLink(d->Links(), LINK_DIMENSION, i, &on); ++i)
+                    if (on != nullptr) {
+                        const auto* c = dynamic_cast<const CurveClass*>(on);
+                        std::printf(" on %d:%ld:%d", static_cast<int>(on->m_flags.id), c != nullptr ? c->EdgeId() : 0L,
+                                    on->m_flags.deleted);
+                    }
                 if (const GDTDimData* g = s.gdtData) {
                     std::printf(" frame %d %.9g %s", g->featureRows[0].geomCharac, g->featureRows[0].tolerance,
                                 g->featureRows[0].datums[0].ref1);
@@ -1606,7 +1692,9 @@ int main(int argc, char** argv)
                     const auto* curve = dynamic_cast<const CurveClass*>(LINK_ListEntity(&generated, i));
                     std::printf(" %ld", curve != nullptr ? curve->EdgeId() : 0L);
                 }
+                std::printf(" due %d", v->m_flags.regenDue);
             }
+            if (e->m_flags.owningViewId != 0) std::printf(" inview %d", static_cast<int>(e->m_flags.owningViewId));
             if (SurfClass* plane = SURF_CastPlane(e)) {
                 const SurfStruct& p = plane->Plane();
                 std::printf(" plane n %.12g %.12g %.12g angles %.9g %.9g clip %d size %d", p.planeNormal.x,

@@ -21,10 +21,11 @@ namespace test_bodies {
 
 BODY* box(double dx, double dy, double dz) { return KERNEL_MakeBody(BRepPrimAPI_MakeBox(dx, dy, dz).Shape()); }
 
-BODY* drilledBlock()
+BODY* drilledBlock(double size)
 {
-    TopoDS_Shape block = BRepPrimAPI_MakeBox(40, 20, 20).Shape();
-    TopoDS_Shape drill = BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(20, -5, 10), gp_Dir(0, 1, 0)), 5, 30).Shape();
+    TopoDS_Shape block = BRepPrimAPI_MakeBox(2 * size, size, size).Shape();
+    TopoDS_Shape drill = BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(size, -size / 4, size / 2), gp_Dir(0, 1, 0)),
+                                                  size / 4, 1.5 * size).Shape();
     return KERNEL_MakeBody(BRepAlgoAPI_Cut(block, drill).Shape());
 }
 

@@ -10,8 +10,9 @@ namespace test_bodies {
 // A box from the origin to (dx, dy, dz).
 BODY* box(double dx, double dy, double dz);
 // A block 40 x 20 x 20 drilled through along y by a hole of radius 5 at
-// (20, y, 10).
-BODY* drilledBlock();
+// (20, y, 10); with another size s, 2s x s x s with a hole of radius s / 4
+// at (s, y, s / 2).
+BODY* drilledBlock(double size = 20);
 // A 20-unit cube from (x, 0, 0) with the four edges along z rounded by
 // radius 4.
 BODY* filletedBox(double x = 0);

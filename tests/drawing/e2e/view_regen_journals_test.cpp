@@ -1,0 +1,89 @@
+// Drawing views through the program's own start-up and document files: the
+// fixture of a drilled block shown by a standard view in line mode 7, with
+// its exact hidden lines and a dimension on one of its curves, as the
+// helper writes and dumps it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/app_journal.h"
+
+using namespace app_testing;
+
+namespace {
+
+// What the dump tells of the drawing view and the curves it owns.
+struct DrilledViewDump {
+    std::string viewLine;
+    std::vector<long> edges;          // of the view's generated curves
+    std::set<int> children;           // the ids of its kind-91 children
+    std::vector<std::string> curves;  // the owned curves' lines, sorted
+    std::string attachedTo;           // the dimension's " on ID:EDGE:DELETED"
+    int due = -1;
+};
+
+DrilledViewDump drilledViewOf(const std::string& dump)
+{
+    DrilledViewDump d;
+    std::istringstream in(dump);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.find(" view kind ") != std::string::npos) {
+            d.viewLine = line;
+            const size_t k91 = line.find(" k91"), k93 = line.find(" k93");
+            if (k91 != std::string::npos && k93 != std::string::npos) {
+                std::istringstream ids(line.substr(k91 + 4, k93 - k91 - 4));
+                for (int id = 0; ids >> id;) d.children.insert(id);
+            }
+            const size_t edges = line.find(" edges"), due = line.find(" due ");
+            if (edges != std::string::npos && due != std::string::npos) {
+                std::istringstream ids(line.substr(edges + 6, due - edges - 6));
+                for (long id = 0; ids >> id;) d.edges.push_back(id);
+                d.due = std::atoi(line.c_str() + due + 5);
+            }
+        } else if (line.find(" inview ") != std::string::npos) {
+            d.curves.push_back(line);
+        } else if (const size_t on = line.find(" on "); on != std::string::npos && line.find(" dimension ") != std::string::npos) {
+            d.attachedTo = line.substr(on + 4);
+        }
+    }
+    std::sort(d.curves.begin(), d.curves.end());
+    return d;
+}
+
+}  // namespace
+
+// The fixture the journals of views that follow their model start from: the
+// helper's document holds a standard view refined to its exact hidden lines
+// (every curve of a model edge, listed with its edge id, the view not due)
+// and a dimension on one of them; regenerating it exactly once more, as the
+// program does after reopening, gives the same curves and keeps the
+// dimension on the successor showing the same edge.
+TEST(DrawingViewJournals, TheDrilledViewFixtureIsRefinedAndRegeneratesToTheSameCurves)
+{
+    AppUser user;
+    std::filesystem::create_directories(user.file("Drawings"));
+    const std::string fixture = user.file("Drawings/Fixture.ke");
+    ASSERT_EQ(AppRunProgram(KESTRO_APP_HELPER, {"write-drilled-view", fixture}, user).exitCode, 0);
+    const DrilledViewDump saved = drilledViewOf(AppRunProgram(KESTRO_APP_HELPER, {"dump", fixture}, user).out);
+    ASSERT_FALSE(saved.viewLine.empty());
+    EXPECT_EQ(saved.due, 0);
+    ASSERT_FALSE(saved.edges.empty());
+    EXPECT_EQ(saved.edges.size(), saved.curves.size()) << "every owned curve is one of the view's";
+    for (long edge : saved.edges) EXPECT_NE(edge, 0) << "every generated curve shows a model edge";
+    ASSERT_FALSE(saved.attachedTo.empty()) << "the dimension is on a view curve";
+    EXPECT_EQ(saved.children.count(std::atoi(saved.attachedTo.c_str())), 1u);
+
+    const DrilledViewDump again = drilledViewOf(AppRunProgram(KESTRO_APP_HELPER, {"dump-regen", fixture}, user).out);
+    EXPECT_EQ(again.curves, saved.curves) << "the saved curves are the exact ones";
+    EXPECT_EQ(again.edges.size(), saved.edges.size());
+    ASSERT_FALSE(again.attachedTo.empty());
+    EXPECT_EQ(again.attachedTo.substr(again.attachedTo.find(':')), saved.attachedTo.substr(saved.attachedTo.find(':')))
+        << "the dimension is on the successor of its curve";
+    EXPECT_EQ(again.children.count(std::atoi(again.attachedTo.c_str())), 1u);
+}
