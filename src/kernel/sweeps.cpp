@@ -24,6 +24,7 @@
 #include <BRepExtrema_DistShapeShape.hxx>
 #include <BRepGProp.hxx>
 #include <BRepLib_FindSurface.hxx>
+#include <BRepBuilderAPI_FindPlane.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepOffsetAPI_MakeOffset.hxx>
 #include <BRepOffsetAPI_MakePipeShell.hxx>
@@ -609,7 +610,9 @@ TopoDS_Shape KERNEL_SweepAlongPath(const TopoDS_Shape& profileShape, const TopoD
             pipe.SetTolerance(1e-7, 1e-7, 1e-9);
         }
     } else {
-        pipe.Add(profile, Standard_False, Standard_True);
+        // A section is turned square to the path at its start; a straight
+        // profile has no plane to turn, so it is swept as it lies.
+        pipe.Add(profile, Standard_False, BRepBuilderAPI_FindPlane(profile, 1e-7).Found() ? Standard_True : Standard_False);
     }
     pipe.Build(KERNEL_Progress());
     if (!pipe.IsDone())

@@ -507,6 +507,15 @@ TEST_F(SurfaceCreateTest, APathSweepLinksTheProfileThenThePath)
     EXPECT_NEAR(area(s), 2 * M_PI * 0.5 * 4, 1e-4);
 }
 
+TEST_F(SurfaceCreateTest, ALineSweptAlongALineAtRightAnglesIsItsRectangle)
+{
+    LineClass* profile = line(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
+    LineClass* path = line(Pt3D(0, 0, 0), Pt3D(0, 0, 4));
+    ASurfClass* s = SURFCREATE_SweepPath(profile, path, 1, 1, nullptr, nullptr, nullptr, {});
+    ASSERT_NE(s, nullptr);
+    EXPECT_NEAR(area(s), 4, 1e-6);
+}
+
 TEST_F(SurfaceCreateTest, AnOrientedPathSweepEntersItsOrientationPointAsADerivedOriginMarker)
 {
     CircleClass* profile = circle(Pt3D(0, 0, 0), 0.5);
