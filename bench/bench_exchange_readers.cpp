@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_bare_compare.h"
 #include "bench_program.h"
 #include "entities/curves/line.h"
 #include "entities/surfaces/mesh.h"
@@ -28,13 +29,8 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
+using bench::Clock;
+using bench::median;
 
 template <class F>
 double timeMs(F f)

@@ -3,6 +3,7 @@
 
 #include "base/ini_file.h"
 #include "base/international_strings.h"
+#include "display/view.h"
 #include "exchange/io_files_dialog.h"
 #include "exchange/three_ds_reader.h"
 #include "ui/control_pages.h"
@@ -90,7 +91,10 @@ short qoz3DSFilterC::Import(FileNameSpec* file)
     // undoable command, or into a window of its own.
     A3DS_Flags().groupMesh = groupMesh;
     A3DS_Flags().smoothNormals = short(groupMesh != 0 && smoothNormals != 0);
-    return qozFileFilterC::Import(file);
+    const short read = qozFileFilterC::Import(file);
+    // The view shows the whole model with the meshes read.
+    if (read != 0 && curview != nullptr) curview->Change(25);
+    return read;
 }
 
 short qoz3DSFilterC::Export(FileNameSpec& file) { return A3DS_Write(file, optionFlag != 0 ? 3 : 2); }
