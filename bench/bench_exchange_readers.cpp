@@ -176,37 +176,45 @@ void facets(int rounds)
             }
         std::fclose(f);
     }
-    std::vector<double> headless, window;
+    // The parse with its progress outline drawn in the open window against
+    // the same parse drawing nothing; then the whole read into the window
+    // (the meshes handed to the document and the view zoomed to them).
+    std::vector<double> headless, window, whole;
     FileNameSpec spec(path);
+    const auto parse = [&](bool draw) {
+        std::FILE* f = std::fopen(path.c_str(), "r");
+        std::fseek(f, 0, SEEK_END);
+        const long size = std::ftell(f);
+        std::rewind(f);
+        FacetFileResult result = FAC_Parse(f, size, draw);
+        std::fclose(f);
+        for (MeshClass* m : result.meshes) delete m;
+    };
     for (int r = 0; r < rounds; ++r) {
-        headless.push_back(timeMs([&] {
-            std::FILE* f = std::fopen(path.c_str(), "r");
-            std::fseek(f, 0, SEEK_END);
-            const long size = std::ftell(f);
-            std::rewind(f);
-            FacetFileResult result = FAC_Parse(f, size);
-            std::fclose(f);
-            for (MeshClass* m : result.meshes) delete m;
-        }));
-        window.push_back(timeMs([&] { FAC_Read(spec); }));
+        headless.push_back(timeMs([&] { parse(false); }));
+        window.push_back(timeMs([&] { parse(true); }));
+        whole.push_back(timeMs([&] { FAC_Read(spec); }));
         emptyDocument();
     }
     std::filesystem::remove(path);
-    std::printf("Facet file of 999,698 facets: headless %.0f ms, into the drawing window %.0f ms, ratio %.2f "
+    std::printf("Facet file of 999,698 facets: read headless %.0f ms, with the window's progress %.0f ms, ratio %.2f "
                 "(target <= 1.2)\n",
                 median(headless), median(window), median(window) / median(headless));
+    std::printf("  the whole read into the window, zoom included: %.0f ms\n", median(whole));
 }
 
 }  // namespace
 
-int main()
+// With an argument ("lines", "3ds" or "facets") only that part runs.
+int main(int argc, char** argv)
 {
     if (!BENCH_ProgramUp("bench_exchange_readers")) {
         std::fprintf(stderr, "the program did not start\n");
         return 1;
     }
-    lines(5);
-    threeDS(3);
-    facets(3);
+    const std::string only = argc > 1 ? argv[1] : "";
+    if (only.empty() || only == "lines") lines(5);
+    if (only.empty() || only == "3ds") threeDS(3);
+    if (only.empty() || only == "facets") facets(3);
     return 0;
 }

@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size == 0) return 0;
     std::FILE* f = fmemopen(const_cast<uint8_t*>(data), size, "r");
     if (f == nullptr) return 0;
-    FacetFileResult result = FAC_Parse(f, long(size));
+    FacetFileResult result = FAC_Parse(f, long(size), false);
     std::fclose(f);
     for (MeshClass* mesh : result.meshes) delete mesh;
     return 0;

@@ -159,9 +159,10 @@ RGB8 foregroundColour()
 // Draws a facet's outline as progress, at most about ten times a second.
 class ProgressOutline {
 public:
+    explicit ProgressOutline(bool on) : on(on) {}
     void facet(const Pt3D& a, const Pt3D& b, const Pt3D& c)
     {
-        if ((++count & 63) != 1) return;
+        if (!on || (++count & 63) != 1) return;
         const auto now = std::chrono::steady_clock::now();
         if (now - last < std::chrono::milliseconds(100)) return;
         last = now;
@@ -170,6 +171,7 @@ public:
     }
 
 private:
+    bool on;
     long count = 0;
     std::chrono::steady_clock::time_point last{};
 };
@@ -273,11 +275,11 @@ short FAC_Write(const FileNameSpec& spec, short selectedOnly)
     return ok ? 1 : 0;
 }
 
-FacetFileResult FAC_Parse(std::FILE* f, long size)
+FacetFileResult FAC_Parse(std::FILE* f, long size, bool drawProgress)
 {
     FacetFileResult result;
     LineReader in(f);
-    ProgressOutline progress;
+    ProgressOutline progress(drawProgress);
     char line[kLineRoom];
     long blocks = 0;
     if (!in.next(line) || !in.next(line) || !readLongs(line, &blocks, 1) || blocks < 0) {
@@ -304,7 +306,8 @@ short FAC_Read(const FileNameSpec& spec)
         return 0;
     }
     PROMPT_Message(kPromptInformation, 0, ISTR_Text(kReadingText).c_str());
-    if (globals != nullptr) WINDOW_SetCurrentWindow(globals->curWindowId, 0);
+    const bool window = globals != nullptr && globals->curWindowId >= 0 &&
+                        WINDOW_SetCurrentWindow(globals->curWindowId, 0) != 0;
     const std::string path = spec.FullName();
     std::FILE* f = std::fopen(path.c_str(), "r");
     if (f == nullptr) {
@@ -314,7 +317,7 @@ short FAC_Read(const FileNameSpec& spec)
     long size = 0;
     if (std::fseek(f, 0, SEEK_END) == 0) size = std::ftell(f);
     std::rewind(f);
-    FacetFileResult result = FAC_Parse(f, size);
+    FacetFileResult result = FAC_Parse(f, size, window);
     std::fclose(f);
     short added = 0;
     for (MeshClass* mesh : result.meshes) {

@@ -32,6 +32,6 @@ struct FacetFileResult {
     std::vector<MeshClass*> meshes;
     bool complete = true;
 };
-// `drawFacet` (may be null) is called with the first three corners of
-// each facet read, at most about ten times a second.
-FacetFileResult FAC_Parse(std::FILE* file, long fileSize);
+// With `drawProgress` the outline of a facet just read is drawn in the
+// current window at most about ten times a second.
+FacetFileResult FAC_Parse(std::FILE* file, long fileSize, bool drawProgress);

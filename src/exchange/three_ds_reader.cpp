@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <climits>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -120,11 +121,13 @@ struct Material {
     int r = 0, g = 0, b = 0;
 };
 
+// A triangle of the file, or a quad merged from two (each polygon takes
+// part in at most one merge).
 struct Polygon {
-    int material = -1;
+    int32_t material = -1;
+    int32_t count = 0;
+    int32_t corners[4] = {};
     Pt3D normal;
-    int count = 0;
-    long corners[8] = {};
 };
 
 int colourByte(double fraction)
@@ -224,8 +227,9 @@ bool Converter::readTriangles(Span mesh)
     const size_t nf = u16(faceList.data);
     if (nf * 8 > faceList.size - 2) return !(damaged = true);
 
+    // Corner numbers are 32-bit.
+    if (vertices.size() + nv > size_t(INT32_MAX)) return !(damaged = true);
     const long first = long(vertices.size());
-    vertices.reserve(vertices.size() + nv);
     for (size_t i = 0; i < nv; ++i) {
         const unsigned char* p = vertexList.data + 2 + i * 12;
         const double x = f32(p), y = f32(p + 4), z = f32(p + 8);
@@ -234,16 +238,15 @@ bool Converter::readTriangles(Span mesh)
     }
     // The polygon of each face, -1 for a face passed over.
     std::vector<long> polygonOfFace(nf, -1);
-    polygons.reserve(polygons.size() + nf);
     for (size_t i = 0; i < nf; ++i) {
         const unsigned char* p = faceList.data + 2 + i * 8;
         const long a = u16(p), b = u16(p + 2), cc = u16(p + 4);
         if (size_t(a) >= nv || size_t(b) >= nv || size_t(cc) >= nv) continue;
         Polygon poly;
         poly.count = 3;
-        poly.corners[0] = first + a;
-        poly.corners[1] = first + cc;
-        poly.corners[2] = first + b;
+        poly.corners[0] = int32_t(first + a);
+        poly.corners[1] = int32_t(first + cc);
+        poly.corners[2] = int32_t(first + b);
         // Newell's normal over the cycle b, a, c: the right-hand normal of
         // the face as written.
         const long cycle[3] = {first + b, first + a, first + cc};
@@ -318,18 +321,21 @@ bool mergePair(const Polygon& p, const Polygon& q, const std::vector<Pt3D>& v, P
 {
     for (int e = 0; e < p.count; ++e) {
         const int hAt = (e + p.count - 1) % p.count;
-        const long h = p.corners[hAt], i = p.corners[e];
+        const int32_t h = p.corners[hAt], i = p.corners[e];
         for (int k = 0; k < q.count; ++k) {
             if (q.corners[k] != i || q.corners[(k + 1) % q.count] != h) continue;
             Polygon out;
             out.material = p.material;
             out.normal = Pt3D((p.normal.x + q.normal.x) / 2, (p.normal.y + q.normal.y) / 2,
                               (p.normal.z + q.normal.z) / 2);
+            // Two triangles make a quad: polygons of the file are triangles
+            // and each takes part in one merge at the most.
+            if (p.count + q.count - 2 > 4) return false;
             for (int c = 0; c < p.count; ++c) {
                 out.corners[out.count++] = p.corners[c];
                 if (c != hAt) continue;
                 // The corners of q after H, up to I.
-                for (int j = (k + 2) % q.count; q.corners[j] != i && out.count < 8; j = (j + 1) % q.count)
+                for (int j = (k + 2) % q.count; q.corners[j] != i && out.count < 4; j = (j + 1) % q.count)
                     out.corners[out.count++] = q.corners[j];
             }
             for (int c = 0; c < out.count; ++c) {
@@ -346,24 +352,23 @@ bool mergePair(const Polygon& p, const Polygon& q, const std::vector<Pt3D>& v, P
     return false;
 }
 
+// One pass over neighbours in table order, compacting in place.
 void Converter::mergeTriangles()
 {
-    std::vector<Polygon> kept;
-    kept.reserve(polygons.size());
-    size_t i = 0;
+    size_t kept = 0, i = 0;
     while (i < polygons.size()) {
         Polygon merged;
         if (i + 1 < polygons.size() && polygons[i].material == polygons[i + 1].material &&
             closeNormals(polygons[i].normal, polygons[i + 1].normal) &&
             mergePair(polygons[i], polygons[i + 1], vertices, &merged)) {
-            kept.push_back(merged);
+            polygons[kept++] = merged;
             i += 2;
         } else {
-            kept.push_back(polygons[i]);
+            polygons[kept++] = polygons[i];
             i += 1;
         }
     }
-    polygons.swap(kept);
+    polygons.resize(kept);
 }
 
 void finishMesh(MeshClass*& mesh, const Material& m, short smooth, std::vector<MeshClass*>* out)
