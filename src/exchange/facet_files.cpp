@@ -1,6 +1,8 @@
 // The facet text files.
 #include "exchange/facet_files.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -309,7 +311,10 @@ short FAC_Read(const FileNameSpec& spec)
     const bool window = globals != nullptr && globals->curWindowId >= 0 &&
                         WINDOW_SetCurrentWindow(globals->curWindowId, 0) != 0;
     const std::string path = spec.FullName();
-    std::FILE* f = std::fopen(path.c_str(), "r");
+    // Only a regular file is read: a pipe or a device could hold the read
+    // for good.
+    struct stat info {};
+    std::FILE* f = ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) ? std::fopen(path.c_str(), "r") : nullptr;
     if (f == nullptr) {
         PROMPT_Message(kPromptRestore, 0, "");
         return 0;

@@ -1,6 +1,8 @@
 // The 3D Studio mesh reader.
 #include "exchange/three_ds_reader.h"
 
+#include <sys/stat.h>
+
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -504,8 +506,12 @@ short A3DS_Read(FileNameSpec* spec, qozFileFilterC* filter)
         A3DS_Flags().smoothNormals = short(own->groupMesh != 0 && own->smoothNormals != 0);
     }
     const std::string path = spec->FullName();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    // Only a regular file is read: a pipe or a device could hold the read
+    // for good or never end.
+    struct stat info {};
+    std::ifstream in;
+    if (::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) in.open(path, std::ios::binary);
+    if (!in.is_open() || !in) {
         alert(kCannotOpenText, path);
         return 0;
     }

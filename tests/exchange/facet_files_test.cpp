@@ -203,6 +203,10 @@ TEST_F(FacetFileTest, DamagedFilesGetAMessageAndKeepOnlyCompleteBlocks)
         EXPECT_TRUE(noteContains(pathOf("d.fac"))) << c.what;
         clearDocument();
     }
+    FileNameSpec device;
+    device.path = "/dev/";
+    device.name = "zero";
+    EXPECT_EQ(FAC_Read(device), 0);
 }
 
 }  // namespace

@@ -64,6 +64,12 @@ TEST_F(ThreeDSReaderTest, AFileOfAnotherKindIsRefusedWithTheAlertNamingIt)
     EXPECT_TRUE(noteContains(pathOf("cube.3ds") + " is not a valid 3DS file."));
     EXPECT_EQ(convert("MZ not a mesh file").status, ThreeDSStatus::NotThreeDS);
     EXPECT_EQ(meshCount(), 0);
+    // A device is never read: it could hold the read for good.
+    FileNameSpec device;
+    device.path = "/dev/";
+    device.name = "zero";
+    EXPECT_EQ(A3DS_Read(&device, nullptr), 0);
+    EXPECT_TRUE(noteContains("Unable to open 3DS file: /dev/zero"));
 }
 
 TEST_F(ThreeDSReaderTest, TheMasterScaleDividesAndTheFileZAxisBecomesModelY)
