@@ -78,18 +78,6 @@ void eData::AddLine(EntData* line)
     AddVector(pts.data(), n);
 }
 
-void eData::AddSolid(SolidClass* solid)
-{
-    if (solid == nullptr) return;
-    std::vector<DPt3D> all;
-    for (long i = 0; i < solid->data.edgeCurves.Count(); ++i) {
-        const EntData* edge = solid->data.edgeCurves.At(i);
-        if (edge == nullptr || edge->DisplayPts() == nullptr) continue;
-        all.insert(all.end(), edge->DisplayPts(), edge->DisplayPts() + edge->NumDisplayPts());
-    }
-    if (!all.empty()) AddVector(all.data(), long(all.size()));
-}
-
 bool eData::WriteData(std::FILE* f) const
 {
     std::vector<unsigned char> bytes(8 + points.size() * 12);

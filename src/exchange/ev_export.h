@@ -12,7 +12,6 @@
 #include "base/math/pt3d.h"
 
 class EntData;
-class SolidClass;
 
 // One record in memory.
 class eData {
@@ -24,8 +23,6 @@ public:
     // points; any other sub-kind nothing. Separate segments (sub-kind 2)
     // are written by EV_WriteEntity as one record each.
     void AddLine(EntData* line);
-    // The solid's edge polylines, all points in one list.
-    void AddSolid(SolidClass* solid);
     // False when the file refused the bytes.
     bool WriteData(std::FILE* f) const;
 

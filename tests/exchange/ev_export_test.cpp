@@ -8,6 +8,7 @@
 #include "entities/core/entity_list.h"
 #include "entities/curves/circle.h"
 #include "entities/curves/line.h"
+#include "entities/solids/solid.h"
 #include "exchange_fixture.h"
 
 using namespace exchange_testing;
@@ -84,6 +85,26 @@ TEST_F(EVExportTest, SeparateSegmentsAreOneRecordEach)
         EXPECT_EQ(big32(b, r * 32 + 4), 2u);
         EXPECT_FLOAT_EQ(bigFloat(b, r * 32 + 8), float(2 * r));
     }
+}
+
+TEST_F(EVExportTest, ASolidWritesARecordPerEdgePolylineAndAnEmptyOneWithoutEdges)
+{
+    auto* solid = new SolidClass();
+    thelist->Insert(solid);
+    EXPECT_EQ(write(), std::string("\x00\x01\x00\x00\x00\x00\x00\x00", 8));
+    for (double r : {1.0, 2.0}) {
+        auto* edge = new CircleClass(Pt3D(0, 0, 0), r);
+        edge->CalcDisplayPts(2, 0.0);
+        ASSERT_GT(edge->NumDisplayPts(), 0);
+        solid->data.edgeCurves.Append(edge);
+    }
+    const std::string b = write();
+    const size_t n0 = size_t(solid->data.edgeCurves.At(0)->NumDisplayPts());
+    const size_t n1 = size_t(solid->data.edgeCurves.At(1)->NumDisplayPts());
+    ASSERT_EQ(b.size(), 8 + n0 * 12 + 8 + n1 * 12);
+    EXPECT_EQ(big32(b, 4), n0);
+    EXPECT_EQ(big32(b, 8 + n0 * 12 + 4), n1);
+    EXPECT_FLOAT_EQ(bigFloat(b, 8 + n0 * 12 + 8), solid->data.edgeCurves.At(1)->DisplayPts()[0].x);
 }
 
 TEST_F(EVExportTest, AFullDiskIsReportedAsAFailure)
