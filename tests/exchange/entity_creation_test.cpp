@@ -146,6 +146,33 @@ TEST_F(EntityCreationTest, LayerAndLineStyleLookUpsAnswerForUnknownNames)
     delete line;
 }
 
+TEST_F(EntityCreationTest, LayersAreMadeFoundShownAndGivenToEntities)
+{
+    ASSERT_NE(layerlist, nullptr);
+    EXPECT_EQ(kx_layerCreate("Imported", 0, 1, 3), 0);
+    short id = -1;
+    ASSERT_EQ(kx_layerId("Imported", &id), 0);
+    EXPECT_FALSE(layerlist->IsVisible(uint16_t(id)));
+    EXPECT_TRUE(layerlist->IsLocked(uint16_t(id)));
+    // An existing layer is left as it is.
+    EXPECT_EQ(kx_layerCreate("Imported", 1, 0, 3), 0);
+    EXPECT_FALSE(layerlist->IsVisible(uint16_t(id)));
+    EXPECT_EQ(kx_layerDisplay("Imported", 1), 0);
+    EXPECT_TRUE(layerlist->IsVisible(uint16_t(id)));
+    EXPECT_EQ(kx_layerDisplay("no such layer", 1), -1);
+    LineClass* line = nullptr;
+    ASSERT_EQ(kx_Line(Pt3D(0, 0, 0), Pt3D(1, 0, 0), &line), 0);
+    ASSERT_EQ(kx_layerEntity(line, "Made on the way", 1), 0);
+    short made = -1;
+    ASSERT_EQ(kx_layerId("Made on the way", &made), 0);
+    EXPECT_EQ(line->m_flags.layerId, uint16_t(made));
+    ASSERT_EQ(kx_layerEntity(line, "Not made", 0), 0);
+    EXPECT_EQ(line->m_flags.layerId, uint16_t(made));
+    EXPECT_EQ(kx_layerId(line, id), 0);
+    EXPECT_EQ(line->m_flags.layerId, uint16_t(id));
+    delete line;
+}
+
 TEST_F(EntityCreationTest, TextKeeps254CharactersAndRefusalsLeaveOwnershipWithTheCaller)
 {
     TextClass* text = nullptr;
