@@ -179,6 +179,13 @@ TEST_F(FacetFileTest, ColourIndicesOutsideTheTableAndTheBackgroundColour)
     filecmd_testing::writeBytes(pathOf("w.fac"), head + "2 3\n1 2 3 " + std::to_string(white) + "\n1 3 2 0\n");
     ASSERT_EQ(FAC_Read(specFor("w.fac")), 1);
     EXPECT_EQ(meshes()[0]->Color(), prefs->colorGroup->Current().foreground);
+    clearDocument();
+    // A block of one facet becomes an ordinary one-facet mesh.
+    filecmd_testing::writeBytes(pathOf("one.fac"), head + "1 3\n1 2 3 0\n");
+    ASSERT_EQ(FAC_Read(specFor("one.fac")), 1);
+    ASSERT_EQ(meshes().size(), 1u);
+    EXPECT_EQ(meshes()[0]->NumFacets(), 1);
+    EXPECT_EQ(meshes()[0]->GetNumDefPts(), 3);
 }
 
 TEST_F(FacetFileTest, DamagedFilesGetAMessageAndKeepOnlyCompleteBlocks)
