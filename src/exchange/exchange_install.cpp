@@ -4,7 +4,11 @@
 #include <memory>
 
 #include "document/file_commands.h"
+#include "document/file_types.h"
+#include "exchange/ev_export.h"
+#include "exchange/facet_files.h"
 #include "exchange/import_export_dialog.h"
+#include "exchange/three_ds_reader.h"
 #include "ui/dialog.h"
 #include "ui/screen_dumps.h"
 
@@ -14,4 +18,10 @@ void EXCHANGE_InstallHooks()
     DEV_RegisterScreenDumpDialog("qozImportExportDlgC", []() -> std::unique_ptr<qozDialog> {
         return std::make_unique<qozImportExportDlgC>(nullptr, 0, 0, 0);
     });
+    // The facet files, 3D Studio meshes (read with the options of the last
+    // import through their filter) and the EV point lists.
+    FILE_RegisterTypeReader(7, [](FileNameSpec& spec, short) { return FAC_Read(spec); });
+    FILE_RegisterTypeWriter(7, [](const FileNameSpec& spec, short mode) { return FAC_Write(spec, mode); });
+    FILE_RegisterTypeReader(33, [](FileNameSpec& spec, short) { return A3DS_Read(&spec, nullptr); });
+    FILE_RegisterTypeWriter(61, [](const FileNameSpec& spec, short mode) { return EV_Write(spec, mode); });
 }

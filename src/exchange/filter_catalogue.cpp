@@ -7,6 +7,7 @@
 #include "base/international_strings.h"
 #include "exchange/file_filter.h"
 #include "exchange/native_filters.h"
+#include "exchange/three_ds_filter.h"
 #include "exchange/w3d_filter.h"
 
 namespace {
@@ -31,6 +32,11 @@ qozFileFilterC* makeKX(const FilterRow& row, qozIOFilesDlgC* owner, qozCtlPage* 
 qozFileFilterC* makeSRX(const FilterRow& row, qozIOFilesDlgC* owner, qozCtlPage* page)
 {
     return new qozSRXFilterC(owner, 0, page, EXCH_RowTagLine(row));
+}
+
+qozFileFilterC* make3DS(const FilterRow& row, qozIOFilesDlgC* owner, qozCtlPage* page)
+{
+    return new qoz3DSFilterC(owner, page, EXCH_RowTagLine(row));
 }
 
 qozFileFilterC* makeW3D(const FilterRow&, qozIOFilesDlgC* owner, qozCtlPage* page)
@@ -69,7 +75,7 @@ const std::vector<FilterRow> kCatalogue = {
     {1, "*.3DM", 0, 46, "3dm", 1, 0, 0, A, nullptr},
     {1, "*.STL", 0, 5, "stl", 1, 1, 1, A, nullptr},
     {1, "*.AI", 0, 32, "ai", 1, 1, 1, A, nullptr},
-    {1, "*.3DS", 0, 33, "3ds", 1, 0, 0, A, nullptr},
+    {1, "*.3DS", 0, 33, "3ds", 1, 0, 0, A, make3DS},
     {1, "*.EXP, *.DLV...", 0, 38, "model", 1, 1, 0, A, makePlain},
     {1, "*.CCAD, *.*", 0, 98, "ccad", 1, 0, 0, A, makePlain},
     {1, "*.QM", 0, 17, "qm", 0, 1, 1, F, nullptr},
@@ -83,7 +89,7 @@ const std::vector<FilterRow> kCatalogue = {
     {2, "2D", 0, 3, "dxf", 1, 1, 1, A, nullptr},
     {2, "3D", 0, 4, "sat", 1, 1, 1, A, nullptr},
     {2, "3dMAX", 0, 5, "stl", 1, 1, 1, A, nullptr},
-    {2, "3D Studio", 0, 33, "3ds", 1, 0, 0, A, nullptr},
+    {2, "3D Studio", 0, 33, "3ds", 1, 0, 0, A, make3DS},
     {2, "Adobe Acrobat", 0, 63, "pdf", 0, 1, 0, P, nullptr},
     {2, "Adobe Illustrator 8", 0, 32, "ai", 1, 1, 1, A, nullptr},
     {2, "ArchiCAD", 0, 3, "dxf", 1, 1, 1, A, nullptr},

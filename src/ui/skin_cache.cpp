@@ -4,8 +4,6 @@
 // entries.
 #include "ui/skin_cache.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -14,6 +12,7 @@
 #include <memory>
 
 #include "base/app_folders.h"
+#include "base/bmp_reader.h"
 #include "base/prefs.h"
 #include "base/prefs_skins.h"
 #include "base/safe_memory.h"
@@ -93,82 +92,21 @@ PicHandle pictureOfPixels(const std::vector<uint32_t>& pixels, int width, int he
     return picture;
 }
 
-uint16_t le16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
-uint32_t le32(const uint8_t* p) { return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24); }
-
-struct FileCloser {
-    void operator()(FILE* f) const { std::fclose(f); }
-};
-
-// An uncompressed BMP of 24 or 32 bits a pixel, or 8 bits with a palette,
-// bottom-up or top-down. Every size is checked against the file's length and
-// kSkinMaxSide before the pixels are allocated.
+// The picture of a bitmap file, every row present, no side beyond
+// kSkinMaxSide.
 bool readBitmapFile(const char* path, std::vector<uint32_t>& pixels, int& width, int& height)
 {
-    struct stat info {};
-    if (::stat(path, &info) != 0 || !S_ISREG(info.st_mode))
+    CBmpRead bitmap;
+    if (bitmap.LoadImageFile(path, kSkinMaxSide) == 0 || !bitmap.IsComplete())
         return false;
-    const long long fileSize = info.st_size;
-    std::unique_ptr<FILE, FileCloser> file(std::fopen(path, "rb"));
-    if (!file)
-        return false;
-    uint8_t head[54];
-    if (fileSize < 54 || std::fread(head, 1, sizeof head, file.get()) != sizeof head)
-        return false;
-    if (head[0] != 'B' || head[1] != 'M')
-        return false;
-    const uint32_t dataOffset = le32(head + 10);
-    const uint32_t infoSize = le32(head + 14);
-    if (infoSize < 40 || 14LL + infoSize > fileSize)
-        return false;
-    const int32_t w = static_cast<int32_t>(le32(head + 18));
-    const int32_t rawH = static_cast<int32_t>(le32(head + 22));
-    const uint16_t bits = le16(head + 28);
-    const uint32_t compression = le32(head + 30);
-    uint32_t paletteCount = le32(head + 46);
-    if (w < 1 || w > kSkinMaxSide || rawH == INT32_MIN)
-        return false;
-    const bool topDown = rawH < 0;
-    const int32_t h = topDown ? -rawH : rawH;
-    if (h < 1 || h > kSkinMaxSide)
-        return false;
-    if (compression != 0 || (bits != 8 && bits != 24 && bits != 32))
-        return false;
-    const long long stride = ((static_cast<long long>(w) * bits + 31) / 32) * 4;
-    if (dataOffset < 14 + infoSize || dataOffset + stride * h > fileSize)
-        return false;
-    uint32_t palette[256] = {};
-    if (bits == 8) {
-        if (paletteCount == 0 || paletteCount > 256)
-            paletteCount = 256;
-        const long long paletteAt = 14LL + infoSize;
-        if (paletteAt + 4LL * paletteCount > dataOffset)
-            return false;
-        uint8_t entries[1024];
-        if (std::fseek(file.get(), static_cast<long>(paletteAt), SEEK_SET) != 0 ||
-            std::fread(entries, 4, paletteCount, file.get()) != paletteCount)
-            return false;
-        for (uint32_t i = 0; i < paletteCount; ++i)
-            palette[i] = pack(entries[4 * i + 2], entries[4 * i + 1], entries[4 * i]);
-    }
-    if (std::fseek(file.get(), static_cast<long>(dataOffset), SEEK_SET) != 0)
-        return false;
-    std::vector<uint8_t> row(static_cast<size_t>(stride));
+    const int w = bitmap.Width(), h = bitmap.Height();
     std::vector<uint32_t> out(static_cast<size_t>(w) * h);
-    for (int32_t y = 0; y < h; ++y) {
-        if (std::fread(row.data(), 1, row.size(), file.get()) != row.size())
-            return false;
-        const int32_t target = topDown ? y : h - 1 - y;
-        uint32_t* line = out.data() + static_cast<size_t>(target) * w;
-        for (int32_t x = 0; x < w; ++x) {
-            if (bits == 8) {
-                line[x] = palette[row[size_t(x)]];
-            } else {
-                const uint8_t* p = row.data() + static_cast<size_t>(x) * (bits / 8);
-                line[x] = pack(p[2], p[1], p[0]);
-            }
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            unsigned char r = 0, g = 0, b = 0;
+            bitmap.GetRGB(static_cast<unsigned long>(x), static_cast<unsigned long>(y), r, g, b);
+            out[static_cast<size_t>(y) * w + x] = pack(r, g, b);
         }
-    }
     pixels = std::move(out);
     width = w;
     height = h;

@@ -125,7 +125,6 @@ void qozConstLineDlgC::evtSYS_OID_APPLY(qozEvent& event)
     }
     LineClass* line = nullptr;
     if (kx_ConstructionLine(p, q, &line) != 0 || line == nullptr) return;
-    line->Regen();
     line->DrawAllWindows(5);
     if (thelist != nullptr) thelist->InsertBefore(thelist->GetFirstData(), line);
     const EntHooks& hooks = ENT_Hooks();
@@ -142,10 +141,11 @@ void LINE_ConstructionLineDialog()
 
 short kx_ConstructionLine(const Pt3D& p, const Pt3D& q, LineClass** line)
 {
-    if (line == nullptr) return 1;
+    if (line == nullptr) return -1;
     *line = GetConstructionLine();
     Pt3D ends[2] = {p, q};
     AdjustInfinite(ends, 1);
     (*line)->AssignPts(ends, 2);
+    (*line)->Regen();
     return 0;
 }

@@ -47,5 +47,5 @@ private:
 void LINE_ConstructionLineDialog();
 
 // A construction line through p and q, stretched by twice the view width
-// beyond both; 0 with *line set, else 1.
+// beyond both, regenerated; 0 with *line set, -1 for a null out pointer.
 short kx_ConstructionLine(const Pt3D& p, const Pt3D& q, LineClass** line);

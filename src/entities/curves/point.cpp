@@ -278,7 +278,8 @@ void POINT_InstallKind()
 {
     ENT_RegisterKind(ENT_POINT, [] { return static_cast<EntData*>(new PointClass()); });
     KERNEL_EntityMakers().newPoint = [](const Pt3D& p) -> EntData* {
-        if (std::abs(p.x) + std::abs(p.y) + std::abs(p.z) >= 1e9) return nullptr;
+        // Also refuses a coordinate that is not a number: no comparison holds.
+        if (!(std::abs(p.x) + std::abs(p.y) + std::abs(p.z) < 1e9)) return nullptr;
         Pt3D at = p;
         return new PointClass(at);
     };

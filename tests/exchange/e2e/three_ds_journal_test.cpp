@@ -1,0 +1,86 @@
+// File > Import of a 3D Studio file through the running program and its
+// journal: the meshes of its two objects of two colours are saved with the
+// drawing, and an undo after the import saves an empty drawing.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "../three_ds_files.h"
+#include "app/app_journal.h"
+
+using app_testing::AppMenuChoice;
+using app_testing::AppReturnKey;
+using app_testing::AppRun;
+using app_testing::AppRunProgram;
+using app_testing::AppTabKey;
+using app_testing::AppTypedText;
+using app_testing::AppUser;
+
+namespace {
+
+using namespace three_ds_testing;
+
+// Drawings/Meshes.3ds, and the 3DS filter remembered for import.
+void prepare(const AppUser& user)
+{
+    std::filesystem::create_directories(user.file("Drawings"));
+    const Bytes model = byteMaterial("Red", 255, 0, 0) + byteMaterial("Blue", 0, 0, 255) +
+                        object("a", {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}, {{0, 1, 2}}, "Red") +
+                        object("b", {{5, 0, 0}, {6, 0, 0}, {5, 0, 1}}, {{0, 1, 2}}, "Blue");
+    std::ofstream(user.file("Drawings/Meshes.3ds"), std::ios::binary) << file(model);
+    const std::string folder = user.file(".local/share/kestro/Environ");
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder + "/drDialogs.ini") << "[Import]\nCurFilter=*.3DS\n[Recent Folders]\nFolder1="
+                                             << user.file("Drawings/") << "\n";
+}
+
+std::string importAndSave(const AppUser& user, const std::string& name, bool undoFirst)
+{
+    prepare(user);
+    const std::string journal = user.file(name + ".jnl");
+    std::ofstream out(journal);
+    out << AppMenuChoice(129, 9)  // File > Import
+        << AppReturnKey()         // OK with the remembered filter: the open dialog
+        << AppTabKey()            // from the file list to the name
+        << AppTypedText("Meshes.3ds") << AppReturnKey();
+    if (undoFirst) out << AppMenuChoice(130, 1);  // Edit > Undo
+    out << AppMenuChoice(129, 5)                  // Save
+        << AppTypedText(name) << AppReturnKey() << AppMenuChoice(129, 22);  // Quit
+    out.close();
+    const AppRun session = AppRunProgram(KESTRO_PROGRAM, {"--journal", journal}, user, 90);
+    EXPECT_FALSE(session.timedOut) << "the program did not end";
+    EXPECT_EQ(session.exitCode, 0) << session.err;
+    const std::string saved = user.file("Drawings/" + name + ".ke");
+    EXPECT_TRUE(std::filesystem::exists(saved)) << "nothing saved";
+    const AppRun dump = AppRunProgram(KESTRO_APP_HELPER, {"dump", saved}, user);
+    EXPECT_EQ(dump.exitCode, 0) << dump.err;
+    return dump.out;
+}
+
+int meshLines(const std::string& dump)
+{
+    std::istringstream in(dump);
+    int n = 0;
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("3 ", 0) == 0 && line.find(" mesh ") != std::string::npos) ++n;
+    return n;
+}
+
+}  // namespace
+
+TEST(ThreeDSJournal, ImportedMeshesAreSavedWithTheDrawing)
+{
+    AppUser user;
+    const std::string dump = importAndSave(user, "Imported", false);
+    EXPECT_EQ(meshLines(dump), 2) << dump;
+    EXPECT_NE(dump.find(" 255 0 0 "), std::string::npos) << dump;
+}
+
+TEST(ThreeDSJournal, AnUndoAfterTheImportSavesAnEmptyDrawing)
+{
+    AppUser user;
+    EXPECT_EQ(importAndSave(user, "Undone", true), "");
+}
