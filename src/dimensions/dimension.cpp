@@ -418,7 +418,12 @@ short DimenClass::EntSelect(const SelectStruct& request, double* box, SelectInfo
     if ((DIMEN_IsSectionKind(kind) || kind == DIMKIND_Detail) && request.pickSegments != 0 &&
         ENTSEL_CheckDPtSegInBox(this, request, box, record) != 0)
         return 1;
-    if (ENTSEL_CheckPtSegInBox(this, request, box, record) != 0) return 1;
+    // The measured points and the location point of a linear or ordinate
+    // dimension are joined by nothing drawn: a pick between them, which is
+    // on the measured curve itself, is not a pick of the dimension.
+    if (!DIMEN_IsLinearKind(kind) && !DIMEN_IsOrdinateKind(kind) &&
+        ENTSEL_CheckPtSegInBox(this, request, box, record) != 0)
+        return 1;
     if (ENTSEL_CheckDPtInBox(this, request, box, record) != 0) return 1;
     if (LeaderExtensionSelected(request, box, record) != 0) return 1;
     if (GetNumDefPts() == 0) return 0;
