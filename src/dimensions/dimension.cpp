@@ -44,6 +44,7 @@
 #include "base/math/math_upcalls.h"
 #include "entities/core/select_records.h"
 #include "input/entity_pick_tests.h"
+#include "input/select_tools.h"
 
 DimenStruct gDimenData;
 short gAngularNumDec = 0;
@@ -292,18 +293,29 @@ void DimenClass::Draw(short mode)
 {
     const DimenKindOps* ops = DIMEN_KindOps(Kind());
     if (NumDisplayPts() == 0) CalcDisplayPts(900, 0);
+    // A selected dimension, or one with picked parts, is drawn highlighted.
+    if ((m_flags.selected != 0 && mode == 1) || SelectPIdCount() > 0) mode = 10;
+    ENTU_SetColor(this, mode, nullptr);
     if (regenPending != 0) {
         Regen();
         regenPending = 0;
     }
     if (ops != nullptr && ops->draw != nullptr) ops->draw(*this, mode);
-    if (mode == 2 || mode == -2) return;
+    if (mode != 2 && mode != -2) drawTexts(mode);
+    if (m_flags.displayFlags & 2) Hilite(2, mode);
+    if (mode == 10 || mode == -10 || m_flags.selected != 0) ENTSEL_DrawEnds(this, mode);
+    if (SelectPIdCount() > 0) ENTU_DrawSelectMarkers(this, mode);
+}
+
+void DimenClass::drawTexts(short mode)
+{
     // The texts are owned, so the document's walk leaves them out: the
     // dimension draws them with its lines, in its own layer and colour.
     for (TextClass* item : m_settings.textItems) {
         if (item == nullptr) continue;
         item->m_flags.layerId = m_flags.layerId;
         item->Color(m_flags.pen.GetRGB());
+        item->m_flags.displayFlags = static_cast<unsigned char>(item->m_flags.displayFlags & ~2);
         item->Draw(mode);
     }
     drawFractionBar();

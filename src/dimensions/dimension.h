@@ -358,6 +358,8 @@ private:
     // The bar of a stacked fraction across the block's middle, as wide as
     // the denominator.
     void drawFractionBar();
+    // The text items in the dimension's layer and colour, then the bar.
+    void drawTexts(short mode);
     double baseScale() const;
     double toStored(double v, short raw) const { return raw ? v : v / baseScale(); }
     double fromStored(double v, short raw) const { return raw ? v : v * baseScale(); }

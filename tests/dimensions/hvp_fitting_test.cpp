@@ -122,14 +122,18 @@ TEST_F(HVPFittingTest, PlacementsZeroAndFiveOutsideKeepTheTextAtTheLeaderNotAtIt
 {
     auto one = dimension(100, 1.3, 1);
     HVP_TrimLeaders(*one);
+    Pt3D k1[5];
+    DIMEN_Box(*one, 0x20, k1);
     for (unsigned char placement : {0, 5}) {
         auto d = dimension(100, 1.3, placement);
         HVP_TrimLeaders(*d);
         Pt3D k[5];
         DIMEN_Box(*d, 0x20, k);
         SCOPED_TRACE(int(placement));
-        // The group stays beside the leader's end at x = 130.
-        EXPECT_LT(std::fabs(std::min(k[0].x, k[3].x) - 130), 5);
+        // The group starts where the horizontal placement's does, a tenth
+        // of its height after the leader's end at x = 130.
+        EXPECT_NEAR(std::min(k[0].x, k[3].x), std::min(k1[0].x, k1[3].x), 1e-9);
+        EXPECT_TRUE(near(L(*d)[1], Pt3D(130, 5, 0)));
     }
 }
 

@@ -12,6 +12,7 @@
 #include "base/international_strings.h"
 #include "dimensions/dimension_standards.h"
 #include "dimensions/gdt_frame.h"
+#include "dimensions/gdt_symbols.h"
 #include "dimensions/linear_dimension.h"
 #include "dimensions/ordinate_dimension.h"
 #include "display/gl_backend.h"
@@ -35,7 +36,7 @@ void settings(unsigned char placement, short tolerance)
     s.textPlacement = placement;
     s.toleranceType = tolerance;
     s.tolUpper = 0.05;
-    s.tolLower = 0.02;
+    s.tolLower = -0.02;
     s.dimNumDecimals = 2;
     s.arrowType = 1;
     s.arrowWidth = 2.5;
@@ -106,8 +107,9 @@ void fillDocument()
         o->Regen();
         thelist->Insert(o);
     }
-    // A frame on the right edge.
+    // A frame on the right edge; its texts are its own.
     settings(1, 1);
+    gDimenData.autoText = 0;
     auto* f = new GDTDim(&gDimenData);
     f->SetAxis(Pt3D(1, 0, 0), Pt3D(0, 1, 0));
     GDTDimData& g = *f->Settings().gdtData;
@@ -116,6 +118,9 @@ void fillDocument()
     g.featureRows[0].tolerance = 0.05;
     g.featureRows[0].datums[0].layout = 1;
     g.featureRows[0].datums[0].ref1[0] = 'A';
+    // No size callout above the frame: tolerance form 0 composes nothing.
+    g.tolFormat = 0;
+    f->ToleranceType(0);
     const Pt3D pts[2] = {Pt3D(120, 50, 0), Pt3D(150, 75, 0)};
     f->AssignPts(pts, 2);
     f->Regen();
