@@ -735,6 +735,14 @@ void APP_InstallAll()
     DIMEN_Hooks().autoNameView = [](EntData* view, const char* label) {
         if (AuxViewClass* v = AUXVIEW_Cast(view)) v->AutoName(label);
     };
+    // A dimension in a drawing view reads its texts through the view's own
+    // model-to-view matrix.
+    DIMEN_Hooks().viewMatrixOf = [](EntData* view, Matrix4* out) -> bool {
+        AuxViewClass* v = AUXVIEW_Cast(view);
+        if (v == nullptr || v->view == nullptr || out == nullptr) return false;
+        *out = v->view->data.viewMatrix;
+        return true;
+    };
 
     // The exchange filters: File > Import and File > Export.
     EXCHANGE_InstallHooks();

@@ -4,7 +4,9 @@
 #include "dimensions/dimension.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "annotation/text.h"
 #include "annotation/text_style.h"
@@ -26,7 +28,23 @@
 #include "dimensions/section_line.h"
 #include "dimensions/ordinate_dimension.h"
 #include "dimensions/radial_dimension.h"
+#include "annotation/text_hooks.h"
+#include "base/math/matrix4.h"
+#include "base/math/vector_geometry.h"
+#include "base/string_utils.h"
+#include "dimensions/dimension_drawing.h"
+#include "dimensions/dimension_layout.h"
+#include "entities/core/entity_display.h"
 #include "entities/core/entity_hooks.h"
+#include "entities/core/link_regen.h"
+#include "entities/core/links.h"
+#include "platform/g2d.h"
+#include "base/international_strings.h"
+#include "base/math/geometry_utils.h"
+#include "base/math/math_upcalls.h"
+#include "entities/core/select_records.h"
+#include "input/entity_pick_tests.h"
+#include "input/select_tools.h"
 
 DimenStruct gDimenData;
 short gAngularNumDec = 0;
@@ -38,8 +56,13 @@ namespace {
 // The kind table: one row per kind or run of kinds. The kinds not built yet
 // have no row, so their dimensions keep what the central steps give.
 constexpr DimenKindOps kKindOps[] = {
-    {DIMKIND_Linear, DIMKIND_Parallel, nullptr, nullptr, nullptr, nullptr, nullptr,
-     HVP_ExplodeLines},
+    {DIMKIND_Linear, DIMKIND_Parallel, [](DimenClass& d) { return HVP_Regen(d, 1); },
+     [](DimenClass& d, short arg, double) {
+         // Mode 900 keeps the layout: a linear dimension has no display
+         // points of its own to recompute.
+         if (arg != 900) HVP_Regen(d, 0);
+     },
+     HVP_Draw, HVP_Modify, HVP_GetValue, HVP_ExplodeLines},
     {DIMKIND_CenterMark, DIMKIND_CenterMark, RegenCenterMark,
      [](DimenClass& d, short arg, double) { CenterCalcDisplayPts(d, arg); }, DrawCenter, CenterModify, nullptr,
      CenterExplode},
@@ -64,7 +87,9 @@ constexpr DimenKindOps kKindOps[] = {
      DrawAngular, AngularModify, GetAngularValue, AngularExplode},
     {DIMKIND_RadiusOut, DIMKIND_DiameterIn, [](DimenClass& d) { return RegenRadialDimen(d, 1); },
      RadialCalcDisplayPts, DrawRadial, RadialModify, GetRadialValue, RadialExplode},
-    {DIMKIND_OrdinateX, DIMKIND_OrdinateZ, nullptr, OrdCalcDisplayPts, nullptr, nullptr, nullptr, OrdinateExplode},
+    {DIMKIND_OrdinateX, DIMKIND_OrdinateZ, RegenOrdinate,
+     [](DimenClass& d, short, double) { OrdCalcDisplayPts(d, 1, 0); }, DrawOrdinate, OrdModify, GetOrdValue,
+     OrdinateExplode},
     {DIMKIND_Length, DIMKIND_Length, RegenLengthDimen, LengthCalcDisplayPts, DrawLength, LengthModify,
      GetLengthValue, LengthExplode},
 };
@@ -92,8 +117,10 @@ DimenClass::DimenClass(const DimenStruct* settings)
         return;
     }
     // The copy takes the values only: every text slot and the GD&T data
-    // start empty, so the source keeps what it owns.
+    // start empty, so the source keeps what it owns. New dimensions take
+    // the current dimension pen.
     m_settings = *settings;
+    m_flags.pen = ENT_State().dimensionPen;
 }
 
 void DimenClass::init()
@@ -228,17 +255,23 @@ TextClass* DimenClass::SetTextStr(short index, const char* text)
 
 short DimenClass::Regen()
 {
+    if (LINK_RegenUpdateParents(this) == 0) {
+        if (ENT_Hooks().regenIndicator != nullptr) ENT_Hooks().regenIndicator(false);
+        return 0;
+    }
     // The parents' edges found again on their rebuilt bodies, and their
     // clues taken afresh once the kind has laid itself out.
     UpdateClues();
     const DimenKindOps* ops = DIMEN_KindOps(Kind());
-    if (ops != nullptr && ops->regen != nullptr && ops->regen(*this) == 0) return 0;
+    short result = 1;
+    if (ops != nullptr && ops->regen != nullptr) result = ops->regen(*this);
+    if (result == 0) return 0;
     AttachClues();
     CalcDisplayPts(900, 0);
     CalcExtents(17);
     if (ENT_Hooks().snapUpdateEntity != nullptr) ENT_Hooks().snapUpdateEntity(this);
     m_flags.SetRegenDue(0);
-    return 1;
+    return result;
 }
 
 void DimenClass::SetResolution(unsigned char level)
@@ -258,22 +291,200 @@ void DimenClass::CalcDisplayPts(short arg, double parameter)
 
 void DimenClass::Draw(short mode)
 {
+    const DimenKindOps* ops = DIMEN_KindOps(Kind());
+    if (NumDisplayPts() == 0) CalcDisplayPts(900, 0);
+    // A selected dimension, or one with picked parts, is drawn highlighted.
+    if ((m_flags.selected != 0 && mode == 1) || SelectPIdCount() > 0) mode = 10;
+    ENTU_SetColor(this, mode, nullptr);
     if (regenPending != 0) {
         Regen();
         regenPending = 0;
     }
-    const DimenKindOps* ops = DIMEN_KindOps(Kind());
     if (ops != nullptr && ops->draw != nullptr) ops->draw(*this, mode);
+    if (mode != 2 && mode != -2) drawTexts(mode);
+    if (m_flags.displayFlags & 2) Hilite(2, mode);
+    if (mode == 10 || mode == -10 || m_flags.selected != 0) ENTSEL_DrawEnds(this, mode);
+    if (SelectPIdCount() > 0) ENTU_DrawSelectMarkers(this, mode);
+}
+
+void DimenClass::drawTexts(short mode)
+{
     // The texts are owned, so the document's walk leaves them out: the
-    // dimension draws them with its lines.
-    for (TextClass* item : m_settings.textItems)
-        if (item != nullptr) item->Draw(mode);
+    // dimension draws them with its lines, in its own layer and colour.
+    for (TextClass* item : m_settings.textItems) {
+        if (item == nullptr) continue;
+        item->m_flags.layerId = m_flags.layerId;
+        item->Color(m_flags.pen.GetRGB());
+        item->m_flags.displayFlags = static_cast<unsigned char>(item->m_flags.displayFlags & ~2);
+        item->Draw(mode);
+    }
+    drawFractionBar();
+}
+
+void DimenClass::drawFractionBar()
+{
+    TextClass* den = GetTextPtr(DIMEN_ItemDenominator);
+    if ((!StackedFraction() && ToleranceType() != 10) || den == nullptr || den->GetText()[0] == 0) return;
+    Pt3D b[5], c[5];
+    if (GetCornerPoints(0, b) == 0) return;
+    DIMEN_TextCorners(den, c);
+    const Pt3D a = DIMEN_Mid(b[0], b[1]), e = DIMEN_Mid(b[2], b[3]);
+    Pt3D bar[2];
+    V3ProjPtToLine(c[0], a, e, &bar[0]);
+    V3ProjPtToLine(c[3], a, e, &bar[1]);
+    if (DIMEN_DrawCalls().line != nullptr) DIMEN_DrawCalls().line(2, bar, nullptr, 1);
 }
 
 void DimenClass::Modify(short mode, Matrix4 m, Pt3D* points)
 {
+    // An ordinate scales its sizes and its texts' heights itself.
+    if (m.Type() == 4 && !DIMEN_IsOrdinateKind(Kind())) ScaleValues(m.Scale(), 0, 0);
     const DimenKindOps* ops = DIMEN_KindOps(Kind());
-    if (ops != nullptr && ops->modify != nullptr) ops->modify(*this, mode, m, points);
+    if (ops != nullptr && ops->modify != nullptr) {
+        ops->modify(*this, mode, m, points);
+        return;
+    }
+    // The common transform: picked points move alone in mode 1, anything
+    // else moves the whole dimension.
+    const long picked = SelectPIdCount();
+    if (picked > 0 && GetNumDefPts() > 0) {
+        if (mode == 1) {
+            const Pt3D delta = DIMEN_Translation(m);
+            for (long i = 0; i < picked; ++i) {
+                const long k = SelectPIds()[i].id;
+                if (DIMEN_IsDefPoint(*this, k)) SetPts(k, GetPts(k) + delta);
+            }
+        }
+    } else {
+        mode = 2;
+    }
+    if (mode == 2 || mode == 3) DIMEN_TransformAll(*this, mode, m, points);
+    DIMEN_RegenAfterModify(*this, mode);
+}
+
+void DimenClass::GetExtents(short mode, Pt3D* min, Pt3D* max)
+{
+    if (min == nullptr || max == nullptr) return;
+    const short flags = static_cast<short>(mode & V3_EXTENTS_IN_VIEW);
+    if (NumDisplayPts() > 0 && DisplayPts() != nullptr) V3GetSExtents(const_cast<DPt3D*>(DisplayPts()), NumDisplayPts(), 0, flags, min, max);
+    const long n = GetNumDefPts();
+    if (n > 0) {
+        if (DIMEN_IsOrdinateKind(Kind())) {
+            if (n > 1) {
+                Pt3D p = GetPts(1);
+                V3GetDExtents(&p, 1, 0, flags, min, max);
+            }
+        } else {
+            V3GetDExtents(AccessPts(0), n, 0, flags, min, max);
+        }
+        Pt3D box[5];
+        if (GetCornerPoints(0, box) != 0) V3GetDExtents(box, 4, 0, flags, min, max);
+    }
+    if (DIMEN_IsLinearKind(Kind())) HVP_GetExtents(*this, mode, min, max);
+}
+
+EntData* DimenClass::Copy(const Matrix4& m)
+{
+    auto* copy = DIMEN_IsOrdinateKind(Kind()) ? new (std::nothrow) OrdinateDim(nullptr)
+                                               : new (std::nothrow) DimenClass();
+    if (copy == nullptr) return nullptr;
+    if (GetNumDefPts() > 0) copy->AssignPts(AccessPts(0), GetNumDefPts());
+    copy->m_settings = m_settings;
+    if (Kind() == DIMKIND_GDT && m_settings.gdtData != nullptr) {
+        copy->m_settings.gdtData = new (std::nothrow) GDTDimData(*m_settings.gdtData);
+    }
+    for (short i = 0; i < DIMEN_TextSlots; ++i) {
+        TextClass* item = m_settings.textItems[i];
+        copy->m_settings.textItems[i] = item != nullptr ? static_cast<TextClass*>(item->Copy(Matrix4())) : nullptr;
+    }
+    copy->m_flags = ENTU_CopyFlags(&m_flags);
+    for (int i = 0; i < 4; ++i) copy->witnessPts[i] = witnessPts[i];
+    for (int i = 0; i < 6; ++i) copy->leaderPts[i] = leaderPts[i];
+    copy->Modify(2, m, nullptr);
+    return copy;
+}
+
+short DimenClass::LeaderExtensionSelected(const SelectStruct&, double* box, SelectInfoStruct* record)
+{
+    if (box == nullptr || record == nullptr) return 0;
+    const Pt3D segments[4][2] = {{witnessPts[0], witnessPts[1]},
+                                 {witnessPts[2], witnessPts[3]},
+                                 {leaderPts[0], leaderPts[1]},
+                                 {leaderPts[2], leaderPts[3]}};
+    short hit = 0;
+    for (const auto& seg : segments) {
+        double t = 0;
+        if (ENTSEL_SegInBox(seg[0], seg[1], box, t) == 0) continue;
+        hit = 1;
+        if (record->partCount < record->partCapacity)
+            ENTSEL_AddPId(record, this, -1, seg[0] + DIMEN_Times(seg[1] - seg[0], t), nullptr, 2);
+    }
+    return hit;
+}
+
+short DimenClass::EntSelect(const SelectStruct& request, double* box, SelectInfoStruct* record)
+{
+    if (box == nullptr || record == nullptr) return 0;
+    if (ENTSEL_CheckDefPtInBox(this, request, box, record) != 0) return 1;
+    const unsigned char kind = Kind();
+    if ((DIMEN_IsSectionKind(kind) || kind == DIMKIND_Detail) && request.pickSegments != 0 &&
+        ENTSEL_CheckDPtSegInBox(this, request, box, record) != 0)
+        return 1;
+    // The measured points and the location point of a linear or ordinate
+    // dimension are joined by nothing drawn: a pick between them, which is
+    // on the measured curve itself, is not a pick of the dimension.
+    if (!DIMEN_IsLinearKind(kind) && !DIMEN_IsOrdinateKind(kind) &&
+        ENTSEL_CheckPtSegInBox(this, request, box, record) != 0)
+        return 1;
+    if (ENTSEL_CheckDPtInBox(this, request, box, record) != 0) return 1;
+    if (LeaderExtensionSelected(request, box, record) != 0) return 1;
+    if (GetNumDefPts() == 0) return 0;
+    Pt3D corners[5];
+    if (GetCornerPoints(0, corners) == 0) return 0;
+    // The block and the box's centre compared on the screen.
+    Pt3D onScreen[5];
+    for (int i = 0; i < 5; ++i) onScreen[i] = corners[i];
+    if (!MATH_ModToView(5, onScreen)) return 0;
+    for (Pt3D& p : onScreen) p.z = 0;
+    Pt3D centre((box[0] + box[2]) / 2, (box[1] + box[3]) / 2, 0);
+    Pt3D up(0, 0, 1);
+    if (GEOMU_PtInPolygon(centre, &up, onScreen, 5) == 0) return 0;
+    Pt3D picked;
+    long part = 0;
+    if (GetNumDefPts() == 3) {
+        picked = GetPts(2);
+        part = 2;
+    } else {
+        ENTSEL_ProjSelectPoint(box, DIMEN_Unit(m_settings.normal), corners[0], &picked);
+    }
+    record->partCount = 0;
+    ENTSEL_AddPId(record, this, part, picked, nullptr, 3);
+    record->kind = 3;
+    return 1;
+}
+
+short DimenClass::ApplyInverseScale(double newScale, double oldScale)
+{
+    if (!(newScale > 1e-6)) return 0;
+    const double factor = oldScale > 0 ? oldScale / newScale : newScale;
+    if (std::fabs(factor - 1) <= 1e-8) return 0;
+    m_settings.scale = newScale;
+    ScaleValues(factor, 1, 1);
+    return 1;
+}
+
+char* DimenClass::GetSubName(char* buffer, short length, short withId)
+{
+    if (buffer == nullptr || length <= 0) return buffer;
+    char kindName[64] = "";
+    DIMEN_SubTypeToStr(Kind(), kindName);
+    const short word = DIMEN_IsBalloonKind(Kind()) ? 3929 : 3931;
+    std::string name = std::string(kindName) + " " + ISTR_Text(static_cast<unsigned>(word));
+    if (withId != 0) name += "_" + std::to_string(m_flags.id);
+    std::snprintf(buffer, static_cast<size_t>(length), "%s", name.c_str());
+    // Upper case after the id, which has no letters.
+    STR_SetCase(buffer, 1);
+    return buffer;
 }
 
 double DimenClass::GetDimValue()

@@ -177,6 +177,29 @@ public:
     void SetResolution(unsigned char level) override;
     void Draw(short mode) override;
     void Modify(short mode, Matrix4 m, Pt3D* points) override;
+    // Widens the box (not reset first) by the display points, the definition
+    // points, the text block and the kind's own geometry.
+    void GetExtents(short mode, Pt3D* min, Pt3D* max) override;
+    // A new dimension of the same kind and settings with copies of the
+    // texts, transformed; links, parents and clues stay behind.
+    EntData* Copy(const Matrix4& m) override;
+    using EntData::Copy;
+    // The kind's name for lists, formatted into the caller's buffer within
+    // its length; with `withId` "_" and the entity's id follow.
+    char* GetSubName(char* buffer, short length, short withId) override;
+    // Hit by a definition point, a definition or display segment, a display
+    // point, an extension line or leader, or the pick box's centre inside
+    // the text block; the first test that hits wins.
+    short EntSelect(const SelectStruct& request, double* box, SelectInfoStruct* record) override;
+    // Each extension line and pickable leader segment that crosses the box
+    // adds a picked point while the record has room; 1 when any did.
+    short LeaderExtensionSelected(const SelectStruct& request, double* box, SelectInfoStruct* record);
+    // A new drawing scale: sizes follow the ratio of the old to the new;
+    // 0 when nothing changes.
+    short ApplyInverseScale(double newScale, double oldScale) override;
+    // The stick-font texts of a dimension in a drawing view mirrored for
+    // reading through the view (plotter_text.cpp); always 1.
+    short RotatePlotterText();
     virtual double GetDimValue();
     // Appends plain entities (texts, then the kind's curves) that reproduce
     // the dimension; the caller owns them.
@@ -332,6 +355,11 @@ protected:
 
 private:
     void init();
+    // The bar of a stacked fraction across the block's middle, as wide as
+    // the denominator.
+    void drawFractionBar();
+    // The text items in the dimension's layer and colour, then the bar.
+    void drawTexts(short mode);
     double baseScale() const;
     double toStored(double v, short raw) const { return raw ? v : v / baseScale(); }
     double fromStored(double v, short raw) const { return raw ? v : v * baseScale(); }

@@ -30,6 +30,9 @@ inline double DIMEN_Dot(const Pt3D& a, const Pt3D& b) { return a.x * b.x + a.y *
 // The vector of length d along u (negative d points the other way); the
 // null vector for a null u.
 Pt3D DIMEN_Along(const Pt3D& u, double d);
+// u multiplied by k component by component (Pt3D's own * rescales to a
+// length instead).
+inline Pt3D DIMEN_Times(const Pt3D& u, double k) { return Pt3D(u.x * k, u.y * k, u.z * k); }
 // u of length 1; the null vector for a null u.
 Pt3D DIMEN_Unit(const Pt3D& u);
 

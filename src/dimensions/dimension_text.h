@@ -9,6 +9,7 @@
 class DimenClass;
 class EntData;
 class TextClass;
+class Matrix4;
 
 // Room of every text buffer these functions fill: 254 characters and the
 // terminator.
@@ -55,5 +56,9 @@ struct DimensionHooks {
     // Names a section or detail view from its cutting line's label (the
     // drawing view's automatic name). Empty: no view is renamed.
     void (*autoNameView)(EntData* view, const char* label) = nullptr;
+    // The model-to-view matrix of a drawing view's own view into `out`;
+    // false when the entity is no drawing view. Empty: no dimension is seen
+    // through a view.
+    bool (*viewMatrixOf)(EntData* view, Matrix4* out) = nullptr;
 };
 DimensionHooks& DIMEN_Hooks();

@@ -13,6 +13,7 @@
 #include "dimensions/dimension_text.h"
 #include "dimensions/gdt_dialog.h"
 #include "display/drawing_size.h"
+#include "display/shaded_display.h"
 #include "document/document_file.h"
 #include "entities/core/entity_hooks.h"
 #include "input/snap_points.h"
@@ -34,6 +35,16 @@ short textFontOf(const EntData* e, short* font)
     return gTextFontOfOthers != nullptr ? gTextFontOfOthers(e, font) : 0;
 }
 
+// Where entities are drawn on the 3-D road: dimensions in the stick font in
+// the 3-D pass, the others over it; every other entity as installed before.
+short (*gOverlayRoadOfOthers)(EntData*) = nullptr;
+
+short overlayRoad(EntData* e)
+{
+    if (const DimenClass* d = DIMEN_Cast(e)) return d->IsStickFont() ? 0 : 1;
+    return gOverlayRoadOfOthers != nullptr ? gOverlayRoadOfOthers(e) : 0;
+}
+
 }  // namespace
 
 void DIMEN_InstallHooks()
@@ -43,6 +54,10 @@ void DIMEN_InstallHooks()
     if (ent.textFontOf != textFontOf) {
         gTextFontOfOthers = ent.textFontOf;
         ent.textFontOf = textFontOf;
+    }
+    if (RND_Hooks().overlayRoad != overlayRoad) {
+        gOverlayRoadOfOthers = RND_Hooks().overlayRoad;
+        RND_Hooks().overlayRoad = overlayRoad;
     }
     ent.dimensionStandardFont = []() -> short { return gDimenData.font; };
 

@@ -23,6 +23,9 @@
 //                           opens the document, regenerates every drawing
 //                           view with its exact hidden lines at once, then
 //                           dumps as "dump" does
+//   app_helper write-linked-dimension PATH
+//                           writes a drawing of two lines and a horizontal
+//                           dimension of the first one's ends, linked to it
 //   app_helper write-dimensions PATH
 //                           writes a drawing of one horizontal dimension per
 //                           standard (its value text composed, a plus-minus
@@ -228,6 +231,7 @@
 #include "dimensions/dimension_standards.h"
 #include "dimensions/gdt_dialog.h"
 #include "dimensions/gdt_frame.h"
+#include "dimensions/linear_dimension.h"
 #include "tools/annotation/cross_hatch_dialog.h"
 #include "tools/annotation/hatch_commands.h"
 #include "annotation/text_style.h"
@@ -831,6 +835,26 @@ void regenerateViewsExactly()
         if (AuxViewClass* v = AUXVIEW_Cast(el->Data()); v != nullptr && v->m_flags.deleted == 0) views.push_back(v);
     for (AuxViewClass* v : views) v->Regen(1);
     AUXVIEW_SetBackgroundRefinement(true);
+// Two lines, (-4, 0)-(0, 0) and (-4, 6)-(0, 6), and a horizontal dimension
+// of the first one's start and end, linked to it as its measured entity.
+void addLinkedDimension()
+{
+    auto* measured = new LineClass(Pt3D(-4, 0, 0), Pt3D(0, 0, 0));
+    auto* other = new LineClass(Pt3D(-4, 6, 0), Pt3D(0, 6, 0));
+    for (LineClass* line : {measured, other}) {
+        thelist->Insert(line);
+        line->Regen();
+    }
+    auto* d = new DimenClass(&gDimenData);
+    d->m_flags.SetSubType(DIMKIND_Horizontal);
+    const Pt3D pts[3] = {Pt3D(-4, 0, 0), Pt3D(0, 0, 0), Pt3D(-2, -2, 0)};
+    d->AssignPts(pts, 3);
+    d->pointId1 = -1;
+    d->pointId2 = -3;
+    DIMEN_UpdateFirstOffset(d);
+    thelist->Insert(d);
+    LINK_AddPCLink(measured, d, 78, 0, 1);
+    d->Regen();
 }
 
 // One horizontal dimension per standard, each with its composed value
@@ -1307,7 +1331,7 @@ int main(int argc, char** argv)
 
     // The documents the journals start from, written with the native writer.
     const std::pair<const char*, void (*)()> writers[] = {
-        {"write", addDrawing}, {"write-texts", addTexts}, {"write-dimensions", addDimensions}, {"write-corners", addCorners}, {"write-path", addPath}, {"write-trims", addTrims},
+        {"write", addDrawing}, {"write-texts", addTexts}, {"write-dimensions", addDimensions}, {"write-linked-dimension", addLinkedDimension}, {"write-corners", addCorners}, {"write-path", addPath}, {"write-trims", addTrims},
         {"write-surface-curves", addSurfaceCurves}, {"write-surface-branches", addSurfaceBranches},
         {"write-views", addViews}, {"write-drilled-view", addDrilledView}, {"write-variables", addVariables}, {"write-planes", addClipPlane},
         {"write-ruled", addRuledSurface}, {"write-solids", addSolids},

@@ -1,0 +1,209 @@
+// What every dimension does as an entity whatever its kind: regeneration of
+// a kind without routines, the common transform, drawing modes, the first
+// draw of a dimension read from a document, a new drawing scale and its
+// name in lists.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstring>
+#include <utility>
+#include <string>
+
+#include "annotation/text.h"
+#include "base/math/transforms.h"
+#include "dimension_fixture.h"
+#include "dimensions/linear_dimension.h"
+#include "display/view.h"
+#include "drawing_recorder.h"
+#include "entities/core/links.h"
+#include "entities/curves/line.h"
+#include "base/math/math_upcalls.h"
+#include "dimensions/dimension_layout.h"
+#include "entities/core/select_records.h"
+#include "kinds_support.h"
+
+using kinds_testing::near;
+
+namespace {
+
+constexpr unsigned char kNoRoutines = 120;
+
+class DimensionBehaviourTest : public DimensionTest {
+protected:
+    void SetUp() override
+    {
+        DimensionTest::SetUp();
+        measuringDefaults(1);
+    }
+    std::unique_ptr<DimenClass> withPoints(unsigned char kind)
+    {
+        auto d = ofKind(kind);
+        const Pt3D pts[3] = {Pt3D(0, 0, 0), Pt3D(1, 0, 0), Pt3D(2, 0, 0)};
+        d->AssignPts(pts, 3);
+        return d;
+    }
+};
+
+}  // namespace
+
+TEST_F(DimensionBehaviourTest, AKindWithoutRoutinesRegeneratesWithSuccess)
+{
+    auto d = withPoints(kNoRoutines);
+    d->m_flags.SetRegenDue(1);
+    EXPECT_EQ(d->Regen(), 1);
+    EXPECT_EQ(d->m_flags.regenDue, 0);
+}
+
+TEST_F(DimensionBehaviourTest, TheCommonTransformMovesPickedPointsAloneOrTheWholeDimension)
+{
+    const Pt3D by(0, 5, 0);
+    auto two = withPoints(kNoRoutines);
+    const long ids[2] = {0, 2};
+    two->SetSelectPIds(2, ids, 1);
+    two->Modify(1, MAT_Translation(by), nullptr);
+    EXPECT_TRUE(near(two->GetPts(0), Pt3D(0, 5, 0)));
+    EXPECT_TRUE(near(two->GetPts(1), Pt3D(1, 0, 0)));
+    EXPECT_TRUE(near(two->GetPts(2), Pt3D(2, 5, 0)));
+
+    auto whole = withPoints(kNoRoutines);
+    whole->Modify(1, MAT_Translation(by), nullptr);
+    for (long i = 0; i < 3; ++i) EXPECT_TRUE(near(whole->GetPts(i), Pt3D(double(i), 5, 0)));
+}
+
+TEST_F(DimensionBehaviourTest, ModeThreeMarksDependantsOnlyWhenTheWholeDimensionMoves)
+{
+    const struct {
+        bool picked;
+        unsigned char due;
+    } cases[] = {{true, 0}, {false, 1}};
+    for (const auto& c : cases) {
+        auto d = withPoints(kNoRoutines);
+        LineClass child(Pt3D(0, 0, 0), Pt3D(1, 1, 0));
+        LINK_AddPCLink(d.get(), &child, LINK_DIMENSION, 0, 1);
+        child.m_flags.SetRegenDue(0);
+        if (c.picked) {
+            const long ids[1] = {1};
+            d->SetSelectPIds(1, ids, 1);
+        }
+        d->Modify(3, MAT_Translation(Pt3D(1, 0, 0)), nullptr);
+        EXPECT_EQ(child.m_flags.regenDue, c.due) << c.picked;
+        LINK_RemoveLinks(&child, 0, 0);
+    }
+}
+
+TEST_F(DimensionBehaviourTest, DrawingModesTwoAndMinusTwoDrawNoTextsAndNoFractionBar)
+{
+    for (short mode : {1, 2, -2}) {
+        auto d = linear(77, Pt3D(0, 0, 0), Pt3D(10, 0, 0), Pt3D(5, 3, 0));
+        DIMEN_UpdateFirstOffset(d.get());
+        d->Settings().autoText = 0;
+        d->Regen();
+        d->StackedFraction(1);
+        d->SetTextStr(DIMEN_ItemValue, "1");
+        d->SetTextStr(DIMEN_ItemNumerator, "1");
+        d->SetTextStr(DIMEN_ItemDenominator, "2");
+        DrawingRecorder rec;
+        d->Draw(mode);
+        SCOPED_TRACE(mode);
+        // Leaders, extra lines and witnesses always; the bar only in mode 1.
+        EXPECT_EQ(rec.record.segments(), mode == 1 ? 7 : 6);
+    }
+}
+
+TEST_F(DimensionBehaviourTest, ADimensionReadFromADocumentIsRegeneratedAtItsFirstDraw)
+{
+    auto d = linear(77, Pt3D(0, 0, 0), Pt3D(10, 0, 0), Pt3D(5, 3, 0));
+    DIMEN_UpdateFirstOffset(d.get());
+    d->regenPending = 1;
+    DrawingRecorder rec;
+    d->Draw(1);
+    EXPECT_EQ(d->regenPending, 0);
+    EXPECT_TRUE(near(d->leaderPts[3], Pt3D(10, 3, 0)));
+    ASSERT_NE(d->GetTextPtr(DIMEN_ItemValue), nullptr);
+}
+
+TEST_F(DimensionBehaviourTest, ANewDrawingScaleHalvesTheSizesOrChangesNothing)
+{
+    auto d = linear(77, Pt3D(0, 0, 0), Pt3D(10, 0, 0), Pt3D(5, 3, 0));
+    d->Settings().arrowLeader = 0.5;
+    d->Settings().textOffset = 0.2;
+    d->Settings().nextOffset = 0.4;
+    DIMEN_UpdateFirstOffset(d.get());
+    d->Regen();
+    const DimenValues before = d->Settings();
+    const double itemHeight = d->GetTextPtr(0)->GetHeight(nullptr, 1);
+    EXPECT_EQ(d->ApplyInverseScale(1, 1), 0);
+    EXPECT_EQ(d->Settings().arrowWidth, before.arrowWidth);
+    ASSERT_EQ(d->ApplyInverseScale(2, 1), 1);
+    const DimenValues& s = d->Settings();
+    EXPECT_EQ(s.scale, 2);
+    for (auto [now, was] : {std::pair{s.arrowWidth, before.arrowWidth}, {s.arrowHeight, before.arrowHeight},
+                            {s.arrowLeader, before.arrowLeader}, {s.witnessGap, before.witnessGap},
+                            {s.witnessOver, before.witnessOver}, {s.textOffset, before.textOffset},
+                            {s.nextOffset, before.nextOffset}, {s.textHeight, before.textHeight},
+                            {s.firstOffset, before.firstOffset}})
+        EXPECT_DOUBLE_EQ(now, was / 2);
+    EXPECT_DOUBLE_EQ(d->GetTextPtr(0)->GetHeight(nullptr, 1), itemHeight / 2);
+}
+
+TEST_F(DimensionBehaviourTest, TheNameEndsInTheIdAndStaysWithinTheCallersBuffer)
+{
+    auto d = ofKind(77);
+    d->m_flags.id = 4321;
+    char wide[128];
+    d->GetSubName(wide, sizeof wide, 1);
+    const std::string name = wide;
+    EXPECT_EQ(name.substr(name.size() - 5), "_4321") << name;
+    for (char ch : name) EXPECT_FALSE(std::islower(static_cast<unsigned char>(ch))) << name;
+    char narrow[16];
+    std::memset(narrow, 'x', sizeof narrow);
+    d->GetSubName(narrow, 10, 1);
+    EXPECT_EQ(std::strlen(narrow), 9u);
+    EXPECT_EQ(narrow[10], 'x');
+    EXPECT_EQ(name.substr(0, 9), std::string(narrow));
+}
+
+TEST_F(DimensionBehaviourTest, PicksOnTheTextAnExtensionLineOrALeaderHitAndBesideThemMiss)
+{
+    // Twenty pixels a unit.
+    ViewClass view;
+    view.SetWinLimits(0, 0, 400, 400);
+    view.UpdateExtents(Pt3D(0, 0, -1000), Pt3D(20, 20, 1000));
+    ViewClass* saved = curview;
+    curview = &view;
+    const MathUpcalls savedMath = MATH_Upcalls();
+    VIEW_InstallHooks();
+    auto d = linear(77, Pt3D(0, 0, 0), Pt3D(10, 0, 0), Pt3D(5, 3, 0));
+    DIMEN_UpdateFirstOffset(d.get());
+    ASSERT_EQ(d->Regen(), 1);
+    Pt3D block[5];
+    ASSERT_NE(d->GetCornerPoints(0, block), 0);
+    const struct {
+        Pt3D at;
+        bool hit;
+        unsigned char kind;
+    } cases[] = {
+        {DIMEN_Mid(DIMEN_Mid(block[0], block[2]), block[1]), true, 3},
+        {DIMEN_Mid(d->witnessPts[0], d->witnessPts[1]) + Pt3D(0, 0.3, 0), true, 2},
+        {DIMEN_Mid(d->leaderPts[0], d->leaderPts[1]) - Pt3D(2, 0, 0), true, 2},
+        {Pt3D(5, -4, 0), false, 0},
+        {Pt3D(20, 3, 0), false, 0},
+    };
+    for (const auto& c : cases) {
+        Pt3D v = c.at;
+        ASSERT_TRUE(MATH_ModToView(1, &v));
+        double box[4] = {v.x - 0.01, v.y - 0.01, v.x + 0.01, v.y + 0.01};
+        long ids[4] = {-1, -1, -1, -1};
+        SelectInfoStruct rec;
+        rec.partIds = ids;
+        rec.partCapacity = 4;
+        SelectStruct request;
+        SCOPED_TRACE(c.at.x * 100 + c.at.y);
+        EXPECT_EQ(d->EntSelect(request, box, &rec) != 0, c.hit);
+        if (c.hit) {
+            EXPECT_EQ(rec.kind, c.kind);
+        }
+    }
+    curview = saved;
+    MATH_Upcalls() = savedMath;
+}
