@@ -211,11 +211,15 @@ TEST_F(ChangeTypeConversionsTest, ASymbolScaledByTwoGivesTextsTwiceAsHighWhateve
         long points;
         unsigned char mirror;
         double angle;
+        bool describedAsScaling;
     } cases[] = {
-        {"one point, unturned", 1, 0, 0},
-        {"one point, a quarter turn", 1, 0, 90},
-        {"one point, mirrored", 1, 1, 0},
-        {"two points", 2, 0, 0},
+        {"one point, unturned", 1, 0, 0, false},
+        {"one point, a quarter turn", 1, 0, 90, false},
+        {"one point, mirrored", 1, 1, 0, false},
+        {"two points", 2, 0, 0, false},
+        // A transform that says it is a scaling, as one read from a file
+        // may: the text's copy is scaled by the copy itself.
+        {"a transform described as a scaling", 1, 0, 0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -231,6 +235,10 @@ TEST_F(ChangeTypeConversionsTest, ASymbolScaledByTwoGivesTextsTwiceAsHighWhateve
         ASSERT_NE(s, nullptr);
         thelist->Insert(s);
         s->Regen();
+        if (c.describedAsScaling) {
+            s->Info().transform.Type(MAT_TYPE_SCALING);
+            s->Info().transform.Scale(2);
+        }
         const std::vector<EntData*> before = liveOf(ENT_TEXT);
         EXPECT_EQ(runUndoable("texts", CONVERT_Symbols, 102, {s}, 0), 1);
         std::vector<EntData*> copies;
