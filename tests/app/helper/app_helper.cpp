@@ -318,12 +318,13 @@ void addDrawing()
     }
 }
 
-// The symbol journals' definition: "bolt", one parked line its member.
-void addSymbolDefinition()
+// A definition of the name at the origin, parked, whose one member is a
+// parked line from the origin to `end`.
+void addParkedDefinition(const char* name, const Pt3D& end)
 {
     SymbolClass* def = nullptr;
-    if (!SYMBOL_NewSymbol(&def, Pt3D(0, 0, 0), "bolt")) return;
-    auto* line = new LineClass(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
+    if (!SYMBOL_NewSymbol(&def, Pt3D(0, 0, 0), name)) return;
+    auto* line = new LineClass(Pt3D(0, 0, 0), end);
     thelist->Insert(line);
     line->Regen();
     LINK_AddPCLink(line, def, LINK_SYMBOL, 0, 3);
@@ -334,24 +335,15 @@ void addSymbolDefinition()
     def->CalcExtents(17);
 }
 
+// The symbol journals' definition: "bolt", one parked line its member.
+void addSymbolDefinition() { addParkedDefinition("bolt", Pt3D(1, 0, 0)); }
+
 // Three definitions, "bolt" with one instance at (5, 5, 0), "nut" and
 // "pin" without: the symbol manager's list journal.
 void addSymbolDefinitions()
 {
     addSymbolDefinition();
-    for (const char* name : {"nut", "pin"}) {
-        SymbolClass* def = nullptr;
-        if (!SYMBOL_NewSymbol(&def, Pt3D(0, 0, 0), name)) return;
-        auto* line = new LineClass(Pt3D(0, 0, 0), Pt3D(0, 1, 0));
-        thelist->Insert(line);
-        line->Regen();
-        LINK_AddPCLink(line, def, LINK_SYMBOL, 0, 3);
-        for (EntData* e : {static_cast<EntData*>(line), static_cast<EntData*>(def)}) {
-            e->ChangeLayer(SYMBOL_ParkedLayer, nullptr);
-            e->SetOwnerKind(SYMBOL_ParkedOwner);
-        }
-        def->CalcExtents(17);
-    }
+    for (const char* name : {"nut", "pin"}) addParkedDefinition(name, Pt3D(0, 1, 0));
     EntData* bolt = SYMBOL_FindBlock("bolt");
     if (bolt == nullptr) return;
     const Pt3D at(5, 5, 0);
@@ -384,7 +376,9 @@ void printSymbolManagerLayout()
     const std::pair<unsigned, const char*> buttons[] = {{qozSymManagerDlgC::kNewId, "new"},
                                                         {qozSymManagerDlgC::kEditId, "edit"},
                                                         {qozSymManagerDlgC::kDeleteId, "delete"},
-                                                        {qozSymManagerDlgC::kOkId, "ok"}};
+                                                        {qozSymManagerDlgC::kOkId, "ok"},
+                                                        {qozSymManagerDlgC::kRenameId, "rename"},
+                                                        {qozSymManagerDlgC::kRenameTextId, "renametext"}};
     for (const auto& [id, name] : buttons) {
         qozRect r;
         if (!dialog->GetControlBounds(id, r)) continue;
@@ -392,18 +386,8 @@ void printSymbolManagerLayout()
         SYS_MapPoint(p, dialog->GetSysObj(), 0);
         std::printf("%s %d %d\n", name, p.x, p.y);
     }
-    // The rename field and button, and the list's rows (the layout's own
-    // document holds three definitions so that the rows stand where a
-    // document's first three would).
-    const std::pair<unsigned, const char*> fields[] = {{qozSymManagerDlgC::kRenameId, "rename"},
-                                                       {qozSymManagerDlgC::kRenameTextId, "renametext"}};
-    for (const auto& [id, name] : fields) {
-        qozRect r;
-        if (!dialog->GetControlBounds(id, r)) continue;
-        qozPoint p{short((r.left + r.right) / 2), short((r.top + r.bottom) / 2)};
-        SYS_MapPoint(p, dialog->GetSysObj(), 0);
-        std::printf("%s %d %d\n", name, p.x, p.y);
-    }
+    // The list's rows: the layout's own document holds three definitions,
+    // so that the rows stand where a document's first three would.
     if (auto* list = dynamic_cast<qozListControl*>(dialog->FindControl(qozSymManagerDlgC::kListId)))
         for (unsigned row = 0; row < 3; ++row) {
             qozRect r;
