@@ -262,7 +262,14 @@ void HotButtonClass::drawButton(short mode)
     } else {
         POPUP_DrawButton(r.left, r.top, r.right, r.bottom, 0);
         ENTU_SetColor(this, mode, nullptr);
-        G2D_writes(static_cast<short>(r.left + 5), static_cast<short>(r.centreY + 5), m_data.label);
+        // The label stands in the middle of the button, also when the
+        // width field makes the button wider than the label; one that does
+        // not fit starts 5 pixels in from the left.
+        const short textWidth = G2D_getstrwidth(font, m_data.label);
+        const short across = static_cast<short>(r.right - r.left);
+        const short left = textWidth > 0 && textWidth + 10 < across ? static_cast<short>(r.left + (across - textWidth) / 2)
+                                                                     : static_cast<short>(r.left + 5);
+        G2D_writes(left, static_cast<short>(r.centreY + 5), m_data.label);
     }
 }
 

@@ -203,9 +203,12 @@ short copyMember(EntData* member, void* data)
     if (copy == nullptr) return 1;
     const double factor = job->instance->Scale();
     if (factor != 1.0) {
-        if (copy->m_flags.type == ENT_TEXT) {
+        if (copy->m_flags.type == ENT_TEXT && member->m_flags.type == ENT_TEXT) {
+            // From the member's height: a copy under a transform that calls
+            // itself a scaling (as one read from a file may) has been
+            // scaled by the copy already.
             auto* t = static_cast<TextClass*>(copy);
-            t->SetHeight(t->GetHeight(nullptr, 1) * factor, 1);
+            t->SetHeight(static_cast<TextClass*>(member)->GetHeight(nullptr, 1) * factor, 1);
             t->Regen();
         } else if (copy->m_flags.type == ENT_DIMENSION) {
             static_cast<DimenClass*>(copy)->ScaleValues(factor, 1, 1);

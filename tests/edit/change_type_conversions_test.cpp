@@ -1,6 +1,7 @@
 // The conversions of Change Type on small documents: what each makes, that
 // a source giving nothing is kept, and that undo gives back the document as
 // it was (with and without deleting the sources) and redo the result.
+#include <algorithm>
 #include <cmath>
 
 #include "annotation/symbol.h"
@@ -12,6 +13,7 @@
 #include "entities/solids/torus_solid.h"
 #include "entities/surfaces/facet_data.h"
 #include "entities/surfaces/free_surface.h"
+#include "platform/fonts.h"
 #include "change_type_fixture.h"
 
 namespace {
@@ -141,6 +143,28 @@ TEST_F(ChangeTypeConversionsTest, AStickTextGivesALinePerStrokeAndKeepsItsFont)
     EXPECT_GT(countOf(ENT_POLYGON), 0);
 }
 
+TEST_F(ChangeTypeConversionsTest, ATrueTypeTextGivesOneLinePerContourAndKeepsItsFont)
+{
+    SYS_InitFonts();
+    const short sans = TEXT_GetFontID("DejaVu Sans");
+    ASSERT_GT(sans, 0) << "the outline font";
+    auto* t = new TextClass(Pt3D(0, 0, 0));
+    t->SetTextType(sans);
+    t->SetKind(TEXT_KindPlane);
+    t->SetHeight(1, 1);
+    t->SetText("HO");
+    add(t);
+    // H is one contour, O an outer and an inner one.
+    long contours = 0;
+    for (int32_t c = 0; c < t->Info().contourCount; ++c) contours += t->Info().contours[c].contourCount;
+    ASSERT_EQ(contours, 3);
+    EXPECT_EQ(runUndoable("outline lines", CONVERT_Texts, 102, {t}, 0), 1);
+    const auto lines = liveOf(ENT_LINE);
+    ASSERT_EQ(static_cast<long>(lines.size()), contours) << "one line per contour";
+    for (EntData* l : lines) EXPECT_GT(l->GetNumDefPts(), 3) << "the whole contour in one line";
+    EXPECT_EQ(t->GetTextType(), sans) << "the text keeps its font";
+}
+
 TEST_F(ChangeTypeConversionsTest, TheTextExplosionKeepsTheTextsLayerWhateverTheLastDialogChose)
 {
     TextClass* t = stickText("L");
@@ -178,6 +202,54 @@ TEST_F(ChangeTypeConversionsTest, ASymbolScaledByTwoGivesMembersTwiceAsLargeOnTh
     EXPECT_EQ(copies[0]->m_flags.layerId, layerlist->GetWork()) << "always the work layer";
     EXPECT_EQ(copies[0]->m_flags.ownerKind, 0);
     SYMBOL_ForgetDefinitions();
+}
+
+TEST_F(ChangeTypeConversionsTest, ASymbolScaledByTwoGivesTextsTwiceAsHighWhateverItsTurn)
+{
+    struct Case {
+        const char* what;
+        long points;
+        unsigned char mirror;
+        double angle;
+        bool describedAsScaling;
+    } cases[] = {
+        {"one point, unturned", 1, 0, 0, false},
+        {"one point, a quarter turn", 1, 0, 90, false},
+        {"one point, mirrored", 1, 1, 0, false},
+        {"two points", 2, 0, 0, false},
+        // A transform that says it is a scaling, as one read from a file
+        // may: the text's copy is scaled by the copy itself.
+        {"a transform described as a scaling", 1, 0, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SymbolClass* def = nullptr;
+        ASSERT_EQ(SYMBOL_NewSymbol(&def, Pt3D(0, 0, 0), "label"), 1);
+        TextClass* member = stickText("AB");
+        member->SetHeight(0.5, 1);
+        member->Regen();
+        LINK_AddPCLink(member, def, LINK_SYMBOL, 0, 3);
+        def->CalcExtents(17);
+        const Pt3D at[2] = {Pt3D(5, 5, 0), Pt3D(5, 9, 0)};
+        SymbolClass* s = SYMBOL_CreateInstance(def, c.points, at, c.mirror, Pt3D(2, 2, 2), Pt3D(0, 0, c.angle));
+        ASSERT_NE(s, nullptr);
+        thelist->Insert(s);
+        s->Regen();
+        if (c.describedAsScaling) {
+            s->Info().transform.Type(MAT_TYPE_SCALING);
+            s->Info().transform.Scale(2);
+        }
+        const std::vector<EntData*> before = liveOf(ENT_TEXT);
+        EXPECT_EQ(runUndoable("texts", CONVERT_Symbols, 102, {s}, 0), 1);
+        std::vector<EntData*> copies;
+        for (EntData* e : liveOf(ENT_TEXT))
+            if (std::find(before.begin(), before.end(), e) == before.end()) copies.push_back(e);
+        ASSERT_EQ(copies.size(), 1u);
+        EXPECT_NEAR(static_cast<TextClass*>(copies[0])->GetHeight(nullptr, 1), 1.0, 1e-6) << "twice as high";
+        EXPECT_NEAR(member->GetHeight(nullptr, 1), 0.5, 1e-9) << "the member as it was";
+        UNDO_UndoCmd(0);
+        SYMBOL_ForgetDefinitions();
+    }
 }
 
 TEST_F(ChangeTypeConversionsTest, MeshFacetsGiveOneOrTwoSurfacesByTheirFlatness)

@@ -32,14 +32,17 @@ qozSymManagerDlgC::qozSymManagerDlgC(unsigned first, unsigned second)
     : qozDialog(kDialogId, kTitle, {0, 0, 520, 310}, second, first, kTitle)
 {
     RestorePosition(0x10000000, 0);
-    AddControl(new qozPushBtnControl(this, kNewId, 0, "New", {10, 30, 75, 50}));
-    AddControl(new qozPushBtnControl(this, kEditId, 0, "Edit", {10, 70, 75, 90}));
-    AddControl(new qozPushBtnControl(this, kDeleteId, 0, "Delete", {10, 110, 75, 130}));
+    // The buttons' column runs up to the list, so that " Rename " is shown
+    // whole; the rename field is as tall as the button beside it (a field
+    // is drawn 4 pixels inside its rectangle).
+    AddControl(new qozPushBtnControl(this, kNewId, 0, "New", {10, 30, 82, 52}));
+    AddControl(new qozPushBtnControl(this, kEditId, 0, "Edit", {10, 70, 82, 92}));
+    AddControl(new qozPushBtnControl(this, kDeleteId, 0, "Delete", {10, 110, 82, 132}));
     AddControl(new qozTextControl(this, kHeadingId, 0, " Symbol Name (Num) ", {95, 20, 295, 40}));
     AddControl(m_list = new qozListControl(this, kListId, 0, {90, 40, 290, 240}));
-    AddControl(new qozPushBtnControl(this, kRenameId, 0, " Rename ", {10, 250, 75, 270}));
+    AddControl(new qozPushBtnControl(this, kRenameId, 0, " Rename ", {10, 249, 82, 271}));
     DisableControl(kRenameId);
-    AddControl(new qozEditControl(this, kRenameTextId, 0, "", {90, 250, 290, 270}));
+    AddControl(new qozEditControl(this, kRenameTextId, 0, "", {90, 245, 290, 275}));
     AddControl(new qozPushBtnControl(this, kOkId, 1, "Ok", {420, 280, 500, 300}));
     AddControl(new qozTextControl(this, kPreviewCaptionId, 0, " Preview ", {370, 250, 470, 270}));
     LoadList();

@@ -171,7 +171,18 @@
 //                           ("windowitem N"), the centres of the symbol
 //                           palette's items once that item has shown it
 //                           ("symbolitem I H V") and of the symbol manager's
-//                           buttons ("new H V", "edit", "delete", "ok")
+//                           buttons ("new H V", "edit", "delete", "ok"),
+//                           its rename button and field ("rename",
+//                           "renametext") and its first three rows over
+//                           three definitions ("row0" to "row2")
+//   app_helper pixel PATH X Y Z
+//                           opens the drawing as a journal's program does and
+//                           prints the screen pixel of the model point in
+//                           its drawing window ("pixel H V")
+//   app_helper write-symbols PATH
+//                           writes a drawing of the definitions "bolt" (with
+//                           one instance at (5, 5, 0)), "nut" and "pin", then
+//                           quits
 //   app_helper tools-place   prints where the tools palette is, as start-up
 //                           put it from the stored layout ("tools L T", its
 //                           content's top-left) and the middle of its title
@@ -356,12 +367,13 @@ void addDrawing()
     }
 }
 
-// The symbol journals' definition: "bolt", one parked line its member.
-void addSymbolDefinition()
+// A definition of the name at the origin, parked, whose one member is a
+// parked line from the origin to `end`.
+void addParkedDefinition(const char* name, const Pt3D& end)
 {
     SymbolClass* def = nullptr;
-    if (!SYMBOL_NewSymbol(&def, Pt3D(0, 0, 0), "bolt")) return;
-    auto* line = new LineClass(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
+    if (!SYMBOL_NewSymbol(&def, Pt3D(0, 0, 0), name)) return;
+    auto* line = new LineClass(Pt3D(0, 0, 0), end);
     thelist->Insert(line);
     line->Regen();
     LINK_AddPCLink(line, def, LINK_SYMBOL, 0, 3);
@@ -370,6 +382,24 @@ void addSymbolDefinition()
         e->SetOwnerKind(SYMBOL_ParkedOwner);
     }
     def->CalcExtents(17);
+}
+
+// The symbol journals' definition: "bolt", one parked line its member.
+void addSymbolDefinition() { addParkedDefinition("bolt", Pt3D(1, 0, 0)); }
+
+// Three definitions, "bolt" with one instance at (5, 5, 0), "nut" and
+// "pin" without: the symbol manager's list journal.
+void addSymbolDefinitions()
+{
+    addSymbolDefinition();
+    for (const char* name : {"nut", "pin"}) addParkedDefinition(name, Pt3D(0, 1, 0));
+    EntData* bolt = SYMBOL_FindBlock("bolt");
+    if (bolt == nullptr) return;
+    const Pt3D at(5, 5, 0);
+    SymbolClass* instance = SYMBOL_CreateInstance(bolt, 1, &at, 0, Pt3D(1, 1, 1), Pt3D(0, 0, 0));
+    if (instance == nullptr) return;
+    thelist->Insert(instance);
+    instance->Regen();
 }
 
 // A hot button that steps to the next user layer, and a layer to step to.
@@ -395,7 +425,9 @@ void printSymbolManagerLayout()
     const std::pair<unsigned, const char*> buttons[] = {{qozSymManagerDlgC::kNewId, "new"},
                                                         {qozSymManagerDlgC::kEditId, "edit"},
                                                         {qozSymManagerDlgC::kDeleteId, "delete"},
-                                                        {qozSymManagerDlgC::kOkId, "ok"}};
+                                                        {qozSymManagerDlgC::kOkId, "ok"},
+                                                        {qozSymManagerDlgC::kRenameId, "rename"},
+                                                        {qozSymManagerDlgC::kRenameTextId, "renametext"}};
     for (const auto& [id, name] : buttons) {
         qozRect r;
         if (!dialog->GetControlBounds(id, r)) continue;
@@ -403,6 +435,16 @@ void printSymbolManagerLayout()
         SYS_MapPoint(p, dialog->GetSysObj(), 0);
         std::printf("%s %d %d\n", name, p.x, p.y);
     }
+    // The list's rows: the layout's own document holds three definitions,
+    // so that the rows stand where a document's first three would.
+    if (auto* list = dynamic_cast<qozListControl*>(dialog->FindControl(qozSymManagerDlgC::kListId)))
+        for (unsigned row = 0; row < 3; ++row) {
+            qozRect r;
+            if (!list->GetItemBounds(r, row)) continue;
+            qozPoint p{short((r.left + r.right) / 2), short((r.top + r.bottom) / 2)};
+            SYS_MapPoint(p, dialog->GetSysObj(), 0);
+            std::printf("row%u %d %d\n", row, p.x, p.y);
+        }
     std::fflush(stdout);
     dialog->Terminate(1);
 }
@@ -1317,7 +1359,7 @@ int main(int argc, char** argv)
     const std::string job = argv[1];
     std::vector<const char*> args = {argv[0]};
     if ((job == "count" || job == "dump" || job == "dump-regen" || job == "planes" || job == "explorer-zones" || job == "layers" ||
-         job == "clip-item") &&
+         job == "clip-item" || job == "pixel") &&
         argc > 2)
         args.push_back(argv[2]);
     if ((job == "play" || job == "play-solids") && argc > 2) {
@@ -1338,7 +1380,7 @@ int main(int argc, char** argv)
         {"write-two-solids", addTwoSolids}, {"write-assembly", addAssembly}, {"write-sketch-box", addSketchBox}, {"write-hatches", addHatchBoundaries},
         {"write-change-type", addChangeTypeSources}, {"write-change-type-box", addChangeTypeBoxFirst},
         {"write-empty", [] {}}, {"write-profile", addProfileSquare},
-        {"write-symbol", addSymbolDefinition}, {"write-hot-button", addHotButton}};
+        {"write-symbol", addSymbolDefinition}, {"write-symbols", addSymbolDefinitions}, {"write-hot-button", addHotButton}};
     for (const auto& [name, fill] : writers)
         if (job == name && argc > 2) {
             fill();
@@ -1369,6 +1411,18 @@ int main(int argc, char** argv)
         std::printf("windowitem %d\n", item != nullptr ? window->IndexOf(item) : -1);
         DLG_DesExplorer(-1, 0);
         DLG_DesExplorer(0, 0);
+        return finish(0);
+    }
+    if (job == "pixel" && argc > 5) {
+        // The opened drawing shows the view it was saved with, whose scale
+        // need not be the untitled document's that "layout" maps.
+        PrepForJournal();
+        qozWindowClass* drawing = nullptr;
+        if (curview == nullptr || WINDOW_CurDrawWinClass(&drawing) == 0 || drawing == nullptr) return finish(1);
+        const host::Rect r = windowptr[drawing->WindowId]->contentRect();
+        short x = 0, y = 0;
+        curview->ModToWin(Pt3D(std::atof(argv[3]), std::atof(argv[4]), std::atof(argv[5])), &x, &y);
+        std::printf("pixel %d %d\n", r.left + x, r.top + y);
         return finish(0);
     }
     if (job == "layers") {
@@ -1528,6 +1582,7 @@ int main(int argc, char** argv)
         }
         std::fflush(stdout);
         SYS_SetTickHook(printSymbolManagerLayout);
+        addSymbolDefinitions();
         SYMBOL_RunManager();
         return finish(0);
     }

@@ -2,12 +2,14 @@
 // and a box, a journal selects everything, chooses Edit > Change Object
 // Type and presses Return (line pieces of the circle, the box passed over);
 // another does the same with the box first in the document, the dialog's
-// remembered choice being "Faces". Each saves and quits; the helper's dump
-// of the saved document shows the result.
+// remembered choice being "Faces", and a third Control-clicks the box's edge
+// and chooses Change Type in its object menu. Each saves and quits; the
+// helper's dump of the saved document shows the result.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 #include "../../tools/curves/e2e/tool_journal_support.h"
@@ -15,6 +17,12 @@
 using namespace tool_journal;
 
 namespace {
+
+constexpr long kControl = 0x1000;
+constexpr long kMenuSelect = 22226;
+// Change Type on the object menu of a solid: its place in the menu, after
+// the show items, the separator and the solid's five attribute sub-menus.
+constexpr long kObjectMenu = 34, kChangeTypePlace = 11;
 
 long count(const std::vector<AppDumpedEntity>& all, const std::string& kindPrefix)
 {
@@ -45,6 +53,27 @@ protected:
         EXPECT_FALSE(session.timedOut) << "the program did not end";
         EXPECT_EQ(session.exitCode, 0) << session.err;
         return AppEntitiesOf(AppRunProgram(KESTRO_APP_HELPER, {"dump", drawing}, user).out);
+    }
+    // A Control-click at a model point of the opened drawing, then an item
+    // of the object menu it opens, and the pointer resting beside it. The
+    // pixel is the helper's for the saved drawing: it opens with the view it
+    // was saved with, whose scale is not the untitled document's that the
+    // layout maps.
+    std::string objectMenuChoice(double x, double y, double z, long place, const std::string& then) const
+    {
+        std::istringstream in(AppRunProgram(KESTRO_APP_HELPER,
+                                            {"pixel", drawing, std::to_string(x), std::to_string(y), std::to_string(z)},
+                                            user)
+                                  .out);
+        std::string word;
+        long h = -1, v = -1;
+        in >> word >> h >> v;
+        EXPECT_EQ(word, "pixel");
+        return AppJournalEvent(0, 0, kJournalButtonUp, h, v) + AppJournalEvent(kJournalMouseDown, 0, kControl, h, v) +
+               AppJournalEvent(kJournalMouseUp, 0, kJournalButtonUp | kControl, h, v) +
+               AppJournalEvent(kMenuSelect, (kObjectMenu << 16) | place, 0, h, v) +
+               AppJournalEvent(0, 0, kJournalButtonUp, h + 1, v + 1) + AppJournalEvent(0, 0, kJournalButtonUp, h + 2, v + 2) +
+               then;
     }
     AppUser user;
     AppDrawingLayout l;
@@ -77,6 +106,21 @@ TEST_F(ChangeTypeJournal, ABoxBecomesItsFacesWithTheRememberedChoice)
     EXPECT_EQ(count(after, "4 "), 0) << "the box is gone";
     EXPECT_EQ(count(after, "15 "), 6) << "its six faces";
     EXPECT_EQ(count(after, "10 "), 1) << "the circle, passed over, stays";
+}
+
+TEST_F(ChangeTypeJournal, ABoxBecomesItsFacesFromItsContextMenu)
+{
+    write("write-change-type");
+    std::filesystem::create_directories(user.file(".local/share/kestro/Environ"));
+    std::ofstream(user.file(".local/share/kestro/Environ/drDialogs.ini")) << "[Change Type]\nCurSelection=Faces\n";
+    // The box's edge at x = 2, halfway along its bottom. The first Return
+    // after the menu does not reach the dialog in a journal's playback: it
+    // is pressed again after a rest.
+    const std::string rest = AppJournalEvent(0, 0, kJournalButtonUp, 700, 500);
+    const auto after = play(objectMenuChoice(2, 0, 0, kChangeTypePlace, AppReturnKey() + rest + AppReturnKey()));
+    EXPECT_EQ(count(after, "4 "), 0) << "the box is gone";
+    EXPECT_EQ(count(after, "15 "), 6) << "its six faces";
+    EXPECT_EQ(count(after, "10 "), 1) << "the circle, not picked, stays";
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Symbols and hot buttons through the running program: journals show the
 // symbol palette from Window item 7, place instances of a definition with
-// one and with two points, open the manager with the Option key during a
+// one and with two points, choose, rename, delete and place definitions
+// from the manager's list, open the manager with the Option key during a
 // placement and start the in-place edit of a new definition from its New
 // button, draw a member and leave by the exit button; the point tool's "HOT
 // Button" mode makes a button from typed coordinates, and a click on a
@@ -226,6 +227,36 @@ TEST_F(SymbolJournal, EachPlacementIsOneUndoCommand)
         savedSymbols(toolJournalPlay(user, place + kUndo + kUndo, "UndoneTwice", "write-symbol"));
     ASSERT_EQ(twice.size(), 1u) << "both taken back, the definition kept";
     EXPECT_EQ(twice[0].kind, 1);
+}
+
+// ------------------------------------------------------------ the manager's list
+
+TEST_F(SymbolJournal, TheManagersListChoosesRenamesDeletesAndPlacesTheChosenDefinition)
+{
+    for (const char* b : {"rename", "renametext", "row0", "row1", "row2"}) ASSERT_EQ(s.buttons.count(b), 1u) << b;
+    // The manager opened by the Option key while a one-point placement waits.
+    std::string journal = symbolPalette() + symbolItem(0) + optionKey();
+    // "nut", the second row, chosen and renamed "washer".
+    journal += button("row1") + button("renametext") + AppTypedText("washer") + button("rename");
+    // "bolt", which has an instance: Delete asks first, Return agrees.
+    journal += button("row0") + button("delete") + AppReturnKey();
+    // "pin", now the second row, without instances: Delete asks nothing.
+    journal += button("row1") + button("delete");
+    // "washer", the row left, chosen; Ok goes back to the placement, which
+    // places the chosen definition.
+    journal += button("row0") + button("ok") + pointAt(200, 150) + selectionTool();
+    const std::string dump = toolJournalPlay(user, journal, "Managed", "write-symbols");
+    std::vector<SavedSymbol> definitions, instances;
+    for (const SavedSymbol& sym : savedSymbols(dump)) (sym.kind == 1 ? definitions : instances).push_back(sym);
+    ASSERT_EQ(definitions.size(), 1u) << "bolt and pin deleted\n" << dump;
+    EXPECT_EQ(definitions[0].name, "washer") << "nut renamed";
+    ASSERT_EQ(instances.size(), 1u) << "bolt's instance went with it; one placed\n" << dump;
+    EXPECT_EQ(instances[0].name, "washer") << "the chosen definition placed";
+    ASSERT_EQ(instances[0].points.size(), 1u);
+    const auto at = l.model(200, 150);
+    const double pixel = std::fabs(l.x100 - l.x0) / 100.0;
+    EXPECT_NEAR(instances[0].points[0][0], at.first, 20 * pixel) << dump;
+    EXPECT_NEAR(instances[0].points[0][1], at.second, 20 * pixel) << dump;
 }
 
 // ------------------------------------------------------------ the manager's New and the in-place edit
