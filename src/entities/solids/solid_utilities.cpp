@@ -177,12 +177,16 @@ short SOLIDU_CopyPartData(const EntData* from, EntData* to, unsigned bits)
     return 0;
 }
 
-short SOLIDU_PushDownLinksFonts(EntData* parent, SolidClass* feature)
+short SOLIDU_PushDownLinksFonts(EntData* parent, SolidClass* feature, bool featureRebuilt)
 {
     if (feature == nullptr) return 1;
     if (SOLID_Cast(parent) != nullptr) {
-        if (SolidClass* container = SOLIDU_GetHistoryContainer(feature, 1)) {
-            SOLID_RegenHistorySolid(container);
+        // The container's body is a whole copy of the last one: made once.
+        SolidClass* container = SOLIDU_GetHistoryContainer(feature, 0);
+        const bool made = container == nullptr;
+        if (made) container = SOLIDU_GetHistoryContainer(feature, 1);
+        if (container != nullptr) {
+            if (made ? GEI_GetEntity(container) == nullptr : !featureRebuilt) SOLID_RegenHistorySolid(container);
             LINK_SetRegenDue(0, container);
         }
     }

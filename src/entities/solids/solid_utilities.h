@@ -42,5 +42,8 @@ void SOLIDU_CopyFont(SolidClass* from, SolidClass* to);
 short SOLIDU_CopyPartData(const EntData* from, EntData* to, unsigned bits);
 // Finishes a feature made on `parent`: its part's container made and
 // rebuilt, the parent's layer and pen (and, without associative history,
-// render properties and decals); 1.
-short SOLIDU_PushDownLinksFonts(EntData* parent, SolidClass* feature);
+// render properties and decals); 1. A container made here takes the
+// chain's last body as it is made; one that exists is rebuilt unless
+// `featureRebuilt` says the feature was rebuilt just now, which refreshed
+// the container already (or marked it due).
+short SOLIDU_PushDownLinksFonts(EntData* parent, SolidClass* feature, bool featureRebuilt = false);

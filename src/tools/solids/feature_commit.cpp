@@ -78,7 +78,8 @@ short SOLIDU_CommitFeature(const FeatureCommit& c)
             feature->m_flags.SetRegenDue(0);
         if (undo != nullptr)
             undo->InitList(ISTR_Text(c.undoName).c_str(), 0);
-        SOLIDU_PushDownLinksFonts(c.parent, feature);
+        // The rebuild just now brought the part's container up to date.
+        SOLIDU_PushDownLinksFonts(c.parent, feature, true);
         c.parent->Undo(kUndoOneFlag, kParentHidden);
         feature->Undo(kUndoNew, 0);
         if (undo != nullptr)

@@ -57,7 +57,6 @@ constexpr short kRemoveRecord = 9;
 constexpr short kMatchMethod = 1;
 // Drawing modes: erase, draw, erase to the background.
 constexpr short kErase = 0, kDraw = 1, kBackground = 4;
-constexpr unsigned char kDeletedByUser = 1;
 // The arrow: kind 2, its length and width a quarter and an eighth of the line.
 constexpr unsigned char kArrowKind = 2;
 
@@ -209,10 +208,13 @@ void FACETOOLS_PullDirection(EntData* reference, short pickKind, long part, doub
 EntData* FACETOOLS_ShowArrow(const Pt3D& location, const Pt3D& direction)
 {
     FACETOOLS_DeleteArrow();
-    if (thelist == nullptr || direction.length() <= 0) return nullptr;
+    if (direction.length() <= 0) return nullptr;
     const double length = viewWidth() / 10;
     const Pt3D d = unitOf(direction);
     const Pt3D tip(location.x + d.x * length, location.y + d.y * length, location.z + d.z * length);
+    // The arrow is drawn in the views only, never an object of the
+    // document: a save while the draft waits leaves it out, and its going
+    // changes nothing that asks to be saved.
     auto* line = new (std::nothrow) LineClass(location, tip);
     if (line == nullptr) return nullptr;
     kxLineFont& pen = line->m_flags.pen;
@@ -221,7 +223,6 @@ EntData* FACETOOLS_ShowArrow(const Pt3D& location, const Pt3D& direction)
     pen.SetArrowLength(static_cast<float>(length * 0.25));
     pen.SetArrowWidth(static_cast<float>(length * 0.125));
     pen.SetRGB(PREFS_Foreground());
-    thelist->Insert(line);
     line->Regen();
     line->DrawAllWindows(kDraw);
     gState.arrow = line;
@@ -232,9 +233,9 @@ void FACETOOLS_DeleteArrow()
 {
     EntData* arrow = gState.arrow;
     gState.arrow = nullptr;
-    if (!isLive(arrow)) return;
+    if (arrow == nullptr) return;
     arrow->DrawAllWindows(kBackground);
-    arrow->SetDeleted(kDeletedByUser);
+    delete arrow;
 }
 
 std::vector<long> FACETOOLS_PickedParts(SolidClass* solid, bool allParts)

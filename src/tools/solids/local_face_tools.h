@@ -22,7 +22,8 @@ uint8_t FACETOOLS_MoveKind();
 // The tools' state between turns: the last move vector typed into the
 // QuickBar, set with `vectorTyped` when it was typed while no move feature
 // was shown (the waiting move then uses it), and the draft's direction
-// arrow (a temporary line of the document, or null).
+// arrow (a line drawn in the views and owned here, never one of the
+// document's objects; or null).
 struct LocalFaceToolState {
     Pt3D delta;
     bool vectorTyped = false;

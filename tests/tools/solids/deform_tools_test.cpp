@@ -17,22 +17,6 @@ using facetools_testing::FaceToolsTest;
 class DeformToolsTest : public FaceToolsTest {
 protected:
     SolidClass* cube() { return block(Pt3D(0, 0, -10), 10, 10, 10); }
-    // A flat free-form sheet over [0, 4] x [0, 4] in z = 0, ruled between
-    // its two edges along x.
-    ASurfClass* sheet()
-    {
-        LineClass first(Pt3D(0, 0, 0), Pt3D(4, 0, 0)), second(Pt3D(0, 4, 0), Pt3D(4, 4, 0));
-        first.Regen();
-        second.Regen();
-        qozList rails;
-        rails.Add(&first);
-        rails.Add(&second);
-        ASurfClass* s = SURFU_GetNewSurface(ASURF_RULED);
-        s->m_flags.SetSubType(ASURF_RULED);
-        EXPECT_EQ(GEI_RuledSurface(&rails, s), 1);
-        doc.entities->Insert(s);
-        return s;
-    }
 };
 
 TEST_F(DeformToolsTest, AFaceDeformationRecordsTheMiddleOfTheFaceAndItsFixedFields)
@@ -116,7 +100,7 @@ TEST_F(DeformToolsTest, APointDeformationOwnsItsHandleAndTheHandleIgnoresStepsBe
 
 TEST_F(DeformToolsTest, ADeformationOfAFreeFormSurfaceIsADeformableSurfaceLinkedFromIt)
 {
-    ASurfClass* s = sheet();
+    ASurfClass* s = sheet(Pt3D(0, 0, 0), Pt3D(4, 4, 0));
     const long face = faceAt(s, Pt3D(2, 2, 0));
     EntData* made = MakeDeformSurface(0, s, nullptr, face, nullptr);
     ASSERT_NE(made, nullptr);
@@ -142,9 +126,7 @@ TEST_F(DeformToolsTest, AStretchThatFailsLeavesNoObjectAndOneThatWorksIsOneComma
     // No axis: nothing to stretch along.
     EXPECT_EQ(DEFORMTOOLS_MakeStretch(b, Pt3D(0, 0, -5), Pt3D(0, 0, -5), 1), nullptr);
     EXPECT_EQ(liveCount(), before);
-    long all = 0;
-    for (EntListElement* e = doc.entities->GetFirst(); e != nullptr; e = e->Next()) ++all;
-    EXPECT_EQ(all, before) << "not even a deleted object is left";
+    EXPECT_EQ(allCount(), before) << "not even a deleted object is left";
     EXPECT_EQ(undoList.UndoCount(), 0);
     SOLIDTOOLS_Values().gStretchDist = 2;
     SolidClass* stretch = DEFORMTOOLS_MakeStretch(b, Pt3D(-2, 0, -5), Pt3D(2, 0, -5), 1);

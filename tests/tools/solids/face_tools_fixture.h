@@ -1,14 +1,17 @@
 // The fixture of the face tools' tests: the feature tools' fixture with the
 // free-form surfaces installed (and the slots they wrap put back after),
-// the face tools' remembered choices and state at their start, and the
-// face and edge ids of a solid found by a point on them.
+// the face tools' remembered choices and state at their start, the face
+// and edge ids of a solid found by a point on them, and flat free-form
+// sheets.
 #pragma once
 
 #include <cmath>
 #include <vector>
 
+#include "base/qoz_list.h"
 #include "display/entity_facets.h"
 #include "entities/core/entity_hooks.h"
+#include "entities/surfaces/free_surface.h"
 #include "entities/surfaces/surface_install.h"
 #include "feature_tools_fixture.h"
 #include "tools/solids/deform_tools.h"
@@ -72,6 +75,29 @@ protected:
     }
     // The live entities' count (the document's objects the user sees).
     long liveCount() const { return static_cast<long>(entities().size()); }
+    // A flat free-form sheet of the document over the rectangle from `low`
+    // to `high` (their z the same), ruled between its two edges along x.
+    ASurfClass* sheet(const Pt3D& low, const Pt3D& high)
+    {
+        LineClass first(low, Pt3D(high.x, low.y, low.z)), second(Pt3D(low.x, high.y, low.z), high);
+        first.Regen();
+        second.Regen();
+        qozList rails;
+        rails.Add(&first);
+        rails.Add(&second);
+        ASurfClass* s = SURFU_GetNewSurface(ASURF_RULED);
+        s->m_flags.SetSubType(ASURF_RULED);
+        EXPECT_EQ(GEI_RuledSurface(&rails, s), 1);
+        doc.entities->Insert(s);
+        return s;
+    }
+    // The document's list entries, deleted ones too.
+    long allCount() const
+    {
+        long n = 0;
+        for (EntListElement* e = doc.entities->GetFirst(); e != nullptr; e = e->Next()) ++n;
+        return n;
+    }
 
     EntHooks savedEnt;
     FacetDrawHooks savedFacets;

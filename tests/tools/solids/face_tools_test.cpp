@@ -255,6 +255,22 @@ TEST_F(LocalFaceToolsTest, AMatchToAnotherBodyLinksItAndAMatchWithinTheSolidAdds
     expectRelative(volume(within), 1000, "a face matched to its own plane");
 }
 
+TEST_F(LocalFaceToolsTest, AFaceReplacedByAFreeFormSheetOnItsEdgesIsHealedIntoAClosedSolid)
+{
+    SolidClass* b = cube();
+    ASurfClass* above = sheet(Pt3D(-5, -5, 0), Pt3D(5, 5, 0));
+    const long top = faceAt(b, Pt3D(0, 0, 0));
+    SolidClass* replace = FACETOOLS_MakeReplace(b, top, above, faceAt(above, Pt3D(0, 0, 0)));
+    ASSERT_NE(replace, nullptr);
+    EXPECT_EQ(replace->SubType(), 243);
+    EXPECT_EQ(parentsOf(replace, LINK_SOLID_REPLACE_FACE), (std::vector<EntData*>{b, above}));
+    expectRelative(volume(replace), 1000, "the sheet in the top's place");
+    EXPECT_EQ(replace->data.faceIds.size(), 6u);
+    EXPECT_EQ(std::string(undoList.TopUndoCmd()->Name()), text(1170));
+    undoList.PerformUndo(0);
+    EXPECT_TRUE(ofKind(243).empty());
+}
+
 TEST_F(LocalFaceToolsTest, FeaturesWithoutTheirPicksAreRefusedAndLeaveNothing)
 {
     SolidClass* b = cube();
@@ -270,8 +286,9 @@ TEST_F(LocalFaceToolsTest, FeaturesWithoutTheirPicksAreRefusedAndLeaveNothing)
     EXPECT_EQ(undoList.UndoCount(), 0);
 }
 
-TEST_F(LocalFaceToolsTest, TheDirectionArrowIsATenthOfTheViewWithItsArrowAndReplacesTheLastOne)
+TEST_F(LocalFaceToolsTest, TheDirectionArrowIsATenthOfTheViewWithItsArrowReplacesTheLastOneAndStaysOutOfTheDocument)
 {
+    const long objects = allCount();
     EntData* first = FACETOOLS_ShowArrow(Pt3D(1, 2, 3), Pt3D(0, 0, 2));
     ASSERT_NE(first, nullptr);
     const double length = (curview->data.viewMax.x - curview->data.viewMin.x) / 10;
@@ -281,11 +298,14 @@ TEST_F(LocalFaceToolsTest, TheDirectionArrowIsATenthOfTheViewWithItsArrowAndRepl
     EXPECT_EQ(pen.QryShowArrowEnd(), 1);
     EXPECT_NEAR(pen.GetArrowLength(), length * 0.25, 1e-5);
     EXPECT_NEAR(pen.GetArrowWidth(), length * 0.125, 1e-5);
+    EXPECT_EQ(allCount(), objects) << "the arrow is no object of the document, not even a deleted one";
     EntData* second = FACETOOLS_ShowArrow(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
-    EXPECT_EQ(first->m_flags.deleted, 1);
+    EXPECT_EQ(FACETOOLS_State().arrow, second);
+    expectPoints(pointsOf(second), {Pt3D(0, 0, 0), Pt3D(length, 0, 0)}, "the arrow shown now");
     FACETOOLS_DeleteArrow();
-    EXPECT_EQ(second->m_flags.deleted, 1);
     EXPECT_EQ(FACETOOLS_State().arrow, nullptr);
+    EXPECT_EQ(allCount(), objects);
+    EXPECT_EQ(undoList.UndoCount(), 0);
 }
 
 TEST_F(LocalFaceToolsTest, RememberedChoicesOutOfRangeAreReadAsTheirDefaults)

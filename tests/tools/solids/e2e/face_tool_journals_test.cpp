@@ -3,10 +3,17 @@
 // tool of the face-options palette, clicks the block's top face in the top
 // view away from its edges (and types what the
 // tool asks), saves and quits; the reopened document gives the feature's
-// kind, its values and records and its body's volume.
+// kind, its values and records and its body's volume. Then the draft,
+// match and stretch tools on typed blocks (a second, taller one for the
+// match): the feature's body closed, its volume and face count those of
+// the intent, its parents, and one undo taking the feature away and
+// leaving its solid.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <functional>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -20,6 +27,7 @@ using namespace solids_journal;
 namespace {
 
 constexpr int kPrimitives = 0, kFaceOptions = 4, kBlockItem = 2;
+constexpr double kPi = 3.14159265358979323846;
 
 // The values of the dump's solid of that sub-type.
 std::vector<double> valuesOf(const std::string& dump, int subType)
@@ -99,6 +107,185 @@ TEST(FaceToolJournals, EachFaceToolMakesItsFeatureOnTheClickedBlock)
             ASSERT_GT(values.size(), index);
             EXPECT_DOUBLE_EQ(values[index], value) << "value " << index;
         }
+    }
+}
+
+// ---- Each tool's feature checked as a body, and taken away by one undo
+
+// A solid line of the dump: its sub-type, parents (kind:order:id), face
+// count, first point and volume (-1 when the body is not closed).
+struct FaceToolSolid {
+    int subType = 0;
+    std::vector<std::string> parents;
+    size_t faces = 0;
+    std::array<double, 3> firstPoint{};
+    double volume = -1;
+};
+
+std::vector<FaceToolSolid> faceToolSolidsOf(const std::string& dump)
+{
+    std::vector<FaceToolSolid> out;
+    std::istringstream in(dump);
+    std::string line;
+    static const std::regex lists(" parents(.*?) faces(.*?) edges"), volume(" volume ([^ ]+)");
+    while (std::getline(in, line)) {
+        if (line.rfind("4 ", 0) != 0 || line.find(" solid ") == std::string::npos) continue;
+        FaceToolSolid s;
+        s.subType = std::stoi(line.substr(2));
+        std::smatch m;
+        if (std::regex_search(line, m, lists)) {
+            std::istringstream parents(m[1]), faces(m[2]);
+            for (std::string w; parents >> w;) s.parents.push_back(w);
+            for (std::string w; faces >> w;) ++s.faces;
+        }
+        if (std::regex_search(line, m, volume)) s.volume = std::stod(m[1]);
+        const std::vector<AppDumpedEntity> one = AppEntitiesOf(line);
+        if (!one.empty() && !one[0].points.empty()) s.firstPoint = one[0].points[0];
+        out.push_back(s);
+    }
+    return out;
+}
+
+const FaceToolSolid* solidOfKind(const std::vector<FaceToolSolid>& solids, int subType)
+{
+    for (const FaceToolSolid& s : solids)
+        if (s.subType == subType) return &s;
+    return nullptr;
+}
+
+class FaceToolBodyJournals : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        layout = solidsLayoutOf(user);
+        drawing = AppLayoutOf(KESTRO_APP_HELPER, user);
+        ASSERT_TRUE(drawing.mapped);
+        rememberMethod(user, 0, "LastMoveSelect=3\nLastDeformSelect=0\nLastStretchSelected=1");
+    }
+    std::string overDrawing()
+    {
+        lastH = drawing.left + 301;
+        lastV = drawing.top + 200;
+        return AppJournalEvent(0, 0, kJournalButtonUp, drawing.left + 300, drawing.top + 200) +
+               AppJournalEvent(0, 0, kJournalButtonUp, drawing.left + 301, drawing.top + 200);
+    }
+    std::pair<long, long> screenOf(double x, double y) const
+    {
+        const auto [px, py] = pixelOf(drawing, x, y);
+        return {drawing.left + px, drawing.top + py};
+    }
+    // The pointer glides onto the point before the click, as a hand moves
+    // it: the snap follows the pointer, and a point asked for is where the
+    // snap last was.
+    std::string clickAt(double x, double y)
+    {
+        const auto [h, v] = screenOf(x, y);
+        std::string events;
+        const long steps = std::max(5L, std::max(std::labs(h - lastH), std::labs(v - lastV)) / 20);
+        for (long step = 1; step < steps; ++step)
+            events += AppJournalEvent(0, 0, kJournalButtonUp, lastH + (h - lastH) * step / steps,
+                                      lastV + (v - lastV) * step / steps);
+        lastH = h;
+        lastV = v;
+        // A point request waits for the release by asking whether the
+        // button is still down; as a recorded journal does, the answer
+        // (not down) comes before the release itself.
+        return events + AppJournalEvent(0, 0, kJournalButtonUp, h, v) + AppJournalEvent(kJournalMouseDown, 0, 0, h, v) +
+               AppJournalEvent(0, 0, kJournalButtonUp, h, v) + AppJournalEvent(kJournalMouseUp, 0, kJournalButtonUp, h, v) +
+               AppJournalEvent(0, 0, kJournalButtonUp, h + 1, v);
+    }
+    // A block by its typed bottom centre and sizes.
+    std::string block(const std::vector<std::string>& values)
+    {
+        return itemChoice(layout, kPrimitives, kBlockItem) + overDrawing() + typedFields(values, 3);
+    }
+    std::string tool(int palette, int item) { return itemChoice(layout, palette, item) + overDrawing(); }
+    // The steps in the order given (a braced list is evaluated in order,
+    // which the glides from click to click need).
+    static std::string steps(std::initializer_list<std::string> parts)
+    {
+        std::string out;
+        for (const std::string& p : parts) out += p;
+        return out;
+    }
+    // The journal played, then played again with an undo before the save:
+    // the solids of both.
+    std::pair<std::vector<FaceToolSolid>, std::vector<FaceToolSolid>> playBoth(const std::string& journal,
+                                                                                const std::string& name,
+                                                                                const std::string& writer)
+    {
+        const std::string shown = AppMenuChoice(kWindowMenu, kSolidsItem) + journal;
+        made = playAndDump(user, shown, name, writer, &log);
+        undone = playAndDump(user, shown + AppMenuChoice(kEditMenu, kUndoItem), name + "Undone", writer);
+        return {faceToolSolidsOf(made), faceToolSolidsOf(undone)};
+    }
+
+    static constexpr long kEditMenu = 130, kUndoItem = 1;
+    AppUser user;
+    SolidsLayout layout;
+    AppDrawingLayout drawing;
+    std::string made, undone, log;
+    // Where the last click was, for the next glide (the drawing's middle
+    // first).
+    long lastH = 0, lastV = 0;
+};
+
+struct BodyCase {
+    const char* what;
+    std::string writer;
+    int subType;
+    size_t parents;   // of the feature
+    size_t faces;     // of its body
+    int before;       // the sub-type of the solid the undo shows again
+};
+
+TEST_F(FaceToolBodyJournals, EachToolsFeatureIsAClosedBodyOfItsIntentAndOneUndoTakesItAway)
+{
+    const std::vector<std::string> ten = {"0", "0", "0", "10", "10", "10"};
+    // Left of the first, in the view: its top 2 above the first's.
+    const std::vector<std::string> taller = {"-7.5", "2", "0", "2", "2", "12"};
+    struct Played {
+        BodyCase c;
+        std::string journal;
+        std::function<double(const FaceToolSolid&)> volume; // of the intent
+    };
+    const double tan2 = std::tan(2 * kPi / 180);
+    const Played played[] = {
+        // The back edge (clicked just outside the top face) gives the pull
+        // along x; the top face tilts about the line across it through the
+        // neutral point xn: its height changes by (x - xn) tan 2 over the
+        // 10 by 10 face, 100 |xn| tan 2 in all, which the remembered -2
+        // degrees take off.
+        {{"draft", "write-empty", 231, 1, 6, 120},
+         steps({block(ten), tool(kFaceOptions, 0), clickAt(0, 5.04), clickAt(3, 3), clickAt(-5, -2)}),
+         [tan2](const FaceToolSolid& f) { return 1000 - 100 * std::fabs(f.firstPoint[0]) * tan2; }},
+        {{"match to the taller block's top", "write-empty", 225, 2, 6, 120},
+         steps({block(ten), block(taller), tool(kFaceOptions, 1), clickAt(3, 3), clickAt(-7.5, 2)}),
+         [](const FaceToolSolid&) { return 1200.0; }},
+        // A 4-unit block stretched along x from -3 to -1 by the remembered
+        // 1 (the points clicked beside it): what lies beyond moves out by 1.
+        {{"stretch", "write-empty", 52, 1, 6, 120},
+         steps({block({"-2", "1.5", "0", "4", "4", "4"}), tool(kFaceOptions, 8), clickAt(-2, 1.5), clickAt(-3, -1.8),
+                clickAt(-1, -1.8)}),
+         [](const FaceToolSolid&) { return 80.0; }},
+    };
+    for (const Played& p : played) {
+        SCOPED_TRACE(p.c.what);
+        const auto [solids, afterUndo] =
+            playBoth(p.journal, std::string("FaceBody") + std::to_string(p.c.subType), p.c.writer);
+        const FaceToolSolid* feature = solidOfKind(solids, p.c.subType);
+        if (feature == nullptr) {
+            ADD_FAILURE() << "no feature\n" << made << "the program's log:\n" << log;
+            continue;
+        }
+        EXPECT_EQ(feature->parents.size(), p.c.parents) << made;
+        EXPECT_EQ(feature->faces, p.c.faces) << made;
+        EXPECT_GT(feature->volume, 0) << "a closed body\n" << made;
+        const double intent = p.volume(*feature);
+        EXPECT_NEAR(feature->volume, intent, 1e-6 * intent) << made;
+        // One undo: the feature gone, the solid it was made on back.
+        EXPECT_EQ(solidOfKind(afterUndo, p.c.subType), nullptr) << undone;
+        EXPECT_NE(solidOfKind(afterUndo, p.c.before), nullptr) << undone;
     }
 }
 

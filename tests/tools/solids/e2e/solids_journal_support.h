@@ -188,9 +188,10 @@ inline void rememberMethod(const AppUser& user, int method, const std::string& m
 }
 
 // Plays the journal on a new empty drawing of that name, then saves and
-// quits; the reopened document's dump, or what went wrong.
+// quits; the reopened document's dump, or what went wrong. `sessionLog`,
+// when given, takes what the program wrote to its error output.
 inline std::string playAndDump(const AppUser& user, const std::string& journal, const std::string& name,
-                               const std::string& writer = "write-empty")
+                               const std::string& writer = "write-empty", std::string* sessionLog = nullptr)
 {
     std::filesystem::create_directories(user.file("Drawings"));
     const std::string drawing = user.file("Drawings/" + name + ".ke");
@@ -199,6 +200,7 @@ inline std::string playAndDump(const AppUser& user, const std::string& journal, 
     const std::string path = user.file(name + ".jnl");
     std::ofstream(path) << journal << AppMenuChoice(129, 5) << AppMenuChoice(129, 22);
     const AppRun session = AppRunProgram(KESTRO_PROGRAM, {"--journal", path, drawing}, user, 120);
+    if (sessionLog != nullptr) *sessionLog = session.err;
     if (session.timedOut) return "the program did not end";
     return AppRunProgram(KESTRO_APP_HELPER, {"dump", drawing}, user).out;
 }
