@@ -877,6 +877,8 @@ void regenerateViewsExactly()
         if (AuxViewClass* v = AUXVIEW_Cast(el->Data()); v != nullptr && v->m_flags.deleted == 0) views.push_back(v);
     for (AuxViewClass* v : views) v->Regen(1);
     AUXVIEW_SetBackgroundRefinement(true);
+}
+
 // Two lines, (-4, 0)-(0, 0) and (-4, 6)-(0, 6), and a horizontal dimension
 // of the first one's start and end, linked to it as its measured entity.
 void addLinkedDimension()
