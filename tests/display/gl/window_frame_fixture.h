@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -185,6 +186,21 @@ protected:
         for (int dy = -1; dy <= 1; ++dy)
             for (int dx = -1; dx <= 1; ++dx)
                 if (isRed(imagePixel(first, x + dx, y + dy))) return true;
+        return false;
+    }
+    // A one-pixel line of about that colour lies on the point's pixel or
+    // next to it.
+    bool colourNear(const Pt3D& p, RGB8 colour)
+    {
+        short x = 0, y = 0;
+        pixelOf(p, &x, &y);
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                const RGB8 c = imagePixel(first, x + dx, y + dy);
+                if (std::abs(c.red - colour.red) < 60 && std::abs(c.green - colour.green) < 60 &&
+                    std::abs(c.blue - colour.blue) < 60)
+                    return true;
+            }
         return false;
     }
 

@@ -100,20 +100,6 @@ protected:
         pixelOf(p, &x, &y);
         return imagePixel(first, x, y);
     }
-    // A one-pixel line of that colour on the point's pixel or next to it.
-    bool colourNear(const Pt3D& p, RGB8 colour)
-    {
-        short x = 0, y = 0;
-        pixelOf(p, &x, &y);
-        for (int dy = -1; dy <= 1; ++dy)
-            for (int dx = -1; dx <= 1; ++dx) {
-                const RGB8 c = imagePixel(first, x + dx, y + dy);
-                if (std::abs(c.red - colour.red) < 60 && std::abs(c.green - colour.green) < 60 &&
-                    std::abs(c.blue - colour.blue) < 60)
-                    return true;
-            }
-        return false;
-    }
     FacetDrawHooks facets;
     KernelEntityUpcalls kernelUp;
     KernelFeatureFields fields;
