@@ -62,11 +62,13 @@ protected:
         globals = nullptr;
         platform::useScreen(nullptr);
     }
-    // Moves the pointer to a point of a dialog and clicks there.
+    // Moves the pointer to a point of a dialog and clicks there. A click
+    // goes to the window under the pointer, so it waits for no focus change:
+    // a window that has the focus already never reports one.
     int clickAt(const qozDialog& dialog, qozPoint at)
     {
         SYS_MapPoint(at, dialog.GetSysObj(), 0);
-        return run({"xdotool", "search", "--sync", "--name", title, "windowfocus", "--sync", "%1", "mousemove",
+        return run({"xdotool", "search", "--sync", "--name", title, "windowfocus", "%1", "mousemove",
                     "--window", "%1", std::to_string(at.x), std::to_string(at.y), "click", "1"});
     }
 
