@@ -265,6 +265,17 @@ struct PixelEffect {
             // A pattern: its row's eight bits, read once.
             const unsigned bits = effect.pattern[(py + p.origin.y) & 7] ^ (invertBits ? 0xFFu : 0u);
             uint8_t* mask = p.maskEnabled ? p.invertMask.data() + size_t(py) * p.width : nullptr;
+            if (mode == 0) {
+                // Copied through: the row's eight colours, repeated.
+                uint32_t colours[8];
+                for (int k = 0; k < 8; ++k)
+                    colours[k] = (solid || ((bits >> (7 - k)) & 1)) ? fore : back;
+                for (int x = x0; x < x1; ++x)
+                    row[x] = colours[(x + p.origin.x) & 7];
+                if (mask)
+                    std::fill(mask + x0, mask + x1, uint8_t(0));
+                return;
+            }
             for (int x = x0; x < x1; ++x) {
                 const bool bit = solid || ((bits >> (7 - ((x + p.origin.x) & 7))) & 1);
                 if (mode != 0 && !bit)
@@ -634,8 +645,7 @@ void rectShape(Port::Impl& p, Rect r, Fill fill, const Pattern* pattern)
         const Effect effect = effectOf(p, fill, pattern);
         PixelEffect apply(p, effect);
         for (int y = box.top; y < box.bottom; ++y)
-            for (int x = box.left; x < box.right; ++x)
-                apply(x, y);
+            apply.span(box.left, box.right, y);
         cairo_surface_mark_dirty(p.surface);
         ++p.generation;
         return;
