@@ -1054,8 +1054,8 @@ private:
             case 41: e.d[2] = p.real; break;
             case 51: e.d[3] = p.real * kDegree; break;
             case 72: e.i[0] = static_cast<int>(p.integer); break;
-            case 73: if (e.kind == Kind::Text) e.i[1] = static_cast<int>(p.integer); break;
-            case 74: if (e.kind != Kind::Text) e.i[1] = static_cast<int>(p.integer); break;
+            case 73: if (e.kind == Kind::Text) { e.i[1] = static_cast<int>(p.integer); } break;
+            case 74: if (e.kind != Kind::Text) { e.i[1] = static_cast<int>(p.integer); } break;
             case 71: e.i[2] = static_cast<int>(p.integer); break;
             case 70: e.i[3] = static_cast<int>(p.integer); break;
             case 1: e.data().text = text(p); break;

@@ -92,16 +92,6 @@ constexpr FunctionKey kFunctionKeys[] = {
     {101, 248}, {109, 249}, {103, 250}, {111, 251}, {104, 251}, {105, 252}, {107, 253}, {113, 254},
 };
 
-struct KeyMapping {
-    unsigned char from;
-    unsigned char to;
-};
-
-// The final mapping of typed characters to the program's key codes.
-constexpr KeyMapping kKeyMappings[] = {
-    {30, 130}, {31, 131}, {28, 128}, {29, 129}, {3, 7}, {13, 7}, {10, 7}, {27, 5},
-};
-
 struct ModifierSlot {
     uint16_t bit;
     int slot;

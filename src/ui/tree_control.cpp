@@ -27,8 +27,6 @@ constexpr short kEmptyBoxStyle = 10;
 constexpr unsigned kBoxMenuStrings[6] = {4057, 4058, 4059, 4060, 5196, 5197};
 constexpr unsigned kToolTipOpen = 3220, kToolTipClosed = 3221, kToolTipHow = 3219, kToolTipRename = 3218;
 constexpr size_t kToolTipMax = 128;
-constexpr unsigned kZoneBits =
-    TREE_ZONE_LMARGIN | TREE_ZONE_BRANCHES | TREE_ZONE_BOX | TREE_ZONE_ICON | TREE_ZONE_LABEL | TREE_ZONE_RMARGIN;
 
 host::Port* port() { return DRAW_CurrentPort(); }
 
