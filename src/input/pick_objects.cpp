@@ -211,6 +211,15 @@ void SelectClass::SelectSingleObject(short* rect, double* box, const SelectStruc
         }
         if (keep != 0) CopySelectRecord(candidateBlock + keep, candidateBlock);
         candidateCount = 1;
+        // The facets hit give every face of a solid under the pointer,
+        // nearest first; the click means the one the user sees, so the
+        // faces behind it leave the record and the solid's own selection
+        // (a tool taking all of a record's faces would take them too).
+        SelectInfoStruct& c = candidateBlock[0];
+        if (faces && c.ent->ClassType() == ENT_SOLID && c.kind == PICK_KIND_FACE && c.partCount > 1) {
+            for (long k = 1; k < c.partCount; ++k) c.ent->RemoveSelectPId(c.partIds[k], PICK_KIND_FACE);
+            c.partCount = 1;
+        }
     } else if (PREFS_AmbPopup() && dialogAvailable) {
         chooseCandidate(req, group, label);
     } else if (candidateCount > 0) {

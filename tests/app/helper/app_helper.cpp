@@ -152,6 +152,12 @@
 //   app_helper write-two-solids PATH
 //                           writes a document of a block and a cylinder,
 //                           then quits
+//   app_helper write-block-and-sheet PATH
+//                           writes a document of a 10-unit block standing
+//                           on the origin (x and y from -5 to 5, z from 0
+//                           to 10) and, made after it, a flat free-form
+//                           sheet ruled between the top face's front and
+//                           back edges, lying on its edges, then quits
 //   app_helper write-sketch-box PATH
 //                           writes a document of a 2 x 2 x 2 block on the
 //                           origin with a sketch on its top face holding one
@@ -700,6 +706,26 @@ void addAssembly()
     placeOf(aligned, Pt3D(-1, -7, 3.5), &align.fromId, &align.fromU, &align.fromV);
     placeOf(base, Pt3D(0, -2, 0.5), &align.toId, &align.toU, &align.toV);
     MakeAlignObj(aligned, base, align.fromId, align.fromU, align.fromV, align.toId, align.toU, align.toV, 1);
+}
+
+// The replace journal's document (see the usage above). The sheet is made
+// after the block: a click where both lie under the pointer at the same
+// depth finds the sheet first.
+void addBlockAndSheet()
+{
+    auto* block = new BlockClass(Pt3D(0, 0, 0), 10, 10, 10);
+    thelist->Insert(block);
+    block->Regen();
+    auto* sheet = SURFU_GetNewSurface(ASURF_RULED);
+    sheet->m_flags.subType = ASURF_RULED;
+    thelist->Insert(sheet);
+    for (const double y : {-5.0, 5.0}) {
+        auto* line = new LineClass(Pt3D(-5, y, 10), Pt3D(5, y, 10));
+        thelist->Insert(line);
+        line->Regen();
+        LINK_AddPCLink(line, sheet, LINK_RULED_SURF, 0, 1);
+    }
+    sheet->Regen();
 }
 
 // A 2 x 2 x 2 block standing on the origin and a sketch on its top face
@@ -1381,6 +1407,7 @@ int main(int argc, char** argv)
         {"write-ruled", addRuledSurface}, {"write-solids", addSolids},
         {"write-two-solids", addTwoSolids}, {"write-assembly", addAssembly}, {"write-sketch-box", addSketchBox}, {"write-hatches", addHatchBoundaries},
         {"write-change-type", addChangeTypeSources}, {"write-change-type-box", addChangeTypeBoxFirst},
+        {"write-block-and-sheet", addBlockAndSheet},
         {"write-empty", [] {}}, {"write-profile", addProfileSquare},
         {"write-symbol", addSymbolDefinition}, {"write-symbols", addSymbolDefinitions}, {"write-hot-button", addHotButton}};
     for (const auto& [name, fill] : writers)

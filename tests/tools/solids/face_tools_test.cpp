@@ -32,6 +32,24 @@ protected:
         rec.partCount = rec.partCapacity;
         gSelect->entsel_AddSelect(0, &rec, 1, 1);
     }
+    // A constant radial fillet of the edges, made on `base` as the
+    // feature chain does.
+    BlendSolidClass* filleted(SolidClass* base, const std::vector<long>& edges, double radius)
+    {
+        auto* fillet = new BlendSolidClass();
+        fillet->m_flags.SetSubType(235);
+        fillet->data.values[0] = radius;
+        for (long e : edges) {
+            EXPECT_GT(e, 0);
+            fillet->SetEdgeProperties(e, -1, -1, radius, 0);
+        }
+        GEI_CopyEntity(base, fillet, 0);
+        fillet->SetEdgeFaceIds(0);
+        doc.entities->Insert(fillet);
+        LINK_AddPCLink(base, fillet, LINK_SOLID_FILLET, 1, LINK_CLASS_HISTORY);
+        EXPECT_GT(fillet->Regen(), 0);
+        return fillet;
+    }
 };
 
 TEST_F(LocalFaceToolsTest, ADraftWithoutAReferencePullsAlongTheWorkPlaneNormalAndMeetsItAtTheAngle)
@@ -148,21 +166,10 @@ TEST_F(LocalFaceToolsTest, ThreeFacesRemovedAsOneRecordOrAsThreeGiveThreeRecords
     SolidClass* base = cube();
     // Three fillets on edges that share no corner: the top's front and back
     // edges and the bottom's left edge.
-    auto* fillet = new BlendSolidClass();
-    fillet->m_flags.SetSubType(235);
-    fillet->data.values[0] = 1;
-    const long edges[3] = {edgeBetween(base, Pt3D(-5, -5, 0), Pt3D(5, -5, 0)),
-                           edgeBetween(base, Pt3D(-5, 5, 0), Pt3D(5, 5, 0)),
-                           edgeBetween(base, Pt3D(-5, -5, -10), Pt3D(-5, 5, -10))};
-    for (long e : edges) {
-        ASSERT_GT(e, 0);
-        fillet->SetEdgeProperties(e, -1, -1, 1, 0);
-    }
-    GEI_CopyEntity(base, fillet, 0);
-    fillet->SetEdgeFaceIds(0);
-    doc.entities->Insert(fillet);
-    LINK_AddPCLink(base, fillet, LINK_SOLID_FILLET, 1, LINK_CLASS_HISTORY);
-    ASSERT_GT(fillet->Regen(), 0);
+    SolidClass* fillet = filleted(base, {edgeBetween(base, Pt3D(-5, -5, 0), Pt3D(5, -5, 0)),
+                                         edgeBetween(base, Pt3D(-5, 5, 0), Pt3D(5, 5, 0)),
+                                         edgeBetween(base, Pt3D(-5, -5, -10), Pt3D(-5, 5, -10))},
+                                  1);
     const double rounded = 1000 - 3 * (1 - kPi / 4) * 10;
     ASSERT_NEAR(volume(fillet), rounded, 1e-6 * rounded);
     const double r = 1 - std::sqrt(0.5);
@@ -186,6 +193,29 @@ TEST_F(LocalFaceToolsTest, ThreeFacesRemovedAsOneRecordOrAsThreeGiveThreeRecords
         undoList.PerformUndo(0);
         EXPECT_TRUE(ofKind(233).empty());
     }
+}
+
+TEST_F(LocalFaceToolsTest, AClickedFilletFaceIsRemovedAloneThoughTheFacesBehindItLieUnderThePointer)
+{
+    // Seen from above, the pointer on the rounded back edge lies over the
+    // fillet face and the bottom face behind it: the click names the
+    // fillet face only, and the removal gives the block back.
+    SolidClass* base = cube();
+    SolidClass* fillet = filleted(base, {edgeBetween(base, Pt3D(-5, 5, 0), Pt3D(5, 5, 0))}, 1);
+    // The block lies hidden below its feature, as the fillet tool leaves it.
+    base->SetDeleted(2);
+    const double r = 1 - std::sqrt(0.5);
+    const long face = faceAt(fillet, Pt3D(0, 5 - r, -r));
+    ASSERT_GT(face, 0);
+    clickOn(Pt3D(0, 5 - r, -r));
+    run(SolidRemoveFaceLoop);
+    ASSERT_EQ(ofKind(233).size(), 1u);
+    SolidClass* removal = ofKind(233)[0];
+    ASSERT_NE(removal->data.misc, nullptr);
+    ASSERT_EQ(removal->data.misc->size(), 1u) << "the fillet face alone";
+    EXPECT_EQ((*removal->data.misc)[0].id, face);
+    expectRelative(volume(removal), 1000, "the block without its fillet");
+    EXPECT_EQ(undoList.UndoCount(), 1);
 }
 
 TEST_F(LocalFaceToolsTest, AMoveVectorTypedBeforeThePointsMovesFromTheObjectsFirstPoint)

@@ -26,7 +26,7 @@ using namespace solids_journal;
 
 namespace {
 
-constexpr int kPrimitives = 0, kFaceOptions = 4, kBlockItem = 2;
+constexpr int kPrimitives = 0, kFaceOptions = 4, kBlockItem = 2, kReplaceItem = 5;
 constexpr double kPi = 3.14159265358979323846;
 
 // The values of the dump's solid of that sub-type.
@@ -268,6 +268,12 @@ TEST_F(FaceToolBodyJournals, EachToolsFeatureIsAClosedBodyOfItsIntentAndOneUndoT
          steps({block({"-2", "1.5", "0", "4", "4", "4"}), tool(kFaceOptions, 8), clickAt(-2, 1.5), clickAt(-3, -1.8),
                 clickAt(-1, -1.8)}),
          [](const FaceToolSolid&) { return 80.0; }},
+        // The block's top face, then the sheet lying on its edges (found
+        // first where both lie under the pointer): the sheet takes the
+        // face's place.
+        {{"replace the top by the sheet", "write-block-and-sheet", 243, 2, 6, 120},
+         steps({tool(kFaceOptions, kReplaceItem), clickAt(3, 3), clickAt(3, 3)}),
+         [](const FaceToolSolid&) { return 1000.0; }},
     };
     for (const Played& p : played) {
         SCOPED_TRACE(p.c.what);
