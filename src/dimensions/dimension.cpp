@@ -133,10 +133,11 @@ DimenClass::~DimenClass() { FreeOwned(true); }
 
 void DimenClass::FreeOwned(bool withClues)
 {
-    for (TextClass*& item : m_settings.textItems) {
+    for (TextClass*& item : m_settings.UsedTextSlots()) {
         delete item;
         item = nullptr;
     }
+    m_settings.textSlotsInUse = 0;
     delete m_settings.gdtData;
     m_settings.gdtData = nullptr;
     if (!withClues) return;
@@ -178,14 +179,14 @@ void DimenClass::SetScaleWithText(short on)
 void DimenClass::SetFont(short font)
 {
     m_settings.font = font;
-    for (TextClass* item : m_settings.textItems)
+    for (TextClass* item : m_settings.UsedTextSlots())
         if (item != nullptr) item->SetTextType(font);
 }
 
 void DimenClass::SetStyle(short style)
 {
     m_settings.style = static_cast<uint8_t>(style);
-    for (TextClass* item : m_settings.textItems)
+    for (TextClass* item : m_settings.UsedTextSlots())
         if (item != nullptr) item->SetStyle(style);
 }
 
@@ -194,7 +195,7 @@ void DimenClass::TextHeight(double height, short raw)
     const double stored = toStored(height, raw);
     const double previous = m_settings.textHeight;
     m_settings.textHeight = stored;
-    for (TextClass* item : m_settings.textItems)
+    for (TextClass* item : m_settings.UsedTextSlots())
         if (item != nullptr) item->SetHeight(stored, 1);
     if (!GetScaleWithText()) return;
     // A height of nothing gives no proportion: the sizes stay as they are
@@ -232,6 +233,7 @@ TextClass* DimenClass::SetTextStr(short index, const char* text)
         slot = new (std::nothrow) TextClass();
         if (slot == nullptr) return nullptr;
         slot->SetStyle(m_settings.style);
+        m_settings.NoteTextSlot(index);
     }
     TextClass* t = slot;
     // Owned: left out when the document's list is drawn or walked.
@@ -283,7 +285,7 @@ void DimenClass::SetResolution(unsigned char level)
 
 void DimenClass::CalcDisplayPts(short arg, double parameter)
 {
-    for (TextClass* item : m_settings.textItems)
+    for (TextClass* item : m_settings.UsedTextSlots())
         if (item != nullptr && item->m_flags.IsRegenDue(1)) item->Regen();
     const DimenKindOps* ops = DIMEN_KindOps(Kind());
     if (ops != nullptr && ops->calcDisplayPts != nullptr) ops->calcDisplayPts(*this, arg, parameter);
@@ -311,7 +313,7 @@ void DimenClass::drawTexts(short mode)
 {
     // The texts are owned, so the document's walk leaves them out: the
     // dimension draws them with its lines, in its own layer and colour.
-    for (TextClass* item : m_settings.textItems) {
+    for (TextClass* item : m_settings.UsedTextSlots()) {
         if (item == nullptr) continue;
         item->m_flags.layerId = m_flags.layerId;
         item->Color(m_flags.pen.GetRGB());
@@ -397,6 +399,7 @@ EntData* DimenClass::Copy(const Matrix4& m)
         TextClass* item = m_settings.textItems[i];
         copy->m_settings.textItems[i] = item != nullptr ? static_cast<TextClass*>(item->Copy(Matrix4())) : nullptr;
     }
+    copy->m_settings.RecountTextSlots();
     copy->m_flags = ENTU_CopyFlags(&m_flags);
     for (int i = 0; i < 4; ++i) copy->witnessPts[i] = witnessPts[i];
     for (int i = 0; i < 6; ++i) copy->leaderPts[i] = leaderPts[i];

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "base/math/pt3d.h"
 #include "entities/core/entity.h"
@@ -107,6 +108,26 @@ struct DimenStruct : DimenValues {
 
     TextClass* textItems[DIMEN_TextSlots] = {};
     GDTDimData* gdtData = nullptr;
+    // Every slot from this one on is empty, so the walks over the texts
+    // stop here rather than at the last of the 55 slots: most dimensions
+    // fill only the first few. Whatever puts a text into a slot raises it
+    // (NoteTextSlot) or counts afresh (RecountTextSlots); emptying a slot
+    // may leave it high, which costs a walk a few empty slots at most.
+    short textSlotsInUse = 0;
+
+    void NoteTextSlot(int slot)
+    {
+        if (slot >= textSlotsInUse && slot < DIMEN_TextSlots) textSlotsInUse = static_cast<short>(slot + 1);
+    }
+    // The slots up to the last one in use.
+    std::span<TextClass*> UsedTextSlots() { return {textItems, static_cast<size_t>(textSlotsInUse)}; }
+    std::span<TextClass* const> UsedTextSlots() const { return {textItems, static_cast<size_t>(textSlotsInUse)}; }
+    void RecountTextSlots()
+    {
+        textSlotsInUse = 0;
+        for (int i = 0; i < DIMEN_TextSlots; ++i)
+            if (textItems[i] != nullptr) textSlotsInUse = static_cast<short>(i + 1);
+    }
 
     uint16_t GetDimStandard() const { return dimStandard; }
     // Sets the id and the fraction bits that standards 8 and 9 carry; the

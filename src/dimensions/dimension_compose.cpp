@@ -206,7 +206,7 @@ void DimenClass::CalcText()
         FreeTextPtr(DIMEN_ItemDenominator);
     }
     FreeTextPtr(DIMEN_ItemDual);
-    for (TextClass* t : m_settings.textItems) {
+    for (TextClass* t : m_settings.UsedTextSlots()) {
         if (t == nullptr) continue;
         anchorAtOrigin(t);
         t->SetAngle(0);
@@ -296,7 +296,7 @@ void DimenClass::StackedFraction(short on)
 void DimenClass::TranslateTextPtr(short slot, const Pt3D& offset)
 {
     if (slot != -1 && !validSlot(slot)) return;
-    for (short i = 0; i < DIMEN_TextSlots; ++i) {
+    for (short i = 0; i < m_settings.textSlotsInUse; ++i) {
         if (slot != -1 && i != slot) continue;
         TextClass* t = m_settings.textItems[i];
         if (t == nullptr) continue;
@@ -307,7 +307,9 @@ void DimenClass::TranslateTextPtr(short slot, const Pt3D& offset)
 
 void DimenClass::SetTextPtr(short slot, TextClass* text)
 {
-    if (validSlot(slot)) m_settings.textItems[slot] = text;
+    if (!validSlot(slot)) return;
+    m_settings.textItems[slot] = text;
+    if (text != nullptr) m_settings.NoteTextSlot(slot);
 }
 
 void DimenClass::FreeTextPtr(short slot)
@@ -332,7 +334,7 @@ unsigned char textKindOf(const DimenClass& d)
 void DimenClass::SetTextAngle(double degrees)
 {
     const unsigned char kind = textKindOf(*this);
-    for (TextClass* t : m_settings.textItems) {
+    for (TextClass* t : m_settings.UsedTextSlots()) {
         if (t == nullptr) continue;
         t->SetAngle(degrees);
         t->SetKind(kind);
@@ -344,12 +346,12 @@ void DimenClass::UpdateFonts()
 {
     const unsigned char kind = textKindOf(*this);
     double angle = 0;
-    for (TextClass* t : m_settings.textItems)
+    for (TextClass* t : m_settings.UsedTextSlots())
         if (t != nullptr) {
             angle = t->GetAngle();
             break;
         }
-    for (TextClass* t : m_settings.textItems) {
+    for (TextClass* t : m_settings.UsedTextSlots()) {
         if (t == nullptr) continue;
         t->SetKind(kind);
         t->SetAngle(angle);

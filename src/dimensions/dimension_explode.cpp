@@ -41,7 +41,7 @@ Pt3D along(const Pt3D& u, double d)
 void DimenClass::Explode(qozList& out)
 {
     const Matrix4 identity;
-    for (TextClass* item : m_settings.textItems) {
+    for (TextClass* item : m_settings.UsedTextSlots()) {
         if (item == nullptr) continue;
         EntData* copy = item->Copy(identity);
         if (copy == nullptr) continue;
@@ -60,7 +60,7 @@ void DimenClass::ScaleValues(double factor, short firstOffset, short textHeights
         *size *= factor;
     if (firstOffset != 0) FirstOffset(factor * FirstOffset(1), 1);
     if (textHeights == 0) return;
-    for (TextClass* item : m_settings.textItems)
+    for (TextClass* item : m_settings.UsedTextSlots())
         if (item != nullptr) item->SetHeight(item->GetHeight(nullptr, 1) * factor, 1);
 }
 
@@ -70,7 +70,7 @@ short DimenClass::GetCornerPoints(unsigned flags, Pt3D* corners)
     bool have = false;
     double margin = 0;
     bool marginSet = false;
-    for (short i = 0; i < DIMEN_TextSlots; ++i) {
+    for (short i = 0; i < m_settings.textSlotsInUse; ++i) {
         TextClass* t = m_settings.textItems[i];
         if (t == nullptr || leftOut(flags, i)) continue;
         if (!marginSet) {

@@ -330,6 +330,7 @@ short DimenClass::ReadOther(FileStream file, char kind)
         if (i >= DIMEN_TextSlots) continue;
         text->SetOwnerKind(1);
         s.textItems[i] = text.release();
+        s.NoteTextSlot(i);
     }
     if (version >= 4) {
         endedBefore();
@@ -403,6 +404,7 @@ void DimenClass::CopyData(const DimenStruct& settings)
 {
     static_cast<DimenValues&>(m_settings) = settings;
     std::memcpy(m_settings.textItems, settings.textItems, sizeof m_settings.textItems);
+    m_settings.RecountTextSlots();
     m_settings.gdtData = settings.gdtData;
 }
 
@@ -436,6 +438,7 @@ short RestoreDimData(EntData* entity, long* data, long size)
     dim->FreeOwned(false);
     static_cast<DimenValues&>(s) = b.values;
     std::memcpy(s.textItems, b.texts, sizeof s.textItems);
+    s.RecountTextSlots();
     s.gdtData = b.gdtData;
     // The dimension owns the copies now: the block holds nothing more.
     std::memset(data, 0, sizeof b);

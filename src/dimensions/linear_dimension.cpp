@@ -199,6 +199,11 @@ short HVP_CalcLeadersExtensions(DimenClass& dim)
 double HVP_GetTextPercent(DimenClass& dim)
 {
     HVP_CalcLeadersExtensions(dim);
+    return HVP_TextPercentOnLeaders(dim);
+}
+
+double HVP_TextPercentOnLeaders(const DimenClass& dim)
+{
     if (dim.GetNumDefPts() < 3) return 0;
     const Pt3D a = dim.leaderPts[0], b = dim.leaderPts[1];
     const Pt3D ab = b - a;
@@ -302,7 +307,8 @@ short HVP_Regen(DimenClass& dim, short updateLinks)
     dim.CalcText();
     dim.UpdateFonts();
     HVP_PositionText(dim);
-    HVP_TrimLeaders(dim);
+    // The leaders computed above still stand: nothing since has moved them.
+    HVP_TrimLeaders(dim, true);
     dim.RotatePlotterText();
     return 1;
 }

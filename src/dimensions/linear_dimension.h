@@ -59,6 +59,10 @@ short HVP_CalcLeadersExtensions(DimenClass& dim);
 // point along the dimension line (0 at leader point 0, 1 at leader point
 // 1); outside 0 to 1 beyond the extension lines. 0 for a line of no length.
 double HVP_GetTextPercent(DimenClass& dim);
+// The same parameter on the leader points as they stand, for a caller that
+// has just computed them (the regeneration, which would otherwise compute
+// them a second time).
+double HVP_TextPercentOnLeaders(const DimenClass& dim);
 // The distance between the arrow tips, in the dimension's plane.
 double HVP_GetValue(DimenClass& dim);
 // Grows the box by the extension-line points and leader points 0 to 3 (in

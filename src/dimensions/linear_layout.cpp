@@ -259,8 +259,7 @@ short HVP_PositionText(DimenClass& dim)
     HVP_PositionPrefixText(dim);
     const DimenStruct& s = dim.Settings();
     const bool screen = s.textPlacement == 5 && s.toleranceType >= 2;
-    for (short i = 0; i < DIMEN_TextSlots; ++i) {
-        TextClass* t = dim.GetTextPtr(i);
+    for (TextClass* t : dim.Settings().UsedTextSlots()) {
         if (t == nullptr) continue;
         if (screen) t->SetKind(TEXT_KindScreen);
         t->Regen();
@@ -464,7 +463,7 @@ void measureBlock(DimenClass& dim, unsigned mask, Pt3D* k, double* along)
 
 }  // namespace
 
-short HVP_TrimLeaders(DimenClass& dim)
+short HVP_TrimLeaders(DimenClass& dim, bool leadersCurrent)
 {
     Fit f(dim);
     const DimenStruct& s = dim.Settings();
@@ -478,7 +477,7 @@ short HVP_TrimLeaders(DimenClass& dim)
     if (placement == 5) f.n = 0;
     double R = 2 * s.arrowLeader;
     if (2 * s.arrowWidth > R && s.arrowType != 4) R = 2 * s.arrowWidth;
-    f.t = HVP_GetTextPercent(dim);
+    f.t = leadersCurrent ? HVP_TextPercentOnLeaders(dim) : HVP_GetTextPercent(dim);
     f.L = (dim.leaderPts[0] - dim.leaderPts[1]).length();
     f.u = DIMEN_Unit(dim.leaderPts[1] - dim.leaderPts[0]);
     f.Tw = kind == DIMKIND_Vertical && placement == 1 ? (f.k[0] - f.k[1]).length() : (f.k[0] - f.k[3]).length();

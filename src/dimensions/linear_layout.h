@@ -26,8 +26,10 @@ void DIMEN_SetDualDimensionText(DimenClass& dim);
 // the location point.
 void DIMEN_SetDualStackedDimensionText(DimenClass& dim);
 
-// Fits text and arrowheads between the extension lines; always 1.
-short HVP_TrimLeaders(DimenClass& dim);
+// Fits text and arrowheads between the extension lines; always 1. The
+// leader points are computed afresh first unless `leadersCurrent` says the
+// caller has just computed them.
+short HVP_TrimLeaders(DimenClass& dim, bool leadersCurrent = false);
 // Where the segment seg[0]-seg[1] crosses the edges of the box (five
 // corners), in the plane through seg[0] with the normal: the crossings in
 // edge order into `out` (room for four), their count. seg[1] and the box's

@@ -57,7 +57,7 @@ short DimenClass::RotatePlotterText()
     if (LINK_GetPLink(Links(), LINK_AUXVIEW_VIEWDEPEND, 1, &view) == 0 || view == nullptr) return 1;
     Matrix4 m;
     if (DIMEN_Hooks().viewMatrixOf == nullptr || !DIMEN_Hooks().viewMatrixOf(view, &m)) return 1;
-    for (TextClass* t : m_settings.textItems) {
+    for (TextClass* t : m_settings.UsedTextSlots()) {
         if (t == nullptr || !t->IsStick() || t->Info().contours == nullptr || t->Info().contourCount == 0) continue;
         // The axes are directions: the place of the view on the sheet (its
         // translation) must not decide how its texts read.

@@ -167,3 +167,77 @@ TEST_F(ExplodeTest, TheStickFontIsToldByTheValueText)
     d.SetFont(3);
     EXPECT_FALSE(d.IsStickFont());
 }
+
+// The walks over the texts stop at the last slot in use: a text in a high
+// slot counts however it got there, and so does one that a copy, a restored
+// record or a text handed over put there.
+TEST_F(ExplodeTest, ATextInAHighSlotIsInTheBoxAndMovesWithTheOthersHoweverItCame)
+{
+    const struct {
+        const char* how;
+        std::unique_ptr<DimenClass> (*make)();
+    } cases[] = {
+        {"put by its text",
+         [] {
+             auto d = std::make_unique<DimenClass>();
+             place(*d, 0, "1", Pt3D(0, 0, 0));
+             place(*d, 40, "FAR", Pt3D(50, 0, 0));
+             return d;
+         }},
+        {"handed over",
+         [] {
+             auto d = std::make_unique<DimenClass>();
+             place(*d, 0, "1", Pt3D(0, 0, 0));
+             auto* far = new TextClass(Pt3D(50, 0, 0));
+             far->SetText("FAR");
+             far->Regen();
+             d->SetTextPtr(40, far);
+             return d;
+         }},
+        {"copied",
+         [] {
+             DimenClass first;
+             place(first, 0, "1", Pt3D(0, 0, 0));
+             place(first, 40, "FAR", Pt3D(50, 0, 0));
+             return std::unique_ptr<DimenClass>(static_cast<DimenClass*>(first.Copy(Matrix4())));
+         }},
+        {"restored from its record",
+         [] {
+             auto from = std::make_unique<DimenClass>();
+             place(*from, 0, "1", Pt3D(0, 0, 0));
+             place(*from, 40, "FAR", Pt3D(50, 0, 0));
+             auto d = std::make_unique<DimenClass>();
+             d->CopyData(from->Settings());
+             // The texts are the target's now.
+             for (TextClass*& item : from->Settings().textItems) item = nullptr;
+             return d;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        auto d = c.make();
+        ASSERT_NE(d->GetTextPtr(40), nullptr);
+        Pt3D corners[5];
+        ASSERT_EQ(d->GetCornerPoints(0, corners), 1);
+        EXPECT_GT(boxOf(corners).maxX, 50);
+        d->TranslateTextPtr(-1, Pt3D(1, 2, 0));
+        EXPECT_EQ(d->GetTextPtr(40)->GetPts(0), Pt3D(51, 2, 0));
+        d->SetFont(3);
+        EXPECT_EQ(d->GetTextPtr(40)->GetTextType(), 3);
+    }
+}
+
+TEST_F(ExplodeTest, EmptyingTheHighSlotsLeavesTheLowerTextsWalked)
+{
+    DimenClass d;
+    place(d, 0, "1", Pt3D(0, 0, 0));
+    place(d, 40, "FAR", Pt3D(50, 0, 0));
+    d.FreeTextPtr(40);
+    place(d, 3, "2", Pt3D(0, 5, 0));
+    d.TranslateTextPtr(-1, Pt3D(1, 0, 0));
+    EXPECT_EQ(d.GetTextPtr(0)->GetPts(0), Pt3D(1, 0, 0));
+    EXPECT_EQ(d.GetTextPtr(3)->GetPts(0), Pt3D(1, 5, 0));
+    Pt3D corners[5];
+    ASSERT_EQ(d.GetCornerPoints(0, corners), 1);
+    EXPECT_LT(boxOf(corners).maxX, 50);
+}

@@ -205,3 +205,27 @@ TEST_F(HVPFittingTest, TheBoxCrossingsAreFoundEdgeByEdge)
     Pt3D miss[2] = {{-1, 5, 0}, {5, 5, 0}};
     EXPECT_EQ(DIMEN_CalcBoxIsect(Pt3D(0, 0, 1), box, miss, out), 0);
 }
+
+// The regeneration fits with the leader points it has just computed; that
+// must give what computing them afresh gives, in every fitting case.
+TEST_F(HVPFittingTest, FittingWithTheLeadersJustComputedMatchesComputingThemAfresh)
+{
+    const struct {
+        double length, t;
+        unsigned char placement;
+        const char* text;
+    } cases[] = {
+        {100, 0.5, 2, "ABCDEFGH"}, {24, 0.5, 2, "AB"},   {4, 0.5, 2, "ABCDEFGH"}, {100, 1.4, 1, "AB"},
+        {100, -0.3, 3, "AB"},      {100, 0.5, 4, "AB"}, {100, 0.5, 5, "AB"},     {30, 0.2, 0, "ABCDEFGH"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.length << " " << c.t << " " << int(c.placement));
+        auto fresh = dimension(c.length, c.t, c.placement, c.text);
+        auto current = dimension(c.length, c.t, c.placement, c.text);
+        HVP_TrimLeaders(*fresh);
+        HVP_TrimLeaders(*current, true);
+        for (int i = 0; i < 6; ++i) EXPECT_TRUE(near(L(*current)[i], L(*fresh)[i])) << i;
+        const Pt3D a = fresh->GetTextPtr(0)->GetPts(0), b = current->GetTextPtr(0)->GetPts(0);
+        EXPECT_TRUE(near(a, b));
+    }
+}
