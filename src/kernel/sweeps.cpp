@@ -551,18 +551,52 @@ TopoDS_Shape draftedPolylineSweep(const TopoDS_Wire& profile, const TopoDS_Wire&
 TopoDS_Shape KERNEL_SweepAlongPath(const TopoDS_Shape& profileShape, const TopoDS_Shape& pathShape,
                                    const KERNEL_PathOptions& o)
 {
-    TopoDS_Wire path = wireOf(pathShape);
-    if (o.portion)
-        path = pathPortion(path, o.from, o.to);
+    const TopoDS_Wire whole = wireOf(pathShape);
+    TopoDS_Wire path = o.portion ? pathPortion(whole, o.from, o.to) : whole;
     TopoDS_Wire profile = wireOf(profileShape);
-    auto setFrame = [&](BRepOffsetAPI_MakePipeShell& shell) {
-        if (std::abs(o.twist) > 1e-12)
-            shell.SetMode(twistSpine(path, o.twist), Standard_True);
-        else if (o.rigid)
+    auto untwistedFrame = [&](BRepOffsetAPI_MakePipeShell& shell) {
+        if (o.rigid)
             shell.SetMode(Standard_True);  // a fixed frame: the profile keeps its attitude
         else
             shell.SetMode(Standard_False);  // the corrected Frenet frame
     };
+    auto setFrame = [&](BRepOffsetAPI_MakePipeShell& shell) {
+        if (std::abs(o.twist) > 1e-12)
+            shell.SetMode(twistSpine(path, o.twist), Standard_True);
+        else
+            untwistedFrame(shell);
+    };
+    // A section carried along a spine in the sweep's frame, as it lies at
+    // the spine's end.
+    auto carried = [&](const TopoDS_Wire& spine, const TopoDS_Wire& section, Standard_Boolean square, bool twisted,
+                       const char* failure) {
+        BRepOffsetAPI_MakePipeShell carry(spine);
+        if (twisted)
+            setFrame(carry);
+        else
+            untwistedFrame(carry);
+        carry.Add(section, Standard_False, square);
+        TopTools_ListOfShape sections;
+        carry.Simulate(2, sections);
+        if (sections.Extent() != 2 || sections.Last().ShapeType() != TopAbs_WIRE)
+            throw Standard_Failure(failure);
+        return TopoDS::Wire(sections.Last());
+    };
+    // A section is turned square to the path at its start; a straight
+    // profile has no plane to turn, so it is swept as it lies.
+    const Standard_Boolean squared = BRepBuilderAPI_FindPlane(profile, 1e-7).Found() ? Standard_True : Standard_False;
+    if (o.portion) {
+        // The profile lies at the whole path's start: it is carried along
+        // the path, in the frame of the sweep, to where the portion begins,
+        // so that the sweep covers the portion and nothing before it.
+        TopoDS_Vertex wholeStart, wholeEnd, portionStart, portionEnd;
+        TopExp::Vertices(whole, wholeStart, wholeEnd);
+        TopExp::Vertices(path, portionStart, portionEnd);
+        const gp_Pnt from = BRep_Tool::Pnt(wholeStart), to = BRep_Tool::Pnt(portionStart);
+        if (from.Distance(to) > 1e-7)
+            profile = carried(pathPortion(whole, from, to), profile, squared, false,
+                              "the profile could not be carried to the portion's start");
+    }
     BRepOffsetAPI_MakePipeShell pipe(path);
     setFrame(pipe);
     if (std::abs(o.draft) > 1e-12 && std::abs(o.twist) <= 1e-12 && std::abs(o.draft) < M_PI / 2 - 1e-9) {
@@ -595,24 +629,16 @@ TopoDS_Shape KERNEL_SweepAlongPath(const TopoDS_Shape& profileShape, const TopoD
             law->Set(0, 1, 1, endScale);
             pipe.SetLaw(profile, law, Standard_False, Standard_True);
         } else {
-            TopoDS_Wire end = offsetInPlane(profile, grow);
-            BRepOffsetAPI_MakePipeShell carry(path);
-            setFrame(carry);
-            carry.Add(end, Standard_False, Standard_False);
-            TopTools_ListOfShape sections;
-            carry.Simulate(2, sections);
-            if (sections.Extent() != 2 || sections.Last().ShapeType() != TopAbs_WIRE)
-                throw Standard_Failure("the drafted end section could not be placed");
+            const TopoDS_Wire end = carried(path, offsetInPlane(profile, grow), Standard_False, true,
+                                            "the drafted end section could not be placed");
             pipe.Add(profile, Standard_False, Standard_False);
-            pipe.Add(TopoDS::Wire(sections.Last()), last, Standard_False, Standard_False);
+            pipe.Add(end, last, Standard_False, Standard_False);
             // The blended sides are approximated: closer than the default
             // 1e-4, so that a curved path keeps the section's true size.
             pipe.SetTolerance(1e-7, 1e-7, 1e-9);
         }
     } else {
-        // A section is turned square to the path at its start; a straight
-        // profile has no plane to turn, so it is swept as it lies.
-        pipe.Add(profile, Standard_False, BRepBuilderAPI_FindPlane(profile, 1e-7).Found() ? Standard_True : Standard_False);
+        pipe.Add(profile, Standard_False, squared);
     }
     pipe.Build(KERNEL_Progress());
     if (!pipe.IsDone())

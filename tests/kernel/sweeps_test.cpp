@@ -184,6 +184,12 @@ TEST_F(KOps2SweepTest, APathSweepOverThePortionBetweenTwoPoints)
     sweep->AssignPts(points.data(), 2);
     ASSERT_TRUE(GEI_Sweep3DPath(profile.get(), path.get(), sweep, nullptr, 1).ok());
     EXPECT_NEAR(volumeOf(sweep), 20, 1e-7);
+    // The profile lies at the path's start: it is carried to the first
+    // point, so the body spans the portion between the points.
+    double z0 = 0, z1 = 0;
+    zRange(bodyOf(sweep), &z0, &z1);
+    EXPECT_NEAR(z0, 2, 1e-6);
+    EXPECT_NEAR(z1, 7, 1e-6);
 }
 
 TEST_F(KOps2SweepTest, APathSweepUpToATargetEndsAtItAndAnUnreadableTargetFails)

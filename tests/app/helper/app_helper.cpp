@@ -212,6 +212,10 @@
 //                           an axis line x = -6 (y from 0.5 to 4.5), a
 //                           circle of radius 1 facing +x on (-6, -1.5) and
 //                           a line from there to (-4, -1.5), then quits
+//   app_helper write-surface-sweep-target PATH
+//                           writes the curves of write-surface-curves and a
+//                           block across the path line: x from -5 to -4.5,
+//                           y from -3 to 0, z from -2 to 2, then quits
 //   app_helper write-surface-branches PATH
 //                           writes the sections of a branched surface
 //                           along +x: two circles of radius 4 at x = -3
@@ -577,6 +581,16 @@ void addSurfaceCurves()
     auto* path = new LineClass(Pt3D(-6, -1.5, 0), Pt3D(-4, -1.5, 0));
     thelist->Insert(path);
     path->Regen();
+}
+
+// The path sweep's target: a block the path line crosses at x = -5, wide
+// and tall enough to cut the whole swept circle there.
+void addSurfaceSweepTarget()
+{
+    addSurfaceCurves();
+    auto* block = new BlockClass(Pt3D(-4.75, -1.5, -2), 0.5, 3, 4);
+    thelist->Insert(block);
+    block->Regen();
 }
 
 // The branched surface journal's sections, facing +x so that a top view
@@ -1403,6 +1417,7 @@ int main(int argc, char** argv)
     const std::pair<const char*, void (*)()> writers[] = {
         {"write", addDrawing}, {"write-texts", addTexts}, {"write-dimensions", addDimensions}, {"write-linked-dimension", addLinkedDimension}, {"write-corners", addCorners}, {"write-path", addPath}, {"write-trims", addTrims},
         {"write-surface-curves", addSurfaceCurves}, {"write-surface-branches", addSurfaceBranches},
+        {"write-surface-sweep-target", addSurfaceSweepTarget},
         {"write-views", addViews}, {"write-drilled-view", addDrilledView}, {"write-variables", addVariables}, {"write-planes", addClipPlane},
         {"write-ruled", addRuledSurface}, {"write-solids", addSolids},
         {"write-two-solids", addTwoSolids}, {"write-assembly", addAssembly}, {"write-sketch-box", addSketchBox}, {"write-hatches", addHatchBoundaries},

@@ -152,8 +152,10 @@ protected:
     }
     // The one surface the journal saves beside the document's curves, made
     // by one undo command: the same journal with one undo after it saves the
-    // document as the helper wrote it.
-    DumpedSurface onlySurface(const std::string& journal, const std::string& writer, size_t curveCount)
+    // document as the helper wrote it. Entities that enter the document with
+    // the surface (an orientation marker) leave it in the same undo.
+    DumpedSurface onlySurface(const std::string& journal, const std::string& writer, size_t curveCount,
+                              size_t madeWithIt = 0)
     {
         const auto surfaces = surfacesAfter(journal, writer);
         EXPECT_EQ(surfaces.size(), 1u) << dumpText();
@@ -166,7 +168,7 @@ protected:
         const size_t withSurface = saved.size();
         const auto undone = surfacesAfter(journal + AppMenuChoice(kFileMenu, kSave) + AppMenuChoice(kEditMenu, kUndo), writer);
         EXPECT_TRUE(undone.empty()) << "one undo takes the surface back\n" << dumpText();
-        EXPECT_EQ(saved.size() + 1, withSurface) << "and only the surface\n" << dumpText();
+        EXPECT_EQ(saved.size() + 1 + madeWithIt, withSurface) << "and only what came with the surface\n" << dumpText();
         EXPECT_EQ(curves(), curveCount);
         return made;
     }
@@ -181,6 +183,14 @@ protected:
     {
         std::string out;
         for (const AppDumpedEntity& e : saved) out += e.kind + " " + e.surface + "\n";
+        return out;
+    }
+    // The saved entities of a type (the first number of the dumped kind).
+    std::vector<const AppDumpedEntity*> savedOfType(const std::string& type) const
+    {
+        std::vector<const AppDumpedEntity*> out;
+        for (const AppDumpedEntity& e : saved)
+            if (e.kind.rfind(type + " ", 0) == 0) out.push_back(&e);
         return out;
     }
     AppUser user;
@@ -408,6 +418,105 @@ TEST_F(SurfaceCreationJournal, APathSweepLinksItsProfileThenItsPath)
     ASSERT_EQ(s.parents.size(), 2u);
     EXPECT_EQ(s.parents[1], s.parents[0] + 1) << "the circle, then the path";
     EXPECT_NEAR(s.area, 2 * M_PI * 1 * 2, 1e-4);
+}
+
+// The path sweep's remembered choices: the style (1 along the path, 2 from
+// an orientation point, 3 rigid) and the end condition (1 the whole path,
+// 2 up to an object, 3 between two points on the path).
+constexpr int kLinkSweep = 45, kLinkOriginMarker = 72, kPointType = 8;
+std::vector<std::pair<std::string, int>> sweepChoices(int style, int endCondition)
+{
+    return {{"gLastStyleSelect", style}, {"gLastTermSelect", endCondition}};
+}
+
+// Style 2: the point clicked on the circle's top is carried to the path's
+// start, so the circle is swept from there: a cylinder of radius 1 and
+// length 2 moved off the circle by the point's distance from the circle's
+// centre. The point enters the document with the surface as its third
+// parent and leaves it with the same undo.
+TEST_F(SurfaceCreationJournal, APathSweepFromAnOrientationPointMovesTheProfileToThePathsStart)
+{
+    ASSERT_TRUE(solids_journal::rememberToolOptions(user, sweepChoices(2, 1)));
+    const AppDrawingLayout& d = layout.drawing;
+    const std::string journal =
+        choose("Swept2") + clickModel(d, -6, -1) + clickModel(d, -5, -1.5) + pointClickModel(d, -6, -0.5);
+    const DumpedSurface s = onlySurface(journal, kCurves, kCurveCount, 1);
+    EXPECT_EQ(s.subKind, 21);
+    EXPECT_EQ(s.s[0], 0) << "style 2 sweeps from the orientation point";
+    EXPECT_EQ(s.s[1], 1) << "along the whole path";
+    ASSERT_EQ(s.parents.size(), 3u);
+    EXPECT_EQ(s.parents[1], s.parents[0] + 1) << "the circle, then the path";
+    EXPECT_EQ(s.kinds, (std::vector<int>{kLinkSweep, kLinkSweep, kLinkOriginMarker}));
+    EXPECT_NEAR(s.area, 2 * M_PI * 1 * 2, 1e-6);
+
+    surfacesAfter(journal, kCurves);
+    const auto markers = savedOfType(std::to_string(kPointType));
+    ASSERT_EQ(markers.size(), 1u) << "the orientation point\n" << dumpText();
+    ASSERT_EQ(markers[0]->points.size(), 1u);
+    const auto& at = markers[0]->points[0];
+    EXPECT_NEAR(at[0], -6, 0.05) << "where it was clicked";
+    EXPECT_NEAR(at[1], -0.5, 0.05);
+    // The circle moves by the point's offset from the path's start, its
+    // centre (-6, -1.5): its points across the offset lie the offset's
+    // length off the moved cylinder.
+    const double offset = std::hypot(at[1] + 1.5, at[2]);
+    ASSERT_GT(offset, 0.5);
+    EXPECT_NEAR(s.gap, offset, 1e-3) << "the profile moved off its place by the point's offset";
+}
+
+// End condition 2: the sweep stops at the block the path line crosses at
+// x = -5, a cylinder of radius 1 and length 1; the block is the third
+// parent.
+TEST_F(SurfaceCreationJournal, APathSweepUpToABlockEndsWhereThePathEntersIt)
+{
+    ASSERT_TRUE(solids_journal::rememberToolOptions(user, sweepChoices(1, 2)));
+    const AppDrawingLayout& d = layout.drawing;
+    const std::string journal =
+        choose("Swept2") + clickModel(d, -6, -1) + clickModel(d, -5.5, -1.5) + clickModel(d, -4.75, 0);
+    const DumpedSurface s = onlySurface(journal, "write-surface-sweep-target", kCurveCount);
+    EXPECT_EQ(s.subKind, 21);
+    EXPECT_EQ(s.s[0], 1);
+    EXPECT_EQ(s.s[1], 2) << "up to an object";
+    ASSERT_EQ(s.parents.size(), 3u);
+    EXPECT_EQ(s.parents[1], s.parents[0] + 1) << "the circle, then the path";
+    EXPECT_EQ(s.parents[2], s.parents[1] + 1) << "then the block, written after them";
+    EXPECT_EQ(s.kinds, (std::vector<int>{kLinkSweep, kLinkSweep, kLinkSweep}));
+    EXPECT_NEAR(s.area, 2 * M_PI * 1 * 1, 1e-6) << "from x = -6 to the block's face at x = -5";
+}
+
+// End condition 3: the circle swept between two points clicked on the path
+// line; their parameters on the path go in R5 and R6, and the surface is
+// the cylinder between them.
+TEST_F(SurfaceCreationJournal, APathSweepBetweenTwoPointsOnThePathCoversThePortionBetweenThem)
+{
+    ASSERT_TRUE(solids_journal::rememberToolOptions(user, sweepChoices(1, 3)));
+    const AppDrawingLayout& d = layout.drawing;
+    const DumpedSurface s = onlySurface(choose("Swept2") + clickModel(d, -6, -1) + clickModel(d, -5, -1.5) +
+                                            pointClickModel(d, -5.5, -1.5) + pointClickModel(d, -4.5, -1.5),
+                                        kCurves, kCurveCount);
+    EXPECT_EQ(s.subKind, 21);
+    EXPECT_EQ(s.s[0], 1);
+    EXPECT_EQ(s.s[1], 3) << "between two points";
+    ASSERT_EQ(s.parents.size(), 2u);
+    EXPECT_EQ(s.parents[1], s.parents[0] + 1) << "the circle, then the path";
+    // The path runs from x = -6 to x = -4: the parameters are the points'
+    // places along it.
+    ASSERT_EQ(madePoints.size(), 2u);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_NEAR(madePoints[i][1], -1.5, 1e-9) << "point " << i << " on the path";
+        EXPECT_NEAR(madePoints[i][2], 0, 1e-9);
+        EXPECT_NEAR(s.r[4 + i], (madePoints[i][0] + 6) / 2, 1e-9);
+    }
+    EXPECT_NEAR(s.r[4], 0.25, 0.02);
+    EXPECT_NEAR(s.r[5], 0.75, 0.02);
+    const double length = std::fabs(madePoints[1][0] - madePoints[0][0]);
+    EXPECT_NEAR(s.area, 2 * M_PI * 1 * length, 1e-6) << "the cylinder between the points";
+    // The circle is carried along the path to the first point: the path's
+    // ends, on the axis, lie beyond the cylinder's rims, farther from it
+    // than the circle, which lies behind the first rim.
+    const double beyond = std::max(std::min(madePoints[0][0], madePoints[1][0]) + 6,
+                                   -4 - std::max(madePoints[0][0], madePoints[1][0]));
+    EXPECT_NEAR(s.gap, std::hypot(beyond, 1), 1e-3) << "the surface spans the portion between the points";
 }
 
 // The bottom swept along the left and right sides: the square.
