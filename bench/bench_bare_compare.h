@@ -18,6 +18,7 @@ inline double secondsSince(Clock::time_point from)
 {
     return std::chrono::duration<double>(Clock::now() - from).count();
 }
+inline double msSince(Clock::time_point from) { return 1000 * secondsSince(from); }
 
 inline double median(std::vector<double> v)
 {

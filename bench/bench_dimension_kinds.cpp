@@ -28,6 +28,7 @@
 #include "base/globals.h"
 #include "base/prefs.h"
 #include "bench_bare_compare.h"
+#include "bench_settings.h"
 #include "dimensions/balloon_dimension.h"
 #include "dimensions/center_mark.h"
 #include "dimensions/detail_callout.h"
@@ -40,22 +41,16 @@
 #include "entities/core/links.h"
 #include "entities/curves/circle.h"
 #include "entities/curves/line.h"
-#include "support/settings_home.h"
 
 namespace {
 
 using bench::Clock;
 using bench::median;
-double msSince(Clock::time_point t0) { return 1000 * bench::secondsSince(t0); }
+using bench::msSince;
 
 void setUp()
 {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    static const testing_support::SettingsHome home;
-    globals = new GlobalClass;
-    prefs = new UserPrefs;
+    if (!bench::settingsOnce()) return;
     prefs->unitGroup->UnitType = 1;
     TEXT_LoadStickFont();
     DIMEN_InitDimenStruct(&gDimenData, 1);

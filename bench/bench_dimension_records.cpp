@@ -20,6 +20,7 @@
 
 #include "annotation/text.h"
 #include "bench_bare_compare.h"
+#include "bench_settings.h"
 #include "annotation/text_outlines.h"
 #include "base/globals.h"
 #include "base/prefs.h"
@@ -28,22 +29,16 @@
 #include "dimensions/dimension_standards.h"
 #include "entities/core/entity_list.h"
 #include "entities/core/entity_stream.h"
-#include "support/settings_home.h"
 
 namespace {
 
 using bench::Clock;
 using bench::median;
-double msSince(Clock::time_point t0) { return 1000 * bench::secondsSince(t0); }
+using bench::msSince;
 
 void setUp()
 {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    static const testing_support::SettingsHome home;
-    globals = new GlobalClass;
-    prefs = new UserPrefs;
+    if (!bench::settingsOnce()) return;
     DIMEN_RegisterRecord();
     ENT_RegisterKind(ENT_TEXT, []() -> EntData* { return new TextClass(); });
     auto* table = new DimStdDefs();

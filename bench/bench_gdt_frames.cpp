@@ -20,9 +20,9 @@
 #include "base/math/matrix4.h"
 #include "base/prefs.h"
 #include "bench_bare_compare.h"
+#include "bench_settings.h"
 #include "dimensions/dimension_standards.h"
 #include "dimensions/gdt_frame.h"
-#include "support/settings_home.h"
 
 namespace {
 
@@ -33,12 +33,7 @@ constexpr double kHeight = 0.25;
 
 void setUp()
 {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    static const testing_support::SettingsHome home;
-    globals = new GlobalClass;
-    prefs = new UserPrefs;
+    if (!bench::settingsOnce()) return;
     TEXT_LoadStickFont();
     DIMEN_InitDimenStruct(&gDimenData, 3);
     gDimenData.font = TEXT_StickFont;

@@ -24,6 +24,7 @@
 #include "base/globals.h"
 #include "base/prefs.h"
 #include "bench_bare_compare.h"
+#include "bench_settings.h"
 #include "dimensions/dimension.h"
 #include "dimensions/dimension_drawing.h"
 #include "dimensions/dimension_standards.h"
@@ -31,22 +32,16 @@
 #include "display/drawing_outputs.h"
 #include "display/line_drawing.h"
 #include "display/view.h"
-#include "support/settings_home.h"
 
 namespace {
 
 using bench::Clock;
 using bench::median;
-double msSince(Clock::time_point t0) { return 1000 * bench::secondsSince(t0); }
+using bench::msSince;
 
 void setUp()
 {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    static const testing_support::SettingsHome home;
-    globals = new GlobalClass;
-    prefs = new UserPrefs;
+    if (!bench::settingsOnce()) return;
     prefs->unitGroup->UnitType = 1;
     TEXT_LoadStickFont();
     DIMEN_InitDimenStruct(&gDimenData, 1);
