@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/app_folders.h"
 #include "support/temp_dir.h"
 
 namespace testing_support {
@@ -66,7 +67,11 @@ public:
             {"XDG_CONFIG_DIRS", m_dir.file("etc")},
         };
         for (const auto& [name, value] : values) m_environment.set(name, value);
+        // The settings files' paths are worked out once and kept; those of
+        // an earlier home would point into a removed folder.
+        FILE_ResetFolderState();
     }
+    ~TempHome() { FILE_ResetFolderState(); }
     TempHome(const TempHome&) = delete;
     TempHome& operator=(const TempHome&) = delete;
 
