@@ -39,6 +39,9 @@
 #include "entities/core/link_regen.h"
 #include "entities/core/links.h"
 #include "platform/g2d.h"
+#include "base/prefs.h"
+#include "display/gl_drawing.h"
+#include "display/view.h"
 #include "base/international_strings.h"
 #include "base/math/geometry_utils.h"
 #include "base/math/math_upcalls.h"
@@ -298,6 +301,8 @@ void DimenClass::Draw(short mode)
     // A selected dimension, or one with picked parts, is drawn highlighted.
     if ((m_flags.selected != 0 && mode == 1) || SelectPIdCount() > 0) mode = 10;
     ENTU_SetColor(this, mode, nullptr);
+    SYS_3D_SetLineWidth(1);
+    if (DIMEN_DrawCalls().penWidth != nullptr) DIMEN_DrawCalls().penWidth(1);
     if (regenPending != 0) {
         Regen();
         regenPending = 0;
@@ -305,14 +310,35 @@ void DimenClass::Draw(short mode)
     if (ops != nullptr && ops->draw != nullptr) ops->draw(*this, mode);
     if (mode != 2 && mode != -2) drawTexts(mode);
     if (m_flags.displayFlags & 2) Hilite(2, mode);
-    if (mode == 10 || mode == -10 || m_flags.selected != 0) ENTSEL_DrawEnds(this, mode);
+    if (!PREFS_SelectMode() && (mode == 10 || mode == -10 || m_flags.selected != 0)) ENTSEL_DrawEnds(this, mode);
     if (SelectPIdCount() > 0) ENTU_DrawSelectMarkers(this, mode);
+}
+
+void DimenClass::anchorScreenTexts()
+{
+    // Only the linear kinds lay out leaders; any other kind's are unset.
+    if (m_settings.textPlacement != 5 || !DIMEN_IsLinearKind(Kind()) || curview == nullptr) return;
+    TextClass* value = GetTextPtr(DIMEN_ItemValue);
+    Pt3D block[5];
+    if (value == nullptr || GetCornerPoints(0, block) == 0) return;
+    Pt3D o, x;
+    curview->ViewToMod(0, 0, 0, &o.x, &o.y, &o.z);
+    curview->ViewToMod(1, 0, 0, &x.x, &x.y, &x.z);
+    const double width = (block[3] - block[0]).length();
+    const Pt3D anchor = DIMEN_Mid(leaderPts[1], leaderPts[3]) + DIMEN_Along(x - o, -width / 2);
+    // The group moves as one, so that tolerances keep their places beside
+    // the value.
+    const Pt3D by = anchor - value->GetPts(0);
+    if (by.length() > 1e-12) TranslateTextPtr(-1, by);
 }
 
 void DimenClass::drawTexts(short mode)
 {
+    anchorScreenTexts();
     // The texts are owned, so the document's walk leaves them out: the
-    // dimension draws them with its lines, in its own layer and colour.
+    // dimension draws them with its lines, in its own layer and colour,
+    // and the colour drawn with before comes back after them.
+    G2D_pushRGBcolor(nullptr);
     for (TextClass* item : m_settings.UsedTextSlots()) {
         if (item == nullptr) continue;
         item->m_flags.layerId = m_flags.layerId;
@@ -321,6 +347,7 @@ void DimenClass::drawTexts(short mode)
         item->Draw(mode);
     }
     drawFractionBar();
+    G2D_popRGBcolor();
 }
 
 void DimenClass::drawFractionBar()

@@ -381,6 +381,9 @@ private:
     void drawFractionBar();
     // The text items in the dimension's layer and colour, then the bar.
     void drawTexts(short mode);
+    // Texts facing the screen on a linear dimension: centred on the middle
+    // of the leaders in the current view.
+    void anchorScreenTexts();
     double baseScale() const;
     double toStored(double v, short raw) const { return raw ? v : v / baseScale(); }
     double fromStored(double v, short raw) const { return raw ? v : v * baseScale(); }

@@ -21,6 +21,7 @@
 #include "dimensions/dimension_layout.h"
 #include "entities/core/select_records.h"
 #include "kinds_support.h"
+#include "platform/g2d.h"
 
 using kinds_testing::near;
 
@@ -202,6 +203,66 @@ TEST_F(DimensionBehaviourTest, PicksOnTheTextAnExtensionLineOrALeaderHitAndBesid
         EXPECT_EQ(d->EntSelect(request, box, &rec) != 0, c.hit);
         if (c.hit) {
             EXPECT_EQ(rec.kind, c.kind);
+        }
+    }
+    curview = saved;
+    MATH_Upcalls() = savedMath;
+}
+
+TEST_F(DimensionBehaviourTest, DrawingStartsOneUnitWideAndGivesTheDrawingColourBack)
+{
+    auto d = linear(77, Pt3D(0, 0, 0), Pt3D(10, 0, 0), Pt3D(5, 3, 0));
+    DIMEN_UpdateFirstOffset(d.get());
+    ASSERT_EQ(d->Regen(), 1);
+    const RGB8 before{12, 34, 56};
+    G2D_setRGBcolor(before);
+    DrawingRecorder rec;
+    rec.record.width = 3;
+    d->Draw(1);
+    ASSERT_FALSE(rec.record.penWidths.empty());
+    EXPECT_EQ(rec.record.penWidths.front(), 1);
+    for (short w : rec.record.lineWidths) EXPECT_EQ(w, 1);
+    EXPECT_TRUE(G2D_LastRGBColor() == before);
+}
+
+TEST_F(DimensionBehaviourTest, TextsFacingTheScreenAreCentredOnTheLeadersInTheViewTheyAreDrawnIn)
+{
+    ViewClass view;
+    view.SetWinLimits(0, 0, 400, 400);
+    view.UpdateExtents(Pt3D(0, 0, -1000), Pt3D(20, 20, 1000));
+    ViewClass* saved = curview;
+    curview = &view;
+    const MathUpcalls savedMath = MATH_Upcalls();
+    VIEW_InstallHooks();
+    struct {
+        unsigned char kind;
+        unsigned char placement;
+        bool moved;
+    } cases[] = {{77, 5, true}, {77, 1, false}, {kNoRoutines, 5, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.kind) * 10 + c.placement);
+        auto d = c.kind == 77 ? std::unique_ptr<DimenClass>(linear(77, Pt3D(0, 0, 0), Pt3D(10, 0, 0), Pt3D(5, 3, 0)))
+                              : withPoints(c.kind);
+        d->Settings().textPlacement = c.placement;
+        if (c.kind == 77) DIMEN_UpdateFirstOffset(static_cast<HVPDim*>(d.get()));
+        ASSERT_EQ(d->Regen(), 1);
+        if (d->GetTextPtr(DIMEN_ItemValue) == nullptr) d->SetTextStr(DIMEN_ItemValue, "10");
+        TextClass* value = d->GetTextPtr(DIMEN_ItemValue);
+        ASSERT_NE(value, nullptr);
+        // Put the texts somewhere else, as a view turned since the last
+        // regeneration would have left them.
+        d->TranslateTextPtr(-1, Pt3D(0, 7, 0));
+        const Pt3D stored = value->GetPts(0);
+        Pt3D block[5];
+        ASSERT_NE(d->GetCornerPoints(0, block), 0);
+        const double width = (block[3] - block[0]).length();
+        DrawingRecorder rec;
+        d->Draw(1);
+        if (c.moved) {
+            const Pt3D expected = DIMEN_Mid(d->leaderPts[1], d->leaderPts[3]) - Pt3D(width / 2, 0, 0);
+            EXPECT_TRUE(near(value->GetPts(0), expected)) << value->GetPts(0).x << " " << value->GetPts(0).y;
+        } else {
+            EXPECT_TRUE(near(value->GetPts(0), stored));
         }
     }
     curview = saved;

@@ -99,12 +99,13 @@ TEST_F(SectionLineTest, StyleZeroArrowsStandOnTheSideOfTheFlip)
         EXPECT_TRUE(near(rec.record.arrows[0].tip, Pt3D(0, 0, 0), kDisplayTol));
         EXPECT_TRUE(near(rec.record.arrows[0].ref, Pt3D(c.side, 0, 0), kDisplayTol));
         EXPECT_TRUE(near(rec.record.arrows[1].tip, Pt3D(0, 4, 0), kDisplayTol));
-        // The line and the two thick end strokes, drawn two pixels wide.
+        // The line and the two thick end strokes, drawn two pixels wide
+        // after the one-pixel width every dimension starts with.
         ASSERT_EQ(rec.record.lines.size(), 3u);
         EXPECT_EQ(rec.record.lines[0].size(), 4u);
         EXPECT_EQ(rec.record.lineWidths[1], 2);
         EXPECT_EQ(rec.record.lineWidths[2], 2);
-        EXPECT_EQ(rec.record.penWidths, (std::vector<short>{2, 1}));
+        EXPECT_EQ(rec.record.penWidths, (std::vector<short>{1, 2, 1}));
     }
 }
 
@@ -118,7 +119,7 @@ TEST_F(SectionLineTest, OtherStylesPointAwayOnTheOppositeSideWithoutEndStrokes)
     EXPECT_TRUE(near(rec.record.arrows[0].ref, Pt3D(0, 0, 0), kDisplayTol));
     EXPECT_TRUE(near(rec.record.arrows[1].tip, Pt3D(-0.5, 4, 0), kDisplayTol));
     ASSERT_EQ(rec.record.lines.size(), 1u);
-    EXPECT_TRUE(rec.record.penWidths.empty());
+    EXPECT_EQ(rec.record.penWidths, (std::vector<short>{1}));
 }
 
 TEST_F(SectionLineTest, ArrowDirectionFollowsTheKind)
