@@ -6,6 +6,8 @@
 #include <memory>
 
 #include "dimensions/dimension_record.h"
+#include "dimensions/linear_dimension.h"
+#include "dimensions/linked_dimension.h"
 #include "entities/core/links.h"
 #include "entities/curves/circle.h"
 #include "entities/curves/line.h"
@@ -96,6 +98,35 @@ TEST_F(DimensionCluesTest, AnEdgeIsFoundAgainOnARebuiltBoxAndAMovedOneKeepsItsId
     EXPECT_EQ(UpdateClue(12345, rebuilt.get(), &moved), 12345);
     EXPECT_EQ(UpdateClue(12345, nullptr, clue), 12345);
     delete clue;
+}
+
+TEST_F(DimensionCluesTest, AMeasuredPointOnABoxsEdgeIsTheEdgesEndAndALostEdgeGivesTheOrigin)
+{
+    auto box = block(Pt3D(1, 1, 1), 2, 2, 2);
+    ASSERT_FALSE(box->data.edgeIds.empty());
+    const long edge = box->data.edgeIds[0];
+    Pt3D start, end;
+    ASSERT_TRUE(GEI_EdgeProperties(box.get(), edge, nullptr, &start, &end, nullptr, nullptr, nullptr, nullptr));
+    HVPDim dim(&gDimenData);
+    dim.m_flags.SetSubType(77);
+    dim.pointId1 = -3;
+    const struct {
+        long id;
+        bool found;
+    } cases[] = {{edge, true}, {edge + 100000, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        dim.parentId1 = c.id;
+        CurveClass* curve = reinterpret_cast<CurveClass*>(1);
+        const Pt3D p = DIM_GetDimPoint(&dim, box.get(), 1, &curve);
+        if (c.found) {
+            EXPECT_LT((p - end).length(), 1e-9);
+            EXPECT_NE(curve, nullptr);
+        } else {
+            EXPECT_EQ(p, Pt3D(0, 0, 0));
+            EXPECT_EQ(curve, nullptr);
+        }
+    }
 }
 
 }  // namespace
