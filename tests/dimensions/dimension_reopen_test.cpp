@@ -7,6 +7,7 @@
 #include "annotation/text.h"
 #include "base/fileio.h"
 #include "dimension_fixture.h"
+#include "gdt_fixture.h"
 #include "dimensions/dimension_layout.h"
 #include "dimensions/dimension_record.h"
 #include "dimensions/linear_dimension.h"
@@ -18,6 +19,23 @@ using kinds_testing::near;
 
 namespace {
 
+// Writes a dimension to a record stream in `form` and reads it back.
+std::unique_ptr<DimenClass> writtenAndRead(DimenClass& d, char form)
+{
+    entity_testing::Stream s;
+    // The entity's header holds its definition points, the record the
+    // rest.
+    d.WriteHeader(s.get(), form, 10);
+    d.WriteOther(s.get(), form, 10);
+    s.rewind();
+    auto back = std::make_unique<DimenClass>();
+    back->ReadHeader(s.get(), form);
+    EXPECT_EQ(back->Kind(), d.Kind());
+    EXPECT_EQ(back->GetNumDefPts(), d.GetNumDefPts());
+    EXPECT_EQ(back->ReadOther(s.get(), form), 101);
+    return back;
+}
+
 class DimensionReopenTest : public DimensionTest {
 protected:
     void SetUp() override
@@ -27,21 +45,7 @@ protected:
         measuringDefaults(1);
         gDimenData.autoText = 1;
     }
-    static std::unique_ptr<DimenClass> reopened(DimenClass& d, char form)
-    {
-        entity_testing::Stream s;
-        // The entity's header holds its definition points, the record the
-        // rest.
-        d.WriteHeader(s.get(), form, 10);
-        d.WriteOther(s.get(), form, 10);
-        s.rewind();
-        auto back = std::make_unique<DimenClass>();
-        back->ReadHeader(s.get(), form);
-        EXPECT_EQ(back->Kind(), d.Kind());
-        EXPECT_EQ(back->GetNumDefPts(), d.GetNumDefPts());
-        EXPECT_EQ(back->ReadOther(s.get(), form), 101);
-        return back;
-    }
+    static std::unique_ptr<DimenClass> reopened(DimenClass& d, char form) { return writtenAndRead(d, form); }
 };
 
 }  // namespace
@@ -79,6 +83,41 @@ TEST_F(DimensionReopenTest, LinearAndOrdinateDimensionsRegenerateToTheSamePlaces
             ASSERT_NE(back->GetTextPtr(0), nullptr);
             EXPECT_TRUE(near(DIMEN_TextAnchor(back->GetTextPtr(0)), DIMEN_TextAnchor(d->GetTextPtr(0))));
             EXPECT_STREQ(back->GetTextPtr(0)->GetText(), d->GetTextPtr(0)->GetText());
+        }
+    }
+}
+
+class GdtFrameReopenTest : public GdtFrameTest {
+protected:
+    void SetUp() override
+    {
+        GdtFrameTest::SetUp();
+        DIMEN_RegisterRecord();
+    }
+};
+
+TEST_F(GdtFrameReopenTest, AFrameWithDatumsRegeneratesToTheSameOutlineAndTexts)
+{
+    GDTDimData g;
+    g.allAround = 1;
+    rowWithDatums(g.featureRows[0], "AB", 7);
+    rowWithDatums(g.featureRows[1], "C");
+    auto d = frame(g, Pt3D(0, 0, 0), Pt3D(2, 1, 0));
+    ASSERT_GT(d->NumDisplayPts(), 0);
+    for (char form : {char(1), char(2)}) {
+        SCOPED_TRACE(int(form));
+        auto back = writtenAndRead(*d, form);
+        ASSERT_EQ(back->Regen(), 1);
+        ASSERT_EQ(back->NumDisplayPts(), d->NumDisplayPts());
+        for (long i = 0; i < d->NumDisplayPts(); ++i)
+            EXPECT_TRUE(near(Pt3D(back->DisplayPts()[i]), Pt3D(d->DisplayPts()[i])));
+        for (short k = 0; k < DIMEN_TextSlots; ++k) {
+            const TextClass* a = d->GetTextPtr(k);
+            const TextClass* b = back->GetTextPtr(k);
+            ASSERT_EQ(a == nullptr, b == nullptr) << "slot " << k;
+            if (a == nullptr) continue;
+            EXPECT_STREQ(b->GetText(), a->GetText()) << "slot " << k;
+            EXPECT_TRUE(near(DIMEN_TextAnchor(b), DIMEN_TextAnchor(a))) << "slot " << k;
         }
     }
 }
