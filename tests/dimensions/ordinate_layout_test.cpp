@@ -9,6 +9,8 @@
 #include "dimension_fixture.h"
 #include "dimensions/dimension_layout.h"
 #include "dimensions/ordinate_dimension.h"
+#include "entities/core/links.h"
+#include "entities/curves/line.h"
 #include "kinds_support.h"
 
 using kinds_testing::near;
@@ -90,4 +92,33 @@ TEST_F(OrdinateLayoutTest, ATranslatedCopyHasItsTextsMovedOnce)
     EXPECT_TRUE(near(c->GetPts(2), Pt3D(15, 4, 0)));
     EXPECT_TRUE(near(DIMEN_TextAnchor(c->GetTextPtr(0)), anchor + Pt3D(10, 0, 0)));
     EXPECT_NE(c->m_flags.id, d->m_flags.id);
+}
+
+TEST_F(OrdinateLayoutTest, AMoveRegeneratesTheOrdinateAndMarksNoDependant)
+{
+    // Mode 1 moves the picked measured point alone, mode 3 the whole
+    // ordinate; neither marks what depends on it.
+    const struct {
+        short mode;
+        bool picked;
+        Pt3D origin, feature;
+    } cases[] = {{1, true, {0, 0, 0}, {7, 0, 0}}, {3, false, {2, 0, 0}, {7, 0, 0}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        auto d = ordinate(DIMKIND_OrdinateX, 1, Pt3D(5, 0, 0), Pt3D(5, 4, 0));
+        ASSERT_EQ(d->Regen(), 1);
+        LineClass child(Pt3D(0, 0, 0), Pt3D(1, 1, 0));
+        LINK_AddPCLink(d.get(), &child, LINK_DIMENSION, 0, 1);
+        child.m_flags.SetRegenDue(0);
+        if (c.picked) {
+            const long ids[1] = {1};
+            d->SetSelectPIds(1, ids, 1);
+        }
+        d->Modify(c.mode, MAT_Translation(Pt3D(2, 0, 0)), nullptr);
+        EXPECT_TRUE(near(d->GetPts(0), c.origin));
+        EXPECT_TRUE(near(d->GetPts(1), c.feature));
+        EXPECT_NEAR(d->GetDimValue(), c.feature.x - c.origin.x, 1e-9) << "regenerated";
+        EXPECT_EQ(child.m_flags.regenDue, 0);
+        LINK_RemoveLinks(&child, 0, 0);
+    }
 }
