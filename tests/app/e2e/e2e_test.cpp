@@ -227,6 +227,7 @@ namespace {
 // top-left and the middle of its title bar.
 struct ToolsPlace {
     long left = -1, top = -1, titleH = -1, titleV = -1;
+    long collapse[4] = {-1, -1, -1, -1};
 };
 ToolsPlace toolsPlace(const AppUser& user)
 {
@@ -236,6 +237,7 @@ ToolsPlace toolsPlace(const AppUser& user)
     while (in >> word) {
         if (word == "tools") in >> place.left >> place.top;
         else if (word == "title") in >> place.titleH >> place.titleV;
+        else if (word == "collapse") in >> place.collapse[0] >> place.collapse[1] >> place.collapse[2] >> place.collapse[3];
     }
     return place;
 }
@@ -264,6 +266,34 @@ TEST(AppEndToEnd, APaletteDraggedInAJournalIsWhereItWasLeftAfterARestart)
     const ToolsPlace after = toolsPlace(user);
     EXPECT_EQ(after.left, factory.left + dh) << userPrefsText(user);
     EXPECT_EQ(after.top, factory.top + dv) << userPrefsText(user);
+}
+
+TEST(AppEndToEnd, APaletteCollapsedToTheTopInAJournalStillCollapsesThereAfterARestart)
+{
+    AppUser user;
+    const ToolsPlace factory = toolsPlace(user);
+    ASSERT_GE(factory.titleH, 0) << "the tools palette has a title bar";
+    ASSERT_EQ(factory.collapse[0], 0) << "the factory layout collapses no palette";
+    // A Control-click on the title bar opens the palette's flip menu; its
+    // fourth item makes the palette collapse to the top edge, which it does
+    // once the pointer works in the drawing window.
+    const long up = 0x0080, press = 22224, menuSelect = 22226, control = 0x1000, toTop = 4;
+    const std::string journal = user.file("collapse.jnl");
+    std::ofstream(journal) << AppJournalEvent(0, 0, up, factory.titleH, factory.titleV)
+                           << AppJournalEvent(press, 0, control, factory.titleH, factory.titleV)
+                           << AppJournalEvent(menuSelect, toTop, 0, factory.titleH, factory.titleV)
+                           << AppJournalEvent(0, 0, up, factory.titleH, factory.titleV)
+                           << AppJournalEvent(0, 0, up, 700, 450) << AppJournalEvent(0, 0, up, 710, 460)
+                           << menuChoice(129, 22);
+    const AppRun session = AppRunProgram(KESTRO_PROGRAM, {"--journal", journal}, user, 90);
+    ASSERT_FALSE(session.timedOut) << "the program did not end";
+    ASSERT_EQ(session.exitCode, 0) << session.err;
+
+    const ToolsPlace after = toolsPlace(user);
+    EXPECT_EQ(after.collapse[0], 1) << userPrefsText(user);
+    EXPECT_EQ(after.collapse[2], 0);
+    EXPECT_EQ(after.left, factory.left) << "the palette stays where it was";
+    EXPECT_EQ(after.top, factory.top);
 }
 
 TEST(AppEndToEnd, TextsOfEveryKindKeepTheirStringFontHeightAngleKindAndJustificationThroughASave)

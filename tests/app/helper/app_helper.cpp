@@ -192,7 +192,8 @@
 //   app_helper tools-place   prints where the tools palette is, as start-up
 //                           put it from the stored layout ("tools L T", its
 //                           content's top-left) and the middle of its title
-//                           bar ("title H V"), then quits
+//                           bar ("title H V"), the edges it collapses to
+//                           ("collapse T R B L", 1 for each), then quits
 //   app_helper write-empty PATH
 //                           writes a document without entities, then quits
 //   app_helper write-profile PATH
@@ -1505,6 +1506,10 @@ int main(int argc, char** argv)
             const host::Rect r = w->contentRect(), title = w->titleBarRect();
             std::printf("tools %d %d\n", r.left, r.top);
             std::printf("title %d %d\n", (title.left + title.right) / 2, (title.top + title.bottom) / 2);
+            qozWindowClass* rec = nullptr;
+            if (WINDOW_IdToClass(tools_popup->WinId, &rec) != 0 && rec != nullptr)
+                std::printf("collapse %d %d %d %d\n", rec->CollapseTop, rec->CollapseRight, rec->CollapseBottom,
+                            rec->CollapseLeft);
         }
         return finish(0);
     }
