@@ -12,6 +12,7 @@
 #include "base/globals.h"
 #include "base/international_strings.h"
 #include "base/msglog.h"
+#include "base/prefs.h"
 #include "display/view.h"
 #include "drawing/auxview.h"
 #include "drawing/auxview_regen.h"
@@ -62,6 +63,17 @@ void releaseJob(Refinement& r)
     r.job = nullptr;
 }
 
+// What hangs on a curve (a dimension) and waits for regeneration.
+std::vector<EntData*> dueDependants(const EntData* curve)
+{
+    std::vector<EntData*> due;
+    EntData* child = nullptr;
+    for (const SmartStruct* rec = nullptr;
+         (rec = LINK_GetNextLink(curve, rec, LINK_DIR_CHILD, LINK_ALL, &child)) != nullptr;)
+        if (child != nullptr && child->m_flags.deleted == 0 && child->m_flags.regenDue != 0) due.push_back(child);
+    return due;
+}
+
 // The exact curves replace the view's preview through the same styling as
 // a regeneration gives them (projection, simplification, the view's mark).
 void applyExact(Refinement& r, qozList* curves)
@@ -98,10 +110,26 @@ void applyExact(Refinement& r, qozList* curves)
     for (EntData* e : entitiesOf(curves)) e->m_flags.SetBitFlag(FLAG_DrawingViewCurve);
     const unsigned char saved = globals->regenLinksState;
     globals->regenLinksState = 2;
+    // The exact curves are the line pass's: the replacement retires the
+    // preview curves that have no successor, as that pass does, whichever
+    // pass the view's last regeneration ended in.
+    const unsigned char pass = view->shadePass;
+    view->shadePass = 0;
     LINK_ReplaceEdgeLinks(&preview, curves, view, 2, LINK_AUXVIEW_CHILD);
+    view->shadePass = pass;
     globals->regenLinksState = saved;
     UpdateDimensionLinks(view);
-    for (EntData* e : entitiesOf(curves)) e->m_flags.owningViewId = view->m_flags.id;
+    // The exact curves are the view's up-to-date result, not due as the
+    // link hand-over marks them; the attachments moved to them, and what
+    // hangs on them follows, as after a link regeneration, when links
+    // regenerate by themselves.
+    for (EntData* e : entitiesOf(curves)) {
+        e->m_flags.owningViewId = view->m_flags.id;
+        if (e->m_flags.regenDue != 0) e->Regen();
+    }
+    if (PREFS_AutoRegen())
+        for (EntData* e : entitiesOf(curves))
+            for (EntData* d : dueDependants(e)) d->Regen();
     view->CalcExtents(17);
 }
 

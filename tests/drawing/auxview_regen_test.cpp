@@ -168,6 +168,31 @@ TEST_F(ViewRegenTest, TheBackgroundJobReplacesThePreviewAndTheAttachmentFollowsB
     EXPECT_EQ(now->m_flags.owningViewId, v->m_flags.id);
 }
 
+TEST_F(ViewRegenTest, TheExactCurvesOfARoundEdgeLeaveNoneOfItsPreviewSegmentsBehind)
+{
+    // The preview draws the hole's circles as many short segments, the
+    // exact lines as a few arcs: none of the segments may stay in the view
+    // once the job is done, whichever pass regenerated the view last.
+    SolidClass* exactBlock = solid(test_bodies::drilledBlock(10));
+    AuxViewClass* exactView = standardView({exactBlock});
+    ASSERT_EQ(exactView->Regen(1), 1);
+    const size_t exact = generated(exactView).size();
+    ASSERT_GT(exact, 0u);
+
+    AUXVIEW_SetBackgroundRefinement(true);
+    SolidClass* block = solid(test_bodies::drilledBlock(10));
+    AuxViewClass* v = standardView({block});
+    ASSERT_EQ(v->Regen(1), 1);
+    ASSERT_GT(generated(v).size(), exact) << "the preview has more, shorter curves";
+    EXPECT_EQ(AUXVIEW_FinishRefinements(), 0);
+    const std::vector<EntData*> refined = generated(v);
+    EXPECT_EQ(refined.size(), exact);
+    for (EntData* e : refined) {
+        EXPECT_EQ(e->m_flags.deleted, 0);
+        EXPECT_EQ(e->m_flags.regenDue, 0) << "the exact curves are up to date, so a save asks nothing";
+    }
+}
+
 TEST_F(ViewRegenTest, AFailedExactJobKeepsThePreviewAndSaysWhy)
 {
     AUXVIEW_SetBackgroundRefinement(true);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <filesystem>
 #include <set>
 #include <sstream>
@@ -86,4 +87,80 @@ TEST(DrawingViewJournals, TheDrilledViewFixtureIsRefinedAndRegeneratesToTheSameC
     EXPECT_EQ(again.attachedTo.substr(again.attachedTo.find(':')), saved.attachedTo.substr(saved.attachedTo.find(':')))
         << "the dimension is on the successor of its curve";
     EXPECT_EQ(again.children.count(std::atoi(again.attachedTo.c_str())), 1u);
+}
+
+namespace {
+
+constexpr char kPrefsFile[] = ".local/share/kestro/Environ/drPrefs.ini";
+
+// The fixture written, the preferences of a user who nudges by half a unit
+// and lets links regenerate by themselves, and the pixel of a model point
+// in the opened fixture.
+struct DrilledViewSession {
+    AppUser user;
+    std::string fixture;
+    DrilledViewSession()
+    {
+        std::filesystem::create_directories(user.file("Drawings"));
+        std::filesystem::create_directories(std::filesystem::path(user.file(kPrefsFile)).parent_path());
+        std::ofstream(user.file(kPrefsFile), std::ios::binary) << "[General]\r\nNudgeDistance=0.5\r\nAutoRegen=TRUE\r\n";
+        fixture = user.file("Drawings/Drilled.ke");
+        written = AppRunProgram(KESTRO_APP_HELPER, {"write-drilled-view", fixture}, user).exitCode == 0;
+    }
+    std::pair<long, long> pixel(double x, double y, double z) const
+    {
+        std::istringstream in(AppRunProgram(KESTRO_APP_HELPER,
+                                            {"pixel", fixture, std::to_string(x), std::to_string(y), std::to_string(z)}, user)
+                                  .out);
+        std::string word;
+        long h = -1, v = -1;
+        in >> word >> h >> v;
+        return {h, v};
+    }
+    AppRun play(const std::string& name, const std::string& events) const
+    {
+        const std::string path = user.file(name + ".jnl");
+        std::ofstream(path) << events;
+        return AppRunProgram(KESTRO_PROGRAM, {"--journal", path, fixture}, user, 120);
+    }
+    bool written = false;
+};
+
+// The right arrow key typed with the pointer at (h, v), then the pointer at
+// rest, which the nudge polls for a press once it has moved the objects.
+std::string rightArrowAt(long h, long v)
+{
+    return AppJournalEvent(22222, 29 | (0x7C << 8), 0, h, v) + AppJournalEvent(0, 0, kJournalButtonUp, h, v);
+}
+
+}  // namespace
+
+// A click on the block's edge and a nudge with the right arrow key, then a
+// save: the view saved is up to date with the moved block (the player let
+// its refinement finish), its curves are the exact ones that regenerating
+// it again gives, and the dimension stays on a view curve of the same edge.
+TEST(DrawingViewJournals, ANudgedBlocksViewIsSavedWithTheExactCurvesOfItsNewPlace)
+{
+    DrilledViewSession s;
+    ASSERT_TRUE(s.written);
+    const DrilledViewDump before = drilledViewOf(AppRunProgram(KESTRO_APP_HELPER, {"dump", s.fixture}, s.user).out);
+    const auto [h, v] = s.pixel(2, 0.5, 1);
+    ASSERT_GE(h, 0);
+    const AppRun session =
+        s.play("nudge", AppClickAt(h, v) + rightArrowAt(h + 1, v + 1) + AppMenuChoice(129, 5) + AppMenuChoice(129, 22));
+    ASSERT_FALSE(session.timedOut) << "the program did not end";
+    ASSERT_EQ(session.exitCode, 0) << session.err;
+
+    const std::string dump = AppRunProgram(KESTRO_APP_HELPER, {"dump", s.fixture}, s.user).out;
+    const DrilledViewDump after = drilledViewOf(dump);
+    ASSERT_FALSE(after.viewLine.empty()) << dump;
+    EXPECT_EQ(after.due, 0) << "saved up to date";
+    EXPECT_NE(after.curves, before.curves) << "the view shows the block where it was nudged to";
+    const DrilledViewDump again = drilledViewOf(AppRunProgram(KESTRO_APP_HELPER, {"dump-regen", s.fixture}, s.user).out);
+    EXPECT_EQ(again.curves, after.curves) << "the saved curves are the exact ones";
+    ASSERT_FALSE(after.attachedTo.empty()) << dump;
+    EXPECT_EQ(after.children.count(std::atoi(after.attachedTo.c_str())), 1u) << "the dimension is on a view curve";
+    ASSERT_FALSE(before.attachedTo.empty());
+    EXPECT_EQ(after.attachedTo.substr(after.attachedTo.find(':')), before.attachedTo.substr(before.attachedTo.find(':')))
+        << "on the successor of its curve, showing the same edge";
 }
