@@ -45,6 +45,32 @@ protected:
     }
 };
 
+// The current view for the life of the object: twenty pixels a unit, the
+// model's x and y along the screen's; the view and the math calls before
+// it come back after.
+class TwentyPixelsAUnit {
+public:
+    TwentyPixelsAUnit() : m_saved(curview), m_math(MATH_Upcalls())
+    {
+        m_view.SetWinLimits(0, 0, 400, 400);
+        m_view.UpdateExtents(Pt3D(0, 0, -1000), Pt3D(20, 20, 1000));
+        curview = &m_view;
+        VIEW_InstallHooks();
+    }
+    ~TwentyPixelsAUnit()
+    {
+        curview = m_saved;
+        MATH_Upcalls() = m_math;
+    }
+    TwentyPixelsAUnit(const TwentyPixelsAUnit&) = delete;
+    TwentyPixelsAUnit& operator=(const TwentyPixelsAUnit&) = delete;
+
+private:
+    ViewClass m_view;
+    ViewClass* m_saved;
+    MathUpcalls m_math;
+};
+
 }  // namespace
 
 TEST_F(DimensionBehaviourTest, AKindWithoutRoutinesRegeneratesWithSuccess)
@@ -80,12 +106,7 @@ TEST_F(DimensionBehaviourTest, ModeThreeMarksDependantsOnlyWhenTheWholeDimension
     for (const auto& c : cases) {
         auto d = withPoints(kNoRoutines);
         LineClass child(Pt3D(0, 0, 0), Pt3D(1, 1, 0));
-        LINK_AddPCLink(d.get(), &child, LINK_DIMENSION, 0, 1);
-        child.m_flags.SetRegenDue(0);
-        if (c.picked) {
-            const long ids[1] = {1};
-            d->SetSelectPIds(1, ids, 1);
-        }
+        dependantAndPick(*d, child, c.picked ? 1 : -1);
         d->Modify(3, MAT_Translation(Pt3D(1, 0, 0)), nullptr);
         EXPECT_EQ(child.m_flags.regenDue, c.due) << c.picked;
         LINK_RemoveLinks(&child, 0, 0);
@@ -166,14 +187,7 @@ TEST_F(DimensionBehaviourTest, TheNameEndsInTheIdAndStaysWithinTheCallersBuffer)
 
 TEST_F(DimensionBehaviourTest, PicksOnTheTextAnExtensionLineOrALeaderHitAndBesideThemMiss)
 {
-    // Twenty pixels a unit.
-    ViewClass view;
-    view.SetWinLimits(0, 0, 400, 400);
-    view.UpdateExtents(Pt3D(0, 0, -1000), Pt3D(20, 20, 1000));
-    ViewClass* saved = curview;
-    curview = &view;
-    const MathUpcalls savedMath = MATH_Upcalls();
-    VIEW_InstallHooks();
+    const TwentyPixelsAUnit view;
     auto d = linear(77, Pt3D(0, 0, 0), Pt3D(10, 0, 0), Pt3D(5, 3, 0));
     DIMEN_UpdateFirstOffset(d.get());
     ASSERT_EQ(d->Regen(), 1);
@@ -205,8 +219,6 @@ TEST_F(DimensionBehaviourTest, PicksOnTheTextAnExtensionLineOrALeaderHitAndBesid
             EXPECT_EQ(rec.kind, c.kind);
         }
     }
-    curview = saved;
-    MATH_Upcalls() = savedMath;
 }
 
 TEST_F(DimensionBehaviourTest, DrawingStartsOneUnitWideAndGivesTheDrawingColourBack)
@@ -227,13 +239,7 @@ TEST_F(DimensionBehaviourTest, DrawingStartsOneUnitWideAndGivesTheDrawingColourB
 
 TEST_F(DimensionBehaviourTest, TextsFacingTheScreenAreCentredOnTheLeadersInTheViewTheyAreDrawnIn)
 {
-    ViewClass view;
-    view.SetWinLimits(0, 0, 400, 400);
-    view.UpdateExtents(Pt3D(0, 0, -1000), Pt3D(20, 20, 1000));
-    ViewClass* saved = curview;
-    curview = &view;
-    const MathUpcalls savedMath = MATH_Upcalls();
-    VIEW_InstallHooks();
+    const TwentyPixelsAUnit view;
     struct {
         unsigned char kind;
         unsigned char placement;
@@ -265,6 +271,4 @@ TEST_F(DimensionBehaviourTest, TextsFacingTheScreenAreCentredOnTheLeadersInTheVi
             EXPECT_TRUE(near(value->GetPts(0), stored));
         }
     }
-    curview = saved;
-    MATH_Upcalls() = savedMath;
 }

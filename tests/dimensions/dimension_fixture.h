@@ -15,6 +15,7 @@
 #include "dimensions/dimension_text.h"
 #include "dimensions/linear_dimension.h"
 #include "entities/core/entity_hooks.h"
+#include "entities/core/links.h"
 
 class DimensionTest : public AnnotationTest {
 protected:
@@ -77,6 +78,14 @@ protected:
         return d;
     }
     // A dimension of any kind from the defaults, without points.
+    // Links `child` to `d` as what depends on it, not due yet, and picks
+    // definition point `picked` of d unless it is negative.
+    static void dependantAndPick(DimenClass& d, EntData& child, long picked)
+    {
+        LINK_AddPCLink(&d, &child, LINK_DIMENSION, 0, 1);
+        child.m_flags.SetRegenDue(0);
+        if (picked >= 0) d.SetSelectPIds(1, &picked, 1);
+    }
     static std::unique_ptr<DimenClass> ofKind(unsigned char kind)
     {
         auto d = std::make_unique<DimenClass>(&gDimenData);

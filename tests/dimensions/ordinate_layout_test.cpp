@@ -108,12 +108,7 @@ TEST_F(OrdinateLayoutTest, AMoveRegeneratesTheOrdinateAndMarksNoDependant)
         auto d = ordinate(DIMKIND_OrdinateX, 1, Pt3D(5, 0, 0), Pt3D(5, 4, 0));
         ASSERT_EQ(d->Regen(), 1);
         LineClass child(Pt3D(0, 0, 0), Pt3D(1, 1, 0));
-        LINK_AddPCLink(d.get(), &child, LINK_DIMENSION, 0, 1);
-        child.m_flags.SetRegenDue(0);
-        if (c.picked) {
-            const long ids[1] = {1};
-            d->SetSelectPIds(1, ids, 1);
-        }
+        dependantAndPick(*d, child, c.picked ? 1 : -1);
         d->Modify(c.mode, MAT_Translation(Pt3D(2, 0, 0)), nullptr);
         EXPECT_TRUE(near(d->GetPts(0), c.origin));
         EXPECT_TRUE(near(d->GetPts(1), c.feature));
