@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <string>
@@ -14,6 +15,7 @@
 #include "base/file_system.h"
 #include "base/file_name_spec.h"
 #include "base/msglog.h"
+#include "display/view.h"
 #include "dxf/code_pages.h"
 #include "dxf/explode.h"
 #include "entities/core/entity.h"
@@ -67,6 +69,8 @@ const dxf::Entity* blockOwner(DxfImportContext& context)
 DxfImportContext::DxfImportContext(const dxf::Database& database, EntListClass* newEntities)
     : db(database), list(newEntities)
 {
+    if (curview != nullptr)
+        viewSize = std::max(curview->data.viewMax.x - curview->data.viewMin.x, curview->data.viewMax.y - curview->data.viewMin.y);
 }
 
 const kxLineFont& DxfImportContext::layerPen(dxf::LayerId layer)

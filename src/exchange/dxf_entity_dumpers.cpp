@@ -13,6 +13,7 @@
 #include "annotation/symbol_library.h"
 #include "annotation/text.h"
 #include "base/file_system.h"
+#include "base/international_strings.h"
 #include "base/math/geometry_utils.h"
 #include "base/msglog.h"
 #include "display/view.h"
@@ -46,6 +47,7 @@ constexpr double kMaxCoordinate = 1e15;
 constexpr double kMinReach = 5000.0;
 constexpr int kMaxDegree = 25;
 constexpr float kWidePolylineWidth = 1.0f;  // one point
+constexpr unsigned kBinaryBodyText = 6504;
 
 bool finite(Pt3D p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
 bool usable(Pt3D p) { return finite(p) && std::fabs(p.x) < kMaxCoordinate && std::fabs(p.y) < kMaxCoordinate &&
@@ -185,6 +187,28 @@ bool nurbsOk(const dxf::Entity& s)
     return true;
 }
 
+// The end tangents a through-point spline was given, as its explicit slope
+// handles (a third of the end chord long, as the automatic ones are); a
+// null tangent stays automatic.
+void fitTangents(BSplClass* spline, Pt3D start, Pt3D end)
+{
+    const long m = spline->m_slopeStart;
+    if (m < 2 || spline->GetNumDefPts() < m + 2) return;
+    bool given = false;
+    const Pt3D tangents[2] = {start, end};
+    const long base[2] = {0, m - 1}, other[2] = {1, m - 2};
+    spline->m_slopeStatus.resize(2, 0);
+    for (int k = 0; k < 2; ++k) {
+        if (!finite(tangents[k]) || vlen(tangents[k]) <= kTiny) continue;
+        const Pt3D b = spline->GetPts(base[k]);
+        const double reach = vlen(vsub(spline->GetPts(other[k]), b)) / 3.0;
+        spline->SetPts(m + k, vadd(b, vmul(dxf::vunit(tangents[k]), reach)));
+        spline->m_slopeStatus[size_t(k)] = 1;
+        given = true;
+    }
+    if (given) spline->Regen();
+}
+
 class SplineDumper : public EntityDumper {
 public:
     DumpResult dump(DxfImportContext& context, const dxf::Entity& source) const override
@@ -208,6 +232,7 @@ public:
             for (const Pt3D& p : fit)
                 if (!usable(p)) return refused("Bad spline");
             if (kx_BSpline(1, fit.data(), long(fit.size()), &spline) != 0) return refused("Bad spline");
+            fitTangents(spline, source.startTangent(), source.endTangent());
         }
         dumpCurveData(context, source, spline);
         return made(spline);
@@ -536,18 +561,23 @@ public:
         instance->Regen();
         // The attributes: independent texts on the reference's layer.
         const std::string layer = context.db.layerNameOf(source);
-        for (dxf::EntityId id : source.attributes()) {
-            const dxf::Entity* attribute = context.db.entity(id);
-            if (attribute == nullptr || attribute->kind != dxf::Kind::Attribute || attribute->invisible) continue;
-            if (!usable(attribute->position()) || !normalOk(*attribute)) continue;
-            TextClass* text = nullptr;
-            if (kx_Text(attribute->ocsToWcs(attribute->position()), &text) != 0) continue;
-            text->SetTextType(32000);
-            dumpTextData(context, *attribute, text);
-            kx_layerEntity(text, layer.c_str(), 0);
-            context.list->Insert(text);
-        }
+        for (dxf::EntityId id : source.attributes())
+            if (const dxf::Entity* attribute = context.db.entity(id)) dumpAttributeData(context, *attribute, layer);
         return made(instance);
+    }
+
+private:
+    // One attribute of a reference as a text of its own, appended to the list.
+    static void dumpAttributeData(DxfImportContext& context, const dxf::Entity& attribute, const std::string& layer)
+    {
+        if (attribute.kind != dxf::Kind::Attribute || attribute.invisible) return;
+        if (!usable(attribute.position()) || !normalOk(attribute)) return;
+        TextClass* text = nullptr;
+        if (kx_Text(attribute.ocsToWcs(attribute.position()), &text) != 0) return;
+        text->SetTextType(32000);
+        dumpTextData(context, attribute, text);
+        kx_layerEntity(text, layer.c_str(), 0);
+        context.list->Insert(text);
     }
 };
 
@@ -596,8 +626,9 @@ public:
     DumpResult dump(DxfImportContext& context, const dxf::Entity& source) const override
     {
         if (source.hasBinaryBody() || source.satText().empty()) {
-            context.importLog.push_back(std::string(dxf::kindDxfName(source.kind)) +
-                                        " bodies of this version are binary and cannot be read");
+            char line[256];
+            std::snprintf(line, sizeof line, ISTR_Text(kBinaryBodyText).c_str(), dxf::kindDxfName(source.kind));
+            context.importLog.push_back(line);
             return none();
         }
         const char* folder = SYS_GetTempDirectory();

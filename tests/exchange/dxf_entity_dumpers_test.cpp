@@ -2,12 +2,14 @@
 // points in model space, layers, pens and colours; the registry; hostile
 // entities that must give nothing and at most one message.
 #include <cmath>
+#include <filesystem>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "annotation/symbol.h"
 #include "annotation/text.h"
+#include "base/file_system.h"
 #include "base/qoz_list.h"
 #include "entities/core/group.h"
 #include "entities/core/layers.h"
@@ -196,6 +198,20 @@ TEST_F(DxfDumpersTest, SplinesKeepTheirDegreeKnotsAndWeightsOrPassThroughTheirFi
     for (int i = 0; i < 4; ++i) EXPECT_TRUE(near(fit->GetPts(i), fitPoints[i])) << i;
     EXPECT_TRUE(near(curvePoint(fit, 0.0), fitPoints[0], 1e-9));
     EXPECT_TRUE(near(curvePoint(fit, 1.0), fitPoints[3], 1e-9));
+    // Given end tangents are kept.
+    EntData* tangents = convert(only("fittangents"));
+    ASSERT_NE(tangents, nullptr);
+    struct End {
+        double fraction;
+        Pt3D direction;
+    } ends[] = {{0.0, Pt3D(1, 0, 0)}, {1.0, Pt3D(0, 1, 0)}};
+    for (const End& e : ends) {
+        Pt3D p, t;
+        ASSERT_NE(GEI_CurveEvalPoint(tangents, e.fraction, &p, &t), 0);
+        const double l = t.length();
+        ASSERT_GT(l, 0);
+        EXPECT_NEAR((t.x * e.direction.x + t.y * e.direction.y + t.z * e.direction.z) / l, 1.0, 1e-6) << e.fraction;
+    }
 }
 
 TEST_F(DxfDumpersTest, FacesMeshesAndSolidsKeepTheirCorners)
@@ -324,12 +340,16 @@ TEST_F(DxfBodyDumpersTest, ATextBodyBecomesASolidAndABinaryOneALogLine)
     ASSERT_NE(GEI_ClosedVolume(solid, &volume), 0);
     EXPECT_NEAR(volume, 1.0, 1e-9);
     EXPECT_TRUE(context->importLog.empty());
+    // The body's file was private to this conversion and is gone.
+    for (const auto& entry : std::filesystem::directory_iterator(SYS_GetTempDirectory()))
+        EXPECT_EQ(entry.path().filename().string().rfind("dxf-body-", 0), std::string::npos) << entry.path();
 
     open("solid_AC1027.dxf");
     body = dxf_testing::firstOfKind(*db, dxf::Kind::Solid3d);
     ASSERT_NE(body, nullptr);
     EXPECT_EQ(convert(*body), nullptr);
-    EXPECT_EQ(context->importLog.size(), 1u);
+    ASSERT_EQ(context->importLog.size(), 1u);
+    EXPECT_NE(context->importLog[0].find("3DSOLID: "), std::string::npos) << context->importLog[0];
 }
 
 class DxfHostileDumpersTest : public DxfConvertTest {

@@ -60,6 +60,10 @@ msp.add_open_spline([(0, 0, 0), (1, 2, 0), (3, 1, 0)], degree=2, dxfattribs=laye
 fit = [(0, 0, 0), (1, 2, 0), (3, 1, 0), (4, 4, 0)]
 s = msp.add_spline(dxfattribs=layer("fitonly"))
 s.fit_points = fit
+t = msp.add_spline(dxfattribs=layer("fittangents"))
+t.fit_points = fit
+t.dxf.start_tangent = (1, 0, 0)
+t.dxf.end_tangent = (0, 1, 0)
 
 # Faces.
 pf = msp.add_polyface(dxfattribs=layer("polyface"))
