@@ -399,6 +399,28 @@ TEST_F(DxfHostileDumpersTest, HostileEntitiesGiveNothingAndAtMostOneMessage)
     }
 }
 
+TEST_F(DxfHostileDumpersTest, AHatchOfTooManyPatternLinesGivesItsBoundaryAndOneLogLine)
+{
+    dxf::Entity hatch(dxf::Kind::Hatch);
+    dxf::HatchPath path;
+    path.flags = 2 | 1;
+    for (Pt3D p : {Pt3D(0, 0, 0), Pt3D(300000, 0, 0), Pt3D(300000, 300000, 0), Pt3D(0, 300000, 0)}) {
+        dxf::Vertex v;
+        v.point = p;
+        path.vertices.push_back(v);
+    }
+    hatch.data().paths.push_back(path);
+    dxf::PatternLine line;
+    line.offset = Pt3D(0, 1, 0);
+    hatch.data().patternLines.push_back(line);
+    EntData* group = convert(hatch);
+    ASSERT_NE(group, nullptr);
+    const std::vector<EntData*> pieces = membersOf(group);
+    ASSERT_EQ(pieces.size(), 1u) << "the boundary only";
+    EXPECT_EQ(membersOf(pieces[0]).size(), 4u);
+    EXPECT_EQ(context->importLog.size(), 1u);
+}
+
 TEST_F(DxfHostileDumpersTest, AHundredThousandCharacterTextIsKeptWhole)
 {
     dxf::Entity e(dxf::Kind::Text);
