@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_dxf_drawings.h"
 #include "dxf/reader.h"
 #include "dxf/writer.h"
 
@@ -28,26 +29,7 @@ extern char** environ;
 
 namespace {
 
-// The drawings ezdxf writes, once per run, in a private temporary folder.
-const std::string& drawing(int lines)
-{
-    static std::map<int, std::string> paths;
-    auto found = paths.find(lines);
-    if (found != paths.end())
-        return found->second;
-    char folder[] = "/tmp/kestro-bench-dxf-XXXXXX";
-    const std::string dir = ::mkdtemp(folder) ? folder : "/tmp";
-    std::vector<std::string> args = {"/usr/bin/python3", KESTRO_DXF_SCRIPTS "/make_fixtures.py", dir, std::to_string(lines)};
-    std::vector<char*> argv;
-    for (std::string& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    int status = 0;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0 || waitpid(pid, &status, 0) != pid || status != 0)
-        std::fprintf(stderr, "bench_dxf_layer: ezdxf could not write the drawing\n");
-    return paths[lines] = dir + "/big.dxf";
-}
+using bench_dxf::drawing;
 
 std::string readWhole(const std::string& path)
 {

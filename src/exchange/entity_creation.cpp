@@ -432,11 +432,7 @@ int kx_colorEntity(EntData* e, const RGB8& c)
 int kx_ltypeEntity(EntData* e, const char* name)
 {
     if (e == nullptr || name == nullptr) return -1;
-    short id = -1;
-    char stored[32];
-    const short size = LFM_GetTableSize();
-    for (short i = 0; i < size && id < 0; ++i)
-        if (LFM_GetInfo(i, stored, nullptr) != 0 && std::strcmp(stored, name) == 0) id = i;
+    short id = LFM_FindFontIdExact(name);
     if (id < 0) id = LFM_FindFontId(name);
     e->m_flags.pen.SetLineStyle(id < 0 ? 0 : static_cast<unsigned char>(id));
     return id < 0 ? -1 : 0;

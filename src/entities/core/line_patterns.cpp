@@ -39,14 +39,6 @@ void copyText(char (&target)[LFM_TextSize], const char* text)
     if (text != nullptr) std::memcpy(target, text, strnlen(text, LFM_TextSize - 1));
 }
 
-// Names match exactly when a document's patterns are mapped: a prefix would
-// map "Dash" onto "Dashed".
-short findExact(const char* name)
-{
-    for (short i = 0; i < gTableSize; ++i)
-        if (std::strcmp(gTable[i].name, name) == 0) return i;
-    return -1;
-}
 
 short dashCount(const LinePatternRecord& p)
 {
@@ -169,6 +161,16 @@ EntListElement* firstAfter(EntData* after) { return thelist != nullptr ? thelist
 
 }  // namespace
 
+// Names match exactly when a document's patterns are mapped or a drawing's
+// line type is looked up: a prefix would map "Dash" onto "Dashed".
+short LFM_FindFontIdExact(const char* name)
+{
+    if (name == nullptr) return -1;
+    for (short i = 0; i < gTableSize; ++i)
+        if (std::strcmp(gTable[i].name, name) == 0) return i;
+    return -1;
+}
+
 void LFM_InitTable()
 {
     gTable = std::make_unique<LinePatternRecord[]>(LFM_MaxPatterns);
@@ -238,7 +240,7 @@ short LFM_AddFont(const char* name, const char* description, short n, const doub
     if (gTable == nullptr || n <= 0 || gTableSize >= LFM_MaxPatterns || values == nullptr) return 0;
     char cutName[LFM_TextSize];
     copyText(cutName, name);
-    if (findExact(cutName) >= 0) return 0;
+    if (LFM_FindFontIdExact(cutName) >= 0) return 0;
     LinePatternRecord& p = gTable[gTableSize];
     p = LinePatternRecord{};
     copyText(p.name, cutName);
@@ -319,7 +321,7 @@ short LFM_Read(FileStream file, char kind, EntData* after)
             MSGLOG_AddErrorMsg("Line patterns: record cut short", kSource, -1);
             break;
         }
-        const short found = findExact(p.name);
+        const short found = LFM_FindFontIdExact(p.name);
         if (found < 0) {
             if (LFM_AddFont(p.name, p.description, dashCount(p), p.values)) {
                 LFM_Update(storedId, static_cast<short>(gTableSize - 1), after);

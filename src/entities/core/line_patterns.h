@@ -47,6 +47,8 @@ void LFM_GetParams(long id, double scale, double* out);
 short LFM_GetInfo(long id, char* name, char* description);
 // The first pattern whose name begins with `name`; -1 for none or "".
 short LFM_FindFontId(const char* name);
+// The pattern of exactly that name; -1 for none.
+short LFM_FindFontIdExact(const char* name);
 short LFM_FindFontName(short id, char* buf);
 short LFM_AddFont(const char* name, const char* description, short n, const double* values);
 void LFM_Write(FileStream file, char kind);
