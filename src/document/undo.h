@@ -323,6 +323,10 @@ struct UndoHooks {
     // The clip byte of a clip plane (a plane surface of sub-kind 10), which
     // undo flag kind 15 saves and puts back; null for any other entity.
     unsigned char* (*clipPlaneByte)(EntData* plane) = nullptr;
+    // DCM_UpdateAfterDelete: the constraints and dimensions of an entity
+    // removed or restored follow it (recorded for undo with `recordUndo`,
+    // else given the deleted value); the cut command calls it too.
+    short (*updateAfterDelete)(EntData* e, short deletedValue, short recordUndo) = nullptr;
 };
 UndoHooks& UNDO_Hooks();
 

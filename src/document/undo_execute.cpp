@@ -155,6 +155,7 @@ short UndoAct::RestoreRemove()
     e->SetSelectPIds(0, nullptr, 1);
     erase(e);
     e->SetDeleted(2);
+    if (UNDO_Hooks().updateAfterDelete != nullptr) UNDO_Hooks().updateAfterDelete(e, 2, 0);
     if ((flagType & UNDO_RemoveKeepChildren) == 0) {
         LINK_SetChildDeletePending(e, 0, 0);
         SetChildDeletePendingRedo(e);
@@ -170,6 +171,7 @@ short UndoAct::RedoRemove()
     EntData* e = otherEnt;
     if (e == nullptr) return 0;
     e->SetDeleted(0);
+    if (UNDO_Hooks().updateAfterDelete != nullptr) UNDO_Hooks().updateAfterDelete(e, 0, 0);
     erase(e);
     return 1;
 }

@@ -35,7 +35,11 @@
 #include "input/pump_fixture.h"
 #include "input/selection.h"
 #include "kernel/kernel.h"
+#include "dimensions/dimension_text.h"
+#include "edit/corner_operations.h"
 #include "sketch/constraint_colours.h"
+#include "sketch/constraint_kit.h"
+#include "sketch/equation_dialog.h"
 #include "sketch/relations.h"
 #include "sketch/sketch_geometry.h"
 #include "sketch/sketch_install.h"
@@ -66,6 +70,11 @@ protected:
         savedReaders = KERNEL_CurveReaders();
         savedMakers = KERNEL_EntityMakers();
         savedSurf = SURF_Hooks();
+        savedUndoHooks = UNDO_Hooks();
+        savedCorner = CORNER_Hooks();
+        savedSelect = SELECT_Hooks();
+        savedDimen = DIMEN_Hooks();
+        savedEquDlg = EQUDLG_Hooks();
         GEI_CleanUp();
         GEI_Init();
         GEI_SetShowErrorDialog(0);
@@ -89,6 +98,8 @@ protected:
     void TearDown() override
     {
         if (sketchData.active != 0) ExitSketchMode();
+        DLG_Equation(0);
+        DCM_EndSketchSystem();
         SKETCH_ResetState();
         DCM_EndCheckVariable();
         DCM_ResetColours();
@@ -104,6 +115,11 @@ protected:
         CTX_Hooks() = savedContext;
         SELMENU_Hooks() = savedSelMenu;
         SURF_Hooks() = savedSurf;
+        UNDO_Hooks() = savedUndoHooks;
+        CORNER_Hooks() = savedCorner;
+        SELECT_Hooks() = savedSelect;
+        DIMEN_Hooks() = savedDimen;
+        EQUDLG_Hooks() = savedEquDlg;
         SOLID_SketchRegenerator() = nullptr;
         // The window does not own the test's variables and undo list.
         drawing->VarList = nullptr;
@@ -149,6 +165,11 @@ protected:
     KernelCurveReaders savedReaders;
     KernelEntityMakers savedMakers;
     SurfaceHooks savedSurf;
+    UndoHooks savedUndoHooks;
+    CornerHooks savedCorner;
+    SelectHooks savedSelect;
+    DimensionHooks savedDimen;
+    EquationDialogHooks savedEquDlg;
 };
 
 // A temporary stream, closed with the holder.
