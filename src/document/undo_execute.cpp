@@ -513,6 +513,13 @@ short UndoAct::RestoreOrder()
     return 1;
 }
 
+short UndoAct::SwapDocData()
+{
+    if (docSwap == nullptr || miscData == nullptr) return 0;
+    docSwap(miscData.get(), miscSize);
+    return 1;
+}
+
 // One row per action kind: its trace, what undo and redo do, and whether
 // applying it asks for a repaint of the view.
 struct UndoAct::Row {
@@ -543,6 +550,7 @@ const UndoAct::Row& UndoAct::rowOf(UndoActionType type)
         {"UNDO_ACURVE_COPY", &UndoAct::RestoreCopy, &UndoAct::RestoreCopy, false},
         {"UNDO_LAYER_RESTORE", &UndoAct::RedoLayerRemove, &UndoAct::RestoreLayerRemove, false},
         {"UNDO_ORDER", &UndoAct::RestoreOrder, &UndoAct::RestoreOrder, true},
+        {"UNDO_DOC_DATA", &UndoAct::SwapDocData, &UndoAct::SwapDocData, false},
     };
     return type > UNDO_MIN_ACTION_TYPE && type < UNDO_MAX_ACTION_TYPE ? rows[type] : rows[0];
 }

@@ -13,6 +13,7 @@
 #include "base/prefs.h"
 #include "base/string_utils.h"
 #include "base/units.h"
+#include "document/undo.h"
 #include "dimensions/dimension.h"
 #include "entities/core/document_context.h"
 #include "entities/core/document_variables.h"
@@ -48,6 +49,8 @@ constexpr unsigned kTitleString = 5064, kLabelString = 5065, kNameHeadString = 5
                    kExprHeadString = 5068, kApplyString = 2159, kAllSketchesString = 4988, kLoopTitleString = 5394,
                    kLoopChainString = 5395;
 constexpr unsigned kFilterStrings[5] = {4989, 4990, 4991, 4992, 4993};
+// The undo names of a renamed and of a deleted variable.
+constexpr unsigned kRenameUndoString = 6566, kDeleteUndoString = 6567;
 // The Window menu's item of the dialog.
 constexpr unsigned kWindowItemEquations = 21;
 constexpr unsigned kModelessFlags = 0x8000000;
@@ -95,6 +98,79 @@ DimenClass* dimensionNamed(const char* name)
         if (n != nullptr && STR_ICompare(n, name, 255) != 0) found = dynamic_cast<DimenClass*>(e);
     });
     return found;
+}
+
+// Renaming and deleting a variable are undone as one command each, through
+// a record that swaps the document's state with the one it holds.
+struct RenameRecord {
+    DimenClass* dim;  // renamed with the variable; null when none
+    char name[VAR_NameSize];   // the name the next swap gives
+    char other[VAR_NameSize];  // the name it has now
+};
+
+void swapRename(unsigned char* block, long size)
+{
+    if (size != static_cast<long>(sizeof(RenameRecord))) return;
+    RenameRecord r;
+    std::memcpy(&r, block, sizeof r);
+    if (VarEquation* v = DCM_FindVariable(r.other)) {
+        STR_NZCopy(v->name, r.name, VAR_NameSize - 1);
+        if (varList != nullptr) varList->Renamed(r.other, v->name);
+    }
+    if (r.dim != nullptr && thelist != nullptr && thelist->Contains(r.dim)) r.dim->SetPartName(r.name);
+    std::swap(r.name, r.other);
+    std::memcpy(block, &r, sizeof r);
+    setFileChanged();
+    DLG_EquationUpdate(1);
+}
+
+struct DeleteRecord {
+    VarEquation* variable;  // owned while it is out of the list
+    short out;
+};
+
+// Takes the variable out of the document's list without ending it, with the
+// relations that name it.
+void takeOut(VarEquation* v)
+{
+    if (varList == nullptr || v == nullptr) return;
+    const std::string name = v->name;
+    if (!varList->qozList::Delete(static_cast<const void*>(v))) return;
+    varList->relations.RemoveVariable(name);
+    varList->relations.Touch();
+}
+
+void swapDelete(unsigned char* block, long size)
+{
+    if (size != static_cast<long>(sizeof(DeleteRecord)) || varList == nullptr) return;
+    DeleteRecord r;
+    std::memcpy(&r, block, sizeof r);
+    if (r.out != 0) DCM_AddVariable(r.variable);
+    else takeOut(r.variable);
+    r.out = r.out != 0 ? 0 : 1;
+    std::memcpy(block, &r, sizeof r);
+    setFileChanged();
+    DLG_EquationUpdate(1);
+}
+
+void releaseDelete(EntData*, long* block, long size)
+{
+    if (block == nullptr || size != static_cast<long>(sizeof(DeleteRecord))) return;
+    DeleteRecord r;
+    std::memcpy(&r, block, sizeof r);
+    if (r.out != 0) delete r.variable;
+    r.variable = nullptr;
+    std::memcpy(block, &r, sizeof r);
+}
+
+void openUndo(unsigned nameString)
+{
+    if (ENT_Hooks().undoInitList != nullptr) ENT_Hooks().undoInitList(ISTR_Text(nameString).c_str());
+}
+
+void closeUndo()
+{
+    if (ENT_Hooks().undoCloseList != nullptr) ENT_Hooks().undoCloseList();
 }
 
 // The loop check's walk: depth first from one name, with the names found
@@ -387,7 +463,11 @@ void qozGridControl::_OnKeyDown(qozDialog*, qozEvent& event)
     if (key == kKeyDelete) {
         VarEquation* v = RowToEquation(hilite);
         if (v == nullptr) return;
-        varList->RemoveVariable(v);
+        openUndo(kDeleteUndoString);
+        takeOut(v);
+        DeleteRecord r{v, 1};
+        if (undo == nullptr || undo->SaveDocData(&r, sizeof r, &swapDelete, &releaseDelete) == 0) delete v;
+        closeUndo();
         setFileChanged();
         UpdateRowQty();
         if (rowCount == 0) hilite = -1;
@@ -452,12 +532,17 @@ bool qozGridControl::_ipeSetText(char* typed)
     VarEquation* v = RowToEquation(curRow);
     if (v != nullptr && curCol == 0) {
         if (std::strcmp(v->name, t) == 0) return true;
-        // The dimension of the old name takes the new name with it.
-        if (DimenClass* dim = dimensionNamed(v->name)) dim->SetPartName(t);
-        const std::string before = v->name;
-        STR_NZCopy(v->name, t, VAR_NameSize - 1);
-        varList->Renamed(before, v->name);
-        setFileChanged();
+        // The dimension of the old name takes the new name with it, in the
+        // same undo command.
+        RenameRecord r{};
+        r.dim = dimensionNamed(v->name);
+        STR_NZCopy(r.name, t, VAR_NameSize - 1);
+        STR_NZCopy(r.other, v->name, VAR_NameSize - 1);
+        auto* block = reinterpret_cast<unsigned char*>(&r);
+        openUndo(kRenameUndoString);
+        swapRename(block, sizeof r);
+        if (undo != nullptr) undo->SaveDocData(&r, sizeof r, &swapRename);
+        closeUndo();
         if (WINDOW_Hooks().featSetFromSelections != nullptr) WINDOW_Hooks().featSetFromSelections(0);
         if (WINDOW_Hooks().entEditUpdate != nullptr) WINDOW_Hooks().entEditUpdate(0);
     } else if (v != nullptr && curCol == 2) {

@@ -230,6 +230,19 @@ TEST_F(EquationDialogTest, RenamingAVariableRenamesItsDimension)
     EXPECT_STREQ(name, "depth");
     EXPECT_NE(DCM_FindVariable("depth"), nullptr);
     EXPECT_EQ(gChanged, 1) << "the document is changed";
+
+    // One undo command brings back both names; redo renames them again.
+    gChanged = 0;
+    UNDO_UndoCmd(0);
+    dim->GetPartName(name, 255);
+    EXPECT_STREQ(name, "D1");
+    EXPECT_NE(DCM_FindVariable("D1"), nullptr);
+    EXPECT_EQ(DCM_FindVariable("depth"), nullptr);
+    EXPECT_EQ(gChanged, 1);
+    UNDO_RedoCmd(0);
+    dim->GetPartName(name, 255);
+    EXPECT_STREQ(name, "depth");
+    EXPECT_NE(DCM_FindVariable("depth"), nullptr);
 }
 
 TEST_F(EquationDialogTest, ValueClickSelectsTheDimensionAndDeleteClearsTheLastHighlight)
@@ -256,6 +269,12 @@ TEST_F(EquationDialogTest, ValueClickSelectsTheDimensionAndDeleteClearsTheLastHi
     EXPECT_EQ(g->RowCount(), 0);
     EXPECT_EQ(g->Hilite(), -1) << "highlight cleared";
     EXPECT_EQ(gChanged, 1);
+
+    UNDO_UndoCmd(0);
+    EXPECT_NE(DCM_FindVariable("D1"), nullptr) << "undo brings the variable back";
+    EXPECT_EQ(g->RowCount(), 1);
+    UNDO_RedoCmd(0);
+    EXPECT_EQ(DCM_FindVariable("D1"), nullptr);
 }
 
 TEST_F(EquationDialogTest, LayoutFollowsTheClientSize)
