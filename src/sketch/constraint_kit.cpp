@@ -115,9 +115,12 @@ bool givenPosition(EntData* e)
     return fixed.Count() > 0;
 }
 
-void report(const DCM_SolveOutcome& out)
+}  // namespace
+
+std::string DCM_UnsolvedText(const DCM_SolveOutcome& out)
 {
     std::string text;
+    if (out.solved != 0) return text;
     if (!out.refused.empty()) {
         char buffer[512];
         std::snprintf(buffer, sizeof buffer, ISTR_Text(kRefusedString).c_str(), out.refused.c_str());
@@ -131,11 +134,15 @@ void report(const DCM_SolveOutcome& out)
             text += name;
         }
     }
-    SYS_Beep(kBeepDuration);
-    PROMPT_Message(kPromptInformation, 0, text.c_str());
+    return text;
 }
 
-}  // namespace
+void DCM_ReportUnsolved(const DCM_SolveOutcome& out)
+{
+    if (out.solved != 0) return;
+    SYS_Beep(kBeepDuration);
+    PROMPT_Message(kPromptInformation, 0, DCM_UnsolvedText(out).c_str());
+}
 
 int DCM_InitFrustrum(dimension_system* ds)
 {
@@ -508,6 +515,6 @@ short DCM_ResolveUIO(short)
     EntData* s = DCM_GetSketchEntity();
     if (s == nullptr || kit().ds == nullptr) return 1;
     const DCM_SolveOutcome out = DCM_SolveSketch(s);
-    if (out.solved == 0) report(out);
+    DCM_ReportUnsolved(out);
     return out.solved;
 }

@@ -162,5 +162,10 @@ void DCM_EndSketchSystem();
 DCM_SolveOutcome DCM_SolveSketch(EntData* sketch);
 // The last outcome of a solve (tests, the report).
 const DCM_SolveOutcome& DCM_LastSolve();
+// What the user is told of an unsolved sketch: which constraints conflict,
+// or what the solver cannot hold (empty for a solved outcome).
+std::string DCM_UnsolvedText(const DCM_SolveOutcome& outcome);
+// Tells it on the prompt line, with a beep.
+void DCM_ReportUnsolved(const DCM_SolveOutcome& outcome);
 // Solves the current sketch; a failure is reported to the user. 1 solved.
 short DCM_ResolveUIO(short mode);

@@ -829,8 +829,7 @@ void UpdateSketch(EntData* s, short mode)
     if (s == nullptr) return;
     DCM_SetSketchEntity(s, mode);
     DCM_UpdateDimensions(s);
-    const DCM_SolveOutcome out = DCM_SolveSketch(s);
-    (void)out;
+    DCM_ReportUnsolved(DCM_SolveSketch(s));
     DCM_UpdateDimensions(s);
     LINK_SetRegenDue(1, s);
 }

@@ -41,17 +41,6 @@ protected:
         LINK_AddPCLink(e, sketch, LINK_SKETCH, 0, 2);
         return e;
     }
-    DCMClass* constrain(short kind, EntData* a, EntData* b, long id1 = -10, long id2 = -10, double value = 0)
-    {
-        auto* c = new DCMClass(kind);
-        c->pointId1 = id1;
-        c->pointId2 = id2;
-        c->value = value;
-        if (a != nullptr) LINK_AddPCLink(a, c, LINK_CONSTRAINTS, 0, 1);
-        if (b != nullptr) LINK_AddPCLink(b, c, LINK_CONSTRAINTS, 0, 1);
-        thelist->Insert(c);
-        return c;
-    }
     static Pt3D start(LineClass* l) { return l->GetPts(0); }
     static Pt3D end(LineClass* l) { return l->GetPts(1); }
 
@@ -335,6 +324,13 @@ TEST_F(ConstraintKitTest, DrivingDimensionSolvesTheRectangleAndAConflictLeavesIt
         EXPECT_TRUE(c == conflict || aboutBottom) << "kind " << c->kind;
     }
     expectNear(end(r.bottom), before.x, before.y, 0.0, "the geometry as it was");
+
+    // What the user is told names the conflicting constraints.
+    const std::string said = DCM_UnsolvedText(out);
+    EXPECT_EQ(said.rfind(text(6564), 0), 0u) << said;
+    char name[256] = {};
+    out.conflicting[0]->GetSubName(name, 255, 1);
+    EXPECT_NE(said.find(name), std::string::npos) << said;
 }
 
 TEST_F(ConstraintKitTest, AKindTheSolverCannotHoldIsRefusedByName)
@@ -347,6 +343,7 @@ TEST_F(ConstraintKitTest, AKindTheSolverCannotHoldIsRefusedByName)
     EXPECT_EQ(out.solved, 0);
     EXPECT_FALSE(out.refused.empty());
     expectNear(end(b), before.x, before.y, 0.0, "nothing moved");
+    EXPECT_NE(DCM_UnsolvedText(out).find(out.refused), std::string::npos);
 }
 
 TEST_F(ConstraintKitTest, EditingASketchMakesItsSystemAndResolveSolvesIt)

@@ -59,6 +59,15 @@ protected:
         DCM_AddVariable(v);
         return v;
     }
+    // A dimension of that name and its length variable.
+    DimenClass* dimensionWithVariable(const char* name)
+    {
+        auto* dim = new DimenClass();
+        dim->SetPartName(name);
+        thelist->Insert(dim);
+        variable(name, VAR_KIND_DISTANCE);
+        return dim;
+    }
     qozGridControl* openGrid()
     {
         DLG_Equation(1);
@@ -219,10 +228,7 @@ TEST_F(EquationDialogTest, LatticeAndChainAreCheckedOnceAndCyclesFromAFileEnd)
 
 TEST_F(EquationDialogTest, RenamingAVariableRenamesItsDimension)
 {
-    auto* dim = new DimenClass();
-    dim->SetPartName("D1");
-    thelist->Insert(dim);
-    variable("D1", VAR_KIND_DISTANCE);
+    DimenClass* dim = dimensionWithVariable("D1");
     qozGridControl* g = openGrid();
     EXPECT_TRUE(type(g, 0, 0, "depth"));
     char name[256] = {};
@@ -247,10 +253,7 @@ TEST_F(EquationDialogTest, RenamingAVariableRenamesItsDimension)
 
 TEST_F(EquationDialogTest, ValueClickSelectsTheDimensionAndDeleteClearsTheLastHighlight)
 {
-    auto* dim = new DimenClass();
-    dim->SetPartName("D1");
-    thelist->Insert(dim);
-    variable("D1", VAR_KIND_DISTANCE);
+    DimenClass* dim = dimensionWithVariable("D1");
     qozGridControl* g = openGrid();
     qozRect c;
     ASSERT_TRUE(g->GetClientBounds(c));
@@ -290,11 +293,14 @@ TEST_F(EquationDialogTest, LayoutFollowsTheClientSize)
 
 TEST_F(EquationDialogTest, WindowCommandShowsAndHidesWithItsCheck)
 {
+    const std::pair<unsigned, unsigned> item{138, 21};
     DLG_Equation(-2);
     ASSERT_NE(_pEquationDlg, nullptr);
     EXPECT_TRUE(_pEquationDlg->IsManaged());
+    EXPECT_TRUE(checks[item]) << "the Window menu item is checked";
     DLG_Equation(-2);
     EXPECT_FALSE(_pEquationDlg->IsManaged()) << "hidden, kept";
+    EXPECT_FALSE(checks[item]);
     DLG_Equation(-2);
     EXPECT_TRUE(_pEquationDlg->IsManaged());
     DLG_Equation(0);

@@ -19,16 +19,6 @@ namespace {
 
 class SketchBookkeepingTest : public SketchTest {
 protected:
-    DCMClass* constrain(short kind, EntData* a, EntData* b, long id1 = -10, long id2 = -10)
-    {
-        auto* c = new DCMClass(kind);
-        c->pointId1 = id1;
-        c->pointId2 = id2;
-        if (a != nullptr) LINK_AddPCLink(a, c, LINK_CONSTRAINTS, 0, 1);
-        if (b != nullptr) LINK_AddPCLink(b, c, LINK_CONSTRAINTS, 0, 1);
-        thelist->Insert(c);
-        return c;
-    }
     DimenClass* dimension(EntData* on, const char* name)
     {
         auto* d = new DimenClass();

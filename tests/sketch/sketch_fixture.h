@@ -37,6 +37,7 @@
 #include "kernel/kernel.h"
 #include "dimensions/dimension_text.h"
 #include "edit/corner_operations.h"
+#include "sketch/constraint.h"
 #include "sketch/constraint_colours.h"
 #include "sketch/constraint_kit.h"
 #include "sketch/equation_dialog.h"
@@ -146,6 +147,19 @@ protected:
     }
     LineClass* line(Pt3D a, Pt3D b) { return add(new LineClass(a, b)); }
     void select(EntData* e) { gSelect->SelectOne(e, 0, 1, 0); }
+    // A constraint of the kind on one or two entities (first parent first),
+    // with its point ids and value, in the document.
+    DCMClass* constrain(short kind, EntData* a, EntData* b, long id1 = -10, long id2 = -10, double value = 0)
+    {
+        auto* c = new DCMClass(kind);
+        c->pointId1 = id1;
+        c->pointId2 = id2;
+        c->value = value;
+        if (a != nullptr) LINK_AddPCLink(a, c, LINK_CONSTRAINTS, 0, 1);
+        if (b != nullptr) LINK_AddPCLink(b, c, LINK_CONSTRAINTS, 0, 1);
+        thelist->Insert(c);
+        return c;
+    }
 
     static std::string text(unsigned n) { return ISTR_Text(n); }
 

@@ -1,0 +1,104 @@
+// The equation dialog on a real screen with a few variables, then its loop
+// message after A = B + 1 and B = A * 2 are typed (run by hand):
+//   equation_dialog_demo [--png prefix]
+// --png writes prefix-dialog.png and prefix-loop.png.
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "base/file_system.h"
+#include "base/international_strings.h"
+#include "entities/core/document_context.h"
+#include "entities/core/document_variables.h"
+#include "entities/core/entity_list.h"
+#include "host/screen.h"
+#include "platform/dialog_routing.h"
+#include "platform/event_pump.h"
+#include "platform/fonts.h"
+#include "platform/screen_access.h"
+#include "sketch/equation_dialog.h"
+#include "sketch/variables.h"
+#include "ui/dialog.h"
+#include "ui/timers.h"
+
+#include "support/demo_start.h"
+
+namespace {
+
+std::string g_file;
+host::Screen* g_screen = nullptr;
+int g_status = 0;
+
+void photographMessage(unsigned code)
+{
+    if (code != TIMER_FIRED) return;
+    qozDialog* box = DLGC_DialogOfHandle(SYS_TopModalDialog());
+    if (box == nullptr) return;
+    SYS_FlushDlgEvents(0);
+    g_screen->present();
+    if (!g_screen->writePng(g_file.c_str())) g_status = 1;
+    box->Terminate(0);
+}
+
+void variable(const char* name, short kind, const char* expression, double value)
+{
+    auto* v = new VarEquation(kind);
+    std::strcpy(v->name, name);
+    std::strcpy(v->equation, expression);
+    v->equType = 2;
+    v->value = value;
+    DCM_AddVariable(v);
+}
+
+void typeInto(qozGridControl* grid, short row, short col, const char* text)
+{
+    grid->_SetCurRowCol(row, col);
+    grid->EndInPlaceEdit(0);
+    std::string copy = text;
+    grid->_ipeSetText(copy.data());
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    std::string png;
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--png") == 0 && i + 1 < argc) png = argv[++i];
+    host::Screen screen;
+    InternationalString strings;
+    if (!demo::start("equation_dialog_demo", screen, strings, 420, 380, "Equations")) return 1;
+    SYS_SetAppPath(KESTRO_DEMO_INSTALL);
+    SYS_InitFonts();
+    g_screen = &screen;
+    EntListClass list;
+    VarListClass variables;
+    thelist = &list;
+    varList = &variables;
+    variable("D1", VAR_KIND_DISTANCE, "10", 10);
+    variable("D2", VAR_KIND_DISTANCE, "4", 4);
+    variable("A1", VAR_KIND_ANGLE, "45", 45);
+    variable("width", VAR_KIND_USER, "2*3", 6);
+    variable("A", VAR_KIND_USER, "0", 0);
+    variable("B", VAR_KIND_USER, "0", 0);
+    DLG_Equation(1);
+    _pEquationDlg->Update(0);
+    SYS_FlushDlgEvents(0);
+    screen.present();
+    if (!png.empty() && !screen.writePng((png + "-dialog.png").c_str())) g_status = 1;
+    std::unique_ptr<qozTimer> timer;
+    if (!png.empty()) {
+        g_file = png + "-loop.png";
+        timer = std::make_unique<qozTimer>(photographMessage, 30);
+        timer->Enable(1);
+        qozGridControl* grid = _pEquationDlg->grid;
+        typeInto(grid, 4, 2, "B + 1");
+        typeInto(grid, 5, 2, "A * 2");
+    }
+    timer.reset();
+    DLG_Equation(0);
+    varList = nullptr;
+    thelist = nullptr;
+    return g_status;
+}
