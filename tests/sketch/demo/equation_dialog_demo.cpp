@@ -9,11 +9,15 @@
 
 #include "base/file_system.h"
 #include "base/international_strings.h"
+#include "base/upcalls.h"
+#include "host/clock.h"
 #include "entities/core/document_context.h"
 #include "entities/core/document_variables.h"
 #include "entities/core/entity_list.h"
 #include "host/screen.h"
+#include "platform/controls.h"
 #include "platform/dialog_routing.h"
+#include "platform/draw_hooks.h"
 #include "platform/event_pump.h"
 #include "platform/fonts.h"
 #include "platform/screen_access.h"
@@ -51,6 +55,33 @@ void variable(const char* name, short kind, const char* expression, double value
     DCM_AddVariable(v);
 }
 
+// Lets the platform deliver its pending events (the dialog's paint among
+// them) for a moment.
+void settle()
+{
+    for (host::Window* w : g_screen->windows().frontToBack()) g_screen->windows().beginUpdate(w);
+    const uint32_t start = host::ticks();
+    while (host::ticks() - start < 20) {
+        short x = 0, y = 0, button = 0, window = 0;
+        char key = 0;
+        SYS_GetEvent(&x, &y, &key, &button, &window, 0);
+    }
+}
+
+// The grid's paint request, as the platform sends it when the dialog's
+// window is drawn.
+void paintGrid()
+{
+    qozGridControl* grid = _pEquationDlg->grid;
+    host::Port* saved = DRAW_CurrentPort();
+    DRAW_SetCurrentPort(&SYS_GetDialogPort(_pEquationDlg->GetSysObj())->port());
+    qozEventOwnerDraw paint(EVT_OWNERDRAW_PAINT, grid);
+    paint.erase = 1;
+    grid->GetClientBounds(paint.rect);
+    grid->HandleEvent(_pEquationDlg, paint);
+    DRAW_SetCurrentPort(saved);
+}
+
 void typeInto(qozGridControl* grid, short row, short col, const char* text)
 {
     grid->_SetCurRowCol(row, col);
@@ -76,6 +107,8 @@ int main(int argc, char** argv)
     VarListClass variables;
     thelist = &list;
     varList = &variables;
+    // Expressions find the document's variables by name.
+    BASE_Upcalls().documentVariable = &DCM_DocumentVariable;
     variable("D1", VAR_KIND_DISTANCE, "10", 10);
     variable("D2", VAR_KIND_DISTANCE, "4", 4);
     variable("A1", VAR_KIND_ANGLE, "45", 45);
@@ -84,7 +117,8 @@ int main(int argc, char** argv)
     variable("B", VAR_KIND_USER, "0", 0);
     DLG_Equation(1);
     _pEquationDlg->Update(0);
-    SYS_FlushDlgEvents(0);
+    settle();
+    paintGrid();
     screen.present();
     if (!png.empty() && !screen.writePng((png + "-dialog.png").c_str())) g_status = 1;
     std::unique_ptr<qozTimer> timer;
