@@ -68,20 +68,6 @@ void settle()
     }
 }
 
-// The grid's paint request, as the platform sends it when the dialog's
-// window is drawn.
-void paintGrid()
-{
-    qozGridControl* grid = _pEquationDlg->grid;
-    host::Port* saved = DRAW_CurrentPort();
-    DRAW_SetCurrentPort(&SYS_GetDialogPort(_pEquationDlg->GetSysObj())->port());
-    qozEventOwnerDraw paint(EVT_OWNERDRAW_PAINT, grid);
-    paint.erase = 1;
-    grid->GetClientBounds(paint.rect);
-    grid->HandleEvent(_pEquationDlg, paint);
-    DRAW_SetCurrentPort(saved);
-}
-
 void typeInto(qozGridControl* grid, short row, short col, const char* text)
 {
     grid->_SetCurRowCol(row, col);
@@ -102,6 +88,12 @@ int main(int argc, char** argv)
     if (!demo::start("equation_dialog_demo", screen, strings, 420, 380, "Equations")) return 1;
     SYS_SetAppPath(KESTRO_DEMO_INSTALL);
     SYS_InitFonts();
+    // The framework's dialogs over the platform: their events, the paint
+    // requests of the grid among them, reach the dialog's controls.
+    SYS_InitInterface();
+    DLGC_InstallPlatformHooks();
+    PLATFORM_DrawHooks().screenDepth = [] { return short(32); };
+    DLGC_Hooks().saveDialogPositions = [] { return false; };
     g_screen = &screen;
     EntListClass list;
     VarListClass variables;
@@ -118,7 +110,6 @@ int main(int argc, char** argv)
     DLG_Equation(1);
     _pEquationDlg->Update(0);
     settle();
-    paintGrid();
     screen.present();
     if (!png.empty() && !screen.writePng((png + "-dialog.png").c_str())) g_status = 1;
     std::unique_ptr<qozTimer> timer;
