@@ -300,13 +300,13 @@ qozEquationDlgC* qozGridControl::owner() const { return _pEquationDlg; }
 
 void qozGridControl::redraw() { InvalidateRect(1); }
 
-VarEquation* qozGridControl::RowToEquation(short row) const
+VarEquation* qozGridControl::RowToEquation(int row) const
 {
-    if (owner() == nullptr || row < 0 || row >= static_cast<short>(shown.size())) return nullptr;
+    if (owner() == nullptr || row < 0 || row >= static_cast<int>(shown.size())) return nullptr;
     return shown[static_cast<size_t>(row)];
 }
 
-short qozGridControl::UpdateRowQty()
+int qozGridControl::UpdateRowQty()
 {
     shown.clear();
     unsigned filter = 0;
@@ -317,15 +317,15 @@ short qozGridControl::UpdateRowQty()
             if (_VarIsDisplayed(v, d->curSketch, filter, 1)) shown.push_back(v);
         }
     }
-    rowCount = static_cast<short>(std::min<size_t>(shown.size(), 32000));
+    rowCount = static_cast<int>(shown.size());
     UpdateScrollBars(1);
     return rowCount;
 }
 
-short qozGridControl::NameToIndex(const char* name, short setHilite)
+int qozGridControl::NameToIndex(const char* name, short setHilite)
 {
     if (name == nullptr) return -1;
-    for (short row = 0; row < rowCount; ++row) {
+    for (int row = 0; row < rowCount; ++row) {
         if (STR_ICompare(shown[static_cast<size_t>(row)]->name, name, 255) == 0) continue;
         if (setHilite != 0) SetHilite(row);
         return row;
@@ -333,14 +333,14 @@ short qozGridControl::NameToIndex(const char* name, short setHilite)
     return -1;
 }
 
-void qozGridControl::SetHilite(short row)
+void qozGridControl::SetHilite(int row)
 {
     if (row == hilite || row >= rowCount) return;
     hilite = row;
     redraw();
 }
 
-short qozGridControl::HiliteDimension(short row)
+short qozGridControl::HiliteDimension(int row)
 {
     VarEquation* v = RowToEquation(row);
     if (v == nullptr) return 0;
@@ -351,7 +351,7 @@ short qozGridControl::HiliteDimension(short row)
     return 1;
 }
 
-void qozGridControl::_SetCurRowCol(short row, short col)
+void qozGridControl::_SetCurRowCol(int row, short col)
 {
     if (row != curRow) {
         curRow = row;
@@ -389,14 +389,14 @@ void qozGridControl::_OnPaint(qozDialog*, qozEventOwnerDraw& event)
     const int top = c.top - GetVScroll();
     const int dx = -GetHScroll();
     // Only the rows in view are found and painted.
-    const short first = static_cast<short>(std::max(0, GetVScroll() / kRowHeight));
-    const short last = static_cast<short>(std::min<int>(rowCount, (GetVScroll() + (c.bottom - c.top)) / kRowHeight + 1));
+    const int first = std::max(0, GetVScroll() / kRowHeight);
+    const int last = std::min<int>(rowCount, (GetVScroll() + (c.bottom - c.top)) / kRowHeight + 1);
     auto fillFrom = [&](short left, int rowTop, RGB8 colour) {
         G2D_setRGBcolor(colour);
         G2D_rect(2, static_cast<short>(left + dx), static_cast<short>(rowTop), static_cast<short>(c.right + 1),
                  static_cast<short>(rowTop + kRowHeight), 0);
     };
-    for (short row = first; row < last; ++row) {
+    for (int row = first; row < last; ++row) {
         const VarEquation* v = shown[static_cast<size_t>(row)];
         const int rowTop = top + kRowHeight * row;
         const RGB8 cell = row == hilite ? kHiliteColour : background;
@@ -414,7 +414,7 @@ void qozGridControl::_OnPaint(qozDialog*, qozEventOwnerDraw& event)
         G2D_line2d(c.left, static_cast<short>(rowTop + kRowHeight - 1), c.right, static_cast<short>(rowTop + kRowHeight - 1));
     }
     // The entry row's bottom and the column lines up to the client top.
-    const short entryBottom = static_cast<short>(std::min<int>(c.bottom, top + kRowHeight * (rowCount + 1)));
+    const short entryBottom = static_cast<short>(std::min<long long>(c.bottom, top + 1LL * kRowHeight * (rowCount + 1)));
     G2D_setRGBcolor(G2D_GetShadeColor(6));
     G2D_line2d(c.left, entryBottom, c.right, entryBottom);
     for (short x : {col0Right, col1Right, c.right})
@@ -439,7 +439,7 @@ void qozGridControl::_OnMouseBtn(qozDialog*, qozEvent& event)
     if (!GetClientBounds(c)) return;
     const qozPoint p = event.position;
     if (p.x < c.left || p.x > c.right || p.y < c.top || p.y > c.bottom) return;
-    const short row = static_cast<short>((p.y - c.top + GetVScroll()) / kRowHeight);
+    const int row = (p.y - c.top + GetVScroll()) / kRowHeight;
     const int x = p.x + GetHScroll();
     if (col0Left < x && x < col0Right) {
         _SetCurRowCol(row, 0);
@@ -471,7 +471,7 @@ void qozGridControl::_OnKeyDown(qozDialog*, qozEvent& event)
         setFileChanged();
         UpdateRowQty();
         if (rowCount == 0) hilite = -1;
-        else if (curRow >= rowCount && hilite - 1 < rowCount) hilite = static_cast<short>(hilite - 1);
+        else if (curRow >= rowCount && hilite - 1 < rowCount) hilite = hilite - 1;
         if (hilite >= rowCount) hilite = -1;
         UpdateScrollBars(1);
         redraw();

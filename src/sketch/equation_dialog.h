@@ -69,22 +69,24 @@ public:
     bool _ipeSetText(char* text) override;
     bool _QryCanvasInfo(qozODCanvasInfo& info) override;
 
-    VarEquation* RowToEquation(short row) const;
-    short UpdateRowQty();
-    short NameToIndex(const char* name, short setHilite);
-    void SetHilite(short row);
-    short HiliteDimension(short row);
-    void _SetCurRowCol(short row, short col);
+    // Rows are counted in 32 bits: a document may hold more variables than
+    // a short counts.
+    VarEquation* RowToEquation(int row) const;
+    int UpdateRowQty();
+    int NameToIndex(const char* name, short setHilite);
+    void SetHilite(int row);
+    short HiliteDimension(int row);
+    void _SetCurRowCol(int row, short col);
     // Loop check over the displayed user variables, then propagation from
     // `changed` when there is no loop.
     void UpdateAllEquations(const char* changed);
     // The columns from the client bounds.
     void layoutColumns();
 
-    short RowCount() const { return rowCount; }
-    short CurRow() const { return curRow; }
+    int RowCount() const { return rowCount; }
+    int CurRow() const { return curRow; }
     short CurCol() const { return curCol; }
-    short Hilite() const { return hilite; }
+    int Hilite() const { return hilite; }
     void ClearHilite() { hilite = -1; }
 
     short col0Left = 0, col0Right = 0, col1Left = 0, col1Right = 0, col2Left = 0, col2Right = 0;
@@ -94,10 +96,10 @@ private:
     void redraw();
 
     std::vector<VarEquation*> shown;
-    short rowCount = 0;
-    short curRow = -1;
+    int rowCount = 0;
+    int curRow = -1;
     short curCol = -1;
-    short hilite = -1;
+    int hilite = -1;
 };
 
 class qozEquationDlgC : public qozDialog {

@@ -100,8 +100,8 @@ inline const std::vector<std::string>& APP_LaterOwnerSlots()
         // Sketches, constraints and equations
         "DimensionHooks::equationOf",
         "DimensionHooks::updateVarFromDim",
-        // Empty on purpose: nothing solves constraints, and an empty slot
-        // lets the ordinary drag run.
+        // Empty on purpose: dragging under constraints is not built, and an
+        // empty slot lets the ordinary drag run.
         "ModifyToolHooks::constraintDrag",
         // Solids and assemblies
         // Surfaces and meshes

@@ -2,6 +2,7 @@
 // entry row, renames and deletions, value cells selecting their dimension,
 // the loop check over the relations (once per variable, however the graph
 // is shaped), the layout, and the dialog's life from the Window menu.
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <utility>
@@ -138,6 +139,20 @@ TEST_F(EquationDialogTest, AngleFilterShowsOnlyAngleRowsNumberedAmongThemselves)
     EXPECT_EQ(g->RowToEquation(1), a2);
     EXPECT_EQ(g->RowToEquation(2), nullptr);
     EXPECT_EQ(g->RowToEquation(-1), nullptr);
+}
+
+TEST_F(EquationDialogTest, RowsPastAShortAreCountedAndFound)
+{
+    VarEquation* last = nullptr;
+    for (int i = 0; i < 40000; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "v%d", i);
+        last = variable(name, VAR_KIND_USER);
+    }
+    qozGridControl* g = openGrid();
+    EXPECT_EQ(g->RowCount(), 40000);
+    EXPECT_EQ(g->RowToEquation(39999), last);
+    EXPECT_EQ(g->NameToIndex("v39999", 0), 39999);
 }
 
 TEST_F(EquationDialogTest, ANameInTheEntryRowMakesAUserVariable)
