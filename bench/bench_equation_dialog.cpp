@@ -93,6 +93,8 @@ void BM_EquationGridPaint(benchmark::State& state)
     GridBench b(state.range(0));
     host::Port* saved = DRAW_CurrentPort();
     DRAW_SetCurrentPort(&SYS_GetDialogPort(_pEquationDlg->GetSysObj())->port());
+    // Once before timing, so that the fonts' glyphs are cached for both.
+    b.grid->_OnPaint(_pEquationDlg, b.paint);
     for (auto _ : state) {
         b.paint.handled = 0;
         b.grid->_OnPaint(_pEquationDlg, b.paint);
@@ -116,6 +118,7 @@ void BM_EquationGridPaintDirectIndex(benchmark::State& state)
     const int first = b.grid->GetVScroll() / 20;
     const int rows = (c.bottom - c.top) / 20 + 1;
     const RGB8 background = b.grid->GetBGrnd();
+    b.grid->_OnPaint(_pEquationDlg, b.paint);
     for (auto _ : state) {
         G2D_setRGBcolor(background);
         G2D_rect(2, c.left, c.top, short(c.right + 1), short(c.bottom + 1), 0);

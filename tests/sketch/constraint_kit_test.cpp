@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "base/units.h"
 #include "dimensions/dimension.h"
 #include "entities/curves/circle.h"
 #include "entities/curves/ellipse.h"
@@ -331,6 +332,29 @@ TEST_F(ConstraintKitTest, DrivingDimensionSolvesTheRectangleAndAConflictLeavesIt
     char name[256] = {};
     out.conflicting[0]->GetSubName(name, 255, 1);
     EXPECT_NE(said.find(name), std::string::npos) << said;
+}
+
+TEST_F(ConstraintKitTest, ADrivingDimensionWithATypedValueSetsTheLength)
+{
+    LineClass* l = member(Pt3D(0, 0, 0), Pt3D(7, 3, 0));
+    constrain(DCM_HORIZONTAL, l, nullptr);
+    Pt3D origin(0, 0, 0);
+    auto* corner = add(new PointClass(origin));
+    LINK_AddPCLink(corner, sketch, LINK_SKETCH, 0, 2);
+    constrain(DCM_FIXED, corner, nullptr);
+    constrain(DCM_COINCIDENT, corner, l, -1, -1);
+    auto* dim = new DimenClass();
+    dim->m_flags.subType = DIMKIND_Parallel;
+    dim->Settings().dimFlags |= DIMFLAG_Driving;
+    ASSERT_NE(dim->SetTextStr(DIMEN_ItemValue, "10"), nullptr);
+    LINK_AddPCLink(l, dim, LINK_DIM_TEXT, 0, 1);
+    thelist->Insert(dim);
+
+    const DCM_SolveOutcome out = DCM_SolveSketch(sketch);
+    ASSERT_EQ(out.solved, 1) << out.refused;
+    const double length = UNIT_ConvertFrom(10, -1);
+    expectNear(start(l), 0, 0, 1e-9, "start");
+    expectNear(end(l), length, 0, 1e-9, "the typed length, horizontal");
 }
 
 TEST_F(ConstraintKitTest, AKindTheSolverCannotHoldIsRefusedByName)
