@@ -23,6 +23,8 @@ packages=(
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
   # speech output
   libespeak-ng-dev
+  # the 2D constraint solver behind the sketches' constraint kit
+  libslvs1-dev
   # palette pictures: SVG sources rendered to PNG at build time
   librsvg2-bin
   # PDF pictures pasted from other programs, rendered into cairo

@@ -89,6 +89,7 @@
 #include "tools/entities/pen_commands.h"
 #include "preferences/dcm_prefs.h"
 #include "preferences/file_general_pages.h"
+#include "sketch/equation_dialog.h"
 
 static_assert(qozBuildId == static_cast<int>(ModelingVersion * 10), "the build id is ten times the modelling version");
 short bVeruRaruInstalled = 0;
@@ -656,6 +657,7 @@ int APP_ShutDown()
     DLG_SelectDimFont(nullptr);
     DLG_ShortCutMgr(0);
     DLG_DesExplorer(0, 0);
+    DLG_Equation(0);
     XHATCHDLG_MenuAction(99, 99);  // the cross-hatch dialog, while its window exists
     step("SYS_ToolTip");
     SYS_ToolTip(3, 0, 0, nullptr);

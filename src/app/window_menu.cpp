@@ -27,6 +27,7 @@
 #include "platform/printing.h"
 #include "platform/windows.h"
 #include "dialogs/design_explorer.h"
+#include "sketch/equation_dialog.h"
 #include "ui/dialog.h"
 #include "ui/system_dialogs.h"
 
@@ -188,8 +189,9 @@ void menu_Window(short item)
     case 18:
         if (INPUT_Hooks().editEntity != nullptr) INPUT_Hooks().editEntity(-2);
         break;
-    // The equation and the attribute dialogs come with their own folders.
-    case 21: case 22: break;
+    case 21: DLG_Equation(-2); break;
+    // The attribute dialog comes with its own folder.
+    case 22: break;
     case kHideAllSlot: hideAllWindows(); break;
     case 25: WINDOW_Tile(); break;
     case 123: OrganizePalettes(); break;
@@ -208,9 +210,8 @@ void WINDOWMENU_MarkBuiltPalettes()
     // slot whose palette was not built.
     for (short slot : {1, 2, 3, 4, 5, 6, 7, 8, 9, 13, 20})
         if (inputWindowId(slot) < 0) pending(slot);
-    // The object info, equation and attribute dialogs come with their own
-    // folders.
-    for (short item : {18, 21, 22}) pending(item);
+    // The object info and attribute dialogs come with their own folders.
+    for (short item : {18, 22}) pending(item);
     if (inputWindowId(kToolsSlot) >= 0 && globals->inputWinShown[kToolsSlot - 1] == 0)
         globals->ShowInputWin(kToolsSlot, 1);
 }
@@ -233,6 +234,7 @@ void OrganizePalettes()
     DLG_SelectMaskOnScreen(1);
     DLG_SnapFiltersOnScreen(1);
     DLG_DesExplorerOnScreen(1);
+    DLG_EquationOnScreen(1);
 }
 
 PrnWindowPlacement PRNWIN_Place(int w, int h, int pageWidth, int pageHeight)

@@ -594,6 +594,21 @@ short UndoList::SaveOrder(EntListClass* list)
     return 1;
 }
 
+short UndoList::SaveDocData(const void* block, long size, UndoDocSwap swap, UndoMiscRelease release)
+{
+    if (block == nullptr || size <= 0 || swap == nullptr) return 0;
+    if (m_applying) return 1;
+    UndoAct* a = newAction(UNDO_DOC_DATA);
+    if (a == nullptr) return 0;
+    a->miscData = allocBlock<unsigned char>(size);
+    if (a->miscData == nullptr) return 0;
+    std::memcpy(a->miscData.get(), block, static_cast<size_t>(size));
+    a->miscSize = size;
+    a->docSwap = swap;
+    a->freeFunc = release;
+    return 1;
+}
+
 short UndoList::SaveACurveCopy(EntData* curve)
 {
     if (!QOZ_CHECK(curve)) return 0;

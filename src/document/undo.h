@@ -43,8 +43,14 @@ enum : UndoActionType {
     UNDO_ACURVE_COPY = 15,
     UNDO_LAYER_RESTORE = 16,
     UNDO_ORDER = 17,
-    UNDO_MAX_ACTION_TYPE = 18,
+    // Ours as well: the document's data beside its entities (the equation
+    // variables). The action holds a block and the function that swaps it
+    // with the document's state, so that undo and redo both swap.
+    UNDO_DOC_DATA = 18,
+    UNDO_MAX_ACTION_TYPE = 19,
 };
+// Exchanges the block's content with the document's state it describes.
+using UndoDocSwap = void (*)(unsigned char* block, long size);
 
 // Option bits of UNDO_REMOVE: a copy or conversion of an existing entity
 // (0x02, 0x10: no pen-scale adjustment), and dependants left alone on undo
@@ -108,6 +114,7 @@ public:
     long miscSize = 0;
     UndoMiscRestore restoreFunc = nullptr;
     UndoMiscRelease freeFunc = nullptr;
+    UndoDocSwap docSwap = nullptr;
     uint16_t layerId = 0;
     std::unique_ptr<LayerBranch> branch;
     // The kernel curve as it stood before this application began, taken
@@ -138,6 +145,7 @@ private:
     short RedoLayerRemove();
     short RestoreCopy();
     short RestoreOrder();
+    short SwapDocData();
     short RedoLayerVisible();
     short RedoLayerWork();
     short Ignored() { return 1; }
@@ -250,6 +258,10 @@ public:
     // The order of the entities of `list` (the document's) as it stands;
     // undo and redo put the list back in the recorded order.
     short SaveOrder(EntListClass* list);
+    // A block of document data that `swap` exchanges with the document's
+    // state on undo and on redo (UNDO_DOC_DATA); the block is copied, and
+    // `release` (with a null entity) frees what it holds when the action goes.
+    short SaveDocData(const void* block, long size, UndoDocSwap swap, UndoMiscRelease release = nullptr);
 
     UndoCmd* TopUndoCmd() const { return m_topUndo; }
     UndoCmd* TopRedoCmd() const { return m_topRedo; }
@@ -323,6 +335,10 @@ struct UndoHooks {
     // The clip byte of a clip plane (a plane surface of sub-kind 10), which
     // undo flag kind 15 saves and puts back; null for any other entity.
     unsigned char* (*clipPlaneByte)(EntData* plane) = nullptr;
+    // DCM_UpdateAfterDelete: the constraints and dimensions of an entity
+    // removed or restored follow it (recorded for undo with `recordUndo`,
+    // else given the deleted value); the cut command calls it too.
+    short (*updateAfterDelete)(EntData* e, short deletedValue, short recordUndo) = nullptr;
 };
 UndoHooks& UNDO_Hooks();
 

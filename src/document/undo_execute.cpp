@@ -155,6 +155,7 @@ short UndoAct::RestoreRemove()
     e->SetSelectPIds(0, nullptr, 1);
     erase(e);
     e->SetDeleted(2);
+    if (UNDO_Hooks().updateAfterDelete != nullptr) UNDO_Hooks().updateAfterDelete(e, 2, 0);
     if ((flagType & UNDO_RemoveKeepChildren) == 0) {
         LINK_SetChildDeletePending(e, 0, 0);
         SetChildDeletePendingRedo(e);
@@ -170,6 +171,7 @@ short UndoAct::RedoRemove()
     EntData* e = otherEnt;
     if (e == nullptr) return 0;
     e->SetDeleted(0);
+    if (UNDO_Hooks().updateAfterDelete != nullptr) UNDO_Hooks().updateAfterDelete(e, 0, 0);
     erase(e);
     return 1;
 }
@@ -511,6 +513,13 @@ short UndoAct::RestoreOrder()
     return 1;
 }
 
+short UndoAct::SwapDocData()
+{
+    if (docSwap == nullptr || miscData == nullptr) return 0;
+    docSwap(miscData.get(), miscSize);
+    return 1;
+}
+
 // One row per action kind: its trace, what undo and redo do, and whether
 // applying it asks for a repaint of the view.
 struct UndoAct::Row {
@@ -541,6 +550,7 @@ const UndoAct::Row& UndoAct::rowOf(UndoActionType type)
         {"UNDO_ACURVE_COPY", &UndoAct::RestoreCopy, &UndoAct::RestoreCopy, false},
         {"UNDO_LAYER_RESTORE", &UndoAct::RedoLayerRemove, &UndoAct::RestoreLayerRemove, false},
         {"UNDO_ORDER", &UndoAct::RestoreOrder, &UndoAct::RestoreOrder, true},
+        {"UNDO_DOC_DATA", &UndoAct::SwapDocData, &UndoAct::SwapDocData, false},
     };
     return type > UNDO_MIN_ACTION_TYPE && type < UNDO_MAX_ACTION_TYPE ? rows[type] : rows[0];
 }

@@ -21,6 +21,7 @@
 #include "platform/windows.h"
 #include "preferences/file_general_pages.h"
 #include "tools/context/font_palettes.h"
+#include "sketch/equation_dialog.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ void explorerOnScreen()
 }
 
 // The dialogs that take part, in the order they are asked. The render
-// library, object editing, equations and bill-of-materials dialogs join
+// library, object editing and bill-of-materials dialogs join
 // when they exist.
 const PalletDialogRequests kDialogs[] = {
     {"selection mask", [] { DLG_SelectMaskUpdate(32); }, [] { DLG_SelectMaskUpdate(16); },
@@ -66,6 +67,7 @@ const PalletDialogRequests kDialogs[] = {
     {"design explorer", [] { explorer(100); }, [] { explorer(99); }, explorerOnScreen},
     {"snap filters", [] { DLG_SnapFilters(100); }, [] { DLG_SnapFilters(99); }, [] { DLG_SnapFiltersOnScreen(0); }},
     {"snap settings filters", [] { DLG_SnapSettingsFilters(100); }, [] { DLG_SnapSettingsFilters(99); }, nullptr},
+    {"equations", [] { DLG_Equation(100); }, [] { DLG_Equation(99); }, [] { DLG_EquationOnScreen(0); }},
 };
 
 const PalletDialogRequests* gDialogs = kDialogs;

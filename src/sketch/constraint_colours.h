@@ -15,10 +15,12 @@ enum eConstrColor : short {
 
 // The colour of a kind; black for a kind outside 1 to 4.
 RGB8 DCM_GetColor(short kind);
-// Sets the colour of a kind (nothing for a kind outside 1 to 4).
-void DCM_SetColor(short kind, const RGB8& colour);
-// Whether the constraint layer is shown; and setting it.
+// Sets the colour of a kind and answers the one it had; a kind outside 1
+// to 4 changes nothing and answers black.
+RGB8 DCM_SetColor(short kind, const RGB8& colour);
+// Whether the constraint layer is shown; setting it answers the previous
+// value and, in sketch mode, shows or hides the sketch's constraint layer.
 short DCM_ShowConstraints();
-void DCM_ShowConstraints(short show);
+short DCM_ShowConstraints(short show);
 // The module's initial values again (tests).
 void DCM_ResetColours();

@@ -5,7 +5,6 @@ void DCM_SetGeometryDriven(EntData*) {}
 void DCMUIO_ConstraintTips(short, short) {}
 void DCM_DistantConstraint(EntData*, EntData*) {}
 void DCM_DynamicDragUIO(qozList*) {}
-short DCM_ResolveUIO(short) { return 1; }
 void DCMUIO_Quickbar(EntData*) {}
 void DCM_SaveSketchStatus(EntData*) {}
 void DCM_SetDimensionDriven(EntData*) {}
@@ -20,3 +19,10 @@ void DCMUIO_UpdateTrim(EntData*, EntData*) {}
 void DCMUIO_DeleteDCM(EntData*, short) {}
 void DCM_MirrorLists(Pt3D&, Pt3D&, qozList&, qozList&) {}
 void DCMUIO_UpdateOffset(EntData*, long, EntData*, double) {}
+short DCMUpdateDeleteStatus(EntData*, short) { return 1; }
+void DCM_DisplayReport() {}
+short DCM_UpdateDimensionStatus(EntData*, short) { return 1; }
+void DCM_UpdateConstraintColors(qozList&) {}
+short DCMResolve(SolidClass*, qozList*, short) { return 0; }
+short DCMTestSketch(SolidClass*, qozList*) { return 1; }
+short DCMDrag(SolidClass*, qozList&, Pt3D&) { return 0; }

@@ -7,12 +7,12 @@
 #include "base/qoz_list.h"
 
 class EntData;
+class SolidClass;
 
 void DCM_SetGeometryDriven(EntData*);
 void DCMUIO_ConstraintTips(short x, short y);
 void DCM_DistantConstraint(EntData*, EntData*);
 void DCM_DynamicDragUIO(qozList*);
-short DCM_ResolveUIO(short);  // 1
 void DCMUIO_Quickbar(EntData*);
 void DCM_SaveSketchStatus(EntData*);
 void DCM_SetDimensionDriven(EntData*);
@@ -27,3 +27,14 @@ void DCMUIO_UpdateTrim(EntData*, EntData*);
 void DCMUIO_DeleteDCM(EntData*, short);
 void DCM_MirrorLists(Pt3D&, Pt3D&, qozList&, qozList&);
 void DCMUIO_UpdateOffset(EntData*, long, EntData*, double);
+
+// Where a solver would keep constraint states, colour constraints by them,
+// re-solve, test or drag a sketch, and report: the solve itself is
+// DCM_SolveSketch (constraint_kit.h).
+short DCMUpdateDeleteStatus(EntData*, short);      // 1
+void DCM_DisplayReport();
+short DCM_UpdateDimensionStatus(EntData*, short);  // 1
+void DCM_UpdateConstraintColors(qozList&);
+short DCMResolve(SolidClass*, qozList*, short);    // 0
+short DCMTestSketch(SolidClass*, qozList*);        // 1
+short DCMDrag(SolidClass*, qozList&, Pt3D&);       // 0

@@ -6,7 +6,10 @@
 
 #include "base/upcalls.h"
 #include "display/view_upcalls.h"
+#include "dimensions/dimension_text.h"
 #include "display/window_hooks.h"
+#include "document/undo.h"
+#include "edit/corner_operations.h"
 #include "document/document_file.h"
 #include "entities/core/entity_hooks.h"
 #include "entities/core/layers.h"
@@ -14,8 +17,12 @@
 #include "entities/solids/solid_regen.h"
 #include "entities/surfaces/surface_hooks.h"
 #include "input/input_hooks.h"
+#include "input/selection.h"
 #include "kernel/kernel.h"
 #include "sketch/constraint.h"
+#include "sketch/constraint_kit.h"
+#include "sketch/equation_dialog.h"
+#include "sketch/sketch_bookkeeping.h"
 #include "sketch/empty_operations.h"
 #include "sketch/relations.h"
 #include "sketch/sketch_geometry.h"
@@ -62,4 +69,13 @@ void SKETCH_InstallHooks()
     };
     SOLID_SketchRegenerator() = [](EntData* s) { return DCM_SketchRegen(s, 1); };
     SURF_Hooks().regenSketchPlane = [](EntData* plane, const Matrix4& m) { DCM_RegenSketchPlane(plane, m); };
+
+    // Constraints and dimensions follow their geometry.
+    UNDO_Hooks().updateAfterDelete = &DCM_UpdateAfterDelete;
+    CORNER_Hooks().removeConstraints = &DCM_RemoveAllConstraints;
+    SELECT_Hooks().dcmValidSelect = [](const EntData* e, short mode) { return DCM_ValidSelect(e, mode) != 0; };
+    CTX_Hooks().updateDimenName = &DCM_UpdateDimenName;
+    // The equation dialog and the sketches that its variables drive.
+    WINDOW_Hooks().equationUpdate = &DLG_EquationUpdate;
+    DIMEN_Hooks().updateAllSketches = [](DimenClass* dim) { DCM_UpdateAllSketches(dim); };
 }

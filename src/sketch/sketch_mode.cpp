@@ -42,6 +42,7 @@
 #include "platform/menus.h"
 #include "platform/windows.h"
 #include "sketch/constraint.h"
+#include "sketch/constraint_kit.h"
 #include "tools/entities/modify_tool.h"
 #include "sketch/constraint_colours.h"
 #include "sketch/constraint_creation.h"
@@ -569,6 +570,9 @@ int ActivateSketch(EntData* s, short)
     sketchData.savedRenderMode = renderMode();
     setRenderMode(1);
     sketchData.sketchEnt = s;
+    // The sketch's constraints and driving dimensions are solved from now
+    // on (in an edition with constraints).
+    DCM_BeginSketchSystem(s);
     setWorkPlaneColoring();
     FullDCMMenu();
     HideNonDCMMenus();
@@ -599,6 +603,7 @@ void ExitSketchMode()
         SmartCursor->WorkPlaneOnly(sketchData.savedWorkPlaneOnly);
     }
     sketchData.active = 0;
+    DCM_EndSketchSystem();
     if (prefs != nullptr && prefs->generalGroup != nullptr) prefs->generalGroup->ShowAxis(sketchData.savedShowAxis);
     EntData* s = sketchData.sketchEnt;
     auto* solid = dynamic_cast<SolidClass*>(s);
@@ -739,6 +744,12 @@ void DCM_DrawExitSketchIcon()
 }
 
 short DCMUIO_IsSketchActive() { return sketchData.active; }
+
+void SKETCH_Repaint() { repaint(); }
+
+void SKETCH_ShowLayer(uint16_t id, short on) { showLayer(id, on); }
+
+bool SKETCH_LayerVisible(uint16_t id) { return layerVisible(id); }
 
 EntData* DCM_GetSketchEntity() { return sketchData.sketchEnt; }
 

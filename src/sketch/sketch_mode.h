@@ -76,6 +76,11 @@ int DCMUIO_DisableSketch();
 short DCM_ExitSketchModeTest(short x, short y);
 short DCMUIO_IsSketchActive();
 EntData* DCM_GetSketchEntity();
+// The current view drawn again in the current display mode.
+void SKETCH_Repaint();
+// A layer shown or hidden (nothing for no layer), and whether it is shown.
+void SKETCH_ShowLayer(uint16_t id, short on);
+bool SKETCH_LayerVisible(uint16_t id);
 
 short DCM_SketchFromSelect(EntData* e, long partId, EntData** sketch);
 EntData* GetSketchParent(EntData* e);

@@ -12,6 +12,7 @@ inline const std::vector<std::string>& APP_LaterOwnerSlots()
     static const std::vector<std::string> slots = {
         // Test seams: empty in the program.
         "FileDialogHooks::onShown",
+        "EquationDialogHooks::showLoopReport",
         "SpeechHooks::samples",
         // The spoken length and radius questions: the context menu's
         // selection routine.
@@ -97,15 +98,11 @@ inline const std::vector<std::string>& APP_LaterOwnerSlots()
         // Shaded display and analysis
         "EntHooks::thinLines",
         // Sketches, constraints and equations
-        "CornerHooks::removeConstraints",
         "DimensionHooks::equationOf",
-        "DimensionHooks::updateAllSketches",
         "DimensionHooks::updateVarFromDim",
-        "SelectHooks::dcmValidSelect",
-        // Empty on purpose: nothing solves constraints, and an empty slot
-        // lets the ordinary drag run.
+        // Empty on purpose: dragging under constraints is not built, and an
+        // empty slot lets the ordinary drag run.
         "ModifyToolHooks::constraintDrag",
-        "WindowHooks::equationUpdate",
         // Solids and assemblies
         // Surfaces and meshes
         // Solids, surfaces, instances, history copies, sketches, symbols, render materials: the context menus' services

@@ -35,7 +35,12 @@
 #include "input/pump_fixture.h"
 #include "input/selection.h"
 #include "kernel/kernel.h"
+#include "dimensions/dimension_text.h"
+#include "edit/corner_operations.h"
+#include "sketch/constraint.h"
 #include "sketch/constraint_colours.h"
+#include "sketch/constraint_kit.h"
+#include "sketch/equation_dialog.h"
 #include "sketch/relations.h"
 #include "sketch/sketch_geometry.h"
 #include "sketch/sketch_install.h"
@@ -66,6 +71,11 @@ protected:
         savedReaders = KERNEL_CurveReaders();
         savedMakers = KERNEL_EntityMakers();
         savedSurf = SURF_Hooks();
+        savedUndoHooks = UNDO_Hooks();
+        savedCorner = CORNER_Hooks();
+        savedSelect = SELECT_Hooks();
+        savedDimen = DIMEN_Hooks();
+        savedEquDlg = EQUDLG_Hooks();
         GEI_CleanUp();
         GEI_Init();
         GEI_SetShowErrorDialog(0);
@@ -89,6 +99,8 @@ protected:
     void TearDown() override
     {
         if (sketchData.active != 0) ExitSketchMode();
+        DLG_Equation(0);
+        DCM_EndSketchSystem();
         SKETCH_ResetState();
         DCM_EndCheckVariable();
         DCM_ResetColours();
@@ -104,6 +116,11 @@ protected:
         CTX_Hooks() = savedContext;
         SELMENU_Hooks() = savedSelMenu;
         SURF_Hooks() = savedSurf;
+        UNDO_Hooks() = savedUndoHooks;
+        CORNER_Hooks() = savedCorner;
+        SELECT_Hooks() = savedSelect;
+        DIMEN_Hooks() = savedDimen;
+        EQUDLG_Hooks() = savedEquDlg;
         SOLID_SketchRegenerator() = nullptr;
         // The window does not own the test's variables and undo list.
         drawing->VarList = nullptr;
@@ -130,6 +147,19 @@ protected:
     }
     LineClass* line(Pt3D a, Pt3D b) { return add(new LineClass(a, b)); }
     void select(EntData* e) { gSelect->SelectOne(e, 0, 1, 0); }
+    // A constraint of the kind on one or two entities (first parent first),
+    // with its point ids and value, in the document.
+    DCMClass* constrain(short kind, EntData* a, EntData* b, long id1 = -10, long id2 = -10, double value = 0)
+    {
+        auto* c = new DCMClass(kind);
+        c->pointId1 = id1;
+        c->pointId2 = id2;
+        c->value = value;
+        if (a != nullptr) LINK_AddPCLink(a, c, LINK_CONSTRAINTS, 0, 1);
+        if (b != nullptr) LINK_AddPCLink(b, c, LINK_CONSTRAINTS, 0, 1);
+        thelist->Insert(c);
+        return c;
+    }
 
     static std::string text(unsigned n) { return ISTR_Text(n); }
 
@@ -149,6 +179,11 @@ protected:
     KernelCurveReaders savedReaders;
     KernelEntityMakers savedMakers;
     SurfaceHooks savedSurf;
+    UndoHooks savedUndoHooks;
+    CornerHooks savedCorner;
+    SelectHooks savedSelect;
+    DimensionHooks savedDimen;
+    EquationDialogHooks savedEquDlg;
 };
 
 // A temporary stream, closed with the holder.

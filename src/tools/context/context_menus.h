@@ -92,5 +92,7 @@ struct ContextHooks {
     void (*switchClipPlane)(EntData* plane) = nullptr;
     // A symbol is being edited: adding to symbols does nothing then.
     bool (*editingSymbol)() = nullptr;
+    // DCM_UpdateDimenName: a dimension renamed with the variable of its name.
+    void (*updateDimenName)(EntData* dim, const char* name, short mode) = nullptr;
 };
 ContextHooks& CTX_Hooks();

@@ -223,7 +223,13 @@ bool rename(EntData* object)
     char buffer[256] = {};
     object->GetPartName(buffer, 255);
     if (SYS_LabelDialog(str(kRenameTitle).c_str(), buffer, 255) == 0) return false;
-    object->SetPartName(buffer);
+    // A dimension's variable of the same name is renamed with it (the
+    // caller brings the feature tree up to date).
+    if (object->m_flags.type == ENT_DIMENSION && CTX_Hooks().updateDimenName != nullptr)
+        CTX_Hooks().updateDimenName(object, buffer, 2);
+    char now[256] = {};
+    object->GetPartName(now, 255);
+    if (std::strcmp(now, buffer) != 0) object->SetPartName(buffer);
     return true;
 }
 

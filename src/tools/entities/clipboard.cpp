@@ -129,7 +129,11 @@ short findDependants(const std::vector<EntData*>& selected)
             if (EntData* container = hooks.historyContainer(e); container != nullptr && !liveChildren(container).empty())
                 return 2;
         short found = 0;
+        // Constraints and dimensions are cut with their geometry (the undo
+        // slot takes them along), so they ask nothing.
+        const bool followers = UNDO_Hooks().updateAfterDelete != nullptr;
         for (EntData* child : liveChildren(e)) {
+            if (followers && (child->m_flags.type == ENT_CONSTRAINT || child->m_flags.type == ENT_DIMENSION)) continue;
             if (child->m_flags.subType == kHistoryContainerSubType) {
                 found = std::max<short>(found, 1);
             } else if (child->m_flags.IsType(ENT_FREEFORM_SURFACE) != ENT_NONE &&
@@ -301,6 +305,15 @@ void ENTLIST_Cut(short copyFirst)
                                                  : SYS_AlertDialog(2, question.c_str(), title.c_str()) == 1)) {
         close();
         return;
+    }
+    // The constraints and dimensions of what is cut go with it, recorded
+    // before any link is taken away, so that undo brings them back with it.
+    if (UndoHooks& u = UNDO_Hooks(); u.updateAfterDelete != nullptr) {
+        for (EntData* e : selected) {
+            if (isDataOnlySolid(e)) continue;
+            u.updateAfterDelete(e, 2, 1);
+            u.updateAfterDelete(e, 2, 0);
+        }
     }
     if (found != 0) {
         for (EntData* e : selected) {
