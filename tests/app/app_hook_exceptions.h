@@ -119,8 +119,6 @@ inline const std::vector<std::string>& APP_LaterOwnerSlots()
         "DisplayLightHooks::documentLights",
         // The design explorer's feature tree
         "WindowHooks::featSetFromSelections",
-        // Batch conversion
-        "PlatformHooks::batchConversion",
         // The platform default (its own plain box)
         "PlatformDrawHooks::dragBoxWindow",
     };
