@@ -270,7 +270,11 @@ short EXCH_ConvertFiles(qozFileFilterC& in, qozFileFilterC& out, bool folderMode
         else report.failed.push_back(name);
     }
 
-    filecmd::note(EXCH_ConvertSummary(report), ISTR_Text(report.converted == 0 ? kNoneTitle : kDoneTitle));
+    // The summary goes into the message log as well, where a long run's
+    // lists can be read again.
+    const std::string summary = EXCH_ConvertSummary(report);
+    MSGLOG_AddInfoMsg(("Convert: " + summary).c_str(), kSource, __LINE__);
+    filecmd::note(summary, ISTR_Text(report.converted == 0 ? kNoneTitle : kDoneTitle));
     return 1;
 }
 
@@ -330,10 +334,7 @@ qozConvertFilesDlgC::qozConvertFilesDlgC(unsigned mode, unsigned flags)
 
 qozConvertFilesDlgC::~qozConvertFilesDlgC()
 {
-    for (qozList& list : lists) {
-        for (long i = list.Count() - 1; i >= 0; --i) delete filterAt(list, i);
-        list.Reset();
-    }
+    for (qozList& list : lists) EXCH_DeleteFilters(list);
     SavePosition();
 }
 
@@ -382,25 +383,15 @@ bool qozConvertFilesDlgC::validList(unsigned list, const char* where) const
 
 qozFileFilterC* qozConvertFilesDlgC::_FindFilter(const char* tag, unsigned list) const
 {
-    if (tag == nullptr || !validList(list, "_FindFilter")) return nullptr;
-    const qozList& filters = lists[slot(list)];
-    const short import = isOutputList(list) ? 0 : 1;
-    for (long i = 0; i < filters.Count(); ++i) {
-        qozFileFilterC* f = filterAt(filters, i);
-        const char* t = f->QueryTagLine(import);
-        if (t != nullptr && std::strcmp(t, tag) == 0) return f;
-    }
-    return nullptr;
+    if (!validList(list, "_FindFilter")) return nullptr;
+    return EXCH_FindFilterIn(lists[slot(list)], tag, isOutputList(list) ? 0 : 1);
 }
 
 void qozConvertFilesDlgC::_LoadFilters(unsigned list)
 {
     if (!validList(list, "_LoadFilters")) return;
-    const qozList& filters = lists[slot(list)];
-    const short import = isOutputList(list) ? 0 : 1;
-    for (long i = 0; i < filters.Count(); ++i)
-        if (const char* tag = filterAt(filters, i)->QueryTagLine(import)) listControls[slot(list)]->AddItem(tag);
-    if (filters.Count() > 0) _FilterChange(list);
+    EXCH_ListTagLines(*listControls[slot(list)], lists[slot(list)], isOutputList(list) ? 0 : 1);
+    if (lists[slot(list)].Count() > 0) _FilterChange(list);
 }
 
 void qozConvertFilesDlgC::_FilterChange(unsigned list)
@@ -430,8 +421,7 @@ void qozConvertFilesDlgC::_FilterChange(unsigned list)
 
 void qozConvertFilesDlgC::deactivateAll(bool outputSide)
 {
-    for (unsigned i = outputSide ? 2 : 0, end = i + 2; i < end; ++i)
-        for (long j = 0; j < lists[i].Count(); ++j) filterAt(lists[i], j)->Deactivate();
+    for (unsigned i = outputSide ? 2 : 0, end = i + 2; i < end; ++i) EXCH_DeactivateFilters(lists[i]);
 }
 
 void qozConvertFilesDlgC::DispatchEvent(unsigned id, qozEvent& event)
@@ -489,21 +479,10 @@ void qozConvertFilesDlgC::_RestoreSettings()
         unsigned count = 0;
         control->GetItemCount(&count);
         if (count == 0) continue;
-        const std::string remembered = read(kListKeys[i], "");
         // The exact tag line, else the first item that contains the text,
         // else the first item.
-        unsigned found = 0;
-        if (!remembered.empty()) {
-            char item[qozFileFilterC::kTagLineMax + 1];
-            unsigned exact = QOZ_LIST_NONE, partial = QOZ_LIST_NONE;
-            for (unsigned j = 0; j < count && exact == QOZ_LIST_NONE; ++j) {
-                if (control->GetItem(j, item, sizeof item) == 0) continue;
-                if (remembered == item) exact = j;
-                else if (partial == QOZ_LIST_NONE && std::strstr(item, remembered.c_str()) != nullptr) partial = j;
-            }
-            found = exact != QOZ_LIST_NONE ? exact : partial != QOZ_LIST_NONE ? partial : 0;
-        }
-        control->SetCurItem(found);
+        const unsigned found = EXCH_RememberedItem(*control, read(kListKeys[i], "").c_str());
+        control->SetCurItem(found != QOZ_LIST_NONE ? found : 0u);
     }
     // The remembered tabs choose the current filters; the tab controls go
     // on showing their first tab.
