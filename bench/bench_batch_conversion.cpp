@@ -98,6 +98,7 @@ int main(int argc, char** argv)
         before = residentKb();
         t500.push_back(run(large, out));
         after = residentKb();
+        std::printf("  round %d: resident %ld kB before the 500-file run, %ld kB after it\n", r + 1, before, after);
     }
     std::printf("Batch conversion, text to text: 50 files %.1f ms, 500 files %.1f ms, ratio %.2f (medians of %d; "
                 "target <= 12)\n",

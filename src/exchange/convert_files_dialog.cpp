@@ -118,7 +118,7 @@ public:
     ~ConvertDrawings()
     {
         for (short id : drawingWindows())
-            if (before.count(id) == 0) WINDOW_CloseWindow(id);
+            if (before.count(id) == 0) closeUnsaved(id);
         if (userWindow == -1 || before.count(userWindow) == 0) return;
         const short now = currentWindowId();
         qozWindowClass* user = nullptr;
@@ -129,6 +129,25 @@ public:
     }
     ConvertDrawings(const ConvertDrawings&) = delete;
     ConvertDrawings& operator=(const ConvertDrawings&) = delete;
+
+    // Closes a window of the run and frees its document, asking nothing: it
+    // is made current with its changes forgotten, so that the close can
+    // neither ask about it nor mistake another window's changes for its
+    // own. A close that is refused all the same still takes the window.
+    static void closeUnsaved(short id)
+    {
+        qozWindowClass* w = nullptr;
+        if (WINDOW_IdToClass(id, &w) == 0 || w == nullptr) return;
+        const short now = currentWindowId();
+        if (now != id) {
+            if (now != -1) WINDOW_Update(now, 2);
+            WINDOW_SetCurrentWindow(id, 2);
+            w->UpdateGlobalPtrs(1);
+        }
+        w->Changed = 0;
+        if (globals != nullptr) globals->docChanged = 0;
+        if (currentWindowId() != id || WINDOW_Close(id) == 0) WINDOW_CloseWindow(id);
+    }
 
     // The current window is one this file opened: what to write from.
     bool ownsCurrent() const

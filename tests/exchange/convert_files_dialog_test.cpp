@@ -163,6 +163,33 @@ TEST_F(ConvertFilesTest, ExistingOutputFilesAreAskedAboutOnceAndKeptWhenSoAnswer
     EXPECT_EQ(report.kept, (std::vector<std::string>{"a.txt", "b.txt"}));
 }
 
+// An entity that counts its own end.
+struct CountedEntity : entity_testing::TestEntity {
+    static inline int ended = 0;
+    CountedEntity() : TestEntity(ENT_POINT, 7) {}
+    ~CountedEntity() override { ++ended; }
+};
+
+TEST_F(ConvertFilesTest, TheDocumentOfEveryConvertedFileIsFreedWithItsWindow)
+{
+    for (const char* n : {"p1.dat", "p2.dat", "p3.dat"}) put(in / n, "x\n");
+    FILE_RegisterTypeReader(44, [](FileNameSpec&, short) -> short {
+        thelist->Insert(new CountedEntity);
+        return 1;
+    });
+    registered.push_back(44);
+    convertScript.folders = {in.string(), out.string()};
+    fs::create_directories(out);
+    CountedEntity::ended = 0;
+    qozFileFilterC reader(nullptr, 44, "*.DAT", "dat", 1, 0, 1);
+    qozTEXTFilterC writer(nullptr, 0, nullptr, "*.TXT");
+    ConvertReport report;
+    EXPECT_EQ(EXCH_ConvertFiles(reader, writer, true, "\n", &report), 1);
+    EXPECT_EQ(report.converted, 3);
+    EXPECT_EQ(CountedEntity::ended, 3) << "a closed window's document is not left behind";
+    EXPECT_TRUE(script.questions.empty()) << "closing asks nothing";
+}
+
 TEST_F(ConvertFilesTest, TheUsersDrawingIsNeverReadIntoWrittenOrClosedWhateverTheInputFilter)
 {
     add(ENT_POINT, "user-entity", false);
