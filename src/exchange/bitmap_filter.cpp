@@ -169,14 +169,15 @@ short qozBMPFilterC::Import(FileNameSpec* file)
     if (pict == nullptr || pict->invalid != 0 || pict->width <= 0 || pict->height <= 0) {
         delete pict;
         // Nothing opened, nothing recorded: the windows and the undo
-        // history are as they were.
+        // history are as they were. The failure is the result, so that a
+        // conversion writes nothing for the file.
         filecmd::note(ISTR_Text(kUnreadableImage), "Error");
         qozWindowClass* w = nullptr;
         if (WINDOW_CurDrawWinClass(&w) != 0 && w != nullptr) {
             WINDOW_Update(w->WindowId, 2);
             WINDOW_DrawName(w->WindowId);
         }
-        return 1;
+        return 0;
     }
     qozFilterImport into(optionFlag, spec.name);
     if (!into.Ready()) {

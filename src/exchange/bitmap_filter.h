@@ -41,8 +41,8 @@ public:
     void DispatchEvent(unsigned id, qozEvent& event) override;
     void SaveSettings() override;
     void RestoreSettings() override;
-    // 1 when the import ran (also when the image could not be read, which
-    // is reported and adds nothing), 0 when the choice was cancelled.
+    // 1 when the picture was placed; 0 when the choice was cancelled or the
+    // image could not be read (reported, nothing added).
     short Import(FileNameSpec* file) override;
     // Pictures decode their own files.
     bool ReaderExists() const override { return true; }

@@ -132,7 +132,7 @@ TEST_F(BitmapFilterTest, AnUndecodableFileAddsNothingOpensNoWindowAndLeavesUndoA
         qozBMPFilterC filter(nullptr, nullptr, "Image");
         filter.optionFlag = flag;
         FileNameSpec in = specFor("broken.png");
-        EXPECT_EQ(filter.Import(&in), 1) << "the import ran and said so";
+        EXPECT_EQ(filter.Import(&in), 0) << "the failure is the result";
         EXPECT_EQ(current(), before);
         EXPECT_EQ(undo->TopUndoCmd(), top);
         EXPECT_EQ(tags(), (std::vector<int>{1}));

@@ -248,6 +248,19 @@ TEST_F(ConvertFilesTest, ImagesGoFromFileToFileWithAnOutputAskedForEach)
     EXPECT_TRUE(fs::exists(out / "p2.bmp"));
 }
 
+TEST_F(ConvertFilesTest, AnImageThatCannotBeReadIsListedAndNothingIsWrittenForIt)
+{
+    put(in / "broken.bmp", "not an image");
+    convertScript.folders = {in.string(), out.string()};
+    qozBMPFilterC reader(nullptr, nullptr, "Image");
+    qozTEXTFilterC writer(nullptr, 0, nullptr, "*.TXT");
+    ConvertReport report;
+    EXPECT_EQ(EXCH_ConvertFiles(reader, writer, true, "\n", &report), 1);
+    EXPECT_EQ(report.failed, (std::vector<std::string>{"broken.bmp"}));
+    EXPECT_EQ(convertScript.folderAsked, 1) << "no output asked for";
+    EXPECT_FALSE(fs::exists(out / "broken.txt"));
+}
+
 TEST_F(ConvertFilesTest, APngConvertedToABmpKeepsItsPixels)
 {
     image(in / "photo.png", 5, 4);
