@@ -27,6 +27,7 @@ double g_seconds = 0;
 bool g_bitmap = false;
 int g_result = 0;
 bool g_shot = false;
+int g_ticks = 0;
 std::chrono::steady_clock::time_point g_start;
 
 // The bitmap filter chosen in the import dialog's formats list.
@@ -47,14 +48,16 @@ void onTick()
 {
     qozDialog* dialog = DLGC_DialogOfHandle(SYS_TopModalDialog());
     if (dialog == nullptr) return;
-    if (!g_shot) {
+    // The page is chosen at once and photographed a few ticks later, once
+    // the dialog has drawn what the choice showed.
+    if (++g_ticks == 1 && g_bitmap) chooseBitmap(dialog);
+    if (!g_shot && g_ticks >= 10) {
         g_shot = true;
-        if (g_bitmap) chooseBitmap(dialog);
         g_screen->present();
         if (g_png && !g_screen->writePng(g_png)) g_result = 1;
     }
     const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - g_start).count();
-    if (elapsed >= g_seconds) dialog->Terminate(0);
+    if (g_shot && elapsed >= g_seconds) dialog->Terminate(0);
 }
 
 }  // namespace
