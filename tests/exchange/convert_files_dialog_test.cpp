@@ -307,6 +307,40 @@ TEST_F(ConvertFilesTest, TheRememberedSoftwareTabMakesItsFilterCurrentWhileTheFi
     EXPECT_STREQ(item, "*.TXT");
 }
 
+TEST_F(ConvertFilesTest, ATabChangeMakesThatTabsFilterCurrentAndTextOutputShowsTheLineEnds)
+{
+    EXCH_SarnixHooks().read = [](FileNameSpec&, qozSRXFilterC&) -> short { return 1; };
+    useType(43, false, true);
+    qozConvertFilesDlgC dialog(0, 0);
+    qozEvent init(EVT_DLG_INIT, 0);
+    dialog.DispatchEvent(qozConvertFilesDlgC::kDialogId, init);
+    ASSERT_NE(dialog.CurrentInput(), nullptr);
+    EXPECT_STREQ(dialog.CurrentInput()->TagLine(), "*.KE");
+    ASSERT_TRUE(dialog.Tabs(false)->SetCurTab(qozConvertFilesDlgC::kInputSoftwarePage));
+    qozEvent tab(EVT_TAB_CHANGED, 0);
+    dialog.DispatchEvent(qozConvertFilesDlgC::kInputTabs, tab);
+    ASSERT_NE(dialog.CurrentInput(), nullptr);
+    char item[40] = {};
+    unsigned index = 0;
+    ASSERT_NE(dialog.ListControl(kConvertInputSoftware)->GetCurItem(&index, item, sizeof item), 0);
+    EXPECT_STREQ(dialog.CurrentInput()->TagLine(), item);
+    // A text output filter shows the line-end choice; CR LF without a choice.
+    qozListControl* outputs = dialog.ListControl(kConvertOutputFormats);
+    ASSERT_NE(outputs->GetItem("*.TXT", &index), 0);
+    outputs->SetCurItem(index);
+    qozEvent changed(EVT_LIST_SELCHANGE, 0);
+    dialog.DispatchEvent(kConvertOutputFormats, changed);
+    EXPECT_EQ(dialog.CurrentOutput()->IsAscii(), 1);
+    EXPECT_STREQ(dialog.QryEOLChar(nullptr, 0), "\r") << "the first line end when the dialog opens";
+    // OK without an input filter keeps the dialog and runs nothing.
+    qozConvertFilesDlgC empty(0, 0);
+    qozEvent ok(EVT_PUSHBTN_HIT, 0);
+    empty.DispatchEvent(SYS_OID_OK, ok);
+    EXPECT_EQ(empty.RunResult(), 0);
+    EXPECT_EQ(convertScript.folderAsked, 0);
+    EXPECT_EQ(script.saveDialogs, 0);
+}
+
 TEST_F(ConvertFilesTest, TheConversionFlagIsSetExactlyWhileTheDialogRuns)
 {
     static short during = -1;
