@@ -107,6 +107,7 @@
 #include "document/document_stream.h"
 #include "document/file_commands.h"
 #include "document/journal.h"
+#include "document/save.h"
 #include "document/undo.h"
 #include "entities/curves/curve_install.h"
 #include "entities/curves/fill_polygons.h"
@@ -509,6 +510,7 @@ void installApplicationSlots()
         if (globals != nullptr) globals->Quitting = 1;
     };
     platformHooks.setNewOption = [] { NewOption = 1; };
+    platformHooks.batchConversion = [] { return gFileConvertActive != 0; };
     platformHooks.hasDrawView = [] { return curDrawView != nullptr; };
     platformHooks.zoomCursor = [](double factor) {
         if (curDrawView == nullptr) return;

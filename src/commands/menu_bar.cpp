@@ -28,11 +28,11 @@ constexpr MenuRow kFileRows[] = {
     menuItem(6, 1706).when(MENU_NotViewer),
     menuItem(7, 1707).when(MENU_NotViewer).with(MENU_StartsDisabled),
     menuSeparator(),
-    // Import and export run the exchange filters; batch conversion and
-    // parts come with the exchange formats.
+    // Import, export and batch conversion run the exchange filters; parts
+    // come with the exchange formats.
     menuItem(9, 1708).when(MENU_NotViewer),
     menuItem(10, 1709),
-    menuItem(101, 5348).when(MENU_NotViewer).with(MENU_Pending),
+    menuItem(101, 5348).when(MENU_NotViewer),
     menuItem(12, 4676).when(MENU_KestroOnly).with(MENU_Pending),
     menuSeparator(),
     // The preferences and drawing size dialogs have not landed.

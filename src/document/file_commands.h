@@ -95,6 +95,9 @@ struct FileCommandHooks {
     // The File menu's Import (direction 1) and Export (0) dialog of the
     // exchange filters; its result, 0 when nothing was read or written.
     short (*importExportDialog)(short direction) = nullptr;
+    // File > Convert: the batch conversion dialog of the exchange filters;
+    // 1 when a run ended, 0 after a cancel.
+    short (*convertDialog)() = nullptr;
     // A sound (type 9) or movie (type 10) file opened: a note of it is
     // placed in the current document (SOUND_uio); 1 when the tool ran.
     short (*placeNote)(FileNameSpec& spec, short type) = nullptr;

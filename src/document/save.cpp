@@ -479,7 +479,19 @@ short FILE_Import()
     const FileCommandHooks& h = FILECMD_Hooks();
     return h.importExportDialog != nullptr ? h.importExportDialog(1) : 0;
 }
-short FILE_Convert() { return 0; }
+short gFileConvertActive = 0;
+
+short FILE_Convert()
+{
+    const FileCommandHooks& h = FILECMD_Hooks();
+    if (h.convertDialog == nullptr) return 0;
+    // The flag is down again however the dialog ends.
+    struct Active {
+        Active() { gFileConvertActive = 1; }
+        ~Active() { gFileConvertActive = 0; }
+    } active;
+    return h.convertDialog();
+}
 short FILE_Samples() { return 0; }
 
 bool FILE_WriteThroughTemporary(const std::string& path, const std::function<bool(const std::string& temp)>& write,

@@ -62,10 +62,15 @@ bool FILE_WriteThroughTemporary(const std::string& path, const std::function<boo
 int FILE_RemoveAbandonedSaves(const std::string& folder, const std::string& name);
 
 // Export and Import run the exchange filters' dialog (0 while it is not
-// installed); batch conversion and samples are not built yet (0).
+// installed); samples are not built yet (0).
 short FILE_Export();
 short FILE_Import();
+// Runs the batch conversion dialog with gFileConvertActive set: 1 when a
+// run ended, 0 after a cancel or while the dialog is not installed.
 short FILE_Convert();
+// 1 while the batch conversion runs: the mouse poll then reports no live
+// position, so that the readers run undisturbed.
+extern short gFileConvertActive;
 short FILE_Samples();
 
 // The file locks of "NetFileSharing": an advisory lock held on an open

@@ -5,6 +5,8 @@
 
 #include "document/file_commands.h"
 #include "document/file_types.h"
+#include "edit/convert_dialog.h"
+#include "exchange/convert_files_dialog.h"
 #include "exchange/ev_export.h"
 #include "exchange/facet_files.h"
 #include "exchange/import_export_dialog.h"
@@ -17,6 +19,14 @@ void EXCHANGE_InstallHooks()
     FILECMD_Hooks().importExportDialog = EXCH_ImportExportDialog;
     DEV_RegisterScreenDumpDialog("qozImportExportDlgC", []() -> std::unique_ptr<qozDialog> {
         return std::make_unique<qozImportExportDlgC>(nullptr, 0, 0, 0);
+    });
+    FILECMD_Hooks().convertDialog = EXCH_ConvertFilesDialog;
+    DEV_RegisterScreenDumpDialog("qozConvertFilesDlgC", []() -> std::unique_ptr<qozDialog> {
+        return std::make_unique<qozConvertFilesDlgC>(0, 0);
+    });
+    // Change Type's dialog sits below and has no install of its own.
+    DEV_RegisterScreenDumpDialog("qozConvertDlgC", []() -> std::unique_ptr<qozDialog> {
+        return std::make_unique<qozConvertDlgC>(0, 0);
     });
     // The facet files, 3D Studio meshes (read with the options of the last
     // import through their filter) and the EV point lists.

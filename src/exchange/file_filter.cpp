@@ -17,8 +17,11 @@
 #include "document/file_types.h"
 #include "document/open.h"
 #include "document/save.h"
+#include "document/undo.h"
+#include "display/drawing_windows.h"
 #include "entities/core/document_context.h"
 #include "entities/core/entity.h"
+#include "entities/core/entity_list.h"
 #include "entities/core/entity_list_ops.h"
 #include "entities/core/links.h"
 #include "exchange/io_files_dialog.h"
@@ -27,6 +30,7 @@
 namespace {
 
 constexpr unsigned kUntitled = 605;
+constexpr unsigned kInsertText = 770;
 constexpr short kIgesType = 6;
 constexpr short kWriteEverything = -1;
 
@@ -189,6 +193,17 @@ bool EXCH_RewriteLineEnds(const std::string& path, const char* eol, bool dropEmp
     return ok;
 }
 
+bool EXCH_FileToImport(FileNameSpec* given, FileNameSpec& spec, short type)
+{
+    if (given != nullptr) {
+        spec = *given;
+        return true;
+    }
+    const FileCommandHooks& h = FILECMD_Hooks();
+    const bool chosen = h.openDialog != nullptr ? h.openDialog(&spec) : SYS_OpenFile(&spec, type) != 0;
+    return chosen && !spec.name.empty();
+}
+
 qozFileFilterC::qozFileFilterC(qozIOFilesDlgC* owner, short fileType, const char* tagLine, const char* postFix,
                                short canImport, short canExport, short isAscii)
     : owner(owner), fileType(fileType), canImport(canImport), canExport(canExport), isAscii(isAscii),
@@ -229,13 +244,7 @@ short qozFileFilterC::Import(FileNameSpec* file)
 {
     FileNameSpec spec;
     spec.name = ISTR_Text(kUntitled) + "." + postFix;
-    if (file != nullptr) {
-        spec = *file;
-    } else {
-        const FileCommandHooks& h = FILECMD_Hooks();
-        const bool chosen = h.openDialog != nullptr ? h.openDialog(&spec) : SYS_OpenFile(&spec, fileType) != 0;
-        if (!chosen || spec.name.empty()) return 0;
-    }
+    if (!EXCH_FileToImport(file, spec, fileType)) return 0;
     return FILE_ReadExplicit(spec, fileType, optionFlag != 0 ? kInsertMode : kOpenMode);
 }
 
@@ -260,4 +269,41 @@ short qozFileFilterC::PostAscii(const char* path, const char* eol, short)
 {
     if (path == nullptr) return 0;
     return EXCH_RewriteLineEnds(path, eol, GetFileType() == kIgesType) ? 1 : 0;
+}
+
+qozFilterImport::qozFilterImport(short insert, const std::string& fileName)
+{
+    if (insert == 0 || thelist == nullptr) WINDOW_AddDrawing(0);
+    if (WINDOW_CurDrawWinClass(&window) == 0 || thelist == nullptr) {
+        window = nullptr;
+        return;
+    }
+    mark = thelist->Count() > 0 ? thelist->GetLastData() : nullptr;
+    if (insert != 0 && undo != nullptr) {
+        const std::string name = (ISTR_Text(kInsertText) + " " + fileName.substr(0, 10)).substr(0, 17);
+        opened = undo->InitList(name.c_str(), 1) == 1;
+    }
+}
+
+qozFilterImport::~qozFilterImport()
+{
+    // An import left half-way still closes its command.
+    if (!finished && opened && undo != nullptr) undo->CloseList();
+}
+
+void qozFilterImport::Finish(bool readerRecorded)
+{
+    if (finished || window == nullptr) return;
+    finished = true;
+    if (opened && undo != nullptr) {
+        // One command takes back exactly what the file added.
+        if (!readerRecorded && thelist != nullptr) {
+            EntListElement* el = mark != nullptr ? thelist->Find(mark) : nullptr;
+            el = el != nullptr ? el->Next() : (mark == nullptr ? thelist->GetFirst() : nullptr);
+            for (; el != nullptr; el = el->Next()) undo->RemoveEnt(el->Data(), 0);
+        }
+        undo->CloseList();
+    }
+    WINDOW_Update(window->WindowId, 2);
+    WINDOW_DrawName(window->WindowId);
 }

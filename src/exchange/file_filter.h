@@ -85,6 +85,42 @@ protected:
     const char* settingsSection;
 };
 
+class EntData;
+class qozWindowClass;
+
+// The file an import reads: the given one, else the one chosen in the open
+// dialog for the type; false when the choice was cancelled.
+bool EXCH_FileToImport(FileNameSpec* given, FileNameSpec& spec, short type);
+
+// Where the import of a file through a filter goes: with the insert flag
+// into the current drawing, inside one undoable command named string 770,
+// a blank and the first 10 characters of the file's name (17 characters in
+// all); without it into a new drawing window. Made only once the file is
+// known to be readable, so that a refused file opens no window and leaves
+// the undo history alone.
+class qozFilterImport {
+public:
+    qozFilterImport(short insert, const std::string& fileName);
+    ~qozFilterImport();
+    qozFilterImport(const qozFilterImport&) = delete;
+    qozFilterImport& operator=(const qozFilterImport&) = delete;
+
+    // A drawing to read into.
+    bool Ready() const { return window != nullptr; }
+    qozWindowClass* Window() const { return window; }
+    // Ends the import: with the insert flag every entity added since the
+    // start is recorded as new (unless the reader recorded them itself in
+    // the open command) and the command is closed, an empty one dropped;
+    // then the window's document state and title are refreshed.
+    void Finish(bool readerRecorded);
+
+private:
+    qozWindowClass* window = nullptr;
+    EntData* mark = nullptr;
+    bool opened = false;
+    bool finished = false;
+};
+
 // Rewrites the text file at `path` as PostAscii does; `dropEmpty` drops
 // empty lines. True when the file was replaced.
 bool EXCH_RewriteLineEnds(const std::string& path, const char* eol, bool dropEmpty);

@@ -5,8 +5,12 @@
 
 #include "base/edition.h"
 #include "base/international_strings.h"
+#include "exchange/bitmap_filter.h"
 #include "exchange/file_filter.h"
+#include "exchange/illustrator_filter.h"
 #include "exchange/native_filters.h"
+#include "exchange/picture_filter.h"
+#include "exchange/text_filter.h"
 #include "exchange/three_ds_filter.h"
 #include "exchange/w3d_filter.h"
 
@@ -44,6 +48,26 @@ qozFileFilterC* makeW3D(const FilterRow&, qozIOFilesDlgC* owner, qozCtlPage* pag
     return new qozW3DFilterC(owner, 0, page);
 }
 
+qozFileFilterC* makeText(const FilterRow& row, qozIOFilesDlgC* owner, qozCtlPage* page)
+{
+    return new qozTEXTFilterC(owner, 0, page, EXCH_RowTagLine(row));
+}
+
+qozFileFilterC* makeBitmap(const FilterRow& row, qozIOFilesDlgC* owner, qozCtlPage* page)
+{
+    return new qozBMPFilterC(owner, page, EXCH_RowTagLine(row));
+}
+
+qozFileFilterC* makePicture(const FilterRow& row, qozIOFilesDlgC* owner, qozCtlPage* page)
+{
+    return new qozPictureFilterC(owner, page, EXCH_RowTagLine(row));
+}
+
+qozFileFilterC* makeIllustrator(const FilterRow& row, qozIOFilesDlgC* owner, qozCtlPage* page)
+{
+    return new qozAIFilterC(owner, page, EXCH_RowTagLine(row));
+}
+
 constexpr FilterCondition A = FilterCondition::Always;
 constexpr FilterCondition V = FilterCondition::NotViewer;
 constexpr FilterCondition P = FilterCondition::NotAttach;
@@ -70,11 +94,11 @@ const std::vector<FilterRow> kCatalogue = {
     {1, "*.WRL", 0, 14, "wrl", 0, 1, 1, A, nullptr},
     {1, "*.RAW", 0, 31, "raw", 0, 1, 1, A, makePlain},
     {1, "*.COB", 0, 45, "cob", 1, 0, 0, A, makePlain},
-    {1, nullptr, 5545, 73, "bmp", 1, 0, 0, A, nullptr},
-    {1, nullptr, 5545, 62, "bmp", 0, 1, 0, A, nullptr},
+    {1, nullptr, 5545, 73, "bmp", 1, 0, 0, A, makeBitmap},
+    {1, nullptr, 5545, 62, "bmp", 0, 1, 0, A, makePicture},
     {1, "*.3DM", 0, 46, "3dm", 1, 0, 0, A, nullptr},
     {1, "*.STL", 0, 5, "stl", 1, 1, 1, A, nullptr},
-    {1, "*.AI", 0, 32, "ai", 1, 1, 1, A, nullptr},
+    {1, "*.AI", 0, 32, "ai", 1, 1, 1, A, makeIllustrator},
     {1, "*.3DS", 0, 33, "3ds", 1, 0, 0, A, make3DS},
     {1, "*.EXP, *.DLV...", 0, 38, "model", 1, 1, 0, A, makePlain},
     {1, "*.CCAD, *.*", 0, 98, "ccad", 1, 0, 0, A, makePlain},
@@ -82,7 +106,7 @@ const std::vector<FilterRow> kCatalogue = {
     {1, "*.PICT", 0, 8, "\tPICT", 1, 1, 0, A, nullptr},
     {1, "*.3DMF", 0, 11, "3dmf", 1, 1, 0, A, nullptr},
     {1, "*.SPL", 0, 15, "spl", 1, 0, 1, A, makePlain},
-    {1, "*.TXT", 0, 43, "txt", 1, 1, 1, A, nullptr},
+    {1, "*.TXT", 0, 43, "txt", 1, 1, 1, A, makeText},
     {1, "*.DAT", 0, 44, "dat", 1, 0, 1, A, makePlain},
     {1, "*.W3D", 0, 47, "w3d", 0, 1, 0, A, makeW3D},
     // The target applications.
@@ -91,7 +115,7 @@ const std::vector<FilterRow> kCatalogue = {
     {2, "3dMAX", 0, 5, "stl", 1, 1, 1, A, nullptr},
     {2, "3D Studio", 0, 33, "3ds", 1, 0, 0, A, make3DS},
     {2, "Adobe Acrobat", 0, 63, "pdf", 0, 1, 0, P, nullptr},
-    {2, "Adobe Illustrator 8", 0, 32, "ai", 1, 1, 1, A, nullptr},
+    {2, "Adobe Illustrator 8", 0, 32, "ai", 1, 1, 1, A, makeIllustrator},
     {2, "ArchiCAD", 0, 3, "dxf", 1, 1, 1, A, nullptr},
     {2, "Autodesk AliasStudio", 0, 34, "stp", 1, 1, 1, A, nullptr},
     {2, "Autodesk AutoCAD", 0, 64, "dwg", 1, 1, 0, A, nullptr},
@@ -108,7 +132,7 @@ const std::vector<FilterRow> kCatalogue = {
     {2, "Form/Z", 0, 4, "sat", 1, 1, 1, A, nullptr},
     {2, "Tessoran", 0, 57, "qk6", 1, 1, 0, A, makeSRX},
     {2, "I-DEAS", 0, 14, "wrl", 0, 1, 1, A, nullptr},
-    {2, nullptr, 5545, 62, "bmp", 0, 1, 0, A, nullptr},
+    {2, nullptr, 5545, 62, "bmp", 0, 1, 0, A, makePicture},
     {2, "Microstation", 0, 4, "sat", 1, 1, 1, A, nullptr},
     {2, "PTC Pro/DESKTOP", 0, 4, "sat", 1, 1, 1, A, nullptr},
     {2, "PTC Pro/Engineer", 0, 4, "sat", 1, 1, 1, A, nullptr},

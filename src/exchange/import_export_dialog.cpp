@@ -148,10 +148,8 @@ qozImportExportDlgC::qozImportExportDlgC(qozDialog* parent, unsigned direction, 
 
 qozImportExportDlgC::~qozImportExportDlgC()
 {
-    for (qozList* list : {&formats, &software}) {
-        for (long i = list->Count() - 1; i >= 0; --i) delete filterAt(*list, i);
-        list->Reset();
-    }
+    EXCH_DeleteFilters(formats);
+    EXCH_DeleteFilters(software);
     if (attach == 0) SavePosition();
 }
 
@@ -167,8 +165,7 @@ short qozImportExportDlgC::AddFilter2(qozFileFilterC* filter, short)
 
 void qozImportExportDlgC::DeactivateFilters(qozList* list)
 {
-    if (list == nullptr) return;
-    for (long i = 0; i < list->Count(); ++i) filterAt(*list, i)->Deactivate();
+    if (list != nullptr) EXCH_DeactivateFilters(*list);
 }
 
 void qozImportExportDlgC::UpdateDisplay(unsigned what)
@@ -188,13 +185,7 @@ const char* qozImportExportDlgC::QryEOLChar(char* buffer, unsigned size) const
 
 qozFileFilterC* qozImportExportDlgC::findIn(const qozList& list, const char* tag) const
 {
-    if (tag == nullptr) return nullptr;
-    for (long i = 0; i < list.Count(); ++i) {
-        qozFileFilterC* f = filterAt(list, i);
-        const char* t = f->QueryTagLine(Mode() == 1 ? 1 : 0);
-        if (t != nullptr && std::strcmp(t, tag) == 0) return f;
-    }
-    return nullptr;
+    return EXCH_FindFilterIn(list, tag, Mode() == 1 ? 1 : 0);
 }
 
 qozFileFilterC* qozImportExportDlgC::FindFilter(const char* tag) const { return findIn(formats, tag); }
@@ -254,8 +245,7 @@ void qozImportExportDlgC::evtDLG_ImportExport(qozEvent&)
 
 void qozImportExportDlgC::loadList(qozListControl* control, qozList& filters)
 {
-    for (long i = 0; i < filters.Count(); ++i)
-        if (const char* tag = filterAt(filters, i)->QueryTagLine(Mode() == 1 ? 1 : 0)) control->AddItem(tag);
+    EXCH_ListTagLines(*control, filters, Mode() == 1 ? 1 : 0);
     if (filters.Count() == 0) return;
     _RestoreSettings();
     filterChange(false);
@@ -277,14 +267,7 @@ void qozImportExportDlgC::_RestoreSettings()
     }
     // The exact tag line, else the first item that contains the text;
     // else no filter is current until the user picks one.
-    char item[qozFileFilterC::kTagLineMax + 1];
-    unsigned found = QOZ_LIST_NONE;
-    for (int pass = 0; pass < 2 && found == QOZ_LIST_NONE; ++pass)
-        for (unsigned i = 0; i < count && found == QOZ_LIST_NONE; ++i) {
-            if (formatsList->GetItem(i, item, sizeof item) == 0) continue;
-            if (pass == 0 ? std::strcmp(item, remembered) == 0 : std::strstr(item, remembered) != nullptr) found = i;
-        }
-    formatsList->SetCurItem(found);
+    formatsList->SetCurItem(EXCH_RememberedItem(*formatsList, remembered));
 }
 
 void qozImportExportDlgC::filterChange(bool softwareList_)

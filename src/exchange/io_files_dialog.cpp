@@ -7,6 +7,7 @@
 #include "base/international_strings.h"
 #include "exchange/file_filter.h"
 #include "exchange/filter_catalogue.h"
+#include "ui/list_controls.h"
 #include "ui/standard_controls.h"
 
 namespace {
@@ -58,4 +59,53 @@ const char* EXCH_LineEndOfItem(long item, char* buffer, unsigned size)
     std::strncpy(buffer, eol, size - 1);
     buffer[size - 1] = '\0';
     return buffer;
+}
+
+namespace {
+
+qozFileFilterC* filterAt(const qozList& list, long i) { return static_cast<qozFileFilterC*>(list.Data(i)); }
+
+}  // namespace
+
+qozFileFilterC* EXCH_FindFilterIn(const qozList& filters, const char* tag, short import)
+{
+    if (tag == nullptr) return nullptr;
+    for (long i = 0; i < filters.Count(); ++i) {
+        qozFileFilterC* f = filterAt(filters, i);
+        const char* t = f->QueryTagLine(import);
+        if (t != nullptr && std::strcmp(t, tag) == 0) return f;
+    }
+    return nullptr;
+}
+
+void EXCH_ListTagLines(qozListControl& control, const qozList& filters, short import)
+{
+    for (long i = 0; i < filters.Count(); ++i)
+        if (const char* tag = filterAt(filters, i)->QueryTagLine(import)) control.AddItem(tag);
+}
+
+unsigned EXCH_RememberedItem(qozListControl& control, const char* remembered)
+{
+    unsigned count = 0;
+    control.GetItemCount(&count);
+    if (remembered == nullptr || remembered[0] == 0) return QOZ_LIST_NONE;
+    char item[qozFileFilterC::kTagLineMax + 1];
+    unsigned partial = QOZ_LIST_NONE;
+    for (unsigned i = 0; i < count; ++i) {
+        if (control.GetItem(i, item, sizeof item) == 0) continue;
+        if (std::strcmp(item, remembered) == 0) return i;
+        if (partial == QOZ_LIST_NONE && std::strstr(item, remembered) != nullptr) partial = i;
+    }
+    return partial;
+}
+
+void EXCH_DeactivateFilters(const qozList& filters)
+{
+    for (long i = 0; i < filters.Count(); ++i) filterAt(filters, i)->Deactivate();
+}
+
+void EXCH_DeleteFilters(qozList& filters)
+{
+    for (long i = filters.Count() - 1; i >= 0; --i) delete filterAt(filters, i);
+    filters.Reset();
 }

@@ -9,6 +9,7 @@
 
 class qozCtlPage;
 class qozFileFilterC;
+class qozListControl;
 class qozTextControl;
 
 class qozIOFilesDlgC : public qozDialog {
@@ -45,3 +46,16 @@ public:
 // LF), copied into `buffer` (at most size - 1 characters) when one is
 // given, which is then returned.
 const char* EXCH_LineEndOfItem(long item, char* buffer, unsigned size);
+
+// What both filter dialogs do with their lists of filters.
+// The first filter of the list listed under `tag` in the direction (1
+// import, 0 export); null for a null tag or none.
+qozFileFilterC* EXCH_FindFilterIn(const qozList& filters, const char* tag, short import);
+// Adds the tag lines of the filters that work in the direction, in order.
+void EXCH_ListTagLines(qozListControl& control, const qozList& filters, short import);
+// The item whose text is `remembered`, else the first that contains it;
+// QOZ_LIST_NONE for neither.
+unsigned EXCH_RememberedItem(qozListControl& control, const char* remembered);
+void EXCH_DeactivateFilters(const qozList& filters);
+// Deletes the filters, last to first, and empties the list.
+void EXCH_DeleteFilters(qozList& filters);

@@ -11,7 +11,6 @@
 #include "document/export_flavour.h"
 #include "document/file_commands.h"
 #include "document/save.h"
-#include "document/undo.h"
 #include "entities/core/document_context.h"
 #include "entities/core/entity.h"
 #include "entities/core/entity_list.h"
@@ -27,7 +26,6 @@ namespace {
 constexpr unsigned kVersionGroupText = 791;
 constexpr unsigned kLegacyGroupText = 792;
 constexpr unsigned kCurrentFormatText = 5969;
-constexpr unsigned kInsertText = 770;
 constexpr unsigned kBoxTexts[5] = {772, 773, 774, 785, 775};
 constexpr const char* kBoxKeys[5] = {"CreateLayers", "KeepEmptyLayers", "DisplayAllLayers", "AutoHeal", "AutoFeatRec"};
 constexpr short kLegacyOpenType = 16;
@@ -54,12 +52,6 @@ struct FlavourBack {
     ~FlavourBack() { FILE_SetExportFlavor(kCurrentFlavour); }
 };
 
-qozWindowClass* currentWindow()
-{
-    qozWindowClass* w = nullptr;
-    if (WINDOW_CurDrawWinClass(&w) == 0) return nullptr;
-    return w;
-}
 
 }  // namespace
 
@@ -233,35 +225,13 @@ short qozSRXFilterC::Import(FileNameSpec* file)
     const SarnixHooks& h = EXCH_SarnixHooks();
     if (h.read == nullptr) return 0;
     FileNameSpec spec;
-    if (file != nullptr) {
-        spec = *file;
-    } else {
-        const FileCommandHooks& fh = FILECMD_Hooks();
-        const bool chosen = fh.openDialog != nullptr ? fh.openDialog(&spec) : SYS_OpenFile(&spec, kLegacyOpenType) != 0;
-        if (!chosen || spec.name.empty()) return 0;
-    }
-    const bool insert = optionFlag != 0;
-    if (!insert || thelist == nullptr) WINDOW_AddDrawing(0);
-    qozWindowClass* w = currentWindow();
-    if (w == nullptr || thelist == nullptr) return 0;
-    EntData* mark = thelist->Count() > 0 ? thelist->GetLastData() : nullptr;
-    bool opened = false;
-    if (insert && undo != nullptr) {
-        const std::string name = (ISTR_Text(kInsertText) + " " + spec.name.substr(0, 10)).substr(0, 17);
-        opened = undo->InitList(name.c_str(), 1) == 1;
-    }
+    if (!EXCH_FileToImport(file, spec, kLegacyOpenType)) return 0;
+    qozFilterImport into(optionFlag, spec.name);
+    if (!into.Ready()) return 0;
     const short result = h.read(spec, *this);
     LINKUIO_RegenAll(0);
     if (curDrawView != nullptr) curDrawView->Change(kZoomExtents);
-    if (opened) {
-        // One command takes back exactly what the file added.
-        EntListElement* el = mark != nullptr ? thelist->Find(mark) : nullptr;
-        el = el != nullptr ? el->Next() : (mark == nullptr ? thelist->GetFirst() : nullptr);
-        for (; el != nullptr; el = el->Next()) undo->RemoveEnt(el->Data(), 0);
-        undo->CloseList();
-    }
-    WINDOW_Update(w->WindowId, 2);
-    WINDOW_DrawName(w->WindowId);
+    into.Finish(false);
     return result;
 }
 

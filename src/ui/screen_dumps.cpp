@@ -34,6 +34,7 @@ constexpr const char* kDumpList[] = {
     "qozAddMaterialToLibDlgC", "qozRenFileDlgC", "qozAdvBlendOptsDlgC", "qozAdvSkinOptsDlgC",
     "qozArrowSizeDlgC", "qozAttBomDlgC", "qozBOMOptsDlgC", "qozChangeLayerDlgC", "qozConstLineDlgC",
     "qozConvertDlgC", "qozCrossHatchDlgC", "qozCurvatureOptsDlgC", "qozDcmVcrDlgC", "qozDimensionStdDlgC",
+    "qozConvertFilesDlgC",
     "qozDistanceDeltasDlgC", "qozDraftAsstFiltersDlgC", "qozDrawSizeDlgC", "qozDrawWizDlgC", "qozEquationDlgC",
     "qozEyeDropperFiltersDlgC", "qozFontSizeDlgC", "qozGDTDlgC", "qozIGESResultsDlgC", "qozImportExportDlgC",
     "qozInputStrDlgC", "qozInputXYZDlgC", "qozInterferenceDlgDlgC", "qozLightSourcePropsDlgC",

@@ -33,6 +33,7 @@ inline const std::vector<std::string>& APP_LaterOwnerSlots()
         // Drawing formats
         "SarnixHooks::read",
         "SarnixHooks::write",
+        "IllustratorHooks::read",
         "CircleHooks::psCircle",
         "DrawingFormatHooks::plotLine",
         "DrawingFormatHooks::psDraw",
@@ -116,8 +117,6 @@ inline const std::vector<std::string>& APP_LaterOwnerSlots()
         "DisplayLightHooks::documentLights",
         // The design explorer's feature tree
         "WindowHooks::featSetFromSelections",
-        // Batch conversion
-        "PlatformHooks::batchConversion",
         // The platform default (its own plain box)
         "PlatformDrawHooks::dragBoxWindow",
     };

@@ -39,10 +39,12 @@
 #include "document/save.h"
 #include "entities/core/entity_list.h"
 #include "entities/curves/line.h"
+#include "exchange/convert_files_dialog.h"
 #include "exchange/file_filter.h"
 #include "exchange/import_export_dialog.h"
 #include "preferences/prefs_dialog.h"
 #include "platform/draw_hooks.h"
+#include "platform/platform_hooks.h"
 #include "platform/windows.h"
 #include "preferences/colour_prefs_page.h"
 #include "host/port.h"
@@ -300,8 +302,8 @@ TEST_F(AppStartupTest, TheExchangeDialogsListWhatTheProgramReadsAndWrites)
         Tags formats;
         Tags software;
     } cases[] = {
-        {1, {"*.KE", "*.KX", "*.FAC", "*.3DS", "*.SPL", "*.DAT"}, {"3D Studio", "Kestro", "Sarnix Solids"}},
-        {0, {"*.KE", "*.KX", "*.FAC"}, {"Kestro", "Sarnix Solids"}},
+        {1, {"*.KE", "*.KX", "*.FAC", "Image", "*.3DS", "*.SPL", "*.TXT", "*.DAT"}, {"3D Studio", "Kestro", "Sarnix Solids"}},
+        {0, {"*.KE", "*.KX", "*.FAC", "Image", "*.TXT"}, {"Kestro", "Image", "Sarnix Solids"}},
     };
     for (const Case& c : cases) {
         qozImportExportDlgC dialog(nullptr, c.direction, 0, 0);
@@ -315,6 +317,14 @@ TEST_F(AppStartupTest, TheExchangeDialogsListWhatTheProgramReadsAndWrites)
         EXPECT_EQ(listed[1], c.software) << "direction " << c.direction;
     }
     EXPECT_EQ(FILECMD_Hooks().importExportDialog, EXCH_ImportExportDialog);
+    EXPECT_EQ(FILECMD_Hooks().convertDialog, EXCH_ConvertFilesDialog);
+    // The mouse poll answers the origin exactly while a conversion runs.
+    ASSERT_NE(PLATFORM_Hooks().batchConversion, nullptr);
+    EXPECT_FALSE(PLATFORM_Hooks().batchConversion());
+    gFileConvertActive = 1;
+    EXPECT_TRUE(PLATFORM_Hooks().batchConversion());
+    gFileConvertActive = 0;
+    EXPECT_FALSE(PLATFORM_Hooks().batchConversion());
 }
 
 TEST_F(AppStartupTest, ASaveOfTheDrawingLeavesNoProgressDisplayOnScreen)

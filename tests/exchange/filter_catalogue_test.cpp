@@ -23,8 +23,8 @@ protected:
 
 TEST_F(FilterCatalogueTest, EachDirectionListsWhatThisBuildReadsOrWrites)
 {
-    // The program registers the point files' reader (and the text table's
-    // writer, whose filter class is not built yet).
+    // The program registers the point files' reader and the text table's
+    // writer; the text and picture filters read and write themselves.
     useType(15, true, false);
     useType(43, false, true);
     struct Case {
@@ -34,11 +34,11 @@ TEST_F(FilterCatalogueTest, EachDirectionListsWhatThisBuildReadsOrWrites)
         Tags formats;
         Tags software;
     } cases[] = {
-        {qozEdition::Kestro, 1, 0, {"*.KE", "*.KX", "*.SPL"}, {"Kestro", "Sarnix Solids"}},
-        {qozEdition::Kestro, 0, 0, {"*.KE", "*.KX"}, {"Kestro", "Sarnix Solids"}},
-        {qozEdition::Kestro, 0, 1, {"*.KE", "*.KX"}, {"Kestro", "Sarnix Solids"}},
-        {qozEdition::KestroShare, 1, 0, {"*.SPL"}, {}},
-        {qozEdition::KestroShare, 0, 0, {}, {}},
+        {qozEdition::Kestro, 1, 0, {"*.KE", "*.KX", "Image", "*.SPL", "*.TXT"}, {"Kestro", "Sarnix Solids"}},
+        {qozEdition::Kestro, 0, 0, {"*.KE", "*.KX", "Image", "*.TXT"}, {"Kestro", "Image", "Sarnix Solids"}},
+        {qozEdition::Kestro, 0, 1, {"*.KE", "*.KX", "Image", "*.TXT"}, {"Kestro", "Image", "Sarnix Solids"}},
+        {qozEdition::KestroShare, 1, 0, {"Image", "*.SPL", "*.TXT"}, {}},
+        {qozEdition::KestroShare, 0, 0, {"Image", "*.TXT"}, {"Image"}},
     };
     for (const Case& c : cases) {
         BASE_SetEdition(c.edition);
@@ -60,9 +60,11 @@ TEST_F(FilterCatalogueTest, PlainRowsAreListedExactlyWhereTheirTypeIsRegistered)
         for (const FilterRow& row : EXCH_FilterCatalogue()) {
             if (row.maker == nullptr || !EXCH_RowConditionHolds(row, 0)) continue;
             const bool works = direction == 1 ? row.canImport != 0 : row.canExport != 0;
-            // The legacy drawing reader and writer and the W3D writer are
-            // not part of this build.
-            if (works && row.fileType != 57 && row.fileType != 47) want[row.list - 1].push_back(EXCH_RowTagLine(row));
+            // The legacy drawing reader and writer, the W3D writer and the
+            // Illustrator reader are not part of this build.
+            const bool illustratorRead = direction == 1 && row.fileType == 32;
+            if (works && row.fileType != 57 && row.fileType != 47 && !illustratorRead)
+                want[row.list - 1].push_back(EXCH_RowTagLine(row));
         }
         const auto [formats, software] = listed(direction, 0);
         EXPECT_EQ(formats, want[0]) << "direction " << direction;
@@ -91,7 +93,7 @@ TEST_F(FilterCatalogueTest, TheLegacyRowsComeWithTheLegacyReaderAndWriter)
     EXCH_SarnixHooks().read = [](FileNameSpec&, qozSRXFilterC&) -> short { return 1; };
     EXCH_SarnixHooks().write = [](FileNameSpec&, short, qozSRXFilterC&, short) -> short { return 1; };
     const auto [formats, software] = listed(1, 0);
-    EXPECT_EQ(formats, (Tags{"*.KE", "*.KX", "*.SRX, *.QK6", "*.SPL"}));
+    EXPECT_EQ(formats, (Tags{"*.KE", "*.KX", "*.SRX, *.QK6", "Image", "*.SPL", "*.TXT"}));
     EXPECT_EQ(software, (Tags{"Kestro", "Tessoran", "Sarnix Solids"}));
 }
 

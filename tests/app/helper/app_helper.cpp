@@ -1405,6 +1405,8 @@ int main(int argc, char** argv)
          job == "clip-item" || job == "pixel") &&
         argc > 2)
         args.push_back(argv[2]);
+    // The pictures of an opened drawing, their corners in window pixels.
+    if (job == "corners" && argc > 2) args.push_back(argv[2]);
     if ((job == "play" || job == "play-solids") && argc > 2) {
         args.push_back("--journal");
         args.push_back(argv[2]);
@@ -1456,6 +1458,38 @@ int main(int argc, char** argv)
         std::printf("windowitem %d\n", item != nullptr ? window->IndexOf(item) : -1);
         DLG_DesExplorer(-1, 0);
         DLG_DesExplorer(0, 0);
+        return finish(0);
+    }
+    // A w x h image file of varied pixels (its kind from its extension).
+    if (job == "write-png" && argc > 4) {
+        const int w = std::atoi(argv[3]), h = std::atoi(argv[4]);
+        if (w <= 0 || h <= 0 || w > PICT_MaxSide || h > PICT_MaxSide) return finish(2);
+        std::vector<uint8_t> rgba(size_t(w) * h * 4);
+        for (size_t i = 0; i < rgba.size(); ++i) rgba[i] = i % 4 == 3 ? 255 : uint8_t(i * 13 % 251);
+        PictClass image;
+        return finish(image.SetPixels(w, h, rgba.data()) && image.SaveToFile(argv[2]) == 1 ? 0 : 1);
+    }
+    // "pictures N", then the first picture's width, height, the view's
+    // scale, the origin's window position and the four corners' (unrounded
+    // window coordinates of the saved view).
+    if (job == "corners") {
+        PrepForJournal();
+        if (curview == nullptr || thelist == nullptr) return finish(1);
+        std::vector<PictClass*> found;
+        for (EntListElement* el = thelist->GetFirst(); el != nullptr; el = el->Next())
+            if (el->Data()->m_flags.type == ENT_PICTURE && el->Data()->m_flags.deleted == 0)
+                found.push_back(static_cast<PictClass*>(el->Data()));
+        std::printf("pictures %zu", found.size());
+        if (!found.empty()) {
+            double x = 0, y = 0;
+            curview->ModToWin(0.0, 0.0, 0.0, &x, &y);
+            std::printf(" %d %d %.12g %.12g %.12g", found[0]->width, found[0]->height, curview->GetScale(), x, y);
+            for (long i = 0; i < 4; ++i) {
+                curview->ModToWin(found[0]->GetPts(i), &x, &y);
+                std::printf(" %.12g %.12g", x, y);
+            }
+        }
+        std::printf("\n");
         return finish(0);
     }
     if (job == "pixel" && argc > 5) {

@@ -1,0 +1,95 @@
+// Shows the batch conversion dialog, or the import dialog with the bitmap
+// filter's page (its image types and placement options), on a real screen.
+//   convert_files_demo [--bitmap] [--png file] [--seconds n]
+// --png writes the composed screen to the file; --seconds keeps the dialog
+// up that long (for a screenshot from outside). The settings go to a
+// temporary home of the demo's own.
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "exchange/convert_files_dialog.h"
+#include "exchange/import_export_dialog.h"
+#include "platform/dialog_routing.h"
+#include "platform/event_pump.h"
+#include "support/demo_start.h"
+#include "ui/list_controls.h"
+
+namespace {
+
+host::Screen* g_screen = nullptr;
+const char* g_png = nullptr;
+double g_seconds = 0;
+bool g_bitmap = false;
+int g_result = 0;
+bool g_shot = false;
+int g_ticks = 0;
+std::chrono::steady_clock::time_point g_start;
+
+// The bitmap filter chosen in the import dialog's formats list.
+void chooseBitmap(qozDialog* dialog)
+{
+    auto* list = static_cast<qozListControl*>(dialog->FindControl(qozImportExportDlgC::kFormatsList));
+    unsigned index = 0;
+    if (list == nullptr || list->GetItem("Image", &index) == 0) {
+        g_result = 1;
+        return;
+    }
+    list->SetCurItem(index);
+    qozEvent changed(EVT_LIST_SELCHANGE, 0);
+    dialog->DispatchEvent(qozImportExportDlgC::kFormatsList, changed);
+}
+
+void onTick()
+{
+    qozDialog* dialog = DLGC_DialogOfHandle(SYS_TopModalDialog());
+    if (dialog == nullptr) return;
+    // The page is chosen at once and photographed a few ticks later, once
+    // the dialog has drawn what the choice showed.
+    if (++g_ticks == 1 && g_bitmap) chooseBitmap(dialog);
+    if (!g_shot && g_ticks >= 10) {
+        g_shot = true;
+        g_screen->present();
+        if (g_png && !g_screen->writePng(g_png)) g_result = 1;
+    }
+    const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - g_start).count();
+    if (g_shot && elapsed >= g_seconds) dialog->Terminate(0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--bitmap") == 0) g_bitmap = true;
+        else if (std::strcmp(argv[i], "--png") == 0 && i + 1 < argc) g_png = argv[++i];
+        else if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc) g_seconds = std::atof(argv[++i]);
+    }
+    const std::filesystem::path home =
+        std::filesystem::temp_directory_path() / ("kestro-convert-demo-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(home);
+    ::setenv("XDG_DATA_HOME", home.c_str(), 1);
+    host::Screen screen;
+    InternationalString strings;
+    if (!demo::start("convert_files_demo", screen, strings, 720, 680, "Kestro Convert Files")) return 1;
+    g_screen = &screen;
+    DLGC_Hooks().saveDialogPositions = [] { return false; };
+    SYS_SetTickHook(onTick);
+    g_start = std::chrono::steady_clock::now();
+    if (g_bitmap) {
+        qozImportExportDlgC dialog(nullptr, 1, QOZ_DLG_MODAL, 0);
+        dialog.Manage();
+    } else {
+        qozConvertFilesDlgC dialog(0, QOZ_DLG_MODAL);
+        dialog.Manage();
+    }
+    SYS_SetTickHook(nullptr);
+    SS = nullptr;
+    DLG_FrameworkHooks() = DialogFrameworkHooks{};
+    std::filesystem::remove_all(home);
+    return g_result;
+}
