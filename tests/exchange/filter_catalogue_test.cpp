@@ -24,7 +24,8 @@ protected:
 TEST_F(FilterCatalogueTest, EachDirectionListsWhatThisBuildReadsOrWrites)
 {
     // The program registers the point files' reader (and the text table's
-    // writer, whose filter class is not built yet).
+    // writer, whose filter class is not built yet); the VRML filter writes
+    // its worlds itself.
     useType(15, true, false);
     useType(43, false, true);
     struct Case {
@@ -35,10 +36,10 @@ TEST_F(FilterCatalogueTest, EachDirectionListsWhatThisBuildReadsOrWrites)
         Tags software;
     } cases[] = {
         {qozEdition::Kestro, 1, 0, {"*.KE", "*.KX", "*.SPL"}, {"Kestro", "Sarnix Solids"}},
-        {qozEdition::Kestro, 0, 0, {"*.KE", "*.KX"}, {"Kestro", "Sarnix Solids"}},
-        {qozEdition::Kestro, 0, 1, {"*.KE", "*.KX"}, {"Kestro", "Sarnix Solids"}},
+        {qozEdition::Kestro, 0, 0, {"*.KE", "*.KX", "*.WRL"}, {"Kestro", "I-DEAS", "Think3", "Sarnix Solids"}},
+        {qozEdition::Kestro, 0, 1, {"*.KE", "*.KX", "*.WRL"}, {"Kestro", "I-DEAS", "Think3", "Sarnix Solids"}},
         {qozEdition::KestroShare, 1, 0, {"*.SPL"}, {}},
-        {qozEdition::KestroShare, 0, 0, {}, {}},
+        {qozEdition::KestroShare, 0, 0, {"*.WRL"}, {"I-DEAS", "Think3"}},
     };
     for (const Case& c : cases) {
         BASE_SetEdition(c.edition);
