@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <bit>
 #include <clocale>
 #include <cmath>
 #include <cstring>
@@ -110,14 +111,6 @@ float unitFactor(short code)
 
 Pt3D cross3(const Pt3D& a, const Pt3D& b) { return Pt3D(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x); }
 double dot3(const Pt3D& a, const Pt3D& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-double norm3(const Pt3D& a) { return std::sqrt(dot3(a, a)); }
-
-// The distance of p from the line through a and b (a and b apart).
-double fromLine(const Pt3D& p, const Pt3D& a, const Pt3D& b)
-{
-    const Pt3D ab = b - a;
-    return norm3(cross3(p - a, ab)) / norm3(ab);
-}
 
 bool isWritten(EntData* e, short mode) { return STL_ThisObject(e, mode) != 0; }
 
@@ -199,20 +192,22 @@ short writeFile(const FileNameSpec& spec, short mode, bool binary)
 
 // ---- Reading
 
-// A text line with its leading blanks gone; false at the end of the file.
+// The text lines of a file read in large blocks, each with its leading
+// blanks gone and cut to 511 characters; false at the end of the file.
 class TextLines {
 public:
-    explicit TextLines(std::FILE* f) : f(f) {}
+    explicit TextLines(std::FILE* f) : f(f), block(new char[kBlockSize]) {}
     bool next(const char** line)
     {
         long n = 0;
-        int c = 0;
         bool any = false;
-        while ((c = getc_unlocked(f)) != EOF) {
+        for (;;) {
+            if (at == end && !refill()) break;
+            const char c = block[at++];
             any = true;
             if (c == '\n' || c == '\r') break;
             if (n == 0 && (c == ' ' || c == '\t')) continue;
-            if (n < long(sizeof buffer) - 1) buffer[n++] = char(c);
+            if (n < long(sizeof buffer) - 1) buffer[n++] = c;
         }
         buffer[n] = 0;
         *line = buffer;
@@ -222,10 +217,55 @@ public:
     long count() const { return lines; }
 
 private:
+    bool refill()
+    {
+        at = 0;
+        end = std::fread(block.get(), 1, kBlockSize, f);
+        return end > 0;
+    }
     std::FILE* f;
+    std::unique_ptr<char[]> block;
+    size_t at = 0, end = 0;
     char buffer[512];
     long lines = 0;
 };
+
+// A decimal number of at most 18 digits without an exponent is read
+// directly (the digits as an integer over a power of ten, both exact);
+// anything else goes to strtof.
+float readNumber(const char* p, const char** after)
+{
+    static const double kTens[19] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9,
+                                     1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
+    const char* q = p;
+    while (*q == ' ' || *q == '\t') ++q;
+    const char* start = q;
+    bool negative = false;
+    if (*q == '-' || *q == '+') negative = *q++ == '-';
+    uint64_t digits = 0;
+    int count = 0, decimals = 0;
+    bool point = false;
+    for (;; ++q) {
+        if (*q >= '0' && *q <= '9') {
+            digits = digits * 10 + uint64_t(*q - '0');
+            ++count;
+            if (point) ++decimals;
+        } else if (*q == '.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (count > 0 && count <= 18 && *q != 'e' && *q != 'E') {
+        *after = q;
+        const double v = double(digits) / kTens[decimals];
+        return float(negative ? -v : v);
+    }
+    char* end = nullptr;
+    const float v = std::strtof(start, &end);
+    *after = end == start ? p : end;
+    return end == start ? 0.0f : v;
+}
 
 bool startsWith(const char* line, const char* word)
 {
@@ -280,12 +320,7 @@ void readText(std::FILE* f, uint64_t size, std::vector<MeshClass*>* out)
         if (startsWith(line, "vertex")) {
             float xyz[3] = {0, 0, 0};
             const char* p = line + 6;
-            for (float& v : xyz) {
-                char* end = nullptr;
-                v = std::strtof(p, &end);
-                if (end == p) v = 0;
-                p = end;
-            }
+            for (float& v : xyz) v = readNumber(p, &p);
             if (cornerCount < 3) corners[cornerCount] = stl_Scale(Pt3D(double(xyz[0]), double(xyz[1]), double(xyz[2])));
             if (++cornerCount == 3) builder.add(corners[0], corners[1], corners[2]);
         } else if (startsWith(line, "facet") || startsWith(line, "endfacet")) {
@@ -393,10 +428,17 @@ short STL_WriteBinary(const FileNameSpec& spec, short mode) { return writeFile(s
 bool stl_MakeTriangle(const Pt3D& p0, const Pt3D& p1, const Pt3D& p2, const DPt3D* n0, const DPt3D* n1,
                       const DPt3D* n2, double scale, StlTriangle* out)
 {
-    if (norm3(p1 - p0) < kShortEdge || norm3(p2 - p1) < kShortEdge || norm3(p2 - p0) < kShortEdge) return false;
-    if (fromLine(p1, p0, p2) < kShortEdge) return false;
-    Pt3D normal = cross3(p1 - p0, p2 - p0);
-    const double size = norm3(normal);
+    // Squared lengths: no root is taken for the tests. p1's distance from
+    // the line through p0 and p2 is |(p1 - p0) x (p2 - p0)| / |p2 - p0|,
+    // and that cross product is the normal too.
+    constexpr double kShort2 = kShortEdge * kShortEdge;
+    const Pt3D e01 = p1 - p0, e02 = p2 - p0, e12 = p2 - p1;
+    const double l01 = dot3(e01, e01), l02 = dot3(e02, e02), l12 = dot3(e12, e12);
+    if (l01 < kShort2 || l02 < kShort2 || l12 < kShort2) return false;
+    Pt3D normal = cross3(e01, e02);
+    const double area2 = dot3(normal, normal);
+    if (area2 < kShort2 * l02) return false;
+    const double size = std::sqrt(area2);
     normal = Pt3D(normal.x / size, normal.y / size, normal.z / size);
     const Pt3D* second = &p1;
     const Pt3D* third = &p2;
@@ -421,20 +463,24 @@ bool stl_MakeTriangle(const Pt3D& p0, const Pt3D& p1, const Pt3D& p2, const DPt3
     return true;
 }
 
-StlWriter::StlWriter(std::FILE* file, bool binary, double scale) : file(file), binary(binary), scale(scale)
+StlWriter::StlWriter(std::FILE* file, bool binary, double scale)
+    : file(file), binary(binary), scale(scale), buffer(new char[kBlockSize])
 {
-    buffer.reserve(kBlockSize + 512);
 }
 
 StlWriter::~StlWriter() = default;
 
+void StlWriter::flush()
+{
+    if (used > 0) ok = std::fwrite(buffer.get(), 1, used, file) == used && ok;
+    used = 0;
+}
+
 void StlWriter::put(const char* bytes, size_t n)
 {
-    buffer.insert(buffer.end(), bytes, bytes + n);
-    if (buffer.size() >= kBlockSize) {
-        ok = std::fwrite(buffer.data(), 1, buffer.size(), file) == buffer.size() && ok;
-        buffer.clear();
-    }
+    if (used + n > kBlockSize) flush();
+    std::memcpy(buffer.get() + used, bytes, n);
+    used += n;
 }
 
 void StlWriter::begin(const char* title)
@@ -452,12 +498,19 @@ void StlWriter::triangle(const StlTriangle& t)
 {
     ++written;
     if (binary) {
-        char record[kRecordSize];
-        for (int k = 0; k < 3; ++k) putFloat(record + 4 * k, t.normal[k]);
-        for (int k = 0; k < 9; ++k) putFloat(record + 12 + 4 * k, t.corners[k]);
+        // The record is made in place in the block.
+        if (used + kRecordSize > kBlockSize) flush();
+        char* record = buffer.get() + used;
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(record, t.normal, 12);
+            std::memcpy(record + 12, t.corners, 36);
+        } else {
+            for (int k = 0; k < 3; ++k) putFloat(record + 4 * k, t.normal[k]);
+            for (int k = 0; k < 9; ++k) putFloat(record + 12 + 4 * k, t.corners[k]);
+        }
         record[48] = ' ';
         record[49] = ' ';
-        put(record, sizeof record);
+        used += kRecordSize;
         return;
     }
     char text[400];
@@ -516,8 +569,7 @@ void StlWriter::entity(EntData* entity)
 
 bool StlWriter::finish()
 {
-    if (!buffer.empty()) ok = std::fwrite(buffer.data(), 1, buffer.size(), file) == buffer.size() && ok;
-    buffer.clear();
+    flush();
     if (binary) {
         char count[4];
         putLE32(count, written);

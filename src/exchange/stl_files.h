@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -80,13 +81,17 @@ public:
 
 private:
     void triangle(const StlTriangle& t);
+    // Bytes go into a block that is written when full (a record or a text
+    // line always fits whole).
     void put(const char* bytes, size_t n);
+    void flush();
     std::FILE* file;
     bool binary;
     double scale;
     uint32_t written = 0;
     bool ok = true;
-    std::vector<char> buffer;
+    std::unique_ptr<char[]> buffer;
+    size_t used = 0;
 };
 
 // ---- Reading
