@@ -302,13 +302,7 @@ bool solid_to_mesh(EntData* source, short deleteSources)
         {
             qozMeshParamsDlgC dialog(*source, 0, 1);
             ok = dialog.Manage();
-            if (ok != 0) {
-                gMeshValues[0] = dialog.GetMaxAspectRatio();
-                gMeshValues[1] = dialog.GetMaxSurfaceDeviation();
-                gMeshValues[2] = dialog.GetMaxNormalDeviation();
-                gMeshValues[3] = dialog.GetMaxEdgeLength();
-                gMeshValues[4] = dialog.GetSmoothFacets() != 0 ? 1.0 : 0.0;
-            }
+            if (ok != 0) dialog.GetValues(gMeshValues);
         }
         if (RenderOptions != nullptr) RenderOptions->facetEdges = facetEdges;
         SetDrawFacetsMode(1, source);

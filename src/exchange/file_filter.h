@@ -85,6 +85,11 @@ protected:
     const char* settingsSection;
 };
 
+// The place of an option control on a filter's page: the layout variant
+// moves it down for a taller page.
+struct qozRect;
+qozRect EXCH_OptionRect(int layout, short left, short top, short right, short bottom);
+
 // Rewrites the text file at `path` as PostAscii does; `dropEmpty` drops
 // empty lines. True when the file was replaced.
 bool EXCH_RewriteLineEnds(const std::string& path, const char* eol, bool dropEmpty);

@@ -30,12 +30,6 @@ constexpr unsigned kTooFewTitle = 6402;
 constexpr const char* kFormatKey = "QuadFormat";
 constexpr const char* kHeaderFooterKey = "CMARCHdrFtr";
 
-qozRect at(int layout, short left, short top, short right, short bottom)
-{
-    const short shift = layout != 0 ? 250 : 0;
-    return {left, short(top + shift), right, short(bottom + shift)};
-}
-
 // Copies an installed frame file as it stands.
 void copyFrame(const std::string& path, std::FILE* out)
 {
@@ -181,15 +175,15 @@ short qozMeshFilterC::Activate(short import)
     const short base = qozFileFilterC::Activate(import);
     if (import != 0 || owner == nullptr || page == nullptr) return base;
     if (group == nullptr) {
-        group = new qozGroupControl(owner, 0, 0, ISTR_Text(kGroupText).c_str(), at(layout, 160, 31, 300, 135));
+        group = new qozGroupControl(owner, 0, 0, ISTR_Text(kGroupText).c_str(), EXCH_OptionRect(layout, 160, 31, 300, 135));
         page->AddControl(group, 0);
         for (int i = 0; i < 3; ++i) {
             radios[i] = new qozRadioBtnControl(owner, kFormat1Radio + unsigned(i), 0, ISTR_Text(kRadioTexts[i]).c_str(),
-                                               at(layout, 170, short(50 + 20 * i), 290, short(67 + 20 * i)));
+                                               EXCH_OptionRect(layout, 170, short(50 + 20 * i), 290, short(67 + 20 * i)));
             page->AddControl(radios[i], 0);
         }
         hdrFtrBox = new qozCheckBtnControl(owner, kHeaderFooterBox, 0, ISTR_Text(kHeaderFooterText).c_str(),
-                                           at(layout, 170, 112, 290, 129));
+                                           EXCH_OptionRect(layout, 170, 112, 290, 129));
         page->AddControl(hdrFtrBox, 0);
         RestoreSettings();
     }

@@ -404,13 +404,7 @@ short STL_PrepBodies(EntData* body, short mode)
         qozMeshParamsDlgC dialog(*body, 0, 1);
         dialog.UpdateAllVisible();
         ok = dialog.Manage();
-        if (ok != 0) {
-            values[0] = dialog.GetMaxAspectRatio();
-            values[1] = dialog.GetMaxSurfaceDeviation();
-            values[2] = dialog.GetMaxNormalDeviation();
-            values[3] = dialog.GetMaxEdgeLength();
-            values[4] = dialog.GetSmoothFacets() != 0 ? 1.0 : 0.0;
-        }
+        if (ok != 0) dialog.GetValues(values);
     }
     if (RenderOptions != nullptr) RenderOptions->facetEdges = facetEdges;
     STL_SetDrawFacetsMode(1, mode);

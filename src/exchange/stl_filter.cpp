@@ -24,12 +24,6 @@ constexpr const char* kUnitsKey = "Units";
 constexpr const char* kFormatKey = "ExportFormat";
 constexpr short kZoomExtents = 25;
 
-qozRect at(int layout, short left, short top, short right, short bottom)
-{
-    const short shift = layout != 0 ? 250 : 0;
-    return {left, short(top + shift), right, short(bottom + shift)};
-}
-
 }  // namespace
 
 short& STL_ImportUnits()
@@ -66,9 +60,9 @@ short qozSTLFilterC::Activate(short import)
     if (owner == nullptr || page == nullptr) return base;
     if (import != 0) {
         if (importGroup == nullptr) {
-            importGroup = new qozGroupControl(owner, 0, 0, ISTR_Text(kImportGroupText).c_str(), at(layout, 160, 31, 300, 85));
+            importGroup = new qozGroupControl(owner, 0, 0, ISTR_Text(kImportGroupText).c_str(), EXCH_OptionRect(layout, 160, 31, 300, 85));
             page->AddControl(importGroup, 0);
-            unitsList = new qozDropDownControl(owner, kUnitsList, 0, at(layout, 170, 50, 290, 70));
+            unitsList = new qozDropDownControl(owner, kUnitsList, 0, EXCH_OptionRect(layout, 170, 50, 290, 70));
             page->AddControl(unitsList, 0);
         }
         RestoreSettings();
@@ -80,11 +74,11 @@ short qozSTLFilterC::Activate(short import)
         return 1;
     }
     if (exportGroup == nullptr) {
-        exportGroup = new qozGroupControl(owner, 0, 0, ISTR_Text(kExportGroupText).c_str(), at(layout, 160, 31, 300, 95));
+        exportGroup = new qozGroupControl(owner, 0, 0, ISTR_Text(kExportGroupText).c_str(), EXCH_OptionRect(layout, 160, 31, 300, 95));
         page->AddControl(exportGroup, 0);
-        textRadio = new qozRadioBtnControl(owner, kTextRadio, 0, ISTR_Text(kTextText).c_str(), at(layout, 170, 50, 290, 67));
+        textRadio = new qozRadioBtnControl(owner, kTextRadio, 0, ISTR_Text(kTextText).c_str(), EXCH_OptionRect(layout, 170, 50, 290, 67));
         page->AddControl(textRadio, 0);
-        binaryRadio = new qozRadioBtnControl(owner, kBinaryRadio, 0, ISTR_Text(kBinaryText).c_str(), at(layout, 170, 70, 290, 87));
+        binaryRadio = new qozRadioBtnControl(owner, kBinaryRadio, 0, ISTR_Text(kBinaryText).c_str(), EXCH_OptionRect(layout, 170, 70, 290, 87));
         page->AddControl(binaryRadio, 0);
         RestoreSettings();
     }

@@ -16,12 +16,6 @@ namespace {
 constexpr short kVRMLType = 14;
 constexpr const char* kFormatKey = "ExportFormat";
 
-qozRect at(int layout, short left, short top, short right, short bottom)
-{
-    const short shift = layout != 0 ? 250 : 0;
-    return {left, short(top + shift), right, short(bottom + shift)};
-}
-
 }  // namespace
 
 qozVRMLFilterC::qozVRMLFilterC(qozIOFilesDlgC* owner, int layout, qozCtlPage* page, const char* tagLine)
@@ -50,11 +44,11 @@ short qozVRMLFilterC::Activate(short import)
     const short base = qozFileFilterC::Activate(import);
     if (import != 0 || owner == nullptr || page == nullptr) return base;
     if (group == nullptr) {
-        group = new qozGroupControl(owner, 0, 0, "VRML Format", at(layout, 160, 31, 300, 95));
+        group = new qozGroupControl(owner, 0, 0, "VRML Format", EXCH_OptionRect(layout, 160, 31, 300, 95));
         page->AddControl(group, 0);
-        version1 = new qozRadioBtnControl(owner, kVersion1Radio, 0, "Version 1.0", at(layout, 170, 50, 290, 67));
+        version1 = new qozRadioBtnControl(owner, kVersion1Radio, 0, "Version 1.0", EXCH_OptionRect(layout, 170, 50, 290, 67));
         page->AddControl(version1, 0);
-        version2 = new qozRadioBtnControl(owner, kVersion2Radio, 0, "Version 2.0", at(layout, 170, 70, 290, 87));
+        version2 = new qozRadioBtnControl(owner, kVersion2Radio, 0, "Version 2.0", EXCH_OptionRect(layout, 170, 70, 290, 87));
         page->AddControl(version2, 0);
         RestoreSettings();
     }
