@@ -322,19 +322,23 @@ bool solid_to_mesh(EntData* source, short deleteSources)
 
 void SetDrawFacetsMode(short restore, EntData* entity)
 {
+    if (restore == 0 && entity == nullptr) return;
+    SetDrawFacetsPreview(restore, [entity](EntData* e) { return e == entity; });
+}
+
+void SetDrawFacetsPreview(short restore, const std::function<bool(EntData*)>& shown)
+{
     auto& kept = keptShown();
     if (restore == 0) {
-        if (entity == nullptr) return;
         kept.clear();
         for (EntListElement* el = thelist != nullptr ? thelist->GetFirst() : nullptr; el != nullptr; el = el->Next()) {
             EntData* e = el->Data();
             kept.emplace_back(e, e->m_flags.shown);
-            e->m_flags.shown = 0;
+            e->m_flags.shown = shown(e) ? 1 : 0;
         }
-        entity->m_flags.shown = 1;
         if (RenderOptions != nullptr) RenderOptions->nowMode = kFacetsMode;
     } else {
-        for (const auto& [e, shown] : kept) e->m_flags.shown = shown;
+        for (const auto& [e, flag] : kept) e->m_flags.shown = flag;
         kept.clear();
         if (RenderOptions != nullptr) RenderOptions->nowMode = RenderOptions->staticMode;
     }

@@ -21,6 +21,7 @@
 #include "display/render_options.h"
 #include "display/view.h"
 #include "document/file_commands.h"
+#include "edit/convert_solids.h"
 #include "entities/core/entity_list.h"
 #include "entities/solids/solid.h"
 #include "entities/solids/solid_utilities.h"
@@ -51,7 +52,6 @@ constexpr unsigned kReadProgressText = 4007;
 // "The file %s could not be created."
 constexpr unsigned kCannotCreateText = 6400;
 
-constexpr unsigned char kFacetsMode = 15;
 constexpr double kShortEdge = 1e-6;
 constexpr size_t kHeaderSize = 80;
 constexpr size_t kRecordSize = 50;
@@ -132,13 +132,6 @@ void displayFacets()
         if (e->m_flags.type == ENT_FREEFORM_SURFACE) static_cast<ASurfClass*>(e)->CalcFacets();
         else if (e->m_flags.type == ENT_SOLID) static_cast<SolidClass*>(e)->CalcFacets();
     });
-}
-
-// The entities shown before the preview, to be shown again after it.
-std::vector<std::pair<EntData*, unsigned char>>& keptShown()
-{
-    static std::vector<std::pair<EntData*, unsigned char>> kept;
-    return kept;
 }
 
 short writeFile(const FileNameSpec& spec, short mode, bool binary)
@@ -375,21 +368,8 @@ short STL_ThisObject(EntData* entity, short mode)
 
 void STL_SetDrawFacetsMode(short leave, short mode)
 {
-    auto& kept = keptShown();
-    if (leave == 0) {
-        kept.clear();
-        eachEntity([&](EntData* e) {
-            kept.emplace_back(e, e->m_flags.shown);
-            if (STL_ThisObject(e, mode) == 0) e->m_flags.shown = 0;
-        });
-        if (RenderOptions != nullptr) RenderOptions->nowMode = kFacetsMode;
-    } else {
-        for (const auto& [e, shown] : kept) e->m_flags.shown = shown;
-        kept.clear();
-        if (RenderOptions != nullptr) RenderOptions->nowMode = RenderOptions->staticMode;
-    }
-    if (globals != nullptr && globals->curWindowId >= 0) SYS_2DWinClip(globals->curWindowId, -1, -1, -1, -1);
-    if (curDrawView != nullptr && RenderOptions != nullptr) curDrawView->Repaint(RenderOptions->staticMode, 1, 1, nullptr);
+    // Only what is written stays shown, the hidden staying hidden.
+    SetDrawFacetsPreview(leave, [mode](EntData* e) { return e->m_flags.shown != 0 && STL_ThisObject(e, mode) != 0; });
 }
 
 short STL_PrepBodies(EntData* body, short mode)
