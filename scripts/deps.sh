@@ -35,6 +35,8 @@ packages=(
   xvfb xauth xdotool imagemagick poppler-utils time
   # the DXF tests: fixtures written and our files audited by a second reader
   python3-ezdxf
+  # the STL tests: our files checked by a second reader
+  admesh
   # the stroke glyphs that tools/make_stick_font.py turns into "plotter.txt"
   # (read only when the stick font is converted again)
   hershey-fonts-data

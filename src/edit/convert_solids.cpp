@@ -302,13 +302,7 @@ bool solid_to_mesh(EntData* source, short deleteSources)
         {
             qozMeshParamsDlgC dialog(*source, 0, 1);
             ok = dialog.Manage();
-            if (ok != 0) {
-                gMeshValues[0] = dialog.GetMaxAspectRatio();
-                gMeshValues[1] = dialog.GetMaxSurfaceDeviation();
-                gMeshValues[2] = dialog.GetMaxNormalDeviation();
-                gMeshValues[3] = dialog.GetMaxEdgeLength();
-                gMeshValues[4] = dialog.GetSmoothFacets() != 0 ? 1.0 : 0.0;
-            }
+            if (ok != 0) dialog.GetValues(gMeshValues);
         }
         if (RenderOptions != nullptr) RenderOptions->facetEdges = facetEdges;
         SetDrawFacetsMode(1, source);
@@ -328,19 +322,23 @@ bool solid_to_mesh(EntData* source, short deleteSources)
 
 void SetDrawFacetsMode(short restore, EntData* entity)
 {
+    if (restore == 0 && entity == nullptr) return;
+    SetDrawFacetsPreview(restore, [entity](EntData* e) { return e == entity; });
+}
+
+void SetDrawFacetsPreview(short restore, const std::function<bool(EntData*)>& shown)
+{
     auto& kept = keptShown();
     if (restore == 0) {
-        if (entity == nullptr) return;
         kept.clear();
         for (EntListElement* el = thelist != nullptr ? thelist->GetFirst() : nullptr; el != nullptr; el = el->Next()) {
             EntData* e = el->Data();
             kept.emplace_back(e, e->m_flags.shown);
-            e->m_flags.shown = 0;
+            e->m_flags.shown = shown(e) ? 1 : 0;
         }
-        entity->m_flags.shown = 1;
         if (RenderOptions != nullptr) RenderOptions->nowMode = kFacetsMode;
     } else {
-        for (const auto& [e, shown] : kept) e->m_flags.shown = shown;
+        for (const auto& [e, flag] : kept) e->m_flags.shown = flag;
         kept.clear();
         if (RenderOptions != nullptr) RenderOptions->nowMode = RenderOptions->staticMode;
     }

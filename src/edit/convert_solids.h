@@ -6,6 +6,8 @@
 // sources it converted.
 #pragma once
 
+#include <functional>
+
 #include "base/math/pt3d.h"
 #include "edit/convert_dialog.h"
 
@@ -40,6 +42,9 @@ bool solid_to_mesh(EntData* source, short deleteSources);
 // off (restore not 0) every entity is shown as before. The current view is
 // repainted either way.
 void SetDrawFacetsMode(short restore, EntData* entity);
+// The same for the entities `shown` accepts: on (restore 0) every entity's
+// shown flag is kept and becomes whether it is accepted.
+void SetDrawFacetsPreview(short restore, const std::function<bool(EntData*)>& shown);
 // One mesh entity per facet of a mesh, in the document and recorded as
 // added; false for anything but a mesh of facets (and for a one-facet mesh
 // that holds definition points).

@@ -7,10 +7,14 @@
 #include "document/file_types.h"
 #include "edit/convert_dialog.h"
 #include "exchange/convert_files_dialog.h"
+#include "exchange/cob_files.h"
 #include "exchange/ev_export.h"
 #include "exchange/facet_files.h"
 #include "exchange/import_export_dialog.h"
+#include "exchange/stl_files.h"
+#include "exchange/stl_filter.h"
 #include "exchange/three_ds_reader.h"
+#include "display/view.h"
 #include "ui/dialog.h"
 #include "ui/screen_dumps.h"
 
@@ -34,4 +38,13 @@ void EXCHANGE_InstallHooks()
     FILE_RegisterTypeWriter(7, [](const FileNameSpec& spec, short mode) { return FAC_Write(spec, mode); });
     FILE_RegisterTypeReader(33, [](FileNameSpec& spec, short) { return A3DS_Read(&spec, nullptr); });
     FILE_RegisterTypeWriter(61, [](const FileNameSpec& spec, short mode) { return EV_Write(spec, mode); });
+    // STL files read in the units of the last import through their filter
+    // and written as text by the document writer; COB objects.
+    FILE_RegisterTypeReader(5, [](FileNameSpec& spec, short) { return STL_Read(spec, STL_ImportUnits()); });
+    FILE_RegisterTypeWriter(5, [](const FileNameSpec& spec, short mode) { return STL_WriteAscii(spec, mode); });
+    FILE_RegisterTypeReader(45, [](FileNameSpec& spec, short) {
+        const short read = cob_reader(spec);
+        if (read != 0 && curview != nullptr) curview->Change(25);
+        return read;
+    });
 }

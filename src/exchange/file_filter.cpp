@@ -25,6 +25,7 @@
 #include "entities/core/entity_list_ops.h"
 #include "entities/core/links.h"
 #include "exchange/io_files_dialog.h"
+#include "platform/platform_types.h"
 #include "ui/file_dialog.h"
 
 namespace {
@@ -145,6 +146,12 @@ private:
 };
 
 }  // namespace
+
+qozRect EXCH_OptionRect(int layout, short left, short top, short right, short bottom)
+{
+    const short shift = layout != 0 ? 250 : 0;
+    return {left, short(top + shift), right, short(bottom + shift)};
+}
 
 bool EXCH_RewriteLineEnds(const std::string& path, const char* eol, bool dropEmpty)
 {

@@ -120,6 +120,10 @@ private:
     bool opened = false;
     bool finished = false;
 };
+// The place of an option control on a filter's page: the layout variant
+// moves it down for a taller page.
+struct qozRect;
+qozRect EXCH_OptionRect(int layout, short left, short top, short right, short bottom);
 
 // Rewrites the text file at `path` as PostAscii does; `dropEmpty` drops
 // empty lines. True when the file was replaced.

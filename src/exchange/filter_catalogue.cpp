@@ -10,8 +10,11 @@
 #include "exchange/illustrator_filter.h"
 #include "exchange/native_filters.h"
 #include "exchange/picture_filter.h"
+#include "exchange/quad_mesh_filter.h"
+#include "exchange/stl_filter.h"
 #include "exchange/text_filter.h"
 #include "exchange/three_ds_filter.h"
+#include "exchange/vrml_filter.h"
 #include "exchange/w3d_filter.h"
 
 namespace {
@@ -68,6 +71,21 @@ qozFileFilterC* makeIllustrator(const FilterRow& row, qozIOFilesDlgC* owner, qoz
     return new qozAIFilterC(owner, page, EXCH_RowTagLine(row));
 }
 
+qozFileFilterC* makeSTL(const FilterRow& row, qozIOFilesDlgC* owner, qozCtlPage* page)
+{
+    return new qozSTLFilterC(owner, 0, page, EXCH_RowTagLine(row));
+}
+
+qozFileFilterC* makeVRML(const FilterRow& row, qozIOFilesDlgC* owner, qozCtlPage* page)
+{
+    return new qozVRMLFilterC(owner, 0, page, EXCH_RowTagLine(row));
+}
+
+qozFileFilterC* makeQuadMesh(const FilterRow& row, qozIOFilesDlgC* owner, qozCtlPage* page)
+{
+    return new qozMeshFilterC(owner, 0, page, EXCH_RowTagLine(row));
+}
+
 constexpr FilterCondition A = FilterCondition::Always;
 constexpr FilterCondition V = FilterCondition::NotViewer;
 constexpr FilterCondition P = FilterCondition::NotAttach;
@@ -91,18 +109,18 @@ const std::vector<FilterRow> kCatalogue = {
     {1, "*.CGM", 0, 36, "cgm", 0, 1, 0, A, makePlain},
     {1, "*.PDF", 0, 63, "pdf", 0, 1, 0, P, nullptr},
     {1, "*.FAC", 0, 7, "fac", 1, 1, 1, A, makePlain},
-    {1, "*.WRL", 0, 14, "wrl", 0, 1, 1, A, nullptr},
+    {1, "*.WRL", 0, 14, "wrl", 0, 1, 1, A, makeVRML},
     {1, "*.RAW", 0, 31, "raw", 0, 1, 1, A, makePlain},
     {1, "*.COB", 0, 45, "cob", 1, 0, 0, A, makePlain},
     {1, nullptr, 5545, 73, "bmp", 1, 0, 0, A, makeBitmap},
     {1, nullptr, 5545, 62, "bmp", 0, 1, 0, A, makePicture},
     {1, "*.3DM", 0, 46, "3dm", 1, 0, 0, A, nullptr},
-    {1, "*.STL", 0, 5, "stl", 1, 1, 1, A, nullptr},
+    {1, "*.STL", 0, 5, "stl", 1, 1, 1, A, makeSTL},
     {1, "*.AI", 0, 32, "ai", 1, 1, 1, A, makeIllustrator},
     {1, "*.3DS", 0, 33, "3ds", 1, 0, 0, A, make3DS},
     {1, "*.EXP, *.DLV...", 0, 38, "model", 1, 1, 0, A, makePlain},
     {1, "*.CCAD, *.*", 0, 98, "ccad", 1, 0, 0, A, makePlain},
-    {1, "*.QM", 0, 17, "qm", 0, 1, 1, F, nullptr},
+    {1, "*.QM", 0, 17, "qm", 0, 1, 1, F, makeQuadMesh},
     {1, "*.PICT", 0, 8, "\tPICT", 1, 1, 0, A, nullptr},
     {1, "*.3DMF", 0, 11, "3dmf", 1, 1, 0, A, nullptr},
     {1, "*.SPL", 0, 15, "spl", 1, 0, 1, A, makePlain},
@@ -112,7 +130,7 @@ const std::vector<FilterRow> kCatalogue = {
     // The target applications.
     {2, "2D", 0, 3, "dxf", 1, 1, 1, A, nullptr},
     {2, "3D", 0, 4, "sat", 1, 1, 1, A, nullptr},
-    {2, "3dMAX", 0, 5, "stl", 1, 1, 1, A, nullptr},
+    {2, "3dMAX", 0, 5, "stl", 1, 1, 1, A, makeSTL},
     {2, "3D Studio", 0, 33, "3ds", 1, 0, 0, A, make3DS},
     {2, "Adobe Acrobat", 0, 63, "pdf", 0, 1, 0, P, nullptr},
     {2, "Adobe Illustrator 8", 0, 32, "ai", 1, 1, 1, A, makeIllustrator},
@@ -125,19 +143,19 @@ const std::vector<FilterRow> kCatalogue = {
     {2, "CADKEY", 0, 4, "sat", 1, 1, 1, A, nullptr},
     {2, "CATIA v4", 0, 38, "model", 1, 1, 0, A, makePlain},
     {2, "Claris CAD", 0, 98, "ccad", 1, 0, 0, A, makePlain},
-    {2, "CATIA v5", 0, 5, "stl", 1, 1, 1, A, nullptr},
+    {2, "CATIA v5", 0, 5, "stl", 1, 1, 1, A, makeSTL},
     {2, "Kestro", 0, 1, nullptr, 1, 1, 0, V, makeKestro},
     {2, "CoCreate Designer", 0, 4, "sat", 1, 1, 1, A, nullptr},
     {2, "Cosmos", 0, 4, "sat", 1, 1, 1, A, nullptr},
     {2, "Form/Z", 0, 4, "sat", 1, 1, 1, A, nullptr},
     {2, "Tessoran", 0, 57, "qk6", 1, 1, 0, A, makeSRX},
-    {2, "I-DEAS", 0, 14, "wrl", 0, 1, 1, A, nullptr},
+    {2, "I-DEAS", 0, 14, "wrl", 0, 1, 1, A, makeVRML},
     {2, nullptr, 5545, 62, "bmp", 0, 1, 0, A, makePicture},
     {2, "Microstation", 0, 4, "sat", 1, 1, 1, A, nullptr},
     {2, "PTC Pro/DESKTOP", 0, 4, "sat", 1, 1, 1, A, nullptr},
     {2, "PTC Pro/Engineer", 0, 4, "sat", 1, 1, 1, A, nullptr},
     {2, "Rhinoceros 3d", 0, 46, "3dm", 1, 0, 0, A, nullptr},
-    {2, "Think3", 0, 14, "wrl", 0, 1, 1, A, nullptr},
+    {2, "Think3", 0, 14, "wrl", 0, 1, 1, A, makeVRML},
     {2, "Truespace", 0, 45, "cob", 1, 0, 0, A, makePlain},
     {2, "Sarnix Solids", 0, 59, "kx", 1, 1, 0, V, makeKX},
 };

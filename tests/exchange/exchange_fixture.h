@@ -67,6 +67,8 @@ protected:
     {
         FileCommandTest::SetUp();
         if (HasFatalFailure()) return;
+        readersBefore = FILE_ReaderTypes();
+        writersBefore = FILE_WriterTypes();
         BASE_SetEdition(qozEdition::Kestro);
         DLGC_ForgetIniPath();
         gRecord = &record;
@@ -83,6 +85,15 @@ protected:
             FILE_RegisterTypeReader(type, nullptr);
             FILE_RegisterTypeWriter(type, nullptr);
         }
+        // What an install of the program's hooks registered goes too, so
+        // that the tests after this one list only their own types.
+        auto known = [](const std::vector<short>& types, short t) {
+            return std::find(types.begin(), types.end(), t) != types.end();
+        };
+        for (short type : FILE_ReaderTypes())
+            if (!known(readersBefore, type)) FILE_RegisterTypeReader(type, nullptr);
+        for (short type : FILE_WriterTypes())
+            if (!known(writersBefore, type)) FILE_RegisterTypeWriter(type, nullptr);
         EXCH_SarnixHooks() = SarnixHooks{};
         FILE_SetExportFlavor(kCurrentFlavour);
         IsImport = 0;
@@ -92,6 +103,7 @@ protected:
         FileCommandTest::TearDown();
     }
     // Recording readers and writers for the types.
+    std::vector<short> readersBefore, writersBefore;
     void useType(short type, bool reader = true, bool writer = true)
     {
         if (reader) FILE_RegisterTypeReader(type, recordingReader);

@@ -24,7 +24,8 @@ protected:
 TEST_F(FilterCatalogueTest, EachDirectionListsWhatThisBuildReadsOrWrites)
 {
     // The program registers the point files' reader and the text table's
-    // writer; the text and picture filters read and write themselves.
+    // writer; the text and picture filters read and write themselves, and
+    // the VRML filter writes its worlds itself.
     useType(15, true, false);
     useType(43, false, true);
     struct Case {
@@ -35,10 +36,10 @@ TEST_F(FilterCatalogueTest, EachDirectionListsWhatThisBuildReadsOrWrites)
         Tags software;
     } cases[] = {
         {qozEdition::Kestro, 1, 0, {"*.KE", "*.KX", "Image", "*.SPL", "*.TXT"}, {"Kestro", "Sarnix Solids"}},
-        {qozEdition::Kestro, 0, 0, {"*.KE", "*.KX", "Image", "*.TXT"}, {"Kestro", "Image", "Sarnix Solids"}},
-        {qozEdition::Kestro, 0, 1, {"*.KE", "*.KX", "Image", "*.TXT"}, {"Kestro", "Image", "Sarnix Solids"}},
+        {qozEdition::Kestro, 0, 0, {"*.KE", "*.KX", "*.WRL", "Image", "*.TXT"}, {"Kestro", "I-DEAS", "Image", "Think3", "Sarnix Solids"}},
+        {qozEdition::Kestro, 0, 1, {"*.KE", "*.KX", "*.WRL", "Image", "*.TXT"}, {"Kestro", "I-DEAS", "Image", "Think3", "Sarnix Solids"}},
         {qozEdition::KestroShare, 1, 0, {"Image", "*.SPL", "*.TXT"}, {}},
-        {qozEdition::KestroShare, 0, 0, {"Image", "*.TXT"}, {"Image"}},
+        {qozEdition::KestroShare, 0, 0, {"*.WRL", "Image", "*.TXT"}, {"I-DEAS", "Image", "Think3"}},
     };
     for (const Case& c : cases) {
         BASE_SetEdition(c.edition);

@@ -32,10 +32,10 @@ TEST_F(W3DFilterTest, WithoutSavedSettingsTheQualityIsNineTenthsAndTheSliderShow
     EXPECT_EQ(w3d->QueryTagLine(0), nullptr);
 }
 
-TEST_F(W3DFilterTest, WithoutADialogTheQualityIsOneAndThereIsNoLogFile)
+TEST_F(W3DFilterTest, WithoutADialogTheQualityIsNineTenthsAndThereIsNoLogFile)
 {
     qozW3DFilterC filter(nullptr, 0, nullptr);
-    EXPECT_FLOAT_EQ(filter.quality, 1.0f);
+    EXPECT_FLOAT_EQ(filter.quality, 0.9f);
     EXPECT_FALSE(filter.logFile);
     EXPECT_EQ(filter.Deactivate(), 0);
     EXPECT_EQ(filter.QueryTagLine(1), nullptr);

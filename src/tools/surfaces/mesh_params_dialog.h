@@ -36,6 +36,17 @@ public:
     double GetMaxNormalDeviation() const { return m_normal; }
     double GetMaxEdgeLength() const { return m_edge; }
     short GetSmoothFacets() const { return m_smooth; }
+    // The five chosen values in the order the faceting takes them: aspect
+    // ratio, surface deviation, normal deviation, edge length, smoothing
+    // (0 or 1).
+    void GetValues(double* values) const
+    {
+        values[0] = m_aspect;
+        values[1] = m_surface;
+        values[2] = m_normal;
+        values[3] = m_edge;
+        values[4] = m_smooth != 0 ? 1.0 : 0.0;
+    }
     void SetMaxAspectRatio(double v) { m_aspect = v; }
     void SetMaxSurfaceDeviation(double v) { m_surface = v; }
     void SetMaxNormalDeviation(double v) { m_normal = v; }

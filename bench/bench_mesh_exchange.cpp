@@ -1,0 +1,189 @@
+// The STL files' costs, each against its yardstick in the same run: writing
+// 1,000,000 triangles of a mesh's facet arrays as binary STL against one
+// fwrite of the same bytes (target at most 1.5x); reading that file against
+// one fread of it plus the same facet-by-facet mesh building (at most
+// 1.5x); and text STL written and read at 100,000 and 1,000,000 triangles,
+// whose cost must grow at most 11x, with the peak memory. Medians of
+// several rounds; run by hand in Release.
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "entities/surfaces/mesh.h"
+#include "exchange/entity_creation.h"
+#include "exchange/stl_files.h"
+#include "support/settings_home.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+template <class F> double timeMs(F f)
+{
+    const auto t0 = Clock::now();
+    f();
+    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+}
+
+double peakMb()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_maxrss) / 1024.0;
+}
+
+// A wavy grid of quads split into `triangles` triangles, one normal a vertex.
+struct Arrays {
+    std::vector<FacetStruct> facets;
+    std::vector<DPt3D> vertices, normals;
+};
+
+Arrays grid(long triangles)
+{
+    Arrays a;
+    const long side = long(std::sqrt(double(triangles) / 2)) + 2;
+    for (long y = 0; y < side; ++y)
+        for (long x = 0; x < side; ++x) {
+            a.vertices.emplace_back(float(x) * 0.01f, float(y) * 0.01f, float((x * 7 + y * 3) % 11) * 0.001f);
+            a.normals.emplace_back(0.0f, 0.0f, 1.0f);
+        }
+    for (long y = 0; y + 1 < side && long(a.facets.size()) < triangles; ++y)
+        for (long x = 0; x + 1 < side && long(a.facets.size()) < triangles; ++x) {
+            const int32_t v0 = int32_t(y * side + x), v1 = v0 + 1, v2 = int32_t(v0 + side + 1), v3 = int32_t(v0 + side);
+            for (const auto& t : {std::array<int32_t, 3>{v0, v1, v2}, std::array<int32_t, 3>{v2, v3, v0}}) {
+                FacetStruct f{};
+                for (int k = 0; k < 3; ++k) f.vIndex[k] = f.nIndex[k] = t[size_t(k)];
+                f.vIndex[3] = f.nIndex[3] = -1;
+                a.facets.push_back(f);
+            }
+        }
+    a.facets.resize(size_t(triangles));
+    return a;
+}
+
+long writeStl(const std::string& path, const Arrays& a, bool binary)
+{
+    std::FILE* f = std::fopen(path.c_str(), binary ? "wb+" : "w+");
+    if (!binary) std::fputs("solid bench\n", f);
+    StlWriter writer(f, binary, 1.0);
+    writer.begin("Kestro");
+    writer.facets(a.facets.data(), long(a.facets.size()), a.vertices.data(), long(a.vertices.size()), a.normals.data(),
+                  long(a.normals.size()));
+    writer.finish();
+    if (!binary) std::fputs("endsolid\n", f);
+    std::fclose(f);
+    return long(writer.triangles());
+}
+
+long readStl(const std::string& path)
+{
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    std::fseek(f, 0, SEEK_END);
+    const long size = std::ftell(f);
+    StlReadResult r = STL_ParseFile(f, uint64_t(size));
+    std::fclose(f);
+    long facets = 0;
+    for (MeshClass* m : r.meshes) {
+        facets += m->NumFacets();
+        delete m;
+    }
+    return facets;
+}
+
+// The yardstick of the read: one fread and the same mesh building.
+long bareRead(const std::string& path)
+{
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    std::fseek(f, 0, SEEK_END);
+    const long size = std::ftell(f);
+    std::rewind(f);
+    std::vector<unsigned char> bytes(static_cast<size_t>(size));
+    if (std::fread(bytes.data(), 1, bytes.size(), f) != bytes.size()) std::abort();
+    std::fclose(f);
+    MeshClass* mesh = nullptr;
+    for (long at = 84; at + 50 <= size; at += 50) {
+        float v[9];
+        std::memcpy(v, bytes.data() + at + 12, 36);
+        const Pt3D a(v[0], v[1], v[2]), b(v[3], v[4], v[5]), c(v[6], v[7], v[8]);
+        if (mesh == nullptr) {
+            if (kx_Mesh(a, b, c, a, &mesh) != 0) mesh = nullptr;
+        } else {
+            mesh->AddFacet(a, b, c, a);
+        }
+    }
+    const long facets = mesh != nullptr ? mesh->NumFacets() : 0;
+    if (mesh != nullptr) mesh->Regen();
+    delete mesh;
+    return facets;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const testing_support::SettingsHome home;
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("kestro-bench-stl-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string binary = (folder / "big.stl").string(), copy = (folder / "copy.stl").string();
+    const Arrays big = grid(1000000);
+
+    std::vector<double> write, plain, read, bare;
+    for (int r = 0; r < rounds; ++r) {
+        long written = 0;
+        write.push_back(timeMs([&] { written = writeStl(binary, big, true); }));
+        if (written != 1000000) std::printf("  (wrote %ld triangles)\n", written);
+        std::vector<char> bytes(size_t(std::filesystem::file_size(binary)));
+        std::FILE* in = std::fopen(binary.c_str(), "rb");
+        if (std::fread(bytes.data(), 1, bytes.size(), in) != bytes.size()) std::abort();
+        std::fclose(in);
+        plain.push_back(timeMs([&] {
+            std::FILE* out = std::fopen(copy.c_str(), "wb");
+            std::fwrite(bytes.data(), 1, bytes.size(), out);
+            std::fclose(out);
+        }));
+        long got = 0, want = 0;
+        read.push_back(timeMs([&] { got = readStl(binary); }));
+        bare.push_back(timeMs([&] { want = bareRead(binary); }));
+        if (got != want) std::printf("  (read %ld triangles, the yardstick %ld)\n", got, want);
+    }
+    std::printf("binary STL, 1,000,000 triangles: write %.0f ms against one fwrite %.0f ms: %.2fx (target <= 1.5x)\n",
+                median(write), median(plain), median(write) / median(plain));
+    std::printf("  read %.0f ms against one fread and the same AddFacet calls %.0f ms: %.2fx (target <= 1.5x)\n",
+                median(read), median(bare), median(read) / median(bare));
+
+    double textCost[2] = {0, 0};
+    const long sizes[2] = {100000, 1000000};
+    for (int s = 0; s < 2; ++s) {
+        const Arrays a = grid(sizes[s]);
+        const std::string text = (folder / ("text" + std::to_string(s) + ".stl")).string();
+        std::vector<double> w, rd;
+        for (int r = 0; r < rounds; ++r) {
+            w.push_back(timeMs([&] { writeStl(text, a, false); }));
+            rd.push_back(timeMs([&] { readStl(text); }));
+        }
+        textCost[s] = median(w) + median(rd);
+        std::printf("text STL, %ld triangles: write %.0f ms, read %.0f ms, %.0f MB on disk, peak memory so far %.0f MB\n",
+                    sizes[s], median(w), median(rd), double(std::filesystem::file_size(text)) / 1e6, peakMb());
+    }
+    std::printf("  text growth from 100,000 to 1,000,000 triangles: %.2fx (target <= 11x)\n", textCost[1] / textCost[0]);
+    std::filesystem::remove_all(folder);
+    return 0;
+}

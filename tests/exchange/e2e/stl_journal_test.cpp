@@ -1,0 +1,116 @@
+// STL export and import through the running program and its journals: a
+// drawing of two solids goes out through "*.STL" as binary (the faceting
+// tolerances confirmed with Return) and a second reader (admesh) finds the
+// file closed and consistent; imported into a program started without a
+// document and saved, it becomes one mesh of the same facet count.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "app/app_journal.h"
+
+using app_testing::AppMenuChoice;
+using app_testing::AppReadFile;
+using app_testing::AppReturnKey;
+using app_testing::AppRun;
+using app_testing::AppRunProgram;
+using app_testing::AppTabKey;
+using app_testing::AppTypedText;
+using app_testing::AppUser;
+
+namespace {
+
+// The STL filter remembered for both directions, binary for export.
+void rememberStlFilter(const AppUser& user)
+{
+    const std::string folder = user.file(".local/share/kestro/Environ");
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder + "/drDialogs.ini") << "[Export]\nCurFilter=*.STL\n[Import]\nCurFilter=*.STL\n"
+                                             << "[*.STL]\nExportFormat=false\nUnits=0\n[Recent Folders]\nFolder1="
+                                             << user.file("Drawings/") << "\n";
+}
+
+std::string admesh(const std::string& path)
+{
+    std::string out;
+    std::FILE* p = popen(("admesh '" + path + "' 2>&1").c_str(), "r");
+    if (p == nullptr) return out;
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, p)) > 0;) out.append(buffer, n);
+    pclose(p);
+    return out;
+}
+
+double valueOf(const std::string& report, const std::string& label)
+{
+    const size_t at = report.find(label);
+    if (at == std::string::npos) return -1;
+    return std::atof(report.c_str() + report.find(':', at) + 1);
+}
+
+}  // namespace
+
+TEST(StlJournal, TwoSolidsGoOutAsOneClosedBinaryFileAndComeBackAsOneMesh)
+{
+    AppUser user;
+    std::filesystem::create_directories(user.file("Drawings"));
+    const std::string drawing = user.file("Drawings/Solids.ke");
+    ASSERT_EQ(AppRunProgram(KESTRO_APP_HELPER, {"write-two-solids", drawing}, user).exitCode, 0);
+    rememberStlFilter(user);
+    const std::string exportJournal = user.file("export.jnl");
+    std::ofstream(exportJournal) << AppMenuChoice(129, 10)  // File > Export
+                                 << AppReturnKey()          // OK with the remembered filter
+                                 << AppTypedText("Solids")  // the save dialog's name
+                                 << AppReturnKey()
+                                 << AppReturnKey()          // the mesh parameters dialog: OK
+                                 << AppMenuChoice(129, 22); // Quit
+    AppRun session = AppRunProgram(KESTRO_PROGRAM, {"--journal", exportJournal, drawing}, user, 90);
+    EXPECT_FALSE(session.timedOut) << "the program did not end";
+    EXPECT_EQ(session.exitCode, 0) << session.err;
+    const std::string stl = user.file("Drawings/Solids.stl");
+    ASSERT_TRUE(std::filesystem::exists(stl)) << "nothing exported";
+    const std::string bytes = AppReadFile(stl);
+    ASSERT_GE(bytes.size(), 84u);
+    EXPECT_EQ(bytes.rfind("Created by ", 0), 0u) << "binary";
+    const uint32_t count = uint32_t((unsigned char)bytes[80]) | uint32_t((unsigned char)bytes[81]) << 8 |
+                           uint32_t((unsigned char)bytes[82]) << 16 | uint32_t((unsigned char)bytes[83]) << 24;
+    ASSERT_EQ(bytes.size(), 84 + 50 * size_t(count));
+    ASSERT_GT(count, 12u);
+    const std::string report = admesh(stl);
+    ASSERT_NE(report.find("Number of parts"), std::string::npos) << report;
+    EXPECT_EQ(valueOf(report, "Degenerate facets"), 0) << report;
+    EXPECT_EQ(valueOf(report, "Facets reversed"), 0) << report;
+    EXPECT_EQ(valueOf(report, "Backwards edges"), 0) << report;
+    EXPECT_EQ(valueOf(report, "Normals fixed"), 0) << report;
+    EXPECT_EQ(valueOf(report, "Total disconnected facets"), 0) << report;
+    EXPECT_EQ(valueOf(report, "Number of parts"), 2) << "the block and the cylinder\n" << report;
+
+    const std::string importJournal = user.file("import.jnl");
+    std::ofstream(importJournal) << AppMenuChoice(129, 9)   // File > Import
+                                 << AppReturnKey()          // OK with the remembered filter: the open dialog
+                                 << AppTabKey()             // from the file list to the name
+                                 << AppTypedText("Solids.stl") << AppReturnKey()
+                                 << AppMenuChoice(129, 5)   // Save
+                                 << AppTypedText("Imported") << AppReturnKey()
+                                 << AppMenuChoice(129, 22); // Quit
+    session = AppRunProgram(KESTRO_PROGRAM, {"--journal", importJournal}, user, 90);
+    EXPECT_FALSE(session.timedOut) << "the program did not end";
+    EXPECT_EQ(session.exitCode, 0) << session.err;
+    const std::string saved = user.file("Drawings/Imported.ke");
+    ASSERT_TRUE(std::filesystem::exists(saved)) << "nothing saved";
+    const AppRun dump = AppRunProgram(KESTRO_APP_HELPER, {"dump", saved}, user);
+    EXPECT_EQ(dump.exitCode, 0) << dump.err;
+    std::istringstream in(dump.out);
+    int meshes = 0;
+    for (std::string line; std::getline(in, line);)
+        if (line.find(" mesh ") != std::string::npos) {
+            ++meshes;
+            EXPECT_NE(line.find(" facets " + std::to_string(count)), std::string::npos) << line;
+        }
+    EXPECT_EQ(meshes, 1) << dump.out;
+}
