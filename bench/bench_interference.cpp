@@ -7,7 +7,8 @@
 // after each run). Against it, in the same run and in alternating order,
 // the five bare BRepAlgoAPI_Common calls on the overlapping pairs and the
 // volumes of their results at 1e-13. Counters: the medians of both (ms) and
-// of their ratio, and the lines the check gave.
+// of their ratio (bridge_s, bare_s, ratio), and in "faces" the number of
+// result lines the check gave.
 #include <benchmark/benchmark.h>
 
 #include <BRepAlgoAPI_Common.hxx>
@@ -20,6 +21,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "bench_bare_compare.h"
 
 #include "base/globals.h"
 #include "dialogs/verify_interference.h"
@@ -35,14 +38,6 @@
 #include "support/temp_home.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
 
 SolidClass* makeSolid(bool cylinder, const Pt3D& at)
 {
@@ -88,50 +83,34 @@ void BM_InterferenceCheck(benchmark::State& state)
         doc.Insert(solids.back());
         if (shifted) overlapping.emplace_back(solids[size_t(i - 1)], solids.back());
     }
-    std::vector<double> checkMs, bareMs, ratios;
-    size_t lineCount = 0;
+    long lineCount = 0;
     double sink = 0;
-    for (auto _ : state) {
-        auto bare = [&] {
-            const auto t0 = Clock::now();
-            for (auto [a, b] : overlapping) {
-                BRepAlgoAPI_Common common(KERNEL_Shape(static_cast<BODY*>(GEI_GetEntity(a))),
-                                          KERNEL_Shape(static_cast<BODY*>(GEI_GetEntity(b))));
-                GProp_GProps props;
-                BRepGProp::VolumeProperties(common.Shape(), props, 1e-13);
-                sink += props.Mass();
-            }
-            return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-        };
-        auto check = [&] {
-            std::vector<std::string> lines;
-            undoList.InitList("Interference", 1);
-            const auto t0 = Clock::now();
-            VERIFY_InterferencePairs(solids, lines);
-            const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-            undoList.CloseList();
-            UNDO_UndoCmd(0);
-            undoList.Clear();
-            lineCount = lines.size();
-            return ms;
-        };
-        double a = 0, b = 0;
-        if (checkMs.size() % 2 == 0) {
-            a = check();
-            b = bare();
-        } else {
-            b = bare();
-            a = check();
+    auto bare = [&] {
+        const auto t0 = bench::Clock::now();
+        for (auto [a, b] : overlapping) {
+            BRepAlgoAPI_Common common(KERNEL_Shape(static_cast<BODY*>(GEI_GetEntity(a))),
+                                      KERNEL_Shape(static_cast<BODY*>(GEI_GetEntity(b))));
+            GProp_GProps props;
+            BRepGProp::VolumeProperties(common.Shape(), props, 1e-13);
+            sink += props.Mass();
         }
-        checkMs.push_back(a);
-        bareMs.push_back(b);
-        ratios.push_back(a / b);
-    }
+        return bench::secondsSince(t0);
+    };
+    auto check = [&] {
+        std::vector<std::string> lines;
+        undoList.InitList("Interference", 1);
+        const auto t0 = bench::Clock::now();
+        VERIFY_InterferencePairs(solids, lines);
+        const double seconds = bench::secondsSince(t0);
+        undoList.CloseList();
+        UNDO_UndoCmd(0);
+        undoList.Clear();
+        lineCount = long(lines.size());
+        return seconds;
+    };
+    // "faces" counts the result lines here.
+    bench::compareWithBare(state, check, bare, lineCount, "the check failed");
     benchmark::DoNotOptimize(sink);
-    state.counters["check_ms"] = median(checkMs);
-    state.counters["bare_ms"] = median(bareMs);
-    state.counters["ratio"] = median(ratios);
-    state.counters["lines"] = double(lineCount);
     undoList.Clear();
     doc.FreeList(1);
     thelist = nullptr;

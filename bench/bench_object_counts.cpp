@@ -2,7 +2,8 @@
 //
 // BM_ObjectCountsHidden: the count of mode 4 (hidden objects) over a
 // document of 100,000 lines, a tenth of them hidden, against one bare walk
-// of the document list reading each object's flags, in the same run.
+// of the document list reading each object's flags, in the same run
+// (bridge_s the count, bare_s the walk).
 // BM_ResolutionMerge/N: N selected lines' resolutions and even distribution
 // merged into a fresh object resolution dialog; the growth from 10,000 to
 // 100,000 is read from the two times.
@@ -12,6 +13,8 @@
 #include <chrono>
 #include <memory>
 #include <vector>
+
+#include "bench_bare_compare.h"
 
 #include "base/globals.h"
 #include "dialogs/object_counts_dialog.h"
@@ -24,14 +27,6 @@
 #include "support/temp_home.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
 
 struct Ground {
     testing_support::TempHome home;
@@ -63,41 +58,26 @@ struct Ground {
 void BM_ObjectCountsHidden(benchmark::State& state)
 {
     Ground ground(100000);
-    std::vector<double> countMs, walkMs, ratios;
     long sink = 0;
-    for (auto _ : state) {
-        auto count = [&] {
-            const auto t0 = Clock::now();
-            ObjectCountRow row;
-            OBJCOUNT_Count(4, row);
-            sink += row.counts[9];
-            return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-        };
-        auto walk = [&] {
-            const auto t0 = Clock::now();
-            long hidden = 0;
-            ground.doc.ForEachData([&](EntData* e) {
-                if (e->m_flags.deleted == 0 && e->m_flags.ownerKind == 0 && e->m_flags.shown == 0) ++hidden;
-            });
-            sink += hidden;
-            return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-        };
-        double a = 0, b = 0;
-        if (countMs.size() % 2 == 0) {
-            a = count();
-            b = walk();
-        } else {
-            b = walk();
-            a = count();
-        }
-        countMs.push_back(a);
-        walkMs.push_back(b);
-        ratios.push_back(a / b);
-    }
+    auto count = [&] {
+        const auto t0 = bench::Clock::now();
+        ObjectCountRow row;
+        OBJCOUNT_Count(4, row);
+        sink += row.counts[9];
+        return bench::secondsSince(t0);
+    };
+    auto walk = [&] {
+        const auto t0 = bench::Clock::now();
+        long hidden = 0;
+        ground.doc.ForEachData([&](EntData* e) {
+            if (e->m_flags.deleted == 0 && e->m_flags.ownerKind == 0 && e->m_flags.shown == 0) ++hidden;
+        });
+        sink += hidden;
+        return bench::secondsSince(t0);
+    };
+    const long objects = 100000;
+    bench::compareWithBare(state, count, walk, objects, "the count failed");
     benchmark::DoNotOptimize(sink);
-    state.counters["count_ms"] = median(countMs);
-    state.counters["walk_ms"] = median(walkMs);
-    state.counters["ratio"] = median(ratios);
 }
 BENCHMARK(BM_ObjectCountsHidden)->Iterations(15)->Unit(benchmark::kMillisecond);
 

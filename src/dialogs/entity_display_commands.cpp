@@ -41,16 +41,6 @@ constexpr UndoFlagType kDirectionFlag = 9;
 
 std::string text(unsigned id) { return ISTR_Text(id); }
 
-std::vector<EntData*> selectedShown()
-{
-    std::vector<EntData*> out;
-    if (thelist != nullptr)
-        thelist->ForEachData([&](EntData* e) {
-            if (ENTLIST_SelectedShown(e)) out.push_back(e);
-        });
-    return out;
-}
-
 bool takesResolution(const EntData* e)
 {
     const EntType kind = e->ClassType();
@@ -197,7 +187,7 @@ std::string simplifyReport(const SimplifyCounts& c)
 void ENTLIST_ChangeResolution()
 {
     std::vector<EntData*> chosen;
-    for (EntData* e : selectedShown())
+    for (EntData* e : ENTLIST_SelectedShownEntities())
         if (takesResolution(e)) chosen.push_back(e);
     if (chosen.empty()) return;
     ResolutionAnswer a;
@@ -245,7 +235,7 @@ void ENTLIST__SimplifyEntity()
     if (thelist == nullptr) return;
     SimplifyCounts counts;
     if (undo != nullptr) undo->InitList(text(kSimplifyUndo).c_str(), 1);
-    for (EntData* e : selectedShown()) {
+    for (EntData* e : ENTLIST_SelectedShownEntities()) {
         const EntType kind = e->ClassType();
         if (kind == kCurveKind) simplifyCurve(static_cast<CurveClass*>(e), counts);
         else if (kind == ENT_SOLID || kind == ENT_FREEFORM_SURFACE) simplifyBody(e, counts);
@@ -264,7 +254,7 @@ void ChangeSurfDirection(ASurfClass* surface)
 
 void ENTLIST_ChangeDirection()
 {
-    const std::vector<EntData*> chosen = selectedShown();
+    const std::vector<EntData*> chosen = ENTLIST_SelectedShownEntities();
     if (chosen.empty()) {
         PROMPT_Message(1, 2, text(kNothingSelected).c_str());
         return;

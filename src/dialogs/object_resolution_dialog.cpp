@@ -69,41 +69,35 @@ qozObjectResDlgC::~qozObjectResDlgC()
     // The buttons leave the set as they go; the set goes after them.
 }
 
+void qozObjectResDlgC::Value::merge(short v, bool first)
+{
+    // The first object's value stays; a later one that differs makes it mixed.
+    if (first) {
+        value = v;
+        mixed = false;
+    } else if (v != value) {
+        mixed = true;
+    }
+}
+
 void qozObjectResDlgC::MergeResolution(unsigned char level)
 {
-    if (firstResolution) {
-        resolution.value = level;
-        resolution.mixed = false;
-        firstResolution = false;
-    } else if (level != resolution.value) {
-        resolution.mixed = true;
-    }
+    resolution.merge(level, firstResolution);
+    firstResolution = false;
 }
 
 void qozObjectResDlgC::MergeEvenDistribution(short on)
 {
-    const short value = on != 0 ? 1 : 0;
-    if (firstEven) {
-        even.value = value;
-        even.mixed = false;
-        firstEven = false;
-    } else if (value != even.value) {
-        even.mixed = true;
-    }
+    even.merge(on != 0 ? 1 : 0, firstEven);
+    firstEven = false;
 }
 
 void qozObjectResDlgC::MergeUVSil(unsigned short uCount, unsigned short vCount, short silhouettesOn, short preciseOn)
 {
-    const short values[4] = {short(uCount), short(vCount), short(silhouettesOn != 0 ? 1 : 0), short(preciseOn != 0 ? 1 : 0)};
-    Value* targets[4] = {&u, &v, &silhouettes, &precise};
-    for (int i = 0; i < 4; ++i) {
-        if (firstUVSil) {
-            targets[i]->value = values[i];
-            targets[i]->mixed = false;
-        } else if (values[i] != targets[i]->value) {
-            targets[i]->mixed = true;
-        }
-    }
+    u.merge(short(uCount), firstUVSil);
+    v.merge(short(vCount), firstUVSil);
+    silhouettes.merge(silhouettesOn != 0 ? 1 : 0, firstUVSil);
+    precise.merge(preciseOn != 0 ? 1 : 0, firstUVSil);
     firstUVSil = false;
 }
 

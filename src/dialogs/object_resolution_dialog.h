@@ -45,6 +45,7 @@ private:
         short value = 0;
         bool mixed = false;
         short opened = 0;
+        void merge(short v, bool first);
         short result(short* changed) const
         {
             if (changed != nullptr) *changed = value != opened ? 1 : 0;

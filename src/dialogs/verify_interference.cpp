@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 
 #include "base/globals.h"
 #include "base/international_strings.h"
@@ -15,9 +14,9 @@
 #include "commands/menu.h"
 #include "commands/progress.h"
 #include "commands/prompt.h"
+#include "dialogs/report_file.h"
 #include "display/view.h"
 #include "display/view_commands.h"
-#include "document/save.h"
 #include "document/undo.h"
 #include "entities/core/entity_list.h"
 #include "entities/core/property_commands.h"
@@ -206,18 +205,9 @@ bool VERIFY_WriteInterferenceReport(const std::string& path, const std::vector<s
 {
     const std::string report = VERIFY_InterferenceReport(lines);
     int error = 0;
-    const bool written = FILE_WriteThroughTemporary(
-        path,
-        [&](const std::string& temp) {
-            std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-            out << report;
-            out.close();
-            return !out.fail();
-        },
-        &error);
+    const bool written = DLG_WriteReportFile(path, report, &error);
     if (!written) {
-        const std::string message = format(text(kReportNotWritten).c_str(), path.c_str(),
-                                           std::strerror(error != 0 ? error : EIO));
+        const std::string message = format(text(kReportNotWritten).c_str(), path.c_str(), std::strerror(error));
         SYS_AlertDialog(1, message.c_str(), text(kTitle).c_str());
     }
     return written;
