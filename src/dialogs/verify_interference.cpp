@@ -155,15 +155,17 @@ PairOutcome checkPair(SolidClass* a, SolidClass* b)
 // ---------------------------------------------------------------------------
 // The kernel calls
 
+// The check reads only the volume and the centroid, which the centroidal
+// form gives without the box the full tensor needs.
 InterferenceKernel& VERIFY_InterferenceKernel()
 {
-    static InterferenceKernel kernel{&GEI_IntersectSolid, &GEI_MassProperties, &GEI_GetExtents};
+    static InterferenceKernel kernel{&GEI_IntersectSolid, &GEI_CentroidalMassProperties, &GEI_GetExtents};
     return kernel;
 }
 
 void VERIFY_ResetInterferenceKernel()
 {
-    VERIFY_InterferenceKernel() = InterferenceKernel{&GEI_IntersectSolid, &GEI_MassProperties, &GEI_GetExtents};
+    VERIFY_InterferenceKernel() = InterferenceKernel{&GEI_IntersectSolid, &GEI_CentroidalMassProperties, &GEI_GetExtents};
 }
 
 bool VERIFY_BoxesApart(EntData* a, EntData* b) { return apart(boxOf(a), boxOf(b)); }
