@@ -186,6 +186,24 @@ TEST_F(InterferenceCheckTest, AnOverlapWhoseSolidCannotBeMeasuredIsListedWithAnU
     EXPECT_EQ(liveInterferenceSolids().size(), 1u) << "the overlap is kept, not dropped";
 }
 
+TEST_F(InterferenceCheckTest, NothingSelectedOnlyPromptsAndADisabledItemDoesNothing)
+{
+    block(Pt3D(0, 0, 0), 1, 1, 1);
+    const long before = undoList.UndoCount();
+    verify_interference();
+    EXPECT_EQ(prompt(), text(696));
+    SolidClass* a = block(Pt3D(0, 0, 0), 1, 1, 1);
+    SolidClass* b = block(Pt3D(0.5, 0, 0), 1, 1, 1);
+    pick(a);
+    pick(b);
+    menuBar->EnableItem(137, 10, 0);
+    VERIFY_InterferenceKernel().intersect = countingIntersect;
+    verify_interference();
+    EXPECT_TRUE(pairs.empty()) << "no pair is intersected while the item is disabled";
+    EXPECT_EQ(undoList.UndoCount(), before);
+    EXPECT_TRUE(liveInterferenceSolids().empty());
+}
+
 TEST_F(InterferenceCheckTest, TheBoxTestNeverSkipsSolidsWhoseBoxesMeet)
 {
     SolidClass* a = block(Pt3D(0, 0, 0), 1, 1, 1);
