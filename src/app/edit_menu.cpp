@@ -17,6 +17,7 @@
 #include "commands/menu.h"
 #include "display/window_hooks.h"
 #include "document/file_commands.h"
+#include "dialogs/entity_display_commands.h"
 #include "document/undo.h"
 #include "edit/convert_dialog.h"
 #include "entities/core/entity_list_ops.h"
@@ -104,6 +105,7 @@ bool EDITMENU_ItemAvailable(short item)
     switch (item) {
     case 1: case 2: case 4: case 5: case 6: case 7: case 11: case 12: case 13: case 17: case 18: case 21: case 23:
     case 25:
+    case 15: case 16: case 19:
         return true;
     case 8:
         return kLegacyFilterBuilt;
@@ -145,8 +147,11 @@ void menu_Edit(short item)
         if (gSelect != nullptr) gSelect->ChainSelect();
         break;
     case kSelectablePtsItem: toggleSelectablePoints(); break;
+    case 15: ENTLIST_ChangeDirection(); break;
+    case 16: ENTLIST_ChangeResolution(); break;
     case 17: ENTLIST_ChangeLayer(); break;
     case 18: CONVERT_Entity(); break;
+    case 19: ENTLIST__SimplifyEntity(); break;
     case 21: ENTLIST_ShowPoints(); break;
     case 23: resolveLinks(); break;
     case 25:

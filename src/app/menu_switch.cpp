@@ -562,13 +562,8 @@ void dispatch(short menuId, short item)
     case Route::ViewTools:
         SWITCH_NotAvailable();
         return;
-    // The measuring items; the interference check and the object counts
-    // come with their dialogs.
+    // The measuring items.
     case Route::Verify:
-        if (item == 10 || item == 16) {
-            SWITCH_NotAvailable();
-            return;
-        }
         VERIFY_uio(item);
         return;
     // Item n of the Align menu aligns by kind n.

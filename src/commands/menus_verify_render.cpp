@@ -50,13 +50,13 @@ const MenuRow kVerifyRows[] = {
     menuItem(7, 1806),         // "Verify Area"
     menuItem(8, 1807),         // "Verify Volume"
     menuItem(9, 1808),         // "Verify Properties"
-    menuPendingItem(10, 3155), // "Verify Interference"
+    menuItem(10, 3155),        // "Verify Interference"
     menuSeparator(),
     menuItem(12, 3475),        // "Verify Direction"
     menuItem(13, 3474),        // "Verify Curvature"
     menuItem(14, 4406),        // "Verify Curvature Settings"
     menuSeparator(),
-    menuPendingItem(16, 1811), // "Verify Object Counts"
+    menuItem(16, 1811),        // "Verify Object Counts"
     menuItem(17, 1812),        // "Verify Check Object"
     menuSeparator(),
     menuSubmenu(MENU_IdSurfaceAnalysis, 3150),

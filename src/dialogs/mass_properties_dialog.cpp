@@ -1,5 +1,6 @@
 // The mass properties dialog and the planar area properties dialog.
 #include "dialogs/mass_properties_dialog.h"
+#include "dialogs/report_file.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -207,17 +208,9 @@ bool MASSPROP_WriteReport(const std::string& report)
 bool MASSPROP_WriteReportTo(const std::string& path, const std::string& report)
 {
     int error = 0;
-    const bool written = FILE_WriteThroughTemporary(
-        path,
-        [&](const std::string& temp) {
-            std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-            out << report;
-            out.close();
-            return !out.fail();
-        },
-        &error);
+    const bool written = DLG_WriteReportFile(path, report, &error);
     if (!written) {
-        const std::string reason = std::strerror(error != 0 ? error : EIO);
+        const std::string reason = std::strerror(error);
         const std::string message = format(text(sReportFailed).c_str(), path.c_str(), reason.c_str());
         DLG_MessageBox(message.c_str(), text(sTitle).c_str(), MSGBOX_OK);
     }

@@ -7,7 +7,9 @@
 #include "base/prefs.h"
 #include "commands/menu.h"
 #include "commands/prompt.h"
+#include "dialogs/object_counts_dialog.h"
 #include "dialogs/verify_dialogs.h"
+#include "dialogs/verify_interference.h"
 #include "dialogs/verify_measures.h"
 #include "display/curvature_dialog.h"
 #include "entities/core/entity.h"
@@ -120,10 +122,12 @@ void runItem(short item)
             dialog.Manage();
         }
         return;
-    // The interference check and the object counts keep their items
-    // disabled until they are there.
-    case kInterferenceItem:
-    case kObjectCountsItem:
+    case kInterferenceItem: verify_interference(); return;
+    case kObjectCountsItem: {
+        qozObjectCountDlgC dialog(0, QOZ_DLG_MODAL);
+        dialog.Manage();
+        return;
+    }
     default: return;
     }
 }

@@ -84,15 +84,16 @@ TEST_F(FileCmdEditMenuTest, SelectablePointsTwiceLeavesTheSwitchAndItsMarkAsThey
     EXPECT_EQ(item->IsChecked() != 0, before != 0);
 }
 
-// The exchange items and the object changes wait for their services: they
+// The exchange items wait for their service: they
 // are not offered and do nothing; the numbers without a row do nothing
 // either. (Cut, Copy, Copy Pict and Paste are tried in the clipboard tests.)
 TEST_F(FileCmdEditMenuTest, ItemsWithoutTheirServicesAreNotOfferedAndDoNothing)
 {
     addPoints({1, 2});
     menu_Edit(11);
-    for (short item : {8, 9, 15, 16, 19}) EXPECT_FALSE(EDITMENU_ItemAvailable(item)) << item;
-    for (short item : {1, 2, 4, 5, 6, 7, 11, 12, 13, 17, 18, 21, 23, 25}) EXPECT_TRUE(EDITMENU_ItemAvailable(item)) << item;
+    for (short item : {8, 9}) EXPECT_FALSE(EDITMENU_ItemAvailable(item)) << item;
+    for (short item : {1, 2, 4, 5, 6, 7, 11, 12, 13, 15, 16, 17, 18, 19, 21, 23, 25})
+        EXPECT_TRUE(EDITMENU_ItemAvailable(item)) << item;
     for (short item : {3, 8, 9, 10, 14, 20, 22, 24}) {
         NewOption = 0;
         menu_Edit(item);

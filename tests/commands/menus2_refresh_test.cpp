@@ -70,12 +70,13 @@ TEST_F(Menus2Test, PositionsSendTheItemNumbersOfTheirRows)
 TEST_F(Menus2Test, CommandsOfServicesStillToComeAreRefusedByTheBar)
 {
     makeMenusBar({mbar_Pen, mbar_Text, mbar_Dimension, mbar_Verify});
-    for (unsigned command : {136u * 256 + 17, 184u * 256 + 9, 137u * 256 + 10})
+    for (unsigned command : {136u * 256 + 17, 184u * 256 + 9})
         EXPECT_EQ(menuBar->Action(command), -1) << command;
-    // The text commands are built: case, size and style reach the switch.
-    for (unsigned command : {135u * 256 + 5, 156u * 256 + 17, 146u * 256 + 2})
+    // The text commands are built: case, size and style reach the switch,
+    // and so does the interference check.
+    for (unsigned command : {135u * 256 + 5, 156u * 256 + 17, 146u * 256 + 2, 137u * 256 + 10})
         EXPECT_NE(menuBar->Action(command), -1) << command;
-    ASSERT_EQ(switched().size(), 3u);
+    ASSERT_EQ(switched().size(), 4u);
     switched().clear();
     // The analysis command is built: its items reach the switch.
     EXPECT_NE(menuBar->Action(204u * 256 + 8), -1);

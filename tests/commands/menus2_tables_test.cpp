@@ -135,11 +135,10 @@ std::map<unsigned, Menus2Rows> expectedMenus()
     pictures(m[163], 1, 300, 11);
     items(m[181], 1, 1948, 2);
 
-    // The interference check and the object counts have not landed.
     m[137] = {item(1, 1801, kOn),  item(2, 1802, kOn),  item(3, 1803, kOn), item(4, 1804, kOn),  separator(),
-              item(6, 1805, kOn),  item(7, 1806, kOn),  item(8, 1807, kOn), item(9, 1808, kOn),  item(10, 3155),
+              item(6, 1805, kOn),  item(7, 1806, kOn),  item(8, 1807, kOn), item(9, 1808, kOn),  item(10, 3155, kOn),
               separator(),         item(12, 3475, kOn), item(13, 3474, kOn), item(14, 4406, kOn), separator(),
-              item(16, 1811),      item(17, 1812, kOn), separator(),        submenu(204, 3150)};
+              item(16, 1811, kOn), item(17, 1812, kOn), separator(),        submenu(204, 3150)};
     m[204] = {item(8, 5519, kOn), item(6, 4646, kOn), item(7, 5720, kOn), item(5, 3153, kOn), item(1, 3154, kOn)};
     // The render world has not landed: its slots are empty, so every item
     // starts disabled.

@@ -12,12 +12,7 @@ using verify_testing::VerifyTest;
 
 class VerifyDialogsTest : public VerifyTest {
 protected:
-    static bool okEnabled(qozDialog& d)
-    {
-        ControlClass* rec = SYS_ControlRecord(d.FindControl(SYS_OID_OK)->GetSysObj());
-        if (rec != nullptr && rec->control != nullptr && !rec->isVirtualPushButton()) return rec->control->enabled;
-        return rec != nullptr && rec->enabled;
-    }
+    static bool okEnabled(qozDialog& d) { return controlEnabled(d, SYS_OID_OK); }
 };
 
 TEST_F(VerifyDialogsTest, AMillimetreTypedIsStoredInInchesAndANonNumberHoldsOk)

@@ -165,6 +165,13 @@ protected:
         d.GetControlText(id, t, sizeof t);
         return t;
     }
+    // Whether the control shows enabled.
+    static bool controlEnabled(qozDialog& d, unsigned id)
+    {
+        ControlClass* rec = SYS_ControlRecord(d.FindControl(id)->GetSysObj());
+        if (rec != nullptr && rec->control != nullptr && !rec->isVirtualPushButton()) return rec->control->enabled;
+        return rec != nullptr && rec->enabled;
+    }
     static double number(qozDialog& d, unsigned id) { return std::atof(field(d, id).c_str()); }
     static void push(qozDialog& d, unsigned id)
     {

@@ -134,6 +134,16 @@ bool ENTLIST_SelectedShown(const EntData* e)
     return e != nullptr && e->CheckFlags() && e->m_flags.selected != 0;
 }
 
+std::vector<EntData*> ENTLIST_SelectedShownEntities()
+{
+    std::vector<EntData*> out;
+    if (thelist != nullptr)
+        thelist->ForEachData([&](EntData* e) {
+            if (ENTLIST_SelectedShown(e)) out.push_back(e);
+        });
+    return out;
+}
+
 short ENTLIST_ChangeField(short field, const short* which)
 {
     if (field < ENT_FIELD_COLOUR || field > ENT_FIELD_ARROWS) return 0;

@@ -35,6 +35,8 @@ PropertyHooks& PROPERTY_Hooks();
 // Whether the selection commands act on the entity: shown (it passes
 // CheckFlags) and selected.
 bool ENTLIST_SelectedShown(const EntData* entity);
+// Those entities of the document, in list order.
+std::vector<EntData*> ENTLIST_SelectedShownEntities();
 
 // Gives the selected shown entities of the document one field of the
 // current pen, as one undo command: each is erased, recorded, changed and

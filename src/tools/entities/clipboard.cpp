@@ -76,16 +76,6 @@ struct ListSwitch {
     EntListClass* saved;
 };
 
-std::vector<EntData*> selectedShown()
-{
-    std::vector<EntData*> out;
-    if (thelist != nullptr)
-        thelist->ForEachData([&](EntData* e) {
-            if (ENTLIST_SelectedShown(e)) out.push_back(e);
-        });
-    return out;
-}
-
 std::vector<EntData*> selectedAll()
 {
     std::vector<EntData*> out;
@@ -254,7 +244,7 @@ void ENTLIST_Copy(short mode)
     EntListClass* clip = clipboardList();
     if (clip == nullptr || thelist == nullptr) return;
     clip->FreeList(1);
-    const std::vector<EntData*> sources = selectedShown();
+    const std::vector<EntData*> sources = ENTLIST_SelectedShownEntities();
     const Matrix4 identity;
     {
         // What a copy appends itself (a group's members) lands in the

@@ -152,6 +152,9 @@
 //   app_helper write-two-solids PATH
 //                           writes a document of a block and a cylinder,
 //                           then quits
+//   app_helper write-overlapping-boxes PATH
+//                           writes a document of two blocks that share a
+//                           unit cube, then quits
 //   app_helper write-block-and-sheet PATH
 //                           writes a document of a 10-unit block standing
 //                           on the origin (x and y from -5 to 5, z from 0
@@ -690,6 +693,16 @@ void addTwoSolids()
 {
     for (SolidClass* s : {static_cast<SolidClass*>(new BlockClass(Pt3D(0, 0, 0), 2, 3, 4)),
                           static_cast<SolidClass*>(new CylinderClass(Pt3D(5, 0, 0), Pt3D(5, 0, 3), 1.0, 1.0))}) {
+        thelist->Insert(s);
+        s->Regen();
+    }
+}
+
+// Two 2 x 2 x 2 blocks, the second standing on (1, 1, 1): they share the
+// unit cube from (0, 0, 1) to (1, 1, 2).
+void addOverlappingBoxes()
+{
+    for (SolidClass* s : {new BlockClass(Pt3D(0, 0, 0), 2, 2, 2), new BlockClass(Pt3D(1, 1, 1), 2, 2, 2)}) {
         thelist->Insert(s);
         s->Regen();
     }
@@ -1426,6 +1439,7 @@ int main(int argc, char** argv)
         {"write-two-solids", addTwoSolids}, {"write-assembly", addAssembly}, {"write-sketch-box", addSketchBox}, {"write-hatches", addHatchBoundaries},
         {"write-change-type", addChangeTypeSources}, {"write-change-type-box", addChangeTypeBoxFirst},
         {"write-block-and-sheet", addBlockAndSheet},
+        {"write-overlapping-boxes", addOverlappingBoxes},
         {"write-empty", [] {}}, {"write-profile", addProfileSquare},
         {"write-symbol", addSymbolDefinition}, {"write-symbols", addSymbolDefinitions}, {"write-hot-button", addHotButton}};
     for (const auto& [name, fill] : writers)

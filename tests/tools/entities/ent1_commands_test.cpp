@@ -802,11 +802,10 @@ TEST_F(Ent1CommandsTest, MenusFollowTheSelection)
     EXPECT_TRUE(enabled(130, 12));
     EXPECT_TRUE(enabled(130, 4));
     EXPECT_TRUE(enabled(130, 5));
-    // Change Layer follows the selection; the entity changes that have not
-    // landed stay greyed with one.
+    // Change Layer, Change Direction and Simplify follow the selection.
     EXPECT_TRUE(enabled(130, 17));
-    EXPECT_FALSE(enabled(130, 15));
-    EXPECT_FALSE(enabled(130, 19));
+    EXPECT_TRUE(enabled(130, 15));
+    EXPECT_TRUE(enabled(130, 19));
     gSelect->DeSelect(1);
     EXPECT_FALSE(enabled(130, 4));
     EXPECT_FALSE(enabled(130, 8)) << "the copy to the 2D product needs a selection";
