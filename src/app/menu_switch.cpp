@@ -32,6 +32,7 @@
 #include "display/view_upcalls.h"
 #include "display/window_hooks.h"
 #include "document/demo_journal.h"
+#include "drawing/drawing_pages.h"
 #include "document/journal.h"
 #include "document/open.h"
 #include "commands/menus_more.h"
@@ -259,10 +260,11 @@ void singlePage()
     size.SetWidth(-width);
     size.SetHeight(-height);
     size.ShowPageBreaks = 1;
-    // Fitting the drawing to the page comes with the sheet layout; until
-    // then the page takes scale 1.
-    const double scale = 1.0;
-    size.SetScale(scale);
+    // The model (or the selection) is fitted to the page; without extents
+    // to fit, the scale and origin stay.
+    double scale = size.GetScale();
+    Pt3D origin = size.Origin;
+    if (DRAWSIZE_CalcFitToAreaScale(scale, origin) != 0 && size.SetScale(scale) != 0) size.Origin = origin;
     const std::string message = SWITCH_SinglePageMessage(size.GetScale());
     DLGC_PromptMessage(4, 0, message.c_str());
     SYS_Beep(kBeepSound);
