@@ -50,6 +50,7 @@
 #include "drawing/drawing_install.h"
 #include "drawing/drawing_pages.h"
 #include "tools/drawing/drawing_size_dialog.h"
+#include "tools/drawing/drawing_wizard_dialog.h"
 #include "drawing/hidden_lines.h"
 #include "display/window_hooks.h"
 #include "document/document_file.h"
@@ -734,6 +735,7 @@ void APP_InstallAll()
     DRAWSIZE_InstallHooks();
     ENTSEL_SelectionToolHooks().moveOrigin = [](short x, short y) { return DRAW_MoveOrigin(x, y) != 0; };
     DRAWSIZE_RegisterScreenDump();
+    DRAWWIZ_RegisterScreenDump();
     // Section and detail views trim, cut and turn their curves with the
     // editing tools.
     AuxViewEditHooks& viewEdit = AUXVIEW_EditHooks();

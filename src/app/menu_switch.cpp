@@ -33,6 +33,7 @@
 #include "display/window_hooks.h"
 #include "document/demo_journal.h"
 #include "drawing/drawing_pages.h"
+#include "tools/drawing/drawing_wizard_dialog.h"
 #include "document/journal.h"
 #include "document/open.h"
 #include "commands/menus_more.h"
@@ -376,9 +377,11 @@ void perform(SwitchAction action, short argument)
         // 166/2 and 166/3: the construction line along the plane's X or Y axis.
         LINE_Construct(argument);
         return;
-    // The drawing wizard, the render settings dialog, area renders,
-    // animations and renders to file come with their subsystems.
     case A::DrawingWizard:
+        DRAWWIZ_uio();
+        return;
+    // The render settings dialog, area renders, animations and renders to
+    // file come with their subsystems.
     case A::RenderSettings:
     case A::AreaRender:
     case A::Animation:

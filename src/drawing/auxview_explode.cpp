@@ -331,6 +331,11 @@ constexpr unsigned kFlattenUndoName = 6447;
 
 void AUXVIEW_FlattenFile() { flattenViews(documentViews(), nullptr); }
 
+long AUXVIEW_FlattenViews(const std::vector<AuxViewClass*>& views, UndoList* record)
+{
+    return flattenViews(views, record);
+}
+
 long AUXVIEW_FlattenViewsCommand(const std::vector<AuxViewClass*>* views)
 {
     const std::vector<AuxViewClass*> chosen = views != nullptr ? *views : documentViews();
