@@ -26,6 +26,8 @@
 #include "entities/core/group.h"
 #include "entities/core/layers.h"
 #include "entities/core/links.h"
+#include "input/selection.h"
+#include "ui/message_box.h"
 #include "entities/solids/solid.h"
 #include "entities/solids/solid_regen.h"
 
@@ -33,7 +35,8 @@ namespace {
 
 // The sheet layer's name (a strings entry) and the fixed names of the three
 // layers under it.
-constexpr unsigned kSheetString = 6584;
+constexpr unsigned kSheetString = 6584, kUndoName = 3745, kFailedText = 3747, kFailedTitle = 3748,
+                   kPresetString = 6059;
 constexpr const char* kTitleBlockName = "Title Block";
 constexpr const char* kDimensionsName = "Dimensions";
 constexpr const char* kDrawingName = "Drawing";
@@ -258,7 +261,7 @@ short CreateDrawing(EntData* last, WizClass* wiz, short* total)
         DRAWWIZ_SetUpView(v, *wiz);
         v->SetLayerId(wiz->drawingLayer);
         DRAWWIZ_TieSelection(v);
-        if (v->Regen(wiz->zoomExtents != 0 ? 0 : 1) == 0) {
+        if (DRAWWIZ_Calls().regenView(v, wiz->zoomExtents != 0 ? 0 : 1) == 0) {
             result = 0;
             break;
         }
@@ -282,3 +285,72 @@ short CreateDrawing(EntData* last, WizClass* wiz, short* total)
     layerlist->UpdateCurrentPreset(false);
     return result;
 }
+
+DrawWizardCalls& DRAWWIZ_Calls()
+{
+    static DrawWizardCalls calls{[](AuxViewClass* view, short render) { return view->Regen(render); }};
+    return calls;
+}
+
+short DRAWWIZ_MakeSheet(WizClass& wiz, EntData* last)
+{
+    if (layerlist == nullptr || thelist == nullptr) return 0;
+
+    // The sheet's own layer preset, made before the command and so not part
+    // of it: a failed sheet takes it away again.
+    const std::string previousPreset = layerlist->CurrentPreset();
+    std::string presetName;
+    const std::string presetStem = ISTR_Text(kPresetString);
+    for (long number = 1; number < 100000; ++number) {
+        presetName = presetStem + " " + std::to_string(number);
+        if (layerlist->FindPreset(presetName) == -1) break;
+    }
+    LAYPreset preset(presetName.c_str());
+    layerlist->FillPreset(preset);
+    layerlist->AddPreset(preset);
+    layerlist->LoadPreset(presetName, false);
+
+    const std::string undoName = ISTR_Text(kUndoName);
+    const bool recording = undo != nullptr && undo->InitList(undoName.c_str(), 1) == 1;
+    if (recording) undo->SaveView();
+    VIEW_SetCurview(1, 3, "");
+    short total = 0;
+    const short result = CreateDrawing(last, &wiz, &total);
+    // Everything after the last entity is the sheet's.
+    if (recording) {
+        const bool assoc = rtiMgr.HasAssoc() != 0;
+        EntListElement* e = last == nullptr ? thelist->GetFirst() : nullptr;
+        if (e == nullptr)
+            for (EntListElement* at = thelist->GetFirst(); at != nullptr; at = at->Next())
+                if (at->Data() == last) {
+                    e = at->Next();
+                    break;
+                }
+        std::vector<EntData*> made;
+        for (; e != nullptr; e = e->Next())
+            if (e->Data() != nullptr) made.push_back(e->Data());
+        // Flattened views are replaced by their plain geometry; a sheet that
+        // failed is undone with its views.
+        for (EntData* m : made)
+            if (assoc || result != 1 || m->m_flags.type != ENT_DRAWING_VIEW) m->Undo(UNDO_REMOVE, 0);
+        undo->CloseList();
+    }
+    if (gSelect != nullptr) gSelect->DeSelect(1);
+    if (result == 1) {
+        LAYER_NotifyChange(8, 0);
+        if (LAYER_Hooks().layerPageUpdate != nullptr) LAYER_Hooks().layerPageUpdate(0);
+        VIEW_SetCurview(1, 3, "");
+        if (curDrawView != nullptr) curDrawView->Change(25);
+        return 1;
+    }
+    const std::string failed = ISTR_Text(kFailedText), title = ISTR_Text(kFailedTitle);
+    SYS_AlertDialog(1, failed.c_str(), title.c_str());
+    if (recording) UNDO_UndoCmd(1);
+    // Deleting makes the first preset current: the earlier one is loaded
+    // after it.
+    layerlist->DeletePreset(presetName);
+    layerlist->LoadPreset(previousPreset, false);
+    return 0;
+}
+
+

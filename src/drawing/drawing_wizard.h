@@ -57,3 +57,17 @@ long DRAWWIZ_TieSelection(AuxViewClass* view);
 // Builds the sheet; `last` is the document's last entity before the
 // command. 1 when every view regenerated.
 short CreateDrawing(EntData* last, WizClass* wiz, short* total);
+
+// How the sheet regenerates a view (AuxViewClass::Regen(render) by default;
+// tests make one fail).
+struct DrawWizardCalls {
+    short (*regenView)(AuxViewClass* view, short render);
+};
+DrawWizardCalls& DRAWWIZ_Calls();
+
+// The sheet from a confirmed record, as the wizard command makes it: the
+// sheet's layer preset (made before the command, so not part of it), then
+// the sheet as one undo command. A view that does not regenerate gets the
+// alert, and the command is undone whole, the preset taken away again and
+// the earlier preset current. 1 done.
+short DRAWWIZ_MakeSheet(WizClass& wiz, EntData* last);

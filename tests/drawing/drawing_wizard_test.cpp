@@ -3,32 +3,39 @@
 // number and the sheet's layers.
 #include "drawing/drawing_wizard.h"
 
+#include <cstdio>
 #include <memory>
 #include <string>
 
 #include "annotation/text.h"
 #include "base/prefs.h"
+#include "drawing/auxview_refinement.h"
 #include "drawing_fixture.h"
+#include "base/edition.h"
 #include "entities/core/group.h"
 #include "entities/core/links.h"
 #include "entities/curves/line.h"
+#include "document/undo.h"
 
 namespace {
 
-using drawing_testing::DrawingTest;
+using drawing_testing::ModelDrawingTest;
 
-class DrawingWizardTest : public DrawingTest {
+class DrawingWizardTest : public ModelDrawingTest {
 protected:
     void SetUp() override
     {
-        DrawingTest::SetUp();
+        ModelDrawingTest::SetUp();
+        AUXVIEW_SetBackgroundRefinement(false);
         savedLayers = layerlist;
         layerlist = &layers;
     }
     void TearDown() override
     {
         layerlist = savedLayers;
-        DrawingTest::TearDown();
+        AUXVIEW_CancelRefinements();
+        AUXVIEW_SetBackgroundRefinement(true);
+        ModelDrawingTest::TearDown();
     }
     TextClass* text(const char* s)
     {
@@ -156,4 +163,90 @@ TEST_F(DrawingWizardTest, WithSheetsOneAndThreePresentTheNewSheetIsTwoWithItsFou
         EXPECT_TRUE(layers.IsVisible(id)) << id;
 }
 
+TEST_F(DrawingWizardTest, WithoutAssociativityTheLayoutIsEnlargedAndTheViewsAreFlattenedWithAllTheirContent)
+{
+    ASSERT_EQ(rtiMgr.HasAssoc(), 0) << "the tests' edition has no associativity";
+    LineClass* model = line(true);
+    EntData* last = model;
+    // The layout: a title block text and a view in line mode none.
+    TextClass* title = text("Drawing Title");
+    title->Modify(2, [] {
+        Matrix4 m;
+        m.m[3][0] = 10;
+        m.m[3][1] = 20;
+        return m;
+    }(), nullptr);
+    const Pt3D at = title->GetPts(0);
+    AuxViewClass* view = frame(100, 600, 500, 200);
+    view->m_flags.SetSubType(AUXVIEW_Standard);
+    view->view->MakeView(Pt3D(0, 0, 100), Pt3D(0, 0, 0), Pt3D(0, 1, 0));
+    WizClass wiz;
+    wiz.scale = 0.5;
+    wiz.method = 0;
+    wiz.shadedMode = 0;
+    wiz.lineMode = 0;
+    std::snprintf(wiz.drawingTitle, sizeof wiz.drawingTitle, "%s", "Bracket");
+    short total = 0;
+    ASSERT_EQ(CreateDrawing(last, &wiz, &total), 1);
+    EXPECT_EQ(total, 2);
+    EXPECT_STREQ(title->GetText(), "Bracket");
+    EXPECT_NEAR(title->GetPts(0).x, 2 * at.x, 1e-9) << "enlarged by 2 about the origin";
+    EXPECT_NEAR(title->GetPts(0).y, 2 * at.y, 1e-9);
+    EXPECT_EQ(wiz.scale, 1.0);
+    EXPECT_EQ(view->m_flags.deleted, 2) << "the view is flattened and deleted";
+    long owned = 0, sheetLines = 0;
+    for (EntListElement* e = list.GetFirst(); e != nullptr; e = e->Next()) {
+        EntData* d = e->Data();
+        if (d == nullptr || d == view) continue;
+        if (d->m_flags.deleted == 0 && d->m_flags.owningViewId == view->m_flags.id) ++owned;
+        if (d->m_flags.deleted == 0 && d != model && d->m_flags.type == ENT_LINE) ++sheetLines;
+    }
+    EXPECT_EQ(owned, 0) << "nothing live is left owned by the view";
+    EXPECT_GE(sheetLines, 1) << "the view's lines stay as plain geometry";
+    EXPECT_EQ(view->Links(), nullptr);
+}
+
+TEST_F(DrawingWizardTest, AViewThatFailsToRegenerateUndoesTheWholeSheetAndTakesItsPresetAway)
+{
+    struct UndoScope {
+        EntHooks saved = ENT_Hooks();
+        UndoList record;
+        UndoScope()
+        {
+            undo = &record;
+            UNDO_InstallHooks();
+        }
+        ~UndoScope()
+        {
+            record.Clear();
+            undo = nullptr;
+            ENT_Hooks() = saved;
+        }
+    } scope;
+    struct FailingRegen {
+        DrawWizardCalls saved = DRAWWIZ_Calls();
+        FailingRegen() { DRAWWIZ_Calls().regenView = [](AuxViewClass*, short) { return short(0); }; }
+        ~FailingRegen() { DRAWWIZ_Calls() = saved; }
+    } failing;
+    layers.AddDefaultPreset();
+    const std::string before = layers.CurrentPreset();
+    const size_t presets = layers.Presets().size();
+    LineClass* model = line(true);
+    AuxViewClass* view = frame(100, 600, 500, 200);
+    WizClass wiz;
+    wiz.lineMode = 0;
+    // The failure's alert answers at once.
+    globals->isRepainting = 1;
+    const short made = DRAWWIZ_MakeSheet(wiz, model);
+    globals->isRepainting = 0;
+    EXPECT_EQ(made, 0);
+    EXPECT_EQ(layers.CurrentPreset(), before) << "the earlier preset is current again";
+    EXPECT_EQ(layers.Presets().size(), presets) << "the sheet's preset is gone";
+    EXPECT_EQ(layers.FindByNameUser(DRAWWIZ_SheetLayerName(1).c_str(), 1, 0xFFFF), LAYER_None)
+        << "the sheet's layers are undone";
+    EXPECT_NE(view->m_flags.deleted, 0) << "the layout's view is undone";
+    EXPECT_EQ(model->m_flags.deleted, 0);
+}
+
 } // namespace
+

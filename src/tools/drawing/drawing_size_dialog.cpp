@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -56,17 +57,6 @@ std::string numberText(double v)
     while (!s.empty() && s.back() == '0') s.pop_back();
     if (!s.empty() && s.back() == '.') s.pop_back();
     return s == "-0" ? "0" : s;
-}
-
-bool parseNumber(const char* s, double& out)
-{
-    char* end = nullptr;
-    const double v = std::strtod(s, &end);
-    if (end == s) return false;
-    while (*end == ' ') ++end;
-    if (*end != 0 || !std::isfinite(v)) return false;
-    out = v;
-    return true;
 }
 
 bool selectionExists() { return ENTSEL_GetFlagCount(0) > 0; }
@@ -151,7 +141,7 @@ bool qozDrawSizeDlgC::readLength(unsigned id, double& inches) const
     char buffer[64] = "";
     GetControlText(id, buffer, sizeof buffer);
     double v = 0;
-    if (!parseNumber(buffer, v)) return false;
+    if (!DRAWSIZE_ParseNumber(buffer, v)) return false;
     inches = metric() ? UNIT_ConvertFrom(v, kMillimetres) : v;
     return true;
 }
@@ -442,38 +432,24 @@ void qozDrawSizeDlgC::evtES_DrawHeight(qozEvent&)
     selectSizeOf(width, height);
 }
 
-void qozDrawSizeDlgC::evtES_PageRows(qozEvent&)
+void qozDrawSizeDlgC::pageCountTyped(bool rowsDirection)
 {
-    if (FindControl(kRows)->QryAPISetText() != 0) return;
+    const unsigned field = rowsDirection ? kRows : kColumns;
+    if (FindControl(field)->QryAPISetText() != 0) return;
     if (qozDropDownControl* sizes = list(kSizeList)) sizes->SetCurItem(0u);
     curSizeItem = 0;
+    int& count = rowsDirection ? rows : columns;
     char buffer[32] = "";
-    GetControlText(kRows, buffer, sizeof buffer);
+    GetControlText(field, buffer, sizeof buffer);
     double v = 0;
-    if (parseNumber(buffer, v) && v >= 1 && v <= 1000 && v == std::floor(v)) {
-        rows = int(v);
-        rowsDominate = 1;
-        _SyncRowHeight();
-    } else {
-        rows = 0;
+    // A count of pages is a whole number; more than a thousand is no sheet.
+    if (!DRAWSIZE_ParseNumber(buffer, v) || v < 1 || v > 1000 || v != std::floor(v)) {
+        count = 0;
+        return;
     }
-}
-
-void qozDrawSizeDlgC::evtES_PageColumns(qozEvent&)
-{
-    if (FindControl(kColumns)->QryAPISetText() != 0) return;
-    if (qozDropDownControl* sizes = list(kSizeList)) sizes->SetCurItem(0u);
-    curSizeItem = 0;
-    char buffer[32] = "";
-    GetControlText(kColumns, buffer, sizeof buffer);
-    double v = 0;
-    if (parseNumber(buffer, v) && v >= 1 && v <= 1000 && v == std::floor(v)) {
-        columns = int(v);
-        columnsDominate = 1;
-        _SyncColWidth();
-    } else {
-        columns = 0;
-    }
+    count = int(v);
+    (rowsDirection ? rowsDominate : columnsDominate) = 1;
+    syncDirection(rowsDirection);
 }
 
 void qozDrawSizeDlgC::evtES_PageOverlap(qozEvent&)
@@ -481,7 +457,7 @@ void qozDrawSizeDlgC::evtES_PageOverlap(qozEvent&)
     char buffer[64] = "";
     GetControlText(kOverlap, buffer, sizeof buffer);
     double v = 0;
-    if (!parseNumber(buffer, v) || v < 0) {
+    if (!DRAWSIZE_ParseNumber(buffer, v) || v < 0) {
         drawSize->PageOverlap = -1;
         return;
     }
@@ -502,7 +478,7 @@ void qozDrawSizeDlgC::evtES_ScaleValue(qozEvent&)
     GetControlText(kScale, buffer, sizeof buffer);
     double v = 0;
     // A refused scale is held as -1 until it is corrected, which disables OK.
-    if (!parseNumber(buffer, v) || drawSize->SetScale(v) == 0) {
+    if (!DRAWSIZE_ParseNumber(buffer, v) || drawSize->SetScale(v) == 0) {
         drawSize->Scale = -1;
         return;
     }
@@ -727,8 +703,8 @@ void qozDrawSizeDlgC::DispatchEvent(unsigned id, qozEvent& event)
         switch (id) {
         case kWidth: evtES_DrawWidth(event); break;
         case kHeight: evtES_DrawHeight(event); break;
-        case kRows: evtES_PageRows(event); break;
-        case kColumns: evtES_PageColumns(event); break;
+        case kRows: pageCountTyped(true); break;
+        case kColumns: pageCountTyped(false); break;
         case kOverlap: evtES_PageOverlap(event); break;
         default: evtES_ScaleValue(event); break;
         }
@@ -749,6 +725,17 @@ void qozDrawSizeDlgC::DispatchEvent(unsigned id, qozEvent& event)
     default: break;
     }
     if (!IsTerminated()) EnableControl(SYS_OID_OK, _DataIsValid() ? 1 : 0);
+}
+
+bool DRAWSIZE_ParseNumber(const char* text, double& out)
+{
+    char* end = nullptr;
+    const double v = std::strtod(text, &end);
+    if (end == text) return false;
+    while (*end == ' ') ++end;
+    if (*end != 0 || !std::isfinite(v)) return false;
+    out = v;
+    return true;
 }
 
 void DRAWSIZE_RegisterScreenDump()

@@ -42,8 +42,8 @@ private:
     void evtDLG_DrawSize(qozEvent& event);
     void evtES_DrawWidth(qozEvent& event);
     void evtES_DrawHeight(qozEvent& event);
-    void evtES_PageRows(qozEvent& event);
-    void evtES_PageColumns(qozEvent& event);
+    // Rows or columns typed: the size list goes to its custom entry.
+    void pageCountTyped(bool rowsDirection);
     void evtES_PageOverlap(qozEvent& event);
     void evtES_ScaleValue(qozEvent& event);
     void evtCHK(unsigned id, qozEvent& event);
@@ -104,3 +104,6 @@ private:
 short DRAWSIZE_RunDialog();
 // The dialog's screen dump, on a drawing size of its own.
 void DRAWSIZE_RegisterScreenDump();
+// A field's text as a number: the whole text (trailing blanks aside) must
+// be one finite number.
+bool DRAWSIZE_ParseNumber(const char* text, double& out);

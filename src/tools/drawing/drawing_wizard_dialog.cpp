@@ -1,5 +1,6 @@
 // The drawing wizard's dialog, its about box and the wizard command.
 #include "tools/drawing/drawing_wizard_dialog.h"
+#include "tools/drawing/drawing_size_dialog.h"
 
 #include <algorithm>
 #include <cmath>
@@ -43,8 +44,7 @@ constexpr unsigned kTitleString = 2198, kLayoutString = 2199, kAboutString = 607
                    kTangentString = 4774, kOutlineString = 4775, kDefaultStyleString = 4782, kOkString = 128,
                    kCancelString = 129, kAbout1 = 6072, kAbout2 = 6073, kAbout3 = 6074,
                    kAbout4 = 6075, kAbout5 = 6076, kAbout6 = 6585;
-constexpr unsigned kNothingSelected = 3741, kUndoName = 3745, kFailedText = 3747,
-                   kFailedTitle = 3748, kPresetString = 6059;
+constexpr unsigned kNothingSelected = 3741;
 constexpr unsigned kLabelStyle = 4, kCheckStyle = 0x10000000u;
 constexpr short kBeep = 7;
 constexpr unsigned kMethodValues[] = {36, 20, 2, 3, 5, 17, 18, 19};
@@ -67,17 +67,6 @@ void fillList(qozDropDownControl* list, const std::vector<std::pair<unsigned, un
     for (const auto& [label, user] : items) list->AddItem(text(label).c_str(), user);
     unsigned index = 0;
     if (list->SetCurItemByUserData(value, index) == 0) list->SetCurItem(0u);
-}
-
-bool parseScale(const char* s, double& out)
-{
-    char* end = nullptr;
-    const double v = std::strtod(s, &end);
-    if (end == s) return false;
-    while (*end == ' ') ++end;
-    if (*end != 0 || !std::isfinite(v)) return false;
-    out = v;
-    return true;
 }
 
 } // namespace
@@ -239,7 +228,7 @@ bool qozDrawWizDlgC::scaleIsNumber(double* value) const
     char buffer[64] = "";
     GetControlText(kScale, buffer, sizeof buffer);
     double v = 0;
-    if (!parseScale(buffer, v)) return false;
+    if (!DRAWSIZE_ParseNumber(buffer, v)) return false;
     if (value != nullptr) *value = v;
     return true;
 }
@@ -406,56 +395,7 @@ void DRAWWIZ_uio()
         qozDrawWizDlgC dialog(wiz, 0, QOZ_DLG_MODAL);
         if (dialog.Manage() != 1) return;
     }
-    if (layerlist == nullptr || thelist == nullptr) return;
-
-    // The sheet's own layer preset, made before the command and so not part
-    // of it: a failed sheet takes it away again.
-    const std::string previousPreset = layerlist->CurrentPreset();
-    std::string presetName;
-    const std::string presetStem = text(kPresetString);
-    for (long number = 1; number < 100000; ++number) {
-        presetName = presetStem + " " + std::to_string(number);
-        if (layerlist->FindPreset(presetName) == -1) break;
-    }
-    LAYPreset preset(presetName.c_str());
-    layerlist->FillPreset(preset);
-    layerlist->AddPreset(preset);
-    layerlist->LoadPreset(presetName, false);
-
-    const std::string undoName = text(kUndoName);
-    const bool recording = undo != nullptr && undo->InitList(undoName.c_str(), 1) == 1;
-    if (recording) undo->SaveView();
-    VIEW_SetCurview(1, 3, "");
-    short total = 0;
-    const short result = CreateDrawing(last, &wiz, &total);
-    if (recording) {
-        const bool assoc = rtiMgr.HasAssoc() != 0;
-        EntListElement* e = last == nullptr ? thelist->GetFirst() : nullptr;
-        if (e == nullptr)
-            for (EntListElement* at = thelist->GetFirst(); at != nullptr; at = at->Next())
-                if (at->Data() == last) {
-                    e = at->Next();
-                    break;
-                }
-        std::vector<EntData*> made;
-        for (; e != nullptr; e = e->Next())
-            if (e->Data() != nullptr) made.push_back(e->Data());
-        for (EntData* m : made)
-            if (assoc || m->m_flags.type != ENT_DRAWING_VIEW) m->Undo(UNDO_REMOVE, 0);
-        undo->CloseList();
-    }
-    if (gSelect != nullptr) gSelect->DeSelect(1);
-    if (result == 1) {
-        LAYER_NotifyChange(8, 0);
-        if (LAYER_Hooks().layerPageUpdate != nullptr) LAYER_Hooks().layerPageUpdate(0);
-        VIEW_SetCurview(1, 3, "");
-        if (curDrawView != nullptr) curDrawView->Change(25);
-        return;
-    }
-    SYS_AlertDialog(1, text(kFailedText).c_str(), text(kFailedTitle).c_str());
-    if (recording) UNDO_UndoCmd(1);
-    layerlist->LoadPreset(previousPreset, false);
-    layerlist->DeletePreset(presetName);
+    DRAWWIZ_MakeSheet(wiz, last);
 }
 
 void DRAWWIZ_RegisterScreenDump()

@@ -21,9 +21,9 @@
 #include "platform/controls.h"
 #include "platform/event_pump.h"
 #include "support/dialog_events.h"
+#include "tools/drawing/drawing_dialog_fixture.h"
 #include "ui/list_controls.h"
 #include "ui/standard_controls.h"
-#include "ui/ui_fixture.h"
 
 namespace {
 
@@ -33,28 +33,13 @@ using drawing_pages_testing::printer;
 using drawing_pages_testing::standInCalls;
 using Dlg = qozDrawSizeDlgC;
 
-std::function<void(qozDialog&)> g_drawSizeScript;
 std::map<EntData*, double> g_drawSizeHeights;
 
-void runDrawSizeScript()
-{
-    qozDialog* dialog = DLGC_DialogOfHandle(SYS_TopModalDialog());
-    if (dialog == nullptr || !g_drawSizeScript) return;
-    auto script = std::move(g_drawSizeScript);
-    g_drawSizeScript = nullptr;
-    script(*dialog);
-}
-
-class DrawingSizeDialogTest : public kestro_test::UiTest {
+class DrawingSizeDialogTest : public drawing_dialog_testing::DrawingDialogTest {
 protected:
     void SetUp() override
     {
-        UiTest::SetUp();
-        std::vector<std::string> texts(7000);
-        for (unsigned i = 0; i < texts.size(); ++i) texts[i] = "#" + std::to_string(i + 1);
-        savedStrings = SS;
-        strings = new InternationalString(texts);
-        SS = strings;
+        DrawingDialogTest::SetUp();
         savedGlobals = globals;
         globals = &ownGlobals;
         globals->drawSizeProps = &size;
@@ -74,15 +59,11 @@ protected:
         WINDOW_DrawSizeHooks() = DrawSizeHooks{};
         DRAWSIZE_SetIniPath("");
         DRAWSIZE_ResetPageInfo();
-        g_drawSizeScript = nullptr;
-        SYS_SetTickHook(nullptr);
         list.FreeList(1);
         thelist = nullptr;
         prefs = savedPrefs;
         globals = savedGlobals;
-        SS = savedStrings;
-        delete strings;
-        UiTest::TearDown();
+        DrawingDialogTest::TearDown();
     }
     static double height(EntData* e) { return g_drawSizeHeights[e]; }
     static void setHeight(EntData* e, double h) { g_drawSizeHeights[e] = h; }
@@ -97,20 +78,13 @@ protected:
     short run(std::function<void(qozDialog&)> steps)
     {
         Dlg dialog(size, 0, QOZ_DLG_MODAL);
-        g_drawSizeScript = std::move(steps);
-        SYS_SetTickHook(runDrawSizeScript);
-        clock.advanceTicks(1);
-        return dialog.Manage();
+        return runModal(dialog, std::move(steps));
     }
     static std::string textOf(const qozDialog& d, unsigned id)
     {
         char buffer[64] = "";
         d.GetControlText(id, buffer, sizeof buffer);
         return buffer;
-    }
-    static bool enabled(const qozDialog& d, unsigned id)
-    {
-        return SYS_ControlRecord(d.FindControl(id)->GetSysObj())->control->enabled != 0;
     }
     static unsigned current(const qozDialog& d, unsigned id)
     {
@@ -123,26 +97,14 @@ protected:
         auto* dropDown = dynamic_cast<qozDropDownControl*>(d.FindControl(id));
         ASSERT_NE(dropDown, nullptr);
         dropDown->SetCurItem(item);
-        qozEventDropDown change(EVT_LIST_SELCHANGE, dropDown);
-        d.SysDispatchEvent(&d, id, change);
+        changed(d, id);
     }
-    static void toggle(qozDialog& d, unsigned id)
-    {
-        auto* box = dynamic_cast<qozCheckBtnControl*>(d.FindControl(id));
-        ASSERT_NE(box, nullptr);
-        box->SetChecked(box->IsChecked() == 1 ? 0 : 1);
-        qozEventCheckBtn hit(EVT_CHECKBTN_HIT, box);
-        d.SysDispatchEvent(&d, id, hit);
-    }
-
     DrawSizeProps size;
     GlobalClass ownGlobals;
     GlobalClass* savedGlobals = nullptr;
     std::unique_ptr<UserPrefs> ownPrefs;
     UserPrefs* savedPrefs = nullptr;
     EntListClass list;
-    InternationalString* strings = nullptr;
-    InternationalString* savedStrings = nullptr;
 };
 
 TEST_F(DrawingSizeDialogTest, AMetricOverlapAbove20MillimetresIsStoredAndShownAs20)

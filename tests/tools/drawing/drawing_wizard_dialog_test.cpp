@@ -22,9 +22,9 @@
 #include "platform/event_pump.h"
 #include "platform/launching.h"
 #include "support/dialog_events.h"
+#include "tools/drawing/drawing_dialog_fixture.h"
 #include "ui/list_controls.h"
 #include "ui/standard_controls.h"
-#include "ui/ui_fixture.h"
 
 namespace {
 
@@ -33,36 +33,12 @@ using dialog_events::push;
 using dialog_events::type;
 using Dlg = qozDrawWizDlgC;
 
-std::function<void(qozDialog&)> g_wizardScript;
-
-void runWizardScript()
-{
-    qozDialog* dialog = DLGC_DialogOfHandle(SYS_TopModalDialog());
-    if (dialog == nullptr || !g_wizardScript) return;
-    auto script = std::move(g_wizardScript);
-    g_wizardScript = nullptr;
-    script(*dialog);
-}
-
-class DrawingWizardDialogTest : public kestro_test::UiTest {
+class DrawingWizardDialogTest : public drawing_dialog_testing::DrawingDialogTest {
 protected:
-    void SetUp() override
-    {
-        UiTest::SetUp();
-        std::vector<std::string> texts(7000);
-        for (unsigned i = 0; i < texts.size(); ++i) texts[i] = "#" + std::to_string(i + 1);
-        savedStrings = SS;
-        strings = new InternationalString(texts);
-        SS = strings;
-    }
     void TearDown() override
     {
         SYS_SetDesktopOpener("", false);
-        g_wizardScript = nullptr;
-        SYS_SetTickHook(nullptr);
-        SS = savedStrings;
-        delete strings;
-        UiTest::TearDown();
+        DrawingDialogTest::TearDown();
     }
     static void store(const char* key, const char* value)
     {
@@ -73,14 +49,7 @@ protected:
     short run(WizClass& wiz, std::function<void(qozDialog&)> steps)
     {
         Dlg dialog(wiz, 0, QOZ_DLG_MODAL);
-        g_wizardScript = std::move(steps);
-        SYS_SetTickHook(runWizardScript);
-        clock.advanceTicks(1);
-        return dialog.Manage();
-    }
-    static bool enabled(const qozDialog& d, unsigned id)
-    {
-        return SYS_ControlRecord(d.FindControl(id)->GetSysObj())->control->enabled != 0;
+        return runModal(dialog, std::move(steps));
     }
     static unsigned value(const qozDialog& d, unsigned id)
     {
@@ -94,19 +63,8 @@ protected:
         ASSERT_NE(list, nullptr);
         unsigned index = 0;
         ASSERT_NE(list->SetCurItemByUserData(userValue, index), 0) << userValue;
-        qozEventDropDown change(EVT_LIST_SELCHANGE, list);
-        d.SysDispatchEvent(&d, id, change);
+        changed(d, id);
     }
-    static void toggle(qozDialog& d, unsigned id)
-    {
-        auto* box = dynamic_cast<qozCheckBtnControl*>(d.FindControl(id));
-        ASSERT_NE(box, nullptr);
-        box->SetChecked(box->IsChecked() == 1 ? 0 : 1);
-        qozEventCheckBtn hit(EVT_CHECKBTN_HIT, box);
-        d.SysDispatchEvent(&d, id, hit);
-    }
-    InternationalString* strings = nullptr;
-    InternationalString* savedStrings = nullptr;
 };
 
 TEST_F(DrawingWizardDialogTest, AStoredMethodOfSevenShowsAsPreciseHiddenLinesAndIsStoredBackAsSeven)
