@@ -208,21 +208,7 @@ TEST_F(DrawingWizardTest, WithoutAssociativityTheLayoutIsEnlargedAndTheViewsAreF
 
 TEST_F(DrawingWizardTest, AViewThatFailsToRegenerateUndoesTheWholeSheetAndTakesItsPresetAway)
 {
-    struct UndoScope {
-        EntHooks saved = ENT_Hooks();
-        UndoList record;
-        UndoScope()
-        {
-            undo = &record;
-            UNDO_InstallHooks();
-        }
-        ~UndoScope()
-        {
-            record.Clear();
-            undo = nullptr;
-            ENT_Hooks() = saved;
-        }
-    } scope;
+    drawing_testing::DrawingUndoScope scope;
     struct FailingRegen {
         DrawWizardCalls saved = DRAWWIZ_Calls();
         FailingRegen() { DRAWWIZ_Calls().regenView = [](AuxViewClass*, short) { return short(0); }; }

@@ -404,30 +404,18 @@ void qozDrawSizeDlgC::showResolution()
                    (text(kResolutionString) + " " + std::to_string(DRAWSIZE_XDotsPerInch) + " dpi").c_str());
 }
 
-void qozDrawSizeDlgC::evtES_DrawWidth(qozEvent&)
+void qozDrawSizeDlgC::lengthTyped(bool heightDirection)
 {
-    if (FindControl(kWidth)->QryAPISetText() != 0) return;
+    const unsigned field = heightDirection ? kHeight : kWidth;
+    if (FindControl(field)->QryAPISetText() != 0) return;
+    double& length = heightDirection ? height : width;
     double typed = 0;
-    if (readLength(kWidth, typed)) {
-        width = typed;
-        columnsDominate = 0;
-        _SyncColWidth();
+    if (readLength(field, typed)) {
+        length = typed;
+        (heightDirection ? rowsDominate : columnsDominate) = 0;
+        syncDirection(heightDirection);
     } else {
-        width = 0;
-    }
-    selectSizeOf(width, height);
-}
-
-void qozDrawSizeDlgC::evtES_DrawHeight(qozEvent&)
-{
-    if (FindControl(kHeight)->QryAPISetText() != 0) return;
-    double typed = 0;
-    if (readLength(kHeight, typed)) {
-        height = typed;
-        rowsDominate = 0;
-        _SyncRowHeight();
-    } else {
-        height = 0;
+        length = 0;
     }
     selectSizeOf(width, height);
 }
@@ -701,8 +689,8 @@ void qozDrawSizeDlgC::DispatchEvent(unsigned id, qozEvent& event)
     case kScale: {
         if (event.group != EVTGRP_EDIT || event.reason != EVT_EDIT_TEXTCHANGE) break;
         switch (id) {
-        case kWidth: evtES_DrawWidth(event); break;
-        case kHeight: evtES_DrawHeight(event); break;
+        case kWidth: lengthTyped(false); break;
+        case kHeight: lengthTyped(true); break;
         case kRows: pageCountTyped(true); break;
         case kColumns: pageCountTyped(false); break;
         case kOverlap: evtES_PageOverlap(event); break;

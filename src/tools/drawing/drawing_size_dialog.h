@@ -40,8 +40,8 @@ public:
 
 private:
     void evtDLG_DrawSize(qozEvent& event);
-    void evtES_DrawWidth(qozEvent& event);
-    void evtES_DrawHeight(qozEvent& event);
+    // Width or height typed: the size follows the typed length.
+    void lengthTyped(bool heightDirection);
     // Rows or columns typed: the size list goes to its custom entry.
     void pageCountTyped(bool rowsDirection);
     void evtES_PageOverlap(qozEvent& event);
