@@ -5,6 +5,7 @@
 // four times, in the same run.
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <vector>
 
 #include "base/globals.h"
@@ -83,21 +84,6 @@ public:
             doc.Insert(v);
         }
     }
-    // Everything after the model: the sheet of the last run.
-    void dropAfter(EntData* last)
-    {
-        std::vector<EntData*> made;
-        bool after = false;
-        for (EntListElement* el = doc.GetFirst(); el != nullptr; el = el->Next()) {
-            if (after && el->Data() != nullptr) made.push_back(el->Data());
-            if (el->Data() == last) after = true;
-        }
-        for (auto it = made.rbegin(); it != made.rend(); ++it) {
-            doc.Remove(*it);
-            delete *it;
-        }
-    }
-
     EntListClass doc;
     LayerClass layers;
     ViewClass sheet;
@@ -105,25 +91,38 @@ public:
 
 void BM_WizardSheet(benchmark::State& state)
 {
-    WizardBenchWorld world;
-    const std::vector<LineClass*> lines = world.selectedLines(state.range(0));
-    EntData* last = lines.back();
+    long sheetLines = 0;
     for (auto _ : state) {
+        // A fresh document each run: a sheet isolates its own layers.
         state.PauseTiming();
-        world.layoutViews();
+        auto world = std::make_unique<WizardBenchWorld>();
+        const std::vector<LineClass*> lines = world->selectedLines(state.range(0));
+        EntData* last = lines.back();
+        world->layoutViews();
         WizClass wiz;
         wiz.method = 0;
         wiz.shadedMode = 0;
         wiz.lineMode = 0;
         state.ResumeTiming();
         short total = 0;
-        if (CreateDrawing(last, &wiz, &total) != 1 || total != kWizardViews + 1)
-            state.SkipWithError("the sheet was not made");
+        const short made = CreateDrawing(last, &wiz, &total);
         state.PauseTiming();
-        world.dropAfter(last);
-        for (LineClass* l : lines) l->RemoveLinks(0, 0);
+        // Each view's lines stay on the sheet as plain geometry.
+        sheetLines = 0;
+        bool after = false;
+        for (EntListElement* el = world->doc.GetFirst(); el != nullptr; el = el->Next()) {
+            if (after && el->Data() != nullptr && el->Data()->m_flags.type == ENT_LINE && el->Data()->m_flags.deleted == 0)
+                ++sheetLines;
+            if (el->Data() == last) after = true;
+        }
+        world.reset();
         state.ResumeTiming();
+        if (made != 1 || total != kWizardViews + 1) {
+            state.SkipWithError("the sheet was not made");
+            break;
+        }
     }
+    state.counters["sheet lines"] = static_cast<double>(sheetLines);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_WizardSheet)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
