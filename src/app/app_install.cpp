@@ -48,6 +48,9 @@
 #include "drawing/auxview.h"
 #include "drawing/auxview_regen.h"
 #include "drawing/drawing_install.h"
+#include "drawing/drawing_pages.h"
+#include "tools/drawing/drawing_size_dialog.h"
+#include "tools/drawing/drawing_wizard_dialog.h"
 #include "drawing/hidden_lines.h"
 #include "display/window_hooks.h"
 #include "document/document_file.h"
@@ -127,6 +130,7 @@
 #include "tools/context/context_menus.h"
 #include "tools/views/view_tools_install.h"
 #include "tools/selection/selection_palette.h"
+#include "tools/selection/selection_tool.h"
 #include "tools/entities/modify_tool.h"
 #include "tools/solids/boolean_tools.h"
 #include "tools/solids/local_face_tools.h"
@@ -727,6 +731,13 @@ void APP_InstallAll()
 
     // Drawing views and sheets.
     DRAWING_InstallHooks();
+    // The drawing size against the printer: the page set-up notice, the
+    // page border's grid and margins, the one-page size, and the selection
+    // tool's press on the page origin.
+    DRAWSIZE_InstallHooks();
+    ENTSEL_SelectionToolHooks().moveOrigin = [](short x, short y) { return DRAW_MoveOrigin(x, y) != 0; };
+    DRAWSIZE_RegisterScreenDump();
+    DRAWWIZ_RegisterScreenDump();
     // Section and detail views trim, cut and turn their curves with the
     // editing tools.
     AuxViewEditHooks& viewEdit = AUXVIEW_EditHooks();

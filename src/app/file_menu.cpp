@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 
 #include "app/window_menu.h"
@@ -20,15 +21,20 @@
 #include "commands/palette.h"
 #include "display/drawing_windows.h"
 #include "display/view.h"
+#include "display/view_commands.h"
+#include "display/view_hooks.h"
 #include "display/window_hooks.h"
 #include "document/file_commands.h"
 #include "document/open.h"
 #include "document/save.h"
 #include "drawing/auxview_refinement.h"
+#include "drawing/drawing_pages.h"
+#include "tools/drawing/drawing_size_dialog.h"
 #include "entities/core/document_context.h"
 #include "entities/core/entity_list.h"
 #include "entities/core/link_regen.h"
 #include "entities/core/link_storage.h"
+#include "platform/g2d.h"
 #include "platform/printing.h"
 #include "ui/dialog.h"
 
@@ -157,14 +163,44 @@ void openRecent(short item)
         group->FileListDeleteEntry(static_cast<unsigned char>(n));
 }
 
-// The Print command: the pages of the drawing size, printed one after the
-// other, wait for the sheet layout of the drawing-size dialog; until then
-// the command prints the window as it stands on one page.
+// The Print command: the drawing size's printer pages one after the other,
+// each showing its window of the sheet view; a page that cannot begin ends
+// the job as failed.
 void print()
 {
     if (SYS_SetUpPrint(0) == 0) return;
     finishDrawingViews();
-    SYS_PrnWindow(-1);
+    if (globals == nullptr || globals->curWindowId < 0 || curDrawView == nullptr) return;
+    WINDOW_SetCurrentWindow(globals->curWindowId, 0);
+    const short job = SYS_PrnDocBegin(nullptr);
+    if (job == 0) return;
+    int top = 0, bottom = 0, left = 0, right = 0;
+    SYS_PrnQryUsablePage(job, top, bottom, left, right);
+    const ViewData saved = curDrawView->data;
+    const ViewHooks& view = VIEW_Hooks();
+    const short mode = view.staticRenderMode != nullptr ? view.staticRenderMode() : 1;
+    bool ok = true;
+    for (const DrawSizePrintPage& page : DRAWSIZE_PrintPages(top, bottom, left, right)) {
+        if (SYS_PrnPageInRange(job, static_cast<short>(std::min(page.number, 32767))) == 0) continue;
+        curDrawView->data.viewMin.x = page.x1;
+        curDrawView->data.viewMin.y = page.y1;
+        curDrawView->data.viewMax.x = page.x2;
+        curDrawView->data.viewMax.y = page.y2;
+        if (SYS_PrnPageBegin(job) == 0) {
+            ok = false;
+            break;
+        }
+        VIEW_SetScale(static_cast<short>(left), static_cast<short>(right), static_cast<short>(top),
+                      static_cast<short>(bottom));
+        G2D_WinClip(static_cast<short>(left), static_cast<short>(page.clipTop), static_cast<short>(page.clipRight),
+                    static_cast<short>(bottom));
+        globals->printing = 1;
+        curDrawView->Repaint(mode, 1, 0, nullptr);
+        globals->printing = 0;
+        SYS_PrnPageEnd(job, 1);
+    }
+    curDrawView->data = saved;
+    SYS_PrnDocEnd(job, ok ? 1 : 0);
 }
 
 void renderChecks()
@@ -267,9 +303,7 @@ void menu_File(short item)
     case 14:
         if (prefs != nullptr) prefs->EditDlg();
         break;
-    // The drawing-size dialog comes with its own folder; its item stays
-    // disabled.
-    case 17: break;
+    case 17: DRAWSIZE_RunDialog(); break;
     case 15: SYS_KBManagerDlg(); break;
     case 18: SYS_SetUpPage(0); break;
     case 19: print(); break;

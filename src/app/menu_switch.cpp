@@ -32,6 +32,8 @@
 #include "display/view_upcalls.h"
 #include "display/window_hooks.h"
 #include "document/demo_journal.h"
+#include "drawing/drawing_pages.h"
+#include "tools/drawing/drawing_wizard_dialog.h"
 #include "document/journal.h"
 #include "document/open.h"
 #include "commands/menus_more.h"
@@ -259,10 +261,11 @@ void singlePage()
     size.SetWidth(-width);
     size.SetHeight(-height);
     size.ShowPageBreaks = 1;
-    // Fitting the drawing to the page comes with the sheet layout; until
-    // then the page takes scale 1.
-    const double scale = 1.0;
-    size.SetScale(scale);
+    // The model (or the selection) is fitted to the page; without extents
+    // to fit, the scale and origin stay.
+    double scale = size.GetScale();
+    Pt3D origin = size.Origin;
+    if (DRAWSIZE_CalcFitToAreaScale(scale, origin) != 0 && size.SetScale(scale) != 0) size.Origin = origin;
     const std::string message = SWITCH_SinglePageMessage(size.GetScale());
     DLGC_PromptMessage(4, 0, message.c_str());
     SYS_Beep(kBeepSound);
@@ -374,9 +377,11 @@ void perform(SwitchAction action, short argument)
         // 166/2 and 166/3: the construction line along the plane's X or Y axis.
         LINE_Construct(argument);
         return;
-    // The drawing wizard, the render settings dialog, area renders,
-    // animations and renders to file come with their subsystems.
     case A::DrawingWizard:
+        DRAWWIZ_uio();
+        return;
+    // The render settings dialog, area renders, animations and renders to
+    // file come with their subsystems.
     case A::RenderSettings:
     case A::AreaRender:
     case A::Animation:

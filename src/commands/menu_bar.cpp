@@ -35,11 +35,10 @@ constexpr MenuRow kFileRows[] = {
     menuItem(101, 5348).when(MENU_NotViewer),
     menuItem(12, 4676).when(MENU_KestroOnly).with(MENU_Pending),
     menuSeparator(),
-    // The preferences and drawing size dialogs have not landed.
     menuItem(14, 1710),
     menuItem(15, 1711).when(MENU_NotViewer),
     menuSeparator(),
-    menuItem(17, 4995).with(MENU_Pending),
+    menuItem(17, 4995),
     menuItem(18, 3020),
     menuItem(19, 1713).keys('P', 1),
     menuItem(20, 1714),

@@ -6,9 +6,9 @@
 
 namespace {
 
-// The viewer edition keeps the first four items. The design explorer, the
-// stacking order of the entity list and the drawing wizard have not landed:
-// their items stay, disabled, until they do.
+// The viewer edition keeps the first four items. The design explorer and the
+// stacking order of the entity list have not landed: their items stay,
+// disabled, until they do.
 constexpr MenuRow kLayoutRows[] = {
     menuItem(1, 1739).keys('7', 2),
     menuItem(2, 1740).keys('0', 2),
@@ -21,7 +21,7 @@ constexpr MenuRow kLayoutRows[] = {
     menuItem(10, 1746).keys('K', 1).when(MENU_NotViewer),
     menuItem(11, 1747).when(MENU_NotViewer),
     menuSeparator().when(MENU_NotViewer),
-    menuItem(13, 1822).when(MENU_NotViewer).with(MENU_Pending),
+    menuItem(13, 1822).when(MENU_NotViewer),
 };
 
 constexpr MenuRow kGroupsRows[] = {

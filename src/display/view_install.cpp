@@ -7,6 +7,7 @@
 #include "base/upcalls.h"
 #include "display/view.h"
 #include "display/gl_drawing.h"
+#include "display/standard_views.h"
 #include "entities/core/construction_plane.h"
 #include "entities/core/entity_hooks.h"
 #include "entities/core/entity_stream.h"
@@ -133,6 +134,23 @@ bool planeVisibleXRange(double* minX, double* maxX)
     return true;
 }
 
+// The layer presets keep a copy of the sheet view's record and give it
+// back when loaded; a record of another kind (made before the views were
+// installed) is left as it is.
+bool haveSheetView() { return curDrawView != nullptr; }
+
+void sheetViewToPreset(LAYViewRecord& into)
+{
+    if (auto* record = dynamic_cast<ViewRecord*>(&into); record != nullptr && curDrawView != nullptr)
+        record->data = curDrawView->data;
+}
+
+void presetToSheetView(const LAYViewRecord& from)
+{
+    if (auto* record = dynamic_cast<const ViewRecord*>(&from); record != nullptr && curDrawView != nullptr)
+        curDrawView->data = record->data;
+}
+
 } // namespace
 
 std::unique_ptr<LAYViewRecord> VIEW_MakeViewRecord() { return std::make_unique<ViewRecord>(); }
@@ -152,6 +170,10 @@ void VIEW_InstallHooks()
     m.viewSubKind = viewSubKind;
     m.viewMatrix = viewMatrix;
     LAYER_Hooks().makeViewRecord = VIEW_MakeViewRecord;
+    LAYER_Hooks().haveDrawView = haveSheetView;
+    LAYER_Hooks().getViewData = sheetViewToPreset;
+    LAYER_Hooks().setViewData = presetToSheetView;
+    LAYER_Hooks().setSheetView = [] { VIEW_SetCurview(1, 20, ""); };
     CPlaneHooks& plane = CP_Hooks();
     plane.viewDirection = planeViewDirection;
     plane.perspective = planePerspective;

@@ -295,12 +295,11 @@ long flattenViews(const std::vector<AuxViewClass*>& views, UndoList* record)
     for (AuxViewClass* v : views) {
         if (v == nullptr || v->m_flags.deleted != 0 || AUXVIEW_IsEmty(v)) continue;
         AUXVIEW_FlattenView(v);
+        // One walk of the view's links per kind: asking for the i-th child
+        // walks the chain again each time, which made a view of many curves
+        // quadratic.
         qozList content;
-        for (short kind : {LINK_AUXVIEW_CHILD, LINK_AUXVIEW_VIEWDEPEND, LINK_AUXVIEW_COPY}) {
-            EntData* child = nullptr;
-            for (long i = 1; LINK_GetCLink(v->Links(), kind, i, &child); ++i)
-                if (child != nullptr) LINK_ListAdd(content, child);
-        }
+        for (short kind : {LINK_AUXVIEW_CHILD, LINK_AUXVIEW_VIEWDEPEND, LINK_AUXVIEW_COPY}) v->GetChildren(kind, &content);
         AUXVIEW_DropRefinement(v);
         if (record != nullptr) {
             v->Undo(UNDO_FLAGS, 0);
@@ -330,6 +329,11 @@ constexpr unsigned kFlattenUndoName = 6447;
 }  // namespace
 
 void AUXVIEW_FlattenFile() { flattenViews(documentViews(), nullptr); }
+
+long AUXVIEW_FlattenViews(const std::vector<AuxViewClass*>& views, UndoList* record)
+{
+    return flattenViews(views, record);
+}
 
 long AUXVIEW_FlattenViewsCommand(const std::vector<AuxViewClass*>* views)
 {

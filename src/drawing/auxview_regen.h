@@ -14,6 +14,7 @@
 #include "base/qoz_list.h"
 
 class AuxViewClass;
+class UndoList;
 class EntData;
 class CircleClass;
 class LineClass;
@@ -82,5 +83,8 @@ void AUXVIEW_FlattenFile();
 // command: undo gives back the views with their content and links and takes
 // their sheet entities away. Returns the number of views flattened.
 long AUXVIEW_FlattenViewsCommand(const std::vector<AuxViewClass*>* views);
+// Flattens the views, each view retired with all of its content (kinds 91,
+// 93 and 97) and their links; `record` (null: none) keeps it for undo.
+long AUXVIEW_FlattenViews(const std::vector<AuxViewClass*>& views, UndoList* record);
 // The content of a view: its live non-view children of kinds 91, 93, 97.
 void AUXVIEW_GetContent(AuxViewClass* view, qozList* out);

@@ -42,17 +42,7 @@ inline const std::vector<std::string>& APP_LaterOwnerSlots()
         "TextHooks::psSetFont",
         // Drawing views and sheets
         "InputHooks::customToolRuns",
-        "LayerHooks::getViewData",
-        "LayerHooks::haveDrawView",
-        "LayerHooks::setSheetView",
-        "LayerHooks::setViewData",
         "SelectHooks::attBomUpdate",
-        "ViewUpcalls::drawSizeBorder",
-        "DrawSizeHooks::setupPageNotify",
-        "ViewUpcalls::pageMargins",
-        "ViewUpcalls::pageRowCols",
-        "WindowHooks::pageHeightWidth",
-        "WindowHooks::updatePageInfo",
         // Entity commands and clipboard
         "PlatformHooks::linePatternDrawList",
         "PlatformHooks::linePatternSelect",

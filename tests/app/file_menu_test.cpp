@@ -16,7 +16,11 @@
 #include "app/file_menu_fixture.h"
 #include "display/window_options.h"
 #include "base/app_folders.h"
+#include "annotation/text.h"
 #include "commands/menu.h"
+#include "display/view.h"
+#include "drawing/auxview.h"
+#include "entities/curves/line.h"
 #include "platform/menus.h"
 #include "platform/windows.h"
 
@@ -32,6 +36,19 @@ std::string withoutDate(std::string text)
     const size_t end = text.find('\n', at);
     if (at == 0 || end == std::string::npos) return text;
     return text.erase(at, end - at);
+}
+
+// A binary document without the date of its header: the text from the
+// first day name up to its line end.
+std::string withoutBinaryDate(std::string bytes)
+{
+    for (const char* day : {"Mon ", "Tue ", "Wed ", "Thu ", "Fri ", "Sat ", "Sun "}) {
+        const size_t at = bytes.find(day);
+        if (at == std::string::npos || at > 512) continue;
+        const size_t end = bytes.find('\n', at);
+        return bytes.erase(at, (end == std::string::npos ? bytes.size() : end) - at);
+    }
+    return bytes;
 }
 
 class FileCmdFileMenuTest : public FileCmdMenuTest {
@@ -112,6 +129,64 @@ TEST_F(FileCmdFileMenuTest, ShippedSamplesAreTheWritersDocuments)
         }
         EXPECT_EQ(withoutDate(bytes), withoutDate(readBytes(shipped)))
             << "the shipped sample differs from what the writer writes";
+    }
+}
+
+// The drawing wizard's shipped layouts are sheets of the program's own
+// writer: a border, a title block with the texts "Company Name" and
+// "Drawing Title", and four drawing views (front, top, right and
+// isometric); run with KESTRO_WRITE_LAYOUTS=1 to write them again after the
+// document format changed.
+TEST_F(FileCmdFileMenuTest, ShippedLayoutsAreTheWritersSheets)
+{
+    useInstallation(false);
+    const struct {
+        const char* name;
+        double width, height;
+    } layouts[] = {{"A Size Landscape.ke", 11, 8.5}, {"B Size Landscape.ke", 17, 11}};
+    for (const auto& layout : layouts) {
+        SCOPED_TRACE(layout.name);
+        WINDOW_AddDrawing(0);
+        ASSERT_NE(current(), nullptr);
+        ASSERT_NE(curDrawView, nullptr);
+        const double w = layout.width, h = layout.height;
+        const Pt3D corners[4] = {Pt3D(0.5, 0.5, 0), Pt3D(w - 0.5, 0.5, 0), Pt3D(w - 0.5, h - 0.5, 0), Pt3D(0.5, h - 0.5, 0)};
+        for (int i = 0; i < 4; ++i) thelist->Insert(new LineClass(corners[i], corners[(i + 1) % 4]));
+        thelist->Insert(new LineClass(Pt3D(w - 4.5, 0.5, 0), Pt3D(w - 4.5, 1.7, 0)));
+        thelist->Insert(new LineClass(Pt3D(w - 4.5, 1.7, 0), Pt3D(w - 0.5, 1.7, 0)));
+        thelist->Insert(new LineClass(Pt3D(w - 4.5, 1.1, 0), Pt3D(w - 0.5, 1.1, 0)));
+        thelist->Insert(new TextClass(Pt3D(w - 4.3, 1.3, 0), "Company Name"));
+        thelist->Insert(new TextClass(Pt3D(w - 4.3, 0.7, 0), "Drawing Title"));
+        const struct {
+            double left, top, right, bottom;
+            Pt3D eye, up;
+        } views[] = {
+            {1, h - 1, w / 2 - 0.25, h / 2 + 0.25, Pt3D(0, -100, 0), Pt3D(0, 0, 1)},
+            {1, h / 2 - 0.25, w / 2 - 0.25, 2, Pt3D(0, 0, 100), Pt3D(0, 1, 0)},
+            {w / 2 + 0.25, h - 1, w - 1, h / 2 + 0.25, Pt3D(100, 0, 0), Pt3D(0, 0, 1)},
+            {w / 2 + 0.25, h / 2 - 0.25, w - 1, 2, Pt3D(100, -100, 100), Pt3D(0, 0, 1)},
+        };
+        for (const auto& v : views) {
+            Pt3D frame[2] = {Pt3D(v.left, v.top, 0), Pt3D(v.right, v.bottom, 0)};
+            auto* view = new AuxViewClass(curDrawView, frame, 0);
+            view->m_flags.SetSubType(AUXVIEW_Standard);
+            view->view->MakeView(v.eye, Pt3D(0, 0, 0), v.up);
+            thelist->Insert(view);
+        }
+        // Binary, as the wizard reads templates.
+        const std::string written = pathOf("layout.ke");
+        ASSERT_TRUE(FILE_WriteDocumentSafely(written, 2, false));
+        qozWindowClass* made = current();
+        made->Changed = 0;
+        globals->docChanged = 0;
+        WINDOW_Close(made->WindowId);
+        const std::string shipped = std::string(KESTRO_SOURCE_RESOURCES) + "/Layouts/" + layout.name;
+        if (const char* again = std::getenv("KESTRO_WRITE_LAYOUTS"); again != nullptr && std::string(again) == "1") {
+            std::filesystem::create_directories(std::string(KESTRO_SOURCE_RESOURCES) + "/Layouts");
+            std::ofstream(shipped, std::ios::binary) << readBytes(written);
+        }
+        EXPECT_EQ(withoutBinaryDate(readBytes(written)), withoutBinaryDate(readBytes(shipped)))
+            << "the shipped layout differs from what the writer writes";
     }
 }
 

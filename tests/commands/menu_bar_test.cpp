@@ -321,12 +321,11 @@ TEST_F(MenuBarTest, LayoutPositionsSendTheirItemNumbers)
         item->Callback();
         EXPECT_EQ(switched(), (std::vector<std::pair<unsigned, unsigned>>{{131, c.item}})) << c.position;
     }
-    // A chosen position runs only while its item is enabled: the drawing
-    // wizard has not landed.
+    // A chosen position runs its item: the drawing wizard's too.
     switched().clear();
     MENU_DoMenuAction(131, 12);
     MENU_DoMenuAction(131, 9);
-    EXPECT_EQ(switched(), (std::vector<std::pair<unsigned, unsigned>>{{131, 10}}));
+    EXPECT_EQ(switched(), (std::vector<std::pair<unsigned, unsigned>>{{131, 13}, {131, 10}}));
     // Items 17 and 18 stand in reverse order: without item 10, at positions
     // 16 and 17.
     switched().clear();

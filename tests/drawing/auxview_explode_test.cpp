@@ -165,22 +165,7 @@ TEST_F(ExplodeViewTest, FlatteningRetiresEverythingTheViewOwnedAndKeepsEmptyView
 // takes the sheet entities away; redo flattens again.
 TEST_F(ExplodeViewTest, FlatteningViewsIsOneUndoCommandThatGivesBackTheViewsAndTheirCurves)
 {
-    // The document's undo list for this test, taken down whatever way it ends.
-    struct UndoScope {
-        EntHooks saved = ENT_Hooks();
-        UndoList list;
-        UndoScope()
-        {
-            undo = &list;
-            UNDO_InstallHooks();
-        }
-        ~UndoScope()
-        {
-            list.Clear();
-            undo = nullptr;
-            ENT_Hooks() = saved;
-        }
-    } scope;
+    drawing_testing::DrawingUndoScope scope;
     UndoList& undoList = scope.list;
     AuxViewClass* first = topView(1.0);
     AuxViewClass* second = topView(1.0);

@@ -18,6 +18,7 @@
 #include "display/view_upcalls.h"
 #include "document/document_file.h"
 #include "document/journal.h"
+#include "document/undo.h"
 #include "drawing/auxview.h"
 #include "drawing/drawing_install.h"
 #include "entities/core/entity_hooks.h"
@@ -103,6 +104,23 @@ private:
     DocumentHooks m_document;
     JournalHooks m_journal;
     SnapPointsHooks m_snapPoints;
+};
+
+// The document's undo list for one test, taken down whatever way it ends.
+struct DrawingUndoScope {
+    EntHooks saved = ENT_Hooks();
+    UndoList list;
+    DrawingUndoScope()
+    {
+        undo = &list;
+        UNDO_InstallHooks();
+    }
+    ~DrawingUndoScope()
+    {
+        list.Clear();
+        undo = nullptr;
+        ENT_Hooks() = saved;
+    }
 };
 
 // The drawing views' tests that compute hidden lines: the curve kinds and

@@ -31,6 +31,7 @@
 #include "input/area_input.h"
 #include "input/drop_input.h"
 #include "input/event_input.h"
+#include "tools/selection/selection_tool.h"
 #include "input/selection.h"
 #include "input/snap_engine.h"
 #include "platform/windows.h"
@@ -635,9 +636,13 @@ short ModifyProcessEvent(char* key, Pt3D* point)
     if (optionState() != 0) ModifyCopyOptions(1);
     if (*key != kNoInputKey) return MODIFY_Key;
     if (button != kPrimaryButton) return MODIFY_Moved;
+    const bool target = extendSelect == 0 && targetAt(x, y) != nullptr;
+    // Without a target, a press on the page origin drags it.
+    const SelectionToolHooks& tool = ENTSEL_SelectionToolHooks();
+    if (!target && tool.moveOrigin != nullptr && tool.moveOrigin(x, y)) return MODIFY_Origin;
     // A press on a selected object drags the selection; any other press
     // selects.
-    if (extendSelect == 0 && targetAt(x, y) != nullptr) return MODIFY_Drag;
+    if (target) return MODIFY_Drag;
     return MODIFY_Select;
 }
 

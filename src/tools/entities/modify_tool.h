@@ -23,7 +23,7 @@ enum : short {
     MODIFY_Select = 3,    // a press that selects (a click or a marquee)
     MODIFY_Drag = 4,      // a press on a selected object, which drags the selection
     MODIFY_SelectAll = 5, // everything was selected
-    MODIFY_Origin = 6,    // the drawing origin marker was dragged (not yet produced)
+    MODIFY_Origin = 6,    // the page origin was dragged
 };
 
 // The tool's loop; returns when NewOption is set.

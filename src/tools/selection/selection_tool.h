@@ -29,6 +29,9 @@ struct SelectionToolHooks {
     void (*modify)() = nullptr;
     void (*eyeDrop)() = nullptr;
     void (*modifyDeepSelect)() = nullptr;
+    // A press at window point (x, y) offered to the page origin's drag
+    // (DRAW_MoveOrigin); true when it dragged the origin. Empty: not taken.
+    bool (*moveOrigin)(short x, short y) = nullptr;
 };
 SelectionToolHooks& ENTSEL_SelectionToolHooks();
 

@@ -1,0 +1,356 @@
+// The drawing wizard's sheet.
+#include "drawing/drawing_wizard.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "annotation/text.h"
+#include "base/edition.h"
+#include "base/globals.h"
+#include "base/international_strings.h"
+#include "base/math/matrix4.h"
+#include "base/prefs.h"
+#include "base/qoz_list.h"
+#include "base/units.h"
+#include "display/standard_views.h"
+#include "display/view.h"
+#include "display/view_commands.h"
+#include "document/open.h"
+#include "document/undo.h"
+#include "drawing/auxview.h"
+#include "drawing/auxview_regen.h"
+#include "entities/core/entity.h"
+#include "entities/core/entity_list.h"
+#include "entities/core/group.h"
+#include "entities/core/layers.h"
+#include "entities/core/links.h"
+#include "input/selection.h"
+#include "ui/message_box.h"
+#include "entities/solids/solid.h"
+#include "entities/solids/solid_regen.h"
+
+namespace {
+
+// The sheet layer's name (a strings entry) and the fixed names of the three
+// layers under it.
+constexpr unsigned kSheetString = 6584, kUndoName = 3745, kFailedText = 3747, kFailedTitle = 3748,
+                   kPresetString = 6059;
+constexpr const char* kTitleBlockName = "Title Block";
+constexpr const char* kDimensionsName = "Dimensions";
+constexpr const char* kDrawingName = "Drawing";
+constexpr unsigned char kStandardViewKind = 6;
+constexpr unsigned char kDefaultPen = 255;
+constexpr short kCurveClass = 1;
+
+void copyText(char* to, size_t size, const std::string& from)
+{
+    std::snprintf(to, size, "%s", from.c_str());
+}
+
+std::string numbered(const char* stem, long n)
+{
+    char name[300];
+    std::snprintf(name, sizeof name, "%s %ld", stem, n);
+    return name;
+}
+
+EntListElement* firstAfter(EntData* last)
+{
+    if (thelist == nullptr) return nullptr;
+    if (last == nullptr) return thelist->GetFirst();
+    for (EntListElement* e = thelist->GetFirst(); e != nullptr; e = e->Next())
+        if (e->Data() == last) return e->Next();
+    return nullptr;
+}
+
+std::vector<EntData*> entitiesAfter(EntData* last)
+{
+    std::vector<EntData*> out;
+    for (EntListElement* e = firstAfter(last); e != nullptr; e = e->Next())
+        if (e->Data() != nullptr) out.push_back(e->Data());
+    return out;
+}
+
+// One step of the document's length unit, in inches: a foot, a centimetre,
+// a yard, ten millimetres, a tenth of a metre, else an inch.
+double dashStep()
+{
+    switch (UNIT_GetDefUnits()) {
+    case 2:
+    case 3: return 12.0;
+    case 5: return 1.0 / 2.54;
+    case 8: return 36.0;
+    case 4: return 10.0 / 25.4;
+    case 6: return 100.0 / 25.4;
+    default: return 1.0;
+    }
+}
+
+bool holdsSolidOrSurface(EntData* group)
+{
+    qozList members;
+    GROUP_Expand(group, &members, 1, nullptr);
+    for (long i = 0; i < members.Count(); ++i) {
+        auto* m = static_cast<EntData*>(members.Data(i));
+        if (m != nullptr && (m->m_flags.type == ENT_SOLID || m->m_flags.type == ENT_FREEFORM_SURFACE)) return true;
+    }
+    return false;
+}
+
+// What a selected entity ties to a view: itself, its solid's history
+// container, or nothing.
+EntData* parentToTie(EntData* e)
+{
+    const FlagData& f = e->m_flags;
+    if (f.ownerKind != 0 || f.deleted != 0 || f.shown == 0 || f.selected == 0 || f.owningViewId != 0) return nullptr;
+    switch (f.type) {
+    case ENT_SOLID: return SOLIDU_GetHistoryContainer(e, 1);
+    case ENT_FREEFORM_SURFACE:
+    case ENT_MESH: return e;
+    case ENT_GROUP: return holdsSolidOrSurface(e) ? e : nullptr;
+    default: return e->ClassType() == kCurveClass ? e : nullptr;
+    }
+}
+
+} // namespace
+
+WizClass::WizClass()
+{
+    if (prefs != nullptr) {
+        copyText(company, sizeof company, prefs->userCompany);
+        copyText(userName, sizeof userName, prefs->userName);
+    }
+    copyText(drawingTitle, sizeof drawingTitle, "No Name");
+    copyText(date, sizeof date, "No Date");
+}
+
+void DLG_DrawWizCleanup() {}
+
+std::string DRAWWIZ_SheetLayerName(long n) { return numbered(ISTR_Text(kSheetString).c_str(), n); }
+
+long DRAWWIZ_SheetNumber()
+{
+    long n = 1;
+    if (layerlist == nullptr) return n;
+    while (n < 100000 && layerlist->FindByNameUser(DRAWWIZ_SheetLayerName(n).c_str(), 1, 0xFFFF) != LAYER_None) ++n;
+    return n;
+}
+
+long ReplaceText(EntData* last, const char* placeholder, const char* text)
+{
+    if (placeholder == nullptr || text == nullptr) return 0;
+    long changed = 0;
+    for (EntData* e : entitiesAfter(last)) {
+        if (e->m_flags.type != ENT_TEXT) continue;
+        auto* t = dynamic_cast<TextClass*>(e);
+        if (t == nullptr || t->GetText() == nullptr || std::strcmp(t->GetText(), placeholder) != 0) continue;
+        t->SetText(text);
+        t->Regen();
+        ++changed;
+    }
+    return changed;
+}
+
+void DRAWWIZ_SetUpView(AuxViewClass* view, const WizClass& wiz)
+{
+    if (view == nullptr) return;
+    view->m_flags.SetSubType(kStandardViewKind);
+    view->scale *= wiz.zoomExtents != 0 ? 1.0 : wiz.scale;
+    view->drawBorder = 0;
+    view->drawName = 0;
+    view->showFrame = 0;
+    view->renderMode = static_cast<short>(wiz.method);
+    view->projectCurves = 1;
+    view->dashSize = view->scale > 0 ? dashStep() / view->scale : dashStep();
+    if (view->view != nullptr) {
+        view->view->data.inDrawingView = 1;
+        view->view->data.hiddenLineFlag = wiz.confirmed != 0 ? 1 : 0;
+    }
+    if (wiz.usePenStyles != 0) {
+        for (int i = 0; i < 5; ++i) {
+            const int32_t id = wiz.penStyles[i];
+            view->hlOptions[i] = id == 1 ? kDefaultPen : static_cast<unsigned char>(id < 0 || id > 255 ? 0 : id);
+        }
+        view->shadeMode = static_cast<short>(wiz.shadedMode);
+        view->lineMode = static_cast<short>(wiz.lineMode);
+    }
+}
+
+long DRAWWIZ_TieSelection(AuxViewClass* view)
+{
+    if (view == nullptr || thelist == nullptr) return 0;
+    long tied = 0;
+    std::vector<EntData*> all;
+    for (EntListElement* e = thelist->GetFirst(); e != nullptr; e = e->Next())
+        if (e->Data() != nullptr && e->Data() != view) all.push_back(e->Data());
+    for (EntData* e : all)
+        if (EntData* parent = parentToTie(e)) {
+            LINK_AddPCLink(parent, view, LINK_AUXVIEW_PARENT, 0, 2);
+            ++tied;
+        }
+    return tied;
+}
+
+short CreateDrawing(EntData* last, WizClass* wiz, short* total)
+{
+    if (wiz == nullptr || thelist == nullptr || layerlist == nullptr) return 0;
+    if (undo != nullptr) undo->SaveLayers();
+
+    // The sheet's layers: the sheet at the top, the title block, the
+    // dimensions and the drawing under it.
+    const long n = DRAWWIZ_SheetNumber();
+    wiz->sheetLayer = layerlist->AddLayerUser(DRAWWIZ_SheetLayerName(n).c_str(), 0, 1, 1);
+    if (wiz->sheetLayer == LAYER_None) return 0;
+    wiz->titleBlockLayer = layerlist->AddLayerUser(numbered(kTitleBlockName, n).c_str(), wiz->sheetLayer, 1, 1);
+    wiz->dimensionsLayer = layerlist->AddLayerUser(numbered(kDimensionsName, n).c_str(), wiz->sheetLayer, 1, 1);
+    wiz->drawingLayer = layerlist->AddLayerUser(numbered(kDrawingName, n).c_str(), wiz->sheetLayer, 1, 1);
+    if (undo != nullptr)
+        for (uint16_t id : {wiz->sheetLayer, wiz->titleBlockLayer, wiz->drawingLayer}) undo->RemoveLayer(id);
+    layerlist->SetWork(wiz->drawingLayer);
+
+    // The layout, read with associativity on so that its views keep their
+    // links.
+    const bool assoc = rtiMgr.HasAssoc() != 0;
+    if (!assoc) rtiMgr.SetAssoc(1);
+    if (wiz->layout[0] != 0) FILE_OpenTemplate(wiz->layout);
+    if (!assoc) rtiMgr.SetAssoc(0);
+
+    ReplaceText(last, "Company Name", wiz->company);
+    ReplaceText(last, "Drawing Title", wiz->drawingTitle);
+
+    const RGB8 background = prefs != nullptr && prefs->colorGroup != nullptr ? prefs->colorGroup->Current().background
+                                                                             : RGB8{255, 255, 255};
+    const RGB8 foreground = prefs != nullptr && prefs->colorGroup != nullptr ? prefs->colorGroup->Current().foreground
+                                                                             : RGB8{0, 0, 0};
+    const std::vector<EntData*> made = entitiesAfter(last);
+    for (EntData* e : made) {
+        e->SetLayerId(wiz->titleBlockLayer);
+        if (e->m_flags.pen.GetRGB() == background) e->m_flags.pen.SetRGB(foreground);
+    }
+    // Without associativity the layout is drawn at the model's size: the
+    // views keep their own scale.
+    if (!assoc && wiz->scale != 1.0 && wiz->scale > 0) {
+        const double f = 1.0 / wiz->scale;
+        Matrix4 m;
+        m.scale(f, f, f);
+        m.Type(MAT_TYPE_SCALING);
+        m.Scale(f);
+        m.Origin(Pt3D(0, 0, 0));
+        for (EntData* e : made) e->Modify(2, m, nullptr);
+        wiz->scale = 1.0;
+    }
+
+    std::vector<AuxViewClass*> views;
+    for (EntData* e : made)
+        if (e->m_flags.type == ENT_DRAWING_VIEW && e->m_flags.deleted == 0)
+            if (AuxViewClass* v = AUXVIEW_Cast(e)) views.push_back(v);
+    if (total != nullptr) *total = static_cast<short>(std::min<size_t>(views.size() + 1, 32767));
+    VIEW_SetCurview(1, 3, "");
+    VIEW_Change(5);
+
+    short result = 1;
+    for (AuxViewClass* v : views) {
+        if (v->view != nullptr) {
+            short kind = -1;
+            char name[256] = "";
+            VIEW_GetViewIdName(v->view->data.eyePt, v->view->data.refPt, v->view->data.upPt, &kind, name);
+            if (kind != -1) v->SetName(name);
+        }
+        DRAWWIZ_SetUpView(v, *wiz);
+        v->SetLayerId(wiz->drawingLayer);
+        DRAWWIZ_TieSelection(v);
+        if (DRAWWIZ_Calls().regenView(v, wiz->zoomExtents != 0 ? 0 : 1) == 0) {
+            result = 0;
+            break;
+        }
+        v->CenterObjects(0);
+        if (v->autoShrink != 0) v->ShrinkView();
+        if (wiz->zoomExtents != 0) {
+            v->ZoomExtents(0.85);
+            v->CalcExtents(17);
+        }
+    }
+
+    // Without associativity the views become plain geometry; their whole
+    // content goes with them.
+    if (result == 1 && !assoc) {
+        VIEW_SetCurview(1, 3, "");
+        AUXVIEW_FlattenViews(views, nullptr);
+    }
+
+    layerlist->IsolateLayer(wiz->drawingLayer, 20);
+    for (uint16_t id : {wiz->sheetLayer, wiz->titleBlockLayer, wiz->dimensionsLayer}) layerlist->SetVisible(id, 1);
+    layerlist->UpdateCurrentPreset(false);
+    return result;
+}
+
+DrawWizardCalls& DRAWWIZ_Calls()
+{
+    static DrawWizardCalls calls{[](AuxViewClass* view, short render) { return view->Regen(render); }};
+    return calls;
+}
+
+short DRAWWIZ_MakeSheet(WizClass& wiz, EntData* last)
+{
+    if (layerlist == nullptr || thelist == nullptr) return 0;
+
+    // The sheet's own layer preset, made before the command and so not part
+    // of it: a failed sheet takes it away again.
+    const std::string previousPreset = layerlist->CurrentPreset();
+    std::string presetName;
+    const std::string presetStem = ISTR_Text(kPresetString);
+    for (long number = 1; number < 100000; ++number) {
+        presetName = presetStem + " " + std::to_string(number);
+        if (layerlist->FindPreset(presetName) == -1) break;
+    }
+    LAYPreset preset(presetName.c_str());
+    layerlist->FillPreset(preset);
+    layerlist->AddPreset(preset);
+    layerlist->LoadPreset(presetName, false);
+
+    const std::string undoName = ISTR_Text(kUndoName);
+    const bool recording = undo != nullptr && undo->InitList(undoName.c_str(), 1) == 1;
+    if (recording) undo->SaveView();
+    VIEW_SetCurview(1, 3, "");
+    short total = 0;
+    const short result = CreateDrawing(last, &wiz, &total);
+    // Everything after the last entity is the sheet's.
+    if (recording) {
+        const bool assoc = rtiMgr.HasAssoc() != 0;
+        EntListElement* e = last == nullptr ? thelist->GetFirst() : nullptr;
+        if (e == nullptr)
+            for (EntListElement* at = thelist->GetFirst(); at != nullptr; at = at->Next())
+                if (at->Data() == last) {
+                    e = at->Next();
+                    break;
+                }
+        std::vector<EntData*> made;
+        for (; e != nullptr; e = e->Next())
+            if (e->Data() != nullptr) made.push_back(e->Data());
+        // Flattened views are replaced by their plain geometry; a sheet that
+        // failed is undone with its views.
+        for (EntData* m : made)
+            if (assoc || result != 1 || m->m_flags.type != ENT_DRAWING_VIEW) m->Undo(UNDO_REMOVE, 0);
+        undo->CloseList();
+    }
+    if (gSelect != nullptr) gSelect->DeSelect(1);
+    if (result == 1) {
+        LAYER_NotifyChange(8, 0);
+        if (LAYER_Hooks().layerPageUpdate != nullptr) LAYER_Hooks().layerPageUpdate(0);
+        VIEW_SetCurview(1, 3, "");
+        if (curDrawView != nullptr) curDrawView->Change(25);
+        return 1;
+    }
+    const std::string failed = ISTR_Text(kFailedText), title = ISTR_Text(kFailedTitle);
+    SYS_AlertDialog(1, failed.c_str(), title.c_str());
+    if (recording) UNDO_UndoCmd(1);
+    // Deleting makes the first preset current: the earlier one is loaded
+    // after it.
+    layerlist->DeletePreset(presetName);
+    layerlist->LoadPreset(previousPreset, false);
+    return 0;
+}
+
+

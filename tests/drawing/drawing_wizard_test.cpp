@@ -1,0 +1,238 @@
+// The drawing wizard's sheet: its settings record, the title block's texts,
+// what of the selection is tied to a view, the views' settings, the sheet
+// number and the sheet's layers.
+#include "drawing/drawing_wizard.h"
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "annotation/text.h"
+#include "base/prefs.h"
+#include "drawing/auxview_refinement.h"
+#include "drawing_fixture.h"
+#include "base/edition.h"
+#include "entities/core/group.h"
+#include "entities/core/links.h"
+#include "entities/curves/line.h"
+#include "document/undo.h"
+
+namespace {
+
+using drawing_testing::ModelDrawingTest;
+
+class DrawingWizardTest : public ModelDrawingTest {
+protected:
+    void SetUp() override
+    {
+        ModelDrawingTest::SetUp();
+        AUXVIEW_SetBackgroundRefinement(false);
+        savedLayers = layerlist;
+        layerlist = &layers;
+    }
+    void TearDown() override
+    {
+        layerlist = savedLayers;
+        AUXVIEW_CancelRefinements();
+        AUXVIEW_SetBackgroundRefinement(true);
+        ModelDrawingTest::TearDown();
+    }
+    TextClass* text(const char* s)
+    {
+        auto* t = new TextClass(Pt3D(0, 0, 0), s);
+        list.Insert(t);
+        return t;
+    }
+    LineClass* line(bool selected)
+    {
+        auto* l = new LineClass(Pt3D(0, 0, 0), Pt3D(10, 0, 0));
+        l->m_flags.selected = selected ? 1 : 0;
+        list.Insert(l);
+        return l;
+    }
+    static long parentsOf(AuxViewClass* v)
+    {
+        long n = 0;
+        EntData* parent = nullptr;
+        for (long i = 1; LINK_GetPLink(v->Links(), LINK_AUXVIEW_PARENT, i, &parent); ++i) ++n;
+        return n;
+    }
+
+    LayerClass layers;
+    LayerClass* savedLayers = nullptr;
+};
+
+TEST_F(DrawingWizardTest, TheRecordStartsWithThePreferencesCompanyAndNoName)
+{
+    UserPrefs own;
+    UserPrefs* saved = prefs;
+    prefs = &own;
+    own.userCompany = "Acme Tools";
+    own.userName = "Pat";
+    const WizClass wiz;
+    prefs = saved;
+    EXPECT_STREQ(wiz.company, "Acme Tools");
+    EXPECT_STREQ(wiz.userName, "Pat");
+    EXPECT_STREQ(wiz.drawingTitle, "No Name");
+    EXPECT_STREQ(wiz.date, "No Date");
+    EXPECT_STREQ(wiz.layout, "");
+    EXPECT_EQ(wiz.scale, 1.0);
+    EXPECT_EQ(wiz.usePenStyles, 1);
+}
+
+TEST_F(DrawingWizardTest, OnlyTextsAfterTheLastEntityThatReadThePlaceholderExactlyAreReplaced)
+{
+    TextClass* before = text("Company Name");
+    TextClass* exact = text("Company Name");
+    TextClass* blank = text("Company Name ");
+    TextClass* title = text("Drawing Title");
+    EXPECT_EQ(ReplaceText(before, "Company Name", "Acme"), 1);
+    EXPECT_STREQ(before->GetText(), "Company Name") << "made before the command";
+    EXPECT_STREQ(exact->GetText(), "Acme");
+    EXPECT_STREQ(blank->GetText(), "Company Name ") << "the match is exact";
+    EXPECT_STREQ(title->GetText(), "Drawing Title");
+}
+
+TEST_F(DrawingWizardTest, SelectedModelCurvesAreTiedButGroupsOfCurvesAndViewCurvesAreNot)
+{
+    AuxViewClass* view = frame(0, 100, 100, 0);
+    line(true);
+    line(false);
+    LineClass* ofAView = line(true);
+    ofAView->m_flags.owningViewId = view->m_flags.id + 1;
+    LineClass* member = line(false);
+    auto* group = new GroupClass;
+    list.Insert(group);
+    ASSERT_EQ(GROUP_AddMember(group, member), 1);
+    group->m_flags.selected = 1;
+    EXPECT_EQ(DRAWWIZ_TieSelection(view), 1);
+    EXPECT_EQ(parentsOf(view), 1);
+}
+
+TEST_F(DrawingWizardTest, PenStyleOneIsKeptAsTheDefaultPenAndZoomExtentsIgnoresTheScale)
+{
+    AuxViewClass* view = frame(0, 100, 100, 0, 2.0);
+    WizClass wiz;
+    wiz.scale = 0.5;
+    wiz.penStyles[0] = 1;
+    wiz.penStyles[1] = 0;
+    wiz.penStyles[2] = 3;
+    wiz.shadedMode = 2;
+    wiz.lineMode = 7;
+    wiz.confirmed = 1;
+    DRAWWIZ_SetUpView(view, wiz);
+    EXPECT_EQ(view->hlOptions[0], 255);
+    EXPECT_EQ(view->hlOptions[1], 0) << "hidden edges left out";
+    EXPECT_EQ(view->hlOptions[2], 3);
+    EXPECT_EQ(view->shadeMode, 2);
+    EXPECT_EQ(view->lineMode, 7);
+    EXPECT_EQ(view->scale, 1.0);
+    EXPECT_EQ(view->m_flags.subType, 6);
+    EXPECT_EQ(view->projectCurves, 1);
+    EXPECT_EQ(view->view->data.hiddenLineFlag, 1);
+
+    AuxViewClass* zoomed = frame(0, 100, 100, 0, 2.0);
+    wiz.zoomExtents = 1;
+    DRAWWIZ_SetUpView(zoomed, wiz);
+    EXPECT_EQ(zoomed->scale, 2.0) << "the layout's scale, unscaled";
+    // Layout settings keep the view's own modes and styles.
+    AuxViewClass* own = frame(0, 100, 100, 0);
+    own->shadeMode = 5;
+    wiz.usePenStyles = 0;
+    DRAWWIZ_SetUpView(own, wiz);
+    EXPECT_EQ(own->shadeMode, 5);
+    EXPECT_EQ(own->hlOptions[0], 0);
+}
+
+TEST_F(DrawingWizardTest, WithSheetsOneAndThreePresentTheNewSheetIsTwoWithItsFourLayers)
+{
+    layers.AddLayerUser(DRAWWIZ_SheetLayerName(1).c_str(), 0, 0, 1);
+    layers.AddLayerUser(DRAWWIZ_SheetLayerName(3).c_str(), 0, 0, 1);
+    EXPECT_EQ(DRAWWIZ_SheetNumber(), 2);
+    WizClass wiz;
+    short total = 0;
+    EntData* last = list.GetLast() != nullptr ? list.GetLast()->Data() : nullptr;
+    EXPECT_EQ(CreateDrawing(last, &wiz, &total), 1) << "a layout without views still gives a sheet";
+    EXPECT_EQ(total, 1);
+    EXPECT_EQ(layers.FindByNameUser(DRAWWIZ_SheetLayerName(2).c_str(), 1, 0xFFFF), wiz.sheetLayer);
+    EXPECT_EQ(layers.FindByNameUser("Title Block 2", 1, 0xFFFF), wiz.titleBlockLayer);
+    EXPECT_EQ(layers.FindByNameUser("Dimensions 2", 1, 0xFFFF), wiz.dimensionsLayer);
+    EXPECT_EQ(layers.FindByNameUser("Drawing 2", 1, 0xFFFF), wiz.drawingLayer);
+    EXPECT_EQ(layers.GetWork(), wiz.drawingLayer);
+    for (uint16_t id : {wiz.sheetLayer, wiz.titleBlockLayer, wiz.dimensionsLayer, wiz.drawingLayer})
+        EXPECT_TRUE(layers.IsVisible(id)) << id;
+}
+
+TEST_F(DrawingWizardTest, WithoutAssociativityTheLayoutIsEnlargedAndTheViewsAreFlattenedWithAllTheirContent)
+{
+    ASSERT_EQ(rtiMgr.HasAssoc(), 0) << "the tests' edition has no associativity";
+    LineClass* model = line(true);
+    EntData* last = model;
+    // The layout: a title block text and a view in line mode none.
+    TextClass* title = text("Drawing Title");
+    title->Modify(2, [] {
+        Matrix4 m;
+        m.m[3][0] = 10;
+        m.m[3][1] = 20;
+        return m;
+    }(), nullptr);
+    const Pt3D at = title->GetPts(0);
+    AuxViewClass* view = frame(100, 600, 500, 200);
+    view->m_flags.SetSubType(AUXVIEW_Standard);
+    view->view->MakeView(Pt3D(0, 0, 100), Pt3D(0, 0, 0), Pt3D(0, 1, 0));
+    WizClass wiz;
+    wiz.scale = 0.5;
+    wiz.method = 0;
+    wiz.shadedMode = 0;
+    wiz.lineMode = 0;
+    std::snprintf(wiz.drawingTitle, sizeof wiz.drawingTitle, "%s", "Bracket");
+    short total = 0;
+    ASSERT_EQ(CreateDrawing(last, &wiz, &total), 1);
+    EXPECT_EQ(total, 2);
+    EXPECT_STREQ(title->GetText(), "Bracket");
+    EXPECT_NEAR(title->GetPts(0).x, 2 * at.x, 1e-9) << "enlarged by 2 about the origin";
+    EXPECT_NEAR(title->GetPts(0).y, 2 * at.y, 1e-9);
+    EXPECT_EQ(wiz.scale, 1.0);
+    EXPECT_EQ(view->m_flags.deleted, 2) << "the view is flattened and deleted";
+    long owned = 0, sheetLines = 0;
+    for (EntListElement* e = list.GetFirst(); e != nullptr; e = e->Next()) {
+        EntData* d = e->Data();
+        if (d == nullptr || d == view) continue;
+        if (d->m_flags.deleted == 0 && d->m_flags.owningViewId == view->m_flags.id) ++owned;
+        if (d->m_flags.deleted == 0 && d != model && d->m_flags.type == ENT_LINE) ++sheetLines;
+    }
+    EXPECT_EQ(owned, 0) << "nothing live is left owned by the view";
+    EXPECT_GE(sheetLines, 1) << "the view's lines stay as plain geometry";
+    EXPECT_EQ(view->Links(), nullptr);
+}
+
+TEST_F(DrawingWizardTest, AViewThatFailsToRegenerateUndoesTheWholeSheetAndTakesItsPresetAway)
+{
+    drawing_testing::DrawingUndoScope scope;
+    struct FailingRegen {
+        DrawWizardCalls saved = DRAWWIZ_Calls();
+        FailingRegen() { DRAWWIZ_Calls().regenView = [](AuxViewClass*, short) { return short(0); }; }
+        ~FailingRegen() { DRAWWIZ_Calls() = saved; }
+    } failing;
+    layers.AddDefaultPreset();
+    const std::string before = layers.CurrentPreset();
+    const size_t presets = layers.Presets().size();
+    LineClass* model = line(true);
+    AuxViewClass* view = frame(100, 600, 500, 200);
+    WizClass wiz;
+    wiz.lineMode = 0;
+    // The failure's alert answers at once.
+    globals->isRepainting = 1;
+    const short made = DRAWWIZ_MakeSheet(wiz, model);
+    globals->isRepainting = 0;
+    EXPECT_EQ(made, 0);
+    EXPECT_EQ(layers.CurrentPreset(), before) << "the earlier preset is current again";
+    EXPECT_EQ(layers.Presets().size(), presets) << "the sheet's preset is gone";
+    EXPECT_EQ(layers.FindByNameUser(DRAWWIZ_SheetLayerName(1).c_str(), 1, 0xFFFF), LAYER_None)
+        << "the sheet's layers are undone";
+    EXPECT_NE(view->m_flags.deleted, 0) << "the layout's view is undone";
+    EXPECT_EQ(model->m_flags.deleted, 0);
+}
+
+} // namespace
+
