@@ -318,6 +318,8 @@ void IniFile::changed()
     if (m_writable) m_desc->changed = true;
 }
 
+bool IniFile::WritableName(const char* name) { return writableName(name); }
+
 bool IniFile::store(const char* section, const char* entry, const std::string& value)
 {
     if (!QOZ_CHECK(section != nullptr && entry != nullptr && *section != '\0')) return false;
