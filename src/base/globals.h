@@ -125,8 +125,6 @@ public:
     TextData editTextData{10, 0, 0, 0.0f, 0.0f};
     // The current fill colour (the default pen's colour at start).
     RGB8 fillColor;
-    // The colour of new dimensions ("DimColor" of the dimension defaults).
-    RGB8 dimColor;
     // Scratch arrays of 16-bit values for polygon and text outline drawing,
     // scratchCapacity elements each to start; they grow as a user needs.
     int16_t scratchCapacity = 4000;

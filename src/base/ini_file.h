@@ -53,10 +53,6 @@ public:
     // an entry cannot be written to a settings file and read back. The
     // refusal is logged; a caller storing names the user gave reports it.
     bool PutStr(const char* section, const char* entry, const char* value);
-    // Whether a section or entry name can be written and read back (no
-    // bracket, ';', '=' or line end, and not blank): callers that store
-    // names the user typed check them first.
-    static bool WritableName(const char* name);
     bool GetBool(const char* section, const char* entry, bool defaultValue, bool* usedDefault = nullptr) const;
     bool PutBool(const char* section, const char* entry, bool value);
 

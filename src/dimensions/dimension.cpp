@@ -11,7 +11,6 @@
 #include "annotation/text.h"
 #include "annotation/text_style.h"
 #include "base/app_folders.h"
-#include "base/globals.h"
 #include "base/ini_file.h"
 #include "base/units.h"
 #include "dimensions/aligned_section_line.h"
@@ -34,6 +33,7 @@
 #include "base/math/vector_geometry.h"
 #include "base/string_utils.h"
 #include "dimensions/dimension_drawing.h"
+#include "dimensions/dimension_menus.h"
 #include "dimensions/dimension_layout.h"
 #include "entities/core/entity_display.h"
 #include "entities/core/entity_hooks.h"
@@ -555,14 +555,13 @@ void DIMEN_menu()
     if (std::isfinite(length) && length > 1e-6) d.arrowWidth = length;
     const double width = ini.GetDFLOAT(s, "DimArrowHeight", d.arrowHeight);
     if (std::isfinite(width) && width > 1e-6) d.arrowHeight = width;
-    if (globals != nullptr) {
-        RGB8 colour = globals->dimColor;
-        if (ini.GetRGB(s, "DimColor", &colour.red, &colour.green, &colour.blue)) globals->dimColor = colour;
-    }
+    RGB8 colour = gDimColor;
+    if (ini.GetRGB(s, "DimColor", &colour.red, &colour.green, &colour.blue)) gDimColor = colour;
     gAngularTextTolType = static_cast<short>(ini.GetUINT16(s, "DimAngularTextTol", 1));
     gAngularNumDec = static_cast<short>(ini.GetUINT16(s, "DimAngularNumDec", 0));
     if (gAngularNumDec > 5) gAngularNumDec = 0;
     if (d.dimNumDecimals < 0 || d.dimNumDecimals > 6) d.dimNumDecimals = 3;
     if (d.tolNumDecimals < 0 || d.tolNumDecimals > 6) d.tolNumDecimals = 3;
-    gDimAngularTol = 0;
+    gDimAngularTol = static_cast<short>(ini.GetUINT16(s, "DimAngularTol", 0));
+    if (gDimAngularTol > 5) gDimAngularTol = 0;
 }

@@ -40,8 +40,10 @@
 #include "platform/input.h"
 #include "tools/context/font_palettes.h"
 #include "tools/entities/pen_commands.h"
+#include "ui/dialog.h"
 #include "ui/text_size_dialog.h"
 
+RGB8 gDimColor{0, 0, 0};
 RGB8 gPickedColor{0, 0, 0};
 float gPickedWeight = 1.0f;
 
@@ -50,7 +52,8 @@ namespace {
 constexpr const char* kDefaultSection = "DefaultDim";
 // Undo names, dialog titles and labels (strings file).
 constexpr unsigned kUndoSize = 476, kUndoChange = 477, kWeightTitle = 478, kUndoArrowSize = 479,
-                   kArrowSizeTitle = 480, kLayerTitle = 482, kLayerItem = 5694, kValueLabel = 439;
+                   kArrowSizeTitle = 480, kLayerTitle = 482, kLayerItem = 5694, kValueLabel = 439,
+                   kNoDimensionText = 6549;
 
 // Items of the Dimension menu (136): the standards dialog and the arrow
 // size dialog; positions 3 to 5 are the linear precision, linear tolerance
@@ -137,7 +140,7 @@ void writeKey(const char* key)
         if (k == "DimArrowType") ini.PutUINT16(s, key, static_cast<unsigned short>(d.arrowType));
         else if (k == "DimTextPlacement") ini.PutUINT16(s, key, d.textPlacement);
         else if (k == "DimColor") {
-            const RGB8 c = globals != nullptr ? globals->dimColor : RGB8{};
+            const RGB8 c = gDimColor;
             ini.PutRGB(s, key, c.red, c.green, c.blue);
         } else if (k == "DimLinearTextTol") ini.PutUINT16(s, key, static_cast<unsigned short>(d.toleranceType));
         else if (k == "DimLinearNumDec") ini.PutUINT16(s, key, static_cast<unsigned short>(d.dimNumDecimals));
@@ -153,6 +156,7 @@ void writeKey(const char* key)
         else if (k == "DimWeight") ini.PutSFLOAT(s, key, currentPen().GetWidth());
         else if (k == "DimAngularTextTol") ini.PutUINT16(s, key, static_cast<unsigned short>(gAngularTextTolType));
         else if (k == "DimAngularNumDec") ini.PutUINT16(s, key, static_cast<unsigned short>(gAngularNumDec));
+        else if (k == "DimAngularTol") ini.PutUINT16(s, key, static_cast<unsigned short>(gDimAngularTol));
         else if (k == "DimArrowLength") ini.PutDFLOAT(s, key, d.arrowWidth);
         else if (k == "DimArrowHeight") ini.PutDFLOAT(s, key, d.arrowHeight);
     });
@@ -309,7 +313,7 @@ void changeDefaults(short menu, short item)
         writeKey("DimTextPlacement");
         break;
     case MENU_IdDimColour:
-        if (globals != nullptr) globals->dimColor = ItemColorToRGB(item);
+        gDimColor = ItemColorToRGB(item);
         writeKey("DimColor");
         break;
     case MENU_IdLinear:
@@ -365,7 +369,10 @@ void changeDefaults(short menu, short item)
         }
         break;
     case MENU_IdDimAngularTol:
-        if (item >= 1 && item <= 6) gDimAngularTol = static_cast<short>(item - 1);
+        // Kept like the other angular defaults, so that it outlives the run.
+        if (item < 1 || item > 6) return;
+        gDimAngularTol = static_cast<short>(item - 1);
+        writeKey("DimAngularTol");
         break;
     default: break;
     }
@@ -396,6 +403,14 @@ long changeSelected(unsigned undoName, Pred pred, Change change)
 
 bool anythingSelected() { return ENTSEL_GetFlagCount(0) > 0; }
 
+// A selection that no dimension of it takes the command from: said on the
+// prompt line, since neither the selection nor the defaults change.
+void sayNoDimensionTakesIt()
+{
+    SYS_Beep(7);
+    DLGC_PromptMessage(4, 0, ISTR_Text(kNoDimensionText).c_str());
+}
+
 void fontsChanged()
 {
     MBAR_UpdateFontMenu(MENU_IdDimFont);
@@ -415,7 +430,10 @@ void standardsDialog()
 void arrowSizeDialog()
 {
     std::vector<DimenClass*> dims = anythingSelected() ? selectedDimensions() : std::vector<DimenClass*>{};
-    if (anythingSelected() && dims.empty()) return;
+    if (anythingSelected() && dims.empty()) {
+        sayNoDimensionTakesIt();
+        return;
+    }
     kxLineFont pen = currentPen();
     if (!dims.empty()) {
         const DimenClass* last = dims.back();
@@ -575,7 +593,7 @@ void DimMenuChange(short menu, short item)
 {
     if (menu == MENU_IdDimColour && item == kPickedColourItem) {
         DimenClass* first = dimen_FindFirstSelectedDimEnt(nullptr);
-        RGB8 colour = first != nullptr ? first->m_flags.pen.GetRGB() : (globals != nullptr ? globals->dimColor : RGB8{});
+        RGB8 colour = first != nullptr ? first->m_flags.pen.GetRGB() : gDimColor;
         short index = -1;
         if (G2D_PickColor(&index, &colour, 0, nullptr) == 0) return;
         gPickedColor = colour;
@@ -587,16 +605,18 @@ void DimMenuChange(short menu, short item)
         if (DLG_FontSize(&weight, symbol, ISTR_Text(kWeightTitle).c_str()) == 0) return;
         gPickedWeight = weight;
     }
-    // The dimension layer belongs to the document, whatever is selected.
+    // The dimension layer belongs to the document, whatever is selected;
+    // the current layer's item asks for another as the choice item does.
     if (menu == MENU_IdDimLayer) {
-        if (item == kChooseLayerItem) menu_DimLayer();
+        if (item == kChooseLayerItem || item == 1) menu_DimLayer();
         return;
     }
     if (anythingSelected()) {
         // A selection without a dimension changes neither dimensions nor
         // the defaults.
-        changeSelected(kUndoChange, [menu, item](const DimenClass& d) { return applies(menu, item, d); },
-                       [menu, item](DimenClass& d) { changeDimension(menu, item, d); });
+        if (changeSelected(kUndoChange, [menu, item](const DimenClass& d) { return applies(menu, item, d); },
+                           [menu, item](DimenClass& d) { changeDimension(menu, item, d); }) == 0)
+            sayNoDimensionTakesIt();
     } else {
         changeDefaults(menu, item);
     }
@@ -607,7 +627,10 @@ void menu_DimSizes(short item)
 {
     const bool selection = anythingSelected();
     std::vector<DimenClass*> dims = selection ? selectedDimensions() : std::vector<DimenClass*>{};
-    if (selection && dims.empty()) return;
+    if (selection && dims.empty()) {
+        sayNoDimensionTakesIt();
+        return;
+    }
     double height = !dims.empty() ? dims.front()->TextHeight(0) : gDimenData.textHeight;
     short pixels = 0;
     if (TEXT_MenuItemToSize(item, &pixels, &height) != 1) return;

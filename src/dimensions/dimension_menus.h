@@ -11,6 +11,8 @@
 
 class kxLineFont;
 
+// The colour of new dimensions ("DimColor" of the defaults; black at start).
+extern RGB8 gDimColor;
 // The last colour picked for item 10 of the colour menu (black at start),
 // and the last weight typed for item 15 of the weight menu.
 extern RGB8 gPickedColor;

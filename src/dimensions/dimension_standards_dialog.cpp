@@ -5,7 +5,7 @@
 #include <cstring>
 #include <memory>
 
-#include "base/ini_file.h"
+#include "base/ini_names.h"
 #include "base/international_strings.h"
 #include "base/units.h"
 #include "dimensions/dimension_menus.h"
@@ -103,7 +103,7 @@ std::string DIMEN_StorableStandardName(const char* typed)
     if (name.empty() || name.size() > static_cast<size_t>(DIMEN_StdLabelMax)) return {};
     for (unsigned char c : name)
         if (c < 0x20 || c == 0x7F) return {};
-    return IniFile::WritableName(name.c_str()) ? name : std::string();
+    return INI_WritableName(name.c_str()) ? name : std::string();
 }
 
 qozDimensionStdDlgC::qozDimensionStdDlgC(DimenStruct& settings, unsigned userData, unsigned dialogFlags)

@@ -30,6 +30,7 @@
 #include "platform/draw_hooks.h"
 #include "platform/menus.h"
 #include "tools/entities/pen_commands.h"
+#include "ui/dialog.h"
 
 namespace {
 
@@ -158,11 +159,11 @@ TEST_F(DimensionMenusTest, ChoosingAStandardWithNothingSelectedKeepsTheKeysTheSt
              {"DimFontType", "Sans"}, {"DimFontHeight", "0.3"}, {"DimColor", "1,2,3"}, {"DimWeight", "2"},
              {"DimAngularTextTol", "2"}, {"DimAngularNumDec", "1"}, {"DimArrowType", "4"}, {"DimTextPlacement", "2"}})
         writeKey(k, v);
-    const unsigned short iso = standardId(DIMEN_BuiltInStandardLabel(2).c_str());
+    const unsigned short iso = standardId(DIMEN_BuiltInStandardLabel(3).c_str());
     ASSERT_NE(iso, 0);
     DIMEN_PopUp(MENU_IdDimStandards, static_cast<short>(iso));
     EXPECT_TRUE(DIMEN_StandardCompare(gDimenData, gDimStdDefs->Data(iso, nullptr)->data));
-    EXPECT_EQ(key("DimStandard"), DIMEN_BuiltInStandardLabel(2));
+    EXPECT_EQ(key("DimStandard"), DIMEN_BuiltInStandardLabel(3));
     for (const char* kept : {"DimFontType", "DimFontHeight", "DimColor", "DimWeight", "DimAngularTextTol", "DimAngularNumDec"})
         EXPECT_NE(key(kept), "<none>") << kept << " is not the standard's to remove";
     for (const char* gone : {"DimArrowType", "DimTextPlacement"}) EXPECT_EQ(key(gone), "<none>") << gone;
@@ -187,7 +188,7 @@ TEST_F(DimensionMenusTest, AStandardForASelectedLinearDimensionKeepsItsLineAndTo
     linearDim->Regen();
     const double offset = linearDim->FirstOffset(1);
     select({linearDim});
-    const unsigned short iso = standardId(DIMEN_BuiltInStandardLabel(2).c_str());
+    const unsigned short iso = standardId(DIMEN_BuiltInStandardLabel(3).c_str());
     DIMEN_PopUp(MENU_IdDimStandards, static_cast<short>(iso));
     EXPECT_EQ(linearDim->Settings().dimStandard, iso);
     EXPECT_DOUBLE_EQ(linearDim->FirstOffset(1), offset);
@@ -290,6 +291,12 @@ TEST_F(DimensionMenusTest, ASelectionWithoutDimensionsChangesNeitherDimensionsNo
 {
     select({line});
     const DimenStruct before = gDimenData;
+    static int said = 0;
+    said = 0;
+    const auto savedPrompt = DLGC_Hooks().promptMessage;
+    DLGC_Hooks().promptMessage = [](short, short, const char* text) {
+        if (text != nullptr && ISTR_Text(6549) == text) ++said;
+    };
     const struct {
         short menu, item;
     } commands[] = {{MENU_IdDimArrowheads, 3}, {MENU_IdDimText, 2},  {MENU_IdLinear, 3},   {MENU_IdDimLinearTol, 2},
@@ -304,6 +311,8 @@ TEST_F(DimensionMenusTest, ASelectionWithoutDimensionsChangesNeitherDimensionsNo
               0)
         << "the defaults stay";
     EXPECT_FALSE(std::filesystem::exists(prefsPath()) && key("DimArrowType") != "<none>");
+    EXPECT_EQ(said, 11) << "each command says why nothing changed";
+    DLGC_Hooks().promptMessage = savedPrompt;
 }
 
 TEST_F(DimensionMenusTest, ASizeItemChangesTheTextHeightAndTheScaledSizesInOneCommand)
@@ -353,7 +362,7 @@ TEST_F(DimensionMenusTest, TheWeightMenuChecksOneItemForAPenWidth)
 
 TEST_F(DimensionMenusTest, TheStandardsMenuChecksTheMatchingStandardOrTheNoneItem)
 {
-    const unsigned short iso = standardId(DIMEN_BuiltInStandardLabel(2).c_str());
+    const unsigned short iso = standardId(DIMEN_BuiltInStandardLabel(3).c_str());
     DIMEN_InitDimenStruct(&gDimenData, 3);
     DIMEN_StandardInitData(&gDimenData, iso, 1);
     DIMEN_SetMenus();

@@ -209,11 +209,11 @@ TEST_F(StandardsDialogTest, SettingsOfNoStandardChooseNoneAndCannotBeSaved)
 
 TEST_F(StandardsDialogTest, ABuiltInStandardIsShownButNotChangedAndItsNameIsRefused)
 {
-    const unsigned short iso = idOf(DIMEN_BuiltInStandardLabel(2).c_str());
+    const unsigned short iso = idOf(DIMEN_BuiltInStandardLabel(3).c_str());
     const long count = gDimStdDefs->Count();
     const std::string before = userFile();
     run(gDimenData, {[iso](qozDialog& d) { pick(d, iso); }, record("iso"), saveAs(),
-                     name(DIMEN_BuiltInStandardLabel(2).c_str())});
+                     name(DIMEN_BuiltInStandardLabel(3).c_str())});
     EXPECT_EQ(seen["iso"].chosen, iso);
     EXPECT_FALSE(seen["iso"].save);
     EXPECT_FALSE(seen["iso"].del);
