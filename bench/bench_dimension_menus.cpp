@@ -65,7 +65,7 @@ void setUp()
     DIMEN_InitDimenStruct(&gDimenData, 3);
     if (gSelect == nullptr) gSelect = new SelectClass;
     SELECT_InstallHooks();
-    SELECT_Hooks().setMenus = ENTLIST_SetMenus;
+    SELECT_Hooks().setMenus = [](short mode) { ENTLIST_SetMenus(mode); };
 }
 
 void BM_DimensionMenusSelection(benchmark::State& state)

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "base/file_system.h"
 #include "base/international_strings.h"
 #include "base/prefs.h"
 #include "dimensions/dimension_standards.h"
@@ -16,6 +17,7 @@
 #include "platform/event_pump.h"
 #include "platform/fonts.h"
 #include "platform/screen_access.h"
+#include "ui/picture_resources.h"
 #include "ui/timers.h"
 
 #include "support/demo_start.h"
@@ -48,6 +50,7 @@ int main(int argc, char** argv)
     if (!demo::start("dimension_standards_demo", screen, strings, 480, 420, "Standards Settings")) return 1;
     SYS_SetAppPath(KESTRO_DEMO_INSTALL);
     SYS_InitFonts();
+    PICTRES_InstallHooks();
     prefs = new UserPrefs;
     auto* table = new DimStdDefs();
     table->Load(std::string(KESTRO_DEMO_RESOURCES) + "/SysDimen.ini", "");
