@@ -20,8 +20,11 @@
 #include "commands/menu.h"
 #include "commands/menu_bar.h"
 #include "commands/menus_more.h"
+#include "commands/quickbar.h"
 #include "dimension_fixture.h"
+#include "annotation/text.h"
 #include "dimensions/angular_dimension.h"
+#include "dimensions/dimension_text.h"
 #include "document/undo.h"
 #include "entities/core/colour_table.h"
 #include "entities/core/document_context.h"
@@ -416,6 +419,34 @@ TEST_F(DimensionMenusTest, UnknownMenusBeepAndTheNoneStandardDoesNothing)
     DIMEN_PopUp(150, 1);
     EXPECT_EQ(gDimenData.dimStandard, before.dimStandard);
     EXPECT_EQ(key("DimStandard"), "<none>");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DimensionMenusTest, TheNumericEntryBarTakesADimensionAndATypedTextReplacesItsValueInOneCommand)
+{
+    // The bar's boxes need the status window; its handler and entity do not.
+    gQBar = new QuickBarClass;
+    select({linearDim});
+    DIMEN_Quickbar(linearDim);
+    EXPECT_EQ(gQBar->fieldCount, 1);
+    EXPECT_EQ(gQBar->fieldTypes[0], QBAR_Text);
+    EXPECT_EQ(gQBar->callback, QBDimensionValue);
+    EXPECT_EQ(gQBar->GetEntity(), linearDim);
+    char typed[1][255] = {"7.5"};
+    const unsigned char types[1] = {QBAR_Text};
+    QBDimensionValue(typed, types, 0, 0);
+    ASSERT_NE(linearDim->GetTextPtr(DIMEN_ItemValue), nullptr);
+    EXPECT_STREQ(linearDim->GetTextPtr(DIMEN_ItemValue)->GetText(), "7.5");
+    EXPECT_EQ(undoCommands(), 1);
+    // Another entity is passed over.
+    gQBar->callback = nullptr;
+    DIMEN_Quickbar(line);
+    EXPECT_EQ(gQBar->callback, nullptr);
+    delete gQBar;
+    gQBar = nullptr;
 }
 
 }  // namespace
