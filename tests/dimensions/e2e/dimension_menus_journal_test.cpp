@@ -3,7 +3,8 @@
 // dimension line from Dimension > Text Placement, saves and quits; the
 // saved dimensions carry the placement. With nothing selected, the ISO item
 // of the Standards submenu becomes the default standard in "DefaultDim" of
-// the preferences, and the keys the standard does not supply stay.
+// the preferences, and the keys the standard does not supply stay. The
+// standards dialog opens from the Dimension menu and Escape closes it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -89,4 +90,22 @@ TEST(DimensionMenusJournal, TheIsoStandardWithNothingSelectedBecomesTheDefaultAn
     EXPECT_NE(prefs.find("DimFontHeight=0.3"), std::string::npos) << "the height is not the standard's\n" << prefs;
     EXPECT_NE(prefs.find("DimAngularNumDec=1"), std::string::npos) << prefs;
     EXPECT_EQ(prefs.find("DimArrowType="), std::string::npos) << "the standard supplies the arrows\n" << prefs;
+}
+
+TEST(DimensionMenusJournal, TheStandardsDialogOpensFromTheDimensionMenuAndEscapeClosesIt)
+{
+    AppUser user;
+    std::filesystem::create_directories(user.file("Drawings"));
+    const std::string drawing = user.file("Drawings/Dialog.ke");
+    ASSERT_EQ(AppRunProgram(KESTRO_APP_HELPER, {"write-dimensions", drawing}, user).exitCode, 0);
+    const std::string escape = app_testing::AppJournalEvent(22222, 27 | (0x35 << 8));
+    const AppRun session = play(user, "dialog.jnl",
+                                AppMenuChoice(kEditMenu, kSelectAll) + AppMenuChoice(136, 1) + escape, drawing);
+    ASSERT_FALSE(session.timedOut) << "the dialog or the program did not end";
+    EXPECT_EQ(session.exitCode, 0) << session.err;
+    // A dialog that was up keeps its place for the next time, under its name.
+    bool placed = false;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(user.file(".local/share/kestro")))
+        if (e.is_regular_file() && slurp(e.path().string()).find("Standards Settings") != std::string::npos) placed = true;
+    EXPECT_TRUE(placed) << "the dialog was shown";
 }
