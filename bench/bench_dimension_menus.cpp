@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "bench_bare_compare.h"
+#include "bench_dimension_standards.h"
 #include "bench_settings.h"
 #include "commands/menu.h"
 #include "commands/menu_bar.h"
@@ -44,13 +45,7 @@ void setUp()
     bar.Menu()->AddItem(mbar_Dimension());
     bar.Finalize();
     menuBar = &bar;
-    auto* table = new DimStdDefs();
-    for (unsigned short id = 1; id <= 9; ++id) {
-        DimStdDefItem item;
-        DIMEN_InitDimenStruct(&item.data, id);
-        item.data.SetDimStdLabel(DIMEN_BuiltInStandardName(id));
-        table->_Add(item);
-    }
+    DimStdDefs* table = bench::builtInStandards();
     for (int i = 0; i < kUserStandards; ++i) {
         DimStdDefItem item;
         item.editable = 1;

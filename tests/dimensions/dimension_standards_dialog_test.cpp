@@ -160,6 +160,18 @@ protected:
             seen[what].percent = text(d, Dlg::kTolPercentId);
         };
     }
+    // A user standard of the defaults under `label`, added to the table and
+    // written to the user's file; its id (0 when the label was taken).
+    static unsigned short addUserStandard(const char* label)
+    {
+        DimStdDefItem item;
+        item.editable = 1;
+        item.data = gDimenData;
+        item.data.SetDimStdLabel(label);
+        if (gDimStdDefs->Add(item) == 0) return 0;
+        gDimStdDefs->WriteItemToIni(item);
+        return item.data.dimStandard;
+    }
     unsigned short idOf(const char* label) const
     {
         const DimStdDefItem* item = gDimStdDefs->Data(label, nullptr);
@@ -251,13 +263,8 @@ TEST_F(StandardsDialogTest, SaveAsANewNameAddsAUserStandardWithTheCurrentTextAnd
 
 TEST_F(StandardsDialogTest, ANameInOtherLetterCaseReplacesThatStandardUnderItsOwnNameAndId)
 {
-    DimStdDefItem shop;
-    shop.editable = 1;
-    shop.data = gDimenData;
-    shop.data.SetDimStdLabel("Shop Floor");
-    ASSERT_EQ(gDimStdDefs->Add(shop), 1);
-    gDimStdDefs->WriteItemToIni(shop);
-    const unsigned short id = shop.data.dimStandard;
+    const unsigned short id = addUserStandard("Shop Floor");
+    ASSERT_NE(id, 0);
     const long count = gDimStdDefs->Count();
     run(gDimenData, {saveAs(), name("shop floor"), [](qozDialog& d) { type(d, Dlg::kTextOffsetId, "0.5"); }, record("x")});
     ASSERT_EQ(asked.size(), 1u);
@@ -270,12 +277,8 @@ TEST_F(StandardsDialogTest, ANameInOtherLetterCaseReplacesThatStandardUnderItsOw
 
 TEST_F(StandardsDialogTest, ATolerancePercentOfZeroIsStoredAsAHundred)
 {
-    DimStdDefItem shop;
-    shop.editable = 1;
-    shop.data = gDimenData;
-    shop.data.SetDimStdLabel("Zero");
-    ASSERT_EQ(gDimStdDefs->Add(shop), 1);
-    const unsigned short id = shop.data.dimStandard;
+    const unsigned short id = addUserStandard("Zero");
+    ASSERT_NE(id, 0);
     run(gDimenData, {[id](qozDialog& d) { pick(d, id); }, [](qozDialog& d) { type(d, Dlg::kTolPercentId, "0"); },
                      [](qozDialog& d) { push(d, Dlg::kSaveId); }});
     EXPECT_DOUBLE_EQ(gDimStdDefs->Data(id, nullptr)->data.tolTextPercent, 1.0);
@@ -283,14 +286,7 @@ TEST_F(StandardsDialogTest, ATolerancePercentOfZeroIsStoredAsAHundred)
 
 TEST_F(StandardsDialogTest, DeletingTheLastStandardChoosesTheOneBeforeIt)
 {
-    for (const char* label : {"First Shop", "Last Shop"}) {
-        DimStdDefItem item;
-        item.editable = 1;
-        item.data = gDimenData;
-        item.data.SetDimStdLabel(label);
-        ASSERT_EQ(gDimStdDefs->Add(item), 1);
-        gDimStdDefs->WriteItemToIni(item);
-    }
+    for (const char* label : {"First Shop", "Last Shop"}) ASSERT_NE(addUserStandard(label), 0) << label;
     const unsigned short first = idOf("First Shop"), last = idOf("Last Shop");
     run(gDimenData, {[last](qozDialog& d) { pick(d, last); }, [](qozDialog& d) { push(d, Dlg::kDeleteId); }, record("after")});
     EXPECT_EQ(gDimStdDefs->Data("Last Shop", nullptr), nullptr);
