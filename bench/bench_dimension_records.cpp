@@ -20,6 +20,7 @@
 
 #include "annotation/text.h"
 #include "bench_bare_compare.h"
+#include "bench_dimension_standards.h"
 #include "bench_settings.h"
 #include "annotation/text_outlines.h"
 #include "base/globals.h"
@@ -41,14 +42,7 @@ void setUp()
     if (!bench::settingsOnce()) return;
     DIMEN_RegisterRecord();
     ENT_RegisterKind(ENT_TEXT, []() -> EntData* { return new TextClass(); });
-    auto* table = new DimStdDefs();
-    for (unsigned short id = 1; id <= 9; ++id) {
-        DimStdDefItem item;
-        DIMEN_InitDimenStruct(&item.data, id);
-        item.data.SetDimStdLabel(DIMEN_BuiltInStandardName(id));
-        table->_Add(item);
-    }
-    gDimStdDefs = table;
+    gDimStdDefs = bench::builtInStandards();
 }
 
 void BM_DimensionRecords(benchmark::State& state)

@@ -19,6 +19,7 @@
 #include "app/main_program.h"
 #include "app/space_mouse_view.h"
 #include "dimensions/dimension_text.h"
+#include "dimensions/dimension_menus.h"
 #include "dimensions/dimensions_install.h"
 #include "base/app_folders.h"
 #include "base/file_system.h"
@@ -728,6 +729,10 @@ void APP_InstallAll()
     // The dimensions: their fonts and text heights, the eye dropper's copy,
     // the Pen menu's arrow size dialog, unit changes and document reads.
     DIMEN_InstallHooks();
+    // The dimension menus' check marks and the numeric entry bar of a
+    // selected dimension follow the selection.
+    SELMENU_Hooks().dimensionMenus = DIMEN_SetMenus;
+    SELMENU_Hooks().dimensionQuickbar = DIMEN_Quickbar;
 
     // Drawing views and sheets.
     DRAWING_InstallHooks();

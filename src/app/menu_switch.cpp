@@ -38,9 +38,9 @@
 #include "document/open.h"
 #include "commands/menus_more.h"
 #include "input/selection.h"
-#include "tools/context/font_palettes.h"
 #include "tools/entities/pen_commands.h"
 #include "dialogs/verify_menu.h"
+#include "dimensions/dimension_menus.h"
 #include "edit/align.h"
 #include "entities/core/construction_plane.h"
 #include "entities/core/entity_hooks.h"
@@ -554,14 +554,9 @@ void dispatch(short menuId, short item)
     case Route::Text:
         TEXT_PopUp(menuId, item);
         return;
-    // The dimension font menu's last item opens the font palette; the rest
-    // of the dimension menus come with their subsystem.
+    // The dimension menus, the dimension font palette's item among them.
     case Route::Dimension:
-        if (item == MENU_FontDialogItem && menuId == MENU_IdDimFont) {
-            DLG_SelectDimFont(gSelect);
-            return;
-        }
-        SWITCH_NotAvailable();
+        DIMEN_PopUp(menuId, item);
         return;
     // The view tools come with their subsystem.
     case Route::ViewTools:

@@ -1,6 +1,7 @@
 // Settings-file handles, the shared cache of parsed files and the text
 // forms of typed values.
 #include "base/ini_file.h"
+#include "base/ini_names.h"
 
 #include "base/assertion.h"
 #include "base/expression.h"
@@ -317,6 +318,8 @@ void IniFile::changed()
 {
     if (m_writable) m_desc->changed = true;
 }
+
+bool INI_WritableName(const char* name) { return writableName(name); }
 
 bool IniFile::store(const char* section, const char* entry, const std::string& value)
 {

@@ -14,14 +14,11 @@
 
 namespace {
 
-constexpr MenuRow dimText(unsigned short item, const char* label)
-{
-    return menuText(item, label).with(MENU_Pending);
-}
+constexpr MenuRow dimText(unsigned short item, const char* label) { return menuText(item, label); }
 qozMenu* dimensionFont() { return mbar_Font(MENU_IdDimFont); }
 
 const MenuRow kDimensionRows[] = {
-    menuPendingItem(1, 1796), // "Standards": the dimension standards dialog
+    menuItem(1, 1796), // "Standards": the dimension standards dialog
     menuSeparator(),
     menuSubmenu(MENU_IdLinear, 2023).builtBy(mbar_DimLinear),
     menuSubmenu(MENU_IdDimLinearTol, 3161).builtBy(mbar_DimLinearTol),
@@ -39,73 +36,91 @@ const MenuRow kDimensionRows[] = {
     menuSeparator(),
     menuSubmenu(MENU_IdDimArrowheads, 1951),
     // Position 18 carries item 17.
-    menuPendingItem(17, 1798), // "Arrow Size": the arrow size dialog
+    menuItem(17, 1798), // "Arrow Size": the arrow size dialog
     menuSubmenu(MENU_IdWitness, 1947),
 };
 
 const MenuRow kDimLinearTolRows[] = {
-    menuPendingItem(1, 2024).group(MENU_GroupFormat, 0), // "LinTol None"
-    menuPendingItem(2, 2025).group(MENU_GroupFormat, 1), // "LinTol .x"
-    menuPendingItem(3, 2026).group(MENU_GroupFormat, 2),
-    menuPendingItem(4, 2027).group(MENU_GroupFormat, 3),
-    menuPendingItem(5, 2028).group(MENU_GroupFormat, 4),
-    menuPendingItem(6, 2029).group(MENU_GroupFormat, 5), // "LinTol .xxxxx"
+    menuItem(1, 2024).group(MENU_GroupFormat, 0), // "LinTol None"
+    menuItem(2, 2025).group(MENU_GroupFormat, 1), // "LinTol .x"
+    menuItem(3, 2026).group(MENU_GroupFormat, 2),
+    menuItem(4, 2027).group(MENU_GroupFormat, 3),
+    menuItem(5, 2028).group(MENU_GroupFormat, 4),
+    menuItem(6, 2029).group(MENU_GroupFormat, 5), // "LinTol .xxxxx"
 };
 
 // The two sample labels read degrees and minutes, and degrees, minutes and
 // seconds, with the degree sign of the strings' character set (0xA1).
 const MenuRow kDimAngularRows[] = {
-    menuPendingItem(1, 2009).group(MENU_GroupFormat, 0),
+    menuItem(1, 2009).group(MENU_GroupFormat, 0),
     dimText(2, "xx\xA1xx'").group(MENU_GroupFormat, 1),
     dimText(3, "xx\xA1xx'xx\"").group(MENU_GroupFormat, 2),
-    menuPendingItem(4, 2012).group(MENU_GroupFormat, 3),
-    menuPendingItem(5, 2013).group(MENU_GroupFormat, 4),
-    menuPendingItem(6, 2014).group(MENU_GroupFormat, 5),
+    menuItem(4, 2012).group(MENU_GroupFormat, 3),
+    menuItem(5, 2013).group(MENU_GroupFormat, 4),
+    menuItem(6, 2014).group(MENU_GroupFormat, 5),
+    menuSeparator(),
+    // Items 8 to 14: the angular tolerance types 1, 2, 13, 5, 6, 7 and 8.
+    menuItem(8, 6536).group(MENU_GroupAngularTolerance, 1),  // "No Tolerance"
+    menuItem(9, 6537).group(MENU_GroupAngularTolerance, 2),  // "Plus/Minus"
+    menuItem(10, 6538).group(MENU_GroupAngularTolerance, 13), // "Deviation"
+    menuItem(11, 6539).group(MENU_GroupAngularTolerance, 5), // "Limits Stacked"
+    menuItem(12, 6540).group(MENU_GroupAngularTolerance, 6), // "Limits Inline"
+    menuItem(13, 6541).group(MENU_GroupAngularTolerance, 7), // "Basic"
+    menuItem(14, 6542).group(MENU_GroupAngularTolerance, 8), // "Reference"
+    menuSubmenu(MENU_IdDimAngularTol, 6543),                 // "Angular Tolerance"
+};
+
+// The angular tolerance decimals 0 to 5, labelled as the linear ones.
+const MenuRow kDimAngularTolRows[] = {
+    menuItem(1, 2024).group(MENU_GroupFormat, 0), menuItem(2, 2025).group(MENU_GroupFormat, 1),
+    menuItem(3, 2026).group(MENU_GroupFormat, 2), menuItem(4, 2027).group(MENU_GroupFormat, 3),
+    menuItem(5, 2028).group(MENU_GroupFormat, 4), menuItem(6, 2029).group(MENU_GroupFormat, 5),
 };
 
 const MenuRow kDimTextRows[] = {
-    menuPendingItem(1, 2003).group(MENU_GroupFormat, 1), // "Text Horizontal"
-    menuPendingItem(2, 2004).group(MENU_GroupFormat, 2), // "Text Breakin"
-    menuPendingItem(3, 2005).group(MENU_GroupFormat, 3), // "Text Over"
-    menuPendingItem(4, 2006).group(MENU_GroupFormat, 4), // "Text Under"
+    menuItem(1, 2003).group(MENU_GroupFormat, 1), // "Text Horizontal"
+    menuItem(2, 2004).group(MENU_GroupFormat, 2), // "Text Breakin"
+    menuItem(3, 2005).group(MENU_GroupFormat, 3), // "Text Over"
+    menuItem(4, 2006).group(MENU_GroupFormat, 4), // "Text Under"
 };
 
-constexpr auto kDimSizeRows = MENU_SizeRows(1986);
+constexpr auto kDimSizeRows = MENU_Live(MENU_SizeRows(1986));
 
 const MenuRow kDimStyleRows[] = {
-    menuPendingItem(1, 1980).group(MENU_GroupStyle, 0), // "Style Plain"
-    menuPendingItem(2, 1981).group(MENU_GroupStyle, 1), // "Style Bold": style bit 0
-    menuPendingItem(3, 1982).group(MENU_GroupStyle, 2), // "Style Italic": bit 1
-    menuPendingItem(4, 1983).group(MENU_GroupStyle, 3), // "Style Underline": bit 2
+    menuItem(1, 1980).group(MENU_GroupStyle, 0), // "Style Plain"
+    menuItem(2, 1981).group(MENU_GroupStyle, 1), // "Style Bold": style bit 0
+    menuItem(3, 1982).group(MENU_GroupStyle, 2), // "Style Italic": bit 1
+    menuItem(4, 1983).group(MENU_GroupStyle, 3), // "Style Underline": bit 2
 };
 
 // The built-in list, until the dimension service lists the standards
 // definitions (MBAR_SetDimStandards).
 const MenuRow kDimStandardsRows[] = {
-    menuPendingItem(1, 2064), menuPendingItem(2, 2065), menuPendingItem(3, 2067), menuPendingItem(4, 2068), menuPendingItem(5, 2069),
-    menuPendingItem(6, 2071), menuPendingItem(7, 2072), menuPendingItem(8, 2073), menuPendingItem(9, 5101),
+    menuItem(1, 2064), menuItem(2, 2065), menuItem(3, 2067), menuItem(4, 2068), menuItem(5, 2069),
+    menuItem(6, 2071), menuItem(7, 2072), menuItem(8, 2073), menuItem(9, 5101),
 };
 
-constexpr auto kDimColourRows = MENU_ColourRows(1969, MENU_StandsAbsentColour);
+constexpr auto kDimColourRows = MENU_Live(MENU_ColourRows(1969, MENU_StandsAbsentColour));
 
-constexpr auto kDimWeightRows = MENU_WeightRows(1954);
+constexpr auto kDimWeightRows = MENU_Live(MENU_WeightRows(1954));
 
 const MenuRow kDimLayerRows[] = {
-    menuPendingItem(1, 4787).with(MENU_StartsChecked),
+    menuItem(1, 4787).with(MENU_StartsChecked),
     menuSeparator(),
-    menuPendingItem(3, 5694), // "Layer"
+    menuItem(3, 5694), // "Layer"
 };
 
-constexpr auto kDimArrowheadRows = MENU_ArrowheadRows();
+constexpr auto kDimArrowheadRows = MENU_Live(MENU_ArrowheadRows());
 
 const MenuRow kWitnessRows[] = {
-    menuPendingItem(1, 1948), // "Witness Line Start"
-    menuPendingItem(2, 1949), // "Witness Line End"
+    menuItem(1, 1948), // "Witness Line Start"
+    menuItem(2, 1949), // "Witness Line End"
 };
 
 const MenuTable kDimension = menuTable(MENU_IdDimension, 1794, 1, kDimensionRows);
 const MenuTable kDimLinearTol = menuTable(MENU_IdDimLinearTol, 3161, 0, kDimLinearTolRows);
 const MenuTable kDimAngular = menuTable(MENU_IdDimAngular, 2008, 0, kDimAngularRows);
+const MenuTable kDimAngularTol = menuTable(MENU_IdDimAngularTol, 6543, 0, kDimAngularTolRows);
 const MenuTable kDimText = menuTable(MENU_IdDimText, 2002, 0, kDimTextRows);
 const MenuTable kDimSize = menuTableOf(MENU_IdDimSize, 1985, 0, kDimSizeRows);
 const MenuTable kDimStyle = menuTable(MENU_IdDimStyle, 1979, 0, kDimStyleRows);
@@ -128,6 +143,7 @@ const MenuTable* MENUS_DimensionTable(unsigned menuId)
     case MENU_IdDimension: return &kDimension;
     case MENU_IdDimLinearTol: return &kDimLinearTol;
     case MENU_IdDimAngular: return &kDimAngular;
+    case MENU_IdDimAngularTol: return &kDimAngularTol;
     case MENU_IdDimText: return &kDimText;
     case MENU_IdDimSize: return &kDimSize;
     case MENU_IdDimStyle: return &kDimStyle;
@@ -191,11 +207,10 @@ int MBAR_SetDimStandards(const std::vector<DimStandardEntry>& standards)
     }
     menu->AddSeparatorItem();
     const std::string custom = ISTR_Text(3736);
-    menu->AddItem(new qozMenuItem(custom.c_str(),
-                                  MENU_CommandNumber(MENU_IdDimStandards, MENU_DimCustomStandardItem), 0, 0,
-                                  menu_action, MENU_IdDimStandards, MENU_DimCustomStandardItem));
-    // The standards go to the dimension service with the built-in list's.
-    MBAR_WaitLike(menu, 1, kDimStandardsRows[0]);
+    auto* none = new qozMenuItem(custom.c_str(), MENU_DimCustomStandardCommand, 0, 0, menu_action,
+                                 MENU_IdDimStandards, MENU_DimCustomStandardItem);
+    menu->AddItem(none);
+    none->SetEnabled(0);
     return listed;
 }
 

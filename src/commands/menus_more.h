@@ -30,6 +30,7 @@ enum : unsigned short {
     MENU_IdTextStyle = 146,
     MENU_IdDimLinearTol = 177,
     MENU_IdDimAngular = 195,
+    MENU_IdDimAngularTol = 196,
     MENU_IdDimText = 174,
     MENU_IdDimFont = 178,
     MENU_IdDimSize = 179,
@@ -56,6 +57,7 @@ enum : unsigned char {
     MENU_GroupSize = 6,        // text sizes: points x 1000, or heights (100000 + thousandths of an inch)
     MENU_GroupStyle = 7,       // text style: 0 plain, 1 + style bit
     MENU_GroupFormat = 8,      // a format value (angular format, placement, tolerance places)
+    MENU_GroupAngularTolerance = 9, // the angular tolerance types of the Angular submenu
 };
 constexpr int MENU_StandsOther = -1;
 // What a size item stands for: a point size, or a model height in
@@ -150,10 +152,12 @@ constexpr MenuTable menuTableOf(unsigned short id, unsigned short label, short i
 // static row `like` still waits for its service.
 void MBAR_WaitLike(qozMenu* menu, int fromPosition, const MenuRow& like);
 
-// Item of the Standards submenu (184) for "none of the standards": a
-// number in the item range, so that its command number (184 x 256 + 255)
-// splits back into (184, 255) like every other command.
-constexpr unsigned short MENU_DimCustomStandardItem = 255;
+// Item of the Standards submenu (184) for "none of the standards": its
+// user value lies beyond every standard id (a user standard may have id
+// 255), so the two never meet; it is disabled and only carries the check
+// mark of settings that match no standard (command 184 x 256 + 9999).
+constexpr unsigned short MENU_DimCustomStandardItem = 9999;
+constexpr unsigned MENU_DimCustomStandardCommand = 184u * 256 + MENU_DimCustomStandardItem;
 // Item of a font submenu that opens the font dialog.
 constexpr unsigned short MENU_FontDialogItem = 255;
 // The most font items a font submenu lists.
@@ -206,8 +210,9 @@ std::vector<FontMenuEntry> MBAR_FontTableEntries();
 
 // Empties the Standards submenu (184) of menuBar and lists the standards by
 // name (commands (184, 1) on, user values (184, id)), then a separator and
-// the custom item (184, MENU_DimCustomStandardItem) with string 3736. At
-// most 253 standards are listed. Returns the number listed.
+// the disabled custom item (user value MENU_DimCustomStandardItem, command
+// MENU_DimCustomStandardCommand) with string 3736. At most 253 standards are
+// listed. Returns the number listed.
 struct DimStandardEntry {
     unsigned short id = 0;
     std::string name;

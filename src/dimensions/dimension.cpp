@@ -33,6 +33,7 @@
 #include "base/math/vector_geometry.h"
 #include "base/string_utils.h"
 #include "dimensions/dimension_drawing.h"
+#include "dimensions/dimension_menus.h"
 #include "dimensions/dimension_layout.h"
 #include "entities/core/entity_display.h"
 #include "entities/core/entity_hooks.h"
@@ -549,10 +550,18 @@ void DIMEN_menu()
         gDimStdDefs = new DimStdDefs();
         gDimStdDefs->LoadInstalled();
     }
-    DIMEN_StandardInitData(&gDimenData, 1, 1);
     const IniFile ini(FILE_BuildIniFile(2, 0), false);
     DimenStruct& d = gDimenData;
     const char* s = kDefaultSection;
+    // The standard last chosen from the menu, by its label; ANSI when the
+    // table does not hold it. Its keys were removed from the section then,
+    // so the keys that stay overlay it.
+    char label[DIMEN_StdLabelRoom] = "";
+    ini.GetStr(s, "DimStandard", "", label, int(sizeof label));
+    unsigned short standard = 1;
+    if (label[0] != 0 && gDimStdDefs != nullptr)
+        if (const DimStdDefItem* chosen = gDimStdDefs->Data(label, nullptr)) standard = chosen->data.dimStandard;
+    DIMEN_StandardInitData(&gDimenData, standard, 1);
     d.arrowType = static_cast<int16_t>(ini.GetUINT16(s, "DimArrowType", static_cast<unsigned short>(d.arrowType)));
     d.textPlacement = static_cast<uint8_t>(ini.GetUINT16(s, "DimTextPlacement", d.textPlacement));
     d.toleranceType = static_cast<int16_t>(ini.GetUINT16(s, "DimLinearTextTol", static_cast<unsigned short>(d.toleranceType)));
@@ -573,10 +582,13 @@ void DIMEN_menu()
     if (std::isfinite(length) && length > 1e-6) d.arrowWidth = length;
     const double width = ini.GetDFLOAT(s, "DimArrowHeight", d.arrowHeight);
     if (std::isfinite(width) && width > 1e-6) d.arrowHeight = width;
+    RGB8 colour = gDimColor;
+    if (ini.GetRGB(s, "DimColor", &colour.red, &colour.green, &colour.blue)) gDimColor = colour;
     gAngularTextTolType = static_cast<short>(ini.GetUINT16(s, "DimAngularTextTol", 1));
     gAngularNumDec = static_cast<short>(ini.GetUINT16(s, "DimAngularNumDec", 0));
     if (gAngularNumDec > 5) gAngularNumDec = 0;
     if (d.dimNumDecimals < 0 || d.dimNumDecimals > 6) d.dimNumDecimals = 3;
     if (d.tolNumDecimals < 0 || d.tolNumDecimals > 6) d.tolNumDecimals = 3;
-    gDimAngularTol = 0;
+    gDimAngularTol = static_cast<short>(ini.GetUINT16(s, "DimAngularTol", 0));
+    if (gDimAngularTol > 5) gDimAngularTol = 0;
 }

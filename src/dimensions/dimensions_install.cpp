@@ -9,6 +9,7 @@
 #include "dimensions/arrow_size_dialog.h"
 #include "dimensions/center_mark.h"
 #include "dimensions/dimension.h"
+#include "dimensions/dimension_menus.h"
 #include "dimensions/dimension_record.h"
 #include "dimensions/dimension_text.h"
 #include "dimensions/gdt_dialog.h"
@@ -82,7 +83,11 @@ void DIMEN_InstallHooks()
 
     PEN_Hooks().arrowSizeDialog = DIMEN_ArrowSizeDialog;
 
-    MBAR_Upcalls().dimensionUnitsChange = [] { DIMEN_UnitsChange(); };
+    // The dimensions take the new unit, then the menus' marks follow them.
+    MBAR_Upcalls().dimensionUnitsChange = [] {
+        DIMEN_UnitsChange();
+        DIMEN_SetMenus();
+    };
     DOC_Hooks().adjustFileUnits = DIMEN_AdjustFileUnits;
 
     GDT_RegisterScreenDumps();

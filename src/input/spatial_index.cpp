@@ -740,6 +740,20 @@ bool SpatialIndex::Holds(const EntData* e) const
     return m->byEntity.find(e) != kNone;
 }
 
+void SpatialIndex::SortInDocumentOrder(std::vector<EntData*>* entities) const
+{
+    if (entities == nullptr || entities->size() < 2 || m_list == nullptr) return;
+    if (m->needsSync || m->orderStale) m->sync(m_list);
+    std::vector<std::pair<uint64_t, EntData*>> keyed;
+    keyed.reserve(entities->size());
+    for (EntData* e : *entities) {
+        const uint32_t r = m->byEntity.find(e);
+        keyed.emplace_back(r != kNone ? m->records[r].order : std::numeric_limits<uint64_t>::max(), e);
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t i = 0; i < keyed.size(); ++i) (*entities)[i] = keyed[i].second;
+}
+
 size_t SpatialIndex::MemoryBytes() const { return sizeof(*this) + m->bytes(); }
 
 void SpatialIndex::EntityAdded(EntListElement* element)

@@ -44,6 +44,10 @@ public:
     EntListClass* List() const { return m_list; }
     // Whether the entity has a place in the index (tests).
     bool Holds(const EntData* e) const;
+    // Puts the entities into document (list) order, from the order keys the
+    // index keeps, without walking the list; entities it does not hold go
+    // last in the order given.
+    void SortInDocumentOrder(std::vector<EntData*>* entities) const;
     // Bytes held by the index (benchmarks).
     size_t MemoryBytes() const;
 

@@ -28,8 +28,6 @@ inline const std::vector<std::string>& APP_LaterOwnerSlots()
         // Dimensions
         "VarDimensionHooks::dimensionValue",
         "VarDimensionHooks::displayedText",
-        "SelectionMenuHooks::dimensionMenus",
-        "SelectionMenuHooks::dimensionQuickbar",
         // Drawing formats
         "SarnixHooks::read",
         "SarnixHooks::write",

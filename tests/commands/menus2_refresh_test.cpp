@@ -67,16 +67,16 @@ TEST_F(Menus2Test, PositionsSendTheItemNumbersOfTheirRows)
     }
 }
 
-TEST_F(Menus2Test, CommandsOfServicesStillToComeAreRefusedByTheBar)
+TEST_F(Menus2Test, TheBarHandsTheCommandsOfBuiltServicesToTheSwitch)
 {
     makeMenusBar({mbar_Pen, mbar_Text, mbar_Dimension, mbar_Verify});
-    for (unsigned command : {136u * 256 + 17, 184u * 256 + 9})
-        EXPECT_EQ(menuBar->Action(command), -1) << command;
-    // The text commands are built: case, size and style reach the switch,
-    // and so does the interference check.
-    for (unsigned command : {135u * 256 + 5, 156u * 256 + 17, 146u * 256 + 2, 137u * 256 + 10})
+    // The text, dimension and verification commands are built: case, size
+    // and style, the arrow size, a standard and the interference check
+    // reach the switch.
+    for (unsigned command : {135u * 256 + 5, 156u * 256 + 17, 146u * 256 + 2, 136u * 256 + 17, 184u * 256 + 9,
+                             137u * 256 + 10})
         EXPECT_NE(menuBar->Action(command), -1) << command;
-    ASSERT_EQ(switched().size(), 4u);
+    ASSERT_EQ(switched().size(), 6u);
     switched().clear();
     // The analysis command is built: its items reach the switch.
     EXPECT_NE(menuBar->Action(204u * 256 + 8), -1);
@@ -283,35 +283,29 @@ TEST_F(Menus2Test, BothFontSubmenusFillFromTheFontTable)
 
 // ---- dimension standards ----
 
-TEST_F(Menus2Test, TheCustomStandardItemKeepsACommandNumberThatSplitsBack)
+TEST_F(Menus2Test, TheCustomStandardItemCarriesAValueBeyondEveryStandardId)
 {
     makeMenusBar({mbar_Dimension});
     ASSERT_EQ(menuOf(184)->EntryCount(), 9);
-    EXPECT_EQ(MBAR_SetDimStandards({{3, "ANSI Y14.5"}, {7, "ISO 129"}, {12, "Shop"}}), 3);
+    // A user standard may have id 255: the none item never meets it.
+    EXPECT_EQ(MBAR_SetDimStandards({{3, "ANSI Y14.5"}, {7, "ISO 129"}, {255, "Shop"}}), 3);
     const qozMenu* standards = menuOf(184);
     ASSERT_EQ(standards->EntryCount(), 5);
     for (int p = 1; p <= 3; ++p)
         EXPECT_EQ(standards->ItemAt(p)->Cmd(), 184u * 256 + static_cast<unsigned>(p));
     EXPECT_EQ(standards->ItemAt(2)->Value2(), 7u) << "user values (184, standard id)";
+    EXPECT_EQ(standards->ItemAt(3)->Value2(), 255u);
     EXPECT_TRUE(shown(standards).item(4)->isSeparator());
     const qozMenuItem* custom = standards->ItemAt(5);
     EXPECT_EQ(std::string(custom->Label()), ISTR_Text(3736));
-    // 184 x 256 + 9999 would read back as (223, 15): the custom item stays
-    // in the item range, its command splits into (184, 255).
-    EXPECT_EQ(custom->Cmd() / 256, 184u);
-    EXPECT_EQ(custom->Cmd() % 256, static_cast<unsigned>(MENU_DimCustomStandardItem));
-    EXPECT_EQ(menuBar->Menu()->FindItem(184u * 256 + 9999), nullptr);
-    EXPECT_EQ(menuBar->Menu()->FindItem(custom->Cmd()), custom);
-    // It waits for the dimension service like the rest of the menu, and
-    // runs menu_action with (184, 255).
+    EXPECT_EQ(custom->Cmd(), MENU_DimCustomStandardCommand);
+    EXPECT_EQ(custom->Cmd(), 57103u);
+    EXPECT_EQ(custom->Value2(), 9999u);
+    EXPECT_EQ(menuBar->Menu()->FindItem(MENU_DimCustomStandardCommand), custom);
+    // It only carries the check mark of settings that match no standard;
+    // the standards themselves are live.
     EXPECT_FALSE(shown(standards).item(5)->enabled);
-    switched().clear();
-    EXPECT_EQ(custom->Callback(), 1);
-    ASSERT_EQ(switched().size(), 1u);
-    EXPECT_EQ(switched()[0], std::make_pair(184u, 255u));
-    // A check by command number reaches it.
-    menuBar->CheckItem(184, MENU_DimCustomStandardItem, 1);
-    EXPECT_TRUE(shown(standards).item(5)->checked);
+    EXPECT_TRUE(shown(standards).item(1)->enabled);
 }
 
 TEST_F(Menus2Test, ManyStandardsLeaveTheCustomItemLastAndShown)
@@ -324,7 +318,7 @@ TEST_F(Menus2Test, ManyStandardsLeaveTheCustomItemLastAndShown)
     const qozMenu* standards = menuOf(184);
     ASSERT_EQ(standards->EntryCount(), 255);
     EXPECT_EQ(shown(standards).count(), 255);
-    EXPECT_EQ(standards->ItemAt(255)->Cmd(), 184u * 256 + 255);
+    EXPECT_EQ(standards->ItemAt(255)->Cmd(), MENU_DimCustomStandardCommand);
     EXPECT_EQ(standards->ItemAt(253)->Cmd(), 184u * 256 + 253);
 }
 

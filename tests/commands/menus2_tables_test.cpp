@@ -42,7 +42,7 @@ void pictures(Menus2Rows& rows, unsigned number, unsigned icon, unsigned count, 
 
 // Colour and weight menus share their shapes: eight items, the more item
 // (and for weights four widths between).
-// The pen menus' commands are built (kOn); the dimension menus' are not.
+// The pen and dimension menus' commands are built (kOn).
 Menus2Rows colourRows(unsigned firstLabel, unsigned moreLabel, unsigned state = kOff)
 {
     Menus2Rows r;
@@ -113,27 +113,30 @@ std::map<unsigned, Menus2Rows> expectedMenus()
     m[156] = sizeRows(1929, kOn);
     items(m[146], 1, 1923, 4, kOn);
 
-    m[136] = {item(1, 1796),      separator(),        submenu(176, 2023), submenu(177, 3161), submenu(195, 2008),
+    m[136] = {item(1, 1796, kOn), separator(),        submenu(176, 2023), submenu(177, 3161), submenu(195, 2008),
               separator(),        submenu(174, 2002), submenu(178, 1945), submenu(179, 1985), submenu(180, 1979),
               submenu(184, 2063), separator(),        submenu(175, 1968), submenu(185, 1953), submenu(186, 5693),
-              separator(),        submenu(163, 1951), item(17, 1798),     submenu(181, 1947)};
-    items(m[177], 1, 2024, 6);
-    m[195] = {item(1, 2009), {kItem, 2, 0, kOff, "xx\xA1xx'"}, {kItem, 3, 0, kOff, "xx\xA1xx'xx\""}, item(4, 2012),
-              item(5, 2013), item(6, 2014)};
-    items(m[174], 1, 2003, 4);
+              separator(),        submenu(163, 1951), item(17, 1798, kOn), submenu(181, 1947)};
+    items(m[177], 1, 2024, 6, kOn);
+    m[195] = {item(1, 2009, kOn), {kItem, 2, 0, kOn, "xx\xA1xx'"}, {kItem, 3, 0, kOn, "xx\xA1xx'xx\""}, item(4, 2012, kOn),
+              item(5, 2013, kOn), item(6, 2014, kOn), separator()};
+    items(m[195], 8, 6536, 7, kOn);
+    m[195].push_back(submenu(196, 6543));
+    items(m[196], 1, 2024, 6, kOn);
+    items(m[174], 1, 2003, 4, kOn);
     m[178] = {};
-    m[179] = sizeRows(1986);
-    items(m[180], 1, 1980, 4);
+    m[179] = sizeRows(1986, kOn);
+    items(m[180], 1, 1980, 4, kOn);
     {
         const unsigned labels[] = {2064, 2065, 2067, 2068, 2069, 2071, 2072, 2073, 5101};
         for (unsigned i = 0; i < 9; ++i)
-            m[184].push_back(item(i + 1, labels[i]));
+            m[184].push_back(item(i + 1, labels[i], kOn));
     }
-    m[175] = colourRows(1969, 1977);
-    m[185] = weightRows(1954);
-    m[186] = {item(1, 4787, kOff | kChecked), separator(), item(3, 5694)};
-    pictures(m[163], 1, 300, 11);
-    items(m[181], 1, 1948, 2);
+    m[175] = colourRows(1969, 1977, kOn);
+    m[185] = weightRows(1954, kOn);
+    m[186] = {item(1, 4787, kOn | kChecked), separator(), item(3, 5694, kOn)};
+    pictures(m[163], 1, 300, 11, kOn);
+    items(m[181], 1, 1948, 2, kOn);
 
     m[137] = {item(1, 1801, kOn),  item(2, 1802, kOn),  item(3, 1803, kOn), item(4, 1804, kOn),  separator(),
               item(6, 1805, kOn),  item(7, 1806, kOn),  item(8, 1807, kOn), item(9, 1808, kOn),  item(10, 3155, kOn),
@@ -260,7 +263,7 @@ TEST_F(Menus2Test, ThePenTextAndDimensionMenusAreTheSameInEveryEdition)
     for (qozEdition edition : {qozEdition::KestroShare, qozEdition::Druvo, qozEdition::Mirel, qozEdition::KestroCore}) {
         BASE_SetEdition(edition);
         makeMenusBar({mbar_Pen, mbar_Text, mbar_Dimension, mbar_Verify});
-        for (unsigned id : {134u, 187u, 188u, 189u, 190u, 191u, 147u, 192u, 135u, 156u, 146u, 136u, 177u, 195u,
+        for (unsigned id : {134u, 187u, 188u, 189u, 190u, 191u, 147u, 192u, 135u, 156u, 146u, 136u, 177u, 195u, 196u,
                             174u, 179u, 180u, 184u, 175u, 185u, 186u, 163u, 181u, 137u, 204u})
             expectMenu(menuOf(id), id, expected.at(id));
     }

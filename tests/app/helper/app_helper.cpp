@@ -97,7 +97,9 @@
 //                           entity owned by a view adds " inview" and the
 //                           view's id; a dimension
 //                           adds " dimension" with its kind, standard label,
-//                           tolerance type, its texts as slot:"text" and
+//                           tolerance type, text placement, arrow type and
+//                           value and tolerance decimals, its texts as
+//                           slot:"text" and
 //                           the curves it is attached to as
 //                           " on ID:EDGE:DELETED";
 //                           a constraint its kind, ids, parameters and value;
@@ -1781,7 +1783,9 @@ int main(int argc, char** argv)
                 const DimenStruct& s = d->Settings();
                 const DimStdDefItem* standard = gDimStdDefs != nullptr ? gDimStdDefs->Data(s.dimStandard, nullptr) : nullptr;
                 const char* label = s.dimStandard == 0xFFFF ? s.stdLabel : standard != nullptr ? standard->data.stdLabel : "";
-                std::printf(" dimension kind %d standard \"%s\" tolerance %d texts", d->Kind(), label, s.toleranceType);
+                std::printf(" dimension kind %d standard \"%s\" tolerance %d", d->Kind(), label, s.toleranceType);
+                std::printf(" placement %d arrows %d decimals %d %d texts", s.textPlacement, s.arrowType,
+                            s.dimNumDecimals, s.tolNumDecimals);
                 for (short slot = 0; slot < DIMEN_TextSlots; ++slot)
                     if (const TextClass* t = d->GetTextPtr(slot)) std::printf(" %d:\"%s\"", slot, t->GetText());
                 EntData* on = nullptr;

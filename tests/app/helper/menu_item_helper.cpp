@@ -16,11 +16,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <list>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/help_commands.h"
+#include "base/app_folders.h"
+#include "base/ini_file.h"
 #include "app/main_program.h"
 #include "commands/palette.h"
 #include "commands/tools_palette.h"
@@ -219,6 +222,21 @@ State state()
         s << "snaps " << int(SmartCursor->userSnapsOn) << " ";
         for (int i = 0; i < SNAP_OPTION_COUNT; ++i)
             s << int(SmartCursor->filterOptions[i]) << int(SmartCursor->maskOptions[i]);
+        st.program.push_back(s.str());
+    }
+    // The defaults of new dimensions as the preferences hold them: the
+    // dimension menus' commands with nothing selected write them there.
+    {
+        const IniFile prefsIni(FILE_BuildIniFile(2, 0), false);
+        std::list<std::string> keys;
+        prefsIni.GetSectionLVals("DefaultDim", keys);
+        std::ostringstream s;
+        s << "dimension defaults";
+        for (const std::string& k : keys) {
+            char value[128] = "";
+            prefsIni.GetStr("DefaultDim", k.c_str(), "", value, int(sizeof value));
+            s << " " << k << "=" << value;
+        }
         st.program.push_back(s.str());
     }
     if (RenderOptions != nullptr)
