@@ -7,6 +7,8 @@
 #include "document/file_types.h"
 #include "exchange/ev_export.h"
 #include "exchange/facet_files.h"
+#include "exchange/iges_exchange.h"
+#include "exchange/iges_filter.h"
 #include "exchange/import_export_dialog.h"
 #include "exchange/three_ds_reader.h"
 #include "ui/dialog.h"
@@ -24,4 +26,13 @@ void EXCHANGE_InstallHooks()
     FILE_RegisterTypeWriter(7, [](const FileNameSpec& spec, short mode) { return FAC_Write(spec, mode); });
     FILE_RegisterTypeReader(33, [](FileNameSpec& spec, short) { return A3DS_Read(&spec, nullptr); });
     FILE_RegisterTypeWriter(61, [](const FileNameSpec& spec, short mode) { return EV_Write(spec, mode); });
+    // IGES files, read and written with the options of the filter that runs
+    // the import or export (the defaults when opened directly).
+    FILE_RegisterTypeReader(6, [](FileNameSpec& spec, short) { return IGES_Read(spec, IGES_CurrentFilter()); });
+    FILE_RegisterTypeWriter(6, [](const FileNameSpec& spec, short mode) {
+        return IGES_Write(spec, mode, IGES_CurrentFilter());
+    });
+    DEV_RegisterScreenDumpDialog("qozIGESResultsDlgC", []() -> std::unique_ptr<qozDialog> {
+        return std::make_unique<qozIGESResultsDlgC>(0, 1);
+    });
 }
