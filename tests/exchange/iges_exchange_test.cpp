@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "entities/core/entity_list.h"
+#include "entities/core/group.h"
 #include "entities/core/links.h"
 #include "entities/core/layers.h"
 #include "entities/curves/circle.h"
@@ -374,6 +375,25 @@ TEST_F(IgesExchangeTest, APointWithASubKindIsNotWritten)
     EXPECT_EQ(gathering.points.size(), 1u);
     delete plain;
     delete onCurve;
+}
+
+TEST_F(IgesExchangeTest, AGroupIsWrittenByItsMembersAndNestedGroupsRecurse)
+{
+    LineClass *a = nullptr, *b = nullptr, *c = nullptr;
+    ASSERT_EQ(kx_Line(Pt3D{0, 0, 0}, Pt3D{1, 0, 0}, &a), 0);
+    ASSERT_EQ(kx_Line(Pt3D{0, 1, 0}, Pt3D{1, 1, 0}, &b), 0);
+    ASSERT_EQ(kx_Line(Pt3D{0, 2, 0}, Pt3D{1, 2, 0}, &c), 0);
+    auto* inner = new GroupClass();
+    auto* outer = new GroupClass();
+    for (EntData* e : std::initializer_list<EntData*>{a, b, c, inner, outer}) thelist->Insert(e);
+    GROUP_AddMember(inner, b);
+    GROUP_AddMember(inner, c);
+    GROUP_AddMember(outer, a);
+    GROUP_AddMember(outer, inner);
+    IgesGathering gathering;
+    IGES_AddEnt(outer, gathering, 0, 0);
+    EXPECT_EQ(gathering.out.size(), 3u);
+    EXPECT_TRUE(gathering.temporary.empty());
 }
 
 TEST_F(IgesExchangeTest, UnreadableFilesAreRefusedAndTheDocumentStaysAsItWas)
