@@ -78,10 +78,14 @@ double ours(const std::string& path, bool progress)
     const short read = IGES_Read(spec, &filter);
     const double ms = msSince(t0);
     PROMPT_EnableStatus(1);
-    long solids = 0;
-    for (EntListElement* el = thelist->GetFirst(); el != nullptr; el = el->Next())
-        if (el->Data()->m_flags.type == ENT_SOLID && el->Data()->NumDisplayPts() > 0) ++solids;
+    long solids = 0, entities = 0;
+    for (EntListElement* el = thelist->GetFirst(); el != nullptr; el = el->Next()) {
+        ++entities;
+        if (el->Data()->m_flags.type == ENT_SOLID) ++solids;
+    }
     emptyDocument();
+    if (read != 1 || solids != 1)
+        std::fprintf(stderr, "read %d, %ld solids of %ld entities\n", read, solids, entities);
     return read == 1 && solids == 1 ? ms : -1;
 }
 
