@@ -290,18 +290,18 @@ TEST_F(AppStartupTest, OkOnTheColorsPageWithANewBackgroundPaintsTheDrawingWindow
 TEST_F(AppStartupTest, TheExchangeDialogsListWhatTheProgramReadsAndWrites)
 {
     ASSERT_TRUE(gAppStart.running);
-    // The facet files both ways, the 3D Studio and point files' and grid
-    // surface files' readers, the text table's and EV point lists' writers.
-    EXPECT_EQ(FILE_ReaderTypes(), (std::vector<short>{7, 15, 33, 44}));
-    EXPECT_EQ(FILE_WriterTypes(), (std::vector<short>{7, 43, 61}));
+    // IGES and the facet files both ways, the 3D Studio and point files' and
+    // grid surface files' readers, the text table's and EV point lists' writers.
+    EXPECT_EQ(FILE_ReaderTypes(), (std::vector<short>{6, 7, 15, 33, 44}));
+    EXPECT_EQ(FILE_WriterTypes(), (std::vector<short>{6, 7, 43, 61}));
     using Tags = std::vector<std::string>;
     struct Case {
         short direction;
         Tags formats;
         Tags software;
     } cases[] = {
-        {1, {"*.KE", "*.KX", "*.FAC", "*.3DS", "*.SPL", "*.DAT"}, {"3D Studio", "Kestro", "Sarnix Solids"}},
-        {0, {"*.KE", "*.KX", "*.FAC"}, {"Kestro", "Sarnix Solids"}},
+        {1, {"*.KE", "*.KX", "*.IGS, *.IGES", "*.FAC", "*.3DS", "*.SPL", "*.DAT"}, {"3D Studio", "Kestro", "Sarnix Solids"}},
+        {0, {"*.KE", "*.KX", "*.IGS, *.IGES", "*.FAC"}, {"Kestro", "Sarnix Solids"}},
     };
     for (const Case& c : cases) {
         qozImportExportDlgC dialog(nullptr, c.direction, 0, 0);
