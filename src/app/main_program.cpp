@@ -691,6 +691,8 @@ int APP_ShutDown()
     // is still there, not with the process-wide state at exit.
     if (ENT_State().clipboard != nullptr) ENT_State().clipboard->FreeList(1);
     GEI_CleanUp();
+    step("IGES_CleanUp");
+    IGES_CleanUp();
     step("WINDOW_CleanUp");
     WINDOW_CleanUp();
     CP_Cleanup();

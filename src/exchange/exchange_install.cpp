@@ -10,6 +10,8 @@
 #include "exchange/cob_files.h"
 #include "exchange/ev_export.h"
 #include "exchange/facet_files.h"
+#include "exchange/iges_exchange.h"
+#include "exchange/iges_filter.h"
 #include "exchange/import_export_dialog.h"
 #include "exchange/stl_files.h"
 #include "exchange/stl_filter.h"
@@ -46,5 +48,14 @@ void EXCHANGE_InstallHooks()
         const short read = cob_reader(spec);
         if (read != 0 && curview != nullptr) curview->Change(25);
         return read;
+    });
+    // IGES files, read and written with the options of the filter that runs
+    // the import or export (the defaults when opened directly).
+    FILE_RegisterTypeReader(6, [](FileNameSpec& spec, short) { return IGES_Read(spec, IGES_CurrentFilter()); });
+    FILE_RegisterTypeWriter(6, [](const FileNameSpec& spec, short mode) {
+        return IGES_Write(spec, mode, IGES_CurrentFilter());
+    });
+    DEV_RegisterScreenDumpDialog("qozIGESResultsDlgC", []() -> std::unique_ptr<qozDialog> {
+        return std::make_unique<qozIGESResultsDlgC>(0, 1);
     });
 }

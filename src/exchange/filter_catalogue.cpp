@@ -8,6 +8,7 @@
 #include "exchange/bitmap_filter.h"
 #include "exchange/file_filter.h"
 #include "exchange/illustrator_filter.h"
+#include "exchange/iges_filter.h"
 #include "exchange/native_filters.h"
 #include "exchange/picture_filter.h"
 #include "exchange/quad_mesh_filter.h"
@@ -44,6 +45,11 @@ qozFileFilterC* makeSRX(const FilterRow& row, qozIOFilesDlgC* owner, qozCtlPage*
 qozFileFilterC* make3DS(const FilterRow& row, qozIOFilesDlgC* owner, qozCtlPage* page)
 {
     return new qoz3DSFilterC(owner, page, EXCH_RowTagLine(row));
+}
+
+qozFileFilterC* makeIGES(const FilterRow& row, qozIOFilesDlgC* owner, qozCtlPage* page)
+{
+    return new qozIGSFilterC(owner, page, EXCH_RowTagLine(row));
 }
 
 qozFileFilterC* makeW3D(const FilterRow&, qozIOFilesDlgC* owner, qozCtlPage* page)
@@ -102,7 +108,7 @@ const std::vector<FilterRow> kCatalogue = {
     {1, "*.SRX, *.QK6", 0, 57, "qk6", 1, 1, 0, A, makeSRX},
     {1, "*.DWG", 0, 18, "dwg", 1, 1, 0, A, nullptr},
     {1, "*.DXF", 0, 3, "dxf", 1, 1, 1, A, nullptr},
-    {1, "*.IGS, *.IGES", 0, 6, "igs", 1, 1, 1, A, nullptr},
+    {1, "*.IGS, *.IGES", 0, 6, "igs", 1, 1, 1, A, makeIGES},
     {1, "*.STP, *.STEP", 0, 34, "stp", 1, 1, 1, A, nullptr},
     {1, "*.SAT", 0, 4, "sat", 1, 1, 1, A, nullptr},
     {1, "*.EPS", 0, 12, "eps", 0, 1, 1, A, makePlain},

@@ -663,6 +663,10 @@ void GEI_DeleteSolid(SolidStruct* record)
 
 bool GEI_SetAcisColor(const rgb_color& colour, ENTITY* entity)
 {
+    if (entity != nullptr && entity->Kind() == KernelKind::Point) {
+        static_cast<APOINT*>(entity)->Colour(colour);
+        return true;
+    }
     TopoAttributes* attr = KERNEL_Attributes(entity, true);
     if (attr == nullptr)
         return false;
@@ -690,6 +694,12 @@ bool GEI_GetAcisColor(ENTITY* entity, bool inherit, rgb_color* colour)
 {
     if (entity == nullptr || colour == nullptr)
         return false;
+    if (entity->Kind() == KernelKind::Point) {
+        const APOINT* point = static_cast<const APOINT*>(entity);
+        if (point->HasColour())
+            *colour = point->Colour();
+        return point->HasColour();
+    }
     const TopoAttributes* attr = KERNEL_Attributes(entity, false);
     if ((attr == nullptr || !attr->hasColour) && inherit && entity->Owner() && entity->Owner() != entity)
         attr = &entity->Owner()->data().bodyAttributes;

@@ -117,16 +117,31 @@ public:
     VERTEX(BODY* owner, int index) : TopoEntity(KernelKind::Vertex, owner, index) {}
 };
 
-// A free point of the kernel.
+// A colour of the kernel: components 0..1.
+struct rgb_color {
+    double red = 0, green = 0, blue = 0;
+};
+
+// A free point of the kernel. It carries its own colour, since it belongs
+// to no body whose attribute tables could hold one.
 class APOINT final : public ENTITY {
 public:
     explicit APOINT(const Pt3D& p) : ENTITY(KernelKind::Point), m_point(p) {}
     BODY* Owner() override { return nullptr; }
     Pt3D Position() const { return m_point; }
     void Position(const Pt3D& p) { m_point = p; }
+    bool HasColour() const { return m_hasColour; }
+    const rgb_color& Colour() const { return m_colour; }
+    void Colour(const rgb_color& c)
+    {
+        m_colour = c;
+        m_hasColour = true;
+    }
 
 private:
     Pt3D m_point;
+    rgb_color m_colour;
+    bool m_hasColour = false;
 };
 
 // Topology of a body in its fixed order: faces, then edges, then vertices in
@@ -207,10 +222,8 @@ short GEI_ReverseBody(BODY* body);
 short GEI_CheckEntity(ENTITY* entity);
 short GEI_CheckValidEntity(EntData* entity);
 
-// Colours: components 0..1 in the kernel, 0..255 in the program.
-struct rgb_color {
-    double red = 0, green = 0, blue = 0;
-};
+// Colours: components 0..1 in the kernel, 0..255 in the program (rgb_color
+// is defined with the kernel entities).
 bool GEI_SetAcisColor(const rgb_color& colour, ENTITY* entity);
 void GEI_SetACISColor(const RGB8& colour, ENTITY* entity);
 void GEI_SetACISColor(const EntData* entity, ENTITY* kernelEntity);
@@ -573,6 +586,8 @@ struct StitchOptions {
     static StitchOptions RepairSheet() { return {0, 1, 0.01, 0.01, 0, 0, 1}; }
     static StitchOptions RepairEntity() { return {0, 0, 0.1, 0.1, 1, 0, 1}; }
     static StitchOptions ReplaceFace(bool secondTry) { return {0, 1, 0.1, 0.1, short(secondTry ? 1 : 0), 0, 1}; }
+    // Bodies and faces of an imported file healed into one body.
+    static StitchOptions ImportHeal() { return {1, 0, 0.1, 0.1, 1, 0, 1}; }
 };
 // Heals the bodies into one body appended to `result`: 1 closed, -1 open,
 // -2 the check of the healed body failed (appended all the same), 0 nothing
@@ -2628,6 +2643,92 @@ short GEI_RebuildSurface(EntData* source, double tolerance, EntData* target);
 // kind 31), put at the end of the entity list and regenerated; always 1
 // for a solid (the direction is not used).
 short AddExtrudeSolid(EntData* solid, EntData* parent1, EntData* parent2, Pt3D direction);
+
+// ---- The exchange translator: IGES files read into kernel entities and
+// kernel entities written to IGES files, through OCCT's IGES translator.
+// Reading and writing share their loops with STEP.
+
+// Errors of the translator, beside the kernel's own.
+enum XlateError : int {
+    KERR_XLATE_NOT_STARTED = 98010,  // the translator was not initialised
+    KERR_XLATE_READ = 98011,         // the file could not be read
+    KERR_XLATE_EMPTY = 98012,        // the file holds no entity
+    KERR_XLATE_WRITE = 98013,        // the file could not be written
+    KERR_XLATE_NOTHING = 98014,      // nothing to write: a warning that passes silently
+    KERR_XLATE_LOG = 87014,          // the log could not be made: passes silently too
+};
+
+// The translator's progress: the fraction done from 0 to 1; setting
+// `abort` stops the transfer. Called at most about ten times a second.
+using XlateProgressFn = void (*)(double fraction, int& abort);
+
+struct XlateReadOptions {
+    // The sending system (0 none, 1 AutoCAD, 2 SolidWorks): kept and passed
+    // on; OCCT's reader has no such setting.
+    int flavour = 0;
+    short freePoints = 1;          // IGES points come as free points
+    short solids = 1;              // solids and closed shells come as solid bodies
+    // Trimmed curves: 0 the translator's choice, 1 parameter space first,
+    // 2 model space first.
+    short trimmedCurvePref = 0;
+    // The unit the coordinates are given in (the model's: inches).
+    const char* unit = "INCH";
+    XlateProgressFn progress = nullptr;
+};
+
+struct XlateWriteOptions {
+    // The receiving system's flavour: kept and passed on, no OCCT counterpart.
+    int flavour = 0;
+    short msbo = 1;                // solids as manifold solid B-rep objects (186)
+    short splines = 0;             // trimmed surfaces written as NURBS
+    short trimCurvePref = -1;      // -1 left as it is; 0 model space, 1 both curve spaces
+    const char* unit = "INCH";     // "INCH", "FT", "MM", "CM" or "M"
+    std::string author, company, application;
+    XlateProgressFn progress = nullptr;
+};
+
+// The life cycle: starts and stops nest (a counter); closing ends every start.
+outcome api_initialize_xiges();
+outcome api_terminate_xiges();
+outcome api_close_xiges();
+// Whether the translator is started.
+bool XIGES_Running();
+// The same, with a failure shown by ReportError (closing ignores it).
+short IGES_Initialize();
+short IGES_Terminate();
+void IGES_CleanUp();
+
+// Reads the IGES file at `path` into kernel entities appended to `list`, in
+// the order of the file's roots: solids and closed shells as bodies that are
+// closed, open shells as bodies with faces, single faces as faces of their
+// own bodies, free edges as edges, wires and composite curves as bodies
+// without faces, IGES points as free points. Each carries its entity's
+// colour. The list's entities belong to the caller (api_del_entity_list).
+// A file that cannot be read, or whose model holds no entity, fails with a
+// message naming it; the list is then unchanged.
+outcome api_xiges_read(std::vector<ENTITY*>& list, const char* path, const XlateReadOptions& options);
+// The eleven counts of the last read: (total, converted) root entities of
+// solids, trimmed and bounded surfaces, curves, points and the others, then
+// the model's number of entities.
+outcome api_xiges_get_conv_statistics(long counts[11]);
+// Writes bodies, edges and free points to an IGES file at `path`, scaled
+// from inches into the options' unit, in their colours; the transfer's
+// messages go to a new file at `logPath` (none when null), made
+// exclusively. Nothing is changed in the entities.
+outcome api_xiges_write(const std::vector<ENTITY*>& list, const char* path, const char* logPath,
+                        const XlateWriteOptions& options);
+// The model units in one unit of the text ("INCH" 1, "MM" 1/25.4, ...); 0
+// for a text the writer does not know.
+double XIGES_InchesPerUnit(const char* unit);
+// The model position of a vertex (the origin for anything else).
+Pt3D GEI_VertexPosition(ENTITY* vertex);
+// A sheet body of copies of the faces (one face: a single-face sheet), each
+// with its attributes; the faces' bodies are not changed.
+outcome api_mk_by_faces(long count, FACE** faces, BODY*& body);
+// Deletes what a read handed over: bodies, the bodies of faces, edges and
+// vertices (each once) and free points; null entries are skipped. The list
+// is emptied.
+void api_del_entity_list(std::vector<ENTITY*>& list);
 
 // ---- IGES files
 //

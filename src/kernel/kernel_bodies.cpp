@@ -506,6 +506,12 @@ const char* find_err_mess(int err)
     case KERR_NOT_BODY: return "the kernel entity is not a body";
     case KERR_INTERRUPTED: return "operation interrupted by the user";
     case KERR_NOT_RUNNING: return "the kernel is not running";
+    case KERR_XLATE_NOT_STARTED: return "the translator is not started";
+    case KERR_XLATE_READ: return "the file could not be read";
+    case KERR_XLATE_EMPTY: return "the file holds nothing to read";
+    case KERR_XLATE_WRITE: return "the file could not be written";
+    case KERR_XLATE_NOTHING: return "nothing to write";
+    case KERR_XLATE_LOG: return "the translator's log could not be made";
     default: return "unknown kernel error";
     }
 }

@@ -41,11 +41,14 @@ short GEI_Init()
     ENT_Hooks().freeKernelEntity = GEI_ForgetEntity;
     KERNEL_OpenFreeEdgePool(true);
     GEI_InitFacetter(1);
+    IGES_Initialize();
     return gACISOn;
 }
 
 short GEI_CleanUp()
 {
+    if (XIGES_Running())
+        IGES_Terminate();
     GEI_InitFacetter(0);
     // Curves freed from here on (a document that goes after the kernel)
     // free their edges' bodies at once.

@@ -292,20 +292,20 @@ TEST_F(AppStartupTest, OkOnTheColorsPageWithANewBackgroundPaintsTheDrawingWindow
 TEST_F(AppStartupTest, TheExchangeDialogsListWhatTheProgramReadsAndWrites)
 {
     ASSERT_TRUE(gAppStart.running);
-    // The STL and facet files both ways, the 3D Studio, point files', grid
-    // surface files' and COB readers, the text table's and EV point lists'
-    // writers; the VRML, text and picture filters write themselves.
-    EXPECT_EQ(FILE_ReaderTypes(), (std::vector<short>{5, 7, 15, 33, 44, 45}));
-    EXPECT_EQ(FILE_WriterTypes(), (std::vector<short>{5, 7, 43, 61}));
+    // IGES, STL and the facet files both ways, the 3D Studio, point files',
+    // grid surface files' and COB readers, the text table's and EV point
+    // lists' writers; the VRML, text and picture filters write themselves.
+    EXPECT_EQ(FILE_ReaderTypes(), (std::vector<short>{5, 6, 7, 15, 33, 44, 45}));
+    EXPECT_EQ(FILE_WriterTypes(), (std::vector<short>{5, 6, 7, 43, 61}));
     using Tags = std::vector<std::string>;
     struct Case {
         short direction;
         Tags formats;
         Tags software;
     } cases[] = {
-        {1, {"*.KE", "*.KX", "*.FAC", "*.COB", "Image", "*.STL", "*.3DS", "*.SPL", "*.TXT", "*.DAT"},
+        {1, {"*.KE", "*.KX", "*.IGS, *.IGES", "*.FAC", "*.COB", "Image", "*.STL", "*.3DS", "*.SPL", "*.TXT", "*.DAT"},
          {"3dMAX", "3D Studio", "CATIA v5", "Kestro", "Truespace", "Sarnix Solids"}},
-        {0, {"*.KE", "*.KX", "*.FAC", "*.WRL", "Image", "*.STL", "*.TXT"},
+        {0, {"*.KE", "*.KX", "*.IGS, *.IGES", "*.FAC", "*.WRL", "Image", "*.STL", "*.TXT"},
          {"3dMAX", "CATIA v5", "Kestro", "I-DEAS", "Image", "Think3", "Sarnix Solids"}},
     };
     for (const Case& c : cases) {

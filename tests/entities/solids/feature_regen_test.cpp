@@ -35,7 +35,7 @@ TEST_F(FeatureRegenTest, AFailureInTheThirdOfFiveFeaturesIsReportedAndLeavesTheR
     ASSERT_EQ(c[4]->m_flags.regenDue, 1);
     EXPECT_EQ(FEATU_RegenTree(c[4], 1), 0);
     ASSERT_EQ(notes().size(), 1u);
-    EXPECT_EQ(notes()[0], entry(5177) + ":F3 (Part A Layer=???????)");
+    EXPECT_EQ(notes()[0], entry(5177) + ":F3 (Part A Layer=??????\?)");
     EXPECT_EQ(c[1]->data.featureState, 0);
     for (SolidClass* s : {c[2], c[3], c[4]}) {
         EXPECT_EQ(s->m_flags.regenDue, 0);

@@ -1,0 +1,144 @@
+// The IGES import's cost, with the whole program started: a plate drilled
+// by 22 x 22 through holes (490 faces, written here as one MSBO solid) read
+// with auto-heal off to the solid in the document with its display curves,
+// against a bare IGESControl_Reader's ReadFile and TransferRoots of the same
+// file in the same run; and the same import with and without the progress
+// window. Medians of several rounds, in alternating order; run by hand in
+// Release.
+#include <BRepAlgoAPI_Cut.hxx>
+#include <BRepPrimAPI_MakeBox.hxx>
+#include <BRepPrimAPI_MakeCylinder.hxx>
+#include <BRep_Builder.hxx>
+#include <IGESControl_Reader.hxx>
+#include <Interface_Static.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS_Compound.hxx>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "bench_bare_compare.h"
+#include "bench_program.h"
+#include "commands/progress.h"
+#include "entities/core/entity.h"
+#include "exchange/iges_exchange.h"
+#include "exchange/iges_filter.h"
+#include "kernel/kernel.h"
+#include "kernel/occt_body.h"
+#include "platform/event_pump.h"
+#include "ui/dialog.h"
+
+namespace {
+
+using bench::Clock;
+using bench::median;
+using bench::msSince;
+
+// The plate, 46 x 46 x 2, with holes of radius 0.5 two units apart.
+TopoDS_Shape plate()
+{
+    BRep_Builder builder;
+    TopoDS_Compound holes;
+    builder.MakeCompound(holes);
+    for (int i = 0; i < 22; ++i)
+        for (int j = 0; j < 22; ++j)
+            builder.Add(holes,
+                        BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(2.0 + 2 * i, 2.0 + 2 * j, -1), gp::DZ()), 0.5, 4).Shape());
+    BRepAlgoAPI_Cut cut(BRepPrimAPI_MakeBox(46, 46, 2).Shape(), holes);
+    return cut.Shape();
+}
+
+void endResults()
+{
+    qozList& list = DLGC_ActiveDialogList();
+    for (long i = list.Count() - 1; i >= 0; --i) {
+        auto* d = dynamic_cast<qozIGESResultsDlgC*>(static_cast<qozDialog*>(list.Data(i)));
+        if (d != nullptr && d->IsManaged() && !d->IsTerminated()) d->Terminate(0);
+    }
+}
+
+void emptyDocument()
+{
+    while (EntListElement* el = thelist->GetFirst()) {
+        EntData* e = el->Data();
+        thelist->Remove(el);
+        delete e;
+    }
+}
+
+double ours(const std::string& path, bool progress)
+{
+    qozIGSFilterC filter(nullptr, nullptr);
+    filter.autoHeal = 0;
+    FileNameSpec spec(path);
+    PROMPT_EnableStatus(progress ? 1 : 0);
+    const auto t0 = Clock::now();
+    const short read = IGES_Read(spec, &filter);
+    const double ms = msSince(t0);
+    PROMPT_EnableStatus(1);
+    long solids = 0, entities = 0;
+    for (EntListElement* el = thelist->GetFirst(); el != nullptr; el = el->Next()) {
+        ++entities;
+        if (el->Data()->m_flags.type == ENT_SOLID) ++solids;
+    }
+    emptyDocument();
+    if (read != 1 || solids != 1)
+        std::fprintf(stderr, "read %d, %ld solids of %ld entities\n", read, solids, entities);
+    return read == 1 && solids == 1 ? ms : -1;
+}
+
+double bare(const std::string& path)
+{
+    Interface_Static::SetCVal("xstep.cascade.unit", "INCH");
+    const auto t0 = Clock::now();
+    IGESControl_Reader reader;
+    if (reader.ReadFile(path.c_str()) != IFSelect_RetDone) return -1;
+    reader.TransferRoots();
+    const double ms = msSince(t0);
+    return reader.NbShapes() == 1 ? ms : -1;
+}
+
+}  // namespace
+
+int main()
+{
+    if (!BENCH_ProgramUp("bench_iges_read")) {
+        std::fprintf(stderr, "the program did not start\n");
+        return 1;
+    }
+    SYS_SetTickHook(endResults);
+    const std::string path = std::filesystem::temp_directory_path() / ("bench_iges_plate_" + std::to_string(::getpid()) + ".igs");
+    std::vector<ENTITY*> body{KERNEL_MakeBody(plate())};
+    int faces = 0;
+    for (TopExp_Explorer e(KERNEL_Shape(static_cast<BODY*>(body[0])), TopAbs_FACE); e.More(); e.Next()) ++faces;
+    XlateWriteOptions options;
+    if (!api_xiges_write(body, path.c_str(), nullptr, options).ok()) {
+        std::fprintf(stderr, "the plate could not be written\n");
+        return 1;
+    }
+    api_del_entity_list(body);
+    std::vector<double> mine, theirs, quiet;
+    for (int round = 0; round < 5; ++round) {
+        if (round % 2 == 0) {
+            mine.push_back(ours(path, true));
+            theirs.push_back(bare(path));
+        } else {
+            theirs.push_back(bare(path));
+            mine.push_back(ours(path, true));
+        }
+        quiet.push_back(ours(path, false));
+    }
+    std::remove(path.c_str());
+    for (double v : mine)
+        if (v < 0) {
+            std::fprintf(stderr, "the import failed\n");
+            return 1;
+        }
+    std::printf("Plate of %d faces: import %.0f ms, bare ReadFile + TransferRoots %.0f ms, ratio %.2f (target <= 1.1)\n",
+                faces, median(mine), median(theirs), median(mine) / median(theirs));
+    std::printf("  with the progress window %.0f ms, without %.0f ms, ratio %.2f (target <= 1.05)\n", median(mine),
+                median(quiet), median(mine) / median(quiet));
+    return 0;
+}

@@ -1,0 +1,105 @@
+// IGES reading and writing: the kind handlers that turn the translator's
+// kernel entities into solids, surfaces, curves and points, the conversion
+// loop by kernel kind that STEP shares, the list read for callers that keep
+// the entities to themselves, the import into the document with healing and
+// the results dialog, and the export of the model or the selection.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "base/file_name_spec.h"
+#include "kernel/kernel.h"
+
+class EntData;
+class qozList;
+class qozIGSFilterC;
+
+// The direction of the last translation (1 a read, 0 a write) and the unit
+// of the last write (-1 not known), shown by the results dialog.
+extern short igesrw_flag;
+extern short iges_unit;
+// The layer the last IGES import put its entities on ("" before any).
+std::string& IGES_LayerName();
+
+// ---- The kind handlers. Each makes one program entity of a kernel entity,
+// gives it the kernel entity's colour and, with a layer name, that layer
+// (made when missing, and shown); the entity is appended to `list`, or to
+// the document's list without one. None records undo. A body handed to
+// igesread_BodyType belongs to the new entity when the result is 1; faces,
+// edges, points and vertices are copied.
+short igesread_BodyType(ENTITY* body, short unused, qozList* list, const char* layer);
+short igesread_FaceType(ENTITY* face, qozList* list, const char* layer);
+short igesread_EdgeType(ENTITY* edge, qozList* list, const char* layer);
+short igesread_APointType(ENTITY* point, qozList* list, const char* layer);
+short igesread_VertexType(ENTITY* vertex, qozList* list, const char* layer);
+void igesread_AddAttributes(EntData* entity, ENTITY* source, const char* layer);
+
+// ---- The conversion of a translator's list, by kernel kind.
+
+// The translator calls the readers go through: the kernel's, or a test's double.
+struct XlateCalls {
+    outcome (*read)(std::vector<ENTITY*>& list, const char* path, const XlateReadOptions& options) = api_xiges_read;
+    short (*heal)(const std::vector<BODY*>& bodies, std::vector<BODY*>& result, const StitchOptions& options) =
+        GEI_HealBody;
+    outcome (*statistics)(long counts[11]) = api_xiges_get_conv_statistics;
+};
+XlateCalls& IGES_Translator();
+
+// The passes over a list: the first (bodies and faces only without
+// healing), the healed list, and the translator's own list after a failed heal.
+enum class XlatePass : short { First, Healed, Unhealed };
+
+// What a conversion run is given and what it found.
+struct XlateConversion {
+    qozList* list = nullptr;         // null: the document's list
+    const char* layer = nullptr;     // null or empty: the current layer
+    bool autoHeal = false;
+    unsigned progressText = 0;       // the progress label; 0 shows none
+    bool sawBodyOrFace = false;
+    long made = 0;
+    // Entities that are not converted, by alert text (wires, lumps, shells,
+    // loops, coedges, then vertices of healed bodies).
+    long skipped[6] = {};
+};
+// Converts the entities of the pass; a body taken over by its entity is
+// nulled in the list, so that the list can be deleted afterwards.
+void EXCH_ConvertKernelList(std::vector<ENTITY*>& entities, XlatePass pass, XlateConversion& run);
+// One alert, titled by the string, for every kind that was not converted,
+// with its count; nothing when all were.
+void EXCH_ReportSkippedKinds(const XlateConversion& run, unsigned titleText);
+
+// Reads the IGES file into `out` (none of it into the document), on the
+// current layer; 1, or 0 when the translator failed (reported).
+short IGES_ReadList(const FileNameSpec& spec, qozList& out);
+// Reads the IGES file into the document with the filter's options (the
+// defaults without one) and shows the results dialog: 1 when the file was
+// read, also when nothing could be converted; 0 when the translator failed
+// (reported), the document unchanged.
+short IGES_Read(const FileNameSpec& spec, qozIGSFilterC* filter);
+// Writes the eligible entities (mode 3: the selected ones) with the filter's
+// options: 1 when written; 0 when the write failed (reported) or there was
+// nothing to write. The document is left as it was.
+short IGES_Write(const FileNameSpec& spec, short mode, qozIGSFilterC* filter);
+
+// What a write gathers: the kernel entities to write, the free points made
+// for point entities and the temporary entities (exploded pieces, polygon
+// segments, outline curves) that are deleted after the write.
+struct IgesGathering {
+    std::vector<ENTITY*> out;
+    std::vector<ENTITY*> points;
+    std::vector<EntData*> temporary;
+    ~IgesGathering();
+};
+void IGES_AddEnt(EntData* entity, IgesGathering& gathering, short silhouettes, short flavour);
+void IGES_AddCurve(EntData* curve, IgesGathering& gathering);
+void IGES_AddPoint(EntData* point, IgesGathering& gathering);
+void IGES_AddDisplayList(EntData* polygon, IgesGathering& gathering);
+
+// The translator's progress on the progress window.
+void ProgressCallBack(double fraction, int& abort);
+// The value as a default-formatted output stream writes it (six
+// significant digits): 45.1234, 100.
+std::string STR_ToString(double value);
+// The unit text of a units index ("INCH" for any index outside 0 to 4).
+const char* IGES_UnitText(int index);

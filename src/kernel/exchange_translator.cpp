@@ -1,0 +1,538 @@
+// The exchange translator over OCCT's IGES translator: its life cycle, the
+// reading of an IGES file into kernel entities classed for the program's
+// kind handlers, the conversion statistics of the last read, and the writing
+// of bodies, edges and free points in a chosen unit.
+#include <BRepBuilderAPI_Copy.hxx>
+#include <BRepBuilderAPI_MakeSolid.hxx>
+#include <BRepBuilderAPI_MakeVertex.hxx>
+#include <BRepBuilderAPI_NurbsConvert.hxx>
+#include <BRepClass3d_SolidClassifier.hxx>
+#include <BRep_Builder.hxx>
+#include <BRep_Tool.hxx>
+#include <IFSelect_ReturnStatus.hxx>
+#include <IGESBasic_Group.hxx>
+#include <IGESCAFControl_Reader.hxx>
+#include <IGESCAFControl_Writer.hxx>
+#include <IGESControl_Controller.hxx>
+#include <IGESData_GlobalSection.hxx>
+#include <IGESData_IGESEntity.hxx>
+#include <IGESData_IGESModel.hxx>
+#include <Interface_Check.hxx>
+#include <Interface_CheckIterator.hxx>
+#include <Interface_Static.hxx>
+#include <Message_ProgressIndicator.hxx>
+#include <Message_ProgressScope.hxx>
+#include <Quantity_Color.hxx>
+#include <TCollection_HAsciiString.hxx>
+#include <TDF_LabelSequence.hxx>
+#include <TDocStd_Document.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Compound.hxx>
+#include <TopoDS_Iterator.hxx>
+#include <TopoDS_Shell.hxx>
+#include <TopoDS_Solid.hxx>
+#include <Transfer_FinderProcess.hxx>
+#include <Transfer_TransientProcess.hxx>
+#include <XCAFApp_Application.hxx>
+#include <XCAFDoc_ColorTool.hxx>
+#include <XCAFDoc_DocumentTool.hxx>
+#include <XCAFDoc_ShapeTool.hxx>
+#include <XSControl_TransferReader.hxx>
+#include <XSControl_WorkSession.hxx>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <mutex>
+#include <set>
+#include <string>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define KESTRO_LEAK_CHECKS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KESTRO_LEAK_CHECKS 1
+#endif
+#endif
+#if defined(KESTRO_LEAK_CHECKS)
+#include <sanitizer/lsan_interface.h>
+#endif
+
+#include "kernel/kernel.h"
+#include "kernel/occt_body.h"
+
+namespace {
+
+int g_starts = 0;
+long g_statistics[11] = {};
+
+// The first IGES translator of a process fills OCCT's table of exchange
+// parameters, and a few of the enumerations it adds there lose their last
+// owner at once. That happens once and never grows, so the leak checker looks
+// away from this one call alone: a leak in any later read is still reported.
+void prepareTranslator()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+#if defined(KESTRO_LEAK_CHECKS)
+        __lsan::ScopedDisabler onceOnly;
+#endif
+        IGESControl_Controller::Init();
+    });
+}
+
+// The progress of a transfer handed to the caller's function, at most ten
+// times a second, and the abort poll of every long kernel operation.
+class XlateIndicator : public Message_ProgressIndicator {
+public:
+    explicit XlateIndicator(XlateProgressFn fn) : m_fn(fn) {}
+    Standard_Boolean UserBreak() override
+    {
+        ACISCheckInterrupt(nullptr);
+        return m_abort != 0 || GEI_InterruptPending();
+    }
+    void Show(const Message_ProgressScope&, const Standard_Boolean force) override
+    {
+        if (m_fn == nullptr) return;
+        const auto now = std::chrono::steady_clock::now();
+        if (!force && m_shown && now - m_last < std::chrono::milliseconds(100)) return;
+        m_shown = true;
+        m_last = now;
+        m_fn(GetPosition(), m_abort);
+    }
+
+private:
+    XlateProgressFn m_fn;
+    int m_abort = 0;
+    bool m_shown = false;
+    std::chrono::steady_clock::time_point m_last;
+};
+
+// The statistics group of an IGES entity type: 0 solids, 1 trimmed and
+// bounded surfaces, 2 curves, 3 points, 4 the others.
+int statisticsGroup(int type)
+{
+    static const std::set<int> surfaces = {108, 114, 118, 120, 122, 128, 140, 143, 144, 190, 192, 194, 196, 198, 510};
+    if (type == 186 || type == 514) return 0;
+    if (surfaces.count(type) != 0) return 1;
+    if (type == 116) return 3;
+    if ((type >= 100 && type <= 126) || type == 130) return 2;
+    return 4;
+}
+
+// The file keeps colours as percentages of a few digits: each component is
+// put back on the nearest of the program's 256 steps.
+void setColour(ENTITY* entity, const Quantity_Color& colour)
+{
+    double r = 0, g = 0, b = 0;
+    colour.Values(r, g, b, Quantity_TOC_sRGB);
+    auto step = [](double v) { return std::round(std::clamp(v, 0.0, 1.0) * 255.0) / 255.0; };
+    GEI_SetAcisColor(rgb_color{step(r), step(g), step(b)}, entity);
+}
+
+// A closed shell as a solid facing outwards; an open one as it is.
+TopoDS_Shape bodyOfShell(const TopoDS_Shell& shell)
+{
+    if (!BRep_Tool::IsClosed(shell)) return shell;
+    BRepBuilderAPI_MakeSolid maker(shell);
+    if (!maker.IsDone()) return shell;
+    TopoDS_Solid solid = maker.Solid();
+    BRepClass3d_SolidClassifier inside(solid);
+    inside.PerformInfinitePoint(1e-7);
+    if (inside.State() == TopAbs_IN) solid.Reverse();
+    return solid;
+}
+
+struct Classifier {
+    std::vector<ENTITY*>& out;
+    const XlateReadOptions& options;
+
+    void add(ENTITY* entity, const Quantity_Color* colour)
+    {
+        if (colour != nullptr) setColour(entity, *colour);
+        out.push_back(entity);
+    }
+    BODY* bodyOf(const TopoDS_Shape& shape, const Quantity_Color* colour)
+    {
+        BODY* body = KERNEL_MakeBody(shape);
+        if (colour != nullptr) setColour(body, *colour);
+        return body;
+    }
+    void classify(const TopoDS_Shape& shape, const Quantity_Color* colour)
+    {
+        switch (shape.ShapeType()) {
+        case TopAbs_COMPOUND:
+            for (TopoDS_Iterator it(shape); it.More(); it.Next()) classify(it.Value(), colour);
+            return;
+        case TopAbs_COMPSOLID:
+        case TopAbs_SOLID:
+            if (options.solids) add(bodyOf(shape, colour), nullptr);
+            else
+                for (TopExp_Explorer e(shape, TopAbs_FACE); e.More(); e.Next()) classify(e.Current(), colour);
+            return;
+        case TopAbs_SHELL:
+            add(bodyOf(options.solids ? bodyOfShell(TopoDS::Shell(shape)) : shape, colour), nullptr);
+            return;
+        case TopAbs_FACE: {
+            BODY* body = bodyOf(shape, colour);
+            std::vector<FACE*> faces;
+            api_get_faces(body, faces);
+            if (faces.empty()) delete body;
+            else add(faces.front(), nullptr);
+            return;
+        }
+        case TopAbs_WIRE: add(bodyOf(shape, colour), nullptr); return;
+        case TopAbs_EDGE: {
+            BODY* body = bodyOf(shape, colour);
+            std::vector<EDGE*> edges;
+            api_get_edges(body, edges);
+            if (edges.empty()) delete body;
+            else add(edges.front(), nullptr);
+            return;
+        }
+        case TopAbs_VERTEX:
+            if (options.freePoints) {
+                const gp_Pnt p = BRep_Tool::Pnt(TopoDS::Vertex(shape));
+                add(new APOINT(Pt3D{p.X(), p.Y(), p.Z()}), colour);
+            }
+            return;
+        case TopAbs_SHAPE: return;
+        }
+    }
+};
+
+// The colour XCAF holds for a root shape: its own, else that of its first
+// coloured face or edge.
+bool rootColour(const Handle(XCAFDoc_ColorTool) & colours, const TDF_Label& label, const TopoDS_Shape& shape,
+                Quantity_Color& colour)
+{
+    for (XCAFDoc_ColorType kind : {XCAFDoc_ColorGen, XCAFDoc_ColorSurf, XCAFDoc_ColorCurv})
+        if (colours->GetColor(label, kind, colour)) return true;
+    for (TopAbs_ShapeEnum sub : {TopAbs_FACE, TopAbs_EDGE, TopAbs_VERTEX})
+        for (TopExp_Explorer e(shape, sub); e.More(); e.Next())
+            for (XCAFDoc_ColorType kind : {XCAFDoc_ColorGen, XCAFDoc_ColorSurf, XCAFDoc_ColorCurv})
+                if (colours->GetColor(e.Current(), kind, colour)) return true;
+    return false;
+}
+
+void countRoots(XSControl_Reader& reader)
+{
+    std::fill(std::begin(g_statistics), std::end(g_statistics), 0L);
+    Handle(Interface_InterfaceModel) model = reader.Model();
+    if (model.IsNull()) return;
+    Handle(Transfer_TransientProcess) process = reader.WS()->TransferReader()->TransientProcess();
+    for (int i = 1; i <= reader.NbRootsForTransfer(); ++i) {
+        Handle(IGESData_IGESEntity) root = Handle(IGESData_IGESEntity)::DownCast(reader.RootForTransfer(i));
+        if (root.IsNull()) continue;
+        // A group of faces (what the faces writer makes of a solid) counts
+        // by its members.
+        Handle(IGESBasic_Group) members = Handle(IGESBasic_Group)::DownCast(root);
+        const int n = members.IsNull() ? 1 : members->NbEntities();
+        for (int k = 1; k <= n; ++k) {
+            Handle(IGESData_IGESEntity) entity = members.IsNull() ? root : members->Entity(k);
+            if (entity.IsNull()) continue;
+            const int group = statisticsGroup(entity->TypeNumber());
+            ++g_statistics[2 * group];
+            if (!process.IsNull() && process->IsBound(entity)) ++g_statistics[2 * group + 1];
+        }
+    }
+    g_statistics[10] = model->NbEntities();
+}
+
+outcome failure(int err, const std::string& message)
+{
+    outcome result;
+    result.err = err;
+    result.message = message;
+    return result;
+}
+
+Handle(TDocStd_Document) newDocument()
+{
+    Handle(TDocStd_Document) doc;
+    XCAFApp_Application::GetApplication()->NewDocument("MDTV-XCAF", doc);
+    return doc;
+}
+
+void closeDocument(Handle(TDocStd_Document) & doc)
+{
+    if (!doc.IsNull() && doc->CanClose() == CDM_CCS_OK) XCAFApp_Application::GetApplication()->Close(doc);
+}
+
+// The shape a listed kernel entity is written as, in model space.
+TopoDS_Shape shapeToWrite(ENTITY* entity)
+{
+    switch (entity->Kind()) {
+    case KernelKind::Body: return KERNEL_Shape(static_cast<BODY*>(entity));
+    case KernelKind::Face:
+    case KernelKind::Edge:
+    case KernelKind::Vertex: return KERNEL_SubShape(entity);
+    case KernelKind::Point: {
+        const Pt3D p = static_cast<APOINT*>(entity)->Position();
+        return BRepBuilderAPI_MakeVertex(gp_Pnt(p.x, p.y, p.z)).Vertex();
+    }
+    default: return TopoDS_Shape();
+    }
+}
+
+// A new log file made exclusively (an old one of ours goes first; a planted
+// link is removed, never followed).
+int openLog(const char* path)
+{
+    if (path == nullptr || *path == 0) return -1;
+    ::unlink(path);
+    return ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+}
+
+void writeLog(int fd, const std::string& text)
+{
+    size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n <= 0) return;
+        done += static_cast<size_t>(n);
+    }
+}
+
+}  // namespace
+
+outcome api_initialize_xiges()
+{
+    outcome result = KERNEL_Bracket([] { prepareTranslator(); });
+    if (result.ok()) ++g_starts;
+    return result;
+}
+
+outcome api_terminate_xiges()
+{
+    if (g_starts <= 0) return failure(KERR_XLATE_NOT_STARTED, "The IGES translator is not started.");
+    --g_starts;
+    return outcome{};
+}
+
+outcome api_close_xiges()
+{
+    g_starts = 0;
+    return outcome{};
+}
+
+bool XIGES_Running() { return g_starts > 0; }
+
+short IGES_Initialize()
+{
+    const outcome result = api_initialize_xiges();
+    if (!result.ok()) ReportError(result, nullptr, nullptr);
+    return result.ok() ? 1 : 0;
+}
+
+short IGES_Terminate()
+{
+    const outcome result = api_terminate_xiges();
+    if (!result.ok()) ReportError(result, nullptr, nullptr);
+    return result.ok() ? 1 : 0;
+}
+
+void IGES_CleanUp() { api_close_xiges(); }
+
+double XIGES_InchesPerUnit(const char* unit)
+{
+    struct Row {
+        const char* text;
+        double inches;
+    };
+    static const Row rows[] = {{"INCH", 1.0}, {"FT", 12.0}, {"MM", 1.0 / 25.4}, {"CM", 1.0 / 2.54}, {"M", 1.0 / 0.0254}};
+    if (unit == nullptr) return 0;
+    for (const Row& row : rows)
+        if (std::strcmp(unit, row.text) == 0) return row.inches;
+    return 0;
+}
+
+outcome api_xiges_read(std::vector<ENTITY*>& list, const char* path, const XlateReadOptions& options)
+{
+    const std::string where = path != nullptr ? path : "";
+    if (where.empty()) return failure(KERR_XLATE_READ, "No IGES file was named.");
+    std::vector<ENTITY*> made;
+    Handle(TDocStd_Document) doc;
+    outcome result = KERNEL_Bracket([&] {
+        prepareTranslator();
+        Interface_Static::SetCVal("xstep.cascade.unit", options.unit != nullptr ? options.unit : "INCH");
+        const int curveMode = options.trimmedCurvePref == 1 ? 2 : options.trimmedCurvePref == 2 ? 3 : 0;
+        Interface_Static::SetIVal("read.surfacecurve.mode", curveMode);
+        IGESCAFControl_Reader reader;
+        reader.SetColorMode(Standard_True);
+        reader.SetNameMode(Standard_False);
+        reader.SetLayerMode(Standard_False);
+        std::fill(std::begin(g_statistics), std::end(g_statistics), 0L);
+        if (reader.ReadFile(where.c_str()) != IFSelect_RetDone)
+            throw Standard_Failure(("The file " + where + " cannot be read as IGES.").c_str());
+        Handle(Interface_InterfaceModel) model = reader.Model();
+        if (model.IsNull() || model->NbEntities() == 0)
+            throw Standard_Failure(("The file " + where + " holds no IGES entity.").c_str());
+        doc = newDocument();
+        Handle(XlateIndicator) indicator = new XlateIndicator(options.progress);
+        reader.Transfer(doc, indicator->Start());
+        countRoots(reader);
+        Handle(XCAFDoc_ShapeTool) shapes = XCAFDoc_DocumentTool::ShapeTool(doc->Main());
+        Handle(XCAFDoc_ColorTool) colours = XCAFDoc_DocumentTool::ColorTool(doc->Main());
+        TDF_LabelSequence roots;
+        shapes->GetFreeShapes(roots);
+        Classifier classifier{made, options};
+        for (int i = 1; i <= roots.Length(); ++i) {
+            const TopoDS_Shape shape = shapes->GetShape(roots.Value(i));
+            if (shape.IsNull()) continue;
+            Quantity_Color colour;
+            const bool coloured = rootColour(colours, roots.Value(i), shape, colour);
+            classifier.classify(shape, coloured ? &colour : nullptr);
+        }
+    });
+    closeDocument(doc);
+    if (!result.ok()) {
+        api_del_entity_list(made);
+        if (result.err == KERR_EXCEPTION && result.message.find(where) != std::string::npos)
+            result.err = result.message.find("holds no") != std::string::npos ? KERR_XLATE_EMPTY : KERR_XLATE_READ;
+        return result;
+    }
+    list.insert(list.end(), made.begin(), made.end());
+    return result;
+}
+
+outcome api_xiges_get_conv_statistics(long counts[11])
+{
+    if (counts == nullptr) return failure(KERR_NULL_ENTITY, "");
+    std::copy(std::begin(g_statistics), std::end(g_statistics), counts);
+    return outcome{};
+}
+
+outcome api_xiges_write(const std::vector<ENTITY*>& list, const char* path, const char* logPath,
+                        const XlateWriteOptions& options)
+{
+    const std::string where = path != nullptr ? path : "";
+    if (where.empty()) return failure(KERR_XLATE_WRITE, "No IGES file was named.");
+    const char* unit = XIGES_InchesPerUnit(options.unit) > 0 ? options.unit : "INCH";
+    Handle(TDocStd_Document) doc;
+    int written = 0;
+    std::string messages;
+    bool wrote = false;
+    outcome result = KERNEL_Bracket([&] {
+        prepareTranslator();
+        // The shapes are in inches; the XCAF writer scales them into the
+        // file's unit from there.
+        Interface_Static::SetCVal("xstep.cascade.unit", "INCH");
+        Interface_Static::SetCVal("write.iges.unit", unit);
+        Interface_Static::SetIVal("write.iges.brep.mode", options.msbo ? 1 : 0);
+        if (options.trimCurvePref >= 0) Interface_Static::SetIVal("write.surfacecurve.mode", options.trimCurvePref ? 1 : 0);
+        doc = newDocument();
+        Handle(XCAFDoc_ShapeTool) shapes = XCAFDoc_DocumentTool::ShapeTool(doc->Main());
+        Handle(XCAFDoc_ColorTool) colours = XCAFDoc_DocumentTool::ColorTool(doc->Main());
+        for (ENTITY* entity : list) {
+            if (entity == nullptr) continue;
+            TopoDS_Shape shape = shapeToWrite(entity);
+            if (shape.IsNull()) continue;
+            if (options.splines && shape.ShapeType() <= TopAbs_FACE) {
+                BRepBuilderAPI_NurbsConvert nurbs(shape, Standard_True);
+                if (nurbs.IsDone()) shape = nurbs.Shape();
+            }
+            const TDF_Label label = shapes->AddShape(shape, Standard_False);
+            rgb_color c;
+            if (GEI_GetAcisColor(entity, true, &c))
+                colours->SetColor(label, Quantity_Color(c.red, c.green, c.blue, Quantity_TOC_sRGB), XCAFDoc_ColorGen);
+            ++written;
+        }
+        if (written == 0) return;
+        IGESCAFControl_Writer writer;
+        writer.SetColorMode(Standard_True);
+        writer.SetNameMode(Standard_False);
+        writer.SetLayerMode(Standard_False);
+        Handle(XlateIndicator) indicator = new XlateIndicator(options.progress);
+        if (!writer.Transfer(doc, indicator->Start())) throw Standard_Failure("The model could not be translated to IGES.");
+        IGESData_GlobalSection header = writer.Model()->GlobalSection();
+        const std::string author = options.author.empty() ? "unknown" : options.author;
+        const std::string company = options.company.empty() ? "unknown" : options.company;
+        header.SetAuthorName(new TCollection_HAsciiString(author.c_str()));
+        header.SetCompanyName(new TCollection_HAsciiString(company.c_str()));
+        if (!options.application.empty()) header.SetSystemId(new TCollection_HAsciiString(options.application.c_str()));
+        writer.Model()->SetGlobalSection(header);
+        wrote = writer.Write(where.c_str()) == Standard_True;
+        Interface_CheckIterator checks = writer.TransferProcess()->CheckList(Standard_False);
+        for (checks.Start(); checks.More(); checks.Next()) {
+            const Handle(Interface_Check) & check = checks.Value();
+            for (int i = 1; i <= check->NbFails(); ++i) messages += std::string("Fail: ") + check->CFail(i) + "\n";
+            for (int i = 1; i <= check->NbWarnings(); ++i)
+                messages += std::string("Warning: ") + check->CWarning(i) + "\n";
+        }
+    });
+    closeDocument(doc);
+    if (result.ok() && written == 0) return failure(KERR_XLATE_NOTHING, "Nothing was written.");
+    if (result.ok() && !wrote) result = failure(KERR_XLATE_WRITE, "The file " + where + " could not be written.");
+    const int log = openLog(logPath);
+    if (log >= 0) {
+        writeLog(log, messages);
+        writeLog(log, std::to_string(written) + (result.ok() ? " entities written to " : " entities not written to ") +
+                          where + " in " + unit + ".\n");
+        ::close(log);
+    }
+    return result;
+}
+
+Pt3D GEI_VertexPosition(ENTITY* vertex)
+{
+    if (vertex == nullptr || vertex->Kind() != KernelKind::Vertex) return Pt3D{0, 0, 0};
+    return KERNEL_VertexPoint(vertex);
+}
+
+outcome api_mk_by_faces(long count, FACE** faces, BODY*& body)
+{
+    body = nullptr;
+    if (count <= 0 || faces == nullptr) return failure(KERR_NULL_ENTITY, "");
+    BODY* made = nullptr;
+    outcome result = KERNEL_Bracket([&] {
+        BRep_Builder builder;
+        TopoDS_Compound all;
+        builder.MakeCompound(all);
+        std::vector<std::pair<TopoDS_Shape, TopoAttributes>> carried;
+        for (long i = 0; i < count; ++i) {
+            if (faces[i] == nullptr) throw Standard_Failure("no face");
+            BRepBuilderAPI_Copy copier(KERNEL_SubShape(faces[i]), Standard_True, Standard_False);
+            const TopoDS_Shape copy = copier.Shape();
+            if (count == 1) {
+                made = KERNEL_MakeBody(copy);
+            } else {
+                builder.Add(all, copy);
+            }
+            TopoAttributes attributes;
+            if (const TopoAttributes* own = KERNEL_Attributes(faces[i], false)) attributes = *own;
+            rgb_color inherited;
+            if (!attributes.hasColour && GEI_GetAcisColor(faces[i], true, &inherited)) {
+                attributes.hasColour = true;
+                attributes.colour = inherited;
+            }
+            carried.emplace_back(copy, attributes);
+        }
+        if (made == nullptr) made = KERNEL_MakeBody(all);
+        for (const auto& [face, attributes] : carried)
+            if (!attributes.empty()) made->data().attributes[KERNEL_Key(face)] = attributes;
+    });
+    if (!result.ok()) {
+        delete made;
+        return result;
+    }
+    body = made;
+    return result;
+}
+
+void api_del_entity_list(std::vector<ENTITY*>& list)
+{
+    std::set<ENTITY*> gone;
+    for (ENTITY* entity : list) {
+        if (entity == nullptr) continue;
+        ENTITY* owner = entity->Kind() == KernelKind::Point ? entity : entity->Owner();
+        if (owner == nullptr || !gone.insert(owner).second) continue;
+        delete owner;
+    }
+    list.clear();
+}

@@ -1,0 +1,427 @@
+// IGES reading and writing through the document: a model of solids, curves
+// and points written and read back on the file's layer, with and without
+// healing; the list read that leaves the document alone; the conversion loop
+// and its one summary alert over a translator double; the export that leaves
+// the document as it was; refused files.
+#include "exchange/iges_exchange.h"
+
+#include <cmath>
+#include <fstream>
+
+#include "entities/core/entity_list.h"
+#include "entities/core/group.h"
+#include "entities/core/links.h"
+#include "entities/core/layers.h"
+#include "entities/curves/circle.h"
+#include "entities/curves/curve_install.h"
+#include "entities/curves/line.h"
+#include "entities/curves/point.h"
+#include "entities/solids/solid_install.h"
+#include "entities/surfaces/surface_install.h"
+#include "exchange/entity_creation.h"
+#include "exchange/exchange_install.h"
+#include "exchange/iges_filter.h"
+#include "exchange_fixture.h"
+#include "kernel/bodies/test_bodies.h"
+#include "platform/event_pump.h"
+#include "ui/dialog.h"
+
+using namespace exchange_testing;
+
+namespace {
+
+// What the results dialogs showed: the texts of their rows, by control id.
+struct ResultsSeen {
+    int shown = 0;
+    std::vector<std::string> texts;  // id 101 to 120
+};
+ResultsSeen* gResults = nullptr;
+
+void endResultsDialog()
+{
+    qozList& list = DLGC_ActiveDialogList();
+    for (long i = list.Count() - 1; i >= 0; --i) {
+        auto* d = dynamic_cast<qozIGESResultsDlgC*>(static_cast<qozDialog*>(list.Data(i)));
+        if (d == nullptr || !d->IsManaged() || d->IsTerminated()) continue;
+        if (gResults != nullptr) {
+            ++gResults->shown;
+            gResults->texts.clear();
+            for (unsigned id = 101; id <= 120; ++id) {
+                char text[64] = {};
+                d->GetControlText(id, text, sizeof text - 1);
+                gResults->texts.push_back(text);
+            }
+        }
+        qozEvent ok(EVT_PUSHBTN_HIT, 0);
+        d->DispatchEvent(SYS_OID_OK, ok);
+        return;
+    }
+}
+
+std::vector<std::string> gKernelAlerts;
+
+// Kernel entities of a kind the OCCT translator never hands over.
+class LoneTopology : public ENTITY {
+public:
+    explicit LoneTopology(KernelKind kind) : ENTITY(kind) {}
+    BODY* Owner() override { return nullptr; }
+};
+
+class IgesExchangeTest : public ExchangeTest {
+protected:
+    void SetUp() override
+    {
+        ExchangeTest::SetUp();
+        if (HasFatalFailure()) return;
+        makersSaved = KERNEL_EntityMakers();
+        upcallsSaved = KERNEL_Upcalls();
+        CURVE_InstallHooks();
+        SURF_InstallHooks();
+        SOLIDS_InstallHooks();
+        EXCHANGE_InstallHooks();
+        registered.insert(registered.end(), {6, 7, 33, 61});
+        KERNEL_Upcalls().alert = [](short, const char* text, const char*) -> short {
+            gKernelAlerts.push_back(text != nullptr ? text : "");
+            return 1;
+        };
+        GEI_SetShowErrorDialog(1);
+        gKernelAlerts.clear();
+        gResults = &results;
+        SYS_SetTickHook(endResultsDialog);
+        IGES_Translator() = XlateCalls{};
+        IGES_LayerName().clear();
+    }
+    void TearDown() override
+    {
+        SYS_SetTickHook(nullptr);
+        gResults = nullptr;
+        IGES_Translator() = XlateCalls{};
+        KERNEL_EntityMakers() = makersSaved;
+        KERNEL_Upcalls() = upcallsSaved;
+        ExchangeTest::TearDown();
+    }
+
+    EntData* solid(BODY* body, RGB8 colour)
+    {
+        EntData* s = KERNEL_EntityMakers().newSolid();
+        GEI_AssignBody(s, body, 0);
+        s->Color(colour);
+        s->Regen();
+        thelist->Insert(s);
+        return s;
+    }
+    template <class T>
+    T* curve(T* made, RGB8 colour)
+    {
+        made->Color(colour);
+        thelist->Insert(made);
+        return made;
+    }
+    // A box 1 x 2 x 3, a cylinder, a line, an arc and a point.
+    void model()
+    {
+        solid(test_bodies::box(1, 2, 3), kRed);
+        solid(test_bodies::cylinder(), kViolet);
+        LineClass* line = nullptr;
+        ASSERT_EQ(kx_Line(Pt3D{0, 0, 0}, Pt3D{3, 4, 0}, &line), 0);
+        curve(line, kGreen);
+        CircleClass* arc = nullptr;
+        ASSERT_EQ(kx_Arc(Pt3D{10, 0, 0}, 2, 0, M_PI / 2, &arc), 0);
+        curve(arc, kBlue);
+        PointClass* point = nullptr;
+        ASSERT_EQ(kx_Point(Pt3D{7, 8, 9}, &point), 0);
+        curve(point, kCyan);
+    }
+    FileNameSpec igesFile(const std::string& name) { return specFor(name); }
+    std::vector<EntData*> live(EntType type) const
+    {
+        std::vector<EntData*> out;
+        for (EntListElement* el = thelist->GetFirst(); el != nullptr; el = el->Next()) {
+            EntData* e = el->Data();
+            if (e->m_flags.deleted != 0) continue;
+            if (type == ENT_NONE ? static_cast<int>(e->ClassType()) == 1 : e->m_flags.type == type) out.push_back(e);
+        }
+        return out;
+    }
+    long liveCount() const
+    {
+        long n = 0;
+        for (EntListElement* el = thelist->GetFirst(); el != nullptr; el = el->Next()) ++n;
+        return n;
+    }
+    void clearDocument() { thelist->FreeList(1); }
+    static double volume(EntData* e)
+    {
+        double v = 0;
+        GEI_ClosedVolume(e, &v);
+        return v;
+    }
+    static bool onLayer(EntData* e, const char* name)
+    {
+        short id = -1;
+        return kx_layerId(name, &id) == 0 && e->LayerId() == static_cast<uint16_t>(id);
+    }
+    short readWith(const std::string& name, short autoHeal)
+    {
+        qozIGSFilterC filter(nullptr, nullptr);
+        filter.autoHeal = autoHeal;
+        return IGES_Read(igesFile(name), &filter);
+    }
+    short writeWith(const std::string& name, short msbo, short units = 0)
+    {
+        qozIGSFilterC filter(nullptr, nullptr);
+        filter.writeMSBO = msbo;
+        filter.units = units;
+        return IGES_Write(igesFile(name), 2, &filter);
+    }
+
+    static constexpr RGB8 kRed{255, 0, 0}, kViolet{128, 64, 192}, kGreen{0, 255, 0}, kBlue{0, 0, 255},
+        kCyan{0, 255, 255};
+    const double kBoxVolume = 6, kCylinderVolume = M_PI * 25 * 20;
+    KernelEntityMakers makersSaved;
+    KernelUpcalls upcallsSaved;
+    ResultsSeen results;
+};
+
+TEST_F(IgesExchangeTest, AModelWrittenAsMSBOReadsBackAsSolidsCurvesAndAPointOnTheFilesLayer)
+{
+    model();
+    ASSERT_EQ(writeWith("model.igs", 1), 1);
+    clearDocument();
+    ASSERT_EQ(readWith("model.igs", 0), 1);
+    const std::vector<EntData*> solids = live(ENT_SOLID);
+    ASSERT_EQ(solids.size(), 2u);
+    EXPECT_NEAR(volume(solids[0]), kBoxVolume, kBoxVolume * 1e-6);
+    EXPECT_NEAR(volume(solids[1]), kCylinderVolume, kCylinderVolume * 1e-6);
+    EXPECT_EQ(solids[0]->Color(), kRed);
+    EXPECT_EQ(solids[1]->Color(), kViolet);
+    const std::vector<EntData*> curves = live(ENT_NONE);
+    ASSERT_EQ(curves.size(), 2u);
+    EXPECT_EQ(curves[0]->Color(), kGreen);
+    EXPECT_EQ(curves[1]->Color(), kBlue);
+    double length = 0;
+    ASSERT_NE(GEI_GetCurveLength(curves[0], 0, &length, 0, 1), 0);
+    EXPECT_NEAR(length, 5, 1e-6);
+    ASSERT_NE(GEI_GetCurveLength(curves[1], 0, &length, 0, 1), 0);
+    EXPECT_NEAR(length, M_PI, 1e-6);
+    const std::vector<EntData*> points = live(ENT_POINT);
+    ASSERT_EQ(points.size(), 1u);
+    EXPECT_NEAR(points[0]->GetPts(0).x, 7, 1e-9);
+    EXPECT_NEAR(points[0]->GetPts(0).z, 9, 1e-9);
+    for (EntData* e : solids) EXPECT_TRUE(onLayer(e, "model"));
+    for (EntData* e : curves) EXPECT_TRUE(onLayer(e, "model"));
+    EXPECT_TRUE(onLayer(points[0], "model"));
+    EXPECT_EQ(IGES_LayerName(), "model");
+    // The results dialog followed, with the solids' row full.
+    EXPECT_EQ(results.shown, 1);
+    ASSERT_EQ(results.texts.size(), 20u);
+    EXPECT_EQ(results.texts[1], "2");
+    EXPECT_EQ(results.texts[3], "100%");
+}
+
+TEST_F(IgesExchangeTest, FacesWrittenWithoutMSBOAreSurfacesOrHealIntoTheSameSolids)
+{
+    solid(test_bodies::box(1, 2, 3), kRed);
+    ASSERT_EQ(writeWith("faces.igs", 0), 1);
+    clearDocument();
+    ASSERT_EQ(readWith("faces.igs", 0), 1);
+    const std::vector<EntData*> surfaces = live(ENT_FREEFORM_SURFACE);
+    EXPECT_EQ(surfaces.size(), 6u);
+    for (EntData* s : surfaces) EXPECT_EQ(s->m_flags.subType, 225);
+    EXPECT_TRUE(live(ENT_SOLID).empty());
+    clearDocument();
+    ASSERT_EQ(readWith("faces.igs", 1), 1);
+    EXPECT_TRUE(live(ENT_FREEFORM_SURFACE).empty());
+    const std::vector<EntData*> solids = live(ENT_SOLID);
+    ASSERT_EQ(solids.size(), 1u);
+    EXPECT_NEAR(volume(solids[0]), kBoxVolume, 1e-9);
+    EXPECT_EQ(solids[0]->Color(), kRed);
+}
+
+TEST_F(IgesExchangeTest, SixLooseFacesOfAUnitBoxHealIntoOneClosedSolid)
+{
+    solid(test_bodies::box(1, 1, 1), kRed);
+    ASSERT_EQ(writeWith("unit.igs", 0, 2), 1);
+    clearDocument();
+    ASSERT_EQ(readWith("unit.igs", 1), 1);
+    const std::vector<EntData*> solids = live(ENT_SOLID);
+    ASSERT_EQ(solids.size(), 1u);
+    double v = 0;
+    EXPECT_EQ(GEI_ClosedVolume(solids[0], &v), 1);
+    EXPECT_NEAR(v, 1.0, 1e-9);
+}
+
+TEST_F(IgesExchangeTest, CurvesAndPointsAloneAreNotHealedAndAFailingHealConvertsTheFacesOnce)
+{
+    static int heals = 0;
+    heals = 0;
+    IGES_Translator().heal = [](const std::vector<BODY*>&, std::vector<BODY*>&, const StitchOptions&) -> short {
+        ++heals;
+        return 0;
+    };
+    LineClass* line = nullptr;
+    ASSERT_EQ(kx_Line(Pt3D{0, 0, 0}, Pt3D{1, 0, 0}, &line), 0);
+    curve(line, kGreen);
+    ASSERT_EQ(writeWith("curves.igs", 1), 1);
+    clearDocument();
+    ASSERT_EQ(readWith("curves.igs", 1), 1);
+    EXPECT_EQ(heals, 0);
+    EXPECT_EQ(live(ENT_NONE).size(), 1u);
+    clearDocument();
+    solid(test_bodies::box(1, 1, 1), kRed);
+    ASSERT_EQ(kx_Line(Pt3D{0, 0, 0}, Pt3D{1, 0, 0}, &line), 0);
+    curve(line, kGreen);
+    ASSERT_EQ(writeWith("failing.igs", 0), 1);
+    clearDocument();
+    script.notes.clear();
+    ASSERT_EQ(readWith("failing.igs", 1), 1);
+    EXPECT_EQ(heals, 1);
+    ASSERT_EQ(script.notes.size(), 1u);
+    EXPECT_EQ(script.notes[0].first, ISTR_Text(5113));
+    EXPECT_EQ(script.notes[0].second, ISTR_Text(833));
+    EXPECT_EQ(live(ENT_FREEFORM_SURFACE).size(), 6u);
+    EXPECT_EQ(live(ENT_NONE).size(), 1u) << "the curve is converted once";
+}
+
+TEST_F(IgesExchangeTest, AReadWhoseRootsAllFailConvertsNothingButStillShowsTheResults)
+{
+    IGES_Translator().read = [](std::vector<ENTITY*>&, const char*, const XlateReadOptions&) { return outcome{}; };
+    IGES_Translator().statistics = [](long counts[11]) {
+        std::fill(counts, counts + 11, 0L);
+        counts[0] = 3;
+        counts[1] = 2;
+        return outcome{};
+    };
+    std::ofstream(pathOf("failed.igs")) << "x";
+    EXPECT_EQ(readWith("failed.igs", 1), 1);
+    EXPECT_EQ(liveCount(), 0);
+    EXPECT_EQ(results.shown, 1);
+    ASSERT_EQ(results.texts.size(), 20u);
+    EXPECT_EQ(results.texts[3], "66%");
+    EXPECT_EQ(results.texts[7], "0%");
+}
+
+TEST_F(IgesExchangeTest, KindsThatAreNotConvertedRaiseOneAlertWithTheirCounts)
+{
+    std::vector<ENTITY*> entities;
+    for (KernelKind k : {KernelKind::Wire, KernelKind::Wire, KernelKind::Lump, KernelKind::Shell, KernelKind::Loop,
+                         KernelKind::Coedge, KernelKind::Coedge, KernelKind::Coedge})
+        entities.push_back(new LoneTopology(k));
+    XlateConversion run;
+    EXCH_ConvertKernelList(entities, XlatePass::First, run);
+    const long expected[6] = {2, 1, 1, 1, 3, 0};
+    for (int k = 0; k < 6; ++k) EXPECT_EQ(run.skipped[k], expected[k]) << k;
+    EXCH_ReportSkippedKinds(run, 819);
+    ASSERT_EQ(script.notes.size(), 1u);
+    EXPECT_NE(script.notes[0].first.find("2 wire"), std::string::npos) << script.notes[0].first;
+    EXPECT_NE(script.notes[0].first.find("3 coedge"), std::string::npos) << script.notes[0].first;
+    // A vertex of a healed body is counted, not made.
+    entities.push_back(new LoneTopology(KernelKind::Vertex));
+    XlateConversion healed;
+    EXCH_ConvertKernelList(entities, XlatePass::Healed, healed);
+    EXPECT_EQ(healed.skipped[5], 1);
+    EXPECT_EQ(healed.made, 0);
+    for (ENTITY* e : entities) delete e;
+}
+
+TEST_F(IgesExchangeTest, TheListReadLeavesTheDocumentAndTheLastImportsLayerAlone)
+{
+    solid(test_bodies::box(1, 1, 1), kRed);
+    ASSERT_EQ(writeWith("box.igs", 1), 1);
+    ASSERT_EQ(writeWith("other.igs", 1), 1);
+    clearDocument();
+    ASSERT_EQ(readWith("other.igs", 0), 1);
+    ASSERT_EQ(kx_layerDisplay("other", 0), 0);
+    const long before = liveCount();
+    qozList out;
+    ASSERT_EQ(IGES_ReadList(igesFile("box.igs"), out), 1);
+    EXPECT_EQ(liveCount(), before);
+    ASSERT_EQ(out.Count(), 1);
+    EntData* read = LINK_ListEntity(&out, 0);
+    EXPECT_EQ(read->m_flags.type, ENT_SOLID);
+    EXPECT_FALSE(onLayer(read, "other"));
+    short id = -1;
+    ASSERT_EQ(kx_layerId("other", &id), 0);
+    EXPECT_FALSE(layerlist->IsVisible(static_cast<uint16_t>(id))) << "the import's layer stays hidden";
+    delete read;
+}
+
+TEST_F(IgesExchangeTest, AnExportLeavesTheDocumentAsItWas)
+{
+    model();
+    qozList pieces;
+    LineClass* a = nullptr;
+    ASSERT_EQ(kx_Line(Pt3D{0, 0, 0}, Pt3D{1, 1, 0}, &a), 0);
+    curve(a, kGreen);
+    std::vector<long> ids;
+    for (EntListElement* el = thelist->GetFirst(); el != nullptr; el = el->Next()) ids.push_back(el->Data()->m_flags.id);
+    ASSERT_EQ(writeWith("same.igs", 1), 1);
+    std::vector<long> after;
+    for (EntListElement* el = thelist->GetFirst(); el != nullptr; el = el->Next()) after.push_back(el->Data()->m_flags.id);
+    EXPECT_EQ(after, ids);
+}
+
+TEST_F(IgesExchangeTest, APointWithASubKindIsNotWritten)
+{
+    PointClass* plain = nullptr;
+    PointClass* onCurve = nullptr;
+    ASSERT_EQ(kx_Point(Pt3D{1, 2, 3}, &plain), 0);
+    ASSERT_EQ(kx_Point(Pt3D{4, 5, 6}, &onCurve), 0);
+    onCurve->m_flags.SetSubType(2);
+    IgesGathering gathering;
+    IGES_AddEnt(plain, gathering, 0, 0);
+    IGES_AddEnt(onCurve, gathering, 0, 0);
+    EXPECT_EQ(gathering.out.size(), 1u);
+    EXPECT_EQ(gathering.points.size(), 1u);
+    delete plain;
+    delete onCurve;
+}
+
+TEST_F(IgesExchangeTest, AGroupIsWrittenByItsMembersAndNestedGroupsRecurse)
+{
+    LineClass *a = nullptr, *b = nullptr, *c = nullptr;
+    ASSERT_EQ(kx_Line(Pt3D{0, 0, 0}, Pt3D{1, 0, 0}, &a), 0);
+    ASSERT_EQ(kx_Line(Pt3D{0, 1, 0}, Pt3D{1, 1, 0}, &b), 0);
+    ASSERT_EQ(kx_Line(Pt3D{0, 2, 0}, Pt3D{1, 2, 0}, &c), 0);
+    auto* inner = new GroupClass();
+    auto* outer = new GroupClass();
+    for (EntData* e : std::initializer_list<EntData*>{a, b, c, inner, outer}) thelist->Insert(e);
+    GROUP_AddMember(inner, b);
+    GROUP_AddMember(inner, c);
+    GROUP_AddMember(outer, a);
+    GROUP_AddMember(outer, inner);
+    IgesGathering gathering;
+    IGES_AddEnt(outer, gathering, 0, 0);
+    EXPECT_EQ(gathering.out.size(), 3u);
+    EXPECT_TRUE(gathering.temporary.empty());
+}
+
+TEST_F(IgesExchangeTest, UnreadableFilesAreRefusedAndTheDocumentStaysAsItWas)
+{
+    model();
+    const long before = liveCount();
+    std::string random;
+    for (int i = 0; i < 2000; ++i) random += char((i * 7919 + 13) % 251);
+    for (const auto& [name, bytes] : std::vector<std::pair<std::string, std::string>>{
+             {"empty.igs", ""}, {"random.igs", random}, {"truncated.igs", "                    S0000001\n"}}) {
+        std::ofstream(pathOf(name), std::ios::binary) << bytes;
+        gKernelAlerts.clear();
+        EXPECT_EQ(readWith(name, 1), 0) << name;
+        EXPECT_EQ(liveCount(), before) << name;
+        ASSERT_EQ(gKernelAlerts.size(), 1u) << name;
+        EXPECT_NE(gKernelAlerts[0].find(pathOf(name)), std::string::npos) << gKernelAlerts[0];
+    }
+    EXPECT_EQ(results.shown, 0);
+}
+
+TEST_F(IgesExchangeTest, TheValueTextsAndUnitTexts)
+{
+    EXPECT_EQ(STR_ToString(45.1234), "45.1234");
+    EXPECT_EQ(STR_ToString(100), "100");
+    EXPECT_EQ(STR_ToString(33.333333333), "33.3333");
+    const char* units[] = {"INCH", "FT", "MM", "CM", "M", "INCH", "INCH"};
+    for (int i = 0; i < 7; ++i) EXPECT_STREQ(IGES_UnitText(i == 6 ? 7 : i), units[i]) << i;
+    EXPECT_STREQ(IGES_UnitText(-1), "INCH");
+}
+
+}  // namespace
