@@ -50,7 +50,7 @@ protected:
 
 TEST_F(DisplayTest, RealKeyPressArrivesAsAMacKeyDown)
 {
-    ASSERT_EQ(run({"xdotool", "search", "--sync", "--name", title, "windowfocus", "--sync", "%1", "key", "--clearmodifiers", "b"}), 0);
+    ASSERT_EQ(run({"xdotool", "search", "--sync", "--onlyvisible", "--name", title, "windowfocus", "--sync", "%1", "key", "--clearmodifiers", "b"}), 0);
     EventRecord event;
     ASSERT_TRUE(waitFor(kKeyDown, event));
     EXPECT_EQ(event.character(), 'b');
@@ -59,7 +59,7 @@ TEST_F(DisplayTest, RealKeyPressArrivesAsAMacKeyDown)
 
 TEST_F(DisplayTest, RealClickArrivesAtItsScreenPosition)
 {
-    ASSERT_EQ(run({"xdotool", "search", "--sync", "--name", title, "mousemove", "--window", "%1", "--sync", "120", "90", "click", "1"}), 0);
+    ASSERT_EQ(run({"xdotool", "search", "--sync", "--onlyvisible", "--name", title, "mousemove", "--window", "%1", "--sync", "120", "90", "click", "1"}), 0);
     EventRecord down, up;
     ASSERT_TRUE(waitFor(kMouseDown, down));
     EXPECT_EQ(down.where, (Point{120, 90}));

@@ -89,7 +89,7 @@ protected:
 
 TEST_F(PumpDisplayTest, RealArrowKeyComesOutTranslated)
 {
-    ASSERT_EQ(run({"xdotool", "search", "--sync", "--name", title, "windowfocus", "--sync", "%1", "key", "--clearmodifiers", "Up"}), 0);
+    ASSERT_EQ(run({"xdotool", "search", "--sync", "--onlyvisible", "--name", title, "windowfocus", "--sync", "%1", "key", "--clearmodifiers", "Up"}), 0);
     PumpOutput out;
     ASSERT_TRUE(pumpUntil([](const PumpOutput& o) { return o.key != '~'; }, out));
     EXPECT_EQ(static_cast<unsigned char>(out.key), 130);
@@ -97,7 +97,7 @@ TEST_F(PumpDisplayTest, RealArrowKeyComesOutTranslated)
 
 TEST_F(PumpDisplayTest, RealClickInTheContentIsReportedInItsWindow)
 {
-    ASSERT_EQ(run({"xdotool", "search", "--sync", "--name", title, "windowfocus", "--sync", "%1", "mousemove", "--window", "%1",
+    ASSERT_EQ(run({"xdotool", "search", "--sync", "--onlyvisible", "--name", title, "windowfocus", "--sync", "%1", "mousemove", "--window", "%1",
                    "250", "200", "click", "1"}),
               0);
     PumpOutput out;
@@ -120,7 +120,7 @@ TEST_F(PumpDisplayTest, RealPressDragAndReleaseInTheMenuBarChoosesAnItem)
     int x = (title.left + title.right) / 2;
     // The second item's middle: the panel starts under the bar, 4 pixels of padding.
     int itemY = host::kMenuBarHeight + 4 + host::kMenuItemHeight + host::kMenuItemHeight / 2;
-    ASSERT_EQ(run({"xdotool", "search", "--sync", "--name", this->title, "windowfocus", "--sync", "%1", "mousemove", "--window", "%1",
+    ASSERT_EQ(run({"xdotool", "search", "--sync", "--onlyvisible", "--name", this->title, "windowfocus", "--sync", "%1", "mousemove", "--window", "%1",
                    std::to_string(x), "10", "mousedown", "1", "mousemove", "--window", "%1", std::to_string(x + 20),
                    std::to_string(itemY), "mouseup", "1"}),
               0);

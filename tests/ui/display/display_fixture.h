@@ -68,7 +68,7 @@ protected:
     int clickAt(const qozDialog& dialog, qozPoint at)
     {
         SYS_MapPoint(at, dialog.GetSysObj(), 0);
-        return run({"xdotool", "search", "--sync", "--name", title, "windowfocus", "%1", "mousemove",
+        return run({"xdotool", "search", "--sync", "--onlyvisible", "--name", title, "windowfocus", "%1", "mousemove",
                     "--window", "%1", std::to_string(at.x), std::to_string(at.y), "click", "1"});
     }
 

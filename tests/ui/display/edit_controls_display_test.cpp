@@ -48,7 +48,7 @@ TEST_F(EditControlsDisplayTest, TypedExpressionWithUnitsIsTheFieldsNewValue)
     watchdog.Enable(1);
     // The field gets the focus with its text selected when the dialog runs, so
     // the typed text replaces it.
-    ASSERT_EQ(run({"xdotool", "search", "--sync", "--name", title, "windowfocus", "--sync", "%1", "type", "--delay",
+    ASSERT_EQ(run({"xdotool", "search", "--sync", "--onlyvisible", "--name", title, "windowfocus", "--sync", "%1", "type", "--delay",
                    "20", "2in+3mm"}),
               0);
     ASSERT_EQ(run({"xdotool", "key", "Return"}), 0);
