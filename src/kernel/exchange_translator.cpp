@@ -303,9 +303,10 @@ void writeLog(int fd, const std::string& text)
 
 outcome api_initialize_xiges()
 {
-    outcome result = KERNEL_Bracket([] { prepareTranslator(); });
-    if (result.ok()) ++g_starts;
-    return result;
+    // The translator's own tables are filled by the first read or write:
+    // a session that never exchanges IGES files never pays for them.
+    ++g_starts;
+    return outcome{};
 }
 
 outcome api_terminate_xiges()
