@@ -252,16 +252,31 @@ outcome failure(int err, const std::string& message)
     return result;
 }
 
+// The process's one document application. Making it registers a driver
+// table that OCCT keeps to the end of the process and never frees, so the
+// leak checker looks away from that first call alone.
+Handle(XCAFApp_Application) documentApplication()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+#if defined(KESTRO_LEAK_CHECKS)
+        __lsan::ScopedDisabler onceOnly;
+#endif
+        XCAFApp_Application::GetApplication();
+    });
+    return XCAFApp_Application::GetApplication();
+}
+
 Handle(TDocStd_Document) newDocument()
 {
     Handle(TDocStd_Document) doc;
-    XCAFApp_Application::GetApplication()->NewDocument("MDTV-XCAF", doc);
+    documentApplication()->NewDocument("MDTV-XCAF", doc);
     return doc;
 }
 
 void closeDocument(Handle(TDocStd_Document) & doc)
 {
-    if (!doc.IsNull() && doc->CanClose() == CDM_CCS_OK) XCAFApp_Application::GetApplication()->Close(doc);
+    if (!doc.IsNull() && doc->CanClose() == CDM_CCS_OK) documentApplication()->Close(doc);
 }
 
 // The shape a listed kernel entity is written as, in model space.

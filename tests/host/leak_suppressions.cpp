@@ -8,7 +8,10 @@
 //   session bus connection;
 // - cairo's toy font faces (cairo_select_font_face, which the help PDF
 //   maker uses) lose the copy of the fontconfig pattern they resolve; we
-//   never copy a pattern ourselves.
+//   never copy a pattern ourselves;
+// - OCCT's IGES file parser leaves the work pages it set up for a file
+//   behind when the file ends before its entities (the refused empty and
+//   truncated files of the IGES tests); its caller never sees them.
 // The patterns match any function whose name contains them.
 #if defined(__SANITIZE_ADDRESS__)
 #define KESTRO_ASAN 1
@@ -28,7 +31,8 @@ extern "C" const char* __lsan_default_suppressions()
     return "leak:FcInitLoad\n"           // FcInitLoadConfig, FcInitLoadConfigAndFonts and their Own forms
            "leak:FcConfigParseAndLoad\n" // and FcConfigParseAndLoadFromMemory
            "leak:_dbus_read\n"
-           "leak:FcPatternDuplicate\n"; // cairo's toy font faces
+           "leak:FcPatternDuplicate\n"  // cairo's toy font faces
+           "leak:iges_initfile\n";
 }
 
 #if !defined(KESTRO_FAST_UNWIND)
