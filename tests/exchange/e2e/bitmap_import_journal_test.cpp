@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/app_journal.h"
+#include "exchange_journal_support.h"
 
 using app_testing::AppMenuChoice;
 using app_testing::AppReadFile;
@@ -25,10 +26,7 @@ namespace {
 // The user's dialogs settings before the start, with the recent folder.
 void rememberDialogs(const AppUser& user, const std::string& sections)
 {
-    const std::string folder = user.file(".local/share/kestro/Environ");
-    std::filesystem::create_directories(folder);
-    std::ofstream(folder + "/drDialogs.ini") << sections << "[Recent Folders]\nFolder1=" << user.file("Files/")
-                                             << "\n";
+    exchange_journal::rememberDialogs(user, sections, "Files/");
 }
 
 AppRun play(const AppUser& user, const std::string& name, const std::string& events)

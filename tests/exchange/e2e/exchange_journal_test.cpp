@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/app_journal.h"
+#include "exchange_journal_support.h"
 
 using app_testing::AppJournalEvent;
 using app_testing::AppMenuChoice;
@@ -28,11 +29,7 @@ namespace {
 // for both directions, version "v5" (item 4) for its export.
 void rememberNativeFilter(const AppUser& user)
 {
-    const std::string folder = user.file(".local/share/kestro/Environ");
-    std::filesystem::create_directories(folder);
-    std::ofstream(folder + "/drDialogs.ini") << "[Export]\nCurFilter=*.KE\n[Import]\nCurFilter=*.KE\n"
-                                             << "[*.KE]\nFlavorExport=4\n[Recent Folders]\nFolder1="
-                                             << user.file("Drawings/") << "\n";
+    exchange_journal::rememberDialogs(user, exchange_journal::bothDirections("*.KE") + "[*.KE]\nFlavorExport=4\n");
 }
 
 std::string dumpOf(const AppUser& user, const std::string& path)

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "app/app_journal.h"
+#include "exchange_journal_support.h"
 #include "kernel/bodies/test_bodies.h"
 #include "kernel/kernel.h"
 
@@ -30,10 +31,7 @@ namespace {
 
 void rememberIgesFilter(const AppUser& user)
 {
-    const std::string folder = user.file(".local/share/kestro/Environ");
-    std::filesystem::create_directories(folder);
-    std::ofstream(folder + "/drDialogs.ini") << "[Export]\nCurFilter=*.IGS, *.IGES\n[Import]\nCurFilter=*.IGS, *.IGES\n"
-                                             << "[Recent Folders]\nFolder1=" << user.file("Drawings/") << "\n";
+    exchange_journal::rememberDialogs(user, exchange_journal::bothDirections("*.IGS, *.IGES"));
 }
 
 // Exports the helper's drawing as Drawings/Exported.igs.

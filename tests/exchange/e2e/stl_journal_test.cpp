@@ -13,6 +13,7 @@
 #include <string>
 
 #include "app/app_journal.h"
+#include "exchange_journal_support.h"
 
 using app_testing::AppMenuChoice;
 using app_testing::AppReadFile;
@@ -28,11 +29,8 @@ namespace {
 // The STL filter remembered for both directions, binary for export.
 void rememberStlFilter(const AppUser& user)
 {
-    const std::string folder = user.file(".local/share/kestro/Environ");
-    std::filesystem::create_directories(folder);
-    std::ofstream(folder + "/drDialogs.ini") << "[Export]\nCurFilter=*.STL\n[Import]\nCurFilter=*.STL\n"
-                                             << "[*.STL]\nExportFormat=false\nUnits=0\n[Recent Folders]\nFolder1="
-                                             << user.file("Drawings/") << "\n";
+    exchange_journal::rememberDialogs(user, exchange_journal::bothDirections("*.STL") +
+                                                "[*.STL]\nExportFormat=false\nUnits=0\n");
 }
 
 std::string admesh(const std::string& path)

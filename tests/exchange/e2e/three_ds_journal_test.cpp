@@ -10,6 +10,7 @@
 
 #include "../three_ds_files.h"
 #include "app/app_journal.h"
+#include "exchange_journal_support.h"
 
 using app_testing::AppMenuChoice;
 using app_testing::AppReturnKey;
@@ -31,10 +32,7 @@ void prepare(const AppUser& user)
                         object("a", {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}, {{0, 1, 2}}, "Red") +
                         object("b", {{5, 0, 0}, {6, 0, 0}, {5, 0, 1}}, {{0, 1, 2}}, "Blue");
     std::ofstream(user.file("Drawings/Meshes.3ds"), std::ios::binary) << file(model);
-    const std::string folder = user.file(".local/share/kestro/Environ");
-    std::filesystem::create_directories(folder);
-    std::ofstream(folder + "/drDialogs.ini") << "[Import]\nCurFilter=*.3DS\n[Recent Folders]\nFolder1="
-                                             << user.file("Drawings/") << "\n";
+    exchange_journal::rememberDialogs(user, "[Import]\nCurFilter=*.3DS\n");
 }
 
 std::string importAndSave(const AppUser& user, const std::string& name, bool undoFirst)
