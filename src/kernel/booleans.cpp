@@ -411,19 +411,24 @@ short GEI_IntersectSolid(const EntData* a, const EntData* b, EntData* result, sh
     BODY* bodyB = KERNEL_EntityBody(b);
     if (bodyA == nullptr || bodyB == nullptr)
         return 0;
-    setFirstValue(result, ObjectsInterfere(bodyA, bodyB) > 0 ? 1 : 0);
     KERNEL_Operation op(result, nullptr, true);
     BODY* work = op.Own(KERNEL_ShareBody(bodyB));
     TopoDS_Shape other = KERNEL_Shape(bodyA);
+    bool shared = false;
     auto intersect = [&] {
         BRepAlgoAPI_Common common;
         KERNEL_RunBoolean(common, KERNEL_Shape(work), other);
+        shared = TopExp_Explorer(common.Shape(), TopAbs_FACE).More();
         takeResult(work, common);
     };
     if (!op.Step(intersect) && !op.Aborted()) {
         op.ClearFailure();
         op.TolerantStep(intersect, kKernelCoarseResolution);
     }
+    // A common part with faces is interference already; otherwise the
+    // solids may still touch, which the section of their boundaries tells.
+    const bool interfere = (shared && !op.Failed()) || ObjectsInterfere(bodyA, bodyB) > 0;
+    setFirstValue(result, interfere ? 1 : 0);
     if (op.Failed() && !report)
         return op.Aborted() ? 0 : -1;
     if (!op.Failed())

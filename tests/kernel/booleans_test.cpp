@@ -145,6 +145,32 @@ TEST_F(KOps2BooleanTest, DisjointSolidsIntersectWithoutInterference)
     EXPECT_EQ(result->record().values[0], 0);
 }
 
+TEST_F(KOps2BooleanTest, TheInterferenceFlagOfAnIntersectionCoversTouchingAndContainedSolids)
+{
+    struct Case {
+        const char* what;
+        double x, size;
+        int interfere;
+        double volume;
+    };
+    const Case cases[] = {
+        {"overlapping", 1, 2, 1, 4},
+        {"touching at a face: no common part, yet the boundaries meet", 2, 2, 1, 0},
+        {"held whole inside the other", 0.5, 1, 1, 1},
+        {"apart", 3, 2, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        KOps2Entity* a = solid(box(0, 0, 0, 2, 2, 2));
+        KOps2Entity* b = solid(box(c.x, 0.5 * (2 - c.size), 0.5 * (2 - c.size), c.size, c.size, c.size));
+        KOps2Entity* result = empty();
+        result->record().values[0] = 7;
+        GEI_IntersectSolid(a, b, result, 0);
+        EXPECT_EQ(result->record().values[0], c.interfere);
+        if (c.volume > 0) EXPECT_NEAR(volumeOf(result), c.volume, 1e-9);
+    }
+}
+
 TEST_F(KOps2BooleanTest, AFailedBooleanLeavesTheResultsBodyAndIdsAsTheyWere)
 {
     KOps2Entity* block = solid(box(0, 0, 0, 10, 10, 10));
