@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/main_program.h"
+#include "commands/progress.h"
 #include "entities/core/document_context.h"
 #include "entities/core/entity_list.h"
 
@@ -25,7 +26,13 @@ inline bool BENCH_ProgramUp(const char* name)
         ::setenv("XDG_RUNTIME_DIR", (home + "/run").c_str(), 1);
         ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
         const char* argv[] = {name};
-        return APP_StartUp(APP_ParseCommandLine(1, argv), false).running && thelist != nullptr && undo != nullptr;
+        const bool running =
+            APP_StartUp(APP_ParseCommandLine(1, argv), false).running && thelist != nullptr && undo != nullptr;
+        // The benchmark ends without the program's quit, so the progress
+        // dialog kept for reuse is let go before the dialog tables it
+        // unregisters from are destroyed with the other statics.
+        std::atexit([] { PROMPT_ReleaseStatus(); });
+        return running;
     }();
     return up;
 }
