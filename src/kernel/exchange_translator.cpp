@@ -11,12 +11,15 @@
 #include <BRep_Tool.hxx>
 #include <IFSelect_ReturnStatus.hxx>
 #include <IGESBasic_Group.hxx>
+#include <IGESCAFControl.hxx>
 #include <IGESCAFControl_Reader.hxx>
 #include <IGESCAFControl_Writer.hxx>
 #include <IGESControl_Controller.hxx>
 #include <IGESData_GlobalSection.hxx>
 #include <IGESData_IGESEntity.hxx>
 #include <IGESData_IGESModel.hxx>
+#include <IGESGeom_Point.hxx>
+#include <IGESGraph_Color.hxx>
 #include <Interface_Check.hxx>
 #include <Interface_CheckIterator.hxx>
 #include <Interface_Static.hxx>
@@ -133,6 +136,45 @@ void setColour(ENTITY* entity, const Quantity_Color& colour)
     colour.Values(r, g, b, Quantity_TOC_sRGB);
     auto step = [](double v) { return std::round(std::clamp(v, 0.0, 1.0) * 255.0) / 255.0; };
     GEI_SetAcisColor(rgb_color{step(r), step(g), step(b)}, entity);
+}
+
+// XCAF's IGES writer leaves the colours of free points out, so each written
+// point entity takes the colour of the point of ours at its place (in the
+// file's unit): a standard IGES colour by its number, any other as a
+// colour definition entity.
+struct PointColour {
+    gp_Pnt at;
+    Quantity_Color colour;
+    bool used = false;
+};
+
+void colourWrittenPoints(const Handle(IGESData_IGESModel) & model, std::vector<PointColour>& points, double inchesPerUnit)
+{
+    if (points.empty() || model.IsNull() || inchesPerUnit <= 0) return;
+    for (PointColour& p : points) p.at.SetXYZ(p.at.XYZ() / inchesPerUnit);
+    const int count = model->NbEntities();
+    for (int i = 1; i <= count; ++i) {
+        Handle(IGESGeom_Point) point = Handle(IGESGeom_Point)::DownCast(model->Entity(i));
+        if (point.IsNull() || point->DefColor() != IGESData_DefVoid) continue;
+        const gp_Pnt at = point->Value();
+        const double tolerance = 1e-9 * (1.0 + at.XYZ().Modulus());
+        for (PointColour& p : points) {
+            if (p.used || p.at.Distance(at) > tolerance) continue;
+            p.used = true;
+            const int rank = IGESCAFControl::EncodeColor(p.colour);
+            if (rank != 0) {
+                point->InitColor(Handle(IGESData_ColorEntity)(), rank);
+            } else {
+                double r = 0, g = 0, b = 0;
+                p.colour.Values(r, g, b, Quantity_TOC_sRGB);
+                Handle(IGESGraph_Color) definition = new IGESGraph_Color;
+                definition->Init(r * 100.0, g * 100.0, b * 100.0, Handle(TCollection_HAsciiString)());
+                model->AddWithRefs(definition);
+                point->InitColor(definition, 0);
+            }
+            break;
+        }
+    }
 }
 
 // A closed shell as a solid facing outwards; an open one as it is.
@@ -434,6 +476,7 @@ outcome api_xiges_write(const std::vector<ENTITY*>& list, const char* path, cons
     int written = 0;
     std::string messages;
     bool wrote = false;
+    std::vector<PointColour> pointColours;
     outcome result = KERNEL_Bracket([&] {
         prepareTranslator();
         // The shapes are in inches; the XCAF writer scales them into the
@@ -455,8 +498,12 @@ outcome api_xiges_write(const std::vector<ENTITY*>& list, const char* path, cons
             }
             const TDF_Label label = shapes->AddShape(shape, Standard_False);
             rgb_color c;
-            if (GEI_GetAcisColor(entity, true, &c))
-                colours->SetColor(label, Quantity_Color(c.red, c.green, c.blue, Quantity_TOC_sRGB), XCAFDoc_ColorGen);
+            if (GEI_GetAcisColor(entity, true, &c)) {
+                const Quantity_Color colour(c.red, c.green, c.blue, Quantity_TOC_sRGB);
+                colours->SetColor(label, colour, XCAFDoc_ColorGen);
+                if (shape.ShapeType() == TopAbs_VERTEX)
+                    pointColours.push_back({BRep_Tool::Pnt(TopoDS::Vertex(shape)), colour});
+            }
             ++written;
         }
         if (written == 0) return;
@@ -466,6 +513,7 @@ outcome api_xiges_write(const std::vector<ENTITY*>& list, const char* path, cons
         writer.SetLayerMode(Standard_False);
         Handle(XlateIndicator) indicator = new XlateIndicator(options.progress);
         if (!writer.Transfer(doc, indicator->Start())) throw Standard_Failure("The model could not be translated to IGES.");
+        colourWrittenPoints(writer.Model(), pointColours, XIGES_InchesPerUnit(unit));
         IGESData_GlobalSection header = writer.Model()->GlobalSection();
         const std::string author = options.author.empty() ? "unknown" : options.author;
         const std::string company = options.company.empty() ? "unknown" : options.company;

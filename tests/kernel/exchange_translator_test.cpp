@@ -196,6 +196,36 @@ TEST_F(ExchangeTranslatorTest, SolidsCurvesAndAPointWrittenAsMSBOComeBackInTheir
     EXPECT_NEAR(p.x, 7, 1e-9);
     EXPECT_NEAR(p.y, 8, 1e-9);
     EXPECT_NEAR(p.z, 9, 1e-9);
+    EXPECT_TRUE(sameColour(points[0], cyan));
+}
+
+TEST_F(ExchangeTranslatorTest, FreePointsKeepStandardAndDefinedColoursInAnyUnit)
+{
+    const rgb_color colours[] = {red, violet, {0.2, 0.4, 0.6}};
+    for (int i = 0; i < 3; ++i) {
+        auto* point = new APOINT(Pt3D{double(i), 2.5, -1});
+        point->Colour(colours[i]);
+        written.push_back(point);
+    }
+    written.push_back(new APOINT(Pt3D{9, 9, 9}));
+    for (const char* unit : {"INCH", "MM"}) {
+        SCOPED_TRACE(unit);
+        ASSERT_TRUE(write("points.igs", 1, unit).ok());
+        ASSERT_TRUE(readBack("points.igs").ok());
+        const std::vector<ENTITY*> points = ofKind(KernelKind::Point);
+        ASSERT_EQ(points.size(), 4u);
+        for (ENTITY* e : points) {
+            const Pt3D at = static_cast<APOINT*>(e)->Position();
+            const int i = int(std::lround(at.x));
+            if (i == 9) {
+                EXPECT_FALSE(static_cast<APOINT*>(e)->HasColour()) << "a point without a colour is written without one";
+                continue;
+            }
+            ASSERT_TRUE(i >= 0 && i < 3) << at.x;
+            EXPECT_NEAR(at.y, 2.5, 1e-9);
+            EXPECT_TRUE(sameColour(e, colours[i])) << i;
+        }
+    }
 }
 
 TEST_F(ExchangeTranslatorTest, WithoutMSBOSolidsAreWrittenAsTrimmedSurfacesAndReadAsFaces)
