@@ -449,6 +449,25 @@ void addOutlines(EntData* entity, IgesGathering& gathering, short silhouettes)
         }
 }
 
+// A solid's cached display curves, each as its kernel edge in the solid's
+// colour: the edge curves, and the silhouettes when they are asked for.
+void addSolidCurves(SolidClass* solid, IgesGathering& gathering, short silhouettes)
+{
+    // A solid that was never drawn makes its curves first.
+    if (solid->data.edgeCurves.Empty()) solid->CalcDisplayPts(1, 0.0);
+    SolidCurveList* lists[2] = {&solid->data.edgeCurves, silhouettes ? &solid->data.silhouettes : nullptr};
+    for (SolidCurveList* list : lists) {
+        if (list == nullptr) continue;
+        for (long i = 0; i < list->Count(); ++i) {
+            EntData* curve = list->At(i);
+            ENTITY* edge = curve != nullptr ? GEI_GetCurveEntity(curve) : nullptr;
+            if (edge == nullptr) continue;
+            GEI_SetACISColor(solid->Color(), edge);
+            gathering.out.push_back(edge);
+        }
+    }
+}
+
 void addBody(EntData* entity, IgesGathering& gathering)
 {
     ENTITY* body = GEI_GetEntity(entity);
@@ -465,6 +484,10 @@ void IGES_AddEnt(EntData* entity, IgesGathering& gathering, short silhouettes, s
     switch (static_cast<int>(entity->ClassType())) {
     case 1: IGES_AddCurve(entity, gathering); return;
     case ENT_SOLID:
+        if (auto* solid = dynamic_cast<SolidClass*>(entity); solid != nullptr && flavour == 4)
+            addSolidCurves(solid, gathering, silhouettes);
+        else addBody(entity, gathering);
+        return;
     case ENT_FREEFORM_SURFACE:
         if (flavour == 4 && curview != nullptr) addOutlines(entity, gathering, silhouettes);
         else addBody(entity, gathering);

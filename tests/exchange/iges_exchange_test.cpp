@@ -16,6 +16,7 @@
 #include "entities/curves/curve_install.h"
 #include "entities/curves/line.h"
 #include "entities/curves/point.h"
+#include "entities/solids/solid.h"
 #include "entities/solids/solid_install.h"
 #include "entities/surfaces/surface_install.h"
 #include "exchange/entity_creation.h"
@@ -394,6 +395,33 @@ TEST_F(IgesExchangeTest, AGroupIsWrittenByItsMembersAndNestedGroupsRecurse)
     IGES_AddEnt(outer, gathering, 0, 0);
     EXPECT_EQ(gathering.out.size(), 3u);
     EXPECT_TRUE(gathering.temporary.empty());
+}
+
+TEST_F(IgesExchangeTest, FlavourFourWritesASolidAsItsCachedEdgeCurvesInTheSolidsColour)
+{
+    auto* box = dynamic_cast<SolidClass*>(solid(test_bodies::box(1, 2, 3), kRed));
+    ASSERT_NE(box, nullptr);
+    for (short silhouettes : {0, 1}) {
+        SCOPED_TRACE(silhouettes);
+        IgesGathering gathering;
+        IGES_AddEnt(box, gathering, silhouettes, 4);
+        const long edges = box->data.edgeCurves.Count();
+        ASSERT_EQ(edges, 12) << "a box's display edges, made when the solid was never drawn";
+        const long expected = edges + (silhouettes ? box->data.silhouettes.Count() : 0);
+        ASSERT_EQ(long(gathering.out.size()), expected);
+        for (ENTITY* e : gathering.out) {
+            EXPECT_NE(e, GEI_GetEntity(box)) << "curves, not the body";
+            rgb_color c;
+            ASSERT_TRUE(GEI_GetAcisColor(e, true, &c));
+            EXPECT_NEAR(c.red, 1, 1e-9);
+            EXPECT_NEAR(c.green, 0, 1e-9);
+        }
+        EXPECT_TRUE(gathering.temporary.empty()) << "the solid's own curves are written, none made";
+    }
+    IgesGathering other;
+    IGES_AddEnt(box, other, 1, 0);
+    ASSERT_EQ(other.out.size(), 1u);
+    EXPECT_EQ(other.out[0], GEI_GetEntity(box)) << "the other flavours write the body";
 }
 
 TEST_F(IgesExchangeTest, UnreadableFilesAreRefusedAndTheDocumentStaysAsItWas)
