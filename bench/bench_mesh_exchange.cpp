@@ -148,6 +148,11 @@ int main(int argc, char** argv)
     std::vector<double> write, plain, read, bare;
     for (int r = 0; r < rounds; ++r) {
         long written = 0;
+        // Both writes go to new files, as an export does (into a temporary
+        // file that then replaces the target): the kernel's freeing of an
+        // old file's pages is no part of either.
+        std::filesystem::remove(binary);
+        std::filesystem::remove(copy);
         write.push_back(timeMs([&] { written = writeStl(binary, big, true); }));
         if (written != 1000000) std::printf("  (wrote %ld triangles)\n", written);
         std::vector<char> bytes(size_t(std::filesystem::file_size(binary)));
