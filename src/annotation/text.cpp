@@ -152,7 +152,12 @@ void TextClass::Init()
     m_flags.pen.SetArrowEnd(0);
 }
 
-void TextClass::FreeContours() { TEXT_FreeContours(this); }
+void TextClass::FreeContours()
+{
+    TEXT_FreeContours(this);
+    m_builtKey = 0;
+    m_moves = 0;
+}
 
 void TextClass::SetText(const char* s)
 {

@@ -117,13 +117,30 @@ public:
     short Explode(qozList* list);
 
     void FreeContours();
+    // Moves the text by `by`. Outlines built from the text as it stands
+    // move with it from wherever they were built, as a rebuild at the new
+    // place would give them (within their float rounding), and its extents
+    // follow; a text changed since its outlines were built, a box or curve
+    // text, a linked one and outlines already moved many times (whose
+    // rounding would add up) are rebuilt instead.
+    void Translate(const Pt3D& by);
     // Draws by the platform font, or the outlines.
     void DrawText(short mode);
     void DrawBoxText(short mode);
 
 private:
     double baseScale() const;
+    // A digest of everything the outlines are built from but the insertion
+    // point: the characters, the style record, the plane, the
+    // justification, the kind and the facing flag.
+    uint64_t outlineKey() const;
     TextInfo m_info;
+    // The digest and the insertion point of the outlines last built; a key
+    // of 0 when none are.
+    uint64_t m_builtKey = 0;
+    Pt3D m_builtAt;
+    // Moves of the outlines since they were built.
+    uint8_t m_moves = 0;
 };
 
 // Splits a text at its break codes into `table` (rows of TEXT_LineRoom

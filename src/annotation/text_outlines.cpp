@@ -284,27 +284,32 @@ short AllocateContours(TextClass* text)
     info.contourCount = static_cast<int16_t>(n);
     if (!text->IsStick()) return 1;
     TEXT_EnsureStickFont();
+    // One block a character: its records, the spare one past the count
+    // marked packed, then the points and the flags of every contour.
+    constexpr size_t kPoints = sizeof(DPt3D) * TEXT_CopyPointRoom;
     for (long i = 0; i < n; ++i) {
         const StickGlyph* g = gCharSet[static_cast<unsigned char>(info.text[i])];
         if (g == nullptr) g = gCharSet[32];
-        const int32_t count = g != nullptr ? g->glyph.contourCount : 0;
-        // One spare record past the count, as the platform's stores have.
-        auto* contours = static_cast<ContourRecord*>(SafeMalloc(static_cast<long>(sizeof(ContourRecord)) * (count + 1), kTag));
-        if (contours == nullptr) {
+        const int32_t count = g != nullptr ? std::max<int32_t>(g->glyph.contourCount, 0) : 0;
+        const size_t records = sizeof(ContourRecord) * static_cast<size_t>(count + 1);
+        const size_t bytes = records + static_cast<size_t>(count) * (kPoints + TEXT_CopyPointRoom);
+        auto* block = static_cast<unsigned char*>(SafeMalloc(static_cast<long>(bytes), kTag));
+        if (block == nullptr) {
             TEXT_FreeContours(text);
             return 0;
         }
-        for (int32_t k = 0; k <= count; ++k) contours[k] = ContourRecord{};
-        store[i].contours = contours;
+        auto* contours = reinterpret_cast<ContourRecord*>(block);
+        unsigned char* points = block + records;
+        unsigned char* flags = points + static_cast<size_t>(count) * kPoints;
         for (int32_t k = 0; k < count; ++k) {
-            contours[k].points = static_cast<DPt3D*>(SafeMalloc(static_cast<long>(sizeof(DPt3D)) * TEXT_CopyPointRoom, kTag));
-            contours[k].flags = static_cast<uint8_t*>(SafeMalloc(TEXT_CopyPointRoom, kTag));
-            store[i].contourCount = k + 1;
-            if (contours[k].points == nullptr || contours[k].flags == nullptr) {
-                TEXT_FreeContours(text);
-                return 0;
-            }
+            contours[k] = ContourRecord{};
+            contours[k].points = reinterpret_cast<DPt3D*>(points + static_cast<size_t>(k) * kPoints);
+            contours[k].flags = flags + static_cast<size_t>(k) * TEXT_CopyPointRoom;
         }
+        contours[count] = ContourRecord{};
+        contours[count].pointCount = SYS_PackedContours;
+        store[i].contours = contours;
+        store[i].contourCount = count;
     }
     return 1;
 }
@@ -374,6 +379,14 @@ short BuildContours(TextClass* text, const char* s, short p, long start)
     f.origin = at;
     for (long i = 0; i < n; ++i) mapEntry(info.contours[start + i], f);
     return 1;
+}
+
+void TEXT_TranslateContours(TextClass* text, const Pt3D& by)
+{
+    if (text == nullptr) return;
+    TextInfo& info = text->Info();
+    if (info.contours == nullptr) return;
+    for (int16_t i = 0; i < info.contourCount; ++i) translateEntry(info.contours[i], by);
 }
 
 void MultiLineAdjust(TextClass* text)

@@ -50,6 +50,8 @@ void DefineContours(const char* s, CharContours* store, long storeCount, short c
 // The outlines of s in the text's plane at definition point p.
 short BuildContours(TextClass* text, const char* s, short p, long start);
 void MultiLineAdjust(TextClass* text);
+// Moves every built outline of the text by `by`.
+void TEXT_TranslateContours(TextClass* text, const Pt3D& by);
 // The outlines of a text along its parent curve.
 void TEXT_BuildCurveText(TextClass* text);
 // Reverses the x axis and normal when the normal points away from the viewer.

@@ -320,11 +320,71 @@ void TextClass::CalcDisplayPts(short, double)
     if (GetKind() != TEXT_KindCurve) {
         char copy[TEXT_LineRoom];
         std::memcpy(copy, m_info.text, sizeof copy);
-        BuildContours(this, copy, 0, 0);
+        const bool built = BuildContours(this, copy, 0, 0) != 0;
         if (HasBreak()) MultiLineAdjust(this);
+        m_builtKey = built && m_info.contours != nullptr && GetNumDefPts() > 0 ? outlineKey() : 0;
+        if (m_builtKey != 0) m_builtAt = GetPts(0);
+        m_moves = 0;
         return;
     }
+    m_builtKey = 0;
     TEXT_BuildCurveText(this);
+}
+
+uint64_t TextClass::outlineKey() const
+{
+    // Eight bytes a step, each word mixed in by a multiply and a rotation;
+    // the fields are copied out one by one, so no padding byte takes part.
+    uint64_t key = 0x9E3779B97F4A7C15ull;
+    auto word = [&key](uint64_t w) {
+        key = (key ^ w) * 0xFF51AFD7ED558CCDull;
+        key ^= key >> 29;
+    };
+    auto real = [&word](double v) {
+        uint64_t w = 0;
+        std::memcpy(&w, &v, sizeof v);
+        word(w);
+    };
+    const size_t length = std::strlen(m_info.text);
+    for (size_t i = 0; i < length; i += 8) {
+        uint64_t w = 0;
+        std::memcpy(&w, m_info.text + i, std::min<size_t>(8, length - i));
+        word(w);
+    }
+    const TextData& d = m_info.textData;
+    real(static_cast<double>(d.size));
+    real(d.height);
+    real(d.angle);
+    for (const Pt3D* axis : {&m_info.normal, &m_info.xAxis, &m_info.yAxis}) {
+        real(axis->x);
+        real(axis->y);
+        real(axis->z);
+    }
+    word(static_cast<uint64_t>(static_cast<uint16_t>(d.font)) | static_cast<uint64_t>(d.style) << 16 |
+         static_cast<uint64_t>(m_info.just) << 24 | static_cast<uint64_t>(static_cast<unsigned char>(GetKind())) << 32 |
+         static_cast<uint64_t>(static_cast<unsigned char>(GetHorizontal())) << 40 |
+         static_cast<uint64_t>(static_cast<uint16_t>(m_info.contourCount)) << 48 | static_cast<uint64_t>(length) << 56);
+    return key == 0 ? 1 : key;
+}
+
+void TextClass::Translate(const Pt3D& by)
+{
+    if (GetNumDefPts() < 1) return;
+    const unsigned char kind = GetKind();
+    constexpr uint8_t kMostMoves = 16;
+    const bool movable = m_builtKey != 0 && m_info.contours != nullptr && kind != TEXT_KindBox &&
+                         kind != TEXT_KindCurve && Links() == nullptr && m_flags.regenDue == 0 &&
+                         m_moves < kMostMoves && outlineKey() == m_builtKey;
+    SetPts(0, GetPts(0) + by);
+    if (!movable) {
+        Regen();
+        return;
+    }
+    TEXT_TranslateContours(this, GetPts(0) - m_builtAt);
+    m_builtAt = GetPts(0);
+    ++m_moves;
+    CalcExtents(17);
+    if (ENT_Hooks().snapUpdateEntity != nullptr) ENT_Hooks().snapUpdateEntity(this);
 }
 
 short TextClass::Regen()

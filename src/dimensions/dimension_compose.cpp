@@ -300,8 +300,12 @@ void DimenClass::TranslateTextPtr(short slot, const Pt3D& offset)
         if (slot != -1 && i != slot) continue;
         TextClass* t = m_settings.textItems[i];
         if (t == nullptr) continue;
-        setAnchor(t, anchorOf(t) + offset);
-        t->Regen();
+        if (t->GetNumDefPts() > 0) {
+            t->Translate(offset);
+        } else {
+            setAnchor(t, anchorOf(t) + offset);
+            t->Regen();
+        }
     }
 }
 

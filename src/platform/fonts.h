@@ -56,7 +56,11 @@ struct ContourRecord {
 };
 
 // The contours of one character; the arrays come from the safe allocator
-// and belong to the entry (SYS_FreeCharContours releases them).
+// and belong to the entry (SYS_FreeCharContours releases them). A spare
+// record past the count whose point count is SYS_PackedContours says that
+// the points and flags of every contour lie in the block of the records
+// themselves, which is then the one array to release.
+inline constexpr int32_t SYS_PackedContours = -1;
 struct CharContours {
     ContourRecord* contours = nullptr;
     int32_t contourCount = 0;
