@@ -242,4 +242,52 @@ TEST_F(TextOutlinesTest, OutlineFontLettersFollowEachOtherByTheirAdvance)
     EXPECT_NEAR(advance, one.GetTextWidth(), 0.06) << "each letter once along the text";
 }
 
+// Moving a built text shifts its outlines; after any number of moves, and
+// after a change that the outlines depend on, they match a text built where
+// it ends up.
+TEST_F(TextOutlinesTest, AMovedTextHasTheOutlinesOfOneBuiltWhereItLands)
+{
+    auto expectSame = [](TextClass& a, TextClass& b, int step) {
+        const TextInfo& p = a.Info();
+        const TextInfo& q = b.Info();
+        ASSERT_EQ(p.contourCount, q.contourCount) << step;
+        for (int16_t c = 0; c < p.contourCount; ++c) {
+            ASSERT_EQ(p.contours[c].contourCount, q.contours[c].contourCount) << step;
+            for (int32_t k = 0; k < p.contours[c].contourCount; ++k) {
+                const auto& u = p.contours[c].contours[k];
+                const auto& v = q.contours[c].contours[k];
+                ASSERT_EQ(u.pointCount, v.pointCount) << step;
+                // The outlines are held in single precision: a few units
+                // in the last place of the coordinate.
+                for (int32_t i = 0; i < u.pointCount; ++i) {
+                    const double tol = 1e-6 + 4e-7 * std::fabs(v.points[i].x) + 4e-7 * std::fabs(v.points[i].y);
+                    EXPECT_NEAR(u.points[i].x, v.points[i].x, tol) << step;
+                    EXPECT_NEAR(u.points[i].y, v.points[i].y, tol) << step;
+                    EXPECT_NEAR(u.points[i].z, v.points[i].z, tol) << step;
+                }
+            }
+        }
+        Pt3D lo1, hi1, lo2, hi2;
+        a.GetExtents(0, &lo1, &hi1);
+        b.GetExtents(0, &lo2, &hi2);
+        EXPECT_NEAR(lo1.x, lo2.x, 1e-6) << step;
+        EXPECT_NEAR(hi1.y, hi2.y, 1e-6) << step;
+    };
+    auto moved = stickText("R12.5", 0.25);
+    moved->SetAngle(0.3);
+    moved->Regen();
+    Pt3D at(0, 0, 0);
+    for (int step = 1; step <= 40; ++step) {
+        const Pt3D by(0.37 * step, -1.1, step % 3 == 0 ? 0.5 : 0.0);
+        at = at + by;
+        if (step == 20) moved->SetHeight(0.4, 1);
+        moved->Translate(by);
+        auto fresh = stickText("R12.5", step >= 20 ? 0.4 : 0.25);
+        fresh->SetPts(0, at);
+        fresh->SetAngle(0.3);
+        fresh->Regen();
+        expectSame(*moved, *fresh, step);
+    }
+}
+
 }  // namespace
