@@ -9,7 +9,13 @@
 #include <cmath>
 #include <cstring>
 #include <locale.h>
+#include <atomic>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 #include "base/edition.h"
 #include "base/globals.h"
@@ -468,22 +474,157 @@ void StlWriter::begin(const char* title)
     put(header, sizeof header);
 }
 
+namespace {
+
+// The 50-byte binary record of a triangle: normal, corners, a blank
+// attribute word.
+void binaryRecord(char* record, const StlTriangle& t)
+{
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(record, t.normal, 12);
+        std::memcpy(record + 12, t.corners, 36);
+    } else {
+        for (int k = 0; k < 3; ++k) putFloat(record + 4 * k, t.normal[k]);
+        for (int k = 0; k < 9; ++k) putFloat(record + 12 + 4 * k, t.corners[k]);
+    }
+    record[48] = ' ';
+    record[49] = ' ';
+}
+
+struct FacetArrays {
+    const FacetStruct* facets;
+    const DPt3D* vertices;
+    long vertexCount;
+    const DPt3D* normals;
+    long normalCount;
+    double scale;
+
+    bool vertexAt(int32_t i) const { return i >= 0 && i < vertexCount; }
+    const DPt3D* normalAt(int32_t i) const
+    {
+        return normals != nullptr && i >= 0 && i < normalCount ? &normals[i] : nullptr;
+    }
+    // The triangles of facet i, none to two; a four-sided facet gives
+    // (0, 1, 2) and (2, 3, 0).
+    int triangles(long i, StlTriangle out[2]) const
+    {
+        const FacetStruct& f = facets[i];
+        const int32_t* v = f.vIndex;
+        const int32_t* n = f.nIndex;
+        if (!vertexAt(v[0]) || !vertexAt(v[1]) || !vertexAt(v[2])) return 0;
+        const DPt3D* n0 = normalAt(n[0]);
+        const DPt3D* n2 = normalAt(n[2]);
+        int made = 0;
+        if (stl_MakeTriangle(vertices[v[0]], vertices[v[1]], vertices[v[2]], n0, normalAt(n[1]), n2, scale, &out[made]))
+            ++made;
+        if (v[3] >= 0 && vertexAt(v[3]) &&
+            stl_MakeTriangle(vertices[v[2]], vertices[v[3]], vertices[v[0]], n2, normalAt(n[3]), n0, scale, &out[made]))
+            ++made;
+        return made;
+    }
+};
+
+// A large binary mesh is made into records by worker threads, a chunk of
+// facets each, while this thread writes the finished chunks in their order;
+// a ring of chunk buffers bounds the memory. The bytes are those of the
+// one-thread loop.
+constexpr long kParallelFacets = 65536;
+constexpr long kChunkFacets = 16384;
+constexpr unsigned kMostWorkers = 3;
+
+class RecordPipeline {
+public:
+    RecordPipeline(const FacetArrays& arrays, long facetCount)
+        : arrays(arrays), chunks((facetCount + kChunkFacets - 1) / kChunkFacets), facetCount(facetCount)
+    {
+    }
+
+    // Runs the workers and hands each chunk's records to `write` in order;
+    // false when no worker could be started (nothing was written then).
+    template <class Write> bool run(Write write)
+    {
+        const unsigned cores = std::max(2u, std::thread::hardware_concurrency());
+        const unsigned wanted = std::min(kMostWorkers, cores - 1);
+        slots.resize(2 * wanted);
+        for (Slot& slot : slots) slot.bytes.reset(new char[2 * kChunkFacets * kRecordSize]);
+        std::vector<std::thread> workers;
+        try {
+            for (unsigned k = 0; k < wanted; ++k) workers.emplace_back([this] { work(); });
+        } catch (const std::system_error&) {
+            // Fewer workers than asked for still finish every chunk.
+        }
+        if (workers.empty()) return false;
+        for (long chunk = 0; chunk < chunks; ++chunk) {
+            Slot& slot = slots[size_t(chunk) % slots.size()];
+            {
+                std::unique_lock<std::mutex> lock(mutex);
+                made.wait(lock, [&] { return slot.chunk == chunk; });
+            }
+            write(slot.bytes.get(), slot.records);
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                written = chunk + 1;
+            }
+            freed.notify_all();
+        }
+        for (std::thread& w : workers) w.join();
+        return true;
+    }
+
+private:
+    struct Slot {
+        std::unique_ptr<char[]> bytes;
+        long chunk = -1;
+        size_t records = 0;
+    };
+
+    void work()
+    {
+        StlTriangle t[2];
+        for (;;) {
+            const long chunk = next.fetch_add(1);
+            if (chunk >= chunks) return;
+            Slot& slot = slots[size_t(chunk) % slots.size()];
+            {
+                // The slot is free once the chunk a ring before was written.
+                std::unique_lock<std::mutex> lock(mutex);
+                freed.wait(lock, [&] { return written + long(slots.size()) > chunk; });
+            }
+            char* out = slot.bytes.get();
+            size_t records = 0;
+            const long end = std::min(facetCount, (chunk + 1) * kChunkFacets);
+            for (long i = chunk * kChunkFacets; i < end; ++i) {
+                const int n = arrays.triangles(i, t);
+                for (int k = 0; k < n; ++k) binaryRecord(out + kRecordSize * records++, t[k]);
+            }
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                slot.records = records;
+                slot.chunk = chunk;
+            }
+            made.notify_all();
+        }
+    }
+
+    const FacetArrays& arrays;
+    const long chunks;
+    const long facetCount;
+    std::vector<Slot> slots;
+    std::atomic<long> next{0};
+    long written = 0;
+    std::mutex mutex;
+    std::condition_variable made, freed;
+};
+
+}  // namespace
+
 void StlWriter::triangle(const StlTriangle& t)
 {
     ++written;
     if (binary) {
         // The record is made in place in the block.
         if (used + kRecordSize > kBlockSize) flush();
-        char* record = buffer.get() + used;
-        if constexpr (std::endian::native == std::endian::little) {
-            std::memcpy(record, t.normal, 12);
-            std::memcpy(record + 12, t.corners, 36);
-        } else {
-            for (int k = 0; k < 3; ++k) putFloat(record + 4 * k, t.normal[k]);
-            for (int k = 0; k < 9; ++k) putFloat(record + 12 + 4 * k, t.corners[k]);
-        }
-        record[48] = ' ';
-        record[49] = ' ';
+        binaryRecord(buffer.get() + used, t);
         used += kRecordSize;
         return;
     }
@@ -503,23 +644,21 @@ void StlWriter::facets(const FacetStruct* facets, long facetCount, const DPt3D* 
                        const DPt3D* normals, long normalCount)
 {
     if (facets == nullptr || vertices == nullptr) return;
-    const auto vertexAt = [&](int32_t i) { return i >= 0 && i < vertexCount; };
-    const auto normalAt = [&](int32_t i) -> const DPt3D* {
-        return normals != nullptr && i >= 0 && i < normalCount ? &normals[i] : nullptr;
-    };
-    StlTriangle t;
+    const FacetArrays arrays{facets, vertices, vertexCount, normals, normalCount, scale};
+    if (binary && facetCount >= kParallelFacets) {
+        flush();
+        RecordPipeline pipeline(arrays, facetCount);
+        const bool ran = pipeline.run([this](const char* records, size_t count) {
+            const size_t bytes = count * kRecordSize;
+            ok = std::fwrite(records, 1, bytes, file) == bytes && ok;
+            written += uint32_t(count);
+        });
+        if (ran) return;
+    }
+    StlTriangle t[2];
     for (long i = 0; i < facetCount; ++i) {
-        const FacetStruct& f = facets[i];
-        const int32_t* v = f.vIndex;
-        const int32_t* n = f.nIndex;
-        if (!vertexAt(v[0]) || !vertexAt(v[1]) || !vertexAt(v[2])) continue;
-        const DPt3D* n0 = normalAt(n[0]);
-        const DPt3D* n2 = normalAt(n[2]);
-        if (stl_MakeTriangle(vertices[v[0]], vertices[v[1]], vertices[v[2]], n0, normalAt(n[1]), n2, scale, &t))
-            triangle(t);
-        if (v[3] >= 0 && vertexAt(v[3]) &&
-            stl_MakeTriangle(vertices[v[2]], vertices[v[3]], vertices[v[0]], n2, normalAt(n[3]), n0, scale, &t))
-            triangle(t);
+        const int n = arrays.triangles(i, t);
+        for (int k = 0; k < n; ++k) triangle(t[k]);
     }
 }
 

@@ -279,6 +279,66 @@ TEST_F(StlFilesTest, QuadsSplitInTwoAndDegenerateTrianglesAreLeftOutOfRecordsAnd
     EXPECT_EQ(corner(tris[1], 2).y, 0);
 }
 
+// A mesh large enough to be made into records by several threads gives the
+// records, in their order, that each facet makes alone: quads split,
+// degenerate and out-of-range facets left out, corners turned by reversed
+// normals, across every chunk boundary.
+TEST_F(StlFilesTest, ALargeMeshWritesTheRecordsOfItsFacetsInOrder)
+{
+    constexpr int side = 320;
+    std::vector<DPt3D> vertices, normals = {DPt3D(0, 0, 1), DPt3D(0, 0, -1)};
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) vertices.emplace_back(float(x) * 0.5f, float(y) * 0.25f, float((x * y) % 7) * 0.1f);
+    std::vector<FacetStruct> facets;
+    for (int y = 0; y + 1 < side; ++y)
+        for (int x = 0; x + 1 < side; ++x) {
+            const int32_t v0 = y * side + x, k = int32_t(facets.size());
+            FacetStruct f{};
+            f.vIndex[0] = v0, f.vIndex[1] = v0 + 1, f.vIndex[2] = v0 + side + 1;
+            f.vIndex[3] = k % 3 == 0 ? v0 + side : -1;
+            if (k % 7 == 0) f.vIndex[1] = v0;                       // two equal corners
+            if (k % 11 == 0) f.vIndex[2] = int32_t(vertices.size()); // no such vertex
+            for (int c = 0; c < 4; ++c) f.nIndex[c] = k % 5 == 0 ? 1 : 0;
+            facets.push_back(f);
+        }
+    ASSERT_GT(facets.size(), 100000u);
+    std::string expected;
+    for (const FacetStruct& f : facets) {
+        const auto in = [&](int32_t i) { return i >= 0 && i < int32_t(vertices.size()); };
+        if (!in(f.vIndex[0]) || !in(f.vIndex[1]) || !in(f.vIndex[2])) continue;
+        const DPt3D* n = &normals[size_t(f.nIndex[0])];
+        StlTriangle t;
+        const auto add = [&](int a, int b, int c) {
+            if (!stl_MakeTriangle(vertices[size_t(f.vIndex[a])], vertices[size_t(f.vIndex[b])],
+                                  vertices[size_t(f.vIndex[c])], n, n, n, 2.0, &t))
+                return;
+            expected.append(reinterpret_cast<const char*>(t.normal), 12);
+            expected.append(reinterpret_cast<const char*>(t.corners), 36);
+            expected.append("  ");
+        };
+        add(0, 1, 2);
+        if (f.vIndex[3] >= 0) add(2, 3, 0);
+    }
+    const std::string path = pathOf("large.stl");
+    std::FILE* file = std::fopen(path.c_str(), "wb+");
+    ASSERT_NE(file, nullptr);
+    uint32_t count = 0;
+    {
+        StlWriter writer(file, true, 2.0);
+        writer.begin("large");
+        writer.facets(facets.data(), long(facets.size()), vertices.data(), long(vertices.size()), normals.data(),
+                      long(normals.size()));
+        EXPECT_TRUE(writer.finish());
+        count = writer.triangles();
+    }
+    std::fclose(file);
+    const std::string b = bytesOf("large.stl");
+    ASSERT_EQ(b.size(), 84 + expected.size());
+    EXPECT_EQ(count, expected.size() / 50);
+    EXPECT_EQ(le32(b, 80), count);
+    EXPECT_TRUE(b.compare(84, std::string::npos, expected) == 0) << "the records in facet order";
+}
+
 TEST_F(StlFilesTest, EmptyExportsFailedPathsAndACancelledDialog)
 {
     // An object without facets: its solid lines in text, nothing in binary.
