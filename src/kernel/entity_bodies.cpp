@@ -16,7 +16,10 @@
 #include <Bnd_Box2d.hxx>
 #include <Geom2d_Curve.hxx>
 #include <Geom_Plane.hxx>
+#include <NCollection_DataMap.hxx>
 #include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
+#include <TopTools_ShapeMapHasher.hxx>
 #include <TopoDS_Iterator.hxx>
 #include <numeric>
 #include <OSD_Parallel.hxx>
@@ -415,6 +418,95 @@ BRepCheck_Status wireRelations(const TopoDS_Face& given)
     return BRepCheck_NoError;
 }
 
+// The faces of many wires, for the vertex and edge checks: such a check on
+// a face looks for its vertex or edge through the whole face, every wire of
+// it, so a face of hundreds of holes makes those checks grow with the square
+// of its wires. A vertex or an edge is checked instead on a face of the same
+// surface (same location and orientation) that holds only the wires it lies
+// on; what the check reads, the sub-shape's curves on that surface, is the
+// same.
+class WireContexts {
+public:
+    explicit WireContexts(const TopTools_IndexedMapOfShape& faces)
+    {
+        for (int i = 1; i <= faces.Extent(); i++) {
+            const TopoDS_Face& face = TopoDS::Face(faces(i));
+            size_t count = 0;
+            for (TopoDS_Iterator w(face); w.More(); w.Next())
+                count++;
+            if (count <= kWiresForSweep)
+                continue;
+            Many many;
+            // The wires as the copy holds them, relative to the face, and as
+            // the shape's maps see them, with the face's location.
+            const TopoDS_Face forward = TopoDS::Face(face.Oriented(TopAbs_FORWARD));
+            TopoDS_Iterator placed(forward);
+            for (TopoDS_Iterator own(forward, Standard_True, Standard_False); own.More() && placed.More();
+                 own.Next(), placed.Next()) {
+                if (own.Value().ShapeType() != TopAbs_WIRE)
+                    continue;
+                const int index = static_cast<int>(many.wires.size());
+                many.wires.push_back(TopoDS::Wire(own.Value()));
+                for (TopExp_Explorer e(placed.Value(), TopAbs_EDGE); e.More(); e.Next()) {
+                    many.wireOfEdge.Bind(e.Current(), index);
+                    for (TopExp_Explorer v(e.Current(), TopAbs_VERTEX); v.More(); v.Next()) {
+                        std::vector<int>* on = many.wiresOfVertex.ChangeSeek(v.Current());
+                        if (on == nullptr)
+                            on = many.wiresOfVertex.Bound(v.Current(), {});
+                        if (std::find(on->begin(), on->end(), index) == on->end())
+                            on->push_back(index);
+                    }
+                }
+            }
+            for (size_t k = 0; k < many.wires.size(); k++)
+                many.oneWire.push_back(faceWith(forward, many.wires, {k}));
+            m_index.Add(face);
+            m_many.push_back(std::move(many));
+        }
+    }
+
+    // The face to check an edge on, in place of `face`.
+    TopoDS_Face forEdge(const TopoDS_Shape& face, const TopoDS_Shape& edge) const
+    {
+        const Many* many = find(face);
+        const int* wire = many != nullptr ? many->wireOfEdge.Seek(edge) : nullptr;
+        if (wire == nullptr)
+            return TopoDS::Face(face);
+        return TopoDS::Face(many->oneWire[static_cast<size_t>(*wire)].Oriented(face.Orientation()));
+    }
+
+    // The face to check a vertex on, in place of `face`.
+    TopoDS_Face forVertex(const TopoDS_Shape& face, const TopoDS_Shape& vertex) const
+    {
+        const Many* many = find(face);
+        const std::vector<int>* on = many != nullptr ? many->wiresOfVertex.Seek(vertex) : nullptr;
+        if (on == nullptr || on->empty())
+            return TopoDS::Face(face);
+        if (on->size() == 1)
+            return TopoDS::Face(many->oneWire[static_cast<size_t>(on->front())].Oriented(face.Orientation()));
+        const std::vector<size_t> which(on->begin(), on->end());
+        return TopoDS::Face(faceWith(TopoDS::Face(face.Oriented(TopAbs_FORWARD)), many->wires, which)
+                                .Oriented(face.Orientation()));
+    }
+
+private:
+    struct Many {
+        std::vector<TopoDS_Wire> wires;
+        std::vector<TopoDS_Face> oneWire;
+        NCollection_DataMap<TopoDS_Shape, int, TopTools_ShapeMapHasher> wireOfEdge;
+        NCollection_DataMap<TopoDS_Shape, std::vector<int>, TopTools_ShapeMapHasher> wiresOfVertex;
+    };
+
+    const Many* find(const TopoDS_Shape& face) const
+    {
+        const int i = m_index.FindIndex(face);
+        return i > 0 ? &m_many[static_cast<size_t>(i - 1)] : nullptr;
+    }
+
+    TopTools_IndexedMapOfShape m_index;
+    std::vector<Many> m_many;
+};
+
 void addLine(CheckReport& report, TopAbs_ShapeEnum type, int index, BRepCheck_Status status)
 {
     char line[160];
@@ -447,6 +539,7 @@ void checkShape(const TopoDS_Shape& shape, CheckReport& report)
     TopExp::MapShapes(shape, TopAbs_WIRE, wires);
     TopExp::MapShapes(shape, TopAbs_FACE, faces);
     TopExp::MapShapes(shape, TopAbs_SOLID, solids);
+    const WireContexts contexts(faces);
     // Vertices, edges and faces are checked each on its own, side by side;
     // their findings are then taken in order.
     auto merge = [&](std::vector<CheckReport>& parts) {
@@ -468,8 +561,9 @@ void checkShape(const TopoDS_Shape& shape, CheckReport& report)
         }
         if (const TopTools_ListOfShape* onFaces = vertexFaces.Seek(vertexEdges.FindKey(i)))
             for (TopTools_ListIteratorOfListOfShape f(*onFaces); f.More(); f.Next()) {
-                check.InContext(f.Value());
-                addStatuses(out, TopAbs_VERTEX, i, check.StatusOnShape(f.Value()));
+                const TopoDS_Face context = contexts.forVertex(f.Value(), vertexEdges.FindKey(i));
+                check.InContext(context);
+                addStatuses(out, TopAbs_VERTEX, i, check.StatusOnShape(context));
             }
     });
     merge(vertexReports);
@@ -481,8 +575,9 @@ void checkShape(const TopoDS_Shape& shape, CheckReport& report)
         BRepCheck_Edge check(edge);
         addStatuses(out, TopAbs_EDGE, i, check.Status());
         for (TopTools_ListIteratorOfListOfShape f(edgeFaces(i)); f.More(); f.Next()) {
-            check.InContext(f.Value());
-            addStatuses(out, TopAbs_EDGE, i, check.StatusOnShape(f.Value()));
+            const TopoDS_Face context = contexts.forEdge(f.Value(), edge);
+            check.InContext(context);
+            addStatuses(out, TopAbs_EDGE, i, check.StatusOnShape(context));
         }
         if (BRep_Tool::Tolerance(edge) > kLooseTolerance) {
             char line[160];

@@ -1,6 +1,12 @@
 #include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepAlgoAPI_Cut.hxx>
+#include <BRepBuilderAPI_Copy.hxx>
+#include <BRepCheck_Analyzer.hxx>
+#include <BRepPrimAPI_MakeBox.hxx>
+#include <BRepPrimAPI_MakeCylinder.hxx>
 #include <BRepPrimAPI_MakeSphere.hxx>
 #include <BRepPrimAPI_MakeTorus.hxx>
+#include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 #include <gp_Pln.hxx>
@@ -11,7 +17,11 @@
 #include <BRepGProp.hxx>
 #include <BRep_Builder.hxx>
 #include <GProp_GProps.hxx>
+#include <Geom2d_Curve.hxx>
 #include <GeomAPI_Interpolate.hxx>
+#include <Geom_Circle.hxx>
+#include <TopoDS_Compound.hxx>
+#include <TopoDS_Iterator.hxx>
 #include <TColgp_HArray1OfPnt.hxx>
 
 #include <string>
@@ -243,6 +253,62 @@ TEST_F(EntityBodies, TheCheckWritesItsReportAndJudgesByItsFindings)
     EXPECT_EQ(GEI_CheckValidEntityFile(&nothing, warning, nullptr), 0);
     EXPECT_EQ(GEI_CheckEntity(bad.get()), 0);
     EXPECT_EQ(GEI_CheckValidEntity(&solid), 1);
+}
+
+// A plate face of many holes has each edge and vertex checked on a face of
+// its own wire: a curve on the face moved off its edge, and a vertex's place
+// on the face far from the vertex, are still found.
+TEST_F(EntityBodies, EdgesAndVerticesOfAFaceOfManyHolesAreCheckedOnIt)
+{
+    BRep_Builder builder;
+    TopoDS_Compound holes;
+    builder.MakeCompound(holes);
+    for (int i = 0; i < 12; i++)
+        builder.Add(holes, BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(5 + 10 * i, 5, -1), gp::DZ()), 2, 4).Shape());
+    const TopoDS_Shape plate = BRepAlgoAPI_Cut(BRepPrimAPI_MakeBox(125, 10, 2).Shape(), holes).Shape();
+    std::unique_ptr<BODY> sound(KERNEL_MakeBody(plate));
+    EXPECT_EQ(GEI_CheckEntity(sound.get()), 1);
+
+    const TopoDS_Shape broken = BRepBuilderAPI_Copy(plate).Shape();
+    TopoDS_Face top;
+    for (TopExp_Explorer f(broken, TopAbs_FACE); f.More() && top.IsNull(); f.Next()) {
+        int wires = 0;
+        for (TopoDS_Iterator w(f.Current()); w.More(); w.Next()) wires++;
+        if (wires == 13 && BRepAdaptor_Surface(TopoDS::Face(f.Current())).Value(0, 0).Z() > 1) top = TopoDS::Face(f.Current());
+    }
+    ASSERT_FALSE(top.IsNull());
+    auto holeAt = [&](double x) {
+        for (TopExp_Explorer e(top, TopAbs_EDGE); e.More(); e.Next()) {
+            double t0, t1;
+            const Handle(Geom_Circle) circle =
+                Handle(Geom_Circle)::DownCast(BRep_Tool::Curve(TopoDS::Edge(e.Current()), t0, t1));
+            if (!circle.IsNull() && std::abs(circle->Location().X() - x) < 1e-6) return TopoDS::Edge(e.Current());
+        }
+        return TopoDS_Edge();
+    };
+    const TopoDS_Edge hole = holeAt(55), other = holeAt(95);
+    ASSERT_FALSE(hole.IsNull());
+    ASSERT_FALSE(other.IsNull());
+    builder.UpdateVertex(TopExp::FirstVertex(other), 0, 0, top, BRep_Tool::Tolerance(TopExp::FirstVertex(other)));
+    double t0, t1;
+    const Handle(Geom2d_Curve) onTop = BRep_Tool::CurveOnSurface(hole, top, t0, t1);
+    ASSERT_FALSE(onTop.IsNull());
+    builder.UpdateEdge(hole, Handle(Geom2d_Curve)::DownCast(onTop->Translated(gp_Vec2d(0.5, 0))), top,
+                       BRep_Tool::Tolerance(hole));
+    ASSERT_FALSE(BRepCheck_Analyzer(broken).IsValid()) << "the reference check finds the fault";
+
+    std::unique_ptr<BODY> bad(KERNEL_MakeBody(broken));
+    FILE* report = tmpfile();
+    ASSERT_NE(report, nullptr);
+    short warning = 0;
+    EXPECT_EQ(GEI_CheckEntityFile(bad.get(), warning, report), 0);
+    rewind(report);
+    std::string text;
+    char line[512];
+    while (fgets(line, sizeof line, report)) text += line;
+    fclose(report);
+    EXPECT_NE(text.find("Error: edge"), std::string::npos) << text;
+    EXPECT_NE(text.find("Error: vertex"), std::string::npos) << text;
 }
 
 struct SolidStruct {
