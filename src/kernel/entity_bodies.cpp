@@ -295,6 +295,38 @@ TopoDS_Face faceWith(const TopoDS_Face& face, const std::vector<TopoDS_Wire>& wi
     return made;
 }
 
+// The signed area a wire's curves on the face enclose in the surface's
+// parameters: positive for a wire turning counter-clockwise, as an outer
+// wire does, negative for a hole. The line integral of (u dv - v du) / 2
+// over each edge, in the edge's direction, by Simpson's rule; the edges'
+// order does not matter. NaN when an edge has no curve on the face.
+constexpr double kLeastTurningArea = 1e-12;
+
+double enclosedArea(const TopoDS_Wire& wire, const TopoDS_Face& face)
+{
+    constexpr int kSteps = 32;
+    double area = 0;
+    for (TopoDS_Iterator it(wire); it.More(); it.Next()) {
+        const TopoDS_Edge& edge = TopoDS::Edge(it.Value());
+        double t0, t1;
+        const Handle(Geom2d_Curve) curve = BRep_Tool::CurveOnSurface(edge, face, t0, t1);
+        if (curve.IsNull() || !std::isfinite(t0) || !std::isfinite(t1))
+            return std::nan("");
+        const double h = (t1 - t0) / kSteps;
+        double sum = 0;
+        for (int j = 0; j <= kSteps; j++) {
+            gp_Pnt2d p;
+            gp_Vec2d d;
+            curve->D1(t0 + j * h, p, d);
+            const double f = p.X() * d.Y() - p.Y() * d.X();
+            sum += (j == 0 || j == kSteps ? 1 : (j % 2 == 1 ? 4 : 2)) * f;
+        }
+        const double part = 0.5 * sum * h / 3;
+        area += edge.Orientation() == TopAbs_REVERSED ? -part : part;
+    }
+    return area;
+}
+
 // The relations of one face's wires: none crosses another, the holes lie
 // inside the outer wire and outside each other, each turns the right way.
 // The face's own tests compare every wire with every other; on a plane with
@@ -384,7 +416,13 @@ BRepCheck_Status wireRelations(const TopoDS_Face& given)
     if (outerClass.PerformInfinitePoint() != TopAbs_OUT)
         return faceTests(face);
     std::unordered_map<size_t, std::vector<size_t>> groups;
-    for (size_t i : order) {
+    // The first finding in the holes' order ends the test; `stop` is where.
+    size_t stop = order.size();
+    BRepCheck_Status stopStatus = BRepCheck_NoError;
+    bool stopWithFaceTests = false;
+    std::vector<size_t> apart, apartAt;
+    for (size_t at = 0; at < order.size() && stop == order.size(); at++) {
+        const size_t i = order[at];
         if (meets[i]) {
             groups[root(i)].push_back(i);
             continue;
@@ -392,23 +430,52 @@ BRepCheck_Status wireRelations(const TopoDS_Face& given)
         // A hole apart from every other wire: inside the outer wire, and
         // turning the other way (the face lies outside it).
         TopoDS_Iterator first(wires[i]);
-        if (!first.More())
-            return BRepCheck_NotClosed;
+        if (!first.More()) {
+            stop = at, stopStatus = BRepCheck_NotClosed;
+            break;
+        }
         double t0, t1;
         const Handle(Geom2d_Curve) pcurve = BRep_Tool::CurveOnSurface(TopoDS::Edge(first.Value()), face, t0, t1);
-        if (pcurve.IsNull())
-            return faceTests(face);
+        if (pcurve.IsNull()) {
+            stop = at, stopWithFaceTests = true;
+            break;
+        }
         const TopAbs_State where = outerClass.Perform(pcurve->Value(0.5 * (t0 + t1)));
-        if (where == TopAbs_OUT)
-            return BRepCheck_InvalidImbricationOfWires;
+        if (where == TopAbs_OUT) {
+            stop = at, stopStatus = BRepCheck_InvalidImbricationOfWires;
+            break;
+        }
         if (where != TopAbs_IN) {
             groups[root(i)].push_back(i);
             continue;
         }
-        BRepTopAdaptor_FClass2d holeClass(faceWith(face, wires, {i}), tol);
-        if (holeClass.PerformInfinitePoint() != TopAbs_IN)
-            return BRepCheck_BadOrientationOfSubshape;
+        apart.push_back(i);
+        apartAt.push_back(at);
     }
+    // The holes' turnings, side by side: by the signed area their curves
+    // enclose, or, where that is too small to tell, by a classifier.
+    std::vector<char> turnedWrong(apart.size(), 0);
+    auto turning = [&](int k) {
+        const size_t i = apart[static_cast<size_t>(k)];
+        const double area = enclosedArea(wires[i], face);
+        if (std::isfinite(area) && std::abs(area) > kLeastTurningArea) {
+            turnedWrong[static_cast<size_t>(k)] = area > 0;
+            return;
+        }
+        BRepTopAdaptor_FClass2d holeClass(faceWith(face, wires, {i}), tol);
+        turnedWrong[static_cast<size_t>(k)] = holeClass.PerformInfinitePoint() != TopAbs_IN;
+    };
+    const int apartCount = static_cast<int>(apart.size());
+    if (apart.size() > kWiresForSweep)
+        OSD_Parallel::For(0, apartCount, turning);
+    else
+        for (int k = 0; k < apartCount; k++)
+            turning(k);
+    for (size_t k = 0; k < apart.size(); k++)
+        if (turnedWrong[k] && apartAt[k] < stop)
+            return BRepCheck_BadOrientationOfSubshape;
+    if (stop < order.size())
+        return stopWithFaceTests ? faceTests(face) : stopStatus;
     for (auto& [key, members] : groups) {
         members.insert(members.begin(), outer);
         const BRepCheck_Status status = faceTests(faceWith(face, wires, members));
@@ -473,6 +540,14 @@ public:
         if (wire == nullptr)
             return TopoDS::Face(face);
         return TopoDS::Face(many->oneWire[static_cast<size_t>(*wire)].Oriented(face.Orientation()));
+    }
+
+    // The face of one wire of `face` (by its place among the face's wires)
+    // to check that wire on; none for a face of few wires.
+    const TopoDS_Face* ofWire(const TopoDS_Shape& face, size_t wire) const
+    {
+        const Many* many = find(face);
+        return many != nullptr && wire < many->oneWire.size() ? &many->oneWire[wire] : nullptr;
     }
 
     // The face to check a vertex on, in place of `face`.
@@ -542,11 +617,11 @@ void checkShape(const TopoDS_Shape& shape, CheckReport& report)
     const WireContexts contexts(faces);
     // Vertices, edges and faces are checked each on its own, side by side;
     // their findings are then taken in order.
-    auto merge = [&](std::vector<CheckReport>& parts) {
+    auto merge = [](std::vector<CheckReport>& parts, CheckReport& into) {
         for (CheckReport& part : parts) {
-            report.lines.insert(report.lines.end(), part.lines.begin(), part.lines.end());
-            report.errors += part.errors;
-            report.warnings += part.warnings;
+            into.lines.insert(into.lines.end(), part.lines.begin(), part.lines.end());
+            into.errors += part.errors;
+            into.warnings += part.warnings;
         }
     };
     std::vector<CheckReport> vertexReports(vertexEdges.Extent());
@@ -566,7 +641,7 @@ void checkShape(const TopoDS_Shape& shape, CheckReport& report)
                 addStatuses(out, TopAbs_VERTEX, i, check.StatusOnShape(context));
             }
     });
-    merge(vertexReports);
+    merge(vertexReports, report);
     std::vector<CheckReport> edgeReports(edgeFaces.Extent());
     OSD_Parallel::For(0, edgeFaces.Extent(), [&](int k) {
         const int i = k + 1;
@@ -586,7 +661,7 @@ void checkShape(const TopoDS_Shape& shape, CheckReport& report)
             out.warnings++;
         }
     });
-    merge(edgeReports);
+    merge(edgeReports, report);
     const int edgeErrors = report.errors;
     std::vector<CheckReport> faceReports(faces.Extent());
     OSD_Parallel::For(0, faces.Extent(), [&](int k) {
@@ -595,26 +670,34 @@ void checkShape(const TopoDS_Shape& shape, CheckReport& report)
         const TopoDS_Face& face = TopoDS::Face(faces(i));
         BRepCheck_Face check(face);
         addStatuses(out, TopAbs_FACE, i, check.Status());
-        bool wiresSound = true;
         // A wire's checks on its face look at the whole face each time; on a
         // face of many wires each wire is checked on a face of its own, on
-        // the same surface.
-        size_t wireCount = 0;
-        for (TopoDS_Iterator w(face); w.More(); w.Next())
-            wireCount++;
+        // the same surface, and the wires side by side.
         const TopoDS_Face forward = TopoDS::Face(face.Oriented(TopAbs_FORWARD));
-        for (TopoDS_Iterator w(forward); w.More(); w.Next()) {
-            if (w.Value().ShapeType() != TopAbs_WIRE)
-                continue;
-            const TopoDS_Wire& wire = TopoDS::Wire(w.Value());
+        std::vector<TopoDS_Wire> faceWires;
+        for (TopoDS_Iterator w(forward); w.More(); w.Next())
+            if (w.Value().ShapeType() == TopAbs_WIRE)
+                faceWires.push_back(TopoDS::Wire(w.Value()));
+        std::vector<CheckReport> wireReports(faceWires.size());
+        auto checkWire = [&](int w) {
+            const TopoDS_Wire& wire = faceWires[static_cast<size_t>(w)];
+            CheckReport& into = wireReports[static_cast<size_t>(w)];
             BRepCheck_Wire wireCheck(wire);
-            const int before = out.errors;
-            addStatuses(out, TopAbs_WIRE, wires.FindIndex(wire), wireCheck.Status());
-            const TopoDS_Face context = wireCount > kWiresForSweep ? faceWith(forward, {wire}, {0}) : forward;
+            addStatuses(into, TopAbs_WIRE, wires.FindIndex(wire), wireCheck.Status());
+            const TopoDS_Face* own = contexts.ofWire(face, static_cast<size_t>(w));
+            const TopoDS_Face& context = own != nullptr ? *own : forward;
             wireCheck.InContext(context);
-            addStatuses(out, TopAbs_WIRE, wires.FindIndex(wire), wireCheck.StatusOnShape(context));
-            wiresSound = wiresSound && out.errors == before;
-        }
+            addStatuses(into, TopAbs_WIRE, wires.FindIndex(wire), wireCheck.StatusOnShape(context));
+        };
+        const int wireCount = static_cast<int>(faceWires.size());
+        if (faceWires.size() > kWiresForSweep)
+            OSD_Parallel::For(0, wireCount, checkWire);
+        else
+            for (int w = 0; w < wireCount; w++)
+                checkWire(w);
+        const int before = out.errors;
+        merge(wireReports, out);
+        const bool wiresSound = out.errors == before;
         // Like the analyzer, the wires' relations only where the edges and
         // the wires themselves are sound.
         if (wiresSound && edgeErrors == 0) {
@@ -623,7 +706,7 @@ void checkShape(const TopoDS_Shape& shape, CheckReport& report)
                 addLine(out, TopAbs_FACE, i, status);
         }
     });
-    merge(faceReports);
+    merge(faceReports, report);
     // A shell is closed and turned one way only inside a solid.
     TopTools_IndexedDataMapOfShapeListOfShape shellSolids;
     TopExp::MapShapesAndUniqueAncestors(shape, TopAbs_SHELL, TopAbs_SOLID, shellSolids);
