@@ -11,11 +11,13 @@
 #include <vector>
 
 #include "annotation/text.h"
+#include "annotation/text_outlines.h"
 #include "annotation/text_style.h"
 #include "base/prefs.h"
 #include "bench_settings.h"
 #include "bench_snap_session.h"
 #include "dimensions/dimension.h"
+#include "dimensions/dimension_standards.h"
 #include "entities/curves/point.h"
 #include "tools/dimensions/dimension_tool_services.h"
 #include "tools/dimensions/linear_dimension_tools.h"
@@ -106,6 +108,22 @@ void BM_BareSnapPick(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_BareSnapPick)->Arg(10000)->Arg(100000)->Iterations(2000)->Unit(benchmark::kMicrosecond);
+
+// The click filter's walk for hot buttons alone, at the same clicks: the
+// share of the click that grows with the document.
+void BM_ClickFilterWalk(benchmark::State& state)
+{
+    SnapBenchSession session(state.range(0), false, true);
+    const std::vector<Point2Struct> picks = linePicks();
+    size_t i = 0;
+    for (auto _ : state) {
+        const Point2Struct& m = picks[i];
+        i = i + 1 == picks.size() ? 0 : i + 1;
+        benchmark::DoNotOptimize(POINT_CheckNext(m.x, m.y));
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_ClickFilterWalk)->Arg(10000)->Arg(100000)->Iterations(2000)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

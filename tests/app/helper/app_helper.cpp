@@ -34,6 +34,10 @@
 //   app_helper write-path PATH
 //                           writes a drawing of a short line along X and
 //                           a spline to copy it along, then quits
+//   app_helper write-dimension-tools PATH
+//                           writes the dimension tools' drawing: a slanted
+//                           line, a full circle and a half circle inside the
+//                           fresh window's view, then quits
 //   app_helper write-variables PATH
 //                           writes the drawing of "write" with two user
 //                           variables and their relation, then quits
@@ -490,6 +494,22 @@ void addRuledSurface()
         LINK_AddPCLink(line, surface, LINK_RULED_SURF, 0, 1);
     }
     surface->Regen();
+}
+
+// The dimension tools' journals, inside the fresh window's view: a line
+// from (-6, -1.5) to (-3, 2.5), a full circle of radius 1.2 about (2.5, 1)
+// and the upper half circle of radius 0.8 about (-1, 2.5).
+void addDimensionToolsDrawing()
+{
+    auto* line = new LineClass(Pt3D(-6, -1.5, 0), Pt3D(-3, 2.5, 0));
+    thelist->Insert(line);
+    line->Regen();
+    auto* circle = new CircleClass(Pt3D(2.5, 1, 0), Pt3D(0, 0, 1), Pt3D(1, 0, 0), 1.2, 0.0, 360.0);
+    thelist->Insert(circle);
+    circle->Regen();
+    auto* arc = new CircleClass(Pt3D(-1, 2.5, 0), Pt3D(0, 0, 1), Pt3D(1, 0, 0), 0.8, 0.0, 180.0);
+    thelist->Insert(arc);
+    arc->Regen();
 }
 
 // The corners' journals, inside the fresh window's view: two lines
@@ -1434,6 +1454,7 @@ int main(int argc, char** argv)
     // The documents the journals start from, written with the native writer.
     const std::pair<const char*, void (*)()> writers[] = {
         {"write", addDrawing}, {"write-texts", addTexts}, {"write-dimensions", addDimensions}, {"write-linked-dimension", addLinkedDimension}, {"write-corners", addCorners}, {"write-path", addPath}, {"write-trims", addTrims},
+        {"write-dimension-tools", addDimensionToolsDrawing},
         {"write-surface-curves", addSurfaceCurves}, {"write-surface-branches", addSurfaceBranches},
         {"write-surface-sweep-target", addSurfaceSweepTarget},
         {"write-views", addViews}, {"write-drilled-view", addDrilledView}, {"write-variables", addVariables}, {"write-planes", addClipPlane},
