@@ -312,8 +312,9 @@ TEST_F(DimensionEntityTest, StartUpSizesBalloonsAndCentreMarksByTheDocumentUnit)
         DIMEN_InitDefaults();
         EXPECT_NEAR(gBalloonWidth, r.balloon, 1e-12);
         EXPECT_NEAR(gCenterMarkOverlap, r.overlap, 1e-12);
-        if (r.unit != UNIT_Inch)
+        if (r.unit != UNIT_Inch) {
             EXPECT_NEAR(gDimenData.tolUpper, UNIT_ConvertFrom(0.01, UNIT_Millimeter), 1e-12) << "0.01 mm tolerances";
+        }
     }
     setDocumentUnit(UNIT_Inch);
     DIMEN_CleanUp();
@@ -336,6 +337,7 @@ TEST_F(DimensionEntityTest, StartUpPutsTheArrowSizesIntoTheRecordAndThePen)
     EXPECT_EQ(gDimenData.leaderPresent, 0) << "arrows inside, whatever the standard said";
     EXPECT_STREQ(gRadDimStr, "R #");
     EXPECT_STREQ(gDiaDimStr, "\xAF#");
+    ENT_State().dimensionPen = savedPen;
     DIMEN_CleanUp();
 }
 

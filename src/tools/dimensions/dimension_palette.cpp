@@ -104,8 +104,9 @@ void DIMEN_SelUpdate()
         if (e == nullptr || !e->CheckFlags()) continue;
         if (e->m_flags.type == ENT_DIMENSION || e->m_flags.type == kLegacyDimensionType) enabled = true;
     }
-    const int index = root->IndexOf(menu);
-    if (index >= 0) root->SetEnabled(index + 1, enabled ? 1 : 0);
+    // Positions in the bar count from 1.
+    const int position = root->IndexOf(menu);
+    if (position > 0) root->SetEnabled(position, enabled ? 1 : 0);
 }
 
 void DIMTOOLS_InstallHooks()

@@ -1,6 +1,7 @@
 // The GD&T callout tool and its three sub-tools.
 #include "tools/dimensions/gdt_callout_tool.h"
 
+#include <array>
 #include <cstdio>
 #include <string>
 
@@ -82,6 +83,40 @@ void retext(const char* first, const char* second)
     d->DrawAllWindows(1);
 }
 
+// A datum feature or target: its instruction, balloon kind, arrowhead,
+// texts with their QuickBar labels and handler.
+struct DatumCallout {
+    unsigned instruction;
+    unsigned char kind, arrow;
+    int textCount;
+    unsigned labels[2];
+    QBarCallback handler;
+};
+
+// Each turn two points and a balloon of the callout's kind on them; a
+// datum feature's frame is twice as wide as its letter is high, a target's
+// takes the balloon width.
+void datumTool(const DatumCallout& c, std::array<const char*, 2> texts)
+{
+    if (gSelect != nullptr) gSelect->DeSelect(1);
+    loadTexts(c.textCount, c.labels, texts.data(), c.handler);
+    while (NewOption == 0) {
+        Pt3D arrow, elbow;
+        if (!leaderPoints(c.instruction, &arrow, &elbow)) continue;
+        auto* d = new BalloonDim(&gDimenData);
+        d->m_flags.SetSubType(c.kind);
+        TextClass* first = d->SetTextStr(DIMEN_ItemValue, texts[0]);
+        if (c.textCount > 1) d->SetTextStr(1, texts[1]);
+        double ascent = 0, descent = 0;
+        if (c.textCount == 1 && first != nullptr) first->GetHtInfo(&ascent, &descent, 1);
+        d->SetWidth(c.textCount == 1 && first != nullptr ? 2 * ascent : gBalloonWidth);
+        d->SetScaleWithText(1);
+        d->ArrowLeader(0, 1);
+        d->ArrowType(c.arrow);
+        placeCallout(d, arrow, elbow, kUndoBalloon);
+    }
+}
+
 }  // namespace
 
 void QBModifyDatumFeature(char (*fields)[255], const unsigned char*, unsigned char, short noEntity)
@@ -101,46 +136,14 @@ void QBModifyDatumTarget(char (*fields)[255], const unsigned char*, unsigned cha
 
 void GDT_DatumFeatureTool()
 {
-    if (gSelect != nullptr) gSelect->DeSelect(1);
-    const unsigned labels[1] = {kTextLabel};
-    const char* texts[1] = {gBalloonStrA};
-    loadTexts(1, labels, texts, QBModifyDatumFeature);
-    while (NewOption == 0) {
-        Pt3D arrow, elbow;
-        if (!leaderPoints(kFeatureText, &arrow, &elbow)) continue;
-        auto* d = new BalloonDim(&gDimenData);
-        d->m_flags.SetSubType(kDatumFeatureKind);
-        TextClass* letter = d->SetTextStr(DIMEN_ItemValue, gBalloonStrA);
-        double ascent = 0, descent = 0;
-        if (letter != nullptr) letter->GetHtInfo(&ascent, &descent, 1);
-        // The frame is twice as wide as its letter is high.
-        d->SetWidth(letter != nullptr ? 2 * ascent : gBalloonWidth);
-        d->SetScaleWithText(1);
-        d->ArrowLeader(0, 1);
-        d->ArrowType(kFeatureArrow);
-        placeCallout(d, arrow, elbow, kUndoBalloon);
-    }
+    const DatumCallout feature{kFeatureText, kDatumFeatureKind, kFeatureArrow, 1, {kTextLabel, 0}, QBModifyDatumFeature};
+    datumTool(feature, {gBalloonStrA, nullptr});
 }
 
 void GDT_DatumTargetTool()
 {
-    if (gSelect != nullptr) gSelect->DeSelect(1);
-    const unsigned labels[2] = {kUpperLabel, kLowerLabel};
-    const char* texts[2] = {gDatumTargetStrA, gDatumTargetStrB};
-    loadTexts(2, labels, texts, QBModifyDatumTarget);
-    while (NewOption == 0) {
-        Pt3D arrow, elbow;
-        if (!leaderPoints(kTargetText, &arrow, &elbow)) continue;
-        auto* d = new BalloonDim(&gDimenData);
-        d->m_flags.SetSubType(kDatumTargetKind);
-        d->SetTextStr(DIMEN_ItemValue, gDatumTargetStrA);
-        d->SetTextStr(1, gDatumTargetStrB);
-        d->SetWidth(gBalloonWidth);
-        d->SetScaleWithText(1);
-        d->ArrowLeader(0, 1);
-        d->ArrowType(kTargetArrow);
-        placeCallout(d, arrow, elbow, kUndoBalloon);
-    }
+    const DatumCallout target{kTargetText, kDatumTargetKind, kTargetArrow, 2, {kUpperLabel, kLowerLabel}, QBModifyDatumTarget};
+    datumTool(target, {gDatumTargetStrA, gDatumTargetStrB});
 }
 
 void GDT_CalloutFrameTool()

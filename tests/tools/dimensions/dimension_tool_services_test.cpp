@@ -14,6 +14,10 @@
 #include "entities/curves/circle.h"
 #include "entities/curves/line.h"
 #include "entities/curves/point.h"
+#include "entities/solids/solid.h"
+#include "base/math/math_upcalls.h"
+#include "display/view.h"
+#include "input/snap_engine.h"
 #include "tools/dimensions/radial_dimension_tools.h"
 #include "dimension_tools_fixture.h"
 
@@ -156,6 +160,49 @@ TEST_F(DimensionServicesTest, ANewDimensionLandsOnTheDimensionLayerAsOneCommand)
     EXPECT_EQ(undoCommands(), 1);
     EXPECT_EQ(topUndoName(), ISTR_Text(463));
     EXPECT_TRUE(thelist->Contains(d));
+}
+
+
+TEST_F(DimensionServicesTest, ASolidPickedWhereAPointEntityLiesIsThatPoint)
+{
+    // Twenty pixels a unit, the model's x and y along the screen's.
+    ViewClass view;
+    view.SetWinLimits(0, 0, 400, 400);
+    view.UpdateExtents(Pt3D(0, 0, -1000), Pt3D(20, 20, 1000));
+    ViewClass* savedView = curview;
+    const MathUpcalls savedMath = MATH_Upcalls();
+    curview = &view;
+    VIEW_InstallHooks();
+    SCData engine;
+    SCData* savedEngine = SmartCursor;
+    SmartCursor = &engine;
+
+    Pt3D at(2, 3, 0);
+    auto* point = new PointClass(at);
+    thelist->Insert(point);
+    point->Regen();
+    SolidClass solid;
+    LineClass edge(Pt3D(0, 3, 0), Pt3D(5, 3, 0));
+    const struct {
+        Pt3D snap;
+        bool replaced;
+    } rows[] = {{Pt3D(2, 3.00005, 0), true}, {Pt3D(2.01, 3, 0), false}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.snap.x);
+        engine.snapEntity = &solid;
+        engine.snapCurve = &edge;
+        engine.curSnap.point = r.snap;
+        EntData* ent = nullptr;
+        EntData* curve = nullptr;
+        Pt3D p;
+        EXPECT_EQ(GetSnapCurve(&ent, &curve, &p), 1);
+        EXPECT_EQ(ent, r.replaced ? static_cast<EntData*>(point) : &solid);
+        EXPECT_EQ(curve, r.replaced ? static_cast<EntData*>(point) : &edge);
+    }
+    engine.snapEntity = engine.snapCurve = nullptr;
+    SmartCursor = savedEngine;
+    curview = savedView;
+    MATH_Upcalls() = savedMath;
 }
 
 }  // namespace
