@@ -1,17 +1,22 @@
 // The dimension tools through the running program: journals choose a tool
 // from the dimension palette, click the small drawing of the helper's
-// "write-dimension-tools" job (a slanted line from (-6, -1.5) to (-3, 2.5),
-// a full circle of radius 1.2 about (2.5, 1) and a half circle of radius
-// 0.8 about (-1, 2.5)), save and quit; the
-// saved document's dimensions are checked entity by entity. One journal
-// edits a new dimension's value from the QuickBar.
+// "write-dimension-tools" job, save and quit; the saved document's
+// dimensions are checked one by one: kind, definition points, layer, value
+// and the links to what they measure.
+//
+// The drawing: a slanted line L from (-6, -1.5) to (-3, 2.5), a full circle
+// C of radius 1.2 about (2.5, 1), the upper half circle A of radius 0.8
+// about (-1, 2.5), a level line B from (-5, -2) to (-1, -2) and three
+// circles of radius 0.3 about (0.5, -1.5), (1.5, -1.5) and (2.5, -1.5).
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cmath>
 #include <filesystem>
+#include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tools/curves/e2e/tool_journal_support.h"
@@ -22,15 +27,34 @@ using namespace tool_journal;
 namespace {
 
 constexpr int kDimensionItem = 8;
-constexpr int kSmartItem = 0, kHorizontalItem = 1, kOrdinateItem = 4, kBalloonItem = 11;
-constexpr int kFirstRadialItem = 5;
+// The dimension palette's items, from 0.
+constexpr int kSmartItem = 0, kHorizontalItem = 1, kVerticalItem = 2, kObliqueItem = 3, kOrdinateItem = 4,
+              kFirstRadialItem = 5, kAngularItem = 9, kCentreMarkItem = 10, kBalloonItem = 11, kLengthItem = 12;
+// The prompt-line modes of the horizontal tool.
+constexpr int kSingle = 0, kBaseline = 1, kChain = 2;
+constexpr int kLinkDimension = 11, kLinkMeasured = 78, kLinkOrdinateBase = 46;
 constexpr const char* kWriter = "write-dimension-tools";
 
-// The dump's lines of dimensions, each with its kind.
+using Point = std::array<double, 2>;
+// Points the end snap lands on exactly.
+constexpr Point kLineStart{-6, -1.5}, kLineEnd{-3, 2.5}, kArcLeft{-1.8, 2.5}, kArcRight{-0.2, 2.5},
+    kLevelEnd{-1, -2};
+
+// One dimension of the dump.
 struct DumpedDimension {
-    int kind = 0;
-    std::string line;
+    int kind = 0, id = 0;
+    double value = 0;
+    std::string line, layer;
     std::vector<std::array<double, 3>> points;
+    // (link kind, parent id)
+    std::vector<std::pair<int, int>> parents;
+
+    bool hasParent(int kind, int parent) const
+    {
+        for (const auto& [k, p] : parents)
+            if (k == kind && (parent < 0 || p == parent)) return true;
+        return false;
+    }
 };
 
 std::vector<DumpedDimension> dimensionsOf(const std::string& dump)
@@ -46,9 +70,30 @@ std::vector<DumpedDimension> dimensionsOf(const std::string& dump)
         d.line = line;
         const std::vector<AppDumpedEntity> one = AppEntitiesOf(line);
         if (!one.empty()) d.points = one[0].points;
+        if (const size_t id = line.find(" id ", at); id != std::string::npos) {
+            std::istringstream fields(line.substr(id + 4));
+            fields >> d.id;
+            std::string word;
+            fields >> word >> std::ws;  // layer
+            std::getline(fields, d.layer, '"');
+            std::getline(fields, d.layer, '"');
+            fields >> word >> d.value >> word;  // value v parents
+            std::string link;
+            while (fields >> link) {
+                const size_t colon = link.find(':');
+                if (colon == std::string::npos || link.find_first_not_of("0123456789:") != std::string::npos) break;
+                d.parents.push_back({std::stoi(link.substr(0, colon)), std::stoi(link.substr(colon + 1))});
+            }
+        }
         out.push_back(d);
     }
     return out;
+}
+
+void expectAt(const std::array<double, 3>& p, const Point& q, const std::string& what)
+{
+    EXPECT_NEAR(p[0], q[0], 1e-9) << what;
+    EXPECT_NEAR(p[1], q[1], 1e-9) << what;
 }
 
 class DimensionToolJournal : public ::testing::Test {
@@ -57,20 +102,23 @@ protected:
     {
         std::filesystem::create_directories(user.file("Drawings"));
         ASSERT_EQ(AppRunProgram(KESTRO_APP_HELPER, {kWriter, reference}, user).exitCode, 0);
+        // The view is a plane seen from the front: three points far apart
+        // fix where every model point shows, to a small part of a pixel.
+        const auto o = pixel(0, 0), x = pixel(50, 0), y = pixel(0, 50);
+        origin = {double(o.first), double(o.second)};
+        perX = {(x.first - o.first) / 50.0, (x.second - o.second) / 50.0};
+        perY = {(y.first - o.first) / 50.0, (y.second - o.second) / 50.0};
     }
+
     AppUser user;
     AppDrawingLayout l = toolJournalLayout(user);
     // The drawing the journals play on, written once more to ask the
     // helper where its model points show: it opens with the view it was
     // saved with, whose scale is not the untitled document's.
     std::string reference = user.file("Drawings/Reference.ke");
+    Point origin{}, perX{}, perY{};
 
-    static std::string click(std::pair<long, long> at) { return AppClickAt(at.first, at.second); }
-    static std::string moveTo(std::pair<long, long> at)
-    {
-        return AppJournalEvent(0, 0, kJournalButtonUp, at.first, at.second);
-    }
-    std::pair<long, long> at(double x, double y) const
+    std::pair<long, long> pixel(double x, double y) const
     {
         std::istringstream in(
             AppRunProgram(KESTRO_APP_HELPER, {"pixel", reference, std::to_string(x), std::to_string(y), "0"}, user).out);
@@ -80,10 +128,33 @@ protected:
         EXPECT_EQ(word, "pixel");
         return {h, v};
     }
+    std::pair<long, long> at(double x, double y) const
+    {
+        return {std::lround(origin[0] + perX[0] * x + perY[0] * y), std::lround(origin[1] + perX[1] * x + perY[1] * y)};
+    }
+    std::pair<long, long> at(const Point& p) const { return at(p[0], p[1]); }
+    std::string click(double x, double y) const { return click(at(x, y)); }
+    std::string click(const Point& p) const { return click(at(p)); }
+    static std::string click(std::pair<long, long> p) { return AppClickAt(p.first, p.second); }
+    std::string moveTo(double x, double y) const
+    {
+        const auto p = at(x, y);
+        return AppJournalEvent(0, 0, kJournalButtonUp, p.first, p.second);
+    }
     std::string choose(int item) const
     {
         const auto [h, v] = toolJournalItem(l, kDimensionItem);
         return toolJournalSubPaletteChoice(h, v, item);
+    }
+    // Plays the journal on a fresh copy of the drawing: its dimensions,
+    // each on the dimension layer.
+    std::vector<DumpedDimension> play(const std::string& journal, const std::string& name) const
+    {
+        const std::string dump = toolJournalPlay(user, journal, name, kWriter);
+        std::vector<DumpedDimension> dims = dimensionsOf(dump);
+        for (const DumpedDimension& d : dims) EXPECT_NE(d.layer.find("Dimension"), std::string::npos) << d.line;
+        if (dims.empty()) ADD_FAILURE() << "no dimension in\n" << dump;
+        return dims;
     }
 };
 
@@ -93,34 +164,83 @@ TEST_F(DimensionToolJournal, ASmartDimensionsValueTypedIntoTheQuickBarIsItsText)
     // A pick a quarter along the line: no end or middle snap, so the
     // dimension runs between its ends; the cursor then goes up and a click
     // places it, and the value is typed with the pointer over the drawing.
-    std::string journal = choose(kSmartItem) + click(at(-5.25, -0.5));
-    for (double y = 0; y <= 3.5; y += 0.5) journal += moveTo(at(-4.5, y));
-    journal += click(at(-4.5, 3.5)) + moveTo(at(0, -1)) + moveTo(at(0.05, -1)) + AppTypedText("12.5") + AppReturnKey();
-    const std::string dump = toolJournalPlay(user, journal, "SmartValue", kWriter);
-    const std::vector<DumpedDimension> dims = dimensionsOf(dump);
-    ASSERT_EQ(dims.size(), 1u) << dump;
-    EXPECT_GE(dims[0].kind, 76);
-    EXPECT_LE(dims[0].kind, 79);
+    std::string journal = choose(kSmartItem) + click(-5.25, -0.5);
+    for (double y = 0; y <= 3.5; y += 0.5) journal += moveTo(-4.5, y);
+    journal += click(-4.5, 3.5) + moveTo(0, -1) + moveTo(0.05, -1) + AppTypedText("12.5") + AppReturnKey();
+    const std::vector<DumpedDimension> dims = play(journal, "SmartValue");
+    ASSERT_EQ(dims.size(), 1u);
+    // Above the line's middle the cursor is outside its ends' band across:
+    // a horizontal dimension.
+    EXPECT_EQ(dims[0].kind, 77) << dims[0].line;
     ASSERT_GE(dims[0].points.size(), 2u);
-    EXPECT_NEAR(dims[0].points[0][0], -6, 1e-9) << "between the line's ends\n" << dims[0].line;
-    EXPECT_NEAR(dims[0].points[0][1], -1.5, 1e-9);
-    EXPECT_NEAR(dims[0].points[1][0], -3, 1e-9);
-    EXPECT_NEAR(dims[0].points[1][1], 2.5, 1e-9);
+    expectAt(dims[0].points[0], kLineStart, "between the line's ends\n" + dims[0].line);
+    expectAt(dims[0].points[1], kLineEnd, dims[0].line);
+    EXPECT_TRUE(dims[0].hasParent(kLinkMeasured, -1)) << dims[0].line;
     EXPECT_NE(dims[0].line.find(" 0:\"12.5\""), std::string::npos) << "the typed value\n" << dims[0].line;
 }
 
-TEST_F(DimensionToolJournal, TwoClicksOfTheHorizontalToolMeasureAcross)
+// The linear tools: two snapped clicks each, measured across, up and along.
+// Choosing the next tool while one waits for its next point leaves nothing
+// half made.
+TEST_F(DimensionToolJournal, TwoClicksOfEachLinearToolMeasureBetweenTheLinesEnds)
 {
-    ASSERT_TRUE(solids_journal::rememberToolOptions(user, {{"LastHorzOption", 0}}));
-    const std::string journal = choose(kHorizontalItem) + click(at(-6, -1.5)) + click(at(-3, 2.5));
-    const std::vector<DumpedDimension> dims = dimensionsOf(toolJournalPlay(user, journal, "Horizontal", kWriter));
-    ASSERT_EQ(dims.size(), 1u);
-    EXPECT_EQ(dims[0].kind, 77);
-    ASSERT_GE(dims[0].points.size(), 2u);
-    EXPECT_NEAR(dims[0].points[0][0], -6, 1e-9) << "snapped to the line's ends\n" << dims[0].line;
-    EXPECT_NEAR(dims[0].points[0][1], -1.5, 1e-9);
-    EXPECT_NEAR(dims[0].points[1][0], -3, 1e-9);
-    EXPECT_NEAR(dims[0].points[1][1], 2.5, 1e-9);
+    ASSERT_TRUE(solids_journal::rememberToolOptions(user, {{"LastHorzOption", kSingle}, {"LastVertOption", kSingle}}));
+    std::string journal;
+    for (int item : {kHorizontalItem, kVerticalItem, kObliqueItem})
+        journal += choose(item) + click(kLineStart) + click(kLineEnd);
+    const std::vector<DumpedDimension> dims = play(journal, "Linear");
+    ASSERT_EQ(dims.size(), 3u);
+    const int kinds[3] = {77, 78, 79};
+    const double values[3] = {3, 4, 5};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(kinds[i]);
+        EXPECT_EQ(dims[i].kind, kinds[i]);
+        ASSERT_GE(dims[i].points.size(), 2u);
+        expectAt(dims[i].points[0], kLineStart, dims[i].line);
+        expectAt(dims[i].points[1], kLineEnd, dims[i].line);
+        EXPECT_NEAR(dims[i].value, values[i], 1e-9) << dims[i].line;
+        // Their drag action forgets the snapped curves at every accepted
+        // point: only the smart tool links a linear dimension.
+        EXPECT_TRUE(dims[i].parents.empty()) << dims[i].line;
+    }
+}
+
+TEST_F(DimensionToolJournal, EachChainedDimensionStartsWhereThePreviousEndedOnItsLine)
+{
+    ASSERT_TRUE(solids_journal::rememberToolOptions(user, {{"LastHorzOption", kChain}}));
+    const Point next[3] = {kArcLeft, kArcRight, kLevelEnd};
+    std::string journal = choose(kHorizontalItem) + click(kLineStart) + click(kLineEnd);
+    for (const Point& p : next) journal += click(p);
+    const std::vector<DumpedDimension> dims = play(journal, "Chain");
+    ASSERT_EQ(dims.size(), 4u);
+    for (size_t i = 1; i < dims.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(dims[i].kind, 77);
+        ASSERT_GE(dims[i].points.size(), 3u) << dims[i].line;
+        ASSERT_GE(dims[i - 1].points.size(), 2u);
+        EXPECT_NEAR(dims[i].points[0][0], dims[i - 1].points[1][0], 1e-9) << dims[i].line;
+        EXPECT_NEAR(dims[i].points[0][1], dims[i - 1].points[1][1], 1e-9) << dims[i].line;
+        expectAt(dims[i].points[1], next[i - 1], dims[i].line);
+        // Each one's line is the previous one's: the same height.
+        EXPECT_NEAR(dims[i].points[2][1], dims[1].points[2][1], 1e-9) << dims[i].line;
+    }
+}
+
+TEST_F(DimensionToolJournal, EveryBaselineDimensionStartsAtTheFirstPoint)
+{
+    ASSERT_TRUE(solids_journal::rememberToolOptions(user, {{"LastHorzOption", kBaseline}}));
+    const Point next[2] = {kArcLeft, kArcRight};
+    std::string journal = choose(kHorizontalItem) + click(kLineStart) + click(kLineEnd);
+    for (const Point& p : next) journal += click(p);
+    const std::vector<DumpedDimension> dims = play(journal, "Baseline");
+    ASSERT_EQ(dims.size(), 3u);
+    for (size_t i = 0; i < dims.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(dims[i].kind, 77);
+        ASSERT_GE(dims[i].points.size(), 2u);
+        expectAt(dims[i].points[0], kLineStart, dims[i].line);
+        if (i > 0) expectAt(dims[i].points[1], next[i - 1], dims[i].line);
+    }
 }
 
 TEST_F(DimensionToolJournal, TheFourRadialItemsMakeTheirKindsOnTheCircle)
@@ -128,14 +248,73 @@ TEST_F(DimensionToolJournal, TheFourRadialItemsMakeTheirKindsOnTheCircle)
     // A point of the full circle off its quadrants.
     const double c = std::cos(0.5), s = std::sin(0.5);
     std::string journal;
-    for (int i = 0; i < 4; ++i) journal += choose(kFirstRadialItem + i) + click(at(2.5 - 1.2 * c, 1 + 1.2 * s));
-    const std::vector<DumpedDimension> dims = dimensionsOf(toolJournalPlay(user, journal, "Radial", kWriter));
+    for (int i = 0; i < 4; ++i) journal += choose(kFirstRadialItem + i) + click(2.5 - 1.2 * c, 1 + 1.2 * s);
+    const std::vector<DumpedDimension> dims = play(journal, "Radial");
     ASSERT_EQ(dims.size(), 4u);
     const int kinds[4] = {92, 93, 95, 94};
+    const double values[4] = {1.2, 1.2, 2.4, 2.4};
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(dims[i].kind, kinds[i]);
-        EXPECT_NE(dims[i].line.find(" on "), std::string::npos) << "linked to the circle\n" << dims[i].line;
+        EXPECT_NEAR(dims[i].value, values[i], 1e-9) << dims[i].line;
+        ASSERT_EQ(dims[i].parents.size(), 1u) << "linked to the circle\n" << dims[i].line;
+        EXPECT_EQ(dims[i].parents[0].first, kLinkDimension);
+        EXPECT_EQ(dims[i].parents[0].second, dims[0].parents[0].second) << "the same circle";
+    }
+}
+
+TEST_F(DimensionToolJournal, AnAngleOfTwoLinesHasItsTextAtTheMiddleOfThePicksAndALineAndAnArcHaveNone)
+{
+    // The slanted line and the level line meet off to the left at about
+    // 53 degrees.
+    const Point onL{-4.5, 0.5}, onB{-3, -2};
+    const std::vector<DumpedDimension> dims =
+        play(choose(kAngularItem) + click(onL) + click(onB) + choose(kAngularItem) + click(onL) +
+                 click(-1 - 0.8 * std::cos(1.0), 2.5 + 0.8 * std::sin(1.0)) + AppReturnKey(),
+             "Angular");
+    ASSERT_EQ(dims.size(), 1u) << "the line and the arc make nothing";
+    const DumpedDimension& d = dims[0];
+    EXPECT_EQ(d.kind, 83);
+    EXPECT_NEAR(d.value, std::atan2(4.0, 3.0) * 180 / M_PI, 1e-6) << d.line;
+    ASSERT_EQ(d.parents.size(), 2u) << d.line;
+    EXPECT_EQ(d.parents[0].first, kLinkDimension);
+    EXPECT_EQ(d.parents[1].first, kLinkDimension);
+    EXPECT_NE(d.parents[0].second, d.parents[1].second) << "both lines";
+    ASSERT_GE(d.points.size(), 5u) << d.line;
+    // The picks are where the clicks landed: within two pixels.
+    const double pixelSize = 1 / std::hypot(perX[0], perX[1]);
+    EXPECT_NEAR(d.points[4][0], (onL[0] + onB[0]) / 2, 2 * pixelSize) << d.line;
+    EXPECT_NEAR(d.points[4][1], (onL[1] + onB[1]) / 2, 2 * pixelSize) << d.line;
+}
+
+TEST_F(DimensionToolJournal, ALengthOnTheArcMeasuresAlongItBetweenThePoints)
+{
+    // Two points a quarter turn apart, the later one first.
+    const auto onArc = [](double a) { return Point{-1 + 0.8 * std::cos(a), 2.5 + 0.8 * std::sin(a)}; };
+    const std::vector<DumpedDimension> dims =
+        play(choose(kLengthItem) + click(onArc(2.2)) + click(onArc(2.2 - M_PI / 2)), "Length");
+    ASSERT_EQ(dims.size(), 1u);
+    EXPECT_EQ(dims[0].kind, 105);
+    const double pixelSize = 1 / std::hypot(perX[0], perX[1]);
+    EXPECT_NEAR(dims[0].value, 0.8 * M_PI / 2, 4 * pixelSize) << dims[0].line;
+    EXPECT_TRUE(dims[0].hasParent(kLinkMeasured, -1)) << "linked to the arc\n" << dims[0].line;
+}
+
+TEST_F(DimensionToolJournal, ThreeOrdinateClicksMakeAnOriginAndTwoOrdinatesFromIt)
+{
+    ASSERT_TRUE(solids_journal::rememberToolOptions(user, {{"LastOrdOption", 0}}));
+    const std::vector<DumpedDimension> dims =
+        play(choose(kOrdinateItem) + click(kLineStart) + click(kLineEnd) + click(kLevelEnd), "Ordinates");
+    ASSERT_EQ(dims.size(), 3u);
+    const double values[3] = {0, 3, 5};
+    const Point measured[3] = {kLineStart, kLineEnd, kLevelEnd};
+    for (size_t i = 0; i < dims.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(dims[i].kind, 96) << dims[i].line;
+        EXPECT_NEAR(std::fabs(dims[i].value), values[i], 1e-9) << dims[i].line;
+        ASSERT_GE(dims[i].points.size(), 2u);
+        expectAt(dims[i].points[1], measured[i], dims[i].line);
+        EXPECT_EQ(dims[i].hasParent(kLinkOrdinateBase, dims[0].id), i > 0) << dims[i].line;
     }
 }
 
@@ -145,21 +324,30 @@ TEST_F(DimensionToolJournal, BalloonOptionsSixSevenAndEightMakeTheirKinds)
     for (int option = 6; option <= 8; ++option) {
         SCOPED_TRACE(option);
         ASSERT_TRUE(solids_journal::rememberToolOptions(user, {{"LastBalloonOption", option}}));
-        const std::string journal = choose(kBalloonItem) + click(at(-4.5, 0.5)) + click(at(-2, 2));
         const std::vector<DumpedDimension> dims =
-            dimensionsOf(toolJournalPlay(user, journal, "Balloon" + std::to_string(option), kWriter));
+            play(choose(kBalloonItem) + click(-4.5, 0.5) + click(-2, 2), "Balloon" + std::to_string(option));
         ASSERT_EQ(dims.size(), 1u);
         EXPECT_EQ(dims[0].kind, expected[option - 6]);
     }
 }
 
-TEST_F(DimensionToolJournal, ThreeOrdinateClicksMakeAnOriginAndTwoOrdinatesFromIt)
+TEST_F(DimensionToolJournal, EachOfThreeCirclesGetsACentreMark)
 {
-    ASSERT_TRUE(solids_journal::rememberToolOptions(user, {{"LastOrdOption", 0}}));
-    const std::string journal = choose(kOrdinateItem) + click(at(-6, -1.5)) + click(at(-3, 2.5)) + click(at(2.5, 1));
-    const std::vector<DumpedDimension> dims = dimensionsOf(toolJournalPlay(user, journal, "Ordinates", kWriter));
+    std::string journal = choose(kCentreMarkItem);
+    for (double x : {0.5, 1.5, 2.5}) journal += click(x, -1.2);
+    // A click on empty paper: the last circle's pick is done before the
+    // save is chosen.
+    journal += click(0, 3.5);
+    const std::vector<DumpedDimension> dims = play(journal, "CentreMarks");
     ASSERT_EQ(dims.size(), 3u);
-    for (const DumpedDimension& d : dims) EXPECT_EQ(d.kind, 96) << d.line;
+    std::set<int> circles;
+    for (const DumpedDimension& d : dims) {
+        EXPECT_EQ(d.kind, 82) << d.line;
+        ASSERT_EQ(d.parents.size(), 1u) << d.line;
+        EXPECT_EQ(d.parents[0].first, kLinkDimension);
+        circles.insert(d.parents[0].second);
+    }
+    EXPECT_EQ(circles.size(), 3u) << "one mark a circle";
 }
 
 }  // namespace
