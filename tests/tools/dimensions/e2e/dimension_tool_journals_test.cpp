@@ -151,11 +151,21 @@ protected:
     std::vector<DumpedDimension> play(const std::string& journal, const std::string& name) const
     {
         const std::string dump = toolJournalPlay(user, journal, name, kWriter);
+        EXPECT_EQ(dump.find("the program did not end"), std::string::npos);
         std::vector<DumpedDimension> dims = dimensionsOf(dump);
         for (const DumpedDimension& d : dims) EXPECT_NE(d.layer.find("Dimension"), std::string::npos) << d.line;
-        if (dims.empty()) ADD_FAILURE() << "no dimension in\n" << dump;
         return dims;
     }
+    // A click with Shift held.
+    std::string shiftClick(double x, double y) const
+    {
+        constexpr long kShift = 0x0200;
+        const auto [h, v] = at(x, y);
+        return AppJournalEvent(0, 0, kJournalButtonUp | kShift, h, v) + AppJournalEvent(kJournalMouseDown, 0, kShift, h, v) +
+               AppJournalEvent(kJournalMouseUp, 0, kJournalButtonUp | kShift, h, v) +
+               AppJournalEvent(0, 0, kJournalButtonUp, h + 1, v + 1);
+    }
+    double pixelSize() const { return 1 / std::hypot(perX[0], perX[1]); }
 };
 
 TEST_F(DimensionToolJournal, ASmartDimensionsValueTypedIntoTheQuickBarIsItsText)
@@ -177,6 +187,30 @@ TEST_F(DimensionToolJournal, ASmartDimensionsValueTypedIntoTheQuickBarIsItsText)
     expectAt(dims[0].points[1], kLineEnd, dims[0].line);
     EXPECT_TRUE(dims[0].hasParent(kLinkMeasured, -1)) << dims[0].line;
     EXPECT_NE(dims[0].line.find(" 0:\"12.5\""), std::string::npos) << "the typed value\n" << dims[0].line;
+}
+
+TEST_F(DimensionToolJournal, ShiftAtTheSmartToolsFirstPickAsksForASecondPoint)
+{
+    // The same pick as above, but with Shift: a second pick, the level
+    // line's end, follows, and the dimension measures between the two
+    // lines instead of between the first one's ends.
+    std::string journal = choose(kSmartItem) + shiftClick(-5.25, -0.5) + click(kLevelEnd);
+    for (double y = -1; y <= 1; y += 0.5) journal += moveTo(-2, y);
+    journal += click(-2, 1);
+    const std::vector<DumpedDimension> dims = play(journal, "SmartShift");
+    ASSERT_EQ(dims.size(), 1u);
+    EXPECT_EQ(dims[0].kind, 76) << dims[0].line;
+    ASSERT_EQ(dims[0].parents.size(), 2u) << dims[0].line;
+    EXPECT_EQ(dims[0].parents[0].first, kLinkMeasured);
+    EXPECT_NE(dims[0].parents[0].second, dims[0].parents[1].second) << "both lines\n" << dims[0].line;
+}
+
+TEST_F(DimensionToolJournal, ANewToolChosenWhileTheSmartToolPlacesLeavesNoDimension)
+{
+    std::string journal = choose(kSmartItem) + click(-5.25, -0.5);
+    for (double y = 0; y <= 3.5; y += 0.5) journal += moveTo(-4.5, y);
+    journal += choose(kHorizontalItem);
+    EXPECT_TRUE(play(journal, "SmartLeft").empty());
 }
 
 // The linear tools: two snapped clicks each, measured across, up and along.
@@ -282,9 +316,8 @@ TEST_F(DimensionToolJournal, AnAngleOfTwoLinesHasItsTextAtTheMiddleOfThePicksAnd
     EXPECT_NE(d.parents[0].second, d.parents[1].second) << "both lines";
     ASSERT_GE(d.points.size(), 5u) << d.line;
     // The picks are where the clicks landed: within two pixels.
-    const double pixelSize = 1 / std::hypot(perX[0], perX[1]);
-    EXPECT_NEAR(d.points[4][0], (onL[0] + onB[0]) / 2, 2 * pixelSize) << d.line;
-    EXPECT_NEAR(d.points[4][1], (onL[1] + onB[1]) / 2, 2 * pixelSize) << d.line;
+    EXPECT_NEAR(d.points[4][0], (onL[0] + onB[0]) / 2, 2 * pixelSize()) << d.line;
+    EXPECT_NEAR(d.points[4][1], (onL[1] + onB[1]) / 2, 2 * pixelSize()) << d.line;
 }
 
 TEST_F(DimensionToolJournal, ALengthOnTheArcMeasuresAlongItBetweenThePoints)
@@ -295,8 +328,7 @@ TEST_F(DimensionToolJournal, ALengthOnTheArcMeasuresAlongItBetweenThePoints)
         play(choose(kLengthItem) + click(onArc(2.2)) + click(onArc(2.2 - M_PI / 2)), "Length");
     ASSERT_EQ(dims.size(), 1u);
     EXPECT_EQ(dims[0].kind, 105);
-    const double pixelSize = 1 / std::hypot(perX[0], perX[1]);
-    EXPECT_NEAR(dims[0].value, 0.8 * M_PI / 2, 4 * pixelSize) << dims[0].line;
+    EXPECT_NEAR(dims[0].value, 0.8 * M_PI / 2, 4 * pixelSize()) << dims[0].line;
     EXPECT_TRUE(dims[0].hasParent(kLinkMeasured, -1)) << "linked to the arc\n" << dims[0].line;
 }
 
