@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <type_traits>
 
 #include "dimensions/dimension.h"
 #include "dimensions/dimension_layer.h"
@@ -19,6 +20,17 @@
 #include "display/view.h"
 #include "input/snap_engine.h"
 #include "tools/dimensions/radial_dimension_tools.h"
+#include "base/math/vector_geometry.h"
+#include "display/entity_facets.h"
+#include "display/shaded_display.h"
+#include "display/surface_analysis.h"
+#include "entities/core/entity_hooks.h"
+#include "entities/curves/curve_install.h"
+#include "entities/solids/solid_install.h"
+#include "input/select_tools.h"
+#include "input/snap_points.h"
+#include "kernel/kernel.h"
+#include "tools/context/context_menus.h"
 #include "dimension_tools_fixture.h"
 
 namespace {
@@ -163,46 +175,122 @@ TEST_F(DimensionServicesTest, ANewDimensionLandsOnTheDimensionLayerAsOneCommand)
 }
 
 
-TEST_F(DimensionServicesTest, ASolidPickedWhereAPointEntityLiesIsThatPoint)
+// A table of slots, given back as it was when this goes.
+template <auto Table>
+class KeptTable {
+public:
+    ~KeptTable() { Table() = m_saved; }
+
+private:
+    std::decay_t<decltype(Table())> m_saved = Table();
+};
+
+// The kernel running with the curves' and solids' slots installed, as the
+// program has them, and the tables they fill given back afterwards.
+class BridgeRunning {
+public:
+    BridgeRunning()
+    {
+        GEI_ResetACISId();
+        GEI_CleanUp();
+        GEI_Init();
+        CURVE_InstallHooks();
+        SOLIDS_InstallHooks();
+    }
+
+private:
+    KeptTable<ENT_Hooks> m_ent;
+    KeptTable<RND_FacetHooks> m_facets;
+    KeptTable<KERNEL_EntityUpcalls> m_kernelUp;
+    KeptTable<KERNEL_EntityMakers> m_makers;
+    KeptTable<KERNEL_FeatureFields> m_fields;
+    KeptTable<KERNEL_CurveReaders> m_readers;
+    KeptTable<MATH_Upcalls> m_math;
+    KeptTable<RND_Hooks> m_rnd;
+    KeptTable<ENTSEL_ToolHooks> m_select;
+    KeptTable<SNAPPTS_Hooks> m_snap;
+    KeptTable<RND_AnalysisHooks> m_analysis;
+    KeptTable<CTX_Hooks> m_context;
+};
+
+TEST_F(DimensionServicesTest, ASolidPickedWhereAPointEntityLiesIsThatPointAndOtherwiseItsEdge)
 {
+    BridgeRunning bridge;
+    // A box of 4 x 4 x 4 on the plane z = 0 with its corner at the origin,
+    // through the kernel, its edges as curves.
+    auto* box = new SolidClass();
+    box->m_flags.SetSubType(120);
+    box->data.xAxis = Pt3D(1, 0, 0), box->data.yAxis = Pt3D(0, 1, 0);
+    const Pt3D bottom(2, 2, 0);
+    box->AssignPts(&bottom, 1);
+    box->data.values[0] = box->data.values[1] = box->data.values[2] = 4;
+    ASSERT_EQ(GEI_BlockSolid(box), 1);
+    box->SetEdgeFaceIds(0);
+    box->CalcDisplayPts(1, 0.0);
+    ASSERT_EQ(box->data.edgeCurves.Count(), 12);
+    thelist->Insert(box);
+
     // Twenty pixels a unit, the model's x and y along the screen's.
     ViewClass view;
     view.SetWinLimits(0, 0, 400, 400);
-    view.UpdateExtents(Pt3D(0, 0, -1000), Pt3D(20, 20, 1000));
+    view.UpdateExtents(Pt3D(-5, -5, -1000), Pt3D(15, 15, 1000));
     ViewClass* savedView = curview;
-    const MathUpcalls savedMath = MATH_Upcalls();
     curview = &view;
     VIEW_InstallHooks();
     SCData engine;
     SCData* savedEngine = SmartCursor;
     SmartCursor = &engine;
 
-    Pt3D at(2, 3, 0);
-    auto* point = new PointClass(at);
-    thelist->Insert(point);
-    point->Regen();
-    SolidClass solid;
-    LineClass edge(Pt3D(0, 3, 0), Pt3D(5, 3, 0));
+    // A point entity at the corner (4, 4, 4) and one in the middle of the
+    // bottom edge along x.
+    Pt3D corner(4, 4, 4), middle(2, 0, 0);
+    PointClass* atCorner = new PointClass(corner);
+    PointClass* atMiddle = new PointClass(middle);
+    for (PointClass* p : {atCorner, atMiddle}) {
+        thelist->Insert(p);
+        p->Regen();
+    }
     const struct {
         Pt3D snap;
-        bool replaced;
-    } rows[] = {{Pt3D(2, 3.00005, 0), true}, {Pt3D(2.01, 3, 0), false}};
+        EntData* point;  // the point entity that stands for the pick, if any
+    } rows[] = {
+        {corner + Pt3D(0, 0.00005, 0), atCorner},
+        {middle + Pt3D(0.00003, 0, 0), atMiddle},
+        {Pt3D(3, 0, 0), nullptr},
+        {corner - Pt3D(0.001, 0, 0), nullptr},
+    };
     for (const auto& r : rows) {
-        SCOPED_TRACE(r.snap.x);
-        engine.snapEntity = &solid;
-        engine.snapCurve = &edge;
+        SCOPED_TRACE(::testing::Message() << r.snap.x << " " << r.snap.y << " " << r.snap.z);
+        engine.snapEntity = box;
+        engine.snapCurve = nullptr;
+        engine.snapEntity2 = nullptr;
         engine.curSnap.point = r.snap;
         EntData* ent = nullptr;
         EntData* curve = nullptr;
         Pt3D p;
         EXPECT_EQ(GetSnapCurve(&ent, &curve, &p), 1);
-        EXPECT_EQ(ent, r.replaced ? static_cast<EntData*>(point) : &solid);
-        EXPECT_EQ(curve, r.replaced ? static_cast<EntData*>(point) : &edge);
+        if (r.point != nullptr) {
+            EXPECT_EQ(ent, r.point);
+            EXPECT_EQ(curve, r.point);
+            continue;
+        }
+        EXPECT_EQ(ent, box) << "no point entity there: the solid stays";
+        // Without a snapped curve the pick takes the box's edge through it.
+        auto* edge = dynamic_cast<CurveClass*>(curve);
+        ASSERT_NE(edge, nullptr);
+        Pt3D foot, tangent;
+        double t = 0;
+        ASSERT_NE(edge->ProjectPoint(0, r.snap, &foot, &tangent, &t), 0);
+        EXPECT_LT(V3Dist2Pts(foot, r.snap), 1e-4) << "an edge through the pick";
+        bool ofTheBox = false;
+        for (long i = 0; i < box->data.edgeCurves.Count(); ++i) ofTheBox |= box->data.edgeCurves.At(i) == curve;
+        EXPECT_TRUE(ofTheBox);
     }
     engine.snapEntity = engine.snapCurve = nullptr;
     SmartCursor = savedEngine;
     curview = savedView;
-    MATH_Upcalls() = savedMath;
+    thelist->Remove(box);
+    delete box;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "dimensions/dimension.h"
 #include "entities/curves/circle.h"
 #include "entities/curves/line.h"
+#include "entities/curves/spline.h"
 #include "dimension_tools_fixture.h"
 
 namespace {
@@ -63,6 +64,10 @@ TEST_F(SmartDimensionToolTest, WhatWasPickedChoosesTheKind)
     EXPECT_EQ(open.kind, DIMKIND_Horizontal) << "one open line: between its ends";
     EXPECT_NEAR(open.points[0].x, 0, 1e-12);
     EXPECT_NEAR(open.points[1].x, 10, 1e-12);
+    const Pt3D loop[5] = {Pt3D(0, 0, 0), Pt3D(10, 0, 0), Pt3D(10, 10, 0), Pt3D(0, 10, 0), Pt3D(0, 0, 0)};
+    SplineClass closed(loop, 5, 0);
+    EXPECT_EQ(DIMTOOLS_SmartChoice(picks(&closed, nullptr, false, false, Pt3D(5, 0, 0), Pt3D()), far).kind, 0)
+        << "a closed spline has no ends to measure between";
     EXPECT_EQ(DIMTOOLS_SmartChoice(picks(&full, nullptr, false, false, Pt3D(2, 0, 0), Pt3D()), far).kind, 95);
     EXPECT_EQ(DIMTOOLS_SmartChoice(picks(&arc, nullptr, false, false, Pt3D(2, 0, 0), Pt3D()), far).kind, 92);
     EXPECT_EQ(DIMTOOLS_SmartChoice(picks(nullptr, nullptr, false, false, Pt3D(), Pt3D()), far).kind, 0);
