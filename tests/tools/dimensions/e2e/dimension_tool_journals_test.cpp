@@ -166,6 +166,9 @@ protected:
                AppJournalEvent(0, 0, kJournalButtonUp, h + 1, v + 1);
     }
     double pixelSize() const { return 1 / std::hypot(perX[0], perX[1]); }
+    // The single horizontal dimension between the slanted line's ends, as
+    // two clicks of the tool make it.
+    std::string horizontalOfTheLine() const { return choose(kHorizontalItem) + click(kLineStart) + click(kLineEnd); }
 };
 
 TEST_F(DimensionToolJournal, ASmartDimensionsValueTypedIntoTheQuickBarIsItsText)
@@ -275,6 +278,33 @@ TEST_F(DimensionToolJournal, EveryBaselineDimensionStartsAtTheFirstPoint)
         expectAt(dims[i].points[0], kLineStart, dims[i].line);
         if (i > 0) expectAt(dims[i].points[1], next[i - 1], dims[i].line);
     }
+}
+
+TEST_F(DimensionToolJournal, APointOnOrBeyondThePreviousBaselineDimensionGetsTheDefaultPlacement)
+{
+    ASSERT_TRUE(solids_journal::rememberToolOptions(user, {{"LastHorzOption", kSingle}}));
+    const std::vector<DumpedDimension> first = play(horizontalOfTheLine(), "BaselineFirst");
+    ASSERT_EQ(first.size(), 1u);
+    ASSERT_GE(first[0].points.size(), 3u) << first[0].line;
+    // The line lies on the far side of the measured points from the one
+    // above or below: a point further out is beyond it.
+    const double line = first[0].points[2][1];
+    const double out = line > kLineEnd[1] ? 1 : -1;
+    const Point beyond{-1.5, line + out * 0.75};
+    // The same two points as a single dimension: the default placement.
+    const std::vector<DumpedDimension> single =
+        play(horizontalOfTheLine() + click(kLineStart) + click(beyond), "BaselineSingle");
+    ASSERT_EQ(single.size(), 2u);
+    ASSERT_TRUE(solids_journal::rememberToolOptions(user, {{"LastHorzOption", kBaseline}}));
+    const std::vector<DumpedDimension> dims = play(horizontalOfTheLine() + click(beyond), "BaselineBeyond");
+    ASSERT_EQ(dims.size(), 2u);
+    ASSERT_EQ(dims[1].points.size(), single[1].points.size()) << dims[1].line << "\n" << single[1].line;
+    for (size_t i = 0; i < dims[1].points.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(dims[1].points[i][0], single[1].points[i][0], 1e-9) << dims[1].line << "\n" << single[1].line;
+        EXPECT_NEAR(dims[1].points[i][1], single[1].points[i][1], 1e-9) << dims[1].line << "\n" << single[1].line;
+    }
+    expectAt(dims[1].points[0], kLineStart, "from the first point\n" + dims[1].line);
 }
 
 TEST_F(DimensionToolJournal, TheFourRadialItemsMakeTheirKindsOnTheCircle)
