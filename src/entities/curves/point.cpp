@@ -249,28 +249,37 @@ short POINT_CheckNext(short h, short v)
         }
         return short(1);
     };
-    for (EntListElement* e = thelist->GetFirst(); e != nullptr; e = e->Next()) {
-        EntData* p = e->Data();
-        if (p == nullptr || p->m_flags.type != ENT_POINT || p->GetNumDefPts() < 1) continue;
+    // One walk at the speed of memory: a layer button under the click acts
+    // at once; the hot buttons are only noted, since their actions come
+    // after every layer button was looked at.
+    const bool hotActions = ENT_Hooks().hotButtonAction != nullptr;
+    std::vector<EntData*> hot;
+    short layerStep = 0;
+    thelist->ForEachData([&](EntData* p) {
+        const unsigned char type = p->m_flags.type;
+        if (type == ENT_HOT_BUTTON) {
+            if (hotActions && clickable(p)) hot.push_back(p);
+            return true;
+        }
+        if (type != ENT_POINT || p->GetNumDefPts() < 1) return true;
         const unsigned char kind = p->m_flags.subType;
-        if (kind != POINT_SUBKIND_LAYER_UP && kind != POINT_SUBKIND_LAYER_DOWN) continue;
-        if (!clickable(p)) continue;
-        if (ENT_Hooks().modToWin == nullptr) break;
+        if (kind != POINT_SUBKIND_LAYER_UP && kind != POINT_SUBKIND_LAYER_DOWN) return true;
+        if (!clickable(p) || ENT_Hooks().modToWin == nullptr) return true;
         short x = 0, y = 0;
         ENT_Hooks().modToWin(p->GetPts(0), &x, &y);
-        if (std::abs(x - h) >= kButtonHalfWidth || std::abs(y - v) >= kButtonHalfHeight) continue;
+        if (std::abs(x - h) >= kButtonHalfWidth || std::abs(y - v) >= kButtonHalfHeight) return true;
+        layerStep = kind == POINT_SUBKIND_LAYER_UP ? 1 : -1;
+        return false;
+    });
+    if (layerStep != 0) {
         if (layerlist != nullptr) {
-            if (kind == POINT_SUBKIND_LAYER_UP) layerlist->IncrLayer(1);
+            if (layerStep > 0) layerlist->IncrLayer(1);
             else layerlist->DecrLayer(1);
         }
         return taken();
     }
-    if (ENT_Hooks().hotButtonAction == nullptr) return 0;
-    for (EntListElement* e = thelist->GetFirst(); e != nullptr; e = e->Next()) {
-        EntData* b = e->Data();
-        if (b == nullptr || b->m_flags.type != ENT_HOT_BUTTON || !clickable(b)) continue;
+    for (EntData* b : hot)
         if (ENT_Hooks().hotButtonAction(b, h, v)) return taken();
-    }
     return 0;
 }
 

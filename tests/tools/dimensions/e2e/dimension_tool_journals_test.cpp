@@ -242,6 +242,31 @@ TEST_F(DimensionToolJournal, TwoClicksOfEachLinearToolMeasureBetweenTheLinesEnds
     }
 }
 
+// Each dimension is an undo command of its own: one Undo takes back the
+// last one only.
+TEST_F(DimensionToolJournal, OneUndoTakesBackTheLastDimensionOnly)
+{
+    ASSERT_TRUE(solids_journal::rememberToolOptions(user, {{"LastHorzOption", kSingle}}));
+    const struct {
+        const char* name;
+        std::string journal;
+        int kind;
+        size_t left;
+    } rows[] = {
+        {"HorizontalUndone", horizontalOfTheLine() + click(kArcLeft) + click(kArcRight), 77, 1},
+        {"CentreMarksUndone", choose(kCentreMarkItem) + click(0.5, -1.2) + click(1.5, -1.2) + click(2.5, -1.2) + click(0, 3.5),
+         82, 2},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        const std::vector<DumpedDimension> dims = play(r.journal + AppMenuChoice(130, 1), r.name);
+        ASSERT_EQ(dims.size(), r.left);
+        for (const DumpedDimension& d : dims) EXPECT_EQ(d.kind, r.kind) << d.line;
+    }
+    const std::vector<DumpedDimension> gone = play(horizontalOfTheLine() + AppMenuChoice(130, 1), "HorizontalGone");
+    EXPECT_TRUE(gone.empty()) << "the first one goes with its own command";
+}
+
 TEST_F(DimensionToolJournal, EachChainedDimensionStartsWhereThePreviousEndedOnItsLine)
 {
     ASSERT_TRUE(solids_journal::rememberToolOptions(user, {{"LastHorzOption", kChain}}));
