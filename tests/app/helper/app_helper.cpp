@@ -39,6 +39,9 @@
 //                           line, a full circle, a half circle, a level line
 //                           and three small circles inside the fresh
 //                           window's view, then quits
+//   app_helper write-dimension-tools-dimensioned PATH
+//                           the same after a horizontal dimension of the
+//                           level line, the document's first entity
 //   app_helper write-variables PATH
 //                           writes the drawing of "write" with two user
 //                           variables and their relation, then quits
@@ -521,6 +524,20 @@ void addDimensionToolsDrawing()
         thelist->Insert(hole);
         hole->Regen();
     }
+}
+
+// The same drawing after a horizontal dimension of the level line, its
+// text at (-3, -0.8): the first entity of the document.
+void addDimensionToolsDrawingDimensioned()
+{
+    auto* d = new DimenClass(&gDimenData);
+    d->m_flags.SetSubType(DIMKIND_Horizontal);
+    const Pt3D pts[3] = {Pt3D(-5, -2, 0), Pt3D(-1, -2, 0), Pt3D(-3, -0.8, 0)};
+    d->AssignPts(pts, 3);
+    DIMEN_UpdateFirstOffset(d);
+    thelist->Insert(d);
+    d->Regen();
+    addDimensionToolsDrawing();
 }
 
 // The corners' journals, inside the fresh window's view: two lines
@@ -1465,7 +1482,7 @@ int main(int argc, char** argv)
     // The documents the journals start from, written with the native writer.
     const std::pair<const char*, void (*)()> writers[] = {
         {"write", addDrawing}, {"write-texts", addTexts}, {"write-dimensions", addDimensions}, {"write-linked-dimension", addLinkedDimension}, {"write-corners", addCorners}, {"write-path", addPath}, {"write-trims", addTrims},
-        {"write-dimension-tools", addDimensionToolsDrawing},
+        {"write-dimension-tools", addDimensionToolsDrawing}, {"write-dimension-tools-dimensioned", addDimensionToolsDrawingDimensioned},
         {"write-surface-curves", addSurfaceCurves}, {"write-surface-branches", addSurfaceBranches},
         {"write-surface-sweep-target", addSurfaceSweepTarget},
         {"write-views", addViews}, {"write-drilled-view", addDrilledView}, {"write-variables", addVariables}, {"write-planes", addClipPlane},

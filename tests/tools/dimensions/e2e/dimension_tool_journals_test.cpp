@@ -166,6 +166,18 @@ protected:
                AppJournalEvent(0, 0, kJournalButtonUp, h + 1, v + 1);
     }
     double pixelSize() const { return 1 / std::hypot(perX[0], perX[1]); }
+    // A press at one model point, a drag in steps and a release at another.
+    std::string drag(const Point& from, const Point& to) const
+    {
+        const auto [h, v] = at(from);
+        std::string out = AppJournalEvent(0, 0, kJournalButtonUp, h, v) + AppJournalEvent(kJournalMouseDown, 0, 0, h, v);
+        for (int step = 1; step <= 8; ++step) {
+            const auto q = at(from[0] + (to[0] - from[0]) * step / 8, from[1] + (to[1] - from[1]) * step / 8);
+            out += AppJournalEvent(0, 0, 0, q.first, q.second);
+        }
+        const auto [x, y] = at(to);
+        return out + AppJournalEvent(kJournalMouseUp, 0, kJournalButtonUp, x, y);
+    }
     // The single horizontal dimension between the slanted line's ends, as
     // two clicks of the tool make it.
     std::string horizontalOfTheLine() const { return choose(kHorizontalItem) + click(kLineStart) + click(kLineEnd); }
@@ -330,6 +342,26 @@ TEST_F(DimensionToolJournal, APointOnOrBeyondThePreviousBaselineDimensionGetsThe
         EXPECT_NEAR(dims[1].points[i][1], single[1].points[i][1], 1e-9) << dims[1].line << "\n" << single[1].line;
     }
     expectAt(dims[1].points[0], kLineStart, "from the first point\n" + dims[1].line);
+}
+
+TEST_F(DimensionToolJournal, DraggingTheSelectedDimensionsTextWhileALinearToolWaitsAsksForItsPointsAgain)
+{
+    ASSERT_TRUE(solids_journal::rememberToolOptions(user, {{"LastHorzOption", kSingle}}));
+    // The drawing's first entity is a dimension of the level line with its
+    // text at (-3, -0.8); everything is selected while the horizontal tool
+    // waits, so the selection starts with it. After a first point, a press
+    // on the text drags it, and the tool asks for its first point again:
+    // the two clicks after the drag make the next dimension.
+    const Point text{-3, -0.8}, moved{-2.5, -0.3};
+    const std::string journal = choose(kHorizontalItem) + moveTo(0, 3.5) + AppMenuChoice(130, 11) + click(kLineStart) +
+                                moveTo(text[0], text[1]) + drag(text, moved) + moveTo(0, 3.5) + click(kArcLeft) + click(kArcRight);
+    const std::string dump = toolJournalPlay(user, journal, "DragText", "write-dimension-tools-dimensioned");
+    const std::vector<DumpedDimension> dims = dimensionsOf(dump);
+    ASSERT_EQ(dims.size(), 2u) << dump;
+    ASSERT_GE(dims[0].points.size(), 3u);
+    EXPECT_GT(dims[0].points[2][1], text[1] + 0.25) << "the text went with the cursor\n" << dims[0].line;
+    expectAt(dims[1].points[0], kArcLeft, "the next points were asked for again\n" + dims[1].line);
+    expectAt(dims[1].points[1], kArcRight, dims[1].line);
 }
 
 TEST_F(DimensionToolJournal, TheFourRadialItemsMakeTheirKindsOnTheCircle)
