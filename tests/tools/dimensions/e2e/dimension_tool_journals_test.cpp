@@ -283,7 +283,7 @@ TEST_F(DimensionToolJournal, EachChainedDimensionStartsWhereThePreviousEndedOnIt
 {
     ASSERT_TRUE(solids_journal::rememberToolOptions(user, {{"LastHorzOption", kChain}}));
     const Point next[3] = {kArcLeft, kArcRight, kLevelEnd};
-    std::string journal = choose(kHorizontalItem) + click(kLineStart) + click(kLineEnd);
+    std::string journal = horizontalOfTheLine();
     for (const Point& p : next) journal += click(p);
     const std::vector<DumpedDimension> dims = play(journal, "Chain");
     ASSERT_EQ(dims.size(), 4u);
@@ -304,7 +304,7 @@ TEST_F(DimensionToolJournal, EveryBaselineDimensionStartsAtTheFirstPoint)
 {
     ASSERT_TRUE(solids_journal::rememberToolOptions(user, {{"LastHorzOption", kBaseline}}));
     const Point next[2] = {kArcLeft, kArcRight};
-    std::string journal = choose(kHorizontalItem) + click(kLineStart) + click(kLineEnd);
+    std::string journal = horizontalOfTheLine();
     for (const Point& p : next) journal += click(p);
     const std::vector<DumpedDimension> dims = play(journal, "Baseline");
     ASSERT_EQ(dims.size(), 3u);
