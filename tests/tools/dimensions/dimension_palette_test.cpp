@@ -68,7 +68,8 @@ TEST_F(DimensionPaletteTest, BalloonOptionsMakeTheirKindsAndBeyondTheLastALeader
 
 TEST_F(DimensionPaletteTest, TheMenuCommandAlwaysAnswersOne)
 {
-    static int runs = 0;
+    static int runs;
+    runs = 0;
     const auto saved = VIEW_Hooks().instreamOptions;
     VIEW_Hooks().instreamOptions = [](unsigned, unsigned) { ++runs; };
     EXPECT_EQ(menu_action(184, 3), 1);

@@ -10,6 +10,8 @@
 #include "entities/curves/circle.h"
 #include "entities/curves/line.h"
 #include "dimension_tools_fixture.h"
+#include "platform/event_pump.h"
+#include "support/closed_notes.h"
 
 namespace {
 
@@ -93,6 +95,62 @@ TEST_F(RadialDimensionToolsTest, ParallelLinesGiveNoAngle)
     thelist->Insert(b);
     EXPECT_EQ(DIMTOOLS_MakeAngular(a, b, Pt3D(5, 1.5, 0)), nullptr);
     EXPECT_EQ(LINK_CountLinks(a), 0) << "the discarded dimension left no link";
+}
+
+// The angular tool with a picker that hands it one pair of curves, then
+// ends the tool.
+struct PickedPair {
+    static inline CurveClass* curves[2] = {nullptr, nullptr};
+    static inline int calls = 0;
+    static short pick(short, SelectStruct*, CurveClass** out, Pt3D* corner, Pt3D* picks, const char*, const char*,
+                      PopUpClass*)
+    {
+        if (calls++ > 0) {
+            NewOption = 1;
+            return 0;
+        }
+        out[0] = curves[0];
+        out[1] = curves[1];
+        *corner = Pt3D();
+        picks[0] = Pt3D(4, 0, 0);
+        picks[1] = Pt3D(0, 4, 0);
+        return 1;
+    }
+};
+
+TEST_F(RadialDimensionToolsTest, TheAngularToolMeasuresTwoLinesAndAlertsOnAnythingElse)
+{
+    auto* a = new LineClass(Pt3D(0, 0, 0), Pt3D(10, 0, 0));
+    auto* b = new LineClass(Pt3D(0, 0, 0), Pt3D(0, 10, 0));
+    auto* arc = new CircleClass(Pt3D(0, 0, 0), Pt3D(0, 0, 1), Pt3D(1, 0, 0), 4, 0, 90);
+    for (EntData* e : {static_cast<EntData*>(a), static_cast<EntData*>(b), static_cast<EntData*>(arc)}) thelist->Insert(e);
+    const DimensionToolHooks saved = DIMTOOLS_Hooks();
+    DIMTOOLS_Hooks().get2Curves = PickedPair::pick;
+    testing_support::notesShown().clear();
+    SYS_SetTickHook(testing_support::closeNote);
+    const struct {
+        CurveClass* second;
+        long commands;
+        size_t notes;
+    } rows[] = {{b, 1, 0}, {arc, 0, 1}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.commands);
+        m_undo.Clear();
+        testing_support::notesShown().clear();
+        PickedPair::curves[0] = a;
+        PickedPair::curves[1] = r.second;
+        PickedPair::calls = 0;
+        const long before = documentCount();
+        NewOption = 0;
+        DIMAngularUIO();
+        NewOption = 0;
+        EXPECT_EQ(undoCommands(), r.commands);
+        EXPECT_EQ(documentCount(), before + r.commands);
+        ASSERT_EQ(testing_support::notesShown().size(), r.notes);
+        if (r.notes != 0) EXPECT_EQ(testing_support::notesShown()[0], ISTR_Text(3267));
+    }
+    SYS_SetTickHook(nullptr);
+    DIMTOOLS_Hooks() = saved;
 }
 
 }  // namespace
