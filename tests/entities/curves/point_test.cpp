@@ -341,4 +341,60 @@ TEST_F(PointTest, LayerButtonsAnswerClicksCloseToThem)
     layerlist = nullptr;
 }
 
+// Buttons on top of one another answer in the document's order, whatever
+// order they were made in; a removed one answers no more.
+TEST_F(PointTest, OverlappingButtonsAnswerInTheDocumentsOrder)
+{
+    LayerClass layers(1);
+    layerlist = &layers;
+    const uint16_t below = layers.GetWork();
+    const uint16_t above = layers.AddLayerUser("Above", 0, 0);
+    layers.SetLayerBit(above, 1, LAYER_Visible);
+    ENT_Hooks().modToWin = [](const Pt3D& p, short* h, short* v) {
+        *h = static_cast<short>(p.x);
+        *v = static_cast<short>(p.y);
+    };
+    Pt3D at(100, 100, 0);
+    auto* up = new PointClass(at);
+    up->m_flags.SetSubType(POINT_SUBKIND_LAYER_UP);
+    up->m_flags.layerId = below;
+    thelist->Insert(up);
+    // Made later, but placed before it.
+    auto* down = new PointClass(at);
+    down->m_flags.SetSubType(POINT_SUBKIND_LAYER_DOWN);
+    down->m_flags.layerId = below;
+    thelist->InsertBefore(up, down);
+    layers.SetWork(above);
+    NewOption = 0;
+    EXPECT_EQ(POINT_CheckNext(100, 100), 1);
+    EXPECT_NE(layers.GetWork(), above) << "the button first in the document stepped down";
+    thelist->Remove(down);
+    delete down;
+    layers.SetWork(below);
+    NewOption = 0;
+    EXPECT_EQ(POINT_CheckNext(100, 100), 1);
+    EXPECT_EQ(layers.GetWork(), above) << "the one left steps up";
+
+    // Two hot buttons that both take the click: the first in the document
+    // acts.
+    thelist->Remove(up);
+    delete up;
+    static EntData* acted;
+    acted = nullptr;
+    ENT_Hooks().hotButtonAction = [](EntData* b, short, short) {
+        acted = b;
+        return true;
+    };
+    auto* first = new entity_testing::TestEntity(ENT_HOT_BUTTON);
+    auto* second = new entity_testing::TestEntity(ENT_HOT_BUTTON);
+    for (EntData* b : {static_cast<EntData*>(second), static_cast<EntData*>(first)}) b->m_flags.layerId = layers.GetWork();
+    thelist->Insert(second);
+    thelist->InsertBefore(second, first);
+    NewOption = 0;
+    EXPECT_EQ(POINT_CheckNext(300, 300), 1);
+    EXPECT_EQ(acted, first);
+    NewOption = 0;
+    layerlist = nullptr;
+}
+
 }  // namespace
