@@ -1,6 +1,6 @@
 // One click of the smart dimension tool on a line of a drawing window on the
 // in-memory screen, in documents of 10,000 and 100,000 entities (a tenth of
-// them point entities): the click filter's walk for hot buttons, the snap
+// them point entities): the click filter's look for buttons, the snap
 // engine's step at the click, what the click snapped to (with the search of
 // point entities at the snap through the spatial index), the choice of the
 // kind, and the dimension built, regenerated, inserted and drawn. It is
@@ -109,8 +109,8 @@ void BM_BareSnapPick(benchmark::State& state)
 }
 BENCHMARK(BM_BareSnapPick)->Arg(10000)->Arg(100000)->Iterations(2000)->Unit(benchmark::kMicrosecond);
 
-// The click filter's walk for hot buttons alone, at the same clicks: the
-// share of the click that grows with the document.
+// The click filter alone, at the same clicks: its look at every point and
+// hot button of the document, the share of the click that grows with it.
 void BM_ClickFilterWalk(benchmark::State& state)
 {
     SnapBenchSession session(state.range(0), false, true);
