@@ -288,6 +288,24 @@ TEST_F(PointTest, ASurfaceGridPlacesRowsOfPointsOnTheSurfacesIsolines)
     EXPECT_EQ(childrenOf(master, LINK_PT_ALONG_CURVE).size(), 12u) << "a second regeneration reuses the points";
 }
 
+// The screen of the layer buttons' tests: a model point shows at its x and y.
+void modelPointsAtTheirPixels()
+{
+    ENT_Hooks().modToWin = [](const Pt3D& p, short* h, short* v) {
+        *h = static_cast<short>(p.x);
+        *v = static_cast<short>(p.y);
+    };
+}
+
+// A layer button of the kind on the layer, not yet in the document.
+PointClass* layerButton(Pt3D at, unsigned char kind, uint16_t layer)
+{
+    auto* button = new PointClass(at);
+    button->m_flags.SetSubType(kind);
+    button->m_flags.layerId = layer;
+    return button;
+}
+
 TEST_F(PointTest, LayerButtonsAnswerClicksCloseToThem)
 {
     LayerClass layers(1);
@@ -295,14 +313,8 @@ TEST_F(PointTest, LayerButtonsAnswerClicksCloseToThem)
     // Room to step up: another visible layer after the working one.
     const uint16_t next = layers.AddLayerUser("Next", 0, 0);
     layers.SetLayerBit(next, 1, LAYER_Visible);
-    ENT_Hooks().modToWin = [](const Pt3D& p, short* h, short* v) {
-        *h = static_cast<short>(p.x);
-        *v = static_cast<short>(p.y);
-    };
-    Pt3D at(100, 100, 0);
-    auto* up = new PointClass(at);
-    up->m_flags.SetSubType(POINT_SUBKIND_LAYER_UP);
-    up->m_flags.layerId = layers.GetWork();
+    modelPointsAtTheirPixels();
+    PointClass* up = layerButton(Pt3D(100, 100, 0), POINT_SUBKIND_LAYER_UP, layers.GetWork());
     thelist->Insert(up);
     const struct {
         short h, v;
@@ -350,19 +362,11 @@ TEST_F(PointTest, OverlappingButtonsAnswerInTheDocumentsOrder)
     const uint16_t below = layers.GetWork();
     const uint16_t above = layers.AddLayerUser("Above", 0, 0);
     layers.SetLayerBit(above, 1, LAYER_Visible);
-    ENT_Hooks().modToWin = [](const Pt3D& p, short* h, short* v) {
-        *h = static_cast<short>(p.x);
-        *v = static_cast<short>(p.y);
-    };
-    Pt3D at(100, 100, 0);
-    auto* up = new PointClass(at);
-    up->m_flags.SetSubType(POINT_SUBKIND_LAYER_UP);
-    up->m_flags.layerId = below;
+    modelPointsAtTheirPixels();
+    PointClass* up = layerButton(Pt3D(100, 100, 0), POINT_SUBKIND_LAYER_UP, below);
     thelist->Insert(up);
     // Made later, but placed before it.
-    auto* down = new PointClass(at);
-    down->m_flags.SetSubType(POINT_SUBKIND_LAYER_DOWN);
-    down->m_flags.layerId = below;
+    PointClass* down = layerButton(Pt3D(100, 100, 0), POINT_SUBKIND_LAYER_DOWN, below);
     thelist->InsertBefore(up, down);
     layers.SetWork(above);
     NewOption = 0;
