@@ -21,6 +21,8 @@
 #include "dimensions/dimension_text.h"
 #include "dimensions/dimension_menus.h"
 #include "dimensions/dimensions_install.h"
+#include "tools/dimensions/dimension_palette.h"
+#include "tools/dimensions/dimension_tool_services.h"
 #include "base/app_folders.h"
 #include "base/file_system.h"
 #include "base/globals.h"
@@ -36,6 +38,7 @@
 #include "display/display_primitives.h"
 #include "edit/convert_curves.h"
 #include "edit/convert_dialog.h"
+#include "edit/corner_pick.h"
 #include "edit/corner_tool.h"
 #include "edit/curve_clipping.h"
 #include "edit/trim_tool.h"
@@ -154,7 +157,10 @@
 #include "dialogs/design_explorer.h"
 #include "dialogs/verify_menu.h"
 #include "dialogs/layer_manager.h"
+#include "sketch/empty_operations.h"
+#include "sketch/sketch_geometry.h"
 #include "sketch/sketch_install.h"
+#include "sketch/variables.h"
 
 namespace {
 
@@ -693,6 +699,8 @@ void APP_InstallAll()
     // corner palette.
     XFORM_InstallHooks();
     CORNER_InstallHooks();
+    // The angular dimension tool picks its two lines as the corner tools do.
+    DIMTOOLS_Hooks().get2Curves = CORNER_Get2Curves;
     // The trim palette under item 10.
     TRIM_InstallHooks();
     // Change Type from the object menu, and a text's explosion into the
@@ -729,9 +737,15 @@ void APP_InstallAll()
     // The dimensions: their fonts and text heights, the eye dropper's copy,
     // the Pen menu's arrow size dialog, unit changes and document reads.
     DIMEN_InstallHooks();
+    // The dimension palette under the dimension item and its tools'
+    // remembered options.
+    DIMTOOLS_InstallHooks();
     // The dimension menus' check marks and the numeric entry bar of a
     // selected dimension follow the selection.
-    SELMENU_Hooks().dimensionMenus = DIMEN_SetMenus;
+    SELMENU_Hooks().dimensionMenus = [] {
+        DIMEN_SelUpdate();
+        DIMEN_SetMenus();
+    };
     SELMENU_Hooks().dimensionQuickbar = DIMEN_Quickbar;
 
     // Drawing views and sheets.
@@ -767,4 +781,9 @@ void APP_InstallAll()
 
     // Sketches, constraints and equation variables.
     SKETCH_InstallHooks();
+    // A typed dimension value drives its sketch; a smart dimension made in
+    // a sketch constrains what it measures.
+    DIMEN_Hooks().updateVarFromDim = DCM_UpdateVarFromDim;
+    DIMEN_Hooks().sketchSurfaceOf = DCM_GetSketchSurface;
+    DIMEN_Hooks().distantConstraint = DCM_DistantConstraint;
 }

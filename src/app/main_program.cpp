@@ -411,8 +411,8 @@ AppStartResult APP_StartUp(const AppCommandLine& commandLine, bool redirectOutpu
     if (prefs != nullptr && prefs->colorGroup != nullptr && prefs->colorGroup->GetEnableBgImage() != 0)
         prefs->colorGroup->ReadBackgroundImage();
     // The dimension defaults: the standard, then the user's "DefaultDim".
-    step("DIMEN_menu");
-    DIMEN_menu();
+    step("DIMEN_InitDefaults");
+    DIMEN_InitDefaults();
     // The constraint colours exist in the editions with associativity.
     if (prefs != nullptr) PREFS_AddDCMGroup(*prefs);
     tick();

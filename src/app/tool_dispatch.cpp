@@ -26,7 +26,7 @@
 #include "tools/curves/spline_tool.h"
 #include "tools/entities/hiding.h"
 #include "tools/annotation/text_tools.h"
-#include "tools/dimensions/gdt_callout_tool.h"
+#include "tools/dimensions/dimension_palette.h"
 #include "tools/selection/selection_tool.h"
 #include "tools/annotation/symbol_tools.h"
 #include "tools/solids/assembly_tools.h"

@@ -37,6 +37,8 @@
 #include "dimensions/dimension_layout.h"
 #include "entities/core/entity_display.h"
 #include "entities/core/entity_hooks.h"
+#include "entities/core/layers.h"
+#include "entities/core/pen.h"
 #include "entities/core/link_regen.h"
 #include "entities/core/links.h"
 #include "platform/g2d.h"
@@ -537,14 +539,70 @@ void DIMEN_CopySettings(const DimenClass& from, DimenClass& to)
     }
 }
 
+char gDimenStr[DIMEN_DefaultTextRoom] = "#";
+char gRadDimStr[DIMEN_DefaultTextRoom] = "R #";
+char gDiaDimStr[DIMEN_DefaultTextRoom] = "\xAF#";
+char gAngDimStr[DIMEN_DefaultTextRoom] = "#";
+char gOrdinateStr[DIMEN_OrdinateTextRoom] = "#";
+char gBalloonStrA[DIMEN_BalloonTextRoom] = "A";
+char gBalloonStrB[DIMEN_BalloonTextRoom] = "B";
+char gDatumTargetStrA[DIMEN_BalloonTextRoom] = "\xAF";
+char gDatumTargetStrB[DIMEN_BalloonTextRoom] = "B";
+double gBalloonWidth = 0.5;
+double gCenterMarkOverlap = 1.5;
+
+void DIMEN_CopyDefault(char* to, size_t room, const char* from)
+{
+    if (to == nullptr || room == 0) return;
+    std::snprintf(to, room, "%s", from != nullptr ? from : "");
+}
+
 namespace {
 
 constexpr const char* kDefaultSection = "DefaultDim";
+// The layer that new dimensions go on when the document has it.
+constexpr const char* kDimensionLayerName = "Dimension";
+
+// The texts and sizes as a fresh start has them (inches).
+void initialTexts()
+{
+    DIMEN_CopyDefault(gDimenStr, "#");
+    DIMEN_CopyDefault(gRadDimStr, "R #");
+    DIMEN_CopyDefault(gDiaDimStr, "\xAF#");
+    DIMEN_CopyDefault(gAngDimStr, "#");
+    DIMEN_CopyDefault(gOrdinateStr, "#");
+    DIMEN_CopyDefault(gBalloonStrA, "A");
+    DIMEN_CopyDefault(gBalloonStrB, "B");
+    DIMEN_CopyDefault(gDatumTargetStrA, "\xAF");
+    DIMEN_CopyDefault(gDatumTargetStrB, "B");
+    gBalloonWidth = 0.5;
+    gCenterMarkOverlap = 1.5;
+}
+
+// The document's layer named "Dimension" becomes its dimension layer
+// (none when it has no such layer).
+void takeDimensionLayer()
+{
+    if (layerlist == nullptr) return;
+    layerlist->SetDimLayer(layerlist->FindByNameUser(kDimensionLayerName, 1, 0xFFFF));
+}
+
+// Millimetres and centimetres: balloons and centre-mark overlaps of 10 mm
+// and tolerances of 0.01 mm, each given in the unit and kept in model units.
+void metricSizes(DimenStruct& d)
+{
+    const short unit = PREFS_DocumentUnit();
+    if (unit != UNIT_Millimeter && unit != UNIT_Centimeter) return;
+    const double scale = unit == UNIT_Millimeter ? 1.0 : 0.1;
+    gBalloonWidth = gCenterMarkOverlap = UNIT_ConvertFrom(10 * scale, unit);
+    d.tolUpper = d.tolLower = UNIT_ConvertFrom(0.01 * scale, unit);
+}
 
 }  // namespace
 
-void DIMEN_menu()
+void DIMEN_InitDefaults()
 {
+    initialTexts();
     DIMEN_InitDimenStruct(&gDimenData, 3);
     if (gDimStdDefs == nullptr) {
         gDimStdDefs = new DimStdDefs();
@@ -582,8 +640,10 @@ void DIMEN_menu()
     if (std::isfinite(length) && length > 1e-6) d.arrowWidth = length;
     const double width = ini.GetDFLOAT(s, "DimArrowHeight", d.arrowHeight);
     if (std::isfinite(width) && width > 1e-6) d.arrowHeight = width;
-    RGB8 colour = gDimColor;
-    if (ini.GetRGB(s, "DimColor", &colour.red, &colour.green, &colour.blue)) gDimColor = colour;
+    // Without a colour of its own the dimensions take the foreground's.
+    RGB8 colour = PREFS_Foreground();
+    ini.GetRGB(s, "DimColor", &colour.red, &colour.green, &colour.blue);
+    gDimColor = colour;
     gAngularTextTolType = static_cast<short>(ini.GetUINT16(s, "DimAngularTextTol", 1));
     gAngularNumDec = static_cast<short>(ini.GetUINT16(s, "DimAngularNumDec", 0));
     if (gAngularNumDec > 5) gAngularNumDec = 0;
@@ -591,4 +651,18 @@ void DIMEN_menu()
     if (d.tolNumDecimals < 0 || d.tolNumDecimals > 6) d.tolNumDecimals = 3;
     gDimAngularTol = static_cast<short>(ini.GetUINT16(s, "DimAngularTol", 0));
     if (gDimAngularTol > 5) gDimAngularTol = 0;
+    d.displayUnits = UNIT_GetDefUnits();
+    takeDimensionLayer();
+    // The pen every new dimension copies: its width, and the two arrow
+    // sizes (the length along the line, the width across it).
+    kxLineFont& pen = ENT_State().dimensionPen;
+    const float weight = ini.GetSFLOAT(s, "DimWeight", pen.GetWidth());
+    if (std::isfinite(weight) && weight >= 0) pen.SetWidth(weight);
+    pen.SetRGB(gDimColor);
+    pen.SetArrowLength(static_cast<float>(d.arrowWidth));
+    pen.SetArrowWidth(static_cast<float>(d.arrowHeight));
+    DIMEN_UnitsChange();
+    metricSizes(d);
+    // Arrows inside, whatever the standard or the file said.
+    d.leaderPresent = 0;
 }

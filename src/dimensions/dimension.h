@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstddef>
 #include <span>
 
 #include "base/math/pt3d.h"
@@ -420,7 +421,37 @@ inline const DimenClass* DIMEN_Cast(const EntData* e)
 // data, with the flag word; the texts follow the new font and height.
 void DIMEN_CopySettings(const DimenClass& from, DimenClass& to);
 
-// At start-up: the defaults from the built-in ISO standard, then the
-// table's ANSI entry when the table exists, overlaid by the "DefaultDim"
-// section of the preferences file, and the angular defaults.
-void DIMEN_menu();
+// The default texts and sizes that every dimension tool starts from and
+// that the tools' QuickBars edit; shared by all documents. Texts are
+// NUL-terminated and always fit their room (DIMEN_CopyDefault cuts).
+inline constexpr size_t DIMEN_DefaultTextRoom = 255;
+inline constexpr size_t DIMEN_OrdinateTextRoom = 48;
+inline constexpr size_t DIMEN_BalloonTextRoom = 30;
+extern char gDimenStr[DIMEN_DefaultTextRoom];
+extern char gRadDimStr[DIMEN_DefaultTextRoom];
+extern char gDiaDimStr[DIMEN_DefaultTextRoom];
+extern char gAngDimStr[DIMEN_DefaultTextRoom];
+extern char gOrdinateStr[DIMEN_OrdinateTextRoom];
+extern char gBalloonStrA[DIMEN_BalloonTextRoom];
+extern char gBalloonStrB[DIMEN_BalloonTextRoom];
+extern char gDatumTargetStrA[DIMEN_BalloonTextRoom];
+extern char gDatumTargetStrB[DIMEN_BalloonTextRoom];
+// Model units.
+extern double gBalloonWidth;
+extern double gCenterMarkOverlap;
+
+// Copies `from` into a default text of `room` bytes; a longer text is cut
+// at the room, never written past it.
+void DIMEN_CopyDefault(char* to, size_t room, const char* from);
+template <size_t N>
+void DIMEN_CopyDefault(char (&to)[N], const char* from)
+{
+    DIMEN_CopyDefault(to, N, from);
+}
+
+// At start-up: the default texts and sizes, the defaults from the built-in
+// ISO standard, then the table's ANSI entry when the table exists, overlaid
+// by the "DefaultDim" section of the preferences file; the angular
+// defaults, the dimension layer, the pen's arrow sizes, the metric sizes
+// and the arrows-outside flag cleared.
+void DIMEN_InitDefaults();

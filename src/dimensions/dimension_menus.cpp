@@ -15,6 +15,7 @@
 #include "base/globals.h"
 #include "base/ini_file.h"
 #include "base/international_strings.h"
+#include "base/prefs.h"
 #include "base/units.h"
 #include "commands/menu.h"
 #include "commands/menu_bar.h"
@@ -29,6 +30,10 @@
 #include "display/window_hooks.h"
 #include "document/undo.h"
 #include "entities/core/change_layer_dialog.h"
+#include "entities/core/link_regen.h"
+#include "entities/solids/solid_regen.h"
+#include "platform/windows.h"
+#include "display/render_options.h"
 #include "entities/core/colour_table.h"
 #include "entities/core/document_context.h"
 #include "entities/core/entity_list.h"
@@ -52,7 +57,7 @@ namespace {
 constexpr const char* kDefaultSection = "DefaultDim";
 // Undo names, dialog titles and labels (strings file).
 constexpr unsigned kUndoSize = 476, kUndoChange = 477, kWeightTitle = 478, kUndoArrowSize = 479,
-                   kArrowSizeTitle = 480, kLayerTitle = 482, kLayerItem = 5694, kValueLabel = 439,
+                   kArrowSizeTitle = 480, kLayerTitle = 482, kLayerItem = 5694, kValueLabel = 439, kUndoModifyValue = 6346,
                    kNoDimensionText = 6549;
 
 // Items of the Dimension menu (136): the standards dialog and the arrow
@@ -845,11 +850,34 @@ void QBDimensionValue(char (*texts)[255], const unsigned char*, unsigned char, s
     char typed[255];
     std::memcpy(typed, texts[0], sizeof typed);
     typed[254] = 0;
-    if (undo != nullptr) undo->InitList(ISTR_Text(kUndoChange).c_str(), 1);
+    const short window = globals != nullptr ? globals->curWindowId : -1;
+    if (window >= 0) SYS_2DWinClip(window, -1, -1, -1, -1);
+    dim->DrawAllWindows(5);
+    // The old value is one command, closed before the change, so that a
+    // change the document cannot follow is taken back by undoing it.
+    if (undo != nullptr) undo->InitList(ISTR_Text(kUndoModifyValue).c_str(), 1);
     dim->Undo(UNDO_MISC_DATA, 0);
-    dim->DrawAllWindows(0);
-    dim->SetText(typed);
-    dim->Regen();
-    dim->DrawAllWindows(1);
     if (undo != nullptr) undo->CloseList();
+    dim->SetText(typed);
+    const short regenerated = dim->Regen();
+    dim->DrawAllWindows(5);
+    const DimensionHooks& h = DIMEN_Hooks();
+    short ok = regenerated != 0 ? (h.updateVarFromDim != nullptr ? h.updateVarFromDim(dim) : 1) : 0;
+    EntData* sketch = h.sketchSurfaceOf != nullptr ? h.sketchSurfaceOf(dim) : nullptr;
+    if (sketch != nullptr && ok != 0) {
+        const SolidSketchRegenerator regen = SOLID_SketchRegenerator();
+        if (regen != nullptr && regen(sketch) == 0) {
+            UNDO_UndoCmd(1);
+        } else if (PREFS_AutoRegen()) {
+            if (h.updateAllSketches != nullptr) h.updateAllSketches(dim);
+            ok = LINKUIO_RegenAll(0);
+            if (window >= 0) SYS_2DWinClip(window, -1, -1, -1, -1);
+            if (curview != nullptr)
+                curview->Repaint(RenderOptions != nullptr ? RenderOptions->drawMode : 1, 1, 1, nullptr);
+            if (ok == 0) UNDO_UndoCmd(1);
+        }
+    } else if (ok == 0) {
+        UNDO_UndoCmd(1);
+    }
+    if (WINDOW_Hooks().equationUpdate != nullptr) WINDOW_Hooks().equationUpdate(1);
 }

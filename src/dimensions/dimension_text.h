@@ -51,7 +51,8 @@ struct DimensionHooks {
     short (*equationOf)(DimenClass* dim, char* out) = nullptr;
     // A sketch dimension's settings were restored by undo: its variable
     // takes the value, then every sketch follows it.
-    void (*updateVarFromDim)(DimenClass* dim) = nullptr;
+    // 1 when the variable took the value (DCM_UpdateVarFromDim).
+    short (*updateVarFromDim)(DimenClass* dim) = nullptr;
     void (*updateAllSketches)(DimenClass* dim) = nullptr;
     // Names a section or detail view from its cutting line's label (the
     // drawing view's automatic name). Empty: no view is renamed.
@@ -60,5 +61,11 @@ struct DimensionHooks {
     // false when the entity is no drawing view. Empty: no dimension is seen
     // through a view.
     bool (*viewMatrixOf)(EntData* view, Matrix4* out) = nullptr;
+    // The sketch surface a dimension belongs to, or null
+    // (DCM_GetSketchSurface). Empty: no dimension is in a sketch.
+    EntData* (*sketchSurfaceOf)(EntData* dim) = nullptr;
+    // A new dimension constrains what it measures when the constraint
+    // option is on (DCM_DistantConstraint). Empty: it constrains nothing.
+    void (*distantConstraint)(EntData* dim, EntData* other) = nullptr;
 };
 DimensionHooks& DIMEN_Hooks();

@@ -26,6 +26,7 @@
 #include "dimensions/angular_dimension.h"
 #include "dimensions/dimension_text.h"
 #include "document/undo.h"
+#include "entities/solids/solid_regen.h"
 #include "entities/core/colour_table.h"
 #include "entities/core/document_context.h"
 #include "entities/curves/line.h"
@@ -177,7 +178,7 @@ TEST_F(DimensionMenusTest, ChoosingAStandardWithNothingSelectedKeepsTheKeysTheSt
     gDimStdDefs = nullptr;
     DimStdDefs* made = nullptr;
     {
-        DIMEN_menu();
+        DIMEN_InitDefaults();
         made = gDimStdDefs;
     }
     EXPECT_EQ(gDimenData.dimStandard, iso);
@@ -445,6 +446,39 @@ TEST_F(DimensionMenusTest, TheNumericEntryBarTakesADimensionAndATypedTextReplace
     gQBar->callback = nullptr;
     DIMEN_Quickbar(line);
     EXPECT_EQ(gQBar->callback, nullptr);
+    delete gQBar;
+    gQBar = nullptr;
+}
+
+
+TEST_F(DimensionMenusTest, ATypedValueThatTheDocumentCannotFollowIsTakenBack)
+{
+    gQBar = new QuickBarClass;
+    select({linearDim});
+    DIMEN_Quickbar(linearDim);
+    char before[255] = "";
+    linearDim->GetText(before);
+    char typed[1][255] = {"7.5"};
+    const unsigned char types[1] = {QBAR_Text};
+    // The sketch's variable refuses the value.
+    DIMEN_Hooks().updateVarFromDim = [](DimenClass*) -> short { return 0; };
+    QBDimensionValue(typed, types, 0, 0);
+    char after[255] = "";
+    linearDim->GetText(after);
+    EXPECT_STREQ(after, before) << "rolled back";
+    EXPECT_EQ(undoCommands(), 0) << "and its command with it";
+    // A sketch that does not regenerate rolls back as well.
+    static EntData* sketch = nullptr;
+    sketch = line;
+    DIMEN_Hooks().updateVarFromDim = [](DimenClass*) -> short { return 1; };
+    DIMEN_Hooks().sketchSurfaceOf = [](EntData*) { return sketch; };
+    const SolidSketchRegenerator savedRegen = SOLID_SketchRegenerator();
+    SOLID_SketchRegenerator() = [](EntData*) -> short { return 0; };
+    QBDimensionValue(typed, types, 0, 0);
+    linearDim->GetText(after);
+    EXPECT_STREQ(after, before);
+    EXPECT_EQ(undoCommands(), 0);
+    SOLID_SketchRegenerator() = savedRegen;
     delete gQBar;
     gQBar = nullptr;
 }

@@ -9,6 +9,9 @@
 #include "annotation/text.h"
 #include "base/app_folders.h"
 #include "base/ini_file.h"
+#include "base/units.h"
+#include "entities/core/entity_hooks.h"
+#include "entities/core/pen.h"
 #include "dimension_fixture.h"
 
 namespace {
@@ -279,7 +282,7 @@ TEST_F(DimensionEntityTest, StartUpLoadsTheStandardsThenTakesTheAnsiValuesAndThe
         ini.PutUINT16("DefaultDim", "DimAngularNumDec", 2);
     }
     gDimenData.arrowType = 99;
-    DIMEN_menu();
+    DIMEN_InitDefaults();
     ASSERT_NE(gDimStdDefs, nullptr) << "the standards table is made at start-up";
     EXPECT_EQ(gDimStdDefs->Count(), 9);
     EXPECT_EQ(gDimenData.dimStandard, 1);
@@ -294,6 +297,50 @@ TEST_F(DimensionEntityTest, StartUpLoadsTheStandardsThenTakesTheAnsiValuesAndThe
     EXPECT_EQ(gDimStdDefs, nullptr);
 }
 
+TEST_F(DimensionEntityTest, StartUpSizesBalloonsAndCentreMarksByTheDocumentUnit)
+{
+    const struct {
+        short unit;
+        double balloon, overlap;
+    } rows[] = {{UNIT_Inch, 0.5, 1.5},
+                {UNIT_Millimeter, UNIT_ConvertFrom(10, UNIT_Millimeter), UNIT_ConvertFrom(10, UNIT_Millimeter)},
+                {UNIT_Centimeter, UNIT_ConvertFrom(10, UNIT_Millimeter), UNIT_ConvertFrom(10, UNIT_Millimeter)}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.unit);
+        setDocumentUnit(r.unit);
+        gBalloonWidth = gCenterMarkOverlap = 99;
+        DIMEN_InitDefaults();
+        EXPECT_NEAR(gBalloonWidth, r.balloon, 1e-12);
+        EXPECT_NEAR(gCenterMarkOverlap, r.overlap, 1e-12);
+        if (r.unit != UNIT_Inch) {
+            EXPECT_NEAR(gDimenData.tolUpper, UNIT_ConvertFrom(0.01, UNIT_Millimeter), 1e-12) << "0.01 mm tolerances";
+        }
+    }
+    setDocumentUnit(UNIT_Inch);
+    DIMEN_CleanUp();
+}
+
+TEST_F(DimensionEntityTest, StartUpPutsTheArrowSizesIntoTheRecordAndThePen)
+{
+    {
+        IniFile ini(FILE_BuildIniFile(2, 0), true);
+        ini.PutDFLOAT("DefaultDim", "DimArrowLength", 0.4);
+        ini.PutDFLOAT("DefaultDim", "DimArrowHeight", 0.15);
+    }
+    const kxLineFont savedPen = ENT_State().dimensionPen;
+    gDimenData.leaderPresent = 1;
+    DIMEN_InitDefaults();
+    EXPECT_DOUBLE_EQ(gDimenData.arrowWidth, 0.4) << "what ArrowWidth reads";
+    EXPECT_DOUBLE_EQ(gDimenData.arrowHeight, 0.15) << "what ArrowHeight reads";
+    EXPECT_FLOAT_EQ(ENT_State().dimensionPen.GetArrowLength(), 0.4f);
+    EXPECT_FLOAT_EQ(ENT_State().dimensionPen.GetArrowWidth(), 0.15f);
+    EXPECT_EQ(gDimenData.leaderPresent, 0) << "arrows inside, whatever the standard said";
+    EXPECT_STREQ(gRadDimStr, "R #");
+    EXPECT_STREQ(gDiaDimStr, "\xAF#");
+    ENT_State().dimensionPen = savedPen;
+    DIMEN_CleanUp();
+}
+
 TEST_F(DimensionEntityTest, StartUpTakesTheAnsiEntryWhenTheTableExists)
 {
     DimStdDefs table;
@@ -302,7 +349,7 @@ TEST_F(DimensionEntityTest, StartUpTakesTheAnsiEntryWhenTheTableExists)
     ansi.data.arrowLeader = 0.9;
     table.Items().push_back(ansi);
     gDimStdDefs = &table;
-    DIMEN_menu();
+    DIMEN_InitDefaults();
     gDimStdDefs = nullptr;
     EXPECT_EQ(gDimenData.dimStandard, 1);
     EXPECT_DOUBLE_EQ(gDimenData.arrowLeader, 0.9);

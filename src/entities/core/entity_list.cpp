@@ -5,6 +5,7 @@
 #include <sys/mman.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -229,6 +230,43 @@ bool EntListClass::before(const EntListElement* a, const EntListElement* b)
     return false;
 }
 
+namespace {
+
+std::array<bool, 256>& watchedKinds()
+{
+    static std::array<bool, 256> kinds{};
+    return kinds;
+}
+
+}  // namespace
+
+void EntListClass::WatchKind(unsigned char type) { watchedKinds()[type] = true; }
+
+void EntListClass::watch(EntListElement* e)
+{
+    if (e->m_entity == nullptr || !watchedKinds()[static_cast<unsigned char>(e->m_entity->m_flags.type)] ||
+        e->m_watchedAt != EntListElement::kNotWatched)
+        return;
+    try {
+        m_watched.push_back({e, e->m_entity});
+    } catch (const std::bad_alloc&) {
+        m_watchedIncomplete = true;
+        return;
+    }
+    e->m_watchedAt = static_cast<uint32_t>(m_watched.size() - 1);
+}
+
+void EntListClass::unwatch(EntListElement* e)
+{
+    const uint32_t at = e->m_watchedAt;
+    if (at == EntListElement::kNotWatched || at >= m_watched.size() || m_watched[at].element != e) return;
+    const Watched last = m_watched.back();
+    m_watched[at] = last;
+    last.element->m_watchedAt = at;
+    m_watched.pop_back();
+    e->m_watchedAt = EntListElement::kNotWatched;
+}
+
 void EntListClass::indexAdd(EntListElement* e)
 {
     EntData* entity = e->m_entity;
@@ -246,6 +284,7 @@ void EntListClass::indexAdd(EntListElement* e)
     } else {
         m_byEntity.insert(entity, Held(e));
     }
+    watch(e);
     if (m_watcher != nullptr) m_watcher->EntityAdded(e);
 }
 
@@ -282,6 +321,7 @@ void EntListClass::indexRemove(EntListElement* e)
     if (entity == nullptr) return;
     if (m_watcher != nullptr) m_watcher->EntityRemoved(e);
     m_standings[e->m_slot] = kNoStanding;
+    unwatch(e);
     if (auto* slot = m_byEntity.find(entity)) {
         auto counted = m_entityCounts.empty() ? m_entityCounts.end() : m_entityCounts.find(entity);
         if (counted == m_entityCounts.end()) {
@@ -474,6 +514,7 @@ void EntListClass::Append(const std::vector<EntData*>& entities)
         m_last = element;
         ++m_count;
         m_standings[element->m_slot] = StandingOf(entity);
+        watch(element);
         if (!entityItems.empty()) entityItems.back().next = element;
         entityItems.push_back({entity, element, nullptr});
         idItems.push_back({entity->m_flags.id, entity, element});
@@ -606,6 +647,8 @@ void EntListClass::FreeList(short deleteEntities)
     m_idsStale = false;
     m_standings.clear();
     m_slotElements.clear();
+    m_watched.clear();
+    m_watchedIncomplete = false;
     m_standingsStale = notes().allStale;
     if (m_watcher != nullptr) m_watcher->ListCleared();
     while (e != nullptr) {

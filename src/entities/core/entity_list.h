@@ -61,6 +61,9 @@ private:
     EntListElement* m_prev = nullptr;
     // The element's place in its list's standings; kept while it is spare.
     uint32_t m_slot = 0;
+    // Its place among the list's elements of watched kinds, or none.
+    uint32_t m_watchedAt = kNotWatched;
+    static constexpr uint32_t kNotWatched = 0xFFFFFFFFu;
 };
 
 
@@ -138,6 +141,28 @@ public:
     // entity, and differs between all lists of the run: while it stays, the
     // list holds the same entities in the same order.
     uint64_t Stamp() const { return m_stamp; }
+
+    // Kinds of entity (types) that are looked for among all at every click
+    // (the click filter's buttons): the elements holding one are kept aside
+    // in every list, so that they are found without a walk. Kinds are
+    // watched from the next element that takes an entity on; an entity's
+    // type does not change while it is listed.
+    static void WatchKind(unsigned char type);
+    // An element of a watched kind and the entity it holds.
+    struct Watched {
+        EntListElement* element;
+        EntData* entity;
+    };
+    // The elements holding an entity of a watched kind, in no order; false
+    // when the list could not keep them all (out of memory), and then a
+    // walk is the way to find them.
+    bool WatchedElements(const std::vector<Watched>** elements) const
+    {
+        *elements = &m_watched;
+        return !m_watchedIncomplete;
+    }
+    // Whether element a comes before element b, counted from a (a walk).
+    static bool Precedes(const EntListElement* a, const EntListElement* b) { return before(a, b); }
 
     // The one watcher of the list (null: none).
     void SetWatcher(EntListWatcher* watcher) { m_watcher = watcher; }
@@ -402,6 +427,11 @@ private:
     EntListClass* m_prevList = nullptr;
     EntListClass* m_nextList = nullptr;
     EntListWatcher* m_watcher = nullptr;
+    // The elements of watched kinds (each knows its place here).
+    void watch(EntListElement* e);
+    void unwatch(EntListElement* e);
+    std::vector<Watched> m_watched;
+    bool m_watchedIncomplete = false;
 };
 
 // The active document's entity list and view list; null without a document.

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <unordered_set>
 #include <vector>
 
 #include "base/globals.h"
@@ -236,41 +237,100 @@ void UpdateIsectPoints(PointClass* master, Pt3D* pts, long n, unsigned char link
     }
 }
 
+namespace {
+
+// The click filter looks for these among all entities at every click: the
+// document lists keep them aside.
+const bool kButtonsWatched = [] {
+    EntListClass::WatchKind(ENT_POINT);
+    EntListClass::WatchKind(ENT_HOT_BUTTON);
+    return true;
+}();
+
+bool clickable(const EntData* e)
+{
+    return e->m_flags.shown && !e->m_flags.deleted && e->m_flags.ownerKind == 0 && e->CheckFlags();
+}
+
+// +1 or -1 for a layer button of the document under the click, else 0.
+short layerButtonAt(EntData* p, short h, short v)
+{
+    // The kind first: it lies beside the type, in the line read ahead.
+    if (p->m_flags.type != ENT_POINT) return 0;
+    const unsigned char kind = p->m_flags.subType;
+    if (kind != POINT_SUBKIND_LAYER_UP && kind != POINT_SUBKIND_LAYER_DOWN) return 0;
+    if (p->GetNumDefPts() < 1 || !clickable(p) || ENT_Hooks().modToWin == nullptr) return 0;
+    short x = 0, y = 0;
+    ENT_Hooks().modToWin(p->GetPts(0), &x, &y);
+    if (std::abs(x - h) >= kButtonHalfWidth || std::abs(y - v) >= kButtonHalfHeight) return 0;
+    return kind == POINT_SUBKIND_LAYER_UP ? 1 : -1;
+}
+
+// The elements in the list's order, by one walk.
+void inListOrder(std::vector<EntListElement*>& elements)
+{
+    const std::unordered_set<EntListElement*> among(elements.begin(), elements.end());
+    std::vector<EntListElement*> ordered;
+    ordered.reserve(elements.size());
+    for (EntListElement* e = thelist->GetFirst(); e != nullptr && ordered.size() < elements.size(); e = e->Next())
+        if (among.count(e) != 0) ordered.push_back(e);
+    elements.swap(ordered);
+}
+
+}  // namespace
+
 short POINT_CheckNext(short h, short v)
 {
     if (thelist == nullptr) return 0;
     if (globals != nullptr && globals->keyState[GlobalClass::optionKeyState] != 0) return 0;
-    auto clickable = [](EntData* e) {
-        return e->m_flags.shown && !e->m_flags.deleted && e->m_flags.ownerKind == 0 && e->CheckFlags();
-    };
+    (void)kButtonsWatched;
     auto taken = [] {
         NewOption = 1;
         while (SYS_MouseStillDown()) {
         }
         return short(1);
     };
-    for (EntListElement* e = thelist->GetFirst(); e != nullptr; e = e->Next()) {
-        EntData* p = e->Data();
-        if (p == nullptr || p->m_flags.type != ENT_POINT || p->GetNumDefPts() < 1) continue;
-        const unsigned char kind = p->m_flags.subType;
-        if (kind != POINT_SUBKIND_LAYER_UP && kind != POINT_SUBKIND_LAYER_DOWN) continue;
-        if (!clickable(p)) continue;
-        if (ENT_Hooks().modToWin == nullptr) break;
-        short x = 0, y = 0;
-        ENT_Hooks().modToWin(p->GetPts(0), &x, &y);
-        if (std::abs(x - h) >= kButtonHalfWidth || std::abs(y - v) >= kButtonHalfHeight) continue;
+    const bool hotActions = ENT_Hooks().hotButtonAction != nullptr;
+    // The layer button under the click that comes first in the document,
+    // and the hot buttons that may take the click.
+    EntListElement* layer = nullptr;
+    short layerStep = 0;
+    std::vector<EntListElement*> hot;
+    auto look = [&](EntListElement* e, EntData* p) {
+        if (p == nullptr) return;
+        if (p->m_flags.type == ENT_HOT_BUTTON) {
+            if (hotActions && clickable(p)) hot.push_back(e);
+            return;
+        }
+        const short step = layerButtonAt(p, h, v);
+        if (step != 0 && (layer == nullptr || EntListClass::Precedes(e, layer))) {
+            layer = e;
+            layerStep = step;
+        }
+    };
+    const std::vector<EntListClass::Watched>* watched = nullptr;
+    if (thelist->WatchedElements(&watched)) {
+        // The entities are read some steps ahead, at the speed of memory.
+        constexpr size_t kAhead = 48;
+        const size_t n = watched->size();
+        for (size_t i = 0; i < n; ++i) {
+            if (i + kAhead < n) __builtin_prefetch((*watched)[i + kAhead].entity);
+            look((*watched)[i].element, (*watched)[i].entity);
+        }
+    } else {
+        for (EntListElement* e = thelist->GetFirst(); e != nullptr; e = e->Next()) look(e, e->Data());
+    }
+    if (layer != nullptr) {
         if (layerlist != nullptr) {
-            if (kind == POINT_SUBKIND_LAYER_UP) layerlist->IncrLayer(1);
+            if (layerStep > 0) layerlist->IncrLayer(1);
             else layerlist->DecrLayer(1);
         }
         return taken();
     }
-    if (ENT_Hooks().hotButtonAction == nullptr) return 0;
-    for (EntListElement* e = thelist->GetFirst(); e != nullptr; e = e->Next()) {
-        EntData* b = e->Data();
-        if (b == nullptr || b->m_flags.type != ENT_HOT_BUTTON || !clickable(b)) continue;
-        if (ENT_Hooks().hotButtonAction(b, h, v)) return taken();
-    }
+    // The hot buttons are tried in the document's order.
+    if (hot.size() > 1) inListOrder(hot);
+    for (EntListElement* b : hot)
+        if (ENT_Hooks().hotButtonAction(b->Data(), h, v)) return taken();
     return 0;
 }
 

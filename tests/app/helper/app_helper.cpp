@@ -34,6 +34,14 @@
 //   app_helper write-path PATH
 //                           writes a drawing of a short line along X and
 //                           a spline to copy it along, then quits
+//   app_helper write-dimension-tools PATH
+//                           writes the dimension tools' drawing: a slanted
+//                           line, a full circle, a half circle, a level line
+//                           and three small circles inside the fresh
+//                           window's view, then quits
+//   app_helper write-dimension-tools-dimensioned PATH
+//                           the same after a horizontal dimension of the
+//                           level line, the document's first entity
 //   app_helper write-variables PATH
 //                           writes the drawing of "write" with two user
 //                           variables and their relation, then quits
@@ -490,6 +498,46 @@ void addRuledSurface()
         LINK_AddPCLink(line, surface, LINK_RULED_SURF, 0, 1);
     }
     surface->Regen();
+}
+
+// The dimension tools' journals, inside the fresh window's view: a line
+// from (-6, -1.5) to (-3, 2.5), a full circle of radius 1.2 about (2.5, 1),
+// the upper half circle of radius 0.8 about (-1, 2.5), a line from (-5, -2)
+// to (-1, -2) and three circles of radius 0.3 about (0.5, -1.5), (1.5, -1.5)
+// and (2.5, -1.5).
+void addDimensionToolsDrawing()
+{
+    auto* line = new LineClass(Pt3D(-6, -1.5, 0), Pt3D(-3, 2.5, 0));
+    thelist->Insert(line);
+    line->Regen();
+    auto* circle = new CircleClass(Pt3D(2.5, 1, 0), Pt3D(0, 0, 1), Pt3D(1, 0, 0), 1.2, 0.0, 360.0);
+    thelist->Insert(circle);
+    circle->Regen();
+    auto* arc = new CircleClass(Pt3D(-1, 2.5, 0), Pt3D(0, 0, 1), Pt3D(1, 0, 0), 0.8, 0.0, 180.0);
+    thelist->Insert(arc);
+    arc->Regen();
+    auto* base = new LineClass(Pt3D(-5, -2, 0), Pt3D(-1, -2, 0));
+    thelist->Insert(base);
+    base->Regen();
+    for (double x : {0.5, 1.5, 2.5}) {
+        auto* hole = new CircleClass(Pt3D(x, -1.5, 0), Pt3D(0, 0, 1), Pt3D(1, 0, 0), 0.3, 0.0, 360.0);
+        thelist->Insert(hole);
+        hole->Regen();
+    }
+}
+
+// The same drawing after a horizontal dimension of the level line, its
+// text at (-3, -0.8): the first entity of the document.
+void addDimensionToolsDrawingDimensioned()
+{
+    auto* d = new DimenClass(&gDimenData);
+    d->m_flags.SetSubType(DIMKIND_Horizontal);
+    const Pt3D pts[3] = {Pt3D(-5, -2, 0), Pt3D(-1, -2, 0), Pt3D(-3, -0.8, 0)};
+    d->AssignPts(pts, 3);
+    DIMEN_UpdateFirstOffset(d);
+    thelist->Insert(d);
+    d->Regen();
+    addDimensionToolsDrawing();
 }
 
 // The corners' journals, inside the fresh window's view: two lines
@@ -1434,6 +1482,7 @@ int main(int argc, char** argv)
     // The documents the journals start from, written with the native writer.
     const std::pair<const char*, void (*)()> writers[] = {
         {"write", addDrawing}, {"write-texts", addTexts}, {"write-dimensions", addDimensions}, {"write-linked-dimension", addLinkedDimension}, {"write-corners", addCorners}, {"write-path", addPath}, {"write-trims", addTrims},
+        {"write-dimension-tools", addDimensionToolsDrawing}, {"write-dimension-tools-dimensioned", addDimensionToolsDrawingDimensioned},
         {"write-surface-curves", addSurfaceCurves}, {"write-surface-branches", addSurfaceBranches},
         {"write-surface-sweep-target", addSurfaceSweepTarget},
         {"write-views", addViews}, {"write-drilled-view", addDrilledView}, {"write-variables", addVariables}, {"write-planes", addClipPlane},
@@ -1811,6 +1860,15 @@ int main(int argc, char** argv)
                                         datum.matCond1, datum.matCond2);
                     }
                 }
+                // Its id, its layer by name, its measured value and every
+                // parent with the link's kind ("kind:id").
+                const char* layer = layerlist != nullptr ? layerlist->GetName(e->m_flags.layerId) : nullptr;
+                std::printf(" id %d layer \"%s\" value %.12g parents", static_cast<int>(e->m_flags.id),
+                            layer != nullptr ? layer : "",
+                            const_cast<DimenClass*>(d)->GetDimValue());
+                for (const SmartStruct* r = d->Links(); r != nullptr; r = r->next)
+                    if (r->direction == LINK_DIR_PARENT && r->partner != nullptr)
+                        std::printf(" %d:%d", static_cast<int>(r->kind), static_cast<int>(r->partner->m_flags.id));
             }
             if (e->m_flags.type == ENT_HATCH) {
                 auto* h = static_cast<HatchClass*>(e);

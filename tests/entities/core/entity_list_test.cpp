@@ -408,6 +408,65 @@ TEST_F(EntListTest, AnIdChangedWithoutNoticeNeverFindsTheWrongEntity)
 
 }  // namespace
 
+// The elements of watched kinds, kept aside, are always those a walk finds:
+// through inserts, removals, replaced entities, moves, batches and clearing.
+TEST_F(EntListTest, TheElementsOfWatchedKindsAreThoseAWalkFinds)
+{
+    constexpr EntType kWatched = ENT_SOUND;
+    EntListClass::WatchKind(kWatched);
+    using Pair = std::pair<EntListElement*, EntData*>;
+    auto walked = [](const EntListClass& list) {
+        std::vector<Pair> out;
+        for (EntListElement* e = list.GetFirst(); e != nullptr; e = e->Next())
+            if (e->Data() != nullptr && e->Data()->m_flags.type == kWatched) out.push_back({e, e->Data()});
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    auto kept = [](const EntListClass& list) {
+        const std::vector<EntListClass::Watched>* watched = nullptr;
+        EXPECT_TRUE(list.WatchedElements(&watched));
+        std::vector<Pair> out;
+        for (const EntListClass::Watched& w : *watched) out.push_back({w.element, w.entity});
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    std::vector<std::unique_ptr<TestEntity>> pool;
+    for (int i = 0; i < 60; ++i) pool.push_back(std::make_unique<TestEntity>(i % 3 == 0 ? kWatched : ENT_LINE));
+    EntListClass list;
+    std::mt19937 random(7);
+    auto any = [&] { return pool[random() % pool.size()].get(); };
+    auto element = [&]() -> EntListElement* {
+        long n = random() % (list.Count() + 1);
+        EntListElement* e = list.GetFirst();
+        while (e != nullptr && n-- > 0) e = e->Next();
+        return e;
+    };
+    for (int step = 0; step < 600; ++step) {
+        SCOPED_TRACE(step);
+        switch (random() % 6) {
+        case 0: list.Insert(any()); break;
+        case 1: list.InsertBefore(any(), any()); break;
+        case 2:
+            if (EntListElement* e = element()) list.Remove(e);
+            break;
+        case 3:
+            if (EntListElement* e = element()) e->SetData(any(), false);
+            break;
+        case 4:
+            if (EntListElement* e = element()) list.MoveToTail(e);
+            break;
+        default: list.Append({any(), any(), any()}); break;
+        }
+        ASSERT_EQ(kept(list), walked(list));
+    }
+    EXPECT_FALSE(walked(list).empty());
+    list.FreeList(0);
+    EXPECT_TRUE(kept(list).empty());
+    list.Insert(pool[0].get());
+    EXPECT_EQ(kept(list), walked(list)) << "watched again after clearing";
+    list.FreeList(0);
+}
+
 TEST(EntListStamp, EveryChangeOfTheListsEntitiesOrOrderGivesANewStampAndNoTwoListsShareOne)
 {
     EntListClass list, other;

@@ -288,6 +288,24 @@ TEST_F(PointTest, ASurfaceGridPlacesRowsOfPointsOnTheSurfacesIsolines)
     EXPECT_EQ(childrenOf(master, LINK_PT_ALONG_CURVE).size(), 12u) << "a second regeneration reuses the points";
 }
 
+// The screen of the layer buttons' tests: a model point shows at its x and y.
+void modelPointsAtTheirPixels()
+{
+    ENT_Hooks().modToWin = [](const Pt3D& p, short* h, short* v) {
+        *h = static_cast<short>(p.x);
+        *v = static_cast<short>(p.y);
+    };
+}
+
+// A layer button of the kind on the layer, not yet in the document.
+PointClass* layerButton(Pt3D at, unsigned char kind, uint16_t layer)
+{
+    auto* button = new PointClass(at);
+    button->m_flags.SetSubType(kind);
+    button->m_flags.layerId = layer;
+    return button;
+}
+
 TEST_F(PointTest, LayerButtonsAnswerClicksCloseToThem)
 {
     LayerClass layers(1);
@@ -295,14 +313,8 @@ TEST_F(PointTest, LayerButtonsAnswerClicksCloseToThem)
     // Room to step up: another visible layer after the working one.
     const uint16_t next = layers.AddLayerUser("Next", 0, 0);
     layers.SetLayerBit(next, 1, LAYER_Visible);
-    ENT_Hooks().modToWin = [](const Pt3D& p, short* h, short* v) {
-        *h = static_cast<short>(p.x);
-        *v = static_cast<short>(p.y);
-    };
-    Pt3D at(100, 100, 0);
-    auto* up = new PointClass(at);
-    up->m_flags.SetSubType(POINT_SUBKIND_LAYER_UP);
-    up->m_flags.layerId = layers.GetWork();
+    modelPointsAtTheirPixels();
+    PointClass* up = layerButton(Pt3D(100, 100, 0), POINT_SUBKIND_LAYER_UP, layers.GetWork());
     thelist->Insert(up);
     const struct {
         short h, v;
@@ -337,6 +349,54 @@ TEST_F(PointTest, LayerButtonsAnswerClicksCloseToThem)
     globals->keyState[GlobalClass::optionKeyState] = 1;
     EXPECT_EQ(POINT_CheckNext(100, 100), 0) << "Option held";
     EXPECT_EQ(POINT_CheckNext(600, 100), 0);
+    NewOption = 0;
+    layerlist = nullptr;
+}
+
+// Buttons on top of one another answer in the document's order, whatever
+// order they were made in; a removed one answers no more.
+TEST_F(PointTest, OverlappingButtonsAnswerInTheDocumentsOrder)
+{
+    LayerClass layers(1);
+    layerlist = &layers;
+    const uint16_t below = layers.GetWork();
+    const uint16_t above = layers.AddLayerUser("Above", 0, 0);
+    layers.SetLayerBit(above, 1, LAYER_Visible);
+    modelPointsAtTheirPixels();
+    PointClass* up = layerButton(Pt3D(100, 100, 0), POINT_SUBKIND_LAYER_UP, below);
+    thelist->Insert(up);
+    // Made later, but placed before it.
+    PointClass* down = layerButton(Pt3D(100, 100, 0), POINT_SUBKIND_LAYER_DOWN, below);
+    thelist->InsertBefore(up, down);
+    layers.SetWork(above);
+    NewOption = 0;
+    EXPECT_EQ(POINT_CheckNext(100, 100), 1);
+    EXPECT_NE(layers.GetWork(), above) << "the button first in the document stepped down";
+    thelist->Remove(down);
+    delete down;
+    layers.SetWork(below);
+    NewOption = 0;
+    EXPECT_EQ(POINT_CheckNext(100, 100), 1);
+    EXPECT_EQ(layers.GetWork(), above) << "the one left steps up";
+
+    // Two hot buttons that both take the click: the first in the document
+    // acts.
+    thelist->Remove(up);
+    delete up;
+    static EntData* acted;
+    acted = nullptr;
+    ENT_Hooks().hotButtonAction = [](EntData* b, short, short) {
+        acted = b;
+        return true;
+    };
+    auto* first = new entity_testing::TestEntity(ENT_HOT_BUTTON);
+    auto* second = new entity_testing::TestEntity(ENT_HOT_BUTTON);
+    for (EntData* b : {static_cast<EntData*>(second), static_cast<EntData*>(first)}) b->m_flags.layerId = layers.GetWork();
+    thelist->Insert(second);
+    thelist->InsertBefore(second, first);
+    NewOption = 0;
+    EXPECT_EQ(POINT_CheckNext(300, 300), 1);
+    EXPECT_EQ(acted, first);
     NewOption = 0;
     layerlist = nullptr;
 }

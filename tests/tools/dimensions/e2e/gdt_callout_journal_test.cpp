@@ -1,5 +1,5 @@
-// GD&T frames through the running program: a journal chooses the dimension
-// item of the 2D tools palette, clicks a leader's arrow point and elbow,
+// GD&T frames through the running program: a journal chooses the GD&T
+// callout from the dimension palette of the 2D tools palette, clicks a leader's arrow point and elbow,
 // fills the frame dialog's feature control page (characteristic, zone
 // shape, tolerance, material condition and a datum through the datum
 // dialog), confirms it, saves and quits; the saved frame holds what was
@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "tools/curves/e2e/tool_journal_support.h"
+#include "tools/solids/e2e/solids_journal_support.h"
 
 using namespace tool_journal;
 
@@ -22,6 +23,8 @@ namespace {
 
 // The dimension item of the tools palette, as the helper numbers them.
 constexpr int kDimensionItem = 8;
+// The GD&T callout's item of the dimension palette, and its frame sub-tool.
+constexpr int kCalloutItem = 13, kFrameSubTool = 2;
 constexpr long kKeyDown = 22222, kShift = 0x0200;
 constexpr long kTab = 9, kDown = 31, kBackspace = 8, kEscape = 27;
 
@@ -59,6 +62,12 @@ std::string frameLine(const std::string& dump, int* count)
 
 class GdtCalloutJournal : public ::testing::Test {
 protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(solids_journal::rememberToolOptions(user, {{"LastGDTSelect", kFrameSubTool}}))
+            << "the dialogs settings were written";
+    }
+
     AppUser user;
     AppDrawingLayout l = toolJournalLayout(user);
     std::map<std::string, std::pair<long, long>> dialog = gdtDialogLayout(user);
@@ -68,13 +77,15 @@ protected:
         const auto& [h, v] = dialog.at(name);
         return AppClickAt(h, v);
     }
-    // The tool chosen and the leader clicked: its arrow point, then its
+    // The callout chosen from the dimension palette (its frame sub-tool
+    // remembered) and the leader clicked: its arrow point, then its
     // elbow up and to the right at 45 degrees, an angle the drafting
     // assistant keeps.
     std::string leader() const
     {
         const auto [h, v] = toolJournalItem(l, kDimensionItem);
-        return AppClickAt(h, v) + AppClickAt(l.left + 200, l.top + 250) + AppClickAt(l.left + 260, l.top + 190);
+        return toolJournalSubPaletteChoice(h, v, kCalloutItem) + AppClickAt(l.left + 200, l.top + 250) +
+               AppClickAt(l.left + 260, l.top + 190);
     }
 };
 
