@@ -155,6 +155,7 @@
 #include "dialogs/verify_menu.h"
 #include "dialogs/layer_manager.h"
 #include "sketch/sketch_install.h"
+#include "tools/sketch/constraint_tools.h"
 
 namespace {
 
@@ -767,4 +768,6 @@ void APP_InstallAll()
 
     // Sketches, constraints and equation variables.
     SKETCH_InstallHooks();
+    // The constraint palette and its tools.
+    SKETCHTOOLS_InstallHooks();
 }

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "base/globals.h"
@@ -304,15 +305,21 @@ void HandleUndoPts(qozList& entities)
     }
 }
 
-void FullDCMMenu()
+void SKETCH_FillPalette(int count)
 {
     if (DCMpopup == nullptr) return;
     DCMpopup->DeleteAllItems();
-    for (const PaletteItem& item : kPaletteItems) {
-        const std::string text = ISTR_Text(item.string);
-        DCMpopup->AddItemPict(item.picture, text.c_str(), text.c_str(), item.internal);
+    for (int i = 0; i < count && i < static_cast<int>(std::size(kPaletteItems)); ++i) {
+        const std::string text = ISTR_Text(kPaletteItems[i].string);
+        DCMpopup->AddItemPict(kPaletteItems[i].picture, text.c_str(), text.c_str(), kPaletteItems[i].internal);
     }
     DCMpopup->Resize();
+}
+
+void FullDCMMenu()
+{
+    if (DCMpopup == nullptr) return;
+    SKETCH_FillPalette(static_cast<int>(std::size(kPaletteItems)));
     DCMpopup->SetCurOption(0, 0);
 }
 
@@ -696,14 +703,7 @@ void ExitSketchMode()
     if (DCMpopup != nullptr) DCMpopup->SetCurOption(0, 0);
     MENU_SetArrowTool();
     repaint();
-    if (DCMpopup != nullptr) {
-        DCMpopup->DeleteAllItems();
-        for (int i = 0; i < 2; ++i) {
-            const std::string text = ISTR_Text(kPaletteItems[i].string);
-            DCMpopup->AddItemPict(kPaletteItems[i].picture, text.c_str(), text.c_str(), kPaletteItems[i].internal);
-        }
-        DCMpopup->Resize();
-    }
+    SKETCH_FillPalette(2);
     for (int i = 0; i < 6; ++i) SYS_EnableMenuItem(MENU_IdWindow, kWithdrawnPalettes[i], 1);
     HandleSketchWorkPlane(0);
     for (int i = 0; i < 6; ++i) {

@@ -94,6 +94,9 @@ short ResetThisLayer(uint16_t layer);
 void CreateUndo();
 void HandleUndoPts(qozList& entities);
 
+// The constraint palette's first `count` items: all fifteen in sketch
+// mode, the two that need no sketch outside it.
+void SKETCH_FillPalette(int count);
 void FullDCMMenu();
 void HideNonDCMMenus();
 void HandleSketchWorkPlane(short disable);

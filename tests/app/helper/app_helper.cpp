@@ -68,7 +68,8 @@
 //                           the same for the surface palette ("surfaces
 //                           ITEM H V NAME", "surfsub ITEM N H V NAME"); the
 //                           assembly palette's items ("assembly ITEM H V
-//                           NAME")
+//                           NAME"); the constraint palette's items
+//                           ("constraints ITEM H V NAME") once it shows
 //   app_helper record JOURNAL PATH STEP...
 //                           opens the document and records a journal while
 //                           a second thread works the program through SDL as
@@ -102,7 +103,8 @@
 //                           slot:"text" and
 //                           the curves it is attached to as
 //                           " on ID:EDGE:DELETED";
-//                           a constraint its kind, ids, parameters and value;
+//                           a constraint its kind, ids, parameters and value
+//                           and the ids of the entities it ties (" ties ...");
 //                           a sketch its plane and layers (then every layer
 //                           follows); a solid adds " solid" with its state
 //                           byte, option words, values, first and second
@@ -1626,6 +1628,16 @@ int main(int argc, char** argv)
                             ASpopup->GetItemStrInternal(item));
             }
         }
+        // The constraint palette's items (206).
+        if (DCMpopup != nullptr && windowptr[DCMpopup->WinId] != nullptr) {
+            const host::Rect r = windowptr[DCMpopup->WinId]->contentRect();
+            for (short item = 0; item < DCMpopup->GetNumItems(); ++item) {
+                short x = 0, y = 0;
+                DCMpopup->GetItemPos(item, x, y);
+                std::printf("constraints %d %d %d %s\n", item, r.left + x + DCMpopup->bw / 2,
+                            r.top + y + DCMpopup->bh / 2, DCMpopup->GetItemStrInternal(item));
+            }
+        }
         // The surface palette's items, and the items of each sub-palette
         // where it opens under its item while the item is held.
         if (surface_popup != nullptr && windowptr[surface_popup->WinId] != nullptr) {
@@ -1925,8 +1937,15 @@ int main(int argc, char** argv)
                             d.extrudeVector.z, m->NumVertices(), m->NumFacets());
             }
             if (auto* c = dynamic_cast<DCMClass*>(e))
+            {
                 std::printf(" constraint kind %d ids %ld %ld %ld %ld params %.12g %.12g value %.12g", c->kind, c->edgeId1,
                             c->edgeId2, c->pointId1, c->pointId2, c->param1, c->param2, c->value);
+                // The entities it ties, first parent first.
+                std::printf(" ties");
+                EntData* tied = nullptr;
+                for (long n = 1; LINK_GetPLink(c->Links(), LINK_CONSTRAINTS, n, &tied); ++n)
+                    if (tied != nullptr) std::printf(" %d", tied->m_flags.id);
+            }
             if (auto* sk = sketch::asSketch(e)) {
                 const Pt3D n = sketch::normal(sk), x = sketch::xDirection(sk), o = sketch::origin(sk);
                 const uint16_t* ids = sketch::layerIds(sk);

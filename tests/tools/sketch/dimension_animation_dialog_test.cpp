@@ -1,0 +1,282 @@
+// The dimension animation dialog on the test clock: the frames and their
+// timing, the stop that puts the text and the model back and leaves the
+// undo list alone, the step buttons, loop and rebound, a second dimension,
+// the refusals, and the settings kept in "DcmVcr".
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "annotation/text.h"
+#include "base/ini_file.h"
+#include "entities/solids/solid.h"
+#include "platform/controls.h"
+#include "dimensions/dimension.h"
+#include "dimensions/dimension_text.h"
+#include "document/undo.h"
+#include "sketch/constraint_creation.h"
+#include "sketch_tools_fixture.h"
+#include "tools/sketch/dimension_animation_dialog.h"
+
+namespace sketch_tools_testing {
+namespace {
+
+using Vcr = qozDcmVcrDlgC;
+
+class DimensionAnimationTest : public SketchToolsTest {
+protected:
+    void SetUp() override
+    {
+        SketchToolsTest::SetUp();
+        Pt3D n(0, 0, 1), x(1, 0, 0);
+        EntData* plane = nullptr;
+        sketch = Create2DSketchEntity(Pt3D(), n, x, &plane);
+        ASSERT_NE(sketch, nullptr);
+        edge = line(Pt3D(0, 0, 0), Pt3D(7, 3, 0));
+        LINK_AddPCLink(edge, sketch, LINK_SKETCH, 0, 2);
+        dim = dimensionOn(edge, "7.6");
+    }
+    DimenClass* dimensionOn(EntData* on, const char* value)
+    {
+        auto* d = new DimenClass();
+        d->m_flags.subType = DIMKIND_Parallel;
+        d->Settings().dimFlags |= DIMFLAG_Driving;
+        EXPECT_NE(d->SetTextStr(DIMEN_ItemValue, value), nullptr);
+        if (on != nullptr) LINK_AddPCLink(on, d, LINK_DIM_TEXT, 0, 1);
+        thelist->Insert(d);
+        return d;
+    }
+    static void settings(double start, double end, unsigned steps, double delay, bool loop = false,
+                         bool rebound = false)
+    {
+        IniFile ini(DLGC_DialogsIniPath(), true);
+        ini.PutDFLOAT("DcmVcr", "StartVal", start);
+        ini.PutDFLOAT("DcmVcr", "EndVal", end);
+        ini.PutUINT16("DcmVcr", "Steps", static_cast<unsigned short>(steps));
+        ini.PutDFLOAT("DcmVcr", "Delay", delay);
+        ini.PutBool("DcmVcr", "Loop", loop);
+        ini.PutBool("DcmVcr", "Rebound", rebound);
+    }
+    static std::string textOf(DimenClass* d)
+    {
+        TextClass* t = nullptr;
+        DIMEN_GetDimensionValue(d, &t, 0);
+        return t != nullptr && t->GetText() != nullptr ? t->GetText() : "";
+    }
+    static double valueOf(DimenClass* d) { return std::atof(textOf(d).c_str()); }
+    // Advances the clock a tick at a time until the frame changes or the
+    // animation stops (at most `limit` ticks): the ticks it took.
+    long nextFrame(Vcr& vcr, long limit = 200)
+    {
+        const unsigned short frame = vcr.Frame();
+        const double value = vcr.CurrentValue();
+        for (long t = 1; t <= limit; ++t) {
+            clock.advanceTicks(1);
+            qozTimer::Timers().TickTock();
+            if (vcr.State() != Vcr::ePlay || vcr.Frame() != frame || vcr.CurrentValue() != value) return t;
+        }
+        return -1;
+    }
+    // The dialog opened (modeless, as the animate tool shows it), animating
+    // the dimension when one is given.
+    struct Open {
+        explicit Open(DimenClass* d) : vcr(nullptr, 0, 0x8000000)
+        {
+            vcr.Manage();
+            if (d != nullptr) vcr.SetDimToAnimate(d, 1);
+        }
+        ~Open() { vcr.Unmanage(); }
+        Vcr vcr;
+    };
+    static bool enabled(const Vcr& vcr, unsigned id)
+    {
+        qozControl* control = vcr.FindControl(id);
+        ControlClass* c = control != nullptr ? SYS_ControlRecord(control->GetSysObj()) : nullptr;
+        return c != nullptr && c->control != nullptr && c->control->enabled;
+    }
+    SolidClass* sketch = nullptr;
+    LineClass* edge = nullptr;
+    DimenClass* dim = nullptr;
+};
+
+TEST_F(DimensionAnimationTest, TwentyStepsPlayTwentyOneFramesThirtyTicksApartAndStopPutsTheModelBack)
+{
+    settings(1, 10, 20, 0.5);
+    // The user's own last command, which the animation must leave on top.
+    undo->InitList("the user's");
+    edge->Undo(UNDO_PTS, 0);
+    undo->CloseList();
+    UndoCmd* usersCommand = undo->TopUndoCmd();
+    const long commands = undo->UndoCount();
+    const Pt3D start = edge->GetPts(0), end = edge->GetPts(1);
+
+    Open open(dim);
+    Vcr& vcr = open.vcr;
+    ASSERT_EQ(vcr.State(), Vcr::ePlay);
+    std::vector<double> frames{valueOf(dim)};
+    while (frames.size() < 21) {
+        ASSERT_EQ(nextFrame(vcr), 30) << "frame " << frames.size();
+        frames.push_back(valueOf(dim));
+    }
+    for (size_t i = 0; i < frames.size(); ++i) EXPECT_NEAR(frames[i], 1.0 + 0.45 * i, 1e-6) << "frame " << i;
+    EXPECT_EQ(frames.back(), 10.0);
+    EXPECT_EQ(vcr.State(), Vcr::ePlay);
+    EXPECT_EQ(nextFrame(vcr), 30);
+    EXPECT_EQ(vcr.State(), Vcr::eStop) << "one more tick stops";
+    EXPECT_EQ(textOf(dim), "7.6") << "the text put back";
+    EXPECT_TRUE(edge->GetPts(0).x == start.x && edge->GetPts(0).y == start.y && edge->GetPts(1).x == end.x &&
+                edge->GetPts(1).y == end.y)
+        << "every point as before";
+    EXPECT_EQ(undo->UndoCount(), commands);
+    EXPECT_EQ(undo->TopUndoCmd(), usersCommand) << "the last command is still the user's";
+}
+
+TEST_F(DimensionAnimationTest, OneStepDisablesPlayAndTwoShowStartMiddleAndEnd)
+{
+    settings(0, 4, 1, 0.1);
+    {
+        Open open(dim);
+        Vcr& vcr = open.vcr;
+        EXPECT_FALSE(vcr._SettingsOK());
+        EXPECT_EQ(vcr.State(), Vcr::eStop);
+        EXPECT_EQ(textOf(dim), "7.6");
+    }
+    settings(0, 4, 2, 0.1);
+    Open open(dim);
+    Vcr& vcr = open.vcr;
+    std::vector<double> frames{valueOf(dim)};
+    while (nextFrame(vcr) > 0 && vcr.State() == Vcr::ePlay) frames.push_back(valueOf(dim));
+    EXPECT_EQ(frames, (std::vector<double>{0, 2, 4}));
+}
+
+TEST_F(DimensionAnimationTest, LoopAndReboundSequences)
+{
+    struct Case {
+        const char* name;
+        bool loop, rebound;
+        std::vector<double> expected;  // the first frames
+        bool stops;
+    } cases[] = {
+        {"loop", true, false, {0, 1, 2, 3, 0, 1, 2, 3, 0}, false},
+        {"rebound", false, true, {0, 1, 2, 3, 2, 1}, true},
+        {"loop and rebound", true, true, {0, 1, 2, 3, 2, 1, 0, 1, 2, 3, 2}, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        settings(0, 3, 3, 0.1, k.loop, k.rebound);
+        Open open(dim);
+        Vcr& vcr = open.vcr;
+        std::vector<double> frames{valueOf(dim)};
+        while (frames.size() < k.expected.size()) {
+            ASSERT_GT(nextFrame(vcr), 0);
+            ASSERT_EQ(vcr.State(), Vcr::ePlay);
+            frames.push_back(valueOf(dim));
+        }
+        EXPECT_EQ(frames, k.expected);
+        nextFrame(vcr);
+        EXPECT_EQ(vcr.State() == Vcr::eStop, k.stops);
+        vcr._SetState(Vcr::eStop);
+        EXPECT_EQ(textOf(dim), "7.6");
+    }
+}
+
+TEST_F(DimensionAnimationTest, PausingAtFrameSevenAndGoingToStartShowsTheStartValue)
+{
+    settings(1, 10, 20, 0.5);
+    Open open(dim);
+    Vcr& vcr = open.vcr;
+    while (vcr.Frame() < 7) ASSERT_GT(nextFrame(vcr), 0);
+    EXPECT_EQ(vcr._SetState(Vcr::ePause), Vcr::ePause);
+    EXPECT_EQ(nextFrame(vcr, 100), -1) << "no frames while paused";
+    EXPECT_EQ(vcr._SetState(Vcr::eGotoStart), Vcr::ePause);
+    EXPECT_EQ(vcr.Frame(), 0);
+    EXPECT_EQ(valueOf(dim), 1.0);
+    EXPECT_FALSE(enabled(vcr, Vcr::eStepPrev)) << "\"<\" disabled at frame 0";
+    vcr._SetState(Vcr::eStepNext);
+    EXPECT_EQ(vcr.Frame(), 1);
+    EXPECT_NEAR(valueOf(dim), 1.45, 1e-9);
+    vcr._SetState(Vcr::eGotoEnd);
+    EXPECT_EQ(valueOf(dim), 10.0);
+    EXPECT_FALSE(enabled(vcr, Vcr::eStepNext));
+    vcr._SetState(Vcr::eStop);
+    EXPECT_EQ(textOf(dim), "7.6");
+}
+
+TEST_F(DimensionAnimationTest, ASecondDimensionStopsTheFirstAndStartsItself)
+{
+    settings(1, 10, 20, 0.5);
+    LineClass* other = line(Pt3D(0, 4, 0), Pt3D(2, 4, 0));
+    LINK_AddPCLink(other, sketch, LINK_SKETCH, 0, 2);
+    DimenClass* second = dimensionOn(other, "2");
+    Open open(dim);
+    Vcr& vcr = open.vcr;
+    nextFrame(vcr);
+    EXPECT_NE(textOf(dim), "7.6");
+    EXPECT_EQ(vcr.SetDimToAnimate(second, 1), dim);
+    EXPECT_EQ(textOf(dim), "7.6") << "the first put back";
+    EXPECT_EQ(vcr.State(), Vcr::ePlay);
+    EXPECT_EQ(valueOf(second), 1.0);
+    vcr._SetState(Vcr::eStop);
+    EXPECT_EQ(textOf(second), "2");
+}
+
+TEST_F(DimensionAnimationTest, ADelayOfZeroGivesAFramePerPassOfThePump)
+{
+    settings(0, 5, 5, 0);
+    Open open(dim);
+    Vcr& vcr = open.vcr;
+    EXPECT_EQ(vcr.Timer()->GetPeriod(), 0u);
+    for (int i = 1; i <= 5; ++i) {
+        qozTimer::Timers().TickTock();
+        EXPECT_EQ(vcr.Frame(), i) << "without the clock moving";
+    }
+    vcr._SetState(Vcr::eStop);
+}
+
+TEST_F(DimensionAnimationTest, FieldsAreDisabledOutsideStopAndRefusalsGiveTheirMessage)
+{
+    settings(1, 10, 20, 0.5);
+    {
+        Open open(nullptr);
+        Vcr& vcr = open.vcr;
+        EXPECT_TRUE(enabled(vcr, 103));
+        vcr.SetDimToAnimate(dim, 1);
+        for (unsigned id : {103u, 105u, 107u, 109u, 110u, 111u}) EXPECT_FALSE(enabled(vcr, id)) << id;
+        vcr._SetState(Vcr::ePause);
+        EXPECT_FALSE(enabled(vcr, 103));
+        vcr._SetState(Vcr::eStop);
+        EXPECT_TRUE(enabled(vcr, 103));
+    }
+    DimenClass* loose = dimensionOn(line(Pt3D(9, 9, 0), Pt3D(10, 9, 0)), "1");
+    DimenClass* textless = new DimenClass();
+    thelist->Insert(textless);
+    Open open(nullptr);
+    Vcr& vcr = open.vcr;
+    vcr.SetDimToAnimate(loose, 1);
+    EXPECT_EQ(vcr.State(), Vcr::eStop);
+    vcr.SetDimToAnimate(textless, 1);
+    EXPECT_EQ(vcr.State(), Vcr::eStop);
+    ASSERT_EQ(notes().size(), 2u);
+    EXPECT_EQ(notes()[0], text(4910));
+    EXPECT_EQ(notes()[1], text(4907));
+}
+
+TEST_F(DimensionAnimationTest, TheSettingsPersistInTheirSection)
+{
+    settings(2, 8, 6, 0.25, true, false);
+    {
+        Vcr vcr(nullptr, 0, 0);
+        EXPECT_EQ(vcr.StartValue(), 2);
+        EXPECT_EQ(vcr.EndValue(), 8);
+        EXPECT_EQ(vcr.Steps(), 6);
+        EXPECT_EQ(vcr.Delay(), 0.25);
+        EXPECT_EQ(vcr.Loop(), 1);
+        EXPECT_EQ(vcr.Rebound(), 0);
+    }
+    IniFile ini(DLGC_DialogsIniPath(), false);
+    EXPECT_EQ(ini.GetDFLOAT("DcmVcr", "EndVal", 0), 8);
+    EXPECT_EQ(ini.GetUINT16("DcmVcr", "Steps", 0), 6);
+    EXPECT_TRUE(ini.GetBool("DcmVcr", "Loop", false));
+}
+
+}  // namespace
+}  // namespace sketch_tools_testing
