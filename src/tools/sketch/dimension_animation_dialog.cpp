@@ -21,6 +21,7 @@
 #include "sketch/sketch_mode.h"
 #include "sketch/variables.h"
 #include "ui/edit_controls.h"
+#include "ui/message_box.h"
 #include "ui/standard_controls.h"
 
 namespace {
@@ -367,12 +368,12 @@ qozDcmVcrDlgC::_enumStates qozDcmVcrDlgC::_SetStateFromStop(unsigned requested)
     if (requested != ePlay || _pDim == nullptr) return eStop;
     DIMEN_GetDimensionValue(_pDim, &_pDimText, 0);
     if (_pDimText == nullptr) {
-        ShowMsgBox(1, text(kNoText).c_str(), text(kMessageTitle).c_str());
+        SYS_AlertDialog(1, text(kNoText).c_str(), text(kMessageTitle).c_str());
         return eStop;
     }
     _pSketchSurf = DCM_GetSketchSurface(_pDim);
     if (_pSketchSurf == nullptr) {
-        ShowMsgBox(1, text(kNotInSketch).c_str(), text(kMessageTitle).c_str());
+        SYS_AlertDialog(1, text(kNotInSketch).c_str(), text(kMessageTitle).c_str());
         return eStop;
     }
     _StartPlaying();

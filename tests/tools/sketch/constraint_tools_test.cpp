@@ -20,6 +20,10 @@ namespace {
 
 class ConstraintToolsTest : public SketchToolsTest {
 protected:
+    // The drawing window shows about a model unit a pixel: the tests lay
+    // their curves out in units of 40 pixels, from (100, 200).
+    static Pt3D P(double x, double y) { return Pt3D(100 + 40 * x, 200 + 40 * y, 0); }
+    static double R(double r) { return 40 * r; }
     CircleClass* circle(Pt3D centre, double r)
     {
         return add(new CircleClass(centre, Pt3D(0, 0, 1), Pt3D(1, 0, 0), r, 0, 360));
@@ -76,12 +80,12 @@ TEST_F(ConstraintToolsTest, AConstraintToolWithoutASketchAlertsAndFallsBackToSke
 TEST_F(ConstraintToolsTest, ABoxPickOfThreeLinesMakesThreeHorizontalsInOneUndoStep)
 {
     enterSketch();
-    LineClass* a = line(Pt3D(1, 1, 0), Pt3D(3, 1.5, 0));
-    LineClass* b = line(Pt3D(1, 2, 0), Pt3D(3, 2.5, 0));
-    LineClass* c = line(Pt3D(1, 3, 0), Pt3D(3, 3.5, 0));
+    LineClass* a = line(P(1, 1), P(3, 1.5));
+    LineClass* b = line(P(1, 2), P(3, 2.5));
+    LineClass* c = line(P(1, 3), P(3, 3.5));
     const std::vector<Pt3D> before = allPoints();
     const long commands = undoCount();
-    dragBox(Pt3D(0.5, 0.5, 0), Pt3D(3.5, 4, 0));
+    dragBox(P(0.5, 0.5), P(3.5, 4));
     runItem(DCM_ItemHorizontal);
     EXPECT_EQ(constraints().size(), 3u);
     for (EntData* l : {a, b, c}) EXPECT_EQ(NoPreviousConstraint(l, nullptr, DCM_HORIZONTAL), 0);
@@ -89,7 +93,7 @@ TEST_F(ConstraintToolsTest, ABoxPickOfThreeLinesMakesThreeHorizontalsInOneUndoSt
     expectSamePoints(before);
     EXPECT_EQ(globals->GetExecuteWhenOptionHit(), nullptr) << "the Option hook removed";
 
-    clickOn(Pt3D(2, 1.25, 0));
+    clickOn(P(2, 1.25));
     runItem(DCM_ItemHorizontal);
     EXPECT_EQ(constraints().size(), 3u) << "a line with a live one gets none";
 }
@@ -97,12 +101,12 @@ TEST_F(ConstraintToolsTest, ABoxPickOfThreeLinesMakesThreeHorizontalsInOneUndoSt
 TEST_F(ConstraintToolsTest, FixedTakesTheEndWithinTheApertureAndTheWholeCircle)
 {
     enterSketch();
-    LineClass* longLine = line(Pt3D(0, 0, 0), Pt3D(4, 0, 0));
-    LineClass* endLine = line(Pt3D(0, 2, 0), Pt3D(4, 2, 0));
-    CircleClass* round = circle(Pt3D(2, -3, 0), 1);
-    clickOn(Pt3D(0.01, 0, 0));
-    clickOn(Pt3D(3.99, 2, 0));
-    clickOn(Pt3D(3, -3, 0));
+    LineClass* longLine = line(P(0, 0), P(4, 0));
+    LineClass* endLine = line(P(0, 2), P(4, 2));
+    CircleClass* round = circle(P(2, -3), R(1));
+    clickOn(P(0.01, 0));
+    clickOn(P(3.99, 2));
+    clickOn(P(3, -3));
     runItem(DCM_ItemFixed);
     std::map<EntData*, double> values;
     for (DCMClass* c : constraints()) {
@@ -121,14 +125,14 @@ TEST_F(ConstraintToolsTest, FixedOnAShortLineWithBothEndsInTheApertureTakesTheEn
 {
     enterSketch();
     short x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    curview->ModToWin(Pt3D(0, 0, 0), &x0, &y0);
-    curview->ModToWin(Pt3D(1, 0, 0), &x1, &y1);
+    curview->ModToWin(P(0, 0), &x0, &y0);
+    curview->ModToWin(P(1, 0), &x1, &y1);
     const double unitPixels = std::abs(x1 - x0);
     ASSERT_GT(unitPixels, 0);
     // Four pixels long: both ends lie within the aperture of a click on it.
     const double length = 4.0 / unitPixels;
-    line(Pt3D(0, 0, 0), Pt3D(length, 0, 0));
-    clickOn(Pt3D(length / 2, 0, 0));
+    line(P(0, 0), P(length, 0));
+    clickOn(P(length / 2, 0));
     runItem(DCM_ItemFixed);
     ASSERT_EQ(constraints().size(), 1u);
     EXPECT_EQ(constraints()[0]->value, 1.0);
@@ -137,14 +141,14 @@ TEST_F(ConstraintToolsTest, FixedOnAShortLineWithBothEndsInTheApertureTakesTheEn
 TEST_F(ConstraintToolsTest, SymmetricRefusesMixedCurvesAndOneUndoTakesBackConstraintAndDashedAxis)
 {
     enterSketch();
-    LineClass* axis = line(Pt3D(2, -2, 0), Pt3D(2, 4, 0));
-    LineClass* left = line(Pt3D(0, 0, 0), Pt3D(1, 2, 0));
-    LineClass* right = line(Pt3D(4, 0, 0), Pt3D(3, 2, 0));
-    CircleClass* arc = add(new CircleClass(Pt3D(3.5, -1, 0), Pt3D(0, 0, 1), Pt3D(1, 0, 0), 0.5, 0, 180));
+    LineClass* axis = line(P(2, -2), P(2, 4));
+    LineClass* left = line(P(0, 0), P(1, 2));
+    LineClass* right = line(P(4, 0), P(3, 2));
+    CircleClass* arc = add(new CircleClass(P(3.5, -1), Pt3D(0, 0, 1), Pt3D(1, 0, 0), R(0.5), 0, 180));
     const unsigned char pen = axis->m_flags.pen.GetLineStyle();
-    clickOn(Pt3D(2, 3, 0));
-    clickOn(Pt3D(0.5, 1, 0));
-    clickOn(Pt3D(3.5, -0.5, 0));
+    clickOn(P(2, 3));
+    clickOn(P(0.5, 1));
+    clickOn(P(3.5, -0.5));
     runItem(DCM_ItemSymmetric);
     ASSERT_FALSE(notes().empty());
     EXPECT_EQ(notes().back(), text(4846));
@@ -153,9 +157,9 @@ TEST_F(ConstraintToolsTest, SymmetricRefusesMixedCurvesAndOneUndoTakesBackConstr
     (void)arc;
 
     const long commands = undoCount();
-    clickOn(Pt3D(2, 3, 0));
-    clickOn(Pt3D(0.5, 1, 0));
-    clickOn(Pt3D(3.5, 1, 0));
+    clickOn(P(2, 3));
+    clickOn(P(0.5, 1));
+    clickOn(P(3.5, 1));
     runItem(DCM_ItemSymmetric);
     ASSERT_EQ(constraints().size(), 1u);
     DCMClass* c = constraints()[0];
@@ -173,12 +177,12 @@ TEST_F(ConstraintToolsTest, SymmetricRefusesMixedCurvesAndOneUndoTakesBackConstr
 TEST_F(ConstraintToolsTest, EqualMakesOneConstraintPerListedCurveOfItsKind)
 {
     enterSketch();
-    CircleClass* a = circle(Pt3D(0, 0, 0), 0.5);
-    CircleClass* b = circle(Pt3D(2, 0, 0), 0.6);
-    CircleClass* c = circle(Pt3D(4, 0, 0), 0.7);
-    CircleClass* reference = circle(Pt3D(2, 3, 0), 0.8);
-    dragBox(Pt3D(-1, -1, 0), Pt3D(5, 1, 0));
-    clickOn(Pt3D(2.8, 3, 0));
+    CircleClass* a = circle(P(0, 0), R(0.5));
+    CircleClass* b = circle(P(2, 0), R(0.6));
+    CircleClass* c = circle(P(4, 0), R(0.7));
+    CircleClass* reference = circle(P(2, 3), R(0.8));
+    dragBox(P(-1, -1), P(5, 1));
+    clickOn(P(2.8, 3));
     runItem(DCM_ItemEqual);
     std::vector<DCMClass*> made = constraints();
     ASSERT_EQ(made.size(), 3u);
@@ -190,10 +194,10 @@ TEST_F(ConstraintToolsTest, EqualMakesOneConstraintPerListedCurveOfItsKind)
     }
     (void)a, (void)b, (void)c;
 
-    LineClass* l = line(Pt3D(0, -3, 0), Pt3D(2, -3, 0));
-    LineClass* m = line(Pt3D(0, -4, 0), Pt3D(3, -4, 0));
-    clickOn(Pt3D(1, -3, 0));
-    clickOn(Pt3D(1.5, -4, 0));
+    LineClass* l = line(P(0, -3), P(2, -3));
+    LineClass* m = line(P(0, -4), P(3, -4));
+    clickOn(P(1, -3));
+    clickOn(P(1.5, -4));
     runItem(DCM_ItemEqual);
     ASSERT_EQ(constraints().size(), 4u);
     EXPECT_EQ(constraints().back()->kind, DCM_EQUAL) << "a line takes kind 31";
@@ -209,16 +213,18 @@ TEST_F(ConstraintToolsTest, CoincidentStoresThePointIdsOfTheGivenPoints)
         double param;
     } cases[] = {{"at the end", 1.0, -3, 1.0}, {"at a third", 1.0 / 3, -10, 1.0 / 3}, {"at the middle", 0.5, -2, 0.5}};
     enterSketch();
-    double y = 0;
+    // The user's snapping puts the given points on the picked curves.
+    SmartCursor->EnableSnaps(1, 1);
+    double y = -3;
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
-        LineClass* first = line(Pt3D(0, y, 0), Pt3D(3, y, 0));
-        LineClass* second = line(Pt3D(3, y + 0.5, 0), Pt3D(5, y + 1, 0));
-        const Pt3D on(3 * k.along, y, 0);
-        clickOn(Pt3D(1.5, y, 0));
+        LineClass* first = line(P(0, y), P(3, y));
+        LineClass* second = line(P(3, y + 0.5), P(5, y + 1));
+        const Pt3D on = P(3 * k.along, y);
+        clickOn(P(1.5, y));
         clickOn(on);
-        clickOn(Pt3D(4, y + 0.75, 0));
-        clickOn(Pt3D(3, y + 0.5, 0));
+        clickOn(P(4, y + 0.75));
+        clickOn(P(3, y + 0.5));
         const size_t before = constraints().size();
         runItem(DCM_ItemCoincident);
         ASSERT_EQ(constraints().size(), before + 1);
@@ -228,7 +234,7 @@ TEST_F(ConstraintToolsTest, CoincidentStoresThePointIdsOfTheGivenPoints)
         EXPECT_NEAR(c->param1, k.param, 1e-3);
         EXPECT_EQ(c->pointId2, -1);
         (void)first, (void)second;
-        y += 3;
+        y += 2;
     }
 }
 
@@ -236,13 +242,13 @@ TEST_F(ConstraintToolsTest, ABoxPickOfFourCurvesWithTangentRunsTheInferenceInOne
 {
     enterSketch();
     // A slot: two lines and the two half circles that close it.
-    line(Pt3D(0, 0, 0), Pt3D(2, 0, 0));
-    line(Pt3D(2, 1, 0), Pt3D(0, 1, 0));
-    add(new CircleClass(Pt3D(2, 0.5, 0), Pt3D(0, 0, 1), Pt3D(1, 0, 0), 0.5, 270, 450));
-    add(new CircleClass(Pt3D(0, 0.5, 0), Pt3D(0, 0, 1), Pt3D(1, 0, 0), 0.5, 90, 270));
+    line(P(0, 0), P(2, 0));
+    line(P(2, 1), P(0, 1));
+    add(new CircleClass(P(2, 0.5), Pt3D(0, 0, 1), Pt3D(1, 0, 0), R(0.5), 270, 450));
+    add(new CircleClass(P(0, 0.5), Pt3D(0, 0, 1), Pt3D(1, 0, 0), R(0.5), 90, 270));
     const std::vector<Pt3D> before = allPoints();
     const long commands = undoCount();
-    dragBox(Pt3D(-1, -1, 0), Pt3D(3, 2, 0));
+    dragBox(P(-1, -1), P(3, 2));
     runItem(DCM_ItemTangent);
     EXPECT_EQ(constraints().size(), 4u) << "each arc tangent to both lines";
     for (DCMClass* c : constraints()) EXPECT_EQ(c->kind, DCM_TANGENT);

@@ -25,6 +25,8 @@ protected:
     void SetUp() override
     {
         SketchTest::SetUp();
+        // Clicks pick through the selection's own hooks.
+        SELECT_InstallHooks();
         testing_support::notesShown().clear();
         DCMTOOLS_ResetState();
         SYS_SetTickHook(pumpTick);
