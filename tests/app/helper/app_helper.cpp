@@ -68,8 +68,7 @@
 //                           the same for the surface palette ("surfaces
 //                           ITEM H V NAME", "surfsub ITEM N H V NAME"); the
 //                           assembly palette's items ("assembly ITEM H V
-//                           NAME"); the constraint palette's items
-//                           ("constraints ITEM H V NAME") once it shows
+//                           NAME")
 //   app_helper record JOURNAL PATH STEP...
 //                           opens the document and records a journal while
 //                           a second thread works the program through SDL as
@@ -169,6 +168,9 @@
 //                           writes a document of a 2 x 2 x 2 block on the
 //                           origin with a sketch on its top face holding one
 //                           line that runs past the face, then quits
+//   app_helper write-constraint-box PATH
+//                           writes a document of a 2 x 2 x 2 block on the
+//                           origin alone, then quits
 //   app_helper write-symbol PATH
 //                           writes a symbol definition "bolt" with its base
 //                           on the origin whose one member, a line from the
@@ -179,6 +181,10 @@
 //                           "second" and a hot button labelled "HOT" on the
 //                           drawing's pixel (300, 200) whose click makes the
 //                           next user layer the work layer, then quits
+//   app_helper constraint-layout
+//                           prints the centres of the constraint palette's
+//                           items once Window item 20 has shown it
+//                           ("constraints ITEM H V NAME")
 //   app_helper symbol-layout
 //                           prints the Window menu's position of item 7
 //                           ("windowitem N"), the centres of the symbol
@@ -293,6 +299,7 @@
 #include "tools/surfaces/surface_palettes.h"
 #include "sketch/sketch_geometry.h"
 #include "sketch/sketch_mode.h"
+#include "tools/sketch/constraint_tools.h"
 #include "sketch/variables.h"
 #include "base/prefs.h"
 #include "platform/controls.h"
@@ -791,6 +798,15 @@ void addSketchBox()
     thelist->Insert(line);
     line->ChangeLayer(ids[1], nullptr);
     LINK_AddPCLink(line, sketch, LINK_SKETCH, 0, 2);
+}
+
+// A block of 2 on each side, its top face at z = 2, for a sketch to be
+// made on and constrained.
+void addConstraintBox()
+{
+    auto* box = new BlockClass(Pt3D(0, 0, 0), 2, 2, 2);
+    thelist->Insert(box);
+    box->Regen();
 }
 
 // A clip plane facing the view, 120 pixels a side, its origin on the
@@ -1441,6 +1457,7 @@ int main(int argc, char** argv)
         {"write-views", addViews}, {"write-drilled-view", addDrilledView}, {"write-variables", addVariables}, {"write-planes", addClipPlane},
         {"write-ruled", addRuledSurface}, {"write-solids", addSolids},
         {"write-two-solids", addTwoSolids}, {"write-assembly", addAssembly}, {"write-sketch-box", addSketchBox}, {"write-hatches", addHatchBoundaries},
+        {"write-constraint-box", addConstraintBox},
         {"write-change-type", addChangeTypeSources}, {"write-change-type-box", addChangeTypeBoxFirst},
         {"write-block-and-sheet", addBlockAndSheet},
         {"write-overlapping-boxes", addOverlappingBoxes},
@@ -1628,16 +1645,6 @@ int main(int argc, char** argv)
                             ASpopup->GetItemStrInternal(item));
             }
         }
-        // The constraint palette's items (206).
-        if (DCMpopup != nullptr && windowptr[DCMpopup->WinId] != nullptr) {
-            const host::Rect r = windowptr[DCMpopup->WinId]->contentRect();
-            for (short item = 0; item < DCMpopup->GetNumItems(); ++item) {
-                short x = 0, y = 0;
-                DCMpopup->GetItemPos(item, x, y);
-                std::printf("constraints %d %d %d %s\n", item, r.left + x + DCMpopup->bw / 2,
-                            r.top + y + DCMpopup->bh / 2, DCMpopup->GetItemStrInternal(item));
-            }
-        }
         // The surface palette's items, and the items of each sub-palette
         // where it opens under its item while the item is held.
         if (surface_popup != nullptr && windowptr[surface_popup->WinId] != nullptr) {
@@ -1673,6 +1680,21 @@ int main(int argc, char** argv)
             curview->WinToMod(short(0), short(0), &a.x, &a.y, &a.z);
             curview->WinToMod(short(100), short(100), &b.x, &b.y, &b.z);
             std::printf("map %.17g %.17g %.17g %.17g\n", a.x, a.y, b.x, b.y);
+        }
+        return finish(0);
+    }
+    if (job == "constraint-layout") {
+        // The constraint palette's items once Window item 20 has shown it.
+        PrepForJournal();
+        ToggleWindowOnOff(kConstraintPaletteSlot);
+        if (DCMpopup != nullptr && windowptr[DCMpopup->WinId] != nullptr) {
+            const host::Rect r = windowptr[DCMpopup->WinId]->contentRect();
+            for (short item = 0; item < DCMpopup->GetNumItems(); ++item) {
+                short x = 0, y = 0;
+                DCMpopup->GetItemPos(item, x, y);
+                std::printf("constraints %d %d %d %s\n", item, r.left + x + DCMpopup->bw / 2,
+                            r.top + y + DCMpopup->bh / 2, DCMpopup->GetItemStrInternal(item));
+            }
         }
         return finish(0);
     }
