@@ -38,29 +38,6 @@ Pt3D unitDirection(EntData* line)
     return u;
 }
 
-void boxOf(EntData* e, Pt3D& lo, Pt3D& hi)
-{
-    bool any = false;
-    auto merge = [&](const Pt3D& p) {
-        if (!any) {
-            lo = hi = p;
-            any = true;
-            return;
-        }
-        lo.x = std::min(lo.x, p.x), lo.y = std::min(lo.y, p.y), lo.z = std::min(lo.z, p.z);
-        hi.x = std::max(hi.x, p.x), hi.y = std::max(hi.y, p.y), hi.z = std::max(hi.z, p.z);
-    };
-    if (const EntExtents* x = e->Extents()) {
-        merge(x->modelMin);
-        merge(x->modelMax);
-    }
-    Pt3D p, tangent;
-    if (e->CalcOnePoint(0, 0.0, &p, &tangent)) merge(p);
-    if (e->CalcOnePoint(0, 1.0, &p, &tangent)) merge(p);
-    for (long k = 0; k < e->GetNumDefPts() && k < 16; ++k) merge(e->GetPts(k));
-    if (!any) lo = hi = Pt3D(0, 0, 0);
-}
-
 // The other entity a two-entity constraint ties to e (null when e is
 // neither of its parents).
 EntData* partnerOf(DCMClass* c, EntData* e)
@@ -151,7 +128,7 @@ long AddCoincidentList(qozList& list, short withUndo, double tolerance)
         auto* e = static_cast<EntData*>(list.Data(i));
         if (isCurve(e)) {
             curves[i] = e;
-            boxOf(e, lo[i], hi[i]);
+            sketch::entityBox(e, lo[i], hi[i]);
         }
     }
     sketch::PairIndex index(lo, hi, tolerance);

@@ -107,34 +107,6 @@ long selectedPartId(long i, EntData* e)
     return r.partIds[0] > 0 ? r.partIds[0] : 0;
 }
 
-// The model box of an entity, with its ends for a curve.
-void boxOf(EntData* e, Pt3D& lo, Pt3D& hi)
-{
-    bool any = false;
-    auto merge = [&](const Pt3D& p) {
-        if (!any) {
-            lo = hi = p;
-            any = true;
-            return;
-        }
-        lo.x = std::min(lo.x, p.x), lo.y = std::min(lo.y, p.y), lo.z = std::min(lo.z, p.z);
-        hi.x = std::max(hi.x, p.x), hi.y = std::max(hi.y, p.y), hi.z = std::max(hi.z, p.z);
-    };
-    if (e == nullptr) {
-        lo = hi = Pt3D(0, 0, 0);
-        return;
-    }
-    if (const EntExtents* x = e->Extents()) {
-        merge(x->modelMin);
-        merge(x->modelMax);
-    }
-    Pt3D p, tangent;
-    if (e->CalcOnePoint(0, 0.0, &p, &tangent)) merge(p);
-    if (e->CalcOnePoint(0, 1.0, &p, &tangent)) merge(p);
-    for (long k = 0; k < e->GetNumDefPts() && k < 16; ++k) merge(e->GetPts(k));
-    if (!any) lo = hi = Pt3D(0, 0, 0);
-}
-
 DCMClass* lineDirection(EntData* line, short kind, const Pt3D& axis)
 {
     if (!isLine(line) || line->m_flags.deleted != 0) return nullptr;
@@ -302,7 +274,7 @@ long AddTangentList(qozList& list, short withUndo)
         ents[i] = static_cast<EntData*>(list.Data(i));
         ids[i] = selectedPartId(i, ents[i]);
         curves[i] = DCM_GetCurveEdge(ents[i], ids[i]);
-        boxOf(curves[i], lo[i], hi[i]);
+        sketch::entityBox(curves[i], lo[i], hi[i]);
     }
     sketch::PairIndex index(lo, hi, kDcmMeetTolerance);
     long made = 0;

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "entities/core/entity.h"
+
 namespace sketch {
 
 namespace {
@@ -21,6 +23,30 @@ int64_t cellIndex(double v, double cell)
 }
 
 }  // namespace
+
+void entityBox(EntData* e, Pt3D& lo, Pt3D& hi)
+{
+    bool any = false;
+    auto merge = [&](const Pt3D& p) {
+        if (!any) {
+            lo = hi = p;
+            any = true;
+            return;
+        }
+        lo.x = std::min(lo.x, p.x), lo.y = std::min(lo.y, p.y), lo.z = std::min(lo.z, p.z);
+        hi.x = std::max(hi.x, p.x), hi.y = std::max(hi.y, p.y), hi.z = std::max(hi.z, p.z);
+    };
+    lo = hi = Pt3D(0, 0, 0);
+    if (e == nullptr) return;
+    if (const EntExtents* x = e->Extents()) {
+        merge(x->modelMin);
+        merge(x->modelMax);
+    }
+    Pt3D p, tangent;
+    if (e->CalcOnePoint(0, 0.0, &p, &tangent)) merge(p);
+    if (e->CalcOnePoint(0, 1.0, &p, &tangent)) merge(p);
+    for (long k = 0; k < e->GetNumDefPts() && k < 16; ++k) merge(e->GetPts(k));
+}
 
 PairIndex::PairIndex(const std::vector<Pt3D>& mins, const std::vector<Pt3D>& maxs, double tolerance)
     : m_min(mins), m_max(maxs), m_tolerance(tolerance > 0 ? tolerance : 0.0)

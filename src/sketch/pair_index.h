@@ -12,7 +12,14 @@
 
 #include "base/math/pt3d.h"
 
+class EntData;
+
 namespace sketch {
+
+// The model box of an entity as the index files it: its extents, with its
+// ends and first definition points, so that a box made before the last
+// regeneration still holds the ends.
+void entityBox(EntData* e, Pt3D& lo, Pt3D& hi);
 
 class PairIndex {
 public:

@@ -133,9 +133,13 @@ void show(DCMClass* c, bool accepted)
 }
 
 // One constraint of the kind between two picked entities, one command.
-DCMClass* between(short kind, const Picked& a, const Picked& b, unsigned undoName)
+// `alwaysHeld`: the numeric entry bar takes it even when it is not shown
+// (the offset whose distance the user types next).
+DCMClass* between(short kind, const Picked& a, const Picked& b, unsigned undoName, double value = 0.0,
+                  bool alwaysHeld = false)
 {
     auto* c = new DCMClass(kind);
+    c->value = value;
     c->edgeId1 = a.id;
     c->edgeId2 = b.id;
     c->pointId1 = c->pointId2 = kDcmNoPoint;
@@ -143,7 +147,12 @@ DCMClass* between(short kind, const Picked& a, const Picked& b, unsigned undoNam
     SKETCH_OpenUndo(undoName);
     const bool accepted = DCM_InsertConstraint(c, {a.ent, b.ent});
     DCM_CloseConstraintCommand();
-    show(c, accepted);
+    if (alwaysHeld) {
+        if (accepted) c->DrawAllWindows(1);
+        QBAR_Hilite(c);
+    } else {
+        show(c, accepted);
+    }
     return c;
 }
 
@@ -562,20 +571,7 @@ void DCM_OffsetUIO()
 {
     loadDistance(gDCMOffset, offsetQuickbar);
     twoPicks(kOffsetFirstPick, kOffsetSecondPick, request({kAnyCurve, kSolid}), request({kAnyCurve, kSolid}),
-             [](const Picked& a, const Picked& b) {
-                 auto* c = new DCMClass(DCM_OFFSET);
-                 c->value = gDCMOffset;
-                 c->edgeId1 = a.id;
-                 c->edgeId2 = b.id;
-                 c->pointId1 = c->pointId2 = kDcmNoPoint;
-                 c->Regen();
-                 SKETCH_OpenUndo(kOffsetUndo);
-                 const bool accepted = DCM_InsertConstraint(c, {a.ent, b.ent});
-                 DCM_CloseConstraintCommand();
-                 if (accepted) c->DrawAllWindows(1);
-                 // The distance typed next goes to this constraint.
-                 QBAR_Hilite(c);
-             });
+             [](const Picked& a, const Picked& b) { between(DCM_OFFSET, a, b, kOffsetUndo, gDCMOffset, true); });
     QBAR_Activate(nullptr, 1);
 }
 

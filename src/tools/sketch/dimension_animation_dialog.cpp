@@ -153,12 +153,7 @@ qozDcmVcrDlgC::qozDcmVcrDlgC(DimenClass* dim, unsigned b, unsigned d)
     _pVcrTimer = std::make_unique<qozTimerDcmVcr>(*this);
     // The fields show the settings from the start; the init event shows
     // them again when the dialog opens.
-    _pStartES->SetText(_startVal, 0, 16);
-    _pEndES->SetText(_endVal, 0, 16);
-    _pStepsES->SetText(static_cast<unsigned>(_steps));
-    _pDelayES->SetText(_delay, 0, 16);
-    _pLoopCHK->SetChecked(_loop);
-    _pReboundCHK->SetChecked(_rebound);
+    _ShowSettings();
     _SetState(eStop);
 }
 
@@ -168,6 +163,16 @@ qozDcmVcrDlgC::~qozDcmVcrDlgC()
     SavePosition();
     _pVcrTimer.reset();
     _WriteSettings();
+}
+
+void qozDcmVcrDlgC::_ShowSettings()
+{
+    _pStartES->SetText(_startVal, 0, 16);
+    _pEndES->SetText(_endVal, 0, 16);
+    _pStepsES->SetText(static_cast<unsigned>(_steps));
+    _pDelayES->SetText(_delay, 0, 16);
+    _pLoopCHK->SetChecked(_loop);
+    _pReboundCHK->SetChecked(_rebound);
 }
 
 void qozDcmVcrDlgC::_ReadSettings()
@@ -221,12 +226,7 @@ void qozDcmVcrDlgC::evtDLG_DcmVcr(qozEvent& event)
             for (unsigned id = kGroupId; id <= kReboundBox; ++id) EnableControl(id, 0);
             _EnableVCRBtns(0);
         } else {
-            _pStartES->SetText(_startVal, 0, 16);
-            _pEndES->SetText(_endVal, 0, 16);
-            _pStepsES->SetText(static_cast<unsigned>(_steps));
-            _pDelayES->SetText(_delay, 0, 16);
-            _pLoopCHK->SetChecked(_loop);
-            _pReboundCHK->SetChecked(_rebound);
+            _ShowSettings();
             ShowControl(ePlay, 1);
             ShowControl(ePause, 0);
             SetDimToAnimate(_pDim, 1);

@@ -91,6 +91,7 @@ private:
     void _StartPlaying();
     void _CalcFrame();
     void _DoStop();
+    void _ShowSettings();
     void _ReadSettings();
     void _WriteSettings();
     bool _FieldsValid() const;

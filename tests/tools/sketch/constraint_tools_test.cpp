@@ -13,6 +13,8 @@
 #include "sketch/constraint.h"
 #include "sketch/constraint_creation.h"
 #include "sketch/sketch_bookkeeping.h"
+#include "sketch/sketch_geometry.h"
+#include "commands/quickbar.h"
 #include "sketch_tools_fixture.h"
 
 namespace sketch_tools_testing {
@@ -269,6 +271,37 @@ TEST_F(ConstraintToolsTest, ANewOptionPressRestartsTheHorizontalTool)
     ShareHorizontalOptions(0);
     EXPECT_EQ(NewOption, 0) << "the same press is seen once";
     globals->keyState[GlobalClass::optionKeyState] = 0;
+}
+
+TEST_F(ConstraintToolsTest, AClickIntoEmptySpaceMakesASketchOnTheConstructionPlane)
+{
+    click(400, 60);
+    move(400, 60);
+    runItem(DCM_ItemSketch);
+    ASSERT_EQ(DCMUIO_IsSketchActive(), 1);
+    auto* s = sketch::asSketch(sketchData.sketchEnt);
+    ASSERT_NE(s, nullptr);
+    EXPECT_NEAR(sketch::normal(s).z, 1.0, 1e-12) << "the construction plane's normal";
+    EXPECT_EQ(DCMpopup->GetNumItems(), 15);
+    EXPECT_EQ(gQBar->callback, nullptr) << "the offset callback removed";
+}
+
+TEST_F(ConstraintToolsTest, AnOffsetTypedInTheQuickBarGoesToTheLastOffsetConstraint)
+{
+    enterSketch();
+    line(P(0, 0), P(3, 0));
+    line(P(0, 1), P(3, 1));
+    clickOn(P(1, 0));
+    clickOn(P(2, 1));
+    runItem(DCM_ItemOffset);
+    ASSERT_EQ(constraints().size(), 1u);
+    DCMClass* offset = constraints()[0];
+    EXPECT_EQ(offset->kind, DCM_OFFSET);
+    EXPECT_EQ(offset->value, 0.25) << "the start value";
+    char typed[255] = "0.75";
+    QBDCMOffset(typed, nullptr, 0, 0);
+    EXPECT_EQ(offset->value, 0.75);
+    EXPECT_EQ(gDCMOffset, 0.75);
 }
 
 }  // namespace
