@@ -333,6 +333,7 @@ void DCM_CloseConstraintCommand()
     EntData* s = DCM_GetSketchEntity();
     if (s != nullptr && DCM_GetDS() != nullptr && undo != nullptr && undo->TopUndoCmd() != nullptr &&
         undo->TopUndoCmd()->ActionCount() > 0) {
+        SKETCH_AdoptDrawnCurves(s, sketchData.profileLayer);
         qozList curves;
         DCM_GetSketchCurves(s, &curves);
         HandleUndoPts(curves);

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "base/globals.h"
 #include "base/international_strings.h"
@@ -305,6 +306,20 @@ void HandleUndoPts(qozList& entities)
     }
 }
 
+long SKETCH_AdoptDrawnCurves(EntData* sketch, uint16_t profileLayer)
+{
+    if (sketch == nullptr || thelist == nullptr || profileLayer == 0) return 0;
+    std::vector<EntData*> drawn;
+    thelist->ForEachData([&](EntData* e) {
+        if (e == sketch || e->m_flags.deleted != 0 || e->m_flags.ownerKind != 0 || !sketch::isCurveOrPoint(e) ||
+            e->LayerId() != profileLayer)
+            return;
+        if (LINK_FirstPartnerOfKind(e, LINK_DIR_CHILD, LINK_SKETCH) == nullptr) drawn.push_back(e);
+    });
+    for (EntData* e : drawn) LINK_AddPCLink(e, sketch, LINK_SKETCH, 0, 2);
+    return static_cast<long>(drawn.size());
+}
+
 void SKETCH_FillPalette(int count)
 {
     if (DCMpopup == nullptr) return;
@@ -488,6 +503,8 @@ int EnableSketchDisplay(Pt3D& normal, Pt3D xDir, Pt3D& point, EntData* existing)
     }
     setWorkPlaneColoring();
     sketchData.windowId = globals != nullptr ? globals->curWindowId : -1;
+    // A new sketch is solved from the start, as an opened one is.
+    DCM_BeginSketchSystem(sketchData.sketchEnt);
     FullDCMMenu();
     HideNonDCMMenus();
     repaint();
@@ -620,6 +637,8 @@ void ExitSketchMode()
             EntData* axis = nullptr;
             if (LINK_GetPLink(s->Links(), LINK_SKETCH_AXIS, k, &axis) && axis != nullptr) axis->SetOwnerKind(1);
         }
+        // What was drawn in a new sketch is its content, not yet linked.
+        SKETCH_AdoptDrawnCurves(s, sketchData.profileLayer);
         qozList list;
         DCM_DefaultSketchList(s, &list, 1);
         empty = true;

@@ -276,6 +276,20 @@ TEST_F(SolvedConstraintTest, HorizontalAndEqualMoveTheSketchAtOnceAndOneUndoTake
     EXPECT_TRUE(equal->m_flags.deleted != 0 || !thelist->Contains(equal));
 }
 
+TEST_F(SolvedConstraintTest, ALineDrawnInANewSketchIsSolvedWithIt)
+{
+    Pt3D n(0, 0, 1), o(0, 0, 0);
+    ASSERT_EQ(EnableSketchDisplay(n, Pt3D(1, 0, 0), o, nullptr), 1);
+    ASSERT_NE(DCM_GetDS(), nullptr) << "a new sketch has its dimension system";
+    LineClass* drawn = add(new LineClass(Pt3D(0, 0, 0), Pt3D(5, 1, 0)));
+    drawn->SetLayerId(sketchData.profileLayer);
+    undo->InitList("horizontal");
+    ASSERT_NE(AddHorizontalConstraint(drawn), nullptr);
+    DCM_CloseConstraintCommand();
+    EXPECT_NEAR(drawn->GetPts(0).y, drawn->GetPts(1).y, 1e-9) << "horizontal at once";
+    ExitSketchMode();
+}
+
 TEST_F(SolvedConstraintTest, AConflictingConstraintLeavesTheGeometryAndNamesTheConflict)
 {
     LineClass* l = member(new LineClass(Pt3D(0, 0, 0), Pt3D(5, 1, 0)));

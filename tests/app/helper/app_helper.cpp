@@ -184,7 +184,10 @@
 //   app_helper constraint-layout
 //                           prints the centres of the constraint palette's
 //                           items once Window item 20 has shown it
-//                           ("constraints ITEM H V NAME")
+//                           ("constraints ITEM H V NAME") after the Window
+//                           menu's position of item 20 ("windowitem N"),
+//                           then once sketch mode has filled it
+//                           ("sketchconstraints ITEM H V NAME")
 //   app_helper symbol-layout
 //                           prints the Window menu's position of item 7
 //                           ("windowitem N"), the centres of the symbol
@@ -1686,16 +1689,25 @@ int main(int argc, char** argv)
     if (job == "constraint-layout") {
         // The constraint palette's items once Window item 20 has shown it.
         PrepForJournal();
+        qozMenu* window = menuBar != nullptr ? menuBar->Menu()->FindMenu(MENU_IdWindow) : nullptr;
+        const qozMenuItem* entry =
+            window != nullptr ? window->FindItem(MENU_CommandNumber(MENU_IdWindow, kConstraintPaletteSlot)) : nullptr;
+        std::printf("windowitem %d\n", entry != nullptr ? window->IndexOf(entry) : -1);
         ToggleWindowOnOff(kConstraintPaletteSlot);
-        if (DCMpopup != nullptr && windowptr[DCMpopup->WinId] != nullptr) {
+        const auto printItems = [](const char* tag) {
+            if (DCMpopup == nullptr || windowptr[DCMpopup->WinId] == nullptr) return;
             const host::Rect r = windowptr[DCMpopup->WinId]->contentRect();
             for (short item = 0; item < DCMpopup->GetNumItems(); ++item) {
                 short x = 0, y = 0;
                 DCMpopup->GetItemPos(item, x, y);
-                std::printf("constraints %d %d %d %s\n", item, r.left + x + DCMpopup->bw / 2,
-                            r.top + y + DCMpopup->bh / 2, DCMpopup->GetItemStrInternal(item));
+                std::printf("%s %d %d %d %s\n", tag, item, r.left + x + DCMpopup->bw / 2, r.top + y + DCMpopup->bh / 2,
+                            DCMpopup->GetItemStrInternal(item));
             }
-        }
+        };
+        printItems("constraints");
+        // Sketch mode fills the palette, which is made again in its place.
+        FullDCMMenu();
+        printItems("sketchconstraints");
         return finish(0);
     }
     if (job == "symbol-layout") {

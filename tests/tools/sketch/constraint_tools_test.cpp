@@ -293,14 +293,20 @@ TEST_F(ConstraintToolsTest, AnOffsetTypedInTheQuickBarGoesToTheLastOffsetConstra
     line(P(0, 1), P(3, 1));
     clickOn(P(1, 0));
     clickOn(P(2, 1));
+    // While the tool waits for its next pick the user types a distance.
+    double before = -1;
+    then([&] {
+        ASSERT_EQ(constraints().size(), 1u);
+        before = constraints()[0]->value;
+        char typed[255] = "0.75";
+        QBDCMOffset(typed, nullptr, 0, 0);
+    });
     runItem(DCM_ItemOffset);
     ASSERT_EQ(constraints().size(), 1u);
     DCMClass* offset = constraints()[0];
     EXPECT_EQ(offset->kind, DCM_OFFSET);
-    EXPECT_EQ(offset->value, 0.25) << "the start value";
-    char typed[255] = "0.75";
-    QBDCMOffset(typed, nullptr, 0, 0);
-    EXPECT_EQ(offset->value, 0.75);
+    EXPECT_EQ(before, 0.25) << "the start value";
+    EXPECT_EQ(offset->value, 0.75) << "the last offset constraint takes the typed distance";
     EXPECT_EQ(gDCMOffset, 0.75);
 }
 

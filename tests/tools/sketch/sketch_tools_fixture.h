@@ -4,6 +4,7 @@
 #pragma once
 
 #include "commands/palette.h"
+#include "commands/quickbar.h"
 #include "platform/event_pump.h"
 #include "sketch/sketch_fixture.h"
 #include "support/closed_notes.h"
@@ -27,6 +28,9 @@ protected:
         SketchTest::SetUp();
         // Clicks pick through the selection's own hooks.
         SELECT_InstallHooks();
+        // The numeric entry bar the sketch and offset tools load.
+        gQBar = new QuickBarClass;
+        QBAR_InstallHooks();
         testing_support::notesShown().clear();
         DCMTOOLS_ResetState();
         SYS_SetTickHook(pumpTick);
@@ -40,6 +44,8 @@ protected:
         delete DCMpopup;
         DCMpopup = nullptr;
         DCMTOOLS_ResetState();
+        delete gQBar;
+        gQBar = nullptr;
         SketchTest::TearDown();
     }
     // A new sketch on the XY plane, made current.

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
@@ -19,11 +20,16 @@ using namespace tool_journal;
 
 namespace {
 
-constexpr long kWindowMenu = 138, kConstraintsItem = 20;
+constexpr long kWindowMenu = 138;
+constexpr char kPrefsFile[] = ".local/share/kestro/Environ/drPrefs.ini";
 
 struct PaletteItems {
+    // The Window menu's position of the palette's item.
+    long windowItem = -1;
     std::map<int, std::pair<long, long>> at;
     std::map<int, std::string> name;
+    // The items once sketch mode has filled the palette.
+    std::map<int, std::pair<long, long>> inSketch;
 };
 
 PaletteItems constraintPalette(const AppUser& user)
@@ -32,11 +38,16 @@ PaletteItems constraintPalette(const AppUser& user)
     std::istringstream in(AppRunProgram(KESTRO_APP_HELPER, {"constraint-layout"}, user).out);
     std::string word;
     while (in >> word) {
-        if (word != "constraints") continue;
+        if (word == "windowitem") in >> out.windowItem;
+        if (word != "constraints" && word != "sketchconstraints") continue;
         int item = 0;
         long h = 0, v = 0;
         std::string name;
         in >> item >> h >> v >> name;
+        if (word == "sketchconstraints") {
+            out.inSketch[item] = {h, v};
+            continue;
+        }
         out.at[item] = {h, v};
         out.name[item] = name;
     }
@@ -56,23 +67,17 @@ std::pair<long, long> pixelOf(const AppUser& user, const std::string& drawing, d
     return {h, v};
 }
 
-// A click as a recorded journal has it: the pointer resting, the press, the
-// answer to the poll that the button is still down, and the release.
-std::string clickAt(std::pair<long, long> p)
-{
-    const auto [h, v] = p;
-    return AppJournalEvent(0, 0, kJournalButtonUp, h, v) + AppJournalEvent(kJournalMouseDown, 0, 0, h, v) +
-           AppJournalEvent(0, 0, kJournalButtonUp, h, v) + AppJournalEvent(kJournalMouseUp, 0, kJournalButtonUp, h, v) +
-           AppJournalEvent(0, 0, kJournalButtonUp, h + 1, v);
-}
+std::string clickAt(std::pair<long, long> p) { return AppClickAt(p.first, p.second); }
 
-// A box dragged from one corner to the other, the button polled down on
-// the way.
+// A box dragged from one corner to the other: the press, the button still
+// down where it was pressed (where the box starts), then polled down on the
+// way to the other corner.
 std::string boxFrom(std::pair<long, long> a, std::pair<long, long> b)
 {
     constexpr long kStillDown = 22227;
     return AppJournalEvent(0, 0, kJournalButtonUp, a.first, a.second) +
            AppJournalEvent(kJournalMouseDown, 0, 0, a.first, a.second) +
+           AppJournalEvent(kStillDown, 0, 0, a.first, a.second) +
            AppJournalEvent(kStillDown, 0, 0, (a.first + b.first) / 2, (a.second + b.second) / 2) +
            AppJournalEvent(kStillDown, 0, 0, b.first, b.second) +
            AppJournalEvent(kJournalMouseUp, 0, kJournalButtonUp, b.first, b.second) +
@@ -84,32 +89,34 @@ std::string boxFrom(std::pair<long, long> a, std::pair<long, long> b)
 TEST(ConstraintPaletteJournal, ARectangleSketchedOnABlockAndAutoConstrainedSavesItsEightConstraints)
 {
     AppUser user;
+    // A click on the block's top face also meets the bottom face behind it:
+    // the pick takes the nearest without asking which one was meant.
+    std::filesystem::create_directories(std::filesystem::path(user.file(kPrefsFile)).parent_path());
+    std::ofstream(user.file(kPrefsFile), std::ios::binary) << "[Select]\r\nAmbPopup=FALSE\r\n";
     const AppDrawingLayout layout = toolJournalLayout(user);
     ASSERT_GT(layout.right, layout.left) << "the drawing's rectangle";
     const PaletteItems palette = constraintPalette(user);
     ASSERT_EQ(palette.at.size(), 2u) << "outside sketch mode the palette holds two items";
     EXPECT_EQ(palette.name.at(0), "Sketch");
-    const auto item = [&](int n) {
-        const auto first = palette.at.at(0), second = palette.at.at(1);
-        return std::pair<long, long>{first.first + n * (second.first - first.first),
-                                     first.second + n * (second.second - first.second)};
-    };
+    ASSERT_GT(palette.windowItem, 0) << "the Window menu's Constraints item";
+    ASSERT_EQ(palette.inSketch.size(), 15u) << "in sketch mode the palette holds fifteen items";
+    constexpr int kSketchItem = 0, kAutoItem = 2;
 
     std::filesystem::create_directories(user.file("Drawings"));
     const std::string probe = user.file("Drawings/Probe.ke");
     ASSERT_EQ(AppRunProgram(KESTRO_APP_HELPER, {"write-constraint-box", probe}, user).exitCode, 0);
-    const auto face = pixelOf(user, probe, 1.0, 1.0, 2.0);
+    const auto face = pixelOf(user, probe, 0.0, 0.0, 2.0);
     ASSERT_GE(face.first, 0) << "the top face's pixel";
 
-    std::string journal = AppMenuChoice(kWindowMenu, kConstraintsItem) + clickAt(item(0)) + clickAt(face);
-    const double corners[5][2] = {{0.4, 0.4}, {1.6, 0.4}, {1.6, 1.4}, {0.4, 1.4}, {0.4, 0.4}};
+    std::string journal = AppMenuChoice(kWindowMenu, palette.windowItem) + clickAt(palette.at.at(kSketchItem)) + clickAt(face);
+    const double corners[5][2] = {{-0.6, -0.6}, {0.6, -0.6}, {0.6, 0.4}, {-0.6, 0.4}, {-0.6, -0.6}};
     const auto lineTool = toolJournalItem(layout, 1);
     for (int side = 0; side < 4; ++side) {
         journal += clickAt(lineTool);
         for (int end = 0; end < 2; ++end)
             journal += clickAt(pixelOf(user, probe, corners[side + end][0], corners[side + end][1], 2.0));
     }
-    journal += clickAt(item(2)) + boxFrom(pixelOf(user, probe, 0.1, 0.1, 2.0), pixelOf(user, probe, 1.9, 1.7, 2.0));
+    journal += clickAt(palette.inSketch.at(kAutoItem)) + boxFrom(pixelOf(user, probe, -0.9, -0.9, 2.0), pixelOf(user, probe, 0.9, 0.7, 2.0));
     // The exit icon in the drawing's bottom-right corner.
     journal += clickAt({layout.right - 20, layout.bottom - 20});
     const std::string dump = toolJournalPlay(user, journal, "ConstraintBox", "write-constraint-box");
@@ -119,8 +126,16 @@ TEST(ConstraintPaletteJournal, ARectangleSketchedOnABlockAndAutoConstrainedSaves
     std::vector<std::pair<int, std::vector<std::string>>> ties;
     std::istringstream in(dump);
     std::string line;
+    bool onTheFace = false;
     while (std::getline(in, line)) {
-        if (line.rfind("9 ", 0) == 0) ++lines;
+        // The sketch's plane passes through the picked face.
+        if (line.rfind("4 237 ", 0) == 0) onTheFace = line.find(" 2 layers ") != std::string::npos;
+        // The rectangle's sides (the sketch's axis lines are of sub-type 6),
+        // drawn in the block's top face.
+        if (line.rfind("9 1 ", 0) == 0) {
+            ++lines;
+            EXPECT_NE(line.find(" 2) ("), std::string::npos) << "in the top face: " << line;
+        }
         const size_t at = line.find(" constraint kind ");
         if (at == std::string::npos) continue;
         const int kind = std::atoi(line.c_str() + at + 17);
@@ -133,6 +148,7 @@ TEST(ConstraintPaletteJournal, ARectangleSketchedOnABlockAndAutoConstrainedSaves
         }
         ties.push_back({kind, tied});
     }
+    EXPECT_TRUE(onTheFace) << "the sketch lies in the block's top face\n" << dump;
     ASSERT_EQ(lines, 4) << "the rectangle's four sides\n" << dump;
     const std::map<int, int> expected = {{20, 4}, {28, 2}, {29, 2}};
     EXPECT_EQ(kinds, expected) << dump;
