@@ -171,6 +171,11 @@
 //   app_helper write-constraint-box PATH
 //                           writes a document of a 2 x 2 x 2 block on the
 //                           origin alone, then quits
+//   app_helper write-constraint-sketch PATH
+//                           writes a document of a free sketch of the XY
+//                           plane holding a slanted line from (-3, 1) to
+//                           (-1, 2) and two circles about (1.5, 2) and
+//                           (3, 2) of radii 0.5 and 0.8, then quits
 //   app_helper write-symbol PATH
 //                           writes a symbol definition "bolt" with its base
 //                           on the origin whose one member, a line from the
@@ -770,6 +775,27 @@ void addBlockAndSheet()
     sheet->Regen();
 }
 
+// A curve of the sketch, on its profile layer; the sketch's five layers
+// are made with its first curve, as a sketch made from curves gets them.
+void addSketchMember(SolidClass* sketch, EntData* curve)
+{
+    if (sketch == nullptr) {
+        delete curve;
+        return;
+    }
+    uint16_t* own = sketch::layerIds(sketch);
+    if (own[0] == 0) {
+        uint16_t ids[5] = {};
+        DCM_CreateSketchLayers(sketch->m_flags.id, ids[0], ids[1], ids[2], ids[3], ids[4]);
+        sketch->SetLayerId(ids[0]);
+        for (int i = 0; i < 4; ++i) own[i] = ids[i + 1];
+    }
+    curve->Regen();
+    thelist->Insert(curve);
+    curve->ChangeLayer(own[0], nullptr);
+    LINK_AddPCLink(curve, sketch, LINK_SKETCH, 0, 2);
+}
+
 // A 2 x 2 x 2 block standing on the origin and a sketch on its top face
 // (z = 2) that holds one free line, from (-0.5, 0.5) to (1.5, 0.5): past
 // the face's edge, where the line alone lies under the pointer.
@@ -790,17 +816,19 @@ void addSketchBox()
     EntData* plane = nullptr;
     SolidClass* sketch = Create2DSketchEntity(Pt3D(0, 0, 2), normal, xDir, &plane);
     sketchData.carrier = nullptr;
-    if (sketch == nullptr) return;
-    // The sketch's five layers, as a sketch made from curves gets them.
-    uint16_t ids[5] = {};
-    DCM_CreateSketchLayers(sketch->m_flags.id, ids[0], ids[1], ids[2], ids[3], ids[4]);
-    sketch->SetLayerId(ids[0]);
-    uint16_t* own = sketch::layerIds(sketch);
-    for (int i = 0; i < 4; ++i) own[i] = ids[i + 1];
-    auto* line = new LineClass(Pt3D(-0.5, 0.5, 2), Pt3D(1.5, 0.5, 2));
-    thelist->Insert(line);
-    line->ChangeLayer(ids[1], nullptr);
-    LINK_AddPCLink(line, sketch, LINK_SKETCH, 0, 2);
+    addSketchMember(sketch, new LineClass(Pt3D(-0.5, 0.5, 2), Pt3D(1.5, 0.5, 2)));
+}
+
+// A free sketch of the XY plane with a slanted line and two circles of
+// different radii, for constraints to move.
+void addConstraintSketch()
+{
+    Pt3D normal(0, 0, 1), xDir(1, 0, 0);
+    EntData* plane = nullptr;
+    SolidClass* sketch = Create2DSketchEntity(Pt3D(0, 0, 0), normal, xDir, &plane);
+    addSketchMember(sketch, new LineClass(Pt3D(-3, 1, 0), Pt3D(-1, 2, 0)));
+    addSketchMember(sketch, new CircleClass(Pt3D(1.5, 2, 0), 0.5, Pt3D(0, 0, 1)));
+    addSketchMember(sketch, new CircleClass(Pt3D(3, 2, 0), 0.8, Pt3D(0, 0, 1)));
 }
 
 // A block of 2 on each side, its top face at z = 2, for a sketch to be
@@ -1460,7 +1488,7 @@ int main(int argc, char** argv)
         {"write-views", addViews}, {"write-drilled-view", addDrilledView}, {"write-variables", addVariables}, {"write-planes", addClipPlane},
         {"write-ruled", addRuledSurface}, {"write-solids", addSolids},
         {"write-two-solids", addTwoSolids}, {"write-assembly", addAssembly}, {"write-sketch-box", addSketchBox}, {"write-hatches", addHatchBoundaries},
-        {"write-constraint-box", addConstraintBox},
+        {"write-constraint-box", addConstraintBox}, {"write-constraint-sketch", addConstraintSketch},
         {"write-change-type", addChangeTypeSources}, {"write-change-type-box", addChangeTypeBoxFirst},
         {"write-block-and-sheet", addBlockAndSheet},
         {"write-overlapping-boxes", addOverlappingBoxes},

@@ -3,9 +3,11 @@
 // top face with the palette's Sketch Mode item, draws a rectangle with the
 // line tool, runs Auto over it, leaves the sketch by its exit icon and
 // saves. The saved document holds the rectangle's eight constraints, each
-// tied to its lines.
+// tied to its lines. A second journal constrains an opened sketch and finds
+// the solved geometry saved.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -158,4 +160,43 @@ TEST(ConstraintPaletteJournal, ARectangleSketchedOnABlockAndAutoConstrainedSaves
         tiedLines.insert(tied.begin(), tied.end());
     }
     EXPECT_EQ(tiedLines.size(), 4u) << "the constraints tie the rectangle's four lines";
+}
+
+// The constraints move the sketch at once: a journal opens a sketch's line
+// by its object menu (Edit Sketch), makes the slanted line horizontal and
+// the two circles equal with the palette, leaves and saves. The saved line
+// is horizontal and the radii are equal, to 1e-9.
+TEST(ConstraintPaletteJournal, HorizontalAndEqualMoveTheSketchBeforeItIsSaved)
+{
+    AppUser user;
+    const AppDrawingLayout layout = toolJournalLayout(user);
+    ASSERT_TRUE(layout.mapped) << "the drawing's model points";
+    const PaletteItems palette = constraintPalette(user);
+    ASSERT_EQ(palette.inSketch.size(), 15u);
+    constexpr int kHorizontalItem = 3, kEqualItem = 12;
+    // Edit Sketch on the object menu of a line of a sketch.
+    constexpr long kEditSketchItem = 16;
+    const auto at = [&](double x, double y) {
+        const auto [h, v] = toolJournalPixel(layout, x, y);
+        return clickAt({h, v});
+    };
+    const auto [lh, lv] = toolJournalPixel(layout, -2.0, 1.5);
+    std::string journal = toolJournalObjectMenuChoice(lh, lv, kEditSketchItem);
+    journal += clickAt(palette.inSketch.at(kHorizontalItem)) + at(-2.0, 1.5);
+    // The circle to make equal, then the one it takes its radius from.
+    journal += clickAt(palette.inSketch.at(kEqualItem)) + at(1.5, 2.5) + at(3.0, 2.8);
+    journal += clickAt({layout.right - 20, layout.bottom - 20});
+    const std::string dump = toolJournalPlay(user, journal, "Solved", "write-constraint-sketch");
+
+    const auto lines = toolJournalOfKind(dump, "9 1");
+    ASSERT_EQ(lines.size(), 1u) << dump;
+    ASSERT_EQ(lines[0].size(), 2u);
+    EXPECT_NEAR(lines[0][0].second, lines[0][1].second, 1e-9) << "the line is horizontal\n" << dump;
+    std::vector<double> radii;
+    for (const auto& c : toolJournalOfKind(dump, "10 2"))
+        if (c.size() >= 2) radii.push_back(std::hypot(c[1].first - c[0].first, c[1].second - c[0].second));
+    ASSERT_EQ(radii.size(), 2u) << dump;
+    EXPECT_NEAR(radii[0], radii[1], 1e-9) << "the radii are equal\n" << dump;
+    EXPECT_NE(dump.find(" constraint kind 28 "), std::string::npos) << "the horizontal constraint is kept";
+    EXPECT_NE(dump.find(" constraint kind 33 "), std::string::npos) << "the equal constraint is kept";
 }
