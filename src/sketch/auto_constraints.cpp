@@ -85,12 +85,14 @@ long equalRadii(qozList& list)
     const long n = list.Count();
     std::vector<CircleClass*> circles(n, nullptr);
     std::vector<Pt3D> radii(n);
+    std::vector<char> filed(n, 0);
     for (long i = 0; i < n; ++i) {
         auto* e = static_cast<EntData*>(list.Data(i));
         if (e != nullptr && e->m_flags.type == ENT_CIRCLE) circles[i] = dynamic_cast<CircleClass*>(e);
         if (circles[i] != nullptr) radii[i] = Pt3D(circles[i]->Radius(), 0, 0);
+        filed[i] = circles[i] != nullptr ? 1 : 0;
     }
-    sketch::PairIndex index(radii, radii, kEqualRadius);
+    sketch::PairIndex index(radii, radii, kEqualRadius, &filed);
     long made = 0;
     for (long i = 0; i < n; ++i) {
         if (circles[i] == nullptr) continue;

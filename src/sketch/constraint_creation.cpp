@@ -270,18 +270,25 @@ long AddTangentList(qozList& list, short withUndo)
     std::vector<EntData*> ents(n), curves(n);
     std::vector<long> ids(n);
     std::vector<Pt3D> lo(n), hi(n);
+    // Two lines are never tangent: a line looks among the other curves only.
+    std::vector<char> notLine(n, 0);
+    bool anyNotLine = false;
     for (long i = 0; i < n; ++i) {
         ents[i] = static_cast<EntData*>(list.Data(i));
         ids[i] = selectedPartId(i, ents[i]);
         curves[i] = DCM_GetCurveEdge(ents[i], ids[i]);
         sketch::entityBox(curves[i], lo[i], hi[i]);
+        notLine[i] = curves[i] != nullptr && !isLine(curves[i]) ? 1 : 0;
+        anyNotLine = anyNotLine || notLine[i] != 0;
     }
-    sketch::PairIndex index(lo, hi, kDcmMeetTolerance);
+    if (!anyNotLine) return 0;
+    sketch::PairIndex all(lo, hi, kDcmMeetTolerance);
+    sketch::PairIndex others(lo, hi, kDcmMeetTolerance, &notLine);
     long made = 0;
     for (long i = 0; i < n; ++i) {
         EntData* ci = curves[i];
         if (ci == nullptr) continue;
-        for (long j : index.candidates(i)) {
+        for (long j : (notLine[i] != 0 ? all : others).candidates(i)) {
             EntData* cj = curves[j];
             if (cj == nullptr || ci == cj || (isLine(ci) && isLine(cj))) continue;
             double t = 0.0;
@@ -306,12 +313,14 @@ long AddConcentricList(qozList& list, short withUndo)
     const long n = list.Count();
     std::vector<CircleClass*> circles(n, nullptr);
     std::vector<Pt3D> centres(n);
+    std::vector<char> filed(n, 0);
     for (long i = 0; i < n; ++i) {
         auto* e = static_cast<EntData*>(list.Data(i));
         if (isCircle(e)) circles[i] = dynamic_cast<CircleClass*>(e);
         if (circles[i] != nullptr) centres[i] = circles[i]->Center();
+        filed[i] = circles[i] != nullptr ? 1 : 0;
     }
-    sketch::PairIndex index(centres, centres, kDcmCentreTolerance);
+    sketch::PairIndex index(centres, centres, kDcmCentreTolerance, &filed);
     long made = 0;
     for (long i = 0; i < n; ++i) {
         if (circles[i] == nullptr) continue;

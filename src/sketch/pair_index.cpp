@@ -48,36 +48,99 @@ void entityBox(EntData* e, Pt3D& lo, Pt3D& hi)
     for (long k = 0; k < e->GetNumDefPts() && k < 16; ++k) merge(e->GetPts(k));
 }
 
-PairIndex::PairIndex(const std::vector<Pt3D>& mins, const std::vector<Pt3D>& maxs, double tolerance)
+PairIndex::PairIndex(const std::vector<Pt3D>& mins, const std::vector<Pt3D>& maxs, double tolerance,
+                     const std::vector<char>* filed)
     : m_min(mins), m_max(maxs), m_tolerance(tolerance > 0 ? tolerance : 0.0)
 {
+    const auto isFiled = [&](size_t i) { return filed == nullptr || (i < filed->size() && (*filed)[i] != 0); };
     const size_t n = std::min(m_min.size(), m_max.size());
     m_min.resize(n);
     m_max.resize(n);
     m_stamp.assign(n, 0);
-    // Cells about the size of the average box, and never smaller than the
-    // tolerance, so that a box touches few cells and a near pair shares one.
+    if (filed != nullptr) {
+        m_filed.assign(n, 0);
+        for (size_t i = 0; i < n; ++i) m_filed[i] = isFiled(i) ? 1 : 0;
+    }
+    // Cells never smaller than the tolerance, so that a near pair shares one.
     double sum = 0.0;
+    size_t counted = 0;
     for (size_t i = 0; i < n; ++i) {
+        if (!isFiled(i)) continue;
         const Pt3D d = m_max[i] - m_min[i];
         sum += std::max({std::fabs(d.x), std::fabs(d.y), std::fabs(d.z)});
+        ++counted;
     }
-    const double mean = n > 0 ? sum / static_cast<double>(n) : 0.0;
-    m_cell = std::max({mean, 2.0 * m_tolerance, 1e-9});
-    const double half = 0.5 * m_tolerance;
+    const double mean = counted > 0 ? sum / static_cast<double>(counted) : 0.0;
+    // Cells twice the average box, so that a box meets few of them.
+    m_cell = std::max({2.0 * mean, 2.0 * m_tolerance, 1e-9});
+    // A table of half as many slots again as the boxes visit cells (so
+    // never full), then two walks over the boxes: the count of each cell,
+    // and its entries.
+    size_t visits = 0;
     for (size_t i = 0; i < n; ++i) {
-        const Cell lo = cellOf(m_min[i] - Pt3D(half, half, half));
-        const Cell hi = cellOf(m_max[i] + Pt3D(half, half, half));
-        const double span = static_cast<double>(hi.x - lo.x + 1) * static_cast<double>(hi.y - lo.y + 1) *
-                            static_cast<double>(hi.z - lo.z + 1);
-        if (!(span <= static_cast<double>(kMaxCellsPerBox))) {
-            m_wide.push_back(static_cast<long>(i));
-            continue;
-        }
-        for (int64_t x = lo.x; x <= hi.x; ++x)
-            for (int64_t y = lo.y; y <= hi.y; ++y)
-                for (int64_t z = lo.z; z <= hi.z; ++z) m_cells[key(x, y, z)].push_back(static_cast<long>(i));
+        Cell lo, hi;
+        if (isFiled(i) && cellsOf(static_cast<long>(i), lo, hi))
+            visits += static_cast<size_t>((hi.x - lo.x + 1) * (hi.y - lo.y + 1) * (hi.z - lo.z + 1));
     }
+    size_t capacity = 16;
+    while (capacity < visits + visits / 2) capacity *= 2;
+    m_slots.assign(capacity, Slot());
+    const auto eachCell = [&](auto&& visit) {
+        for (size_t i = 0; i < n; ++i) {
+            if (!isFiled(i)) continue;
+            Cell lo, hi;
+            if (!cellsOf(static_cast<long>(i), lo, hi)) continue;
+            for (int64_t x = lo.x; x <= hi.x; ++x)
+                for (int64_t y = lo.y; y <= hi.y; ++y)
+                    for (int64_t z = lo.z; z <= hi.z; ++z) visit(static_cast<long>(i), key(x, y, z));
+        }
+    };
+    eachCell([&](long, uint64_t k) {
+        if (Slot* slot = slotOf(k, true)) ++slot->count;
+    });
+    uint32_t total = 0;
+    for (Slot& slot : m_slots) {
+        slot.start = total;
+        total += slot.count;
+    }
+    m_entries.resize(total);
+    // Each cell's start moves along as it is filled, and is put back after.
+    eachCell([&](long i, uint64_t k) {
+        if (Slot* slot = slotOf(k, false)) m_entries[slot->start++] = i;
+    });
+    for (Slot& slot : m_slots) slot.start -= slot.count;
+    for (size_t i = 0; i < n; ++i) {
+        Cell lo, hi;
+        if (isFiled(i) && !cellsOf(static_cast<long>(i), lo, hi)) m_wide.push_back(static_cast<long>(i));
+    }
+}
+
+bool PairIndex::cellsOf(long i, Cell& lo, Cell& hi) const
+{
+    const double half = 0.5 * m_tolerance;
+    lo = cellOf(m_min[i] - Pt3D(half, half, half));
+    hi = cellOf(m_max[i] + Pt3D(half, half, half));
+    const double span = static_cast<double>(hi.x - lo.x + 1) * static_cast<double>(hi.y - lo.y + 1) *
+                        static_cast<double>(hi.z - lo.z + 1);
+    return span <= static_cast<double>(kMaxCellsPerBox);
+}
+
+PairIndex::Slot* PairIndex::slotOf(uint64_t k, bool add)
+{
+    if (m_slots.empty()) return nullptr;
+    const size_t mask = m_slots.size() - 1;
+    // The key's high bits, mixed once more, choose the first slot.
+    const size_t first = static_cast<size_t>((k * 0x9E3779B97F4A7C15ull) >> 32);
+    for (size_t at = first & mask, probes = 0; probes <= mask; at = (at + 1) & mask, ++probes) {
+        Slot& slot = m_slots[at];
+        if (slot.count != 0 && slot.key == k) return &slot;
+        if (slot.count == 0) {
+            if (!add) return nullptr;
+            slot.key = k;
+            return &slot;
+        }
+    }
+    return nullptr;
 }
 
 uint64_t PairIndex::key(int64_t x, int64_t y, int64_t z)
@@ -115,21 +178,19 @@ const std::vector<long>& PairIndex::candidates(long i)
         m_stamp[j] = m_round;
         if (near(i, j)) m_out.push_back(j);
     };
-    const double half = 0.5 * m_tolerance;
-    const Cell lo = cellOf(m_min[i] - Pt3D(half, half, half));
-    const Cell hi = cellOf(m_max[i] + Pt3D(half, half, half));
-    const double span = static_cast<double>(hi.x - lo.x + 1) * static_cast<double>(hi.y - lo.y + 1) *
-                        static_cast<double>(hi.z - lo.z + 1);
-    if (!(span <= static_cast<double>(kMaxCellsPerBox))) {
-        // A wide box looks at every entry rather than at every cell it spans.
-        for (long j = 0; j < static_cast<long>(m_min.size()); ++j) take(j);
+    Cell lo, hi;
+    if (!cellsOf(i, lo, hi)) {
+        // A wide box looks at every filed entry rather than at every cell
+        // it spans.
+        for (long j = 0; j < static_cast<long>(m_min.size()); ++j)
+            if (m_filed.empty() || m_filed[j] != 0) take(j);
     } else {
         for (int64_t x = lo.x; x <= hi.x; ++x)
             for (int64_t y = lo.y; y <= hi.y; ++y)
                 for (int64_t z = lo.z; z <= hi.z; ++z) {
-                    const auto it = m_cells.find(key(x, y, z));
-                    if (it == m_cells.end()) continue;
-                    for (long j : it->second) take(j);
+                    const Slot* slot = slotOf(key(x, y, z), false);
+                    if (slot == nullptr) continue;
+                    for (uint32_t k = 0; k < slot->count; ++k) take(m_entries[slot->start + k]);
                 }
         for (long j : m_wide) take(j);
     }

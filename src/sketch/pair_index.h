@@ -7,7 +7,6 @@
 #pragma once
 
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "base/math/pt3d.h"
@@ -23,8 +22,11 @@ void entityBox(EntData* e, Pt3D& lo, Pt3D& hi);
 
 class PairIndex {
 public:
-    // One box per entry (min, max), entries numbered in list order.
-    PairIndex(const std::vector<Pt3D>& mins, const std::vector<Pt3D>& maxs, double tolerance);
+    // One box per entry (min, max), entries numbered in list order. With
+    // `filed`, only the entries it marks can be candidates; every entry can
+    // still ask for its own.
+    PairIndex(const std::vector<Pt3D>& mins, const std::vector<Pt3D>& maxs, double tolerance,
+              const std::vector<char>* filed = nullptr);
     // The entries other than i whose boxes lie within the tolerance of i's,
     // in increasing order.
     const std::vector<long>& candidates(long i);
@@ -37,12 +39,25 @@ private:
     Cell cellOf(const Pt3D& p) const;
     bool near(long i, long j) const;
 
+    // A cell's entries: a slot of the open-addressed table of cells, its
+    // entries a run of m_entries in increasing order.
+    struct Slot {
+        uint64_t key = 0;
+        uint32_t start = 0, count = 0;  // a slot of no entries is free
+    };
+    Slot* slotOf(uint64_t key, bool add);
+    // The cells a box spans (false when too many to file).
+    bool cellsOf(long i, Cell& lo, Cell& hi) const;
+
     std::vector<Pt3D> m_min, m_max;
     double m_tolerance;
     double m_cell = 1.0;
-    std::unordered_map<uint64_t, std::vector<long>> m_cells;
+    std::vector<Slot> m_slots;
+    std::vector<long> m_entries;
     // Entries whose boxes span too many cells to be filed: candidates of all.
     std::vector<long> m_wide;
+    // Which entries were filed (empty: all).
+    std::vector<char> m_filed;
     std::vector<long> m_out;
     std::vector<uint32_t> m_stamp;
     uint32_t m_round = 0;
