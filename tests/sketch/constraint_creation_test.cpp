@@ -182,6 +182,32 @@ TEST_F(ConstraintCreationTest, TangentListTakesCurvesWithinFifteenDegreesAndNeve
     }
 }
 
+TEST_F(ConstraintCreationTest, TangentListTiesLinesToTheArcsTheyLeaveInListOrder)
+{
+    // A line runs on from the first arc's end along its tangent; a second
+    // line leaves the second arc's end across it; a third line continues
+    // the first (two lines are never tangent); an arc meets the second arc.
+    CircleClass* a1 = arc(Pt3D(0, 0, 0), 1, 270, 360);
+    LineClass* along = line(Pt3D(1, 0, 0), Pt3D(1, 2, 0));
+    CircleClass* a2 = arc(Pt3D(5, 0, 0), 1, 270, 360);
+    LineClass* across = line(Pt3D(6, 0, 0), Pt3D(8, 0, 0));
+    LineClass* onward = line(Pt3D(1, 2, 0), Pt3D(1, 3, 0));
+    CircleClass* a3 = arc(Pt3D(7, 0, 0), 1, 90, 180);
+    qozList list;
+    for (EntData* e : std::initializer_list<EntData*>{a1, along, a2, across, onward, a3}) list.Add(e);
+    EXPECT_EQ(AddTangentList(list, 0), 2);
+    std::vector<std::pair<EntData*, EntData*>> made;
+    for (EntListElement* el = thelist->GetFirst(); el != nullptr; el = el->Next())
+        if (auto* c = dynamic_cast<DCMClass*>(el->Data()); c != nullptr && c->kind == DCM_TANGENT) {
+            EntData *p1 = nullptr, *p2 = nullptr;
+            LINK_GetPLink(c->Links(), LINK_CONSTRAINTS, 1, &p1);
+            LINK_GetPLink(c->Links(), LINK_CONSTRAINTS, 2, &p2);
+            made.emplace_back(p1, p2);
+        }
+    const std::vector<std::pair<EntData*, EntData*>> expected = {{a1, along}, {a2, a3}};
+    EXPECT_EQ(made, expected);
+}
+
 TEST_F(ConstraintCreationTest, ConcentricListTiesEveryPairOfCirclesWithOneCentre)
 {
     CircleClass* a = arc(Pt3D(1, 1, 0), 1, 0, 360);
