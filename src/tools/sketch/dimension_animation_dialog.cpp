@@ -44,10 +44,10 @@ struct Row {
 };
 // The labels and fields stand in one row inside the group box.
 constexpr Row kFields[] = {
-    {kStartLabel, 4885, nullptr, 0, {10, 23, 50, 36}},     {kStartField, 0, nullptr, 4886, {54, 19, 114, 42}},
-    {kEndLabel, 4887, nullptr, 0, {118, 23, 158, 36}},     {kEndField, 0, nullptr, 4888, {160, 19, 220, 42}},
-    {kStepsLabel, 4889, nullptr, 0, {224, 23, 262, 36}},   {kStepsField, 0, nullptr, 4890, {264, 19, 294, 42}},
-    {kDelayLabel, 4891, nullptr, 0, {298, 23, 334, 36}},   {kDelayField, 0, nullptr, 4892, {336, 19, 376, 42}},
+    {kStartLabel, 4885, nullptr, 0, {10, 23, 48, 36}},     {kStartField, 0, nullptr, 4886, {50, 19, 104, 42}},
+    {kEndLabel, 4887, nullptr, 0, {110, 23, 138, 36}},     {kEndField, 0, nullptr, 4888, {140, 19, 194, 42}},
+    {kStepsLabel, 4889, nullptr, 0, {200, 23, 238, 36}},   {kStepsField, 0, nullptr, 4890, {240, 19, 284, 42}},
+    {kDelayLabel, 4891, nullptr, 0, {290, 23, 326, 36}},   {kDelayField, 0, nullptr, 4892, {328, 19, 376, 42}},
 };
 constexpr Row kButtons[] = {
     {qozDcmVcrDlgC::eGotoStart, 0, "<<", 4893, {142, 55, 174, 78}},
