@@ -2,11 +2,18 @@
 // timing, the stop that puts the text and the model back and leaves the
 // undo list alone, the step buttons, loop and rebound, a second dimension,
 // the refusals, and the settings kept in "DcmVcr".
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "annotation/text.h"
+#include "base/edition.h"
+#include "kernel/kernel.h"
+#include "sketch/constraint.h"
+#include "sketch/sketch_geometry.h"
 #include "base/ini_file.h"
 #include "entities/solids/solid.h"
 #include "platform/controls.h"
@@ -289,6 +296,87 @@ TEST_F(DimensionAnimationTest, TheSettingsPersistInTheirSection)
     EXPECT_EQ(ini.GetDFLOAT("DcmVcr", "EndVal", 0), 8);
     EXPECT_EQ(ini.GetUINT16("DcmVcr", "Steps", 0), 6);
     EXPECT_TRUE(ini.GetBool("DcmVcr", "Loop", false));
+}
+
+}  // namespace
+}  // namespace sketch_tools_testing
+
+namespace sketch_tools_testing {
+namespace {
+
+// In an edition with the solver each frame solves the sketch for the new
+// value and regenerates what it drives: a rectangle whose width is the
+// animated dimension and twenty extrusions of it. Every frame shows the
+// extrusions at the frame's width; the stop gives back the first body.
+TEST_F(DimensionAnimationTest, TheFeaturesASketchDrivesFollowEveryFrame)
+{
+    ASSERT_EQ(rtiMgr.PushRuntimeFlavor(rtiKestro), 1);
+    Pt3D n(0, 0, 1), x(1, 0, 0);
+    EntData* plane = nullptr;
+    SolidClass* part = Create2DSketchEntity(Pt3D(0, 0, 5), n, x, &plane);
+    ASSERT_NE(part, nullptr);
+    const Pt3D c[4] = {Pt3D(0, 0, 5), Pt3D(2, 0, 5), Pt3D(2, 1, 5), Pt3D(0, 1, 5)};
+    LineClass* sides[4] = {};
+    for (int i = 0; i < 4; ++i) {
+        sides[i] = line(c[i], c[(i + 1) % 4]);
+        LINK_AddPCLink(sides[i], part, LINK_SKETCH, 0, 2);
+    }
+    for (int i = 0; i < 4; ++i) {
+        auto* meet = new DCMClass(DCM_COINCIDENT);
+        meet->pointId1 = -3;
+        meet->pointId2 = -1;
+        meet->param1 = 1.0;
+        DCM_InsertConstraint(meet, {sides[i], sides[(i + 1) % 4]});
+    }
+    for (int i : {0, 2}) DCM_InsertConstraint(new DCMClass(DCM_HORIZONTAL), {sides[i]});
+    for (int i : {1, 3}) DCM_InsertConstraint(new DCMClass(DCM_VERTICAL), {sides[i]});
+    // The width, as the solver's driving dimensions are tied to a curve.
+    auto* width = new DimenClass();
+    width->m_flags.subType = DIMKIND_Parallel;
+    width->Settings().dimFlags |= DIMFLAG_Driving;
+    ASSERT_NE(width->SetTextStr(DIMEN_ItemValue, "2"), nullptr);
+    LINK_AddPCLink(sides[0], width, LINK_DIM_TEXT, 0, 1);
+    thelist->Insert(width);
+    constexpr int kFeatures = 20;
+    std::vector<SolidClass*> features;
+    for (int k = 0; k < kFeatures; ++k) {
+        auto* f = new SolidClass();
+        f->m_flags.SetSubType(4);
+        f->data.values[0] = 1.0 + 0.1 * k;  // depth
+        f->data.values[6] = 1.0;            // along +z
+        f->data.options[0] = f->data.options[1] = 1;
+        thelist->Insert(f);
+        LINK_AddPCLink(part, f, LINK_SOLID_EXTRUDE_VEC, 0, LINK_CLASS_ORDINARY);
+        features.push_back(f);
+    }
+    ASSERT_EQ(DCM_SketchRegen(part, 1), 1);
+    for (SolidClass* f : features) ASSERT_EQ(f->Regen(), 1);
+    const auto volumeOf = [](SolidClass* f) {
+        double v = -1;
+        return GEI_ClosedVolume(f, &v) == 1 ? v : -1.0;
+    };
+    ASSERT_NEAR(volumeOf(features[0]), 2.0, 1e-9) << "2 by 1, 1 deep";
+
+    settings(1, 3, 4, 0.1);
+    Open open(width);
+    Vcr& vcr = open.vcr;
+    ASSERT_EQ(vcr.State(), Vcr::ePlay);
+    std::vector<double> frameMs;
+    do {
+        const double w = vcr.CurrentValue();
+        EXPECT_NEAR((sides[0]->GetPts(1) - sides[0]->GetPts(0)).length(), w, 1e-9) << "the width at " << w;
+        for (int k : {0, kFeatures - 1})
+            EXPECT_NEAR(volumeOf(features[k]), w * (1.0 + 0.1 * k), 1e-6) << "feature " << k << " at " << w;
+        const auto before = std::chrono::steady_clock::now();
+        ASSERT_EQ(nextFrame(vcr), 6) << "a tenth of a second apart";
+        frameMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - before).count());
+    } while (vcr.State() == Vcr::ePlay);
+    EXPECT_EQ(frameMs.size(), 5u) << "five frames from 1 to 3";
+    EXPECT_NEAR(volumeOf(features[0]), 2.0, 1e-9) << "the stop gives back the first body";
+    double longest = 0;
+    for (double ms : frameMs) longest = std::max(longest, ms);
+    RecordProperty("longest_frame_ms", std::to_string(longest));
+    std::printf("frames of %d features: longest %.1f ms against a delay of 100 ms\n", kFeatures, longest);
 }
 
 }  // namespace
