@@ -82,30 +82,16 @@ long perpendiculars(EntData* e)
 
 long equalRadii(qozList& list)
 {
-    const long n = list.Count();
-    std::vector<CircleClass*> circles(n, nullptr);
-    std::vector<Pt3D> radii(n);
-    std::vector<char> filed(n, 0);
-    for (long i = 0; i < n; ++i) {
-        auto* e = static_cast<EntData*>(list.Data(i));
-        if (e != nullptr && e->m_flags.type == ENT_CIRCLE) circles[i] = dynamic_cast<CircleClass*>(e);
-        if (circles[i] != nullptr) radii[i] = Pt3D(circles[i]->Radius(), 0, 0);
-        filed[i] = circles[i] != nullptr ? 1 : 0;
-    }
-    sketch::PairIndex index(radii, radii, kEqualRadius, &filed);
     long made = 0;
-    for (long i = 0; i < n; ++i) {
-        if (circles[i] == nullptr) continue;
-        for (long j : index.candidates(i)) {
-            if (circles[j] == nullptr || circles[j] == circles[i]) continue;
-            if (!(std::fabs(circles[i]->Radius() - circles[j]->Radius()) < kEqualRadius)) continue;
-            if (!NoPreviousConstraint(circles[i], circles[j], DCM_EQUAL2)) continue;
+    sketch::eachCirclePair(
+        list, kEqualRadius, [](const CircleClass* c) { return Pt3D(c->Radius(), 0, 0); },
+        [&](CircleClass* a, CircleClass* b) {
+            if (!NoPreviousConstraint(a, b, DCM_EQUAL2)) return;
             // Drawn but not selected, unlike the other inferred constraints.
             auto* c = new DCMClass(DCM_EQUAL2);
-            if (DCM_InsertConstraint(c, {circles[i], circles[j]})) c->DrawAllWindows(1);
+            if (DCM_InsertConstraint(c, {a, b})) c->DrawAllWindows(1);
             ++made;
-        }
-    }
+        });
     return made;
 }
 

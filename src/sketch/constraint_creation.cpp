@@ -310,28 +310,14 @@ long AddTangentList(qozList& list, short withUndo)
 long AddConcentricList(qozList& list, short withUndo)
 {
     DCM_PrepareList(list, withUndo);
-    const long n = list.Count();
-    std::vector<CircleClass*> circles(n, nullptr);
-    std::vector<Pt3D> centres(n);
-    std::vector<char> filed(n, 0);
-    for (long i = 0; i < n; ++i) {
-        auto* e = static_cast<EntData*>(list.Data(i));
-        if (isCircle(e)) circles[i] = dynamic_cast<CircleClass*>(e);
-        if (circles[i] != nullptr) centres[i] = circles[i]->Center();
-        filed[i] = circles[i] != nullptr ? 1 : 0;
-    }
-    sketch::PairIndex index(centres, centres, kDcmCentreTolerance, &filed);
     long made = 0;
-    for (long i = 0; i < n; ++i) {
-        if (circles[i] == nullptr) continue;
-        for (long j : index.candidates(i)) {
-            if (circles[j] == nullptr || circles[j] == circles[i]) continue;
-            if ((centres[i] - centres[j]).length() >= kDcmCentreTolerance) continue;
-            if (!NoPreviousConstraint(circles[i], circles[j], DCM_CONCENTRIC)) continue;
-            AddConcentricConstraint(circles[i], circles[j], 0, 0);
+    sketch::eachCirclePair(
+        list, kDcmCentreTolerance, [](const CircleClass* c) { return c->Center(); },
+        [&](CircleClass* a, CircleClass* b) {
+            if (!NoPreviousConstraint(a, b, DCM_CONCENTRIC)) return;
+            AddConcentricConstraint(a, b, 0, 0);
             ++made;
-        }
-    }
+        });
     return made;
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "entities/core/entity.h"
+#include "entities/curves/circle.h"
 
 namespace sketch {
 
@@ -196,6 +197,30 @@ const std::vector<long>& PairIndex::candidates(long i)
     }
     std::sort(m_out.begin(), m_out.end());
     return m_out;
+}
+
+void eachCirclePair(const qozList& list, double tolerance, Pt3D (*pointOf)(const CircleClass*),
+                    const std::function<void(CircleClass*, CircleClass*)>& visit)
+{
+    const long n = list.Count();
+    std::vector<CircleClass*> circles(n, nullptr);
+    std::vector<Pt3D> points(n);
+    std::vector<char> filed(n, 0);
+    for (long i = 0; i < n; ++i) {
+        auto* e = static_cast<EntData*>(list.Data(i));
+        if (e != nullptr && e->m_flags.type == ENT_CIRCLE) circles[i] = dynamic_cast<CircleClass*>(e);
+        if (circles[i] != nullptr) points[i] = pointOf(circles[i]);
+        filed[i] = circles[i] != nullptr ? 1 : 0;
+    }
+    PairIndex index(points, points, tolerance, &filed);
+    for (long i = 0; i < n; ++i) {
+        if (circles[i] == nullptr) continue;
+        for (long j : index.candidates(i)) {
+            if (circles[j] == nullptr || circles[j] == circles[i]) continue;
+            if ((points[i] - points[j]).length() >= tolerance) continue;
+            visit(circles[i], circles[j]);
+        }
+    }
 }
 
 }  // namespace sketch

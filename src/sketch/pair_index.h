@@ -7,10 +7,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "base/math/pt3d.h"
+#include "base/qoz_list.h"
 
+class CircleClass;
 class EntData;
 
 namespace sketch {
@@ -62,5 +65,12 @@ private:
     std::vector<uint32_t> m_stamp;
     uint32_t m_round = 0;
 };
+
+// Every two circles of the list whose points (one each, `pointOf`) lie
+// within the tolerance of one another, as `visit(first, second)`: each pair
+// twice, first in list order, as a test of every pair in list order meets
+// them. Other entries of the list are never paired.
+void eachCirclePair(const qozList& list, double tolerance, Pt3D (*pointOf)(const CircleClass*),
+                    const std::function<void(CircleClass*, CircleClass*)>& visit);
 
 }  // namespace sketch
