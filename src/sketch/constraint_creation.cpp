@@ -243,16 +243,21 @@ short SetConnection(DCMClass* c, EntData* a, EntData* b, const Pt3D* pa, const P
 
 short NoPreviousConstraint(EntData* a, EntData* b, short kind)
 {
-    qozList first, second;
-    if (a != nullptr) DCM_BuildConstraintList(a, kind, first, 0, 0);
-    if (b == nullptr) return first.Count() == 0 ? 1 : 0;
-    DCM_BuildConstraintList(b, kind, second, 0, 0);
-    // The shorter list is looked up in the longer one.
-    qozList& few = first.Count() <= second.Count() ? first : second;
-    qozList& many = &few == &first ? second : first;
-    for (long i = 0; i < few.Count(); ++i) {
-        auto* c = static_cast<EntData*>(few.Data(i));
-        if (c != nullptr && c->m_flags.deleted == 0 && many.Find(c)) return 0;
+    if (a == nullptr) return 1;
+    // One walk over a's constraints, each looked up among its own parents:
+    // no lists are made, as this runs for every pair the inference meets.
+    const auto tiedTo = [](const EntData* c, const EntData* e) {
+        for (const SmartStruct* l = c->Links(); l != nullptr; l = l->next)
+            if (l->direction == LINK_DIR_PARENT && l->kind == LINK_CONSTRAINTS && l->partner == e) return true;
+        return false;
+    };
+    for (const SmartStruct* l = a->Links(); l != nullptr; l = l->next) {
+        if (l->direction != LINK_DIR_CHILD || l->kind != LINK_CONSTRAINTS || l->partner == nullptr) continue;
+        EntData* c = l->partner;
+        if (c->m_flags.type != ENT_CONSTRAINT || c->m_flags.deleted != 0) continue;
+        const auto* constraint = dynamic_cast<const DCMClass*>(c);
+        if (constraint == nullptr || (kind != DCM_AnyKind && constraint->kind != kind)) continue;
+        if (b == nullptr || tiedTo(c, b)) return 0;
     }
     return 1;
 }
