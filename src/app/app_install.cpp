@@ -161,6 +161,7 @@
 #include "sketch/sketch_geometry.h"
 #include "sketch/sketch_install.h"
 #include "sketch/variables.h"
+#include "tools/sketch/constraint_tools.h"
 
 namespace {
 
@@ -786,4 +787,6 @@ void APP_InstallAll()
     DIMEN_Hooks().updateVarFromDim = DCM_UpdateVarFromDim;
     DIMEN_Hooks().sketchSurfaceOf = DCM_GetSketchSurface;
     DIMEN_Hooks().distantConstraint = DCM_DistantConstraint;
+    // The constraint palette and its tools.
+    SKETCHTOOLS_InstallHooks();
 }

@@ -34,6 +34,7 @@
 #include "tools/solids/solid_palettes.h"
 #include "tools/surfaces/mesh_tools.h"
 #include "tools/surfaces/surface_palettes.h"
+#include "tools/sketch/constraint_tools.h"
 #include "tools/views/view_tools.h"
 #include "ui/dialog.h"
 
@@ -106,8 +107,10 @@ void assemblyTools(short)
         ASSEMBLY_uio();
 }
 
-// Lights (112), drawing views (150) and constraints (206) are not built
-// yet. The view tools
+// The constraint palette runs the tool of its current item itself.
+void constraintTools(short) { DCM_uio(); }
+
+// Lights (112) and drawing views (150) are not built yet. The view tools
 // (115) run their item and return to the previous tool.
 constexpr PaletteRow kPalettes[] = {
     {100, Kind::ToolsLoop, nullptr, nullptr, 0, true},
@@ -124,7 +127,7 @@ constexpr PaletteRow kPalettes[] = {
     {150, Kind::Tool, nullptr, nullptr, 0, false},
     {201, Kind::Tool, assemblyTools, nullptr, 0, true},
     {205, Kind::Nothing, nullptr, nullptr, 0, false},
-    {206, Kind::Tool, nullptr, nullptr, 0, false},
+    {206, Kind::Tool, constraintTools, nullptr, 0, true},
 };
 
 const PaletteRow* rowOf(short paletteId)

@@ -80,8 +80,7 @@ constexpr MenuRow kWindowRows[] = {
     menuItem(18, 1731).keys('I', 1).when(MENU_NotViewer),
     menuItem(17, 1724),
     menuItem(19, 1820).when(MENU_NotViewer | MENU_FyrnPak),
-    // The constraint palette comes with the constraint tools.
-    menuItem(20, 4430).when(MENU_DCM).with(MENU_Pending),
+    menuItem(20, 4430).when(MENU_DCM),
     menuItem(21, 5203).when(MENU_DCM),
     menuItem(22, 4706).when(MENU_KestroOrDruvo),
     menuSeparator(),

@@ -746,8 +746,10 @@ void connectDrawing()
                 return false;
             *x = static_cast<short>(local.x);
             *y = static_cast<short>(local.y);
+            // Over the window where the pointer was read: a journal being
+            // played gives the position itself, not the pointer's.
             host::Window* current = platform::windowOfPort(DRAW_CurrentPort());
-            *overCurrentWindow = current && stack().findWindow(queue().mousePosition()).window == current;
+            *overCurrentWindow = current && stack().findWindow(current->localToGlobal(local)).window == current;
             return true;
         };
 }

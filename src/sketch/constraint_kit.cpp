@@ -454,6 +454,7 @@ DCM_SolveOutcome DCM_SolveSketch(EntData* s)
         ds = own.get();
     }
     ds->clear();
+    if (sketchData.active != 0 && s == sketchData.sketchEnt) SKETCH_AdoptDrawnCurves(s, sketchData.profileLayer);
     qozList list;
     DCM_DefaultSketchList(s, &list, 1);
     auto geometry = [&](EntData* parent, long edgeId) -> DCMGEIClass* {

@@ -20,7 +20,6 @@ short DCMUIO_OkToAdd(EntData*);  // 1
 void DCM_UpdateDimensions(EntData*);
 void DCM_ReferenceUIO();
 void DCM_SetSketchEntity(EntData*, short);
-void DCM_menu();
 void DCM_AddAutoConstraints(EntData*);
 void DCM_UpdateFilletConstraint(EntData*, EntData*, EntData*, short);
 void DCMUIO_UpdateTrim(EntData*, EntData*);

@@ -844,8 +844,11 @@ void DCM_UpdateAllSketches(DimenClass* dim)
             UpdateSketch(s, 1);
             continue;
         }
+        // The sketch's dimensions: those it holds and those on its curves.
+        qozList curves;
+        DCM_DefaultSketchList(s, &curves, 0);
         std::vector<EntData*> dims;
-        DCM_GetDimensions(s, nullptr, dims);
+        DCM_GetDimensions(s, &curves, dims);
         if (std::find(dims.begin(), dims.end(), static_cast<EntData*>(dim)) != dims.end()) UpdateSketch(s, 1);
     }
     DCM_SetSketchEntity(saved, 1);

@@ -5,7 +5,9 @@
 
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "base/globals.h"
 #include "base/international_strings.h"
@@ -304,15 +306,35 @@ void HandleUndoPts(qozList& entities)
     }
 }
 
-void FullDCMMenu()
+long SKETCH_AdoptDrawnCurves(EntData* sketch, uint16_t profileLayer)
+{
+    if (sketch == nullptr || thelist == nullptr || profileLayer == 0) return 0;
+    std::vector<EntData*> drawn;
+    thelist->ForEachData([&](EntData* e) {
+        if (e == sketch || e->m_flags.deleted != 0 || e->m_flags.ownerKind != 0 || !sketch::isCurveOrPoint(e) ||
+            e->LayerId() != profileLayer)
+            return;
+        if (LINK_FirstPartnerOfKind(e, LINK_DIR_CHILD, LINK_SKETCH) == nullptr) drawn.push_back(e);
+    });
+    for (EntData* e : drawn) LINK_AddPCLink(e, sketch, LINK_SKETCH, 0, 2);
+    return static_cast<long>(drawn.size());
+}
+
+void SKETCH_FillPalette(int count)
 {
     if (DCMpopup == nullptr) return;
     DCMpopup->DeleteAllItems();
-    for (const PaletteItem& item : kPaletteItems) {
-        const std::string text = ISTR_Text(item.string);
-        DCMpopup->AddItemPict(item.picture, text.c_str(), text.c_str(), item.internal);
+    for (int i = 0; i < count && i < static_cast<int>(std::size(kPaletteItems)); ++i) {
+        const std::string text = ISTR_Text(kPaletteItems[i].string);
+        DCMpopup->AddItemPict(kPaletteItems[i].picture, text.c_str(), text.c_str(), kPaletteItems[i].internal);
     }
     DCMpopup->Resize();
+}
+
+void FullDCMMenu()
+{
+    if (DCMpopup == nullptr) return;
+    SKETCH_FillPalette(static_cast<int>(std::size(kPaletteItems)));
     DCMpopup->SetCurOption(0, 0);
 }
 
@@ -481,6 +503,8 @@ int EnableSketchDisplay(Pt3D& normal, Pt3D xDir, Pt3D& point, EntData* existing)
     }
     setWorkPlaneColoring();
     sketchData.windowId = globals != nullptr ? globals->curWindowId : -1;
+    // A new sketch is solved from the start, as an opened one is.
+    DCM_BeginSketchSystem(sketchData.sketchEnt);
     FullDCMMenu();
     HideNonDCMMenus();
     repaint();
@@ -613,6 +637,8 @@ void ExitSketchMode()
             EntData* axis = nullptr;
             if (LINK_GetPLink(s->Links(), LINK_SKETCH_AXIS, k, &axis) && axis != nullptr) axis->SetOwnerKind(1);
         }
+        // What was drawn in a new sketch is its content, not yet linked.
+        SKETCH_AdoptDrawnCurves(s, sketchData.profileLayer);
         qozList list;
         DCM_DefaultSketchList(s, &list, 1);
         empty = true;
@@ -696,14 +722,7 @@ void ExitSketchMode()
     if (DCMpopup != nullptr) DCMpopup->SetCurOption(0, 0);
     MENU_SetArrowTool();
     repaint();
-    if (DCMpopup != nullptr) {
-        DCMpopup->DeleteAllItems();
-        for (int i = 0; i < 2; ++i) {
-            const std::string text = ISTR_Text(kPaletteItems[i].string);
-            DCMpopup->AddItemPict(kPaletteItems[i].picture, text.c_str(), text.c_str(), kPaletteItems[i].internal);
-        }
-        DCMpopup->Resize();
-    }
+    SKETCH_FillPalette(2);
     for (int i = 0; i < 6; ++i) SYS_EnableMenuItem(MENU_IdWindow, kWithdrawnPalettes[i], 1);
     HandleSketchWorkPlane(0);
     for (int i = 0; i < 6; ++i) {

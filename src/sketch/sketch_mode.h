@@ -93,7 +93,15 @@ void SaveLayerStatus();
 short ResetThisLayer(uint16_t layer);
 void CreateUndo();
 void HandleUndoPts(qozList& entities);
+// The curves and points drawn while the sketch is edited: the live free
+// ones on its profile layer (the work layer in sketch mode) that belong to
+// no sketch join this one, so that its solve, its profile and the test of
+// an empty sketch at exit see them. How many joined.
+long SKETCH_AdoptDrawnCurves(EntData* sketch, uint16_t profileLayer);
 
+// The constraint palette's first `count` items: all fifteen in sketch
+// mode, the two that need no sketch outside it.
+void SKETCH_FillPalette(int count);
 void FullDCMMenu();
 void HideNonDCMMenus();
 void HandleSketchWorkPlane(short disable);

@@ -82,9 +82,8 @@ TEST_F(SwitchDispatchTest, UnknownAndUnbuiltPalettesShowTheirNoteThenWait)
     oldmenuId = 100;
     oldmenuItem = 3;
     // Unknown ids, and palettes whose tools are not part of the program
-    // yet (lights, the surfaces palette without its palette, drawing views,
-    // constraints).
-    for (short id : {999, 99, 112, 120, 130, 150, 206}) {
+    // yet (lights, the surfaces palette without its palette, drawing views).
+    for (short id : {999, 99, 112, 120, 130, 150}) {
         SCOPED_TRACE(id);
         gSwitchPrompts.clear();
         gSwitchChooseId = 100;

@@ -142,6 +142,30 @@ TEST_F(SketchModeTest, LeavingAnEmptySketchDeletesItWithItsLayers)
     EXPECT_FALSE(layerlist->LayerExists(sketchLayer));
 }
 
+TEST_F(SketchModeTest, CurvesDrawnInANewSketchJoinItAndOutliveLeavingIt)
+{
+    LineClass* elsewhere = line(Pt3D(5, 5, 0), Pt3D(6, 5, 0));
+    Pt3D n(0, 0, 1), p(0, 0, 0);
+    EnableSketchDisplay(n, Pt3D(1, 0, 0), p, nullptr);
+    EntData* s = sketchData.sketchEnt;
+    ASSERT_NE(s, nullptr);
+    const uint16_t profile = sketchData.profileLayer;
+    // Drawn on the work layer, as the curve tools do in sketch mode.
+    LineClass* drawn = line(Pt3D(1, 1, 0), Pt3D(3, 1, 0));
+    drawn->SetLayerId(profile);
+    LineClass* erased = line(Pt3D(1, 2, 0), Pt3D(3, 2, 0));
+    erased->SetLayerId(profile);
+    erased->SetDeleted(1);
+    ExitSketchMode();
+    EXPECT_EQ(s->m_flags.deleted, 0) << "a sketch with a drawn curve is not empty";
+    EXPECT_EQ(drawn->m_flags.deleted, 0);
+    EXPECT_EQ(LINK_FirstPartnerOfKind(drawn, LINK_DIR_CHILD, LINK_SKETCH), s);
+    EXPECT_TRUE(layerlist->LayerExists(profile));
+    EXPECT_EQ(LINK_FirstPartnerOfKind(erased, LINK_DIR_CHILD, LINK_SKETCH), nullptr) << "an erased curve stays out";
+    EXPECT_EQ(LINK_FirstPartnerOfKind(elsewhere, LINK_DIR_CHILD, LINK_SKETCH), nullptr) << "another layer's curve";
+    EXPECT_EQ(SKETCH_AdoptDrawnCurves(s, profile), 0) << "members join once";
+}
+
 TEST_F(SketchModeTest, LeavingANewSketchHidesItsHelperLayersAndPutsEverythingBack)
 {
     globals->inputWinShown[3] = 1;  // the solid palette

@@ -110,7 +110,8 @@
 //                           slot:"text" and
 //                           the curves it is attached to as
 //                           " on ID:EDGE:DELETED";
-//                           a constraint its kind, ids, parameters and value;
+//                           a constraint its kind, ids, parameters and value
+//                           and the ids of the entities it ties (" ties ...");
 //                           a sketch its plane and layers (then every layer
 //                           follows); a solid adds " solid" with its state
 //                           byte, option words, values, first and second
@@ -175,6 +176,14 @@
 //                           writes a document of a 2 x 2 x 2 block on the
 //                           origin with a sketch on its top face holding one
 //                           line that runs past the face, then quits
+//   app_helper write-constraint-box PATH
+//                           writes a document of a 2 x 2 x 2 block on the
+//                           origin alone, then quits
+//   app_helper write-constraint-sketch PATH
+//                           writes a document of a free sketch of the XY
+//                           plane holding a slanted line from (-3, 1) to
+//                           (-1, 2) and two circles about (1.5, 2) and
+//                           (3, 2) of radii 0.5 and 0.8, then quits
 //   app_helper write-symbol PATH
 //                           writes a symbol definition "bolt" with its base
 //                           on the origin whose one member, a line from the
@@ -185,6 +194,13 @@
 //                           "second" and a hot button labelled "HOT" on the
 //                           drawing's pixel (300, 200) whose click makes the
 //                           next user layer the work layer, then quits
+//   app_helper constraint-layout
+//                           prints the centres of the constraint palette's
+//                           items once Window item 20 has shown it
+//                           ("constraints ITEM H V NAME") after the Window
+//                           menu's position of item 20 ("windowitem N"),
+//                           then once sketch mode has filled it
+//                           ("sketchconstraints ITEM H V NAME")
 //   app_helper symbol-layout
 //                           prints the Window menu's position of item 7
 //                           ("windowitem N"), the centres of the symbol
@@ -299,6 +315,7 @@
 #include "tools/surfaces/surface_palettes.h"
 #include "sketch/sketch_geometry.h"
 #include "sketch/sketch_mode.h"
+#include "tools/sketch/constraint_tools.h"
 #include "sketch/variables.h"
 #include "base/prefs.h"
 #include "platform/controls.h"
@@ -806,6 +823,27 @@ void addBlockAndSheet()
     sheet->Regen();
 }
 
+// A curve of the sketch, on its profile layer; the sketch's five layers
+// are made with its first curve, as a sketch made from curves gets them.
+void addSketchMember(SolidClass* sketch, EntData* curve)
+{
+    if (sketch == nullptr) {
+        delete curve;
+        return;
+    }
+    uint16_t* own = sketch::layerIds(sketch);
+    if (own[0] == 0) {
+        uint16_t ids[5] = {};
+        DCM_CreateSketchLayers(sketch->m_flags.id, ids[0], ids[1], ids[2], ids[3], ids[4]);
+        sketch->SetLayerId(ids[0]);
+        for (int i = 0; i < 4; ++i) own[i] = ids[i + 1];
+    }
+    curve->Regen();
+    thelist->Insert(curve);
+    curve->ChangeLayer(own[0], nullptr);
+    LINK_AddPCLink(curve, sketch, LINK_SKETCH, 0, 2);
+}
+
 // A 2 x 2 x 2 block standing on the origin and a sketch on its top face
 // (z = 2) that holds one free line, from (-0.5, 0.5) to (1.5, 0.5): past
 // the face's edge, where the line alone lies under the pointer.
@@ -826,17 +864,28 @@ void addSketchBox()
     EntData* plane = nullptr;
     SolidClass* sketch = Create2DSketchEntity(Pt3D(0, 0, 2), normal, xDir, &plane);
     sketchData.carrier = nullptr;
-    if (sketch == nullptr) return;
-    // The sketch's five layers, as a sketch made from curves gets them.
-    uint16_t ids[5] = {};
-    DCM_CreateSketchLayers(sketch->m_flags.id, ids[0], ids[1], ids[2], ids[3], ids[4]);
-    sketch->SetLayerId(ids[0]);
-    uint16_t* own = sketch::layerIds(sketch);
-    for (int i = 0; i < 4; ++i) own[i] = ids[i + 1];
-    auto* line = new LineClass(Pt3D(-0.5, 0.5, 2), Pt3D(1.5, 0.5, 2));
-    thelist->Insert(line);
-    line->ChangeLayer(ids[1], nullptr);
-    LINK_AddPCLink(line, sketch, LINK_SKETCH, 0, 2);
+    addSketchMember(sketch, new LineClass(Pt3D(-0.5, 0.5, 2), Pt3D(1.5, 0.5, 2)));
+}
+
+// A free sketch of the XY plane with a slanted line and two circles of
+// different radii, for constraints to move.
+void addConstraintSketch()
+{
+    Pt3D normal(0, 0, 1), xDir(1, 0, 0);
+    EntData* plane = nullptr;
+    SolidClass* sketch = Create2DSketchEntity(Pt3D(0, 0, 0), normal, xDir, &plane);
+    addSketchMember(sketch, new LineClass(Pt3D(-3, 1, 0), Pt3D(-1, 2, 0)));
+    addSketchMember(sketch, new CircleClass(Pt3D(1.5, 2, 0), 0.5, Pt3D(0, 0, 1)));
+    addSketchMember(sketch, new CircleClass(Pt3D(3, 2, 0), 0.8, Pt3D(0, 0, 1)));
+}
+
+// A block of 2 on each side, its top face at z = 2, for a sketch to be
+// made on and constrained.
+void addConstraintBox()
+{
+    auto* box = new BlockClass(Pt3D(0, 0, 0), 2, 2, 2);
+    thelist->Insert(box);
+    box->Regen();
 }
 
 // A clip plane facing the view, 120 pixels a side, its origin on the
@@ -1488,6 +1537,7 @@ int main(int argc, char** argv)
         {"write-views", addViews}, {"write-drilled-view", addDrilledView}, {"write-variables", addVariables}, {"write-planes", addClipPlane},
         {"write-ruled", addRuledSurface}, {"write-solids", addSolids},
         {"write-two-solids", addTwoSolids}, {"write-assembly", addAssembly}, {"write-sketch-box", addSketchBox}, {"write-hatches", addHatchBoundaries},
+        {"write-constraint-box", addConstraintBox}, {"write-constraint-sketch", addConstraintSketch},
         {"write-change-type", addChangeTypeSources}, {"write-change-type-box", addChangeTypeBoxFirst},
         {"write-block-and-sheet", addBlockAndSheet},
         {"write-overlapping-boxes", addOverlappingBoxes},
@@ -1711,6 +1761,30 @@ int main(int argc, char** argv)
             curview->WinToMod(short(100), short(100), &b.x, &b.y, &b.z);
             std::printf("map %.17g %.17g %.17g %.17g\n", a.x, a.y, b.x, b.y);
         }
+        return finish(0);
+    }
+    if (job == "constraint-layout") {
+        // The constraint palette's items once Window item 20 has shown it.
+        PrepForJournal();
+        qozMenu* window = menuBar != nullptr ? menuBar->Menu()->FindMenu(MENU_IdWindow) : nullptr;
+        const qozMenuItem* entry =
+            window != nullptr ? window->FindItem(MENU_CommandNumber(MENU_IdWindow, kConstraintPaletteSlot)) : nullptr;
+        std::printf("windowitem %d\n", entry != nullptr ? window->IndexOf(entry) : -1);
+        ToggleWindowOnOff(kConstraintPaletteSlot);
+        const auto printItems = [](const char* tag) {
+            if (DCMpopup == nullptr || windowptr[DCMpopup->WinId] == nullptr) return;
+            const host::Rect r = windowptr[DCMpopup->WinId]->contentRect();
+            for (short item = 0; item < DCMpopup->GetNumItems(); ++item) {
+                short x = 0, y = 0;
+                DCMpopup->GetItemPos(item, x, y);
+                std::printf("%s %d %d %d %s\n", tag, item, r.left + x + DCMpopup->bw / 2, r.top + y + DCMpopup->bh / 2,
+                            DCMpopup->GetItemStrInternal(item));
+            }
+        };
+        printItems("constraints");
+        // Sketch mode fills the palette, which is made again in its place.
+        FullDCMMenu();
+        printItems("sketchconstraints");
         return finish(0);
     }
     if (job == "symbol-layout") {
@@ -1983,8 +2057,15 @@ int main(int argc, char** argv)
                             d.extrudeVector.z, m->NumVertices(), m->NumFacets());
             }
             if (auto* c = dynamic_cast<DCMClass*>(e))
+            {
                 std::printf(" constraint kind %d ids %ld %ld %ld %ld params %.12g %.12g value %.12g", c->kind, c->edgeId1,
                             c->edgeId2, c->pointId1, c->pointId2, c->param1, c->param2, c->value);
+                // The entities it ties, first parent first.
+                std::printf(" ties");
+                EntData* tied = nullptr;
+                for (long n = 1; LINK_GetPLink(c->Links(), LINK_CONSTRAINTS, n, &tied); ++n)
+                    if (tied != nullptr) std::printf(" %d", tied->m_flags.id);
+            }
             if (auto* sk = sketch::asSketch(e)) {
                 const Pt3D n = sketch::normal(sk), x = sketch::xDirection(sk), o = sketch::origin(sk);
                 const uint16_t* ids = sketch::layerIds(sk);

@@ -2,9 +2,13 @@
 // made through the kernel bridge, a sketch placed on its top face with a
 // rectangle and a circle drawn on it, seen from the same corner; the sketch
 // plane, its red and blue axis lines and the exit icon in the corner show.
-//   sketch_demo [--png file] [--seconds n]
+// With --constraints the constraint palette shows its fifteen items beside
+// it; with --animation the dimension animation dialog is open as well.
+//   sketch_demo [--constraints] [--animation] [--png file] [--seconds n]
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 
 #include "base/edition.h"
 #include "base/globals.h"
@@ -29,6 +33,9 @@
 #include "sketch/sketch_mode.h"
 #include "support/demo_start.h"
 #include "ui/picture_resources.h"
+#include "commands/palette.h"
+#include "tools/sketch/constraint_tools.h"
+#include "tools/sketch/dimension_animation_dialog.h"
 #include "support/drawing_demo.h"
 
 namespace {
@@ -96,6 +103,11 @@ void fitModel()
 int main(int argc, char** argv)
 {
     const demo::Options opts = demo::options(argc, argv);
+    bool constraints = false, animation = false;
+    for (int i = 1; i < argc; ++i) {
+        constraints = constraints || std::strcmp(argv[i], "--constraints") == 0 || std::strcmp(argv[i], "--animation") == 0;
+        animation = animation || std::strcmp(argv[i], "--animation") == 0;
+    }
     host::Screen screen;
     InternationalString strings;
     if (!demo::start("sketch_demo", screen, strings, 1280, 720, "Kestro sketch mode")) return 1;
@@ -129,10 +141,19 @@ int main(int argc, char** argv)
     WINDOW_Tile();
     w->UpdateGlobalPtrs(1);
     fitModel();
+    if (constraints) DCM_menu();
     DCM_EditSketch(s);
+    if (constraints && DCMpopup != nullptr) POPUP_Display(DCMpopup->WinId, 1000, 80, 8);
+    std::unique_ptr<qozDcmVcrDlgC> vcr;
+    if (animation) {
+        vcr = std::make_unique<qozDcmVcrDlgC>(nullptr, 0u, 0x8000000u);
+        vcr->Manage();
+    }
     w->Update();
     WINDOW_DrawName(w->WindowId);
     const int result = demo::showOrWrite(screen, opts);
+    if (vcr != nullptr) vcr->Unmanage();
+    vcr.reset();
     SYS_3DLibExit();
     demo::finish();
     return result;

@@ -17,18 +17,9 @@ using namespace tool_journal;
 
 namespace {
 
-constexpr long kControl = 0x1000, kMenuSelect = 22226, kObjectMenu = 34;
 // Edit Sketch on the object menu of a line of a sketch: its place in the
 // menu, after the pen and layer sub-menus, the name and the length.
 constexpr long kEditSketchItem = 16;
-
-std::string objectMenuChoice(long h, long v, long item)
-{
-    return AppJournalEvent(0, 0, kJournalButtonUp, h, v) + AppJournalEvent(kJournalMouseDown, 0, kControl, h, v) +
-           AppJournalEvent(kJournalMouseUp, 0, kJournalButtonUp | kControl, h, v) +
-           AppJournalEvent(kMenuSelect, (kObjectMenu << 16) | item, 0, h, v) +
-           AppJournalEvent(0, 0, kJournalButtonUp, h + 1, v + 1);
-}
 
 std::vector<std::string> linesStartingWith(const std::string& dump, const std::string& head)
 {
@@ -66,7 +57,7 @@ TEST(SketchEditJournal, ARectangleDrawnInTheSketchLiesOnItsProfileLayerAndOutsid
     // The sketch's line seen from above, past the block's face, then the line tool's four sides
     // of a rectangle on the block's top face, two clicks a side.
     const auto [lh, lv] = toolJournalPixel(layout, 1.3, 0.5);
-    std::string journal = objectMenuChoice(lh, lv, kEditSketchItem);
+    std::string journal = toolJournalObjectMenuChoice(lh, lv, kEditSketchItem);
     const auto tool = toolJournalItem(layout, 1);
     const double corners[5][2] = {{-0.6, -0.6}, {0.6, -0.6}, {0.6, 0.2}, {-0.6, 0.2}, {-0.6, -0.6}};
     for (int side = 0; side < 4; ++side) {

@@ -64,4 +64,15 @@ inline std::pair<long, long> toolJournalItem(const AppDrawingLayout& l, int n)
     return {first.first + (n - 1) * (second.first - first.first), first.second + (n - 1) * (second.second - first.second)};
 }
 
+// Item `item` of the object menu (menu 34) of the entity under (h, v),
+// opened by a Control-click.
+inline std::string toolJournalObjectMenuChoice(long h, long v, long item)
+{
+    constexpr long kControl = 0x1000, kMenuSelect = 22226, kObjectMenu = 34;
+    return AppJournalEvent(0, 0, kJournalButtonUp, h, v) + AppJournalEvent(kJournalMouseDown, 0, kControl, h, v) +
+           AppJournalEvent(kJournalMouseUp, 0, kJournalButtonUp | kControl, h, v) +
+           AppJournalEvent(kMenuSelect, (kObjectMenu << 16) | item, 0, h, v) +
+           AppJournalEvent(0, 0, kJournalButtonUp, h + 1, v + 1);
+}
+
 } // namespace tool_journal

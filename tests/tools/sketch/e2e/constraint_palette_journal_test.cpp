@@ -1,0 +1,202 @@
+// The constraint palette through the running program: a journal opens a
+// block, shows the palette (Window item 20), makes a sketch on the block's
+// top face with the palette's Sketch Mode item, draws a rectangle with the
+// line tool, runs Auto over it, leaves the sketch by its exit icon and
+// saves. The saved document holds the rectangle's eight constraints, each
+// tied to its lines. A second journal constrains an opened sketch and finds
+// the solved geometry saved.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "../../curves/e2e/tool_journal_support.h"
+
+using namespace tool_journal;
+
+namespace {
+
+constexpr long kWindowMenu = 138;
+constexpr char kPrefsFile[] = ".local/share/kestro/Environ/drPrefs.ini";
+
+struct PaletteItems {
+    // The Window menu's position of the palette's item.
+    long windowItem = -1;
+    std::map<int, std::pair<long, long>> at;
+    std::map<int, std::string> name;
+    // The items once sketch mode has filled the palette.
+    std::map<int, std::pair<long, long>> inSketch;
+};
+
+PaletteItems constraintPalette(const AppUser& user)
+{
+    PaletteItems out;
+    std::istringstream in(AppRunProgram(KESTRO_APP_HELPER, {"constraint-layout"}, user).out);
+    std::string word;
+    while (in >> word) {
+        if (word == "windowitem") in >> out.windowItem;
+        if (word != "constraints" && word != "sketchconstraints") continue;
+        int item = 0;
+        long h = 0, v = 0;
+        std::string name;
+        in >> item >> h >> v >> name;
+        if (word == "sketchconstraints") {
+            out.inSketch[item] = {h, v};
+            continue;
+        }
+        out.at[item] = {h, v};
+        out.name[item] = name;
+    }
+    return out;
+}
+
+// The screen pixel of a model point in the opened drawing.
+std::pair<long, long> pixelOf(const AppUser& user, const std::string& drawing, double x, double y, double z)
+{
+    std::istringstream in(AppRunProgram(KESTRO_APP_HELPER,
+                                        {"pixel", drawing, std::to_string(x), std::to_string(y), std::to_string(z)}, user)
+                              .out);
+    std::string word;
+    long h = -1, v = -1;
+    while (in >> word)
+        if (word == "pixel") in >> h >> v;
+    return {h, v};
+}
+
+std::string clickAt(std::pair<long, long> p) { return AppClickAt(p.first, p.second); }
+
+// A box dragged from one corner to the other: the press, the button still
+// down where it was pressed (where the box starts), then polled down on the
+// way to the other corner.
+std::string boxFrom(std::pair<long, long> a, std::pair<long, long> b)
+{
+    constexpr long kStillDown = 22227;
+    return AppJournalEvent(0, 0, kJournalButtonUp, a.first, a.second) +
+           AppJournalEvent(kJournalMouseDown, 0, 0, a.first, a.second) +
+           AppJournalEvent(kStillDown, 0, 0, a.first, a.second) +
+           AppJournalEvent(kStillDown, 0, 0, (a.first + b.first) / 2, (a.second + b.second) / 2) +
+           AppJournalEvent(kStillDown, 0, 0, b.first, b.second) +
+           AppJournalEvent(kJournalMouseUp, 0, kJournalButtonUp, b.first, b.second) +
+           AppJournalEvent(0, 0, kJournalButtonUp, b.first + 1, b.second);
+}
+
+}  // namespace
+
+TEST(ConstraintPaletteJournal, ARectangleSketchedOnABlockAndAutoConstrainedSavesItsEightConstraints)
+{
+    AppUser user;
+    // A click on the block's top face also meets the bottom face behind it:
+    // the pick takes the nearest without asking which one was meant.
+    std::filesystem::create_directories(std::filesystem::path(user.file(kPrefsFile)).parent_path());
+    std::ofstream(user.file(kPrefsFile), std::ios::binary) << "[Select]\r\nAmbPopup=FALSE\r\n";
+    const AppDrawingLayout layout = toolJournalLayout(user);
+    ASSERT_GT(layout.right, layout.left) << "the drawing's rectangle";
+    const PaletteItems palette = constraintPalette(user);
+    ASSERT_EQ(palette.at.size(), 2u) << "outside sketch mode the palette holds two items";
+    EXPECT_EQ(palette.name.at(0), "Sketch");
+    ASSERT_GT(palette.windowItem, 0) << "the Window menu's Constraints item";
+    ASSERT_EQ(palette.inSketch.size(), 15u) << "in sketch mode the palette holds fifteen items";
+    constexpr int kSketchItem = 0, kAutoItem = 2;
+
+    std::filesystem::create_directories(user.file("Drawings"));
+    const std::string probe = user.file("Drawings/Probe.ke");
+    ASSERT_EQ(AppRunProgram(KESTRO_APP_HELPER, {"write-constraint-box", probe}, user).exitCode, 0);
+    const auto face = pixelOf(user, probe, 0.0, 0.0, 2.0);
+    ASSERT_GE(face.first, 0) << "the top face's pixel";
+
+    std::string journal = AppMenuChoice(kWindowMenu, palette.windowItem) + clickAt(palette.at.at(kSketchItem)) + clickAt(face);
+    const double corners[5][2] = {{-0.6, -0.6}, {0.6, -0.6}, {0.6, 0.4}, {-0.6, 0.4}, {-0.6, -0.6}};
+    const auto lineTool = toolJournalItem(layout, 1);
+    for (int side = 0; side < 4; ++side) {
+        journal += clickAt(lineTool);
+        for (int end = 0; end < 2; ++end)
+            journal += clickAt(pixelOf(user, probe, corners[side + end][0], corners[side + end][1], 2.0));
+    }
+    journal += clickAt(palette.inSketch.at(kAutoItem)) + boxFrom(pixelOf(user, probe, -0.9, -0.9, 2.0), pixelOf(user, probe, 0.9, 0.7, 2.0));
+    // The exit icon in the drawing's bottom-right corner.
+    journal += clickAt({layout.right - 20, layout.bottom - 20});
+    const std::string dump = toolJournalPlay(user, journal, "ConstraintBox", "write-constraint-box");
+
+    std::map<int, int> kinds;
+    long lines = 0;
+    std::vector<std::pair<int, std::vector<std::string>>> ties;
+    std::istringstream in(dump);
+    std::string line;
+    bool onTheFace = false;
+    while (std::getline(in, line)) {
+        // The sketch's plane passes through the picked face.
+        if (line.rfind("4 237 ", 0) == 0) onTheFace = line.find(" 2 layers ") != std::string::npos;
+        // The rectangle's sides (the sketch's axis lines are of sub-type 6),
+        // drawn in the block's top face.
+        if (line.rfind("9 1 ", 0) == 0) {
+            ++lines;
+            EXPECT_NE(line.find(" 2) ("), std::string::npos) << "in the top face: " << line;
+        }
+        const size_t at = line.find(" constraint kind ");
+        if (at == std::string::npos) continue;
+        const int kind = std::atoi(line.c_str() + at + 17);
+        kinds[kind]++;
+        std::vector<std::string> tied;
+        const size_t t = line.find(" ties");
+        if (t != std::string::npos) {
+            std::istringstream words(line.substr(t + 5));
+            for (std::string w; words >> w && std::isdigit(static_cast<unsigned char>(w[0]));) tied.push_back(w);
+        }
+        ties.push_back({kind, tied});
+    }
+    EXPECT_TRUE(onTheFace) << "the sketch lies in the block's top face\n" << dump;
+    ASSERT_EQ(lines, 4) << "the rectangle's four sides\n" << dump;
+    const std::map<int, int> expected = {{20, 4}, {28, 2}, {29, 2}};
+    EXPECT_EQ(kinds, expected) << dump;
+    std::set<std::string> tiedLines;
+    for (const auto& [kind, tied] : ties) {
+        EXPECT_EQ(tied.size(), kind == 20 ? 2u : 1u) << "kind " << kind;
+        tiedLines.insert(tied.begin(), tied.end());
+    }
+    EXPECT_EQ(tiedLines.size(), 4u) << "the constraints tie the rectangle's four lines";
+}
+
+// The constraints move the sketch at once: a journal opens a sketch's line
+// by its object menu (Edit Sketch), makes the slanted line horizontal and
+// the two circles equal with the palette, leaves and saves. The saved line
+// is horizontal and the radii are equal, to 1e-9.
+TEST(ConstraintPaletteJournal, HorizontalAndEqualMoveTheSketchBeforeItIsSaved)
+{
+    AppUser user;
+    const AppDrawingLayout layout = toolJournalLayout(user);
+    ASSERT_TRUE(layout.mapped) << "the drawing's model points";
+    const PaletteItems palette = constraintPalette(user);
+    ASSERT_EQ(palette.inSketch.size(), 15u);
+    constexpr int kHorizontalItem = 3, kEqualItem = 12;
+    // Edit Sketch on the object menu of a line of a sketch.
+    constexpr long kEditSketchItem = 16;
+    const auto at = [&](double x, double y) {
+        const auto [h, v] = toolJournalPixel(layout, x, y);
+        return clickAt({h, v});
+    };
+    const auto [lh, lv] = toolJournalPixel(layout, -2.0, 1.5);
+    std::string journal = toolJournalObjectMenuChoice(lh, lv, kEditSketchItem);
+    journal += clickAt(palette.inSketch.at(kHorizontalItem)) + at(-2.0, 1.5);
+    // The circle to make equal, then the one it takes its radius from.
+    journal += clickAt(palette.inSketch.at(kEqualItem)) + at(1.5, 2.5) + at(3.0, 2.8);
+    journal += clickAt({layout.right - 20, layout.bottom - 20});
+    const std::string dump = toolJournalPlay(user, journal, "Solved", "write-constraint-sketch");
+
+    const auto lines = toolJournalOfKind(dump, "9 1");
+    ASSERT_EQ(lines.size(), 1u) << dump;
+    ASSERT_EQ(lines[0].size(), 2u);
+    EXPECT_NEAR(lines[0][0].second, lines[0][1].second, 1e-9) << "the line is horizontal\n" << dump;
+    std::vector<double> radii;
+    for (const auto& c : toolJournalOfKind(dump, "10 2"))
+        if (c.size() >= 2) radii.push_back(std::hypot(c[1].first - c[0].first, c[1].second - c[0].second));
+    ASSERT_EQ(radii.size(), 2u) << dump;
+    EXPECT_NEAR(radii[0], radii[1], 1e-9) << "the radii are equal\n" << dump;
+    EXPECT_NE(dump.find(" constraint kind 28 "), std::string::npos) << "the horizontal constraint is kept";
+    EXPECT_NE(dump.find(" constraint kind 33 "), std::string::npos) << "the equal constraint is kept";
+}
