@@ -88,7 +88,6 @@ inline const std::vector<std::string>& APP_LaterOwnerSlots()
         "EntHooks::thinLines",
         // Sketches, constraints and equations
         "DimensionHooks::equationOf",
-        "DimensionHooks::updateVarFromDim",
         // Empty on purpose: dragging under constraints is not built, and an
         // empty slot lets the ordinary drag run.
         "ModifyToolHooks::constraintDrag",

@@ -50,7 +50,8 @@ DrilledViewDump drilledViewOf(const std::string& dump)
         } else if (line.find(" inview ") != std::string::npos) {
             d.curves.push_back(line);
         } else if (const size_t on = line.find(" on "); on != std::string::npos && line.find(" dimension ") != std::string::npos) {
-            d.attachedTo = line.substr(on + 4);
+            // The token after " on "; the dump goes on with the dimension's id and parents.
+            d.attachedTo = line.substr(on + 4, line.find(' ', on + 4) - (on + 4));
         }
     }
     std::sort(d.curves.begin(), d.curves.end());
