@@ -68,7 +68,9 @@
 //                           the same for the surface palette ("surfaces
 //                           ITEM H V NAME", "surfsub ITEM N H V NAME"); the
 //                           assembly palette's items ("assembly ITEM H V
-//                           NAME")
+//                           NAME"); the drawing view palette's items
+//                           ("palette 150 I NAME") with their centres
+//                           where it shows ("viewitem I H V")
 //   app_helper record JOURNAL PATH STEP...
 //                           opens the document and records a journal while
 //                           a second thread works the program through SDL as
@@ -1624,6 +1626,22 @@ int main(int argc, char** argv)
                 ASpopup->GetItemPos(item, x, y);
                 std::printf("assembly %d %d %d %s\n", item, r.left + x + ASpopup->bw / 2, r.top + y + ASpopup->bh / 2,
                             ASpopup->GetItemStrInternal(item));
+            }
+        }
+        // The drawing view palette (150), hidden until Window item 8 shows
+        // it: its items by internal name, and their centres where it shows.
+        PopUpClass* drawingViews = nullptr;
+        if (POPUP_GetPopup(150, &drawingViews) != 0 && drawingViews != nullptr) {
+            for (size_t i = 0; i < drawingViews->ItemStrInternal.size(); ++i)
+                std::printf("palette 150 %zu %s\n", i, drawingViews->ItemStrInternal[i].c_str());
+            if (windowptr[drawingViews->WinId] != nullptr) {
+                const host::Rect r = windowptr[drawingViews->WinId]->contentRect();
+                for (short item = 0; item < drawingViews->GetNumItems(); ++item) {
+                    short x = 0, y = 0;
+                    drawingViews->GetItemPos(item, x, y);
+                    std::printf("viewitem %d %d %d\n", item, r.left + x + drawingViews->bw / 2,
+                                r.top + y + drawingViews->bh / 2);
+                }
             }
         }
         // The surface palette's items, and the items of each sub-palette
