@@ -338,7 +338,10 @@ short AUXVIEW_Activate(short x, short y, short window, short button)
             hit->Activate(1);
             VIEW_SetActiveView(1);
             hit->DrawTriad(1);
-            ENTLIST_UpdateWindowExtents(1);
+            // The window extents of the content follow the view now current;
+            // they are recomputed before the next tool or pick asks for
+            // them, so that a click does not walk the view's content.
+            ENTLIST_AssignObjectUpdate(1);
         }
     } else {
         VIEW_SetActiveView(2);

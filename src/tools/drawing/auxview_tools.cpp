@@ -968,15 +968,23 @@ void QBLoadDetail()
     loadBar(2, labels, values, types, QBDetailScale);
 }
 
+namespace {
+
+// A field's text, terminated even when the bar filled all 255 bytes.
+std::string fieldText(const char (*texts)[255], int i)
+{
+    const char* f = texts[i];
+    return std::string(f, strnlen(f, 255));
+}
+
+}  // namespace
+
 void QBSection(char (*texts)[255], const unsigned char*, unsigned char count, short live)
 {
     if (texts == nullptr || count < 1) return;
     // The field may hold more than the label keeps: it is cut, never
     // copied past the label's end.
-    char field[256];
-    std::memcpy(field, texts[0], 255);
-    field[255] = 0;
-    takeLabel(field);
+    takeLabel(fieldText(texts, 0).c_str());
     if (live != 0) return;
     relabelLastView(2);
 }
@@ -989,16 +997,10 @@ void QBAuxView(char (*texts)[255], const unsigned char* types, unsigned char cou
 void QBDetailScale(char (*texts)[255], const unsigned char*, unsigned char count, short live)
 {
     if (texts == nullptr || count < 1) return;
-    char field[256];
-    std::memcpy(field, texts[0], 255);
-    field[255] = 0;
-    takeLabel(field);
+    takeLabel(fieldText(texts, 0).c_str());
     if (count < 2) return;
     double value = 0;
-    char number[256];
-    std::memcpy(number, texts[1], 255);
-    number[255] = 0;
-    if (std::sscanf(number, "%lf", &value) != 1 || !(value > 0) || !std::isfinite(value)) return;
+    if (std::sscanf(fieldText(texts, 1).c_str(), "%lf", &value) != 1 || !(value > 0) || !std::isfinite(value)) return;
     gDetailScale = value;
     if (live != 0 || lastAuxView == nullptr) return;
     lastAuxView->DrawAllWindows(0);

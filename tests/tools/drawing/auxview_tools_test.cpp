@@ -39,24 +39,6 @@ protected:
         AUXVIEW_LastView() = nullptr;
         DrawingTest::TearDown();
     }
-    // A standard view looking down on the model, its frame x 100..500 and
-    // y 300..700 on the sheet.
-    AuxViewClass* topView(double scale = 1.0)
-    {
-        AuxViewClass* v = frame(100, 700, 500, 300, scale);
-        v->m_flags.SetSubType(AUXVIEW_Standard);
-        v->view->MakeView(Pt3D(0, 0, 100), Pt3D(0, 0, 0), Pt3D(0, 1, 0));
-        AUXVIEW_UpdateWindowFrame(v);
-        return v;
-    }
-    LineClass* childLine(AuxViewClass* v, Pt3D a, Pt3D b, short kind = LINK_AUXVIEW_CHILD)
-    {
-        auto* line = new LineClass(a, b);
-        line->m_flags.owningViewId = v->m_flags.id;
-        list.Insert(line);
-        LINK_AddPCLink(v, line, kind, 0, 1);
-        return line;
-    }
     DimenClass* mark(const char* label, unsigned char subType = 100)
     {
         auto* dim = new SectionDimen();
@@ -431,6 +413,21 @@ TEST_F(AuxViewToolsTest, AnOptionDragCopiesTheViewTurnedTowardsTheDragHeldToTheL
         EXPECT_EQ(ENT_State().activeAuxView, copy) << c.where;
         ChangeActivation(nullptr);
     }
+}
+
+TEST_F(AuxViewToolsTest, AnOptionDragOfASectionViewIsTakenAndChangesNothing)
+{
+    AuxViewClass* v = topView();
+    v->m_flags.SetSubType(AUXVIEW_Section);
+    ChangeActivation(v);
+    const long before = list.Count();
+    const short right = v->view->data.sMaxX, y = static_cast<short>(v->view->data.sMinY + 60);
+    globals->keyState[GlobalClass::optionKeyState] = 1;
+    EXPECT_EQ(AUXVIEW_Activate(right, y, globals->curWindowId, 1), 1);
+    globals->keyState[GlobalClass::optionKeyState] = 0;
+    EXPECT_EQ(list.Count(), before);
+    EXPECT_EQ(ENT_State().activeAuxView, v);
+    ChangeActivation(nullptr);
 }
 
 // ---- Clicks ----
