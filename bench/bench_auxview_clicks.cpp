@@ -13,6 +13,7 @@
 #include "display/view.h"
 #include "drawing/auxview.h"
 #include "drawing/drawing_install.h"
+#include "entities/core/entity_hooks.h"
 #include "entities/core/entity_list.h"
 #include "entities/core/links.h"
 #include "entities/curves/curve_install.h"
@@ -107,6 +108,6 @@ void BM_WalkOwningViewIds(benchmark::State& state)
 }
 BENCHMARK(BM_WalkOwningViewIds)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
-} // namespace
+}  // namespace
 
 BENCHMARK_MAIN();

@@ -9,6 +9,8 @@
 // corner on the sheet and point 1 its lower-right one.
 #pragma once
 
+#include <vector>
+
 #include <cstdint>
 #include <type_traits>
 
@@ -220,6 +222,10 @@ void MoveOrResize(AuxViewClass* view, short x0, short y0, short x1, short y1, sh
 // window point: live, free, shown, on a visible layer; null when the sheet
 // is turned away from its plane or none holds it.
 AuxViewClass* SearchAllViews(short x, short y);
+// The drawing views of the document in list order, whatever their state;
+// walked again only when the list's elements changed (its stamp), so that
+// clicks and repaints do not search the whole document for its few views.
+const std::vector<AuxViewClass*>& AUXVIEW_ListedViews();
 
 // The change-view list's positions and the standard view ids: positions 0
 // to 5 and 7 to 15 are the sixteen standard views, the separator at 6 and

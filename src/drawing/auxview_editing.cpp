@@ -120,16 +120,37 @@ void MoveOrResize(AuxViewClass* v, short x0, short y0, short x1, short y1, short
     }
 }
 
+const std::vector<AuxViewClass*>& AUXVIEW_ListedViews()
+{
+    static std::vector<AuxViewClass*> views;
+    static const EntListClass* list = nullptr;
+    static uint64_t stamp = 0;
+    if (thelist == nullptr) {
+        views.clear();
+        list = nullptr;
+        return views;
+    }
+    if (thelist != list || thelist->Stamp() != stamp) {
+        views.clear();
+        thelist->ForEachData([](EntData* e) {
+            if (AuxViewClass* v = AUXVIEW_Cast(e)) views.push_back(v);
+        });
+        list = thelist;
+        stamp = thelist->Stamp();
+    }
+    return views;
+}
+
 AuxViewClass* SearchAllViews(short x, short y)
 {
     if (thelist == nullptr || !sheetLooksAlongZ()) return nullptr;
-    AuxViewClass* found = nullptr;
-    thelist->ForEachData([&](EntData* e) {
-        AuxViewClass* v = AUXVIEW_Cast(e);
-        if (v == nullptr || v->m_flags.deleted != 0 || v->m_flags.ownerKind != 0 || v->m_flags.shown == 0) return;
-        if (!insideLimits(v, x, y)) return;
-        if (layerlist != nullptr && !layerlist->IsVisible(v->LayerId())) return;
-        found = v;
-    });
-    return found;
+    const std::vector<AuxViewClass*>& views = AUXVIEW_ListedViews();
+    for (auto it = views.rbegin(); it != views.rend(); ++it) {
+        AuxViewClass* v = *it;
+        if (v->m_flags.deleted != 0 || v->m_flags.ownerKind != 0 || v->m_flags.shown == 0) continue;
+        if (!insideLimits(v, x, y)) continue;
+        if (layerlist != nullptr && !layerlist->IsVisible(v->LayerId())) continue;
+        return v;
+    }
+    return nullptr;
 }

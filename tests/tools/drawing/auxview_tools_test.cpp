@@ -15,7 +15,9 @@
 #include "drawing/drawing_fixture.h"
 #include "entities/core/links.h"
 #include "entities/curves/line.h"
+#include "display/standard_views.h"
 #include "tools/drawing/auxview_props_dialog.h"
+#include "tools/drawing/change_view_dialog.h"
 
 namespace {
 
@@ -289,6 +291,32 @@ TEST_F(AuxViewToolsTest, EachMenuCommandIsOneUndoCommandAndChangeViewOnAnAuxilia
     DoChangeView(w);
     EXPECT_EQ(scope.list.UndoCount(), expected);
     EXPECT_EQ(w->view->data.viewNorm.z, before.z);
+}
+
+TEST_F(AuxViewToolsTest, TheChangeViewDialogsApplyTurnsAnAuxiliaryViewAndKeepsItsState)
+{
+    AuxViewClass* v = topView();
+    v->m_flags.SetSubType(AUXVIEW_Auxiliary);
+    v->stateFlag = 3;
+    ChangeActivation(v);
+    EXPECT_EQ(AUXVIEW_TurnToListPosition(static_cast<short>(AUXVIEW_ChangeViewSeparator), true), 0);
+    const short id = ItemToViewId(7);
+    ASSERT_EQ(AUXVIEW_TurnToListPosition(7, true), 1);
+    ViewClass expected;
+    expected.MakeView(id, 0);
+    const Pt3D n = v->view->data.viewNorm, e = expected.data.viewNorm;
+    EXPECT_NEAR(n.x, e.x, 1e-9);
+    EXPECT_NEAR(n.y, e.y, 1e-9);
+    EXPECT_NEAR(n.z, e.z, 1e-9);
+    EXPECT_GT(std::fabs(n.z - topView()->view->data.viewNorm.z) + std::fabs(n.x) + std::fabs(n.y), 0.5)
+        << "the view was turned away from the top";
+    char name[256] = "", shown[256] = "";
+    VIEW_GetViewName(name, static_cast<unsigned char>(id));
+    v->GetName(shown, sizeof shown);
+    EXPECT_STREQ(shown, name);
+    EXPECT_EQ(v->stateFlag, 3);
+    ChangeActivation(nullptr);
+    EXPECT_EQ(AUXVIEW_TurnToListPosition(7, true), 0) << "no view being edited";
 }
 
 TEST_F(AuxViewToolsTest, ExplodeRetiresEveryEntityOfTheViewInOneCommandThatUndoBringsBack)
