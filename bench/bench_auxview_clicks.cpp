@@ -1,7 +1,8 @@
 // A click that switches the drawing view edited in place between two of
 // ten views, on sheets of 10,000 and 100,000 lines (each view showing a
-// tenth, its lines linked to it as generated curves), beside a bare walk of
-// the entity list that reads each entity's owning-view id, in the same run.
+// tenth, its lines linked to it as generated curves), with and without the
+// repaint of the sheet that follows it, beside a bare walk of the entity
+// list that reads each entity's owning-view id, in the same run.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -81,9 +82,12 @@ struct ClickSheet {
 };
 
 // range(0) lines; each iteration clicks into the view that is not active.
+// With range(1) 0 the sheet's repaint that follows the switch is held, so
+// that the click's own work is timed apart from drawing the sheet.
 void BM_SwitchViewByClick(benchmark::State& state)
 {
     ClickSheet s(state.range(0));
+    globals->repaintEnabled = static_cast<uint8_t>(state.range(1));
     const short window = globals->curWindowId;
     int k = 0;
     for (auto _ : state) {
@@ -93,7 +97,10 @@ void BM_SwitchViewByClick(benchmark::State& state)
     if (ENT_State().activeAuxView == nullptr) state.SkipWithError("no view was activated");
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_SwitchViewByClick)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SwitchViewByClick)
+    ->ArgsProduct({{10000, 100000}, {0, 1}})
+    ->ArgNames({"lines", "repaint"})
+    ->Unit(benchmark::kMicrosecond);
 
 // The bare walk: every entity's owning-view id read once.
 void BM_WalkOwningViewIds(benchmark::State& state)

@@ -19,6 +19,9 @@
 //                           the origin, and a horizontal dimension
 //                           attached to the view's first curve of a model
 //                           edge, then quits
+//   app_helper write-drilled-view-left PATH
+//                           the same with the frame at (-7, 2)-(-3, -2)
+//                           and the block's curves centred in it
 //   app_helper dump-regen PATH
 //                           opens the document, regenerates every drawing
 //                           view with its exact hidden lines at once, then
@@ -878,9 +881,12 @@ void addViews()
 }
 
 // A drilled block and a standard view of it with its exact hidden lines,
-// and a dimension attached to one of the view's curves: the fixture of the
-// journals of views that follow their model.
-void addDrilledView()
+// and a dimension attached to one of the view's curves, the frame's left
+// edge at x `left` on the sheet, the curves centred in the frame or not:
+// the fixture of the journals of views that follow their model (left 3)
+// and of those that derive views from it (left -7, where the untitled
+// window shows the frame whole with room beside it, the curves centred).
+void addDrilledViewAt(double left, bool centred)
 {
     ViewClass* sheet = curDrawView != nullptr ? curDrawView : curview;
     if (sheet == nullptr) return;
@@ -888,7 +894,7 @@ void addDrilledView()
     GEI_AssignBody(block, test_bodies::drilledBlock(1.0), 0);
     thelist->Insert(block);
     block->Regen();
-    Pt3D corners[2] = {Pt3D(3, 2, 0), Pt3D(7, -2, 0)};
+    Pt3D corners[2] = {Pt3D(left, 2, 0), Pt3D(left + 4, -2, 0)};
     auto* v = new AuxViewClass(sheet, corners, 0);
     v->m_flags.SetSubType(AUXVIEW_Standard);
     v->showFrame = 1;
@@ -908,6 +914,7 @@ void addDrilledView()
     AUXVIEW_SetBackgroundRefinement(false);
     v->Regen(1);
     AUXVIEW_SetBackgroundRefinement(true);
+    if (centred) v->CenterObjects(0);
     qozList generated;
     v->GetChildren(LINK_AUXVIEW_CHILD, &generated);
     for (long i = 0; i < generated.Count(); ++i) {
@@ -917,7 +924,7 @@ void addDrilledView()
         auto* d = new DimenClass(&gDimenData);
         d->m_flags.SetSubType(DIMKIND_Horizontal);
         DIMEN_StandardInitData(&d->Settings(), 1, 0);
-        const Pt3D pts[3] = {Pt3D(3.5, -1.5, 0), Pt3D(5.5, -1.5, 0), Pt3D(4.5, -1.8, 0)};
+        const Pt3D pts[3] = {Pt3D(left + 0.5, -1.5, 0), Pt3D(left + 2.5, -1.5, 0), Pt3D(left + 1.5, -1.8, 0)};
         d->AssignPts(pts, 3);
         thelist->Insert(d);
         d->Regen();
@@ -1438,7 +1445,8 @@ int main(int argc, char** argv)
         {"write", addDrawing}, {"write-texts", addTexts}, {"write-dimensions", addDimensions}, {"write-linked-dimension", addLinkedDimension}, {"write-corners", addCorners}, {"write-path", addPath}, {"write-trims", addTrims},
         {"write-surface-curves", addSurfaceCurves}, {"write-surface-branches", addSurfaceBranches},
         {"write-surface-sweep-target", addSurfaceSweepTarget},
-        {"write-views", addViews}, {"write-drilled-view", addDrilledView}, {"write-variables", addVariables}, {"write-planes", addClipPlane},
+        {"write-views", addViews}, {"write-drilled-view", [] { addDrilledViewAt(3, false); }},
+        {"write-drilled-view-left", [] { addDrilledViewAt(-7, true); }}, {"write-variables", addVariables}, {"write-planes", addClipPlane},
         {"write-ruled", addRuledSurface}, {"write-solids", addSolids},
         {"write-two-solids", addTwoSolids}, {"write-assembly", addAssembly}, {"write-sketch-box", addSketchBox}, {"write-hatches", addHatchBoundaries},
         {"write-change-type", addChangeTypeSources}, {"write-change-type-box", addChangeTypeBoxFirst},
