@@ -55,6 +55,8 @@ constexpr unsigned kPaletteTitle = 4557, kNewViewPrompt = 4565, kSecondCornerPro
 constexpr unsigned kCutPrompts[3] = {3422, 3423, 3424};
 constexpr unsigned kCutTexts[3] = {3427, 3428, 3429};
 constexpr short kCutPictures[3] = {5041, 173, 174};
+// The hidden-line switch that styles a class of edges automatically.
+constexpr unsigned char kAutomaticPen = 255;
 
 struct PaletteItem {
     short picture;
@@ -339,20 +341,28 @@ AuxViewClass* AUXVIEW_MakeStandardView(const Pt3D& a, const Pt3D& b)
     short x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     winOf(*curDrawView, a, &x0, &y0);
     winOf(*curDrawView, b, &x1, &y1);
-    AuxViewClass* view = nullptr;
-    {
-        ViewClass front;
-        front.m_flags.SetSubType(2);
-        front.data.SetName(text(kStandardName).c_str());
-        front.MakeView(Pt3D(0, -500, 0), Pt3D(0, 0, 0), Pt3D(0, 0, 1));
-        front.SetWinLimits(std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1));
-        Pt3D corners[2] = {a, b};
-        view = new AuxViewClass(&front, corners, 1.0);
+    // The frame is the rectangle dragged as the sheet view sees it (a front
+    // view would see the sheet's corners edge on, their y as its depth);
+    // the view's own view is then turned to look at the model from the
+    // front, keeping that box.
+    Pt3D corners[2] = {a, b};
+    auto* view = new AuxViewClass(curDrawView, corners, 1.0);
+    if (view->view != nullptr) {
+        ViewClass& own = *view->view;
+        own.m_flags.SetSubType(2);
+        own.data.SetName(text(kStandardName).c_str());
+        own.MakeView(Pt3D(0, -500, 0), Pt3D(0, 0, 0), Pt3D(0, 0, 1));
+        own.SetWinLimits(std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1));
     }
     view->sheetNormal = curDrawView->data.viewNorm;
     view->m_flags.SetSubType(AUXVIEW_Standard);
     view->active = 0;
     view->projectCurves = 1;
+    // Its model's visible and tangent edges in the automatic styling, the
+    // drawing wizard's default pen styles (all off would show nothing);
+    // the properties dialog changes them.
+    const unsigned char shownEdges[5] = {kAutomaticPen, 0, 0, kAutomaticPen, 0};
+    std::memcpy(view->hlOptions, shownEdges, sizeof shownEdges);
     view->SetName(text(kStandardName).c_str());
     view->Regen();
     AUXVIEW_UpdateWindowFrame(view);

@@ -56,6 +56,32 @@ protected:
     }
 };
 
+// ---- Standard views ----
+
+TEST_F(AuxViewToolsTest, AStandardViewIsFramedByTheDraggedRectangleAndLooksAtTheModelFromTheFront)
+{
+    DrawingUndoScope scope;
+    AuxViewClass* v = AUXVIEW_MakeStandardView(Pt3D(100, 700, 0), Pt3D(500, 400, 0));
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->m_flags.subType, AUXVIEW_Standard);
+    // At scale 1 the frame is as wide and as high as the rectangle.
+    EXPECT_NEAR(v->frameRight - v->frameLeft, 400, 1e-9);
+    EXPECT_NEAR(v->frameBottom - v->frameTop, 300, 1e-9);
+    EXPECT_NEAR(v->view->data.viewMax.y - v->view->data.viewMin.y, 300, 1e-9);
+    // The model is seen from the front: the eye on the -y side.
+    const Pt3D eye = eyeDirection(v);
+    EXPECT_NEAR(eye.x, 0, 1e-9);
+    EXPECT_NEAR(eye.y, -1, 1e-9);
+    EXPECT_NEAR(eye.z, 0, 1e-9);
+    EXPECT_EQ(v->view->m_flags.subType, 2) << "the front view's id, which the change-view list opens on";
+    EXPECT_EQ(v->view->data.inDrawingView, 1);
+    // Visible and tangent edges shown in the automatic styling, as the
+    // drawing wizard's default pen styles show them.
+    const unsigned char shown[5] = {255, 0, 0, 255, 0};
+    EXPECT_EQ(std::memcmp(v->hlOptions, shown, sizeof shown), 0);
+    EXPECT_EQ(scope.list.UndoCount(), 1);
+}
+
 // ---- Labels ----
 
 TEST_F(AuxViewToolsTest, LabelsRunFromAToZThenAAAB)

@@ -1,10 +1,13 @@
 // The drawing view palette through the running program: Window item 8
 // shows it with its six items, and its "Drawing" item frames a front
 // standard view on the sheet with two clicks; the saved document holds the
-// view with its two corners.
+// view with its two corners. A box and a circle copied before and pasted
+// into the view once a click has made it the view being edited: the box is
+// shown by the view, the circle copied into it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -17,6 +20,10 @@ using namespace app_testing;
 namespace {
 
 constexpr long kWindowMenu = 138, kDrawingViewsWindowItem = 8;
+// The selection tool's item of the tools palette, as the layout counts. It
+// is still that palette's current item while another palette's tool runs,
+// so the journal chooses the next item first.
+constexpr int kSelectionItem = 1;
 
 struct ViewPaletteItem {
     long h = -1, v = -1;
@@ -101,6 +108,59 @@ TEST(DrawingViewPaletteJournal, TheDrawingItemFramesAFrontStandardViewWithTwoCli
         EXPECT_NEAR(e.points[1][1], y1, std::abs(d.y100 - d.y0) / 50) << dump;
     }
     EXPECT_EQ(views, 1) << dump << session.err;
+}
+
+TEST(DrawingViewPaletteJournal, PastingABoxAndACircleIntoTheViewBeingEditedLinksTheBoxAndCopiesTheCircle)
+{
+    AppUser user;
+    const std::vector<ViewPaletteItem> items = viewPaletteOf(user);
+    ASSERT_GE(items.size(), 2u);
+    const AppDrawingLayout d = AppLayoutOf(KESTRO_APP_HELPER, user);
+    ASSERT_TRUE(d.items.count(kSelectionItem)) << "the selection tool's item";
+    std::filesystem::create_directories(user.file("Drawings"));
+    // A box 2 x 2 x 2 from (1, 0, 0) and a circle of radius 1 about (-3, 1).
+    const std::string drawing = user.file("Drawings/Paste.ke");
+    ASSERT_EQ(AppRunProgram(KESTRO_APP_HELPER, {"write-change-type-box", drawing}, user).exitCode, 0);
+    auto pixel = [&](double x, double y) {
+        return std::pair<long, long>{d.left + std::lround(100 * (x - d.x0) / (d.x100 - d.x0)),
+                                     d.top + std::lround(100 * (y - d.y0) / (d.y100 - d.y0))};
+    };
+    // The frame away from both, left of the circle.
+    const auto [h0, v0] = pixel(-9, 4.5);
+    const auto [h1, v1] = pixel(-5, 0.5);
+    const auto [ih, iv] = pixel(-7, 2.5);
+    const std::string journal = AppMenuChoice(130, 11) + AppMenuChoice(130, 5) +
+                                AppMenuChoice(kWindowMenu, kDrawingViewsWindowItem) + clickAt(items[1].h, items[1].v) +
+                                clickAt(h0, v0) + clickAt(h1, v1) + clickAt(items[5].h, items[5].v) + AppReturnKey() +
+                                clickAt(ih, iv) + AppMenuChoice(130, 7) + AppMenuChoice(129, 5) + AppReturnKey() +
+                                AppMenuChoice(129, 22);
+    const std::string path = user.file("Paste.jnl");
+    std::ofstream(path) << journal;
+    const AppRun session = AppRunProgram(KESTRO_PROGRAM, {"--journal", path, drawing}, user, 120);
+    ASSERT_FALSE(session.timedOut) << "the program did not end";
+    const std::string dump = AppRunProgram(KESTRO_APP_HELPER, {"dump", drawing}, user).out;
+    // The view's links after each kind ("k90 ids k91 ids k93 ids k97 ids").
+    std::vector<std::string> viewLines;
+    std::istringstream lines(dump);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("31 6 ", 0) == 0) viewLines.push_back(line);
+    ASSERT_EQ(viewLines.size(), 1u) << dump;
+    auto linked = [&](const std::string& kind, const std::string& next) {
+        const std::string& line = viewLines[0];
+        const size_t from = line.find(" " + kind), to = line.find(" " + next, from + 1);
+        std::istringstream ids(line.substr(from + kind.size() + 1, to - from - kind.size() - 1));
+        std::vector<long> out;
+        for (long id = 0; ids >> id;) out.push_back(id);
+        return out;
+    };
+    EXPECT_EQ(linked("k90", "k91").size(), 1u) << "the box is shown by the view: " << viewLines[0];
+    EXPECT_FALSE(linked("k91", "k93").empty()) << "the view shows the box's curves";
+    EXPECT_EQ(linked("k97", "edges").size(), 1u) << "the circle is copied into the view";
+    int owned = 0;
+    std::istringstream again(dump);
+    for (std::string line; std::getline(again, line);)
+        if (line.find(" inview ") != std::string::npos) ++owned;
+    EXPECT_GE(owned, 2) << "the copy and the curves belong to the view";
 }
 
 }  // namespace
