@@ -25,24 +25,30 @@ constexpr short kBeep = 7;
 
 std::string text(unsigned n) { return ISTR_Text(n); }
 
+// The strings of the draw-scale box and of the photo-rendered modes.
+constexpr unsigned kDrawScaleLabel = 6391, kPhotoRendered = 6392, kPhotoRenderedWithEdges = 6393,
+                   kPhotoRenderedNoMaterials = 6394;
+// The mode lists: strings numbers and mode values.
 struct ListItem {
-    unsigned label;  // a strings number, or 0 with a literal
-    const char* literal;
+    unsigned label;
     unsigned value;
 };
-const std::vector<ListItem> kRenderItems = {{2223, nullptr, 36}, {2224, nullptr, 20}, {4697, nullptr, 2},
-                                            {4698, nullptr, 3},  {4699, nullptr, 5},  {0, "Photo-Rendered", 17},
-                                            {0, "Photo-Rendered with Edges", 18},
-                                            {0, "Photo-Rendered (no materials)", 19}};
-const std::vector<ListItem> kShadeItems = {{1877, nullptr, 0}, {4697, nullptr, 2}, {4698, nullptr, 3},
-                                           {4699, nullptr, 5}, {0, "Photo-Rendered", 17},
-                                           {0, "Photo-Rendered (no materials)", 19}};
-const std::vector<ListItem> kLineItems = {{1877, nullptr, 0}, {2223, nullptr, 36}, {2224, nullptr, 20}};
+const std::vector<ListItem> kRenderItems = {{2223, 36},
+                                            {2224, 20},
+                                            {4697, 2},
+                                            {4698, 3},
+                                            {4699, 5},
+                                            {kPhotoRendered, 17},
+                                            {kPhotoRenderedWithEdges, 18},
+                                            {kPhotoRenderedNoMaterials, 19}};
+const std::vector<ListItem> kShadeItems = {{1877, 0}, {4697, 2}, {4698, 3}, {4699, 5}, {kPhotoRendered, 17},
+                                           {kPhotoRenderedNoMaterials, 19}};
+const std::vector<ListItem> kLineItems = {{1877, 0}, {2223, 36}, {2224, 20}};
 
 void fill(qozDropDownControl* list, const std::vector<ListItem>& items, int32_t value)
 {
     for (const ListItem& item : items)
-        list->AddItem(item.label != 0 ? text(item.label).c_str() : item.literal, item.value);
+        list->AddItem(text(item.label).c_str(), item.value);
     unsigned index = 0;
     if (list->SetCurItemByUserData(static_cast<unsigned>(value), index) == 0) list->SetCurItem(0u);
 }
@@ -52,29 +58,28 @@ struct FloatField {
     qozRect labelRect, fieldRect;
 };
 constexpr FloatField kFloats[] = {
-    {873, 109, qozAuxPropsDlgC::kScale, {14, 75, 67, 88}, {74, 71, 122, 91}},
+    {873, 109, qozAuxPropsDlgC::kScale, {14, 75, 77, 88}, {80, 71, 125, 91}},
     {2134, 111, qozAuxPropsDlgC::kDash, {129, 75, 194, 88}, {201, 71, 249, 91}},
-    {2136, 114, qozAuxPropsDlgC::kFrameLeft, {14, 115, 67, 128}, {74, 111, 122, 131}},
+    {2136, 114, qozAuxPropsDlgC::kFrameLeft, {14, 115, 77, 128}, {80, 111, 125, 131}},
     {2137, 116, qozAuxPropsDlgC::kFrameRight, {129, 115, 194, 128}, {201, 111, 249, 131}},
-    {2138, 118, qozAuxPropsDlgC::kFrameBottom, {14, 137, 67, 150}, {74, 133, 122, 153}},
+    {2138, 118, qozAuxPropsDlgC::kFrameBottom, {14, 137, 77, 150}, {80, 133, 125, 153}},
     {2139, 120, qozAuxPropsDlgC::kFrameTop, {129, 137, 194, 150}, {201, 133, 249, 153}},
 };
 
 struct CheckBox {
     unsigned id, label;
-    const char* literal;
     qozRect rect;
 };
 constexpr CheckBox kChecks[] = {
-    {qozAuxPropsDlgC::kNoBorder, 2140, nullptr, {14, 165, 155, 181}},
-    {qozAuxPropsDlgC::kShowFrame, 2141, nullptr, {14, 183, 155, 199}},
-    {qozAuxPropsDlgC::kProjectCurves, 3596, nullptr, {14, 201, 155, 217}},
-    {qozAuxPropsDlgC::kDrawName, 2142, nullptr, {163, 165, 304, 181}},
-    {qozAuxPropsDlgC::kDrawScale, 0, "Draw scale", {163, 183, 304, 199}},
-    {qozAuxPropsDlgC::kFrozen, 3597, nullptr, {312, 165, 453, 181}},
-    {qozAuxPropsDlgC::kSimplify, 4778, nullptr, {312, 183, 453, 199}},
-    {qozAuxPropsDlgC::kSectionHatch, 2143, nullptr, {461, 165, 602, 181}},
-    {qozAuxPropsDlgC::kSectionOnly, 2144, nullptr, {461, 183, 602, 199}},
+    {qozAuxPropsDlgC::kNoBorder, 2140, {14, 165, 155, 181}},
+    {qozAuxPropsDlgC::kShowFrame, 2141, {14, 183, 155, 199}},
+    {qozAuxPropsDlgC::kProjectCurves, 3596, {14, 201, 155, 217}},
+    {qozAuxPropsDlgC::kDrawName, 2142, {163, 165, 304, 181}},
+    {qozAuxPropsDlgC::kDrawScale, kDrawScaleLabel, {163, 183, 304, 199}},
+    {qozAuxPropsDlgC::kFrozen, 3597, {312, 165, 453, 181}},
+    {qozAuxPropsDlgC::kSimplify, 4778, {312, 183, 453, 199}},
+    {qozAuxPropsDlgC::kSectionHatch, 2143, {461, 165, 602, 181}},
+    {qozAuxPropsDlgC::kSectionOnly, 2144, {461, 183, 602, 199}},
 };
 
 constexpr unsigned kPenLabels[5] = {2339, 2338, 4773, 4774, 4775};
@@ -85,31 +90,31 @@ qozAuxPropsDlgC::qozAuxPropsDlgC(unsigned userData, unsigned flags)
     : qozDialog(kDialogId, text(kTitleString).c_str(), {0, 0, 613, 224}, flags, userData, kSection)
 {
     RestorePosition(QOZ_REF_SCREEN, 0);
-    AddControl(new qozTextControl(this, 101, kLabelStyle, text(2128).c_str(), {7, 9, 67, 22}));
-    AddControl(new qozEditControl(this, kName, 0, "", {74, 5, 249, 25}));
+    AddControl(new qozTextControl(this, 101, kLabelStyle, text(2128).c_str(), {7, 9, 77, 22}));
+    AddControl(new qozEditControl(this, kName, 0, "", {82, 5, 249, 25}));
     // The legacy mode list is kept off screen: the render mode still
     // travels through it.
     AddControl(new qozTextControl(this, 103, kLabelStyle, text(2200).c_str(), {10000, 10000, 10100, 10100}));
     AddControl(new qozDropDownControl(this, kRenderList, QOZ_LIST_USERDATA, {10000, 10000, 10100, 10100}));
-    AddControl(new qozTextControl(this, 105, kLabelStyle, text(5753).c_str(), {7, 31, 67, 44}));
-    AddControl(new qozDropDownControl(this, kShadeList, QOZ_LIST_USERDATA, {74, 27, 249, 201}));
-    AddControl(new qozTextControl(this, 107, kLabelStyle, text(4464).c_str(), {7, 53, 67, 66}));
-    AddControl(new qozDropDownControl(this, kLineList, QOZ_LIST_USERDATA, {74, 49, 249, 223}));
+    AddControl(new qozTextControl(this, 105, kLabelStyle, text(5753).c_str(), {7, 31, 77, 44}));
+    AddControl(new qozDropDownControl(this, kShadeList, QOZ_LIST_USERDATA, {82, 27, 249, 201}));
+    AddControl(new qozTextControl(this, 107, kLabelStyle, text(4464).c_str(), {7, 53, 77, 66}));
+    AddControl(new qozDropDownControl(this, kLineList, QOZ_LIST_USERDATA, {82, 49, 249, 223}));
     for (const FloatField& f : kFloats) {
         AddControl(new qozTextControl(this, f.labelId, kLabelStyle, text(f.label).c_str(), f.labelRect));
         AddControl(new qozFloatControl(this, f.id, 0, 0.0, f.fieldRect));
     }
     AddControl(new qozGroupControl(this, 113, 0, text(2135).c_str(), {7, 93, 256, 160}));
     for (const CheckBox& c : kChecks)
-        AddControl(new qozCheckBtnControl(this, c.id, kCheckStyle, c.label != 0 ? text(c.label).c_str() : c.literal,
+        AddControl(new qozCheckBtnControl(this, c.id, kCheckStyle, text(c.label).c_str(),
                                           c.rect));
     AddControl(new qozGroupControl(this, kPenGroup, 0, text(4772).c_str(), {263, 5, 519, 160}));
     for (unsigned i = 0; i < 5; ++i) {
         const short top = static_cast<short>(27 + 22 * i), listTop = static_cast<short>(23 + 22 * i);
         AddControl(new qozTextControl(this, kFirstPenLabel + i, kLabelStyle, text(kPenLabels[i]).c_str(),
-                                      {270, top, 330, static_cast<short>(top + 13)}));
+                                      {270, top, 375, static_cast<short>(top + 13)}));
         AddControl(new qozPenStyleDropDownControl(this, kFirstPenStyle + i, QOZ_LIST_USERDATA,
-                                                  {338, listTop, 512, static_cast<short>(listTop + 206)},
+                                                  {380, listTop, 512, static_cast<short>(listTop + 206)},
                                                   &penStyles[i]));
     }
     AddControl(new qozPushBtnControl(this, SYS_OID_OK, 1, text(kOkString).c_str(), {526, 11, 606, 34}));

@@ -121,3 +121,28 @@ TEST_F(AuxPropsDialogTest, TheSectionBoxesAreReadOnlyForSections)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AuxPropsDialogTest, ThePhotoRenderedModesAreNamedByTheShippedStrings)
+{
+    ASSERT_TRUE(SS->LoadFile(KESTRO_SHIPPED_STRINGS));
+    Dlg dialog(0, QOZ_DLG_MODAL);
+    filled(dialog);
+    std::vector<std::pair<unsigned, std::string>> shown;
+    runModal(dialog, [&](qozDialog& d) {
+        auto* list = dynamic_cast<qozDropDownControl*>(d.FindControl(Dlg::kShadeList));
+        for (unsigned mode : {17u, 19u}) {
+            unsigned index = 0;
+            char name[256] = "";
+            if (list != nullptr && list->SetCurItemByUserData(mode, index) != 0) list->GetCurItem(name, sizeof name);
+            shown.emplace_back(mode, name);
+        }
+        push(d, SYS_OID_CANCEL);
+    });
+    const std::vector<std::pair<unsigned, std::string>> expected = {{17u, "Photo-Rendered"},
+                                                                    {19u, "Photo-Rendered (no materials)"}};
+    EXPECT_EQ(shown, expected);
+}
+
+}  // namespace
