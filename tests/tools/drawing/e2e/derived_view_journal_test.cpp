@@ -12,32 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "app/app_journal.h"
+#include "drawing_view_journal.h"
 
-using namespace app_testing;
+using namespace drawing_view_journal;
 
 namespace {
 
-constexpr long kWindowMenu = 138, kDrawingViewsWindowItem = 8;
 constexpr int kAuxiliaryItem = 2, kSectionItem = 3, kDetailItem = 4;
-
-// The window point of each drawing view palette item, by item.
-std::map<int, std::pair<long, long>> viewPaletteItems(const AppUser& user)
-{
-    std::map<int, std::pair<long, long>> items;
-    std::istringstream in(AppRunProgram(KESTRO_APP_HELPER, {"layout"}, user).out);
-    std::string line;
-    while (std::getline(in, line)) {
-        std::istringstream fields(line);
-        std::string word;
-        int item = 0;
-        long h = -1, v = -1;
-        if (fields >> word && word == "viewitem" && fields >> item >> h >> v) items[item] = {h, v};
-    }
-    return items;
-}
-
-std::string moveTo(long h, long v) { return AppJournalEvent(0, 0, kJournalButtonUp, h, v); }
 
 // The dimension kinds of the dump ("33 <sub-type>") with their first text.
 std::multimap<std::string, std::string> marksOf(const std::string& dump)
@@ -58,7 +39,7 @@ std::multimap<std::string, std::string> marksOf(const std::string& dump)
 TEST(DerivedViewJournal, SectionDetailAndAuxiliaryViewsAreMadeByClicksAndLabelledAThenBThenC)
 {
     AppUser user;
-    const auto items = viewPaletteItems(user);
+    const std::vector<ViewPaletteItem> items = viewPaletteOf(user);
     ASSERT_EQ(items.size(), 6u);
     std::filesystem::create_directories(user.file("Drawings"));
     const std::string drawing = user.file("Drawings/Derived.ke");
@@ -81,7 +62,7 @@ TEST(DerivedViewJournal, SectionDetailAndAuxiliaryViewsAreMadeByClicksAndLabelle
     const auto [sh, sv] = pixel(-5, 4.2);
     ASSERT_GE(ch, 0);
     ASSERT_GT(rh - ch, 4) << "the detail circle is more than a few pixels wide";
-    auto item = [&](int i) { return AppClickAt(items.at(i).first, items.at(i).second); };
+    auto item = [&](int i) { return AppClickAt(items.at(i).h, items.at(i).v); };
 
     std::string journal = AppMenuChoice(kWindowMenu, kDrawingViewsWindowItem);
     // A vertical cut at the view's centre; the section slides sideways to
@@ -104,16 +85,14 @@ TEST(DerivedViewJournal, SectionDetailAndAuxiliaryViewsAreMadeByClicksAndLabelle
     ASSERT_FALSE(session.timedOut) << "the program did not end";
 
     const std::string dump = AppRunProgram(KESTRO_APP_HELPER, {"dump", drawing}, user).out;
-    // Each view counted, and those that show curves of their own (ids
-    // after "k91" before "k93").
+    // Each view counted, and those that show curves of their own.
     std::map<std::string, int> views, showing;
     std::istringstream lines(dump);
     for (std::string line; std::getline(lines, line);) {
         if (line.rfind("31 ", 0) != 0) continue;
         const std::string kind = line.substr(0, line.find(' ', 3));
         ++views[kind];
-        const size_t from = line.find(" k91 "), to = line.find(" k93");
-        if (from != std::string::npos && to != std::string::npos && to > from + 4) ++showing[kind];
+        if (!linkedOf(line, 91).empty()) ++showing[kind];
     }
     EXPECT_EQ(views["31 6"], 1) << dump << session.err;
     EXPECT_EQ(views["31 2"], 1) << "a section view";

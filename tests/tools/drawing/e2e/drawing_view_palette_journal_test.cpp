@@ -6,55 +6,23 @@
 // shown by the view, the circle copied into it.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "app/app_journal.h"
+#include "drawing_view_journal.h"
 
-using namespace app_testing;
+using namespace drawing_view_journal;
 
 namespace {
 
-constexpr long kWindowMenu = 138, kDrawingViewsWindowItem = 8;
 // The selection tool's item of the tools palette, as the layout counts. It
 // is still that palette's current item while another palette's tool runs,
 // so the journal chooses the next item first.
 constexpr int kSelectionItem = 1;
-
-struct ViewPaletteItem {
-    long h = -1, v = -1;
-    std::string name;
-};
-
-std::vector<ViewPaletteItem> viewPaletteOf(const AppUser& user)
-{
-    std::vector<ViewPaletteItem> items;
-    std::istringstream in(AppRunProgram(KESTRO_APP_HELPER, {"layout"}, user).out);
-    std::string line;
-    while (std::getline(in, line)) {
-        std::istringstream fields(line);
-        std::string word;
-        size_t index = 0;
-        fields >> word;
-        if (word == "palette") {
-            int palette = 0;
-            fields >> palette >> index;
-            if (palette != 150) continue;
-            if (items.size() <= index) items.resize(index + 1);
-            std::getline(fields, items[index].name);
-            if (!items[index].name.empty() && items[index].name[0] == ' ') items[index].name.erase(0, 1);
-        } else if (word == "viewitem") {
-            fields >> index;
-            if (items.size() <= index) items.resize(index + 1);
-            fields >> items[index].h >> items[index].v;
-        }
-    }
-    return items;
-}
 
 // A click as the player reads it: the press, the button still down, the
 // release.
@@ -139,23 +107,14 @@ TEST(DrawingViewPaletteJournal, PastingABoxAndACircleIntoTheViewBeingEditedLinks
     const AppRun session = AppRunProgram(KESTRO_PROGRAM, {"--journal", path, drawing}, user, 120);
     ASSERT_FALSE(session.timedOut) << "the program did not end";
     const std::string dump = AppRunProgram(KESTRO_APP_HELPER, {"dump", drawing}, user).out;
-    // The view's links after each kind ("k90 ids k91 ids k93 ids k97 ids").
     std::vector<std::string> viewLines;
     std::istringstream lines(dump);
     for (std::string line; std::getline(lines, line);)
         if (line.rfind("31 6 ", 0) == 0) viewLines.push_back(line);
     ASSERT_EQ(viewLines.size(), 1u) << dump;
-    auto linked = [&](const std::string& kind, const std::string& next) {
-        const std::string& line = viewLines[0];
-        const size_t from = line.find(" " + kind), to = line.find(" " + next, from + 1);
-        std::istringstream ids(line.substr(from + kind.size() + 1, to - from - kind.size() - 1));
-        std::vector<long> out;
-        for (long id = 0; ids >> id;) out.push_back(id);
-        return out;
-    };
-    EXPECT_EQ(linked("k90", "k91").size(), 1u) << "the box is shown by the view: " << viewLines[0];
-    EXPECT_FALSE(linked("k91", "k93").empty()) << "the view shows the box's curves";
-    EXPECT_EQ(linked("k97", "edges").size(), 1u) << "the circle is copied into the view";
+    EXPECT_EQ(linkedOf(viewLines[0], 90).size(), 1u) << "the box is shown by the view: " << viewLines[0];
+    EXPECT_FALSE(linkedOf(viewLines[0], 91).empty()) << "the view shows the box's curves";
+    EXPECT_EQ(linkedOf(viewLines[0], 97).size(), 1u) << "the circle is copied into the view";
     int owned = 0;
     std::istringstream again(dump);
     for (std::string line; std::getline(again, line);)
