@@ -5,79 +5,22 @@
 // list that reads each entity's owning-view id, in the same run.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-
-#include "base/globals.h"
-#include "base/prefs.h"
-#include "display/line_drawing.h"
-#include "display/standard_views.h"
-#include "display/view.h"
-#include "drawing/auxview.h"
-#include "drawing/drawing_install.h"
+#include "bench_drawing_sheet.h"
 #include "entities/core/entity_hooks.h"
-#include "entities/core/entity_list.h"
-#include "entities/core/links.h"
-#include "entities/curves/curve_install.h"
-#include "entities/curves/line.h"
-#include "platform/draw_hooks.h"
 #include "tools/drawing/auxview_tools.h"
 
 namespace {
 
-constexpr int kViews = 10;
+using bench_drawing::kViews;
 
-struct ClickSheet {
-    EntListClass doc, views;
-    ViewClass* sheet = nullptr;
-    AuxViewClass* drawingViews[kViews] = {};
-
-    explicit ClickSheet(long lines)
+// Ten frames side by side on the sheet, each 80 wide; the lines spread
+// over the views in order.
+struct ClickSheet : bench_drawing::DrawingSheet {
+    explicit ClickSheet(long lines) : DrawingSheet(1000, 1000, Pt3D(1000, 1000, 0))
     {
-        globals = new GlobalClass;
-        prefs = new UserPrefs;
-        VIEW_InstallHooks();
-        DSP_InstallDrawingHooks();
-        VIEW_InstallCommandHooks();
-        CURVE_InstallHooks();
-        DRAWING_InstallHooks();
-        DRAW_SetCurrentPort(nullptr);
-        globals->printing = 1;
-        thelist = &doc;
-        viewlist = &views;
-        sheet = new ViewClass;
-        sheet->MakeView(Pt3D(0, 0, 10), Pt3D(0, 0, 0), Pt3D(0, 1, 0));
-        sheet->SetWinLimits(0, 0, 1000, 1000);
-        sheet->UpdateExtents(Pt3D(0, 0, 0), Pt3D(1000, 1000, 0));
-        views.Insert(sheet);
-        VIEW_SetCurviewPtr(sheet);
-        // Ten frames side by side on the sheet, each 80 wide.
-        for (int k = 0; k < kViews; ++k) {
-            Pt3D corners[2] = {Pt3D(100.0 * k + 10, 900, 0), Pt3D(100.0 * k + 90, 100, 0)};
-            drawingViews[k] = new AuxViewClass(sheet, corners, 0);
-            drawingViews[k]->m_flags.SetSubType(AUXVIEW_Standard);
-            doc.Insert(drawingViews[k]);
-            AUXVIEW_UpdateWindowFrame(drawingViews[k]);
-        }
-        for (long i = 0; i < lines; ++i) {
-            const double x = static_cast<double>(i % 1000) / 20, y = static_cast<double>(i / 1000);
-            auto* line = new LineClass(Pt3D(x, y, 0), Pt3D(x + 0.8, y + 0.5, 0));
-            doc.Insert(line);
-            AuxViewClass* v = drawingViews[std::min<long>(kViews - 1, i * kViews / lines)];
-            line->m_flags.owningViewId = v->m_flags.id;
-            LINK_AddPCLink(v, line, LINK_AUXVIEW_CHILD, 0, 1);
-        }
-    }
-    ~ClickSheet()
-    {
-        DRAWING_ResetState();
-        curview = curDrawView = nullptr;
-        doc.FreeList(1);
-        views.FreeList(1);
-        thelist = viewlist = nullptr;
-        delete globals;
-        globals = nullptr;
-        delete prefs;
-        prefs = nullptr;
+        for (int k = 0; k < kViews; ++k)
+            AUXVIEW_UpdateWindowFrame(addView(k, Pt3D(100.0 * k + 10, 900, 0), Pt3D(100.0 * k + 90, 100, 0)));
+        addLines(lines, 1.0 / 20, true);
     }
 };
 
