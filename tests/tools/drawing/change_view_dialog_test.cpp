@@ -96,37 +96,27 @@ TEST_F(ChangeViewDialogTest, WithoutUserViewsTheListHoldsTheSixteenStandardPosit
 
 TEST_F(ChangeViewDialogTest, OkGivesTheChosenPositionNewViewMinusTwoCancelMinusOne)
 {
-    {
+    const struct {
+        unsigned position, button;
+        short ended;
+        int result;
+    } cases[] = {
+        {7, SYS_OID_OK, 1, 7},
+        {3, Dlg::kNewView, 1, Dlg::kResultNewView},
+        {3, SYS_OID_CANCEL, 0, Dlg::kResultCancel},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
         Dlg dialog("Change", 0, QOZ_DLG_MODAL);
         dialog.result = 1;
-        EXPECT_EQ(runModal(dialog, [](qozDialog& d) {
-                      choose(d, 7);
-                      push(d, SYS_OID_OK);
+        EXPECT_EQ(runModal(dialog, [&](qozDialog& d) {
+                      choose(d, c.position);
+                      push(d, c.button);
                   }),
-                  1);
-        EXPECT_EQ(dialog.result, 7);
-        EXPECT_EQ(ItemToViewId(static_cast<unsigned>(dialog.result)), 31);
+                  c.ended);
+        EXPECT_EQ(dialog.result, c.result);
     }
-    {
-        Dlg dialog("Change", 0, QOZ_DLG_MODAL);
-        dialog.result = 1;
-        EXPECT_EQ(runModal(dialog, [](qozDialog& d) {
-                      choose(d, 3);
-                      push(d, Dlg::kNewView);
-                  }),
-                  1);
-        EXPECT_EQ(dialog.result, Dlg::kResultNewView);
-    }
-    {
-        Dlg dialog("Change", 0, QOZ_DLG_MODAL);
-        dialog.result = 1;
-        EXPECT_EQ(runModal(dialog, [](qozDialog& d) {
-                      choose(d, 3);
-                      push(d, SYS_OID_CANCEL);
-                  }),
-                  0);
-        EXPECT_EQ(dialog.result, Dlg::kResultCancel);
-    }
+    EXPECT_EQ(ItemToViewId(7), 31) << "position 7 is view 31";
 }
 
 TEST_F(ChangeViewDialogTest, TheSeparatorCannotBeChosen)
