@@ -55,6 +55,7 @@
 #include "drawing/drawing_pages.h"
 #include "tools/drawing/drawing_size_dialog.h"
 #include "tools/drawing/drawing_wizard_dialog.h"
+#include "tools/drawing/auxview_tools.h"
 #include "drawing/hidden_lines.h"
 #include "display/window_hooks.h"
 #include "document/document_file.h"
@@ -119,6 +120,7 @@
 #include "entities/curves/curve_install.h"
 #include "entities/curves/fill_polygons.h"
 #include "exchange/exchange_install.h"
+#include "input/input_hooks.h"
 #include "input/input_install.h"
 #include "input/pick_object_dialog.h"
 #include "input/select_mask_dialog.h"
@@ -132,6 +134,7 @@
 #include "tools/entities/tools_entities_install.h"
 #include "tools/context/context_install.h"
 #include "tools/context/context_menus.h"
+#include "tools/entities/clipboard.h"
 #include "tools/views/view_tools_install.h"
 #include "tools/selection/selection_palette.h"
 #include "tools/selection/selection_tool.h"
@@ -758,6 +761,17 @@ void APP_InstallAll()
     ENTSEL_SelectionToolHooks().moveOrigin = [](short x, short y) { return DRAW_MoveOrigin(x, y) != 0; };
     DRAWSIZE_RegisterScreenDump();
     DRAWWIZ_RegisterScreenDump();
+    // The drawing view palette and its tools; editing views in place: the
+    // selection tool's and the arcball's presses, the right click's menu of
+    // the view being edited, the paste into it, and the section tool's own
+    // picking that keeps the object menu away.
+    AUXVIEWTOOLS_InstallHooks();
+    ENTSEL_SelectionToolHooks().activateDrawingView = AUXVIEW_Activate;
+    CTX_Hooks().drawingViewPopUp = [](EntData* view, short x, short y) {
+        return AUXVIEW_CheckAuxViewPopUp(AUXVIEW_Cast(view), x, y);
+    };
+    ENTLIST_ClipboardHooks().pasteIntoView = [](EntData* view) { AUXVIEW_DoPasteLink(AUXVIEW_Cast(view)); };
+    INPUT_Hooks().customToolRuns = [] { return AUXVIEW_CustomToolRuns() != 0; };
     // Section and detail views trim, cut and turn their curves with the
     // editing tools.
     AuxViewEditHooks& viewEdit = AUXVIEW_EditHooks();

@@ -31,6 +31,7 @@
 #include "tools/annotation/symbol_tools.h"
 #include "tools/solids/assembly_tools.h"
 #include "tools/solids/palette_tools.h"
+#include "tools/drawing/auxview_tools.h"
 #include "tools/solids/solid_palettes.h"
 #include "tools/surfaces/mesh_tools.h"
 #include "tools/surfaces/surface_palettes.h"
@@ -110,7 +111,10 @@ void assemblyTools(short)
 // The constraint palette runs the tool of its current item itself.
 void constraintTools(short) { DCM_uio(); }
 
-// Lights (112) and drawing views (150) are not built yet. The view tools
+// The drawing view palette runs the tool of its current item itself.
+void drawingViewTools(short) { AUXVIEW_uio(); }
+
+// Lights (112) are not built yet. The view tools
 // (115) run their item and return to the previous tool.
 constexpr PaletteRow kPalettes[] = {
     {100, Kind::ToolsLoop, nullptr, nullptr, 0, true},
@@ -124,7 +128,7 @@ constexpr PaletteRow kPalettes[] = {
     {130, Kind::PaletteLoop, nullptr, kSolidTools, static_cast<short>(std::size(kSolidTools)), true},
     {140, Kind::Tool, SYMBOL_uio, nullptr, 0, true},
     {146, Kind::Previous, nullptr, nullptr, 0, false},
-    {150, Kind::Tool, nullptr, nullptr, 0, false},
+    {150, Kind::Tool, drawingViewTools, nullptr, 0, false},
     {201, Kind::Tool, assemblyTools, nullptr, 0, true},
     {205, Kind::Nothing, nullptr, nullptr, 0, false},
     {206, Kind::Tool, constraintTools, nullptr, 0, true},

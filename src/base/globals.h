@@ -143,6 +143,9 @@ public:
     uint8_t in3DDraw = 0;
     uint8_t postScriptActive = 0;
     uint8_t auxViewsDrawn = 0;
+    // Clicks may activate drawing views for editing in place: a repaint
+    // clears it while it draws and sets it again when it is done.
+    uint8_t auxViewActivationEnabled = 1;
     // Shaded faces facing away are not drawn; the repaint clears it while
     // clip planes cut the model open.
     uint8_t cullBackFaces = 0;

@@ -196,6 +196,7 @@ short ViewClass::Repaint(short mode, short setWindow, short status, PictClass* p
     ViewClass* saved = curview;
     curview = this;
     if (globals != nullptr) globals->auxViewsDrawn = 0;
+    if (globals != nullptr) globals->auxViewActivationEnabled = 0;
     // A drawing pass may change the shaded faceting setting for itself; the
     // repaint puts the user's setting back.
     const int16_t shadedOption = globals != nullptr ? globals->shadedDisplayOption : 1;
@@ -226,6 +227,7 @@ short ViewClass::Repaint(short mode, short setWindow, short status, PictClass* p
 
     curview = saved;
     if (globals != nullptr) globals->shadedDisplayOption = shadedOption;
+    if (globals != nullptr) globals->auxViewActivationEnabled = 1;
     if (up.initSnapCursor != nullptr) up.initSnapCursor();
     if (VIEW_Hooks().editedDrawingView != nullptr && VIEW_Hooks().editedDrawingView() != nullptr)
         VIEW_SetAuxViewWorkPlane();

@@ -9,6 +9,8 @@
 // corner on the sheet and point 1 its lower-right one.
 #pragma once
 
+#include <vector>
+
 #include <cstdint>
 #include <type_traits>
 
@@ -208,6 +210,32 @@ void AUXVIEW_Pan(AuxViewClass* view, double dx, double dy, double viewWidth, dou
 // The zoom stroke: zooms the active view to its content (factor 0.85) and
 // repaints the sheet; always 0.
 short ZoomAuxView(short unused);
+
+// Editing in place (auxview_editing.cpp). ChangeActivation leaves the view
+// being edited, if any, and makes `view` the one edited unless it is null.
+void ChangeActivation(AuxViewClass* view);
+// A drag of the view's frame from window point (x0, y0) to (x1, y1) with a
+// border code of OnBorder (1 to 12), or 13 to move the view freely: corners
+// and edges resize, the other codes move the view along their axis.
+void MoveOrResize(AuxViewClass* view, short x0, short y0, short x1, short y1, short code);
+// The last drawing view of the document whose window frame holds the
+// window point: live, free, shown, on a visible layer; null when the sheet
+// is turned away from its plane or none holds it.
+AuxViewClass* SearchAllViews(short x, short y);
+// The drawing views of the document in list order, whatever their state;
+// walked again only when the list's elements changed (its stamp), so that
+// clicks and repaints do not search the whole document for its few views.
+const std::vector<AuxViewClass*>& AUXVIEW_ListedViews();
+
+// The change-view list's positions and the standard view ids: positions 0
+// to 5 and 7 to 15 are the sixteen standard views, the separator at 6 and
+// the user views from 16 map by an offset of 84 (any id of 90 and up is a
+// list position). ViewIdToItem gives -1 for what is no position.
+short ItemToViewId(unsigned position);
+short ViewIdToItem(unsigned id);
+// The list position of the separator between the two groups of views.
+inline constexpr unsigned AUXVIEW_ChangeViewSeparator = 6;
+inline constexpr unsigned AUXVIEW_FirstUserViewItem = 16;
 
 // Display.
 void AUXVIEW_DrawAll(short mode);

@@ -325,13 +325,13 @@ void AuxViewClass::Draw(short mode)
 void AUXVIEW_DrawAll(short mode)
 {
     if (thelist == nullptr) return;
+    // A copy: drawing a view may regenerate it and change the list.
     std::vector<AuxViewClass*> views;
-    thelist->ForEachData([&](EntData* e) {
-        AuxViewClass* v = AUXVIEW_Cast(e);
-        if (v == nullptr || v->m_flags.deleted != 0 || v->m_flags.ownerKind != 0 || v->m_flags.shown == 0) return;
-        if (layerlist != nullptr && !layerlist->IsVisible(v->LayerId())) return;
+    for (AuxViewClass* v : AUXVIEW_ListedViews()) {
+        if (v->m_flags.deleted != 0 || v->m_flags.ownerKind != 0 || v->m_flags.shown == 0) continue;
+        if (layerlist != nullptr && !layerlist->IsVisible(v->LayerId())) continue;
         views.push_back(v);
-    });
+    }
     for (AuxViewClass* v : views) {
         if (mode == 30) v->renderMode = v->shadeMode;
         else if (mode == 31) v->renderMode = v->lineMode;

@@ -82,8 +82,8 @@ TEST_F(SwitchDispatchTest, UnknownAndUnbuiltPalettesShowTheirNoteThenWait)
     oldmenuId = 100;
     oldmenuItem = 3;
     // Unknown ids, and palettes whose tools are not part of the program
-    // yet (lights, the surfaces palette without its palette, drawing views).
-    for (short id : {999, 99, 112, 120, 130, 150}) {
+    // yet (lights, the surfaces palette without its palette).
+    for (short id : {999, 99, 112, 120, 130}) {
         SCOPED_TRACE(id);
         gSwitchPrompts.clear();
         gSwitchChooseId = 100;
@@ -96,6 +96,19 @@ TEST_F(SwitchDispatchTest, UnknownAndUnbuiltPalettesShowTheirNoteThenWait)
         EXPECT_EQ(oldmenuId, 100) << "an unbuilt palette is no tool to go back to";
         EXPECT_EQ(oldmenuItem, 3);
     }
+}
+
+TEST_F(SwitchDispatchTest, TheDrawingViewPaletteRunsItsToolWithoutTheNoteOfAnUnbuiltPalette)
+{
+    // Without its palette the tool has no current item: it says so once
+    // and returns.
+    gSwitchPrompts.clear();
+    gSwitchChooseId = 100;
+    gSwitchChooseItem = 0;
+    NewOption = 0;
+    Perform_Option(150, 2);
+    ASSERT_EQ(gSwitchPrompts.size(), 1u);
+    EXPECT_EQ(gSwitchPrompts[0], prompt(1, 1583));
 }
 
 TEST_F(SwitchDispatchTest, TheSymbolsPaletteRunsTheSymbolToolWithoutTheNoteOfAnUnbuiltPalette)

@@ -54,23 +54,6 @@ protected:
         CURVE_InstallHooks();
         LFM_InitTable();
     }
-    // A view looking down on the model, framed at the sheet point (300, 500).
-    AuxViewClass* topView(double scale)
-    {
-        AuxViewClass* v = frame(100, 700, 500, 300, scale);
-        v->m_flags.SetSubType(AUXVIEW_Standard);
-        v->view->MakeView(Pt3D(0, 0, 100), Pt3D(0, 0, 0), Pt3D(0, 1, 0));
-        AUXVIEW_UpdateWindowFrame(v);
-        return v;
-    }
-    LineClass* childLine(AuxViewClass* v, Pt3D a, Pt3D b, short kind = LINK_AUXVIEW_CHILD)
-    {
-        auto* line = new LineClass(a, b);
-        line->m_flags.owningViewId = v->m_flags.id;
-        list.Insert(line);
-        LINK_AddPCLink(v, line, kind, 0, 1);
-        return line;
-    }
     static void freeAll(qozList& out)
     {
         for (long i = 0; i < out.Count(); ++i) delete LINK_ListEntity(&out, i);

@@ -30,6 +30,8 @@
 #include "display/view_test_support.h"
 #include "entities/core/line_patterns.h"
 #include "entities/curves/curve_install.h"
+#include "entities/curves/line.h"
+#include "entities/core/links.h"
 #include "kernel/hidden_lines.h"
 #include "kernel/kernel.h"
 
@@ -90,6 +92,26 @@ protected:
         list.Insert(v);
         AUXVIEW_UpdateWindowFrame(v);
         return v;
+    }
+
+    // A standard view looking down on the model, framed at the sheet point
+    // (300, 500), 400 wide and high.
+    AuxViewClass* topView(double scale = 1.0)
+    {
+        AuxViewClass* v = frame(100, 700, 500, 300, scale);
+        v->m_flags.SetSubType(AUXVIEW_Standard);
+        v->view->MakeView(Pt3D(0, 0, 100), Pt3D(0, 0, 0), Pt3D(0, 1, 0));
+        AUXVIEW_UpdateWindowFrame(v);
+        return v;
+    }
+    // A line owned by a view through a link of a kind, listed.
+    LineClass* childLine(AuxViewClass* v, Pt3D a, Pt3D b, short kind = LINK_AUXVIEW_CHILD)
+    {
+        auto* line = new LineClass(a, b);
+        line->m_flags.owningViewId = v->m_flags.id;
+        list.Insert(line);
+        LINK_AddPCLink(v, line, kind, 0, 1);
+        return line;
     }
 
     ViewClass sheet;

@@ -316,9 +316,11 @@ short SMARTPOP_HandleRightButton(short x, short y)
     short result = 1;
     if (!objects.empty()) {
         result = HandleEntSelectedPopup(objects, nullptr, nullptr, gx, gy);
-    } else if (ENT_State().editedDrawingView != nullptr) {
-        // The drawing view being worked in has its own menu (its owner's);
-        // outside its box there is none.
+    } else if (EntData* view = ENT_State().editedDrawingView) {
+        // The drawing view being worked in has its own menu; outside its
+        // box there is none.
+        if (CTX_Hooks().drawingViewPopUp != nullptr)
+            CTX_Hooks().drawingViewPopUp(view, static_cast<short>(-gx), gy);
         result = 1;
     } else {
         result = HandleWindowPopup(gx, gy);

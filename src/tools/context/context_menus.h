@@ -94,5 +94,8 @@ struct ContextHooks {
     bool (*editingSymbol)() = nullptr;
     // DCM_UpdateDimenName: a dimension renamed with the variable of its name.
     void (*updateDimenName)(EntData* dim, const char* name, short mode) = nullptr;
+    // AUXVIEW_CheckAuxViewPopUp on the drawing view being edited, for a
+    // right click at the global point (-x, y): 1 when its menu was shown.
+    short (*drawingViewPopUp)(EntData* view, short x, short y) = nullptr;
 };
 ContextHooks& CTX_Hooks();

@@ -345,11 +345,27 @@ void ENTLIST_Cut(short copyFirst)
     if (PREFS_AutoRegen() && LINKUIO_RegenAll(0) == 0) UNDO_UndoCmd(1);
 }
 
+ClipboardHooks& ENTLIST_ClipboardHooks()
+{
+    static ClipboardHooks table;
+    return table;
+}
+
 void ENTLIST_Paste(short mode)
 {
     if (thelist == nullptr) return;
     EntHooks& hooks = ENT_Hooks();
     EntListClass* clip = clipboardList();
+    // A drawing view being edited takes the clipboard into itself.
+    EntData* editedView = ENT_State().editedDrawingView;
+    if (clip != nullptr && clip->Count() > 0 && editedView != nullptr &&
+        ENTLIST_ClipboardHooks().pasteIntoView != nullptr) {
+        if (hooks.undoInitList != nullptr) hooks.undoInitList(ISTR_Text(kPasteUndoName).c_str());
+        ENTLIST_ClipboardHooks().pasteIntoView(editedView);
+        if (hooks.undoCloseList != nullptr) hooks.undoCloseList();
+        if (hooks.setFileChanged != nullptr) hooks.setFileChanged(1);
+        return;
+    }
     if (clip != nullptr && clip->Count() > 0) {
         Matrix4 transform;
         bool haveTarget = false;

@@ -8,6 +8,16 @@
 namespace host {
 class Picture;
 }
+class EntData;
+
+// What the paste hands to the folders above: while a drawing view is edited
+// in place, the clipboard goes into that view (AUXVIEW_DoPasteLink) inside
+// the paste's undo command. Empty: the paste puts the clipboard on the
+// sheet as always.
+struct ClipboardHooks {
+    void (*pasteIntoView)(EntData* view) = nullptr;
+};
+ClipboardHooks& ENTLIST_ClipboardHooks();
 
 // Mode 2: a picture of a dragged window rectangle to the desktop clipboard.
 // Other modes: copies of the selected shown entities into the clipboard list

@@ -635,10 +635,15 @@ short ModifyProcessEvent(char* key, Pt3D* point)
     pressY = y;
     if (optionState() != 0) ModifyCopyOptions(1);
     if (*key != kNoInputKey) return MODIFY_Key;
+    const SelectionToolHooks& tool = ENTSEL_SelectionToolHooks();
+    // Drawing views take the presses that activate, switch, leave or drag
+    // them before anything is picked.
+    if (button == kPrimaryButton && tool.activateDrawingView != nullptr &&
+        tool.activateDrawingView(x, y, window, button) != 0)
+        return MODIFY_Nothing;
     if (button != kPrimaryButton) return MODIFY_Moved;
     const bool target = extendSelect == 0 && targetAt(x, y) != nullptr;
     // Without a target, a press on the page origin drags it.
-    const SelectionToolHooks& tool = ENTSEL_SelectionToolHooks();
     if (!target && tool.moveOrigin != nullptr && tool.moveOrigin(x, y)) return MODIFY_Origin;
     // A press on a selected object drags the selection; any other press
     // selects.

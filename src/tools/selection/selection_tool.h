@@ -32,6 +32,11 @@ struct SelectionToolHooks {
     // A press at window point (x, y) offered to the page origin's drag
     // (DRAW_MoveOrigin); true when it dragged the origin. Empty: not taken.
     bool (*moveOrigin)(short x, short y) = nullptr;
+    // A button event at window point (x, y) of a window offered to the
+    // drawing views' editing in place (AUXVIEW_Activate): 1 when it
+    // activated, switched or left a view, opened a view's menu or dragged
+    // its frame. Empty: not taken.
+    short (*activateDrawingView)(short x, short y, short window, short button) = nullptr;
 };
 SelectionToolHooks& ENTSEL_SelectionToolHooks();
 

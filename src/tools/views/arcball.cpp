@@ -24,6 +24,7 @@
 #include "host/events.h"
 #include "platform/input.h"
 #include "platform/windows.h"
+#include "tools/selection/selection_tool.h"
 #include "tools/views/view_tools.h"
 #include "ui/dialog.h"
 
@@ -179,6 +180,10 @@ void ARCBALL_uio(short mode)
                 if (NewOption != 0) break;
                 EVT_SetCursor(1, button == kPrimaryButton ? 124 : 125, 0);
                 if (button != kPrimaryButton) continue;
+                // A press that leaves or switches a drawing view is not a turn.
+                const SelectionToolHooks& tool = ENTSEL_SelectionToolHooks();
+                if (tool.activateDrawingView != nullptr && tool.activateDrawingView(x, y, window, button) != 0)
+                    continue;
             }
             drag(*view, ball, x, y);
             if (mode == 2) break;

@@ -19,6 +19,9 @@
 //                           the origin, and a horizontal dimension
 //                           attached to the view's first curve of a model
 //                           edge, then quits
+//   app_helper write-drilled-view-left PATH
+//                           the same with the frame at (-7, 2)-(-3, -2)
+//                           and the block's curves centred in it
 //   app_helper dump-regen PATH
 //                           opens the document, regenerates every drawing
 //                           view with its exact hidden lines at once, then
@@ -76,7 +79,9 @@
 //                           the same for the surface palette ("surfaces
 //                           ITEM H V NAME", "surfsub ITEM N H V NAME"); the
 //                           assembly palette's items ("assembly ITEM H V
-//                           NAME")
+//                           NAME"); the drawing view palette's items
+//                           ("palette 150 I NAME") with their centres
+//                           where it shows ("viewitem I H V")
 //   app_helper record JOURNAL PATH STEP...
 //                           opens the document and records a journal while
 //                           a second thread works the program through SDL as
@@ -973,9 +978,12 @@ void addViews()
 }
 
 // A drilled block and a standard view of it with its exact hidden lines,
-// and a dimension attached to one of the view's curves: the fixture of the
-// journals of views that follow their model.
-void addDrilledView()
+// and a dimension attached to one of the view's curves, the frame's left
+// edge at x `left` on the sheet, the curves centred in the frame or not:
+// the fixture of the journals of views that follow their model (left 3)
+// and of those that derive views from it (left -7, where the untitled
+// window shows the frame whole with room beside it, the curves centred).
+void addDrilledViewAt(double left, bool centred)
 {
     ViewClass* sheet = curDrawView != nullptr ? curDrawView : curview;
     if (sheet == nullptr) return;
@@ -983,7 +991,7 @@ void addDrilledView()
     GEI_AssignBody(block, test_bodies::drilledBlock(1.0), 0);
     thelist->Insert(block);
     block->Regen();
-    Pt3D corners[2] = {Pt3D(3, 2, 0), Pt3D(7, -2, 0)};
+    Pt3D corners[2] = {Pt3D(left, 2, 0), Pt3D(left + 4, -2, 0)};
     auto* v = new AuxViewClass(sheet, corners, 0);
     v->m_flags.SetSubType(AUXVIEW_Standard);
     v->showFrame = 1;
@@ -1003,6 +1011,7 @@ void addDrilledView()
     AUXVIEW_SetBackgroundRefinement(false);
     v->Regen(1);
     AUXVIEW_SetBackgroundRefinement(true);
+    if (centred) v->CenterObjects(0);
     qozList generated;
     v->GetChildren(LINK_AUXVIEW_CHILD, &generated);
     for (long i = 0; i < generated.Count(); ++i) {
@@ -1012,7 +1021,7 @@ void addDrilledView()
         auto* d = new DimenClass(&gDimenData);
         d->m_flags.SetSubType(DIMKIND_Horizontal);
         DIMEN_StandardInitData(&d->Settings(), 1, 0);
-        const Pt3D pts[3] = {Pt3D(3.5, -1.5, 0), Pt3D(5.5, -1.5, 0), Pt3D(4.5, -1.8, 0)};
+        const Pt3D pts[3] = {Pt3D(left + 0.5, -1.5, 0), Pt3D(left + 2.5, -1.5, 0), Pt3D(left + 1.5, -1.8, 0)};
         d->AssignPts(pts, 3);
         thelist->Insert(d);
         d->Regen();
@@ -1534,7 +1543,8 @@ int main(int argc, char** argv)
         {"write-dimension-tools", addDimensionToolsDrawing}, {"write-dimension-tools-dimensioned", addDimensionToolsDrawingDimensioned},
         {"write-surface-curves", addSurfaceCurves}, {"write-surface-branches", addSurfaceBranches},
         {"write-surface-sweep-target", addSurfaceSweepTarget},
-        {"write-views", addViews}, {"write-drilled-view", addDrilledView}, {"write-variables", addVariables}, {"write-planes", addClipPlane},
+        {"write-views", addViews}, {"write-drilled-view", [] { addDrilledViewAt(3, false); }},
+        {"write-drilled-view-left", [] { addDrilledViewAt(-7, true); }}, {"write-variables", addVariables}, {"write-planes", addClipPlane},
         {"write-ruled", addRuledSurface}, {"write-solids", addSolids},
         {"write-two-solids", addTwoSolids}, {"write-assembly", addAssembly}, {"write-sketch-box", addSketchBox}, {"write-hatches", addHatchBoundaries},
         {"write-constraint-box", addConstraintBox}, {"write-constraint-sketch", addConstraintSketch},
@@ -1723,6 +1733,22 @@ int main(int argc, char** argv)
                 ASpopup->GetItemPos(item, x, y);
                 std::printf("assembly %d %d %d %s\n", item, r.left + x + ASpopup->bw / 2, r.top + y + ASpopup->bh / 2,
                             ASpopup->GetItemStrInternal(item));
+            }
+        }
+        // The drawing view palette (150), hidden until Window item 8 shows
+        // it: its items by internal name, and their centres where it shows.
+        PopUpClass* drawingViews = nullptr;
+        if (POPUP_GetPopup(150, &drawingViews) != 0 && drawingViews != nullptr) {
+            for (size_t i = 0; i < drawingViews->ItemStrInternal.size(); ++i)
+                std::printf("palette 150 %zu %s\n", i, drawingViews->ItemStrInternal[i].c_str());
+            if (windowptr[drawingViews->WinId] != nullptr) {
+                const host::Rect r = windowptr[drawingViews->WinId]->contentRect();
+                for (short item = 0; item < drawingViews->GetNumItems(); ++item) {
+                    short x = 0, y = 0;
+                    drawingViews->GetItemPos(item, x, y);
+                    std::printf("viewitem %d %d %d\n", item, r.left + x + drawingViews->bw / 2,
+                                r.top + y + drawingViews->bh / 2);
+                }
             }
         }
         // The surface palette's items, and the items of each sub-palette
