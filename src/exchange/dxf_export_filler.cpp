@@ -1,0 +1,443 @@
+// The database filler's framework: the order of the phases, which entities
+// the export takes, the line-type, layer and block tables, the dispatch by
+// entity kind and the properties every drawing entity gets.
+#include "exchange/dxf_export.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "annotation/symbol.h"
+#include "base/encodings.h"
+#include "base/international_strings.h"
+#include "base/msglog.h"
+#include "base/units.h"
+#include "entities/core/entity.h"
+#include "entities/core/entity_list.h"
+#include "entities/core/layers.h"
+#include "entities/core/line_patterns.h"
+#include "entities/core/links.h"
+#include "entities/core/pen.h"
+#include "exchange/entity_queries.h"
+#include "ui/progress_dialog.h"
+
+namespace {
+
+constexpr const char* kFillerSource = "files/DbFiller";
+
+// Texts of the progress dialog.
+constexpr unsigned kWritingDwgText = 5802;
+constexpr unsigned kWritingDxfText = 5803;
+constexpr unsigned kLinetypesText = 5804;
+constexpr unsigned kLayersText = 5805;
+constexpr unsigned kBlocksText = 5806;
+constexpr unsigned kEntitiesText = 5807;
+
+// The drawing format's line weights, hundredths of a millimetre.
+constexpr int kLineWeights[] = {0,  5,  9,  13, 15, 18,  20,  25,  30,  35,  40,  50,
+                                53, 60, 70, 80, 90, 100, 106, 120, 140, 158, 200, 211};
+
+// The layer's own colour index (the first ten entries of the colour table)
+// and the drawing's colour index for it; 7 (white) for any other.
+constexpr struct {
+    unsigned char document;
+    short drawing;
+} kLayerColours[] = {{2, 1}, {3, 5}, {4, 3}, {5, 4}, {7, 6}, {8, 2}};
+
+short layerColourIndex(unsigned char documentIndex)
+{
+    for (const auto& c : kLayerColours)
+        if (c.document == documentIndex)
+            return c.drawing;
+    return 7;
+}
+
+bool isSymbolDefinition(const EntData* e)
+{
+    return e->m_flags.type == ENT_SYMBOL && e->m_flags.subType == SYMBOL_KindDefinition;
+}
+
+// Collects a definition's members in link order.
+short collectMember(EntData* member, void* user)
+{
+    static_cast<std::vector<EntData*>*>(user)->push_back(member);
+    return 1;
+}
+
+} // namespace
+
+DbFiller::DbFiller() = default;
+
+DbFiller::~DbFiller() = default;
+
+void DbFiller::progress(double second, const char* label2, bool force)
+{
+    if (!progress_)
+        return;
+    const auto now = std::chrono::steady_clock::now();
+    if (!force && now - lastProgress_ < std::chrono::milliseconds(100))
+        return;
+    lastProgress_ = now;
+    if (label2 != nullptr)
+        progress_->SetLabel2(label2);
+    progress_->SetProgressVal2(second);
+}
+
+bool DbFiller::_CanBeAdded(const EntData* entity, short mode)
+{
+    if (entity == nullptr)
+        return false;
+    const FlagData& f = entity->m_flags;
+    if (isSymbolDefinition(entity))
+        return f.deleted == 0;
+    if (mode == 3)
+        return entity->CheckFlags() && f.selected != 0;
+    return f.deleted == 0 && f.ownerKind == 0 && f.owningViewId == 0;
+}
+
+short DXF_ExportingAcisData(short mode)
+{
+    if (thelist == nullptr)
+        return 0;
+    for (EntListElement* el = thelist->GetFirst(); el != nullptr; el = el->Next()) {
+        const EntData* e = el->Data();
+        if (!DbFiller::_CanBeAdded(e, mode))
+            continue;
+        const EntType t = e->m_flags.type;
+        if (t == ENT_SOLID || t == ENT_FREEFORM_SURFACE || t == ENT_KERNEL_CURVE || t == ENT_SURFACE)
+            return 1;
+    }
+    return 0;
+}
+
+void DbFiller::fillDatabase(dxf::Database* db, short mode, bool writingDwg)
+{
+    if (db == nullptr)
+        return;
+    db_ = db;
+    zeroWidths_ = 0;
+    selfContainingGroups_ = 0;
+    if (showProgress) {
+        progress_ = std::make_unique<qozProgressDlgC>(QOZ_PROGRESS_SECOND_BAR, 0, 0);
+        progress_->Manage();
+        progress_->SetLabel1(ISTR_Text(writingDwg ? kWritingDwgText : kWritingDxfText).c_str());
+        progress_->SetProgressVal1(0.25);
+        progress_->SetLabel2(ISTR_Text(kLinetypesText).c_str());
+        progress_->SetProgressVal2(0);
+    }
+    addLinetypes();
+    if (progress_) {
+        progress_->SetProgressVal1(0.5);
+        progress_->SetLabel2(ISTR_Text(kLayersText).c_str());
+        progress_->SetProgressVal2(0);
+    }
+    addLayers();
+    if (progress_) {
+        progress_->SetProgressVal1(0.75);
+        progress_->SetLabel2(ISTR_Text(kBlocksText).c_str());
+        progress_->SetProgressVal2(0);
+    }
+    addBlocks();
+    if (thelist != nullptr) {
+        long n = 0;
+        for (EntListElement* el = thelist->GetFirst(); el != nullptr; el = el->Next())
+            if (_CanBeAdded(el->Data(), mode))
+                ++n;
+        const double total = double(std::max(1L, n));
+        const std::string label = ISTR_Text(kEntitiesText);
+        long k = 0;
+        const dxf::BlockId model = db->modelSpaceId();
+        for (EntListElement* el = thelist->GetFirst(); el != nullptr; el = el->Next()) {
+            EntData* e = el->Data();
+            if (!_CanBeAdded(e, mode))
+                continue;
+            if (progress_)
+                progress((k + 1) / total, (label + std::to_string(k)).c_str(), k + 1 == n);
+            AddEntity(model, e);
+            ++k;
+        }
+    }
+    if (zeroWidths_ > 0) {
+        const std::string line = "Error width found (" + std::to_string(zeroWidths_) + " entities without a line width)";
+        MSGLOG_AddErrorMsg(line.c_str(), kFillerSource, __LINE__);
+    }
+    if (selfContainingGroups_ > 0) {
+        const std::string line =
+            "A group contains itself (" + std::to_string(selfContainingGroups_) + " times): its members were written once";
+        MSGLOG_AddErrorMsg(line.c_str(), kFillerSource, __LINE__);
+    }
+    if (progress_) {
+        progress_->Unmanage();
+        progress_.reset();
+    }
+    db_ = nullptr;
+}
+
+// ---- Tables
+
+std::string DbFiller::uniqueName(std::string name, std::unordered_set<std::string>& seen)
+{
+    // The drawing's tables compare names without regard to case.
+    while (!seen.insert(dxf::tableKey(name)).second)
+        name += "_";
+    return name;
+}
+
+void DbFiller::addLinetypes()
+{
+    db_->header.ltScale = scaleFactor;
+    continuous_ = db_->linetypes.find("CONTINUOUS");
+    lineTypes_.clear();
+    std::unordered_set<std::string> seen;
+    for (const dxf::Linetype& lt : db_->linetypes)
+        seen.insert(dxf::tableKey(lt.name));
+    const short n = LFM_GetTableSize();
+    const double total = double(std::max<short>(1, n));
+    for (short i = 0; i < LFM_GetTableSize(); ++i) {
+        progress((i + 1) / total);
+        lineTypes_.push_back(dxf::LinetypeId{});
+        // Pattern 0 is the solid line: CONTINUOUS, which every drawing has.
+        if (i == 0) {
+            lineTypes_.back() = continuous_;
+            continue;
+        }
+        char name[256] = {};
+        char sample[256] = {};
+        if (LFM_GetInfo(i, name, sample) == 0)
+            continue;
+        std::string text(name);
+        text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+        text = cleanBlockName(text);
+        if (text.empty())
+            text = "Pattern" + std::to_string(i);
+        double params[10] = {};
+        LFM_GetParams(i, 1.0, params);
+        const int count = std::clamp(int(params[0]), 0, 9);
+        dxf::Linetype lt;
+        lt.name = uniqueName(text, seen);
+        std::string description(sample);
+        description.erase(std::remove(description.begin(), description.end(), '\r'), description.end());
+        lt.description = SystemToUTF8(description);
+        for (int k = 0; k < count; ++k) {
+            dxf::Dash d;
+            d.length = std::isfinite(params[k + 1]) ? params[k + 1] : 0.0;
+            lt.dashes.push_back(d);
+        }
+        lineTypes_.back() = db_->linetypes.add(std::move(lt));
+    }
+}
+
+std::string DbFiller::cleanLayerName(const std::string& name)
+{
+    std::string out = name;
+    for (char& c : out) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        const bool keep = (u < 128 && std::isalnum(u)) || c == '$' || c == '-' || c == '_';
+        if (!keep)
+            c = '_';
+    }
+    if (out == "0")
+        out = "0_";
+    if (out.empty())
+        out = "_";
+    return out;
+}
+
+std::string DbFiller::cleanBlockName(const std::string& name)
+{
+    static const char kRefused[] = "\"<>/\\:;?*|,='";
+    std::string out;
+    for (char c : name)
+        if (std::strchr(kRefused, c) == nullptr && static_cast<unsigned char>(c) >= 32)
+            out.push_back(c);
+    return SystemToUTF8(out);
+}
+
+void DbFiller::addLayers()
+{
+    layersMap_.clear();
+    if (layerlist == nullptr)
+        return;
+    std::unordered_set<std::string> seen;
+    for (const dxf::Layer& l : db_->layers)
+        seen.insert(dxf::tableKey(l.name));
+    const double total = double(std::max(1L, layerlist->LayerQtyUser(1, LAYER_None)));
+    long k = 0;
+    for (uint16_t id = layerlist->FindFirst(2, 1, LAYER_None); id != LAYER_None; id = layerlist->FindNext(id, 2, 1, LAYER_None)) {
+        progress(++k / total);
+        if (!layerlist->HasEntities(id))
+            continue;
+        char full[256] = {};
+        layerlist->GetFullName(id, full, sizeof full);
+        dxf::Layer layer;
+        layer.name = uniqueName(cleanLayerName(full), seen);
+        short colour = 7;
+        if (layerlist->IsUseColor(id)) {
+            unsigned char index = 0, own = 0;
+            colour = layerlist->GetColor(id, index, &own) ? layerColourIndex(own) : 3;
+        }
+        const kxLineFont pen = layerlist->GetFont(id);
+        const unsigned char pattern = pen.GetLineStyle();
+        layer.linetype = pattern < lineTypes_.size() ? lineTypes_[pattern] : continuous_;
+        if (!layer.linetype)
+            layer.linetype = continuous_;
+        short own = 1;
+        layerlist->IsVisible(id, &own);
+        layer.colorIndex = own != 0 ? colour : -colour;
+        layersMap_[id] = db_->layers.add(std::move(layer));
+    }
+}
+
+void DbFiller::addBlocks()
+{
+    blocks_.clear();
+    if (thelist == nullptr)
+        return;
+    std::vector<EntData*> definitions;
+    for (EntListElement* el = thelist->GetFirst(); el != nullptr; el = el->Next()) {
+        EntData* e = el->Data();
+        if (e->m_flags.deleted == 0 && isSymbolDefinition(e))
+            definitions.push_back(e);
+    }
+    std::unordered_set<std::string> seen;
+    for (const dxf::BlockRecord& b : db_->blocks)
+        seen.insert(dxf::tableKey(b.name));
+    const double total = double(std::max<std::size_t>(1, definitions.size()));
+    std::size_t k = 0;
+    for (EntData* def : definitions) {
+        progress(double(++k) / total);
+        Pt3D base;
+        char name[128] = {};
+        if (kx_Symbol(&base, name, sizeof name, static_cast<SymbolClass*>(def)) != 0)
+            continue;
+        std::string clean = cleanBlockName(name);
+        if (clean.empty())
+            clean = "Symbol";
+        dxf::BlockRecord record;
+        record.name = uniqueName(clean, seen);
+        record.basePoint = scaled(base);
+        record.layer = db_->layers.find("0");
+        const dxf::BlockId id = db_->blocks.add(std::move(record));
+        blocks_[def] = id;
+    }
+    // The members, once every block exists (a member may be an instance of
+    // another symbol).
+    for (EntData* def : definitions) {
+        auto found = blocks_.find(def);
+        if (found == blocks_.end())
+            continue;
+        std::vector<EntData*> members;
+        LINK_ForEachChild(def, LINK_SYMBOL, collectMember, &members);
+        for (EntData* member : members)
+            if (member != nullptr && member->m_flags.deleted == 0 && member != def)
+                AddEntity(found->second, member);
+    }
+}
+
+// ---- Entities
+
+int DbFiller::_ConvertLineWeight(double w)
+{
+    if (!(w > 0) && !(w < 0))
+        return 0;
+    if (w > 0)
+        w = -UNIT_ConvertFrom(w, 10);
+    const double v = UNIT_ConvertTo(-w, 4) * 100.0;
+    int best = kLineWeights[0];
+    for (int lw : kLineWeights)
+        if (std::fabs(lw - v) < std::fabs(best - v))
+            best = lw;
+    return best;
+}
+
+void DbFiller::_SetEntityProperties(const EntData* entity, dxf::Entity& out)
+{
+    if (entity == nullptr)
+        return;
+    RGB8 rgb{};
+    if (kx_colorEntity(entity, &rgb) == 0)
+        out.color = dxf::Color::fromRgb(rgb.red, rgb.green, rgb.blue);
+    auto layer = layersMap_.find(entity->LayerId());
+    out.layer = layer != layersMap_.end() ? layer->second : db_->layers.find("0");
+    const kxLineFont& pen = entity->m_flags.pen;
+    const unsigned char pattern = pen.GetLineStyle();
+    // The solid pattern is CONTINUOUS, so that a solid entity on a dashed
+    // layer stays solid.
+    if (pattern < lineTypes_.size())
+        out.linetype = lineTypes_[pattern];
+    const float w = pen.GetWidth();
+    if (w == 0.0f)
+        ++zeroWidths_;
+    else if (version >= dxf::Version::AC1015)
+        out.lineWeight = _ConvertLineWeight(w);
+}
+
+dxf::EntityId DbFiller::insert(dxf::BlockId block, const EntData* entity, dxf::Entity&& out)
+{
+    _SetEntityProperties(entity, out);
+    return db_->appendEntity(block, std::move(out));
+}
+
+void DbFiller::AddEntity(dxf::BlockId block, EntData* entity)
+{
+    if (entity == nullptr || db_ == nullptr)
+        return;
+    switch (entity->m_flags.type) {
+    case ENT_SURFACE:
+    case ENT_SOLID:
+    case ENT_FREEFORM_SURFACE:
+    case ENT_KERNEL_CURVE: addAcisData(block, entity); break;
+    case ENT_MESH: addMesh(block, entity, entity); break;
+    case ENT_TEXT: addText(block, entity); break;
+    case ENT_POLYGON: addPolygon(block, entity); break;
+    case ENT_POINT: addPoint(block, entity); break;
+    case ENT_LINE: addLine(block, entity); break;
+    case ENT_CIRCLE: addCircle(block, entity); break;
+    case ENT_CONIC: addConic(block, entity); break;
+    case ENT_SPLINE:
+    case ENT_BSPLINE: addSpline(block, entity); break;
+    case ENT_ELLIPSE: addEllipse(block, entity); break;
+    case ENT_GROUP: addGroup(block, entity); break;
+    case ENT_DRAWING_VIEW: addAuxview(block, entity); break;
+    case ENT_DIMENSION: addDimension(block, entity); break;
+    case ENT_HATCH: addHatch(block, entity); break;
+    case ENT_SYMBOL:
+        if (entity->m_flags.subType == SYMBOL_KindInstance)
+            addSymbolInstance(block, entity);
+        break;
+    default: break;
+    }
+}
+
+void DbFiller::addSymbolInstance(dxf::BlockId block, EntData* entity)
+{
+    SymbolClass* symbol = SYMBOL_Cast(entity);
+    SymbolClass* def = symbol != nullptr ? SYMBOL_DefinitionOf(symbol) : nullptr;
+    if (def == nullptr || entity->GetNumDefPts() < 1)
+        return;
+    auto found = blocks_.find(def);
+    const dxf::BlockRecord* record = found != blocks_.end() ? db_->blocks.get(found->second) : nullptr;
+    if (record == nullptr)
+        return;
+    const SymbolInfo& info = symbol->Info();
+    dxf::Entity ref = db_->newEntity(dxf::Kind::BlockReference);
+    ref.data().name = record->name;
+    ref.p[0] = scaled(entity->GetPts(0));
+    Pt3D scales = info.scale;
+    double degrees = info.rotation.z;
+    if (entity->GetNumDefPts() >= 2) {
+        const Pt3D dir = entity->GetPts(1) - entity->GetPts(0);
+        degrees = std::atan2(dir.y, dir.x) * 180.0 / M_PI;
+    } else if (info.mirror == 1) {
+        // A half turn about the definition's Y axis: x (and z) change sign.
+        scales.x = -scales.x;
+        scales.z = -scales.z;
+    } else if (info.mirror == 2 || info.mirror == 3) {
+        scales.y = -scales.y;
+        scales.z = -scales.z;
+    }
+    ref.p[1] = scales;
+    ref.d[0] = degrees * M_PI / 180.0;
+    insert(block, entity, std::move(ref));
+}

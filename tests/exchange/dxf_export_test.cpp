@@ -1,0 +1,784 @@
+// The DXF export: the filler's tables (line types, layers with clean and
+// unique names, blocks with their members), the properties of every entity
+// (true colours, layers, line types, line weights), the converters of
+// geometry, text, dimensions and composites, the scale, and the driver's
+// versions, units and failures. What is written is read back by ezdxf
+// through our script, which audits it and prints what it holds.
+#include "exchange/dxf_export.h"
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "annotation/hatch.h"
+#include "annotation/symbol.h"
+#include "annotation/symbol_library.h"
+#include "annotation/text.h"
+#include "base/app_folders.h"
+#include "base/file_name_spec.h"
+#include "base/file_system.h"
+#include "base/qoz_list.h"
+#include "dimensions/dimension.h"
+#include "dimensions/dimension_standards.h"
+#include "dimensions/linear_dimension.h"
+#include "dxf/dxf_testing.h"
+#include "entities/core/entity_list.h"
+#include "entities/core/group.h"
+#include "entities/core/layers.h"
+#include "entities/core/line_patterns.h"
+#include "entities/core/links.h"
+#include "entities/curves/bspline.h"
+#include "entities/curves/circle.h"
+#include "entities/curves/curve_install.h"
+#include "entities/curves/ellipse.h"
+#include "entities/curves/line.h"
+#include "entities/curves/point.h"
+#include "entities/curves/polygon.h"
+#include "entities/solids/solid_install.h"
+#include "entities/surfaces/mesh.h"
+#include "entities/surfaces/surface_install.h"
+#include "exchange/entity_creation.h"
+#include "exchange/entity_queries.h"
+#include "exchange_fixture.h"
+#include "kernel/bodies/test_bodies.h"
+#include "kernel/kernel.h"
+#include "support/log_capture.h"
+
+using namespace exchange_testing;
+
+namespace {
+
+// What ezdxf read of one export, line by line.
+struct Facts {
+    std::vector<std::string> lines;
+    bool has(const std::string& line) const
+    {
+        for (const std::string& l : lines)
+            if (l == line) return true;
+        return false;
+    }
+    // The lines that begin with the prefix, without it.
+    std::vector<std::string> with(const std::string& prefix) const
+    {
+        std::vector<std::string> out;
+        for (const std::string& l : lines)
+            if (l.compare(0, prefix.size(), prefix) == 0) out.push_back(l.substr(prefix.size()));
+        return out;
+    }
+    // The entity lines: "<i> <DXFTYPE> layer=... ".
+    std::vector<std::string> entities() const { return with("entity "); }
+    int count(const std::string& block, const std::string& kind) const
+    {
+        for (const std::string& l : with("count " + block + " " + kind + " ")) return std::stoi(l);
+        return 0;
+    }
+    std::string all() const
+    {
+        std::string s;
+        for (const std::string& l : lines) s += l + "\n";
+        return s;
+    }
+};
+
+std::vector<double> numbers(const std::string& text)
+{
+    std::istringstream in(text);
+    std::vector<double> out;
+    std::string word;
+    while (in >> word) {
+        try {
+            size_t used = 0;
+            const double v = std::stod(word, &used);
+            if (used == word.size()) out.push_back(v);
+        } catch (...) {
+        }
+    }
+    return out;
+}
+
+std::string hexOf(const std::string& utf8)
+{
+    static const char* digits = "0123456789abcdef";
+    std::string out;
+    for (unsigned char c : utf8) {
+        out.push_back(digits[c >> 4]);
+        out.push_back(digits[c & 15]);
+    }
+    return out;
+}
+
+class DxfExportTest : public ExchangeTest {
+protected:
+    void SetUp() override
+    {
+        ExchangeTest::SetUp();
+        if (HasFatalFailure()) return;
+        makersSaved = KERNEL_EntityMakers();
+        readersSaved = KERNEL_CurveReaders();
+        fieldsSaved = KERNEL_FeatureFields();
+        upcallsSaved = KERNEL_EntityUpcalls();
+        CURVE_InstallHooks();
+        SURF_InstallHooks();
+        MESH_InstallHooks();
+        SOLIDS_InstallHooks();
+        LFM_InitTable();
+        savedDimension = gDimenData;
+        DIMEN_InitDimenStruct(&gDimenData, 3);
+        gDimenData.textHeight = 0.25;
+        gDimenData.font = 32000;
+    }
+    void TearDown() override
+    {
+        gDimenData = savedDimension;
+        KERNEL_EntityMakers() = makersSaved;
+        KERNEL_CurveReaders() = readersSaved;
+        KERNEL_FeatureFields() = fieldsSaved;
+        KERNEL_EntityUpcalls() = upcallsSaved;
+        ExchangeTest::TearDown();
+    }
+
+    template <class T>
+    T* add(T* e, uint16_t layer = 0xFFFF)
+    {
+        if (layer != 0xFFFF) e->SetLayerId(layer);
+        e->m_flags.pen.SetWidth(1.0f);
+        thelist->Insert(e);
+        return e;
+    }
+    LineClass* line(Pt3D a, Pt3D b, uint16_t layer = 0xFFFF)
+    {
+        LineClass* l = nullptr;
+        EXPECT_EQ(kx_Line(a, b, &l), 0);
+        return add(l, layer);
+    }
+    uint16_t layer(const char* name) { return layerlist->AddLayerUser(name, 0, 0); }
+
+    // The filler's database of the document.
+    std::unique_ptr<dxf::Database> fill(double scale = 1.0, dxf::Version v = dxf::Version::AC1015, short mode = 2,
+                                        DbFiller* use = nullptr)
+    {
+        auto db = dxf::Database::createDatabase();
+        DbFiller own;
+        DbFiller& filler = use != nullptr ? *use : own;
+        filler.scaleFactor = scale;
+        filler.version = v;
+        filler.showProgress = false;
+        filler.fillDatabase(db.get(), mode, false);
+        return db;
+    }
+    std::vector<const dxf::Entity*> model(const dxf::Database& db) { return dxf_testing::modelEntities(db); }
+
+    // Exports through the driver and reads the file back with ezdxf.
+    std::string path(const std::string& name) const { return (folder / name).string(); }
+    bool exportTo(const std::string& file, short choice = 3, short units = 1, short which = 2, bool asDxf = true)
+    {
+        DxfWriter writer;
+        writer.showProgress = false;
+        FileNameSpec spec(file);
+        return writer.StartExport(&spec, which, asDxf, units, choice);
+    }
+    Facts read(const std::string& file)
+    {
+        Facts f;
+        f.lines = dxf_testing::lines(dxf_testing::runScript("export_check.py", {file}));
+        return f;
+    }
+    Facts exported(short choice = 3, short units = 1, short which = 2)
+    {
+        const std::string file = path("out-" + std::to_string(choice) + ".dxf");
+        EXPECT_TRUE(exportTo(file, choice, units, which));
+        return read(file);
+    }
+
+    KernelEntityMakers makersSaved;
+    KernelCurveReaders readersSaved;
+    KernelFeatureFields fieldsSaved;
+    KernelEntityUpcalls upcallsSaved;
+    DimenStruct savedDimension;
+};
+
+// ---- Conversions that need no document
+
+TEST(DxfExportTables, PenWidthsBecomeTheNearestLineWeight)
+{
+    struct Case {
+        double width;
+        int weight;
+    } cases[] = {{1, 35}, {0.5, 18}, {3, 106}, {6, 211}, {-0.01, 25}, {0, 0}, {-14.0 / 2540.0, 13}, {NAN, 0}};
+    for (const Case& c : cases) EXPECT_EQ(DbFiller::_ConvertLineWeight(c.width), c.weight) << c.width;
+}
+
+TEST(DxfExportTables, LayerNamesKeepOnlyWhatTheFormatAllows)
+{
+    struct Case {
+        const char* name;
+        const char* clean;
+    } cases[] = {{"0", "0_"}, {"00", "00"}, {"Walls/Doors \x8E", "Walls_Doors__"}, {"A/B", "A_B"}, {"a$-_9", "a$-_9"}};
+    for (const Case& c : cases) EXPECT_EQ(DbFiller::cleanLayerName(c.name), c.clean) << c.name;
+    EXPECT_EQ(DbFiller::cleanBlockName("a<b>c/d\\e:f;g?h*i|j,k=l'm\"n"), "abcdefghijklmn");
+}
+
+TEST(DxfExportTables, TextsTurnTheProgramsSignsIntoCodesAndKeepEveryOtherCharacter)
+{
+    struct Case {
+        unsigned char style;
+        std::string text;
+        std::string utf8;
+    } cases[] = {
+        {4, "a", "%%ua"},
+        {5, "a", "a"},
+        {0, "\xA1\xAF\xB1", "%%D%%C%%P"},
+        {0, "\x8E", "\xC3\xA9"},           // é, Mac Roman 142
+        {0, "\xBD", "\xCE\xA9"},           // Ω
+        {0, "50%%", "50%%%%"},
+        {0, "50%", "50%"},
+        {0, "a\rb", "a\nb"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(DbFiller::_ParseText(c.style, c.text), c.utf8) << c.text;
+    // A long text is written whole.
+    const std::string high(254, '\x8E');
+    EXPECT_EQ(DbFiller::_ParseText(0, high).size(), 254u * 2);
+}
+
+TEST(DxfExportTables, DimensionTextsPutThePlaceholderWhereTheValueStands)
+{
+    struct Case {
+        std::string text;
+        bool diameter;
+        std::string out;
+    } cases[] = {
+        {"#", false, ""},        {"R#mm", false, "R<>mm"},      {"Ø #", true, "<>"},
+        {"\xAF #", true, "<>"},  {"\xAF#", false, "%%C<>"},     {"no value", false, "no value"},
+        {"#", true, ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(DbFiller::dimensionText(c.text, c.diameter), c.out) << c.text;
+}
+
+TEST(DxfExportTables, UnitsAndVersionChoicesFollowTheirTables)
+{
+    EXPECT_DOUBLE_EQ(DXF_ExportFactor(4), 25.4);
+    EXPECT_DOUBLE_EQ(DXF_ExportFactor(5), 2.54);
+    EXPECT_DOUBLE_EQ(DXF_ExportFactor(6), 0.0254);
+    EXPECT_DOUBLE_EQ(DXF_ExportFactor(2), 1.0 / 12);
+    EXPECT_DOUBLE_EQ(DXF_ExportFactor(3), 1.0 / 12);
+    EXPECT_DOUBLE_EQ(DXF_ExportFactor(1), 1.0);
+    EXPECT_DOUBLE_EQ(DXF_ExportFactor(-1), 1.0);
+    const char* stamps[] = {"AC1009", "AC1012", "AC1014", "AC1015", "AC1018", "AC1021", "AC1021"};
+    const short choices[] = {0, 1, 2, 3, 4, 5, 9};
+    for (int k = 0; k < 7; ++k) EXPECT_STREQ(dxf::versionStamp(DXF_ExportVersion(choices[k])), stamps[k]);
+}
+
+// ---- Tables
+
+TEST_F(DxfExportTest, AnEmptyDocumentGivesOnlyTheLineTypes)
+{
+    const double dash[2] = {0.25, -0.125};
+    LFM_AddFont("Dashy", "- -", 2, dash);
+    auto db = fill();
+    EXPECT_TRUE(model(*db).empty());
+    EXPECT_TRUE(db->linetypes.find("Dashy"));
+    EXPECT_EQ(db->layers.size(), 1u) << "layer 0 alone";
+}
+
+TEST_F(DxfExportTest, LayerNamesAreMadeUniqueAfterCleaningAndEmptyLayersStayOut)
+{
+    const char* names[] = {"0", "00", "Walls/Doors \x8E", "A/B", "A_B"};
+    for (const char* name : names) line(Pt3D(0, 0, 0), Pt3D(1, 0, 0), layer(name));
+    const uint16_t empty = layer("Empty");
+    layerlist->SetWork(empty);
+    auto db = fill();
+    std::set<std::string> written;
+    for (const dxf::Layer& l : db->layers) written.insert(l.name);
+    for (const char* want : {"0", "0_", "00", "Walls_Doors__", "A_B", "A_B_"}) EXPECT_EQ(written.count(want), 1u) << want;
+    EXPECT_EQ(written.count("Empty"), 0u);
+    // Every line keeps a layer of its own.
+    std::set<std::string> used;
+    for (const dxf::Entity* e : model(*db)) used.insert(db->layerNameOf(*e));
+    EXPECT_EQ(used.size(), 5u);
+}
+
+TEST_F(DxfExportTest, LayerColoursLineTypesAndVisibility)
+{
+    const double dash[2] = {0.25, -0.125};
+    const short dashed = LFM_AddFont("Dashy", "- -", 2, dash);
+    const short plain = LFM_AddFont("NoDashes", "", 0, dash);
+    const uint16_t loose = layer("Loose"), red = layer("Red"), dashedLayer = layer("Dashed"), off = layer("Off");
+    layerlist->SetColor(loose, static_cast<unsigned char>(2));
+    layerlist->SetColor(red, static_cast<unsigned char>(2));
+    layerlist->SetUseColor(red, 1);
+    layerlist->SetUseColor(loose, 0);
+    kxLineFont pen = layerlist->GetFont(dashedLayer);
+    pen.SetLineStyle(static_cast<unsigned char>(dashed));
+    layerlist->SetFont(dashedLayer, pen);
+    layerlist->SetVisible(off, 0);
+    for (uint16_t id : {loose, red, dashedLayer, off}) line(Pt3D(0, 0, 0), Pt3D(1, 0, 0), id);
+    // A solid line on the dashed layer stays solid.
+    LineClass* solid = line(Pt3D(0, 1, 0), Pt3D(1, 1, 0), dashedLayer);
+    solid->m_flags.pen.SetLineStyle(0);
+    LineClass* none = line(Pt3D(0, 2, 0), Pt3D(1, 2, 0), dashedLayer);
+    none->m_flags.pen.SetLineStyle(static_cast<unsigned char>(plain));
+    auto db = fill();
+    auto layerOf = [&](const char* name) { return db->layers.get(db->layers.find(name)); };
+    ASSERT_NE(layerOf("Loose"), nullptr);
+    EXPECT_EQ(layerOf("Loose")->colorIndex, 7);
+    EXPECT_EQ(layerOf("Red")->colorIndex, 1);
+    EXPECT_EQ(db->linetypes.get(layerOf("Dashed")->linetype)->name, "Dashy");
+    EXPECT_EQ(db->linetypes.get(layerOf("Red")->linetype)->name, "CONTINUOUS");
+    EXPECT_TRUE(layerOf("Off")->isOff());
+    EXPECT_EQ(db->linetypes.get(db->linetypes.find("NoDashes"))->dashes.size(), 0u);
+    const auto entities = model(*db);
+    ASSERT_EQ(entities.size(), 6u);
+    EXPECT_EQ(db->linetypeNameOf(*entities[4]), "CONTINUOUS");
+    EXPECT_EQ(db->linetypeNameOf(*entities[5]), "NoDashes");
+}
+
+TEST_F(DxfExportTest, PensGiveLineWeightsWhereTheVersionHoldsThemAndZeroWidthsAreLoggedOnce)
+{
+    const float widths[] = {1, 0.5f, 3, 6, -0.01f, 0, 0};
+    for (float w : widths) line(Pt3D(0, 0, 0), Pt3D(1, 0, 0))->m_flags.pen.SetWidth(w);
+    testing_support::LogCapture log;
+    DbFiller filler;
+    auto db = fill(1.0, dxf::Version::AC1015, 2, &filler);
+    const int want[] = {35, 18, 106, 211, 25, dxf::kLineWeightByLayer, dxf::kLineWeightByLayer};
+    const auto entities = model(*db);
+    ASSERT_EQ(entities.size(), 7u);
+    for (int k = 0; k < 7; ++k) EXPECT_EQ(entities[k]->lineWeight, want[k]) << k;
+    EXPECT_EQ(filler.zeroWidthCount(), 2);
+    int logged = 0;
+    for (const std::string& l : log.lines()) logged += l.find("Error width found") != std::string::npos;
+    EXPECT_EQ(logged, 1) << log.all();
+    auto old = fill(1.0, dxf::Version::AC1012);
+    for (const dxf::Entity* e : model(*old)) EXPECT_EQ(e->lineWeight, dxf::kLineWeightByLayer);
+}
+
+TEST_F(DxfExportTest, EntityColoursAreTrueColoursWithTheirNearestIndex)
+{
+    line(Pt3D(0, 0, 0), Pt3D(1, 0, 0))->Color(255, 0, 0);
+    const Facts at15 = exported(3);
+    const Facts at18 = exported(4);
+    ASSERT_EQ(at15.entities().size(), 1u) << at15.all();
+    EXPECT_NE(at15.entities()[0].find("color=1 rgb=-"), std::string::npos) << at15.all();
+    ASSERT_EQ(at18.entities().size(), 1u) << at18.all();
+    EXPECT_NE(at18.entities()[0].find("color=1 rgb=255,0,0"), std::string::npos) << at18.all();
+}
+
+TEST_F(DxfExportTest, SymbolDefinitionsBecomeBlocksWithTheirMembersAndInstancesReferences)
+{
+    SymbolClass* def = nullptr;
+    ASSERT_EQ(SYMBOL_NewSymbol(&def, Pt3D(1, 1, 0), "Bolt"), 1);
+    ASSERT_EQ(kx_SymbolAdd(def, new CircleClass(Pt3D(1, 1, 0), 0.5)), 0);
+    ASSERT_EQ(kx_SymbolAdd(def, new TextClass(Pt3D(1, 2, 0), "M6")), 0);
+    SymbolClass* twin = nullptr;
+    ASSERT_EQ(SYMBOL_NewSymbol(&twin, Pt3D(0, 0, 0), "Bolt"), 1);
+    SymbolClass* third = nullptr;
+    ASSERT_EQ(SYMBOL_NewSymbol(&third, Pt3D(0, 0, 0), "Bolt_"), 1);
+    const Pt3D at1(5, 0, 0), at2(0, 5, 0);
+    SymbolClass* a = SYMBOL_CreateInstance(def, 1, &at1, 0, Pt3D(2, 2, 2), Pt3D(0, 0, 30));
+    SymbolClass* b = SYMBOL_CreateInstance(def, 1, &at2, 1, Pt3D(2, 2, 2), Pt3D(0, 0, 30));
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    thelist->Insert(a);
+    thelist->Insert(b);
+    const Facts f = exported(3);
+    EXPECT_TRUE(f.has("audit errors 0 fixes 0")) << f.all();
+    EXPECT_EQ(f.count("Bolt", "CIRCLE"), 1) << f.all();
+    EXPECT_EQ(f.count("Bolt", "TEXT"), 1) << f.all();
+    EXPECT_EQ(f.with("block Bolt_ ").size(), 1u) << f.all();
+    EXPECT_EQ(f.with("block Bolt__ ").size(), 1u) << f.all();
+    EXPECT_EQ(f.with("block Bolt 2 1.0 1.0 0.0").size(), 1u) << f.all();
+    const auto inserts = f.with("0 insert ");
+    ASSERT_EQ(inserts.size(), 1u) << f.all();
+    EXPECT_EQ(inserts[0], "Bolt 5.0 0.0 0.0 2.0 2.0 2.0 30.0");
+    const auto mirrored = f.with("1 insert ");
+    ASSERT_EQ(mirrored.size(), 1u) << f.all();
+    const std::vector<double> v = numbers(mirrored[0]);
+    ASSERT_EQ(v.size(), 7u);
+    EXPECT_DOUBLE_EQ(v[3], -2.0) << "a mirror is a negative x scale";
+    EXPECT_DOUBLE_EQ(v[4], 2.0);
+    EXPECT_NEAR(v[6], 30.0, 1e-9);
+}
+
+// ---- Scale
+
+TEST_F(DxfExportTest, TheScaleFactorScalesEveryPieceOnce)
+{
+    line(Pt3D(0, 0, 0), Pt3D(1, 2, 0));
+    auto* group = add(new GroupClass);
+    LineClass* member = nullptr;
+    ASSERT_EQ(kx_Line(Pt3D(1, 1, 0), Pt3D(2, 1, 0), &member), 0);
+    thelist->Insert(member);
+    LINK_AddPCLink(member, group, LINK_GROUP, 0, 1);
+    member->SetOwnerKind(2);
+    auto* hatch = add(new HatchClass);
+    const Pt3D segs[2] = {Pt3D(0, 3, 0), Pt3D(1, 3, 0)};
+    hatch->AssignPts(segs, 2);
+    auto db = fill(25.4);
+    const auto entities = model(*db);
+    ASSERT_EQ(entities.size(), 3u);
+    auto near = [](Pt3D a, Pt3D b) { return (a - b).length() <= 1e-9; };
+    EXPECT_TRUE(near(entities[0]->endPoint(), Pt3D(25.4, 50.8, 0)));
+    EXPECT_TRUE(near(entities[1]->startPoint(), Pt3D(25.4, 25.4, 0)));
+    EXPECT_TRUE(near(entities[2]->endPoint(), Pt3D(25.4, 76.2, 0)));
+    EXPECT_DOUBLE_EQ(db->header.ltScale, 25.4);
+}
+
+// ---- Geometry
+
+TEST_F(DxfExportTest, CirclesWithinAThousandthOfAFullTurnAreCirclesAndDownNormalsTurnUp)
+{
+    add(new CircleClass(Pt3D(0, 0, 0), Pt3D(0, 0, 1), Pt3D(1, 0, 0), 1.0, 0.0, 359.9995));
+    add(new CircleClass(Pt3D(0, 0, 0), Pt3D(0, 0, 1), Pt3D(1, 0, 0), 1.0, 0.0, 359.998));
+    auto* down = add(new CircleClass(Pt3D(0, 0, 0), Pt3D(0, 0, -1), Pt3D(1, 0, 0), 2.0, 10.0, 80.0));
+    auto* tilted = add(new CircleClass(Pt3D(1, 2, 3), Pt3D(0.01, 0, -0.99995), Pt3D(0.99995, 0, 0.01), 2.0, 10.0, 80.0));
+    const Facts f = exported(3);
+    const auto kinds = f.entities();
+    ASSERT_EQ(kinds.size(), 4u) << f.all();
+    EXPECT_EQ(kinds[0].substr(0, 8), "0 CIRCLE");
+    EXPECT_EQ(kinds[1].substr(0, 5), "1 ARC");
+    const auto arc = f.with("2 arc ");
+    ASSERT_EQ(arc.size(), 1u);
+    const std::vector<double> v = numbers(arc[0]);
+    ASSERT_EQ(v.size(), 9u);
+    EXPECT_NEAR(v[4], 280.0, 1e-9);
+    EXPECT_NEAR(v[5], 350.0, 1e-9);
+    EXPECT_NEAR(v[8], 1.0, 1e-12);
+    // The ends that ezdxf computes are the arc's own.
+    for (CircleClass* c : {down, tilted}) {
+        const long index = c == down ? 2 : 3;
+        const auto ends = f.with(std::to_string(index) + " arcends ");
+        ASSERT_EQ(ends.size(), 1u);
+        const std::vector<double> e = numbers(ends[0]);
+        const Pt3D x = c->XAxis(), n = c->Normal();
+        const Pt3D y(n.y * x.z - n.z * x.y, n.z * x.x - n.x * x.z, n.x * x.y - n.y * x.x);
+        auto at = [&](double deg) {
+            const double a = deg * M_PI / 180;
+            const Pt3D centre(index == 2 ? 0 : 1, index == 2 ? 0 : 2, index == 2 ? 0 : 3);
+            const double r = 2.0;
+            return Pt3D(centre.x + r * (std::cos(a) * x.x + std::sin(a) * y.x), centre.y + r * (std::cos(a) * x.y + std::sin(a) * y.y),
+                        centre.z + r * (std::cos(a) * x.z + std::sin(a) * y.z));
+        };
+        // Turned up, the arc runs from the document's end to its start.
+        const Pt3D s = at(80), t = at(10);
+        EXPECT_NEAR(e[0], s.x, 1e-9) << index;
+        EXPECT_NEAR(e[1], s.y, 1e-9) << index;
+        EXPECT_NEAR(e[2], s.z, 1e-9) << index;
+        EXPECT_NEAR(e[3], t.x, 1e-9) << index;
+        EXPECT_NEAR(e[4], t.y, 1e-9) << index;
+        EXPECT_NEAR(e[5], t.z, 1e-9) << index;
+    }
+}
+
+TEST_F(DxfExportTest, LinesFollowTheirSubKindAndPointsStayPoints)
+{
+    Pt3D pts[5] = {Pt3D(0, 0, 0), Pt3D(1, 0, 0), Pt3D(2, 0, 0), Pt3D(3, 0, 0), Pt3D(4, 0, 0)};
+    auto* pairs = add(new LineClass(pts, 5));
+    pairs->m_flags.SetSubType(2);
+    auto* chain = add(new LineClass(pts, 5));
+    chain->m_flags.SetSubType(1);
+    PointClass* p = nullptr;
+    ASSERT_EQ(kx_Point(Pt3D(7, 8, 9), &p), 0);
+    add(p);
+    auto db = fill();
+    const auto entities = model(*db);
+    ASSERT_EQ(entities.size(), 2u + 4u + 1u);
+    EXPECT_EQ(entities[0]->startPoint().x, 0.0);
+    EXPECT_EQ(entities[1]->startPoint().x, 2.0);
+    EXPECT_EQ(entities[1]->endPoint().x, 3.0);
+    EXPECT_EQ(entities[6]->kind, dxf::Kind::Point);
+    EXPECT_EQ(entities[6]->position().z, 9.0);
+}
+
+TEST_F(DxfExportTest, PolygonsAreFilledSolidsOrClosedPolylinesAndMeshesFaces)
+{
+    const Pt3D rect[4] = {Pt3D(0, 0, 0), Pt3D(2, 0, 0), Pt3D(2, 1, 0), Pt3D(0, 1, 0)};
+    PolyClass* solid = nullptr;
+    ASSERT_EQ(kx_ArbPoly(rect, 4, &solid), 0);
+    add(solid);
+    const Pt3D five[5] = {Pt3D(0, 0, 0), Pt3D(2, 0, 0), Pt3D(3, 1, 0), Pt3D(1, 2, 0), Pt3D(-1, 1, 0)};
+    PolyClass* outline = nullptr;
+    ASSERT_EQ(kx_ArbPoly(five, 5, &outline), 0);
+    add(outline);
+    PolyClass* other = nullptr;
+    ASSERT_EQ(kx_ArbPoly(rect, 4, &other), 0);
+    other->m_flags.SetSubType(3);
+    add(other);
+    const Pt3D tri[3] = {Pt3D(0, 0, 5), Pt3D(1, 0, 5), Pt3D(0, 1, 5)};
+    add(new MeshClass(tri, 3));
+    auto* kind5 = add(new MeshClass(tri, 3));
+    kind5->m_flags.SetSubType(5);
+    const Facts f = exported(3);
+    EXPECT_TRUE(f.has("audit errors 0 fixes 0")) << f.all();
+    const auto kinds = f.entities();
+    ASSERT_EQ(kinds.size(), 4u) << f.all();
+    // ezdxf gives a SOLID's corners in drawing order: the rectangle's own.
+    const auto corners = f.with("0 vertex ");
+    ASSERT_EQ(corners.size(), 4u) << f.all();
+    for (int k = 0; k < 4; ++k) {
+        const std::vector<double> v = numbers(corners[k]);
+        EXPECT_NEAR(v[0], rect[k].x, 1e-12) << k;
+        EXPECT_NEAR(v[1], rect[k].y, 1e-12) << k;
+    }
+    EXPECT_EQ(f.with("1 polyline closed 1").size(), 1u) << f.all();
+    const auto face = f.with("2 vertex ");
+    ASSERT_EQ(face.size(), 4u);
+    EXPECT_EQ(face[3], face[0]) << "a triangle's fourth corner repeats its first";
+    EXPECT_EQ(kinds[3].substr(0, 8), "3 3DFACE");
+}
+
+TEST_F(DxfExportTest, EllipsesAndSplines)
+{
+    add(new EllipseClass(Pt3D(0, 0, 0), Pt3D(2, 0, 0), Pt3D(0, 0, 1), 0.5, 0.0, 360.0, 2));
+    auto* quarter = add(new EllipseClass(Pt3D(0, 0, 0), Pt3D(2, 0, 0), Pt3D(0, 0, 1), 0.5, 0.0, 90.0, 2));
+    const std::vector<Pt3D> ctrl = {Pt3D(1, 0, 0), Pt3D(1, 1, 0), Pt3D(0, 1, 0)};
+    const std::vector<double> weights = {1, std::sqrt(0.5), 1}, knots = {0, 0, 0, 1, 1, 1};
+    auto* rational = add(new BSplClass(2, ctrl, weights, knots));
+    rational->Regen();
+    const Facts f = exported(3);
+    const auto kinds = f.entities();
+    ASSERT_EQ(kinds.size(), 3u) << f.all();
+    EXPECT_EQ(kinds[0].substr(0, 9), "0 ELLIPSE");
+    EXPECT_EQ(kinds[1].substr(0, 8), "1 SPLINE");
+    // The fitted spline keeps to the elliptical arc.
+    (void)quarter;
+    for (const std::string& l : f.with("1 curve ")) {
+        const std::vector<double> p = numbers(l);
+        const double e = (p[0] / 2) * (p[0] / 2) + (p[1] / 1) * (p[1] / 1);
+        EXPECT_NEAR(e, 1.0, 2e-4) << l;
+    }
+    EXPECT_EQ(f.with("2 spline degree 2 control 3 knots 6 weights 3 fit 0").size(), 1u) << f.all();
+    const auto w = f.with("2 weight ");
+    ASSERT_EQ(w.size(), 3u);
+    EXPECT_NEAR(std::stod(w[1]), std::sqrt(0.5), 1e-12);
+    for (const std::string& l : f.with("2 curve ")) {
+        const std::vector<double> p = numbers(l);
+        EXPECT_NEAR(std::hypot(p[0], p[1]), 1.0, 1e-9) << l;
+    }
+    // At AC1009 the full ellipse goes out as a polyline.
+    const Facts old = exported(0);
+    EXPECT_EQ(old.count("*Model_Space", "ELLIPSE"), 0) << old.all();
+    EXPECT_GE(old.count("*Model_Space", "POLYLINE"), 1) << old.all();
+}
+
+TEST_F(DxfExportTest, SolidsAreFacesAtTheOldVersionsAndBodiesFromAc1015On)
+{
+    EntData* box = KERNEL_EntityMakers().newSolid();
+    GEI_AssignBody(box, test_bodies::box(1, 2, 3), 0);
+    box->Regen();
+    add(box);
+    for (dxf::Version v : {dxf::Version::AC1009, dxf::Version::AC1014}) {
+        auto db = fill(1.0, v);
+        double area = 0;
+        for (const dxf::Entity* e : model(*db)) {
+            ASSERT_EQ(e->kind, dxf::Kind::Face);
+            auto tri = [](Pt3D a, Pt3D b, Pt3D c) {
+                const Pt3D u = b - a, w = c - a;
+                return 0.5 * std::sqrt(std::pow(u.y * w.z - u.z * w.y, 2) + std::pow(u.z * w.x - u.x * w.z, 2) +
+                                       std::pow(u.x * w.y - u.y * w.x, 2));
+            };
+            area += tri(e->p[0], e->p[1], e->p[2]);
+            if ((e->p[3] - e->p[0]).length() > 0) area += tri(e->p[0], e->p[2], e->p[3]);
+        }
+        EXPECT_NEAR(area, 2 * (1 * 2 + 2 * 3 + 1 * 3), 1e-6) << dxf::versionStamp(v);
+    }
+    const std::string temp = SYS_GetTempDirectory();
+    auto bodies = [&] {
+        int n = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(temp))
+            n += entry.path().filename().string().rfind("dxf-export-body-", 0) == 0;
+        return n;
+    };
+    for (short choice : {3, 4, 5}) {
+        const Facts f = exported(choice);
+        EXPECT_TRUE(f.has("audit errors 0 fixes 0")) << f.all();
+        EXPECT_EQ(f.with("0 body faces 6").size(), 1u) << f.all();
+    }
+    EXPECT_EQ(bodies(), 0) << "no body file is left behind";
+}
+
+// ---- Text
+
+TEST_F(DxfExportTest, TextsAreWrittenWholeAndSeveralLinesAsMultilineText)
+{
+    add(new TextClass(Pt3D(0, 0, 0), "50%%"));
+    auto* two = add(new TextClass(Pt3D(0, 1, 0), "a\rb"));
+    (void)two;
+    auto* box = add(new TextClass(Pt3D(10, 5, 0), "boxed"));
+    box->SetKind(4);
+    const Pt3D corners[2] = {Pt3D(10, 5, 0), Pt3D(4, 3, 0)};
+    box->AssignPts(corners, 2);
+    auto* omega = add(new TextClass(Pt3D(0, 2, 0), "\xBD\x8E"));
+    (void)omega;
+    const Facts f = exported(3);
+    const auto t0 = f.with("0 text ");
+    ASSERT_EQ(t0.size(), 1u) << f.all();
+    EXPECT_EQ(t0[0].substr(0, t0[0].find(' ')), hexOf("50%%%%"));
+    const auto t1 = f.with("1 mtext ");
+    ASSERT_EQ(t1.size(), 1u) << f.all();
+    EXPECT_EQ(t1[0].substr(0, t1[0].find(' ')), hexOf("a\\Pb"));
+    const auto t2 = f.with("2 mtext ");
+    ASSERT_EQ(t2.size(), 1u) << f.all();
+    EXPECT_NEAR(numbers(t2[0]).back(), 6.0, 1e-12);
+    const auto t3 = f.with("3 text ");
+    ASSERT_EQ(t3.size(), 1u) << f.all();
+    EXPECT_EQ(t3[0].substr(0, t3[0].find(' ')), hexOf("\xCE\xA9\xC3\xA9"));
+    // Before AC1021 the omega is an escape of the file's code page.
+    const std::string raw = testing_support::readFile(path("out-3.dxf"));
+    EXPECT_NE(raw.find("\\U+03A9"), std::string::npos);
+}
+
+// ---- Dimensions
+
+TEST_F(DxfExportTest, DimensionsKeepTheirPointsTextAndABlockOfTheirPieces)
+{
+    auto* vertical = add(new HVPDim(&gDimenData));
+    vertical->m_flags.SetSubType(78);
+    const Pt3D vp[3] = {Pt3D(0, 0, 0), Pt3D(0, 2, 0), Pt3D(1, 1, 0)};
+    vertical->AssignPts(vp, 3);
+    vertical->SetText("#");
+    vertical->Regen();
+    auto* horizontal = add(new HVPDim(&gDimenData));
+    horizontal->m_flags.SetSubType(77);
+    const Pt3D hp[3] = {Pt3D(0, 0, 0), Pt3D(2, 0, 0), Pt3D(1, 1, 0)};
+    horizontal->AssignPts(hp, 3);
+    horizontal->SetText("\xAF#");
+    horizontal->Regen();
+    const Facts f = exported(3);
+    EXPECT_TRUE(f.has("audit errors 0 fixes 0")) << f.all();
+    const auto d0 = f.with("0 dimension ");
+    ASSERT_EQ(d0.size(), 1u) << f.all();
+    EXPECT_EQ(d0[0].substr(0, 13), "type 0 text -") << d0[0];
+    EXPECT_NEAR(numbers(d0[0]).back(), 90.0, 1e-9);
+    EXPECT_GT(numbers(d0[0])[2], 0) << "the block holds the pieces";
+    const auto d1 = f.with("1 dimension ");
+    ASSERT_EQ(d1.size(), 1u) << f.all();
+    EXPECT_NE(d1[0].find(hexOf("%%C<>")), std::string::npos) << d1[0];
+    EXPECT_NEAR(numbers(d1[0]).back(), 0.0, 1e-9);
+}
+
+// ---- Composites
+
+TEST_F(DxfExportTest, GroupsWriteTheirLiveMembersOnceAndLeaveTheDocumentAsItWas)
+{
+    auto* outer = add(new GroupClass);
+    auto* inner = add(new GroupClass);
+    auto member = [&](double y, GroupClass* g) {
+        LineClass* l = nullptr;
+        EXPECT_EQ(kx_Line(Pt3D(0, y, 0), Pt3D(1, y, 0), &l), 0);
+        thelist->Insert(l);
+        LINK_AddPCLink(l, g, LINK_GROUP, 0, 1);
+        l->SetOwnerKind(2);
+        return l;
+    };
+    member(1, outer);
+    LineClass* gone = member(2, outer);
+    gone->SetDeleted(1);
+    member(3, inner);
+    LINK_AddPCLink(inner, outer, LINK_GROUP, 0, 1);
+    inner->SetOwnerKind(2);
+    // The outer group inside its own inner group.
+    LINK_AddPCLink(outer, inner, LINK_GROUP, 0, 1);
+    testing_support::LogCapture log;
+    auto db = fill();
+    const auto entities = model(*db);
+    ASSERT_EQ(entities.size(), 2u);
+    EXPECT_EQ(entities[0]->startPoint().y, 1.0);
+    EXPECT_EQ(entities[1]->startPoint().y, 3.0);
+    int logged = 0;
+    for (const std::string& l : log.lines()) logged += l.find("contains itself") != std::string::npos;
+    EXPECT_EQ(logged, 1) << log.all();
+    for (EntListElement* el = thelist->GetFirst(); el != nullptr; el = el->Next())
+        if (el->Data()->m_flags.type == ENT_LINE) {
+            EXPECT_EQ(el->Data()->m_flags.ownerKind, 2);
+        }
+}
+
+TEST_F(DxfExportTest, HatchLinesTakeTheHatchsColour)
+{
+    auto* hatch = add(new HatchClass);
+    const Pt3D segs[4] = {Pt3D(0, 0, 0), Pt3D(1, 0, 0), Pt3D(0, 1, 0), Pt3D(1, 1, 0)};
+    hatch->AssignPts(segs, 4);
+    hatch->Color(0, 0, 255);
+    auto db = fill();
+    const auto entities = model(*db);
+    ASSERT_EQ(entities.size(), 2u);
+    for (const dxf::Entity* e : entities) EXPECT_EQ(e->color.rgb, 0x0000FFu);
+}
+
+// ---- Selection and the kernel-data question
+
+TEST_F(DxfExportTest, SelectedModeWithNothingSelectedStillWritesTheTables)
+{
+    line(Pt3D(0, 0, 0), Pt3D(1, 0, 0), layer("Walls"));
+    SymbolClass* def = nullptr;
+    ASSERT_EQ(SYMBOL_NewSymbol(&def, Pt3D(0, 0, 0), "Nut"), 1);
+    auto db = fill(1.0, dxf::Version::AC1015, 3);
+    EXPECT_TRUE(model(*db).empty());
+    EXPECT_TRUE(db->layers.find("Walls"));
+    EXPECT_TRUE(db->blocks.find("Nut"));
+}
+
+TEST_F(DxfExportTest, TheKernelDataQuestionAsksOnlyAboutWhatIsWritten)
+{
+    EXPECT_EQ(DXF_ExportingAcisData(2), 0);
+    EntData* box = KERNEL_EntityMakers().newSolid();
+    GEI_AssignBody(box, test_bodies::box(1, 1, 1), 0);
+    box->Regen();
+    add(box);
+    box->m_flags.owningViewId = 7; // a piece of a drawing view: not written by itself
+    EXPECT_EQ(DXF_ExportingAcisData(2), 0);
+    box->m_flags.owningViewId = 0;
+    EXPECT_EQ(DXF_ExportingAcisData(2), 1);
+    EXPECT_EQ(DXF_ExportingAcisData(3), 0) << "nothing selected";
+}
+
+// ---- The driver
+
+TEST_F(DxfExportTest, TheDriverStampsTheVersionScalesToTheUnitsAndSignsTheFile)
+{
+    line(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
+    const char* stamps[] = {"AC1009", "AC1012", "AC1014", "AC1015", "AC1018", "AC1021", "AC1021"};
+    const short choices[] = {0, 1, 2, 3, 4, 5, 9};
+    for (int k = 0; k < 7; ++k) {
+        const std::string file = path("v" + std::to_string(k) + ".dxf");
+        ASSERT_TRUE(exportTo(file, choices[k]));
+        const std::string raw = testing_support::readFile(file);
+        EXPECT_NE(raw.find(stamps[k]), std::string::npos) << stamps[k];
+        EXPECT_NE(raw.find("File was created by Tovrel Sarnix"), std::string::npos) << stamps[k];
+    }
+    for (short units : {4, 1, -1}) {
+        const std::string file = path("u.dxf");
+        ASSERT_TRUE(exportTo(file, 3, units));
+        auto db = dxf_testing::readOrFail(file);
+        ASSERT_NE(db, nullptr);
+        const auto e = model(*db);
+        ASSERT_EQ(e.size(), 1u);
+        EXPECT_NEAR(e[0]->endPoint().x, units == 4 ? 25.4 : 1.0, 1e-12) << units;
+    }
+}
+
+TEST_F(DxfExportTest, AFailedExportWritesNothingAndSaysWhyInTheLog)
+{
+    line(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
+    const std::filesystem::path locked = folder / "locked";
+    std::filesystem::create_directories(locked);
+    std::filesystem::permissions(locked, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    const std::string target = (locked / "out.dxf").string();
+    EXPECT_FALSE(exportTo(target));
+    EXPECT_FALSE(std::filesystem::exists(target));
+    const std::string log = testing_support::readFile(FILE_BuildTempFile("Export.txt"));
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\r'), 1) << log;
+    EXPECT_NE(log.find("An error occurred during export. Reason: "), std::string::npos) << log;
+    std::filesystem::permissions(locked, std::filesystem::perms::owner_all);
+    const std::string dwg = path("out.dwg");
+    EXPECT_FALSE(exportTo(dwg, 3, 1, 2, false));
+    EXPECT_FALSE(std::filesystem::exists(dwg));
+    const std::string dwgLog = testing_support::readFile(FILE_BuildTempFile("Export.txt"));
+    EXPECT_NE(dwgLog.find("An error occurred during export. Reason: DWG files cannot be written"), std::string::npos);
+}
+
+} // namespace
