@@ -101,6 +101,7 @@ private:
     void addText(dxf::BlockId block, EntData* entity);
     void addDimension(dxf::BlockId block, EntData* entity);
     void addKitDimension(dxf::BlockId block, DimenClass* dimension);
+    void addExploded(dxf::BlockId block, DimenClass* dimension);
     void addPieces(dxf::BlockId block, std::vector<EntData*>& pieces);
     void addAuxview(dxf::BlockId block, EntData* entity);
     void addHatch(dxf::BlockId block, EntData* entity);

@@ -166,6 +166,11 @@ void DbFiller::addDimension(dxf::BlockId block, EntData* entity)
         return;
     }
     // Every other kind is written as the plain curves and texts it draws.
+    addExploded(block, dimension);
+}
+
+void DbFiller::addExploded(dxf::BlockId block, DimenClass* dimension)
+{
     qozList list;
     dimension->Explode(list);
     std::vector<EntData*> pieces = piecesOf(list);
@@ -246,12 +251,8 @@ void DbFiller::addKitDimension(dxf::BlockId block, DimenClass* dimension)
     if (made == nullptr)
         return;
     const dxf::BlockId own = db_->blocks.find(made->blockName());
-    if (!own)
-        return;
-    qozList list;
-    dimension->Explode(list);
-    std::vector<EntData*> pieces = piecesOf(list);
-    addPieces(own, pieces);
+    if (own)
+        addExploded(own, dimension);
 }
 
 void DbFiller::addAuxview(dxf::BlockId block, EntData* entity)
