@@ -33,6 +33,8 @@
 #include "entities/surfaces/mesh.h"
 #include "exchange/dxf_export.h"
 #include "exchange/entity_queries.h"
+#include "host/screen.h"
+#include "platform/screen_access.h"
 #include "kernel/kernel.h"
 
 namespace {
@@ -57,6 +59,9 @@ void setUp()
     folder();
     static GlobalClass g;
     globals = &g;
+    // The progress dialog's screen (run with SDL_VIDEODRIVER=offscreen).
+    static host::Screen screen;
+    platform::useScreen(&screen);
     static LayerClass layers;
     layerlist = &layers;
     GEI_Init();

@@ -57,6 +57,13 @@ public:
     static std::string cleanLayerName(const std::string& name);
     // A block name without the characters the format refuses, in UTF-8.
     static std::string cleanBlockName(const std::string& name);
+    // A name not yet in the table, made so after cleaning.
+    // The names of one table so far, and how often each was met again.
+    struct NameSet {
+        std::unordered_set<std::string> seen;
+        std::unordered_map<std::string, int> tries;
+    };
+    static std::string uniqueName(std::string name, NameSet& names);
     // The program's 8-bit text as the drawing's text: the degree, plus-minus
     // and diameter signs as %%D, %%P and %%C, a "%" before a "%" as "%%%",
     // carriage returns as line feeds, every other character as itself in
@@ -76,7 +83,6 @@ private:
     void addLinetypes();
     void addLayers();
     void addBlocks();
-    std::string uniqueName(std::string name, std::unordered_set<std::string>& seen);
 
     // Properties.
     void _SetEntityProperties(const EntData* entity, dxf::Entity& out);

@@ -176,12 +176,21 @@ void DbFiller::fillDatabase(dxf::Database* db, short mode, bool writingDwg)
 
 // ---- Tables
 
-std::string DbFiller::uniqueName(std::string name, std::unordered_set<std::string>& seen)
+std::string DbFiller::uniqueName(std::string name, NameSet& names)
 {
-    // The drawing's tables compare names without regard to case.
-    while (!seen.insert(dxf::tableKey(name)).second)
-        name += "_";
-    return name;
+    // The drawing's tables compare names without regard to case. A name
+    // met again takes "_", "__", "___", then "_4", "_5" ...: the counter of
+    // each name keeps a long run of equal names linear.
+    const std::string key = dxf::tableKey(name);
+    if (names.seen.insert(key).second)
+        return name;
+    int& tries = names.tries[key];
+    for (;;) {
+        ++tries;
+        std::string candidate = tries <= 3 ? name + std::string(std::size_t(tries), '_') : name + "_" + std::to_string(tries);
+        if (names.seen.insert(dxf::tableKey(candidate)).second)
+            return candidate;
+    }
 }
 
 void DbFiller::addLinetypes()
@@ -189,9 +198,9 @@ void DbFiller::addLinetypes()
     db_->header.ltScale = scaleFactor;
     continuous_ = db_->linetypes.find("CONTINUOUS");
     lineTypes_.clear();
-    std::unordered_set<std::string> seen;
+    NameSet seen;
     for (const dxf::Linetype& lt : db_->linetypes)
-        seen.insert(dxf::tableKey(lt.name));
+        seen.seen.insert(dxf::tableKey(lt.name));
     const short n = LFM_GetTableSize();
     const double total = double(std::max<short>(1, n));
     for (short i = 0; i < LFM_GetTableSize(); ++i) {
@@ -259,9 +268,9 @@ void DbFiller::addLayers()
     layersMap_.clear();
     if (layerlist == nullptr)
         return;
-    std::unordered_set<std::string> seen;
+    NameSet seen;
     for (const dxf::Layer& l : db_->layers)
-        seen.insert(dxf::tableKey(l.name));
+        seen.seen.insert(dxf::tableKey(l.name));
     const double total = double(std::max(1L, layerlist->LayerQtyUser(1, LAYER_None)));
     long k = 0;
     for (uint16_t id = layerlist->FindFirst(2, 1, LAYER_None); id != LAYER_None; id = layerlist->FindNext(id, 2, 1, LAYER_None)) {
@@ -300,9 +309,9 @@ void DbFiller::addBlocks()
         if (e->m_flags.deleted == 0 && isSymbolDefinition(e))
             definitions.push_back(e);
     }
-    std::unordered_set<std::string> seen;
+    NameSet seen;
     for (const dxf::BlockRecord& b : db_->blocks)
-        seen.insert(dxf::tableKey(b.name));
+        seen.seen.insert(dxf::tableKey(b.name));
     const double total = double(std::max<std::size_t>(1, definitions.size()));
     std::size_t k = 0;
     for (EntData* def : definitions) {

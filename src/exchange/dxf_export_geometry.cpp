@@ -44,6 +44,13 @@ double normalAngle(double a)
 
 Pt3D widen(const DPt3D& v) { return Pt3D(v.x, v.y, v.z); }
 
+// A circle's centre and radius as the format can hold them.
+bool usableCircle(const Pt3D& centre, double radius)
+{
+    return radius > 0 && std::isfinite(radius) && std::isfinite(centre.x) && std::isfinite(centre.y) &&
+           std::isfinite(centre.z);
+}
+
 // Owns an entity that a conversion made and frees it at the end of scope.
 struct OwnedEntity {
     EntData* entity = nullptr;
@@ -85,7 +92,7 @@ void DbFiller::addCircle(dxf::BlockId block, EntData* entity)
     double radius = 0;
     const Pt3D n = dxf::vunit(circle->Normal());
     if (std::fabs(circle->Angle() - 360.0) <= 0.001) {
-        if (kx_Circle(&centre, &radius, circle) != 0 || !(radius > 0))
+        if (kx_Circle(&centre, &radius, circle) != 0 || !usableCircle(centre, radius))
             return;
         dxf::Entity c = db_->newEntity(dxf::Kind::Circle);
         c.setNormal(n.z < 0 ? Pt3D(-n.x, -n.y, -n.z) : n);
@@ -95,7 +102,8 @@ void DbFiller::addCircle(dxf::BlockId block, EntData* entity)
         return;
     }
     double start = 0, end = 0;
-    if (kx_Arc(&centre, &radius, &start, &end, circle) != 0 || !(radius > 0))
+    if (kx_Arc(&centre, &radius, &start, &end, circle) != 0 || !usableCircle(centre, radius) || !std::isfinite(start) ||
+        !std::isfinite(end))
         return;
     // The arc's ends in the world from its own axes; the drawing measures
     // its angles from the X axis that the format's arbitrary-axis rule gives

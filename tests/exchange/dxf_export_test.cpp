@@ -27,7 +27,12 @@
 #include "base/upcalls.h"
 #include "dimensions/dimension.h"
 #include "dimensions/dimension_standards.h"
+#include "dimensions/balloon_dimension.h"
+#include "dimensions/center_mark.h"
+#include "dimensions/gdt_frame.h"
+#include "dimensions/length_dimension.h"
 #include "dimensions/linear_dimension.h"
+#include "dimensions/radial_dimension.h"
 #include "dxf/dxf_testing.h"
 #include "entities/core/colour_table.h"
 #include "entities/core/entity_list.h"
@@ -48,12 +53,15 @@
 #include "entities/solids/solid_utilities.h"
 #include "entities/solids/solid.h"
 #include "entities/surfaces/surface_install.h"
+#include "exchange/dxf_dumpers.h"
 #include "exchange/entity_creation.h"
 #include "exchange/entity_queries.h"
 #include "exchange_fixture.h"
 #include "kernel/bodies/test_bodies.h"
 #include "kernel/kernel.h"
 #include "support/log_capture.h"
+#include "ui/dialog.h"
+#include "ui/progress_dialog.h"
 
 using namespace exchange_testing;
 
@@ -117,6 +125,9 @@ std::string hexOf(const std::string& utf8)
     }
     return out;
 }
+
+// The document's entities, layers and symbols, to compare before and after.
+std::vector<std::string> documentSnapshot();
 
 // The offers to read the export log, answered "no".
 int gLogOffers = 0;
@@ -248,6 +259,10 @@ TEST(DxfExportTables, LayerNamesKeepOnlyWhatTheFormatAllows)
         const char* clean;
     } cases[] = {{"0", "0_"}, {"00", "00"}, {"Walls/Doors \x8E", "Walls_Doors__"}, {"A/B", "A_B"}, {"a$-_9", "a$-_9"}};
     for (const Case& c : cases) EXPECT_EQ(DbFiller::cleanLayerName(c.name), c.clean) << c.name;
+    DbFiller::NameSet names;
+    const char* given[] = {"Bolt", "Bolt", "Bolt_", "BOLT", "Bolt", "Bolt", "Bolt"};
+    const char* unique[] = {"Bolt", "Bolt_", "Bolt__", "BOLT___", "Bolt_4", "Bolt_5", "Bolt_6"};
+    for (int k = 0; k < 7; ++k) EXPECT_EQ(DbFiller::uniqueName(given[k], names), unique[k]) << k;
     EXPECT_EQ(DbFiller::cleanBlockName("a<b>c/d\\e:f;g?h*i|j,k=l'm\"n"), "abcdefghijklmn");
 }
 
@@ -697,6 +712,173 @@ TEST_F(DxfExportTest, DimensionsKeepTheirPointsTextAndABlockOfTheirPieces)
     EXPECT_NEAR(numbers(d1[0]).back(), 0.0, 1e-9);
 }
 
+TEST_F(DxfExportTest, DiameterDimensionsGetTheFarChordPointAndLeaveTheSignToTheReceiver)
+{
+    auto* diameter = add(new RadialDimen(&gDimenData));
+    diameter->m_flags.SetSubType(94);
+    const Pt3D pts[3] = {Pt3D(0, 0, 0), Pt3D(1, 0, 0), Pt3D(2, 1, 0)};
+    diameter->AssignPts(pts, 3);
+    diameter->SetText("\xAF #");
+    diameter->Regen();
+    auto db = fill();
+    const auto entities = model(*db);
+    ASSERT_EQ(entities.size(), 1u);
+    const dxf::Entity& d = *entities[0];
+    ASSERT_EQ(d.kind, dxf::Kind::DiametricDimension);
+    EXPECT_EQ((d.farChordPoint() - Pt3D(-1, 0, 0)).length(), 0.0);
+    EXPECT_EQ((d.chordPoint() - Pt3D(1, 0, 0)).length(), 0.0);
+    EXPECT_EQ(d.dimensionText(), "<>");
+    const dxf::BlockRecord* block = db->blocks.get(db->blocks.find(d.blockName()));
+    ASSERT_NE(block, nullptr);
+    EXPECT_FALSE(block->entities.empty()) << "the dimension's block holds what it draws";
+}
+
+TEST_F(DxfExportTest, KindsWithoutADrawingDimensionAreWrittenAsTheirPiecesScaledOnce)
+{
+    auto* mark = add(new CenterMark(&gDimenData));
+    mark->m_flags.SetSubType(DIMKIND_CenterMark);
+    const Pt3D centre(2, 0, 0);
+    mark->AssignPts(&centre, 1);
+    mark->Settings().firstOffset = 1;
+    mark->Settings().nextOffset = 0.5;
+    mark->SetAxis(Pt3D(1, 0, 0), Pt3D(0, 1, 0));
+    mark->Regen();
+    auto plain = fill(1.0);
+    auto scaled = fill(25.4);
+    const auto a = model(*plain), b = model(*scaled);
+    ASSERT_EQ(a.size(), b.size());
+    ASSERT_FALSE(a.empty());
+    for (std::size_t k = 0; k < a.size(); ++k) {
+        EXPECT_EQ(a[k]->kind, dxf::Kind::Line) << k;
+        const Pt3D want(a[k]->startPoint().x * 25.4, a[k]->startPoint().y * 25.4, a[k]->startPoint().z * 25.4);
+        EXPECT_LE((b[k]->startPoint() - want).length(), 1e-9) << k;
+    }
+}
+
+TEST_F(DxfExportTest, FailedQueriesAddNothing)
+{
+    // Circles and arcs whose query answers a radius or centre that is no circle's.
+    add(new CircleClass(Pt3D(0, 0, 0), 0.0));
+    add(new CircleClass(Pt3D(0, 0, 0), NAN));
+    add(new CircleClass(Pt3D(NAN, 0, 0), 1.0));
+    add(new CircleClass(Pt3D(0, 0, 0), Pt3D(0, 0, 1), Pt3D(1, 0, 0), 0.0, 10.0, 80.0));
+    add(new CircleClass(Pt3D(0, 0, 0), Pt3D(0, 0, 1), Pt3D(1, 0, 0), INFINITY, 10.0, 80.0));
+    // A kernel curve without a body: no faces at the old versions, no
+    // body text at the new ones.
+    add(KERNEL_EntityMakers().newKernelCurve());
+    for (dxf::Version v : {dxf::Version::AC1009, dxf::Version::AC1015}) {
+        auto db = fill(1.0, v);
+        EXPECT_TRUE(model(*db).empty()) << dxf::versionStamp(v);
+    }
+}
+
+TEST_F(DxfExportTest, SymbolsAtAScaleHaveTheirBaseAndMembersScaledOnce)
+{
+    SymbolClass* def = nullptr;
+    ASSERT_EQ(SYMBOL_NewSymbol(&def, Pt3D(1, 1, 0), "Plate"), 1);
+    ASSERT_EQ(kx_SymbolAdd(def, new LineClass(Pt3D(1, 1, 0), Pt3D(2, 1, 0))), 0);
+    const Pt3D at(5, 0, 0);
+    SymbolClass* instance = SYMBOL_CreateInstance(def, 1, &at, 0, Pt3D(1, 1, 1), Pt3D(0, 0, 0));
+    ASSERT_NE(instance, nullptr);
+    thelist->Insert(instance);
+    auto db = fill(25.4);
+    const dxf::BlockRecord* block = db->blocks.get(db->blocks.find("Plate"));
+    ASSERT_NE(block, nullptr);
+    EXPECT_LE((block->basePoint - Pt3D(25.4, 25.4, 0)).length(), 1e-9);
+    ASSERT_EQ(block->entities.size(), 1u);
+    EXPECT_LE((db->entity(block->entities[0])->endPoint() - Pt3D(50.8, 25.4, 0)).length(), 1e-9);
+    const auto entities = model(*db);
+    ASSERT_EQ(entities.size(), 1u);
+    EXPECT_EQ(entities[0]->kind, dxf::Kind::BlockReference);
+    EXPECT_LE((entities[0]->p[0] - Pt3D(127, 0, 0)).length(), 1e-9);
+}
+
+TEST_F(DxfExportTest, TheProgressDialogComesAndGoesWithTheExport)
+{
+    for (int i = 0; i < 50; ++i) line(Pt3D(i, 0, 0), Pt3D(i, 1, 0));
+    auto db = dxf::Database::createDatabase();
+    DbFiller filler;
+    filler.showProgress = true;
+    filler.fillDatabase(db.get(), 2, false);
+    EXPECT_EQ(model(*db).size(), 50u);
+    qozList& dialogs = DLGC_ActiveDialogList();
+    for (long i = 0; i < dialogs.Count(); ++i)
+        EXPECT_EQ(dynamic_cast<qozProgressDlgC*>(static_cast<qozDialog*>(dialogs.Data(i))), nullptr) << "left open";
+}
+
+TEST_F(DxfExportTest, FitPointSplinesKeepTheirFitPointsAndEndDirections)
+{
+    const Pt3D through[4] = {Pt3D(0, 0, 0), Pt3D(1, 1, 0), Pt3D(2, 0, 0), Pt3D(3, 1, 0)};
+    auto* fitted = add(new BSplClass(through, 4, 1));
+    ASSERT_EQ(fitted->m_flags.type, ENT_BSPLINE);
+    fitted->Regen();
+    const Facts f = exported(3);
+    EXPECT_TRUE(f.has("audit errors 0 fixes 0")) << f.all();
+    const auto spline = f.with("0 spline ");
+    ASSERT_EQ(spline.size(), 1u) << f.all();
+    EXPECT_NE(spline[0].find("fit 4"), std::string::npos) << spline[0];
+    const auto fit = f.with("0 fitpoint ");
+    ASSERT_EQ(fit.size(), 4u) << f.all();
+    for (int k = 0; k < 4; ++k) {
+        const std::vector<double> v = numbers(fit[k]);
+        ASSERT_EQ(v.size(), 3u);
+        EXPECT_LE((Pt3D(v[0], v[1], v[2]) - through[k]).length(), 1e-12) << k;
+    }
+    // The curve that ezdxf fits runs through the same points.
+    const auto curve = f.with("0 curve ");
+    ASSERT_FALSE(curve.empty()) << f.all();
+    const std::vector<double> first = numbers(curve.front()), last = numbers(curve.back());
+    EXPECT_LE((Pt3D(first[0], first[1], first[2]) - through[0]).length(), 1e-9);
+    EXPECT_LE((Pt3D(last[0], last[1], last[2]) - through[3]).length(), 1e-9);
+}
+
+TEST_F(DxfExportTest, ALongTextOfHighBytesIsWrittenWhole)
+{
+    auto* text = add(new TextClass(Pt3D(0, 0, 0), "x"));
+    const std::string high(300, '\x8E');
+    DXF_SetWholeText(text, high);
+    const Facts f = exported(3);
+    const auto t = f.with("0 text ");
+    ASSERT_EQ(t.size(), 1u) << f.all();
+    std::string want;
+    for (int k = 0; k < 300; ++k) want += "c3a9";
+    EXPECT_EQ(t[0].substr(0, t[0].find(' ')), want);
+}
+
+TEST_F(DxfExportTest, BalloonsFramesAndLengthDimensionsAreWrittenAsTheirPieces)
+{
+    auto* balloon = add(new BalloonDim(&gDimenData));
+    balloon->m_flags.SetSubType(DIMKIND_BalloonCircle);
+    balloon->SetAxis(Pt3D(1, 0, 0), Pt3D(0, 1, 0));
+    balloon->SetWidth(1);
+    balloon->ArrowLeader(0, 1);
+    const Pt3D bp[2] = {Pt3D(0, 0, 0), Pt3D(3, 4, 0)};
+    balloon->AssignPts(bp, 2);
+    balloon->Regen();
+    auto* frame = add(new GDTDim(&gDimenData));
+    frame->SetAxis(Pt3D(1, 0, 0), Pt3D(0, 1, 0));
+    const Pt3D fp[2] = {Pt3D(0, 5, 0), Pt3D(1, 6, 0)};
+    frame->AssignPts(fp, 2);
+    frame->Regen();
+    LineClass* curve = line(Pt3D(0, 10, 0), Pt3D(10, 10, 0));
+    auto* length = add(new LengthDimen(curve, Pt3D(2, 10, 0), Pt3D(8, 10, 0), Pt3D(), Pt3D(0, 0, 1)));
+    LINK_AddPCLink(curve, length, LENGTH_ParentLink, 0, 1);
+    length->Regen();
+    // What each draws, as the dimensions explode themselves.
+    long pieces = 0;
+    for (DimenClass* d : std::vector<DimenClass*>{balloon, frame, length}) {
+        qozList list;
+        d->Explode(list);
+        EXPECT_GT(list.Count(), 0) << int(d->Kind());
+        pieces += list.Count();
+        for (long i = 0; i < list.Count(); ++i) delete LINK_ListEntity(&list, i);
+    }
+    auto db = fill();
+    const auto entities = model(*db);
+    EXPECT_EQ(long(entities.size()), 1 + pieces) << "the curve and every piece";
+    for (const dxf::Entity* e : entities) EXPECT_STRNE(dxf::kindDxfName(e->kind), "DIMENSION");
+}
+
 // ---- Composites
 
 TEST_F(DxfExportTest, GroupsWriteTheirLiveMembersOnceAndLeaveTheDocumentAsItWas)
@@ -732,6 +914,30 @@ TEST_F(DxfExportTest, GroupsWriteTheirLiveMembersOnceAndLeaveTheDocumentAsItWas)
         if (el->Data()->m_flags.type == ENT_LINE) {
             EXPECT_EQ(el->Data()->m_flags.ownerKind, 2);
         }
+}
+
+TEST_F(DxfExportTest, AGroupMemberThatCannotBeConvertedLeavesTheOthersAndTheOwnerKinds)
+{
+    auto* group = add(new GroupClass);
+    auto join = [&](EntData* e) {
+        thelist->Insert(e);
+        LINK_AddPCLink(e, group, LINK_GROUP, 0, 1);
+        e->SetOwnerKind(2);
+    };
+    LineClass* l = nullptr;
+    ASSERT_EQ(kx_Line(Pt3D(0, 0, 0), Pt3D(1, 0, 0), &l), 0);
+    join(l);
+    join(new CircleClass(Pt3D(0, 0, 0), 0.0)); // no circle to query
+    LineClass* last = nullptr;
+    ASSERT_EQ(kx_Line(Pt3D(0, 1, 0), Pt3D(1, 1, 0), &last), 0);
+    join(last);
+    const std::vector<std::string> before = documentSnapshot();
+    auto db = fill();
+    const auto entities = model(*db);
+    ASSERT_EQ(entities.size(), 2u);
+    EXPECT_EQ(entities[0]->startPoint().y, 0.0);
+    EXPECT_EQ(entities[1]->startPoint().y, 1.0);
+    EXPECT_EQ(documentSnapshot(), before);
 }
 
 TEST_F(DxfExportTest, HatchLinesTakeTheHatchsColour)
@@ -916,11 +1122,104 @@ TEST_F(DxfExportTest, EveryKindGoesThroughEveryVersionAndTheDocumentStaysAsItWas
             EXPECT_GE(f.count(m, "3DFACE"), 1 + 6) << v.stamp << " the mesh's and the box's";
         }
         EXPECT_NE(raw.find("File was created by Tovrel Sarnix"), std::string::npos) << v.stamp;
+        // Our own reader reads the same entities back.
+        auto back = dxf_testing::readOrFail(path("out-" + std::to_string(v.choice) + ".dxf"));
+        ASSERT_NE(back, nullptr) << v.stamp;
+        std::map<std::string, int> ours;
+        for (const dxf::Entity* e : model(*back)) ++ours[dxf::kindDxfName(e->kind)];
+        for (const auto& [kind, n] : ours) EXPECT_EQ(f.count(m, kind), n) << v.stamp << " " << kind;
         EXPECT_FALSE(f.with("layer Walls ").empty()) << f.all();
     }
     EXPECT_EQ(documentSnapshot(), before);
 }
 
 
+TEST_F(DxfExportTest, WrittenFilesComeBackThroughTheImportConverters)
+{
+    const uint16_t walls = layer("Walls"), doors = layer("Doors");
+    LineClass* l = line(Pt3D(0.125, 0, 0), Pt3D(1, 2.5, 0.75), walls);
+    auto* circle = add(new CircleClass(Pt3D(1, 2, 0), 1.5), doors);
+    auto* arc = add(new CircleClass(Pt3D(0, 0, 0), Pt3D(0, 0, 1), Pt3D(1, 0, 0), 2.0, 30.0, 120.0), walls);
+    const std::vector<Pt3D> ctrl = {Pt3D(0, 0, 0), Pt3D(1, 1, 0), Pt3D(2, 0, 0), Pt3D(3, 1, 0)};
+    auto* spline = add(new BSplClass(3, ctrl, std::vector<double>{}, std::vector<double>{0, 0, 0, 0, 1, 1, 1, 1}), walls);
+    spline->Regen();
+    auto* text = add(new TextClass(Pt3D(0, 3, 0), "Walls \xA1 50%%"), doors);
+    SymbolClass* def = nullptr;
+    ASSERT_EQ(SYMBOL_NewSymbol(&def, Pt3D(0, 0, 0), "Bolt"), 1);
+    ASSERT_EQ(kx_SymbolAdd(def, new CircleClass(Pt3D(0, 0, 0), 0.5)), 0);
+    const Pt3D at(4, 4, 0);
+    SymbolClass* instance = SYMBOL_CreateInstance(def, 1, &at, 0, Pt3D(2, 2, 2), Pt3D(0, 0, 30));
+    ASSERT_NE(instance, nullptr);
+    add(instance, walls);
+    // A curve's points at the start, the middle and the end.
+    auto samples = [](EntData* e) {
+        std::vector<Pt3D> out;
+        for (double t : {0.0, 0.5, 1.0}) {
+            Pt3D p;
+            EXPECT_NE(e->CalcOnePoint(1, t, &p, nullptr), 0);
+            out.push_back(p);
+        }
+        return out;
+    };
+    auto same = [](const std::vector<Pt3D>& a, const std::vector<Pt3D>& b) {
+        if (a.size() != b.size()) return false;
+        for (std::size_t k = 0; k < a.size(); ++k)
+            if ((a[k] - b[k]).length() > 1e-9) return false;
+        return true;
+    };
+    for (short choice : {0, 3, 5}) {
+        const std::string file = path("back-" + std::to_string(choice) + ".dxf");
+        ASSERT_TRUE(exportTo(file, choice));
+        auto db = dxf_testing::readOrFail(file);
+        ASSERT_NE(db, nullptr);
+        std::set<std::string> layers;
+        for (const dxf::Layer& dl : db->layers) layers.insert(dl.name);
+        EXPECT_EQ(layers.count("Walls"), 1u) << choice;
+        EXPECT_EQ(layers.count("Doors"), 1u) << choice;
+        ExProtocolExtension registry;
+        ASSERT_TRUE(registry.initialize());
+        EntListClass back;
+        // The definition, as the import makes it from the block, in the
+        // list of the new entities.
+        EntListClass* document = thelist;
+        thelist = &back;
+        SymbolClass* made = nullptr;
+        SYMBOL_NewSymbol(&made, Pt3D(0, 0, 0), "Bolt");
+        thelist = document;
+        ASSERT_NE(made, nullptr);
+        DxfImportContext context(*db, &back);
+        std::vector<EntData*> got;
+        std::vector<std::string> gotLayers;
+        for (const dxf::Entity* e : model(*db)) {
+            const EntityDumper* dumper = DXF_DumperFor(e->kind);
+            ASSERT_NE(dumper, nullptr) << dxf::kindDxfName(e->kind);
+            DumpResult r = dumper->dump(context, *e);
+            ASSERT_NE(r.entity, nullptr) << dxf::kindDxfName(e->kind) << " " << r.reason;
+            back.Insert(r.entity);
+            got.push_back(r.entity);
+            gotLayers.push_back(db->layerNameOf(*e));
+        }
+        ASSERT_EQ(got.size(), 6u) << choice;
+        EXPECT_TRUE(same(samples(got[0]), samples(l))) << choice;
+        EXPECT_TRUE(same(samples(got[1]), samples(circle))) << choice;
+        EXPECT_TRUE(same(samples(got[2]), samples(arc))) << choice;
+        // AC1009 holds no splines: the writer gives a polyline through points of the curve.
+        if (choice >= 3) {
+            EXPECT_TRUE(same(samples(got[3]), samples(spline))) << choice;
+        }
+        ASSERT_EQ(got[4]->m_flags.type, ENT_TEXT);
+        EXPECT_STREQ(static_cast<TextClass*>(got[4])->GetText(), text->GetText()) << choice;
+        EXPECT_LE((got[4]->GetPts(0) - text->GetPts(0)).length(), 1e-9) << choice;
+        ASSERT_EQ(got[5]->m_flags.type, ENT_SYMBOL);
+        auto* instanceBack = static_cast<SymbolClass*>(got[5]);
+        EXPECT_LE((instanceBack->GetPts(0) - at).length(), 1e-9) << choice;
+        EXPECT_LE((instanceBack->Info().scale - Pt3D(2, 2, 2)).length(), 1e-9) << choice;
+        EXPECT_NEAR(instanceBack->Angle(), 30.0, 1e-9) << choice;
+        const std::vector<std::string> wantLayers = {"Walls", "Doors", "Walls", "Walls", "Doors", "Walls"};
+        EXPECT_EQ(gotLayers, wantLayers) << choice;
+        back.FreeList(1);
+        registry.uninitialize();
+    }
+}
 
 } // namespace
