@@ -191,7 +191,7 @@ void BM_SymbolBlocks(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(BM_SymbolBlocks)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SymbolBlocks)->Arg(1000)->Arg(3000)->Arg(10000)->Arg(30000)->Unit(benchmark::kMillisecond);
 
 // A mesh of n facets: triangles of a grid.
 MeshClass* gridMesh(long facets)

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -57,13 +58,14 @@ public:
     static std::string cleanLayerName(const std::string& name);
     // A block name without the characters the format refuses, in UTF-8.
     static std::string cleanBlockName(const std::string& name);
-    // A name not yet in the table, made so after cleaning.
-    // The names of one table so far, and how often each was met again.
-    struct NameSet {
-        std::unordered_set<std::string> seen;
-        std::unordered_map<std::string, int> tries;
-    };
-    static std::string uniqueName(std::string name, NameSet& names);
+    // How often each name (by its table key) was met again in one table.
+    using NameCounters = std::unordered_map<std::string, int>;
+    // The name, or when the table has it (`taken`, which compares as the
+    // table does) the name with "_", "__", "___", then "_4", "_5" ...; the
+    // counter of each name keeps a long run of equal names linear. The
+    // caller adds the answer to the table before asking again.
+    static std::string uniqueName(const std::string& name, NameCounters& counters,
+                                  const std::function<bool(const std::string&)>& taken);
     // The program's 8-bit text as the drawing's text: the degree, plus-minus
     // and diameter signs as %%D, %%P and %%C, a "%" before a "%" as "%%%",
     // carriage returns as line feeds, every other character as itself in

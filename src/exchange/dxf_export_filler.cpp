@@ -176,19 +176,16 @@ void DbFiller::fillDatabase(dxf::Database* db, short mode, bool writingDwg)
 
 // ---- Tables
 
-std::string DbFiller::uniqueName(std::string name, NameSet& names)
+std::string DbFiller::uniqueName(const std::string& name, NameCounters& counters,
+                                 const std::function<bool(const std::string&)>& taken)
 {
-    // The drawing's tables compare names without regard to case. A name
-    // met again takes "_", "__", "___", then "_4", "_5" ...: the counter of
-    // each name keeps a long run of equal names linear.
-    const std::string key = dxf::tableKey(name);
-    if (names.seen.insert(key).second)
+    if (!taken(name))
         return name;
-    int& tries = names.tries[key];
+    int& tries = counters[dxf::tableKey(name)];
     for (;;) {
         ++tries;
         std::string candidate = tries <= 3 ? name + std::string(std::size_t(tries), '_') : name + "_" + std::to_string(tries);
-        if (names.seen.insert(dxf::tableKey(candidate)).second)
+        if (!taken(candidate))
             return candidate;
     }
 }
@@ -198,9 +195,8 @@ void DbFiller::addLinetypes()
     db_->header.ltScale = scaleFactor;
     continuous_ = db_->linetypes.find("CONTINUOUS");
     lineTypes_.clear();
-    NameSet seen;
-    for (const dxf::Linetype& lt : db_->linetypes)
-        seen.seen.insert(dxf::tableKey(lt.name));
+    NameCounters counters;
+    const auto taken = [this](const std::string& name) { return bool(db_->linetypes.find(name)); };
     const short n = LFM_GetTableSize();
     const double total = double(std::max<short>(1, n));
     for (short i = 0; i < LFM_GetTableSize(); ++i) {
@@ -224,7 +220,7 @@ void DbFiller::addLinetypes()
         LFM_GetParams(i, 1.0, params);
         const int count = std::clamp(int(params[0]), 0, 9);
         dxf::Linetype lt;
-        lt.name = uniqueName(text, seen);
+        lt.name = uniqueName(text, counters, taken);
         std::string description(sample);
         description.erase(std::remove(description.begin(), description.end(), '\r'), description.end());
         lt.description = SystemToUTF8(description);
@@ -268,9 +264,8 @@ void DbFiller::addLayers()
     layersMap_.clear();
     if (layerlist == nullptr)
         return;
-    NameSet seen;
-    for (const dxf::Layer& l : db_->layers)
-        seen.seen.insert(dxf::tableKey(l.name));
+    NameCounters counters;
+    const auto taken = [this](const std::string& name) { return bool(db_->layers.find(name)); };
     const double total = double(std::max(1L, layerlist->LayerQtyUser(1, LAYER_None)));
     long k = 0;
     for (uint16_t id = layerlist->FindFirst(2, 1, LAYER_None); id != LAYER_None; id = layerlist->FindNext(id, 2, 1, LAYER_None)) {
@@ -280,7 +275,7 @@ void DbFiller::addLayers()
         char full[256] = {};
         layerlist->GetFullName(id, full, sizeof full);
         dxf::Layer layer;
-        layer.name = uniqueName(cleanLayerName(full), seen);
+        layer.name = uniqueName(cleanLayerName(full), counters, taken);
         short colour = 7;
         if (layerlist->IsUseColor(id)) {
             unsigned char index = 0, own = 0;
@@ -309,10 +304,12 @@ void DbFiller::addBlocks()
         if (e->m_flags.deleted == 0 && isSymbolDefinition(e))
             definitions.push_back(e);
     }
-    NameSet seen;
-    for (const dxf::BlockRecord& b : db_->blocks)
-        seen.seen.insert(dxf::tableKey(b.name));
+    NameCounters counters;
+    const auto taken = [this](const std::string& name) { return bool(db_->blocks.find(name)); };
+    const dxf::LayerId layerZero = db_->layers.find("0");
     const double total = double(std::max<std::size_t>(1, definitions.size()));
+    std::vector<std::pair<EntData*, dxf::BlockId>> made;
+    made.reserve(definitions.size());
     std::size_t k = 0;
     for (EntData* def : definitions) {
         progress(double(++k) / total);
@@ -324,23 +321,22 @@ void DbFiller::addBlocks()
         if (clean.empty())
             clean = "Symbol";
         dxf::BlockRecord record;
-        record.name = uniqueName(clean, seen);
+        record.name = uniqueName(clean, counters, taken);
         record.basePoint = scaled(base);
-        record.layer = db_->layers.find("0");
+        record.layer = layerZero;
         const dxf::BlockId id = db_->blocks.add(std::move(record));
         blocks_[def] = id;
+        made.emplace_back(def, id);
     }
     // The members, once every block exists (a member may be an instance of
     // another symbol).
-    for (EntData* def : definitions) {
-        auto found = blocks_.find(def);
-        if (found == blocks_.end())
-            continue;
-        std::vector<EntData*> members;
+    std::vector<EntData*> members;
+    for (const auto& [def, id] : made) {
+        members.clear();
         LINK_ForEachChild(def, LINK_SYMBOL, collectMember, &members);
         for (EntData* member : members)
             if (member != nullptr && member->m_flags.deleted == 0 && member != def)
-                AddEntity(found->second, member);
+                AddEntity(id, member);
     }
 }
 

@@ -33,7 +33,9 @@
 #include "dimensions/length_dimension.h"
 #include "dimensions/linear_dimension.h"
 #include "dimensions/radial_dimension.h"
+#include "drawing/auxview.h"
 #include "dxf/dxf_testing.h"
+#include "dxf/geometry.h"
 #include "entities/core/colour_table.h"
 #include "entities/core/entity_list.h"
 #include "entities/core/group.h"
@@ -259,10 +261,17 @@ TEST(DxfExportTables, LayerNamesKeepOnlyWhatTheFormatAllows)
         const char* clean;
     } cases[] = {{"0", "0_"}, {"00", "00"}, {"Walls/Doors \x8E", "Walls_Doors__"}, {"A/B", "A_B"}, {"a$-_9", "a$-_9"}};
     for (const Case& c : cases) EXPECT_EQ(DbFiller::cleanLayerName(c.name), c.clean) << c.name;
-    DbFiller::NameSet names;
-    const char* given[] = {"Bolt", "Bolt", "Bolt_", "BOLT", "Bolt", "Bolt", "Bolt"};
-    const char* unique[] = {"Bolt", "Bolt_", "Bolt__", "BOLT___", "Bolt_4", "Bolt_5", "Bolt_6"};
-    for (int k = 0; k < 7; ++k) EXPECT_EQ(DbFiller::uniqueName(given[k], names), unique[k]) << k;
+    // A table that compares names without regard to case, as the drawing's do.
+    std::set<std::string> table = {dxf::tableKey("Bolt_5")};
+    const auto taken = [&](const std::string& name) { return table.count(dxf::tableKey(name)) != 0; };
+    DbFiller::NameCounters counters;
+    const char* given[] = {"Bolt", "Bolt", "Bolt_", "BOLT", "Bolt", "Bolt", "Nut"};
+    const char* unique[] = {"Bolt", "Bolt_", "Bolt__", "BOLT___", "Bolt_4", "Bolt_6", "Nut"};
+    for (int k = 0; k < 7; ++k) {
+        const std::string name = DbFiller::uniqueName(given[k], counters, taken);
+        EXPECT_EQ(name, unique[k]) << k;
+        table.insert(dxf::tableKey(name));
+    }
     EXPECT_EQ(DbFiller::cleanBlockName("a<b>c/d\\e:f;g?h*i|j,k=l'm\"n"), "abcdefghijklmn");
 }
 
@@ -940,6 +949,39 @@ TEST_F(DxfExportTest, AGroupMemberThatCannotBeConvertedLeavesTheOthersAndTheOwne
     EXPECT_EQ(documentSnapshot(), before);
 }
 
+TEST_F(DxfExportTest, DrawingViewsAreWrittenAsTheirSheetPiecesScaledOnce)
+{
+    ViewClass sheet;
+    sheet.MakeView(Pt3D(0, 0, 10), Pt3D(0, 0, 0), Pt3D(0, 1, 0));
+    sheet.SetWinLimits(0, 0, 1000, 1000);
+    sheet.UpdateExtents(Pt3D(0, 0, -1000), Pt3D(1000, 1000, 1000));
+    // A view at scale 2 looking down on the model, framed at the sheet point (300, 500).
+    Pt3D corners[2] = {Pt3D(100, 700, 0), Pt3D(500, 300, 0)};
+    auto* view = new AuxViewClass(&sheet, corners, 0);
+    view->Scale(2.0);
+    view->m_flags.SetSubType(AUXVIEW_Standard);
+    view->view->MakeView(Pt3D(0, 0, 100), Pt3D(0, 0, 0), Pt3D(0, 1, 0));
+    add(view);
+    AUXVIEW_UpdateWindowFrame(view);
+    auto* child = new LineClass(Pt3D(0, 0, 5), Pt3D(10, 0, 5));
+    child->m_flags.owningViewId = view->m_flags.id;
+    child->m_flags.pen.SetWidth(1.0f);
+    thelist->Insert(child);
+    LINK_AddPCLink(view, child, LINK_AUXVIEW_CHILD, 0, 1);
+    const std::vector<std::string> before = documentSnapshot();
+    auto plain = fill(1.0);
+    auto scaled = fill(25.4);
+    EXPECT_EQ(documentSnapshot(), before);
+    const auto a = model(*plain), b = model(*scaled);
+    ASSERT_EQ(a.size(), 1u) << "the view's line, and not its model line by itself";
+    ASSERT_EQ(b.size(), 1u);
+    ASSERT_EQ(a[0]->kind, dxf::Kind::Line);
+    EXPECT_NEAR((a[0]->endPoint() - a[0]->startPoint()).length(), 20.0, 1e-6) << "twice the model's length";
+    EXPECT_NEAR(a[0]->startPoint().z, 0.0, 1e-9) << "on the sheet";
+    EXPECT_LE((b[0]->startPoint() - dxf::vmul(a[0]->startPoint(), 25.4)).length(), 1e-9);
+    EXPECT_LE((b[0]->endPoint() - dxf::vmul(a[0]->endPoint(), 25.4)).length(), 1e-9);
+}
+
 TEST_F(DxfExportTest, HatchLinesTakeTheHatchsColour)
 {
     auto* hatch = add(new HatchClass);
@@ -1021,6 +1063,30 @@ TEST_F(DxfExportTest, AFailedExportWritesNothingAndSaysWhyInTheLog)
     EXPECT_FALSE(std::filesystem::exists(dwg));
     const std::string dwgLog = testing_support::readFile(FILE_BuildTempFile("Export.txt"));
     EXPECT_NE(dwgLog.find("An error occurred during export. Reason: DWG files cannot be written"), std::string::npos);
+}
+
+TEST_F(DxfExportTest, AFailedExportLeavesTheOldTargetAsItWasAndNothingBesideIt)
+{
+    line(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
+    const std::filesystem::path room = folder / "room";
+    std::filesystem::create_directories(room);
+    auto listing = [&] {
+        std::set<std::string> names;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(room))
+            names.insert(entry.path().lexically_relative(room).string());
+        return names;
+    };
+    // A target that a file cannot replace: a folder of that name.
+    std::filesystem::create_directories(room / "taken.dxf");
+    filecmd_testing::writeBytes((room / "taken.dxf" / "inside.txt").string(), "kept");
+    // An old drawing under the name that a DWG export was asked for.
+    filecmd_testing::writeBytes((room / "old.dwg").string(), "old drawing");
+    const std::set<std::string> before = listing();
+    EXPECT_FALSE(exportTo((room / "taken.dxf").string()));
+    EXPECT_FALSE(exportTo((room / "old.dwg").string(), 3, 1, 2, false));
+    EXPECT_EQ(listing(), before) << "no partial file is left";
+    EXPECT_EQ(testing_support::readFile((room / "taken.dxf" / "inside.txt").string()), "kept");
+    EXPECT_EQ(testing_support::readFile((room / "old.dwg").string()), "old drawing");
 }
 
 
