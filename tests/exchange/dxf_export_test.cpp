@@ -28,10 +28,12 @@
 #include "dimensions/dimension.h"
 #include "dimensions/dimension_standards.h"
 #include "dimensions/balloon_dimension.h"
+#include "dimensions/angular_dimension.h"
 #include "dimensions/center_mark.h"
 #include "dimensions/gdt_frame.h"
 #include "dimensions/length_dimension.h"
 #include "dimensions/linear_dimension.h"
+#include "dimensions/ordinate_dimension.h"
 #include "dimensions/radial_dimension.h"
 #include "drawing/auxview.h"
 #include "dxf/dxf_testing.h"
@@ -1142,6 +1144,35 @@ TEST_F(DxfExportTest, EveryKindGoesThroughEveryVersionAndTheDocumentStaysAsItWas
     dim->AssignPts(dp, 3);
     dim->SetText("#");
     dim->Regen();
+    // The other kinds that the format draws as dimensions.
+    struct Kit {
+        DimenClass* dimension;
+        unsigned char kind;
+        std::vector<Pt3D> points;
+    } kits[] = {
+        {new HVPDim(&gDimenData), 79, {Pt3D(0, 0, 0), Pt3D(2, 1, 0), Pt3D(1, 2, 0)}},
+        {new RadialDimen(&gDimenData), 92, {Pt3D(5, 5, 0), Pt3D(6, 5, 0), Pt3D(7, 6, 0)}},
+        {new RadialDimen(&gDimenData), 94, {Pt3D(5, 5, 0), Pt3D(6, 5, 0), Pt3D(7, 6, 0)}},
+        {new OrdinateDim(&gDimenData), 96, {Pt3D(-1, -1, 0), Pt3D(2, 1, 0), Pt3D(2, 3, 0)}},
+        {new AngularDimen(&gDimenData), 83, {Pt3D(0, 0, 0), Pt3D(2, 0, 0), Pt3D(2, 0, 0), Pt3D(0, 2, 0), Pt3D(1.5, 1.5, 0)}},
+    };
+    for (Kit& k : kits) {
+        add(k.dimension, walls);
+        k.dimension->m_flags.SetSubType(k.kind);
+        k.dimension->SetAxis(Pt3D(1, 0, 0), Pt3D(0, 1, 0));
+        k.dimension->AssignPts(k.points.data(), long(k.points.size()));
+        k.dimension->SetText("#");
+        k.dimension->Regen();
+    }
+    add(new TextClass(Pt3D(0, 6, 0), "two\rlines"), walls);
+    add(new EllipseClass(Pt3D(0, 0, 0), Pt3D(2, 0, 0), Pt3D(0, 0, 1), 0.5, 0.0, 90.0, 2), walls);
+    auto* group = add(new GroupClass, walls);
+    LineClass* member = nullptr;
+    ASSERT_EQ(kx_Line(Pt3D(0, 7, 0), Pt3D(1, 7, 0), &member), 0);
+    member->SetLayerId(walls);
+    thelist->Insert(member);
+    LINK_AddPCLink(member, group, LINK_GROUP, 0, 1);
+    member->SetOwnerKind(2);
     auto* hatch = add(new HatchClass, walls);
     const Pt3D segs[2] = {Pt3D(0, 0, 0), Pt3D(1, 1, 0)};
     hatch->AssignPts(segs, 2);
@@ -1169,20 +1200,31 @@ TEST_F(DxfExportTest, EveryKindGoesThroughEveryVersionAndTheDocumentStaysAsItWas
             EXPECT_TRUE(f.has("audit errors 0 fixes 0")) << v.stamp << "\n" << f.all();
         }
         const std::string m = "*Model_Space";
-        EXPECT_EQ(f.count(m, "LINE"), 1 + 1) << v.stamp << " the line and the hatch's";
+        EXPECT_EQ(f.count(m, "LINE"), 1 + 1 + 1) << v.stamp << " the line, the group's and the hatch's";
         EXPECT_EQ(f.count(m, "CIRCLE"), 1) << v.stamp;
         EXPECT_EQ(f.count(m, "ARC"), 1) << v.stamp;
         EXPECT_EQ(f.count(m, "POINT"), 1) << v.stamp;
         EXPECT_EQ(f.count(m, "SOLID"), 1) << v.stamp;
-        EXPECT_EQ(f.count(m, "TEXT"), 1) << v.stamp;
-        EXPECT_EQ(f.count(m, "DIMENSION"), 1) << v.stamp;
+        // AC1009 holds no multiline text: the writer gives a text a line.
+        EXPECT_EQ(f.count(m, "TEXT"), v.choice == 0 ? 1 + 2 : 1) << v.stamp;
+        EXPECT_EQ(f.count(m, "MTEXT"), v.choice == 0 ? 0 : 1) << v.stamp;
+        EXPECT_EQ(f.count(m, "DIMENSION"), 1 + 5) << v.stamp;
+        // Each dimension draws through a block that holds its pieces.
+        int dimensions = 0;
+        for (const std::string& l : f.lines) {
+            const std::size_t at = l.find(" block ");
+            if (l.find(" dimension type ") == std::string::npos || at == std::string::npos) continue;
+            ++dimensions;
+            EXPECT_GT(std::stoi(l.substr(at + 7)), 0) << v.stamp << " " << l;
+        }
+        EXPECT_EQ(dimensions, 1 + 5) << v.stamp;
         EXPECT_EQ(f.count(m, "INSERT"), 1) << v.stamp;
         EXPECT_EQ(f.count("Bolt", "CIRCLE"), 1) << v.stamp;
         if (v.bodies) {
             EXPECT_EQ(f.count(m, "3DSOLID"), 1) << v.stamp;
             EXPECT_EQ(f.count(m, "3DFACE"), 1) << v.stamp << " the mesh's";
             EXPECT_EQ(f.count(m, "ELLIPSE"), 1) << v.stamp;
-            EXPECT_EQ(f.count(m, "SPLINE"), 1) << v.stamp;
+            EXPECT_EQ(f.count(m, "SPLINE"), 1 + 1) << v.stamp << " the spline and the elliptical arc";
         } else {
             EXPECT_EQ(f.count(m, "3DSOLID"), 0) << v.stamp;
             EXPECT_GE(f.count(m, "3DFACE"), 1 + 6) << v.stamp << " the mesh's and the box's";
