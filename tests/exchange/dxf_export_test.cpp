@@ -60,6 +60,7 @@
 #include "exchange/dxf_dumpers.h"
 #include "exchange/entity_creation.h"
 #include "exchange/entity_queries.h"
+#include "dxf_convert_fixture.h"
 #include "exchange_fixture.h"
 #include "kernel/bodies/test_bodies.h"
 #include "kernel/kernel.h"
@@ -136,23 +137,17 @@ std::vector<std::string> documentSnapshot();
 // The offers to read the export log, answered "no".
 int gLogOffers = 0;
 
-class DxfExportTest : public ExchangeTest {
+// The converters' world (kernel hooks, the stick font, the import
+// converters installed for reading written files back) with the line
+// patterns, the facetter, dimension settings and a colour table.
+class DxfExportTest : public dxfconvert_testing::DxfConvertTest {
 protected:
     void SetUp() override
     {
-        ExchangeTest::SetUp();
+        DxfConvertTest::SetUp();
         if (HasFatalFailure()) return;
-        makersSaved = KERNEL_EntityMakers();
-        readersSaved = KERNEL_CurveReaders();
-        fieldsSaved = KERNEL_FeatureFields();
-        upcallsSaved = KERNEL_EntityUpcalls();
-        CURVE_InstallHooks();
-        SURF_InstallHooks();
-        MESH_InstallHooks();
-        SOLIDS_InstallHooks();
         GEI_InitFacetter(1);
         LFM_InitTable();
-        ASSERT_TRUE(TEXT_LoadStickFont(std::string(KESTRO_TEST_DATA) + "/../../resources/plotter.txt"));
         savedDimension = gDimenData;
         DIMEN_InitDimenStruct(&gDimenData, 3);
         gDimenData.textHeight = 0.25;
@@ -176,11 +171,7 @@ protected:
             rgbTable = nullptr;
         }
         gDimenData = savedDimension;
-        KERNEL_EntityMakers() = makersSaved;
-        KERNEL_CurveReaders() = readersSaved;
-        KERNEL_FeatureFields() = fieldsSaved;
-        KERNEL_EntityUpcalls() = upcallsSaved;
-        ExchangeTest::TearDown();
+        DxfConvertTest::TearDown();
     }
 
     template <class T>
@@ -236,10 +227,6 @@ protected:
         return read(file);
     }
 
-    KernelEntityMakers makersSaved;
-    KernelCurveReaders readersSaved;
-    KernelFeatureFields fieldsSaved;
-    KernelEntityUpcalls upcallsSaved;
     DimenStruct savedDimension;
     BaseUpcalls savedUpcalls;
     bool ownTable = false;
@@ -1284,8 +1271,6 @@ TEST_F(DxfExportTest, WrittenFilesComeBackThroughTheImportConverters)
         for (const dxf::Layer& dl : db->layers) layers.insert(dl.name);
         EXPECT_EQ(layers.count("Walls"), 1u) << choice;
         EXPECT_EQ(layers.count("Doors"), 1u) << choice;
-        ExProtocolExtension registry;
-        ASSERT_TRUE(registry.initialize());
         EntListClass back;
         // The definition, as the import makes it from the block, in the
         // list of the new entities.
@@ -1326,7 +1311,6 @@ TEST_F(DxfExportTest, WrittenFilesComeBackThroughTheImportConverters)
         const std::vector<std::string> wantLayers = {"Walls", "Doors", "Walls", "Walls", "Doors", "Walls"};
         EXPECT_EQ(gotLayers, wantLayers) << choice;
         back.FreeList(1);
-        registry.uninitialize();
     }
 }
 
