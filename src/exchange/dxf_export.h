@@ -11,6 +11,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -84,7 +85,7 @@ private:
     // Tables.
     void addLinetypes();
     void addLayers();
-    void addBlocks();
+    void addBlocks(const std::vector<EntData*>& definitions);
 
     // Properties.
     void _SetEntityProperties(const EntData* entity, dxf::Entity& out);
@@ -117,12 +118,14 @@ private:
 
     Pt3D scaled(const Pt3D& p) const { return Pt3D(p.x * scaleFactor, p.y * scaleFactor, p.z * scaleFactor); }
 
-    // Progress: at most about ten updates a second.
-    void progress(double second, const char* label2 = nullptr, bool force = false);
+    // Progress: at most about ten updates a second (every update when
+    // forced); with an item number the second label names that entity.
+    void progress(double second, long item = -1, bool force = false);
 
     dxf::Database* db_ = nullptr;
     std::unique_ptr<qozProgressDlgC> progress_;
     std::chrono::steady_clock::time_point lastProgress_{};
+    std::string entitiesLabel_;
     // Document layer id to drawing layer, line pattern index to line type.
     std::unordered_map<unsigned short, dxf::LayerId> layersMap_;
     std::vector<dxf::LinetypeId> lineTypes_;
@@ -131,6 +134,11 @@ private:
     std::unordered_map<const EntData*, dxf::BlockId> blocks_;
     // Groups being converted, so that a group inside itself is followed once.
     std::unordered_set<const EntData*> openGroups_;
+    // The drawing colour of each true colour met, and the line weight of
+    // the last pen width.
+    std::unordered_map<std::uint32_t, dxf::Color> colours_;
+    float lastWidth_ = 0.0f;
+    int lastWeight_ = 0;
     long zeroWidths_ = 0;
     long selfContainingGroups_ = 0;
 };

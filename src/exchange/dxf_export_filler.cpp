@@ -71,7 +71,7 @@ DbFiller::DbFiller() = default;
 
 DbFiller::~DbFiller() = default;
 
-void DbFiller::progress(double second, const char* label2, bool force)
+void DbFiller::progress(double second, long item, bool force)
 {
     if (!progress_)
         return;
@@ -79,8 +79,9 @@ void DbFiller::progress(double second, const char* label2, bool force)
     if (!force && now - lastProgress_ < std::chrono::milliseconds(100))
         return;
     lastProgress_ = now;
-    if (label2 != nullptr)
-        progress_->SetLabel2(label2);
+    // The label names the entity being converted; it is made only when shown.
+    if (item >= 0)
+        progress_->SetLabel2((entitiesLabel_ + std::to_string(item)).c_str());
     progress_->SetProgressVal2(second);
 }
 
@@ -116,8 +117,21 @@ void DbFiller::fillDatabase(dxf::Database* db, short mode, bool writingDwg)
     if (db == nullptr)
         return;
     db_ = db;
+    // One walk of the document: the entities that the mode takes, and the
+    // symbol definitions, whose blocks come before them.
+    std::vector<EntData*> taken, definitions;
+    if (thelist != nullptr)
+        for (EntListElement* el = thelist->GetFirst(); el != nullptr; el = el->Next()) {
+            EntData* e = el->Data();
+            if (e->m_flags.deleted == 0 && isSymbolDefinition(e))
+                definitions.push_back(e);
+            else if (_CanBeAdded(e, mode))
+                taken.push_back(e);
+        }
     zeroWidths_ = 0;
     selfContainingGroups_ = 0;
+    colours_.clear();
+    lastWidth_ = 0.0f;
     if (showProgress) {
         progress_ = std::make_unique<qozProgressDlgC>(QOZ_PROGRESS_SECOND_BAR, 0, 0);
         progress_->Manage();
@@ -138,25 +152,13 @@ void DbFiller::fillDatabase(dxf::Database* db, short mode, bool writingDwg)
         progress_->SetLabel2(ISTR_Text(kBlocksText).c_str());
         progress_->SetProgressVal2(0);
     }
-    addBlocks();
-    if (thelist != nullptr) {
-        long n = 0;
-        for (EntListElement* el = thelist->GetFirst(); el != nullptr; el = el->Next())
-            if (_CanBeAdded(el->Data(), mode))
-                ++n;
-        const double total = double(std::max(1L, n));
-        const std::string label = ISTR_Text(kEntitiesText);
-        long k = 0;
-        const dxf::BlockId model = db->modelSpaceId();
-        for (EntListElement* el = thelist->GetFirst(); el != nullptr; el = el->Next()) {
-            EntData* e = el->Data();
-            if (!_CanBeAdded(e, mode))
-                continue;
-            if (progress_)
-                progress((k + 1) / total, (label + std::to_string(k)).c_str(), k + 1 == n);
-            AddEntity(model, e);
-            ++k;
-        }
+    addBlocks(definitions);
+    const double total = double(std::max<std::size_t>(1, taken.size()));
+    entitiesLabel_ = ISTR_Text(kEntitiesText);
+    const dxf::BlockId model = db->modelSpaceId();
+    for (std::size_t k = 0; k < taken.size(); ++k) {
+        progress(double(k + 1) / total, long(k), k + 1 == taken.size());
+        AddEntity(model, taken[k]);
     }
     if (zeroWidths_ > 0) {
         const std::string line = "Error width found (" + std::to_string(zeroWidths_) + " entities without a line width)";
@@ -267,10 +269,14 @@ void DbFiller::addLayers()
     NameCounters counters;
     const auto taken = [this](const std::string& name) { return bool(db_->layers.find(name)); };
     const double total = double(std::max(1L, layerlist->LayerQtyUser(1, LAYER_None)));
+    // Whether each layer holds entities, its sub-layers' counting: one walk
+    // of the document for every layer.
+    std::vector<long> held;
+    layerlist->GetEntityCounts(held);
     long k = 0;
     for (uint16_t id = layerlist->FindFirst(2, 1, LAYER_None); id != LAYER_None; id = layerlist->FindNext(id, 2, 1, LAYER_None)) {
         progress(++k / total);
-        if (!layerlist->HasEntities(id))
+        if (id >= held.size() || held[id] == 0)
             continue;
         char full[256] = {};
         layerlist->GetFullName(id, full, sizeof full);
@@ -293,17 +299,9 @@ void DbFiller::addLayers()
     }
 }
 
-void DbFiller::addBlocks()
+void DbFiller::addBlocks(const std::vector<EntData*>& definitions)
 {
     blocks_.clear();
-    if (thelist == nullptr)
-        return;
-    std::vector<EntData*> definitions;
-    for (EntListElement* el = thelist->GetFirst(); el != nullptr; el = el->Next()) {
-        EntData* e = el->Data();
-        if (e->m_flags.deleted == 0 && isSymbolDefinition(e))
-            definitions.push_back(e);
-    }
     NameCounters counters;
     const auto taken = [this](const std::string& name) { return bool(db_->blocks.find(name)); };
     const dxf::LayerId layerZero = db_->layers.find("0");
@@ -361,8 +359,14 @@ void DbFiller::_SetEntityProperties(const EntData* entity, dxf::Entity& out)
     if (entity == nullptr)
         return;
     RGB8 rgb{};
-    if (kx_colorEntity(entity, &rgb) == 0)
-        out.color = dxf::Color::fromRgb(rgb.red, rgb.green, rgb.blue);
+    if (kx_colorEntity(entity, &rgb) == 0) {
+        // The nearest colour index is a search of the palette: once a colour.
+        const std::uint32_t key = (std::uint32_t(rgb.red) << 16) | (std::uint32_t(rgb.green) << 8) | rgb.blue;
+        auto known = colours_.find(key);
+        if (known == colours_.end())
+            known = colours_.emplace(key, dxf::Color::fromRgb(rgb.red, rgb.green, rgb.blue)).first;
+        out.color = known->second;
+    }
     auto layer = layersMap_.find(entity->LayerId());
     out.layer = layer != layersMap_.end() ? layer->second : db_->layers.find("0");
     const kxLineFont& pen = entity->m_flags.pen;
@@ -374,8 +378,13 @@ void DbFiller::_SetEntityProperties(const EntData* entity, dxf::Entity& out)
     const float w = pen.GetWidth();
     if (w == 0.0f)
         ++zeroWidths_;
-    else if (version >= dxf::Version::AC1015)
-        out.lineWeight = _ConvertLineWeight(w);
+    else if (version >= dxf::Version::AC1015) {
+        if (w != lastWidth_) {
+            lastWidth_ = w;
+            lastWeight_ = _ConvertLineWeight(w);
+        }
+        out.lineWeight = lastWeight_;
+    }
 }
 
 dxf::EntityId DbFiller::insert(dxf::BlockId block, const EntData* entity, dxf::Entity&& out)
