@@ -46,6 +46,7 @@
 #include "entities/core/links.h"
 #include "entities/curves/bspline.h"
 #include "entities/curves/circle.h"
+#include "entities/curves/conic.h"
 #include "entities/curves/curve_install.h"
 #include "entities/curves/ellipse.h"
 #include "entities/curves/line.h"
@@ -134,8 +135,10 @@ std::string hexOf(const std::string& utf8)
 // The document's entities, layers and symbols, to compare before and after.
 std::vector<std::string> documentSnapshot();
 
-// The offers to read the export log, answered "no".
+// The offers to read the export log, answered "no", and the last one's
+// question and title.
 int gLogOffers = 0;
+std::string gLogQuestion, gLogTitle;
 
 // The converters' world (kernel hooks, the stick font, the import
 // converters installed for reading written files back) with the line
@@ -158,8 +161,12 @@ protected:
         }
         savedUpcalls = BASE_Upcalls();
         gLogOffers = 0;
-        BASE_Upcalls().messageBox = [](const char*, const char*, short) -> short {
+        gLogQuestion.clear();
+        gLogTitle.clear();
+        BASE_Upcalls().messageBox = [](const char* text, const char* title, short) -> short {
             ++gLogOffers;
+            gLogQuestion = text != nullptr ? text : "";
+            gLogTitle = title != nullptr ? title : "";
             return 2;
         };
     }
@@ -611,6 +618,27 @@ TEST_F(DxfExportTest, EllipsesAndSplines)
     EXPECT_GE(old.count("*Model_Space", "POLYLINE"), 1) << old.all();
 }
 
+TEST_F(DxfExportTest, ConicsAreFittedSplinesThatKeepToTheCurve)
+{
+    const Pt3D pts[3] = {Pt3D(0, 0, 0), Pt3D(4, 0, 0), Pt3D(2, 3, 0)};
+    ConicClass* conic = CONIC_Create3Pt(pts, 0.7);
+    ASSERT_NE(conic, nullptr);
+    add(conic);
+    const Facts f = exported(3);
+    EXPECT_TRUE(f.has("audit errors 0 fixes 0")) << f.all();
+    ASSERT_EQ(f.count("*Model_Space", "SPLINE"), 1) << f.all();
+    const auto curve = f.with("0 curve ");
+    ASSERT_GT(curve.size(), 10u) << f.all();
+    for (const std::string& l : curve) {
+        const std::vector<double> p = numbers(l);
+        ASSERT_EQ(p.size(), 3u);
+        Pt3D foot;
+        double t = 0;
+        ASSERT_TRUE(GEI_CurveProjectPoint(conic, Pt3D(p[0], p[1], p[2]), &foot, nullptr, &t)) << l;
+        EXPECT_LE((foot - Pt3D(p[0], p[1], p[2])).length(), 1e-4) << l;
+    }
+}
+
 TEST_F(DxfExportTest, SolidsAreFacesAtTheOldVersionsAndBodiesFromAc1015On)
 {
     EntData* box = KERNEL_EntityMakers().newSolid();
@@ -645,6 +673,29 @@ TEST_F(DxfExportTest, SolidsAreFacesAtTheOldVersionsAndBodiesFromAc1015On)
         EXPECT_EQ(f.with("0 body faces 6").size(), 1u) << f.all();
     }
     EXPECT_EQ(bodies(), 0) << "no body file is left behind";
+}
+
+TEST_F(DxfExportTest, FreeFormSurfacesAreFacesAtTheOldVersionsAndBodiesFromAc1015On)
+{
+    EntData* surface = nullptr;
+    ASSERT_EQ(GEI_SurfaceFromLaw("vec(u, v, u*v)", 0, 1, 0, 1, &surface), 1);
+    ASSERT_EQ(surface->m_flags.type, ENT_FREEFORM_SURFACE);
+    surface->Regen();
+    add(surface);
+    auto old = fill(1.0, dxf::Version::AC1014);
+    const auto faces = model(*old);
+    ASSERT_FALSE(faces.empty());
+    for (const dxf::Entity* e : faces) {
+        ASSERT_EQ(e->kind, dxf::Kind::Face);
+        // Every corner lies on the surface z = x y.
+        for (int k = 0; k < 4; ++k) EXPECT_NEAR(e->p[k].z, e->p[k].x * e->p[k].y, 1e-3);
+    }
+    for (short choice : {3, 5}) {
+        const Facts f = exported(choice);
+        EXPECT_TRUE(f.has("audit errors 0 fixes 0")) << f.all();
+        EXPECT_EQ(f.count("*Model_Space", "BODY"), 1) << f.all();
+        EXPECT_EQ(f.with("0 body faces 1").size(), 1u) << f.all();
+    }
 }
 
 // ---- Text
@@ -1047,6 +1098,9 @@ TEST_F(DxfExportTest, AFailedExportWritesNothingAndSaysWhyInTheLog)
     EXPECT_EQ(std::count(log.begin(), log.end(), '\r'), 1) << log;
     EXPECT_NE(log.find("An error occurred during export. Reason: "), std::string::npos) << log;
     EXPECT_EQ(gLogOffers, 1) << "the log is offered to the user";
+    // In the words of the shipped strings.
+    EXPECT_EQ(gLogTitle, "DXF export");
+    EXPECT_EQ(gLogQuestion, "The export left notes in its log. Do you want to read them?");
     const std::string dwg = path("out.dwg");
     EXPECT_FALSE(exportTo(dwg, 3, 1, 2, false));
     EXPECT_FALSE(std::filesystem::exists(dwg));
