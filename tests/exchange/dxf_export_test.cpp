@@ -302,7 +302,7 @@ TEST(DxfExportTables, DimensionTextsPutThePlaceholderWhereTheValueStands)
     } cases[] = {
         {"#", false, ""},        {"R#mm", false, "R<>mm"},
         {"\xAF #", true, "<>"},  {"\xAF#", false, "%%C<>"},     {"no value", false, "no value"},
-        {"#", true, ""},
+        {"#", true, ""},         {"# \x8E", false, "<> \xC3\xA9"},
     };
     for (const Case& c : cases) EXPECT_EQ(DbFiller::dimensionText(c.text, c.diameter), c.out) << c.text;
 }
@@ -1035,6 +1035,19 @@ TEST_F(DxfExportTest, HatchLinesTakeTheHatchsColour)
 }
 
 // ---- Selection and the kernel-data question
+
+TEST_F(DxfExportTest, BlockNamesAreMadeUniqueAfterTheRefusedCharactersAreRemoved)
+{
+    // "A/B" and "AB" are two symbols, and "A/B" cleaned is "AB".
+    for (const char* name : {"A/B", "AB", "a:b"}) {
+        SymbolClass* def = nullptr;
+        ASSERT_EQ(SYMBOL_NewSymbol(&def, Pt3D(0, 0, 0), name), 1);
+        ASSERT_EQ(kx_SymbolAdd(def, new CircleClass(Pt3D(0, 0, 0), 1.0)), 0);
+    }
+    const Facts f = exported(3);
+    EXPECT_TRUE(f.has("audit errors 0 fixes 0")) << f.all();
+    for (const char* block : {"AB", "AB_", "ab__"}) EXPECT_EQ(f.count(block, "CIRCLE"), 1) << block << "\n" << f.all();
+}
 
 TEST_F(DxfExportTest, SelectedModeWithNothingSelectedStillWritesTheTables)
 {
