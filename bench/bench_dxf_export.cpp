@@ -137,6 +137,16 @@ void BM_ExportLinesWithProgress(benchmark::State& state)
 }
 BENCHMARK(BM_ExportLinesWithProgress)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+// The drawing layer's writer alone on a database made beforehand, with
+// its entities counted as items.
+void writeBare(benchmark::State& state, const dxf::Database& db, const char* name)
+{
+    const std::string file = folder() + "/" + name;
+    for (auto _ : state)
+        if (!dxf::writeFile(db, file, dxf::Version::AC1015).ok()) state.SkipWithError("write failed");
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
 // The yardstick: the drawing layer's writer on a database of the same lines
 // on 500 layers, made beforehand.
 void BM_BareWriterLines(benchmark::State& state)
@@ -158,10 +168,7 @@ void BM_BareWriterLines(benchmark::State& state)
         e.lineWeight = 35;
         db->appendEntity(db->modelSpaceId(), std::move(e));
     }
-    const std::string file = folder() + "/bare.dxf";
-    for (auto _ : state)
-        if (!dxf::writeFile(*db, file, dxf::Version::AC1015).ok()) state.SkipWithError("write failed");
-    state.SetItemsProcessed(state.iterations() * state.range(0));
+    writeBare(state, *db, "bare.dxf");
 }
 BENCHMARK(BM_BareWriterLines)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
@@ -251,10 +258,7 @@ void BM_BareWriterFaces(benchmark::State& state)
         e.lineWeight = 35;
         db->appendEntity(db->modelSpaceId(), std::move(e));
     }
-    const std::string file = folder() + "/bare-faces.dxf";
-    for (auto _ : state)
-        if (!dxf::writeFile(*db, file, dxf::Version::AC1015).ok()) state.SkipWithError("write failed");
-    state.SetItemsProcessed(state.iterations() * state.range(0));
+    writeBare(state, *db, "bare-faces.dxf");
 }
 BENCHMARK(BM_BareWriterFaces)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
 

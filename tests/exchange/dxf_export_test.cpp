@@ -189,6 +189,18 @@ protected:
         thelist->Insert(e);
         return e;
     }
+    // A dimension of the kind through the points, showing the text, drawn.
+    template <class D>
+    D* dimension(D* d, unsigned char kind, const std::vector<Pt3D>& points, const char* text, uint16_t layer = 0xFFFF)
+    {
+        add(d, layer);
+        d->m_flags.SetSubType(kind);
+        d->SetAxis(Pt3D(1, 0, 0), Pt3D(0, 1, 0));
+        d->AssignPts(points.data(), long(points.size()));
+        d->SetText(text);
+        d->Regen();
+        return d;
+    }
     LineClass* line(Pt3D a, Pt3D b, uint16_t layer = 0xFFFF)
     {
         LineClass* l = nullptr;
@@ -736,18 +748,8 @@ TEST_F(DxfExportTest, TextsAreWrittenWholeAndSeveralLinesAsMultilineText)
 
 TEST_F(DxfExportTest, DimensionsKeepTheirPointsTextAndABlockOfTheirPieces)
 {
-    auto* vertical = add(new HVPDim(&gDimenData));
-    vertical->m_flags.SetSubType(78);
-    const Pt3D vp[3] = {Pt3D(0, 0, 0), Pt3D(0, 2, 0), Pt3D(1, 1, 0)};
-    vertical->AssignPts(vp, 3);
-    vertical->SetText("#");
-    vertical->Regen();
-    auto* horizontal = add(new HVPDim(&gDimenData));
-    horizontal->m_flags.SetSubType(77);
-    const Pt3D hp[3] = {Pt3D(0, 0, 0), Pt3D(2, 0, 0), Pt3D(1, 1, 0)};
-    horizontal->AssignPts(hp, 3);
-    horizontal->SetText("\xAF#");
-    horizontal->Regen();
+    dimension(new HVPDim(&gDimenData), 78, {Pt3D(0, 0, 0), Pt3D(0, 2, 0), Pt3D(1, 1, 0)}, "#");
+    dimension(new HVPDim(&gDimenData), 77, {Pt3D(0, 0, 0), Pt3D(2, 0, 0), Pt3D(1, 1, 0)}, "\xAF#");
     const Facts f = exported(3);
     EXPECT_TRUE(f.has("audit errors 0 fixes 0")) << f.all();
     const auto d0 = f.with("0 dimension ");
@@ -763,12 +765,7 @@ TEST_F(DxfExportTest, DimensionsKeepTheirPointsTextAndABlockOfTheirPieces)
 
 TEST_F(DxfExportTest, DiameterDimensionsGetTheFarChordPointAndLeaveTheSignToTheReceiver)
 {
-    auto* diameter = add(new RadialDimen(&gDimenData));
-    diameter->m_flags.SetSubType(94);
-    const Pt3D pts[3] = {Pt3D(0, 0, 0), Pt3D(1, 0, 0), Pt3D(2, 1, 0)};
-    diameter->AssignPts(pts, 3);
-    diameter->SetText("\xAF #");
-    diameter->Regen();
+    dimension(new RadialDimen(&gDimenData), 94, {Pt3D(0, 0, 0), Pt3D(1, 0, 0), Pt3D(2, 1, 0)}, "\xAF #");
     auto db = fill();
     const auto entities = model(*db);
     ASSERT_EQ(entities.size(), 1u);
@@ -1192,32 +1189,14 @@ TEST_F(DxfExportTest, EveryKindGoesThroughEveryVersionAndTheDocumentStaysAsItWas
     box->Regen();
     add(box, walls);
     add(new TextClass(Pt3D(0, 3, 0), "Walls \xA1"), walls);
-    auto* dim = add(new HVPDim(&gDimenData), walls);
-    dim->m_flags.SetSubType(77);
-    const Pt3D dp[3] = {Pt3D(0, 0, 0), Pt3D(2, 0, 0), Pt3D(1, 1, 0)};
-    dim->AssignPts(dp, 3);
-    dim->SetText("#");
-    dim->Regen();
-    // The other kinds that the format draws as dimensions.
-    struct Kit {
-        DimenClass* dimension;
-        unsigned char kind;
-        std::vector<Pt3D> points;
-    } kits[] = {
-        {new HVPDim(&gDimenData), 79, {Pt3D(0, 0, 0), Pt3D(2, 1, 0), Pt3D(1, 2, 0)}},
-        {new RadialDimen(&gDimenData), 92, {Pt3D(5, 5, 0), Pt3D(6, 5, 0), Pt3D(7, 6, 0)}},
-        {new RadialDimen(&gDimenData), 94, {Pt3D(5, 5, 0), Pt3D(6, 5, 0), Pt3D(7, 6, 0)}},
-        {new OrdinateDim(&gDimenData), 96, {Pt3D(-1, -1, 0), Pt3D(2, 1, 0), Pt3D(2, 3, 0)}},
-        {new AngularDimen(&gDimenData), 83, {Pt3D(0, 0, 0), Pt3D(2, 0, 0), Pt3D(2, 0, 0), Pt3D(0, 2, 0), Pt3D(1.5, 1.5, 0)}},
-    };
-    for (Kit& k : kits) {
-        add(k.dimension, walls);
-        k.dimension->m_flags.SetSubType(k.kind);
-        k.dimension->SetAxis(Pt3D(1, 0, 0), Pt3D(0, 1, 0));
-        k.dimension->AssignPts(k.points.data(), long(k.points.size()));
-        k.dimension->SetText("#");
-        k.dimension->Regen();
-    }
+    // Every kind that the format draws as a dimension.
+    dimension(new HVPDim(&gDimenData), 77, {Pt3D(0, 0, 0), Pt3D(2, 0, 0), Pt3D(1, 1, 0)}, "#", walls);
+    dimension(new HVPDim(&gDimenData), 79, {Pt3D(0, 0, 0), Pt3D(2, 1, 0), Pt3D(1, 2, 0)}, "#", walls);
+    dimension(new RadialDimen(&gDimenData), 92, {Pt3D(5, 5, 0), Pt3D(6, 5, 0), Pt3D(7, 6, 0)}, "#", walls);
+    dimension(new RadialDimen(&gDimenData), 94, {Pt3D(5, 5, 0), Pt3D(6, 5, 0), Pt3D(7, 6, 0)}, "#", walls);
+    dimension(new OrdinateDim(&gDimenData), 96, {Pt3D(-1, -1, 0), Pt3D(2, 1, 0), Pt3D(2, 3, 0)}, "#", walls);
+    dimension(new AngularDimen(&gDimenData), 83,
+              {Pt3D(0, 0, 0), Pt3D(2, 0, 0), Pt3D(2, 0, 0), Pt3D(0, 2, 0), Pt3D(1.5, 1.5, 0)}, "#", walls);
     add(new TextClass(Pt3D(0, 6, 0), "two\rlines"), walls);
     add(new EllipseClass(Pt3D(0, 0, 0), Pt3D(2, 0, 0), Pt3D(0, 0, 1), 0.5, 0.0, 90.0, 2), walls);
     auto* group = add(new GroupClass, walls);
