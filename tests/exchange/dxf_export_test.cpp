@@ -201,6 +201,18 @@ protected:
         d->Regen();
         return d;
     }
+    // A symbol "Bolt" of one circle, and an instance of it at (4, 4, 0).
+    SymbolClass* boltInstance(Pt3D scale, Pt3D rotation, uint16_t layer)
+    {
+        SymbolClass* def = nullptr;
+        EXPECT_EQ(SYMBOL_NewSymbol(&def, Pt3D(0, 0, 0), "Bolt"), 1);
+        if (def == nullptr) return nullptr;
+        EXPECT_EQ(kx_SymbolAdd(def, new CircleClass(Pt3D(0, 0, 0), 0.5)), 0);
+        const Pt3D at(4, 4, 0);
+        SymbolClass* instance = SYMBOL_CreateInstance(def, 1, &at, 0, scale, rotation);
+        EXPECT_NE(instance, nullptr);
+        return instance != nullptr ? add(instance, layer) : nullptr;
+    }
     LineClass* line(Pt3D a, Pt3D b, uint16_t layer = 0xFFFF)
     {
         LineClass* l = nullptr;
@@ -1209,13 +1221,7 @@ TEST_F(DxfExportTest, EveryKindGoesThroughEveryVersionAndTheDocumentStaysAsItWas
     auto* hatch = add(new HatchClass, walls);
     const Pt3D segs[2] = {Pt3D(0, 0, 0), Pt3D(1, 1, 0)};
     hatch->AssignPts(segs, 2);
-    SymbolClass* def = nullptr;
-    ASSERT_EQ(SYMBOL_NewSymbol(&def, Pt3D(0, 0, 0), "Bolt"), 1);
-    ASSERT_EQ(kx_SymbolAdd(def, new CircleClass(Pt3D(0, 0, 0), 0.5)), 0);
-    const Pt3D at(4, 4, 0);
-    SymbolClass* instance = SYMBOL_CreateInstance(def, 1, &at, 0, Pt3D(1, 1, 1), Pt3D(0, 0, 0));
-    ASSERT_NE(instance, nullptr);
-    add(instance, walls);
+    ASSERT_NE(boltInstance(Pt3D(1, 1, 1), Pt3D(0, 0, 0), walls), nullptr);
     const std::vector<std::string> before = documentSnapshot();
     struct Version {
         short choice;
@@ -1285,13 +1291,8 @@ TEST_F(DxfExportTest, WrittenFilesComeBackThroughTheImportConverters)
     auto* spline = add(new BSplClass(3, ctrl, std::vector<double>{}, std::vector<double>{0, 0, 0, 0, 1, 1, 1, 1}), walls);
     spline->Regen();
     auto* text = add(new TextClass(Pt3D(0, 3, 0), "Walls \xA1 50%%"), doors);
-    SymbolClass* def = nullptr;
-    ASSERT_EQ(SYMBOL_NewSymbol(&def, Pt3D(0, 0, 0), "Bolt"), 1);
-    ASSERT_EQ(kx_SymbolAdd(def, new CircleClass(Pt3D(0, 0, 0), 0.5)), 0);
+    ASSERT_NE(boltInstance(Pt3D(2, 2, 2), Pt3D(0, 0, 30), walls), nullptr);
     const Pt3D at(4, 4, 0);
-    SymbolClass* instance = SYMBOL_CreateInstance(def, 1, &at, 0, Pt3D(2, 2, 2), Pt3D(0, 0, 30));
-    ASSERT_NE(instance, nullptr);
-    add(instance, walls);
     // A curve's points at the start, the middle and the end.
     auto samples = [](EntData* e) {
         std::vector<Pt3D> out;
