@@ -308,6 +308,7 @@ void DbFiller::addBlocks(const std::vector<EntData*>& definitions)
     const double total = double(std::max<std::size_t>(1, definitions.size()));
     std::vector<std::pair<EntData*, dxf::BlockId>> made;
     made.reserve(definitions.size());
+    db_->blocks.reserve(db_->blocks.size() + definitions.size());
     std::size_t k = 0;
     for (EntData* def : definitions) {
         progress(double(++k) / total);
