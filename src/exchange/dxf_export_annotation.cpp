@@ -14,6 +14,7 @@
 #include "drawing/auxview.h"
 #include "dxf/geometry.h"
 #include "entities/core/entity.h"
+#include "entities/core/entity_flags.h"
 #include "entities/core/group.h"
 #include "entities/core/links.h"
 #include "entities/core/pen.h"
@@ -42,10 +43,70 @@ std::vector<EntData*> piecesOf(const qozList& list)
     return pieces;
 }
 
+// The whole text: the long text where it holds one (a box text, a text
+// past the line buffer), else the line itself. A long text left empty by a
+// copy of the text holds nothing of it.
 std::string fullText(const TextClass* text)
 {
     const char* s = text->GetStrPtr();
-    return std::string(s != nullptr ? s : text->GetText());
+    return std::string(s != nullptr && s[0] != 0 ? s : text->GetText());
+}
+
+// Where a receiver's multiline text hangs from: the top left corner of the
+// text's lines (attachment 1), measured unturned and then turned with the
+// text, so that the lines stand where they stood here.
+Pt3D topLeftCorner(const TextClass* text, const Pt3D& at, double degrees)
+{
+    // A measuring text of the same record, made here: copying the text
+    // itself would give it an empty long text.
+    TextClass unturned;
+    std::vector<Pt3D> points;
+    for (long i = 0; i < text->GetNumDefPts(); ++i)
+        points.push_back(text->GetPts(i));
+    unturned.AssignPts(points.data(), long(points.size()));
+    unturned.m_flags = ENTU_CopyFlags(&text->m_flags);
+    unturned.CopyData(text);
+    kx_angleText(0.0, &unturned);
+    unturned.Regen();
+    Pt3D lo(1e300, 1e300, 1e300), hi(-1e300, -1e300, -1e300);
+    unturned.GetExtents(0, &lo, &hi);
+    if (!(lo.x <= hi.x && lo.y <= hi.y) || !std::isfinite(lo.x) || !std::isfinite(hi.y))
+        return at;
+    const double dx = lo.x - at.x, dy = hi.y - at.y;
+    const double a = degrees * M_PI / 180.0, c = std::cos(a), s = std::sin(a);
+    return Pt3D(at.x + c * dx - s * dy, at.y + s * dx + c * dy, at.z);
+}
+
+// Whether the program's text (converted) holds a line break: its own
+// break code, backslash and "P", or a line feed.
+bool severalLines(const std::string& text)
+{
+    return text.find('\n') != std::string::npos || text.find("\\P") != std::string::npos;
+}
+
+// A multiline text's contents: the program's line breaks stay paragraph
+// codes, while a backslash or a brace that was typed is escaped, so that
+// the receiver shows it rather than reading a format code. Versions
+// without multiline texts get the lines as texts of their own, read as typed.
+std::string multilineContents(const std::string& text, bool formatCodes)
+{
+    if (!formatCodes)
+        return text;
+    std::string out;
+    out.reserve(text.size() + 8);
+    for (std::size_t k = 0; k < text.size(); ++k) {
+        const char c = text[k];
+        if (c == '\\' && k + 1 < text.size() && text[k + 1] == 'P') {
+            out += "\\P";
+            ++k;
+        } else if (c == '\\' || c == '{' || c == '}') {
+            out.push_back('\\');
+            out.push_back(c);
+        } else {
+            out.push_back(c);
+        }
+    }
+    return out;
 }
 
 } // namespace
@@ -119,12 +180,12 @@ void DbFiller::addText(dxf::BlockId block, EntData* entity)
         angle = 0.0f;
     const std::string converted = _ParseText(style, fullText(text));
     const bool box = text->GetKind() == 4;
-    if (box || converted.find('\n') != std::string::npos) {
-        // A value cannot hold a line feed: several lines are a multiline
-        // text, whose paragraphs the writer separates.
+    if (box || severalLines(converted)) {
+        // A text value holds one line: several lines are a multiline text,
+        // whose paragraphs the writer separates.
         dxf::Entity m = db_->newEntity(dxf::Kind::MText);
-        m.setLocation(scaled(at));
-        m.setContents(converted);
+        m.setLocation(scaled(box ? at : topLeftCorner(text, at, angle)));
+        m.setContents(multilineContents(converted, version >= dxf::Version::AC1012));
         m.setTextHeight(height * scaleFactor);
         m.setAttachment(1);
         if (box && entity->GetNumDefPts() >= 2)

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
@@ -735,6 +736,8 @@ TEST_F(DxfExportTest, TextsAreWrittenWholeAndSeveralLinesAsMultilineText)
     box->AssignPts(corners, 2);
     auto* omega = add(new TextClass(Pt3D(0, 2, 0), "\xBD\x8E"));
     (void)omega;
+    // The program's own line break, and a backslash and braces as typed.
+    add(new TextClass(Pt3D(0, 3, 0), "c\\Pd{e}\\f"));
     const Facts f = exported(3);
     const auto t0 = f.with("0 text ");
     ASSERT_EQ(t0.size(), 1u) << f.all();
@@ -750,10 +753,49 @@ TEST_F(DxfExportTest, TextsAreWrittenWholeAndSeveralLinesAsMultilineText)
     const auto t3 = f.with("3 text ");
     ASSERT_EQ(t3.size(), 1u) << f.all();
     EXPECT_EQ(t3[0].substr(0, t3[0].find(' ')), hexOf("\\U+03A9\xC3\xA9"));
+    const auto t4 = f.with("4 mtext ");
+    ASSERT_EQ(t4.size(), 1u) << f.all();
+    EXPECT_EQ(t4[0].substr(0, t4[0].find(' ')), hexOf("c\\Pd\\{e\\}\\\\f"));
     const Facts utf8 = exported(5);
     const auto u3 = utf8.with("3 text ");
     ASSERT_EQ(u3.size(), 1u) << utf8.all();
     EXPECT_EQ(u3[0].substr(0, u3[0].find(' ')), hexOf("\xCE\xA9\xC3\xA9"));
+}
+
+TEST_F(DxfExportTest, MultilineTextsHangFromTheTopOfTheirLinesAndComeBackWhereTheyStood)
+{
+    for (double degrees : {0.0, 30.0}) {
+        thelist->FreeList(1);
+        auto* text = add(new TextClass(Pt3D(1, 2, 0), "first\\Psecond"));
+        text->SetKind(TEXT_KindPlane);
+        // The stick font, which measures its lines here as the receiver's reader does.
+        text->SetTextType(32000);
+        kx_angleText(degrees, text);
+        text->Regen();
+        const std::string file = path("lines.dxf");
+        ASSERT_TRUE(exportTo(file, 3));
+        auto db = dxf_testing::readOrFail(file);
+        ASSERT_NE(db, nullptr);
+        const auto entities = model(*db);
+        ASSERT_EQ(entities.size(), 1u);
+        ASSERT_EQ(entities[0]->kind, dxf::Kind::MText);
+        // The top left corner lies above the first line's base, turned with the text.
+        const Pt3D up = dxf::vsub(entities[0]->location(), Pt3D(1, 2, 0));
+        const double a = degrees * M_PI / 180;
+        float height = 0;
+        ASSERT_EQ(kx_heightText(&height, text), 0);
+        EXPECT_GT(-std::sin(a) * up.x + std::cos(a) * up.y, 0.5 * height) << degrees;
+        EntListClass back;
+        DxfImportContext context(*db, &back);
+        DumpResult r = DXF_DumperFor(dxf::Kind::MText)->dump(context, *entities[0]);
+        ASSERT_NE(r.entity, nullptr) << r.reason;
+        back.Insert(r.entity);
+        EXPECT_LE((r.entity->GetPts(0) - Pt3D(1, 2, 0)).length(), 1e-6) << degrees;
+        float angle = 0;
+        ASSERT_EQ(kx_angleText(&angle, static_cast<TextClass*>(r.entity)), 0);
+        EXPECT_NEAR(angle, degrees, 1e-4);
+        back.FreeList(1);
+    }
 }
 
 // ---- Dimensions
@@ -901,6 +943,17 @@ TEST_F(DxfExportTest, ALongTextOfHighBytesIsWrittenWhole)
     std::string want;
     for (int k = 0; k < 300; ++k) want += "c3a9";
     EXPECT_EQ(t[0].substr(0, t[0].find(' ')), want);
+}
+
+TEST_F(DxfExportTest, ATextWhoseLongTextACopyLeftEmptyKeepsItsWords)
+{
+    auto* text = add(new TextClass(Pt3D(0, 0, 0), "copied"));
+    std::unique_ptr<EntData> copy(text->Copy(Matrix4()));
+    ASSERT_NE(text->GetStrPtr(), nullptr);
+    const Facts f = exported(3);
+    const auto t = f.with("0 text ");
+    ASSERT_EQ(t.size(), 1u) << f.all();
+    EXPECT_EQ(t[0].substr(0, t[0].find(' ')), hexOf("copied"));
 }
 
 TEST_F(DxfExportTest, BalloonsFramesAndLengthDimensionsAreWrittenAsTheirPieces)
@@ -1170,6 +1223,10 @@ std::vector<std::string> documentSnapshot()
           << ' ' << int(f.selected) << ' ' << f.owningViewId << ' ' << f.bitFlags << ' ' << e->GetNumDefPts();
         for (long i = 0; i < e->GetNumDefPts(); ++i) s << ' ' << e->GetPts(i).x << ',' << e->GetPts(i).y << ',' << e->GetPts(i).z;
         if (f.type == ENT_SYMBOL) s << ' ' << static_cast<const SymbolClass*>(e)->SymbolName();
+        if (f.type == ENT_TEXT) {
+            const auto* t = static_cast<const TextClass*>(e);
+            s << " text " << t->GetText() << " long " << (t->GetStrPtr() != nullptr ? t->GetStrPtr() : "(none)");
+        }
         out.push_back(s.str());
     }
     for (uint16_t id = layerlist->FindFirst(2, 1, LAYER_None); id != LAYER_None; id = layerlist->FindNext(id, 2, 1, LAYER_None))
