@@ -623,11 +623,15 @@ TEST_F(DxfExportTest, EllipsesAndSplines)
     EXPECT_EQ(kinds[0].substr(0, 9), "0 ELLIPSE");
     EXPECT_EQ(kinds[1].substr(0, 8), "1 SPLINE");
     // The fitted spline keeps to the elliptical arc.
-    (void)quarter;
-    for (const std::string& l : f.with("1 curve ")) {
+    const auto arcPoints = f.with("1 curve ");
+    ASSERT_GT(arcPoints.size(), 10u) << f.all();
+    for (const std::string& l : arcPoints) {
         const std::vector<double> p = numbers(l);
-        const double e = (p[0] / 2) * (p[0] / 2) + (p[1] / 1) * (p[1] / 1);
-        EXPECT_NEAR(e, 1.0, 2e-4) << l;
+        ASSERT_EQ(p.size(), 3u);
+        Pt3D foot;
+        double t = 0;
+        ASSERT_TRUE(GEI_CurveProjectPoint(quarter, Pt3D(p[0], p[1], p[2]), &foot, nullptr, &t)) << l;
+        EXPECT_LE((foot - Pt3D(p[0], p[1], p[2])).length(), 1e-4) << l;
     }
     EXPECT_EQ(f.with("2 spline degree 2 control 3 knots 6 weights 3 fit 0").size(), 1u) << f.all();
     const auto w = f.with("2 weight ");
