@@ -50,6 +50,7 @@
 #include "entities/curves/conic.h"
 #include "entities/curves/curve_install.h"
 #include "entities/curves/ellipse.h"
+#include "entities/curves/kernel_curve.h"
 #include "entities/curves/line.h"
 #include "entities/curves/point.h"
 #include "entities/curves/polygon.h"
@@ -711,6 +712,15 @@ TEST_F(DxfExportTest, FreeFormSurfacesAreFacesAtTheOldVersionsAndBodiesFromAc101
     ASSERT_EQ(surface->m_flags.type, ENT_FREEFORM_SURFACE);
     surface->Regen();
     add(surface);
+    // A kernel curve: no faces to give at the old versions, a body of a
+    // wire at the new ones.
+    auto* curve = add(new ACurveClass);
+    curve->m_flags.SetSubType(20);
+    const Pt3D control[4] = {Pt3D(0, 0, 0), Pt3D(1, 2, 0), Pt3D(2, -1, 0), Pt3D(3, 2, 1)};
+    curve->AssignPts(control, 4);
+    UpdateNurbData(curve, control);
+    ASSERT_EQ(curve->Regen(), 1);
+    ASSERT_NE(GEI_GetEntity(curve), nullptr);
     auto old = fill(1.0, dxf::Version::AC1014);
     const auto faces = model(*old);
     ASSERT_FALSE(faces.empty());
@@ -722,8 +732,9 @@ TEST_F(DxfExportTest, FreeFormSurfacesAreFacesAtTheOldVersionsAndBodiesFromAc101
     for (short choice : {3, 5}) {
         const Facts f = exported(choice);
         EXPECT_TRUE(f.has("audit errors 0 fixes 0")) << f.all();
-        EXPECT_EQ(f.count("*Model_Space", "BODY"), 1) << f.all();
+        EXPECT_EQ(f.count("*Model_Space", "BODY"), 2) << f.all();
         EXPECT_EQ(f.with("0 body faces 1").size(), 1u) << f.all();
+        EXPECT_EQ(f.with("1 body faces 0").size(), 1u) << f.all();
     }
 }
 
