@@ -215,6 +215,28 @@ protected:
         EXPECT_NE(instance, nullptr);
         return instance != nullptr ? add(instance, layer) : nullptr;
     }
+    // A drawing view at scale 2 looking down on the model, framed at the
+    // sheet point (300, 500), holding the model line (0,0,5)-(10,0,5).
+    AuxViewClass* drawingView(uint16_t layer = 0xFFFF)
+    {
+        sheet.MakeView(Pt3D(0, 0, 10), Pt3D(0, 0, 0), Pt3D(0, 1, 0));
+        sheet.SetWinLimits(0, 0, 1000, 1000);
+        sheet.UpdateExtents(Pt3D(0, 0, -1000), Pt3D(1000, 1000, 1000));
+        Pt3D corners[2] = {Pt3D(100, 700, 0), Pt3D(500, 300, 0)};
+        auto* view = new AuxViewClass(&sheet, corners, 0);
+        view->Scale(2.0);
+        view->m_flags.SetSubType(AUXVIEW_Standard);
+        view->view->MakeView(Pt3D(0, 0, 100), Pt3D(0, 0, 0), Pt3D(0, 1, 0));
+        add(view, layer);
+        AUXVIEW_UpdateWindowFrame(view);
+        auto* child = new LineClass(Pt3D(0, 0, 5), Pt3D(10, 0, 5));
+        child->m_flags.owningViewId = view->m_flags.id;
+        child->m_flags.pen.SetWidth(1.0f);
+        if (layer != 0xFFFF) child->SetLayerId(layer);
+        thelist->Insert(child);
+        LINK_AddPCLink(view, child, LINK_AUXVIEW_CHILD, 0, 1);
+        return view;
+    }
     LineClass* line(Pt3D a, Pt3D b, uint16_t layer = 0xFFFF)
     {
         LineClass* l = nullptr;
@@ -260,6 +282,7 @@ protected:
         return read(file);
     }
 
+    ViewClass sheet;
     DimenStruct savedDimension;
     BaseUpcalls savedUpcalls;
     bool ownTable = false;
@@ -1068,23 +1091,7 @@ TEST_F(DxfExportTest, AGroupMemberThatCannotBeConvertedLeavesTheOthersAndTheOwne
 
 TEST_F(DxfExportTest, DrawingViewsAreWrittenAsTheirSheetPiecesScaledOnce)
 {
-    ViewClass sheet;
-    sheet.MakeView(Pt3D(0, 0, 10), Pt3D(0, 0, 0), Pt3D(0, 1, 0));
-    sheet.SetWinLimits(0, 0, 1000, 1000);
-    sheet.UpdateExtents(Pt3D(0, 0, -1000), Pt3D(1000, 1000, 1000));
-    // A view at scale 2 looking down on the model, framed at the sheet point (300, 500).
-    Pt3D corners[2] = {Pt3D(100, 700, 0), Pt3D(500, 300, 0)};
-    auto* view = new AuxViewClass(&sheet, corners, 0);
-    view->Scale(2.0);
-    view->m_flags.SetSubType(AUXVIEW_Standard);
-    view->view->MakeView(Pt3D(0, 0, 100), Pt3D(0, 0, 0), Pt3D(0, 1, 0));
-    add(view);
-    AUXVIEW_UpdateWindowFrame(view);
-    auto* child = new LineClass(Pt3D(0, 0, 5), Pt3D(10, 0, 5));
-    child->m_flags.owningViewId = view->m_flags.id;
-    child->m_flags.pen.SetWidth(1.0f);
-    thelist->Insert(child);
-    LINK_AddPCLink(view, child, LINK_AUXVIEW_CHILD, 0, 1);
+    drawingView();
     const std::vector<std::string> before = documentSnapshot();
     auto plain = fill(1.0);
     auto scaled = fill(25.4);
@@ -1281,8 +1288,21 @@ TEST_F(DxfExportTest, EveryKindGoesThroughEveryVersionAndTheDocumentStaysAsItWas
     dimension(new OrdinateDim(&gDimenData), 96, {Pt3D(-1, -1, 0), Pt3D(2, 1, 0), Pt3D(2, 3, 0)}, "#", walls);
     dimension(new AngularDimen(&gDimenData), 83,
               {Pt3D(0, 0, 0), Pt3D(2, 0, 0), Pt3D(2, 0, 0), Pt3D(0, 2, 0), Pt3D(1.5, 1.5, 0)}, "#", walls);
-    add(new TextClass(Pt3D(0, 6, 0), "two\rlines"), walls);
+    add(new TextClass(Pt3D(0, 6, 0), "two\\Plines"), walls);
     add(new EllipseClass(Pt3D(0, 0, 0), Pt3D(2, 0, 0), Pt3D(0, 0, 1), 0.5, 0.0, 90.0, 2), walls);
+    const Pt3D conicPoints[3] = {Pt3D(0, 0, 0), Pt3D(4, 0, 0), Pt3D(2, 3, 0)};
+    ConicClass* conic = CONIC_Create3Pt(conicPoints, 0.7);
+    ASSERT_NE(conic, nullptr);
+    add(conic, walls);
+    const Pt3D five[5] = {Pt3D(0, 0, 0), Pt3D(2, 0, 0), Pt3D(3, 1, 0), Pt3D(1, 2, 0), Pt3D(-1, 1, 0)};
+    PolyClass* outline = nullptr;
+    ASSERT_EQ(kx_ArbPoly(five, 5, &outline), 0);
+    add(outline, walls);
+    EntData* surface = nullptr;
+    ASSERT_EQ(GEI_SurfaceFromLaw("vec(u, v, u*v)", 0, 1, 0, 1, &surface), 1);
+    surface->Regen();
+    add(surface, walls);
+    drawingView(walls);
     auto* group = add(new GroupClass, walls);
     LineClass* member = nullptr;
     ASSERT_EQ(kx_Line(Pt3D(0, 7, 0), Pt3D(1, 7, 0), &member), 0);
@@ -1311,7 +1331,7 @@ TEST_F(DxfExportTest, EveryKindGoesThroughEveryVersionAndTheDocumentStaysAsItWas
             EXPECT_TRUE(f.has("audit errors 0 fixes 0")) << v.stamp << "\n" << f.all();
         }
         const std::string m = "*Model_Space";
-        EXPECT_EQ(f.count(m, "LINE"), 1 + 1 + 1) << v.stamp << " the line, the group's and the hatch's";
+        EXPECT_EQ(f.count(m, "LINE"), 1 + 1 + 1 + 1) << v.stamp << " the line, the group's, the hatch's and the view's";
         EXPECT_EQ(f.count(m, "CIRCLE"), 1) << v.stamp;
         EXPECT_EQ(f.count(m, "ARC"), 1) << v.stamp;
         EXPECT_EQ(f.count(m, "POINT"), 1) << v.stamp;
@@ -1335,10 +1355,13 @@ TEST_F(DxfExportTest, EveryKindGoesThroughEveryVersionAndTheDocumentStaysAsItWas
             EXPECT_EQ(f.count(m, "3DSOLID"), 1) << v.stamp;
             EXPECT_EQ(f.count(m, "3DFACE"), 1) << v.stamp << " the mesh's";
             EXPECT_EQ(f.count(m, "ELLIPSE"), 1) << v.stamp;
-            EXPECT_EQ(f.count(m, "SPLINE"), 1 + 1) << v.stamp << " the spline and the elliptical arc";
+            EXPECT_EQ(f.count(m, "SPLINE"), 1 + 1 + 1) << v.stamp << " the spline, the elliptical arc and the conic";
+            EXPECT_EQ(f.count(m, "POLYLINE"), 1) << v.stamp << " the outline";
+            EXPECT_EQ(f.count(m, "BODY"), 1) << v.stamp << " the surface";
         } else {
             EXPECT_EQ(f.count(m, "3DSOLID"), 0) << v.stamp;
-            EXPECT_GE(f.count(m, "3DFACE"), 1 + 6) << v.stamp << " the mesh's and the box's";
+            EXPECT_GE(f.count(m, "3DFACE"), 1 + 6 + 1) << v.stamp << " the mesh's, the box's and the surface's";
+            EXPECT_EQ(f.count(m, "BODY"), 0) << v.stamp;
         }
         EXPECT_NE(raw.find("File was created by Tovrel Sarnix"), std::string::npos) << v.stamp;
         // Our own reader reads the same entities back.
