@@ -140,6 +140,8 @@ private:
     float lastWidth_ = 0.0f;
     int lastWeight_ = 0;
     long zeroWidths_ = 0;
+    // Drawing entities left out because a value of their geometry was not a number.
+    long notNumbers_ = 0;
     long selfContainingGroups_ = 0;
 };
 

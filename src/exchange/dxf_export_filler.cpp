@@ -65,6 +65,27 @@ short collectMember(EntData* member, void* user)
     return 1;
 }
 
+bool finite(const Pt3D& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
+
+// Whether every number of the entity's geometry is one: the writer would
+// put 0 for any other, and the entity would stand somewhere it never was.
+bool finiteGeometry(const dxf::Entity& e)
+{
+    if (!finite(e.normal))
+        return false;
+    for (int k = 0; k < 4; ++k)
+        if (!finite(e.p[k]) || !std::isfinite(e.d[k]))
+            return false;
+    if (!e.x)
+        return true;
+    const dxf::EntityData& x = *e.x;
+    const auto allFinite = [](const auto& values, auto test) { return std::all_of(values.begin(), values.end(), test); };
+    const auto number = [](double v) { return std::isfinite(v); };
+    return allFinite(x.vertices, [](const dxf::Vertex& v) { return finite(v.point); }) &&
+           allFinite(x.controlPoints, finite) && allFinite(x.fitPoints, finite) && allFinite(x.points, finite) &&
+           allFinite(x.knots, number) && allFinite(x.weights, number);
+}
+
 } // namespace
 
 DbFiller::DbFiller() = default;
@@ -129,6 +150,7 @@ void DbFiller::fillDatabase(dxf::Database* db, short mode, bool writingDwg)
                 taken.push_back(e);
         }
     zeroWidths_ = 0;
+    notNumbers_ = 0;
     selfContainingGroups_ = 0;
     colours_.clear();
     lastWidth_ = 0.0f;
@@ -162,6 +184,10 @@ void DbFiller::fillDatabase(dxf::Database* db, short mode, bool writingDwg)
     }
     if (zeroWidths_ > 0) {
         const std::string line = "Error width found (" + std::to_string(zeroWidths_) + " entities without a line width)";
+        MSGLOG_AddErrorMsg(line.c_str(), kFillerSource, __LINE__);
+    }
+    if (notNumbers_ > 0) {
+        const std::string line = "Entities left out (" + std::to_string(notNumbers_) + "): their geometry holds values that are not numbers";
         MSGLOG_AddErrorMsg(line.c_str(), kFillerSource, __LINE__);
     }
     if (selfContainingGroups_ > 0) {
@@ -390,6 +416,10 @@ void DbFiller::_SetEntityProperties(const EntData* entity, dxf::Entity& out)
 
 dxf::EntityId DbFiller::insert(dxf::BlockId block, const EntData* entity, dxf::Entity&& out)
 {
+    if (!finiteGeometry(out)) {
+        ++notNumbers_;
+        return dxf::EntityId{};
+    }
     _SetEntityProperties(entity, out);
     return db_->appendEntity(block, std::move(out));
 }

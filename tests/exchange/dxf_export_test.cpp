@@ -910,6 +910,23 @@ TEST_F(DxfExportTest, FailedQueriesAddNothing)
     }
 }
 
+TEST_F(DxfExportTest, GeometryThatIsNotANumberIsLeftOutAndLoggedOnce)
+{
+    add(new LineClass(Pt3D(0, 0, 0), Pt3D(NAN, 0, 0)));
+    add(new LineClass(Pt3D(0, 0, INFINITY), Pt3D(1, 0, 0)));
+    line(Pt3D(0, 1, 0), Pt3D(1, 1, 0));
+    const Pt3D tri[3] = {Pt3D(0, 0, 0), Pt3D(NAN, 0, 0), Pt3D(0, 1, 0)};
+    add(new MeshClass(tri, 3));
+    testing_support::LogCapture log;
+    auto db = fill();
+    const auto entities = model(*db);
+    ASSERT_EQ(entities.size(), 1u) << "the written line alone, not one at the origin";
+    EXPECT_EQ(entities[0]->startPoint().y, 1.0);
+    int logged = 0;
+    for (const std::string& l : log.lines()) logged += l.find("Entities left out (3)") != std::string::npos;
+    EXPECT_EQ(logged, 1) << log.all();
+}
+
 TEST_F(DxfExportTest, SymbolsAtAScaleHaveTheirBaseAndMembersScaledOnce)
 {
     SymbolClass* def = nullptr;
