@@ -10,7 +10,6 @@
 // back by a guard on every path.
 #pragma once
 
-#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -124,7 +123,8 @@ private:
 
     dxf::Database* db_ = nullptr;
     std::unique_ptr<qozProgressDlgC> progress_;
-    std::chrono::steady_clock::time_point lastProgress_{};
+    // When the dialog was last updated, milliseconds of the monotonic clock.
+    long long lastProgress_ = -1000;
     std::string entitiesLabel_;
     // Document layer id to drawing layer, line pattern index to line type.
     std::unordered_map<unsigned short, dxf::LayerId> layersMap_;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <ctime>
 #include <string>
 
 #include "annotation/symbol.h"
@@ -96,8 +97,12 @@ void DbFiller::progress(double second, long item, bool force)
 {
     if (!progress_)
         return;
-    const auto now = std::chrono::steady_clock::now();
-    if (!force && now - lastProgress_ < std::chrono::milliseconds(100))
+    // The coarse clock (a few milliseconds fine) is asked for every entity
+    // at little cost, and is fine enough for ten updates a second.
+    timespec ts{};
+    ::clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
+    const long long now = (long long)ts.tv_sec * 1000 + ts.tv_nsec / 1000000;
+    if (!force && now - lastProgress_ < 100)
         return;
     lastProgress_ = now;
     // The label names the entity being converted; it is made only when shown.
