@@ -5,9 +5,10 @@
 // type and line weight, scaled to the target units), and the export driver,
 // which fills a new database and writes it as a DXF file of a chosen version.
 //
-// The filler reads the document and changes nothing in it; the one field it
-// touches, a group member's owner kind while the member is converted, is put
-// back by a guard on every path.
+// The filler reads the document and changes nothing in it: group members
+// are converted as they stand, owner kind and all, and the entities it
+// makes on the way (exploded pieces, fitted curves, facets, scaled bodies,
+// measuring texts) are its own and freed after their conversion.
 #pragma once
 
 #include <cstdint>
