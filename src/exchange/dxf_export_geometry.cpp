@@ -319,8 +319,10 @@ bool DbFiller::addBody(dxf::BlockId block, EntData* entity)
     }
     // A file of its own, made exclusively in the private temporary folder
     // and removed after it was read.
+    // Without that folder (it could not be made) no body is written: never
+    // a file in the working folder or a shared one.
     const char* folder = SYS_GetTempDirectory();
-    if (folder == nullptr)
+    if (folder == nullptr || folder[0] == 0)
         return false;
     std::string path(folder);
     if (!path.empty() && path.back() != '/')
