@@ -61,12 +61,13 @@ public:
     static std::string cleanBlockName(const std::string& name);
     // How often each name (by its table key) was met again in one table.
     using NameCounters = std::unordered_map<std::string, int>;
-    // The name, or when the table has it (`taken`, which compares as the
-    // table does) the name with "_", "__", "___", then "_4", "_5" ...; the
-    // counter of each name keeps a long run of equal names linear. The
-    // caller adds the answer to the table before asking again.
+    // The name cut to `longest` bytes (never inside a character), or when
+    // the table has it (`taken`, which compares as the table does) that
+    // name with "_", "__", "___", then "_4", "_5" ... at its end, cut further
+    // to make room; the counter of each name keeps a long run of equal
+    // names linear. The caller adds the answer to the table before asking again.
     static std::string uniqueName(const std::string& name, NameCounters& counters,
-                                  const std::function<bool(const std::string&)>& taken);
+                                  const std::function<bool(const std::string&)>& taken, std::size_t longest = 255);
     // The program's 8-bit text as the drawing's text: the degree, plus-minus
     // and diameter signs as %%D, %%P and %%C, a "%" before a "%" as "%%%",
     // carriage returns as line feeds, every other character as itself in
@@ -82,6 +83,9 @@ public:
     dxf::Database* database() const { return db_; }
 
 private:
+    // The longest table name the version holds: 31 bytes at AC1009, else 255.
+    std::size_t longestName() const;
+
     // Tables.
     void addLinetypes();
     void addLayers();

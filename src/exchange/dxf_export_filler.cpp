@@ -87,6 +87,17 @@ bool finiteGeometry(const dxf::Entity& e)
            allFinite(x.knots, number) && allFinite(x.weights, number);
 }
 
+// The name cut to at most `room` bytes, never inside a UTF-8 character.
+std::string cutName(const std::string& name, std::size_t room)
+{
+    if (name.size() <= room)
+        return name;
+    std::size_t end = room;
+    while (end > 0 && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80)
+        --end;
+    return name.substr(0, end);
+}
+
 } // namespace
 
 DbFiller::DbFiller() = default;
@@ -210,18 +221,23 @@ void DbFiller::fillDatabase(dxf::Database* db, short mode, bool writingDwg)
 // ---- Tables
 
 std::string DbFiller::uniqueName(const std::string& name, NameCounters& counters,
-                                 const std::function<bool(const std::string&)>& taken)
+                                 const std::function<bool(const std::string&)>& taken, std::size_t longest)
 {
-    if (!taken(name))
-        return name;
-    int& tries = counters[dxf::tableKey(name)];
+    const std::string base = cutName(name, longest);
+    if (!taken(base))
+        return base;
+    int& tries = counters[dxf::tableKey(base)];
     for (;;) {
         ++tries;
-        std::string candidate = tries <= 3 ? name + std::string(std::size_t(tries), '_') : name + "_" + std::to_string(tries);
+        const std::string suffix = tries <= 3 ? std::string(std::size_t(tries), '_') : "_" + std::to_string(tries);
+        // The counter goes at the end of the name, cut further to make room.
+        const std::string candidate = cutName(base, longest > suffix.size() ? longest - suffix.size() : 0) + suffix;
         if (!taken(candidate))
             return candidate;
     }
 }
+
+std::size_t DbFiller::longestName() const { return version <= dxf::Version::AC1009 ? 31 : 255; }
 
 void DbFiller::addLinetypes()
 {
@@ -253,7 +269,7 @@ void DbFiller::addLinetypes()
         LFM_GetParams(i, 1.0, params);
         const int count = std::clamp(int(params[0]), 0, 9);
         dxf::Linetype lt;
-        lt.name = uniqueName(text, counters, taken);
+        lt.name = uniqueName(text, counters, taken, longestName());
         std::string description(sample);
         description.erase(std::remove(description.begin(), description.end(), '\r'), description.end());
         lt.description = SystemToUTF8(description);
@@ -312,7 +328,7 @@ void DbFiller::addLayers()
         char full[256] = {};
         layerlist->GetFullName(id, full, sizeof full);
         dxf::Layer layer;
-        layer.name = uniqueName(cleanLayerName(full), counters, taken);
+        layer.name = uniqueName(cleanLayerName(full), counters, taken, longestName());
         short colour = 7;
         if (layerlist->IsUseColor(id)) {
             unsigned char index = 0, own = 0;
@@ -351,7 +367,7 @@ void DbFiller::addBlocks(const std::vector<EntData*>& definitions)
         if (clean.empty())
             clean = "Symbol";
         dxf::BlockRecord record;
-        record.name = uniqueName(clean, counters, taken);
+        record.name = uniqueName(clean, counters, taken, longestName());
         record.basePoint = scaled(base);
         record.layer = layerZero;
         const dxf::BlockId id = db_->blocks.add(std::move(record));

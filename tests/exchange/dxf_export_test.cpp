@@ -318,6 +318,17 @@ TEST(DxfExportTables, LayerNamesKeepOnlyWhatTheFormatAllows)
         table.insert(dxf::tableKey(name));
     }
     EXPECT_EQ(DbFiller::cleanBlockName("a<b>c/d\\e:f;g?h*i|j,k=l'm\"n"), "abcdefghijklmn");
+    // Names of at most 8 bytes: cut, the counter within them, and never
+    // inside a character (é is two bytes).
+    table.clear();
+    DbFiller::NameCounters short8;
+    const char* longGiven[] = {"Partition", "Partitioned", "Parti\xC3\xA9\xC3\xA9s", "Parti\xC3\xA9\xC3\xA9t"};
+    const char* longUnique[] = {"Partitio", "Partiti_", "Parti\xC3\xA9", "Parti\xC3\xA9_"};
+    for (int k = 0; k < 4; ++k) {
+        const std::string name = DbFiller::uniqueName(longGiven[k], short8, taken, 8);
+        EXPECT_EQ(name, longUnique[k]) << k;
+        table.insert(dxf::tableKey(name));
+    }
 }
 
 TEST(DxfExportTables, TextsTurnTheProgramsSignsIntoCodesAndKeepEveryOtherCharacter)
@@ -1148,6 +1159,30 @@ TEST_F(DxfExportTest, BlockNamesAreMadeUniqueAfterTheRefusedCharactersAreRemoved
     const Facts f = exported(3);
     EXPECT_TRUE(f.has("audit errors 0 fixes 0")) << f.all();
     for (const char* block : {"AB", "AB_", "ab__"}) EXPECT_EQ(f.count(block, "CIRCLE"), 1) << block << "\n" << f.all();
+}
+
+TEST_F(DxfExportTest, NamesLongerThanTheOldestVersionHoldsStayApartThere)
+{
+    const std::string wall = "Building_North_Wing_Ground_Floor_";
+    for (const std::string& name : {wall + "Walls", wall + "Doors"}) {
+        line(Pt3D(0, 0, 0), Pt3D(1, 0, 0), layer(name.c_str()));
+        SymbolClass* def = nullptr;
+        ASSERT_EQ(SYMBOL_NewSymbol(&def, Pt3D(0, 0, 0), name.c_str()), 1);
+        ASSERT_EQ(kx_SymbolAdd(def, new CircleClass(Pt3D(0, 0, 0), 1.0)), 0);
+    }
+    const Facts old = exported(0);
+    EXPECT_TRUE(old.with("error ").empty()) << old.all();
+    std::set<std::string> layers, blocks;
+    for (const std::string& l : old.with("layer ")) layers.insert(l.substr(0, l.find(' ')));
+    for (const std::string& l : old.with("block ")) blocks.insert(l.substr(0, l.find(' ')));
+    for (const std::string& name : {wall.substr(0, 31), wall.substr(0, 30) + "_"}) {
+        EXPECT_EQ(layers.count(name), 1u) << name << "\n" << old.all();
+        EXPECT_EQ(blocks.count(name), 1u) << name << "\n" << old.all();
+    }
+    // The later versions keep the names whole.
+    const Facts whole = exported(3);
+    EXPECT_EQ(whole.with("layer " + wall + "Doors ").size(), 1u) << whole.all();
+    EXPECT_EQ(whole.count(wall + "Walls", "CIRCLE"), 1) << whole.all();
 }
 
 TEST_F(DxfExportTest, SelectedModeWithNothingSelectedStillWritesTheTables)
