@@ -123,6 +123,21 @@ std::vector<double> numbers(const std::string& text)
     return out;
 }
 
+// Every point that ezdxf evaluated on a written curve ("x y z" lines, more
+// than ten) lies within the tolerance of the document's curve.
+void expectOnCurve(EntData* curve, const std::vector<std::string>& points, double tolerance)
+{
+    ASSERT_GT(points.size(), 10u);
+    for (const std::string& l : points) {
+        const std::vector<double> p = numbers(l);
+        ASSERT_EQ(p.size(), 3u) << l;
+        Pt3D foot;
+        double t = 0;
+        ASSERT_TRUE(GEI_CurveProjectPoint(curve, Pt3D(p[0], p[1], p[2]), &foot, nullptr, &t)) << l;
+        EXPECT_LE((foot - Pt3D(p[0], p[1], p[2])).length(), tolerance) << l;
+    }
+}
+
 std::string hexOf(const std::string& utf8)
 {
     static const char* digits = "0123456789abcdef";
@@ -658,16 +673,7 @@ TEST_F(DxfExportTest, EllipsesAndSplines)
     EXPECT_EQ(kinds[0].substr(0, 9), "0 ELLIPSE");
     EXPECT_EQ(kinds[1].substr(0, 8), "1 SPLINE");
     // The fitted spline keeps to the elliptical arc.
-    const auto arcPoints = f.with("1 curve ");
-    ASSERT_GT(arcPoints.size(), 10u) << f.all();
-    for (const std::string& l : arcPoints) {
-        const std::vector<double> p = numbers(l);
-        ASSERT_EQ(p.size(), 3u);
-        Pt3D foot;
-        double t = 0;
-        ASSERT_TRUE(GEI_CurveProjectPoint(quarter, Pt3D(p[0], p[1], p[2]), &foot, nullptr, &t)) << l;
-        EXPECT_LE((foot - Pt3D(p[0], p[1], p[2])).length(), 1e-4) << l;
-    }
+    expectOnCurve(quarter, f.with("1 curve "), 1e-4);
     EXPECT_EQ(f.with("2 spline degree 2 control 3 knots 6 weights 3 fit 0").size(), 1u) << f.all();
     const auto w = f.with("2 weight ");
     ASSERT_EQ(w.size(), 3u);
@@ -691,16 +697,7 @@ TEST_F(DxfExportTest, ConicsAreFittedSplinesThatKeepToTheCurve)
     const Facts f = exported(3);
     EXPECT_TRUE(f.has("audit errors 0 fixes 0")) << f.all();
     ASSERT_EQ(f.count("*Model_Space", "SPLINE"), 1) << f.all();
-    const auto curve = f.with("0 curve ");
-    ASSERT_GT(curve.size(), 10u) << f.all();
-    for (const std::string& l : curve) {
-        const std::vector<double> p = numbers(l);
-        ASSERT_EQ(p.size(), 3u);
-        Pt3D foot;
-        double t = 0;
-        ASSERT_TRUE(GEI_CurveProjectPoint(conic, Pt3D(p[0], p[1], p[2]), &foot, nullptr, &t)) << l;
-        EXPECT_LE((foot - Pt3D(p[0], p[1], p[2])).length(), 1e-4) << l;
-    }
+    expectOnCurve(conic, f.with("0 curve "), 1e-4);
 }
 
 TEST_F(DxfExportTest, SolidsAreFacesAtTheOldVersionsAndBodiesFromAc1015On)
