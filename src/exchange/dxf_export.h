@@ -88,7 +88,7 @@ private:
 
     // Tables.
     void addLinetypes();
-    void addLayers();
+    void addLayers(const std::unordered_set<uint16_t>& memberLayers);
     void addBlocks(const std::vector<EntData*>& definitions);
 
     // Properties.

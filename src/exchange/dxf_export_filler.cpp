@@ -156,7 +156,10 @@ void DbFiller::fillDatabase(dxf::Database* db, short mode, bool writingDwg)
     db_ = db;
     // One walk of the document: the entities that the mode takes, and the
     // symbol definitions, whose blocks come before them.
+    // Group members count for their layers, which the document counts for
+    // no layer.
     std::vector<EntData*> taken, definitions;
+    std::unordered_set<uint16_t> memberLayers;
     if (thelist != nullptr)
         for (EntListElement* el = thelist->GetFirst(); el != nullptr; el = el->Next()) {
             EntData* e = el->Data();
@@ -164,6 +167,8 @@ void DbFiller::fillDatabase(dxf::Database* db, short mode, bool writingDwg)
                 definitions.push_back(e);
             else if (_CanBeAdded(e, mode))
                 taken.push_back(e);
+            else if (e->m_flags.deleted == 0 && e->m_flags.ownerKind == 2)
+                memberLayers.insert(e->LayerId());
         }
     zeroWidths_ = 0;
     notNumbers_ = 0;
@@ -184,7 +189,7 @@ void DbFiller::fillDatabase(dxf::Database* db, short mode, bool writingDwg)
         progress_->SetLabel2(ISTR_Text(kLayersText).c_str());
         progress_->SetProgressVal2(0);
     }
-    addLayers();
+    addLayers(memberLayers);
     if (progress_) {
         progress_->SetProgressVal1(0.75);
         progress_->SetLabel2(ISTR_Text(kBlocksText).c_str());
@@ -308,7 +313,7 @@ std::string DbFiller::cleanBlockName(const std::string& name)
     return SystemToUTF8(out);
 }
 
-void DbFiller::addLayers()
+void DbFiller::addLayers(const std::unordered_set<uint16_t>& memberLayers)
 {
     layersMap_.clear();
     if (layerlist == nullptr)
@@ -323,7 +328,7 @@ void DbFiller::addLayers()
     long k = 0;
     for (uint16_t id = layerlist->FindFirst(2, 1, LAYER_None); id != LAYER_None; id = layerlist->FindNext(id, 2, 1, LAYER_None)) {
         progress(++k / total);
-        if (id >= held.size() || held[id] == 0)
+        if ((id >= held.size() || held[id] == 0) && memberLayers.count(id) == 0)
             continue;
         char full[256] = {};
         layerlist->GetFullName(id, full, sizeof full);

@@ -1090,6 +1090,21 @@ TEST_F(DxfExportTest, GroupsWriteTheirLiveMembersOnceAndLeaveTheDocumentAsItWas)
         }
 }
 
+TEST_F(DxfExportTest, AGroupMemberKeepsItsOwnLayerThoughNothingElseIsOnIt)
+{
+    auto* group = add(new GroupClass, layer("Walls"));
+    LineClass* door = nullptr;
+    ASSERT_EQ(kx_Line(Pt3D(0, 0, 0), Pt3D(1, 0, 0), &door), 0);
+    door->SetLayerId(layer("Doors"));
+    thelist->Insert(door);
+    LINK_AddPCLink(door, group, LINK_GROUP, 0, 1);
+    door->SetOwnerKind(2);
+    auto db = fill();
+    const auto entities = model(*db);
+    ASSERT_EQ(entities.size(), 1u);
+    EXPECT_EQ(db->layerNameOf(*entities[0]), "Doors");
+}
+
 TEST_F(DxfExportTest, AGroupMemberThatCannotBeConvertedLeavesTheOthersAndTheOwnerKinds)
 {
     auto* group = add(new GroupClass);
