@@ -1,8 +1,10 @@
 // The database filler's converters of texts, dimensions and the entities
 // made of others: drawing views, hatches and groups, whose pieces pass back
 // through AddEntity (and are scaled there, once).
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -32,6 +34,15 @@ constexpr unsigned char kDiameterSign = 0xAF;
 constexpr uint32_t kViewPieceBit = 1u << 27;
 // The text items a dimension holds.
 constexpr short kDimensionTextItems = 55;
+
+// The kinds written as the format's own dimensions, with the points each
+// needs: horizontal, vertical and aligned, angular, radius, diameter and
+// ordinate. Every other kind, or one short of points, is written as what it draws.
+constexpr struct {
+    unsigned char kind;
+    long points;
+} kDrawingDimensions[] = {{77, 3}, {78, 3}, {79, 3}, {83, 5}, {92, 3}, {93, 3},
+                          {94, 3}, {95, 3}, {96, 3}, {97, 3}};
 
 // The pieces of a qozList of entity pointers, which the caller now owns.
 std::vector<EntData*> piecesOf(const qozList& list)
@@ -218,10 +229,8 @@ void DbFiller::addDimension(dxf::BlockId block, EntData* entity)
     auto* dimension = static_cast<DimenClass*>(entity);
     const unsigned char kind = dimension->Kind();
     const long n = entity->GetNumDefPts();
-    const bool kit = ((kind == 77 || kind == 78 || kind == 79 || kind == 92 || kind == 93 || kind == 94 || kind == 95 ||
-                       kind == 96 || kind == 97) &&
-                      n >= 3) ||
-                     (kind == 83 && n >= 5);
+    const bool kit = std::any_of(std::begin(kDrawingDimensions), std::end(kDrawingDimensions),
+                                 [&](const auto& d) { return d.kind == kind && n >= d.points; });
     if (kit) {
         addKitDimension(block, dimension);
         return;
