@@ -97,15 +97,22 @@ bool severalLines(const std::string& text)
 
 // A multiline text's contents: the program's line breaks stay paragraph
 // codes, while a backslash or a brace that was typed is escaped, so that
-// the receiver shows it rather than reading a format code. Versions
-// without multiline texts get the lines as texts of their own, read as typed.
+// the receiver shows it rather than reading a format code, and the
+// underline code of a single text is the multiline text's own, "\L".
+// Versions without multiline texts get the lines as texts of their own,
+// read as typed.
 std::string multilineContents(const std::string& text, bool formatCodes)
 {
     if (!formatCodes)
         return text;
     std::string out;
     out.reserve(text.size() + 8);
-    for (std::size_t k = 0; k < text.size(); ++k) {
+    std::size_t k = 0;
+    if (text.compare(0, 3, "%%u") == 0) {
+        out += "\\L";
+        k = 3;
+    }
+    for (; k < text.size(); ++k) {
         const char c = text[k];
         if (c == '\\' && k + 1 < text.size() && text[k + 1] == 'P') {
             out += "\\P";

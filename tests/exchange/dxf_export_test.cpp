@@ -784,6 +784,9 @@ TEST_F(DxfExportTest, TextsAreWrittenWholeAndSeveralLinesAsMultilineText)
     (void)omega;
     // The program's own line break, and a backslash and braces as typed.
     add(new TextClass(Pt3D(0, 3, 0), "c\\Pd{e}\\f"));
+    // Underlined, as a multiline text underlines.
+    auto* underlined = add(new TextClass(Pt3D(0, 4, 0), "u\\Pv"));
+    ASSERT_EQ(kx_styleText(static_cast<unsigned char>(4), underlined), 0);
     const Facts f = exported(3);
     const auto t0 = f.with("0 text ");
     ASSERT_EQ(t0.size(), 1u) << f.all();
@@ -802,6 +805,9 @@ TEST_F(DxfExportTest, TextsAreWrittenWholeAndSeveralLinesAsMultilineText)
     const auto t4 = f.with("4 mtext ");
     ASSERT_EQ(t4.size(), 1u) << f.all();
     EXPECT_EQ(t4[0].substr(0, t4[0].find(' ')), hexOf("c\\Pd\\{e\\}\\\\f"));
+    const auto t5 = f.with("5 mtext ");
+    ASSERT_EQ(t5.size(), 1u) << f.all();
+    EXPECT_EQ(t5[0].substr(0, t5[0].find(' ')), hexOf("\\Lu\\Pv"));
     const Facts utf8 = exported(5);
     const auto u3 = utf8.with("3 text ");
     ASSERT_EQ(u3.size(), 1u) << utf8.all();
