@@ -788,30 +788,23 @@ TEST_F(DxfExportTest, TextsAreWrittenWholeAndSeveralLinesAsMultilineText)
     auto* underlined = add(new TextClass(Pt3D(0, 4, 0), "u\\Pv"));
     ASSERT_EQ(kx_styleText(static_cast<unsigned char>(4), underlined), 0);
     const Facts f = exported(3);
-    const auto t0 = f.with("0 text ");
-    ASSERT_EQ(t0.size(), 1u) << f.all();
-    EXPECT_EQ(t0[0].substr(0, t0[0].find(' ')), hexOf("50%%%%"));
-    const auto t1 = f.with("1 mtext ");
-    ASSERT_EQ(t1.size(), 1u) << f.all();
-    EXPECT_EQ(t1[0].substr(0, t1[0].find(' ')), hexOf("a\\Pb"));
+    // The string of the one entity of the line's beginning, as hex.
+    auto stringOf = [](const Facts& facts, const std::string& head) {
+        const auto found = facts.with(head);
+        return found.size() == 1 ? found[0].substr(0, found[0].find(' ')) : "(" + std::to_string(found.size()) + " of them)";
+    };
+    EXPECT_EQ(stringOf(f, "0 text "), hexOf("50%%%%")) << f.all();
+    EXPECT_EQ(stringOf(f, "1 mtext "), hexOf("a\\Pb")) << f.all();
     const auto t2 = f.with("2 mtext ");
     ASSERT_EQ(t2.size(), 1u) << f.all();
     EXPECT_NEAR(numbers(t2[0]).back(), 6.0, 1e-12);
     // Before AC1021 the omega is an escape of the file's code page, from
     // AC1021 on the character itself.
-    const auto t3 = f.with("3 text ");
-    ASSERT_EQ(t3.size(), 1u) << f.all();
-    EXPECT_EQ(t3[0].substr(0, t3[0].find(' ')), hexOf("\\U+03A9\xC3\xA9"));
-    const auto t4 = f.with("4 mtext ");
-    ASSERT_EQ(t4.size(), 1u) << f.all();
-    EXPECT_EQ(t4[0].substr(0, t4[0].find(' ')), hexOf("c\\Pd\\{e\\}\\\\f"));
-    const auto t5 = f.with("5 mtext ");
-    ASSERT_EQ(t5.size(), 1u) << f.all();
-    EXPECT_EQ(t5[0].substr(0, t5[0].find(' ')), hexOf("\\Lu\\Pv"));
+    EXPECT_EQ(stringOf(f, "3 text "), hexOf("\\U+03A9\xC3\xA9")) << f.all();
+    EXPECT_EQ(stringOf(f, "4 mtext "), hexOf("c\\Pd\\{e\\}\\\\f")) << f.all();
+    EXPECT_EQ(stringOf(f, "5 mtext "), hexOf("\\Lu\\Pv")) << f.all();
     const Facts utf8 = exported(5);
-    const auto u3 = utf8.with("3 text ");
-    ASSERT_EQ(u3.size(), 1u) << utf8.all();
-    EXPECT_EQ(u3[0].substr(0, u3[0].find(' ')), hexOf("\xCE\xA9\xC3\xA9"));
+    EXPECT_EQ(stringOf(utf8, "3 text "), hexOf("\xCE\xA9\xC3\xA9")) << utf8.all();
 }
 
 TEST_F(DxfExportTest, MultilineTextsHangFromTheTopOfTheirLinesAndComeBackWhereTheyStood)
