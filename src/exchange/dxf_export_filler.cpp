@@ -361,6 +361,7 @@ void DbFiller::addBlocks(const std::vector<EntData*>& definitions)
     std::vector<std::pair<EntData*, dxf::BlockId>> made;
     made.reserve(definitions.size());
     db_->blocks.reserve(db_->blocks.size() + definitions.size());
+    blocks_.reserve(definitions.size());
     std::size_t k = 0;
     for (EntData* def : definitions) {
         progress(double(++k) / total);
