@@ -17,6 +17,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "dxf/database.h"
@@ -90,6 +91,10 @@ private:
     void addLinetypes();
     void addLayers(const std::unordered_set<uint16_t>& memberLayers);
     void addBlocks(const std::vector<EntData*>& definitions);
+    // The instances among the blocks' members (by block, as made) that
+    // close a loop of blocks: a block that holds itself, directly or deeper.
+    std::unordered_set<const EntData*> referencesInCycles(const std::vector<std::pair<EntData*, dxf::BlockId>>& made,
+                                                          const std::vector<std::vector<EntData*>>& members) const;
 
     // Properties.
     void _SetEntityProperties(const EntData* entity, dxf::Entity& out);
@@ -148,6 +153,7 @@ private:
     // Drawing entities left out because a value of their geometry was not a number.
     long notNumbers_ = 0;
     long selfContainingGroups_ = 0;
+    long selfContainingSymbols_ = 0;
 };
 
 // 1 when an entity that the export takes in the mode carries kernel data

@@ -173,6 +173,7 @@ void DbFiller::fillDatabase(dxf::Database* db, short mode, bool writingDwg)
     zeroWidths_ = 0;
     notNumbers_ = 0;
     selfContainingGroups_ = 0;
+    selfContainingSymbols_ = 0;
     colours_.clear();
     lastWidth_ = 0.0f;
     if (showProgress) {
@@ -209,6 +210,11 @@ void DbFiller::fillDatabase(dxf::Database* db, short mode, bool writingDwg)
     }
     if (notNumbers_ > 0) {
         const std::string line = "Entities left out (" + std::to_string(notNumbers_) + "): their geometry holds values that are not numbers";
+        MSGLOG_AddErrorMsg(line.c_str(), kFillerSource, __LINE__);
+    }
+    if (selfContainingSymbols_ > 0) {
+        const std::string line = "Symbols contain themselves (" + std::to_string(selfContainingSymbols_) +
+                                 " instances): those instances were left out of the blocks";
         MSGLOG_AddErrorMsg(line.c_str(), kFillerSource, __LINE__);
     }
     if (selfContainingGroups_ > 0) {
@@ -382,14 +388,65 @@ void DbFiller::addBlocks(const std::vector<EntData*>& definitions)
     }
     // The members, once every block exists (a member may be an instance of
     // another symbol).
-    std::vector<EntData*> members;
-    for (const auto& [def, id] : made) {
-        members.clear();
-        LINK_ForEachChild(def, LINK_SYMBOL, collectMember, &members);
-        for (EntData* member : members)
-            if (member != nullptr && member->m_flags.deleted == 0 && member != def)
-                AddEntity(id, member);
+    std::vector<std::vector<EntData*>> members(made.size());
+    for (std::size_t i = 0; i < made.size(); ++i)
+        LINK_ForEachChild(made[i].first, LINK_SYMBOL, collectMember, &members[i]);
+    const std::unordered_set<const EntData*> cycles = referencesInCycles(made, members);
+    for (std::size_t i = 0; i < made.size(); ++i)
+        for (EntData* member : members[i])
+            if (member != nullptr && member->m_flags.deleted == 0 && member != made[i].first && cycles.count(member) == 0)
+                AddEntity(made[i].second, member);
+    selfContainingSymbols_ += long(cycles.size());
+}
+
+std::unordered_set<const EntData*>
+DbFiller::referencesInCycles(const std::vector<std::pair<EntData*, dxf::BlockId>>& made,
+                             const std::vector<std::vector<EntData*>>& members) const
+{
+    // The instances among the members lead from block to block; a depth-first
+    // walk finds each instance that leads back to a block still being walked.
+    std::unordered_set<const EntData*> cycles;
+    std::unordered_map<const EntData*, std::size_t> indexOf;
+    for (std::size_t i = 0; i < made.size(); ++i)
+        indexOf.emplace(made[i].first, i);
+    auto target = [&](EntData* member) -> long {
+        if (member == nullptr || member->m_flags.deleted != 0 || member->m_flags.type != ENT_SYMBOL ||
+            member->m_flags.subType != SYMBOL_KindInstance)
+            return -1;
+        SymbolClass* symbol = SYMBOL_Cast(member);
+        const SymbolClass* def = symbol != nullptr ? SYMBOL_DefinitionOf(symbol) : nullptr;
+        auto found = def != nullptr ? indexOf.find(def) : indexOf.end();
+        return found != indexOf.end() ? long(found->second) : -1;
+    };
+    enum : unsigned char { kNew, kOpen, kDone };
+    std::vector<unsigned char> state(made.size(), kNew);
+    // The walk's path: a block and the next of its members to follow.
+    std::vector<std::pair<std::size_t, std::size_t>> path;
+    for (std::size_t start = 0; start < made.size(); ++start) {
+        if (state[start] != kNew)
+            continue;
+        state[start] = kOpen;
+        path.emplace_back(start, 0);
+        while (!path.empty()) {
+            auto& [block, next] = path.back();
+            if (next == members[block].size()) {
+                state[block] = kDone;
+                path.pop_back();
+                continue;
+            }
+            EntData* member = members[block][next++];
+            const long to = target(member);
+            if (to < 0)
+                continue;
+            if (state[std::size_t(to)] == kOpen) {
+                cycles.insert(member);
+            } else if (state[std::size_t(to)] == kNew) {
+                state[std::size_t(to)] = kOpen;
+                path.emplace_back(std::size_t(to), 0);
+            }
+        }
     }
+    return cycles;
 }
 
 // ---- Entities

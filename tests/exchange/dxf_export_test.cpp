@@ -527,6 +527,43 @@ TEST_F(DxfExportTest, SymbolDefinitionsBecomeBlocksWithTheirMembersAndInstancesR
     EXPECT_NEAR(v[6], 30.0, 1e-9);
 }
 
+TEST_F(DxfExportTest, SymbolsThatHoldThemselvesLoseOnlyTheReferencesThatCloseTheLoop)
+{
+    auto definition = [&](const char* name) {
+        SymbolClass* def = nullptr;
+        EXPECT_EQ(SYMBOL_NewSymbol(&def, Pt3D(0, 0, 0), name), 1);
+        EXPECT_EQ(kx_SymbolAdd(def, new CircleClass(Pt3D(0, 0, 0), 1.0)), 0);
+        return def;
+    };
+    auto place = [&](SymbolClass* in, SymbolClass* of) {
+        const Pt3D at(1, 1, 0);
+        SymbolClass* instance = SYMBOL_CreateInstance(of, 1, &at, 0, Pt3D(1, 1, 1), Pt3D(0, 0, 0));
+        ASSERT_NE(instance, nullptr);
+        thelist->Insert(instance);
+        ASSERT_EQ(kx_SymbolAdd(in, instance), 0);
+    };
+    SymbolClass* self = definition("Self");
+    SymbolClass* ping = definition("Ping");
+    SymbolClass* pong = definition("Pong");
+    SymbolClass* outer = definition("Outer");
+    SymbolClass* inner = definition("Inner");
+    place(self, self);
+    place(ping, pong);
+    place(pong, ping);
+    place(outer, inner);
+    testing_support::LogCapture log;
+    const Facts f = exported(3);
+    EXPECT_TRUE(f.has("audit errors 0 fixes 0")) << f.all();
+    for (const char* name : {"Self", "Ping", "Pong", "Outer", "Inner"})
+        EXPECT_EQ(f.count(name, "CIRCLE"), 1) << name << "\n" << f.all();
+    EXPECT_EQ(f.count("Self", "INSERT"), 0) << f.all();
+    EXPECT_EQ(f.count("Ping", "INSERT") + f.count("Pong", "INSERT"), 1) << "one of the two is kept\n" << f.all();
+    EXPECT_EQ(f.count("Outer", "INSERT"), 1) << f.all();
+    int logged = 0;
+    for (const std::string& l : log.lines()) logged += l.find("Symbols contain themselves (2 instances)") != std::string::npos;
+    EXPECT_EQ(logged, 1) << log.all();
+}
+
 // ---- Scale
 
 TEST_F(DxfExportTest, TheScaleFactorScalesEveryPieceOnce)
