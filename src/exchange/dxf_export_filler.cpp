@@ -204,24 +204,22 @@ void DbFiller::fillDatabase(dxf::Database* db, short mode, bool writingDwg)
         progress(double(k + 1) / total, long(k), k + 1 == taken.size());
         AddEntity(model, taken[k]);
     }
-    if (zeroWidths_ > 0) {
-        const std::string line = "Error width found (" + std::to_string(zeroWidths_) + " entities without a line width)";
-        MSGLOG_AddErrorMsg(line.c_str(), kFillerSource, __LINE__);
-    }
-    if (notNumbers_ > 0) {
-        const std::string line = "Entities left out (" + std::to_string(notNumbers_) + "): their geometry holds values that are not numbers";
-        MSGLOG_AddErrorMsg(line.c_str(), kFillerSource, __LINE__);
-    }
-    if (selfContainingSymbols_ > 0) {
-        const std::string line = "Symbols contain themselves (" + std::to_string(selfContainingSymbols_) +
-                                 " instances): those instances were left out of the blocks";
-        MSGLOG_AddErrorMsg(line.c_str(), kFillerSource, __LINE__);
-    }
-    if (selfContainingGroups_ > 0) {
-        const std::string line =
-            "A group contains itself (" + std::to_string(selfContainingGroups_) + " times): its members were written once";
-        MSGLOG_AddErrorMsg(line.c_str(), kFillerSource, __LINE__);
-    }
+    // What was met on the way, one log line each with its count.
+    const struct {
+        long count;
+        const char* before;
+        const char* after;
+    } notes[] = {
+        {zeroWidths_, "Error width found (", " entities without a line width)"},
+        {notNumbers_, "Entities left out (", "): their geometry holds values that are not numbers"},
+        {selfContainingSymbols_, "Symbols contain themselves (", " instances): those instances were left out of the blocks"},
+        {selfContainingGroups_, "A group contains itself (", " times): its members were written once"},
+    };
+    for (const auto& note : notes)
+        if (note.count > 0) {
+            const std::string line = note.before + std::to_string(note.count) + note.after;
+            MSGLOG_AddErrorMsg(line.c_str(), kFillerSource, __LINE__);
+        }
     if (progress_) {
         progress_->Unmanage();
         progress_.reset();
