@@ -152,6 +152,13 @@ public:
         byName_.emplace(key, index);
         return IdType{index + 1};
     }
+    // Room for this many records in all, so that a table filled in one go
+    // neither moves its records nor rehashes its names while it grows.
+    void reserve(std::size_t count)
+    {
+        records_.reserve(count);
+        byName_.reserve(count);
+    }
     IdType find(std::string_view name) const
     {
         auto found = byName_.find(tableKey(name));
