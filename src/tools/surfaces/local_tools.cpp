@@ -295,7 +295,7 @@ void MatchSlopeUIO(short mode)
                 second.selectLevel = 2;
                 second.keepSelected = 1;
                 second.pickParts = PICK_PART_OBJECTS;
-                second.minCount = second.maxCount = 2;
+                second.minCount = second.maxCount = 1;
                 instruct(kPickMatchTarget);
                 if (gSelect->GetSelect(second, 1, false) && NewOption == 0 && gSelect->Count() >= 2)
                     SURFLOCAL_Match(gSelect->Record(1).ent, s, edge, mode);

@@ -345,7 +345,7 @@ void trimLoop()
             SelectStruct cutters = request({ENT_SOLID, ENT_FREEFORM_SURFACE, ENT_SURFACE, 1}, 1, true);
             cutters.selectLevel = 2;
             cutters.keepSelected = 1;
-            cutters.minCount = 2;
+            cutters.minCount = 1;
             if (pick(cutters, kPickTrimCutters)) {
                 std::vector<EntData*> tools;
                 for (EntData* e : selectedObjects())
@@ -457,7 +457,7 @@ void PlaneSurfIntersectionUIO()
                 SelectStruct objects = request({ENT_SOLID, 1, ENT_FREEFORM_SURFACE, ENT_MESH}, 1, true);
                 objects.selectLevel = 2;
                 objects.keepSelected = 1;
-                objects.minCount = 2;
+                objects.minCount = 1;
                 v.pickBodies = 1;
                 if (pick(objects, kPickCutObjects)) {
                     std::vector<EntData*> cutPlanes;
@@ -537,7 +537,7 @@ void CurveSurfIntersectionUIO()
             SelectStruct objects = request({ENT_SOLID, ENT_FREEFORM_SURFACE}, 1, true);
             objects.selectLevel = 2;
             objects.keepSelected = 1;
-            objects.minCount = 2;
+            objects.minCount = 1;
             if (pick(objects, kPickCurveTargets)) SURFUTIL_CurveSurf(marked(1), marked(2));
         }
         deselectAll();

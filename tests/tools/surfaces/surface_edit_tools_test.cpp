@@ -378,6 +378,12 @@ TEST_F(SurfaceEditTest, AnInvalidDraftAngleLeavesTheDraftAsItWas)
     EXPECT_EQ(draft->Block().R3, 20);
     EXPECT_EQ(draft->Block().R1, 2);
     EXPECT_EQ(commands(), 2);
+    // A length the draft cannot take is undone at once.
+    typeReturn(QBDraftSurface, {"30", "0"}, 0);
+    EXPECT_EQ(draft->Block().R3, 20);
+    EXPECT_EQ(draft->Block().R1, 2);
+    EXPECT_EQ(commands(), 2);
+    EXPECT_NE(GEI_GetEntity(draft), nullptr);
 }
 
 TEST_F(SurfaceEditTest, LeavingTheDraftToolInItsSecondPickRemovesItsOptionHook)
@@ -725,6 +731,34 @@ TEST_F(SurfaceEditTest, CuttingWithOptionHeldPutsEachPlanesSectionsOnItsOwnLayer
     EXPECT_EQ(commands(), 1);
 }
 
+// Option held while the objects are picked sends the sections to layers of
+// their own; its release sends them back to the work layer.
+TEST_F(SurfaceEditTest, TheCutsOptionHookTurnsOwnLayersOnWhileOptionIsHeld)
+{
+    SurfaceUtilityValues& v = SURFUTIL_Values();
+    const struct {
+        long state;
+        short pickBodies;
+        short autoLayers;
+        unsigned message;
+    } steps[] = {{7, 0, 1, 1530}, {0, 0, 0, 0}, {9, 1, 1, 1531}, {9, 1, 1, 0}, {-1, 1, 0, 0}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.state);
+        optionState(step.state);
+        v.pickBodies = step.pickBodies;
+        surftools_testing::promptLines().clear();
+        EXPECT_EQ(AutoLayerOptions(0), 0);
+        EXPECT_EQ(v.gAutoLayers, step.autoLayers);
+        const auto& lines = surftools_testing::promptLines();
+        const bool shown = std::any_of(lines.begin(), lines.end(), [&](const auto& l) { return l.kind == 4; });
+        EXPECT_EQ(shown, step.message != 0);
+        if (step.message != 0 && shown) {
+            EXPECT_EQ(lines.back().text, text(step.message));
+        }
+    }
+    optionState(0);
+}
+
 TEST_F(SurfaceEditTest, ALineCutByAPlaneGivesOneHolderAndOnePointAndAParallelLineNothing)
 {
     SurfClass* plane = SURF_MakePlane(Pt3D(0, 0, 1), Pt3D(0, 0, 1));
@@ -780,6 +814,24 @@ TEST_F(SurfaceEditTest, ACurveMeetingASurfaceOftenYieldsAtMostAHundredPoints)
     ASSERT_EQ(points.size(), 1u);
     expectPoint(points[0]->GetPts(0), Pt3D(1, 1, 0), "the crossing");
     EXPECT_EQ(commands(), 1);
+}
+
+TEST_F(SurfaceEditTest, TheCurveSurfaceToolPicksCurvesThenTheSurfacesTheyMeet)
+{
+    ASurfClass* s = patch(-2, -2, 0);
+    LineClass* slanted = line(Pt3D(-3, -1, -1), Pt3D(3, 1, 1));
+    // The line, then the surface by its edge y = 2.
+    clickOn(Pt3D(-2.7, -0.9, 0));
+    clickOn(Pt3D(1, 2, 0));
+    run(CurveSurfIntersectionUIO);
+    const std::vector<EntData*> holders = surfaces(ASURF_CRV_ISECT);
+    ASSERT_EQ(holders.size(), 1u);
+    EXPECT_EQ(parents(holders[0], LINK_ISECT_CRVSURF), (std::vector<EntData*>{slanted, s}));
+    const std::vector<EntData*> points = children(holders[0], LINK_ISECT_CRVSURF);
+    ASSERT_EQ(points.size(), 1u);
+    expectPoint(points[0]->GetPts(0), Pt3D(0, 0, 0), "where the line crosses the surface");
+    EXPECT_EQ(commands(), 1);
+    EXPECT_EQ(gSelect->Count(), 0);
 }
 
 TEST_F(SurfaceEditTest, TwoCurvesProjectedOntoASurfaceMakeTwoHoldersOfCurvesOnIt)
