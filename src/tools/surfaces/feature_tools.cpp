@@ -35,6 +35,8 @@ namespace {
 
 using surfcreate::deselectAll;
 using surfcreate::instruct;
+using surfcreate::pick;
+using surfcreate::regenerated;
 
 constexpr unsigned kUndoOffset = 6372, kUndoOffsetEdit = 1433, kUndoDraft = 1456, kUndoDraftEdit = 1455;
 constexpr unsigned kUndoBlend = 1438, kUndoBlendEdit = 1430, kUndoFillet = 1439, kUndoFilletEdit = 1431;
@@ -54,24 +56,7 @@ SurfaceToolValues& values() { return SURF_ToolValues(); }
 
 SelectStruct request(std::initializer_list<short> types, uint32_t parts, short count)
 {
-    SelectStruct r = gSelect != nullptr ? gSelect->defaults : SelectStruct{};
-    for (short t = 0; t < kSelectTypeCount; ++t) r.typeMask[t] = 0;
-    for (short t : types) {
-        if (t == 1) ENTSEL_SetMask(r.typeMask, 1, 3);
-        else ENTSEL_SetMask(r.typeMask, t, 1);
-    }
-    r.pickParts = parts;
-    r.minCount = count;
-    r.maxCount = count;
-    return r;
-}
-
-bool pick(SelectStruct r, unsigned instruction)
-{
-    instruct(instruction);
-    if (gSelect == nullptr) return false;
-    const bool picked = gSelect->GetSelect(r, 1, false);
-    return picked && NewOption == 0 && gSelect->Count() > 0;
+    return surfcreate::typesRequest(types, parts, count, false);
 }
 
 void loadBar(std::initializer_list<std::pair<unsigned, double>> fields, const unsigned char* types,
@@ -100,14 +85,6 @@ bool readNumber(const char* field, double* value)
     if (field == nullptr || std::sscanf(field, "%lf", &v) != 1 || !std::isfinite(v)) return false;
     *value = v;
     return true;
-}
-
-// The surface regenerated and holding a body of positive area.
-bool regenerated(ASurfClass* s)
-{
-    double area = 0;
-    return s->Regen() != 0 && GEI_GetEntity(s) != nullptr && GEI_SurfaceArea(s, &area) != 0 && std::isfinite(area) &&
-           area > 0;
 }
 
 void discard(EntData* e)

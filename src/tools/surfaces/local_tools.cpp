@@ -58,19 +58,14 @@ bool trimmed(EntData* s) { return GEI_IsTrimmed(s, nullptr) != 0; }
 
 SelectStruct surfaceRequest(uint32_t parts, bool exactlyOne)
 {
-    SelectStruct r = gSelect != nullptr ? gSelect->defaults : SelectStruct{};
-    for (short t = 0; t < kSelectTypeCount; ++t) r.typeMask[t] = 0;
-    ENTSEL_SetMask(r.typeMask, ENT_FREEFORM_SURFACE, 1);
-    r.pickParts = parts;
-    if (exactlyOne) r.minCount = r.maxCount = 1;
+    SelectStruct r = surfcreate::typesRequest({ENT_FREEFORM_SURFACE}, parts, 1, !exactlyOne);
+    if (!exactlyOne) r.minCount = 1;
     return r;
 }
 
 EntData* pickSurface(SelectStruct r, unsigned instruction)
 {
-    instruct(instruction);
-    if (gSelect == nullptr || !gSelect->GetSelect(r, 1, false) || NewOption != 0 || gSelect->Count() == 0)
-        return nullptr;
+    if (!surfcreate::pick(r, instruction)) return nullptr;
     EntData* e = gSelect->Record(0).ent;
     return SURF_Cast(e) != nullptr ? e : nullptr;
 }
@@ -81,8 +76,7 @@ ASurfClass* replaceBy(EntData* picked, ASurfClass* made, unsigned undoName)
 {
     if (made == nullptr) return nullptr;
     made->m_flags.SetSubType(ASURF_PLAIN);
-    double area = 0;
-    if (!made->Regen() || GEI_GetEntity(made) == nullptr || !GEI_SurfaceArea(made, &area) || !(area > 0)) {
+    if (!surfcreate::regenerated(made)) {
         delete made;
         return nullptr;
     }

@@ -48,6 +48,7 @@ namespace {
 using surfcreate::alert;
 using surfcreate::deselectAll;
 using surfcreate::instruct;
+using surfcreate::pick;
 
 constexpr unsigned kUndoCut = 1452, kUndoSurfSurf = 1450, kUndoCurveSurf = 1453, kUndoSilhouette = 4807;
 constexpr unsigned kUndoProject = 1449, kUndoJoin = 1454, kUndoTrim = 1447;
@@ -68,7 +69,6 @@ constexpr unsigned char kBooleanKinds[3] = {ASURF_BOOL_UNITE, ASURF_BOOL_SUBTRAC
 constexpr unsigned char kCutHolderPoint = 20;
 constexpr unsigned char kSketchSubType = 237, kImprintSubType = 46;
 constexpr short kMostIntersections = 100;
-constexpr short kMostPicked = 32000;
 constexpr short kLayerNameLength = 255;
 
 std::string text(unsigned id) { return ISTR_Text(id); }
@@ -98,24 +98,7 @@ private:
 
 SelectStruct request(std::initializer_list<short> types, short count, bool shiftAdds)
 {
-    SelectStruct r = gSelect != nullptr ? gSelect->defaults : SelectStruct{};
-    for (short t = 0; t < kSelectTypeCount; ++t) r.typeMask[t] = 0;
-    for (short t : types) {
-        if (t == 1) ENTSEL_SetMask(r.typeMask, 1, 3);
-        else ENTSEL_SetMask(r.typeMask, t, 1);
-    }
-    r.pickParts = PICK_PART_OBJECTS;
-    r.minCount = count;
-    r.shiftExtends = shiftAdds ? 1 : 0;
-    r.maxCount = shiftAdds ? kMostPicked : count;
-    return r;
-}
-
-bool pick(SelectStruct r, unsigned instruction)
-{
-    instruct(instruction);
-    if (gSelect == nullptr) return false;
-    return gSelect->GetSelect(r, 1, false) && NewOption == 0 && gSelect->Count() > 0;
+    return surfcreate::typesRequest(types, PICK_PART_OBJECTS, count, shiftAdds);
 }
 
 // The selected objects of a selection mark, in document order.
@@ -730,8 +713,7 @@ ASurfClass* SURFUTIL_Boolean(EntData* first, EntData* second, short operation)
     if (s == nullptr) return nullptr;
     LINK_AddPCLink(first, s, LINK_SURFACE_BOOLEAN, 0, 1);
     LINK_AddPCLink(second, s, LINK_SURFACE_BOOLEAN, 0, 1);
-    double area = 0;
-    if (!s->Regen() || GEI_GetEntity(s) == nullptr || !GEI_SurfaceArea(s, &area) || !(area > 0)) {
+    if (!surfcreate::regenerated(s)) {
         LINK_RemoveLinks(s, 0, 0);
         delete s;
         return nullptr;
@@ -795,8 +777,7 @@ ASurfClass* SURFUTIL_Join(const std::vector<EntData*>& surfaces)
     qozList list;
     for (EntData* e : surfaces) list.Add(e);
     const short stitched = GEI_StitchFaceList(&list, s);
-    double area = 0;
-    if (stitched == 0 || GEI_GetEntity(s) == nullptr || !GEI_SurfaceArea(s, &area) || !(area > 0)) {
+    if (stitched == 0 || !surfcreate::hasArea(s)) {
         LINK_RemoveLinks(s, 0, 0);
         delete s;
         alert(kJoinFailed, kJoinFailedTitle);

@@ -163,6 +163,11 @@
 //                           to 10) and, made after it, a flat free-form
 //                           sheet ruled between the top face's front and
 //                           back edges, lying on its edges, then quits
+//   app_helper write-surface-edit PATH
+//                           writes a flat free-form sheet ruled between the
+//                           lines x = -2 and x = 2 (y from -2 to 2, z = 0)
+//                           and a line from (-3, -1, -1) to (3, 1, 1) that
+//                           crosses it at the origin, then quits
 //   app_helper write-sketch-box PATH
 //                           writes a document of a 2 x 2 x 2 block on the
 //                           origin with a sketch on its top face holding one
@@ -756,6 +761,25 @@ void addBlockAndSheet()
         LINK_AddPCLink(line, sheet, LINK_RULED_SURF, 0, 1);
     }
     sheet->Regen();
+}
+
+// The surface editing journals' document: a flat sheet and a line through
+// it.
+void addSurfaceEdit()
+{
+    auto* sheet = SURFU_GetNewSurface(ASURF_RULED);
+    sheet->m_flags.subType = ASURF_RULED;
+    thelist->Insert(sheet);
+    for (const double x : {-2.0, 2.0}) {
+        auto* rail = new LineClass(Pt3D(x, -2, 0), Pt3D(x, 2, 0));
+        thelist->Insert(rail);
+        rail->Regen();
+        LINK_AddPCLink(rail, sheet, LINK_RULED_SURF, 0, 1);
+    }
+    sheet->Regen();
+    auto* slanted = new LineClass(Pt3D(-3, -1, -1), Pt3D(3, 1, 1));
+    thelist->Insert(slanted);
+    slanted->Regen();
 }
 
 // A 2 x 2 x 2 block standing on the origin and a sketch on its top face
@@ -1441,6 +1465,7 @@ int main(int argc, char** argv)
         {"write-two-solids", addTwoSolids}, {"write-assembly", addAssembly}, {"write-sketch-box", addSketchBox}, {"write-hatches", addHatchBoundaries},
         {"write-change-type", addChangeTypeSources}, {"write-change-type-box", addChangeTypeBoxFirst},
         {"write-block-and-sheet", addBlockAndSheet},
+        {"write-surface-edit", addSurfaceEdit},
         {"write-overlapping-boxes", addOverlappingBoxes},
         {"write-empty", [] {}}, {"write-profile", addProfileSquare},
         {"write-symbol", addSymbolDefinition}, {"write-symbols", addSymbolDefinitions}, {"write-hot-button", addHotButton}};

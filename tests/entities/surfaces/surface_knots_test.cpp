@@ -5,34 +5,14 @@
 
 #include "base/math/nurbs_elevate.h"
 #include "entities/surfaces/surface_knots.h"
+#include "surface_patch_record.h"
 #include "surface_test_support.h"
 
 namespace {
 
-// A bicubic patch over [0, 4] x [0, 4] with a bump in the middle.
-NURBSurfaceDataStruct bicubicRecord(int degree = 3)
-{
-    NURBSurfaceDataStruct r;
-    const int n = degree + 1;
-    r.degreeU = r.degreeV = degree;
-    r.ctrlCountU = r.ctrlCountV = n;
-    r.ctrlPts.assign(static_cast<size_t>(n), std::vector<PT3D>(static_cast<size_t>(n)));
-    r.weights.assign(static_cast<size_t>(n), std::vector<double>(static_cast<size_t>(n), 1.0));
-    for (int i = 0; i < n; ++i)
-        for (int j = 0; j < n; ++j) {
-            const bool inner = i > 0 && i < n - 1 && j > 0 && j < n - 1;
-            r.ctrlPts[static_cast<size_t>(i)][static_cast<size_t>(j)] =
-                PT3D{4.0 * i / (n - 1), 4.0 * j / (n - 1), inner ? 1.5 : 0.0};
-        }
-    r.knotCountU = r.knotCountV = 2 * n;
-    for (auto* knots : {&r.knotsU, &r.knotsV}) {
-        knots->assign(static_cast<size_t>(n), 0.0);
-        knots->insert(knots->end(), static_cast<size_t>(n), 1.0);
-    }
-    getKnotMultip(r.knotCountU, r.knotsU, NURB_ENTITY_KNOT_TOL, r.knotMultU);
-    getKnotMultip(r.knotCountV, r.knotsV, NURB_ENTITY_KNOT_TOL, r.knotMultV);
-    return r;
-}
+// A patch over [0, 4] x [0, 4] with a bump in the middle, bicubic unless
+// asked.
+NURBSurfaceDataStruct bicubicRecord(int degree = 3) { return SURFTEST_PatchRecord(0, 0, 0, 4, 1.5, degree); }
 
 class SurfaceKnotsTest : public SurfaceTest {
 protected:

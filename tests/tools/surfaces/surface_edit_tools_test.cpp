@@ -19,6 +19,7 @@
 #include "entities/core/layers.h"
 #include "entities/core/links.h"
 #include "entities/curves/curve.h"
+#include "entities/curves/curve_conversion.h"
 #include "entities/curves/kernel_curve.h"
 #include "entities/curves/line.h"
 #include "entities/curves/point.h"
@@ -26,6 +27,7 @@
 #include "entities/surfaces/surface_knots.h"
 #include "host/clock.h"
 #include "kernel/kernel.h"
+#include "entities/surfaces/surface_patch_record.h"
 #include "surface_tools_fixture.h"
 #include "tools/surfaces/creation_tools.h"
 #include "tools/surfaces/feature_tools.h"
@@ -78,25 +80,7 @@ protected:
     // height z (a bump of `bump` in the middle), in the document.
     ASurfClass* patch(double x0, double y0, double z, double size = 4, double bump = 0, int degree = 3)
     {
-        NURBSurfaceDataStruct r;
-        const int n = degree + 1;
-        r.degreeU = r.degreeV = degree;
-        r.ctrlCountU = r.ctrlCountV = n;
-        r.ctrlPts.assign(static_cast<size_t>(n), std::vector<PT3D>(static_cast<size_t>(n)));
-        r.weights.assign(static_cast<size_t>(n), std::vector<double>(static_cast<size_t>(n), 1.0));
-        for (int i = 0; i < n; ++i)
-            for (int j = 0; j < n; ++j) {
-                const bool inner = i > 0 && i < n - 1 && j > 0 && j < n - 1;
-                r.ctrlPts[static_cast<size_t>(i)][static_cast<size_t>(j)] =
-                    PT3D{x0 + size * i / (n - 1), y0 + size * j / (n - 1), z + (inner ? bump : 0.0)};
-            }
-        r.knotCountU = r.knotCountV = 2 * n;
-        for (auto* knots : {&r.knotsU, &r.knotsV}) {
-            knots->assign(static_cast<size_t>(n), 0.0);
-            knots->insert(knots->end(), static_cast<size_t>(n), 1.0);
-        }
-        getKnotMultip(r.knotCountU, r.knotsU, NURB_ENTITY_KNOT_TOL, r.knotMultU);
-        getKnotMultip(r.knotCountV, r.knotsV, NURB_ENTITY_KNOT_TOL, r.knotMultV);
+        const NURBSurfaceDataStruct r = SURFTEST_PatchRecord(x0, y0, z, size, bump, degree);
         ASurfClass* made = nullptr;
         EXPECT_EQ(NurbToASurf(r, nullptr, nullptr, &made), 1);
         if (made != nullptr) {
@@ -800,10 +784,8 @@ TEST_F(SurfaceEditTest, TwoSurfacesIntersectInCurvesOnBoth)
     EXPECT_EQ(commands(), 1);
 }
 
-TEST_F(SurfaceEditTest, ACurveMeetingASurfaceOftenYieldsAtMostAHundredPoints)
+TEST_F(SurfaceEditTest, ALineThroughASurfaceGivesOneHolderAndItsPoint)
 {
-    // A zig-zag polyline through a plane 150 times would need a long
-    // curve; a wavy surface crossed by a line along its waves does it.
     ASurfClass* s = patch(0, 0, 0, 4, 0);
     LineClass* through = line(Pt3D(1, 1, -1), Pt3D(1, 1, 1));
     EXPECT_EQ(SURFUTIL_CurveSurf({through}, {s}), 1);
@@ -814,6 +796,27 @@ TEST_F(SurfaceEditTest, ACurveMeetingASurfaceOftenYieldsAtMostAHundredPoints)
     ASSERT_EQ(points.size(), 1u);
     expectPoint(points[0]->GetPts(0), Pt3D(1, 1, 0), "the crossing");
     EXPECT_EQ(commands(), 1);
+    // A line beside the surface meets it nowhere: no holder, no command.
+    LineClass* beside = line(Pt3D(9, 9, -1), Pt3D(9, 9, 1));
+    EXPECT_EQ(SURFUTIL_CurveSurf({beside}, {s}), 0);
+    EXPECT_EQ(commands(), 1);
+}
+
+TEST_F(SurfaceEditTest, ACurveMeetingASurfaceMoreThanAHundredTimesYieldsAHundredPoints)
+{
+    ASurfClass* s = patch(0, 0, 0, 4, 0);
+    // A spline waving through the surface's plane 300 times.
+    std::vector<Pt3D> wave;
+    for (int i = 0; i <= 300; ++i) wave.emplace_back(0.1 + 3.8 * i / 300, 2, i % 2 == 0 ? -0.5 : 0.5);
+    CurveClass* l = nullptr;
+    ASSERT_EQ(CURVE_MakeSplineCurve(wave.data(), static_cast<long>(wave.size()), 4, &l), 1);
+    thelist->Insert(l);
+    EXPECT_EQ(SURFUTIL_CurveSurf({l}, {s}), 1);
+    const std::vector<EntData*> holders = surfaces(ASURF_CRV_ISECT);
+    ASSERT_EQ(holders.size(), 1u);
+    const std::vector<EntData*> points = children(holders[0], LINK_ISECT_CRVSURF);
+    EXPECT_EQ(points.size(), 100u);
+    for (EntData* p : points) EXPECT_NEAR(p->GetPts(0).z, 0, 1e-6);
 }
 
 TEST_F(SurfaceEditTest, TheCurveSurfaceToolPicksCurvesThenTheSurfacesTheyMeet)

@@ -1,0 +1,155 @@
+// The surface editing tools through the running program: journals choose a
+// tool of the features, utilities or local palette, click the sheet and the
+// line of a document the helper wrote, type into the QuickBar, then save and
+// quit; the saved document is read back entity by entity. The same journal
+// followed by one undo saves the document as it was written.
+#include <cmath>
+
+#include "surface_journal_support.h"
+
+using namespace surface_journal;
+
+namespace {
+
+constexpr long kEditMenu = 130, kUndo = 1;
+constexpr long kKeyDown = 22222;
+constexpr int kFeaturesItem = 2, kUtilitiesItem = 3, kLocalItem = 4;
+// The sheet over x and y from -2 to 2 at z = 0 between its two rails, and
+// the line through it from (-3, -1, -1) to (3, 1, 1).
+constexpr const char* kDocument = "write-surface-edit";
+constexpr size_t kWritten = 4;
+
+std::pair<long, long> pixelOf(const AppDrawingLayout& d, double x, double y)
+{
+    return {std::lround((x - d.x0) * 100.0 / (d.x100 - d.x0)), std::lround((y - d.y0) * 100.0 / (d.y100 - d.y0))};
+}
+
+class SurfaceEditJournal : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        layout = surfaceLayoutOf(user);
+        ASSERT_TRUE(layout.drawing.mapped);
+    }
+    std::string choose(int paletteItem, const char* tool) const
+    {
+        const SubItem* item = layout.find(tool);
+        EXPECT_NE(item, nullptr) << tool;
+        if (item == nullptr || layout.items.count(paletteItem) == 0) return "";
+        return AppMenuChoice(kWindowMenu, kSurfacesItem) + subPaletteChoice(layout.items.at(paletteItem), *item);
+    }
+    std::string clickModel(double x, double y) const
+    {
+        const auto [h, v] = pixelOf(layout.drawing, x, y);
+        return AppClickAt(layout.drawing.left + h, layout.drawing.top + v);
+    }
+    std::string typedIntoBar(const std::string& text) const
+    {
+        const AppDrawingLayout& d = layout.drawing;
+        std::string j = AppJournalEvent(0, 0, kJournalButtonUp, d.left + 300, d.top + 200) +
+                        AppJournalEvent(0, 0, kJournalButtonUp, d.left + 301, d.top + 200);
+        for (char c : text) j += AppJournalEvent(kKeyDown, static_cast<unsigned char>(c));
+        return j + AppReturnKey();
+    }
+    // The document saved after the journal; the first menu choice after
+    // the tool ends it.
+    const std::vector<AppDumpedEntity>& after(const std::string& journal)
+    {
+        saved = savedAfter(user, journal + AppMenuChoice(kFileMenu, kSave), kDocument);
+        return saved;
+    }
+    // The same journal and one undo save what the helper wrote.
+    void expectOneUndoCommand(const std::string& journal)
+    {
+        const auto& undone = after(journal + AppMenuChoice(kFileMenu, kSave) + AppMenuChoice(kEditMenu, kUndo));
+        EXPECT_EQ(undone.size(), kWritten) << dumpText();
+    }
+    std::vector<const AppDumpedEntity*> surfacesOfKind(int kind) const
+    {
+        std::vector<const AppDumpedEntity*> out;
+        for (const AppDumpedEntity& e : saved) {
+            if (e.surface.empty()) continue;
+            std::istringstream in(e.surface);
+            int sub = -1;
+            in >> sub;
+            if (sub == kind) out.push_back(&e);
+        }
+        return out;
+    }
+    std::vector<const AppDumpedEntity*> ofType(const std::string& type) const
+    {
+        std::vector<const AppDumpedEntity*> out;
+        for (const AppDumpedEntity& e : saved)
+            if (e.kind.rfind(type + " ", 0) == 0) out.push_back(&e);
+        return out;
+    }
+    static double areaOf(const AppDumpedEntity& e)
+    {
+        const size_t at = e.surface.find(" area ");
+        return at == std::string::npos ? -1 : std::stod(e.surface.substr(at + 6));
+    }
+    static std::vector<double> rOf(const AppDumpedEntity& e)
+    {
+        std::vector<double> r;
+        std::istringstream in(e.surface);
+        std::string word;
+        while (in >> word)
+            if (word == "R") {
+                double v = 0;
+                for (int i = 0; i < 7 && in >> v; ++i) r.push_back(v);
+                break;
+            }
+        return r;
+    }
+    std::string dumpText() const
+    {
+        std::string out;
+        for (const AppDumpedEntity& e : saved) out += e.kind + " " + e.surface + "\n";
+        return out;
+    }
+
+    AppUser user;
+    SurfaceLayout layout;
+    std::vector<AppDumpedEntity> saved;
+};
+
+TEST_F(SurfaceEditJournal, TheCurveSurfaceToolMarksWhereTheLineCrossesTheSheet)
+{
+    const std::string journal =
+        choose(kUtilitiesItem, "Curve/Surf Intersect") + clickModel(-2.7, -0.9) + clickModel(1, 2);
+    after(journal);
+    const auto holders = surfacesOfKind(53);
+    ASSERT_EQ(holders.size(), 1u) << dumpText();
+    const auto points = ofType("8");
+    ASSERT_EQ(points.size(), 1u) << dumpText();
+    ASSERT_EQ(points[0]->points.size(), 1u);
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(points[0]->points[0][static_cast<size_t>(k)], 0, 1e-6) << k;
+    EXPECT_EQ(saved.size(), kWritten + 2);
+    expectOneUndoCommand(journal);
+}
+
+TEST_F(SurfaceEditJournal, AnOffsetOfTheSheetTakesTheTypedDistance)
+{
+    const std::string journal = choose(kFeaturesItem, "Offset") + clickModel(1, 2) + typedIntoBar("1");
+    after(journal);
+    const auto offsets = surfacesOfKind(223);
+    ASSERT_EQ(offsets.size(), 1u) << dumpText();
+    const std::vector<double> r = rOf(*offsets[0]);
+    ASSERT_FALSE(r.empty()) << offsets[0]->surface;
+    EXPECT_NEAR(r[0], 1, 1e-9);
+    EXPECT_NEAR(areaOf(*offsets[0]), 16, 1e-6) << "a flat sheet's offset keeps its area";
+    EXPECT_EQ(saved.size(), kWritten + 1);
+}
+
+TEST_F(SurfaceEditJournal, ElevatingTheSheetReplacesItInOneCommand)
+{
+    const std::string journal = choose(kLocalItem, "Elevate Surface") + clickModel(1, 2);
+    after(journal);
+    const auto plain = surfacesOfKind(225);
+    ASSERT_EQ(plain.size(), 1u) << dumpText();
+    EXPECT_NEAR(areaOf(*plain[0]), 16, 1e-6) << "the same shape";
+    EXPECT_TRUE(surfacesOfKind(11).empty()) << "the ruled sheet is deleted\n" << dumpText();
+    expectOneUndoCommand(journal);
+}
+
+} // namespace
