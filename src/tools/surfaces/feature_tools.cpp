@@ -218,6 +218,13 @@ bool addPlaneCopy(EntData* plane, OffsetCommand& command)
 
 // ------------------------------------------------------------ the loops
 
+// The first picked object; none when the pick brought no entity.
+SurfacePick firstPicked()
+{
+    const std::vector<SurfacePick> picks = SURFFEAT_Picked();
+    return picks.empty() ? SurfacePick{} : picks.front();
+}
+
 void offsetLoop()
 {
     loadBar({{kLabelOffset, values().gOffsetRadius}}, nullptr, {kTypeLength});
@@ -384,7 +391,8 @@ void DraftSurfUIO()
             SelectStruct first = request({ENT_FREEFORM_SURFACE, 1}, PICK_PART_EDGES, 1);
             first.shiftExtends = 0;
             if (!pick(first, kPickDraftEdge)) continue;
-            SurfacePick picked = SURFFEAT_Picked().front();
+            const SurfacePick picked = firstPicked();
+            if (picked.ent == nullptr) continue;
             EntData* base = picked.ent;
             long part = picked.firstPart();
             EntData* curve = nullptr;
@@ -395,7 +403,8 @@ void DraftSurfUIO()
                     request({ENT_FREEFORM_SURFACE, ENT_SOLID}, PICK_PART_EDGES | PICK_PART_FACES, 1);
                 second.shiftExtends = 0;
                 if (!pick(second, kPickDraftBase)) break;
-                const SurfacePick on = SURFFEAT_Picked().front();
+                const SurfacePick on = firstPicked();
+                if (on.ent == nullptr) break;
                 base = on.ent;
                 part = on.firstPart();
             }
@@ -473,15 +482,16 @@ void SURFFEAT_BlendUIO()
         if (last != nullptr) QBAR_Hilite(last);
         last = nullptr;
         SelectStruct r = request({ENT_FREEFORM_SURFACE, ENT_SOLID, 1}, PICK_PART_EDGES, 2);
-        if (pick(r, kPickBlend)) {
+        // Fewer than two objects make nothing: the next turn asks again.
+        if (pick(r, kPickBlend) && SURFFEAT_Picked().size() >= 2) {
             const std::vector<SurfacePick> picks = SURFFEAT_Picked();
             long faces[2] = {0, 0};
             const EntData* ends[2] = {picks.front().ent, picks.back().ent};
-            for (int k = 0; k < 2 && picks.size() >= 2 && NewOption == 0; ++k) {
+            for (int k = 0; k < 2 && NewOption == 0; ++k) {
                 if (ends[k]->m_flags.type != ENT_SOLID) continue;
                 deselectAll();
                 SelectStruct face = request({ENT_SOLID}, PICK_PART_FACES, 1);
-                if (pick(face, kPickBlendFace)) faces[k] = SURFFEAT_Picked().front().firstPart();
+                if (pick(face, kPickBlendFace)) faces[k] = firstPicked().firstPart();
             }
             if (NewOption == 0) last = SURFFEAT_Blend(picks, faces[0], faces[1]);
         }

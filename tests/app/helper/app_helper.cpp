@@ -167,7 +167,8 @@
 //                           writes a flat free-form sheet ruled between the
 //                           lines x = -2 and x = 2 (y from -2 to 2, z = 0)
 //                           and a line from (-3, -1, -1) to (3, 1, 1) that
-//                           crosses it at the origin, then quits
+//                           crosses it at the origin, and a line across it
+//                           from (0.5, -3, 0) to (0.5, 3, 0), then quits
 //   app_helper write-sketch-box PATH
 //                           writes a document of a 2 x 2 x 2 block on the
 //                           origin with a sketch on its top face holding one
@@ -763,8 +764,8 @@ void addBlockAndSheet()
     sheet->Regen();
 }
 
-// The surface editing journals' document: a flat sheet and a line through
-// it.
+// The surface editing journals' document: a flat sheet, a line through it
+// and a line across it.
 void addSurfaceEdit()
 {
     auto* sheet = SURFU_GetNewSurface(ASURF_RULED);
@@ -780,6 +781,9 @@ void addSurfaceEdit()
     auto* slanted = new LineClass(Pt3D(-3, -1, -1), Pt3D(3, 1, 1));
     thelist->Insert(slanted);
     slanted->Regen();
+    auto* across = new LineClass(Pt3D(0.5, -3, 0), Pt3D(0.5, 3, 0));
+    thelist->Insert(across);
+    across->Regen();
 }
 
 // A 2 x 2 x 2 block standing on the origin and a sketch on its top face

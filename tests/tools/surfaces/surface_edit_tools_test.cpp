@@ -1001,6 +1001,21 @@ TEST_F(SurfaceEditTest, TrimmingByCrossingLinesGivesOnePiecePerFaceThatFollowsTh
     EXPECT_NEAR(areas[3], 6, 1e-6);
 }
 
+TEST_F(SurfaceEditTest, TheTrimToolPicksTheSurfaceThenItsCutters)
+{
+    ASurfClass* s = patch(-2, -2, 0);
+    LineClass* across = line(Pt3D(0.5, -3, 0), Pt3D(0.5, 3, 0));
+    clickOn(Pt3D(1, 2, 0));
+    clickOn(Pt3D(0.5, 2.7, 0));
+    surfu_popup->SetCurOption(6, 0);
+    run(SURF_UtilsUIO);
+    const std::vector<EntData*> holders = surfaces(ASURF_TRIM);
+    ASSERT_EQ(holders.size(), 1u);
+    EXPECT_EQ(parents(holders[0], LINK_TRIM_SURF), (std::vector<EntData*>{s, across}));
+    EXPECT_EQ(children(holders[0], LINK_TRIM_SURF).size(), 2u);
+    EXPECT_EQ(commands(), 1);
+}
+
 TEST_F(SurfaceEditTest, RebuildingASurfaceReplacesItInOneCommand)
 {
     ASurfClass* s = patch(0, 0, 0, 4, 1);

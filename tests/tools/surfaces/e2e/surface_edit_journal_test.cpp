@@ -3,6 +3,7 @@
 // line of a document the helper wrote, type into the QuickBar, then save and
 // quit; the saved document is read back entity by entity. The same journal
 // followed by one undo saves the document as it was written.
+#include <algorithm>
 #include <cmath>
 
 #include "surface_journal_support.h"
@@ -14,10 +15,11 @@ namespace {
 constexpr long kEditMenu = 130, kUndo = 1;
 constexpr long kKeyDown = 22222;
 constexpr int kFeaturesItem = 2, kUtilitiesItem = 3, kLocalItem = 4;
-// The sheet over x and y from -2 to 2 at z = 0 between its two rails, and
-// the line through it from (-3, -1, -1) to (3, 1, 1).
+// The sheet over x and y from -2 to 2 at z = 0 between its two rails, the
+// line through it from (-3, -1, -1) to (3, 1, 1) and the line across it at
+// x = 0.5.
 constexpr const char* kDocument = "write-surface-edit";
-constexpr size_t kWritten = 4;
+constexpr size_t kWritten = 5;
 
 std::pair<long, long> pixelOf(const AppDrawingLayout& d, double x, double y)
 {
@@ -149,6 +151,21 @@ TEST_F(SurfaceEditJournal, ElevatingTheSheetReplacesItInOneCommand)
     ASSERT_EQ(plain.size(), 1u) << dumpText();
     EXPECT_NEAR(areaOf(*plain[0]), 16, 1e-6) << "the same shape";
     EXPECT_TRUE(surfacesOfKind(11).empty()) << "the ruled sheet is deleted\n" << dumpText();
+    expectOneUndoCommand(journal);
+}
+
+TEST_F(SurfaceEditJournal, TrimmingTheSheetByTheLineAcrossItGivesTwoPiecesUnderOneHolder)
+{
+    const std::string journal = choose(kUtilitiesItem, "Trim") + clickModel(1, 2) + clickModel(0.5, 2.7);
+    after(journal);
+    ASSERT_EQ(surfacesOfKind(55).size(), 1u) << dumpText();
+    const auto pieces = surfacesOfKind(225);
+    ASSERT_EQ(pieces.size(), 2u) << dumpText();
+    std::vector<double> areas = {areaOf(*pieces[0]), areaOf(*pieces[1])};
+    std::sort(areas.begin(), areas.end());
+    EXPECT_NEAR(areas[0], 6, 1e-6);
+    EXPECT_NEAR(areas[1], 10, 1e-6);
+    EXPECT_EQ(surfacesOfKind(11).size(), 1u) << "the sheet stays, derived";
     expectOneUndoCommand(journal);
 }
 
