@@ -24,8 +24,8 @@ void SURFLOCAL_ElevateUIO();
 void SURFLOCAL_AddKnotUIO();
 
 // The degree of the surface raised by one both ways. A trimmed surface is
-// refused with alert 3388, a degree above 22 with alert 2187. The new
-// surface, or null.
+// refused with alert 3388, a degree above 22 with alert 6371 (the surface's
+// wording of the curve tool's 2187). The new surface, or null.
 ASurfClass* SURFLOCAL_Elevate(EntData* surface);
 // `count` knots spread over the surface (null for a trimmed one, silently).
 ASurfClass* SURFLOCAL_SpreadKnots(EntData* surface, short count);
