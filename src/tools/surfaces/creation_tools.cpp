@@ -175,11 +175,10 @@ bool regenerated(ASurfClass* s) { return s->Regen() != 0 && hasArea(s); }
 SelectStruct typesRequest(std::initializer_list<short> types, uint32_t parts, short count, bool shiftAdds)
 {
     SelectStruct r = gSelect != nullptr ? gSelect->defaults : SelectStruct{};
-    for (short t = 0; t < kSelectTypeCount; ++t) r.typeMask[t] = 0;
-    for (short t : types) {
-        if (t == 1) ENTSEL_SetMask(r.typeMask, 1, 3);
-        else ENTSEL_SetMask(r.typeMask, t, 1);
-    }
+    // Each type is added to the cleared mask (1 adds every curve type);
+    // the mask's "only this type" form would drop the types before it.
+    ENTSEL_SetMask(r.typeMask, 0, 0);
+    for (short t : types) ENTSEL_SetMask(r.typeMask, t, 1);
     r.pickParts = parts;
     r.minCount = count;
     r.shiftExtends = shiftAdds ? 1 : 0;

@@ -36,6 +36,7 @@
 #include "tools/surfaces/surface_option_hooks.h"
 #include "tools/surfaces/utility_tools.h"
 #include "ui/message_box.h"
+#include "input/selection.h"
 
 namespace {
 
@@ -383,6 +384,36 @@ TEST_F(SurfaceEditTest, LeavingTheDraftToolInItsSecondPickRemovesItsOptionHook)
     if (globals->GetExecuteWhenOptionHit() != nullptr) globals->GetExecuteWhenOptionHit()(0);
     for (const auto& l : surftools_testing::promptLines()) EXPECT_NE(l.text, text(1497));
     optionState(0);
+}
+
+// The tools' requests name several kinds, curves among them: each kind
+// named is pickable, whichever comes first (the draft's first pick takes a
+// surface edge or a curve, the blend's edges of surfaces, solids or curves).
+TEST_F(SurfaceEditTest, ARequestOfSeveralKindsTakesEachKindItNames)
+{
+    ASurfClass* s = patch(0, 0, 0);
+    LineClass* l = line(Pt3D(-3, 0, 0), Pt3D(3, 0, 0));
+    SolidClass* box = block(Pt3D(10, 0, 0), 2);
+    const auto request = [](std::initializer_list<short> kinds) {
+        return surfcreate::typesRequest(kinds, PICK_PART_EDGES, 1, false);
+    };
+    const struct {
+        SelectStruct r;
+        bool surface, curve, solid;
+    } cases[] = {
+        {request({ENT_FREEFORM_SURFACE, 1}), true, true, false},
+        {request({ENT_FREEFORM_SURFACE, ENT_SOLID, 1}), true, true, true},
+        {request({1, ENT_FREEFORM_SURFACE}), true, true, false},
+        {request({ENT_SOLID, 1, ENT_FREEFORM_SURFACE}), true, true, true},
+        {request({ENT_SOLID}), false, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(&c - cases);
+        const SelectStruct& r = c.r;
+        EXPECT_EQ(ENTSEL_CheckMask(s, r, 0) != 0, c.surface);
+        EXPECT_EQ(ENTSEL_CheckMask(l, r, 0) != 0, c.curve);
+        EXPECT_EQ(ENTSEL_CheckMask(box, r, 0) != 0, c.solid);
+    }
 }
 
 // ================================================================ blends

@@ -33,12 +33,15 @@ protected:
         layout = surfaceLayoutOf(user);
         ASSERT_TRUE(layout.drawing.mapped);
     }
-    std::string choose(int paletteItem, const char* tool) const
+    // The Window menu's item shows the surface palette; a later tool of the
+    // same journal is chosen on the palette already shown.
+    std::string choose(int paletteItem, const char* tool, bool shown = false) const
     {
         const SubItem* item = layout.find(tool);
         EXPECT_NE(item, nullptr) << tool;
         if (item == nullptr || layout.items.count(paletteItem) == 0) return "";
-        return AppMenuChoice(kWindowMenu, kSurfacesItem) + subPaletteChoice(layout.items.at(paletteItem), *item);
+        return (shown ? "" : AppMenuChoice(kWindowMenu, kSurfacesItem)) +
+               subPaletteChoice(layout.items.at(paletteItem), *item);
     }
     std::string clickModel(double x, double y) const
     {
@@ -167,6 +170,98 @@ TEST_F(SurfaceEditJournal, TrimmingTheSheetByTheLineAcrossItGivesTwoPiecesUnderO
     EXPECT_NEAR(areas[1], 10, 1e-6);
     EXPECT_EQ(surfacesOfKind(11).size(), 1u) << "the sheet stays, derived";
     expectOneUndoCommand(journal);
+}
+
+TEST_F(SurfaceEditJournal, ADraftFromTheSheetsEdgeKeepsTheEdgeId)
+{
+    const std::string journal = choose(kFeaturesItem, "Draft") + typedIntoBar("10") + clickModel(1, 2);
+    after(journal);
+    const auto drafts = surfacesOfKind(27);
+    ASSERT_EQ(drafts.size(), 1u) << dumpText();
+    const std::vector<double> r = rOf(*drafts[0]);
+    ASSERT_GE(r.size(), 6u) << drafts[0]->surface;
+    EXPECT_NE(r[4], 0) << "the edge id";
+    EXPECT_EQ(r[5], 0) << "no face";
+    EXPECT_GT(areaOf(*drafts[0]), 0);
+    expectOneUndoCommand(journal);
+}
+
+TEST_F(SurfaceEditJournal, AddingKnotsReplacesTheSheetByOneOfTheSameShapeInOneCommand)
+{
+    const std::string journal = choose(kLocalItem, "Add Knot Surface") + clickModel(1, 2);
+    after(journal);
+    const auto plain = surfacesOfKind(225);
+    ASSERT_EQ(plain.size(), 1u) << dumpText();
+    EXPECT_NEAR(areaOf(*plain[0]), 16, 1e-6) << "the same shape";
+    EXPECT_TRUE(surfacesOfKind(11).empty()) << dumpText();
+    EXPECT_EQ(saved.size(), kWritten);
+    expectOneUndoCommand(journal);
+}
+
+TEST_F(SurfaceEditJournal, RebuildingTheSheetReplacesItInOneCommand)
+{
+    // A key sent right after the click goes to the pick; the second Return
+    // answers the note of the deviation found.
+    const std::string journal =
+        choose(kLocalItem, "Rebuild Surface") + clickModel(1, 2) + AppReturnKey() + AppReturnKey();
+    after(journal);
+    const auto plain = surfacesOfKind(225);
+    ASSERT_EQ(plain.size(), 1u) << dumpText();
+    EXPECT_NEAR(areaOf(*plain[0]), 16, 1e-3) << "the rebuilt net is fitted to the sheet";
+    EXPECT_TRUE(surfacesOfKind(11).empty()) << dumpText();
+    EXPECT_EQ(saved.size(), kWritten);
+    expectOneUndoCommand(journal);
+}
+
+TEST_F(SurfaceEditJournal, TheLineProjectedOntoTheSheetLiesOnIt)
+{
+    // Equal direction points project by the least distance.
+    const std::string journal = choose(kUtilitiesItem, "Project") + clickModel(-2.7, -0.9) + clickModel(1, 2) +
+                                clickModel(-1.5, 1.5) + clickModel(-1.5, 1.5);
+    after(journal);
+    ASSERT_EQ(surfacesOfKind(50).size(), 1u) << dumpText();
+    ASSERT_EQ(saved.size(), kWritten + 2) << dumpText();
+    const AppDumpedEntity& projected = saved.back();
+    ASSERT_FALSE(projected.points.empty()) << dumpText();
+    for (const auto& p : projected.points) EXPECT_NEAR(p[2], 0, 1e-6) << projected.kind;
+    expectOneUndoCommand(journal);
+}
+
+TEST_F(SurfaceEditJournal, JoiningTheSheetWithItselfMakesNothing)
+{
+    after(choose(kUtilitiesItem, "Join") + clickModel(1, 2) + clickModel(1, 2));
+    EXPECT_TRUE(surfacesOfKind(66).empty()) << dumpText();
+    EXPECT_EQ(saved.size(), kWritten) << dumpText();
+}
+
+// The pieces of a flat sheet lie on a plane, whose net is the piece's own
+// rectangle: the untrimmed piece keeps its area and leaves the holder.
+TEST_F(SurfaceEditJournal, UntrimmingATrimmedPieceReplacesItByAPlainSurfaceInOneCommand)
+{
+    const std::string trim = choose(kUtilitiesItem, "Trim") + clickModel(1, 2) + clickModel(0.5, 2.7);
+    const std::string journal = trim + choose(kLocalItem, "Untrim Surface", true) + clickModel(1.5, 2);
+    // The dump's "parents" words up to "faces".
+    const auto parentsOf = [](const AppDumpedEntity& e) {
+        std::istringstream in(e.surface);
+        std::string word, parents;
+        while (in >> word && word != "parents") {}
+        while (in >> word && word != "faces") parents += word + " ";
+        return parents;
+    };
+    after(journal);
+    ASSERT_EQ(saved.size(), kWritten + 3) << dumpText();
+    const auto plain = surfacesOfKind(225);
+    ASSERT_EQ(plain.size(), 2u) << dumpText();
+    const AppDumpedEntity* untrimmed = parentsOf(*plain[0]).empty() ? plain[0] : plain[1];
+    const AppDumpedEntity* kept = untrimmed == plain[0] ? plain[1] : plain[0];
+    EXPECT_TRUE(parentsOf(*untrimmed).empty()) << dumpText();
+    EXPECT_FALSE(parentsOf(*kept).empty()) << "the other piece stays under the holder";
+    EXPECT_NEAR(areaOf(*untrimmed), 6, 1e-6);
+    EXPECT_NEAR(areaOf(*kept), 10, 1e-6);
+    // One undo brings the piece back under its holder.
+    after(journal + AppMenuChoice(kFileMenu, kSave) + AppMenuChoice(kEditMenu, kUndo));
+    ASSERT_EQ(saved.size(), kWritten + 3) << dumpText();
+    for (const AppDumpedEntity* piece : surfacesOfKind(225)) EXPECT_FALSE(parentsOf(*piece).empty()) << dumpText();
 }
 
 } // namespace
