@@ -169,6 +169,18 @@
 //                           and a line from (-3, -1, -1) to (3, 1, 1) that
 //                           crosses it at the origin, and a line across it
 //                           from (0.5, -3, 0) to (0.5, 3, 0), then quits
+//   app_helper write-surface-sheets PATH
+//                           writes the sheet of write-surface-edit with its
+//                           rails and three more sheets ruled the same way,
+//                           each after its rails: one slanted from x = 0
+//                           (z = -0.5) to x = 4 (z = 1.5) over y from -2 to
+//                           2, crossing the first along x = 1; one over x
+//                           from -2 to 2 and y from 4 to 8 at z = 2; one
+//                           over x from -4 to -1 and y from 1 to 3 at
+//                           z = 0; then two bicubic patches of side 2 over
+//                           y from -1 to 1, from x = -9 (raised inside by
+//                           0.5) and from x = -6.6 (lowered by 0.5), then
+//                           quits
 //   app_helper write-sketch-box PATH
 //                           writes a document of a 2 x 2 x 2 block on the
 //                           origin with a sketch on its top face holding one
@@ -292,6 +304,8 @@
 #include "entities/solids/feature_params.h"
 #include "entities/solids/primitives.h"
 #include "entities/solids/solid.h"
+#include "entities/surfaces/surface_knots.h"
+#include "entities/surfaces/surface_patch_record.h"
 #include "tools/surfaces/mesh_tools.h"
 #include "sketch/constraint_creation.h"
 #include "tools/surfaces/surface_palettes.h"
@@ -764,26 +778,50 @@ void addBlockAndSheet()
     sheet->Regen();
 }
 
-// The surface editing journals' document: a flat sheet, a line through it
-// and a line across it.
-void addSurfaceEdit()
+// A free-form sheet ruled between two rail lines, both in the document.
+void addRuledSheet(const Pt3D& a0, const Pt3D& a1, const Pt3D& b0, const Pt3D& b1)
 {
     auto* sheet = SURFU_GetNewSurface(ASURF_RULED);
     sheet->m_flags.subType = ASURF_RULED;
     thelist->Insert(sheet);
-    for (const double x : {-2.0, 2.0}) {
-        auto* rail = new LineClass(Pt3D(x, -2, 0), Pt3D(x, 2, 0));
+    for (const auto& [from, to] : {std::pair{a0, a1}, std::pair{b0, b1}}) {
+        auto* rail = new LineClass(from, to);
         thelist->Insert(rail);
         rail->Regen();
         LINK_AddPCLink(rail, sheet, LINK_RULED_SURF, 0, 1);
     }
     sheet->Regen();
+}
+
+// The surface editing journals' document: a flat sheet, a line through it
+// and a line across it.
+void addSurfaceEdit()
+{
+    addRuledSheet(Pt3D(-2, -2, 0), Pt3D(-2, 2, 0), Pt3D(2, -2, 0), Pt3D(2, 2, 0));
     auto* slanted = new LineClass(Pt3D(-3, -1, -1), Pt3D(3, 1, 1));
     thelist->Insert(slanted);
     slanted->Regen();
     auto* across = new LineClass(Pt3D(0.5, -3, 0), Pt3D(0.5, 3, 0));
     thelist->Insert(across);
     across->Regen();
+}
+
+// The document of the journals between sheets: the flat sheet of the
+// editing journals, a slanted sheet crossing it along x = 1, a flat sheet
+// beyond its edge y = 2, a flat sheet overlapping its corner, and two
+// bicubic patches side by side.
+void addSurfaceSheets()
+{
+    addRuledSheet(Pt3D(-2, -2, 0), Pt3D(-2, 2, 0), Pt3D(2, -2, 0), Pt3D(2, 2, 0));
+    addRuledSheet(Pt3D(0, -2, -0.5), Pt3D(0, 2, -0.5), Pt3D(4, -2, 1.5), Pt3D(4, 2, 1.5));
+    addRuledSheet(Pt3D(-2, 4, 2), Pt3D(-2, 8, 2), Pt3D(2, 4, 2), Pt3D(2, 8, 2));
+    addRuledSheet(Pt3D(-4, 1, 0), Pt3D(-4, 3, 0), Pt3D(-1, 1, 0), Pt3D(-1, 3, 0));
+    for (const auto& [x0, bump] : {std::pair{-9.0, 0.5}, std::pair{-6.6, -0.5}}) {
+        ASurfClass* patch = nullptr;
+        if (NurbToASurf(SURFTEST_PatchRecord(x0, -1, 0, 2, bump, 3), nullptr, nullptr, &patch) != 1) continue;
+        thelist->Insert(patch);
+        patch->CheckDisplayStatus();
+    }
 }
 
 // A 2 x 2 x 2 block standing on the origin and a sketch on its top face
@@ -1469,7 +1507,7 @@ int main(int argc, char** argv)
         {"write-two-solids", addTwoSolids}, {"write-assembly", addAssembly}, {"write-sketch-box", addSketchBox}, {"write-hatches", addHatchBoundaries},
         {"write-change-type", addChangeTypeSources}, {"write-change-type-box", addChangeTypeBoxFirst},
         {"write-block-and-sheet", addBlockAndSheet},
-        {"write-surface-edit", addSurfaceEdit},
+        {"write-surface-edit", addSurfaceEdit}, {"write-surface-sheets", addSurfaceSheets},
         {"write-overlapping-boxes", addOverlappingBoxes},
         {"write-empty", [] {}}, {"write-profile", addProfileSquare},
         {"write-symbol", addSymbolDefinition}, {"write-symbols", addSymbolDefinitions}, {"write-hot-button", addHotButton}};

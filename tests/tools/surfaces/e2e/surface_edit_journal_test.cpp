@@ -60,14 +60,14 @@ protected:
     // the tool ends it.
     const std::vector<AppDumpedEntity>& after(const std::string& journal)
     {
-        saved = savedAfter(user, journal + AppMenuChoice(kFileMenu, kSave), kDocument);
+        saved = savedAfter(user, journal + AppMenuChoice(kFileMenu, kSave), document);
         return saved;
     }
     // The same journal and one undo save what the helper wrote.
     void expectOneUndoCommand(const std::string& journal)
     {
         const auto& undone = after(journal + AppMenuChoice(kFileMenu, kSave) + AppMenuChoice(kEditMenu, kUndo));
-        EXPECT_EQ(undone.size(), kWritten) << dumpText();
+        EXPECT_EQ(undone.size(), written) << dumpText();
     }
     std::vector<const AppDumpedEntity*> surfacesOfKind(int kind) const
     {
@@ -113,6 +113,8 @@ protected:
         return out;
     }
 
+    const char* document = kDocument;
+    size_t written = kWritten;
     AppUser user;
     SurfaceLayout layout;
     std::vector<AppDumpedEntity> saved;
@@ -262,6 +264,77 @@ TEST_F(SurfaceEditJournal, UntrimmingATrimmedPieceReplacesItByAPlainSurfaceInOne
     after(journal + AppMenuChoice(kFileMenu, kSave) + AppMenuChoice(kEditMenu, kUndo));
     ASSERT_EQ(saved.size(), kWritten + 3) << dumpText();
     for (const AppDumpedEntity* piece : surfacesOfKind(225)) EXPECT_FALSE(parentsOf(*piece).empty()) << dumpText();
+}
+
+// The journals between sheets: the flat sheet A (x and y from -2 to 2 at
+// z = 0), the slanted one crossing it along x = 1 (seen from above beside
+// it beyond x = 2), the flat one beyond its edge y = 2 (y from 4 to 8 at
+// z = 2) and the one overlapping its corner (x from -4 to -1, y from 1 to
+// 3), each after its two rails; then the bicubic patches over x from -9 to
+// -7 and from -6.6 to -4.6 (y from -1 to 1).
+class SurfaceSheetsJournal : public SurfaceEditJournal {
+protected:
+    SurfaceSheetsJournal()
+    {
+        document = "write-surface-sheets";
+        written = 14;
+    }
+    // A point of A clear of the other sheets and their edges.
+    std::string clickSheet() const { return clickModel(-0.5, 1); }
+};
+
+TEST_F(SurfaceSheetsJournal, TwoSheetsIntersectInALineOnBoth)
+{
+    const std::string journal = choose(kUtilitiesItem, "Surf/Surf Intersect") + clickSheet() + clickModel(3, 0);
+    after(journal);
+    ASSERT_EQ(surfacesOfKind(51).size(), 1u) << dumpText();
+    ASSERT_GT(saved.size(), written + 1) << dumpText();
+    // The curves made after the holder lie on x = 1, z = 0.
+    size_t points = 0;
+    for (size_t i = written + 1; i < saved.size(); ++i)
+        for (const auto& p : saved[i].points) {
+            EXPECT_NEAR(p[0], 1, 1e-6) << saved[i].kind;
+            EXPECT_NEAR(p[2], 0, 1e-6) << saved[i].kind;
+            ++points;
+        }
+    EXPECT_GT(points, 0u) << dumpText();
+    expectOneUndoCommand(journal);
+}
+
+TEST_F(SurfaceSheetsJournal, ABlendJoinsTheEdgesOfTwoSheets)
+{
+    const std::string journal = choose(kFeaturesItem, "Blend") + clickModel(-0.5, 2) + clickModel(-0.5, 4);
+    after(journal);
+    const auto blends = surfacesOfKind(25);
+    ASSERT_EQ(blends.size(), 1u) << dumpText();
+    const std::vector<double> r = rOf(*blends[0]);
+    ASSERT_GE(r.size(), 2u);
+    EXPECT_EQ(r[0], 1) << "the bulge both ways";
+    EXPECT_EQ(r[1], 1);
+    EXPECT_GT(areaOf(*blends[0]), 8) << "at least as long as the edges and as far as their gap";
+    expectOneUndoCommand(journal);
+}
+
+TEST_F(SurfaceSheetsJournal, MatchingAPatchsEdgeToTheOtherPatchMakesAMatchSurface)
+{
+    // The second patch's edge x = -6.6, then the first patch.
+    const std::string journal = choose(kLocalItem, "Match Surface") + clickModel(-6.6, 0) + clickModel(-8, 0.5);
+    after(journal);
+    const auto matched = surfacesOfKind(62);
+    ASSERT_EQ(matched.size(), 1u) << dumpText();
+    EXPECT_GT(areaOf(*matched[0]), 4) << "the patch reaches the other's edge";
+    EXPECT_EQ(saved.size(), written + 1);
+    expectOneUndoCommand(journal);
+}
+
+TEST_F(SurfaceSheetsJournal, SubtractingTheOverlappingSheetCutsItsCornerAway)
+{
+    const std::string journal = choose(kUtilitiesItem, "2DBoolean") + clickSheet() + clickModel(-3, 2.5);
+    after(journal);
+    const auto results = surfacesOfKind(34);
+    ASSERT_EQ(results.size(), 1u) << dumpText();
+    EXPECT_NEAR(areaOf(*results[0]), 15, 1e-6) << "the unit square they share is taken away";
+    expectOneUndoCommand(journal);
 }
 
 } // namespace
