@@ -179,7 +179,10 @@
 //                           over x from -4 to -1 and y from 1 to 3 at
 //                           z = 0; then two bicubic patches of side 2 over
 //                           y from -1 to 1, from x = -9 (raised inside by
-//                           0.5) and from x = -6.6 (lowered by 0.5), then
+//                           0.5) and from x = -6.6 (lowered by 0.5); then
+//                           two ruled sheets over y from 2 to 5, a floor
+//                           over x from -9 to -6 at z = 0 and a slope from
+//                           its edge x = -6 up to x = -4.5 (z = 1.5), then
 //                           quits
 //   app_helper write-sketch-box PATH
 //                           writes a document of a 2 x 2 x 2 block on the
@@ -808,8 +811,8 @@ void addSurfaceEdit()
 
 // The document of the journals between sheets: the flat sheet of the
 // editing journals, a slanted sheet crossing it along x = 1, a flat sheet
-// beyond its edge y = 2, a flat sheet overlapping its corner, and two
-// bicubic patches side by side.
+// beyond its edge y = 2, a flat sheet overlapping its corner, two bicubic
+// patches side by side, and a floor with a slope rising from its edge.
 void addSurfaceSheets()
 {
     addRuledSheet(Pt3D(-2, -2, 0), Pt3D(-2, 2, 0), Pt3D(2, -2, 0), Pt3D(2, 2, 0));
@@ -822,6 +825,8 @@ void addSurfaceSheets()
         thelist->Insert(patch);
         patch->CheckDisplayStatus();
     }
+    addRuledSheet(Pt3D(-9, 2, 0), Pt3D(-9, 5, 0), Pt3D(-6, 2, 0), Pt3D(-6, 5, 0));
+    addRuledSheet(Pt3D(-6, 2, 0), Pt3D(-6, 5, 0), Pt3D(-4.5, 2, 1.5), Pt3D(-4.5, 5, 1.5));
 }
 
 // A 2 x 2 x 2 block standing on the origin and a sketch on its top face

@@ -498,6 +498,43 @@ TEST_F(SurfaceEditTest, ATrimmedFilletHidesBothParentsAndUndoBringsThemBack)
 
 // ================================================================ tangent covers
 
+// Sheets that were moved (as sheets read from a document are placed) are
+// filleted as where they lie: a floor and a slope rising from its edge at
+// 45 degrees.
+TEST_F(SurfaceEditTest, AFilletOfMovedSheetsRoundsTheirEdge)
+{
+    ASurfClass* floor = patch(-3, 0, 0, 3, 0, 1);
+    ASurfClass* slope = nullptr;
+    {
+        NurbSurfClass net;
+        ASSERT_TRUE(net.Allocate(2, 2, 4, 4));
+        net.uDegree = net.vDegree = 1;
+        const double k[4] = {0, 0, 1, 1};
+        for (int i = 0; i < 4; ++i) net.uKnots[i] = net.vKnots[i] = k[i];
+        net.Point(0, 0) = Pt3D(0, 0, 0), net.Point(0, 1) = Pt3D(0, 3, 0);
+        net.Point(1, 0) = Pt3D(1.5, 0, 1.5), net.Point(1, 1) = Pt3D(1.5, 3, 1.5);
+        slope = SURFU_GetNewSurface(ASURF_PLAIN);
+        ASSERT_EQ(GEI_ControlPtsToSurf(&net, slope), 1);
+        slope->m_flags.SetSubType(ASURF_PLAIN);
+        slope->Regen();
+        thelist->Insert(slope);
+    }
+    for (ASurfClass* s : {floor, slope}) ASSERT_EQ(GEI_Translate(s, Pt3D(0, 0, 1)), 1);
+    SURF_ToolValues().gFilletRadius = 0.5;
+    ASurfClass* fillet = SURFFEAT_Fillet(pickOf(floor, {}, Pt3D(-1.5, 1.5, 1)), pickOf(slope, {}, Pt3D(0.8, 1.5, 1.8)));
+    ASSERT_NE(fillet, nullptr);
+    double area = 0;
+    ASSERT_TRUE(GEI_SurfaceArea(fillet, &area));
+    EXPECT_NEAR(area, 3 * 0.5 * M_PI / 4, 1e-3) << "an eighth of a round of radius 0.5 along the edge";
+    // The round touches the floor where it lies, at z = 1.
+    Pt3D onFillet;
+    double u = 0, v = 0;
+    long id = -1;
+    ASSERT_TRUE(GEI_FindClosestPoint(fillet, Pt3D(-1, 1.5, 0), &onFillet, &u, &v, &id));
+    EXPECT_NEAR(onFillet.z, 1, 1e-6) << onFillet.x << " " << onFillet.y;
+    EXPECT_EQ(commands(), 1);
+}
+
 TEST_F(SurfaceEditTest, ATangentCoverOfCurvesOnlyMakesNothing)
 {
     LineClass* a = line(Pt3D(0, 0, 0), Pt3D(1, 0, 0));

@@ -271,13 +271,15 @@ TEST_F(SurfaceEditJournal, UntrimmingATrimmedPieceReplacesItByAPlainSurfaceInOne
 // it beyond x = 2), the flat one beyond its edge y = 2 (y from 4 to 8 at
 // z = 2) and the one overlapping its corner (x from -4 to -1, y from 1 to
 // 3), each after its two rails; then the bicubic patches over x from -9 to
-// -7 and from -6.6 to -4.6 (y from -1 to 1).
+// -7 and from -6.6 to -4.6 (y from -1 to 1); then the floor (x from -9 to
+// -6) and the slope rising from its edge to x = -4.5, over y from 2 to 5,
+// with their rails.
 class SurfaceSheetsJournal : public SurfaceEditJournal {
 protected:
     SurfaceSheetsJournal()
     {
         document = "write-surface-sheets";
-        written = 14;
+        written = 20;
     }
     // A point of A clear of the other sheets and their edges.
     std::string clickSheet() const { return clickModel(-0.5, 1); }
@@ -312,6 +314,22 @@ TEST_F(SurfaceSheetsJournal, ABlendJoinsTheEdgesOfTwoSheets)
     EXPECT_EQ(r[0], 1) << "the bulge both ways";
     EXPECT_EQ(r[1], 1);
     EXPECT_GT(areaOf(*blends[0]), 8) << "at least as long as the edges and as far as their gap";
+    expectOneUndoCommand(journal);
+}
+
+TEST_F(SurfaceSheetsJournal, AFilletRoundsTheFloorIntoTheSlope)
+{
+    const std::string journal = choose(kFeaturesItem, "Fillet") + clickModel(-7.5, 3.5) + clickModel(-5.2, 3.5);
+    after(journal);
+    const auto fillets = surfacesOfKind(30);
+    ASSERT_EQ(fillets.size(), 1u) << dumpText();
+    const std::vector<double> r = rOf(*fillets[0]);
+    ASSERT_FALSE(r.empty());
+    EXPECT_EQ(r[0], 0.5) << "the fillet radius";
+    // An eighth of a round of radius 0.5 (the sheets meet at 135 degrees)
+    // along the 3 units of their edge.
+    EXPECT_NEAR(areaOf(*fillets[0]), 3 * 0.5 * M_PI / 4, 1e-3);
+    EXPECT_EQ(saved.size(), written + 1);
     expectOneUndoCommand(journal);
 }
 
