@@ -90,6 +90,23 @@ protected:
         }
         return made;
     }
+    // A plain bilinear surface through the corners (u, v) = (0, 0), (0, 1),
+    // (1, 0) and (1, 1), in the document; null when it cannot be made.
+    ASurfClass* bilinear(const Pt3D& p00, const Pt3D& p01, const Pt3D& p10, const Pt3D& p11)
+    {
+        NurbSurfClass net;
+        if (!net.Allocate(2, 2, 4, 4)) return nullptr;
+        net.uDegree = net.vDegree = 1;
+        const double k[4] = {0, 0, 1, 1};
+        for (int i = 0; i < 4; ++i) net.uKnots[i] = net.vKnots[i] = k[i];
+        net.Point(0, 0) = p00, net.Point(0, 1) = p01, net.Point(1, 0) = p10, net.Point(1, 1) = p11;
+        std::unique_ptr<ASurfClass> made(SURFU_GetNewSurface(ASURF_PLAIN));
+        if (!made || GEI_ControlPtsToSurf(&net, made.get()) != 1) return nullptr;
+        made->m_flags.SetSubType(ASURF_PLAIN);
+        made->Regen();
+        thelist->Insert(made.get());
+        return made.release();
+    }
     SolidClass* block(const Pt3D& bottomCentre, double size)
     {
         auto* s = new SolidClass();
@@ -467,21 +484,8 @@ TEST_F(SurfaceEditTest, ATrimmedFilletHidesBothParentsAndUndoBringsThemBack)
 {
     ASurfClass* floor = patch(-3, -3, 0, 6);
     // A wall standing on the floor's edge x = -3.
-    ASurfClass* wall = nullptr;
-    {
-        NurbSurfClass net;
-        ASSERT_TRUE(net.Allocate(2, 2, 4, 4));
-        net.uDegree = net.vDegree = 1;
-        const double k[4] = {0, 0, 1, 1};
-        for (int i = 0; i < 4; ++i) net.uKnots[i] = net.vKnots[i] = k[i];
-        net.Point(0, 0) = Pt3D(-3, -3, 0), net.Point(0, 1) = Pt3D(-3, 3, 0);
-        net.Point(1, 0) = Pt3D(-3, -3, 4), net.Point(1, 1) = Pt3D(-3, 3, 4);
-        wall = SURFU_GetNewSurface(ASURF_PLAIN);
-        ASSERT_EQ(GEI_ControlPtsToSurf(&net, wall), 1);
-        wall->m_flags.SetSubType(ASURF_PLAIN);
-        wall->Regen();
-        thelist->Insert(wall);
-    }
+    ASurfClass* wall = bilinear(Pt3D(-3, -3, 0), Pt3D(-3, 3, 0), Pt3D(-3, -3, 4), Pt3D(-3, 3, 4));
+    ASSERT_NE(wall, nullptr);
     SURF_ToolValues().gFilletRadius = 0.5;
     SURF_ToolValues().gBlendTrim = 1;
     ASurfClass* fillet = SURFFEAT_Fillet(pickOf(floor, {}, Pt3D(1, 0, 0)), pickOf(wall, {}, Pt3D(-3, 0, 1)));
@@ -496,29 +500,14 @@ TEST_F(SurfaceEditTest, ATrimmedFilletHidesBothParentsAndUndoBringsThemBack)
     EXPECT_EQ(wall->m_flags.ownerKind, 0);
 }
 
-// ================================================================ tangent covers
-
 // Sheets that were moved (as sheets read from a document are placed) are
 // filleted as where they lie: a floor and a slope rising from its edge at
 // 45 degrees.
 TEST_F(SurfaceEditTest, AFilletOfMovedSheetsRoundsTheirEdge)
 {
     ASurfClass* floor = patch(-3, 0, 0, 3, 0, 1);
-    ASurfClass* slope = nullptr;
-    {
-        NurbSurfClass net;
-        ASSERT_TRUE(net.Allocate(2, 2, 4, 4));
-        net.uDegree = net.vDegree = 1;
-        const double k[4] = {0, 0, 1, 1};
-        for (int i = 0; i < 4; ++i) net.uKnots[i] = net.vKnots[i] = k[i];
-        net.Point(0, 0) = Pt3D(0, 0, 0), net.Point(0, 1) = Pt3D(0, 3, 0);
-        net.Point(1, 0) = Pt3D(1.5, 0, 1.5), net.Point(1, 1) = Pt3D(1.5, 3, 1.5);
-        slope = SURFU_GetNewSurface(ASURF_PLAIN);
-        ASSERT_EQ(GEI_ControlPtsToSurf(&net, slope), 1);
-        slope->m_flags.SetSubType(ASURF_PLAIN);
-        slope->Regen();
-        thelist->Insert(slope);
-    }
+    ASurfClass* slope = bilinear(Pt3D(0, 0, 0), Pt3D(0, 3, 0), Pt3D(1.5, 0, 1.5), Pt3D(1.5, 3, 1.5));
+    ASSERT_NE(slope, nullptr);
     for (ASurfClass* s : {floor, slope}) ASSERT_EQ(GEI_Translate(s, Pt3D(0, 0, 1)), 1);
     SURF_ToolValues().gFilletRadius = 0.5;
     ASurfClass* fillet = SURFFEAT_Fillet(pickOf(floor, {}, Pt3D(-1.5, 1.5, 1)), pickOf(slope, {}, Pt3D(0.8, 1.5, 1.8)));
@@ -534,6 +523,8 @@ TEST_F(SurfaceEditTest, AFilletOfMovedSheetsRoundsTheirEdge)
     EXPECT_NEAR(onFillet.z, 1, 1e-6) << onFillet.x << " " << onFillet.y;
     EXPECT_EQ(commands(), 1);
 }
+
+// ================================================================ tangent covers
 
 TEST_F(SurfaceEditTest, ATangentCoverOfCurvesOnlyMakesNothing)
 {

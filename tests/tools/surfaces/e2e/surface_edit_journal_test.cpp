@@ -188,31 +188,31 @@ TEST_F(SurfaceEditJournal, ADraftFromTheSheetsEdgeKeepsTheEdgeId)
     expectOneUndoCommand(journal);
 }
 
-TEST_F(SurfaceEditJournal, AddingKnotsReplacesTheSheetByOneOfTheSameShapeInOneCommand)
+// The knot and rebuild tools each replace the sheet by a plain surface of
+// its shape in one command; the rebuilt net is fitted to it.
+TEST_F(SurfaceEditJournal, TheKnotAndRebuildToolsReplaceTheSheetInOneCommand)
 {
-    const std::string journal = choose(kLocalItem, "Add Knot Surface") + clickModel(1, 2);
-    after(journal);
-    const auto plain = surfacesOfKind(225);
-    ASSERT_EQ(plain.size(), 1u) << dumpText();
-    EXPECT_NEAR(areaOf(*plain[0]), 16, 1e-6) << "the same shape";
-    EXPECT_TRUE(surfacesOfKind(11).empty()) << dumpText();
-    EXPECT_EQ(saved.size(), kWritten);
-    expectOneUndoCommand(journal);
-}
-
-TEST_F(SurfaceEditJournal, RebuildingTheSheetReplacesItInOneCommand)
-{
-    // A key sent right after the click goes to the pick; the second Return
-    // answers the note of the deviation found.
-    const std::string journal =
-        choose(kLocalItem, "Rebuild Surface") + clickModel(1, 2) + AppReturnKey() + AppReturnKey();
-    after(journal);
-    const auto plain = surfacesOfKind(225);
-    ASSERT_EQ(plain.size(), 1u) << dumpText();
-    EXPECT_NEAR(areaOf(*plain[0]), 16, 1e-3) << "the rebuilt net is fitted to the sheet";
-    EXPECT_TRUE(surfacesOfKind(11).empty()) << dumpText();
-    EXPECT_EQ(saved.size(), kWritten);
-    expectOneUndoCommand(journal);
+    const struct {
+        const char* tool;
+        std::string answers;
+        double tolerance;
+    } cases[] = {
+        {"Add Knot Surface", "", 1e-6},
+        // A key sent right after the click goes to the pick; the second
+        // Return answers the note of the deviation found.
+        {"Rebuild Surface", AppReturnKey() + AppReturnKey(), 1e-3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tool);
+        const std::string journal = choose(kLocalItem, c.tool) + clickModel(1, 2) + c.answers;
+        after(journal);
+        const auto plain = surfacesOfKind(225);
+        ASSERT_EQ(plain.size(), 1u) << dumpText();
+        EXPECT_NEAR(areaOf(*plain[0]), 16, c.tolerance) << "the same shape";
+        EXPECT_TRUE(surfacesOfKind(11).empty()) << dumpText();
+        EXPECT_EQ(saved.size(), kWritten);
+        expectOneUndoCommand(journal);
+    }
 }
 
 TEST_F(SurfaceEditJournal, TheLineProjectedOntoTheSheetLiesOnIt)
