@@ -169,6 +169,10 @@
 //                           and a line from (-3, -1, -1) to (3, 1, 1) that
 //                           crosses it at the origin, and a line across it
 //                           from (0.5, -3, 0) to (0.5, 3, 0), then quits
+//   app_helper write-surface-cut PATH
+//                           writes the document of write-surface-edit and
+//                           then a plane of normal (1, 0, 1) through
+//                           (-1, 0, 0), a square of half side 1, then quits
 //   app_helper write-surface-sheets PATH
 //                           writes the sheet of write-surface-edit with its
 //                           rails and three more sheets ruled the same way,
@@ -807,6 +811,29 @@ void addSurfaceEdit()
     auto* across = new LineClass(Pt3D(0.5, -3, 0), Pt3D(0.5, 3, 0));
     thelist->Insert(across);
     across->Regen();
+}
+
+// The cut journal's document: the editing journals' sheet and lines, and
+// a plane of normal (1, 0, 1) through (-1, 0, 0), which meets the sheet
+// along x = -1; its square of half side 1 seen from above spans x from
+// -1.71 to -0.29 and y from -1 to 1.
+void addSurfaceCut()
+{
+    addSurfaceEdit();
+    auto* plane = new SurfClass();
+    plane->m_flags.subType = PSURF_PLANE;
+    SurfStruct& p = plane->Plane();
+    const double r = std::sqrt(0.5);
+    const Pt3D x(r, 0, -r), y(0, 1, 0);
+    p.planeNormal = p.homeNormal = Pt3D(r, 0, r);
+    p.planeXAxis = p.homeXAxis = x;
+    p.planeYAxis = p.homeYAxis = y;
+    p.sizeMode = 2;
+    const Pt3D o(-1, 0, 0);
+    const Pt3D nine[9] = {o, o + x + y, o + x - y, o - x - y, o - x + y, o + x, o - y, o - x, o + y};
+    plane->AssignPts(nine, 9);
+    thelist->Insert(plane);
+    plane->Regen();
 }
 
 // The document of the journals between sheets: the flat sheet of the
@@ -1513,6 +1540,7 @@ int main(int argc, char** argv)
         {"write-change-type", addChangeTypeSources}, {"write-change-type-box", addChangeTypeBoxFirst},
         {"write-block-and-sheet", addBlockAndSheet},
         {"write-surface-edit", addSurfaceEdit}, {"write-surface-sheets", addSurfaceSheets},
+        {"write-surface-cut", addSurfaceCut},
         {"write-overlapping-boxes", addOverlappingBoxes},
         {"write-empty", [] {}}, {"write-profile", addProfileSquare},
         {"write-symbol", addSymbolDefinition}, {"write-symbols", addSymbolDefinitions}, {"write-hot-button", addHotButton}};

@@ -266,6 +266,36 @@ TEST_F(SurfaceEditJournal, UntrimmingATrimmedPieceReplacesItByAPlainSurfaceInOne
     for (const AppDumpedEntity* piece : surfacesOfKind(225)) EXPECT_FALSE(parentsOf(*piece).empty()) << dumpText();
 }
 
+// The cut: the document of the editing journals with a plane after it
+// that meets the sheet along x = -1 (seen from above, its square spans x
+// from -1.71 to -0.29, y from -1 to 1).
+class SurfaceCutJournal : public SurfaceEditJournal {
+protected:
+    SurfaceCutJournal()
+    {
+        document = "write-surface-cut";
+        written = kWritten + 1;
+    }
+};
+
+TEST_F(SurfaceCutJournal, ThePlaneCutsTheSheetInALineOnBoth)
+{
+    const std::string journal = choose(kUtilitiesItem, "Cut") + clickModel(-1, 0.5) + clickModel(1, 1);
+    after(journal);
+    ASSERT_EQ(surfacesOfKind(52).size(), 1u) << "one holder for the one object cut\n" << dumpText();
+    ASSERT_GT(saved.size(), written + 1) << dumpText();
+    // The section made after the holder lies on the plane and the sheet.
+    size_t points = 0;
+    for (size_t i = written + 1; i < saved.size(); ++i)
+        for (const auto& p : saved[i].points) {
+            EXPECT_NEAR(p[0], -1, 1e-6) << saved[i].kind;
+            EXPECT_NEAR(p[2], 0, 1e-6) << saved[i].kind;
+            ++points;
+        }
+    EXPECT_GT(points, 0u) << dumpText();
+    expectOneUndoCommand(journal);
+}
+
 // The journals between sheets: the flat sheet A (x and y from -2 to 2 at
 // z = 0), the slanted one crossing it along x = 1 (seen from above beside
 // it beyond x = 2), the flat one beyond its edge y = 2 (y from 4 to 8 at
