@@ -616,7 +616,8 @@ ASurfClass* SURFFEAT_TangentCover(const std::vector<SurfacePick>& picks)
 void SURFFEAT_TangentCoverUIO()
 {
     while (NewOption == 0) {
-        SelectStruct r = request({1, ENT_FREEFORM_SURFACE}, PICK_PART_EDGES, 1);
+        // One edge or curve at least; Shift held while clicking adds more.
+        SelectStruct r = surfcreate::typesRequest({1, ENT_FREEFORM_SURFACE}, PICK_PART_EDGES, 1, true);
         ENTSEL_SetMask(r.typeMask, ENT_POINT, 2);
         ASurfClass* made = nullptr;
         if (pick(r, kPickCover)) made = SURFFEAT_TangentCover(SURFFEAT_Picked());

@@ -173,6 +173,10 @@
 //                           writes the document of write-surface-edit and
 //                           then a plane of normal (1, 0, 1) through
 //                           (-1, 0, 0), a square of half side 1, then quits
+//   app_helper write-surface-cover PATH
+//                           writes the document of write-surface-edit and
+//                           then the lines (2, 2)-(2, 5), (2, 5)-(-2, 5)
+//                           and (-2, 5)-(-2, 2) at z = 0, then quits
 //   app_helper write-surface-sheets PATH
 //                           writes the sheet of write-surface-edit with its
 //                           rails and three more sheets ruled the same way,
@@ -834,6 +838,20 @@ void addSurfaceCut()
     plane->AssignPts(nine, 9);
     thelist->Insert(plane);
     plane->Regen();
+}
+
+// The tangent cover journal's document: the editing journals' sheet and
+// lines, then three lines that close a rectangle on its edge y = 2: up
+// x = 2 to y = 5, back along y = 5 and down x = -2.
+void addSurfaceCover()
+{
+    addSurfaceEdit();
+    const Pt3D corners[4] = {Pt3D(2, 2, 0), Pt3D(2, 5, 0), Pt3D(-2, 5, 0), Pt3D(-2, 2, 0)};
+    for (int k = 0; k < 3; ++k) {
+        auto* side = new LineClass(corners[k], corners[k + 1]);
+        thelist->Insert(side);
+        side->Regen();
+    }
 }
 
 // The document of the journals between sheets: the flat sheet of the
@@ -1540,7 +1558,7 @@ int main(int argc, char** argv)
         {"write-change-type", addChangeTypeSources}, {"write-change-type-box", addChangeTypeBoxFirst},
         {"write-block-and-sheet", addBlockAndSheet},
         {"write-surface-edit", addSurfaceEdit}, {"write-surface-sheets", addSurfaceSheets},
-        {"write-surface-cut", addSurfaceCut},
+        {"write-surface-cut", addSurfaceCut}, {"write-surface-cover", addSurfaceCover},
         {"write-overlapping-boxes", addOverlappingBoxes},
         {"write-empty", [] {}}, {"write-profile", addProfileSquare},
         {"write-symbol", addSymbolDefinition}, {"write-symbols", addSymbolDefinitions}, {"write-hot-button", addHotButton}};

@@ -13,7 +13,7 @@ using namespace surface_journal;
 namespace {
 
 constexpr long kEditMenu = 130, kUndo = 1;
-constexpr long kKeyDown = 22222;
+constexpr long kKeyDown = 22222, kShift = 0x0200;
 constexpr int kFeaturesItem = 2, kUtilitiesItem = 3, kLocalItem = 4;
 // The sheet over x and y from -2 to 2 at z = 0 between its two rails, the
 // line through it from (-3, -1, -1) to (3, 1, 1) and the line across it at
@@ -293,6 +293,52 @@ TEST_F(SurfaceCutJournal, ThePlaneCutsTheSheetInALineOnBoth)
             ++points;
         }
     EXPECT_GT(points, 0u) << dumpText();
+    expectOneUndoCommand(journal);
+}
+
+// The tangent cover: the document of the editing journals with three lines
+// after it that close a rectangle on the sheet's edge y = 2 (x from -2 to
+// 2, y from 2 to 5).
+class SurfaceCoverJournal : public SurfaceEditJournal {
+protected:
+    SurfaceCoverJournal()
+    {
+        document = "write-surface-cover";
+        written = kWritten + 3;
+    }
+    std::string shiftClickModel(double x, double y) const
+    {
+        const AppDrawingLayout& d = layout.drawing;
+        const auto [ph, pv] = pixelOf(d, x, y);
+        const long h = d.left + ph, v = d.top + pv;
+        return AppJournalEvent(0, 0, kJournalButtonUp | kShift, h, v) +
+               AppJournalEvent(kJournalMouseDown, 0, kShift, h, v) +
+               AppJournalEvent(kJournalMouseUp, 0, kJournalButtonUp | kShift, h, v) +
+               AppJournalEvent(0, 0, kJournalButtonUp | kShift, h + 1, v + 1);
+    }
+    // Shift let go with the pointer at rest: the pick ends with what Shift
+    // added.
+    std::string releaseShift() const
+    {
+        const AppDrawingLayout& d = layout.drawing;
+        return AppJournalEvent(0, 0, kJournalButtonUp, d.left + 5, d.top + 5) +
+               AppJournalEvent(0, 0, kJournalButtonUp, d.left + 6, d.top + 5);
+    }
+};
+
+TEST_F(SurfaceCoverJournal, TheSheetsEdgeAndThreeLinesAreCoveredByOnePatch)
+{
+    const std::string journal = choose(kFeaturesItem, "Tangent Cover") + shiftClickModel(-1, 2) +
+                                shiftClickModel(2, 3.5) + shiftClickModel(0, 5) + shiftClickModel(-2, 3.5) +
+                                releaseShift();
+    after(journal);
+    const auto covers = surfacesOfKind(63);
+    ASSERT_EQ(covers.size(), 1u) << dumpText();
+    EXPECT_NEAR(areaOf(*covers[0]), 12, 1e-3) << "the rectangle's area";
+    const std::vector<double> r = rOf(*covers[0]);
+    ASSERT_GE(r.size(), 6u);
+    EXPECT_NE(r[0], 0) << "the sheet's edge id";
+    EXPECT_EQ(r[5], 10) << "the curves per direction";
     expectOneUndoCommand(journal);
 }
 
