@@ -431,4 +431,15 @@ TEST_F(SurfaceSheetsJournal, SubtractingTheOverlappingSheetCutsItsCornerAway)
     expectOneUndoCommand(journal);
 }
 
+TEST_F(SurfaceSheetsJournal, TheRaisedPatchSeenFromItsSideHasASilhouette)
+{
+    // The patch, then the eye and the point looked at, both on z = 0.
+    const std::string journal = choose(kUtilitiesItem, "Silhouette Curve") + clickModel(-8.3, 0.3) +
+                                clickModel(-8, -2.3) + clickModel(-8, 0);
+    after(journal);
+    ASSERT_GT(saved.size(), written) << dumpText();
+    for (size_t i = written; i < saved.size(); ++i) EXPECT_EQ(saved[i].kind.rfind("17 ", 0), 0u) << "a curve";
+    expectOneUndoCommand(journal);
+}
+
 } // namespace
