@@ -287,6 +287,14 @@ bool GEI_Get3Dand2DCurves(EntData* surface, NurbSurfClass* net, long edgeId, Ent
         splineFace = convert.Shape();
         if (edge != nullptr) {
             TopoDS_Shape e = KERNEL_SubShape(edge);
+            // The face's own occurrence of the edge: a body read from a
+            // document may place its edges otherwise than its face's.
+            for (TopExp_Explorer x(face, TopAbs_EDGE); x.More(); x.Next()) {
+                if (x.Current().IsPartner(e)) {
+                    e = x.Current();
+                    break;
+                }
+            }
             const TopTools_ListOfShape& images = convert.Modified(e);
             splineEdge = images.IsEmpty() ? convert.ModifiedShape(e) : images.First();
         }

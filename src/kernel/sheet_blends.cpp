@@ -75,7 +75,8 @@ bool inFrontOf(const gp_Pnt& point, BODY* body)
 // The faces of the union of two sheets that take part in their blend:
 // all of them where the sheets only meet along edges; where they cross
 // (an edge of more than two faces), the pieces of each in front of the other.
-std::vector<TopoDS_Shape> crossingPieces(BRepAlgoAPI_Fuse& fuse, BODY* a, BODY* b)
+std::vector<TopoDS_Shape> crossingPieces(BRepAlgoAPI_Fuse& fuse, BODY* a, BODY* b, const TopoDS_Shape& shapeA,
+                                         const TopoDS_Shape& shapeB)
 {
     std::vector<TopoDS_Shape> all;
     for (TopExp_Explorer x(fuse.Shape(), TopAbs_FACE); x.More(); x.Next())
@@ -91,9 +92,9 @@ std::vector<TopoDS_Shape> crossingPieces(BRepAlgoAPI_Fuse& fuse, BODY* a, BODY* 
     }
     if (!crossing)
         return all;
-    auto piecesOf = [&](BODY* body) {
+    auto piecesOf = [&](const TopoDS_Shape& shape) {
         TopTools_IndexedMapOfShape out;
-        for (TopExp_Explorer x(KERNEL_Shape(body), TopAbs_FACE); x.More(); x.Next()) {
+        for (TopExp_Explorer x(shape, TopAbs_FACE); x.More(); x.Next()) {
             const TopTools_ListOfShape& modified = fuse.Modified(x.Current());
             if (modified.IsEmpty() && !fuse.IsDeleted(x.Current()))
                 out.Add(x.Current());
@@ -102,7 +103,7 @@ std::vector<TopoDS_Shape> crossingPieces(BRepAlgoAPI_Fuse& fuse, BODY* a, BODY* 
         }
         return out;
     };
-    TopTools_IndexedMapOfShape ofA = piecesOf(a), ofB = piecesOf(b);
+    TopTools_IndexedMapOfShape ofA = piecesOf(shapeA), ofB = piecesOf(shapeB);
     std::vector<TopoDS_Shape> kept;
     for (const TopoDS_Shape& f : all) {
         GProp_GProps props;
@@ -121,12 +122,15 @@ std::vector<TopoDS_Shape> crossingPieces(BRepAlgoAPI_Fuse& fuse, BODY* a, BODY* 
 // call inside the bracket.
 BODY* unite(BODY* a, BODY* b, const std::vector<std::vector<FACE*>>& groups, std::vector<std::set<FACE*>>* images)
 {
+    // The fuse's history knows its arguments as given: a moved body's shape
+    // is placed anew by each call, so each body's is taken once.
+    const TopoDS_Shape shapeA = KERNEL_Shape(a), shapeB = KERNEL_Shape(b);
     BRepAlgoAPI_Fuse fuse;
-    KERNEL_RunBoolean(fuse, KERNEL_Shape(a), KERNEL_Shape(b));
+    KERNEL_RunBoolean(fuse, shapeA, shapeB);
     // Sheets that cross meet in edges of four faces: the blend lies where
     // both sheets look (the pick turned them so), so only the pieces of each
     // in front of the other take part.
-    std::vector<TopoDS_Shape> pieces = crossingPieces(fuse, a, b);
+    std::vector<TopoDS_Shape> pieces = crossingPieces(fuse, a, b, shapeA, shapeB);
     // The faces in one shell turned to agree across the edges where they
     // meet: a blend has one solution there whichever way each sheet looks,
     // and the fillet finds it only over faces that agree.
@@ -151,6 +155,10 @@ BODY* unite(BODY* a, BODY* b, const std::vector<std::vector<FACE*>>& groups, std
         TopTools_IndexedMapOfShape shapes;
         for (FACE* f : groups[g]) {
             TopoDS_Shape s = KERNEL_SubShape(f);
+            // The face as it lies in its body's shape given to the fuse.
+            for (const TopoDS_Shape& shape : {shapeA, shapeB})
+                for (TopExp_Explorer x(shape, TopAbs_FACE); x.More(); x.Next())
+                    if (x.Current().IsPartner(s)) s = x.Current();
             const TopTools_ListOfShape& modified = fuse.Modified(s);
             if (modified.IsEmpty() && !fuse.IsDeleted(s))
                 shapes.Add(s);

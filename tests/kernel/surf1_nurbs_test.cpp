@@ -6,7 +6,10 @@
 #include <TColStd_Array1OfInteger.hxx>
 #include <TColStd_Array1OfReal.hxx>
 #include <TColgp_Array2OfPnt.hxx>
+#include <TopLoc_Location.hxx>
+#include <TopoDS.hxx>
 #include <gp_Pln.hxx>
+#include <gp_Trsf.hxx>
 
 #include <cmath>
 #include <cstring>
@@ -404,6 +407,26 @@ TEST_F(Surf1Nurbs, TheKitRecordOfASurfaceEntityComesWithItsEdgeCurve)
     ASSERT_EQ(FillNurbData(s, -1, &record, &untouched, nullptr, nullptr), 0 + 1);
     EXPECT_EQ(untouched.ctrlCount, 0);
     EXPECT_EQ(FillNurbData(empty(ENT_FREEFORM_SURFACE), -1, &record, nullptr, nullptr, nullptr), 0);
+}
+
+// A face placed by a location of its own in a moved body (as a body read
+// from a document may be) still gives its edges' curves.
+TEST_F(Surf1Nurbs, ALocatedFaceGivesTheRecordWithItsEdgeCurve)
+{
+    gp_Trsf up;
+    up.SetTranslation(gp_Vec(0, 0, 5));
+    auto* s = surface(TopoDS::Face(faceOn(bicubicNet()).Moved(TopLoc_Location(up))));
+    ASSERT_EQ(GEI_Translate(s, Pt3D(0, 0, 10)), 1);
+    std::vector<EDGE*> edges;
+    api_get_edges(bodyOf(s), edges);
+    ASSERT_FALSE(edges.empty());
+    for (EDGE* edge : edges) {
+        NURBSurfaceDataStruct record;
+        NURBCurveData pcurve;
+        ASSERT_EQ(FillNurbData(s, GEI_GetId(edge), &record, &pcurve, nullptr, nullptr), 1) << GEI_GetId(edge);
+        EXPECT_EQ(record.ctrlCountU, 7);
+        EXPECT_GE(pcurve.ctrlCount, 2);
+    }
 }
 
 // Points are read in the body's own space and moved by the transform given,

@@ -29,6 +29,7 @@
 #include "entities/surfaces/rail_sweep.h"
 #include "entities/surfaces/section_fit.h"
 #include "entities/surfaces/surface_hooks.h"
+#include "entities/surfaces/surface_knots.h"
 #include "entities/surfaces/tangent_coons.h"
 #include "kernel/kernel.h"
 
@@ -341,8 +342,13 @@ short SURFU_RegenTrimSurf(ASurfClass* s, const SurfaceParents& p)
         auto* piece = SURF_Cast(LINK_ListEntity(&pieces, i));
         if (piece == nullptr) continue;
         const long index = piece->Block().I2;
-        if (index >= 0 && index < bodies.Count()) {
-            GEI_CopyEntity(static_cast<EntData*>(bodies.Data(index)), piece, 0);
+        if (index >= 0 && index < bodies.Count() && bodies.Data(index) != nullptr) {
+            // The split gives sheet bodies, not entities: the piece takes
+            // its own, which is then no longer the list's to delete.
+            GEI_AssignBody(piece, static_cast<BODY*>(bodies.Data(index)), 0);
+            bodies.Set(index, nullptr);
+            piece->FreeFacets();
+            piece->EdgeCurvesChanged();
         } else {
             piece->DrawAllWindows(4);
             piece->SetDeleted(2);
@@ -350,7 +356,8 @@ short SURFU_RegenTrimSurf(ASurfClass* s, const SurfaceParents& p)
             LINK_RemoveLinks(piece, 0, 0);
         }
     }
-    for (long i = 0; i < bodies.Count(); ++i) delete static_cast<EntData*>(bodies.Data(i));
+    for (long i = 0; i < bodies.Count(); ++i)
+        if (bodies.Data(i) != nullptr) Delete(static_cast<BODY*>(bodies.Data(i)));
     return 1;
 }
 
@@ -616,25 +623,9 @@ short SURFU_MatchEdgeTangency(EntData* reference, EntData* matched, long edgeId,
     const int code = matchEdgeTangencyRecords(continuity, recordA, curveA, recordB, curveB, recordM);
     if (code != EDGEMATCH_DONE && code != EDGEMATCH_NOT_MET) return 0;
     // The record in the full form as a control net of the kernel.
-    NurbSurfClass net;
-    if (!net.Allocate(recordM.ctrlCountU, recordM.ctrlCountV, recordM.knotCountU, recordM.knotCountV)) return 0;
-    net.uDegree = static_cast<int16_t>(recordM.degreeU);
-    net.vDegree = static_cast<int16_t>(recordM.degreeV);
-    net.uRational = net.vRational = static_cast<int16_t>(recordM.rational);
-    net.uCodeA = forms[0], net.vCodeA = forms[1], net.uCodeB = poles[0], net.vCodeB = poles[1];
-    for (int i = 0; i < recordM.knotCountU; ++i) net.uKnots[i] = recordM.knotsU[static_cast<size_t>(i)];
-    for (int j = 0; j < recordM.knotCountV; ++j) net.vKnots[j] = recordM.knotsV[static_cast<size_t>(j)];
-    for (int i = 0; i < recordM.ctrlCountU; ++i)
-        for (int j = 0; j < recordM.ctrlCountV; ++j) {
-            const PT3D& p = recordM.ctrlPts[static_cast<size_t>(i)][static_cast<size_t>(j)];
-            net.Point(i, j) = Pt3D(p.x, p.y, p.z);
-            net.Weight(i, j) = recordM.rational ? recordM.weights[static_cast<size_t>(i)][static_cast<size_t>(j)] : 1.0;
-        }
-    auto made = std::unique_ptr<ASurfClass>(SURFU_GetNewSurface(ASURF_PLAIN));
-    if (!made || !GEI_ControlPtsToSurf(&net, made.get())) return 0;
-    made->m_flags.subType = ASURF_PLAIN;
-    made->Regen();
-    *result = made.release();
+    ASurfClass* made = nullptr;
+    if (!NurbToASurf(recordM, forms, poles, &made)) return 0;
+    *result = made;
     return 1;
 }
 

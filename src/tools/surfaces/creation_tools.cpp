@@ -124,13 +124,7 @@ SelectStruct curveRequest(bool points, bool polygons, bool groups, bool surfaceE
     return r;
 }
 
-bool pickWith(SelectStruct r, unsigned instruction)
-{
-    surfcreate::instruct(instruction);
-    if (gSelect == nullptr) return false;
-    const bool picked = gSelect->GetSelect(r, 1, false);
-    return picked && NewOption == 0 && gSelect->Count() > 0;
-}
+bool pickWith(SelectStruct r, unsigned instruction) { return surfcreate::pick(r, instruction); }
 
 // The selection as curves, in record order.
 std::vector<EntData*> selectionCurves(std::vector<EntData*>& created, bool convertEdges)
@@ -168,6 +162,36 @@ void alertText(const char* message, unsigned title) { SYS_AlertDialog(1, message
 void deselectAll()
 {
     if (gSelect != nullptr) gSelect->DeSelect(1);
+}
+
+bool hasArea(EntData* e)
+{
+    double area = 0;
+    return GEI_GetEntity(e) != nullptr && GEI_SurfaceArea(e, &area) != 0 && std::isfinite(area) && area > 0;
+}
+
+bool regenerated(ASurfClass* s) { return s->Regen() != 0 && hasArea(s); }
+
+SelectStruct typesRequest(std::initializer_list<short> types, uint32_t parts, short count, bool shiftAdds)
+{
+    SelectStruct r = gSelect != nullptr ? gSelect->defaults : SelectStruct{};
+    // Each type is added to the cleared mask (1 adds every curve type);
+    // the mask's "only this type" form would drop the types before it.
+    ENTSEL_SetMask(r.typeMask, 0, 0);
+    for (short t : types) ENTSEL_SetMask(r.typeMask, t, 1);
+    r.pickParts = parts;
+    r.minCount = count;
+    r.shiftExtends = shiftAdds ? 1 : 0;
+    r.maxCount = shiftAdds ? kMostPicked : count;
+    return r;
+}
+
+bool pick(SelectStruct r, unsigned instruction)
+{
+    instruct(instruction);
+    if (gSelect == nullptr) return false;
+    const bool picked = gSelect->GetSelect(r, 1, false);
+    return picked && NewOption == 0 && gSelect->Count() > 0;
 }
 
 ASurfClass* newSurface(unsigned char kind)
@@ -208,10 +232,7 @@ ASurfClass* create(ASurfClass* surface, unsigned undoName, const std::vector<Ent
     for (EntData* e : created)
         if (e != nullptr && e->m_flags.type == ENT_KERNEL_CURVE && e->m_flags.subType == kEdgeCurveKind)
             edges.push_back(e);
-    double area = 0;
-    const bool built = surface->Regen() != 0 && GEI_GetEntity(surface) != nullptr &&
-                       GEI_SurfaceArea(surface, &area) != 0 && std::isfinite(area) && area > 0;
-    if (!built) {
+    if (!regenerated(surface)) {
         LINK_RemoveLinks(surface, 0, 0);
         delete surface;
         std::vector<EntData*> gone = {companion};

@@ -9,7 +9,10 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
+
+#include "entities/core/select_records.h"
 
 #include "base/math/pt3d.h"
 
@@ -123,6 +126,16 @@ ASurfClass* create(ASurfClass* surface, unsigned undoName, const std::vector<Ent
 void methodChoice(uint8_t& choice, const short* pictures, const unsigned* help, void (*method)(uint8_t));
 // A new surface of the sub-kind, or null.
 ASurfClass* newSurface(unsigned char kind);
+// The entity holds a body of finite positive area.
+bool hasArea(EntData* e);
+// The surface regenerated into a body of positive area.
+bool regenerated(ASurfClass* s);
+// A pick of the entity types given (1: the curve group), the part flags and
+// the count; with `shiftAdds` Shift held while clicking adds more.
+SelectStruct typesRequest(std::initializer_list<short> types, uint32_t parts, short count, bool shiftAdds);
+// The instruction, then the pick: true when it brought something and no
+// other tool was chosen.
+bool pick(SelectStruct r, unsigned instruction);
 void instruct(unsigned text);
 void alert(unsigned text, unsigned title);
 void alertText(const char* text, unsigned title);

@@ -28,6 +28,7 @@
 #include "tools/surfaces/creation_tools.h"
 #include "tools/surfaces/surface_palettes.h"
 #include "tools/surfaces/surface_tool_values.h"
+#include "tools/surfaces/utility_tools.h"
 #include "ui/dialog.h"
 
 namespace {
@@ -360,4 +361,5 @@ void SURFTOOLS_InstallHooks()
     STORE_Bind("gPlaneOption", &SURF_ToolValues().gPlaneOption);
     STORE_Bind("gKnotOption", &SURF_ToolValues().gKnotOption);
     SURFCREATE_BindStore();
+    SURFUTIL_BindStore();
 }

@@ -210,8 +210,5 @@ void SURF_CreateUIO()
     else EVT_NotImplementedYet();
 }
 
-// The features, utilities and local tools come with their own work: each
-// item waits in the not-implemented prompt.
-void SURF_FeatureUIO() { EVT_NotImplementedYet(); }
-void SURF_UtilsUIO() { EVT_NotImplementedYet(); }
-void SURF_LocalUIO() { EVT_NotImplementedYet(); }
+// The features, utilities and local tools are in feature_tools.cpp,
+// utility_tools.cpp and local_tools.cpp.

@@ -35,9 +35,8 @@ void SSURFFeature_menu();
 // Forgets the palettes (the palettes' clean-up deletes them).
 void SURF_ForgetMenus();
 
-// The family tools of the five items. The primitives run the tool of their
-// palette's current item; the other four show the not-implemented prompt
-// until their tools are built.
+// The family tools of the five items: each runs the tool of its palette's
+// current item (any other item shows the not-implemented prompt).
 void SURFPRIM_uio();
 void SURF_CreateUIO();
 void SURF_FeatureUIO();

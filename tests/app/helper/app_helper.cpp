@@ -177,6 +177,35 @@
 //                           to 10) and, made after it, a flat free-form
 //                           sheet ruled between the top face's front and
 //                           back edges, lying on its edges, then quits
+//   app_helper write-surface-edit PATH
+//                           writes a flat free-form sheet ruled between the
+//                           lines x = -2 and x = 2 (y from -2 to 2, z = 0)
+//                           and a line from (-3, -1, -1) to (3, 1, 1) that
+//                           crosses it at the origin, and a line across it
+//                           from (0.5, -3, 0) to (0.5, 3, 0), then quits
+//   app_helper write-surface-cut PATH
+//                           writes the document of write-surface-edit and
+//                           then a plane of normal (1, 0, 1) through
+//                           (-1, 0, 0), a square of half side 1, then quits
+//   app_helper write-surface-cover PATH
+//                           writes the document of write-surface-edit and
+//                           then the lines (2, 2)-(2, 5), (2, 5)-(-2, 5)
+//                           and (-2, 5)-(-2, 2) at z = 0, then quits
+//   app_helper write-surface-sheets PATH
+//                           writes the sheet of write-surface-edit with its
+//                           rails and three more sheets ruled the same way,
+//                           each after its rails: one slanted from x = 0
+//                           (z = -0.5) to x = 4 (z = 1.5) over y from -2 to
+//                           2, crossing the first along x = 1; one over x
+//                           from -2 to 2 and y from 4 to 8 at z = 2; one
+//                           over x from -4 to -1 and y from 1 to 3 at
+//                           z = 0; then two bicubic patches of side 2 over
+//                           y from -1 to 1, from x = -9 (raised inside by
+//                           0.5) and from x = -6.6 (lowered by 0.5); then
+//                           two ruled sheets over y from 2 to 5, a floor
+//                           over x from -9 to -6 at z = 0 and a slope from
+//                           its edge x = -6 up to x = -4.5 (z = 1.5), then
+//                           quits
 //   app_helper write-sketch-box PATH
 //                           writes a document of a 2 x 2 x 2 block on the
 //                           origin with a sketch on its top face holding one
@@ -315,6 +344,8 @@
 #include "entities/solids/feature_params.h"
 #include "entities/solids/primitives.h"
 #include "entities/solids/solid.h"
+#include "entities/surfaces/surface_knots.h"
+#include "entities/surfaces/surface_patch_record.h"
 #include "tools/surfaces/mesh_tools.h"
 #include "sketch/constraint_creation.h"
 #include "tools/surfaces/surface_palettes.h"
@@ -847,6 +878,91 @@ void addSketchMember(SolidClass* sketch, EntData* curve)
     thelist->Insert(curve);
     curve->ChangeLayer(own[0], nullptr);
     LINK_AddPCLink(curve, sketch, LINK_SKETCH, 0, 2);
+}
+
+// A free-form sheet ruled between two rail lines, both in the document.
+void addRuledSheet(const Pt3D& a0, const Pt3D& a1, const Pt3D& b0, const Pt3D& b1)
+{
+    auto* sheet = SURFU_GetNewSurface(ASURF_RULED);
+    sheet->m_flags.subType = ASURF_RULED;
+    thelist->Insert(sheet);
+    for (const auto& [from, to] : {std::pair{a0, a1}, std::pair{b0, b1}}) {
+        auto* rail = new LineClass(from, to);
+        thelist->Insert(rail);
+        rail->Regen();
+        LINK_AddPCLink(rail, sheet, LINK_RULED_SURF, 0, 1);
+    }
+    sheet->Regen();
+}
+
+// The surface editing journals' document: a flat sheet, a line through it
+// and a line across it.
+void addSurfaceEdit()
+{
+    addRuledSheet(Pt3D(-2, -2, 0), Pt3D(-2, 2, 0), Pt3D(2, -2, 0), Pt3D(2, 2, 0));
+    auto* slanted = new LineClass(Pt3D(-3, -1, -1), Pt3D(3, 1, 1));
+    thelist->Insert(slanted);
+    slanted->Regen();
+    auto* across = new LineClass(Pt3D(0.5, -3, 0), Pt3D(0.5, 3, 0));
+    thelist->Insert(across);
+    across->Regen();
+}
+
+// The cut journal's document: the editing journals' sheet and lines, and
+// a plane of normal (1, 0, 1) through (-1, 0, 0), which meets the sheet
+// along x = -1; its square of half side 1 seen from above spans x from
+// -1.71 to -0.29 and y from -1 to 1.
+void addSurfaceCut()
+{
+    addSurfaceEdit();
+    auto* plane = new SurfClass();
+    plane->m_flags.subType = PSURF_PLANE;
+    SurfStruct& p = plane->Plane();
+    const double r = std::sqrt(0.5);
+    const Pt3D x(r, 0, -r), y(0, 1, 0);
+    p.planeNormal = p.homeNormal = Pt3D(r, 0, r);
+    p.planeXAxis = p.homeXAxis = x;
+    p.planeYAxis = p.homeYAxis = y;
+    p.sizeMode = 2;
+    const Pt3D o(-1, 0, 0);
+    const Pt3D nine[9] = {o, o + x + y, o + x - y, o - x - y, o - x + y, o + x, o - y, o - x, o + y};
+    plane->AssignPts(nine, 9);
+    thelist->Insert(plane);
+    plane->Regen();
+}
+
+// The tangent cover journal's document: the editing journals' sheet and
+// lines, then three lines that close a rectangle on its edge y = 2: up
+// x = 2 to y = 5, back along y = 5 and down x = -2.
+void addSurfaceCover()
+{
+    addSurfaceEdit();
+    const Pt3D corners[4] = {Pt3D(2, 2, 0), Pt3D(2, 5, 0), Pt3D(-2, 5, 0), Pt3D(-2, 2, 0)};
+    for (int k = 0; k < 3; ++k) {
+        auto* side = new LineClass(corners[k], corners[k + 1]);
+        thelist->Insert(side);
+        side->Regen();
+    }
+}
+
+// The document of the journals between sheets: the flat sheet of the
+// editing journals, a slanted sheet crossing it along x = 1, a flat sheet
+// beyond its edge y = 2, a flat sheet overlapping its corner, two bicubic
+// patches side by side, and a floor with a slope rising from its edge.
+void addSurfaceSheets()
+{
+    addRuledSheet(Pt3D(-2, -2, 0), Pt3D(-2, 2, 0), Pt3D(2, -2, 0), Pt3D(2, 2, 0));
+    addRuledSheet(Pt3D(0, -2, -0.5), Pt3D(0, 2, -0.5), Pt3D(4, -2, 1.5), Pt3D(4, 2, 1.5));
+    addRuledSheet(Pt3D(-2, 4, 2), Pt3D(-2, 8, 2), Pt3D(2, 4, 2), Pt3D(2, 8, 2));
+    addRuledSheet(Pt3D(-4, 1, 0), Pt3D(-4, 3, 0), Pt3D(-1, 1, 0), Pt3D(-1, 3, 0));
+    for (const auto& [x0, bump] : {std::pair{-9.0, 0.5}, std::pair{-6.6, -0.5}}) {
+        ASurfClass* patch = nullptr;
+        if (NurbToASurf(SURFTEST_PatchRecord(x0, -1, 0, 2, bump, 3), nullptr, nullptr, &patch) != 1) continue;
+        thelist->Insert(patch);
+        patch->CheckDisplayStatus();
+    }
+    addRuledSheet(Pt3D(-9, 2, 0), Pt3D(-9, 5, 0), Pt3D(-6, 2, 0), Pt3D(-6, 5, 0));
+    addRuledSheet(Pt3D(-6, 2, 0), Pt3D(-6, 5, 0), Pt3D(-4.5, 2, 1.5), Pt3D(-4.5, 5, 1.5));
 }
 
 // A 2 x 2 x 2 block standing on the origin and a sketch on its top face
@@ -1550,6 +1666,8 @@ int main(int argc, char** argv)
         {"write-constraint-box", addConstraintBox}, {"write-constraint-sketch", addConstraintSketch},
         {"write-change-type", addChangeTypeSources}, {"write-change-type-box", addChangeTypeBoxFirst},
         {"write-block-and-sheet", addBlockAndSheet},
+        {"write-surface-edit", addSurfaceEdit}, {"write-surface-sheets", addSurfaceSheets},
+        {"write-surface-cut", addSurfaceCut}, {"write-surface-cover", addSurfaceCover},
         {"write-overlapping-boxes", addOverlappingBoxes},
         {"write-empty", [] {}}, {"write-profile", addProfileSquare},
         {"write-symbol", addSymbolDefinition}, {"write-symbols", addSymbolDefinitions}, {"write-hot-button", addHotButton}};

@@ -121,8 +121,12 @@ TEST_F(SurfacePalettesTest, PrimitiveItemsBeyondTheTableAndTheOtherFamiliesShowT
     promptLines().clear();
     run(SURFPRIM_uio);
     EXPECT_EQ(lastInstruction(), notImplemented);
-    // The creation tools end at item 9.
+    // The creation tools end at item 9, the features and the local tools at
+    // item 4, the utilities at item 7.
     surfCreate_popup->SetCurOption(10, 0);
+    surfFeature_popup->SetCurOption(5, 0);
+    surfu_popup->SetCurOption(8, 0);
+    surfLocal_popup->SetCurOption(5, 0);
     for (void (*tool)() : {SURF_CreateUIO, SURF_FeatureUIO, SURF_UtilsUIO, SURF_LocalUIO}) {
         promptLines().clear();
         run(tool);
