@@ -40,7 +40,6 @@ inline const std::vector<std::string>& APP_LaterOwnerSlots()
         "TextHooks::psSetFont",
         // Drawing views and sheets
         "InputHooks::customToolRuns",
-        "SelectHooks::attBomUpdate",
         // Entity commands and clipboard
         "PlatformHooks::linePatternDrawList",
         "PlatformHooks::linePatternSelect",

@@ -1,0 +1,466 @@
+// The bill of materials' computation: definition files, the gathering of
+// the parts that carry a set of one name, the values taken from their
+// geometry, and the quantities, sums and item numbers of identical items.
+// Parts are kept once through a set and identical items are grouped through
+// a hash consistent with CompareSame, so a computation grows with the number
+// of parts, not with its square.
+#include "drawing/attributes.h"
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "base/edition.h"
+#include "base/folder_listing.h"
+#include "base/msglog.h"
+#include "base/qoz_list.h"
+#include "base/string_utils.h"
+#include "drawing/auxview.h"
+#include "drawing/auxview_regen.h"
+#include "entities/core/entity_hooks.h"
+#include "entities/core/entity_list.h"
+#include "entities/core/group.h"
+#include "entities/core/layers.h"
+#include "entities/core/links.h"
+#include "entities/curves/curve.h"
+#include "entities/curves/polygon.h"
+#include "entities/solids/solid.h"
+#include "entities/solids/solid_regen.h"
+#include "entities/surfaces/free_surface.h"
+#include "entities/surfaces/profiles.h"
+#include "kernel/kernel.h"
+
+namespace {
+
+constexpr const char* kSource = "drafting/bom";
+constexpr short kBomFolder = 26;
+constexpr unsigned char kPlanarSurfaceKind = 36;
+
+bool isCurve(EntData* e) { return e != nullptr && e->ClassType() == EntType(1); }
+
+template <typename F>
+void forEachChild(EntData* e, short kind, F&& f)
+{
+    if (e == nullptr) return;
+    EntData* child = nullptr;
+    for (SmartStruct* r = LINK_GetNextLink(e, nullptr, LINK_DIR_CHILD, kind, &child); r != nullptr;
+         r = LINK_GetNextLink(e, r, LINK_DIR_CHILD, kind, &child))
+        if (child != nullptr && !f(child)) return;
+}
+
+bool live(const EntData* e) { return e != nullptr && e->m_flags.deleted == 0; }
+
+bool hasSetNamed(EntData* part, const char* name)
+{
+    bool found = false;
+    forEachChild(part, LINK_ATT_BOM, [&](EntData* c) {
+        AttributeClass* set = ATT_Cast(c);
+        if (set != nullptr && live(set) && STR_ICompare(set->setName, name, 255)) found = true;
+        return !found;
+    });
+    return found;
+}
+
+std::vector<EntData*> entitiesOf(const qozList& list)
+{
+    std::vector<EntData*> out;
+    out.reserve(static_cast<size_t>(list.Count()));
+    for (long i = 0; i < list.Count(); ++i) out.push_back(static_cast<EntData*>(list.Data(i)));
+    return out;
+}
+
+// The members of a group, or the entity itself, as a list for the profile.
+void membersOrSelf(EntData* source, qozList& list)
+{
+    if (source->m_flags.type == ENT_GROUP) GROUP_Expand(source, &list, 1, nullptr);
+    else list.Add(source);
+}
+
+// A temporary planar region over the curves; null when none could be made.
+std::unique_ptr<ASurfClass> planarRegion(qozList& curves)
+{
+    std::unique_ptr<ASurfClass> surface(new (std::nothrow) ASurfClass());
+    if (surface == nullptr) return nullptr;
+    surface->m_flags.subType = kPlanarSurfaceKind;
+    long id = -1;
+    if (PROF_MakePlanarSurface(&curves, surface.get(), &id, 0) == 0) return nullptr;
+    return surface;
+}
+
+double perimeterOf(EntData* source)
+{
+    qozList curves;
+    std::vector<std::unique_ptr<EntData>> pieces;
+    if (isCurve(source)) {
+        curves.Add(source);
+    } else if (source->m_flags.type == ENT_GROUP) {
+        GROUP_Expand(source, &curves, 1, nullptr);
+    } else if (source->m_flags.type == ENT_POLYGON) {
+        static_cast<PolyClass*>(source)->Explode(&curves);
+        for (EntData* piece : entitiesOf(curves)) pieces.emplace_back(piece);
+    }
+    double total = 0;
+    for (EntData* e : entitiesOf(curves))
+        if (isCurve(e)) total += static_cast<CurveClass*>(e)->GetCurveLength(0, 1);
+    return total;
+}
+
+double solidDensity(EntData* solid)
+{
+    SolidClass* holder = SOLIDU_GetHistoryContainer(solid, 0);
+    if (holder == nullptr) holder = static_cast<SolidClass*>(solid);
+    return holder->GetDensity();
+}
+
+// The values the geometry gives, computed once per entity and shared by its
+// fields.
+struct Geometry {
+    EntData* source = nullptr;
+    bool solid = false;
+    Pt3D centre;
+    bool centreDone = false;
+
+    Pt3D Centre()
+    {
+        if (centreDone) return centre;
+        centreDone = true;
+        if (solid) {
+            centre = static_cast<SolidClass*>(source)->GetCG();
+            return centre;
+        }
+        qozList curves;
+        if (source->m_flags.type == ENT_GROUP || source->m_flags.type == ENT_POLYGON ||
+            (isCurve(source) && static_cast<CurveClass*>(source)->IsClosed()))
+            membersOrSelf(source, curves);
+        if (curves.Count() == 0) return centre;
+        if (auto region = planarRegion(curves)) {
+            double record[13] = {};
+            if (GEI_PlanarProperties(region.get(), nullptr, record)) centre = Pt3D(record[1], record[2], record[3]);
+        }
+        return centre;
+    }
+};
+
+} // namespace
+
+BomHooks& BOM_Hooks()
+{
+    static BomHooks hooks;
+    return hooks;
+}
+
+AttributeClass* BOM_ReadDefinition(const std::string& path)
+{
+    auto set = std::make_unique<AttributeClass>();
+    std::FILE* file = std::fopen(path.c_str(), "r");
+    if (file == nullptr) return set.release();
+    char line[256];
+    long counted = 0;
+    if (STR_ReadString(file, line, sizeof line)) set->SetSetName(line);
+    while (STR_ReadString(file, line, sizeof line)) {
+        char tokens[20][STR_TokenSize];
+        short count = 0;
+        STR_ParseStr(line, tokens, &count, ",");
+        if (count != 2) continue;
+        ++counted;
+        if (set->Add(tokens[0], ATT_KindOfKeyword(tokens[1])) == 0) {
+            // A definition holds nine fields; the user learns which were left out.
+            MSGLOG_AddWarningMsg(("Bill of materials: \"" + path + "\" holds more fields than a set takes; \"" +
+                                  tokens[0] + "\" is left out")
+                                     .c_str(),
+                                 kSource, __LINE__);
+        }
+    }
+    std::fclose(file);
+    if (counted == 0) return nullptr;
+    return set.release();
+}
+
+void BOM_InitDefaultList(qozList& definitions)
+{
+    BOM_FreeList(definitions);
+    qozFolder folder(kBomFolder, "", "", 1, 31);
+    for (long i = 0; i < folder.Qty(); ++i) {
+        std::string name, path;
+        if (!folder.GetName(i, name) || !folder.GetFullName(i, path)) continue;
+        if (name.find(".bom") == std::string::npos || name.rfind(".bom", 0) == 0) continue;
+        if (AttributeClass* set = BOM_ReadDefinition(path)) definitions.Add(set);
+    }
+}
+
+void BOM_FreeList(qozList& definitions)
+{
+    for (EntData* e : entitiesOf(definitions)) delete e;
+    definitions.Reset();
+}
+
+EntData* BOM_PartOf(EntData* entity)
+{
+    if (entity != nullptr && entity->m_flags.type == ENT_SOLID) return SOLIDU_GetHistoryContainer(entity, 0);
+    return entity;
+}
+
+AttributeClass* BOM_FirstSet(EntData* part, const char* setName)
+{
+    AttributeClass* found = nullptr;
+    forEachChild(part, LINK_ATT_BOM, [&](EntData* c) {
+        AttributeClass* set = ATT_Cast(c);
+        if (set != nullptr && live(set) && (setName == nullptr || STR_ICompare(set->setName, setName, 255)))
+            found = set;
+        return found == nullptr;
+    });
+    return found;
+}
+
+long AddUnique(EntData* entity, qozList& list)
+{
+    long index = -1;
+    if (list.Find(entity, &index)) return index;
+    list.Add(entity, &index);
+    return index;
+}
+
+void BOM_MakeEntityList(const char* setName, qozList& entities, short onlyActiveView)
+{
+    entities.Reset();
+    if (thelist == nullptr || setName == nullptr) return;
+    std::unordered_set<EntData*> listed;
+    const auto add = [&](EntData* e) {
+        if (e != nullptr && listed.insert(e).second) entities.Add(e);
+    };
+    AuxViewClass* edited = ENT_State().activeAuxView;
+    for (EntListElement* el = thelist->GetFirst(); el != nullptr; el = el->Next()) {
+        EntData* e = el->Data();
+        if (e == nullptr || e->m_flags.deleted != 0 || !e->CheckFlags()) continue;
+        if (e->m_flags.type == ENT_DRAWING_VIEW) {
+            const bool taken = edited != nullptr ? e == edited : onlyActiveView == 0;
+            if (!taken) continue;
+            EntData* shown = nullptr;
+            for (SmartStruct* r = LINK_GetNextLink(e, nullptr, LINK_DIR_PARENT, LINK_AUXVIEW_PARENT, &shown);
+                 r != nullptr; r = LINK_GetNextLink(e, r, LINK_DIR_PARENT, LINK_AUXVIEW_PARENT, &shown))
+                if (shown != nullptr && hasSetNamed(shown, setName)) add(shown);
+            continue;
+        }
+        EntData* part = BOM_PartOf(e);
+        if (part != nullptr && hasSetNamed(part, setName)) add(part);
+    }
+}
+
+void BOM_MakeAttributeList(qozList& entities, const char* setName, qozList& sets)
+{
+    if (setName == nullptr) return;
+    for (EntData* part : entitiesOf(entities))
+        forEachChild(part, LINK_ATT_BOM, [&](EntData* c) {
+            AttributeClass* set = ATT_Cast(c);
+            if (set != nullptr && live(set) && STR_ICompare(set->setName, setName, 255)) sets.Add(set);
+            return true;
+        });
+}
+
+short BOM_UpdateEntityDrivenTypes(EntData* entity)
+{
+    if (entity == nullptr) return 0;
+    EntData* source = entity->m_flags.owningViewId != 0 ? AUXVIEW_FindParentFeature(entity) : entity;
+    if (source == nullptr) source = entity;
+    Geometry g;
+    g.source = source;
+    g.solid = source->m_flags.type == ENT_SOLID;
+    forEachChild(entity, LINK_ATT_BOM, [&](EntData* c) {
+        AttributeClass* set = ATT_Cast(c);
+        if (set == nullptr) return true;
+        for (int32_t i = 0; i < set->fieldCount; ++i) {
+            double v = set->Value(i);
+            switch (set->Kind(i)) {
+            case ATT_KindPerimeter: set->SetValue(i, perimeterOf(source)); break;
+            case ATT_KindArea:
+                if (g.solid || source->m_flags.type == ENT_FREEFORM_SURFACE) {
+                    if (GEI_SurfaceArea(source, &v)) set->SetValue(i, v);
+                } else {
+                    set->SetValue(i, 0);
+                    qozList curves;
+                    membersOrSelf(source, curves);
+                    if (auto region = planarRegion(curves); region != nullptr && GEI_SurfaceArea(region.get(), &v))
+                        set->SetValue(i, v);
+                }
+                break;
+            case ATT_KindCGX: set->SetValue(i, g.Centre().x); break;
+            case ATT_KindCGY: set->SetValue(i, g.Centre().y); break;
+            case ATT_KindCGZ: set->SetValue(i, g.Centre().z); break;
+            case ATT_KindVolume:
+                if (g.solid && GEI_ClosedVolume(source, &v)) set->SetValue(i, v);
+                break;
+            case ATT_KindWeight:
+                if (g.solid && GEI_ClosedVolume(source, &v)) set->SetValue(i, v * solidDensity(source));
+                break;
+            case ATT_KindDensity:
+                if (g.solid) set->SetValue(i, solidDensity(source));
+                break;
+            case ATT_KindLayer: {
+                char name[ATT_TextSlot] = {};
+                if (layerlist != nullptr) layerlist->GetName(source->LayerId(), name, sizeof name);
+                set->SetText(i, name);
+                break;
+            }
+            case ATT_KindName: {
+                // The stored name only: an unnamed part prints nothing
+                // rather than a name made from its id, which would make
+                // every part an item of its own.
+                const char* name = source->StoredName();
+                set->SetText(i, name != nullptr ? name : "");
+                break;
+            }
+            case ATT_KindMaterial: {
+                char name[64] = {}, category[32] = {};
+                if (BOM_Hooks().materialName != nullptr) BOM_Hooks().materialName(source, name, category);
+                if (name[0] != 0) set->SetText(i, name);
+                break;
+            }
+            default: break;
+            }
+        }
+        return true;
+    });
+    return 0;
+}
+
+namespace {
+
+// The groups of identical sets of a list, in the order of their first
+// members; each group lists its members in list order.
+std::vector<std::vector<AttributeClass*>> sameGroups(qozList& sets)
+{
+    std::vector<std::vector<AttributeClass*>> groups;
+    std::unordered_multimap<size_t, size_t> byHash;
+    for (long i = 0; i < sets.Count(); ++i) {
+        AttributeClass* set = ATT_Cast(static_cast<EntData*>(sets.Data(i)));
+        if (set == nullptr) continue;
+        const size_t h = set->SameHash();
+        bool placed = false;
+        auto [from, to] = byHash.equal_range(h);
+        for (auto it = from; it != to && !placed; ++it)
+            if (groups[it->second].front()->CompareSame(set)) {
+                groups[it->second].push_back(set);
+                placed = true;
+            }
+        if (!placed) {
+            byHash.emplace(h, groups.size());
+            groups.push_back({set});
+        }
+    }
+    return groups;
+}
+
+} // namespace
+
+short FindSame(AttributeClass* set, qozList& sets, AttributeClass** first)
+{
+    short count = 1;
+    for (long i = 0; i < sets.Count(); ++i) {
+        AttributeClass* other = ATT_Cast(static_cast<EntData*>(sets.Data(i)));
+        if (other == nullptr || other == set || !set->CompareSame(other)) continue;
+        ++count;
+        if (first != nullptr && *first == nullptr) *first = other;
+    }
+    return count;
+}
+
+void BOM_UpdateQtyField(qozList& sets)
+{
+    bool anyQty = false;
+    auto groups = sameGroups(sets);
+    for (auto& group : groups) {
+        const double quantity = static_cast<double>(group.size());
+        for (size_t k = 0; k < group.size(); ++k) {
+            AttributeClass* set = group[k];
+            set->bomMark = 0;
+            for (int32_t i = 0; i < set->fieldCount; ++i)
+                if (set->Kind(i) == ATT_KindQty) {
+                    set->SetValue(i, quantity);
+                    anyQty = true;
+                }
+        }
+    }
+    if (!anyQty) return;
+    for (auto& group : groups)
+        for (size_t k = 1; k < group.size(); ++k) group[k]->bomMark = 1;
+}
+
+void BOM_UpdateSumField(qozList& sets)
+{
+    BOM_UpdateQtyField(sets);
+    for (long s = 0; s < sets.Count(); ++s) {
+        AttributeClass* set = ATT_Cast(static_cast<EntData*>(sets.Data(s)));
+        if (set == nullptr) continue;
+        double quantity = 0;
+        for (int32_t i = 0; i < set->fieldCount; ++i)
+            if (set->Kind(i) == ATT_KindQty) {
+                quantity = static_cast<double>(static_cast<int32_t>(set->Value(i)));
+                break;
+            }
+        for (int32_t j = 1; j < set->fieldCount; ++j)
+            if (set->Kind(j) == ATT_KindSum) set->SetValue(j, quantity * set->Value(j - 1));
+    }
+}
+
+void BOM_UpdateIndexField(qozList& sets)
+{
+    // The marks say which sets repeat an earlier one; the groups give each
+    // repeat its first set without a walk of the list.
+    std::unordered_map<AttributeClass*, AttributeClass*> firstOf;
+    for (auto& group : sameGroups(sets))
+        for (AttributeClass* set : group) firstOf[set] = group.front();
+    int32_t counter = 1;
+    for (long s = 0; s < sets.Count(); ++s) {
+        AttributeClass* set = ATT_Cast(static_cast<EntData*>(sets.Data(s)));
+        if (set == nullptr) continue;
+        if (set->bomMark == 0) {
+            for (int32_t i = 0; i < set->fieldCount; ++i)
+                if (set->Kind(i) == ATT_KindIndex) set->SetValue(i, counter);
+            ++counter;
+            continue;
+        }
+        AttributeClass* first = firstOf[set];
+        if (first == nullptr) continue;
+        double d = 0;
+        for (int32_t i = 0; i < first->fieldCount; ++i)
+            if (first->Kind(i) == ATT_KindIndex) d = static_cast<int32_t>(first->Value(i));
+        if (d != 0)
+            for (int32_t i = 0; i < set->fieldCount; ++i)
+                if (set->Kind(i) == ATT_KindIndex) set->SetValue(i, d);
+    }
+}
+
+void BOM_Compute(const char* setName, short onlyActiveView, bool numbered, qozList& entities, qozList& sets)
+{
+    BOM_MakeEntityList(setName, entities, onlyActiveView);
+    for (EntData* part : entitiesOf(entities)) BOM_UpdateEntityDrivenTypes(part);
+    sets.Reset();
+    BOM_MakeAttributeList(entities, setName, sets);
+    BOM_UpdateSumField(sets);
+    if (numbered) BOM_UpdateIndexField(sets);
+}
+
+void BOM_CopyAttributes(EntData* from, EntData* to, short)
+{
+    if (from == nullptr || to == nullptr || rtiMgr.HasAssoc() == 0 || thelist == nullptr) return;
+    if (from->m_flags.type == ENT_SOLID) from = SOLIDU_GetHistoryContainer(from, 1);
+    if (to->m_flags.type == ENT_SOLID) to = SOLIDU_GetHistoryContainer(to, 1);
+    if (from == nullptr || to == nullptr || from == to) return;
+    std::vector<AttributeClass*> sources;
+    forEachChild(from, LINK_ATT_BOM, [&](EntData* c) {
+        if (AttributeClass* set = ATT_Cast(c); set != nullptr && live(set)) sources.push_back(set);
+        return true;
+    });
+    for (AttributeClass* set : sources) {
+        EntData* copy = set->Copy(Matrix4());
+        if (copy == nullptr) continue;
+        thelist->Insert(copy);
+        LINK_AddPCLink(to, copy, LINK_ATT_BOM, 0, 1);
+        // Undone with the copy that carries it, when a command is open.
+        copy->Undo(3, 0);
+    }
+}
