@@ -14,7 +14,6 @@
 #include <unordered_set>
 #include <vector>
 
-#include "base/edition.h"
 #include "base/folder_listing.h"
 #include "base/msglog.h"
 #include "base/qoz_list.h"
@@ -446,7 +445,9 @@ void BOM_Compute(const char* setName, short onlyActiveView, bool numbered, qozLi
 
 void BOM_CopyAttributes(EntData* from, EntData* to, short)
 {
-    if (from == nullptr || to == nullptr || rtiMgr.HasAssoc() == 0 || thelist == nullptr) return;
+    // Associativity as every folder reads it (the edition's switch).
+    const bool associative = ENT_Hooks().hasAssoc == nullptr || ENT_Hooks().hasAssoc();
+    if (from == nullptr || to == nullptr || !associative || thelist == nullptr) return;
     if (from->m_flags.type == ENT_SOLID) from = SOLIDU_GetHistoryContainer(from, 1);
     if (to->m_flags.type == ENT_SOLID) to = SOLIDU_GetHistoryContainer(to, 1);
     if (from == nullptr || to == nullptr || from == to) return;

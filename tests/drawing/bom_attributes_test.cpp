@@ -343,6 +343,9 @@ TEST_F(BomTest, CopiesOfPartsGetCopiesOfTheirSets)
     attach(from, *d, {}, {"Pin"});
     LineClass* to = line(Pt3D(0, 1, 0), Pt3D(1, 1, 0));
     BOM_CopyAttributes(from, to, 0);
+    EXPECT_EQ(BOM_FirstSet(to, "Parts"), nullptr) << "only with associativity";
+    associative = true;
+    BOM_CopyAttributes(from, to, 0);
     AttributeClass* copied = BOM_FirstSet(to, "Parts");
     ASSERT_NE(copied, nullptr);
     EXPECT_STREQ(copied->FieldText(0), "Pin");

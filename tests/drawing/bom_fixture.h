@@ -14,6 +14,7 @@
 #include "drawing/attributes.h"
 #include "drawing/bom_table.h"
 #include "drawing_fixture.h"
+#include "entities/core/entity_hooks.h"
 #include "entities/core/links.h"
 #include "entities/curves/line.h"
 #include "entities/solids/solid.h"
@@ -41,10 +42,15 @@ protected:
         FILE_ResetFolderState();
         m_bomHooks = BOM_Hooks();
         BOM_Hooks() = BomHooks{};
+        // Without associative history a solid is its own part.
+        m_entHooks = ENT_Hooks();
+        ENT_Hooks().hasAssoc = [] { return associative; };
+        associative = false;
     }
     void TearDown() override
     {
         BOM_Hooks() = m_bomHooks;
+        ENT_Hooks() = m_entHooks;
         ENT_RegisterKind(ENT_ATTRIBUTE, nullptr);
         SYS_SetAppPath(m_oldApp);
         FILE_ResetFolderState();
@@ -92,8 +98,10 @@ protected:
     }
 
     testing_support::TempHome m_home;
+    static inline bool associative = false;
 
 private:
+    EntHooks m_entHooks;
     std::string m_oldApp;
     BomHooks m_bomHooks;
 };

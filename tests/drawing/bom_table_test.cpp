@@ -248,21 +248,27 @@ TEST_F(BomTableTest, RecordedRebuildIsUndoneWhole)
     qozList made;
     AttributeClass* record = BOM_CreateBOMWith(d.get(), Pt3D(0, 0, 0), BomLayout{}, made);
     insertAll(made);
-    const std::vector<EntData*> before = tableOf(record);
+    const Box before = boxOf(tableOf(record));
+    // A part joins the table in the same command as its rebuild.
+    LineClass* joined = line(Pt3D(0, 9, 0), Pt3D(1, 9, 0));
+    attach(joined, *d, {}, {"", "Bolt"});
     ASSERT_EQ(undoScope.list.InitList("Update", 1), 1);
+    undoScope.list.SaveLinks(joined);
+    undoScope.list.SaveLinks(record);
+    LINK_AddPCLink(joined, record, LINK_ATT_BOM_TABLE, 0, 3);
     {
         BomRecordingScope recording;
         BOM_RegenBOM(record);
     }
     undoScope.list.CloseList();
-    EXPECT_NE(tableOf(record), before);
+    const std::vector<EntData*> rebuilt = tableOf(record);
+    EXPECT_EQ(boxOf(rebuilt).horizontal, before.horizontal + 1);
     undoScope.list.PerformUndo(0);
-    for (EntData* e : before) EXPECT_EQ(e->m_flags.deleted, 0) << "the old pieces are back";
-    std::vector<EntData*> now = tableOf(record);
-    std::sort(now.begin(), now.end());
-    std::vector<EntData*> expected = before;
-    std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(now, expected) << "and linked again, the new ones gone";
+    for (EntData* e : rebuilt) EXPECT_NE(e->m_flags.deleted, 0) << "the rebuilt pieces are gone";
+    const Box after = boxOf(tableOf(record));
+    EXPECT_EQ(after.horizontal, before.horizontal) << "the table has its earlier rows";
+    EXPECT_NEAR(after.minX, before.minX, 1e-9);
+    EXPECT_NEAR(after.maxY, before.maxY, 1e-9);
 }
 
 TEST_F(BomTableTest, PiecesMadeWhileAViewIsEditedBelongToNoView)

@@ -102,6 +102,10 @@
 //                           slot:"text" and
 //                           the curves it is attached to as
 //                           " on ID:EDGE:DELETED";
+//                           an attribute set or bill-of-materials record
+//                           adds " attributes" with its name, capacity,
+//                           fields as label:kind:value:"text", its parts'
+//                           ids and a record's live table pieces;
 //                           a constraint its kind, ids, parameters and value;
 //                           a sketch its plane and layers (then every layer
 //                           follows); a solid adds " solid" with its state
@@ -262,6 +266,7 @@
 #include "tools/annotation/cross_hatch_dialog.h"
 #include "tools/annotation/hatch_commands.h"
 #include "annotation/text_style.h"
+#include "drawing/attributes.h"
 #include "drawing/auxview.h"
 #include "drawing/auxview_refinement.h"
 #include "kernel/bodies/test_bodies.h"
@@ -1778,6 +1783,26 @@ int main(int argc, char** argv)
                 std::printf(" style %d", t->GetStyle());
                 if (const char* longText = t->Info().longText; longText != nullptr)
                     std::printf(" long %zu", std::strlen(longText));
+            }
+            if (AttributeClass* set = ATT_Cast(e)) {
+                // An attribute set or a bill-of-materials record: its name,
+                // its fields as label:kind:value:"text" (a record's layout
+                // values among them), and its parts' ids (kind 117 parents
+                // of a set, kind 118 parents of a record).
+                std::printf(" attributes \"%s\" capacity %d fields", set->setName, set->capacity);
+                for (int32_t i = 0; i < set->fieldCount; ++i)
+                    std::printf(" %s:%d:%.9g:\"%s\"", set->Label(i), set->Kind(i), set->Value(i), set->FieldText(i));
+                const short partKind = set->m_flags.subType == ATT_SubBomRecord ? LINK_ATT_BOM_TABLE : LINK_ATT_BOM;
+                EntData* part = nullptr;
+                std::printf(" parts");
+                for (long i = 1; LINK_GetPLink(set->Links(), partKind, i, &part); ++i)
+                    if (part != nullptr) std::printf(" %d", static_cast<int>(part->m_flags.id));
+                if (set->m_flags.subType == ATT_SubBomRecord) {
+                    long pieces = 0;
+                    for (long i = 1; LINK_GetCLink(set->Links(), LINK_ATT_BOM_TABLE, i, &part); ++i)
+                        if (part != nullptr && part->m_flags.deleted == 0) ++pieces;
+                    std::printf(" pieces %ld", pieces);
+                }
             }
             if (const DimenClass* d = DIMEN_Cast(e)) {
                 const DimenStruct& s = d->Settings();

@@ -106,7 +106,10 @@ protected:
     }
     void select(std::initializer_list<EntData*> entities)
     {
+        // Without a drawing window the selection keeps its flags: they are
+        // cleared here.
         gSelect->DeSelect(0);
+        for (EntListElement* el = list.GetFirst(); el != nullptr; el = el->Next()) el->Data()->m_flags.selected = 0;
         for (EntData* e : entities) gSelect->SelectOne(e, 0, 1, 0);
     }
     // The row of a field of the chosen definition.
