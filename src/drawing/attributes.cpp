@@ -57,15 +57,6 @@ size_t textHash(const char* s, size_t seed)
 
 bool sameText(const char* a, const char* b) { return STR_ICompare(a, b, 255) != 0; }
 
-// The number of a 32-bit integer field: quantities, integers and item numbers
-// past 32767 keep their value.
-int32_t asInt32(double v)
-{
-    if (!(v == v)) return 0;
-    if (v >= static_cast<double>(INT32_MAX)) return INT32_MAX;
-    if (v <= static_cast<double>(INT32_MIN)) return INT32_MIN;
-    return static_cast<int32_t>(v);
-}
 
 // The saved fields of an undo record.
 struct SavedFields {
@@ -173,6 +164,15 @@ short ATT_KindOfKeyword(const char* keyword)
     for (const KeywordRow& row : kKeywords)
         if (stricmp(keyword, row.keyword) == 0) return row.kind;
     return ATT_KindNone;
+}
+
+// Quantities, integers and item numbers past 32767 keep their value.
+int32_t ATT_WholeNumber(double v)
+{
+    if (!(v == v)) return 0;
+    if (v >= static_cast<double>(INT32_MAX)) return INT32_MAX;
+    if (v <= static_cast<double>(INT32_MIN)) return INT32_MIN;
+    return static_cast<int32_t>(v);
 }
 
 AttributeClass::AttributeClass()
@@ -405,7 +405,7 @@ short AttributeClass::GetString(long row, long index, char* buffer, int size) co
     const size_t n = static_cast<size_t>(size);
     switch (fieldKinds[index]) {
     case ATT_KindInteger:
-    case ATT_KindQty: std::snprintf(buffer, n, "%" PRId32, asInt32(fieldValues[index])); return 1;
+    case ATT_KindQty: std::snprintf(buffer, n, "%" PRId32, ATT_WholeNumber(fieldValues[index])); return 1;
     case ATT_KindString:
     case ATT_KindLayer:
     case ATT_KindName:

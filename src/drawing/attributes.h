@@ -133,6 +133,10 @@ private:
 AttributeClass* ATT_Cast(EntData* e);
 // The kind of a definition file's keyword (case ignored); 0 when unknown.
 short ATT_KindOfKeyword(const char* keyword);
+// A stored number as a 32-bit whole number (quantities, integers, item
+// numbers, layout settings): truncated, clamped to the 32-bit range, 0 for
+// a NaN, so that a value read from a file never overflows a conversion.
+int32_t ATT_WholeNumber(double v);
 
 // What the bill of materials asks of the folders above it: the name and
 // category of a solid's part material, the layout settings of a new table

@@ -397,7 +397,7 @@ void BOM_UpdateSumField(qozList& sets)
         double quantity = 0;
         for (int32_t i = 0; i < set->fieldCount; ++i)
             if (set->Kind(i) == ATT_KindQty) {
-                quantity = static_cast<double>(static_cast<int32_t>(set->Value(i)));
+                quantity = static_cast<double>(ATT_WholeNumber(set->Value(i)));
                 break;
             }
         for (int32_t j = 1; j < set->fieldCount; ++j)
@@ -426,7 +426,7 @@ void BOM_UpdateIndexField(qozList& sets)
         if (first == nullptr) continue;
         double d = 0;
         for (int32_t i = 0; i < first->fieldCount; ++i)
-            if (first->Kind(i) == ATT_KindIndex) d = static_cast<int32_t>(first->Value(i));
+            if (first->Kind(i) == ATT_KindIndex) d = ATT_WholeNumber(first->Value(i));
         if (d != 0)
             for (int32_t i = 0; i < set->fieldCount; ++i)
                 if (set->Kind(i) == ATT_KindIndex) set->SetValue(i, d);

@@ -409,10 +409,11 @@ void BOM_RegenBOM(AttributeClass* record)
         if (child != nullptr) old.push_back(child);
 
     BomLayout layout;
-    layout.corner = static_cast<short>(record->Value(base + kSlotCorner));
+    const int32_t corner = ATT_WholeNumber(record->Value(base + kSlotCorner));
     layout.height = record->Value(base + kSlotHeight);
-    layout.order = static_cast<short>(record->Value(base + kSlotOrder));
-    if (!(layout.height > 0) || layout.corner < 1 || layout.corner > 4) return;
+    layout.order = ATT_WholeNumber(record->Value(base + kSlotOrder)) != 0 ? 1 : 0;
+    if (!(layout.height > 0) || corner < 1 || corner > 4) return;
+    layout.corner = static_cast<short>(corner);
 
     // The old table's anchored corner, in the plane's own axes: the first
     // live piece (the left border) ends at the upper-left corner, and the
@@ -527,7 +528,7 @@ long BOM_AttachBalloons(AttributeClass* definition)
             for (int32_t i = 0; i < set->fieldCount; ++i)
                 if (set->Kind(i) == ATT_KindIndex) {
                     char buffer[32];
-                    std::snprintf(buffer, sizeof buffer, "%" PRId32, static_cast<int32_t>(set->Value(i)));
+                    std::snprintf(buffer, sizeof buffer, "%" PRId32, ATT_WholeNumber(set->Value(i)));
                     number = buffer;
                     break;
                 }
@@ -567,8 +568,10 @@ short BOM_WriteExport(AttributeClass* definition, const std::string& path, std::
             char buffer[64];
             switch (set->Kind(i)) {
             case ATT_KindInteger:
-                std::snprintf(buffer, sizeof buffer, "%" PRId32 "\t", static_cast<int32_t>(set->Value(i)));
-                out += buffer;
+            case ATT_KindQty:
+                // Whole numbers as the table shows them, 32-bit.
+                set->GetString(line, i, buffer, sizeof buffer);
+                out += std::string(buffer) + '\t';
                 break;
             case ATT_KindString:
             case ATT_KindLayer:

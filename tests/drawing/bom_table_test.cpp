@@ -180,7 +180,7 @@ TEST_F(BomTableTest, ThreeIdenticalPartsGiveOneRowThreeBalloonsAndOneExportLine)
     std::string error;
     const std::string path = m_home.file("three.tsv");
     ASSERT_EQ(BOM_WriteExport(d.get(), path, error), 1) << error;
-    EXPECT_EQ(testing_support::readFile(path), "Item\tPart\tQty\t\n1\tPin\t3.000000\t\n");
+    EXPECT_EQ(testing_support::readFile(path), "Item\tPart\tQty\t\n1\tPin\t3\t\n");
 }
 
 TEST_F(BomTableTest, BalloonOfASetWithoutIndexHasAnEmptyText)
@@ -323,15 +323,21 @@ TEST_F(BomTableTest, ExportThatWritesNothingSaysSo)
     std::filesystem::create_directories(folder);
     path = folder + "/parts.tsv";
     { std::ofstream(path) << "old"; }
-    ::chmod(folder.c_str(), 0500);
     exportTarget() = path;
-    const bool rootIgnoresModes = ::access(folder.c_str(), W_OK) == 0;
-    EXPECT_EQ(BOM_ExportBOM(parts.get()), rootIgnoresModes ? 1 : 0);
-    ::chmod(folder.c_str(), 0700);
-    if (!rootIgnoresModes) {
+    ::chmod(folder.c_str(), 0500);
+    if (::access(folder.c_str(), W_OK) != 0) {
+        EXPECT_EQ(BOM_ExportBOM(parts.get()), 0) << "a folder without write access";
         EXPECT_EQ(testing_support::readFile(path), "old");
         EXPECT_EQ(alerts().size(), 2u);
     }
+    ::chmod(folder.c_str(), 0700);
+    // The same failure where modes do not stop the writer (run as root): a
+    // folder holds the temporary name the export writes first.
+    const size_t before = alerts().size();
+    std::filesystem::create_directories(path + ".part");
+    EXPECT_EQ(BOM_ExportBOM(parts.get()), 0) << "the temporary file cannot be made";
+    EXPECT_EQ(testing_support::readFile(path), "old");
+    EXPECT_EQ(alerts().size(), before + 1);
 }
 
 TEST_F(BomTableTest, RecordSurvivesAFileRoundTrip)

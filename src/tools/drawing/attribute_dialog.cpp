@@ -403,6 +403,8 @@ void qozAttBomDlgC::CreateBOM()
 {
     if (Selected() == nullptr) return;
     PROMPT_Message(1, 0, text(kPickString).c_str());
+    // A new command: a tool chosen while the point is awaited ends it.
+    NewOption = 0;
     EVT_DAClass da(1, 1);
     da.GetModelPoints(1);
     if (NewOption != 0 || da.numPts < 1) return;

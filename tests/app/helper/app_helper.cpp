@@ -124,6 +124,17 @@
 //   app_helper grid         prints the grid's major and snap spacings along
 //                           X and whether the grid is shown
 //                           ("grid dx=D snap=S shown=0|1") and quits
+//   app_helper write-three-boxes PATH
+//                           writes three identical 2 x 3 x 4 blocks of
+//                           steel, then quits
+//   app_helper bom-dialog-layout PATH
+//                           opens the drawing and the attribute dialog and
+//                           prints the Window menu position of its item
+//                           ("windowitem"), the screen centres of its first
+//                           value fields ("value0" ...) and of its Apply,
+//                           Make Table and Export buttons, its frame's
+//                           corners and the pixel of the model point
+//                           (-4, -1, 0) ("corner")
 //   app_helper prefs-layout opens the preferences dialog and prints, in
 //                           screen pixels, the centres of the category row
 //                           "Units", of the unit drop-down, of its item for
@@ -267,6 +278,7 @@
 #include "tools/annotation/hatch_commands.h"
 #include "annotation/text_style.h"
 #include "drawing/attributes.h"
+#include "tools/drawing/attribute_dialog.h"
 #include "drawing/auxview.h"
 #include "drawing/auxview_refinement.h"
 #include "kernel/bodies/test_bodies.h"
@@ -291,6 +303,7 @@
 #include "entities/solids/feature_params.h"
 #include "entities/solids/primitives.h"
 #include "entities/solids/solid.h"
+#include "entities/solids/solid_regen.h"
 #include "tools/surfaces/mesh_tools.h"
 #include "sketch/constraint_creation.h"
 #include "tools/surfaces/surface_palettes.h"
@@ -702,6 +715,22 @@ void addTwoSolids()
                           static_cast<SolidClass*>(new CylinderClass(Pt3D(5, 0, 0), Pt3D(5, 0, 3), 1.0, 1.0))}) {
         thelist->Insert(s);
         s->Regen();
+    }
+}
+
+// Three identical 2 x 3 x 4 blocks of steel (material 1, 0.2836 pounds per
+// cubic inch) side by side, from x = 0, 5 and 10: one item of a bill of
+// materials.
+void addThreeBoxes()
+{
+    for (double x : {0.0, 5.0, 10.0}) {
+        auto* s = new BlockClass(Pt3D(x, 0, 0), 2, 3, 4);
+        thelist->Insert(s);
+        s->Regen();
+        if (SolidClass* holder = SOLIDU_GetHistoryContainer(s, 1)) {
+            holder->SetMaterialId(1);
+            holder->SetDensity(0.2836);
+        }
     }
 }
 
@@ -1422,7 +1451,7 @@ int main(int argc, char** argv)
     const std::string job = argv[1];
     std::vector<const char*> args = {argv[0]};
     if ((job == "count" || job == "dump" || job == "dump-regen" || job == "planes" || job == "explorer-zones" || job == "layers" ||
-         job == "clip-item" || job == "pixel") &&
+         job == "clip-item" || job == "pixel" || job == "bom-dialog-layout") &&
         argc > 2)
         args.push_back(argv[2]);
     // The pictures of an opened drawing, their corners in window pixels.
@@ -1447,6 +1476,7 @@ int main(int argc, char** argv)
         {"write-change-type", addChangeTypeSources}, {"write-change-type-box", addChangeTypeBoxFirst},
         {"write-block-and-sheet", addBlockAndSheet},
         {"write-overlapping-boxes", addOverlappingBoxes},
+        {"write-three-boxes", addThreeBoxes},
         {"write-empty", [] {}}, {"write-profile", addProfileSquare},
         {"write-symbol", addSymbolDefinition}, {"write-symbols", addSymbolDefinitions}, {"write-hot-button", addHotButton}};
     for (const auto& [name, fill] : writers)
@@ -1748,6 +1778,44 @@ int main(int argc, char** argv)
         SYS_SetTickHook(printGdtDialogLayout);
         qozGDTDlgC dialog(nullptr, 0, 0x4000001u);
         dialog.Manage();
+        return finish(0);
+    }
+    if (job == "bom-dialog-layout" && argc > 2) {
+        // The attribute dialog as the Window menu opens it over the opened
+        // drawing: where its item stands in the Window menu of this edition,
+        // the screen centres of its first value fields and of its buttons,
+        // its frame, and the pixel of the model point (-4, -1, 0), left of
+        // the dialog, where the journal's table goes.
+        PrepForJournal();
+        qozMenu* window = menuBar != nullptr ? menuBar->Menu()->FindMenu(MENU_IdWindow) : nullptr;
+        const qozMenuItem* item = window != nullptr ? window->FindItem(MENU_CommandNumber(MENU_IdWindow, 22)) : nullptr;
+        std::printf("windowitem %d 0\n", item != nullptr ? window->IndexOf(item) : -1);
+        DLG_AttBom(1);
+        if (_pAttBomDlg != nullptr) {
+            const std::pair<unsigned, const char*> controls[] = {
+                {220, "value0"}, {221, "value1"}, {222, "value2"}, {104, "apply"}, {106, "maketable"}, {107, "export"}};
+            for (const auto& [id, name] : controls) {
+                qozRect r;
+                if (!_pAttBomDlg->GetControlBounds(id, r)) continue;
+                qozPoint p{short((r.left + r.right) / 2), short((r.top + r.bottom) / 2)};
+                SYS_MapPoint(p, _pAttBomDlg->GetSysObj(), 0);
+                std::printf("%s %d %d\n", name, p.x, p.y);
+            }
+            qozPoint topLeft{0, 0}, bottomRight{474 - 50, 334 - 50};
+            SYS_MapPoint(topLeft, _pAttBomDlg->GetSysObj(), 0);
+            SYS_MapPoint(bottomRight, _pAttBomDlg->GetSysObj(), 0);
+            std::printf("dialogtopleft %d %d\ndialogbottomright %d %d\n", topLeft.x, topLeft.y, bottomRight.x,
+                        bottomRight.y);
+        }
+        qozWindowClass* drawing = nullptr;
+        if (curview != nullptr && WINDOW_CurDrawWinClass(&drawing) != 0 && drawing != nullptr) {
+            const host::Rect r = windowptr[drawing->WindowId]->contentRect();
+            short x = 0, y = 0;
+            curview->ModToWin(Pt3D(-4, -1, 0), &x, &y);
+            std::printf("corner %d %d\n", r.left + x, r.top + y);
+        }
+        std::fflush(stdout);
+        DLG_AttBom(0);
         return finish(0);
     }
     if (job == "prefs-layout") {
