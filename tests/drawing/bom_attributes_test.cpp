@@ -12,6 +12,7 @@
 
 #include "base/fileio.h"
 #include "base/international_strings.h"
+#include "drawing/auxview_refinement.h"
 #include "bom_fixture.h"
 #include "entities/core/entity_stream.h"
 #include "entities/core/group.h"
@@ -297,6 +298,55 @@ TEST_F(BomTest, GeometricValuesMatchTheirClosedForms)
         {"L centroid y", profileSet->Value(3), 1.0},
     };
     for (const auto& c : checks) EXPECT_NEAR(c.value, c.expected, 1e-6 * std::fabs(c.expected)) << c.what;
+}
+
+TEST_F(BomTest, ViewCurveTakesItsValuesFromItsSolidButKeepsItsOwnSets)
+{
+    // The view's exact hidden lines made at once, not in the background.
+    struct Foreground {
+        Foreground() { AUXVIEW_SetBackgroundRefinement(false); }
+        ~Foreground()
+        {
+            AUXVIEW_CancelRefinements();
+            AUXVIEW_SetBackgroundRefinement(true);
+        }
+    } foreground;
+    SolidClass* box = solid(test_bodies::box(2, 3, 4));
+    box->SetMaterialId(1);
+    BOM_Hooks().materialName = [](EntData* e, char* name, char* category) {
+        const bool steel = e != nullptr && e->m_flags.type == ENT_SOLID && static_cast<SolidClass*>(e)->GetMaterialId() == 1;
+        std::snprintf(name, 64, "%s", steel ? "Steel" : "");
+        std::snprintf(category, 32, "%s", steel ? "Metals" : "");
+    };
+    AuxViewClass* view = frame(100, 600, 500, 200);
+    view->m_flags.SetSubType(AUXVIEW_Standard);
+    view->view->MakeView(Pt3D(105, 105, 105), Pt3D(1, 1.5, 2), Pt3D(0, 0, 1));
+    view->lineMode = 7;
+    view->shadeMode = 0;
+    const unsigned char options[5] = {255, 255, 0, 0, 0};
+    std::memcpy(view->hlOptions, options, sizeof options);
+    LINK_AddPCLink(box, view, LINK_AUXVIEW_PARENT, 0, 2);
+    ASSERT_EQ(view->Regen(1), 1);
+    qozList generated;
+    view->GetChildren(LINK_AUXVIEW_CHILD, &generated);
+    ASSERT_GT(generated.Count(), 0);
+    EntData* curve = LINK_ListEntity(&generated, 0);
+    ASSERT_NE(curve->m_flags.owningViewId, 0);
+
+    auto d = definition("Seen", {{"A", ATT_KindArea}, {"X", ATT_KindCGX}, {"Y", ATT_KindCGY}, {"Z", ATT_KindCGZ},
+                                 {"M", ATT_KindMaterial}});
+    AttributeClass* own = attach(curve, *d);
+    AttributeClass* solids = attach(box, *d);
+    BOM_UpdateEntityDrivenTypes(curve);
+    const struct {
+        const char* what;
+        double value, expected;
+    } checks[] = {{"area", own->Value(0), 52}, {"centre x", own->Value(1), 1}, {"centre y", own->Value(2), 1.5},
+                  {"centre z", own->Value(3), 2}};
+    for (const auto& c : checks) EXPECT_NEAR(c.value, c.expected, 1e-6 * c.expected) << c.what << " of the solid";
+    EXPECT_STREQ(own->FieldText(4), "Steel");
+    EXPECT_EQ(solids->Value(0), 0) << "the solid's own set is not the curve's";
+    EXPECT_STREQ(solids->FieldText(4), "");
 }
 
 TEST_F(BomTest, PartsAreListedOnceAndHiddenOnesOnlyThroughAView)
