@@ -44,6 +44,12 @@ void copyBounded(char* to, size_t size, const char* from)
     std::snprintf(to, size, "%s", from != nullptr ? from : "");
 }
 
+// A label or a text cut to what a slot holds.
+void assignBounded(std::string& to, const char* from)
+{
+    to.assign(from != nullptr ? from : "", from != nullptr ? ::strnlen(from, ATT_TextSlot - 1) : 0);
+}
+
 char lowerChar(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // A case-blind hash of a text, consistent with STR_ICompare over 255
@@ -55,7 +61,6 @@ size_t textHash(const char* s, size_t seed)
     return h;
 }
 
-bool sameText(const char* a, const char* b) { return STR_ICompare(a, b, 255) != 0; }
 
 
 // The saved fields of an undo record.
@@ -122,9 +127,9 @@ long roomLeft(FileStream file, const ENT_SizedBlock& block)
     return left;
 }
 
-// A stored text of `n` bytes (its NUL included), cut to `size`; false when
-// the length does not fit what is left of the record.
-bool readText(FileStream file, char kind, const ENT_SizedBlock& block, char* out, size_t size)
+// A stored text of `n` bytes (its NUL included), up to its first NUL; false
+// when the length does not fit what is left of the record.
+bool readText(FileStream file, char kind, const ENT_SizedBlock& block, std::string& out)
 {
     const short n = FILEIO_read_short(file, kind);
     if (ENT_ReadFellShort(file, kind) || n < 1) return false;
@@ -133,7 +138,7 @@ bool readText(FileStream file, char kind, const ENT_SizedBlock& block, char* out
     std::string buffer(static_cast<size_t>(n) + 1, '\0');
     if (FILEIO_read_string(file, kind, buffer.data(), n) < 0 || ENT_ReadFellShort(file, kind)) return false;
     buffer[static_cast<size_t>(n)] = 0;
-    copyBounded(out, size, buffer.c_str());
+    out = buffer.c_str();
     return true;
 }
 
@@ -166,6 +171,15 @@ short ATT_KindOfKeyword(const char* keyword)
     return ATT_KindNone;
 }
 
+bool ATT_SameText(const char* a, const char* b)
+{
+    // Equal bytes first: the sets of one bill of materials mostly hold
+    // the very same texts, and the case-blind walk costs a call per
+    // character.
+    if (a == nullptr || b == nullptr) return false;
+    return std::strncmp(a, b, 255) == 0 || STR_ICompare(a, b, 255) != 0;
+}
+
 // Quantities, integers and item numbers past 32767 keep their value.
 int32_t ATT_WholeNumber(double v)
 {
@@ -188,30 +202,27 @@ void AttributeClass::Reserve(int32_t slots)
 {
     if (slots <= Slots()) return;
     const size_t n = static_cast<size_t>(slots);
-    fieldLabels.resize(n, Text{});
-    fieldKinds.resize(n, ATT_KindString);
-    fieldValues.resize(n, 0.0);
-    fieldTexts.resize(n, Text{});
+    fields.resize(n);
 }
 
 void AttributeClass::SetSetName(const char* name) { copyBounded(setName, sizeof setName, name); }
 
 void AttributeClass::SetLabel(long i, const char* label)
 {
-    if (i >= 0 && i < Slots()) copyBounded(fieldLabels[i].data(), ATT_TextSlot, label);
+    if (i >= 0 && i < Slots()) assignBounded(fields[i].label, label);
 }
 
 void AttributeClass::SetText(long i, const char* text)
 {
-    if (i >= 0 && i < Slots()) copyBounded(fieldTexts[i].data(), ATT_TextSlot, text);
+    if (i >= 0 && i < Slots()) assignBounded(fields[i].text, text);
 }
 
 short AttributeClass::Add(const char* label, short kind)
 {
     if (fieldCount + 1 >= capacity) return 0;
     Reserve(fieldCount + 1);
-    copyBounded(fieldLabels[fieldCount].data(), ATT_TextSlot, label);
-    fieldKinds[fieldCount] = kind;
+    assignBounded(fields[fieldCount].label, label);
+    fields[fieldCount].kind = kind;
     ++fieldCount;
     return 1;
 }
@@ -223,12 +234,7 @@ void AttributeClass::Copy(const AttributeClass* source)
     copyBounded(setName, sizeof setName, source->setName);
     capacity = source->capacity;
     fieldCount = std::min(source->fieldCount, source->Slots());
-    for (int32_t i = 0; i < fieldCount; ++i) {
-        fieldLabels[i] = source->fieldLabels[i];
-        fieldKinds[i] = source->fieldKinds[i];
-        fieldValues[i] = source->fieldValues[i];
-        fieldTexts[i] = source->fieldTexts[i];
-    }
+    std::copy(source->fields.begin(), source->fields.begin() + fieldCount, fields.begin());
 }
 
 EntData* AttributeClass::Copy(const Matrix4&)
@@ -250,10 +256,10 @@ short AttributeClass::WriteOther(FileStream file, char kind, short)
     FILEIO_write_long(file, kind, capacity);
     FILEIO_write_long(file, kind, fieldCount);
     for (int32_t i = 0; i < fieldCount && i < Slots(); ++i) {
-        writeText(file, kind, fieldLabels[i].data());
-        FILEIO_write_short(file, kind, fieldKinds[i]);
-        FILEIO_write_double(file, kind, fieldValues[i]);
-        writeText(file, kind, fieldTexts[i].data());
+        writeText(file, kind, fields[i].label.c_str());
+        FILEIO_write_short(file, kind, fields[i].kind);
+        FILEIO_write_double(file, kind, fields[i].value);
+        writeText(file, kind, fields[i].text.c_str());
     }
     FILEIO_SetDataSize(file, kind, position);
     return ENT_IO_DONE;
@@ -274,7 +280,9 @@ short AttributeClass::ReadOther(FileStream file, char kind)
         MSGLOG_AddWarningMsg((std::string("Attribute set refused: ") + why).c_str(), kSource, __LINE__);
         return block.sized && block.SkipToEnd(file) ? ENT_IO_SKIPPED : ENT_IO_FAILED;
     };
-    if (!readText(file, kind, block, read.setName, sizeof read.setName)) return refuse("its name does not fit");
+    std::string text;
+    if (!readText(file, kind, block, text)) return refuse("its name does not fit");
+    read.SetSetName(text.c_str());
     const long storedCapacity = FILEIO_read_long(file, kind);
     const long count = FILEIO_read_long(file, kind);
     if (ENT_ReadFellShort(file, kind)) return refuse("the record ends early");
@@ -284,13 +292,13 @@ short AttributeClass::ReadOther(FileStream file, char kind)
     if (storedCapacity < 0 || storedCapacity > kMaxFields) return refuse("its capacity is out of range");
     read.Reserve(static_cast<int32_t>(std::max(count, storedCapacity)));
     for (long i = 0; i < count; ++i) {
-        if (!readText(file, kind, block, read.fieldLabels[i].data(), ATT_TextSlot))
-            return refuse("a label does not fit the record");
-        read.fieldKinds[i] = FILEIO_read_short(file, kind);
-        read.fieldValues[i] = FILEIO_read_double(file, kind);
+        if (!readText(file, kind, block, text)) return refuse("a label does not fit the record");
+        read.SetLabel(i, text.c_str());
+        read.fields[i].kind = FILEIO_read_short(file, kind);
+        read.fields[i].value = FILEIO_read_double(file, kind);
         if (ENT_ReadFellShort(file, kind)) return refuse("the record ends early");
-        if (!readText(file, kind, block, read.fieldTexts[i].data(), ATT_TextSlot))
-            return refuse("a text does not fit the record");
+        if (!readText(file, kind, block, text)) return refuse("a text does not fit the record");
+        read.SetText(i, text.c_str());
     }
     read.capacity = static_cast<int32_t>(storedCapacity);
     read.fieldCount = static_cast<int32_t>(count);
@@ -346,13 +354,13 @@ char* AttributeClass::GetSubName(char* buffer, short length, short withId)
 short AttributeClass::CompareSame(const AttributeClass* other) const
 {
     if (other == nullptr) return 0;
-    if (fieldCount != other->fieldCount || capacity != other->capacity || !sameText(setName, other->setName)) return 0;
+    if (fieldCount != other->fieldCount || capacity != other->capacity || !ATT_SameText(setName, other->setName)) return 0;
     for (int32_t i = 0; i < fieldCount; ++i) {
-        if (fieldKinds[i] != other->fieldKinds[i]) return 0;
-        if (!sameText(fieldLabels[i].data(), other->fieldLabels[i].data())) return 0;
-        if (!sameText(fieldTexts[i].data(), other->fieldTexts[i].data())) return 0;
-        const short k = fieldKinds[i];
-        if (k != ATT_KindSum && k != ATT_KindQty && k != ATT_KindIndex && !(fieldValues[i] == other->fieldValues[i]))
+        if (fields[i].kind != other->fields[i].kind) return 0;
+        if (!ATT_SameText(fields[i].label.c_str(), other->fields[i].label.c_str())) return 0;
+        if (!ATT_SameText(fields[i].text.c_str(), other->fields[i].text.c_str())) return 0;
+        const short k = fields[i].kind;
+        if (k != ATT_KindSum && k != ATT_KindQty && k != ATT_KindIndex && !(fields[i].value == other->fields[i].value))
             return 0;
     }
     return 1;
@@ -360,17 +368,19 @@ short AttributeClass::CompareSame(const AttributeClass* other) const
 
 size_t AttributeClass::SameHash() const
 {
+    // The name and the labels are left out: the sets of one bill of
+    // materials share them, so they would not tell items apart, and
+    // CompareSame still checks them. Hashing less of what CompareSame
+    // compares keeps equal sets hashing alike.
     size_t h = std::hash<int32_t>()(fieldCount) * 31 + std::hash<int32_t>()(capacity);
-    h = textHash(setName, h);
     for (int32_t i = 0; i < fieldCount; ++i) {
-        const short k = fieldKinds[i];
+        const short k = fields[i].kind;
         h = h * 37 + static_cast<size_t>(static_cast<unsigned short>(k));
-        h = textHash(fieldLabels[i].data(), h);
-        h = textHash(fieldTexts[i].data(), h);
+        h = textHash(fields[i].text.c_str(), h);
         if (k == ATT_KindSum || k == ATT_KindQty || k == ATT_KindIndex) continue;
         // Equal numbers hash alike: both zeros as one; a NaN equals nothing,
         // so where it lands does not matter.
-        const double v = fieldValues[i] == 0.0 ? 0.0 : fieldValues[i];
+        const double v = fields[i].value == 0.0 ? 0.0 : fields[i].value;
         h = h * 41 + std::hash<double>()(v);
     }
     return h;
@@ -379,10 +389,10 @@ size_t AttributeClass::SameHash() const
 double AttributeClass::GetIndexValue(long index, short convert) const
 {
     if (!inRange(index)) return 0.0;
-    const double v = fieldValues[index];
+    const double v = fields[index].value;
     if (convert == 0) return v;
     const short unit = UNIT_GetDefUnits();
-    switch (fieldKinds[index]) {
+    switch (fields[index].kind) {
     case ATT_KindPerimeter:
     case ATT_KindCGX:
     case ATT_KindCGY:
@@ -403,13 +413,13 @@ short AttributeClass::GetString(long row, long index, char* buffer, int size) co
 {
     if (buffer == nullptr || size <= 0 || !inRange(index)) return 0;
     const size_t n = static_cast<size_t>(size);
-    switch (fieldKinds[index]) {
+    switch (fields[index].kind) {
     case ATT_KindInteger:
-    case ATT_KindQty: std::snprintf(buffer, n, "%" PRId32, ATT_WholeNumber(fieldValues[index])); return 1;
+    case ATT_KindQty: std::snprintf(buffer, n, "%" PRId32, ATT_WholeNumber(fields[index].value)); return 1;
     case ATT_KindString:
     case ATT_KindLayer:
     case ATT_KindName:
-    case ATT_KindMaterial: copyBounded(buffer, n, fieldTexts[index].data()); return 1;
+    case ATT_KindMaterial: copyBounded(buffer, n, fields[index].text.c_str()); return 1;
     case ATT_KindIndex: std::snprintf(buffer, n, "%ld", row); return 1;
     case ATT_KindPerimeter:
     case ATT_KindArea:

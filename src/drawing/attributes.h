@@ -5,7 +5,6 @@
 // from the geometry, finds identical items and counts and numbers them.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -43,9 +42,10 @@ enum : unsigned char {
     ATT_SubBomRecord = 2,
 };
 
-// The storage of a new set: 20 slots of 256-byte texts, of which a
-// definition accepts 9 fields (Add refuses once fieldCount + 1 reaches the
-// capacity of 10); a record appends its 8 layout values behind them.
+// The storage of a new set: 20 slots of texts of at most 255 characters
+// (what a 256-byte slot holds), of which a definition accepts 9 fields
+// (Add refuses once fieldCount + 1 reaches the capacity of 10); a record
+// appends its 8 layout values behind them.
 inline constexpr int32_t ATT_InitialSlots = 20;
 inline constexpr int32_t ATT_DefaultCapacity = 10;
 inline constexpr int ATT_TextSlot = 256;
@@ -55,7 +55,9 @@ inline constexpr int32_t ATT_LayoutValues = 8;
 
 class AttributeClass : public EntData {
 public:
-    using Text = std::array<char, ATT_TextSlot>;
+    // A label or a text, never longer than ATT_TextSlot - 1 characters:
+    // kept as short as it is, so that a hundred thousand sets stay small.
+    using Text = std::string;
 
     AttributeClass();
     ~AttributeClass() override = default;
@@ -96,21 +98,21 @@ public:
 
     // Grows the storage to at least `slots` fields (never shrinks).
     void Reserve(int32_t slots);
-    int32_t Slots() const { return static_cast<int32_t>(fieldKinds.size()); }
+    int32_t Slots() const { return static_cast<int32_t>(fields.size()); }
     void SetSetName(const char* name);
     void SetLabel(long i, const char* label);
     void SetText(long i, const char* text);
-    const char* Label(long i) const { return inRange(i) ? fieldLabels[i].data() : ""; }
-    const char* FieldText(long i) const { return inRange(i) ? fieldTexts[i].data() : ""; }
-    short Kind(long i) const { return inRange(i) ? fieldKinds[i] : static_cast<short>(ATT_KindNone); }
-    double Value(long i) const { return inRange(i) ? fieldValues[i] : 0.0; }
+    const char* Label(long i) const { return inRange(i) ? fields[i].label.c_str() : ""; }
+    const char* FieldText(long i) const { return inRange(i) ? fields[i].text.c_str() : ""; }
+    short Kind(long i) const { return inRange(i) ? fields[i].kind : static_cast<short>(ATT_KindNone); }
+    double Value(long i) const { return inRange(i) ? fields[i].value : 0.0; }
     void SetValue(long i, double v)
     {
-        if (inRange(i)) fieldValues[i] = v;
+        if (inRange(i)) fields[i].value = v;
     }
     void SetKind(long i, short k)
     {
-        if (i >= 0 && i < Slots()) fieldKinds[i] = k;
+        if (i >= 0 && i < Slots()) fields[i].kind = k;
     }
 
     char setName[ATT_NameSize] = {};
@@ -123,10 +125,15 @@ public:
 private:
     bool inRange(long i) const { return i >= 0 && i < fieldCount && i < Slots(); }
 
-    std::vector<Text> fieldLabels;
-    std::vector<short> fieldKinds;
-    std::vector<double> fieldValues;
-    std::vector<Text> fieldTexts;
+    // One record per field, side by side, so that comparing and hashing a
+    // set reads one block of memory.
+    struct Field {
+        Text label;
+        Text text;
+        double value = 0.0;
+        short kind = ATT_KindString;
+    };
+    std::vector<Field> fields;
 };
 
 // The set behind an entity, or null when it is no attribute set.
@@ -137,6 +144,8 @@ short ATT_KindOfKeyword(const char* keyword);
 // numbers, layout settings): truncated, clamped to the 32-bit range, 0 for
 // a NaN, so that a value read from a file never overflows a conversion.
 int32_t ATT_WholeNumber(double v);
+// Names, labels and texts of sets compare without case over 255 characters.
+bool ATT_SameText(const char* a, const char* b);
 
 // What the bill of materials asks of the folders above it: the name and
 // category of a solid's part material, the layout settings of a new table

@@ -58,7 +58,7 @@ bool hasSetNamed(EntData* part, const char* name)
     bool found = false;
     forEachChild(part, LINK_ATT_BOM, [&](EntData* c) {
         AttributeClass* set = ATT_Cast(c);
-        if (set != nullptr && live(set) && STR_ICompare(set->setName, name, 255)) found = true;
+        if (set != nullptr && live(set) && ATT_SameText(set->setName, name)) found = true;
         return !found;
     });
     return found;
@@ -208,7 +208,7 @@ AttributeClass* BOM_FirstSet(EntData* part, const char* setName)
     AttributeClass* found = nullptr;
     forEachChild(part, LINK_ATT_BOM, [&](EntData* c) {
         AttributeClass* set = ATT_Cast(c);
-        if (set != nullptr && live(set) && (setName == nullptr || STR_ICompare(set->setName, setName, 255)))
+        if (set != nullptr && live(set) && (setName == nullptr || ATT_SameText(set->setName, setName)))
             found = set;
         return found == nullptr;
     });
@@ -255,7 +255,7 @@ void BOM_MakeAttributeList(qozList& entities, const char* setName, qozList& sets
     for (EntData* part : entitiesOf(entities))
         forEachChild(part, LINK_ATT_BOM, [&](EntData* c) {
             AttributeClass* set = ATT_Cast(c);
-            if (set != nullptr && live(set) && STR_ICompare(set->setName, setName, 255)) sets.Add(set);
+            if (set != nullptr && live(set) && ATT_SameText(set->setName, setName)) sets.Add(set);
             return true;
         });
 }
@@ -328,29 +328,96 @@ short BOM_UpdateEntityDrivenTypes(EntData* entity)
 
 namespace {
 
-// The groups of identical sets of a list, in the order of their first
-// members; each group lists its members in list order.
-std::vector<std::vector<AttributeClass*>> sameGroups(qozList& sets)
+// The identical sets of a list: the sets in list order with the group each
+// belongs to, the groups' first sets and sizes, and whether any set has a
+// quantity field (only then are repeats marked).
+struct SameGroups {
+    struct Member {
+        AttributeClass* set;
+        size_t group;
+    };
+    std::vector<Member> members;
+    std::vector<AttributeClass*> firsts;
+    std::vector<size_t> sizes;
+    bool anyQty = false;
+};
+
+bool hasKind(const AttributeClass* set, short kind)
 {
-    std::vector<std::vector<AttributeClass*>> groups;
+    for (int32_t i = 0; i < set->fieldCount; ++i)
+        if (set->Kind(i) == kind) return true;
+    return false;
+}
+
+SameGroups sameGroups(qozList& sets)
+{
+    SameGroups g;
+    g.members.reserve(static_cast<size_t>(sets.Count()));
     std::unordered_multimap<size_t, size_t> byHash;
     for (long i = 0; i < sets.Count(); ++i) {
         AttributeClass* set = ATT_Cast(static_cast<EntData*>(sets.Data(i)));
         if (set == nullptr) continue;
         const size_t h = set->SameHash();
-        bool placed = false;
+        size_t group = g.firsts.size();
         auto [from, to] = byHash.equal_range(h);
-        for (auto it = from; it != to && !placed; ++it)
-            if (groups[it->second].front()->CompareSame(set)) {
-                groups[it->second].push_back(set);
-                placed = true;
+        for (auto it = from; it != to; ++it)
+            if (g.firsts[it->second]->CompareSame(set)) {
+                group = it->second;
+                break;
             }
-        if (!placed) {
-            byHash.emplace(h, groups.size());
-            groups.push_back({set});
+        if (group == g.firsts.size()) {
+            byHash.emplace(h, group);
+            g.firsts.push_back(set);
+            g.sizes.push_back(0);
         }
+        ++g.sizes[group];
+        g.members.push_back({set, group});
+        g.anyQty = g.anyQty || hasKind(set, ATT_KindQty);
     }
-    return groups;
+    return g;
+}
+
+// Quantities, sums and (when `numbered`) item numbers in one walk of the
+// list: per set its quantity first, then the sums (which may multiply a
+// quantity), then its number. A repeat follows the first of its group,
+// which comes earlier in the list and so is numbered already.
+void updateItems(const SameGroups& g, bool quantities, bool sums, bool numbered)
+{
+    int32_t counter = 1;
+    for (const SameGroups::Member& m : g.members) {
+        AttributeClass* set = m.set;
+        const bool first = g.firsts[m.group] == set;
+        if (quantities) {
+            set->bomMark = g.anyQty && !first ? 1 : 0;
+            for (int32_t i = 0; i < set->fieldCount; ++i)
+                if (set->Kind(i) == ATT_KindQty) set->SetValue(i, static_cast<double>(g.sizes[m.group]));
+        }
+        if (sums) {
+            double quantity = 0;
+            for (int32_t i = 0; i < set->fieldCount; ++i)
+                if (set->Kind(i) == ATT_KindQty) {
+                    quantity = static_cast<double>(ATT_WholeNumber(set->Value(i)));
+                    break;
+                }
+            for (int32_t j = 1; j < set->fieldCount; ++j)
+                if (set->Kind(j) == ATT_KindSum) set->SetValue(j, quantity * set->Value(j - 1));
+        }
+        if (!numbered) continue;
+        if (set->bomMark == 0) {
+            for (int32_t i = 0; i < set->fieldCount; ++i)
+                if (set->Kind(i) == ATT_KindIndex) set->SetValue(i, counter);
+            ++counter;
+            continue;
+        }
+        const AttributeClass* front = g.firsts[m.group];
+        if (front == set) continue;
+        double d = 0;
+        for (int32_t i = 0; i < front->fieldCount; ++i)
+            if (front->Kind(i) == ATT_KindIndex) d = ATT_WholeNumber(front->Value(i));
+        if (d != 0)
+            for (int32_t i = 0; i < set->fieldCount; ++i)
+                if (set->Kind(i) == ATT_KindIndex) set->SetValue(i, d);
+    }
 }
 
 } // namespace
@@ -367,71 +434,11 @@ short FindSame(AttributeClass* set, qozList& sets, AttributeClass** first)
     return count;
 }
 
-void BOM_UpdateQtyField(qozList& sets)
-{
-    bool anyQty = false;
-    auto groups = sameGroups(sets);
-    for (auto& group : groups) {
-        const double quantity = static_cast<double>(group.size());
-        for (size_t k = 0; k < group.size(); ++k) {
-            AttributeClass* set = group[k];
-            set->bomMark = 0;
-            for (int32_t i = 0; i < set->fieldCount; ++i)
-                if (set->Kind(i) == ATT_KindQty) {
-                    set->SetValue(i, quantity);
-                    anyQty = true;
-                }
-        }
-    }
-    if (!anyQty) return;
-    for (auto& group : groups)
-        for (size_t k = 1; k < group.size(); ++k) group[k]->bomMark = 1;
-}
+void BOM_UpdateQtyField(qozList& sets) { updateItems(sameGroups(sets), true, false, false); }
 
-void BOM_UpdateSumField(qozList& sets)
-{
-    BOM_UpdateQtyField(sets);
-    for (long s = 0; s < sets.Count(); ++s) {
-        AttributeClass* set = ATT_Cast(static_cast<EntData*>(sets.Data(s)));
-        if (set == nullptr) continue;
-        double quantity = 0;
-        for (int32_t i = 0; i < set->fieldCount; ++i)
-            if (set->Kind(i) == ATT_KindQty) {
-                quantity = static_cast<double>(ATT_WholeNumber(set->Value(i)));
-                break;
-            }
-        for (int32_t j = 1; j < set->fieldCount; ++j)
-            if (set->Kind(j) == ATT_KindSum) set->SetValue(j, quantity * set->Value(j - 1));
-    }
-}
+void BOM_UpdateSumField(qozList& sets) { updateItems(sameGroups(sets), true, true, false); }
 
-void BOM_UpdateIndexField(qozList& sets)
-{
-    // The marks say which sets repeat an earlier one; the groups give each
-    // repeat its first set without a walk of the list.
-    std::unordered_map<AttributeClass*, AttributeClass*> firstOf;
-    for (auto& group : sameGroups(sets))
-        for (AttributeClass* set : group) firstOf[set] = group.front();
-    int32_t counter = 1;
-    for (long s = 0; s < sets.Count(); ++s) {
-        AttributeClass* set = ATT_Cast(static_cast<EntData*>(sets.Data(s)));
-        if (set == nullptr) continue;
-        if (set->bomMark == 0) {
-            for (int32_t i = 0; i < set->fieldCount; ++i)
-                if (set->Kind(i) == ATT_KindIndex) set->SetValue(i, counter);
-            ++counter;
-            continue;
-        }
-        AttributeClass* first = firstOf[set];
-        if (first == nullptr) continue;
-        double d = 0;
-        for (int32_t i = 0; i < first->fieldCount; ++i)
-            if (first->Kind(i) == ATT_KindIndex) d = ATT_WholeNumber(first->Value(i));
-        if (d != 0)
-            for (int32_t i = 0; i < set->fieldCount; ++i)
-                if (set->Kind(i) == ATT_KindIndex) set->SetValue(i, d);
-    }
-}
+void BOM_UpdateIndexField(qozList& sets) { updateItems(sameGroups(sets), false, false, true); }
 
 void BOM_Compute(const char* setName, short onlyActiveView, bool numbered, qozList& entities, qozList& sets)
 {
@@ -439,8 +446,7 @@ void BOM_Compute(const char* setName, short onlyActiveView, bool numbered, qozLi
     for (EntData* part : entitiesOf(entities)) BOM_UpdateEntityDrivenTypes(part);
     sets.Reset();
     BOM_MakeAttributeList(entities, setName, sets);
-    BOM_UpdateSumField(sets);
-    if (numbered) BOM_UpdateIndexField(sets);
+    updateItems(sameGroups(sets), true, true, numbered);
 }
 
 void BOM_CopyAttributes(EntData* from, EntData* to, short)

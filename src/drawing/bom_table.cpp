@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <cinttypes>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <unordered_set>
 #include <unistd.h>
 #include <vector>
 
@@ -116,28 +118,47 @@ void linePiece(const Pt3D& a, const Pt3D& b, float width, qozList& pieces)
 // open.
 int gRecordingDepth = 0;
 
-void retirePiece(AttributeClass* record, EntData* piece)
+// Takes a rebuilt table's old pieces off its record. The record is linked
+// to every part as well, so its links are walked once for all the pieces
+// rather than once per piece.
+void retirePieces(AttributeClass* record, const std::vector<EntData*>& old)
 {
+    if (old.empty()) return;
     const bool recording = gRecordingDepth > 0 && undo != nullptr;
     if (recording) {
         undo->SaveLinks(record);
-        undo->SaveLinks(piece);
+        for (EntData* piece : old) undo->SaveLinks(piece);
     }
-    LINK_RemovePCLink(record, piece);
-    if (recording) {
-        piece->Undo(UNDO_FLAG, kFlagDeleted);
-        return;
+    const std::unordered_set<const EntData*> retired(old.begin(), old.end());
+    SmartStruct* prev = nullptr;
+    for (SmartStruct* r = record->Links(); r != nullptr;) {
+        SmartStruct* next = r->next;
+        if (retired.count(r->partner) != 0) {
+            record->UnlinkLink(prev, r);
+            LINK_FreeRecord(r);
+        } else {
+            prev = r;
+        }
+        r = next;
     }
-    // Nothing can bring the piece back: it is taken out for good, so that a
-    // document rebuilt many times keeps one table.
-    const bool referencedByUndo = undo != nullptr && !undo->UndoStackIsEmpty();
-    if (referencedByUndo || thelist == nullptr) {
-        piece->SetDeleted(1);
-        return;
+    for (EntData* piece : old) {
+        while (LINK_RemoveOneWayLink(record, piece) != 0) {
+        }
+        if (recording) {
+            piece->Undo(UNDO_FLAG, kFlagDeleted);
+            continue;
+        }
+        // Nothing can bring the piece back: it is taken out for good, so
+        // that a document rebuilt many times keeps one table.
+        const bool referencedByUndo = undo != nullptr && !undo->UndoStackIsEmpty();
+        if (referencedByUndo || thelist == nullptr) {
+            piece->SetDeleted(1);
+            continue;
+        }
+        piece->EraseExtents();
+        thelist->Remove(piece);
+        delete piece;
     }
-    piece->EraseExtents();
-    thelist->Remove(piece);
-    delete piece;
 }
 
 // Builds the grid, header and rows of a definition for the sets at the
@@ -165,6 +186,14 @@ void buildTable(AttributeClass* definition, qozList& sets, const Pt3D& upperLeft
 }
 
 std::string text(unsigned n) { return ISTR_Text(n); }
+
+// The characters of a whole number as "%d" prints it.
+long decimalLength(long long v)
+{
+    long n = v < 0 ? 2 : 1;
+    for (v = v < 0 ? -v : v; v >= 10; v /= 10) ++n;
+    return n;
+}
 
 // A text of the export: tabs and line breaks become blanks so the columns
 // hold, and the program's Mac Roman becomes UTF-8 for the spreadsheet.
@@ -285,6 +314,22 @@ short AutoCalculateColumnWidth(qozList& sets, double h, std::vector<double>& wid
         if (set == nullptr) continue;
         if (static_cast<long>(counts.size()) < set->fieldCount) counts.resize(static_cast<size_t>(set->fieldCount), 0);
         for (long i = 0; i < set->fieldCount; ++i) {
+            const short kind = set->Kind(i);
+            if (set->bomMark != 0) {
+                // A marked set repeats an earlier set of the list in its
+                // labels, texts and numbers (a negative zero aside, which
+                // prints one character longer); only its quantity, sums and
+                // row number may print otherwise.
+                if (kind == ATT_KindIndex) {
+                    counts[i] = std::max(counts[i], decimalLength(position));
+                    continue;
+                }
+                if (kind == ATT_KindQty) {
+                    counts[i] = std::max(counts[i], decimalLength(ATT_WholeNumber(set->Value(i))));
+                    continue;
+                }
+                if (kind != ATT_KindSum && !(set->Value(i) == 0 && std::signbit(set->Value(i)))) continue;
+            }
             char buffer[ATT_TextSlot] = {};
             set->GetString(position, i, buffer, sizeof buffer);
             counts[i] = std::max({counts[i], static_cast<long>(std::strlen(set->Label(i))),
@@ -464,7 +509,7 @@ void BOM_RegenBOM(AttributeClass* record)
     record->SetValue(base + kSlotRows, static_cast<double>(n));
     record->SetValue(base + kSlotFirstWidth, firstWidth);
 
-    for (EntData* e : old) retirePiece(record, e);
+    retirePieces(record, old);
     for (EntData* piece : entitiesOf(pieces)) {
         thelist->Insert(piece);
         LINK_AddPCLink(record, piece, LINK_ATT_BOM_TABLE, 0, 3);
