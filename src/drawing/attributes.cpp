@@ -180,6 +180,19 @@ bool ATT_SameText(const char* a, const char* b)
     return std::strncmp(a, b, 255) == 0 || STR_ICompare(a, b, 255) != 0;
 }
 
+std::string ATT_NumberText(double v)
+{
+    // Equal numbers print alike: a negative zero as zero.
+    if (v == 0) v = 0.0;
+    // Sized first: a huge value prints hundreds of digits in "%f".
+    const int n = std::snprintf(nullptr, 0, "%f", v);
+    if (n <= 0) return "";
+    std::string out(static_cast<size_t>(n) + 1, '\0');
+    std::snprintf(out.data(), out.size(), "%f", v);
+    out.resize(static_cast<size_t>(n));
+    return out;
+}
+
 // Quantities, integers and item numbers past 32767 keep their value.
 int32_t ATT_WholeNumber(double v)
 {
@@ -431,8 +444,7 @@ short AttributeClass::GetString(long row, long index, char* buffer, int size) co
     case ATT_KindSum:
     case ATT_KindCGY:
     case ATT_KindCGZ:
-        // Bounded: a huge value prints hundreds of digits in "%f".
-        std::snprintf(buffer, n, "%f", GetIndexValue(index, 1));
+        copyBounded(buffer, n, ATT_NumberText(GetIndexValue(index, 1)).c_str());
         return 1;
     default: return 0;
     }

@@ -99,6 +99,11 @@ public:
     // Grows the storage to at least `slots` fields (never shrinks).
     void Reserve(int32_t slots);
     int32_t Slots() const { return static_cast<int32_t>(fields.size()); }
+    // Asks for the fields' memory ahead of a walk that will read them.
+    void PrefetchFields() const
+    {
+        if (!fields.empty()) __builtin_prefetch(fields.data());
+    }
     void SetSetName(const char* name);
     void SetLabel(long i, const char* label);
     void SetText(long i, const char* text);
@@ -138,12 +143,30 @@ private:
 
 // The set behind an entity, or null when it is no attribute set.
 AttributeClass* ATT_Cast(EntData* e);
+
+// Calls visit(k) for k = 0 ... n - 1, asking for the memory of entity
+// at(k + 16) and of the fields of set at(k + 8) ahead of the visit: the
+// sets of a large bill of materials lie scattered over the heap, and a walk
+// that waits for each in turn is bound by memory, not by its work.
+template <typename At, typename Visit>
+void ATT_WalkAhead(size_t n, At&& at, Visit&& visit)
+{
+    for (size_t k = 0; k < n; ++k) {
+        if (k + 16 < n) __builtin_prefetch(at(k + 16));
+        if (k + 8 < n)
+            if (const AttributeClass* ahead = ATT_Cast(at(k + 8))) ahead->PrefetchFields();
+        visit(k);
+    }
+}
 // The kind of a definition file's keyword (case ignored); 0 when unknown.
 short ATT_KindOfKeyword(const char* keyword);
 // A stored number as a 32-bit whole number (quantities, integers, item
 // numbers, layout settings): truncated, clamped to the 32-bit range, 0 for
 // a NaN, so that a value read from a file never overflows a conversion.
 int32_t ATT_WholeNumber(double v);
+// A number as the table and the export print it: six decimals in the C
+// locale, a negative zero as zero (so that equal numbers print alike).
+std::string ATT_NumberText(double v);
 // Names, labels and texts of sets compare without case over 255 characters.
 bool ATT_SameText(const char* a, const char* b);
 
@@ -188,6 +211,11 @@ long AddUnique(EntData* entity, qozList& list);
 // A new copy of an entity gets copies of the sets of the one it came from.
 void BOM_CopyAttributes(EntData* from, EntData* to, short);
 
+// The computation over a list of parts: what BOM_UpdateEntityDrivenTypes
+// for every part, BOM_MakeAttributeList, BOM_UpdateSumField and (when
+// `numbered`) BOM_UpdateIndexField give, appending the sets to `sets`,
+// with each part's links and sets read once.
+void BOM_ComputeFor(qozList& entities, const char* setName, bool numbered, qozList& sets);
 // One whole computation for a set name: the parts, their geometric values,
 // the sets, quantities and sums, and item numbers when asked.
 void BOM_Compute(const char* setName, short onlyActiveView, bool numbered, qozList& entities, qozList& sets);

@@ -249,15 +249,25 @@ void BOM_MakeEntityList(const char* setName, qozList& entities, short onlyActive
     }
 }
 
+namespace {
+
+// Calls f for each live set of the name under the part, in link order.
+template <typename F>
+void forEachSetNamed(EntData* part, const char* setName, F&& f)
+{
+    forEachChild(part, LINK_ATT_BOM, [&](EntData* c) {
+        AttributeClass* set = ATT_Cast(c);
+        if (set != nullptr && live(set) && ATT_SameText(set->setName, setName)) f(set);
+        return true;
+    });
+}
+
+} // namespace
+
 void BOM_MakeAttributeList(qozList& entities, const char* setName, qozList& sets)
 {
     if (setName == nullptr) return;
-    for (EntData* part : entitiesOf(entities))
-        forEachChild(part, LINK_ATT_BOM, [&](EntData* c) {
-            AttributeClass* set = ATT_Cast(c);
-            if (set != nullptr && live(set) && ATT_SameText(set->setName, setName)) sets.Add(set);
-            return true;
-        });
+    for (EntData* part : entitiesOf(entities)) forEachSetNamed(part, setName, [&](AttributeClass* set) { sets.Add(set); });
 }
 
 short BOM_UpdateEntityDrivenTypes(EntData* entity)
@@ -349,31 +359,44 @@ bool hasKind(const AttributeClass* set, short kind)
     return false;
 }
 
+// Adds sets one at a time to their groups of identical sets.
+class Grouper {
+public:
+    explicit Grouper(SameGroups& g) : m_g(g) {}
+    void add(AttributeClass* set)
+    {
+        const size_t h = set->SameHash();
+        size_t group = m_g.firsts.size();
+        auto [from, to] = m_byHash.equal_range(h);
+        for (auto it = from; it != to; ++it)
+            if (m_g.firsts[it->second]->CompareSame(set)) {
+                group = it->second;
+                break;
+            }
+        if (group == m_g.firsts.size()) {
+            m_byHash.emplace(h, group);
+            m_g.firsts.push_back(set);
+            m_g.sizes.push_back(0);
+        }
+        ++m_g.sizes[group];
+        m_g.members.push_back({set, group});
+        m_g.anyQty = m_g.anyQty || hasKind(set, ATT_KindQty);
+    }
+
+private:
+    SameGroups& m_g;
+    std::unordered_multimap<size_t, size_t> m_byHash;
+};
+
 SameGroups sameGroups(qozList& sets)
 {
     SameGroups g;
     g.members.reserve(static_cast<size_t>(sets.Count()));
-    std::unordered_multimap<size_t, size_t> byHash;
-    for (long i = 0; i < sets.Count(); ++i) {
-        AttributeClass* set = ATT_Cast(static_cast<EntData*>(sets.Data(i)));
-        if (set == nullptr) continue;
-        const size_t h = set->SameHash();
-        size_t group = g.firsts.size();
-        auto [from, to] = byHash.equal_range(h);
-        for (auto it = from; it != to; ++it)
-            if (g.firsts[it->second]->CompareSame(set)) {
-                group = it->second;
-                break;
-            }
-        if (group == g.firsts.size()) {
-            byHash.emplace(h, group);
-            g.firsts.push_back(set);
-            g.sizes.push_back(0);
-        }
-        ++g.sizes[group];
-        g.members.push_back({set, group});
-        g.anyQty = g.anyQty || hasKind(set, ATT_KindQty);
-    }
+    Grouper grouper(g);
+    const auto at = [&](size_t i) { return static_cast<EntData*>(sets.Data(static_cast<long>(i))); };
+    ATT_WalkAhead(static_cast<size_t>(sets.Count()), at, [&](size_t i) {
+        if (AttributeClass* set = ATT_Cast(at(i))) grouper.add(set);
+    });
     return g;
 }
 
@@ -384,7 +407,9 @@ SameGroups sameGroups(qozList& sets)
 void updateItems(const SameGroups& g, bool quantities, bool sums, bool numbered)
 {
     int32_t counter = 1;
-    for (const SameGroups::Member& m : g.members) {
+    const auto at = [&](size_t k) -> EntData* { return g.members[k].set; };
+    ATT_WalkAhead(g.members.size(), at, [&](size_t k) {
+        const SameGroups::Member& m = g.members[k];
         AttributeClass* set = m.set;
         const bool first = g.firsts[m.group] == set;
         if (quantities) {
@@ -402,22 +427,22 @@ void updateItems(const SameGroups& g, bool quantities, bool sums, bool numbered)
             for (int32_t j = 1; j < set->fieldCount; ++j)
                 if (set->Kind(j) == ATT_KindSum) set->SetValue(j, quantity * set->Value(j - 1));
         }
-        if (!numbered) continue;
+        if (!numbered) return;
         if (set->bomMark == 0) {
             for (int32_t i = 0; i < set->fieldCount; ++i)
                 if (set->Kind(i) == ATT_KindIndex) set->SetValue(i, counter);
             ++counter;
-            continue;
+            return;
         }
         const AttributeClass* front = g.firsts[m.group];
-        if (front == set) continue;
+        if (front == set) return;
         double d = 0;
         for (int32_t i = 0; i < front->fieldCount; ++i)
             if (front->Kind(i) == ATT_KindIndex) d = ATT_WholeNumber(front->Value(i));
         if (d != 0)
             for (int32_t i = 0; i < set->fieldCount; ++i)
                 if (set->Kind(i) == ATT_KindIndex) set->SetValue(i, d);
-    }
+    });
 }
 
 } // namespace
@@ -440,13 +465,28 @@ void BOM_UpdateSumField(qozList& sets) { updateItems(sameGroups(sets), true, tru
 
 void BOM_UpdateIndexField(qozList& sets) { updateItems(sameGroups(sets), false, false, true); }
 
+void BOM_ComputeFor(qozList& entities, const char* setName, bool numbered, qozList& sets)
+{
+    // Part by part, while its links and sets are at hand: its entity-driven
+    // values, then its sets of the name, each put in its group at once.
+    SameGroups g;
+    Grouper grouper(g);
+    for (EntData* part : entitiesOf(entities)) {
+        BOM_UpdateEntityDrivenTypes(part);
+        if (setName == nullptr) continue;
+        forEachSetNamed(part, setName, [&](AttributeClass* set) {
+            sets.Add(set);
+            grouper.add(set);
+        });
+    }
+    updateItems(g, true, true, numbered);
+}
+
 void BOM_Compute(const char* setName, short onlyActiveView, bool numbered, qozList& entities, qozList& sets)
 {
     BOM_MakeEntityList(setName, entities, onlyActiveView);
-    for (EntData* part : entitiesOf(entities)) BOM_UpdateEntityDrivenTypes(part);
     sets.Reset();
-    BOM_MakeAttributeList(entities, setName, sets);
-    updateItems(sameGroups(sets), true, true, numbered);
+    BOM_ComputeFor(entities, setName, numbered, sets);
 }
 
 void BOM_CopyAttributes(EntData* from, EntData* to, short)

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cinttypes>
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -307,19 +306,19 @@ short AutoCalculateColumnWidth(qozList& sets, double h, std::vector<double>& wid
     widths.assign(ATT_InitialSlots, 0.0);
     AttributeClass* first = sets.Count() > 0 ? ATT_Cast(static_cast<EntData*>(sets.Data(0))) : nullptr;
     if (first == nullptr) return 0;
-    long position = 0;
-    for (EntData* e : entitiesOf(sets)) {
-        ++position;
-        AttributeClass* set = ATT_Cast(e);
-        if (set == nullptr) continue;
+    const std::vector<EntData*> all = entitiesOf(sets);
+    ATT_WalkAhead(all.size(), [&](size_t k) { return all[k]; }, [&](size_t k) {
+        const long position = static_cast<long>(k) + 1;
+        AttributeClass* set = ATT_Cast(all[k]);
+        if (set == nullptr) return;
         if (static_cast<long>(counts.size()) < set->fieldCount) counts.resize(static_cast<size_t>(set->fieldCount), 0);
         for (long i = 0; i < set->fieldCount; ++i) {
             const short kind = set->Kind(i);
             if (set->bomMark != 0) {
                 // A marked set repeats an earlier set of the list in its
-                // labels, texts and numbers (a negative zero aside, which
-                // prints one character longer); only its quantity, sums and
-                // row number may print otherwise.
+                // labels, texts and numbers, and equal numbers print alike;
+                // only its quantity, sums and row number may print
+                // otherwise.
                 if (kind == ATT_KindIndex) {
                     counts[i] = std::max(counts[i], decimalLength(position));
                     continue;
@@ -328,14 +327,14 @@ short AutoCalculateColumnWidth(qozList& sets, double h, std::vector<double>& wid
                     counts[i] = std::max(counts[i], decimalLength(ATT_WholeNumber(set->Value(i))));
                     continue;
                 }
-                if (kind != ATT_KindSum && !(set->Value(i) == 0 && std::signbit(set->Value(i)))) continue;
+                if (kind != ATT_KindSum) continue;
             }
             char buffer[ATT_TextSlot] = {};
             set->GetString(position, i, buffer, sizeof buffer);
             counts[i] = std::max({counts[i], static_cast<long>(std::strlen(set->Label(i))),
                                   static_cast<long>(std::strlen(buffer))});
         }
-    }
+    });
     widths.resize(std::max(widths.size(), counts.size()), 0.0);
     for (long i = 0; i < first->fieldCount; ++i) {
         const long rounded = ((counts[i] + 5) / 5) * 5;
@@ -440,10 +439,8 @@ void BOM_RegenBOM(AttributeClass* record)
     for (SmartStruct* r = LINK_GetNextLink(record, nullptr, LINK_DIR_PARENT, LINK_ATT_BOM_TABLE, &parent); r != nullptr;
          r = LINK_GetNextLink(record, r, LINK_DIR_PARENT, LINK_ATT_BOM_TABLE, &parent))
         if (parent != nullptr && parent->m_flags.deleted == 0) parts.Add(parent);
-    for (EntData* part : entitiesOf(parts)) BOM_UpdateEntityDrivenTypes(part);
     qozList sets;
-    BOM_MakeAttributeList(parts, record->setName, sets);
-    BOM_UpdateSumField(sets);
+    BOM_ComputeFor(parts, record->setName, false, sets);
     if (sets.Count() == 0) return;
     record->m_flags.SetRegenDue(0);
 
@@ -629,10 +626,7 @@ short BOM_WriteExport(AttributeClass* definition, const std::string& path, std::
             case ATT_KindNone: break;
             default:
                 if (set->Kind(i) < 0 || set->Kind(i) > ATT_KindMaterial) break;
-                // Bounded: "%f" of a huge number has hundreds of digits.
-                std::vector<char> number(400);
-                std::snprintf(number.data(), number.size(), "%f\t", set->GetIndexValue(i, 1));
-                out += number.data();
+                out += ATT_NumberText(set->GetIndexValue(i, 1)) + '\t';
                 break;
             }
         }
