@@ -182,6 +182,11 @@ TEST_F(BomTest, HugeNumbersPrintWithinTheirBuffer)
     char tiny[8];
     ASSERT_EQ(d->GetString(1, 0, tiny, sizeof tiny), 1);
     EXPECT_EQ(std::strlen(tiny), 7u);
+    // Numbers that compare equal print alike, so identical items fill
+    // their column alike.
+    d->SetValue(0, -0.0);
+    ASSERT_EQ(d->GetString(1, 0, text, sizeof text), 1);
+    EXPECT_STREQ(text, "0.000000");
 }
 
 TEST_F(BomTest, SetsDifferingOnlyInComputedFieldsAreOneItem)
