@@ -558,32 +558,7 @@ void qozBOMOptsDlgC::DispatchEvent(unsigned id, qozEvent& event)
 void DLG_AttBom(short command)
 {
     gTextHeight = 0.2;
-    auto open = [] {
-        if (_pAttBomDlg == nullptr) new qozAttBomDlgC(0, kModelessFlags);
-        _pAttBomDlg->Manage();
-    };
-    switch (command) {
-    case 1: open(); break;
-    case -1:
-        if (_pAttBomDlg != nullptr) _pAttBomDlg->Unmanage();
-        break;
-    case -2:
-        if (_pAttBomDlg != nullptr && _pAttBomDlg->IsManaged()) _pAttBomDlg->Unmanage();
-        else open();
-        break;
-    case 0:
-        delete _pAttBomDlg;
-        _pAttBomDlg = nullptr;
-        break;
-    case 99:
-        if (DLG_DisplayAtStartup(kSection)) {
-            NewOption = 1;
-            open();
-        }
-        break;
-    case 100: DLG_RecordDisplayAtStartup(kSection, _pAttBomDlg != nullptr && _pAttBomDlg->IsManaged()); break;
-    default: break;
-    }
+    DLG_RunModelessCommand(_pAttBomDlg, kSection, command);
 }
 
 void DLG_AttBomOnScreen(short force) { DLG_ModelessOnScreen(_pAttBomDlg, force); }

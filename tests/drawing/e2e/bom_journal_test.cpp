@@ -18,15 +18,7 @@
 #include "app/app_journal.h"
 #include "support/temp_dir.h"
 
-using app_testing::AppJournalEvent;
-using app_testing::AppMenuChoice;
-using app_testing::AppRun;
-using app_testing::AppRunProgram;
-using app_testing::AppTypedText;
-using app_testing::AppUser;
-using app_testing::kJournalButtonUp;
-using app_testing::kJournalMouseDown;
-using app_testing::kJournalMouseUp;
+using namespace app_testing;
 
 namespace {
 
@@ -97,10 +89,10 @@ TEST(BomJournal, ThreeBoxesGetTheStandardSetATableAndAnExport)
                            << typedInto(dialog["value1"], "BRK-1") << typedInto(dialog["value2"], "Bracket")
                            << click(dialog["apply"])
                            << click(dialog["maketable"]) << click(h, v)
-                           << app_testing::AppReturnKey()   // the table's settings as offered
+                           << AppReturnKey()   // the table's settings as offered
                            // The save dialog offers the document's name with
                            // the text kind's extension, the name selected.
-                           << click(dialog["export"]) << AppTypedText("boxes") << app_testing::AppReturnKey()
+                           << click(dialog["export"]) << AppTypedText("boxes") << AppReturnKey()
                            << AppMenuChoice(kFileMenu, kSave) << AppMenuChoice(kFileMenu, kQuit);
     const AppRun session = AppRunProgram(KESTRO_PROGRAM, {"--journal", journal, drawing}, user, 120);
     ASSERT_FALSE(session.timedOut) << "the program did not end";
