@@ -362,18 +362,30 @@ TEST_F(BomTest, PartsAreListedOnceAndHiddenOnesOnlyThroughAView)
     hidden->m_flags.shown = 0;
     LineClass* member = line(Pt3D(0, 2, 0), Pt3D(1, 2, 0));
     member->SetOwnerKind(2);
-    for (EntData* e : {static_cast<EntData*>(direct), static_cast<EntData*>(hidden), static_cast<EntData*>(member)})
-        attach(e, *d);
+    // A layer of its own, switched off.
+    LayerClass layers(1, nullptr);
+    struct Layers {
+        LayerClass* old = layerlist;
+        explicit Layers(LayerClass* now) { layerlist = now; }
+        ~Layers() { layerlist = old; }
+    } inUse(&layers);
+    const uint16_t off = layers.AddLayerUser("Off", 0, 0);
+    layers.SetVisible(off, 0);
+    ASSERT_FALSE(layers.IsVisible(off)) << off;
+    LineClass* unseen = line(Pt3D(0, 3, 0), Pt3D(1, 3, 0));
+    unseen->SetLayerId(off);
+    ASSERT_FALSE(unseen->CheckFlags()) << unseen->LayerId();
+    const EntData* all[] = {direct, hidden, member, unseen};
+    for (const EntData* e : all) attach(const_cast<EntData*>(e), *d);
     qozList parts;
     BOM_MakeEntityList("Parts", parts, 1);
     ASSERT_EQ(parts.Count(), 1);
     EXPECT_EQ(parts.Data(0), direct);
 
     AuxViewClass* view = frame(100, 600, 500, 200);
-    for (EntData* e : {static_cast<EntData*>(direct), static_cast<EntData*>(hidden), static_cast<EntData*>(member)})
-        LINK_AddPCLink(e, view, LINK_AUXVIEW_PARENT, 0, 2);
+    for (const EntData* e : all) LINK_AddPCLink(const_cast<EntData*>(e), view, LINK_AUXVIEW_PARENT, 0, 2);
     BOM_MakeEntityList("Parts", parts, 0);
-    EXPECT_EQ(parts.Count(), 3) << "through the view, each once";
+    EXPECT_EQ(parts.Count(), 4) << "through the view, each once";
     BOM_MakeEntityList("Parts", parts, 1);
     EXPECT_EQ(parts.Count(), 1) << "views count only while one is edited";
 }
