@@ -205,8 +205,9 @@ void BOM_UpdateQtyField(qozList& sets);
 void BOM_UpdateSumField(qozList& sets);
 void BOM_UpdateIndexField(qozList& sets);
 // 1 plus the number of other sets of the list that are the same item;
-// `*first` gets the first of them when it was null.
-short FindSame(AttributeClass* set, qozList& sets, AttributeClass** first);
+// `*first` gets the first of them when it was null. 32-bit: a quantity
+// past 32767 keeps its value.
+int32_t FindSame(AttributeClass* set, qozList& sets, AttributeClass** first);
 long AddUnique(EntData* entity, qozList& list);
 // A new copy of an entity gets copies of the sets of the one it came from.
 void BOM_CopyAttributes(EntData* from, EntData* to, short);

@@ -447,9 +447,9 @@ void updateItems(const SameGroups& g, bool quantities, bool sums, bool numbered)
 
 } // namespace
 
-short FindSame(AttributeClass* set, qozList& sets, AttributeClass** first)
+int32_t FindSame(AttributeClass* set, qozList& sets, AttributeClass** first)
 {
-    short count = 1;
+    int32_t count = 1;
     for (long i = 0; i < sets.Count(); ++i) {
         AttributeClass* other = ATT_Cast(static_cast<EntData*>(sets.Data(i)));
         if (other == nullptr || other == set || !set->CompareSame(other)) continue;

@@ -401,6 +401,9 @@ TEST_F(BomTest, FortyThousandIdenticalPartsAreOneItemOfThatQuantity)
     setsOf(sets)[0]->GetString(1, 1, text, sizeof text);
     EXPECT_STREQ(text, "40000");
     EXPECT_EQ(setsOf(sets)[39999]->Value(2), 1);
+    AttributeClass* first = nullptr;
+    EXPECT_EQ(FindSame(setsOf(sets)[5], sets, &first), 40000);
+    EXPECT_EQ(first, setsOf(sets)[0]);
 }
 
 TEST_F(BomTest, CopiesOfPartsGetCopiesOfTheirSets)
