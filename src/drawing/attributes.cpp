@@ -243,7 +243,9 @@ short AttributeClass::Add(const char* label, short kind)
 void AttributeClass::Copy(const AttributeClass* source)
 {
     if (source == nullptr || source == this) return;
-    Reserve(std::max(source->capacity, source->fieldCount));
+    // The fields in use: a declared capacity beyond them is storage that
+    // Add makes when a field is added, not before.
+    Reserve(source->fieldCount);
     copyBounded(setName, sizeof setName, source->setName);
     capacity = source->capacity;
     fieldCount = std::min(source->fieldCount, source->Slots());
@@ -303,7 +305,9 @@ short AttributeClass::ReadOther(FileStream file, char kind)
     if (count < 0 || count > kMaxFields || (room >= 0 && count * kMinFieldBytes > room))
         return refuse("its field count does not fit the record");
     if (storedCapacity < 0 || storedCapacity > kMaxFields) return refuse("its capacity is out of range");
-    read.Reserve(static_cast<int32_t>(std::max(count, storedCapacity)));
+    // Storage for the stored fields only: a large declared capacity costs
+    // nothing until fields are added.
+    read.Reserve(static_cast<int32_t>(count));
     for (long i = 0; i < count; ++i) {
         if (!readText(file, kind, block, text)) return refuse("a label does not fit the record");
         read.SetLabel(i, text.c_str());
