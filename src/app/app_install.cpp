@@ -56,6 +56,10 @@
 #include "tools/drawing/drawing_size_dialog.h"
 #include "tools/drawing/drawing_wizard_dialog.h"
 #include "tools/drawing/auxview_tools.h"
+#include "tools/drawing/attribute_dialog.h"
+#include "drawing/attributes.h"
+#include "input/selection.h"
+#include "dialogs/materials.h"
 #include "drawing/hidden_lines.h"
 #include "display/window_hooks.h"
 #include "document/document_file.h"
@@ -772,6 +776,15 @@ void APP_InstallAll()
     };
     ENTLIST_ClipboardHooks().pasteIntoView = [](EntData* view) { AUXVIEW_DoPasteLink(AUXVIEW_Cast(view)); };
     INPUT_Hooks().customToolRuns = [] { return AUXVIEW_CustomToolRuns() != 0; };
+    // The bill of materials: the attribute dialog follows the selection and
+    // answers the table settings and the export's file name; the material
+    // names come from the mass properties' database; copies made by
+    // dragging keep their parts' attribute sets.
+    ATTBOMDLG_InstallHooks();
+    ATTBOMDLG_RegisterScreenDumps();
+    SELECT_Hooks().attBomUpdate = DLG_AttBomUpdate;
+    BOM_Hooks().materialName = MassPropGetName;
+    MODIFY_Hooks().copyAttributes = [](EntData* from, EntData* to) { BOM_CopyAttributes(from, to, 0); };
     // Section and detail views trim, cut and turn their curves with the
     // editing tools.
     AuxViewEditHooks& viewEdit = AUXVIEW_EditHooks();

@@ -18,6 +18,7 @@
 #include "display/window_hooks.h"
 #include "input/select_mask_dialog.h"
 #include "input/selection.h"
+#include "tools/drawing/attribute_dialog.h"
 #include "input/input_hooks.h"
 #include "input/snap_dialogs.h"
 #include "platform/control_utilities.h"
@@ -190,8 +191,7 @@ void menu_Window(short item)
         if (INPUT_Hooks().editEntity != nullptr) INPUT_Hooks().editEntity(-2);
         break;
     case 21: DLG_Equation(-2); break;
-    // The attribute dialog comes with its own folder.
-    case 22: break;
+    case 22: DLG_AttBom(-2); break;
     case kHideAllSlot: hideAllWindows(); break;
     case 25: WINDOW_Tile(); break;
     case 123: OrganizePalettes(); break;
@@ -210,8 +210,8 @@ void WINDOWMENU_MarkBuiltPalettes()
     // slot whose palette was not built.
     for (short slot : {1, 2, 3, 4, 5, 6, 7, 8, 9, 13, 20})
         if (inputWindowId(slot) < 0) pending(slot);
-    // The object info and attribute dialogs come with their own folders.
-    for (short item : {18, 22}) pending(item);
+    // The object info dialog comes with its own folder.
+    for (short item : {18}) pending(item);
     if (inputWindowId(kToolsSlot) >= 0 && globals->inputWinShown[kToolsSlot - 1] == 0)
         globals->ShowInputWin(kToolsSlot, 1);
 }
@@ -235,6 +235,7 @@ void OrganizePalettes()
     DLG_SnapFiltersOnScreen(1);
     DLG_DesExplorerOnScreen(1);
     DLG_EquationOnScreen(1);
+    DLG_AttBomOnScreen(1);
 }
 
 PrnWindowPlacement PRNWIN_Place(int w, int h, int pageWidth, int pageHeight)

@@ -15,6 +15,7 @@
 #include "drawing/auxview.h"
 #include "drawing/auxview_refinement.h"
 #include "drawing/auxview_regen.h"
+#include "drawing/attributes.h"
 #include "entities/core/construction_plane.h"
 #include "entities/core/entity_hooks.h"
 #include "entities/core/entity_stream.h"
@@ -37,6 +38,8 @@ void* beginView(ViewClass* v)
 void DRAWING_InstallHooks()
 {
     ENT_RegisterKind(ENT_DRAWING_VIEW, []() -> EntData* { return new AuxViewClass(); });
+    // Attribute sets and bill-of-materials records.
+    BOM_InstallKind();
 
     EntHooks& ent = ENT_Hooks();
     ent.beginEntityView = [](EntData* e) { return beginView(AUXVIEW_GetViewClass(e)); };

@@ -9,6 +9,7 @@
 #include "base/international_strings.h"
 #include "base/prefs.h"
 #include "document/undo.h"
+#include "drawing/attributes.h"
 #include "entities/core/document_context.h"
 #include "entities/core/entity.h"
 #include "entities/core/entity_hooks.h"
@@ -177,6 +178,7 @@ void partPass(const qozList* list, const Matrix4& m, short copy)
             movePickedPoints(c, m);
             c->m_flags.selected = 0;
             if (thelist != nullptr) thelist->Insert(c);
+            BOM_CopyAttributes(e, c, 0);
             // Recorded, so that undo selects the source again.
             if (e->m_flags.selected != 0) e->Undo(UNDO_FLAG, kFlagSelected);
             deselect(e, 1);
@@ -360,6 +362,7 @@ short TransformOneEnt(EntData* entity, const Matrix4& matrix, short copy, short 
         entity->Undo(UNDO_FLAG, kFlagSelected);
         made->ChangeLayer(XFORM_CopyLayer(entity), nullptr);
         if (thelist != nullptr) thelist->Insert(made);
+        BOM_CopyAttributes(entity, made, 0);
         if (outList != nullptr) outList->Add(made);
         deselect(entity, 0);
         if (gSelect != nullptr) gSelect->SelectOne(made, 0, 1, 0);

@@ -23,7 +23,6 @@ qozDraftAsstSettingsDlgC* pSetSnapDlg = nullptr;
 
 namespace {
 
-constexpr unsigned kModelessFlags = 0x8000000;
 constexpr unsigned kFirstRowFlags = 0x10000000;
 constexpr unsigned kRestoreFlags = 0x10000000;
 
@@ -78,42 +77,6 @@ constexpr short kAngleFieldChars = 128;
 constexpr double kPercentTolerance = 0.0001;
 
 bool isClick(const qozEvent& event, short reason) { return event.reason == reason; }
-
-// The command of a modeless dialog held in `dialog`: see DLG_SnapFilters.
-template <class Dialog>
-void runModelessCommand(Dialog*& dialog, const char* section, short cmd)
-{
-    auto open = [&dialog] {
-        if (!dialog)
-            dialog = new Dialog(0, kModelessFlags);
-        dialog->Manage();
-    };
-    switch (cmd) {
-    case 1: open(); break;
-    case -2:
-        if (dialog && dialog->IsManaged())
-            dialog->Unmanage();
-        else
-            open();
-        break;
-    case -1:
-        if (dialog)
-            dialog->Unmanage();
-        break;
-    case 0:
-        delete dialog;
-        dialog = nullptr;
-        break;
-    case 99:
-        if (DLG_DisplayAtStartup(section)) {
-            NewOption = 1;
-            open();
-        }
-        break;
-    case 100: DLG_RecordDisplayAtStartup(section, dialog && dialog->IsManaged()); break;
-    default: break;
-    }
-}
 
 // "first\rsecond" of two strings of the strings file.
 std::string twoLines(unsigned first, const std::string& second)
@@ -386,9 +349,9 @@ void qozDraftAsstSettingsDlgC::evtBT_Cancel(qozEvent& event)
 
 // ------------------------------------------------------------ entries
 
-void DLG_SnapFilters(short cmd) { runModelessCommand(pTheSnapDlg, kFiltersSection, cmd); }
+void DLG_SnapFilters(short cmd) { DLG_RunModelessCommand(pTheSnapDlg, kFiltersSection, cmd); }
 
-void DLG_SnapSettingsFilters(short cmd) { runModelessCommand(pSetSnapDlg, kSettingsSection, cmd); }
+void DLG_SnapSettingsFilters(short cmd) { DLG_RunModelessCommand(pSetSnapDlg, kSettingsSection, cmd); }
 
 void DLG_SnapFiltersOnScreen(short force) { DLG_ModelessOnScreen(pTheSnapDlg, force); }
 

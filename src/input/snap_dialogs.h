@@ -24,6 +24,45 @@ bool DLG_DisplayAtStartup(const char* section);
 void DLG_RecordDisplayAtStartup(const char* section, bool shown);
 void DLG_ModelessOnScreen(qozDialog* dialog, short force);
 
+// The commands of a modeless dialog held in `dialog`: 1 shows it (made
+// when there is none), -1 hides it, -2 toggles, 0 deletes it, 99 shows it
+// at start-up when its section says so, 100 records whether it is shown.
+template <class Dialog>
+void DLG_RunModelessCommand(Dialog*& dialog, const char* section, short cmd)
+{
+    constexpr unsigned kModeless = 0x8000000;
+    auto open = [&dialog] {
+        if (!dialog)
+            dialog = new Dialog(0, kModeless);
+        dialog->Manage();
+    };
+    switch (cmd) {
+    case 1: open(); break;
+    case -2:
+        if (dialog && dialog->IsManaged())
+            dialog->Unmanage();
+        else
+            open();
+        break;
+    case -1:
+        if (dialog)
+            dialog->Unmanage();
+        break;
+    case 0:
+        delete dialog;
+        dialog = nullptr;
+        break;
+    case 99:
+        if (DLG_DisplayAtStartup(section)) {
+            NewOption = 1;
+            open();
+        }
+        break;
+    case 100: DLG_RecordDisplayAtStartup(section, dialog && dialog->IsManaged()); break;
+    default: break;
+    }
+}
+
 class qozDraftAsstFiltersDlgC : public qozDialog {
 public:
     // The control of option k is kFirstOption + k; 101 is snapping as a whole.

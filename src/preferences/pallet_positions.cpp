@@ -21,6 +21,7 @@
 #include "platform/windows.h"
 #include "preferences/file_general_pages.h"
 #include "tools/context/font_palettes.h"
+#include "tools/drawing/attribute_dialog.h"
 #include "sketch/equation_dialog.h"
 
 namespace {
@@ -55,8 +56,7 @@ void explorerOnScreen()
 }
 
 // The dialogs that take part, in the order they are asked. The render
-// library, object editing and bill-of-materials dialogs join
-// when they exist.
+// library and object editing dialogs join when they exist.
 const PalletDialogRequests kDialogs[] = {
     {"selection mask", [] { DLG_SelectMaskUpdate(32); }, [] { DLG_SelectMaskUpdate(16); },
      [] { DLG_SelectMaskOnScreen(0); }},
@@ -68,6 +68,7 @@ const PalletDialogRequests kDialogs[] = {
     {"snap filters", [] { DLG_SnapFilters(100); }, [] { DLG_SnapFilters(99); }, [] { DLG_SnapFiltersOnScreen(0); }},
     {"snap settings filters", [] { DLG_SnapSettingsFilters(100); }, [] { DLG_SnapSettingsFilters(99); }, nullptr},
     {"equations", [] { DLG_Equation(100); }, [] { DLG_Equation(99); }, [] { DLG_EquationOnScreen(0); }},
+    {"attributes", [] { DLG_AttBom(100); }, [] { DLG_AttBom(99); }, [] { DLG_AttBomOnScreen(0); }},
 };
 
 const PalletDialogRequests* gDialogs = kDialogs;

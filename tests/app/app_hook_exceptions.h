@@ -39,7 +39,6 @@ inline const std::vector<std::string>& APP_LaterOwnerSlots()
         "TextHooks::psDrawText",
         "TextHooks::psSetFont",
         // Drawing views and sheets
-        "SelectHooks::attBomUpdate",
         // Entity commands and clipboard
         "PlatformHooks::linePatternDrawList",
         "PlatformHooks::linePatternSelect",

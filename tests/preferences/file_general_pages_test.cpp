@@ -17,6 +17,7 @@
 #include "platform/controls.h"
 #include "platform/windows.h"
 #include "support/prefs_fixture.h"
+#include "tools/drawing/attribute_dialog.h"
 #include "ui/edit_controls.h"
 #include "ui/list_controls.h"
 #include "ui/standard_controls.h"
@@ -458,6 +459,30 @@ TEST(PalletDialogs, TheDesignExplorerComesBackOnScreenThroughItsSlot)
     WINDOW_Hooks().designExplorerOnScreen = saved;
     EXPECT_TRUE(found);
     EXPECT_EQ(asked, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The attribute dialog takes part in the layout: putting the palettes back
+// hides it, uncollapsed, like the other modeless dialogs.
+TEST_F(FileGeneralPagesTest, TheAttributeDialogGoesOffScreenWithTheOtherDialogs)
+{
+    size_t count = 0;
+    const PalletDialogRequests* rows = PREFS_PalletDialogs(&count);
+    const PalletDialogRequests* attributes = nullptr;
+    for (size_t i = 0; i < count; ++i)
+        if (std::string(rows[i].name) == "attributes") attributes = &rows[i];
+    ASSERT_NE(attributes, nullptr);
+    ASSERT_TRUE(attributes->record != nullptr && attributes->restore != nullptr && attributes->onScreen != nullptr);
+    DLG_AttBom(1);
+    ASSERT_NE(_pAttBomDlg, nullptr);
+    EXPECT_TRUE(_pAttBomDlg->IsManaged());
+    attributes->onScreen();
+    EXPECT_FALSE(_pAttBomDlg->IsManaged());
+    DLG_AttBom(0);
+    EXPECT_EQ(_pAttBomDlg, nullptr);
 }
 
 }  // namespace

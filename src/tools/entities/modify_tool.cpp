@@ -308,6 +308,7 @@ EntData* SimpleCopy(EntData* e)
     gSelect->DeSelectOne(e, 0, 1, 1);
     if (copy == nullptr) return nullptr;
     thelist->Insert(copy);
+    if (MODIFY_Hooks().copyAttributes != nullptr) MODIFY_Hooks().copyAttributes(e, copy);
     gSelect->SelectOne(copy, 0, 1, 1);
     return copy;
 }

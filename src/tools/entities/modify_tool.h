@@ -75,6 +75,9 @@ struct ModifyToolHooks {
     // The face move of a solid (the solid tools' move feature): `face` of
     // `solid` moved from `from` to `to` as one undo command; 1 when made.
     short (*moveFace)(EntData* solid, long face, const Pt3D& from, const Pt3D& to) = nullptr;
+    // The attribute sets of a dragged copy's source given to the copy (the
+    // bill of materials).
+    void (*copyAttributes)(EntData* from, EntData* to) = nullptr;
 };
 ModifyToolHooks& MODIFY_Hooks();
 

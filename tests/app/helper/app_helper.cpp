@@ -115,6 +115,10 @@
 //                           slot:"text" and
 //                           the curves it is attached to as
 //                           " on ID:EDGE:DELETED";
+//                           an attribute set or bill-of-materials record
+//                           adds " attributes" with its name, capacity,
+//                           fields as label:kind:value:"text", its parts'
+//                           ids and a record's live table pieces;
 //                           a constraint its kind, ids, parameters and value
 //                           and the ids of the entities it ties (" ties ...");
 //                           a sketch its plane and layers (then every layer
@@ -134,6 +138,17 @@
 //   app_helper grid         prints the grid's major and snap spacings along
 //                           X and whether the grid is shown
 //                           ("grid dx=D snap=S shown=0|1") and quits
+//   app_helper write-three-boxes PATH
+//                           writes three identical 2 x 3 x 4 blocks of
+//                           steel, then quits
+//   app_helper bom-dialog-layout PATH
+//                           opens the drawing and the attribute dialog and
+//                           prints the Window menu position of its item
+//                           ("windowitem"), the screen centres of its first
+//                           value fields ("value0" ...) and of its Apply,
+//                           Make Table and Export buttons, its frame's
+//                           corners and the pixel of the model point
+//                           (-4, -1, 0) ("corner")
 //   app_helper prefs-layout opens the preferences dialog and prints, in
 //                           screen pixels, the centres of the category row
 //                           "Units", of the unit drop-down, of its item for
@@ -320,6 +335,8 @@
 #include "tools/annotation/cross_hatch_dialog.h"
 #include "tools/annotation/hatch_commands.h"
 #include "annotation/text_style.h"
+#include "drawing/attributes.h"
+#include "tools/drawing/attribute_dialog.h"
 #include "drawing/auxview.h"
 #include "drawing/auxview_refinement.h"
 #include "kernel/bodies/test_bodies.h"
@@ -346,6 +363,7 @@
 #include "entities/solids/solid.h"
 #include "entities/surfaces/surface_knots.h"
 #include "entities/surfaces/surface_patch_record.h"
+#include "entities/solids/solid_regen.h"
 #include "tools/surfaces/mesh_tools.h"
 #include "sketch/constraint_creation.h"
 #include "tools/surfaces/surface_palettes.h"
@@ -798,6 +816,22 @@ void addTwoSolids()
                           static_cast<SolidClass*>(new CylinderClass(Pt3D(5, 0, 0), Pt3D(5, 0, 3), 1.0, 1.0))}) {
         thelist->Insert(s);
         s->Regen();
+    }
+}
+
+// Three identical 2 x 3 x 4 blocks of steel (material 1, 0.2836 pounds per
+// cubic inch) side by side, from x = 0, 5 and 10: one item of a bill of
+// materials.
+void addThreeBoxes()
+{
+    for (double x : {0.0, 5.0, 10.0}) {
+        auto* s = new BlockClass(Pt3D(x, 0, 0), 2, 3, 4);
+        thelist->Insert(s);
+        s->Regen();
+        if (SolidClass* holder = SOLIDU_GetHistoryContainer(s, 1)) {
+            holder->SetMaterialId(1);
+            holder->SetDensity(0.2836);
+        }
     }
 }
 
@@ -1639,7 +1673,7 @@ int main(int argc, char** argv)
     const std::string job = argv[1];
     std::vector<const char*> args = {argv[0]};
     if ((job == "count" || job == "dump" || job == "dump-regen" || job == "planes" || job == "explorer-zones" || job == "layers" ||
-         job == "clip-item" || job == "pixel") &&
+         job == "clip-item" || job == "pixel" || job == "bom-dialog-layout") &&
         argc > 2)
         args.push_back(argv[2]);
     // The pictures of an opened drawing, their corners in window pixels.
@@ -1669,6 +1703,7 @@ int main(int argc, char** argv)
         {"write-surface-edit", addSurfaceEdit}, {"write-surface-sheets", addSurfaceSheets},
         {"write-surface-cut", addSurfaceCut}, {"write-surface-cover", addSurfaceCover},
         {"write-overlapping-boxes", addOverlappingBoxes},
+        {"write-three-boxes", addThreeBoxes},
         {"write-empty", [] {}}, {"write-profile", addProfileSquare},
         {"write-symbol", addSymbolDefinition}, {"write-symbols", addSymbolDefinitions}, {"write-hot-button", addHotButton}};
     for (const auto& [name, fill] : writers)
@@ -2012,6 +2047,44 @@ int main(int argc, char** argv)
         dialog.Manage();
         return finish(0);
     }
+    if (job == "bom-dialog-layout" && argc > 2) {
+        // The attribute dialog as the Window menu opens it over the opened
+        // drawing: where its item stands in the Window menu of this edition,
+        // the screen centres of its first value fields and of its buttons,
+        // its frame, and the pixel of the model point (-4, -1, 0), left of
+        // the dialog, where the journal's table goes.
+        PrepForJournal();
+        qozMenu* window = menuBar != nullptr ? menuBar->Menu()->FindMenu(MENU_IdWindow) : nullptr;
+        const qozMenuItem* item = window != nullptr ? window->FindItem(MENU_CommandNumber(MENU_IdWindow, 22)) : nullptr;
+        std::printf("windowitem %d 0\n", item != nullptr ? window->IndexOf(item) : -1);
+        DLG_AttBom(1);
+        if (_pAttBomDlg != nullptr) {
+            const std::pair<unsigned, const char*> controls[] = {
+                {220, "value0"}, {221, "value1"}, {222, "value2"}, {104, "apply"}, {106, "maketable"}, {107, "export"}};
+            for (const auto& [id, name] : controls) {
+                qozRect r;
+                if (!_pAttBomDlg->GetControlBounds(id, r)) continue;
+                qozPoint p{short((r.left + r.right) / 2), short((r.top + r.bottom) / 2)};
+                SYS_MapPoint(p, _pAttBomDlg->GetSysObj(), 0);
+                std::printf("%s %d %d\n", name, p.x, p.y);
+            }
+            qozPoint topLeft{0, 0}, bottomRight{474 - 50, 334 - 50};
+            SYS_MapPoint(topLeft, _pAttBomDlg->GetSysObj(), 0);
+            SYS_MapPoint(bottomRight, _pAttBomDlg->GetSysObj(), 0);
+            std::printf("dialogtopleft %d %d\ndialogbottomright %d %d\n", topLeft.x, topLeft.y, bottomRight.x,
+                        bottomRight.y);
+        }
+        qozWindowClass* drawing = nullptr;
+        if (curview != nullptr && WINDOW_CurDrawWinClass(&drawing) != 0 && drawing != nullptr) {
+            const host::Rect r = windowptr[drawing->WindowId]->contentRect();
+            short x = 0, y = 0;
+            curview->ModToWin(Pt3D(-4, -1, 0), &x, &y);
+            std::printf("corner %d %d\n", r.left + x, r.top + y);
+        }
+        std::fflush(stdout);
+        DLG_AttBom(0);
+        return finish(0);
+    }
     if (job == "prefs-layout") {
         SYS_SetTickHook(printPrefsLayout);
         if (prefs != nullptr) prefs->EditDlg();
@@ -2045,6 +2118,26 @@ int main(int argc, char** argv)
                 std::printf(" style %d", t->GetStyle());
                 if (const char* longText = t->Info().longText; longText != nullptr)
                     std::printf(" long %zu", std::strlen(longText));
+            }
+            if (AttributeClass* set = ATT_Cast(e)) {
+                // An attribute set or a bill-of-materials record: its name,
+                // its fields as label:kind:value:"text" (a record's layout
+                // values among them), and its parts' ids (kind 117 parents
+                // of a set, kind 118 parents of a record).
+                std::printf(" attributes \"%s\" capacity %d fields", set->setName, set->capacity);
+                for (int32_t i = 0; i < set->fieldCount; ++i)
+                    std::printf(" %s:%d:%.9g:\"%s\"", set->Label(i), set->Kind(i), set->Value(i), set->FieldText(i));
+                const short partKind = set->m_flags.subType == ATT_SubBomRecord ? LINK_ATT_BOM_TABLE : LINK_ATT_BOM;
+                EntData* part = nullptr;
+                std::printf(" parts");
+                for (long i = 1; LINK_GetPLink(set->Links(), partKind, i, &part); ++i)
+                    if (part != nullptr) std::printf(" %d", static_cast<int>(part->m_flags.id));
+                if (set->m_flags.subType == ATT_SubBomRecord) {
+                    long pieces = 0;
+                    for (long i = 1; LINK_GetCLink(set->Links(), LINK_ATT_BOM_TABLE, i, &part); ++i)
+                        if (part != nullptr && part->m_flags.deleted == 0) ++pieces;
+                    std::printf(" pieces %ld", pieces);
+                }
             }
             if (const DimenClass* d = DIMEN_Cast(e)) {
                 const DimenStruct& s = d->Settings();
