@@ -153,12 +153,15 @@ TEST_F(SwitchDispatchTest, TheSurfacePaletteRunsTheToolFamilyOfItsCurrentItem)
     SURF_MenuCreate();
     ASSERT_NE(surface_popup, nullptr);
     ASSERT_NE(surfPrim_popup, nullptr);
-    // The primitives past their last item, and the four families still in
-    // their first form: each reaches the not-implemented prompt.
+    // Every family's palette past its last item: each reaches the
+    // not-implemented prompt.
     surfPrim_popup->SetCurOption(7, 0);
-    // The creation tools past their last item (9) show the prompt too.
-    ASSERT_NE(surfCreate_popup, nullptr);
+    for (PopUpClass* family : {surfCreate_popup, surfFeature_popup, surfu_popup, surfLocal_popup})
+        ASSERT_NE(family, nullptr);
     surfCreate_popup->SetCurOption(10, 0);
+    surfFeature_popup->SetCurOption(5, 0);
+    surfu_popup->SetCurOption(8, 0);
+    surfLocal_popup->SetCurOption(5, 0);
     for (short item = 0; item < 5; ++item) {
         SCOPED_TRACE(item);
         gSwitchPrompts.clear();
