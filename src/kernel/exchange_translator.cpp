@@ -2,11 +2,13 @@
 // reading of an IGES file into kernel entities classed for the program's
 // kind handlers, the conversion statistics of the last read, and the writing
 // of bodies, edges and free points in a chosen unit.
+#include <APIHeaderSection_MakeHeader.hxx>
 #include <BRepBuilderAPI_Copy.hxx>
 #include <BRepBuilderAPI_MakeSolid.hxx>
 #include <BRepBuilderAPI_MakeVertex.hxx>
 #include <BRepBuilderAPI_NurbsConvert.hxx>
 #include <BRepClass3d_SolidClassifier.hxx>
+#include <BRepPrimAPI_MakeBox.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <IFSelect_ReturnStatus.hxx>
@@ -23,6 +25,12 @@
 #include <Message_ProgressIndicator.hxx>
 #include <Message_ProgressScope.hxx>
 #include <Quantity_Color.hxx>
+#include <STEPCAFControl_Reader.hxx>
+#include <STEPCAFControl_Writer.hxx>
+#include <STEPControl_Controller.hxx>
+#include <STEPControl_Reader.hxx>
+#include <STEPControl_Writer.hxx>
+#include <StepData_StepModel.hxx>
 #include <TCollection_HAsciiString.hxx>
 #include <TDF_LabelSequence.hxx>
 #include <TDocStd_Document.hxx>
@@ -34,6 +42,7 @@
 #include <TopoDS_Solid.hxx>
 #include <Transfer_FinderProcess.hxx>
 #include <Transfer_TransientProcess.hxx>
+#include <XSControl_TransferWriter.hxx>
 #include <XCAFApp_Application.hxx>
 #include <XCAFDoc_ColorTool.hxx>
 #include <XCAFDoc_DocumentTool.hxx>
@@ -65,6 +74,7 @@
 
 #include "kernel/kernel.h"
 #include "kernel/occt_body.h"
+#include "kernel/step_translator.h"
 
 namespace {
 
@@ -83,6 +93,19 @@ void prepareTranslator()
         __lsan::ScopedDisabler onceOnly;
 #endif
         IGESControl_Controller::Init();
+    });
+}
+
+// The STEP translator's tables, filled at the first STEP read or write in
+// the same way. The schema is chosen after them: set before, it is reset.
+void prepareStepTranslator()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+#if defined(KESTRO_LEAK_CHECKS)
+        __lsan::ScopedDisabler onceOnly;
+#endif
+        STEPControl_Controller::Init();
     });
 }
 
@@ -220,6 +243,23 @@ bool rootColour(const Handle(XCAFDoc_ColorTool) & colours, const TDF_Label& labe
     return false;
 }
 
+// The free shapes of a translated document, classed in their colours.
+void classifyRoots(const Handle(TDocStd_Document) & doc, std::vector<ENTITY*>& made, const XlateReadOptions& options)
+{
+    Handle(XCAFDoc_ShapeTool) shapes = XCAFDoc_DocumentTool::ShapeTool(doc->Main());
+    Handle(XCAFDoc_ColorTool) colours = XCAFDoc_DocumentTool::ColorTool(doc->Main());
+    TDF_LabelSequence roots;
+    shapes->GetFreeShapes(roots);
+    Classifier classifier{made, options};
+    for (int i = 1; i <= roots.Length(); ++i) {
+        const TopoDS_Shape shape = shapes->GetShape(roots.Value(i));
+        if (shape.IsNull()) continue;
+        Quantity_Color colour;
+        const bool coloured = rootColour(colours, roots.Value(i), shape, colour);
+        classifier.classify(shape, coloured ? &colour : nullptr);
+    }
+}
+
 void countRoots(XSControl_Reader& reader)
 {
     std::fill(std::begin(g_statistics), std::end(g_statistics), 0L);
@@ -295,6 +335,42 @@ TopoDS_Shape shapeToWrite(ENTITY* entity)
     }
 }
 
+// The shapes of the listed kernel entities as free shapes of the document,
+// each in its colour; the number added.
+int fillDocument(const Handle(TDocStd_Document) & doc, const std::vector<ENTITY*>& list, bool splines)
+{
+    Handle(XCAFDoc_ShapeTool) shapes = XCAFDoc_DocumentTool::ShapeTool(doc->Main());
+    Handle(XCAFDoc_ColorTool) colours = XCAFDoc_DocumentTool::ColorTool(doc->Main());
+    int added = 0;
+    for (ENTITY* entity : list) {
+        if (entity == nullptr) continue;
+        TopoDS_Shape shape = shapeToWrite(entity);
+        if (shape.IsNull()) continue;
+        if (splines && shape.ShapeType() <= TopAbs_FACE) {
+            BRepBuilderAPI_NurbsConvert nurbs(shape, Standard_True);
+            if (nurbs.IsDone()) shape = nurbs.Shape();
+        }
+        const TDF_Label label = shapes->AddShape(shape, Standard_False);
+        rgb_color c;
+        if (GEI_GetAcisColor(entity, true, &c))
+            colours->SetColor(label, Quantity_Color(c.red, c.green, c.blue, Quantity_TOC_sRGB), XCAFDoc_ColorGen);
+        ++added;
+    }
+    return added;
+}
+
+// The fails and warnings of a transfer, a line each.
+std::string checkMessages(Interface_CheckIterator checks)
+{
+    std::string messages;
+    for (checks.Start(); checks.More(); checks.Next()) {
+        const Handle(Interface_Check) & check = checks.Value();
+        for (int i = 1; i <= check->NbFails(); ++i) messages += std::string("Fail: ") + check->CFail(i) + "\n";
+        for (int i = 1; i <= check->NbWarnings(); ++i) messages += std::string("Warning: ") + check->CWarning(i) + "\n";
+    }
+    return messages;
+}
+
 // A new log file made exclusively (an old one of ours goes first; a planted
 // link is removed, never followed).
 int openLog(const char* path)
@@ -312,6 +388,29 @@ void writeLog(int fd, const std::string& text)
         if (n <= 0) return;
         done += static_cast<size_t>(n);
     }
+}
+
+// A read's end: its entities appended to the caller's list, or deleted with
+// the failure given the translator's error code when it names the file.
+outcome handOverRead(outcome result, const std::string& where, std::vector<ENTITY*>& made, std::vector<ENTITY*>& list)
+{
+    if (!result.ok()) {
+        api_del_entity_list(made);
+        if (result.err == KERR_EXCEPTION && result.message.find(where) != std::string::npos)
+            result.err = result.message.find("holds no") != std::string::npos ? KERR_XLATE_EMPTY : KERR_XLATE_READ;
+        return result;
+    }
+    list.insert(list.end(), made.begin(), made.end());
+    return result;
+}
+
+// The text as the whole of a new log file at the path (none when null).
+void logTo(const char* path, const std::string& text)
+{
+    const int log = openLog(path);
+    if (log < 0) return;
+    writeLog(log, text);
+    ::close(log);
 }
 
 }  // namespace
@@ -393,28 +492,10 @@ outcome api_xiges_read(std::vector<ENTITY*>& list, const char* path, const Xlate
         Handle(XlateIndicator) indicator = new XlateIndicator(options.progress);
         reader.Transfer(doc, indicator->Start());
         countRoots(reader);
-        Handle(XCAFDoc_ShapeTool) shapes = XCAFDoc_DocumentTool::ShapeTool(doc->Main());
-        Handle(XCAFDoc_ColorTool) colours = XCAFDoc_DocumentTool::ColorTool(doc->Main());
-        TDF_LabelSequence roots;
-        shapes->GetFreeShapes(roots);
-        Classifier classifier{made, options};
-        for (int i = 1; i <= roots.Length(); ++i) {
-            const TopoDS_Shape shape = shapes->GetShape(roots.Value(i));
-            if (shape.IsNull()) continue;
-            Quantity_Color colour;
-            const bool coloured = rootColour(colours, roots.Value(i), shape, colour);
-            classifier.classify(shape, coloured ? &colour : nullptr);
-        }
+        classifyRoots(doc, made, options);
     });
     closeDocument(doc);
-    if (!result.ok()) {
-        api_del_entity_list(made);
-        if (result.err == KERR_EXCEPTION && result.message.find(where) != std::string::npos)
-            result.err = result.message.find("holds no") != std::string::npos ? KERR_XLATE_EMPTY : KERR_XLATE_READ;
-        return result;
-    }
-    list.insert(list.end(), made.begin(), made.end());
-    return result;
+    return handOverRead(result, where, made, list);
 }
 
 outcome api_xiges_get_conv_statistics(long counts[11])
@@ -443,22 +524,7 @@ outcome api_xiges_write(const std::vector<ENTITY*>& list, const char* path, cons
         Interface_Static::SetIVal("write.iges.brep.mode", options.msbo ? 1 : 0);
         if (options.trimCurvePref >= 0) Interface_Static::SetIVal("write.surfacecurve.mode", options.trimCurvePref ? 1 : 0);
         doc = newDocument();
-        Handle(XCAFDoc_ShapeTool) shapes = XCAFDoc_DocumentTool::ShapeTool(doc->Main());
-        Handle(XCAFDoc_ColorTool) colours = XCAFDoc_DocumentTool::ColorTool(doc->Main());
-        for (ENTITY* entity : list) {
-            if (entity == nullptr) continue;
-            TopoDS_Shape shape = shapeToWrite(entity);
-            if (shape.IsNull()) continue;
-            if (options.splines && shape.ShapeType() <= TopAbs_FACE) {
-                BRepBuilderAPI_NurbsConvert nurbs(shape, Standard_True);
-                if (nurbs.IsDone()) shape = nurbs.Shape();
-            }
-            const TDF_Label label = shapes->AddShape(shape, Standard_False);
-            rgb_color c;
-            if (GEI_GetAcisColor(entity, true, &c))
-                colours->SetColor(label, Quantity_Color(c.red, c.green, c.blue, Quantity_TOC_sRGB), XCAFDoc_ColorGen);
-            ++written;
-        }
+        written = fillDocument(doc, list, options.splines != 0);
         if (written == 0) return;
         IGESCAFControl_Writer writer;
         writer.SetColorMode(Standard_True);
@@ -474,24 +540,14 @@ outcome api_xiges_write(const std::vector<ENTITY*>& list, const char* path, cons
         if (!options.application.empty()) header.SetSystemId(new TCollection_HAsciiString(options.application.c_str()));
         writer.Model()->SetGlobalSection(header);
         wrote = writer.Write(where.c_str()) == Standard_True;
-        Interface_CheckIterator checks = writer.TransferProcess()->CheckList(Standard_False);
-        for (checks.Start(); checks.More(); checks.Next()) {
-            const Handle(Interface_Check) & check = checks.Value();
-            for (int i = 1; i <= check->NbFails(); ++i) messages += std::string("Fail: ") + check->CFail(i) + "\n";
-            for (int i = 1; i <= check->NbWarnings(); ++i)
-                messages += std::string("Warning: ") + check->CWarning(i) + "\n";
-        }
+        messages += checkMessages(writer.TransferProcess()->CheckList(Standard_False));
     });
     closeDocument(doc);
     if (result.ok() && written == 0) return failure(KERR_XLATE_NOTHING, "Nothing was written.");
     if (result.ok() && !wrote) result = failure(KERR_XLATE_WRITE, "The file " + where + " could not be written.");
-    const int log = openLog(logPath);
-    if (log >= 0) {
-        writeLog(log, messages);
-        writeLog(log, std::to_string(written) + (result.ok() ? " entities written to " : " entities not written to ") +
-                          where + " in " + unit + ".\n");
-        ::close(log);
-    }
+    logTo(logPath, messages + std::to_string(written) +
+                       (result.ok() ? " entities written to " : " entities not written to ") + where + " in " + unit +
+                       ".\n");
     return result;
 }
 
@@ -551,4 +607,124 @@ void api_del_entity_list(std::vector<ENTITY*>& list)
         delete owner;
     }
     list.clear();
+}
+
+// ---------------------------------------------------------------------------
+// STEP
+
+outcome api_initialize_xstep() { return api_initialize_xiges(); }
+
+outcome api_terminate_xstep() { return api_terminate_xiges(); }
+
+outcome api_xstep_read(std::vector<ENTITY*>& list, const char* path, const char* logPath, XlateProgressFn progress)
+{
+    const std::string where = path != nullptr ? path : "";
+    if (where.empty()) return failure(KERR_XLATE_READ, "No STEP file was named.");
+    std::vector<ENTITY*> made;
+    Handle(TDocStd_Document) doc;
+    std::string messages;
+    outcome result = KERNEL_Bracket([&] {
+        prepareStepTranslator();
+        // The shapes come in inches, whatever unit the file gives.
+        Interface_Static::SetCVal("xstep.cascade.unit", "INCH");
+        STEPCAFControl_Reader reader;
+        reader.SetColorMode(Standard_True);
+        reader.SetNameMode(Standard_False);
+        reader.SetLayerMode(Standard_False);
+        if (reader.ReadFile(where.c_str()) != IFSelect_RetDone)
+            throw Standard_Failure(("The file " + where + " cannot be read as STEP.").c_str());
+        if (reader.ChangeReader().NbRootsForTransfer() <= 0)
+            throw Standard_Failure(("The file " + where + " holds no STEP entity.").c_str());
+        doc = newDocument();
+        Handle(XlateIndicator) indicator = new XlateIndicator(progress);
+        const bool done = reader.Transfer(doc, indicator->Start()) == Standard_True;
+        Handle(XSControl_WorkSession) session = reader.ChangeReader().WS();
+        if (!session.IsNull() && !session->TransferReader().IsNull() &&
+            !session->TransferReader()->TransientProcess().IsNull())
+            messages = checkMessages(session->TransferReader()->TransientProcess()->CheckList(Standard_False));
+        if (!done) throw Standard_Failure(("The file " + where + " could not be translated.").c_str());
+        XlateReadOptions options;
+        classifyRoots(doc, made, options);
+        if (made.empty()) throw Standard_Failure(("The file " + where + " holds no STEP entity.").c_str());
+    });
+    closeDocument(doc);
+    logTo(logPath, messages + std::to_string(made.size()) + (result.ok() ? " entities read from " : " entities lost from ") +
+                       where + ".\n");
+    return handOverRead(result, where, made, list);
+}
+
+namespace {
+
+Handle(TCollection_HAsciiString) headerText(const std::string& text)
+{
+    return new TCollection_HAsciiString(text.c_str());
+}
+
+void applyHeader(const Handle(StepData_StepModel) & model, const StepHeader& header)
+{
+    APIHeaderSection_MakeHeader made(model);
+    if (!header.fileName.empty()) made.SetName(headerText(header.fileName.substr(0, 255)));
+    if (!header.author.empty()) made.SetAuthorValue(1, headerText(header.author));
+    if (!header.organisation.empty()) made.SetOrganizationValue(1, headerText(header.organisation));
+    if (!header.description.empty()) made.SetDescriptionValue(1, headerText(header.description));
+    if (!header.implementationLevel.empty()) made.SetImplementationLevel(headerText(header.implementationLevel));
+    if (!header.preprocessor.empty()) made.SetPreprocessorVersion(headerText(header.preprocessor));
+    if (!header.originatingSystem.empty()) made.SetOriginatingSystem(headerText(header.originatingSystem));
+    if (!header.authorisation.empty()) made.SetAuthorisation(headerText(header.authorisation));
+    made.Apply(model);
+}
+
+}  // namespace
+
+outcome api_xstep_write(const std::vector<ENTITY*>& list, const char* path, const char* logPath,
+                        const StepHeader& header, XlateProgressFn progress)
+{
+    const std::string where = path != nullptr ? path : "";
+    if (where.empty()) return failure(KERR_XLATE_WRITE, "No STEP file was named.");
+    Handle(TDocStd_Document) doc;
+    int written = 0;
+    std::string messages;
+    bool wrote = false;
+    outcome result = KERNEL_Bracket([&] {
+        prepareStepTranslator();
+        Interface_Static::SetCVal("write.step.schema", "AP203");
+        Interface_Static::SetCVal("xstep.cascade.unit", "INCH");
+        Interface_Static::SetCVal("write.step.unit", "INCH");
+        doc = newDocument();
+        written = fillDocument(doc, list, false);
+        if (written == 0) return;
+        STEPCAFControl_Writer writer;
+        writer.SetColorMode(Standard_True);
+        writer.SetNameMode(Standard_False);
+        writer.SetLayerMode(Standard_False);
+        Handle(XlateIndicator) indicator = new XlateIndicator(progress);
+        if (!writer.Transfer(doc, STEPControl_AsIs, nullptr, indicator->Start()))
+            throw Standard_Failure("The model could not be translated to STEP.");
+        Handle(StepData_StepModel) model = writer.ChangeWriter().Model();
+        if (!model.IsNull()) applyHeader(model, header);
+        wrote = writer.Write(where.c_str()) == IFSelect_RetDone;
+        Handle(XSControl_WorkSession) session = writer.ChangeWriter().WS();
+        if (!session.IsNull() && !session->TransferWriter().IsNull() &&
+            !session->TransferWriter()->FinderProcess().IsNull())
+            messages = checkMessages(session->TransferWriter()->FinderProcess()->CheckList(Standard_False));
+    });
+    closeDocument(doc);
+    if (result.ok() && written == 0) return failure(KERR_XLATE_NOTHING, "Nothing was written.");
+    if (result.ok() && !wrote) result = failure(KERR_XLATE_WRITE, "The file " + where + " could not be written.");
+    logTo(logPath, messages + std::to_string(written) +
+                       (result.ok() ? " entities written to " : " entities not written to ") + where + ".\n");
+    return result;
+}
+
+outcome api_make_cuboid(double x, double y, double z, BODY*& body)
+{
+    body = nullptr;
+    if (!(x > 0) || !(y > 0) || !(z > 0)) return failure(KERR_NOT_DONE, "A block needs three positive sizes.");
+    BODY* made = nullptr;
+    outcome result = KERNEL_Bracket([&] {
+        BRepPrimAPI_MakeBox box(x, y, z);
+        made = KERNEL_MakeBody(box.Shape());
+    });
+    if (result.ok()) body = made;
+    return result;
 }

@@ -1,0 +1,193 @@
+// The SAT filter: the version list and its stored index, the version each
+// index writes (and the one it refuses before any file is made), an export
+// with nothing to write, and an insertion undone whole.
+#include "exchange/sat_filter.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include "base/ini_file.h"
+#include "document/undo.h"
+#include "entities/core/entity_list.h"
+#include "entities/curves/curve_install.h"
+#include "entities/solids/solid_install.h"
+#include "entities/surfaces/surface_install.h"
+#include "exchange/exchange_install.h"
+#include "exchange_fixture.h"
+#include "kernel/bodies/test_bodies.h"
+#include "kernel/kernel.h"
+#include "ui/list_controls.h"
+
+using namespace exchange_testing;
+
+namespace {
+
+std::vector<std::string> gSatAlerts;
+
+class SatFilterTest : public ExchangeTest {
+protected:
+    void SetUp() override
+    {
+        ExchangeTest::SetUp();
+        if (HasFatalFailure()) return;
+        makersSaved = KERNEL_EntityMakers();
+        upcallsSaved = KERNEL_Upcalls();
+        KERNEL_Upcalls().alert = [](short, const char* text, const char*) -> short {
+            gSatAlerts.push_back(text != nullptr ? text : "");
+            return 1;
+        };
+        GEI_SetShowErrorDialog(1);
+        gSatAlerts.clear();
+        CURVE_InstallHooks();
+        SURF_InstallHooks();
+        SOLIDS_InstallHooks();
+        EXCHANGE_InstallHooks();
+    }
+    void TearDown() override
+    {
+        KERNEL_EntityMakers() = makersSaved;
+        KERNEL_Upcalls() = upcallsSaved;
+        ExchangeTest::TearDown();
+    }
+    EntData* solid(BODY* body)
+    {
+        EntData* s = KERNEL_EntityMakers().newSolid();
+        GEI_AssignBody(s, body, 0);
+        s->Regen();
+        thelist->Insert(s);
+        return s;
+    }
+    qozSATFilterC* open(qozImportExportDlgC& dialog)
+    {
+        start(dialog);
+        choose(dialog, qozImportExportDlgC::kFormatsList, "*.SAT");
+        return dynamic_cast<qozSATFilterC*>(dialog.CurrentFilter());
+    }
+    std::string firstLine(const std::string& name) const
+    {
+        std::ifstream in(pathOf(name));
+        std::string line;
+        std::getline(in, line);
+        return line;
+    }
+    long solids() const
+    {
+        long n = 0;
+        for (EntListElement* el = thelist->GetFirst(); el != nullptr; el = el->Next())
+            if (el->Data()->m_flags.type == ENT_SOLID && el->Data()->m_flags.deleted == 0) ++n;
+        return n;
+    }
+    KernelEntityMakers makersSaved;
+    KernelUpcalls upcallsSaved;
+};
+
+TEST_F(SatFilterTest, TheStoredIndexChoosesTheVersionAndOldVersionsAreRefusedBeforeAnyFile)
+{
+    solid(test_bodies::box(1, 2, 3));
+    struct Case {
+        long stored;  // -1: no value in the ini file
+        int32_t index;
+        bool written;
+    } cases[] = {{-1, 14, true}, {14, 14, true}, {15, 15, true}, {40, 15, true}, {9, 9, true}, {6, 6, false}};
+    for (const Case& c : cases) {
+        if (c.stored >= 0) {
+            std::string path;
+            {
+                qozImportExportDlgC probe(nullptr, 0, 0, 0);
+                path = probe.QueryIniFolderFile(nullptr, 0);
+            }
+            // Written when the ini object ends, before the dialog reads it.
+            IniFile ini(path, true);
+            ini.PutUINT32("*.SAT", "FlavorExport", static_cast<unsigned>(c.stored));
+        }
+        qozImportExportDlgC dialog(nullptr, 0, 0, 0);
+        qozSATFilterC* filter = open(dialog);
+        ASSERT_NE(filter, nullptr);
+        EXPECT_EQ(filter->versionIndex, c.index) << c.stored;
+        unsigned shown = 0;
+        ASSERT_NE(filter->VersionList()->GetCurItem(&shown), 0);
+        EXPECT_EQ(shown, static_cast<unsigned>(c.index < 15 ? c.index : 14));
+        const std::string name = "v" + std::to_string(c.stored + 1) + ".sat";
+        FileNameSpec spec = specFor(name);
+        script.notes.clear();
+        gSatAlerts.clear();
+        EXPECT_EQ(filter->Export(spec), c.written ? 1 : 0) << c.stored;
+        EXPECT_EQ(std::filesystem::exists(pathOf(name)), c.written) << c.stored;
+        if (c.written) {
+            EXPECT_EQ(firstLine(name).rfind("700 ", 0), 0u) << firstLine(name);
+        } else {
+            EXPECT_EQ(script.notes.size() + gSatAlerts.size(), 1u) << "the refusal says why";
+        }
+    }
+}
+
+TEST_F(SatFilterTest, TheVersionTableGivesEachItemsVersionAndTheKernelsOwnPastIt)
+{
+    const unsigned want[15][2] = {{1, 5}, {1, 6}, {1, 7}, {2, 0},  {2, 1},  {3, 0},  {4, 0}, {5, 0},
+                                  {6, 0}, {7, 0}, {8, 0}, {10, 0}, {11, 0}, {12, 0}, {16, 0}};
+    for (int32_t i = 0; i < 15; ++i) {
+        unsigned major = 0, minor = 0;
+        SAT_VersionOfIndex(i, major, minor);
+        EXPECT_EQ(major, want[i][0]) << i;
+        EXPECT_EQ(minor, want[i][1]) << i;
+    }
+    unsigned major = 0, minor = 0, ownMajor = 0, ownMinor = 0;
+    SAT_VersionOfIndex(15, major, minor);
+    GEI_GetGEVersion(&ownMajor, &ownMinor);
+    EXPECT_EQ(major, ownMajor);
+    EXPECT_EQ(minor, ownMinor);
+}
+
+TEST_F(SatFilterTest, OKStoresTheChosenIndexAndTheSettingIsKept)
+{
+    {
+        qozImportExportDlgC dialog(nullptr, 0, 0, 0);
+        qozSATFilterC* filter = open(dialog);
+        ASSERT_NE(filter, nullptr);
+        filter->VersionList()->SetCurItem(11);
+        press(dialog, SYS_OID_OK);
+        EXPECT_EQ(filter->versionIndex, 11);
+        filter->SaveSettings();
+    }
+    qozImportExportDlgC again(nullptr, 0, 0, 0);
+    qozSATFilterC* filter = open(again);
+    ASSERT_NE(filter, nullptr);
+    EXPECT_EQ(filter->versionIndex, 11);
+}
+
+TEST_F(SatFilterTest, AnExportWithNothingToWriteSaysSoAndMakesNoFile)
+{
+    qozSATFilterC filter(nullptr, nullptr);
+    filter.versionIndex = 14;
+    FileNameSpec spec = specFor("empty.sat");
+    script.notes.clear();
+    EXPECT_EQ(filter.Export(spec), 0);
+    EXPECT_FALSE(std::filesystem::exists(pathOf("empty.sat")));
+    ASSERT_EQ(script.notes.size(), 1u);
+    EXPECT_EQ(script.notes[0].first, ISTR_Text(6505));
+}
+
+TEST_F(SatFilterTest, AnInsertionIsOneCommandThatUndoesExactlyWhatTheFileAdded)
+{
+    solid(test_bodies::box(1, 2, 3));
+    solid(test_bodies::cylinder());
+    qozSATFilterC writer(nullptr, nullptr);
+    writer.versionIndex = 14;
+    FileNameSpec out = specFor("two.sat");
+    ASSERT_EQ(writer.Export(out), 1);
+    thelist->FreeList(1);
+    EntData* kept = solid(test_bodies::box(5, 5, 5));
+    qozSATFilterC filter(nullptr, nullptr);
+    filter.optionFlag = 1;
+    FileNameSpec in = specFor("two.sat");
+    ASSERT_EQ(filter.Import(&in), 1);
+    EXPECT_EQ(solids(), 3);
+    UNDO_UndoCmd(0);
+    EXPECT_EQ(solids(), 1);
+    EXPECT_EQ(thelist->GetFirst()->Data(), kept);
+    // The repair walks the whole document when there is no last entity.
+    RepairForeignSAT(nullptr);
+    EXPECT_EQ(solids(), 1);
+}
+
+}  // namespace
