@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "entities/core/entity.h"
 #include "entities/core/entity_hooks.h"
 #include "entities/core/entity_list.h"
 #include "entities/curves/curve_install.h"

@@ -2,7 +2,6 @@
 // reading of an IGES file into kernel entities classed for the program's
 // kind handlers, the conversion statistics of the last read, and the writing
 // of bodies, edges and free points in a chosen unit.
-#include <APIHeaderSection_MakeHeader.hxx>
 #include <BRepBuilderAPI_Copy.hxx>
 #include <BRepBuilderAPI_MakeSolid.hxx>
 #include <BRepBuilderAPI_MakeVertex.hxx>
@@ -25,12 +24,6 @@
 #include <Message_ProgressIndicator.hxx>
 #include <Message_ProgressScope.hxx>
 #include <Quantity_Color.hxx>
-#include <STEPCAFControl_Reader.hxx>
-#include <STEPCAFControl_Writer.hxx>
-#include <STEPControl_Controller.hxx>
-#include <STEPControl_Reader.hxx>
-#include <STEPControl_Writer.hxx>
-#include <StepData_StepModel.hxx>
 #include <TCollection_HAsciiString.hxx>
 #include <TDF_LabelSequence.hxx>
 #include <TDocStd_Document.hxx>
@@ -42,7 +35,6 @@
 #include <TopoDS_Solid.hxx>
 #include <Transfer_FinderProcess.hxx>
 #include <Transfer_TransientProcess.hxx>
-#include <XSControl_TransferWriter.hxx>
 #include <XCAFApp_Application.hxx>
 #include <XCAFDoc_ColorTool.hxx>
 #include <XCAFDoc_DocumentTool.hxx>
@@ -50,12 +42,14 @@
 #include <XSControl_TransferReader.hxx>
 #include <XSControl_WorkSession.hxx>
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <set>
@@ -74,6 +68,7 @@
 
 #include "kernel/kernel.h"
 #include "kernel/occt_body.h"
+#include "kernel/step_module/step_module.h"
 #include "kernel/step_translator.h"
 
 namespace {
@@ -96,17 +91,48 @@ void prepareTranslator()
     });
 }
 
-// The STEP translator's tables, filled at the first STEP read or write in
-// the same way. The schema is chosen after them: set before, it is reset.
-void prepareStepTranslator()
+// The STEP translator's module, loaded at the first STEP read or write: from
+// the path the environment names, beside the program, else from the build
+// tree. Null, with the reason, when it cannot be loaded.
+const StepModuleApi* stepModule(std::string& why)
 {
+    static const StepModuleApi* api = nullptr;
+    static std::string failure;
     static std::once_flag once;
     std::call_once(once, [] {
-#if defined(KESTRO_LEAK_CHECKS)
-        __lsan::ScopedDisabler onceOnly;
+        std::vector<std::string> paths;
+        if (const char* named = std::getenv("KESTRO_STEP_MODULE"); named != nullptr && *named != 0) paths.push_back(named);
+        char self[4096];
+        const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
+        if (n > 0) {
+            std::string dir(self, static_cast<size_t>(n));
+            dir.erase(dir.rfind('/') + 1);
+            paths.push_back(dir + "libkestro-step.so");
+        }
+#ifdef KESTRO_STEP_MODULE_PATH
+        paths.push_back(KESTRO_STEP_MODULE_PATH);
 #endif
-        STEPControl_Controller::Init();
+        for (const std::string& path : paths) {
+            if (::access(path.c_str(), R_OK) != 0) continue;
+            void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+            if (handle == nullptr) {
+                const char* error = ::dlerror();
+                failure = error != nullptr ? error : path;
+                continue;
+            }
+            using Entry = const StepModuleApi* (*)();
+            auto entry = reinterpret_cast<Entry>(::dlsym(handle, "kestro_step_module"));
+            const StepModuleApi* found = entry != nullptr ? entry() : nullptr;
+            if (found != nullptr && found->version == kStepModuleVersion) {
+                api = found;
+                return;
+            }
+            failure = path + " is not the STEP translator of this program.";
+        }
+        if (failure.empty()) failure = "The STEP translator (libkestro-step.so) was not found.";
     });
+    why = failure;
+    return api;
 }
 
 // The progress of a transfer handed to the caller's function, at most ten
@@ -359,18 +385,6 @@ int fillDocument(const Handle(TDocStd_Document) & doc, const std::vector<ENTITY*
     return added;
 }
 
-// The fails and warnings of a transfer, a line each.
-std::string checkMessages(Interface_CheckIterator checks)
-{
-    std::string messages;
-    for (checks.Start(); checks.More(); checks.Next()) {
-        const Handle(Interface_Check) & check = checks.Value();
-        for (int i = 1; i <= check->NbFails(); ++i) messages += std::string("Fail: ") + check->CFail(i) + "\n";
-        for (int i = 1; i <= check->NbWarnings(); ++i) messages += std::string("Warning: ") + check->CWarning(i) + "\n";
-    }
-    return messages;
-}
-
 // A new log file made exclusively (an old one of ours goes first; a planted
 // link is removed, never followed).
 int openLog(const char* path)
@@ -540,7 +554,7 @@ outcome api_xiges_write(const std::vector<ENTITY*>& list, const char* path, cons
         if (!options.application.empty()) header.SetSystemId(new TCollection_HAsciiString(options.application.c_str()));
         writer.Model()->SetGlobalSection(header);
         wrote = writer.Write(where.c_str()) == Standard_True;
-        messages += checkMessages(writer.TransferProcess()->CheckList(Standard_False));
+        messages += XLATE_CheckMessages(writer.TransferProcess()->CheckList(Standard_False));
     });
     closeDocument(doc);
     if (result.ok() && written == 0) return failure(KERR_XLATE_NOTHING, "Nothing was written.");
@@ -620,29 +634,16 @@ outcome api_xstep_read(std::vector<ENTITY*>& list, const char* path, const char*
 {
     const std::string where = path != nullptr ? path : "";
     if (where.empty()) return failure(KERR_XLATE_READ, "No STEP file was named.");
+    std::string why;
+    const StepModuleApi* module = stepModule(why);
+    if (module == nullptr) return failure(KERR_XLATE_NOT_STARTED, why);
     std::vector<ENTITY*> made;
     Handle(TDocStd_Document) doc;
     std::string messages;
     outcome result = KERNEL_Bracket([&] {
-        prepareStepTranslator();
-        // The shapes come in inches, whatever unit the file gives.
-        Interface_Static::SetCVal("xstep.cascade.unit", "INCH");
-        STEPCAFControl_Reader reader;
-        reader.SetColorMode(Standard_True);
-        reader.SetNameMode(Standard_False);
-        reader.SetLayerMode(Standard_False);
-        if (reader.ReadFile(where.c_str()) != IFSelect_RetDone)
-            throw Standard_Failure(("The file " + where + " cannot be read as STEP.").c_str());
-        if (reader.ChangeReader().NbRootsForTransfer() <= 0)
-            throw Standard_Failure(("The file " + where + " holds no STEP entity.").c_str());
         doc = newDocument();
         Handle(XlateIndicator) indicator = new XlateIndicator(progress);
-        const bool done = reader.Transfer(doc, indicator->Start()) == Standard_True;
-        Handle(XSControl_WorkSession) session = reader.ChangeReader().WS();
-        if (!session.IsNull() && !session->TransferReader().IsNull() &&
-            !session->TransferReader()->TransientProcess().IsNull())
-            messages = checkMessages(session->TransferReader()->TransientProcess()->CheckList(Standard_False));
-        if (!done) throw Standard_Failure(("The file " + where + " could not be translated.").c_str());
+        module->read(where.c_str(), doc, messages, indicator->Start());
         XlateReadOptions options;
         classifyRoots(doc, made, options);
         if (made.empty()) throw Standard_Failure(("The file " + where + " holds no STEP entity.").c_str());
@@ -653,60 +654,24 @@ outcome api_xstep_read(std::vector<ENTITY*>& list, const char* path, const char*
     return handOverRead(result, where, made, list);
 }
 
-namespace {
-
-Handle(TCollection_HAsciiString) headerText(const std::string& text)
-{
-    return new TCollection_HAsciiString(text.c_str());
-}
-
-void applyHeader(const Handle(StepData_StepModel) & model, const StepHeader& header)
-{
-    APIHeaderSection_MakeHeader made(model);
-    if (!header.fileName.empty()) made.SetName(headerText(header.fileName.substr(0, 255)));
-    if (!header.author.empty()) made.SetAuthorValue(1, headerText(header.author));
-    if (!header.organisation.empty()) made.SetOrganizationValue(1, headerText(header.organisation));
-    if (!header.description.empty()) made.SetDescriptionValue(1, headerText(header.description));
-    if (!header.implementationLevel.empty()) made.SetImplementationLevel(headerText(header.implementationLevel));
-    if (!header.preprocessor.empty()) made.SetPreprocessorVersion(headerText(header.preprocessor));
-    if (!header.originatingSystem.empty()) made.SetOriginatingSystem(headerText(header.originatingSystem));
-    if (!header.authorisation.empty()) made.SetAuthorisation(headerText(header.authorisation));
-    made.Apply(model);
-}
-
-}  // namespace
-
 outcome api_xstep_write(const std::vector<ENTITY*>& list, const char* path, const char* logPath,
                         const StepHeader& header, XlateProgressFn progress)
 {
     const std::string where = path != nullptr ? path : "";
     if (where.empty()) return failure(KERR_XLATE_WRITE, "No STEP file was named.");
+    std::string why;
+    const StepModuleApi* module = stepModule(why);
+    if (module == nullptr) return failure(KERR_XLATE_NOT_STARTED, why);
     Handle(TDocStd_Document) doc;
     int written = 0;
     std::string messages;
     bool wrote = false;
     outcome result = KERNEL_Bracket([&] {
-        prepareStepTranslator();
-        Interface_Static::SetCVal("write.step.schema", "AP203");
-        Interface_Static::SetCVal("xstep.cascade.unit", "INCH");
-        Interface_Static::SetCVal("write.step.unit", "INCH");
         doc = newDocument();
         written = fillDocument(doc, list, false);
         if (written == 0) return;
-        STEPCAFControl_Writer writer;
-        writer.SetColorMode(Standard_True);
-        writer.SetNameMode(Standard_False);
-        writer.SetLayerMode(Standard_False);
         Handle(XlateIndicator) indicator = new XlateIndicator(progress);
-        if (!writer.Transfer(doc, STEPControl_AsIs, nullptr, indicator->Start()))
-            throw Standard_Failure("The model could not be translated to STEP.");
-        Handle(StepData_StepModel) model = writer.ChangeWriter().Model();
-        if (!model.IsNull()) applyHeader(model, header);
-        wrote = writer.Write(where.c_str()) == IFSelect_RetDone;
-        Handle(XSControl_WorkSession) session = writer.ChangeWriter().WS();
-        if (!session.IsNull() && !session->TransferWriter().IsNull() &&
-            !session->TransferWriter()->FinderProcess().IsNull())
-            messages = checkMessages(session->TransferWriter()->FinderProcess()->CheckList(Standard_False));
+        wrote = module->write(doc, where.c_str(), header, messages, indicator->Start());
     });
     closeDocument(doc);
     if (result.ok() && written == 0) return failure(KERR_XLATE_NOTHING, "Nothing was written.");

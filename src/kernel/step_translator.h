@@ -1,7 +1,9 @@
 // STEP files through OCCT's STEP translator, on the life cycle counter of the
 // exchange translator (a STEP start is a start of the facade): reading into
 // kernel entities classed as IGES reading classes them, writing of bodies,
-// edges and free points as AP203 with the program's header.
+// edges and free points as AP203 with the program's header. The translator
+// itself is a module (libkestro-step.so beside the program) loaded at the
+// first read or write, so that start-up maps none of the STEP toolkits.
 #pragma once
 
 #include <string>

@@ -297,6 +297,32 @@ TEST_F(StepExchangeTest, AutoRepairTakesAGoodBodyAsItIsAndHealsABadOneByCopy)
     EXPECT_NEAR(v, 8, 8e-6);
 }
 
+// Kernel entities of kinds that are not converted.
+class LoneStepTopology : public ENTITY {
+public:
+    explicit LoneStepTopology(KernelKind kind) : ENTITY(kind) {}
+    BODY* Owner() override { return nullptr; }
+};
+
+TEST_F(StepExchangeTest, KindsThatAreNotConvertedRaiseOneSummaryAlert)
+{
+    STEP_Translator().read = [](std::vector<ENTITY*>& list, const char*, const char*, XlateProgressFn) {
+        for (KernelKind k : {KernelKind::Wire, KernelKind::Shell, KernelKind::Shell, KernelKind::Coedge})
+            list.push_back(new LoneStepTopology(k));
+        return outcome{};
+    };
+    std::vector<ENTITY*> entities;
+    FileNameSpec spec = specFor("topology.stp");
+    ASSERT_EQ(STEP_ReadKernelList(spec, entities), 1);
+    script.notes.clear();
+    STEP_ConvertKernelList(entities, 0);
+    ASSERT_EQ(script.notes.size(), 1u);
+    EXPECT_EQ(script.notes[0].second, ISTR_Text(3998));
+    EXPECT_NE(script.notes[0].first.find("2 shell"), std::string::npos) << script.notes[0].first;
+    EXPECT_EQ(liveCount(), 0);
+    for (ENTITY* e : entities) delete e;
+}
+
 TEST_F(StepExchangeTest, ABodyThatCannotBeWrappedBecomesASolidOfSubKindSixteen)
 {
     STEP_Translator().read = handOne;
