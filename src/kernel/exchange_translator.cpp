@@ -49,7 +49,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <set>
@@ -66,6 +65,7 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
+#include "base/msglog.h"
 #include "kernel/kernel.h"
 #include "kernel/occt_body.h"
 #include "kernel/step_module/step_module.h"
@@ -91,9 +91,9 @@ void prepareTranslator()
     });
 }
 
-// The STEP translator's module, loaded at the first STEP read or write: from
-// the path the environment names, beside the program, else from the build
-// tree. Null, with the reason, when it cannot be loaded.
+// The STEP translator's module, loaded at the first STEP read or write:
+// beside the program, else from the build tree (the tests). Null, with the
+// reason, when it cannot be loaded.
 const StepModuleApi* stepModule(std::string& why)
 {
     static const StepModuleApi* api = nullptr;
@@ -101,7 +101,6 @@ const StepModuleApi* stepModule(std::string& why)
     static std::once_flag once;
     std::call_once(once, [] {
         std::vector<std::string> paths;
-        if (const char* named = std::getenv("KESTRO_STEP_MODULE"); named != nullptr && *named != 0) paths.push_back(named);
         char self[4096];
         const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
         if (n > 0) {
@@ -418,6 +417,20 @@ outcome handOverRead(outcome result, const std::string& where, std::vector<ENTIT
     return result;
 }
 
+// The module's error lines (units and attributes that could not be set)
+// go to the program's log as well, under the module that met them.
+void logModuleErrors(const std::string& messages, const char* module)
+{
+    size_t start = 0;
+    while (start < messages.size()) {
+        size_t end = messages.find('\n', start);
+        if (end == std::string::npos) end = messages.size();
+        const std::string line = messages.substr(start, end - start);
+        if (line.rfind("Error: ", 0) == 0) MSGLOG_AddErrorMsg(line.c_str(), module, 0);
+        start = end + 1;
+    }
+}
+
 // The text as the whole of a new log file at the path (none when null).
 void logTo(const char* path, const std::string& text)
 {
@@ -644,6 +657,7 @@ outcome api_xstep_read(std::vector<ENTITY*>& list, const char* path, const char*
         doc = newDocument();
         Handle(XlateIndicator) indicator = new XlateIndicator(progress);
         module->read(where.c_str(), doc, messages, indicator->Start());
+        logModuleErrors(messages, "files/stepread");
         XlateReadOptions options;
         classifyRoots(doc, made, options);
         if (made.empty()) throw Standard_Failure(("The file " + where + " holds no STEP entity.").c_str());
@@ -672,6 +686,7 @@ outcome api_xstep_write(const std::vector<ENTITY*>& list, const char* path, cons
         if (written == 0) return;
         Handle(XlateIndicator) indicator = new XlateIndicator(progress);
         wrote = module->write(doc, where.c_str(), header, messages, indicator->Start());
+        logModuleErrors(messages, "files/stepwrite");
     });
     closeDocument(doc);
     if (result.ok() && written == 0) return failure(KERR_XLATE_NOTHING, "Nothing was written.");

@@ -119,6 +119,16 @@ TEST_F(CommandScriptTest, AClosedTriangleExtrudesIntoAPrismAndAnOpenProfileMakes
     EXPECT_NEAR(volume(findId("4")), M_PI * 4, 1e-6);
 }
 
+TEST_F(CommandScriptTest, ARectangleRevolvesAboutItsAxisIntoATube)
+{
+    run("#line,1,0,0,2,0,0\n#line,2,0,0,2,0,3\n#line,2,0,3,1,0,3\n#line,1,0,3,1,0,0\n"
+        "revolve,7,0,0,0,0,0,1,6.283185307179586\n");
+    EntData* tube = findId("7");
+    ASSERT_NE(tube, nullptr);
+    EXPECT_NEAR(volume(tube), M_PI * (4 - 1) * 3, 1e-6);
+    EXPECT_EQ(SCRIPT_ObjectCount(), 1);
+}
+
 TEST_F(CommandScriptTest, SubtractLeavesOneObjectAndNoOperandsAnywhere)
 {
     run("box,1,10,10,10\ncylinder,2,2,20\nsubtract,1,2\n");

@@ -15,6 +15,7 @@
 #include <Transfer_TransientProcess.hxx>
 #include <XSControl_TransferReader.hxx>
 #include <XSControl_TransferWriter.hxx>
+#include <XCAFDoc_DocumentTool.hxx>
 #include <XSControl_WorkSession.hxx>
 
 #include <mutex>
@@ -71,7 +72,10 @@ void readStep(const char* path, const Handle(TDocStd_Document) & doc, std::strin
     const std::string where = path != nullptr ? path : "";
     prepare();
     // The shapes come in inches, whatever unit the file gives.
-    Interface_Static::SetCVal("xstep.cascade.unit", "INCH");
+    if (!Interface_Static::SetCVal("xstep.cascade.unit", "INCH"))
+        messages += "Error: Application unit was not properly set\n";
+    // The colours travel through the document's attribute tables.
+    if (!XCAFDoc_DocumentTool::IsXCAFDocument(doc)) messages += "Error: Application attributes trasnfer failed\n";
     STEPCAFControl_Reader reader;
     reader.SetColorMode(Standard_True);
     reader.SetNameMode(Standard_False);
@@ -94,8 +98,10 @@ bool writeStep(const Handle(TDocStd_Document) & doc, const char* path, const Ste
 {
     prepare();
     Interface_Static::SetCVal("write.step.schema", "AP203");
-    Interface_Static::SetCVal("xstep.cascade.unit", "INCH");
-    Interface_Static::SetCVal("write.step.unit", "INCH");
+    if (!Interface_Static::SetCVal("write.step.unit", "INCH")) messages += "Error: Write unit was not properly set\n";
+    if (!Interface_Static::SetCVal("xstep.cascade.unit", "INCH"))
+        messages += "Error: Application unit was not properly set\n";
+    if (!XCAFDoc_DocumentTool::IsXCAFDocument(doc)) messages += "Error: Application attributes trasnfer failed\n";
     STEPCAFControl_Writer writer;
     writer.SetColorMode(Standard_True);
     writer.SetNameMode(Standard_False);
