@@ -5,7 +5,8 @@
 // ReadFile and TransferRoots of the same file in the same run; the same with
 // auto-repair on against a bare side that runs the same check; and the
 // export of the same body against a bare STEPControl_Writer's Transfer and
-// Write. Medians of several rounds, in alternating order; run by hand in
+// Write. The bare reader and writer are freed inside their timings, as ours
+// are. Medians of several rounds, in alternating order; run by hand in
 // Release.
 #include <BRepCheck_Analyzer.hxx>
 #include <Interface_Static.hxx>
@@ -63,12 +64,17 @@ double bare(const std::string& path, bool check)
 {
     units();
     const auto t0 = Clock::now();
-    STEPControl_Reader reader;
-    if (reader.ReadFile(path.c_str()) != IFSelect_RetDone) return -1;
-    reader.TransferRoots();
-    if (check && !BRepCheck_Analyzer(reader.OneShape()).IsValid()) return -1;
+    int shapes = 0;
+    {
+        // The reader is freed inside the timing, as STEP_Read frees its own.
+        STEPControl_Reader reader;
+        if (reader.ReadFile(path.c_str()) != IFSelect_RetDone) return -1;
+        reader.TransferRoots();
+        if (check && !BRepCheck_Analyzer(reader.OneShape()).IsValid()) return -1;
+        shapes = reader.NbShapes();
+    }
     const double ms = msSince(t0);
-    return reader.NbShapes() == 1 ? ms : -1;
+    return shapes == 1 ? ms : -1;
 }
 
 double oursWrite(const std::string& path)
@@ -84,9 +90,12 @@ double bareWrite(const TopoDS_Shape& shape, const std::string& path)
     units();
     Interface_Static::SetCVal("write.step.schema", "AP203");
     const auto t0 = Clock::now();
-    STEPControl_Writer writer;
-    if (writer.Transfer(shape, STEPControl_AsIs) != IFSelect_RetDone) return -1;
-    if (writer.Write(path.c_str()) != IFSelect_RetDone) return -1;
+    {
+        // The writer is freed inside the timing, as STEP_Write frees its own.
+        STEPControl_Writer writer;
+        if (writer.Transfer(shape, STEPControl_AsIs) != IFSelect_RetDone) return -1;
+        if (writer.Write(path.c_str()) != IFSelect_RetDone) return -1;
+    }
     return msSince(t0);
 }
 
@@ -148,6 +157,14 @@ int main()
             writes.push_back(oursWrite(out));
         }
     }
+    // The bare writer on the document's own body, which the reader leaves
+    // without curves on its planes: the writer works them out for every use,
+    // where STEP_Write's copy of the body works them out once.
+    std::vector<double> bareOwn;
+    if (solid != nullptr) {
+        const TopoDS_Shape own = KERNEL_Shape(static_cast<BODY*>(GEI_GetEntity(solid)));
+        for (int round = 0; round < 3; ++round) bareOwn.push_back(bareWrite(own, bareOut));
+    }
     emptyDocument();
     for (const std::string& p : {path, out, bareOut}) std::remove(p.c_str());
     std::printf("Plate of %d faces: STEP_Read %.0f ms, bare ReadFile + TransferRoots %.0f ms, ratio %.2f (target <= 1.05)\n",
@@ -157,5 +174,7 @@ int main()
     if (!writes.empty())
         std::printf("  STEP_Write %.0f ms, bare Transfer + Write %.0f ms, ratio %.2f (target <= 1.1)\n", median(writes),
                     median(bareWrites), median(writes) / median(bareWrites));
+    if (!bareOwn.empty())
+        std::printf("  bare Transfer + Write of the document's own body %.0f ms\n", median(bareOwn));
     return 0;
 }
