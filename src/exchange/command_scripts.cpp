@@ -112,16 +112,29 @@ std::string idName(int id)
     return name;
 }
 
-// A new object of the script: named by its id, at the end of the list.
+// Whether a made solid may join the script: regenerated into a body that
+// passes the kernel's check and encloses a volume.
+bool soundSolid(EntData* solid)
+{
+    if (solid == nullptr || solid->Regen() == 0) return false;
+    ENTITY* body = GEI_GetEntity(solid);
+    double volume = 0;
+    return body != nullptr && GEI_CheckEntity(body) != 0 && GEI_ClosedVolume(solid, &volume) == 1 && volume > 0;
+}
+
+// A sound solid joins the script's list at its end, named by its id.
+void keep(EntData* solid, int id)
+{
+    kx_nameEntity(solid, idName(id).c_str());
+    state().objects.push_back(solid);
+}
+
+// A new object of the script, when it is sound; otherwise it is deleted.
 short adopt(EntData* solid, int id)
 {
     if (solid == nullptr) return 1;
-    if (solid->Regen() == 0 || GEI_GetEntity(solid) == nullptr) {
-        deleteEntity(solid);
-        return 1;
-    }
-    kx_nameEntity(solid, idName(id).c_str());
-    state().objects.push_back(solid);
+    if (soundSolid(solid)) keep(solid, id);
+    else deleteEntity(solid);
     return 1;
 }
 
@@ -150,13 +163,8 @@ short profileSolid(int id, SolidClass* solid, EntData* axis)
     const bool made = solid->Regen() != 0 && GEI_GetEntity(solid) != nullptr;
     // The solid keeps its body and no history: the profile goes.
     LINK_RemoveLinks(solid, 0, 1);
-    if (made) {
-        solid->Regen();
-        kx_nameEntity(solid, idName(id).c_str());
-        state().objects.push_back(solid);
-    } else {
-        deleteEntity(solid);
-    }
+    if (made && soundSolid(solid)) keep(solid, id);
+    else deleteEntity(solid);
     deleteEntity(surface);
     deleteEntity(axis);
     cleanupProfileList();
@@ -179,15 +187,18 @@ short boolean(int id1, int id2, BooleanKind kind)
     case BooleanKind::Union: done = GEI_UnionSolid(a, &tools, result); break;
     case BooleanKind::Intersect: done = GEI_IntersectSolid(a, b, result, 0); break;
     }
-    if (done != 1 || GEI_GetEntity(result) == nullptr) {
+    LINK_RemoveLinks(result, 0, 1);
+    // A result that is not a sound solid (an empty intersection, a body that
+    // fails the check) leaves both operands as they were.
+    if (done != 1 || !soundSolid(result)) {
         deleteEntity(result);
         return 1;
     }
     // The operands are gone with the command: no dead solids are kept.
     removeObject(a);
     removeObject(b);
-    LINK_RemoveLinks(result, 0, 1);
-    return adopt(result, id1);
+    keep(result, id1);
+    return 1;
 }
 
 void addProfileCurve(EntData* curve)

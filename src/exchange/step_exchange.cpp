@@ -33,13 +33,14 @@ constexpr unsigned kNothingWrittenText = 6505;
 // The sub-kind of a solid that holds a body no wrapping could class.
 constexpr unsigned char kBareBodySubType = 16;
 
-// The first healed body of the result when it is closed (1), else none; the
-// rest of the result is deleted.
+// The first healed body of the result when it is closed (1) and passes the
+// check, else none; the rest of the result is deleted.
 BODY* healedCopy(BODY* body, bool secondTry)
 {
     std::vector<BODY*> healed;
     const short result = STEP_Translator().heal({body}, healed, STEP_RepairOptions(secondTry));
     BODY* kept = result == 1 && !healed.empty() ? healed.front() : nullptr;
+    if (kept != nullptr && STEP_Translator().check(kept) == 0) kept = nullptr;
     for (BODY* b : healed)
         if (b != kept) api_del_entity(b);
     return kept;

@@ -142,6 +142,11 @@ TEST_F(CommandScriptTest, SubtractLeavesOneObjectAndNoOperandsAnywhere)
     EXPECT_EQ(SCRIPT_ObjectCount(), 1);
     run("cone,6,10,4,0\nintersect,1,9\n");
     EXPECT_EQ(SCRIPT_ObjectCount(), 2) << "a missing operand leaves both as they were";
+    const double kept = volume(findId("1"));
+    run("box,8,1,1,1\nmove,8,0,0,0,100,0,0\nintersect,1,8\n");
+    EXPECT_EQ(SCRIPT_ObjectCount(), 3) << "an empty intersection leaves both operands";
+    ASSERT_NE(findId("8"), nullptr);
+    EXPECT_NEAR(volume(findId("1")), kept, 1e-9);
 }
 
 TEST_F(CommandScriptTest, FieldsAreReadAsTheCLocaleReadsThemAndAnEmptyFieldEndsTheList)

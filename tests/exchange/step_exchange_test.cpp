@@ -285,6 +285,19 @@ TEST_F(StepExchangeTest, AutoRepairTakesAGoodBodyAsItIsAndHealsABadOneByCopy)
     EXPECT_NE(GEI_CheckEntity(body), 0);
     api_del_entity(body);
 
+    // A healer that claims success with a body that still fails the check
+    // replaces nothing.
+    STEP_Translator().heal = [](const std::vector<BODY*>&, std::vector<BODY*>& result, const StitchOptions&) -> short {
+        result.push_back(test_bodies::boxWithReversedFace(2));
+        return 1;
+    };
+    bad = test_bodies::boxWithReversedFace(2);
+    body = bad;
+    EXPECT_FALSE(STEP_RepairBody(body));
+    EXPECT_EQ(body, bad);
+    api_del_entity(body);
+    STEP_Translator().heal = countingHeal;
+
     gHeals = 0;
     gHanded = test_bodies::boxWithReversedFace(2);
     ASSERT_EQ(readWith("any.stp", 1), 1);
