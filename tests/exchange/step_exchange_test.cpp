@@ -22,6 +22,7 @@
 #include "entities/curves/curve_install.h"
 #include "entities/curves/line.h"
 #include "entities/curves/point.h"
+#include "entities/curves/polygon.h"
 #include "entities/solids/solid_install.h"
 #include "entities/solids/sphere_solid.h"
 #include "entities/surfaces/surface_install.h"
@@ -400,6 +401,23 @@ TEST_F(StepExchangeTest, AGroupWritesEveryUndeletedMemberAndFollowsNestedGroups)
     EXPECT_EQ(step_GetGroupEntsCB(outer, &gathering), 1);
     EXPECT_EQ(gathering.out.size(), 3u);
     d->m_flags.deleted = 0;
+}
+
+TEST_F(StepExchangeTest, APolygonGoesOutAsItsSegmentsWithoutTouchingTheDocument)
+{
+    auto* polygon = new PolyClass();
+    polygon->Kind(5);  // through its own points
+    const Pt3D corners[4] = {Pt3D(0, 0, 0), Pt3D(4, 0, 0), Pt3D(4, 3, 0), Pt3D(0, 3, 0)};
+    polygon->AssignPts(corners, 4);
+    polygon->Regen();
+    polygon->CalcDisplayPts(0, 0);
+    insert(polygon, kBlue);
+    const long points = polygon->NumDisplayPts();
+    ASSERT_GE(points, 4);
+    const long before = liveCount();
+    ASSERT_EQ(writeAll("polygon.stp"), 1);
+    EXPECT_EQ(bareRead(pathOf("polygon.stp")).edges, points - 1) << "a segment per pair of display points";
+    EXPECT_EQ(liveCount(), before) << "no segment entered the document";
 }
 
 TEST_F(StepExchangeTest, SelectedOnlyWritesTheSelection)
