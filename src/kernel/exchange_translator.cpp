@@ -54,19 +54,9 @@
 #include <set>
 #include <string>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define KESTRO_LEAK_CHECKS 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define KESTRO_LEAK_CHECKS 1
-#endif
-#endif
-#if defined(KESTRO_LEAK_CHECKS)
-#include <sanitizer/lsan_interface.h>
-#endif
-
 #include "base/msglog.h"
 #include "kernel/kernel.h"
+#include "kernel/leak_checks.h"
 #include "kernel/occt_body.h"
 #include "kernel/step_module/step_module.h"
 #include "kernel/step_translator.h"

@@ -12,28 +12,19 @@
 #include "document/open.h"
 #include "document/undo.h"
 #include "entities/core/entity_list.h"
-#include "entities/curves/curve_install.h"
-#include "entities/solids/solid_install.h"
-#include "entities/surfaces/surface_install.h"
-#include "exchange/exchange_install.h"
-#include "exchange_fixture.h"
+#include "model_exchange_fixture.h"
 #include "kernel/kernel.h"
 
 using namespace exchange_testing;
 
 namespace {
 
-class CommandScriptTest : public ExchangeTest {
+class CommandScriptTest : public ModelExchangeTest {
 protected:
     void SetUp() override
     {
-        ExchangeTest::SetUp();
+        ModelExchangeTest::SetUp();
         if (HasFatalFailure()) return;
-        makersSaved = KERNEL_EntityMakers();
-        CURVE_InstallHooks();
-        SURF_InstallHooks();
-        SOLIDS_InstallHooks();
-        EXCHANGE_InstallHooks();
         InitTest();
     }
     void TearDown() override
@@ -41,8 +32,7 @@ protected:
         EntData* none = nullptr;
         CleanUpTest("", &none);
         delete none;
-        KERNEL_EntityMakers() = makersSaved;
-        ExchangeTest::TearDown();
+        ModelExchangeTest::TearDown();
     }
     void run(const std::string& text) { ASSERT_EQ(script.ReadText(text), 1); }
     static double volume(EntData* e)
@@ -72,7 +62,6 @@ protected:
     }
 
     CMSC3dFile script;
-    KernelEntityMakers makersSaved;
 };
 
 TEST_F(CommandScriptTest, ABoxIsNamedByItsIdAndLaterCommandsFindTheFirstOfTwoNamesakes)

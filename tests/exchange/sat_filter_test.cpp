@@ -9,11 +9,7 @@
 #include "base/ini_file.h"
 #include "document/undo.h"
 #include "entities/core/entity_list.h"
-#include "entities/curves/curve_install.h"
-#include "entities/solids/solid_install.h"
-#include "entities/surfaces/surface_install.h"
-#include "exchange/exchange_install.h"
-#include "exchange_fixture.h"
+#include "model_exchange_fixture.h"
 #include "kernel/bodies/test_bodies.h"
 #include "kernel/kernel.h"
 #include "ui/list_controls.h"
@@ -22,41 +18,8 @@ using namespace exchange_testing;
 
 namespace {
 
-std::vector<std::string> gSatAlerts;
-
-class SatFilterTest : public ExchangeTest {
+class SatFilterTest : public ModelExchangeTest {
 protected:
-    void SetUp() override
-    {
-        ExchangeTest::SetUp();
-        if (HasFatalFailure()) return;
-        makersSaved = KERNEL_EntityMakers();
-        upcallsSaved = KERNEL_Upcalls();
-        KERNEL_Upcalls().alert = [](short, const char* text, const char*) -> short {
-            gSatAlerts.push_back(text != nullptr ? text : "");
-            return 1;
-        };
-        GEI_SetShowErrorDialog(1);
-        gSatAlerts.clear();
-        CURVE_InstallHooks();
-        SURF_InstallHooks();
-        SOLIDS_InstallHooks();
-        EXCHANGE_InstallHooks();
-    }
-    void TearDown() override
-    {
-        KERNEL_EntityMakers() = makersSaved;
-        KERNEL_Upcalls() = upcallsSaved;
-        ExchangeTest::TearDown();
-    }
-    EntData* solid(BODY* body)
-    {
-        EntData* s = KERNEL_EntityMakers().newSolid();
-        GEI_AssignBody(s, body, 0);
-        s->Regen();
-        thelist->Insert(s);
-        return s;
-    }
     qozSATFilterC* open(qozImportExportDlgC& dialog)
     {
         start(dialog);
@@ -77,8 +40,6 @@ protected:
             if (el->Data()->m_flags.type == ENT_SOLID && el->Data()->m_flags.deleted == 0) ++n;
         return n;
     }
-    KernelEntityMakers makersSaved;
-    KernelUpcalls upcallsSaved;
 };
 
 TEST_F(SatFilterTest, TheStoredIndexChoosesTheVersionAndOldVersionsAreRefusedBeforeAnyFile)
@@ -110,13 +71,13 @@ TEST_F(SatFilterTest, TheStoredIndexChoosesTheVersionAndOldVersionsAreRefusedBef
         const std::string name = "v" + std::to_string(c.stored + 1) + ".sat";
         FileNameSpec spec = specFor(name);
         script.notes.clear();
-        gSatAlerts.clear();
+        kernelAlerts().clear();
         EXPECT_EQ(filter->Export(spec), c.written ? 1 : 0) << c.stored;
         EXPECT_EQ(std::filesystem::exists(pathOf(name)), c.written) << c.stored;
         if (c.written) {
             EXPECT_EQ(firstLine(name).rfind("700 ", 0), 0u) << firstLine(name);
         } else {
-            EXPECT_EQ(script.notes.size() + gSatAlerts.size(), 1u) << "the refusal says why";
+            EXPECT_EQ(script.notes.size() + kernelAlerts().size(), 1u) << "the refusal says why";
         }
     }
 }

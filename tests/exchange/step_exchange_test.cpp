@@ -6,6 +6,8 @@
 #include "exchange/step_exchange.h"
 
 
+#include <sys/stat.h>
+
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -19,17 +21,13 @@
 #include "entities/core/links.h"
 #include "entities/curves/bspline.h"
 #include "entities/curves/circle.h"
-#include "entities/curves/curve_install.h"
 #include "entities/curves/line.h"
 #include "entities/curves/point.h"
 #include "entities/curves/polygon.h"
-#include "entities/solids/solid_install.h"
 #include "entities/solids/sphere_solid.h"
-#include "entities/surfaces/surface_install.h"
 #include "exchange/entity_creation.h"
-#include "exchange/exchange_install.h"
 #include "exchange/step_filter.h"
-#include "exchange_fixture.h"
+#include "model_exchange_fixture.h"
 #include "step_occt_fixtures.h"
 #include "kernel/bodies/test_bodies.h"
 #include "support/scoped_prefs.h"
@@ -40,50 +38,18 @@ using step_occt::bareRead;
 
 namespace {
 
-std::vector<std::string> gStepAlerts;
-
-class StepExchangeTest : public ExchangeTest {
+class StepExchangeTest : public ModelExchangeTest {
 protected:
     void SetUp() override
     {
-        ExchangeTest::SetUp();
+        ModelExchangeTest::SetUp();
         if (HasFatalFailure()) return;
-        makersSaved = KERNEL_EntityMakers();
-        upcallsSaved = KERNEL_Upcalls();
-        CURVE_InstallHooks();
-        SURF_InstallHooks();
-        SOLIDS_InstallHooks();
-        EXCHANGE_InstallHooks();
-        KERNEL_Upcalls().alert = [](short, const char* text, const char*) -> short {
-            gStepAlerts.push_back(text != nullptr ? text : "");
-            return 1;
-        };
-        GEI_SetShowErrorDialog(1);
-        gStepAlerts.clear();
         STEP_Translator() = StepCalls{};
     }
     void TearDown() override
     {
         STEP_Translator() = StepCalls{};
-        KERNEL_EntityMakers() = makersSaved;
-        KERNEL_Upcalls() = upcallsSaved;
-        ExchangeTest::TearDown();
-    }
-    EntData* solid(BODY* body, RGB8 colour)
-    {
-        EntData* s = KERNEL_EntityMakers().newSolid();
-        GEI_AssignBody(s, body, 0);
-        s->Color(colour);
-        s->Regen();
-        thelist->Insert(s);
-        return s;
-    }
-    template <class T>
-    T* insert(T* made, RGB8 colour)
-    {
-        made->Color(colour);
-        thelist->Insert(made);
-        return made;
+        ModelExchangeTest::TearDown();
     }
     std::vector<EntData*> live(EntType type) const
     {
@@ -146,8 +112,6 @@ protected:
     static constexpr RGB8 kRed{255, 0, 0}, kViolet{128, 64, 192}, kGreen{0, 255, 0}, kBlue{0, 0, 255},
         kCyan{0, 255, 255};
     const double kBoxVolume = 6, kCylinderVolume = M_PI * 25 * 20, kSphereVolume = 4.0 / 3.0 * M_PI * 8;
-    KernelEntityMakers makersSaved;
-    KernelUpcalls upcallsSaved;
 };
 
 TEST_F(StepExchangeTest, AModelWrittenReadsBackTheSameThroughBareOcctAndThroughTheReader)
@@ -361,11 +325,11 @@ TEST_F(StepExchangeTest, EmptyRandomAndTruncatedFilesAreRefusedWithTheDocumentAs
     for (const auto& [name, bytes] : std::vector<std::pair<std::string, std::string>>{
              {"empty.stp", ""}, {"random.stp", random}, {"cut.stp", whole.substr(0, whole.size() / 2)}}) {
         std::ofstream(pathOf(name), std::ios::binary) << bytes;
-        gStepAlerts.clear();
+        kernelAlerts().clear();
         EXPECT_EQ(readWith(name, 1), 0) << name;
         EXPECT_EQ(liveCount(), before) << name;
-        ASSERT_EQ(gStepAlerts.size(), 1u) << name;
-        EXPECT_NE(gStepAlerts[0].find(pathOf(name)), std::string::npos) << gStepAlerts[0];
+        ASSERT_EQ(kernelAlerts().size(), 1u) << name;
+        EXPECT_NE(kernelAlerts()[0].find(pathOf(name)), std::string::npos) << kernelAlerts()[0];
     }
 }
 
@@ -442,10 +406,16 @@ TEST_F(StepExchangeTest, AnExportLeavesTheDocumentAsItWasAndPreparesTheWriterOnc
     }
     ASSERT_EQ(writeAll("first.stp"), 1);
     const std::string cube = FILE_BuildUserTempFile("step_write.stp");
-    EXPECT_TRUE(std::filesystem::exists(cube)) << "the first write of the run prepares the writer";
-    std::filesystem::remove(cube);
+    // The cube stays as the run's first write made it: it is never written
+    // again (a new write would replace the file).
+    struct stat made {};
+    ASSERT_EQ(::stat(cube.c_str(), &made), 0) << "the first write of the run prepares the writer";
     ASSERT_EQ(writeAll("second.stp"), 1);
-    EXPECT_FALSE(std::filesystem::exists(cube)) << "no second preparation cube";
+    struct stat again {};
+    ASSERT_EQ(::stat(cube.c_str(), &again), 0);
+    EXPECT_EQ(again.st_ino, made.st_ino) << "no second preparation cube";
+    EXPECT_EQ(again.st_mtim.tv_sec, made.st_mtim.tv_sec);
+    EXPECT_EQ(again.st_mtim.tv_nsec, made.st_mtim.tv_nsec);
     EXPECT_TRUE(std::filesystem::exists(FILE_BuildUserTempFile("STEPWrite.LOG")));
     std::vector<long> after;
     std::vector<RGB8> coloursAfter;

@@ -1,6 +1,8 @@
 // OCCT's side of the STEP tests.
 #include "step_occt_fixtures.h"
 
+#include "drilled_plate.h"
+
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepFilletAPI_MakeFillet.hxx>
 #include <BRepGProp.hxx>
@@ -25,18 +27,6 @@
 namespace step_occt {
 
 namespace {
-
-TopoDS_Shape holePlate()
-{
-    BRep_Builder builder;
-    TopoDS_Compound holes;
-    builder.MakeCompound(holes);
-    for (int i = 0; i < 22; ++i)
-        for (int j = 0; j < 22; ++j)
-            builder.Add(holes,
-                        BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(2.0 + 2 * i, 2.0 + 2 * j, -1), gp::DZ()), 0.5, 4).Shape());
-    return BRepAlgoAPI_Cut(BRepPrimAPI_MakeBox(46, 46, 2).Shape(), holes).Shape();
-}
 
 TopoDS_Shape filletedCube()
 {
@@ -91,7 +81,7 @@ BareRead bareRead(const std::string& path)
 
 double writeFixture(Fixture fixture, const std::string& path)
 {
-    const TopoDS_Shape shape = fixture == Fixture::HolePlate      ? holePlate()
+    const TopoDS_Shape shape = fixture == Fixture::HolePlate      ? exchange_testing::drilledPlate()
                                : fixture == Fixture::FilletedCube ? filletedCube()
                                                                   : hundredSolids();
     STEPControl_Controller::Init();

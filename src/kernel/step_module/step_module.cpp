@@ -20,18 +20,8 @@
 
 #include <mutex>
 
+#include "kernel/leak_checks.h"
 #include "kernel/step_translator.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#define KESTRO_LEAK_CHECKS 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define KESTRO_LEAK_CHECKS 1
-#endif
-#endif
-#if defined(KESTRO_LEAK_CHECKS)
-#include <sanitizer/lsan_interface.h>
-#endif
 
 namespace {
 
@@ -48,6 +38,26 @@ void prepare()
 #endif
         STEPControl_Controller::Init();
     });
+}
+
+// The tables prepared, the program's unit (inches) as the application's,
+// and the colours' way through the document's attribute tables checked; what
+// could not be set is said in the messages.
+void prepare(const Handle(TDocStd_Document) & doc, std::string& messages)
+{
+    prepare();
+    if (!Interface_Static::SetCVal("xstep.cascade.unit", "INCH"))
+        messages += "Error: Application unit was not properly set\n";
+    if (!XCAFDoc_DocumentTool::IsXCAFDocument(doc)) messages += "Error: Application attributes trasnfer failed\n";
+}
+
+// A reader or writer that carries colours, and no names or layers.
+template <class Translator>
+void coloursOnly(Translator& translator)
+{
+    translator.SetColorMode(Standard_True);
+    translator.SetNameMode(Standard_False);
+    translator.SetLayerMode(Standard_False);
 }
 
 Handle(TCollection_HAsciiString) text(const std::string& value) { return new TCollection_HAsciiString(value.c_str()); }
@@ -70,16 +80,10 @@ void readStep(const char* path, const Handle(TDocStd_Document) & doc, std::strin
               const Message_ProgressRange& progress)
 {
     const std::string where = path != nullptr ? path : "";
-    prepare();
     // The shapes come in inches, whatever unit the file gives.
-    if (!Interface_Static::SetCVal("xstep.cascade.unit", "INCH"))
-        messages += "Error: Application unit was not properly set\n";
-    // The colours travel through the document's attribute tables.
-    if (!XCAFDoc_DocumentTool::IsXCAFDocument(doc)) messages += "Error: Application attributes trasnfer failed\n";
+    prepare(doc, messages);
     STEPCAFControl_Reader reader;
-    reader.SetColorMode(Standard_True);
-    reader.SetNameMode(Standard_False);
-    reader.SetLayerMode(Standard_False);
+    coloursOnly(reader);
     if (reader.ReadFile(where.c_str()) != IFSelect_RetDone)
         throw Standard_Failure(("The file " + where + " cannot be read as STEP.").c_str());
     if (reader.ChangeReader().NbRootsForTransfer() <= 0)
@@ -96,16 +100,11 @@ void readStep(const char* path, const Handle(TDocStd_Document) & doc, std::strin
 bool writeStep(const Handle(TDocStd_Document) & doc, const char* path, const StepHeader& header, std::string& messages,
                const Message_ProgressRange& progress)
 {
-    prepare();
+    prepare(doc, messages);
     Interface_Static::SetCVal("write.step.schema", "AP203");
     if (!Interface_Static::SetCVal("write.step.unit", "INCH")) messages += "Error: Write unit was not properly set\n";
-    if (!Interface_Static::SetCVal("xstep.cascade.unit", "INCH"))
-        messages += "Error: Application unit was not properly set\n";
-    if (!XCAFDoc_DocumentTool::IsXCAFDocument(doc)) messages += "Error: Application attributes trasnfer failed\n";
     STEPCAFControl_Writer writer;
-    writer.SetColorMode(Standard_True);
-    writer.SetNameMode(Standard_False);
-    writer.SetLayerMode(Standard_False);
+    coloursOnly(writer);
     if (!writer.Transfer(doc, STEPControl_AsIs, nullptr, progress))
         throw Standard_Failure("The model could not be translated to STEP.");
     Handle(StepData_StepModel) model = writer.ChangeWriter().Model();
