@@ -35,12 +35,6 @@ protected:
         ModelExchangeTest::TearDown();
     }
     void run(const std::string& text) { ASSERT_EQ(script.ReadText(text), 1); }
-    static double volume(EntData* e)
-    {
-        double v = 0;
-        GEI_ClosedVolume(e, &v);
-        return v;
-    }
     // The box of the body's vertices: exact for the blocks here.
     static bool corners(EntData* e, Pt3D* lo, Pt3D* hi)
     {

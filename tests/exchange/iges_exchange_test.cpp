@@ -97,29 +97,7 @@ protected:
         insert(point, kCyan);
     }
     FileNameSpec igesFile(const std::string& name) { return specFor(name); }
-    std::vector<EntData*> live(EntType type) const
-    {
-        std::vector<EntData*> out;
-        for (EntListElement* el = thelist->GetFirst(); el != nullptr; el = el->Next()) {
-            EntData* e = el->Data();
-            if (e->m_flags.deleted != 0) continue;
-            if (type == ENT_NONE ? static_cast<int>(e->ClassType()) == 1 : e->m_flags.type == type) out.push_back(e);
-        }
-        return out;
-    }
-    long liveCount() const
-    {
-        long n = 0;
-        for (EntListElement* el = thelist->GetFirst(); el != nullptr; el = el->Next()) ++n;
-        return n;
-    }
     void clearDocument() { thelist->FreeList(1); }
-    static double volume(EntData* e)
-    {
-        double v = 0;
-        GEI_ClosedVolume(e, &v);
-        return v;
-    }
     static bool onLayer(EntData* e, const char* name)
     {
         short id = -1;

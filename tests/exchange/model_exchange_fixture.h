@@ -60,6 +60,33 @@ protected:
         return made;
     }
 
+    // The undeleted entities of the type (ENT_NONE: the curves of every
+    // type), in the document's order.
+    std::vector<EntData*> live(EntType type) const
+    {
+        std::vector<EntData*> out;
+        for (EntListElement* el = thelist->GetFirst(); el != nullptr; el = el->Next()) {
+            EntData* e = el->Data();
+            if (e->m_flags.deleted != 0) continue;
+            if (type == ENT_NONE ? static_cast<int>(e->ClassType()) == 1 : e->m_flags.type == type) out.push_back(e);
+        }
+        return out;
+    }
+    // Every entity of the document's list, deleted ones too.
+    long liveCount() const
+    {
+        long n = 0;
+        for (EntListElement* el = thelist->GetFirst(); el != nullptr; el = el->Next()) ++n;
+        return n;
+    }
+    // The volume a solid encloses (0 when it cannot be measured).
+    static double volume(EntData* e)
+    {
+        double v = 0;
+        GEI_ClosedVolume(e, &v);
+        return v;
+    }
+
     KernelEntityMakers makersSaved;
     KernelUpcalls upcallsSaved;
 

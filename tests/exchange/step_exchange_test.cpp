@@ -51,28 +51,6 @@ protected:
         STEP_Translator() = StepCalls{};
         ModelExchangeTest::TearDown();
     }
-    std::vector<EntData*> live(EntType type) const
-    {
-        std::vector<EntData*> out;
-        for (EntListElement* el = thelist->GetFirst(); el != nullptr; el = el->Next()) {
-            EntData* e = el->Data();
-            if (e->m_flags.deleted != 0) continue;
-            if (type == ENT_NONE ? static_cast<int>(e->ClassType()) == 1 : e->m_flags.type == type) out.push_back(e);
-        }
-        return out;
-    }
-    long liveCount() const
-    {
-        long n = 0;
-        for (EntListElement* el = thelist->GetFirst(); el != nullptr; el = el->Next()) ++n;
-        return n;
-    }
-    static double volume(EntData* e)
-    {
-        double v = 0;
-        GEI_ClosedVolume(e, &v);
-        return v;
-    }
     static int faceCount(EntData* e)
     {
         std::vector<FACE*> faces;
