@@ -2,8 +2,10 @@
 #include "exchange/sat_filter.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -39,22 +41,32 @@ constexpr VersionRow kVersions[] = {{"1.5", 1, 5},  {"1.6", 1, 6},  {"1.7", 1, 7
                                     {"8.0", 8, 0},  {"10.0", 10, 0}, {"11.0", 11, 0}, {"12.0", 12, 0}, {"16.0", 16, 0}};
 constexpr int32_t kVersionCount = static_cast<int32_t>(sizeof kVersions / sizeof kVersions[0]);
 
-// The whole text to a new file at the path (an old file of the name is
-// replaced, a link is never followed); false when any step fails.
+// The whole text as the file at the path: written beside it under a unique
+// name and put in its place only when complete, so that a failed write leaves
+// an earlier file of the name as it was (a link at the name is replaced,
+// never followed); false when any step fails.
 bool writeFile(const std::string& path, const char* data, size_t size)
 {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    std::string temp = folder + "." + name.substr(0, 200) + ".sat-XXXXXX";
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) return false;
-    size_t done = 0;
-    while (done < size) {
+    // A new file's usual permissions: read and write as the umask allows.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    bool ok = ::fchmod(fd, 0666 & ~mask) == 0;
+    for (size_t done = 0; ok && done < size;) {
         const ssize_t n = ::write(fd, data + done, size - done);
-        if (n <= 0) break;
-        done += static_cast<size_t>(n);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) ok = false;
+        else done += static_cast<size_t>(n);
     }
-    const bool closed = ::close(fd) == 0;
-    if (done == size && closed) return true;
-    ::unlink(path.c_str());
-    return false;
+    ok = ::close(fd) == 0 && ok;
+    ok = ok && ::rename(temp.c_str(), path.c_str()) == 0;
+    if (!ok) ::unlink(temp.c_str());
+    return ok;
 }
 
 }  // namespace

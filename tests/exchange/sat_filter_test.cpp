@@ -128,6 +128,34 @@ TEST_F(SatFilterTest, AnExportWithNothingToWriteSaysSoAndMakesNoFile)
     EXPECT_EQ(script.notes[0].first, ISTR_Text(6505));
 }
 
+TEST_F(SatFilterTest, AnExportReplacesAFileOnlyWhenWholeAndLeavesNothingBeside)
+{
+    solid(test_bodies::box(1, 2, 3));
+    std::ofstream(pathOf("old.sat")) << "old\n";
+    std::filesystem::create_directory(pathOf("folder.sat"));
+    struct Case {
+        std::string path;
+        short result;
+    } cases[] = {
+        {pathOf("old.sat"), 1},
+        {pathOf("folder.sat"), 0},  // a folder at the name stays
+        {pathOf("missing") + "/new.sat", 0},
+    };
+    for (const Case& c : cases) {
+        qozSATFilterC filter(nullptr, nullptr);
+        filter.versionIndex = 14;
+        FileNameSpec spec(c.path);
+        script.notes.clear();
+        EXPECT_EQ(filter.Export(spec), c.result) << c.path;
+        EXPECT_EQ(script.notes.size(), c.result == 1 ? 0u : 1u) << c.path;
+    }
+    EXPECT_NE(firstLine("old.sat"), "old");
+    EXPECT_TRUE(std::filesystem::is_directory(pathOf("folder.sat")));
+    EXPECT_FALSE(std::filesystem::exists(pathOf("missing")));
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(pathOf("old.sat")).parent_path()))
+        EXPECT_EQ(entry.path().filename().string().find(".sat-"), std::string::npos) << entry.path();
+}
+
 TEST_F(SatFilterTest, AnInsertionIsOneCommandThatUndoesExactlyWhatTheFileAdded)
 {
     solid(test_bodies::box(1, 2, 3));
