@@ -429,3 +429,47 @@ TEST_F(StepExchangeTest, TheFilterImportsIntoOneUndoCommandAndRefusesWithoutOpen
 }
 
 }  // namespace
+
+namespace {
+
+// The STEP filter on the import and export dialog's formats page.
+class StepFilterPageTest : public StepExchangeTest {
+protected:
+    qozSTEPFilterC* openStep(qozImportExportDlgC& dialog)
+    {
+        start(dialog);
+        choose(dialog, qozImportExportDlgC::kFormatsList, "*.STP, *.STEP");
+        return dynamic_cast<qozSTEPFilterC*>(dialog.CurrentFilter());
+    }
+};
+
+TEST_F(StepFilterPageTest, TheImportPageShowsTheRepairBoxOnByDefaultAndKeepsWhatOKTakes)
+{
+    {
+        qozImportExportDlgC dialog(nullptr, 1, 0, 0);
+        qozSTEPFilterC* filter = openStep(dialog);
+        ASSERT_NE(filter, nullptr);
+        ASSERT_NE(filter->RepairBox(), nullptr);
+        char text[128] = {};
+        filter->RepairBox()->GetText(text, sizeof text - 1);
+        EXPECT_EQ(std::string(text), ISTR_Text(3212));
+        EXPECT_NE(filter->RepairBox()->IsVisible(), 0);
+        EXPECT_EQ(filter->RepairBox()->IsChecked(), 1) << "on without a stored setting";
+        filter->RepairBox()->SetChecked(0);
+        press(dialog, SYS_OID_OK);
+        EXPECT_EQ(filter->autoRepair, 0);
+        filter->SaveSettings();
+    }
+    qozImportExportDlgC again(nullptr, 1, 0, 0);
+    qozSTEPFilterC* filter = openStep(again);
+    ASSERT_NE(filter, nullptr);
+    EXPECT_EQ(filter->autoRepair, 0) << "the stored setting";
+    EXPECT_EQ(filter->RepairBox()->IsChecked(), 0);
+    // The export page has no options.
+    qozImportExportDlgC exportDialog(nullptr, 0, 0, 0);
+    qozSTEPFilterC* writer = openStep(exportDialog);
+    ASSERT_NE(writer, nullptr);
+    EXPECT_EQ(writer->RepairBox(), nullptr);
+}
+
+}  // namespace
