@@ -20,12 +20,7 @@ namespace {
 
 class SatFilterTest : public ModelExchangeTest {
 protected:
-    qozSATFilterC* open(qozImportExportDlgC& dialog)
-    {
-        start(dialog);
-        choose(dialog, qozImportExportDlgC::kFormatsList, "*.SAT");
-        return dynamic_cast<qozSATFilterC*>(dialog.CurrentFilter());
-    }
+    static qozSATFilterC* open(qozImportExportDlgC& dialog) { return openFormat<qozSATFilterC>(dialog, "*.SAT"); }
     std::string firstLine(const std::string& name) const
     {
         std::ifstream in(pathOf(name));

@@ -435,11 +435,9 @@ namespace {
 // The STEP filter on the import and export dialog's formats page.
 class StepFilterPageTest : public StepExchangeTest {
 protected:
-    qozSTEPFilterC* openStep(qozImportExportDlgC& dialog)
+    static qozSTEPFilterC* openStep(qozImportExportDlgC& dialog)
     {
-        start(dialog);
-        choose(dialog, qozImportExportDlgC::kFormatsList, "*.STP, *.STEP");
-        return dynamic_cast<qozSTEPFilterC*>(dialog.CurrentFilter());
+        return openFormat<qozSTEPFilterC>(dialog, "*.STP, *.STEP");
     }
 };
 
