@@ -5,14 +5,9 @@
 // file in the same run; and the same import with and without the progress
 // window. Medians of several rounds, in alternating order; run by hand in
 // Release.
-#include <BRepAlgoAPI_Cut.hxx>
-#include <BRepPrimAPI_MakeBox.hxx>
-#include <BRepPrimAPI_MakeCylinder.hxx>
-#include <BRep_Builder.hxx>
 #include <IGESControl_Reader.hxx>
 #include <Interface_Static.hxx>
 #include <TopExp_Explorer.hxx>
-#include <TopoDS_Compound.hxx>
 
 #include <cstdio>
 #include <filesystem>
@@ -20,6 +15,7 @@
 #include <vector>
 
 #include "bench_bare_compare.h"
+#include "bench_drilled_plate.h"
 #include "bench_program.h"
 #include "commands/progress.h"
 #include "entities/core/entity.h"
@@ -35,20 +31,7 @@ namespace {
 using bench::Clock;
 using bench::median;
 using bench::msSince;
-
-// The plate, 46 x 46 x 2, with holes of radius 0.5 two units apart.
-TopoDS_Shape plate()
-{
-    BRep_Builder builder;
-    TopoDS_Compound holes;
-    builder.MakeCompound(holes);
-    for (int i = 0; i < 22; ++i)
-        for (int j = 0; j < 22; ++j)
-            builder.Add(holes,
-                        BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(2.0 + 2 * i, 2.0 + 2 * j, -1), gp::DZ()), 0.5, 4).Shape());
-    BRepAlgoAPI_Cut cut(BRepPrimAPI_MakeBox(46, 46, 2).Shape(), holes);
-    return cut.Shape();
-}
+using bench::emptyDocument;
 
 void endResults()
 {
@@ -56,15 +39,6 @@ void endResults()
     for (long i = list.Count() - 1; i >= 0; --i) {
         auto* d = dynamic_cast<qozIGESResultsDlgC*>(static_cast<qozDialog*>(list.Data(i)));
         if (d != nullptr && d->IsManaged() && !d->IsTerminated()) d->Terminate(0);
-    }
-}
-
-void emptyDocument()
-{
-    while (EntListElement* el = thelist->GetFirst()) {
-        EntData* e = el->Data();
-        thelist->Remove(el);
-        delete e;
     }
 }
 
@@ -110,7 +84,7 @@ int main()
     }
     SYS_SetTickHook(endResults);
     const std::string path = std::filesystem::temp_directory_path() / ("bench_iges_plate_" + std::to_string(::getpid()) + ".igs");
-    std::vector<ENTITY*> body{KERNEL_MakeBody(plate())};
+    std::vector<ENTITY*> body{KERNEL_MakeBody(bench::drilledPlate())};
     int faces = 0;
     for (TopExp_Explorer e(KERNEL_Shape(static_cast<BODY*>(body[0])), TopAbs_FACE); e.More(); e.Next()) ++faces;
     XlateWriteOptions options;

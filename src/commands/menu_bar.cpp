@@ -28,12 +28,12 @@ constexpr MenuRow kFileRows[] = {
     menuItem(6, 1706).when(MENU_NotViewer),
     menuItem(7, 1707).when(MENU_NotViewer).with(MENU_StartsDisabled),
     menuSeparator(),
-    // Import, export and batch conversion run the exchange filters; parts
-    // come with the exchange formats.
+    // Import, export and batch conversion run the exchange filters; Insert
+    // Part runs a command-script part.
     menuItem(9, 1708).when(MENU_NotViewer),
     menuItem(10, 1709),
     menuItem(101, 5348).when(MENU_NotViewer),
-    menuItem(12, 4676).when(MENU_KestroOnly).with(MENU_Pending),
+    menuItem(12, 4676).when(MENU_KestroOnly),
     menuSeparator(),
     menuItem(14, 1710),
     menuItem(15, 1711).when(MENU_NotViewer),

@@ -48,6 +48,8 @@ qozWindowClass* currentWindow()
 
 // The file types that open as sound and movie notes.
 constexpr short kSoundFileType = 9, kMovieFileType = 10, kPictFileType = 8;
+// The command scripts of an outside parts library (".c3d").
+constexpr short kScriptPartType = 60;
 
 bool isNative(short type) { return type == kNativeBinaryType || type == kNativeTextType || type == kNativeBinaryType2; }
 
@@ -373,7 +375,17 @@ bool FILE_OpenTemplate(const std::string& name)
     return readNative(spec, kNativeBinaryType, kInsertMode, 0, &zoom);
 }
 
-short FILE_InsertVeruraruPart() { return 0; }
+short FILE_InsertVeruraruPart()
+{
+    const FileCommandHooks& h = FILECMD_Hooks();
+    if (h.insertScriptPart == nullptr) return 0;
+    AutoSaveDisable guard;
+    if (thelist == nullptr) return 0;
+    FileNameSpec spec;
+    const bool chosen = h.openDialog != nullptr ? h.openDialog(&spec) : SYS_OpenFile(&spec, kScriptPartType) != 0;
+    if (!chosen || spec.name.empty()) return 0;
+    return h.insertScriptPart(spec);
+}
 
 short FILE_Close()
 {

@@ -32,7 +32,9 @@ short FILE_Revert(FileNameSpec& spec);
 // Inserts the named template of the templates folder into the current
 // document; false, with a note, when it is missing or cannot be read.
 bool FILE_OpenTemplate(const std::string& name);
-// Command scripts cannot be read yet: 0.
+// File > Insert Part: a command script (type 60) chosen in the open dialog
+// is run and its part inserted (FileCommandHooks::insertScriptPart); 1 when
+// a part was inserted, 0 after a cancel or when the script gave none.
 short FILE_InsertVeruraruPart();
 // Asks to save a changed document, then frees it; 1 when closed.
 short FILE_Close();

@@ -8,10 +8,13 @@
 #include "edit/convert_dialog.h"
 #include "exchange/convert_files_dialog.h"
 #include "exchange/cob_files.h"
+#include "exchange/command_scripts.h"
 #include "exchange/ev_export.h"
 #include "exchange/facet_files.h"
 #include "exchange/iges_exchange.h"
 #include "exchange/iges_filter.h"
+#include "exchange/sat_filter.h"
+#include "exchange/step_exchange.h"
 #include "exchange/import_export_dialog.h"
 #include "exchange/stl_files.h"
 #include "exchange/stl_filter.h"
@@ -55,6 +58,16 @@ void EXCHANGE_InstallHooks()
     FILE_RegisterTypeWriter(6, [](const FileNameSpec& spec, short mode) {
         return IGES_Write(spec, mode, IGES_CurrentFilter());
     });
+    // STEP files (read without auto-repair when opened directly) and SAT
+    // files in the version of the filter's default.
+    FILE_RegisterTypeReader(34, [](FileNameSpec& spec, short) { return STEP_Read(spec, nullptr); });
+    FILE_RegisterTypeWriter(34, [](const FileNameSpec& spec, short mode) { return STEP_Write(spec, mode, nullptr); });
+    FILE_RegisterTypeReader(4, [](FileNameSpec& spec, short) { return SAT_Read(spec); });
+    FILE_RegisterTypeWriter(4, [](const FileNameSpec& spec, short mode) {
+        return SAT_Write(spec, mode, qozSATFilterC::kDefaultVersion);
+    });
+    // File > Insert Part: parts written as command scripts.
+    FILECMD_Hooks().insertScriptPart = EXCH_InsertScriptPart;
     DEV_RegisterScreenDumpDialog("qozIGESResultsDlgC", []() -> std::unique_ptr<qozDialog> {
         return std::make_unique<qozIGESResultsDlgC>(0, 1);
     });

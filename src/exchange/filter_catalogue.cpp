@@ -12,6 +12,8 @@
 #include "exchange/native_filters.h"
 #include "exchange/picture_filter.h"
 #include "exchange/quad_mesh_filter.h"
+#include "exchange/sat_filter.h"
+#include "exchange/step_filter.h"
 #include "exchange/stl_filter.h"
 #include "exchange/text_filter.h"
 #include "exchange/three_ds_filter.h"
@@ -50,6 +52,16 @@ qozFileFilterC* make3DS(const FilterRow& row, qozIOFilesDlgC* owner, qozCtlPage*
 qozFileFilterC* makeIGES(const FilterRow& row, qozIOFilesDlgC* owner, qozCtlPage* page)
 {
     return new qozIGSFilterC(owner, page, EXCH_RowTagLine(row));
+}
+
+qozFileFilterC* makeSTEP(const FilterRow& row, qozIOFilesDlgC* owner, qozCtlPage* page)
+{
+    return new qozSTEPFilterC(owner, page, EXCH_RowTagLine(row));
+}
+
+qozFileFilterC* makeSAT(const FilterRow& row, qozIOFilesDlgC* owner, qozCtlPage* page)
+{
+    return new qozSATFilterC(owner, page, EXCH_RowTagLine(row));
 }
 
 qozFileFilterC* makeW3D(const FilterRow&, qozIOFilesDlgC* owner, qozCtlPage* page)
@@ -99,7 +111,7 @@ constexpr FilterCondition F = FilterCondition::FyrnPak;
 
 // The classes of the rows without a maker come with their formats: DWG and
 // the AutoCAD entry never (no DWG library here), PICT and 3DMF never (the
-// formats of another platform). The plain rows are listed only where the
+// formats of another platform), 3DM never (no reader of the format here). The plain rows are listed only where the
 // document storage has a reader or writer of their type.
 const std::vector<FilterRow> kCatalogue = {
     // The formats.
@@ -109,8 +121,8 @@ const std::vector<FilterRow> kCatalogue = {
     {1, "*.DWG", 0, 18, "dwg", 1, 1, 0, A, nullptr},
     {1, "*.DXF", 0, 3, "dxf", 1, 1, 1, A, nullptr},
     {1, "*.IGS, *.IGES", 0, 6, "igs", 1, 1, 1, A, makeIGES},
-    {1, "*.STP, *.STEP", 0, 34, "stp", 1, 1, 1, A, nullptr},
-    {1, "*.SAT", 0, 4, "sat", 1, 1, 1, A, nullptr},
+    {1, "*.STP, *.STEP", 0, 34, "stp", 1, 1, 1, A, makeSTEP},
+    {1, "*.SAT", 0, 4, "sat", 1, 1, 1, A, makeSAT},
     {1, "*.EPS", 0, 12, "eps", 0, 1, 1, A, makePlain},
     {1, "*.CGM", 0, 36, "cgm", 0, 1, 0, A, makePlain},
     {1, "*.PDF", 0, 63, "pdf", 0, 1, 0, P, nullptr},
@@ -135,31 +147,31 @@ const std::vector<FilterRow> kCatalogue = {
     {1, "*.W3D", 0, 47, "w3d", 0, 1, 0, A, makeW3D},
     // The target applications.
     {2, "2D", 0, 3, "dxf", 1, 1, 1, A, nullptr},
-    {2, "3D", 0, 4, "sat", 1, 1, 1, A, nullptr},
+    {2, "3D", 0, 4, "sat", 1, 1, 1, A, makeSAT},
     {2, "3dMAX", 0, 5, "stl", 1, 1, 1, A, makeSTL},
     {2, "3D Studio", 0, 33, "3ds", 1, 0, 0, A, make3DS},
     {2, "Adobe Acrobat", 0, 63, "pdf", 0, 1, 0, P, nullptr},
     {2, "Adobe Illustrator 8", 0, 32, "ai", 1, 1, 1, A, makeIllustrator},
     {2, "ArchiCAD", 0, 3, "dxf", 1, 1, 1, A, nullptr},
-    {2, "Autodesk AliasStudio", 0, 34, "stp", 1, 1, 1, A, nullptr},
+    {2, "Autodesk AliasStudio", 0, 34, "stp", 1, 1, 1, A, makeSTEP},
     {2, "Autodesk AutoCAD", 0, 64, "dwg", 1, 1, 0, A, nullptr},
-    {2, "Autodesk Inventor", 0, 34, "stp", 1, 1, 1, A, nullptr},
-    {2, "Autodesk ADT", 0, 4, "sat", 1, 1, 1, A, nullptr},
-    {2, "Autodesk MDT", 0, 4, "sat", 1, 1, 1, A, nullptr},
-    {2, "CADKEY", 0, 4, "sat", 1, 1, 1, A, nullptr},
+    {2, "Autodesk Inventor", 0, 34, "stp", 1, 1, 1, A, makeSTEP},
+    {2, "Autodesk ADT", 0, 4, "sat", 1, 1, 1, A, makeSAT},
+    {2, "Autodesk MDT", 0, 4, "sat", 1, 1, 1, A, makeSAT},
+    {2, "CADKEY", 0, 4, "sat", 1, 1, 1, A, makeSAT},
     {2, "CATIA v4", 0, 38, "model", 1, 1, 0, A, makePlain},
     {2, "Claris CAD", 0, 98, "ccad", 1, 0, 0, A, makePlain},
     {2, "CATIA v5", 0, 5, "stl", 1, 1, 1, A, makeSTL},
     {2, "Kestro", 0, 1, nullptr, 1, 1, 0, V, makeKestro},
-    {2, "CoCreate Designer", 0, 4, "sat", 1, 1, 1, A, nullptr},
-    {2, "Cosmos", 0, 4, "sat", 1, 1, 1, A, nullptr},
-    {2, "Form/Z", 0, 4, "sat", 1, 1, 1, A, nullptr},
+    {2, "CoCreate Designer", 0, 4, "sat", 1, 1, 1, A, makeSAT},
+    {2, "Cosmos", 0, 4, "sat", 1, 1, 1, A, makeSAT},
+    {2, "Form/Z", 0, 4, "sat", 1, 1, 1, A, makeSAT},
     {2, "Tessoran", 0, 57, "qk6", 1, 1, 0, A, makeSRX},
     {2, "I-DEAS", 0, 14, "wrl", 0, 1, 1, A, makeVRML},
     {2, nullptr, 5545, 62, "bmp", 0, 1, 0, A, makePicture},
-    {2, "Microstation", 0, 4, "sat", 1, 1, 1, A, nullptr},
-    {2, "PTC Pro/DESKTOP", 0, 4, "sat", 1, 1, 1, A, nullptr},
-    {2, "PTC Pro/Engineer", 0, 4, "sat", 1, 1, 1, A, nullptr},
+    {2, "Microstation", 0, 4, "sat", 1, 1, 1, A, makeSAT},
+    {2, "PTC Pro/DESKTOP", 0, 4, "sat", 1, 1, 1, A, makeSAT},
+    {2, "PTC Pro/Engineer", 0, 4, "sat", 1, 1, 1, A, makeSAT},
     {2, "Rhinoceros 3d", 0, 46, "3dm", 1, 0, 0, A, nullptr},
     {2, "Think3", 0, 14, "wrl", 0, 1, 1, A, makeVRML},
     {2, "Truespace", 0, 45, "cob", 1, 0, 0, A, makePlain},

@@ -97,12 +97,6 @@ const KindRow* rowOf(KernelKind kind)
 
 bool isBodyOrFace(KernelKind kind) { return kind == KernelKind::Body || kind == KernelKind::Face; }
 
-void showProgress(unsigned text, long total, long current)
-{
-    const std::string label = ISTR_Text(text);
-    PROMPT_ShowStatus(kStatusDialog, label.c_str(), total, total > 9 ? total / 10 : 1, current);
-}
-
 void alert(short type, const std::string& text, unsigned title)
 {
     (void)type;
@@ -110,6 +104,12 @@ void alert(short type, const std::string& text, unsigned title)
 }
 
 }  // namespace
+
+void EXCH_ShowProgress(unsigned text, long total, long current)
+{
+    const std::string label = ISTR_Text(text);
+    PROMPT_ShowStatus(kStatusDialog, label.c_str(), total, total > 9 ? total / 10 : 1, current);
+}
 
 std::string& IGES_LayerName()
 {
@@ -217,7 +217,7 @@ void EXCH_ConvertKernelList(std::vector<ENTITY*>& entities, XlatePass pass, Xlat
     const long n = static_cast<long>(entities.size());
     for (long i = 0; i < n; ++i) {
         ENTITY*& entity = entities[static_cast<size_t>(i)];
-        if (run.progressText != 0) showProgress(run.progressText, n, i + 1);
+        if (run.progressText != 0) EXCH_ShowProgress(run.progressText, n, i + 1);
         if (entity == nullptr) continue;
         const KindRow* row = rowOf(entity->Kind());
         if (row == nullptr) continue;
@@ -328,7 +328,7 @@ short IGES_Read(const FileNameSpec& spec, qozIGSFilterC* filter)
     std::unique_ptr<qozIGSFilterC> made = defaultFilter(filter);
     const std::string path = spec.FullName();
     igesrw_flag = 1;
-    showProgress(kReadingText, 10, 0);
+    EXCH_ShowProgress(kReadingText, 10, 0);
     std::vector<ENTITY*> entities;
     const outcome result = IGES_Translator().read(entities, path.c_str(), readOptions(*filter));
     PROMPT_ClearStatus(kStatusDialog);
@@ -344,7 +344,7 @@ short IGES_Read(const FileNameSpec& spec, qozIGSFilterC* filter)
     PROMPT_ClearStatus(kStatusDialog);
     EXCH_ReportSkippedKinds(run, kAlertTitle);
     if (run.autoHeal && run.sawBodyOrFace) {
-        showProgress(kHealingText, 10, 0);
+        EXCH_ShowProgress(kHealingText, 10, 0);
         XlateConversion healedRun;
         healedRun.layer = run.layer;
         if (!healAndConvert(entities, healedRun)) {
@@ -392,6 +392,7 @@ const char* IGES_UnitText(int index)
 IgesGathering::~IgesGathering()
 {
     api_del_entity_list(points);
+    api_del_entity_list(copies);
     for (EntData* e : temporary) delete e;
 }
 
@@ -558,7 +559,7 @@ short IGES_Write(const FileNameSpec& spec, short mode, qozIGSFilterC* filter)
             if (mode == 3 && e->m_flags.selected == 0) continue;
             IGES_AddEnt(e, gathering, filter->writeSilhouettes, static_cast<short>(filter->exportFlavour));
         }
-    showProgress(kWritingText, 10, 0);
+    EXCH_ShowProgress(kWritingText, 10, 0);
     igesrw_flag = 0;
     iges_unit = filter->units;
     const outcome result = api_xiges_write(gathering.out, path.c_str(), log.c_str(), writeOptions(*filter));

@@ -88,6 +88,7 @@ short IGES_Write(const FileNameSpec& spec, short mode, qozIGSFilterC* filter);
 struct IgesGathering {
     std::vector<ENTITY*> out;
     std::vector<ENTITY*> points;
+    std::vector<ENTITY*> copies;  // body copies made for the write
     std::vector<EntData*> temporary;
     ~IgesGathering();
 };
@@ -96,6 +97,9 @@ void IGES_AddCurve(EntData* curve, IgesGathering& gathering);
 void IGES_AddPoint(EntData* point, IgesGathering& gathering);
 void IGES_AddDisplayList(EntData* polygon, IgesGathering& gathering);
 
+// The progress window with the string's label: `total` steps, advanced by a
+// tenth of them (by one up to nine), at `current`.
+void EXCH_ShowProgress(unsigned text, long total, long current);
 // The translator's progress on the progress window.
 void ProgressCallBack(double fraction, int& abort);
 // The value as a default-formatted output stream writes it (six

@@ -7,6 +7,7 @@
 #include <BRepBuilderAPI_MakeVertex.hxx>
 #include <BRepBuilderAPI_NurbsConvert.hxx>
 #include <BRepClass3d_SolidClassifier.hxx>
+#include <BRepPrimAPI_MakeBox.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <IFSelect_ReturnStatus.hxx>
@@ -44,6 +45,7 @@
 #include <XSControl_TransferReader.hxx>
 #include <XSControl_WorkSession.hxx>
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -55,19 +57,12 @@
 #include <set>
 #include <string>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define KESTRO_LEAK_CHECKS 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define KESTRO_LEAK_CHECKS 1
-#endif
-#endif
-#if defined(KESTRO_LEAK_CHECKS)
-#include <sanitizer/lsan_interface.h>
-#endif
-
+#include "base/msglog.h"
 #include "kernel/kernel.h"
+#include "kernel/leak_checks.h"
 #include "kernel/occt_body.h"
+#include "kernel/step_module/step_module.h"
+#include "kernel/step_translator.h"
 
 namespace {
 
@@ -87,6 +82,49 @@ void prepareTranslator()
 #endif
         IGESControl_Controller::Init();
     });
+}
+
+// The STEP translator's module, loaded at the first STEP read or write:
+// beside the program, else from the build tree (the tests). Null, with the
+// reason, when it cannot be loaded.
+const StepModuleApi* stepModule(std::string& why)
+{
+    static const StepModuleApi* api = nullptr;
+    static std::string failure;
+    static std::once_flag once;
+    std::call_once(once, [] {
+        std::vector<std::string> paths;
+        char self[4096];
+        const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
+        if (n > 0) {
+            std::string dir(self, static_cast<size_t>(n));
+            dir.erase(dir.rfind('/') + 1);
+            paths.push_back(dir + "libkestro-step.so");
+        }
+#ifdef KESTRO_STEP_MODULE_PATH
+        paths.push_back(KESTRO_STEP_MODULE_PATH);
+#endif
+        for (const std::string& path : paths) {
+            if (::access(path.c_str(), R_OK) != 0) continue;
+            void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+            if (handle == nullptr) {
+                const char* error = ::dlerror();
+                failure = error != nullptr ? error : path;
+                continue;
+            }
+            using Entry = const StepModuleApi* (*)();
+            auto entry = reinterpret_cast<Entry>(::dlsym(handle, "kestro_step_module"));
+            const StepModuleApi* found = entry != nullptr ? entry() : nullptr;
+            if (found != nullptr && found->version == kStepModuleVersion) {
+                api = found;
+                return;
+            }
+            failure = path + " is not the STEP translator of this program.";
+        }
+        if (failure.empty()) failure = "The STEP translator (libkestro-step.so) was not found.";
+    });
+    why = failure;
+    return api;
 }
 
 // The progress of a transfer handed to the caller's function, at most ten
@@ -262,6 +300,23 @@ bool rootColour(const Handle(XCAFDoc_ColorTool) & colours, const TDF_Label& labe
     return false;
 }
 
+// The free shapes of a translated document, classed in their colours.
+void classifyRoots(const Handle(TDocStd_Document) & doc, std::vector<ENTITY*>& made, const XlateReadOptions& options)
+{
+    Handle(XCAFDoc_ShapeTool) shapes = XCAFDoc_DocumentTool::ShapeTool(doc->Main());
+    Handle(XCAFDoc_ColorTool) colours = XCAFDoc_DocumentTool::ColorTool(doc->Main());
+    TDF_LabelSequence roots;
+    shapes->GetFreeShapes(roots);
+    Classifier classifier{made, options};
+    for (int i = 1; i <= roots.Length(); ++i) {
+        const TopoDS_Shape shape = shapes->GetShape(roots.Value(i));
+        if (shape.IsNull()) continue;
+        Quantity_Color colour;
+        const bool coloured = rootColour(colours, roots.Value(i), shape, colour);
+        classifier.classify(shape, coloured ? &colour : nullptr);
+    }
+}
+
 void countRoots(XSControl_Reader& reader)
 {
     std::fill(std::begin(g_statistics), std::end(g_statistics), 0L);
@@ -337,6 +392,37 @@ TopoDS_Shape shapeToWrite(ENTITY* entity)
     }
 }
 
+// The shapes of the listed kernel entities as free shapes of the document,
+// each in its colour; the number added.
+int fillDocument(const Handle(TDocStd_Document) & doc, const std::vector<ENTITY*>& list, bool splines,
+                 std::vector<PointColour>* pointColours = nullptr)
+{
+    Handle(XCAFDoc_ShapeTool) shapes = XCAFDoc_DocumentTool::ShapeTool(doc->Main());
+    Handle(XCAFDoc_ColorTool) colours = XCAFDoc_DocumentTool::ColorTool(doc->Main());
+    int added = 0;
+    for (ENTITY* entity : list) {
+        if (entity == nullptr) continue;
+        TopoDS_Shape shape = shapeToWrite(entity);
+        if (shape.IsNull()) continue;
+        if (splines && shape.ShapeType() <= TopAbs_FACE) {
+            BRepBuilderAPI_NurbsConvert nurbs(shape, Standard_True);
+            if (nurbs.IsDone()) shape = nurbs.Shape();
+        }
+        const TDF_Label label = shapes->AddShape(shape, Standard_False);
+        rgb_color c;
+        if (GEI_GetAcisColor(entity, true, &c)) {
+            const Quantity_Color colour(c.red, c.green, c.blue, Quantity_TOC_sRGB);
+            colours->SetColor(label, colour, XCAFDoc_ColorGen);
+            // The writer leaves free points' colours out; they are put back
+            // into its model afterwards.
+            if (pointColours != nullptr && shape.ShapeType() == TopAbs_VERTEX)
+                pointColours->push_back({BRep_Tool::Pnt(TopoDS::Vertex(shape)), colour});
+        }
+        ++added;
+    }
+    return added;
+}
+
 // A new log file made exclusively (an old one of ours goes first; a planted
 // link is removed, never followed).
 int openLog(const char* path)
@@ -354,6 +440,43 @@ void writeLog(int fd, const std::string& text)
         if (n <= 0) return;
         done += static_cast<size_t>(n);
     }
+}
+
+// A read's end: its entities appended to the caller's list, or deleted with
+// the failure given the translator's error code when it names the file.
+outcome handOverRead(outcome result, const std::string& where, std::vector<ENTITY*>& made, std::vector<ENTITY*>& list)
+{
+    if (!result.ok()) {
+        api_del_entity_list(made);
+        if (result.err == KERR_EXCEPTION && result.message.find(where) != std::string::npos)
+            result.err = result.message.find("holds no") != std::string::npos ? KERR_XLATE_EMPTY : KERR_XLATE_READ;
+        return result;
+    }
+    list.insert(list.end(), made.begin(), made.end());
+    return result;
+}
+
+// The module's error lines (units and attributes that could not be set)
+// go to the program's log as well, under the module that met them.
+void logModuleErrors(const std::string& messages, const char* module)
+{
+    size_t start = 0;
+    while (start < messages.size()) {
+        size_t end = messages.find('\n', start);
+        if (end == std::string::npos) end = messages.size();
+        const std::string line = messages.substr(start, end - start);
+        if (line.rfind("Error: ", 0) == 0) MSGLOG_AddErrorMsg(line.c_str(), module, 0);
+        start = end + 1;
+    }
+}
+
+// The text as the whole of a new log file at the path (none when null).
+void logTo(const char* path, const std::string& text)
+{
+    const int log = openLog(path);
+    if (log < 0) return;
+    writeLog(log, text);
+    ::close(log);
 }
 
 }  // namespace
@@ -435,28 +558,10 @@ outcome api_xiges_read(std::vector<ENTITY*>& list, const char* path, const Xlate
         Handle(XlateIndicator) indicator = new XlateIndicator(options.progress);
         reader.Transfer(doc, indicator->Start());
         countRoots(reader);
-        Handle(XCAFDoc_ShapeTool) shapes = XCAFDoc_DocumentTool::ShapeTool(doc->Main());
-        Handle(XCAFDoc_ColorTool) colours = XCAFDoc_DocumentTool::ColorTool(doc->Main());
-        TDF_LabelSequence roots;
-        shapes->GetFreeShapes(roots);
-        Classifier classifier{made, options};
-        for (int i = 1; i <= roots.Length(); ++i) {
-            const TopoDS_Shape shape = shapes->GetShape(roots.Value(i));
-            if (shape.IsNull()) continue;
-            Quantity_Color colour;
-            const bool coloured = rootColour(colours, roots.Value(i), shape, colour);
-            classifier.classify(shape, coloured ? &colour : nullptr);
-        }
+        classifyRoots(doc, made, options);
     });
     closeDocument(doc);
-    if (!result.ok()) {
-        api_del_entity_list(made);
-        if (result.err == KERR_EXCEPTION && result.message.find(where) != std::string::npos)
-            result.err = result.message.find("holds no") != std::string::npos ? KERR_XLATE_EMPTY : KERR_XLATE_READ;
-        return result;
-    }
-    list.insert(list.end(), made.begin(), made.end());
-    return result;
+    return handOverRead(result, where, made, list);
 }
 
 outcome api_xiges_get_conv_statistics(long counts[11])
@@ -486,26 +591,7 @@ outcome api_xiges_write(const std::vector<ENTITY*>& list, const char* path, cons
         Interface_Static::SetIVal("write.iges.brep.mode", options.msbo ? 1 : 0);
         if (options.trimCurvePref >= 0) Interface_Static::SetIVal("write.surfacecurve.mode", options.trimCurvePref ? 1 : 0);
         doc = newDocument();
-        Handle(XCAFDoc_ShapeTool) shapes = XCAFDoc_DocumentTool::ShapeTool(doc->Main());
-        Handle(XCAFDoc_ColorTool) colours = XCAFDoc_DocumentTool::ColorTool(doc->Main());
-        for (ENTITY* entity : list) {
-            if (entity == nullptr) continue;
-            TopoDS_Shape shape = shapeToWrite(entity);
-            if (shape.IsNull()) continue;
-            if (options.splines && shape.ShapeType() <= TopAbs_FACE) {
-                BRepBuilderAPI_NurbsConvert nurbs(shape, Standard_True);
-                if (nurbs.IsDone()) shape = nurbs.Shape();
-            }
-            const TDF_Label label = shapes->AddShape(shape, Standard_False);
-            rgb_color c;
-            if (GEI_GetAcisColor(entity, true, &c)) {
-                const Quantity_Color colour(c.red, c.green, c.blue, Quantity_TOC_sRGB);
-                colours->SetColor(label, colour, XCAFDoc_ColorGen);
-                if (shape.ShapeType() == TopAbs_VERTEX)
-                    pointColours.push_back({BRep_Tool::Pnt(TopoDS::Vertex(shape)), colour});
-            }
-            ++written;
-        }
+        written = fillDocument(doc, list, options.splines != 0, &pointColours);
         if (written == 0) return;
         IGESCAFControl_Writer writer;
         writer.SetColorMode(Standard_True);
@@ -522,24 +608,14 @@ outcome api_xiges_write(const std::vector<ENTITY*>& list, const char* path, cons
         if (!options.application.empty()) header.SetSystemId(new TCollection_HAsciiString(options.application.c_str()));
         writer.Model()->SetGlobalSection(header);
         wrote = writer.Write(where.c_str()) == Standard_True;
-        Interface_CheckIterator checks = writer.TransferProcess()->CheckList(Standard_False);
-        for (checks.Start(); checks.More(); checks.Next()) {
-            const Handle(Interface_Check) & check = checks.Value();
-            for (int i = 1; i <= check->NbFails(); ++i) messages += std::string("Fail: ") + check->CFail(i) + "\n";
-            for (int i = 1; i <= check->NbWarnings(); ++i)
-                messages += std::string("Warning: ") + check->CWarning(i) + "\n";
-        }
+        messages += XLATE_CheckMessages(writer.TransferProcess()->CheckList(Standard_False));
     });
     closeDocument(doc);
     if (result.ok() && written == 0) return failure(KERR_XLATE_NOTHING, "Nothing was written.");
     if (result.ok() && !wrote) result = failure(KERR_XLATE_WRITE, "The file " + where + " could not be written.");
-    const int log = openLog(logPath);
-    if (log >= 0) {
-        writeLog(log, messages);
-        writeLog(log, std::to_string(written) + (result.ok() ? " entities written to " : " entities not written to ") +
-                          where + " in " + unit + ".\n");
-        ::close(log);
-    }
+    logTo(logPath, messages + std::to_string(written) +
+                       (result.ok() ? " entities written to " : " entities not written to ") + where + " in " + unit +
+                       ".\n");
     return result;
 }
 
@@ -599,4 +675,77 @@ void api_del_entity_list(std::vector<ENTITY*>& list)
         delete owner;
     }
     list.clear();
+}
+
+// ---------------------------------------------------------------------------
+// STEP
+
+outcome api_initialize_xstep() { return api_initialize_xiges(); }
+
+outcome api_terminate_xstep() { return api_terminate_xiges(); }
+
+outcome api_xstep_read(std::vector<ENTITY*>& list, const char* path, const char* logPath, XlateProgressFn progress)
+{
+    const std::string where = path != nullptr ? path : "";
+    if (where.empty()) return failure(KERR_XLATE_READ, "No STEP file was named.");
+    std::string why;
+    const StepModuleApi* module = stepModule(why);
+    if (module == nullptr) return failure(KERR_XLATE_NOT_STARTED, why);
+    std::vector<ENTITY*> made;
+    Handle(TDocStd_Document) doc;
+    std::string messages;
+    outcome result = KERNEL_Bracket([&] {
+        doc = newDocument();
+        Handle(XlateIndicator) indicator = new XlateIndicator(progress);
+        module->read(where.c_str(), doc, messages, indicator->Start());
+        logModuleErrors(messages, "files/stepread");
+        XlateReadOptions options;
+        classifyRoots(doc, made, options);
+        if (made.empty()) throw Standard_Failure(("The file " + where + " holds no STEP entity.").c_str());
+    });
+    closeDocument(doc);
+    logTo(logPath, messages + std::to_string(made.size()) + (result.ok() ? " entities read from " : " entities lost from ") +
+                       where + ".\n");
+    return handOverRead(result, where, made, list);
+}
+
+outcome api_xstep_write(const std::vector<ENTITY*>& list, const char* path, const char* logPath,
+                        const StepHeader& header, XlateProgressFn progress)
+{
+    const std::string where = path != nullptr ? path : "";
+    if (where.empty()) return failure(KERR_XLATE_WRITE, "No STEP file was named.");
+    std::string why;
+    const StepModuleApi* module = stepModule(why);
+    if (module == nullptr) return failure(KERR_XLATE_NOT_STARTED, why);
+    Handle(TDocStd_Document) doc;
+    int written = 0;
+    std::string messages;
+    bool wrote = false;
+    outcome result = KERNEL_Bracket([&] {
+        doc = newDocument();
+        written = fillDocument(doc, list, false);
+        if (written == 0) return;
+        Handle(XlateIndicator) indicator = new XlateIndicator(progress);
+        wrote = module->write(doc, where.c_str(), header, messages, indicator->Start());
+        logModuleErrors(messages, "files/stepwrite");
+    });
+    closeDocument(doc);
+    if (result.ok() && written == 0) return failure(KERR_XLATE_NOTHING, "Nothing was written.");
+    if (result.ok() && !wrote) result = failure(KERR_XLATE_WRITE, "The file " + where + " could not be written.");
+    logTo(logPath, messages + std::to_string(written) +
+                       (result.ok() ? " entities written to " : " entities not written to ") + where + ".\n");
+    return result;
+}
+
+outcome api_make_cuboid(double x, double y, double z, BODY*& body)
+{
+    body = nullptr;
+    if (!(x > 0) || !(y > 0) || !(z > 0)) return failure(KERR_NOT_DONE, "A block needs three positive sizes.");
+    BODY* made = nullptr;
+    outcome result = KERNEL_Bracket([&] {
+        BRepPrimAPI_MakeBox box(x, y, z);
+        made = KERNEL_MakeBody(box.Shape());
+    });
+    if (result.ok()) body = made;
+    return result;
 }

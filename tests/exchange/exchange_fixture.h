@@ -130,6 +130,14 @@ protected:
         qozEvent changed(EVT_LIST_SELCHANGE, 0);
         dialog.DispatchEvent(listId, changed);
     }
+    // The dialog started with the format of the tag chosen: its filter.
+    template <class Filter>
+    static Filter* openFormat(qozImportExportDlgC& dialog, const char* tag)
+    {
+        start(dialog);
+        choose(dialog, qozImportExportDlgC::kFormatsList, tag);
+        return dynamic_cast<Filter*>(dialog.CurrentFilter());
+    }
     static void press(qozImportExportDlgC& dialog, unsigned id)
     {
         qozEvent hit(EVT_PUSHBTN_HIT, 0);

@@ -13,16 +13,14 @@
 #include "entities/core/links.h"
 #include "entities/core/layers.h"
 #include "entities/curves/circle.h"
-#include "entities/curves/curve_install.h"
 #include "entities/curves/line.h"
 #include "entities/curves/point.h"
 #include "entities/solids/solid.h"
 #include "entities/solids/solid_install.h"
 #include "entities/surfaces/surface_install.h"
 #include "exchange/entity_creation.h"
-#include "exchange/exchange_install.h"
 #include "exchange/iges_filter.h"
-#include "exchange_fixture.h"
+#include "model_exchange_fixture.h"
 #include "kernel/bodies/test_bodies.h"
 #include "platform/event_pump.h"
 #include "ui/dialog.h"
@@ -59,8 +57,6 @@ void endResultsDialog()
     }
 }
 
-std::vector<std::string> gKernelAlerts;
-
 // Kernel entities of a kind the OCCT translator never hands over.
 class LoneTopology : public ENTITY {
 public:
@@ -68,25 +64,13 @@ public:
     BODY* Owner() override { return nullptr; }
 };
 
-class IgesExchangeTest : public ExchangeTest {
+class IgesExchangeTest : public ModelExchangeTest {
 protected:
     void SetUp() override
     {
-        ExchangeTest::SetUp();
+        ModelExchangeTest::SetUp();
         if (HasFatalFailure()) return;
-        makersSaved = KERNEL_EntityMakers();
-        upcallsSaved = KERNEL_Upcalls();
-        CURVE_InstallHooks();
-        SURF_InstallHooks();
-        SOLIDS_InstallHooks();
-        EXCHANGE_InstallHooks();
         registered.insert(registered.end(), {6, 7, 33, 61});
-        KERNEL_Upcalls().alert = [](short, const char* text, const char*) -> short {
-            gKernelAlerts.push_back(text != nullptr ? text : "");
-            return 1;
-        };
-        GEI_SetShowErrorDialog(1);
-        gKernelAlerts.clear();
         gResults = &results;
         SYS_SetTickHook(endResultsDialog);
         IGES_Translator() = XlateCalls{};
@@ -97,27 +81,9 @@ protected:
         SYS_SetTickHook(nullptr);
         gResults = nullptr;
         IGES_Translator() = XlateCalls{};
-        KERNEL_EntityMakers() = makersSaved;
-        KERNEL_Upcalls() = upcallsSaved;
-        ExchangeTest::TearDown();
+        ModelExchangeTest::TearDown();
     }
 
-    EntData* solid(BODY* body, RGB8 colour)
-    {
-        EntData* s = KERNEL_EntityMakers().newSolid();
-        GEI_AssignBody(s, body, 0);
-        s->Color(colour);
-        s->Regen();
-        thelist->Insert(s);
-        return s;
-    }
-    template <class T>
-    T* curve(T* made, RGB8 colour)
-    {
-        made->Color(colour);
-        thelist->Insert(made);
-        return made;
-    }
     // A box 1 x 2 x 3, a cylinder, a line, an arc and a point.
     void model()
     {
@@ -125,38 +91,16 @@ protected:
         solid(test_bodies::cylinder(), kViolet);
         LineClass* line = nullptr;
         ASSERT_EQ(kx_Line(Pt3D{0, 0, 0}, Pt3D{3, 4, 0}, &line), 0);
-        curve(line, kGreen);
+        insert(line, kGreen);
         CircleClass* arc = nullptr;
         ASSERT_EQ(kx_Arc(Pt3D{10, 0, 0}, 2, 0, M_PI / 2, &arc), 0);
-        curve(arc, kBlue);
+        insert(arc, kBlue);
         PointClass* point = nullptr;
         ASSERT_EQ(kx_Point(Pt3D{7, 8, 9}, &point), 0);
-        curve(point, kCyan);
+        insert(point, kCyan);
     }
     FileNameSpec igesFile(const std::string& name) { return specFor(name); }
-    std::vector<EntData*> live(EntType type) const
-    {
-        std::vector<EntData*> out;
-        for (EntListElement* el = thelist->GetFirst(); el != nullptr; el = el->Next()) {
-            EntData* e = el->Data();
-            if (e->m_flags.deleted != 0) continue;
-            if (type == ENT_NONE ? static_cast<int>(e->ClassType()) == 1 : e->m_flags.type == type) out.push_back(e);
-        }
-        return out;
-    }
-    long liveCount() const
-    {
-        long n = 0;
-        for (EntListElement* el = thelist->GetFirst(); el != nullptr; el = el->Next()) ++n;
-        return n;
-    }
     void clearDocument() { thelist->FreeList(1); }
-    static double volume(EntData* e)
-    {
-        double v = 0;
-        GEI_ClosedVolume(e, &v);
-        return v;
-    }
     static bool onLayer(EntData* e, const char* name)
     {
         short id = -1;
@@ -179,8 +123,6 @@ protected:
     static constexpr RGB8 kRed{255, 0, 0}, kViolet{128, 64, 192}, kGreen{0, 255, 0}, kBlue{0, 0, 255},
         kCyan{0, 255, 255};
     const double kBoxVolume = 6, kCylinderVolume = M_PI * 25 * 20;
-    KernelEntityMakers makersSaved;
-    KernelUpcalls upcallsSaved;
     ResultsSeen results;
 };
 
@@ -262,7 +204,7 @@ TEST_F(IgesExchangeTest, CurvesAndPointsAloneAreNotHealedAndAFailingHealConverts
     };
     LineClass* line = nullptr;
     ASSERT_EQ(kx_Line(Pt3D{0, 0, 0}, Pt3D{1, 0, 0}, &line), 0);
-    curve(line, kGreen);
+    insert(line, kGreen);
     ASSERT_EQ(writeWith("curves.igs", 1), 1);
     clearDocument();
     ASSERT_EQ(readWith("curves.igs", 1), 1);
@@ -271,7 +213,7 @@ TEST_F(IgesExchangeTest, CurvesAndPointsAloneAreNotHealedAndAFailingHealConverts
     clearDocument();
     solid(test_bodies::box(1, 1, 1), kRed);
     ASSERT_EQ(kx_Line(Pt3D{0, 0, 0}, Pt3D{1, 0, 0}, &line), 0);
-    curve(line, kGreen);
+    insert(line, kGreen);
     ASSERT_EQ(writeWith("failing.igs", 0), 1);
     clearDocument();
     script.notes.clear();
@@ -353,7 +295,7 @@ TEST_F(IgesExchangeTest, AnExportLeavesTheDocumentAsItWas)
     qozList pieces;
     LineClass* a = nullptr;
     ASSERT_EQ(kx_Line(Pt3D{0, 0, 0}, Pt3D{1, 1, 0}, &a), 0);
-    curve(a, kGreen);
+    insert(a, kGreen);
     std::vector<long> ids;
     for (EntListElement* el = thelist->GetFirst(); el != nullptr; el = el->Next()) ids.push_back(el->Data()->m_flags.id);
     ASSERT_EQ(writeWith("same.igs", 1), 1);
@@ -433,11 +375,11 @@ TEST_F(IgesExchangeTest, UnreadableFilesAreRefusedAndTheDocumentStaysAsItWas)
     for (const auto& [name, bytes] : std::vector<std::pair<std::string, std::string>>{
              {"empty.igs", ""}, {"random.igs", random}, {"truncated.igs", "                    S0000001\n"}}) {
         std::ofstream(pathOf(name), std::ios::binary) << bytes;
-        gKernelAlerts.clear();
+        kernelAlerts().clear();
         EXPECT_EQ(readWith(name, 1), 0) << name;
         EXPECT_EQ(liveCount(), before) << name;
-        ASSERT_EQ(gKernelAlerts.size(), 1u) << name;
-        EXPECT_NE(gKernelAlerts[0].find(pathOf(name)), std::string::npos) << gKernelAlerts[0];
+        ASSERT_EQ(kernelAlerts().size(), 1u) << name;
+        EXPECT_NE(kernelAlerts()[0].find(pathOf(name)), std::string::npos) << kernelAlerts()[0];
     }
     EXPECT_EQ(results.shown, 0);
 }

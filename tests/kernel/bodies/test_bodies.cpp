@@ -10,6 +10,8 @@
 #include <TopoDS.hxx>
 #include <BRep_Builder.hxx>
 #include <TopoDS_Compound.hxx>
+#include <TopoDS_Shell.hxx>
+#include <TopoDS_Solid.hxx>
 #include <gp_Ax2.hxx>
 
 #include <algorithm>
@@ -76,6 +78,36 @@ BODY* pocketPlate(int holeRows, int holeColumns, int pocketRows, int pocketColum
             builder.Add(tools, fillet.Shape());
         }
     return KERNEL_MakeBody(BRepAlgoAPI_Cut(plate, tools).Shape());
+}
+
+}  // namespace test_bodies
+
+namespace test_bodies {
+
+BODY* boxWithReversedFace(double size)
+{
+    const TopoDS_Shape box = BRepPrimAPI_MakeBox(size, size, size).Shape();
+    BRep_Builder builder;
+    TopoDS_Shell shell;
+    builder.MakeShell(shell);
+    bool first = true;
+    for (TopExp_Explorer ex(box, TopAbs_FACE); ex.More(); ex.Next()) {
+        builder.Add(shell, first ? ex.Current().Reversed() : ex.Current());
+        first = false;
+    }
+    shell.Closed(Standard_True);
+    TopoDS_Solid solid;
+    builder.MakeSolid(solid);
+    builder.Add(solid, shell);
+    return KERNEL_MakeBody(solid);
+}
+
+BODY* emptyBody()
+{
+    BRep_Builder builder;
+    TopoDS_Compound nothing;
+    builder.MakeCompound(nothing);
+    return KERNEL_MakeBody(nothing);
 }
 
 }  // namespace test_bodies

@@ -28,3 +28,13 @@ namespace test_bodies {
 BODY* pocketPlate(int holeRows, int holeColumns, int pocketRows, int pocketColumns);
 
 }  // namespace test_bodies
+
+namespace test_bodies {
+
+// A closed box from the origin whose shell holds one of its faces reversed:
+// the kernel's check fails on it.
+BODY* boxWithReversedFace(double size);
+// A body with no shape in it: nothing can wrap it as a solid, surface or curve.
+BODY* emptyBody();
+
+}  // namespace test_bodies

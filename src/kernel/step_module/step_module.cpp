@@ -1,0 +1,123 @@
+// OCCT's STEP reader and writer behind the module's entry point.
+#include "kernel/step_module/step_module.h"
+
+#include <APIHeaderSection_MakeHeader.hxx>
+#include <IFSelect_ReturnStatus.hxx>
+#include <Interface_Static.hxx>
+#include <STEPCAFControl_Reader.hxx>
+#include <STEPCAFControl_Writer.hxx>
+#include <STEPControl_Controller.hxx>
+#include <STEPControl_Reader.hxx>
+#include <STEPControl_Writer.hxx>
+#include <StepData_StepModel.hxx>
+#include <TCollection_HAsciiString.hxx>
+#include <Transfer_FinderProcess.hxx>
+#include <Transfer_TransientProcess.hxx>
+#include <XSControl_TransferReader.hxx>
+#include <XSControl_TransferWriter.hxx>
+#include <XCAFDoc_DocumentTool.hxx>
+#include <XSControl_WorkSession.hxx>
+
+#include <mutex>
+
+#include "kernel/leak_checks.h"
+#include "kernel/step_translator.h"
+
+namespace {
+
+// The STEP translator's tables, filled once, at the first read or write; a
+// few of the enumerations added there lose their last owner at once, so the
+// leak checker looks away from this one call. The schema is chosen after
+// them: set before, it is reset.
+void prepare()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+#if defined(KESTRO_LEAK_CHECKS)
+        __lsan::ScopedDisabler onceOnly;
+#endif
+        STEPControl_Controller::Init();
+    });
+}
+
+// The tables prepared, the program's unit (inches) as the application's,
+// and the colours' way through the document's attribute tables checked; what
+// could not be set is said in the messages.
+void prepare(const Handle(TDocStd_Document) & doc, std::string& messages)
+{
+    prepare();
+    if (!Interface_Static::SetCVal("xstep.cascade.unit", "INCH"))
+        messages += "Error: Application unit was not properly set\n";
+    if (!XCAFDoc_DocumentTool::IsXCAFDocument(doc)) messages += "Error: Application attributes trasnfer failed\n";
+}
+
+// A reader or writer that carries colours, and no names or layers.
+template <class Translator>
+void coloursOnly(Translator& translator)
+{
+    translator.SetColorMode(Standard_True);
+    translator.SetNameMode(Standard_False);
+    translator.SetLayerMode(Standard_False);
+}
+
+Handle(TCollection_HAsciiString) text(const std::string& value) { return new TCollection_HAsciiString(value.c_str()); }
+
+void applyHeader(const Handle(StepData_StepModel) & model, const StepHeader& header)
+{
+    APIHeaderSection_MakeHeader made(model);
+    if (!header.fileName.empty()) made.SetName(text(header.fileName.substr(0, 255)));
+    if (!header.author.empty()) made.SetAuthorValue(1, text(header.author));
+    if (!header.organisation.empty()) made.SetOrganizationValue(1, text(header.organisation));
+    if (!header.description.empty()) made.SetDescriptionValue(1, text(header.description));
+    if (!header.implementationLevel.empty()) made.SetImplementationLevel(text(header.implementationLevel));
+    if (!header.preprocessor.empty()) made.SetPreprocessorVersion(text(header.preprocessor));
+    if (!header.originatingSystem.empty()) made.SetOriginatingSystem(text(header.originatingSystem));
+    if (!header.authorisation.empty()) made.SetAuthorisation(text(header.authorisation));
+    made.Apply(model);
+}
+
+void readStep(const char* path, const Handle(TDocStd_Document) & doc, std::string& messages,
+              const Message_ProgressRange& progress)
+{
+    const std::string where = path != nullptr ? path : "";
+    // The shapes come in inches, whatever unit the file gives.
+    prepare(doc, messages);
+    STEPCAFControl_Reader reader;
+    coloursOnly(reader);
+    if (reader.ReadFile(where.c_str()) != IFSelect_RetDone)
+        throw Standard_Failure(("The file " + where + " cannot be read as STEP.").c_str());
+    if (reader.ChangeReader().NbRootsForTransfer() <= 0)
+        throw Standard_Failure(("The file " + where + " holds no STEP entity.").c_str());
+    Handle(TDocStd_Document) target = doc;
+    const bool done = reader.Transfer(target, progress) == Standard_True;
+    Handle(XSControl_WorkSession) session = reader.ChangeReader().WS();
+    if (!session.IsNull() && !session->TransferReader().IsNull() &&
+        !session->TransferReader()->TransientProcess().IsNull())
+        messages += XLATE_CheckMessages(session->TransferReader()->TransientProcess()->CheckList(Standard_False));
+    if (!done) throw Standard_Failure(("The file " + where + " could not be translated.").c_str());
+}
+
+bool writeStep(const Handle(TDocStd_Document) & doc, const char* path, const StepHeader& header, std::string& messages,
+               const Message_ProgressRange& progress)
+{
+    prepare(doc, messages);
+    Interface_Static::SetCVal("write.step.schema", "AP203");
+    if (!Interface_Static::SetCVal("write.step.unit", "INCH")) messages += "Error: Write unit was not properly set\n";
+    STEPCAFControl_Writer writer;
+    coloursOnly(writer);
+    if (!writer.Transfer(doc, STEPControl_AsIs, nullptr, progress))
+        throw Standard_Failure("The model could not be translated to STEP.");
+    Handle(StepData_StepModel) model = writer.ChangeWriter().Model();
+    if (!model.IsNull()) applyHeader(model, header);
+    const bool wrote = writer.Write(path) == IFSelect_RetDone;
+    Handle(XSControl_WorkSession) session = writer.ChangeWriter().WS();
+    if (!session.IsNull() && !session->TransferWriter().IsNull() && !session->TransferWriter()->FinderProcess().IsNull())
+        messages += XLATE_CheckMessages(session->TransferWriter()->FinderProcess()->CheckList(Standard_False));
+    return wrote;
+}
+
+const StepModuleApi kApi = {kStepModuleVersion, readStep, writeStep};
+
+}  // namespace
+
+extern "C" const StepModuleApi* kestro_step_module() { return &kApi; }

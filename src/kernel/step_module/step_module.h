@@ -1,0 +1,45 @@
+// The entry point of libkestro-step.so, OCCT's STEP translator as a module
+// of its own: the kernel bridge loads it at the first STEP read or write, so
+// that a session that exchanges no STEP file never maps the STEP toolkits.
+// Only the bridge and the module include this header.
+#pragma once
+
+#include <Interface_Check.hxx>
+#include <Interface_CheckIterator.hxx>
+#include <Message_ProgressRange.hxx>
+#include <TDocStd_Document.hxx>
+
+#include <string>
+
+struct StepHeader;
+
+// The fails and warnings of a transfer, a line each (IGES and STEP alike).
+inline std::string XLATE_CheckMessages(Interface_CheckIterator checks)
+{
+    std::string messages;
+    for (checks.Start(); checks.More(); checks.Next()) {
+        const Handle(Interface_Check) & check = checks.Value();
+        for (int i = 1; i <= check->NbFails(); ++i) messages += std::string("Fail: ") + check->CFail(i) + "\n";
+        for (int i = 1; i <= check->NbWarnings(); ++i) messages += std::string("Warning: ") + check->CWarning(i) + "\n";
+    }
+    return messages;
+}
+
+struct StepModuleApi {
+    // The layout of this table; a module of another layout is refused.
+    int version;
+    // Reads the STEP file into the XCAF document in inches with its colours;
+    // the transfer's messages are appended. Throws Standard_Failure with a
+    // text naming the file when it cannot be read or holds nothing.
+    void (*read)(const char* path, const Handle(TDocStd_Document) & doc, std::string& messages,
+                 const Message_ProgressRange& progress);
+    // Writes the document's free shapes (inches) as AP203 in inches with the
+    // header; the transfer's messages are appended. False when the file
+    // could not be written; Standard_Failure when nothing could be translated.
+    bool (*write)(const Handle(TDocStd_Document) & doc, const char* path, const StepHeader& header,
+                  std::string& messages, const Message_ProgressRange& progress);
+};
+
+inline constexpr int kStepModuleVersion = 1;
+
+extern "C" const StepModuleApi* kestro_step_module();

@@ -1,0 +1,123 @@
+// OCCT's side of the STEP tests.
+#include "step_occt_fixtures.h"
+
+#include "drilled_plate.h"
+
+#include <BRepAlgoAPI_Cut.hxx>
+#include <BRepFilletAPI_MakeFillet.hxx>
+#include <BRepGProp.hxx>
+#include <BRepPrimAPI_MakeBox.hxx>
+#include <BRepPrimAPI_MakeCylinder.hxx>
+#include <BRep_Builder.hxx>
+#include <GProp_GProps.hxx>
+#include <HeaderSection_FileDescription.hxx>
+#include <HeaderSection_FileName.hxx>
+#include <HeaderSection_FileSchema.hxx>
+#include <Interface_HArray1OfHAsciiString.hxx>
+#include <Interface_Static.hxx>
+#include <STEPControl_Controller.hxx>
+#include <STEPControl_Reader.hxx>
+#include <STEPControl_Writer.hxx>
+#include <StepData_StepModel.hxx>
+#include <TCollection_HAsciiString.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Compound.hxx>
+
+namespace step_occt {
+
+namespace {
+
+TopoDS_Shape filletedCube()
+{
+    const TopoDS_Shape cube = BRepPrimAPI_MakeBox(10, 10, 10).Shape();
+    BRepFilletAPI_MakeFillet fillet(cube);
+    for (TopExp_Explorer e(cube, TopAbs_EDGE); e.More(); e.Next()) fillet.Add(1, TopoDS::Edge(e.Current()));
+    return fillet.Shape();
+}
+
+TopoDS_Shape hundredSolids()
+{
+    BRep_Builder builder;
+    TopoDS_Compound all;
+    builder.MakeCompound(all);
+    for (int i = 0; i < 50; ++i) {
+        builder.Add(all, BRepPrimAPI_MakeBox(gp_Pnt(3.0 * i, 0, 0), 1, 2, 3).Shape());
+        builder.Add(all, BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(3.0 * i, 10, 0), gp::DZ()), 1, 2).Shape());
+    }
+    return all;
+}
+
+double volumeOf(const TopoDS_Shape& shape)
+{
+    GProp_GProps props;
+    BRepGProp::VolumeProperties(shape, props);
+    return props.Mass();
+}
+
+std::string text(const Handle(TCollection_HAsciiString) & s) { return s.IsNull() ? std::string() : s->ToCString(); }
+
+}  // namespace
+
+BareRead bareRead(const std::string& path)
+{
+    BareRead out;
+    STEPControl_Reader reader;
+    if (reader.ReadFile(path.c_str()) != IFSelect_RetDone) return out;
+    out.read = true;
+    reader.TransferRoots();
+    for (int i = 1; i <= reader.NbShapes(); ++i) {
+        const TopoDS_Shape shape = reader.Shape(i);
+        for (TopExp_Explorer e(shape, TopAbs_SOLID); e.More(); e.Next()) {
+            ++out.solids;
+            out.volume += volumeOf(e.Current());
+        }
+        for (TopExp_Explorer e(shape, TopAbs_FACE); e.More(); e.Next()) ++out.faces;
+        for (TopExp_Explorer e(shape, TopAbs_EDGE, TopAbs_FACE); e.More(); e.Next()) ++out.edges;
+        for (TopExp_Explorer e(shape, TopAbs_VERTEX, TopAbs_EDGE); e.More(); e.Next()) ++out.vertices;
+    }
+    return out;
+}
+
+double writeFixture(Fixture fixture, const std::string& path)
+{
+    const TopoDS_Shape shape = fixture == Fixture::HolePlate      ? exchange_testing::drilledPlate()
+                               : fixture == Fixture::FilletedCube ? filletedCube()
+                                                                  : hundredSolids();
+    STEPControl_Controller::Init();
+    Interface_Static::SetCVal("xstep.cascade.unit", "INCH");
+    Interface_Static::SetCVal("write.step.unit", "INCH");
+    STEPControl_Writer writer;
+    if (writer.Transfer(shape, STEPControl_AsIs) != IFSelect_RetDone) return -1;
+    if (writer.Write(path.c_str()) != IFSelect_RetDone) return -1;
+    return volumeOf(shape);
+}
+
+Header readHeader(const std::string& path)
+{
+    Header out;
+    STEPControl_Reader reader;
+    if (reader.ReadFile(path.c_str()) != IFSelect_RetDone) return out;
+    Handle(StepData_StepModel) model = reader.StepModel();
+    if (model.IsNull()) return out;
+    Handle(HeaderSection_FileSchema) schema =
+        Handle(HeaderSection_FileSchema)::DownCast(model->HeaderEntity(STANDARD_TYPE(HeaderSection_FileSchema)));
+    Handle(HeaderSection_FileName) name =
+        Handle(HeaderSection_FileName)::DownCast(model->HeaderEntity(STANDARD_TYPE(HeaderSection_FileName)));
+    Handle(HeaderSection_FileDescription) description = Handle(HeaderSection_FileDescription)::DownCast(
+        model->HeaderEntity(STANDARD_TYPE(HeaderSection_FileDescription)));
+    if (schema.IsNull() || name.IsNull() || description.IsNull()) return out;
+    out.read = true;
+    if (schema->NbSchemaIdentifiers() > 0) out.schema = text(schema->SchemaIdentifiersValue(1));
+    out.name = text(name->Name());
+    if (name->NbAuthor() > 0) out.author = text(name->AuthorValue(1));
+    if (name->NbOrganization() > 0) out.organisation = text(name->OrganizationValue(1));
+    out.originatingSystem = text(name->OriginatingSystem());
+    out.authorisation = text(name->Authorisation());
+    out.preprocessor = text(name->PreprocessorVersion());
+    if (description->NbDescription() > 0) out.description = text(description->DescriptionValue(1));
+    out.implementationLevel = text(description->ImplementationLevel());
+    return out;
+}
+
+}  // namespace step_occt

@@ -1,0 +1,33 @@
+// OCCT's side of the STEP tests, kept in a file of its own so that the tests
+// need no OCCT header: what OCCT's bare reader finds in a file, the fixtures
+// a supplier's program would write (by OCCT's bare writer, in inches), and
+// the header of a file.
+#pragma once
+
+#include <string>
+
+namespace step_occt {
+
+struct BareRead {
+    int solids = 0, faces = 0, edges = 0, vertices = 0;
+    double volume = 0;
+    bool read = false;
+};
+// The solids (with their faces and volume), the free edges and the free
+// vertices OCCT's STEPControl_Reader finds in the file.
+BareRead bareRead(const std::string& path);
+
+enum class Fixture { HolePlate, FilletedCube, HundredSolids };
+// Writes the fixture to the path: a 46 x 46 x 2 plate drilled by 22 x 22
+// holes, a 10-unit cube with its 12 edges rounded at 1, or 50 boxes and 50
+// cylinders in one compound. Its volume, or -1 when it was not written.
+double writeFixture(Fixture fixture, const std::string& path);
+
+struct Header {
+    std::string schema, name, author, organisation, originatingSystem, authorisation, preprocessor, description,
+        implementationLevel;
+    bool read = false;
+};
+Header readHeader(const std::string& path);
+
+}  // namespace step_occt

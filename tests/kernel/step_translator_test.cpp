@@ -1,0 +1,88 @@
+// The STEP translator of the kernel bridge: a module loaded at the first
+// STEP read or write (the program starts without the STEP toolkits), its
+// round trip of a coloured box, the header it is given, and refused files.
+#include "kernel/step_translator.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "support/temp_dir.h"
+
+namespace {
+
+bool mapped(const char* library)
+{
+    std::ifstream maps("/proc/self/maps");
+    for (std::string line; std::getline(maps, line);)
+        if (line.find(library) != std::string::npos) return true;
+    return false;
+}
+
+// Taken before any test runs, once every library the program needs is in.
+const bool kStepMappedAtStart = mapped("libTKSTEP");
+
+class StepTranslatorTest : public ::testing::Test {
+protected:
+    std::string path(const std::string& name) const { return folder.file(name); }
+    testing_support::TempDir folder;
+};
+
+TEST_F(StepTranslatorTest, TheStepToolkitsAreLoadedAtTheFirstWriteNotAtStart)
+{
+    EXPECT_FALSE(kStepMappedAtStart);
+    BODY* box = nullptr;
+    ASSERT_TRUE(api_make_cuboid(1, 2, 3, box).ok());
+    GEI_SetAcisColor(rgb_color{0, 0, 1}, box);
+    std::vector<ENTITY*> list{box};
+    ASSERT_TRUE(api_xstep_write(list, path("box.stp").c_str(), path("write.log").c_str(), StepHeader{}).ok());
+    EXPECT_TRUE(mapped("libkestro-step.so"));
+    EXPECT_TRUE(mapped("libTKSTEP"));
+    EXPECT_TRUE(std::filesystem::exists(path("write.log")));
+    api_del_entity_list(list);
+
+    std::vector<ENTITY*> read;
+    ASSERT_TRUE(api_xstep_read(read, path("box.stp").c_str(), nullptr).ok());
+    ASSERT_EQ(read.size(), 1u);
+    ASSERT_EQ(read[0]->Kind(), KernelKind::Body);
+    rgb_color colour;
+    ASSERT_TRUE(GEI_GetAcisColor(read[0], true, &colour));
+    EXPECT_NEAR(colour.blue, 1, 1e-9);
+    EXPECT_NEAR(colour.red, 0, 1e-9);
+    std::vector<FACE*> faces;
+    ASSERT_TRUE(api_get_faces(read[0], faces).ok());
+    EXPECT_EQ(faces.size(), 6u);
+    api_del_entity_list(read);
+}
+
+TEST_F(StepTranslatorTest, NothingToWriteFailsWithoutAFileAndBadFilesNameThemselves)
+{
+    std::vector<ENTITY*> none;
+    const outcome nothing = api_xstep_write(none, path("none.stp").c_str(), nullptr, StepHeader{});
+    EXPECT_EQ(nothing.err, KERR_XLATE_NOTHING);
+    EXPECT_FALSE(std::filesystem::exists(path("none.stp")));
+    std::ofstream(path("bad.stp")) << "ISO-10303-21;\nHEADER;\n";
+    std::vector<ENTITY*> read;
+    const outcome bad = api_xstep_read(read, path("bad.stp").c_str(), nullptr);
+    EXPECT_FALSE(bad.ok());
+    EXPECT_NE(bad.message.find(path("bad.stp")), std::string::npos) << bad.message;
+    EXPECT_TRUE(read.empty());
+}
+
+TEST_F(StepTranslatorTest, ACuboidIsABlockFromTheOrigin)
+{
+    BODY* cube = nullptr;
+    ASSERT_TRUE(api_make_cuboid(1, 2, 3, cube).ok());
+    ASSERT_NE(cube, nullptr);
+    std::vector<VERTEX*> vertices;
+    ASSERT_TRUE(api_get_vertices(cube, vertices).ok());
+    EXPECT_EQ(vertices.size(), 8u);
+    api_del_entity(cube);
+    BODY* flat = nullptr;
+    EXPECT_FALSE(api_make_cuboid(1, 0, 3, flat).ok());
+    EXPECT_EQ(flat, nullptr);
+}
+
+}  // namespace
