@@ -7,7 +7,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <map>
 #include <string>
@@ -35,6 +37,68 @@ inline const std::string& drawing(int lines)
     if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0 || waitpid(pid, &status, 0) != pid || status != 0)
         std::fprintf(stderr, "bench_dxf: ezdxf could not write the drawing\n");
     return paths[lines] = dir + "/big.dxf";
+}
+
+// The whole file's bytes; empty when it cannot be read.
+inline std::string readWhole(const std::string& path)
+{
+    std::string bytes;
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f)
+        return bytes;
+    std::fseek(f, 0, SEEK_END);
+    bytes.resize(static_cast<std::size_t>(std::ftell(f)));
+    std::fseek(f, 0, SEEK_SET);
+    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f));
+    std::fclose(f);
+    return bytes;
+}
+
+// The yardstick of the DXF readers: the file read whole, split into pairs,
+// the numbers parsed by std::from_chars; the number of pairs and the sum
+// of the numbers.
+struct BareTokens {
+    std::size_t pairs = 0;
+    double sum = 0;
+};
+inline BareTokens bareTokenize(const std::string& path)
+{
+    const std::string bytes = readWhole(path);
+    std::size_t pos = 0, pairs = 0;
+    double sum = 0;
+    while (pos < bytes.size()) {
+        const char* base = bytes.data();
+        const char* nl = static_cast<const char*>(std::memchr(base + pos, '\n', bytes.size() - pos));
+        if (!nl)
+            break;
+        const char* c = base + pos;
+        while (*c == ' ')
+            ++c;
+        int code = 0;
+        std::from_chars(c, nl, code);
+        pos = nl - base + 1;
+        const char* nl2 = static_cast<const char*>(std::memchr(base + pos, '\n', bytes.size() - pos));
+        if (!nl2)
+            break;
+        if (code >= 10 && code < 60) {
+            const char* v = base + pos;
+            while (*v == ' ')
+                ++v;
+            double d = 0;
+            std::from_chars(v, nl2, d);
+            sum += d;
+        } else if (code >= 60 && code < 100) {
+            const char* v = base + pos;
+            while (*v == ' ')
+                ++v;
+            long long i = 0;
+            std::from_chars(v, nl2, i);
+            sum += static_cast<double>(i);
+        }
+        pos = nl2 - base + 1;
+        ++pairs;
+    }
+    return BareTokens{pairs, sum};
 }
 
 } // namespace bench_dxf

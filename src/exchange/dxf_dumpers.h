@@ -18,6 +18,7 @@
 #include "dxf/database.h"
 #include "entities/core/pen.h"
 
+class DimenClass;
 class EntData;
 class EntListClass;
 class GroupClass;
@@ -88,6 +89,10 @@ private:
     bool installed_ = false;
 };
 
+// Puts another converter under a kind while the converters are installed
+// (an application's own, or a test's); false, changing nothing, when none
+// are installed.
+bool DXF_SetDumper(dxf::Kind kind, const EntityDumper* dumper);
 // The converter of the kind or of its nearest base kind; null while no
 // converters are installed.
 const EntityDumper* DXF_DumperFor(dxf::Kind kind);
@@ -97,6 +102,8 @@ struct DumperRow {
     const EntityDumper* dumper;
 };
 const std::vector<DumperRow>& DXF_DumperRows();
+// The dimension converters' rows (dxf_dimension_dumpers.cpp), part of the table above.
+const std::vector<DumperRow>& DXF_DimensionDumperRows();
 
 // ---- Shared helpers
 
@@ -134,5 +141,12 @@ void DXF_SetWholeText(TextClass* text, const std::string& s);
 // String, style, height, angle and entity data of a TEXT or an attribute;
 // the whole string is kept. The caller has set the position.
 void dumpTextData(DxfImportContext& context, const dxf::Entity& source, TextClass* text);
+// A dimension's own text as the program's: "<>", the measured value, becomes
+// "#" and the text codes are rewritten; empty for no text.
+std::string DXF_DimensionText(const std::string& utf8, const std::string& codePage);
+// What every imported dimension takes from the drawing's: no leader
+// length, the text placement of the drawing, its own text and text height,
+// then the entity data.
+void dumpDimData(DxfImportContext& context, const dxf::Entity& source, DimenClass* dimension);
 // The module named in the converters' messages.
 inline constexpr const char* kDxfConvertModule = "files/ExProtocolExtension";

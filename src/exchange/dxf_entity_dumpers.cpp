@@ -718,5 +718,11 @@ const std::vector<DumperRow>& DXF_DumperRows()
         {Kind::Solid3d, &theBodyDumper},
         {Kind::Body, &theBodyDumper},
     };
-    return rows;
+    static const std::vector<DumperRow> all = [] {
+        std::vector<DumperRow> joined = rows;
+        const std::vector<DumperRow>& dimensions = DXF_DimensionDumperRows();
+        joined.insert(joined.end(), dimensions.begin(), dimensions.end());
+        return joined;
+    }();
+    return all;
 }

@@ -1,0 +1,463 @@
+// The DXF import's table reader: line types, layers, blocks and layouts
+// of a drawing into line patterns, user layers, symbol definitions and
+// program entities, and the ties of the angular dimensions.
+#include "exchange/dxf_db_dumper.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <sstream>
+#include <unordered_set>
+
+#include "annotation/symbol.h"
+#include "base/international_strings.h"
+#include "base/msglog.h"
+#include "dialogs/entity_edit_fonts.h"
+#include "dimensions/dimension.h"
+#include "entities/core/entity.h"
+#include "entities/core/entity_list.h"
+#include "entities/core/layers.h"
+#include "entities/core/line_patterns.h"
+#include "entities/core/links.h"
+#include "entities/curves/line.h"
+#include "exchange/dxf_dumpers.h"
+#include "exchange/entity_creation.h"
+#include "exchange/entity_queries.h"
+#include "ui/progress_dialog.h"
+
+namespace {
+
+constexpr const char* kModule = "files/DbDumper";
+constexpr size_t kNameRoom = 255;
+constexpr size_t kMaxDashes = 512;
+// Two points are the same when each coordinate differs by less than this.
+constexpr double kSamePoint = 1e-6;
+// The dialog is redrawn at most this often.
+constexpr double kProgressSeconds = 0.1;
+
+enum : unsigned {
+    STR_ProgressLayers = 722,
+    STR_ProgressLinetypes = 723,
+    STR_ProgressBlocks = 730,
+    STR_ProgressEntity = 731,
+    STR_ProgressDxf = 3195,
+    STR_ComplexLinetypesHead = 5731,
+    STR_ComplexLinetypesTail = 5732,
+    STR_ProgressDwg = 5801,
+    STR_UnconvertedKinds = 6529,
+    STR_LinetypeNameClash = 6530,
+};
+
+void logError(const char* text) { MSGLOG_AddErrorMsg(text, kModule, 0); }
+
+std::string cut(const std::string& s, size_t room) { return s.size() > room ? s.substr(0, room) : s; }
+
+double secondsNow()
+{
+    using clock = std::chrono::steady_clock;
+    return std::chrono::duration<double>(clock::now().time_since_epoch()).count();
+}
+
+bool isLine(const EntData* e) { return e != nullptr && e->m_flags.type == ENT_LINE; }
+
+// The grid cell of a coordinate; points within kSamePoint of each other lie
+// in the same or a neighbouring cell.
+long long cellOf(double v) { return static_cast<long long>(std::floor(v / kSamePoint)); }
+
+bool same(const Pt3D& a, const Pt3D& b)
+{
+    return std::fabs(a.x - b.x) < kSamePoint && std::fabs(a.y - b.y) < kSamePoint && std::fabs(a.z - b.z) < kSamePoint;
+}
+
+struct CellKey {
+    std::uint32_t scope;
+    long long x, y, z;
+    bool operator==(const CellKey& o) const { return scope == o.scope && x == o.x && y == o.y && z == o.z; }
+};
+struct CellHash {
+    size_t operator()(const CellKey& k) const
+    {
+        size_t h = std::hash<long long>{}(k.x);
+        h = h * 1000003u ^ std::hash<long long>{}(k.y);
+        h = h * 1000003u ^ std::hash<long long>{}(k.z);
+        return h * 31u ^ k.scope;
+    }
+};
+
+// The lines of the new entities by their end points, per block or layout.
+class LineIndex {
+public:
+    explicit LineIndex(const std::vector<std::pair<std::uint32_t, LineClass*>>& lines)
+    {
+        for (size_t order = 0; order < lines.size(); ++order) {
+            LineClass* line = lines[order].second;
+            if (line->GetNumDefPts() < 2) continue;
+            for (int end = 0; end < 2; ++end) {
+                const Pt3D p = line->GetPts(end);
+                cells_[CellKey{lines[order].first, cellOf(p.x), cellOf(p.y), cellOf(p.z)}].push_back(order);
+            }
+        }
+        lines_ = &lines;
+    }
+    // The first line of the scope in list order whose ends are those of the
+    // probe, in either order; null for none.
+    LineClass* find(std::uint32_t scope, const EntData& probe) const
+    {
+        if (probe.GetNumDefPts() < 2) return nullptr;
+        const Pt3D p0 = probe.GetPts(0), p1 = probe.GetPts(1);
+        size_t best = SIZE_MAX;
+        const long long cx = cellOf(p0.x), cy = cellOf(p0.y), cz = cellOf(p0.z);
+        for (long long dx = -1; dx <= 1; ++dx)
+            for (long long dy = -1; dy <= 1; ++dy)
+                for (long long dz = -1; dz <= 1; ++dz) {
+                    auto found = cells_.find(CellKey{scope, cx + dx, cy + dy, cz + dz});
+                    if (found == cells_.end()) continue;
+                    for (size_t order : found->second) {
+                        if (order >= best) continue;
+                        LineClass* line = (*lines_)[order].second;
+                        const Pt3D q0 = line->GetPts(0), q1 = line->GetPts(1);
+                        if ((same(p0, q0) && same(p1, q1)) || (same(p0, q1) && same(p1, q0))) best = order;
+                    }
+                }
+        return best == SIZE_MAX ? nullptr : (*lines_)[best].second;
+    }
+
+private:
+    std::unordered_map<CellKey, std::vector<size_t>, CellHash> cells_;
+    const std::vector<std::pair<std::uint32_t, LineClass*>>* lines_ = nullptr;
+};
+
+// The dimension's first and second parents through dimension links.
+void dimensionParents(DimenClass* dim, EntData** first, EntData** second)
+{
+    *first = *second = nullptr;
+    LINK_GetPLink(dim->Links(), LINK_DIMENSION, 1, first);
+    LINK_GetPLink(dim->Links(), LINK_DIMENSION, 2, second);
+}
+
+// Unlinks a temporary line from its dimension and deletes it.
+void dropTemporary(EntData* line, DimenClass* dim)
+{
+    if (line == nullptr) return;
+    LINK_RemovePCLink(line, dim);
+    delete line;
+}
+
+}  // namespace
+
+DbDumper::DbDumper() : list_(std::make_unique<EntListClass>()) {}
+
+DbDumper::~DbDumper()
+{
+    releaseTemporaryLines();
+    if (dialog_) dialog_->Unmanage();
+    if (list_) list_->FreeList(1);
+}
+
+std::unique_ptr<EntListClass> DbDumper::takeEntities()
+{
+    auto out = std::move(list_);
+    list_ = std::make_unique<EntListClass>();
+    return out;
+}
+
+void DbDumper::progress(double first, unsigned secondLabel, double second, bool force)
+{
+    if (!showProgress || !dialog_) return;
+    const double now = secondsNow();
+    if (!force && now - lastProgress_ < kProgressSeconds) return;
+    lastProgress_ = now;
+    dialog_->SetProgressVal1(first);
+    if (secondLabel != 0) dialog_->SetLabel2(ISTR_Text(secondLabel).c_str());
+    dialog_->SetProgressVal2(second);
+}
+
+void DbDumper::progressEntity(double index, double count)
+{
+    if (!showProgress || !dialog_) return;
+    const double now = secondsNow();
+    if (now - lastProgress_ < kProgressSeconds) return;
+    lastProgress_ = now;
+    std::ostringstream label;
+    label << ISTR_Text(STR_ProgressEntity) << index;
+    dialog_->SetLabel2(label.str().c_str());
+    dialog_->SetProgressVal2(index / std::max(1.0, count));
+}
+
+dxf::Result DbDumper::dump(const dxf::Database& database, bool isDwg)
+{
+    db_ = &database;
+    context_ = std::make_unique<DxfImportContext>(database, list_.get());
+    if (showProgress) {
+        if (!dialog_) dialog_ = std::make_unique<qozProgressDlgC>(QOZ_PROGRESS_SECOND_BAR);
+        dialog_->SetLabel1(ISTR_Text(isDwg ? STR_ProgressDwg : STR_ProgressDxf).c_str());
+        dialog_->Manage();
+    }
+    progress(0.25, STR_ProgressLinetypes, 0, true);
+    dumpLinetypes(database);
+    progress(0.5, STR_ProgressLayers, 0, true);
+    if (createLayers) dumpLayers(database);
+    progress(0.75, STR_ProgressBlocks, 0, true);
+    dxf::Result r = dumpBlocks(database);
+    if (r.ok()) tieDimensions();
+    else releaseTemporaryLines();
+    for (const std::string& line : context_->importLog) LOGGER_AddMessage(line);
+    context_->importLog.clear();
+    logUnconverted();
+    progress(1.0, 0, 1.0, true);
+    if (dialog_) dialog_->Unmanage();
+    return r;
+}
+
+void DbDumper::dumpLinetypes(const dxf::Database& database)
+{
+    const double n = std::max<double>(1.0, double(database.linetypes.size()));
+    std::string report;
+    // The drawing's names by the part a pattern keeps, to tell apart two
+    // names that the pattern table would take for one.
+    std::map<std::string, std::string> kept;
+    double k = 0;
+    for (const dxf::Linetype& type : database.linetypes) {
+        progress(0.25, 0, ++k / n, false);
+        const std::string name = cut(type.name, kNameRoom);
+        const std::string description = cut(type.description, kNameRoom);
+        std::vector<double> lengths;
+        lengths.reserve(std::min(type.dashes.size(), kMaxDashes));
+        bool complex = false;
+        for (const dxf::Dash& dash : type.dashes) {
+            if (lengths.size() >= kMaxDashes) break;
+            lengths.push_back(dash.length);
+            if (!complex && (dash.shapeNumber != 0 || !dash.text.empty())) {
+                complex = true;
+                report += report.empty() ? ISTR_Text(STR_ComplexLinetypesHead) : std::string(",");
+                report += '\r';
+                report += name;
+            }
+        }
+        const std::string stored = cut(name, LFM_TextSize - 1);
+        if (!lengths.empty()) {
+            auto [at, fresh] = kept.emplace(stored, name);
+            if (!fresh && at->second != name) {
+                char line[512];
+                std::snprintf(line, sizeof line, ISTR_Text(STR_LinetypeNameClash).c_str(), at->second.c_str(),
+                              name.c_str());
+                LOGGER_AddMessage(line);
+                continue;
+            }
+        }
+        if (LFM_AddFont(name.c_str(), description.c_str(), short(std::min<size_t>(lengths.size(), 512)),
+                        lengths.data()) != 0)
+            DLG_EntEditFontTableAddItem(name.c_str());
+    }
+    if (!report.empty()) {
+        report += '\r';
+        report += ISTR_Text(STR_ComplexLinetypesTail);
+        LOGGER_AddMessage(report);
+    }
+}
+
+void DbDumper::dumpLayers(const dxf::Database& database)
+{
+    if (layerlist == nullptr) return;
+    const double n = std::max<double>(1.0, double(database.layers.size()));
+    double k = 0;
+    size_t index = 0;
+    for (const dxf::Layer& layer : database.layers) {
+        const dxf::LayerId id = database.layers.idAt(index++);
+        progress(0.5, 0, ++k / n, false);
+        const std::string name = cut(layer.name, kNameRoom);
+        // A layer of that name the document has keeps its own states.
+        const bool made = layerlist->FindByNameUser(name.c_str(), 1, LAYER_None) == LAYER_None;
+        if (kx_layerCreate(name.c_str(), layer.isOff() ? 0 : 1, layer.isLocked() ? 1 : 0, 255) != 0) {
+            logError("Error: Cannot create layer");
+            continue;
+        }
+        if (made && layer.isFrozen()) kx_layerDisplay(name.c_str(), 0);
+        else if (made && (displayAllLayers || !layer.isOff())) kx_layerDisplay(name.c_str(), 1);
+        kxLineFont pen;
+        const float defaultWidth = pen.GetWidth();
+        GetOdLayerLineFont(database, layer, pen);
+        if (pen.GetWidth() == 0.0f) {
+            logError("Incorrect line weight value");
+            pen.SetWidth(defaultWidth);
+        }
+        kx_layerSetFont(name.c_str(), pen);
+        const std::uint16_t program = layerlist->FindByNameUser(name.c_str(), 1, LAYER_None);
+        if (program != LAYER_None) {
+            layers_[id.value] = program;
+            layerNames_[name] = program;
+        }
+    }
+}
+
+dxf::Result DbDumper::dumpBlocks(const dxf::Database& database)
+{
+    const double n = std::max<double>(1.0, double(database.blocks.size()));
+    double k = 0;
+    size_t index = 0;
+    for (const dxf::BlockRecord& block : database.blocks) {
+        const dxf::BlockId id = database.blocks.idAt(index++);
+        progress(0.75, 0, ++k / n, false);
+        if (block.isLayout()) continue;
+        // The graphics of dimensions, tables and hatches come as anonymous
+        // blocks that the entities they belong to are converted from; such
+        // a block is a symbol only when a block reference shows it.
+        if (block.isAnonymous() && context_->firstReference(id) == nullptr) continue;
+        SymbolClass* definition = nullptr;
+        if (kx_Symbol(block.basePoint, block.name.c_str(), &definition) != 0 || definition == nullptr) {
+            delete definition;
+            continue;
+        }
+        list_->Insert(definition);
+        currentBlock_ = definition;
+        context_->currentBlock = id;
+        scope_ = id.value;
+        for (dxf::EntityId e : block.entities) {
+            dxf::Result r = dumpEntity(e);
+            if (!r.ok()) {
+                currentBlock_ = nullptr;
+                context_->currentBlock = dxf::BlockId{};
+                return r;
+            }
+        }
+        definition->Regen();
+    }
+    currentBlock_ = nullptr;
+    context_->currentBlock = dxf::BlockId{};
+    index = 0;
+    for (const dxf::BlockRecord& block : database.blocks) {
+        const dxf::BlockId id = database.blocks.idAt(index++);
+        if (!block.isLayout()) continue;
+        scope_ = id.value;
+        const double m = double(block.entities.size());
+        progress(0.75, STR_ProgressEntity, 0, true);
+        double i = 0;
+        for (dxf::EntityId e : block.entities) {
+            progressEntity(i, m);
+            dxf::Result r = dumpEntity(e);
+            if (!r.ok()) return r;
+            ++i;
+        }
+    }
+    return dxf::Result{};
+}
+
+void DbDumper::placeOnLayer(EntData* entity, const dxf::Entity& source)
+{
+    if (!createLayers || entity == nullptr) return;
+    // A symbol definition lives on the symbol construction layer.
+    if (entity->m_flags.type == ENT_SYMBOL && static_cast<SymbolClass*>(entity)->IsDefinition()) {
+        kx_layerEntity(entity, nullptr, 1);
+        return;
+    }
+    auto known = layers_.find(source.layer.value);
+    if (known != layers_.end()) {
+        entity->SetLayerId(known->second);
+        return;
+    }
+    const std::string name = cut(db_->layerNameOf(source), kNameRoom);
+    auto named = layerNames_.find(name);
+    if (named == layerNames_.end()) {
+        kx_layerEntity(entity, name.c_str(), 1);
+        const std::uint16_t made = layerlist != nullptr ? layerlist->FindByNameUser(name.c_str(), 1, LAYER_None) : LAYER_None;
+        if (made == LAYER_None) return;
+        named = layerNames_.emplace(name, made).first;
+    }
+    layers_[source.layer.value] = named->second;
+    entity->SetLayerId(named->second);
+}
+
+void DbDumper::noteAppended(EntListElement* before)
+{
+    for (EntListElement* el = before != nullptr ? before->Next() : list_->GetFirst(); el != nullptr; el = el->Next())
+        if (isLine(el->Data())) lines_.push_back({scope_, static_cast<LineClass*>(el->Data())});
+}
+
+dxf::Result DbDumper::dumpEntity(dxf::EntityId id)
+{
+    const dxf::Entity* source = nullptr;
+    dxf::Result r = db_->openEntity(id, &source);
+    if (!r.ok()) return r;
+    const EntityDumper* dumper = DXF_DumperFor(source->kind);
+    if (dumper == nullptr) return dxf::Result{};
+    // A viewport is a window onto the drawing, not a part of it.
+    if (dumper == DXF_DumperFor(dxf::Kind::Entity) && source->kind != dxf::Kind::Viewport) {
+        const std::string kind = source->kind == dxf::Kind::Proxy ? source->data().name : dxf::kindDxfName(source->kind);
+        ++unconverted_[kind];
+        return dxf::Result{};
+    }
+    if (dumper == DXF_DumperFor(dxf::Kind::Entity)) return dxf::Result{};
+    EntListElement* before = list_->GetLast();
+    DumpResult made = dumper->dump(*context_, *source);
+    if (made.failed) {
+        delete made.entity;
+        made.entity = nullptr;
+        const std::string text = std::string("Bad entity: ") + dxf::kindClassName(source->kind);
+        logError(text.c_str());
+    }
+    noteAppended(before);
+    EntData* result = made.entity;
+    if (result == nullptr) return dxf::Result{};
+    placeOnLayer(result, *source);
+    if (currentBlock_ != nullptr) kx_SymbolAdd(currentBlock_, result);
+    list_->Insert(result);
+    if (isLine(result)) lines_.push_back({scope_, static_cast<LineClass*>(result)});
+    if (DimenClass* dim = DIMEN_Cast(result)) {
+        EntData *first = nullptr, *second = nullptr;
+        dimensionParents(dim, &first, &second);
+        if (first != nullptr || second != nullptr) tied_.push_back({scope_, dim});
+    }
+    return dxf::Result{};
+}
+
+void DbDumper::tieDimensions()
+{
+    if (tied_.empty()) return;
+    const LineIndex index(lines_);
+    for (auto [scope, dim] : tied_) {
+        EntData *first = nullptr, *second = nullptr;
+        dimensionParents(dim, &first, &second);
+        LineClass* a = first != nullptr ? index.find(scope, *first) : nullptr;
+        LineClass* b = second != nullptr ? index.find(scope, *second) : nullptr;
+        // Only the links to the temporary lines go; the dimension keeps the
+        // rest (its membership of a symbol among them).
+        dropTemporary(first, dim);
+        dropTemporary(second, dim);
+        if (a != nullptr && b != nullptr && a != b) {
+            LINK_AddPCLink(a, dim, LINK_DIMENSION, 0, 1);
+            LINK_AddPCLink(b, dim, LINK_DIMENSION, 0, 1);
+        }
+        dim->Regen();
+    }
+    tied_.clear();
+}
+
+void DbDumper::releaseTemporaryLines()
+{
+    for (auto [scope, dim] : tied_) {
+        (void)scope;
+        EntData *first = nullptr, *second = nullptr;
+        dimensionParents(dim, &first, &second);
+        dropTemporary(first, dim);
+        dropTemporary(second, dim);
+    }
+    tied_.clear();
+}
+
+void DbDumper::logUnconverted()
+{
+    if (unconverted_.empty()) return;
+    std::map<std::string, long> sorted(unconverted_.begin(), unconverted_.end());
+    std::string counts;
+    for (const auto& [kind, n] : sorted) {
+        if (!counts.empty()) counts += ", ";
+        counts += kind + " " + std::to_string(n);
+    }
+    char line[1024];
+    std::snprintf(line, sizeof line, ISTR_Text(STR_UnconvertedKinds).c_str(), counts.c_str());
+    LOGGER_AddMessage(line);
+    unconverted_.clear();
+}
