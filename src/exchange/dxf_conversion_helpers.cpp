@@ -49,7 +49,9 @@ RGB8 rgbOf(const dxf::Color& c)
 // for "Continuous" and for a name the table lacks.
 unsigned char patternOf(const std::string& name, bool* known)
 {
-    const short id = LFM_FindFontIdExact(name.c_str());
+    // The table keeps the first 19 characters of a name.
+    const std::string stored = name.substr(0, LFM_TextSize - 1);
+    const short id = LFM_FindFontIdExact(stored.c_str());
     *known = id >= 0 || strcasecmp(name.c_str(), "Continuous") == 0;
     return id >= 0 ? static_cast<unsigned char>(id) : 0;
 }

@@ -37,26 +37,17 @@ constexpr double kTiny = 1e-12;
 constexpr double kRightAngleTolerance = 1e-9;
 constexpr double kIntersectTolerance = 0.0001;
 
-bool usable(Pt3D p)
-{
-    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z) && std::fabs(p.x) < kMaxCoordinate &&
-           std::fabs(p.y) < kMaxCoordinate && std::fabs(p.z) < kMaxCoordinate;
-}
+bool usable(Pt3D p) { return DXF_UsablePoint(p); }
 bool usableAll(std::initializer_list<Pt3D> points)
 {
     for (const Pt3D& p : points)
         if (!usable(p)) return false;
     return true;
 }
-bool normalOk(const dxf::Entity& e) { return usable(e.normal) && vlen(e.normal) > kTiny; }
-
-DumpResult none() { return DumpResult{}; }
-DumpResult made(EntData* e) { return DumpResult{e, false, std::string()}; }
-DumpResult refused(const char* why)
-{
-    MSGLOG_AddErrorMsg(why, kDxfConvertModule, 0);
-    return DumpResult{};
-}
+bool normalOk(const dxf::Entity& e) { return DXF_NormalOk(e); }
+DumpResult none() { return DXF_Nothing(); }
+DumpResult made(EntData* e) { return DXF_Made(e); }
+DumpResult refused(const char* why) { return DXF_Refused(why); }
 
 // The text position in world coordinates (the format keeps it in the
 // dimension's object coordinates).

@@ -107,6 +107,16 @@ const std::vector<DumperRow>& DXF_DimensionDumperRows();
 
 // ---- Shared helpers
 
+// A point a converter can take: finite and within 1e15 of the origin.
+bool DXF_UsablePoint(const Pt3D& p);
+// A normal the planar kinds can stand on: finite and not null.
+bool DXF_NormalOk(const dxf::Entity& e);
+// A converter's answers: nothing, the new entity, or a refusal whose reason
+// goes to the message log.
+DumpResult DXF_Nothing();
+DumpResult DXF_Made(EntData* entity);
+DumpResult DXF_Refused(const char* why);
+
 // A line weight (hundredths of a millimetre) as a pen width: minus inches;
 // -3 (the default) gives -0.01; by layer and by block are not weights (an
 // error, width 0).

@@ -20,6 +20,7 @@
 #include "base/qoz_list.h"
 #include "base/upcalls.h"
 #include "dimensions/dimension.h"
+#include "dimensions/dimension_record.h"
 #include "dimensions/dimension_standards.h"
 #include "dimensions/length_dimension.h"
 #include "dimensions/linear_dimension.h"
@@ -27,7 +28,10 @@
 #include "dimensions/radial_dimension.h"
 #include "entities/core/layers.h"
 #include "entities/core/line_patterns.h"
+#include "entities/core/link_storage.h"
 #include "entities/core/links.h"
+#include "entities/core/entity_stream.h"
+#include "entities/core/test_stream.h"
 #include "entities/core/pen.h"
 #include "entities/curves/line.h"
 #include "dxf_convert_fixture.h"
@@ -108,12 +112,12 @@ protected:
     }
 
     bool import(const std::string& file, short units = -1, bool createLayers = true, bool keepEmpty = false,
-                bool displayAll = true)
+                bool displayAll = true, bool progress = false)
     {
         FileNameSpec spec;
         spec.SetFullName(file.find('/') == std::string::npos ? importFixtures() + "/" + file : file);
         DxfReader reader;
-        reader.showProgress = false;
+        reader.showProgress = progress;
         const bool done = reader.StartImport(&spec, units, createLayers, keepEmpty, displayAll, false);
         expectLinksInside();
         return done;
@@ -200,6 +204,9 @@ TEST_F(DxfImportTest, LineTypesBecomePatternsByTheirExactNamesWithAtMostNineDash
     EXPECT_EQ(layerlist->GetFont(layerNamed("L_DASH")).GetLineStyle(), dash);
     EXPECT_EQ(layerlist->GetFont(layerNamed("L_DASHDOT")).GetLineStyle(), dashdot);
     EXPECT_EQ(layerlist->GetFont(layerNamed("L_TWELVE")).GetLineStyle(), twelve);
+    // A name longer than a pattern keeps is found by what it keeps.
+    EXPECT_EQ(layerlist->GetFont(layerNamed("L_LONGLINETYPENAME_ALIKE_AA")).GetLineStyle(),
+              LFM_FindFontIdExact("LONGLINETYPENAME_AL"));
 }
 
 TEST_F(DxfImportTest, TwoNamesAlikeInTheirFirstNineteenCharactersAreReportedOnce)
@@ -311,7 +318,7 @@ TEST_F(DxfImportTest, WithoutCreateLayersNothingIsMadeButPatternsAreAdded)
     EXPECT_EQ(layerCount(), before);
     EXPECT_EQ(layerNamed("L_DASH"), LAYER_None);
     EXPECT_GE(LFM_FindFontIdExact("DASH"), 0);
-    EXPECT_EQ(ofType(ENT_LINE).size(), 4u);
+    EXPECT_EQ(ofType(ENT_LINE).size(), 5u);
 }
 
 TEST_F(DxfImportTest, ADrawingLayerLeftEmptyGoesWhileAnEmptyLayerOfTheDocumentStays)
@@ -457,6 +464,13 @@ TEST_F(DxfImportTest, DimensionsArriveWithTheirKindsAndMeasures)
         EXPECT_NEAR(d->GetDimValue(), c.value, 1e-6) << c.layer;
     }
     EXPECT_EQ(dimensionOn("parallel"), nullptr) << "parallel lines make no angle";
+    // The three-point angle runs from the centre to its two points.
+    DimenClass* three = dimensionOn("threepoint");
+    ASSERT_GE(three->GetNumDefPts(), 4);
+    EXPECT_TRUE(near(three->GetPts(0), Pt3D(0, 0, 0)) && near(three->GetPts(2), Pt3D(0, 0, 0)));
+    EXPECT_EQ((std::set<std::pair<long, long>>{{std::lround(three->GetPts(1).x), std::lround(three->GetPts(1).y)},
+                                                {std::lround(three->GetPts(3).x), std::lround(three->GetPts(3).y)}}),
+              (std::set<std::pair<long, long>>{{2, 0}, {0, 2}}));
     // The arc length keeps what it measured on its arc, which is gone.
     DimenClass* arc = dimensionOn("arclength");
     ASSERT_NE(arc, nullptr);
@@ -617,6 +631,67 @@ TEST_F(DxfImportTest, ADatabaseErrorPartWayAppendsNothingAndStillRemovesEmptyLay
     EXPECT_EQ(count(importLog(), "An error occured during import. Reason: "), 1);
 }
 
+TEST_F(DxfImportTest, ADrawingCutAnywhereIsRefusedOrReadWithoutLinksLeavingTheDocument)
+{
+    const std::string whole = testing_support::readFile(importFixtures() + "/tie_member.dxf");
+    ASSERT_GT(whole.size(), 1000u);
+    const std::string path = FILE_BuildTempFile("cut.dxf");
+    for (size_t k = 1; k <= 40; ++k) {
+        thelist->FreeList(1);
+        filecmd_testing::writeBytes(path, whole.substr(0, whole.size() * k / 41));
+        EXPECT_FALSE(import(path)) << k;
+        EXPECT_TRUE(live().empty()) << k;
+    }
+}
+
+// ---- Saved and read again
+
+TEST_F(DxfImportTest, AnImportSavedAndReadAgainKeepsItsEntitiesPensAndTies)
+{
+    SYMBOL_InstallKind();
+    DIMEN_RegisterRecord();
+    ASSERT_TRUE(import("tie_reversed.dxf"));
+    ASSERT_TRUE(import("blocks.dxf"));
+    ASSERT_TRUE(import("dimensions.dxf"));
+    const std::vector<EntData*> before = live();
+    for (char kind : {char(10), char(1)}) {
+        // What the document writer does first: each entity's link count in its work field.
+        for (EntData* e : before) e->m_flags.scratchMark = static_cast<int16_t>(LINK_CountLinks(e));
+        entity_testing::Stream s;
+        ASSERT_EQ(ENTLIST_WriteEntities(s.get(), kind, *thelist, 9), 1);
+        LINK_WriteLinks(1, s.get(), kind, 2);
+        s.rewind();
+        EntListClass read;
+        ASSERT_EQ(ENTLIST_ReadEntities(s.get(), kind, read), 1) << int(kind);
+        EntListClass* document = thelist;
+        thelist = &read;
+        EXPECT_EQ(LINK_ReadLinks(s.get(), kind, nullptr, 1, 10.0), 1) << int(kind);
+        std::vector<EntData*> after;
+        for (EntListElement* el = read.GetFirst(); el != nullptr; el = el->Next()) after.push_back(el->Data());
+        ASSERT_EQ(after.size(), before.size()) << int(kind);
+        for (size_t i = 0; i < before.size(); ++i) {
+            EXPECT_EQ(after[i]->m_flags.type, before[i]->m_flags.type) << i;
+            EXPECT_EQ(after[i]->m_flags.layerId, before[i]->m_flags.layerId) << i;
+            EXPECT_EQ(after[i]->m_flags.pen.GetRGB(), before[i]->m_flags.pen.GetRGB()) << i;
+            EXPECT_EQ(after[i]->m_flags.pen.GetLineStyle(), before[i]->m_flags.pen.GetLineStyle()) << i;
+            ASSERT_EQ(after[i]->GetNumDefPts(), before[i]->GetNumDefPts()) << i;
+            for (long k = 0; k < before[i]->GetNumDefPts(); ++k)
+                EXPECT_TRUE(near(after[i]->GetPts(k), before[i]->GetPts(k))) << i << " point " << k;
+            EXPECT_EQ(LINK_CountLinks(after[i]), LINK_CountLinks(before[i])) << i;
+        }
+        // The tied dimension leans on the lines read with it.
+        expectLinksInside();
+        thelist = document;
+        read.FreeList(1);
+    }
+}
+
+TEST_F(DxfImportTest, TheProgressDialogComesAndGoesWithTheImport)
+{
+    ASSERT_TRUE(import("blocks.dxf", -1, true, false, true, true));
+    EXPECT_EQ(ofType(ENT_DIMENSION).size(), 9u);
+}
+
 // ---- The whole drawings of every version
 
 TEST_F(DxfImportTest, EveryVersionGivesTheSameEntitiesForTheKindsItHas)
@@ -628,6 +703,11 @@ TEST_F(DxfImportTest, EveryVersionGivesTheSameEntitiesForTheKindsItHas)
         ASSERT_TRUE(import(dxf_testing::fixtureFolder() + "/" + v + ".dxf")) << v;
         for (EntData* e : live()) ++byVersion[v][e->m_flags.type];
     }
+    // The kinds no converter takes are counted in one line of the log.
+    const std::string log = importLog();
+    EXPECT_EQ(count(log, ISTR_Text(6529).substr(0, 20)), 1) << log;
+    EXPECT_NE(log.find("LEADER 1"), std::string::npos) << log;
+    EXPECT_NE(log.find("MESH 1"), std::string::npos) << log;
     for (const char* v : versions) {
         EXPECT_EQ(byVersion[v][ENT_DIMENSION], 8) << v;
         EXPECT_EQ(byVersion[v][ENT_POINT], 1) << v;

@@ -36,7 +36,7 @@ doc.linetypes.add("LONGLINETYPENAME_ALIKE_AA", pattern=[1.0, 0.5, -0.5], descrip
 doc.linetypes.add("LONGLINETYPENAME_ALIKE_BB", pattern=[2.0, 1.0, -1.0], description="second")
 doc.linetypes.add("GAS", pattern='A,.5,-.2,["GAS",STANDARD,S=.1,U=0.0,X=-0.1,Y=-.05],-.25',
                   description="gas line", length=1)
-for name in ("TWELVE", "DASH", "DASHDOT", "GAS"):
+for name in ("TWELVE", "DASH", "DASHDOT", "GAS", "LONGLINETYPENAME_ALIKE_AA"):
     doc.layers.add("L_" + name, linetype=name)
     msp.add_line((0, 0), (1, 0), dxfattribs=on("L_" + name))
 doc.saveas(f"{out}/linetypes.dxf")
