@@ -6,7 +6,9 @@
 // - the drawing of lines, circles, arcs, bulged polylines and texts on 500
 //   layers (target: at most 0.1x ezdxf's readfile);
 // - 1,000 two-line angular dimensions among the lines, against the same
-//   file without them (target: at most 1.2x).
+//   file without them (target: at most 1.2x);
+// - the lines with the two-bar progress dialog, against the same import
+//   without it (target: at most 1.1x).
 // The drawings are written by our ezdxf script once per run, in a private
 // temporary folder; each import goes into an emptied document.
 #include <benchmark/benchmark.h>
@@ -81,14 +83,14 @@ void setUpDocument()
     TEXT_LoadStickFont(KESTRO_DXF_SCRIPTS "/../../../resources/plotter.txt");
 }
 
-void runImport(benchmark::State& state, const std::string& path)
+void runImport(benchmark::State& state, const std::string& path, bool progress = false)
 {
     setUpDocument();
     const FileNameSpec spec(path);
     bool done = true;
     for (auto _ : state) {
         DxfReader reader;
-        reader.showProgress = false;
+        reader.showProgress = progress;
         done = reader.StartImport(&spec, -1, true, false, true, false) && done;
         state.PauseTiming();
         state.counters["entities"] = double(thelist->Count());
@@ -101,6 +103,13 @@ void runImport(benchmark::State& state, const std::string& path)
 // The drawing of N lines on 50 layers of the DXF layer's benchmarks.
 void BM_ImportLines(benchmark::State& state) { runImport(state, bench_dxf::drawing(int(state.range(0)))); }
 BENCHMARK(BM_ImportLines)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The same with the progress dialog shown.
+void BM_ImportLinesWithProgress(benchmark::State& state)
+{
+    runImport(state, bench_dxf::drawing(int(state.range(0))), true);
+}
+BENCHMARK(BM_ImportLinesWithProgress)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_ImportMixed(benchmark::State& state) { runImport(state, drawingPath(int(state.range(0)), "bench_mixed")); }
 BENCHMARK(BM_ImportMixed)->Arg(100000)->Unit(benchmark::kMillisecond);

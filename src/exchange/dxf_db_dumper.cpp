@@ -10,7 +10,6 @@
 #include <cstring>
 #include <map>
 #include <sstream>
-#include <unordered_set>
 
 #include "annotation/symbol.h"
 #include "base/international_strings.h"
@@ -65,7 +64,15 @@ bool isLine(const EntData* e) { return e != nullptr && e->m_flags.type == ENT_LI
 
 // The grid cell of a coordinate; points within kSamePoint of each other lie
 // in the same or a neighbouring cell.
-long long cellOf(double v) { return static_cast<long long>(std::floor(v / kSamePoint)); }
+// Far coordinates share the outermost cells, where the exact test still decides.
+long long cellOf(double v)
+{
+    constexpr double kOuter = 4e18;
+    const double cell = std::floor(v / kSamePoint);
+    if (!(cell > -kOuter)) return static_cast<long long>(-kOuter);
+    if (!(cell < kOuter)) return static_cast<long long>(kOuter);
+    return static_cast<long long>(cell);
+}
 
 bool same(const Pt3D& a, const Pt3D& b)
 {
@@ -75,32 +82,30 @@ bool same(const Pt3D& a, const Pt3D& b)
 struct CellKey {
     std::uint32_t scope;
     long long x, y, z;
-    bool operator==(const CellKey& o) const { return scope == o.scope && x == o.x && y == o.y && z == o.z; }
-};
-struct CellHash {
-    size_t operator()(const CellKey& k) const
+    bool operator<(const CellKey& o) const
     {
-        size_t h = std::hash<long long>{}(k.x);
-        h = h * 1000003u ^ std::hash<long long>{}(k.y);
-        h = h * 1000003u ^ std::hash<long long>{}(k.z);
-        return h * 31u ^ k.scope;
+        if (scope != o.scope) return scope < o.scope;
+        if (x != o.x) return x < o.x;
+        if (y != o.y) return y < o.y;
+        return z < o.z;
     }
 };
+CellKey cellKey(std::uint32_t scope, const Pt3D& p) { return CellKey{scope, cellOf(p.x), cellOf(p.y), cellOf(p.z)}; }
 
-// The lines of the new entities by their end points, per block or layout.
+// The lines of the new entities by the cell of their first end, per block
+// or layout, in one sorted array: built with one sort, searched without a
+// node or an allocation per line.
 class LineIndex {
 public:
-    explicit LineIndex(const std::vector<std::pair<std::uint32_t, LineClass*>>& lines)
+    explicit LineIndex(const std::vector<std::pair<std::uint32_t, LineClass*>>& lines) : lines_(lines)
     {
-        for (size_t order = 0; order < lines.size(); ++order) {
-            LineClass* line = lines[order].second;
-            if (line->GetNumDefPts() < 2) continue;
-            for (int end = 0; end < 2; ++end) {
-                const Pt3D p = line->GetPts(end);
-                cells_[CellKey{lines[order].first, cellOf(p.x), cellOf(p.y), cellOf(p.z)}].push_back(order);
-            }
-        }
-        lines_ = &lines;
+        entries_.reserve(lines.size());
+        for (size_t order = 0; order < lines.size(); ++order)
+            if (lines[order].second->GetNumDefPts() >= 2)
+                entries_.push_back({cellKey(lines[order].first, lines[order].second->GetPts(0)), order});
+        std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) {
+            return a.key < b.key || (!(b.key < a.key) && a.order < b.order);
+        });
     }
     // The first line of the scope in list order whose ends are those of the
     // probe, in either order; null for none.
@@ -109,25 +114,37 @@ public:
         if (probe.GetNumDefPts() < 2) return nullptr;
         const Pt3D p0 = probe.GetPts(0), p1 = probe.GetPts(1);
         size_t best = SIZE_MAX;
-        const long long cx = cellOf(p0.x), cy = cellOf(p0.y), cz = cellOf(p0.z);
-        for (long long dx = -1; dx <= 1; ++dx)
-            for (long long dy = -1; dy <= 1; ++dy)
-                for (long long dz = -1; dz <= 1; ++dz) {
-                    auto found = cells_.find(CellKey{scope, cx + dx, cy + dy, cz + dz});
-                    if (found == cells_.end()) continue;
-                    for (size_t order : found->second) {
-                        if (order >= best) continue;
-                        LineClass* line = (*lines_)[order].second;
-                        const Pt3D q0 = line->GetPts(0), q1 = line->GetPts(1);
-                        if ((same(p0, q0) && same(p1, q1)) || (same(p0, q1) && same(p1, q0))) best = order;
-                    }
-                }
-        return best == SIZE_MAX ? nullptr : (*lines_)[best].second;
+        // A line running the probe's way starts by p0, a reversed one by p1.
+        search(scope, p0, p1, best);
+        search(scope, p1, p0, best);
+        return best == SIZE_MAX ? nullptr : lines_[best].second;
     }
 
 private:
-    std::unordered_map<CellKey, std::vector<size_t>, CellHash> cells_;
-    const std::vector<std::pair<std::uint32_t, LineClass*>>* lines_ = nullptr;
+    struct Entry {
+        CellKey key;
+        size_t order;
+    };
+    // Lowers `best` to the first line starting by `start` and ending by `end`.
+    void search(std::uint32_t scope, const Pt3D& start, const Pt3D& end, size_t& best) const
+    {
+        const CellKey c = cellKey(scope, start);
+        const auto before = [](const Entry& e, const CellKey& k) { return e.key < k; };
+        for (long long dx = -1; dx <= 1; ++dx)
+            for (long long dy = -1; dy <= 1; ++dy) {
+                // The three cells along z lie together in the array.
+                const CellKey low{scope, c.x + dx, c.y + dy, c.z - 1}, high{scope, c.x + dx, c.y + dy, c.z + 1};
+                for (auto it = std::lower_bound(entries_.begin(), entries_.end(), low, before);
+                     it != entries_.end() && !(high < it->key); ++it) {
+                    if (it->order >= best) continue;
+                    const LineClass* line = lines_[it->order].second;
+                    if (same(start, line->GetPts(0)) && same(end, line->GetPts(1))) best = it->order;
+                }
+            }
+    }
+
+    std::vector<Entry> entries_;
+    const std::vector<std::pair<std::uint32_t, LineClass*>>& lines_;
 };
 
 // The dimension's first and second parents through dimension links.

@@ -67,7 +67,8 @@ const std::string& importFixtures()
 
 // What the offer of the import log was asked and answered.
 std::vector<std::string> gOffers;
-int gShown = 0;
+std::vector<std::string> gShown;
+short gAnswer = 0;  // No
 
 constexpr double kMmPerInch = 25.4;
 
@@ -90,13 +91,14 @@ protected:
         LFM_InitTable();
         savedUpcalls = BASE_Upcalls();
         gOffers.clear();
-        gShown = 0;
+        gShown.clear();
+        gAnswer = 0;
         BASE_Upcalls().messageBox = [](const char* text, const char*, short) -> short {
             gOffers.push_back(text != nullptr ? text : "");
-            return 0;  // No
+            return gAnswer;
         };
-        BASE_Upcalls().displayDataFile = [](const char*) -> short {
-            ++gShown;
+        BASE_Upcalls().displayDataFile = [](const char* path) -> short {
+            gShown.push_back(path != nullptr ? path : "");
             return 1;
         };
         ASSERT_FALSE(importFixtures().empty());
@@ -228,7 +230,28 @@ TEST_F(DxfImportTest, ALineTypeWithATextIsListedOnceBetweenItsTextsAndKeepsItsDa
     // The offer of the log was made, and declined.
     ASSERT_EQ(gOffers.size(), 1u);
     EXPECT_EQ(gOffers[0], ISTR_Text(5766));
-    EXPECT_EQ(gShown, 0);
+    EXPECT_TRUE(gShown.empty());
+}
+
+TEST_F(DxfImportTest, TheLogIsOfferedOnlyWhenItHasLinesAndShownWhenTheUserSaysYes)
+{
+    const struct {
+        const char* file;
+        short answer;
+        size_t offers;
+        size_t shown;
+    } cases[] = {{"linetypes.dxf", 1, 1, 1}, {"linetypes.dxf", 0, 1, 0}, {"layouts.dxf", 1, 0, 0}};
+    for (const auto& c : cases) {
+        gOffers.clear();
+        gShown.clear();
+        gAnswer = c.answer;
+        ASSERT_TRUE(import(c.file)) << c.file;
+        EXPECT_EQ(gOffers.size(), c.offers) << c.file << " " << c.answer;
+        ASSERT_EQ(gShown.size(), c.shown) << c.file << " " << c.answer;
+        if (c.shown != 0) {
+            EXPECT_EQ(gShown[0], FILE_BuildTempFile("Import.txt"));
+        }
+    }
 }
 
 TEST_F(DxfImportTest, AFullPatternTableTakesNoMorePatterns)
@@ -605,7 +628,7 @@ TEST_F(DxfImportTest, AFileThatIsNoDrawingIsRefusedWithOneLineAndTheOffer)
         const std::string log = importLog();
         EXPECT_EQ(count(log, "An error occured during import. Reason: "), 1) << c.name << ": " << log;
         EXPECT_EQ(gOffers.size(), 1u) << c.name;
-        EXPECT_EQ(gShown, 0);
+        EXPECT_TRUE(gShown.empty());
     }
 }
 
