@@ -84,24 +84,36 @@ const kxLineFont& DxfImportContext::layerPen(dxf::LayerId layer)
     return pens_.emplace(layer.value, pen).first->second;
 }
 
+void DxfImportContext::findReferences()
+{
+    if (referencesMade_) return;
+    referencesMade_ = true;
+    auto scan = [this](const dxf::BlockRecord& owner) {
+        for (dxf::EntityId id : owner.entities) {
+            const dxf::Entity* e = db.entity(id);
+            if (e == nullptr || !dxf::kindIsA(e->kind, dxf::Kind::BlockReference)) continue;
+            const dxf::BlockId target = db.blocks.find(e->blockName());
+            if (!target) continue;
+            references_.emplace(target.value, e);
+            if (e->kind != dxf::Kind::Table) inserted_.insert(target.value);
+        }
+    };
+    if (const dxf::BlockRecord* model = db.blocks.get(db.modelSpaceId())) scan(*model);
+    for (const dxf::BlockRecord& b : db.blocks)
+        if (!b.isModelSpace()) scan(b);
+}
+
 const dxf::Entity* DxfImportContext::firstReference(dxf::BlockId block)
 {
-    if (!referencesMade_) {
-        referencesMade_ = true;
-        auto scan = [this](const dxf::BlockRecord& owner) {
-            for (dxf::EntityId id : owner.entities) {
-                const dxf::Entity* e = db.entity(id);
-                if (e == nullptr || !dxf::kindIsA(e->kind, dxf::Kind::BlockReference)) continue;
-                const dxf::BlockId target = db.blocks.find(e->blockName());
-                if (target) references_.emplace(target.value, e);
-            }
-        };
-        if (const dxf::BlockRecord* model = db.blocks.get(db.modelSpaceId())) scan(*model);
-        for (const dxf::BlockRecord& b : db.blocks)
-            if (!b.isModelSpace()) scan(b);
-    }
+    findReferences();
     auto found = references_.find(block.value);
     return found == references_.end() ? nullptr : found->second;
+}
+
+bool DxfImportContext::isInserted(dxf::BlockId block)
+{
+    findReferences();
+    return inserted_.count(block.value) != 0;
 }
 
 // ---- Pens

@@ -62,89 +62,107 @@ double secondsNow()
 
 bool isLine(const EntData* e) { return e != nullptr && e->m_flags.type == ENT_LINE; }
 
-// The grid cell of a coordinate; points within kSamePoint of each other lie
-// in the same or a neighbouring cell.
-// Far coordinates share the outermost cells, where the exact test still decides.
-long long cellOf(double v)
-{
-    constexpr double kOuter = 4e18;
-    const double cell = std::floor(v / kSamePoint);
-    if (!(cell > -kOuter)) return static_cast<long long>(-kOuter);
-    if (!(cell < kOuter)) return static_cast<long long>(kOuter);
-    return static_cast<long long>(cell);
-}
-
 bool same(const Pt3D& a, const Pt3D& b)
 {
     return std::fabs(a.x - b.x) < kSamePoint && std::fabs(a.y - b.y) < kSamePoint && std::fabs(a.z - b.z) < kSamePoint;
 }
 
-struct CellKey {
-    std::uint32_t scope;
-    long long x, y, z;
-    bool operator<(const CellKey& o) const
-    {
-        if (scope != o.scope) return scope < o.scope;
-        if (x != o.x) return x < o.x;
-        if (y != o.y) return y < o.y;
-        return z < o.z;
-    }
-};
-CellKey cellKey(std::uint32_t scope, const Pt3D& p) { return CellKey{scope, cellOf(p.x), cellOf(p.y), cellOf(p.z)}; }
+// The cells of the index are twice the tolerance wide, so that the points
+// within tolerance of a point lie in two cells along each axis (three at
+// the rare point just off a cell's middle).
+constexpr double kCell = 2 * kSamePoint;
 
-// The lines of the new entities by the cell of their first end, per block
-// or layout, in one sorted array: built with one sort, searched without a
-// node or an allocation per line.
-class LineIndex {
+// The cell of a coordinate; far coordinates share the outermost cells,
+// where the exact test still decides.
+long long cellOf(double v)
+{
+    constexpr double kOuter = 4e18;
+    const double cell = std::floor(v / kCell);
+    if (!(cell > -kOuter)) return static_cast<long long>(-kOuter);
+    if (!(cell < kOuter)) return static_cast<long long>(kOuter);
+    return static_cast<long long>(cell);
+}
+
+// The hashed cell of a point of a block or layout.
+std::size_t cellHash(std::uint32_t scope, long long x, long long y, long long z)
+{
+    std::uint64_t h = scope;
+    for (long long v : {x, y, z}) {
+        h = (h ^ std::uint64_t(v)) * 0x9E3779B97F4A7C15ull;
+        h ^= h >> 29;
+    }
+    return std::size_t(h);
+}
+
+// The temporary lines of the dimensions to tie, entered in a hashed grid
+// under every cell where the first end of a line that matches them may lie,
+// so that the drawing's lines need no index of their own: each is offered
+// once, in list order, and looks in the one cell of its first end.
+class ProbeIndex {
 public:
-    explicit LineIndex(const std::vector<std::pair<std::uint32_t, LineClass*>>& lines) : lines_(lines)
+    struct Probe {
+        std::uint32_t scope;
+        Pt3D p0, p1;
+    };
+    explicit ProbeIndex(std::vector<Probe> probes) : probes_(std::move(probes)), found_(probes_.size(), nullptr)
     {
-        entries_.reserve(lines.size());
-        for (size_t order = 0; order < lines.size(); ++order)
-            if (lines[order].second->GetNumDefPts() >= 2)
-                entries_.push_back({cellKey(lines[order].first, lines[order].second->GetPts(0)), order});
-        std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) {
-            return a.key < b.key || (!(b.key < a.key) && a.order < b.order);
-        });
+        // Some eight cells a direction, two directions a probe: the table
+        // is kept at most half full.
+        std::size_t size = 1024;
+        while (size < 32 * probes_.size()) size *= 2;
+        heads_.assign(size, kNone);
+        entries_.reserve(16 * probes_.size());
+        for (std::size_t k = 0; k < probes_.size(); ++k) {
+            enter(k, false);
+            enter(k, true);
+        }
     }
-    // The first line of the scope in list order whose ends are those of the
-    // probe, in either order; null for none.
-    LineClass* find(std::uint32_t scope, const EntData& probe) const
+    // Takes the line for each temporary line that it matches, in either
+    // direction, and that no earlier line matched.
+    void offer(std::uint32_t scope, const Pt3D& start, LineClass* line)
     {
-        if (probe.GetNumDefPts() < 2) return nullptr;
-        const Pt3D p0 = probe.GetPts(0), p1 = probe.GetPts(1);
-        size_t best = SIZE_MAX;
-        // A line running the probe's way starts by p0, a reversed one by p1.
-        search(scope, p0, p1, best);
-        search(scope, p1, p0, best);
-        return best == SIZE_MAX ? nullptr : lines_[best].second;
+        const std::size_t slot = cellHash(scope, cellOf(start.x), cellOf(start.y), cellOf(start.z)) & (heads_.size() - 1);
+        for (std::size_t i = heads_[slot]; i != kNone; i = entries_[i].next) {
+            const Entry& e = entries_[i];
+            const Probe& p = probes_[e.probe];
+            if (found_[e.probe] != nullptr || p.scope != scope) continue;
+            const Pt3D& a = e.reversed ? p.p1 : p.p0;
+            const Pt3D& b = e.reversed ? p.p0 : p.p1;
+            if (same(a, start) && same(b, line->GetPts(1))) found_[e.probe] = line;
+        }
     }
+    LineClass* found(std::size_t probe) const { return found_[probe]; }
 
 private:
+    static constexpr std::size_t kNone = SIZE_MAX;
     struct Entry {
-        CellKey key;
-        size_t order;
+        std::size_t probe;
+        std::size_t next;
+        bool reversed;
     };
-    // Lowers `best` to the first line starting by `start` and ending by `end`.
-    void search(std::uint32_t scope, const Pt3D& start, const Pt3D& end, size_t& best) const
+    void enter(std::size_t k, bool reversed)
     {
-        const CellKey c = cellKey(scope, start);
-        const auto before = [](const Entry& e, const CellKey& k) { return e.key < k; };
-        for (long long dx = -1; dx <= 1; ++dx)
-            for (long long dy = -1; dy <= 1; ++dy) {
-                // The three cells along z lie together in the array.
-                const CellKey low{scope, c.x + dx, c.y + dy, c.z - 1}, high{scope, c.x + dx, c.y + dy, c.z + 1};
-                for (auto it = std::lower_bound(entries_.begin(), entries_.end(), low, before);
-                     it != entries_.end() && !(high < it->key); ++it) {
-                    if (it->order >= best) continue;
-                    const LineClass* line = lines_[it->order].second;
-                    if (same(start, line->GetPts(0)) && same(end, line->GetPts(1))) best = it->order;
+        const Probe& p = probes_[k];
+        const Pt3D& start = reversed ? p.p1 : p.p0;
+        // A coordinate that is not finite matches no line.
+        if (!std::isfinite(start.x) || !std::isfinite(start.y) || !std::isfinite(start.z)) return;
+        const double reach = kSamePoint * (1 + 1e-9);
+        const long long x0 = cellOf(start.x - reach), x1 = cellOf(start.x + reach);
+        const long long y0 = cellOf(start.y - reach), y1 = cellOf(start.y + reach);
+        const long long z0 = cellOf(start.z - reach), z1 = cellOf(start.z + reach);
+        for (long long x = x0; x <= x1; ++x)
+            for (long long y = y0; y <= y1; ++y)
+                for (long long z = z0; z <= z1; ++z) {
+                    const std::size_t slot = cellHash(p.scope, x, y, z) & (heads_.size() - 1);
+                    entries_.push_back({k, heads_[slot], reversed});
+                    heads_[slot] = entries_.size() - 1;
                 }
-            }
     }
 
+    std::vector<Probe> probes_;
+    std::vector<LineClass*> found_;
+    std::vector<std::size_t> heads_;
     std::vector<Entry> entries_;
-    const std::vector<std::pair<std::uint32_t, LineClass*>>& lines_;
 };
 
 // The dimension's first and second parents through dimension links.
@@ -322,7 +340,7 @@ dxf::Result DbDumper::dumpBlocks(const dxf::Database& database)
         // The graphics of dimensions, tables and hatches come as anonymous
         // blocks that the entities they belong to are converted from; such
         // a block is a symbol only when a block reference shows it.
-        if (block.isAnonymous() && context_->firstReference(id) == nullptr) continue;
+        if (block.isAnonymous() && !context_->isInserted(id)) continue;
         SymbolClass* definition = nullptr;
         if (kx_Symbol(block.basePoint, block.name.c_str(), &definition) != 0 || definition == nullptr) {
             delete definition;
@@ -390,7 +408,18 @@ void DbDumper::placeOnLayer(EntData* entity, const dxf::Entity& source)
 void DbDumper::noteAppended(EntListElement* before)
 {
     for (EntListElement* el = before != nullptr ? before->Next() : list_->GetFirst(); el != nullptr; el = el->Next())
-        if (isLine(el->Data())) lines_.push_back({scope_, static_cast<LineClass*>(el->Data())});
+        note(el->Data());
+}
+
+void DbDumper::note(EntData* entity)
+{
+    if (isLine(entity)) {
+        if (entity->GetNumDefPts() >= 2) lines_.push_back({static_cast<LineClass*>(entity), scope_, entity->GetPts(0)});
+    } else if (DimenClass* dim = DIMEN_Cast(entity)) {
+        EntData *first = nullptr, *second = nullptr;
+        dimensionParents(dim, &first, &second);
+        if (first != nullptr || second != nullptr) tied_.push_back({scope_, dim});
+    }
 }
 
 dxf::Result DbDumper::dumpEntity(dxf::EntityId id)
@@ -421,24 +450,35 @@ dxf::Result DbDumper::dumpEntity(dxf::EntityId id)
     placeOnLayer(result, *source);
     if (currentBlock_ != nullptr) kx_SymbolAdd(currentBlock_, result);
     list_->Insert(result);
-    if (isLine(result)) lines_.push_back({scope_, static_cast<LineClass*>(result)});
-    if (DimenClass* dim = DIMEN_Cast(result)) {
-        EntData *first = nullptr, *second = nullptr;
-        dimensionParents(dim, &first, &second);
-        if (first != nullptr || second != nullptr) tied_.push_back({scope_, dim});
-    }
+    note(result);
     return dxf::Result{};
 }
 
 void DbDumper::tieDimensions()
 {
     if (tied_.empty()) return;
-    const LineIndex index(lines_);
+    // Two probes a dimension, its first and second temporary line; a
+    // missing or pointless one (under two ends) matches nothing.
+    std::vector<ProbeIndex::Probe> probes;
+    probes.reserve(2 * tied_.size());
+    const Pt3D nowhere(std::nan(""), std::nan(""), std::nan(""));
     for (auto [scope, dim] : tied_) {
+        EntData* temporary[2];
+        dimensionParents(dim, &temporary[0], &temporary[1]);
+        for (EntData* t : temporary) {
+            if (t != nullptr && t->GetNumDefPts() >= 2) probes.push_back({scope, t->GetPts(0), t->GetPts(1)});
+            else probes.push_back({scope, nowhere, nowhere});
+        }
+    }
+    ProbeIndex index(std::move(probes));
+    for (const NotedLine& noted : lines_) index.offer(noted.scope, noted.start, noted.line);
+    size_t k = 0;
+    for (auto [scope, dim] : tied_) {
+        (void)scope;
         EntData *first = nullptr, *second = nullptr;
         dimensionParents(dim, &first, &second);
-        LineClass* a = first != nullptr ? index.find(scope, *first) : nullptr;
-        LineClass* b = second != nullptr ? index.find(scope, *second) : nullptr;
+        LineClass* a = index.found(k++);
+        LineClass* b = index.found(k++);
         // Only the links to the temporary lines go; the dimension keeps the
         // rest (its membership of a symbol among them).
         dropTemporary(first, dim);

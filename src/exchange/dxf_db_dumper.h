@@ -13,6 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "base/math/pt3d.h"
 #include "dxf/database.h"
 #include "dxf/errors.h"
 
@@ -64,7 +65,11 @@ private:
     void progress(double first, unsigned secondLabel, double second, bool force);
     void progressEntity(double index, double count);
     void placeOnLayer(EntData* entity, const dxf::Entity& source);
+    // Notes the lines to tie to and the dimensions to tie among the new
+    // entities: those a converter appended itself (the pieces of a group)
+    // after `before`, and one entity.
     void noteAppended(EntListElement* before);
+    void note(EntData* entity);
     void logUnconverted();
 
     std::unique_ptr<EntListClass> list_;
@@ -78,8 +83,14 @@ private:
     // Program layer of each drawing layer, found or made once per import.
     std::unordered_map<std::uint32_t, std::uint16_t> layers_;
     std::unordered_map<std::string, std::uint16_t> layerNames_;
-    // The lines among the new entities, in list order, with their block or layout.
-    std::vector<std::pair<std::uint32_t, LineClass*>> lines_;
+    // The lines among the new entities, in list order, with their block or
+    // layout and their first end (kept here, where the ties look it up).
+    struct NotedLine {
+        LineClass* line;
+        std::uint32_t scope;
+        Pt3D start;
+    };
+    std::vector<NotedLine> lines_;
     std::vector<std::pair<std::uint32_t, DimenClass*>> tied_;
     std::unordered_map<std::string, long> unconverted_;
     double lastProgress_ = -1;

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "dxf/database.h"
@@ -47,10 +48,15 @@ public:
     // The first reference of the block in the drawing (model space first,
     // then the blocks in table order); null when nothing references it.
     const dxf::Entity* firstReference(dxf::BlockId block);
+    // Whether a block reference shows the block; a table, though a kind of
+    // reference, draws its block through its own pieces.
+    bool isInserted(dxf::BlockId block);
 
 private:
+    void findReferences();
     std::unordered_map<std::uint32_t, kxLineFont> pens_;
     std::unordered_map<std::uint32_t, const dxf::Entity*> references_;
+    std::unordered_set<std::uint32_t> inserted_;
     bool referencesMade_ = false;
 };
 

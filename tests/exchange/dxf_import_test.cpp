@@ -417,15 +417,52 @@ TEST_F(DxfImportTest, AConverterThatFailsLosesOnlyItsEntityWithOneMessage)
 
 TEST_F(DxfImportTest, AnAngularDimensionIsTiedToTheDrawingsLinesWhateverTheirDirection)
 {
-    ASSERT_TRUE(import("tie_reversed.dxf"));
+    // One line reversed; one also with an end 2e-7 from the dimension's,
+    // across the edge of a cell of the ends' index.
+    for (const char* file : {"tie_reversed.dxf", "tie_near.dxf"}) {
+        thelist->FreeList(1);
+        ASSERT_TRUE(import(file));
+        const auto dims = ofType(ENT_DIMENSION);
+        ASSERT_EQ(dims.size(), 1u) << file;
+        const auto p = parents(DIMEN_Cast(dims[0]));
+        ASSERT_EQ(p.size(), 2u) << file;
+        const auto lines = ofType(ENT_LINE);
+        ASSERT_EQ(lines.size(), 2u) << file;
+        EXPECT_EQ(std::set<EntData*>(p.begin(), p.end()), std::set<EntData*>(lines.begin(), lines.end())) << file;
+        EXPECT_NEAR(DIMEN_Cast(dims[0])->GetDimValue(), 90, 1e-5) << file;
+    }
+}
+
+TEST_F(DxfImportTest, AnAngularDimensionInsideATableIsTiedToTheTablesLines)
+{
+    // The drawing's lines and dimension moved into the block of a table,
+    // which arrives as a group of its pieces; the block, shown by no block
+    // reference, makes no definition.
+    auto db = dxf_testing::readOrFail(importFixtures() + "/tie_reversed.dxf");
+    ASSERT_NE(db, nullptr);
+    dxf::BlockRecord cells;
+    cells.name = "*T1";
+    cells.flags = 1;
+    const dxf::BlockId block = db->blocks.add(cells);
+    dxf::BlockRecord* model = db->blocks.get(db->modelSpaceId());
+    ASSERT_NE(model, nullptr);
+    std::vector<dxf::EntityId> moved;
+    moved.swap(model->entities);
+    db->blocks.get(block)->entities = moved;
+    dxf::Entity table = db->newEntity(dxf::Kind::Table);
+    table.data().name = "*T1";
+    db->appendEntity(db->modelSpaceId(), std::move(table));
+    DxfReader reader;
+    reader.showProgress = false;
+    ASSERT_TRUE(reader.ImportDatabase(*db, -1, true, false, true, false));
+    expectLinksInside();
     const auto dims = ofType(ENT_DIMENSION);
     ASSERT_EQ(dims.size(), 1u);
     const auto p = parents(DIMEN_Cast(dims[0]));
-    ASSERT_EQ(p.size(), 2u);
     const auto lines = ofType(ENT_LINE);
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(std::set<EntData*>(p.begin(), p.end()), std::set<EntData*>(lines.begin(), lines.end()));
-    EXPECT_NEAR(DIMEN_Cast(dims[0])->GetDimValue(), 90, 1e-6);
+    EXPECT_EQ(ofType(ENT_GROUP).size(), 1u);
 }
 
 TEST_F(DxfImportTest, UntiedDimensionsKeepNoParentsAndDeleteCleanly)
