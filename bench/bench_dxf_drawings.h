@@ -1,6 +1,7 @@
 // The drawings of N lines on 50 layers that ezdxf writes for the DXF
 // benchmarks (our fixture script), once per run, in a private temporary
-// folder. KESTRO_DXF_SCRIPTS names the scripts' folder.
+// folder removed at the end of the run. KESTRO_DXF_SCRIPTS names the
+// scripts' folder.
 #pragma once
 
 #include <spawn.h>
@@ -11,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -19,23 +21,55 @@ extern char** environ;
 
 namespace bench_dxf {
 
-inline const std::string& drawing(int lines)
+// A private folder of the run's own in the temporary folder, removed with
+// what it holds when the run ends; empty when none could be made.
+inline std::string runFolder()
 {
-    static std::map<int, std::string> paths;
-    auto found = paths.find(lines);
-    if (found != paths.end())
-        return found->second;
+    struct Made {
+        std::vector<std::string> folders;
+        ~Made()
+        {
+            for (const std::string& f : folders) {
+                std::error_code ec;
+                std::filesystem::remove_all(f, ec);
+            }
+        }
+    };
+    static Made made;
     char folder[] = "/tmp/kestro-bench-dxf-XXXXXX";
-    const std::string dir = ::mkdtemp(folder) ? folder : "/tmp";
-    std::vector<std::string> args = {"/usr/bin/python3", KESTRO_DXF_SCRIPTS "/make_fixtures.py", dir, std::to_string(lines)};
+    if (!::mkdtemp(folder))
+        return std::string();
+    made.folders.push_back(folder);
+    return folder;
+}
+
+// Runs one of our ezdxf scripts with the folder and the line count; false,
+// with a line on the error stream, when it wrote nothing.
+inline bool runScript(const char* script, const std::string& dir, int lines)
+{
+    std::vector<std::string> args = {"/usr/bin/python3", std::string(KESTRO_DXF_SCRIPTS "/") + script, dir,
+                                     std::to_string(lines)};
     std::vector<char*> argv;
     for (std::string& a : args)
         argv.push_back(a.data());
     argv.push_back(nullptr);
     pid_t pid = 0;
     int status = 0;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0 || waitpid(pid, &status, 0) != pid || status != 0)
-        std::fprintf(stderr, "bench_dxf: ezdxf could not write the drawing\n");
+    const bool done = !dir.empty() && posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) == 0 &&
+                      waitpid(pid, &status, 0) == pid && status == 0;
+    if (!done)
+        std::fprintf(stderr, "bench_dxf: ezdxf could not write the drawings of %s\n", script);
+    return done;
+}
+
+inline const std::string& drawing(int lines)
+{
+    static std::map<int, std::string> paths;
+    auto found = paths.find(lines);
+    if (found != paths.end())
+        return found->second;
+    const std::string dir = runFolder();
+    runScript("make_fixtures.py", dir, lines);
     return paths[lines] = dir + "/big.dxf";
 }
 

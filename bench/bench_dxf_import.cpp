@@ -10,12 +10,9 @@
 // - the lines with the two-bar progress dialog, against the same import
 //   without it (target: at most 1.1x).
 // The drawings are written by our ezdxf script once per run, in a private
-// temporary folder; each import goes into an emptied document.
+// temporary folder removed at the end; each import goes into an emptied
+// document.
 #include <benchmark/benchmark.h>
-
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <map>
@@ -37,8 +34,6 @@
 #include "kernel/kernel.h"
 #include "support/temp_home.h"
 
-extern char** environ;
-
 namespace {
 
 // The folder of the import's benchmark drawings of N lines.
@@ -47,18 +42,8 @@ const std::string& importDrawings(int lines)
     static std::map<int, std::string> folders;
     auto found = folders.find(lines);
     if (found != folders.end()) return found->second;
-    char folder[] = "/tmp/kestro-bench-dxf-import-XXXXXX";
-    const std::string dir = ::mkdtemp(folder) ? folder : "/tmp";
-    std::vector<std::string> args = {"/usr/bin/python3", KESTRO_DXF_SCRIPTS "/make_import_fixtures.py", dir,
-                                     std::to_string(lines)};
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    int status = 0;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0 || waitpid(pid, &status, 0) != pid ||
-        status != 0)
-        std::fprintf(stderr, "bench_dxf_import: ezdxf could not write the drawings\n");
+    const std::string dir = bench_dxf::runFolder();
+    bench_dxf::runScript("make_import_fixtures.py", dir, lines);
     return folders[lines] = dir;
 }
 

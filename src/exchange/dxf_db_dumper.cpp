@@ -73,20 +73,22 @@ bool same(const Pt3D& a, const Pt3D& b)
 constexpr double kCell = 2 * kSamePoint;
 
 // The cell of a coordinate; far coordinates share the outermost cells,
-// where the exact test still decides.
+// where the exact test still decides. The floor is taken by hand, since a
+// call of the library's for each line would cost the most of the ties.
 long long cellOf(double v)
 {
     constexpr double kOuter = 4e18;
-    const double cell = std::floor(v / kCell);
-    if (!(cell > -kOuter)) return static_cast<long long>(-kOuter);
-    if (!(cell < kOuter)) return static_cast<long long>(kOuter);
-    return static_cast<long long>(cell);
+    const double t = v * (1 / kCell);
+    if (!(t > -kOuter)) return static_cast<long long>(-kOuter);
+    if (!(t < kOuter)) return static_cast<long long>(kOuter);
+    const long long toZero = static_cast<long long>(t);
+    return t < static_cast<double>(toZero) ? toZero - 1 : toZero;
 }
 
-// The hashed cell of a point of a block or layout.
-std::size_t cellHash(std::uint32_t scope, long long x, long long y, long long z)
+// The hashed cell of a point.
+std::size_t cellHash(long long x, long long y, long long z)
 {
-    std::uint64_t h = scope;
+    std::uint64_t h = 0;
     for (long long v : {x, y, z}) {
         h = (h ^ std::uint64_t(v)) * 0x9E3779B97F4A7C15ull;
         h ^= h >> 29;
@@ -94,23 +96,24 @@ std::size_t cellHash(std::uint32_t scope, long long x, long long y, long long z)
     return std::size_t(h);
 }
 
-// The temporary lines of the dimensions to tie, entered in a hashed grid
-// under every cell where the first end of a line that matches them may lie,
-// so that the drawing's lines need no index of their own: each is offered
-// once, in list order, and looks in the one cell of its first end.
+// The temporary lines of the dimensions of a block or layout, entered in
+// a hashed grid under every cell where the first end of a line that matches
+// them may lie, so that the lines need no index of their own: each is
+// offered once, in list order, and looks in the one cell of its first end.
 class ProbeIndex {
 public:
     struct Probe {
-        std::uint32_t scope;
         Pt3D p0, p1;
     };
     explicit ProbeIndex(std::vector<Probe> probes) : probes_(std::move(probes)), found_(probes_.size(), nullptr)
     {
         // Some eight cells a direction, two directions a probe: the table
-        // is kept at most half full.
+        // is kept at most half full. The filter, some sixty bits an entry,
+        // sends few lines whose cell holds no probe on to the table.
         std::size_t size = 1024;
         while (size < 32 * probes_.size()) size *= 2;
         heads_.assign(size, kNone);
+        occupied_.assign(size / 2, 0);
         entries_.reserve(16 * probes_.size());
         for (std::size_t k = 0; k < probes_.size(); ++k) {
             enter(k, false);
@@ -119,13 +122,14 @@ public:
     }
     // Takes the line for each temporary line that it matches, in either
     // direction, and that no earlier line matched.
-    void offer(std::uint32_t scope, const Pt3D& start, LineClass* line)
+    void offer(const Pt3D& start, LineClass* line)
     {
-        const std::size_t slot = cellHash(scope, cellOf(start.x), cellOf(start.y), cellOf(start.z)) & (heads_.size() - 1);
-        for (std::size_t i = heads_[slot]; i != kNone; i = entries_[i].next) {
+        const std::size_t h = cellHash(cellOf(start.x), cellOf(start.y), cellOf(start.z));
+        if (!filtered(h)) return;
+        for (std::size_t i = heads_[h & (heads_.size() - 1)]; i != kNone; i = entries_[i].next) {
             const Entry& e = entries_[i];
             const Probe& p = probes_[e.probe];
-            if (found_[e.probe] != nullptr || p.scope != scope) continue;
+            if (found_[e.probe] != nullptr) continue;
             const Pt3D& a = e.reversed ? p.p1 : p.p0;
             const Pt3D& b = e.reversed ? p.p0 : p.p1;
             if (same(a, start) && same(b, line->GetPts(1))) found_[e.probe] = line;
@@ -135,6 +139,11 @@ public:
 
 private:
     static constexpr std::size_t kNone = SIZE_MAX;
+    bool filtered(std::size_t h) const
+    {
+        const std::size_t bit = h & (occupied_.size() * 64 - 1);
+        return (occupied_[bit / 64] >> (bit % 64) & 1) != 0;
+    }
     struct Entry {
         std::size_t probe;
         std::size_t next;
@@ -153,15 +162,19 @@ private:
         for (long long x = x0; x <= x1; ++x)
             for (long long y = y0; y <= y1; ++y)
                 for (long long z = z0; z <= z1; ++z) {
-                    const std::size_t slot = cellHash(p.scope, x, y, z) & (heads_.size() - 1);
+                    const std::size_t h = cellHash(x, y, z);
+                    const std::size_t slot = h & (heads_.size() - 1);
                     entries_.push_back({k, heads_[slot], reversed});
                     heads_[slot] = entries_.size() - 1;
+                    const std::size_t bit = h & (occupied_.size() * 64 - 1);
+                    occupied_[bit / 64] |= std::uint64_t(1) << (bit % 64);
                 }
     }
 
     std::vector<Probe> probes_;
     std::vector<LineClass*> found_;
     std::vector<std::size_t> heads_;
+    std::vector<std::uint64_t> occupied_;
     std::vector<Entry> entries_;
 };
 
@@ -237,8 +250,7 @@ dxf::Result DbDumper::dump(const dxf::Database& database, bool isDwg)
     if (createLayers) dumpLayers(database);
     progress(0.75, STR_ProgressBlocks, 0, true);
     dxf::Result r = dumpBlocks(database);
-    if (r.ok()) tieDimensions();
-    else releaseTemporaryLines();
+    if (!r.ok()) releaseTemporaryLines();
     for (const std::string& line : context_->importLog) LOGGER_AddMessage(line);
     context_->importLog.clear();
     logUnconverted();
@@ -349,7 +361,6 @@ dxf::Result DbDumper::dumpBlocks(const dxf::Database& database)
         list_->Insert(definition);
         currentBlock_ = definition;
         context_->currentBlock = id;
-        scope_ = id.value;
         for (dxf::EntityId e : block.entities) {
             dxf::Result r = dumpEntity(e);
             if (!r.ok()) {
@@ -358,6 +369,8 @@ dxf::Result DbDumper::dumpBlocks(const dxf::Database& database)
                 return r;
             }
         }
+        // The definition's extents take its dimensions as tied.
+        tieDimensions();
         definition->Regen();
     }
     currentBlock_ = nullptr;
@@ -366,7 +379,6 @@ dxf::Result DbDumper::dumpBlocks(const dxf::Database& database)
     for (const dxf::BlockRecord& block : database.blocks) {
         const dxf::BlockId id = database.blocks.idAt(index++);
         if (!block.isLayout()) continue;
-        scope_ = id.value;
         const double m = double(block.entities.size());
         progress(0.75, STR_ProgressEntity, 0, true);
         double i = 0;
@@ -376,6 +388,7 @@ dxf::Result DbDumper::dumpBlocks(const dxf::Database& database)
             if (!r.ok()) return r;
             ++i;
         }
+        tieDimensions();
     }
     return dxf::Result{};
 }
@@ -414,11 +427,11 @@ void DbDumper::noteAppended(EntListElement* before)
 void DbDumper::note(EntData* entity)
 {
     if (isLine(entity)) {
-        if (entity->GetNumDefPts() >= 2) lines_.push_back({static_cast<LineClass*>(entity), scope_, entity->GetPts(0)});
+        if (entity->GetNumDefPts() >= 2) lines_.push_back({static_cast<LineClass*>(entity), entity->GetPts(0)});
     } else if (DimenClass* dim = DIMEN_Cast(entity)) {
         EntData *first = nullptr, *second = nullptr;
         dimensionParents(dim, &first, &second);
-        if (first != nullptr || second != nullptr) tied_.push_back({scope_, dim});
+        if (first != nullptr || second != nullptr) tied_.push_back(dim);
     }
 }
 
@@ -456,25 +469,27 @@ dxf::Result DbDumper::dumpEntity(dxf::EntityId id)
 
 void DbDumper::tieDimensions()
 {
-    if (tied_.empty()) return;
+    if (tied_.empty()) {
+        lines_.clear();
+        return;
+    }
     // Two probes a dimension, its first and second temporary line; a
     // missing or pointless one (under two ends) matches nothing.
     std::vector<ProbeIndex::Probe> probes;
     probes.reserve(2 * tied_.size());
     const Pt3D nowhere(std::nan(""), std::nan(""), std::nan(""));
-    for (auto [scope, dim] : tied_) {
+    for (DimenClass* dim : tied_) {
         EntData* temporary[2];
         dimensionParents(dim, &temporary[0], &temporary[1]);
         for (EntData* t : temporary) {
-            if (t != nullptr && t->GetNumDefPts() >= 2) probes.push_back({scope, t->GetPts(0), t->GetPts(1)});
-            else probes.push_back({scope, nowhere, nowhere});
+            if (t != nullptr && t->GetNumDefPts() >= 2) probes.push_back({t->GetPts(0), t->GetPts(1)});
+            else probes.push_back({nowhere, nowhere});
         }
     }
     ProbeIndex index(std::move(probes));
-    for (const NotedLine& noted : lines_) index.offer(noted.scope, noted.start, noted.line);
+    for (const NotedLine& noted : lines_) index.offer(noted.start, noted.line);
     size_t k = 0;
-    for (auto [scope, dim] : tied_) {
-        (void)scope;
+    for (DimenClass* dim : tied_) {
         EntData *first = nullptr, *second = nullptr;
         dimensionParents(dim, &first, &second);
         LineClass* a = index.found(k++);
@@ -487,21 +502,24 @@ void DbDumper::tieDimensions()
             LINK_AddPCLink(a, dim, LINK_DIMENSION, 0, 1);
             LINK_AddPCLink(b, dim, LINK_DIMENSION, 0, 1);
         }
+        // The converter left the regeneration to this step, where the
+        // dimension's parents are settled.
         dim->Regen();
     }
     tied_.clear();
+    lines_.clear();
 }
 
 void DbDumper::releaseTemporaryLines()
 {
-    for (auto [scope, dim] : tied_) {
-        (void)scope;
+    for (DimenClass* dim : tied_) {
         EntData *first = nullptr, *second = nullptr;
         dimensionParents(dim, &first, &second);
         dropTemporary(first, dim);
         dropTemporary(second, dim);
     }
     tied_.clear();
+    lines_.clear();
 }
 
 void DbDumper::logUnconverted()

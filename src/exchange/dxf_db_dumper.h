@@ -1,9 +1,9 @@
 // The DXF import's table reader: the drawing's line types become line
 // patterns, its layers user layers with their states and pens, its blocks
 // symbol definitions with their converted members, and the entities of
-// every layout program entities, each through its kind's converter. The
-// angular dimensions between two lines are then tied to the drawing's own
-// lines. Layers and patterns are made in the current document as the reader
+// every layout program entities, each through its kind's converter. At the
+// end of each block and layout, its angular dimensions between two lines
+// are tied to its own lines. Layers and patterns are made in the current document as the reader
 // goes; the entities are only collected, for the import to scale and append.
 #pragma once
 
@@ -55,8 +55,8 @@ public:
     void dumpLayers(const dxf::Database& database);
     dxf::Result dumpBlocks(const dxf::Database& database);
     dxf::Result dumpEntity(dxf::EntityId id);
-    // Ties the angular dimensions to the drawing's lines that their
-    // temporary lines stand for, or lets the temporaries go.
+    // Ties the angular dimensions of the block or layout just read to its
+    // lines that their temporary lines stand for, or lets the temporaries go.
     void tieDimensions();
     // Lets every dimension's temporary lines go (after a failed reading).
     void releaseTemporaryLines();
@@ -77,21 +77,19 @@ private:
     std::unique_ptr<DxfImportContext> context_;
     const dxf::Database* db_ = nullptr;
     SymbolClass* currentBlock_ = nullptr;
-    // The block or layout being read: the lines a dimension may be tied to
-    // are those of its own.
-    std::uint32_t scope_ = 0;
     // Program layer of each drawing layer, found or made once per import.
     std::unordered_map<std::uint32_t, std::uint16_t> layers_;
     std::unordered_map<std::string, std::uint16_t> layerNames_;
-    // The lines among the new entities, in list order, with their block or
-    // layout and their first end (kept here, where the ties look it up).
+    // The lines of the block or layout being read, in list order, with
+    // their first ends (kept here, where the ties look them up), and its
+    // dimensions to tie: a dimension is tied to lines of its own block or
+    // layout only, at the end of it.
     struct NotedLine {
         LineClass* line;
-        std::uint32_t scope;
         Pt3D start;
     };
     std::vector<NotedLine> lines_;
-    std::vector<std::pair<std::uint32_t, DimenClass*>> tied_;
+    std::vector<DimenClass*> tied_;
     std::unordered_map<std::string, long> unconverted_;
     double lastProgress_ = -1;
 };

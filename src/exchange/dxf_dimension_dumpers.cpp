@@ -299,7 +299,8 @@ public:
         dim->SetAxis(x, y);
         dim->Regen();
         // The lines measured, until the table reader ties the dimension to
-        // the drawing's own lines (or lets them go): in no list.
+        // the drawing's own lines (or lets them go): in no list. The tie
+        // regenerates the dimension, with the drawing's settings below.
         auto* first = new LineClass(p[0], p[1]);
         auto* second = new LineClass(p[2], p[3]);
         first->Regen();
@@ -307,7 +308,6 @@ public:
         LINK_AddPCLink(first, dim, LINK_DIMENSION, 0, 1);
         LINK_AddPCLink(second, dim, LINK_DIMENSION, 0, 1);
         dumpDimData(context, source, dim);
-        dim->Regen();
         return made(dim);
     }
 };
