@@ -297,10 +297,10 @@ public:
         Pt3D x, y;
         GEOMU_AxisFromNormal(n, &x, &y);
         dim->SetAxis(x, y);
-        dim->Regen();
         // The lines measured, until the table reader ties the dimension to
         // the drawing's own lines (or lets them go): in no list. The tie
-        // regenerates the dimension, with the drawing's settings below.
+        // regenerates the dimension, once, with the drawing's settings below
+        // and its parents settled.
         auto* first = new LineClass(p[0], p[1]);
         auto* second = new LineClass(p[2], p[3]);
         first->Regen();
