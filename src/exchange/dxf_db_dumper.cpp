@@ -10,6 +10,7 @@
 #include <cstring>
 #include <map>
 #include <sstream>
+#include <utility>
 
 #include "annotation/symbol.h"
 #include "base/international_strings.h"
@@ -139,10 +140,16 @@ public:
 
 private:
     static constexpr std::size_t kNone = SIZE_MAX;
-    bool filtered(std::size_t h) const
+    // The word and the bit of the filter for a hashed cell.
+    std::pair<std::size_t, std::uint64_t> bitOf(std::size_t h) const
     {
         const std::size_t bit = h & (occupied_.size() * 64 - 1);
-        return (occupied_[bit / 64] >> (bit % 64) & 1) != 0;
+        return {bit / 64, std::uint64_t(1) << (bit % 64)};
+    }
+    bool filtered(std::size_t h) const
+    {
+        const auto [word, bit] = bitOf(h);
+        return (occupied_[word] & bit) != 0;
     }
     struct Entry {
         std::size_t probe;
@@ -166,8 +173,8 @@ private:
                     const std::size_t slot = h & (heads_.size() - 1);
                     entries_.push_back({k, heads_[slot], reversed});
                     heads_[slot] = entries_.size() - 1;
-                    const std::size_t bit = h & (occupied_.size() * 64 - 1);
-                    occupied_[bit / 64] |= std::uint64_t(1) << (bit % 64);
+                    const auto [word, bit] = bitOf(h);
+                    occupied_[word] |= bit;
                 }
     }
 

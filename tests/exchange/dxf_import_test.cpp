@@ -417,19 +417,76 @@ TEST_F(DxfImportTest, AConverterThatFailsLosesOnlyItsEntityWithOneMessage)
 
 TEST_F(DxfImportTest, AnAngularDimensionIsTiedToTheDrawingsLinesWhateverTheirDirection)
 {
-    // One line reversed; one also with an end 2e-7 from the dimension's,
-    // across the edge of a cell of the ends' index.
-    for (const char* file : {"tie_reversed.dxf", "tie_near.dxf"}) {
-        thelist->FreeList(1);
-        ASSERT_TRUE(import(file));
-        const auto dims = ofType(ENT_DIMENSION);
-        ASSERT_EQ(dims.size(), 1u) << file;
-        const auto p = parents(DIMEN_Cast(dims[0]));
-        ASSERT_EQ(p.size(), 2u) << file;
-        const auto lines = ofType(ENT_LINE);
-        ASSERT_EQ(lines.size(), 2u) << file;
-        EXPECT_EQ(std::set<EntData*>(p.begin(), p.end()), std::set<EntData*>(lines.begin(), lines.end())) << file;
-        EXPECT_NEAR(DIMEN_Cast(dims[0])->GetDimValue(), 90, 1e-5) << file;
+    ASSERT_TRUE(import("tie_reversed.dxf"));
+    const auto dims = ofType(ENT_DIMENSION);
+    ASSERT_EQ(dims.size(), 1u);
+    const auto p = parents(DIMEN_Cast(dims[0]));
+    ASSERT_EQ(p.size(), 2u);
+    const auto lines = ofType(ENT_LINE);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(std::set<EntData*>(p.begin(), p.end()), std::set<EntData*>(lines.begin(), lines.end()));
+    EXPECT_NEAR(DIMEN_Cast(dims[0])->GetDimValue(), 90, 1e-6);
+}
+
+TEST_F(DxfImportTest, ATieTakesTheFirstLinesWithinAMillionthWhereverTheEndsFall)
+{
+    // Each case a corner of two lines and an angular dimension whose lines
+    // are those shifted by (dx, dy): the ends by and across the edges of
+    // the ties' index cells (2e-6 wide), and at a cell's middle.
+    struct Case {
+        double vx, vy, dx, dy;
+        bool tied;
+    };
+    const Case cases[] = {
+        {0, 0, 0, 0, true},
+        {2e-6, 0, 0.9e-6, 0, true},
+        {2e-6, 4e-6, -0.9e-6, -0.9e-6, true},
+        {1e-6, 1e-6, 0.95e-6, -0.95e-6, true},
+        {-3e-6, 1e-6, 0, 0.99e-6, true},
+        {2e-6, 0, 1.1e-6, 0, false},
+        {0, 0, 0, -1.2e-6, false},
+    };
+    auto db = dxf_testing::readOrFail(importFixtures() + "/tie_none_lines.dxf");
+    ASSERT_NE(db, nullptr);
+    db->blocks.get(db->modelSpaceId())->entities.clear();
+    auto line = [&db](Pt3D a, Pt3D b) {
+        dxf::Entity l = db->newEntity(dxf::Kind::Line);
+        l.setStartPoint(a);
+        l.setEndPoint(b);
+        db->appendEntity(db->modelSpaceId(), std::move(l));
+    };
+    for (size_t k = 0; k < std::size(cases); ++k) {
+        const Case& c = cases[k];
+        const Pt3D v(50.0 * k + c.vx, 7 + c.vy, 0), d(c.dx, c.dy, 0);
+        line(v, v + Pt3D(4, 0, 0));
+        line(v + Pt3D(0, 4, 0), v);  // reversed
+        line(v, v + Pt3D(4, 0, 0));  // a later copy of the first, never taken
+        dxf::Entity dim = db->newEntity(dxf::Kind::AngularDimension);
+        dim.setDimPoint(13, v + d);
+        dim.setDimPoint(14, v + d + Pt3D(4, 0, 0));
+        dim.setDimPoint(15, v + d);
+        dim.setDimPoint(10, v + d + Pt3D(0, 4, 0));
+        dim.setDimPoint(16, v + Pt3D(2, 2, 0));
+        dim.setTextPosition(v + Pt3D(2, 2, 0));
+        db->appendEntity(db->modelSpaceId(), std::move(dim));
+    }
+    DxfReader reader;
+    reader.showProgress = false;
+    ASSERT_TRUE(reader.ImportDatabase(*db, -1, true, false, true, false));
+    expectLinksInside();
+    const auto dims = ofType(ENT_DIMENSION);
+    const auto lines = ofType(ENT_LINE);
+    ASSERT_EQ(dims.size(), std::size(cases));
+    ASSERT_EQ(lines.size(), 3 * std::size(cases));
+    for (size_t k = 0; k < std::size(cases); ++k) {
+        const auto p = parents(DIMEN_Cast(dims[k]));
+        if (!cases[k].tied) {
+            EXPECT_TRUE(p.empty()) << "case " << k;
+            continue;
+        }
+        EXPECT_EQ(std::set<EntData*>(p.begin(), p.end()), (std::set<EntData*>{lines[3 * k], lines[3 * k + 1]}))
+            << "case " << k;
+        EXPECT_NEAR(DIMEN_Cast(dims[k])->GetDimValue(), 90, 1e-4) << "case " << k;
     }
 }
 

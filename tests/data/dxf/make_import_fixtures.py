@@ -96,14 +96,6 @@ msp.add_line((0, 4), (0, 0))  # the dimension's second line, its ends reversed
 angular(msp, ((0, 0), (4, 0)), ((0, 0), (0, 4)), (2, 2)).render()
 doc.saveas(f"{out}/tie_reversed.dxf")
 
-# Ends 2e-7 apart across the edge of the ties' index cells (2e-6 wide).
-doc = new()
-msp = doc.modelspace()
-msp.add_line((4.0000019, 0), (0, 0))
-msp.add_line((0, 0), (0, 4))
-angular(msp, ((0, 0), (4.0000021, 0)), ((0, 0), (0, 4)), (2, 2)).render()
-doc.saveas(f"{out}/tie_near.dxf")
-
 doc = new()
 msp = doc.modelspace()
 msp.add_line((0, 0), (4, 0.000001))
