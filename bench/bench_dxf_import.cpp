@@ -22,16 +22,11 @@
 
 #include "annotation/text_outlines.h"
 #include "base/file_name_spec.h"
-#include "base/globals.h"
 #include "bench_dxf_drawings.h"
-#include "dimensions/dimension.h"
-#include "dimensions/dimension_standards.h"
 #include "entities/core/entity_list.h"
 #include "entities/core/layers.h"
-#include "entities/core/line_patterns.h"
-#include "entities/curves/curve_install.h"
 #include "exchange/dxf_reader.h"
-#include "kernel/kernel.h"
+#include "support/import_state.h"
 #include "support/temp_home.h"
 
 namespace {
@@ -55,16 +50,11 @@ void setUpDocument()
     if (done) return;
     done = true;
     static testing_support::TempHome home;
-    static GlobalClass g;
-    globals = &g;
+    testing_support::setUpImportState();
     static LayerClass layers;
     layerlist = &layers;
     static EntListClass list;
     thelist = &list;
-    GEI_Init();
-    CURVE_InstallHooks();
-    LFM_InitTable();
-    DIMEN_InitDimenStruct(&gDimenData, 3);
     TEXT_LoadStickFont(KESTRO_DXF_SCRIPTS "/../../../resources/plotter.txt");
 }
 

@@ -6,40 +6,18 @@
 #include <cstdlib>
 
 #include "base/file_name_spec.h"
-#include "base/globals.h"
-#include "dimensions/dimension.h"
-#include "dimensions/dimension_standards.h"
 #include "entities/core/entity_list.h"
 #include "entities/core/layers.h"
-#include "entities/core/line_patterns.h"
 #include "entities/core/links.h"
-#include "entities/curves/curve_install.h"
 #include "exchange/dxf_reader.h"
 #include "fuzz_files.h"
-#include "kernel/kernel.h"
+#include "support/import_state.h"
 #include "support/settings_home.h"
-
-namespace {
-
-void setUpOnce()
-{
-    static bool done = false;
-    if (done) return;
-    done = true;
-    static GlobalClass g;
-    globals = &g;
-    GEI_Init();
-    CURVE_InstallHooks();
-    LFM_InitTable();
-    DIMEN_InitDimenStruct(&gDimenData, 3);
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const testing_support::SettingsHome home;
-    setUpOnce();
+    testing_support::setUpImportState();
     fuzz_files::InputFile input(data, size, "import.dxf");
     if (input.path().empty()) return 0;
     LayerClass layers;

@@ -124,6 +124,15 @@ protected:
         expectLinksInside();
         return done;
     }
+    // The same for a drawing already read (and changed) by the test.
+    bool importDatabase(const dxf::Database& db)
+    {
+        DxfReader reader;
+        reader.showProgress = false;
+        const bool done = reader.ImportDatabase(db, -1, true, false, true, false);
+        expectLinksInside();
+        return done;
+    }
     static std::string importLog() { return testing_support::readFile(FILE_BuildTempFile("Import.txt")); }
     static int count(const std::string& text, const std::string& part)
     {
@@ -470,10 +479,7 @@ TEST_F(DxfImportTest, ATieTakesTheFirstLinesWithinAMillionthWhereverTheEndsFall)
         dim.setTextPosition(v + Pt3D(2, 2, 0));
         db->appendEntity(db->modelSpaceId(), std::move(dim));
     }
-    DxfReader reader;
-    reader.showProgress = false;
-    ASSERT_TRUE(reader.ImportDatabase(*db, -1, true, false, true, false));
-    expectLinksInside();
+    ASSERT_TRUE(importDatabase(*db));
     const auto dims = ofType(ENT_DIMENSION);
     const auto lines = ofType(ENT_LINE);
     ASSERT_EQ(dims.size(), std::size(cases));
@@ -509,10 +515,7 @@ TEST_F(DxfImportTest, AnAngularDimensionInsideATableIsTiedToTheTablesLines)
     dxf::Entity table = db->newEntity(dxf::Kind::Table);
     table.data().name = "*T1";
     db->appendEntity(db->modelSpaceId(), std::move(table));
-    DxfReader reader;
-    reader.showProgress = false;
-    ASSERT_TRUE(reader.ImportDatabase(*db, -1, true, false, true, false));
-    expectLinksInside();
+    ASSERT_TRUE(importDatabase(*db));
     const auto dims = ofType(ENT_DIMENSION);
     ASSERT_EQ(dims.size(), 1u);
     const auto p = parents(DIMEN_Cast(dims[0]));
@@ -736,10 +739,8 @@ TEST_F(DxfImportTest, ADatabaseErrorPartWayAppendsNothingAndStillRemovesEmptyLay
     ASSERT_GE(model->entities.size(), 2u);
     model->entities.insert(model->entities.begin() + 1, dxf::EntityId{999999});
     const size_t before = live().size();
-    DxfReader reader;
-    reader.showProgress = false;
     ASSERT_TRUE(LOGGER_StartLog(FILE_BuildTempFile("Import.txt")));
-    EXPECT_FALSE(reader.ImportDatabase(*db, -1, true, false, true, false));
+    EXPECT_FALSE(importDatabase(*db));
     LOGGER_EndLog();
     EXPECT_EQ(live().size(), before);
     EXPECT_GE(LFM_FindFontIdExact("DASH"), 0) << "patterns made before the error stay";
