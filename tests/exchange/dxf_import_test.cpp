@@ -26,11 +26,14 @@
 #include "dimensions/linear_dimension.h"
 #include "dimensions/ordinate_dimension.h"
 #include "dimensions/radial_dimension.h"
+#include "document/undo.h"
 #include "entities/core/layers.h"
 #include "entities/core/line_patterns.h"
 #include "entities/core/link_storage.h"
 #include "entities/core/links.h"
+#include "entities/core/document_context.h"
 #include "entities/core/entity_stream.h"
+#include "entities/core/group.h"
 #include "entities/core/test_stream.h"
 #include "entities/core/pen.h"
 #include "entities/curves/line.h"
@@ -543,6 +546,34 @@ TEST_F(DxfImportTest, UntiedDimensionsKeepNoParentsAndDeleteCleanly)
     }
 }
 
+TEST_F(DxfImportTest, DeletingAnImportedDimensionIsUndoneAndRedoneWithItsTies)
+{
+    UNDO_InstallHooks();
+    UndoList history;
+    UndoList* const before = undo;
+    undo = &history;
+    for (const char* file : {"tie_reversed.dxf", "tie_off.dxf"}) {
+        thelist->FreeList(1);
+        ASSERT_TRUE(import(file));
+        DimenClass* dim = DIMEN_Cast(ofType(ENT_DIMENSION).at(0));
+        const auto tied = parents(dim);
+        ASSERT_EQ(history.InitList("Delete", 1), 1);
+        ENTU_SaveWhichFlag(dim, 1);
+        history.CloseList();
+        EXPECT_TRUE(ofType(ENT_DIMENSION).empty()) << file;
+        expectLinksInside();
+        history.PerformUndo(0);
+        ASSERT_EQ(ofType(ENT_DIMENSION).size(), 1u) << file;
+        EXPECT_EQ(parents(dim), tied) << file;
+        expectLinksInside();
+        history.PerformRedo(0);
+        EXPECT_TRUE(ofType(ENT_DIMENSION).empty()) << file;
+        expectLinksInside();
+        history.Clear();
+    }
+    undo = before;
+}
+
 TEST_F(DxfImportTest, ATiedSymbolMemberStaysAMemberAndTakesItsBlocksLines)
 {
     ASSERT_TRUE(import("tie_member.dxf"));
@@ -769,6 +800,7 @@ TEST_F(DxfImportTest, AnImportSavedAndReadAgainKeepsItsEntitiesPensAndTies)
     SYMBOL_InstallKind();
     DIMEN_RegisterRecord();
     ASSERT_TRUE(import("tie_reversed.dxf"));
+    ASSERT_TRUE(import("tie_off.dxf"));
     ASSERT_TRUE(import("blocks.dxf"));
     ASSERT_TRUE(import("dimensions.dxf"));
     const std::vector<EntData*> before = live();
