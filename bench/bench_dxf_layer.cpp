@@ -31,63 +31,12 @@ namespace {
 
 using bench_dxf::drawing;
 
-std::string readWhole(const std::string& path)
-{
-    std::string bytes;
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f)
-        return bytes;
-    std::fseek(f, 0, SEEK_END);
-    bytes.resize(static_cast<std::size_t>(std::ftell(f)));
-    std::fseek(f, 0, SEEK_SET);
-    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f));
-    std::fclose(f);
-    return bytes;
-}
-
 // The yardstick: the file read whole, split into pairs, numbers parsed.
 void BM_BareTokenizer(benchmark::State& state)
 {
     const std::string path = drawing(static_cast<int>(state.range(0)));
-    for (auto _ : state) {
-        const std::string bytes = readWhole(path);
-        std::size_t pos = 0, pairs = 0;
-        double sum = 0;
-        while (pos < bytes.size()) {
-            const char* base = bytes.data();
-            const char* nl = static_cast<const char*>(std::memchr(base + pos, '\n', bytes.size() - pos));
-            if (!nl)
-                break;
-            const char* c = base + pos;
-            while (*c == ' ')
-                ++c;
-            int code = 0;
-            std::from_chars(c, nl, code);
-            pos = nl - base + 1;
-            const char* nl2 = static_cast<const char*>(std::memchr(base + pos, '\n', bytes.size() - pos));
-            if (!nl2)
-                break;
-            if (code >= 10 && code < 60) {
-                const char* v = base + pos;
-                while (*v == ' ')
-                    ++v;
-                double d = 0;
-                std::from_chars(v, nl2, d);
-                sum += d;
-            } else if (code >= 60 && code < 100) {
-                const char* v = base + pos;
-                while (*v == ' ')
-                    ++v;
-                long long i = 0;
-                std::from_chars(v, nl2, i);
-                sum += static_cast<double>(i);
-            }
-            pos = nl2 - base + 1;
-            ++pairs;
-        }
-        benchmark::DoNotOptimize(sum);
-        benchmark::DoNotOptimize(pairs);
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(bench_dxf::bareTokenize(path));
 }
 BENCHMARK(BM_BareTokenizer)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 

@@ -49,7 +49,9 @@ RGB8 rgbOf(const dxf::Color& c)
 // for "Continuous" and for a name the table lacks.
 unsigned char patternOf(const std::string& name, bool* known)
 {
-    const short id = LFM_FindFontIdExact(name.c_str());
+    // The table keeps the first 19 characters of a name.
+    const std::string stored = name.substr(0, LFM_TextSize - 1);
+    const short id = LFM_FindFontIdExact(stored.c_str());
     *known = id >= 0 || strcasecmp(name.c_str(), "Continuous") == 0;
     return id >= 0 ? static_cast<unsigned char>(id) : 0;
 }
@@ -82,24 +84,36 @@ const kxLineFont& DxfImportContext::layerPen(dxf::LayerId layer)
     return pens_.emplace(layer.value, pen).first->second;
 }
 
+void DxfImportContext::findReferences()
+{
+    if (referencesMade_) return;
+    referencesMade_ = true;
+    auto scan = [this](const dxf::BlockRecord& owner) {
+        for (dxf::EntityId id : owner.entities) {
+            const dxf::Entity* e = db.entity(id);
+            if (e == nullptr || !dxf::kindIsA(e->kind, dxf::Kind::BlockReference)) continue;
+            const dxf::BlockId target = db.blocks.find(e->blockName());
+            if (!target) continue;
+            references_.emplace(target.value, e);
+            if (e->kind != dxf::Kind::Table) inserted_.insert(target.value);
+        }
+    };
+    if (const dxf::BlockRecord* model = db.blocks.get(db.modelSpaceId())) scan(*model);
+    for (const dxf::BlockRecord& b : db.blocks)
+        if (!b.isModelSpace()) scan(b);
+}
+
 const dxf::Entity* DxfImportContext::firstReference(dxf::BlockId block)
 {
-    if (!referencesMade_) {
-        referencesMade_ = true;
-        auto scan = [this](const dxf::BlockRecord& owner) {
-            for (dxf::EntityId id : owner.entities) {
-                const dxf::Entity* e = db.entity(id);
-                if (e == nullptr || !dxf::kindIsA(e->kind, dxf::Kind::BlockReference)) continue;
-                const dxf::BlockId target = db.blocks.find(e->blockName());
-                if (target) references_.emplace(target.value, e);
-            }
-        };
-        if (const dxf::BlockRecord* model = db.blocks.get(db.modelSpaceId())) scan(*model);
-        for (const dxf::BlockRecord& b : db.blocks)
-            if (!b.isModelSpace()) scan(b);
-    }
+    findReferences();
     auto found = references_.find(block.value);
     return found == references_.end() ? nullptr : found->second;
+}
+
+bool DxfImportContext::isInserted(dxf::BlockId block)
+{
+    findReferences();
+    return inserted_.count(block.value) != 0;
 }
 
 // ---- Pens

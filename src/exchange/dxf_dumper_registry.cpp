@@ -42,6 +42,14 @@ void ExProtocolExtension::uninitialize()
     installed_ = false;
 }
 
+bool DXF_SetDumper(dxf::Kind kind, const EntityDumper* dumper)
+{
+    Installed& table = installed();
+    if (!table.active || size_t(kind) >= table.byKind.size()) return false;
+    table.byKind[size_t(kind)] = dumper;
+    return true;
+}
+
 const EntityDumper* DXF_DumperFor(dxf::Kind kind)
 {
     const Installed& table = installed();

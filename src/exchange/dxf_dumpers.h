@@ -13,11 +13,13 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "dxf/database.h"
 #include "entities/core/pen.h"
 
+class DimenClass;
 class EntData;
 class EntListClass;
 class GroupClass;
@@ -46,10 +48,15 @@ public:
     // The first reference of the block in the drawing (model space first,
     // then the blocks in table order); null when nothing references it.
     const dxf::Entity* firstReference(dxf::BlockId block);
+    // Whether a block reference shows the block; a table, though a kind of
+    // reference, draws its block through its own pieces.
+    bool isInserted(dxf::BlockId block);
 
 private:
+    void findReferences();
     std::unordered_map<std::uint32_t, kxLineFont> pens_;
     std::unordered_map<std::uint32_t, const dxf::Entity*> references_;
+    std::unordered_set<std::uint32_t> inserted_;
     bool referencesMade_ = false;
 };
 
@@ -88,6 +95,10 @@ private:
     bool installed_ = false;
 };
 
+// Puts another converter under a kind while the converters are installed
+// (an application's own, or a test's); false, changing nothing, when none
+// are installed.
+bool DXF_SetDumper(dxf::Kind kind, const EntityDumper* dumper);
 // The converter of the kind or of its nearest base kind; null while no
 // converters are installed.
 const EntityDumper* DXF_DumperFor(dxf::Kind kind);
@@ -97,8 +108,20 @@ struct DumperRow {
     const EntityDumper* dumper;
 };
 const std::vector<DumperRow>& DXF_DumperRows();
+// The dimension converters' rows (dxf_dimension_dumpers.cpp), part of the table above.
+const std::vector<DumperRow>& DXF_DimensionDumperRows();
 
 // ---- Shared helpers
+
+// A point a converter can take: finite and within 1e15 of the origin.
+bool DXF_UsablePoint(const Pt3D& p);
+// A normal the planar kinds can stand on: finite and not null.
+bool DXF_NormalOk(const dxf::Entity& e);
+// A converter's answers: nothing, the new entity, or a refusal whose reason
+// goes to the message log.
+DumpResult DXF_Nothing();
+DumpResult DXF_Made(EntData* entity);
+DumpResult DXF_Refused(const char* why);
 
 // A line weight (hundredths of a millimetre) as a pen width: minus inches;
 // -3 (the default) gives -0.01; by layer and by block are not weights (an
@@ -134,5 +157,12 @@ void DXF_SetWholeText(TextClass* text, const std::string& s);
 // String, style, height, angle and entity data of a TEXT or an attribute;
 // the whole string is kept. The caller has set the position.
 void dumpTextData(DxfImportContext& context, const dxf::Entity& source, TextClass* text);
+// A dimension's own text as the program's: "<>", the measured value, becomes
+// "#" and the text codes are rewritten; empty for no text.
+std::string DXF_DimensionText(const std::string& utf8, const std::string& codePage);
+// What every imported dimension takes from the drawing's: no leader
+// length, the text placement of the drawing, its own text and text height,
+// then the entity data.
+void dumpDimData(DxfImportContext& context, const dxf::Entity& source, DimenClass* dimension);
 // The module named in the converters' messages.
 inline constexpr const char* kDxfConvertModule = "files/ExProtocolExtension";

@@ -50,19 +50,11 @@ constexpr float kWidePolylineWidth = 1.0f;  // one point
 constexpr unsigned kBinaryBodyText = 6504;
 
 bool finite(Pt3D p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
-bool usable(Pt3D p) { return finite(p) && std::fabs(p.x) < kMaxCoordinate && std::fabs(p.y) < kMaxCoordinate &&
-                             std::fabs(p.z) < kMaxCoordinate; }
-
-// A normal the planar kinds can stand on: finite and not null.
-bool normalOk(const dxf::Entity& e) { return finite(e.normal) && vlen(e.normal) > kTiny; }
-
-DumpResult none() { return DumpResult{}; }
-DumpResult made(EntData* e) { return DumpResult{e, false, std::string()}; }
-DumpResult refused(const char* why)
-{
-    MSGLOG_AddErrorMsg(why, kDxfConvertModule, 0);
-    return DumpResult{};
-}
+bool usable(Pt3D p) { return DXF_UsablePoint(p); }
+bool normalOk(const dxf::Entity& e) { return DXF_NormalOk(e); }
+DumpResult none() { return DXF_Nothing(); }
+DumpResult made(EntData* e) { return DXF_Made(e); }
+DumpResult refused(const char* why) { return DXF_Refused(why); }
 
 double toDouble(const Pt3D& p, double out[3])
 {
@@ -685,6 +677,20 @@ const BodyDumper theBodyDumper;
 
 DumpResult EntityDumper::dump(DxfImportContext&, const dxf::Entity&) const { return DumpResult{}; }
 
+bool DXF_UsablePoint(const Pt3D& p)
+{
+    return finite(p) && std::fabs(p.x) < kMaxCoordinate && std::fabs(p.y) < kMaxCoordinate &&
+           std::fabs(p.z) < kMaxCoordinate;
+}
+bool DXF_NormalOk(const dxf::Entity& e) { return finite(e.normal) && vlen(e.normal) > kTiny; }
+DumpResult DXF_Nothing() { return DumpResult{}; }
+DumpResult DXF_Made(EntData* entity) { return DumpResult{entity, false, std::string()}; }
+DumpResult DXF_Refused(const char* why)
+{
+    MSGLOG_AddErrorMsg(why, kDxfConvertModule, 0);
+    return DumpResult{};
+}
+
 const std::vector<DumperRow>& DXF_DumperRows()
 {
     using dxf::Kind;
@@ -718,5 +724,11 @@ const std::vector<DumperRow>& DXF_DumperRows()
         {Kind::Solid3d, &theBodyDumper},
         {Kind::Body, &theBodyDumper},
     };
-    return rows;
+    static const std::vector<DumperRow> all = [] {
+        std::vector<DumperRow> joined = rows;
+        const std::vector<DumperRow>& dimensions = DXF_DimensionDumperRows();
+        joined.insert(joined.end(), dimensions.begin(), dimensions.end());
+        return joined;
+    }();
+    return all;
 }

@@ -58,7 +58,8 @@ protected:
 TEST_F(DxfDumpersTest, TheRegistryFindsAKindsOwnConverterOrItsBasesAndInstallsOnce)
 {
     EXPECT_NE(DXF_DumperFor(dxf::Kind::Line), DXF_DumperFor(dxf::Kind::Entity));
-    EXPECT_EQ(DXF_DumperFor(dxf::Kind::RotatedDimension), DXF_DumperFor(dxf::Kind::Entity));
+    EXPECT_NE(DXF_DumperFor(dxf::Kind::RotatedDimension), DXF_DumperFor(dxf::Kind::Entity));
+    EXPECT_EQ(DXF_DumperFor(dxf::Kind::Leader), DXF_DumperFor(dxf::Kind::Entity));
     EXPECT_EQ(DXF_DumperFor(dxf::Kind::Wipeout), DXF_DumperFor(dxf::Kind::Entity));
     ExProtocolExtension second;
     EXPECT_FALSE(second.initialize()) << "installed twice";

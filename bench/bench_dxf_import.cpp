@@ -1,0 +1,135 @@
+// The DXF import into a document through DxfReader::StartImport (the log's
+// offer aside, no progress dialog), against yardsticks of the same run:
+// - ezdxf's readfile of the same file (target: the import at most 0.1x);
+// - the bare pair tokenizer of the same file (target: at most 6x);
+// - 10,000 to 100,000 lines (target: at most 11x);
+// - the drawing of lines, circles, arcs, bulged polylines and texts on 500
+//   layers (target: at most 0.1x ezdxf's readfile);
+// - 1,000 two-line angular dimensions among the lines, against the same
+//   file without them (target: at most 1.2x);
+// - the lines with the two-bar progress dialog, against the same import
+//   without it (target: at most 1.1x).
+// The drawings are written by our ezdxf script once per run, in a private
+// temporary folder removed at the end; each import goes into an emptied
+// document.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "annotation/text_outlines.h"
+#include "base/file_name_spec.h"
+#include "bench_dxf_drawings.h"
+#include "entities/core/entity_list.h"
+#include "entities/core/layers.h"
+#include "exchange/dxf_reader.h"
+#include "support/import_state.h"
+#include "support/temp_home.h"
+
+namespace {
+
+// The folder of the import's benchmark drawings of N lines.
+const std::string& importDrawings(int lines)
+{
+    static std::map<int, std::string> folders;
+    auto found = folders.find(lines);
+    if (found != folders.end()) return found->second;
+    const std::string dir = bench_dxf::runFolder();
+    bench_dxf::runScript("make_import_fixtures.py", dir, lines);
+    return folders[lines] = dir;
+}
+
+std::string drawingPath(int lines, const char* name) { return importDrawings(lines) + "/" + name + ".dxf"; }
+
+void setUpDocument()
+{
+    static bool done = false;
+    if (done) return;
+    done = true;
+    static testing_support::TempHome home;
+    testing_support::setUpImportState();
+    static LayerClass layers;
+    layerlist = &layers;
+    static EntListClass list;
+    thelist = &list;
+    TEXT_LoadStickFont(KESTRO_DXF_SCRIPTS "/../../../resources/plotter.txt");
+}
+
+void runImport(benchmark::State& state, const std::string& path, bool progress = false)
+{
+    setUpDocument();
+    const FileNameSpec spec(path);
+    bool done = true;
+    for (auto _ : state) {
+        DxfReader reader;
+        reader.showProgress = progress;
+        done = reader.StartImport(&spec, -1, true, false, true, false) && done;
+        state.PauseTiming();
+        state.counters["entities"] = double(thelist->Count());
+        thelist->FreeList(1);
+        state.ResumeTiming();
+    }
+    if (!done) state.SkipWithError("the import failed");
+}
+
+// The drawing of N lines on 50 layers of the DXF layer's benchmarks.
+void BM_ImportLines(benchmark::State& state) { runImport(state, bench_dxf::drawing(int(state.range(0)))); }
+BENCHMARK(BM_ImportLines)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The same with the progress dialog shown.
+void BM_ImportLinesWithProgress(benchmark::State& state)
+{
+    runImport(state, bench_dxf::drawing(int(state.range(0))), true);
+}
+BENCHMARK(BM_ImportLinesWithProgress)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_ImportMixed(benchmark::State& state) { runImport(state, drawingPath(int(state.range(0)), "bench_mixed")); }
+BENCHMARK(BM_ImportMixed)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_ImportPairedLines(benchmark::State& state)
+{
+    runImport(state, drawingPath(int(state.range(0)), "bench_angular_plain"));
+}
+BENCHMARK(BM_ImportPairedLines)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_ImportAngularDimensions(benchmark::State& state)
+{
+    runImport(state, drawingPath(int(state.range(0)), "bench_angular"));
+}
+BENCHMARK(BM_ImportAngularDimensions)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The yardstick: the bare pair tokenizer of the same file.
+void BM_BareTokenizerOfImport(benchmark::State& state)
+{
+    const std::string path = bench_dxf::drawing(int(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(bench_dxf::bareTokenize(path));
+}
+BENCHMARK(BM_BareTokenizerOfImport)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The yardstick: ezdxf's readfile of the same file, timed inside Python.
+void runEzdxf(benchmark::State& state, const std::string& path)
+{
+    for (auto _ : state) {
+        const std::string command = "/usr/bin/python3 -c 'import sys, time, ezdxf; t = time.perf_counter(); "
+                                    "ezdxf.readfile(sys.argv[1]); print(time.perf_counter() - t)' " + path;
+        std::FILE* p = ::popen(command.c_str(), "r");
+        double seconds = 0;
+        if (p == nullptr || std::fscanf(p, "%lf", &seconds) != 1) state.SkipWithError("ezdxf did not run");
+        if (p != nullptr) ::pclose(p);
+        state.SetIterationTime(seconds);
+    }
+}
+void BM_EzdxfReadfile(benchmark::State& state) { runEzdxf(state, bench_dxf::drawing(int(state.range(0)))); }
+BENCHMARK(BM_EzdxfReadfile)->Arg(100000)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+void BM_EzdxfReadfileMixed(benchmark::State& state)
+{
+    runEzdxf(state, drawingPath(int(state.range(0)), "bench_mixed"));
+}
+BENCHMARK(BM_EzdxfReadfileMixed)->Arg(100000)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
