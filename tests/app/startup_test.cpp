@@ -292,21 +292,28 @@ TEST_F(AppStartupTest, OkOnTheColorsPageWithANewBackgroundPaintsTheDrawingWindow
 TEST_F(AppStartupTest, TheExchangeDialogsListWhatTheProgramReadsAndWrites)
 {
     ASSERT_TRUE(gAppStart.running);
-    // IGES, STL and the facet files both ways, the 3D Studio, point files',
-    // grid surface files' and COB readers, the text table's and EV point
-    // lists' writers; the VRML, text and picture filters write themselves.
-    EXPECT_EQ(FILE_ReaderTypes(), (std::vector<short>{5, 6, 7, 15, 33, 44, 45}));
-    EXPECT_EQ(FILE_WriterTypes(), (std::vector<short>{5, 6, 7, 43, 61}));
+    // STEP, SAT, IGES, STL and the facet files both ways, the 3D Studio,
+    // point files', grid surface files' and COB readers, the text table's
+    // and EV point lists' writers; the VRML, text and picture filters write
+    // themselves.
+    EXPECT_EQ(FILE_ReaderTypes(), (std::vector<short>{4, 5, 6, 7, 15, 33, 34, 44, 45}));
+    EXPECT_EQ(FILE_WriterTypes(), (std::vector<short>{4, 5, 6, 7, 34, 43, 61}));
     using Tags = std::vector<std::string>;
     struct Case {
         short direction;
         Tags formats;
         Tags software;
     } cases[] = {
-        {1, {"*.KE", "*.KX", "*.IGS, *.IGES", "*.FAC", "*.COB", "Image", "*.STL", "*.3DS", "*.SPL", "*.TXT", "*.DAT"},
-         {"3dMAX", "3D Studio", "CATIA v5", "Kestro", "Truespace", "Sarnix Solids"}},
-        {0, {"*.KE", "*.KX", "*.IGS, *.IGES", "*.FAC", "*.WRL", "Image", "*.STL", "*.TXT"},
-         {"3dMAX", "CATIA v5", "Kestro", "I-DEAS", "Image", "Think3", "Sarnix Solids"}},
+        {1,
+         {"*.KE", "*.KX", "*.IGS, *.IGES", "*.STP, *.STEP", "*.SAT", "*.FAC", "*.COB", "Image", "*.STL", "*.3DS",
+          "*.SPL", "*.TXT", "*.DAT"},
+         {"3D", "3dMAX", "3D Studio", "Autodesk AliasStudio", "Autodesk Inventor", "Autodesk ADT", "Autodesk MDT",
+          "CADKEY", "CATIA v5", "Kestro", "CoCreate Designer", "Cosmos", "Form/Z", "Microstation", "PTC Pro/DESKTOP",
+          "PTC Pro/Engineer", "Truespace", "Sarnix Solids"}},
+        {0, {"*.KE", "*.KX", "*.IGS, *.IGES", "*.STP, *.STEP", "*.SAT", "*.FAC", "*.WRL", "Image", "*.STL", "*.TXT"},
+         {"3D", "3dMAX", "Autodesk AliasStudio", "Autodesk Inventor", "Autodesk ADT", "Autodesk MDT", "CADKEY",
+          "CATIA v5", "Kestro", "CoCreate Designer", "Cosmos", "Form/Z", "I-DEAS", "Image", "Microstation",
+          "PTC Pro/DESKTOP", "PTC Pro/Engineer", "Think3", "Sarnix Solids"}},
     };
     for (const Case& c : cases) {
         qozImportExportDlgC dialog(nullptr, c.direction, 0, 0);

@@ -7,6 +7,7 @@
 
 #include <BRepGProp.hxx>
 #include <GProp_GProps.hxx>
+#include <Interface_Static.hxx>
 #include <STEPControl_Reader.hxx>
 #include <TopExp_Explorer.hxx>
 
@@ -72,6 +73,8 @@ void runJournal(const AppUser& user, const std::string& journal, const std::vect
 double stepVolume(const std::string& path, int* solids)
 {
     STEPControl_Reader reader;
+    // Lengths in inches, the drawing's unit, whatever an earlier read left.
+    Interface_Static::SetCVal("xstep.cascade.unit", "INCH");
     *solids = 0;
     if (reader.ReadFile(path.c_str()) != IFSelect_RetDone) return -1;
     reader.TransferRoots();
