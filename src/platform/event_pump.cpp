@@ -747,7 +747,12 @@ void connectDrawing()
             *x = static_cast<short>(local.x);
             *y = static_cast<short>(local.y);
             host::Window* current = platform::windowOfPort(DRAW_CurrentPort());
-            *overCurrentWindow = current && stack().findWindow(queue().mousePosition()).window == current;
+            // A journal being played moves no real pointer: its own point,
+            // in the port's coordinates, says whether it is over the port.
+            if (platform::journalPlaying())
+                *overCurrentWindow = current && DRAW_CurrentPort()->bounds().contains(local);
+            else
+                *overCurrentWindow = current && stack().findWindow(queue().mousePosition()).window == current;
             return true;
         };
 }

@@ -177,6 +177,10 @@
 //                           writes the document of write-surface-edit and
 //                           then the lines (2, 2)-(2, 5), (2, 5)-(-2, 5)
 //                           and (-2, 5)-(-2, 2) at z = 0, then quits
+//   app_helper write-box-faces PATH
+//                           writes the six faces of a block of side 2 as
+//                           six separate sheets, without the block, then
+//                           quits
 //   app_helper write-surface-sheets PATH
 //                           writes the sheet of write-surface-edit with its
 //                           rails and three more sheets ruled the same way,
@@ -838,6 +842,19 @@ void addSurfaceCut()
     plane->AssignPts(nine, 9);
     thelist->Insert(plane);
     plane->Regen();
+}
+
+// The join journal's document: the six faces of a block of side 2 as six
+// separate sheets, the block itself left out.
+void addBoxFaces()
+{
+    auto* box = new BlockClass(Pt3D(0, 0, 0), 2, 2, 2);
+    thelist->Insert(box);
+    box->Regen();
+    GEI_ExplodeSolid(box, 0);
+    thelist->Remove(box);
+    delete box;
+    thelist->ForEachData([](EntData* e) { e->m_flags.selected = 0; });
 }
 
 // The tangent cover journal's document: the editing journals' sheet and
@@ -1559,6 +1576,7 @@ int main(int argc, char** argv)
         {"write-block-and-sheet", addBlockAndSheet},
         {"write-surface-edit", addSurfaceEdit}, {"write-surface-sheets", addSurfaceSheets},
         {"write-surface-cut", addSurfaceCut}, {"write-surface-cover", addSurfaceCover},
+        {"write-box-faces", addBoxFaces},
         {"write-overlapping-boxes", addOverlappingBoxes},
         {"write-empty", [] {}}, {"write-profile", addProfileSquare},
         {"write-symbol", addSymbolDefinition}, {"write-symbols", addSymbolDefinitions}, {"write-hot-button", addHotButton}};
@@ -2015,7 +2033,9 @@ int main(int argc, char** argv)
                 GEI_GetFaceCounts(s, &faces);
                 double area = 0;
                 GEI_SurfaceArea(s, &area);
-                std::printf(" faces %ld area %.9g", faces, area);
+                double volume = -1;
+                const short closed = GEI_ClosedVolume(s, &volume);
+                std::printf(" faces %ld area %.9g closed %d volume %.9g", faces, area, closed == 1 ? 1 : 0, volume);
                 // How far the body lies from its parent curves: the largest
                 // distance of five points of each.
                 double gap = 0;
