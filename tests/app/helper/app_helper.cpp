@@ -84,7 +84,9 @@
 //                           "arrow" and the arrow length and width); a free-form
 //                           surface adds " surf", its parameter block (I1
 //                           to R7), its parents in link order as id:kind,
-//                           its face count and its area; a mesh adds
+//                           its face count and its area, the gap to its
+//                           parent curves, whether it is closed and its
+//                           volume; a mesh adds
 //                           " mesh" with its sub-kind, grid rows, density,
 //                           extrusion vector and vertex and facet counts; a text adds
 //                           " text" with its string, family, height,
@@ -2033,9 +2035,7 @@ int main(int argc, char** argv)
                 GEI_GetFaceCounts(s, &faces);
                 double area = 0;
                 GEI_SurfaceArea(s, &area);
-                double volume = -1;
-                const short closed = GEI_ClosedVolume(s, &volume);
-                std::printf(" faces %ld area %.9g closed %d volume %.9g", faces, area, closed == 1 ? 1 : 0, volume);
+                std::printf(" faces %ld area %.9g", faces, area);
                 // How far the body lies from its parent curves: the largest
                 // distance of five points of each.
                 double gap = 0;
@@ -2055,6 +2055,10 @@ int main(int argc, char** argv)
                     }
                 }
                 std::printf(" gap %.3g", gap);
+                // Whether the body is closed, and the volume it bounds.
+                double volume = -1;
+                const short closed = GEI_ClosedVolume(s, &volume);
+                std::printf(" closed %d volume %.9g", closed == 1 ? 1 : 0, volume);
             }
             if (MeshClass* m = MESH_Cast(e)) {
                 const MeshStruct& d = m->Data();
