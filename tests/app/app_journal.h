@@ -102,7 +102,8 @@ struct AppDumpedEntity {
     // ("pen w r g b pattern arrowhead arrow length width").
     std::string pen;
     // A free-form surface's part after " surf ": its sub-kind, parameter
-    // block, parents, face count and area; empty for other entities.
+    // block, parents, face count and area, gap to its parent curves,
+    // whether it is closed and its volume; empty for other entities.
     std::string surface;
 };
 

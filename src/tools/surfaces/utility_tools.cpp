@@ -385,6 +385,12 @@ long SURFUTIL_Cut(const std::vector<EntData*>& planes, const std::vector<EntData
     layers.on = autoLayers;
     if (autoLayers) command.open();
     layers.begin();
+    // The objects in document order, from one walk: what a plane makes is
+    // never among them, so every plane cuts the same list.
+    std::vector<EntData*> inOrder;
+    thelist->ForEachData([&](EntData* e) {
+        if (e->m_flags.deleted == 0 && toCut.count(e) != 0) inOrder.push_back(e);
+    });
     long made = 0;
     for (EntData* plane : planes) {
         SurfClass* ps = SURF_CastPlane(plane);
@@ -392,10 +398,6 @@ long SURFUTIL_Cut(const std::vector<EntData*>& planes, const std::vector<EntData
         const Pt3D point = plane->GetPts(0);
         const Pt3D normal = ps->Plane().planeNormal;
         layers.forPlane(plane, point, normal);
-        std::vector<EntData*> inOrder;
-        thelist->ForEachData([&](EntData* e) {
-            if (e->m_flags.deleted == 0 && toCut.count(e) != 0) inOrder.push_back(e);
-        });
         for (EntData* e : inOrder) {
             if (e->ClassType() == 1) made += cutCurve(plane, e, point, normal, command);
             else if (e->m_flags.type == ENT_MESH || e->m_flags.type == ENT_SOLID ||

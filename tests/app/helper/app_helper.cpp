@@ -97,7 +97,9 @@
 //                           "arrow" and the arrow length and width); a free-form
 //                           surface adds " surf", its parameter block (I1
 //                           to R7), its parents in link order as id:kind,
-//                           its face count and its area; a mesh adds
+//                           its face count and its area, the gap to its
+//                           parent curves, whether it is closed and its
+//                           volume; a mesh adds
 //                           " mesh" with its sub-kind, grid rows, density,
 //                           extrusion vector and vertex and facet counts; a text adds
 //                           " text" with its string, family, height,
@@ -206,6 +208,10 @@
 //                           writes the document of write-surface-edit and
 //                           then the lines (2, 2)-(2, 5), (2, 5)-(-2, 5)
 //                           and (-2, 5)-(-2, 2) at z = 0, then quits
+//   app_helper write-box-faces PATH
+//                           writes the six faces of a block of side 2 as
+//                           six separate sheets, without the block, then
+//                           quits
 //   app_helper write-surface-sheets PATH
 //                           writes the sheet of write-surface-edit with its
 //                           rails and three more sheets ruled the same way,
@@ -965,6 +971,19 @@ void addSurfaceCut()
     plane->Regen();
 }
 
+// The join journal's document: the six faces of a block of side 2 as six
+// separate sheets, the block itself left out.
+void addBoxFaces()
+{
+    auto* box = new BlockClass(Pt3D(0, 0, 0), 2, 2, 2);
+    thelist->Insert(box);
+    box->Regen();
+    GEI_ExplodeSolid(box, 0);
+    thelist->Remove(box);
+    delete box;
+    thelist->ForEachData([](EntData* e) { e->m_flags.selected = 0; });
+}
+
 // The tangent cover journal's document: the editing journals' sheet and
 // lines, then three lines that close a rectangle on its edge y = 2: up
 // x = 2 to y = 5, back along y = 5 and down x = -2.
@@ -1702,6 +1721,7 @@ int main(int argc, char** argv)
         {"write-block-and-sheet", addBlockAndSheet},
         {"write-surface-edit", addSurfaceEdit}, {"write-surface-sheets", addSurfaceSheets},
         {"write-surface-cut", addSurfaceCut}, {"write-surface-cover", addSurfaceCover},
+        {"write-box-faces", addBoxFaces},
         {"write-overlapping-boxes", addOverlappingBoxes},
         {"write-three-boxes", addThreeBoxes},
         {"write-empty", [] {}}, {"write-profile", addProfileSquare},
@@ -2286,6 +2306,10 @@ int main(int argc, char** argv)
                     }
                 }
                 std::printf(" gap %.3g", gap);
+                // Whether the body is closed, and the volume it bounds.
+                double volume = -1;
+                const short closed = GEI_ClosedVolume(s, &volume);
+                std::printf(" closed %d volume %.9g", closed == 1 ? 1 : 0, volume);
             }
             if (MeshClass* m = MESH_Cast(e)) {
                 const MeshStruct& d = m->Data();

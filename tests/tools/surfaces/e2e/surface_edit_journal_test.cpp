@@ -13,7 +13,7 @@ using namespace surface_journal;
 namespace {
 
 constexpr long kEditMenu = 130, kUndo = 1;
-constexpr long kKeyDown = 22222, kShift = 0x0200;
+constexpr long kKeyDown = 22222, kStillDown = 22227, kShift = 0x0200;
 constexpr int kFeaturesItem = 2, kUtilitiesItem = 3, kLocalItem = 4;
 // The sheet over x and y from -2 to 2 at z = 0 between its two rails, the
 // line through it from (-3, -1, -1) to (3, 1, 1) and the line across it at
@@ -293,6 +293,60 @@ TEST_F(SurfaceCutJournal, ThePlaneCutsTheSheetInALineOnBoth)
             ++points;
         }
     EXPECT_GT(points, 0u) << dumpText();
+    expectOneUndoCommand(journal);
+}
+
+// The join: the six faces of a block of side 2 as six sheets, all taken by
+// one drag around them in the top view (x and y from -1.5 to 3).
+class SurfaceBoxJoinJournal : public SurfaceEditJournal {
+protected:
+    SurfaceBoxJoinJournal()
+    {
+        document = "write-box-faces";
+        written = 6;
+    }
+    // A press, the pointer held there and then tracked in steps with the
+    // button still down (the band of a drag starts from the first such
+    // record and follows the rest), the release.
+    std::string dragModel(double x1, double y1, double x2, double y2) const
+    {
+        const AppDrawingLayout& d = layout.drawing;
+        const auto [h1, v1] = pixelOf(d, x1, y1);
+        const auto [h2, v2] = pixelOf(d, x2, y2);
+        const long l = d.left, t = d.top;
+        std::string j = AppJournalEvent(0, 0, kJournalButtonUp, l + h1, t + v1) +
+                        AppJournalEvent(kJournalMouseDown, 0, 0, l + h1, t + v1);
+        for (int step = 0; step <= 4; ++step)
+            j += AppJournalEvent(kStillDown, 0, 0, l + h1 + (h2 - h1) * step / 4, t + v1 + (v2 - v1) * step / 4);
+        return j + AppJournalEvent(kJournalMouseUp, 0, kJournalButtonUp, l + h2, t + v2) +
+               AppJournalEvent(0, 0, kJournalButtonUp, l + h2, t + v2);
+    }
+    static double volumeOf(const AppDumpedEntity& e)
+    {
+        const size_t at = e.surface.find(" volume ");
+        return at == std::string::npos ? -1 : std::stod(e.surface.substr(at + 8));
+    }
+};
+
+TEST_F(SurfaceBoxJoinJournal, TheSixFacesJoinIntoOneClosedBodyOfTheBlocksVolume)
+{
+    // The alert that the joined body is closed is answered with Return.
+    const std::string journal = choose(kUtilitiesItem, "Join") + dragModel(-1.5, 3, 3, -1.5) + AppReturnKey();
+    after(journal);
+    const auto joined = surfacesOfKind(66);
+    ASSERT_EQ(joined.size(), 1u) << dumpText();
+    EXPECT_EQ(saved.size(), written + 1) << dumpText();
+    EXPECT_NE(joined[0]->surface.find(" faces 6 "), std::string::npos) << joined[0]->surface;
+    EXPECT_NE(joined[0]->surface.find(" closed 1 "), std::string::npos) << joined[0]->surface;
+    EXPECT_NEAR(volumeOf(*joined[0]), 8, 1e-6);
+    EXPECT_NEAR(areaOf(*joined[0]), 24, 1e-6);
+    // The six faces are its parents.
+    std::istringstream in(joined[0]->surface);
+    std::string word;
+    while (in >> word && word != "parents") {}
+    int parents = 0;
+    while (in >> word && word != "faces") ++parents;
+    EXPECT_EQ(parents, 6) << joined[0]->surface;
     expectOneUndoCommand(journal);
 }
 
