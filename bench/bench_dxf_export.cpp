@@ -6,6 +6,7 @@
 // - the same export in millimetres (every length scaled): at most 1.5x inches;
 // - with the progress dialog: at most 1.1x without it;
 // - the block table of 1,000 and 10,000 symbol definitions: at most 12x;
+//   the same table written, for where the time of a large table goes;
 // - a mesh of 1,000,000 facets against the bare writer of as many 3DFACEs:
 //   at most 5x.
 #include <benchmark/benchmark.h>
@@ -173,11 +174,10 @@ void BM_BareWriterLines(benchmark::State& state)
 BENCHMARK(BM_BareWriterLines)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // The block table: definitions named alike, one line each.
-void BM_SymbolBlocks(benchmark::State& state)
+void symbolDocument(int n)
 {
     static std::map<int, Document> made;
     setUp();
-    const int n = int(state.range(0));
     Document& d = made[n];
     if (!d.list) {
         d.list = std::make_unique<EntListClass>();
@@ -189,6 +189,12 @@ void BM_SymbolBlocks(benchmark::State& state)
         }
     }
     thelist = d.list.get();
+}
+
+void BM_SymbolBlocks(benchmark::State& state)
+{
+    const int n = int(state.range(0));
+    symbolDocument(n);
     for (auto _ : state) {
         auto db = dxf::Database::createDatabase();
         DbFiller filler;
@@ -199,6 +205,18 @@ void BM_SymbolBlocks(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * n);
 }
 BENCHMARK(BM_SymbolBlocks)->Arg(1000)->Arg(3000)->Arg(10000)->Arg(30000)->Unit(benchmark::kMillisecond);
+
+// The same block table written, filled beforehand.
+void BM_SymbolBlocksWritten(benchmark::State& state)
+{
+    symbolDocument(int(state.range(0)));
+    auto db = dxf::Database::createDatabase();
+    DbFiller filler;
+    filler.showProgress = false;
+    filler.fillDatabase(db.get(), 2, false);
+    writeBare(state, *db, "blocks.dxf");
+}
+BENCHMARK(BM_SymbolBlocksWritten)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 // A mesh of n facets: triangles of a grid.
 MeshClass* gridMesh(long facets)

@@ -90,11 +90,17 @@ private:
     // Tables.
     void addLinetypes();
     void addLayers(const std::unordered_set<uint16_t>& memberLayers);
-    void addBlocks(const std::vector<EntData*>& definitions);
-    // The instances among the blocks' members (by block, as made) that
-    // close a loop of blocks: a block that holds itself, directly or deeper.
-    std::unordered_set<const EntData*> referencesInCycles(const std::vector<std::pair<EntData*, dxf::BlockId>>& made,
-                                                          const std::vector<std::vector<EntData*>>& members) const;
+    // A symbol definition as the document walk read it.
+    struct Definition {
+        EntData* entity;
+        Pt3D base;
+        std::string name;
+    };
+    void addBlocks(const std::vector<Definition>& definitions);
+    // The instances among the members of the blocks made (definition and
+    // block) that close a loop of blocks: a block that holds itself,
+    // directly or deeper.
+    std::unordered_set<const EntData*> referencesInCycles(const std::vector<std::pair<EntData*, dxf::BlockId>>& made) const;
 
     // Properties.
     void _SetEntityProperties(const EntData* entity, dxf::Entity& out);

@@ -59,6 +59,11 @@ bool isSymbolDefinition(const EntData* e)
     return e->m_flags.type == ENT_SYMBOL && e->m_flags.subType == SYMBOL_KindDefinition;
 }
 
+bool isSymbolInstance(const EntData* e)
+{
+    return e->m_flags.type == ENT_SYMBOL && e->m_flags.subType == SYMBOL_KindInstance;
+}
+
 // Collects a definition's members in link order.
 short collectMember(EntData* member, void* user)
 {
@@ -158,14 +163,22 @@ void DbFiller::fillDatabase(dxf::Database* db, short mode, bool writingDwg)
     // symbol definitions, whose blocks come before them.
     // Group members count for their layers, which the document counts for
     // no layer.
-    std::vector<EntData*> taken, definitions;
+    std::vector<EntData*> taken;
+    std::vector<Definition> definitions;
     std::unordered_set<uint16_t> memberLayers;
     if (thelist != nullptr)
         for (EntListElement* el = thelist->GetFirst(); el != nullptr; el = el->Next()) {
             EntData* e = el->Data();
-            if (e->m_flags.deleted == 0 && isSymbolDefinition(e))
-                definitions.push_back(e);
-            else if (_CanBeAdded(e, mode))
+            if (e->m_flags.deleted == 0 && isSymbolDefinition(e)) {
+                // Its name and base point while the walk is at it: read
+                // later, each would be a trip to memory in a large document.
+                Definition def{e, {}, {}};
+                char name[128] = {};
+                if (kx_Symbol(&def.base, name, sizeof name, static_cast<SymbolClass*>(e)) == 0) {
+                    def.name = name;
+                    definitions.push_back(std::move(def));
+                }
+            } else if (_CanBeAdded(e, mode))
                 taken.push_back(e);
             else if (e->m_flags.deleted == 0 && e->m_flags.ownerKind == 2)
                 memberLayers.insert(e->LayerId());
@@ -355,7 +368,7 @@ void DbFiller::addLayers(const std::unordered_set<uint16_t>& memberLayers)
     }
 }
 
-void DbFiller::addBlocks(const std::vector<EntData*>& definitions)
+void DbFiller::addBlocks(const std::vector<Definition>& definitions)
 {
     blocks_.clear();
     NameCounters counters;
@@ -367,49 +380,58 @@ void DbFiller::addBlocks(const std::vector<EntData*>& definitions)
     db_->blocks.reserve(db_->blocks.size() + definitions.size());
     blocks_.reserve(definitions.size());
     std::size_t k = 0;
-    for (EntData* def : definitions) {
+    for (const Definition& def : definitions) {
         progress(double(++k) / total);
-        Pt3D base;
-        char name[128] = {};
-        if (kx_Symbol(&base, name, sizeof name, static_cast<SymbolClass*>(def)) != 0)
-            continue;
-        std::string clean = cleanBlockName(name);
+        std::string clean = cleanBlockName(def.name);
         if (clean.empty())
             clean = "Symbol";
         dxf::BlockRecord record;
         record.name = uniqueName(clean, counters, taken, longestName());
-        record.basePoint = scaled(base);
+        record.basePoint = scaled(def.base);
         record.layer = layerZero;
         const dxf::BlockId id = db_->blocks.add(std::move(record));
-        blocks_[def] = id;
-        made.emplace_back(def, id);
+        blocks_.emplace(def.entity, id);
+        made.emplace_back(def.entity, id);
     }
     // The members, once every block exists (a member may be an instance of
-    // another symbol).
-    std::vector<std::vector<EntData*>> members(made.size());
-    for (std::size_t i = 0; i < made.size(); ++i)
-        LINK_ForEachChild(made[i].first, LINK_SYMBOL, collectMember, &members[i]);
-    const std::unordered_set<const EntData*> cycles = referencesInCycles(made, members);
-    for (std::size_t i = 0; i < made.size(); ++i)
-        for (EntData* member : members[i])
-            if (member != nullptr && member->m_flags.deleted == 0 && member != made[i].first && cycles.count(member) == 0)
-                AddEntity(made[i].second, member);
+    // another symbol), each block's as its links are read. Only an instance
+    // can close a loop of blocks: the loops are looked for once, at the
+    // first instance met, and a document without nested symbols never
+    // walks its blocks twice.
+    std::vector<EntData*> members;
+    std::unordered_set<const EntData*> cycles;
+    bool cyclesFound = false;
+    for (const auto& [def, id] : made) {
+        members.clear();
+        LINK_ForEachChild(def, LINK_SYMBOL, collectMember, &members);
+        for (EntData* member : members) {
+            if (member == nullptr || member->m_flags.deleted != 0 || member == def)
+                continue;
+            if (!cyclesFound && isSymbolInstance(member)) {
+                cycles = referencesInCycles(made);
+                cyclesFound = true;
+            }
+            if (cycles.count(member) == 0)
+                AddEntity(id, member);
+        }
+    }
     selfContainingSymbols_ += long(cycles.size());
 }
 
 std::unordered_set<const EntData*>
-DbFiller::referencesInCycles(const std::vector<std::pair<EntData*, dxf::BlockId>>& made,
-                             const std::vector<std::vector<EntData*>>& members) const
+DbFiller::referencesInCycles(const std::vector<std::pair<EntData*, dxf::BlockId>>& made) const
 {
     // The instances among the members lead from block to block; a depth-first
     // walk finds each instance that leads back to a block still being walked.
+    std::vector<std::vector<EntData*>> members(made.size());
+    for (std::size_t i = 0; i < made.size(); ++i)
+        LINK_ForEachChild(made[i].first, LINK_SYMBOL, collectMember, &members[i]);
     std::unordered_set<const EntData*> cycles;
     std::unordered_map<const EntData*, std::size_t> indexOf;
     for (std::size_t i = 0; i < made.size(); ++i)
         indexOf.emplace(made[i].first, i);
     auto target = [&](EntData* member) -> long {
-        if (member == nullptr || member->m_flags.deleted != 0 || member->m_flags.type != ENT_SYMBOL ||
-            member->m_flags.subType != SYMBOL_KindInstance)
+        if (member == nullptr || member->m_flags.deleted != 0 || !isSymbolInstance(member))
             return -1;
         SymbolClass* symbol = SYMBOL_Cast(member);
         const SymbolClass* def = symbol != nullptr ? SYMBOL_DefinitionOf(symbol) : nullptr;
