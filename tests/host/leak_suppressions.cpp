@@ -32,7 +32,10 @@ extern "C" const char* __lsan_default_suppressions()
            "leak:FcConfigParseAndLoad\n" // and FcConfigParseAndLoadFromMemory
            "leak:_dbus_read\n"
            "leak:FcPatternDuplicate\n"  // cairo's toy font faces
-           "leak:iges_initfile\n";
+           "leak:iges_initfile\n"
+           // The STEP writer's AP203 context: its product, approval and
+           // security records hold each other by handle and outlive the write.
+           "leak:STEPControl_ActorWrite\n";
 }
 
 #if !defined(KESTRO_FAST_UNWIND)

@@ -4,6 +4,7 @@
 #include <APIHeaderSection_MakeHeader.hxx>
 #include <IFSelect_ReturnStatus.hxx>
 #include <Interface_Static.hxx>
+#include <STEPCAFControl_Controller.hxx>
 #include <STEPCAFControl_Reader.hxx>
 #include <STEPCAFControl_Writer.hxx>
 #include <STEPControl_Controller.hxx>
@@ -37,6 +38,9 @@ void prepare()
         __lsan::ScopedDisabler onceOnly;
 #endif
         STEPControl_Controller::Init();
+        // The readers and writers with colours make their own controller,
+        // and its editors, once per run as well.
+        STEPCAFControl_Controller::Init();
     });
 }
 
