@@ -44,6 +44,7 @@
 #include "platform/screen_access.h"
 #include "platform/windows.h"
 #include "support/inverted_pixels.h"
+#include "bench_snap_session.h"
 #include "tools/solids/primitive_tools.h"
 #include "tools/solids/solid_picks.h"
 
@@ -112,30 +113,7 @@ BENCHMARK(BM_TypedBlockEdit)->Arg(100)->Arg(10000)->Iterations(200)->Unit(benchm
 struct BoxSession {
     explicit BoxSession(long count)
     {
-        host::setClock(&clock);
-        platform::useScreen(&screen);
-        host::ScreenOptions options;
-        options.sdlWindow = false;
-        options.width = 1280;
-        options.height = 800;
-        screen.open(options);
-        if (globals == nullptr) globals = new GlobalClass;
-        SS = new InternationalString(std::vector<std::string>(4000));
-        SYS_InitWindows();
-        G2D_initpatterns();
-        WINDOW_Init();
-        GEI_Init();
-        CURVE_InstallHooks();
-        CP_Init();
-        VIEW_InstallHooks();
-        DSP_InstallDrawingHooks();
-        WINDOW_InstallHooks();
-        RenderOptions = new RenderClass;
-        RenderOptions->drawMode = 1;
-        WINDOW_Create(0, 20, 1280, 44, kPromptKind, nullptr, &PromptWindowId);
-        WINDOW_Create(0, 758, 1280, 800, kStatusKind, nullptr, &StatusWindowId);
-        WINDOW_AddDrawing(1);
-        WINDOW_CurDrawWinClass(&window);
+        openDrawingScreen(clock, screen, window, [] {});
         const long side = static_cast<long>(std::ceil(std::sqrt(static_cast<double>(count))));
         for (long i = 0; i < count; ++i) {
             const double cx = 4.0 * static_cast<double>(i % side), cy = 4.0 * static_cast<double>(i / side);
@@ -155,16 +133,7 @@ struct BoxSession {
     }
     ~BoxSession()
     {
-        SYS_3DLibExit();
-        WINDOW_Quit();
-        WINDOW_CleanUp();
-        delete RenderOptions;
-        RenderOptions = nullptr;
-        delete SS;
-        SS = nullptr;
-        SYS_InitWindows();
-        platform::useScreen(nullptr);
-        host::setClock(nullptr);
+        closeDrawingScreen();
     }
     long invertedPixels() const { return testing_support::invertedPixels(window->WindowId); }
     host::ManualClock clock;

@@ -41,38 +41,65 @@
 
 inline constexpr int kMoves = 10000;
 
+// The in-memory screen of 1280 by 800 with the prompt and status windows and
+// one drawing window, the program's globals, blank texts and the hooks that
+// drawing needs; `more` installs what a session adds before the windows are
+// made. The globals are kept when there are some.
+template <class More>
+void openDrawingScreen(host::ManualClock& clock, host::Screen& screen, qozWindowClass*& window, More more)
+{
+    host::setClock(&clock);
+    platform::useScreen(&screen);
+    host::ScreenOptions options;
+    options.sdlWindow = false;
+    options.width = 1280;
+    options.height = 800;
+    screen.open(options);
+    if (globals == nullptr) globals = new GlobalClass;
+    SS = new InternationalString(std::vector<std::string>(4000));
+    SYS_InitWindows();
+    G2D_initpatterns();
+    WINDOW_Init();
+    GEI_Init();
+    CURVE_InstallHooks();
+    CP_Init();
+    VIEW_InstallHooks();
+    DSP_InstallDrawingHooks();
+    WINDOW_InstallHooks();
+    more();
+    RenderOptions = new RenderClass;
+    RenderOptions->drawMode = 1;
+    WINDOW_Create(0, 20, 1280, 44, kPromptKind, nullptr, &PromptWindowId);
+    WINDOW_Create(0, 758, 1280, 800, kStatusKind, nullptr, &StatusWindowId);
+    WINDOW_AddDrawing(1);
+    WINDOW_CurDrawWinClass(&window);
+}
+
+// Closes what openDrawingScreen opened, but for the globals.
+inline void closeDrawingScreen()
+{
+    SYS_3DLibExit();
+    WINDOW_Quit();
+    WINDOW_CleanUp();
+    delete RenderOptions;
+    RenderOptions = nullptr;
+    delete SS;
+    SS = nullptr;
+    SYS_InitWindows();
+    platform::useScreen(nullptr);
+    host::setClock(nullptr);
+}
+
 // A window on the in-memory screen holding a generated drawing.
 struct SnapBenchSession {
     SnapBenchSession(long count, bool perspective, bool withPoints = false)
     {
-        host::setClock(&clock);
-        platform::useScreen(&screen);
-        host::ScreenOptions options;
-        options.sdlWindow = false;
-        options.width = 1280;
-        options.height = 800;
-        screen.open(options);
-        globals = new GlobalClass;
-        SS = new InternationalString(std::vector<std::string>(4000));
-        SYS_InitWindows();
-        G2D_initpatterns();
-        WINDOW_Init();
-        GEI_Init();
-        CURVE_InstallHooks();
-        CP_Init();
-        VIEW_InstallHooks();
-        DSP_InstallDrawingHooks();
-        WINDOW_InstallHooks();
-        ENTSEL_InstallPickTests();
-        SNAPPTS_InstallHooks();
-        SNAP_InstallHooks();
-        SNAP_MakeEngine();
-        RenderOptions = new RenderClass;
-        RenderOptions->drawMode = 1;
-        WINDOW_Create(0, 20, 1280, 44, kPromptKind, nullptr, &PromptWindowId);
-        WINDOW_Create(0, 758, 1280, 800, kStatusKind, nullptr, &StatusWindowId);
-        WINDOW_AddDrawing(1);
-        WINDOW_CurDrawWinClass(&window);
+        openDrawingScreen(clock, screen, window, [] {
+            ENTSEL_InstallPickTests();
+            SNAPPTS_InstallHooks();
+            SNAP_InstallHooks();
+            SNAP_MakeEngine();
+        });
 
         const long side = static_cast<long>(std::ceil(std::sqrt(static_cast<double>(count))));
         for (long i = 0; i < count; ++i) {
@@ -128,18 +155,9 @@ struct SnapBenchSession {
     {
         delete SmartCursor;
         SmartCursor = nullptr;
-        SYS_3DLibExit();
-        WINDOW_Quit();
-        WINDOW_CleanUp();
-        delete RenderOptions;
-        RenderOptions = nullptr;
-        delete SS;
-        SS = nullptr;
-        SYS_InitWindows();
+        closeDrawingScreen();
         delete globals;
         globals = nullptr;
-        platform::useScreen(nullptr);
-        host::setClock(nullptr);
     }
 
     // The pixels the hints now on screen invert: the proof that they were
