@@ -152,10 +152,19 @@ void STEP_AddDisplayList(EntData* polygon, IgesGathering& gathering) { IGES_AddD
 
 void STEP_AddSolid(EntData* solid, IgesGathering& gathering)
 {
-    // A copy, so that the colour given for the file stays off the document.
+    // A body of the writer's own over the same shapes, so that the colour given
+    // for the file stays off the document.
     ENTITY* body = GEI_GetEntity(solid);
     ENTITY* copy = nullptr;
-    if (body == nullptr || !api_copy_entity(body, copy).ok() || copy == nullptr) return;
+    if (body == nullptr) return;
+    if (body->Kind() == KernelKind::Body) {
+        BODY* written = nullptr;
+        if (!api_body_for_writing(static_cast<BODY*>(body), written).ok()) return;
+        copy = written;
+    } else if (!api_copy_entity(body, copy).ok()) {
+        return;
+    }
+    if (copy == nullptr) return;
     GEI_SetACISColor(solid, copy);
     gathering.out.push_back(copy);
     gathering.copies.push_back(copy);

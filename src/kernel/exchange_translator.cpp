@@ -28,6 +28,7 @@
 #include <Message_ProgressScope.hxx>
 #include <Quantity_Color.hxx>
 #include <TCollection_HAsciiString.hxx>
+#include <NCollection_DataMap.hxx>
 #include <TDF_LabelSequence.hxx>
 #include <TDocStd_Document.hxx>
 #include <TopExp_Explorer.hxx>
@@ -36,6 +37,7 @@
 #include <TopoDS_Iterator.hxx>
 #include <TopoDS_Shell.hxx>
 #include <TopoDS_Solid.hxx>
+#include <TopTools_ShapeMapHasher.hxx>
 #include <Transfer_FinderProcess.hxx>
 #include <Transfer_TransientProcess.hxx>
 #include <XCAFApp_Application.hxx>
@@ -287,16 +289,40 @@ struct Classifier {
 };
 
 // The colour XCAF holds for a root shape: its own, else that of its first
-// coloured face or edge.
+// coloured face, edge or vertex. The reader puts the colours of a simple
+// shape's faces and edges on sub-shape labels under the shape's own label,
+// so those are gathered once; searching the shape tool for each of a body's
+// thousands of sub-shapes would walk its labels each time. Assemblies keep
+// the search, which also finds colours on their components.
 bool rootColour(const Handle(XCAFDoc_ColorTool) & colours, const TDF_Label& label, const TopoDS_Shape& shape,
                 Quantity_Color& colour)
 {
-    for (XCAFDoc_ColorType kind : {XCAFDoc_ColorGen, XCAFDoc_ColorSurf, XCAFDoc_ColorCurv})
+    constexpr XCAFDoc_ColorType kKinds[] = {XCAFDoc_ColorGen, XCAFDoc_ColorSurf, XCAFDoc_ColorCurv};
+    constexpr TopAbs_ShapeEnum kSubs[] = {TopAbs_FACE, TopAbs_EDGE, TopAbs_VERTEX};
+    for (XCAFDoc_ColorType kind : kKinds)
         if (colours->GetColor(label, kind, colour)) return true;
-    for (TopAbs_ShapeEnum sub : {TopAbs_FACE, TopAbs_EDGE, TopAbs_VERTEX})
+    if (XCAFDoc_ShapeTool::IsAssembly(label)) {
+        for (TopAbs_ShapeEnum sub : kSubs)
+            for (TopExp_Explorer e(shape, sub); e.More(); e.Next())
+                for (XCAFDoc_ColorType kind : kKinds)
+                    if (colours->GetColor(e.Current(), kind, colour)) return true;
+        return false;
+    }
+    TDF_LabelSequence subLabels;
+    XCAFDoc_ShapeTool::GetSubShapes(label, subLabels);
+    NCollection_DataMap<TopoDS_Shape, Quantity_Color, TopTools_ShapeMapHasher> coloured;
+    for (int i = 1; i <= subLabels.Length(); ++i)
+        for (XCAFDoc_ColorType kind : kKinds) {
+            Quantity_Color c;
+            if (!colours->GetColor(subLabels.Value(i), kind, c)) continue;
+            const TopoDS_Shape sub = XCAFDoc_ShapeTool::GetShape(subLabels.Value(i));
+            if (!sub.IsNull() && !coloured.IsBound(sub)) coloured.Bind(sub, c);
+            break;
+        }
+    if (coloured.IsEmpty()) return false;
+    for (TopAbs_ShapeEnum sub : kSubs)
         for (TopExp_Explorer e(shape, sub); e.More(); e.Next())
-            for (XCAFDoc_ColorType kind : {XCAFDoc_ColorGen, XCAFDoc_ColorSurf, XCAFDoc_ColorCurv})
-                if (colours->GetColor(e.Current(), kind, colour)) return true;
+            if (coloured.Find(e.Current(), colour)) return true;
     return false;
 }
 

@@ -155,6 +155,13 @@ outcome api_get_owner(ENTITY* entity, ENTITY*& owner);
 // A copy of a body with its ids, colours and flags; its own transform too.
 outcome api_copy_body(BODY* body, BODY*& copy);
 outcome api_copy_entity(ENTITY* entity, ENTITY*& copy);
+// A body for a file writer over the same shapes as the given one, with its
+// transform, colour and flags, so that the writer can give it a colour of its
+// own without copying the shapes. The edges of the body's planar faces keep
+// the 2D curves the writer asks for, which the kernel otherwise works out
+// anew at each request; the geometry is not changed. Deleting it leaves the
+// given body as it is.
+outcome api_body_for_writing(BODY* body, BODY*& copy);
 // Deletes a body or a free point (faces, edges and vertices belong to their body).
 outcome api_del_entity(ENTITY* entity);
 

@@ -9,6 +9,7 @@
 #include <BRep_Tool.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Iterator.hxx>
+#include <TopTools_ListOfShape.hxx>
 
 #include <cstdio>
 
@@ -614,6 +615,27 @@ outcome api_copy_body(BODY* body, BODY*& copy)
         made = KERNEL_MakeBody(base);
         made->data().trsf = d.trsf;
         made->data().attributes = std::move(attributes);
+        made->data().bodyAttributes = d.bodyAttributes;
+    });
+    if (result.ok())
+        copy = made;
+    else
+        delete made;
+    return result;
+}
+
+outcome api_body_for_writing(BODY* body, BODY*& copy)
+{
+    copy = nullptr;
+    if (body == nullptr)
+        return outcome{KERR_NULL_ENTITY, {}};
+    BODY* made = nullptr;
+    outcome result = KERNEL_Bracket([&] {
+        const BODY::Data& d = body->data();
+        if (!d.base.IsNull())
+            KERNEL_StorePlaneCurves(d.base);
+        made = KERNEL_MakeBody(d.base);
+        made->data().trsf = d.trsf;
         made->data().bodyAttributes = d.bodyAttributes;
     });
     if (result.ok())

@@ -165,6 +165,19 @@ TEST_F(StepExchangeTest, FixturesWrittenByBareOcctComeInWithTheirFacesAndVolumes
     }
 }
 
+TEST_F(StepExchangeTest, ABodyWhoseOnlyColourIsOnAFaceComesInInThatColour)
+{
+    ASSERT_TRUE(step_occt::writeBoxWithOneColouredFace(pathOf("face.stp"), 1, 0.5, 0));
+    ASSERT_EQ(readWith("face.stp", 0), 1);
+    const std::vector<EntData*> solids = live(ENT_SOLID);
+    ASSERT_EQ(solids.size(), 1u);
+    EXPECT_EQ(faceCount(solids[0]), 6);
+    const RGB8 colour = solids[0]->Color();
+    EXPECT_EQ(colour.red, 255);
+    EXPECT_NEAR(colour.green, 128, 1);
+    EXPECT_EQ(colour.blue, 0);
+}
+
 TEST_F(StepExchangeTest, TheHeaderNamesTheSchemaTheFileTheUserAndTheProgram)
 {
     solid(test_bodies::box(1, 1, 1), kRed);

@@ -15,14 +15,21 @@
 #include <HeaderSection_FileSchema.hxx>
 #include <Interface_HArray1OfHAsciiString.hxx>
 #include <Interface_Static.hxx>
+#include <Quantity_Color.hxx>
+#include <STEPCAFControl_Writer.hxx>
 #include <STEPControl_Controller.hxx>
 #include <STEPControl_Reader.hxx>
 #include <STEPControl_Writer.hxx>
 #include <StepData_StepModel.hxx>
 #include <TCollection_HAsciiString.hxx>
+#include <TDocStd_Document.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Compound.hxx>
+#include <XCAFApp_Application.hxx>
+#include <XCAFDoc_ColorTool.hxx>
+#include <XCAFDoc_DocumentTool.hxx>
+#include <XCAFDoc_ShapeTool.hxx>
 
 namespace step_occt {
 
@@ -91,6 +98,28 @@ double writeFixture(Fixture fixture, const std::string& path)
     if (writer.Transfer(shape, STEPControl_AsIs) != IFSelect_RetDone) return -1;
     if (writer.Write(path.c_str()) != IFSelect_RetDone) return -1;
     return volumeOf(shape);
+}
+
+bool writeBoxWithOneColouredFace(const std::string& path, double red, double green, double blue)
+{
+    const TopoDS_Shape box = BRepPrimAPI_MakeBox(1, 2, 3).Shape();
+    TopExp_Explorer faces(box, TopAbs_FACE);
+    for (int i = 0; i < 2; ++i) faces.Next();
+    Handle(XCAFApp_Application) app = XCAFApp_Application::GetApplication();
+    Handle(TDocStd_Document) doc;
+    app->NewDocument("MDTV-XCAF", doc);
+    Handle(XCAFDoc_ShapeTool) shapes = XCAFDoc_DocumentTool::ShapeTool(doc->Main());
+    Handle(XCAFDoc_ColorTool) colours = XCAFDoc_DocumentTool::ColorTool(doc->Main());
+    const TDF_Label label = shapes->AddShape(box, Standard_False);
+    const TDF_Label face = shapes->AddSubShape(label, faces.Current());
+    colours->SetColor(face, Quantity_Color(red, green, blue, Quantity_TOC_sRGB), XCAFDoc_ColorSurf);
+    STEPControl_Controller::Init();
+    Interface_Static::SetCVal("write.step.unit", "INCH");
+    STEPCAFControl_Writer writer;
+    writer.SetColorMode(Standard_True);
+    const bool written = writer.Transfer(doc, STEPControl_AsIs) && writer.Write(path.c_str()) == IFSelect_RetDone;
+    app->Close(doc);
+    return written;
 }
 
 Header readHeader(const std::string& path)

@@ -23,6 +23,11 @@ enum class Fixture { HolePlate, FilletedCube, HundredSolids };
 // cylinders in one compound. Its volume, or -1 when it was not written.
 double writeFixture(Fixture fixture, const std::string& path);
 
+// Writes a 1 x 2 x 3 box whose only colour is that of its third face, given
+// as a surface colour the way a supplier's program colours single faces.
+// False when it was not written.
+bool writeBoxWithOneColouredFace(const std::string& path, double red, double green, double blue);
+
 struct Header {
     std::string schema, name, author, organisation, originatingSystem, authorisation, preprocessor, description,
         implementationLevel;

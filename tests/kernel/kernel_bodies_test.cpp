@@ -1,4 +1,13 @@
 #include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_MakePolygon.hxx>
+#include <BRepCheck_Analyzer.hxx>
+#include <BRepGProp.hxx>
+#include <BRepPrimAPI_MakePrism.hxx>
+#include <GProp_GProps.hxx>
+#include <Geom2d_Curve.hxx>
+#include <Geom_Plane.hxx>
+#include <TopExp_Explorer.hxx>
 #include <Geom_Circle.hxx>
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
@@ -16,6 +25,15 @@
 #include "kernel_test_support.h"
 
 using KernelBodies = KernelTest;
+
+namespace {
+double volumeOf(const TopoDS_Shape& shape)
+{
+    GProp_GProps props;
+    BRepGProp::VolumeProperties(shape, props);
+    return props.Mass();
+}
+}  // namespace
 
 TEST_F(KernelBodies, ABoxListsSixFacesTwelveEdgesEightVerticesOwnedByTheBody)
 {
@@ -307,4 +325,72 @@ TEST_F(KernelBodies, ALargeOrderFindsEveryShapeThroughManySubstitutions)
     EXPECT_EQ(order.Add(edges[0]), count + 1);
     EXPECT_EQ(order.Add(edges[3]), count + 2);
     EXPECT_EQ(order.FindIndex(edges[0]), count + 1);
+}
+
+TEST_F(KernelBodies, AWritersBodySharesTheShapesAndKeepsThePlanarFacesCurves)
+{
+    // A prism on an L-shaped base whose base and top edges carry no 2D curves
+    // of their own, as bodies read from some files come.
+    BRepBuilderAPI_MakePolygon outline;
+    for (const gp_Pnt& p : {gp_Pnt(0, 0, 0), gp_Pnt(4, 0, 0), gp_Pnt(4, 1, 0), gp_Pnt(1, 1, 0), gp_Pnt(1, 3, 0),
+                            gp_Pnt(0, 3, 0)})
+        outline.Add(p);
+    outline.Close();
+    const TopoDS_Face base = BRepBuilderAPI_MakeFace(outline.Wire(), Standard_True).Face();
+    BRepPrimAPI_MakePrism prism(base, gp_Vec(0, 0, 2));
+    BRep_Builder builder;
+    for (const TopoDS_Shape& end : {prism.FirstShape(), prism.LastShape()})
+        for (TopExp_Explorer e(end, TopAbs_EDGE); e.More(); e.Next())
+            builder.UpdateEdge(TopoDS::Edge(e.Current()), Handle(Geom2d_Curve)(), TopoDS::Face(end),
+                               BRep_Tool::Tolerance(TopoDS::Edge(e.Current())));
+    std::unique_ptr<BODY> body(KERNEL_MakeBody(prism.Shape()));
+    GEI_SetACISColor(RGB8{10, 20, 30}, body.get());
+    auto planarCurves = [](const TopoDS_Shape& shape, int& stored) {
+        int uses = 0;
+        stored = 0;
+        for (TopExp_Explorer f(shape, TopAbs_FACE); f.More(); f.Next()) {
+            const TopoDS_Face& face = TopoDS::Face(f.Current());
+            TopLoc_Location where;
+            if (!BRep_Tool::Surface(face, where)->IsKind(STANDARD_TYPE(Geom_Plane))) continue;
+            for (TopExp_Explorer e(face, TopAbs_EDGE); e.More(); e.Next()) {
+                const TopoDS_Edge& edge = TopoDS::Edge(e.Current());
+                Standard_Boolean kept = Standard_False;
+                double first = 0, last = 0;
+                const Handle(Geom2d_Curve) uv = BRep_Tool::CurveOnSurface(edge, face, first, last, &kept);
+                ++uses;
+                if (kept) ++stored;
+                // The curve lies on the edge.
+                const gp_Pnt2d mid = uv->Value((first + last) / 2);
+                const gp_Pnt onFace = BRep_Tool::Surface(face)->Value(mid.X(), mid.Y());
+                double f0 = 0, l0 = 0;
+                const gp_Pnt onEdge = BRep_Tool::Curve(edge, f0, l0)->Value((first + last) / 2);
+                EXPECT_LT(onFace.Distance(onEdge), 1e-9);
+            }
+        }
+        return uses;
+    };
+    int stored = 0;
+    const int uses = planarCurves(KERNEL_Shape(body.get()), stored);
+    ASSERT_EQ(uses, 36);
+    ASSERT_LT(stored, uses) << "the fixture's base and top edges have no curves of their own";
+
+    const double volume = volumeOf(KERNEL_Shape(body.get()));
+    BODY* written = nullptr;
+    ASSERT_TRUE(api_body_for_writing(body.get(), written).ok());
+    ASSERT_NE(written, nullptr);
+    GEI_SetACISColor(RGB8{200, 0, 0}, written);
+    EXPECT_TRUE(KERNEL_Shape(written).IsSame(KERNEL_Shape(body.get())));
+    planarCurves(KERNEL_Shape(written), stored);
+    EXPECT_EQ(stored, uses);
+    std::vector<FACE*> faces;
+    api_get_faces(written, faces);
+    EXPECT_EQ(faces.size(), 8u);
+    delete written;
+
+    RGB8 colour;
+    ASSERT_TRUE(GEI_GetAcisColor(body.get(), false, &colour));
+    EXPECT_EQ(colour, (RGB8{10, 20, 30}));
+    EXPECT_TRUE(BRepCheck_Analyzer(KERNEL_Shape(body.get())).IsValid());
+    EXPECT_NEAR(volumeOf(KERNEL_Shape(body.get())), volume, 1e-9);
+    EXPECT_NEAR(volume, 12, 1e-9);
 }
