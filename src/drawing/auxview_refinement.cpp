@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "base/globals.h"
@@ -74,6 +75,19 @@ std::vector<EntData*> dueDependants(const EntData* curve)
     return due;
 }
 
+// What hangs on `from`: its children and theirs, once each.
+void addDependants(const EntData* from, std::unordered_set<EntData*>& into)
+{
+    std::vector<const EntData*> stack{from};
+    while (!stack.empty()) {
+        const EntData* e = stack.back();
+        stack.pop_back();
+        for (const SmartStruct* r = e->Links(); r != nullptr; r = r->next)
+            if (r->direction == LINK_DIR_CHILD && r->partner != nullptr && into.insert(r->partner).second)
+                stack.push_back(r->partner);
+    }
+}
+
 // The exact curves replace the view's preview through the same styling as
 // a regeneration gives them (projection, simplification, the view's mark).
 void applyExact(Refinement& r, qozList* curves)
@@ -108,6 +122,20 @@ void applyExact(Refinement& r, qozList* curves)
     for (EntData* e : entitiesOf(&children))
         if (CurveClass* c = curves::asCurve(e); c != nullptr && c->EdgeId() != 0) LINK_ListAdd(preview, e);
     for (EntData* e : entitiesOf(curves)) e->m_flags.SetBitFlag(FLAG_DrawingViewCurve);
+    // Handing the preview's links over marks everything under the view due,
+    // as a regeneration's line pass does; there the shaded pass and the
+    // link regeneration that runs the view follow, here nothing does. Only
+    // what hangs on the preview curves moves, so the rest of the view's
+    // content (its body copies, what was drawn into it) keeps its state.
+    std::unordered_set<EntData*> onPreview, underView;
+    for (EntData* e : entitiesOf(&preview)) {
+        onPreview.insert(e);
+        addDependants(e, onPreview);
+    }
+    addDependants(view, underView);
+    std::vector<EntData*> upToDate;
+    for (EntData* e : underView)
+        if (onPreview.count(e) == 0 && e->m_flags.deleted == 0 && e->m_flags.regenDue == 0) upToDate.push_back(e);
     const unsigned char saved = globals->regenLinksState;
     globals->regenLinksState = 2;
     // The exact curves are the line pass's: the replacement retires the
@@ -118,6 +146,7 @@ void applyExact(Refinement& r, qozList* curves)
     LINK_ReplaceEdgeLinks(&preview, curves, view, 2, LINK_AUXVIEW_CHILD);
     view->shadePass = pass;
     globals->regenLinksState = saved;
+    for (EntData* e : upToDate) e->m_flags.SetRegenDue(0);
     UpdateDimensionLinks(view);
     // The exact curves are the view's up-to-date result, not due as the
     // link hand-over marks them; the attachments moved to them, and what
