@@ -25,6 +25,7 @@
 #include "entities/curves/curve_conversion.h"
 #include "entities/curves/curve_support.h"
 #include "commands/prompt.h"
+#include "platform/journal_events.h"
 #include "ui/timers.h"
 
 using auxview::entitiesOf;
@@ -207,9 +208,11 @@ void settle(int32_t id, short status, qozList* finished = nullptr)
     }
 }
 
+// While a journal plays, the jobs settle only where its player lets them,
+// between records, so that what it replays does not depend on timing.
 void timerFired(unsigned code)
 {
-    if (code == TIMER_FIRED) AUXVIEW_PollRefinements();
+    if (code == TIMER_FIRED && !platform::journalPlaying()) AUXVIEW_PollRefinements();
 }
 
 }  // namespace
@@ -278,18 +281,25 @@ long AUXVIEW_FinishRefinements()
         if (done != 1 && globals != nullptr && globals->errorCode == 333) {
             // Stopped: the views keep their previews and stay due, so that
             // they refine when they are next regenerated (after reopening).
-            const long left = static_cast<long>(s.jobs.size());
-            for (auto& [viewId, job] : s.jobs) {
-                job.view->m_flags.SetRegenDue(1);
-                releaseJob(job);
-            }
-            s.jobs.clear();
-            s.started = 0;
-            return left;
+            return AUXVIEW_StopRefinements();
         }
         settle(id, done == 1 ? 1 : -1, &curves);
     }
     return 0;
+}
+
+long AUXVIEW_StopRefinements()
+{
+    State& s = state();
+    const long left = static_cast<long>(s.jobs.size());
+    for (auto& [id, r] : s.jobs) {
+        r.view->m_flags.SetRegenDue(1);
+        releaseJob(r);
+    }
+    s.jobs.clear();
+    s.started = 0;
+    if (s.timer) s.timer->Enable(0);
+    return left;
 }
 
 void AUXVIEW_CancelRefinements()
