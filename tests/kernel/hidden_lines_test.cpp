@@ -344,6 +344,27 @@ TEST_F(HiddenLines, JobsStartedTogetherEachGetTheirOwnAnswer)
     }
 }
 
+// Two jobs of one scene started together: the second waits for the first
+// and is then answered from the cache, without reaching the helper.
+TEST_F(HiddenLines, AWaitingJobOfASceneJustAnsweredComesFromTheCache)
+{
+    KERNEL_ClearHiddenLineCache();
+    std::unique_ptr<BODY> box(makeBoxBody(10, 10, 10));
+    const HiddenLineView view = viewFrom({105, 105, 105}, {5, 5, 5});
+    HiddenLineJob* first = GEI_HiddenLineJobStart({box.get()}, view, {});
+    HiddenLineJob* second = GEI_HiddenLineJobStart({box.get()}, view, {});
+    const long hits = KERNEL_HiddenLineCacheStats().hits;
+    ASSERT_EQ(GEI_HiddenLineJobWait(second), 1);
+    EXPECT_EQ(GEI_HiddenLineJobPoll(first, nullptr), 1) << "the first ended before it";
+    EXPECT_EQ(KERNEL_HiddenLineCacheStats().hits, hits + 1);
+    EXPECT_EQ(KERNEL_HiddenLineCacheStats().entries, 1);
+    HiddenLineResult r;
+    ASSERT_EQ(GEI_HiddenLineJobResult(second, &r), 1);
+    EXPECT_EQ(edgesSeen(r.bodies[0], 0).size(), 9u);
+    GEI_HiddenLineJobFree(first);
+    GEI_HiddenLineJobFree(second);
+}
+
 TEST_F(HiddenLines, OurOwnPolygonalTestSeesWhatOcctsPolygonalAlgorithmSees)
 {
     struct Case {
