@@ -693,6 +693,25 @@ short JOURN_SaveOneEvent(JournEventClass& event)
     return 1;
 }
 
+namespace {
+
+bool isEscape(const JournEventClass& e) { return e.kind == kJournKeyDown && (e.message & 0xFF) == 27; }
+
+// Background work first finishes, so that the next record meets the state
+// it met while recording, whatever the machine's speed; an Escape record
+// stops the work instead.
+void settleBackground(bool escape)
+{
+    const JournalHooks& hooks = JOURN_Hooks();
+    if (escape && hooks.stopBackground != nullptr && hooks.stopBackground())
+        return;
+    if (hooks.backgroundPending != nullptr)
+        while (hooks.backgroundPending() && !SYS_AbortKeyHit())
+            ::usleep(5000);
+}
+
+}  // namespace
+
 short JOURN_GetNextEvent(JournEventClass& event)
 {
     State& s = state();
@@ -712,11 +731,6 @@ short JOURN_GetNextEvent(JournEventClass& event)
     // Nothing more to read; the end itself waits for the next fetch.
     if (s.drained)
         return 0;
-    // Background work first finishes, so that the next recorded event meets
-    // the state it met while recording, whatever the machine's speed.
-    if (JOURN_Hooks().backgroundPending != nullptr)
-        while (JOURN_Hooks().backgroundPending() && !SYS_AbortKeyHit())
-            ::usleep(5000);
     for (;;) {
         if (s.noteShown && host::ticks() - s.startWinTimer > s.winTimer)
             removeNote();
@@ -745,6 +759,7 @@ short JOURN_GetNextEvent(JournEventClass& event)
         switch (line.kind) {
         case LineKind::Event:
             event = line.event;
+            settleBackground(isEscape(event));
             if (gDelayTime > 0)
                 SYS_Delay(gDelayTime);
             s.lastX = static_cast<short>(event.h);
@@ -752,6 +767,7 @@ short JOURN_GetNextEvent(JournEventClass& event)
             ++gRecordQty;
             return 1;
         case LineKind::Keyword: {
+            settleBackground(false);
             Problem problem = perform(line);
             if (problem != Problem::None) {
                 stopAtBadLine(problem);

@@ -81,6 +81,11 @@ struct JournalHooks {
     // recorded event while it is, so that what a journal saves does not
     // depend on timing.
     bool (*backgroundPending)() = nullptr;
+    // Stops the background work that is pending and leaves it to be done
+    // later (drawing views keep their previews and stay due); true when
+    // there was some. An Escape record the player hands over stops the
+    // work instead of waiting for it: the journal of a user who did not wait.
+    bool (*stopBackground)() = nullptr;
 };
 JournalHooks& JOURN_Hooks();
 

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "base/globals.h"
@@ -24,6 +25,7 @@
 #include "entities/curves/curve_conversion.h"
 #include "entities/curves/curve_support.h"
 #include "commands/prompt.h"
+#include "platform/journal_events.h"
 #include "ui/timers.h"
 
 using auxview::entitiesOf;
@@ -74,6 +76,19 @@ std::vector<EntData*> dueDependants(const EntData* curve)
     return due;
 }
 
+// What hangs on `from`: its children and theirs, once each.
+void addDependants(const EntData* from, std::unordered_set<EntData*>& into)
+{
+    std::vector<const EntData*> stack{from};
+    while (!stack.empty()) {
+        const EntData* e = stack.back();
+        stack.pop_back();
+        for (const SmartStruct* r = e->Links(); r != nullptr; r = r->next)
+            if (r->direction == LINK_DIR_CHILD && r->partner != nullptr && into.insert(r->partner).second)
+                stack.push_back(r->partner);
+    }
+}
+
 // The exact curves replace the view's preview through the same styling as
 // a regeneration gives them (projection, simplification, the view's mark).
 void applyExact(Refinement& r, qozList* curves)
@@ -108,6 +123,20 @@ void applyExact(Refinement& r, qozList* curves)
     for (EntData* e : entitiesOf(&children))
         if (CurveClass* c = curves::asCurve(e); c != nullptr && c->EdgeId() != 0) LINK_ListAdd(preview, e);
     for (EntData* e : entitiesOf(curves)) e->m_flags.SetBitFlag(FLAG_DrawingViewCurve);
+    // Handing the preview's links over marks everything under the view due,
+    // as a regeneration's line pass does; there the shaded pass and the
+    // link regeneration that runs the view follow, here nothing does. Only
+    // what hangs on the preview curves moves, so the rest of the view's
+    // content (its body copies, what was drawn into it) keeps its state.
+    std::unordered_set<EntData*> onPreview, underView;
+    for (EntData* e : entitiesOf(&preview)) {
+        onPreview.insert(e);
+        addDependants(e, onPreview);
+    }
+    addDependants(view, underView);
+    std::vector<EntData*> upToDate;
+    for (EntData* e : underView)
+        if (onPreview.count(e) == 0 && e->m_flags.deleted == 0 && e->m_flags.regenDue == 0) upToDate.push_back(e);
     const unsigned char saved = globals->regenLinksState;
     globals->regenLinksState = 2;
     // The exact curves are the line pass's: the replacement retires the
@@ -118,6 +147,7 @@ void applyExact(Refinement& r, qozList* curves)
     LINK_ReplaceEdgeLinks(&preview, curves, view, 2, LINK_AUXVIEW_CHILD);
     view->shadePass = pass;
     globals->regenLinksState = saved;
+    for (EntData* e : upToDate) e->m_flags.SetRegenDue(0);
     UpdateDimensionLinks(view);
     // The exact curves are the view's up-to-date result, not due as the
     // link hand-over marks them; the attachments moved to them, and what
@@ -178,9 +208,11 @@ void settle(int32_t id, short status, qozList* finished = nullptr)
     }
 }
 
+// While a journal plays, the jobs settle only where its player lets them,
+// between records, so that what it replays does not depend on timing.
 void timerFired(unsigned code)
 {
-    if (code == TIMER_FIRED) AUXVIEW_PollRefinements();
+    if (code == TIMER_FIRED && !platform::journalPlaying()) AUXVIEW_PollRefinements();
 }
 
 }  // namespace
@@ -249,18 +281,25 @@ long AUXVIEW_FinishRefinements()
         if (done != 1 && globals != nullptr && globals->errorCode == 333) {
             // Stopped: the views keep their previews and stay due, so that
             // they refine when they are next regenerated (after reopening).
-            const long left = static_cast<long>(s.jobs.size());
-            for (auto& [viewId, job] : s.jobs) {
-                job.view->m_flags.SetRegenDue(1);
-                releaseJob(job);
-            }
-            s.jobs.clear();
-            s.started = 0;
-            return left;
+            return AUXVIEW_StopRefinements();
         }
         settle(id, done == 1 ? 1 : -1, &curves);
     }
     return 0;
+}
+
+long AUXVIEW_StopRefinements()
+{
+    State& s = state();
+    const long left = static_cast<long>(s.jobs.size());
+    for (auto& [id, r] : s.jobs) {
+        r.view->m_flags.SetRegenDue(1);
+        releaseJob(r);
+    }
+    s.jobs.clear();
+    s.started = 0;
+    if (s.timer) s.timer->Enable(0);
+    return left;
 }
 
 void AUXVIEW_CancelRefinements()

@@ -21,6 +21,9 @@ long AUXVIEW_PollRefinements();
 long AUXVIEW_FinishRefinements();
 // Cancels the jobs (the previews stay).
 void AUXVIEW_CancelRefinements();
+// Stops the jobs and leaves their views due with their previews, so that
+// they refine when next regenerated. Returns the number stopped.
+long AUXVIEW_StopRefinements();
 // A view's job: 1 running, 0 none.
 short AUXVIEW_RefinementPending(const AuxViewClass* view);
 long AUXVIEW_PendingRefinements();
@@ -34,4 +37,5 @@ void AUXVIEW_DropRefinement(const AuxViewClass* view);
 void AUXVIEW_SetBackgroundRefinement(bool on);
 bool AUXVIEW_BackgroundRefinement();
 // The timer of the event pump that polls the jobs; made on first use.
+// While a journal plays, its player settles the jobs between records.
 void AUXVIEW_EnsureRefinementTimer();

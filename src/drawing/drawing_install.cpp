@@ -80,9 +80,10 @@ void DRAWING_InstallHooks()
     up.regenActiveDrawingView = AUXVIEW_RegenActive;
     SNAPPTS_Hooks().drawingViewEdgeType = AUXVIEW_EdgeType;
     // Reading without associativity flattens the views; a journal's player
-    // waits for the views' background refinement.
+    // waits for the views' background refinement, or stops it at an Escape.
     DOC_Hooks().flattenViews = AUXVIEW_FlattenFile;
     JOURN_Hooks().backgroundPending = [] { return AUXVIEW_PollRefinements() > 0; };
+    JOURN_Hooks().stopBackground = [] { return AUXVIEW_StopRefinements() > 0; };
 
     // A hatch of a whole drawing view is bounded by the curves the view
     // generated.

@@ -1,8 +1,9 @@
 // The exact hidden-line scene as a job of the helper process kestro-hlr:
 // the bodies go to it as binary streams over a socket, progress and the
-// result in index form come back. The helper stays up between jobs; a
-// cancel, a crash or a hang ends it by its pid, and the next job starts it
-// anew. A job the cache can answer never reaches the helper.
+// result in index form come back. The helper stays up between jobs and
+// takes them one at a time; a cancel, a crash or a hang ends it by its pid,
+// and the next job starts it anew. A job the cache can answer never reaches
+// the helper.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -11,8 +12,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <deque>
 #include <string>
 #include <thread>
 
@@ -33,6 +36,8 @@ struct Worker {
     long starts = 0;
 };
 Worker g_worker;
+// What the helper sent that the job in its hands has not taken yet.
+std::string g_incoming;
 int g_fault = 0;
 double g_timeout = 300;
 
@@ -68,6 +73,7 @@ void stopWorker()
         close(g_worker.fd);
     g_worker.pid = 0;
     g_worker.fd = -1;
+    g_incoming.clear();
 }
 
 bool workerAlive()
@@ -133,7 +139,9 @@ struct HiddenLineJob {
     uint64_t key = 0;
     short state = 0;  // 0 running, 1 done, -1 failed
     double progress = 0;
-    std::string incoming;
+    // The request ("J length fault" and the job's bytes) until it is sent.
+    std::string request;
+    bool sent = false;
     size_t resultLength = 0;  // once the result's header came
     kernel::HlrIndexResult result;
     bool haveResult = false;
@@ -142,33 +150,80 @@ struct HiddenLineJob {
 
 namespace {
 
-// Reads what the helper sent: progress lines "P phase done", then
-// "R length" and the result's bytes, or "F reason".
+// The helper answers one job at a time, in the order they were sent, over
+// one stream: the jobs wait here in the order they were started, and only
+// the first is sent, once the one before it has its answer. What the helper
+// sends is then always the first job's, whichever job is polled, and a
+// cancel that ends the helper loses no other job's answer: the next job
+// goes to a new helper.
+std::deque<HiddenLineJob*> g_queue;
+
+void settleFromCache(HiddenLineJob* job, const kernel::CacheEntry* hit)
+{
+    job->result = hit->result;
+    job->haveResult = true;
+    job->state = 1;
+    job->progress = 1;
+    job->request.clear();
+}
+
+// Sends the job to the helper, starting it when none runs: false when the
+// helper cannot be started or takes nothing.
+bool sendJob(HiddenLineJob* job)
+{
+    for (int attempt = 0; attempt < 2; attempt++) {
+        if (!startWorker())
+            return false;
+        if (sendAll(g_worker.fd, job->request.data(), job->request.size())) {
+            job->sent = true;
+            job->request.clear();
+            job->request.shrink_to_fit();
+            job->lastNews = Clock::now();
+            return true;
+        }
+        // A helper that ended between jobs: start it once more.
+        stopWorker();
+    }
+    return false;
+}
+
+void parseAnswer(HiddenLineJob* job);
+
+// Reads what the helper sent for the job in its hands: progress lines
+// "P phase done", then "R length" and the result's bytes, or "F reason".
 void readWorker(HiddenLineJob* job)
 {
     char buffer[65536];
+    bool ended = false;  // the helper closed its end
     for (;;) {
         ssize_t n = recv(g_worker.fd, buffer, sizeof buffer, MSG_DONTWAIT);
         if (n > 0) {
-            job->incoming.append(buffer, static_cast<size_t>(n));
+            g_incoming.append(buffer, static_cast<size_t>(n));
             job->lastNews = Clock::now();
             continue;
         }
-        if (n == 0) {  // the helper ended
-            job->state = -1;
-            stopWorker();
-            return;
-        }
-        if (errno == EINTR)
+        if (n == 0)
+            ended = true;
+        else if (errno == EINTR)
             continue;
         break;
     }
+    parseAnswer(job);
+    if (job->state == 0 && ended) {
+        job->state = -1;
+        stopWorker();
+    }
+}
+
+// Takes what the job's answer holds so far out of the helper's bytes.
+void parseAnswer(HiddenLineJob* job)
+{
     for (;;) {
         if (job->resultLength > 0) {
-            if (job->incoming.size() < job->resultLength)
+            if (g_incoming.size() < job->resultLength)
                 return;
-            std::string bytes = job->incoming.substr(0, job->resultLength);
-            job->incoming.erase(0, job->resultLength);
+            std::string bytes = g_incoming.substr(0, job->resultLength);
+            g_incoming.erase(0, job->resultLength);
             if (kernel::hlrReadResult(bytes, job->result)) {
                 job->state = 1;
                 job->haveResult = true;
@@ -180,11 +235,11 @@ void readWorker(HiddenLineJob* job)
             }
             return;
         }
-        size_t eol = job->incoming.find('\n');
+        size_t eol = g_incoming.find('\n');
         if (eol == std::string::npos)
             return;
-        std::string line = job->incoming.substr(0, eol);
-        job->incoming.erase(0, eol + 1);
+        std::string line = g_incoming.substr(0, eol);
+        g_incoming.erase(0, eol + 1);
         if (line.size() > 2 && line[0] == 'P') {
             int phase = 0;
             double done = 0;
@@ -202,6 +257,41 @@ void readWorker(HiddenLineJob* job)
             job->state = -1;  // the helper stays up: its scene failed, not it
             return;
         }
+    }
+}
+
+// Moves the queue on: the first job is sent when it has not been, what the
+// helper sent is read for it, and when it ends the next one follows.
+void pump()
+{
+    while (!g_queue.empty()) {
+        HiddenLineJob* first = g_queue.front();
+        if (!first->sent) {
+            // A job of the same scene as one answered meanwhile.
+            if (const kernel::CacheEntry* hit = kernel::hlrCacheFind(first->key))
+                settleFromCache(first, hit);
+            else if (!sendJob(first))
+                first->state = -1;
+        }
+        if (first->state == 0) {
+            // A helper that ended is read to its end before it is let go.
+            const bool alive = g_worker.pid > 0 && waitpid(g_worker.pid, nullptr, WNOHANG) != g_worker.pid;
+            if (!alive)
+                g_worker.pid = 0;
+            readWorker(first);
+            if (first->state == 0 && !alive) {
+                first->state = -1;
+                stopWorker();
+            }
+            if (first->state == 0 && g_timeout > 0 &&
+                std::chrono::duration<double>(Clock::now() - first->lastNews).count() > g_timeout) {
+                first->state = -1;  // hung
+                stopWorker();
+            }
+        }
+        if (first->state == 0)
+            return;
+        g_queue.pop_front();
     }
 }
 
@@ -224,29 +314,14 @@ HiddenLineJob* GEI_HiddenLineJobStart(const std::vector<BODY*>& bodies, const Hi
     }
     job->key = kernel::hlrKey(job->hashes, view, options, true);
     if (const kernel::CacheEntry* hit = kernel::hlrCacheFind(job->key)) {
-        job->result = hit->result;
-        job->haveResult = true;
-        job->state = 1;
-        job->progress = 1;
+        settleFromCache(job.get(), hit);
         return job.release();
     }
     std::string message = kernel::hlrWriteJob(view, options, streams);
-    std::string header = "J " + std::to_string(message.size()) + " " + std::to_string(g_fault) + "\n";
+    job->request = "J " + std::to_string(message.size()) + " " + std::to_string(g_fault) + "\n" + message;
     g_fault = 0;
-    for (int attempt = 0; attempt < 2; attempt++) {
-        if (!startWorker()) {
-            job->state = -1;
-            return job.release();
-        }
-        if (sendAll(g_worker.fd, header.data(), header.size()) &&
-            sendAll(g_worker.fd, message.data(), message.size()))
-            break;
-        // A helper that ended between jobs: start it once more.
-        stopWorker();
-        if (attempt == 1)
-            job->state = -1;
-    }
-    job->lastNews = Clock::now();
+    g_queue.push_back(job.get());
+    pump();
     return job.release();
 }
 
@@ -254,23 +329,8 @@ short GEI_HiddenLineJobPoll(HiddenLineJob* job, double* progress)
 {
     if (job == nullptr)
         return -1;
-    if (job->state == 0) {
-        if (g_worker.fd < 0) {
-            job->state = -1;
-        } else {
-            readWorker(job);
-            if (job->state == 0 && !workerAlive()) {
-                readWorker(job);
-                if (job->state == 0)
-                    job->state = -1;
-            }
-            if (job->state == 0 && g_timeout > 0 &&
-                std::chrono::duration<double>(Clock::now() - job->lastNews).count() > g_timeout) {
-                job->state = -1;  // hung
-                stopWorker();
-            }
-        }
-    }
+    if (job->state == 0)
+        pump();
     if (progress != nullptr)
         *progress = job->progress;
     return job->state;
@@ -280,7 +340,14 @@ void GEI_HiddenLineJobCancel(HiddenLineJob* job)
 {
     if (job == nullptr || job->state != 0)
         return;
-    stopWorker();
+    auto it = std::find(g_queue.begin(), g_queue.end(), job);
+    if (it != g_queue.end()) {
+        // The job in the helper's hands ends with the helper; one still
+        // waiting only leaves the queue.
+        if (job->sent)
+            stopWorker();
+        g_queue.erase(it);
+    }
     job->state = -1;
 }
 

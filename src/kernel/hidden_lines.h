@@ -72,15 +72,17 @@ short GEI_PolyHiddenLines(const std::vector<BODY*>& bodies, const HiddenLineView
 void KERNEL_ForcePolyHiddenLineFailure(bool on);
 
 // The exact scene as a job in a helper process of ours (kestro-hlr), which
-// stays up between jobs: start, poll, cancel, result. A job of the same
-// bodies, view and options as an earlier one is answered from the cache at
-// once, without the helper.
+// stays up between jobs: start, poll, cancel, result. The helper takes the
+// jobs one at a time in the order they were started; polling or waiting for
+// any job moves them all on. A job of the same bodies, view and options as
+// an earlier one is answered from the cache, without the helper.
 struct HiddenLineJob;
 HiddenLineJob* GEI_HiddenLineJobStart(const std::vector<BODY*>& bodies, const HiddenLineView& view,
                                       const HiddenLineOptions& options);
 // 0 running, 1 done, -1 failed or cancelled; `progress` (0 to 1) when given.
 short GEI_HiddenLineJobPoll(HiddenLineJob* job, double* progress);
-// Stops the job: the helper is killed and starts anew for the next job.
+// Stops the job. The job in the helper's hands ends with the helper, which
+// starts anew for the next job; one still waiting only leaves the queue.
 void GEI_HiddenLineJobCancel(HiddenLineJob* job);
 // Moves the result of a finished job out; 0 when it has none.
 short GEI_HiddenLineJobResult(HiddenLineJob* job, HiddenLineResult* out);

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "base/international_strings.h"
@@ -365,6 +366,43 @@ TEST_F(JournalTest, ThePlayerHandsOverNoEventWhileBackgroundWorkIsPending)
     JournEventClass e;
     ASSERT_EQ(JOURN_GetNextEvent(e), 1);
     EXPECT_EQ(pendingAnswers, -1) << "asked until nothing was pending, then the event came";
+}
+
+TEST_F(JournalTest, AnEscapeRecordStopsPendingBackgroundWorkInsteadOfWaitingForIt)
+{
+    static bool pending;
+    static int asked, stopped;
+    JOURN_Hooks().backgroundPending = [] {
+        ++asked;
+        return std::exchange(pending, false);
+    };
+    JOURN_Hooks().stopBackground = [] {
+        ++stopped;
+        return std::exchange(pending, false);
+    };
+    struct Case {
+        const char* what;
+        const char* record;
+        bool pendingBefore;
+        int stops, asks;
+    } cases[] = {
+        {"an Escape with work pending", "0 22222 13595 1 0  0 0  ", true, 1, 0},
+        {"an Escape with none", "0 22222 13595 1 0  0 0  ", false, 1, 1},
+        {"the Return key with work pending", "0 22222 9229 1 0  0 0  ", true, 0, 2},
+        {"a click with work pending", "0 22224 0 1 0  5 6  ", true, 0, 2},
+    };
+    for (const Case& c : cases) {
+        pending = c.pendingBefore;
+        asked = stopped = 0;
+        write("escape.mj", std::string(c.record) + "\n");
+        ASSERT_EQ(PlayOneFile("escape.mj", folder().c_str()), 1) << c.what;
+        JournEventClass e;
+        ASSERT_EQ(JOURN_GetNextEvent(e), 1) << c.what;
+        EXPECT_EQ(stopped, c.stops) << c.what;
+        EXPECT_EQ(asked, c.asks) << c.what;
+        EXPECT_FALSE(pending) << c.what;
+        journal::reset();
+    }
 }
 
 TEST_F(JournalTest, ABadLineStopsPlaybackWithAMessageNamingTheLine)

@@ -16,6 +16,7 @@
 #include "drawing/hidden_lines.h"
 #include "drawing_fixture.h"
 #include "entities/core/line_patterns.h"
+#include "entities/core/link_regen.h"
 #include "entities/core/links.h"
 #include "entities/curves/curve.h"
 #include "entities/curves/curve_install.h"
@@ -166,6 +167,29 @@ TEST_F(ViewRegenTest, TheBackgroundJobReplacesThePreviewAndTheAttachmentFollowsB
     EXPECT_EQ(edgeOf(now), edge);
     EXPECT_EQ(now->m_flags.deleted, 0);
     EXPECT_EQ(now->m_flags.owningViewId, v->m_flags.id);
+}
+
+// The job's curves take over the preview's links; the view's shaded pass's
+// copy of the body is not left waiting for a regeneration that nothing
+// runs, so a save finds nothing due.
+TEST_F(ViewRegenTest, TheBackgroundJobLeavesTheViewsBodyCopyUpToDate)
+{
+    AUXVIEW_SetBackgroundRefinement(true);
+    SolidClass* box = solid(test_bodies::box(10, 10, 10));
+    AuxViewClass* v = standardView({box});
+    v->shadeMode = 3;  // the shaded pass copies the body into the view
+    ASSERT_EQ(v->Regen(1), 1);
+    std::vector<EntData*> copies;
+    for (EntData* e : generated(v))
+        if (e->m_flags.IsType(ENT_SOLID)) copies.push_back(e);
+    ASSERT_EQ(copies.size(), 1u) << "the body's copy";
+    ASSERT_EQ(AUXVIEW_RefinementPending(v), 1);
+    ASSERT_EQ(LINK_UpdateNeeded(nullptr), 0) << "nothing due before the job ends";
+    EXPECT_EQ(AUXVIEW_FinishRefinements(), 0);
+    EXPECT_FALSE(AUXVIEW_IsApproximate(v));
+    EXPECT_EQ(copies[0]->m_flags.regenDue, 0);
+    EXPECT_EQ(copies[0]->m_flags.deleted, 0);
+    EXPECT_EQ(LINK_UpdateNeeded(nullptr), 0);
 }
 
 TEST_F(ViewRegenTest, TheExactCurvesOfARoundEdgeLeaveNoneOfItsPreviewSegmentsBehind)

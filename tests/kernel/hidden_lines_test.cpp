@@ -14,9 +14,11 @@
 #include <gp_Ax2.hxx>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <map>
 #include <set>
+#include <thread>
 
 #include "kernel/hidden_lines.h"
 #include "kernel_test_support.h"
@@ -285,6 +287,82 @@ TEST_F(HiddenLines, CancellingAJobKillsTheHelperAndTheNextJobStartsItAgain)
     EXPECT_NE(KERNEL_HiddenLineWorkerPid(), pid);
     EXPECT_EQ(GEI_HiddenLineJobWait(job), 1);
     GEI_HiddenLineJobFree(job);
+}
+
+// Jobs started together share the one helper: each gets its own view's
+// answer whichever is polled first, and stopping the job in the helper's
+// hands (a hang here) leaves the jobs after it to a new helper.
+TEST_F(HiddenLines, JobsStartedTogetherEachGetTheirOwnAnswer)
+{
+    std::unique_ptr<BODY> block(drilledBlock());
+    const std::vector<HiddenLineView> views = {viewFrom({20, -100, 10}, {20, 10, 10}),
+                                               viewFrom({140, -90, 110}, {20, 10, 10}),
+                                               viewFrom({20, 10, 150}, {20, 10, 10})};
+    // What each view shows, computed here: the hidden lengths tell them apart.
+    std::vector<double> hidden;
+    for (const HiddenLineView& v : views) {
+        HiddenLineResult r;
+        ASSERT_EQ(GEI_HiddenLines({block.get()}, v, {}, &r), 1);
+        hidden.push_back(lengthOf(r.bodies[0], 3, true));
+    }
+    ASSERT_GT(std::abs(hidden[0] - hidden[1]), 1);
+    ASSERT_GT(std::abs(hidden[1] - hidden[2]), 1);
+    ASSERT_GT(std::abs(hidden[0] - hidden[2]), 1);
+    struct Case {
+        const char* name;
+        bool firstHangs;  // the first job never ends and is cancelled
+    } cases[] = {{"polled last first", false}, {"the first cancelled in the helper's hands", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KERNEL_ClearHiddenLineCache();
+        KERNEL_HiddenLineWorkerTimeout(20);
+        std::vector<HiddenLineJob*> jobs;
+        for (size_t i = 0; i < views.size(); i++) {
+            if (i == 0 && c.firstHangs)
+                KERNEL_HiddenLineWorkerFault(2);
+            jobs.push_back(GEI_HiddenLineJobStart({block.get()}, views[i], {}));
+        }
+        size_t from = 0;
+        if (c.firstHangs) {
+            EXPECT_EQ(GEI_HiddenLineJobPoll(jobs[0], nullptr), 0);
+            GEI_HiddenLineJobCancel(jobs[0]);
+            EXPECT_EQ(GEI_HiddenLineJobPoll(jobs[0], nullptr), -1);
+            from = 1;
+        } else {
+            // Time for the helper to answer them all before anyone reads.
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        }
+        for (size_t i = views.size(); i-- > from;) {
+            ASSERT_EQ(GEI_HiddenLineJobWait(jobs[i]), 1) << "job " << i;
+            HiddenLineResult r;
+            ASSERT_EQ(GEI_HiddenLineJobResult(jobs[i], &r), 1);
+            EXPECT_NEAR(lengthOf(r.bodies[0], 3, true), hidden[i], 1e-6) << "job " << i;
+        }
+        for (HiddenLineJob* job : jobs)
+            GEI_HiddenLineJobFree(job);
+        KERNEL_HiddenLineWorkerTimeout(300);
+    }
+}
+
+// Two jobs of one scene started together: the second waits for the first
+// and is then answered from the cache, without reaching the helper.
+TEST_F(HiddenLines, AWaitingJobOfASceneJustAnsweredComesFromTheCache)
+{
+    KERNEL_ClearHiddenLineCache();
+    std::unique_ptr<BODY> box(makeBoxBody(10, 10, 10));
+    const HiddenLineView view = viewFrom({105, 105, 105}, {5, 5, 5});
+    HiddenLineJob* first = GEI_HiddenLineJobStart({box.get()}, view, {});
+    HiddenLineJob* second = GEI_HiddenLineJobStart({box.get()}, view, {});
+    const long hits = KERNEL_HiddenLineCacheStats().hits;
+    ASSERT_EQ(GEI_HiddenLineJobWait(second), 1);
+    EXPECT_EQ(GEI_HiddenLineJobPoll(first, nullptr), 1) << "the first ended before it";
+    EXPECT_EQ(KERNEL_HiddenLineCacheStats().hits, hits + 1);
+    EXPECT_EQ(KERNEL_HiddenLineCacheStats().entries, 1);
+    HiddenLineResult r;
+    ASSERT_EQ(GEI_HiddenLineJobResult(second, &r), 1);
+    EXPECT_EQ(edgesSeen(r.bodies[0], 0).size(), 9u);
+    GEI_HiddenLineJobFree(first);
+    GEI_HiddenLineJobFree(second);
 }
 
 TEST_F(HiddenLines, OurOwnPolygonalTestSeesWhatOcctsPolygonalAlgorithmSees)

@@ -165,3 +165,33 @@ TEST(DrawingViewJournals, ANudgedBlocksViewIsSavedWithTheExactCurvesOfItsNewPlac
     EXPECT_EQ(after.attachedTo.substr(after.attachedTo.find(':')), before.attachedTo.substr(before.attachedTo.find(':')))
         << "on the successor of its curve, showing the same edge";
 }
+
+// The same nudge with an Escape typed at once, before the view's refinement
+// could end, then a save: the Escape stops the refinement, so the view is
+// saved due with its preview (the save asks, as it asks whenever links wait
+// for a regeneration, and the Return key answers yes); regenerating it after
+// reopening gives the exact curves and leaves it up to date.
+TEST(DrawingViewJournals, AnEscapeBeforeTheRefinementEndsSavesTheViewDueAndItRefinesAfterReopening)
+{
+    DrilledViewSession s;
+    ASSERT_TRUE(s.written);
+    const auto [h, v] = s.pixel(2, 0.5, 1);
+    ASSERT_GE(h, 0);
+    // The Escape is the record after the nudge: the regeneration that
+    // follows the nudge has started the refinement by then.
+    const std::string escape = AppJournalEvent(22222, 27 | (0x35 << 8), 0, h + 1, v + 1);
+    const AppRun session = s.play("escape", AppClickAt(h, v) + rightArrowAt(h + 1, v + 1) + escape +
+                                                AppMenuChoice(129, 5) + AppReturnKey() + AppMenuChoice(129, 22));
+    ASSERT_FALSE(session.timedOut) << "the program did not end";
+    ASSERT_EQ(session.exitCode, 0) << session.err;
+
+    const std::string dump = AppRunProgram(KESTRO_APP_HELPER, {"dump", s.fixture}, s.user).out;
+    const DrilledViewDump saved = drilledViewOf(dump);
+    ASSERT_FALSE(saved.viewLine.empty()) << dump;
+    EXPECT_EQ(saved.due, 1) << "saved due";
+    const DrilledViewDump again = drilledViewOf(AppRunProgram(KESTRO_APP_HELPER, {"dump-regen", s.fixture}, s.user).out);
+    EXPECT_EQ(again.due, 0) << "refined";
+    EXPECT_NE(again.curves, saved.curves) << "the saved curves are the preview's, not the exact ones";
+    ASSERT_FALSE(again.attachedTo.empty());
+    EXPECT_EQ(again.children.count(std::atoi(again.attachedTo.c_str())), 1u) << "the dimension is on a view curve";
+}
