@@ -339,7 +339,7 @@ qozConvertFilesDlgC::qozConvertFilesDlgC(unsigned mode, unsigned flags)
     // Every filter with options builds them on its page now, in its
     // direction, so that the pages place them with the rest.
     for (unsigned i = 0; i < 4; ++i)
-        for (long j = 0; j < lists[i].Count(); ++j) filterAt(lists[i], j)->Activate(i < 2 ? 1 : 0);
+        for (long j = 0; j < lists[i].Count(); ++j) ActivateFilter(filterAt(lists[i], j), i < 2 ? 1 : 0);
     inputTabs->AddTab(pages[0]);
     inputTabs->AddTab(pages[1]);
     outputTabs->AddTab(pages[2]);
@@ -426,7 +426,7 @@ void qozConvertFilesDlgC::_FilterChange(unsigned list)
     if (control->GetCurItem(&index, text, sizeof text) != 0 && index != QOZ_LIST_NONE) {
         current = _FindFilter(text, list);
         if (current != nullptr) {
-            shown = current->Activate(outputSide ? 0 : 1);
+            shown = ActivateFilter(current, outputSide ? 0 : 1);
             if (isSoftwareList(list)) _SetNoOptsTextExtension(noOptions[slot(list)], current);
         }
     }

@@ -341,6 +341,45 @@ TEST_F(ConvertFilesTest, ATabChangeMakesThatTabsFilterCurrentAndTextOutputShowsT
     EXPECT_EQ(script.saveDialogs, 0);
 }
 
+// Four pages of two tab controls share the options' place: the chosen
+// filter's options are drawn on each side, and nothing of a hidden page.
+TEST_F(ConvertFilesTest, TheChosenFiltersOptionsAreDrawnInEveryListOfBothSides)
+{
+    EXCH_SarnixHooks().read = [](FileNameSpec&, qozSRXFilterC&) -> short { return 1; };
+    useEveryCatalogueType();
+    qozConvertFilesDlgC dialog(0, 0);
+    qozEvent init(EVT_DLG_INIT, 0);
+    dialog.DispatchEvent(qozConvertFilesDlgC::kDialogId, init);
+    for (bool outputSide : {false, true}) EXPECT_EQ(misdrawn(*dialog.Tabs(outputSide)), "");
+    struct Side {
+        unsigned list, page;
+        bool outputSide;
+    };
+    for (const Side& side : {Side{kConvertInputFormats, qozConvertFilesDlgC::kInputFormatsPage, false},
+                             Side{kConvertInputSoftware, qozConvertFilesDlgC::kInputSoftwarePage, false},
+                             Side{kConvertOutputFormats, qozConvertFilesDlgC::kOutputFormatsPage, true},
+                             Side{kConvertOutputSoftware, qozConvertFilesDlgC::kOutputSoftwarePage, true}}) {
+        qozTabPgMgrControl* tabs = dialog.Tabs(side.outputSide);
+        ASSERT_TRUE(tabs->SetCurTab(side.page));
+        qozEvent changed(EVT_TAB_CHANGED, 0);
+        dialog.DispatchEvent(side.outputSide ? qozConvertFilesDlgC::kOutputTabs : qozConvertFilesDlgC::kInputTabs,
+                             changed);
+        qozListControl* list = dialog.ListControl(side.list);
+        unsigned count = 0;
+        list->GetItemCount(&count);
+        EXPECT_GT(count, 0u) << side.list;
+        for (unsigned i = 0; i < count; ++i) {
+            char tag[40] = {};
+            list->GetItem(i, tag, sizeof tag);
+            list->SetCurItem(i);
+            qozEvent selected(EVT_LIST_SELCHANGE, 0);
+            dialog.DispatchEvent(side.list, selected);
+            EXPECT_EQ(misdrawn(*tabs), "") << tag;
+            EXPECT_EQ(misdrawn(*dialog.Tabs(!side.outputSide)), "") << tag << ": the other side";
+        }
+    }
+}
+
 TEST_F(ConvertFilesTest, TheConversionFlagIsSetExactlyWhileTheDialogRuns)
 {
     static short during = -1;
