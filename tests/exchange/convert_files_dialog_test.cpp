@@ -163,6 +163,65 @@ TEST_F(ConvertFilesTest, ExistingOutputFilesAreAskedAboutOnceAndKeptWhenSoAnswer
     EXPECT_EQ(report.kept, (std::vector<std::string>{"a.txt", "b.txt"}));
 }
 
+// The run opens, switches and closes windows, each of which raises the
+// new-option flag that ends a modal dialog at once: the question about the
+// existing files and the summary come after such changes, and find the flag
+// as the run found it.
+TEST_F(ConvertFilesTest, TheQuestionAndTheSummaryAreNotEndedByTheRunsOwnWindowChanges)
+{
+    for (const char* n : {"a", "b"}) put(in / (std::string(n) + ".txt"), std::string(n) + "\n");
+    put(out / "b.txt", "old b");
+    convertScript.folders = {in.string(), out.string()};
+    static std::vector<short> flagAsked;
+    flagAsked.clear();
+    FILECMD_Hooks().ask = [](const char*, const char*) {
+        flagAsked.push_back(NewOption);
+        return true;
+    };
+    FILECMD_Hooks().note = [](const char*, const char*) { flagAsked.push_back(NewOption); };
+    NewOption = 0;
+    qozTEXTFilterC reader(nullptr, 0, nullptr, "*.TXT"), writer(nullptr, 0, nullptr, "*.TXT");
+    ConvertReport report;
+    EXPECT_EQ(EXCH_ConvertFiles(reader, writer, true, "\n", &report), 1);
+    EXPECT_EQ(report.converted, 2);
+    EXPECT_EQ(flagAsked, (std::vector<short>{0, 0})) << "the question, then the summary";
+    EXPECT_EQ(NewOption, 0);
+}
+
+// The save dialog proposes the current document's name, which the current
+// window gives it: while the dialog asks for one file's output, that window
+// is named after the input, without its extension, in the input's folder;
+// the user's drawing keeps its own name.
+TEST_F(ConvertFilesTest, TheOutputOfOneFileIsProposedUnderTheInputsName)
+{
+    put(in / "part.rev2.txt", "x\n");
+    qozWindowClass* user = nullptr;
+    ASSERT_NE(WINDOW_CurDrawWinClass(&user), 0);
+    const FileNameSpec userFile = user->FileSpec;
+    convertScript.open = FileNameSpec(in.string(), "part.rev2.txt");
+    static FileNameSpec proposed;
+    static short proposedBy = -1;
+    FILECMD_Hooks().saveDialog = [](short, FileNameSpec* spec) {
+        qozWindowClass* w = nullptr;
+        if (WINDOW_CurDrawWinClass(&w) != 0 && w != nullptr) {
+            proposed = w->FileSpec;
+            proposedBy = w->WindowId;
+        }
+        spec->name = "out.txt";
+        return true;
+    };
+    qozTEXTFilterC reader(nullptr, 0, nullptr, "*.TXT"), writer(nullptr, 0, nullptr, "*.TXT");
+    ConvertReport report;
+    EXPECT_EQ(EXCH_ConvertFiles(reader, writer, false, "\n", &report), 1);
+    EXPECT_EQ(report.converted, 1);
+    EXPECT_NE(proposedBy, user->WindowId) << "asked from the run's own drawing";
+    EXPECT_EQ(proposed.name, "part");
+    EXPECT_EQ(fs::path(proposed.path), fs::path(in.string() + "/"));
+    EXPECT_EQ(bytesOf(in / "out.txt"), "x\n");
+    EXPECT_EQ(user->FileSpec.name, userFile.name);
+    EXPECT_EQ(user->FileSpec.path, userFile.path);
+}
+
 // An entity that counts its own end.
 struct CountedEntity : entity_testing::TestEntity {
     static inline int ended = 0;
