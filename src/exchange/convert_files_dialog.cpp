@@ -15,6 +15,7 @@
 #include "base/ini_file.h"
 #include "base/international_strings.h"
 #include "base/msglog.h"
+#include "base/prefs.h"
 #include "display/drawing_windows.h"
 #include "document/file_commands.h"
 #include "document/save.h"
@@ -23,6 +24,7 @@
 #include "exchange/import_export_dialog.h"
 #include "exchange/picture_filter.h"
 #include "platform/clipboard.h"
+#include "ui/dialog.h"
 #include "ui/file_dialog.h"
 #include "ui/list_controls.h"
 #include "ui/standard_controls.h"
@@ -83,8 +85,43 @@ bool chooseFile(FileNameSpec& spec, short type)
     return chosen && !spec.name.empty();
 }
 
-bool chooseOutput(FileNameSpec& spec, short type)
+// Asks where the output of `inputName` goes, proposing `spec` (the input's
+// folder and name with the output's extension) to a dialog of the program's
+// hooks. The save dialog proposes the current document's name with the
+// kind's extension, and the current window gives the document its name
+// whenever it is made current again: so the current window is named after
+// the input, without its extension, while the dialog asks, and the names
+// are put back afterwards however it ends.
+bool chooseOutput(FileNameSpec& spec, short type, const std::string& inputName)
 {
+    class ProposedDocument {
+    public:
+        explicit ProposedDocument(const FileNameSpec& proposal)
+        {
+            if (WINDOW_CurDrawWinClass(&window) == 0) window = nullptr;
+            if (window != nullptr) {
+                windowBefore = window->FileSpec;
+                window->FileSpec.path = proposal.path;
+                window->FileSpec.name = proposal.name;
+                window->FileSpec.SyncLocation();
+            }
+            if (prefs != nullptr) {
+                documentBefore = prefs->docFileSpec;
+                prefs->docFileSpec = proposal;
+            }
+        }
+        ~ProposedDocument()
+        {
+            if (window != nullptr) window->FileSpec = windowBefore;
+            if (prefs != nullptr) prefs->docFileSpec = documentBefore;
+        }
+        ProposedDocument(const ProposedDocument&) = delete;
+        ProposedDocument& operator=(const ProposedDocument&) = delete;
+
+    private:
+        qozWindowClass* window = nullptr;
+        FileNameSpec windowBefore, documentBefore;
+    } proposed(FileNameSpec(spec.path, inputName.substr(0, inputName.find('.'))));
     const FileCommandHooks& h = FILECMD_Hooks();
     const bool chosen = h.saveDialog != nullptr ? h.saveDialog(type, &spec) : SYS_SafeSaveFile(type, &spec) != 0;
     return chosen && !spec.name.empty();
@@ -110,22 +147,25 @@ short currentWindowId()
 // opens another or reads into the current one), and only the windows opened
 // since are closed again, unsaved. The user's drawing is current again
 // afterwards.
+//
+// Opening, switching and closing windows raise the new-option flag, which
+// makes the next modal dialog end at once as if the user had chosen
+// something else: the run's own window changes are no such choice, so the
+// flag is put back after the import and after the closing.
 class ConvertDrawings {
 public:
-    ConvertDrawings() : before(drawingWindows()), userWindow(currentWindowId()) { WINDOW_AddDrawing(0); }
+    ConvertDrawings() : before(drawingWindows()), userWindow(currentWindowId()), optionBefore(NewOption)
+    {
+        WINDOW_AddDrawing(0);
+    }
     // A fresh drawing is current (none when the window table is full).
     bool Ready() const { return ownsCurrent(); }
+    // Forgets the new-option flag the run's window changes raised.
+    void Settle() const { NewOption = optionBefore; }
     ~ConvertDrawings()
     {
-        for (short id : drawingWindows())
-            if (before.count(id) == 0) closeUnsaved(id);
-        if (userWindow == -1 || before.count(userWindow) == 0) return;
-        const short now = currentWindowId();
-        qozWindowClass* user = nullptr;
-        if (now == userWindow || WINDOW_IdToClass(userWindow, &user) == 0 || user == nullptr) return;
-        if (now != -1) WINDOW_Update(now, 2);
-        WINDOW_SetCurrentWindow(userWindow, 2);
-        user->UpdateGlobalPtrs(1);
+        closeRunWindows();
+        Settle();
     }
     ConvertDrawings(const ConvertDrawings&) = delete;
     ConvertDrawings& operator=(const ConvertDrawings&) = delete;
@@ -157,8 +197,22 @@ public:
     }
 
 private:
+    void closeRunWindows()
+    {
+        for (short id : drawingWindows())
+            if (before.count(id) == 0) closeUnsaved(id);
+        if (userWindow == -1 || before.count(userWindow) == 0) return;
+        const short now = currentWindowId();
+        qozWindowClass* user = nullptr;
+        if (now == userWindow || WINDOW_IdToClass(userWindow, &user) == 0 || user == nullptr) return;
+        if (now != -1) WINDOW_Update(now, 2);
+        WINDOW_SetCurrentWindow(userWindow, 2);
+        user->UpdateGlobalPtrs(1);
+    }
+
     std::set<short> before;
     short userWindow;
+    short optionBefore;
 };
 
 // Writes the imported drawing through the filter into a temporary file
@@ -245,14 +299,16 @@ short EXCH_ConvertFiles(qozFileFilterC& in, qozFileFilterC& out, bool folderMode
             FileNameSpec target;
             target.path = folderOf(path);
             target.name = name.substr(0, name.find('.')) + EXCH_PictureExtension(out.GetFileType());
-            if (!chooseOutput(target, out.GetFileType())) return 0;
+            if (!chooseOutput(target, out.GetFileType(), name)) return 0;
             if (PictClass::Convert(path, target.FullName()) != 0) ++report.converted;
             else report.failed.push_back(name);
             continue;
         }
         ConvertDrawings drawings;
         FileNameSpec source(path);
-        if (!drawings.Ready() || in.Import(&source) == 0 || !drawings.ownsCurrent()) {
+        const bool read = drawings.Ready() && in.Import(&source) != 0 && drawings.ownsCurrent();
+        drawings.Settle();
+        if (!read) {
             // Nothing read (or read into no drawing of this run): nothing
             // is written for it.
             report.failed.push_back(name);
@@ -266,7 +322,7 @@ short EXCH_ConvertFiles(qozFileFilterC& in, qozFileFilterC& out, bool folderMode
                 FileNameSpec target;
                 target.path = folderOf(path);
                 target.name = name.substr(0, name.find('.')) + outputExtension;
-                if (!chooseOutput(target, out.GetFileType())) return 0;
+                if (!chooseOutput(target, out.GetFileType(), name)) return 0;
                 singleOutput = target.FullName();
             }
             outputChosen = true;
@@ -339,7 +395,7 @@ qozConvertFilesDlgC::qozConvertFilesDlgC(unsigned mode, unsigned flags)
     // Every filter with options builds them on its page now, in its
     // direction, so that the pages place them with the rest.
     for (unsigned i = 0; i < 4; ++i)
-        for (long j = 0; j < lists[i].Count(); ++j) filterAt(lists[i], j)->Activate(i < 2 ? 1 : 0);
+        for (long j = 0; j < lists[i].Count(); ++j) ActivateFilter(filterAt(lists[i], j), i < 2 ? 1 : 0);
     inputTabs->AddTab(pages[0]);
     inputTabs->AddTab(pages[1]);
     outputTabs->AddTab(pages[2]);
@@ -426,7 +482,7 @@ void qozConvertFilesDlgC::_FilterChange(unsigned list)
     if (control->GetCurItem(&index, text, sizeof text) != 0 && index != QOZ_LIST_NONE) {
         current = _FindFilter(text, list);
         if (current != nullptr) {
-            shown = current->Activate(outputSide ? 0 : 1);
+            shown = ActivateFilter(current, outputSide ? 0 : 1);
             if (isSoftwareList(list)) _SetNoOptsTextExtension(noOptions[slot(list)], current);
         }
     }

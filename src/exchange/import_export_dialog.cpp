@@ -132,7 +132,7 @@ qozImportExportDlgC::qozImportExportDlgC(qozDialog* parent, unsigned direction, 
     // Every filter with options builds them on its page now, so that the
     // pages place them with the rest.
     for (qozList* list : {&formats, &software})
-        for (long i = 0; i < list->Count(); ++i) filterAt(*list, i)->Activate(short(Mode()));
+        for (long i = 0; i < list->Count(); ++i) ActivateFilter(filterAt(*list, i), short(Mode()));
     tabs->AddTab(formatsPage);
     tabs->AddTab(softwarePage);
     tabs->SetCurTab(kFormatsPage);
@@ -287,7 +287,7 @@ void qozImportExportDlgC::filterChange(bool softwareList_)
     if (list->GetCurItem(&index, text, sizeof text) != 0 && index != QOZ_LIST_NONE) {
         current = findIn(softwareList_ ? software : formats, text);
         if (current != nullptr) {
-            shown = current->Activate(short(Mode()));
+            shown = ActivateFilter(current, short(Mode()));
             lineEndsShown = current->IsAscii() != 0 && Mode() != 1;
             if (isIges(current)) {
                 // IGES files are written with CR LF.

@@ -1,12 +1,14 @@
 // The base of the filter dialogs.
 #include "exchange/io_files_dialog.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
 #include "base/international_strings.h"
 #include "exchange/file_filter.h"
 #include "exchange/filter_catalogue.h"
+#include "ui/control_pages.h"
 #include "ui/list_controls.h"
 #include "ui/standard_controls.h"
 
@@ -37,12 +39,28 @@ short qozIOFilesDlgC::AddFilter(qozFileFilterC* filter, qozList* list)
 void qozIOFilesDlgC::_AddFilters(qozList* formats, qozList* software, qozCtlPage* formatsPage,
                                  qozCtlPage* softwarePage, short attach)
 {
+    for (qozCtlPage* page : {formatsPage, softwarePage})
+        if (page != nullptr && std::find(filterPages.begin(), filterPages.end(), page) == filterPages.end())
+            filterPages.push_back(page);
     for (const FilterRow& row : EXCH_FilterCatalogue()) {
         if (row.maker == nullptr || !EXCH_RowConditionHolds(row, attach)) continue;
         const bool isFormat = row.list == 1;
+        startFilterControls();
         qozFileFilterC* filter = row.maker(row, this, isFormat ? formatsPage : softwarePage);
         if (AddFilter(filter, isFormat ? formats : software) == 0) delete filter;
     }
+}
+
+void qozIOFilesDlgC::startFilterControls()
+{
+    for (qozCtlPage* page : filterPages) page->StartControlSet();
+}
+
+short qozIOFilesDlgC::ActivateFilter(qozFileFilterC* filter, short import)
+{
+    if (filter == nullptr) return 0;
+    startFilterControls();
+    return filter->Activate(import);
 }
 
 void qozIOFilesDlgC::_SetNoOptsTextExtension(qozTextControl* text, qozFileFilterC* filter)

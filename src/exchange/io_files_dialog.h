@@ -4,6 +4,8 @@
 // the line-end choice).
 #pragma once
 
+#include <vector>
+
 #include "base/qoz_list.h"
 #include "ui/dialog.h"
 
@@ -35,11 +37,21 @@ public:
     // deleted at once.
     void _AddFilters(qozList* formats, qozList* software, qozCtlPage* formatsPage, qozCtlPage* softwarePage,
                      short attach);
+    // Activates the filter in the direction (1 import, 0 export): what it
+    // builds on its page forms a set of controls of its own there, held by
+    // its own frames or the page's, never by another filter's.
+    short ActivateFilter(qozFileFilterC* filter, short import);
     // String 2699 followed by " (*.", the filter's extension and ")".
     void _SetNoOptsTextExtension(qozTextControl* text, qozFileFilterC* filter);
 
     // 1 import, 0 export.
     unsigned Mode() const { return unsigned(GetUserData()); }
+
+private:
+    // Starts a set of controls on every page a filter may build on.
+    void startFilterControls();
+
+    std::vector<qozCtlPage*> filterPages;
 };
 
 // The line end of drop-down item `item` (0 CR, 2 LF, 1 and any other CR

@@ -808,6 +808,28 @@ short SYS_GetTabClient(unsigned handle, qozRect& r)
     return 1;
 }
 
+short SYS_SetControlContainer(unsigned handle, unsigned container)
+{
+    ControlClass* rec = SYS_ControlRecord(handle);
+    if (!rec || !rec->control || rec->kind == kDialogObject)
+        return 0;
+    host::Control* holder = rec->owningTab;
+    if (container != 0) {
+        ControlClass* box = SYS_ControlRecord(container);
+        if (!box || box == rec || !box->control || box->dialog != rec->dialog ||
+            (box->kind != kGroupObject && box->kind != kBoxObject))
+            return 0;
+        holder = box->control;
+    }
+    // A holder never ends up holding itself through the control.
+    int depth = 0;
+    for (const host::Control* c = holder; c && depth < 64; c = c->parent, ++depth)
+        if (c == rec->control)
+            return 0;
+    rec->control->parent = holder;
+    return 1;
+}
+
 short SYS_SetDialogPort(unsigned handle)
 {
     ControlClass* rec = SYS_ControlRecord(handle);

@@ -148,6 +148,12 @@ short SYS_FrameToClient(unsigned handle, const qozRect& in, qozRect& out);
 short SYS_MapPoint(qozPoint& p, unsigned from, unsigned to);
 short SYS_MapRect(qozRect& r, unsigned from, unsigned to);
 short SYS_GetTabClient(unsigned handle, qozRect& r);
+// Makes the group box `container` the one that holds the control: the control
+// shows only while it does, and its radio buttons are one set with the
+// others it holds. With container 0 the control is held by the tab control
+// current when it was made, or by the dialog itself. 0 for a handle of no
+// control, or a container that is no group box or box of the same dialog.
+short SYS_SetControlContainer(unsigned control, unsigned container);
 short SYS_SetDialogPort(unsigned handle);
 // The same; the second argument is not used.
 short SYS_SetCurrentDialogWindow(unsigned handle, short);

@@ -56,20 +56,63 @@ void qozCtlPage::Reset()
         c->CtrlPgReset();
 }
 
+namespace {
+
+bool isFrame(const qozControl* c)
+{
+    return c->GetType() == QOZ_KIND_GROUPBOX || c->GetType() == QOZ_KIND_BOX;
+}
+
+bool encloses(const qozControl* frame, const qozControl* c)
+{
+    qozRect outer, inner;
+    frame->GetBounds(outer);
+    c->GetBounds(inner);
+    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+           inner.bottom <= outer.bottom;
+}
+
+}  // namespace
+
 short qozCtlPage::AddControl(qozControl* control, short show)
 {
     if (!control)
         return 0;
     controls.push_back(control);
     control->Show(show);
-    // A control the dialog holds already is not handed over again: the
-    // dialog would delete it twice.
     if (!dialog)
         return 1;
+    hold(controls.size() - 1);
+    // A control the dialog holds already is not handed over again: the
+    // dialog would delete it twice.
     for (long i = 0; i < dialog->ControlCount(); ++i)
         if (dialog->ControlAt(i) == control)
             return 1;
     return dialog->AddControl(control);
+}
+
+void qozCtlPage::hold(size_t index)
+{
+    qozControl* control = controls[index];
+    if (control->GetSysObj() == 0)
+        return;
+    // The innermost candidate is the one added last.
+    for (size_t i = index; i-- > 0;) {
+        const bool candidate = !hasSets || i < ownEnd || i >= setStart;
+        if (candidate && isFrame(controls[i]) && controls[i]->GetSysObj() != 0 && encloses(controls[i], control)) {
+            SYS_SetControlContainer(control->GetSysObj(), controls[i]->GetSysObj());
+            return;
+        }
+    }
+    SYS_SetControlContainer(control->GetSysObj(), 0);
+}
+
+void qozCtlPage::StartControlSet()
+{
+    if (!hasSets)
+        ownEnd = controls.size();
+    hasSets = true;
+    setStart = controls.size();
 }
 
 qozControl* qozCtlPage::FindControl(unsigned controlId) const

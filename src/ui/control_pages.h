@@ -34,8 +34,17 @@ public:
     virtual void FactorySettings() {}
 
     // Appends the control, shows or hides it, and hands it to the dialog
-    // when the page has one.
+    // when the page has one. The control is held by the last group box or
+    // box of this page that encloses it (one of the page's own frames, or
+    // one added since the last StartControlSet), else by the tab control:
+    // never by a frame of another page or of another set of controls, whose
+    // hiding would hide it too.
     short AddControl(qozControl* control, short show);
+    // The controls added from now on form a set of their own (the options
+    // of one of several filters sharing the page): the frames of sets added
+    // before no longer hold them. The frames added before the first set
+    // stay the page's own.
+    void StartControlSet();
     qozControl* FindControl(unsigned id) const;
     // The control's position from 1, or 0 when the page does not hold it.
     unsigned FindControl(const qozControl* control) const;
@@ -52,9 +61,17 @@ public:
     qozDialog* GetDialog() const { return dialog; }
 
 private:
+    // Gives the control at `index` its holder (see AddControl).
+    void hold(size_t index);
+
     unsigned id = 0;
     char tagLine[64] = {};
     std::vector<qozControl*> controls; // not owned
+    // The controls before this index are the page's own; those from
+    // `setStart` on form the current set. Without sets, all are the page's.
+    size_t ownEnd = 0;
+    size_t setStart = 0;
+    bool hasSets = false;
     uintptr_t userData = 0;
     short active = 0;
     qozDialog* dialog = nullptr;

@@ -163,6 +163,65 @@ TEST_F(ConvertFilesTest, ExistingOutputFilesAreAskedAboutOnceAndKeptWhenSoAnswer
     EXPECT_EQ(report.kept, (std::vector<std::string>{"a.txt", "b.txt"}));
 }
 
+// The run opens, switches and closes windows, each of which raises the
+// new-option flag that ends a modal dialog at once: the question about the
+// existing files and the summary come after such changes, and find the flag
+// as the run found it.
+TEST_F(ConvertFilesTest, TheQuestionAndTheSummaryAreNotEndedByTheRunsOwnWindowChanges)
+{
+    for (const char* n : {"a", "b"}) put(in / (std::string(n) + ".txt"), std::string(n) + "\n");
+    put(out / "b.txt", "old b");
+    convertScript.folders = {in.string(), out.string()};
+    static std::vector<short> flagAsked;
+    flagAsked.clear();
+    FILECMD_Hooks().ask = [](const char*, const char*) {
+        flagAsked.push_back(NewOption);
+        return true;
+    };
+    FILECMD_Hooks().note = [](const char*, const char*) { flagAsked.push_back(NewOption); };
+    NewOption = 0;
+    qozTEXTFilterC reader(nullptr, 0, nullptr, "*.TXT"), writer(nullptr, 0, nullptr, "*.TXT");
+    ConvertReport report;
+    EXPECT_EQ(EXCH_ConvertFiles(reader, writer, true, "\n", &report), 1);
+    EXPECT_EQ(report.converted, 2);
+    EXPECT_EQ(flagAsked, (std::vector<short>{0, 0})) << "the question, then the summary";
+    EXPECT_EQ(NewOption, 0);
+}
+
+// The save dialog proposes the current document's name, which the current
+// window gives it: while the dialog asks for one file's output, that window
+// is named after the input, without its extension, in the input's folder;
+// the user's drawing keeps its own name.
+TEST_F(ConvertFilesTest, TheOutputOfOneFileIsProposedUnderTheInputsName)
+{
+    put(in / "part.rev2.txt", "x\n");
+    qozWindowClass* user = nullptr;
+    ASSERT_NE(WINDOW_CurDrawWinClass(&user), 0);
+    const FileNameSpec userFile = user->FileSpec;
+    convertScript.open = FileNameSpec(in.string(), "part.rev2.txt");
+    static FileNameSpec proposed;
+    static short proposedBy = -1;
+    FILECMD_Hooks().saveDialog = [](short, FileNameSpec* spec) {
+        qozWindowClass* w = nullptr;
+        if (WINDOW_CurDrawWinClass(&w) != 0 && w != nullptr) {
+            proposed = w->FileSpec;
+            proposedBy = w->WindowId;
+        }
+        spec->name = "out.txt";
+        return true;
+    };
+    qozTEXTFilterC reader(nullptr, 0, nullptr, "*.TXT"), writer(nullptr, 0, nullptr, "*.TXT");
+    ConvertReport report;
+    EXPECT_EQ(EXCH_ConvertFiles(reader, writer, false, "\n", &report), 1);
+    EXPECT_EQ(report.converted, 1);
+    EXPECT_NE(proposedBy, user->WindowId) << "asked from the run's own drawing";
+    EXPECT_EQ(proposed.name, "part");
+    EXPECT_EQ(fs::path(proposed.path), fs::path(in.string() + "/"));
+    EXPECT_EQ(bytesOf(in / "out.txt"), "x\n");
+    EXPECT_EQ(user->FileSpec.name, userFile.name);
+    EXPECT_EQ(user->FileSpec.path, userFile.path);
+}
+
 // An entity that counts its own end.
 struct CountedEntity : entity_testing::TestEntity {
     static inline int ended = 0;
@@ -339,6 +398,45 @@ TEST_F(ConvertFilesTest, ATabChangeMakesThatTabsFilterCurrentAndTextOutputShowsT
     EXPECT_EQ(empty.RunResult(), 0);
     EXPECT_EQ(convertScript.folderAsked, 0);
     EXPECT_EQ(script.saveDialogs, 0);
+}
+
+// Four pages of two tab controls share the options' place: the chosen
+// filter's options are drawn on each side, and nothing of a hidden page.
+TEST_F(ConvertFilesTest, TheChosenFiltersOptionsAreDrawnInEveryListOfBothSides)
+{
+    EXCH_SarnixHooks().read = [](FileNameSpec&, qozSRXFilterC&) -> short { return 1; };
+    useEveryCatalogueType();
+    qozConvertFilesDlgC dialog(0, 0);
+    qozEvent init(EVT_DLG_INIT, 0);
+    dialog.DispatchEvent(qozConvertFilesDlgC::kDialogId, init);
+    for (bool outputSide : {false, true}) EXPECT_EQ(misdrawn(*dialog.Tabs(outputSide)), "");
+    struct Side {
+        unsigned list, page;
+        bool outputSide;
+    };
+    for (const Side& side : {Side{kConvertInputFormats, qozConvertFilesDlgC::kInputFormatsPage, false},
+                             Side{kConvertInputSoftware, qozConvertFilesDlgC::kInputSoftwarePage, false},
+                             Side{kConvertOutputFormats, qozConvertFilesDlgC::kOutputFormatsPage, true},
+                             Side{kConvertOutputSoftware, qozConvertFilesDlgC::kOutputSoftwarePage, true}}) {
+        qozTabPgMgrControl* tabs = dialog.Tabs(side.outputSide);
+        ASSERT_TRUE(tabs->SetCurTab(side.page));
+        qozEvent changed(EVT_TAB_CHANGED, 0);
+        dialog.DispatchEvent(side.outputSide ? qozConvertFilesDlgC::kOutputTabs : qozConvertFilesDlgC::kInputTabs,
+                             changed);
+        qozListControl* list = dialog.ListControl(side.list);
+        unsigned count = 0;
+        list->GetItemCount(&count);
+        EXPECT_GT(count, 0u) << side.list;
+        for (unsigned i = 0; i < count; ++i) {
+            char tag[40] = {};
+            list->GetItem(i, tag, sizeof tag);
+            list->SetCurItem(i);
+            qozEvent selected(EVT_LIST_SELCHANGE, 0);
+            dialog.DispatchEvent(side.list, selected);
+            EXPECT_EQ(misdrawn(*tabs), "") << tag;
+            EXPECT_EQ(misdrawn(*dialog.Tabs(!side.outputSide)), "") << tag << ": the other side";
+        }
+    }
 }
 
 TEST_F(ConvertFilesTest, TheConversionFlagIsSetExactlyWhileTheDialogRuns)

@@ -19,7 +19,11 @@
 #include "document/open.h"
 #include "exchange/file_filter.h"
 #include "exchange/import_export_dialog.h"
+#include "exchange/filter_catalogue.h"
 #include "exchange/native_filters.h"
+#include "host/controls.h"
+#include "platform/controls.h"
+#include "ui/control_pages.h"
 #include "ui/list_controls.h"
 
 namespace exchange_testing {
@@ -171,6 +175,43 @@ protected:
         thelist->Insert(e);
         e->m_flags.SetSelected(selected ? 1 : 0);
         return e;
+    }
+
+    // Every type of the catalogue read and written, so that every filter
+    // is listed in both directions.
+    void useEveryCatalogueType()
+    {
+        for (const FilterRow& row : EXCH_FilterCatalogue())
+            if (std::find(registered.begin(), registered.end(), row.fileType) == registered.end())
+                useType(row.fileType);
+    }
+    // Whether the platform draws the control: it is visible and so is every
+    // frame and tab page holding it.
+    static bool drawn(const qozControl* c)
+    {
+        const ControlClass* rec = SYS_ControlRecord(c->GetSysObj());
+        return rec != nullptr && rec->control != nullptr && rec->dialog != nullptr &&
+               rec->dialog->controls != nullptr && rec->dialog->controls->shown(*rec->control);
+    }
+    // The controls of the tab control's pages that are not drawn as their
+    // page shows them: on the current page, those the dialog shows and the
+    // platform does not draw; on the other pages, any that is drawn.
+    static std::string misdrawn(qozTabPgMgrControl& tabs)
+    {
+        std::string out;
+        qozCtlPageMgr& pages = tabs.PageMgr();
+        for (long p = 0; p < pages.PageCount(); ++p) {
+            const qozCtlPage* page = pages.PageAt(p);
+            const bool current = page == pages.GetCurrentPage();
+            for (long i = 0; i < page->ControlCount(); ++i) {
+                const qozControl* c = page->ControlAt(i);
+                const bool wanted = current && c->IsVisible() != 0;
+                if (wanted != drawn(c))
+                    out += std::string(page->GetTagLine()) + ": control " + std::to_string(c->GetId()) +
+                           (wanted ? " shown but not drawn; " : " drawn on a hidden page; ");
+            }
+        }
+        return out;
     }
 
     Record record;

@@ -9,6 +9,7 @@
 #include "exchange_fixture.h"
 #include "host/controls.h"
 #include "platform/controls.h"
+#include "ui/control_pages.h"
 #include "ui/standard_controls.h"
 
 using namespace exchange_testing;
@@ -251,6 +252,35 @@ TEST_F(ImportExportDialogTest, SafePartNamesStayInTheFolder)
     } cases[] = {{"A", "A"}, {"../x", "_x"}, {"a/b", "a_b"}, {"", "part"}, {"...", "part"},
                  {std::string("t\tab\x7f", 5), "t_ab_"}, {std::string(80, 'n'), std::string(63, 'n')}};
     for (const Case& c : cases) EXPECT_EQ(EXCH_SafePartName(c.in), c.want) << c.in;
+}
+
+// The filters share each page and put their options in the same place:
+// what one filter shows is drawn whichever filters built theirs before it,
+// and nothing of the hidden page is.
+TEST_F(ImportExportDialogTest, TheChosenFiltersOptionsAreDrawnOnBothTabsInBothDirections)
+{
+    EXCH_SarnixHooks().read = [](FileNameSpec&, qozSRXFilterC&) -> short { return 1; };
+    useEveryCatalogueType();
+    for (unsigned direction : {1u, 0u}) {
+        SCOPED_TRACE(direction == 1 ? "import" : "export");
+        D dialog(nullptr, direction, 0, 0);
+        start(dialog);
+        auto* tabs = static_cast<qozTabPgMgrControl*>(dialog.FindControl(D::kTabs));
+        ASSERT_NE(tabs, nullptr);
+        EXPECT_EQ(misdrawn(*tabs), "");
+        for (const auto& [page, listId] : {std::pair{D::kFormatsPage, D::kFormatsList}, {D::kSoftwarePage, D::kSoftwareList}}) {
+            ASSERT_TRUE(tabs->SetCurTab(page));
+            qozEvent changed(EVT_TAB_CHANGED, 0);
+            dialog.DispatchEvent(D::kTabs, changed);
+            const std::vector<std::string> tags = items(dialog, listId);
+            EXPECT_GE(tags.size(), listId == D::kFormatsList ? 8u : 1u);
+            for (const std::string& tag : tags) {
+                choose(dialog, listId, tag.c_str());
+                ASSERT_NE(dialog.CurrentFilter(), nullptr) << tag;
+                EXPECT_EQ(misdrawn(*tabs), "") << tag;
+            }
+        }
+    }
 }
 
 TEST_F(ImportExportDialogTest, TheExportOptionsEnableOneFilePerObjectOnlyForTheSelection)
