@@ -17,6 +17,7 @@
 #include <Geom2d_Curve.hxx>
 #include <Geom_Plane.hxx>
 #include <NCollection_DataMap.hxx>
+#include <NCollection_IndexedDataMap.hxx>
 #include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopTools_ShapeMapHasher.hxx>
@@ -582,6 +583,75 @@ private:
     std::vector<Many> m_many;
 };
 
+// Whether a shell of a solid is sound as the shell check would find it in
+// that solid, proved in one pass over its faces' edges: faces and edges all
+// oriented, no face twice, the faces joined through their edges, every edge
+// on two faces (or twice on one, a seam) and used the opposite way on each,
+// or, degenerate, on one. The shell check walks a face's edges to find each
+// one again, which grows with the square of a face's edges; false sends a
+// shell to it, for its findings.
+bool soundClosedShell(const TopoDS_Shape& shell)
+{
+    struct Uses {
+        int count = 0;
+        int face[2] = {0, 0};
+        TopAbs_Orientation orientation[2] = {TopAbs_FORWARD, TopAbs_FORWARD};
+    };
+    TopTools_IndexedMapOfShape faces;
+    NCollection_IndexedDataMap<TopoDS_Shape, Uses, TopTools_ShapeMapHasher> edges;
+    auto oriented = [](const TopoDS_Shape& s) {
+        return s.Orientation() == TopAbs_FORWARD || s.Orientation() == TopAbs_REVERSED;
+    };
+    for (TopExp_Explorer f(shell, TopAbs_FACE); f.More(); f.Next()) {
+        const int before = faces.Extent();
+        const int face = faces.Add(f.Current());
+        if (face == before || !oriented(f.Current()))
+            return false;
+        for (TopExp_Explorer e(f.Current(), TopAbs_EDGE); e.More(); e.Next()) {
+            if (!oriented(e.Current()))
+                return false;
+            int index = edges.FindIndex(e.Current());
+            if (index == 0)
+                index = edges.Add(e.Current(), Uses());
+            Uses& uses = edges.ChangeFromIndex(index);
+            if (uses.count == 2)
+                return false;
+            uses.face[uses.count] = face;
+            uses.orientation[uses.count] = e.Current().Orientation();
+            uses.count++;
+        }
+    }
+    if (faces.IsEmpty())
+        return false;
+    std::vector<int> group(static_cast<size_t>(faces.Extent()) + 1);
+    std::iota(group.begin(), group.end(), 0);
+    auto root = [&](int i) {
+        while (group[static_cast<size_t>(i)] != i)
+            i = group[static_cast<size_t>(i)] = group[static_cast<size_t>(group[static_cast<size_t>(i)])];
+        return i;
+    };
+    int groups = faces.Extent();
+    for (int i = 1; i <= edges.Extent(); i++) {
+        const Uses& uses = edges(i);
+        const bool degenerate = BRep_Tool::Degenerated(TopoDS::Edge(edges.FindKey(i)));
+        if (uses.count == 1) {
+            if (!degenerate)
+                return false;
+            continue;
+        }
+        if (uses.face[0] == uses.face[1])
+            continue;
+        if (!degenerate && uses.orientation[0] == uses.orientation[1])
+            return false;
+        const int a = root(uses.face[0]), b = root(uses.face[1]);
+        if (a != b) {
+            group[static_cast<size_t>(a)] = b;
+            groups--;
+        }
+    }
+    return groups == 1;
+}
+
 void addLine(CheckReport& report, TopAbs_ShapeEnum type, int index, BRepCheck_Status status)
 {
     char line[160];
@@ -711,6 +781,8 @@ void checkShape(const TopoDS_Shape& shape, CheckReport& report)
     TopTools_IndexedDataMapOfShapeListOfShape shellSolids;
     TopExp::MapShapesAndUniqueAncestors(shape, TopAbs_SHELL, TopAbs_SOLID, shellSolids);
     for (int i = 1; i <= shellSolids.Extent(); i++) {
+        if (!shellSolids(i).IsEmpty() && soundClosedShell(shellSolids.FindKey(i)))
+            continue;
         BRepCheck_Shell check(TopoDS::Shell(shellSolids.FindKey(i)));
         addStatuses(report, TopAbs_SHELL, i, check.Status());
         for (TopTools_ListIteratorOfListOfShape s(shellSolids(i)); s.More(); s.Next()) {
