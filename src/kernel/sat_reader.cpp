@@ -17,7 +17,6 @@
 #include <Geom2d_Line.hxx>
 #include <GeomAdaptor_Curve.hxx>
 #include <GeomAdaptor_Surface.hxx>
-#include <OSD_Parallel.hxx>
 #include <ProjLib.hxx>
 #include <TopoDS_Iterator.hxx>
 #include <GProp_GProps.hxx>
@@ -53,6 +52,7 @@
 #include <TopoDS_Wire.hxx>
 
 #include <charconv>
+#include <functional>
 #include <cmath>
 #include <cstring>
 #include <unordered_map>
@@ -1139,36 +1139,83 @@ bool addPCurves(const TopoDS_Shape& shape)
     return true;
 }
 
+// The flux through a face, as the solid holding it turns it, of the field
+// (p - from) / 3, whose divergence is one: summed over a closed solid's
+// faces, its volume. Over a face of the surface S(u, v) it is the integral
+// of h = (S - from) . (Su x Sv) / 3 over the face's parameters, which is by
+// Green's theorem the integral of H dv round the face's wires, H(u, v) being
+// the integral of h in u. On a plane and a cylinder H has a closed form and
+// that integral is taken along each edge's curve on the face by Simpson's
+// rule; other faces are integrated by OCCT's volume properties.
+double fluxFrom(const gp_Pnt& from, const TopoDS_Face& face)
+{
+    TopLoc_Location location;
+    const Handle(Geom_Surface) surface = BRep_Tool::Surface(face, location);
+    const TopoDS_Face forward = TopoDS::Face(face.Oriented(TopAbs_FORWARD));
+    const double turned = face.Orientation() == TopAbs_REVERSED ? -1 : 1;
+    std::function<double(double, double)> H;
+    const GeomAdaptor_Surface adaptor(surface);
+    if (location.IsIdentity() && adaptor.GetType() == GeomAbs_Plane) {
+        const gp_Ax3 frame = adaptor.Plane().Position();
+        const double k = gp_Vec(from, frame.Location()).Dot(gp_Vec(frame.XDirection()).Crossed(gp_Vec(frame.YDirection())));
+        H = [k](double u, double) { return k * u; };
+    } else if (location.IsIdentity() && adaptor.GetType() == GeomAbs_Cylinder) {
+        const gp_Ax3 frame = adaptor.Cylinder().Position();
+        const double r = adaptor.Cylinder().Radius();
+        const double sense = gp_Vec(frame.XDirection()).Crossed(gp_Vec(frame.YDirection())).Dot(gp_Vec(frame.Direction()));
+        const gp_Vec offset(from, frame.Location());
+        const double alpha = offset.Dot(gp_Vec(frame.XDirection())), beta = offset.Dot(gp_Vec(frame.YDirection()));
+        H = [=](double u, double) { return sense * r * (alpha * std::sin(u) - beta * std::cos(u) + r * u); };
+    } else {
+        BRepGProp_Face props;
+        props.Load(face);
+        BRepGProp_Vinert part;
+        part.SetLocation(from);
+        if (face.NbChildren() == 0) {
+            part.Perform(props);
+        } else {
+            BRepGProp_Domain domain(face);
+            part.Perform(props, domain);
+        }
+        return part.Mass();
+    }
+    constexpr int kSteps = 32;
+    double flux = 0;
+    for (TopExp_Explorer e(forward, TopAbs_EDGE); e.More(); e.Next()) {
+        const TopoDS_Edge& edge = TopoDS::Edge(e.Current());
+        if (BRep_Tool::Degenerated(edge)) continue;
+        double t0, t1;
+        const Handle(Geom2d_Curve) curve = BRep_Tool::CurveOnSurface(edge, forward, t0, t1);
+        if (curve.IsNull()) return std::nan("");
+        // Along a line of constant v the integral is nought.
+        if (auto line = Handle(Geom2d_Line)::DownCast(curve); !line.IsNull() && line->Direction().Y() == 0) continue;
+        const double step = (t1 - t0) / kSteps;
+        double sum = 0;
+        for (int j = 0; j <= kSteps; j++) {
+            gp_Pnt2d p;
+            gp_Vec2d d;
+            curve->D1(t0 + j * step, p, d);
+            sum += (j == 0 || j == kSteps ? 1 : (j % 2 == 1 ? 4 : 2)) * H(p.X(), p.Y()) * d.Y();
+        }
+        const double part = sum * step / 3;
+        flux += edge.Orientation() == TopAbs_REVERSED ? -part : part;
+    }
+    return turned * flux / 3;
+}
+
 // Turns solids inside out by a writer of the other convention the right
-// way round: a solid whose shells passed the check encloses a signed volume
-// (the sum over its faces, side by side), negative when its faces look
-// inwards. False when every solid already looks outwards.
+// way round: a solid whose shells passed the check encloses a signed
+// volume, negative when its faces look inwards. False when every solid
+// already looks outwards (or its volume cannot be told).
 bool turnSolidsOutward(TopoDS_Shape& shape)
 {
     auto inward = [](const TopoDS_Shape& solid) {
-        std::vector<TopoDS_Face> faces;
-        for (TopExp_Explorer f(solid, TopAbs_FACE); f.More(); f.Next()) faces.push_back(TopoDS::Face(f.Current()));
-        // Every face's part of the volume is taken from one point.
         TopExp_Explorer corner(solid, TopAbs_VERTEX);
         if (!corner.More()) return false;
         const gp_Pnt from = BRep_Tool::Pnt(TopoDS::Vertex(corner.Current()));
-        std::vector<double> volumes(faces.size(), 0);
-        OSD_Parallel::For(0, static_cast<int>(faces.size()), [&](int i) {
-            const TopoDS_Face& face = faces[static_cast<size_t>(i)];
-            BRepGProp_Face surface;
-            surface.Load(face);
-            BRepGProp_Vinert part;
-            part.SetLocation(from);
-            if (face.NbChildren() == 0) {
-                part.Perform(surface);
-            } else {
-                BRepGProp_Domain domain(face);
-                part.Perform(surface, domain);
-            }
-            volumes[static_cast<size_t>(i)] = part.Mass();
-        });
         double volume = 0;
-        for (double v : volumes) volume += v;
+        for (TopExp_Explorer f(solid, TopAbs_FACE); f.More(); f.Next())
+            volume += fluxFrom(from, TopoDS::Face(f.Current()));
         return volume < 0;
     };
     if (shape.ShapeType() == TopAbs_SOLID) {
