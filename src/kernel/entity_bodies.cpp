@@ -685,19 +685,25 @@ void checkShape(const TopoDS_Shape& shape, CheckReport& report)
     TopExp::MapShapes(shape, TopAbs_FACE, faces);
     TopExp::MapShapes(shape, TopAbs_SOLID, solids);
     const WireContexts contexts(faces);
-    // Vertices, edges and faces are checked each on its own, side by side;
-    // their findings are then taken in order.
-    auto merge = [](std::vector<CheckReport>& parts, CheckReport& into) {
-        for (CheckReport& part : parts) {
-            into.lines.insert(into.lines.end(), part.lines.begin(), part.lines.end());
-            into.errors += part.errors;
-            into.warnings += part.warnings;
-        }
+    // Every wire of every face is checked on its own (a wire's checks on its
+    // face look at the whole face each time: on a face of many wires each
+    // wire is checked on a face of its own, on the same surface).
+    struct WireOfFace {
+        int face;
+        size_t place;
+        TopoDS_Wire wire;
     };
-    std::vector<CheckReport> vertexReports(vertexEdges.Extent());
-    OSD_Parallel::For(0, vertexEdges.Extent(), [&](int k) {
-        const int i = k + 1;
-        CheckReport& out = vertexReports[k];
+    std::vector<WireOfFace> faceWires;
+    std::vector<size_t> firstWire(static_cast<size_t>(faces.Extent()) + 2, 0);
+    for (int i = 1; i <= faces.Extent(); i++) {
+        firstWire[static_cast<size_t>(i)] = faceWires.size();
+        size_t place = 0;
+        for (TopoDS_Iterator w(faces(i).Oriented(TopAbs_FORWARD)); w.More(); w.Next())
+            if (w.Value().ShapeType() == TopAbs_WIRE)
+                faceWires.push_back({i, place++, TopoDS::Wire(w.Value())});
+    }
+    firstWire[static_cast<size_t>(faces.Extent()) + 1] = faceWires.size();
+    auto checkVertex = [&](int i, CheckReport& out) {
         BRepCheck_Vertex check(TopoDS::Vertex(vertexEdges.FindKey(i)));
         addStatuses(out, TopAbs_VERTEX, i, check.Status());
         for (TopTools_ListIteratorOfListOfShape e(vertexEdges(i)); e.More(); e.Next()) {
@@ -710,12 +716,8 @@ void checkShape(const TopoDS_Shape& shape, CheckReport& report)
                 check.InContext(context);
                 addStatuses(out, TopAbs_VERTEX, i, check.StatusOnShape(context));
             }
-    });
-    merge(vertexReports, report);
-    std::vector<CheckReport> edgeReports(edgeFaces.Extent());
-    OSD_Parallel::For(0, edgeFaces.Extent(), [&](int k) {
-        const int i = k + 1;
-        CheckReport& out = edgeReports[k];
+    };
+    auto checkEdge = [&](int i, CheckReport& out) {
         const TopoDS_Edge& edge = TopoDS::Edge(edgeFaces.FindKey(i));
         BRepCheck_Edge check(edge);
         addStatuses(out, TopAbs_EDGE, i, check.Status());
@@ -730,9 +732,39 @@ void checkShape(const TopoDS_Shape& shape, CheckReport& report)
             out.lines.push_back(line);
             out.warnings++;
         }
+    };
+    auto checkWire = [&](const WireOfFace& of, CheckReport& out) {
+        BRepCheck_Wire check(of.wire);
+        addStatuses(out, TopAbs_WIRE, wires.FindIndex(of.wire), check.Status());
+        const TopoDS_Face* own = contexts.ofWire(faces(of.face), of.place);
+        const TopoDS_Face context = own != nullptr ? *own : TopoDS::Face(faces(of.face).Oriented(TopAbs_FORWARD));
+        check.InContext(context);
+        addStatuses(out, TopAbs_WIRE, wires.FindIndex(of.wire), check.StatusOnShape(context));
+    };
+    // Vertices, edges and wires are checked each on its own, all side by
+    // side; their findings are then taken in order.
+    const int vertexCount = vertexEdges.Extent(), edgeCount = edgeFaces.Extent();
+    std::vector<CheckReport> vertexReports(vertexCount), edgeReports(edgeCount), wireReports(faceWires.size());
+    OSD_Parallel::For(0, vertexCount + edgeCount + static_cast<int>(faceWires.size()), [&](int k) {
+        if (k < vertexCount)
+            checkVertex(k + 1, vertexReports[static_cast<size_t>(k)]);
+        else if (k < vertexCount + edgeCount)
+            checkEdge(k - vertexCount + 1, edgeReports[static_cast<size_t>(k - vertexCount)]);
+        else
+            checkWire(faceWires[static_cast<size_t>(k - vertexCount - edgeCount)],
+                      wireReports[static_cast<size_t>(k - vertexCount - edgeCount)]);
     });
+    auto merge = [](std::vector<CheckReport>& parts, CheckReport& into) {
+        for (CheckReport& part : parts) {
+            into.lines.insert(into.lines.end(), part.lines.begin(), part.lines.end());
+            into.errors += part.errors;
+            into.warnings += part.warnings;
+        }
+    };
+    merge(vertexReports, report);
     merge(edgeReports, report);
     const int edgeErrors = report.errors;
+    // Then each face, with its wires' findings.
     std::vector<CheckReport> faceReports(faces.Extent());
     OSD_Parallel::For(0, faces.Extent(), [&](int k) {
         const int i = k + 1;
@@ -740,33 +772,13 @@ void checkShape(const TopoDS_Shape& shape, CheckReport& report)
         const TopoDS_Face& face = TopoDS::Face(faces(i));
         BRepCheck_Face check(face);
         addStatuses(out, TopAbs_FACE, i, check.Status());
-        // A wire's checks on its face look at the whole face each time; on a
-        // face of many wires each wire is checked on a face of its own, on
-        // the same surface, and the wires side by side.
-        const TopoDS_Face forward = TopoDS::Face(face.Oriented(TopAbs_FORWARD));
-        std::vector<TopoDS_Wire> faceWires;
-        for (TopoDS_Iterator w(forward); w.More(); w.Next())
-            if (w.Value().ShapeType() == TopAbs_WIRE)
-                faceWires.push_back(TopoDS::Wire(w.Value()));
-        std::vector<CheckReport> wireReports(faceWires.size());
-        auto checkWire = [&](int w) {
-            const TopoDS_Wire& wire = faceWires[static_cast<size_t>(w)];
-            CheckReport& into = wireReports[static_cast<size_t>(w)];
-            BRepCheck_Wire wireCheck(wire);
-            addStatuses(into, TopAbs_WIRE, wires.FindIndex(wire), wireCheck.Status());
-            const TopoDS_Face* own = contexts.ofWire(face, static_cast<size_t>(w));
-            const TopoDS_Face& context = own != nullptr ? *own : forward;
-            wireCheck.InContext(context);
-            addStatuses(into, TopAbs_WIRE, wires.FindIndex(wire), wireCheck.StatusOnShape(context));
-        };
-        const int wireCount = static_cast<int>(faceWires.size());
-        if (faceWires.size() > kWiresForSweep)
-            OSD_Parallel::For(0, wireCount, checkWire);
-        else
-            for (int w = 0; w < wireCount; w++)
-                checkWire(w);
         const int before = out.errors;
-        merge(wireReports, out);
+        for (size_t w = firstWire[static_cast<size_t>(i)]; w < firstWire[static_cast<size_t>(i) + 1]; w++) {
+            const CheckReport& part = wireReports[w];
+            out.lines.insert(out.lines.end(), part.lines.begin(), part.lines.end());
+            out.errors += part.errors;
+            out.warnings += part.warnings;
+        }
         const bool wiresSound = out.errors == before;
         // Like the analyzer, the wires' relations only where the edges and
         // the wires themselves are sound.
