@@ -505,16 +505,14 @@ public:
             if (count <= kWiresForSweep)
                 continue;
             Many many;
-            // The wires as the copy holds them, relative to the face, and as
-            // the shape's maps see them, with the face's location.
+            // The wires placed as the face is, as the shape's maps see them
+            // (a face made of them takes them relative to its own place).
             const TopoDS_Face forward = TopoDS::Face(face.Oriented(TopAbs_FORWARD));
-            TopoDS_Iterator placed(forward);
-            for (TopoDS_Iterator own(forward, Standard_True, Standard_False); own.More() && placed.More();
-                 own.Next(), placed.Next()) {
-                if (own.Value().ShapeType() != TopAbs_WIRE)
+            for (TopoDS_Iterator placed(forward); placed.More(); placed.Next()) {
+                if (placed.Value().ShapeType() != TopAbs_WIRE)
                     continue;
                 const int index = static_cast<int>(many.wires.size());
-                many.wires.push_back(TopoDS::Wire(own.Value()));
+                many.wires.push_back(TopoDS::Wire(placed.Value()));
                 for (TopExp_Explorer e(placed.Value(), TopAbs_EDGE); e.More(); e.Next()) {
                     many.wireOfEdge.Bind(e.Current(), index);
                     for (TopExp_Explorer v(e.Current(), TopAbs_VERTEX); v.More(); v.Next()) {
