@@ -305,7 +305,6 @@ constexpr double kLeastTurningArea = 1e-12;
 
 double enclosedArea(const TopoDS_Wire& wire, const TopoDS_Face& face)
 {
-    constexpr int kSteps = 32;
     double area = 0;
     for (TopoDS_Iterator it(wire); it.More(); it.Next()) {
         const TopoDS_Edge& edge = TopoDS::Edge(it.Value());
@@ -313,16 +312,9 @@ double enclosedArea(const TopoDS_Wire& wire, const TopoDS_Face& face)
         const Handle(Geom2d_Curve) curve = BRep_Tool::CurveOnSurface(edge, face, t0, t1);
         if (curve.IsNull() || !std::isfinite(t0) || !std::isfinite(t1))
             return std::nan("");
-        const double h = (t1 - t0) / kSteps;
-        double sum = 0;
-        for (int j = 0; j <= kSteps; j++) {
-            gp_Pnt2d p;
-            gp_Vec2d d;
-            curve->D1(t0 + j * h, p, d);
-            const double f = p.X() * d.Y() - p.Y() * d.X();
-            sum += (j == 0 || j == kSteps ? 1 : (j % 2 == 1 ? 4 : 2)) * f;
-        }
-        const double part = 0.5 * sum * h / 3;
+        const double part = 0.5 * KERNEL_AlongCurve2d(curve, t0, t1, [](const gp_Pnt2d& p, const gp_Vec2d& d) {
+                                return p.X() * d.Y() - p.Y() * d.X();
+                            });
         area += edge.Orientation() == TopAbs_REVERSED ? -part : part;
     }
     return area;

@@ -58,6 +58,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "kernel/curve_geometry.h"
 #include "kernel/occt_body.h"
 #include "kernel/sat_text.h"
 
@@ -1145,8 +1146,7 @@ bool addPCurves(const TopoDS_Shape& shape)
 // of h = (S - from) . (Su x Sv) / 3 over the face's parameters, which is by
 // Green's theorem the integral of H dv round the face's wires, H(u, v) being
 // the integral of h in u. On a plane and a cylinder H has a closed form and
-// that integral is taken along each edge's curve on the face by Simpson's
-// rule; other faces are integrated by OCCT's volume properties.
+// that integral is taken along each edge's curve on the face; other faces are integrated by OCCT's volume properties.
 double fluxFrom(const gp_Pnt& from, const TopoDS_Face& face)
 {
     TopLoc_Location location;
@@ -1179,7 +1179,6 @@ double fluxFrom(const gp_Pnt& from, const TopoDS_Face& face)
         }
         return part.Mass();
     }
-    constexpr int kSteps = 32;
     double flux = 0;
     for (TopExp_Explorer e(forward, TopAbs_EDGE); e.More(); e.Next()) {
         const TopoDS_Edge& edge = TopoDS::Edge(e.Current());
@@ -1189,15 +1188,8 @@ double fluxFrom(const gp_Pnt& from, const TopoDS_Face& face)
         if (curve.IsNull()) return std::nan("");
         // Along a line of constant v the integral is nought.
         if (auto line = Handle(Geom2d_Line)::DownCast(curve); !line.IsNull() && line->Direction().Y() == 0) continue;
-        const double step = (t1 - t0) / kSteps;
-        double sum = 0;
-        for (int j = 0; j <= kSteps; j++) {
-            gp_Pnt2d p;
-            gp_Vec2d d;
-            curve->D1(t0 + j * step, p, d);
-            sum += (j == 0 || j == kSteps ? 1 : (j % 2 == 1 ? 4 : 2)) * H(p.X(), p.Y()) * d.Y();
-        }
-        const double part = sum * step / 3;
+        const double part =
+            KERNEL_AlongCurve2d(curve, t0, t1, [&](const gp_Pnt2d& p, const gp_Vec2d& d) { return H(p.X(), p.Y()) * d.Y(); });
         flux += edge.Orientation() == TopAbs_REVERSED ? -part : part;
     }
     return turned * flux / 3;

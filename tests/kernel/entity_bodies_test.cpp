@@ -259,10 +259,10 @@ TEST_F(EntityBodies, TheCheckWritesItsReportAndJudgesByItsFindings)
     EXPECT_EQ(GEI_CheckValidEntity(&solid), 1);
 }
 
-// A plate face of many holes has each edge and vertex checked on a face of
-// its own wire: a curve on the face moved off its edge, and a vertex's place
-// on the face far from the vertex, are still found.
-TEST_F(EntityBodies, EdgesAndVerticesOfAFaceOfManyHolesAreCheckedOnIt)
+namespace {
+
+// A plate 125 x 10 x 2 with a row of twelve round holes through it.
+TopoDS_Shape plateOfTwelveHoles()
 {
     BRep_Builder builder;
     TopoDS_Compound holes;
@@ -270,6 +270,18 @@ TEST_F(EntityBodies, EdgesAndVerticesOfAFaceOfManyHolesAreCheckedOnIt)
     for (int i = 0; i < 12; i++)
         builder.Add(holes, BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(5 + 10 * i, 5, -1), gp::DZ()), 2, 4).Shape());
     const TopoDS_Shape plate = BRepAlgoAPI_Cut(BRepPrimAPI_MakeBox(125, 10, 2).Shape(), holes).Shape();
+    return plate;
+}
+
+}  // namespace
+
+// A plate face of many holes has each edge and vertex checked on a face of
+// its own wire: a curve on the face moved off its edge, and a vertex's place
+// on the face far from the vertex, are still found.
+TEST_F(EntityBodies, EdgesAndVerticesOfAFaceOfManyHolesAreCheckedOnIt)
+{
+    const TopoDS_Shape plate = plateOfTwelveHoles();
+    BRep_Builder builder;
     std::unique_ptr<BODY> sound(KERNEL_MakeBody(plate));
     EXPECT_EQ(GEI_CheckEntity(sound.get()), 1);
 
@@ -430,12 +442,7 @@ TEST_F(EntityBodies, ShellsOfSolidsAreJudgedLikeTheFullCheckJudgesThem)
 // the face is, and the sound plate passes.
 TEST_F(EntityBodies, APlacedFaceOfManyHolesIsCheckedWhereItLies)
 {
-    BRep_Builder builder;
-    TopoDS_Compound holes;
-    builder.MakeCompound(holes);
-    for (int i = 0; i < 12; i++)
-        builder.Add(holes, BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(5 + 10 * i, 5, -1), gp::DZ()), 2, 4).Shape());
-    const TopoDS_Shape plate = BRepAlgoAPI_Cut(BRepPrimAPI_MakeBox(125, 10, 2).Shape(), holes).Shape();
+    const TopoDS_Shape plate = plateOfTwelveHoles();
     gp_Trsf move;
     move.SetTranslation(gp_Vec(40, -15, 7));
     gp_Trsf turn;

@@ -298,6 +298,22 @@ TEST_F(SatReader, FaultyHolesAndAShellWithAGapAreRefusedLikeTheFullCheckRefusesT
     }
 }
 
+namespace {
+
+// The shape of a body of `shape` written by our writer and read back; null
+// when it does not come back as one body.
+TopoDS_Shape readBack(const TopoDS_Shape& shape)
+{
+    std::unique_ptr<BODY> body(KERNEL_MakeBody(shape));
+    std::string text;
+    if (!kernel::sat::WriteText({body.get()}, kernel::sat::WriteOptions{}, text, nullptr)) return TopoDS_Shape();
+    auto r = ReadText(text);
+    BODY* back = onlyBody(r);
+    return back != nullptr ? KERNEL_Shape(back) : TopoDS_Shape();
+}
+
+}  // namespace
+
 // Solids written inside out (their faces looking inwards) come back turned
 // the right way, each of several on its own; sound solids stay as they are.
 TEST_F(SatReader, SolidsWrittenInsideOutComeBackTurnedOutwards)
@@ -324,13 +340,8 @@ TEST_F(SatReader, SolidsWrittenInsideOutComeBackTurnedOutwards)
         {"two solids, one inside out", pair, 25},
     };
     for (const auto& c : cases) {
-        std::unique_ptr<BODY> body(KERNEL_MakeBody(c.shape));
-        std::string text;
-        ASSERT_TRUE(kernel::sat::WriteText({body.get()}, kernel::sat::WriteOptions{}, text, nullptr)) << c.what;
-        auto r = ReadText(text);
-        BODY* back = onlyBody(r);
-        ASSERT_NE(back, nullptr) << c.what << ": " << (r.log.empty() ? "" : r.log.front());
-        const TopoDS_Shape s = KERNEL_Shape(back);
+        const TopoDS_Shape s = readBack(c.shape);
+        ASSERT_FALSE(s.IsNull()) << c.what;
         EXPECT_TRUE(valid(s)) << c.what;
         EXPECT_NEAR(volume(s), c.volume, 1e-6 * c.volume) << c.what;
         for (TopExp_Explorer it(s, TopAbs_SOLID); it.More(); it.Next())
@@ -356,13 +367,8 @@ TEST_F(SatReader, SolidsWithPartsOfSurfacesOfRevolutionReadBackWhole)
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(valid(c.shape)) << c.what;
-        std::unique_ptr<BODY> body(KERNEL_MakeBody(c.shape));
-        std::string text;
-        ASSERT_TRUE(kernel::sat::WriteText({body.get()}, kernel::sat::WriteOptions{}, text, nullptr)) << c.what;
-        auto r = ReadText(text);
-        BODY* back = onlyBody(r);
-        ASSERT_NE(back, nullptr) << c.what << ": " << (r.log.empty() ? "" : r.log.front());
-        const TopoDS_Shape s = KERNEL_Shape(back);
+        const TopoDS_Shape s = readBack(c.shape);
+        ASSERT_FALSE(s.IsNull()) << c.what;
         EXPECT_TRUE(valid(s)) << c.what;
         EXPECT_EQ(count(s, TopAbs_FACE), count(c.shape, TopAbs_FACE)) << c.what;
         EXPECT_NEAR(volume(s), volume(c.shape), 1e-6 * volume(c.shape)) << c.what;
