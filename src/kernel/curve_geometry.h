@@ -3,12 +3,15 @@
 // tests only.
 #pragma once
 
+#include <Geom2d_Curve.hxx>
 #include <Geom_BSplineCurve.hxx>
 #include <Geom_Conic.hxx>
 #include <TopoDS_Edge.hxx>
 #include <gp_Ax2.hxx>
 #include <gp_Pnt.hxx>
+#include <gp_Pnt2d.hxx>
 #include <gp_Vec.hxx>
+#include <gp_Vec2d.hxx>
 
 #include <string>
 #include <vector>
@@ -140,3 +143,21 @@ public:
 private:
     uint8_t m_poll = 1, m_status = 1;
 };
+
+// The integral of f(p, d) along a curve in a surface's parameters from `t0`
+// to `t1`, p being the curve's point and d its derivative at each step, by
+// Simpson's rule over 32 steps.
+template <class Integrand>
+double KERNEL_AlongCurve2d(const Handle(Geom2d_Curve) & curve, double t0, double t1, Integrand f)
+{
+    constexpr int kSteps = 32;
+    const double step = (t1 - t0) / kSteps;
+    double sum = 0;
+    for (int j = 0; j <= kSteps; j++) {
+        gp_Pnt2d p;
+        gp_Vec2d d;
+        curve->D1(t0 + j * step, p, d);
+        sum += (j == 0 || j == kSteps ? 1 : (j % 2 == 1 ? 4 : 2)) * f(p, d);
+    }
+    return sum * step / 3;
+}

@@ -17,6 +17,7 @@
 #include <Geom2d_Curve.hxx>
 #include <Geom_Plane.hxx>
 #include <NCollection_DataMap.hxx>
+#include <NCollection_IndexedDataMap.hxx>
 #include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopTools_ShapeMapHasher.hxx>
@@ -304,7 +305,6 @@ constexpr double kLeastTurningArea = 1e-12;
 
 double enclosedArea(const TopoDS_Wire& wire, const TopoDS_Face& face)
 {
-    constexpr int kSteps = 32;
     double area = 0;
     for (TopoDS_Iterator it(wire); it.More(); it.Next()) {
         const TopoDS_Edge& edge = TopoDS::Edge(it.Value());
@@ -312,16 +312,9 @@ double enclosedArea(const TopoDS_Wire& wire, const TopoDS_Face& face)
         const Handle(Geom2d_Curve) curve = BRep_Tool::CurveOnSurface(edge, face, t0, t1);
         if (curve.IsNull() || !std::isfinite(t0) || !std::isfinite(t1))
             return std::nan("");
-        const double h = (t1 - t0) / kSteps;
-        double sum = 0;
-        for (int j = 0; j <= kSteps; j++) {
-            gp_Pnt2d p;
-            gp_Vec2d d;
-            curve->D1(t0 + j * h, p, d);
-            const double f = p.X() * d.Y() - p.Y() * d.X();
-            sum += (j == 0 || j == kSteps ? 1 : (j % 2 == 1 ? 4 : 2)) * f;
-        }
-        const double part = 0.5 * sum * h / 3;
+        const double part = 0.5 * KERNEL_AlongCurve2d(curve, t0, t1, [](const gp_Pnt2d& p, const gp_Vec2d& d) {
+                                return p.X() * d.Y() - p.Y() * d.X();
+                            });
         area += edge.Orientation() == TopAbs_REVERSED ? -part : part;
     }
     return area;
@@ -504,16 +497,14 @@ public:
             if (count <= kWiresForSweep)
                 continue;
             Many many;
-            // The wires as the copy holds them, relative to the face, and as
-            // the shape's maps see them, with the face's location.
+            // The wires placed as the face is, as the shape's maps see them
+            // (a face made of them takes them relative to its own place).
             const TopoDS_Face forward = TopoDS::Face(face.Oriented(TopAbs_FORWARD));
-            TopoDS_Iterator placed(forward);
-            for (TopoDS_Iterator own(forward, Standard_True, Standard_False); own.More() && placed.More();
-                 own.Next(), placed.Next()) {
-                if (own.Value().ShapeType() != TopAbs_WIRE)
+            for (TopoDS_Iterator placed(forward); placed.More(); placed.Next()) {
+                if (placed.Value().ShapeType() != TopAbs_WIRE)
                     continue;
                 const int index = static_cast<int>(many.wires.size());
-                many.wires.push_back(TopoDS::Wire(own.Value()));
+                many.wires.push_back(TopoDS::Wire(placed.Value()));
                 for (TopExp_Explorer e(placed.Value(), TopAbs_EDGE); e.More(); e.Next()) {
                     many.wireOfEdge.Bind(e.Current(), index);
                     for (TopExp_Explorer v(e.Current(), TopAbs_VERTEX); v.More(); v.Next()) {
@@ -582,6 +573,75 @@ private:
     std::vector<Many> m_many;
 };
 
+// Whether a shell of a solid is sound as the shell check would find it in
+// that solid, proved in one pass over its faces' edges: faces and edges all
+// oriented, no face twice, the faces joined through their edges, every edge
+// on two faces (or twice on one, a seam) and used the opposite way on each,
+// or, degenerate, on one. The shell check walks a face's edges to find each
+// one again, which grows with the square of a face's edges; false sends a
+// shell to it, for its findings.
+bool soundClosedShell(const TopoDS_Shape& shell)
+{
+    struct Uses {
+        int count = 0;
+        int face[2] = {0, 0};
+        TopAbs_Orientation orientation[2] = {TopAbs_FORWARD, TopAbs_FORWARD};
+    };
+    TopTools_IndexedMapOfShape faces;
+    NCollection_IndexedDataMap<TopoDS_Shape, Uses, TopTools_ShapeMapHasher> edges;
+    auto oriented = [](const TopoDS_Shape& s) {
+        return s.Orientation() == TopAbs_FORWARD || s.Orientation() == TopAbs_REVERSED;
+    };
+    for (TopExp_Explorer f(shell, TopAbs_FACE); f.More(); f.Next()) {
+        const int before = faces.Extent();
+        const int face = faces.Add(f.Current());
+        if (face == before || !oriented(f.Current()))
+            return false;
+        for (TopExp_Explorer e(f.Current(), TopAbs_EDGE); e.More(); e.Next()) {
+            if (!oriented(e.Current()))
+                return false;
+            int index = edges.FindIndex(e.Current());
+            if (index == 0)
+                index = edges.Add(e.Current(), Uses());
+            Uses& uses = edges.ChangeFromIndex(index);
+            if (uses.count == 2)
+                return false;
+            uses.face[uses.count] = face;
+            uses.orientation[uses.count] = e.Current().Orientation();
+            uses.count++;
+        }
+    }
+    if (faces.IsEmpty())
+        return false;
+    std::vector<int> group(static_cast<size_t>(faces.Extent()) + 1);
+    std::iota(group.begin(), group.end(), 0);
+    auto root = [&](int i) {
+        while (group[static_cast<size_t>(i)] != i)
+            i = group[static_cast<size_t>(i)] = group[static_cast<size_t>(group[static_cast<size_t>(i)])];
+        return i;
+    };
+    int groups = faces.Extent();
+    for (int i = 1; i <= edges.Extent(); i++) {
+        const Uses& uses = edges(i);
+        const bool degenerate = BRep_Tool::Degenerated(TopoDS::Edge(edges.FindKey(i)));
+        if (uses.count == 1) {
+            if (!degenerate)
+                return false;
+            continue;
+        }
+        if (uses.face[0] == uses.face[1])
+            continue;
+        if (!degenerate && uses.orientation[0] == uses.orientation[1])
+            return false;
+        const int a = root(uses.face[0]), b = root(uses.face[1]);
+        if (a != b) {
+            group[static_cast<size_t>(a)] = b;
+            groups--;
+        }
+    }
+    return groups == 1;
+}
+
 void addLine(CheckReport& report, TopAbs_ShapeEnum type, int index, BRepCheck_Status status)
 {
     char line[160];
@@ -615,19 +675,25 @@ void checkShape(const TopoDS_Shape& shape, CheckReport& report)
     TopExp::MapShapes(shape, TopAbs_FACE, faces);
     TopExp::MapShapes(shape, TopAbs_SOLID, solids);
     const WireContexts contexts(faces);
-    // Vertices, edges and faces are checked each on its own, side by side;
-    // their findings are then taken in order.
-    auto merge = [](std::vector<CheckReport>& parts, CheckReport& into) {
-        for (CheckReport& part : parts) {
-            into.lines.insert(into.lines.end(), part.lines.begin(), part.lines.end());
-            into.errors += part.errors;
-            into.warnings += part.warnings;
-        }
+    // Every wire of every face is checked on its own (a wire's checks on its
+    // face look at the whole face each time: on a face of many wires each
+    // wire is checked on a face of its own, on the same surface).
+    struct WireOfFace {
+        int face;
+        size_t place;
+        TopoDS_Wire wire;
     };
-    std::vector<CheckReport> vertexReports(vertexEdges.Extent());
-    OSD_Parallel::For(0, vertexEdges.Extent(), [&](int k) {
-        const int i = k + 1;
-        CheckReport& out = vertexReports[k];
+    std::vector<WireOfFace> faceWires;
+    std::vector<size_t> firstWire(static_cast<size_t>(faces.Extent()) + 2, 0);
+    for (int i = 1; i <= faces.Extent(); i++) {
+        firstWire[static_cast<size_t>(i)] = faceWires.size();
+        size_t place = 0;
+        for (TopoDS_Iterator w(faces(i).Oriented(TopAbs_FORWARD)); w.More(); w.Next())
+            if (w.Value().ShapeType() == TopAbs_WIRE)
+                faceWires.push_back({i, place++, TopoDS::Wire(w.Value())});
+    }
+    firstWire[static_cast<size_t>(faces.Extent()) + 1] = faceWires.size();
+    auto checkVertex = [&](int i, CheckReport& out) {
         BRepCheck_Vertex check(TopoDS::Vertex(vertexEdges.FindKey(i)));
         addStatuses(out, TopAbs_VERTEX, i, check.Status());
         for (TopTools_ListIteratorOfListOfShape e(vertexEdges(i)); e.More(); e.Next()) {
@@ -640,12 +706,8 @@ void checkShape(const TopoDS_Shape& shape, CheckReport& report)
                 check.InContext(context);
                 addStatuses(out, TopAbs_VERTEX, i, check.StatusOnShape(context));
             }
-    });
-    merge(vertexReports, report);
-    std::vector<CheckReport> edgeReports(edgeFaces.Extent());
-    OSD_Parallel::For(0, edgeFaces.Extent(), [&](int k) {
-        const int i = k + 1;
-        CheckReport& out = edgeReports[k];
+    };
+    auto checkEdge = [&](int i, CheckReport& out) {
         const TopoDS_Edge& edge = TopoDS::Edge(edgeFaces.FindKey(i));
         BRepCheck_Edge check(edge);
         addStatuses(out, TopAbs_EDGE, i, check.Status());
@@ -660,9 +722,39 @@ void checkShape(const TopoDS_Shape& shape, CheckReport& report)
             out.lines.push_back(line);
             out.warnings++;
         }
+    };
+    auto checkWire = [&](const WireOfFace& of, CheckReport& out) {
+        BRepCheck_Wire check(of.wire);
+        addStatuses(out, TopAbs_WIRE, wires.FindIndex(of.wire), check.Status());
+        const TopoDS_Face* own = contexts.ofWire(faces(of.face), of.place);
+        const TopoDS_Face context = own != nullptr ? *own : TopoDS::Face(faces(of.face).Oriented(TopAbs_FORWARD));
+        check.InContext(context);
+        addStatuses(out, TopAbs_WIRE, wires.FindIndex(of.wire), check.StatusOnShape(context));
+    };
+    // Vertices, edges and wires are checked each on its own, all side by
+    // side; their findings are then taken in order.
+    const int vertexCount = vertexEdges.Extent(), edgeCount = edgeFaces.Extent();
+    std::vector<CheckReport> vertexReports(vertexCount), edgeReports(edgeCount), wireReports(faceWires.size());
+    OSD_Parallel::For(0, vertexCount + edgeCount + static_cast<int>(faceWires.size()), [&](int k) {
+        if (k < vertexCount)
+            checkVertex(k + 1, vertexReports[static_cast<size_t>(k)]);
+        else if (k < vertexCount + edgeCount)
+            checkEdge(k - vertexCount + 1, edgeReports[static_cast<size_t>(k - vertexCount)]);
+        else
+            checkWire(faceWires[static_cast<size_t>(k - vertexCount - edgeCount)],
+                      wireReports[static_cast<size_t>(k - vertexCount - edgeCount)]);
     });
+    auto merge = [](std::vector<CheckReport>& parts, CheckReport& into) {
+        for (CheckReport& part : parts) {
+            into.lines.insert(into.lines.end(), part.lines.begin(), part.lines.end());
+            into.errors += part.errors;
+            into.warnings += part.warnings;
+        }
+    };
+    merge(vertexReports, report);
     merge(edgeReports, report);
     const int edgeErrors = report.errors;
+    // Then each face, with its wires' findings.
     std::vector<CheckReport> faceReports(faces.Extent());
     OSD_Parallel::For(0, faces.Extent(), [&](int k) {
         const int i = k + 1;
@@ -670,33 +762,13 @@ void checkShape(const TopoDS_Shape& shape, CheckReport& report)
         const TopoDS_Face& face = TopoDS::Face(faces(i));
         BRepCheck_Face check(face);
         addStatuses(out, TopAbs_FACE, i, check.Status());
-        // A wire's checks on its face look at the whole face each time; on a
-        // face of many wires each wire is checked on a face of its own, on
-        // the same surface, and the wires side by side.
-        const TopoDS_Face forward = TopoDS::Face(face.Oriented(TopAbs_FORWARD));
-        std::vector<TopoDS_Wire> faceWires;
-        for (TopoDS_Iterator w(forward); w.More(); w.Next())
-            if (w.Value().ShapeType() == TopAbs_WIRE)
-                faceWires.push_back(TopoDS::Wire(w.Value()));
-        std::vector<CheckReport> wireReports(faceWires.size());
-        auto checkWire = [&](int w) {
-            const TopoDS_Wire& wire = faceWires[static_cast<size_t>(w)];
-            CheckReport& into = wireReports[static_cast<size_t>(w)];
-            BRepCheck_Wire wireCheck(wire);
-            addStatuses(into, TopAbs_WIRE, wires.FindIndex(wire), wireCheck.Status());
-            const TopoDS_Face* own = contexts.ofWire(face, static_cast<size_t>(w));
-            const TopoDS_Face& context = own != nullptr ? *own : forward;
-            wireCheck.InContext(context);
-            addStatuses(into, TopAbs_WIRE, wires.FindIndex(wire), wireCheck.StatusOnShape(context));
-        };
-        const int wireCount = static_cast<int>(faceWires.size());
-        if (faceWires.size() > kWiresForSweep)
-            OSD_Parallel::For(0, wireCount, checkWire);
-        else
-            for (int w = 0; w < wireCount; w++)
-                checkWire(w);
         const int before = out.errors;
-        merge(wireReports, out);
+        for (size_t w = firstWire[static_cast<size_t>(i)]; w < firstWire[static_cast<size_t>(i) + 1]; w++) {
+            const CheckReport& part = wireReports[w];
+            out.lines.insert(out.lines.end(), part.lines.begin(), part.lines.end());
+            out.errors += part.errors;
+            out.warnings += part.warnings;
+        }
         const bool wiresSound = out.errors == before;
         // Like the analyzer, the wires' relations only where the edges and
         // the wires themselves are sound.
@@ -711,6 +783,8 @@ void checkShape(const TopoDS_Shape& shape, CheckReport& report)
     TopTools_IndexedDataMapOfShapeListOfShape shellSolids;
     TopExp::MapShapesAndUniqueAncestors(shape, TopAbs_SHELL, TopAbs_SOLID, shellSolids);
     for (int i = 1; i <= shellSolids.Extent(); i++) {
+        if (!shellSolids(i).IsEmpty() && soundClosedShell(shellSolids.FindKey(i)))
+            continue;
         BRepCheck_Shell check(TopoDS::Shell(shellSolids.FindKey(i)));
         addStatuses(report, TopAbs_SHELL, i, check.Status());
         for (TopTools_ListIteratorOfListOfShape s(shellSolids(i)); s.More(); s.Next()) {

@@ -5,11 +5,19 @@
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
 #include <BRepGProp.hxx>
-#include <BRepLib.hxx>
+#include <BRepGProp_Domain.hxx>
+#include <BRepGProp_Face.hxx>
+#include <BRepGProp_Vinert.hxx>
 #include <BRep_Builder.hxx>
 #include <BRepCheck_Wire.hxx>
 #include <BRep_Tool.hxx>
+#include <Geom2d_Circle.hxx>
 #include <Geom2d_Curve.hxx>
+#include <Geom2d_Ellipse.hxx>
+#include <Geom2d_Line.hxx>
+#include <GeomAdaptor_Curve.hxx>
+#include <GeomAdaptor_Surface.hxx>
+#include <ProjLib.hxx>
 #include <TopoDS_Iterator.hxx>
 #include <GProp_GProps.hxx>
 #include <GeomAPI_ProjectPointOnCurve.hxx>
@@ -44,11 +52,13 @@
 #include <TopoDS_Wire.hxx>
 
 #include <charconv>
+#include <functional>
 #include <cmath>
 #include <cstring>
 #include <unordered_map>
 #include <unordered_set>
 
+#include "kernel/curve_geometry.h"
 #include "kernel/occt_body.h"
 #include "kernel/sat_text.h"
 
@@ -942,75 +952,283 @@ void SaveReader::body(long r, Built& b)
     }
 }
 
-// Gives every edge its p-curves on the faces that need them (a plane needs
-// none: they follow from the 3D curves), two on a face it bounds twice (a
-// seam), changing nothing else. False when an edge cannot have one so
-// (a degenerate edge, a projection that fails).
+// The curve of a line, circle or ellipse edge on a plane, cylinder, cone,
+// sphere or torus in the surface's parameters, found in closed form where
+// the edge lies on the surface as such a curve can (on a plane any of them,
+// on a surface of revolution a circle about its axis and a line along it);
+// null otherwise. A closed form that does not meet the edge's 3D curve at
+// its ends and middle within `tol` is not taken.
+Handle(Geom2d_Curve) closedFormPCurve(const TopoDS_Edge& edge, const TopoDS_Face& face, double tol)
+{
+    TopLoc_Location curveLoc, surfaceLoc;
+    double t0 = 0, t1 = 0;
+    const Handle(Geom_Curve) curve3d = BRep_Tool::Curve(edge, curveLoc, t0, t1);
+    const Handle(Geom_Surface) surface3d = BRep_Tool::Surface(face, surfaceLoc);
+    if (curve3d.IsNull() || surface3d.IsNull()) return nullptr;
+    const GeomAdaptor_Curve curve(curve3d);
+    const GeomAdaptor_Surface surface(surface3d);
+    const gp_Trsf toCurve = curveLoc.Transformation(), toSurface = surfaceLoc.Transformation();
+    const bool plane = surface.GetType() == GeomAbs_Plane;
+    // Closed forms for a surface of revolution hold for a whole circle or a
+    // line only: an arc's parameters might start a period away from its
+    // neighbours'.
+    const bool whole = curve.GetType() == GeomAbs_Circle && std::abs(t1 - t0 - 2 * M_PI) < 1e-12;
+    Handle(Geom2d_Curve) made;
+    if (curve.GetType() == GeomAbs_Line) {
+        const gp_Lin line = curve.Line().Transformed(toCurve);
+        gp_Lin2d in2d;
+        switch (surface.GetType()) {
+        case GeomAbs_Plane: in2d = ProjLib::Project(surface.Plane().Transformed(toSurface), line); break;
+        case GeomAbs_Cylinder: in2d = ProjLib::Project(surface.Cylinder().Transformed(toSurface), line); break;
+        case GeomAbs_Cone: in2d = ProjLib::Project(surface.Cone().Transformed(toSurface), line); break;
+        default: return nullptr;
+        }
+        made = new Geom2d_Line(in2d);
+    } else if (curve.GetType() == GeomAbs_Circle && (plane || whole)) {
+        const gp_Circ circle = curve.Circle().Transformed(toCurve);
+        switch (surface.GetType()) {
+        case GeomAbs_Plane:
+            made = new Geom2d_Circle(ProjLib::Project(surface.Plane().Transformed(toSurface), circle));
+            break;
+        case GeomAbs_Cylinder:
+            made = new Geom2d_Line(ProjLib::Project(surface.Cylinder().Transformed(toSurface), circle));
+            break;
+        case GeomAbs_Cone: made = new Geom2d_Line(ProjLib::Project(surface.Cone().Transformed(toSurface), circle)); break;
+        case GeomAbs_Sphere:
+            made = new Geom2d_Line(ProjLib::Project(surface.Sphere().Transformed(toSurface), circle));
+            break;
+        case GeomAbs_Torus: made = new Geom2d_Line(ProjLib::Project(surface.Torus().Transformed(toSurface), circle)); break;
+        default: return nullptr;
+        }
+    } else if (curve.GetType() == GeomAbs_Ellipse && plane) {
+        made = new Geom2d_Ellipse(ProjLib::Project(surface.Plane().Transformed(toSurface), curve.Ellipse().Transformed(toCurve)));
+    } else {
+        return nullptr;
+    }
+    // On a closed surface the curve starts in the surface's first period,
+    // as its neighbours' curves do.
+    if (!plane && surface3d->IsUPeriodic()) {
+        const double period = surface3d->UPeriod();
+        const double u = made->Value(t0).X();
+        double start = std::fmod(u, period);
+        if (start < 0) start += period;
+        if (period - start < 1e-9 * period) start = 0;
+        if (start != u) made->Translate(gp_Vec2d(start - u, 0));
+    }
+    for (const double t : {t0, 0.5 * (t0 + t1), t1}) {
+        const gp_Pnt2d uv = made->Value(t);
+        const gp_Pnt onSurface = surface3d->Value(uv.X(), uv.Y()).Transformed(toSurface);
+        if (onSurface.Distance(curve3d->Value(t).Transformed(toCurve)) > tol) return nullptr;
+    }
+    return made;
+}
+
+// Ends of neighbouring curves on a face closer than this in the surface's
+// parameters meet.
+constexpr double kJoinInParameters = 1e-6;
+
+// Gives every edge its p-curves on the faces it bounds, two on a face it
+// bounds twice (a seam), changing nothing else: in closed form where there
+// is one, by projection otherwise; on a plane only in closed form (the
+// plane's own projection, which the checks would otherwise make each time
+// they ask for the curve, gives the same). False when an edge cannot have
+// one so (a degenerate edge, a projection that fails).
 bool addPCurves(const TopoDS_Shape& shape)
 {
     ShapeAnalysis_Edge analysis;
     ShapeFix_Edge fix;
+    BRep_Builder builder;
     for (TopExp_Explorer fx(shape, TopAbs_FACE); fx.More(); fx.Next()) {
         const TopoDS_Face& face = TopoDS::Face(fx.Current());
         TopLoc_Location location;
         const Handle(Geom_Surface) surface = BRep_Tool::Surface(face, location);
         if (surface.IsNull()) return false;
-        if (surface->IsKind(STANDARD_TYPE(Geom_Plane))) continue;
+        const bool plane = surface->IsKind(STANDARD_TYPE(Geom_Plane));
+        const double du = surface->IsUPeriodic() ? surface->UPeriod() : 0;
+        const double dv = surface->IsVPeriodic() ? surface->VPeriod() : 0;
         TopTools_MapOfShape seen, twice;
         for (TopExp_Explorer ex(face, TopAbs_EDGE); ex.More(); ex.Next())
             if (!seen.Add(ex.Current())) twice.Add(ex.Current());
+        std::vector<TopoDS_Edge> closedForm;
         for (TopTools_MapIteratorOfMapOfShape it(seen); it.More(); it.Next()) {
             const TopoDS_Edge& edge = TopoDS::Edge(it.Key());
             const bool seam = twice.Contains(edge);
-            if (seam ? analysis.IsSeam(edge, face) : analysis.HasPCurve(edge, face)) continue;
-            if (BRep_Tool::Degenerated(edge)) return false;
-            if (!fix.FixAddPCurve(edge, face, seam, KERNEL_Resolutions::kAbsolute)) return false;
+            if (plane && (seam || BRep_Tool::Degenerated(edge))) continue;
+            if (!plane && (seam ? analysis.IsSeam(edge, face) : analysis.HasPCurve(edge, face))) continue;
+            if (!plane && BRep_Tool::Degenerated(edge)) return false;
+            const double tol = BRep_Tool::Tolerance(edge);
+            const Handle(Geom2d_Curve) exact = closedFormPCurve(edge, face, tol);
+            if (exact.IsNull() && plane) continue;
+            if (!exact.IsNull() && !seam) {
+                builder.UpdateEdge(edge, exact, face, tol);
+            } else if (!exact.IsNull() && du > 0 && dv == 0) {
+                // The seam's other side, a period on; which side is which is
+                // settled below.
+                builder.UpdateEdge(edge, exact, Handle(Geom2d_Curve)::DownCast(exact->Translated(gp_Vec2d(du, 0))), face, tol);
+            } else {
+                if (!fix.FixAddPCurve(edge, face, seam, KERNEL_Resolutions::kAbsolute)) return false;
+                continue;
+            }
+            if (!plane) closedForm.push_back(edge);
         }
-        // The projection may give a seam's two curves the wrong way round:
-        // the face's wires then do not close in its parameters.
-        if (twice.IsEmpty()) continue;
+        // Whether each wire's curves on the face run end to end, in the
+        // wire's order (the order of the file's loop). The body's check
+        // later asks the same more strictly.
         auto closed = [&] {
-            for (TopoDS_Iterator w(face); w.More(); w.Next())
-                if (w.Value().ShapeType() == TopAbs_WIRE &&
-                    BRepCheck_Wire(TopoDS::Wire(w.Value())).Closed2d(face) != BRepCheck_NoError)
-                    return false;
+            for (TopoDS_Iterator w(face); w.More(); w.Next()) {
+                if (w.Value().ShapeType() != TopAbs_WIRE) continue;
+                gp_Pnt2d first, last;
+                bool any = false;
+                for (TopoDS_Iterator e(w.Value()); e.More(); e.Next()) {
+                    const TopoDS_Edge& edge = TopoDS::Edge(e.Value());
+                    double t0, t1;
+                    const Handle(Geom2d_Curve) c = BRep_Tool::CurveOnSurface(edge, face, t0, t1);
+                    if (c.IsNull()) return false;
+                    const bool reversed = edge.Orientation() == TopAbs_REVERSED;
+                    const gp_Pnt2d start = c->Value(reversed ? t1 : t0), end = c->Value(reversed ? t0 : t1);
+                    if (!any) first = start;
+                    else if (start.Distance(last) > kJoinInParameters) return false;
+                    last = end;
+                    any = true;
+                }
+                if (any && first.Distance(last) > kJoinInParameters) return false;
+            }
             return true;
         };
-        if (closed()) continue;
-        // The projection may also put the seam a period away from the
-        // face's other edges, or give its two curves the wrong way round.
-        struct Seam {
-            TopoDS_Edge forward;
-            Handle(Geom2d_Curve) one, other;
-        };
-        std::vector<Seam> seams;
-        for (TopTools_MapIteratorOfMapOfShape it(twice); it.More(); it.Next()) {
-            Seam seam{TopoDS::Edge(it.Key().Oriented(TopAbs_FORWARD)), nullptr, nullptr};
-            double t0, t1;
-            seam.one = BRep_Tool::CurveOnSurface(seam.forward, face, t0, t1);
-            seam.other = BRep_Tool::CurveOnSurface(TopoDS::Edge(seam.forward.Reversed()), face, t0, t1);
-            if (seam.one.IsNull() || seam.other.IsNull()) return false;
-            seams.push_back(seam);
-        }
-        const double du = surface->IsUPeriodic() ? surface->UPeriod() : 0;
-        const double dv = surface->IsVPeriodic() ? surface->VPeriod() : 0;
-        const gp_Vec2d shifts[] = {{0, 0}, {-du, 0}, {du, 0}, {0, -dv}, {0, dv}};
-        BRep_Builder builder;
-        bool mended = false;
-        for (int swap = 0; swap < 2 && !mended; swap++)
-            for (const gp_Vec2d& shift : shifts) {
-                if ((shift.X() == 0 && shift.Y() == 0) != (&shift == &shifts[0])) continue;
-                for (const Seam& seam : seams) {
-                    const Handle(Geom2d_Curve) a = swap ? seam.other : seam.one;
-                    const Handle(Geom2d_Curve) b = swap ? seam.one : seam.other;
-                    builder.UpdateEdge(seam.forward, Handle(Geom2d_Curve)::DownCast(a->Translated(shift)),
-                                       Handle(Geom2d_Curve)::DownCast(b->Translated(shift)), face,
-                                       BRep_Tool::Tolerance(seam.forward));
-                }
-                if ((mended = closed())) break;
+        // The projection may put a seam a period away from the face's other
+        // edges, or give its two curves the wrong way round: the face's
+        // wires then do not close in its parameters.
+        auto mendSeams = [&] {
+            struct Seam {
+                TopoDS_Edge forward;
+                Handle(Geom2d_Curve) one, other;
+            };
+            std::vector<Seam> seams;
+            for (TopTools_MapIteratorOfMapOfShape it(twice); it.More(); it.Next()) {
+                Seam seam{TopoDS::Edge(it.Key().Oriented(TopAbs_FORWARD)), nullptr, nullptr};
+                double t0, t1;
+                seam.one = BRep_Tool::CurveOnSurface(seam.forward, face, t0, t1);
+                seam.other = BRep_Tool::CurveOnSurface(TopoDS::Edge(seam.forward.Reversed()), face, t0, t1);
+                if (seam.one.IsNull() || seam.other.IsNull()) return false;
+                seams.push_back(seam);
             }
-        if (!mended) return false;
+            const gp_Vec2d shifts[] = {{0, 0}, {-du, 0}, {du, 0}, {0, -dv}, {0, dv}};
+            for (int swap = 0; swap < 2; swap++)
+                for (const gp_Vec2d& shift : shifts) {
+                    if ((shift.X() == 0 && shift.Y() == 0) != (&shift == &shifts[0])) continue;
+                    for (const Seam& seam : seams) {
+                        const Handle(Geom2d_Curve) a = swap ? seam.other : seam.one;
+                        const Handle(Geom2d_Curve) b = swap ? seam.one : seam.other;
+                        builder.UpdateEdge(seam.forward, Handle(Geom2d_Curve)::DownCast(a->Translated(shift)),
+                                           Handle(Geom2d_Curve)::DownCast(b->Translated(shift)), face,
+                                           BRep_Tool::Tolerance(seam.forward));
+                    }
+                    if (closed()) return true;
+                }
+            return false;
+        };
+        if (closedForm.empty() && twice.IsEmpty()) continue;
+        if (closed() || (!twice.IsEmpty() && mendSeams())) continue;
+        if (closedForm.empty()) return false;
+        // Closed forms that do not join up are made again by projection.
+        for (const TopoDS_Edge& edge : closedForm) {
+            builder.UpdateEdge(edge, Handle(Geom2d_Curve)(), face, BRep_Tool::Tolerance(edge));
+            if (!fix.FixAddPCurve(edge, face, twice.Contains(edge), KERNEL_Resolutions::kAbsolute)) return false;
+        }
+        if (twice.IsEmpty() ? !closed() : !(closed() || mendSeams())) return false;
     }
+    return true;
+}
+
+// The flux through a face, as the solid holding it turns it, of the field
+// (p - from) / 3, whose divergence is one: summed over a closed solid's
+// faces, its volume. Over a face of the surface S(u, v) it is the integral
+// of h = (S - from) . (Su x Sv) / 3 over the face's parameters, which is by
+// Green's theorem the integral of H dv round the face's wires, H(u, v) being
+// the integral of h in u. On a plane and a cylinder H has a closed form and
+// that integral is taken along each edge's curve on the face; other faces are integrated by OCCT's volume properties.
+double fluxFrom(const gp_Pnt& from, const TopoDS_Face& face)
+{
+    TopLoc_Location location;
+    const Handle(Geom_Surface) surface = BRep_Tool::Surface(face, location);
+    const TopoDS_Face forward = TopoDS::Face(face.Oriented(TopAbs_FORWARD));
+    const double turned = face.Orientation() == TopAbs_REVERSED ? -1 : 1;
+    std::function<double(double, double)> H;
+    const GeomAdaptor_Surface adaptor(surface);
+    if (location.IsIdentity() && adaptor.GetType() == GeomAbs_Plane) {
+        const gp_Ax3 frame = adaptor.Plane().Position();
+        const double k = gp_Vec(from, frame.Location()).Dot(gp_Vec(frame.XDirection()).Crossed(gp_Vec(frame.YDirection())));
+        H = [k](double u, double) { return k * u; };
+    } else if (location.IsIdentity() && adaptor.GetType() == GeomAbs_Cylinder) {
+        const gp_Ax3 frame = adaptor.Cylinder().Position();
+        const double r = adaptor.Cylinder().Radius();
+        const double sense = gp_Vec(frame.XDirection()).Crossed(gp_Vec(frame.YDirection())).Dot(gp_Vec(frame.Direction()));
+        const gp_Vec offset(from, frame.Location());
+        const double alpha = offset.Dot(gp_Vec(frame.XDirection())), beta = offset.Dot(gp_Vec(frame.YDirection()));
+        H = [=](double u, double) { return sense * r * (alpha * std::sin(u) - beta * std::cos(u) + r * u); };
+    } else {
+        BRepGProp_Face props;
+        props.Load(face);
+        BRepGProp_Vinert part;
+        part.SetLocation(from);
+        if (face.NbChildren() == 0) {
+            part.Perform(props);
+        } else {
+            BRepGProp_Domain domain(face);
+            part.Perform(props, domain);
+        }
+        return part.Mass();
+    }
+    double flux = 0;
+    for (TopExp_Explorer e(forward, TopAbs_EDGE); e.More(); e.Next()) {
+        const TopoDS_Edge& edge = TopoDS::Edge(e.Current());
+        if (BRep_Tool::Degenerated(edge)) continue;
+        double t0, t1;
+        const Handle(Geom2d_Curve) curve = BRep_Tool::CurveOnSurface(edge, forward, t0, t1);
+        if (curve.IsNull()) return std::nan("");
+        // Along a line of constant v the integral is nought.
+        if (auto line = Handle(Geom2d_Line)::DownCast(curve); !line.IsNull() && line->Direction().Y() == 0) continue;
+        const double part =
+            KERNEL_AlongCurve2d(curve, t0, t1, [&](const gp_Pnt2d& p, const gp_Vec2d& d) { return H(p.X(), p.Y()) * d.Y(); });
+        flux += edge.Orientation() == TopAbs_REVERSED ? -part : part;
+    }
+    return turned * flux / 3;
+}
+
+// Turns solids inside out by a writer of the other convention the right
+// way round: a solid whose shells passed the check encloses a signed
+// volume, negative when its faces look inwards. False when every solid
+// already looks outwards (or its volume cannot be told).
+bool turnSolidsOutward(TopoDS_Shape& shape)
+{
+    auto inward = [](const TopoDS_Shape& solid) {
+        TopExp_Explorer corner(solid, TopAbs_VERTEX);
+        if (!corner.More()) return false;
+        const gp_Pnt from = BRep_Tool::Pnt(TopoDS::Vertex(corner.Current()));
+        double volume = 0;
+        for (TopExp_Explorer f(solid, TopAbs_FACE); f.More(); f.Next())
+            volume += fluxFrom(from, TopoDS::Face(f.Current()));
+        return volume < 0;
+    };
+    if (shape.ShapeType() == TopAbs_SOLID) {
+        if (!inward(shape)) return false;
+        shape.Reverse();
+        return true;
+    }
+    if (shape.ShapeType() != TopAbs_COMPOUND) return false;
+    std::vector<TopoDS_Shape> parts;
+    bool turned = false;
+    for (TopoDS_Iterator it(shape); it.More(); it.Next()) {
+        const bool turn = it.Value().ShapeType() == TopAbs_SOLID && inward(it.Value());
+        parts.push_back(turn ? it.Value().Reversed() : it.Value());
+        turned = turned || turn;
+    }
+    if (!turned) return false;
+    BRep_Builder builder;
+    TopoDS_Compound all;
+    builder.MakeCompound(all);
+    for (const TopoDS_Shape& p : parts) builder.Add(all, p);
+    shape = all;
     return true;
 }
 
@@ -1025,12 +1243,13 @@ std::unique_ptr<BODY> SaveReader::finish(Built& b, long r, bool solidsExpected)
         // A file of sound faces needs no more than their p-curves: the
         // shape as built then passes the check with every sub-shape, and so
         // every attribute, where it is. Anything else goes to the healer.
-        if (addPCurves(b.shape)) {
-            for (TopExp_Explorer it(b.shape, TopAbs_SOLID); it.More(); it.Next()) {
-                TopoDS_Solid solid = TopoDS::Solid(it.Current());
-                BRepLib::OrientClosedSolid(solid);
+        if (addPCurves(b.shape) && GEI_CheckEntity(made.get())) {
+            if (turnSolidsOutward(b.shape)) {
+                made.reset(KERNEL_MakeBody(b.shape));
+                made->data().attributes = b.attributes;
+                made->data().bodyAttributes = b.bodyAttributes;
             }
-            if (GEI_CheckEntity(made.get())) return made;
+            return made;
         }
         ShapeFix_Shape fix(b.shape);
         fix.SetPrecision(KERNEL_Resolutions::kAbsolute);
@@ -1047,11 +1266,6 @@ std::unique_ptr<BODY> SaveReader::finish(Built& b, long r, bool solidsExpected)
         fix.Perform();
         TopoDS_Shape fixed = fix.Shape();
         if (fixed.IsNull()) throw Failure{STR_SatInvalidBody, r};
-        // Solids turned inside out by a writer of the other convention.
-        for (TopExp_Explorer it(fixed, TopAbs_SOLID); it.More(); it.Next()) {
-            TopoDS_Solid solid = TopoDS::Solid(it.Current());
-            BRepLib::OrientClosedSolid(solid);
-        }
         std::unique_ptr<BODY> result(KERNEL_ResultBody(made.get(), fixed, fix.Context()->History()));
         result->data().bodyAttributes = b.bodyAttributes;
         // Degenerate edges the healer made anew find theirs by their vertex.
@@ -1074,6 +1288,12 @@ std::unique_ptr<BODY> SaveReader::finish(Built& b, long r, bool solidsExpected)
         made = std::move(result);
     }
     if (!GEI_CheckEntity(made.get())) throw Failure{STR_SatInvalidBody, r};
+    TopoDS_Shape healed = made->data().base;
+    if (turnSolidsOutward(healed)) {
+        const gp_Trsf placed = made->data().trsf;
+        KERNEL_ReplaceShape(made.get(), healed, made->data().attributes);
+        made->data().trsf = placed;
+    }
 
     return made;
 }

@@ -21,10 +21,14 @@
 #include <GeomAPI_Interpolate.hxx>
 #include <Geom_Circle.hxx>
 #include <TopoDS_Compound.hxx>
+#include <TopoDS_Shell.hxx>
+#include <TopoDS_Solid.hxx>
 #include <TopoDS_Iterator.hxx>
 #include <TColgp_HArray1OfPnt.hxx>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "curve_doubles.h"
 
@@ -255,10 +259,10 @@ TEST_F(EntityBodies, TheCheckWritesItsReportAndJudgesByItsFindings)
     EXPECT_EQ(GEI_CheckValidEntity(&solid), 1);
 }
 
-// A plate face of many holes has each edge and vertex checked on a face of
-// its own wire: a curve on the face moved off its edge, and a vertex's place
-// on the face far from the vertex, are still found.
-TEST_F(EntityBodies, EdgesAndVerticesOfAFaceOfManyHolesAreCheckedOnIt)
+namespace {
+
+// A plate 125 x 10 x 2 with a row of twelve round holes through it.
+TopoDS_Shape plateOfTwelveHoles()
 {
     BRep_Builder builder;
     TopoDS_Compound holes;
@@ -266,6 +270,18 @@ TEST_F(EntityBodies, EdgesAndVerticesOfAFaceOfManyHolesAreCheckedOnIt)
     for (int i = 0; i < 12; i++)
         builder.Add(holes, BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(5 + 10 * i, 5, -1), gp::DZ()), 2, 4).Shape());
     const TopoDS_Shape plate = BRepAlgoAPI_Cut(BRepPrimAPI_MakeBox(125, 10, 2).Shape(), holes).Shape();
+    return plate;
+}
+
+}  // namespace
+
+// A plate face of many holes has each edge and vertex checked on a face of
+// its own wire: a curve on the face moved off its edge, and a vertex's place
+// on the face far from the vertex, are still found.
+TEST_F(EntityBodies, EdgesAndVerticesOfAFaceOfManyHolesAreCheckedOnIt)
+{
+    const TopoDS_Shape plate = plateOfTwelveHoles();
+    BRep_Builder builder;
     std::unique_ptr<BODY> sound(KERNEL_MakeBody(plate));
     EXPECT_EQ(GEI_CheckEntity(sound.get()), 1);
 
@@ -360,4 +376,81 @@ TEST_F(CurveBuilders, CirclesArcsAndEllipsesAreMadeThroughTheMakers)
     EXPECT_EQ(out, nullptr);
     EXPECT_EQ(GEI_AddEllipse(&out, centre, normal, major, -1, 0, 1), 0);
     EXPECT_EQ(GEI_AddArc(&out, nullptr, normal, 1, 0, 1), 0);
+}
+
+namespace {
+
+// A solid of the given faces in one shell.
+TopoDS_Solid solidOf(const std::vector<TopoDS_Shape>& faces)
+{
+    BRep_Builder builder;
+    TopoDS_Shell shell;
+    builder.MakeShell(shell);
+    for (const TopoDS_Shape& f : faces) builder.Add(shell, f);
+    shell.Closed(BRep_Tool::IsClosed(shell));
+    TopoDS_Solid solid;
+    builder.MakeSolid(solid);
+    builder.Add(solid, shell);
+    return solid;
+}
+
+std::vector<TopoDS_Shape> facesOf(const TopoDS_Shape& shape)
+{
+    std::vector<TopoDS_Shape> faces;
+    for (TopExp_Explorer f(shape, TopAbs_FACE); f.More(); f.Next()) faces.push_back(f.Current());
+    return faces;
+}
+
+}  // namespace
+
+// The shells of solids are judged as the full check judges them, the sound
+// ones and each kind of faulty one.
+TEST_F(EntityBodies, ShellsOfSolidsAreJudgedLikeTheFullCheckJudgesThem)
+{
+    const std::vector<TopoDS_Shape> box = facesOf(BRepPrimAPI_MakeBox(10, 10, 10).Shape());
+    std::vector<TopoDS_Shape> turned = box, twice = box, gap = box, apart = box;
+    turned[2].Reverse();
+    twice.push_back(box[4]);
+    gap.erase(gap.begin() + 1);
+    for (const TopoDS_Shape& f : facesOf(BRepPrimAPI_MakeBox(gp_Pnt(20, 0, 0), 5, 5, 5).Shape())) apart.push_back(f);
+    const std::vector<TopoDS_Shape> holed =
+        facesOf(BRepAlgoAPI_Cut(BRepPrimAPI_MakeBox(10, 10, 10).Shape(),
+                                BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(5, 5, -1), gp::DZ()), 2, 12).Shape())
+                    .Shape());
+    const struct {
+        const char* what;
+        std::vector<TopoDS_Shape> faces;
+        bool valid;
+    } cases[] = {
+        {"a box", box, true},
+        {"a box with a hole (a seam)", holed, true},
+        {"a box with one face turned", turned, false},
+        {"a box with a face twice", twice, false},
+        {"a box with a face missing", gap, false},
+        {"two boxes apart in one shell", apart, false},
+    };
+    for (const auto& c : cases) {
+        const TopoDS_Solid solid = solidOf(c.faces);
+        ASSERT_EQ(BRepCheck_Analyzer(solid).IsValid() == Standard_True, c.valid) << c.what;
+        std::unique_ptr<BODY> body(KERNEL_MakeBody(solid));
+        EXPECT_EQ(GEI_CheckEntity(body.get()), c.valid ? 1 : 0) << c.what;
+    }
+}
+
+// A plate of many holes placed by a location: each wire, edge and vertex
+// of its faces of many holes is checked on a face of its own wire placed as
+// the face is, and the sound plate passes.
+TEST_F(EntityBodies, APlacedFaceOfManyHolesIsCheckedWhereItLies)
+{
+    const TopoDS_Shape plate = plateOfTwelveHoles();
+    gp_Trsf move;
+    move.SetTranslation(gp_Vec(40, -15, 7));
+    gp_Trsf turn;
+    turn.SetRotation(gp::OZ(), 0.3);
+    for (const gp_Trsf& t : {move, turn * move}) {
+        const TopoDS_Shape placed = plate.Moved(TopLoc_Location(t));
+        ASSERT_TRUE(BRepCheck_Analyzer(placed).IsValid());
+        std::unique_ptr<BODY> body(KERNEL_MakeBody(placed));
+        EXPECT_EQ(GEI_CheckEntity(body.get()), 1);
+    }
 }

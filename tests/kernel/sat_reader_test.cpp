@@ -1,14 +1,20 @@
+#include <BRepAlgoAPI_Cut.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakePolygon.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
 #include <BRepCheck_Analyzer.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
+#include <BRepPrimAPI_MakeCone.hxx>
+#include <BRepPrimAPI_MakeCylinder.hxx>
+#include <BRepPrimAPI_MakeSphere.hxx>
+#include <BRepPrimAPI_MakeTorus.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <Geom_BSplineSurface.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
+#include <TopoDS_Compound.hxx>
 #include <TopoDS_Shell.hxx>
 #include <TopoDS_Solid.hxx>
 #include <gp_Circ.hxx>
@@ -289,5 +295,82 @@ TEST_F(SatReader, FaultyHolesAndAShellWithAGapAreRefusedLikeTheFullCheckRefusesT
         if (!c.valid) {
             EXPECT_TRUE(logHas(r, kernel::sat::STR_SatInvalidBody)) << c.what;
         }
+    }
+}
+
+namespace {
+
+// The shape of a body of `shape` written by our writer and read back; null
+// when it does not come back as one body.
+TopoDS_Shape readBack(const TopoDS_Shape& shape)
+{
+    std::unique_ptr<BODY> body(KERNEL_MakeBody(shape));
+    std::string text;
+    if (!kernel::sat::WriteText({body.get()}, kernel::sat::WriteOptions{}, text, nullptr)) return TopoDS_Shape();
+    auto r = ReadText(text);
+    BODY* back = onlyBody(r);
+    return back != nullptr ? KERNEL_Shape(back) : TopoDS_Shape();
+}
+
+}  // namespace
+
+// Solids written inside out (their faces looking inwards) come back turned
+// the right way, each of several on its own; sound solids stay as they are.
+TEST_F(SatReader, SolidsWrittenInsideOutComeBackTurnedOutwards)
+{
+    const TopoDS_Shape box = BRepPrimAPI_MakeBox(2, 3, 4).Shape();
+    const TopoDS_Shape holed = BRepAlgoAPI_Cut(BRepPrimAPI_MakeBox(10, 10, 10).Shape(),
+                                               BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(5, 5, -1), gp::DZ()), 2, 12).Shape())
+                                   .Shape();
+    const TopoDS_Shape cone = BRepPrimAPI_MakeCone(gp_Ax2(gp_Pnt(1, 2, 3), gp_Dir(1, 1, 0)), 2, 1, 3).Shape();
+    BRep_Builder builder;
+    TopoDS_Compound pair;
+    builder.MakeCompound(pair);
+    builder.Add(pair, box.Reversed());
+    builder.Add(pair, BRepPrimAPI_MakeBox(gp_Pnt(10, 0, 0), 1, 1, 1).Shape());
+    const struct {
+        const char* what;
+        TopoDS_Shape shape;
+        double volume;
+    } cases[] = {
+        {"a box", box, 24},
+        {"a box inside out", box.Reversed(), 24},
+        {"a box with a hole inside out", holed.Reversed(), 1000 - 40 * M_PI},
+        {"a cone inside out", cone.Reversed(), M_PI * 3 / 3 * (4 + 2 + 1)},
+        {"two solids, one inside out", pair, 25},
+    };
+    for (const auto& c : cases) {
+        const TopoDS_Shape s = readBack(c.shape);
+        ASSERT_FALSE(s.IsNull()) << c.what;
+        EXPECT_TRUE(valid(s)) << c.what;
+        EXPECT_NEAR(volume(s), c.volume, 1e-6 * c.volume) << c.what;
+        for (TopExp_Explorer it(s, TopAbs_SOLID); it.More(); it.Next())
+            EXPECT_GT(volume(it.Current()), 0) << c.what;
+    }
+}
+
+// Solids with parts of cylinders, cones and tori, whose arcs and lines lie
+// on those surfaces a period apart from where a closed form would put them,
+// read back sound and whole.
+TEST_F(SatReader, SolidsWithPartsOfSurfacesOfRevolutionReadBackWhole)
+{
+    const gp_Ax2 axis(gp_Pnt(3, -2, 1), gp_Dir(0, 1, 1));
+    const struct {
+        const char* what;
+        TopoDS_Shape shape;
+    } cases[] = {
+        {"half a cylinder", BRepPrimAPI_MakeCylinder(axis, 2, 5, M_PI).Shape()},
+        {"three quarters of a cylinder", BRepPrimAPI_MakeCylinder(axis, 2, 5, 1.5 * M_PI).Shape()},
+        {"a quarter of a cone", BRepPrimAPI_MakeCone(axis, 2, 1, 3, 0.5 * M_PI).Shape()},
+        {"a third of a torus", BRepPrimAPI_MakeTorus(axis, 4, 1, 2 * M_PI / 3).Shape()},
+        {"a slice of a sphere", BRepPrimAPI_MakeSphere(axis, 2, 0.7 * M_PI).Shape()},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(valid(c.shape)) << c.what;
+        const TopoDS_Shape s = readBack(c.shape);
+        ASSERT_FALSE(s.IsNull()) << c.what;
+        EXPECT_TRUE(valid(s)) << c.what;
+        EXPECT_EQ(count(s, TopAbs_FACE), count(c.shape, TopAbs_FACE)) << c.what;
+        EXPECT_NEAR(volume(s), volume(c.shape), 1e-6 * volume(c.shape)) << c.what;
     }
 }
