@@ -116,7 +116,8 @@
 //                           value and tolerance decimals, its texts as
 //                           slot:"text" and
 //                           the curves it is attached to as
-//                           " on ID:EDGE:DELETED";
+//                           " on ID:EDGE:DELETED", then its name
+//                           (" name \"NAME\"");
 //                           an attribute set or bill-of-materials record
 //                           adds " attributes" with its name, capacity,
 //                           fields as label:kind:value:"text", its parts'
@@ -231,6 +232,15 @@
 //                           writes a document of a 2 x 2 x 2 block on the
 //                           origin with a sketch on its top face holding one
 //                           line that runs past the face, then quits
+//   app_helper write-rectangle-sketch PATH
+//                           writes a document of a free sketch of the XY
+//                           plane: four lines from (-2, -1) by (1.8, -0.9),
+//                           (1.9, 1.1) and (-2.1, 1) back to the start,
+//                           constrained to a rectangle (horizontal, vertical
+//                           and coincident constraints), and a driving
+//                           horizontal dimension "D1" of the first line with
+//                           its text at (0, -2) and the variable "D1", then
+//                           quits
 //   app_helper write-constraint-box PATH
 //                           writes a document of a 2 x 2 x 2 block on the
 //                           origin alone, then quits
@@ -1053,6 +1063,50 @@ void addConstraintSketch()
     addSketchMember(sketch, new CircleClass(Pt3D(3, 2, 0), 0.8, Pt3D(0, 0, 1)));
 }
 
+// A free sketch of the XY plane holding four lines that close a skewed
+// quadrilateral, with the constraints of a rectangle: the bottom and top
+// horizontal, the sides vertical, each end on the next line's start. A
+// driving horizontal dimension "D1" measures the bottom line, its text
+// below it at (0, -2); the document variable of its name holds its length.
+void addRectangleSketch()
+{
+    Pt3D normal(0, 0, 1), xDir(1, 0, 0);
+    EntData* plane = nullptr;
+    SolidClass* sketch = Create2DSketchEntity(Pt3D(0, 0, 0), normal, xDir, &plane);
+    const Pt3D corners[5] = {Pt3D(-2, -1, 0), Pt3D(1.8, -0.9, 0), Pt3D(1.9, 1.1, 0), Pt3D(-2.1, 1, 0), Pt3D(-2, -1, 0)};
+    LineClass* sides[4] = {};
+    for (int k = 0; k < 4; ++k) {
+        sides[k] = new LineClass(corners[k], corners[k + 1]);
+        addSketchMember(sketch, sides[k]);
+    }
+    if (sketch == nullptr) return;
+    const short directions[4] = {DCM_HORIZONTAL, DCM_VERTICAL, DCM_HORIZONTAL, DCM_VERTICAL};
+    for (int k = 0; k < 4; ++k) {
+        DCM_InsertConstraint(new DCMClass(directions[k]), {sides[k]});
+        auto* meet = new DCMClass(DCM_COINCIDENT);
+        meet->pointId1 = -3;
+        meet->pointId2 = -1;
+        DCM_InsertConstraint(meet, {sides[k], sides[(k + 1) % 4]});
+    }
+    auto* d = new DimenClass(&gDimenData);
+    d->m_flags.SetSubType(DIMKIND_Horizontal);
+    d->Settings().dimFlags |= DIMFLAG_Driving;
+    const Pt3D pts[3] = {corners[0], corners[1], Pt3D(0, -2, 0)};
+    d->AssignPts(pts, 3);
+    d->pointId1 = -1;
+    d->pointId2 = -3;
+    DIMEN_UpdateFirstOffset(d);
+    thelist->Insert(d);
+    LINK_AddPCLink(sides[0], d, LINK_DIM_TEXT, 0, 1);
+    d->ChangeLayer(sketch::layerIds(sketch)[0], nullptr);
+    d->SetPartName("D1");
+    d->Regen();
+    auto* v = new VarEquation(VAR_KIND_DISTANCE);
+    std::snprintf(v->name, sizeof v->name, "D1");
+    v->value = d->GetDimValue();
+    DCM_AddVariable(v);
+}
+
 // A block of 2 on each side, its top face at z = 2, for a sketch to be
 // made on and constrained.
 void addConstraintBox()
@@ -1717,6 +1771,7 @@ int main(int argc, char** argv)
         {"write-ruled", addRuledSurface}, {"write-solids", addSolids},
         {"write-two-solids", addTwoSolids}, {"write-assembly", addAssembly}, {"write-sketch-box", addSketchBox}, {"write-hatches", addHatchBoundaries},
         {"write-constraint-box", addConstraintBox}, {"write-constraint-sketch", addConstraintSketch},
+        {"write-rectangle-sketch", addRectangleSketch},
         {"write-change-type", addChangeTypeSources}, {"write-change-type-box", addChangeTypeBoxFirst},
         {"write-block-and-sheet", addBlockAndSheet},
         {"write-surface-edit", addSurfaceEdit}, {"write-surface-sheets", addSurfaceSheets},
@@ -2194,6 +2249,9 @@ int main(int argc, char** argv)
                 // Its id, its layer by name, its measured value and every
                 // parent with the link's kind ("kind:id").
                 const char* layer = layerlist != nullptr ? layerlist->GetName(e->m_flags.layerId) : nullptr;
+                char partName[256] = {};
+                const_cast<DimenClass*>(d)->GetPartName(partName, 255);
+                std::printf(" name \"%s\"", partName);
                 std::printf(" id %d layer \"%s\" value %.12g parents", static_cast<int>(e->m_flags.id),
                             layer != nullptr ? layer : "",
                             const_cast<DimenClass*>(d)->GetDimValue());
