@@ -3,6 +3,7 @@
 #include "sketch/equation_dialog.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -422,22 +423,26 @@ void qozGridControl::_OnPaint(qozDialog*, qozEventOwnerDraw& event)
     G2D_SetGlobalBGColor(savedBackground);
 }
 
-void qozGridControl::_OnMouseMove(qozDialog*, qozEvent& event)
+void qozGridControl::_OnMouseMove(qozDialog* dialog, qozEvent& event)
 {
     qozRect c;
-    if ((event.modifiers & 0x80000000u) != 0 && GetClientBounds(c) && event.position.x >= c.left &&
-        event.position.x <= c.right && event.position.y >= c.top && event.position.y <= c.bottom)
+    qozPoint p = event.position;
+    if ((event.modifiers & 0x80000000u) != 0 && GetClientBounds(c) && dialog != nullptr && dialog->ScreenToClient(p) &&
+        p.x >= c.left && p.x <= c.right && p.y >= c.top && p.y <= c.bottom)
         SYS_SetCursor(0);
     event.SetHandled();
 }
 
-void qozGridControl::_OnMouseBtn(qozDialog*, qozEvent& event)
+void qozGridControl::_OnMouseBtn(qozDialog* dialog, qozEvent& event)
 {
     if (InPlaceEditIsActive()) EndInPlaceEdit(1);
     if ((event.modifiers & EVTMOD_BUTTON_UP) != 0) return;
     qozRect c;
     if (!GetClientBounds(c)) return;
-    const qozPoint p = event.position;
+    // The pointer comes in screen coordinates; the cells are laid out in
+    // the dialog's.
+    qozPoint p = event.position;
+    if (dialog == nullptr || !dialog->ScreenToClient(p)) return;
     if (p.x < c.left || p.x > c.right || p.y < c.top || p.y > c.bottom) return;
     const int row = (p.y - c.top + GetVScroll()) / kRowHeight;
     const int x = p.x + GetHScroll();
@@ -530,6 +535,12 @@ bool qozGridControl::_ipeSetText(char* typed)
     if (owner() == nullptr || varList == nullptr) return false;
     const char* t = typed != nullptr ? typed : "";
     VarEquation* v = RowToEquation(curRow);
+    // A variable is used by its name: a blank one is refused, for a new
+    // variable as for a renamed one.
+    if (curCol == 0 && std::all_of(t, t + std::strlen(t), [](char c) { return std::isspace(static_cast<unsigned char>(c)); })) {
+        SYS_Beep(7);
+        return false;
+    }
     if (v != nullptr && curCol == 0) {
         if (std::strcmp(v->name, t) == 0) return true;
         // The dimension of the old name takes the new name with it, in the

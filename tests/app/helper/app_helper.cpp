@@ -266,6 +266,13 @@
 //                           menu's position of item 20 ("windowitem N"),
 //                           then once sketch mode has filled it
 //                           ("sketchconstraints ITEM H V NAME")
+//   app_helper equation-layout PATH
+//                           opens the drawing, prints the Window menu's
+//                           position of item 21 ("windowitem N"), shows the
+//                           equation dialog as that item does and prints its
+//                           grid's row count ("rows N") and the screen centre
+//                           of each cell of its first four rows ("cell ROW
+//                           COL H V", columns name, value, expression)
 //   app_helper symbol-layout
 //                           prints the Window menu's position of item 7
 //                           ("windowitem N"), the centres of the symbol
@@ -382,6 +389,7 @@
 #include "entities/solids/solid_regen.h"
 #include "tools/surfaces/mesh_tools.h"
 #include "sketch/constraint_creation.h"
+#include "sketch/equation_dialog.h"
 #include "tools/surfaces/surface_palettes.h"
 #include "sketch/sketch_geometry.h"
 #include "sketch/sketch_mode.h"
@@ -1746,7 +1754,7 @@ int main(int argc, char** argv)
     const std::string job = argv[1];
     std::vector<const char*> args = {argv[0]};
     if ((job == "count" || job == "dump" || job == "dump-regen" || job == "planes" || job == "explorer-zones" || job == "layers" ||
-         job == "clip-item" || job == "pixel" || job == "bom-dialog-layout") &&
+         job == "clip-item" || job == "pixel" || job == "bom-dialog-layout" || job == "equation-layout") &&
         argc > 2)
         args.push_back(argv[2]);
     // The pictures of an opened drawing, their corners in window pixels.
@@ -2039,6 +2047,30 @@ int main(int argc, char** argv)
         // Sketch mode fills the palette, which is made again in its place.
         FullDCMMenu();
         printItems("sketchconstraints");
+        return finish(0);
+    }
+    if (job == "equation-layout") {
+        // The equation dialog as Window item 21 shows it over the opened
+        // drawing: the centre of every cell of its first rows.
+        PrepForJournal();
+        constexpr unsigned short kEquationsSlot = 21;
+        qozMenu* window = menuBar != nullptr ? menuBar->Menu()->FindMenu(MENU_IdWindow) : nullptr;
+        const qozMenuItem* entry =
+            window != nullptr ? window->FindItem(MENU_CommandNumber(MENU_IdWindow, kEquationsSlot)) : nullptr;
+        std::printf("windowitem %d\n", entry != nullptr ? window->IndexOf(entry) : -1);
+        DLG_Equation(-2);
+        qozGridControl* grid = _pEquationDlg != nullptr ? _pEquationDlg->grid : nullptr;
+        qozRect c;
+        if (grid == nullptr || !grid->GetClientBounds(c)) return finish(1);
+        std::printf("rows %d\n", grid->RowCount());
+        const short centres[3] = {short((grid->col0Left + grid->col0Right) / 2), short((grid->col1Left + grid->col1Right) / 2),
+                                  short((grid->col2Left + c.right) / 2)};
+        for (int row = 0; row < 4; ++row)
+            for (int col = 0; col < 3; ++col) {
+                qozPoint p{short(centres[col] - grid->GetHScroll()), short(c.top + 20 * row + 10 - grid->GetVScroll())};
+                SYS_MapPoint(p, _pEquationDlg->GetSysObj(), 0);
+                std::printf("cell %d %d %d %d\n", row, col, p.x, p.y);
+            }
         return finish(0);
     }
     if (job == "symbol-layout") {
