@@ -309,6 +309,39 @@ TEST_F(EquationDialogTest, ValueClickSelectsTheDimensionAndDeleteClearsTheLastHi
     EXPECT_EQ(DCM_FindVariable("D1"), nullptr);
 }
 
+// Undoing a deletion puts the variable back at its place in the list, with
+// the relations that named it; redo takes it out again.
+TEST_F(EquationDialogTest, UndoingADeletionPutsTheVariableBackInItsPlaceWithItsRelations)
+{
+    variable("A", VAR_KIND_USER, 0, "2");
+    VarEquation* b = variable("B", VAR_KIND_USER, 0, "A + 1");
+    variable("C", VAR_KIND_USER, 0, "B * 2");
+    varList->relations.Add("B", "A");
+    varList->relations.Add("C", "B");
+    const auto names = [] {
+        std::string out;
+        for (long i = 0; i < varList->Count(); ++i) out += static_cast<VarEquation*>(varList->At(i))->name;
+        return out;
+    };
+    qozGridControl* g = openGrid();
+    g->SetHilite(1);
+    qozEvent del(EVT_KEYDOWN, 0, g);
+    del.key = 8;
+    g->_OnKeyDown(_pEquationDlg, del);
+    ASSERT_EQ(names(), "AC");
+    EXPECT_EQ(varList->relations.Count(), 0) << "the relations that named B went with it";
+
+    UNDO_UndoCmd(0);
+    EXPECT_EQ(names(), "ABC") << "back in its place, not last";
+    EXPECT_EQ(g->RowToEquation(1), b);
+    EXPECT_TRUE(varList->relations.Holds("B", "A"));
+    EXPECT_TRUE(varList->relations.Holds("C", "B"));
+    UNDO_RedoCmd(0);
+    EXPECT_EQ(names(), "AC");
+    UNDO_UndoCmd(0);
+    EXPECT_EQ(names(), "ABC");
+}
+
 TEST_F(EquationDialogTest, LayoutFollowsTheClientSize)
 {
     qozRect r[8];
