@@ -273,6 +273,16 @@
 //                           grid's row count ("rows N") and the screen centre
 //                           of each cell of its first four rows ("cell ROW
 //                           COL H V", columns name, value, expression)
+//   app_helper standards-layout
+//                           opens the standards dialog as the Dimension
+//                           menu's Standards item does and prints the screen
+//                           centres of its Save As, Save and Delete buttons
+//                           and of its standards drop-down ("saveas H V",
+//                           "save", "delete", "standards"), then closes it
+//   app_helper standards-menu
+//                           prints the Standards submenu as start-up leaves
+//                           it, an entry a line ("standard POSITION CHECKED
+//                           LABEL")
 //   app_helper symbol-layout
 //                           prints the Window menu's position of item 7
 //                           ("windowitem N"), the centres of the symbol
@@ -352,6 +362,8 @@
 #include "annotation/text.h"
 #include "dimensions/dimension.h"
 #include "dimensions/dimension_standards.h"
+#include "dimensions/dimension_standards_dialog.h"
+#include "dimensions/dimension_menus.h"
 #include "dimensions/gdt_dialog.h"
 #include "dimensions/gdt_frame.h"
 #include "dimensions/linear_dimension.h"
@@ -566,6 +578,28 @@ void printSymbolManagerLayout()
         }
     std::fflush(stdout);
     dialog->Terminate(1);
+}
+
+// The standards dialog's buttons in screen pixels once it is up; then it
+// closes.
+void printStandardsDialogLayout()
+{
+    auto* dialog = dynamic_cast<qozDimensionStdDlgC*>(DLGC_DialogOfHandle(SYS_TopModalDialog()));
+    if (dialog == nullptr) return;
+    SYS_SetTickHook(nullptr);
+    const std::pair<unsigned, const char*> buttons[] = {{qozDimensionStdDlgC::kSaveAsId, "saveas"},
+                                                        {qozDimensionStdDlgC::kSaveId, "save"},
+                                                        {qozDimensionStdDlgC::kDeleteId, "delete"},
+                                                        {qozDimensionStdDlgC::kStandardsId, "standards"}};
+    for (const auto& [id, name] : buttons) {
+        qozRect r;
+        if (!dialog->GetControlBounds(id, r)) continue;
+        qozPoint p{short((r.left + r.right) / 2), short((r.top + r.bottom) / 2)};
+        SYS_MapPoint(p, dialog->GetSysObj(), 0);
+        std::printf("%s %d %d\n", name, p.x, p.y);
+    }
+    std::fflush(stdout);
+    dialog->Terminate(0);
 }
 
 // The ruled surface's journal: the surface first, then its two lines.
@@ -2071,6 +2105,24 @@ int main(int argc, char** argv)
                 SYS_MapPoint(p, _pEquationDlg->GetSysObj(), 0);
                 std::printf("cell %d %d %d %d\n", row, col, p.x, p.y);
             }
+        return finish(0);
+    }
+    if (job == "standards-layout") {
+        // The standards dialog as the Dimension menu's Standards item opens it.
+        PrepForJournal();
+        SYS_SetTickHook(printStandardsDialogLayout);
+        DIMEN_PopUp(136, 1);
+        return finish(0);
+    }
+    if (job == "standards-menu") {
+        // The Standards submenu as start-up leaves it: each entry's position,
+        // check mark and label.
+        qozMenu* standards = menuBar != nullptr ? menuBar->Menu()->FindMenu(184) : nullptr;
+        if (standards == nullptr) return finish(1);
+        for (int position = 1; position <= standards->EntryCount(); ++position)
+            if (const qozMenuItem* item = standards->ItemAt(position))
+                std::printf("standard %d %d %s\n", position, item->IsChecked() != 0 ? 1 : 0,
+                            item->Label() != nullptr ? item->Label() : "");
         return finish(0);
     }
     if (job == "symbol-layout") {
