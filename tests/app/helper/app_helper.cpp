@@ -348,6 +348,7 @@
 //                           ("current N ITEM") and the prompt line's
 //                           instruction ("prompt TEXT")
 #include <algorithm>
+#include <initializer_list>
 #include <SDL.h>
 
 #include "annotation/hatch.h"
@@ -546,6 +547,18 @@ void addHotButton()
     button->Regen();
 }
 
+// The screen centre of each control of the dialog, a line each ("NAME H V").
+void printControlCentres(qozDialog* dialog, std::initializer_list<std::pair<unsigned, const char*>> controls)
+{
+    for (const auto& [id, name] : controls) {
+        qozRect r;
+        if (!dialog->GetControlBounds(id, r)) continue;
+        qozPoint p{short((r.left + r.right) / 2), short((r.top + r.bottom) / 2)};
+        SYS_MapPoint(p, dialog->GetSysObj(), 0);
+        std::printf("%s %d %d\n", name, p.x, p.y);
+    }
+}
+
 // The symbol palette's items once Window item 7 has shown it, and the
 // symbol manager's buttons where it opens.
 void printSymbolManagerLayout()
@@ -553,19 +566,12 @@ void printSymbolManagerLayout()
     auto* dialog = dynamic_cast<qozSymManagerDlgC*>(DLGC_DialogOfHandle(SYS_TopModalDialog()));
     if (dialog == nullptr) return;
     SYS_SetTickHook(nullptr);
-    const std::pair<unsigned, const char*> buttons[] = {{qozSymManagerDlgC::kNewId, "new"},
-                                                        {qozSymManagerDlgC::kEditId, "edit"},
-                                                        {qozSymManagerDlgC::kDeleteId, "delete"},
-                                                        {qozSymManagerDlgC::kOkId, "ok"},
-                                                        {qozSymManagerDlgC::kRenameId, "rename"},
-                                                        {qozSymManagerDlgC::kRenameTextId, "renametext"}};
-    for (const auto& [id, name] : buttons) {
-        qozRect r;
-        if (!dialog->GetControlBounds(id, r)) continue;
-        qozPoint p{short((r.left + r.right) / 2), short((r.top + r.bottom) / 2)};
-        SYS_MapPoint(p, dialog->GetSysObj(), 0);
-        std::printf("%s %d %d\n", name, p.x, p.y);
-    }
+    printControlCentres(dialog, {{qozSymManagerDlgC::kNewId, "new"},
+                                 {qozSymManagerDlgC::kEditId, "edit"},
+                                 {qozSymManagerDlgC::kDeleteId, "delete"},
+                                 {qozSymManagerDlgC::kOkId, "ok"},
+                                 {qozSymManagerDlgC::kRenameId, "rename"},
+                                 {qozSymManagerDlgC::kRenameTextId, "renametext"}});
     // The list's rows: the layout's own document holds three definitions,
     // so that the rows stand where a document's first three would.
     if (auto* list = dynamic_cast<qozListControl*>(dialog->FindControl(qozSymManagerDlgC::kListId)))
@@ -587,17 +593,10 @@ void printStandardsDialogLayout()
     auto* dialog = dynamic_cast<qozDimensionStdDlgC*>(DLGC_DialogOfHandle(SYS_TopModalDialog()));
     if (dialog == nullptr) return;
     SYS_SetTickHook(nullptr);
-    const std::pair<unsigned, const char*> buttons[] = {{qozDimensionStdDlgC::kSaveAsId, "saveas"},
-                                                        {qozDimensionStdDlgC::kSaveId, "save"},
-                                                        {qozDimensionStdDlgC::kDeleteId, "delete"},
-                                                        {qozDimensionStdDlgC::kStandardsId, "standards"}};
-    for (const auto& [id, name] : buttons) {
-        qozRect r;
-        if (!dialog->GetControlBounds(id, r)) continue;
-        qozPoint p{short((r.left + r.right) / 2), short((r.top + r.bottom) / 2)};
-        SYS_MapPoint(p, dialog->GetSysObj(), 0);
-        std::printf("%s %d %d\n", name, p.x, p.y);
-    }
+    printControlCentres(dialog, {{qozDimensionStdDlgC::kSaveAsId, "saveas"},
+                                 {qozDimensionStdDlgC::kSaveId, "save"},
+                                 {qozDimensionStdDlgC::kDeleteId, "delete"},
+                                 {qozDimensionStdDlgC::kStandardsId, "standards"}});
     std::fflush(stdout);
     dialog->Terminate(0);
 }
