@@ -12,6 +12,7 @@
 
 #include "annotation/text_style.h"
 #include "base/app_folders.h"
+#include "base/edition.h"
 #include "base/globals.h"
 #include "base/ini_file.h"
 #include "base/international_strings.h"
@@ -728,6 +729,8 @@ void DIMEN_LoadUserStdMenu()
 
 void DIMEN_SetMenus()
 {
+    // The viewer edition changes no dimension: its menus are left alone.
+    if (rtiMgr == rtiShare) return;
     DIMEN_LoadUserStdMenu();
     DimenStruct angular = gDimenData;
     angular.dimNumDecimals = gAngularNumDec;

@@ -3,10 +3,12 @@
 #include "sketch/equation_dialog.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 #include "base/globals.h"
 #include "base/international_strings.h"
@@ -127,15 +129,25 @@ void swapRename(unsigned char* block, long size)
 struct DeleteRecord {
     VarEquation* variable;  // owned while it is out of the list
     short out;
+    long at;  // its place in the list, where undoing the removal puts it back
+    std::vector<VarRelations::Pair>* relations;  // those that named it, owned
 };
 
 // Takes the variable out of the document's list without ending it, with the
-// relations that name it.
-void takeOut(VarEquation* v)
+// relations that name it; its place and those relations into the record.
+void takeOut(DeleteRecord& r)
 {
+    VarEquation* v = r.variable;
     if (varList == nullptr || v == nullptr) return;
+    long at = -1;
+    if (!varList->qozList::Find(static_cast<const void*>(v), &at) || !varList->qozList::Delete(at)) return;
+    r.at = at;
     const std::string name = v->name;
-    if (!varList->qozList::Delete(static_cast<const void*>(v))) return;
+    if (r.relations == nullptr) r.relations = new std::vector<VarRelations::Pair>();
+    r.relations->clear();
+    for (const std::string& used : varList->relations.UsedBy(name)) r.relations->emplace_back(name, used);
+    for (const std::string& dependent : varList->relations.DependentsOf(name))
+        if (dependent != name) r.relations->emplace_back(dependent, name);
     varList->relations.RemoveVariable(name);
     varList->relations.Touch();
 }
@@ -145,8 +157,13 @@ void swapDelete(unsigned char* block, long size)
     if (size != static_cast<long>(sizeof(DeleteRecord)) || varList == nullptr) return;
     DeleteRecord r;
     std::memcpy(&r, block, sizeof r);
-    if (r.out != 0) DCM_AddVariable(r.variable);
-    else takeOut(r.variable);
+    if (r.out != 0) {
+        varList->AddVariable(r.variable, r.at);
+        if (r.relations != nullptr)
+            for (const VarRelations::Pair& p : *r.relations) varList->relations.Add(p.first, p.second);
+    } else {
+        takeOut(r);
+    }
     r.out = r.out != 0 ? 0 : 1;
     std::memcpy(block, &r, sizeof r);
     setFileChanged();
@@ -159,7 +176,9 @@ void releaseDelete(EntData*, long* block, long size)
     DeleteRecord r;
     std::memcpy(&r, block, sizeof r);
     if (r.out != 0) delete r.variable;
+    delete r.relations;
     r.variable = nullptr;
+    r.relations = nullptr;
     std::memcpy(block, &r, sizeof r);
 }
 
@@ -422,22 +441,26 @@ void qozGridControl::_OnPaint(qozDialog*, qozEventOwnerDraw& event)
     G2D_SetGlobalBGColor(savedBackground);
 }
 
-void qozGridControl::_OnMouseMove(qozDialog*, qozEvent& event)
+void qozGridControl::_OnMouseMove(qozDialog* dialog, qozEvent& event)
 {
     qozRect c;
-    if ((event.modifiers & 0x80000000u) != 0 && GetClientBounds(c) && event.position.x >= c.left &&
-        event.position.x <= c.right && event.position.y >= c.top && event.position.y <= c.bottom)
+    qozPoint p = event.position;
+    if ((event.modifiers & 0x80000000u) != 0 && GetClientBounds(c) && dialog != nullptr && dialog->ScreenToClient(p) &&
+        p.x >= c.left && p.x <= c.right && p.y >= c.top && p.y <= c.bottom)
         SYS_SetCursor(0);
     event.SetHandled();
 }
 
-void qozGridControl::_OnMouseBtn(qozDialog*, qozEvent& event)
+void qozGridControl::_OnMouseBtn(qozDialog* dialog, qozEvent& event)
 {
     if (InPlaceEditIsActive()) EndInPlaceEdit(1);
     if ((event.modifiers & EVTMOD_BUTTON_UP) != 0) return;
     qozRect c;
     if (!GetClientBounds(c)) return;
-    const qozPoint p = event.position;
+    // The pointer comes in screen coordinates; the cells are laid out in
+    // the dialog's.
+    qozPoint p = event.position;
+    if (dialog == nullptr || !dialog->ScreenToClient(p)) return;
     if (p.x < c.left || p.x > c.right || p.y < c.top || p.y > c.bottom) return;
     const int row = (p.y - c.top + GetVScroll()) / kRowHeight;
     const int x = p.x + GetHScroll();
@@ -464,9 +487,12 @@ void qozGridControl::_OnKeyDown(qozDialog*, qozEvent& event)
         VarEquation* v = RowToEquation(hilite);
         if (v == nullptr) return;
         openUndo(kDeleteUndoString);
-        takeOut(v);
-        DeleteRecord r{v, 1};
-        if (undo == nullptr || undo->SaveDocData(&r, sizeof r, &swapDelete, &releaseDelete) == 0) delete v;
+        DeleteRecord r{v, 1, -1, nullptr};
+        takeOut(r);
+        if (undo == nullptr || undo->SaveDocData(&r, sizeof r, &swapDelete, &releaseDelete) == 0) {
+            delete v;
+            delete r.relations;
+        }
         closeUndo();
         setFileChanged();
         UpdateRowQty();
@@ -530,6 +556,12 @@ bool qozGridControl::_ipeSetText(char* typed)
     if (owner() == nullptr || varList == nullptr) return false;
     const char* t = typed != nullptr ? typed : "";
     VarEquation* v = RowToEquation(curRow);
+    // A variable is used by its name: a blank one is refused, for a new
+    // variable as for a renamed one.
+    if (curCol == 0 && std::all_of(t, t + std::strlen(t), [](char c) { return std::isspace(static_cast<unsigned char>(c)); })) {
+        SYS_Beep(7);
+        return false;
+    }
     if (v != nullptr && curCol == 0) {
         if (std::strcmp(v->name, t) == 0) return true;
         // The dimension of the old name takes the new name with it, in the

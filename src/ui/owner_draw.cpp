@@ -12,6 +12,7 @@
 #include "platform/control_utilities.h"
 #include "platform/g2d.h"
 #include "platform/input.h"
+#include "platform/journal_events.h"
 #include "ui/dialog.h"
 
 namespace {
@@ -528,7 +529,10 @@ bool qozOwnerDrawControl::BeginInPlaceEdit(short delayed)
     }
     if (!editField)
         return false;
-    if (delayed && editDelay != 0) {
+    // A played journal brings its events without the pauses they were
+    // recorded with, so no delay would ever pass between them: played
+    // back, the editor opens at once, as it had by the next recorded event.
+    if (delayed && editDelay != 0 && !platform::journalPlaying()) {
         if (!timer)
             timer = new qozIPETimer();
         timer->Tenths(editDelay);

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "base/edition.h"
 #include "base/ini_file.h"
 #include "commands/menu.h"
 #include "commands/menu_bar.h"
@@ -377,6 +378,30 @@ TEST_F(DimensionMenusTest, TheStandardsMenuChecksTheMatchingStandardOrTheNoneIte
     const qozMenuItem* none = menuBar->Menu()->FindItem(MENU_DimCustomStandardCommand);
     ASSERT_NE(none, nullptr);
     EXPECT_FALSE(none->IsEnabled()) << "the none item only carries the check mark";
+}
+
+// The viewer edition leaves the dimension menus as they are: neither the
+// check marks nor the standards submenu follow a change.
+TEST_F(DimensionMenusTest, TheViewerEditionLeavesTheMenusAsTheyAre)
+{
+    select({linearDim});
+    linearDim->DimNumDecimals(2);
+    DIMEN_SetMenus();
+    const std::vector<unsigned> linear = checked(MENU_IdLinear);
+    const long entries = menuBar->Menu()->FindMenu(MENU_IdDimStandards)->EntryCount();
+    DimStdDefItem shop;
+    shop.editable = 1;
+    shop.data = gDimenData;
+    shop.data.SetDimStdLabel("Shop");
+    ASSERT_EQ(gDimStdDefs->Add(shop), 1);
+    linearDim->DimNumDecimals(4);
+    ASSERT_EQ(rtiMgr.PushRuntimeFlavor(rtiShare), 1);
+    DIMEN_SetMenus();
+    rtiMgr.PopRuntimeFlavor();
+    EXPECT_EQ(checked(MENU_IdLinear), linear);
+    EXPECT_EQ(menuBar->Menu()->FindMenu(MENU_IdDimStandards)->EntryCount(), entries);
+    DIMEN_SetMenus();
+    EXPECT_NE(checked(MENU_IdLinear), linear) << "the other editions follow";
 }
 
 TEST_F(DimensionMenusTest, TheStandardsMenuIsRebuiltOnlyWhenTheTableChanges)

@@ -176,6 +176,15 @@ TEST_F(EquationDialogTest, ANameInTheEntryRowMakesAUserVariable)
     EXPECT_TRUE(type(g, 0, 2, "2*3"));
     EXPECT_NEAR(v->value, 6.0, 1e-12);
     EXPECT_FALSE(type(g, 5, 2, "1")) << "a cell without a variable refuses";
+
+    // A blank name is refused in the entry row and for a rename.
+    for (const char* blank : {"", "  "}) {
+        SCOPED_TRACE(std::string("\"") + blank + "\"");
+        EXPECT_FALSE(type(g, 1, 0, blank));
+        EXPECT_EQ(g->RowCount(), 1) << "no variable made";
+        EXPECT_FALSE(type(g, 0, 0, blank));
+        EXPECT_STREQ(v->name, "width") << "the name kept";
+    }
 }
 
 TEST_F(EquationDialogTest, LoopIsReportedForBothAndNothingPropagates)
@@ -274,7 +283,12 @@ TEST_F(EquationDialogTest, ValueClickSelectsTheDimensionAndDeleteClearsTheLastHi
     ASSERT_TRUE(g->GetClientBounds(c));
     qozEvent click(EVT_MOUSEBTN, 0, g);
     click.modifiers = EVTMOD_LBUTTON_DOWN;
-    click.position = qozPoint{static_cast<short>(g->col1Left + 10), static_cast<short>(c.top + 5)};
+    // The pointer comes in screen coordinates, as the dialog hands it on.
+    qozPoint at{static_cast<short>(g->col1Left + 10), static_cast<short>(c.top + 5)};
+    const qozPoint inDialog = at;
+    ASSERT_TRUE(_pEquationDlg->ClientToScreen(at));
+    ASSERT_NE(at.y, inDialog.y) << "the dialog stands away from the screen's corner";
+    click.position = at;
     g->_OnMouseBtn(_pEquationDlg, click);
     EXPECT_EQ(g->Hilite(), 0) << "the row highlighted";
     EXPECT_EQ(dim->m_flags.selected != 0, true) << "the dimension of that name selected";
@@ -293,6 +307,39 @@ TEST_F(EquationDialogTest, ValueClickSelectsTheDimensionAndDeleteClearsTheLastHi
     EXPECT_EQ(g->RowCount(), 1);
     UNDO_RedoCmd(0);
     EXPECT_EQ(DCM_FindVariable("D1"), nullptr);
+}
+
+// Undoing a deletion puts the variable back at its place in the list, with
+// the relations that named it; redo takes it out again.
+TEST_F(EquationDialogTest, UndoingADeletionPutsTheVariableBackInItsPlaceWithItsRelations)
+{
+    variable("A", VAR_KIND_USER, 0, "2");
+    VarEquation* b = variable("B", VAR_KIND_USER, 0, "A + 1");
+    variable("C", VAR_KIND_USER, 0, "B * 2");
+    varList->relations.Add("B", "A");
+    varList->relations.Add("C", "B");
+    const auto names = [] {
+        std::string out;
+        for (long i = 0; i < varList->Count(); ++i) out += static_cast<VarEquation*>(varList->At(i))->name;
+        return out;
+    };
+    qozGridControl* g = openGrid();
+    g->SetHilite(1);
+    qozEvent del(EVT_KEYDOWN, 0, g);
+    del.key = 8;
+    g->_OnKeyDown(_pEquationDlg, del);
+    ASSERT_EQ(names(), "AC");
+    EXPECT_EQ(varList->relations.Count(), 0) << "the relations that named B went with it";
+
+    UNDO_UndoCmd(0);
+    EXPECT_EQ(names(), "ABC") << "back in its place, not last";
+    EXPECT_EQ(g->RowToEquation(1), b);
+    EXPECT_TRUE(varList->relations.Holds("B", "A"));
+    EXPECT_TRUE(varList->relations.Holds("C", "B"));
+    UNDO_RedoCmd(0);
+    EXPECT_EQ(names(), "AC");
+    UNDO_UndoCmd(0);
+    EXPECT_EQ(names(), "ABC");
 }
 
 TEST_F(EquationDialogTest, LayoutFollowsTheClientSize)

@@ -8,6 +8,7 @@
 #include "platform/control_utilities.h"
 #include "host/port.h"
 #include "platform/draw_hooks.h"
+#include "platform/platform_hooks.h"
 #include "ui/controls_fixture.h"
 
 using namespace kestro_test;
@@ -218,6 +219,18 @@ TEST_F(TreeOwnerDrawTest, InPlaceEditOpensAfterTheDelayAndEndsByEachWay)
         EXPECT_EQ(area->applied, c.applied ? std::vector<std::string>{"Walls"} : std::vector<std::string>{});
         EXPECT_EQ(area->text, c.applied ? "Walls" : "Layer 1");
     }
+}
+
+// A played journal's events come without pauses: the delayed editor opens
+// at once, so the keys that follow reach it.
+TEST_F(TreeOwnerDrawTest, WhileAJournalPlaysTheDelayedEditorOpensAtOnce)
+{
+    TreeODCanvas* area = canvas(OD_HBAR_WHEN_NEEDED);
+    show();
+    PLATFORM_Hooks().journalPlaying = [] { return true; };
+    ASSERT_TRUE(area->BeginInPlaceEdit(1));
+    EXPECT_TRUE(area->InPlaceEditIsActive());
+    PLATFORM_Hooks().journalPlaying = nullptr;
 }
 
 TEST_F(TreeOwnerDrawTest, TypedEscapeKeepsTheOldTextAndTypedReturnTheNew)

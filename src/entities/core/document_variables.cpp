@@ -224,6 +224,15 @@ void VarListClass::AddVariable(DocumentVariable* variable)
     relations.Touch();
 }
 
+void VarListClass::AddVariable(DocumentVariable* variable, long at)
+{
+    if (variable == nullptr) return;
+    AddVariable(variable);
+    if (at < 0) return;
+    for (long i = Count() - 1; i > at; --i) Set(i, Data(i - 1));
+    if (at < Count()) Set(at, variable);
+}
+
 void VarListClass::RemoveVariable(DocumentVariable* variable)
 {
     if (variable == nullptr || !Delete(static_cast<const void*>(variable))) return;

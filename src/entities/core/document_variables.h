@@ -90,8 +90,10 @@ public:
     ~VarListClass() override;
 
     DocumentVariable* At(long i) const { return static_cast<DocumentVariable*>(Data(i)); }
-    // Appends a variable the list then owns.
+    // Appends a variable the list then owns, or puts it at the place `at`
+    // (appended when `at` lies past the end).
     void AddVariable(DocumentVariable* variable);
+    void AddVariable(DocumentVariable* variable, long at);
     // Takes a variable out and deletes it, with the relations that name it.
     void RemoveVariable(DocumentVariable* variable);
     // Deletes every variable and every relation.

@@ -31,6 +31,7 @@
 #include "input/area_input.h"
 #include "input/drop_input.h"
 #include "input/event_input.h"
+#include "tools/entities/selection_menus.h"
 #include "tools/selection/selection_tool.h"
 #include "input/selection.h"
 #include "input/snap_engine.h"
@@ -109,6 +110,8 @@ void selectAtPress()
         if (SmartCursor != nullptr) SmartCursor->EnableSnaps(0, snaps);
     }
     gSelect->GetSelect(req, rect, isClick, 1, nullptr, "");
+    // The numeric entry bar edits the one object now selected.
+    ActivateQB();
     // Closing the outermost bracket refreshes the menus and the dialogs
     // that follow the selection.
     ENTSEL_NotifySelect(2);
@@ -448,6 +451,7 @@ short ModifyDrag(const Pt3D& start)
         if (!down) break;
     }
     if (SmartCursor != nullptr) SmartCursor->selFilter = savedFilter;
+    ActivateQB();
     ModifyCleanUp(copied ? copies : list);
     ENTSEL_NotifySelect(2);
     if (plane != nullptr) {

@@ -116,7 +116,8 @@
 //                           value and tolerance decimals, its texts as
 //                           slot:"text" and
 //                           the curves it is attached to as
-//                           " on ID:EDGE:DELETED";
+//                           " on ID:EDGE:DELETED", then its name
+//                           (" name \"NAME\"");
 //                           an attribute set or bill-of-materials record
 //                           adds " attributes" with its name, capacity,
 //                           fields as label:kind:value:"text", its parts'
@@ -231,6 +232,15 @@
 //                           writes a document of a 2 x 2 x 2 block on the
 //                           origin with a sketch on its top face holding one
 //                           line that runs past the face, then quits
+//   app_helper write-rectangle-sketch PATH
+//                           writes a document of a free sketch of the XY
+//                           plane: four lines from (-2, -1) by (1.8, -0.9),
+//                           (1.9, 1.1) and (-2.1, 1) back to the start,
+//                           constrained to a rectangle (horizontal, vertical
+//                           and coincident constraints), and a driving
+//                           horizontal dimension "D1" of the first line with
+//                           its text at (0, -2) and the variable "D1", then
+//                           quits
 //   app_helper write-constraint-box PATH
 //                           writes a document of a 2 x 2 x 2 block on the
 //                           origin alone, then quits
@@ -256,6 +266,23 @@
 //                           menu's position of item 20 ("windowitem N"),
 //                           then once sketch mode has filled it
 //                           ("sketchconstraints ITEM H V NAME")
+//   app_helper equation-layout PATH
+//                           opens the drawing, prints the Window menu's
+//                           position of item 21 ("windowitem N"), shows the
+//                           equation dialog as that item does and prints its
+//                           grid's row count ("rows N") and the screen centre
+//                           of each cell of its first four rows ("cell ROW
+//                           COL H V", columns name, value, expression)
+//   app_helper standards-layout
+//                           opens the standards dialog as the Dimension
+//                           menu's Standards item does and prints the screen
+//                           centres of its Save As, Save and Delete buttons
+//                           and of its standards drop-down ("saveas H V",
+//                           "save", "delete", "standards"), then closes it
+//   app_helper standards-menu
+//                           prints the Standards submenu as start-up leaves
+//                           it, an entry a line ("standard POSITION CHECKED
+//                           LABEL")
 //   app_helper symbol-layout
 //                           prints the Window menu's position of item 7
 //                           ("windowitem N"), the centres of the symbol
@@ -321,6 +348,7 @@
 //                           ("current N ITEM") and the prompt line's
 //                           instruction ("prompt TEXT")
 #include <algorithm>
+#include <initializer_list>
 #include <SDL.h>
 
 #include "annotation/hatch.h"
@@ -335,6 +363,8 @@
 #include "annotation/text.h"
 #include "dimensions/dimension.h"
 #include "dimensions/dimension_standards.h"
+#include "dimensions/dimension_standards_dialog.h"
+#include "dimensions/dimension_menus.h"
 #include "dimensions/gdt_dialog.h"
 #include "dimensions/gdt_frame.h"
 #include "dimensions/linear_dimension.h"
@@ -372,6 +402,7 @@
 #include "entities/solids/solid_regen.h"
 #include "tools/surfaces/mesh_tools.h"
 #include "sketch/constraint_creation.h"
+#include "sketch/equation_dialog.h"
 #include "tools/surfaces/surface_palettes.h"
 #include "sketch/sketch_geometry.h"
 #include "sketch/sketch_mode.h"
@@ -516,6 +547,18 @@ void addHotButton()
     button->Regen();
 }
 
+// The screen centre of each control of the dialog, a line each ("NAME H V").
+void printControlCentres(qozDialog* dialog, std::initializer_list<std::pair<unsigned, const char*>> controls)
+{
+    for (const auto& [id, name] : controls) {
+        qozRect r;
+        if (!dialog->GetControlBounds(id, r)) continue;
+        qozPoint p{short((r.left + r.right) / 2), short((r.top + r.bottom) / 2)};
+        SYS_MapPoint(p, dialog->GetSysObj(), 0);
+        std::printf("%s %d %d\n", name, p.x, p.y);
+    }
+}
+
 // The symbol palette's items once Window item 7 has shown it, and the
 // symbol manager's buttons where it opens.
 void printSymbolManagerLayout()
@@ -523,19 +566,12 @@ void printSymbolManagerLayout()
     auto* dialog = dynamic_cast<qozSymManagerDlgC*>(DLGC_DialogOfHandle(SYS_TopModalDialog()));
     if (dialog == nullptr) return;
     SYS_SetTickHook(nullptr);
-    const std::pair<unsigned, const char*> buttons[] = {{qozSymManagerDlgC::kNewId, "new"},
-                                                        {qozSymManagerDlgC::kEditId, "edit"},
-                                                        {qozSymManagerDlgC::kDeleteId, "delete"},
-                                                        {qozSymManagerDlgC::kOkId, "ok"},
-                                                        {qozSymManagerDlgC::kRenameId, "rename"},
-                                                        {qozSymManagerDlgC::kRenameTextId, "renametext"}};
-    for (const auto& [id, name] : buttons) {
-        qozRect r;
-        if (!dialog->GetControlBounds(id, r)) continue;
-        qozPoint p{short((r.left + r.right) / 2), short((r.top + r.bottom) / 2)};
-        SYS_MapPoint(p, dialog->GetSysObj(), 0);
-        std::printf("%s %d %d\n", name, p.x, p.y);
-    }
+    printControlCentres(dialog, {{qozSymManagerDlgC::kNewId, "new"},
+                                 {qozSymManagerDlgC::kEditId, "edit"},
+                                 {qozSymManagerDlgC::kDeleteId, "delete"},
+                                 {qozSymManagerDlgC::kOkId, "ok"},
+                                 {qozSymManagerDlgC::kRenameId, "rename"},
+                                 {qozSymManagerDlgC::kRenameTextId, "renametext"}});
     // The list's rows: the layout's own document holds three definitions,
     // so that the rows stand where a document's first three would.
     if (auto* list = dynamic_cast<qozListControl*>(dialog->FindControl(qozSymManagerDlgC::kListId)))
@@ -548,6 +584,21 @@ void printSymbolManagerLayout()
         }
     std::fflush(stdout);
     dialog->Terminate(1);
+}
+
+// The standards dialog's buttons in screen pixels once it is up; then it
+// closes.
+void printStandardsDialogLayout()
+{
+    auto* dialog = dynamic_cast<qozDimensionStdDlgC*>(DLGC_DialogOfHandle(SYS_TopModalDialog()));
+    if (dialog == nullptr) return;
+    SYS_SetTickHook(nullptr);
+    printControlCentres(dialog, {{qozDimensionStdDlgC::kSaveAsId, "saveas"},
+                                 {qozDimensionStdDlgC::kSaveId, "save"},
+                                 {qozDimensionStdDlgC::kDeleteId, "delete"},
+                                 {qozDimensionStdDlgC::kStandardsId, "standards"}});
+    std::fflush(stdout);
+    dialog->Terminate(0);
 }
 
 // The ruled surface's journal: the surface first, then its two lines.
@@ -1051,6 +1102,50 @@ void addConstraintSketch()
     addSketchMember(sketch, new LineClass(Pt3D(-3, 1, 0), Pt3D(-1, 2, 0)));
     addSketchMember(sketch, new CircleClass(Pt3D(1.5, 2, 0), 0.5, Pt3D(0, 0, 1)));
     addSketchMember(sketch, new CircleClass(Pt3D(3, 2, 0), 0.8, Pt3D(0, 0, 1)));
+}
+
+// A free sketch of the XY plane holding four lines that close a skewed
+// quadrilateral, with the constraints of a rectangle: the bottom and top
+// horizontal, the sides vertical, each end on the next line's start. A
+// driving horizontal dimension "D1" measures the bottom line, its text
+// below it at (0, -2); the document variable of its name holds its length.
+void addRectangleSketch()
+{
+    Pt3D normal(0, 0, 1), xDir(1, 0, 0);
+    EntData* plane = nullptr;
+    SolidClass* sketch = Create2DSketchEntity(Pt3D(0, 0, 0), normal, xDir, &plane);
+    const Pt3D corners[5] = {Pt3D(-2, -1, 0), Pt3D(1.8, -0.9, 0), Pt3D(1.9, 1.1, 0), Pt3D(-2.1, 1, 0), Pt3D(-2, -1, 0)};
+    LineClass* sides[4] = {};
+    for (int k = 0; k < 4; ++k) {
+        sides[k] = new LineClass(corners[k], corners[k + 1]);
+        addSketchMember(sketch, sides[k]);
+    }
+    if (sketch == nullptr) return;
+    const short directions[4] = {DCM_HORIZONTAL, DCM_VERTICAL, DCM_HORIZONTAL, DCM_VERTICAL};
+    for (int k = 0; k < 4; ++k) {
+        DCM_InsertConstraint(new DCMClass(directions[k]), {sides[k]});
+        auto* meet = new DCMClass(DCM_COINCIDENT);
+        meet->pointId1 = -3;
+        meet->pointId2 = -1;
+        DCM_InsertConstraint(meet, {sides[k], sides[(k + 1) % 4]});
+    }
+    auto* d = new DimenClass(&gDimenData);
+    d->m_flags.SetSubType(DIMKIND_Horizontal);
+    d->Settings().dimFlags |= DIMFLAG_Driving;
+    const Pt3D pts[3] = {corners[0], corners[1], Pt3D(0, -2, 0)};
+    d->AssignPts(pts, 3);
+    d->pointId1 = -1;
+    d->pointId2 = -3;
+    DIMEN_UpdateFirstOffset(d);
+    thelist->Insert(d);
+    LINK_AddPCLink(sides[0], d, LINK_DIM_TEXT, 0, 1);
+    d->ChangeLayer(sketch::layerIds(sketch)[0], nullptr);
+    d->SetPartName("D1");
+    d->Regen();
+    auto* v = new VarEquation(VAR_KIND_DISTANCE);
+    std::snprintf(v->name, sizeof v->name, "D1");
+    v->value = d->GetDimValue();
+    DCM_AddVariable(v);
 }
 
 // A block of 2 on each side, its top face at z = 2, for a sketch to be
@@ -1692,7 +1787,7 @@ int main(int argc, char** argv)
     const std::string job = argv[1];
     std::vector<const char*> args = {argv[0]};
     if ((job == "count" || job == "dump" || job == "dump-regen" || job == "planes" || job == "explorer-zones" || job == "layers" ||
-         job == "clip-item" || job == "pixel" || job == "bom-dialog-layout") &&
+         job == "clip-item" || job == "pixel" || job == "bom-dialog-layout" || job == "equation-layout") &&
         argc > 2)
         args.push_back(argv[2]);
     // The pictures of an opened drawing, their corners in window pixels.
@@ -1717,6 +1812,7 @@ int main(int argc, char** argv)
         {"write-ruled", addRuledSurface}, {"write-solids", addSolids},
         {"write-two-solids", addTwoSolids}, {"write-assembly", addAssembly}, {"write-sketch-box", addSketchBox}, {"write-hatches", addHatchBoundaries},
         {"write-constraint-box", addConstraintBox}, {"write-constraint-sketch", addConstraintSketch},
+        {"write-rectangle-sketch", addRectangleSketch},
         {"write-change-type", addChangeTypeSources}, {"write-change-type-box", addChangeTypeBoxFirst},
         {"write-block-and-sheet", addBlockAndSheet},
         {"write-surface-edit", addSurfaceEdit}, {"write-surface-sheets", addSurfaceSheets},
@@ -1986,6 +2082,48 @@ int main(int argc, char** argv)
         printItems("sketchconstraints");
         return finish(0);
     }
+    if (job == "equation-layout") {
+        // The equation dialog as Window item 21 shows it over the opened
+        // drawing: the centre of every cell of its first rows.
+        PrepForJournal();
+        constexpr unsigned short kEquationsSlot = 21;
+        qozMenu* window = menuBar != nullptr ? menuBar->Menu()->FindMenu(MENU_IdWindow) : nullptr;
+        const qozMenuItem* entry =
+            window != nullptr ? window->FindItem(MENU_CommandNumber(MENU_IdWindow, kEquationsSlot)) : nullptr;
+        std::printf("windowitem %d\n", entry != nullptr ? window->IndexOf(entry) : -1);
+        DLG_Equation(-2);
+        qozGridControl* grid = _pEquationDlg != nullptr ? _pEquationDlg->grid : nullptr;
+        qozRect c;
+        if (grid == nullptr || !grid->GetClientBounds(c)) return finish(1);
+        std::printf("rows %d\n", grid->RowCount());
+        const short centres[3] = {short((grid->col0Left + grid->col0Right) / 2), short((grid->col1Left + grid->col1Right) / 2),
+                                  short((grid->col2Left + c.right) / 2)};
+        for (int row = 0; row < 4; ++row)
+            for (int col = 0; col < 3; ++col) {
+                qozPoint p{short(centres[col] - grid->GetHScroll()), short(c.top + 20 * row + 10 - grid->GetVScroll())};
+                SYS_MapPoint(p, _pEquationDlg->GetSysObj(), 0);
+                std::printf("cell %d %d %d %d\n", row, col, p.x, p.y);
+            }
+        return finish(0);
+    }
+    if (job == "standards-layout") {
+        // The standards dialog as the Dimension menu's Standards item opens it.
+        PrepForJournal();
+        SYS_SetTickHook(printStandardsDialogLayout);
+        DIMEN_PopUp(136, 1);
+        return finish(0);
+    }
+    if (job == "standards-menu") {
+        // The Standards submenu as start-up leaves it: each entry's position,
+        // check mark and label.
+        qozMenu* standards = menuBar != nullptr ? menuBar->Menu()->FindMenu(184) : nullptr;
+        if (standards == nullptr) return finish(1);
+        for (int position = 1; position <= standards->EntryCount(); ++position)
+            if (const qozMenuItem* item = standards->ItemAt(position))
+                std::printf("standard %d %d %s\n", position, item->IsChecked() != 0 ? 1 : 0,
+                            item->Label() != nullptr ? item->Label() : "");
+        return finish(0);
+    }
     if (job == "symbol-layout") {
         PrepForJournal();
         qozMenu* window = menuBar != nullptr ? menuBar->Menu()->FindMenu(MENU_IdWindow) : nullptr;
@@ -2194,6 +2332,9 @@ int main(int argc, char** argv)
                 // Its id, its layer by name, its measured value and every
                 // parent with the link's kind ("kind:id").
                 const char* layer = layerlist != nullptr ? layerlist->GetName(e->m_flags.layerId) : nullptr;
+                char partName[256] = {};
+                const_cast<DimenClass*>(d)->GetPartName(partName, 255);
+                std::printf(" name \"%s\"", partName);
                 std::printf(" id %d layer \"%s\" value %.12g parents", static_cast<int>(e->m_flags.id),
                             layer != nullptr ? layer : "",
                             const_cast<DimenClass*>(d)->GetDimValue());

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "base/international_strings.h"
+#include "commands/quickbar.h"
 #include "entities/core/entity_hooks.h"
 #include "entities/core/entity_flags.h"
 #include "input/input_hooks.h"
@@ -94,6 +95,30 @@ TEST_F(ModifyToolTest, AClickOnALineSelectsItAlone)
     clickOn(Pt3D(30, 20, 0));
     run();
     expectSelection({a});
+}
+
+// The numeric entry bar follows the pick: a click on one line loads it
+// for that line; a click on nothing leaves it empty.
+TEST_F(ModifyToolTest, AClickLoadsTheEntryBarForTheOnePickedObject)
+{
+    gQBar = new QuickBarClass;
+    const struct {
+        const char* name;
+        Pt3D at;
+        EntData* edited;
+    } cases[] = {{"on the line", Pt3D(30, 20, 0), a}, {"on nothing", Pt3D(50, 75, 0), nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ranOut = false;
+        NewOption = 0;
+        QBAR_Activate(nullptr, 1);
+        clickOn(c.at);
+        run();
+        EXPECT_EQ(gQBar->callback != nullptr, c.edited != nullptr);
+        EXPECT_EQ(QBAR_ModifyEnt(0), c.edited);
+    }
+    delete gQBar;
+    gQBar = nullptr;
 }
 
 TEST_F(ModifyToolTest, AClickOnNothingDeselectsEverything)
