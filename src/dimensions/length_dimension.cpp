@@ -466,7 +466,7 @@ void LENGTH_PositionText(DimenClass& dim)
     dim.SetTextAngle(alpha);
     if (TextClass* value = dim.GetTextPtr(DIMEN_ItemValue)) {
         DIMEN_SetTextAnchor(value, A);
-        value->Regen();
+        value->Refresh();
         const Pt3D pts[3] = {S, E, Q};
         dim.AssignPts(pts, 3);
     }
@@ -491,8 +491,8 @@ void LENGTH_PositionFractionText(DimenClass& dim)
     const double g = 0.1 * d;
     DIMEN_SetTextAnchor(top, R + V * g);
     DIMEN_SetTextAnchor(bottom, R - V * (d + g));
-    top->Regen();
-    bottom->Regen();
+    top->Refresh();
+    bottom->Refresh();
     // Back along the box's centre line by half the numerator's width.
     DIMEN_TextCorners(top, tc);
     const Pt3D left = DIMEN_Mid(B[0], B[1]), right = DIMEN_Mid(B[3], B[2]);
@@ -509,7 +509,7 @@ void appendToValue(DimenClass& dim, const char* value)
     TextClass* t = dim.GetTextPtr(DIMEN_ItemValue);
     if (t == nullptr) return;
     DIMEN_SetItemText(t, std::string(t->GetText()) + " [" + value + "]");
-    t->Regen();
+    t->Refresh();
 }
 
 Pt3D boxCentre(DimenClass& dim, unsigned flags)
@@ -546,14 +546,14 @@ short RegenLengthDimen(DimenClass& dim)
     if ((type == 3 || type == 4 || type == 13) && upper != nullptr && lower != nullptr) {
         DIMEN_SetTextAnchor(upper, c0[3] + V * (0.7 * H));
         DIMEN_SetTextAnchor(lower, c0[3] - V * (0.7 * H));
-        upper->Regen();
-        lower->Regen();
+        upper->Refresh();
+        lower->Refresh();
         centre = true;
     } else if (type == 5 && upper != nullptr) {
         DIMEN_SetTextAnchor(upper, DIMEN_TextAnchor(value) - V);
         DIMEN_SetTextAnchor(value, DIMEN_TextAnchor(value) + V);
-        upper->Regen();
-        value->Regen();
+        upper->Refresh();
+        value->Refresh();
         centre = true;
     }
     if (centre && dim.GetNumDefPts() >= 3) dim.TranslateTextPtr(-1, dim.GetPts(2) - boxCentre(dim, 3));
@@ -562,7 +562,7 @@ short RegenLengthDimen(DimenClass& dim)
         Pt3D K[5], v[5];
         DIMEN_SetTextAnchor(suffix, DIMEN_AffixPoint(dim, true, suffix->GetHeight(nullptr, 1), K, v));
         suffix->SetAngle(value->GetAngle());
-        suffix->Regen();
+        suffix->Refresh();
         dim.TranslateTextPtr(-1, (K[0] - K[3]) * (0.5 * w5));
     }
     if (s.dimStandard == 7 || type == 11) {
@@ -576,7 +576,7 @@ short RegenLengthDimen(DimenClass& dim)
         const Pt3D P = DIMEN_AffixPoint(dim, false, prefix->GetHeight(nullptr, 1), K, v);
         DIMEN_SetTextAnchor(prefix, P + (v[0] - v[3]) * (1.05 * w6));
         prefix->SetAngle(value->GetAngle());
-        prefix->Regen();
+        prefix->Refresh();
         dim.TranslateTextPtr(-1, (K[3] - K[0]) * (0.5 * w6));
     }
     return 1;

@@ -314,16 +314,16 @@ void positionToleranceText(DimenClass& dim)
         const double H = upper->GetHtInfo(&ascent, nullptr, 1);
         DIMEN_SetTextAnchor(upper, M + V * (0.1 * H));
         DIMEN_SetTextAnchor(lower, M - V * (1.1 * ascent));
-        upper->Regen();
-        lower->Regen();
+        upper->Refresh();
+        lower->Refresh();
     } else if (type == 5 && value != nullptr && upper != nullptr) {
         Pt3D c[5];
         DIMEN_TextCorners(value, c);
         const Pt3D V = c[1] - c[0];
         DIMEN_SetTextAnchor(upper, DIMEN_TextAnchor(value) - V);
         DIMEN_SetTextAnchor(value, DIMEN_TextAnchor(value) + V);
-        upper->Regen();
-        value->Regen();
+        upper->Refresh();
+        value->Refresh();
     } else {
         return;
     }
@@ -365,7 +365,7 @@ void RADIAL_PositionText(DimenClass& dim)
         char other[DIMEN_TextRoom];
         signedOtherUnitValue(dim, other);
         DIMEN_SetItemText(value, std::string(value->GetText()) + " [" + other + "]");
-        value->Regen();
+        value->Refresh();
     }
     positionRadialText(dim);
     positionToleranceText(dim);
@@ -381,8 +381,8 @@ void RADIAL_PositionText(DimenClass& dim)
         const double H3 = top->GetHeight(nullptr, 1);
         DIMEN_SetTextAnchor(top, R + (K[2] - K[3]) * (0.1 * H3));
         DIMEN_SetTextAnchor(bottom, R + (K[3] - K[2]) * (1.1 * H3));
-        top->Regen();
-        bottom->Regen();
+        top->Refresh();
+        bottom->Refresh();
     }
     if (value == nullptr) return;
     const Pt3D L = s.textPlacement == 1 ? DIMEN_Unit(defPt(dim, 2) - RADIAL_GetIntersection(dim))
@@ -393,7 +393,7 @@ void RADIAL_PositionText(DimenClass& dim)
         Pt3D K[5], v[5];
         DIMEN_SetTextAnchor(suffix, DIMEN_AffixPoint(dim, true, suffix->GetHeight(nullptr, 1), K, v));
         suffix->SetAngle(value->GetAngle());
-        suffix->Regen();
+        suffix->Refresh();
         if (std::strstr(suffix->GetText(), "\\P") != nullptr) dim.TranslateTextPtr(DIMEN_ItemSuffix, v[0] - v[3]);
         else if (side < 0) dim.TranslateTextPtr(-1, (K[0] - K[3]) * w5);
     }
@@ -414,7 +414,7 @@ void RADIAL_PositionText(DimenClass& dim)
         const Pt3D E = (v[3] - v[0]) * (1.05 * w6);
         DIMEN_SetTextAnchor(prefix, P - E);
         prefix->SetAngle(value->GetAngle());
-        prefix->Regen();
+        prefix->Refresh();
         if (side >= 0) dim.TranslateTextPtr(-1, E);
     }
     setDualStackedText(dim);
