@@ -160,6 +160,7 @@ void TextClass::FreeContours()
     m_builtKey = 0;
     m_moves = 0;
     m_reshaped = false;
+    m_boxCurrent = false;
 }
 
 void TextClass::SetText(const char* s)
@@ -254,7 +255,12 @@ short TextClass::IsTrueType() const
     return 0;
 }
 
-bool TextClass::HasBreak() const { return std::strstr(m_info.text, "\\P") != nullptr; }
+bool TextClass::HasBreak() const
+{
+    for (const char* p = std::strchr(m_info.text, '\\'); p != nullptr; p = std::strchr(p + 1, '\\'))
+        if (p[1] == 'P') return true;
+    return false;
+}
 
 void TEXT_BuildMultiLine(const char* text, char (*table)[TEXT_LineRoom], short* count, short size)
 {

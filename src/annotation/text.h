@@ -126,7 +126,11 @@ public:
     void FreeContours();
     // Says that the outlines were changed in place after they were built
     // (mirrored, say): the next regeneration builds them afresh.
-    void OutlinesReshaped() { m_reshaped = true; }
+    void OutlinesReshaped()
+    {
+        m_reshaped = true;
+        m_boxCurrent = false;
+    }
     // Moves the text by `by`. Outlines built from the text as it stands
     // move with it from wherever they were built, as a rebuild at the new
     // place would give them (within their float rounding), and its extents
@@ -159,6 +163,9 @@ private:
     // Moves of the outlines since they were built.
     uint8_t m_moves = 0;
     bool m_reshaped = false;
+    // The model box of the extents was taken from the outlines as they
+    // stand.
+    bool m_boxCurrent = false;
     // One block holds the character table and, for the stick font, every
     // character's contours. Dropping the outlines keeps it, so that a text
     // rebuilt again and again (a dimension's value at each regeneration)

@@ -327,9 +327,11 @@ void TextClass::CalcDisplayPts(short, double)
         if (m_builtKey != 0) m_builtAt = GetPts(0);
         m_moves = 0;
         m_reshaped = false;
+        m_boxCurrent = false;
         return;
     }
     m_builtKey = 0;
+    m_boxCurrent = false;
     TEXT_BuildCurveText(this);
 }
 
@@ -390,6 +392,7 @@ void TextClass::Translate(const Pt3D& by)
     m_builtAt = GetPts(0);
     ++m_moves;
     CalcExtents(17);
+    m_boxCurrent = true;
     if (ENT_Hooks().snapUpdateEntity != nullptr) ENT_Hooks().snapUpdateEntity(this);
 }
 
@@ -408,11 +411,14 @@ short TextClass::Refresh() { return regen(true); }
 short TextClass::regen(bool keepBuilt)
 {
     if (!LINK_RegenUpdateParents(this)) return 0;
-    if (!keepBuilt || !outlinesAsBuilt()) {
+    const bool kept = keepBuilt && outlinesAsBuilt();
+    if (!kept) {
         FreeContours();
         CalcDisplayPts(0, 0);
     }
-    CalcExtents(17);
+    // Kept outlines keep their model box; the view's box is taken afresh.
+    CalcExtents(kept && m_boxCurrent ? 4 : 17);
+    m_boxCurrent = true;
     if (ENT_Hooks().snapUpdateEntity != nullptr) ENT_Hooks().snapUpdateEntity(this);
     LINK_SetRegenDue(0, this);
     m_flags.regenDue = 0;

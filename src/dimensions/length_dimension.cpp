@@ -185,20 +185,29 @@ void LengthCalcDisplayPts(DimenClass& dim, short, double)
     DPt3D* pts = dim.DisplayPtsBuffer();
     if (pts == nullptr || dim.NumDisplayPts() != m) return;
     // Where the curve runs straight the tangent repeats, and so does the
-    // offset.
+    // offset. Each inner sample ends one segment and starts the next; the
+    // box of the points is gathered as they are written.
     Pt3D tangent = tangents[0], offset = normalFor(dim, tangent) * s.firstOffset;
-    DPt3D previous(0.0f, 0.0f, 0.0f);
-    for (long i = 0; i < n; ++i) {
+    Pt3D lo(1e300, 1e300, 1e300), hi(-1e300, -1e300, -1e300);
+    // As the extents grow their box, point by point.
+    auto grow = [&lo, &hi](const DPt3D& q) {
+        const Pt3D p(q);
+        lo = Pt3D(p.x < lo.x ? p.x : lo.x, p.y < lo.y ? p.y : lo.y, p.z < lo.z ? p.z : lo.z);
+        hi = Pt3D(p.x > hi.x ? p.x : hi.x, p.y > hi.y ? p.y : hi.y, p.z > hi.z ? p.z : hi.z);
+    };
+    for (long i = 0; i < n;) {
         if (!sameBits(tangents[i], tangent)) {
             tangent = tangents[i];
             offset = normalFor(dim, tangent) * s.firstOffset;
         }
-        const DPt3D p(on[i] + offset);
-        if (i > 0) {
-            pts[2 * (i - 1)] = previous;
-            pts[2 * (i - 1) + 1] = p;
-        }
-        previous = p;
+        // The run of samples that share the tangent, in one tight loop.
+        do {
+            const DPt3D p(on[i] + offset);
+            if (i > 0) pts[2 * i - 1] = p;
+            if (i + 1 < n) pts[2 * i] = p;
+            if (n > 1) grow(p);
+            ++i;
+        } while (i < n && sameBits(tangents[i], tangent));
     }
     const Pt3D ds = normalFor(dim, tangents[0]);
     pts[m - 4] = DPt3D(on[0] + ds * s.witnessGap);
@@ -206,6 +215,8 @@ void LengthCalcDisplayPts(DimenClass& dim, short, double)
     const Pt3D de = normalFor(dim, tangents[n - 1]);
     pts[m - 2] = DPt3D(on[n - 1] + de * s.witnessGap);
     pts[m - 1] = DPt3D(on[n - 1] + de * (s.firstOffset + s.witnessOver));
+    for (long i = m - 4; i < m; ++i) grow(pts[i]);
+    dim.NoteDisplayBox(lo, hi);
 }
 
 namespace {
@@ -436,7 +447,7 @@ void LENGTH_PositionText(DimenClass& dim)
         O = curvePoint(c, u, &T);
     }
     Pt3D unused;
-    const Pt3D D = LENGTH_GetNormalPt(dim, u, unused);
+    const Pt3D D = DIMEN_Unit(normalOn(dim, c, u, unused));
     const Pt3D Q = O + D * s.firstOffset;
     Pt3D box[5];
     DIMEN_Box(dim, 31, box);

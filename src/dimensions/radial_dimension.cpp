@@ -97,15 +97,34 @@ short RADIAL_GetRadiusCenter(EntData* curve, Pt3D* centre, Pt3D& ref, double* ra
     return 1;
 }
 
+namespace {
+
+bool sameBits(const Pt3D& a, const Pt3D& b) { return std::memcmp(&a, &b, sizeof(Pt3D)) == 0; }
+
+// The last knee found and the points it was found from: one regeneration
+// asks for the knee of the same points several times.
+struct KneeMemo {
+    Pt3D p0, p1, p2, x, knee;
+    bool known = false;
+};
+
+}  // namespace
+
 Pt3D RADIAL_GetIntersection(const DimenClass& dim)
 {
     const Pt3D p0 = defPt(dim, 0), p1 = defPt(dim, 1), p2 = defPt(dim, 2);
     const Pt3D x = dim.Settings().xAxis;
+    thread_local KneeMemo memo;
+    if (memo.known && sameBits(memo.p0, p0) && sameBits(memo.p1, p1) && sameBits(memo.p2, p2) && sameBits(memo.x, x))
+        return memo.knee;
+    Pt3D knee = p1;
     const double c = DIMEN_Dot(DIMEN_Unit(p1 - p0), x);
-    if (std::fabs(c) > kNearHorizontal) return p1;
-    Pt3D seg[4] = {p0, p1, p2, p2 + x};
-    Pt3D knee;
-    if (V3Intersect(seg, &knee, nullptr, 0, 1) == 0) return p1;
+    if (std::fabs(c) <= kNearHorizontal) {
+        Pt3D seg[4] = {p0, p1, p2, p2 + x};
+        Pt3D at;
+        if (V3Intersect(seg, &at, nullptr, 0, 1) != 0) knee = at;
+    }
+    memo = KneeMemo{p0, p1, p2, x, knee, true};
     return knee;
 }
 
