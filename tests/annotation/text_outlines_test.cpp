@@ -6,9 +6,11 @@
 #include <cmath>
 #include <fstream>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "annotation_fixture.h"
+#include "annotation/outline_compare.h"
 #include "entities/core/links.h"
 #include "entities/curves/line.h"
 
@@ -248,25 +250,9 @@ TEST_F(TextOutlinesTest, OutlineFontLettersFollowEachOtherByTheirAdvance)
 TEST_F(TextOutlinesTest, AMovedTextHasTheOutlinesOfOneBuiltWhereItLands)
 {
     auto expectSame = [](TextClass& a, TextClass& b, int step) {
-        const TextInfo& p = a.Info();
-        const TextInfo& q = b.Info();
-        ASSERT_EQ(p.contourCount, q.contourCount) << step;
-        for (int16_t c = 0; c < p.contourCount; ++c) {
-            ASSERT_EQ(p.contours[c].contourCount, q.contours[c].contourCount) << step;
-            for (int32_t k = 0; k < p.contours[c].contourCount; ++k) {
-                const auto& u = p.contours[c].contours[k];
-                const auto& v = q.contours[c].contours[k];
-                ASSERT_EQ(u.pointCount, v.pointCount) << step;
-                // The outlines are held in single precision: a few units
-                // in the last place of the coordinate.
-                for (int32_t i = 0; i < u.pointCount; ++i) {
-                    const double tol = 1e-6 + 4e-7 * std::fabs(v.points[i].x) + 4e-7 * std::fabs(v.points[i].y);
-                    EXPECT_NEAR(u.points[i].x, v.points[i].x, tol) << step;
-                    EXPECT_NEAR(u.points[i].y, v.points[i].y, tol) << step;
-                    EXPECT_NEAR(u.points[i].z, v.points[i].z, tol) << step;
-                }
-            }
-        }
+        // The outlines are held in single precision: a few units in the last
+        // place of the coordinate.
+        outline_testing::expectSameOutlines(a.Info(), b.Info(), 1e-6, 4e-7, "step " + std::to_string(step));
         Pt3D lo1, hi1, lo2, hi2;
         a.GetExtents(0, &lo1, &hi1);
         b.GetExtents(0, &lo2, &hi2);
@@ -297,23 +283,7 @@ namespace {
 // Every outline point of a, bit for bit as in b; the model boxes too.
 void expectIdentical(TextClass& a, TextClass& b, const char* label)
 {
-    const TextInfo& p = a.Info();
-    const TextInfo& q = b.Info();
-    ASSERT_EQ(p.contourCount, q.contourCount) << label;
-    for (int16_t c = 0; c < p.contourCount; ++c) {
-        ASSERT_EQ(p.contours[c].contourCount, q.contours[c].contourCount) << label;
-        for (int32_t k = 0; k < p.contours[c].contourCount; ++k) {
-            const auto& u = p.contours[c].contours[k];
-            const auto& v = q.contours[c].contours[k];
-            ASSERT_EQ(u.pointCount, v.pointCount) << label;
-            for (int32_t i = 0; i < u.pointCount; ++i) {
-                EXPECT_EQ(u.points[i].x, v.points[i].x) << label;
-                EXPECT_EQ(u.points[i].y, v.points[i].y) << label;
-                EXPECT_EQ(u.points[i].z, v.points[i].z) << label;
-                EXPECT_EQ(u.flags[i], v.flags[i]) << label;
-            }
-        }
-    }
+    outline_testing::expectSameOutlines(a.Info(), b.Info(), 0, 0, label);
     ASSERT_NE(a.Extents(), nullptr);
     ASSERT_NE(b.Extents(), nullptr);
     EXPECT_EQ(a.Extents()->modelMin.x, b.Extents()->modelMin.x) << label;

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <vector>
 
+#include "annotation/outline_compare.h"
 #include "annotation/text.h"
 #include "base/math/dpt3d.h"
 #include "base/qoz_list.h"
@@ -57,19 +58,7 @@ inline void expectSameLayout(DimenClass& a, DimenClass& b, const char* label)
         if (s == nullptr) continue;
         EXPECT_STREQ(s->GetText(), t->GetText()) << label;
         EXPECT_TRUE(same(s->GetPts(0), t->GetPts(0))) << label;
-        const TextInfo& p = s->Info();
-        const TextInfo& q = t->Info();
-        ASSERT_EQ(p.contourCount, q.contourCount) << label;
-        for (int16_t c = 0; c < p.contourCount; ++c) {
-            ASSERT_EQ(p.contours[c].contourCount, q.contours[c].contourCount) << label;
-            for (int32_t k = 0; k < p.contours[c].contourCount; ++k) {
-                const ContourRecord& u = p.contours[c].contours[k];
-                const ContourRecord& v = q.contours[c].contours[k];
-                ASSERT_EQ(u.pointCount, v.pointCount) << label;
-                for (int32_t i = 0; i < u.pointCount; ++i)
-                    EXPECT_TRUE(same(Pt3D(u.points[i]), Pt3D(v.points[i]))) << label << " outline point " << i;
-            }
-        }
+        outline_testing::expectSameOutlines(s->Info(), t->Info(), 0, 0, label);
         ASSERT_TRUE(s->Extents() != nullptr && t->Extents() != nullptr) << label;
         EXPECT_TRUE(same(s->Extents()->modelMin, t->Extents()->modelMin)) << label;
         EXPECT_TRUE(same(s->Extents()->modelMax, t->Extents()->modelMax)) << label;
