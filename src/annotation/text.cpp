@@ -121,6 +121,8 @@ TextClass::TextClass(Pt3D p, const char* s) : TextClass(p)
 TextClass::~TextClass()
 {
     FreeContours();
+    SafeFree(reinterpret_cast<long*>(m_block));
+    m_block = nullptr;
     SafeFree(reinterpret_cast<long*>(m_info.longText));
     m_info.longText = nullptr;
 }
@@ -157,12 +159,17 @@ void TextClass::FreeContours()
     TEXT_FreeContours(this);
     m_builtKey = 0;
     m_moves = 0;
+    m_reshaped = false;
+    m_boxCurrent = false;
 }
 
 void TextClass::SetText(const char* s)
 {
+    const char* from = s != nullptr ? s : "";
+    // The same characters again leave the outlines standing.
+    if (std::strncmp(m_info.text, from, TEXT_LineRoom - 1) == 0) return;
     FreeContours();
-    std::strncpy(m_info.text, s != nullptr ? s : "", TEXT_LineRoom - 1);
+    std::strncpy(m_info.text, from, TEXT_LineRoom - 1);
     m_info.text[TEXT_LineRoom - 1] = 0;
 }
 
@@ -195,12 +202,14 @@ void TextClass::SetHorizontal(short h)
 
 void TextClass::SetTextType(short font)
 {
+    if (m_info.textData.font == font) return;
     FreeContours();
     m_info.textData.font = font;
 }
 
 void TextClass::SetStyle(short style)
 {
+    if (m_info.textData.style == static_cast<uint8_t>(style)) return;
     FreeContours();
     m_info.textData.style = static_cast<uint8_t>(style);
 }
@@ -246,7 +255,12 @@ short TextClass::IsTrueType() const
     return 0;
 }
 
-bool TextClass::HasBreak() const { return std::strstr(m_info.text, "\\P") != nullptr; }
+bool TextClass::HasBreak() const
+{
+    for (const char* p = std::strchr(m_info.text, '\\'); p != nullptr; p = std::strchr(p + 1, '\\'))
+        if (p[1] == 'P') return true;
+    return false;
+}
 
 void TEXT_BuildMultiLine(const char* text, char (*table)[TEXT_LineRoom], short* count, short size)
 {

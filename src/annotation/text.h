@@ -5,6 +5,7 @@
 // y axis), its cached character outlines and, for box texts, the long text.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "base/draw_records.h"
@@ -57,6 +58,10 @@ public:
     using EntData::Copy;
     short EntSelect(const SelectStruct& settings, double* box, SelectInfoStruct* info) override;
     short Regen() override;
+    // As Regen, but outlines that stand exactly as a build from the text as
+    // it is now would lay them are kept: for owners that regenerate their
+    // texts after every placement, most often unchanged.
+    short Refresh();
     void Draw(short mode) override;
     short ApplyInverseScale(double oldScale, double newScale) override;
 
@@ -116,7 +121,16 @@ public:
     // conversion tool's outlines, through its slot); 0 without it.
     short Explode(qozList* list);
 
+    // Drops the outlines; their memory stays with the text for its next
+    // build (see m_block).
     void FreeContours();
+    // Says that the outlines were changed in place after they were built
+    // (mirrored, say): the next regeneration builds them afresh.
+    void OutlinesReshaped()
+    {
+        m_reshaped = true;
+        m_boxCurrent = false;
+    }
     // Moves the text by `by`. Outlines built from the text as it stands
     // move with it from wherever they were built, as a rebuild at the new
     // place would give them (within their float rounding), and its extents
@@ -134,6 +148,13 @@ private:
     // point: the characters, the style record, the plane, the
     // justification, the kind and the facing flag.
     uint64_t outlineKey() const;
+    // Whether the outlines stand exactly as a build from the text as it is
+    // now would lay them: built from the same digest at the insertion
+    // point, neither moved nor reshaped since.
+    bool outlinesAsBuilt() const;
+    short regen(bool keepBuilt);
+    friend short AllocateContours(TextClass* text);
+    friend void TEXT_FreeContours(TextClass* text);
     TextInfo m_info;
     // The digest and the insertion point of the outlines last built; a key
     // of 0 when none are.
@@ -141,6 +162,17 @@ private:
     Pt3D m_builtAt;
     // Moves of the outlines since they were built.
     uint8_t m_moves = 0;
+    bool m_reshaped = false;
+    // The model box of the extents was taken from the outlines as they
+    // stand.
+    bool m_boxCurrent = false;
+    // One block holds the character table and, for the stick font, every
+    // character's contours. Dropping the outlines keeps it, so that a text
+    // rebuilt again and again (a dimension's value at each regeneration)
+    // reuses its memory instead of returning it to the allocator piece by
+    // piece; it is released with the text.
+    void* m_block = nullptr;
+    size_t m_blockBytes = 0;
 };
 
 // Splits a text at its break codes into `table` (rows of TEXT_LineRoom

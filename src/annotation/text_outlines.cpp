@@ -30,6 +30,8 @@ constexpr size_t kLineRoom = 250;
 
 StickGlyph* gCharSet[256] = {};
 bool gLoaded = false;
+// Counts the loads and releases of the glyph table.
+uint32_t gGeneration = 0;
 
 void freeGlyph(StickGlyph*& g)
 {
@@ -178,6 +180,7 @@ bool TEXT_LoadStickFont(const std::string& path)
 {
     TEXT_CleanUp();
     gLoaded = true;
+    ++gGeneration;
     FILE* file = path.empty() ? nullptr : std::fopen(path.c_str(), "r");
     if (file == nullptr) {
         defineSpace();
@@ -243,7 +246,10 @@ void TEXT_CleanUp()
 {
     for (StickGlyph*& g : gCharSet) freeGlyph(g);
     gLoaded = false;
+    ++gGeneration;
 }
+
+uint32_t TEXT_StickFontGeneration() { return gGeneration; }
 
 const StickGlyph* TEXT_StickGlyph(unsigned char code) { return gCharSet[code]; }
 
@@ -263,12 +269,39 @@ void TEXT_FreeContours(TextClass* text)
     if (text == nullptr) return;
     TextInfo& info = text->Info();
     if (info.contours != nullptr) {
+        // Characters in the text's block release nothing; the others (an
+        // outline font's) their own arrays.
         SYS_FreeCharContours(info.contours, info.contourCount);
-        SafeFree(reinterpret_cast<long*>(info.contours));
+        if (static_cast<void*>(info.contours) != text->m_block) SafeFree(reinterpret_cast<long*>(info.contours));
     }
     info.contours = nullptr;
     info.contourCount = 0;
 }
+
+namespace {
+
+// The bytes of a stick character's share of the block: its records (the
+// spare one past the count too), then the points and the flags of each
+// contour, rounded up so that the next character's records stay aligned.
+constexpr size_t kCharPoints = sizeof(DPt3D) * TEXT_CopyPointRoom;
+constexpr size_t kRecordAlign = alignof(ContourRecord);
+
+size_t stickCharBytes(int32_t count)
+{
+    const size_t bytes = sizeof(ContourRecord) * static_cast<size_t>(count + 1) +
+                         static_cast<size_t>(count) * (kCharPoints + TEXT_CopyPointRoom);
+    return (bytes + kRecordAlign - 1) / kRecordAlign * kRecordAlign;
+}
+
+const StickGlyph* stickGlyphOf(char c)
+{
+    const StickGlyph* g = gCharSet[static_cast<unsigned char>(c)];
+    return g != nullptr ? g : gCharSet[32];
+}
+
+int32_t contoursOf(const StickGlyph* g) { return g != nullptr ? std::max<int32_t>(g->glyph.contourCount, 0) : 0; }
+
+}  // namespace
 
 short AllocateContours(TextClass* text)
 {
@@ -277,39 +310,41 @@ short AllocateContours(TextClass* text)
     TextInfo& info = text->Info();
     const long n = static_cast<long>(std::strlen(info.text));
     if (n == 0) return 1;
-    auto* store = static_cast<CharContours*>(SafeMalloc(static_cast<long>(sizeof(CharContours)) * n, kTag));
-    if (store == nullptr) return 0;
+    const bool stick = text->IsStick();
+    if (stick) TEXT_EnsureStickFont();
+    const size_t table = sizeof(CharContours) * static_cast<size_t>(n);
+    size_t bytes = (table + kRecordAlign - 1) / kRecordAlign * kRecordAlign;
+    if (stick)
+        for (long i = 0; i < n; ++i) bytes += stickCharBytes(contoursOf(stickGlyphOf(info.text[i])));
+    if (text->m_block == nullptr || text->m_blockBytes < bytes) {
+        SafeFree(reinterpret_cast<long*>(text->m_block));
+        text->m_blockBytes = 0;
+        text->m_block = SafeMalloc(static_cast<long>(bytes), kTag);
+        if (text->m_block == nullptr) return 0;
+        text->m_blockBytes = bytes;
+    }
+    auto* block = static_cast<unsigned char*>(text->m_block);
+    auto* store = reinterpret_cast<CharContours*>(block);
     for (long i = 0; i < n; ++i) store[i] = CharContours{};
     info.contours = store;
     info.contourCount = static_cast<int16_t>(n);
-    if (!text->IsStick()) return 1;
-    TEXT_EnsureStickFont();
-    // One block a character: its records, the spare one past the count
-    // marked packed, then the points and the flags of every contour.
-    constexpr size_t kPoints = sizeof(DPt3D) * TEXT_CopyPointRoom;
+    if (!stick) return 1;
+    unsigned char* at = block + (table + kRecordAlign - 1) / kRecordAlign * kRecordAlign;
     for (long i = 0; i < n; ++i) {
-        const StickGlyph* g = gCharSet[static_cast<unsigned char>(info.text[i])];
-        if (g == nullptr) g = gCharSet[32];
-        const int32_t count = g != nullptr ? std::max<int32_t>(g->glyph.contourCount, 0) : 0;
-        const size_t records = sizeof(ContourRecord) * static_cast<size_t>(count + 1);
-        const size_t bytes = records + static_cast<size_t>(count) * (kPoints + TEXT_CopyPointRoom);
-        auto* block = static_cast<unsigned char*>(SafeMalloc(static_cast<long>(bytes), kTag));
-        if (block == nullptr) {
-            TEXT_FreeContours(text);
-            return 0;
-        }
-        auto* contours = reinterpret_cast<ContourRecord*>(block);
-        unsigned char* points = block + records;
-        unsigned char* flags = points + static_cast<size_t>(count) * kPoints;
+        const int32_t count = contoursOf(stickGlyphOf(info.text[i]));
+        auto* contours = reinterpret_cast<ContourRecord*>(at);
+        unsigned char* points = at + sizeof(ContourRecord) * static_cast<size_t>(count + 1);
+        unsigned char* flags = points + static_cast<size_t>(count) * kCharPoints;
         for (int32_t k = 0; k < count; ++k) {
             contours[k] = ContourRecord{};
-            contours[k].points = reinterpret_cast<DPt3D*>(points + static_cast<size_t>(k) * kPoints);
+            contours[k].points = reinterpret_cast<DPt3D*>(points + static_cast<size_t>(k) * kCharPoints);
             contours[k].flags = flags + static_cast<size_t>(k) * TEXT_CopyPointRoom;
         }
         contours[count] = ContourRecord{};
-        contours[count].pointCount = SYS_PackedContours;
+        contours[count].pointCount = SYS_SharedContours;
         store[i].contours = contours;
         store[i].contourCount = count;
+        at += stickCharBytes(count);
     }
     return 1;
 }

@@ -4,6 +4,7 @@
 // is 120 units to the text height, x along the baseline, y up.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/fonts.h"
@@ -35,6 +36,9 @@ bool TEXT_LoadStickFont();
 void TEXT_EnsureStickFont();
 // Frees every glyph.
 void TEXT_CleanUp();
+// A number that changes whenever the glyph table is loaded or freed, so
+// that outlines copied from an earlier table can be told apart.
+uint32_t TEXT_StickFontGeneration();
 // The glyph of a code; null when undefined.
 const StickGlyph* TEXT_StickGlyph(unsigned char code);
 // The advance of a character in text heights (0.7 for a space, an

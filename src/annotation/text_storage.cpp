@@ -79,6 +79,7 @@ Pt3D readPoint(FileStream file, char kind)
 }
 
 bool finite(const Pt3D& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
+bool samePoint(const Pt3D& a, const Pt3D& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
 
 char* copyString(const char* s)
 {
@@ -325,9 +326,12 @@ void TextClass::CalcDisplayPts(short, double)
         m_builtKey = built && m_info.contours != nullptr && GetNumDefPts() > 0 ? outlineKey() : 0;
         if (m_builtKey != 0) m_builtAt = GetPts(0);
         m_moves = 0;
+        m_reshaped = false;
+        m_boxCurrent = false;
         return;
     }
     m_builtKey = 0;
+    m_boxCurrent = false;
     TEXT_BuildCurveText(this);
 }
 
@@ -360,6 +364,7 @@ uint64_t TextClass::outlineKey() const
         real(axis->y);
         real(axis->z);
     }
+    if (IsStick()) word(TEXT_StickFontGeneration());
     word(static_cast<uint64_t>(static_cast<uint16_t>(d.font)) | static_cast<uint64_t>(d.style) << 16 |
          static_cast<uint64_t>(m_info.just) << 24 | static_cast<uint64_t>(static_cast<unsigned char>(GetKind())) << 32 |
          static_cast<uint64_t>(static_cast<unsigned char>(GetHorizontal())) << 40 |
@@ -380,19 +385,40 @@ void TextClass::Translate(const Pt3D& by)
         Regen();
         return;
     }
+    // Back where they stand (a layout that puts the text where it was): the
+    // outlines stay untouched and gather no rounding.
+    if (samePoint(GetPts(0), m_builtAt)) return;
     TEXT_TranslateContours(this, GetPts(0) - m_builtAt);
     m_builtAt = GetPts(0);
     ++m_moves;
     CalcExtents(17);
+    m_boxCurrent = true;
     if (ENT_Hooks().snapUpdateEntity != nullptr) ENT_Hooks().snapUpdateEntity(this);
 }
 
-short TextClass::Regen()
+bool TextClass::outlinesAsBuilt() const
+{
+    const unsigned char kind = GetKind();
+    return m_builtKey != 0 && m_info.contours != nullptr && kind != TEXT_KindBox && kind != TEXT_KindCurve &&
+           Links() == nullptr && m_moves == 0 && !m_reshaped && GetNumDefPts() > 0 && samePoint(GetPts(0), m_builtAt) &&
+           outlineKey() == m_builtKey;
+}
+
+short TextClass::Regen() { return regen(false); }
+
+short TextClass::Refresh() { return regen(true); }
+
+short TextClass::regen(bool keepBuilt)
 {
     if (!LINK_RegenUpdateParents(this)) return 0;
-    FreeContours();
-    CalcDisplayPts(0, 0);
-    CalcExtents(17);
+    const bool kept = keepBuilt && outlinesAsBuilt();
+    if (!kept) {
+        FreeContours();
+        CalcDisplayPts(0, 0);
+    }
+    // Kept outlines keep their model box; the view's box is taken afresh.
+    CalcExtents(kept && m_boxCurrent ? 4 : 17);
+    m_boxCurrent = true;
     if (ENT_Hooks().snapUpdateEntity != nullptr) ENT_Hooks().snapUpdateEntity(this);
     LINK_SetRegenDue(0, this);
     m_flags.regenDue = 0;

@@ -230,7 +230,7 @@ void ANGULAR_PositionText(DimenClass& dim)
         DIMEN_TextCorners(value, c);
         DIMEN_SetTextAnchor(suffix, c[3]);
         suffix->SetAngle(value->GetAngle());
-        suffix->Regen();
+        suffix->Refresh();
         dim.TranslateTextPtr(-1, (c[0] - c[3]) * (DIMEN_TextWidth(suffix) / 2));
         if (std::strstr(suffix->GetText(), "\\P") != nullptr) dim.TranslateTextPtr(DIMEN_ItemSuffix, c[0] - c[3]);
     }
@@ -240,7 +240,7 @@ void ANGULAR_PositionText(DimenClass& dim)
         const double w6 = DIMEN_TextWidth(prefix);
         DIMEN_SetTextAnchor(prefix, c[0] - (c[3] - c[0]) * w6);
         prefix->SetAngle(value->GetAngle());
-        prefix->Regen();
+        prefix->Refresh();
         dim.TranslateTextPtr(-1, (c[3] - c[0]) * (w6 / 2));
         if (std::strstr(prefix->GetText(), "\\P") != nullptr) dim.TranslateTextPtr(DIMEN_ItemPrefix, c[0] - c[3]);
     }

@@ -100,7 +100,7 @@ Pt3D leaderStart(unsigned char kind, const Layout& l, Pt3D* a, Pt3D* b)
 void placeText(TextClass* t, const Pt3D& at)
 {
     t->AssignPts(&at, 1);
-    t->Regen();
+    t->Refresh();
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ void DetailPositionText(DimenClass& dim)
         at = p0 - DIMEN_Along(s.yAxis, 1.2 * h + r) - DIMEN_Along(s.xAxis, label->GetTextWidth() / 2);
     }
     label->AssignPts(&at, 1);
-    label->Regen();
+    label->Refresh();
     const Pt3D pts[3] = {p0, p1, at};
     dim.AssignPts(pts, 3);
 }

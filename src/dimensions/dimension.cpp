@@ -275,8 +275,10 @@ short DimenClass::Regen()
     if (ops != nullptr && ops->regen != nullptr) result = ops->regen(*this);
     if (result == 0) return 0;
     AttachClues();
+    m_displayBoxKnown = false;
     CalcDisplayPts(900, 0);
     CalcExtents(17);
+    m_displayBoxKnown = false;
     if (ENT_Hooks().snapUpdateEntity != nullptr) ENT_Hooks().snapUpdateEntity(this);
     m_flags.SetRegenDue(0);
     return result;
@@ -398,7 +400,13 @@ void DimenClass::GetExtents(short mode, Pt3D* min, Pt3D* max)
 {
     if (min == nullptr || max == nullptr) return;
     const short flags = static_cast<short>(mode & V3_EXTENTS_IN_VIEW);
-    if (NumDisplayPts() > 0 && DisplayPts() != nullptr) V3GetSExtents(const_cast<DPt3D*>(DisplayPts()), NumDisplayPts(), 0, flags, min, max);
+    if (m_displayBoxKnown && flags == 0 && NumDisplayPts() > 0) {
+        Pt3D lo = m_displayLo, hi = m_displayHi;
+        V3GetDExtents(&lo, 1, 0, flags, min, max);
+        V3GetDExtents(&hi, 1, 0, flags, min, max);
+    } else if (NumDisplayPts() > 0 && DisplayPts() != nullptr) {
+        V3GetSExtents(const_cast<DPt3D*>(DisplayPts()), NumDisplayPts(), 0, flags, min, max);
+    }
     const long n = GetNumDefPts();
     if (n > 0) {
         if (DIMEN_IsOrdinateKind(Kind())) {

@@ -358,6 +358,15 @@ public:
     TextClass* SetText(const char* text);
     // The full text, at most 253 characters and the terminator.
     void GetText(char* out) const;
+    // The box of the display points just written by the kind, which spares
+    // the extents that follow in the same regeneration a second pass over
+    // them.
+    void NoteDisplayBox(const Pt3D& lo, const Pt3D& hi)
+    {
+        m_displayLo = lo;
+        m_displayHi = hi;
+        m_displayBoxKnown = true;
+    }
 
     // The fields of the entity.
     Pt3D witnessPts[4];
@@ -377,6 +386,8 @@ protected:
 
 private:
     void init();
+    Pt3D m_displayLo, m_displayHi;
+    bool m_displayBoxKnown = false;
     // The bar of a stacked fraction across the block's middle, as wide as
     // the denominator.
     void drawFractionBar();

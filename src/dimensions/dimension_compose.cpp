@@ -167,7 +167,7 @@ short AssignDimenText(DimenClass& d)
             value = d.GetTextPtr(DIMEN_ItemValue);
             anchorAtOrigin(value);
             if (screenText(d)) asScreenText(value);
-            value->Regen();
+            value->Refresh();
         } else if (d.Settings().IsStackedFraction() || d.ToleranceType() == 10) {
             TextClass* top = ensure(d, DIMEN_ItemNumerator);
             TextClass* bottom = ensure(d, DIMEN_ItemDenominator);
@@ -182,7 +182,7 @@ short AssignDimenText(DimenClass& d)
             for (TextClass* t : {value, top, bottom}) {
                 anchorAtOrigin(t);
                 if (screenText(d)) asScreenText(t);
-                t->Regen();
+                t->Refresh();
             }
         } else {
             char text[DIMEN_TextRoom] = "";
@@ -304,7 +304,7 @@ void DimenClass::TranslateTextPtr(short slot, const Pt3D& offset)
             t->Translate(offset);
         } else {
             setAnchor(t, anchorOf(t) + offset);
-            t->Regen();
+            t->Refresh();
         }
     }
 }

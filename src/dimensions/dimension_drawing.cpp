@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <new>
+#include <typeinfo>
 #include <vector>
 
 #include "base/qoz_list.h"
@@ -158,5 +159,18 @@ EntData* DIMEN_ChildOfKind(const DimenClass& dim, short linkKind)
 
 CurveClass* DIMEN_AsCurve(EntData* e)
 {
-    return e != nullptr && e->ClassType() == static_cast<EntType>(1) ? dynamic_cast<CurveClass*>(e) : nullptr;
+    if (e == nullptr || e->ClassType() != static_cast<EntType>(1)) return nullptr;
+    // A regeneration asks for the curve of the same parent several times.
+    // The cast of an address depends on nothing but the object's type there,
+    // so the last answer stands while both are the same.
+    thread_local const EntData* lastEntity = nullptr;
+    thread_local const std::type_info* lastType = nullptr;
+    thread_local CurveClass* lastCurve = nullptr;
+    const std::type_info& type = typeid(*e);
+    if (e != lastEntity || lastType == nullptr || *lastType != type) {
+        lastEntity = e;
+        lastType = &type;
+        lastCurve = dynamic_cast<CurveClass*>(e);
+    }
+    return lastCurve;
 }

@@ -78,11 +78,11 @@ TextClass* DIMEN_PlaceDualBelow(DimenClass& dim, const char* value)
     if (dual == nullptr) return nullptr;
     dual->SetAngle(first->GetAngle());
     DIMEN_SetItemText(dual, std::string(" [") + value + "]");
-    dual->Regen();
+    dual->Refresh();
     Pt3D K[5];
     DIMEN_Box(dim, 16, K);
     const double h7 = dual->GetHeight(nullptr, 1), w7 = DIMEN_TextWidth(dual);
     DIMEN_SetTextAnchor(dual, DIMEN_Mid(K[0], K[3]) + (K[0] - K[1]) * (1.2 * h7) + (K[0] - K[3]) * (0.5 * w7));
-    dual->Regen();
+    dual->Refresh();
     return dual;
 }

@@ -251,7 +251,7 @@ void GDT_PositionTextItems(DimenClass& dim)
     }
     rows(p, *g, A);
     for (short slot = 0; slot < GDTSLOT_Count; ++slot)
-        if (TextClass* t = dim.GetTextPtr(slot)) t->Regen();
+        if (TextClass* t = dim.GetTextPtr(slot)) t->Refresh();
 }
 
 short GDT_Regen(DimenClass& dim)

@@ -185,20 +185,29 @@ void LengthCalcDisplayPts(DimenClass& dim, short, double)
     DPt3D* pts = dim.DisplayPtsBuffer();
     if (pts == nullptr || dim.NumDisplayPts() != m) return;
     // Where the curve runs straight the tangent repeats, and so does the
-    // offset.
+    // offset. Each inner sample ends one segment and starts the next; the
+    // box of the points is gathered as they are written.
     Pt3D tangent = tangents[0], offset = normalFor(dim, tangent) * s.firstOffset;
-    DPt3D previous(0.0f, 0.0f, 0.0f);
-    for (long i = 0; i < n; ++i) {
+    Pt3D lo(1e300, 1e300, 1e300), hi(-1e300, -1e300, -1e300);
+    // As the extents grow their box, point by point.
+    auto grow = [&lo, &hi](const DPt3D& q) {
+        const Pt3D p(q);
+        lo = Pt3D(p.x < lo.x ? p.x : lo.x, p.y < lo.y ? p.y : lo.y, p.z < lo.z ? p.z : lo.z);
+        hi = Pt3D(p.x > hi.x ? p.x : hi.x, p.y > hi.y ? p.y : hi.y, p.z > hi.z ? p.z : hi.z);
+    };
+    for (long i = 0; i < n;) {
         if (!sameBits(tangents[i], tangent)) {
             tangent = tangents[i];
             offset = normalFor(dim, tangent) * s.firstOffset;
         }
-        const DPt3D p(on[i] + offset);
-        if (i > 0) {
-            pts[2 * (i - 1)] = previous;
-            pts[2 * (i - 1) + 1] = p;
-        }
-        previous = p;
+        // The run of samples that share the tangent, in one tight loop.
+        do {
+            const DPt3D p(on[i] + offset);
+            if (i > 0) pts[2 * i - 1] = p;
+            if (i + 1 < n) pts[2 * i] = p;
+            if (n > 1) grow(p);
+            ++i;
+        } while (i < n && sameBits(tangents[i], tangent));
     }
     const Pt3D ds = normalFor(dim, tangents[0]);
     pts[m - 4] = DPt3D(on[0] + ds * s.witnessGap);
@@ -206,6 +215,8 @@ void LengthCalcDisplayPts(DimenClass& dim, short, double)
     const Pt3D de = normalFor(dim, tangents[n - 1]);
     pts[m - 2] = DPt3D(on[n - 1] + de * s.witnessGap);
     pts[m - 1] = DPt3D(on[n - 1] + de * (s.firstOffset + s.witnessOver));
+    for (long i = m - 4; i < m; ++i) grow(pts[i]);
+    dim.NoteDisplayBox(lo, hi);
 }
 
 namespace {
@@ -436,7 +447,7 @@ void LENGTH_PositionText(DimenClass& dim)
         O = curvePoint(c, u, &T);
     }
     Pt3D unused;
-    const Pt3D D = LENGTH_GetNormalPt(dim, u, unused);
+    const Pt3D D = DIMEN_Unit(normalOn(dim, c, u, unused));
     const Pt3D Q = O + D * s.firstOffset;
     Pt3D box[5];
     DIMEN_Box(dim, 31, box);
@@ -466,7 +477,7 @@ void LENGTH_PositionText(DimenClass& dim)
     dim.SetTextAngle(alpha);
     if (TextClass* value = dim.GetTextPtr(DIMEN_ItemValue)) {
         DIMEN_SetTextAnchor(value, A);
-        value->Regen();
+        value->Refresh();
         const Pt3D pts[3] = {S, E, Q};
         dim.AssignPts(pts, 3);
     }
@@ -491,8 +502,8 @@ void LENGTH_PositionFractionText(DimenClass& dim)
     const double g = 0.1 * d;
     DIMEN_SetTextAnchor(top, R + V * g);
     DIMEN_SetTextAnchor(bottom, R - V * (d + g));
-    top->Regen();
-    bottom->Regen();
+    top->Refresh();
+    bottom->Refresh();
     // Back along the box's centre line by half the numerator's width.
     DIMEN_TextCorners(top, tc);
     const Pt3D left = DIMEN_Mid(B[0], B[1]), right = DIMEN_Mid(B[3], B[2]);
@@ -509,7 +520,7 @@ void appendToValue(DimenClass& dim, const char* value)
     TextClass* t = dim.GetTextPtr(DIMEN_ItemValue);
     if (t == nullptr) return;
     DIMEN_SetItemText(t, std::string(t->GetText()) + " [" + value + "]");
-    t->Regen();
+    t->Refresh();
 }
 
 Pt3D boxCentre(DimenClass& dim, unsigned flags)
@@ -546,14 +557,14 @@ short RegenLengthDimen(DimenClass& dim)
     if ((type == 3 || type == 4 || type == 13) && upper != nullptr && lower != nullptr) {
         DIMEN_SetTextAnchor(upper, c0[3] + V * (0.7 * H));
         DIMEN_SetTextAnchor(lower, c0[3] - V * (0.7 * H));
-        upper->Regen();
-        lower->Regen();
+        upper->Refresh();
+        lower->Refresh();
         centre = true;
     } else if (type == 5 && upper != nullptr) {
         DIMEN_SetTextAnchor(upper, DIMEN_TextAnchor(value) - V);
         DIMEN_SetTextAnchor(value, DIMEN_TextAnchor(value) + V);
-        upper->Regen();
-        value->Regen();
+        upper->Refresh();
+        value->Refresh();
         centre = true;
     }
     if (centre && dim.GetNumDefPts() >= 3) dim.TranslateTextPtr(-1, dim.GetPts(2) - boxCentre(dim, 3));
@@ -562,7 +573,7 @@ short RegenLengthDimen(DimenClass& dim)
         Pt3D K[5], v[5];
         DIMEN_SetTextAnchor(suffix, DIMEN_AffixPoint(dim, true, suffix->GetHeight(nullptr, 1), K, v));
         suffix->SetAngle(value->GetAngle());
-        suffix->Regen();
+        suffix->Refresh();
         dim.TranslateTextPtr(-1, (K[0] - K[3]) * (0.5 * w5));
     }
     if (s.dimStandard == 7 || type == 11) {
@@ -576,7 +587,7 @@ short RegenLengthDimen(DimenClass& dim)
         const Pt3D P = DIMEN_AffixPoint(dim, false, prefix->GetHeight(nullptr, 1), K, v);
         DIMEN_SetTextAnchor(prefix, P + (v[0] - v[3]) * (1.05 * w6));
         prefix->SetAngle(value->GetAngle());
-        prefix->Regen();
+        prefix->Refresh();
         dim.TranslateTextPtr(-1, (K[3] - K[0]) * (0.5 * w6));
     }
     return 1;

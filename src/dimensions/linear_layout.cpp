@@ -146,7 +146,7 @@ void DIMEN_SetDualDimensionText(DimenClass& dim)
     char other[DIMEN_TextRoom] = "";
     DIMEN_OtherUnitValue(dim, other);
     DIMEN_SetItemText(value, std::string(value->GetText()) + " [" + other + "]");
-    value->Regen();
+    value->Refresh();
 }
 
 void DIMEN_SetDualStackedDimensionText(DimenClass& dim)
@@ -177,8 +177,8 @@ void HVP_PositionFractionText(DimenClass& dim)
     const Pt3D up = DIMEN_Unit(b[2] - b[3]);
     DIMEN_SetTextAnchor(num, R + DIMEN_Times(up, g));
     DIMEN_SetTextAnchor(den, R - DIMEN_Times(up, h + g));
-    num->Regen();
-    den->Regen();
+    num->Refresh();
+    den->Refresh();
     const Pt3D left = DIMEN_Mid(b[0], b[1]);
     const Pt3D K = DIMEN_Mid(R, left);
     DIMEN_TextCorners(num, c);
@@ -216,8 +216,8 @@ void HVP_PositionToleranceText(DimenClass& dim)
             DIMEN_TextCorners(upper, u);
             dim.TranslateTextPtr(-1, onLine(u[1], valueAnchor + (c[1] - c[0]), u[3] - u[0]) - u[1]);
         } else {
-            upper->Regen();
-            lower->Regen();
+            upper->Refresh();
+            lower->Refresh();
         }
         return;
     }
@@ -262,7 +262,7 @@ short HVP_PositionText(DimenClass& dim)
     for (TextClass* t : dim.Settings().UsedTextSlots()) {
         if (t == nullptr) continue;
         if (screen) t->SetKind(TEXT_KindScreen);
-        t->Regen();
+        t->Refresh();
     }
     return 1;
 }

@@ -145,14 +145,14 @@ void OrdPositionText(DimenClass& dim)
         const Pt3D m = DIMEN_Mid(c[3], c[2]);
         DIMEN_SetTextAnchor(num, m + DIMEN_Times(c[2] - c[3], 0.1 * hn));
         DIMEN_SetTextAnchor(den, m + DIMEN_Times(c[3] - c[2], 1.1 * hn));
-        num->Regen();
-        den->Regen();
+        num->Refresh();
+        den->Refresh();
     }
     for (short i = 0; i < DIMEN_TextSlots; ++i) {
         TextClass* t = dim.GetTextPtr(i);
         if (t == nullptr || t->GetAngle() == angle) continue;
         t->SetAngle(angle);
-        t->Regen();
+        t->Refresh();
     }
     Pt3D L;
     leaderSide(dim, &L);
@@ -179,7 +179,7 @@ void OrdPositionText(DimenClass& dim)
         V3ProjPtToLine(t[3], b[2], b[3], &foot);
         DIMEN_SetTextAnchor(suffix, foot + DIMEN_Times(t[3] - t[0], 0.1));
         suffix->SetAngle(value->GetAngle());
-        suffix->Regen();
+        suffix->Refresh();
         if (s.textPlacement == 1) dim.TranslateTextPtr(-1, DIMEN_Times(b[0] - b[3], 0.5 * w5));
     }
     if (TextClass* prefix = dim.GetTextPtr(DIMEN_ItemPrefix); prefix != nullptr && value != nullptr) {
@@ -188,7 +188,7 @@ void OrdPositionText(DimenClass& dim)
         DIMEN_TextCorners(value, t);
         DIMEN_SetTextAnchor(prefix, t[0] + DIMEN_Times(t[0] - t[3], 1.1 * w6));
         prefix->SetAngle(value->GetAngle());
-        prefix->Regen();
+        prefix->Refresh();
         dim.TranslateTextPtr(-1, DIMEN_Times(t[3] - t[0], s.textPlacement == 1 ? 0.5 * w6 : w6));
     }
     adjustOverUnder(dim, d);

@@ -32,6 +32,7 @@ void mirror(TextClass& t, bool acrossX, bool acrossY)
     const Pt3D X = DIMEN_Unit(info.xAxis), Y = DIMEN_Unit(info.yAxis);
     const Pt3D a = DIMEN_TextAnchor(&t);
     const double W = t.GetTextWidth(), H = t.GetHeight(nullptr, 1);
+    t.OutlinesReshaped();
     for (int16_t c = 0; c < info.contourCount; ++c) {
         CharContours& ch = info.contours[c];
         for (int32_t k = 0; k < ch.contourCount; ++k) {

@@ -97,15 +97,34 @@ short RADIAL_GetRadiusCenter(EntData* curve, Pt3D* centre, Pt3D& ref, double* ra
     return 1;
 }
 
+namespace {
+
+bool sameBits(const Pt3D& a, const Pt3D& b) { return std::memcmp(&a, &b, sizeof(Pt3D)) == 0; }
+
+// The last knee found and the points it was found from: one regeneration
+// asks for the knee of the same points several times.
+struct KneeMemo {
+    Pt3D p0, p1, p2, x, knee;
+    bool known = false;
+};
+
+}  // namespace
+
 Pt3D RADIAL_GetIntersection(const DimenClass& dim)
 {
     const Pt3D p0 = defPt(dim, 0), p1 = defPt(dim, 1), p2 = defPt(dim, 2);
     const Pt3D x = dim.Settings().xAxis;
+    thread_local KneeMemo memo;
+    if (memo.known && sameBits(memo.p0, p0) && sameBits(memo.p1, p1) && sameBits(memo.p2, p2) && sameBits(memo.x, x))
+        return memo.knee;
+    Pt3D knee = p1;
     const double c = DIMEN_Dot(DIMEN_Unit(p1 - p0), x);
-    if (std::fabs(c) > kNearHorizontal) return p1;
-    Pt3D seg[4] = {p0, p1, p2, p2 + x};
-    Pt3D knee;
-    if (V3Intersect(seg, &knee, nullptr, 0, 1) == 0) return p1;
+    if (std::fabs(c) <= kNearHorizontal) {
+        Pt3D seg[4] = {p0, p1, p2, p2 + x};
+        Pt3D at;
+        if (V3Intersect(seg, &at, nullptr, 0, 1) != 0) knee = at;
+    }
+    memo = KneeMemo{p0, p1, p2, x, knee, true};
     return knee;
 }
 
@@ -314,16 +333,16 @@ void positionToleranceText(DimenClass& dim)
         const double H = upper->GetHtInfo(&ascent, nullptr, 1);
         DIMEN_SetTextAnchor(upper, M + V * (0.1 * H));
         DIMEN_SetTextAnchor(lower, M - V * (1.1 * ascent));
-        upper->Regen();
-        lower->Regen();
+        upper->Refresh();
+        lower->Refresh();
     } else if (type == 5 && value != nullptr && upper != nullptr) {
         Pt3D c[5];
         DIMEN_TextCorners(value, c);
         const Pt3D V = c[1] - c[0];
         DIMEN_SetTextAnchor(upper, DIMEN_TextAnchor(value) - V);
         DIMEN_SetTextAnchor(value, DIMEN_TextAnchor(value) + V);
-        upper->Regen();
-        value->Regen();
+        upper->Refresh();
+        value->Refresh();
     } else {
         return;
     }
@@ -365,7 +384,7 @@ void RADIAL_PositionText(DimenClass& dim)
         char other[DIMEN_TextRoom];
         signedOtherUnitValue(dim, other);
         DIMEN_SetItemText(value, std::string(value->GetText()) + " [" + other + "]");
-        value->Regen();
+        value->Refresh();
     }
     positionRadialText(dim);
     positionToleranceText(dim);
@@ -381,8 +400,8 @@ void RADIAL_PositionText(DimenClass& dim)
         const double H3 = top->GetHeight(nullptr, 1);
         DIMEN_SetTextAnchor(top, R + (K[2] - K[3]) * (0.1 * H3));
         DIMEN_SetTextAnchor(bottom, R + (K[3] - K[2]) * (1.1 * H3));
-        top->Regen();
-        bottom->Regen();
+        top->Refresh();
+        bottom->Refresh();
     }
     if (value == nullptr) return;
     const Pt3D L = s.textPlacement == 1 ? DIMEN_Unit(defPt(dim, 2) - RADIAL_GetIntersection(dim))
@@ -393,7 +412,7 @@ void RADIAL_PositionText(DimenClass& dim)
         Pt3D K[5], v[5];
         DIMEN_SetTextAnchor(suffix, DIMEN_AffixPoint(dim, true, suffix->GetHeight(nullptr, 1), K, v));
         suffix->SetAngle(value->GetAngle());
-        suffix->Regen();
+        suffix->Refresh();
         if (std::strstr(suffix->GetText(), "\\P") != nullptr) dim.TranslateTextPtr(DIMEN_ItemSuffix, v[0] - v[3]);
         else if (side < 0) dim.TranslateTextPtr(-1, (K[0] - K[3]) * w5);
     }
@@ -414,7 +433,7 @@ void RADIAL_PositionText(DimenClass& dim)
         const Pt3D E = (v[3] - v[0]) * (1.05 * w6);
         DIMEN_SetTextAnchor(prefix, P - E);
         prefix->SetAngle(value->GetAngle());
-        prefix->Regen();
+        prefix->Refresh();
         if (side >= 0) dim.TranslateTextPtr(-1, E);
     }
     setDualStackedText(dim);

@@ -142,7 +142,7 @@ void SECTION_PlaceLabels(DimenClass& dim, const Pt3D& first, const Pt3D& second)
         TextClass* t = dim.GetTextPtr(i);
         if (t == nullptr) continue;
         t->AssignPts(&at[i], 1);
-        t->Regen();
+        t->Refresh();
     }
 }
 

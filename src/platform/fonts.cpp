@@ -387,10 +387,15 @@ void SYS_FreeCharContours(CharContours* out, long count)
     if (!out)
         return;
     for (long i = 0; i < count; ++i) {
-        const bool packed = out[i].contours != nullptr && out[i].contourCount >= 0 &&
-                            out[i].contours[out[i].contourCount].pointCount == SYS_PackedContours;
+        const int32_t mark = out[i].contours != nullptr && out[i].contourCount >= 0
+                                 ? out[i].contours[out[i].contourCount].pointCount
+                                 : 0;
+        if (mark == SYS_SharedContours) {
+            out[i] = CharContours{};
+            continue;
+        }
         // The record at the count is a spare, or a contour a failure left open.
-        for (int32_t k = 0; !packed && k <= out[i].contourCount && out[i].contours; ++k) {
+        for (int32_t k = 0; k <= out[i].contourCount && out[i].contours; ++k) {
             SafeFree(reinterpret_cast<long*>(out[i].contours[k].points));
             SafeFree(reinterpret_cast<long*>(out[i].contours[k].flags));
         }

@@ -57,10 +57,10 @@ struct ContourRecord {
 
 // The contours of one character; the arrays come from the safe allocator
 // and belong to the entry (SYS_FreeCharContours releases them). A spare
-// record past the count whose point count is SYS_PackedContours says that
-// the points and flags of every contour lie in the block of the records
-// themselves, which is then the one array to release.
-inline constexpr int32_t SYS_PackedContours = -1;
+// record past the count whose point count is SYS_SharedContours says that
+// the records, points and flags lie in a block that the entry's owner holds
+// and releases itself: freeing the entry then releases nothing.
+inline constexpr int32_t SYS_SharedContours = -2;
 struct CharContours {
     ContourRecord* contours = nullptr;
     int32_t contourCount = 0;

@@ -6,9 +6,11 @@
 #include <cmath>
 #include <fstream>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "annotation_fixture.h"
+#include "annotation/outline_compare.h"
 #include "entities/core/links.h"
 #include "entities/curves/line.h"
 
@@ -248,25 +250,9 @@ TEST_F(TextOutlinesTest, OutlineFontLettersFollowEachOtherByTheirAdvance)
 TEST_F(TextOutlinesTest, AMovedTextHasTheOutlinesOfOneBuiltWhereItLands)
 {
     auto expectSame = [](TextClass& a, TextClass& b, int step) {
-        const TextInfo& p = a.Info();
-        const TextInfo& q = b.Info();
-        ASSERT_EQ(p.contourCount, q.contourCount) << step;
-        for (int16_t c = 0; c < p.contourCount; ++c) {
-            ASSERT_EQ(p.contours[c].contourCount, q.contours[c].contourCount) << step;
-            for (int32_t k = 0; k < p.contours[c].contourCount; ++k) {
-                const auto& u = p.contours[c].contours[k];
-                const auto& v = q.contours[c].contours[k];
-                ASSERT_EQ(u.pointCount, v.pointCount) << step;
-                // The outlines are held in single precision: a few units
-                // in the last place of the coordinate.
-                for (int32_t i = 0; i < u.pointCount; ++i) {
-                    const double tol = 1e-6 + 4e-7 * std::fabs(v.points[i].x) + 4e-7 * std::fabs(v.points[i].y);
-                    EXPECT_NEAR(u.points[i].x, v.points[i].x, tol) << step;
-                    EXPECT_NEAR(u.points[i].y, v.points[i].y, tol) << step;
-                    EXPECT_NEAR(u.points[i].z, v.points[i].z, tol) << step;
-                }
-            }
-        }
+        // The outlines are held in single precision: a few units in the last
+        // place of the coordinate.
+        outline_testing::expectSameOutlines(a.Info(), b.Info(), 1e-6, 4e-7, "step " + std::to_string(step));
         Pt3D lo1, hi1, lo2, hi2;
         a.GetExtents(0, &lo1, &hi1);
         b.GetExtents(0, &lo2, &hi2);
@@ -291,3 +277,102 @@ TEST_F(TextOutlinesTest, AMovedTextHasTheOutlinesOfOneBuiltWhereItLands)
 }
 
 }  // namespace
+
+namespace {
+
+// Every outline point of a, bit for bit as in b; the model boxes too.
+void expectIdentical(TextClass& a, TextClass& b, const char* label)
+{
+    outline_testing::expectSameOutlines(a.Info(), b.Info(), 0, 0, label);
+    ASSERT_NE(a.Extents(), nullptr);
+    ASSERT_NE(b.Extents(), nullptr);
+    EXPECT_EQ(a.Extents()->modelMin.x, b.Extents()->modelMin.x) << label;
+    EXPECT_EQ(a.Extents()->modelMax.y, b.Extents()->modelMax.y) << label;
+}
+
+DPt3D& firstPoint(TextClass& t) { return t.Info().contours[0].contours[0].points[0]; }
+
+}  // namespace
+
+// A refresh keeps the outlines only while a build would lay them exactly
+// where they stand: a point marked after the build survives it then and
+// only then; otherwise the outlines are those of a text built afresh. A
+// regeneration always builds.
+TEST_F(TextOutlinesTest, ARefreshKeepsOutlinesOnlyWhileABuildWouldLayThemAsTheyStand)
+{
+    struct Case {
+        const char* label;
+        void (*change)(TextClass& t);
+        const char* text;
+        double height;
+        Pt3D at;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"nothing changed", [](TextClass&) {}, "R12.5", 0.25, Pt3D(1, 2, 0), true},
+        {"the same characters again", [](TextClass& t) { t.SetText("R12.5"); }, "R12.5", 0.25, Pt3D(1, 2, 0), true},
+        {"the same font and style again",
+         [](TextClass& t) {
+             t.SetTextType(TEXT_StickFont);
+             t.SetStyle(t.GetStyle());
+         },
+         "R12.5", 0.25, Pt3D(1, 2, 0), true},
+        {"a move there and back", [](TextClass& t) { t.Translate(Pt3D(0, 0, 0)); }, "R12.5", 0.25, Pt3D(1, 2, 0), true},
+        {"other characters", [](TextClass& t) { t.SetText("R8"); }, "R8", 0.25, Pt3D(1, 2, 0), false},
+        {"a longer text", [](TextClass& t) { t.SetText("R12.5 [0.492]"); }, "R12.5 [0.492]", 0.25, Pt3D(1, 2, 0), false},
+        {"another height", [](TextClass& t) { t.SetHeight(0.4, 1); }, "R12.5", 0.4, Pt3D(1, 2, 0), false},
+        {"a new insertion point", [](TextClass& t) { t.SetPts(0, Pt3D(3, 2, 0)); }, "R12.5", 0.25, Pt3D(3, 2, 0), false},
+        {"a move", [](TextClass& t) { t.Translate(Pt3D(2, 0, 0)); }, "R12.5", 0.25, Pt3D(3, 2, 0), false},
+        {"outlines reshaped", [](TextClass& t) { t.OutlinesReshaped(); }, "R12.5", 0.25, Pt3D(1, 2, 0), false},
+        {"the stick font loaded again", [](TextClass&) { ASSERT_TRUE(TEXT_LoadStickFont()); }, "R12.5", 0.25,
+         Pt3D(1, 2, 0), false},
+    };
+    for (const Case& c : cases) {
+        auto t = stickText("R12.5", 0.25);
+        t->SetPts(0, Pt3D(1, 2, 0));
+        t->Regen();
+        const float built = firstPoint(*t).x;
+        firstPoint(*t).x = 1e6f;
+        c.change(*t);
+        t->Refresh();
+        if (c.kept) {
+            EXPECT_EQ(firstPoint(*t).x, 1e6f) << c.label;
+            firstPoint(*t).x = built;
+        }
+        auto fresh = stickText(c.text, c.height);
+        fresh->SetPts(0, c.at);
+        fresh->Regen();
+        expectIdentical(*t, *fresh, c.label);
+        firstPoint(*t).x = 1e6f;
+        t->Regen();
+        EXPECT_NE(firstPoint(*t).x, 1e6f) << c.label << ": a regeneration builds";
+    }
+}
+
+// One text rebuilt through shorter and longer strings, blanks and glyphs of
+// several strokes, and through an outline font and back, has at each step
+// the outlines of a text built afresh.
+TEST_F(TextOutlinesTest, ATextRebuiltThroughManyStringsHasTheOutlinesOfAFreshOne)
+{
+    const char* const strings[] = {"25.4", "1.000", "", "R8", "WMW 88", "1.000", "B", "0.039 [1]", "A"};
+    auto t = stickText("A", 0.5);
+    for (const char* s : strings) {
+        t->SetText(s);
+        t->Refresh();
+        auto fresh = stickText(s, 0.5);
+        expectIdentical(*t, *fresh, s);
+    }
+    t->SetTextType(TEXT_GetFontID("DejaVu Sans"));
+    t->SetHorizontal(0);
+    t->SetText("HO");
+    t->Regen();
+    ASSERT_EQ(t->Info().contourCount, 2);
+    EXPECT_EQ(t->Info().contours[1].contourCount, 2) << "the outline font's O, with its hole";
+    t->SetTextType(TEXT_StickFont);
+    t->SetText("25.4");
+    t->Regen();
+    auto fresh = stickText("25.4", 0.5);
+    fresh->SetHorizontal(0);
+    fresh->Regen();
+    expectIdentical(*t, *fresh, "back to the stick font");
+}

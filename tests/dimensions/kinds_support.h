@@ -8,6 +8,7 @@
 #include <cmath>
 #include <vector>
 
+#include "annotation/outline_compare.h"
 #include "annotation/text.h"
 #include "base/math/dpt3d.h"
 #include "base/qoz_list.h"
@@ -36,6 +37,54 @@ inline Pt3D polar(double r, double degrees)
 }
 
 inline Pt3D displayPt(const EntData& e, long i) { return Pt3D(e.DisplayPts()[i]); }
+
+// Two dimensions laid out alike, bit for bit: their definition and display
+// points, their model boxes, and each text's characters, outlines and box.
+inline void expectSameLayout(DimenClass& a, DimenClass& b, const char* label)
+{
+    auto same = [](const Pt3D& p, const Pt3D& q) { return p.x == q.x && p.y == q.y && p.z == q.z; };
+    ASSERT_EQ(a.GetNumDefPts(), b.GetNumDefPts()) << label;
+    for (long i = 0; i < a.GetNumDefPts(); ++i) EXPECT_TRUE(same(a.GetPts(i), b.GetPts(i))) << label << " point " << i;
+    ASSERT_EQ(a.NumDisplayPts(), b.NumDisplayPts()) << label;
+    for (long i = 0; i < a.NumDisplayPts(); ++i)
+        EXPECT_TRUE(same(displayPt(a, i), displayPt(b, i))) << label << " display point " << i;
+    ASSERT_TRUE(a.Extents() != nullptr && b.Extents() != nullptr) << label;
+    EXPECT_TRUE(same(a.Extents()->modelMin, b.Extents()->modelMin)) << label;
+    EXPECT_TRUE(same(a.Extents()->modelMax, b.Extents()->modelMax)) << label;
+    for (short slot = 0; slot < DIMEN_TextSlots; ++slot) {
+        TextClass* s = a.GetTextPtr(slot);
+        TextClass* t = b.GetTextPtr(slot);
+        ASSERT_EQ(s == nullptr, t == nullptr) << label << " slot " << slot;
+        if (s == nullptr) continue;
+        EXPECT_STREQ(s->GetText(), t->GetText()) << label;
+        EXPECT_TRUE(same(s->GetPts(0), t->GetPts(0))) << label;
+        outline_testing::expectSameOutlines(s->Info(), t->Info(), 0, 0, label);
+        ASSERT_TRUE(s->Extents() != nullptr && t->Extents() != nullptr) << label;
+        EXPECT_TRUE(same(s->Extents()->modelMin, t->Extents()->modelMin)) << label;
+        EXPECT_TRUE(same(s->Extents()->modelMax, t->Extents()->modelMax)) << label;
+    }
+}
+
+// The dimension regenerated twice, then in the other of inches and
+// millimetres and back, and its box taken again outside a regeneration:
+// its layout stays that of `fresh`, made afterwards as it was.
+template <typename Make>
+void expectStableThroughRegenerations(DimenClass& dim, Make fresh, const char* label)
+{
+    dim.Regen();
+    dim.Regen();
+    const short units = dim.Settings().displayUnits;
+    dim.SetDisplayUnits(units == 4 ? 1 : 4);
+    dim.Regen();
+    dim.SetDisplayUnits(units);
+    dim.Regen();
+    auto made = fresh();
+    expectSameLayout(dim, *made, label);
+    const EntExtents box = *dim.Extents();
+    dim.CalcExtents(17);
+    EXPECT_EQ(box.modelMin.x, dim.Extents()->modelMin.x) << label << ": the box from the display points themselves";
+    EXPECT_EQ(box.modelMax.y, dim.Extents()->modelMax.y) << label;
+}
 
 // The exploded entities, owned by the test.
 struct Exploded {

@@ -369,3 +369,16 @@ TEST_F(LengthDimensionTest, AUnitChangeRepaintsTheWindowOnceInsteadOfDrawingEach
     EXPECT_EQ(invalidated.size(), 1u);
     gInvalidated = nullptr;
 }
+
+// A regeneration that finds nothing changed, a unit change and its way back
+// leave the dimension as a fresh one, for every text placement.
+TEST_F(LengthDimensionTest, RegeneratedAgainOrThroughAnotherUnitItStaysAsAFreshOne)
+{
+    for (unsigned char placement : {1, 2, 3, 4, 0}) {
+        gDimenData.textPlacement = placement;
+        auto d = make(Pt3D(2, 0, 0), Pt3D(8, 0, 0), 2);
+        const std::string label = "placement " + std::to_string(placement);
+        kinds_testing::expectStableThroughRegenerations(*d, [&] { return make(Pt3D(2, 0, 0), Pt3D(8, 0, 0), 2); },
+                                                        label.c_str());
+    }
+}

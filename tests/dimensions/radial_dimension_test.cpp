@@ -236,3 +236,16 @@ TEST_F(RadialDimensionTest, ExplodeGivesTheLeaderLinesOfEachKindFromItsDisplayPo
         EXPECT_EQ(arrowed, row.arrowed) << int(row.kind);
     }
 }
+
+// As for the length dimension: regenerated again, through another unit and
+// back, a radial dimension of each kind stays as a fresh one.
+TEST_F(RadialDimensionTest, RegeneratedAgainOrThroughAnotherUnitItStaysAsAFreshOne)
+{
+    for (unsigned char placement : {1, 2, 3, 4})
+        for (unsigned char kind : {DIMKIND_RadiusOut, DIMKIND_RadiusIn, DIMKIND_DiameterOut, DIMKIND_DiameterIn}) {
+            gDimenData.textPlacement = placement;
+            auto d = make(kind, polar(2, 30));
+            const std::string label = "placement " + std::to_string(placement) + ", kind " + std::to_string(kind);
+            kinds_testing::expectStableThroughRegenerations(*d, [&] { return make(kind, polar(2, 30)); }, label.c_str());
+        }
+}

@@ -262,6 +262,8 @@ void LineClass::CalcEvenPoints(short mode, double from, double to, long n, Pt3D*
     const double total = GetCurveLength(0.0, 1.0);
     const double length = V3Dist2Pts(a, b);
     const double step = n > 1 ? (to - from) / static_cast<double>(n - 1) : 0.0;
+    // V3AffComb's a + (b - a) s, written out for the loop.
+    const Pt3D ab = b - a;
     for (long i = 0; i < n; ++i) {
         const double t = i == n - 1 ? to : from + static_cast<double>(i) * step;
         tangents[i] = d;
@@ -271,7 +273,12 @@ void LineClass::CalcEvenPoints(short mode, double from, double to, long n, Pt3D*
             points[i] = b;
         } else {
             const double target = t * total;
-            points[i] = length > target ? V3AffComb(length > 0 ? target / length : 0.0, a, b) : b;
+            if (length > target) {
+                const double s = length > 0 ? target / length : 0.0;
+                points[i] = Pt3D(a.x + ab.x * s, a.y + ab.y * s, a.z + ab.z * s);
+            } else {
+                points[i] = b;
+            }
         }
     }
 }
