@@ -325,7 +325,7 @@ DumpResult polylineSegments(DxfImportContext& context, const dxf::Entity& source
         s->m_flags.pen.SetWidth(width);
         if (group != nullptr) {
             kx_GroupAdd(s, group);
-            if (context.list != nullptr) context.list->Insert(s);
+            if (context.list != nullptr) context.add(s);
             ++members;
         } else if (single == nullptr) {
             single = s;
@@ -612,7 +612,7 @@ private:
         text->SetTextType(32000);
         dumpTextData(context, attribute, text);
         kx_layerEntity(text, layer.c_str(), 0);
-        context.list->Insert(text);
+        context.add(text);
     }
 };
 
