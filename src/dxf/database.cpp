@@ -3,6 +3,8 @@
 
 #include <cctype>
 #include <limits>
+#include <mutex>
+#include <vector>
 
 #include "dxf/geometry.h"
 
@@ -21,6 +23,22 @@ constexpr VersionRow versions[] = {
     {Version::AC1015, "AC1015", true},  {Version::AC1018, "AC1018", true},  {Version::AC1021, "AC1021", true},
     {Version::AC1024, "AC1024", false}, {Version::AC1027, "AC1027", false}, {Version::AC1032, "AC1032", false},
 };
+
+// Entity chunks of databases gone, kept for the next database: at most
+// kKeptChunks of them (some four megabytes).
+constexpr std::size_t kKeptChunks = 64;
+
+struct ChunkCache {
+    std::mutex mutex;
+    std::vector<void*> chunks;
+};
+
+// Made on first use and never destroyed: a database freed late still finds it.
+ChunkCache& chunkCache()
+{
+    static ChunkCache* cache = new ChunkCache;
+    return *cache;
+}
 
 } // namespace
 
@@ -209,10 +227,37 @@ Database::~Database()
         slot(k).~Entity();
 }
 
+void Database::ChunkDeleter::operator()(Entity* p) const
+{
+    if (p == nullptr) return;
+    {
+        ChunkCache& cache = chunkCache();
+        std::lock_guard<std::mutex> lock(cache.mutex);
+        if (cache.chunks.size() < kKeptChunks) {
+            try {
+                cache.chunks.push_back(p);
+                return;
+            } catch (const std::bad_alloc&) {
+                // Not kept: freed below.
+            }
+        }
+    }
+    ::operator delete(static_cast<void*>(p), std::align_val_t(alignof(Entity)));
+}
+
 EntityId Database::store(Entity entity)
 {
     if ((entityCount_ >> kChunkBits) >= chunks_.size()) {
-        void* raw = ::operator new(sizeof(Entity) << kChunkBits, std::align_val_t(alignof(Entity)));
+        void* raw = nullptr;
+        {
+            ChunkCache& cache = chunkCache();
+            std::lock_guard<std::mutex> lock(cache.mutex);
+            if (!cache.chunks.empty()) {
+                raw = cache.chunks.back();
+                cache.chunks.pop_back();
+            }
+        }
+        if (raw == nullptr) raw = ::operator new(sizeof(Entity) << kChunkBits, std::align_val_t(alignof(Entity)));
         chunks_.emplace_back(static_cast<Entity*>(raw));
     }
     new (&slot(entityCount_)) Entity(std::move(entity));

@@ -246,9 +246,13 @@ private:
     // not made first and then overwritten.
     // 256 entities a chunk keeps each chunk under the allocator's mapping
     // threshold, so chunks are reused from its heap rather than mapped anew.
+    // The chunks of a database that goes are kept, up to a few megabytes,
+    // for the next one: a drawing written again (each export fills a new
+    // database) finds its storage in memory already at hand, instead of
+    // memory the allocator gave back to the system and must fault in anew.
     static constexpr std::size_t kChunkBits = 8;
     struct ChunkDeleter {
-        void operator()(Entity* p) const { ::operator delete(static_cast<void*>(p), std::align_val_t(alignof(Entity))); }
+        void operator()(Entity* p) const;
     };
     Entity& slot(std::size_t index) const { return chunks_[index >> kChunkBits].get()[index & ((1u << kChunkBits) - 1)]; }
     EntityId store(Entity entity);

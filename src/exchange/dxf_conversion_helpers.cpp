@@ -75,6 +75,13 @@ DxfImportContext::DxfImportContext(const dxf::Database& database, EntListClass* 
         viewSize = std::max(curview->data.viewMax.x - curview->data.viewMin.x, curview->data.viewMax.y - curview->data.viewMin.y);
 }
 
+void DxfImportContext::add(EntData* entity)
+{
+    if (entity == nullptr) return;
+    if (staged != nullptr) staged->push_back(entity);
+    else if (list != nullptr) list->Insert(entity);
+}
+
 const kxLineFont& DxfImportContext::layerPen(dxf::LayerId layer)
 {
     auto found = pens_.find(layer.value);
@@ -223,7 +230,7 @@ GroupClass* _ExplodeToGroup(DxfImportContext& context, const dxf::Entity& source
         DumpResult made = dumper->dump(context, piece);
         if (made.entity == nullptr) continue;
         if (group != nullptr && kx_GroupAdd(made.entity, group) != 0) logError("Error in adding an element in group");
-        if (context.list != nullptr) context.list->Insert(made.entity);
+        if (context.list != nullptr) context.add(made.entity);
         else if (group == nullptr) delete made.entity;
         ++members;
     }

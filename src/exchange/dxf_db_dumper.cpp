@@ -209,11 +209,20 @@ DbDumper::~DbDumper()
 {
     releaseTemporaryLines();
     if (dialog_) dialog_->Unmanage();
+    flushStaged();
     if (list_) list_->FreeList(1);
+}
+
+void DbDumper::flushStaged() const
+{
+    if (staged_.empty() || !list_) return;
+    list_->Append(staged_);
+    staged_.clear();
 }
 
 std::unique_ptr<EntListClass> DbDumper::takeEntities()
 {
+    flushStaged();
     auto out = std::move(list_);
     list_ = std::make_unique<EntListClass>();
     return out;
@@ -246,6 +255,7 @@ dxf::Result DbDumper::dump(const dxf::Database& database, bool isDwg)
 {
     db_ = &database;
     context_ = std::make_unique<DxfImportContext>(database, list_.get());
+    context_->staged = &staged_;
     if (showProgress) {
         if (!dialog_) dialog_ = std::make_unique<qozProgressDlgC>(QOZ_PROGRESS_SECOND_BAR);
         dialog_->SetLabel1(ISTR_Text(isDwg ? STR_ProgressDwg : STR_ProgressDxf).c_str());
@@ -263,6 +273,7 @@ dxf::Result DbDumper::dump(const dxf::Database& database, bool isDwg)
     logUnconverted();
     progress(1.0, 0, 1.0, true);
     if (dialog_) dialog_->Unmanage();
+    flushStaged();
     return r;
 }
 
@@ -365,6 +376,8 @@ dxf::Result DbDumper::dumpBlocks(const dxf::Database& database)
             delete definition;
             continue;
         }
+        // References find their definitions in the list.
+        flushStaged();
         list_->Insert(definition);
         currentBlock_ = definition;
         context_->currentBlock = id;
@@ -425,10 +438,9 @@ void DbDumper::placeOnLayer(EntData* entity, const dxf::Entity& source)
     entity->SetLayerId(named->second);
 }
 
-void DbDumper::noteAppended(EntListElement* before)
+void DbDumper::noteStaged(std::size_t from)
 {
-    for (EntListElement* el = before != nullptr ? before->Next() : list_->GetFirst(); el != nullptr; el = el->Next())
-        note(el->Data());
+    for (std::size_t k = from; k < staged_.size(); ++k) note(staged_[k]);
 }
 
 void DbDumper::note(EntData* entity)
@@ -456,7 +468,7 @@ dxf::Result DbDumper::dumpEntity(dxf::EntityId id)
         return dxf::Result{};
     }
     if (dumper == DXF_DumperFor(dxf::Kind::Entity)) return dxf::Result{};
-    EntListElement* before = list_->GetLast();
+    const std::size_t before = staged_.size();
     DumpResult made = dumper->dump(*context_, *source);
     if (made.failed) {
         delete made.entity;
@@ -464,12 +476,12 @@ dxf::Result DbDumper::dumpEntity(dxf::EntityId id)
         const std::string text = std::string("Bad entity: ") + dxf::kindClassName(source->kind);
         logError(text.c_str());
     }
-    noteAppended(before);
+    noteStaged(before);
     EntData* result = made.entity;
     if (result == nullptr) return dxf::Result{};
     placeOnLayer(result, *source);
     if (currentBlock_ != nullptr) kx_SymbolAdd(currentBlock_, result);
-    list_->Insert(result);
+    staged_.push_back(result);
     note(result);
     return dxf::Result{};
 }

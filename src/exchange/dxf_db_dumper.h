@@ -46,7 +46,11 @@ public:
     // database error: the reading stops there and the result says why; the
     // entities converted so far stay in the list for the caller to free.
     dxf::Result dump(const dxf::Database& database, bool isDwg);
-    EntListClass* entities() const { return list_.get(); }
+    EntListClass* entities() const
+    {
+        flushStaged();
+        return list_.get();
+    }
     // The list, handed over.
     std::unique_ptr<EntListClass> takeEntities();
 
@@ -66,13 +70,19 @@ private:
     void progressEntity(double index, double count);
     void placeOnLayer(EntData* entity, const dxf::Entity& source);
     // Notes the lines to tie to and the dimensions to tie among the new
-    // entities: those a converter appended itself (the pieces of a group)
-    // after `before`, and one entity.
-    void noteAppended(EntListElement* before);
+    // entities: those a converter added itself (the pieces of a group),
+    // staged from `from` on, and one entity.
+    void noteStaged(std::size_t from);
     void note(EntData* entity);
+    // The entities staged so far, appended to the list in one batch.
+    void flushStaged() const;
     void logUnconverted();
 
     std::unique_ptr<EntListClass> list_;
+    // The new entities, in order, not yet in the list: they go in as one
+    // batch whenever the list is read (a symbol definition is looked up in
+    // it by name) and at the end.
+    mutable std::vector<EntData*> staged_;
     std::unique_ptr<qozProgressDlgC> dialog_;
     std::unique_ptr<DxfImportContext> context_;
     const dxf::Database* db_ = nullptr;

@@ -35,6 +35,12 @@ public:
 
     const dxf::Database& db;
     EntListClass* list;
+    // Where add() puts new entities while a whole drawing is read: they go
+    // into the list in batches, which fill its indexes in order rather than
+    // at random. Null: straight into the list.
+    std::vector<EntData*>* staged = nullptr;
+    // Hands a new entity of the reading on, after those before it.
+    void add(EntData* entity);
     // The block whose entities are being converted; null in model space.
     dxf::BlockId currentBlock;
     // The larger side of the current view's box (0 without a view): the

@@ -43,6 +43,10 @@ namespace {
 constexpr double kRadToDeg = 180.0 / M_PI;
 constexpr double kTiny = 1e-12;
 constexpr double kMinRadius = 1e-14;
+// The smallest radius of a circle's kernel curve, and the kernel's
+// confusion of two parameters.
+constexpr double kKernelRadius = 1e-6;
+constexpr double kParamConfusion = 1e-9;
 constexpr double kMaxCoordinate = 1e15;
 constexpr double kMinReach = 5000.0;
 constexpr int kMaxDegree = 25;
@@ -101,6 +105,43 @@ public:
     }
 };
 
+// The circle or arc that the kernel's edge of this centre, unit normal,
+// radius and range (radians about the kernel's axes of the normal) turns
+// into, made without the edge: the same frame, the end points where the
+// edge has them and the sweep between them. Null where the edge would take
+// its own path (a radius too small for a kernel curve), which the caller
+// leaves to the kernel.
+EntData* circularCurve(Pt3D centre, Pt3D normal, double radius, double start, double end)
+{
+    if (!(radius >= kKernelRadius)) return nullptr;
+    Pt3D gx, gy;
+    GEOMU_AxisFromNormal(normal, &gx, &gy);
+    // The frame's X axis: the major axis made square to the normal.
+    const Pt3D x = dxf::vunit(vcross(normal, vcross(dxf::vunit(gx), normal)));
+    const Pt3D y = vcross(normal, x);
+    // The range into one period from 0, as the edge keeps it.
+    double a = start, b = end;
+    while (b <= a + 1e-12) b += 2 * M_PI;
+    if (b - a > 2 * M_PI) b -= 2 * M_PI * std::floor((b - a) / (2 * M_PI) - 1e-12);
+    a -= std::floor(a / (2 * M_PI)) * 2 * M_PI;
+    if (2 * M_PI - a < kParamConfusion) a -= 2 * M_PI;
+    b -= std::floor((b - a) / (2 * M_PI)) * 2 * M_PI;
+    if (b - a < kParamConfusion) b += 2 * M_PI;
+    auto on = [&](double t) { return vadd(centre, vadd(vmul(x, radius * std::cos(t)), vmul(y, radius * std::sin(t)))); };
+    const Pt3D p = on(a), q = on(b);
+    Pt3D points[2] = {centre, p};
+    double sweep = 360.0;
+    if (vlen(vsub(q, p)) < 1e-6) {
+        points[1] = q;
+    } else {
+        const Pt3D u = vsub(p, centre), w = vsub(q, centre);
+        sweep = std::atan2(vdot(vcross(u, w), normal), vdot(u, w)) * kRadToDeg;
+        if (sweep < 0) sweep += 360.0;
+    }
+    const auto resolution = KERNEL_CurveReaders().curveResolution;
+    return CIRCLE_Create2PtAngle(points, normal, vmul(x, radius), sweep, resolution ? resolution() : 2);
+}
+
 class ArcDumper : public EntityDumper {
 public:
     explicit ArcDumper(bool full) : full_(full) {}
@@ -116,7 +157,8 @@ public:
         toDouble(n, normal);
         EntData* curve = nullptr;
         if (full_) {
-            GEI_AddCircle(&curve, centre, normal, r);
+            curve = circularCurve(source.center(), n, r, 0, 2 * M_PI);
+            if (curve == nullptr) GEI_AddCircle(&curve, centre, normal, r);
         } else {
             if (!std::isfinite(source.startAngle()) || !std::isfinite(source.endAngle())) return refused("Bad arc");
             Pt3D gx, gy;
@@ -124,7 +166,8 @@ public:
             double sweep = std::fmod(source.endAngle() - source.startAngle(), 2 * M_PI);
             if (sweep <= 0) sweep += 2 * M_PI;
             const double start = kernelAngle(source, source.startAngle(), gx, gy);
-            GEI_AddArc(&curve, centre, normal, r, start, start + sweep);
+            curve = circularCurve(source.center(), n, r, start, start + sweep);
+            if (curve == nullptr) GEI_AddArc(&curve, centre, normal, r, start, start + sweep);
         }
         if (curve == nullptr) return none();
         dumpCurveData(context, source, curve);
@@ -282,7 +325,7 @@ DumpResult polylineSegments(DxfImportContext& context, const dxf::Entity& source
         s->m_flags.pen.SetWidth(width);
         if (group != nullptr) {
             kx_GroupAdd(s, group);
-            if (context.list != nullptr) context.list->Insert(s);
+            if (context.list != nullptr) context.add(s);
             ++members;
         } else if (single == nullptr) {
             single = s;
@@ -569,7 +612,7 @@ private:
         text->SetTextType(32000);
         dumpTextData(context, attribute, text);
         kx_layerEntity(text, layer.c_str(), 0);
-        context.list->Insert(text);
+        context.add(text);
     }
 };
 

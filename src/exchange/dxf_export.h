@@ -90,13 +90,8 @@ private:
     // Tables.
     void addLinetypes();
     void addLayers(const std::unordered_set<uint16_t>& memberLayers);
-    // A symbol definition as the document walk read it.
-    struct Definition {
-        EntData* entity;
-        Pt3D base;
-        std::string name;
-    };
-    void addBlocks(const std::vector<Definition>& definitions);
+    // A block for each symbol definition, in document order.
+    void addBlocks(const std::vector<EntData*>& definitions);
     // The instances among the members of the blocks made (definition and
     // block) that close a loop of blocks: a block that holds itself,
     // directly or deeper.

@@ -164,25 +164,17 @@ void DbFiller::fillDatabase(dxf::Database* db, short mode, bool writingDwg)
     // Group members count for their layers, which the document counts for
     // no layer.
     std::vector<EntData*> taken;
-    std::vector<Definition> definitions;
+    std::vector<EntData*> definitions;
     std::unordered_set<uint16_t> memberLayers;
     if (thelist != nullptr)
-        for (EntListElement* el = thelist->GetFirst(); el != nullptr; el = el->Next()) {
-            EntData* e = el->Data();
-            if (e->m_flags.deleted == 0 && isSymbolDefinition(e)) {
-                // Its name and base point while the walk is at it: read
-                // later, each would be a trip to memory in a large document.
-                Definition def{e, {}, {}};
-                char name[128] = {};
-                if (kx_Symbol(&def.base, name, sizeof name, static_cast<SymbolClass*>(e)) == 0) {
-                    def.name = name;
-                    definitions.push_back(std::move(def));
-                }
-            } else if (_CanBeAdded(e, mode))
+        thelist->ForEachData([&](EntData* e) {
+            if (e->m_flags.deleted == 0 && isSymbolDefinition(e))
+                definitions.push_back(e);
+            else if (_CanBeAdded(e, mode))
                 taken.push_back(e);
             else if (e->m_flags.deleted == 0 && e->m_flags.ownerKind == 2)
                 memberLayers.insert(e->LayerId());
-        }
+        });
     zeroWidths_ = 0;
     notNumbers_ = 0;
     selfContainingGroups_ = 0;
@@ -368,8 +360,17 @@ void DbFiller::addLayers(const std::unordered_set<uint16_t>& memberLayers)
     }
 }
 
-void DbFiller::addBlocks(const std::vector<Definition>& definitions)
+void DbFiller::addBlocks(const std::vector<EntData*>& definitions)
 {
+    // The definitions' names and base points are read some definitions
+    // ahead of their turn: in a large document each would be a trip to memory.
+    // (Written out where it is used: a function of prefetches alone is
+    // taken for one without effect, and its calls are dropped.)
+    constexpr std::size_t kAhead = 8;
+    for (std::size_t k = 0; k < kAhead && k < definitions.size(); ++k) {
+        __builtin_prefetch(definitions[k]);
+        __builtin_prefetch(static_cast<const SymbolClass*>(definitions[k])->SymbolName());
+    }
     blocks_.clear();
     NameCounters counters;
     const auto taken = [this](const std::string& name) { return bool(db_->blocks.find(name)); };
@@ -379,19 +380,28 @@ void DbFiller::addBlocks(const std::vector<Definition>& definitions)
     made.reserve(definitions.size());
     db_->blocks.reserve(db_->blocks.size() + definitions.size());
     blocks_.reserve(definitions.size());
-    std::size_t k = 0;
-    for (const Definition& def : definitions) {
-        progress(double(++k) / total);
-        std::string clean = cleanBlockName(def.name);
+    for (std::size_t k = 0; k < definitions.size(); ++k) {
+        if (k + kAhead < definitions.size()) {
+            const auto* later = static_cast<const SymbolClass*>(definitions[k + kAhead]);
+            __builtin_prefetch(later);
+            __builtin_prefetch(later->SymbolName());
+        }
+        progress(double(k + 1) / total);
+        EntData* const entity = definitions[k];
+        Pt3D base;
+        char name[128] = {};
+        if (kx_Symbol(&base, name, sizeof name, static_cast<SymbolClass*>(entity)) != 0)
+            continue;
+        std::string clean = cleanBlockName(name);
         if (clean.empty())
             clean = "Symbol";
         dxf::BlockRecord record;
         record.name = uniqueName(clean, counters, taken, longestName());
-        record.basePoint = scaled(def.base);
+        record.basePoint = scaled(base);
         record.layer = layerZero;
         const dxf::BlockId id = db_->blocks.add(std::move(record));
-        blocks_.emplace(def.entity, id);
-        made.emplace_back(def.entity, id);
+        blocks_.emplace(entity, id);
+        made.emplace_back(entity, id);
     }
     // The members, once every block exists (a member may be an instance of
     // another symbol), each block's as its links are read. Only an instance

@@ -126,3 +126,41 @@ TEST(Database, EachDimensionGetsAnAnonymousBlockOfItsOwn)
     EXPECT_TRUE(db->blocks.get(db->blocks.find(na))->isAnonymous());
     EXPECT_FALSE(db->entity(a)->hasDimtxt());
 }
+
+// Databases made one after another, and side by side after one has gone,
+// keep each entity as it was stored: storage that a database leaves to the
+// next is never handed to two live ones, nor kept from a new one.
+TEST(Database, EntitiesOfDatabasesMadeAfterOthersWentKeepWhatWasStored)
+{
+    auto fill = [](Database& db, long count, double tag) {
+        std::vector<EntityId> ids;
+        for (long k = 0; k < count; ++k) {
+            Entity e = db.newEntity(Kind::Line);
+            e.setStartPoint(Pt3D(tag, double(k), 0));
+            e.setEndPoint(Pt3D(tag, double(k), 1));
+            ids.push_back(db.appendEntity(db.modelSpaceId(), std::move(e)));
+        }
+        return ids;
+    };
+    auto holds = [](const Database& db, const std::vector<EntityId>& ids, double tag) {
+        for (std::size_t k = 0; k < ids.size(); ++k) {
+            const Entity* e = db.entity(ids[k]);
+            if (e == nullptr || e->kind != Kind::Line || e->startPoint().x != tag || e->startPoint().y != double(k) ||
+                e->endPoint().z != 1.0)
+                return false;
+        }
+        return true;
+    };
+    // More entities than storage is kept for, then fewer, then two at once.
+    for (long count : {40000L, 700L, 3000L}) {
+        auto gone = Database::createDatabase();
+        fill(*gone, count, -1.0);
+        gone.reset();
+        auto a = Database::createDatabase(), b = Database::createDatabase();
+        const std::vector<EntityId> ia = fill(*a, count, 1.0);
+        const std::vector<EntityId> ib = fill(*b, count + 1, 2.0);
+        EXPECT_TRUE(holds(*a, ia, 1.0)) << count;
+        EXPECT_TRUE(holds(*b, ib, 2.0)) << count;
+        EXPECT_EQ(a->entityCount(), std::size_t(count));
+    }
+}

@@ -10,7 +10,9 @@
 #include "annotation/symbol.h"
 #include "annotation/text.h"
 #include "base/file_system.h"
+#include "base/math/geometry_utils.h"
 #include "base/qoz_list.h"
+#include "dxf/geometry.h"
 #include "entities/core/group.h"
 #include "entities/core/layers.h"
 #include "entities/core/line_patterns.h"
@@ -181,6 +183,80 @@ TEST_F(DxfDumpersTest, ArcsAndEllipsesBeginAndEndWhereTheDrawingPutsThem)
     const Pt3D start = ends.first->second, end = std::next(ends.first)->second;
     EXPECT_TRUE(near(curvePoint(ellipse, 0.0), start, 1e-9));
     EXPECT_TRUE(near(curvePoint(ellipse, 1.0), end, 1e-9));
+}
+
+// Circles and arcs are made as the kernel's edge of the same circle gives
+// them back: the same frame, points, sweep and resolution, and arcs begin,
+// pass and end where the drawing's object coordinates put them, under
+// normals up, down, tilted and next to the Z axis, across the zero angle,
+// just short of a full turn and at radii at and below the kernel's least.
+TEST_F(DxfDumpersTest, CirclesAndArcsAreWhatTheKernelsEdgeOfThemGivesBack)
+{
+    const Pt3D tilted = Pt3D(0.3, -0.5, 0.8).normal(), nearZ = Pt3D(0.01, 0, -0.99995).normal();
+    struct Case {
+        Pt3D normal;
+        double radius, start, end;  // degrees
+    } cases[] = {
+        {Pt3D(0, 0, 1), 2.5, 10, 80},     {Pt3D(0, 0, 1), 1, 350, 10},      {Pt3D(0, 0, -1), 1.5, 10, 80},
+        {tilted, 3, 200, 100},            {nearZ, 1, 30, 300},               {Pt3D(1, 0, 0), 4, 0, 359.9995},
+        {Pt3D(0, -1, 0), 1e-5, 45, 135},  {Pt3D(0, 0, 1), 1e-7, 0, 90},      {tilted, 7, 0, 360},
+    };
+    const double deg = M_PI / 180;
+    // Closeness by the plain distance (Pt3D takes a short vector for none).
+    auto close = [](Pt3D a, Pt3D b, double tolerance) { return dxf::vlen(dxf::vsub(a, b)) <= tolerance; };
+    for (const Case& c : cases) {
+        for (dxf::Kind kind : {dxf::Kind::Circle, dxf::Kind::Arc}) {
+            const std::string what = std::string(kind == dxf::Kind::Arc ? "arc " : "circle ") +
+                                     std::to_string(c.radius) + " " + std::to_string(c.start) + " " +
+                                     std::to_string(c.normal.z);
+            dxf::Entity e;
+            e.kind = kind;
+            e.normal = c.normal;
+            e.setCenter(Pt3D(1, -2, 3));
+            e.d[0] = c.radius, e.d[1] = c.start * deg, e.d[2] = c.end * deg;
+            auto* made = static_cast<CircleClass*>(convert(e));
+            if (c.radius < 1e-6) {
+                // Below the kernel's least radius the kernel's own path refuses it.
+                EXPECT_EQ(made, nullptr) << what;
+                continue;
+            }
+            ASSERT_NE(made, nullptr) << what;
+            ASSERT_EQ(made->m_flags.type, ENT_CIRCLE) << what;
+            if (kind == dxf::Kind::Arc) {
+                double sweep = std::fmod(c.end - c.start + 360, 360);
+                if (sweep == 0) sweep = 360;
+                EXPECT_NEAR(made->Angle(), sweep, 1e-8) << what;
+                for (double f : {0.0, 0.5, 1.0}) {
+                    const double a = (c.start + f * sweep) * deg;
+                    // The centre in the world, the direction in object coordinates.
+                    const Pt3D on = e.ocsToWcs(Pt3D(c.radius * std::cos(a), c.radius * std::sin(a), 0));
+                    EXPECT_TRUE(close(curvePoint(made, f), dxf::vadd(e.center(), on), 1e-9)) << what << " at " << f;
+                }
+            } else {
+                EXPECT_EQ(made->Angle(), 360.0) << what;
+            }
+            // The kernel's round trip of the same circle, from its frame.
+            double centre[3] = {1, -2, 3}, normal[3] = {c.normal.x, c.normal.y, c.normal.z};
+            Pt3D gx, gy;
+            GEOMU_AxisFromNormal(c.normal, &gx, &gy);
+            const Pt3D u = dxf::vsub(made->GetPts(1), made->Center());
+            const double start = std::atan2(dxf::vdot(u, gy), dxf::vdot(u, gx));
+            EntData* kernel = nullptr;
+            GEI_AddArc(&kernel, centre, normal, c.radius, start, start + made->Angle() * deg);
+            ASSERT_NE(kernel, nullptr) << what;
+            auto* k = static_cast<CircleClass*>(kernel);
+            EXPECT_EQ(made->m_flags.IsSubType(FLAG_Stored), k->m_flags.IsSubType(FLAG_Stored)) << what;
+            EXPECT_EQ(made->m_flags.resolution, k->m_flags.resolution) << what;
+            EXPECT_EQ(made->GetNumDefPts(), k->GetNumDefPts()) << what;
+            for (long i = 0; i < std::min(made->GetNumDefPts(), k->GetNumDefPts()); ++i)
+                EXPECT_TRUE(close(made->GetPts(i), k->GetPts(i), 1e-12)) << what << " point " << i;
+            EXPECT_TRUE(close(made->Normal(), k->Normal(), 1e-12)) << what;
+            EXPECT_TRUE(close(made->XAxis(), k->XAxis(), 1e-12)) << what;
+            EXPECT_NEAR(made->Radius(), k->Radius(), 1e-12) << what;
+            EXPECT_NEAR(made->Angle(), k->Angle(), 1e-9) << what;
+            delete kernel;
+        }
+    }
 }
 
 TEST_F(DxfDumpersTest, SplinesKeepTheirDegreeKnotsAndWeightsOrPassThroughTheirFitPoints)
