@@ -255,6 +255,30 @@ TEST_F(DxfFiltersTest, TheStoredVersionIsKeptWithinTheListAndTheOneVersionEntryW
     }
 }
 
+TEST_F(DxfFiltersTest, TheTwoDimensionalEntryWritesWhatTheFormatWrites)
+{
+    line(Pt3D(0, 0, 0), Pt3D(1, 1, 0));
+    auto* circle = new CircleClass(Pt3D(3, 4, 0), 1.5);
+    thelist->Insert(circle);
+    std::string written[2];
+    const std::pair<const char*, unsigned> entries[2] = {{"*.DXF", qozImportExportDlgC::kFormatsList},
+                                                         {"2D", qozImportExportDlgC::kSoftwareList}};
+    for (int i = 0; i < 2; ++i) {
+        qozImportExportDlgC dialog(nullptr, 0, 0, 0);
+        start(dialog);
+        choose(dialog, entries[i].second, entries[i].first);
+        auto* filter = dynamic_cast<qozDXFFilterC*>(dialog.CurrentFilter());
+        ASSERT_NE(filter, nullptr) << entries[i].first;
+        filter->VersionList()->SetCurItem(3u);
+        const std::string name = std::string("entry") + std::to_string(i) + ".dxf";
+        FileNameSpec spec = specFor(name);
+        ASSERT_EQ(filter->Export(spec), 1);
+        written[i] = filecmd_testing::readBytes(pathOf(name));
+    }
+    EXPECT_FALSE(written[0].empty());
+    EXPECT_EQ(written[1], written[0]);
+}
+
 TEST_F(DxfFiltersTest, UncheckingCreateLayersGreysTheOtherTwoAtOnceAndTheirMarksAreSaved)
 {
     qozImportExportDlgC dialog(nullptr, 1, 0, 0);
@@ -531,24 +555,33 @@ TEST_F(DxfFiltersTest, AnExportThroughTheDialogReadsBackAsTheSameDrawing)
         return out;
     };
     const auto before = snapshot();
-    {
-        qozImportExportDlgC dialog(nullptr, 0, 0, 0);
-        ASSERT_NE(openFormat<qozDXFFilterC>(dialog, "*.DXF"), nullptr);
-        // CR LF: the drawing readers take no lone CR line ends.
-        static_cast<qozDropDownControl*>(dialog.FindControl(qozImportExportDlgC::kLineEnds))->SetCurItem(1u);
-        script.saveAs = specFor("round.dxf");
-        press(dialog, SYS_OID_OK);
-        EXPECT_EQ(dialog.RunResult(), 1);
+    qozWindowClass* window = nullptr;
+    ASSERT_NE(WINDOW_CurDrawWinClass(&window), 0);
+    const short exported = window->WindowId;
+    // The dialog's line ends: CR (its first choice), CR LF, LF.
+    const std::pair<unsigned, const char*> lineEnds[] = {{0, "SECTION\r  2"}, {1, "SECTION\r\n  2"}, {2, "SECTION\n  2"}};
+    for (const auto& [item, written] : lineEnds) {
+        const std::string name = "round" + std::to_string(item) + ".dxf";
+        {
+            qozImportExportDlgC dialog(nullptr, 0, 0, 0);
+            ASSERT_NE(openFormat<qozDXFFilterC>(dialog, "*.DXF"), nullptr);
+            static_cast<qozDropDownControl*>(dialog.FindControl(qozImportExportDlgC::kLineEnds))->SetCurItem(item);
+            script.saveAs = specFor(name);
+            press(dialog, SYS_OID_OK);
+            EXPECT_EQ(dialog.RunResult(), 1);
+        }
+        ASSERT_TRUE(std::filesystem::exists(pathOf(name)));
+        EXPECT_NE(filecmd_testing::readBytes(pathOf(name)).find(written), std::string::npos) << item;
+        const int windows = drawingWindows();
+        qozDXFFilterC filter(nullptr, nullptr);
+        filter.optionFlag = 0;
+        FileNameSpec in = specFor(name);
+        ASSERT_EQ(filter.Import(&in), 1) << item;
+        EXPECT_EQ(drawingWindows(), windows + 1);
+        EXPECT_EQ(snapshot(), before) << item;
+        // Back to the drawing that was exported.
+        ASSERT_EQ(WINDOW_SetCurrentWindow(exported, 2), 1);
     }
-    ASSERT_TRUE(std::filesystem::exists(pathOf("round.dxf")));
-    EXPECT_NE(filecmd_testing::readBytes(pathOf("round.dxf")).find("SECTION\r\n"), std::string::npos);
-    const int windows = drawingWindows();
-    qozDXFFilterC filter(nullptr, nullptr);
-    filter.optionFlag = 0;
-    FileNameSpec in = specFor("round.dxf");
-    ASSERT_EQ(filter.Import(&in), 1);
-    EXPECT_EQ(drawingWindows(), windows + 1);
-    EXPECT_EQ(snapshot(), before);
 }
 
 }  // namespace
