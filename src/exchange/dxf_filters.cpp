@@ -357,7 +357,11 @@ short qozAutocadFilterC::Export(FileNameSpec& file)
     }
     DxfWriter writer;
     const short units = UnitCodeOfIndex(unitsIndex);
-    FILE_SetSelection(mode, 1);
+    // Only an export of the selection widens the selection (to what its
+    // entities are built on) and gives it back afterwards; an export of
+    // everything leaves it alone.
+    const bool selection = mode == 3;
+    if (selection) FILE_SetSelection(mode, 1);
     bool written = false;
     if (elsewhere) {
         written = FILE_WriteThroughTemporary(redirected.FullName(), [&](const std::string& temp) {
@@ -367,7 +371,7 @@ short qozAutocadFilterC::Export(FileNameSpec& file)
     } else {
         written = writer.StartExport(&file, mode, asDxf, units, version);
     }
-    FILE_SetSelection(mode, 0);
+    if (selection) FILE_SetSelection(mode, 0);
     return written ? 1 : 0;
 }
 
