@@ -9,7 +9,6 @@
 #include "base/memory_handles.h"
 #include "base/msglog.h"
 #include "base/prefs.h"
-#include "base/units.h"
 #include "display/view.h"
 #include "document/undo.h"
 #include "document/file_commands.h"
@@ -106,18 +105,6 @@ qozAutocadFilterC::qozAutocadFilterC(qozIOFilesDlgC* owner, short fileType, cons
 
 short qozAutocadFilterC::UnitCodeOfIndex(short index) { return index >= 0 && index < 5 ? kUnitCodes[index] : short(-1); }
 
-short qozAutocadFilterC::IndexOfDocumentUnit(short unit)
-{
-    switch (unit) {
-    case UNIT_Foot:
-    case UNIT_FeetInches: return 1;
-    case UNIT_Millimeter: return 2;
-    case UNIT_Centimeter: return 3;
-    case UNIT_Meter: return 4;
-    default: return 0;
-    }
-}
-
 int qozAutocadFilterC::VersionsOffered() const { return std::string(tagLine) == kOneVersionEntry ? 1 : kVersionCount; }
 
 qozCheckBtnControl* qozAutocadFilterC::Box(unsigned id) const
@@ -137,12 +124,23 @@ bool qozAutocadFilterC::hasOwner() const
     return false;
 }
 
+template <class Control>
+Control* qozAutocadFilterC::add(Control* control)
+{
+    page->AddControl(control, 0);
+    return control;
+}
+
+void qozAutocadFilterC::buildUnits()
+{
+    if (unitsList != nullptr) return;
+    unitsGroup = add(new qozGroupControl(owner, SYS_OID_DONTCARE, 0, text(kUnitsGroupText).c_str(),
+                                         EXCH_OptionRect(layout, 152, 104, 290, 144)));
+    unitsList = add(new qozDropDownControl(owner, kUnitsList, 0, EXCH_OptionRect(layout, 157, 119, 286, 139)));
+}
+
 void qozAutocadFilterC::buildImport()
 {
-    auto add = [this](auto* control) {
-        page->AddControl(control, 0);
-        return control;
-    };
     importGroup = add(new qozGroupControl(owner, SYS_OID_DONTCARE, 0, text(kImportGroupText).c_str(),
                                           EXCH_OptionRect(layout, 152, 30, 290, 100)));
     qozCheckBtnControl** boxes[3] = {&createBox, &keepBox, &displayBox};
@@ -151,27 +149,15 @@ void qozAutocadFilterC::buildImport()
         *boxes[i] = add(new qozCheckBtnControl(owner, kCreateLayersBox + unsigned(i), 0, text(kBoxTexts[i]).c_str(),
                                                EXCH_OptionRect(layout, 157, top, 286, short(top + 16))));
     }
-    if (unitsList == nullptr) {
-        unitsGroup = add(new qozGroupControl(owner, SYS_OID_DONTCARE, 0, text(kUnitsGroupText).c_str(),
-                                             EXCH_OptionRect(layout, 152, 104, 290, 144)));
-        unitsList = add(new qozDropDownControl(owner, kUnitsList, 0, EXCH_OptionRect(layout, 157, 119, 286, 139)));
-    }
+    buildUnits();
 }
 
 void qozAutocadFilterC::buildExport()
 {
-    auto add = [this](auto* control) {
-        page->AddControl(control, 0);
-        return control;
-    };
     exportGroup = add(new qozGroupControl(owner, SYS_OID_DONTCARE, 0, text(kExportGroupText).c_str(),
                                           EXCH_OptionRect(layout, 152, 30, 290, 70)));
     versionList = add(new qozDropDownControl(owner, kVersionList, 0, EXCH_OptionRect(layout, 157, 45, 286, 65)));
-    if (unitsList == nullptr) {
-        unitsGroup = add(new qozGroupControl(owner, SYS_OID_DONTCARE, 0, text(kUnitsGroupText).c_str(),
-                                             EXCH_OptionRect(layout, 152, 104, 290, 144)));
-        unitsList = add(new qozDropDownControl(owner, kUnitsList, 0, EXCH_OptionRect(layout, 157, 119, 286, 139)));
-    }
+    buildUnits();
 }
 
 void qozAutocadFilterC::enableLayerBoxes()
@@ -217,7 +203,7 @@ short qozAutocadFilterC::Activate(short import)
         versionList->SetCurItem(unsigned(offered == 1 ? 0 : exportVersion));
         versionList->Show(1);
         // The export writes in the document's units.
-        unitsIndex = IndexOfDocumentUnit(PREFS_DocumentUnit());
+        unitsIndex = EXCH_UnitsIndexOf(PREFS_DocumentUnit());
     }
     fillUnits();
     return 1;

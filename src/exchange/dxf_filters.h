@@ -55,9 +55,6 @@ public:
     // The unit code the drivers get for a units index (1 inches, 2 feet,
     // 4 millimetres, 5 centimetres, 6 metres; -1 for any other index).
     static short UnitCodeOfIndex(short index);
-    // The units index of a document unit code (feet and feet-and-inches 1,
-    // millimetres 2, centimetres 3, metres 4, any other 0).
-    static short IndexOfDocumentUnit(short unit);
     // The versions offered: one for the "ArchiCAD" entry, else six.
     int VersionsOffered() const;
 
@@ -77,8 +74,12 @@ public:
 protected:
     // Whether there is an owning dialog with a page; the fault is logged when not.
     bool hasOwner() const;
+    template <class Control>
+    Control* add(Control* control);
     void buildImport();
     void buildExport();
+    // The units list and its group box, made once for both directions.
+    void buildUnits();
     void enableLayerBoxes();
     void fillUnits();
     // The version the export writes: the list's choice once the page was

@@ -514,6 +514,17 @@ TEST_F(DxfFiltersTest, ImportsWithoutTheFlagCancelledOrOfABrokenFile)
         EXPECT_EQ(undo->UndoCount(), undoCount);
     }
     {
+        // A DWG file: the driver refuses it with its message.
+        std::ofstream(pathOf("plan.dwg"), std::ios::binary) << std::string("AC1015\0\0\0\0\0\x01", 12);
+        qozDWGFilterC filter(nullptr, nullptr);
+        filter.optionFlag = 1;
+        FileNameSpec in = specFor("plan.dwg");
+        EXPECT_EQ(filter.Import(&in), 0);
+        EXPECT_EQ(gLogOffers, 2);
+        EXPECT_EQ(live(), 1);
+        EXPECT_EQ(undo->UndoCount(), undoCount);
+    }
+    {
         // The flag clear, as the batch conversion imports: a new window.
         const int windows = drawingWindows();
         qozDXFFilterC filter(nullptr, nullptr);

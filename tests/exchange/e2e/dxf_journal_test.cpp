@@ -26,7 +26,6 @@ using app_testing::AppReadFile;
 using app_testing::AppReturnKey;
 using app_testing::AppRun;
 using app_testing::AppRunProgram;
-using app_testing::AppTabKey;
 using app_testing::AppTypedText;
 using app_testing::AppUser;
 
@@ -78,15 +77,7 @@ std::string importPlan(const AppUser& user, const std::string& name, bool undoFi
 {
     preparePlan(user);
     const std::string journal = user.file(name + ".jnl");
-    std::ofstream out(journal);
-    out << AppMenuChoice(129, 9)  // File > Import
-        << AppReturnKey()         // OK with the remembered filter: the open dialog
-        << AppTabKey()            // from the file list to the name
-        << AppTypedText("Plan.dxf") << AppReturnKey();
-    if (undoFirst) out << AppMenuChoice(130, 1);  // Edit > Undo
-    out << AppMenuChoice(129, 5)                  // Save
-        << AppTypedText(name) << AppReturnKey() << AppMenuChoice(129, 22);  // Quit
-    out.close();
+    std::ofstream(journal) << exchange_journal::importAndSaveJournal("Plan.dxf", name, undoFirst);
     runJournal(user, journal);
     return user.file("Drawings/" + name + ".ke");
 }
@@ -182,9 +173,7 @@ TEST(DxfJournal, TheExportPassesTheAuditAndReadsBackAsTheSameDrawing)
     // Read back into the untitled drawing of a fresh start, in inches.
     exchange_journal::rememberDialogs(user, "[Import]\nCurFilter=*.DXF\n[*.DXF]\nUnits=0\n");
     const std::string journal = user.file("readback.jnl");
-    std::ofstream(journal) << AppMenuChoice(129, 9) << AppReturnKey() << AppTabKey() << AppTypedText("Exported.dxf")
-                           << AppReturnKey() << AppMenuChoice(129, 5) << AppTypedText("ReadBack") << AppReturnKey()
-                           << AppMenuChoice(129, 22);
+    std::ofstream(journal) << exchange_journal::importAndSaveJournal("Exported.dxf", "ReadBack", false);
     runJournal(user, journal);
     const std::string readBack = user.file("Drawings/ReadBack.ke");
     ASSERT_TRUE(std::filesystem::exists(readBack)) << "nothing saved";
