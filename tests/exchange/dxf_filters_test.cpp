@@ -23,6 +23,7 @@
 #include "entities/core/line_patterns.h"
 #include "entities/curves/circle.h"
 #include "entities/curves/line.h"
+#include "exchange/convert_files_dialog.h"
 #include "exchange/filter_catalogue.h"
 #include "host/controls.h"
 #include "kernel/bodies/test_bodies.h"
@@ -534,6 +535,31 @@ TEST_F(DxfFiltersTest, ImportsWithoutTheFlagCancelledOrOfABrokenFile)
         EXPECT_EQ(drawingWindows(), windows + 1);
         EXPECT_EQ(live(), 2);
     }
+}
+
+TEST_F(DxfFiltersTest, TheBatchConversionListsABrokenDrawingAsFailedAndConvertsTheOthers)
+{
+    std::filesystem::create_directories(folder / "in");
+    writeTwoLines("good.dxf");
+    std::filesystem::rename(pathOf("good.dxf"), pathOf("in/good.dxf"));
+    std::ofstream(pathOf("in/broken.dxf")) << "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n 10\nnot a number\n";
+    std::vector<std::string> folders = {pathOf("in"), pathOf("out")};
+    std::filesystem::create_directories(folder / "out");
+    FILEDLG_Hooks().onShown = [&](qozFileDialogC& dialog) {
+        if (folders.empty()) return dialog.Cancel();
+        dialog.GoTo(folders.front());
+        folders.erase(folders.begin());
+        dialog.Confirm();
+    };
+    qozDXFFilterC reader(nullptr, nullptr), writer(nullptr, nullptr);
+    const int windows = drawingWindows();
+    ConvertReport report;
+    EXPECT_EQ(EXCH_ConvertFiles(reader, writer, true, "\r\n", &report), 1);
+    EXPECT_EQ(report.converted, 1);
+    EXPECT_EQ(report.failed, (std::vector<std::string>{"broken.dxf"}));
+    EXPECT_TRUE(std::filesystem::exists(pathOf("out/good.dxf")));
+    EXPECT_FALSE(std::filesystem::exists(pathOf("out/broken.dxf"))) << "nothing is written for a broken drawing";
+    EXPECT_EQ(drawingWindows(), windows);
 }
 
 TEST_F(DxfFiltersTest, AnExportThroughTheDialogReadsBackAsTheSameDrawing)
