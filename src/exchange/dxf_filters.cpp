@@ -147,7 +147,7 @@ void qozAutocadFilterC::buildImport()
     for (int i = 0; i < 3; ++i) {
         const short top = short(45 + 18 * i);
         *boxes[i] = add(new qozCheckBtnControl(owner, kCreateLayersBox + unsigned(i), 0, text(kBoxTexts[i]).c_str(),
-                                               EXCH_OptionRect(layout, 157, top, 286, short(top + 16))));
+                                               EXCH_OptionRect(layout, 155, top, 290, short(top + 16))));
     }
     buildUnits();
 }
