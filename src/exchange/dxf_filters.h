@@ -46,7 +46,12 @@ public:
     // drawing could not be read. With the insert flag the drawing goes into
     // the open document as one undoable command, else into a new window.
     short Import(FileNameSpec* file) override;
-    // The driver's result (the selection only with the flag).
+    // The driver's result (the selection only with the flag). The DWG
+    // entry at a later version with kernel data among the entities asks
+    // whether to write DXF instead: then the DXF goes to the name the user
+    // approves in the save dialog (proposed with the DXF extension, asked
+    // before an existing file is replaced), through a temporary file, and
+    // the given file is left as it was; otherwise DWG is refused.
     short Export(FileNameSpec& file) override;
     // Only DXF is read and written in this build.
     bool ReaderExists() const override { return fileType == kDxfType; }
