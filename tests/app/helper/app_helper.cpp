@@ -174,6 +174,12 @@
 //                           button opens it: its single-datum radio, its
 //                           first letters field and its OK ("single",
 //                           "letters", "datumok")
+//   app_helper export-dialog-layout
+//                           opens the export dialog as File > Export does
+//                           and prints, in screen pixels, a point on the
+//                           title of its second tab ("softwaretab") and the
+//                           centre of the first row of that tab's list
+//                           ("firstapp")
 //   app_helper tools-palette draws the tools palette and prints the skin in
 //                           force and a checksum of the palette's port
 //                           ("skin=NAME pixels=SUM")
@@ -407,6 +413,8 @@
 #include "entities/surfaces/advanced_skin_dialog.h"
 #include "platform/windows.h"
 #include "host/port.h"
+#include "host/fonts.h"
+#include "exchange/import_export_dialog.h"
 #include "ui/dialog.h"
 #include "app/main_program.h"
 #include "base/globals.h"
@@ -1668,6 +1676,34 @@ void printGdtDialogLayout()
     dialog->Terminate(0);
 }
 
+void printExportDialogLayout()
+{
+    auto* dialog = dynamic_cast<qozImportExportDlgC*>(DLGC_DialogOfHandle(SYS_TopModalDialog()));
+    if (dialog == nullptr) return;
+    SYS_SetTickHook(nullptr);
+    qozRect r;
+    if (dialog->GetControlBounds(qozImportExportDlgC::kTabs, r)) {
+        // The tab row measures each title ("Built-in" first) in the
+        // controls' text, 12 points of the system font, and adds 24; the
+        // point lies 12 pixels into the second title, inside its padding
+        // whatever the font's exact widths.
+        auto port = host::Port::create(1, 1);
+        port->setTextFont(host::kSystemFontNumber);
+        port->setTextSize(12);
+        qozPoint p{short(r.left + 4 + port->textWidth("Built-in") + 24 + 12), short(r.top + 13)};
+        SYS_MapPoint(p, dialog->GetSysObj(), 0);
+        std::printf("softwaretab %d %d\n", p.x, p.y);
+    }
+    auto* list = dynamic_cast<qozListControl*>(dialog->FindControl(qozImportExportDlgC::kSoftwareList));
+    if (list != nullptr && list->GetItemBounds(r, 0)) {
+        qozPoint p{short((r.left + r.right) / 2), short((r.top + r.bottom) / 2)};
+        SYS_MapPoint(p, dialog->GetSysObj(), 0);
+        std::printf("firstapp %d %d\n", p.x, p.y);
+    }
+    std::fflush(stdout);
+    dialog->Terminate(0);
+}
+
 void printPrefsLayout()
 {
     auto* dialog = dynamic_cast<qozPrefsDlgC*>(DLGC_DialogOfHandle(SYS_TopModalDialog()));
@@ -2159,6 +2195,12 @@ int main(int argc, char** argv)
         }
         std::fflush(stdout);
         DLG_AttBom(0);
+        return finish(0);
+    }
+    if (job == "export-dialog-layout") {
+        SYS_SetTickHook(printExportDialogLayout);
+        qozImportExportDlgC dialog(nullptr, 0, QOZ_DLG_MODAL, 0);
+        dialog.Manage();
         return finish(0);
     }
     if (job == "prefs-layout") {

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -19,6 +20,7 @@
 #include "app/app_journal.h"
 #include "exchange_journal_support.h"
 
+using app_testing::AppClickAt;
 using app_testing::AppDumpedEntity;
 using app_testing::AppEntitiesOf;
 using app_testing::AppMenuChoice;
@@ -87,6 +89,32 @@ bool near(double a, double b) { return std::fabs(a - b) <= 1e-9; }
 int countOf(const std::vector<std::string>& lines, const std::string& line)
 {
     return int(std::count(lines.begin(), lines.end(), line));
+}
+
+// What ezdxf finds in the export of the drawing "write-exchange-drawing"
+// makes, at version item 3203.
+void expectAuditedRooms(const AppUser& user, const std::string& exported)
+{
+    const AppRun audit = AppRunProgram(kPython, {kScripts + "audit.py", exported}, user);
+    ASSERT_EQ(audit.exitCode, 0) << audit.err;
+    const std::vector<std::string> lines = linesOf(audit.out);
+    for (const char* fact : {"version AC1015", "audit errors 0 fixes 0", "count *Model_Space LINE 2",
+                             "count *Model_Space CIRCLE 1", "count *Model_Space ARC 1", "count *Model_Space TEXT 2",
+                             "count *Model_Space INSERT 2", "count bolt LINE 1"})
+        EXPECT_EQ(countOf(lines, fact), 1) << fact << "\n" << audit.out;
+    EXPECT_NE(audit.out.find("layer Walls "), std::string::npos) << audit.out;
+    EXPECT_NE(audit.out.find("layer Doors "), std::string::npos) << audit.out;
+}
+
+// The helper's "name H V" lines.
+std::map<std::string, std::pair<long, long>> pointsOf(const std::string& text)
+{
+    std::map<std::string, std::pair<long, long>> out;
+    std::istringstream in(text);
+    std::string name;
+    long h = 0, v = 0;
+    while (in >> name >> h >> v) out[name] = {h, v};
+    return out;
 }
 
 }  // namespace
@@ -159,15 +187,7 @@ TEST(DxfJournal, TheExportPassesTheAuditAndReadsBackAsTheSameDrawing)
     const std::string bytes = AppReadFile(exported);
     EXPECT_NE(bytes.find("SECTION\r  2\rHEADER\r"), std::string::npos) << "CR line ends";
     EXPECT_EQ(bytes.find('\n'), std::string::npos);
-    const AppRun audit = AppRunProgram(kPython, {kScripts + "audit.py", exported}, user);
-    ASSERT_EQ(audit.exitCode, 0) << audit.err;
-    const std::vector<std::string> lines = linesOf(audit.out);
-    for (const char* fact : {"version AC1015", "audit errors 0 fixes 0", "count *Model_Space LINE 2",
-                             "count *Model_Space CIRCLE 1", "count *Model_Space ARC 1", "count *Model_Space TEXT 2",
-                             "count *Model_Space INSERT 2", "count bolt LINE 1"})
-        EXPECT_EQ(countOf(lines, fact), 1) << fact << "\n" << audit.out;
-    EXPECT_NE(audit.out.find("layer Walls "), std::string::npos) << audit.out;
-    EXPECT_NE(audit.out.find("layer Doors "), std::string::npos) << audit.out;
+    expectAuditedRooms(user, exported);
     EXPECT_EQ(helper(user, {"dump", drawing}), before) << "the export changed the drawing";
 
     // Read back into the untitled drawing of a fresh start, in inches.
@@ -221,4 +241,33 @@ TEST(DxfJournal, TheExportPassesTheAuditAndReadsBackAsTheSameDrawing)
     const std::vector<std::string> want = entitiesOf(drawing);
     EXPECT_EQ(want.size(), 8u);
     EXPECT_EQ(entitiesOf(readBack), want);
+}
+
+// The entry "2D" of the applications tab writes what the DXF filter writes.
+// A remembered entry of that tab is not chosen again when the dialog opens
+// (only the built-in formats are, and none of them is named "2D"), so the
+// journal clicks the tab and the entry, then OK; the entry keeps its own
+// version item, 3 (3203).
+TEST(DxfJournal, TheTwoDEntryWritesTheSameDrawingAsTheDxfFormat)
+{
+    AppUser user;
+    std::filesystem::create_directories(user.file("Drawings"));
+    const std::string drawing = user.file("Drawings/Rooms.ke");
+    helper(user, {"write-exchange-drawing", drawing});
+    ASSERT_TRUE(std::filesystem::exists(drawing));
+    exchange_journal::rememberDialogs(user, "[Export]\nCurFilter=2D\n[2D]\nExportVersion=3\n");
+    const auto dialog = pointsOf(helper(user, {"export-dialog-layout"}));
+    ASSERT_EQ(dialog.count("softwaretab"), 1u);
+    ASSERT_EQ(dialog.count("firstapp"), 1u);
+    const auto& [tabH, tabV] = dialog.at("softwaretab");
+    const auto& [entryH, entryV] = dialog.at("firstapp");
+    const std::string journal = user.file("export2d.jnl");
+    std::ofstream(journal) << AppMenuChoice(129, 10)  // File > Export
+                           << AppClickAt(tabH, tabV) << AppClickAt(entryH, entryV) << AppReturnKey()
+                           << AppTypedText("FromTwoD") << AppReturnKey() << AppMenuChoice(129, 22);
+    runJournal(user, journal, {drawing});
+    const std::string exported = user.file("Drawings/FromTwoD.dxf");
+    ASSERT_TRUE(std::filesystem::exists(exported)) << "nothing exported";
+    EXPECT_EQ(AppReadFile(exported).find('\n'), std::string::npos) << "CR line ends, the dialog's first";
+    expectAuditedRooms(user, exported);
 }
