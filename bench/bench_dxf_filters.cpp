@@ -22,6 +22,8 @@
 #include "exchange/dxf_export.h"
 #include "exchange/dxf_filters.h"
 #include "display/view.h"
+#include "display/view_commands.h"
+#include "entities/core/entity_list_ops.h"
 #include "exchange/dxf_reader.h"
 
 namespace {
@@ -51,9 +53,11 @@ void reset()
 }
 
 // The driver's import, and apart from it the zoom to the drawing's extents
-// that the filter does after it (which computes every entity's box in the
-// view, as the first redraw of the drawing would).
-double importByDriver(const std::string& path, std::vector<double>& zooms)
+// that the filter does after it: the zoom whole (the boxes of every entity
+// in the view, the fit, the redraw of the drawing and the scroll bars), and
+// before it the same fit and scroll bars without the redraw, so that the
+// boxes' share and the redraw's can be told apart.
+double importByDriver(const std::string& path, std::vector<double>& zooms, std::vector<double>& fits)
 {
     const FileNameSpec spec(path);
     const auto t0 = Clock::now();
@@ -61,8 +65,16 @@ double importByDriver(const std::string& path, std::vector<double>& zooms)
     const bool read = reader.StartImport(&spec, 1, true, false, true, false);
     const double ms = msSince(t0);
     const auto t1 = Clock::now();
+    if (curview != nullptr) {
+        ENTLIST_AssignObjectUpdate(1);
+        curview->Extents(0, 0);
+        ENTLIST_AssignObjectUpdate(1);
+        UpdateScrollValues();
+    }
+    fits.push_back(msSince(t1));
+    const auto t2 = Clock::now();
     if (curview != nullptr) curview->Change(25);
-    zooms.push_back(msSince(t1));
+    zooms.push_back(msSince(t2));
     const long n = thelist->Count();
     reset();
     return read && n == kLines ? ms : -1;
@@ -136,21 +148,22 @@ int main()
         }
     }
     reset();
-    std::vector<double> importFilter, importDriver, zooms;
+    std::vector<double> importFilter, importDriver, zooms, fits;
     for (int round = 0; round < 5; ++round) {
         if (round % 2 == 0) {
             importFilter.push_back(importByFilter(drawing));
-            importDriver.push_back(importByDriver(drawing, zooms));
+            importDriver.push_back(importByDriver(drawing, zooms, fits));
         } else {
-            importDriver.push_back(importByDriver(drawing, zooms));
+            importDriver.push_back(importByDriver(drawing, zooms, fits));
             importFilter.push_back(importByFilter(drawing));
         }
     }
     std::filesystem::remove_all(folder);
     const bool ok = report("Export", exportFilter, exportDriver) && report("Import", importFilter, importDriver);
     if (ok)
-        std::printf("  of which the zoom to the extents %.0f ms: the filter's own part %.3f of the driver's time\n",
-                    median(zooms), (median(importFilter) - median(zooms)) / median(importDriver));
+        std::printf("  of which the zoom to the extents %.0f ms (its boxes, fit and scroll bars %.0f ms, the redraw "
+                    "the rest): the filter's own part %.3f of the driver's time\n",
+                    median(zooms), median(fits), (median(importFilter) - median(zooms)) / median(importDriver));
     if (!ok) std::fprintf(stderr, "an import or export failed\n");
     return ok ? 0 : 1;
 }
