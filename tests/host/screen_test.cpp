@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -24,6 +26,24 @@ protected:
     void TearDown() override { std::remove(path.c_str()); }
     std::string path;
 };
+
+// Drawing asks for the resolution once per entity: after the first answer
+// the display is not asked again, so a display that cannot tell (the
+// offscreen one) leaves no fresh error behind, and the answer stays put.
+TEST_F(SdlScreenTest, TheResolutionIsAskedOfTheDisplayOnce)
+{
+    Screen screen;
+    ScreenOptions options;
+    options.width = 320;
+    options.height = 200;
+    options.geometryFile = path;
+    ASSERT_TRUE(screen.open(options));
+    const double first = screen.dotsPerInch();
+    EXPECT_GT(first, 0);
+    SDL_ClearError();
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(screen.dotsPerInch(), first);
+    EXPECT_STREQ(SDL_GetError(), "");
+}
 
 TEST_F(SdlScreenTest, OpensAndRemembersItsSize)
 {
