@@ -11,7 +11,6 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -104,17 +103,6 @@ void expectAuditedRooms(const AppUser& user, const std::string& exported)
         EXPECT_EQ(countOf(lines, fact), 1) << fact << "\n" << audit.out;
     EXPECT_NE(audit.out.find("layer Walls "), std::string::npos) << audit.out;
     EXPECT_NE(audit.out.find("layer Doors "), std::string::npos) << audit.out;
-}
-
-// The helper's "name H V" lines.
-std::map<std::string, std::pair<long, long>> pointsOf(const std::string& text)
-{
-    std::map<std::string, std::pair<long, long>> out;
-    std::istringstream in(text);
-    std::string name;
-    long h = 0, v = 0;
-    while (in >> name >> h >> v) out[name] = {h, v};
-    return out;
 }
 
 }  // namespace
@@ -256,7 +244,7 @@ TEST(DxfJournal, TheTwoDEntryWritesTheSameDrawingAsTheDxfFormat)
     helper(user, {"write-exchange-drawing", drawing});
     ASSERT_TRUE(std::filesystem::exists(drawing));
     exchange_journal::rememberDialogs(user, "[Export]\nCurFilter=2D\n[2D]\nExportVersion=3\n");
-    const auto dialog = pointsOf(helper(user, {"export-dialog-layout"}));
+    const auto dialog = app_testing::AppPointsOf(helper(user, {"export-dialog-layout"}));
     ASSERT_EQ(dialog.count("softwaretab"), 1u);
     ASSERT_EQ(dialog.count("firstapp"), 1u);
     const auto& [tabH, tabV] = dialog.at("softwaretab");
