@@ -24,6 +24,16 @@ protected:
         std::remove(path.c_str());
     }
     void TearDown() override { std::remove(path.c_str()); }
+    // Options of the given size (0 for the default) that keep the geometry
+    // in this test's file.
+    ScreenOptions sized(int width, int height) const
+    {
+        ScreenOptions options;
+        if (width > 0) options.width = width;
+        if (height > 0) options.height = height;
+        options.geometryFile = path;
+        return options;
+    }
     std::string path;
 };
 
@@ -33,11 +43,7 @@ protected:
 TEST_F(SdlScreenTest, TheResolutionIsAskedOfTheDisplayOnce)
 {
     Screen screen;
-    ScreenOptions options;
-    options.width = 320;
-    options.height = 200;
-    options.geometryFile = path;
-    ASSERT_TRUE(screen.open(options));
+    ASSERT_TRUE(screen.open(sized(320, 200)));
     const double first = screen.dotsPerInch();
     EXPECT_GT(first, 0);
     SDL_ClearError();
@@ -49,11 +55,7 @@ TEST_F(SdlScreenTest, OpensAndRemembersItsSize)
 {
     {
         Screen screen;
-        ScreenOptions options;
-        options.width = 640;
-        options.height = 480;
-        options.geometryFile = path;
-        ASSERT_TRUE(screen.open(options));
+        ASSERT_TRUE(screen.open(sized(640, 480)));
         EXPECT_EQ(screen.bounds(), (Rect{0, 0, 640, 480}));
         EXPECT_GE(screen.displayCount(), 1);
         EXPECT_GT(screen.pixelDepth(), 0);
@@ -94,9 +96,7 @@ TEST_F(SdlScreenTest, DamagedGeometryFileFallsBackToTheDefaultSize)
         out << "10 10 -5 99999999\n";
     }
     Screen screen;
-    ScreenOptions options;
-    options.geometryFile = path;
-    ASSERT_TRUE(screen.open(options));
+    ASSERT_TRUE(screen.open(sized(0, 0)));
     EXPECT_EQ(screen.bounds(), (Rect{0, 0, 1440, 900}));
 }
 
