@@ -509,6 +509,9 @@ void Draw3DLineFont(double from, double to, Pt3D* pts, long n)
 short DSP_WidthToPixelWidth(double width)
 {
     if (curview == nullptr) return 0;
+    // The hairline, the pen of most entities, is one pixel at any
+    // resolution: the screen is not asked for it on every entity drawn.
+    if (width == 0) return 1;
     double r = SYS_GetScreenDPI();
     double pixels;
     if (DSP_Printing()) {

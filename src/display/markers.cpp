@@ -156,9 +156,47 @@ void DSP_DrawPointSymbol(const Pt3D& p, short symbol, short mode)
 
 // ---- Boxes ----
 
+namespace {
+
+// A parallel view whose rotation only permutes and flips the axes (the plan
+// and the other standard views) maps a box onto a box: each view coordinate
+// follows one model coordinate through one product and one sum, which are
+// monotonic in floating point, so two corners give bit for bit the box that
+// the eight would. Any other view (a turned one, perspective) answers false.
+bool axisAlignedBox(const ViewClass& v, const Pt3D& min, const Pt3D& max, Pt3D* vmin, Pt3D* vmax)
+{
+    if (v.Perspective()) return false;
+    const Matrix4& m = v.data.viewMatrix;
+    if (m.m[0][3] != 0 || m.m[1][3] != 0 || m.m[2][3] != 0 || m.m[3][3] != 1) return false;
+    const double lo[3] = {min.x, min.y, min.z}, hi[3] = {max.x, max.y, max.z};
+    double outLo[3], outHi[3];
+    for (int j = 0; j < 3; ++j) {
+        int from = -1;
+        for (int i = 0; i < 3; ++i) {
+            if (m.m[i][j] == 0) continue;
+            if (from >= 0) return false;
+            from = i;
+        }
+        if (from < 0) {
+            outLo[j] = outHi[j] = m.m[3][j];
+            continue;
+        }
+        const double a = lo[from] * m.m[from][j] + m.m[3][j];
+        const double b = hi[from] * m.m[from][j] + m.m[3][j];
+        outLo[j] = std::min(a, b);
+        outHi[j] = std::max(a, b);
+    }
+    *vmin = Pt3D(outLo[0], outLo[1], outLo[2]);
+    *vmax = Pt3D(outHi[0], outHi[1], outHi[2]);
+    return true;
+}
+
+}  // namespace
+
 void DSP_BoxViewExtents(const Pt3D& min, const Pt3D& max, Pt3D* vmin, Pt3D* vmax)
 {
     if (curview == nullptr || vmin == nullptr || vmax == nullptr) return;
+    if (axisAlignedBox(*curview, min, max, vmin, vmax)) return;
     Pt3D box[8];
     GEOMU_ExtentsToBox(min, max, box);
     curview->ModToView(8, box);

@@ -133,7 +133,12 @@ std::string shortText(std::string_view s)
 
 class Tokenizer {
 public:
-    explicit Tokenizer(std::string_view data) : data_(data) {}
+    // Lines end in LF or CR LF; a file without any LF ends them in CR alone
+    // (as text files of older systems do).
+    explicit Tokenizer(std::string_view data)
+        : data_(data), lineEnd_(std::memchr(data.data(), '\n', data.size()) == nullptr ? '\r' : '\n')
+    {
+    }
 
     // The next pair; false at the end of the data (only between pairs).
     bool next(Pair* p)
@@ -202,7 +207,7 @@ private:
         if (pos_ >= data_.size())
             return false;
         const char* start = data_.data() + pos_;
-        const void* nl = std::memchr(start, '\n', data_.size() - pos_);
+        const void* nl = std::memchr(start, lineEnd_, data_.size() - pos_);
         std::size_t length = nl ? static_cast<const char*>(nl) - start : data_.size() - pos_;
         pos_ += length + (nl ? 1 : 0);
         if (length > 0 && start[length - 1] == '\r')
@@ -213,6 +218,7 @@ private:
     }
 
     std::string_view data_;
+    char lineEnd_;
     std::size_t pos_ = 0;
     long line_ = 0;
 };

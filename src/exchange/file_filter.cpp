@@ -13,6 +13,7 @@
 
 #include "base/international_strings.h"
 #include "base/qoz_list.h"
+#include "base/units.h"
 #include "document/file_commands.h"
 #include "document/file_types.h"
 #include "document/open.h"
@@ -146,6 +147,18 @@ private:
 };
 
 }  // namespace
+
+short EXCH_UnitsIndexOf(short unit)
+{
+    switch (unit) {
+    case UNIT_Foot:
+    case UNIT_FeetInches: return 1;
+    case UNIT_Millimeter: return 2;
+    case UNIT_Centimeter: return 3;
+    case UNIT_Meter: return 4;
+    default: return 0;
+    }
+}
 
 qozRect EXCH_OptionRect(int layout, short left, short top, short right, short bottom)
 {

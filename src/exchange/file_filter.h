@@ -120,6 +120,11 @@ private:
     bool opened = false;
     bool finished = false;
 };
+// The units index of the filters' units lists (0 inches, 1 feet, 2
+// millimetres, 3 centimetres, 4 metres) for a unit code: feet and
+// feet-and-inches 1, millimetres 2, centimetres 3, metres 4, any other 0.
+short EXCH_UnitsIndexOf(short unit);
+
 // The place of an option control on a filter's page: the layout variant
 // moves it down for a taller page.
 struct qozRect;

@@ -6,6 +6,7 @@
 #include "base/edition.h"
 #include "base/international_strings.h"
 #include "exchange/bitmap_filter.h"
+#include "exchange/dxf_filters.h"
 #include "exchange/file_filter.h"
 #include "exchange/illustrator_filter.h"
 #include "exchange/iges_filter.h"
@@ -47,6 +48,22 @@ qozFileFilterC* makeSRX(const FilterRow& row, qozIOFilesDlgC* owner, qozCtlPage*
 qozFileFilterC* make3DS(const FilterRow& row, qozIOFilesDlgC* owner, qozCtlPage* page)
 {
     return new qoz3DSFilterC(owner, page, EXCH_RowTagLine(row));
+}
+
+qozFileFilterC* makeDWG(const FilterRow& row, qozIOFilesDlgC* owner, qozCtlPage* page)
+{
+    return new qozDWGFilterC(owner, page, EXCH_RowTagLine(row));
+}
+
+qozFileFilterC* makeDXF(const FilterRow& row, qozIOFilesDlgC* owner, qozCtlPage* page)
+{
+    return new qozDXFFilterC(owner, page, EXCH_RowTagLine(row));
+}
+
+// The application entry of the DWG file type (64), written as DXF.
+qozFileFilterC* makeAutocad(const FilterRow& row, qozIOFilesDlgC* owner, qozCtlPage* page)
+{
+    return new qozAutocadFilterC(owner, row.fileType, EXCH_RowTagLine(row), EXCH_RowPostFix(row), row.isAscii, page);
 }
 
 qozFileFilterC* makeIGES(const FilterRow& row, qozIOFilesDlgC* owner, qozCtlPage* page)
@@ -109,17 +126,18 @@ constexpr FilterCondition V = FilterCondition::NotViewer;
 constexpr FilterCondition P = FilterCondition::NotAttach;
 constexpr FilterCondition F = FilterCondition::FyrnPak;
 
-// The classes of the rows without a maker come with their formats: DWG and
-// the AutoCAD entry never (no DWG library here), PICT and 3DMF never (the
-// formats of another platform), 3DM never (no reader of the format here). The plain rows are listed only where the
-// document storage has a reader or writer of their type.
+// The classes of the rows without a maker come with their formats: PICT and
+// 3DMF never (the formats of another platform), 3DM never (no reader of the
+// format here). The DWG row and the AutoCAD entry are made but never listed,
+// as no DWG file is read or written here. The plain rows are listed only
+// where the document storage has a reader or writer of their type.
 const std::vector<FilterRow> kCatalogue = {
     // The formats.
     {1, "*.KE", 0, 1, nullptr, 1, 1, 0, V, makeKestro},
     {1, "*.KX", 0, 59, "kx", 1, 1, 0, V, makeKX},
     {1, "*.SRX, *.QK6", 0, 57, "qk6", 1, 1, 0, A, makeSRX},
-    {1, "*.DWG", 0, 18, "dwg", 1, 1, 0, A, nullptr},
-    {1, "*.DXF", 0, 3, "dxf", 1, 1, 1, A, nullptr},
+    {1, "*.DWG", 0, 18, "dwg", 1, 1, 0, A, makeDWG},
+    {1, "*.DXF", 0, 3, "dxf", 1, 1, 1, A, makeDXF},
     {1, "*.IGS, *.IGES", 0, 6, "igs", 1, 1, 1, A, makeIGES},
     {1, "*.STP, *.STEP", 0, 34, "stp", 1, 1, 1, A, makeSTEP},
     {1, "*.SAT", 0, 4, "sat", 1, 1, 1, A, makeSAT},
@@ -146,15 +164,15 @@ const std::vector<FilterRow> kCatalogue = {
     {1, "*.DAT", 0, 44, "dat", 1, 0, 1, A, makePlain},
     {1, "*.W3D", 0, 47, "w3d", 0, 1, 0, A, makeW3D},
     // The target applications.
-    {2, "2D", 0, 3, "dxf", 1, 1, 1, A, nullptr},
+    {2, "2D", 0, 3, "dxf", 1, 1, 1, A, makeDXF},
     {2, "3D", 0, 4, "sat", 1, 1, 1, A, makeSAT},
     {2, "3dMAX", 0, 5, "stl", 1, 1, 1, A, makeSTL},
     {2, "3D Studio", 0, 33, "3ds", 1, 0, 0, A, make3DS},
     {2, "Adobe Acrobat", 0, 63, "pdf", 0, 1, 0, P, nullptr},
     {2, "Adobe Illustrator 8", 0, 32, "ai", 1, 1, 1, A, makeIllustrator},
-    {2, "ArchiCAD", 0, 3, "dxf", 1, 1, 1, A, nullptr},
+    {2, "ArchiCAD", 0, 3, "dxf", 1, 1, 1, A, makeDXF},
     {2, "Autodesk AliasStudio", 0, 34, "stp", 1, 1, 1, A, makeSTEP},
-    {2, "Autodesk AutoCAD", 0, 64, "dwg", 1, 1, 0, A, nullptr},
+    {2, "Autodesk AutoCAD", 0, 64, "dwg", 1, 1, 0, A, makeAutocad},
     {2, "Autodesk Inventor", 0, 34, "stp", 1, 1, 1, A, makeSTEP},
     {2, "Autodesk ADT", 0, 4, "sat", 1, 1, 1, A, makeSAT},
     {2, "Autodesk MDT", 0, 4, "sat", 1, 1, 1, A, makeSAT},

@@ -51,18 +51,7 @@ void fillFlavours(qozDropDownControl* list, int count)
 }
 
 // The units index the document's length unit gives.
-short unitsOfDocument(short current)
-{
-    if (prefs == nullptr) return current;
-    switch (UNIT_GetDefUnits()) {
-    case UNIT_Foot:
-    case UNIT_FeetInches: return 1;
-    case UNIT_Millimeter: return 2;
-    case UNIT_Centimeter: return 3;
-    case UNIT_Meter: return 4;
-    default: return 0;
-    }
-}
+short unitsOfDocument(short current) { return prefs == nullptr ? current : EXCH_UnitsIndexOf(UNIT_GetDefUnits()); }
 
 bool showsSpaces(int flavour) { return flavour == 0 || flavour == 1 || flavour == 2 || flavour == 6; }
 

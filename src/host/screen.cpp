@@ -36,6 +36,11 @@ struct Screen::Impl {
     bool exposed = true;
     uint64_t compositions = 0;
     int left = SDL_WINDOWPOS_CENTERED, top = SDL_WINDOWPOS_CENTERED;
+    // The resolution of the display the window was last found on, asked
+    // once per display: drawing asks for it once per entity, and a display
+    // that cannot tell makes SDL format an error message every time.
+    int dpiDisplay = -1;
+    double dpi = 72;
 
     void readGeometry();
     void writeGeometry() const;
@@ -401,9 +406,13 @@ double Screen::dotsPerInch() const
         return 72;
     float ddpi = 0, hdpi = 0, vdpi = 0;
     int display = SDL_GetWindowDisplayIndex(m_impl->window);
-    if (display < 0 || SDL_GetDisplayDPI(display, &ddpi, &hdpi, &vdpi) != 0)
+    if (display < 0)
         return 72;
-    return std::max(hdpi, vdpi);
+    if (display != m_impl->dpiDisplay) {
+        m_impl->dpiDisplay = display;
+        m_impl->dpi = SDL_GetDisplayDPI(display, &ddpi, &hdpi, &vdpi) != 0 ? 72 : std::max(hdpi, vdpi);
+    }
+    return m_impl->dpi;
 }
 
 int Screen::pixelDepth() const

@@ -587,13 +587,18 @@ short SYS_OpenFile(FileNameSpec* spec, short)
 
 short SYS_SafeSaveFile(short kind, FileNameSpec* spec)
 {
+    // The document's name is proposed.
+    return SYS_SafeSaveFileAs(kind, spec, prefs ? prefs->docFileSpec.path : std::string(),
+                              prefs ? prefs->docFileSpec.name : std::string());
+}
+
+short SYS_SafeSaveFileAs(short kind, FileNameSpec* spec, std::string folder, std::string document)
+{
     if (!spec) return 0;
     emptySpec(spec);
     SYS_FlushDlgEvents(0);
-    // The document's name is proposed; an over-long choice is proposed
-    // again for shortening without renaming the document itself.
-    std::string document = prefs ? prefs->docFileSpec.name : std::string();
-    std::string folder = prefs ? prefs->docFileSpec.path : std::string();
+    // An over-long choice is proposed again for shortening without renaming
+    // the document itself.
     for (;;) {
         std::string enforced;
         const std::string proposal = FILE_ProposeSaveName(document, kind, &enforced);

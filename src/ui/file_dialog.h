@@ -138,6 +138,9 @@ short SYS_OpenFile(FileNameSpec* spec, short unused);
 // Asks for a name and folder for a new file of the kind, proposing the
 // document's name with the kind's extension; true with `spec` filled.
 short SYS_SafeSaveFile(short kind, FileNameSpec* spec);
+// The same, starting in `folder` with `name` (given the kind's extension)
+// proposed.
+short SYS_SafeSaveFileAs(short kind, FileNameSpec* spec, std::string folder, std::string name);
 // Asks for a folder: its path ending in one "/", empty on cancel.
 std::string SYS_OpenDirDialog();
 // Once per run, before the first save: makes a save dialog without showing

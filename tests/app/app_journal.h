@@ -45,6 +45,17 @@ inline std::string AppClickAt(long h, long v)
            AppJournalEvent(0, 0, kJournalButtonUp, h + 1, v + 1);
 }
 
+// The "name H V" lines a layout job of the test helper prints, by name.
+inline std::map<std::string, std::pair<long, long>> AppPointsOf(const std::string& text)
+{
+    std::map<std::string, std::pair<long, long>> points;
+    std::istringstream in(text);
+    std::string name;
+    long h = 0, v = 0;
+    while (in >> name >> h >> v) points[name] = {h, v};
+    return points;
+}
+
 // Where the program lays out the tools palette's items and the drawing.
 struct AppDrawingLayout {
     std::map<int, std::pair<long, long>> items;

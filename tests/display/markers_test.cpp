@@ -121,6 +121,55 @@ TEST_F(MarkersTest, ABoxHasTwelveEdgesAndItsViewExtentsFollowTheView)
     EXPECT_DOUBLE_EQ(hi.z, 50);
 }
 
+// The view box of a model box is the box of its eight corners seen in the
+// view, to the last bit, whatever the view: the standard views (axes
+// permuted and flipped, scaled, moved by amounts that round), a turned view
+// and a perspective one.
+TEST_F(MarkersTest, ABoxSeenInAnyViewIsTheBoxOfItsEightCornersExactly)
+{
+    struct Case {
+        const char* name;
+        double rows[4][4];
+        double perspective;
+    };
+    const double c = std::cos(0.5), s = std::sin(0.5);
+    const Case cases[] = {
+        {"plan, scaled and moved", {{0.3, 0, 0, 0}, {0, 0.3, 0, 0}, {0, 0, 0.3, 0}, {0.1, -7.7, 1e-3, 1}}, -100},
+        {"front", {{1, 0, 0, 0}, {0, 0, -1, 0}, {0, 1, 0, 0}, {1.0 / 3, 0, 2.0 / 3, 1}}, -100},
+        {"right side, flipped", {{0, 0, 1, 0}, {-1.7, 0, 0, 0}, {0, 1.7, 0, 0}, {0, 0.7, -0.2, 1}}, -100},
+        {"flat in one axis", {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 0, 0}, {0, 0, 4.5, 1}}, -100},
+        {"turned about z", {{c, s, 0, 0}, {-s, c, 0, 0}, {0, 0, 1, 0}, {0.1, 0.2, 0, 1}}, -100},
+        {"plan in perspective", {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, -50, 1}}, 400},
+        {"projective row", {{1, 0, 0, 0.001}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}, -100},
+    };
+    const Pt3D lo(-1.1, 0.1, 1.0 / 7), hi(123.456, 9.9e3, 2.0 / 3);
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        for (int i = 0; i < 4; ++i)
+            for (int j = 0; j < 4; ++j) view.data.viewMatrix.m[i][j] = k.rows[i][j];
+        view.data.perspDist = k.perspective;
+        Pt3D corners[8];
+        for (int i = 0; i < 8; ++i)
+            corners[i] = Pt3D((i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z);
+        view.ModToView(8, corners);
+        Pt3D wantLo = corners[0], wantHi = corners[0];
+        for (const Pt3D& p : corners) {
+            wantLo = Pt3D(std::min(wantLo.x, p.x), std::min(wantLo.y, p.y), std::min(wantLo.z, p.z));
+            wantHi = Pt3D(std::max(wantHi.x, p.x), std::max(wantHi.y, p.y), std::max(wantHi.z, p.z));
+        }
+        for (bool swapped : {false, true}) {
+            Pt3D gotLo, gotHi;
+            DSP_BoxViewExtents(swapped ? hi : lo, swapped ? lo : hi, &gotLo, &gotHi);
+            EXPECT_EQ(gotLo.x, wantLo.x);
+            EXPECT_EQ(gotLo.y, wantLo.y);
+            EXPECT_EQ(gotLo.z, wantLo.z);
+            EXPECT_EQ(gotHi.x, wantHi.x);
+            EXPECT_EQ(gotHi.y, wantHi.y);
+            EXPECT_EQ(gotHi.z, wantHi.z);
+        }
+    }
+}
+
 TEST_F(MarkersTest, ANormalIsTheSameArrowForADirectionOfAnyLength)
 {
     view.data.viewNorm = Pt3D(0, 0, 1);

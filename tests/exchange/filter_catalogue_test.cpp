@@ -24,8 +24,8 @@ protected:
 TEST_F(FilterCatalogueTest, EachDirectionListsWhatThisBuildReadsOrWrites)
 {
     // The program registers the point files' reader and the text table's
-    // writer; the text and picture filters read and write themselves, and
-    // the VRML filter writes its worlds itself.
+    // writer; the text, picture and DXF filters read and write themselves,
+    // and the VRML filter writes its worlds itself; no DWG entry is listed.
     useType(15, true, false);
     useType(43, false, true);
     struct Case {
@@ -35,11 +35,11 @@ TEST_F(FilterCatalogueTest, EachDirectionListsWhatThisBuildReadsOrWrites)
         Tags formats;
         Tags software;
     } cases[] = {
-        {qozEdition::Kestro, 1, 0, {"*.KE", "*.KX", "Image", "*.SPL", "*.TXT"}, {"Kestro", "Sarnix Solids"}},
-        {qozEdition::Kestro, 0, 0, {"*.KE", "*.KX", "*.WRL", "Image", "*.TXT"}, {"Kestro", "I-DEAS", "Image", "Think3", "Sarnix Solids"}},
-        {qozEdition::Kestro, 0, 1, {"*.KE", "*.KX", "*.WRL", "Image", "*.TXT"}, {"Kestro", "I-DEAS", "Image", "Think3", "Sarnix Solids"}},
-        {qozEdition::KestroShare, 1, 0, {"Image", "*.SPL", "*.TXT"}, {}},
-        {qozEdition::KestroShare, 0, 0, {"*.WRL", "Image", "*.TXT"}, {"I-DEAS", "Image", "Think3"}},
+        {qozEdition::Kestro, 1, 0, {"*.KE", "*.KX", "*.DXF", "Image", "*.SPL", "*.TXT"}, {"2D", "ArchiCAD", "Kestro", "Sarnix Solids"}},
+        {qozEdition::Kestro, 0, 0, {"*.KE", "*.KX", "*.DXF", "*.WRL", "Image", "*.TXT"}, {"2D", "ArchiCAD", "Kestro", "I-DEAS", "Image", "Think3", "Sarnix Solids"}},
+        {qozEdition::Kestro, 0, 1, {"*.KE", "*.KX", "*.DXF", "*.WRL", "Image", "*.TXT"}, {"2D", "ArchiCAD", "Kestro", "I-DEAS", "Image", "Think3", "Sarnix Solids"}},
+        {qozEdition::KestroShare, 1, 0, {"*.DXF", "Image", "*.SPL", "*.TXT"}, {"2D", "ArchiCAD"}},
+        {qozEdition::KestroShare, 0, 0, {"*.DXF", "*.WRL", "Image", "*.TXT"}, {"2D", "ArchiCAD", "I-DEAS", "Image", "Think3"}},
     };
     for (const Case& c : cases) {
         BASE_SetEdition(c.edition);
@@ -63,8 +63,10 @@ TEST_F(FilterCatalogueTest, PlainRowsAreListedExactlyWhereTheirTypeIsRegistered)
             const bool works = direction == 1 ? row.canImport != 0 : row.canExport != 0;
             // The legacy drawing reader and writer, the W3D writer and the
             // Illustrator reader are not part of this build.
+            // No DWG file is read or written (types 18 and 64).
             const bool illustratorRead = direction == 1 && row.fileType == 32;
-            if (works && row.fileType != 57 && row.fileType != 47 && !illustratorRead)
+            const bool dwg = row.fileType == 18 || row.fileType == 64;
+            if (works && row.fileType != 57 && row.fileType != 47 && !illustratorRead && !dwg)
                 want[row.list - 1].push_back(EXCH_RowTagLine(row));
         }
         const auto [formats, software] = listed(direction, 0);
@@ -94,8 +96,8 @@ TEST_F(FilterCatalogueTest, TheLegacyRowsComeWithTheLegacyReaderAndWriter)
     EXCH_SarnixHooks().read = [](FileNameSpec&, qozSRXFilterC&) -> short { return 1; };
     EXCH_SarnixHooks().write = [](FileNameSpec&, short, qozSRXFilterC&, short) -> short { return 1; };
     const auto [formats, software] = listed(1, 0);
-    EXPECT_EQ(formats, (Tags{"*.KE", "*.KX", "*.SRX, *.QK6", "Image", "*.SPL", "*.TXT"}));
-    EXPECT_EQ(software, (Tags{"Kestro", "Tessoran", "Sarnix Solids"}));
+    EXPECT_EQ(formats, (Tags{"*.KE", "*.KX", "*.SRX, *.QK6", "*.DXF", "Image", "*.SPL", "*.TXT"}));
+    EXPECT_EQ(software, (Tags{"2D", "ArchiCAD", "Kestro", "Tessoran", "Sarnix Solids"}));
 }
 
 }  // namespace

@@ -62,9 +62,9 @@ TEST_F(ImportExportDialogTest, AnApplicationEntryWithoutOptionsNamesItsFormat)
 {
     useType(3);
     D dialog(nullptr, 0, 0, 0);
-    dialog.AddFilter2(new qozFileFilterC(&dialog, 3, "ArchiCAD", "dxf", 1, 1, 1), short(0));
+    dialog.AddFilter2(new qozFileFilterC(&dialog, 3, "Plain 2D", "dxf", 1, 1, 1), short(0));
     start(dialog);
-    choose(dialog, D::kSoftwareList, "ArchiCAD");
+    choose(dialog, D::kSoftwareList, "Plain 2D");
     qozControl* text = dialog.FindControl(D::kSoftwareNoOptions);
     char shown[80] = {};
     text->GetText(shown, sizeof shown);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -22,18 +24,38 @@ protected:
         std::remove(path.c_str());
     }
     void TearDown() override { std::remove(path.c_str()); }
+    // Options of the given size (0 for the default) that keep the geometry
+    // in this test's file.
+    ScreenOptions sized(int width, int height) const
+    {
+        ScreenOptions options;
+        if (width > 0) options.width = width;
+        if (height > 0) options.height = height;
+        options.geometryFile = path;
+        return options;
+    }
     std::string path;
 };
+
+// Drawing asks for the resolution once per entity: after the first answer
+// the display is not asked again, so a display that cannot tell (the
+// offscreen one) leaves no fresh error behind, and the answer stays put.
+TEST_F(SdlScreenTest, TheResolutionIsAskedOfTheDisplayOnce)
+{
+    Screen screen;
+    ASSERT_TRUE(screen.open(sized(320, 200)));
+    const double first = screen.dotsPerInch();
+    EXPECT_GT(first, 0);
+    SDL_ClearError();
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(screen.dotsPerInch(), first);
+    EXPECT_STREQ(SDL_GetError(), "");
+}
 
 TEST_F(SdlScreenTest, OpensAndRemembersItsSize)
 {
     {
         Screen screen;
-        ScreenOptions options;
-        options.width = 640;
-        options.height = 480;
-        options.geometryFile = path;
-        ASSERT_TRUE(screen.open(options));
+        ASSERT_TRUE(screen.open(sized(640, 480)));
         EXPECT_EQ(screen.bounds(), (Rect{0, 0, 640, 480}));
         EXPECT_GE(screen.displayCount(), 1);
         EXPECT_GT(screen.pixelDepth(), 0);
@@ -74,9 +96,7 @@ TEST_F(SdlScreenTest, DamagedGeometryFileFallsBackToTheDefaultSize)
         out << "10 10 -5 99999999\n";
     }
     Screen screen;
-    ScreenOptions options;
-    options.geometryFile = path;
-    ASSERT_TRUE(screen.open(options));
+    ASSERT_TRUE(screen.open(sized(0, 0)));
     EXPECT_EQ(screen.bounds(), (Rect{0, 0, 1440, 900}));
 }
 

@@ -62,6 +62,13 @@
 //                           screen centres of its rotation field and its
 //                           Apply button ("rotation H V", "apply H V") and
 //                           of its hatch list's second row ("hatchrow H V")
+//   app_helper write-exchange-drawing PATH
+//                           writes lines, a circle, an arc and texts on the
+//                           layers "Walls" and "Doors", and a definition
+//                           "bolt" with two instances, then quits
+//   app_helper entity-layers PATH
+//                           opens the document and prints each entity's
+//                           type, sub-kind and layer name, one a line
 //   app_helper count PATH   opens the document as the command line would and
 //                           prints "lines=L circles=C groups=G members=M"
 //   app_helper crash        changes the untitled drawing, lets the recovery
@@ -168,6 +175,12 @@
 //                           button opens it: its single-datum radio, its
 //                           first letters field and its OK ("single",
 //                           "letters", "datumok")
+//   app_helper export-dialog-layout
+//                           opens the export dialog as File > Export does
+//                           and prints, in screen pixels, a point on the
+//                           title of its second tab ("softwaretab") and the
+//                           centre of the first row of that tab's list
+//                           ("firstapp")
 //   app_helper tools-palette draws the tools palette and prints the skin in
 //                           force and a checksum of the palette's port
 //                           ("skin=NAME pixels=SUM")
@@ -431,6 +444,8 @@
 #include "entities/surfaces/advanced_skin_dialog.h"
 #include "platform/windows.h"
 #include "host/port.h"
+#include "host/fonts.h"
+#include "exchange/import_export_dialog.h"
 #include "ui/dialog.h"
 #include "app/main_program.h"
 #include "base/globals.h"
@@ -532,6 +547,45 @@ void addSymbolDefinitions()
     if (instance == nullptr) return;
     thelist->Insert(instance);
     instance->Regen();
+}
+
+// The exchange journals' drawing: on the user layer "Walls" two lines (the
+// second in line pattern 2) and a plane text in the stick font; on "Doors"
+// a circle, an arc and a second text; the definition "bolt" with two
+// instances on "Doors".
+void addExchangeDrawing()
+{
+    const uint16_t walls = layerlist->AddLayerUser("Walls", 0, 0);
+    const uint16_t doors = layerlist->AddLayerUser("Doors", 0, 0);
+    auto put = [](EntData* e, uint16_t layer) {
+        e->SetLayerId(layer);
+        thelist->Insert(e);
+        e->Regen();
+    };
+    put(new LineClass(Pt3D(0, 0, 0), Pt3D(10, 0, 0)), walls);
+    auto* dashed = new LineClass(Pt3D(0, 5, 0), Pt3D(10, 5, 0));
+    dashed->m_flags.pen.SetLineStyle(2);
+    put(dashed, walls);
+    put(new CircleClass(Pt3D(20, 0, 0), Pt3D(0, 0, 1), Pt3D(1, 0, 0), 2.5, 0.0, 360.0), doors);
+    put(new CircleClass(Pt3D(30, 0, 0), Pt3D(0, 0, 1), Pt3D(1, 0, 0), 1.5, 0.0, 90.0), doors);
+    double y = 10;
+    for (const auto& [words, layer] : {std::pair<const char*, uint16_t>{"Hall", walls}, {"Porch", doors}}) {
+        auto* t = new TextClass(Pt3D(0, y, 0));
+        t->SetKind(TEXT_KindPlane);
+        t->SetTextType(TEXT_GetFontID("Plotter"));
+        t->SetHeight(0.5, 1);
+        t->SetText(words);
+        put(t, layer);
+        y += 2;
+    }
+    addSymbolDefinition();
+    EntData* bolt = SYMBOL_FindBlock("bolt");
+    if (bolt == nullptr) return;
+    for (double x : {40.0, 45.0}) {
+        const Pt3D at(x, 5, 0);
+        SymbolClass* instance = SYMBOL_CreateInstance(bolt, 1, &at, 0, Pt3D(1, 1, 1), Pt3D(0, 0, 0));
+        if (instance != nullptr) put(instance, doors);
+    }
 }
 
 // A hot button that steps to the next user layer, and a layer to step to.
@@ -1717,6 +1771,34 @@ void printGdtDialogLayout()
     dialog->Terminate(0);
 }
 
+void printExportDialogLayout()
+{
+    auto* dialog = dynamic_cast<qozImportExportDlgC*>(DLGC_DialogOfHandle(SYS_TopModalDialog()));
+    if (dialog == nullptr) return;
+    SYS_SetTickHook(nullptr);
+    qozRect r;
+    if (dialog->GetControlBounds(qozImportExportDlgC::kTabs, r)) {
+        // The tab row measures each title ("Built-in" first) in the
+        // controls' text, 12 points of the system font, and adds 24; the
+        // point lies 12 pixels into the second title, inside its padding
+        // whatever the font's exact widths.
+        auto port = host::Port::create(1, 1);
+        port->setTextFont(host::kSystemFontNumber);
+        port->setTextSize(12);
+        qozPoint p{short(r.left + 4 + port->textWidth("Built-in") + 24 + 12), short(r.top + 13)};
+        SYS_MapPoint(p, dialog->GetSysObj(), 0);
+        std::printf("softwaretab %d %d\n", p.x, p.y);
+    }
+    auto* list = dynamic_cast<qozListControl*>(dialog->FindControl(qozImportExportDlgC::kSoftwareList));
+    if (list != nullptr && list->GetItemBounds(r, 0)) {
+        qozPoint p{short((r.left + r.right) / 2), short((r.top + r.bottom) / 2)};
+        SYS_MapPoint(p, dialog->GetSysObj(), 0);
+        std::printf("firstapp %d %d\n", p.x, p.y);
+    }
+    std::fflush(stdout);
+    dialog->Terminate(0);
+}
+
 void printPrefsLayout()
 {
     auto* dialog = dynamic_cast<qozPrefsDlgC*>(DLGC_DialogOfHandle(SYS_TopModalDialog()));
@@ -1786,7 +1868,7 @@ int main(int argc, char** argv)
     if (argc < 2) return 2;
     const std::string job = argv[1];
     std::vector<const char*> args = {argv[0]};
-    if ((job == "count" || job == "dump" || job == "dump-regen" || job == "planes" || job == "explorer-zones" || job == "layers" ||
+    if ((job == "count" || job == "dump" || job == "dump-regen" || job == "planes" || job == "explorer-zones" || job == "layers" || job == "entity-layers" ||
          job == "clip-item" || job == "pixel" || job == "bom-dialog-layout" || job == "equation-layout") &&
         argc > 2)
         args.push_back(argv[2]);
@@ -1821,7 +1903,7 @@ int main(int argc, char** argv)
         {"write-overlapping-boxes", addOverlappingBoxes},
         {"write-three-boxes", addThreeBoxes},
         {"write-empty", [] {}}, {"write-profile", addProfileSquare},
-        {"write-symbol", addSymbolDefinition}, {"write-symbols", addSymbolDefinitions}, {"write-hot-button", addHotButton}};
+        {"write-symbol", addSymbolDefinition}, {"write-exchange-drawing", addExchangeDrawing}, {"write-symbols", addSymbolDefinitions}, {"write-hot-button", addHotButton}};
     for (const auto& [name, fill] : writers)
         if (job == name && argc > 2) {
             fill();
@@ -1896,6 +1978,16 @@ int main(int argc, char** argv)
         short x = 0, y = 0;
         curview->ModToWin(Pt3D(std::atof(argv[3]), std::atof(argv[4]), std::atof(argv[5])), &x, &y);
         std::printf("pixel %d %d\n", r.left + x, r.top + y);
+        return finish(0);
+    }
+    if (job == "entity-layers") {
+        // Each live entity's type, sub-kind and layer name, in list order.
+        for (EntListElement* el = thelist != nullptr ? thelist->GetFirst() : nullptr; el != nullptr; el = el->Next()) {
+            const EntData* e = el->Data();
+            if (e->m_flags.deleted != 0) continue;
+            const char* layer = layerlist != nullptr ? layerlist->GetName(e->m_flags.layerId) : nullptr;
+            std::printf("%d %d %s\n", static_cast<int>(e->m_flags.type), e->m_flags.subType, layer != nullptr ? layer : "-");
+        }
         return finish(0);
     }
     if (job == "layers") {
@@ -2241,6 +2333,12 @@ int main(int argc, char** argv)
         }
         std::fflush(stdout);
         DLG_AttBom(0);
+        return finish(0);
+    }
+    if (job == "export-dialog-layout") {
+        SYS_SetTickHook(printExportDialogLayout);
+        qozImportExportDlgC dialog(nullptr, 0, QOZ_DLG_MODAL, 0);
+        dialog.Manage();
         return finish(0);
     }
     if (job == "prefs-layout") {

@@ -44,16 +44,6 @@ std::string typedInto(const std::pair<long, long>& field, const std::string& tex
     return out;
 }
 
-std::map<std::string, std::pair<long, long>> pointsOf(const std::string& out)
-{
-    std::map<std::string, std::pair<long, long>> points;
-    std::istringstream in(out);
-    std::string name;
-    long h = 0, v = 0;
-    while (in >> name >> h >> v) points[name] = {h, v};
-    return points;
-}
-
 long count(const std::string& dump, const std::string& start, const std::string& holding = "")
 {
     long n = 0;
@@ -72,7 +62,7 @@ TEST(BomJournal, ThreeBoxesGetTheStandardSetATableAndAnExport)
     std::filesystem::create_directories(user.file("Drawings"));
     const std::string drawing = user.file("Drawings/Boxes.ke");
     ASSERT_EQ(AppRunProgram(KESTRO_APP_HELPER, {"write-three-boxes", drawing}, user).exitCode, 0);
-    auto dialog = pointsOf(AppRunProgram(KESTRO_APP_HELPER, {"bom-dialog-layout", drawing}, user).out);
+    auto dialog = app_testing::AppPointsOf(AppRunProgram(KESTRO_APP_HELPER, {"bom-dialog-layout", drawing}, user).out);
     ASSERT_TRUE(dialog.count("value1") && dialog.count("apply") && dialog.count("maketable") && dialog.count("export") &&
                 dialog.count("corner") && dialog.count("windowitem"))
         << "the dialog's layout";

@@ -1,6 +1,7 @@
 // Shows the batch conversion dialog, or the import dialog with the bitmap
-// filter's page (its image types and placement options), on a real screen.
-//   convert_files_demo [--bitmap] [--png file] [--seconds n]
+// filter's page (its image types and placement options), or the import or
+// export dialog with the DXF filter's page, on a real screen.
+//   convert_files_demo [--bitmap | --dxf | --dxf-export] [--png file] [--seconds n]
 // --png writes the composed screen to the file; --seconds keeps the dialog
 // up that long (for a screenshot from outside). The settings go to a
 // temporary home of the demo's own.
@@ -24,18 +25,21 @@ namespace {
 host::Screen* g_screen = nullptr;
 const char* g_png = nullptr;
 double g_seconds = 0;
-bool g_bitmap = false;
+// The format chosen in the import or export dialog (null: the batch
+// conversion dialog), and the dialog's direction.
+const char* g_format = nullptr;
+short g_direction = 1;
 int g_result = 0;
 bool g_shot = false;
 int g_ticks = 0;
 std::chrono::steady_clock::time_point g_start;
 
-// The bitmap filter chosen in the import dialog's formats list.
-void chooseBitmap(qozDialog* dialog)
+// The format chosen in the dialog's formats list.
+void chooseFormat(qozDialog* dialog)
 {
     auto* list = static_cast<qozListControl*>(dialog->FindControl(qozImportExportDlgC::kFormatsList));
     unsigned index = 0;
-    if (list == nullptr || list->GetItem("Image", &index) == 0) {
+    if (list == nullptr || list->GetItem(g_format, &index) == 0) {
         g_result = 1;
         return;
     }
@@ -50,7 +54,7 @@ void onTick()
     if (dialog == nullptr) return;
     // The page is chosen at once and photographed a few ticks later, once
     // the dialog has drawn what the choice showed.
-    if (++g_ticks == 1 && g_bitmap) chooseBitmap(dialog);
+    if (++g_ticks == 1 && g_format != nullptr) chooseFormat(dialog);
     if (!g_shot && g_ticks >= 10) {
         g_shot = true;
         g_screen->present();
@@ -65,7 +69,12 @@ void onTick()
 int main(int argc, char** argv)
 {
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--bitmap") == 0) g_bitmap = true;
+        if (std::strcmp(argv[i], "--bitmap") == 0) g_format = "Image";
+        else if (std::strcmp(argv[i], "--dxf") == 0) g_format = "*.DXF";
+        else if (std::strcmp(argv[i], "--dxf-export") == 0) {
+            g_format = "*.DXF";
+            g_direction = 0;
+        }
         else if (std::strcmp(argv[i], "--png") == 0 && i + 1 < argc) g_png = argv[++i];
         else if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc) g_seconds = std::atof(argv[++i]);
     }
@@ -80,8 +89,8 @@ int main(int argc, char** argv)
     DLGC_Hooks().saveDialogPositions = [] { return false; };
     SYS_SetTickHook(onTick);
     g_start = std::chrono::steady_clock::now();
-    if (g_bitmap) {
-        qozImportExportDlgC dialog(nullptr, 1, QOZ_DLG_MODAL, 0);
+    if (g_format != nullptr) {
+        qozImportExportDlgC dialog(nullptr, g_direction, QOZ_DLG_MODAL, 0);
         dialog.Manage();
     } else {
         qozConvertFilesDlgC dialog(0, QOZ_DLG_MODAL);

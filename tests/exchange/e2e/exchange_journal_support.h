@@ -27,4 +27,18 @@ inline std::string bothDirections(const std::string& tag)
     return "[Export]\nCurFilter=" + tag + "\n[Import]\nCurFilter=" + tag + "\n";
 }
 
+// File > Import with the remembered filter: OK, the file's name typed into
+// the open dialog, Edit > Undo when asked, then Save as `name` and Quit.
+inline std::string importAndSaveJournal(const std::string& file, const std::string& name, bool undoFirst)
+{
+    using namespace app_testing;
+    std::string out = AppMenuChoice(129, 9)  // File > Import
+                      + AppReturnKey()       // OK: the open dialog
+                      + AppTabKey()          // from the file list to the name
+                      + AppTypedText(file) + AppReturnKey();
+    if (undoFirst) out += AppMenuChoice(130, 1);  // Edit > Undo
+    return out + AppMenuChoice(129, 5)            // Save
+           + AppTypedText(name) + AppReturnKey() + AppMenuChoice(129, 22);  // Quit
+}
+
 } // namespace exchange_journal

@@ -12,12 +12,8 @@
 #include "app/app_journal.h"
 #include "exchange_journal_support.h"
 
-using app_testing::AppMenuChoice;
-using app_testing::AppReturnKey;
 using app_testing::AppRun;
 using app_testing::AppRunProgram;
-using app_testing::AppTabKey;
-using app_testing::AppTypedText;
 using app_testing::AppUser;
 
 namespace {
@@ -39,15 +35,7 @@ std::string importAndSave(const AppUser& user, const std::string& name, bool und
 {
     prepare(user);
     const std::string journal = user.file(name + ".jnl");
-    std::ofstream out(journal);
-    out << AppMenuChoice(129, 9)  // File > Import
-        << AppReturnKey()         // OK with the remembered filter: the open dialog
-        << AppTabKey()            // from the file list to the name
-        << AppTypedText("Meshes.3ds") << AppReturnKey();
-    if (undoFirst) out << AppMenuChoice(130, 1);  // Edit > Undo
-    out << AppMenuChoice(129, 5)                  // Save
-        << AppTypedText(name) << AppReturnKey() << AppMenuChoice(129, 22);  // Quit
-    out.close();
+    std::ofstream(journal) << exchange_journal::importAndSaveJournal("Meshes.3ds", name, undoFirst);
     const AppRun session = AppRunProgram(KESTRO_PROGRAM, {"--journal", journal}, user, 90);
     EXPECT_FALSE(session.timedOut) << "the program did not end";
     EXPECT_EQ(session.exitCode, 0) << session.err;

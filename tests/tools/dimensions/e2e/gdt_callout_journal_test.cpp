@@ -38,12 +38,7 @@ std::string key(long character, int times = 1, long modifiers = 0)
 // Where the helper finds the GD&T dialog's controls and the datum dialog's.
 std::map<std::string, std::pair<long, long>> gdtDialogLayout(const AppUser& user)
 {
-    std::map<std::string, std::pair<long, long>> at;
-    std::istringstream in(AppRunProgram(KESTRO_APP_HELPER, {"gdt-dialog-layout"}, user).out);
-    std::string name;
-    long h = 0, v = 0;
-    while (in >> name >> h >> v) at[name] = {h, v};
-    return at;
+    return app_testing::AppPointsOf(AppRunProgram(KESTRO_APP_HELPER, {"gdt-dialog-layout"}, user).out);
 }
 
 // The dump's one frame line, or empty.
