@@ -576,9 +576,13 @@ qozDEObjsTreeItem* qozDEObjectsCtlPgC::AddNodeToSubTree(EntData* obj, qozDEObjsT
     if (obj != nullptr)
         obj->GetName(name, sizeof name);
     auto* row = new qozDEObjsTreeItem(name, obj, GetImageId(obj));
+    const bool firstChild = parent != nullptr && !parent->HasChildren();
     qozTreeItem* added = parent != nullptr ? parent->AddToSubTree(row) : tree->Add(row);
     if (added == nullptr)
         return nullptr;
+    // Rows are built open; the user's closed rows close again afterwards.
+    if (firstChild)
+        parent->OpenSubTree(1);
     row->SetLogicalParent(parent);
     if (prefix != nullptr)
         row->SetLabelPrefix(prefix);
@@ -811,10 +815,11 @@ long markEdges(SolidClass* last, const std::vector<long>& edges)
 {
     if (edges.empty())
         return 0;
-    last->SetSelectPIds(long(edges.size()), edges.data(), PICK_KIND_EDGE);
+    // Selecting the part first: a selection of the whole object clears its part ids.
     if (last->m_flags.selected == 0 && gSelect != nullptr)
         gSelect->SelectOne(last, 0, 1, 0);
     last->m_flags.SetSelected(1);
+    last->SetSelectPIds(long(edges.size()), edges.data(), PICK_KIND_EDGE);
     highlighted().insert(last);
     last->DrawAllWindows(1);
     return long(edges.size());

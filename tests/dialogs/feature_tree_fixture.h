@@ -127,6 +127,8 @@ protected:
         f->m_flags.SetSubType(235);
         f->SetName("Fillet");
         f->SetEdgeProperties(edgeFromTo(box, a, b), -1, -1, r, 0);
+        f->data.values[0] = r;
+        f->data.options[3] = 22; // a constant radius over the whole edge
         doc.Insert(f);
         LINK_AddPCLink(box, f, LINK_SOLID_FILLET, 1, LINK_CLASS_HISTORY);
         EXPECT_GT(f->Regen(), 0);
