@@ -67,7 +67,7 @@ constexpr unsigned kRelocateUndo = 1102, kRelocateTitle = 1104, kRelocateFailed 
 constexpr unsigned kPointsPrompt = 5830;
 
 constexpr unsigned char kSketchCopy = 248, kContainer = 53, kSurfaceSolid = 223, kSketch = 237;
-constexpr short kUndoOneFlag = UNDO_FLAG, kFlagDeleted = 1, kFlagHidden = 2, kFlagShown = 5;
+constexpr short kFlagDeleted = 1, kFlagHidden = 2, kFlagShown = 5;
 constexpr long kMaxElementPoints = 1000;
 
 bool hasAssoc() { return rtiMgr.HasAssoc() != 0; }
@@ -113,10 +113,11 @@ private:
     bool open = false;
 };
 
+// The link chain as it stands, put back by undo (whatever the kind).
 void recordLinks(EntData* e)
 {
-    if (e != nullptr)
-        e->Undo(UNDO_LINKS, 0);
+    if (e != nullptr && undo != nullptr)
+        undo->SaveLinks(e);
 }
 
 SolidClass* lastOf(EntData* e) { return SOLID_Cast(SOLIDU_GetLastHistory(e, 0, 1, 0)); }
@@ -419,7 +420,7 @@ short suppressSketchCopy(SolidClass* f)
     f->DrawAllWindows(0);
     bool ok = child->Regen() > 0 && LINK_SetRegenDue(0, child) != 0 && LINKUIO_RegenAll(1) != 0;
     if (gSelect != nullptr)
-        gSelect->DeSelectOne(f, 0, 0, 0);
+        gSelect->DeSelectOne(f, 0, 1, 0);
     selectAlone(lastOf(child));
     cmd.close();
     refreshTree();
@@ -451,9 +452,13 @@ short SuppressFeature(EntData* obj)
         if (last != nullptr)
             last->DrawAllWindows(0);
         f->m_flags.SetRegenDue(1);
-        // A failed feature's followers regenerate through the whole model;
-        // a failure there is a failure of the command as well.
-        const bool ok = old == 3 ? LINKUIO_RegenAll(1) != 0 : FEATU_RegenSuppressedList(&list) != 0;
+        // A failed feature's followers are rebuilt from scratch; a failure
+        // there is a failure of the command as well.
+        if (old == 3)
+            for (SolidClass* s : solidsOf(list))
+                s->m_flags.SetRegenDue(1);
+        const bool ok = old == 3 ? FEATU_RegenTree(f, 0) != 0 && LINKUIO_RegenAll(1) != 0
+                                 : FEATU_RegenSuppressedList(&list) != 0;
         if (ok)
             selectAlone(lastOf(f));
         cmd.close();
@@ -475,7 +480,7 @@ short SuppressFeature(EntData* obj)
         return 0;
     SolidClass* last = lastOf(f);
     Command cmd(kUnsuppressUndo);
-    f->Undo(UNDO_FLAGS, 0);
+    ENTU_RecordUndo(f, UNDO_FLAGS, 0);
     f->Undo(UNDO_MISC_DATA, 0);
     f->data.featureState = 2;
     if (f->SubType() == 204)
@@ -486,7 +491,7 @@ short SuppressFeature(EntData* obj)
     bool ok = FEATU_RegenSuppressedList(&list) != 0;
     if (ok) {
         if (gSelect != nullptr)
-            gSelect->DeSelectOne(f, 0, 0, 0);
+            gSelect->DeSelectOne(f, 0, 1, 0);
         f->data.featureState = 0;
         f->SetEdgeFaceIds(1);
         if (SolidClass* now = lastOf(f)) {
@@ -556,18 +561,18 @@ short DEFEAT_ReorderOnto(SolidClass* f, EntData* target)
     qozList again;
     FEATU_BuildFeatureList(base, &again);
     for (SolidClass* s : solidsOf(again)) {
-        s->Undo(UNDO_FLAGS, 0);
+        ENTU_RecordUndo(s, UNDO_FLAGS, 0);
         s->Undo(UNDO_MISC_DATA, 0);
-        s->Undo(kUndoOneFlag, kFlagHidden);
+        ENTU_RecordUndo(s, UNDO_FLAG, kFlagHidden);
         if (gSelect != nullptr)
-            gSelect->DeSelectOne(s, 0, 0, 0);
+            gSelect->DeSelectOne(s, 0, 1, 0);
     }
     const bool ok = FEATU_RegenReorderList(&again) != 0;
     if (ok) {
         if (last != nullptr)
             last->DrawAllWindows(0);
         if (SolidClass* now = lastOf(f)) {
-            now->Undo(kUndoOneFlag, kFlagShown);
+            ENTU_RecordUndo(now, UNDO_FLAG, kFlagShown);
             selectAlone(now);
             now->DrawAllWindows(5);
         }
@@ -617,8 +622,8 @@ short removeAttachment(EntData* f, unsigned name)
     {
         Command cmd(name);
         LINK_RemoveLinks(f, 1, 0);
-        f->Undo(UNDO_FLAGS, 0);
-        f->Undo(kUndoOneFlag, kFlagDeleted);
+        ENTU_RecordUndo(f, UNDO_FLAGS, 0);
+        ENTU_RecordUndo(f, UNDO_FLAG, kFlagDeleted);
     }
     if (top != nullptr && top != f)
         selectAlone(top);
@@ -635,16 +640,16 @@ short removeSurfaceSolid(SolidClass* f)
     {
         Command cmd(kRemoveSpecialUndo);
         for (SolidClass* s : solidsOf(list)) {
-            s->Undo(UNDO_FLAGS, 0);
+            ENTU_RecordUndo(s, UNDO_FLAGS, 0);
             s->m_flags.SetRegenDue(1);
             LINK_RemoveLinks(s, 1, 0);
             s->DrawAllWindows(0);
-            s->Undo(kUndoOneFlag, kFlagDeleted);
+            ENTU_RecordUndo(s, UNDO_FLAG, kFlagDeleted);
         }
         for (EntData* p : parents)
             if (p->m_flags.ownerKind == 1) {
-                p->Undo(UNDO_FLAGS, 0);
-                p->Undo(kUndoOneFlag, kFlagShown);
+                ENTU_RecordUndo(p, UNDO_FLAGS, 0);
+                ENTU_RecordUndo(p, UNDO_FLAG, kFlagShown);
                 p->DrawAllWindows(5);
                 if (gSelect != nullptr)
                     gSelect->SelectOne(p, 0, 1, 0);
@@ -717,7 +722,7 @@ short RemoveDELink(EntData* obj)
         // The first is the body the tools were applied to: it stays linked.
         for (size_t i = 1; i < bodies.size(); ++i) {
             EntData* tool = bodies[i];
-            tool->Undo(kUndoOneFlag, kFlagShown);
+            ENTU_RecordUndo(tool, UNDO_FLAG, kFlagShown);
             tool->DrawAllWindows(1);
             recordLinks(tool);
             LINK_RemovePCLink(tool, f);
@@ -725,7 +730,7 @@ short RemoveDELink(EntData* obj)
     }
     if (f->SubType() == kSurfaceSolid)
         for (EntData* s : parentsOfKind(f, LINK_SOLID_SURFACE)) {
-            s->Undo(kUndoOneFlag, kFlagShown);
+            ENTU_RecordUndo(s, UNDO_FLAG, kFlagShown);
             s->DrawAllWindows(1);
         }
     const uint16_t layer = f->LayerId();
@@ -733,7 +738,7 @@ short RemoveDELink(EntData* obj)
     EntData* next = nullptr;
     if (LINK_GetFeatureChild(f, 1, &next, 0) && next != nullptr)
         recordLinks(next);
-    f->Undo(UNDO_FLAGS, 0);
+    ENTU_RecordUndo(f, UNDO_FLAGS, 0);
     short result = LINK_RemoveFromHistory(f) != 0 ? 1 : 0;
     if (result) {
         if (!wasLast)
@@ -746,12 +751,12 @@ short RemoveDELink(EntData* obj)
         }
         if (result) {
             if (wasLast) {
-                p->Undo(UNDO_FLAGS, 0);
+                ENTU_RecordUndo(p, UNDO_FLAGS, 0);
                 p->SetLayerId(layer);
             }
             if (SolidClass* now = lastOf(p)) {
                 if (now->m_flags.ownerKind == 1)
-                    now->Undo(kUndoOneFlag, kFlagShown);
+                    ENTU_RecordUndo(now, UNDO_FLAG, kFlagShown);
                 selectAlone(now);
             }
             refreshTree();
@@ -777,7 +782,7 @@ short ForceRegen(EntData* obj)
     if (_pDEObjectsPg != nullptr) {
         for (qozDEObjsTreeItem* row : _pDEObjectsPg->IndexedRows())
             if (gSelect != nullptr && row->Object() != nullptr)
-                gSelect->DeSelectOne(row->Object(), 0, 0, 0);
+                gSelect->DeSelectOne(row->Object(), 0, 1, 0);
         for (qozDEObjsTreeItem* row : _pDEObjectsPg->TopRows())
             tops.push_back(row->Object());
     }

@@ -12,6 +12,7 @@
 #include "dialogs/feature_tree.h"
 #include "document/undo.h"
 #include "entities/core/entity.h"
+#include "entities/core/group.h"
 #include "entities/core/entity_list.h"
 #include "entities/core/link_regen.h"
 #include "entities/core/links.h"
@@ -28,7 +29,7 @@ constexpr unsigned kReplaceProfileText = 5892, kAddCurveText = 4627, kReplaceCur
 constexpr unsigned kReplaceProfilePrompt = 5773, kAddCurvePrompt = 4629, kReplaceCurvePrompt = 4003;
 constexpr unsigned kFirstProfileQuestion = 4631, kFirstNetQuestion = 4630, kNoProfiles = 6373;
 constexpr unsigned kSeparator = 8;
-constexpr short kUndoOneFlag = UNDO_FLAG, kFlagDeleted = 1, kUndoNew = UNDO_REMOVE;
+constexpr short kFlagDeleted = 1;
 
 std::string text(unsigned n) { return ISTR_Text(n); }
 
@@ -48,10 +49,11 @@ bool profileSurface(EntData* e)
     }
 }
 
+// The link chain as it stands, put back by undo (whatever the kind).
 void recordLinks(EntData* e)
 {
-    if (e != nullptr)
-        e->Undo(UNDO_LINKS, 0);
+    if (e != nullptr && undo != nullptr)
+        undo->SaveLinks(e);
 }
 
 // One undo command, closed when the scope ends.
@@ -489,8 +491,8 @@ short DEPROF_EditSymbolCurve(EntData* symbol, EntData* k, const std::vector<EntD
     // clipboard is not used, and the whole edit is one undo command.
     Command cmd(kLinksUndo);
     recordLinks(symbol);
-    k->Undo(UNDO_FLAGS, 0);
-    k->Undo(kUndoOneFlag, kFlagDeleted);
+    ENTU_RecordUndo(k, UNDO_FLAGS, 0);
+    ENTU_RecordUndo(k, UNDO_FLAG, kFlagDeleted);
     const uint16_t layer = SYMBOL_ConLayer();
     const Matrix4 identity;
     long added = 0;
@@ -503,7 +505,7 @@ short DEPROF_EditSymbolCurve(EntData* symbol, EntData* k, const std::vector<EntD
         copy->SetLayerId(layer);
         copy->m_flags.SetSelected(0);
         thelist->Insert(copy);
-        copy->Undo(kUndoNew, 0);
+        ENTU_RecordUndo(copy, UNDO_REMOVE, 0);
         LINK_AddPCLink(copy, symbol, LINK_SYMBOL, 0, LINK_CLASS_STRUCTURAL);
         ++added;
     }

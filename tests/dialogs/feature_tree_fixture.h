@@ -49,6 +49,7 @@ protected:
         LAYER_Hooks().entEditUpdate = [](short) { ++editUpdates(); };
         editUpdates() = 0;
         failing() = nullptr;
+        kept() = nullptr;
         DLG_DesExplorer(1, qozDesignExplorerDlgC::kObjectsPageId);
         ASSERT_NE(_pDEObjectsPg, nullptr);
     }
@@ -82,11 +83,40 @@ protected:
     static void failRegenOf(SolidClass* s)
     {
         failing() = s;
-        SOLID_Regenerators()[0].regenerate = [](SolidClass* solid) -> short {
-            return solid == failing() ? 0 : SOLIDU_RegenPrimitive(solid);
-        };
+        installStandIns();
     }
-
+    // The features' regenerator, answering first for the failing and kept solids.
+    static void installStandIns()
+    {
+        featureRegenerator() = SOLID_Regenerators()[2].regenerate == standIn ? featureRegenerator()
+                                                                             : SOLID_Regenerators()[2].regenerate;
+        SOLID_Regenerators()[2].regenerate = standIn;
+    }
+    static short standIn(SolidClass* solid)
+    {
+        if (solid == failing())
+            return 0;
+        if (solid == kept())
+            return 1;
+        return featureRegenerator() != nullptr ? featureRegenerator()(solid) : -1;
+    }
+    static SolidRegenerator& featureRegenerator()
+    {
+        static SolidRegenerator r = nullptr;
+        return r;
+    }
+    // Regenerating `s` keeps the body it has (a feature whose real
+    // regeneration would need more than the test gives it).
+    static void keepBodyOf(SolidClass* s)
+    {
+        kept() = s;
+        installStandIns();
+    }
+    static SolidClass*& kept()
+    {
+        static SolidClass* s = nullptr;
+        return s;
+    }
     qozDEObjectsCtlPgC& page() { return *_pDEObjectsPg; }
     qozTreeControl& tree() { return *page().GetTree(); }
 
