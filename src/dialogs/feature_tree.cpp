@@ -212,7 +212,8 @@ std::vector<EntData*> partners(const EntData* e, unsigned char direction, short 
     return out;
 }
 
-// Solids the tree marked by a highlight: DE_UpdateDExOpts clears them.
+// Solids the tree marked by a highlight: DE_UpdateDExOpts clears them. The
+// marks go with the page and with the document (an emptied tree).
 std::unordered_set<EntData*>& highlighted()
 {
     static std::unordered_set<EntData*> marks;
@@ -400,6 +401,7 @@ qozDEObjectsCtlPgC::qozDEObjectsCtlPgC(qozDialog* dialog, const qozRect& rect)
 qozDEObjectsCtlPgC::~qozDEObjectsCtlPgC()
 {
     index.clear();
+    highlighted().clear();
     if (_pDEObjectsPg == this)
         _pDEObjectsPg = nullptr;
 }
@@ -533,6 +535,7 @@ void qozDEObjectsCtlPgC::Update(short mode)
     if (mode == 2) {
         emptyTree();
         openById.clear();
+        highlighted().clear();
         tree->UpdateScrollBars(1);
         tree->InvalidateRect(1);
         return;
