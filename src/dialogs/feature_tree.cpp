@@ -853,7 +853,6 @@ long SolidSetSelectEdges(SolidClass* feature)
     auto* last = dynamic_cast<SolidClass*>(SOLIDU_GetLastHistory(feature, 0, 1, 0));
     if (last == nullptr)
         return 0;
-    const std::vector<long> lastEdges = solidIds(last, 2);
     if (isFaceOperation(feature->SubType())) {
         // Edges bounding the face the operation was applied to.
         std::vector<long> edges;
@@ -863,22 +862,25 @@ long SolidSetSelectEdges(SolidClass* feature)
             edges.push_back(*static_cast<long*>(faceEdges.Data(i)));
         return markEdges(last, edges);
     }
-    EntData* parent = firstParent(feature);
-    auto* parentSolid = dynamic_cast<SolidClass*>(parent);
+    auto* parentSolid = dynamic_cast<SolidClass*>(firstParent(feature));
     const std::vector<long> parentEdges = parentSolid != nullptr ? solidIds(parentSolid, 2) : std::vector<long>{};
-    const std::vector<long> newEdges = FEAT_NewIds(solidIds(feature, 2), parentEdges);
+    std::vector<long> edges = FEAT_NewIds(solidIds(feature, 2), parentEdges);
     if (feature->SubType() != kSketchCopy && feature->SubType() != 247 && gSelect != nullptr) {
         const std::vector<long> parentFaces = parentSolid != nullptr ? solidIds(parentSolid, 1) : std::vector<long>{};
         gSelect->faceIds = FEAT_NewIds(solidIds(feature, 1), parentFaces);
         gSelect->faceIdsValid = 1;
     }
-    // The edges of the finished part that are the feature's new edges.
-    const std::vector<long> shown = FEAT_NewIds(lastEdges, newEdges);
-    std::unordered_set<long> notNew(shown.begin(), shown.end());
-    std::vector<long> edges;
-    for (long e : lastEdges)
-        if (notNew.count(e) == 0)
-            edges.push_back(e);
+    if (last != feature) {
+        // The edges of the finished part that are variants of the new ones.
+        std::unordered_set<long> made;
+        made.reserve(edges.size() * 2);
+        for (long e : edges)
+            made.insert(GEI_BaseId(e));
+        edges.clear();
+        for (long e : solidIds(last, 2))
+            if (made.count(GEI_BaseId(e)) != 0)
+                edges.push_back(e);
+    }
     return markEdges(last, edges);
 }
 
