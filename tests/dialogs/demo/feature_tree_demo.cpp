@@ -17,7 +17,10 @@
 #include "entities/solids/solid.h"
 #include "entities/solids/solid_regen.h"
 #include "input/selection.h"
+#include "host/clock.h"
+#include "host/events.h"
 #include "support/demo_start.h"
+#include "ui/picture_resources.h"
 
 namespace {
 
@@ -51,6 +54,7 @@ int main(int argc, char** argv)
     if (!demo::start("feature_tree_demo", screen, strings, 800, 330, "Kestro Feature Tree"))
         return 1;
     DLGC_Hooks().saveDialogPositions = [] { return false; };
+    PICTRES_InstallHooks();
     rtiMgr.PushRuntimeFlavor(rtiKestro);
     rgbTable = new RGBTableClass();
     EntListClass doc;
