@@ -19,6 +19,7 @@
 #include "commands/quickbar.h"
 #include "commands/tools_palette.h"
 #include "dialogs/feature_tree.h"
+#include "dialogs/feature_undo.h"
 #include "dialogs/profile_links.h"
 #include "document/undo.h"
 #include "entities/core/entity.h"
@@ -42,6 +43,9 @@
 #include "ui/message_box.h"
 
 SolidClass* QBarEntity = nullptr;
+
+using dialogs::FeatureCommand;
+using dialogs::recordLinks;
 
 namespace {
 
@@ -84,41 +88,7 @@ std::string nameOf(EntData* e)
     return name;
 }
 
-// One undo command for the duration of a scope, closed at its end; undone
-// when the command failed.
-class Command {
-public:
-    explicit Command(unsigned name)
-    {
-        if (undo != nullptr)
-            open = undo->InitList(text(name).c_str(), 1) != 0;
-    }
-    ~Command() { close(); }
-    void close()
-    {
-        if (open && undo != nullptr)
-            undo->CloseList();
-        open = false;
-    }
-    // Closes the command and undoes it at once.
-    void rollBack()
-    {
-        const bool had = open;
-        close();
-        if (had)
-            UNDO_UndoCmd(1);
-    }
 
-private:
-    bool open = false;
-};
-
-// The link chain as it stands, put back by undo (whatever the kind).
-void recordLinks(EntData* e)
-{
-    if (e != nullptr && undo != nullptr)
-        undo->SaveLinks(e);
-}
 
 SolidClass* lastOf(EntData* e) { return SOLID_Cast(SOLIDU_GetLastHistory(e, 0, 1, 0)); }
 
@@ -414,7 +384,7 @@ short suppressSketchCopy(SolidClass* f)
             return 0;
     }
     EntData* child = children.front();
-    Command cmd(kSuppressUndo);
+    FeatureCommand cmd(kSuppressUndo);
     f->Undo(UNDO_MISC_DATA, 0);
     f->data.featureState = f->data.featureState == 0 ? 1 : 0;
     f->DrawAllWindows(0);
@@ -443,7 +413,7 @@ short SuppressFeature(EntData* obj)
         if (!featureList(f, list))
             return 0;
         SolidClass* last = lastOf(f);
-        Command cmd(kSuppressUndo);
+        FeatureCommand cmd(kSuppressUndo);
         const unsigned char old = f->data.featureState;
         f->Undo(UNDO_MISC_DATA, 0);
         f->data.featureState = 1;
@@ -479,7 +449,7 @@ short SuppressFeature(EntData* obj)
     if (!featureList(f, list))
         return 0;
     SolidClass* last = lastOf(f);
-    Command cmd(kUnsuppressUndo);
+    FeatureCommand cmd(kUnsuppressUndo);
     ENTU_RecordUndo(f, UNDO_FLAGS, 0);
     f->Undo(UNDO_MISC_DATA, 0);
     f->data.featureState = 2;
@@ -548,7 +518,7 @@ short DEFEAT_ReorderOnto(SolidClass* f, EntData* target)
         for (SolidClass* s : solidsOf(list))
             if (s == builtOn && FEATU_FindFirstFeature(t, builtOn) == t && t != builtOn)
                 return refuse(text(kBuiltOnLater) + ":" + nameOf(builtOn));
-    Command cmd(kReorderUndo);
+    FeatureCommand cmd(kReorderUndo);
     recordLinks(f);
     recordLinks(t);
     for (SolidClass* s : solidsOf(list))
@@ -620,7 +590,7 @@ short removeAttachment(EntData* f, unsigned name)
 {
     EntData* top = topAncestor(f);
     {
-        Command cmd(name);
+        FeatureCommand cmd(name);
         LINK_RemoveLinks(f, 1, 0);
         ENTU_RecordUndo(f, UNDO_FLAGS, 0);
         ENTU_RecordUndo(f, UNDO_FLAG, kFlagDeleted);
@@ -638,7 +608,7 @@ short removeSurfaceSolid(SolidClass* f)
     if (!featureList(f, list))
         return -1;
     {
-        Command cmd(kRemoveSpecialUndo);
+        FeatureCommand cmd(kRemoveSpecialUndo);
         for (SolidClass* s : solidsOf(list)) {
             ENTU_RecordUndo(s, UNDO_FLAGS, 0);
             s->m_flags.SetRegenDue(1);
@@ -711,7 +681,7 @@ short RemoveDELink(EntData* obj)
     SolidClass* container = SOLIDU_GetHistoryContainer(f, 0);
     if (container != nullptr && container != f)
         container->m_flags.SetRegenDue(1);
-    Command cmd(kRemoveUndo);
+    FeatureCommand cmd(kRemoveUndo);
     recordLinks(f);
     const short boolKind = f->SubType() == 200 ? LINK_SOLID_UNION
                            : f->SubType() == 202 ? LINK_SOLID_INTERSECT
@@ -833,7 +803,7 @@ namespace {
 
 // Regenerates the feature and the model after a change of its element
 // points; the command is undone on failure.
-short regenerateOrUndo(Command& cmd, EntData* feature)
+short regenerateOrUndo(FeatureCommand& cmd, EntData* feature)
 {
     cmd.close();
     feature->m_flags.SetRegenDue(1);
@@ -850,7 +820,7 @@ short DEFEAT_AddElementPoints(SolidClass* feature, const std::vector<EntData*>& 
 {
     if (feature == nullptr || picked.empty())
         return 0;
-    Command cmd(kAddPointsText);
+    FeatureCommand cmd(kAddPointsText);
     recordLinks(feature);
     for (EntData* e : picked) {
         if (e == nullptr || e->m_flags.type != ENT_POINT || LINK_GetLinkFromParent(e, feature, LINK_FEATURE_LOCATION))
@@ -875,7 +845,7 @@ short Remove_Hole_Boss_Element(EntData* point)
         DEFeatTree_Update(0);
         return 0;
     }
-    Command cmd(kRemovePointText);
+    FeatureCommand cmd(kRemovePointText);
     recordLinks(point);
     recordLinks(hole);
     LINK_RemovePCLink(point, hole);
@@ -889,7 +859,7 @@ short DEFEAT_ReplaceElementPoint(EntData* point, EntData* replacement)
     SolidClass* hole = point != nullptr ? SOLID_Cast(holeOf(point)) : nullptr;
     if (hole == nullptr || replacement == nullptr || replacement->m_flags.type != ENT_POINT || replacement == point)
         return 0;
-    Command cmd(kReplacePointText);
+    FeatureCommand cmd(kReplacePointText);
     recordLinks(point);
     recordLinks(hole);
     recordLinks(replacement);
@@ -953,7 +923,7 @@ short DEFEAT_MoveCentre(SolidClass* feature, const Pt3D& point, bool project)
         if (onto == nullptr || !GEI_FindClosestPoint(onto, point, &at, &u, &v, &face))
             return 0;
     }
-    Command cmd(kRelocateUndo);
+    FeatureCommand cmd(kRelocateUndo);
     feature->Undo(UNDO_MISC_DATA, 0);
     feature->Undo(UNDO_PTS, 0);
     if (last != nullptr)

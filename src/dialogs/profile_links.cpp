@@ -10,6 +10,7 @@
 #include "base/international_strings.h"
 #include "base/math/matrix4.h"
 #include "dialogs/feature_tree.h"
+#include "dialogs/feature_undo.h"
 #include "document/undo.h"
 #include "entities/core/entity.h"
 #include "entities/core/group.h"
@@ -20,6 +21,9 @@
 #include "input/selection.h"
 #include "ui/dialog.h"
 #include "ui/message_box.h"
+
+using dialogs::FeatureCommand;
+using dialogs::recordLinks;
 
 namespace {
 
@@ -49,33 +53,7 @@ bool profileSurface(EntData* e)
     }
 }
 
-// The link chain as it stands, put back by undo (whatever the kind).
-void recordLinks(EntData* e)
-{
-    if (e != nullptr && undo != nullptr)
-        undo->SaveLinks(e);
-}
 
-// One undo command, closed when the scope ends.
-class Command {
-public:
-    explicit Command(unsigned name)
-    {
-        if (undo != nullptr)
-            open = undo->InitList(text(name).c_str(), 1) != 0;
-    }
-    ~Command() { close(); }
-    void close()
-    {
-        if (open && undo != nullptr)
-            undo->CloseList();
-        open = false;
-    }
-    bool opened() const { return open || undo == nullptr; }
-
-private:
-    bool open = false;
-};
 
 // The parent records of a kind (any kind: LINK_ALL) in chain order.
 std::vector<SmartStruct*> parentRecords(EntData* e, short kind)
@@ -217,7 +195,7 @@ short DEPROF_ReplaceProfile(EntData* s, const std::vector<EntData*>& picked)
         return 0;
     const unsigned char kind = old.front()->kind;
     const unsigned char cls = old.front()->linkClass;
-    Command cmd(kLinksUndo);
+    FeatureCommand cmd(kLinksUndo);
     recordLinks(s);
     std::vector<EntData*> formers;
     for (SmartStruct* r : old)
@@ -261,7 +239,7 @@ short DEPROF_AddProfileCurves(EntData* s, const std::vector<EntData*>& picked)
     const short order = old.front()->order;
     bool added = false;
     {
-        Command cmd(kAddProfilesUndo);
+        FeatureCommand cmd(kAddProfilesUndo);
         recordLinks(s);
         for (EntData* e : picked)
             if (e != s && LINK_GetLinkFromParent(e, s, LINK_ALL) == nullptr) {
@@ -309,7 +287,7 @@ short DEPROF_AddOneCurve(EntData* k, EntData* n)
         short mode = 0;
         if (!skins.empty() && skins.front()->partner == k)
             mode = SYS_AlertDialog(2, text(kFirstProfileQuestion).c_str(), text(kAddCurveText).c_str()) == 1 ? 1 : 0;
-        Command cmd(kLinksUndo);
+        FeatureCommand cmd(kLinksUndo);
         recordLinks(s);
         recordLinks(k);
         recordLinks(n);
@@ -330,7 +308,7 @@ short DEPROF_AddOneCurve(EntData* k, EntData* n)
             const bool ok = SYS_AlertDialog(2, text(kFirstNetQuestion).c_str(), text(kAddCurveText).c_str()) == 1;
             mode = ok ? (h == 1 ? 1 : 2) : 0;
         }
-        Command cmd(kLinksUndo);
+        FeatureCommand cmd(kLinksUndo);
         net->Undo(UNDO_MISC_DATA, 0);
         recordLinks(net);
         recordLinks(k);
@@ -372,7 +350,7 @@ short RemoveOneCurve(EntData* k, EntData* p)
         // A skin keeps at least two profiles.
         if (parentRecords(s, LINK_SURFACE_SKIN).size() <= 2)
             return 0;
-        Command cmd(kLinksUndo);
+        FeatureCommand cmd(kLinksUndo);
         recordLinks(k);
         recordLinks(s);
         LINK_RemovePCLink(k, s);
@@ -389,7 +367,7 @@ short RemoveOneCurve(EntData* k, EntData* p)
         // Each direction keeps at least two curves.
         const bool removable = k1 > 0 && (k1 <= u ? u > 2 : v > 2);
         if (removable) {
-            Command cmd(kLinksUndo);
+            FeatureCommand cmd(kLinksUndo);
             s->Undo(UNDO_MISC_DATA, 0);
             recordLinks(k);
             recordLinks(s);
@@ -401,7 +379,7 @@ short RemoveOneCurve(EntData* k, EntData* p)
             changed = true;
         }
     } else if (p != nullptr) {
-        Command cmd(kLinksUndo);
+        FeatureCommand cmd(kLinksUndo);
         recordLinks(k);
         recordLinks(p);
         LINK_RemovePCLink(p, k);
@@ -440,7 +418,7 @@ short DEPROF_ReplaceOneCurve(EntData* k, EntData* p, const std::vector<EntData*>
                 targets.push_back(r->partner);
     bool linked = false;
     {
-        Command cmd(kLinksUndo);
+        FeatureCommand cmd(kLinksUndo);
         recordLinks(k);
         for (EntData* t : targets) {
             const SmartStruct* rec = LINK_GetLinkFromObjects(t, k);
@@ -489,7 +467,7 @@ short DEPROF_EditSymbolCurve(EntData* symbol, EntData* k, const std::vector<EntD
         return 0;
     // The picked objects are copied straight into the symbol: the user's
     // clipboard is not used, and the whole edit is one undo command.
-    Command cmd(kLinksUndo);
+    FeatureCommand cmd(kLinksUndo);
     recordLinks(symbol);
     ENTU_RecordUndo(k, UNDO_FLAGS, 0);
     ENTU_RecordUndo(k, UNDO_FLAG, kFlagDeleted);

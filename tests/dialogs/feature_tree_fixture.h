@@ -23,6 +23,7 @@
 #include "entities/surfaces/free_surface.h"
 #include "input/selection.h"
 #include "solid_dialog_fixture.h"
+#include "tree_labels.h"
 
 namespace feature_tree_testing {
 
@@ -204,22 +205,7 @@ protected:
         ENTSEL_NotifySelect(2);
     }
     // The rows' labels in pre-order, open or not ("-" per level).
-    std::vector<std::string> rows()
-    {
-        std::vector<std::string> labels;
-        collect(tree().TreeCtrlData(), 0, labels);
-        return labels;
-    }
-    static void collect(qozTree& level, int depth, std::vector<std::string>& labels)
-    {
-        for (long i = 0; i < level.Count(); ++i) {
-            qozTreeItem* item = level.Data(i);
-            const char* label = item->GetLabel();
-            labels.push_back(std::string(size_t(depth), '-') + (label != nullptr ? label : ""));
-            if (qozTree* sub = item->GetSubTree())
-                collect(*sub, depth + 1, labels);
-        }
-    }
+    std::vector<std::string> rows() { return kestro_test::treeLabels(tree().TreeCtrlData()); }
     qozDEObjsTreeItem* rowOf(const EntData* e)
     {
         std::vector<qozDEObjsTreeItem*> found = page().RowsOf(e);
