@@ -540,6 +540,14 @@ void qozDEObjectsCtlPgC::Update(short mode)
         tree->InvalidateRect(1);
         return;
     }
+    // Building can make a part's history container, which may tell the
+    // tree of a change again: that request waits for the next rebuild.
+    static bool building = false;
+    if (building) {
+        refreshPending = true;
+        return;
+    }
+    building = true;
     saveOpenStates();
     emptyTree();
     std::vector<EntData*> objects;
@@ -566,6 +574,7 @@ void qozDEObjectsCtlPgC::Update(short mode)
             ShowInputs(e, nullptr, nullptr, true);
     }
     restoreOpenStates();
+    building = false;
     refreshPending = false;
     tree->UpdateScrollBars(1);
     tree->InvalidateRect(1);
