@@ -42,6 +42,15 @@ protected:
         SOLIDU_GetHistoryContainer(box, 1)->SetName("Part");
         return {box, f, last};
     }
+    // A simple hole (212) after `last` that keeps its body when regenerated.
+    SolidClass* holeAfter(SolidClass* last)
+    {
+        SolidClass* hole = withBodyOf(kStandIn, last, "Hole");
+        hole->m_flags.SetSubType(212);
+        history(last, hole);
+        keepBodyOf(hole);
+        return hole;
+    }
     // Answers the next alert with OK, keeping its text.
     void okAlert()
     {
@@ -209,10 +218,7 @@ TEST_F(FeatureCommandsTest, ForcingARegenerationRebuildsEveryDueFeature)
 TEST_F(FeatureCommandsTest, ElementPointsAreAddedRemovedAndReplacedAsOneUndoCommandEach)
 {
     std::vector<SolidClass*> p = part(2);
-    auto* hole = withBodyOf(kStandIn, p[1], "Hole");
-    hole->m_flags.SetSubType(212);
-    history(p[1], hole);
-    keepBodyOf(hole);
+    SolidClass* hole = holeAfter(p[1]);
     PointClass* a = point(Pt3D(0.5, 0.5, 2), "A");
     PointClass* b = point(Pt3D(1.5, 1.5, 2), "B");
     PointClass* c = point(Pt3D(1.0, 1.5, 2), "C");
@@ -267,10 +273,7 @@ TEST_F(FeatureCommandsTest, ATypedCentreMovesOnlyWhenItReadsAsThreeNumbers)
 TEST_F(FeatureCommandsTest, ATypedCentreGoesToTheNearestPointOfTheSolid)
 {
     std::vector<SolidClass*> p = part(2);
-    auto* hole = withBodyOf(kStandIn, p[1], "Hole");
-    hole->m_flags.SetSubType(212);
-    history(p[1], hole);
-    keepBodyOf(hole);
+    SolidClass* hole = holeAfter(p[1]);
     const Pt3D old(1, 1, 2);
     hole->AssignPts(&old, 1);
     EXPECT_EQ(DEFEAT_MoveCentre(hole, Pt3D(0.5, 1.5, 7), true), 1);
