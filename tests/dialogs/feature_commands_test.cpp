@@ -123,6 +123,28 @@ TEST_F(FeatureCommandsTest, AFailedFeatureIsSuppressedThroughARegenerationOfItsF
     EXPECT_EQ(undoCount(), 1);
 }
 
+TEST_F(FeatureCommandsTest, AFailedFeatureWhoseFollowersStillFailIsLeftFailedWithNoCommandBehind)
+{
+    // F4 is a hole on a face of F1, so suppressing F2 leaves it to rebuild.
+    std::vector<SolidClass*> p = part(4);
+    p[3]->m_flags.SetSubType(212);
+    p[3]->data.firstRefId = int32_t(SOLIDU_FaceIdsOf(p[0]).front());
+    const double v = volume(p[3]);
+    p[1]->data.featureState = 3;
+    failRegenOf(p[3]);
+    const Step ok = [](qozDialog& d) { d.Terminate(1); };
+    answer({ok, ok, ok, ok});
+    EXPECT_EQ(SuppressFeature(p[1]), 0);
+    SOLID_Regenerators()[2] = regenerators[2];
+    failing() = nullptr;
+    answer({});
+    // Not suppressed: the undo rebuilt it, and here it rebuilds.
+    EXPECT_NE(p[1]->data.featureState, 1);
+    EXPECT_EQ(p[2]->data.featureState, 0);
+    EXPECT_NEAR(volume(p[3]), v, 1e-6 * v);
+    EXPECT_EQ(undoCount(), 0);
+}
+
 TEST_F(FeatureCommandsTest, AFeatureWhoseParentIsSuppressedIsNotUnsuppressed)
 {
     FilletPart fp = filletPart();
@@ -133,8 +155,7 @@ TEST_F(FeatureCommandsTest, AFeatureWhoseParentIsSuppressedIsNotUnsuppressed)
     after->data.firstRefId = int32_t(SOLIDU_FaceIdsOf(fp.fillet).back());
     ASSERT_TRUE(SOLIDU_GetFeatureParent(after, &builtOn));
     after->data.featureState = 1;
-    if (builtOn != fp.fillet)
-        GTEST_SKIP() << "the stand-in is not built on the fillet's faces";
+    ASSERT_EQ(builtOn, fp.fillet) << "the stand-in is built on the fillet's faces";
     okAlert();
     EXPECT_EQ(SuppressFeature(after), 0);
     EXPECT_EQ(shownText, ISTR_Text(4642) + " Fillet!");
