@@ -113,6 +113,22 @@ TEST_F(FeatureCommandsTest, SuppressingAFeatureGivesTheBodyBeforeItAndUnsuppress
     EXPECT_EQ(undoCount(), 2);
 }
 
+TEST_F(FeatureCommandsTest, UndoingASuppressRebuildsTheFeature)
+{
+    SolidClass* box = block(Pt3D(0, 0, 0), 2, 2, 2);
+    box->SetName("Block");
+    FilletPart fp{box, fillet(box, Pt3D(0, 0, 2), Pt3D(2, 0, 2)), nullptr};
+    SOLIDU_GetHistoryContainer(box, 1)->SetName("Part");
+    const double filletVolume = volume(fp.fillet);
+    const long filletFaces = faceCount(fp.fillet);
+    ASSERT_EQ(SuppressFeature(fp.fillet), 1);
+    ASSERT_EQ(faceCount(fp.fillet), 6);
+    UNDO_UndoCmd(0);
+    EXPECT_EQ(fp.fillet->data.featureState, 0);
+    EXPECT_NEAR(volume(fp.fillet), filletVolume, 1e-6 * filletVolume);
+    EXPECT_EQ(faceCount(fp.fillet), filletFaces);
+}
+
 TEST_F(FeatureCommandsTest, AFailedFeatureIsSuppressedThroughARegenerationOfItsFollowers)
 {
     FilletPart fp = filletPart();
