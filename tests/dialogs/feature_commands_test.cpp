@@ -121,6 +121,8 @@ TEST_F(FeatureCommandsTest, UndoingASuppressRebuildsTheFeature)
     SOLIDU_GetHistoryContainer(box, 1)->SetName("Part");
     const double filletVolume = volume(fp.fillet);
     const long filletFaces = faceCount(fp.fillet);
+    select({fp.fillet});
+    tree().SetCurSelect(rowOf(fp.fillet));
     ASSERT_EQ(SuppressFeature(fp.fillet), 1);
     ASSERT_EQ(faceCount(fp.fillet), 6);
     UNDO_UndoCmd(0);
