@@ -814,6 +814,19 @@ short regenerateOrUndo(FeatureCommand& cmd, EntData* feature)
     return 0;
 }
 
+// The feature's points and records follow its element points, recorded
+// for undo, and the feature is rebuilt or the command undone.
+short rebuildFromElements(FeatureCommand& cmd, SolidClass* feature)
+{
+    feature->Undo(UNDO_MISC_DATA, 0);
+    feature->Undo(UNDO_PTS, 0);
+    DEFEAT_SetPointsFromElements(feature);
+    FEATU_AttachFeatureClues(feature);
+    const short ok = regenerateOrUndo(cmd, feature);
+    refreshTree();
+    return ok;
+}
+
 } // namespace
 
 short DEFEAT_AddElementPoints(SolidClass* feature, const std::vector<EntData*>& picked)
@@ -828,13 +841,7 @@ short DEFEAT_AddElementPoints(SolidClass* feature, const std::vector<EntData*>& 
         recordLinks(e);
         LINK_AddPCLink(e, feature, LINK_FEATURE_LOCATION, 0, LINK_CLASS_WEAK);
     }
-    feature->Undo(UNDO_MISC_DATA, 0);
-    feature->Undo(UNDO_PTS, 0);
-    DEFEAT_SetPointsFromElements(feature);
-    FEATU_AttachFeatureClues(feature);
-    const short ok = regenerateOrUndo(cmd, feature);
-    refreshTree();
-    return ok;
+    return rebuildFromElements(cmd, feature);
 }
 
 short Remove_Hole_Boss_Element(EntData* point)
@@ -865,13 +872,7 @@ short DEFEAT_ReplaceElementPoint(EntData* point, EntData* replacement)
     recordLinks(replacement);
     LINK_RemovePCLink(point, hole);
     LINK_AddPCLink(replacement, hole, LINK_FEATURE_LOCATION, 0, LINK_CLASS_WEAK);
-    hole->Undo(UNDO_MISC_DATA, 0);
-    hole->Undo(UNDO_PTS, 0);
-    DEFEAT_SetPointsFromElements(hole);
-    FEATU_AttachFeatureClues(hole);
-    const short ok = regenerateOrUndo(cmd, hole);
-    refreshTree();
-    return ok;
+    return rebuildFromElements(cmd, hole);
 }
 
 short Replace_Hole_Boss_Element(EntData* point)
