@@ -189,3 +189,72 @@ TEST_F(ProfileLinksTest, ReplacingACurveOfASymbolPutsThePickedObjectsInItAsOneUn
 }
 
 } // namespace
+
+namespace {
+
+// A net of the document rebuilt through its curves: the regeneration that
+// the curve commands run acts on it.
+class ProfileLinksInDocumentTest : public ProfileLinksTest {
+protected:
+    ASurfClass* documentNetwork()
+    {
+        for (int i = 0; i < 3; ++i) {
+            u.push_back(line(Pt3D(0, i, 0), Pt3D(2, i, 0), ("U" + std::to_string(i + 1)).c_str()));
+            v.push_back(line(Pt3D(i, 0, 0), Pt3D(i, 2, 0), ("V" + std::to_string(i + 1)).c_str()));
+        }
+        ASurfClass* s = SURFU_GetNewSurface(ASURF_NET);
+        s->m_flags.subType = ASURF_NET;
+        short order = 0;
+        for (auto* family : {&u, &v})
+            for (EntData* c : *family)
+                LINK_AddPCLink(c, s, LINK_SURFACE_NET, ++order, LINK_CLASS_ORDINARY);
+        s->Block().S1 = 3;
+        s->Block().S2 = 3;
+        doc.Insert(s);
+        EXPECT_EQ(s->Regen(), 1);
+        return s;
+    }
+    static double distanceTo(EntData* surface, const Pt3D& p)
+    {
+        Pt3D closest(1e9, 1e9, 1e9);
+        double pu = 0, pv = 0;
+        long id = -1;
+        if (!GEI_FindClosestPoint(surface, p, &closest, &pu, &pv, &id))
+            return 1e9;
+        return (closest - p).length();
+    }
+};
+
+TEST_F(ProfileLinksInDocumentTest, ACurveAddedToANetOfTheDocumentIsRebuiltThroughOrUndoneWhenTheNetFolds)
+{
+    struct Case {
+        const char* what;
+        short button;  // OK: the new first U curve; Cancel: after the clicked one
+        double y;
+        bool rebuilt;
+    } cases[] = {
+        {"after the clicked curve", 2, 0.5, true},
+        {"first, folding the net back", 1, 0.5, false},
+    };
+    for (const Case& c : cases) {
+        u.clear(), v.clear();
+        ASurfClass* s = documentNetwork();
+        ASSERT_NE(GEI_GetEntity(s), nullptr);
+        const long before = undoCount();
+        EntData* added = line(Pt3D(0, c.y, 0), Pt3D(2, c.y, 0), "New");
+        const Step button = [b = c.button](qozDialog& d) { d.Terminate(b); };
+        const Step ok = [](qozDialog& d) { d.Terminate(1); };
+        answer({button, ok, ok});
+        EXPECT_EQ(DEPROF_AddOneCurve(u[0], added), c.rebuilt ? 1 : 0) << c.what;
+        answer({});
+        EXPECT_EQ(s->Block().S1, c.rebuilt ? 4 : 3) << c.what;
+        EXPECT_EQ(parents(s, LINK_SURFACE_NET).size(), c.rebuilt ? 7u : 6u) << c.what;
+        EXPECT_EQ(undoCount(), before + (c.rebuilt ? 1 : 0)) << c.what;
+        ASSERT_NE(GEI_GetEntity(s), nullptr) << c.what;
+        EXPECT_EQ(s->Surf().kernelState, 0) << c.what;
+        for (double x : {0.0, 1.0, 2.0})
+            EXPECT_LT(distanceTo(s, Pt3D(x, c.rebuilt ? c.y : 1.0, 0)), 1e-6) << c.what << " at x = " << x;
+    }
+}
+
+} // namespace
