@@ -125,6 +125,7 @@ TEST_F(FeatureCommandsTest, UndoingASuppressRebuildsTheFeature)
     tree().SetCurSelect(rowOf(fp.fillet));
     ASSERT_EQ(SuppressFeature(fp.fillet), 1);
     ASSERT_EQ(faceCount(fp.fillet), 6);
+    EXPECT_EQ(faceCount(SOLIDU_GetHistoryContainer(box, 0)), 6) << "the part follows its last feature";
     UNDO_UndoCmd(0);
     EXPECT_EQ(fp.fillet->data.featureState, 0);
     EXPECT_NEAR(volume(fp.fillet), filletVolume, 1e-6 * filletVolume);
