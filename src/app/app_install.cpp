@@ -162,6 +162,7 @@
 #include "tools/annotation/tools_annotation_install.h"
 #include "annotation/symbol_library.h"
 #include "dialogs/design_explorer.h"
+#include "dialogs/feature_tree.h"
 #include "dialogs/verify_menu.h"
 #include "dialogs/layer_manager.h"
 #include "sketch/empty_operations.h"
@@ -621,6 +622,8 @@ void installDesignExplorerSlots()
     WINDOW_Hooks().layerPage = DELayerMgr_PageView;
     LAYER_Hooks().layerPageUpdate = [](short how) { DELayerMgr_Update(how); };
     LAYER_Hooks().presetButtonsUpdate = [](short changed) { DELayerMgr_UpdatePresetBtns(changed); };
+    // The feature tree follows the selection, regenerations and closed documents.
+    ENT_Hooks().featuresFromSelection = [](short mode) { FEAT_SetFromSelections(mode); };
     // The Verify menu follows the selection.
     SELMENU_Hooks().verifyMenus = VERIFY_SetMenu;
 }

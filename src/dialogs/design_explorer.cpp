@@ -9,6 +9,7 @@
 #include "base/edition.h"
 #include "base/ini_file.h"
 #include "base/international_strings.h"
+#include "dialogs/feature_tree.h"
 #include "dialogs/layer_manager.h"
 #include "input/snap_dialogs.h"
 #include "platform/controls.h"
@@ -58,30 +59,6 @@ qozDialog* qozDETreeItem::ParentDlg() const
     return control != nullptr ? control->GetDialog() : nullptr;
 }
 
-// ---------------------------------------------------------------- objects page
-
-qozDEObjectsCtlPg::qozDEObjectsCtlPg(qozDialog* dialog, const qozRect& rect)
-    : qozDesignExplCtlPg(dialog, qozDesignExplorerDlgC::kObjectsPageId, ISTR_Text(kObjectsTabText).c_str())
-{
-    Resize(rect);
-}
-
-void qozDEObjectsCtlPg::Resize(const qozRect& rect)
-{
-    if (tree == nullptr) {
-        tree = new qozTreeControl(GetDialog(), kTreeId, 0, rect);
-        AddControl(tree, IsActive());
-        return;
-    }
-    tree->SetBounds(rect);
-    tree->UpdateScrollBars(1);
-}
-
-short DEFeatTree_Update(short)
-{
-    return _pTheDesExplDlg != nullptr && _pTheDesExplDlg->GetCtlPageObjects() != nullptr ? 1 : 0;
-}
-
 // ---------------------------------------------------------------- dialog
 
 qozDesignExplorerDlgC::qozDesignExplorerDlgC(unsigned x, unsigned flags)
@@ -93,7 +70,7 @@ qozDesignExplorerDlgC::qozDesignExplorerDlgC(unsigned x, unsigned flags)
     tab = new qozTabPgMgrControl(this, kTabId, 0, {0, 0, DlgClientWd, DlgClientHt}, 0);
     AddControl(tab);
     if (rtiMgr.HasDesignExpl())
-        objectsPage = new qozDEObjectsCtlPg(this, pageRect);
+        objectsPage = new qozDEObjectsCtlPgC(this, pageRect);
     layerPage = new qozDELayerMgrCtlPgC(this, pageRect, 0);
     // The pages' controls stand where their pages put them: nothing slides.
     for (qozDesignExplCtlPg* page : {static_cast<qozDesignExplCtlPg*>(objectsPage),
@@ -127,6 +104,8 @@ qozDesignExplorerDlgC::~qozDesignExplorerDlgC()
         _pTheDesExplDlg = nullptr;
     if (_pDELayerMgrPg == layerPage)
         _pDELayerMgrPg = nullptr;
+    if (_pDEObjectsPg == objectsPage)
+        _pDEObjectsPg = nullptr;
 }
 
 unsigned qozDesignExplorerDlgC::CurPageId() const

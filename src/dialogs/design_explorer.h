@@ -9,7 +9,7 @@
 #include "ui/tree_control.h"
 
 class qozDELayerMgrCtlPgC;
-class qozDEObjectsCtlPg;
+class qozDEObjectsCtlPgC;
 
 // A page of the explorer: a control page that lays its controls out again
 // whenever the dialog's size changes.
@@ -66,21 +66,8 @@ private:
     short clientWd;
     short clientHt;
     qozTabPgMgrControl* tab = nullptr;
-    qozDEObjectsCtlPg* objectsPage = nullptr;
+    qozDEObjectsCtlPgC* objectsPage = nullptr;
     qozDELayerMgrCtlPgC* layerPage = nullptr;
-};
-
-// The objects page until the feature-history tree is built: its tab with an
-// empty tree.
-class qozDEObjectsCtlPg : public qozDesignExplCtlPg {
-public:
-    static constexpr unsigned kTreeId = 0x10001;
-    qozDEObjectsCtlPg(qozDialog* dialog, const qozRect& rect);
-    void Resize(const qozRect& rect) override;
-    qozTreeControl* GetTree() const { return tree; }
-
-private:
-    qozTreeControl* tree = nullptr;
 };
 
 // The one dialog, or null.
@@ -99,5 +86,3 @@ void DLG_DesExplorerOnScreen(short force);
 short DEDLG_Update();
 qozCtlPage* DEDLG_GetCtlPage(unsigned pageId, short open);
 qozCtlPage* DEDLG_GetCtlPageLayerMgr(short open);
-// The objects page's refresh (its tree stays empty until the feature tree).
-short DEFeatTree_Update(short mode);

@@ -318,9 +318,9 @@ void qozWindowClass::UpdateGlobalPtrs(short activate)
 
     if (activate != 0) {
         Activate();
-        if (hooks().featSetFromSelections != nullptr) {
+        if (ENT_Hooks().featuresFromSelection != nullptr) {
             const bool wasActive = hooks().setSelectionActive != nullptr ? hooks().setSelectionActive(false) : false;
-            hooks().featSetFromSelections(0);
+            ENT_Hooks().featuresFromSelection(0);
             if (hooks().setSelectionActive != nullptr) hooks().setSelectionActive(wasActive);
         }
         if (hooks().trackballExists != nullptr && hooks().trackballExists() && hooks().trackballUpdate != nullptr)

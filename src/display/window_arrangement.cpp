@@ -384,8 +384,8 @@ void qozWindowClass::UnCollapse()
     SYS_setwinsize(WindowId, static_cast<short>(Right - Left), static_cast<short>(Bottom - Top));
     WINDOW_SetCurrentWindow(WindowId, 0);
     Update();
-    if (WindowId == inputWinId(kDesignExplorerSlot) && hooks().featSetFromSelections != nullptr)
-        hooks().featSetFromSelections(0);
+    if (WindowId == inputWinId(kDesignExplorerSlot) && ENT_Hooks().featuresFromSelection != nullptr)
+        ENT_Hooks().featuresFromSelection(0);
     Collapsed = 0;
 }
 
@@ -570,8 +570,8 @@ void WINDOW_PutPalettesFront(qozWindowClass* window)
     }
     if (inputWinShown(kDesignExplorerSlot)) {
         WINDOW_SetCurrentWindow(inputWinId(kDesignExplorerSlot), 2);
-        if (hooks().featSetFromSelections != nullptr)
-            hooks().featSetFromSelections(0);
+        if (ENT_Hooks().featuresFromSelection != nullptr)
+            ENT_Hooks().featuresFromSelection(0);
     }
     SYS_ShowNonModals(2);
 }

@@ -19,6 +19,7 @@
 #include "entities/core/document_context.h"
 #include "entities/core/document_variables.h"
 #include "entities/core/entity.h"
+#include "entities/core/entity_hooks.h"
 #include "entities/core/entity_list.h"
 #include "entities/core/layers.h"
 #include "ui/edit_controls.h"
@@ -403,6 +404,8 @@ short FILE_Close()
     }
     if (w != nullptr && w->FileSpec.neverSaved == 0) FILE_UnlockFile(w->FileSpec.FullName());
     deselectAll();
+    // The feature tree's rows point at the objects freed below.
+    if (ENT_Hooks().featuresFromSelection != nullptr) ENT_Hooks().featuresFromSelection(2);
     if (undo != nullptr && WINDOW_Hooks().deleteUndoList != nullptr) WINDOW_Hooks().deleteUndoList(undo);
     else delete undo;
     undo = nullptr;

@@ -213,7 +213,7 @@ qozConvertDlgC::qozConvertDlgC(unsigned a, unsigned b)
 qozConvertDlgC::~qozConvertDlgC()
 {
     SavePosition();
-    if (WINDOW_Hooks().featSetFromSelections != nullptr) WINDOW_Hooks().featSetFromSelections(0);
+    if (ENT_Hooks().featuresFromSelection != nullptr) ENT_Hooks().featuresFromSelection(0);
 }
 
 void qozConvertDlgC::DispatchEvent(unsigned id, qozEvent& event)

@@ -95,7 +95,7 @@ void tellDependants()
     const EntHooks& e = ENT_Hooks();
     const WindowHooks& w = WINDOW_Hooks();
     if (window && s.setMenus != nullptr) s.setMenus(1);
-    if (e.featuresFromSelection != nullptr) e.featuresFromSelection();
+    if (e.featuresFromSelection != nullptr) e.featuresFromSelection(0);
     if (LAYER_Hooks().entEditUpdate != nullptr) LAYER_Hooks().entEditUpdate(0);
     if (window) {
         if (s.penSelectionChange != nullptr) s.penSelectionChange(1);

@@ -250,6 +250,9 @@ long GEI_GetId(ENTITY* entity);
 long GEI_SetId(ENTITY* entity, long id);
 void GEI_ResetACISId();
 short GEI_SameID(long a, long b, short variants);
+// The base id GEI_SameID compares variants by (ids above 99,999 stand for
+// variants of a base id); an id without a base is its own.
+long GEI_BaseId(long id);
 // Removes the id of one entity (face, edge or body).
 void GEI_LoseId(ENTITY* entity);
 

@@ -42,7 +42,7 @@ void GEI_LoseId(ENTITY* entity)
 void GEI_ResetACISId() { cur_qoz_id = 1; }
 
 // The base id of a variant; an id without a base is its own.
-static long baseId(long id)
+long GEI_BaseId(long id)
 {
     if (id <= 99999)
         return id;
@@ -60,7 +60,7 @@ short GEI_SameID(long a, long b, short variants)
     // themselves (they are no variant of anything).
     if (!variants || a == -1 || b == -1 || (a <= 99999 && b <= 99999))
         return 0;
-    return baseId(a) == baseId(b) ? 1 : 0;
+    return GEI_BaseId(a) == GEI_BaseId(b) ? 1 : 0;
 }
 
 // ---------------------------------------------------------------------------

@@ -575,7 +575,7 @@ bool qozGridControl::_ipeSetText(char* typed)
         swapRename(block, sizeof r);
         if (undo != nullptr) undo->SaveDocData(&r, sizeof r, &swapRename);
         closeUndo();
-        if (WINDOW_Hooks().featSetFromSelections != nullptr) WINDOW_Hooks().featSetFromSelections(0);
+        if (ENT_Hooks().featuresFromSelection != nullptr) ENT_Hooks().featuresFromSelection(0);
         if (WINDOW_Hooks().entEditUpdate != nullptr) WINDOW_Hooks().entEditUpdate(0);
     } else if (v != nullptr && curCol == 2) {
         Show(0);

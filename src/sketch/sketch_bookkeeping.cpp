@@ -17,6 +17,7 @@
 #include "dimensions/dimension.h"
 #include "entities/core/document_context.h"
 #include "entities/core/entity.h"
+#include "entities/core/entity_hooks.h"
 #include "entities/core/entity_list.h"
 #include "entities/core/links.h"
 #include "entities/curves/circle.h"
@@ -100,7 +101,7 @@ EntData* constraintParent(const EntData* c, long n)
 void refreshAfterRename(short mode)
 {
     WindowHooks& w = WINDOW_Hooks();
-    if (mode != 2 && w.featSetFromSelections != nullptr) w.featSetFromSelections(0);
+    if (mode != 2 && ENT_Hooks().featuresFromSelection != nullptr) ENT_Hooks().featuresFromSelection(0);
     if (mode != 1 && w.entEditUpdate != nullptr) w.entEditUpdate(0);
     if (w.equationUpdate != nullptr) w.equationUpdate(1);
 }

@@ -18,9 +18,6 @@ inline const std::vector<std::string>& APP_LaterOwnerSlots()
         // selection routine.
         "SpeechHooks::selectedLength",
         "SpeechHooks::selectedRadius",
-        // The solid and free-form surface entities: their facets, kernel
-        // bodies and edges, feature histories.
-        "EntHooks::featuresFromSelection",
         // Dialog frame menus
         "DialogUiHooks::checkCollapse",
         "DialogUiHooks::collapseMenu",
@@ -100,8 +97,6 @@ inline const std::vector<std::string>& APP_LaterOwnerSlots()
         "TextDimensionHooks::copyRenderProps",
         // The light entities
         "DisplayLightHooks::documentLights",
-        // The design explorer's feature tree
-        "WindowHooks::featSetFromSelections",
         // The platform default (its own plain box)
         "PlatformDrawHooks::dragBoxWindow",
     };

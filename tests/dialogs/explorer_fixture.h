@@ -18,6 +18,7 @@
 #include "entities/core/entity_test_support.h"
 #include "entities/core/layers.h"
 #include "platform/controls.h"
+#include "tree_labels.h"
 #include "ui/dialog_answerer.h"
 
 namespace kestro_test {
@@ -90,21 +91,7 @@ protected:
     }
     // The labels of the rows in pre-order, open or not ("-" before a sub-row
     // per level).
-    std::vector<std::string> rowLabels()
-    {
-        std::vector<std::string> labels;
-        collect(tree().TreeCtrlData(), 0, labels);
-        return labels;
-    }
-    static void collect(qozTree& level, int depth, std::vector<std::string>& labels)
-    {
-        for (long i = 0; i < level.Count(); ++i) {
-            qozTreeItem* item = level.Data(i);
-            labels.push_back(std::string(size_t(depth), '-') + item->GetLabel());
-            if (qozTree* sub = item->GetSubTree())
-                collect(*sub, depth + 1, labels);
-        }
-    }
+    std::vector<std::string> rowLabels() { return treeLabels(tree().TreeCtrlData()); }
     entity_testing::TestEntity* addEntity(uint16_t layer)
     {
         auto* e = new entity_testing::TestEntity(ENT_LINE);

@@ -109,7 +109,7 @@ public:
         s.penSelectionChange = [](short) { tell("pen"); };
         s.xhatchUpdate = [] { tell("xhatch"); };
         s.attBomUpdate = [] { tell("attbom"); };
-        ENT_Hooks().featuresFromSelection = [] { tell("features"); };
+        ENT_Hooks().featuresFromSelection = [](short) { tell("features"); };
         LAYER_Hooks().entEditUpdate = [](short) { tell("editdlg"); };
         WINDOW_Hooks().equationUpdate = [](short) { tell("equations"); };
         DLGC_Hooks().promptMessage = [](short kind, short, const char* text) {

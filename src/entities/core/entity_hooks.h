@@ -168,7 +168,10 @@ struct EntHooks {
     void (*showStatus)(const char* text, long total, long counter) = nullptr;
     bool (*inActiveDrawingView)(EntData* entity) = nullptr;
     void (*redrawDrawingView)() = nullptr;
-    void (*featuresFromSelection)() = nullptr;
+    // FEAT_SetFromSelections: the design explorer's feature tree follows the
+    // selection (0 rebuild, 1 refresh the rows' regeneration marks after a
+    // regeneration, 2 empty it when a document closes).
+    void (*featuresFromSelection)(short mode) = nullptr;
     long (*selectedCount)() = nullptr;
     bool (*confirm)(const char* text, const char* title) = nullptr;
     EntData* (*makeHistoryContainer)(EntData* entity) = nullptr;

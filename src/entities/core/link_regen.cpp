@@ -285,7 +285,7 @@ short LINKUIO_RegenAll(short reportFailures)
     indicator(false);
     st.linkBatchState = 0;
     if (h.showStatus != nullptr) h.showStatus(nullptr, 0, 0);
-    if (h.featuresFromSelection != nullptr) h.featuresFromSelection();
+    if (h.featuresFromSelection != nullptr) h.featuresFromSelection(1);
     if (result == 1 && thelist != nullptr) {
         bool cleared = false;
         for (EntListElement* el = thelist->GetFirst(); el != nullptr; el = el->Next()) {

@@ -86,7 +86,7 @@ void entEditUpdate()
 
 void featSetFromSelections()
 {
-    if (WINDOW_Hooks().featSetFromSelections != nullptr) WINDOW_Hooks().featSetFromSelections(0);
+    if (ENT_Hooks().featuresFromSelection != nullptr) ENT_Hooks().featuresFromSelection(0);
 }
 
 void editEntity()

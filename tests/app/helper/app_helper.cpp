@@ -196,6 +196,17 @@
 //                           cylinder primitive, a plain solid, and a chain
 //                           of a block and a fillet on one of its edges,
 //                           then quits
+//   app_helper write-fillet-part PATH
+//                           writes a part "Part": a 2-unit block "Block"
+//                           and a fillet "Fillet" of radius 0.25 on its
+//                           top front edge, then quits
+//   app_helper feature-rows PATH
+//                           opens the drawing, selects everything as Edit,
+//                           Select All does and shows the design explorer
+//                           on its Feature Tree tab: per row "row NAME H V"
+//                           (the middle of its label in screen pixels) and
+//                           "suppress N" (the place of Suppress in its menu,
+//                           0 when it has none), then "windowitem N"
 //   app_helper write-two-solids PATH
 //                           writes a document of a block and a cylinder,
 //                           then quits
@@ -399,6 +410,7 @@
 #include <cstdio>
 #include <cstring>
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -471,6 +483,8 @@
 #include "commands/quickbar.h"
 #include "commands/shortcut_manager.h"
 #include "dialogs/design_explorer.h"
+#include "dialogs/feature_commands.h"
+#include "dialogs/feature_tree.h"
 #include "dialogs/layer_manager.h"
 #include "display/curvature_dialog.h"
 #include "display/perspective_dialog.h"
@@ -906,6 +920,49 @@ void addSolids()
     thelist->Insert(fillet);
     LINK_AddPCLink(base, fillet, LINK_SOLID_FILLET, 1, LINK_CLASS_HISTORY);
     fillet->Regen();
+}
+
+// A part of a block and a fillet on its top front edge (see the usage above).
+void addFilletPart()
+{
+    auto* box = new BlockClass(Pt3D(0, 0, 0), 2, 2, 2);
+    thelist->Insert(box);
+    box->Regen();
+    box->SetName("Block");
+    // The top front edge: both ends at the least y and the greatest z.
+    struct Ends {
+        long id;
+        Pt3D a, b;
+    };
+    std::vector<Ends> edges;
+    double front = 1e300, top = -1e300;
+    for (long id : box->data.edgeIds) {
+        Ends e{id, {}, {}};
+        Pt3D ta, tb;
+        long type = 0;
+        double length = 0;
+        if (!GEI_EdgeProperties(box, id, &type, &e.a, &e.b, &ta, &tb, &length, nullptr)) continue;
+        edges.push_back(e);
+        front = std::min({front, e.a.y, e.b.y});
+        top = std::max({top, e.a.z, e.b.z});
+    }
+    long edge = -1;
+    for (const Ends& e : edges)
+        if (std::abs(e.a.y - front) < 1e-9 && std::abs(e.b.y - front) < 1e-9 && std::abs(e.a.z - top) < 1e-9 &&
+            std::abs(e.b.z - top) < 1e-9)
+            edge = e.id;
+    auto* fillet = new BlendSolidClass();
+    fillet->m_flags.SetSubType(235);
+    fillet->SetName("Fillet");
+    fillet->SetEdgeProperties(edge, -1, -1, 0.25, 0);
+    fillet->data.values[0] = 0.25;
+    fillet->data.options[3] = 22; // a constant radius over the whole edge
+    thelist->Insert(fillet);
+    LINK_AddPCLink(box, fillet, LINK_SOLID_FILLET, 1, LINK_CLASS_HISTORY);
+    fillet->Regen();
+    fillet->SetEdgeFaceIds(0);
+    box->SetOwnerKind(1);
+    if (SolidClass* part = SOLIDU_GetHistoryContainer(box, 1)) part->SetName("Part");
 }
 
 // The profile journals' square (see the usage above).
@@ -1868,9 +1925,11 @@ int main(int argc, char** argv)
     if (argc < 2) return 2;
     const std::string job = argv[1];
     std::vector<const char*> args = {argv[0]};
-    if ((job == "count" || job == "dump" || job == "dump-regen" || job == "planes" || job == "explorer-zones" || job == "layers" || job == "entity-layers" ||
-         job == "clip-item" || job == "pixel" || job == "bom-dialog-layout" || job == "equation-layout") &&
-        argc > 2)
+    // The jobs that open the document named after the job.
+    static const std::set<std::string> kDocumentJobs = {
+        "count",  "dump",          "dump-regen", "planes", "explorer-zones",    "feature-rows",
+        "layers", "entity-layers", "clip-item",  "pixel",  "bom-dialog-layout", "equation-layout"};
+    if (kDocumentJobs.count(job) != 0 && argc > 2)
         args.push_back(argv[2]);
     // The pictures of an opened drawing, their corners in window pixels.
     if (job == "corners" && argc > 2) args.push_back(argv[2]);
@@ -1891,7 +1950,7 @@ int main(int argc, char** argv)
         {"write-surface-sweep-target", addSurfaceSweepTarget},
         {"write-views", addViews}, {"write-drilled-view", [] { addDrilledViewAt(3, false); }},
         {"write-drilled-view-left", [] { addDrilledViewAt(-7, true); }}, {"write-variables", addVariables}, {"write-planes", addClipPlane},
-        {"write-ruled", addRuledSurface}, {"write-solids", addSolids},
+        {"write-ruled", addRuledSurface}, {"write-solids", addSolids}, {"write-fillet-part", addFilletPart},
         {"write-two-solids", addTwoSolids}, {"write-assembly", addAssembly}, {"write-sketch-box", addSketchBox}, {"write-hatches", addHatchBoundaries},
         {"write-constraint-box", addConstraintBox}, {"write-constraint-sketch", addConstraintSketch},
         {"write-rectangle-sketch", addRectangleSketch},
@@ -1929,6 +1988,42 @@ int main(int argc, char** argv)
             std::printf("row %s %d %d %d %d\n", item->GetLabel(), work.x, work.y, shown.x, shown.y);
         }
         // Where the explorer's item stands in the Window menu of this edition.
+        qozMenu* window = menuBar != nullptr ? menuBar->Menu()->FindMenu(MENU_IdWindow) : nullptr;
+        const qozMenuItem* item = window != nullptr ? window->FindItem(MENU_CommandNumber(MENU_IdWindow, 16)) : nullptr;
+        std::printf("windowitem %d\n", item != nullptr ? window->IndexOf(item) : -1);
+        DLG_DesExplorer(-1, 0);
+        DLG_DesExplorer(0, 0);
+        return finish(0);
+    }
+    if (job == "feature-rows") {
+        // The explorer on its Feature Tree tab for everything selected, as
+        // the journal has it. Closing it keeps its place and tab.
+        MENU_DoMenuAction(MENU_IdEdit, 11);
+        DLG_DesExplorer(1, qozDesignExplorerDlgC::kObjectsPageId);
+        qozTreeControl* tree = _pDEObjectsPg != nullptr ? _pDEObjectsPg->GetTree() : nullptr;
+        std::vector<qozTree*> levels;
+        if (tree != nullptr) levels.push_back(&tree->TreeCtrlData());
+        while (!levels.empty()) {
+            qozTree* level = levels.back();
+            levels.pop_back();
+            for (long i = 0; i < level->Count(); ++i) {
+                auto* row = dynamic_cast<qozDEObjsTreeItem*>(level->Data(i));
+                if (row == nullptr) continue;
+                if (row->IsOpen() && row->GetSubTree() != nullptr) levels.push_back(row->GetSubTree());
+                qozRect r;
+                if (!tree->GetItemBounds(row, r)) continue;
+                const qozRect label = tree->CalcItemZoneRects(*row, r).label;
+                qozPoint middle{short((label.left + label.right) / 2), short((label.top + label.bottom) / 2)};
+                SYS_MapPoint(middle, _pTheDesExplDlg->GetSysObj(), 0);
+                auto* parent = dynamic_cast<qozDEObjsTreeItem*>(row->GetParentItem());
+                const std::vector<DEMenuItem> menu =
+                    DEFEAT_BuildMenu(row->Object(), parent != nullptr ? parent->Object() : nullptr);
+                long suppress = 0;
+                for (size_t k = 0; k < menu.size(); ++k)
+                    if (menu[k].command == 3) suppress = long(k) + 1;
+                std::printf("row %s %d %d suppress %ld\n", row->GetLabel(), middle.x, middle.y, suppress);
+            }
+        }
         qozMenu* window = menuBar != nullptr ? menuBar->Menu()->FindMenu(MENU_IdWindow) : nullptr;
         const qozMenuItem* item = window != nullptr ? window->FindItem(MENU_CommandNumber(MENU_IdWindow, 16)) : nullptr;
         std::printf("windowitem %d\n", item != nullptr ? window->IndexOf(item) : -1);
