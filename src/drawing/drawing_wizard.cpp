@@ -214,7 +214,19 @@ short CreateDrawing(EntData* last, WizClass* wiz, short* total)
     // links.
     const bool assoc = rtiMgr.HasAssoc() != 0;
     if (!assoc) rtiMgr.SetAssoc(1);
-    if (wiz->layout[0] != 0) FILE_OpenTemplate(wiz->layout);
+    if (wiz->layout[0] != 0) {
+        // The read merges the template's layers through a layer of its own
+        // that it deletes again. That deletion would start a command of its
+        // own, which would take the rest of the sheet from the sheet's
+        // command; it belongs to the sheet's, and the passing layer, made
+        // and gone within it, is not put back by undo.
+        const LayerHooks saved = LAYER_Hooks();
+        LAYER_Hooks().undoOpen = [](const char*) {};
+        LAYER_Hooks().undoClose = [] {};
+        LAYER_Hooks().undoKeepBranch = [](std::unique_ptr<LayerBranch>) {};
+        FILE_OpenTemplate(wiz->layout);
+        LAYER_Hooks() = saved;
+    }
     if (!assoc) rtiMgr.SetAssoc(0);
 
     ReplaceText(last, "Company Name", wiz->company);

@@ -22,6 +22,9 @@
 //   app_helper write-drilled-view-left PATH
 //                           the same with the frame at (-7, 2)-(-3, -2)
 //                           and the block's curves centred in it
+//   app_helper write-box PATH
+//                           writes a drawing of one box 2 x 2 x 2 from
+//                           (1, 0, 0), then quits
 //   app_helper dump-regen PATH
 //                           opens the document, regenerates every drawing
 //                           view with its exact hidden lines at once, then
@@ -768,12 +771,18 @@ void addChangeTypeSources()
     box->Regen();
 }
 
-// The same drawing with the box first, so that it makes the kind.
-void addChangeTypeBoxFirst()
+// The box alone.
+void addBox()
 {
     auto* box = new BlockClass(Pt3D(1, 0, 0), 2, 2, 2);
     thelist->Insert(box);
     box->Regen();
+}
+
+// The same drawing with the box first, so that it makes the kind.
+void addChangeTypeBoxFirst()
+{
+    addBox();
     auto* c = new CircleClass(Pt3D(-3, 1, 0), Pt3D(0, 0, 1), Pt3D(1, 0, 0), 1.0, 0, 360);
     thelist->Insert(c);
     c->Regen();
@@ -1718,6 +1727,7 @@ int main(int argc, char** argv)
         {"write-two-solids", addTwoSolids}, {"write-assembly", addAssembly}, {"write-sketch-box", addSketchBox}, {"write-hatches", addHatchBoundaries},
         {"write-constraint-box", addConstraintBox}, {"write-constraint-sketch", addConstraintSketch},
         {"write-change-type", addChangeTypeSources}, {"write-change-type-box", addChangeTypeBoxFirst},
+        {"write-box", addBox},
         {"write-block-and-sheet", addBlockAndSheet},
         {"write-surface-edit", addSurfaceEdit}, {"write-surface-sheets", addSurfaceSheets},
         {"write-surface-cut", addSurfaceCut}, {"write-surface-cover", addSurfaceCover},
