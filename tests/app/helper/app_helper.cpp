@@ -22,6 +22,12 @@
 //   app_helper write-drilled-view-left PATH
 //                           the same with the frame at (-7, 2)-(-3, -2)
 //                           and the block's curves centred in it
+//   app_helper pages PATH   opens the document and prints "pages DONE ROWS
+//                           COLUMNS size MODE WIDTH HEIGHT": the printer
+//                           pages of its drawing size, the size's set-up
+//                           mode and its width and height in inches
+//   app_helper print PATH   opens the document and prints it (File, Print,
+//                           the print dialog answering OK)
 //   app_helper write-box PATH
 //                           writes a drawing of one box 2 x 2 x 2 from
 //                           (1, 0, 0), then quits
@@ -348,6 +354,8 @@
 #include "tools/drawing/attribute_dialog.h"
 #include "drawing/auxview.h"
 #include "drawing/auxview_refinement.h"
+#include "drawing/drawing_pages.h"
+#include "app/menu_switch.h"
 #include "kernel/bodies/test_bodies.h"
 
 #include <chrono>
@@ -1701,7 +1709,7 @@ int main(int argc, char** argv)
     const std::string job = argv[1];
     std::vector<const char*> args = {argv[0]};
     if ((job == "count" || job == "dump" || job == "dump-regen" || job == "planes" || job == "explorer-zones" || job == "layers" ||
-         job == "clip-item" || job == "pixel" || job == "bom-dialog-layout") &&
+         job == "pages" || job == "print" || job == "clip-item" || job == "pixel" || job == "bom-dialog-layout") &&
         argc > 2)
         args.push_back(argv[2]);
     // The pictures of an opened drawing, their corners in window pixels.
@@ -1810,6 +1818,22 @@ int main(int argc, char** argv)
         short x = 0, y = 0;
         curview->ModToWin(Pt3D(std::atof(argv[3]), std::atof(argv[4]), std::atof(argv[5])), &x, &y);
         std::printf("pixel %d %d\n", r.left + x, r.top + y);
+        return finish(0);
+    }
+    if (job == "print") {
+        // File, Print with the print dialog's OK.
+        PLATFORM_PrintHooks().printDialog = [](PrintSettings*, const PrintPageFormat*) { return true; };
+        instream_options(129, 19);
+        return finish(0);
+    }
+    if (job == "pages") {
+        // The printer pages of the drawing's size, as printing lays them out.
+        DRAWSIZE_UpdatePageInfo();
+        int rows = 0, cols = 0;
+        const short done = DRAWSIZE_CalcRowCols(rows, cols, nullptr, nullptr, 0, 0, -1, 0);
+        const DrawSizeProps* size = globals != nullptr ? globals->drawSizeProps : nullptr;
+        std::printf("pages %d %d %d size %ld %g %g\n", done, rows, cols, size != nullptr ? size->SetupMode : -1L,
+                    size != nullptr ? size->GetWidth(1) : 0.0, size != nullptr ? size->GetHeight(1) : 0.0);
         return finish(0);
     }
     if (job == "layers") {
