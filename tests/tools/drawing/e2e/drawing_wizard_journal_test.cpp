@@ -5,6 +5,7 @@
 // takes the whole sheet away, its layers too.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -79,6 +80,14 @@ TEST(DrawingWizardJournal, TheWizardMakesASheetOfItsLayersTitleBlockAndViewsTied
     EXPECT_TRUE(holds(texts[0], "text \"Company Name\"")) << texts[0];
     EXPECT_TRUE(holds(texts[1], "text \"No Name\"")) << texts[1];
     EXPECT_FALSE(holds(dump, "Drawing Title")) << dump;
+    // Each in its row of the title block, 0.6 inch high.
+    for (const std::string& t : texts) {
+        const size_t at = t.find(" height ");
+        ASSERT_NE(at, std::string::npos) << t;
+        const double height = std::atof(t.c_str() + at + 8);
+        EXPECT_GT(height, 0.1) << t;
+        EXPECT_LT(height, 0.6) << t;
+    }
     // Four views, each showing the box alone with curves of its own.
     const std::vector<std::string> views = linesStarting(dump, "31 ");
     ASSERT_EQ(views.size(), 4u) << dump << s.err;
