@@ -172,6 +172,10 @@ void print()
     finishDrawingViews();
     if (globals == nullptr || globals->curWindowId < 0 || curDrawView == nullptr) return;
     WINDOW_SetCurrentWindow(globals->curWindowId, 0);
+    // The pages are laid out on the printer's page as it is now: until the
+    // drawing size or the page set-up asked, the page geometry is unknown
+    // and would give no page at all.
+    DRAWSIZE_UpdatePageInfo();
     const short job = SYS_PrnDocBegin(nullptr);
     if (job == 0) return;
     int top = 0, bottom = 0, left = 0, right = 0;

@@ -14,6 +14,7 @@
 #include "base/prefs.h"
 #include "base/qoz_list.h"
 #include "base/units.h"
+#include "commands/progress.h"
 #include "display/standard_views.h"
 #include "display/view.h"
 #include "display/view_commands.h"
@@ -37,6 +38,10 @@ namespace {
 // layers under it.
 constexpr unsigned kSheetString = 6584, kUndoName = 3745, kFailedText = 3747, kFailedTitle = 3748,
                    kPresetString = 6059;
+// The progress of a sheet: its start (a total of six steps until the views
+// are counted), each view by the standard view it looks along, its end.
+constexpr unsigned kStartProgressString = 6568, kViewProgressString = 6569, kDoneProgressString = 6570;
+constexpr long kStartProgressTotal = 6;
 constexpr const char* kTitleBlockName = "Title Block";
 constexpr const char* kDimensionsName = "Dimensions";
 constexpr const char* kDrawingName = "Drawing";
@@ -214,7 +219,19 @@ short CreateDrawing(EntData* last, WizClass* wiz, short* total)
     // links.
     const bool assoc = rtiMgr.HasAssoc() != 0;
     if (!assoc) rtiMgr.SetAssoc(1);
-    if (wiz->layout[0] != 0) FILE_OpenTemplate(wiz->layout);
+    if (wiz->layout[0] != 0) {
+        // The read merges the template's layers through a layer of its own
+        // that it deletes again. That deletion would start a command of its
+        // own, which would take the rest of the sheet from the sheet's
+        // command; it belongs to the sheet's, and the passing layer, made
+        // and gone within it, is not put back by undo.
+        const LayerHooks saved = LAYER_Hooks();
+        LAYER_Hooks().undoOpen = [](const char*) {};
+        LAYER_Hooks().undoClose = [] {};
+        LAYER_Hooks().undoKeepBranch = [](std::unique_ptr<LayerBranch>) {};
+        FILE_OpenTemplate(wiz->layout);
+        LAYER_Hooks() = saved;
+    }
     if (!assoc) rtiMgr.SetAssoc(0);
 
     ReplaceText(last, "Company Name", wiz->company);
@@ -251,15 +268,21 @@ short CreateDrawing(EntData* last, WizClass* wiz, short* total)
     VIEW_Change(5);
 
     short result = 1;
+    const std::string viewing = ISTR_Text(kViewProgressString);
+    long step = 2;
     for (AuxViewClass* v : views) {
+        // The progress names the standard view the view looks along.
+        std::string status = viewing;
         if (v->view != nullptr) {
             short kind = -1;
             char name[256] = "";
             VIEW_GetViewIdName(v->view->data.eyePt, v->view->data.refPt, v->view->data.upPt, &kind, name);
             if (kind != -1) v->SetName(name);
+            if (name[0] != 0) status += std::string(" ") + name;
         }
         DRAWWIZ_SetUpView(v, *wiz);
         v->SetLayerId(wiz->drawingLayer);
+        DRAWWIZ_Calls().showStatus(status.c_str(), total != nullptr ? *total : long(views.size() + 1), step++);
         DRAWWIZ_TieSelection(v);
         if (DRAWWIZ_Calls().regenView(v, wiz->zoomExtents != 0 ? 0 : 1) == 0) {
             result = 0;
@@ -288,7 +311,10 @@ short CreateDrawing(EntData* last, WizClass* wiz, short* total)
 
 DrawWizardCalls& DRAWWIZ_Calls()
 {
-    static DrawWizardCalls calls{[](AuxViewClass* view, short render) { return view->Regen(render); }};
+    static DrawWizardCalls calls{
+        [](AuxViewClass* view, short render) { return view->Regen(render); },
+        [](const char* text, long total, long current) { PROMPT_ShowStatus(kStatusDialog, text, total, 1, current); },
+        [] { PROMPT_ClearStatus(kStatusDialog); }};
     return calls;
 }
 
@@ -310,12 +336,14 @@ short DRAWWIZ_MakeSheet(WizClass& wiz, EntData* last)
     layerlist->AddPreset(preset);
     layerlist->LoadPreset(presetName, false);
 
+    DRAWWIZ_Calls().showStatus(ISTR_Text(kStartProgressString).c_str(), kStartProgressTotal, 0);
     const std::string undoName = ISTR_Text(kUndoName);
     const bool recording = undo != nullptr && undo->InitList(undoName.c_str(), 1) == 1;
     if (recording) undo->SaveView();
     VIEW_SetCurview(1, 3, "");
     short total = 0;
     const short result = CreateDrawing(last, &wiz, &total);
+    DRAWWIZ_Calls().showStatus(ISTR_Text(kDoneProgressString).c_str(), total, total);
     // Everything after the last entity is the sheet's.
     if (recording) {
         const bool assoc = rtiMgr.HasAssoc() != 0;
@@ -336,6 +364,7 @@ short DRAWWIZ_MakeSheet(WizClass& wiz, EntData* last)
         undo->CloseList();
     }
     if (gSelect != nullptr) gSelect->DeSelect(1);
+    DRAWWIZ_Calls().clearStatus();
     if (result == 1) {
         LAYER_NotifyChange(8, 0);
         if (LAYER_Hooks().layerPageUpdate != nullptr) LAYER_Hooks().layerPageUpdate(0);

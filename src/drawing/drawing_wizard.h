@@ -59,9 +59,12 @@ long DRAWWIZ_TieSelection(AuxViewClass* view);
 short CreateDrawing(EntData* last, WizClass* wiz, short* total);
 
 // How the sheet regenerates a view (AuxViewClass::Regen(render) by default;
-// tests make one fail).
+// tests make one fail) and shows its progress (the progress dialog's
+// PROMPT_ShowStatus and PROMPT_ClearStatus by default).
 struct DrawWizardCalls {
     short (*regenView)(AuxViewClass* view, short render);
+    void (*showStatus)(const char* text, long total, long current);
+    void (*clearStatus)();
 };
 DrawWizardCalls& DRAWWIZ_Calls();
 

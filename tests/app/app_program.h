@@ -3,6 +3,7 @@
 // and reports how it ended and what it printed.
 #pragma once
 
+#include <algorithm>
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -61,7 +62,12 @@ public:
             "SDL_VIDEODRIVER=offscreen",
             "SDL_AUDIODRIVER=dummy",
         };
-        if (const char* path = std::getenv("PATH")) env.push_back(std::string("PATH=") + path);
+        // A PATH of the test's own (one with stand-ins of programs) comes
+        // in place of the inherited one.
+        const bool ownPath = std::any_of(extraEnvironment.begin(), extraEnvironment.end(),
+                                         [](const std::string& e) { return e.rfind("PATH=", 0) == 0; });
+        if (const char* path = std::getenv("PATH"); path != nullptr && !ownPath)
+            env.push_back(std::string("PATH=") + path);
         env.insert(env.end(), extraEnvironment.begin(), extraEnvironment.end());
         // The sanitizers' settings of the test run (where their reports go)
         // reach the program too.

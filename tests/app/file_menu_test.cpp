@@ -12,6 +12,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <utility>
 
 #include "app/file_menu_fixture.h"
 #include "display/window_options.h"
@@ -155,8 +156,13 @@ TEST_F(FileCmdFileMenuTest, ShippedLayoutsAreTheWritersSheets)
         thelist->Insert(new LineClass(Pt3D(w - 4.5, 0.5, 0), Pt3D(w - 4.5, 1.7, 0)));
         thelist->Insert(new LineClass(Pt3D(w - 4.5, 1.7, 0), Pt3D(w - 0.5, 1.7, 0)));
         thelist->Insert(new LineClass(Pt3D(w - 4.5, 1.1, 0), Pt3D(w - 0.5, 1.1, 0)));
-        thelist->Insert(new TextClass(Pt3D(w - 4.3, 1.3, 0), "Company Name"));
-        thelist->Insert(new TextClass(Pt3D(w - 4.3, 0.7, 0), "Drawing Title"));
+        // The title block's texts, 12 points high, each in its 0.6 inch row.
+        for (const auto& [at, placeholder] : {std::pair{Pt3D(w - 4.3, 1.3, 0), "Company Name"},
+                                              std::pair{Pt3D(w - 4.3, 0.7, 0), "Drawing Title"}}) {
+            auto* t = new TextClass(at, placeholder);
+            t->SetHeightPts(12, 1);
+            thelist->Insert(t);
+        }
         const struct {
             double left, top, right, bottom;
             Pt3D eye, up;

@@ -234,5 +234,48 @@ TEST_F(DrawingWizardTest, AViewThatFailsToRegenerateUndoesTheWholeSheetAndTakesI
     EXPECT_EQ(model->m_flags.deleted, 0);
 }
 
+TEST_F(DrawingWizardTest, TheSheetsProgressNamesEachViewAsItsStepAndEndsCleared)
+{
+    drawing_testing::DrawingUndoScope scope;
+    // The progress reports, the view regenerations among them, and the end.
+    static std::vector<std::string> shown;
+    shown.clear();
+    struct RecordingCalls {
+        DrawWizardCalls saved = DRAWWIZ_Calls();
+        RecordingCalls()
+        {
+            DRAWWIZ_Calls().showStatus = [](const char* text, long total, long current) {
+                shown.push_back(std::string(text) + " " + std::to_string(current) + "/" + std::to_string(total));
+            };
+            DRAWWIZ_Calls().clearStatus = [] { shown.push_back("cleared"); };
+            DRAWWIZ_Calls().regenView = [](AuxViewClass*, short) {
+                shown.push_back("regen");
+                return short(1);
+            };
+        }
+        ~RecordingCalls() { DRAWWIZ_Calls() = saved; }
+    } recording;
+    layers.AddDefaultPreset();
+    LineClass* model = line(true);
+    const struct {
+        Pt3D eye, up;
+    } looks[] = {{Pt3D(0, 0, 100), Pt3D(0, 1, 0)}, {Pt3D(100, 100, 100), Pt3D(0, 0, 1)}};
+    for (size_t k = 0; k < std::size(looks); ++k) {
+        AuxViewClass* v = frame(100 + 200 * static_cast<short>(k), 600, 280 + 200 * static_cast<short>(k), 200);
+        v->view->MakeView(looks[k].eye, Pt3D(0, 0, 0), looks[k].up);
+    }
+    WizClass wiz;
+    wiz.lineMode = 0;
+    ASSERT_EQ(DRAWWIZ_MakeSheet(wiz, model), 1);
+    // Two views and the layout: step i + 2 of three for view i, reported
+    // before it is drawn, with the name of the standard view it looks along
+    // (an isometric look is none of them).
+    const std::vector<std::string> expected{
+        ISTR_Text(6568) + " 0/6",  ISTR_Text(6569) + " Top 2/3", "regen", ISTR_Text(6569) + " Unassigned 3/3", "regen",
+        ISTR_Text(6570) + " 3/3", "cleared"};
+    EXPECT_EQ(shown, expected);
+    for (unsigned id : {6568u, 6569u, 6570u}) EXPECT_FALSE(ISTR_Text(id).empty()) << id;
+}
+
 } // namespace
 

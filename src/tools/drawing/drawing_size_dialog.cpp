@@ -16,6 +16,7 @@
 #include "base/units.h"
 #include "display/drawing_windows.h"
 #include "display/view.h"
+#include "display/view_commands.h"
 #include "drawing/drawing_pages.h"
 #include "entities/core/entity_list_ops.h"
 #include "input/selection.h"
@@ -603,6 +604,9 @@ void qozDrawSizeDlgC::putBackHeights()
     }
 }
 
+// G2D_rect's mode that frames a rectangle in the current colour.
+constexpr short kFrameRect = 5;
+
 void qozDrawSizeDlgC::_UpdatePreview()
 {
     // Drawing may ask the window to draw again: that pass draws nothing.
@@ -646,11 +650,28 @@ void qozDrawSizeDlgC::_UpdatePreview()
     const double mx = (glo.x + ghi.x) / 2, my = (glo.y + ghi.y) / 2;
     auto px = [&](double x) { return short(std::lround(cx + (x - mx) * s)); };
     auto py = [&](double y) { return short(std::lround(cy - (y - my) * s)); };
-    if (_ExtentsAreValid()) {
+    if (drawSize->Overlay != 0 && curDrawView != nullptr && globals != nullptr) {
+        // The drawing itself, drawn by the sheet's view fitted into the
+        // preview: its limits the grown box, no shading, no window of its
+        // own.
+        const ViewData savedView = curDrawView->data;
+        const short savedWindow = globals->curWindowId;
+        const int16_t savedShading = globals->shadedDisplayOption;
+        curDrawView->data.viewMin.x = glo.x, curDrawView->data.viewMin.y = glo.y;
+        curDrawView->data.viewMax.x = ghi.x, curDrawView->data.viewMax.y = ghi.y;
+        VIEW_SetScale(r.left, r.right, r.top, r.bottom);
+        globals->shadedDisplayOption = 0;
+        globals->curWindowId = -1;
+        G2D_WinClip(r.left, r.top, r.right, r.bottom);
+        curDrawView->Repaint(1, 1, 0, nullptr);
+        curDrawView->data = savedView;
+        globals->curWindowId = savedWindow;
+        globals->shadedDisplayOption = savedShading;
+    } else if (_ExtentsAreValid()) {
         const RGB8 selection = prefs != nullptr && prefs->selectGroup != nullptr ? prefs->selectGroup->SelectColor
                                                                                    : RGB8{255, 0, 0};
         G2D_setRGBcolor(selection);
-        G2D_rect(1, px(extentsMin.x), py(extentsMax.y), px(extentsMax.x), py(extentsMin.y), 0);
+        G2D_rect(kFrameRect, px(extentsMin.x), py(extentsMax.y), px(extentsMax.x), py(extentsMin.y), 0);
     }
     int rowsNow = 0, colsNow = 0;
     double pageH = 0, pageW = 0;
@@ -658,11 +679,12 @@ void qozDrawSizeDlgC::_UpdatePreview()
         G2D_setRGBcolor(RGB8{200, 200, 200});
         for (int c = 0; c < colsNow; ++c)
             for (int j = 0; j < rowsNow; ++j)
-                G2D_rect(1, px(lo.x + c * pageW), py(drawSize->Origin.y + (j + 1) * pageH), px(lo.x + (c + 1) * pageW),
+                G2D_rect(kFrameRect, px(drawSize->Origin.x + c * pageW), py(drawSize->Origin.y + (j + 1) * pageH),
+                         px(drawSize->Origin.x + (c + 1) * pageW),
                          py(drawSize->Origin.y + j * pageH), 0);
     }
     G2D_setRGBcolor(foreground);
-    G2D_rect(1, px(drawSize->Origin.x), py(drawSize->Origin.y + h), px(drawSize->Origin.x + w), py(drawSize->Origin.y), 0);
+    G2D_rect(kFrameRect, px(drawSize->Origin.x), py(drawSize->Origin.y + h), px(drawSize->Origin.x + w), py(drawSize->Origin.y), 0);
 }
 
 void qozDrawSizeDlgC::DispatchEvent(unsigned id, qozEvent& event)

@@ -22,6 +22,15 @@
 //   app_helper write-drilled-view-left PATH
 //                           the same with the frame at (-7, 2)-(-3, -2)
 //                           and the block's curves centred in it
+//   app_helper pages PATH   opens the document and prints "pages DONE ROWS
+//                           COLUMNS size MODE WIDTH HEIGHT": the printer
+//                           pages of its drawing size, the size's set-up
+//                           mode and its width and height in inches
+//   app_helper print PATH   opens the document and prints it (File, Print,
+//                           the print dialog answering OK)
+//   app_helper write-box PATH
+//                           writes a drawing of one box 2 x 2 x 2 from
+//                           (1, 0, 0), then quits
 //   app_helper dump-regen PATH
 //                           opens the document, regenerates every drawing
 //                           view with its exact hidden lines at once, then
@@ -399,6 +408,8 @@
 #include "tools/drawing/attribute_dialog.h"
 #include "drawing/auxview.h"
 #include "drawing/auxview_refinement.h"
+#include "drawing/drawing_pages.h"
+#include "app/menu_switch.h"
 #include "kernel/bodies/test_bodies.h"
 
 #include <chrono>
@@ -887,12 +898,18 @@ void addChangeTypeSources()
     box->Regen();
 }
 
-// The same drawing with the box first, so that it makes the kind.
-void addChangeTypeBoxFirst()
+// The box alone.
+void addBox()
 {
     auto* box = new BlockClass(Pt3D(1, 0, 0), 2, 2, 2);
     thelist->Insert(box);
     box->Regen();
+}
+
+// The same drawing with the box first, so that it makes the kind.
+void addChangeTypeBoxFirst()
+{
+    addBox();
     auto* c = new CircleClass(Pt3D(-3, 1, 0), Pt3D(0, 0, 1), Pt3D(1, 0, 0), 1.0, 0, 360);
     thelist->Insert(c);
     c->Regen();
@@ -1928,7 +1945,8 @@ int main(int argc, char** argv)
     // The jobs that open the document named after the job.
     static const std::set<std::string> kDocumentJobs = {
         "count",  "dump",          "dump-regen", "planes", "explorer-zones",    "feature-rows",
-        "layers", "entity-layers", "clip-item",  "pixel",  "bom-dialog-layout", "equation-layout"};
+        "layers", "entity-layers", "pages",      "print",  "clip-item",         "pixel",
+        "bom-dialog-layout",       "equation-layout"};
     if (kDocumentJobs.count(job) != 0 && argc > 2)
         args.push_back(argv[2]);
     // The pictures of an opened drawing, their corners in window pixels.
@@ -1955,6 +1973,7 @@ int main(int argc, char** argv)
         {"write-constraint-box", addConstraintBox}, {"write-constraint-sketch", addConstraintSketch},
         {"write-rectangle-sketch", addRectangleSketch},
         {"write-change-type", addChangeTypeSources}, {"write-change-type-box", addChangeTypeBoxFirst},
+        {"write-box", addBox},
         {"write-block-and-sheet", addBlockAndSheet},
         {"write-surface-edit", addSurfaceEdit}, {"write-surface-sheets", addSurfaceSheets},
         {"write-surface-cut", addSurfaceCut}, {"write-surface-cover", addSurfaceCover},
@@ -2083,6 +2102,22 @@ int main(int argc, char** argv)
             const char* layer = layerlist != nullptr ? layerlist->GetName(e->m_flags.layerId) : nullptr;
             std::printf("%d %d %s\n", static_cast<int>(e->m_flags.type), e->m_flags.subType, layer != nullptr ? layer : "-");
         }
+        return finish(0);
+    }
+    if (job == "print") {
+        // File, Print with the print dialog's OK.
+        PLATFORM_PrintHooks().printDialog = [](PrintSettings*, const PrintPageFormat*) { return true; };
+        instream_options(129, 19);
+        return finish(0);
+    }
+    if (job == "pages") {
+        // The printer pages of the drawing's size, as printing lays them out.
+        DRAWSIZE_UpdatePageInfo();
+        int rows = 0, cols = 0;
+        const short done = DRAWSIZE_CalcRowCols(rows, cols, nullptr, nullptr, 0, 0, -1, 0);
+        const DrawSizeProps* size = globals != nullptr ? globals->drawSizeProps : nullptr;
+        std::printf("pages %d %d %d size %ld %g %g\n", done, rows, cols, size != nullptr ? size->SetupMode : -1L,
+                    size != nullptr ? size->GetWidth(1) : 0.0, size != nullptr ? size->GetHeight(1) : 0.0);
         return finish(0);
     }
     if (job == "layers") {

@@ -3,6 +3,8 @@
 // out, and the view lines of a saved document's dump.
 #pragma once
 
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -62,6 +64,31 @@ inline std::vector<long> linkedOf(const std::string& viewLine, int kind)
     std::istringstream in(viewLine.substr(at + mark.size()));
     for (long id = 0; in >> id;) ids.push_back(id);
     return ids;
+}
+
+// The wizard's line modes: precise hidden lines, whose views show the
+// polygonal result at once and refine it in the helper process while the
+// player waits, and interactive ones, drawn when the sheet is made.
+inline constexpr int kPreciseLines = 7;
+inline constexpr int kInteractiveLines = 20;
+
+// The user's dialogs settings, written by the program's first run, with the
+// wizard's remembered line mode set before the next.
+inline bool rememberLineMode(const AppUser& user, int mode)
+{
+    std::string path;
+    for (const auto& f : std::filesystem::recursive_directory_iterator(user.file("")))
+        if (f.path().filename() == "drDialogs.ini") path = f.path().string();
+    if (path.empty()) return false;
+    std::ifstream in(path);
+    std::string kept, line;
+    bool inSection = false;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line[0] == '[') inSection = line == "[Model To Sheet]";
+        if (!inSection) kept += line + "\n";
+    }
+    std::ofstream(path) << kept << "[Model To Sheet]\nWireframeMode=" << mode << "\n";
+    return true;
 }
 
 }  // namespace drawing_view_journal

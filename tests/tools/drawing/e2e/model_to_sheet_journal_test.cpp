@@ -17,30 +17,6 @@ using namespace drawing_view_journal;
 namespace {
 
 constexpr int kModelToSheetItem = 0;
-// The wizard's line modes: precise hidden lines, whose views show the
-// polygonal result at once and refine it in the helper process while the
-// player waits, and interactive ones, drawn when the sheet is made.
-constexpr int kPreciseLines = 7;
-constexpr int kInteractiveLines = 20;
-
-// The user's dialogs settings, written by the program's first run, with the
-// wizard's remembered line mode set before the next.
-bool rememberLineMode(const AppUser& user, int mode)
-{
-    std::string path;
-    for (const auto& f : std::filesystem::recursive_directory_iterator(user.file("")))
-        if (f.path().filename() == "drDialogs.ini") path = f.path().string();
-    if (path.empty()) return false;
-    std::ifstream in(path);
-    std::string kept, line;
-    bool inSection = false;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line[0] == '[') inSection = line == "[Model To Sheet]";
-        if (!inSection) kept += line + "\n";
-    }
-    std::ofstream(path) << kept << "[Model To Sheet]\nWireframeMode=" << mode << "\n";
-    return true;
-}
 
 TEST(ModelToSheetJournal, OnePickedBoxAndTheWizardsOkMakeASheetOfViewsShowingItsCurves)
 {
