@@ -195,7 +195,7 @@ void LengthCalcDisplayPts(DimenClass& dim, short, double)
     float lox = kInf, loy = kInf, loz = kInf, hix = -kInf, hiy = -kInf, hiz = -kInf;
     const Pt3D* const sample = on.data();
     const Pt3D* const along = tangents.data();
-    auto place = [&](long i) {
+    for (long i = 0; i < n; ++i) {
         if (!sameBits(along[i], tangent)) {
             tangent = along[i];
             offset = normalFor(dim, tangent) * s.firstOffset;
@@ -208,18 +208,11 @@ void LengthCalcDisplayPts(DimenClass& dim, short, double)
         hix = p.x > hix ? p.x : hix;
         hiy = p.y > hiy ? p.y : hiy;
         hiz = p.z > hiz ? p.z : hiz;
-        return p;
-    };
-    // Sample i ends segment i - 1 (point 2i - 1) and starts segment i
-    // (point 2i); the last one's start lands on the first witness point,
-    // which is written below.
-    pts[0] = place(0);
-    DPt3D* out = pts + 1;
-    for (long i = 1; i < n; ++i) {
-        const DPt3D p = place(i);
-        out[0] = p;
-        out[1] = p;
-        out += 2;
+        // Sample i ends segment i - 1 (point 2i - 1) and starts segment i
+        // (point 2i). The first writes its start twice; the last one's
+        // start lands on the first witness point, which is written below.
+        pts[i > 0 ? 2 * i - 1 : 0] = p;
+        pts[2 * i] = p;
     }
     // Bounds no finite point reached stay where the extents start them.
     auto bound = [](float v, double start, bool low) {
