@@ -103,22 +103,6 @@ void DIMEN_ValueToString(short units, short showSymbol, double value, short form
 
 namespace {
 
-// The units whose plain text (no unit sign) is the converted number alone:
-// no string of the strings file enters it, only the decimal comma.
-bool plainLengthUnit(short units)
-{
-    switch (units) {
-    case UNIT_Inch:
-    case UNIT_Foot:
-    case UNIT_Millimeter:
-    case UNIT_Centimeter:
-    case UNIT_Meter:
-    case UNIT_Decimeter:
-    case UNIT_Point: return true;
-    default: return false;
-    }
-}
-
 bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 }  // namespace
@@ -128,7 +112,7 @@ void DIMEN_LengthValueText(DimenClass& d, short units, double value, char* out)
     if (out == nullptr) return;
     if (units == UNIT_Document) units = UNIT_GetDefUnits();
     const short decimals = d.DimNumDecimals(), leading = d.DimLeadingZeros(), trailing = d.DimTrailingZeros();
-    if (!plainLengthUnit(units)) {
+    if (!UNIT_NumberOnlyText(units)) {
         DIMEN_ValueToString(units, 0, value, 1, decimals, out, leading, trailing);
         return;
     }
