@@ -217,6 +217,14 @@ void formatUnit(std::string& out, double value, short unit, short kind, int widt
 
 short UNIT_GetDefUnits() { return PREFS_DocumentUnit(); }
 
+bool UNIT_NumberOnlyText(short unit)
+{
+    if (unit == UNIT_FeetInches) return false;
+    for (const SymbolRow& row : kSymbols)
+        if (row.unit == unit) return true;
+    return false;
+}
+
 bool UNIT_IsMetric(short unit)
 {
     switch (resolve(unit)) {

@@ -57,6 +57,10 @@ inline constexpr double LbIn3PerKgMm3 = 1.0 / KgMm3PerLbIn3;
 // The document's unit code; 1 while the preferences do not exist.
 short UNIT_GetDefUnits();
 bool UNIT_IsMetric(short unit);
+// Whether the unit's text without its sign (UNIT_ConvertToString kind 0) is
+// the converted number alone, which no string of the strings file enters:
+// false for the document's code, yards, feet and inches and angles.
+bool UNIT_NumberOnlyText(short unit);
 
 double UNIT_ConvertTo(double value, short unit);
 double UNIT_ConvertFrom(double value, short unit);

@@ -368,6 +368,18 @@ public:
         m_displayBoxKnown = true;
     }
 
+    // The last value text written in a plain length unit, with everything
+    // its formatting read: the value (compared bit for bit), the unit, the
+    // decimals, the zero flags and the decimal comma.
+    struct ValueTextMemo {
+        bool known = false;
+        bool comma = false;
+        short units = 0, decimals = 0, leadingZeros = 0, trailingZeros = 0;
+        double value = 0;
+        char text[24] = "";
+    };
+    ValueTextMemo& ValueText() { return m_valueText; }
+
     // The fields of the entity.
     Pt3D witnessPts[4];
     Pt3D leaderPts[6];
@@ -388,6 +400,7 @@ private:
     void init();
     Pt3D m_displayLo, m_displayHi;
     bool m_displayBoxKnown = false;
+    ValueTextMemo m_valueText;
     // The bar of a stacked fraction across the block's middle, as wide as
     // the denominator.
     void drawFractionBar();

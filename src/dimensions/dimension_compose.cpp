@@ -189,8 +189,7 @@ short AssignDimenText(DimenClass& d)
             if (d.Kind() == DIMKIND_Angular)
                 DIMEN_ValueToString(1, 0, v, 2, d.DimNumDecimals(), text, d.DimLeadingZeros(), d.DimTrailingZeros());
             else
-                DIMEN_ValueToString(units, 0, v, 1, d.DimNumDecimals(), text, d.DimLeadingZeros(),
-                                    d.DimTrailingZeros());
+                DIMEN_LengthValueText(d, units, v, text);
             value->SetText(text);
         }
     }

@@ -101,6 +101,41 @@ void DIMEN_ValueToString(short units, short showSymbol, double value, short form
     copyBounded(out, s, kRoom);
 }
 
+namespace {
+
+bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+}  // namespace
+
+void DIMEN_LengthValueText(DimenClass& d, short units, double value, char* out)
+{
+    if (out == nullptr) return;
+    if (units == UNIT_Document) units = UNIT_GetDefUnits();
+    const short decimals = d.DimNumDecimals(), leading = d.DimLeadingZeros(), trailing = d.DimTrailingZeros();
+    if (!UNIT_NumberOnlyText(units)) {
+        DIMEN_ValueToString(units, 0, value, 1, decimals, out, leading, trailing);
+        return;
+    }
+    DimenClass::ValueTextMemo& memo = d.ValueText();
+    const bool comma = PREFS_CommaAsDecimal();
+    if (memo.known && memo.units == units && memo.decimals == decimals && memo.leadingZeros == leading &&
+        memo.trailingZeros == trailing && memo.comma == comma && sameBits(memo.value, value)) {
+        std::memcpy(out, memo.text, sizeof memo.text);
+        return;
+    }
+    DIMEN_ValueToString(units, 0, value, 1, decimals, out, leading, trailing);
+    // A text too long for the memo is formatted every time.
+    memo.known = std::strlen(out) < sizeof memo.text;
+    if (!memo.known) return;
+    memo.comma = comma;
+    memo.units = units;
+    memo.decimals = decimals;
+    memo.leadingZeros = leading;
+    memo.trailingZeros = trailing;
+    memo.value = value;
+    std::memcpy(memo.text, out, sizeof memo.text);
+}
+
 void DIMEN_ParseString(const char* text, char* value, char* prefix, char* suffix)
 {
     if (value == nullptr || prefix == nullptr || suffix == nullptr) return;

@@ -26,6 +26,11 @@ inline constexpr char DIMEN_PlusMinusSign = static_cast<char>(0xB1);
 // whole degrees, 1 with minutes, 2 with seconds, 3 to 6 decimal degrees.
 void DIMEN_ValueToString(short units, short showSymbol, double value, short format, short decimals, char* out,
                          short leadingZeros, short trailingZeros);
+// The dimension's length `value` in `units` with its own decimals and zero
+// flags, as DIMEN_ValueToString writes it, into `out` (DIMEN_TextRoom
+// bytes). A regeneration that changed none of what the text is made from
+// takes the text the dimension remembers instead of formatting it again.
+void DIMEN_LengthValueText(DimenClass& d, short units, double value, char* out);
 // Splits a typed text at its last "#": value "#" with the text before and
 // after it, or the whole text as the value. Each output holds
 // DIMEN_TextRoom bytes.

@@ -3,6 +3,7 @@
 #include "dimensions/length_dimension.h"
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -185,30 +186,49 @@ void LengthCalcDisplayPts(DimenClass& dim, short, double)
     DPt3D* pts = dim.DisplayPtsBuffer();
     if (pts == nullptr || dim.NumDisplayPts() != m) return;
     // Where the curve runs straight the tangent repeats, and so does the
-    // offset. Each inner sample ends one segment and starts the next; the
-    // box of the points is gathered as they are written.
+    // offset. Each inner sample ends one segment and starts the next. The
+    // box of the points is gathered as they are written, over the stored
+    // floats: a float's double is exact, so their least and greatest are
+    // those the extents would find.
     Pt3D tangent = tangents[0], offset = normalFor(dim, tangent) * s.firstOffset;
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    float lox = kInf, loy = kInf, loz = kInf, hix = -kInf, hiy = -kInf, hiz = -kInf;
+    const Pt3D* const sample = on.data();
+    const Pt3D* const along = tangents.data();
+    for (long i = 0; i < n; ++i) {
+        if (!sameBits(along[i], tangent)) {
+            tangent = along[i];
+            offset = normalFor(dim, tangent) * s.firstOffset;
+        }
+        const Pt3D& q = sample[i];
+        const DPt3D p(Pt3D(q.x + offset.x, q.y + offset.y, q.z + offset.z));
+        lox = p.x < lox ? p.x : lox;
+        loy = p.y < loy ? p.y : loy;
+        loz = p.z < loz ? p.z : loz;
+        hix = p.x > hix ? p.x : hix;
+        hiy = p.y > hiy ? p.y : hiy;
+        hiz = p.z > hiz ? p.z : hiz;
+        // Sample i ends segment i - 1 (point 2i - 1) and starts segment i
+        // (point 2i). The first writes its start twice; the last one's
+        // start lands on the first witness point, which is written below.
+        pts[i > 0 ? 2 * i - 1 : 0] = p;
+        pts[2 * i] = p;
+    }
+    // Bounds no finite point reached stay where the extents start them.
+    auto bound = [](float v, double start, bool low) {
+        return (low ? static_cast<double>(v) < start : static_cast<double>(v) > start) ? static_cast<double>(v) : start;
+    };
     Pt3D lo(1e300, 1e300, 1e300), hi(-1e300, -1e300, -1e300);
+    if (n > 1) {
+        lo = Pt3D(bound(lox, 1e300, true), bound(loy, 1e300, true), bound(loz, 1e300, true));
+        hi = Pt3D(bound(hix, -1e300, false), bound(hiy, -1e300, false), bound(hiz, -1e300, false));
+    }
     // As the extents grow their box, point by point.
     auto grow = [&lo, &hi](const DPt3D& q) {
         const Pt3D p(q);
         lo = Pt3D(p.x < lo.x ? p.x : lo.x, p.y < lo.y ? p.y : lo.y, p.z < lo.z ? p.z : lo.z);
         hi = Pt3D(p.x > hi.x ? p.x : hi.x, p.y > hi.y ? p.y : hi.y, p.z > hi.z ? p.z : hi.z);
     };
-    for (long i = 0; i < n;) {
-        if (!sameBits(tangents[i], tangent)) {
-            tangent = tangents[i];
-            offset = normalFor(dim, tangent) * s.firstOffset;
-        }
-        // The run of samples that share the tangent, in one tight loop.
-        do {
-            const DPt3D p(on[i] + offset);
-            if (i > 0) pts[2 * i - 1] = p;
-            if (i + 1 < n) pts[2 * i] = p;
-            if (n > 1) grow(p);
-            ++i;
-        } while (i < n && sameBits(tangents[i], tangent));
-    }
     const Pt3D ds = normalFor(dim, tangents[0]);
     pts[m - 4] = DPt3D(on[0] + ds * s.witnessGap);
     pts[m - 3] = DPt3D(on[0] + ds * (s.firstOffset + s.witnessOver));

@@ -64,6 +64,24 @@ TEST_F(Units, PointsConvertEachCoordinate)
     EXPECT_DOUBLE_EQ(back.z, 432);
 }
 
+TEST_F(Units, OnlyTheUnitsWhoseSignlessTextIsTheNumberAloneSaySo)
+{
+    const struct {
+        short unit;
+        bool numberOnly;
+    } table[] = {{UNIT_Document, false}, {UNIT_Inch, true},       {UNIT_Foot, true},   {UNIT_FeetInches, false},
+                 {UNIT_Millimeter, true}, {UNIT_Centimeter, true}, {UNIT_Meter, true},  {UNIT_Degree, false},
+                 {UNIT_Yard, false},     {UNIT_Decimeter, true},  {UNIT_Point, true}, {0, false}};
+    for (const auto& row : table) {
+        EXPECT_EQ(UNIT_NumberOnlyText(row.unit), row.numberOnly) << row.unit;
+        if (!row.numberOnly) continue;
+        char text[UNIT_StringSize] = "";
+        UNIT_ConvertToString(13.25, row.unit, 0, 3, text);
+        const std::string s(text);
+        EXPECT_EQ(s.find_first_not_of(" -.0123456789"), std::string::npos) << row.unit << " " << s;
+    }
+}
+
 TEST_F(Units, TheDocumentUnitStandsForMinusOne)
 {
     EXPECT_EQ(UNIT_GetDefUnits(), 1);

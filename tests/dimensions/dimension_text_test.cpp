@@ -7,6 +7,8 @@
 #include <string>
 
 #include "annotation/text.h"
+#include "base/prefs.h"
+#include "base/units.h"
 #include "dimension_fixture.h"
 
 namespace {
@@ -291,4 +293,44 @@ TEST_F(ValueTextTest, TheValueTextFollowsTheMeasureWhenItIsAutomatic)
     d.SetText("typed");
     d.CalcText();
     EXPECT_STREQ(d.GetTextPtr(0)->GetText(), "typed");
+}
+
+TEST_F(ValueTextTest, ARegeneratedValueTextFollowsEveryOwnAndGlobalSetting)
+{
+    // Each step changes one thing the text is written from (or nothing)
+    // and regenerates: the text is the one a fresh formatting gives.
+    FixedValueDim d(0.5);
+    d.m_flags.SetSubType(77);
+    d.SetDisplayUnits(UNIT_Inch);
+    d.DimNumDecimals(3);
+    d.DimLeadingZeros(1);
+    d.DimTrailingZeros(1);
+    const struct {
+        const char* change;
+        void (*apply)(FixedValueDim&);
+        const char* expected;
+    } steps[] = {
+        {"first", [](FixedValueDim&) {}, "0.500"},
+        {"nothing", [](FixedValueDim&) {}, "0.500"},
+        {"decimal comma", [](FixedValueDim&) { prefs->localGroup->CommaAsDecimal = 1; }, "0,500"},
+        {"decimal point", [](FixedValueDim&) { prefs->localGroup->CommaAsDecimal = 0; }, "0.500"},
+        {"decimals", [](FixedValueDim& x) { x.DimNumDecimals(2); }, "0.50"},
+        {"leading zeros", [](FixedValueDim& x) { x.DimLeadingZeros(0); }, ".50"},
+        {"trailing zeros", [](FixedValueDim& x) { x.DimTrailingZeros(0); }, ".5"},
+        {"value", [](FixedValueDim& x) { x.value = 0.75; }, ".75"},
+        {"millimetres", [](FixedValueDim& x) { x.SetDisplayUnits(UNIT_Millimeter); }, "19.05"},
+        {"document units", [](FixedValueDim& x) { x.SetDisplayUnits(UNIT_Document); }, nullptr},
+        {"feet and inches", [](FixedValueDim& x) { x.SetDisplayUnits(UNIT_FeetInches); }, nullptr},
+        {"inches again", [](FixedValueDim& x) { x.SetDisplayUnits(UNIT_Inch); }, ".75"},
+    };
+    for (const auto& step : steps) {
+        step.apply(d);
+        d.CalcText();
+        ASSERT_NE(d.GetTextPtr(0), nullptr) << step.change;
+        const std::string fresh = valueText(d.GetDisplayUnits(1), 0, d.value, 1, d.DimNumDecimals(),
+                                            d.DimLeadingZeros(), d.DimTrailingZeros());
+        EXPECT_EQ(d.GetTextPtr(0)->GetText(), fresh) << step.change;
+        if (step.expected != nullptr) EXPECT_STREQ(d.GetTextPtr(0)->GetText(), step.expected) << step.change;
+    }
+    prefs->localGroup->CommaAsDecimal = 0;
 }

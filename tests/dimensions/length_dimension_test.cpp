@@ -20,6 +20,7 @@
 #include "kinds_support.h"
 #include "entities/core/entity_hooks.h"
 #include "entities/core/links.h"
+#include "entities/curves/circle.h"
 #include "entities/curves/line.h"
 #include "host/port.h"
 
@@ -116,6 +117,50 @@ TEST_F(LengthDimensionTest, TheResolutionTableGivesTheSampleCountsAndTheLayout)
     auto finest = make(Pt3D(2, 0, 0), Pt3D(8, 0, 0), 4);
     EXPECT_EQ(finest->NumDisplayPts(), 502);
     EXPECT_NEAR(finest->GetDimValue(), 6, 1e-9);
+}
+
+TEST_F(LengthDimensionTest, OnAnArcTheLineKeepsItsOffsetAndTheNotedBoxIsThatOfItsPoints)
+{
+    // Arcs of a circle of radius 3 run anticlockwise, the line inside them
+    // and (flipped) outside: the offset follows the turning tangent.
+    CircleClass circle(Pt3D(1, 2, 0), Pt3D(0, 0, 1), Pt3D(1, 0, 0), 3, 0, 360);
+    const struct {
+        double from, to;
+        bool flip;
+        unsigned char resolution;
+    } cases[] = {{0, 90, false, 2}, {30, 300, true, 4}, {200, 250, false, 0}};
+    for (const auto& c : cases) {
+        const auto on = [](double deg) {
+            const double r = deg * M_PI / 180;
+            return Pt3D(1 + 3 * std::cos(r), 2 + 3 * std::sin(r), 0);
+        };
+        auto d = std::make_unique<LengthDimen>(&circle, on(c.from), on(c.to), Pt3D(), Pt3D(0, 0, 1));
+        d->m_flags.resolution = c.resolution;
+        if (c.flip) d->Settings().dimFlags |= DIMFLAG_Flipped;
+        LINK_AddPCLink(&circle, d.get(), LENGTH_ParentLink, 0, 1);
+        d->Regen();
+        d->CalcDisplayPts(0, 0);
+        const long n = DIMEN_ResolutionPoints(c.resolution), m = d->NumDisplayPts();
+        ASSERT_EQ(m, 2 * (n - 1) + 4);
+        const DPt3D* p = d->DisplayPts();
+        const double radius = 3 + (c.flip ? 1 : -1) * d->Settings().firstOffset;
+        for (long i = 0; i < m - 4; ++i)
+            EXPECT_NEAR((Pt3D(p[i]) - Pt3D(1, 2, 0)).length(), radius, 1e-5) << i;
+        // Each inner sample ends one segment and starts the next.
+        for (long i = 1; i + 1 < m - 4; i += 2) {
+            EXPECT_EQ(p[i].x, p[i + 1].x) << i;
+            EXPECT_EQ(p[i].y, p[i + 1].y) << i;
+        }
+        // The box noted while the points were written, against the one
+        // the extents find by reading them all.
+        Pt3D lo(1e300, 1e300, 1e300), hi(-1e300, -1e300, -1e300);
+        d->GetExtents(0, &lo, &hi);
+        d->Regen();
+        Pt3D readLo(1e300, 1e300, 1e300), readHi(-1e300, -1e300, -1e300);
+        d->GetExtents(0, &readLo, &readHi);
+        EXPECT_TRUE(lo.x == readLo.x && lo.y == readLo.y && lo.z == readLo.z) << c.from;
+        EXPECT_TRUE(hi.x == readHi.x && hi.y == readHi.y && hi.z == readHi.z) << c.from;
+    }
 }
 
 TEST_F(LengthDimensionTest, OverAndUnderDrawTheLineWholeAndNoPlacementOnlyItsEnds)
