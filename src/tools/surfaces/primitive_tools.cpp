@@ -465,8 +465,10 @@ void toolLoop(unsigned instruction, const std::vector<BarField>& bar, short curr
               void (*build)(const Pt3D&, const Pt3D&), bool keepHeight)
 {
     while (NewOption == 0) {
-        QBAR_SetCurrentEdit(current);
+        // The bar takes a current field among those loaded only: the size
+        // field becomes current once the fields are in.
         loadBar(bar, nullptr);
+        QBAR_SetCurrentEdit(current);
         QBAR_Activate(callback, 1);
         while (NewOption == 0) {
             DLGC_PromptMessage(kPromptInstruction, 0, text(instruction).c_str());

@@ -13,7 +13,7 @@ using namespace surface_journal;
 
 namespace {
 
-constexpr long kEditMenu = 130, kUndo = 1, kKeyDown = 22222;
+constexpr long kEditMenu = 130, kUndo = 1, kKeyDown = 22222, kStillDown = 22227;
 const char* const kPlaneKind = "2 10";
 
 std::pair<long, long> pixelOf(const AppDrawingLayout& d, double x, double y)
@@ -35,12 +35,14 @@ protected:
         std::filesystem::create_directories(dir);
         std::ofstream(dir + "/drDialogs.ini") << "[Last Tools Options]\ngPlaneOption=" << method << "\n";
     }
-    std::string choose(const char* tool) const
+    // The Window menu's item shows the surface palette; a later tool of the
+    // same journal is chosen on the palette already shown.
+    std::string choose(const char* tool, bool shown = false) const
     {
         const SubItem* item = layout.find(tool);
         EXPECT_NE(item, nullptr) << tool;
         if (item == nullptr) return "";
-        return AppMenuChoice(kWindowMenu, kSurfacesItem) + subPaletteChoice(layout.items.at(0), *item);
+        return (shown ? "" : AppMenuChoice(kWindowMenu, kSurfacesItem)) + subPaletteChoice(layout.items.at(0), *item);
     }
     // The model point a click lands on (the pixel's centre, on z = 0).
     std::pair<double, double> clicked(double x, double y) const
@@ -52,6 +54,21 @@ protected:
     {
         const auto [h, v] = pixelOf(layout.drawing, x, y);
         return AppClickAt(layout.drawing.left + h, layout.drawing.top + v);
+    }
+    // A press, the pointer held there and then tracked in steps with the
+    // button still down, the release: the two points of a primitive.
+    std::string dragModel(double x1, double y1, double x2, double y2) const
+    {
+        const AppDrawingLayout& d = layout.drawing;
+        const auto [h1, v1] = pixelOf(d, x1, y1);
+        const auto [h2, v2] = pixelOf(d, x2, y2);
+        const long l = d.left, t = d.top;
+        std::string j = AppJournalEvent(0, 0, kJournalButtonUp, l + h1, t + v1) +
+                        AppJournalEvent(kJournalMouseDown, 0, 0, l + h1, t + v1);
+        for (int step = 0; step <= 4; ++step)
+            j += AppJournalEvent(kStillDown, 0, 0, l + h1 + (h2 - h1) * step / 4, t + v1 + (v2 - v1) * step / 4);
+        return j + AppJournalEvent(kJournalMouseUp, 0, kJournalButtonUp, l + h2, t + v2) +
+               AppJournalEvent(0, 0, kJournalButtonUp, l + h2, t + v2);
     }
     // Keys typed with the pointer over the drawing go to the QuickBar; a
     // Tab goes on to the next field.
@@ -158,6 +175,87 @@ TEST_F(PrimitiveJournal, MethodSixSpacesCountPlanesAlongTheLineAndUndoesThemToge
         after(journal, true);
         EXPECT_TRUE(planesOf(saved).empty()) << c.count << "\n" << dumpText();
     }
+}
+
+
+// The primitives' parts as the helper dumps them: edge curves, covers,
+// skins, revolves, instances and groups.
+struct Parts {
+    size_t curves = 0, covers = 0, skins = 0, revolves = 0, instances = 0, groups = 0, others = 0;
+    double coverArea = 0, skinArea = 0, revolveArea = 0;
+    std::vector<std::array<double, 3>> revolveAxis;
+};
+Parts partsOf(const std::vector<AppDumpedEntity>& saved)
+{
+    Parts p;
+    for (const AppDumpedEntity& e : saved) {
+        const size_t at = e.surface.find(" area ");
+        const double area = at == std::string::npos ? 0 : std::stod(e.surface.substr(at + 6));
+        if (e.kind == "10 5" || e.kind == "9 1") ++p.curves;
+        else if (e.kind == "15 14") ++p.covers, p.coverArea += area;
+        else if (e.kind == "15 13") ++p.skins, p.skinArea += area;
+        else if (e.kind == "15 12") ++p.revolves, p.revolveArea += area, p.revolveAxis = e.points;
+        else if (e.kind == "15 22") ++p.instances;
+        else if (e.kind == "22 0") ++p.groups;
+        else ++p.others;
+    }
+    return p;
+}
+
+double distance(std::pair<double, double> a, std::pair<double, double> b)
+{
+    return std::hypot(a.first - b.first, a.second - b.second);
+}
+
+TEST_F(PrimitiveJournal, ACylinderDraggedIsTwoCurvesThreeSurfacesThreeInstancesAndAGroupUndoneInOneStep)
+{
+    const std::string journal = choose("Surf Cylinder") + dragModel(-4, 0, 1, 0);
+    const double h = distance(clicked(-4, 0), clicked(1, 0));
+    const Parts p = partsOf(after(journal));
+    EXPECT_EQ(p.curves, 2u) << dumpText();
+    EXPECT_EQ(p.covers, 2u) << dumpText();
+    EXPECT_EQ(p.skins, 1u) << dumpText();
+    EXPECT_EQ(p.instances, 3u) << dumpText();
+    EXPECT_EQ(p.groups, 1u) << dumpText();
+    EXPECT_EQ(p.others, 0u) << "no temporary solid is saved\n" << dumpText();
+    EXPECT_NEAR(p.skinArea, 2 * M_PI * h, 1e-6);
+    EXPECT_NEAR(p.coverArea, 2 * M_PI, 1e-6);
+    EXPECT_TRUE(after(journal, true).empty()) << dumpText();
+}
+
+// The length is the block's current field: a length of -3 builds a block
+// 3 long (the width staying 1), each cap 3 by 1 and each side as long as
+// the drag.
+TEST_F(PrimitiveJournal, ANegativeBlockLengthBuildsItsSize)
+{
+    const double h = distance(clicked(-4, 0), clicked(1, 0));
+    const Parts p = partsOf(after(choose("Surf Block") + dragModel(-4, 0, 1, 0) + typed("-3")));
+    EXPECT_EQ(p.groups, 1u) << dumpText();
+    EXPECT_EQ(p.curves, 8u) << dumpText();
+    EXPECT_EQ(p.others, 0u) << dumpText();
+    EXPECT_NEAR(p.coverArea, 2 * 3, 1e-6) << dumpText();
+    EXPECT_NEAR(p.skinArea, 2 * (3 + 1) * h, 1e-6) << dumpText();
+}
+
+TEST_F(PrimitiveJournal, ThePyramidIsABaseCoverAndASkinPerSide)
+{
+    const Parts p = partsOf(after(choose("Surf Pyramid") + dragModel(-4, 0, 1, 0)));
+    EXPECT_EQ(p.groups, 1u) << dumpText();
+    EXPECT_EQ(p.others, 0u) << dumpText();
+    EXPECT_GE(p.skins, 3u) << dumpText();
+    EXPECT_EQ(p.instances, p.covers + p.skins) << dumpText();
+}
+
+TEST_F(PrimitiveJournal, TheSphereIsARevolvedHalfCircleOfItsRadiusAboutAnAxisAcrossThePick)
+{
+    const Parts p = partsOf(after(choose("Surf Sphere") + dragModel(-3, 0, -1, 0)));
+    const double r = distance(clicked(-3, 0), clicked(-1, 0));
+    ASSERT_EQ(p.revolves, 1u) << dumpText();
+    EXPECT_NEAR(p.revolveArea, 4 * M_PI * r * r, 1e-6);
+    // The axis runs across the picked (x) direction.
+    ASSERT_GE(p.revolveAxis.size(), 2u) << dumpText();
+    EXPECT_NEAR(p.revolveAxis[0][0], p.revolveAxis[1][0], 1e-6) << dumpText();
+    EXPECT_NEAR(std::fabs(p.revolveAxis[0][1] - p.revolveAxis[1][1]), 2 * r, 1e-6) << dumpText();
 }
 
 } // namespace
