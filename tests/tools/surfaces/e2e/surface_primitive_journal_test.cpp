@@ -70,14 +70,16 @@ protected:
         return j + AppJournalEvent(kJournalMouseUp, 0, kJournalButtonUp, l + h2, t + v2) +
                AppJournalEvent(0, 0, kJournalButtonUp, l + h2, t + v2);
     }
-    // Keys typed with the pointer over the drawing go to the QuickBar; a
-    // Tab goes on to the next field.
+    // Keys typed with the pointer over the drawing go to the QuickBar. A
+    // tool with a preview polls the pointer after each rest the event loop
+    // takes, and a poll takes the journal's next record whatever it is: the
+    // rest that ends a gesture and the one here make a pair, the second
+    // going to the poll, so that the keys reach the event loop.
     std::string typed(const std::string& text) const
     {
         const AppDrawingLayout& d = layout.drawing;
-        std::string j = AppJournalEvent(0, 0, kJournalButtonUp, d.left + 300, d.top + 200) +
-                        AppJournalEvent(0, 0, kJournalButtonUp, d.left + 301, d.top + 200);
-        for (char c : text) j += c == '\t' ? AppTabKey() : AppJournalEvent(kKeyDown, static_cast<unsigned char>(c));
+        std::string j = AppJournalEvent(0, 0, kJournalButtonUp, d.left + 300, d.top + 200);
+        for (char c : text) j += AppJournalEvent(kKeyDown, static_cast<unsigned char>(c));
         return j + AppReturnKey();
     }
     const std::vector<AppDumpedEntity>& after(const std::string& journal, bool undoOnce = false)
@@ -221,6 +223,47 @@ TEST_F(PrimitiveJournal, ACylinderDraggedIsTwoCurvesThreeSurfacesThreeInstancesA
     EXPECT_NEAR(p.skinArea, 2 * M_PI * h, 1e-6);
     EXPECT_NEAR(p.coverArea, 2 * M_PI, 1e-6);
     EXPECT_TRUE(after(journal, true).empty()) << dumpText();
+}
+
+// The diameter is the cylinder's current field: 0 changes nothing, 4
+// rebuilds the one cylinder with radius 2.
+TEST_F(PrimitiveJournal, TypedDiametersRebuildTheOneCylinder)
+{
+    const double h = distance(clicked(-4, 0), clicked(1, 0));
+    const struct {
+        const char* typed;
+        double radius;
+    } cases[] = {{"4", 2}, {"0", 1}};
+    for (const auto& c : cases) {
+        const Parts p = partsOf(after(choose("Surf Cylinder") + dragModel(-4, 0, 1, 0) + typed(c.typed)));
+        EXPECT_EQ(p.groups, 1u) << c.typed << "\n" << dumpText();
+        EXPECT_EQ(p.skins, 1u) << c.typed << "\n" << dumpText();
+        EXPECT_EQ(p.others, 0u) << c.typed << "\n" << dumpText();
+        EXPECT_NEAR(p.skinArea, 2 * M_PI * c.radius * h, 1e-6) << c.typed << "\n" << dumpText();
+        EXPECT_NEAR(p.coverArea, 2 * M_PI * c.radius * c.radius, 1e-6) << c.typed;
+    }
+}
+
+// A plane placed between the cylinder and the typed diameter stays, and so
+// does the cylinder: the tool chosen again offers a new cylinder on its
+// QuickBar, which the typed diameter builds in a command of its own, and
+// one undo takes back that one alone.
+TEST_F(PrimitiveJournal, AValueTypedAfterAnotherCommandLeavesThatCommandInPlace)
+{
+    lastPlaneMethod(3);
+    const std::string journal = choose("Surf Cylinder") + dragModel(-4, 0, 1, 0) + choose("Plane", true) +
+                                clickModel(-1, 3) + choose("Surf Cylinder", true) + typed("4");
+    const double h = distance(clicked(-4, 0), clicked(1, 0));
+    after(journal);
+    EXPECT_EQ(planesOf(saved).size(), 1u) << dumpText();
+    Parts p = partsOf(saved);
+    EXPECT_EQ(p.groups, 2u) << dumpText();
+    EXPECT_NEAR(p.skinArea, 2 * M_PI * h + 2 * M_PI * 2 * h, 1e-6) << dumpText();
+    after(journal, true);
+    EXPECT_EQ(planesOf(saved).size(), 1u) << dumpText();
+    p = partsOf(saved);
+    EXPECT_EQ(p.groups, 1u) << dumpText();
+    EXPECT_NEAR(p.skinArea, 2 * M_PI * h, 1e-6) << dumpText();
 }
 
 // The length is the block's current field: a length of -3 builds a block
