@@ -342,8 +342,8 @@ void snapCorners(const std::vector<EntData*>& copies, double tol)
 }
 
 // Which edges of a chained loop to reverse so that each starts where the
-// one before it ends (the kernel joins a loop into a wire reliably only
-// when it runs one way).
+// one before it ends: the copies run round the loop one way, and the
+// block's top edges take their direction from the bottom ones.
 std::vector<bool> runOneWay(const std::vector<Edge>& loop, double tol)
 {
     std::vector<bool> reversed(loop.size(), false);
