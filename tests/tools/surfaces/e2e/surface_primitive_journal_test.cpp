@@ -13,13 +13,8 @@ using namespace surface_journal;
 
 namespace {
 
-constexpr long kEditMenu = 130, kUndo = 1, kKeyDown = 22222, kStillDown = 22227;
+constexpr long kEditMenu = 130, kUndo = 1, kKeyDown = 22222;
 const char* const kPlaneKind = "2 10";
-
-std::pair<long, long> pixelOf(const AppDrawingLayout& d, double x, double y)
-{
-    return {std::lround((x - d.x0) * 100.0 / (d.x100 - d.x0)), std::lround((y - d.y0) * 100.0 / (d.y100 - d.y0))};
-}
 
 class PrimitiveJournal : public ::testing::Test {
 protected:
@@ -47,28 +42,18 @@ protected:
     // The model point a click lands on (the pixel's centre, on z = 0).
     std::pair<double, double> clicked(double x, double y) const
     {
-        const auto [h, v] = pixelOf(layout.drawing, x, y);
+        const auto [h, v] = modelPixelOf(layout.drawing, x, y);
         return layout.drawing.model(h, v);
     }
     std::string clickModel(double x, double y) const
     {
-        const auto [h, v] = pixelOf(layout.drawing, x, y);
+        const auto [h, v] = modelPixelOf(layout.drawing, x, y);
         return AppClickAt(layout.drawing.left + h, layout.drawing.top + v);
     }
-    // A press, the pointer held there and then tracked in steps with the
-    // button still down, the release: the two points of a primitive.
+    // The two points of a primitive.
     std::string dragModel(double x1, double y1, double x2, double y2) const
     {
-        const AppDrawingLayout& d = layout.drawing;
-        const auto [h1, v1] = pixelOf(d, x1, y1);
-        const auto [h2, v2] = pixelOf(d, x2, y2);
-        const long l = d.left, t = d.top;
-        std::string j = AppJournalEvent(0, 0, kJournalButtonUp, l + h1, t + v1) +
-                        AppJournalEvent(kJournalMouseDown, 0, 0, l + h1, t + v1);
-        for (int step = 0; step <= 4; ++step)
-            j += AppJournalEvent(kStillDown, 0, 0, l + h1 + (h2 - h1) * step / 4, t + v1 + (v2 - v1) * step / 4);
-        return j + AppJournalEvent(kJournalMouseUp, 0, kJournalButtonUp, l + h2, t + v2) +
-               AppJournalEvent(0, 0, kJournalButtonUp, l + h2, t + v2);
+        return modelDrag(layout.drawing, x1, y1, x2, y2);
     }
     // Keys typed with the pointer over the drawing go to the QuickBar. A
     // tool with a preview polls the pointer after each rest the event loop
