@@ -330,6 +330,23 @@ short UndoList::InitList(const char* name, short okayToRedo)
     return 1;
 }
 
+namespace {
+
+// Whether a command may have changed which text fonts the document's free
+// entities use. Solids carry no text and a change of one changes no other
+// entity's flags, so a command whose actions all hold solids leaves the
+// marks as they were: a typed edit of a block need not walk the document.
+bool mayChangeUsedFonts(const UndoCmd* command)
+{
+    for (const UndoAct* a = command->FirstAction(); a != nullptr; a = a->Next()) {
+        if (a->saveEnt == nullptr || a->saveEnt->m_flags.type != ENT_SOLID) return true;
+        if (a->otherEnt != nullptr && a->otherEnt->m_flags.type != ENT_SOLID) return true;
+    }
+    return false;
+}
+
+} // namespace
+
 short UndoList::CloseList()
 {
     trace("<---CloseList");
@@ -358,7 +375,7 @@ short UndoList::CloseList()
     if (globals != nullptr) globals->extentsChanged = 1;
     // The constraint module's resolve (CheckDCMUpdate) does no solving
     // yet, so nothing is asked of it here.
-    ENTU_UpdateUsedFonts();
+    if (m_topUndo == nullptr || mayChangeUsedFonts(m_topUndo)) ENTU_UpdateUsedFonts();
     if (WINDOW_Hooks().updateFontMenu != nullptr) {
         WINDOW_Hooks().updateFontMenu(kFontMenu);
         WINDOW_Hooks().updateFontMenu(kFontSizeMenu);

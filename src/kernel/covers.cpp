@@ -3,6 +3,7 @@
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepGProp.hxx>
+#include <BRepTools_WireExplorer.hxx>
 #include <BRep_Builder.hxx>
 #include <GProp_GProps.hxx>
 #include <ShapeFix_Face.hxx>
@@ -146,6 +147,22 @@ std::vector<EntData*> chainOrder(qozList* curves, short startAtSecond)
     return order;
 }
 
+// The wire with its edges in the order they connect. An edge joined at the
+// wire's start is kept last among its edges, so that a chain whose curves
+// run against it ends with its edges out of order, and the orientation
+// fix of its cover, which follows the edges as listed, turns the face
+// inside out (a negative area).
+TopoDS_Wire inConnectionOrder(const TopoDS_Wire& wire)
+{
+    int edges = 0, followed = 0;
+    for (TopExp_Explorer e(wire, TopAbs_EDGE); e.More(); e.Next())
+        ++edges;
+    BRepBuilderAPI_MakeWire make;
+    for (BRepTools_WireExplorer e(wire); e.More(); e.Next(), ++followed)
+        make.Add(e.Current());
+    return followed == edges && make.IsDone() ? make.Wire() : wire;
+}
+
 // Joins `further` into `into`: its edges continue the open wire of `into`
 // when they meet it; a closed wire of its own stays beside the others.
 void uniteWires(BODY* further, BODY* into)
@@ -164,7 +181,7 @@ void uniteWires(BODY* further, BODY* into)
         for (TopExp_Explorer e(add, TopAbs_EDGE); e.More(); e.Next())
             make.Add(TopoDS::Edge(e.Current()));
         if (make.IsDone()) {
-            wires.back() = make.Wire();
+            wires.back() = inConnectionOrder(make.Wire());
             joined = true;
         }
     }

@@ -314,3 +314,49 @@ TEST_F(UndoTest, TheWindowsMakeListsAndRelabelThroughTheSlots)
 }
 
 }  // namespace
+
+namespace {
+
+// A free entity of a chosen type and nothing else.
+class PlainEntity : public EntData {
+public:
+    explicit PlainEntity(EntType type) { m_flags.SetType(type); }
+};
+
+int s_fontQueries = 0;
+
+} // namespace
+
+// Closing a command takes the used text fonts again from the document's
+// entities, unless each of its actions holds a solid, which carries no text
+// and changes no other entity: a command on a solid walks nothing.
+TEST_F(UndoTest, OnlyACommandBeyondSolidsTakesTheUsedFontsAgain)
+{
+    ENT_Hooks().textFontOf = [](const EntData*, short* font) -> short {
+        ++s_fontQueries;
+        *font = 1;
+        return 1;
+    };
+    auto* text = new PlainEntity(ENT_TEXT);
+    auto* solid = new PlainEntity(ENT_SOLID);
+    thelist->Insert(text);
+    thelist->Insert(solid);
+    const struct {
+        EntData* changed;
+        bool walks;
+    } cases[] = {{solid, false}, {lines[0], true}, {text, true}};
+    for (const auto& c : cases) {
+        s_fontQueries = 0;
+        open();
+        undo->SaveFlags(c.changed);
+        undo->CloseList();
+        EXPECT_EQ(s_fontQueries > 0, c.walks) << int(c.changed->m_flags.type);
+    }
+    // A command of a solid and a line walks.
+    s_fontQueries = 0;
+    open();
+    undo->SaveFlags(solid);
+    undo->SaveFlags(lines[1]);
+    undo->CloseList();
+    EXPECT_GT(s_fontQueries, 0);
+}

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepGProp.hxx>
 #include <GProp_GProps.hxx>
@@ -29,6 +30,14 @@ protected:
     {
         for (size_t i = 0; i + 1 < pts.size() + (closed ? 1 : 0); i++)
             m_list.Add(m_made.add(makeLine(pts[i], pts[(i + 1) % pts.size()])));
+        return m_list;
+    }
+    // The same loop with each line running from the next point back to its
+    // own, against the order of the list.
+    qozList& reversedPolyline(const std::vector<Pt3D>& pts)
+    {
+        for (size_t i = 0; i < pts.size(); i++)
+            m_list.Add(m_made.add(makeLine(pts[(i + 1) % pts.size()], pts[i])));
         return m_list;
     }
     MadeCurves m_made;
@@ -157,5 +166,26 @@ TEST_F(KOps1CoversTest, APlaneEntityBecomesADiskAroundItsPoint)
     EXPECT_EQ(GEI_GetPlaneBody(&surface, 100), nullptr);
     KOps1Record notClip(ENT_SURFACE, 3);
     EXPECT_EQ(GEI_GetPlaneBody(&notClip, 100), nullptr);
+    EXPECT_EQ(alerts(), 0);
+}
+
+// Regular polygons of radius 2 (area n/2 r^2 sin(2 pi / n)), their lines
+// listed along the loop and each running with it or against it.
+TEST_F(KOps1CoversTest, ALoopOfLinesIsCoveredWhicheverWayEachRuns)
+{
+    for (int n = 3; n <= 9; ++n)
+        for (bool against : {false, true}) {
+            m_list.Reset();
+            std::vector<Pt3D> pts;
+            for (int i = 0; i < n; ++i)
+                pts.emplace_back(2 * std::cos(2 * M_PI * i / n), 2 * std::sin(2 * M_PI * i / n), 0);
+            BODY* body = nullptr;
+            ASSERT_EQ(GEI_CoverList(against ? &reversedPolyline(pts) : &polyline(pts, true), &body), 1)
+                << n << " sides, against " << against;
+            std::unique_ptr<BODY> own(body);
+            double area = 0;
+            ASSERT_EQ(GEI_GetSurfaceArea(body, &area), 1) << n;
+            EXPECT_NEAR(area, n / 2.0 * 4 * std::sin(2 * M_PI / n), 1e-9) << n << " sides, against " << against;
+        }
     EXPECT_EQ(alerts(), 0);
 }

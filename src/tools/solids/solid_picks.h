@@ -61,6 +61,3 @@ long SOLID_GetTerminationFace(SolidClass* solid, short kind);
 EntData* IdToCurve(SolidClass* solid, long edgeId);
 // One free model point; 0 when another tool was chosen.
 short GetSeedPoint(Pt3D* point);
-// A face of the solid picked as the end of a feature (`kind` the request's
-// kind): its face id, or 0 when none of the solid's faces was picked.
-long SOLID_GetTerminationFace(SolidClass* solid, short kind);

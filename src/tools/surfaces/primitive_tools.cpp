@@ -342,8 +342,8 @@ void snapCorners(const std::vector<EntData*>& copies, double tol)
 }
 
 // Which edges of a chained loop to reverse so that each starts where the
-// one before it ends (the kernel joins a loop into a wire reliably only
-// when it runs one way).
+// one before it ends: the copies run round the loop one way, and the
+// block's top edges take their direction from the bottom ones.
 std::vector<bool> runOneWay(const std::vector<Edge>& loop, double tol)
 {
     std::vector<bool> reversed(loop.size(), false);
@@ -465,8 +465,10 @@ void toolLoop(unsigned instruction, const std::vector<BarField>& bar, short curr
               void (*build)(const Pt3D&, const Pt3D&), bool keepHeight)
 {
     while (NewOption == 0) {
-        QBAR_SetCurrentEdit(current);
+        // The bar takes a current field among those loaded only: the size
+        // field becomes current once the fields are in.
         loadBar(bar, nullptr);
+        QBAR_SetCurrentEdit(current);
         QBAR_Activate(callback, 1);
         while (NewOption == 0) {
             DLGC_PromptMessage(kPromptInstruction, 0, text(instruction).c_str());

@@ -54,6 +54,9 @@
 //   app_helper write-dimension-tools-dimensioned PATH
 //                           the same after a horizontal dimension of the
 //                           level line, the document's first entity
+//   app_helper write-plane-stations PATH
+//                           writes a line 8 long along +x from (-6, -1),
+//                           then quits
 //   app_helper write-variables PATH
 //                           writes the drawing of "write" with two user
 //                           variables and their relation, then quits
@@ -774,6 +777,15 @@ void addPath()
     auto* spline = new SplineClass(pts, 4, 0);
     thelist->Insert(spline);
     spline->Regen();
+}
+
+// The plane tool's curve, inside the fresh window's view: a line 8 long
+// along +x from (-6, -1).
+void addPlaneStations()
+{
+    auto* line = new LineClass(Pt3D(-6, -1, 0), Pt3D(2, -1, 0));
+    thelist->Insert(line);
+    line->Regen();
 }
 
 // The hatching journals' drawing (see the usage above).
@@ -1962,7 +1974,7 @@ int main(int argc, char** argv)
 
     // The documents the journals start from, written with the native writer.
     const std::pair<const char*, void (*)()> writers[] = {
-        {"write", addDrawing}, {"write-texts", addTexts}, {"write-dimensions", addDimensions}, {"write-linked-dimension", addLinkedDimension}, {"write-corners", addCorners}, {"write-path", addPath}, {"write-trims", addTrims},
+        {"write", addDrawing}, {"write-texts", addTexts}, {"write-dimensions", addDimensions}, {"write-linked-dimension", addLinkedDimension}, {"write-corners", addCorners}, {"write-path", addPath}, {"write-plane-stations", addPlaneStations}, {"write-trims", addTrims},
         {"write-dimension-tools", addDimensionToolsDrawing}, {"write-dimension-tools-dimensioned", addDimensionToolsDrawingDimensioned},
         {"write-surface-curves", addSurfaceCurves}, {"write-surface-branches", addSurfaceBranches},
         {"write-surface-sweep-target", addSurfaceSweepTarget},

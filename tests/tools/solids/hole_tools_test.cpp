@@ -9,6 +9,7 @@
 #include "entities/solids/feature_params.h"
 #include "feature_tools_fixture.h"
 #include "tools/solids/hole_tools.h"
+#include "tools/solids/solid_picks.h"
 
 namespace {
 
@@ -122,6 +123,57 @@ TEST_F(PointHolesTest, ACancelledTerminationPickEndsTheLoopWithoutAHole)
     EXPECT_EQ(std::count(prompts().begin(), prompts().end(), text(1212)), 1);
     EXPECT_TRUE(ofKind(214).empty());
     EXPECT_EQ(undoList.UndoCount(), 0);
+}
+
+// The termination pick as a tool runs it: its solid and kind in, the face
+// out.
+struct TerminationPick {
+    static inline SolidClass* solid = nullptr;
+    static inline short kind = 0;
+    static inline long face = -1;
+    // The new-option flag as the pick left it for the tool.
+    static inline short newOption = -1;
+    static void pick()
+    {
+        face = SOLID_GetTerminationFace(solid, kind);
+        newOption = NewOption;
+    }
+};
+
+// The face a feature ends on: a face of another solid brings the note and
+// the pick again, a face of the solid gives its id; the prompt by kind.
+TEST_F(HoleToolsTest, ATerminationFaceOfAnotherSolidIsRefusedWithANoteAndPickedAgain)
+{
+    const struct {
+        short kind;
+        unsigned prompt;
+    } cases[] = {{0, 1213}, {1, 1212}, {2, 5907}};
+    SolidClass* own = block(Pt3D(0, 0, -10), 10, 10, 10);
+    block(Pt3D(12, 0, -10), 10, 10, 10);
+    for (const auto& c : cases) {
+        alerts().clear();
+        prompts().clear();
+        clickOn(Pt3D(12, 0, 0));
+        clickOn(Pt3D(1, 1, 0));
+        TerminationPick::solid = own;
+        TerminationPick::kind = c.kind;
+        run(TerminationPick::pick);
+        EXPECT_GT(TerminationPick::face, 0) << c.kind;
+        EXPECT_EQ(TerminationPick::newOption, 0) << c.kind;
+        EXPECT_EQ(alerts(), std::vector<std::string>{text(1214)}) << c.kind;
+        EXPECT_EQ(std::count(prompts().begin(), prompts().end(), text(c.prompt)), 1) << c.kind;
+    }
+}
+
+TEST_F(HoleToolsTest, ACancelledTerminationPickGivesNoFaceAndEndsTheTool)
+{
+    SolidClass* own = block(Pt3D(0, 0, -10), 10, 10, 10);
+    TerminationPick::solid = own;
+    TerminationPick::kind = 1;
+    run(TerminationPick::pick);
+    EXPECT_EQ(TerminationPick::face, 0);
+    EXPECT_EQ(TerminationPick::newOption, 1);
+    EXPECT_TRUE(alerts().empty());
 }
 
 TEST_F(HoleToolsTest, AHoleWhoseOnlyLocationDrillsNothingIsDiscardedWithItsCentrePoint)

@@ -13,7 +13,7 @@ using namespace surface_journal;
 namespace {
 
 constexpr long kEditMenu = 130, kUndo = 1;
-constexpr long kKeyDown = 22222, kStillDown = 22227, kShift = 0x0200;
+constexpr long kKeyDown = 22222, kShift = 0x0200;
 constexpr int kFeaturesItem = 2, kUtilitiesItem = 3, kLocalItem = 4;
 // The sheet over x and y from -2 to 2 at z = 0 between its two rails, the
 // line through it from (-3, -1, -1) to (3, 1, 1) and the line across it at
@@ -305,21 +305,10 @@ protected:
         document = "write-box-faces";
         written = 6;
     }
-    // A press, the pointer held there and then tracked in steps with the
-    // button still down (the band of a drag starts from the first such
-    // record and follows the rest), the release.
+    // One drag around the faces, which takes them all.
     std::string dragModel(double x1, double y1, double x2, double y2) const
     {
-        const AppDrawingLayout& d = layout.drawing;
-        const auto [h1, v1] = pixelOf(d, x1, y1);
-        const auto [h2, v2] = pixelOf(d, x2, y2);
-        const long l = d.left, t = d.top;
-        std::string j = AppJournalEvent(0, 0, kJournalButtonUp, l + h1, t + v1) +
-                        AppJournalEvent(kJournalMouseDown, 0, 0, l + h1, t + v1);
-        for (int step = 0; step <= 4; ++step)
-            j += AppJournalEvent(kStillDown, 0, 0, l + h1 + (h2 - h1) * step / 4, t + v1 + (v2 - v1) * step / 4);
-        return j + AppJournalEvent(kJournalMouseUp, 0, kJournalButtonUp, l + h2, t + v2) +
-               AppJournalEvent(0, 0, kJournalButtonUp, l + h2, t + v2);
+        return modelDrag(layout.drawing, x1, y1, x2, y2);
     }
     static double volumeOf(const AppDumpedEntity& e)
     {

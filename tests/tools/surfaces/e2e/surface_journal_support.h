@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -72,6 +73,29 @@ inline std::string subPaletteChoice(std::pair<long, long> item, const SubItem& s
            AppJournalEvent(0, 0, 0, h, v + 14) + AppJournalEvent(0, 0, 0, s.h, s.v - 2) +
            AppJournalEvent(0, 0, 0, s.h, s.v) + AppJournalEvent(kJournalMouseUp, 0, kJournalButtonUp, s.h, s.v) +
            AppJournalEvent(0, 0, kJournalButtonUp, s.h + 1, s.v);
+}
+
+// The drawing window's pixel of a model point on z = 0 in its top view.
+inline std::pair<long, long> modelPixelOf(const AppDrawingLayout& d, double x, double y)
+{
+    return {std::lround((x - d.x0) * 100.0 / (d.x100 - d.x0)), std::lround((y - d.y0) * 100.0 / (d.y100 - d.y0))};
+}
+
+// A drag between two model points: a press, the pointer held there and then
+// tracked in steps with the button still down (the drag starts from the
+// first such record and follows the rest), the release, a rest.
+inline std::string modelDrag(const AppDrawingLayout& d, double x1, double y1, double x2, double y2)
+{
+    constexpr long kStillDownRecord = 22227;
+    const auto [h1, v1] = modelPixelOf(d, x1, y1);
+    const auto [h2, v2] = modelPixelOf(d, x2, y2);
+    const long l = d.left, t = d.top;
+    std::string j = AppJournalEvent(0, 0, kJournalButtonUp, l + h1, t + v1) +
+                    AppJournalEvent(kJournalMouseDown, 0, 0, l + h1, t + v1);
+    for (int step = 0; step <= 4; ++step)
+        j += AppJournalEvent(kStillDownRecord, 0, 0, l + h1 + (h2 - h1) * step / 4, t + v1 + (v2 - v1) * step / 4);
+    return j + AppJournalEvent(kJournalMouseUp, 0, kJournalButtonUp, l + h2, t + v2) +
+           AppJournalEvent(0, 0, kJournalButtonUp, l + h2, t + v2);
 }
 
 // Runs the journal on a document the helper's job writes and returns its
