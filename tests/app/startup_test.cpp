@@ -292,7 +292,7 @@ TEST_F(AppStartupTest, OkOnTheColorsPageWithANewBackgroundPaintsTheDrawingWindow
 TEST_F(AppStartupTest, TheExchangeDialogsListWhatTheProgramReadsAndWrites)
 {
     ASSERT_TRUE(gAppStart.running);
-    // STEP, SAT, IGES, STL and the facet files both ways, the 3D Studio,
+    // DXF, STEP, SAT, IGES, STL and the facet files both ways, the 3D Studio,
     // point files', grid surface files' and COB readers, the text table's
     // and EV point lists' writers; the VRML, text and picture filters write
     // themselves.
@@ -305,14 +305,16 @@ TEST_F(AppStartupTest, TheExchangeDialogsListWhatTheProgramReadsAndWrites)
         Tags software;
     } cases[] = {
         {1,
-         {"*.KE", "*.KX", "*.IGS, *.IGES", "*.STP, *.STEP", "*.SAT", "*.FAC", "*.COB", "Image", "*.STL", "*.3DS",
-          "*.SPL", "*.TXT", "*.DAT"},
-         {"3D", "3dMAX", "3D Studio", "Autodesk AliasStudio", "Autodesk Inventor", "Autodesk ADT", "Autodesk MDT",
-          "CADKEY", "CATIA v5", "Kestro", "CoCreate Designer", "Cosmos", "Form/Z", "Microstation", "PTC Pro/DESKTOP",
-          "PTC Pro/Engineer", "Truespace", "Sarnix Solids"}},
-        {0, {"*.KE", "*.KX", "*.IGS, *.IGES", "*.STP, *.STEP", "*.SAT", "*.FAC", "*.WRL", "Image", "*.STL", "*.TXT"},
-         {"3D", "3dMAX", "Autodesk AliasStudio", "Autodesk Inventor", "Autodesk ADT", "Autodesk MDT", "CADKEY",
-          "CATIA v5", "Kestro", "CoCreate Designer", "Cosmos", "Form/Z", "I-DEAS", "Image", "Microstation",
+         {"*.KE", "*.KX", "*.DXF", "*.IGS, *.IGES", "*.STP, *.STEP", "*.SAT", "*.FAC", "*.COB", "Image", "*.STL",
+          "*.3DS", "*.SPL", "*.TXT", "*.DAT"},
+         {"2D", "3D", "3dMAX", "3D Studio", "ArchiCAD", "Autodesk AliasStudio", "Autodesk Inventor", "Autodesk ADT",
+          "Autodesk MDT", "CADKEY", "CATIA v5", "Kestro", "CoCreate Designer", "Cosmos", "Form/Z", "Microstation",
+          "PTC Pro/DESKTOP", "PTC Pro/Engineer", "Truespace", "Sarnix Solids"}},
+        {0,
+         {"*.KE", "*.KX", "*.DXF", "*.IGS, *.IGES", "*.STP, *.STEP", "*.SAT", "*.FAC", "*.WRL", "Image", "*.STL",
+          "*.TXT"},
+         {"2D", "3D", "3dMAX", "ArchiCAD", "Autodesk AliasStudio", "Autodesk Inventor", "Autodesk ADT", "Autodesk MDT",
+          "CADKEY", "CATIA v5", "Kestro", "CoCreate Designer", "Cosmos", "Form/Z", "I-DEAS", "Image", "Microstation",
           "PTC Pro/DESKTOP", "PTC Pro/Engineer", "Think3", "Sarnix Solids"}},
     };
     for (const Case& c : cases) {
