@@ -97,6 +97,11 @@ bool nonUniformScale(const Matrix4& m)
     return m.Type() == MAT_TYPE_SCALING && (m.m[0][0] != m.m[1][1] || m.m[1][1] != m.m[2][2]);
 }
 
+bool followsParent(const EntData* e)
+{
+    return e->m_flags.type == ENT_SOLID || e->m_flags.type == ENT_FREEFORM_SURFACE;
+}
+
 bool isCircleOrEllipse(const EntData* e) { return e->m_flags.type == ENT_CIRCLE || e->m_flags.type == ENT_ELLIPSE; }
 
 // The kernel curve of a circle's or ellipse's shape, regenerated, not yet
@@ -248,6 +253,7 @@ bool distCheck(const Pt3D& vector, const qozList* list)
 {
     if (gLargeMoveAsked || (xopt >= kFirstUnaskedItem && xopt <= kLastUnaskedItem)) return true;
     std::vector<EntData*> ents;
+    if (list != nullptr) ents.reserve(static_cast<size_t>(list->Count()));
     for (long i = 0; list != nullptr && i < list->Count(); ++i)
         if (auto* e = static_cast<EntData*>(list->Data(i))) ents.push_back(e);
     if (!isLargeMove(ents, vector.length())) return true;
@@ -256,13 +262,15 @@ bool distCheck(const Pt3D& vector, const qozList* list)
 
 bool XFormParentIsSelected(EntData* entity, short copy)
 {
-    if (copy != 0 || entity == nullptr) return false;
+    // Only solids and free-form surfaces follow a parent; anything else is
+    // answered before the walk's bookkeeping is made.
+    if (copy != 0 || entity == nullptr || !followsParent(entity)) return false;
     std::unordered_set<const EntData*> visited;
     std::vector<EntData*> stack{entity};
     while (!stack.empty()) {
         EntData* e = stack.back();
         stack.pop_back();
-        if (e->m_flags.type != ENT_SOLID && e->m_flags.type != ENT_FREEFORM_SURFACE) continue;
+        if (!followsParent(e)) continue;
         EntData* parent = nullptr;
         for (long n = 1; LINK_GetPLink(e->Links(), LINK_ALL, n, &parent) || parent != nullptr; ++n) {
             EntData* p = parent;
@@ -398,9 +406,7 @@ short TransformList(const qozList* list, const Matrix4& matrix, short copy, shor
     if (list == &gXFormQList && queueDocument != thelist) XFORM_ClearQueue();
     if (list == nullptr) list = &empty;
     ENTSEL_NotifySelect(1);
-    qozList asked;
-    for (long i = 0; i < list->Count(); ++i) asked.Add(list->Data(i));
-    if (!distCheck(Pt3D(matrix.m[3][0], matrix.m[3][1], matrix.m[3][2]), &asked)) {
+    if (!distCheck(Pt3D(matrix.m[3][0], matrix.m[3][1], matrix.m[3][2]), list)) {
         ENTSEL_NotifySelect(2);
         return XFORM_Declined;
     }
