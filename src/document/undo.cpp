@@ -5,6 +5,7 @@
 #include "document/undo.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -55,6 +56,51 @@ UndoList* recording()
     return undo != nullptr && !undo->Applying() ? undo : nullptr;
 }
 
+// Room for actions, taken in blocks of many and handed back to a free chain
+// when an action is deleted: a command that records an action for each of
+// a hundred thousand entities makes a few dozen allocations rather than one
+// an action. Blocks stay with the program for the next commands.
+class ActionRoom {
+public:
+    void* take()
+    {
+        if (m_free == nullptr && !grow()) return nullptr;
+        Slot* slot = m_free;
+        m_free = slot->next;
+        return slot;
+    }
+    void give(void* room)
+    {
+        Slot* slot = static_cast<Slot*>(room);
+        slot->next = m_free;
+        m_free = slot;
+    }
+
+private:
+    union Slot {
+        Slot* next;
+        alignas(UndoAct) unsigned char bytes[sizeof(UndoAct)];
+    };
+    static constexpr size_t kSlotsABlock = 4096;
+    bool grow()
+    {
+        Slot* block = static_cast<Slot*>(std::malloc(kSlotsABlock * sizeof(Slot)));
+        if (block == nullptr) return false;
+        for (size_t i = kSlotsABlock; i-- > 0;) {
+            block[i].next = m_free;
+            m_free = &block[i];
+        }
+        return true;
+    }
+    Slot* m_free = nullptr;
+};
+
+ActionRoom& actionRoom()
+{
+    static ActionRoom* room = new ActionRoom;  // outlives every list
+    return *room;
+}
+
 } // namespace
 
 void UndoBlockFree::operator()(void* block) const
@@ -97,7 +143,8 @@ UndoAct* UndoAct::CreateAction(UndoActionType type, UndoCmd* command)
 {
     if (!QOZ_CHECK(UNDO_MIN_ACTION_TYPE < type && type < UNDO_MAX_ACTION_TYPE)) return nullptr;
     if (!QOZ_CHECK(command)) return nullptr;
-    UndoAct* action = new (std::nothrow) UndoAct;
+    void* room = actionRoom().take();
+    UndoAct* action = room != nullptr ? new (room) UndoAct : nullptr;
     if (action == nullptr) {
         if (globals != nullptr) globals->errorCode = -100;
         return nullptr;
@@ -125,7 +172,8 @@ void UndoAct::DeleteAction(UndoAct* action)
     FreeLinks(action->curLinks);
     if (action->type == UNDO_ACURVE_COPY) delete action->otherEnt;
     delete action->pendingCopy;
-    delete action;
+    action->~UndoAct();
+    actionRoom().give(action);
 }
 
 void UndoAct::SetNext(UndoAct* action)

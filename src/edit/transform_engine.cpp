@@ -68,6 +68,13 @@ constexpr const char* kErrorTitle = "Error";
 constexpr long kDeferredDrawing = 64;
 bool deferDrawing = false;
 
+// Made once: a move hands it on for every entity of its list.
+const Matrix4& identity()
+{
+    static const Matrix4 unit;
+    return unit;
+}
+
 void drawMoved(EntData* e)
 {
     if (!deferDrawing) e->DrawAllWindows(1);
@@ -380,7 +387,7 @@ short TransformOneEnt(EntData* entity, const Matrix4& matrix, short copy, short 
         eraseMoved(entity);
         entity->Undo(UNDO_MISC_DATA, 0);
         EntData* instance = entity;
-        INST_GetNewInstance(entity, &instance, Matrix4(), 1, 1, nonUniform ? 1 : 0);
+        INST_GetNewInstance(entity, &instance, identity(), 1, 1, nonUniform ? 1 : 0);
         if (instance == nullptr || instance == entity) {
             instance = entity;
             if (entity->m_flags.type == ENT_FREEFORM_SURFACE && undo != nullptr) undo->SavePtr(entity);
