@@ -259,12 +259,17 @@ void XFORM_ClearQueue()
 bool distCheck(const Pt3D& vector, const qozList* list)
 {
     if (gLargeMoveAsked || (xopt >= kFirstUnaskedItem && xopt <= kLastUnaskedItem)) return true;
-    std::vector<EntData*> ents;
-    if (list != nullptr) ents.reserve(static_cast<size_t>(list->Count()));
+    // The entities are gathered into room kept from the last call: a move
+    // of many entities would otherwise fault in a fresh block of that size
+    // on every command. Emptied again before the question, so that nothing
+    // of the list outlives the call.
+    static std::vector<EntData*> ents;
+    ents.clear();
     for (long i = 0; list != nullptr && i < list->Count(); ++i)
         if (auto* e = static_cast<EntData*>(list->Data(i))) ents.push_back(e);
-    if (!isLargeMove(ents, vector.length())) return true;
-    return keepLargeMove();
+    const bool large = isLargeMove(ents, vector.length());
+    ents.clear();
+    return !large || keepLargeMove();
 }
 
 bool XFormParentIsSelected(EntData* entity, short copy)
