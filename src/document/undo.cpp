@@ -5,6 +5,7 @@
 #include "document/undo.h"
 
 #include <cstdio>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -42,13 +43,6 @@ constexpr short kFontSizeMenu = 178;
 
 void trace(const char* text) { MSGLOG_AddTrace(kTrace, text, __FILE__, __LINE__); }
 
-template <class T>
-UndoBlock<T> allocBlock(long count)
-{
-    if (count <= 0) return UndoBlock<T>();
-    return UndoBlock<T>(static_cast<T*>(SafeMalloc(static_cast<long>(count * sizeof(T)), 0)));
-}
-
 // The list every slot records into: the active document's, while it is
 // not applying a command (what the restorers run records nothing).
 UndoList* recording()
@@ -56,11 +50,12 @@ UndoList* recording()
     return undo != nullptr && !undo->Applying() ? undo : nullptr;
 }
 
-// Room for actions, taken in blocks of many and handed back to a free chain
-// when an action is deleted: a command that records an action for each of
-// a hundred thousand entities makes a few dozen allocations rather than one
-// an action. Blocks stay with the program for the next commands.
-class ActionRoom {
+// Room of one size, taken in blocks of many and handed back to a free chain
+// when let go: a command that records an action, and its saved points, for
+// each of a hundred thousand entities makes a few dozen allocations rather
+// than two an entity. Blocks stay with the program for the next commands.
+template <size_t Bytes>
+class Room {
 public:
     void* take()
     {
@@ -79,7 +74,7 @@ public:
 private:
     union Slot {
         Slot* next;
-        alignas(UndoAct) unsigned char bytes[sizeof(UndoAct)];
+        alignas(std::max_align_t) unsigned char bytes[Bytes];
     };
     static constexpr size_t kSlotsABlock = 4096;
     bool grow()
@@ -95,18 +90,58 @@ private:
     Slot* m_free = nullptr;
 };
 
-ActionRoom& actionRoom()
+Room<sizeof(UndoAct)>& actionRoom()
 {
-    static ActionRoom* room = new ActionRoom;  // outlives every list
+    static auto* room = new Room<sizeof(UndoAct)>;  // outlives every list
+    return *room;
+}
+
+// A saved block starts after a head that says where it came from: small
+// ones (the points of a line or an arc, most class data) from their room,
+// the others from the safe allocator.
+struct BlockHead {
+    alignas(std::max_align_t) unsigned char pooled;
+};
+constexpr size_t kSmallBlock = 128;
+
+Room<kSmallBlock>& blockRoom()
+{
+    static auto* room = new Room<kSmallBlock>;
     return *room;
 }
 
 } // namespace
 
+void* UNDO_AllocBlock(long bytes)
+{
+    if (bytes <= 0) return nullptr;
+    const size_t whole = sizeof(BlockHead) + static_cast<size_t>(bytes);
+    const bool small = whole <= kSmallBlock;
+    void* raw = small ? blockRoom().take() : SafeMalloc(static_cast<long>(whole), 0);
+    if (raw == nullptr) return nullptr;
+    auto* head = static_cast<BlockHead*>(raw);
+    head->pooled = small ? 1 : 0;
+    return head + 1;
+}
+
 void UndoBlockFree::operator()(void* block) const
 {
-    if (block != nullptr) SafeFree(static_cast<long*>(block));
+    if (block == nullptr) return;
+    BlockHead* head = static_cast<BlockHead*>(block) - 1;
+    if (head->pooled != 0) blockRoom().give(head);
+    else SafeFree(reinterpret_cast<long*>(head));
 }
+
+namespace {
+
+template <class T>
+UndoBlock<T> allocBlock(long count)
+{
+    if (count <= 0) return UndoBlock<T>();
+    return UndoBlock<T>(static_cast<T*>(UNDO_AllocBlock(static_cast<long>(count * sizeof(T)))));
+}
+
+} // namespace
 
 // ---- link chains ----
 
