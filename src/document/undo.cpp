@@ -5,6 +5,8 @@
 #include "document/undo.h"
 
 #include <cstdio>
+#include <cstddef>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -41,13 +43,6 @@ constexpr short kFontSizeMenu = 178;
 
 void trace(const char* text) { MSGLOG_AddTrace(kTrace, text, __FILE__, __LINE__); }
 
-template <class T>
-UndoBlock<T> allocBlock(long count)
-{
-    if (count <= 0) return UndoBlock<T>();
-    return UndoBlock<T>(static_cast<T*>(SafeMalloc(static_cast<long>(count * sizeof(T)), 0)));
-}
-
 // The list every slot records into: the active document's, while it is
 // not applying a command (what the restorers run records nothing).
 UndoList* recording()
@@ -55,12 +50,98 @@ UndoList* recording()
     return undo != nullptr && !undo->Applying() ? undo : nullptr;
 }
 
+// Room of one size, taken in blocks of many and handed back to a free chain
+// when let go: a command that records an action, and its saved points, for
+// each of a hundred thousand entities makes a few dozen allocations rather
+// than two an entity. Blocks stay with the program for the next commands.
+template <size_t Bytes>
+class Room {
+public:
+    void* take()
+    {
+        if (m_free == nullptr && !grow()) return nullptr;
+        Slot* slot = m_free;
+        m_free = slot->next;
+        return slot;
+    }
+    void give(void* room)
+    {
+        Slot* slot = static_cast<Slot*>(room);
+        slot->next = m_free;
+        m_free = slot;
+    }
+
+private:
+    union Slot {
+        Slot* next;
+        alignas(std::max_align_t) unsigned char bytes[Bytes];
+    };
+    static constexpr size_t kSlotsABlock = 4096;
+    bool grow()
+    {
+        Slot* block = static_cast<Slot*>(std::malloc(kSlotsABlock * sizeof(Slot)));
+        if (block == nullptr) return false;
+        for (size_t i = kSlotsABlock; i-- > 0;) {
+            block[i].next = m_free;
+            m_free = &block[i];
+        }
+        return true;
+    }
+    Slot* m_free = nullptr;
+};
+
+Room<sizeof(UndoAct)>& actionRoom()
+{
+    static auto* room = new Room<sizeof(UndoAct)>;  // outlives every list
+    return *room;
+}
+
+// A saved block starts after a head that says where it came from: small
+// ones (the points of a line or an arc, most class data) from their room,
+// the others from the safe allocator.
+struct BlockHead {
+    alignas(std::max_align_t) unsigned char pooled;
+};
+constexpr size_t kSmallBlock = 128;
+
+Room<kSmallBlock>& blockRoom()
+{
+    static auto* room = new Room<kSmallBlock>;
+    return *room;
+}
+
 } // namespace
+
+void* UNDO_AllocBlock(long bytes)
+{
+    if (bytes <= 0) return nullptr;
+    const size_t whole = sizeof(BlockHead) + static_cast<size_t>(bytes);
+    const bool small = whole <= kSmallBlock;
+    void* raw = small ? blockRoom().take() : SafeMalloc(static_cast<long>(whole), 0);
+    if (raw == nullptr) return nullptr;
+    auto* head = static_cast<BlockHead*>(raw);
+    head->pooled = small ? 1 : 0;
+    return head + 1;
+}
 
 void UndoBlockFree::operator()(void* block) const
 {
-    if (block != nullptr) SafeFree(static_cast<long*>(block));
+    if (block == nullptr) return;
+    BlockHead* head = static_cast<BlockHead*>(block) - 1;
+    if (head->pooled != 0) blockRoom().give(head);
+    else SafeFree(reinterpret_cast<long*>(head));
 }
+
+namespace {
+
+template <class T>
+UndoBlock<T> allocBlock(long count)
+{
+    if (count <= 0) return UndoBlock<T>();
+    return UndoBlock<T>(static_cast<T*>(UNDO_AllocBlock(static_cast<long>(count * sizeof(T)))));
+}
+
+} // namespace
 
 // ---- link chains ----
 
@@ -97,7 +178,8 @@ UndoAct* UndoAct::CreateAction(UndoActionType type, UndoCmd* command)
 {
     if (!QOZ_CHECK(UNDO_MIN_ACTION_TYPE < type && type < UNDO_MAX_ACTION_TYPE)) return nullptr;
     if (!QOZ_CHECK(command)) return nullptr;
-    UndoAct* action = new (std::nothrow) UndoAct;
+    void* room = actionRoom().take();
+    UndoAct* action = room != nullptr ? new (room) UndoAct : nullptr;
     if (action == nullptr) {
         if (globals != nullptr) globals->errorCode = -100;
         return nullptr;
@@ -125,7 +207,8 @@ void UndoAct::DeleteAction(UndoAct* action)
     FreeLinks(action->curLinks);
     if (action->type == UNDO_ACURVE_COPY) delete action->otherEnt;
     delete action->pendingCopy;
-    delete action;
+    action->~UndoAct();
+    actionRoom().give(action);
 }
 
 void UndoAct::SetNext(UndoAct* action)

@@ -63,7 +63,9 @@ inline constexpr int16_t UNDO_MaxCommandNumber = 32767;
 // The longest command name kept, in bytes (the rest is cut).
 inline constexpr int UNDO_NameLength = 49;
 
-// A block from the safe allocator, freed with it.
+// A block of saved data, from UNDO_AllocBlock and freed through it; null
+// for no bytes or when memory ran out.
+void* UNDO_AllocBlock(long bytes);
 struct UndoBlockFree {
     void operator()(void* block) const;
 };

@@ -86,7 +86,7 @@ short UndoAct::RestorePoints()
         // Exchange: the points as they stand take the saved ones' place.
         UndoBlock<Pt3D> now;
         if (current > 0) {
-            now.reset(static_cast<Pt3D*>(SafeMalloc(static_cast<long>(current * sizeof(Pt3D)), 0)));
+            now.reset(static_cast<Pt3D*>(UNDO_AllocBlock(static_cast<long>(current * sizeof(Pt3D)))));
             if (now == nullptr) return 0;
             std::memcpy(now.get(), e->AccessPts(-99), static_cast<size_t>(current) * sizeof(Pt3D));
         }
@@ -496,7 +496,7 @@ short UndoAct::RestoreOrder()
     current.reserve(size_t(thelist->Count()));
     thelist->ForEachData([&](EntData* e) { current.push_back(e); });
     const long bytes = long(current.size() * sizeof(EntData*));
-    UndoBlock<unsigned char> block(bytes > 0 ? static_cast<unsigned char*>(SafeMalloc(bytes, 0)) : nullptr);
+    UndoBlock<unsigned char> block(static_cast<unsigned char*>(UNDO_AllocBlock(bytes)));
     if (block == nullptr && bytes > 0) return 0;
     if (!current.empty()) std::memcpy(block.get(), current.data(), current.size() * sizeof(EntData*));
     // Each recorded entity still listed goes to the tail in turn; entities

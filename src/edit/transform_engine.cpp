@@ -68,6 +68,13 @@ constexpr const char* kErrorTitle = "Error";
 constexpr long kDeferredDrawing = 64;
 bool deferDrawing = false;
 
+// Made once: a move hands it on for every entity of its list.
+const Matrix4& identity()
+{
+    static const Matrix4 unit;
+    return unit;
+}
+
 void drawMoved(EntData* e)
 {
     if (!deferDrawing) e->DrawAllWindows(1);
@@ -95,6 +102,11 @@ bool hasPartIds(const EntData* e) { return e->SelectPIds() != nullptr && e->Sele
 bool nonUniformScale(const Matrix4& m)
 {
     return m.Type() == MAT_TYPE_SCALING && (m.m[0][0] != m.m[1][1] || m.m[1][1] != m.m[2][2]);
+}
+
+bool followsParent(const EntData* e)
+{
+    return e->m_flags.type == ENT_SOLID || e->m_flags.type == ENT_FREEFORM_SURFACE;
 }
 
 bool isCircleOrEllipse(const EntData* e) { return e->m_flags.type == ENT_CIRCLE || e->m_flags.type == ENT_ELLIPSE; }
@@ -247,22 +259,30 @@ void XFORM_ClearQueue()
 bool distCheck(const Pt3D& vector, const qozList* list)
 {
     if (gLargeMoveAsked || (xopt >= kFirstUnaskedItem && xopt <= kLastUnaskedItem)) return true;
-    std::vector<EntData*> ents;
+    // The entities are gathered into room kept from the last call: a move
+    // of many entities would otherwise fault in a fresh block of that size
+    // on every command. Emptied again before the question, so that nothing
+    // of the list outlives the call.
+    static std::vector<EntData*> ents;
+    ents.clear();
     for (long i = 0; list != nullptr && i < list->Count(); ++i)
         if (auto* e = static_cast<EntData*>(list->Data(i))) ents.push_back(e);
-    if (!isLargeMove(ents, vector.length())) return true;
-    return keepLargeMove();
+    const bool large = isLargeMove(ents, vector.length());
+    ents.clear();
+    return !large || keepLargeMove();
 }
 
 bool XFormParentIsSelected(EntData* entity, short copy)
 {
-    if (copy != 0 || entity == nullptr) return false;
+    // Only solids and free-form surfaces follow a parent; anything else is
+    // answered before the walk's bookkeeping is made.
+    if (copy != 0 || entity == nullptr || !followsParent(entity)) return false;
     std::unordered_set<const EntData*> visited;
     std::vector<EntData*> stack{entity};
     while (!stack.empty()) {
         EntData* e = stack.back();
         stack.pop_back();
-        if (e->m_flags.type != ENT_SOLID && e->m_flags.type != ENT_FREEFORM_SURFACE) continue;
+        if (!followsParent(e)) continue;
         EntData* parent = nullptr;
         for (long n = 1; LINK_GetPLink(e->Links(), LINK_ALL, n, &parent) || parent != nullptr; ++n) {
             EntData* p = parent;
@@ -372,7 +392,7 @@ short TransformOneEnt(EntData* entity, const Matrix4& matrix, short copy, short 
         eraseMoved(entity);
         entity->Undo(UNDO_MISC_DATA, 0);
         EntData* instance = entity;
-        INST_GetNewInstance(entity, &instance, Matrix4(), 1, 1, nonUniform ? 1 : 0);
+        INST_GetNewInstance(entity, &instance, identity(), 1, 1, nonUniform ? 1 : 0);
         if (instance == nullptr || instance == entity) {
             instance = entity;
             if (entity->m_flags.type == ENT_FREEFORM_SURFACE && undo != nullptr) undo->SavePtr(entity);
@@ -398,9 +418,7 @@ short TransformList(const qozList* list, const Matrix4& matrix, short copy, shor
     if (list == &gXFormQList && queueDocument != thelist) XFORM_ClearQueue();
     if (list == nullptr) list = &empty;
     ENTSEL_NotifySelect(1);
-    qozList asked;
-    for (long i = 0; i < list->Count(); ++i) asked.Add(list->Data(i));
-    if (!distCheck(Pt3D(matrix.m[3][0], matrix.m[3][1], matrix.m[3][2]), &asked)) {
+    if (!distCheck(Pt3D(matrix.m[3][0], matrix.m[3][1], matrix.m[3][2]), list)) {
         ENTSEL_NotifySelect(2);
         return XFORM_Declined;
     }

@@ -4,6 +4,9 @@
 
 #include <cairo.h>
 
+#include <cstdint>
+#include <cstring>
+
 #include "host/geometry.h"
 #include "host/picture.h"
 #include "host/port.h"
@@ -58,7 +61,18 @@ struct Port::Impl {
         Rect clip;
         Point origin;
         bool mask = false;
-        bool operator==(const WideLine&) const = default;
+        // Field by field, the generation and the end first, which differ
+        // most often; the pattern as one word rather than a byte compare
+        // (this runs for every segment of a selected outline).
+        bool operator==(const WideLine& o) const
+        {
+            if (generation != o.generation || !(end == o.end) || !(size == o.size) || mode != o.mode || mask != o.mask)
+                return false;
+            uint64_t mine = 0, theirs = 0;
+            std::memcpy(&mine, pattern.data(), sizeof mine);
+            std::memcpy(&theirs, o.pattern.data(), sizeof theirs);
+            return mine == theirs && fore == o.fore && back == o.back && clip == o.clip && origin == o.origin;
+        }
     } lastWide;
 
     ~Impl()
