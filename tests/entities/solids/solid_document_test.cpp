@@ -1,7 +1,7 @@
 // A filleted block saved with the document writer to a file and opened
-// again: the fillet rebuilds from the block's body (left out of compact
-// files and rebuilt from its fields) with its volume and faces, and can be
-// suppressed and brought back.
+// again: the fillet rebuilds from the block's body (read back, or left out
+// and rebuilt from its fields) with its volume and faces, and can be
+// suppressed, brought back and have a suppress undone.
 #include <unistd.h>
 
 #include <cmath>
@@ -179,6 +179,21 @@ TEST_F(SolidDocumentTest, AReopenedFilletRebuildsSuppressesAndComesBack)
         fillet->data.featureState = 0;
         EXPECT_NEAR(volumeOf(fillet), volume, 1e-9);
         EXPECT_EQ(faceCount(fillet), faces);
+
+        // A suppress undone: the fillet is rebuilt with its own body.
+        undoList.InitList("suppress");
+        fillet->Undo(UNDO_MISC_DATA, 0);
+        fillet->data.featureState = 1;
+        undoList.CloseList();
+        fillet->m_flags.SetRegenDue(1);
+        ASSERT_EQ(FEATU_RegenSuppressedList(&list), 1);
+        ASSERT_NEAR(volumeOf(fillet), 8, 1e-9);
+        undoList.PerformUndo(0);
+        EXPECT_EQ(fillet->data.featureState, 0);
+        if (fillet->m_flags.regenDue) fillet->Regen();
+        EXPECT_NEAR(volumeOf(fillet), volume, 1e-9);
+        EXPECT_EQ(faceCount(fillet), faces);
+        undoList.Clear();
 
         // The whole history from its first solid.
         base->m_flags.SetRegenDue(1);
