@@ -396,11 +396,9 @@ BODY* GEI_ReadBody(FileStream file, char kind)
             BRepTools::Read(shape, in, BRep_Builder());
         body = KERNEL_MakeBody(shape);
         // An unmoved body stays one: SetValues makes a compound transform of
-        // any matrix, and a body whose transform is not the identity form is
-        // seen through a new location at each look (KERNEL_Shape,
-        // KERNEL_SubShape), so its edges and faces would no longer be the
-        // same shapes as those of its whole shape, and no operation given
-        // them (a fillet's edges) would find them.
+        // any matrix, and a body whose transform is not of the identity form
+        // is seen through a location, its shape and every sub-shape moved
+        // at each look.
         bool identity = true;
         for (int r = 0; r < 3; r++)
             for (int c = 0; c < 4; c++)
