@@ -395,9 +395,18 @@ BODY* GEI_ReadBody(FileStream file, char kind)
         else
             BRepTools::Read(shape, in, BRep_Builder());
         body = KERNEL_MakeBody(shape);
+        // An unmoved body stays one: SetValues makes a compound transform of
+        // any matrix, and a body whose transform is not of the identity form
+        // is seen through a location, its shape and every sub-shape moved
+        // at each look.
+        bool identity = true;
+        for (int r = 0; r < 3; r++)
+            for (int c = 0; c < 4; c++)
+                identity = identity && m[r][c] == (r == c ? 1.0 : 0.0);
         gp_Trsf t;
-        t.SetValues(m[0][0], m[0][1], m[0][2], m[0][3], m[1][0], m[1][1], m[1][2], m[1][3], m[2][0], m[2][1],
-                    m[2][2], m[2][3]);
+        if (!identity)
+            t.SetValues(m[0][0], m[0][1], m[0][2], m[0][3], m[1][0], m[1][1], m[1][2], m[1][3], m[2][0], m[2][1],
+                        m[2][2], m[2][3]);
         body->data().trsf = t;
     });
     if (!result.ok() || std::ftell(file) > end) {

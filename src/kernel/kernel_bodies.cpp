@@ -346,7 +346,20 @@ TopoDS_Shape BODY::Data::Shape() const
 {
     if (base.IsNull() || trsf.Form() == gp_Identity)
         return base;
-    return base.Moved(TopLoc_Location(trsf));
+    return base.Moved(Place());
+}
+
+const TopLoc_Location& BODY::Data::Place() const
+{
+    bool same = !m_place.IsIdentity();
+    for (int r = 1; r <= 3 && same; r++)
+        for (int c = 1; c <= 4 && same; c++)
+            same = m_placed.Value(r, c) == trsf.Value(r, c);
+    if (!same) {
+        m_place = TopLoc_Location(trsf);
+        m_placed = trsf;
+    }
+    return m_place;
 }
 
 BODY* KERNEL_MakeBody(const TopoDS_Shape& shape)
@@ -398,8 +411,8 @@ TopoDS_Shape KERNEL_SubShape(ENTITY* entity)
     const TopoDS_Shape* s = baseSubShape(entity);
     if (s == nullptr)
         return TopoDS_Shape();
-    const gp_Trsf& t = entity->Owner()->data().trsf;
-    return t.Form() == gp_Identity ? *s : s->Moved(TopLoc_Location(t));
+    const BODY::Data& d = entity->Owner()->data();
+    return d.trsf.Form() == gp_Identity ? *s : s->Moved(d.Place());
 }
 
 TopoAttributes* KERNEL_Attributes(ENTITY* entity, bool create)

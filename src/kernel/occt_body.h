@@ -11,6 +11,7 @@
 #include <Standard_Failure.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopTools_ShapeMapHasher.hxx>
+#include <TopLoc_Location.hxx>
 #include <TopoDS_Shape.hxx>
 #include <gp_Trsf.hxx>
 
@@ -126,6 +127,15 @@ struct BODY::Data {
     gp_Trsf trsf;
 
     TopoDS_Shape Shape() const;
+    // The location of the transform, one for as long as the transform stays:
+    // a location made afresh is another location, and the whole shape and
+    // its sub-shapes placed by two of them would no longer be the same
+    // shapes to OCCT (a fillet would find none of the edges it is given).
+    const TopLoc_Location& Place() const;
+
+private:
+    mutable TopLoc_Location m_place;
+    mutable gp_Trsf m_placed;
 };
 
 // The key of a sub-shape of a body's base shape in the attribute maps: the

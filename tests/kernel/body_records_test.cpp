@@ -1,6 +1,9 @@
 #include <BRepGProp.hxx>
 #include <BRepMesh_IncrementalMesh.hxx>
+#include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
+#include <TopExp.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
 #include <BRepTools.hxx>
 #include <BinTools.hxx>
 #include <GProp_GProps.hxx>
@@ -10,6 +13,7 @@
 #include <sstream>
 #include <string>
 
+#include "kernel/blend_shapes.h"
 #include "kernel_test_support.h"
 
 namespace {
@@ -246,5 +250,37 @@ TEST_F(BodyRecords, ShapeDataNamingAnArrayLargerThanItselfIsRefusedUnmade)
         std::rewind(file);
         EXPECT_EQ(GEI_ReadBody(file, kind), nullptr);
         EXPECT_EQ(FILEIO_read_int(file, kind), 4242);
+    }
+}
+
+TEST_F(BodyRecords, AReadBodysEdgesAreThoseOfItsShapeAndCanBeFilleted)
+{
+    for (bool moved : {false, true}) {
+        for (char kind : {char(1), char(2)}) {
+            SCOPED_TRACE(testing::Message() << "kind " << int(kind) << " moved " << moved);
+            std::rewind(file);
+            TestEntity solid(ENT_SOLID);
+            GEI_AssignBody(&solid, KERNEL_MakeBody(BRepPrimAPI_MakeBox(2, 3, 4).Shape()), 0);
+            if (moved) GEI_Translate(&solid, Pt3D(5, 0, 0));
+            ASSERT_EQ(GEI_WriteEntity(&solid, file, kind), 1);
+            std::rewind(file);
+            TestEntity read(ENT_SOLID);
+            ASSERT_EQ(GEI_ReadEntity(&read, file, kind), 1);
+            BODY* back = static_cast<BODY*>(GEI_GetEntity(&read));
+            EXPECT_EQ(back->data().trsf.Form() == gp_Identity, !moved);
+            TopTools_IndexedMapOfShape whole;
+            TopExp::MapShapes(KERNEL_Shape(back), TopAbs_EDGE, whole);
+            std::vector<EDGE*> edges;
+            api_get_edges(back, edges);
+            ASSERT_EQ(edges.size(), 12u);
+            for (EDGE* e : edges)
+                EXPECT_TRUE(whole.Contains(KERNEL_SubShape(e))) << "edge " << GEI_GetId(e);
+            const outcome result = KERNEL_FilletEdges({{edges[0], 0.5}}, {});
+            ASSERT_TRUE(result.ok()) << result.message;
+            GProp_GProps props;
+            BRepGProp::VolumeProperties(KERNEL_Shape(back), props);
+            EXPECT_NEAR(props.Mass(), 24 - 0.25 * (1 - M_PI / 4) * 4, 1e-6);
+            EXPECT_NEAR(centreOf(back).X(), moved ? 6 : 1, 0.01);
+        }
     }
 }

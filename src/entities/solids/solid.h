@@ -183,6 +183,9 @@ public:
     short GetFaceColor(long faceId, RGB8* colour) const;
     // The feature's clues and ids against its parent's body; 1 for a
     // container, a split result and outside the states that take them.
+    // UpdateFeatureIds first brings the parents up to date (a parent that is
+    // due, or has no body, as a primitive read from a compact file has
+    // none); 0 when one of them cannot be rebuilt or an id is lost.
     short AttachFeatureClues();
     short UpdateFeatureIds();
 

@@ -223,10 +223,22 @@ short SolidClass::AttachFeatureClues()
     return FEATU_AttachFeatureClues(this);
 }
 
+namespace {
+
+bool takesFeatureIds(const SolidClass* solid)
+{
+    if (solid->SubType() == kContainer || solid->SubType() == kSplitResult) return false;
+    return solid->data.featureState == 0 || solid->data.featureState == 2;
+}
+
+}  // namespace
+
 short SolidClass::UpdateFeatureIds()
 {
-    if (SubType() == kContainer || SubType() == kSplitResult) return 1;
-    if (data.featureState != 0 && data.featureState != 2) return 1;
+    if (!takesFeatureIds(this)) return 1;
+    // The clues are matched against the parents' bodies as they are now: a
+    // parent still to be rebuilt would answer with stale ids, or with none.
+    if (!bringChainUp(this) || !LINK_RegenUpdateParents(this)) return 0;
     return FEATU_UpdateIds(this);
 }
 
@@ -253,7 +265,8 @@ short SolidClass::Regen()
     }
     data.analysis.cleanUp();
     ReleaseShading();
-    UpdateFeatureIds();
+    // The parents are current here.
+    if (takesFeatureIds(this)) FEATU_UpdateIds(this);
 
     short result = -1;
     const unsigned char state = data.featureState;
