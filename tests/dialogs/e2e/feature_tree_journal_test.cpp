@@ -1,8 +1,9 @@
 // The Feature Tree tab of the design explorer in the running program: a
 // journal selects a part of a block and a fillet, shows the explorer from
 // the Window menu, clicks the fillet's row, suppresses the fillet from the
-// row's menu (a Control-click) and saves. The saved fillet is suppressed
-// and has the block's edges and volume again.
+// row's menu (a Control-click) and saves. The saved part has the block's
+// edges and volume again; with an undo after the suppress it keeps the
+// fillet.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -84,48 +85,65 @@ Saved savedFillet(const std::string& dump)
 
 } // namespace
 
-TEST(FeatureTreeJournal, SuppressingTheFilletFromItsRowMenuGivesTheBlockBack)
+TEST(FeatureTreeJournal, SuppressingTheFilletFromItsRowMenuGivesTheBlockBackAndAnUndoKeepsTheFillet)
 {
-    AppUser user;
-    std::filesystem::create_directories(user.file("Drawings"));
-    const std::string drawing = user.file("Drawings/Part.ke");
-    const AppRun written = AppRunProgram(KESTRO_APP_HELPER, {"write-fillet-part", drawing}, user);
-    ASSERT_EQ(written.exitCode, 0) << written.out << written.err;
-    const Saved before = savedFillet(AppRunProgram(KESTRO_APP_HELPER, {"dump", drawing}, user).out);
-    ASSERT_EQ(before.state, 0);
-    ASSERT_GT(before.volume, 0);
-    ASSERT_LT(before.volume, 8);
-    ASSERT_GT(before.edges, 12);
+    struct Case {
+        const char* what;
+        bool undo;
+        int state;
+        bool blockEdges;
+    } cases[] = {
+        {"suppressed", false, 1, true},
+        {"suppressed, then undone", true, 0, false},
+    };
+    for (const Case& c : cases) {
+        AppUser user;
+        std::filesystem::create_directories(user.file("Drawings"));
+        const std::string drawing = user.file("Drawings/Part.ke");
+        const AppRun written = AppRunProgram(KESTRO_APP_HELPER, {"write-fillet-part", drawing}, user);
+        ASSERT_EQ(written.exitCode, 0) << written.out << written.err;
+        const Saved before = savedFillet(AppRunProgram(KESTRO_APP_HELPER, {"dump", drawing}, user).out);
+        ASSERT_EQ(before.state, 0);
+        ASSERT_GT(before.volume, 0);
+        ASSERT_LT(before.volume, 8);
+        ASSERT_GT(before.edges, 12);
 
-    const AppRun laidOut = AppRunProgram(KESTRO_APP_HELPER, {"feature-rows", drawing}, user);
-    ASSERT_EQ(laidOut.exitCode, 0) << laidOut.err;
-    long windowItem = -1;
-    const auto rows = rowsOf(laidOut.out, windowItem);
-    ASSERT_GT(windowItem, 0) << laidOut.out;
-    ASSERT_TRUE(rows.count("Fillet")) << laidOut.out;
-    const Row fillet = rows.at("Fillet");
-    ASSERT_GT(fillet.suppress, 0) << laidOut.out;
-    EXPECT_EQ(rows.at("Block").suppress, 0) << "the part's first solid is not suppressed";
+        const AppRun laidOut = AppRunProgram(KESTRO_APP_HELPER, {"feature-rows", drawing}, user);
+        ASSERT_EQ(laidOut.exitCode, 0) << laidOut.err;
+        long windowItem = -1;
+        const auto rows = rowsOf(laidOut.out, windowItem);
+        ASSERT_GT(windowItem, 0) << laidOut.out;
+        ASSERT_TRUE(rows.count("Fillet")) << laidOut.out;
+        const Row fillet = rows.at("Fillet");
+        ASSERT_GT(fillet.suppress, 0) << laidOut.out;
+        EXPECT_EQ(rows.at("Block").suppress, 0) << "the part's first solid is not suppressed";
 
-    // The row's menu opens on the Control-click's press and takes the next
-    // journal record as its choice.
-    const long h = fillet.h, v = fillet.v;
-    const std::string journal = user.file("feature_tree.jnl");
-    std::ofstream(journal) << AppMenuChoice(130, 11)         // Edit, Select All
-                           << AppMenuChoice(138, windowItem) // Window, Design Explorer
-                           << AppClickAt(h, v)               // the fillet's row
-                           << AppJournalEvent(kJournalMouseDown, 0, kControl, h, v)
-                           << AppJournalEvent(kMenuSelect, (kRowMenu << 16) | fillet.suppress, 0, h, v)
-                           << AppJournalEvent(kJournalMouseUp, 0, kJournalButtonUp | kControl, h, v)
-                           << AppJournalEvent(0, 0, kJournalButtonUp, h + 1, v + 1)
-                           << AppMenuChoice(129, 5)   // Save
-                           << AppMenuChoice(129, 22); // Quit
-    const AppRun session = AppRunProgram(KESTRO_PROGRAM, {"--journal", journal, drawing}, user, 90);
-    ASSERT_FALSE(session.timedOut) << "the program did not end";
-    ASSERT_EQ(session.exitCode, 0) << session.err;
+        // The row's menu opens on the Control-click's press and takes the
+        // next journal record as its choice.
+        const long h = fillet.h, v = fillet.v;
+        const std::string journal = user.file("feature_tree.jnl");
+        std::ofstream(journal) << AppMenuChoice(130, 11)         // Edit, Select All
+                               << AppMenuChoice(138, windowItem) // Window, Design Explorer
+                               << AppClickAt(h, v)               // the fillet's row
+                               << AppJournalEvent(kJournalMouseDown, 0, kControl, h, v)
+                               << AppJournalEvent(kMenuSelect, (kRowMenu << 16) | fillet.suppress, 0, h, v)
+                               << AppJournalEvent(kJournalMouseUp, 0, kJournalButtonUp | kControl, h, v)
+                               << AppJournalEvent(0, 0, kJournalButtonUp, h + 1, v + 1)
+                               << (c.undo ? AppMenuChoice(130, 1) : std::string()) // Edit, Undo
+                               << AppMenuChoice(129, 5)                              // Save
+                               << AppMenuChoice(129, 22);                            // Quit
+        const AppRun session = AppRunProgram(KESTRO_PROGRAM, {"--journal", journal, drawing}, user, 90);
+        ASSERT_FALSE(session.timedOut) << c.what << ": the program did not end";
+        ASSERT_EQ(session.exitCode, 0) << c.what << session.err;
 
-    const Saved after = savedFillet(AppRunProgram(KESTRO_APP_HELPER, {"dump", drawing}, user).out);
-    EXPECT_EQ(after.state, 1);
-    EXPECT_EQ(after.edges, 12) << "the block's edges";
-    EXPECT_NEAR(after.volume, 8, 8e-6);
+        const Saved after = savedFillet(AppRunProgram(KESTRO_APP_HELPER, {"dump", drawing}, user).out);
+        EXPECT_EQ(after.state, c.state) << c.what;
+        if (c.blockEdges) {
+            EXPECT_EQ(after.edges, 12) << c.what << ": the block's edges";
+            EXPECT_NEAR(after.volume, 8, 8e-6) << c.what;
+        } else {
+            EXPECT_EQ(after.edges, before.edges) << c.what;
+            EXPECT_NEAR(after.volume, before.volume, 1e-6 * before.volume) << c.what;
+        }
+    }
 }
