@@ -33,26 +33,13 @@
 #include "support/temp_home.h"
 #include "ui/dialog.h"
 
+#include "bench_explorer_session.h"
+
 namespace {
 
-struct Session {
+struct Session : bench::ExplorerDocument {
     Session()
     {
-        host::ScreenOptions options;
-        options.sdlWindow = false;
-        options.width = 1440;
-        options.height = 900;
-        screen.open(options);
-        platform::useScreen(&screen);
-        globals = new GlobalClass;
-        globals->curWindowId = 0;
-        SYS_InitInterface();
-        DLGC_InstallPlatformHooks();
-        rtiMgr.PushRuntimeFlavor(rtiKestro);
-        rgbTable = new RGBTableClass();
-        thelist = &doc;
-        layers = std::make_unique<LayerClass>(1);
-        layerlist = layers.get();
         gSelect = &selection;
         GEI_Init();
         CURVE_InstallHooks();
@@ -65,16 +52,6 @@ struct Session {
         DLG_DesExplorer(0, 0);
         selection.DeSelect(0);
         gSelect = nullptr;
-        doc.FreeList(1);
-        layerlist = nullptr;
-        thelist = nullptr;
-        layers.reset();
-        delete rgbTable;
-        rgbTable = nullptr;
-        rtiMgr.PopRuntimeFlavor();
-        delete globals;
-        globals = nullptr;
-        platform::useScreen(nullptr);
     }
     void select(const std::vector<EntData*>& objects)
     {
@@ -101,10 +78,6 @@ struct Session {
         return previous;
     }
 
-    testing_support::TempHome home;
-    host::Screen screen;
-    EntListClass doc;
-    std::unique_ptr<LayerClass> layers;
     SelectClass selection;
     qozDEObjectsCtlPgC* page = nullptr;
 };

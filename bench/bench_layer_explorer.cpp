@@ -25,6 +25,8 @@
 #include "platform/screen_access.h"
 #include "support/temp_home.h"
 #include "ui/dialog.h"
+
+#include "bench_explorer_session.h"
 #include "ui/owner_draw.h"
 
 namespace {
@@ -37,24 +39,9 @@ public:
     BenchEntity() { m_flags.SetType(ENT_LINE); }
 };
 
-struct Session {
+struct Session : bench::ExplorerDocument {
     explicit Session(long objects)
     {
-        host::ScreenOptions options;
-        options.sdlWindow = false;
-        options.width = 1440;
-        options.height = 900;
-        screen.open(options);
-        platform::useScreen(&screen);
-        globals = new GlobalClass;
-        globals->curWindowId = 0;
-        SYS_InitInterface();
-        DLGC_InstallPlatformHooks();
-        rtiMgr.PushRuntimeFlavor(rtiKestro);
-        rgbTable = new RGBTableClass();
-        thelist = &doc;
-        layers = std::make_unique<LayerClass>(1);
-        layerlist = layers.get();
         for (int g = 0; g < kGroups; ++g) {
             uint16_t group = layers->AddLayerUser(("Group " + std::to_string(g)).c_str(), 0, 0);
             ids.push_back(group);
@@ -79,16 +66,6 @@ struct Session {
     ~Session()
     {
         DLG_DesExplorer(0, 0);
-        doc.FreeList(1);
-        layerlist = nullptr;
-        thelist = nullptr;
-        layers.reset();
-        delete rgbTable;
-        rgbTable = nullptr;
-        rtiMgr.PopRuntimeFlavor();
-        delete globals;
-        globals = nullptr;
-        platform::useScreen(nullptr);
     }
     // A paint of the tree's visible rows.
     void paint()
@@ -109,10 +86,6 @@ struct Session {
         ++turn;
     }
 
-    testing_support::TempHome home;
-    host::Screen screen;
-    EntListClass doc;
-    std::unique_ptr<LayerClass> layers;
     std::vector<uint16_t> ids;
     std::vector<EntData*> entities;
     qozDELayerMgrCtlPgC* page = nullptr;
