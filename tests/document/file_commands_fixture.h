@@ -174,8 +174,17 @@ protected:
                  info->name();
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
-        // Backups go below the test's own folder.
+        // Backups go below the test's own folder, and so do the private
+        // temporary files, which other tests running at the same time would
+        // otherwise replace or remove.
         ::setenv("XDG_DATA_HOME", (folder / "data").c_str(), 1);
+        // The temporary files' folder stands beside the test's folder, which
+        // tests expect to hold only the files they make.
+        runtime = folder;
+        runtime += ".run";
+        std::filesystem::remove_all(runtime);
+        std::filesystem::create_directories(runtime);
+        ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
         SYS_ResetFileState();
         WINDOW_AddDrawing(0);
         ASSERT_NE(current(), nullptr);
@@ -197,6 +206,7 @@ protected:
         std::error_code ignored;
         std::filesystem::permissions(folder, std::filesystem::perms::owner_all, ignored);
         std::filesystem::remove_all(folder, ignored);
+        std::filesystem::remove_all(runtime, ignored);
         ViewTest::TearDown();
     }
 
@@ -251,6 +261,7 @@ protected:
     host::Screen screen;
     Script script;
     std::filesystem::path folder;
+    std::filesystem::path runtime;
 };
 
 }  // namespace filecmd_testing

@@ -397,16 +397,20 @@ TEST_F(StepExchangeTest, AnExportLeavesTheDocumentAsItWasAndPreparesTheWriterOnc
     }
     ASSERT_EQ(writeAll("first.stp"), 1);
     const std::string cube = FILE_BuildUserTempFile("step_write.stp");
-    // The cube stays as the run's first write made it: it is never written
-    // again (a new write would replace the file).
+    // The cube stays as the program's first write made it: it is never
+    // written again (a new write would replace the file). When an earlier
+    // test of this program already prepared the writer elsewhere, no write
+    // here makes one at all.
     struct stat made {};
-    ASSERT_EQ(::stat(cube.c_str(), &made), 0) << "the first write of the run prepares the writer";
+    const bool prepared = ::stat(cube.c_str(), &made) == 0;
     ASSERT_EQ(writeAll("second.stp"), 1);
     struct stat again {};
-    ASSERT_EQ(::stat(cube.c_str(), &again), 0);
-    EXPECT_EQ(again.st_ino, made.st_ino) << "no second preparation cube";
-    EXPECT_EQ(again.st_mtim.tv_sec, made.st_mtim.tv_sec);
-    EXPECT_EQ(again.st_mtim.tv_nsec, made.st_mtim.tv_nsec);
+    ASSERT_EQ(::stat(cube.c_str(), &again) == 0, prepared) << "no second preparation cube";
+    if (prepared) {
+        EXPECT_EQ(again.st_ino, made.st_ino) << "no second preparation cube";
+        EXPECT_EQ(again.st_mtim.tv_sec, made.st_mtim.tv_sec);
+        EXPECT_EQ(again.st_mtim.tv_nsec, made.st_mtim.tv_nsec);
+    }
     EXPECT_TRUE(std::filesystem::exists(FILE_BuildUserTempFile("STEPWrite.LOG")));
     std::vector<long> after;
     std::vector<RGB8> coloursAfter;
