@@ -24,6 +24,7 @@
 #include "drawing/auxview_refinement.h"
 #include "drawing/auxview_regen.h"
 #include "drawing/auxview_support.h"
+#include "entities/core/entity_hooks.h"
 #include "entities/core/entity_list.h"
 #include "entities/core/entity_list_ops.h"
 #include "entities/core/group.h"
@@ -31,6 +32,7 @@
 #include "entities/curves/circle.h"
 #include "entities/curves/curve.h"
 #include "entities/curves/curve_support.h"
+#include "entities/curves/line.h"
 #include "platform/fonts.h"
 #include "platform/g2d.h"
 #include "render/render_views.h"
@@ -93,6 +95,56 @@ EntData* dimensionCopy(EntData* dim, const Matrix4& m)
     return copy;
 }
 
+// The sheet move of TranslateZZero for a shape whose first point is `p`:
+// along the sheet's normal onto the plane through the origin. False when it
+// lies there already.
+bool sheetPlaneShift(const Pt3D& p, Matrix4* m)
+{
+    if (curDrawView == nullptr) return false;
+    const Pt3D n = curDrawView->data.viewNorm;
+    const double d = dot(p, n) / std::max(1e-300, dot(n, n));
+    if (std::fabs(d) <= 0) return false;
+    m->m[3][0] = -d * n.x;
+    m->m[3][1] = -d * n.y;
+    m->m[3][2] = -d * n.z;
+    return true;
+}
+
+// A line's sheet copy made at once: its points projected onto the view's
+// plane through the origin, placed by `placing` and moved onto the sheet
+// plane, with the line's layer, pen and display, as the projected line's
+// copy moved by TranslateZZero would be. A view holds as many lines as the
+// model shows, and the three entities that way made per line cost the
+// flattening most of its time. False when the line does not make a line (it
+// runs along the normal, or has no points): the general path handles it.
+bool lineToSheet(LineClass* line, const Pt3D& normal, const Matrix4& placing, std::vector<EntData*>* made)
+{
+    const long n = line->GetNumDefPts();
+    if (n < 1 || line->AccessPts(0) == nullptr) return false;
+    if (n == 2) {
+        const double along = dot((line->GetPts(1) - line->GetPts(0)).normal(), normal);
+        if (along > 0.999999999 || along < -0.999999999) return false;
+    }
+    auto* placed = new LineClass();
+    placed->m_flags.SetSubType(line->m_flags.subType);
+    placed->AssignPts(line->AccessPts(0), n);
+    if (!placed->AllocatedPts()) {
+        delete placed;
+        return true;
+    }
+    Pt3D* pts = placed->AccessPts(0);
+    for (long k = 0; k < n; ++k) pts[k] = V3ProjPtPlane(pts[k], normal, Pt3D(0, 0, 0));
+    MAT_MultPts(n, pts, placing);
+    if (Matrix4 shift; sheetPlaneShift(pts[0], &shift)) MAT_MultPts(n, pts, shift);
+    ENTU_CopyLayerFonts(line, placed);
+    placed->m_flags.pen = line->m_flags.pen;
+    if (ENT_State().editingSymbol && ENT_Hooks().symbolConLayer != nullptr)
+        placed->m_flags.layerId = ENT_Hooks().symbolConLayer();
+    placed->Regen();
+    made->push_back(placed);
+    return true;
+}
+
 }  // namespace
 
 void AUXVIEW_GetContent(AuxViewClass* view, qozList* out)
@@ -115,14 +167,8 @@ void TranslateZZero(EntData* e, EntData* reference)
         if (e->GetNumDefPts() == 0) return;
         p = e->GetPts(0);
     }
-    const Pt3D n = curDrawView->data.viewNorm;
-    const double d = dot(p, n) / std::max(1e-300, dot(n, n));
-    if (std::fabs(d) <= 0) return;
     Matrix4 m;
-    m.m[3][0] = -d * n.x;
-    m.m[3][1] = -d * n.y;
-    m.m[3][2] = -d * n.z;
-    e->Modify(2, m, nullptr);
+    if (sheetPlaneShift(p, &m)) e->Modify(2, m, nullptr);
 }
 
 void AuxViewClass::ExplodeView(qozList* out, short refacet)
@@ -172,6 +218,9 @@ void AuxViewClass::ExplodeView(qozList* out, short refacet)
     auto curveToSheet = [&](EntData* e) {
         CurveClass* c = curves::asCurve(e);
         if (c == nullptr) return;
+        if (e->m_flags.type == ENT_LINE)
+            if (auto* line = dynamic_cast<LineClass*>(c); line != nullptr && lineToSheet(line, view->data.viewNorm, VS, &made))
+                return;
         CurveClass* flat = c->ProjectCurve(Pt3D(0, 0, 0), view->data.viewNorm, 0);
         if (flat == nullptr) return;
         flat->m_flags.pen = e->m_flags.pen;
@@ -256,10 +305,10 @@ void AUXVIEW_FlattenView(AuxViewClass* view)
     AUXVIEW_SetActive(nullptr);
     qozList made;
     view->ExplodeView(&made, 1);
-    for (EntData* e : entitiesOf(&made)) {
-        e->m_flags.owningViewId = 0;
-        if (thelist != nullptr) thelist->Insert(e);
-    }
+    // The sheet entities join the document in one batch.
+    const std::vector<EntData*> placed = entitiesOf(&made);
+    for (EntData* e : placed) e->m_flags.owningViewId = 0;
+    if (thelist != nullptr) thelist->Append(placed);
 }
 
 bool AUXVIEW_IsEmty(AuxViewClass* view)

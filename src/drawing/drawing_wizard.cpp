@@ -303,8 +303,9 @@ short CreateDrawing(EntData* last, WizClass* wiz, short* total)
         AUXVIEW_FlattenViews(views, nullptr);
     }
 
-    layerlist->IsolateLayer(wiz->drawingLayer, 20);
-    for (uint16_t id : {wiz->sheetLayer, wiz->titleBlockLayer, wiz->dimensionsLayer}) layerlist->SetVisible(id, 1);
+    // The drawing layer isolated with the sheet's other layers shown.
+    if (!layerlist->IsolateLayerWith(wiz->drawingLayer, {wiz->sheetLayer, wiz->titleBlockLayer, wiz->dimensionsLayer}))
+        for (uint16_t id : {wiz->sheetLayer, wiz->titleBlockLayer, wiz->dimensionsLayer}) layerlist->SetVisible(id, 1);
     layerlist->UpdateCurrentPreset(false);
     return result;
 }

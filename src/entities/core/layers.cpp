@@ -1139,6 +1139,20 @@ bool LayerClass::IsolateLayer(uint16_t id, int mode)
     return true;
 }
 
+bool LayerClass::IsolateLayerWith(uint16_t id, const std::vector<uint16_t>& alsoShown)
+{
+    if (ENT_State().editingSymbol) return false;
+    SetWork(id);
+    SetAllLayerBit(0, LAYER_Visible, LAYER_AnyType, 1, LAYER_None);
+    SetLayerBit(m_work, 1, LAYER_Visible);
+    for (uint16_t shown : alsoShown) SetLayerBit(shown, 1, LAYER_Visible);
+    LAYER_NotifyChange(8, 0);
+    const LayerHooks& h = LAYER_Hooks();
+    if (h.auxViewDeActivate != nullptr) h.auxViewDeActivate();
+    if (h.layerPageUpdate != nullptr) h.layerPageUpdate(0);
+    return true;
+}
+
 void LayerClass::UpdateSelection()
 {
     VisibilityCache cache(*this);

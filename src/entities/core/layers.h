@@ -391,6 +391,11 @@ public:
     uint16_t IncrLayer(int mode);
     uint16_t DecrLayer(int mode);
     bool IsolateLayer(uint16_t id, int mode);
+    // The layer made the work layer and shown alone but for `alsoShown`,
+    // with one walk of the document for what that hides, as a command that
+    // makes layers of its own sets them out; nothing is asked or redrawn.
+    // False while a symbol is edited.
+    bool IsolateLayerWith(uint16_t id, const std::vector<uint16_t>& alsoShown);
     // Deselects the selected entities on layers not visible.
     void UpdateSelection();
     // UpdateSelection and UpdateLayerExtents in one walk of the document,

@@ -914,9 +914,10 @@ void LINK_ReplaceEdgeLinks(qozList* oldCurves, qozList* newCurves, EntData* owne
     uint16_t layer = 0;
     // One index of the new curves serves every old curve: asking each one
     // over the whole new list would cost old times new comparisons. The
-    // links move in one walk of the document for all the pairs.
+    // links move in one walk of the document for all the pairs. Without
+    // old curves (a first regeneration) there is nothing to succeed.
     std::function<EntData*(EntData*)> successorOf;
-    if (ENT_Hooks().curveSuccessors != nullptr) successorOf = ENT_Hooks().curveSuccessors(newCurves);
+    if (oldCurves->Count() > 0 && ENT_Hooks().curveSuccessors != nullptr) successorOf = ENT_Hooks().curveSuccessors(newCurves);
     std::vector<std::pair<EntData*, EntData*>> pairs;
     for (long i = 0; i < oldCurves->Count(); ++i) {
         EntData* old = listEntity(oldCurves, i);
@@ -954,13 +955,18 @@ void LINK_ReplaceEdgeLinks(qozList* oldCurves, qozList* newCurves, EntData* owne
             }
         }
     }
+    // The new curves join the document in one batch: a view's worth of
+    // curves indexed one by one costs the list most of a regeneration.
+    std::vector<EntData*> added;
+    added.reserve(static_cast<size_t>(newCurves->Count()));
     for (long i = 0; i < newCurves->Count(); ++i) {
         EntData* c = listEntity(newCurves, i);
         if (c == nullptr || c->m_flags.scratchMark != 0) continue;
         LINK_AddPCLink(owner, c, kind, 0, LINK_CLASS_ORDINARY);
-        if (thelist != nullptr) thelist->Insert(c);
         if (layer != 0) c->SetLayerId(layer);
+        added.push_back(c);
     }
+    if (thelist != nullptr) thelist->Append(added);
     ENT_State().linkBatchState = 0;
 }
 

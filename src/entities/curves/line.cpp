@@ -458,13 +458,19 @@ CurveClass* LineClass::ProjectCurve(const Pt3D& planePoint, const Pt3D& planeNor
             return new PointClass(at);
         }
     }
-    std::vector<Pt3D> pts(m_defPts, m_defPts + n);
-    for (Pt3D& q : pts) q = V3ProjPtPlane(q, planeNormal, planePoint);
-    LineClass* line = newLine(pts.data(), n, m_flags.subType);
-    if (line != nullptr) {
-        ENTU_CopyLayerFonts(this, line);
-        line->Regen();
+    // Projected in place in the new line's points, and regenerated once,
+    // with this line's layer and pen.
+    auto* line = new LineClass();
+    line->m_flags.SetSubType(m_flags.subType);
+    line->AssignPts(m_defPts, n);
+    if (!line->AllocatedPts()) {
+        delete line;
+        return nullptr;
     }
+    Pt3D* pts = line->AccessPts(0);
+    for (long k = 0; k < n; ++k) pts[k] = V3ProjPtPlane(pts[k], planeNormal, planePoint);
+    ENTU_CopyLayerFonts(this, line);
+    line->Regen();
     return line;
 }
 
