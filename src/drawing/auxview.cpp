@@ -364,6 +364,27 @@ void AuxViewClass::GetChildren(short kind, qozList* list)
     if (list != nullptr) LINK_ForEachParent(Links(), kind, AddListCB, list);
 }
 
+void AuxViewClass::GetLinked(std::initializer_list<short> kinds, short parentKind, qozList* list)
+{
+    if (list == nullptr) return;
+    std::vector<std::vector<EntData*>> found(kinds.size() + 1);
+    for (SmartStruct* r = Links(); r != nullptr; r = r->next) {
+        if (r->direction == LINK_DIR_CHILD) {
+            size_t k = 0;
+            for (short kind : kinds) {
+                if (kind == LINK_ALL || r->kind == kind) found[k].push_back(r->partner);
+                ++k;
+            }
+        } else if (parentKind != 0 && r->direction == LINK_DIR_PARENT && r->partner != this &&
+                   (parentKind == LINK_ALL || r->kind == parentKind)) {
+            found.back().push_back(r->partner);
+        }
+    }
+    for (size_t k = 0; k < found.size(); ++k)
+        for (EntData* e : found[k])
+            if (auxview::listedByView(e) && (k < kinds.size() || e->m_flags.type != ENT_SOLID)) LINK_ListAdd(*list, e);
+}
+
 short AUXVIEW_IsFeature(EntData* entity)
 {
     if (entity == nullptr || entity->m_flags.owningViewId == 0) return 0;

@@ -9,6 +9,8 @@
 // corner on the sheet and point 1 its lower-right one.
 #pragma once
 
+#include <initializer_list>
+
 #include <vector>
 
 #include <cstdint>
@@ -130,6 +132,11 @@ public:
     void GetParents(short kind, qozList* list);
     // The view's dependants through links of one kind (live, not views).
     void GetChildren(short kind, qozList* list);
+    // GetChildren of each of `kinds` in turn, then with `parentKind` (not
+    // 0) GetParents of that kind but solids, all in one walk of the links:
+    // a view's chain holds a record for each curve it shows and each it
+    // made, and walking it once a kind cost more than using what it found.
+    void GetLinked(std::initializer_list<short> kinds, short parentKind, qozList* list);
     void DrawTriad(short mode);
 
     // Placement, alignment and sizing.

@@ -150,7 +150,7 @@ bool lineToSheet(LineClass* line, const Pt3D& normal, const Matrix4& placing, st
 void AUXVIEW_GetContent(AuxViewClass* view, qozList* out)
 {
     if (view == nullptr || out == nullptr) return;
-    for (short kind : {LINK_AUXVIEW_CHILD, LINK_AUXVIEW_VIEWDEPEND, LINK_AUXVIEW_COPY}) view->GetChildren(kind, out);
+    view->GetLinked({LINK_AUXVIEW_CHILD, LINK_AUXVIEW_VIEWDEPEND, LINK_AUXVIEW_COPY}, 0, out);
 }
 
 void TranslateZZero(EntData* e, EntData* reference)
@@ -348,7 +348,7 @@ long flattenViews(const std::vector<AuxViewClass*>& views, UndoList* record)
         // walks the chain again each time, which made a view of many curves
         // quadratic.
         qozList content;
-        for (short kind : {LINK_AUXVIEW_CHILD, LINK_AUXVIEW_VIEWDEPEND, LINK_AUXVIEW_COPY}) v->GetChildren(kind, &content);
+        AUXVIEW_GetContent(v, &content);
         AUXVIEW_DropRefinement(v);
         if (record != nullptr) {
             v->Undo(UNDO_FLAGS, 0);

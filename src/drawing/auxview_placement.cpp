@@ -67,7 +67,6 @@ bool contentBox(AuxViewClass* v, bool skipTextAndDims, double* xmin, double* ymi
         DetailCalcBoundingBox(v, xmin, ymin, xmax, ymax);
         return true;
     }
-    ENTLIST_AssignObjectUpdate(1);
     qozList all;
     v->GetAllEntities(&all, 0);
     if (skipTextAndDims) {
@@ -79,7 +78,7 @@ bool contentBox(AuxViewClass* v, bool skipTextAndDims, double* xmin, double* ymi
         all = kept;
     }
     double zmin = 0, zmax = 0;
-    ENTLIST_ListExtents(&all, 2, xmin, ymin, &zmin, xmax, ymax, &zmax);
+    ENTLIST_ListExtentsUpdated(&all, 2, xmin, ymin, &zmin, xmax, ymax, &zmax);
     return true;
 }
 
@@ -352,14 +351,25 @@ short AUXVIEW_IsActiveEntity(const EntData* e)
 ViewClass* AUXVIEW_GetViewClass(EntData* e)
 {
     if (e == nullptr) return curview;
-    EntData* parent = nullptr;
-    if (LINK_GetPLink(e->Links(), LINK_AUXVIEW_CHILD, 1, &parent) && parent != nullptr) {
-        AuxViewClass* v = AUXVIEW_Cast(parent);
-        return v != nullptr && v->view != nullptr ? v->view : curview;
+    // The first view it was made by, else the first it depends on, in one
+    // walk of its links (a view's own chain holds one for each curve).
+    EntData* dependedOn = nullptr;
+    bool sawChild = false, sawDepend = false;
+    for (const SmartStruct* r = e->Links(); r != nullptr; r = r->next) {
+        if (r->direction != LINK_DIR_PARENT) continue;
+        if (r->kind == LINK_AUXVIEW_CHILD && !sawChild) {
+            sawChild = true;
+            if (r->partner == nullptr) continue;
+            AuxViewClass* v = AUXVIEW_Cast(r->partner);
+            return v != nullptr && v->view != nullptr ? v->view : curview;
+        }
+        if (r->kind == LINK_AUXVIEW_VIEWDEPEND && !sawDepend) {
+            sawDepend = true;
+            dependedOn = r->partner;
+        }
     }
-    parent = nullptr;
-    if (LINK_GetPLink(e->Links(), LINK_AUXVIEW_VIEWDEPEND, 1, &parent) && parent != nullptr)
-        if (AuxViewClass* v = AUXVIEW_Cast(parent); v != nullptr && v->view != nullptr) return v->view;
+    if (dependedOn != nullptr)
+        if (AuxViewClass* v = AUXVIEW_Cast(dependedOn); v != nullptr && v->view != nullptr) return v->view;
     return curview;
 }
 
@@ -373,14 +383,7 @@ short AuxViewClass::RegenPosition()
 
 void AuxViewClass::GetAllEntities(qozList* list, short)
 {
-    if (list == nullptr) return;
-    for (short kind : {LINK_AUXVIEW_CHILD, LINK_AUXVIEW_COPY, LINK_AUXVIEW_VIEWDEPEND}) GetChildren(kind, list);
-    qozList parents;
-    GetParents(LINK_AUXVIEW_PARENT, &parents);
-    for (long i = 0; i < parents.Count(); ++i) {
-        EntData* e = LINK_ListEntity(&parents, i);
-        if (e->m_flags.type != ENT_SOLID) LINK_ListAdd(*list, e);
-    }
+    GetLinked({LINK_AUXVIEW_CHILD, LINK_AUXVIEW_COPY, LINK_AUXVIEW_VIEWDEPEND}, LINK_AUXVIEW_PARENT, list);
 }
 
 void AUXVIEW_Pan(AuxViewClass* v, double dx, double dy, double viewWidth, double viewHeight)

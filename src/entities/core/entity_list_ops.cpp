@@ -109,6 +109,45 @@ void ENTLIST_AssignObjectUpdate(short pending)
     if (globals != nullptr) globals->extentsDirty = pending != 0 ? 1 : 0;
 }
 
+namespace {
+
+// The window box of an entity outside drawing views, in the sheet's view.
+void updateSheetBox(EntData* e)
+{
+    const EntHooks& h = ENT_Hooks();
+    void* saved = h.beginWindowDrawView != nullptr ? h.beginWindowDrawView() : nullptr;
+    e->CalcExtents(28);
+    if (h.beginWindowDrawView != nullptr && h.endEntityView != nullptr) h.endEntityView(saved);
+}
+
+// The boxes of the edited drawing view's children, in its own view.
+void updateEditedViewChildren(EntData* view)
+{
+    const EntHooks& h = ENT_Hooks();
+    void* saved = h.beginEntityView != nullptr ? h.beginEntityView(view) : nullptr;
+    for (const SmartStruct* r = view->Links(); r != nullptr; r = r->next)
+        if (r->direction == LINK_DIR_CHILD && r->partner != nullptr && isViewChildKind(r->kind))
+            r->partner->CalcExtents(28);
+    if (h.beginEntityView != nullptr && h.endEntityView != nullptr) h.endEntityView(saved);
+}
+
+// The merged boxes of the list's 3D entities, model (1) or view (2) ones.
+void listBox(const qozList* ents, short which, double* minX, double* minY, double* minZ, double* maxX, double* maxY,
+             double* maxZ)
+{
+    Box box;
+    if (ents != nullptr)
+        for (long i = 0; i < ents->Count(); ++i) {
+            EntData* e = LINK_ListEntity(ents, i);
+            if (e == nullptr || !e->Is3D() || e->Extents() == nullptr) continue;
+            if (which == 1) box.merge(e->Extents()->modelMin, e->Extents()->modelMax);
+            else if (which == 2) box.merge(e->Extents()->viewMin, e->Extents()->viewMax);
+        }
+    box.out(minX, minY, minZ, maxX, maxY, maxZ);
+}
+
+}  // namespace
+
 void ENTLIST_UpdateWindowExtents(short force)
 {
     EntInterfaceState& st = ENT_State();
@@ -116,25 +155,17 @@ void ENTLIST_UpdateWindowExtents(short force)
     // Cleared first: the boxes computed below must not ask again.
     if (globals != nullptr) globals->extentsDirty = 0;
     if (thelist == nullptr || (!force && !dirty)) return;
-    const EntHooks& h = ENT_Hooks();
     bool sawDrawingView = false;
     forEachEntity(thelist->GetFirst(), [&](EntData* e) {
         if (!passesWindowTests(e)) return;
         if (e->m_flags.IsType(ENT_DRAWING_VIEW)) sawDrawingView = true;
         if (inDrawingView(e)) return;
-        void* saved = h.beginWindowDrawView != nullptr ? h.beginWindowDrawView() : nullptr;
-        e->CalcExtents(28);
-        if (h.beginWindowDrawView != nullptr && h.endEntityView != nullptr) h.endEntityView(saved);
+        updateSheetBox(e);
     });
     EntData* view = st.editedDrawingView;
     if (!sawDrawingView || view == nullptr) return;
     forEachEntity(thelist->GetFirst(), [&](EntData* e) {
-        if (e != view || !passesWindowTests(e)) return;
-        void* saved = h.beginEntityView != nullptr ? h.beginEntityView(e) : nullptr;
-        for (const SmartStruct* r = e->Links(); r != nullptr; r = r->next)
-            if (r->direction == LINK_DIR_CHILD && r->partner != nullptr && isViewChildKind(r->kind))
-                r->partner->CalcExtents(28);
-        if (h.beginEntityView != nullptr && h.endEntityView != nullptr) h.endEntityView(saved);
+        if (e == view && passesWindowTests(e)) updateEditedViewChildren(e);
     });
 }
 
@@ -215,16 +246,25 @@ void ENTLIST_ListExtents(const qozList* ents, short which, double* minX, double*
 {
     if (minX == nullptr || minY == nullptr || minZ == nullptr || maxX == nullptr || maxY == nullptr || maxZ == nullptr)
         return;
-    Box box;
     updateIfPending();
+    listBox(ents, which, minX, minY, minZ, maxX, maxY, maxZ);
+}
+
+void ENTLIST_ListExtentsUpdated(const qozList* ents, short which, double* minX, double* minY, double* minZ,
+                                double* maxX, double* maxY, double* maxZ)
+{
+    if (minX == nullptr || minY == nullptr || minZ == nullptr || maxX == nullptr || maxY == nullptr || maxZ == nullptr)
+        return;
     if (ents != nullptr)
         for (long i = 0; i < ents->Count(); ++i) {
             EntData* e = LINK_ListEntity(ents, i);
-            if (e == nullptr || !e->Is3D() || e->Extents() == nullptr) continue;
-            if (which == 1) box.merge(e->Extents()->modelMin, e->Extents()->modelMax);
-            else if (which == 2) box.merge(e->Extents()->viewMin, e->Extents()->viewMax);
+            if (e != nullptr && passesWindowTests(e) && !inDrawingView(e)) updateSheetBox(e);
         }
-    box.out(minX, minY, minZ, maxX, maxY, maxZ);
+    EntData* view = ENT_State().editedDrawingView;
+    if (view != nullptr && thelist != nullptr && passesWindowTests(view) && thelist->Contains(view))
+        updateEditedViewChildren(view);
+    listBox(ents, which, minX, minY, minZ, maxX, maxY, maxZ);
+    ENTLIST_AssignObjectUpdate(1);
 }
 
 short ENTLIST_GetCenterExtents(short mode, Pt3D* centre, Pt3D* min, Pt3D* max)

@@ -29,6 +29,14 @@ void ENTLIST_Extents(short mode, double* minX, double* minY, double* minZ, doubl
 // `which` 1 model boxes, 2 view boxes of the 3D entities of the list.
 void ENTLIST_ListExtents(const qozList* ents, short which, double* minX, double* minY, double* minZ, double* maxX,
                          double* maxY, double* maxZ);
+// ENTLIST_ListExtents with only the boxes that matter to it computed first,
+// as ENTLIST_UpdateWindowExtents would compute them (the listed entities
+// outside drawing views in the sheet's view, the edited drawing view's
+// children in its own): for one drawing view's content, where the update
+// of the whole document for every view cost more than the content. The
+// document's update stays due.
+void ENTLIST_ListExtentsUpdated(const qozList* ents, short which, double* minX, double* minY, double* minZ,
+                                double* maxX, double* maxY, double* maxZ);
 // Modes 2 model boxes, 4 view boxes, 10 selected entities, 20 view boxes
 // overlapping the current view. Always 1.
 short ENTLIST_GetCenterExtents(short mode, Pt3D* centre, Pt3D* min, Pt3D* max);
