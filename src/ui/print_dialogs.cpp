@@ -46,10 +46,12 @@ bool radioChecked(const qozDialog& dialog, unsigned id)
     return button && button->IsChecked();
 }
 
+// OK is the default button (Return and Enter, typed or played back from a
+// journal, answer it); Cancel answers Escape.
 void addOkCancel(qozDialog& dialog, short top)
 {
     dialog.AddControl(new qozPushBtnControl(&dialog, SYS_OID_CANCEL, 0, "Cancel", {130, top, 200, short(top + 22)}));
-    dialog.AddControl(new qozPushBtnControl(&dialog, SYS_OID_OK, 0, "OK", {210, top, 280, short(top + 22)}));
+    dialog.AddControl(new qozPushBtnControl(&dialog, SYS_OID_OK, 1, "OK", {210, top, 280, short(top + 22)}));
 }
 
 // A click on one of two radio buttons checks it and clears the other; false

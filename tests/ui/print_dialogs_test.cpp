@@ -117,4 +117,27 @@ TEST_F(PrintDialogsTest, PrintingLayerRunsThePageSetUpDialog)
     EXPECT_EQ(last, 9999);
 }
 
+TEST_F(PrintDialogsTest, ReturnAndEnterAcceptBothDialogsAndEscapeCancelsThem)
+{
+    PRNDLG_InstallPrintHooks();
+    const struct {
+        unsigned char key;
+        bool accepted;
+    } cases[] = {{13, true}, {3, true}, {27, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.key));
+        PRN_ResetPrinting();
+        events().post(event(host::kKeyDown, 0, 0, c.key));
+        EXPECT_EQ(SYS_SetUpPage(0), c.accepted);
+
+        // The copies, typed over in the field that has the focus, count
+        // only when the key accepts.
+        events().post(event(host::kKeyDown, 0, 0, '3'));
+        events().post(event(host::kKeyDown, 0, 0, c.key));
+        EXPECT_EQ(SYS_SetUpPrint(0), c.accepted ? 1 : 0);
+        ASSERT_NE(SYS_GetPrintSettings(), nullptr);
+        EXPECT_EQ(SYS_GetPrintSettings()->copies, c.accepted ? 3 : 1);
+    }
+}
+
 } // namespace

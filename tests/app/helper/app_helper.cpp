@@ -1957,7 +1957,7 @@ int main(int argc, char** argv)
     // The jobs that open the document named after the job.
     static const std::set<std::string> kDocumentJobs = {
         "count",  "dump",          "dump-regen", "planes", "explorer-zones",    "feature-rows",
-        "layers", "entity-layers", "pages",      "print",  "clip-item",         "pixel",
+        "layers", "entity-layers", "pages",      "clip-item",         "pixel",
         "bom-dialog-layout",       "equation-layout"};
     if (kDocumentJobs.count(job) != 0 && argc > 2)
         args.push_back(argv[2]);
@@ -2114,12 +2114,6 @@ int main(int argc, char** argv)
             const char* layer = layerlist != nullptr ? layerlist->GetName(e->m_flags.layerId) : nullptr;
             std::printf("%d %d %s\n", static_cast<int>(e->m_flags.type), e->m_flags.subType, layer != nullptr ? layer : "-");
         }
-        return finish(0);
-    }
-    if (job == "print") {
-        // File, Print with the print dialog's OK.
-        PLATFORM_PrintHooks().printDialog = [](PrintSettings*, const PrintPageFormat*) { return true; };
-        instream_options(129, 19);
         return finish(0);
     }
     if (job == "pages") {

@@ -1,8 +1,9 @@
 // The drawing size dialog through the running program: File, Drawing Size,
-// a standard sheet with a typed width and height and OK, saved. Printed
-// (File, Print, the print dialog's OK), the print command (a stand-in on the
-// PATH that keeps the PDF it is given) gets as many pages as the drawing
-// size has printer pages, read back by poppler's pdfinfo.
+// a standard sheet with a typed width and height and OK, saved. Printed by a
+// second journal (File, Print, Return for the print dialog's OK), the print
+// command (a stand-in on the PATH that keeps the PDF it is given) gets as
+// many pages as the drawing size has printer pages, read back by poppler's
+// pdfinfo.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -18,7 +19,7 @@ using namespace drawing_view_journal;
 
 namespace {
 
-constexpr long kFileMenu = 129, kDrawingSizeItem = 17, kSaveItem = 5, kQuitItem = 22;
+constexpr long kFileMenu = 129, kDrawingSizeItem = 17, kSaveItem = 5, kPrintItem = 19, kQuitItem = 22;
 constexpr long kKeyDown = 22222, kTab = 9, kDown = 31;
 
 std::string key(long code) { return AppJournalEvent(kKeyDown, code); }
@@ -64,9 +65,12 @@ TEST(DrawingSizePrintJournal, ATypedSheetSizeIsPrintedOnAsManyPagesAsItHasPrinte
     ASSERT_GT(rows * cols, 1);
 
     // Printed in a session of its own, which has not yet asked the printer
-    // about its page.
-    const AppRun printing = AppRunProgram(KESTRO_APP_HELPER, {"print", drawing}, user, 60);
-    ASSERT_FALSE(printing.timedOut) << printing.err;
+    // about its page, through the print dialog: Return is its OK.
+    const std::string printJournal = user.file("Print.jnl");
+    std::ofstream(printJournal) << AppMenuChoice(kFileMenu, kPrintItem) + AppReturnKey() +
+                                       AppMenuChoice(kFileMenu, kQuitItem);
+    const AppRun printing = AppRunProgram(KESTRO_PROGRAM, {"--journal", printJournal, drawing}, user, 60);
+    ASSERT_FALSE(printing.timedOut) << "the print dialog did not take its OK" << printing.err;
     ASSERT_TRUE(std::filesystem::exists(printed)) << "the print command got a PDF" << printing.err;
     std::istringstream info(AppRunProgram("/usr/bin/pdfinfo", {printed}, user).out);
     int printedPages = -1;
