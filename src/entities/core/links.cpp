@@ -2,6 +2,8 @@
 // records of entities' chains.
 #include "entities/core/links.h"
 
+#include <algorithm>
+
 #include <cstring>
 #include <functional>
 #include <new>
@@ -170,6 +172,18 @@ public:
     void* take() noexcept
     {
         if (!m_spare.empty()) {
+            // After many records were given back (a document closed, a
+            // view's content replaced), in whatever order their chains went,
+            // the stack is put in order of address, lowest on top: the
+            // records taken next lie one after another, and so do the
+            // chains made of them, which are then walked at the speed of
+            // memory rather than one cold record at a time. Sorting only
+            // after as many records came back as half the stack keeps its
+            // cost to a few steps per record.
+            if (m_given >= kSortAfter && m_given * 2 >= m_spare.size()) {
+                std::sort(m_spare.begin(), m_spare.end(), std::greater<>());
+                m_given = 0;
+            }
             void* p = m_spare.back();
             m_spare.pop_back();
             return p;
@@ -192,11 +206,16 @@ public:
     }
     void give(void* p) noexcept
     {
-        if (m_spare.size() < m_spare.capacity()) m_spare.push_back(p);
+        if (m_spare.size() < m_spare.capacity()) {
+            m_spare.push_back(p);
+            ++m_given;
+        }
     }
 
 private:
     static constexpr size_t kBlockRecords = 1024;
+    static constexpr size_t kSortAfter = 4096;
+    size_t m_given = 0;
     std::vector<unsigned char*> m_blocks;
     size_t m_used = 0;
     std::vector<void*> m_spare;

@@ -390,3 +390,31 @@ TEST_F(LinksTest, AChainInstalledOrRewrittenInPlaceIsFollowedByTheNextAddition)
 }
 
 }  // namespace
+
+namespace {
+
+// Records given back in a scrambled order, many at once (as a closed
+// document gives them, after which the pool puts them in order of address),
+// are handed out again each to one owner only, and hold what is written to
+// them.
+TEST(LinkRecordPool, RecordsGivenBackInAnyOrderAreHandedOutOnceEach)
+{
+    for (const size_t count : {size_t{10}, size_t{20000}}) {
+        SCOPED_TRACE(count);
+        std::vector<SmartStruct*> first;
+        for (size_t i = 0; i < count; ++i) first.push_back(new SmartStruct);
+        std::shuffle(first.begin(), first.end(), std::mt19937(7));
+        for (SmartStruct* r : first) delete r;
+        std::vector<SmartStruct*> again;
+        for (size_t i = 0; i < count; ++i) {
+            again.push_back(new SmartStruct);
+            again.back()->partnerId = static_cast<int32_t>(i);
+        }
+        for (size_t i = 0; i < count; ++i) ASSERT_EQ(again[i]->partnerId, static_cast<int32_t>(i));
+        std::sort(again.begin(), again.end());
+        EXPECT_EQ(std::adjacent_find(again.begin(), again.end()), again.end()) << "no record twice";
+        for (SmartStruct* r : again) delete r;
+    }
+}
+
+}  // namespace
