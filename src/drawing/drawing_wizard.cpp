@@ -204,13 +204,15 @@ short CreateDrawing(EntData* last, WizClass* wiz, short* total)
     if (undo != nullptr) undo->SaveLayers();
 
     // The sheet's layers: the sheet at the top, the title block, the
-    // dimensions and the drawing under it.
+    // dimensions and the drawing under it. They are made empty, so their
+    // notices would only walk the document for nothing: the layers are
+    // announced once, when the sheet's layers are set out at the end.
     const long n = DRAWWIZ_SheetNumber();
-    wiz->sheetLayer = layerlist->AddLayerUser(DRAWWIZ_SheetLayerName(n).c_str(), 0, 1, 1);
+    wiz->sheetLayer = layerlist->AddLayerUser(DRAWWIZ_SheetLayerName(n).c_str(), 0, 0, 1);
     if (wiz->sheetLayer == LAYER_None) return 0;
-    wiz->titleBlockLayer = layerlist->AddLayerUser(numbered(kTitleBlockName, n).c_str(), wiz->sheetLayer, 1, 1);
-    wiz->dimensionsLayer = layerlist->AddLayerUser(numbered(kDimensionsName, n).c_str(), wiz->sheetLayer, 1, 1);
-    wiz->drawingLayer = layerlist->AddLayerUser(numbered(kDrawingName, n).c_str(), wiz->sheetLayer, 1, 1);
+    wiz->titleBlockLayer = layerlist->AddLayerUser(numbered(kTitleBlockName, n).c_str(), wiz->sheetLayer, 0, 1);
+    wiz->dimensionsLayer = layerlist->AddLayerUser(numbered(kDimensionsName, n).c_str(), wiz->sheetLayer, 0, 1);
+    wiz->drawingLayer = layerlist->AddLayerUser(numbered(kDrawingName, n).c_str(), wiz->sheetLayer, 0, 1);
     if (undo != nullptr)
         for (uint16_t id : {wiz->sheetLayer, wiz->titleBlockLayer, wiz->drawingLayer}) undo->RemoveLayer(id);
     layerlist->SetWork(wiz->drawingLayer);

@@ -181,7 +181,7 @@ public:
             // after as many records came back as half the stack keeps its
             // cost to a few steps per record.
             if (m_given >= kSortAfter && m_given * 2 >= m_spare.size()) {
-                std::sort(m_spare.begin(), m_spare.end(), std::greater<>());
+                sortSpare();
                 m_given = 0;
             }
             void* p = m_spare.back();
@@ -213,6 +213,38 @@ public:
     }
 
 private:
+    // The stack in falling order of address, by bytes of the distance from
+    // the highest (a radix sort: a few passes over the stack rather than a
+    // comparison sort's many); without room for its copy, by comparison.
+    void sortSpare() noexcept
+    {
+        const size_t n = m_spare.size();
+        std::vector<void*> other;
+        try {
+            other.resize(n);
+        } catch (const std::bad_alloc&) {
+            std::sort(m_spare.begin(), m_spare.end(), std::greater<>());
+            return;
+        }
+        uintptr_t highest = 0;
+        for (void* p : m_spare) highest = std::max(highest, reinterpret_cast<uintptr_t>(p));
+        auto key = [highest](void* p) { return (highest - reinterpret_cast<uintptr_t>(p)) / alignof(SmartStruct); };
+        uintptr_t largest = 0;
+        for (void* p : m_spare) largest = std::max(largest, key(p));
+        std::vector<void*>* from = &m_spare;
+        std::vector<void*>* to = &other;
+        for (unsigned shift = 0; shift < 64 && (largest >> shift) != 0; shift += 8) {
+            size_t counts[257] = {};
+            for (void* p : *from) ++counts[((key(p) >> shift) & 0xFF) + 1];
+            for (size_t d = 1; d < 257; ++d) counts[d] += counts[d - 1];
+            for (void* p : *from) (*to)[counts[(key(p) >> shift) & 0xFF]++] = p;
+            std::swap(from, to);
+        }
+        // Copied back rather than swapped: the stack keeps the room for
+        // every record, so that giving one back never allocates.
+        if (from != &m_spare) std::copy(other.begin(), other.end(), m_spare.begin());
+    }
+
     static constexpr size_t kBlockRecords = 1024;
     static constexpr size_t kSortAfter = 4096;
     size_t m_given = 0;
