@@ -183,19 +183,32 @@ void DRAWWIZ_SetUpView(AuxViewClass* view, const WizClass& wiz)
     }
 }
 
+namespace {
+
+// The parents the selection ties to a view, in the document's order (a
+// drawing view itself is never one).
+std::vector<EntData*> parentsToTie()
+{
+    std::vector<EntData*> parents;
+    if (thelist == nullptr) return parents;
+    for (EntListElement* e = thelist->GetFirst(); e != nullptr; e = e->Next())
+        if (e->Data() != nullptr && e->Data()->m_flags.type != ENT_DRAWING_VIEW)
+            if (EntData* parent = parentToTie(e->Data())) parents.push_back(parent);
+    return parents;
+}
+
+long tieTo(AuxViewClass* view, const std::vector<EntData*>& parents)
+{
+    for (EntData* parent : parents) LINK_AddPCLink(parent, view, LINK_AUXVIEW_PARENT, 0, 2);
+    return static_cast<long>(parents.size());
+}
+
+} // namespace
+
 long DRAWWIZ_TieSelection(AuxViewClass* view)
 {
     if (view == nullptr || thelist == nullptr) return 0;
-    long tied = 0;
-    std::vector<EntData*> all;
-    for (EntListElement* e = thelist->GetFirst(); e != nullptr; e = e->Next())
-        if (e->Data() != nullptr && e->Data() != view) all.push_back(e->Data());
-    for (EntData* e : all)
-        if (EntData* parent = parentToTie(e)) {
-            LINK_AddPCLink(parent, view, LINK_AUXVIEW_PARENT, 0, 2);
-            ++tied;
-        }
-    return tied;
+    return tieTo(view, parentsToTie());
 }
 
 short CreateDrawing(EntData* last, WizClass* wiz, short* total)
@@ -271,6 +284,10 @@ short CreateDrawing(EntData* last, WizClass* wiz, short* total)
 
     short result = 1;
     const std::string viewing = ISTR_Text(kViewProgressString);
+    // The selection is the same for every view (what a view makes is its
+    // own, never tied): it is looked for once rather than in the whole
+    // document, grown by the views before, for each view.
+    const std::vector<EntData*> parents = parentsToTie();
     long step = 2;
     for (AuxViewClass* v : views) {
         // The progress names the standard view the view looks along.
@@ -285,7 +302,7 @@ short CreateDrawing(EntData* last, WizClass* wiz, short* total)
         DRAWWIZ_SetUpView(v, *wiz);
         v->SetLayerId(wiz->drawingLayer);
         DRAWWIZ_Calls().showStatus(status.c_str(), total != nullptr ? *total : long(views.size() + 1), step++);
-        DRAWWIZ_TieSelection(v);
+        tieTo(v, parents);
         if (DRAWWIZ_Calls().regenView(v, wiz->zoomExtents != 0 ? 0 : 1) == 0) {
             result = 0;
             break;

@@ -3,6 +3,7 @@
 #include "entities/core/links.h"
 
 #include <algorithm>
+#include <array>
 
 #include <cstring>
 #include <functional>
@@ -213,9 +214,10 @@ public:
     }
 
 private:
-    // The stack in falling order of address, by bytes of the distance from
-    // the highest (a radix sort: a few passes over the stack rather than a
-    // comparison sort's many); without room for its copy, by comparison.
+    // The stack in falling order of address, by 11-bit digits of the
+    // distance from the highest (a radix sort: a few passes over the stack
+    // rather than a comparison sort's many); without room for its copy, by
+    // comparison.
     void sortSpare() noexcept
     {
         const size_t n = m_spare.size();
@@ -233,11 +235,13 @@ private:
         for (void* p : m_spare) largest = std::max(largest, key(p));
         std::vector<void*>* from = &m_spare;
         std::vector<void*>* to = &other;
-        for (unsigned shift = 0; shift < 64 && (largest >> shift) != 0; shift += 8) {
-            size_t counts[257] = {};
-            for (void* p : *from) ++counts[((key(p) >> shift) & 0xFF) + 1];
-            for (size_t d = 1; d < 257; ++d) counts[d] += counts[d - 1];
-            for (void* p : *from) (*to)[counts[(key(p) >> shift) & 0xFF]++] = p;
+        constexpr unsigned kBits = 11;
+        constexpr uintptr_t kMask = (uintptr_t{1} << kBits) - 1;
+        for (unsigned shift = 0; shift < 64 && (largest >> shift) != 0; shift += kBits) {
+            std::array<size_t, kMask + 2> counts{};
+            for (void* p : *from) ++counts[((key(p) >> shift) & kMask) + 1];
+            for (size_t d = 1; d < counts.size(); ++d) counts[d] += counts[d - 1];
+            for (void* p : *from) (*to)[counts[(key(p) >> shift) & kMask]++] = p;
             std::swap(from, to);
         }
         // Copied back rather than swapped: the stack keeps the room for
