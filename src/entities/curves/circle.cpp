@@ -620,3 +620,15 @@ void CIRCLE_InstallKind()
         return CIRCLE_Create2PtAngle(copy, normal, major, sweep, resolution);
     };
 }
+
+void CircleClass::AddShapeFields(ShapeDigest& d) const
+{
+    d.real(m_data.Angle);
+    d.point(m_data.XAxis);
+    d.point(m_data.Normal);
+    d.real(m_data.Radius);
+    d.point(m_data.Center);
+    d.word(m_data.ReverseNormals);
+    d.real(m_data.StartAngle);
+    d.real(m_data.EndAngle);
+}

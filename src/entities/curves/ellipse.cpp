@@ -482,6 +482,8 @@ short EllipseClass::EntSelect(const SelectStruct& settings, double* box, SelectI
 
 void EllipseClass::Modify(short mode, Matrix4 m, Pt3D*)
 {
+    // The points are written in place below.
+    NotePointsChange();
     FreeRenderPrimitive();
     if (m_numPartIds == 0 || m_numDefPts == 0 || m_defPts == nullptr) mode = 2;
     if (mode == 1) {
@@ -740,4 +742,16 @@ void ELLIPSE_InstallKind()
                                           double start, double end, unsigned char resolution) -> EntData* {
         return new EllipseClass(centre, major, normal, ratio, start, end, resolution);
     };
+}
+
+void EllipseClass::AddShapeFields(ShapeDigest& d) const
+{
+    d.real(m_data.majorRadius);
+    d.real(m_data.minorRadius);
+    d.real(m_data.startAngle);
+    d.real(m_data.endAngle);
+    d.point(m_data.center);
+    d.point(m_data.xAxis);
+    d.point(m_data.yAxis);
+    d.word(m_data.reverseNormals);
 }
