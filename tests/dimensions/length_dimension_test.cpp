@@ -481,15 +481,20 @@ TEST_F(LengthDimensionTest, KeptDisplayPointsAreThoseAFreshComputationGives)
         ASSERT_EQ(d->pointId2, 1) << c.what;
         const std::vector<Pt3D> first = pointsOf(*d);
         c.change(*curve, *d);
+        // The points alone, as drawing and a new resolution ask for them:
+        // the rest of a regeneration would rewrite the dimension's own
+        // points from the curve and so hide a change of the curve.
         const uint64_t mark = d->PointsMark();
-        d->Regen();
+        d->CalcDisplayPts(0, 0);
         const std::vector<Pt3D> kept = pointsOf(*d);
         if (std::string(c.what) == "nothing") {
             EXPECT_EQ(d->PointsMark(), mark) << "an unchanged dimension writes no display point";
             EXPECT_TRUE(same(kept, first));
+            d->Regen();
+            EXPECT_EQ(d->PointsMark(), mark) << "nor does a whole regeneration";
         }
         d->DisplayMemo().known = false;
-        d->Regen();
+        d->CalcDisplayPts(0, 0);
         EXPECT_TRUE(same(kept, pointsOf(*d))) << c.what;
         // A change of what the points are made of gives other points; points
         // written over by other code are made again as they were.
