@@ -219,8 +219,9 @@ public:
     }
 
     // The mark of the points (shape_mark.h): every access that can write
-    // the defining or display points takes a new one. Code of a class that
-    // writes the arrays directly calls NotePointsChange after.
+    // the defining or display points takes a new one, except AssignPts and
+    // SetPts given the points already held. Code of a class that writes the
+    // arrays directly calls NotePointsChange.
     uint64_t PointsMark() const { return m_pointsMark; }
     void NotePointsChange() { m_pointsMark = ENT_NextShapeMark(); }
 

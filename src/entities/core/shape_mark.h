@@ -1,5 +1,5 @@
 // Marks of entity shapes. Every entity carries a mark that changes whenever
-// its defining or display points may have been written (EntData::PointsMark);
+// its defining or display points may have changed (EntData::PointsMark);
 // a curve adds the fields beyond its points that its kind keeps its shape in
 // (CurveClass::ShapeMark). A result computed from an entity's shape holds
 // while the mark it was computed at stands. Marks come from one count that
@@ -7,7 +7,6 @@
 // ever share one.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -16,8 +15,8 @@
 // A new mark, never handed out before.
 uint64_t ENT_NextShapeMark();
 
-// A digest of words, eight bytes a step, each mixed in by a multiply and a
-// shift. Fields are added one by one, so no padding byte takes part.
+// A digest of words, each mixed in by a multiply and a shift. Fields are
+// added one by one, so no padding byte takes part.
 class ShapeDigest {
 public:
     void word(uint64_t w)
@@ -36,20 +35,6 @@ public:
         real(p.x);
         real(p.y);
         real(p.z);
-    }
-    void bytes(const void* data, size_t n)
-    {
-        const auto* p = static_cast<const unsigned char*>(data);
-        for (; n >= 8; n -= 8, p += 8) {
-            uint64_t w;
-            std::memcpy(&w, p, 8);
-            word(w);
-        }
-        if (n > 0) {
-            uint64_t w = 0;
-            std::memcpy(&w, p, n);
-            word(w ^ (uint64_t(n) << 59));
-        }
     }
     uint64_t value() const { return m_key; }
 

@@ -967,7 +967,8 @@ void BSplClass::AddShapeFields(ShapeDigest& d) const
 {
     d.word(static_cast<uint64_t>(static_cast<uint16_t>(m_degree)) | static_cast<uint64_t>(m_reverseNormals) << 16 |
            static_cast<uint64_t>(static_cast<uint16_t>(m_slopeStart)) << 24);
-    d.bytes(m_slopeStatus.data(), m_slopeStatus.size());
+    d.word(m_slopeStatus.size());
+    for (unsigned char status : m_slopeStatus) d.word(status);
     d.word(m_knots.size());
     for (double k : m_knots) d.real(k);
     d.word(m_weights.size());

@@ -623,12 +623,7 @@ void CIRCLE_InstallKind()
 
 void CircleClass::AddShapeFields(ShapeDigest& d) const
 {
-    d.real(m_data.Angle);
-    d.point(m_data.XAxis);
-    d.point(m_data.Normal);
-    d.real(m_data.Radius);
-    d.point(m_data.Center);
+    for (double v : {m_data.Angle, m_data.Radius, m_data.StartAngle, m_data.EndAngle}) d.real(v);
+    for (const Pt3D* p : {&m_data.XAxis, &m_data.Normal, &m_data.Center}) d.point(*p);
     d.word(m_data.ReverseNormals);
-    d.real(m_data.StartAngle);
-    d.real(m_data.EndAngle);
 }

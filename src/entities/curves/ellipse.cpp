@@ -746,12 +746,8 @@ void ELLIPSE_InstallKind()
 
 void EllipseClass::AddShapeFields(ShapeDigest& d) const
 {
-    d.real(m_data.majorRadius);
-    d.real(m_data.minorRadius);
-    d.real(m_data.startAngle);
-    d.real(m_data.endAngle);
-    d.point(m_data.center);
-    d.point(m_data.xAxis);
-    d.point(m_data.yAxis);
-    d.word(m_data.reverseNormals);
+    const EllipseStruct& e = m_data;
+    for (double v : {e.majorRadius, e.minorRadius, e.startAngle, e.endAngle}) d.real(v);
+    for (const Pt3D* p : {&e.center, &e.xAxis, &e.yAxis}) d.point(*p);
+    d.word(e.reverseNormals);
 }
