@@ -415,7 +415,7 @@ void DimenClass::GetExtents(short mode, Pt3D* min, Pt3D* max)
                 V3GetDExtents(&p, 1, 0, flags, min, max);
             }
         } else {
-            V3GetDExtents(AccessPts(0), n, 0, flags, min, max);
+            V3GetDExtents(ReadPts(), n, 0, flags, min, max);
         }
         Pt3D box[5];
         if (GetCornerPoints(0, box) != 0) V3GetDExtents(box, 4, 0, flags, min, max);

@@ -380,6 +380,18 @@ public:
     };
     ValueTextMemo& ValueText() { return m_valueText; }
 
+    // What a kind's display points were last computed from, as the kind
+    // digests it, and the mark of the dimension's points right after: while
+    // both stand, the points and their box are what a new computation would
+    // write, and the kind keeps them.
+    struct DisplayPointsMemo {
+        bool known = false;
+        uint64_t inputs = 0;
+        uint64_t mark = 0;
+        Pt3D lo, hi;
+    };
+    DisplayPointsMemo& DisplayMemo() { return m_displayMemo; }
+
     // The fields of the entity.
     Pt3D witnessPts[4];
     Pt3D leaderPts[6];
@@ -401,6 +413,7 @@ private:
     Pt3D m_displayLo, m_displayHi;
     bool m_displayBoxKnown = false;
     ValueTextMemo m_valueText;
+    DisplayPointsMemo m_displayMemo;
     // The bar of a stacked fraction across the block's middle, as wide as
     // the denominator.
     void drawFractionBar();

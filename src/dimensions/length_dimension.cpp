@@ -176,6 +176,26 @@ void LengthCalcDisplayPts(DimenClass& dim, short, double)
     const long n = DIMEN_ResolutionPoints(dim.m_flags.resolution);
     const long m = 2 * (n - 1) + 4;
     const double start = LENGTH_GetStartT(dim), end = LENGTH_GetEndT(dim);
+    // Everything the points below are made of: while it and the points
+    // themselves stand (their mark, which every write of them changes),
+    // the points and their box are kept.
+    ShapeDigest inputs;
+    inputs.word(reinterpret_cast<uintptr_t>(curve));
+    inputs.word(curve->ShapeMark());
+    inputs.word(static_cast<uint64_t>(n) | static_cast<uint64_t>(flipped(dim)) << 32);
+    inputs.real(start);
+    inputs.real(end);
+    inputs.point(s.normal);
+    inputs.real(s.firstOffset);
+    inputs.real(s.witnessGap);
+    inputs.real(s.witnessOver);
+    DimenClass::DisplayPointsMemo& memo = dim.DisplayMemo();
+    if (memo.known && memo.inputs == inputs.value() && memo.mark == dim.PointsMark() && dim.NumDisplayPts() == m &&
+        dim.DisplayPts() != nullptr) {
+        dim.NoteDisplayBox(memo.lo, memo.hi);
+        return;
+    }
+    memo.known = false;
     // The curve sampled in one call, kept between regenerations.
     static std::vector<Pt3D> on, tangents;
     on.resize(static_cast<size_t>(n));
@@ -237,6 +257,7 @@ void LengthCalcDisplayPts(DimenClass& dim, short, double)
     pts[m - 1] = DPt3D(on[n - 1] + de * (s.firstOffset + s.witnessOver));
     for (long i = m - 4; i < m; ++i) grow(pts[i]);
     dim.NoteDisplayBox(lo, hi);
+    memo = {true, inputs.value(), dim.PointsMark(), lo, hi};
 }
 
 namespace {

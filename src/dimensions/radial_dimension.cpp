@@ -27,6 +27,9 @@ namespace {
 
 constexpr double kNearHorizontal = 0.99;
 constexpr double kSamePoint = 0.000001;
+// How far from its circle, relative to the radius, rounding alone leaves a
+// point placed on it.
+constexpr double kRoundingOnly = 1e-12;
 constexpr short kCircularEdge = 10;
 
 bool samePoint(const Pt3D& a, const Pt3D& b)
@@ -202,7 +205,14 @@ short RegenRadialDimen(DimenClass& dim, short full)
             // A drawing-view edge lies in the plane of its model circle.
             if (axis.length() > 1e-12) s.normal = DIMEN_Unit(axis);
             const double s1 = DIMEN_Dot(D, e) < 0 ? -1 : 1, s2 = DIMEN_Dot(g, s.xAxis) < 0 ? -1 : 1;
-            const Pt3D p1 = centre + D * radius;
+            // A circle point already on the circle about the same centre is
+            // kept as it stands: placed again it would move by rounding
+            // alone, a little at every regeneration, and so would the value.
+            const Pt3D held = dim.GetPts(1), oldCentre = dim.GetPts(0);
+            const bool sameCentre = oldCentre.x == centre.x && oldCentre.y == centre.y && oldCentre.z == centre.z;
+            const bool onCircle =
+                std::fabs((held - centre).length() - radius) <= kRoundingOnly * std::max(1.0, std::fabs(radius));
+            const Pt3D p1 = sameCentre && onCircle ? held : centre + D * radius;
             const Pt3D pts[3] = {centre, p1, p1 + D * (s1 * s.firstOffset) + s.xAxis * (s2 * s.nextOffset)};
             dim.AssignPts(pts, 3);
         }

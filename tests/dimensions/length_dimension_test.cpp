@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -425,5 +426,81 @@ TEST_F(LengthDimensionTest, RegeneratedAgainOrThroughAnotherUnitItStaysAsAFreshO
         const std::string label = "placement " + std::to_string(placement);
         kinds_testing::expectStableThroughRegenerations(*d, [&] { return make(Pt3D(2, 0, 0), Pt3D(8, 0, 0), 2); },
                                                         label.c_str());
+    }
+}
+
+// The display points are kept from one regeneration to the next while the
+// curve and everything else they are made of stand; any change of those,
+// and any write of the points by other code, has them made afresh. The
+// oracle is the same dimension made to compute them again.
+TEST_F(LengthDimensionTest, KeptDisplayPointsAreThoseAFreshComputationGives)
+{
+    const auto pointsOf = [](const DimenClass& d) {
+        std::vector<Pt3D> out;
+        for (long i = 0; i < d.NumDisplayPts(); ++i) out.emplace_back(d.DisplayPts()[i]);
+        return out;
+    };
+    const auto same = [](const std::vector<Pt3D>& a, const std::vector<Pt3D>& b) {
+        if (a.size() != b.size()) return false;
+        for (size_t i = 0; i < a.size(); ++i)
+            if (a[i].x != b[i].x || a[i].y != b[i].y || a[i].z != b[i].z) return false;
+        return true;
+    };
+    Matrix4 move;
+    move.id();
+    move.translate(0, 1, 0);
+    const struct {
+        const char* what;
+        std::function<void(LineClass&, LengthDimen&)> change;
+    } cases[] = {
+        {"nothing", [](LineClass&, LengthDimen&) {}},
+        {"the line's followed end moved", [](LineClass& l, LengthDimen&) { l.SetPts(1, Pt3D(12, 0, 0)); }},
+        {"the line turned through its array", [](LineClass& l, LengthDimen&) { l.AccessPts(0)[1] = Pt3D(10, 3, 0); }},
+        {"the line moved", [&](LineClass& l, LengthDimen&) { l.Modify(2, move, nullptr); }},
+        {"the line reversed", [](LineClass& l, LengthDimen&) { l.Direction(0); }},
+        {"the first offset", [](LineClass&, LengthDimen& d) { d.Settings().firstOffset = 2; }},
+        {"the witness gap and overshoot",
+         [](LineClass&, LengthDimen& d) {
+             d.Settings().witnessGap = 0.3;
+             d.Settings().witnessOver = 0.4;
+         }},
+        {"flipped", [](LineClass&, LengthDimen& d) { d.Settings().dimFlags |= DIMFLAG_Flipped; }},
+        {"the normal", [](LineClass&, LengthDimen& d) { d.Settings().normal = Pt3D(0, 0, -1); }},
+        {"the resolution written straight", [](LineClass&, LengthDimen& d) { d.m_flags.resolution = 4; }},
+        {"the points rewritten by other code",
+         [](LineClass&, LengthDimen& d) {
+             std::vector<Pt3D> junk(static_cast<size_t>(d.NumDisplayPts()), Pt3D(7, 7, 7));
+             d.AssignDPts(junk.data(), d.DisplayPtKind(), d.NumDisplayPts());
+         }},
+        {"a point grown in place by the display",
+         [](LineClass&, LengthDimen& d) { d.DisplayPtsBuffer()[3] = DPt3D(Pt3D(-1, -1, -1)); }},
+    };
+    for (const auto& c : cases) {
+        curve = std::make_unique<LineClass>(Pt3D(0, 0, 0), Pt3D(10, 0, 0));
+        auto d = make(Pt3D(2, 0, 0), Pt3D(10, 0, 0), 2);
+        ASSERT_EQ(d->pointId2, 1) << c.what;
+        const std::vector<Pt3D> first = pointsOf(*d);
+        c.change(*curve, *d);
+        // The points alone, as drawing and a new resolution ask for them:
+        // the rest of a regeneration would rewrite the dimension's own
+        // points from the curve and so hide a change of the curve.
+        const uint64_t mark = d->PointsMark();
+        d->CalcDisplayPts(0, 0);
+        const std::vector<Pt3D> kept = pointsOf(*d);
+        if (std::string(c.what) == "nothing") {
+            EXPECT_EQ(d->PointsMark(), mark) << "an unchanged dimension writes no display point";
+            EXPECT_TRUE(same(kept, first));
+            d->Regen();
+            EXPECT_EQ(d->PointsMark(), mark) << "nor does a whole regeneration";
+        }
+        d->DisplayMemo().known = false;
+        d->CalcDisplayPts(0, 0);
+        EXPECT_TRUE(same(kept, pointsOf(*d))) << c.what;
+        // A change of what the points are made of gives other points; points
+        // written over by other code are made again as they were.
+        const bool rewritten = std::string(c.what).find("other code") != std::string::npos ||
+                               std::string(c.what).find("display") != std::string::npos;
+        if (rewritten) EXPECT_TRUE(same(first, kept)) << c.what;
+        else if (std::string(c.what) != "nothing") EXPECT_FALSE(same(first, kept)) << c.what << ": the case changes the points";
     }
 }

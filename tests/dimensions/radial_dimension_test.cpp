@@ -249,3 +249,43 @@ TEST_F(RadialDimensionTest, RegeneratedAgainOrThroughAnotherUnitItStaysAsAFreshO
             kinds_testing::expectStableThroughRegenerations(*d, [&] { return make(kind, polar(2, 30)); }, label.c_str());
         }
 }
+
+// A circle point is placed on its circle once: regenerated again and again,
+// the dimension keeps its points and its value to the last bit, where
+// placing the point afresh each time would walk it along the circle by
+// rounding.
+TEST_F(RadialDimensionTest, RegenerationsLeaveTheCirclePointAndTheValueWhereTheyAre)
+{
+    const struct {
+        Pt3D centre;
+        double radius;
+        Pt3D picked;
+    } rows[] = {
+        {Pt3D(20, 3, 0), 1.0, Pt3D(20.7071, 3.7071, 0)},
+        {Pt3D(20, 2997, 0), 1.0, Pt3D(20.7071, 2997.7071, 0)},
+        {Pt3D(-4.5, 7.25, 0), 100.0, Pt3D(60, 80, 0)},
+        {Pt3D(0.1, 0.2, 0), 0.3, Pt3D(0.31, 0.41, 0)},
+    };
+    for (const auto& row : rows)
+        for (unsigned char kind : {DIMKIND_RadiusOut, DIMKIND_DiameterIn}) {
+            parent = std::make_unique<CircleClass>(row.centre, row.radius);
+            auto d = make(kind, row.picked);
+            // The second regeneration may still turn the text point to the
+            // side the first one laid out; from then on nothing moves.
+            d->Regen();
+            ASSERT_EQ(d->GetNumDefPts(), 3);
+            std::vector<Pt3D> first;
+            for (long i = 0; i < 3; ++i) first.push_back(d->GetPts(i));
+            const double value = d->GetDimValue();
+            EXPECT_NEAR(value, (kind == DIMKIND_DiameterIn ? 2 : 1) * row.radius, 1e-12 * row.radius);
+            for (int pass = 0; pass < 20; ++pass) {
+                d->Regen();
+                for (long i = 0; i < 3; ++i) {
+                    const Pt3D p = d->GetPts(i);
+                    EXPECT_TRUE(p.x == first[i].x && p.y == first[i].y && p.z == first[i].z)
+                        << "radius " << row.radius << ", pass " << pass << ", point " << i;
+                }
+                EXPECT_EQ(d->GetDimValue(), value) << "radius " << row.radius << ", pass " << pass;
+            }
+        }
+}

@@ -454,7 +454,7 @@ void V3SetAngle(Pt3D* a, Pt3D* b, double length, double angle)
     *b = start * turn;
 }
 
-void V3GetDExtents(Pt3D* pts, long n, short init, short flags, Pt3D* min, Pt3D* max)
+void V3GetDExtents(const Pt3D* pts, long n, short init, short flags, Pt3D* min, Pt3D* max)
 {
     growExtents(pts, n, init, flags, min, max);
 }

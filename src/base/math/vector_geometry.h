@@ -87,7 +87,7 @@ void V3SetAngle(Pt3D* a, Pt3D* b, double length, double angle);
 // (1e12, ...)–(−1e12, ...); flag value 4 takes the points in the current
 // view's coordinates. Nothing for no points.
 inline constexpr short V3_EXTENTS_IN_VIEW = 4;
-void V3GetDExtents(Pt3D* pts, long n, short init, short flags, Pt3D* min, Pt3D* max);
+void V3GetDExtents(const Pt3D* pts, long n, short init, short flags, Pt3D* min, Pt3D* max);
 void V3GetSExtents(DPt3D* pts, long n, short init, short flags, Pt3D* min, Pt3D* max);
 // A multi-list: element 0's x is the number of lists; each list is a header
 // whose x is its point count, then its points. The box is not reset.

@@ -119,12 +119,14 @@ EntData::~EntData()
 
 void EntData::freePoints()
 {
+    NotePointsChange();
     release(m_defPts);
     m_numDefPts = 0;
 }
 
 void EntData::freeDisplayPoints()
 {
+    NotePointsChange();
     release(m_displayPts);
     m_numDisplayPts = 0;
 }
@@ -146,12 +148,14 @@ Pt3D EntData::GetPts(long i) const { return CheckRange(i) ? m_defPts[i] : Pt3D()
 
 Pt3D* EntData::AccessPts(long i)
 {
+    NotePointsChange();
     if (i == 0 || i == -99) return m_defPts;
     return CheckRange(i) ? &m_defPts[i] : nullptr;
 }
 
 Pt3D& EntData::RefPts(long i)
 {
+    NotePointsChange();
     if (CheckRange(i)) return m_defPts[i];
     // Reset on every use, so that a write through it never reaches a later read.
     static Pt3D origin;
@@ -161,11 +165,15 @@ Pt3D& EntData::RefPts(long i)
 
 void EntData::SetPts(long i, Pt3D p)
 {
-    if (CheckRange(i)) m_defPts[i] = p;
+    if (!CheckRange(i)) return;
+    if (std::memcmp(static_cast<const void*>(&m_defPts[i]), &p, sizeof p) == 0) return;
+    NotePointsChange();
+    m_defPts[i] = p;
 }
 
 void EntData::SetPts(Pt3D* array, long count)
 {
+    NotePointsChange();
     m_defPts = array;
     m_numDefPts = static_cast<int32_t>(count);
 }
@@ -192,6 +200,11 @@ void EntData::AssignPts(const Pt3D* points, long count)
         freePoints();
         return;
     }
+    // The same points again change nothing, and keep the mark.
+    if (points != nullptr && m_defPts != nullptr && count == m_numDefPts &&
+        std::memcmp(static_cast<const void*>(m_defPts), points, sizeof(Pt3D) * count) == 0)
+        return;
+    NotePointsChange();
     if (!sizeArray(m_defPts, m_numDefPts, count, "Ent Assign Points Malloc")) return;
     m_numDefPts = static_cast<int32_t>(count);
     if (points != nullptr) std::memcpy(static_cast<void*>(m_defPts), points, sizeof(Pt3D) * count);
@@ -203,6 +216,7 @@ void EntData::AssignDPts(const Pt3D* points, short kind, long count)
         freeDisplayPoints();
         return;
     }
+    NotePointsChange();
     if (!sizeArray(m_displayPts, m_numDisplayPts, count, "ENT_ASSIGN DPOINTS")) return;
     m_numDisplayPts = static_cast<int32_t>(count);
     m_displayPtKind = kind;
@@ -322,6 +336,8 @@ short EntData::ApplyInverseScale(double a, double b)
 void EntData::Modify(short kind, Matrix4 m, Pt3D*)
 {
     if (m_numPartIds == 0 || m_numDefPts == 0 || m_defPts == nullptr) kind = 2;
+    // The points are written in place below.
+    NotePointsChange();
     if (kind == 1) {
         const Pt3D step(m.m[3][0], m.m[3][1], m.m[3][2]);
         for (long i = 0; i < m_numPartIds; ++i) {

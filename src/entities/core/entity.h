@@ -15,6 +15,7 @@
 #include "base/math/pt3d.h"
 #include "entities/core/entity_flags.h"
 #include "entities/core/pen.h"
+#include "entities/core/shape_mark.h"
 
 struct SmartStruct;
 struct SelectStruct;
@@ -186,8 +187,11 @@ public:
     bool AllocatedPts() const { return m_defPts != nullptr; }
     bool CheckRange(long i) const;
     Pt3D GetPts(long i) const;
-    // Point i; the array itself (possibly null) for 0 and -99.
+    // Point i; the array itself (possibly null) for 0 and -99. A write
+    // access: the points' mark changes.
     Pt3D* AccessPts(long i);
+    // The array itself (possibly null), to read.
+    const Pt3D* ReadPts() const { return m_defPts; }
     // Point i; out of range, a scratch origin whose changes no later read sees.
     Pt3D& RefPts(long i);
     void SetPts(long i, Pt3D p);
@@ -201,9 +205,25 @@ public:
     short DisplayPtKind() const { return m_displayPtKind; }
     const DPt3D* DisplayPts() const { return m_displayPts; }
     // The display-point buffer and its size in points, for the display's
-    // cached polylines (DSP_AddMultiList), which grow it in place.
-    DPt3D*& DisplayPtsBuffer() { return m_displayPts; }
-    int32_t& DisplayPtsCapacity() { return m_numDisplayPts; }
+    // cached polylines (DSP_AddMultiList), which grow it in place. Both
+    // count as writes of the points.
+    DPt3D*& DisplayPtsBuffer()
+    {
+        NotePointsChange();
+        return m_displayPts;
+    }
+    int32_t& DisplayPtsCapacity()
+    {
+        NotePointsChange();
+        return m_numDisplayPts;
+    }
+
+    // The mark of the points (shape_mark.h): every access that can write
+    // the defining or display points takes a new one, except AssignPts and
+    // SetPts given the points already held. Code of a class that writes the
+    // arrays directly calls NotePointsChange.
+    uint64_t PointsMark() const { return m_pointsMark; }
+    void NotePointsChange() { m_pointsMark = ENT_NextShapeMark(); }
 
     // Class data bytes.
     long MiscDataSize() const { return m_miscSize; }
@@ -292,6 +312,7 @@ protected:
     SelectedPartId* m_partIds = nullptr;
 
 private:
+    uint64_t m_pointsMark = ENT_NextShapeMark();
     // Every change of the part-id count goes through here, which keeps the
     // count of objects holding part ids (ENT_AnyHoldsPartIds).
     void setPartIdCount(int32_t count);

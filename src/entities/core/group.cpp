@@ -516,7 +516,7 @@ void GroupClass::Modify(short kind, Matrix4 m, Pt3D*)
     } else {
         if (!havePartsAndPoints) kind = 2;
         if (kind == 2 || kind == 3) {
-            if (m_defPts != nullptr) MAT_MultPts(m_numDefPts, m_defPts, m);
+            if (m_defPts != nullptr) MAT_MultPts(m_numDefPts, AccessPts(0), m);
             moveMembers(m);
             transform = transform * m;
         }

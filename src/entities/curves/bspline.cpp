@@ -533,6 +533,8 @@ bool FindNearestBezierCrvPt(BSplClass* spline, const Pt3D& p, long& index, Pt3D*
 
 void BSplClass::Direction(short mode)
 {
+    // The points are written in place below.
+    NotePointsChange();
     if (mode == 1) {
         CurveClass::Direction(1);
         return;
@@ -585,6 +587,8 @@ void BSplClass::Direction(short mode)
 
 void BSplClass::Modify(short mode, Matrix4 m, Pt3D*)
 {
+    // The points are written in place below.
+    NotePointsChange();
     FreeRenderPrimitive();
     const long n = GetNumDefPts();
     if (m_numPartIds == 0 || n == 0 || m_defPts == nullptr) mode = 2;
@@ -957,4 +961,16 @@ void BSPLINE_InstallKind()
         }
         return made;
     };
+}
+
+void BSplClass::AddShapeFields(ShapeDigest& d) const
+{
+    d.word(static_cast<uint64_t>(static_cast<uint16_t>(m_degree)) | static_cast<uint64_t>(m_reverseNormals) << 16 |
+           static_cast<uint64_t>(static_cast<uint16_t>(m_slopeStart)) << 24);
+    d.word(m_slopeStatus.size());
+    for (unsigned char status : m_slopeStatus) d.word(status);
+    d.word(m_knots.size());
+    for (double k : m_knots) d.real(k);
+    d.word(m_weights.size());
+    for (double w : m_weights) d.real(w);
 }

@@ -106,6 +106,9 @@ public:
     std::vector<double> m_knots;
     std::vector<double> m_weights;
 
+protected:
+    void AddShapeFields(ShapeDigest& d) const override;
+
 private:
     void copyFields(const BSplClass& from);
     void defaultSlopeData();

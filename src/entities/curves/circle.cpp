@@ -620,3 +620,10 @@ void CIRCLE_InstallKind()
         return CIRCLE_Create2PtAngle(copy, normal, major, sweep, resolution);
     };
 }
+
+void CircleClass::AddShapeFields(ShapeDigest& d) const
+{
+    for (double v : {m_data.Angle, m_data.Radius, m_data.StartAngle, m_data.EndAngle}) d.real(v);
+    for (const Pt3D* p : {&m_data.XAxis, &m_data.Normal, &m_data.Center}) d.point(*p);
+    d.word(m_data.ReverseNormals);
+}

@@ -134,6 +134,9 @@ class CircleClass : public CurveClass {
     // Whether Draw writes one PostScript circle instead of the polyline.
     bool DrawsAsPostScriptCircle() const;
 
+  protected:
+    void AddShapeFields(ShapeDigest& d) const override;
+
   private:
     // EntSelect past the box rejection, out of line so that a miss pays for
     // no saved registers.

@@ -211,6 +211,8 @@ short CircleClass::CursorSelect(short x, short y, short size)
 
 void CircleClass::Modify(short mode, Matrix4 m, Pt3D*)
 {
+    // The points are written in place below.
+    NotePointsChange();
     FreeRenderPrimitive();
     if (m_numPartIds == 0 || m_numDefPts == 0 || m_defPts == nullptr) mode = 2;
     if (mode == 1) {

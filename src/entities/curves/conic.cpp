@@ -251,6 +251,8 @@ short ConicClass::EntSelect(const SelectStruct& settings, double* box, SelectInf
 
 void ConicClass::Modify(short mode, Matrix4 m, Pt3D*)
 {
+    // The points are written in place below.
+    NotePointsChange();
     if (m_numPartIds == 0 || m_numDefPts == 0 || m_defPts == nullptr) mode = 2;
     if (mode == 1) {
         curves::MoveSelectedPoints(this, m);
@@ -357,4 +359,12 @@ void CONIC_InstallKind()
     KernelCurveReaders& r = KERNEL_CurveReaders();
     r.conicSlopeCtl = [](EntData* e) { return static_cast<ConicClass*>(e)->SlopeCtl(); };
     r.conicRho = [](EntData* e) { return static_cast<ConicClass*>(e)->Rho(); };
+}
+
+void ConicClass::AddShapeFields(ShapeDigest& d) const
+{
+    d.real(m_data.rho);
+    d.point(m_data.slopeCtl);
+    d.point(m_data.should);
+    d.point(m_data.xAxis);
 }

@@ -60,6 +60,9 @@ public:
     }
     void SetReversalAxis(const Pt3D& axis) override { m_data.xAxis = axis; }
 
+protected:
+    void AddShapeFields(ShapeDigest& d) const override;
+
 private:
     ConicStruct m_data;
 };

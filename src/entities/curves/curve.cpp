@@ -439,6 +439,14 @@ short CurveClass::ReadOtherCurve(FileStream file, char kind)
 
 // Other members.
 
+uint64_t CurveClass::ShapeMark() const
+{
+    ShapeDigest d;
+    d.word(PointsMark());
+    AddShapeFields(d);
+    return d.value();
+}
+
 bool CurveClass::IsClosed()
 {
     Pt3D start, end;

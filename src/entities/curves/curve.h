@@ -76,6 +76,12 @@ public:
     virtual void SetReversalAxis(const Pt3D&) {}
 
     bool IsClosed();
+    // The mark of the curve's shape (shape_mark.h): the mark of its points
+    // mixed with the fields its kind keeps the rest of its shape in. It
+    // changes whenever the points may have been written (a curve whose
+    // shape lives elsewhere, a kernel curve's body, recomputes its display
+    // points on every change of it) or those fields hold other values.
+    uint64_t ShapeMark() const;
     void SetEvenDistribution(short on);
     bool QryEvenDistribution() const { return m_flags.ChkBitFlag(FLAG_EvenDistribution, 0) != 0; }
     void SetTrimArrowsOn(short on, const Pt3D* direction);
@@ -96,6 +102,10 @@ public:
     void FreeRenderPrimitive();
 
 protected:
+    // Adds the fields beyond the points that the kind's shape depends on;
+    // the base has none.
+    virtual void AddShapeFields(ShapeDigest&) const {}
+
     EdgeCurveIds m_ids{0, 0, 0};
     void* m_renderPrimitive = nullptr;
     int16_t m_trimArrowsOn = 0;

@@ -482,6 +482,8 @@ short EllipseClass::EntSelect(const SelectStruct& settings, double* box, SelectI
 
 void EllipseClass::Modify(short mode, Matrix4 m, Pt3D*)
 {
+    // The points are written in place below.
+    NotePointsChange();
     FreeRenderPrimitive();
     if (m_numPartIds == 0 || m_numDefPts == 0 || m_defPts == nullptr) mode = 2;
     if (mode == 1) {
@@ -740,4 +742,12 @@ void ELLIPSE_InstallKind()
                                           double start, double end, unsigned char resolution) -> EntData* {
         return new EllipseClass(centre, major, normal, ratio, start, end, resolution);
     };
+}
+
+void EllipseClass::AddShapeFields(ShapeDigest& d) const
+{
+    const EllipseStruct& e = m_data;
+    for (double v : {e.majorRadius, e.minorRadius, e.startAngle, e.endAngle}) d.real(v);
+    for (const Pt3D* p : {&e.center, &e.xAxis, &e.yAxis}) d.point(*p);
+    d.word(e.reverseNormals);
 }

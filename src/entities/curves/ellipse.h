@@ -109,6 +109,9 @@ public:
     // The ellipse's own angle of a point (degrees, 0 to 360).
     double AngleOf(const Pt3D& point) const;
 
+protected:
+    void AddShapeFields(ShapeDigest& d) const override;
+
 private:
     // EntSelect past the box rejection, out of line so that a miss pays for
     // no saved registers.

@@ -444,6 +444,8 @@ void ACurveClass::Undo(UndoActionType action, UndoFlagType flag)
 
 void ACurveClass::Modify(short mode, Matrix4 m, Pt3D*)
 {
+    // The points are written in place below.
+    NotePointsChange();
     if (m_numPartIds == 0) mode = 2;
     const std::vector<Pt3D> before(m_defPts, m_defPts + (m_defPts ? m_numDefPts : 0));
     const long n = GetNumDefPts();
@@ -516,6 +518,8 @@ short ACurveClass::Copy(EntData* from)
 
 void ACurveClass::Direction(short mode)
 {
+    // A reversal rewrites the points and the NURBS in place.
+    if (mode == 0) NotePointsChange();
     if (mode == 1) {
         CurveClass::Direction(1);
         return;
@@ -793,4 +797,14 @@ void ACURVE_InstallKind()
         form->nurbs = c->m_flags.subType == 20 ? c->Nurbs() : nullptr;
         return true;
     };
+}
+
+void ACurveClass::AddShapeFields(ShapeDigest& d) const
+{
+    // The body and the NURBS themselves are kept elsewhere: their identity
+    // stands for them, and every change of them rewrites the display points.
+    d.word(reinterpret_cast<uintptr_t>(m_kernelEntity));
+    d.word(reinterpret_cast<uintptr_t>(m_nurbs.get()));
+    d.word(static_cast<uint64_t>(m_reverseNormals));
+    for (double r : m_r) d.real(r);
 }

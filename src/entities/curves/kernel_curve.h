@@ -66,6 +66,9 @@ public:
     unsigned char m_displayMethod = 0;  // bit 0: the last regeneration failed
     unsigned char m_bodyState = 0;
 
+protected:
+    void AddShapeFields(ShapeDigest& d) const override;
+
 private:
     // EntSelect past the box rejection, out of line so that a miss pays for
     // no saved registers.

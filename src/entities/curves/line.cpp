@@ -135,7 +135,7 @@ void LineClass::Modify(short mode, Matrix4 m, Pt3D* points)
         return;
     }
     FreeRenderPrimitive();
-    Pt3D* p = m_defPts;
+    Pt3D* p = AccessPts(0);
     if (m_numPartIds == 1) {
         const long part = m_partIds[0].id;
         if (part == 0 || part == 1) {
@@ -415,7 +415,7 @@ short LineClass::TrimCurve(const Pt3D& at, short side)
 {
     const long n = GetNumDefPts();
     if (n < 2) return 0;
-    Pt3D* p = m_defPts;
+    Pt3D* p = AccessPts(0);
     if (n == 2) {
         Pt3D f;
         V3ProjPtToLine(at, p[0], p[1], &f);
@@ -504,7 +504,7 @@ double LineClass::Length() const
 short LineClass::Length(double length)
 {
     if (GetNumDefPts() < 2) return 0;
-    Pt3D* p = m_defPts;
+    Pt3D* p = AccessPts(0);
     if (m_flags.subType == LINE_SUBKIND_MIDPOINT && m_numDefPts >= 3) {
         const Pt3D half = times(unit(p[1] - p[2]), length / 2);
         p[0] = p[2] - half;
@@ -525,7 +525,7 @@ double LineClass::Angle() const
 short LineClass::Angle(double degrees)
 {
     if (GetNumDefPts() < 2) return 0;
-    Pt3D* p = m_defPts;
+    Pt3D* p = AccessPts(0);
     const double length = Length();
     if (m_flags.subType == LINE_SUBKIND_MIDPOINT && m_numDefPts >= 3) {
         V3SetAngle(&p[2], &p[1], length / 2, degrees);

@@ -325,6 +325,8 @@ short PolyClass::EntSelect(const SelectStruct& settings, double* box, SelectInfo
 
 void PolyClass::Modify(short mode, Matrix4 m, Pt3D*)
 {
+    // The points are written in place below.
+    NotePointsChange();
     if (m_numPartIds == 0 || m_numDefPts == 0 || m_defPts == nullptr) mode = 2;
     if (mode == 1) {
         const Pt3D t(m.m[3][0], m.m[3][1], m.m[3][2]);

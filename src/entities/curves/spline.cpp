@@ -539,6 +539,8 @@ short SplineClass::Regen()
 
 void SplineClass::Modify(short mode, Matrix4 mat, Pt3D*)
 {
+    // The points are written in place below.
+    NotePointsChange();
     FreeRenderPrimitive();
     const long n = GetNumDefPts();
     const long m = ThroughCount();
@@ -723,4 +725,13 @@ void SPLINE_InstallKind()
         }
         return true;
     };
+}
+
+void SplineClass::AddShapeFields(ShapeDigest& d) const
+{
+    d.word(m_slopes.size());
+    for (const SlopeData& s : m_slopes) {
+        d.word(s.kind);
+        d.real(s.magnitude);
+    }
 }

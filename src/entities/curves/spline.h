@@ -72,6 +72,9 @@ public:
     short Regen() override;
     void Draw(short mode) override;
 
+protected:
+    void AddShapeFields(ShapeDigest& d) const override;
+
 private:
     std::vector<SlopeData> m_slopes;
 };
