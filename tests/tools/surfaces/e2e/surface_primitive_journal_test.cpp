@@ -300,4 +300,25 @@ TEST_F(PrimitiveJournal, TheSphereIsARevolvedHalfCircleOfItsRadiusAboutAnAxisAcr
     EXPECT_NEAR(std::fabs(p.revolveAxis[0][1] - p.revolveAxis[1][1]), 2 * r, 1e-6) << dumpText();
 }
 
+// Escape ends the cylinder tool rather than starting it over, and leaves
+// nothing pending: the line tool chosen next draws its line.
+TEST_F(PrimitiveJournal, EscapeEndsTheToolAndTheNextToolChosenRuns)
+{
+    const AppDrawingLayout& d = layout.drawing;
+    const std::string escape = AppJournalEvent(0, 0, kJournalButtonUp, d.left + 300, d.top + 200) +
+                               AppJournalEvent(kKeyDown, 27 | (0x35 << 8));
+    const auto [h, v] = d.items.at(1);
+    const std::string lineTool = AppClickAt(h, v) + clickModel(-2, 3) + clickModel(2, 4);
+    after(choose("Surf Cylinder") + dragModel(-4, 0, 1, 0) + escape + lineTool);
+    EXPECT_EQ(partsOf(saved).groups, 1u) << dumpText();
+    const auto lines = ofKind(saved, "9 1");
+    ASSERT_EQ(lines.size(), 1u) << dumpText();
+    ASSERT_EQ(lines[0]->points.size(), 2u) << dumpText();
+    const auto [x0, y0] = clicked(-2, 3);
+    const auto [x1, y1] = clicked(2, 4);
+    expectAt(*lines[0], x0, y0, 0, "the line's start");
+    EXPECT_NEAR(lines[0]->points[1][0], x1, 1e-6);
+    EXPECT_NEAR(lines[0]->points[1][1], y1, 1e-6);
+}
+
 } // namespace
