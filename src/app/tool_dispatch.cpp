@@ -234,8 +234,10 @@ void Perform_Option(short menuId, short item)
             abort = 0;
             return;
         }
-        // With a selection it only deselects; the tool still sees the abort.
+        // With a selection it only deselects; the tool still sees the abort,
+        // which has ended a tool once and ends no other.
         gSelect->DeSelect(1);
+        abort = 1;
     }
 
     const PaletteRow* row = rowOf(menuId);

@@ -133,6 +133,10 @@ public:
 
     enum KeySlot { spaceHit = 1, optionKeyState = 2, shiftKeyState = 3, cmdKeyState = 4, abortRequested = 5,
                    lastKeyChar = 6, returnHit = 7, controlKeyState = 10 };
+    // The abort slot holds 1 for an Escape (or command-period) seen, and
+    // this once such an Escape has ended the running tool's input: the
+    // tool's palette then leaves the end to the main loop.
+    static constexpr int32_t kAbortEndsTool = 2;
 
     // Display state of the views: repaints draw only while repaintEnabled
     // is set (reading a document clears it); the 3-D library is present; a

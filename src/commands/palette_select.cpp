@@ -242,8 +242,12 @@ short PopUpClass::select(short* item, short x, short y)
         }
     }
 
-    if (SetsNewOption)
+    if (SetsNewOption) {
         NewOption = 1;
+        // The choice made now outweighs an Escape that no tool took up.
+        if (globals != nullptr)
+            globals->keyState[GlobalClass::abortRequested] = 0;
+    }
     if (SelectCB != nullptr)
         SelectCB(this, 1);
     return finish(result);
@@ -284,6 +288,11 @@ short POPUP_ExecuteDblClick(long* palette)
 void PopUpClass::CheckNewOption()
 {
     if (NewOption == 0 || globals == nullptr || globals->Quitting != 0 || globals->closeRequest != -1)
+        return;
+    // An Escape that ended the tool's input ends the tool: the main loop
+    // takes the abort (back to the selection tool, or a deselection)
+    // instead of the tool starting over.
+    if (globals->keyState[GlobalClass::abortRequested] == GlobalClass::kAbortEndsTool)
         return;
     if (ParentId == -1) {
         if (globals->curMenuId == MenuId)

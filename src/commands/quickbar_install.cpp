@@ -41,10 +41,13 @@ long fallbackBox()
     return box != nullptr ? *box : 0;
 }
 
+// Escape typed into a field ends the tool as it does over the drawing.
 void escape()
 {
     if (gSelect != nullptr && gSelect->Count() > 0)
         gSelect->DeSelect(1);
+    if (globals != nullptr)
+        globals->keyState[GlobalClass::abortRequested] = GlobalClass::kAbortEndsTool;
     NewOption = 1;
 }
 

@@ -216,11 +216,13 @@ long RND_EntFacets(EntData* ent, short mode)
     const FacetDrawHooks& h = RND_FacetHooks();
     const short kind = ent != nullptr && h.kind != nullptr ? h.kind(ent) : 0;
     FacetCache* cache = ent != nullptr && h.cache != nullptr ? h.cache(ent) : nullptr;
-    const bool cached = (cache != nullptr && cache->Length() != 0) ||
-                        (cache != nullptr && (SYS_CheckMem(nullptr) >> 20) > kCacheMemoryMiB);
     G2D_pushRGBcolor(nullptr);
     long drawn = 0;
     if (globals != nullptr && globals->in3DDraw && !drawsNoFacets(mode)) {
+        // The free memory is asked only when facets are drawn: the question
+        // reads a system file.
+        const bool cached = (cache != nullptr && cache->Length() != 0) ||
+                            (cache != nullptr && (SYS_CheckMem(nullptr) >> 20) > kCacheMemoryMiB);
         SYS_3DSetRenderMethod(mode);
         drawn = cached ? fromCache(ent, mode, kind, cache, h) : faceByFace(ent, mode, kind, h);
     }

@@ -142,6 +142,8 @@ char handleKey(char key, short window)
         return kNoInputKey;
     if (key == 27 || key == kMappedEscapeKey) {
         NewOption = 1;
+        if (globals != nullptr)
+            globals->keyState[GlobalClass::abortRequested] = GlobalClass::kAbortEndsTool;
     } else if (key == kBackspaceKey && input_internal::selectedCount() > 0) {
         if (hooks().cutSelection != nullptr)
             hooks().cutSelection();

@@ -257,7 +257,8 @@ TEST_F(SwitchDispatchTest, AbortWithASelectionDeselectsAndRunsTheTool)
     auto line = std::make_unique<LineClass>();
     gSelect->SelectOne(line.get(), 0, 1, 0);
     ASSERT_EQ(gSelect->Count(), 1);
-    globals->keyState[GlobalClass::abortRequested] = 1;
+    // An Escape that ended the last tool ends no other.
+    globals->keyState[GlobalClass::abortRequested] = GlobalClass::kAbortEndsTool;
     Perform_Option(100, 0);
     EXPECT_EQ(gSelect->Count(), 0) << "everything is deselected";
     EXPECT_EQ(gSwitchModifyRuns, 1) << "and the chosen tool runs";

@@ -63,7 +63,10 @@ TEST_F(PaletteSelectTest, PaletteClickMakesTheToolCurrentAndRaisesNewOption)
     Tools t = toolsWithChildren();
     t.tools->SelectCB = palette_testing::countSelect;
     globals->curMenuId = 140;
+    // An Escape that no tool took up is outweighed by the choice.
+    globals->keyState[GlobalClass::abortRequested] = 1;
     EXPECT_EQ(click(t.tools, 15, 24 * 2 + 10), 1);
+    EXPECT_EQ(globals->keyState[GlobalClass::abortRequested], 0);
     EXPECT_EQ(globals->curMenuId, kToolsPaletteId);
     EXPECT_EQ(globals->curMenuItem, 2);
     EXPECT_EQ(t.tools->CurSel, 2);
@@ -164,6 +167,7 @@ TEST_F(PaletteSelectTest, PaletteCheckNewOptionClearsOnlyChoicesOfTheRunningTool
         uint8_t quitting;
         short expected;
         const char* why;
+        int32_t abort = 0;
     } cases[] = {
         {kToolsPaletteId, 0, -1, t.tools, 0, 0, "a new choice in the running tool's own palette"},
         {140, 0, -1, t.tools, 0, 1, "another palette's choice"},
@@ -173,15 +177,21 @@ TEST_F(PaletteSelectTest, PaletteCheckNewOptionClearsOnlyChoicesOfTheRunningTool
         {kToolsPaletteId, 1, -1, t.lines, 0, 0, "the line sub-palette under the current line item"},
         {kToolsPaletteId, 2, -1, t.lines, 0, 1, "the parent's current item is another"},
         {kToolsPaletteId, 0, -1, t.selection, 0, 1, "the selection sub-palette always returns"},
+        {kToolsPaletteId, 0, -1, t.tools, 0, 1, "an Escape that ended the input ends the tool",
+         GlobalClass::kAbortEndsTool},
+        {kToolsPaletteId, 1, -1, t.lines, 0, 1, "of a sub-palette too", GlobalClass::kAbortEndsTool},
+        {kToolsPaletteId, 0, -1, t.tools, 0, 0, "an Escape a text entry took is no end", 1},
     };
     for (const Case& c : cases) {
         globals->curMenuId = c.curMenuId;
         globals->closeRequest = c.closeRequest;
         globals->Quitting = c.quitting;
+        globals->keyState[GlobalClass::abortRequested] = c.abort;
         t.tools->SetCurSel(c.parentSel);
         NewOption = 1;
         c.palette->CheckNewOption();
         EXPECT_EQ(NewOption, c.expected) << c.why;
+        EXPECT_EQ(globals->keyState[GlobalClass::abortRequested], c.abort) << "left for the main loop: " << c.why;
     }
 }
 

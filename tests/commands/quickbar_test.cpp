@@ -440,8 +440,12 @@ TEST_F(QBarTest, QBarTypedDigitsEscapeEndsTheTool)
 {
     loadFields({1}, {1});
     NewOption = 0;
+    globals->keyState[GlobalClass::abortRequested] = 0;
     SYS_EditBoxHooks().escape();
     EXPECT_EQ(NewOption, 1);
+    // The abort takes the main loop past the palette that would start the
+    // tool over.
+    EXPECT_EQ(globals->keyState[GlobalClass::abortRequested], GlobalClass::kAbortEndsTool);
 }
 
 TEST_F(QBarTest, QBarFieldTypesChangeKeepsTheValue)

@@ -187,7 +187,10 @@ TEST_F(PumpEventTest, EscapeEndsTheToolAndBackspaceCutsOnlyASelection)
     key(27);
     pump();
     EXPECT_EQ(NewOption, 1);
+    EXPECT_EQ(globals->keyState[GlobalClass::abortRequested], GlobalClass::kAbortEndsTool)
+        << "the palette leaves the end to the main loop";
     NewOption = 0;
+    globals->keyState[GlobalClass::abortRequested] = 0;
 
     key(127); // Delete, mapped to Backspace
     pump();

@@ -45,13 +45,15 @@ unsigned ticksNow()
     return SYS_Timer(&t);
 }
 
-// The display points of every new curve of the list (lines have their points).
-void giveDisplayPoints(SolidCurveList& list, long from, short resolution, double scale)
+// The display points of every new curve of the list (lines have their
+// points); the scale is asked for only when a curve needs it.
+template <typename Scale>
+void giveDisplayPoints(SolidCurveList& list, long from, short resolution, Scale&& scale)
 {
     for (long i = from; i < list.Count(); ++i) {
         EntData* c = list.At(i);
         if (c != nullptr && c->m_flags.type != ENT_LINE && c->NumDisplayPts() == 0)
-            c->CalcDisplayPts(resolution, scale);
+            c->CalcDisplayPts(resolution, scale());
     }
 }
 
@@ -216,14 +218,21 @@ void SolidClass::CalcDisplayPts(short resolution, double)
     if (!regenEnabled()) return;
     if (data.featureState != 3 && !hasBody(this) && m_flags.subType != kSplitResult) Regen();
     data.regenBusy = 1;
-    Pt3D lo(1e12, 1e12, 1e12), hi(-1e12, -1e12, -1e12);
-    if (m_extents != nullptr) {
-        lo = m_extents->modelMin;
-        hi = m_extents->modelMax;
-    }
-    if (lo.x > hi.x) GEI_GetExtents(this, 0, &lo, &hi);
-    const double diagonal = lo.x <= hi.x ? V3Dist2Pts(lo, hi) : 1.0;
-    const double curveScale = std::clamp(diagonal, 0.01, 1000.0);
+    // The curves' scale is the body's diagonal, found once and only when a
+    // curve other than a line needs it: finding it takes the body's exact box.
+    double scale = 0;
+    auto curveScale = [this, &scale] {
+        if (scale > 0) return scale;
+        Pt3D lo(1e12, 1e12, 1e12), hi(-1e12, -1e12, -1e12);
+        if (m_extents != nullptr) {
+            lo = m_extents->modelMin;
+            hi = m_extents->modelMax;
+        }
+        if (lo.x > hi.x) GEI_GetExtents(this, 0, &lo, &hi);
+        const double diagonal = lo.x <= hi.x ? V3Dist2Pts(lo, hi) : 1.0;
+        scale = std::clamp(diagonal, 0.01, 1000.0);
+        return scale;
+    };
     const short curveResolution = static_cast<short>(m_flags.resolution);
     if (resolution != 1000 || data.edgeCurves.Empty()) {
         data.edgeCurves.Clear();

@@ -121,12 +121,18 @@ short editSolid(SolidClass* feature, unsigned undoName, const std::function<void
     // Only a command of this edit may be undone: were nothing recorded, the
     // undo would take back the user's previous command.
     const UndoCmd* before = undo->TopUndoCmd();
-    feature->DrawAllWindows(kErase);
+    // Drawing a solid leaves its extents, and a rebuild drops them: without
+    // extents the body as it is now was never drawn, so there is nothing
+    // to erase, and finding them would build its display curves for nothing.
+    const bool drawn = feature->Extents() != nullptr;
+    if (drawn)
+        feature->DrawAllWindows(kErase);
     undo->InitList(ISTR_Text(undoName).c_str(), 1);
     feature->Undo(kUndoSolidData, 0);
     undo->CloseList();
     if (undo->TopUndoCmd() == before) {
-        feature->DrawAllWindows(kDraw);
+        if (drawn)
+            feature->DrawAllWindows(kDraw);
         return -1;
     }
     if (write)

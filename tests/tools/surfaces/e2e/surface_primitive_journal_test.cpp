@@ -55,7 +55,8 @@ protected:
     {
         return modelDrag(layout.drawing, x1, y1, x2, y2);
     }
-    // Keys typed with the pointer over the drawing go to the QuickBar. A
+    // Keys typed with the pointer over the drawing go to the QuickBar (a
+    // tab, typed as its character, moves to the next field). A
     // tool with a preview polls the pointer after each rest the event loop
     // takes, and a poll takes the journal's next record whatever it is: the
     // rest that ends a gesture and the one here make a pair, the second
@@ -104,20 +105,27 @@ void expectAt(const AppDumpedEntity& e, double x, double y, double z, const std:
     EXPECT_NEAR(e.points[0][2], z, 1e-6) << what;
 }
 
-TEST_F(PrimitiveJournal, MethodThreePlacesAPlaneThroughEachClickAndATypedValueMovesTheLastInOneStep)
+// The bar holds the last plane's location; Tab goes from one coordinate to
+// the next, so 0, 0 and 5 move that plane to height 5 above the origin. A
+// played journal has 0 and 9 as the layer keys, so a 0 typed over the
+// drawing steps the layer unless a field has the focus: the first Tab
+// gives it to X.
+TEST_F(PrimitiveJournal, MethodThreePlacesAPlaneThroughEachClickAndATypedPointMovesTheLastInOneStep)
 {
     lastPlaneMethod(3);
-    const std::string journal = choose("Plane") + clickModel(-1, 1) + clickModel(2, 1.5) + typed("7");
+    const std::string journal =
+        choose("Plane") + clickModel(-1, 1) + clickModel(2, 1.5) + typed("\t0\t0\t5");
     const auto [x0, y0] = clicked(-1, 1);
     const auto [x1, y1] = clicked(2, 1.5);
     after(journal);
     auto planes = planesOf(saved);
     ASSERT_EQ(planes.size(), 2u) << dumpText();
     expectAt(*planes[0], x0, y0, 0, "first click");
-    expectAt(*planes[1], 7, y1, 0, "the typed x moves the last plane");
+    expectAt(*planes[1], 0, 0, 5, "the typed point moves the last plane");
     after(journal, true);
     planes = planesOf(saved);
     ASSERT_EQ(planes.size(), 2u) << dumpText();
+    expectAt(*planes[0], x0, y0, 0, "the first stays");
     expectAt(*planes[1], x1, y1, 0, "one undo puts it back");
 }
 
@@ -251,18 +259,24 @@ TEST_F(PrimitiveJournal, AValueTypedAfterAnotherCommandLeavesThatCommandInPlace)
     EXPECT_NEAR(p.skinArea, 2 * M_PI * h, 1e-6) << dumpText();
 }
 
-// The length is the block's current field: a length of -3 builds a block
-// 3 long (the width staying 1), each cap 3 by 1 and each side as long as
-// the drag.
-TEST_F(PrimitiveJournal, ANegativeBlockLengthBuildsItsSize)
+// The length is the block's current field and the width the next: a
+// length of -3 builds a block 3 long (the width staying 1), each cap 3 by
+// 1 and each side as long as the drag; a Tab then takes a width of 2.
+TEST_F(PrimitiveJournal, ANegativeBlockLengthBuildsItsSizeAndATabReachesTheWidth)
 {
     const double h = distance(clicked(-4, 0), clicked(1, 0));
-    const Parts p = partsOf(after(choose("Surf Block") + dragModel(-4, 0, 1, 0) + typed("-3")));
-    EXPECT_EQ(p.groups, 1u) << dumpText();
-    EXPECT_EQ(p.curves, 8u) << dumpText();
-    EXPECT_EQ(p.others, 0u) << dumpText();
-    EXPECT_NEAR(p.coverArea, 2 * 3, 1e-6) << dumpText();
-    EXPECT_NEAR(p.skinArea, 2 * (3 + 1) * h, 1e-6) << dumpText();
+    const struct {
+        const char* typed;
+        double length, width;
+    } cases[] = {{"-3", 3, 1}, {"-3\t2", 3, 2}};
+    for (const auto& c : cases) {
+        const Parts p = partsOf(after(choose("Surf Block") + dragModel(-4, 0, 1, 0) + typed(c.typed)));
+        EXPECT_EQ(p.groups, 1u) << c.typed << "\n" << dumpText();
+        EXPECT_EQ(p.curves, 8u) << c.typed << "\n" << dumpText();
+        EXPECT_EQ(p.others, 0u) << c.typed << "\n" << dumpText();
+        EXPECT_NEAR(p.coverArea, 2 * c.length * c.width, 1e-6) << c.typed << "\n" << dumpText();
+        EXPECT_NEAR(p.skinArea, 2 * (c.length + c.width) * h, 1e-6) << c.typed << "\n" << dumpText();
+    }
 }
 
 TEST_F(PrimitiveJournal, ThePyramidIsABaseCoverAndASkinPerSide)
@@ -284,6 +298,27 @@ TEST_F(PrimitiveJournal, TheSphereIsARevolvedHalfCircleOfItsRadiusAboutAnAxisAcr
     ASSERT_GE(p.revolveAxis.size(), 2u) << dumpText();
     EXPECT_NEAR(p.revolveAxis[0][0], p.revolveAxis[1][0], 1e-6) << dumpText();
     EXPECT_NEAR(std::fabs(p.revolveAxis[0][1] - p.revolveAxis[1][1]), 2 * r, 1e-6) << dumpText();
+}
+
+// Escape ends the cylinder tool rather than starting it over, and leaves
+// nothing pending: the line tool chosen next draws its line.
+TEST_F(PrimitiveJournal, EscapeEndsTheToolAndTheNextToolChosenRuns)
+{
+    const AppDrawingLayout& d = layout.drawing;
+    const std::string escape = AppJournalEvent(0, 0, kJournalButtonUp, d.left + 300, d.top + 200) +
+                               AppJournalEvent(kKeyDown, 27 | (0x35 << 8));
+    const auto [h, v] = d.items.at(1);
+    const std::string lineTool = AppClickAt(h, v) + clickModel(-2, 3) + clickModel(2, 4);
+    after(choose("Surf Cylinder") + dragModel(-4, 0, 1, 0) + escape + lineTool);
+    EXPECT_EQ(partsOf(saved).groups, 1u) << dumpText();
+    const auto lines = ofKind(saved, "9 1");
+    ASSERT_EQ(lines.size(), 1u) << dumpText();
+    ASSERT_EQ(lines[0]->points.size(), 2u) << dumpText();
+    const auto [x0, y0] = clicked(-2, 3);
+    const auto [x1, y1] = clicked(2, 4);
+    expectAt(*lines[0], x0, y0, 0, "the line's start");
+    EXPECT_NEAR(lines[0]->points[1][0], x1, 1e-6);
+    EXPECT_NEAR(lines[0]->points[1][1], y1, 1e-6);
 }
 
 } // namespace
