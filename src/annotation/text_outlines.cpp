@@ -302,12 +302,17 @@ uint8_t strokeRoom(const StickGlyph* g, int32_t k)
 
 size_t roundUp(size_t bytes) { return (bytes + kRecordAlign - 1) / kRecordAlign * kRecordAlign; }
 
+// The points the copies of the glyph's strokes hold in all.
+size_t strokePoints(const StickGlyph* g)
+{
+    size_t points = 0;
+    for (int32_t k = 0; k < contoursOf(g); ++k) points += strokeRoom(g, k);
+    return points;
+}
+
 size_t stickCharBytes(const StickGlyph* g)
 {
-    const int32_t count = contoursOf(g);
-    size_t points = 0;
-    for (int32_t k = 0; k < count; ++k) points += strokeRoom(g, k);
-    return roundUp(sizeof(ContourRecord) * static_cast<size_t>(count + 1) + points * kPointBytes);
+    return roundUp(sizeof(ContourRecord) * static_cast<size_t>(contoursOf(g) + 1) + strokePoints(g) * kPointBytes);
 }
 
 // Lays out one character's records and arrays at `at`.
@@ -315,10 +320,8 @@ void placeStickChar(const StickGlyph* g, unsigned char* at, CharContours& entry)
 {
     const int32_t count = contoursOf(g);
     auto* contours = reinterpret_cast<ContourRecord*>(at);
-    size_t points = 0;
-    for (int32_t k = 0; k < count; ++k) points += strokeRoom(g, k);
     auto* point = reinterpret_cast<DPt3D*>(at + sizeof(ContourRecord) * static_cast<size_t>(count + 1));
-    auto* flag = reinterpret_cast<uint8_t*>(point + points);
+    auto* flag = reinterpret_cast<uint8_t*>(point + strokePoints(g));
     for (int32_t k = 0; k < count; ++k) {
         contours[k] = ContourRecord{};
         contours[k].room = strokeRoom(g, k);
