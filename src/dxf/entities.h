@@ -162,7 +162,6 @@ public:
     template <class... A>
     void resize(A&&... a) { get().resize(std::forward<A>(a)...); }
     void clear() { m_value.reset(); }
-    friend bool operator==(const Rare& a, const T& b) { return a.value() == b; }
 
 private:
     static const T& none()
