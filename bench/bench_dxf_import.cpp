@@ -11,9 +11,17 @@
 //   without it (target: at most 1.1x).
 // The drawings are written by our ezdxf script once per run, in a private
 // temporary folder removed at the end; each import goes into an emptied
-// document.
+// document. The first import of the mixed drawing is also timed on its own,
+// in a child process that has imported nothing before: its heap is not yet
+// grown, so its page faults count as a user's first import meets them.
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -74,6 +82,65 @@ void runImport(benchmark::State& state, const std::string& path, bool progress =
     }
     if (!done) state.SkipWithError("the import failed");
 }
+
+// One import in a child process forked before any other import of the run:
+// its time, its minor page faults and the heap it leaves in use (the
+// document's entities included) come back through a pipe.
+struct FirstImport {
+    double seconds = 0, faults = 0, heapBytes = 0;
+    bool done = false;
+};
+FirstImport firstImportInChild(const std::string& path)
+{
+    FirstImport out;
+    int fds[2];
+    if (::pipe(fds) != 0) return out;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(fds[0]);
+        const FileNameSpec spec(path);
+        rusage before{}, after{};
+        ::getrusage(RUSAGE_SELF, &before);
+        const auto start = std::chrono::steady_clock::now();
+        DxfReader reader;
+        reader.showProgress = false;
+        FirstImport r;
+        r.done = reader.StartImport(&spec, -1, true, false, true, false);
+        r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        ::getrusage(RUSAGE_SELF, &after);
+        r.faults = double(after.ru_minflt - before.ru_minflt);
+        const struct mallinfo2 m = ::mallinfo2();
+        r.heapBytes = double(m.uordblks + m.hblkhd);
+        const bool written = ::write(fds[1], &r, sizeof r) == ssize_t(sizeof r);
+        ::_exit(written ? 0 : 1);
+    }
+    ::close(fds[1]);
+    if (pid > 0) {
+        if (::read(fds[0], &out, sizeof out) != ssize_t(sizeof out)) out = FirstImport{};
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+    }
+    ::close(fds[0]);
+    return out;
+}
+
+// The mixed drawing's first import; registered first, so that the process
+// forks before any import has grown its heap.
+void BM_FirstImportMixed(benchmark::State& state)
+{
+    setUpDocument();
+    const std::string path = drawingPath(int(state.range(0)), "bench_mixed");
+    bool done = true;
+    for (auto _ : state) {
+        const FirstImport r = firstImportInChild(path);
+        done = done && r.done;
+        state.SetIterationTime(r.seconds);
+        state.counters["faults"] = r.faults;
+        state.counters["heapMB"] = r.heapBytes / 1e6;
+    }
+    if (!done) state.SkipWithError("the import failed");
+}
+BENCHMARK(BM_FirstImportMixed)->Arg(100000)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // The drawing of N lines on 50 layers of the DXF layer's benchmarks.
 void BM_ImportLines(benchmark::State& state) { runImport(state, bench_dxf::drawing(int(state.range(0)))); }

@@ -280,18 +280,12 @@ void TEXT_FreeContours(TextClass* text)
 
 namespace {
 
-// The bytes of a stick character's share of the block: its records (the
-// spare one past the count too), then the points and the flags of each
-// contour, rounded up so that the next character's records stay aligned.
-constexpr size_t kCharPoints = sizeof(DPt3D) * TEXT_CopyPointRoom;
+// A stick character's share of the block: its records (the spare one past
+// the count too), then the points and the flags of its contours, each
+// contour with room for its glyph stroke's points up to the copy's room of
+// 20, rounded up so that the next character's records stay aligned.
 constexpr size_t kRecordAlign = alignof(ContourRecord);
-
-size_t stickCharBytes(int32_t count)
-{
-    const size_t bytes = sizeof(ContourRecord) * static_cast<size_t>(count + 1) +
-                         static_cast<size_t>(count) * (kCharPoints + TEXT_CopyPointRoom);
-    return (bytes + kRecordAlign - 1) / kRecordAlign * kRecordAlign;
-}
+constexpr size_t kPointBytes = sizeof(DPt3D) + sizeof(uint8_t);
 
 const StickGlyph* stickGlyphOf(char c)
 {
@@ -300,6 +294,47 @@ const StickGlyph* stickGlyphOf(char c)
 }
 
 int32_t contoursOf(const StickGlyph* g) { return g != nullptr ? std::max<int32_t>(g->glyph.contourCount, 0) : 0; }
+
+uint8_t strokeRoom(const StickGlyph* g, int32_t k)
+{
+    return static_cast<uint8_t>(std::clamp<int32_t>(g->glyph.contours[k].pointCount, 0, TEXT_CopyPointRoom));
+}
+
+size_t roundUp(size_t bytes) { return (bytes + kRecordAlign - 1) / kRecordAlign * kRecordAlign; }
+
+// The points the copies of the glyph's strokes hold in all.
+size_t strokePoints(const StickGlyph* g)
+{
+    size_t points = 0;
+    for (int32_t k = 0; k < contoursOf(g); ++k) points += strokeRoom(g, k);
+    return points;
+}
+
+size_t stickCharBytes(const StickGlyph* g)
+{
+    return roundUp(sizeof(ContourRecord) * static_cast<size_t>(contoursOf(g) + 1) + strokePoints(g) * kPointBytes);
+}
+
+// Lays out one character's records and arrays at `at`.
+void placeStickChar(const StickGlyph* g, unsigned char* at, CharContours& entry)
+{
+    const int32_t count = contoursOf(g);
+    auto* contours = reinterpret_cast<ContourRecord*>(at);
+    auto* point = reinterpret_cast<DPt3D*>(at + sizeof(ContourRecord) * static_cast<size_t>(count + 1));
+    auto* flag = reinterpret_cast<uint8_t*>(point + strokePoints(g));
+    for (int32_t k = 0; k < count; ++k) {
+        contours[k] = ContourRecord{};
+        contours[k].room = strokeRoom(g, k);
+        contours[k].points = point;
+        contours[k].flags = flag;
+        point += contours[k].room;
+        flag += contours[k].room;
+    }
+    contours[count] = ContourRecord{};
+    contours[count].pointCount = SYS_SharedContours;
+    entry.contours = contours;
+    entry.contourCount = count;
+}
 
 }  // namespace
 
@@ -312,10 +347,10 @@ short AllocateContours(TextClass* text)
     if (n == 0) return 1;
     const bool stick = text->IsStick();
     if (stick) TEXT_EnsureStickFont();
-    const size_t table = sizeof(CharContours) * static_cast<size_t>(n);
-    size_t bytes = (table + kRecordAlign - 1) / kRecordAlign * kRecordAlign;
+    const size_t table = roundUp(sizeof(CharContours) * static_cast<size_t>(n));
+    size_t bytes = table;
     if (stick)
-        for (long i = 0; i < n; ++i) bytes += stickCharBytes(contoursOf(stickGlyphOf(info.text[i])));
+        for (long i = 0; i < n; ++i) bytes += stickCharBytes(stickGlyphOf(info.text[i]));
     if (text->m_block == nullptr || text->m_blockBytes < bytes) {
         SafeFree(reinterpret_cast<long*>(text->m_block));
         text->m_blockBytes = 0;
@@ -329,22 +364,11 @@ short AllocateContours(TextClass* text)
     info.contours = store;
     info.contourCount = static_cast<int16_t>(n);
     if (!stick) return 1;
-    unsigned char* at = block + (table + kRecordAlign - 1) / kRecordAlign * kRecordAlign;
+    unsigned char* at = block + table;
     for (long i = 0; i < n; ++i) {
-        const int32_t count = contoursOf(stickGlyphOf(info.text[i]));
-        auto* contours = reinterpret_cast<ContourRecord*>(at);
-        unsigned char* points = at + sizeof(ContourRecord) * static_cast<size_t>(count + 1);
-        unsigned char* flags = points + static_cast<size_t>(count) * kCharPoints;
-        for (int32_t k = 0; k < count; ++k) {
-            contours[k] = ContourRecord{};
-            contours[k].points = reinterpret_cast<DPt3D*>(points + static_cast<size_t>(k) * kCharPoints);
-            contours[k].flags = flags + static_cast<size_t>(k) * TEXT_CopyPointRoom;
-        }
-        contours[count] = ContourRecord{};
-        contours[count].pointCount = SYS_SharedContours;
-        store[i].contours = contours;
-        store[i].contourCount = count;
-        at += stickCharBytes(count);
+        const StickGlyph* g = stickGlyphOf(info.text[i]);
+        placeStickChar(g, at, store[i]);
+        at += stickCharBytes(g);
     }
     return 1;
 }
@@ -366,8 +390,10 @@ void DefineContours(const char* s, CharContours* store, long storeCount, short c
                 ContourRecord& to = entry.contours[k];
                 const ContourRecord& from = g->glyph.contours[k];
                 if (to.points == nullptr || to.flags == nullptr) continue;
-                // The copy has room for 20 points: a longer stroke is cut there.
-                const int32_t points = std::min<int32_t>(from.pointCount, TEXT_CopyPointRoom);
+                // The copy has room for its glyph stroke, at most 20 points: a
+                // longer stroke is cut there, and so is one of a glyph loaded
+                // since the store was laid out.
+                const int32_t points = std::min<int32_t>(from.pointCount, to.room);
                 for (int32_t i = 0; i < points; ++i) {
                     to.points[i] = DPt3D(static_cast<float>(from.points[i].x + advance), from.points[i].y, 0.0f);
                     to.flags[i] = from.flags[i];

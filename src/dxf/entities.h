@@ -113,25 +113,85 @@ struct MlineVertex {
     std::vector<std::vector<double>> elementParams; // per element: 41 values
 };
 
+// A member of EntityData that few kinds use: a pointer until it is first
+// written, so that the data of a text or a polyline stays small. Reads as
+// the value (empty when never written); the writing members make it.
+template <class T>
+class Rare {
+public:
+    Rare() = default;
+    Rare(const Rare& other) : m_value(other.m_value ? std::make_unique<T>(*other.m_value) : nullptr) {}
+    Rare(Rare&&) noexcept = default;
+    Rare& operator=(const Rare& other)
+    {
+        if (this != &other) m_value = other.m_value ? std::make_unique<T>(*other.m_value) : nullptr;
+        return *this;
+    }
+    Rare& operator=(Rare&&) noexcept = default;
+    Rare& operator=(T value)
+    {
+        get() = std::move(value);
+        return *this;
+    }
+
+    const T& value() const { return m_value ? *m_value : none(); }
+    operator const T&() const { return value(); }
+    T& get()
+    {
+        if (!m_value) m_value = std::make_unique<T>();
+        return *m_value;
+    }
+
+    bool empty() const { return !m_value || m_value->empty(); }
+    std::size_t size() const { return m_value ? m_value->size() : 0; }
+    std::size_t capacity() const { return m_value ? m_value->capacity() : 0; }
+    auto begin() const { return value().begin(); }
+    auto end() const { return value().end(); }
+    auto begin() { return get().begin(); }
+    auto end() { return get().end(); }
+    const auto& operator[](std::size_t i) const { return value()[i]; }
+    auto& operator[](std::size_t i) { return get()[i]; }
+    const auto& front() const { return value().front(); }
+    const auto& back() const { return value().back(); }
+    auto& back() { return get().back(); }
+    template <class... A>
+    void push_back(A&&... a) { get().push_back(std::forward<A>(a)...); }
+    template <class... A>
+    auto& emplace_back(A&&... a) { return get().emplace_back(std::forward<A>(a)...); }
+    void reserve(std::size_t n) { get().reserve(n); }
+    template <class... A>
+    void resize(A&&... a) { get().resize(std::forward<A>(a)...); }
+    void clear() { m_value.reset(); }
+
+private:
+    static const T& none()
+    {
+        static const T none;
+        return none;
+    }
+    std::unique_ptr<T> m_value;
+};
+
 // The data of the kinds that hold lists or texts; kept apart so that a
-// line or an arc stays small.
+// line or an arc stays small. The members only a few kinds use take a
+// pointer's room until written.
 struct EntityData {
     std::string text;        // TEXT, ATTRIB and MTEXT string; a dimension's text; modeller text (SAT)
     std::string name;        // INSERT, DIMENSION, TABLE block name; HATCH pattern; MLINE style; proxy record name
     std::string style;       // text style or dimension style name
-    std::string tag;         // ATTDEF, ATTRIB tag
-    std::string prompt;      // ATTDEF prompt
+    Rare<std::string> tag;    // ATTDEF, ATTRIB tag
+    Rare<std::string> prompt; // ATTDEF prompt
     std::vector<Vertex> vertices;       // polylines, meshes (the MESH's vertices), leaders
-    std::vector<double> knots, weights; // SPLINE
-    std::vector<Pt3D> controlPoints, fitPoints; // SPLINE
+    Rare<std::vector<double>> knots, weights;       // SPLINE
+    Rare<std::vector<Pt3D>> controlPoints, fitPoints; // SPLINE
     std::vector<Pt3D> points;           // DIMENSION 12, 15, 16; HATCH seed points
-    std::vector<int> faces;             // MESH: a count then the indices, for each face
-    std::vector<int> edges;             // MESH: two indices per edge
-    std::vector<EntityId> children;     // INSERT attributes, in order
-    std::vector<HatchPath> paths;       // HATCH
-    std::vector<PatternLine> patternLines;
-    std::vector<MlineVertex> mlineVertices;
-    std::vector<unsigned char> binary;  // modeller data that is not text (kept, unreadable)
+    Rare<std::vector<int>> faces;       // MESH: a count then the indices, for each face
+    Rare<std::vector<int>> edges;       // MESH: two indices per edge
+    Rare<std::vector<EntityId>> children; // INSERT attributes, in order
+    Rare<std::vector<HatchPath>> paths;   // HATCH
+    Rare<std::vector<PatternLine>> patternLines;
+    Rare<std::vector<MlineVertex>> mlineVertices;
+    Rare<std::vector<unsigned char>> binary; // modeller data that is not text (kept, unreadable)
 };
 
 // An entity: a kind, the common properties and the geometry slots, whose

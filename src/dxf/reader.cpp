@@ -946,8 +946,8 @@ private:
             case 41: x.weights.push_back(p.real); break;
             case 44: e.d[1] = p.real; break;
             default:
-                if (isPointCode(p.code, 10)) addPoint(x.controlPoints, p, 10);
-                else if (isPointCode(p.code, 11)) addPoint(x.fitPoints, p, 11);
+                if (isPointCode(p.code, 10)) addPoint(x.controlPoints.get(), p, 10);
+                else if (isPointCode(p.code, 11)) addPoint(x.fitPoints.get(), p, 11);
                 else if (isPointCode(p.code, 12)) setAxis(&e.p[1], p.code, p.real);
                 else if (isPointCode(p.code, 13)) setAxis(&e.p[2], p.code, p.real);
                 break;
@@ -1410,10 +1410,10 @@ private:
             case 72: vertices = checkCount(p); vLine = p.line; return;
             case 73: e.i[2] = static_cast<int>(p.integer); return;
             case 74:
-                lastOf(x.mlineVertices, p).elementParams.emplace_back();
+                lastOf(x.mlineVertices.get(), p).elementParams.emplace_back();
                 return;
             case 41: {
-                MlineVertex& v = lastOf(x.mlineVertices, p);
+                MlineVertex& v = lastOf(x.mlineVertices.get(), p);
                 if (v.elementParams.empty())
                     throw ParseError{ErrorCode::BadStructure, p.line, "a multiline parameter before its count"};
                 v.elementParams.back().push_back(p.real);
@@ -1423,9 +1423,9 @@ private:
             }
             if (isPointCode(p.code, 10)) setAxis(&e.p[0], p.code, p.real);
             else if (p.code == 11) { x.mlineVertices.emplace_back(); x.mlineVertices.back().point.x = p.real; }
-            else if (isPointCode(p.code, 11)) setAxis(&lastOf(x.mlineVertices, p).point, p.code, p.real);
-            else if (isPointCode(p.code, 12)) setAxis(&lastOf(x.mlineVertices, p).direction, p.code, p.real);
-            else if (isPointCode(p.code, 13)) setAxis(&lastOf(x.mlineVertices, p).miter, p.code, p.real);
+            else if (isPointCode(p.code, 11)) setAxis(&lastOf(x.mlineVertices.get(), p).point, p.code, p.real);
+            else if (isPointCode(p.code, 12)) setAxis(&lastOf(x.mlineVertices.get(), p).direction, p.code, p.real);
+            else if (isPointCode(p.code, 13)) setAxis(&lastOf(x.mlineVertices.get(), p).miter, p.code, p.real);
         });
         checkDeclared(vertices, x.mlineVertices.size(), vLine, "multiline vertices");
     }

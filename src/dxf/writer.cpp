@@ -1246,7 +1246,7 @@ private:
         EntityData fitted;
         int p = e.i[0];
         if (src.controlPoints.empty() && src.fitPoints.size() >= 2) {
-            if (!interpolateFitPoints(src.fitPoints, e.p[1], e.p[2], &fitted.controlPoints, &fitted.knots))
+            if (!interpolateFitPoints(src.fitPoints, e.p[1], e.p[2], &fitted.controlPoints.get(), &fitted.knots.get()))
                 return src.fitPoints;
             p = 3;
         }
@@ -1422,8 +1422,8 @@ private:
         if (attdef || attrib) {
             sub(o, attdef ? "AcDbAttributeDefinition" : "AcDbAttribute");
             if (attdef)
-                o.str(3, text(e.data().prompt));
-            o.str(2, text(e.data().tag.empty() ? std::string("TAG") : e.data().tag));
+                o.str(3, text(e.data().prompt.value()));
+            o.str(2, text(e.data().tag.empty() ? std::string("TAG") : e.data().tag.value()));
             o.integer(70, e.i[3]);
             if (e.i[1] != 0)
                 o.integer(74, e.i[1]);

@@ -349,17 +349,27 @@ TopoDS_Shape BODY::Data::Shape() const
     return base.Moved(Place());
 }
 
-const TopLoc_Location& BODY::Data::Place() const
+const gp_Trsf& BodyTransform::Identity()
 {
-    bool same = !m_place.IsIdentity();
+    static const gp_Trsf identity;
+    return identity;
+}
+
+const TopLoc_Location& BodyTransform::Place() const
+{
+    static const TopLoc_Location none;
+    if (m_moved == nullptr)
+        return none;
+    Moved& m = *m_moved;
+    bool same = !m.place.IsIdentity();
     for (int r = 1; r <= 3 && same; r++)
         for (int c = 1; c <= 4 && same; c++)
-            same = m_placed.Value(r, c) == trsf.Value(r, c);
+            same = m.placed.Value(r, c) == m.trsf.Value(r, c);
     if (!same) {
-        m_place = TopLoc_Location(trsf);
-        m_placed = trsf;
+        m.place = TopLoc_Location(m.trsf);
+        m.placed = m.trsf;
     }
-    return m_place;
+    return m.place;
 }
 
 BODY* KERNEL_MakeBody(const TopoDS_Shape& shape)

@@ -108,6 +108,47 @@ private:
     mutable std::unique_ptr<Slot[]> m_index;
 };
 
+// A body's own transform. Most bodies are never moved (the curves of a
+// drawing run to many thousands of them), so the identity takes no storage:
+// the transform and the location made for it are kept apart once a body is
+// moved, and stay there while it lives. Reads as a gp_Trsf; assigning one
+// sets it (a copy takes the value only, never the location).
+class BodyTransform {
+public:
+    BodyTransform() = default;
+    BodyTransform(const BodyTransform& other) { *this = other.Get(); }
+    BodyTransform& operator=(const BodyTransform& other) { return *this = other.Get(); }
+    BodyTransform& operator=(const gp_Trsf& t)
+    {
+        if (m_moved != nullptr)
+            m_moved->trsf = t;
+        else if (t.Form() != gp_Identity)
+            m_moved = std::make_unique<Moved>(t);
+        return *this;
+    }
+    const gp_Trsf& Get() const { return m_moved != nullptr ? m_moved->trsf : Identity(); }
+    operator const gp_Trsf&() const { return Get(); }
+    gp_TrsfForm Form() const { return Get().Form(); }
+    Standard_Real Value(Standard_Integer row, Standard_Integer column) const { return Get().Value(row, column); }
+    Standard_Real ScaleFactor() const { return Get().ScaleFactor(); }
+    gp_Trsf Multiplied(const gp_Trsf& t) const { return Get().Multiplied(t); }
+    gp_Trsf operator*(const gp_Trsf& t) const { return Get().Multiplied(t); }
+    // The location of the transform, one for as long as the transform stays
+    // (see BODY::Data::Place); the identity's for an unmoved body.
+    const TopLoc_Location& Place() const;
+
+private:
+    static const gp_Trsf& Identity();
+    struct Moved {
+        explicit Moved(const gp_Trsf& t) : trsf(t) {}
+        gp_Trsf trsf;
+        // The location last made and the transform it was made for.
+        TopLoc_Location place;
+        gp_Trsf placed;
+    };
+    std::unique_ptr<Moved> m_moved;
+};
+
 struct BODY::Data {
     // The fields a regenerated free edge reads and writes come first, close
     // together: a drawing holds many thousands of such bodies.
@@ -124,18 +165,14 @@ struct BODY::Data {
     ShapeOrder edges, vertices, faces;
     std::vector<std::unique_ptr<FACE>> faceHandles;
     std::vector<std::unique_ptr<VERTEX>> vertexHandles;
-    gp_Trsf trsf;
+    BodyTransform trsf;
 
     TopoDS_Shape Shape() const;
     // The location of the transform, one for as long as the transform stays:
     // a location made afresh is another location, and the whole shape and
     // its sub-shapes placed by two of them would no longer be the same
     // shapes to OCCT (a fillet would find none of the edges it is given).
-    const TopLoc_Location& Place() const;
-
-private:
-    mutable TopLoc_Location m_place;
-    mutable gp_Trsf m_placed;
+    const TopLoc_Location& Place() const { return trsf.Place(); }
 };
 
 // The key of a sub-shape of a body's base shape in the attribute maps: the

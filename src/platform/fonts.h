@@ -53,6 +53,9 @@ struct ContourRecord {
     uint8_t* flags = nullptr;
     int32_t pointCount = 0;
     uint8_t inner = 0; // 1 for a contour that runs counter-clockwise (a hole)
+    // The points (and flags) the arrays hold when they lie in a shared block
+    // sized by its owner (see SYS_SharedContours); 0 for arrays of the entry.
+    uint8_t room = 0;
 };
 
 // The contours of one character; the arrays come from the safe allocator

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "annotation_fixture.h"
 #include "annotation/outline_compare.h"
+#include "base/safe_memory.h"
 #include "entities/core/links.h"
 #include "entities/curves/line.h"
 
@@ -375,4 +377,110 @@ TEST_F(TextOutlinesTest, ATextRebuiltThroughManyStringsHasTheOutlinesOfAFreshOne
     fresh->SetHorizontal(0);
     fresh->Regen();
     expectIdentical(*t, *fresh, "back to the stick font");
+}
+
+namespace {
+
+// A font of one glyph per case: code 65 + i has strokes of the given point
+// counts, point j of stroke k at (k + j / 100, j / 50) text heights.
+std::string strokeFont(const std::vector<std::vector<int>>& glyphs)
+{
+    std::string font;
+    for (size_t i = 0; i < glyphs.size(); ++i) {
+        font += std::to_string(65 + i) + " 1\n" + std::to_string(glyphs[i].size()) + "\n";
+        for (size_t k = 0; k < glyphs[i].size(); ++k) {
+            font += std::to_string(glyphs[i][k]) + " 1\n";
+            for (int j = 0; j < glyphs[i][k]; ++j) font += std::to_string(k + j / 100.0) + " " + std::to_string(j / 50.0) + "\n";
+        }
+    }
+    return font;
+}
+
+size_t gAllocated = 0;
+void* countingAllocate(std::size_t size)
+{
+    gAllocated += size;
+    return std::malloc(size);
+}
+void* countingReallocate(void* block, std::size_t size)
+{
+    gAllocated += size;
+    return std::realloc(block, size);
+}
+
+}  // namespace
+
+TEST_F(TextOutlinesTest, EachStrokeOfACopyHoldsItsGlyphsPointsUpToTwenty)
+{
+    const std::vector<std::vector<int>> glyphs = {{2}, {19}, {20}, {21}, {40}, {60}, {2, 25, 5, 20, 1}, {}};
+    const std::string path = file("strokes.txt");
+    std::ofstream(path) << strokeFont(glyphs);
+    ASSERT_TRUE(TEXT_LoadStickFont(path));
+    const std::string s = "ABCDEFGH";
+    // 120 units to the height: the copy keeps the glyph's units.
+    auto t = stickText(s.c_str(), TEXT_EmUnits);
+    const TextInfo& info = t->Info();
+    ASSERT_EQ(info.contourCount, static_cast<int16_t>(s.size()));
+    for (size_t i = 0; i < glyphs.size(); ++i) {
+        const StickGlyph* g = TEXT_StickGlyph(static_cast<unsigned char>(s[i]));
+        ASSERT_NE(g, nullptr) << s[i];
+        const CharContours& e = info.contours[i];
+        ASSERT_EQ(e.contourCount, static_cast<int32_t>(glyphs[i].size())) << s[i];
+        for (size_t k = 0; k < glyphs[i].size(); ++k) {
+            const ContourRecord& c = e.contours[k];
+            const ContourRecord& from = g->glyph.contours[k];
+            ASSERT_EQ(c.pointCount, std::min(glyphs[i][k], TEXT_CopyPointRoom)) << s[i] << " stroke " << k;
+            for (int32_t j = 0; j < c.pointCount; ++j) {
+                EXPECT_NEAR(c.points[j].x - c.points[0].x, from.points[j].x - from.points[0].x, 1e-3) << s[i] << k << j;
+                EXPECT_NEAR(c.points[j].y - c.points[0].y, from.points[j].y - from.points[0].y, 1e-3) << s[i] << k << j;
+                EXPECT_EQ(c.flags[j], from.flags[j]);
+            }
+        }
+    }
+}
+
+TEST_F(TextOutlinesTest, ATextsOutlineMemoryFollowsTheLengthOfItsStrokes)
+{
+    const std::string path = file("two.txt");
+    std::ofstream(path) << strokeFont({{2}, {20}, {2, 2, 2}});
+    ASSERT_TRUE(TEXT_LoadStickFont(path));
+    constexpr size_t n = 60;
+    auto bytesOf = [&](char c) {
+        auto t = stickText("A", 1);
+        t->SetText(std::string(n, c).c_str());
+        gAllocated = 0;
+        SafeSetAllocator({countingAllocate, countingReallocate});
+        t->Regen();
+        SafeSetAllocator({});
+        EXPECT_EQ(t->Info().contourCount, static_cast<int16_t>(n));
+        return gAllocated;
+    };
+    const size_t shortStrokes = bytesOf('A'), longStrokes = bytesOf('B'), threeStrokes = bytesOf('C');
+    EXPECT_GE(longStrokes - shortStrokes, n * 18 * sizeof(DPt3D)) << "18 more points a character";
+    EXPECT_LT(shortStrokes, n * TEXT_CopyPointRoom * sizeof(DPt3D)) << "less than a full room of points";
+    EXPECT_LT(threeStrokes, longStrokes) << "three strokes of 2 points take less than one of 20";
+}
+
+TEST_F(TextOutlinesTest, AGlyphLoadedAfterTheStoreWasLaidOutIsCutAtItsStrokesRoom)
+{
+    const std::string shortFont = file("short.txt"), longFont = file("long.txt");
+    std::ofstream(shortFont) << strokeFont({{3, 2}});
+    std::ofstream(longFont) << strokeFont({{30, 12, 9}});
+    ASSERT_TRUE(TEXT_LoadStickFont(shortFont));
+    auto t = stickText("AA", TEXT_EmUnits);
+    ASSERT_TRUE(TEXT_LoadStickFont(longFont));
+    ASSERT_EQ(BuildContours(t.get(), "AA", 0, 0), 1);
+    for (int i = 0; i < 2; ++i) {
+        const CharContours& e = t->Info().contours[i];
+        ASSERT_EQ(e.contourCount, 2) << "the store's strokes";
+        EXPECT_EQ(e.contours[0].pointCount, 3);
+        EXPECT_EQ(e.contours[1].pointCount, 2);
+        EXPECT_NEAR(e.contours[0].points[2].y - e.contours[0].points[0].y, 2 * TEXT_EmUnits / 50.0, 1e-3);
+    }
+    t->Regen();
+    const CharContours& e = t->Info().contours[1];
+    ASSERT_EQ(e.contourCount, 3) << "a rebuild lays the store out afresh";
+    EXPECT_EQ(e.contours[0].pointCount, TEXT_CopyPointRoom);
+    EXPECT_EQ(e.contours[1].pointCount, 12);
+    EXPECT_EQ(e.contours[2].pointCount, 9);
 }

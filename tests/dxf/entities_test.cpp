@@ -164,3 +164,33 @@ TEST(Database, EntitiesOfDatabasesMadeAfterOthersWentKeepWhatWasStored)
         EXPECT_EQ(a->entityCount(), std::size_t(count));
     }
 }
+
+TEST(Entities, TheListsFewKindsHoldReadEmptyUntilWrittenAndACloneKeepsItsOwn)
+{
+    // A text's data holds its string; its spline, mesh and attribute lists
+    // read empty without being made.
+    Entity text(Kind::Text);
+    text.setTextString("T12");
+    const Entity& seen = text;
+    EXPECT_TRUE(seen.knots().empty());
+    EXPECT_TRUE(seen.controlPoints().empty());
+    EXPECT_TRUE(seen.tag().empty());
+    EXPECT_TRUE(seen.attributes().empty());
+    EXPECT_EQ(seen.textString(), "T12");
+
+    Entity spline(Kind::Spline);
+    const std::vector<Pt3D> ctrl = {Pt3D(0, 0, 0), Pt3D(1, 2, 0), Pt3D(3, 1, 0), Pt3D(4, 0, 0)};
+    spline.setNurbsData(3, true, false, false, ctrl, {0, 0, 0, 0, 1, 1, 1, 1}, {1, 0.5, 0.5, 1});
+    Entity copy = spline.clone();
+    copy.setNurbsData(3, false, false, false, {Pt3D(9, 9, 9)}, {2}, {});
+    ASSERT_EQ(spline.controlPoints().size(), 4u) << "the clone's lists are its own";
+    EXPECT_EQ(spline.controlPoints()[1].y, 2.0);
+    EXPECT_EQ(spline.knots().size(), 8u);
+    EXPECT_EQ(spline.weights().size(), 4u);
+    EXPECT_EQ(copy.controlPoints().size(), 1u);
+    EXPECT_TRUE(copy.weights().empty()) << "a polynomial spline has no weights";
+    spline.setFitData({Pt3D(0, 0, 0), Pt3D(1, 1, 0)}, 3, 1e-6, Pt3D(), Pt3D());
+    EXPECT_TRUE(spline.controlPoints().empty()) << "fit data clears the control points";
+    EXPECT_TRUE(spline.knots().empty());
+    EXPECT_EQ(spline.fitPoints().size(), 2u);
+}

@@ -394,3 +394,76 @@ TEST_F(KernelBodies, AWritersBodySharesTheShapesAndKeepsThePlanarFacesCurves)
     EXPECT_NEAR(volumeOf(KERNEL_Shape(body.get())), volume, 1e-9);
     EXPECT_NEAR(volume, 12, 1e-9);
 }
+
+namespace {
+gp_Trsf shift(double x)
+{
+    gp_Trsf t;
+    t.SetTranslation(gp_Vec(x, 0, 0));
+    return t;
+}
+gp_Trsf turn(double a)
+{
+    gp_Trsf t;
+    t.SetRotation(gp_Ax1(gp_Pnt(0, 0, 0), gp_Dir(0, 0, 1)), a);
+    return t;
+}
+}  // namespace
+
+TEST_F(KernelBodies, ABodysTransformPlacesItsShapeByOneLocationWhileItStays)
+{
+    // Each case: transforms set in turn; after the last, the shape is placed
+    // by it, and the same location places it on every query.
+    struct Case {
+        const char* name;
+        std::vector<gp_Trsf> steps;
+    } cases[] = {
+        {"never moved", {}},
+        {"moved", {shift(2)}},
+        {"moved twice", {shift(2), turn(0.5)}},
+        {"moved, then back to the identity", {shift(2), gp_Trsf()}},
+        {"set to the identity", {gp_Trsf()}},
+        {"turned about a point off the origin", {[] {
+             gp_Trsf t;
+             t.SetRotation(gp_Ax1(gp_Pnt(1, 2, 3), gp_Dir(1, 1, 0)), 1.0);
+             return t;
+         }()}},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<BODY> body(makeBoxBody());
+        for (const gp_Trsf& t : c.steps) body->data().trsf = t;
+        const gp_Trsf want = c.steps.empty() ? gp_Trsf() : c.steps.back();
+        const gp_Trsf& got = body->data().trsf;
+        for (int r = 1; r <= 3; r++)
+            for (int k = 1; k <= 4; k++) EXPECT_EQ(got.Value(r, k), want.Value(r, k)) << c.name;
+        EXPECT_EQ(body->data().trsf.Form(), want.Form()) << c.name;
+        const TopoDS_Shape once = KERNEL_Shape(body.get()), again = KERNEL_Shape(body.get());
+        EXPECT_TRUE(once.IsSame(again)) << c.name;
+        EXPECT_EQ(once.Location().IsIdentity(), want.Form() == gp_Identity) << c.name;
+        const gp_Trsf placed = once.Location().Transformation();
+        for (int r = 1; r <= 3; r++)
+            for (int k = 1; k <= 4; k++) EXPECT_NEAR(placed.Value(r, k), want.Value(r, k), 1e-12) << c.name;
+        std::vector<FACE*> faces;
+        ASSERT_TRUE(api_get_faces(body.get(), faces).ok());
+        EXPECT_TRUE(KERNEL_SubShape(faces[2]).IsSame(KERNEL_SubShape(faces[2]))) << c.name;
+    }
+}
+
+TEST_F(KernelBodies, ABodyMovedAwayAndBackIsPlacedByItsFirstLocationAndACopyByItsOwn)
+{
+    std::unique_ptr<BODY> body(makeBoxBody());
+    body->data().trsf = shift(3);
+    const TopoDS_Shape first = KERNEL_Shape(body.get());
+    body->data().trsf = gp_Trsf();
+    EXPECT_TRUE(KERNEL_Shape(body.get()).Location().IsIdentity());
+    body->data().trsf = shift(3);
+    EXPECT_TRUE(KERNEL_Shape(body.get()).IsSame(first)) << "the shapes placed before are the body's again";
+    std::unique_ptr<BODY> copy(KERNEL_MakeBody(body->data().base));
+    copy->data().trsf = body->data().trsf;
+    const TopoDS_Shape copied = KERNEL_Shape(copy.get());
+    EXPECT_FALSE(copied.IsSame(first)) << "a copy takes the value, not the location";
+    EXPECT_NEAR(copied.Location().Transformation().TranslationPart().X(), 3.0, 1e-12);
+    body->data().trsf = turn(0.25);
+    EXPECT_NEAR(KERNEL_Shape(copy.get()).Location().Transformation().TranslationPart().X(), 3.0, 1e-12)
+        << "the copy keeps its own value";
+}
