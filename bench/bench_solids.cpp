@@ -42,6 +42,7 @@
 #include "entities/curves/curve_install.h"
 #include "entities/curves/line.h"
 #include "entities/solids/feature_history.h"
+#include "entities/solids/prism_solid.h"
 #include "entities/solids/solid.h"
 #include "entities/solids/solid_install.h"
 #include "host/clock.h"
@@ -59,19 +60,6 @@ double median(std::vector<double> v)
     if (v.empty()) return 0;
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
-}
-
-void installPrism()
-{
-    KERNEL_FeatureFields().prismData = [](EntData* e, Pt3D* centre, double values[3], short* sides) {
-        auto* s = SOLID_Cast(e);
-        if (s == nullptr) return false;
-        *centre = s->GetPts(0);
-        values[0] = s->data.values[0];  // height
-        values[1] = values[2] = s->data.values[1];  // radius
-        *sides = 98;
-        return true;
-    };
 }
 
 struct Window : SysWindowRecord {};
@@ -94,7 +82,6 @@ public:
         RND_InstallShadedDisplay();
         GEI_Init();
         CURVE_InstallHooks();
-        installPrism();
         SOLIDS_InstallHooks();
         layerlist = new LayerClass(1);
         RenderOptions = new RenderClass(false);
@@ -115,13 +102,7 @@ public:
         view->SetWinLimits(0, 0, short(width), short(height));
         view->UpdateExtents(Pt3D(-200, -700, -2000), Pt3D(1500, 700, 2000));
         curview = view.get();
-        auto* first = new SolidClass();
-        first->m_flags.SetSubType(135);
-        const Pt3D c(0, 0, 0);
-        first->AssignPts(&c, 1);
-        first->data.values[0] = 20;
-        first->data.values[1] = 10;
-        GEI_PrismSolid(first);
+        auto* first = new PrismClass(Pt3D(0, 0, 0), 10, 10, 20, 98);
         first->SetEdgeFaceIds(0);
         faces = static_cast<long>(first->data.faceIds.size());
         m_doc.Insert(first);
@@ -242,6 +223,10 @@ void BM_SolidsRedraw(benchmark::State& state)
     window.frame();  // facets, display curves and triangle caches made
     std::vector<float> vertices, normals, lines;
     window.gather(vertices, normals, lines);
+    if (window.faces != 100 || vertices.empty() || lines.empty()) {
+        state.SkipWithError("the prisms were not made");
+        return;
+    }
     BareProgram bare(1200, 800, vertices, normals, lines);
     if (!bare.ok) {
         state.SkipWithError("no OpenGL for the bare program");

@@ -192,6 +192,45 @@ short GEI_PushTransforms(EntData* entity)
     return result.ok() ? 1 : 0;
 }
 
+short GEI_XFormEntityWhole(EntData* entity, const Matrix4& m)
+{
+    if (entity == nullptr || GEI_GetEntity(entity) == nullptr)
+        return 0;
+    // p · M = (p · D) · R + t: the row lengths D scale along the axes first,
+    // the unit rows R turn (or reflect), the fourth row moves.
+    double length[3];
+    for (int i = 0; i < 3; i++) {
+        length[i] = std::sqrt(m.m[i][0] * m.m[i][0] + m.m[i][1] * m.m[i][1] + m.m[i][2] * m.m[i][2]);
+        if (!(length[i] > 1e-14))
+            return 0;
+    }
+    const bool scaled = std::abs(length[0] - 1) > 1e-12 || std::abs(length[1] - 1) > 1e-12 || std::abs(length[2] - 1) > 1e-12;
+    if (scaled) {
+        Matrix4 s;
+        s.m[0][0] = length[0], s.m[1][1] = length[1], s.m[2][2] = length[2];
+        s.Type(MAT_TYPE_SCALING);
+        s.Scale(length[0]);
+        s.Origin(Pt3D(0, 0, 0));
+        if (!GEI_Scale(entity, s))
+            return 0;
+    }
+    bool turned = false;
+    for (int i = 0; i < 3; i++)
+        for (int j = 0; j < 3; j++)
+            if (std::abs(m.m[i][j] / length[i] - (i == j ? 1.0 : 0.0)) > 1e-12)
+                turned = true;
+    Matrix4 r = m;
+    r.Type(MAT_TYPE_GENERAL);
+    for (int i = 0; i < 3; i++)
+        for (int j = 0; j < 3; j++)
+            r.m[i][j] = m.m[i][j] / length[i];
+    if (turned)
+        return GEI_XFormEntity(entity, r) ? 1 : 0;
+    if (m.m[3][0] != 0 || m.m[3][1] != 0 || m.m[3][2] != 0)
+        return GEI_Translate(entity, Pt3D(m.m[3][0], m.m[3][1], m.m[3][2])) ? 1 : 0;
+    return 1;
+}
+
 short GEI_CopyEntityTransformed(const EntData* from, EntData* to, const Matrix4& m)
 {
     if (to == nullptr)
@@ -205,47 +244,11 @@ short GEI_CopyEntityTransformed(const EntData* from, EntData* to, const Matrix4&
     GEI_CopyEntity(from, to, 0);
     if (GEI_GetEntity(to) == nullptr)
         return 0;
-    auto fail = [&]() -> short {
-        if (ENTITY* body = GEI_GetEntity(to)) {
-            Delete(body);
-            GEI_SetEntity(to, nullptr);
-        }
-        return 0;
-    };
-    // p · M = (p · D) · R + t: the row lengths D scale along the axes first,
-    // the unit rows R turn (or reflect), the fourth row moves.
-    double length[3];
-    for (int i = 0; i < 3; i++) {
-        length[i] = std::sqrt(m.m[i][0] * m.m[i][0] + m.m[i][1] * m.m[i][1] + m.m[i][2] * m.m[i][2]);
-        if (!(length[i] > 1e-14))
-            return fail();
+    if (GEI_XFormEntityWhole(to, m))
+        return 1;
+    if (ENTITY* body = GEI_GetEntity(to)) {
+        Delete(body);
+        GEI_SetEntity(to, nullptr);
     }
-    const bool scaled = std::abs(length[0] - 1) > 1e-12 || std::abs(length[1] - 1) > 1e-12 || std::abs(length[2] - 1) > 1e-12;
-    if (scaled) {
-        Matrix4 s;
-        s.m[0][0] = length[0], s.m[1][1] = length[1], s.m[2][2] = length[2];
-        s.Type(MAT_TYPE_SCALING);
-        s.Scale(length[0]);
-        s.Origin(Pt3D(0, 0, 0));
-        if (!GEI_Scale(to, s))
-            return fail();
-    }
-    bool turned = false;
-    for (int i = 0; i < 3; i++)
-        for (int j = 0; j < 3; j++)
-            if (std::abs(m.m[i][j] / length[i] - (i == j ? 1.0 : 0.0)) > 1e-12)
-                turned = true;
-    Matrix4 r = m;
-    r.Type(MAT_TYPE_GENERAL);
-    for (int i = 0; i < 3; i++)
-        for (int j = 0; j < 3; j++)
-            r.m[i][j] = m.m[i][j] / length[i];
-    if (turned) {
-        if (!GEI_XFormEntity(to, r))
-            return fail();
-    } else if (m.m[3][0] != 0 || m.m[3][1] != 0 || m.m[3][2] != 0) {
-        if (!GEI_Translate(to, Pt3D(m.m[3][0], m.m[3][1], m.m[3][2])))
-            return fail();
-    }
-    return 1;
+    return 0;
 }

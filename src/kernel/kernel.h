@@ -284,6 +284,11 @@ short GEI_EntityTranslate(ENTITY* entity, Pt3D vector);
 short GEI_Translate(EntData* entity, const Pt3D& vector);
 short GEI_Rotate(EntData* entity, const Pt3D& point, const Pt3D& axis, double degrees);
 short GEI_Scale(EntData* entity, const Matrix4& matrix);
+// The entity's body moved in place under the whole matrix: p · M, its
+// scaling (uniform or per axis) included, for any matrix whose first three
+// rows are at right angles. 1 done; 0 when it has no body or the matrix
+// cannot be applied (the body may then be partly moved).
+short GEI_XFormEntityWhole(EntData* entity, const Matrix4& matrix);
 // The body of `from` copied into `to` under the whole matrix: p · M, its
 // scaling (uniform or per axis) included, for any matrix whose first three
 // rows are at right angles. 1 done; 0 with `to` left without a body when

@@ -8,6 +8,7 @@
 #include "base/safe_memory.h"
 #include "entities/core/entity_hooks.h"
 #include "entities/core/entity_list.h"
+#include "entities/core/instances.h"
 #include "entities/core/group.h"
 #include "entities/core/links.h"
 #include "entities/solids/solid.h"
@@ -362,14 +363,19 @@ short SOLIDU_ModifyTroughHist2(SolidClass* solid)
     solid->data.keptBody = own;
     solid->data.throughHistory = 1;
     // Groups that follow the solid (or an instance) directly hold the solid
-    // itself; only a group later in the chain moves it.
+    // itself; only a group later in the chain moves it. Every instance on
+    // the way moves it by its whole stored transform.
     bool inLeadingRun = true;
     for (EntData* e : path) {
         if (isGroup(e)) {
-            if (!inLeadingRun) GEI_XFormEntity(solid, static_cast<GroupClass*>(e)->transform);
-        } else {
-            inLeadingRun = isInstance(e);
+            if (!inLeadingRun) GEI_XFormEntityWhole(solid, static_cast<GroupClass*>(e)->transform);
+            continue;
         }
+        inLeadingRun = isInstance(e);
+        Matrix4 m;
+        EntData* source = nullptr;
+        INST_GetXFormType(e, &m, &source);
+        if (source != nullptr) GEI_XFormEntityWhole(solid, m);
     }
     for (const RememberedDue& r : due) r.entity->m_flags.regenDue = r.due;
     solid->CalcDisplayPts(0, 0);

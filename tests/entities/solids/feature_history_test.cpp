@@ -6,6 +6,7 @@
 #include "base/qoz_list.h"
 #include "base/safe_memory.h"
 #include "entities/core/group.h"
+#include "entities/core/instances.h"
 #include "entities/core/links.h"
 #include "display/shaded_display.h"
 #include "entities/solids/feature_history.h"
@@ -167,6 +168,60 @@ TEST_F(FeatureHistoryTest, TheThroughHistoryDisplayKeepsTheBodyOnceAndRestoresIt
     s->SetEdgeFaceIds(0);
     EXPECT_EQ(s->data.faceIds, faces);
     EXPECT_EQ(SOLIDU_UnModifyTroughHist2(s), 0);
+}
+
+TEST_F(FeatureHistoryTest, TheThroughHistoryDisplayMovesTheSolidByEachInstanceTransformWhole)
+{
+    Matrix4 moved;
+    moved.translate(10, 0, 0);
+    moved.Type(MAT_TYPE_TRANSLATION);
+    Matrix4 stretched;  // twice as long along x, then up 5
+    stretched.scale(2, 1, 1);
+    stretched.translate(0, 0, 5);
+    stretched.Type(MAT_TYPE_GENERAL);
+    Matrix4 turned;  // a quarter turn about z
+    turned.m[0][0] = 0, turned.m[0][1] = 1, turned.m[1][0] = -1, turned.m[1][1] = 0;
+    turned.Type(MAT_TYPE_ROTATION);
+    struct Case {
+        const char* name;
+        Matrix4 m;
+        Pt3D lo, hi;  // of the 2 x 4 x 2 block centred at the origin, shown through the history
+    };
+    const Case cases[] = {
+        {"translation", moved, Pt3D(9, -2, -1), Pt3D(11, 2, 1)},
+        {"non-uniform scaling", stretched, Pt3D(-2, -2, 4), Pt3D(2, 2, 6)},
+        {"rotation", turned, Pt3D(-2, -1, -1), Pt3D(2, 1, 1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SolidClass* s = block(Pt3D(0, 0, 0), 2, 4, 2, 16).release();
+        doc.Insert(s);
+        EntData* instance = nullptr;
+        ASSERT_EQ(INST_MakeInstance(s, &instance, c.m, LINK_CLASS_HISTORY, 0), 1);
+        doc.Insert(instance);
+        // A group right after the instance holds the instance: it moves nothing.
+        auto* group = new GroupClass();
+        doc.Insert(group);
+        LINK_AddPCLink(instance, group, LINK_COPY, 0, LINK_CLASS_ORDINARY);
+        group->transform.translate(0, 100, 0);
+        ENTITY* own = GEI_GetEntity(s);
+        double volume = 0;
+        ASSERT_TRUE(GEI_ClosedVolume(s, &volume));
+
+        ASSERT_EQ(SOLIDU_ModifyTroughHist2(s), 1);
+        Pt3D lo, hi;
+        vertexBox(s, &lo, &hi);
+        EXPECT_TRUE(near(lo, c.lo, 1e-9)) << lo.x << " " << lo.y << " " << lo.z;
+        EXPECT_TRUE(near(hi, c.hi, 1e-9)) << hi.x << " " << hi.y << " " << hi.z;
+        EXPECT_EQ(s->BodyToStore(), own);
+        ASSERT_EQ(SOLIDU_UnModifyTroughHist2(s), 1);
+        EXPECT_EQ(GEI_GetEntity(s), own);
+        double after = 0;
+        ASSERT_TRUE(GEI_ClosedVolume(s, &after));
+        EXPECT_NEAR(after, volume, 1e-9);
+        vertexBox(s, &lo, &hi);
+        EXPECT_TRUE(near(lo, Pt3D(-1, -2, -1), 1e-12));
+    }
 }
 
 TEST_F(FeatureHistoryTest, AHistoryStepIsDrawnInItsPlaceAndTheDisplayIsAlwaysUndone)
