@@ -133,6 +133,15 @@ void deselect(EntData* e, short mode)
     if (gSelect != nullptr) gSelect->DeSelectOne(e, mode, 1, mode);
 }
 
+// A copy or new instance joins the selection; drawn with the window when
+// the list's drawing is deferred.
+void selectMade(EntData* e)
+{
+    if (gSelect == nullptr) return;
+    if (deferDrawing) gSelect->SelectUndrawn(e);
+    else gSelect->SelectOne(e, 0, 1, 0);
+}
+
 // The picked definition points of an entity moved by the matrix: a
 // translation by its row alone (Modify mode 1), any other matrix point by
 // point. A midpoint line keeps its middle when one end is picked, so the
@@ -385,7 +394,7 @@ short TransformOneEnt(EntData* entity, const Matrix4& matrix, short copy, short 
         BOM_CopyAttributes(entity, made, 0);
         if (outList != nullptr) outList->Add(made);
         deselect(entity, 0);
-        if (gSelect != nullptr) gSelect->SelectOne(made, 0, 1, 0);
+        selectMade(made);
         result = added = made;
     } else {
         const bool nonUniform = nonUniformScale(matrix);
@@ -399,7 +408,7 @@ short TransformOneEnt(EntData* entity, const Matrix4& matrix, short copy, short 
         } else {
             entity->Undo(UNDO_FLAG, kFlagSelected);
             deselect(entity, 0);
-            if (gSelect != nullptr) gSelect->SelectOne(instance, 0, 1, 0);
+            selectMade(instance);
             if (entity->m_flags.type == ENT_FREEFORM_SURFACE) MoveRenderLinks(entity, instance);
             added = instance;
         }

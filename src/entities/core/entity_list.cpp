@@ -665,7 +665,7 @@ void entlist_detail::BigFree::operator()(void* p) const
     else std::free(p);
 }
 
-EntListClass::BigBlock EntListClass::bigAlloc(size_t bytes)
+entlist_detail::BigBlock entlist_detail::bigAlloc(size_t bytes)
 {
     if (bytes < kHugePage) {
         // Line-aligned, so that no slot of an index table straddles two.
