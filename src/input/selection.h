@@ -159,6 +159,14 @@ public:
     // selected dimensions answers at once when there are none.
     long RecordsOfType(unsigned char type) const { return m_typeCount[type]; }
 
+    // Asks for the memory that finding the object's records will read: a
+    // command that selects or deselects many objects in turn names each
+    // some steps ahead.
+    void PrefetchRecordsOf(const EntData* ent) const
+    {
+        if (m_indexValid) m_chains.prefetch(ent);
+    }
+
     // Records moved or visited by the table's upkeep since construction: a
     // measure of its cost for tests.
     uint64_t RecordWork() const { return m_work; }

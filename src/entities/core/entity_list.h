@@ -106,6 +106,12 @@ public:
             if (s.key == key) return &s;
         }
     }
+    // Asks for the line where the search for `key` starts, so that a
+    // lookup of it soon after need not wait on memory.
+    void prefetch(const Key& key) const
+    {
+        if (m_capacity != 0) __builtin_prefetch(slots() + home(key));
+    }
     // Adds a key that is not in the table; false when out of memory.
     bool insert(const Key& key, Value value)
     {
