@@ -472,6 +472,13 @@ void SelectClass::SelectOne(EntData* ent, short clearFirst, unsigned char value,
     if (notify) ENTSEL_NotifySelect(2);
 }
 
+EntData* SelectClass::FirstObject() const
+{
+    for (long i = 0; i < m_used; ++i)
+        if (!m_hole[i]) return records[i].ent;
+    return nullptr;
+}
+
 void SelectClass::SelectUndrawn(EntData* ent)
 {
     if (ent == nullptr) return;
@@ -655,7 +662,7 @@ long ENTSEL_GetFlagCount(short all)
         // Whether any is selected: the table's first object answers at once
         // when it is a selected one of the document (after a copy the
         // deselected sources may come first in the document).
-        const EntData* first = gSelect->Record(0).ent;
+        const EntData* first = gSelect->FirstObject();
         if (first != nullptr && first->CheckFlags() && (first->m_flags.selected != 0 || holdsPartIds(first)) &&
             thelist->Contains(first))
             return 1;

@@ -158,6 +158,9 @@ public:
     // object count as type 0), without a walk: a menu that looks for, say,
     // selected dimensions answers at once when there are none.
     long RecordsOfType(unsigned char type) const { return m_typeCount[type]; }
+    // The object of the first record (null for none), found without closing
+    // up the holes before it.
+    EntData* FirstObject() const;
 
     // Asks for the memory that finding the object's records will read: a
     // command that selects or deselects many objects in turn names each

@@ -307,6 +307,57 @@ TEST_F(SelectSetTest, AnObjectsRecordsFollowEveryChangeInTableOrder)
     EXPECT_EQ(gSelect->RecordsOfType(ENT_LINE) + gSelect->RecordsOfType(ENT_CIRCLE), 0);
 }
 
+// Whether anything is selected is answered from the table's first object
+// only when that object is a shown, selected one of the document; else the
+// document's flags decide.
+TEST_F(SelectSetTest, AnythingSelectedFollowsTheDocumentsFlagsWhateverTheTableHolds)
+{
+    struct Case {
+        const char* what;
+        std::function<void(std::vector<EntData*>&, LineClass& stranger)> change;
+        long expected;
+    };
+    const Case cases[] = {
+        {"nothing", [](std::vector<EntData*>&, LineClass&) {}, 0},
+        {"one selected", [](std::vector<EntData*>& e, LineClass&) { gSelect->SelectOne(e[1], 0, 1, 0); }, 1},
+        {"selected by its flag alone", [](std::vector<EntData*>& e, LineClass&) { e[2]->m_flags.selected = 1; }, 1},
+        {"the first record's object hidden, another selected",
+         [](std::vector<EntData*>& e, LineClass&) {
+             gSelect->SelectOne(e[0], 0, 1, 0);
+             gSelect->SelectOne(e[1], 0, 1, 0);
+             e[0]->m_flags.shown = 0;
+         },
+         1},
+        {"the first record's object hidden, nothing else",
+         [](std::vector<EntData*>& e, LineClass&) {
+             gSelect->SelectOne(e[0], 0, 1, 0);
+             e[0]->m_flags.shown = 0;
+         },
+         0},
+        {"a record of an object of no document",
+         [](std::vector<EntData*>&, LineClass& stranger) { gSelect->SelectOne(&stranger, 0, 1, 0); }, 0},
+        {"the first records removed, a later one left",
+         [](std::vector<EntData*>& e, LineClass&) {
+             for (EntData* x : e) gSelect->SelectOne(x, 0, 1, 0);
+             gSelect->DeSelectOne(e[0], 0, 1, 0);
+             gSelect->DeSelectOne(e[1], 0, 1, 0);
+         },
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        gSelect->DeSelect(0);
+        thelist->FreeList(1);
+        std::vector<EntData*> e = {addLine(Pt3D(10, 10, 0), Pt3D(90, 10, 0)), addLine(Pt3D(10, 20, 0), Pt3D(90, 20, 0)),
+                                   addLine(Pt3D(10, 30, 0), Pt3D(90, 30, 0))};
+        LineClass stranger(Pt3D(0, 0, 0), Pt3D(1, 1, 0));
+        c.change(e, stranger);
+        EXPECT_EQ(ENTSEL_GetFlagCount(0), c.expected);
+        gSelect->DeSelect(0);
+        gSelect->RemoveFromSelectList(&stranger, 0);
+    }
+}
+
 TEST_F(SelectSetTest, PartIdsComeOutOneByOneAndTheRecordGoesWithTheLast)
 {
     LineClass* line = addLine(Pt3D(10, 10, 0), Pt3D(90, 10, 0));

@@ -10,6 +10,7 @@
 // FreeList(1) or destroyed.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -279,6 +280,10 @@ public:
         *elements = &m_watched;
         return !m_watchedIncomplete;
     }
+    // How many elements hold an entity of the type, without a walk: a
+    // search for, say, the first selected text answers at once in a
+    // document without texts. (A type does not change while listed.)
+    long CountOfType(unsigned char type) const { return m_typeCounts[type]; }
     // Whether element a comes before element b, counted from a (a walk).
     static bool Precedes(const EntListElement* a, const EntListElement* b) { return before(a, b); }
 
@@ -442,6 +447,8 @@ private:
     void watch(EntListElement* e);
     void unwatch(EntListElement* e);
     std::vector<Watched> m_watched;
+    // The elements holding an entity of each type.
+    std::array<uint32_t, 256> m_typeCounts{};
     bool m_watchedIncomplete = false;
 };
 
