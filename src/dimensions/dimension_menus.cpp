@@ -109,7 +109,7 @@ bool shownSelectedDimension(EntData* e) { return e != nullptr && e->CheckFlags()
 std::vector<DimenClass*> selectedDimensions()
 {
     std::vector<DimenClass*> out;
-    if (gSelect == nullptr || thelist == nullptr) return out;
+    if (gSelect == nullptr || thelist == nullptr || gSelect->RecordsOfType(ENT_DIMENSION) == 0) return out;
     std::unordered_set<const EntData*> seen;
     const long n = gSelect->Count();
     for (long i = 0; i < n; ++i) {
@@ -679,7 +679,7 @@ void menu_DimLayer()
 DimenClass* dimen_FindFirstSelectedDimEnt(DimenClass** angular)
 {
     if (angular != nullptr) *angular = nullptr;
-    if (gSelect == nullptr || thelist == nullptr) return nullptr;
+    if (gSelect == nullptr || thelist == nullptr || gSelect->RecordsOfType(ENT_DIMENSION) == 0) return nullptr;
     // The first of each kind in document order: the candidates come from
     // the selection table, and only they are ordered.
     DimenClass* firstLinear = nullptr;

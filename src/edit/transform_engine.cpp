@@ -66,6 +66,9 @@ constexpr const char* kErrorTitle = "Error";
 // redrawn once when the list is done, so that a move of many entities costs
 // one redraw rather than an erase and a drawing each.
 constexpr long kDeferredDrawing = 64;
+// How far ahead of the entity being transformed its selection records are
+// asked for.
+constexpr long kSelectionAhead = 8;
 bool deferDrawing = false;
 
 // Made once: a move hands it on for every entity of its list.
@@ -131,6 +134,15 @@ EntData* nurbsCurveOf(EntData* e)
 void deselect(EntData* e, short mode)
 {
     if (gSelect != nullptr) gSelect->DeSelectOne(e, mode, 1, mode);
+}
+
+// A copy or new instance joins the selection; drawn with the window when
+// the list's drawing is deferred.
+void selectMade(EntData* e)
+{
+    if (gSelect == nullptr) return;
+    if (deferDrawing) gSelect->SelectUndrawn(e);
+    else gSelect->SelectOne(e, 0, 1, 0);
 }
 
 // The picked definition points of an entity moved by the matrix: a
@@ -379,13 +391,15 @@ short TransformOneEnt(EntData* entity, const Matrix4& matrix, short copy, short 
         }
         // Nothing to copy: the source keeps its selection.
         if (made == nullptr) return 1;
+        // Read while the copy is recorded and placed.
+        if (gSelect != nullptr) gSelect->PrefetchRecordsOf(made);
         entity->Undo(UNDO_FLAG, kFlagSelected);
         made->ChangeLayer(XFORM_CopyLayer(entity), nullptr);
         if (thelist != nullptr) thelist->Insert(made);
         BOM_CopyAttributes(entity, made, 0);
         if (outList != nullptr) outList->Add(made);
         deselect(entity, 0);
-        if (gSelect != nullptr) gSelect->SelectOne(made, 0, 1, 0);
+        selectMade(made);
         result = added = made;
     } else {
         const bool nonUniform = nonUniformScale(matrix);
@@ -399,7 +413,7 @@ short TransformOneEnt(EntData* entity, const Matrix4& matrix, short copy, short 
         } else {
             entity->Undo(UNDO_FLAG, kFlagSelected);
             deselect(entity, 0);
-            if (gSelect != nullptr) gSelect->SelectOne(instance, 0, 1, 0);
+            selectMade(instance);
             if (entity->m_flags.type == ENT_FREEFORM_SURFACE) MoveRenderLinks(entity, instance);
             added = instance;
         }
@@ -427,6 +441,10 @@ short TransformList(const qozList* list, const Matrix4& matrix, short copy, shor
     state.linkBatchState = 1;
     deferDrawing = list->Count() > kDeferredDrawing;
     for (long i = 0; i < list->Count(); ++i) {
+        // The selection records of an entity some steps ahead are read
+        // while this one is transformed.
+        if (gSelect != nullptr && i + kSelectionAhead < list->Count())
+            gSelect->PrefetchRecordsOf(static_cast<const EntData*>(list->Data(i + kSelectionAhead)));
         TransformOneEnt(static_cast<EntData*>(list->Data(i)), matrix, copy, linked, nullptr, outList);
         if (globals != nullptr && globals->errorCode == kUserAbort) {
             state.linkBatchState = 0;

@@ -142,11 +142,9 @@ void SelectClass::HandleSelectOnOff(const SelectStruct& req, EntData* ent, Selec
             // A part toggle when one of the object's records starts with
             // that part; else the part is added below.
             bool held = false;
-            if (const std::vector<long>* slots = slotsOf(ent)) {
-                for (long raw : *slots) {
-                    const SelectInfoStruct& r = records[raw];
-                    if (r.partIds != nullptr && r.partCapacity > 0 && r.partIds[0] == firstPart) held = true;
-                }
+            for (long raw = firstSlotOf(ent); raw >= 0; raw = nextSlotOf(raw)) {
+                const SelectInfoStruct& r = records[raw];
+                if (r.partIds != nullptr && r.partCapacity > 0 && r.partIds[0] == firstPart) held = true;
             }
             if (held) {
                 TurnSelectOff(ent, firstPart);

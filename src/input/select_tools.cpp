@@ -538,7 +538,9 @@ void SelectClass::ReplaceRecordEntity(long i, EntData* ent)
     // Closed up, record i is raw slot i; the object index follows the change.
     Records();
     indexRemove(i);
+    --m_typeCount[m_slotType[i]];
     records[i].ent = ent;
+    setSlotType(i, ent);
     indexAdd(i);
 }
 

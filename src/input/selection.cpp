@@ -116,6 +116,7 @@ SelectClass::SelectClass()
         SafeMalloc(capacity * static_cast<long>(sizeof(SelectInfoStruct)), kTag));
     if (records == nullptr) capacity = 0;
     m_hole.assign(static_cast<size_t>(capacity), 0);
+    sizeSlotData();
     candidateBlock = static_cast<SelectInfoStruct*>(
         SafeMalloc(kSelectCandidateCount * static_cast<long>(sizeof(SelectInfoStruct)), kTag));
     if (candidateBlock != nullptr)
@@ -212,44 +213,104 @@ bool SelectClass::ensurePartArray(SelectInfoStruct* rec, long n)
 
 // ---- The table's index ----
 
-const std::vector<long>* SelectClass::slotsOf(const EntData* ent) const
+long SelectClass::firstSlotOf(const EntData* ent) const
 {
     if (!m_indexValid) rebuildIndex();
-    auto it = m_slotsOf.find(ent);
-    return it == m_slotsOf.end() || it->second.empty() ? nullptr : &it->second;
+    if (m_indexValid) {
+        const auto* found = m_chains.find(ent);
+        return found != nullptr ? long(found->value.first) - 1 : -1;
+    }
+    // No room for the index: the records are read in turn.
+    for (long i = 0; i < m_used; ++i)
+        if (!m_hole[i] && records[i].ent == ent) return i;
+    return -1;
+}
+
+long SelectClass::nextSlotOf(long raw) const
+{
+    if (m_indexValid) return m_nextSlot[static_cast<size_t>(raw)];
+    for (long i = raw + 1; i < m_used; ++i)
+        if (!m_hole[i] && records[i].ent == records[raw].ent) return i;
+    return -1;
+}
+
+void SelectClass::sizeSlotData()
+{
+    m_nextSlot.resize(static_cast<size_t>(capacity), -1);
+    m_prevSlot.resize(static_cast<size_t>(capacity), -1);
+    m_slotType.resize(static_cast<size_t>(capacity), 0);
+}
+
+void SelectClass::setSlotType(long raw, const EntData* ent)
+{
+    const unsigned char type = ent != nullptr ? ent->m_flags.type : 0;
+    m_slotType[raw] = type;
+    ++m_typeCount[type];
+}
+
+void SelectClass::chainAdd(long raw) const
+{
+    const EntData* ent = records[raw].ent;
+    auto* found = m_chains.find(ent);
+    if (found == nullptr) {
+        m_nextSlot[raw] = m_prevSlot[raw] = -1;
+        // Out of memory: the index is made again when next asked.
+        if (!m_chains.insert(ent, SlotChain(raw, raw))) m_indexValid = false;
+        return;
+    }
+    SlotChain& chain = found->value;
+    long after = long(chain.last) - 1;
+    // Appends come last in table order; a record given another object may
+    // join its chain in the middle.
+    while (after >= 0 && after > raw) {
+        ++m_work;
+        after = m_prevSlot[after];
+    }
+    const long before = after >= 0 ? m_nextSlot[after] : long(chain.first) - 1;
+    m_prevSlot[raw] = int32_t(after);
+    m_nextSlot[raw] = int32_t(before);
+    if (after >= 0) m_nextSlot[after] = int32_t(raw);
+    else chain.first = uint32_t(raw + 1);
+    if (before >= 0) m_prevSlot[before] = int32_t(raw);
+    else chain.last = uint32_t(raw + 1);
 }
 
 void SelectClass::rebuildIndex() const
 {
-    m_slotsOf.clear();
-    for (long i = 0; i < m_used; ++i) {
+    m_chains.clear();
+    m_indexValid = m_chains.reserve(static_cast<size_t>(m_live));
+    for (long i = 0; i < m_used && m_indexValid; ++i) {
         ++m_work;
-        if (!m_hole[i]) m_slotsOf[records[i].ent].push_back(i);
+        if (!m_hole[i]) chainAdd(i);
     }
-    m_indexValid = true;
+    if (!m_indexValid) m_chains.clear();
 }
 
 void SelectClass::indexAdd(long raw)
 {
-    if (m_indexValid) m_slotsOf[records[raw].ent].push_back(raw);
+    if (m_indexValid) chainAdd(raw);
 }
 
 void SelectClass::indexRemove(long raw)
 {
     if (!m_indexValid) return;
-    auto it = m_slotsOf.find(records[raw].ent);
-    if (it == m_slotsOf.end()) return;
-    auto& v = it->second;
-    auto at = std::lower_bound(v.begin(), v.end(), raw);
-    if (at != v.end() && *at == raw) v.erase(at);
-    if (v.empty()) m_slotsOf.erase(it);
+    auto* found = m_chains.find(records[raw].ent);
+    if (found == nullptr) return;
+    SlotChain& chain = found->value;
+    const long before = m_prevSlot[raw], after = m_nextSlot[raw];
+    // Only a slot of the chain is taken out of it.
+    if (before < 0 ? long(chain.first) - 1 != raw : m_nextSlot[before] != raw) return;
+    if (before >= 0) m_nextSlot[before] = int32_t(after);
+    else chain.first = uint32_t(after + 1);
+    if (after >= 0) m_prevSlot[after] = int32_t(before);
+    else chain.last = uint32_t(before + 1);
+    m_nextSlot[raw] = m_prevSlot[raw] = -1;
+    if (chain.first == 0) m_chains.erase(found);
 }
 
 bool SelectClass::hasDuplicate(EntData* ent, long firstPart) const
 {
-    const std::vector<long>* slots = slotsOf(ent);
-    if (slots == nullptr) return false;
-    for (long raw : *slots) {
+    for (long raw = firstSlotOf(ent); raw >= 0; raw = nextSlotOf(raw)) {
         ++m_work;
         const SelectInfoStruct& r = records[raw];
         const long first = r.partIds != nullptr && r.partCapacity > 0 ? r.partIds[0] : -1;
@@ -261,6 +322,7 @@ bool SelectClass::hasDuplicate(EntData* ent, long firstPart) const
 void SelectClass::dropSlot(long raw)
 {
     indexRemove(raw);
+    --m_typeCount[m_slotType[raw]];
     m_hole[raw] = 1;
     ++m_holes;
     --m_live;
@@ -273,7 +335,10 @@ void SelectClass::compact() const
     for (long from = 0; from < m_used; ++from) {
         ++m_work;
         if (m_hole[from]) continue;
-        if (to != from) std::swap(records[to], records[from]);  // the hole's array goes back with it
+        if (to != from) {
+            std::swap(records[to], records[from]);  // the hole's array goes back with it
+            m_slotType[to] = m_slotType[from];
+        }
         ++to;
     }
     for (long i = 0; i < m_used; ++i) m_hole[i] = 0;
@@ -287,7 +352,8 @@ void SelectClass::clearTable()
 {
     m_used = m_live = m_holes = 0;
     std::fill(m_hole.begin(), m_hole.end(), 0);
-    m_slotsOf.clear();
+    m_typeCount.fill(0);
+    m_chains.clear();
     m_indexValid = true;
 }
 
@@ -297,6 +363,8 @@ void SelectClass::SetCount(long n)
     if (n < 0) n = 0;
     if (n > m_used) return;  // only ever back to an earlier count
     m_used = m_live = n;
+    m_typeCount.fill(0);
+    for (long i = 0; i < n; ++i) ++m_typeCount[m_slotType[i]];
     m_indexValid = false;
 }
 
@@ -338,6 +406,7 @@ short SelectClass::entsel_AddSelect(short, SelectInfoStruct* rec, unsigned char 
             }
         }
         m_hole[m_used] = 0;
+        setSlotType(m_used, ent);
         ++m_used;
         ++m_live;
         indexAdd(m_used - 1);
@@ -363,6 +432,7 @@ short SelectClass::SEL_ExpandList()
         records = table;
         capacity = grown;
         m_hole.resize(static_cast<size_t>(capacity), 0);
+        sizeSlotData();
         ok = 1;
     }
     DLGC_PromptMessage(5, 0, nullptr);
@@ -400,6 +470,20 @@ void SelectClass::SelectOne(EntData* ent, short clearFirst, unsigned char value,
         entsel_AddSelect(0, &d.rec, value, 0);
     }
     if (notify) ENTSEL_NotifySelect(2);
+}
+
+EntData* SelectClass::FirstObject() const
+{
+    for (long i = 0; i < m_used; ++i)
+        if (!m_hole[i]) return records[i].ent;
+    return nullptr;
+}
+
+void SelectClass::SelectUndrawn(EntData* ent)
+{
+    if (ent == nullptr) return;
+    DefaultRecord d(ent, 0);
+    entsel_AddSelect(0, &d.rec, 1, 0);
 }
 
 void SelectClass::SelectAll(short mode, short family)
@@ -472,7 +556,7 @@ void SelectClass::DeSelectOne(EntData* ent, short mode, short fromTable, short n
     if (ent == nullptr) return;
     // A record of the object never outlives the call, window or not: the
     // table must not keep an object that its flags no longer call selected.
-    if (fromTable && slotsOf(ent) != nullptr && !haveDrawingWindow()) RemoveFromSelectList(ent, notify);
+    if (fromTable && firstSlotOf(ent) >= 0 && !haveDrawingWindow()) RemoveFromSelectList(ent, notify);
     if (!haveDrawingWindow()) return;
     if (ent->m_flags.selected == 0 && mode == 0 && !holdsPartIds(ent)) return;
     if (fromTable) RemoveFromSelectList(ent, notify);
@@ -490,20 +574,19 @@ void SelectClass::DeSelectOne(EntData* ent, short mode, short fromTable, short n
 
 void SelectClass::RemoveFromSelectList(EntData* ent, short notify)
 {
-    const std::vector<long>* slots = slotsOf(ent);
-    if (slots == nullptr) return;
+    const long first = firstSlotOf(ent);
+    if (first < 0) return;
     if (notify) ENTSEL_NotifySelect(1);
-    dropSlot(slots->front());
+    dropSlot(first);
     if (notify) ENTSEL_NotifySelect(2);
 }
 
 short SelectClass::RemoveEntFrom_gSelect(EntData* ent, long partId)
 {
     if (ent == nullptr) return 0;
-    const std::vector<long>* found = slotsOf(ent);
-    if (found == nullptr) return 0;
-    const std::vector<long> slots = *found;  // the walk may drop slots
-    for (long raw : slots) {
+    // The next slot is read before this one may be dropped.
+    for (long raw = firstSlotOf(ent), next = -1; raw >= 0; raw = next) {
+        next = nextSlotOf(raw);
         ++m_work;
         SelectInfoStruct& r = records[raw];
         if (partId < 0) {
@@ -536,7 +619,7 @@ short SelectClass::TurnSelectOff(EntData* ent, long partId)
         ent->DrawAllWindows(5);
         return 1;
     }
-    if (slotsOf(ent) != nullptr) ent->m_flags.selected = 1;
+    if (firstSlotOf(ent) >= 0) ent->m_flags.selected = 1;
     if (SELECT_Hooks().displayPart != nullptr) {
         // The part is drawn in the object's own colour rather than the
         // selection colour.
@@ -575,6 +658,15 @@ short ENTSEL_AddSelectIds(EntData* ent, long n, long* ids, short redraw)
 long ENTSEL_GetFlagCount(short all)
 {
     if (thelist == nullptr) return 0;
+    if (!all && gSelect != nullptr && gSelect->Count() > 0) {
+        // Whether any is selected: the table's first object answers at once
+        // when it is a selected one of the document (after a copy the
+        // deselected sources may come first in the document).
+        const EntData* first = gSelect->FirstObject();
+        if (first != nullptr && first->CheckFlags() && (first->m_flags.selected != 0 || holdsPartIds(first)) &&
+            thelist->Contains(first))
+            return 1;
+    }
     long n = 0;
     for (EntListElement* el = thelist->GetFirst(); el != nullptr; el = el->Next()) {
         EntData* ent = el->Data();

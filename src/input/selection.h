@@ -15,11 +15,13 @@
 // thinning a large selection costs the same per object whatever its size.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "entities/core/entity_list.h"
 #include "entities/core/select_records.h"
 
 class EntData;
@@ -74,6 +76,10 @@ public:
 
     // --- Selecting and deselecting ---------------------------------------
     void SelectOne(EntData* ent, short clearFirst, unsigned char value, short notify);
+    // Adds the object's record as SelectOne(ent, 0, 1, 0) does, but leaves
+    // its drawing to the window's next redraw: for a command that redraws
+    // the window once after many objects.
+    void SelectUndrawn(EntData* ent);
     // mode 1 acts even while selectActive is clear; mode 2 first copies the
     // defaults into LastSelect. family 0 all, else the class family (1, 4,
     // 15, 33, 39).
@@ -148,6 +154,22 @@ public:
     // Set while the modify tool (the selection tool's standard loop) runs.
     short modifyActive = 0;
 
+    // The records whose object is of the entity type (records without an
+    // object count as type 0), without a walk: a menu that looks for, say,
+    // selected dimensions answers at once when there are none.
+    long RecordsOfType(unsigned char type) const { return m_typeCount[type]; }
+    // The object of the first record (null for none), found without closing
+    // up the holes before it.
+    EntData* FirstObject() const;
+
+    // Asks for the memory that finding the object's records will read: a
+    // command that selects or deselects many objects in turn names each
+    // some steps ahead.
+    void PrefetchRecordsOf(const EntData* ent) const
+    {
+        if (m_indexValid) m_chains.prefetch(ent);
+    }
+
     // Records moved or visited by the table's upkeep since construction: a
     // measure of its cost for tests.
     uint64_t RecordWork() const { return m_work; }
@@ -162,8 +184,10 @@ private:
     void compact() const;
     // Takes the record at raw slot i out (it becomes a hole).
     void dropSlot(long i);
-    // The raw slots of the object's records, in table order.
-    const std::vector<long>* slotsOf(const EntData* ent) const;
+    // The object's records as a chain of raw slots in table order: the
+    // first (-1 for none) and the one after a slot (-1 after the last).
+    long firstSlotOf(const EntData* ent) const;
+    long nextSlotOf(long raw) const;
     void rebuildIndex() const;
     // The click pick's choice among several candidates.
     void chooseCandidate(const SelectStruct& req, std::vector<EntData*>* group, const std::string& label);
@@ -190,12 +214,32 @@ private:
     mutable long m_live = 0;
     mutable long m_holes = 0;
     mutable SelectInfoStruct* records = nullptr;
-    // Object -> its raw slots in table order (the duplicate check and the
-    // removals look only at the object's own records).
+    // An object's chain of raw slots: its first and last slot, each plus
+    // one, so that the zero of an empty table slot reads as no chain.
+    struct SlotChain {
+        SlotChain(std::nullptr_t = nullptr) {}
+        SlotChain(long first, long last) : first(uint32_t(first + 1)), last(uint32_t(last + 1)) {}
+        bool operator==(std::nullptr_t) const { return first == 0; }
+        uint32_t first = 0, last = 0;
+    };
+    // Object -> the chain of its raw slots, and each slot's neighbours in
+    // its chain (-1 at the ends), so that the duplicate check and the
+    // removals look only at the object's own records, and a lookup reads
+    // one line of a flat table however large the selection.
     // Built when first needed after a bulk change (select-all, closing up).
-    mutable std::unordered_map<const EntData*, std::vector<long>> m_slotsOf;
+    mutable entlist_detail::FlatMap<const EntData*, SlotChain> m_chains;
+    mutable std::vector<int32_t> m_nextSlot, m_prevSlot;
     mutable bool m_indexValid = true;
     mutable std::vector<unsigned char> m_hole;
+    // Slot `raw` joins the chain of its record's object, in table order.
+    void chainAdd(long raw) const;
+    // Room for every slot of the table in the chains' links and the types.
+    void sizeSlotData();
+    // The type of raw slot's object, counted.
+    void setSlotType(long raw, const EntData* ent);
+    // Each raw slot's object type, and the live records of each type.
+    mutable std::vector<unsigned char> m_slotType;
+    std::array<long, 256> m_typeCount{};
     // Set while DeSelect runs: the snap engine was reset once for all.
     bool m_snapResetDone = false;
     mutable uint64_t m_work = 0;

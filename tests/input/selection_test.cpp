@@ -3,6 +3,7 @@
 // ids, the masks and the hook slots.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 
@@ -210,6 +211,151 @@ TEST_F(SelectSetTest, DuplicatesAreRefusedByTheirFirstPartId)
     EXPECT_EQ(gSelect->Count(), 2);
     EXPECT_EQ(gSelect->entsel_AddSelect(0, &rec, 1, 1), 1);  // duplicates allowed
     EXPECT_EQ(gSelect->Count(), 3);
+}
+
+// A long run of appends, removals, replacements and cut-backs, checked
+// against a plain list of (object, first part) in table order: duplicates
+// are refused exactly when the list holds the pair, an object's first
+// record is the one removed, and the counts by type follow. The table is
+// read only now and then, so that most steps meet the index kept up step
+// by step rather than one rebuilt.
+TEST_F(SelectSetTest, AnObjectsRecordsFollowEveryChangeInTableOrder)
+{
+    std::vector<EntData*> objects = {addLine(Pt3D(10, 10, 0), Pt3D(90, 10, 0)), addLine(Pt3D(10, 20, 0), Pt3D(90, 20, 0)),
+                                     addCircle(Pt3D(50, 50, 0), 10), addCircle(Pt3D(50, 50, 0), 20)};
+    struct Held {
+        EntData* ent;
+        long part;
+    };
+    std::vector<Held> model;
+    auto add = [&](EntData* ent, long part) {
+        long ids[kSelectStartPartIds];
+        SelectInfoStruct rec;
+        rec.partIds = ids;
+        rec.partCapacity = kSelectStartPartIds;
+        SelectClass::InitDefaultInfo(&rec);
+        rec.ent = ent;
+        rec.partIds[0] = part;
+        rec.partCount = part >= 0 ? 1 : 0;
+        rec.kind = part >= 0 ? PICK_KIND_FACE : PICK_KIND_OBJECT;
+        rec.drawNow = 0;
+        const bool held = std::any_of(model.begin(), model.end(), [&](const Held& h) { return h.ent == ent && h.part == part; });
+        EXPECT_EQ(gSelect->entsel_AddSelect(0, &rec, 1, 0), held ? 0 : 1);
+        if (!held) model.push_back({ent, part});
+    };
+    auto removeFirst = [&](EntData* ent) {
+        gSelect->RemoveFromSelectList(ent, 0);
+        auto at = std::find_if(model.begin(), model.end(), [&](const Held& h) { return h.ent == ent; });
+        if (at != model.end()) model.erase(at);
+    };
+    // Part -1: the object's first record, whatever its part.
+    auto removePart = [&](EntData* ent, long part) {
+        auto at = std::find_if(model.begin(), model.end(),
+                               [&](const Held& h) { return h.ent == ent && (part < 0 || h.part == part); });
+        EXPECT_EQ(gSelect->RemoveEntFrom_gSelect(ent, part), at != model.end() ? 1 : 0);
+        if (at != model.end()) model.erase(at);
+    };
+    auto agrees = [&]() -> ::testing::AssertionResult {
+        if (gSelect->Count() != static_cast<long>(model.size()))
+            return ::testing::AssertionFailure() << gSelect->Count() << " records, " << model.size() << " expected";
+        for (size_t i = 0; i < model.size(); ++i) {
+            const SelectInfoStruct& r = gSelect->Record(static_cast<long>(i));
+            if (r.ent != model[i].ent || r.partIds[0] != model[i].part)
+                return ::testing::AssertionFailure() << "record " << i << " differs";
+        }
+        for (unsigned char type : {ENT_LINE, ENT_CIRCLE, ENT_TEXT}) {
+            const long n = std::count_if(model.begin(), model.end(), [&](const Held& h) { return h.ent->m_flags.type == type; });
+            if (gSelect->RecordsOfType(type) != n)
+                return ::testing::AssertionFailure() << "type " << int(type) << ": " << gSelect->RecordsOfType(type) << " counted, " << n << " held";
+        }
+        return ::testing::AssertionSuccess();
+    };
+    unsigned seed = 12345;
+    auto next = [&](unsigned n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % n;
+    };
+    for (int step = 0; step < 3000; ++step) {
+        EntData* ent = objects[next(4)];
+        const long part = static_cast<long>(next(4)) - 1;
+        switch (next(10)) {
+        case 0: case 1: case 2: case 3: add(ent, part); break;
+        case 4: case 5: removeFirst(ent); break;
+        case 6: removePart(ent, part); break;
+        case 7:
+            if (!model.empty()) {
+                const long i = static_cast<long>(next(static_cast<unsigned>(model.size())));
+                const bool clash = std::any_of(model.begin(), model.end(), [&](const Held& h) { return h.ent == ent && h.part == model[i].part; });
+                if (clash) break;
+                gSelect->ReplaceRecordEntity(i, ent);
+                model[i].ent = ent;
+            }
+            break;
+        case 8:
+            if (next(8) == 0) {
+                const long n = static_cast<long>(next(static_cast<unsigned>(model.size() + 1)));
+                gSelect->SetCount(n);
+                model.resize(static_cast<size_t>(n));
+            }
+            break;
+        default: break;
+        }
+        if (step % 7 == 0) ASSERT_TRUE(agrees()) << "step " << step;
+    }
+    EXPECT_TRUE(agrees());
+    gSelect->DeSelect(0);
+    EXPECT_EQ(gSelect->RecordsOfType(ENT_LINE) + gSelect->RecordsOfType(ENT_CIRCLE), 0);
+}
+
+// Whether anything is selected is answered from the table's first object
+// only when that object is a shown, selected one of the document; else the
+// document's flags decide.
+TEST_F(SelectSetTest, AnythingSelectedFollowsTheDocumentsFlagsWhateverTheTableHolds)
+{
+    struct Case {
+        const char* what;
+        std::function<void(std::vector<EntData*>&, LineClass& stranger)> change;
+        long expected;
+    };
+    const Case cases[] = {
+        {"nothing", [](std::vector<EntData*>&, LineClass&) {}, 0},
+        {"one selected", [](std::vector<EntData*>& e, LineClass&) { gSelect->SelectOne(e[1], 0, 1, 0); }, 1},
+        {"selected by its flag alone", [](std::vector<EntData*>& e, LineClass&) { e[2]->m_flags.selected = 1; }, 1},
+        {"the first record's object hidden, another selected",
+         [](std::vector<EntData*>& e, LineClass&) {
+             gSelect->SelectOne(e[0], 0, 1, 0);
+             gSelect->SelectOne(e[1], 0, 1, 0);
+             e[0]->m_flags.shown = 0;
+         },
+         1},
+        {"the first record's object hidden, nothing else",
+         [](std::vector<EntData*>& e, LineClass&) {
+             gSelect->SelectOne(e[0], 0, 1, 0);
+             e[0]->m_flags.shown = 0;
+         },
+         0},
+        {"a record of an object of no document",
+         [](std::vector<EntData*>&, LineClass& stranger) { gSelect->SelectOne(&stranger, 0, 1, 0); }, 0},
+        {"the first records removed, a later one left",
+         [](std::vector<EntData*>& e, LineClass&) {
+             for (EntData* x : e) gSelect->SelectOne(x, 0, 1, 0);
+             gSelect->DeSelectOne(e[0], 0, 1, 0);
+             gSelect->DeSelectOne(e[1], 0, 1, 0);
+         },
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        gSelect->DeSelect(0);
+        thelist->FreeList(1);
+        std::vector<EntData*> e = {addLine(Pt3D(10, 10, 0), Pt3D(90, 10, 0)), addLine(Pt3D(10, 20, 0), Pt3D(90, 20, 0)),
+                                   addLine(Pt3D(10, 30, 0), Pt3D(90, 30, 0))};
+        LineClass stranger(Pt3D(0, 0, 0), Pt3D(1, 1, 0));
+        c.change(e, stranger);
+        EXPECT_EQ(ENTSEL_GetFlagCount(0), c.expected);
+        gSelect->DeSelect(0);
+        gSelect->RemoveFromSelectList(&stranger, 0);
+    }
 }
 
 TEST_F(SelectSetTest, PartIdsComeOutOneByOneAndTheRecordGoesWithTheLast)

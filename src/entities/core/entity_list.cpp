@@ -272,6 +272,7 @@ void EntListClass::indexAdd(EntListElement* e)
     EntData* entity = e->m_entity;
     if (entity == nullptr) return;
     m_standings[e->m_slot] = StandingOf(entity);
+    ++m_typeCounts[static_cast<unsigned char>(entity->m_flags.type)];
     // The id first, while the entity's index still names its earlier
     // elements.
     if (!m_idsStale) addId(e, false);
@@ -321,6 +322,7 @@ void EntListClass::indexRemove(EntListElement* e)
     if (entity == nullptr) return;
     if (m_watcher != nullptr) m_watcher->EntityRemoved(e);
     m_standings[e->m_slot] = kNoStanding;
+    --m_typeCounts[static_cast<unsigned char>(entity->m_flags.type)];
     unwatch(e);
     if (auto* slot = m_byEntity.find(entity)) {
         auto counted = m_entityCounts.empty() ? m_entityCounts.end() : m_entityCounts.find(entity);
@@ -514,6 +516,7 @@ void EntListClass::Append(const std::vector<EntData*>& entities)
         m_last = element;
         ++m_count;
         m_standings[element->m_slot] = StandingOf(entity);
+        ++m_typeCounts[static_cast<unsigned char>(entity->m_flags.type)];
         watch(element);
         if (!entityItems.empty()) entityItems.back().next = element;
         entityItems.push_back({entity, element, nullptr});
@@ -648,6 +651,7 @@ void EntListClass::FreeList(short deleteEntities)
     m_standings.clear();
     m_slotElements.clear();
     m_watched.clear();
+    m_typeCounts.fill(0);
     m_watchedIncomplete = false;
     m_standingsStale = notes().allStale;
     if (m_watcher != nullptr) m_watcher->ListCleared();
@@ -665,7 +669,7 @@ void entlist_detail::BigFree::operator()(void* p) const
     else std::free(p);
 }
 
-EntListClass::BigBlock EntListClass::bigAlloc(size_t bytes)
+entlist_detail::BigBlock entlist_detail::bigAlloc(size_t bytes)
 {
     if (bytes < kHugePage) {
         // Line-aligned, so that no slot of an index table straddles two.

@@ -10,6 +10,7 @@
 // FreeList(1) or destroyed.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -69,11 +70,129 @@ private:
 
 
 namespace entlist_detail {
-// Frees the list's large blocks (see EntListClass::bigAlloc).
+// Frees the large blocks of bigAlloc.
 struct BigFree {
     // The length of a block mapped from the system; 0 for the heap's.
     size_t mapped = 0;
     void operator()(void* p) const;
+};
+// Memory for the index tables and element blocks: blocks of 2 MB and
+// more are asked for in huge pages, so that lookups spread over a list
+// of millions do not also miss the address translation cache.
+using BigBlock = std::unique_ptr<unsigned char[], BigFree>;
+// Zero-filled; null when out of memory.
+BigBlock bigAlloc(size_t bytes);
+
+// A hash table of 16- or 32-byte slots in one array (open addressing,
+// linear probing, at most 5/8 full): the key and what is held for it,
+// nothing else, each slot within one line, so that a table of a million
+// entries reads one line a lookup. A slot whose value is null is empty
+// (a zero-filled slot must read as null). A key is in the table once: the
+// entity list keeps apart how many elements hold a key, for the rare keys
+// held more than once.
+template <class Key, class Value>
+class FlatMap {
+public:
+    struct alignas(sizeof(Key) + sizeof(Value) > 16 ? 32 : 16) Slot {
+        Key key{};
+        Value value = nullptr;
+    };
+    static_assert(sizeof(Slot) <= 32 && 64 % sizeof(Slot) == 0);
+    Slot* find(const Key& key) const
+    {
+        if (m_capacity == 0) return nullptr;
+        for (size_t i = home(key);; i = (i + 1) & mask()) {
+            Slot& s = slots()[i];
+            if (s.value == nullptr) return nullptr;
+            if (s.key == key) return &s;
+        }
+    }
+    // Asks for the line where the search for `key` starts, so that a
+    // lookup of it soon after need not wait on memory.
+    void prefetch(const Key& key) const
+    {
+        if (m_capacity != 0) __builtin_prefetch(slots() + home(key));
+    }
+    // Adds a key that is not in the table; false when out of memory.
+    bool insert(const Key& key, Value value)
+    {
+        if ((m_size + 1) * 8 > m_capacity * 5 && !grow()) return false;
+        size_t i = home(key);
+        while (slots()[i].value != nullptr) i = (i + 1) & mask();
+        slots()[i] = Slot{key, value};
+        ++m_size;
+        return true;
+    }
+    // Takes the slot out and moves later entries of its run back, so
+    // that no search stops short at the hole.
+    void erase(Slot* slot)
+    {
+        Slot* all = slots();
+        size_t hole = static_cast<size_t>(slot - all);
+        for (size_t j = (hole + 1) & mask(); all[j].value != nullptr; j = (j + 1) & mask()) {
+            const size_t want = home(all[j].key);
+            // Whether j's entry may move to the hole: its home does not
+            // lie cyclically in (hole, j].
+            const bool between = hole <= j ? (want > hole && want <= j) : (want > hole || want <= j);
+            if (between) continue;
+            all[hole] = all[j];
+            hole = j;
+        }
+        all[hole] = Slot{};
+        --m_size;
+    }
+    // Room for `count` keys in all, taken at once: a bulk fill then
+    // rehashes nothing on the way. False when out of memory.
+    // The slot where the search for `key` starts; stays while the table
+    // does not grow. Multiplicative (Fibonacci) hashing: the top bits of
+    // the key times 2^64 over the golden ratio, which spread consecutive
+    // ids and aligned addresses alike, in two instructions, so that more
+    // lookups are under way at once while each waits on memory.
+    size_t home(const Key& key) const
+    {
+        uint64_t x;
+        if constexpr (std::is_pointer_v<Key>) x = reinterpret_cast<uintptr_t>(key);
+        else x = static_cast<uint32_t>(key);
+        return static_cast<size_t>((x * 0x9E3779B97F4A7C15ULL) >> m_shift);
+    }
+    size_t capacity() const { return m_capacity; }
+    bool reserve(size_t count)
+    {
+        size_t capacity = m_capacity == 0 ? 16 : m_capacity;
+        while ((count + 1) * 8 > capacity * 5) capacity *= 2;
+        return capacity == m_capacity || grow(capacity);
+    }
+    void clear()
+    {
+        m_slots.reset();
+        m_capacity = 0;
+        m_size = 0;
+    }
+
+private:
+    Slot* slots() const { return reinterpret_cast<Slot*>(m_slots.get()); }
+    size_t mask() const { return m_capacity - 1; }
+    bool grow(size_t capacity = 0)
+    {
+        if (capacity == 0) capacity = m_capacity == 0 ? 16 : m_capacity * 2;
+        BigBlock bigger = bigAlloc(capacity * sizeof(Slot));
+        if (!bigger) return false;
+        BigBlock old = std::move(m_slots);
+        const size_t oldCapacity = m_capacity;
+        m_slots = std::move(bigger);
+        m_capacity = capacity;
+        m_shift = 64 - static_cast<unsigned>(__builtin_ctzll(capacity));
+        m_size = 0;
+        const Slot* from = reinterpret_cast<const Slot*>(old.get());
+        for (size_t i = 0; i < oldCapacity; ++i)
+            if (from[i].value != nullptr) insert(from[i].key, from[i].value);
+        return true;
+    }
+    BigBlock m_slots;
+    size_t m_capacity = 0;
+    // 64 less the bits of a slot number.
+    unsigned m_shift = 64;
+    size_t m_size = 0;
 };
 }  // namespace entlist_detail
 
@@ -161,6 +280,10 @@ public:
         *elements = &m_watched;
         return !m_watchedIncomplete;
     }
+    // How many elements hold an entity of the type, without a walk: a
+    // search for, say, the first selected text answers at once in a
+    // document without texts. (A type does not change while listed.)
+    long CountOfType(unsigned char type) const { return m_typeCounts[type]; }
     // Whether element a comes before element b, counted from a (a walk).
     static bool Precedes(const EntListElement* a, const EntListElement* b) { return before(a, b); }
 
@@ -243,118 +366,11 @@ private:
         }
     }
 
-    // Memory for the index tables and element blocks: blocks of 2 MB and
-    // more are asked for in huge pages, so that lookups spread over a list
-    // of millions do not also miss the address translation cache.
     using BigFree = entlist_detail::BigFree;
-    using BigBlock = std::unique_ptr<unsigned char[], BigFree>;
-    // Zero-filled; null when out of memory.
-    static BigBlock bigAlloc(size_t bytes);
-
-    // A hash table of 16- or 32-byte slots in one array (open addressing,
-    // linear probing, at most 5/8 full): the key and what is held for it,
-    // nothing else, each slot within one line, so that a table of a million
-    // entries reads one line a lookup. A slot whose value is null is empty.
-    // How many elements hold a key is kept apart, for the rare keys held
-    // more than once.
+    using BigBlock = entlist_detail::BigBlock;
+    static BigBlock bigAlloc(size_t bytes) { return entlist_detail::bigAlloc(bytes); }
     template <class Key, class Value>
-    class FlatMap {
-    public:
-        struct alignas(sizeof(Key) + sizeof(Value) > 16 ? 32 : 16) Slot {
-            Key key{};
-            Value value = nullptr;
-        };
-        static_assert(sizeof(Slot) <= 32 && 64 % sizeof(Slot) == 0);
-        Slot* find(const Key& key) const
-        {
-            if (m_capacity == 0) return nullptr;
-            for (size_t i = home(key);; i = (i + 1) & mask()) {
-                Slot& s = slots()[i];
-                if (s.value == nullptr) return nullptr;
-                if (s.key == key) return &s;
-            }
-        }
-        // Adds a key that is not in the table; false when out of memory.
-        bool insert(const Key& key, Value value)
-        {
-            if ((m_size + 1) * 8 > m_capacity * 5 && !grow()) return false;
-            size_t i = home(key);
-            while (slots()[i].value != nullptr) i = (i + 1) & mask();
-            slots()[i] = Slot{key, value};
-            ++m_size;
-            return true;
-        }
-        // Takes the slot out and moves later entries of its run back, so
-        // that no search stops short at the hole.
-        void erase(Slot* slot)
-        {
-            Slot* all = slots();
-            size_t hole = static_cast<size_t>(slot - all);
-            for (size_t j = (hole + 1) & mask(); all[j].value != nullptr; j = (j + 1) & mask()) {
-                const size_t want = home(all[j].key);
-                // Whether j's entry may move to the hole: its home does not
-                // lie cyclically in (hole, j].
-                const bool between = hole <= j ? (want > hole && want <= j) : (want > hole || want <= j);
-                if (between) continue;
-                all[hole] = all[j];
-                hole = j;
-            }
-            all[hole] = Slot{};
-            --m_size;
-        }
-        // Room for `count` keys in all, taken at once: a bulk fill then
-        // rehashes nothing on the way. False when out of memory.
-        // The slot where the search for `key` starts; stays while the table
-        // does not grow. Multiplicative (Fibonacci) hashing: the top bits of
-        // the key times 2^64 over the golden ratio, which spread consecutive
-        // ids and aligned addresses alike, in two instructions, so that more
-        // lookups are under way at once while each waits on memory.
-        size_t home(const Key& key) const
-        {
-            uint64_t x;
-            if constexpr (std::is_pointer_v<Key>) x = reinterpret_cast<uintptr_t>(key);
-            else x = static_cast<uint32_t>(key);
-            return static_cast<size_t>((x * 0x9E3779B97F4A7C15ULL) >> m_shift);
-        }
-        size_t capacity() const { return m_capacity; }
-        bool reserve(size_t count)
-        {
-            size_t capacity = m_capacity == 0 ? 16 : m_capacity;
-            while ((count + 1) * 8 > capacity * 5) capacity *= 2;
-            return capacity == m_capacity || grow(capacity);
-        }
-        void clear()
-        {
-            m_slots.reset();
-            m_capacity = 0;
-            m_size = 0;
-        }
-
-    private:
-        Slot* slots() const { return reinterpret_cast<Slot*>(m_slots.get()); }
-        size_t mask() const { return m_capacity - 1; }
-        bool grow(size_t capacity = 0)
-        {
-            if (capacity == 0) capacity = m_capacity == 0 ? 16 : m_capacity * 2;
-            BigBlock bigger = bigAlloc(capacity * sizeof(Slot));
-            if (!bigger) return false;
-            BigBlock old = std::move(m_slots);
-            const size_t oldCapacity = m_capacity;
-            m_slots = std::move(bigger);
-            m_capacity = capacity;
-            m_shift = 64 - static_cast<unsigned>(__builtin_ctzll(capacity));
-            m_size = 0;
-            const Slot* from = reinterpret_cast<const Slot*>(old.get());
-            for (size_t i = 0; i < oldCapacity; ++i)
-                if (from[i].value != nullptr) insert(from[i].key, from[i].value);
-            return true;
-        }
-        BigBlock m_slots;
-        size_t m_capacity = 0;
-        // 64 less the bits of a slot number.
-        unsigned m_shift = 64;
-        size_t m_size = 0;
-    };
+    using FlatMap = entlist_detail::FlatMap<Key, Value>;
 
     // What the entity index holds of an entity: its first element from the
     // head and the element after that one, so that SetCurrent, the common
@@ -431,6 +447,8 @@ private:
     void watch(EntListElement* e);
     void unwatch(EntListElement* e);
     std::vector<Watched> m_watched;
+    // The elements holding an entity of each type.
+    std::array<uint32_t, 256> m_typeCounts{};
     bool m_watchedIncomplete = false;
 };
 

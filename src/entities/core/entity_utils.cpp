@@ -148,6 +148,9 @@ long ENTU_UpdateUsedFonts()
         gFontTable[i].menu = (id == textFont || id == standard) ? 1 : 0;
     }
     if (thelist == nullptr) return 0;
+    // Only these kinds use text fonts: a document without them is not walked.
+    if (thelist->CountOfType(ENT_DIMENSION) + thelist->CountOfType(ENT_RENDER_DECAL) + thelist->CountOfType(ENT_TEXT) == 0)
+        return 0;
     long found = 0;
     for (EntListElement* e = thelist->GetFirst(); e != nullptr; e = e->Next()) {
         EntData* entity = e->Data();

@@ -67,7 +67,7 @@ bool shownSelectedText(const EntData* e)
 
 TextClass* firstSelectedText()
 {
-    if (thelist == nullptr) return nullptr;
+    if (thelist == nullptr || thelist->CountOfType(ENT_TEXT) == 0) return nullptr;
     for (EntListElement* el = thelist->GetFirst(); el != nullptr; el = el->Next())
         if (shownSelectedText(el->Data())) return static_cast<TextClass*>(el->Data());
     return nullptr;

@@ -99,7 +99,10 @@ void DIMEN_SelUpdate()
     qozMenu* menu = root->FindMenu(kDimensionMenuId);
     if (menu == nullptr) return;
     bool enabled = gSelect == nullptr || gSelect->Count() == 0;
-    for (long i = 0; !enabled && gSelect != nullptr && i < gSelect->Count(); ++i) {
+    // Without a record of a dimension no record needs reading.
+    const bool dimensions =
+        gSelect != nullptr && gSelect->RecordsOfType(ENT_DIMENSION) + gSelect->RecordsOfType(kLegacyDimensionType) > 0;
+    for (long i = 0; !enabled && dimensions && i < gSelect->Count(); ++i) {
         EntData* e = gSelect->Record(i).ent;
         if (e == nullptr || !e->CheckFlags()) continue;
         if (e->m_flags.type == ENT_DIMENSION || e->m_flags.type == kLegacyDimensionType) enabled = true;

@@ -298,24 +298,39 @@ kxLineFont PEN_ControllingPen(unsigned* mixed)
 {
     unsigned bits = 0;
     kxLineFont pen = currentPen();
-    if (EntData* curve = firstSelected(isCurve)) {
-        pen = curve->m_flags.pen;
-        for (EntListElement* el = thelist->GetFirst(); el != nullptr; el = el->Next()) {
-            const EntData* e = el->Data();
-            if (!shownSelected(e)) continue;
-            const kxLineFont& q = e->m_flags.pen;
-            if (q.GetPenStyle() != pen.GetPenStyle()) bits |= PEN_MixedStyle;
-            if (!(q.GetRGB() == pen.GetRGB())) bits |= PEN_MixedColour;
-            if (q.GetWidth() != pen.GetWidth()) bits |= PEN_MixedWidth;
-            if (q.GetArrowStart() != pen.GetArrowStart()) bits |= PEN_MixedArrowKind;
-            if (q.GetLineStyle() != pen.GetLineStyle()) bits |= PEN_MixedPattern;
-            if (q.QryShowArrowStart() != pen.QryShowArrowStart()) bits |= PEN_MixedStartShown;
-            if (q.QryShowArrowEnd() != pen.QryShowArrowEnd()) bits |= PEN_MixedEndShown;
+    // One walk: the first selected curve controls, and every shown selected
+    // entity, before or after it, is compared with its pen. Those met
+    // before it are kept aside; without a curve they are the whole
+    // selection, in document order.
+    std::vector<const EntData*> beforeCurve;
+    const EntData* curve = nullptr;
+    auto compare = [&](const EntData* e) {
+        const kxLineFont& q = e->m_flags.pen;
+        if (q.GetPenStyle() != pen.GetPenStyle()) bits |= PEN_MixedStyle;
+        if (!(q.GetRGB() == pen.GetRGB())) bits |= PEN_MixedColour;
+        if (q.GetWidth() != pen.GetWidth()) bits |= PEN_MixedWidth;
+        if (q.GetArrowStart() != pen.GetArrowStart()) bits |= PEN_MixedArrowKind;
+        if (q.GetLineStyle() != pen.GetLineStyle()) bits |= PEN_MixedPattern;
+        if (q.QryShowArrowStart() != pen.QryShowArrowStart()) bits |= PEN_MixedStartShown;
+        if (q.QryShowArrowEnd() != pen.QryShowArrowEnd()) bits |= PEN_MixedEndShown;
+    };
+    for (EntListElement* el = thelist != nullptr ? thelist->GetFirst() : nullptr; el != nullptr; el = el->Next()) {
+        const EntData* e = el->Data();
+        if (!shownSelected(e)) continue;
+        if (curve == nullptr) {
+            if (!isCurve(e)) {
+                beforeCurve.push_back(e);
+                continue;
+            }
+            curve = e;
+            pen = curve->m_flags.pen;
+            for (const EntData* b : beforeCurve) compare(b);
         }
-    } else if (EntData* w = FindFirstSelectedWeightEnt()) {
-        pen = w->m_flags.pen;
-    } else if (EntData* any = FindFirstSelectedEnt()) {
-        pen = any->m_flags.pen;
+        compare(e);
+    }
+    if (curve == nullptr && !beforeCurve.empty()) {
+        auto weight = std::find_if(beforeCurve.begin(), beforeCurve.end(), [](const EntData* e) { return IsWeightEnt(e); });
+        pen = (weight != beforeCurve.end() ? *weight : beforeCurve.front())->m_flags.pen;
     }
     if (mixed != nullptr) *mixed = bits;
     return pen;

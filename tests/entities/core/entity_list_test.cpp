@@ -408,9 +408,10 @@ TEST_F(EntListTest, AnIdChangedWithoutNoticeNeverFindsTheWrongEntity)
 
 }  // namespace
 
-// The elements of watched kinds, kept aside, are always those a walk finds:
-// through inserts, removals, replaced entities, moves, batches and clearing.
-TEST_F(EntListTest, TheElementsOfWatchedKindsAreThoseAWalkFinds)
+// The elements of watched kinds, kept aside, and the counts by type are
+// always those a walk finds: through inserts, removals, replaced and emptied
+// elements, moves, batches and clearing.
+TEST_F(EntListTest, TheElementsOfWatchedKindsAndTheCountsByTypeAreThoseAWalkFinds)
 {
     constexpr EntType kWatched = ENT_SOUND;
     EntListClass::WatchKind(kWatched);
@@ -430,6 +431,16 @@ TEST_F(EntListTest, TheElementsOfWatchedKindsAreThoseAWalkFinds)
         std::sort(out.begin(), out.end());
         return out;
     };
+    auto countsAgree = [](const EntListClass& list) -> ::testing::AssertionResult {
+        for (EntType type : {kWatched, ENT_LINE, ENT_TEXT}) {
+            long n = 0;
+            for (EntListElement* e = list.GetFirst(); e != nullptr; e = e->Next())
+                if (e->Data() != nullptr && e->Data()->m_flags.type == type) ++n;
+            if (list.CountOfType(type) != n)
+                return ::testing::AssertionFailure() << "type " << int(type) << ": " << list.CountOfType(type) << " counted, " << n << " walked";
+        }
+        return ::testing::AssertionSuccess();
+    };
     std::vector<std::unique_ptr<TestEntity>> pool;
     for (int i = 0; i < 60; ++i) pool.push_back(std::make_unique<TestEntity>(i % 3 == 0 ? kWatched : ENT_LINE));
     EntListClass list;
@@ -443,7 +454,7 @@ TEST_F(EntListTest, TheElementsOfWatchedKindsAreThoseAWalkFinds)
     };
     for (int step = 0; step < 600; ++step) {
         SCOPED_TRACE(step);
-        switch (random() % 6) {
+        switch (random() % 7) {
         case 0: list.Insert(any()); break;
         case 1: list.InsertBefore(any(), any()); break;
         case 2:
@@ -455,13 +466,18 @@ TEST_F(EntListTest, TheElementsOfWatchedKindsAreThoseAWalkFinds)
         case 4:
             if (EntListElement* e = element()) list.MoveToTail(e);
             break;
+        case 5:
+            if (EntListElement* e = element(); e != nullptr && random() % 4 == 0) e->SetData(nullptr, false);
+            break;
         default: list.Append({any(), any(), any()}); break;
         }
         ASSERT_EQ(kept(list), walked(list));
+        ASSERT_TRUE(countsAgree(list));
     }
     EXPECT_FALSE(walked(list).empty());
     list.FreeList(0);
     EXPECT_TRUE(kept(list).empty());
+    EXPECT_EQ(list.CountOfType(kWatched) + list.CountOfType(ENT_LINE), 0);
     list.Insert(pool[0].get());
     EXPECT_EQ(kept(list), walked(list)) << "watched again after clearing";
     list.FreeList(0);

@@ -33,6 +33,7 @@
 #include "entities/curves/curve_install.h"
 #include "entities/curves/fill_polygons.h"
 #include "entities/curves/line.h"
+#include "entities/curves/point.h"
 #include "ent3_fixture.h"
 #include "kernel/kernel.h"
 #include "platform/menus.h"
@@ -116,6 +117,46 @@ TEST_F(Ent3PenTest, TwoSelectedLinesOfDifferentWidthsCheckNoWeight)
     gSelect->DeSelectOne(lines[1], 0, 1, 1);
     PEN_SelectionChange(0);
     EXPECT_EQ(checked(MENU_IdWeight), std::vector<unsigned>{11});
+}
+
+// The first selected curve in document order controls, and every shown
+// selected entity is compared with its pen, those before it included;
+// without a curve the first weighted entity, else the first of any kind,
+// else the current pen.
+TEST_F(Ent3PenTest, TheControllingPenIsTheFirstCurvesAndEverySelectedEntityIsComparedWithIt)
+{
+    Pt3D at(1, 1, 0);
+    // In document order: the point first, then the lines.
+    auto* point = new PointClass(at);
+    thelist->InsertBefore(lines[0], point);
+    point->m_flags.pen.SetWidth(7.0f);
+    lines[0]->m_flags.pen.SetWidth(2.0f);
+    lines[1]->m_flags.pen.SetWidth(2.0f);
+    lines[2]->m_flags.pen.SetWidth(3.0f);
+    struct Case {
+        const char* what;
+        std::vector<EntData*> selected;
+        float width;
+        unsigned mixed;
+    };
+    const Case cases[] = {
+        {"two curves of one width", {lines[0], lines[1]}, 2.0f, 0},
+        {"a point before the curves", {point, lines[0], lines[1]}, 2.0f, PEN_MixedWidth},
+        {"curves of two widths", {lines[1], lines[2]}, 2.0f, PEN_MixedWidth},
+        {"the later curve alone", {lines[2]}, 3.0f, 0},
+        {"only the point", {point}, 7.0f, 0},
+        {"nothing", {}, ENT_State().linePen.GetWidth(), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        gSelect->DeSelect(0);
+        for (EntData* e : c.selected) gSelect->SelectOne(e, 0, 1, 0);
+        unsigned mixed = 99;
+        const kxLineFont pen = PEN_ControllingPen(&mixed);
+        EXPECT_EQ(pen.GetWidth(), c.width);
+        EXPECT_EQ(mixed & PEN_MixedWidth, c.mixed);
+    }
+    gSelect->DeSelect(0);
 }
 
 TEST_F(Ent3PenTest, AWeightSectionKeepsTheFirstEightPositiveKeysInFileOrder)
