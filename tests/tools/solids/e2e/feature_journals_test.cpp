@@ -1,7 +1,8 @@
 // The hole, boss and shell tools of the features palette and the boolean
 // tools of the utilities palette through the running program: a journal
-// makes 10-unit blocks by typed values (corners at the origin and, for the
-// booleans, at (5, 5, 5)), chooses the tool, types into its QuickBar,
+// makes 10-unit blocks by typed values (the centre of the base at the
+// origin and, for the booleans, at (-5, 2, 5): they share a 5 x 8 x 5
+// box), chooses the tool, types into its QuickBar,
 // clicks the blocks in the top view, saves and quits; the reopened
 // document gives the feature's kind, values, parents and body volume.
 #include <gtest/gtest.h>
@@ -47,7 +48,7 @@ struct FeatureCase {
     const char* what;
     std::string options;            // remembered tool options, "key=value" lines
     int palette, item;              // the tool's sub-palette and item
-    bool secondBlock;               // a second block at (5, 5, 5)
+    bool secondBlock;               // a second block standing at (-5, 2, 5)
     std::vector<std::string> typed; // into the QuickBar before the clicks
     size_t typedFrom;               // the field of `typed` the bar's current field takes
     std::vector<double> at;         // the clicks, model x and y pairs
@@ -73,9 +74,10 @@ TEST(FeatureJournals, EachToolMakesItsFeatureOnTheClickedBlocksAndOneUndoTakesIt
          {2, 2, 2.5, 2}, false, 215, 1000 + kPi * 1.5 * 1.5 * 2, 2, {{0, 1.5}, {1, 2}}},
         {"shell of thickness 1 with its top open", "gKeepCore=0", kFeatures, 4, false, {"1"}, 0, {2, 2, 2.5, 2},
          false, 230, 424, 1, {{0, 1}}},
-        {"union", "", kUtilities, 0, true, {}, 0, {1.5, 1, -2, 3.5}, false, 200, 1800, 2, {}},
-        {"subtraction", "", kUtilities, 1, true, {}, 0, {1.5, 1, -2, 3.5}, false, 201, 800, 2, {}},
-        {"the union undone", "", kUtilities, 0, true, {}, 0, {1.5, 1, -2, 3.5}, true, 0, 0, 0, {}},
+        {"union", "", kUtilities, 0, true, {}, 0, {1.5, 1, -7, 2}, false, 200, 1800, 2, {}},
+        {"subtraction", "", kUtilities, 1, true, {}, 0, {1.5, 1, -7, 2}, false, 201, 800, 2, {}},
+        {"intersection", "", kUtilities, 2, true, {}, 0, {1.5, 1, -7, 2}, false, 202, 200, 2, {}},
+        {"the union undone", "", kUtilities, 0, true, {}, 0, {1.5, 1, -7, 2}, true, 0, 0, 0, {}},
     };
     const std::string overDrawing = AppJournalEvent(0, 0, kJournalButtonUp, d.left + 300, d.top + 200) +
                                     AppJournalEvent(0, 0, kJournalButtonUp, d.left + 301, d.top + 200);
