@@ -1,4 +1,4 @@
-// The hole, boss, shell and twist tools of the features palette and the
+// The hole, boss, shell, bend and twist tools of the features palette and the
 // boolean tools of the utilities palette through the running program: a
 // journal makes 10-unit blocks by typed values (the centre of the base at
 // the origin and, for the booleans, at (-5, 2, 5): they share a 5 x 8 x 5
@@ -81,6 +81,12 @@ TEST(FeatureJournals, EachToolMakesItsFeatureOnTheClickedBlocksAndOneUndoTakesIt
         // any line along the bar keeps its volume (to the kernel's 1e-3).
         {"twist of a 10 x 2 x 2 bar by 90 degrees about a line along it", "", kFeatures, 6, false,
          {"0", "0", "-1", "10", "2", "2"}, {}, 0, {0, 0.2}, {-4, 0, 4, 0}, false, 51, 40, 1, {{0, 0}, {1, 90}}, 1e-3},
+        // The axis line, dragged over the bar's top face, is made for the
+        // bend; the bar bends a quarter turn away from it, its section from
+        // radius 10 to 11: the bent length of 5 pi gains pi / 4.
+        {"bend of a 20 x 1 x 1 bar to radius 10", "LastBendSelect=0", kFeatures, 5, false,
+         {"0", "0", "0", "20", "1", "1"}, {"10", "90"}, 0, {0, 0.2}, {-9, 0, 3, 0}, false, 50, 20 + kPi / 4, 2,
+         {{0, 10}, {1, 90}}, 1e-5},
         {"union", "", kUtilities, 0, true, {}, {}, 0, {1.5, 1, -7, 2}, {}, false, 200, 1800, 2, {}},
         {"subtraction", "", kUtilities, 1, true, {}, {}, 0, {1.5, 1, -7, 2}, {}, false, 201, 800, 2, {}},
         {"intersection", "", kUtilities, 2, true, {}, {}, 0, {1.5, 1, -7, 2}, {}, false, 202, 200, 2, {}},
