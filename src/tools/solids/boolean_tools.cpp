@@ -303,6 +303,8 @@ void SolidIntersectUIO()
     if (gSelect == nullptr || thelist == nullptr) return;
     SelectStruct r = gSelect->defaults;
     ENTSEL_SetMask(r.typeMask, ENT_SOLID, 3);
+    // Whole solids: a click on a face or edge stands for its solid.
+    r.pickParts = PICK_PART_OBJECTS;
     r.minCount = 2;
     r.maxCount = 2;
     r.shiftExtends = 0;

@@ -426,6 +426,7 @@ SelectStruct SOLIDTOOLS_OneSolidRequest(uint32_t parts)
     request.minCount = 1;
     request.maxCount = 1;
     request.shiftExtends = 0;
+    request.nearestToEye = parts == PICK_PART_FACES ? 1 : 0;
     return request;
 }
 
@@ -433,6 +434,9 @@ long SOLID_GetTerminationFace(SolidClass* solid, short kind)
 {
     if (solid == nullptr || gSelect == nullptr) return 0;
     SelectStruct request = SOLIDTOOLS_OneSolidRequest(PICK_PART_FACES);
+    // The face a hole ends at usually lies behind the one drilled: any face
+    // under the pointer may be chosen.
+    request.nearestToEye = 0;
     constexpr unsigned kPrompts[3] = {1213, 1212, 5907};
     if (kind >= 0 && kind <= 2) DLGC_PromptMessage(kPromptInstruction, 0, ISTR_Text(kPrompts[kind]).c_str());
     while (true) {

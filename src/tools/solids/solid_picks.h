@@ -50,7 +50,9 @@ short SOLIDUIO_GetPtOnSolid(SolidClass* solid, long faceId, short kind, Pt3D* po
 short SOLIDUIO_GetPtOnFace(SolidClass* solid, long& faceId, short kind, Pt3D* point, double* u, double* v);
 // The selection's defaults for one solid picked alone (at most one, no
 // Shift extension) by the parts given: faces, or the whole solid by any of
-// its faces and edges.
+// its faces and edges. A face pick takes the face the user sees under the
+// pointer, not every face the pick ray crosses (which would ask which one
+// was meant).
 SelectStruct SOLIDTOOLS_OneSolidRequest(uint32_t parts);
 // The face of `solid` a feature ends on, picked by the user (kind 1 the
 // lower end, 2 the upper end, 0 a face; the prompt by kind); a face of
