@@ -55,13 +55,33 @@ void prepare(const Handle(TDocStd_Document) & doc, std::string& messages)
     if (!XCAFDoc_DocumentTool::IsXCAFDocument(doc)) messages += "Error: Application attributes trasnfer failed\n";
 }
 
-// A reader or writer that carries colours, and no names or layers.
+// A reader or writer that carries colours alone. Each other kind of data
+// the translator carries by default (names, layers, validation properties,
+// higher usage occurrences, tolerances, materials, views) is a pass over the
+// whole model: 4-6 % of reading a plate of 490 faces.
 template <class Translator>
-void coloursOnly(Translator& translator)
+void coloursAndNothingElse(Translator& translator)
 {
     translator.SetColorMode(Standard_True);
     translator.SetNameMode(Standard_False);
     translator.SetLayerMode(Standard_False);
+    translator.SetPropsMode(Standard_False);
+    translator.SetSHUOMode(Standard_False);
+}
+
+void coloursOnly(STEPCAFControl_Reader& reader)
+{
+    coloursAndNothingElse(reader);
+    reader.SetGDTMode(Standard_False);
+    reader.SetMatMode(Standard_False);
+    reader.SetViewMode(Standard_False);
+}
+
+void coloursOnly(STEPCAFControl_Writer& writer)
+{
+    coloursAndNothingElse(writer);
+    writer.SetDimTolMode(Standard_False);
+    writer.SetMaterialMode(Standard_False);
 }
 
 Handle(TCollection_HAsciiString) text(const std::string& value) { return new TCollection_HAsciiString(value.c_str()); }
