@@ -103,10 +103,13 @@ void showDialog(const char* label, long total, long current)
         if (!_pNewProgDlg)
             return;
     }
+    // Opened before the label and the bar are set (opening again does
+    // nothing): opening empties the labels, which would lose the first label
+    // of an operation, and a closed dialog would be drawn for nothing.
+    _pNewProgDlg->Manage();
     if (label != nullptr)
         _pNewProgDlg->SetLabel1(label, 0);
     _pNewProgDlg->SetProgressVal1(static_cast<double>(current) / static_cast<double>(total));
-    _pNewProgDlg->Manage();
 }
 
 // False without the status window: nothing is drawn then.

@@ -763,6 +763,12 @@ outcome api_xstep_write(const std::vector<ENTITY*>& list, const char* path, cons
     return result;
 }
 
+void XSTEP_SettleRelease()
+{
+    std::string why;
+    if (const StepModuleApi* module = stepModule(why)) module->settle();
+}
+
 outcome api_make_cuboid(double x, double y, double z, BODY*& body)
 {
     body = nullptr;

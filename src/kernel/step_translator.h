@@ -34,6 +34,10 @@ outcome api_xstep_read(std::vector<ENTITY*>& list, const char* path, const char*
 // KERR_XLATE_NOTHING and writes no file.
 outcome api_xstep_write(const std::vector<ENTITY*>& list, const char* path, const char* logPath,
                         const StepHeader& header, XlateProgressFn progress = nullptr);
+// The translator's own tables of a read or write are freed on a thread of
+// their own once the shapes are handed over; the next read or write waits
+// for that by itself. This waits for it now.
+void XSTEP_SettleRelease();
 // A block of the sizes with a corner at the origin, as a new body.
 outcome api_make_cuboid(double x, double y, double z, BODY*& body);
 

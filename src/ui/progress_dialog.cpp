@@ -222,7 +222,11 @@ void qozProgressDlgC::evtDLG_Progress(unsigned, qozEvent& event)
         event.handled = 1;
         return;
     case EVT_DLG_CLOSED:
-        SYS_InvalidateRect(handle, 1);
+        // The platform draws an invalidated window at once, hidden or not;
+        // a closed dialog is hidden already and is drawn whole when it opens
+        // again, so only a dialog still on the screen is drawn here.
+        if (IsVisible())
+            SYS_InvalidateRect(handle, 1);
         event.handled = 1;
         return;
     case EVT_DLG_DRAW:

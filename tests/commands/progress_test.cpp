@@ -70,6 +70,36 @@ TEST_F(ProgressTest, PromptProgressDialogUpdatesOnEveryCallAboveFour)
     EXPECT_EQ(PROMPT_ProgressDialog()->IsManaged(), 0);
 }
 
+TEST_F(ProgressTest, PromptProgressDialogShowsTheFirstLabelOfEachOperation)
+{
+    const auto shown = [] {
+        char text[64] = "?";
+        PROMPT_ProgressDialog()->GetControlText(101, text, sizeof text);
+        return std::string(text);
+    };
+    // Each operation reports once, its label with the end of its bar, as
+    // a STEP read does before the translator reports its own progress.
+    struct Report {
+        const char* label;
+        long current;
+        const char* expected;
+    } operations[] = {
+        {"Reading the file...", 5, "Reading the file..."},
+        {"Reading the file...", 3, "Reading the file..."}, // the same text, opened again
+        {"Writing the file...", 5, "Writing the file..."},
+        {nullptr, 2, ""},                                  // no label: none of the last operation's
+    };
+    for (const Report& r : operations) {
+        SCOPED_TRACE(r.expected);
+        PROMPT_ShowStatus(kStatusDialog, r.label, 5, 5, r.current);
+        ASSERT_NE(PROMPT_ProgressDialog(), nullptr);
+        EXPECT_EQ(shown(), r.expected);
+        EXPECT_DOUBLE_EQ(PROMPT_ProgressDialog()->GetProgressVal1(), r.current / 5.0);
+        EXPECT_TRUE(PROMPT_ProgressDialog()->IsVisible());
+        PROMPT_ClearStatus(kStatusDialog);
+    }
+}
+
 TEST_F(ProgressTest, PromptProgressSwitchedOffShowsNothing)
 {
     struct Case {

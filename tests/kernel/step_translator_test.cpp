@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "support/temp_dir.h"
 
@@ -69,6 +70,50 @@ TEST_F(StepTranslatorTest, NothingToWriteFailsWithoutAFileAndBadFilesNameThemsel
     EXPECT_FALSE(bad.ok());
     EXPECT_NE(bad.message.find(path("bad.stp")), std::string::npos) << bad.message;
     EXPECT_TRUE(read.empty());
+}
+
+TEST_F(StepTranslatorTest, ReadsAndWritesRightAfterOneAnotherEachGetTheirOwnResult)
+{
+    // The translator of each read or write is freed after the call returns:
+    // the next one, a failing one among them, starts before that is done.
+    std::ofstream(path("bad.stp")) << "ISO-10303-21;\nHEADER;\n";
+    struct Case {
+        double size;
+        rgb_color colour;
+    } cases[] = {{1, {1, 0, 0}}, {2, {0, 1, 0}}, {3, {0, 0, 1}}};
+    std::vector<ENTITY*> kept;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        BODY* box = nullptr;
+        ASSERT_TRUE(api_make_cuboid(c.size, c.size, c.size, box).ok());
+        GEI_SetAcisColor(c.colour, box);
+        std::vector<ENTITY*> list{box};
+        const std::string file = path("box" + std::to_string(int(c.size)) + ".stp");
+        ASSERT_TRUE(api_xstep_write(list, file.c_str(), nullptr, StepHeader{}).ok());
+        api_del_entity_list(list);
+        std::vector<ENTITY*> none;
+        EXPECT_FALSE(api_xstep_read(none, path("bad.stp").c_str(), nullptr).ok());
+        std::vector<ENTITY*> read;
+        ASSERT_TRUE(api_xstep_read(read, file.c_str(), nullptr).ok());
+        ASSERT_EQ(read.size(), 1u);
+        ASSERT_EQ(read[0]->Kind(), KernelKind::Body);
+        double volume = 0;
+        ASSERT_TRUE(ACISCalcVolume(static_cast<BODY*>(read[0]), &volume));
+        EXPECT_NEAR(volume, c.size * c.size * c.size, 1e-6 * volume);
+        rgb_color colour;
+        ASSERT_TRUE(GEI_GetAcisColor(read[0], true, &colour));
+        EXPECT_NEAR(colour.red, c.colour.red, 1e-9);
+        EXPECT_NEAR(colour.green, c.colour.green, 1e-9);
+        kept.insert(kept.end(), read.begin(), read.end());
+    }
+    XSTEP_SettleRelease();
+    // The shapes read stay whole once every translator is gone.
+    for (ENTITY* body : kept) {
+        std::vector<FACE*> faces;
+        ASSERT_TRUE(api_get_faces(body, faces).ok());
+        EXPECT_EQ(faces.size(), 6u);
+    }
+    api_del_entity_list(kept);
 }
 
 TEST_F(StepTranslatorTest, ACuboidIsABlockFromTheOrigin)

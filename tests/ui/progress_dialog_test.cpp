@@ -180,6 +180,36 @@ TEST_F(ProgressDialogTest, CancelSetsALatchThatStaysSetAndTheDialogStaysUp)
     EXPECT_TRUE(progress.CancelBtnHit());
 }
 
+TEST_F(ProgressDialogTest, ClosedDialogIsNotDrawnUntilItOpensAgain)
+{
+    qozProgressDlgC progress(0);
+    ASSERT_EQ(progress.Manage(), 1);
+    progress.SetLabel1("Writing");
+    progress.SetProgressVal1(0.5);
+    const auto mark = [&] {
+        setPixel(progress, 2, 2, kRed);
+        setPixel(progress, kBarLeft + 10, kBarRow, kRed);
+    };
+    const auto drawn = [&] { return pixel(progress, 2, 2) != kRedPixel; };
+
+    // The closing notice on a dialog still on the screen draws it.
+    mark();
+    qozEventDlg closing(EVT_DLG_CLOSED);
+    progress.DispatchEvent(SYS_OID_DIALOG, closing);
+    EXPECT_TRUE(drawn());
+    EXPECT_EQ(barPixel(progress, 10), kBlue);
+
+    mark();
+    progress.Unmanage();
+    EXPECT_FALSE(progress.IsVisible());
+    EXPECT_FALSE(drawn()) << "hidden when closed, so nothing is drawn";
+    EXPECT_EQ(barPixel(progress, 10), kRedPixel);
+
+    ASSERT_EQ(progress.Manage(), 1);
+    EXPECT_TRUE(drawn()) << "drawn whole when it opens again";
+    EXPECT_EQ(barPixel(progress, 10), kBlue) << "the bar as its value says";
+}
+
 TEST_F(ProgressDialogTest, BarComesBackWhenThePlatformRedrawsTheDialog)
 {
     qozProgressDlgC progress(0);

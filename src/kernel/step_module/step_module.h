@@ -38,8 +38,11 @@ struct StepModuleApi {
     // could not be written; Standard_Failure when nothing could be translated.
     bool (*write)(const Handle(TDocStd_Document) & doc, const char* path, const StepHeader& header,
                   std::string& messages, const Message_ProgressRange& progress);
+    // Waits until the reader or writer of the last read or write is freed
+    // (that is done on a thread of its own once the shapes are handed over).
+    void (*settle)();
 };
 
-inline constexpr int kStepModuleVersion = 1;
+inline constexpr int kStepModuleVersion = 2;
 
 extern "C" const StepModuleApi* kestro_step_module();
