@@ -58,10 +58,11 @@ void prepare(const Handle(TDocStd_Document) & doc, std::string& messages)
     if (!XCAFDoc_DocumentTool::IsXCAFDocument(doc)) messages += "Error: Application attributes trasnfer failed\n";
 }
 
-// A reader or writer that carries colours alone. Each other kind of data
+// A reader or writer that carries colours, those given to one occurrence of
+// an assembly's part among them, and nothing else. Each other kind of data
 // the translator carries by default (names, layers, validation properties,
-// higher usage occurrences, tolerances, materials, views) is a pass over the
-// whole model: 4-6 % of reading a plate of 490 faces.
+// tolerances, materials, views) is a pass over the whole model: 4-6 % of
+// reading a plate of 490 faces.
 template <class Translator>
 void coloursAndNothingElse(Translator& translator)
 {
@@ -69,7 +70,6 @@ void coloursAndNothingElse(Translator& translator)
     translator.SetNameMode(Standard_False);
     translator.SetLayerMode(Standard_False);
     translator.SetPropsMode(Standard_False);
-    translator.SetSHUOMode(Standard_False);
 }
 
 void coloursOnly(STEPCAFControl_Reader& reader)
