@@ -358,9 +358,13 @@ EntData* ScaleCheck(EntData* entity, const Matrix4& matrix)
     curve->Undo(UNDO_REMOVE, kAddedReplacement);
     if (undo != nullptr) undo->SaveReplaceLinks(entity, curve);
     LINK_ReplaceLinks(entity, curve);
+    if (thelist != nullptr) thelist->Insert(curve);
+    // The selection table follows the flags: the curve takes the circle's
+    // place in it, so that a command after the scale finds the curve.
+    deselect(entity, 0);
+    selectMade(curve);
     entity->m_flags.selected = 0;
     curve->m_flags.selected = 1;
-    if (thelist != nullptr) thelist->Insert(curve);
     return curve;
 }
 

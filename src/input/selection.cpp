@@ -558,7 +558,12 @@ void SelectClass::DeSelectOne(EntData* ent, short mode, short fromTable, short n
     // table must not keep an object that its flags no longer call selected.
     if (fromTable && firstSlotOf(ent) >= 0 && !haveDrawingWindow()) RemoveFromSelectList(ent, notify);
     if (!haveDrawingWindow()) return;
-    if (ent->m_flags.selected == 0 && mode == 0 && !holdsPartIds(ent)) return;
+    if (ent->m_flags.selected == 0 && mode == 0 && !holdsPartIds(ent)) {
+        // Nothing to draw off, but a record left behind by a change of the
+        // flag alone (an undo record that applies it) still goes.
+        if (fromTable) RemoveFromSelectList(ent, notify);
+        return;
+    }
     if (fromTable) RemoveFromSelectList(ent, notify);
     const bool redraw = ent->CheckFlags() || mode == 2;
     if (!m_snapResetDone && SmartCursor != nullptr) SmartCursor->InitCursor(1);

@@ -252,6 +252,12 @@ TEST_F(TransformEngineTest, ANonUniformScaleMakesAKernelCurveOfTheMovedCircleBut
         // The box comes from the display points of the curve.
         EXPECT_NEAR(curve->Extents()->modelMax.x - curve->Extents()->modelMin.x, 4.0, 1e-3) << "twice as wide";
         EXPECT_NEAR(curve->Extents()->modelMax.y - curve->Extents()->modelMin.y, 2.0, 1e-3);
+        // The selection table holds what the flags say is selected.
+        std::vector<EntData*> inTable;
+        for (long i = 0; i < gSelect->Count(); ++i) inTable.push_back(gSelect->Record(i).ent);
+        EXPECT_EQ(inTable, std::vector<EntData*>{curve}) << "the scaled curve, selected, and nothing else";
+        EXPECT_EQ(curve->m_flags.selected, 1);
+        EXPECT_EQ(circle->m_flags.selected, 0);
         if (copy == 0) {
             EXPECT_EQ(LINK_CountLinks(curve), 1) << "the curve carries the circle's link";
         } else {
@@ -402,3 +408,30 @@ TEST(TransformHelpers, ThreePointsAreCollinearWhileTheirCrossProductStaysBelowTh
 }
 
 } // namespace
+
+TEST_F(TransformEngineTest, TheSelectionTableHoldsWhatTheFlagsSelectAfterAMoveAndACopy)
+{
+    Matrix4 m;
+    m.m[3][0] = 5;
+    m.Type(MAT_TYPE_TRANSLATION);
+    for (short copy : {0, 1}) {
+        SCOPED_TRACE(copy ? "copy" : "move");
+        thelist->FreeList(1);
+        undoList.Clear();
+        gSelect->SetCount(0);
+        auto* line = add(new LineClass(Pt3D(0, 0, 0), Pt3D(1, 0, 0)));
+        select(line);
+        qozList out;
+        expectUndoable("move", [&] {
+            Update_gXFormQList();
+            EXPECT_EQ(TransformList(&gXFormQList, m, copy, 0, &out), XFORM_Done);
+        });
+        EntData* selected = copy != 0 ? (out.Count() == 1 ? static_cast<EntData*>(out.Data(0)) : nullptr) : line;
+        ASSERT_NE(selected, nullptr);
+        std::vector<EntData*> inTable;
+        for (long i = 0; i < gSelect->Count(); ++i) inTable.push_back(gSelect->Record(i).ent);
+        EXPECT_EQ(inTable, std::vector<EntData*>{selected}) << "the moved line or the copy alone";
+        EXPECT_EQ(selected->m_flags.selected, 1);
+        EXPECT_EQ(line->m_flags.selected, copy != 0 ? 0 : 1);
+    }
+}
