@@ -9,10 +9,12 @@
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeVertex.hxx>
 #include <BRepClass3d_SolidClassifier.hxx>
+#include <BRepClass_FaceClassifier.hxx>
 #include <BRepExtrema_DistShapeShape.hxx>
 #include <BRepTools.hxx>
 #include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
+#include <ElSLib.hxx>
 #include <GeomAPI_ProjectPointOnCurve.hxx>
 #include <GeomAPI_ProjectPointOnSurf.hxx>
 #include <IntCurvesFace_Intersector.hxx>
@@ -20,6 +22,8 @@
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 #include <gp_Lin.hxx>
+#include <gp_Pln.hxx>
+#include <gp_Pnt2d.hxx>
 
 #include <algorithm>
 #include <cmath>
@@ -68,6 +72,59 @@ bool faceParams(const TopoDS_Face& face, const gp_Pnt& p, double& u, double& v)
     if (!projection.IsDone() || projection.NbPoints() == 0)
         return false;
     projection.LowerDistanceParameters(u, v);
+    return true;
+}
+
+// Where a point in a plane's parameters lies against a face bounded by
+// straight edges whose ends in those parameters are `ends`: on an edge
+// (within `tolerance`), or inside by the even-odd count of the edges that a
+// ray along +u crosses (holes included, as their edges are among them).
+TopAbs_State polygonState(const std::vector<gp_Pnt2d>& ends, double u, double v, double tolerance)
+{
+    bool inside = false;
+    for (size_t i = 0; i + 1 < ends.size(); i += 2) {
+        const gp_Pnt2d& a = ends[i];
+        const gp_Pnt2d& b = ends[i + 1];
+        const double du = b.X() - a.X(), dv = b.Y() - a.Y();
+        const double length2 = du * du + dv * dv;
+        double t = length2 > 0 ? ((u - a.X()) * du + (v - a.Y()) * dv) / length2 : 0;
+        t = std::clamp(t, 0.0, 1.0);
+        const double eu = a.X() + t * du - u, ev = a.Y() + t * dv - v;
+        if (eu * eu + ev * ev <= tolerance * tolerance)
+            return TopAbs_ON;
+        if ((a.Y() > v) != (b.Y() > v) && u < a.X() + (v - a.Y()) * du / dv)
+            inside = !inside;
+    }
+    return inside ? TopAbs_IN : TopAbs_OUT;
+}
+
+// The nearest point of a planar face when the point's foot on the face's
+// plane lies on the face: the foot itself, with its parameters. One
+// classification against the face's boundary, where the general distance
+// search also measures the point against every vertex and edge of the face
+// (on a cap of thousands of edges, far slower). False when the face is not
+// planar or the foot lies off it.
+bool planarFoot(const TopoDS_Face& face, const gp_Pnt& p, gp_Pnt& foot, double& d, double& u, double& v)
+{
+    gp_Pln plane;
+    std::vector<gp_Pnt2d> ends;
+    TopAbs_State state = TopAbs_UNKNOWN;
+    const double tolerance = BRep_Tool::Tolerance(face);
+    if (KERNEL_StraightPlanarFace(face, plane, ends)) {
+        ElSLib::Parameters(plane, p, u, v);
+        state = polygonState(ends, u, v, tolerance);
+    } else {
+        BRepAdaptor_Surface surface(face, Standard_False);
+        if (surface.GetType() != GeomAbs_Plane)
+            return false;
+        plane = surface.Plane();
+        ElSLib::Parameters(plane, p, u, v);
+        state = BRepClass_FaceClassifier(face, gp_Pnt2d(u, v), tolerance).State();
+    }
+    if (state != TopAbs_IN && state != TopAbs_ON)
+        return false;
+    foot = ElSLib::Value(u, v, plane);
+    d = p.Distance(foot);
     return true;
 }
 
@@ -659,8 +716,15 @@ short GEI_FindClosestToBody(BODY* body, const Pt3D& point, Pt3D* closest, double
         for (size_t i = 0; i < faces.size(); i++)
             order.emplace_back(0.0, i);
     }
-    std::stable_sort(order.begin(), order.end());
-    for (auto [bound, i] : order) {
+    // Taken nearest first off a heap: the search usually ends after a few
+    // faces, so the rest are never sorted. Pairs compare by distance, then
+    // by the face's place, the order a stable sort would give.
+    const auto later = [](const std::pair<double, size_t>& a, const std::pair<double, size_t>& b) { return a > b; };
+    std::make_heap(order.begin(), order.end(), later);
+    while (!order.empty()) {
+        std::pop_heap(order.begin(), order.end(), later);
+        const auto [bound, i] = order.back();
+        order.pop_back();
         FACE* face = faces[i];
         if (found && bound > best + kResAbs)
             break;
@@ -670,14 +734,19 @@ short GEI_FindClosestToBody(BODY* body, const Pt3D& point, Pt3D* closest, double
             double d = 0, fu = 0, fv = 0;
             bool ok = false;
             KERNEL_Bracket([&] {
-                BRepExtrema_DistShapeShape dist(from, faceShape(face));
+                const TopoDS_Face shape = faceShape(face);
+                if (planarFoot(shape, toGp(point), onFace, d, fu, fv)) {
+                    ok = true;
+                    return;
+                }
+                BRepExtrema_DistShapeShape dist(from, shape);
                 if (!dist.IsDone() || dist.NbSolution() == 0)
                     return;
                 onFace = dist.PointOnShape2(1);
                 d = dist.Value();
                 if (dist.SupportTypeShape2(1) == BRepExtrema_IsInFace)
                     dist.ParOnFaceS2(1, fu, fv);
-                else if (!faceParams(faceShape(face), onFace, fu, fv))
+                else if (!faceParams(shape, onFace, fu, fv))
                     return;
                 ok = true;
             });
@@ -728,7 +797,7 @@ short KERNEL_FacePtNorm(FACE* face, double u, double v, Pt3D* point, Pt3D* norma
         if (u > 1000 && v > 1000) {
             // Fractions of the face's parameter box, offset by 1000.
             double u0, u1, v0, v1;
-            BRepTools::UVBounds(f, u0, u1, v0, v1);
+            KERNEL_FaceUVBounds(f, u0, u1, v0, v1);
             u = u0 + (u - 1000) * (u1 - u0);
             v = v0 + (v - 1000) * (v1 - v0);
         }

@@ -115,7 +115,9 @@ bool sheetNormalAt(const TopoDS_Face& face, const gp_Pnt& point, gp_Vec& normal)
 
 bool KERNEL_FaceNormalAt(const TopoDS_Face& face, double u, double v, gp_Pnt& point, gp_Vec& normal)
 {
-    BRepAdaptor_Surface surface(face);
+    // Unrestricted: the evaluation needs no parameter box, whose making walks
+    // every edge of the face.
+    BRepAdaptor_Surface surface(face, Standard_False);
     gp_Vec du, dv;
     surface.D1(u, v, point, du, dv);
     normal = du.Crossed(dv);

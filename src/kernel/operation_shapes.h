@@ -8,6 +8,8 @@
 #include <TopoDS_Face.hxx>
 #include <TopoDS_Shape.hxx>
 #include <gp_Dir.hxx>
+#include <gp_Pln.hxx>
+#include <gp_Pnt2d.hxx>
 #include <gp_Pnt.hxx>
 #include <gp_Vec.hxx>
 
@@ -97,6 +99,14 @@ TopoDS_Shape KERNEL_UpToBody(const TopoDS_Shape& swept, const TopoDS_Shape& prof
 
 // The plane normal of a face as it looks; false for a face that is not planar.
 bool KERNEL_PlanarNormal(const TopoDS_Face& face, gp_Dir& normal);
+// A planar face bounded by straight edges only: its plane (as BRepAdaptor
+// gives it, the face's location applied) and, for each edge, its two ends in
+// the plane's parameters, one after the other. False for any other face.
+// Measures such a face without making its edges' curves on the plane, which
+// on a cap of thousands of edges takes most of the time.
+bool KERNEL_StraightPlanarFace(const TopoDS_Face& face, gp_Pln& plane, std::vector<gp_Pnt2d>& ends);
+// The face's box in its surface's parameters, as BRepTools::UVBounds gives it.
+void KERNEL_FaceUVBounds(const TopoDS_Face& face, double& u0, double& u1, double& v0, double& v1);
 // A closed shape's volume, negative when it is inside out.
 double KERNEL_SignedVolume(const TopoDS_Shape& shape);
 

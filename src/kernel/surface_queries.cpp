@@ -356,7 +356,7 @@ short KERNEL_FaceKind(FACE* face, Pt3D* point, Pt3D* direction)
             // The plane's point and normal in the body's own space.
             TopoDS_Face own = bodySpaceFace(face);
             double u0 = 1.0, u1 = 1.0, v0 = 1.0, v1 = 1.0;
-            KERNEL_Bracket([&] { BRepTools::UVBounds(own, u0, u1, v0, v1); });
+            KERNEL_Bracket([&] { KERNEL_FaceUVBounds(own, u0, u1, v0, v1); });
             at = toPt(BRepAdaptor_Surface(own, Standard_False).Value(u0, v0).XYZ());
             gp_Dir normal;
             if (KERNEL_PlanarNormal(own, normal))

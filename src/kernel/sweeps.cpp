@@ -5,6 +5,11 @@
 // the lumps of a body that hold given curves and one planar face classified
 // against another.
 #include <BOPAlgo_Tools.hxx>
+#include <gp_Pln.hxx>
+#include <BRepTools.hxx>
+#include <Geom_TrimmedCurve.hxx>
+#include <Geom_Line.hxx>
+#include <ElSLib.hxx>
 #include <gp_Pnt2d.hxx>
 #include <TopoDS_Solid.hxx>
 #include <TopoDS_Shell.hxx>
@@ -663,13 +668,56 @@ TopoDS_Shape KERNEL_UpToBody(const TopoDS_Shape& swept, const TopoDS_Shape& prof
 
 bool KERNEL_PlanarNormal(const TopoDS_Face& face, gp_Dir& normal)
 {
-    BRepAdaptor_Surface surface(face);
+    BRepAdaptor_Surface surface(face, Standard_False);
     if (surface.GetType() != GeomAbs_Plane)
         return false;
     normal = surface.Plane().Axis().Direction();
     if (face.Orientation() == TopAbs_REVERSED)
         normal.Reverse();
     return true;
+}
+
+bool KERNEL_StraightPlanarFace(const TopoDS_Face& face, gp_Pln& plane, std::vector<gp_Pnt2d>& ends)
+{
+    ends.clear();
+    BRepAdaptor_Surface surface(face, Standard_False);
+    if (surface.GetType() != GeomAbs_Plane)
+        return false;
+    plane = surface.Plane();
+    for (TopExp_Explorer e(face, TopAbs_EDGE); e.More(); e.Next()) {
+        const TopoDS_Edge& edge = TopoDS::Edge(e.Current());
+        TopLoc_Location at;
+        double first = 0, last = 0;
+        Handle(Geom_Curve) curve = BRep_Tool::Curve(edge, at, first, last);
+        if (curve.IsNull())
+            return false;
+        if (Handle(Geom_TrimmedCurve) trimmed = Handle(Geom_TrimmedCurve)::DownCast(curve))
+            curve = trimmed->BasisCurve();
+        if (curve->DynamicType() != STANDARD_TYPE(Geom_Line))
+            return false;
+        for (const double t : {first, last}) {
+            double u = 0, v = 0;
+            ElSLib::Parameters(plane, curve->Value(t).Transformed(at.Transformation()), u, v);
+            ends.emplace_back(u, v);
+        }
+    }
+    return !ends.empty();
+}
+
+void KERNEL_FaceUVBounds(const TopoDS_Face& face, double& u0, double& u1, double& v0, double& v1)
+{
+    gp_Pln plane;
+    std::vector<gp_Pnt2d> ends;
+    if (KERNEL_StraightPlanarFace(face, plane, ends)) {
+        u0 = v0 = RealLast();
+        u1 = v1 = RealFirst();
+        for (const gp_Pnt2d& p : ends) {
+            u0 = std::min(u0, p.X()), u1 = std::max(u1, p.X());
+            v0 = std::min(v0, p.Y()), v1 = std::max(v1, p.Y());
+        }
+        return;
+    }
+    BRepTools::UVBounds(face, u0, u1, v0, v1);
 }
 
 double KERNEL_SignedVolume(const TopoDS_Shape& shape)

@@ -1,4 +1,10 @@
 #include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepBuilderAPI_MakePolygon.hxx>
+#include <BRepBuilderAPI_MakeVertex.hxx>
+#include <BRepExtrema_DistShapeShape.hxx>
+#include <BRepPrimAPI_MakePrism.hxx>
+#include <BRepTools.hxx>
+#include <TopExp_Explorer.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
@@ -11,6 +17,7 @@
 
 #include <cmath>
 
+#include "kernel/operation_shapes.h"
 #include "kernel_test_support.h"
 
 using BodyQueries = KernelTest;
@@ -434,4 +441,65 @@ TEST_F(BodyQueries, RaysAndClosestPointsFollowTheBodyWhenItMoves)
     id = -1;
     ASSERT_EQ(GEI_FindClosestToBody(box.body, Pt3D(1, 1, 9), &closest, &u, &v, &id), 1);
     EXPECT_TRUE(near(closest, Pt3D(10, 1, 5), 1e-9));
+}
+
+TEST_F(BodyQueries, PlanarFacesAnswerTheirParameterBoxAndClosestPointsAsTheGeneralSearch)
+{
+    // A plate with a square hole, a many-sided prism, a cylinder and a
+    // moved box: straight-edged planes, a plane with a round edge and a
+    // curved face.
+    TopoDS_Face plate = BRepBuilderAPI_MakeFace(gp_Pln(gp_Pnt(0, 0, 0), gp_Dir(0, 0, 1)), 0, 10, 0, 10).Face();
+    BRepBuilderAPI_MakePolygon hole(gp_Pnt(4, 4, 0), gp_Pnt(4, 6, 0), gp_Pnt(6, 6, 0), gp_Pnt(6, 4, 0), Standard_True);
+    plate = BRepBuilderAPI_MakeFace(plate, hole.Wire()).Face();
+    BRepBuilderAPI_MakePolygon ring;
+    for (int i = 0; i < 720; i++)
+        ring.Add(gp_Pnt(5 * std::cos(i * M_PI / 360), 5 * std::sin(i * M_PI / 360), 0));
+    ring.Close();
+    const TopoDS_Shape prism =
+        BRepPrimAPI_MakePrism(BRepBuilderAPI_MakeFace(ring.Wire()).Face(), gp_Vec(1, 2, 7)).Shape();
+    gp_Trsf turn;
+    turn.SetRotation(gp_Ax1(gp_Pnt(1, 1, 1), gp_Dir(1, 1, 0)), 0.7);
+    const TopoDS_Shape moved = BRepPrimAPI_MakeBox(gp_Pnt(3, 0, 0), 2, 3, 4).Shape().Moved(TopLoc_Location(turn));
+    const TopoDS_Shape cylinder = BRepPrimAPI_MakeCylinder(2, 5).Shape();
+    for (const TopoDS_Shape* shape : {static_cast<const TopoDS_Shape*>(&plate), &prism, &moved, &cylinder}) {
+        for (TopExp_Explorer e(*shape, TopAbs_FACE); e.More(); e.Next()) {
+            const TopoDS_Face& f = TopoDS::Face(e.Current());
+            double a[4], b[4];
+            BRepTools::UVBounds(f, a[0], a[1], a[2], a[3]);
+            KERNEL_FaceUVBounds(f, b[0], b[1], b[2], b[3]);
+            for (int k = 0; k < 4; k++)
+                EXPECT_NEAR(b[k], a[k], 1e-9) << k;
+        }
+    }
+    // Closest points: over the plate, over its hole (the hole's edge), beside
+    // the prism's cap and over it, off the moved box.
+    Held platePiece(ENT_SOLID, plate), prismPiece(ENT_SOLID, prism), boxPiece(ENT_SOLID, moved);
+    struct Row {
+        Held* body;
+        Pt3D point;
+    } rows[] = {
+        {&platePiece, Pt3D(2, 3, 4)},   {&platePiece, Pt3D(5, 5.5, 1)}, {&platePiece, Pt3D(12, 5, -1)},
+        {&prismPiece, Pt3D(1, 2, 9)},   {&prismPiece, Pt3D(0.3, -0.2, -2)}, {&prismPiece, Pt3D(9, 1, 3)},
+        {&boxPiece, Pt3D(0, 0, 9)},     {&boxPiece, Pt3D(4, 1, 2)},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(testing::Message() << r.point.x << " " << r.point.y << " " << r.point.z);
+        Pt3D closest;
+        double u = 0, v = 0;
+        long id = -1;
+        ASSERT_EQ(GEI_FindClosestPoint(&r.body->entity, r.point, &closest, &u, &v, &id), 1);
+        // The general search, face by face (a point inside a solid is
+        // measured to its boundary).
+        const TopoDS_Vertex from = BRepBuilderAPI_MakeVertex(gp_Pnt(r.point.x, r.point.y, r.point.z)).Vertex();
+        double nearest = 1e100;
+        for (TopExp_Explorer e(KERNEL_Shape(r.body->body), TopAbs_FACE); e.More(); e.Next()) {
+            BRepExtrema_DistShapeShape general(from, e.Current());
+            ASSERT_TRUE(general.IsDone());
+            nearest = std::min(nearest, general.Value());
+        }
+        EXPECT_NEAR((closest - r.point).length(), nearest, 1e-7);
+        Pt3D again, normal;
+        ASSERT_EQ(GEI_CalcPtNorm(r.body->body, id, u, v, &again, &normal), 1);
+        EXPECT_TRUE(near(again, closest, 1e-7));
+    }
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "base/qoz_list.h"
 #include "entities/core/links.h"
@@ -112,25 +113,48 @@ bool neighboursMatch(SolidClass* parent, const FeatureStruct& c)
     return edge == c.neighbour1 && other == c.neighbour2;
 }
 
-// Step 1: the old id still fits.
-bool oldIdFits(SolidClass* parent, const FeatureStruct& c)
-{
-    long count = 0;
-    if (!EntHasFace(parent, c.id) || faceType(parent, c.id, nullptr, nullptr, &count) != c.type) return false;
-    return count == c.count && neighboursMatch(parent, c);
-}
-
 // The parent's faces described once, in the order of its face-id list.
 // While one feature's ids are updated the description is kept: every clue
 // of the feature looks at the same parent, which does not change meanwhile.
+// The ids of the body's faces are kept apart, as most clues need only them.
 struct FaceDescriptions {
     const SolidClass* parent = nullptr;
     const ENTITY* body = nullptr;
     std::vector<KernelFaceSummary> all;
     std::vector<const KernelFaceSummary*> ordered;
+    const SolidClass* idsParent = nullptr;
+    const ENTITY* idsBody = nullptr;
+    std::unordered_set<long> ids;
     int keepers = 0;
 };
 FaceDescriptions gDescriptions;
+
+// Whether the parent's body has a face of the id; while descriptions are
+// kept, from one list of its ids instead of a walk over its faces.
+bool hasFace(SolidClass* parent, long id)
+{
+    FaceDescriptions& d = gDescriptions;
+    if (d.keepers == 0) return EntHasFace(parent, id) != 0;
+    const ENTITY* body = GEI_GetEntity(parent);
+    if (d.idsParent != parent || d.idsBody != body) {
+        qozList list;
+        GEI_GetEntityIds(parent, 1, &list);
+        d.ids.clear();
+        d.ids.reserve(static_cast<size_t>(list.Count()));
+        for (long k = 0; k < list.Count(); ++k) d.ids.insert(*static_cast<const long*>(list.Data(k)));
+        d.idsParent = parent;
+        d.idsBody = body;
+    }
+    return d.ids.count(id) != 0;
+}
+
+// Step 1: the old id still fits.
+bool oldIdFits(SolidClass* parent, const FeatureStruct& c)
+{
+    long count = 0;
+    if (!hasFace(parent, c.id) || faceType(parent, c.id, nullptr, nullptr, &count) != c.type) return false;
+    return count == c.count && neighboursMatch(parent, c);
+}
 
 const std::vector<const KernelFaceSummary*>& describedFaces(SolidClass* parent)
 {
@@ -367,11 +391,12 @@ long UpdateFaceId(SolidClass* parent, long i, SolidClass* feature)
     const FeatureStruct& c = clues[static_cast<size_t>(i)];
     if (oldIdFits(parent, c)) return c.id;
 
-    // The face nearest to the clue's point.
+    // The face nearest to the clue's point (-1: among all faces; an id
+    // would restrict the search to that face).
     Pt3D closest;
     double u = 0, v = 0;
-    long nearest = 0;
-    if (SOLIDU_FindClosestPoint(parent, c.point1, &closest, &u, &v, &nearest) && nearest != 0 &&
+    long nearest = -1;
+    if (SOLIDU_FindClosestPoint(parent, c.point1, &closest, &u, &v, &nearest) && nearest > 0 &&
         distance(closest, c.point1) <= kPointTolerance && faceType(parent, nearest) == c.type)
         return nearest;
 
@@ -460,8 +485,8 @@ short updateSketch(SolidClass* sketch)
     if (oldIdFits(carrier, c)) return 1;
     Pt3D closest, point, direction;
     double u = 0, v = 0;
-    long face = 0;
-    if (!SOLIDU_FindClosestPoint(carrier, c.point1, &closest, &u, &v, &face) || face == 0) return 0;
+    long face = -1;
+    if (!SOLIDU_FindClosestPoint(carrier, c.point1, &closest, &u, &v, &face) || face <= 0) return 0;
     if (faceType(carrier, face, &point, &direction) != c.type || !sameDirection(direction, c.point4)) return 0;
     sketch->data.longs[0] = static_cast<int32_t>(face);
     sketch->data.values[1] = u;

@@ -134,6 +134,37 @@ TEST_F(FeatureCluesTest, CoplanarTwinsAreBothCandidatesAndTheOldIdWins)
     EXPECT_EQ(UpdateFaceId(&twins, 0, &feature), 0);
 }
 
+TEST_F(FeatureCluesTest, ARenumberedFaceIsFoundUnderTheCluePointBeforeItsTwins)
+{
+    // Two coplanar tops; a clue at a point on one of them away from its
+    // middle. With every id gone the face under the point is the answer, not
+    // whichever twin the orientation step would take first.
+    auto a = block(Pt3D(0, 0, 0), 1, 1, 1), b = block(Pt3D(3, 0, 0), 1, 1, 1);
+    SolidClass twins;
+    qozList tools;
+    tools.Add(b.get());
+    ASSERT_EQ(GEI_UnionSolid(a.get(), &tools, &twins), 1);
+    twins.SetEdgeFaceIds(0);
+    const std::vector<long> tops = facesFacing(&twins, Pt3D(0, 0, 1));
+    ASSERT_EQ(tops.size(), 2u);
+    for (size_t k = 0; k < 2; ++k) {
+        SCOPED_TRACE(k);
+        Pt3D middle, normal;
+        ASSERT_EQ(GEI_SolidPtNorm(&twins, tops[k], 1000.5, 1000.5, &middle, &normal), 1);
+        SolidClass feature;
+        FeatureClues clue;
+        clue.clue.point1 = middle + Pt3D(0.2, 0.1, 0);
+        clue.clue.point2 = Pt3D(0, 0, 1);
+        clue.clue.point3 = middle;
+        clue.clue.point4 = Pt3D(0, 0, 1);
+        clue.clue.type = 1;
+        clue.clue.id = 777777;
+        clue.clue.count = -1;
+        AddClues(&feature, clue);
+        EXPECT_EQ(UpdateFaceId(&twins, 0, &feature), tops[k]);
+    }
+}
+
 TEST_F(FeatureCluesTest, TheOrientationTestTakesTheDistanceOnEitherSide)
 {
     auto original = block(Pt3D(0, 0, 1), 2, 2, 2);
