@@ -18,10 +18,13 @@
 #include <GCPnts_AbscissaPoint.hxx>
 #include <GeomAdaptor_Curve.hxx>
 #include <Geom_Curve.hxx>
+#include <Geom_Circle.hxx>
 #include <Geom_Ellipse.hxx>
+#include <Geom_Line.hxx>
 #include <Geom_TrimmedCurve.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
+#include <TopoDS_Iterator.hxx>
 #include <gp_Circ.hxx>
 #include <gp_Elips.hxx>
 
@@ -79,14 +82,35 @@ bool bodyEdge(EDGE* edge, BodyEdge& out)
 }
 
 // Kernel curve kinds: 1 straight, 2 ellipse (circles too), 11 any other.
+// The curve's own type, a trimmed curve's by its basis, as a curve adaptor
+// would find it without being set up for every edge drawn.
 int curveKind(const BodyEdge& e)
 {
-    GeomAdaptor_Curve a(e.curve, e.first, e.last);
-    switch (a.GetType()) {
-    case GeomAbs_Line: return 1;
-    case GeomAbs_Circle:
-    case GeomAbs_Ellipse: return 2;
-    default: return 11;
+    Handle(Geom_Curve) c = e.curve;
+    while (!c.IsNull() && c->DynamicType() == STANDARD_TYPE(Geom_TrimmedCurve))
+        c = Handle(Geom_TrimmedCurve)::DownCast(c)->BasisCurve();
+    if (c.IsNull())
+        return 11;
+    const Handle(Standard_Type)& type = c->DynamicType();
+    if (type == STANDARD_TYPE(Geom_Line))
+        return 1;
+    if (type == STANDARD_TYPE(Geom_Circle) || type == STANDARD_TYPE(Geom_Ellipse))
+        return 2;
+    return 11;
+}
+
+// The edges under a shape in the order an explorer meets them (depth
+// first: a face's wires in turn), walked without the heap stack an
+// explorer sets up, which costs more than the walk of a face's few edges.
+template <class Visit>
+void forEachEdge(const TopoDS_Shape& shape, Visit&& visit)
+{
+    for (TopoDS_Iterator it(shape); it.More(); it.Next()) {
+        const TopoDS_Shape& child = it.Value();
+        if (child.ShapeType() == TopAbs_EDGE)
+            visit(child);
+        else if (child.ShapeType() < TopAbs_EDGE)
+            forEachEdge(child, visit);
     }
 }
 
@@ -99,11 +123,11 @@ std::vector<std::vector<FACE*>> facesOfEdges(ENTITY* entity)
     BODY::Data& d = static_cast<BODY*>(entity)->data();
     out.resize(d.edges.Extent());
     for (int f = 1; f <= d.faces.Extent(); f++)
-        for (TopExp_Explorer ex(d.faces(f), TopAbs_EDGE); ex.More(); ex.Next()) {
-            int i = d.edges.FindIndex(ex.Current());
+        forEachEdge(d.faces(f), [&](const TopoDS_Shape& edge) {
+            int i = d.edges.FindIndex(edge);
             if (i > 0 && (out[i - 1].empty() || out[i - 1].back() != d.faceHandles[f - 1].get()))
                 out[i - 1].push_back(d.faceHandles[f - 1].get());
-        }
+        });
     return out;
 }
 
