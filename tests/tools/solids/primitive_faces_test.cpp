@@ -9,9 +9,9 @@
 
 #include "feature_tools_fixture.h"
 #include "input/selection.h"
+#include "support/part_select.h"
 #include "base/math/geometry_utils.h"
 #include "input/snap_engine.h"
-#include "tools/solids/hole_tools.h"
 #include "tools/solids/palette_tools.h"
 
 namespace {
@@ -87,18 +87,8 @@ TEST_F(PrimitiveFacesTest, AOnePointCylinderOnAFaceStandsOnItAndASphereKeepsTheW
 TEST_F(PrimitiveFacesTest, ASelectedFaceLoadsTheBarOfTheFeatureOfItsChainThatMadeIt)
 {
     SolidClass* base = block(Pt3D(0, 0, -10), 10, 10, 10);
-    SolidToolValues& g = SOLIDTOOLS_Values();
-    g.gHoleRadius = 1;
-    g.gDepth = 10;
-    gHoleThruType = 1;
-    clickOn(Pt3D(0, 0, 0));
-    clickOn(Pt3D(1, 1, 0));
-    run([] {
-        LastHoleSelect = 0;
-        SOLIDU_HolesLoop();
-    });
-    ASSERT_EQ(ofKind(212).size(), 1u);
-    SolidClass* hole = ofKind(212)[0];
+    SolidClass* hole = drillThrough(2, Pt3D(0, 0, 0), Pt3D(1, 1, 0));
+    ASSERT_NE(hole, nullptr);
     long blockFace = 0, wall = 0;
     for (long id : hole->data.faceIds) {
         const bool fromBlock = std::find(base->data.faceIds.begin(), base->data.faceIds.end(), id) != base->data.faceIds.end();
@@ -109,14 +99,14 @@ TEST_F(PrimitiveFacesTest, ASelectedFaceLoadsTheBarOfTheFeatureOfItsChainThatMad
     ASSERT_NE(wall, 0);
     const struct {
         const char* what;
-        long face; // 0: the solid picked whole
+        long face; // -1: the solid picked whole
         QBarCallback callback;
         EntData* blockTarget;
         EntData* featureTarget;
     } cases[] = {
         {"a face the block made", blockFace, QBModifyBlock, base, nullptr},
         {"the hole's wall", wall, soliduio_QBSimpleHole, nullptr, hole},
-        {"the solid whole", 0, soliduio_QBSimpleHole, nullptr, hole},
+        {"the solid whole", -1, soliduio_QBSimpleHole, nullptr, hole},
     };
     // The hole's own bar, as its loader fills it, for the field count.
     LoadHoleStatusLine(hole);
@@ -128,17 +118,7 @@ TEST_F(PrimitiveFacesTest, ASelectedFaceLoadsTheBarOfTheFeatureOfItsChainThatMad
         QBAR_Activate(nullptr, 1);
         gQBarEnt = nullptr;
         qBarModifyEnt = nullptr;
-        long ids[kSelectStartPartIds];
-        SelectInfoStruct rec;
-        rec.partIds = ids;
-        rec.partCapacity = kSelectStartPartIds;
-        SelectClass::InitDefaultInfo(&rec);
-        rec.ent = hole;
-        rec.partIds[0] = c.face;
-        rec.partCount = c.face != 0 ? 1 : 0;
-        rec.kind = c.face != 0 ? PICK_KIND_FACE : PICK_KIND_OBJECT;
-        rec.drawNow = 0;
-        ASSERT_EQ(gSelect->entsel_AddSelect(0, &rec, 1, 0), 1);
+        ASSERT_EQ(testing_support::selectPart(hole, c.face), 1);
         SOLIDUIO_Quickbar(hole);
         EXPECT_EQ(gQBar->callback, c.callback);
         EXPECT_EQ(gQBar->mdUpdates, 1) << "update mode 1";
