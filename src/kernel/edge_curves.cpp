@@ -114,20 +114,35 @@ void forEachEdge(const TopoDS_Shape& shape, Visit&& visit)
     }
 }
 
-// The faces of each edge of a body, in the body's face order.
-std::vector<std::vector<FACE*>> facesOfEdges(ENTITY* entity)
+// The first two faces of an edge, in the body's face order (null where it
+// has fewer).
+struct EdgeFaces {
+    FACE* first = nullptr;
+    FACE* second = nullptr;
+};
+
+// The faces of each edge of a body; a seam meets its face twice, which
+// counts once.
+std::vector<EdgeFaces> facesOfEdges(ENTITY* entity)
 {
-    std::vector<std::vector<FACE*>> out;
+    std::vector<EdgeFaces> out;
     if (entity == nullptr || entity->Kind() != KernelKind::Body)
         return out;
     BODY::Data& d = static_cast<BODY*>(entity)->data();
     out.resize(d.edges.Extent());
-    for (int f = 1; f <= d.faces.Extent(); f++)
+    for (int f = 1; f <= d.faces.Extent(); f++) {
+        FACE* face = d.faceHandles[f - 1].get();
         forEachEdge(d.faces(f), [&](const TopoDS_Shape& edge) {
-            int i = d.edges.FindIndex(edge);
-            if (i > 0 && (out[i - 1].empty() || out[i - 1].back() != d.faceHandles[f - 1].get()))
-                out[i - 1].push_back(d.faceHandles[f - 1].get());
+            const int i = d.edges.FindIndex(edge);
+            if (i <= 0)
+                return;
+            EdgeFaces& e = out[i - 1];
+            if (e.first == nullptr)
+                e.first = face;
+            else if (e.second == nullptr && e.first != face)
+                e.second = face;
         });
+    }
     return out;
 }
 
@@ -464,16 +479,16 @@ short GEI_BodyToCurves(ENTITY* body, short bspline, unsigned char resolution, un
     if (edgeCurves) {
         std::vector<EDGE*> edges;
         api_get_edges(body, edges);
-        std::vector<std::vector<FACE*>> edgeFaces = facesOfEdges(body);
+        const std::vector<EdgeFaces> edgeFaces = facesOfEdges(body);
         for (EDGE* edge : edges) {
             EntData* curve = nullptr;
             if (!GEI_ConvertEdge(edge, &transform, mode, resolution, &curve) || curve == nullptr)
                 continue;
             edgeCurves->Add(curve);
             if (EdgeCurveIds* rec = ids ? ids(curve) : nullptr) {
-                const std::vector<FACE*>& faces = edgeFaces[edge->Index()];
-                rec->firstFaceId = faces.size() >= 1 ? GEI_GetId(faces[0]) : 0;
-                rec->secondFaceId = faces.size() >= 2 ? GEI_GetId(faces[1]) : 0;
+                const EdgeFaces& faces = edgeFaces[edge->Index()];
+                rec->firstFaceId = faces.first != nullptr ? GEI_GetId(faces.first) : 0;
+                rec->secondFaceId = faces.second != nullptr ? GEI_GetId(faces.second) : 0;
                 rec->edgeId = GEI_GetId(edge);
             }
         }
