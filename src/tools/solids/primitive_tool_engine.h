@@ -92,7 +92,8 @@ SolidClass* heldSolid();
 // recorded under `createName`. `write` puts the values in, then it is
 // rebuilt: drawn on success (the solid is answered), else the command is
 // undone (null). Only a held solid is changed. `eraseMode` is the drawing
-// mode that takes the held one off the screen.
+// mode that takes the held one off the screen (4: drawn over in the
+// background colour; 0: its screen area erased).
 SolidClass* applyTyped(unsigned modifyName, unsigned createName, SolidClass* (*make)(),
                        const std::function<void(SolidClass&)>& write, short eraseMode = 4);
 
