@@ -114,14 +114,15 @@ void forEachEdge(const TopoDS_Shape& shape, Visit&& visit)
 }
 
 // The first two faces of an edge, in the body's face order (null where it
-// has fewer).
+// has fewer), with their ids (0 for none).
 struct EdgeFaces {
     FACE* first = nullptr;
     FACE* second = nullptr;
+    long firstId = 0, secondId = 0;
 };
 
 // The faces of each edge of a body; a seam meets its face twice, which
-// counts once.
+// counts once. Each face's id is looked up once, not for each of its edges.
 std::vector<EdgeFaces> facesOfEdges(ENTITY* entity)
 {
     std::vector<EdgeFaces> out;
@@ -131,15 +132,19 @@ std::vector<EdgeFaces> facesOfEdges(ENTITY* entity)
     out.resize(d.edges.Extent());
     for (int f = 1; f <= d.faces.Extent(); f++) {
         FACE* face = d.faceHandles[f - 1].get();
+        const long id = GEI_GetId(face);
         forEachEdge(d.faces(f), [&](const TopoDS_Shape& edge) {
             const int i = d.edges.FindIndex(edge);
             if (i <= 0)
                 return;
             EdgeFaces& e = out[i - 1];
-            if (e.first == nullptr)
+            if (e.first == nullptr) {
                 e.first = face;
-            else if (e.second == nullptr && e.first != face)
+                e.firstId = id;
+            } else if (e.second == nullptr && e.first != face) {
                 e.second = face;
+                e.secondId = id;
+            }
         });
     }
     return out;
@@ -486,8 +491,8 @@ short GEI_BodyToCurves(ENTITY* body, short bspline, unsigned char resolution, un
             edgeCurves->Add(curve);
             if (EdgeCurveIds* rec = ids ? ids(curve) : nullptr) {
                 const EdgeFaces& faces = edgeFaces[edge->Index()];
-                rec->firstFaceId = faces.first != nullptr ? GEI_GetId(faces.first) : 0;
-                rec->secondFaceId = faces.second != nullptr ? GEI_GetId(faces.second) : 0;
+                rec->firstFaceId = faces.firstId;
+                rec->secondFaceId = faces.secondId;
                 rec->edgeId = GEI_GetId(edge);
             }
         }
