@@ -18,10 +18,12 @@
 #include <GCPnts_AbscissaPoint.hxx>
 #include <GeomAdaptor_Curve.hxx>
 #include <Geom_Curve.hxx>
+#include <Geom_Circle.hxx>
 #include <Geom_Ellipse.hxx>
+#include <Geom_Line.hxx>
 #include <Geom_TrimmedCurve.hxx>
-#include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
+#include <TopoDS_Iterator.hxx>
 #include <gp_Circ.hxx>
 #include <gp_Elips.hxx>
 
@@ -79,31 +81,72 @@ bool bodyEdge(EDGE* edge, BodyEdge& out)
 }
 
 // Kernel curve kinds: 1 straight, 2 ellipse (circles too), 11 any other.
+// The curve's own type, a trimmed curve's by its basis, as a curve adaptor
+// would find it without being set up for every edge drawn.
 int curveKind(const BodyEdge& e)
 {
-    GeomAdaptor_Curve a(e.curve, e.first, e.last);
-    switch (a.GetType()) {
-    case GeomAbs_Line: return 1;
-    case GeomAbs_Circle:
-    case GeomAbs_Ellipse: return 2;
-    default: return 11;
+    Handle(Geom_Curve) c = e.curve;
+    while (!c.IsNull() && c->DynamicType() == STANDARD_TYPE(Geom_TrimmedCurve))
+        c = Handle(Geom_TrimmedCurve)::DownCast(c)->BasisCurve();
+    if (c.IsNull())
+        return 11;
+    const Handle(Standard_Type)& type = c->DynamicType();
+    if (type == STANDARD_TYPE(Geom_Line))
+        return 1;
+    if (type == STANDARD_TYPE(Geom_Circle) || type == STANDARD_TYPE(Geom_Ellipse))
+        return 2;
+    return 11;
+}
+
+// The edges under a shape in the order an explorer meets them (depth
+// first: a face's wires in turn), walked without the heap stack an
+// explorer sets up, which costs more than the walk of a face's few edges.
+template <class Visit>
+void forEachEdge(const TopoDS_Shape& shape, Visit&& visit)
+{
+    for (TopoDS_Iterator it(shape); it.More(); it.Next()) {
+        const TopoDS_Shape& child = it.Value();
+        if (child.ShapeType() == TopAbs_EDGE)
+            visit(child);
+        else if (child.ShapeType() < TopAbs_EDGE)
+            forEachEdge(child, visit);
     }
 }
 
-// The faces of each edge of a body, in the body's face order.
-std::vector<std::vector<FACE*>> facesOfEdges(ENTITY* entity)
+// The first two faces of an edge, in the body's face order (null where it
+// has fewer), with their ids (0 for none).
+struct EdgeFaces {
+    FACE* first = nullptr;
+    FACE* second = nullptr;
+    long firstId = 0, secondId = 0;
+};
+
+// The faces of each edge of a body; a seam meets its face twice, which
+// counts once. Each face's id is looked up once, not for each of its edges.
+std::vector<EdgeFaces> facesOfEdges(ENTITY* entity)
 {
-    std::vector<std::vector<FACE*>> out;
+    std::vector<EdgeFaces> out;
     if (entity == nullptr || entity->Kind() != KernelKind::Body)
         return out;
     BODY::Data& d = static_cast<BODY*>(entity)->data();
     out.resize(d.edges.Extent());
-    for (int f = 1; f <= d.faces.Extent(); f++)
-        for (TopExp_Explorer ex(d.faces(f), TopAbs_EDGE); ex.More(); ex.Next()) {
-            int i = d.edges.FindIndex(ex.Current());
-            if (i > 0 && (out[i - 1].empty() || out[i - 1].back() != d.faceHandles[f - 1].get()))
-                out[i - 1].push_back(d.faceHandles[f - 1].get());
-        }
+    for (int f = 1; f <= d.faces.Extent(); f++) {
+        FACE* face = d.faceHandles[f - 1].get();
+        const long id = GEI_GetId(face);
+        forEachEdge(d.faces(f), [&](const TopoDS_Shape& edge) {
+            const int i = d.edges.FindIndex(edge);
+            if (i <= 0)
+                return;
+            EdgeFaces& e = out[i - 1];
+            if (e.first == nullptr) {
+                e.first = face;
+                e.firstId = id;
+            } else if (e.second == nullptr && e.first != face) {
+                e.second = face;
+                e.secondId = id;
+            }
+        });
+    }
     return out;
 }
 
@@ -440,16 +483,16 @@ short GEI_BodyToCurves(ENTITY* body, short bspline, unsigned char resolution, un
     if (edgeCurves) {
         std::vector<EDGE*> edges;
         api_get_edges(body, edges);
-        std::vector<std::vector<FACE*>> edgeFaces = facesOfEdges(body);
+        const std::vector<EdgeFaces> edgeFaces = facesOfEdges(body);
         for (EDGE* edge : edges) {
             EntData* curve = nullptr;
             if (!GEI_ConvertEdge(edge, &transform, mode, resolution, &curve) || curve == nullptr)
                 continue;
             edgeCurves->Add(curve);
             if (EdgeCurveIds* rec = ids ? ids(curve) : nullptr) {
-                const std::vector<FACE*>& faces = edgeFaces[edge->Index()];
-                rec->firstFaceId = faces.size() >= 1 ? GEI_GetId(faces[0]) : 0;
-                rec->secondFaceId = faces.size() >= 2 ? GEI_GetId(faces[1]) : 0;
+                const EdgeFaces& faces = edgeFaces[edge->Index()];
+                rec->firstFaceId = faces.firstId;
+                rec->secondFaceId = faces.secondId;
                 rec->edgeId = GEI_GetId(edge);
             }
         }

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "select_fixture.h"
+#include "support/part_select.h"
 
 namespace {
 
@@ -229,18 +230,8 @@ TEST_F(SelectSetTest, AnObjectsRecordsFollowEveryChangeInTableOrder)
     };
     std::vector<Held> model;
     auto add = [&](EntData* ent, long part) {
-        long ids[kSelectStartPartIds];
-        SelectInfoStruct rec;
-        rec.partIds = ids;
-        rec.partCapacity = kSelectStartPartIds;
-        SelectClass::InitDefaultInfo(&rec);
-        rec.ent = ent;
-        rec.partIds[0] = part;
-        rec.partCount = part >= 0 ? 1 : 0;
-        rec.kind = part >= 0 ? PICK_KIND_FACE : PICK_KIND_OBJECT;
-        rec.drawNow = 0;
         const bool held = std::any_of(model.begin(), model.end(), [&](const Held& h) { return h.ent == ent && h.part == part; });
-        EXPECT_EQ(gSelect->entsel_AddSelect(0, &rec, 1, 0), held ? 0 : 1);
+        EXPECT_EQ(testing_support::selectPart(ent, part), held ? 0 : 1);
         if (!held) model.push_back({ent, part});
     };
     auto removeFirst = [&](EntData* ent) {

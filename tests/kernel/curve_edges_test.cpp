@@ -929,6 +929,31 @@ TEST_F(CurveTest, BodyCurvesCarryTheirFaceAndEdgeIds)
         EXPECT_NE(c->ids.firstFaceId, c->ids.secondFaceId);
         delete c;
     }
+    // A cylinder's seam lies on its side face alone, met there twice; its
+    // two circles each join the side to a cap.
+    TestEntity cylinder(ENT_SOLID);
+    GEI_AssignBody(&cylinder, KERNEL_MakeBody(BRepPrimAPI_MakeCylinder(2, 5).Shape()), 0);
+    qozList round;
+    ASSERT_EQ(GEI_BodyToCurves(GEI_GetEntity(&cylinder), 0, 2, 0, nullptr, nullptr, &round, nullptr), 1);
+    ASSERT_EQ(round.Count(), 3);
+    int seams = 0;
+    long side = 0;
+    for (long i = 0; i < round.Count(); i++) {
+        auto* c = static_cast<CurveDouble*>(round.Data(i));
+        EXPECT_GT(c->ids.firstFaceId, 0);
+        EXPECT_NE(c->ids.firstFaceId, c->ids.secondFaceId);
+        if (c->ids.secondFaceId == 0) {
+            ++seams;
+            side = c->ids.firstFaceId;
+        }
+    }
+    EXPECT_EQ(seams, 1);
+    for (long i = 0; i < round.Count(); i++) {
+        auto* c = static_cast<CurveDouble*>(round.Data(i));
+        if (c->ids.secondFaceId != 0)
+            EXPECT_TRUE(c->ids.firstFaceId == side || c->ids.secondFaceId == side) << "a circle meets the side";
+        delete c;
+    }
     std::unique_ptr<BODY> empty(KERNEL_MakeBody(TopoDS_Shape()));
     qozList none;
     EXPECT_EQ(GEI_BodyToCurves(empty.get(), 0, 2, 0, nullptr, nullptr, &none, nullptr), 1);

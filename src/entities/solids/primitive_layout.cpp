@@ -139,8 +139,17 @@ void applyPrimitiveDefaults(SolidClass& solid, PrimitiveKind kind, unsigned char
     }
 }
 
+namespace {
+
+// A definition point the solid may not have (the origin then): a one-point
+// primitive has no second or third, and asking for one is no fault.
+Pt3D pointOrOrigin(const SolidClass& solid, long i) { return i < solid.GetNumDefPts() ? solid.GetPts(i) : Pt3D(); }
+
+} // namespace
+
 PrimitiveFrame::PrimitiveFrame(const SolidClass& solid)
-    : d0(solid.GetPts(0)), d1(solid.GetPts(1)), d2(solid.GetPts(2)), x(solid.data.xAxis), y(solid.data.yAxis)
+    : d0(pointOrOrigin(solid, 0)), d1(pointOrOrigin(solid, 1)), d2(pointOrOrigin(solid, 2)), x(solid.data.xAxis),
+      y(solid.data.yAxis)
 {
     n = (x ^ y).normal();
     m = V3AffComb(0.5, d0, d1);

@@ -10,6 +10,7 @@
 #include "base/prefs.h"
 #include "base/units.h"
 #include "commands/prompt.h"
+#include "display/view.h"
 #include "document/undo.h"
 #include "entities/core/construction_plane.h"
 #include "entities/core/entity_list.h"
@@ -28,8 +29,8 @@ namespace {
 constexpr short kMillimetres = 4, kCentimetres = 5;
 // Undo actions: a new entity (removed on undo), a solid's parameters and points.
 constexpr short kUndoNew = 3, kUndoSolidData = 6;
-// Drawing modes: draw; erase in the background colour.
-constexpr short kDraw = 1, kErase = 4;
+// The drawing mode that draws.
+constexpr short kDraw = 1;
 // The new-option value a prompt-line button raises.
 constexpr short kMethodButtonOption = 2;
 
@@ -125,6 +126,12 @@ uint8_t methodOf(uint8_t& stored, uint8_t factory)
 
 void instruct(unsigned text) { DLGC_PromptMessage(kPromptInstruction, 0, ISTR_Text(text).c_str()); }
 
+void repaintView()
+{
+    // Code 1 of the view's commands: repaint it.
+    if (curDrawView != nullptr) curDrawView->Change(1);
+}
+
 long getPoints(long count, Pt3D* points)
 {
     long n = count;
@@ -176,12 +183,12 @@ SolidClass* heldSolid()
 }
 
 SolidClass* applyTyped(unsigned modifyName, unsigned createName, SolidClass* (*make)(),
-                       const std::function<void(SolidClass&)>& write)
+                       const std::function<void(SolidClass&)>& write, short eraseMode)
 {
     if (undo == nullptr || thelist == nullptr) return nullptr;
     SolidClass* solid = heldSolid();
     if (solid != nullptr) {
-        solid->DrawAllWindows(kErase);
+        solid->DrawAllWindows(eraseMode);
         undo->InitList(ISTR_Text(modifyName).c_str(), 1);
         solid->Undo(kUndoSolidData, 0);
         undo->CloseList();

@@ -66,6 +66,8 @@ uint8_t methodOf(uint8_t& stored, uint8_t factory);
 
 // The instruction on the prompt line.
 void instruct(unsigned text);
+// The current drawing view painted afresh.
+void repaintView();
 // One or two model points (Return or a double-click ends early): how many
 // were given.
 long getPoints(long count, Pt3D* points);
@@ -89,9 +91,11 @@ SolidClass* heldSolid();
 // `modifyName`; without one `make` gives a new primitive, inserted and
 // recorded under `createName`. `write` puts the values in, then it is
 // rebuilt: drawn on success (the solid is answered), else the command is
-// undone (null). Only a held solid is changed.
+// undone (null). Only a held solid is changed. `eraseMode` is the drawing
+// mode that takes the held one off the screen (4: drawn over in the
+// background colour; 0: its screen area erased).
 SolidClass* applyTyped(unsigned modifyName, unsigned createName, SolidClass* (*make)(),
-                       const std::function<void(SolidClass&)>& write);
+                       const std::function<void(SolidClass&)>& write, short eraseMode = 4);
 
 // A typed box: the corner P0 (fields 0 to 2), the far corner P2 = P0 + the
 // vector (fields 3 to 5), and P1, P2 dropped onto the plane through P0

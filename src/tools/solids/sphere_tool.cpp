@@ -1,6 +1,7 @@
 // The sphere tool: a sphere about its centre, through its centre and a
 // point of its surface, or standing on a rectangle of two clicks; typed
-// values. It never takes a face's axes.
+// values. It never takes a face's axes, and it paints the view afresh
+// before each pick and after each typed build.
 #include <cmath>
 
 #include "entities/solids/sphere_solid.h"
@@ -50,6 +51,7 @@ void show(uint8_t method, SolidClass& s)
 void pick(uint8_t method)
 {
     instruct(kInstructions[method]);
+    repaintView();
     Pt3D p[3];
     const long wanted = method == 0 ? 1 : 2;
     if (getPoints(wanted, p) < wanted || NewOption != 0) return;
@@ -85,6 +87,7 @@ void byPoints(char (*texts)[255], short mode, uint8_t method)
         putPoint(f, sphere->GetPts(0));
         putPoint(f + 3, sphere->GetPts(1) - sphere->GetPts(0));
     }
+    repaintView();
     loadBar(kTwoPoints, f, false);
 }
 
@@ -117,6 +120,7 @@ void sphereuio_QBCreate1PtSphere(char (*texts)[255], unsigned char const*, unsig
     });
     if (sphere != nullptr) putPoint(f, sphere->GetPts(0));
     f[3] = V().gDiam;
+    repaintView();
     loadBar(kOnePoint, f, false);
 }
 

@@ -17,6 +17,8 @@ namespace {
 constexpr unsigned kUndoName = 1363, kPrefix = 1369;
 constexpr unsigned kInstructions[3] = {1366, 1367, 1368};
 constexpr unsigned kModifyNames[3] = {1357, 1359, 1361}, kCreateNames[3] = {1358, 1360, 1362};
+// The drawing mode that erases an object's screen area.
+constexpr short kEraseArea = 0;
 constexpr BarField kMajor{1364, QBAR_Length}, kMinor{1365, QBAR_Length}, kBoxHeight{3371, QBAR_VectorZ};
 
 const BarLayout kOnePoint{5, {kPointX, kPointY, kPointZ, kMajor, kMinor}, 3};
@@ -122,12 +124,17 @@ void torusuio_QBCreate1PtTorus(char (*texts)[255], unsigned char const*, unsigne
     V().gRadius = f[3] / 2;
     V().gRadius2 = f[4] / 2;
     if (mode == 1) return;
-    SolidClass* torus = applyTyped(kModifyNames[0], kCreateNames[0], newOnePoint, [&](SolidClass& s) {
-        const Pt3D p = pointAt(f);
-        s.AssignPts(&p, 1);
-        s.data.values[0] = V().gRadius;
-        s.data.values[1] = V().gRadius2;
-    });
+    // The held torus's screen area is erased as a whole, whatever crosses it
+    // drawn again with the window.
+    SolidClass* torus = applyTyped(
+        kModifyNames[0], kCreateNames[0], newOnePoint,
+        [&](SolidClass& s) {
+            const Pt3D p = pointAt(f);
+            s.AssignPts(&p, 1);
+            s.data.values[0] = V().gRadius;
+            s.data.values[1] = V().gRadius2;
+        },
+        kEraseArea);
     if (torus != nullptr) putPoint(f, torus->GetPts(0));
     f[3] = 2 * V().gRadius;
     f[4] = 2 * V().gRadius2;

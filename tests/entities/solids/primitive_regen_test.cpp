@@ -11,6 +11,7 @@
 #include "base/math/transforms.h"
 #include "entities/solids/solid_regen.h"
 #include "primitive_fixture.h"
+#include "support/log_capture.h"
 
 namespace solid_testing {
 namespace {
@@ -42,6 +43,48 @@ TEST_F(PrimitiveRegenTest, ThePrimitiveRegeneratorIsTheFirstRowOfTheTable)
     auto s = primitive(120, {O}, {2, 2, 2});
     EXPECT_EQ(s->Regen(), 1);
     EXPECT_NE(GEI_GetEntity(s.get()), nullptr) << "Regen builds a primitive's body";
+}
+
+// Every primitive of every method rebuilds without a word in the message
+// log: a one-point primitive's frame reads no second or third point it does
+// not have.
+TEST_F(PrimitiveRegenTest, EveryPrimitiveRebuildsWithoutLoggingAnything)
+{
+    const Pt3D A(1, 2, 3), B(4, 6, 3), C(4, 6, 8);
+    Pt3D square[4] = {O, Pt3D(2, 0, 0), Pt3D(2, 2, 0), Pt3D(0, 2, 0)};
+    const std::function<SolidClass*()> makers[] = {
+        [&] { return new BlockClass(A, 1, 2, 3); },
+        [&] { return new BlockClass(A, B, 1, 2); },
+        [&] { return new BlockClass(A, B, 2, X, Y); },
+        [&] { return new CylinderClass(A, 1, 1, 2); },
+        [&] { return new CylinderClass(A, C, 1, 1); },
+        [&] { return new CylinderClass(A, B, 2, X, Y); },
+        [&] { return new ConeClass(A, 1, 2); },
+        [&] { return new ConeClass(A, C, 1); },
+        [&] { return new ConeClass(A, B, 2, X, Y); },
+        [&] { return new TorusClass(A, 2, 0.5); },
+        [&] { return new TorusClass(A, 2, 0, 0); },
+        [&] { return new TorusClass(A, B, 1, X, Y); },
+        [&] { return new PrismClass(A, 1, 1, 2, 6); },
+        [&] { return new PrismClass(A, C, 1, 1, 6); },
+        [&] { return new PrismClass(A, B, 2, X, Y, 6); },
+        [&] { return new PyramidClass(A, 1, 2, 6); },
+        [&] { return new PyramidClass(A, C, 1, 6); },
+        [&] { return new PyramidClass(A, B, 2, X, Y, 6); },
+        [&] { return new EllipsoidClass(A, 1, 2, 3); },
+        [&] { return new SphereClass(A, 1); },
+        [&] { return new SphereClass(A, 1, 0, 0); },
+        [&] { return new SphereClass(A, B); },
+        [&] { return new SlabClass(4, square, 1, 0); },
+    };
+    for (const auto& make : makers) {
+        std::unique_ptr<SolidClass> s(make());
+        SCOPED_TRACE(static_cast<int>(s->SubType()));
+        ASSERT_NE(GEI_GetEntity(s.get()), nullptr);
+        testing_support::LogCapture log;
+        EXPECT_EQ(s->Regen(), 1);
+        EXPECT_TRUE(log.lines().empty()) << log.all();
+    }
 }
 
 TEST_F(PrimitiveRegenTest, AUnionIsNotAPrimitiveAndIsLeftUntouched)

@@ -20,6 +20,7 @@
 #include "solid_tools_fixture.h"
 #include "tools/solids/boolean_tools.h"
 #include "tools/solids/hole_locations.h"
+#include "tools/solids/hole_tools.h"
 #include "ui/message_box.h"
 
 namespace featuretools_testing {
@@ -126,6 +127,23 @@ protected:
         b->Regen();
         shown(b);
         return b;
+    }
+    // A hole of the diameter through all, drilled by the hole tool at a
+    // click on a face and one at its centre: the one hole made, else null.
+    SolidClass* drillThrough(double diameter, const Pt3D& face, const Pt3D& centre)
+    {
+        SolidToolValues& g = SOLIDTOOLS_Values();
+        g.gHoleRadius = diameter / 2;
+        g.gDepth = 10;
+        gHoleThruType = 1;
+        clickOn(face);
+        clickOn(centre);
+        run([] {
+            LastHoleSelect = 0;
+            SOLIDU_HolesLoop();
+        });
+        const std::vector<SolidClass*> holes = ofKind(212);
+        return holes.size() == 1 ? holes[0] : nullptr;
     }
     PointClass* point(Pt3D p)
     {

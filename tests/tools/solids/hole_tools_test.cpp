@@ -32,20 +32,13 @@ protected:
 
 TEST_F(HoleToolsTest, AThroughHoleOfDiameter2RemovesItsCylinderFromTheBlock)
 {
-    throughHoles(2);
     SolidClass* b = block(Pt3D(0, 0, -10), 10, 10, 10);
-    clickOn(Pt3D(0, 0, 0));
-    clickOn(Pt3D(1, 1, 0));
-    run([] {
-        LastHoleSelect = 0;
-        SOLIDU_HolesLoop();
-    });
-    const std::vector<SolidClass*> holes = ofKind(212);
-    ASSERT_EQ(holes.size(), 1u);
-    EXPECT_NEAR(volume(holes[0]), 1000 - kPi * 2 * 2 * 10 / 4, 1e-6 * 1000);
-    EXPECT_EQ(parentsOf(holes[0], LINK_SOLID_HOLE), std::vector<EntData*>{b});
+    SolidClass* hole = drillThrough(2, Pt3D(0, 0, 0), Pt3D(1, 1, 0));
+    ASSERT_NE(hole, nullptr);
+    EXPECT_NEAR(volume(hole), 1000 - kPi * 2 * 2 * 10 / 4, 1e-6 * 1000);
+    EXPECT_EQ(parentsOf(hole, LINK_SOLID_HOLE), std::vector<EntData*>{b});
     ASSERT_EQ(points().size(), 1u);
-    EXPECT_EQ(parentsOf(holes[0], LINK_FEATURE_LOCATION), points());
+    EXPECT_EQ(parentsOf(hole, LINK_FEATURE_LOCATION), points());
     EXPECT_EQ(undoList.UndoCount(), 1);
     EXPECT_EQ(std::string(undoList.TopUndoCmd()->Name()), text(1165));
     undoList.PerformUndo(0);
@@ -212,15 +205,8 @@ protected:
     {
         HoleToolsTest::SetUp();
         base = block(Pt3D(0, 0, -10), 10, 10, 10);
-        throughHoles(2);
-        clickOn(Pt3D(0, 0, 0));
-        clickOn(Pt3D(1, 1, 0));
-        run([] {
-            LastHoleSelect = 0;
-            SOLIDU_HolesLoop();
-        });
-        ASSERT_EQ(ofKind(212).size(), 1u);
-        hole = ofKind(212)[0];
+        hole = drillThrough(2, Pt3D(0, 0, 0), Pt3D(1, 1, 0));
+        ASSERT_NE(hole, nullptr);
         QBAR_Hilite(hole);
         gQBarEnt = hole;
     }

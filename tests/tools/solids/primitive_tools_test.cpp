@@ -3,6 +3,7 @@
 // methods, the box of three clicks, the palettes' dispatch and the solid
 // QuickBar.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <iterator>
 #include <functional>
@@ -14,6 +15,7 @@
 #include "commands/prompt.h"
 #include "entities/curves/circle.h"
 #include "entities/curves/line.h"
+#include "entities/core/entity_hooks.h"
 #include "entities/solids/primitives.h"
 #include "input/selection.h"
 #include "kernel/kernel.h"
@@ -375,6 +377,109 @@ TEST_F(PrimitiveToolsTest, AOnePointSphereOrCylinderOnEmptySpaceTakesTheWorkPlan
         expectPoint(s->data.xAxis, plane->CurXAxis(), "X");
         expectPoint(s->data.yAxis, plane->CurYAxis(), "Y");
     }
+}
+
+// A line that counts its drawings: a repaint of the view draws it.
+class CountedLine : public LineClass {
+public:
+    using LineClass::LineClass;
+    void Draw(short mode) override
+    {
+        ++draws;
+        LineClass::Draw(mode);
+    }
+    int draws = 0;
+};
+
+// The sphere tool paints the view afresh before each pick and after each
+// build of a typed Return; the other tools draw only what they change.
+TEST_F(PrimitiveToolsTest, TheSphereToolRepaintsTheViewAtEachPickAndTypedBuild)
+{
+    auto clicked = [this](uint8_t& method, void (*tool)()) {
+        return [this, &method, tool] {
+            method = 0;
+            click(250, 200);
+            move(251, 200);
+            run(tool);
+        };
+    };
+    auto typed = [this](QBarCallback callback, std::vector<std::string> fields, short mode) {
+        return [this, callback, fields, mode] { type(callback, fields, 3, mode); };
+    };
+    const struct {
+        const char* what;
+        std::function<void()> act;
+        bool repainted;
+        size_t built;
+    } cases[] = {
+        {"a sphere clicked", clicked(LastSphereSelect, SPHEREUIO_uio), true, 1},
+        {"a sphere typed", typed(sphereuio_QBCreate1PtSphere, {"0", "0", "0", "2"}, 0), true, 1},
+        {"a sphere typed by two points", typed(sphereuio_QBCreate2PtSphere, {"0", "0", "0", "1", "0", "0"}, 0), true, 1},
+        {"a diameter left by going back to the drawing", typed(sphereuio_QBCreate1PtSphere, {"0", "0", "0", "2"}, 1),
+         false, 0},
+        {"a block clicked", clicked(LastBlockSelect, BLOCKUIO_uio), false, 1},
+        {"a block typed", typed(blockuio_QBCreate1PtBlock, {"0", "0", "0", "1", "1", "1"}, 0), false, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        doc.entities->FreeList(1);
+        undoList.Clear();
+        QBAR_Activate(nullptr, 1);
+        auto* line = new CountedLine(Pt3D(-20, -20, 0), Pt3D(20, 20, 0));
+        doc.entities->Insert(line);
+        line->Regen();
+        c.act();
+        EXPECT_EQ(line->draws > 0, c.repainted) << line->draws;
+        EXPECT_EQ(solids().size(), c.built);
+    }
+}
+
+// A typed change of a held one-point torus erases its screen area as a
+// whole (what crosses it is drawn again with the window); the other
+// primitives draw themselves in the background colour.
+TEST_F(PrimitiveToolsTest, ATypedTorusChangeErasesItsScreenAreaAndACylinderChangeDrawsItselfOut)
+{
+    static std::vector<std::array<short, 4>> erased;
+    erased.clear();
+    auto saved = ENT_Hooks().invalidRect;
+    ENT_Hooks().invalidRect = [](short, short l, short t, short r, short b) { erased.push_back({l, t, r, b}); };
+    const struct {
+        const char* what;
+        uint8_t* method;
+        void (*tool)();
+        QBarCallback callback;
+        std::vector<std::string> fields;
+        bool areaErased;
+    } cases[] = {
+        {"torus", &LastTorusSelect, TORUSUIO_uio, torusuio_QBCreate1PtTorus, {"0", "0", "0", "3", "1"}, true},
+        {"cylinder", &LastCylinderSelect, CYLINDERUIO_uio, cylinderuio_QBCreate1PtCylinder, {"0", "0", "0", "3", "1"}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        doc.entities->FreeList(1);
+        undoList.Clear();
+        *c.method = 0;
+        click(250, 200);
+        move(251, 200);
+        run(c.tool);
+        // The tool let the bar go when it ended; the bar holds the primitive
+        // again, as the running tool left it.
+        ASSERT_EQ(solids().size(), 1u);
+        SolidClass* held = solids()[0];
+        QBAR_Hilite(held);
+        ASSERT_NE(held->Extents(), nullptr) << "drawn";
+        const EntExtents box = *held->Extents();
+        erased.clear();
+        type(c.callback, c.fields, 3);
+        ASSERT_EQ(solids().size(), 1u) << "changed, not added";
+        EXPECT_EQ(undoList.UndoCount(), 2);
+        bool covered = false;
+        for (const auto& r : erased)
+            covered = covered || (r[0] <= box.winMinX && r[1] <= std::min(box.winMinY, box.winMaxY) && r[2] >= box.winMaxX &&
+                                  r[3] >= std::max(box.winMinY, box.winMaxY));
+        EXPECT_EQ(covered, c.areaErased) << erased.size();
+    }
+    ENT_Hooks().invalidRect = saved;
 }
 
 TEST_F(PrimitiveToolsTest, ASlabWhoseFirstPointIsClickedTwiceIsATriangle)
