@@ -101,7 +101,8 @@ protected:
         return out + AppJournalEvent(0, 0, kJournalButtonUp, h + 2, v + 2);
     }
     // Values typed into the QuickBar with the pointer resting over an
-    // empty part of the drawing.
+    // empty part of the drawing (none starting with "0", which journals
+    // bind to a layer command).
     std::string typed(const std::vector<std::string>& values) const
     {
         const auto [h, v] = screen(2.5, 0.5);
@@ -197,8 +198,9 @@ TEST_F(MeshJournal, ATypedVectorReExtrudesTheThreeMeshesInOneCommandAndOnlyOnce)
         {"Retyped", typed({"1", "2", "3", "-30"}), Vector{1, 2, 3}, 30},
         {"RetypedTwice", typed({"1", "2", "3", "-30"}) + typed({"4", "5", "6", "12"}), Vector{1, 2, 3}, 30},
         {"RetypedUndone", typed({"1", "2", "3", "-30"}) + AppMenuChoice(kEditMenu, kUndo), clicked, 25},
-        // Fractions reach the bar from their point on; a vector shorter
-        // than 1e-4 changes nothing.
+        // A journal plays with "0" bound to a layer command, so typed
+        // values never start with it; a vector shorter than 1e-4 changes
+        // nothing.
         {"Fraction", typed({".5", "1", "2", "25"}), Vector{0.5, 1, 2}, 25},
         {"TooShort", typed({".00002", ".00002", ".00005", "40"}), clicked, 25},
     };
