@@ -1,7 +1,7 @@
-// A text grid of measured points through File > Import of the running
-// program: with the "*.DAT" filter remembered, the grid file chosen in the
-// open dialog becomes one plain surface in the drawing, which the saved
-// document holds; a grid with a point too few adds nothing.
+// A text grid of measured points through File > Import (the "*.DAT"
+// filter remembered) and File > Open of the running program: the grid file
+// chosen in the open dialog becomes one plain surface in the drawing, which
+// the saved document holds; a grid with a point too few adds nothing.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -59,9 +59,13 @@ double cellArea(const std::vector<Point>& p, int rows, int columns)
     return area;
 }
 
-// Imports the grid file into the helper's drawing of curves, opened at the
+// How a journal reads the grid file into the helper's drawing: File >
+// Import with the remembered filter, or File > Open.
+enum class Way { Import, Open };
+
+// Reads the grid file into the helper's drawing of curves, opened at the
 // start, then saves it and quits; the saved document's dump.
-std::string importedGrid(const AppUser& user, const std::string& grid)
+std::string importedGrid(const AppUser& user, const std::string& grid, Way way)
 {
     using namespace app_testing;
     std::filesystem::create_directories(user.file("Drawings"));
@@ -70,9 +74,10 @@ std::string importedGrid(const AppUser& user, const std::string& grid)
     EXPECT_EQ(AppRunProgram(KESTRO_APP_HELPER, {"write", drawing}, user).exitCode, 0);
     exchange_journal::rememberDialogs(user, exchange_journal::bothDirections("*.DAT"));
     const std::string journal = user.file("grid.jnl");
-    std::ofstream(journal) << AppMenuChoice(129, 9)  // File > Import
-                           << AppReturnKey()         // OK with the remembered filter: the open dialog
-                           << AppTabKey()            // from the file list to the name
+    std::ofstream(journal) << (way == Way::Import ? AppMenuChoice(129, 9)      // File > Import
+                                                       + AppReturnKey()        // OK with the remembered filter
+                                                  : AppMenuChoice(129, 2))     // File > Open
+                           << AppTabKey()            // the open dialog: from the file list to the name
                            << AppTypedText(grid) << AppReturnKey()
                            << AppMenuChoice(129, 5)  // Save
                            << AppMenuChoice(129, 22);
@@ -98,14 +103,18 @@ std::vector<std::string> addedLines(const std::string& dump)
 
 TEST(GridImportJournal, AGridFileBecomesOnePlainSurfaceOfItsCellsArea)
 {
-    AppUser user;
-    const std::string dump = importedGrid(user, "grid_4x5_with_comments.dat");
     int rows = 0, columns = 0;
     const std::vector<Point> points = gridPoints(kGrids + "grid_4x5_with_comments.dat", &rows, &columns);
     ASSERT_EQ(points.size(), static_cast<size_t>(rows * columns));
-    const std::vector<std::string> added = addedLines(dump);
-    ASSERT_EQ(added.size(), 1u) << dump;
-    for (const std::string& line : added) {
+    // The smooth surface through the points bulges a little beyond the
+    // flat triangles of its cells.
+    const double cells = cellArea(points, rows, columns);
+    for (Way way : {Way::Import, Way::Open}) {
+        AppUser user;
+        const std::string dump = importedGrid(user, "grid_4x5_with_comments.dat", way);
+        const std::vector<std::string> added = addedLines(dump);
+        ASSERT_EQ(added.size(), 1u) << dump;
+        const std::string& line = added[0];
         const size_t at = line.find(" surf ");
         ASSERT_NE(at, std::string::npos) << dump;
         int sub = 0;
@@ -117,9 +126,6 @@ TEST(GridImportJournal, AGridFileBecomesOnePlainSurfaceOfItsCellsArea)
         double area = 0;
         ASSERT_EQ(std::sscanf(line.c_str() + faces, " faces %ld area %lf", &count, &area), 2) << line;
         EXPECT_EQ(count, 1) << line;
-        // The smooth surface through the points bulges a little beyond the
-        // flat triangles of its cells.
-        const double cells = cellArea(points, rows, columns);
         EXPECT_GT(area, cells * 0.999) << line;
         EXPECT_LT(area, cells * 1.002) << line;
     }
@@ -127,8 +133,10 @@ TEST(GridImportJournal, AGridFileBecomesOnePlainSurfaceOfItsCellsArea)
 
 TEST(GridImportJournal, AGridShortOfAPointAddsNothing)
 {
-    AppUser user;
-    const std::string dump = importedGrid(user, "grid_one_point_too_few.dat");
-    EXPECT_NE(dump.find("9 1 "), std::string::npos) << "the drawing's curves are there\n" << dump;
-    EXPECT_TRUE(addedLines(dump).empty()) << dump;
+    for (Way way : {Way::Import, Way::Open}) {
+        AppUser user;
+        const std::string dump = importedGrid(user, "grid_one_point_too_few.dat", way);
+        EXPECT_NE(dump.find("9 1 "), std::string::npos) << "the drawing's curves are there\n" << dump;
+        EXPECT_TRUE(addedLines(dump).empty()) << dump;
+    }
 }
