@@ -1,8 +1,8 @@
 // Surface builders: the IGES text of a trimmed surface of 16 and 64 loops
-// of 20 curves, written to a file, beside bare fwrite of the same bytes and
-// the kernel's B-spline forms of the same curves that the writer reads;
-// the plane section of meshes of 100,000 and 1,000,000 facets beside the
-// bare facet-plane intersection on the same arrays.
+// of 20 lines, written to a file, beside bare fwrite of the same bytes and
+// the kernel's B-spline forms of the same lines, which the writer forms
+// itself; the plane section of meshes of 100,000 and 1,000,000 facets
+// beside the bare facet-plane intersection on the same arrays.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -104,8 +104,8 @@ void BareFwriteOfTheSameBytes(benchmark::State& state)
     state.counters["bytes"] = static_cast<double>(text.size());
 }
 
-// What the writer asks of the kernel: the B-spline form of every loop
-// curve, once each, as the writer does.
+// The kernel's B-spline form of every loop curve, once each: what the
+// writer would spend on these lines had it not formed them itself.
 void BSplineFormsOfTheLoopCurves(benchmark::State& state)
 {
     setUp();

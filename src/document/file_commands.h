@@ -106,6 +106,9 @@ struct FileCommandHooks {
     short (*placePicture)(FileNameSpec& spec) = nullptr;
     // Whether a file chosen to open is an image file, opened as type 8.
     bool (*isPictureFile)(const FileNameSpec& spec) = nullptr;
+    // Whether a file chosen to open is a text grid of points, opened as
+    // type 44 (a plain surface through them) by the grid's type reader.
+    bool (*isGridFile)(const FileNameSpec& spec) = nullptr;
     // File > Insert Part: the command script chosen is run and its part
     // inserted as one undoable command; 1 when a part was inserted.
     short (*insertScriptPart)(const FileNameSpec& spec) = nullptr;

@@ -47,8 +47,9 @@ qozWindowClass* currentWindow()
     return w;
 }
 
-// The file types that open as sound and movie notes.
-constexpr short kSoundFileType = 9, kMovieFileType = 10, kPictFileType = 8;
+// The file types that open as sound and movie notes, pictures and grid
+// surfaces.
+constexpr short kSoundFileType = 9, kMovieFileType = 10, kPictFileType = 8, kGridFileType = 44;
 // The command scripts of an outside parts library (".c3d").
 constexpr short kScriptPartType = 60;
 
@@ -135,11 +136,14 @@ void deselectAll()
     if (EDIT_Hooks().deselectAll != nullptr) EDIT_Hooks().deselectAll();
 }
 
-// Image files open as pictures placed in the drawing; all else as documents.
+// Image files open as pictures placed in the drawing, grids of points as
+// surfaces; all else as documents.
 short openedType(const FileNameSpec& spec)
 {
     const auto isPicture = FILECMD_Hooks().isPictureFile;
-    return isPicture != nullptr && isPicture(spec) ? kPictFileType : kNativeBinaryType;
+    if (isPicture != nullptr && isPicture(spec)) return kPictFileType;
+    const auto isGrid = FILECMD_Hooks().isGridFile;
+    return isGrid != nullptr && isGrid(spec) ? kGridFileType : kNativeBinaryType;
 }
 
 }  // namespace

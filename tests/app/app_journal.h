@@ -1,8 +1,8 @@
 // Journals for the running program and what the tests' helper program
-// tells of it: menu choices and clicks as a journal records them, the
-// layout of the tools palette and the drawing, a choice slid into a tools
-// palette item's sub-palette, and the entities of a document as the helper
-// dumps them.
+// tells of it: menu choices and clicks as a journal records them, values
+// typed into the QuickBar, the layout of the tools palette and the drawing,
+// a choice slid into a tools palette item's sub-palette, and the entities
+// of a document as the helper dumps them.
 #pragma once
 
 #include <array>
@@ -36,6 +36,17 @@ inline std::string AppTypedText(const std::string& text)
 }
 inline std::string AppReturnKey() { return AppJournalEvent(22222, 13 | (0x24 << 8)); }
 inline std::string AppTabKey() { return AppJournalEvent(22222, 9 | (0x30 << 8)); }
+
+// Values typed into the QuickBar's fields, from its first: the pointer
+// rests at (h, v) over the drawing, so that the keys reach the bar; each
+// value is ended with Tab, the last with Return.
+inline std::string AppQuickBarEntry(long h, long v, const std::vector<std::string>& values)
+{
+    std::string out = AppJournalEvent(0, 0, kJournalButtonUp, h, v) + AppJournalEvent(0, 0, kJournalButtonUp, h + 1, v);
+    for (size_t i = 0; i < values.size(); ++i)
+        out += AppTypedText(values[i]) + (i + 1 < values.size() ? AppTabKey() : AppReturnKey());
+    return out;
+}
 
 // A click at a screen position, with the pointer resting before and after.
 inline std::string AppClickAt(long h, long v)

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "base/math/nurbs_surface_record.h"
+#include "document/file_commands.h"
 #include "document/file_types.h"
 #include "entities/core/entity_list.h"
 #include "entities/surfaces/free_surface.h"
@@ -166,7 +167,19 @@ short SURFU_ImportSurface(FileNameSpec* spec)
     return done;
 }
 
+bool SURFU_IsGridFile(const std::string& path)
+{
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) return false;
+    std::string line;
+    long count1 = 0, count2 = 0;
+    const bool counts = readLine(file, &line) == LineRead::Line && readCounts(line, &count1, &count2);
+    std::fclose(file);
+    return counts;
+}
+
 void SURFU_InstallGridFileType()
 {
     FILE_RegisterTypeReader(kGridSurfaceFileType, [](FileNameSpec& spec, short) { return SURFU_ImportSurface(&spec); });
+    FILECMD_Hooks().isGridFile = [](const FileNameSpec& spec) { return SURFU_IsGridFile(spec.path + spec.name); };
 }

@@ -50,5 +50,10 @@ GridFile SURFU_ReadGridPath(const std::string& path);
 // end (4383). 1 when the surface was made and inserted, else 0.
 short SURFU_ImportSurface(FileNameSpec* spec);
 
-// Registers SURFU_ImportSurface as the reader of the grid surface file type.
+// Whether the file's first line gives a grid's two counts: a file chosen
+// to open is then read as a grid (and refused as one if the rest is not).
+bool SURFU_IsGridFile(const std::string& path);
+
+// Registers SURFU_ImportSurface as the reader of the grid surface file type,
+// and SURFU_IsGridFile as the open dialog's test of a grid file.
 void SURFU_InstallGridFileType();

@@ -1,6 +1,7 @@
 // The IGES writer of trimmed surfaces and their read-back.
 #include "entities/surfaces/iges_trimmed_surface.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -16,6 +17,7 @@
 #include "base/math/nurbs_surface_record.h"
 #include "base/qoz_list.h"
 #include "entities/core/links.h"
+#include "entities/curves/line.h"
 #include "entities/surfaces/free_surface.h"
 #include "entities/surfaces/profiles.h"
 #include "kernel/kernel.h"
@@ -27,6 +29,8 @@ constexpr long kMaxSequence = 9999999;
 // Parameter data fills columns 1 to 64; a line takes strings while it
 // stays within 62 characters.
 constexpr size_t kParamPacking = 62, kParamColumns = 64;
+// A line of the file with its newline.
+constexpr size_t kLineBytes = 81;
 
 // The start and global sections: our own product, author and a fixed date
 // (the file lives only for the read-back, so nothing depends on the date).
@@ -109,6 +113,17 @@ size_t formatReal(char* out, double value, bool last)
     return 16;
 }
 
+// `value` right-aligned in the `width` bytes at `at`, which hold blanks;
+// a value too wide for them is cut to its last digits (never, as the
+// sequence numbers are bounded before the text is assembled).
+void putRight(char* at, long value, size_t width)
+{
+    char digits[24];
+    const auto r = std::to_chars(digits, digits + sizeof digits, value);
+    const size_t n = std::min(static_cast<size_t>(r.ptr - digits), width);
+    std::memcpy(at + width - n, r.ptr - n, n);
+}
+
 // `value` right-aligned in `width` columns, appended.
 void appendRight(std::string& out, long value, size_t width)
 {
@@ -117,14 +132,6 @@ void appendRight(std::string& out, long value, size_t width)
     const size_t n = static_cast<size_t>(r.ptr - digits);
     if (n < width) out.append(width - n, ' ');
     out.append(digits, n);
-}
-
-std::string integerString(long value, bool last)
-{
-    char text[24];
-    const auto r = std::to_chars(text, text + sizeof text - 1, value);
-    *r.ptr = last ? ';' : ',';
-    return std::string(text, static_cast<size_t>(r.ptr - text) + 1);
 }
 
 class IgesWriter {
@@ -156,27 +163,29 @@ public:
         // Parameter data, in the order the reader expects nothing of: the
         // surface, the loops' curves and composites, the curves on the
         // surface, the trimmed surface.
+        m_param = text;
+        header(surface);
         if (!surfaceData(surfaceDE, surface)) return false;
         if (!loopData(param, paramCurveDE, loop2D) || !loopData(model, modelCurveDE, loop3D)) return false;
         for (size_t l = 0; l < param.size(); ++l) {
             begin(onSurface[l], 142);
-            add(integerString(1, false));
-            add(integerString(surfaceDE, false));
-            add(integerString(loop2D[l], false));
-            add(integerString(loop3D[l], false));
-            add(integerString(m_prefer, true));
+            addInteger(1, false);
+            addInteger(surfaceDE, false);
+            addInteger(loop2D[l], false);
+            addInteger(loop3D[l], false);
+            addInteger(m_prefer, true);
             if (!finish()) return false;
         }
         if (trimmedDE != 0) {
             begin(trimmedDE, 144);
-            add(integerString(surfaceDE, false));
-            add(integerString(1, false));
-            add(integerString(static_cast<long>(param.size()) - 1, false));
-            for (size_t l = 0; l < onSurface.size(); ++l) add(integerString(onSurface[l], l + 1 == onSurface.size()));
+            addInteger(surfaceDE, false);
+            addInteger(1, false);
+            addInteger(static_cast<long>(param.size()) - 1, false);
+            for (size_t l = 0; l < onSurface.size(); ++l) addInteger(onSurface[l], l + 1 == onSurface.size());
             if (!finish()) return false;
         }
         if (m_paramLine - 1 > kMaxSequence || 2 * static_cast<long>(m_entries.size()) > kMaxSequence) return false;
-        assemble(surface, text);
+        patchDirectory();
         return true;
     }
 
@@ -204,9 +213,9 @@ private:
         m_current = &m_entries[static_cast<size_t>((de - 1) / 2)];
         m_currentDE = de;
         m_current->paramStart = m_paramLine;
-        m_line.clear();
+        m_lineLength = 0;
         m_ok = true;
-        add(integerString(type, false));
+        addInteger(type, false);
     }
 
     void add(std::string_view parameter)
@@ -215,8 +224,17 @@ private:
             m_ok = false;
             return;
         }
-        if (!m_line.empty() && m_line.size() + parameter.size() > kParamPacking) flush();
-        m_line += parameter;
+        if (m_lineLength != 0 && m_lineLength + parameter.size() > kParamPacking) flush();
+        std::memcpy(m_line + m_lineLength, parameter.data(), parameter.size());
+        m_lineLength += parameter.size();
+    }
+
+    void addInteger(long value, bool last)
+    {
+        char text[24];
+        const auto r = std::to_chars(text, text + sizeof text - 1, value);
+        *r.ptr = last ? ';' : ',';
+        add(std::string_view(text, static_cast<size_t>(r.ptr - text) + 1));
     }
 
     void addReal(double value, bool last)
@@ -236,20 +254,24 @@ private:
         addReal(p.z, false);
     }
 
+    // The line in its 81 bytes: the parameters padded to column 64, the
+    // directory entry in 65-72, "P" and the sequence number in 73-80.
     void flush()
     {
-        pad(m_line, kParamColumns);
-        m_param += m_line;
-        appendRight(m_param, m_currentDE, 8);
-        m_param += 'P';
-        appendRight(m_param, m_paramLine++, 7);
-        m_param += '\n';
-        m_line.clear();
+        char out[kLineBytes];
+        std::memcpy(out, m_line, m_lineLength);
+        std::memset(out + m_lineLength, ' ', kLineBytes - 1 - m_lineLength);
+        putRight(out + kParamColumns, m_currentDE, 8);
+        out[72] = 'P';
+        putRight(out + 73, m_paramLine++, 7);
+        out[kLineBytes - 1] = '\n';
+        m_param->append(out, kLineBytes);
+        m_lineLength = 0;
     }
 
     bool finish()
     {
-        if (!m_line.empty()) flush();
+        if (m_lineLength != 0) flush();
         m_current->paramLines = m_paramLine - m_current->paramStart;
         return m_ok;
     }
@@ -271,17 +293,17 @@ private:
         const std::vector<double> u = fullKnots(s.uKnots, s.uKnotCount, s.uCount, s.uDegree);
         const std::vector<double> v = fullKnots(s.vKnots, s.vKnotCount, s.vCount, s.vDegree);
         begin(de, 128);
-        add(integerString(s.uCount - 1, false));
-        add(integerString(s.vCount - 1, false));
-        add(integerString(s.uDegree, false));
-        add(integerString(s.vDegree, false));
+        addInteger(s.uCount - 1, false);
+        addInteger(s.vCount - 1, false);
+        addInteger(s.uDegree, false);
+        addInteger(s.vDegree, false);
         // Closed and periodic flags only describe the net; the knots given
         // define it, so an open, non-periodic description is always true.
-        add(integerString(0, false));
-        add(integerString(0, false));
-        add(integerString(s.uRational || s.vRational ? 0 : 1, false));
-        add(integerString(0, false));
-        add(integerString(0, false));
+        addInteger(0, false);
+        addInteger(0, false);
+        addInteger(s.uRational || s.vRational ? 0 : 1, false);
+        addInteger(0, false);
+        addInteger(0, false);
         for (double k : u) addReal(k, false);
         for (double k : v) addReal(k, false);
         const bool rational = (s.uRational || s.vRational) && s.weights != nullptr;
@@ -301,15 +323,15 @@ private:
     bool curveData(long de, EntData* curve)
     {
         NURBCurveClass nurbs;
-        if (!GEI_GetBSplineInfo(curve, &nurbs, 1)) return false;
+        if (!lineForm(curve, &nurbs) && !GEI_GetBSplineInfo(curve, &nurbs, 1)) return false;
         const long n = static_cast<long>(nurbs.ctrlPts.size());
         if (nurbs.degree < 1 || n < nurbs.degree + 1 ||
             static_cast<long>(nurbs.knots.size()) != n + nurbs.degree + 1)
             return false;
         begin(de, 126);
-        add(integerString(n - 1, false));
-        add(integerString(nurbs.degree, false));
-        for (int flag : {0, 0, nurbs.rational ? 0 : 1, 0}) add(integerString(flag, false));
+        addInteger(n - 1, false);
+        addInteger(nurbs.degree, false);
+        for (int flag : {0, 0, nurbs.rational ? 0 : 1, 0}) addInteger(flag, false);
         for (double k : nurbs.knots) addReal(k, false);
         for (long i = 0; i < n; ++i)
             addReal(nurbs.rational && static_cast<long>(nurbs.weights.size()) == n ? nurbs.weights[static_cast<size_t>(i)]
@@ -321,6 +343,29 @@ private:
         return finish();
     }
 
+    // The B-spline form of a line, as the kernel gives it for the line's
+    // edge: degree 1 through its ends over [0, length]. Polygon edges are
+    // the commonest loop curves, and the form needs no kernel call.
+    static bool lineForm(EntData* curve, NURBCurveClass* nurbs)
+    {
+        auto* line = curve->m_flags.type == ENT_LINE ? dynamic_cast<LineClass*>(curve) : nullptr;
+        if (line == nullptr || line->GetNumDefPts() != 2) return false;
+        const Pt3D a = line->GetPts(0), b = line->GetPts(1);
+        const double length = (b - a).length();
+        // A degenerate line is left to the kernel, which refuses it.
+        if (!(length > 1e-9) || !std::isfinite(length)) return false;
+        nurbs->degree = 1;
+        nurbs->rational = 0;
+        nurbs->ctrlPts = {a, b};
+        nurbs->weights = {1.0, 1.0};
+        nurbs->knots = {0.0, 0.0, length, length};
+        nurbs->ctrlCount = 2;
+        nurbs->knotCount = 4;
+        nurbs->start = 0;
+        nurbs->end = length;
+        return true;
+    }
+
     bool loopData(const std::vector<IgesCurveChain>& chains, const std::vector<std::vector<long>>& curveDE,
                   const std::vector<long>& loopDE)
     {
@@ -330,9 +375,9 @@ private:
                 if (curve != nullptr && !curveData(curveDE[c][k++], curve)) return false;
             if (curveDE[c].size() > 1) {
                 begin(loopDE[c], 102);
-                add(integerString(static_cast<long>(curveDE[c].size()), false));
+                addInteger(static_cast<long>(curveDE[c].size()), false);
                 for (size_t i = 0; i < curveDE[c].size(); ++i)
-                    add(integerString(curveDE[c][i], i + 1 == curveDE[c].size()));
+                    addInteger(curveDE[c][i], i + 1 == curveDE[c].size());
                 if (!finish()) return false;
             }
         }
@@ -350,11 +395,12 @@ private:
         return m;
     }
 
-    void assemble(const NurbSurfClass& surface, std::string* text)
+    // The start and global sections, then room for the directory, whose
+    // entries learn their parameter lines only when those are written.
+    void header(const NurbSurfClass& surface)
     {
-        std::string& out = *text;
+        std::string& out = *m_param;
         out.clear();
-        out.reserve(m_param.size() + 162 * m_entries.size() + 600);
         std::string line = kStartLine;
         endLine(out, line, 'S', 1);
         long g = 0;
@@ -372,6 +418,16 @@ private:
             }
             endLine(out, line, 'G', ++g);
         }
+        m_directoryAt = out.size();
+        out.append(2 * kLineBytes * m_entries.size(), ' ');
+    }
+
+    // The directory written into its room, and the terminate section.
+    void patchDirectory()
+    {
+        std::string& out = *m_param;
+        std::string directory, line;
+        directory.reserve(2 * kLineBytes * m_entries.size());
         long sequence = 1;
         for (const DirectoryEntry& e : m_entries) {
             const EntityStyle style = styleOf(e.type);
@@ -379,13 +435,13 @@ private:
             for (long field : {long(e.type), e.paramStart, 0L, long(style.lineFont), 0L, 0L, 0L, 0L})
                 appendRight(line, field, 8);
             line += "00000001";
-            endLine(out, line, 'D', sequence++);
+            endLine(directory, line, 'D', sequence++);
             for (long field : {long(e.type), 0L, long(style.colour), e.paramLines, 0L}) appendRight(line, field, 8);
             line.append(24, ' ');
             appendRight(line, 0, 8);
-            endLine(out, line, 'D', sequence++);
+            endLine(directory, line, 'D', sequence++);
         }
-        out += m_param;
+        out.replace(m_directoryAt, directory.size(), directory);
         char terminate[80];
         std::snprintf(terminate, sizeof terminate, "S%7dG%7dD%7ldP%7ld", 1, 3, sequence - 1, m_paramLine - 1);
         line = terminate;
@@ -394,8 +450,12 @@ private:
 
     long m_prefer;
     std::vector<DirectoryEntry> m_entries;
-    std::string m_param;
-    std::string m_line;
+    // The text: the start and global sections, the directory's room, then
+    // the parameter lines as they are made.
+    std::string* m_param = nullptr;
+    size_t m_directoryAt = 0;
+    char m_line[kParamPacking];
+    size_t m_lineLength = 0;
     long m_paramLine = 1;
     DirectoryEntry* m_current = nullptr;
     long m_currentDE = 0;

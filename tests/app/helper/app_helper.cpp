@@ -120,7 +120,9 @@
 //                           parent curves, whether it is closed and its
 //                           volume; a mesh adds
 //                           " mesh" with its sub-kind, grid rows, density,
-//                           extrusion vector and vertex and facet counts; a text adds
+//                           extrusion vector and vertex and facet counts,
+//                           " first" and its first vertex, " parents" and
+//                           each parent as kind:y of its first point; a text adds
 //                           " text" with its string, family, height,
 //                           angle, kind, justification and style (a box
 //                           text then " long" and its long text's
@@ -346,6 +348,11 @@
 //   app_helper write-profile PATH
 //                           writes a drawing of a unit square of four lines
 //                           with its corner on the origin, then quits
+//   app_helper write-mesh-profiles PATH
+//                           writes three lines from x = -8 to -5 at
+//                           y = 4, 3 and 2, and three squares of side 0.8 as
+//                           polygons from (-3, -1.5), (-1.5, -1.5) and
+//                           (0, -1.5), all on z = 0, then quits
 //   app_helper write-ruled PATH
 //                           writes a drawing of the ruled surface between
 //                           two lines, the first from the drawing's pixel
@@ -995,6 +1002,21 @@ void addFilletPart()
 }
 
 // The profile journals' square (see the usage above).
+// Curves for a mesh through curves and polygon profiles for extruded
+// meshes, apart from each other in the start-up view.
+void addMeshProfiles()
+{
+    for (double y : {4.0, 3.0, 2.0}) {
+        auto* line = new LineClass(Pt3D(-8, y, 0), Pt3D(-5, y, 0));
+        thelist->Insert(line);
+        line->Regen();
+    }
+    for (double x : {-3.0, -1.5, 0.0}) {
+        const Pt3D corners[4] = {{x, -1.5, 0}, {x + 0.8, -1.5, 0}, {x + 0.8, -0.7, 0}, {x, -0.7, 0}};
+        if (PolyClass* p = POLY_CreateArb(corners, 4, 0)) thelist->Insert(p);
+    }
+}
+
 void addProfileSquare()
 {
     const Pt3D corners[4] = {Pt3D(0, 0, 0), Pt3D(1, 0, 0), Pt3D(1, 1, 0), Pt3D(0, 1, 0)};
@@ -1993,6 +2015,7 @@ int main(int argc, char** argv)
         {"write-overlapping-boxes", addOverlappingBoxes},
         {"write-three-boxes", addThreeBoxes},
         {"write-empty", [] {}}, {"write-profile", addProfileSquare},
+        {"write-mesh-profiles", addMeshProfiles},
         {"write-symbol", addSymbolDefinition}, {"write-exchange-drawing", addExchangeDrawing}, {"write-symbols", addSymbolDefinitions}, {"write-hot-button", addHotButton}};
     for (const auto& [name, fill] : writers)
         if (job == name && argc > 2) {
@@ -2691,6 +2714,16 @@ int main(int argc, char** argv)
                 std::printf(" mesh %d rows %.12g density %.12g vector %.12g %.12g %.12g vertices %ld facets %ld",
                             m->m_flags.subType, d.gridRows, d.density, d.extrudeVector.x, d.extrudeVector.y,
                             d.extrudeVector.z, m->NumVertices(), m->NumFacets());
+                // The first vertex (on the first row's curve) and the parents
+                // in row order, by their first defining point's y.
+                if (m->NumVertices() > 0)
+                    std::printf(" first %.9g %.9g %.9g", m->Vertices()[0].x, m->Vertices()[0].y, m->Vertices()[0].z);
+                std::printf(" parents");
+                for (short kind : {LINK_CMESH, LINK_EXTRUDE_MESH}) {
+                    EntData* parent = nullptr;
+                    for (long i = 1; LINK_GetPLink(m->Links(), kind, i, &parent); ++i)
+                        if (parent != nullptr) std::printf(" %d:%.9g", kind, parent->GetPts(0).y);
+                }
             }
             if (auto* c = dynamic_cast<DCMClass*>(e))
             {

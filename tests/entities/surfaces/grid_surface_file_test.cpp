@@ -63,28 +63,33 @@ private:
 
 }  // namespace
 
+// A file whose first line gives the counts opens as a grid, to be read or
+// refused for the rest; any other is no grid to the open dialog.
 TEST_F(GridSurfaceFileTest, FilesAreReadOrRefusedByWhatTheyHold)
 {
     struct Case {
         const char* file;
         GridFileStatus status;
+        bool opensAsGrid;
     } cases[] = {
-        {"grid_4x5_with_comments.dat", GridFileStatus::Read},
-        {"grid_one_point_too_many.dat", GridFileStatus::WrongCount},
-        {"grid_one_point_too_few.dat", GridFileStatus::WrongCount},
-        {"grid_zero_count.dat", GridFileStatus::BadCounts},
-        {"grid_negative_count.dat", GridFileStatus::BadCounts},
-        {"grid_overflowing_counts.dat", GridFileStatus::BadCounts},
-        {"grid_huge_count.dat", GridFileStatus::BadCounts},
-        {"grid_malformed_first_line.dat", GridFileStatus::BadCounts},
-        {"grid_overlong_line.dat", GridFileStatus::BadLine},
-        {"no such grid.dat", GridFileStatus::Unopenable},
+        {"grid_4x5_with_comments.dat", GridFileStatus::Read, true},
+        {"grid_one_point_too_many.dat", GridFileStatus::WrongCount, true},
+        {"grid_one_point_too_few.dat", GridFileStatus::WrongCount, true},
+        {"grid_zero_count.dat", GridFileStatus::BadCounts, false},
+        {"grid_negative_count.dat", GridFileStatus::BadCounts, false},
+        {"grid_overflowing_counts.dat", GridFileStatus::BadCounts, false},
+        {"grid_huge_count.dat", GridFileStatus::BadCounts, false},
+        {"grid_malformed_first_line.dat", GridFileStatus::BadCounts, false},
+        {"grid_overlong_line.dat", GridFileStatus::BadLine, true},
+        {"no such grid.dat", GridFileStatus::Unopenable, false},
     };
     for (const Case& c : cases) {
         const GridFile grid = SURFU_ReadGridPath(kGrids + c.file);
         EXPECT_EQ(grid.status, c.status) << c.file;
         EXPECT_LE(grid.points.size(), 20u) << c.file << ": points kept beyond the counts";
+        EXPECT_EQ(SURFU_IsGridFile(kGrids + c.file), c.opensAsGrid) << c.file;
     }
+    EXPECT_FALSE(SURFU_IsGridFile(kGrids)) << "a folder";
 }
 
 TEST_F(GridSurfaceFileTest, TextsThatAreNoGridAreRefusedWithoutKeepingPoints)

@@ -218,6 +218,46 @@ TEST_F(IgesTrimmedSurfaceTest, LoopsAreReferencedThroughTheirCurveOrTheirComposi
     }
 }
 
+// Lines, the commonest loop curves, are written without asking the kernel:
+// what the file holds for each must still be the kernel's B-spline form of
+// that line, slanted, reversed and off the origin as it may be.
+TEST_F(IgesTrimmedSurfaceTest, EachLineIsWrittenAsTheKernelsBSplineFormOfIt)
+{
+    auto net = bilinear(10);
+    Loops loops;
+    const Pt3D corners[4] = {{0.7, 0.2, 0}, {0.2, 0.3, 0}, {0.4, 0.9, 0}, {0.85, 0.75, 0}};
+    for (int k = 0; k < 4; ++k) {
+        loops.add(loops.param, corners[k], corners[(k + 1) % 4]);
+        loops.add(loops.model, corners[k] + Pt3D(3, -2, 1.5), corners[(k + 1) % 4] + Pt3D(3, -2, 1.5));
+    }
+    std::string text;
+    ASSERT_TRUE(SURFU_IGESTrimmedText(*net, chains(loops.param, 4), chains(loops.model, 4), 1, &text));
+    const Parsed parsed = parse(text);
+    std::vector<std::vector<std::string>> written;
+    for (const auto& [de, type] : parsed.types)
+        if (type == 126) written.push_back(fields(parsed.parameters.at(de)));
+    ASSERT_EQ(written.size(), 8u);
+    for (size_t i = 0; i < written.size(); ++i) {
+        auto* line = static_cast<EntData*>((i < 4 ? loops.param : loops.model).Data(static_cast<long>(i % 4)));
+        NURBCurveClass kernel;
+        ASSERT_TRUE(GEI_GetBSplineInfo(line, &kernel, 1)) << i;
+        const std::vector<std::string>& f = written[i];
+        const size_t n = kernel.ctrlPts.size();
+        ASSERT_EQ(f.size(), 7 + kernel.knots.size() + n + 3 * n + 2) << i;
+        EXPECT_EQ(std::stol(f[1]), static_cast<long>(n) - 1) << i;
+        EXPECT_EQ(std::stol(f[2]), kernel.degree) << i;
+        for (size_t k = 0; k < kernel.knots.size(); ++k) EXPECT_NEAR(std::stod(f[7 + k]), kernel.knots[k], 1e-8) << i;
+        const size_t points = 7 + kernel.knots.size() + n;
+        for (size_t k = 0; k < n; ++k) {
+            EXPECT_NEAR(std::stod(f[points + 3 * k]), kernel.ctrlPts[k].x, 1e-8) << i;
+            EXPECT_NEAR(std::stod(f[points + 3 * k + 1]), kernel.ctrlPts[k].y, 1e-8) << i;
+            EXPECT_NEAR(std::stod(f[points + 3 * k + 2]), kernel.ctrlPts[k].z, 1e-8) << i;
+        }
+        EXPECT_NEAR(std::stod(f[points + 3 * n]), kernel.knots.front(), 1e-8) << i;
+        EXPECT_NEAR(std::stod(f[points + 3 * n + 1]), kernel.knots.back(), 1e-8) << i;
+    }
+}
+
 TEST_F(IgesTrimmedSurfaceTest, ATrimmedSurfaceReadsBackAsOneFaceOfTheLoopsArea)
 {
     auto net = bilinear(10);
