@@ -40,7 +40,7 @@ short& FaSlots::count(int i) { return m_solid.data.options[std::clamp(i, 0, 1)];
 short& FaSlots::flag(int i) { return m_solid.data.options[2 + std::clamp(i, 0, 1)]; }
 double& FaSlots::real(int i) { return m_solid.data.values[std::clamp(i, 0, 4)]; }
 Pt3D& FaSlots::point(int i) { return m_solid.data.points[std::clamp(i, 0, 3)]; }
-int32_t& FaSlots::faceId() { return m_solid.data.longs[0]; }
+int32_t& FaSlots::faceId() { return m_solid.data.longs[2]; }
 int32_t& FaSlots::sourcePartId() { return m_solid.data.longs[1]; }
 
 short FA_SlotCount(unsigned n) { return static_cast<short>(std::min(n, kDupMaxSlotCount)); }

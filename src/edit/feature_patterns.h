@@ -30,8 +30,9 @@ constexpr short kFaFaceRecord = 9;
 
 // The generic feature slots of a pattern solid, over the solid's general
 // fields: counts 1 and 2 and flags 1 and 2 are option words 1 to 4, reals 1
-// to 5 values 1 to 5, points 1 to 4 the four points, the face of the work
-// plane long 3 and the source part id long 4. Indices from 0.
+// to 5 values 1 to 5, points 1 to 4 the four points, the source part id
+// long 4 and the face of the work plane long 5 (where the regeneration reads
+// it, with its u and v in values 4 and 5). Indices from 0.
 class FaSlots {
 public:
     explicit FaSlots(SolidClass& solid) : m_solid(solid) {}

@@ -4,12 +4,21 @@
 // marked deleted and unlinked.
 #include "edit/feature_patterns.h"
 
+#include <cmath>
+#include <string>
+
+#include "edit/cylin_dup_dialog.h"
 #include "edit/duplicate_support.h"
+#include "edit/duplicate_tools.h"
+#include "edit/linear_dup_dialog.h"
+#include "edit/polar_dup_dialog.h"
+#include "edit/spher_dup_dialog.h"
 #include "entities/core/links.h"
 #include "entities/solids/block_solid.h"
 #include "entities/solids/solid.h"
 #include "entities/solids/solid_install.h"
 #include "kernel/kernel.h"
+#include "kernel/bodies/test_bodies.h"
 
 #include "duplicate_fixture.h"
 
@@ -46,6 +55,25 @@ protected:
         thelist->Insert(b);
         return b;
     }
+    // A 60 x 60 plate 2 thick centred on the origin with a boss of radius
+    // 1 and height 2 standing at (10, 0) on it: a plain solid whose body the
+    // bridge holds, the parent of the run, its feature the boss's side and
+    // top faces.
+    SolidClass* plateWithBoss()
+    {
+        auto* parent = new SolidClass;
+        parent->m_flags.subType = 16;
+        BODY* body = test_bodies::bossedPlate(kBoss.x, kBoss.y);
+        EXPECT_NE(GEI_AssignBody(parent, body, 0), 0);
+        thelist->Insert(parent);
+        FA_SetParent(parent);
+        FaToolsData.create = true;
+        for (long id : test_bodies::bossFaceIds(parent))
+            FaToolsData.faceIds.Add(reinterpret_cast<void*>(id));
+        EXPECT_EQ(FaToolsData.faceIds.Count(), 2);
+        return parent;
+    }
+    const Pt3D kBoss{10, 0, 2};
     KernelEntityMakers makersSaved;
     KernelFeatureFields fieldsSaved;
     KernelEntityUpcalls upcallsSaved;
@@ -97,6 +125,93 @@ TEST_F(FeaturePatternTest, APatternIsLinkedToItsParentWithItsFacesOrMarkedDelete
     // Without a parent nothing is attempted.
     FA_ForgetEntities();
     EXPECT_FALSE(_FA_Create_Spec(new SolidClass));
+}
+
+// Each duplicate with the face operand makes a pattern solid whose body
+// stands a boss wherever the same dialog would have put a copy of it: the
+// sample's own place and the duplicate's places, no more, and the volume of
+// the plate with that many bosses.
+TEST_F(FeaturePatternTest, EachPatternBodyRepeatsTheFeatureAtTheDuplicatesPlaces)
+{
+    const double plate = 60 * 60 * 2, boss = M_PI * 2;
+    struct Case {
+        const char* name;
+        unsigned char subKind;
+        std::function<short(DupPlaces*)> make;
+    };
+    DupWorkPlane plane;
+    const Case cases[] = {
+        {"polar, 4 over a full turn", FA_SubKindPolar,
+         [&](DupPlaces* places) {
+             qozPolarDupDlgC d(0, 1, false);
+             d.copies = 4;
+             d.SetTotalAngle(360);
+             d.SetNumRings(1);
+             d.rotateDups = 1;
+             d.centre = Pt3D(0, 0, 0);
+             PolarParams p;
+             p.copies = 4, p.stepAngle = d.GetStepAngle(), p.totalAngle = 360, p.rings = 1;
+             *places = DUP_PolarPlaces(p);
+             return POLAR_Duplicate(d, plane);
+         }},
+        {"linear, 3 x 2", FA_SubKindLinear,
+         [&](DupPlaces* places) {
+             qozLinearDupDlgC d(3, Pt3D(-10, 0, 0), 2, Pt3D(0, 10, 0), 0, 0, 1);
+             *places = DUP_LinearPlaces(DUP_LinearFrame(3, 2, Pt3D(-10, 0, 0), Pt3D(0, 10, 0), Pt3D(0, 0, 1)));
+             return LINEAR_Duplicate(d, plane);
+         }},
+        {"cylindrical, 6 over a full turn", FA_SubKindCylindrical,
+         [&](DupPlaces* places) {
+             qozCylinDupDlgC d(0, 1, false);
+             d.copies = 6;
+             d.SetTotalAngle(360);
+             d.SetNumRings(1);
+             d.SetTurnAngle(0);
+             d.centre = Pt3D(0, 0, 0);
+             CylinParams p;
+             p.copies = 6, p.stepAngle = 60, p.rings = 1;
+             *places = DUP_CylinPlaces(p);
+             return CYLIN_Duplicate(d, plane);
+         }},
+        {"spherical, 1 vertical by 4 about the pole", FA_SubKindSpherical,
+         [&](DupPlaces* places) {
+             qozSpherDupDlgC d(0, 1, false);
+             d.verCopies = 1;
+             d.horCopies = 4;
+             d.SetHorStepAngle(90);
+             d.SetVerStepAngle(45);
+             d.centre = Pt3D(0, 0, 0);
+             d.reference = Pt3D(0, 0, 1);
+             d.meridian = Pt3D(1, 0, 0);
+             d.meridianAxis = Pt3D(0, 1, 0);
+             SphereParams p;
+             p.vertical = 1, p.horizontal = 4, p.horizontalStep = 90;
+             *places = DUP_SpherePlaces(p);
+             return SPHERE_Duplicate(d);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FaToolsData.Reset();
+        SolidClass* parent = plateWithBoss();
+        DupPlaces places;
+        ASSERT_EQ(c.make(&places), XFORM_Done);
+        EntData* made = nullptr;
+        ASSERT_TRUE(LINK_GetCLink(parent->Links(), kLinkSolidFeatureArray, 1, &made));
+        ASSERT_EQ(made->m_flags.subType, c.subKind);
+        std::vector<Pt3D> expected{kBoss};
+        for (const Matrix4& m : places) expected.push_back(kBoss * m);
+        const std::vector<Pt3D> feet = test_bodies::cylinderFeet(made, kBoss.z);
+        ASSERT_EQ(feet.size(), expected.size());
+        for (const Pt3D& e : expected) {
+            bool found = false;
+            for (const Pt3D& f : feet) found = found || (f - e).length() < 1e-6;
+            EXPECT_TRUE(found) << "a boss at " << e.x << " " << e.y << " " << e.z;
+        }
+        double v = -1;
+        ASSERT_NE(GEI_ClosedVolume(made, &v), 0);
+        EXPECT_NEAR(v, plate + boss * static_cast<double>(expected.size()), 1e-6);
+    }
 }
 
 } // namespace
