@@ -13,6 +13,8 @@
 #include "edit/linear_dup_dialog.h"
 #include "edit/polar_dup_dialog.h"
 #include "edit/spher_dup_dialog.h"
+#include "edit/transform_tool.h"
+#include "host/events.h"
 #include "entities/core/links.h"
 #include "entities/solids/block_solid.h"
 #include "entities/solids/solid.h"
@@ -67,12 +69,75 @@ protected:
         EXPECT_NE(GEI_AssignBody(parent, body, 0), 0);
         thelist->Insert(parent);
         FA_SetParent(parent);
+        FaToolsData.faceIds.Reset();
         FaToolsData.create = true;
         for (long id : test_bodies::bossFaceIds(parent))
             FaToolsData.faceIds.Add(reinterpret_cast<void*>(id));
         EXPECT_EQ(FaToolsData.faceIds.Count(), 2);
         return parent;
     }
+    // The solid selected with the given faces picked on it.
+    static void selectFaces(EntData* solid, std::vector<long> ids)
+    {
+        gSelect->DeSelect(0);
+        SelectInfoStruct rec;
+        SelectClass::InitDefaultInfo(&rec);
+        rec.ent = solid;
+        rec.partIds = ids.data();
+        rec.partCapacity = static_cast<long>(ids.size());
+        rec.partCount = static_cast<long>(ids.size());
+        gSelect->entsel_AddSelect(0, &rec, 1, 1);
+    }
+    // Translate run over the face operand: two clicks away from the solid
+    // (a press on the selection would drag it), Option held for a copy;
+    // the offset the clicks gave.
+    Pt3D translateFeature(const Pt3D& from, const Pt3D& to, bool copy)
+    {
+        const auto [x1, y1] = at(from);
+        const auto [x2, y2] = at(to);
+        if (copy) hold(host::kModOption);
+        click(x1, y1);
+        move(x2, y2);
+        click(x2, y2);
+        hold(0);
+        move(x2, y2);
+        gCopyType = 1;
+        NewOption = 0;
+        xform_2pts();
+        NewOption = 0;
+        gCopyType = 0;
+        return planePointAt(x2, y2) - planePointAt(x1, y1);
+    }
+    // The pattern solids linked from the parent.
+    static std::vector<EntData*> patternsOf(EntData* parent)
+    {
+        std::vector<EntData*> out;
+        for (const SmartStruct* r = parent->Links(); r != nullptr; r = r->next)
+            if (r->kind == kLinkSolidFeatureArray && r->direction == LINK_DIR_CHILD && r->partner != nullptr &&
+                r->partner->m_flags.deleted == 0)
+                out.push_back(r->partner);
+        return out;
+    }
+    static std::vector<EntData*> placesOf(EntData* pattern)
+    {
+        std::vector<EntData*> out;
+        for (const SmartStruct* r = pattern->Links(); r != nullptr; r = r->next)
+            if (r->kind == kLinkFeatureArrayLocation && r->direction == LINK_DIR_PARENT && r->partner != nullptr)
+                out.push_back(r->partner);
+        return out;
+    }
+    // The entities of the document, deleted or not, but for the history
+    // containers the solids keep for their chains (sub-kind 53); with
+    // `liveOnly` those not deleted.
+    long entities(bool liveOnly) const
+    {
+        long n = 0;
+        for (EntListElement* el = thelist->GetFirst(); el != nullptr; el = el->Next())
+            if (el->Data()->m_flags.subType != kHistoryContainer && (!liveOnly || el->Data()->m_flags.deleted == 0))
+                ++n;
+        return n;
+    }
+    static constexpr unsigned char kHistoryContainer = 53;
     const Pt3D kBoss{10, 0, 2};
     KernelEntityMakers makersSaved;
     KernelFeatureFields fieldsSaved;
@@ -212,6 +277,64 @@ TEST_F(FeaturePatternTest, EachPatternBodyRepeatsTheFeatureAtTheDuplicatesPlaces
         ASSERT_NE(GEI_ClosedVolume(made, &v), 0);
         EXPECT_NEAR(v, plate + boss * static_cast<double>(expected.size()), 1e-6);
     }
+}
+
+// The face operand of translate: the sample sphere stands for the boss. A
+// move leaves the boss at the new place only, a copy keeps the sample as a
+// place and adds one; the pattern is linked to its parent and to its places,
+// and one undo takes the whole run back.
+TEST_F(FeaturePatternTest, TranslatingTheSampleMakesAPatternOfItsPlaces)
+{
+    const double plate = 60 * 60 * 2, boss = M_PI * 2;
+    for (const bool copy : {false, true}) {
+        SCOPED_TRACE(copy ? "copy" : "move");
+        SolidClass* parent = plateWithBoss();
+        FaToolsData.Reset();
+        selectFaces(parent, test_bodies::bossFaceIds(parent));
+        const long before = entities(false), liveBefore = entities(true);
+        const long commands = undoList.UndoCount();
+        const Pt3D d = translateFeature(Pt3D(100, 100, 0), Pt3D(105, 105, 0), copy);
+        const std::vector<EntData*> patterns = patternsOf(parent);
+        ASSERT_EQ(patterns.size(), 1u);
+        EntData* pattern = patterns[0];
+        EXPECT_EQ(pattern->m_flags.subType, FA_SubKindBySamples);
+        const std::vector<EntData*> places = placesOf(pattern);
+        ASSERT_EQ(places.size(), copy ? 2u : 1u);
+        for (EntData* place : places) EXPECT_EQ(place->m_flags.subType, FA_SubKindSample);
+        // The sample, its copy and the pattern: nothing hidden besides.
+        EXPECT_EQ(entities(false), before + 1 + static_cast<long>(places.size()));
+        std::vector<Pt3D> expected{kBoss + d};
+        if (copy) expected.push_back(kBoss);
+        const std::vector<Pt3D> feet = test_bodies::cylinderFeet(pattern, kBoss.z);
+        ASSERT_EQ(feet.size(), expected.size());
+        for (const Pt3D& e : expected) {
+            bool found = false;
+            for (const Pt3D& f : feet) found = found || (f - e).length() < 1e-6;
+            EXPECT_TRUE(found) << "a boss at " << e.x << " " << e.y;
+        }
+        double v = -1;
+        ASSERT_NE(GEI_ClosedVolume(pattern, &v), 0);
+        EXPECT_NEAR(v, plate + boss * static_cast<double>(expected.size()), 1e-6);
+        ASSERT_EQ(undoList.UndoCount(), commands + 1) << "one command";
+        UNDO_UndoCmd(0);
+        EXPECT_TRUE(patternsOf(parent).empty());
+        EXPECT_EQ(entities(true), liveBefore) << "the sample and its copy went with it";
+    }
+}
+
+// A pattern whose body cannot be built (its faces are not the parent's):
+// the pattern and its places are marked deleted and the command is undone.
+TEST_F(FeaturePatternTest, APatternWhoseBodyFailsTakesItsPlacesAndTheCommandWithIt)
+{
+    SolidClass* parent = plateWithBoss();
+    const long liveBefore = entities(true);
+    FaToolsData.Reset();
+    selectFaces(parent, {987654});
+    const long commands = undoList.UndoCount();
+    translateFeature(Pt3D(100, 100, 0), Pt3D(105, 105, 0), true);
+    EXPECT_TRUE(patternsOf(parent).empty());
+    EXPECT_EQ(undoList.UndoCount(), commands) << "the command was undone";
+    EXPECT_EQ(entities(true), liveBefore) << "no sample or copy is left";
 }
 
 } // namespace
