@@ -138,6 +138,22 @@ protected:
         return n;
     }
     static constexpr unsigned char kHistoryContainer = 53;
+    // The solid's body: the plate with one boss standing at each point and
+    // no other, its volume the plate's and theirs.
+    void expectBossesAt(const EntData* solid, const std::vector<Pt3D>& at) const
+    {
+        const std::vector<Pt3D> feet = test_bodies::cylinderFeet(solid, kBoss.z);
+        ASSERT_EQ(feet.size(), at.size());
+        for (const Pt3D& e : at) {
+            bool found = false;
+            for (const Pt3D& f : feet) found = found || (f - e).length() < 1e-6;
+            EXPECT_TRUE(found) << "a boss at " << e.x << " " << e.y << " " << e.z;
+        }
+        const double plate = 60 * 60 * 2, boss = M_PI * 2;
+        double v = -1;
+        ASSERT_NE(GEI_ClosedVolume(solid, &v), 0);
+        EXPECT_NEAR(v, plate + boss * static_cast<double>(at.size()), 1e-6);
+    }
     const Pt3D kBoss{10, 0, 2};
     KernelEntityMakers makersSaved;
     KernelFeatureFields fieldsSaved;
@@ -198,7 +214,6 @@ TEST_F(FeaturePatternTest, APatternIsLinkedToItsParentWithItsFacesOrMarkedDelete
 // the plate with that many bosses.
 TEST_F(FeaturePatternTest, EachPatternBodyRepeatsTheFeatureAtTheDuplicatesPlaces)
 {
-    const double plate = 60 * 60 * 2, boss = M_PI * 2;
     struct Case {
         const char* name;
         unsigned char subKind;
@@ -266,16 +281,7 @@ TEST_F(FeaturePatternTest, EachPatternBodyRepeatsTheFeatureAtTheDuplicatesPlaces
         ASSERT_EQ(made->m_flags.subType, c.subKind);
         std::vector<Pt3D> expected{kBoss};
         for (const Matrix4& m : places) expected.push_back(kBoss * m);
-        const std::vector<Pt3D> feet = test_bodies::cylinderFeet(made, kBoss.z);
-        ASSERT_EQ(feet.size(), expected.size());
-        for (const Pt3D& e : expected) {
-            bool found = false;
-            for (const Pt3D& f : feet) found = found || (f - e).length() < 1e-6;
-            EXPECT_TRUE(found) << "a boss at " << e.x << " " << e.y << " " << e.z;
-        }
-        double v = -1;
-        ASSERT_NE(GEI_ClosedVolume(made, &v), 0);
-        EXPECT_NEAR(v, plate + boss * static_cast<double>(expected.size()), 1e-6);
+        expectBossesAt(made, expected);
     }
 }
 
@@ -285,7 +291,6 @@ TEST_F(FeaturePatternTest, EachPatternBodyRepeatsTheFeatureAtTheDuplicatesPlaces
 // and one undo takes the whole run back.
 TEST_F(FeaturePatternTest, TranslatingTheSampleMakesAPatternOfItsPlaces)
 {
-    const double plate = 60 * 60 * 2, boss = M_PI * 2;
     for (const bool copy : {false, true}) {
         SCOPED_TRACE(copy ? "copy" : "move");
         SolidClass* parent = plateWithBoss();
@@ -305,16 +310,7 @@ TEST_F(FeaturePatternTest, TranslatingTheSampleMakesAPatternOfItsPlaces)
         EXPECT_EQ(entities(false), before + 1 + static_cast<long>(places.size()));
         std::vector<Pt3D> expected{kBoss + d};
         if (copy) expected.push_back(kBoss);
-        const std::vector<Pt3D> feet = test_bodies::cylinderFeet(pattern, kBoss.z);
-        ASSERT_EQ(feet.size(), expected.size());
-        for (const Pt3D& e : expected) {
-            bool found = false;
-            for (const Pt3D& f : feet) found = found || (f - e).length() < 1e-6;
-            EXPECT_TRUE(found) << "a boss at " << e.x << " " << e.y;
-        }
-        double v = -1;
-        ASSERT_NE(GEI_ClosedVolume(pattern, &v), 0);
-        EXPECT_NEAR(v, plate + boss * static_cast<double>(expected.size()), 1e-6);
+        expectBossesAt(pattern, expected);
         ASSERT_EQ(undoList.UndoCount(), commands + 1) << "one command";
         UNDO_UndoCmd(0);
         EXPECT_TRUE(patternsOf(parent).empty());

@@ -124,36 +124,41 @@ BODY* bossedPlate(double x, double y)
     return KERNEL_MakeBody(BRepAlgoAPI_Fuse(plate, boss).Shape());
 }
 
+namespace {
+
+// Each face of the entity's body, with its surface.
+template <typename Visit>
+void eachFace(const EntData* entity, Visit visit)
+{
+    std::vector<FACE*> faces;
+    if (BODY* body = KERNEL_EntityBody(entity)) api_get_faces(body, faces);
+    for (FACE* f : faces) visit(f, BRepAdaptor_Surface(TopoDS::Face(KERNEL_SubShape(f))));
+}
+
+}  // namespace
+
 std::vector<long> bossFaceIds(const EntData* entity)
 {
-    BODY* body = KERNEL_EntityBody(entity);
     std::vector<long> out;
-    std::vector<FACE*> faces;
-    if (body != nullptr) api_get_faces(body, faces);
-    for (FACE* f : faces) {
-        BRepAdaptor_Surface surface(TopoDS::Face(KERNEL_SubShape(f)));
+    eachFace(entity, [&](FACE* f, const BRepAdaptor_Surface& surface) {
         if (surface.GetType() == GeomAbs_Cylinder ||
             (surface.GetType() == GeomAbs_Plane && std::fabs(surface.Plane().Location().Z() - 4) < 1e-9))
             out.push_back(GEI_GetId(f));
-    }
+    });
     return out;
 }
 
 std::vector<Pt3D> cylinderFeet(const EntData* entity, double height)
 {
-    BODY* body = KERNEL_EntityBody(entity);
     std::vector<Pt3D> out;
-    std::vector<FACE*> faces;
-    if (body != nullptr) api_get_faces(body, faces);
-    for (FACE* f : faces) {
-        BRepAdaptor_Surface surface(TopoDS::Face(KERNEL_SubShape(f)));
-        if (surface.GetType() != GeomAbs_Cylinder) continue;
+    eachFace(entity, [&](FACE*, const BRepAdaptor_Surface& surface) {
+        if (surface.GetType() != GeomAbs_Cylinder) return;
         const gp_Ax1 axis = surface.Cylinder().Axis();
-        if (std::fabs(axis.Direction().Z()) < 1e-12) continue;
+        if (std::fabs(axis.Direction().Z()) < 1e-12) return;
         const double t = (height - axis.Location().Z()) / axis.Direction().Z();
         const gp_Pnt foot = axis.Location().Translated(gp_Vec(axis.Direction()) * t);
         out.emplace_back(foot.X(), foot.Y(), foot.Z());
-    }
+    });
     return out;
 }
 
