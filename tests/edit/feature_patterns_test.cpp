@@ -14,6 +14,7 @@
 #include "edit/polar_dup_dialog.h"
 #include "edit/spher_dup_dialog.h"
 #include "edit/transform_tool.h"
+#include "base/math/transforms.h"
 #include "host/events.h"
 #include "entities/core/links.h"
 #include "entities/solids/block_solid.h"
@@ -331,6 +332,40 @@ TEST_F(FeaturePatternTest, APatternWhoseBodyFailsTakesItsPlacesAndTheCommandWith
     EXPECT_TRUE(patternsOf(parent).empty());
     EXPECT_EQ(undoList.UndoCount(), commands) << "the command was undone";
     EXPECT_EQ(entities(true), liveBefore) << "no sample or copy is left";
+}
+
+// The transform every tool makes of the queue, over the face operand: the
+// sample carries the whole transform, so a turned sample puts the feature
+// where the turn takes it, and a copy keeps its source.
+TEST_F(FeaturePatternTest, TheSampleCarriesRotationsToTheFeature)
+{
+    Matrix4 quarterTurn;
+    ASSERT_NE(MAT_RotateArbAxis(Pt3D(0, 0, 0), Pt3D(0, 0, 1), 90, &quarterTurn), 0);
+    struct Case {
+        const char* name;
+        Matrix4 m;
+        short copy;
+    } const cases[] = {
+        {"a quarter turn about the origin", quarterTurn, 0},
+        {"a copy turned a quarter", quarterTurn, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SolidClass* parent = plateWithBoss();
+        FaToolsData.Reset();
+        selectFaces(parent, test_bodies::bossFaceIds(parent));
+        ASSERT_TRUE(FA_TakeSelectedFeature());
+        undoList.InitList("pattern", 1);
+        const short result = XFORM_TransformQueue(c.m, c.copy);
+        undoList.CloseList();
+        NewOption = 0;
+        ASSERT_EQ(result, XFORM_Done);
+        const std::vector<EntData*> patterns = patternsOf(parent);
+        ASSERT_EQ(patterns.size(), 1u);
+        std::vector<Pt3D> expected{kBoss * c.m};
+        if (c.copy != 0) expected.push_back(kBoss);
+        expectBossesAt(patterns[0], expected);
+    }
 }
 
 } // namespace
