@@ -41,8 +41,12 @@ short CYLIN_Duplicate(qozCylinDupDlgC& dialog, const DupWorkPlane& plane)
     return DUP_Make(
         kUndoName, FA_SubKindCylindrical,
         [&](SolidClass& pattern) {
-            FaSlots(pattern).faceId() = static_cast<int32_t>(plane.faceId);
+            FaSlots slots(pattern);
+            slots.faceId() = static_cast<int32_t>(plane.faceId);
             XFORM_Synch_FASolid_Dialog_Cylin(&dialog, &pattern, false, true);
+            // The pattern turns about the axis the copies would: through the
+            // first picked point when the axis was picked.
+            slots.point(1) = p.centre;
         },
         DUP_CylinPlaces(p), dialog.assoc);
 }

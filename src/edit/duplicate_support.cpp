@@ -479,14 +479,9 @@ bool DUP_BeginTool(unsigned char menu, int16_t* axisChoice, unsigned help, unsig
                 DUP_RemovePrompt();
                 return false;
             }
-        } else if (gCopyType == 1) {
-            FaToolsData.create = true;
-            EntData* first = gSelect != nullptr && gSelect->Count() > 0 ? gSelect->Record(0).ent : nullptr;
-            FA_SetParent(first != nullptr ? SOLIDU_GetLastHistory(first, 0, 1, 0) : nullptr);
-            if (!_GetSelectedFacesIds()) {
-                DUP_RemovePrompt();
-                return false;
-            }
+        } else if (gCopyType == 1 && !FA_TakeSelectedFeature()) {
+            DUP_RemovePrompt();
+            return false;
         }
     }
     PROMPT_Message(kPromptInstruction, 0, ISTR_Text(instruction).c_str());

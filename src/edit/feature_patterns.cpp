@@ -3,6 +3,7 @@
 #include "edit/feature_patterns.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "base/international_strings.h"
 #include "document/undo.h"
@@ -11,8 +12,10 @@
 #include "entities/core/document_context.h"
 #include "entities/core/entity_list.h"
 #include "entities/core/links.h"
+#include "entities/solids/feature_history.h"
 #include "entities/solids/solid.h"
 #include "entities/solids/solid_utilities.h"
+#include "entities/solids/sphere_solid.h"
 #include "input/selection.h"
 #include "ui/message_box.h"
 
@@ -28,6 +31,11 @@ constexpr UndoFlagType kAdded = 0, kParentFlag = 2;
 constexpr unsigned char kParentLinkClass = 4;
 // Marked deleted without undo (a failed pattern).
 constexpr unsigned char kDeletedFailed = 2;
+// A place of a pattern by samples: order 0, class 1; the sample's radius.
+constexpr unsigned char kPlaceLinkClass = 1;
+constexpr double kSampleRadius = 0.1;
+// Owner kind of a place the pattern took over.
+constexpr unsigned char kOwnedPlace = 1;
 
 // The parent of the run, by id: pointers would outlive a closed document
 // or an undo.
@@ -40,7 +48,7 @@ short& FaSlots::count(int i) { return m_solid.data.options[std::clamp(i, 0, 1)];
 short& FaSlots::flag(int i) { return m_solid.data.options[2 + std::clamp(i, 0, 1)]; }
 double& FaSlots::real(int i) { return m_solid.data.values[std::clamp(i, 0, 4)]; }
 Pt3D& FaSlots::point(int i) { return m_solid.data.points[std::clamp(i, 0, 3)]; }
-int32_t& FaSlots::faceId() { return m_solid.data.longs[0]; }
+int32_t& FaSlots::faceId() { return m_solid.data.longs[2]; }
 int32_t& FaSlots::sourcePartId() { return m_solid.data.longs[1]; }
 
 short FA_SlotCount(unsigned n) { return static_cast<short>(std::min(n, kDupMaxSlotCount)); }
@@ -107,6 +115,14 @@ bool _GetSelectedFacesIds()
     return true;
 }
 
+bool FA_TakeSelectedFeature()
+{
+    FaToolsData.create = true;
+    EntData* first = gSelect != nullptr && gSelect->Count() > 0 ? gSelect->Record(0).ent : nullptr;
+    FA_SetParent(first != nullptr ? SOLIDU_GetLastHistory(first, 0, 1, 0) : nullptr);
+    return _GetSelectedFacesIds();
+}
+
 bool _FA_Create_Spec(SolidClass* pattern)
 {
     EntData* parent = FA_Parent();
@@ -132,4 +148,80 @@ bool _FA_Create_Spec(SolidClass* pattern)
     parent->Undo(UNDO_FLAG, kParentFlag);
     pattern->DrawAllWindows(1);
     return true;
+}
+
+EntData* _FA_Prepare_Etalon()
+{
+    auto* sample = new SphereClass(Pt3D(0, 0, 0), kSampleRadius);
+    sample->Regen();
+    sample->m_flags.SetSubType(FA_SubKindSample);
+    if (thelist != nullptr) thelist->Insert(sample);
+    sample->Undo(UNDO_REMOVE, kAdded);
+    if (gSelect != nullptr) gSelect->SelectOne(sample, 1, 1, 1);
+    FaToolsData.pEtalon = sample;
+    return sample;
+}
+
+bool _FA_Create(EntData* sample)
+{
+    EntData* parent = FA_Parent();
+    if (parent == nullptr || FaToolsData.faceIds.Count() == 0) return false;
+    std::vector<EntData*> places;
+    if (sample != nullptr) places.push_back(sample);
+    for (long i = 0; gSelect != nullptr && i < gSelect->Count(); ++i) {
+        EntData* e = gSelect->Record(i).ent;
+        if (e != nullptr && std::find(places.begin(), places.end(), e) == places.end()) places.push_back(e);
+    }
+    auto* pattern = new SolidClass;
+    pattern->m_flags.subType = FA_SubKindBySamples;
+    LINK_AddPCLink(parent, pattern, kLinkSolidFeatureArray, 0, kParentLinkClass);
+    FaSlots slots(*pattern);
+    slots.sourcePartId() = static_cast<int32_t>(FaToolsData.solidId);
+    slots.count(0) = xopt;
+    for (long i = 0; i < FaToolsData.faceIds.Count(); ++i) {
+        const long face = reinterpret_cast<long>(FaToolsData.faceIds.Data(i));
+        pattern->SetMiscClass(kFaFaceRecord, face, face, 0);
+    }
+    for (EntData* place : places) {
+        place->m_flags.SetSubType(FA_SubKindSample);
+        LINK_AddPCLink(place, pattern, kLinkFeatureArrayLocation, 0, kPlaceLinkClass);
+    }
+    if (thelist != nullptr) thelist->Insert(pattern);
+    if (pattern->Regen() == 0) {
+        LINK_RemoveLinks(pattern, 0, 0);
+        pattern->m_flags.deleted = kDeletedFailed;
+        for (EntData* place : places) {
+            place->m_flags.deleted = kDeletedFailed;
+            place->DrawAllWindows(1);
+        }
+        FaToolsData.pEtalon = nullptr;
+        XFORM_UndoOpenCommand();
+        return false;
+    }
+    SOLIDU_PushDownLinksFonts(parent, pattern);
+    pattern->Undo(UNDO_REMOVE, kAdded);
+    parent->Undo(UNDO_FLAG, kParentFlag);
+    pattern->DrawAllWindows(1);
+    // The run's sample belongs to the pattern now; no pointer to it
+    // outlives the command.
+    EntData* etalon = FaToolsData.pEtalon;
+    FaToolsData.pEtalon = nullptr;
+    if (etalon != nullptr && std::find(places.begin(), places.end(), etalon) != places.end())
+        etalon->SetOwnerKind(kOwnedPlace);
+    return true;
+}
+
+short XFORM_TransformQueue(const Matrix4& matrix, short copy)
+{
+    if (!FaToolsData.create) {
+        Update_gXFormQList();
+        return TransformList(&gXFormQList, matrix, copy, 0, nullptr);
+    }
+    // One pattern a run: the tool ends after it.
+    NewOption = 1;
+    EntData* sample = _FA_Prepare_Etalon();
+    Update_gXFormQList();
+    const short result = TransformList(&gXFormQList, matrix, copy, 1, nullptr);
+    if (result != XFORM_Done) return result;
+    return _FA_Create(copy != 0 ? sample : nullptr) ? XFORM_Done : XFORM_Failed;
 }

@@ -10,6 +10,7 @@
 #include "base/math/pt3d.h"
 
 class EntData;
+class Matrix4;
 class SolidClass;
 
 // Sub-kinds of the pattern solids.
@@ -30,8 +31,9 @@ constexpr short kFaFaceRecord = 9;
 
 // The generic feature slots of a pattern solid, over the solid's general
 // fields: counts 1 and 2 and flags 1 and 2 are option words 1 to 4, reals 1
-// to 5 values 1 to 5, points 1 to 4 the four points, the face of the work
-// plane long 3 and the source part id long 4. Indices from 0.
+// to 5 values 1 to 5, points 1 to 4 the four points, the source part id
+// long 4 and the face of the work plane long 5 (where the regeneration reads
+// it, with its u and v in values 4 and 5). Indices from 0.
 class FaSlots {
 public:
     explicit FaSlots(SolidClass& solid) : m_solid(solid) {}
@@ -56,6 +58,11 @@ bool _CheckFeatureForFA();
 // the selection does not qualify or gives no face (an empty face list of a
 // design-explorer feature is refused with a message).
 bool _GetSelectedFacesIds();
+// The face operand's feature in the selection: the run makes a pattern,
+// the last step of the first selected solid's history is its parent, and
+// the face ids are gathered (_GetSelectedFacesIds). False when the
+// selection gives no feature.
+bool FA_TakeSelectedFeature();
 // Links the parent to a pattern solid that the caller has filled, stores
 // the source part id and the face records, inserts and builds it. On
 // success it is recorded as added and drawn; on failure it is unlinked and
@@ -67,3 +74,21 @@ void FA_ForgetEntities();
 // The parent solid of this run, looked up by its id; null when gone.
 EntData* FA_Parent();
 void FA_SetParent(EntData* parent);
+
+// The sample of a run by samples: a sphere of radius 0.1 at the model
+// origin (sub-kind 248), inserted, recorded as added and made the only
+// selected entity. The run's sample (FaToolsData.pEtalon).
+EntData* _FA_Prepare_Etalon();
+// Makes a pattern solid by samples (sub-kind 247) whose places are the
+// sample when given and every selected entity: linked to the parent (kind
+// 125) and to each place (kind 124), the palette item in count 1. On
+// success it is recorded as added and drawn and the sample is owned by it;
+// when its body cannot be built it and its places are marked deleted and
+// the open command is undone. Whether the body was built.
+bool _FA_Create(EntData* sample);
+// The transform of the queue by `matrix` that every transform tool makes
+// inside its open command: the entities of the queue moved or copied; with
+// the face operand the sample stands for the feature, made first, moved or
+// copied, and its places make the pattern (a move leaves one place, a copy
+// keeps the sample as a place). TransformList's result.
+short XFORM_TransformQueue(const Matrix4& matrix, short copy);

@@ -7,6 +7,7 @@
 #include "base/math/transforms.h"
 #include "commands/prompt.h"
 #include "document/undo.h"
+#include "edit/feature_patterns.h"
 #include "edit/transform_engine.h"
 #include "edit/transform_tool.h"
 #include "input/event_input.h"
@@ -163,7 +164,7 @@ void xform_mirror()
     buildPrompt();
     gCopyFlag = 0;
     curvetools::setOptionHook(XFormCopyOptions);
-    if (ENTSEL_GetFlagCount(1) == 0 && !_GetEntityToMove(text(kPickWhatToMirror))) {
+    if (!XFORM_TakeOperands(text(kPickWhatToMirror))) {
         if (NewOption == 2) UpdatePromtVariables(gCopyType, gMirrorMode);
         endTool();
         return;
@@ -183,9 +184,7 @@ void xform_mirror()
         if (planeOfMode(&p, &n, &endsTool)) {
             const short copy = gCopyFlag;
             if (undo != nullptr) undo->InitList(text(kUndoMirror).c_str(), 1);
-            Update_gXFormQList();
-            const short result =
-                TransformList(&gXFormQList, MIRROR_Matrix(p, n), copy, FaToolsData.create ? 1 : 0, nullptr);
+            const short result = XFORM_TransformQueue(MIRROR_Matrix(p, n), copy);
             if (undo != nullptr) undo->CloseList();
             if (result == XFORM_Done) {
                 gXFormQBState = 3;

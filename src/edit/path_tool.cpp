@@ -12,6 +12,7 @@
 #include "commands/prompt.h"
 #include "commands/quickbar.h"
 #include "document/undo.h"
+#include "edit/feature_patterns.h"
 #include "edit/transform_engine.h"
 #include "edit/transform_tool.h"
 #include "entities/core/entity_list.h"
@@ -21,6 +22,7 @@
 #include "input/point_input.h"
 #include "input/selection.h"
 #include "tools/curves/tool_support.h"
+#include "tools/entities/modify_tool.h"
 #include "ui/dialog.h"
 
 namespace {
@@ -108,6 +110,17 @@ void copyOnce(CurveClass* path)
     gOriginPt = originInput.GetPts(0);
     gAlignVec = direction;
     if (undo != nullptr) undo->InitList(text(kUndoPath).c_str(), 1);
+    if (FaToolsData.create) {
+        // The sample carried along the path: its copies are the places of
+        // the pattern, and the tool ends.
+        EntData* sample = _FA_Prepare_Etalon();
+        Update_gXFormQList();
+        DoCopyAlongPath(gXFormQList, gNumCopies, *path, gOriginPt, gAlignVec);
+        _FA_Create(gCopyFlag != 0 ? sample : nullptr);
+        NewOption = 1;
+        if (undo != nullptr) undo->CloseList();
+        return;
+    }
     Update_gXFormQList();
     DoCopyAlongPath(gXFormQList, gNumCopies, *path, gOriginPt, gAlignVec);
     if (undo != nullptr) undo->CloseList();
@@ -142,7 +155,7 @@ void xform_path()
     loadCount();
     QBAR_Activate(QBPath, 1);
     gXFormQBState = 0;
-    if (ENTSEL_GetFlagCount(1) == 0 && !_GetEntityToMove(text(kPickWhatToCopy))) {
+    if (!XFORM_TakeOperands(text(kPickWhatToCopy))) {
         QBAR_Activate(nullptr, 1);
         return;
     }

@@ -43,6 +43,7 @@ short POLAR_Duplicate(qozPolarDupDlgC& dialog, const DupWorkPlane& plane)
             slots.real(3) = plane.u;
             slots.real(4) = plane.v;
             XFORM_Synch_FASolid_Dialog_Polar(&dialog, &pattern, false, true);
+            slots.point(2) = p.centre;
         },
         DUP_PolarPlaces(p), dialog.GetAssocDups(), p.grid);
 }

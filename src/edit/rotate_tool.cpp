@@ -9,6 +9,7 @@
 #include "commands/prompt.h"
 #include "commands/quickbar.h"
 #include "document/undo.h"
+#include "edit/feature_patterns.h"
 #include "edit/transform_engine.h"
 #include "edit/transform_tool.h"
 #include "input/event_input.h"
@@ -68,8 +69,7 @@ short rotateQueue(const Pt3D& centre, const Pt3D& axis, double angle, short copy
     Matrix4 m;
     if (MAT_RotateArbAxis(centre, axis, angle, &m) == 0) return XFORM_Failed;
     if (undo != nullptr) undo->InitList(text(name).c_str(), 1);
-    Update_gXFormQList();
-    const short result = TransformList(&gXFormQList, m, copy, FaToolsData.create ? 1 : 0, nullptr);
+    const short result = XFORM_TransformQueue(m, copy);
     if (undo != nullptr) undo->CloseList();
     // The copies are the selection now.
     if (result == XFORM_Done && copy != 0) Update_gXFormQList();
@@ -237,7 +237,7 @@ void xform_rotate()
         SetRotatePrompts();
         gCopyFlag = 0;
         curvetools::setOptionHook(XFormCopyOptions);
-        if (ENTSEL_GetFlagCount(1) == 0 && !_GetEntityToMove(text(kPickWhatToRotate))) {
+        if (!XFORM_TakeOperands(text(kPickWhatToRotate))) {
             if (NewOption == 2) takeOverPromptItem();
             break;
         }

@@ -8,6 +8,7 @@
 #include "commands/prompt.h"
 #include "commands/quickbar.h"
 #include "document/undo.h"
+#include "edit/feature_patterns.h"
 #include "edit/transform_engine.h"
 #include "edit/transform_tool.h"
 #include "input/event_input.h"
@@ -68,9 +69,7 @@ Matrix4 scaleMatrix(const Pt3D& b, double x, double y, double z)
 short scaleQueue(const Pt3D& base, double x, double y, double z, short copy)
 {
     if (undo != nullptr) undo->InitList(text(kUndoScale).c_str(), 1);
-    Update_gXFormQList();
-    const short result =
-        TransformList(&gXFormQList, scaleMatrix(base, x, y, z), copy, FaToolsData.create ? 1 : 0, nullptr);
+    const short result = XFORM_TransformQueue(scaleMatrix(base, x, y, z), copy);
     if (undo != nullptr) undo->CloseList();
     if (result == XFORM_Done) {
         if (copy != 0) Update_gXFormQList();
@@ -144,12 +143,10 @@ void byFactors()
 void xform_scale()
 {
     gCopyFlag = 0;
-    if (ENTSEL_GetFlagCount(1) == 0) {
-        curvetools::setOptionHook(XFormCopyOptions);
-        if (!_GetEntityToMove(text(kPickWhatToScale))) {
-            curvetools::setOptionHook(nullptr);
-            return;
-        }
+    if (ENTSEL_GetFlagCount(1) == 0) curvetools::setOptionHook(XFormCopyOptions);
+    if (!XFORM_TakeOperands(text(kPickWhatToScale))) {
+        curvetools::setOptionHook(nullptr);
+        return;
     }
     if (NewOption != 0) {
         curvetools::setOptionHook(nullptr);

@@ -14,6 +14,7 @@
 #include "document/undo.h"
 #include "edit/align.h"
 #include "edit/duplicate_tools.h"
+#include "edit/feature_patterns.h"
 #include "edit/mirror_tool.h"
 #include "edit/path_tool.h"
 #include "edit/rotate_tool.h"
@@ -165,13 +166,21 @@ void XFORM_AddOperandButtons()
     if (Prompt == nullptr) return;
     Prompt->Add(kPromptPictureButton, 0, 1, kEntitiesPicture, 0, "", text(kEntitiesHelp).c_str());
     Prompt->Add(kPromptPictureButton, 1, 0, kFacesPicture, 0, "", text(kFacesHelp).c_str());
-    // Faces as operands come with the feature patterns.
-    Prompt->dimmed[1] = 1;
 }
 
-// Faces of a solid as operands come with the feature patterns; until then
-// the tools work on entities whatever was stored or clicked.
-void XFORM_SettleOperand() { gCopyType = kOperandEntities; }
+// A stored or clicked operand other than the faces of a solid is read as
+// the entities.
+void XFORM_SettleOperand()
+{
+    if (gCopyType != kOperandFaces) gCopyType = kOperandEntities;
+}
+
+bool XFORM_TakeOperands(const std::string& instruction)
+{
+    if (ENTSEL_GetFlagCount(1) == 0) return _GetEntityToMove(instruction);
+    if (gCopyType != kOperandFaces) return true;
+    return FA_TakeSelectedFeature();
+}
 
 // ---------------------------------------------------------------- palette and dispatch
 
@@ -236,9 +245,15 @@ bool _GetEntityToMove(const std::string& instruction)
     if (gSelect == nullptr) return false;
     SelectStruct req = gSelect->defaults;
     req.pickPoints = 1;
+    if (gCopyType == kOperandFaces) {
+        // The faces of one solid.
+        ENTSEL_SetMask(req.typeMask, ENT_SOLID, 3);
+        req.pickParts = PICK_PART_FACES;
+        req.maxCount = 1;
+    }
     if (!gSelect->GetSelect(req, 1, false) || NewOption != 0 || ENTSEL_GetFlagCount(1) == 0) return false;
-    FaToolsData.create = gCopyType == kOperandFaces;
-    return true;
+    if (gCopyType != kOperandFaces) return true;
+    return FA_TakeSelectedFeature();
 }
 
 short XFormCopyOptions(short)
@@ -272,7 +287,7 @@ short DoTranslate(short copy, const Pt3D points[2], const char* commandName)
     m.Origin(t);
     m.Type(MAT_TYPE_TRANSLATION);
     if (commandName != nullptr && undo != nullptr) undo->InitList(commandName, 1);
-    const short result = TransformList(&gXFormQList, m, copy, FaToolsData.create ? 1 : 0, nullptr);
+    const short result = XFORM_TransformQueue(m, copy);
     if (commandName != nullptr && undo != nullptr) undo->CloseList();
     return result;
 }
@@ -340,7 +355,7 @@ void xform_2pts()
 {
     gCopyFlag = 0;
     curvetools::setOptionHook(XFormCopyOptions);
-    if (ENTSEL_GetFlagCount(1) == 0 && !_GetEntityToMove(text(kPickWhatToMove))) {
+    if (!XFORM_TakeOperands(text(kPickWhatToMove))) {
         curvetools::setOptionHook(nullptr);
         return;
     }
@@ -362,7 +377,6 @@ void xform_2pts()
         const short copy = gCopyFlag;
         const std::string name = text(copy != 0 ? kUndoCopy : kUndoMove);
         if (undo != nullptr) undo->InitList(name.c_str(), 1);
-        Update_gXFormQList();
         const Pt3D points[2] = {input.GetPts(0), input.GetPts(1)};
         const short result = DoTranslate(copy, points, nullptr);
         loadOffset(points[1] - points[0]);

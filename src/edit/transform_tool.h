@@ -71,8 +71,13 @@ void XFORM_ForgetLastCommand();
 // 1 of the prompt line being built; the faces button is dimmed until the
 // feature patterns come.
 void XFORM_AddOperandButtons();
-// The operand kind the tools can work on now (entities).
+// A stored or clicked operand kind read back: anything but the faces of a
+// solid (1) is the entities (0).
 void XFORM_SettleOperand();
+// The operands of a tool's run: with nothing selected the pick at the
+// instruction; with a selection, the selection, or with the face operand
+// the feature of its first solid. False when the tool ends here.
+bool XFORM_TakeOperands(const std::string& instruction);
 
 // Registers the palette builder and binds the tools' last options.
 void XFORM_InstallHooks();

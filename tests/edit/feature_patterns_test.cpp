@@ -4,12 +4,24 @@
 // marked deleted and unlinked.
 #include "edit/feature_patterns.h"
 
+#include <cmath>
+#include <string>
+
+#include "edit/cylin_dup_dialog.h"
 #include "edit/duplicate_support.h"
+#include "edit/duplicate_tools.h"
+#include "edit/linear_dup_dialog.h"
+#include "edit/polar_dup_dialog.h"
+#include "edit/spher_dup_dialog.h"
+#include "edit/transform_tool.h"
+#include "base/math/transforms.h"
+#include "host/events.h"
 #include "entities/core/links.h"
 #include "entities/solids/block_solid.h"
 #include "entities/solids/solid.h"
 #include "entities/solids/solid_install.h"
 #include "kernel/kernel.h"
+#include "kernel/bodies/test_bodies.h"
 
 #include "duplicate_fixture.h"
 
@@ -46,6 +58,104 @@ protected:
         thelist->Insert(b);
         return b;
     }
+    // A 60 x 60 plate 2 thick centred on the origin with a boss of radius
+    // 1 and height 2 standing at (10, 0) on it: a plain solid whose body the
+    // bridge holds, the parent of the run, its feature the boss's side and
+    // top faces.
+    SolidClass* plateWithBoss()
+    {
+        auto* parent = new SolidClass;
+        parent->m_flags.subType = 16;
+        BODY* body = test_bodies::bossedPlate(kBoss.x, kBoss.y);
+        EXPECT_NE(GEI_AssignBody(parent, body, 0), 0);
+        thelist->Insert(parent);
+        FA_SetParent(parent);
+        FaToolsData.faceIds.Reset();
+        FaToolsData.create = true;
+        for (long id : test_bodies::bossFaceIds(parent))
+            FaToolsData.faceIds.Add(reinterpret_cast<void*>(id));
+        EXPECT_EQ(FaToolsData.faceIds.Count(), 2);
+        return parent;
+    }
+    // The solid selected with the given faces picked on it.
+    static void selectFaces(EntData* solid, std::vector<long> ids)
+    {
+        gSelect->DeSelect(0);
+        SelectInfoStruct rec;
+        SelectClass::InitDefaultInfo(&rec);
+        rec.ent = solid;
+        rec.partIds = ids.data();
+        rec.partCapacity = static_cast<long>(ids.size());
+        rec.partCount = static_cast<long>(ids.size());
+        gSelect->entsel_AddSelect(0, &rec, 1, 1);
+    }
+    // Translate run over the face operand: two clicks away from the solid
+    // (a press on the selection would drag it), Option held for a copy;
+    // the offset the clicks gave.
+    Pt3D translateFeature(const Pt3D& from, const Pt3D& to, bool copy)
+    {
+        const auto [x1, y1] = at(from);
+        const auto [x2, y2] = at(to);
+        if (copy) hold(host::kModOption);
+        click(x1, y1);
+        move(x2, y2);
+        click(x2, y2);
+        hold(0);
+        move(x2, y2);
+        gCopyType = 1;
+        NewOption = 0;
+        xform_2pts();
+        NewOption = 0;
+        gCopyType = 0;
+        return planePointAt(x2, y2) - planePointAt(x1, y1);
+    }
+    // The pattern solids linked from the parent.
+    static std::vector<EntData*> patternsOf(EntData* parent)
+    {
+        std::vector<EntData*> out;
+        for (const SmartStruct* r = parent->Links(); r != nullptr; r = r->next)
+            if (r->kind == kLinkSolidFeatureArray && r->direction == LINK_DIR_CHILD && r->partner != nullptr &&
+                r->partner->m_flags.deleted == 0)
+                out.push_back(r->partner);
+        return out;
+    }
+    static std::vector<EntData*> placesOf(EntData* pattern)
+    {
+        std::vector<EntData*> out;
+        for (const SmartStruct* r = pattern->Links(); r != nullptr; r = r->next)
+            if (r->kind == kLinkFeatureArrayLocation && r->direction == LINK_DIR_PARENT && r->partner != nullptr)
+                out.push_back(r->partner);
+        return out;
+    }
+    // The entities of the document, deleted or not, but for the history
+    // containers the solids keep for their chains (sub-kind 53); with
+    // `liveOnly` those not deleted.
+    long entities(bool liveOnly) const
+    {
+        long n = 0;
+        for (EntListElement* el = thelist->GetFirst(); el != nullptr; el = el->Next())
+            if (el->Data()->m_flags.subType != kHistoryContainer && (!liveOnly || el->Data()->m_flags.deleted == 0))
+                ++n;
+        return n;
+    }
+    static constexpr unsigned char kHistoryContainer = 53;
+    // The solid's body: the plate with one boss standing at each point and
+    // no other, its volume the plate's and theirs.
+    void expectBossesAt(const EntData* solid, const std::vector<Pt3D>& at) const
+    {
+        const std::vector<Pt3D> feet = test_bodies::cylinderFeet(solid, kBoss.z);
+        ASSERT_EQ(feet.size(), at.size());
+        for (const Pt3D& e : at) {
+            bool found = false;
+            for (const Pt3D& f : feet) found = found || (f - e).length() < 1e-6;
+            EXPECT_TRUE(found) << "a boss at " << e.x << " " << e.y << " " << e.z;
+        }
+        const double plate = 60 * 60 * 2, boss = M_PI * 2;
+        double v = -1;
+        ASSERT_NE(GEI_ClosedVolume(solid, &v), 0);
+        EXPECT_NEAR(v, plate + boss * static_cast<double>(at.size()), 1e-6);
+    }
+    const Pt3D kBoss{10, 0, 2};
     KernelEntityMakers makersSaved;
     KernelFeatureFields fieldsSaved;
     KernelEntityUpcalls upcallsSaved;
@@ -97,6 +207,165 @@ TEST_F(FeaturePatternTest, APatternIsLinkedToItsParentWithItsFacesOrMarkedDelete
     // Without a parent nothing is attempted.
     FA_ForgetEntities();
     EXPECT_FALSE(_FA_Create_Spec(new SolidClass));
+}
+
+// Each duplicate with the face operand makes a pattern solid whose body
+// stands a boss wherever the same dialog would have put a copy of it: the
+// sample's own place and the duplicate's places, no more, and the volume of
+// the plate with that many bosses.
+TEST_F(FeaturePatternTest, EachPatternBodyRepeatsTheFeatureAtTheDuplicatesPlaces)
+{
+    struct Case {
+        const char* name;
+        unsigned char subKind;
+        std::function<short(DupPlaces*)> make;
+    };
+    DupWorkPlane plane;
+    const Case cases[] = {
+        {"polar, 4 over a full turn", FA_SubKindPolar,
+         [&](DupPlaces* places) {
+             qozPolarDupDlgC d(0, 1, false);
+             d.copies = 4;
+             d.SetTotalAngle(360);
+             d.SetNumRings(1);
+             d.rotateDups = 1;
+             d.centre = Pt3D(0, 0, 0);
+             PolarParams p;
+             p.copies = 4, p.stepAngle = d.GetStepAngle(), p.totalAngle = 360, p.rings = 1;
+             *places = DUP_PolarPlaces(p);
+             return POLAR_Duplicate(d, plane);
+         }},
+        {"linear, 3 x 2", FA_SubKindLinear,
+         [&](DupPlaces* places) {
+             qozLinearDupDlgC d(3, Pt3D(-10, 0, 0), 2, Pt3D(0, 10, 0), 0, 0, 1);
+             *places = DUP_LinearPlaces(DUP_LinearFrame(3, 2, Pt3D(-10, 0, 0), Pt3D(0, 10, 0), Pt3D(0, 0, 1)));
+             return LINEAR_Duplicate(d, plane);
+         }},
+        {"cylindrical, 6 over a full turn", FA_SubKindCylindrical,
+         [&](DupPlaces* places) {
+             qozCylinDupDlgC d(0, 1, false);
+             d.copies = 6;
+             d.SetTotalAngle(360);
+             d.SetNumRings(1);
+             d.SetTurnAngle(0);
+             d.centre = Pt3D(0, 0, 0);
+             CylinParams p;
+             p.copies = 6, p.stepAngle = 60, p.rings = 1;
+             *places = DUP_CylinPlaces(p);
+             return CYLIN_Duplicate(d, plane);
+         }},
+        {"spherical, 1 vertical by 4 about the pole", FA_SubKindSpherical,
+         [&](DupPlaces* places) {
+             qozSpherDupDlgC d(0, 1, false);
+             d.verCopies = 1;
+             d.horCopies = 4;
+             d.SetHorStepAngle(90);
+             d.SetVerStepAngle(45);
+             d.centre = Pt3D(0, 0, 0);
+             d.reference = Pt3D(0, 0, 1);
+             d.meridian = Pt3D(1, 0, 0);
+             d.meridianAxis = Pt3D(0, 1, 0);
+             SphereParams p;
+             p.vertical = 1, p.horizontal = 4, p.horizontalStep = 90;
+             *places = DUP_SpherePlaces(p);
+             return SPHERE_Duplicate(d);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FaToolsData.Reset();
+        SolidClass* parent = plateWithBoss();
+        DupPlaces places;
+        ASSERT_EQ(c.make(&places), XFORM_Done);
+        EntData* made = nullptr;
+        ASSERT_TRUE(LINK_GetCLink(parent->Links(), kLinkSolidFeatureArray, 1, &made));
+        ASSERT_EQ(made->m_flags.subType, c.subKind);
+        std::vector<Pt3D> expected{kBoss};
+        for (const Matrix4& m : places) expected.push_back(kBoss * m);
+        expectBossesAt(made, expected);
+    }
+}
+
+// The face operand of translate: the sample sphere stands for the boss. A
+// move leaves the boss at the new place only, a copy keeps the sample as a
+// place and adds one; the pattern is linked to its parent and to its places,
+// and one undo takes the whole run back.
+TEST_F(FeaturePatternTest, TranslatingTheSampleMakesAPatternOfItsPlaces)
+{
+    for (const bool copy : {false, true}) {
+        SCOPED_TRACE(copy ? "copy" : "move");
+        SolidClass* parent = plateWithBoss();
+        FaToolsData.Reset();
+        selectFaces(parent, test_bodies::bossFaceIds(parent));
+        const long before = entities(false), liveBefore = entities(true);
+        const long commands = undoList.UndoCount();
+        const Pt3D d = translateFeature(Pt3D(100, 100, 0), Pt3D(105, 105, 0), copy);
+        const std::vector<EntData*> patterns = patternsOf(parent);
+        ASSERT_EQ(patterns.size(), 1u);
+        EntData* pattern = patterns[0];
+        EXPECT_EQ(pattern->m_flags.subType, FA_SubKindBySamples);
+        const std::vector<EntData*> places = placesOf(pattern);
+        ASSERT_EQ(places.size(), copy ? 2u : 1u);
+        for (EntData* place : places) EXPECT_EQ(place->m_flags.subType, FA_SubKindSample);
+        // The sample, its copy and the pattern: nothing hidden besides.
+        EXPECT_EQ(entities(false), before + 1 + static_cast<long>(places.size()));
+        std::vector<Pt3D> expected{kBoss + d};
+        if (copy) expected.push_back(kBoss);
+        expectBossesAt(pattern, expected);
+        ASSERT_EQ(undoList.UndoCount(), commands + 1) << "one command";
+        UNDO_UndoCmd(0);
+        EXPECT_TRUE(patternsOf(parent).empty());
+        EXPECT_EQ(entities(true), liveBefore) << "the sample and its copy went with it";
+    }
+}
+
+// A pattern whose body cannot be built (its faces are not the parent's):
+// the pattern and its places are marked deleted and the command is undone.
+TEST_F(FeaturePatternTest, APatternWhoseBodyFailsTakesItsPlacesAndTheCommandWithIt)
+{
+    SolidClass* parent = plateWithBoss();
+    const long liveBefore = entities(true);
+    FaToolsData.Reset();
+    selectFaces(parent, {987654});
+    const long commands = undoList.UndoCount();
+    translateFeature(Pt3D(100, 100, 0), Pt3D(105, 105, 0), true);
+    EXPECT_TRUE(patternsOf(parent).empty());
+    EXPECT_EQ(undoList.UndoCount(), commands) << "the command was undone";
+    EXPECT_EQ(entities(true), liveBefore) << "no sample or copy is left";
+}
+
+// The transform every tool makes of the queue, over the face operand: the
+// sample carries the whole transform, so a turned sample puts the feature
+// where the turn takes it, and a copy keeps its source.
+TEST_F(FeaturePatternTest, TheSampleCarriesRotationsToTheFeature)
+{
+    Matrix4 quarterTurn;
+    ASSERT_NE(MAT_RotateArbAxis(Pt3D(0, 0, 0), Pt3D(0, 0, 1), 90, &quarterTurn), 0);
+    struct Case {
+        const char* name;
+        Matrix4 m;
+        short copy;
+    } const cases[] = {
+        {"a quarter turn about the origin", quarterTurn, 0},
+        {"a copy turned a quarter", quarterTurn, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SolidClass* parent = plateWithBoss();
+        FaToolsData.Reset();
+        selectFaces(parent, test_bodies::bossFaceIds(parent));
+        ASSERT_TRUE(FA_TakeSelectedFeature());
+        undoList.InitList("pattern", 1);
+        const short result = XFORM_TransformQueue(c.m, c.copy);
+        undoList.CloseList();
+        NewOption = 0;
+        ASSERT_EQ(result, XFORM_Done);
+        const std::vector<EntData*> patterns = patternsOf(parent);
+        ASSERT_EQ(patterns.size(), 1u);
+        std::vector<Pt3D> expected{kBoss * c.m};
+        if (c.copy != 0) expected.push_back(kBoss);
+        expectBossesAt(patterns[0], expected);
+    }
 }
 
 } // namespace

@@ -69,7 +69,12 @@ bool arrayData(EntData* e, KernelArrayData* out)
         out->flags[0] = d.options[3];
         break;
     case 252:
-        for (int i = 0; i < 3; ++i) out->vectors[i] = d.points[i + 1];
+        // The centre in point 3, the pole (the reference point) in point 4,
+        // the meridian point in point 2: the meridian normal is the pole's
+        // direction crossed with the meridian point's.
+        out->vectors[0] = d.points[2];
+        out->vectors[1] = d.points[3];
+        out->vectors[2] = d.points[1];
         out->lengths[2] = out->lengths[3] = 0;
         break;
     case 253:

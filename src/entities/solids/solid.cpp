@@ -574,9 +574,13 @@ void SolidClass::Modify(short mode, Matrix4 m, Pt3D*)
         }
         MAT_MultPts(m_numDefPts, m_defPts, m);
         // An instance composes the transform into its stored one and is
-        // rebuilt from its source; any other solid's body is transformed.
-        if (m_flags.subType == INST_SolidSubType || m_flags.subType == 248) {
-            INST_ModifyInstance(this, &m);
+        // rebuilt from its source; any other solid's body is transformed,
+        // and so is a pattern's place (248) that is no instance: the sample
+        // sphere a pattern by samples starts from.
+        const bool instance = m_flags.subType == INST_SolidSubType || m_flags.subType == 248;
+        if (instance && INST_ModifyInstance(this, &m) != 0) {
+            INST_RegenInstance(this);
+        } else if (instance && m_flags.subType == INST_SolidSubType) {
             INST_RegenInstance(this);
         } else {
             XFormACISData(this, m);

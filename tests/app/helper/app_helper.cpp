@@ -180,6 +180,13 @@
 //                           "Grid", of the labels before its major spacing
 //                           and snap divisions along X, of its "Show grid at
 //                           start" box, and of OK
+//   app_helper duplicate-dialog-layout KIND
+//                           opens the polar, linear or cylindrical duplicate
+//                           dialog (KIND polar, linear, cylindrical) as its
+//                           tool does and prints, in screen pixels, the
+//                           centres of its count field ("copies"), its rings
+//                           or rows field ("rings"), the cylindrical turn
+//                           angle ("turn") and OK ("ok"), then cancels it
 //   app_helper gdt-dialog-layout opens the GD&T dialog as the frame tool
 //                           does and prints, in screen pixels, the top left
 //                           of its tabs ("tabs H V"), the centres of the
@@ -469,6 +476,9 @@
 #include "commands/prompt.h"
 #include "commands/tools_palette.h"
 #include "edit/corner_tool.h"
+#include "edit/cylin_dup_dialog.h"
+#include "edit/linear_dup_dialog.h"
+#include "edit/polar_dup_dialog.h"
 #include "edit/trim_tool.h"
 #include "edit/transform_tool.h"
 #include "tools/solids/assembly_tools.h"
@@ -1851,6 +1861,35 @@ int checkLabels()
 
 // Prints where the preferences dialog's controls lie on the screen, then
 // ends the dialog.
+// The duplicate dialog that is up: the centres of its fields and of OK.
+void printDuplicateDialogLayout()
+{
+    qozDialog* dialog = DLGC_DialogOfHandle(SYS_TopModalDialog());
+    if (dialog == nullptr) return;
+    SYS_SetTickHook(nullptr);
+    unsigned copies = qozPolarDupDlgC::kCopies, rings = qozPolarDupDlgC::kRings, turn = 0;
+    if (dynamic_cast<qozLinearDupDlgC*>(dialog) != nullptr) {
+        copies = qozLinearDupDlgC::kPerRow;
+        rings = qozLinearDupDlgC::kRows;
+    } else if (dynamic_cast<qozCylinDupDlgC*>(dialog) != nullptr) {
+        copies = qozCylinDupDlgC::kCopies;
+        rings = qozCylinDupDlgC::kRings;
+        turn = qozCylinDupDlgC::kTurnAngle;
+    }
+    for (const auto& [id, name] : {std::pair<unsigned, const char*>{copies, "copies"},
+                                   {rings, "rings"},
+                                   {turn, "turn"},
+                                   {static_cast<unsigned>(SYS_OID_OK), "ok"}}) {
+        qozRect r;
+        if (id == 0 || !dialog->GetControlBounds(id, r)) continue;
+        qozPoint p{short((r.left + r.right) / 2), short((r.top + r.bottom) / 2)};
+        SYS_MapPoint(p, dialog->GetSysObj(), 0);
+        std::printf("%s %d %d\n", name, p.x, p.y);
+    }
+    std::fflush(stdout);
+    dialog->Terminate(0);
+}
+
 void printGdtDialogLayout()
 {
     auto* dialog = dynamic_cast<qozGDTDlgC*>(DLGC_DialogOfHandle(SYS_TopModalDialog()));
@@ -2448,6 +2487,21 @@ int main(int argc, char** argv)
         }
         XHATCHDLG_MenuAction(99, 99);
         std::fflush(stdout);
+        return finish(0);
+    }
+    if (job == "duplicate-dialog-layout" && argc > 2) {
+        const std::string kind = argv[2];
+        SYS_SetTickHook(printDuplicateDialogLayout);
+        if (kind == "linear") {
+            qozLinearDupDlgC dialog(5, Pt3D(2, 0, 0), 3, Pt3D(0, 2, 0), 0, 0, 1);
+            dialog.Manage();
+        } else if (kind == "cylindrical") {
+            qozCylinDupDlgC dialog(0, 1, true);
+            dialog.Manage();
+        } else {
+            qozPolarDupDlgC dialog(0, 1, true);
+            dialog.Manage();
+        }
         return finish(0);
     }
     if (job == "gdt-dialog-layout") {

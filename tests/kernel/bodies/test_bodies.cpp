@@ -1,7 +1,9 @@
 // The test bodies, made with OCCT's primitives and wrapped as bodies.
 #include "kernel/bodies/test_bodies.h"
 
+#include <BRepAdaptor_Surface.hxx>
 #include <BRepAlgoAPI_Cut.hxx>
+#include <BRepAlgoAPI_Fuse.hxx>
 #include <BRepFilletAPI_MakeFillet.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
@@ -17,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "kernel/kernel.h"
 #include "kernel/occt_body.h"
 
 namespace test_bodies {
@@ -108,6 +111,55 @@ BODY* emptyBody()
     TopoDS_Compound nothing;
     builder.MakeCompound(nothing);
     return KERNEL_MakeBody(nothing);
+}
+
+}  // namespace test_bodies
+
+namespace test_bodies {
+
+BODY* bossedPlate(double x, double y)
+{
+    const TopoDS_Shape plate = BRepPrimAPI_MakeBox(gp_Pnt(-30, -30, 0), 60, 60, 2).Shape();
+    const TopoDS_Shape boss = BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(x, y, 2), gp_Dir(0, 0, 1)), 1, 2).Shape();
+    return KERNEL_MakeBody(BRepAlgoAPI_Fuse(plate, boss).Shape());
+}
+
+namespace {
+
+// Each face of the entity's body, with its surface.
+template <typename Visit>
+void eachFace(const EntData* entity, Visit visit)
+{
+    std::vector<FACE*> faces;
+    if (BODY* body = KERNEL_EntityBody(entity)) api_get_faces(body, faces);
+    for (FACE* f : faces) visit(f, BRepAdaptor_Surface(TopoDS::Face(KERNEL_SubShape(f))));
+}
+
+}  // namespace
+
+std::vector<long> bossFaceIds(const EntData* entity)
+{
+    std::vector<long> out;
+    eachFace(entity, [&](FACE* f, const BRepAdaptor_Surface& surface) {
+        if (surface.GetType() == GeomAbs_Cylinder ||
+            (surface.GetType() == GeomAbs_Plane && std::fabs(surface.Plane().Location().Z() - 4) < 1e-9))
+            out.push_back(GEI_GetId(f));
+    });
+    return out;
+}
+
+std::vector<Pt3D> cylinderFeet(const EntData* entity, double height)
+{
+    std::vector<Pt3D> out;
+    eachFace(entity, [&](FACE*, const BRepAdaptor_Surface& surface) {
+        if (surface.GetType() != GeomAbs_Cylinder) return;
+        const gp_Ax1 axis = surface.Cylinder().Axis();
+        if (std::fabs(axis.Direction().Z()) < 1e-12) return;
+        const double t = (height - axis.Location().Z()) / axis.Direction().Z();
+        const gp_Pnt foot = axis.Location().Translated(gp_Vec(axis.Direction()) * t);
+        out.emplace_back(foot.X(), foot.Y(), foot.Z());
+    });
+    return out;
 }
 
 }  // namespace test_bodies

@@ -38,3 +38,23 @@ BODY* boxWithReversedFace(double size);
 BODY* emptyBody();
 
 }  // namespace test_bodies
+
+#include <vector>
+
+#include "base/math/pt3d.h"
+
+class EntData;
+
+namespace test_bodies {
+
+// A 60 x 60 plate 2 thick centred on the z axis, with a boss of radius 1
+// and height 2 standing on its top at (x, y).
+BODY* bossedPlate(double x, double y);
+// The ids of the faces of an entity's bosses: their sides and their tops
+// (4 high).
+std::vector<long> bossFaceIds(const EntData* entity);
+// Where the axes of the cylindrical faces of an entity's body meet the
+// plane z = height.
+std::vector<Pt3D> cylinderFeet(const EntData* entity, double height);
+
+}  // namespace test_bodies
