@@ -172,12 +172,14 @@ TEST_F(HiddenLines, TheFullCircleOfADrilledHoleIsAHoleEdgeAndHalfATurnIsNot)
 
 TEST_F(HiddenLines, EveryStretchOfAManyFacedPartMapsAndCoversItsEdgeOnce)
 {
-    std::unique_ptr<BODY> plate(drilledPlate(13));
+    // 22 x 22 holes: 490 faces.
+    std::unique_ptr<BODY> plate(drilledPlate(22));
+    const HiddenLineView view = viewFrom({210, 190, 100}, {110, 110, 2});
     std::vector<FACE*> faces;
     api_get_faces(plate.get(), faces);
-    ASSERT_GT(faces.size(), 150u);
+    ASSERT_GE(faces.size(), 490u);
     HiddenLineResult r;
-    ASSERT_EQ(GEI_HiddenLines({plate.get()}, viewFrom({165, 145, 100}, {65, 65, 2}), {}, &r), 1);
+    ASSERT_EQ(GEI_HiddenLines({plate.get()}, view, {}, &r), 1);
     expectOnTheirEdges(r);
     std::map<EDGE*, std::vector<std::pair<double, double>>> intervals;
     for (const HiddenLineStretch& s : r.bodies[0].stretches)
@@ -201,12 +203,12 @@ TEST_F(HiddenLines, EveryStretchOfAManyFacedPartMapsAndCoversItsEdgeOnce)
         EXPECT_NEAR(at, c.LastParameter(), 1e-7);
         covered++;
     }
-    EXPECT_GT(covered, 100);
+    EXPECT_GT(covered, 900);
     // The split points are where our own ray test puts them too: the
     // visible and hidden lengths agree within the meshes' deflection.
     HiddenLineResult poly;
     KERNEL_ForcePolyHiddenLineFailure(true);
-    ASSERT_EQ(GEI_PolyHiddenLines({plate.get()}, viewFrom({165, 145, 100}, {65, 65, 2}), {}, &poly), 1);
+    ASSERT_EQ(GEI_PolyHiddenLines({plate.get()}, view, {}, &poly), 1);
     KERNEL_ForcePolyHiddenLineFailure(false);
     for (short visibility : {0, 3})
         EXPECT_NEAR(lengthOf(r.bodies[0], visibility, true), lengthOf(poly.bodies[0], visibility),
@@ -351,9 +353,12 @@ TEST_F(HiddenLines, AWaitingJobOfASceneJustAnsweredComesFromTheCache)
     KERNEL_ClearHiddenLineCache();
     std::unique_ptr<BODY> box(makeBoxBody(10, 10, 10));
     const HiddenLineView view = viewFrom({105, 105, 105}, {5, 5, 5});
+    // The first may be answered while the second starts (a fast helper):
+    // then the second is answered from the cache at its start, else when
+    // it is waited for; one hit either way.
+    const long hits = KERNEL_HiddenLineCacheStats().hits;
     HiddenLineJob* first = GEI_HiddenLineJobStart({box.get()}, view, {});
     HiddenLineJob* second = GEI_HiddenLineJobStart({box.get()}, view, {});
-    const long hits = KERNEL_HiddenLineCacheStats().hits;
     ASSERT_EQ(GEI_HiddenLineJobWait(second), 1);
     EXPECT_EQ(GEI_HiddenLineJobPoll(first, nullptr), 1) << "the first ended before it";
     EXPECT_EQ(KERNEL_HiddenLineCacheStats().hits, hits + 1);
