@@ -105,6 +105,40 @@ TEST_F(HiddenLinesTest, ABoxGivesItsVisibleAndHiddenEdgesAsCurvesWithTheirEdgeId
     }
 }
 
+// Every precise curve lies on the model edge whose id it carries: points
+// along it are within 1e-6 of that whole edge's curve (an isometric view,
+// where nothing is flattened), for the lines and circles of a drilled block.
+TEST_F(HiddenLinesTest, EveryCurveLiesOnTheModelEdgeWhoseIdItCarries)
+{
+    SolidClass* s = solid(test_bodies::drilledBlock());
+    eye.MakeView(Pt3D(140, -90, 110), Pt3D(20, 10, 10), Pt3D(0, 0, 1));
+    eye.data.hiddenLineFlag = 1;
+    ASSERT_EQ(precise({255, 255, 255, 0, 0}, 1.5), 1);
+    ASSERT_GT(curves.Count(), 12);
+    BODY* body = static_cast<BODY*>(GEI_GetEntity(s));
+    std::set<long> circular;
+    for (CurveClass* c : curvesOf()) {
+        SCOPED_TRACE(c->EdgeId());
+        EDGE* edge = ACISIdToEdge(body, c->EdgeId(), 0);
+        ASSERT_NE(edge, nullptr) << "the id names a model edge";
+        EntData* whole = nullptr;
+        ASSERT_TRUE(GEI_ConvertEdge(edge, nullptr, 4, 3, &whole));
+        auto* wholeCurve = dynamic_cast<CurveClass*>(whole);
+        ASSERT_NE(wholeCurve, nullptr);
+        if (c->m_flags.type == ENT_CIRCLE)
+            circular.insert(c->EdgeId());
+        for (double t : {0.0, 0.3, 0.7, 1.0}) {
+            Pt3D p, foot, tangent;
+            ASSERT_TRUE(c->CalcOnePoint(1, t, &p, nullptr));
+            double at = 0;
+            ASSERT_TRUE(wholeCurve->ProjectPoint(0, p, &foot, &tangent, &at));
+            EXPECT_LT((p - foot).length(), 1e-6) << "at " << t;
+        }
+        delete whole;
+    }
+    EXPECT_GE(circular.size(), 2u) << "both circles of the hole";
+}
+
 TEST_F(HiddenLinesTest, SwitchesOffGiveNothingAndNoBodyGivesMinusOne)
 {
     solid(test_bodies::box(10, 10, 10));
