@@ -34,9 +34,7 @@ protected:
     }
     void TearDown() override
     {
-        for (long i = 0; i < curves.Count(); i++)
-            delete static_cast<EntData*>(curves.Data(i));
-        curves.Reset();
+        clearCurves();
         for (EntData* s : solids)
             delete s;
         ModelDrawingTest::TearDown();
@@ -70,6 +68,29 @@ protected:
     {
         return GEI_PHLHidden(&eye, 0, dash, 0, &entities, &curves, options.data(), 0);
     }
+    void clearCurves()
+    {
+        for (long i = 0; i < curves.Count(); i++)
+            delete static_cast<EntData*>(curves.Data(i));
+        curves.Reset();
+    }
+    // Escape pressed while the exact job runs (one that would not end by
+    // itself): 0 with the abort code, the helper killed; the abort state is
+    // then cleared for what follows.
+    void expectEscapeStops()
+    {
+        globals->kernelInterruptEnabled = 1;
+        KERNEL_HiddenLineWorkerFault(2);
+        KERNEL_Upcalls().keyHit = []() -> short { return 27; };
+        KERNEL_Upcalls().alert = [](short, const char*, const char*) -> short { return 1; };
+        EXPECT_EQ(precise({255, 255, 0, 0, 0}), 0);
+        EXPECT_EQ(globals->errorCode, 333);
+        EXPECT_EQ(KERNEL_HiddenLineWorkerPid(), 0) << "the helper was killed";
+        KERNEL_Upcalls().keyHit = nullptr;
+        globals->errorCode = 0;
+        NewOption = 0;
+        clearCurves();
+    }
 
     ViewClass eye;
     qozList entities;
@@ -99,9 +120,7 @@ TEST_F(HiddenLinesTest, ABoxGivesItsVisibleAndHiddenEdgesAsCurvesWithTheirEdgeId
         EXPECT_EQ(edgesWith(true).size(), c.hidden);
         for (CurveClass* curve : curvesOf())
             EXPECT_GT(curve->EdgeId(), 0) << "every curve carries its model edge's id";
-        for (CurveClass* curve : curvesOf())
-            delete curve;
-        curves.Reset();
+        clearCurves();
     }
 }
 
@@ -210,9 +229,7 @@ TEST_F(HiddenLinesTest, TangentEdgesAreToldApartOnlyWhenTheirSwitchDiffersFromTh
             }
         }
         EXPECT_EQ(onTangent > 0, c.tangentCurves);
-        for (CurveClass* curve : curvesOf())
-            delete curve;
-        curves.Reset();
+        clearCurves();
     }
     EXPECT_EQ(BlendedEdge(nullptr), 1);
     CleanUpStyleManager();
@@ -247,9 +264,7 @@ TEST_F(HiddenLinesTest, ACylinderSeenFromTheSideHasTwoOutlineCurvesByTheOutlineE
             }
         }
         EXPECT_EQ(outlines, c.outlines);
-        for (CurveClass* curve : curvesOf())
-            delete curve;
-        curves.Reset();
+        clearCurves();
     }
     CleanUpStyleManager();
 }
@@ -261,9 +276,7 @@ TEST_F(HiddenLinesTest, AHelperThatCrashesOrHangsLeavesThePolygonalCurves)
     solid(test_bodies::box(10, 10, 10));
     ASSERT_EQ(precise({255, 255, 0, 0, 0}), 1);
     const long exactCount = curves.Count();
-    for (CurveClass* curve : curvesOf())
-        delete curve;
-    curves.Reset();
+    clearCurves();
     struct Case {
         const char* name;
         int fault;
@@ -282,16 +295,12 @@ TEST_F(HiddenLinesTest, AHelperThatCrashesOrHangsLeavesThePolygonalCurves)
             EXPECT_EQ(curve->m_flags.type, ENT_LINE);
             EXPECT_GT(curve->EdgeId(), 0);
         }
-        for (CurveClass* curve : curvesOf())
-            delete curve;
-        curves.Reset();
+        clearCurves();
         KERNEL_ClearHiddenLineCache();
         ASSERT_EQ(precise({255, 255, 0, 0, 0}), 1);
         EXPECT_EQ(curves.Count(), exactCount) << "the next job runs, exact";
         EXPECT_GT(KERNEL_HiddenLineCacheStats().workerStarts, starts) << "on a helper started anew";
-        for (CurveClass* curve : curvesOf())
-            delete curve;
-        curves.Reset();
+        clearCurves();
     }
 }
 
@@ -326,28 +335,14 @@ TEST_F(HiddenLinesTest, AHiddenCurveOfAFrontViewLiesInThePlaneThroughTheOrigin)
                     depthKept = depthKept || std::fabs(curve->GetPts(i).z - 10) < 1e-9;
             EXPECT_TRUE(depthKept);
         }
-        for (CurveClass* curve : curvesOf())
-            delete curve;
-        curves.Reset();
+        clearCurves();
     }
 }
 
 TEST_F(HiddenLinesTest, EscapeDuringTheExactJobGivesZeroAndTheNextJobRuns)
 {
     solid(test_bodies::box(10, 10, 10));
-    globals->kernelInterruptEnabled = 1;
-    KERNEL_HiddenLineWorkerFault(2);  // the job would not end by itself
-    KERNEL_Upcalls().keyHit = []() -> short { return 27; };
-    KERNEL_Upcalls().alert = [](short, const char*, const char*) -> short { return 1; };
-    EXPECT_EQ(precise({255, 255, 0, 0, 0}), 0);
-    EXPECT_EQ(globals->errorCode, 333);
-    EXPECT_EQ(KERNEL_HiddenLineWorkerPid(), 0) << "the helper was killed";
-    KERNEL_Upcalls().keyHit = nullptr;
-    globals->errorCode = 0;
-    NewOption = 0;
-    for (long i = 0; i < curves.Count(); i++)
-        delete static_cast<EntData*>(curves.Data(i));
-    curves.Reset();
+    expectEscapeStops();
     EXPECT_EQ(precise({255, 255, 0, 0, 0}), 1);
     EXPECT_EQ(edgesWith(false).size(), 9u);
 }
@@ -439,21 +434,9 @@ TEST_F(HiddenLinesTest, AMeshShowsItsEdgesAsOneShellAndStopsAtAnEscape)
     const double diagonals = 3 * 10 * std::sqrt(2.0);
     EXPECT_NEAR(visible, 90 + diagonals, 1e-6) << "nine edges and the diagonals of the three front faces";
     EXPECT_NEAR(hidden, 30 + diagonals, 1e-6) << "three edges and three diagonals at the back corner";
-    for (CurveClass* c : curvesOf())
-        delete c;
-    curves.Reset();
-
+    clearCurves();
     KERNEL_ClearHiddenLineCache();
-    globals->kernelInterruptEnabled = 1;
-    KERNEL_HiddenLineWorkerFault(2);  // the job would not end by itself
-    KERNEL_Upcalls().keyHit = []() -> short { return 27; };
-    KERNEL_Upcalls().alert = [](short, const char*, const char*) -> short { return 1; };
-    EXPECT_EQ(precise({255, 255, 0, 0, 0}), 0);
-    EXPECT_EQ(globals->errorCode, 333);
-    EXPECT_EQ(KERNEL_HiddenLineWorkerPid(), 0) << "the helper was killed";
-    KERNEL_Upcalls().keyHit = nullptr;
-    globals->errorCode = 0;
-    NewOption = 0;
+    expectEscapeStops();
 }
 
 // ---- Interactive hidden lines
@@ -627,9 +610,7 @@ TEST_F(InteractiveHiddenLines, TheComputationGathersTheVisibleEdgesOfABoxIntoLin
     delete solids.back();
     solids.pop_back();
     entities.Reset();
-    for (long i = 0; i < curves.Count(); i++)
-        delete static_cast<EntData*>(curves.Data(i));
-    curves.Reset();
+    clearCurves();
     solid(test_bodies::box(10, 10, 10));
     EXPECT_EQ(GEI_FHLHidden(&eye, 7, 0.1, 0, &entities, &curves, nullptr), 1);
 }
