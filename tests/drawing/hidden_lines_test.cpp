@@ -391,6 +391,35 @@ TEST_F(HiddenLinesTest, AMeshQuadrilateralWithCollinearCornersGivesOneTriangle)
     api_del_entity(grid);
 }
 
+// Overlaps: a hidden curve lying on another hidden curve of the list leaves
+// the list (one of a pair stays); a hidden curve elsewhere and a visible one
+// on the same space stay.
+TEST_F(HiddenLinesTest, OverlappingHiddenCurvesLeaveTheListOnceEach)
+{
+    auto hidden = [](Pt3D a, Pt3D b) {
+        auto* line = new LineClass(a, b);
+        line->m_flags.pen.SetLineStyle(static_cast<unsigned char>(LFM_Hidden_ID));
+        return line;
+    };
+    LineClass* pair1 = hidden(Pt3D(0, 0, 0), Pt3D(10, 0, 0));
+    LineClass* pair2 = hidden(Pt3D(10, 0, 0), Pt3D(0, 0, 0));  // the other way round
+    LineClass* apart = hidden(Pt3D(0, 5, 0), Pt3D(10, 5, 0));
+    auto* visible = new LineClass(Pt3D(0, 0, 0), Pt3D(10, 0, 0));
+    for (LineClass* l : {pair1, pair2, apart, visible})
+        curves.Add(l);
+    GEI_RemoveOverLaps(&curves);
+    std::set<EntData*> left;
+    for (long i = 0; i < curves.Count(); i++)
+        left.insert(static_cast<EntData*>(curves.Data(i)));
+    EXPECT_EQ(left.size(), 3u);
+    EXPECT_EQ(left.count(pair1) + left.count(pair2), 1u) << "one of the pair";
+    EXPECT_EQ(left.count(apart), 1u);
+    EXPECT_EQ(left.count(visible), 1u);
+    for (LineClass* l : {pair1, pair2})
+        if (left.count(l) == 0)
+            delete l;
+}
+
 namespace {
 
 // A mesh entity of a 10-unit cube from the origin, its faces six
