@@ -310,13 +310,21 @@ TEST_F(HiddenLinesTest, AHiddenCurveOfAFrontViewLiesInThePlaneThroughTheOrigin)
         const char* name;
         Pt3D eyePoint;
         bool flat;
-    } cases[] = {{"front view", {5, 5, 100}, true}, {"isometric view", {105, 105, 105}, false}};
+        int helperFault;  // 1: the helper crashes, the polygonal curves stand
+    } cases[] = {{"front view", {5, 5, 100}, true, 0},
+                 {"isometric view", {105, 105, 105}, false, 0},
+                 {"front view, polygonal", {5, 5, 100}, true, 1},
+                 {"isometric view, polygonal", {105, 105, 105}, false, 1}};
     solid(test_bodies::box(10, 10, 10));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         eye.MakeView(c.eyePoint, Pt3D(5, 5, 5), Pt3D(0, 1, 0));
         eye.data.hiddenLineFlag = 1;
+        KERNEL_ClearHiddenLineCache();
+        KERNEL_HiddenLineWorkerFault(c.helperFault);
         ASSERT_EQ(precise({255, 255, 0, 0, 0}), 1);
+        for (CurveClass* curve : curvesOf())
+            EXPECT_GT(curve->EdgeId(), 0) << "flattened or not, a curve keeps its edge's id";
         bool anyHidden = false;
         for (CurveClass* curve : curvesOf()) {
             if (curve->m_flags.pen.GetLineStyle() != LFM_Hidden_ID)
