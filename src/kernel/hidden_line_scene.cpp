@@ -19,6 +19,7 @@
 #include <TopoDS.hxx>
 #include <gp_Ax2.hxx>
 
+#include <algorithm>
 #include <cstring>
 #include <sstream>
 #include <unordered_map>
@@ -107,7 +108,27 @@ void hlrExact(const std::vector<TopoDS_Shape>& shapes, const HiddenLineView& vie
     algo->Update();
     if (progress)
         progress(2, 0);
-    algo->Hide();
+    // Hidden shape by shape, then pair by pair, as one Hide() of all does,
+    // so that progress (and a sign of life for the hang watch) comes after
+    // each step.
+    const int count = algo->NbShapes();
+    const double steps = std::max(1.0, double(count) * double(count));
+    int done = 0;
+    auto stepDone = [&] {
+        if (progress)
+            progress(2, ++done / steps);
+    };
+    for (int i = 1; i <= count; i++) {
+        algo->Hide(i);
+        stepDone();
+    }
+    for (int i = 1; i <= count; i++)
+        for (int j = 1; j <= count; j++)
+            if (i != j) {
+                algo->Hide(i, j);
+                stepDone();
+            }
+    algo->Select();
     if (progress)
         progress(3, 0);
     Handle(HLRBRep_Data) data = algo->DataStructure();

@@ -8,6 +8,7 @@
 #include <BRepBuilderAPI_MakeVertex.hxx>
 #include <BRepExtrema_DistShapeShape.hxx>
 #include <BRepFilletAPI_MakeFillet.hxx>
+#include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
@@ -20,6 +21,7 @@
 #include <set>
 #include <thread>
 
+#include "kernel/hidden_line_scene.h"
 #include "kernel/hidden_lines.h"
 #include "kernel_test_support.h"
 
@@ -213,6 +215,34 @@ TEST_F(HiddenLines, EveryStretchOfAManyFacedPartMapsAndCoversItsEdgeOnce)
     for (short visibility : {0, 3})
         EXPECT_NEAR(lengthOf(r.bodies[0], visibility, true), lengthOf(poly.bodies[0], visibility),
                     0.01 * lengthOf(poly.bodies[0], visibility));
+}
+
+// Three boxes one behind the other along the view: each hides the next,
+// and the hiding goes shape by shape, then pair by pair, with progress after
+// each of the nine steps.
+TEST_F(HiddenLines, BodiesHideEachOtherWithProgressAfterEachPair)
+{
+    std::vector<TopoDS_Shape> shapes;
+    for (double x : {0.0, 20.0, 40.0})
+        shapes.push_back(BRepPrimAPI_MakeBox(gp_Pnt(x, 0, 0), 10, 10, 10).Shape());
+    std::vector<double> hiding;
+    kernel::HlrIndexResult result;
+    kernel::hlrExact(shapes, viewFrom({-100, 5, 5}, {25, 5, 5}), {}, result, [&](int phase, double done) {
+        if (phase == 2)
+            hiding.push_back(done);
+    });
+    ASSERT_EQ(hiding.size(), 10u) << "the start and nine steps";
+    EXPECT_TRUE(std::is_sorted(hiding.begin(), hiding.end()));
+    EXPECT_DOUBLE_EQ(hiding.back(), 1.0);
+    // Seen along x, only the first box shows; the others lie wholly behind it.
+    std::map<int, double> visibleLength;
+    for (const kernel::HlrIndexStretch& st : result.stretches)
+        if (st.visibility == 0)
+            visibleLength[st.body] += gp_Pnt(st.points[0], st.points[1], st.points[2])
+                                          .Distance(gp_Pnt(st.points[3], st.points[4], st.points[5]));
+    EXPECT_NEAR(visibleLength[0], 40, 1e-6) << "the front square";
+    EXPECT_NEAR(visibleLength[1], 0, 1e-6);
+    EXPECT_NEAR(visibleLength[2], 0, 1e-6);
 }
 
 TEST_F(HiddenLines, ASecondJobOfTheSameModelAndViewComesFromTheCache)
