@@ -206,12 +206,14 @@ void hlrInput(const std::vector<BODY*>& bodies, std::vector<TopoDS_Shape>& shape
         auto found = g_lastHash.find(b);
         bool known = found != g_lastHash.end() && found->second.base == d.base.TShape() &&
                      found->second.location == d.base.Location() && sameTrsf(found->second.trsf, d.trsf);
-        if (known && streams == nullptr) {
+        if (known) {
             hashes.push_back(found->second.hash);
+            if (streams != nullptr)
+                streams->emplace_back();  // written when the helper needs it
             continue;
         }
         std::string stream = hlrWriteShape(s);
-        uint64_t hash = known ? found->second.hash : hlrStreamHash(stream);
+        uint64_t hash = hlrStreamHash(stream);
         g_lastHash[b] = BodyHash{d.base.TShape(), d.base.Location(), d.trsf, hash};
         hashes.push_back(hash);
         if (streams != nullptr)

@@ -277,6 +277,92 @@ TEST_F(HiddenLines, ASecondJobOfTheSameModelAndViewComesFromTheCache)
     EXPECT_EQ(KERNEL_HiddenLineCacheStats().entries, 2);
 }
 
+// The helper keeps the bodies it was sent: another view of the same body
+// goes to it as the body's hash alone, with the same answer as computed
+// here; a helper started anew (after a crash; the first one too, so that
+// nothing of other tests is kept) is sent the stream again, and so is a
+// body that changed.
+TEST_F(HiddenLines, TheHelperKeepsTheBodiesItWasSentForTheNextViews)
+{
+    std::unique_ptr<BODY> block(drilledBlock());
+    auto hiddenLength = [&](BODY* body, const HiddenLineView& view, long expectStreams) {
+        const long before = KERNEL_HiddenLineCacheStats().streamsSent;
+        HiddenLineJob* job = GEI_HiddenLineJobStart({body}, view, {});
+        EXPECT_EQ(GEI_HiddenLineJobWait(job), 1);
+        HiddenLineResult r;
+        EXPECT_EQ(GEI_HiddenLineJobResult(job, &r), 1);
+        GEI_HiddenLineJobFree(job);
+        EXPECT_EQ(KERNEL_HiddenLineCacheStats().streamsSent - before, expectStreams);
+        HiddenLineResult here;
+        EXPECT_EQ(GEI_HiddenLines({body}, view, {}, &here), 1);
+        return std::make_pair(r.bodies.empty() ? -1.0 : lengthOf(r.bodies[0], 3, true),
+                              lengthOf(here.bodies[0], 3, true));
+    };
+    struct Case {
+        const char* name;
+        Pt3D eye;
+        int fault;  // 1: the helper crashes on a job first
+        long streams;
+    } cases[] = {
+        {"the first view, on a helper started anew", {20, -100, 10}, 1, 1},
+        {"another view: the hash alone", {140, -90, 110}, 0, 0},
+        {"a third view", {20, 10, 150}, 0, 0},
+        {"after a crash: the stream again", {-90, -80, 60}, 1, 1},
+        {"and then the hash alone", {100, 100, 100}, 0, 0},
+    };
+    KERNEL_ClearHiddenLineCache();
+    KERNEL_HiddenLineWorkerTimeout(20);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.fault != 0) {
+            KERNEL_HiddenLineWorkerFault(c.fault);
+            HiddenLineJob* crashing = GEI_HiddenLineJobStart({block.get()}, viewFrom({1, 2, 3}, {20, 10, 10}), {});
+            EXPECT_EQ(GEI_HiddenLineJobWait(crashing), 0);
+            GEI_HiddenLineJobFree(crashing);
+        }
+        auto [sent, computed] = hiddenLength(block.get(), viewFrom(c.eye, {20, 10, 10}), c.streams);
+        EXPECT_NEAR(sent, computed, 1e-9) << "the helper's answer is that of the body";
+    }
+    // A changed body is another stream.
+    std::unique_ptr<BODY> other(makeBoxBody(10, 10, 12));
+    hiddenLength(other.get(), viewFrom({100, 100, 100}, {5, 5, 6}), 1);
+    KERNEL_HiddenLineWorkerTimeout(300);
+}
+
+// What the helper keeps: at most so many bodies, the least recently used
+// leaving first; a job naming a body it does not keep cannot be read and
+// changes nothing.
+TEST_F(HiddenLines, TheKeptBodiesTableDropsTheLeastRecentlyUsedAndRefusesAMissingOne)
+{
+    kernel::HlrKeptShapes kept;
+    const size_t n = kernel::HlrKeptShapes::kKeptShapes;
+    for (uint64_t h = 1; h <= n; h++)
+        kept.Keep(h, TopoDS_Shape(), 10);
+    EXPECT_NE(kept.Find(1), nullptr) << "now the most recent";
+    kept.Keep(n + 1, TopoDS_Shape(), 10);
+    EXPECT_EQ(kept.Count(), n);
+    EXPECT_NE(kept.Peek(1), nullptr);
+    EXPECT_EQ(kept.Peek(2), nullptr) << "the least recently used left";
+    kept.Keep(n + 2, TopoDS_Shape(), kernel::HlrKeptShapes::kKeptBytes);
+    EXPECT_EQ(kept.Count(), 1u) << "a stream of the whole budget leaves only itself";
+
+    TopoDS_Shape box = BRepPrimAPI_MakeBox(1, 1, 1).Shape();
+    kernel::HlrJobShape known{7, false, false, kernel::hlrWriteShape(box)};
+    kernel::HlrJobShape missing{8, true, false, {}};
+    kernel::HlrKeptShapes table;
+    HiddenLineView view = viewFrom({5, 5, 5}, {0, 0, 0});
+    HiddenLineOptions options;
+    std::vector<TopoDS_Shape> shapes;
+    EXPECT_FALSE(kernel::hlrReadJob(kernel::hlrWriteJob(view, options, {known, missing}), view, options, shapes, table));
+    EXPECT_EQ(table.Count(), 0u) << "nothing kept from a job that cannot be read";
+    kernel::HlrJobShape again{7, true, false, {}};
+    ASSERT_TRUE(kernel::hlrReadJob(kernel::hlrWriteJob(view, options, {known, again}), view, options, shapes, table));
+    ASSERT_EQ(shapes.size(), 2u);
+    EXPECT_TRUE(shapes[1].IsSame(shapes[0])) << "named again within the job";
+    ASSERT_TRUE(kernel::hlrReadJob(kernel::hlrWriteJob(view, options, {again}), view, options, shapes, table));
+    EXPECT_TRUE(shapes[0].IsSame(*table.Peek(7)));
+}
+
 TEST_F(HiddenLines, AHelperThatCrashesOrHangsFailsItsJobAndTheNextJobRuns)
 {
     struct Case {
