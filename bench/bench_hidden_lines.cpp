@@ -1,6 +1,6 @@
 // Hidden lines beside bare OCCT on the same bodies, in one run: the exact
-// scene (precise curves through the helper process, its streams and the
-// conversion into program curves included) against bare HLRBRep_Algo
+// scene (precise curves through the helper process and the conversion into
+// program curves included) against bare HLRBRep_Algo
 // Update, Hide and HLRBRep_HLRToShape, on a generated plate and on a part
 // read from STEP; the polygonal scene against bare
 // BRepMesh plus HLRBRep_PolyAlgo and its Hide walk; a mesh of 5,000
@@ -192,7 +192,9 @@ BODY* stepPart()
     return body;
 }
 
-// The exact scene's precise curves (helper, streams, cache off, conversion)
+// The exact scene's precise curves (the helper, the job, the result cache
+// off, the conversion; the body's stream goes with the first run, later
+// runs name the body the helper keeps, as more views of a model do)
 // against bare HLR with HLRToShape; on the generated plate (0) or on the
 // part read from STEP (1).
 void Exact(benchmark::State& state)
