@@ -65,7 +65,7 @@ bool hlrReadShape(const std::string& bytes, TopoDS_Shape& out);
 class HlrKeptShapes {
 public:
     static constexpr size_t kKeptShapes = 64;
-    static constexpr size_t kKeptBytes = size_t(256) << 20;
+    static constexpr size_t kKeptBytes = size_t(128) << 20;
     // The kept shape of the hash, now the most recent; null when not kept.
     const TopoDS_Shape* Find(uint64_t hash);
     // The same without making it the most recent.
