@@ -1,7 +1,8 @@
 // Hidden lines beside bare OCCT on the same bodies, in one run: the exact
-// scene (precise curves through the helper process, its streams and the
-// conversion into program curves included) against bare HLRBRep_Algo
-// Update, Hide and HLRBRep_HLRToShape; the polygonal scene against bare
+// scene (precise curves through the helper process and the conversion into
+// program curves included) against bare HLRBRep_Algo
+// Update, Hide and HLRBRep_HLRToShape, on a generated plate and on a part
+// read from STEP; the polygonal scene against bare
 // BRepMesh plus HLRBRep_PolyAlgo and its Hide walk; a mesh of 5,000
 // triangles as one shell against bare HLR of the same shell, and the shell
 // itself against bare BRep_Builder faces; and joining interactive segments
@@ -28,10 +29,14 @@
 #include <benchmark/benchmark.h>
 #include <gp_Ax2.hxx>
 
+#include <stdlib.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <string>
+#include <unistd.h>
 #include <unordered_map>
 #include <vector>
 
@@ -43,6 +48,7 @@
 #include "kernel/bodies/test_bodies.h"
 #include "kernel/hidden_lines.h"
 #include "kernel/occt_body.h"
+#include "kernel/step_translator.h"
 
 namespace {
 
@@ -153,12 +159,52 @@ void setUp()
     CURVE_InstallHooks();
 }
 
-// The exact scene's precise curves (helper, streams, cache off, conversion)
-// against bare HLR with HLRToShape.
+// A part read from STEP: another plate of holes and filleted pockets
+// written through our STEP writer into a file of its own and read back, so
+// that its shape is the translator's (its tolerances, curves on faces and
+// orientations), not the modeller's. Null when the translator fails.
+BODY* stepPart()
+{
+    static BODY* body = [] {
+        BODY* made = test_bodies::pocketPlate(7, 6, 5, 8);
+        char folder[] = "/tmp/kestro-bench-step-XXXXXX";
+        if (::mkdtemp(folder) == nullptr)
+            return static_cast<BODY*>(nullptr);
+        const std::string path = std::string(folder) + "/part.step";
+        std::vector<ENTITY*> read;
+        if (api_initialize_xstep().ok()) {
+            if (api_xstep_write({made}, path.c_str(), nullptr, StepHeader{}).ok())
+                api_xstep_read(read, path.c_str(), nullptr);
+            api_terminate_xstep();
+        }
+        std::remove(path.c_str());
+        ::rmdir(folder);
+        BODY* part = nullptr;
+        for (ENTITY* e : read) {
+            if (part == nullptr && e->Kind() == KernelKind::Body)
+                part = static_cast<BODY*>(e);
+            else
+                api_del_entity(e);
+        }
+        api_del_entity(made);
+        return part;
+    }();
+    return body;
+}
+
+// The exact scene's precise curves (the helper, the job, the result cache
+// off, the conversion; the body's stream goes with the first run, later
+// runs name the body the helper keeps, as more views of a model do)
+// against bare HLR with HLRToShape; on the generated plate (0) or on the
+// part read from STEP (1).
 void Exact(benchmark::State& state)
 {
     setUp();
-    BODY* body = plate();
+    BODY* body = state.range(0) == 0 ? plate() : stepPart();
+    if (body == nullptr) {
+        state.SkipWithError("the STEP part could not be written and read");
+        return;
+    }
     BodyEntity entity(body);
     qozList entities, curves;
     entities.Add(&entity);
@@ -366,7 +412,7 @@ void JoinSegments(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(Exact)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(Exact)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(Polygonal)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(MeshExact)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(MeshShell)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);

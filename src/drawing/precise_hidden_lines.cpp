@@ -331,7 +331,7 @@ void style(EntData* curve, short cls, const Styling& st, const RGB8& bodyColour)
 
 // One stretch as a curve on its model edge; null when the edge cannot be
 // rebuilt or converted.
-EntData* curveOf(const HiddenLineStretch& s, short cls, const Styling& st, ViewClass* view)
+EntData* curveOf(const HiddenLineStretch& s, const Styling& st)
 {
     if (s.edge == nullptr)
         return nullptr;
@@ -350,13 +350,6 @@ EntData* curveOf(const HiddenLineStretch& s, short cls, const Styling& st, ViewC
     }
     if (curve == nullptr)
         return nullptr;
-    if (cls == kHidden) {
-        CurveClass* flat = nullptr;
-        if (GEI_FlattenDashed(curve, view, &flat) && flat != nullptr && flat != curve) {
-            delete curve;
-            curve = flat;
-        }
-    }
     long id = GEI_GetId(s.edge);
     if (id != -1)
         if (CurveClass* c = dynamic_cast<CurveClass*>(curve))
@@ -387,9 +380,19 @@ void convert(const HiddenLineResult& result, const Styling& st, ViewClass* view,
             short cls = classOf(s, st);
             if (cls == 0)
                 continue;
-            EntData* curve = exactCurves ? curveOf(s, cls, st, view) : lineOf(s);
+            EntData* curve = exactCurves ? curveOf(s, st) : lineOf(s);
             if (curve == nullptr)
                 continue;
+            // A hidden curve of a view along an axis lies on the plane
+            // through the origin, exact or polygonal alike.
+            if (cls == kHidden) {
+                CurveClass* flat = nullptr;
+                if (GEI_FlattenDashed(curve, view, &flat) && flat != nullptr && flat != curve) {
+                    flat->SetEdgeId(dynamic_cast<CurveClass*>(curve)->EdgeId());
+                    delete curve;
+                    curve = flat;
+                }
+            }
             curves->Add(curve);
             style(curve, cls, st, colour);
         }

@@ -38,6 +38,9 @@ struct Worker {
 Worker g_worker;
 // What the helper sent that the job in its hands has not taken yet.
 std::string g_incoming;
+// The shapes the running helper keeps, as far as we know (no shapes here).
+kernel::HlrKeptShapes g_kept;
+long g_streamsSent = 0;
 int g_fault = 0;
 double g_timeout = 300;
 
@@ -74,6 +77,7 @@ void stopWorker()
     g_worker.pid = 0;
     g_worker.fd = -1;
     g_incoming.clear();
+    g_kept.Clear();
 }
 
 bool workerAlive()
@@ -139,8 +143,13 @@ struct HiddenLineJob {
     uint64_t key = 0;
     short state = 0;  // 0 running, 1 done, -1 failed
     double progress = 0;
-    // The request ("J length fault" and the job's bytes) until it is sent.
-    std::string request;
+    // What the request is made of when the job is sent: the view, the
+    // options, the shapes with the streams written so far, the test fault.
+    HiddenLineView view;
+    HiddenLineOptions options;
+    std::vector<TopoDS_Shape> shapes;
+    std::vector<std::string> streams;
+    int fault = 0;
     bool sent = false;
     size_t resultLength = 0;  // once the result's header came
     kernel::HlrIndexResult result;
@@ -158,13 +167,42 @@ namespace {
 // goes to a new helper.
 std::deque<HiddenLineJob*> g_queue;
 
+void dropInput(HiddenLineJob* job)
+{
+    job->shapes.clear();
+    job->streams.clear();
+    job->streams.shrink_to_fit();
+}
+
 void settleFromCache(HiddenLineJob* job, const kernel::CacheEntry* hit)
 {
     job->result = hit->result;
     job->haveResult = true;
     job->state = 1;
     job->progress = 1;
-    job->request.clear();
+    dropInput(job);
+}
+
+// The request for the helper now running ("J length fault" and the job's
+// bytes): a shape it keeps goes as its hash, any other as its stream.
+std::string requestOf(HiddenLineJob* job)
+{
+    std::vector<kernel::HlrJobShape> shapes(job->shapes.size());
+    for (size_t i = 0; i < shapes.size(); i++) {
+        kernel::HlrJobShape& s = shapes[i];
+        s.hash = job->hashes[i];
+        s.null = job->shapes[i].IsNull();
+        if (s.null)
+            continue;
+        s.kept = g_kept.Find(s.hash) != nullptr;
+        if (s.kept)
+            continue;
+        s.stream = job->streams[i].empty() ? kernel::hlrWriteShape(job->shapes[i]) : std::move(job->streams[i]);
+        g_kept.Keep(s.hash, TopoDS_Shape(), s.stream.size());
+        g_streamsSent++;
+    }
+    std::string message = kernel::hlrWriteJob(job->view, job->options, shapes);
+    return "J " + std::to_string(message.size()) + " " + std::to_string(job->fault) + "\n" + message;
 }
 
 // Sends the job to the helper, starting it when none runs: false when the
@@ -174,14 +212,19 @@ bool sendJob(HiddenLineJob* job)
     for (int attempt = 0; attempt < 2; attempt++) {
         if (!startWorker())
             return false;
-        if (sendAll(g_worker.fd, job->request.data(), job->request.size())) {
+        bool written = false;
+        KERNEL_Bracket([&] {
+            const std::string request = requestOf(job);
+            written = sendAll(g_worker.fd, request.data(), request.size());
+        });
+        if (written) {
             job->sent = true;
-            job->request.clear();
-            job->request.shrink_to_fit();
+            dropInput(job);
             job->lastNews = Clock::now();
             return true;
         }
-        // A helper that ended between jobs: start it once more.
+        // A helper that ended between jobs: start it once more (it keeps
+        // nothing, so every stream goes again).
         stopWorker();
     }
     return false;
@@ -254,7 +297,10 @@ void parseAnswer(HiddenLineJob* job)
             }
             job->resultLength = static_cast<size_t>(length);
         } else if (!line.empty() && line[0] == 'F') {
-            job->state = -1;  // the helper stays up: its scene failed, not it
+            // The helper stays up: its scene failed, not it. What it keeps
+            // is no longer counted on: the next job sends every stream.
+            job->state = -1;
+            g_kept.Clear();
             return;
         }
     }
@@ -317,8 +363,11 @@ HiddenLineJob* GEI_HiddenLineJobStart(const std::vector<BODY*>& bodies, const Hi
         settleFromCache(job.get(), hit);
         return job.release();
     }
-    std::string message = kernel::hlrWriteJob(view, options, streams);
-    job->request = "J " + std::to_string(message.size()) + " " + std::to_string(g_fault) + "\n" + message;
+    job->view = view;
+    job->options = options;
+    job->shapes = std::move(shapes);
+    job->streams = std::move(streams);
+    job->fault = g_fault;
     g_fault = 0;
     g_queue.push_back(job.get());
     pump();
@@ -393,6 +442,7 @@ HiddenLineCacheStats KERNEL_HiddenLineCacheStats()
     s.bytes = kernel::hlrCacheBytes();
     s.hits = kernel::hlrCacheHits();
     s.workerStarts = g_worker.starts;
+    s.streamsSent = g_streamsSent;
     return s;
 }
 

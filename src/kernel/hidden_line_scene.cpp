@@ -19,6 +19,7 @@
 #include <TopoDS.hxx>
 #include <gp_Ax2.hxx>
 
+#include <algorithm>
 #include <cstring>
 #include <sstream>
 #include <unordered_map>
@@ -107,7 +108,27 @@ void hlrExact(const std::vector<TopoDS_Shape>& shapes, const HiddenLineView& vie
     algo->Update();
     if (progress)
         progress(2, 0);
-    algo->Hide();
+    // Hidden shape by shape, then pair by pair, as one Hide() of all does,
+    // so that progress (and a sign of life for the hang watch) comes after
+    // each step.
+    const int count = algo->NbShapes();
+    const double steps = std::max(1.0, double(count) * double(count));
+    int done = 0;
+    auto stepDone = [&] {
+        if (progress)
+            progress(2, ++done / steps);
+    };
+    for (int i = 1; i <= count; i++) {
+        algo->Hide(i);
+        stepDone();
+    }
+    for (int i = 1; i <= count; i++)
+        for (int j = 1; j <= count; j++)
+            if (i != j) {
+                algo->Hide(i, j);
+                stepDone();
+            }
+    algo->Select();
     if (progress)
         progress(3, 0);
     Handle(HLRBRep_Data) data = algo->DataStructure();
@@ -276,8 +297,54 @@ bool hlrReadShape(const std::string& bytes, TopoDS_Shape& out)
     }
 }
 
+const TopoDS_Shape* HlrKeptShapes::Find(uint64_t hash)
+{
+    auto found = m_index.find(hash);
+    if (found == m_index.end())
+        return nullptr;
+    m_entries.splice(m_entries.begin(), m_entries, found->second);
+    return &found->second->shape;
+}
+
+const TopoDS_Shape* HlrKeptShapes::Peek(uint64_t hash) const
+{
+    auto found = m_index.find(hash);
+    return found != m_index.end() ? &found->second->shape : nullptr;
+}
+
+void HlrKeptShapes::Keep(uint64_t hash, const TopoDS_Shape& shape, size_t bytes)
+{
+    if (auto found = m_index.find(hash); found != m_index.end()) {
+        m_bytes -= found->second->bytes;
+        m_entries.erase(found->second);
+        m_index.erase(found);
+    }
+    m_entries.push_front(Entry{hash, shape, bytes});
+    m_index[hash] = m_entries.begin();
+    m_bytes += bytes;
+    while (m_entries.size() > kKeptShapes || (m_bytes > kKeptBytes && m_entries.size() > 1)) {
+        m_bytes -= m_entries.back().bytes;
+        m_index.erase(m_entries.back().hash);
+        m_entries.pop_back();
+    }
+}
+
+void HlrKeptShapes::Clear()
+{
+    m_entries.clear();
+    m_index.clear();
+    m_bytes = 0;
+}
+
+namespace {
+
+// How a job names each of its shapes.
+enum : uint8_t { kShapeStream = 0, kShapeKept = 1, kShapeNull = 2 };
+
+}  // namespace
+
 std::string hlrWriteJob(const HiddenLineView& view, const HiddenLineOptions& options,
-                        const std::vector<std::string>& shapes)
+                        const std::vector<HlrJobShape>& shapes)
 {
     std::string out;
     put(out, kJobMark);
@@ -286,13 +353,17 @@ std::string hlrWriteJob(const HiddenLineView& view, const HiddenLineOptions& opt
     put(out, static_cast<int16_t>(view.perspective));
     put(out, static_cast<uint8_t>(options.outlines));
     put(out, static_cast<uint64_t>(shapes.size()));
-    for (const std::string& s : shapes)
-        putBytes(out, s);
+    for (const HlrJobShape& s : shapes) {
+        put(out, s.hash);
+        put(out, s.null ? kShapeNull : s.kept ? kShapeKept : kShapeStream);
+        if (!s.null && !s.kept)
+            putBytes(out, s.stream);
+    }
     return out;
 }
 
 bool hlrReadJob(const std::string& bytes, HiddenLineView& view, HiddenLineOptions& options,
-                std::vector<TopoDS_Shape>& shapes)
+                std::vector<TopoDS_Shape>& shapes, HlrKeptShapes& kept)
 {
     size_t at = 0;
     uint32_t mark = 0;
@@ -311,13 +382,50 @@ bool hlrReadJob(const std::string& bytes, HiddenLineView& view, HiddenLineOption
     view.target = Pt3D(v[3], v[4], v[5]);
     view.perspective = perspective;
     options.outlines = outlines != 0;
+    // Every shape is found or read before the table changes, so that a job
+    // that cannot be read leaves it as it was; then the table meets the
+    // shapes in the job's order, as the bridge's did when it wrote the job.
+    struct Read {
+        uint64_t hash;
+        uint8_t kind;
+        size_t bytes;
+    };
+    std::vector<Read> reads;
     shapes.clear();
     for (uint64_t k = 0; k < n; k++) {
-        std::string s;
-        TopoDS_Shape shape;
-        if (!getBytes(bytes, at, s) || !hlrReadShape(s, shape))
+        Read r{0, 0, 0};
+        if (!get(bytes, at, r.hash) || !get(bytes, at, r.kind))
             return false;
+        TopoDS_Shape shape;
+        if (r.kind == kShapeStream) {
+            std::string s;
+            if (!getBytes(bytes, at, s) || !hlrReadShape(s, shape))
+                return false;
+            r.bytes = s.size();
+        } else if (r.kind == kShapeKept) {
+            // Kept, or read earlier in this very job.
+            const TopoDS_Shape* found = kept.Peek(r.hash);
+            bool earlier = false;
+            for (size_t j = 0; found == nullptr && !earlier && j < reads.size(); j++)
+                if (reads[j].hash == r.hash && reads[j].kind == kShapeStream) {
+                    shape = shapes[j];
+                    earlier = true;
+                }
+            if (found == nullptr && !earlier)
+                return false;
+            if (found != nullptr)
+                shape = *found;
+        } else if (r.kind != kShapeNull) {
+            return false;
+        }
+        reads.push_back(r);
         shapes.push_back(shape);
+    }
+    for (size_t k = 0; k < reads.size(); k++) {
+        if (reads[k].kind == kShapeStream)
+            kept.Keep(reads[k].hash, shapes[k], reads[k].bytes);
+        else if (reads[k].kind == kShapeKept)
+            kept.Find(reads[k].hash);
     }
     return true;
 }

@@ -8,7 +8,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <list>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "kernel/hidden_lines.h"
@@ -53,12 +55,53 @@ bool hlrReadResult(const std::string& bytes, HlrIndexResult& out);
 std::string hlrWriteShape(const TopoDS_Shape& shape);
 bool hlrReadShape(const std::string& bytes, TopoDS_Shape& out);
 
-// The scene's input as the helper reads it: view, options and the shapes'
-// streams; and back.
+// The shapes the helper keeps between jobs, by the hash of their stream, so
+// that a body it holds already goes to it as its hash alone: at most
+// kKeptShapes of them and kKeptBytes of their streams, the least recently
+// used leaving first. The bridge keeps the same table without the shapes;
+// both meet the jobs' shapes in the same order, so they agree on what the
+// helper holds (the bridge empties its table whenever the helper ends or
+// fails a job, and then sends every stream again).
+class HlrKeptShapes {
+public:
+    static constexpr size_t kKeptShapes = 64;
+    static constexpr size_t kKeptBytes = size_t(128) << 20;
+    // The kept shape of the hash, now the most recent; null when not kept.
+    const TopoDS_Shape* Find(uint64_t hash);
+    // The same without making it the most recent.
+    const TopoDS_Shape* Peek(uint64_t hash) const;
+    // Keeps the shape of the hash, read from a stream of `bytes`.
+    void Keep(uint64_t hash, const TopoDS_Shape& shape, size_t bytes);
+    void Clear();
+    size_t Count() const { return m_entries.size(); }
+
+private:
+    struct Entry {
+        uint64_t hash;
+        TopoDS_Shape shape;
+        size_t bytes;
+    };
+    std::list<Entry> m_entries;  // most recent first
+    std::unordered_map<uint64_t, std::list<Entry>::iterator> m_index;
+    size_t m_bytes = 0;
+};
+
+// One shape of a job: its stream, or none when the helper keeps it (by
+// its hash), or none for a body without a shape.
+struct HlrJobShape {
+    uint64_t hash = 0;
+    bool kept = false;
+    bool null = false;
+    std::string stream;
+};
+
+// The scene's input as the helper reads it: view, options and the shapes;
+// and back, the kept shapes found and the new ones kept in `kept` (nothing
+// is kept from a job that cannot be read: false).
 std::string hlrWriteJob(const HiddenLineView& view, const HiddenLineOptions& options,
-                        const std::vector<std::string>& shapes);
+                        const std::vector<HlrJobShape>& shapes);
 bool hlrReadJob(const std::string& bytes, HiddenLineView& view, HiddenLineOptions& options,
-                std::vector<TopoDS_Shape>& shapes);
+                std::vector<TopoDS_Shape>& shapes, HlrKeptShapes& kept);
 
 // The cache of results in index form, keyed by the bodies' streams, the
 // view and the options.
@@ -79,7 +122,8 @@ long hlrCacheEntries();
 long hlrCacheBytes();
 long hlrCacheHits();
 // The model-space shapes of the bodies, their streams (when asked) and the
-// hashes of the streams.
+// hashes of the streams. A body unchanged since its last stream gets an
+// empty stream: it is written when the helper needs it (hlrWriteShape).
 void hlrInput(const std::vector<BODY*>& bodies, std::vector<TopoDS_Shape>& shapes, std::vector<std::string>* streams,
               std::vector<uint64_t>& hashes);
 // The index form as handles of the bodies it was computed on.

@@ -206,12 +206,14 @@ void hlrInput(const std::vector<BODY*>& bodies, std::vector<TopoDS_Shape>& shape
         auto found = g_lastHash.find(b);
         bool known = found != g_lastHash.end() && found->second.base == d.base.TShape() &&
                      found->second.location == d.base.Location() && sameTrsf(found->second.trsf, d.trsf);
-        if (known && streams == nullptr) {
+        if (known) {
             hashes.push_back(found->second.hash);
+            if (streams != nullptr)
+                streams->emplace_back();  // written when the helper needs it
             continue;
         }
         std::string stream = hlrWriteShape(s);
-        uint64_t hash = known ? found->second.hash : hlrStreamHash(stream);
+        uint64_t hash = hlrStreamHash(stream);
         g_lastHash[b] = BodyHash{d.base.TShape(), d.base.Location(), d.trsf, hash};
         hashes.push_back(hash);
         if (streams != nullptr)
@@ -238,6 +240,14 @@ short hlrToHandles(const std::vector<BODY*>& bodies, const HlrIndexResult& in, b
     }
     std::vector<EDGE*> outlines(in.outlineEdges.size(), nullptr);
     std::unordered_map<EDGE*, bool> holeEdge, smoothEdge;
+    // The hole test once a face: a face's outline comes in many stretches.
+    std::unordered_map<FACE*, bool> holeFace;
+    auto holeOf = [&](FACE* face) {
+        auto found = holeFace.find(face);
+        if (found == holeFace.end())
+            found = holeFace.emplace(face, GEI_IsHoleFace(nullptr, face) != 0).first;
+        return found->second;
+    };
     for (const HlrIndexStretch& s : in.stretches) {
         if (s.body < 0 || static_cast<size_t>(s.body) >= bodies.size())
             continue;
@@ -262,10 +272,10 @@ short hlrToHandles(const std::vector<BODY*>& bodies, const HlrIndexResult& in, b
                     out->outlineBodies.emplace_back(made->Owner());
             }
             st.edge = made;
-            st.hole = st.face != nullptr && GEI_IsHoleFace(nullptr, st.face) != 0;
+            st.hole = st.face != nullptr && holeOf(st.face);
         } else if (st.face != nullptr) {
             st.outline = true;  // a polygonal outline: its face, no edge
-            st.hole = GEI_IsHoleFace(nullptr, st.face) != 0;
+            st.hole = holeOf(st.face);
         } else if (st.edge != nullptr) {
             auto found = holeEdge.find(st.edge);
             if (found == holeEdge.end())
@@ -783,9 +793,13 @@ short GEI_IsHoleFace(EDGE* edge, FACE* face)
             hole = (type == GeomAbs_Cylinder || type == GeomAbs_Cone) && IsClosedHole(face) ? 1 : 0;
             return;
         }
-        if (edge == nullptr || GEI_EdgeCurveType(edge) != 2)
+        if (edge == nullptr)
             return;
+        // One adaptor tells the curve's kind and its range.
         BRepAdaptor_Curve c(TopoDS::Edge(KERNEL_SubShape(edge)));
+        const GeomAbs_CurveType type = c.GetType();
+        if (type != GeomAbs_Circle && type != GeomAbs_Ellipse)
+            return;
         hole = std::fabs(c.LastParameter() - c.FirstParameter()) > 6.28318 ? 1 : 0;
     });
     return hole;

@@ -96,6 +96,7 @@ struct HiddenLineCacheStats {
     long bytes = 0;
     long hits = 0;
     long workerStarts = 0;  // helper processes started so far
+    long streamsSent = 0;   // body streams sent to the helper so far (a body it keeps goes as its hash)
 };
 HiddenLineCacheStats KERNEL_HiddenLineCacheStats();
 void KERNEL_ClearHiddenLineCache();

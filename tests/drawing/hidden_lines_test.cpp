@@ -11,10 +11,12 @@
 #include "drawing/hidden_lines.h"
 #include "drawing_fixture.h"
 #include "entities/core/line_patterns.h"
+#include "entities/core/pen_styles.h"
 #include "entities/curves/curve.h"
 #include "entities/curves/curve_install.h"
 #include "entities/curves/line.h"
 #include "entities/solids/solid.h"
+#include "entities/surfaces/mesh.h"
 #include "kernel/bodies/test_bodies.h"
 #include "kernel/hidden_lines.h"
 
@@ -32,9 +34,7 @@ protected:
     }
     void TearDown() override
     {
-        for (long i = 0; i < curves.Count(); i++)
-            delete static_cast<EntData*>(curves.Data(i));
-        curves.Reset();
+        clearCurves();
         for (EntData* s : solids)
             delete s;
         ModelDrawingTest::TearDown();
@@ -68,6 +68,29 @@ protected:
     {
         return GEI_PHLHidden(&eye, 0, dash, 0, &entities, &curves, options.data(), 0);
     }
+    void clearCurves()
+    {
+        for (long i = 0; i < curves.Count(); i++)
+            delete static_cast<EntData*>(curves.Data(i));
+        curves.Reset();
+    }
+    // Escape pressed while the exact job runs (one that would not end by
+    // itself): 0 with the abort code, the helper killed; the abort state is
+    // then cleared for what follows.
+    void expectEscapeStops()
+    {
+        globals->kernelInterruptEnabled = 1;
+        KERNEL_HiddenLineWorkerFault(2);
+        KERNEL_Upcalls().keyHit = []() -> short { return 27; };
+        KERNEL_Upcalls().alert = [](short, const char*, const char*) -> short { return 1; };
+        EXPECT_EQ(precise({255, 255, 0, 0, 0}), 0);
+        EXPECT_EQ(globals->errorCode, 333);
+        EXPECT_EQ(KERNEL_HiddenLineWorkerPid(), 0) << "the helper was killed";
+        KERNEL_Upcalls().keyHit = nullptr;
+        globals->errorCode = 0;
+        NewOption = 0;
+        clearCurves();
+    }
 
     ViewClass eye;
     qozList entities;
@@ -97,10 +120,42 @@ TEST_F(HiddenLinesTest, ABoxGivesItsVisibleAndHiddenEdgesAsCurvesWithTheirEdgeId
         EXPECT_EQ(edgesWith(true).size(), c.hidden);
         for (CurveClass* curve : curvesOf())
             EXPECT_GT(curve->EdgeId(), 0) << "every curve carries its model edge's id";
-        for (CurveClass* curve : curvesOf())
-            delete curve;
-        curves.Reset();
+        clearCurves();
     }
+}
+
+// Every precise curve lies on the model edge whose id it carries: points
+// along it are within 1e-6 of that whole edge's curve (an isometric view,
+// where nothing is flattened), for the lines and circles of a drilled block.
+TEST_F(HiddenLinesTest, EveryCurveLiesOnTheModelEdgeWhoseIdItCarries)
+{
+    SolidClass* s = solid(test_bodies::drilledBlock());
+    eye.MakeView(Pt3D(140, -90, 110), Pt3D(20, 10, 10), Pt3D(0, 0, 1));
+    eye.data.hiddenLineFlag = 1;
+    ASSERT_EQ(precise({255, 255, 255, 0, 0}, 1.5), 1);
+    ASSERT_GT(curves.Count(), 12);
+    BODY* body = static_cast<BODY*>(GEI_GetEntity(s));
+    std::set<long> circular;
+    for (CurveClass* c : curvesOf()) {
+        SCOPED_TRACE(c->EdgeId());
+        EDGE* edge = ACISIdToEdge(body, c->EdgeId(), 0);
+        ASSERT_NE(edge, nullptr) << "the id names a model edge";
+        EntData* whole = nullptr;
+        ASSERT_TRUE(GEI_ConvertEdge(edge, nullptr, 4, 3, &whole));
+        auto* wholeCurve = dynamic_cast<CurveClass*>(whole);
+        ASSERT_NE(wholeCurve, nullptr);
+        if (c->m_flags.type == ENT_CIRCLE)
+            circular.insert(c->EdgeId());
+        for (double t : {0.0, 0.3, 0.7, 1.0}) {
+            Pt3D p, foot, tangent;
+            ASSERT_TRUE(c->CalcOnePoint(1, t, &p, nullptr));
+            double at = 0;
+            ASSERT_TRUE(wholeCurve->ProjectPoint(0, p, &foot, &tangent, &at));
+            EXPECT_LT((p - foot).length(), 1e-6) << "at " << t;
+        }
+        delete whole;
+    }
+    EXPECT_GE(circular.size(), 2u) << "both circles of the hole";
 }
 
 TEST_F(HiddenLinesTest, SwitchesOffGiveNothingAndNoBodyGivesMinusOne)
@@ -135,34 +190,118 @@ TEST_F(HiddenLinesTest, AHiddenHoleIsDrawnWithTheDashSizeEvenWhenHiddenEdgesAreO
 
 TEST_F(HiddenLinesTest, TangentEdgesAreToldApartOnlyWhenTheirSwitchDiffersFromTheVisibleOne)
 {
-    solid(test_bodies::filletedBox());
+    InitStyleManager();
+    SolidClass* s = solid(test_bodies::filletedBox());
     eye.MakeView(Pt3D(110, 90, 120), Pt3D(10, 10, 10), Pt3D(0, 0, 1));
     eye.data.hiddenLineFlag = 1;
+    // The model's edges between faces that meet smoothly: the fillets' sides.
+    std::set<long> tangentIds;
+    std::vector<EDGE*> edges;
+    api_get_edges(GEI_GetEntity(s), edges);
+    for (EDGE* e : edges)
+        if (EdgeIsTangentLine(e))
+            tangentIds.insert(GEI_GetId(e));
+    ASSERT_EQ(tangentIds.size(), 8u);
+    constexpr unsigned char kStyle = 2;
     struct Case {
         const char* name;
         std::array<unsigned char, 5> options;
-        bool tangentEdges;
+        bool tangentCurves;  // curves on the tangent edges at all
+        bool ownStyle;       // and those carry the tangent entry's style
     } cases[] = {
-        {"tangent switch equal to the visible one: ordinary visible edges", {255, 0, 0, 255, 0}, true},
-        {"tangent switch of its own: tangent edges of their own class", {255, 0, 0, 1, 0}, true},
-        {"tangent switch off: no tangent edges", {255, 0, 0, 0, 0}, false},
+        {"tangent entry equal to the visible one: ordinary visible edges", {kStyle, 0, 0, kStyle, 0}, true, true},
+        {"automatic both: the source's pen, no class of their own", {255, 0, 0, 255, 0}, true, false},
+        {"tangent entry of its own: tangent edges of their own class", {255, 0, 0, kStyle, 0}, true, true},
+        {"tangent entry off: no tangent edges", {255, 0, 0, 0, 0}, false, false},
     };
-    long withTangents = -1;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_EQ(precise(c.options), 1);
-        if (c.tangentEdges && withTangents < 0)
-            withTangents = curves.Count();
-        if (c.tangentEdges) {
-            EXPECT_EQ(curves.Count(), withTangents);
-        } else {
-            EXPECT_LT(curves.Count(), withTangents);
+        int onTangent = 0;
+        for (CurveClass* curve : curvesOf()) {
+            const bool tangent = tangentIds.count(curve->EdgeId()) != 0;
+            onTangent += tangent ? 1 : 0;
+            if (tangent) {
+                EXPECT_EQ(curve->m_flags.pen.GetPenStyle() == kStyle, c.ownStyle) << "edge " << curve->EdgeId();
+            } else {
+                EXPECT_EQ(curve->m_flags.pen.GetPenStyle() == kStyle, c.options[0] == kStyle)
+                    << "edge " << curve->EdgeId();
+            }
         }
-        for (CurveClass* curve : curvesOf())
-            delete curve;
-        curves.Reset();
+        EXPECT_EQ(onTangent > 0, c.tangentCurves);
+        clearCurves();
     }
     EXPECT_EQ(BlendedEdge(nullptr), 1);
+    CleanUpStyleManager();
+}
+
+TEST_F(HiddenLinesTest, ACylinderSeenFromTheSideHasTwoOutlineCurvesByTheOutlineEntry)
+{
+    InitStyleManager();
+    solid(test_bodies::cylinder());
+    eye.MakeView(Pt3D(100, 0, 10), Pt3D(0, 0, 10), Pt3D(0, 0, 1));
+    eye.data.hiddenLineFlag = 1;
+    struct Case {
+        const char* name;
+        unsigned char entry;
+        size_t outlines;
+    } cases[] = {{"outlines off", 0, 0}, {"automatic", 255, 2}, {"a pen style", 3, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(precise({255, 0, 0, 0, c.entry}), 1);
+        // Seen along x the outlines are the lines at y = +-5 up the side.
+        size_t outlines = 0;
+        for (CurveClass* curve : curvesOf()) {
+            if (curve->m_flags.type != ENT_LINE)
+                continue;
+            const Pt3D a = curve->GetPts(0), b = curve->GetPts(1);
+            if (std::fabs(std::fabs(a.y) - 5) > 1e-6 || std::fabs(a.y - b.y) > 1e-6 || std::fabs(a.x) > 1e-6)
+                continue;
+            outlines++;
+            EXPECT_NEAR(std::fabs(b.z - a.z), 20, 1e-6) << "the whole height";
+            if (c.entry != 255) {
+                EXPECT_EQ(curve->m_flags.pen.GetPenStyle(), c.entry);
+            }
+        }
+        EXPECT_EQ(outlines, c.outlines);
+        clearCurves();
+    }
+    CleanUpStyleManager();
+}
+
+// The helper failing its job leaves the polygonal curves: straight pieces
+// of the same edges, with their ids; the next job is exact again.
+TEST_F(HiddenLinesTest, AHelperThatCrashesOrHangsLeavesThePolygonalCurves)
+{
+    solid(test_bodies::box(10, 10, 10));
+    ASSERT_EQ(precise({255, 255, 0, 0, 0}), 1);
+    const long exactCount = curves.Count();
+    clearCurves();
+    struct Case {
+        const char* name;
+        int fault;
+    } cases[] = {{"crash", 1}, {"hang", 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KERNEL_ClearHiddenLineCache();
+        KERNEL_HiddenLineWorkerTimeout(1.0);
+        KERNEL_HiddenLineWorkerFault(c.fault);
+        const long starts = KERNEL_HiddenLineCacheStats().workerStarts;
+        ASSERT_EQ(precise({255, 255, 0, 0, 0}), 1) << "the polygonal result stands";
+        KERNEL_HiddenLineWorkerTimeout(300);
+        EXPECT_EQ(edgesWith(false).size(), 9u);
+        EXPECT_EQ(edgesWith(true).size(), 3u);
+        for (CurveClass* curve : curvesOf()) {
+            EXPECT_EQ(curve->m_flags.type, ENT_LINE);
+            EXPECT_GT(curve->EdgeId(), 0);
+        }
+        clearCurves();
+        KERNEL_ClearHiddenLineCache();
+        ASSERT_EQ(precise({255, 255, 0, 0, 0}), 1);
+        EXPECT_EQ(curves.Count(), exactCount) << "the next job runs, exact";
+        EXPECT_GT(KERNEL_HiddenLineCacheStats().workerStarts, starts) << "on a helper started anew";
+        clearCurves();
+    }
 }
 
 TEST_F(HiddenLinesTest, AHiddenCurveOfAFrontViewLiesInThePlaneThroughTheOrigin)
@@ -171,13 +310,21 @@ TEST_F(HiddenLinesTest, AHiddenCurveOfAFrontViewLiesInThePlaneThroughTheOrigin)
         const char* name;
         Pt3D eyePoint;
         bool flat;
-    } cases[] = {{"front view", {5, 5, 100}, true}, {"isometric view", {105, 105, 105}, false}};
+        int helperFault;  // 1: the helper crashes, the polygonal curves stand
+    } cases[] = {{"front view", {5, 5, 100}, true, 0},
+                 {"isometric view", {105, 105, 105}, false, 0},
+                 {"front view, polygonal", {5, 5, 100}, true, 1},
+                 {"isometric view, polygonal", {105, 105, 105}, false, 1}};
     solid(test_bodies::box(10, 10, 10));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         eye.MakeView(c.eyePoint, Pt3D(5, 5, 5), Pt3D(0, 1, 0));
         eye.data.hiddenLineFlag = 1;
+        KERNEL_ClearHiddenLineCache();
+        KERNEL_HiddenLineWorkerFault(c.helperFault);
         ASSERT_EQ(precise({255, 255, 0, 0, 0}), 1);
+        for (CurveClass* curve : curvesOf())
+            EXPECT_GT(curve->EdgeId(), 0) << "flattened or not, a curve keeps its edge's id";
         bool anyHidden = false;
         for (CurveClass* curve : curvesOf()) {
             if (curve->m_flags.pen.GetLineStyle() != LFM_Hidden_ID)
@@ -196,28 +343,14 @@ TEST_F(HiddenLinesTest, AHiddenCurveOfAFrontViewLiesInThePlaneThroughTheOrigin)
                     depthKept = depthKept || std::fabs(curve->GetPts(i).z - 10) < 1e-9;
             EXPECT_TRUE(depthKept);
         }
-        for (CurveClass* curve : curvesOf())
-            delete curve;
-        curves.Reset();
+        clearCurves();
     }
 }
 
 TEST_F(HiddenLinesTest, EscapeDuringTheExactJobGivesZeroAndTheNextJobRuns)
 {
     solid(test_bodies::box(10, 10, 10));
-    globals->kernelInterruptEnabled = 1;
-    KERNEL_HiddenLineWorkerFault(2);  // the job would not end by itself
-    KERNEL_Upcalls().keyHit = []() -> short { return 27; };
-    KERNEL_Upcalls().alert = [](short, const char*, const char*) -> short { return 1; };
-    EXPECT_EQ(precise({255, 255, 0, 0, 0}), 0);
-    EXPECT_EQ(globals->errorCode, 333);
-    EXPECT_EQ(KERNEL_HiddenLineWorkerPid(), 0) << "the helper was killed";
-    KERNEL_Upcalls().keyHit = nullptr;
-    globals->errorCode = 0;
-    NewOption = 0;
-    for (long i = 0; i < curves.Count(); i++)
-        delete static_cast<EntData*>(curves.Data(i));
-    curves.Reset();
+    expectEscapeStops();
     EXPECT_EQ(precise({255, 255, 0, 0, 0}), 1);
     EXPECT_EQ(edgesWith(false).size(), 9u);
 }
@@ -264,6 +397,83 @@ TEST_F(HiddenLinesTest, AMeshQuadrilateralWithCollinearCornersGivesOneTriangle)
     api_get_faces(grid, faces);
     EXPECT_EQ(faces.size(), 8u);
     api_del_entity(grid);
+}
+
+// Overlaps: a hidden curve lying on another hidden curve of the list leaves
+// the list (one of a pair stays); a hidden curve elsewhere and a visible one
+// on the same space stay.
+TEST_F(HiddenLinesTest, OverlappingHiddenCurvesLeaveTheListOnceEach)
+{
+    auto hidden = [](Pt3D a, Pt3D b) {
+        auto* line = new LineClass(a, b);
+        line->m_flags.pen.SetLineStyle(static_cast<unsigned char>(LFM_Hidden_ID));
+        return line;
+    };
+    LineClass* pair1 = hidden(Pt3D(0, 0, 0), Pt3D(10, 0, 0));
+    LineClass* pair2 = hidden(Pt3D(10, 0, 0), Pt3D(0, 0, 0));  // the other way round
+    LineClass* apart = hidden(Pt3D(0, 5, 0), Pt3D(10, 5, 0));
+    auto* visible = new LineClass(Pt3D(0, 0, 0), Pt3D(10, 0, 0));
+    for (LineClass* l : {pair1, pair2, apart, visible})
+        curves.Add(l);
+    GEI_RemoveOverLaps(&curves);
+    std::set<EntData*> left;
+    for (long i = 0; i < curves.Count(); i++)
+        left.insert(static_cast<EntData*>(curves.Data(i)));
+    EXPECT_EQ(left.size(), 3u);
+    EXPECT_EQ(left.count(pair1) + left.count(pair2), 1u) << "one of the pair";
+    EXPECT_EQ(left.count(apart), 1u);
+    EXPECT_EQ(left.count(visible), 1u);
+    for (LineClass* l : {pair1, pair2})
+        if (left.count(l) == 0)
+            delete l;
+}
+
+namespace {
+
+// A mesh entity of a 10-unit cube from the origin, its faces six
+// quadrilaterals, and a seventh facet naming a vertex it does not have.
+MeshClass* cubeMesh()
+{
+    std::vector<DPt3D> v;
+    for (int k = 0; k < 8; k++)
+        v.emplace_back(10.0f * float(k & 1), 10.0f * float((k >> 1) & 1), 10.0f * float((k >> 2) & 1));
+    const int quads[7][4] = {{0, 1, 3, 2}, {4, 6, 7, 5}, {0, 4, 5, 1}, {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 5, 7, 3},
+                             {0, 1, 99, -1}};
+    std::vector<FacetStruct> facets(7);
+    for (int f = 0; f < 7; f++)
+        for (int k = 0; k < 4; k++) {
+            facets[size_t(f)].vIndex[k] = quads[f][k];
+            facets[size_t(f)].nIndex[k] = 0;
+        }
+    const DPt3D normal(0, 0, 1);
+    return new MeshClass(facets.data(), 7, v.data(), 8, &normal, 1);
+}
+
+}  // namespace
+
+// A mesh enters as one shell of its triangles, each facet edge once: the
+// cube shows its twelve edges and the diagonal that splits each
+// quadrilateral (from its first corner to its third), none twice; the facet
+// with a vertex beyond the mesh's is left out. An Escape stops it like a
+// solid's.
+TEST_F(HiddenLinesTest, AMeshShowsItsEdgesAsOneShellAndStopsAtAnEscape)
+{
+    MeshClass* mesh = cubeMesh();
+    solids.push_back(mesh);
+    entities.Add(mesh);
+    ASSERT_EQ(precise({255, 255, 0, 0, 0}), 1);
+    double visible = 0, hidden = 0;
+    for (CurveClass* c : curvesOf()) {
+        ASSERT_EQ(c->m_flags.type, ENT_LINE);
+        const double length = (c->GetPts(1) - c->GetPts(0)).length();
+        (c->m_flags.pen.GetLineStyle() == LFM_Hidden_ID ? hidden : visible) += length;
+    }
+    const double diagonals = 3 * 10 * std::sqrt(2.0);
+    EXPECT_NEAR(visible, 90 + diagonals, 1e-6) << "nine edges and the diagonals of the three front faces";
+    EXPECT_NEAR(hidden, 30 + diagonals, 1e-6) << "three edges and three diagonals at the back corner";
+    clearCurves();
+    KERNEL_ClearHiddenLineCache();
+    expectEscapeStops();
 }
 
 // ---- Interactive hidden lines
@@ -425,13 +635,19 @@ TEST_F(InteractiveHiddenLines, TheComputationGathersTheVisibleEdgesOfABoxIntoLin
         ids.insert(static_cast<LineClass*>(static_cast<EntData*>(curves.Data(i)))->EdgeId());
     EXPECT_EQ(ids.size(), 9u);
     EXPECT_EQ(static_cast<size_t>(curves.Count()), ids.size()) << "one line an edge";
+    // A repaint of the same model and view takes the cached segments.
+    const long hits = KERNEL_HiddenLineCacheStats().hits;
+    qozList again;
+    ASSERT_EQ(GEI_FHLHidden(&eye, 7, 0.1, 0, &entities, &again, nullptr), 1);
+    EXPECT_EQ(KERNEL_HiddenLineCacheStats().hits, hits + 1);
+    EXPECT_EQ(again.Count(), curves.Count());
+    for (long i = 0; i < again.Count(); i++)
+        delete static_cast<EntData*>(again.Data(i));
     // A deleted entity between two computations: the pen look-up starts afresh.
     delete solids.back();
     solids.pop_back();
     entities.Reset();
-    for (long i = 0; i < curves.Count(); i++)
-        delete static_cast<EntData*>(curves.Data(i));
-    curves.Reset();
+    clearCurves();
     solid(test_bodies::box(10, 10, 10));
     EXPECT_EQ(GEI_FHLHidden(&eye, 7, 0.1, 0, &entities, &curves, nullptr), 1);
 }

@@ -8,6 +8,7 @@
 #include <BRepBuilderAPI_MakeVertex.hxx>
 #include <BRepExtrema_DistShapeShape.hxx>
 #include <BRepFilletAPI_MakeFillet.hxx>
+#include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
@@ -20,6 +21,7 @@
 #include <set>
 #include <thread>
 
+#include "kernel/hidden_line_scene.h"
 #include "kernel/hidden_lines.h"
 #include "kernel_test_support.h"
 
@@ -172,12 +174,14 @@ TEST_F(HiddenLines, TheFullCircleOfADrilledHoleIsAHoleEdgeAndHalfATurnIsNot)
 
 TEST_F(HiddenLines, EveryStretchOfAManyFacedPartMapsAndCoversItsEdgeOnce)
 {
-    std::unique_ptr<BODY> plate(drilledPlate(13));
+    // 22 x 22 holes: 490 faces.
+    std::unique_ptr<BODY> plate(drilledPlate(22));
+    const HiddenLineView view = viewFrom({210, 190, 100}, {110, 110, 2});
     std::vector<FACE*> faces;
     api_get_faces(plate.get(), faces);
-    ASSERT_GT(faces.size(), 150u);
+    ASSERT_GE(faces.size(), 490u);
     HiddenLineResult r;
-    ASSERT_EQ(GEI_HiddenLines({plate.get()}, viewFrom({165, 145, 100}, {65, 65, 2}), {}, &r), 1);
+    ASSERT_EQ(GEI_HiddenLines({plate.get()}, view, {}, &r), 1);
     expectOnTheirEdges(r);
     std::map<EDGE*, std::vector<std::pair<double, double>>> intervals;
     for (const HiddenLineStretch& s : r.bodies[0].stretches)
@@ -201,16 +205,44 @@ TEST_F(HiddenLines, EveryStretchOfAManyFacedPartMapsAndCoversItsEdgeOnce)
         EXPECT_NEAR(at, c.LastParameter(), 1e-7);
         covered++;
     }
-    EXPECT_GT(covered, 100);
+    EXPECT_GT(covered, 900);
     // The split points are where our own ray test puts them too: the
     // visible and hidden lengths agree within the meshes' deflection.
     HiddenLineResult poly;
     KERNEL_ForcePolyHiddenLineFailure(true);
-    ASSERT_EQ(GEI_PolyHiddenLines({plate.get()}, viewFrom({165, 145, 100}, {65, 65, 2}), {}, &poly), 1);
+    ASSERT_EQ(GEI_PolyHiddenLines({plate.get()}, view, {}, &poly), 1);
     KERNEL_ForcePolyHiddenLineFailure(false);
     for (short visibility : {0, 3})
         EXPECT_NEAR(lengthOf(r.bodies[0], visibility, true), lengthOf(poly.bodies[0], visibility),
                     0.01 * lengthOf(poly.bodies[0], visibility));
+}
+
+// Three boxes one behind the other along the view: each hides the next,
+// and the hiding goes shape by shape, then pair by pair, with progress after
+// each of the nine steps.
+TEST_F(HiddenLines, BodiesHideEachOtherWithProgressAfterEachPair)
+{
+    std::vector<TopoDS_Shape> shapes;
+    for (double x : {0.0, 20.0, 40.0})
+        shapes.push_back(BRepPrimAPI_MakeBox(gp_Pnt(x, 0, 0), 10, 10, 10).Shape());
+    std::vector<double> hiding;
+    kernel::HlrIndexResult result;
+    kernel::hlrExact(shapes, viewFrom({-100, 5, 5}, {25, 5, 5}), {}, result, [&](int phase, double done) {
+        if (phase == 2)
+            hiding.push_back(done);
+    });
+    ASSERT_EQ(hiding.size(), 10u) << "the start and nine steps";
+    EXPECT_TRUE(std::is_sorted(hiding.begin(), hiding.end()));
+    EXPECT_DOUBLE_EQ(hiding.back(), 1.0);
+    // Seen along x, only the first box shows; the others lie wholly behind it.
+    std::map<int, double> visibleLength;
+    for (const kernel::HlrIndexStretch& st : result.stretches)
+        if (st.visibility == 0)
+            visibleLength[st.body] += gp_Pnt(st.points[0], st.points[1], st.points[2])
+                                          .Distance(gp_Pnt(st.points[3], st.points[4], st.points[5]));
+    EXPECT_NEAR(visibleLength[0], 40, 1e-6) << "the front square";
+    EXPECT_NEAR(visibleLength[1], 0, 1e-6);
+    EXPECT_NEAR(visibleLength[2], 0, 1e-6);
 }
 
 TEST_F(HiddenLines, ASecondJobOfTheSameModelAndViewComesFromTheCache)
@@ -243,6 +275,92 @@ TEST_F(HiddenLines, ASecondJobOfTheSameModelAndViewComesFromTheCache)
     EXPECT_EQ(GEI_HiddenLineJobWait(job), 1);
     GEI_HiddenLineJobFree(job);
     EXPECT_EQ(KERNEL_HiddenLineCacheStats().entries, 2);
+}
+
+// The helper keeps the bodies it was sent: another view of the same body
+// goes to it as the body's hash alone, with the same answer as computed
+// here; a helper started anew (after a crash; the first one too, so that
+// nothing of other tests is kept) is sent the stream again, and so is a
+// body that changed.
+TEST_F(HiddenLines, TheHelperKeepsTheBodiesItWasSentForTheNextViews)
+{
+    std::unique_ptr<BODY> block(drilledBlock());
+    auto hiddenLength = [&](BODY* body, const HiddenLineView& view, long expectStreams) {
+        const long before = KERNEL_HiddenLineCacheStats().streamsSent;
+        HiddenLineJob* job = GEI_HiddenLineJobStart({body}, view, {});
+        EXPECT_EQ(GEI_HiddenLineJobWait(job), 1);
+        HiddenLineResult r;
+        EXPECT_EQ(GEI_HiddenLineJobResult(job, &r), 1);
+        GEI_HiddenLineJobFree(job);
+        EXPECT_EQ(KERNEL_HiddenLineCacheStats().streamsSent - before, expectStreams);
+        HiddenLineResult here;
+        EXPECT_EQ(GEI_HiddenLines({body}, view, {}, &here), 1);
+        return std::make_pair(r.bodies.empty() ? -1.0 : lengthOf(r.bodies[0], 3, true),
+                              lengthOf(here.bodies[0], 3, true));
+    };
+    struct Case {
+        const char* name;
+        Pt3D eye;
+        int fault;  // 1: the helper crashes on a job first
+        long streams;
+    } cases[] = {
+        {"the first view, on a helper started anew", {20, -100, 10}, 1, 1},
+        {"another view: the hash alone", {140, -90, 110}, 0, 0},
+        {"a third view", {20, 10, 150}, 0, 0},
+        {"after a crash: the stream again", {-90, -80, 60}, 1, 1},
+        {"and then the hash alone", {100, 100, 100}, 0, 0},
+    };
+    KERNEL_ClearHiddenLineCache();
+    KERNEL_HiddenLineWorkerTimeout(20);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.fault != 0) {
+            KERNEL_HiddenLineWorkerFault(c.fault);
+            HiddenLineJob* crashing = GEI_HiddenLineJobStart({block.get()}, viewFrom({1, 2, 3}, {20, 10, 10}), {});
+            EXPECT_EQ(GEI_HiddenLineJobWait(crashing), 0);
+            GEI_HiddenLineJobFree(crashing);
+        }
+        auto [sent, computed] = hiddenLength(block.get(), viewFrom(c.eye, {20, 10, 10}), c.streams);
+        EXPECT_NEAR(sent, computed, 1e-9) << "the helper's answer is that of the body";
+    }
+    // A changed body is another stream.
+    std::unique_ptr<BODY> other(makeBoxBody(10, 10, 12));
+    hiddenLength(other.get(), viewFrom({100, 100, 100}, {5, 5, 6}), 1);
+    KERNEL_HiddenLineWorkerTimeout(300);
+}
+
+// What the helper keeps: at most so many bodies, the least recently used
+// leaving first; a job naming a body it does not keep cannot be read and
+// changes nothing.
+TEST_F(HiddenLines, TheKeptBodiesTableDropsTheLeastRecentlyUsedAndRefusesAMissingOne)
+{
+    kernel::HlrKeptShapes kept;
+    const size_t n = kernel::HlrKeptShapes::kKeptShapes;
+    for (uint64_t h = 1; h <= n; h++)
+        kept.Keep(h, TopoDS_Shape(), 10);
+    EXPECT_NE(kept.Find(1), nullptr) << "now the most recent";
+    kept.Keep(n + 1, TopoDS_Shape(), 10);
+    EXPECT_EQ(kept.Count(), n);
+    EXPECT_NE(kept.Peek(1), nullptr);
+    EXPECT_EQ(kept.Peek(2), nullptr) << "the least recently used left";
+    kept.Keep(n + 2, TopoDS_Shape(), kernel::HlrKeptShapes::kKeptBytes);
+    EXPECT_EQ(kept.Count(), 1u) << "a stream of the whole budget leaves only itself";
+
+    TopoDS_Shape box = BRepPrimAPI_MakeBox(1, 1, 1).Shape();
+    kernel::HlrJobShape known{7, false, false, kernel::hlrWriteShape(box)};
+    kernel::HlrJobShape missing{8, true, false, {}};
+    kernel::HlrKeptShapes table;
+    HiddenLineView view = viewFrom({5, 5, 5}, {0, 0, 0});
+    HiddenLineOptions options;
+    std::vector<TopoDS_Shape> shapes;
+    EXPECT_FALSE(kernel::hlrReadJob(kernel::hlrWriteJob(view, options, {known, missing}), view, options, shapes, table));
+    EXPECT_EQ(table.Count(), 0u) << "nothing kept from a job that cannot be read";
+    kernel::HlrJobShape again{7, true, false, {}};
+    ASSERT_TRUE(kernel::hlrReadJob(kernel::hlrWriteJob(view, options, {known, again}), view, options, shapes, table));
+    ASSERT_EQ(shapes.size(), 2u);
+    EXPECT_TRUE(shapes[1].IsSame(shapes[0])) << "named again within the job";
+    ASSERT_TRUE(kernel::hlrReadJob(kernel::hlrWriteJob(view, options, {again}), view, options, shapes, table));
+    EXPECT_TRUE(shapes[0].IsSame(*table.Peek(7)));
 }
 
 TEST_F(HiddenLines, AHelperThatCrashesOrHangsFailsItsJobAndTheNextJobRuns)
@@ -351,9 +469,12 @@ TEST_F(HiddenLines, AWaitingJobOfASceneJustAnsweredComesFromTheCache)
     KERNEL_ClearHiddenLineCache();
     std::unique_ptr<BODY> box(makeBoxBody(10, 10, 10));
     const HiddenLineView view = viewFrom({105, 105, 105}, {5, 5, 5});
+    // The first may be answered while the second starts (a fast helper):
+    // then the second is answered from the cache at its start, else when
+    // it is waited for; one hit either way.
+    const long hits = KERNEL_HiddenLineCacheStats().hits;
     HiddenLineJob* first = GEI_HiddenLineJobStart({box.get()}, view, {});
     HiddenLineJob* second = GEI_HiddenLineJobStart({box.get()}, view, {});
-    const long hits = KERNEL_HiddenLineCacheStats().hits;
     ASSERT_EQ(GEI_HiddenLineJobWait(second), 1);
     EXPECT_EQ(GEI_HiddenLineJobPoll(first, nullptr), 1) << "the first ended before it";
     EXPECT_EQ(KERNEL_HiddenLineCacheStats().hits, hits + 1);

@@ -20,6 +20,7 @@
 #include "display/shaded_display.h"
 #include "input/select_tools.h"
 #include "input/snap_points.h"
+#include "kernel/hidden_lines.h"
 #include "kernel/kernel.h"
 #include "tools/context/context_menus.h"
 #include "tools/entities/modify_tool.h"
@@ -313,8 +314,12 @@ void SURF_InstallHooks()
     };
     previous.clearFacetData = ent.clearFacetData;
     ent.clearFacetData = [](EntData* e) {
-        if (ASurfClass* s = SURF_Cast(e)) s->FreeFacets();
-        else if (previous.clearFacetData != nullptr) previous.clearFacetData(e);
+        if (ASurfClass* s = SURF_Cast(e)) {
+            s->FreeFacets();
+            GEI_ClearFacetData(e);  // the kernel's kept facets and hidden lines too
+        } else if (previous.clearFacetData != nullptr) {
+            previous.clearFacetData(e);
+        }
     };
     previous.copyClassDisplay = ent.copyClassDisplay;
     ent.copyClassDisplay = [](const EntData* from, EntData* to, bool same) {

@@ -1,7 +1,8 @@
 // kestro-hlr: the helper process that computes exact hidden lines for the
 // modeller. It reads jobs from its standard input ("J length fault", then
-// the job's bytes: view, options and the bodies' binary streams) and
-// answers each on its standard output with progress lines ("P phase done")
+// the job's bytes: view, options and the bodies, each as its binary stream or,
+// when an earlier job brought it, as the hash of that stream) and answers
+// each on its standard output with progress lines ("P phase done")
 // and the result ("R length" and its bytes) or a failure ("F reason"). It
 // stays up until its input ends.
 #include <unistd.h>
@@ -71,6 +72,8 @@ bool writeAll(const std::string& s)
 int main()
 {
     std::string line, job;
+    // The shapes of earlier jobs, which later jobs may name by their hash.
+    kernel::HlrKeptShapes kept;
     while (readLine(0, line)) {
         unsigned long long length = 0;
         int fault = 0;
@@ -88,7 +91,7 @@ int main()
         std::vector<TopoDS_Shape> shapes;
         std::string answer;
         try {
-            if (!kernel::hlrReadJob(job, view, options, shapes)) {
+            if (!kernel::hlrReadJob(job, view, options, shapes, kept)) {
                 writeAll("F the job could not be read\n");
                 continue;
             }

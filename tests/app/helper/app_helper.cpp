@@ -231,6 +231,10 @@
 //   app_helper write-two-solids PATH
 //                           writes a document of a block and a cylinder,
 //                           then quits
+//   app_helper write-hidden-line-solids PATH
+//                           writes a drilled block 40 x 20 x 20 on the
+//                           origin and a 20-unit cube at x 50 with its
+//                           upright edges rounded, then quits
 //   app_helper write-overlapping-boxes PATH
 //                           writes a document of two blocks that share a
 //                           unit cube, then quits
@@ -1066,6 +1070,19 @@ void addThreeBoxes()
 
 // Two 2 x 2 x 2 blocks, the second standing on (1, 1, 1): they share the
 // unit cube from (0, 0, 1) to (1, 1, 2).
+// A drilled block (40 x 20 x 20 from the origin, the hole along y) and,
+// beside it, a 20-unit cube with its four upright edges rounded: solids whose
+// hidden lines show a hole and tangent edges.
+void addHiddenLineSolids()
+{
+    for (BODY* body : {test_bodies::drilledBlock(), test_bodies::filletedBox(50)}) {
+        auto* solid = new SolidClass();
+        GEI_AssignBody(solid, body, 0);
+        thelist->Insert(solid);
+        solid->Regen();
+    }
+}
+
 void addOverlappingBoxes()
 {
     for (SolidClass* s : {new BlockClass(Pt3D(0, 0, 0), 2, 2, 2), new BlockClass(Pt3D(1, 1, 1), 2, 2, 2)}) {
@@ -2051,7 +2068,7 @@ int main(int argc, char** argv)
         {"write-surface-edit", addSurfaceEdit}, {"write-surface-sheets", addSurfaceSheets},
         {"write-surface-cut", addSurfaceCut}, {"write-surface-cover", addSurfaceCover},
         {"write-box-faces", addBoxFaces},
-        {"write-overlapping-boxes", addOverlappingBoxes},
+        {"write-overlapping-boxes", addOverlappingBoxes}, {"write-hidden-line-solids", addHiddenLineSolids},
         {"write-three-boxes", addThreeBoxes},
         {"write-empty", [] {}}, {"write-profile", addProfileSquare},
         {"write-mesh-profiles", addMeshProfiles},

@@ -8,6 +8,7 @@
 #include "entities/core/links.h"
 #include "entities/surfaces/facet_data.h"
 #include "entities/surfaces/plane_surface.h"
+#include "kernel/hidden_lines.h"
 #include "surface_test_support.h"
 
 namespace {
@@ -166,6 +167,24 @@ TEST_F(FacetDataTest, HandingOutTheFacetsOfASurfaceFacetsItOnce)
     const FacetStruct* first = f;
     ASSERT_EQ(SURFU_GetFacetPtr(surface.get(), &f, &nv, &nf, &nn, &v, &n, 0), 1);
     EXPECT_EQ(f, first) << "valid facets are handed out again, not remade";
+}
+
+// A new display resolution drops what the kernel keeps of the surface's
+// faceting, the hidden lines computed from it among them, so that the next
+// computation makes them anew.
+TEST_F(FacetDataTest, ANewResolutionDropsTheSurfacesKeptHiddenLines)
+{
+    KERNEL_ClearHiddenLineCache();
+    auto surface = bicubicSurface();
+    BODY* body = static_cast<BODY*>(GEI_GetEntity(surface.get()));
+    ASSERT_NE(body, nullptr);
+    HiddenLineView view;
+    view.eye = Pt3D(10, 10, 10);
+    HiddenLineResult result;
+    ASSERT_EQ(GEI_PolyHiddenLines({body}, view, {}, &result), 1);
+    ASSERT_EQ(KERNEL_HiddenLineCacheStats().entries, 1);
+    surface->SetResolution(static_cast<unsigned char>(surface->m_flags.resolution == 4 ? 3 : 4));
+    EXPECT_EQ(KERNEL_HiddenLineCacheStats().entries, 0);
 }
 
 TEST_F(FacetDataTest, AnEntityWithoutFacetsWritesNothing)
