@@ -1,6 +1,8 @@
 // The grid surface file: its reader and the import of its surface.
 #include "entities/surfaces/grid_surface_file.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -169,13 +171,22 @@ short SURFU_ImportSurface(FileNameSpec* spec)
 
 bool SURFU_IsGridFile(const std::string& path)
 {
+    // Only a plain file, and only its first line: a device or a pipe named
+    // to be opened may never end a line.
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
     FILE* file = std::fopen(path.c_str(), "rb");
     if (file == nullptr) return false;
-    std::string line;
-    long count1 = 0, count2 = 0;
-    const bool counts = readLine(file, &line) == LineRead::Line && readCounts(line, &count1, &count2);
+    char head[kGridLineLimit + 2];
+    const size_t got = std::fread(head, 1, sizeof head, file);
     std::fclose(file);
-    return counts;
+    const std::string bytes(head, got);
+    const size_t end = bytes.find_first_of("\r\n");
+    if (end == std::string::npos && got == sizeof head) return false;
+    const std::string line = bytes.substr(0, end);
+    if (line.find('\0') != std::string::npos) return false;
+    long count1 = 0, count2 = 0;
+    return readCounts(line, &count1, &count2);
 }
 
 void SURFU_InstallGridFileType()

@@ -90,6 +90,8 @@ TEST_F(GridSurfaceFileTest, FilesAreReadOrRefusedByWhatTheyHold)
         EXPECT_EQ(SURFU_IsGridFile(kGrids + c.file), c.opensAsGrid) << c.file;
     }
     EXPECT_FALSE(SURFU_IsGridFile(kGrids)) << "a folder";
+    // A device whose bytes never end a line is no grid, and is not read on.
+    EXPECT_FALSE(SURFU_IsGridFile("/dev/zero")) << "a device";
 }
 
 TEST_F(GridSurfaceFileTest, TextsThatAreNoGridAreRefusedWithoutKeepingPoints)
