@@ -6,23 +6,39 @@
 #include <Interface_Static.hxx>
 #include <STEPCAFControl_Controller.hxx>
 #include <STEPCAFControl_Reader.hxx>
-#include <STEPCAFControl_Writer.hxx>
 #include <STEPControl_Controller.hxx>
 #include <STEPControl_Reader.hxx>
 #include <STEPControl_Writer.hxx>
+#include <STEPConstruct.hxx>
+#include <STEPConstruct_Styles.hxx>
+#include <StepRepr_RepresentationContext.hxx>
+#include <StepRepr_RepresentationItem.hxx>
+#include <StepVisual_Colour.hxx>
+#include <StepVisual_MechanicalDesignGeometricPresentationRepresentation.hxx>
+#include <StepVisual_PresentationStyleAssignment.hxx>
+#include <StepVisual_StyledItem.hxx>
 #include <StepData_StepModel.hxx>
+#include <Message_ProgressScope.hxx>
+#include <Quantity_Color.hxx>
 #include <TCollection_HAsciiString.hxx>
+#include <TDF_LabelSequence.hxx>
+#include <TopTools_MapOfShape.hxx>
+#include <TopoDS_Iterator.hxx>
 #include <Transfer_FinderProcess.hxx>
 #include <Transfer_TransientProcess.hxx>
 #include <XSControl_TransferReader.hxx>
 #include <XSControl_TransferWriter.hxx>
+#include <XCAFDoc_ColorTool.hxx>
 #include <XCAFDoc_DocumentTool.hxx>
+#include <XCAFDoc_ShapeTool.hxx>
 #include <XSControl_WorkSession.hxx>
 
+#include <algorithm>
 #include <memory>
 #include <mutex>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 #include "kernel/leak_checks.h"
 #include "kernel/step_translator.h"
@@ -41,7 +57,7 @@ void prepare()
         __lsan::ScopedDisabler onceOnly;
 #endif
         STEPControl_Controller::Init();
-        // The readers and writers with colours make their own controller,
+        // The reader with colours makes its own controller,
         // and its editors, once per run as well.
         STEPCAFControl_Controller::Init();
     });
@@ -58,33 +74,20 @@ void prepare(const Handle(TDocStd_Document) & doc, std::string& messages)
     if (!XCAFDoc_DocumentTool::IsXCAFDocument(doc)) messages += "Error: Application attributes trasnfer failed\n";
 }
 
-// A reader or writer that carries colours, those given to one occurrence of
-// an assembly's part among them, and nothing else. Each other kind of data
-// the translator carries by default (names, layers, validation properties,
+// A reader that carries colours, those given to one occurrence of an
+// assembly's part among them, and nothing else. Each other kind of data the
+// translator carries by default (names, layers, validation properties,
 // tolerances, materials, views) is a pass over the whole model: 4-6 % of
 // reading a plate of 490 faces.
-template <class Translator>
-void coloursAndNothingElse(Translator& translator)
-{
-    translator.SetColorMode(Standard_True);
-    translator.SetNameMode(Standard_False);
-    translator.SetLayerMode(Standard_False);
-    translator.SetPropsMode(Standard_False);
-}
-
 void coloursOnly(STEPCAFControl_Reader& reader)
 {
-    coloursAndNothingElse(reader);
+    reader.SetColorMode(Standard_True);
+    reader.SetNameMode(Standard_False);
+    reader.SetLayerMode(Standard_False);
+    reader.SetPropsMode(Standard_False);
     reader.SetGDTMode(Standard_False);
     reader.SetMatMode(Standard_False);
     reader.SetViewMode(Standard_False);
-}
-
-void coloursOnly(STEPCAFControl_Writer& writer)
-{
-    coloursAndNothingElse(writer);
-    writer.SetDimTolMode(Standard_False);
-    writer.SetMaterialMode(Standard_False);
 }
 
 Handle(TCollection_HAsciiString) text(const std::string& value) { return new TCollection_HAsciiString(value.c_str()); }
@@ -165,6 +168,62 @@ void readStep(const char* path, const Handle(TDocStd_Document) & doc, std::strin
     lateRelease().release(std::move(owned));
 }
 
+// Writes the colours of the written roots as the colour-aware writer does:
+// a styled item for each item a root was written as (the members of a
+// compound, which maps to no item), surfaces and curves alike in the
+// root's colour, and for each root a presentation in its context holding
+// them. The colour-aware writer would also build the model's reference
+// graph twice more (some 8 % of writing a plate of 490 faces).
+class RootStyles {
+public:
+    explicit RootStyles(const Handle(XSControl_WorkSession) & session)
+        : m_styles(session), m_process(session->TransferWriter()->FinderProcess())
+    {
+    }
+    void add(const TopoDS_Shape& root, const Quantity_Color& colour)
+    {
+        const Handle(StepVisual_Colour) encoded = STEPConstruct_Styles::EncodeColor(colour, m_named, m_rgb);
+        TopTools_MapOfShape seen;
+        style(root, encoded, seen);
+        Handle(StepVisual_MechanicalDesignGeometricPresentationRepresentation) presentation;
+        if (m_styles.CreateMDGPR(m_styles.FindContext(root), presentation)) m_presentations.push_back(presentation);
+        m_styles.ClearStyles();
+    }
+    // The presentations join the model once every root is styled.
+    void record(const Handle(StepData_StepModel) & model) const
+    {
+        for (const auto& presentation : m_presentations) model->AddWithRefs(presentation);
+    }
+
+private:
+    void style(const TopoDS_Shape& shape, const Handle(StepVisual_Colour) & colour, TopTools_MapOfShape& seen)
+    {
+        if (!seen.Add(shape)) return;
+        if (shape.ShapeType() != TopAbs_COMPOUND) {
+            TopLoc_Location location;
+            const Handle(StepRepr_RepresentationItem) item = STEPConstruct::FindEntity(m_process, shape, location);
+            if (!item.IsNull()) {
+                m_styles.AddStyle(item, m_styles.MakeColorPSA(item, colour, colour, colour, 0.0),
+                                  Handle(StepVisual_StyledItem)());
+                return;
+            }
+            if (shape.ShapeType() == TopAbs_EDGE) return;
+        }
+        for (TopoDS_Iterator it(shape); it.More(); it.Next()) style(it.Value(), colour, seen);
+    }
+
+    STEPConstruct_Styles m_styles;
+    Handle(Transfer_FinderProcess) m_process;
+    STEPConstruct_DataMapOfAsciiStringTransient m_named;
+    STEPConstruct_DataMapOfPointTransient m_rgb;
+    std::vector<Handle(StepVisual_MechanicalDesignGeometricPresentationRepresentation)> m_presentations;
+};
+
+// The document's free shapes go through the plain writer, each a product of
+// its own as the colour-aware writer makes them, and their general colours
+// are added after. No transfer rebuilds the model's reference graph: the
+// styles find their items through the transfer's own maps, and writing the
+// file goes over the model's entities.
 bool writeStep(const Handle(TDocStd_Document) & doc, const char* path, const StepHeader& header, std::string& messages,
                const Message_ProgressRange& progress)
 {
@@ -172,20 +231,36 @@ bool writeStep(const Handle(TDocStd_Document) & doc, const char* path, const Ste
     prepare(doc, messages);
     Interface_Static::SetCVal("write.step.schema", "AP203");
     if (!Interface_Static::SetCVal("write.step.unit", "INCH")) messages += "Error: Write unit was not properly set\n";
-    auto owned = std::make_unique<STEPCAFControl_Writer>();
-    STEPCAFControl_Writer& writer = *owned;
-    coloursOnly(writer);
-    if (!writer.Transfer(doc, STEPControl_AsIs, nullptr, progress))
-        throw Standard_Failure("The model could not be translated to STEP.");
-    {
-        Handle(StepData_StepModel) model = writer.ChangeWriter().Model();
-        if (!model.IsNull()) applyHeader(model, header);
+    Handle(XCAFDoc_ShapeTool) shapes = XCAFDoc_DocumentTool::ShapeTool(doc->Main());
+    Handle(XCAFDoc_ColorTool) colours = XCAFDoc_DocumentTool::ColorTool(doc->Main());
+    TDF_LabelSequence roots;
+    shapes->GetFreeShapes(roots);
+    auto owned = std::make_unique<STEPControl_Writer>();
+    STEPControl_Writer& writer = *owned;
+    Message_ProgressScope scope(progress, "", std::max(1, roots.Length()));
+    std::vector<std::pair<TopoDS_Shape, TDF_Label>> written;
+    for (int i = 1; i <= roots.Length() && scope.More(); ++i) {
+        const TopoDS_Shape shape = XCAFDoc_ShapeTool::GetShape(roots.Value(i));
+        if (shape.IsNull()) continue;
+        if (writer.Transfer(shape, STEPControl_AsIs, Standard_False, scope.Next()) == IFSelect_RetDone)
+            written.emplace_back(shape, roots.Value(i));
     }
+    if (written.empty() || !scope.More()) throw Standard_Failure("The model could not be translated to STEP.");
+    Handle(StepData_StepModel) model = writer.Model();
+    Handle(XSControl_WorkSession) session = writer.WS();
+    {
+        RootStyles styles(session);
+        Quantity_Color colour;
+        for (const auto& [shape, label] : written)
+            if (colours->GetColor(label, XCAFDoc_ColorGen, colour)) styles.add(shape, colour);
+        styles.record(model);
+    }
+    applyHeader(model, header);
     const bool wrote = writer.Write(path) == IFSelect_RetDone;
-    Handle(XSControl_WorkSession) session = writer.ChangeWriter().WS();
-    if (!session.IsNull() && !session->TransferWriter().IsNull() && !session->TransferWriter()->FinderProcess().IsNull())
+    if (!session->TransferWriter().IsNull() && !session->TransferWriter()->FinderProcess().IsNull())
         messages += XLATE_CheckMessages(session->TransferWriter()->FinderProcess()->CheckList(Standard_False));
     session.Nullify();
+    model.Nullify();
     lateRelease().release(std::move(owned));
     return wrote;
 }
