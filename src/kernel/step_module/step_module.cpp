@@ -4,33 +4,39 @@
 #include <APIHeaderSection_MakeHeader.hxx>
 #include <IFSelect_ReturnStatus.hxx>
 #include <Interface_Static.hxx>
+#include <Message_ProgressScope.hxx>
+#include <OSD_FileSystem.hxx>
+#include <Quantity_Color.hxx>
 #include <STEPCAFControl_Controller.hxx>
 #include <STEPCAFControl_Reader.hxx>
+#include <STEPConstruct.hxx>
+#include <STEPConstruct_Styles.hxx>
 #include <STEPControl_Controller.hxx>
 #include <STEPControl_Reader.hxx>
 #include <STEPControl_Writer.hxx>
-#include <STEPConstruct.hxx>
-#include <STEPConstruct_Styles.hxx>
-#include <StepRepr_RepresentationContext.hxx>
+#include <StepData_Protocol.hxx>
+#include <StepData_StepModel.hxx>
+#include <StepData_StepWriter.hxx>
+#include <StepRepr_HArray1OfRepresentationItem.hxx>
 #include <StepRepr_RepresentationItem.hxx>
+#include <StepShape_ShapeRepresentation.hxx>
 #include <StepVisual_Colour.hxx>
 #include <StepVisual_MechanicalDesignGeometricPresentationRepresentation.hxx>
 #include <StepVisual_PresentationStyleAssignment.hxx>
 #include <StepVisual_StyledItem.hxx>
-#include <StepData_StepModel.hxx>
-#include <Message_ProgressScope.hxx>
-#include <Quantity_Color.hxx>
 #include <TCollection_HAsciiString.hxx>
 #include <TDF_LabelSequence.hxx>
 #include <TopTools_MapOfShape.hxx>
 #include <TopoDS_Iterator.hxx>
+#include <TransferBRep.hxx>
+#include <TransferBRep_ShapeMapper.hxx>
 #include <Transfer_FinderProcess.hxx>
 #include <Transfer_TransientProcess.hxx>
-#include <XSControl_TransferReader.hxx>
-#include <XSControl_TransferWriter.hxx>
 #include <XCAFDoc_ColorTool.hxx>
 #include <XCAFDoc_DocumentTool.hxx>
 #include <XCAFDoc_ShapeTool.hxx>
+#include <XSControl_TransferReader.hxx>
+#include <XSControl_TransferWriter.hxx>
 #include <XSControl_WorkSession.hxx>
 
 #include <algorithm>
@@ -92,9 +98,12 @@ void coloursOnly(STEPCAFControl_Reader& reader)
 
 Handle(TCollection_HAsciiString) text(const std::string& value) { return new TCollection_HAsciiString(value.c_str()); }
 
-void applyHeader(const Handle(StepData_StepModel) & model, const StepHeader& header)
+// The header's texts; with styles in the model, the schema of styles joins
+// the file's schemas.
+void applyHeader(const Handle(StepData_StepModel) & model, const StepHeader& header, bool styled)
 {
     APIHeaderSection_MakeHeader made(model);
+    if (styled) made.AddSchemaIdentifier(text("SHAPE_APPEARANCE_LAYER_MIM"));
     if (!header.fileName.empty()) made.SetName(text(header.fileName.substr(0, 255)));
     if (!header.author.empty()) made.SetAuthorValue(1, text(header.author));
     if (!header.organisation.empty()) made.SetOrganizationValue(1, text(header.organisation));
@@ -168,31 +177,42 @@ void readStep(const char* path, const Handle(TDocStd_Document) & doc, std::strin
     lateRelease().release(std::move(owned));
 }
 
-// Writes the colours of the written roots as the colour-aware writer does:
-// a styled item for each item a root was written as (the members of a
-// compound, which maps to no item), surfaces and curves alike in the
-// root's colour, and for each root a presentation in its context holding
-// them. The colour-aware writer would also build the model's reference
-// graph twice more (some 8 % of writing a plate of 490 faces).
+// The colours of the written roots, styled as the colour-aware writer styles
+// them: a styled item for each item a root was written as (the members of a
+// compound, which maps to no item), surfaces and curves alike in the root's
+// colour, and for each root a presentation in the context of its shape
+// representation holding them. The transfer's own maps lead to the items
+// and contexts; the writer's styling tool, given the session, would first
+// build the model's reference graph (some 10 % of writing a plate of 490
+// faces) to look them up there.
 class RootStyles {
 public:
-    explicit RootStyles(const Handle(XSControl_WorkSession) & session)
-        : m_styles(session), m_process(session->TransferWriter()->FinderProcess())
-    {
-    }
+    explicit RootStyles(const Handle(Transfer_FinderProcess) & process) : m_process(process) {}
     void add(const TopoDS_Shape& root, const Quantity_Color& colour)
     {
+        Handle(StepShape_ShapeRepresentation) representation;
+        if (!m_process->FindTypedTransient(TransferBRep::ShapeMapper(m_process, root),
+                                           STANDARD_TYPE(StepShape_ShapeRepresentation), representation))
+            return;
         const Handle(StepVisual_Colour) encoded = STEPConstruct_Styles::EncodeColor(colour, m_named, m_rgb);
         TopTools_MapOfShape seen;
         style(root, encoded, seen);
-        Handle(StepVisual_MechanicalDesignGeometricPresentationRepresentation) presentation;
-        if (m_styles.CreateMDGPR(m_styles.FindContext(root), presentation)) m_presentations.push_back(presentation);
+        if (m_styles.NbStyles() == 0) return;
+        Handle(StepRepr_HArray1OfRepresentationItem) items =
+            new StepRepr_HArray1OfRepresentationItem(1, m_styles.NbStyles());
+        for (int i = 1; i <= m_styles.NbStyles(); ++i) items->SetValue(i, m_styles.Style(i));
         m_styles.ClearStyles();
+        Handle(StepVisual_MechanicalDesignGeometricPresentationRepresentation) presentation =
+            new StepVisual_MechanicalDesignGeometricPresentationRepresentation;
+        presentation->Init(new TCollection_HAsciiString(""), items, representation->ContextOfItems());
+        m_presentations.push_back(presentation);
     }
-    // The presentations join the model once every root is styled.
-    void record(const Handle(StepData_StepModel) & model) const
+    // The presentations join the model once every root is styled, and the
+    // header names the schema of styles; false when there were none.
+    bool record(const Handle(StepData_StepModel) & model) const
     {
         for (const auto& presentation : m_presentations) model->AddWithRefs(presentation);
+        return !m_presentations.empty();
     }
 
 private:
@@ -212,18 +232,37 @@ private:
         for (TopoDS_Iterator it(shape); it.More(); it.Next()) style(it.Value(), colour, seen);
     }
 
-    STEPConstruct_Styles m_styles;
     Handle(Transfer_FinderProcess) m_process;
+    STEPConstruct_Styles m_styles;
     STEPConstruct_DataMapOfAsciiStringTransient m_named;
     STEPConstruct_DataMapOfPointTransient m_rgb;
     std::vector<Handle(StepVisual_MechanicalDesignGeometricPresentationRepresentation)> m_presentations;
 };
 
+// The model as a STEP file, written as the writer's own file output writes
+// it; the writer's Write would first build the model's reference graph and
+// a copy map of every entity, neither of which the output uses.
+bool writeModel(const Handle(StepData_StepModel) & model, const Handle(Interface_Protocol) & protocol, const char* path,
+                std::string& messages)
+{
+    Handle(StepData_Protocol) stepProtocol = Handle(StepData_Protocol)::DownCast(protocol);
+    if (stepProtocol.IsNull()) return false;
+    std::shared_ptr<std::ostream> out = OSD_FileSystem::DefaultFileSystem()->OpenOStream(
+        path, std::ios::out | std::ios::binary | std::ios::trunc);
+    if (out == nullptr || !out->good()) return false;
+    StepData_StepWriter writer(model);
+    writer.SendModel(stepProtocol);
+    messages += XLATE_CheckMessages(writer.CheckList());
+    bool good = writer.Print(*out);
+    out->flush();
+    good = good && out->good();
+    out.reset();
+    return good;
+}
+
 // The document's free shapes go through the plain writer, each a product of
 // its own as the colour-aware writer makes them, and their general colours
-// are added after. No transfer rebuilds the model's reference graph: the
-// styles find their items through the transfer's own maps, and writing the
-// file goes over the model's entities.
+// are added after.
 bool writeStep(const Handle(TDocStd_Document) & doc, const char* path, const StepHeader& header, std::string& messages,
                const Message_ProgressRange& progress)
 {
@@ -239,26 +278,32 @@ bool writeStep(const Handle(TDocStd_Document) & doc, const char* path, const Ste
     STEPControl_Writer& writer = *owned;
     Message_ProgressScope scope(progress, "", std::max(1, roots.Length()));
     std::vector<std::pair<TopoDS_Shape, TDF_Label>> written;
+    // A compound goes out as one product holding its members, not as an
+    // assembly of a product each (the translator's own choice for a compound
+    // of several solids); the setting is the translator's, and put back.
+    const int assemblies = Interface_Static::IVal("write.step.assembly");
+    Interface_Static::SetIVal("write.step.assembly", 0);
     for (int i = 1; i <= roots.Length() && scope.More(); ++i) {
         const TopoDS_Shape shape = XCAFDoc_ShapeTool::GetShape(roots.Value(i));
         if (shape.IsNull()) continue;
+        // No transfer rebuilds the model's reference graph: nothing below
+        // looks it up.
         if (writer.Transfer(shape, STEPControl_AsIs, Standard_False, scope.Next()) == IFSelect_RetDone)
             written.emplace_back(shape, roots.Value(i));
     }
+    Interface_Static::SetIVal("write.step.assembly", assemblies);
     if (written.empty() || !scope.More()) throw Standard_Failure("The model could not be translated to STEP.");
     Handle(StepData_StepModel) model = writer.Model();
     Handle(XSControl_WorkSession) session = writer.WS();
-    {
-        RootStyles styles(session);
-        Quantity_Color colour;
-        for (const auto& [shape, label] : written)
-            if (colours->GetColor(label, XCAFDoc_ColorGen, colour)) styles.add(shape, colour);
-        styles.record(model);
-    }
-    applyHeader(model, header);
-    const bool wrote = writer.Write(path) == IFSelect_RetDone;
-    if (!session->TransferWriter().IsNull() && !session->TransferWriter()->FinderProcess().IsNull())
-        messages += XLATE_CheckMessages(session->TransferWriter()->FinderProcess()->CheckList(Standard_False));
+    Handle(Transfer_FinderProcess) process = session->TransferWriter()->FinderProcess();
+    RootStyles styles(process);
+    Quantity_Color colour;
+    for (const auto& [shape, label] : written)
+        if (colours->GetColor(label, XCAFDoc_ColorGen, colour)) styles.add(shape, colour);
+    applyHeader(model, header, styles.record(model));
+    const bool wrote = writeModel(model, session->Protocol(), path, messages);
+    messages += XLATE_CheckMessages(process->CheckList(Standard_False));
+    process.Nullify();
     session.Nullify();
     model.Nullify();
     lateRelease().release(std::move(owned));
