@@ -72,6 +72,22 @@ TEST_F(StepTranslatorTest, NothingToWriteFailsWithoutAFileAndBadFilesNameThemsel
     EXPECT_TRUE(read.empty());
 }
 
+TEST_F(StepTranslatorTest, AFileThatCannotBeMadeIsAFailedWriteNamingIt)
+{
+    std::filesystem::create_directory(path("folder.stp"));
+    for (const std::string& where : {path("missing/box.stp"), path("folder.stp")}) {
+        SCOPED_TRACE(where);
+        BODY* box = nullptr;
+        ASSERT_TRUE(api_make_cuboid(1, 2, 3, box).ok());
+        std::vector<ENTITY*> list{box};
+        const outcome result = api_xstep_write(list, where.c_str(), nullptr, StepHeader{});
+        api_del_entity_list(list);
+        EXPECT_EQ(result.err, KERR_XLATE_WRITE);
+        EXPECT_NE(result.message.find(where), std::string::npos) << result.message;
+        EXPECT_FALSE(std::filesystem::is_regular_file(where));
+    }
+}
+
 TEST_F(StepTranslatorTest, ReadsAndWritesRightAfterOneAnotherEachGetTheirOwnResult)
 {
     // The translator of each read or write is freed after the call returns:

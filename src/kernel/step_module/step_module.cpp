@@ -178,10 +178,10 @@ void readStep(const char* path, const Handle(TDocStd_Document) & doc, std::strin
 }
 
 // The colours of the written roots, styled as the colour-aware writer styles
-// them: a styled item for each item a root was written as (the members of a
-// compound, which maps to no item), surfaces and curves alike in the root's
-// colour, and for each root a presentation in the context of its shape
-// representation holding them. The transfer's own maps lead to the items
+// them: a styled item for each item a root was written as (for a root that
+// maps to none, a compound, those of its members), surfaces and curves
+// alike in the root's colour, and for each root a presentation in the
+// context of its shape representation holding them. The transfer's own maps lead to the items
 // and contexts; the writer's styling tool, given the session, would first
 // build the model's reference graph (some 10 % of writing a plate of 490
 // faces) to look them up there.
@@ -219,15 +219,12 @@ private:
     void style(const TopoDS_Shape& shape, const Handle(StepVisual_Colour) & colour, TopTools_MapOfShape& seen)
     {
         if (!seen.Add(shape)) return;
-        if (shape.ShapeType() != TopAbs_COMPOUND) {
-            TopLoc_Location location;
-            const Handle(StepRepr_RepresentationItem) item = STEPConstruct::FindEntity(m_process, shape, location);
-            if (!item.IsNull()) {
-                m_styles.AddStyle(item, m_styles.MakeColorPSA(item, colour, colour, colour, 0.0),
-                                  Handle(StepVisual_StyledItem)());
-                return;
-            }
-            if (shape.ShapeType() == TopAbs_EDGE) return;
+        TopLoc_Location location;
+        const Handle(StepRepr_RepresentationItem) item = STEPConstruct::FindEntity(m_process, shape, location);
+        if (!item.IsNull()) {
+            m_styles.AddStyle(item, m_styles.MakeColorPSA(item, colour, colour, colour, 0.0),
+                              Handle(StepVisual_StyledItem)());
+            return;
         }
         for (TopoDS_Iterator it(shape); it.More(); it.Next()) style(it.Value(), colour, seen);
     }
