@@ -5,7 +5,6 @@
 #include <IFSelect_ReturnStatus.hxx>
 #include <Interface_Static.hxx>
 #include <Message_ProgressScope.hxx>
-#include <OSD_FileSystem.hxx>
 #include <Quantity_Color.hxx>
 #include <STEPCAFControl_Controller.hxx>
 #include <STEPCAFControl_Reader.hxx>
@@ -39,7 +38,13 @@
 #include <XSControl_TransferWriter.hxx>
 #include <XSControl_WorkSession.hxx>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <mutex>
 #include <system_error>
@@ -181,10 +186,10 @@ void readStep(const char* path, const Handle(TDocStd_Document) & doc, std::strin
 // them: a styled item for each item a root was written as (for a root that
 // maps to none, a compound, those of its members), surfaces and curves
 // alike in the root's colour, and for each root a presentation in the
-// context of its shape representation holding them. The transfer's own maps lead to the items
-// and contexts; the writer's styling tool, given the session, would first
-// build the model's reference graph (some 10 % of writing a plate of 490
-// faces) to look them up there.
+// context of its shape representation holding them. The transfer's own
+// maps lead to the items and contexts; the writer's styling tool, given the
+// session, would first build the model's reference graph (some 10 % of
+// writing a plate of 490 faces) to look them up there.
 class RootStyles {
 public:
     explicit RootStyles(const Handle(Transfer_FinderProcess) & process) : m_process(process) {}
@@ -236,24 +241,52 @@ private:
     std::vector<Handle(StepVisual_MechanicalDesignGeometricPresentationRepresentation)> m_presentations;
 };
 
+// The permission bits a file written at the path gets: those of the file it
+// replaces, else what the user's umask allows.
+mode_t modeFor(const std::string& path)
+{
+    struct stat old {};
+    if (::stat(path.c_str(), &old) == 0) return old.st_mode & 07777;
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
 // The model as a STEP file, written as the writer's own file output writes
-// it; the writer's Write would first build the model's reference graph and
-// a copy map of every entity, neither of which the output uses.
-bool writeModel(const Handle(StepData_StepModel) & model, const Handle(Interface_Protocol) & protocol, const char* path,
-                std::string& messages)
+// it (its Write would first build the model's reference graph and a copy
+// map of every entity, neither of which the output uses), into a private
+// file beside the path that then takes the path's name: a write that fails
+// leaves a file already there as it was.
+bool writeModel(const Handle(StepData_StepModel) & model, const Handle(Interface_Protocol) & protocol,
+                const std::string& given, std::string& messages)
 {
     Handle(StepData_Protocol) stepProtocol = Handle(StepData_Protocol)::DownCast(protocol);
-    if (stepProtocol.IsNull()) return false;
-    std::shared_ptr<std::ostream> out = OSD_FileSystem::DefaultFileSystem()->OpenOStream(
-        path, std::ios::out | std::ios::binary | std::ios::trunc);
-    if (out == nullptr || !out->good()) return false;
-    StepData_StepWriter writer(model);
-    writer.SendModel(stepProtocol);
-    messages += XLATE_CheckMessages(writer.CheckList());
-    bool good = writer.Print(*out);
-    out->flush();
-    good = good && out->good();
-    out.reset();
+    if (stepProtocol.IsNull() || given.empty()) return false;
+    // A link at the path keeps linking: the file it names is the one replaced.
+    std::string path = given;
+    if (char* real = ::realpath(given.c_str(), nullptr)) {
+        path = real;
+        std::free(real);
+    }
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    const std::string name = path.substr(folder.size());
+    std::string temp = folder + "." + name.substr(0, 200) + ".step-XXXXXX";
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) return false;
+    bool good = ::fchmod(fd, modeFor(path)) == 0;
+    ::close(fd);
+    {
+        std::ofstream out(temp, std::ios::out | std::ios::binary | std::ios::trunc);
+        StepData_StepWriter writer(model);
+        writer.SendModel(stepProtocol);
+        messages += XLATE_CheckMessages(writer.CheckList());
+        good = good && out.good() && writer.Print(out);
+        out.close();
+        good = good && !out.fail();
+    }
+    good = good && ::rename(temp.c_str(), path.c_str()) == 0;
+    if (!good) ::unlink(temp.c_str());
     return good;
 }
 
@@ -298,7 +331,7 @@ bool writeStep(const Handle(TDocStd_Document) & doc, const char* path, const Ste
     for (const auto& [shape, label] : written)
         if (colours->GetColor(label, XCAFDoc_ColorGen, colour)) styles.add(shape, colour);
     applyHeader(model, header, styles.record(model));
-    const bool wrote = writeModel(model, session->Protocol(), path, messages);
+    const bool wrote = writeModel(model, session->Protocol(), path != nullptr ? path : "", messages);
     messages += XLATE_CheckMessages(process->CheckList(Standard_False));
     process.Nullify();
     session.Nullify();
