@@ -178,6 +178,49 @@ TEST_F(StepExchangeTest, ABodyWhoseOnlyColourIsOnAFaceComesInInThatColour)
     EXPECT_EQ(colour.blue, 0);
 }
 
+TEST_F(StepExchangeTest, OcctsOwnColourReaderFindsEveryRootOfAnExportInItsColour)
+{
+    // A cut leaves a compound holding its one solid, and a body of two boxes
+    // is a compound of two: neither maps to a styled item of its own.
+    struct Case {
+        const char* what;
+        int solids, edges, vertices;
+        RGB8 colour;
+    } cases[] = {
+        {"a box", 1, 0, 0, kRed},
+        {"a drilled block", 1, 0, 0, kViolet},
+        {"two boxes in one body", 2, 0, 0, kBlue},
+        {"a line", 0, 1, 0, kGreen},
+        {"a point", 0, 0, 1, kCyan},
+    };
+    solid(test_bodies::box(1, 2, 3), cases[0].colour);
+    solid(test_bodies::drilledBlock(), cases[1].colour);
+    solid(test_bodies::twoBoxes(), cases[2].colour);
+    LineClass* line = nullptr;
+    ASSERT_EQ(kx_Line(Pt3D{0, 0, 0}, Pt3D{3, 4, 0}, &line), 0);
+    insert(line, cases[3].colour);
+    PointClass* point = nullptr;
+    ASSERT_EQ(kx_Point(Pt3D{7, 8, 9}, &point), 0);
+    insert(point, cases[4].colour);
+    ASSERT_EQ(writeAll("roots.stp"), 1);
+
+    const step_occt::ColouredRoots read = step_occt::colouredRoots(pathOf("roots.stp"));
+    ASSERT_TRUE(read.read);
+    EXPECT_EQ(read.products, int(std::size(cases))) << "a product each, the two boxes one, not an assembly";
+    const std::vector<step_occt::ColouredRoot>& roots = read.roots;
+    ASSERT_EQ(roots.size(), std::size(cases));
+    for (size_t i = 0; i < roots.size(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(roots[i].solids, c.solids);
+        EXPECT_EQ(roots[i].colouredSolids, c.solids);
+        EXPECT_EQ(roots[i].edges, c.edges);
+        EXPECT_EQ(roots[i].vertices, c.vertices);
+        const std::array<int, 3> want = {c.colour.red, c.colour.green, c.colour.blue};
+        EXPECT_EQ(roots[i].colours, (std::vector<std::array<int, 3>>{want}));
+    }
+}
+
 TEST_F(StepExchangeTest, TheHeaderNamesTheSchemaTheFileTheUserAndTheProgram)
 {
     solid(test_bodies::box(1, 1, 1), kRed);
@@ -194,6 +237,8 @@ TEST_F(StepExchangeTest, TheHeaderNamesTheSchemaTheFileTheUserAndTheProgram)
         ASSERT_TRUE(header.read);
         const StepHeader made = STEP_Header(specFor("header.stp"));
         EXPECT_EQ(header.schema, "CONFIG_CONTROL_DESIGN");
+        // The box's colour is a style, whose schema the header names too.
+        EXPECT_EQ(header.schemas, (std::vector<std::string>{"CONFIG_CONTROL_DESIGN", "SHAPE_APPEARANCE_LAYER_MIM"}));
         EXPECT_EQ(header.name, "header.stp");
         EXPECT_EQ(header.author, withPrefs ? "Ada Lovelace" : "unknown author");
         EXPECT_EQ(header.organisation, withPrefs ? "Analytical Engines" : "unknown organization");

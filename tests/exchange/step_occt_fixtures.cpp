@@ -16,12 +16,15 @@
 #include <Interface_HArray1OfHAsciiString.hxx>
 #include <Interface_Static.hxx>
 #include <Quantity_Color.hxx>
+#include <STEPCAFControl_Reader.hxx>
 #include <STEPCAFControl_Writer.hxx>
 #include <STEPControl_Controller.hxx>
 #include <STEPControl_Reader.hxx>
 #include <STEPControl_Writer.hxx>
+#include <StepBasic_Product.hxx>
 #include <StepData_StepModel.hxx>
 #include <TCollection_HAsciiString.hxx>
+#include <TDF_LabelSequence.hxx>
 #include <TDocStd_Document.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
@@ -30,6 +33,12 @@
 #include <XCAFDoc_ColorTool.hxx>
 #include <XCAFDoc_DocumentTool.hxx>
 #include <XCAFDoc_ShapeTool.hxx>
+#include <XCAFPrs.hxx>
+#include <XCAFPrs_IndexedDataMapOfShapeStyle.hxx>
+#include <XCAFPrs_Style.hxx>
+
+#include <algorithm>
+#include <cmath>
 
 namespace step_occt {
 
@@ -86,6 +95,52 @@ BareRead bareRead(const std::string& path)
     return out;
 }
 
+ColouredRoots colouredRoots(const std::string& path)
+{
+    ColouredRoots out;
+    STEPCAFControl_Reader reader;
+    reader.SetColorMode(Standard_True);
+    if (reader.ReadFile(path.c_str()) != IFSelect_RetDone) return out;
+    Handle(StepData_StepModel) model = reader.ChangeReader().StepModel();
+    for (int i = 1; i <= model->NbEntities(); ++i)
+        if (model->Value(i)->IsKind(STANDARD_TYPE(StepBasic_Product))) ++out.products;
+    Handle(XCAFApp_Application) app = XCAFApp_Application::GetApplication();
+    Handle(TDocStd_Document) doc;
+    app->NewDocument("MDTV-XCAF", doc);
+    out.read = reader.Transfer(doc) == Standard_True;
+    Handle(XCAFDoc_ShapeTool) shapes = XCAFDoc_DocumentTool::ShapeTool(doc->Main());
+    TDF_LabelSequence roots;
+    shapes->GetFreeShapes(roots);
+    for (int i = 1; i <= roots.Length(); ++i) {
+        ColouredRoot root;
+        const TopoDS_Shape shape = XCAFDoc_ShapeTool::GetShape(roots.Value(i));
+        for (TopExp_Explorer e(shape, TopAbs_EDGE, TopAbs_FACE); e.More(); e.Next()) ++root.edges;
+        for (TopExp_Explorer e(shape, TopAbs_VERTEX, TopAbs_EDGE); e.More(); e.Next()) ++root.vertices;
+        XCAFPrs_IndexedDataMapOfShapeStyle settings;
+        XCAFPrs::CollectStyleSettings(roots.Value(i), TopLoc_Location(), settings);
+        for (TopExp_Explorer e(shape, TopAbs_SOLID); e.More(); e.Next()) {
+            ++root.solids;
+            if (settings.Contains(e.Current()) || settings.Contains(shape)) ++root.colouredSolids;
+        }
+        auto add = [&root](const Quantity_Color& c) {
+            double r = 0, g = 0, b = 0;
+            c.Values(r, g, b, Quantity_TOC_sRGB);
+            const std::array<int, 3> rgb = {int(std::lround(r * 255)), int(std::lround(g * 255)),
+                                            int(std::lround(b * 255))};
+            if (std::find(root.colours.begin(), root.colours.end(), rgb) == root.colours.end())
+                root.colours.push_back(rgb);
+        };
+        for (int j = 1; j <= settings.Extent(); ++j) {
+            const XCAFPrs_Style& style = settings.FindFromIndex(j);
+            if (style.IsSetColorSurf()) add(style.GetColorSurf());
+            if (style.IsSetColorCurv()) add(style.GetColorCurv());
+        }
+        out.roots.push_back(root);
+    }
+    app->Close(doc);
+    return out;
+}
+
 double writeFixture(Fixture fixture, const std::string& path)
 {
     const TopoDS_Shape shape = fixture == Fixture::HolePlate      ? exchange_testing::drilledPlate()
@@ -137,7 +192,8 @@ Header readHeader(const std::string& path)
         model->HeaderEntity(STANDARD_TYPE(HeaderSection_FileDescription)));
     if (schema.IsNull() || name.IsNull() || description.IsNull()) return out;
     out.read = true;
-    if (schema->NbSchemaIdentifiers() > 0) out.schema = text(schema->SchemaIdentifiersValue(1));
+    for (int i = 1; i <= schema->NbSchemaIdentifiers(); ++i) out.schemas.push_back(text(schema->SchemaIdentifiersValue(i)));
+    if (!out.schemas.empty()) out.schema = out.schemas.front();
     out.name = text(name->Name());
     if (name->NbAuthor() > 0) out.author = text(name->AuthorValue(1));
     if (name->NbOrganization() > 0) out.organisation = text(name->OrganizationValue(1));

@@ -4,7 +4,9 @@
 // the header of a file.
 #pragma once
 
+#include <array>
 #include <string>
+#include <vector>
 
 namespace step_occt {
 
@@ -28,7 +30,25 @@ double writeFixture(Fixture fixture, const std::string& path);
 // False when it was not written.
 bool writeBoxWithOneColouredFace(const std::string& path, double red, double green, double blue);
 
+// A root of a file as OCCT's own reader with colours takes it: its solids
+// (and those of them with a style of their own or of the root), free edges
+// and free vertices, and the distinct colours (0-255 a component) its style
+// settings give it or its parts.
+struct ColouredRoot {
+    int solids = 0, colouredSolids = 0, edges = 0, vertices = 0;
+    std::vector<std::array<int, 3>> colours;
+};
+struct ColouredRoots {
+    bool read = false;
+    // The file's products (an assembly is one, and one for each part).
+    int products = 0;
+    std::vector<ColouredRoot> roots;
+};
+ColouredRoots colouredRoots(const std::string& path);
+
 struct Header {
+    // The first of the file's schemas, and all of them.
+    std::vector<std::string> schemas;
     std::string schema, name, author, organisation, originatingSystem, authorisation, preprocessor, description,
         implementationLevel;
     bool read = false;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -70,6 +71,70 @@ TEST_F(StepTranslatorTest, NothingToWriteFailsWithoutAFileAndBadFilesNameThemsel
     EXPECT_FALSE(bad.ok());
     EXPECT_NE(bad.message.find(path("bad.stp")), std::string::npos) << bad.message;
     EXPECT_TRUE(read.empty());
+}
+
+// The names in the test's folder.
+std::vector<std::string> namesIn(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+outcome writeBox(const std::string& where)
+{
+    BODY* box = nullptr;
+    if (!api_make_cuboid(1, 2, 3, box).ok()) return outcome{KERR_NOT_DONE, "no box"};
+    std::vector<ENTITY*> list{box};
+    const outcome result = api_xstep_write(list, where.c_str(), nullptr, StepHeader{});
+    api_del_entity_list(list);
+    return result;
+}
+
+TEST_F(StepTranslatorTest, AFileThatCannotBeMadeIsAFailedWriteNamingItThatLeavesNothingBehind)
+{
+    std::filesystem::create_directory(path("folder.stp"));
+    const std::vector<std::string> before = namesIn(folder.path());
+    for (const std::string& where : {path("missing/box.stp"), path("folder.stp")}) {
+        SCOPED_TRACE(where);
+        const outcome result = writeBox(where);
+        EXPECT_EQ(result.err, KERR_XLATE_WRITE);
+        EXPECT_NE(result.message.find(where), std::string::npos) << result.message;
+        EXPECT_FALSE(std::filesystem::is_regular_file(where));
+        EXPECT_EQ(namesIn(folder.path()), before);
+    }
+}
+
+TEST_F(StepTranslatorTest, AWriteReplacesAnEarlierFileWholeAndKeepsItsPermissions)
+{
+    const std::string file = path("box.stp");
+    std::ofstream(file) << "an earlier export";
+    std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                                           std::filesystem::perms::group_read);
+    ASSERT_TRUE(writeBox(file).ok());
+    EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"box.stp"});
+    EXPECT_EQ(std::filesystem::status(file).permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                  std::filesystem::perms::group_read);
+    std::ifstream in(file);
+    std::string first;
+    std::getline(in, first);
+    EXPECT_EQ(first, "ISO-10303-21;");
+    std::vector<ENTITY*> read;
+    ASSERT_TRUE(api_xstep_read(read, file.c_str(), nullptr).ok());
+    EXPECT_EQ(read.size(), 1u);
+    api_del_entity_list(read);
+
+    // Written through a link, the file linked to is replaced and the link kept.
+    std::filesystem::create_symlink(file, path("link.stp"));
+    std::filesystem::remove(file);
+    std::ofstream(file) << "an earlier export";
+    ASSERT_TRUE(writeBox(path("link.stp")).ok());
+    EXPECT_TRUE(std::filesystem::is_symlink(path("link.stp")));
+    std::ifstream again(file);
+    std::getline(again, first);
+    EXPECT_EQ(first, "ISO-10303-21;");
 }
 
 TEST_F(StepTranslatorTest, ReadsAndWritesRightAfterOneAnotherEachGetTheirOwnResult)

@@ -4,25 +4,52 @@
 #include <APIHeaderSection_MakeHeader.hxx>
 #include <IFSelect_ReturnStatus.hxx>
 #include <Interface_Static.hxx>
+#include <Message_ProgressScope.hxx>
+#include <Quantity_Color.hxx>
 #include <STEPCAFControl_Controller.hxx>
 #include <STEPCAFControl_Reader.hxx>
-#include <STEPCAFControl_Writer.hxx>
+#include <STEPConstruct.hxx>
+#include <STEPConstruct_Styles.hxx>
 #include <STEPControl_Controller.hxx>
 #include <STEPControl_Reader.hxx>
 #include <STEPControl_Writer.hxx>
+#include <StepData_Protocol.hxx>
 #include <StepData_StepModel.hxx>
+#include <StepData_StepWriter.hxx>
+#include <StepRepr_HArray1OfRepresentationItem.hxx>
+#include <StepRepr_RepresentationItem.hxx>
+#include <StepShape_ShapeRepresentation.hxx>
+#include <StepVisual_Colour.hxx>
+#include <StepVisual_MechanicalDesignGeometricPresentationRepresentation.hxx>
+#include <StepVisual_PresentationStyleAssignment.hxx>
+#include <StepVisual_StyledItem.hxx>
 #include <TCollection_HAsciiString.hxx>
+#include <TDF_LabelSequence.hxx>
+#include <TopTools_MapOfShape.hxx>
+#include <TopoDS_Iterator.hxx>
+#include <TransferBRep.hxx>
+#include <TransferBRep_ShapeMapper.hxx>
 #include <Transfer_FinderProcess.hxx>
 #include <Transfer_TransientProcess.hxx>
+#include <XCAFDoc_ColorTool.hxx>
+#include <XCAFDoc_DocumentTool.hxx>
+#include <XCAFDoc_ShapeTool.hxx>
 #include <XSControl_TransferReader.hxx>
 #include <XSControl_TransferWriter.hxx>
-#include <XCAFDoc_DocumentTool.hxx>
 #include <XSControl_WorkSession.hxx>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <mutex>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 #include "kernel/leak_checks.h"
 #include "kernel/step_translator.h"
@@ -41,7 +68,7 @@ void prepare()
         __lsan::ScopedDisabler onceOnly;
 #endif
         STEPControl_Controller::Init();
-        // The readers and writers with colours make their own controller,
+        // The reader with colours makes its own controller,
         // and its editors, once per run as well.
         STEPCAFControl_Controller::Init();
     });
@@ -58,40 +85,30 @@ void prepare(const Handle(TDocStd_Document) & doc, std::string& messages)
     if (!XCAFDoc_DocumentTool::IsXCAFDocument(doc)) messages += "Error: Application attributes trasnfer failed\n";
 }
 
-// A reader or writer that carries colours, those given to one occurrence of
-// an assembly's part among them, and nothing else. Each other kind of data
-// the translator carries by default (names, layers, validation properties,
+// A reader that carries colours, those given to one occurrence of an
+// assembly's part among them, and nothing else. Each other kind of data the
+// translator carries by default (names, layers, validation properties,
 // tolerances, materials, views) is a pass over the whole model: 4-6 % of
 // reading a plate of 490 faces.
-template <class Translator>
-void coloursAndNothingElse(Translator& translator)
-{
-    translator.SetColorMode(Standard_True);
-    translator.SetNameMode(Standard_False);
-    translator.SetLayerMode(Standard_False);
-    translator.SetPropsMode(Standard_False);
-}
-
 void coloursOnly(STEPCAFControl_Reader& reader)
 {
-    coloursAndNothingElse(reader);
+    reader.SetColorMode(Standard_True);
+    reader.SetNameMode(Standard_False);
+    reader.SetLayerMode(Standard_False);
+    reader.SetPropsMode(Standard_False);
     reader.SetGDTMode(Standard_False);
     reader.SetMatMode(Standard_False);
     reader.SetViewMode(Standard_False);
 }
 
-void coloursOnly(STEPCAFControl_Writer& writer)
-{
-    coloursAndNothingElse(writer);
-    writer.SetDimTolMode(Standard_False);
-    writer.SetMaterialMode(Standard_False);
-}
-
 Handle(TCollection_HAsciiString) text(const std::string& value) { return new TCollection_HAsciiString(value.c_str()); }
 
-void applyHeader(const Handle(StepData_StepModel) & model, const StepHeader& header)
+// The header's texts; with styles in the model, the schema of styles joins
+// the file's schemas.
+void applyHeader(const Handle(StepData_StepModel) & model, const StepHeader& header, bool styled)
 {
     APIHeaderSection_MakeHeader made(model);
+    if (styled) made.AddSchemaIdentifier(text("SHAPE_APPEARANCE_LAYER_MIM"));
     if (!header.fileName.empty()) made.SetName(text(header.fileName.substr(0, 255)));
     if (!header.author.empty()) made.SetAuthorValue(1, text(header.author));
     if (!header.organisation.empty()) made.SetOrganizationValue(1, text(header.organisation));
@@ -165,6 +182,117 @@ void readStep(const char* path, const Handle(TDocStd_Document) & doc, std::strin
     lateRelease().release(std::move(owned));
 }
 
+// The colours of the written roots, styled as the colour-aware writer styles
+// them: a styled item for each item a root was written as (for a root that
+// maps to none, a compound, those of its members), surfaces and curves
+// alike in the root's colour, and for each root a presentation in the
+// context of its shape representation holding them. The transfer's own
+// maps lead to the items and contexts; the writer's styling tool, given the
+// session, would first build the model's reference graph (some 10 % of
+// writing a plate of 490 faces) to look them up there.
+class RootStyles {
+public:
+    explicit RootStyles(const Handle(Transfer_FinderProcess) & process) : m_process(process) {}
+    void add(const TopoDS_Shape& root, const Quantity_Color& colour)
+    {
+        Handle(StepShape_ShapeRepresentation) representation;
+        if (!m_process->FindTypedTransient(TransferBRep::ShapeMapper(m_process, root),
+                                           STANDARD_TYPE(StepShape_ShapeRepresentation), representation))
+            return;
+        const Handle(StepVisual_Colour) encoded = STEPConstruct_Styles::EncodeColor(colour, m_named, m_rgb);
+        TopTools_MapOfShape seen;
+        style(root, encoded, seen);
+        if (m_styles.NbStyles() == 0) return;
+        Handle(StepRepr_HArray1OfRepresentationItem) items =
+            new StepRepr_HArray1OfRepresentationItem(1, m_styles.NbStyles());
+        for (int i = 1; i <= m_styles.NbStyles(); ++i) items->SetValue(i, m_styles.Style(i));
+        m_styles.ClearStyles();
+        Handle(StepVisual_MechanicalDesignGeometricPresentationRepresentation) presentation =
+            new StepVisual_MechanicalDesignGeometricPresentationRepresentation;
+        presentation->Init(new TCollection_HAsciiString(""), items, representation->ContextOfItems());
+        m_presentations.push_back(presentation);
+    }
+    // The presentations join the model once every root is styled, and the
+    // header names the schema of styles; false when there were none.
+    bool record(const Handle(StepData_StepModel) & model) const
+    {
+        for (const auto& presentation : m_presentations) model->AddWithRefs(presentation);
+        return !m_presentations.empty();
+    }
+
+private:
+    void style(const TopoDS_Shape& shape, const Handle(StepVisual_Colour) & colour, TopTools_MapOfShape& seen)
+    {
+        if (!seen.Add(shape)) return;
+        TopLoc_Location location;
+        const Handle(StepRepr_RepresentationItem) item = STEPConstruct::FindEntity(m_process, shape, location);
+        if (!item.IsNull()) {
+            m_styles.AddStyle(item, m_styles.MakeColorPSA(item, colour, colour, colour, 0.0),
+                              Handle(StepVisual_StyledItem)());
+            return;
+        }
+        for (TopoDS_Iterator it(shape); it.More(); it.Next()) style(it.Value(), colour, seen);
+    }
+
+    Handle(Transfer_FinderProcess) m_process;
+    STEPConstruct_Styles m_styles;
+    STEPConstruct_DataMapOfAsciiStringTransient m_named;
+    STEPConstruct_DataMapOfPointTransient m_rgb;
+    std::vector<Handle(StepVisual_MechanicalDesignGeometricPresentationRepresentation)> m_presentations;
+};
+
+// The permission bits a file written at the path gets: those of the file it
+// replaces, else what the user's umask allows.
+mode_t modeFor(const std::string& path)
+{
+    struct stat old {};
+    if (::stat(path.c_str(), &old) == 0) return old.st_mode & 07777;
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+// The model as a STEP file, written as the writer's own file output writes
+// it (its Write would first build the model's reference graph and a copy
+// map of every entity, neither of which the output uses), into a private
+// file beside the path that then takes the path's name: a write that fails
+// leaves a file already there as it was.
+bool writeModel(const Handle(StepData_StepModel) & model, const Handle(Interface_Protocol) & protocol,
+                const std::string& given, std::string& messages)
+{
+    Handle(StepData_Protocol) stepProtocol = Handle(StepData_Protocol)::DownCast(protocol);
+    if (stepProtocol.IsNull() || given.empty()) return false;
+    // A link at the path keeps linking: the file it names is the one replaced.
+    std::string path = given;
+    if (char* real = ::realpath(given.c_str(), nullptr)) {
+        path = real;
+        std::free(real);
+    }
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    const std::string name = path.substr(folder.size());
+    std::string temp = folder + "." + name.substr(0, 200) + ".step-XXXXXX";
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) return false;
+    bool good = ::fchmod(fd, modeFor(path)) == 0;
+    ::close(fd);
+    {
+        std::ofstream out(temp, std::ios::out | std::ios::binary | std::ios::trunc);
+        StepData_StepWriter writer(model);
+        writer.SendModel(stepProtocol);
+        messages += XLATE_CheckMessages(writer.CheckList());
+        good = good && out.good() && writer.Print(out);
+        out.close();
+        good = good && !out.fail();
+    }
+    good = good && ::rename(temp.c_str(), path.c_str()) == 0;
+    if (!good) ::unlink(temp.c_str());
+    return good;
+}
+
+// The document's free shapes go through the plain writer, each a product of
+// its own as the colour-aware writer makes them, and their general colours
+// are added after.
 bool writeStep(const Handle(TDocStd_Document) & doc, const char* path, const StepHeader& header, std::string& messages,
                const Message_ProgressRange& progress)
 {
@@ -172,20 +300,42 @@ bool writeStep(const Handle(TDocStd_Document) & doc, const char* path, const Ste
     prepare(doc, messages);
     Interface_Static::SetCVal("write.step.schema", "AP203");
     if (!Interface_Static::SetCVal("write.step.unit", "INCH")) messages += "Error: Write unit was not properly set\n";
-    auto owned = std::make_unique<STEPCAFControl_Writer>();
-    STEPCAFControl_Writer& writer = *owned;
-    coloursOnly(writer);
-    if (!writer.Transfer(doc, STEPControl_AsIs, nullptr, progress))
-        throw Standard_Failure("The model could not be translated to STEP.");
-    {
-        Handle(StepData_StepModel) model = writer.ChangeWriter().Model();
-        if (!model.IsNull()) applyHeader(model, header);
+    Handle(XCAFDoc_ShapeTool) shapes = XCAFDoc_DocumentTool::ShapeTool(doc->Main());
+    Handle(XCAFDoc_ColorTool) colours = XCAFDoc_DocumentTool::ColorTool(doc->Main());
+    TDF_LabelSequence roots;
+    shapes->GetFreeShapes(roots);
+    auto owned = std::make_unique<STEPControl_Writer>();
+    STEPControl_Writer& writer = *owned;
+    Message_ProgressScope scope(progress, "", std::max(1, roots.Length()));
+    std::vector<std::pair<TopoDS_Shape, TDF_Label>> written;
+    // A compound goes out as one product holding its members, not as an
+    // assembly of a product each (the translator's own choice for a compound
+    // of several solids); the setting is the translator's, and put back.
+    const int assemblies = Interface_Static::IVal("write.step.assembly");
+    Interface_Static::SetIVal("write.step.assembly", 0);
+    for (int i = 1; i <= roots.Length() && scope.More(); ++i) {
+        const TopoDS_Shape shape = XCAFDoc_ShapeTool::GetShape(roots.Value(i));
+        if (shape.IsNull()) continue;
+        // No transfer rebuilds the model's reference graph: nothing below
+        // looks it up.
+        if (writer.Transfer(shape, STEPControl_AsIs, Standard_False, scope.Next()) == IFSelect_RetDone)
+            written.emplace_back(shape, roots.Value(i));
     }
-    const bool wrote = writer.Write(path) == IFSelect_RetDone;
-    Handle(XSControl_WorkSession) session = writer.ChangeWriter().WS();
-    if (!session.IsNull() && !session->TransferWriter().IsNull() && !session->TransferWriter()->FinderProcess().IsNull())
-        messages += XLATE_CheckMessages(session->TransferWriter()->FinderProcess()->CheckList(Standard_False));
+    Interface_Static::SetIVal("write.step.assembly", assemblies);
+    if (written.empty() || !scope.More()) throw Standard_Failure("The model could not be translated to STEP.");
+    Handle(StepData_StepModel) model = writer.Model();
+    Handle(XSControl_WorkSession) session = writer.WS();
+    Handle(Transfer_FinderProcess) process = session->TransferWriter()->FinderProcess();
+    RootStyles styles(process);
+    Quantity_Color colour;
+    for (const auto& [shape, label] : written)
+        if (colours->GetColor(label, XCAFDoc_ColorGen, colour)) styles.add(shape, colour);
+    applyHeader(model, header, styles.record(model));
+    const bool wrote = writeModel(model, session->Protocol(), path != nullptr ? path : "", messages);
+    messages += XLATE_CheckMessages(process->CheckList(Standard_False));
+    process.Nullify();
     session.Nullify();
+    model.Nullify();
     lateRelease().release(std::move(owned));
     return wrote;
 }

@@ -33,9 +33,10 @@ struct StepModuleApi {
     // text naming the file when it cannot be read or holds nothing.
     void (*read)(const char* path, const Handle(TDocStd_Document) & doc, std::string& messages,
                  const Message_ProgressRange& progress);
-    // Writes the document's free shapes (inches) as AP203 in inches with the
-    // header; the transfer's messages are appended. False when the file
-    // could not be written; Standard_Failure when nothing could be translated.
+    // Writes the document's free shapes (inches), each in the general colour
+    // of its label, as AP203 in inches with the header; the transfer's
+    // messages are appended. False when the file could not be written;
+    // Standard_Failure when nothing could be translated.
     bool (*write)(const Handle(TDocStd_Document) & doc, const char* path, const StepHeader& header,
                   std::string& messages, const Message_ProgressRange& progress);
     // Waits until the reader or writer of the last read or write is freed

@@ -49,6 +49,16 @@ BODY* filletedBox(double x)
 
 BODY* cylinder() { return KERNEL_MakeBody(BRepPrimAPI_MakeCylinder(5, 20).Shape()); }
 
+BODY* twoBoxes()
+{
+    BRep_Builder builder;
+    TopoDS_Compound both;
+    builder.MakeCompound(both);
+    builder.Add(both, BRepPrimAPI_MakeBox(1, 1, 1).Shape());
+    builder.Add(both, BRepPrimAPI_MakeBox(gp_Pnt(3, 0, 0), 1, 1, 1).Shape());
+    return KERNEL_MakeBody(both);
+}
+
 }  // namespace test_bodies
 
 namespace test_bodies {

@@ -18,6 +18,8 @@ BODY* drilledBlock(double size = 20);
 BODY* filletedBox(double x = 0);
 // A cylinder of radius 5 and height 20 on the z axis.
 BODY* cylinder();
+// Two unit boxes, from the origin and from (3, 0, 0), as one body.
+BODY* twoBoxes();
 
 }  // namespace test_bodies
 
