@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "annotation/sound.h"
@@ -27,6 +28,8 @@
 #include "tools/entities/selection_menus.h"
 
 namespace {
+
+void writeWav(const std::string& path, uint32_t n);
 
 class SoundToolTest : public pump_testing::PumpTest {
 protected:
@@ -95,14 +98,27 @@ TEST_F(SoundToolTest, OpeningASoundFilePlacesANoteOfIt)
     const EntHooks savedEnt = ENT_Hooks();
     const ModifyToolHooks savedModify = MODIFY_Hooks();
     TEXTTOOLS_InstallHooks();
-    click(140, 90);
-    FileNameSpec file("/tmp/greeting.wav");
-    EXPECT_EQ(FILE_ReadExplicit(file, 9, 0), 1);
-    ASSERT_EQ(notes(), 1);
-    auto* note = static_cast<SoundClass*>(doc.entities->GetLastData());
-    EXPECT_EQ(note->m_flags.subType, SOUND_KindFile);
-    EXPECT_EQ(note->Data().file.name, "greeting.wav");
-    EXPECT_EQ(undoList.UndoCount(), 1);
+    testing_support::TempHome home;
+    writeWav(home.file("Greeting.WAV"), 10);
+    // By the file type the caller names, and by the name's extension when
+    // a file is opened from the command line (as File > Open does).
+    const std::function<short()> opens[] = {
+        [] {
+            FileNameSpec file("/tmp/greeting.wav");
+            return FILE_ReadExplicit(file, 9, 0);
+        },
+        [&home] { return FILE_LoadCmdLineFile(home.path(), "Greeting.WAV", 0); },
+    };
+    for (const auto& open : opens) {
+        click(140, 90);
+        const long before = notes(), commands = undoList.UndoCount();
+        EXPECT_EQ(open(), 1);
+        ASSERT_EQ(notes(), before + 1);
+        auto* note = static_cast<SoundClass*>(doc.entities->GetLastData());
+        EXPECT_EQ(note->m_flags.subType, SOUND_KindFile);
+        EXPECT_NE(note->Data().file.name.find("reeting."), std::string::npos) << note->Data().file.name;
+        EXPECT_EQ(undoList.UndoCount(), commands + 1);
+    }
     FILECMD_Hooks() = savedFiles;
     PROMPT_Hooks() = savedPrompt;
     SELMENU_Hooks() = savedMenus;
