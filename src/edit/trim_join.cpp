@@ -42,7 +42,7 @@ constexpr unsigned kToleranceLabel = 740;
 // this close are merged; a curve with ends this close is closed; an end
 // this near its target is not moved.
 constexpr double kConnectGap = 0.005, kMergeGap = 0.0001, kTiny = 1e-14;
-constexpr double kColinear = 1e-6, kDuplicate = 1e-6;
+constexpr double kDuplicate = 1e-6;
 constexpr short kPromptMoved = 1;
 
 Pt3D pointAt(CurveClass* c, double t)
@@ -162,8 +162,9 @@ short MergeLines(CurveClass* a, CurveClass* b, CurveClass** result)
     if (a->m_flags.type != ENT_LINE || b->m_flags.type != ENT_LINE) return 0;
     if (a->GetNumDefPts() != 2 || b->GetNumDefPts() != 2) return 0;
     const Pt3D a0 = a->GetPts(0), a1 = a->GetPts(1), b0 = b->GetPts(0), b1 = b->GetPts(1);
-    if (!V3Colinear(a0, a1, b0) || !V3Colinear(a0, a1, b1)) return 0;
-    (void)kColinear;
+    // Both ends of b on the line of a (whose ends differ): asked the other
+    // way round, the test would lean on a line through two touching ends.
+    if (!V3Colinear(a0, b0, a1) || !V3Colinear(a0, b1, a1)) return 0;
     struct Case {
         Pt3D p, q, from, to;
     };
