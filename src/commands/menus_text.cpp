@@ -5,6 +5,8 @@
 // until that service is built they stay in the menus, disabled.
 #include <algorithm>
 #include <cstring>
+#include <map>
+#include <vector>
 
 #include "base/app_folders.h"
 #include "base/ini_file.h"
@@ -158,10 +160,37 @@ void MBAR_UpdateFontMenu(short menuId)
         budget = ini.GetINT32("Fonts", "NumFontItemsInMenu", MENU_MaxFontItems);
         onlyOutline = ini.GetBool("Fonts", "OnlyShowTTFonts", false);
     }
-    // The bar is drawn once for the whole refill.
-    SYS_HoldMenuBarDrawing(true);
-    const int listed = MBAR_FillFontMenu(menu, static_cast<unsigned>(menuId), MBAR_FontTableEntries(), budget, onlyOutline);
-    SYS_HoldMenuBarDrawing(false);
+    // Every command ends here: a submenu that already lists these fonts as
+    // asked is left as it is (refilling it costs more than most commands).
+    std::vector<FontMenuEntry> fonts = MBAR_FontTableEntries();
+    struct Filled {
+        const qozMenu* menu = nullptr;
+        long entries = -1;
+        int budget = 0;
+        bool onlyOutline = false;
+        std::vector<FontMenuEntry> fonts;
+        int listed = 0;
+    };
+    static std::map<short, Filled> filled;
+    Filled& last = filled[menuId];
+    const auto sameFonts = [&] {
+        if (last.fonts.size() != fonts.size()) return false;
+        for (size_t i = 0; i < fonts.size(); ++i) {
+            const FontMenuEntry &a = last.fonts[i], &b = fonts[i];
+            if (a.index != b.index || a.used != b.used || a.outline != b.outline || a.name != b.name) return false;
+        }
+        return true;
+    };
+    const bool unchanged = last.menu == menu && last.entries == menu->EntryCount() && last.budget == budget &&
+                           last.onlyOutline == onlyOutline && sameFonts();
+    int listed = last.listed;
+    if (!unchanged) {
+        // The bar is drawn once for the whole refill.
+        SYS_HoldMenuBarDrawing(true);
+        listed = MBAR_FillFontMenu(menu, static_cast<unsigned>(menuId), fonts, budget, onlyOutline);
+        SYS_HoldMenuBarDrawing(false);
+        last = Filled{menu, menu->EntryCount(), budget, onlyOutline, std::move(fonts), listed};
+    }
     // With a document open the submenu's entry is enabled when it lists a
     // font, and the marks follow.
     if (thelist == nullptr)

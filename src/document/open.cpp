@@ -1,6 +1,8 @@
 // Open, insert, revert, templates and close.
 #include "document/open.h"
 
+#include <cctype>
+
 #include <cstring>
 
 #include "base/app_folders.h"
@@ -136,10 +138,29 @@ void deselectAll()
     if (EDIT_Hooks().deselectAll != nullptr) EDIT_Hooks().deselectAll();
 }
 
-// Image files open as pictures placed in the drawing, grids of points as
-// surfaces; all else as documents.
+// The note kind a file opens as by its name's extension (any case): 0 for
+// none.
+short noteFileType(const std::string& name)
+{
+    const size_t dot = name.rfind('.');
+    if (dot == std::string::npos) return 0;
+    std::string ext = name.substr(dot + 1);
+    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    static const char* const kSounds[] = {"wav", "wave", "aif", "aiff", "aifc", "au",
+                                          "snd", "mp3", "ogg", "oga",  "flac", "m4a"};
+    static const char* const kMovies[] = {"mov", "qt", "mp4", "m4v", "avi", "mkv", "webm", "mpg", "mpeg"};
+    for (const char* e : kSounds)
+        if (ext == e) return kSoundFileType;
+    for (const char* e : kMovies)
+        if (ext == e) return kMovieFileType;
+    return 0;
+}
+
+// Sound and movie files open as notes, image files as pictures placed in the
+// drawing, grids of points as surfaces; all else as documents.
 short openedType(const FileNameSpec& spec)
 {
+    if (const short note = noteFileType(spec.name); note != 0) return note;
     const auto isPicture = FILECMD_Hooks().isPictureFile;
     if (isPicture != nullptr && isPicture(spec)) return kPictFileType;
     const auto isGrid = FILECMD_Hooks().isGridFile;

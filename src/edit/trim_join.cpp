@@ -42,7 +42,7 @@ constexpr unsigned kToleranceLabel = 740;
 // this close are merged; a curve with ends this close is closed; an end
 // this near its target is not moved.
 constexpr double kConnectGap = 0.005, kMergeGap = 0.0001, kTiny = 1e-14;
-constexpr double kColinear = 1e-6, kDuplicate = 1e-6;
+constexpr double kDuplicate = 1e-6;
 constexpr short kPromptMoved = 1;
 
 Pt3D pointAt(CurveClass* c, double t)
@@ -162,8 +162,9 @@ short MergeLines(CurveClass* a, CurveClass* b, CurveClass** result)
     if (a->m_flags.type != ENT_LINE || b->m_flags.type != ENT_LINE) return 0;
     if (a->GetNumDefPts() != 2 || b->GetNumDefPts() != 2) return 0;
     const Pt3D a0 = a->GetPts(0), a1 = a->GetPts(1), b0 = b->GetPts(0), b1 = b->GetPts(1);
-    if (!V3Colinear(a0, a1, b0) || !V3Colinear(a0, a1, b1)) return 0;
-    (void)kColinear;
+    // Both ends of b on the line of a (whose ends differ): asked the other
+    // way round, the test would lean on a line through two touching ends.
+    if (!V3Colinear(a0, b0, a1) || !V3Colinear(a0, b1, a1)) return 0;
     struct Case {
         Pt3D p, q, from, to;
     };
@@ -350,9 +351,7 @@ public:
     {
         size_t room = 16;
         while (room < expected * 2) room *= 2;
-        keys.assign(room, 0);
-        heads.assign(room, -1);
-        used.assign(room, 0);
+        slots.assign(room, Slot{});
         mask = room - 1;
         entries.reserve(expected);
     }
@@ -360,17 +359,20 @@ public:
     {
         const uint64_t k = key(cell(p.x), cell(p.y), cell(p.z));
         size_t slot = find(k);
-        if (!used[slot]) {
-            if (++count * 2 > keys.size()) {
+        if (slots[slot].head < 0) {
+            if (++count * 2 > slots.size()) {
                 grow();
                 slot = find(k);
             }
-            used[slot] = 1;
-            keys[slot] = k;
+            slots[slot].key = k;
         }
-        entries.push_back({curve, heads[slot]});
-        heads[slot] = static_cast<int>(entries.size() - 1);
+        entries.push_back({curve, slots[slot].head});
+        slots[slot].head = static_cast<int>(entries.size() - 1);
     }
+    // Where the slot of p's cell lies, for a prefetch ahead of its use:
+    // the cells of a large drawing are spread over more memory than the
+    // caches hold.
+    const void* slotAddress(const Pt3D& p) const { return slots.data() + home(key(cell(p.x), cell(p.y), cell(p.z))); }
     // The curves with an end in a cell that the ball about p overlaps.
     template <typename F>
     void near(const Pt3D& p, F f) const
@@ -383,17 +385,21 @@ public:
         }
         for (int64_t x = lo[0]; x <= hi[0]; ++x)
             for (int64_t y = lo[1]; y <= hi[1]; ++y)
-                for (int64_t z = lo[2]; z <= hi[2]; ++z) {
-                    const size_t slot = find(key(x, y, z));
-                    if (!used[slot]) continue;
-                    for (int e = heads[slot]; e >= 0; e = entries[static_cast<size_t>(e)].next)
+                for (int64_t z = lo[2]; z <= hi[2]; ++z)
+                    for (int e = slots[find(key(x, y, z))].head; e >= 0; e = entries[static_cast<size_t>(e)].next)
                         f(entries[static_cast<size_t>(e)].curve);
-                }
     }
 
 private:
-    static constexpr double kCell = 4 * kConnectGap;
-    static int64_t cell(double v) { return static_cast<int64_t>(std::floor(v / kCell + 0.5)); }
+    static constexpr double kCell = 4 * kConnectGap, kPerCell = 1 / kCell;
+    // floor(v / kCell + 0.5), by a product and without the library call:
+    // the cells of every end are taken several times over.
+    static int64_t cell(double v)
+    {
+        const double t = v * kPerCell + 0.5;
+        const auto i = static_cast<int64_t>(t);
+        return i - (t < static_cast<double>(i) ? 1 : 0);
+    }
     static uint64_t key(int64_t x, int64_t y, int64_t z)
     {
         // 21 bits a coordinate: distinct cells within a million cells a
@@ -402,36 +408,34 @@ private:
         return (static_cast<uint64_t>(x) & m) | ((static_cast<uint64_t>(y) & m) << 21) |
                ((static_cast<uint64_t>(z) & m) << 42);
     }
+    // The key's slot, or the empty slot where it would go.
+    size_t home(uint64_t k) const { return static_cast<size_t>((k * 0x9E3779B97F4A7C15ULL) >> 20) & mask; }
     size_t find(uint64_t k) const
     {
-        size_t slot = static_cast<size_t>((k * 0x9E3779B97F4A7C15ULL) >> 20) & mask;
-        while (used[slot] && keys[slot] != k) slot = (slot + 1) & mask;
+        size_t slot = home(k);
+        while (slots[slot].head >= 0 && slots[slot].key != k) slot = (slot + 1) & mask;
         return slot;
     }
     void grow()
     {
-        std::vector<uint64_t> oldKeys = std::move(keys);
-        std::vector<int> oldHeads = std::move(heads);
-        std::vector<unsigned char> oldUsed = std::move(used);
-        keys.assign(oldKeys.size() * 2, 0);
-        heads.assign(oldKeys.size() * 2, -1);
-        used.assign(oldKeys.size() * 2, 0);
-        mask = keys.size() - 1;
-        for (size_t i = 0; i < oldKeys.size(); ++i) {
-            if (!oldUsed[i]) continue;
-            const size_t slot = find(oldKeys[i]);
-            used[slot] = 1;
-            keys[slot] = oldKeys[i];
-            heads[slot] = oldHeads[i];
-        }
+        std::vector<Slot> old = std::move(slots);
+        slots.assign(old.size() * 2, Slot{});
+        mask = slots.size() - 1;
+        for (const Slot& s : old)
+            if (s.head >= 0) slots[find(s.key)] = s;
     }
+    // A cell's key and the head of its chain of entries, kept side by side
+    // so that a look-up touches one line of memory; head -1 marks a free
+    // slot (a used one always has an entry).
+    struct Slot {
+        uint64_t key = 0;
+        int head = -1;
+    };
     struct Entry {
         int curve;
         int next;
     };
-    std::vector<uint64_t> keys;
-    std::vector<int> heads;
-    std::vector<unsigned char> used;
+    std::vector<Slot> slots;
     std::vector<Entry> entries;
     size_t mask = 0;
     size_t count = 0;
@@ -458,6 +462,15 @@ long TRIM_ConnectMany(const std::vector<EntData*>& objects)
         ends[i].at[0] = pointAt(c, 0);
         ends[i].at[1] = pointAt(c, 1);
         ends[i].open = V3Dist2Pts(ends[i].at[0], ends[i].at[1]) >= kTiny;
+    }
+    // Slots are asked for this many curves ahead.
+    constexpr size_t kAhead = 8;
+    for (size_t i = 0; i < n; ++i) {
+        // Written out here: a function of nothing but prefetches counts as
+        // one without effect, and its calls are dropped.
+        const Pt3D* ahead = ends[std::min(i + kAhead, n - 1)].at;
+        __builtin_prefetch(grid.slotAddress(ahead[0]));
+        __builtin_prefetch(grid.slotAddress(ahead[1]));
         if (!ends[i].open) continue;
         grid.add(static_cast<int>(i), ends[i].at[0]);
         grid.add(static_cast<int>(i), ends[i].at[1]);
@@ -465,16 +478,26 @@ long TRIM_ConnectMany(const std::vector<EntData*>& objects)
     if (undo != nullptr) undo->InitList(text(kJoinUndo).c_str(), 1);
     short beep = 1;
     long moved = 0;
-    std::vector<int> candidates;
+    // Each neighbour is measured once for a curve: seen[k] holds the last
+    // curve that listed it.
+    std::vector<int> candidates, seen(n, -1);
     for (size_t i = 0; i < n; ++i) {
+        const Pt3D* ahead = ends[std::min(i + kAhead, n - 1)].at;
+        __builtin_prefetch(grid.slotAddress(ahead[0]));
+        __builtin_prefetch(grid.slotAddress(ahead[1]));
         End& a = ends[i];
         if (a.curve == nullptr || !a.open) continue;
         candidates.clear();
-        for (const Pt3D& p : a.at) grid.near(p, [&](int k) { candidates.push_back(k); });
-        std::sort(candidates.begin(), candidates.end());
-        candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+        seen[i] = static_cast<int>(i);
+        for (const Pt3D& p : a.at)
+            grid.near(p, [&](int k) {
+                if (seen[static_cast<size_t>(k)] == static_cast<int>(i)) return;
+                seen[static_cast<size_t>(k)] = static_cast<int>(i);
+                candidates.push_back(k);
+            });
+        // In the order of the document, as before.
+        if (candidates.size() > 1) std::sort(candidates.begin(), candidates.end());
         for (int k : candidates) {
-            if (static_cast<size_t>(k) == i) continue;
             End& b = ends[static_cast<size_t>(k)];
             if (b.curve == nullptr || !b.open) continue;
             // a's start to b's start, a's start to b's end, a's end to b's

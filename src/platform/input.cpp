@@ -1,6 +1,5 @@
 // Keyboard and mouse polls, the cursor table, time, date, chance and sound.
 #include "platform/input.h"
-#include "platform/sound_files.h"
 
 #include <cstdio>
 #include <cstring>
@@ -14,8 +13,6 @@
 #include "host/clock.h"
 #include "host/cursors.h"
 #include "host/screen.h"
-#include "host/sound_output.h"
-#include "base/msglog.h"
 #include "platform/draw_hooks.h"
 #include "platform/event_pump.h"
 #include "platform/g2d.h"
@@ -455,20 +452,3 @@ short SYS_Random()
 void SYS_Beep(short) { platform::screen().beep(); }
 void SYS_RecordSound(short, FileNameSpec*, long*, long*) {}
 void SYS_PlaySound(short, FileNameSpec*, long) {}
-
-bool SYS_PlaySoundFile(const char* path)
-{
-    if (path == nullptr || path[0] == 0) return false;
-    FILE* f = std::fopen(path, "rb");
-    char head[12] = {};
-    const bool wav = f != nullptr && std::fread(head, 1, sizeof head, f) == sizeof head &&
-                     std::memcmp(head, "RIFF", 4) == 0 && std::memcmp(head + 8, "WAVE", 4) == 0;
-    if (f != nullptr) std::fclose(f);
-    if (!wav) {
-        static bool logged = false;
-        if (!logged) MSGLOG_AddErrorMsg("Sound notes play WAV files only", __FILE__, __LINE__);
-        logged = true;
-        return false;
-    }
-    return host::playWavFile(path);
-}

@@ -436,11 +436,13 @@ short SYS_EnableMenuItem(unsigned menu, unsigned item, short on)
     if (!m || item > kMaxMenuItems)
         return 0;
     // Item 0 stands for the whole menu. Only it shows on the bar (its title
-    // greyed); an item shows when its menu is pulled down, so it redraws
-    // nothing (a selection change sets some thirty items).
+    // greyed), and the bar is drawn again only when it changes: the menus
+    // are set after every command. An item shows when its menu is pulled
+    // down, so it redraws nothing (a selection change sets some thirty items).
     if (item == 0) {
+        const bool changed = m->enabled() != (on != 0);
         m->setEnabled(on != 0);
-        if (state().live.find(m->id()) == m)
+        if (changed && state().live.find(m->id()) == m)
             redrawBar();
     } else if (host::MenuItem* it = m->item(static_cast<int>(item)))
         it->enabled = on != 0;

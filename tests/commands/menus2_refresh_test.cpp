@@ -281,6 +281,30 @@ TEST_F(Menus2Test, BothFontSubmenusFillFromTheFontTable)
     gFontTable.Entries() = saved;
 }
 
+TEST_F(Menus2Test, AFontSubmenuIsRefilledOnlyWhenItsFontsChange)
+{
+    const std::vector<FontTableData> saved = gFontTable.Entries();
+    gFontTable.Clear();
+    gFontTable.Add("System", 0, 0, 0);
+    gFontTable.Add("Plotter", 32000, 0, 1);
+    gFontTable.Add("<OSerif", 101, 1, 0);
+    makeMenusBar({mbar_Text});
+    MBAR_UpdateFontMenu(144);
+    qozMenu* font = menuOf(144);
+    ASSERT_EQ(font->EntryCount(), 1 + 1 + 1 + 1 + 1);
+    // A mark set since (the current font's) stays through the refresh that
+    // follows every command...
+    font->ItemAt(3)->SetChecked(1);
+    MBAR_UpdateFontMenu(144);
+    EXPECT_EQ(font->ItemAt(3)->IsChecked(), 1) << "an unchanged submenu was refilled";
+    // ...and a font coming into use fills it again.
+    gFontTable[2].menu = 1;
+    MBAR_UpdateFontMenu(144);
+    EXPECT_EQ(font->ItemAt(3)->IsChecked(), 0);
+    EXPECT_EQ(font->EntryCount(), 1 + 1 + 2) << "both fonts are used: one separator";
+    gFontTable.Entries() = saved;
+}
+
 // ---- dimension standards ----
 
 TEST_F(Menus2Test, TheCustomStandardItemCarriesAValueBeyondEveryStandardId)

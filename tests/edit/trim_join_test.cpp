@@ -159,11 +159,19 @@ TEST_F(TrimJoinTest, JoiningTwoLinesMergesOrMakesAPolyline)
         const char* name;
         Pt3D a0, a1, b0, b1;
         long points;
+        Pt3D from, to;
     };
     const Case cases[] = {
-        {"collinear, touching", Pt3D(0, 0, 0), Pt3D(1, 0, 0), Pt3D(1, 0, 0), Pt3D(3, 0, 0), 2},
-        {"touching at a corner", Pt3D(0, 0, 0), Pt3D(1, 0, 0), Pt3D(1, 0, 0), Pt3D(1, 2, 0), 3},
-        {"with a wide gap", Pt3D(0, 0, 0), Pt3D(1, 0, 0), Pt3D(5, 1, 0), Pt3D(6, 3, 0), 4},
+        {"collinear, touching", Pt3D(0, 0, 0), Pt3D(1, 0, 0), Pt3D(1, 0, 0), Pt3D(3, 0, 0), 2, Pt3D(0, 0, 0),
+         Pt3D(3, 0, 0)},
+        {"collinear, the second given first", Pt3D(1, 0, 0), Pt3D(3, 0, 0), Pt3D(0, 0, 0), Pt3D(1, 0, 0), 2,
+         Pt3D(3, 0, 0), Pt3D(0, 0, 0)},
+        {"collinear, facing", Pt3D(0, 0, 0), Pt3D(1, 0, 0), Pt3D(3, 0, 0), Pt3D(1, 0, 0), 2, Pt3D(0, 0, 0),
+         Pt3D(3, 0, 0)},
+        {"touching at a corner", Pt3D(0, 0, 0), Pt3D(1, 0, 0), Pt3D(1, 0, 0), Pt3D(1, 2, 0), 3, Pt3D(0, 0, 0),
+         Pt3D(1, 2, 0)},
+        {"with a wide gap", Pt3D(0, 0, 0), Pt3D(1, 0, 0), Pt3D(5, 1, 0), Pt3D(6, 3, 0), 4, Pt3D(0, 0, 0),
+         Pt3D(6, 3, 0)},
     };
     for (const Case& c : cases) {
         LineClass a(c.a0, c.a1), b(c.b0, c.b1);
@@ -172,10 +180,27 @@ TEST_F(TrimJoinTest, JoiningTwoLinesMergesOrMakesAPolyline)
         CurveClass* joined = nullptr;
         ASSERT_EQ(JoinTwoCurves(&a, &b, 0.001, &joined), 1) << c.name;
         EXPECT_EQ(joined->GetNumDefPts(), c.points) << c.name;
-        EXPECT_NEAR((joined->GetPts(0) - c.a0).length(), 0, 1e-9) << c.name;
-        EXPECT_NEAR((joined->GetPts(c.points - 1) - c.b1).length(), 0, 1e-9) << c.name;
+        EXPECT_NEAR((joined->GetPts(0) - c.from).length(), 0, 1e-9) << c.name;
+        EXPECT_NEAR((joined->GetPts(joined->GetNumDefPts() - 1) - c.to).length(), 0, 1e-9) << c.name;
         delete joined;
     }
+}
+
+TEST_F(TrimJoinTest, TheJoinToolWithOptionHeldJoinsTwoCurvesTakenByOneBox)
+{
+    LineClass* a = lineAt(100, 250, 250, 250);
+    LineClass* b = lineAt(250, 250, 400, 250);
+    hold(host::kModOption);
+    move(90, 240);
+    dragMarquee(90, 240, 410, 260);
+    hold(0);
+    joinUIO();
+    const std::vector<CurveClass*> left = curvesBut({});
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_NE(left[0], a);
+    EXPECT_NE(left[0], b);
+    EXPECT_EQ(left[0]->GetNumDefPts(), 2) << "collinear lines become one line";
+    EXPECT_NEAR(left[0]->GetCurveLength(0, 1), (model(400, 250) - model(100, 250)).length(), 1e-9);
 }
 
 TEST_F(TrimJoinTest, ALineAndAnArcGoToTheFittedJoin)

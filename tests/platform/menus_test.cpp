@@ -178,7 +178,7 @@ TEST_F(MenusTest, AHeldMenuBarIsDrawnOnceAtTheLastRelease)
 
 // An item's state shows only in its pulled-down menu: setting it leaves the
 // bar alone (a selection change sets some thirty), a whole menu's redraws it.
-TEST_F(MenusTest, EnablingAnItemLeavesTheBarAloneAndEnablingAMenuRedrawsIt)
+TEST_F(MenusTest, EnablingAnItemLeavesTheBarAloneAndChangingAMenusStateRedrawsIt)
 {
     SYS_CreateMenuBar();
     unsigned file = SYS_CreatePopupMenu("File", 2 * 256, 1);
@@ -194,7 +194,15 @@ TEST_F(MenusTest, EnablingAnItemLeavesTheBarAloneAndEnablingAMenuRedrawsIt)
     EXPECT_EQ(SYS_EnableMenuItem(file, 1, 1), 1);
     EXPECT_EQ(strip.pixel(700, 10), marked) << "an item redrew the bar";
     EXPECT_EQ(SYS_EnableMenuItem(file, 0, 0), 1);
-    EXPECT_EQ(strip.pixel(700, 10), drawn) << "the menu's title is greyed on the bar";
+    const uint32_t greyed = strip.pixel(700, 10);
+    EXPECT_EQ(greyed, drawn) << "the menu's title is greyed on the bar";
+    // Set again as it is, after every command: the bar is not drawn again.
+    strip.setForeColor({0xFFFF, 0, 0});
+    strip.paintRect({690, 0, 710, 19});
+    EXPECT_EQ(SYS_EnableMenuItem(file, 0, 0), 1);
+    EXPECT_EQ(strip.pixel(700, 10), marked) << "an unchanged menu redrew the bar";
+    EXPECT_EQ(SYS_EnableMenuItem(file, 0, 1), 1);
+    EXPECT_NE(strip.pixel(700, 10), marked) << "the enabled menu is drawn";
 }
 
 TEST_F(MenusTest, TheHooksTrackTheBarAndAnswerCommandKeys)

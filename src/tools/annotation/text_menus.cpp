@@ -244,25 +244,35 @@ void text_SetMenu(TextData style, short flag, double scale)
     DLG_SelectFontUpdate(3, style.style);
 }
 
+namespace {
+
+// The Text menu is enabled while nothing is selected or a text is; `first`
+// is the first selected text. The menus are set after every command, so a
+// document without texts is not walked for them.
+void enableTextMenu(const TextClass* first)
+{
+    if (menuBar == nullptr) return;
+    const bool on = first != nullptr || ENTSEL_GetFlagCount(0) == 0;
+    if (qozMenu* m = menuBar->Menu()->FindMenu(static_cast<unsigned>(kText))) m->SetEnabled(0, on ? 1 : 0);
+}
+
+} // namespace
+
 void TEXT_SetMenuFromSelects(short menu)
 {
     if (globals == nullptr) return;
-    TextClass* first = menu == 1 && ENTSEL_GetFlagCount(0) > 0 ? firstSelectedText() : nullptr;
+    TextClass* selected = firstSelectedText();
+    TextClass* first = menu == 1 ? selected : nullptr;
     if (first != nullptr) {
         text_SetMenu(first->Info().textData, 0, ENTU_GetBaseScale(first, nullptr));
     } else {
         text_SetMenu(globals->textDefaults, 0, 1.0);
     }
     for (short item : {kLowerItem, kUpperItem, kTitleItem}) enable(kText, item, first != nullptr);
-    TEXT_SelUpdate();
+    enableTextMenu(selected);
 }
 
-void TEXT_SelUpdate()
-{
-    if (menuBar == nullptr) return;
-    bool on = ENTSEL_GetFlagCount(0) == 0 || firstSelectedText() != nullptr;
-    if (qozMenu* m = menuBar->Menu()->FindMenu(static_cast<unsigned>(kText))) m->SetEnabled(0, on ? 1 : 0);
-}
+void TEXT_SelUpdate() { enableTextMenu(firstSelectedText()); }
 
 void TEXT_UnitsChange()
 {
