@@ -1,15 +1,16 @@
 // The fillet and chamfer tools through the running program: a journal
 // makes a 10-unit block by typed values, chooses the fillet or the chamfer
 // tool on the features palette with a remembered method (constant radial,
-// elliptical or linear fillet; constant-length, two-length or length-and-
-// angle chamfer), clicks the block's back edge in the top
-// view, types a new radius or length into the QuickBar (or not), undoes
+// elliptical or linear fillet, vertex blend; constant-length, two-length or
+// length-and-angle chamfer), clicks the block's back edge (or a corner) in
+// the top view, types a new radius or length into the QuickBar (or not), undoes
 // (or not), saves and quits; the reopened document gives the blend's kind,
 // its values, its record and its body's volume, or the block alone.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "solids_journal_support.h"
@@ -33,9 +34,14 @@ struct BlendCase {
     double value;  // the blend's first value
     double volume;
     // The remembered method, "key=value" lines, and the volume's relative
-    // tolerance.
+    // tolerance; the click, model x and y in the top view (the back edge,
+    // or the back left corner's vertex), the records of the blend and the
+    // end every record has (face ids and flags), when given.
     std::string method = "";
     double tolerance = 1e-6;
+    std::pair<double, double> at = {0, 5};
+    size_t records = 1;
+    std::string recordEnd = "";
 };
 
 TEST(BlendJournals, AFilletAndAChamferOfTheBlocksBackEdgeHaveTheirClosedFormVolumesAndUndoStepByStep)
@@ -47,6 +53,7 @@ TEST(BlendJournals, AFilletAndAChamferOfTheBlocksBackEdgeHaveTheirClosedFormVolu
     // The methods by their remembered choice: group, item and the combined
     // number of both.
     const std::string elliptical = "gLastFilletSelect=0\ngConstFilletType=1\ngFilletType=1",
+                      vertex = "gLastFilletSelect=0\ngConstFilletType=2\ngFilletType=2",
                       linear = "gLastFilletSelect=1\ngVarFilletType=0\ngFilletType=256",
                       twoLengths = "gLastChamferSelect=0\ngConstChamferType=1\ngChamferType=1",
                       lengthAngle = "gLastChamferSelect=0\ngConstChamferType=2\ngChamferType=2";
@@ -63,6 +70,10 @@ TEST(BlendJournals, AFilletAndAChamferOfTheBlocksBackEdgeHaveTheirClosedFormVolu
         // Equal radii make the elliptical section a quarter circle.
         {"elliptical fillet of radii 1 and 1", 0, {"1", "1"}, 0, 235, 1, 1000 - (1 - kPi / 4) * 10, elliptical},
         {"linear fillet from radius 1 to 0.5", 0, {"1", "0.5"}, 0, 235, 1, 1000 - linearArea, linear, 1e-3},
+        // The corner's three edges blended, each without faces and with
+        // the tangent flag off; less is cut than the radius's cube.
+        {"vertex blend at the back left corner", 0, {}, 0, 222, 0.5, 1000 - 0.0625, vertex, 0.0625 / (1000 - 0.0625),
+         {-5, 5}, 3, ":-1:-1:0:0"},
         {"chamfer of lengths 1 and 2", 1, {"1", "2"}, 0, 211, 1, 990, twoLengths},
         {"chamfer of length 1 at 45 degrees", 1, {"1", "45"}, 0, 175, 1, 995, lengthAngle},
     };
@@ -70,7 +81,7 @@ TEST(BlendJournals, AFilletAndAChamferOfTheBlocksBackEdgeHaveTheirClosedFormVolu
     for (const BlendCase& c : cases) {
         SCOPED_TRACE(c.what);
         rememberMethod(user, 0, c.method);
-        const auto [px, py] = pixelOf(d, 0, 5);
+        const auto [px, py] = pixelOf(d, c.at.first, c.at.second);
         const long h = d.left + px, v = d.top + py;
         const std::string overDrawing = AppJournalEvent(0, 0, kJournalButtonUp, d.left + 300, d.top + 200) +
                                         AppJournalEvent(0, 0, kJournalButtonUp, d.left + 301, d.top + 200);
@@ -104,7 +115,10 @@ TEST(BlendJournals, AFilletAndAChamferOfTheBlocksBackEdgeHaveTheirClosedFormVolu
             continue;
         }
         EXPECT_NEAR(blend->volume, c.volume, c.tolerance * c.volume) << dump;
-        EXPECT_EQ(blend->records.size(), 1u) << "one record for the picked edge\n" << dump;
+        EXPECT_EQ(blend->records.size(), c.records) << dump;
+        for (const std::string& r : blend->records)
+            EXPECT_TRUE(r.size() >= c.recordEnd.size() && r.compare(r.size() - c.recordEnd.size(), std::string::npos, c.recordEnd) == 0)
+                << r;
         ASSERT_GE(blend->values.size(), 1u);
         EXPECT_EQ(blend->values[0], c.value);
     }
