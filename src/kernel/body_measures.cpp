@@ -229,6 +229,25 @@ short ACISCalcVolume(BODY* body, double* volume)
     return 1;
 }
 
+short GEI_EnclosesVolume(const EntData* entity)
+{
+    BODY* body = KERNEL_EntityBody(entity);
+    if (body == nullptr || GEI_ClosedBody(body, 0) == 0)
+        return 0;
+    double measured = 0.0;
+    outcome result = KERNEL_Bracket([&] {
+        TopoDS_Shape shape = KERNEL_Shape(body);
+        if (shape.IsNull())
+            return;
+        // One Gauss integration per face, without the adaptive refinement
+        // of the measured volume: its sign is all that is asked.
+        GProp_GProps props;
+        BRepGProp::VolumeProperties(shape, props, Standard_True);
+        measured = props.Mass();
+    });
+    return result.ok() && measured > 0 ? 1 : 0;
+}
+
 short GEI_ClosedVolume(const EntData* entity, double* volume)
 {
     BODY* body = KERNEL_EntityBody(entity);
@@ -324,6 +343,34 @@ void GEI_GetExtents(EntData* entity, short mode, Pt3D* min, Pt3D* max)
     });
     if (result.ok() && have)
         V3GetDExtents(corners, 8, 0, mode, min, max);
+}
+
+void GEI_GetBoundingExtents(EntData* entity, Pt3D* min, Pt3D* max)
+{
+    BODY* body = KERNEL_EntityBody(entity);
+    if (body == nullptr || min == nullptr || max == nullptr)
+        return;
+    Pt3D corners[8];
+    bool have = false;
+    outcome result = KERNEL_Bracket([&] {
+        // The box of the faces' bounded surfaces, without the tolerances'
+        // gap; moved with the body as the exact one is.
+        Bnd_Box box;
+        BRepBndLib::Add(body->data().base, box, Standard_False);
+        if (box.IsVoid())
+            return;
+        box.SetGap(0.0);
+        gp_Pnt lo = box.CornerMin(), hi = box.CornerMax();
+        const gp_Trsf& t = body->data().trsf;
+        for (int i = 0; i < 8; i++) {
+            gp_Pnt c((i & 1) ? hi.X() : lo.X(), (i & 2) ? hi.Y() : lo.Y(), (i & 4) ? hi.Z() : lo.Z());
+            c.Transform(t);
+            corners[i] = toPt(c.XYZ());
+        }
+        have = true;
+    });
+    if (result.ok() && have)
+        V3GetDExtents(corners, 8, 0, 0, min, max);
 }
 
 double GEI_GetSurfaceDeviation(BODY* body)
