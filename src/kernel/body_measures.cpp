@@ -321,6 +321,20 @@ short GEI_CentroidalMassProperties(EntData* solid, double* record) { return mass
 // ---------------------------------------------------------------------------
 // Extents
 
+namespace {
+
+// The eight corners of the box from lo to hi, moved by the transform.
+void movedCorners(const gp_Pnt& lo, const gp_Pnt& hi, const gp_Trsf& t, Pt3D* corners)
+{
+    for (int i = 0; i < 8; i++) {
+        gp_Pnt c((i & 1) ? hi.X() : lo.X(), (i & 2) ? hi.Y() : lo.Y(), (i & 4) ? hi.Z() : lo.Z());
+        c.Transform(t);
+        corners[i] = toPt(c.XYZ());
+    }
+}
+
+}  // namespace
+
 void GEI_GetExtents(EntData* entity, short mode, Pt3D* min, Pt3D* max)
 {
     BODY* body = KERNEL_EntityBody(entity);
@@ -333,12 +347,7 @@ void GEI_GetExtents(EntData* entity, short mode, Pt3D* min, Pt3D* max)
         gp_Pnt lo, hi;
         if (!exactBox(body->data().base, lo, hi))
             return;
-        const gp_Trsf& t = body->data().trsf;
-        for (int i = 0; i < 8; i++) {
-            gp_Pnt c((i & 1) ? hi.X() : lo.X(), (i & 2) ? hi.Y() : lo.Y(), (i & 4) ? hi.Z() : lo.Z());
-            c.Transform(t);
-            corners[i] = toPt(c.XYZ());
-        }
+        movedCorners(lo, hi, body->data().trsf, corners);
         have = true;
     });
     if (result.ok() && have)
@@ -360,13 +369,7 @@ void GEI_GetBoundingExtents(EntData* entity, Pt3D* min, Pt3D* max)
         if (box.IsVoid())
             return;
         box.SetGap(0.0);
-        gp_Pnt lo = box.CornerMin(), hi = box.CornerMax();
-        const gp_Trsf& t = body->data().trsf;
-        for (int i = 0; i < 8; i++) {
-            gp_Pnt c((i & 1) ? hi.X() : lo.X(), (i & 2) ? hi.Y() : lo.Y(), (i & 4) ? hi.Z() : lo.Z());
-            c.Transform(t);
-            corners[i] = toPt(c.XYZ());
-        }
+        movedCorners(box.CornerMin(), box.CornerMax(), body->data().trsf, corners);
         have = true;
     });
     if (result.ok() && have)

@@ -232,16 +232,26 @@ TEST_F(BodyMeasures, ExtentsWidenByTheCornersOfTheMovedBox)
     EXPECT_EQ(GEI_GetSurfaceDeviation(nullptr), 1.0);
 }
 
+namespace {
+
+// The box with every edge filleted to radius 0.5; null when OCCT fails.
+TopoDS_Shape roundedBox(const TopoDS_Shape& box)
+{
+    BRepFilletAPI_MakeFillet fillet(box);
+    for (TopExp_Explorer e(box, TopAbs_EDGE); e.More(); e.Next()) fillet.Add(0.5, TopoDS::Edge(e.Current()));
+    fillet.Build();
+    return fillet.IsDone() ? fillet.Shape() : TopoDS_Shape();
+}
+
+}  // namespace
+
 // The quick sign of the volume: a closed body inside out, an open sheet and
 // a body-less entity enclose none; a moved box and a filleted one do.
 TEST_F(BodyMeasures, OnlyAClosedBodyTheRightWayOutEnclosesAVolume)
 {
-    const TopoDS_Shape box = BRepPrimAPI_MakeBox(2, 3, 4).Shape();
-    BRepFilletAPI_MakeFillet fillet(box);
-    for (TopExp_Explorer e(box, TopAbs_EDGE); e.More(); e.Next()) fillet.Add(0.5, TopoDS::Edge(e.Current()));
-    fillet.Build();
-    ASSERT_TRUE(fillet.IsDone());
-    Solid moved(box), rounded(fillet.Shape()), insideOut(box.Reversed());
+    const TopoDS_Shape box = BRepPrimAPI_MakeBox(2, 3, 4).Shape(), filleted = roundedBox(box);
+    ASSERT_FALSE(filleted.IsNull());
+    Solid moved(box), rounded(filleted), insideOut(box.Reversed());
     gp_Trsf t;
     t.SetTranslation(gp_Vec(-10, 4, 0));
     moved.body->data().trsf = t;
@@ -259,12 +269,9 @@ TEST_F(BodyMeasures, OnlyAClosedBodyTheRightWayOutEnclosesAVolume)
 // on a filleted one the bounding box is no more than the fillet radius off.
 TEST_F(BodyMeasures, TheBoundingExtentsHoldTheExactOnesAndMoveWithTheBody)
 {
-    const TopoDS_Shape box = BRepPrimAPI_MakeBox(2, 3, 4).Shape();
-    BRepFilletAPI_MakeFillet fillet(box);
-    for (TopExp_Explorer e(box, TopAbs_EDGE); e.More(); e.Next()) fillet.Add(0.5, TopoDS::Edge(e.Current()));
-    fillet.Build();
-    ASSERT_TRUE(fillet.IsDone());
-    Solid moved(box), rounded(fillet.Shape());
+    const TopoDS_Shape box = BRepPrimAPI_MakeBox(2, 3, 4).Shape(), filleted = roundedBox(box);
+    ASSERT_FALSE(filleted.IsNull());
+    Solid moved(box), rounded(filleted);
     gp_Trsf t;
     t.SetTranslation(gp_Vec(-10, 4, 0));
     moved.body->data().trsf = t;

@@ -83,8 +83,7 @@ TEST(BlendJournals, AFilletAndAChamferOfTheBlocksBackEdgeHaveTheirClosedFormVolu
         rememberMethod(user, 0, c.method);
         const auto [px, py] = pixelOf(d, c.at.first, c.at.second);
         const long h = d.left + px, v = d.top + py;
-        const std::string overDrawing = AppJournalEvent(0, 0, kJournalButtonUp, d.left + 300, d.top + 200) +
-                                        AppJournalEvent(0, 0, kJournalButtonUp, d.left + 301, d.top + 200);
+        const std::string overDrawing = pointerOverDrawing(d);
         std::string journal = AppMenuChoice(kWindowMenu, kSolidsItem) + itemChoice(l, kPrimitives, kBlockItem) +
                               overDrawing + typedFields({"0", "0", "0", "10", "10", "10"}, 3);
         journal += itemChoice(l, kFeatures, c.item);

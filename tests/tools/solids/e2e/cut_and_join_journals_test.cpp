@@ -93,8 +93,7 @@ TEST(CutAndJoinJournals, EachToolMakesItsSolidsFromThePickedObjectsAndOneUndoTak
         {"the skin undone", "write-surface-branches", "gLastSkinSelect=0", {}, kProfiles, kSkinItem, {-3, 2, 0, 2}, {},
          true, kSkin, {}, 0},
     };
-    const std::string overDrawing = AppJournalEvent(0, 0, kJournalButtonUp, d.left + 300, d.top + 200) +
-                                    AppJournalEvent(0, 0, kJournalButtonUp, d.left + 301, d.top + 200);
+    const std::string overDrawing = pointerOverDrawing(d);
     int n = 0;
     for (const CutCase& c : cases) {
         SCOPED_TRACE(c.what);
