@@ -323,19 +323,22 @@ short GEI_CentroidalMassProperties(EntData* solid, double* record) { return mass
 
 namespace {
 
-// The eight corners of the box from lo to hi, moved by the transform.
-void movedCorners(const gp_Pnt& lo, const gp_Pnt& hi, const gp_Trsf& t, Pt3D* corners)
+// The box of the faces' bounded surfaces, without the tolerances' gap.
+bool boundingBox(const TopoDS_Shape& shape, gp_Pnt& lo, gp_Pnt& hi)
 {
-    for (int i = 0; i < 8; i++) {
-        gp_Pnt c((i & 1) ? hi.X() : lo.X(), (i & 2) ? hi.Y() : lo.Y(), (i & 4) ? hi.Z() : lo.Z());
-        c.Transform(t);
-        corners[i] = toPt(c.XYZ());
-    }
+    Bnd_Box box;
+    BRepBndLib::Add(shape, box, Standard_False);
+    if (box.IsVoid())
+        return false;
+    box.SetGap(0.0);
+    lo = box.CornerMin(), hi = box.CornerMax();
+    return true;
 }
 
-}  // namespace
-
-void GEI_GetExtents(EntData* entity, short mode, Pt3D* min, Pt3D* max)
+// Widens min and max by the box of the untransformed body, its corners
+// moved with the body.
+void widenByBox(EntData* entity, short mode, Pt3D* min, Pt3D* max,
+                bool (*boxOf)(const TopoDS_Shape&, gp_Pnt&, gp_Pnt&))
 {
     BODY* body = KERNEL_EntityBody(entity);
     if (body == nullptr || min == nullptr || max == nullptr)
@@ -343,38 +346,26 @@ void GEI_GetExtents(EntData* entity, short mode, Pt3D* min, Pt3D* max)
     Pt3D corners[8];
     bool have = false;
     outcome result = KERNEL_Bracket([&] {
-        // The box of the untransformed body, its corners then moved with the body.
         gp_Pnt lo, hi;
-        if (!exactBox(body->data().base, lo, hi))
+        if (!boxOf(body->data().base, lo, hi))
             return;
-        movedCorners(lo, hi, body->data().trsf, corners);
+        const gp_Trsf& t = body->data().trsf;
+        for (int i = 0; i < 8; i++) {
+            gp_Pnt c((i & 1) ? hi.X() : lo.X(), (i & 2) ? hi.Y() : lo.Y(), (i & 4) ? hi.Z() : lo.Z());
+            c.Transform(t);
+            corners[i] = toPt(c.XYZ());
+        }
         have = true;
     });
     if (result.ok() && have)
         V3GetDExtents(corners, 8, 0, mode, min, max);
 }
 
-void GEI_GetBoundingExtents(EntData* entity, Pt3D* min, Pt3D* max)
-{
-    BODY* body = KERNEL_EntityBody(entity);
-    if (body == nullptr || min == nullptr || max == nullptr)
-        return;
-    Pt3D corners[8];
-    bool have = false;
-    outcome result = KERNEL_Bracket([&] {
-        // The box of the faces' bounded surfaces, without the tolerances'
-        // gap; moved with the body as the exact one is.
-        Bnd_Box box;
-        BRepBndLib::Add(body->data().base, box, Standard_False);
-        if (box.IsVoid())
-            return;
-        box.SetGap(0.0);
-        movedCorners(box.CornerMin(), box.CornerMax(), body->data().trsf, corners);
-        have = true;
-    });
-    if (result.ok() && have)
-        V3GetDExtents(corners, 8, 0, 0, min, max);
-}
+}  // namespace
+
+void GEI_GetExtents(EntData* entity, short mode, Pt3D* min, Pt3D* max) { widenByBox(entity, mode, min, max, exactBox); }
+
+void GEI_GetBoundingExtents(EntData* entity, Pt3D* min, Pt3D* max) { widenByBox(entity, 0, min, max, boundingBox); }
 
 double GEI_GetSurfaceDeviation(BODY* body)
 {
