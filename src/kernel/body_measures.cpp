@@ -229,6 +229,25 @@ short ACISCalcVolume(BODY* body, double* volume)
     return 1;
 }
 
+short GEI_EnclosesVolume(const EntData* entity)
+{
+    BODY* body = KERNEL_EntityBody(entity);
+    if (body == nullptr || GEI_ClosedBody(body, 0) == 0)
+        return 0;
+    double measured = 0.0;
+    outcome result = KERNEL_Bracket([&] {
+        TopoDS_Shape shape = KERNEL_Shape(body);
+        if (shape.IsNull())
+            return;
+        // One Gauss integration per face, without the adaptive refinement
+        // of the measured volume: its sign is all that is asked.
+        GProp_GProps props;
+        BRepGProp::VolumeProperties(shape, props, Standard_True);
+        measured = props.Mass();
+    });
+    return result.ok() && measured > 0 ? 1 : 0;
+}
+
 short GEI_ClosedVolume(const EntData* entity, double* volume)
 {
     BODY* body = KERNEL_EntityBody(entity);
@@ -302,7 +321,24 @@ short GEI_CentroidalMassProperties(EntData* solid, double* record) { return mass
 // ---------------------------------------------------------------------------
 // Extents
 
-void GEI_GetExtents(EntData* entity, short mode, Pt3D* min, Pt3D* max)
+namespace {
+
+// The box of the faces' bounded surfaces, without the tolerances' gap.
+bool boundingBox(const TopoDS_Shape& shape, gp_Pnt& lo, gp_Pnt& hi)
+{
+    Bnd_Box box;
+    BRepBndLib::Add(shape, box, Standard_False);
+    if (box.IsVoid())
+        return false;
+    box.SetGap(0.0);
+    lo = box.CornerMin(), hi = box.CornerMax();
+    return true;
+}
+
+// Widens min and max by the box of the untransformed body, its corners
+// moved with the body.
+void widenByBox(EntData* entity, short mode, Pt3D* min, Pt3D* max,
+                bool (*boxOf)(const TopoDS_Shape&, gp_Pnt&, gp_Pnt&))
 {
     BODY* body = KERNEL_EntityBody(entity);
     if (body == nullptr || min == nullptr || max == nullptr)
@@ -310,9 +346,8 @@ void GEI_GetExtents(EntData* entity, short mode, Pt3D* min, Pt3D* max)
     Pt3D corners[8];
     bool have = false;
     outcome result = KERNEL_Bracket([&] {
-        // The box of the untransformed body, its corners then moved with the body.
         gp_Pnt lo, hi;
-        if (!exactBox(body->data().base, lo, hi))
+        if (!boxOf(body->data().base, lo, hi))
             return;
         const gp_Trsf& t = body->data().trsf;
         for (int i = 0; i < 8; i++) {
@@ -325,6 +360,12 @@ void GEI_GetExtents(EntData* entity, short mode, Pt3D* min, Pt3D* max)
     if (result.ok() && have)
         V3GetDExtents(corners, 8, 0, mode, min, max);
 }
+
+}  // namespace
+
+void GEI_GetExtents(EntData* entity, short mode, Pt3D* min, Pt3D* max) { widenByBox(entity, mode, min, max, exactBox); }
+
+void GEI_GetBoundingExtents(EntData* entity, Pt3D* min, Pt3D* max) { widenByBox(entity, 0, min, max, boundingBox); }
 
 double GEI_GetSurfaceDeviation(BODY* body)
 {

@@ -1653,6 +1653,9 @@ short GEI_WireToFace(BODY* wire, const Pt3D* toward, FACE** face);
 short ACISCalcVolume(BODY* body, double* volume);
 // Whether the body is closed; the volume (also of an open body) when asked.
 short GEI_ClosedVolume(const EntData* entity, double* volume);
+// Whether the body is closed and encloses a positive volume, by a quick
+// integration that gives the volume's sign, not its measure.
+short GEI_EnclosesVolume(const EntData* entity);
 // The 23 values: volume; centroid; the inertia tensor about the centre of
 // the body's box (xx, yy, zz, then yz, zx, xy, the products with the
 // tensor's minus sign, unit density); the principal moments and axes about
@@ -1664,6 +1667,10 @@ short GEI_CentroidalMassProperties(EntData* solid, double* record);
 // Widens min and max by the eight corners of the body's box (bit 4 of the
 // mode: in view coordinates of the current view).
 void GEI_GetExtents(EntData* entity, short mode, Pt3D* min, Pt3D* max);
+// Widens min and max by a box around the body from its faces' bounded
+// surfaces: never inside the exact box, close to it on analytic faces, and
+// a fraction of its cost on curved ones.
+void GEI_GetBoundingExtents(EntData* entity, Pt3D* min, Pt3D* max);
 double GEI_GetSurfaceDeviation(BODY* body);
 // Topology items of a kind: 1 lumps, 2 shells, 3 loops, 4 faces, 5 wires,
 // 6 edges, 7 coedges, 8 vertices, 9 to 11 tolerant edges, coedges and

@@ -232,6 +232,70 @@ TEST_F(BodyMeasures, ExtentsWidenByTheCornersOfTheMovedBox)
     EXPECT_EQ(GEI_GetSurfaceDeviation(nullptr), 1.0);
 }
 
+namespace {
+
+// The box with every edge filleted to radius 0.5; null when OCCT fails.
+TopoDS_Shape roundedBox(const TopoDS_Shape& box)
+{
+    BRepFilletAPI_MakeFillet fillet(box);
+    for (TopExp_Explorer e(box, TopAbs_EDGE); e.More(); e.Next()) fillet.Add(0.5, TopoDS::Edge(e.Current()));
+    fillet.Build();
+    return fillet.IsDone() ? fillet.Shape() : TopoDS_Shape();
+}
+
+}  // namespace
+
+// The quick sign of the volume: a closed body inside out, an open sheet and
+// a body-less entity enclose none; a moved box and a filleted one do.
+TEST_F(BodyMeasures, OnlyAClosedBodyTheRightWayOutEnclosesAVolume)
+{
+    const TopoDS_Shape box = BRepPrimAPI_MakeBox(2, 3, 4).Shape(), filleted = roundedBox(box);
+    ASSERT_FALSE(filleted.IsNull());
+    Solid moved(box), rounded(filleted), insideOut(box.Reversed());
+    gp_Trsf t;
+    t.SetTranslation(gp_Vec(-10, 4, 0));
+    moved.body->data().trsf = t;
+    TestEntity sheet(ENT_FREEFORM_SURFACE), empty(ENT_SOLID);
+    giveBody(sheet, KERNEL_MakeBody(BRepBuilderAPI_MakeFace(gp_Pln(), 0, 2, 0, 3).Face()));
+    const std::pair<const char*, const EntData*> encloses[] = {{"moved box", &moved.entity},
+                                                               {"filleted box", &rounded.entity}};
+    for (const auto& [what, entity] : encloses) EXPECT_EQ(GEI_EnclosesVolume(entity), 1) << what;
+    const std::pair<const char*, const EntData*> enclosesNone[] = {
+        {"box inside out", &insideOut.entity}, {"open sheet", &sheet}, {"no body", &empty}};
+    for (const auto& [what, entity] : enclosesNone) EXPECT_EQ(GEI_EnclosesVolume(entity), 0) << what;
+}
+
+// The bounding box holds the exact one; on a moved box they are the same,
+// on a filleted one the bounding box is no more than the fillet radius off.
+TEST_F(BodyMeasures, TheBoundingExtentsHoldTheExactOnesAndMoveWithTheBody)
+{
+    const TopoDS_Shape box = BRepPrimAPI_MakeBox(2, 3, 4).Shape(), filleted = roundedBox(box);
+    ASSERT_FALSE(filleted.IsNull());
+    Solid moved(box), rounded(filleted);
+    gp_Trsf t;
+    t.SetTranslation(gp_Vec(-10, 4, 0));
+    moved.body->data().trsf = t;
+    for (Solid* s : {&moved, &rounded}) {
+        Pt3D lo(1e12, 1e12, 1e12), hi(-1e12, -1e12, -1e12), exactLo = lo, exactHi = hi;
+        GEI_GetBoundingExtents(&s->entity, &lo, &hi);
+        GEI_GetExtents(&s->entity, 0, &exactLo, &exactHi);
+        const double off = s == &moved ? 1e-9 : 0.5;
+        const double low[3] = {lo.x, lo.y, lo.z}, high[3] = {hi.x, hi.y, hi.z};
+        const double exactLow[3] = {exactLo.x, exactLo.y, exactLo.z}, exactHigh[3] = {exactHi.x, exactHi.y, exactHi.z};
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_LE(low[i], exactLow[i] + 1e-9) << i;
+            EXPECT_GE(high[i], exactHigh[i] - 1e-9) << i;
+            EXPECT_GE(low[i], exactLow[i] - off) << i;
+            EXPECT_LE(high[i], exactHigh[i] + off) << i;
+        }
+    }
+    // An entity without a body leaves them as they are.
+    TestEntity none(ENT_SOLID);
+    Pt3D lo(1, 2, 3), hi(4, 5, 6);
+    GEI_GetBoundingExtents(&none, &lo, &hi);
+    EXPECT_TRUE(near(lo, Pt3D(1, 2, 3), 0) && near(hi, Pt3D(4, 5, 6), 0));
+}
+
 TEST_F(BodyMeasures, CountsOfTopologyItems)
 {
     Solid box(BRepPrimAPI_MakeBox(1, 2, 3).Shape());

@@ -44,16 +44,23 @@ constexpr double kFar = 1e30;
 // beyond the solid it is made on.
 bool closedValidBody(SolidClass* blend)
 {
-    double volume = 0;
-    if (GEI_CheckValidEntity(blend) == 0 || GEI_ClosedVolume(blend, &volume) == 0 || !(volume > 0)) return false;
+    if (GEI_CheckValidEntity(blend) == 0 || GEI_EnclosesVolume(blend) == 0) return false;
     EntData* solid = KERNEL_BlendParent(blend, 1);
     if (solid == nullptr) return false;
-    Pt3D low(kFar, kFar, kFar), high(-kFar, -kFar, -kFar), solidLow = low, solidHigh = high;
-    GEI_GetExtents(blend, 0, &low, &high);
+    Pt3D solidLow(kFar, kFar, kFar), solidHigh(-kFar, -kFar, -kFar);
     GEI_GetExtents(solid, 0, &solidLow, &solidHigh);
     const double slack = 1e-6 * (1 + (solidHigh - solidLow).length());
-    return low.x >= solidLow.x - slack && low.y >= solidLow.y - slack && low.z >= solidLow.z - slack &&
-           high.x <= solidHigh.x + slack && high.y <= solidHigh.y + slack && high.z <= solidHigh.z + slack;
+    auto inside = [&](void (*extents)(EntData*, Pt3D*, Pt3D*)) {
+        Pt3D low(kFar, kFar, kFar), high(-kFar, -kFar, -kFar);
+        extents(blend, &low, &high);
+        return low.x >= solidLow.x - slack && low.y >= solidLow.y - slack && low.z >= solidLow.z - slack &&
+               high.x <= solidHigh.x + slack && high.y <= solidHigh.y + slack && high.z <= solidHigh.z + slack;
+    };
+    // The bounding box is never smaller than the exact one and costs a
+    // fraction of it: when it fits, so does the blend; when not (a corner
+    // patch's poles may stand out), the exact box decides.
+    return inside(GEI_GetBoundingExtents) ||
+           inside([](EntData* e, Pt3D* low, Pt3D* high) { GEI_GetExtents(e, 0, low, high); });
 }
 
 } // namespace

@@ -1,13 +1,16 @@
 // The fillet and chamfer tools through the running program: a journal
 // makes a 10-unit block by typed values, chooses the fillet or the chamfer
-// tool on the features palette, clicks the block's back edge in the top
-// view, types a new radius or length into the QuickBar (or not), undoes
+// tool on the features palette with a remembered method (constant radial,
+// elliptical or linear fillet, vertex blend; constant-length, two-length or
+// length-and-angle chamfer), clicks the block's back edge (or a corner) in
+// the top view, types a new radius or length into the QuickBar (or not), undoes
 // (or not), saves and quits; the reopened document gives the blend's kind,
 // its values, its record and its body's volume, or the block alone.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "solids_journal_support.h"
@@ -30,6 +33,15 @@ struct BlendCase {
     int subType;   // 0: only the block may be left
     double value;  // the blend's first value
     double volume;
+    // The remembered method, "key=value" lines, and the volume's relative
+    // tolerance; the click, model x and y in the top view (the back edge,
+    // or the back left corner's vertex), the records of the blend and the
+    // end every record has (face ids and flags), when given.
+    std::string method = "";
+    double tolerance = 1e-6;
+    std::pair<double, double> at = {0, 5};
+    size_t records = 1;
+    std::string recordEnd = "";
 };
 
 TEST(BlendJournals, AFilletAndAChamferOfTheBlocksBackEdgeHaveTheirClosedFormVolumesAndUndoStepByStep)
@@ -38,7 +50,16 @@ TEST(BlendJournals, AFilletAndAChamferOfTheBlocksBackEdgeHaveTheirClosedFormVolu
     const SolidsLayout l = solidsLayoutOf(user);
     const AppDrawingLayout d = AppLayoutOf(KESTRO_APP_HELPER, user);
     ASSERT_TRUE(d.mapped);
-    rememberMethod(user, 0);
+    // The methods by their remembered choice: group, item and the combined
+    // number of both.
+    const std::string elliptical = "gLastFilletSelect=0\ngConstFilletType=1\ngFilletType=1",
+                      vertex = "gLastFilletSelect=0\ngConstFilletType=2\ngFilletType=2",
+                      linear = "gLastFilletSelect=1\ngVarFilletType=0\ngFilletType=256",
+                      twoLengths = "gLastChamferSelect=0\ngConstChamferType=1\ngChamferType=1",
+                      lengthAngle = "gLastChamferSelect=0\ngConstChamferType=2\ngChamferType=2";
+    // A fillet whose radius runs linearly from a to b along the 10-unit
+    // edge takes (1 - pi / 4) r^2 at each station: 10 (a^2 + ab + b^2) / 3.
+    const double linearArea = (1 - kPi / 4) * (1 + 0.5 + 0.25) / 3 * 10;
     const BlendCase cases[] = {
         {"constant radial fillet at the remembered radius", 0, {}, 0, 235, 0.5, 1000 - (1 - kPi / 4) * 0.25 * 10},
         {"constant-length chamfer at the remembered length", 1, {}, 0, 211, 0.5, 1000 - 0.125 * 10},
@@ -46,14 +67,23 @@ TEST(BlendJournals, AFilletAndAChamferOfTheBlocksBackEdgeHaveTheirClosedFormVolu
         {"chamfer 1 x 1 typed", 1, {"1", "0"}, 0, 211, 1, 995},
         {"the typed radius undone", 0, {"1", "0"}, 1, 235, 0.5, 1000 - (1 - kPi / 4) * 0.25 * 10},
         {"the fillet undone", 0, {"1", "0"}, 2, 0, 0, 1000},
+        // Equal radii make the elliptical section a quarter circle.
+        {"elliptical fillet of radii 1 and 1", 0, {"1", "1"}, 0, 235, 1, 1000 - (1 - kPi / 4) * 10, elliptical},
+        {"linear fillet from radius 1 to 0.5", 0, {"1", "0.5"}, 0, 235, 1, 1000 - linearArea, linear, 1e-3},
+        // The corner's three edges blended, each without faces and with
+        // the tangent flag off; less is cut than the radius's cube.
+        {"vertex blend at the back left corner", 0, {}, 0, 222, 0.5, 1000 - 0.0625, vertex, 0.0625 / (1000 - 0.0625),
+         {-5, 5}, 3, ":-1:-1:0:0"},
+        {"chamfer of lengths 1 and 2", 1, {"1", "2"}, 0, 211, 1, 990, twoLengths},
+        {"chamfer of length 1 at 45 degrees", 1, {"1", "45"}, 0, 175, 1, 995, lengthAngle},
     };
     int n = 0;
     for (const BlendCase& c : cases) {
         SCOPED_TRACE(c.what);
-        const auto [px, py] = pixelOf(d, 0, 5);
+        rememberMethod(user, 0, c.method);
+        const auto [px, py] = pixelOf(d, c.at.first, c.at.second);
         const long h = d.left + px, v = d.top + py;
-        const std::string overDrawing = AppJournalEvent(0, 0, kJournalButtonUp, d.left + 300, d.top + 200) +
-                                        AppJournalEvent(0, 0, kJournalButtonUp, d.left + 301, d.top + 200);
+        const std::string overDrawing = pointerOverDrawing(d);
         std::string journal = AppMenuChoice(kWindowMenu, kSolidsItem) + itemChoice(l, kPrimitives, kBlockItem) +
                               overDrawing + typedFields({"0", "0", "0", "10", "10", "10"}, 3);
         journal += itemChoice(l, kFeatures, c.item);
@@ -61,7 +91,9 @@ TEST(BlendJournals, AFilletAndAChamferOfTheBlocksBackEdgeHaveTheirClosedFormVolu
                    AppJournalEvent(0, 0, kJournalButtonUp, h + 1, v);
         if (!c.typed.empty()) journal += typedFields(c.typed, 0);
         for (int i = 0; i < c.undos; ++i) journal += AppMenuChoice(kEditMenu, kUndo);
-        const std::string dump = playAndDump(user, journal, "Blend" + std::to_string(n++));
+        std::string log;
+        const std::string dump = playAndDump(user, journal, "Blend" + std::to_string(n++), "write-empty", &log);
+        SCOPED_TRACE(log);
         const std::vector<DumpedSolid> solids = solidsOf(dump);
         if (c.subType == 0) {
             size_t blocks = 0;
@@ -77,9 +109,15 @@ TEST(BlendJournals, AFilletAndAChamferOfTheBlocksBackEdgeHaveTheirClosedFormVolu
         const DumpedSolid* blend = nullptr;
         for (const DumpedSolid& s : solids)
             if (s.subType == c.subType) blend = &s;
-        ASSERT_NE(blend, nullptr) << "pixel " << px << " " << py << " map " << d.x0 << " " << d.y0 << " " << d.x100 << " " << d.y100 << "\n" << dump;
-        EXPECT_NEAR(blend->volume, c.volume, 1e-6 * c.volume);
-        EXPECT_EQ(blend->records.size(), 1u) << "one record for the picked edge";
+        if (blend == nullptr) {
+            ADD_FAILURE() << "no blend of sub-type " << c.subType << "\n" << dump;
+            continue;
+        }
+        EXPECT_NEAR(blend->volume, c.volume, c.tolerance * c.volume) << dump;
+        EXPECT_EQ(blend->records.size(), c.records) << dump;
+        for (const std::string& r : blend->records)
+            EXPECT_TRUE(r.size() >= c.recordEnd.size() && r.compare(r.size() - c.recordEnd.size(), std::string::npos, c.recordEnd) == 0)
+                << r;
         ASSERT_GE(blend->values.size(), 1u);
         EXPECT_EQ(blend->values[0], c.value);
     }

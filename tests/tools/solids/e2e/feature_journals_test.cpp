@@ -92,8 +92,7 @@ TEST(FeatureJournals, EachToolMakesItsFeatureOnTheClickedBlocksAndOneUndoTakesIt
         {"intersection", "", kUtilities, 2, true, {}, {}, 0, {1.5, 1, -7, 2}, {}, false, 202, 200, 2, {}},
         {"the union undone", "", kUtilities, 0, true, {}, {}, 0, {1.5, 1, -7, 2}, {}, true, 0, 0, 0, {}},
     };
-    const std::string overDrawing = AppJournalEvent(0, 0, kJournalButtonUp, d.left + 300, d.top + 200) +
-                                    AppJournalEvent(0, 0, kJournalButtonUp, d.left + 301, d.top + 200);
+    const std::string overDrawing = pointerOverDrawing(d);
     int n = 0;
     for (const FeatureCase& c : cases) {
         SCOPED_TRACE(c.what);

@@ -85,6 +85,14 @@ inline std::pair<long, long> pixelOf(const AppDrawingLayout& d, double x, double
     return {std::lround(100.0 * (x - d.x0) / (d.x100 - d.x0)), std::lround(100.0 * (y - d.y0) / (d.y100 - d.y0))};
 }
 
+// The pointer resting over the drawing, away from its objects: a chosen
+// tool's prompt and QuickBar come up before anything is typed.
+inline std::string pointerOverDrawing(const AppDrawingLayout& d)
+{
+    return AppJournalEvent(0, 0, kJournalButtonUp, d.left + 300, d.top + 200) +
+           AppJournalEvent(0, 0, kJournalButtonUp, d.left + 301, d.top + 200);
+}
+
 // Every field of the bar typed, from the current one round to the one
 // before it, each ended with Tab and the last with Return.
 inline std::string typedFields(const std::vector<std::string>& values, size_t current)
