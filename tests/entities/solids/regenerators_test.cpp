@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "base/log.h"
 #include "base/msglog.h"
@@ -850,5 +853,281 @@ TEST_F(RegeneratorsTest, TwentyResizesOfABlockKeepTheHoleAndTheFilletOnItsRim)
         EXPECT_EQ(facesOfKind(fillet, 2), 1) << edit;
         EXPECT_NEAR(volumeOf(fillet), rounded + (length - 20) * 40, 1e-6 * rounded) << edit;
         EXPECT_EQ(fillet->data.featureState, 0) << edit;
+    }
+}
+
+namespace {
+
+// One face of a body: its kind, its defining point and direction, and the
+// point and normal at the middle of its parameters.
+struct FaceLook {
+    long id = 0;
+    short kind = 0;
+    Pt3D point, direction, middle, normal;
+};
+
+std::vector<FaceLook> facesOf(EntData* e)
+{
+    std::vector<FaceLook> out;
+    qozList ids(sizeof(long), 10);
+    GEI_GetEntityIds(e, 1, &ids);
+    for (long i = 0; i < ids.Count(); ++i) {
+        FaceLook f;
+        f.id = *static_cast<long*>(ids.Data(i));
+        double r1 = 0, r2 = 0;
+        f.kind = GEI_GetFaceType(e, f.id, &f.point, &f.direction, &r1, &r2, nullptr);
+        GEI_SolidPtNorm(e, f.id, 0.5, 0.5, &f.middle, &f.normal);
+        out.push_back(f);
+    }
+    return out;
+}
+
+bool along(const Pt3D& a, const Pt3D& axis)
+{
+    return std::fabs(std::fabs(a.x * axis.x + a.y * axis.y + a.z * axis.z) - 1) < 1e-9;
+}
+
+// A part whose features refer to faces and edges of the features before:
+// a block, a hole through its top, a chamfer on the top front edge, a fillet
+// on the top back edge and a shell open at the bottom.
+struct Part {
+    SolidClass* block = nullptr;
+    HoleClass* hole = nullptr;
+    PointClass* holeAt = nullptr;
+    BlendSolidClass* chamfer = nullptr;
+    BlendSolidClass* fillet = nullptr;
+    ShellSolidClass* shell = nullptr;
+    double length = 20, width = 10, height = 4;
+    static constexpr double kChamfer = 0.5, kRadius = 1, kWall = 0.25;
+};
+
+class PersistentReferencesTest : public RegeneratorsTest {
+protected:
+    // The edge of the body whose two ends lie at y and z, along x.
+    static long edgeAlongX(EntData* e, double y, double z)
+    {
+        qozList ids(sizeof(long), 10);
+        GEI_GetEntityIds(e, 2, &ids);
+        for (long i = 0; i < ids.Count(); ++i) {
+            const long id = *static_cast<long*>(ids.Data(i));
+            long type = 0, count = 0;
+            Pt3D s, t, st, et;
+            double length = 0;
+            if (GEI_EdgeProperties(e, id, &type, &s, &t, &st, &et, &length, &count) == 0) continue;
+            if (std::fabs(s.y - y) < 1e-9 && std::fabs(t.y - y) < 1e-9 && std::fabs(s.z - z) < 1e-9 &&
+                std::fabs(t.z - z) < 1e-9 && std::fabs(s.x - t.x) > 1e-6)
+                return id;
+        }
+        return -1;
+    }
+    static long faceWithNormal(EntData* e, const Pt3D& n)
+    {
+        for (const FaceLook& f : facesOf(e))
+            if (f.kind == 1 && near(f.normal, n, 1e-9)) return f.id;
+        return -1;
+    }
+    // Appends `feature` to the history after `after` with the link kind.
+    static void follow(EntData* after, EntData* feature, short kind)
+    {
+        LINK_AddPCLink(after, feature, kind, 0, LINK_CLASS_HISTORY);
+    }
+    // Puts `feature` between `before` and its history child.
+    static void insertAfter(EntData* before, EntData* feature, short kind)
+    {
+        EntData* next = nullptr;
+        ASSERT_NE(LINK_GetFeatureChild(before, 1, &next, 0), 0);
+        const SmartStruct* record = LINK_GetLinkFromObjects(before, next);
+        ASSERT_NE(record, nullptr);
+        const short nextKind = record->kind;
+        LINK_RemovePCLink(before, next);
+        LINK_AddPCLink(before, feature, kind, 0, LINK_CLASS_HISTORY);
+        LINK_AddPCLink(feature, next, nextKind, 0, LINK_CLASS_HISTORY);
+        feature->m_flags.SetRegenDue(1);
+    }
+    // A through-all hole of diameter 2 at the point, not yet in a history.
+    HoleClass* looseHole(Pt3D at, PointClass** point = nullptr)
+    {
+        auto* hole = new HoleClass(212, 1, 0);
+        doc.Insert(hole);
+        hole->SetDiameter(2, 0);
+        hole->SetDepth(5, 0);
+        auto* p = new PointClass(at);
+        doc.Insert(p);
+        link(p, hole, LINK_FEATURE_LOCATION);
+        if (point != nullptr) *point = p;
+        return hole;
+    }
+
+    Part makePart()
+    {
+        Part p;
+        p.block = boxOf(Pt3D(0, 0, 2), p.length, p.width, p.height);
+        p.block->SetName("Block");
+        p.hole = looseHole(Pt3D(3, 0, 4), &p.holeAt);
+        p.hole->SetName("Hole");
+        follow(p.block, p.hole, LINK_SOLID_HOLE);
+        EXPECT_EQ(p.hole->Regen(), 1);
+
+        p.chamfer = new BlendSolidClass();
+        p.chamfer->m_flags.SetSubType(211);
+        p.chamfer->SetName("Chamfer");
+        doc.Insert(p.chamfer);
+        p.chamfer->data.values[0] = Part::kChamfer;
+        p.chamfer->SetEdgeProperties(edgeAlongX(p.hole, -5, 4), -1, -1, Part::kChamfer, 0);
+        follow(p.hole, p.chamfer, LINK_SOLID_FILLET);
+        EXPECT_EQ(p.chamfer->Regen(), 1);
+
+        p.fillet = new BlendSolidClass();
+        p.fillet->m_flags.SetSubType(235);
+        p.fillet->SetName("Fillet");
+        doc.Insert(p.fillet);
+        p.fillet->data.values[0] = Part::kRadius;
+        p.fillet->data.options[3] = 22;
+        p.fillet->SetEdgeProperties(edgeAlongX(p.chamfer, 5, 4), -1, -1, Part::kRadius, 0);
+        follow(p.chamfer, p.fillet, LINK_SOLID_FILLET);
+        EXPECT_EQ(p.fillet->Regen(), 1);
+
+        p.shell = new ShellSolidClass();
+        p.shell->m_flags.SetSubType(230);
+        p.shell->SetName("Shell");
+        doc.Insert(p.shell);
+        p.shell->data.values[0] = Part::kWall;
+        p.shell->SetFaceProperties(faceWithNormal(p.fillet, Pt3D(0, 0, -1)), 0, 1);
+        follow(p.fillet, p.shell, LINK_SOLID_SHELL);
+        EXPECT_EQ(p.shell->Regen(), 1);
+        return p;
+    }
+
+    // Each feature's own faces where the part's sizes put them.
+    static void expectPlaced(const Part& p, const std::vector<Pt3D>& holes, const std::string& edit)
+    {
+        const double w = p.width / 2, h = p.height;
+        for (const Pt3D& at : holes) {
+            int found = 0;
+            for (const FaceLook& f : facesOf(p.shell))
+                if (f.kind == 2 && along(f.direction, Pt3D(0, 0, 1)) &&
+                    std::hypot(f.point.x - at.x, f.point.y - at.y) < 1e-6 &&
+                    std::fabs(std::hypot(f.middle.x - at.x, f.middle.y - at.y) - 1) < 1e-6)
+                    ++found;
+            EXPECT_EQ(found, 1) << edit << ": the hole at " << at.x << ", " << at.y;
+        }
+        const Pt3D slant(0, -std::sqrt(0.5), std::sqrt(0.5));
+        int chamfers = 0;
+        for (const FaceLook& f : facesOf(p.chamfer))
+            if (f.kind == 1 && near(f.normal, slant, 1e-9) &&
+                std::fabs(f.middle.z - f.middle.y - (w + h - Part::kChamfer)) < 1e-6)
+                ++chamfers;
+        EXPECT_EQ(chamfers, 1) << edit << ": the chamfer";
+        int fillets = 0;
+        for (const FaceLook& f : facesOf(p.fillet))
+            if (f.kind == 2 && along(f.direction, Pt3D(1, 0, 0)) &&
+                std::hypot(f.point.y - (w - Part::kRadius), f.point.z - (h - Part::kRadius)) < 1e-6)
+                ++fillets;
+        EXPECT_EQ(fillets, 1) << edit << ": the fillet";
+        // Open at the bottom: a ceiling a wall below the top, and no floor.
+        bool ceiling = false, floor = false;
+        for (const FaceLook& f : facesOf(p.shell)) {
+            if (f.kind != 1) continue;
+            ceiling = ceiling || (near(f.normal, Pt3D(0, 0, -1), 1e-9) && std::fabs(f.middle.z - (h - Part::kWall)) < 1e-6);
+            floor = floor || (near(f.normal, Pt3D(0, 0, 1), 1e-9) && std::fabs(f.middle.z - Part::kWall) < 1e-6);
+        }
+        EXPECT_TRUE(ceiling && !floor) << edit << ": the shell";
+        for (SolidClass* s : {static_cast<SolidClass*>(p.hole), static_cast<SolidClass*>(p.chamfer),
+                              static_cast<SolidClass*>(p.fillet), static_cast<SolidClass*>(p.shell)})
+            EXPECT_EQ(s->data.featureState, 0) << edit;
+    }
+};
+
+}  // namespace
+
+TEST_F(PersistentReferencesTest, TwentyEditsKeepEveryFeatureOnItsFacesAndEdges)
+{
+    Part p = makePart();
+    std::vector<Pt3D> holes{Pt3D(3, 0, 0)};
+    expectPlaced(p, holes, "as made");
+    auto resize = [&](double length, double width, double height) {
+        p.length = length, p.width = width, p.height = height;
+        p.block->data.values[0] = length, p.block->data.values[1] = width, p.block->data.values[2] = height;
+        LINK_SetRegenDue(1, p.block);
+        p.block->m_flags.SetRegenDue(1);
+    };
+    // The hole at the point inserted after `before`.
+    auto insertHole = [&](EntData* before, Pt3D at) {
+        insertAfter(before, looseHole(Pt3D(at.x, at.y, 4)), LINK_SOLID_HOLE);
+        holes.push_back(Pt3D(at.x, at.y, 0));
+    };
+    struct Edit {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const std::vector<Edit> edits = {
+        {"longer", [&] { resize(24, 10, 4); }},
+        {"wider", [&] { resize(24, 12, 4); }},
+        {"taller: the hole's face moves up", [&] { resize(24, 12, 5); }},
+        {"the fillet before the chamfer", [&] { LINK_ReorderFeature(p.chamfer, p.fillet); }},
+        {"shorter", [&] { resize(22, 12, 5); }},
+        {"the hole moved along its face", [&] {
+             p.holeAt->SetPts(0, Pt3D(-4, 1, 4));
+             holes[0] = Pt3D(-4, 1, 0);
+             LINK_SetRegenDue(1, p.holeAt);
+             p.hole->m_flags.SetRegenDue(1);
+         }},
+        {"a hole before the fillet", [&] { insertHole(p.hole, Pt3D(6, -1, 0)); }},
+        {"taller again", [&] { resize(22, 12, 6); }},
+        {"wider again", [&] { resize(22, 14, 6); }},
+        {"the chamfer before the fillet", [&] { LINK_ReorderFeature(p.fillet, p.chamfer); }},
+        {"much longer", [&] { resize(30, 14, 6); }},
+        {"a hole before the first hole", [&] { insertHole(p.block, Pt3D(-8, 2, 0)); }},
+        {"lower: the hole's face moves down", [&] { resize(30, 14, 4.5); }},
+        {"a hole before the chamfer", [&] {
+             EntData* before = nullptr;
+             ASSERT_NE(LINK_GetFeatureParent(p.chamfer, 1, &before), 0);
+             insertHole(before, Pt3D(9, 1.5, 0));
+         }},
+        {"shorter again", [&] { resize(26, 14, 4.5); }},
+        {"narrower", [&] { resize(26, 11, 4.5); }},
+        {"the hole moved back", [&] {
+             p.holeAt->SetPts(0, Pt3D(2, -1.5, 4));
+             holes[0] = Pt3D(2, -1.5, 0);
+             LINK_SetRegenDue(1, p.holeAt);
+             p.hole->m_flags.SetRegenDue(1);
+         }},
+        {"taller by half", [&] { resize(26, 11, 5.5); }},
+        {"short", [&] { resize(23, 11, 5.5); }},
+        {"as narrow as made", [&] { resize(23, 10, 5.5); }},
+    };
+    ASSERT_EQ(edits.size(), 20u);
+    for (const Edit& edit : edits) {
+        edit.apply();
+        ASSERT_EQ(FEATU_RegenTree(p.shell, 0), 1) << edit.what << ": " << (notes().empty() ? "" : notes().front());
+        EXPECT_TRUE(notes().empty()) << edit.what << ": " << (notes().empty() ? "" : notes().front());
+        expectPlaced(p, holes, edit.what);
+    }
+}
+
+TEST_F(PersistentReferencesTest, AnEditThatRemovesAReferencedEdgeStopsTheTreeAndFailsTheLaterFeatures)
+{
+    Part p = makePart();
+    std::vector<ENTITY*> bodies;
+    for (SolidClass* s : {static_cast<SolidClass*>(p.chamfer), static_cast<SolidClass*>(p.fillet),
+                          static_cast<SolidClass*>(p.shell)})
+        bodies.push_back(GEI_GetEntity(s));
+    // A cut along the top front edge takes away the edge the chamfer is on.
+    SolidClass* strip = boxOf(Pt3D(0, -5, 3), 40, 2, 2);
+    SolidClass* cut = add(201, "Cut");
+    insertAfter(p.hole, cut, LINK_SOLID_SUBTRACT);
+    link(strip, cut, LINK_SOLID_SUBTRACT);
+    notes().clear();
+    EXPECT_EQ(FEATU_RegenTree(p.shell, 0), 0);
+    ASSERT_EQ(notes().size(), 1u);
+    EXPECT_EQ(notes()[0].rfind(entry(5175) + ":Chamfer", 0), 0u) << notes()[0];
+    EXPECT_EQ(cut->data.featureState, 0);
+    EXPECT_NEAR(volumeOf(cut), volumeOf(p.hole) - 40, 1e-6);
+    size_t i = 0;
+    for (SolidClass* s : {static_cast<SolidClass*>(p.chamfer), static_cast<SolidClass*>(p.fillet),
+                          static_cast<SolidClass*>(p.shell)}) {
+        EXPECT_EQ(s->data.featureState, 3) << s->GetSubName(nullptr, 0, 0);
+        EXPECT_FALSE(s->m_flags.regenDue);
+        EXPECT_EQ(GEI_GetEntity(s), bodies[i++]);
     }
 }
