@@ -11,6 +11,7 @@
 #include "base/log.h"
 #include "base/msglog.h"
 #include "entities/core/group.h"
+#include "entities/curves/circle.h"
 #include "entities/curves/line.h"
 #include "entities/curves/point.h"
 #include "entities/solids/assembly.h"
@@ -1129,5 +1130,145 @@ TEST_F(PersistentReferencesTest, AnEditThatRemovesAReferencedEdgeStopsTheTreeAnd
         EXPECT_EQ(s->data.featureState, 3) << s->GetSubName(nullptr, 0, 0);
         EXPECT_FALSE(s->m_flags.regenDue);
         EXPECT_EQ(GEI_GetEntity(s), bodies[i++]);
+    }
+}
+
+// ---- local face operations, shells, imprints, bends and skins
+
+TEST_F(RegeneratorsTest, LocalFaceOperationsShellsAndImprintsMatchTheirClosedForms)
+{
+    const double taper = 10;
+    struct Case {
+        const char* name;
+        // Makes the feature on a 2 x 2 x 2 box standing on the origin.
+        std::function<SolidClass*(SolidClass*)> make;
+        double volume;
+        long faces;
+        // Whether the volume may lie as far on the other side of the box's.
+        bool eitherSide = false;
+    };
+    const std::vector<Case> cases = {
+        {"an offset of the top by 0.5",
+         [&](SolidClass* box) -> SolidClass* {
+             auto* f = new TaperSolidClass();
+             f->m_flags.SetSubType(239);
+             doc.Insert(f);
+             f->SetFaceProperties(faceLooking(box, Pt3D(0, 0, 1)), 0, 0.5);
+             link(box, f, LINK_SOLID_OFFSET_FACE, LINK_CLASS_HISTORY);
+             return f;
+         },
+         10, 6},
+        {"a taper of one side about the foot",
+         [&](SolidClass* box) -> SolidClass* {
+             auto* f = new TaperSolidClass();
+             f->m_flags.SetSubType(231);
+             doc.Insert(f);
+             f->data.xAxis = Pt3D(0, 0, 1);
+             const Pt3D foot(0, 0, 0);
+             f->AssignPts(&foot, 1);
+             f->SetFaceProperties(faceLooking(box, Pt3D(1, 0, 0)), 0, taper);
+             link(box, f, LINK_SOLID_TAPER, LINK_CLASS_HISTORY);
+             return f;
+         },
+         // The side leans by the angle over the height of 2: a wedge of 2 x
+         // 2 tan(angle) x 2 / 2 comes off or on.
+         8 - 4 * std::tan(taper * kPi / 180), 6, true},
+        {"a shell open at the top, walls of 0.25",
+         [&](SolidClass* box) -> SolidClass* {
+             auto* f = new ShellSolidClass();
+             f->m_flags.SetSubType(230);
+             doc.Insert(f);
+             f->data.values[0] = 0.25;
+             f->SetFaceProperties(faceLooking(box, Pt3D(0, 0, 1)), 0, 1);
+             link(box, f, LINK_SOLID_SHELL, LINK_CLASS_HISTORY);
+             return f;
+         },
+         8 - 1.5 * 1.5 * 1.75, 11},
+        {"an imprint of a line across the top",
+         [&](SolidClass* box) -> SolidClass* {
+             SolidClass* f = add(46);
+             // The line's sweep down to the box laid onto the faces it meets first.
+             f->data.values[0] = 2;
+             const Pt3D from[2] = {Pt3D(0, 0, 5), Pt3D(0, 0, 0)};
+             f->AssignPts(from, 2);
+             link(box, f, LINK_BODY_IMPRINT, LINK_CLASS_HISTORY);
+             auto* line = new LineClass(Pt3D(-1, 0, 3), Pt3D(1, 0, 3));
+             line->Regen();
+             doc.Insert(line);
+             link(line, f, LINK_BODY_IMPRINT);
+             return f;
+         },
+         8, 7},
+    };
+    for (const Case& c : cases) {
+        SolidClass* base = boxOf(Pt3D(0, 0, 1), 2, 2, 2);
+        SolidClass* feature = c.make(base);
+        ASSERT_EQ(feature->Regen(), 1) << c.name;
+        EXPECT_EQ(feature->data.featureState, 0) << c.name;
+        if (c.eitherSide)
+            EXPECT_NEAR(std::fabs(volumeOf(feature) - 8), std::fabs(c.volume - 8), 1e-6) << c.name;
+        else
+            EXPECT_NEAR(volumeOf(feature), c.volume, 1e-6 * c.volume) << c.name;
+        long faces = 0;
+        GEI_GetFaceCounts(feature, &faces);
+        EXPECT_EQ(faces, c.faces) << c.name;
+        EXPECT_NEAR(volumeOf(base), 8, 1e-9) << c.name << ": the base is left as it was";
+    }
+}
+
+TEST_F(RegeneratorsTest, ABendKeepsItsNeutralLength)
+{
+    // A 20 x 1 x 1 bar along x whose foot is the neutral surface, bent up
+    // to radius 10 by a quarter turn about the line of its start.
+    SolidClass* bar = boxOf(Pt3D(10, 0.5, 0.5), 20, 1, 1);
+    const long foot = edgeWhere(bar, [](const Pt3D& p) { return std::fabs(p.y) < 1e-9 && std::fabs(p.z) < 1e-9; });
+    ASSERT_GT(foot, 0);
+    SolidClass* bend = add(50, "bend");
+    bend->data.yAxis = Pt3D(0, 0, 1);
+    bend->data.values[0] = 10, bend->data.values[1] = 90;
+    bend->data.options[0] = 2;
+    link(bar, bend, LINK_SOLID_BEND, LINK_CLASS_HISTORY);
+    auto* axis = new LineClass(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
+    axis->Regen();
+    doc.Insert(axis);
+    link(axis, bend, LINK_SOLID_BEND);
+    ASSERT_EQ(bend->Regen(), 1);
+    // The axis line gave the bend its axis and root.
+    EXPECT_TRUE(near(bend->data.xAxis, Pt3D(1, 0, 0)));
+    long type = 0, count = 0;
+    Pt3D s, t, st, et;
+    double length = 0;
+    ASSERT_NE(GEI_EdgeProperties(bend, foot, &type, &s, &t, &st, &et, &length, &count), 0);
+    EXPECT_NEAR(length, 20, 1e-3);
+    // The inside of the bend is shortened by its distance from the neutral
+    // surface.
+    EXPECT_NEAR(volumeOf(bend), 20 - 0.05 * 10 * kPi / 2, 1e-2);
+    Pt3D a, b;
+    bodyBox(bend, &a, &b);
+    EXPECT_NEAR(b.z, 10 + (20 - 10 * kPi / 2) + 1e-9, 1e-3);
+}
+
+TEST_F(RegeneratorsTest, ASkinThatFailsIsTriedOnceMoreWithItsSecondValueAtOneWhichItKeeps)
+{
+    struct Case {
+        const char* name;
+        bool closed;
+        short result;
+        double secondValue;
+    };
+    for (const Case& c : {Case{"two rings", true, 1, 0.0}, Case{"two open lines", false, 0, 1.0}}) {
+        SolidClass* skin = add(224, c.name);
+        for (double z : {0.0, 5.0}) {
+            EntData* section = nullptr;
+            if (c.closed) section = new CircleClass(Pt3D(0, 0, z), Pt3D(0, 0, 1), Pt3D(1, 0, 0), 1, 0, 360);
+            else section = new LineClass(Pt3D(0, 0, z), Pt3D(1, 0, z));
+            section->Regen();
+            doc.Insert(section);
+            link(section, skin, LINK_SOLID_SECTION);
+        }
+        EXPECT_EQ(skin->Regen(), c.result) << c.name;
+        EXPECT_EQ(skin->data.values[1], c.secondValue) << c.name;
+        if (c.closed) expectVolume(skin, 5 * kPi);
+        else EXPECT_EQ(skin->data.featureState, 3);
     }
 }
