@@ -1272,3 +1272,43 @@ TEST_F(RegeneratorsTest, ASkinThatFailsIsTriedOnceMoreWithItsSecondValueAtOneWhi
         else EXPECT_EQ(skin->data.featureState, 3);
     }
 }
+
+namespace {
+// A stand-in for a light: an entity of the light type and sub-type and
+// nothing else.
+class LightStandIn : public EntData {
+public:
+    explicit LightStandIn(unsigned char sub)
+    {
+        m_flags.SetType(ENT_LIGHT);
+        m_flags.SetSubType(sub);
+    }
+};
+}  // namespace
+
+TEST_F(RegeneratorsTest, APipeRunsAlongThePathOfItsLightAndFailsWhenTheLightLosesIt)
+{
+    constexpr unsigned char kPathLight = 5;
+    auto* path = new LineClass(Pt3D(0, 0, 0), Pt3D(0, 0, 6));
+    path->Regen();
+    doc.Insert(path);
+    auto* light = new LightStandIn(kPathLight);
+    doc.Insert(light);
+    link(path, light, LINK_LIGHT_PATH);
+    SolidClass* pipe = add(217, "pipe");
+    link(light, pipe, LINK_SOLID_PIPE);
+    pipe->data.values[0] = 1, pipe->data.values[1] = 0.5;
+    ASSERT_EQ(pipe->Regen(), 1);
+    expectVolume(pipe, kPi * 0.75 * 6);
+    // The light follows the pipe's rebuild.
+    EXPECT_TRUE(light->m_flags.regenDue);
+    EXPECT_TRUE(notes().empty());
+
+    ENTITY* kept = GEI_GetEntity(pipe);
+    LINK_RemovePCLink(path, light);
+    EXPECT_EQ(pipe->Regen(), 0);
+    EXPECT_EQ(pipe->data.featureState, 3);
+    EXPECT_EQ(GEI_GetEntity(pipe), kept);
+    ASSERT_EQ(notes().size(), 1u);
+    EXPECT_EQ(notes()[0], entry(6333));
+}
