@@ -1312,3 +1312,75 @@ TEST_F(RegeneratorsTest, APipeRunsAlongThePathOfItsLightAndFailsWhenTheLightLose
     ASSERT_EQ(notes().size(), 1u);
     EXPECT_EQ(notes()[0], entry(6333));
 }
+
+TEST_F(RegeneratorsTest, HolesOfEachKindAndExtentCutTheirClosedForms)
+{
+    constexpr double kBox = 1000;  // a 10 x 10 x 10 box standing on the origin
+    struct Case {
+        const char* name;
+        unsigned char kind;
+        short thruType;
+        double boreDiameter, boreValue;
+        double removed;
+    };
+    const Case cases[] = {
+        {"blind, 4 deep", 212, 0, 0, 0, 4 * kPi},
+        {"through all", 212, 1, 0, 0, 10 * kPi},
+        {"up to the next face", 212, 2, 0, 0, 10 * kPi},
+        // A bore of radius 2 and depth 1 over the hole's first unit.
+        {"counterbored", 213, 0, 4, 1, 4 * kPi + 3 * kPi},
+        // A cone of 45 degrees from radius 2 down to the hole's radius 1.
+        {"countersunk", 214, 0, 4, 45, 4 * kPi + kPi / 3 * (4 + 2 + 1) - kPi},
+    };
+    for (const Case& c : cases) {
+        SolidClass* base = boxOf(Pt3D(0, 0, 5), 10, 10, 10);
+        auto* hole = new HoleClass(c.kind, c.thruType, 0);
+        doc.Insert(hole);
+        hole->SetDiameter(2, 0);
+        hole->SetDepth(4, 0);
+        if (c.kind == 213) hole->SetBoreDiameter(c.boreDiameter, 0), hole->SetBoreDepth(c.boreValue, 0);
+        if (c.kind == 214) hole->SetBoreDiameter(c.boreDiameter, 0), hole->SetBoreAngle(c.boreValue, 0);
+        link(base, hole, LINK_SOLID_HOLE, LINK_CLASS_HISTORY);
+        Pt3D at(1, 2, 10);
+        auto* point = new PointClass(at);
+        doc.Insert(point);
+        link(point, hole, LINK_FEATURE_LOCATION);
+        ASSERT_EQ(hole->Regen(), 1) << c.name;
+        expectVolume(hole, kBox - c.removed);
+        EXPECT_TRUE(near(hole->GetPts(0), Pt3D(1, 2, 10))) << c.name;
+        EXPECT_EQ(hole->data.firstRefId, faceLooking(base, Pt3D(0, 0, 1))) << c.name;
+    }
+}
+
+TEST_F(RegeneratorsTest, APolarArrayRepeatsItsToolByItsCountAndAngle)
+{
+    SolidClass* base = boxOf(Pt3D(0, 0, 1), 40, 40, 2);
+    SolidClass* peg = boxOf(Pt3D(10, 0, 3), 2, 2, 2);
+    SolidClass* unite = add(200, "peg");
+    link(base, unite, LINK_SOLID_UNION, LINK_CLASS_HISTORY);
+    link(peg, unite, LINK_SOLID_UNION);
+    ASSERT_EQ(unite->Regen(), 1);
+    SolidClass* array = add(209, "polar");
+    link(unite, array, LINK_SOLID_POLAR_ARRAY, LINK_CLASS_HISTORY);
+    link(unite, array, LINK_SOLID_POLAR_ARRAY);
+    // Four places over the whole turn about the z axis through the origin.
+    array->data.options[0] = 4;
+    array->data.values[0] = 360;
+    array->data.xAxis = Pt3D(0, 0, 1);
+    const Pt3D centre(0, 0, 0);
+    array->AssignPts(&centre, 1);
+    ASSERT_EQ(array->Regen(), 1);
+    expectVolume(array, 3200 + 4 * 8);
+    // The copies stand a quarter turn apart about the z axis: a peg's top
+    // lies 1 below a point above each quarter.
+    Pt3D a, b;
+    vertexBox(array, &a, &b);
+    EXPECT_NEAR(b.z, 4, 1e-9);
+    for (const Pt3D& above : {Pt3D(10, 0, 5), Pt3D(0, 10, 5), Pt3D(-10, 0, 5), Pt3D(0, -10, 5)}) {
+        Pt3D closest;
+        double u = 0, v = 0;
+        long face = -1;
+        ASSERT_NE(GEI_FindClosestPoint(array, above, &closest, &u, &v, &face), 0);
+        EXPECT_TRUE(near(closest, Pt3D(above.x, above.y, 4), 1e-9)) << above.x << ", " << above.y;
+    }
+}
