@@ -1384,3 +1384,66 @@ TEST_F(RegeneratorsTest, APolarArrayRepeatsItsToolByItsCountAndAngle)
         EXPECT_TRUE(near(closest, Pt3D(above.x, above.y, 4), 1e-9)) << above.x << ", " << above.y;
     }
 }
+
+namespace {
+// The curves the sketch slot's stand-in hands out, and how often it was asked.
+std::vector<EntData*>& sketchLines()
+{
+    static std::vector<EntData*> lines;
+    return lines;
+}
+int& sketchReads()
+{
+    static int n = 0;
+    return n;
+}
+}  // namespace
+
+TEST_F(RegeneratorsTest, ARibWhoseLastParentIsASketchStandsOnTheSketchsCurvesOnly)
+{
+    // A channel: a floor 20 x 10 x 2 between two walls 2 thick and 10 high.
+    SolidClass* floor = boxOf(Pt3D(10, 5, 1), 20, 10, 2);
+    SolidClass* channel = add(200, "channel");
+    link(floor, channel, LINK_SOLID_UNION, LINK_CLASS_HISTORY);
+    link(boxOf(Pt3D(1, 5, 5), 2, 10, 10), channel, LINK_SOLID_UNION);
+    link(boxOf(Pt3D(19, 5, 5), 2, 10, 10), channel, LINK_SOLID_UNION);
+    ASSERT_EQ(channel->Regen(), 1);
+    const double empty = 400 + 2 * 2 * 10 * 8;
+    expectVolume(channel, empty);
+
+    auto line = [&](double y) {
+        auto* l = new LineClass(Pt3D(2, y, 8), Pt3D(18, y, 8));
+        l->Regen();
+        doc.Insert(l);
+        return l;
+    };
+    sketchLines() = {line(5)};
+    sketchReads() = 0;
+    KERNEL_CurveReaders().sketchCurves = [](EntData*, std::vector<EntData*>& out) {
+        ++sketchReads();
+        out = sketchLines();
+    };
+    // The wall stands from the profile down to the floor: 16 long, 6 high, 2 thick.
+    const double wall = 16 * 6 * 2;
+    SolidClass* sketch = add(237, "sketch");
+    SolidClass* rib = add(227, "rib");
+    rib->data.options[0] = 1;
+    rib->data.values[0] = 2;
+    rib->data.xAxis = Pt3D(0, 0, -1);
+    link(channel, rib, LINK_SOLID_RIB, LINK_CLASS_HISTORY);
+    // The sketch last: the line at y = 2 before it is passed over for the
+    // sketch's line at y = 5.
+    link(line(2), rib, LINK_SOLID_RIB);
+    link(sketch, rib, LINK_SOLID_RIB);
+    ASSERT_EQ(rib->Regen(), 1);
+    EXPECT_EQ(sketchReads(), 1);
+    expectVolume(rib, empty + wall);
+    // The wall's top runs along y = 5, and nothing stands at y = 2.
+    for (const double y : {5.0, 2.0}) {
+        Pt3D closest;
+        double u = 0, v = 0;
+        long face = -1;
+        ASSERT_NE(GEI_FindClosestPoint(rib, Pt3D(10, y, 9), &closest, &u, &v, &face), 0);
+        EXPECT_EQ(near(closest, Pt3D(10, y, 8), 1e-9), y == 5) << y;
+    }
+}
