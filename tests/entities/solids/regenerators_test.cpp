@@ -1447,3 +1447,39 @@ TEST_F(RegeneratorsTest, ARibWhoseLastParentIsASketchStandsOnTheSketchsCurvesOnl
         EXPECT_EQ(near(closest, Pt3D(10, y, 8), 1e-9), y == 5) << y;
     }
 }
+
+TEST_F(RegeneratorsTest, AThinWallRisesFromItsOpenCurvesByItsLengthAndThickness)
+{
+    // An L of 4 along x and 3 along y, swept up along z.
+    std::vector<EntData*> legs;
+    for (const auto& [a, b] : {std::pair{Pt3D(0, 0, 0), Pt3D(4, 0, 0)}, std::pair{Pt3D(4, 0, 0), Pt3D(4, 3, 0)}}) {
+        auto* l = new LineClass(a, b);
+        l->Regen();
+        doc.Insert(l);
+        legs.push_back(l);
+    }
+    struct Case {
+        double length, thickness;
+    };
+    for (const Case& c : {Case{2, 0.5}, Case{3, 0.25}}) {
+        // Kind 2 lays the wall on one side of the curves, kind 3 on the other:
+        // the corner's square is outside one and inside the other.
+        double volumes[2] = {};
+        for (short kind : {2, 3}) {
+            SolidClass* wall = add(241, "thin wall");
+            for (EntData* l : legs) link(l, wall, LINK_SOLID_THIN);
+            wall->data.options[0] = kind;
+            wall->data.values[0] = c.length, wall->data.values[1] = c.thickness;
+            wall->data.values[4] = 0, wall->data.values[5] = 0, wall->data.values[6] = 1;
+            ASSERT_EQ(wall->Regen(), 1) << kind;
+            volumes[kind - 2] = volumeOf(wall);
+            Pt3D a, b;
+            vertexBox(wall, &a, &b);
+            EXPECT_NEAR(a.z, 0, 1e-9);
+            EXPECT_NEAR(b.z, c.length, 1e-9);
+        }
+        const double square = c.thickness * c.thickness * c.length;
+        EXPECT_NEAR(volumes[0] + volumes[1], 2 * 7 * c.thickness * c.length, 1e-6) << c.length;
+        EXPECT_NEAR(std::fabs(volumes[0] - volumes[1]), 2 * square, 1e-6) << c.length;
+    }
+}
