@@ -138,17 +138,20 @@ protected:
         }
         return -1;
     }
-    // A through-all hole of diameter 2 on the base at the point, in the document.
-    HoleClass* throughHole(SolidClass* base, Pt3D at)
+    // A through-all hole of diameter 2 at the point, in the document, on
+    // the base when one is given (its first parent, as the hole tool links
+    // them); the point entity goes to `point` when asked for.
+    HoleClass* throughHole(SolidClass* base, Pt3D at, PointClass** point = nullptr)
     {
         auto* hole = new HoleClass(212, 1, 0);
         doc.Insert(hole);
         hole->SetDiameter(2, 0);
         hole->SetDepth(5, 0);
-        link(base, hole, LINK_SOLID_HOLE, LINK_CLASS_HISTORY);
-        auto* point = new PointClass(at);
-        doc.Insert(point);
-        link(point, hole, LINK_FEATURE_LOCATION);
+        if (base != nullptr) link(base, hole, LINK_SOLID_HOLE, LINK_CLASS_HISTORY);
+        auto* p = new PointClass(at);
+        doc.Insert(p);
+        link(p, hole, LINK_FEATURE_LOCATION);
+        if (point != nullptr) *point = p;
         return hole;
     }
     static void expectVolume(EntData* e, double expected, double relative = 1e-6)
@@ -945,18 +948,20 @@ protected:
         LINK_AddPCLink(feature, next, nextKind, 0, LINK_CLASS_HISTORY);
         feature->m_flags.SetRegenDue(1);
     }
-    // A through-all hole of diameter 2 at the point, not yet in a history.
-    HoleClass* looseHole(Pt3D at, PointClass** point = nullptr)
+    // An edge blend of the sub-type on the edge of `parent`, after it.
+    BlendSolidClass* edgeBlend(unsigned char sub, const char* name, SolidClass* parent, long edge, double value)
     {
-        auto* hole = new HoleClass(212, 1, 0);
-        doc.Insert(hole);
-        hole->SetDiameter(2, 0);
-        hole->SetDepth(5, 0);
-        auto* p = new PointClass(at);
-        doc.Insert(p);
-        link(p, hole, LINK_FEATURE_LOCATION);
-        if (point != nullptr) *point = p;
-        return hole;
+        auto* b = new BlendSolidClass();
+        b->m_flags.SetSubType(sub);
+        b->SetName(name);
+        doc.Insert(b);
+        b->data.values[0] = value;
+        // A constant radius over the whole edge (the fillet's word 4).
+        if (sub == 235) b->data.options[3] = 22;
+        b->SetEdgeProperties(edge, -1, -1, value, 0);
+        follow(parent, b, LINK_SOLID_FILLET);
+        EXPECT_EQ(b->Regen(), 1) << name;
+        return b;
     }
 
     Part makePart()
@@ -964,29 +969,12 @@ protected:
         Part p;
         p.block = boxOf(Pt3D(0, 0, 2), p.length, p.width, p.height);
         p.block->SetName("Block");
-        p.hole = looseHole(Pt3D(3, 0, 4), &p.holeAt);
+        p.hole = throughHole(p.block, Pt3D(3, 0, 4), &p.holeAt);
         p.hole->SetName("Hole");
-        follow(p.block, p.hole, LINK_SOLID_HOLE);
         EXPECT_EQ(p.hole->Regen(), 1);
 
-        p.chamfer = new BlendSolidClass();
-        p.chamfer->m_flags.SetSubType(211);
-        p.chamfer->SetName("Chamfer");
-        doc.Insert(p.chamfer);
-        p.chamfer->data.values[0] = Part::kChamfer;
-        p.chamfer->SetEdgeProperties(edgeAlongX(p.hole, -5, 4), -1, -1, Part::kChamfer, 0);
-        follow(p.hole, p.chamfer, LINK_SOLID_FILLET);
-        EXPECT_EQ(p.chamfer->Regen(), 1);
-
-        p.fillet = new BlendSolidClass();
-        p.fillet->m_flags.SetSubType(235);
-        p.fillet->SetName("Fillet");
-        doc.Insert(p.fillet);
-        p.fillet->data.values[0] = Part::kRadius;
-        p.fillet->data.options[3] = 22;
-        p.fillet->SetEdgeProperties(edgeAlongX(p.chamfer, 5, 4), -1, -1, Part::kRadius, 0);
-        follow(p.chamfer, p.fillet, LINK_SOLID_FILLET);
-        EXPECT_EQ(p.fillet->Regen(), 1);
+        p.chamfer = edgeBlend(211, "Chamfer", p.hole, edgeAlongX(p.hole, -5, 4), Part::kChamfer);
+        p.fillet = edgeBlend(235, "Fillet", p.chamfer, edgeAlongX(p.chamfer, 5, 4), Part::kRadius);
 
         p.shell = new ShellSolidClass();
         p.shell->m_flags.SetSubType(230);
@@ -1054,7 +1042,7 @@ TEST_F(PersistentReferencesTest, TwentyEditsKeepEveryFeatureOnItsFacesAndEdges)
     };
     // The hole at the point inserted after `before`.
     auto insertHole = [&](EntData* before, Pt3D at) {
-        insertAfter(before, looseHole(Pt3D(at.x, at.y, 4)), LINK_SOLID_HOLE);
+        insertAfter(before, throughHole(nullptr, Pt3D(at.x, at.y, 4)), LINK_SOLID_HOLE);
         holes.push_back(Pt3D(at.x, at.y, 0));
     };
     struct Edit {
