@@ -154,6 +154,18 @@ protected:
         if (point != nullptr) *point = p;
         return hole;
     }
+    // The solid's rebuild fails: state 3, the body it had, and the one alert
+    // of the strings entry.
+    static void expectFailsKeepingItsBody(SolidClass* s, unsigned alert)
+    {
+        ENTITY* body = GEI_GetEntity(s);
+        notes().clear();
+        EXPECT_EQ(s->Regen(), 0);
+        EXPECT_EQ(s->data.featureState, 3);
+        EXPECT_EQ(GEI_GetEntity(s), body);
+        ASSERT_EQ(notes().size(), 1u);
+        EXPECT_EQ(notes()[0], entry(alert));
+    }
     static void expectVolume(EntData* e, double expected, double relative = 1e-6)
     {
         EXPECT_NEAR(volumeOf(e), expected, std::fabs(expected) * relative);
@@ -231,15 +243,9 @@ TEST_F(RegeneratorsTest, LathesTurnAboutTheirAxisPointsAndOneWithoutAnAxisFailsB
     s->data.values[0] = 90;
     link(rect, s, LINK_SOLID_LATHE_AXIS);
     ASSERT_EQ(s->Regen(), 1);
-    ENTITY* body = GEI_GetEntity(s);
     const Pt3D same[2] = {Pt3D(0, 0, 0), Pt3D(0, 0, 0)};
     s->AssignPts(same, 2);
-    notes().clear();
-    EXPECT_EQ(s->Regen(), 0);
-    EXPECT_EQ(s->data.featureState, 3);
-    EXPECT_EQ(GEI_GetEntity(s), body);
-    ASSERT_EQ(notes().size(), 1u);
-    EXPECT_EQ(notes()[0], entry(6330));
+    expectFailsKeepingItsBody(s, 6330);
 }
 
 TEST_F(RegeneratorsTest, ASweepAlongAnLShapedPathKeepsOneOrThreeDefinitionPoints)
@@ -520,13 +526,7 @@ TEST_F(RegeneratorsTest, ACoreWithoutAQualifyingPieceFailsWithItsMessageAndKeeps
     SolidClass* core = withBodyOf(246, solid, "core");
     link(solid, core, LINK_SOLID_SHELL_CORE, LINK_CLASS_HISTORY);
     link(shell, core, LINK_SOLID_SHELL_CORE);
-    ENTITY* body = GEI_GetEntity(core);
-    notes().clear();
-    EXPECT_EQ(core->Regen(), 0);
-    EXPECT_EQ(core->data.featureState, 3);
-    EXPECT_EQ(GEI_GetEntity(core), body);
-    ASSERT_EQ(notes().size(), 1u);
-    EXPECT_EQ(notes()[0], entry(6332));
+    expectFailsKeepingItsBody(core, 6332);
 
     // A real shell: the block less a smaller block inside it.
     SolidClass* inner = boxOf(Pt3D(0, 0, 0), 2, 2, 2);
@@ -550,12 +550,7 @@ TEST_F(RegeneratorsTest, AThickenedTextWithoutCharactersFailsAndKeepsItsBody)
     doc.Insert(text);
     SolidClass* thick = withBodyOf(242, donor, "thicken");
     link(text, thick, LINK_SOLID_THICKEN);
-    ENTITY* body = GEI_GetEntity(thick);
-    notes().clear();
-    EXPECT_EQ(thick->Regen(), 0);
-    EXPECT_EQ(GEI_GetEntity(thick), body);
-    ASSERT_EQ(notes().size(), 1u);
-    EXPECT_EQ(notes()[0], entry(6334));
+    expectFailsKeepingItsBody(thick, 6334);
     text->m_flags.type = ENT_SOLID;
 }
 
@@ -1292,13 +1287,8 @@ TEST_F(RegeneratorsTest, APipeRunsAlongThePathOfItsLightAndFailsWhenTheLightLose
     EXPECT_TRUE(light->m_flags.regenDue);
     EXPECT_TRUE(notes().empty());
 
-    ENTITY* kept = GEI_GetEntity(pipe);
     LINK_RemovePCLink(path, light);
-    EXPECT_EQ(pipe->Regen(), 0);
-    EXPECT_EQ(pipe->data.featureState, 3);
-    EXPECT_EQ(GEI_GetEntity(pipe), kept);
-    ASSERT_EQ(notes().size(), 1u);
-    EXPECT_EQ(notes()[0], entry(6333));
+    expectFailsKeepingItsBody(pipe, 6333);
 }
 
 TEST_F(RegeneratorsTest, HolesOfEachKindAndExtentCutTheirClosedForms)
