@@ -154,6 +154,25 @@ protected:
         if (point != nullptr) *point = p;
         return hole;
     }
+    // A boolean of the sub-type and link kind of the base with the tools,
+    // rebuilt.
+    SolidClass* boolean(unsigned char sub, short kind, SolidClass* base, const std::vector<SolidClass*>& tools,
+                        const char* name)
+    {
+        SolidClass* b = add(sub, name);
+        link(base, b, kind, LINK_CLASS_HISTORY);
+        for (SolidClass* t : tools) link(t, b, kind);
+        EXPECT_EQ(b->Regen(), 1) << name;
+        return b;
+    }
+    // An array of the sub-type and link kind repeating the feature.
+    SolidClass* arrayOf(unsigned char sub, short kind, SolidClass* feature)
+    {
+        SolidClass* a = add(sub, "array");
+        link(feature, a, kind, LINK_CLASS_HISTORY);
+        link(feature, a, kind);
+        return a;
+    }
     // The solid's rebuild fails: state 3, the body it had, and the one alert
     // of the strings entry.
     static void expectFailsKeepingItsBody(SolidClass* s, unsigned alert)
@@ -529,11 +548,7 @@ TEST_F(RegeneratorsTest, ACoreWithoutAQualifyingPieceFailsWithItsMessageAndKeeps
     expectFailsKeepingItsBody(core, 6332);
 
     // A real shell: the block less a smaller block inside it.
-    SolidClass* inner = boxOf(Pt3D(0, 0, 0), 2, 2, 2);
-    SolidClass* wall = add(201, "shell");
-    link(solid, wall, LINK_SOLID_SUBTRACT, LINK_CLASS_HISTORY);
-    link(inner, wall, LINK_SOLID_SUBTRACT);
-    ASSERT_EQ(wall->Regen(), 1);
+    SolidClass* wall = boolean(201, LINK_SOLID_SUBTRACT, solid, {boxOf(Pt3D(0, 0, 0), 2, 2, 2)}, "shell");
     SolidClass* good = add(246, "core");
     link(solid, good, LINK_SOLID_SHELL_CORE, LINK_CLASS_HISTORY);
     link(wall, good, LINK_SOLID_SHELL_CORE);
@@ -744,15 +759,9 @@ TEST_F(RegeneratorsTest, AThroughAllHoleCutsThroughAPartTwoThousandLong)
 
 TEST_F(RegeneratorsTest, ARectangularArrayRepeatsItsUnionsToolByItsCountsAndSpacings)
 {
-    SolidClass* base = boxOf(Pt3D(0, 0, 0), 40, 40, 2);
-    SolidClass* peg = boxOf(Pt3D(-10, -10, 2), 1, 1, 2);
-    SolidClass* unite = add(200, "peg");
-    link(base, unite, LINK_SOLID_UNION, LINK_CLASS_HISTORY);
-    link(peg, unite, LINK_SOLID_UNION);
-    ASSERT_EQ(unite->Regen(), 1);
-    SolidClass* array = add(208, "array");
-    link(unite, array, LINK_SOLID_RECT_ARRAY, LINK_CLASS_HISTORY);
-    link(unite, array, LINK_SOLID_RECT_ARRAY);
+    SolidClass* unite = boolean(200, LINK_SOLID_UNION, boxOf(Pt3D(0, 0, 0), 40, 40, 2),
+                                {boxOf(Pt3D(-10, -10, 2), 1, 1, 2)}, "peg");
+    SolidClass* array = arrayOf(208, LINK_SOLID_RECT_ARRAY, unite);
     array->data.options[0] = 3, array->data.options[1] = 2;
     array->data.values[0] = 5, array->data.values[1] = 7;
     ASSERT_EQ(array->Regen(), 1);
@@ -1332,15 +1341,9 @@ TEST_F(RegeneratorsTest, HolesOfEachKindAndExtentCutTheirClosedForms)
 
 TEST_F(RegeneratorsTest, APolarArrayRepeatsItsToolByItsCountAndAngle)
 {
-    SolidClass* base = boxOf(Pt3D(0, 0, 1), 40, 40, 2);
-    SolidClass* peg = boxOf(Pt3D(10, 0, 3), 2, 2, 2);
-    SolidClass* unite = add(200, "peg");
-    link(base, unite, LINK_SOLID_UNION, LINK_CLASS_HISTORY);
-    link(peg, unite, LINK_SOLID_UNION);
-    ASSERT_EQ(unite->Regen(), 1);
-    SolidClass* array = add(209, "polar");
-    link(unite, array, LINK_SOLID_POLAR_ARRAY, LINK_CLASS_HISTORY);
-    link(unite, array, LINK_SOLID_POLAR_ARRAY);
+    SolidClass* unite = boolean(200, LINK_SOLID_UNION, boxOf(Pt3D(0, 0, 1), 40, 40, 2),
+                                {boxOf(Pt3D(10, 0, 3), 2, 2, 2)}, "peg");
+    SolidClass* array = arrayOf(209, LINK_SOLID_POLAR_ARRAY, unite);
     // Four places over the whole turn about the z axis through the origin.
     array->data.options[0] = 4;
     array->data.values[0] = 360;
@@ -1380,12 +1383,9 @@ int& sketchReads()
 TEST_F(RegeneratorsTest, ARibWhoseLastParentIsASketchStandsOnTheSketchsCurvesOnly)
 {
     // A channel: a floor 20 x 10 x 2 between two walls 2 thick and 10 high.
-    SolidClass* floor = boxOf(Pt3D(10, 5, 1), 20, 10, 2);
-    SolidClass* channel = add(200, "channel");
-    link(floor, channel, LINK_SOLID_UNION, LINK_CLASS_HISTORY);
-    link(boxOf(Pt3D(1, 5, 5), 2, 10, 10), channel, LINK_SOLID_UNION);
-    link(boxOf(Pt3D(19, 5, 5), 2, 10, 10), channel, LINK_SOLID_UNION);
-    ASSERT_EQ(channel->Regen(), 1);
+    SolidClass* channel =
+        boolean(200, LINK_SOLID_UNION, boxOf(Pt3D(10, 5, 1), 20, 10, 2),
+                {boxOf(Pt3D(1, 5, 5), 2, 10, 10), boxOf(Pt3D(19, 5, 5), 2, 10, 10)}, "channel");
     const double empty = 400 + 2 * 2 * 10 * 8;
     expectVolume(channel, empty);
 
