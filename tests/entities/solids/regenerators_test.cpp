@@ -658,7 +658,7 @@ TEST_F(RegeneratorsTest, AMateOfFacingFacesAndACoaxialAlignPlaceThePart)
 
 namespace {
 // The id of the edge of a box whose ends both satisfy the test.
-long edgeWhere(EntData* e, bool (*test)(const Pt3D&))
+long edgeWhere(EntData* e, const std::function<bool(const Pt3D&)>& test)
 {
     qozList ids(sizeof(long), 10);
     GEI_GetEntityIds(e, 2, &ids);
@@ -911,22 +911,10 @@ struct Part {
 
 class PersistentReferencesTest : public RegeneratorsTest {
 protected:
-    // The edge of the body whose two ends lie at y and z, along x.
+    // The edge of the body whose two ends lie at y and z: along x.
     static long edgeAlongX(EntData* e, double y, double z)
     {
-        qozList ids(sizeof(long), 10);
-        GEI_GetEntityIds(e, 2, &ids);
-        for (long i = 0; i < ids.Count(); ++i) {
-            const long id = *static_cast<long*>(ids.Data(i));
-            long type = 0, count = 0;
-            Pt3D s, t, st, et;
-            double length = 0;
-            if (GEI_EdgeProperties(e, id, &type, &s, &t, &st, &et, &length, &count) == 0) continue;
-            if (std::fabs(s.y - y) < 1e-9 && std::fabs(t.y - y) < 1e-9 && std::fabs(s.z - z) < 1e-9 &&
-                std::fabs(t.z - z) < 1e-9 && std::fabs(s.x - t.x) > 1e-6)
-                return id;
-        }
-        return -1;
+        return edgeWhere(e, [=](const Pt3D& p) { return std::fabs(p.y - y) < 1e-9 && std::fabs(p.z - z) < 1e-9; });
     }
     static long faceWithNormal(EntData* e, const Pt3D& n)
     {
