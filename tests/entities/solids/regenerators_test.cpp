@@ -3,6 +3,7 @@
 // stop before the kernel, say why, and keep the last good body.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -1164,6 +1165,22 @@ TEST_F(RegeneratorsTest, LocalFaceOperationsShellsAndImprintsMatchTheirClosedFor
              return f;
          },
          8 - 1.5 * 1.5 * 1.75, 11},
+        {"the removal of a peg's faces",
+         [&](SolidClass* box) -> SolidClass* {
+             SolidClass* pegged =
+                 boolean(200, LINK_SOLID_UNION, box, {boxOf(Pt3D(0, 0, 2.5), 0.5, 0.5, 1)}, "pegged");
+             auto* f = new TaperSolidClass();
+             f->m_flags.SetSubType(233);
+             doc.Insert(f);
+             // The faces the peg brought: those whose ids the box lacks.
+             std::vector<long> had;
+             for (const FaceLook& face : facesOf(box)) had.push_back(face.id);
+             for (const FaceLook& face : facesOf(pegged))
+                 if (std::find(had.begin(), had.end(), face.id) == had.end()) f->SetFaceProperties(face.id, 0, 0);
+             link(pegged, f, LINK_SOLID_REMOVE_FACE, LINK_CLASS_HISTORY);
+             return f;
+         },
+         8, 6},
         {"an imprint of a line across the top",
          [&](SolidClass* box) -> SolidClass* {
              SolidClass* f = add(46);
