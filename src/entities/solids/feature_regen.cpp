@@ -163,6 +163,15 @@ short FEATU_RegenTree(SolidClass* solid, short withProgress)
                       nameOf(container).c_str(), layerName(last).c_str());
         FEATU_DisplayError(line);
     };
+    // The features still due cannot be built on what stopped the pass: they
+    // keep their last bodies, failed and no longer due.
+    auto failRest = [&] {
+        for (SolidClass* rest : work)
+            if (rest->m_flags.regenDue) {
+                rest->m_flags.SetRegenDue(0);
+                rest->data.featureState = 3;
+            }
+    };
     short result = 1;
     const long total = static_cast<long>(work.size());
     long position = 0;
@@ -173,6 +182,7 @@ short FEATU_RegenTree(SolidClass* solid, short withProgress)
         if (!needs) continue;
         if (hasClues(s) && !s->UpdateFeatureIds()) {
             failure(kIdsLost, s);
+            failRest();
             result = 0;
             break;
         }
@@ -181,11 +191,7 @@ short FEATU_RegenTree(SolidClass* solid, short withProgress)
         if (displayed) s->DrawAllWindows(0);
         if (!s->Regen()) {
             failure(kRegenFailed, s);
-            for (SolidClass* rest : work)
-                if (rest->m_flags.regenDue) {
-                    rest->m_flags.SetRegenDue(0);
-                    rest->data.featureState = 3;
-                }
+            failRest();
             result = 0;
             break;
         }

@@ -62,12 +62,12 @@ short regenUnion(SolidClass* solid)
         // solid with the body it has.
         bool groupMembers = false;
         for (EntData* e : SOLIDREGEN_Parents(solid, LINK_SOLID_UNION, 2)) {
-                    if (e->m_flags.type != ENT_GROUP) continue;
+            if (e->m_flags.type != ENT_GROUP) continue;
             qozList members;
             GetGroupList(e, &members);
             groupMembers = groupMembers || members.Count() > 0;
         }
-            if (!groupMembers || GEI_GetEntity(solid) == nullptr) return 0;
+        if (!groupMembers || GEI_GetEntity(solid) == nullptr) return 0;
         solid->m_flags.SetSubType(kPlainSolid);
         return 1;
     }

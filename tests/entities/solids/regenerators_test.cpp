@@ -3,11 +3,16 @@
 // stop before the kernel, say why, and keep the last good body.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "base/log.h"
 #include "base/msglog.h"
 #include "entities/core/group.h"
+#include "entities/curves/circle.h"
 #include "entities/curves/line.h"
 #include "entities/curves/point.h"
 #include "entities/solids/assembly.h"
@@ -134,18 +139,52 @@ protected:
         }
         return -1;
     }
-    // A through-all hole of diameter 2 on the base at the point, in the document.
-    HoleClass* throughHole(SolidClass* base, Pt3D at)
+    // A through-all hole of diameter 2 at the point, in the document, on
+    // the base when one is given (its first parent, as the hole tool links
+    // them); the point entity goes to `point` when asked for.
+    HoleClass* throughHole(SolidClass* base, Pt3D at, PointClass** point = nullptr)
     {
         auto* hole = new HoleClass(212, 1, 0);
         doc.Insert(hole);
         hole->SetDiameter(2, 0);
         hole->SetDepth(5, 0);
-        link(base, hole, LINK_SOLID_HOLE, LINK_CLASS_HISTORY);
-        auto* point = new PointClass(at);
-        doc.Insert(point);
-        link(point, hole, LINK_FEATURE_LOCATION);
+        if (base != nullptr) link(base, hole, LINK_SOLID_HOLE, LINK_CLASS_HISTORY);
+        auto* p = new PointClass(at);
+        doc.Insert(p);
+        link(p, hole, LINK_FEATURE_LOCATION);
+        if (point != nullptr) *point = p;
         return hole;
+    }
+    // A boolean of the sub-type and link kind of the base with the tools,
+    // rebuilt.
+    SolidClass* boolean(unsigned char sub, short kind, SolidClass* base, const std::vector<SolidClass*>& tools,
+                        const char* name)
+    {
+        SolidClass* b = add(sub, name);
+        link(base, b, kind, LINK_CLASS_HISTORY);
+        for (SolidClass* t : tools) link(t, b, kind);
+        EXPECT_EQ(b->Regen(), 1) << name;
+        return b;
+    }
+    // An array of the sub-type and link kind repeating the feature.
+    SolidClass* arrayOf(unsigned char sub, short kind, SolidClass* feature)
+    {
+        SolidClass* a = add(sub, "array");
+        link(feature, a, kind, LINK_CLASS_HISTORY);
+        link(feature, a, kind);
+        return a;
+    }
+    // The solid's rebuild fails: state 3, the body it had, and the one alert
+    // of the strings entry.
+    static void expectFailsKeepingItsBody(SolidClass* s, unsigned alert)
+    {
+        ENTITY* body = GEI_GetEntity(s);
+        notes().clear();
+        EXPECT_EQ(s->Regen(), 0);
+        EXPECT_EQ(s->data.featureState, 3);
+        EXPECT_EQ(GEI_GetEntity(s), body);
+        ASSERT_EQ(notes().size(), 1u);
+        EXPECT_EQ(notes()[0], entry(alert));
     }
     static void expectVolume(EntData* e, double expected, double relative = 1e-6)
     {
@@ -224,15 +263,9 @@ TEST_F(RegeneratorsTest, LathesTurnAboutTheirAxisPointsAndOneWithoutAnAxisFailsB
     s->data.values[0] = 90;
     link(rect, s, LINK_SOLID_LATHE_AXIS);
     ASSERT_EQ(s->Regen(), 1);
-    ENTITY* body = GEI_GetEntity(s);
     const Pt3D same[2] = {Pt3D(0, 0, 0), Pt3D(0, 0, 0)};
     s->AssignPts(same, 2);
-    notes().clear();
-    EXPECT_EQ(s->Regen(), 0);
-    EXPECT_EQ(s->data.featureState, 3);
-    EXPECT_EQ(GEI_GetEntity(s), body);
-    ASSERT_EQ(notes().size(), 1u);
-    EXPECT_EQ(notes()[0], entry(6330));
+    expectFailsKeepingItsBody(s, 6330);
 }
 
 TEST_F(RegeneratorsTest, ASweepAlongAnLShapedPathKeepsOneOrThreeDefinitionPoints)
@@ -513,20 +546,10 @@ TEST_F(RegeneratorsTest, ACoreWithoutAQualifyingPieceFailsWithItsMessageAndKeeps
     SolidClass* core = withBodyOf(246, solid, "core");
     link(solid, core, LINK_SOLID_SHELL_CORE, LINK_CLASS_HISTORY);
     link(shell, core, LINK_SOLID_SHELL_CORE);
-    ENTITY* body = GEI_GetEntity(core);
-    notes().clear();
-    EXPECT_EQ(core->Regen(), 0);
-    EXPECT_EQ(core->data.featureState, 3);
-    EXPECT_EQ(GEI_GetEntity(core), body);
-    ASSERT_EQ(notes().size(), 1u);
-    EXPECT_EQ(notes()[0], entry(6332));
+    expectFailsKeepingItsBody(core, 6332);
 
     // A real shell: the block less a smaller block inside it.
-    SolidClass* inner = boxOf(Pt3D(0, 0, 0), 2, 2, 2);
-    SolidClass* wall = add(201, "shell");
-    link(solid, wall, LINK_SOLID_SUBTRACT, LINK_CLASS_HISTORY);
-    link(inner, wall, LINK_SOLID_SUBTRACT);
-    ASSERT_EQ(wall->Regen(), 1);
+    SolidClass* wall = boolean(201, LINK_SOLID_SUBTRACT, solid, {boxOf(Pt3D(0, 0, 0), 2, 2, 2)}, "shell");
     SolidClass* good = add(246, "core");
     link(solid, good, LINK_SOLID_SHELL_CORE, LINK_CLASS_HISTORY);
     link(wall, good, LINK_SOLID_SHELL_CORE);
@@ -543,12 +566,7 @@ TEST_F(RegeneratorsTest, AThickenedTextWithoutCharactersFailsAndKeepsItsBody)
     doc.Insert(text);
     SolidClass* thick = withBodyOf(242, donor, "thicken");
     link(text, thick, LINK_SOLID_THICKEN);
-    ENTITY* body = GEI_GetEntity(thick);
-    notes().clear();
-    EXPECT_EQ(thick->Regen(), 0);
-    EXPECT_EQ(GEI_GetEntity(thick), body);
-    ASSERT_EQ(notes().size(), 1u);
-    EXPECT_EQ(notes()[0], entry(6334));
+    expectFailsKeepingItsBody(thick, 6334);
     text->m_flags.type = ENT_SOLID;
 }
 
@@ -641,7 +659,7 @@ TEST_F(RegeneratorsTest, AMateOfFacingFacesAndACoaxialAlignPlaceThePart)
 
 namespace {
 // The id of the edge of a box whose ends both satisfy the test.
-long edgeWhere(EntData* e, bool (*test)(const Pt3D&))
+long edgeWhere(EntData* e, const std::function<bool(const Pt3D&)>& test)
 {
     qozList ids(sizeof(long), 10);
     GEI_GetEntityIds(e, 2, &ids);
@@ -742,15 +760,9 @@ TEST_F(RegeneratorsTest, AThroughAllHoleCutsThroughAPartTwoThousandLong)
 
 TEST_F(RegeneratorsTest, ARectangularArrayRepeatsItsUnionsToolByItsCountsAndSpacings)
 {
-    SolidClass* base = boxOf(Pt3D(0, 0, 0), 40, 40, 2);
-    SolidClass* peg = boxOf(Pt3D(-10, -10, 2), 1, 1, 2);
-    SolidClass* unite = add(200, "peg");
-    link(base, unite, LINK_SOLID_UNION, LINK_CLASS_HISTORY);
-    link(peg, unite, LINK_SOLID_UNION);
-    ASSERT_EQ(unite->Regen(), 1);
-    SolidClass* array = add(208, "array");
-    link(unite, array, LINK_SOLID_RECT_ARRAY, LINK_CLASS_HISTORY);
-    link(unite, array, LINK_SOLID_RECT_ARRAY);
+    SolidClass* unite = boolean(200, LINK_SOLID_UNION, boxOf(Pt3D(0, 0, 0), 40, 40, 2),
+                                {boxOf(Pt3D(-10, -10, 2), 1, 1, 2)}, "peg");
+    SolidClass* array = arrayOf(208, LINK_SOLID_RECT_ARRAY, unite);
     array->data.options[0] = 3, array->data.options[1] = 2;
     array->data.values[0] = 5, array->data.values[1] = 7;
     ASSERT_EQ(array->Regen(), 1);
@@ -850,5 +862,607 @@ TEST_F(RegeneratorsTest, TwentyResizesOfABlockKeepTheHoleAndTheFilletOnItsRim)
         EXPECT_EQ(facesOfKind(fillet, 2), 1) << edit;
         EXPECT_NEAR(volumeOf(fillet), rounded + (length - 20) * 40, 1e-6 * rounded) << edit;
         EXPECT_EQ(fillet->data.featureState, 0) << edit;
+    }
+}
+
+namespace {
+
+// One face of a body: its kind, its defining point and direction, and the
+// point and normal at the middle of its parameters.
+struct FaceLook {
+    long id = 0;
+    short kind = 0;
+    Pt3D point, direction, middle, normal;
+};
+
+std::vector<FaceLook> facesOf(EntData* e)
+{
+    std::vector<FaceLook> out;
+    qozList ids(sizeof(long), 10);
+    GEI_GetEntityIds(e, 1, &ids);
+    for (long i = 0; i < ids.Count(); ++i) {
+        FaceLook f;
+        f.id = *static_cast<long*>(ids.Data(i));
+        double r1 = 0, r2 = 0;
+        f.kind = GEI_GetFaceType(e, f.id, &f.point, &f.direction, &r1, &r2, nullptr);
+        GEI_SolidPtNorm(e, f.id, 0.5, 0.5, &f.middle, &f.normal);
+        out.push_back(f);
+    }
+    return out;
+}
+
+bool along(const Pt3D& a, const Pt3D& axis)
+{
+    return std::fabs(std::fabs(a.x * axis.x + a.y * axis.y + a.z * axis.z) - 1) < 1e-9;
+}
+
+// A part whose features refer to faces and edges of the features before:
+// a block, a hole through its top, a chamfer on the top front edge, a fillet
+// on the top back edge and a shell open at the bottom.
+struct Part {
+    SolidClass* block = nullptr;
+    HoleClass* hole = nullptr;
+    PointClass* holeAt = nullptr;
+    BlendSolidClass* chamfer = nullptr;
+    BlendSolidClass* fillet = nullptr;
+    ShellSolidClass* shell = nullptr;
+    double length = 20, width = 10, height = 4;
+    static constexpr double kChamfer = 0.5, kRadius = 1, kWall = 0.25;
+};
+
+class PersistentReferencesTest : public RegeneratorsTest {
+protected:
+    // The edge of the body whose two ends lie at y and z: along x.
+    static long edgeAlongX(EntData* e, double y, double z)
+    {
+        return edgeWhere(e, [=](const Pt3D& p) { return std::fabs(p.y - y) < 1e-9 && std::fabs(p.z - z) < 1e-9; });
+    }
+    static long faceWithNormal(EntData* e, const Pt3D& n)
+    {
+        for (const FaceLook& f : facesOf(e))
+            if (f.kind == 1 && near(f.normal, n, 1e-9)) return f.id;
+        return -1;
+    }
+    // Appends `feature` to the history after `after` with the link kind.
+    static void follow(EntData* after, EntData* feature, short kind)
+    {
+        LINK_AddPCLink(after, feature, kind, 0, LINK_CLASS_HISTORY);
+    }
+    // Puts `feature` between `before` and its history child.
+    static void insertAfter(EntData* before, EntData* feature, short kind)
+    {
+        EntData* next = nullptr;
+        ASSERT_NE(LINK_GetFeatureChild(before, 1, &next, 0), 0);
+        const SmartStruct* record = LINK_GetLinkFromObjects(before, next);
+        ASSERT_NE(record, nullptr);
+        const short nextKind = record->kind;
+        LINK_RemovePCLink(before, next);
+        LINK_AddPCLink(before, feature, kind, 0, LINK_CLASS_HISTORY);
+        LINK_AddPCLink(feature, next, nextKind, 0, LINK_CLASS_HISTORY);
+        feature->m_flags.SetRegenDue(1);
+    }
+    // An edge blend of the sub-type on the edge of `parent`, after it.
+    BlendSolidClass* edgeBlend(unsigned char sub, const char* name, SolidClass* parent, long edge, double value)
+    {
+        auto* b = new BlendSolidClass();
+        b->m_flags.SetSubType(sub);
+        b->SetName(name);
+        doc.Insert(b);
+        b->data.values[0] = value;
+        // A constant radius over the whole edge (the fillet's word 4).
+        if (sub == 235) b->data.options[3] = 22;
+        b->SetEdgeProperties(edge, -1, -1, value, 0);
+        follow(parent, b, LINK_SOLID_FILLET);
+        EXPECT_EQ(b->Regen(), 1) << name;
+        return b;
+    }
+
+    Part makePart()
+    {
+        Part p;
+        p.block = boxOf(Pt3D(0, 0, 2), p.length, p.width, p.height);
+        p.block->SetName("Block");
+        p.hole = throughHole(p.block, Pt3D(3, 0, 4), &p.holeAt);
+        p.hole->SetName("Hole");
+        EXPECT_EQ(p.hole->Regen(), 1);
+
+        p.chamfer = edgeBlend(211, "Chamfer", p.hole, edgeAlongX(p.hole, -5, 4), Part::kChamfer);
+        p.fillet = edgeBlend(235, "Fillet", p.chamfer, edgeAlongX(p.chamfer, 5, 4), Part::kRadius);
+
+        p.shell = new ShellSolidClass();
+        p.shell->m_flags.SetSubType(230);
+        p.shell->SetName("Shell");
+        doc.Insert(p.shell);
+        p.shell->data.values[0] = Part::kWall;
+        p.shell->SetFaceProperties(faceWithNormal(p.fillet, Pt3D(0, 0, -1)), 0, 1);
+        follow(p.fillet, p.shell, LINK_SOLID_SHELL);
+        EXPECT_EQ(p.shell->Regen(), 1);
+        return p;
+    }
+
+    // Each feature's own faces where the part's sizes put them.
+    static void expectPlaced(const Part& p, const std::vector<Pt3D>& holes, const std::string& edit)
+    {
+        const double w = p.width / 2, h = p.height;
+        for (const Pt3D& at : holes) {
+            int found = 0;
+            for (const FaceLook& f : facesOf(p.shell))
+                if (f.kind == 2 && along(f.direction, Pt3D(0, 0, 1)) &&
+                    std::hypot(f.point.x - at.x, f.point.y - at.y) < 1e-6 &&
+                    std::fabs(std::hypot(f.middle.x - at.x, f.middle.y - at.y) - 1) < 1e-6)
+                    ++found;
+            EXPECT_EQ(found, 1) << edit << ": the hole at " << at.x << ", " << at.y;
+        }
+        const Pt3D slant(0, -std::sqrt(0.5), std::sqrt(0.5));
+        int chamfers = 0;
+        for (const FaceLook& f : facesOf(p.chamfer))
+            if (f.kind == 1 && near(f.normal, slant, 1e-9) &&
+                std::fabs(f.middle.z - f.middle.y - (w + h - Part::kChamfer)) < 1e-6)
+                ++chamfers;
+        EXPECT_EQ(chamfers, 1) << edit << ": the chamfer";
+        int fillets = 0;
+        for (const FaceLook& f : facesOf(p.fillet))
+            if (f.kind == 2 && along(f.direction, Pt3D(1, 0, 0)) &&
+                std::hypot(f.point.y - (w - Part::kRadius), f.point.z - (h - Part::kRadius)) < 1e-6)
+                ++fillets;
+        EXPECT_EQ(fillets, 1) << edit << ": the fillet";
+        // Open at the bottom: a ceiling a wall below the top, and no floor.
+        bool ceiling = false, floor = false;
+        for (const FaceLook& f : facesOf(p.shell)) {
+            if (f.kind != 1) continue;
+            ceiling = ceiling || (near(f.normal, Pt3D(0, 0, -1), 1e-9) && std::fabs(f.middle.z - (h - Part::kWall)) < 1e-6);
+            floor = floor || (near(f.normal, Pt3D(0, 0, 1), 1e-9) && std::fabs(f.middle.z - Part::kWall) < 1e-6);
+        }
+        EXPECT_TRUE(ceiling && !floor) << edit << ": the shell";
+        for (SolidClass* s : {static_cast<SolidClass*>(p.hole), static_cast<SolidClass*>(p.chamfer),
+                              static_cast<SolidClass*>(p.fillet), static_cast<SolidClass*>(p.shell)})
+            EXPECT_EQ(s->data.featureState, 0) << edit;
+    }
+};
+
+}  // namespace
+
+TEST_F(PersistentReferencesTest, TwentyEditsKeepEveryFeatureOnItsFacesAndEdges)
+{
+    Part p = makePart();
+    std::vector<Pt3D> holes{Pt3D(3, 0, 0)};
+    expectPlaced(p, holes, "as made");
+    auto resize = [&](double length, double width, double height) {
+        p.length = length, p.width = width, p.height = height;
+        p.block->data.values[0] = length, p.block->data.values[1] = width, p.block->data.values[2] = height;
+        LINK_SetRegenDue(1, p.block);
+        p.block->m_flags.SetRegenDue(1);
+    };
+    // The hole at the point inserted after `before`.
+    auto insertHole = [&](EntData* before, Pt3D at) {
+        insertAfter(before, throughHole(nullptr, Pt3D(at.x, at.y, 4)), LINK_SOLID_HOLE);
+        holes.push_back(Pt3D(at.x, at.y, 0));
+    };
+    struct Edit {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const std::vector<Edit> edits = {
+        {"longer", [&] { resize(24, 10, 4); }},
+        {"wider", [&] { resize(24, 12, 4); }},
+        {"taller: the hole's face moves up", [&] { resize(24, 12, 5); }},
+        {"the fillet before the chamfer", [&] { LINK_ReorderFeature(p.chamfer, p.fillet); }},
+        {"shorter", [&] { resize(22, 12, 5); }},
+        {"the hole moved along its face", [&] {
+             p.holeAt->SetPts(0, Pt3D(-4, 1, 4));
+             holes[0] = Pt3D(-4, 1, 0);
+             LINK_SetRegenDue(1, p.holeAt);
+             p.hole->m_flags.SetRegenDue(1);
+         }},
+        {"a hole before the fillet", [&] { insertHole(p.hole, Pt3D(6, -1, 0)); }},
+        {"taller again", [&] { resize(22, 12, 6); }},
+        {"wider again", [&] { resize(22, 14, 6); }},
+        {"the chamfer before the fillet", [&] { LINK_ReorderFeature(p.fillet, p.chamfer); }},
+        {"much longer", [&] { resize(30, 14, 6); }},
+        {"a hole before the first hole", [&] { insertHole(p.block, Pt3D(-8, 2, 0)); }},
+        {"lower: the hole's face moves down", [&] { resize(30, 14, 4.5); }},
+        {"a hole before the chamfer", [&] {
+             EntData* before = nullptr;
+             ASSERT_NE(LINK_GetFeatureParent(p.chamfer, 1, &before), 0);
+             insertHole(before, Pt3D(9, 1.5, 0));
+         }},
+        {"shorter again", [&] { resize(26, 14, 4.5); }},
+        {"narrower", [&] { resize(26, 11, 4.5); }},
+        {"the hole moved back", [&] {
+             p.holeAt->SetPts(0, Pt3D(2, -1.5, 4));
+             holes[0] = Pt3D(2, -1.5, 0);
+             LINK_SetRegenDue(1, p.holeAt);
+             p.hole->m_flags.SetRegenDue(1);
+         }},
+        {"taller by half", [&] { resize(26, 11, 5.5); }},
+        {"short", [&] { resize(23, 11, 5.5); }},
+        {"as narrow as made", [&] { resize(23, 10, 5.5); }},
+    };
+    ASSERT_EQ(edits.size(), 20u);
+    for (const Edit& edit : edits) {
+        edit.apply();
+        ASSERT_EQ(FEATU_RegenTree(p.shell, 0), 1) << edit.what << ": " << (notes().empty() ? "" : notes().front());
+        EXPECT_TRUE(notes().empty()) << edit.what << ": " << (notes().empty() ? "" : notes().front());
+        expectPlaced(p, holes, edit.what);
+    }
+}
+
+TEST_F(PersistentReferencesTest, AnEditThatRemovesAReferencedEdgeStopsTheTreeAndFailsTheLaterFeatures)
+{
+    Part p = makePart();
+    std::vector<ENTITY*> bodies;
+    for (SolidClass* s : {static_cast<SolidClass*>(p.chamfer), static_cast<SolidClass*>(p.fillet),
+                          static_cast<SolidClass*>(p.shell)})
+        bodies.push_back(GEI_GetEntity(s));
+    // A cut along the top front edge takes away the edge the chamfer is on.
+    SolidClass* strip = boxOf(Pt3D(0, -5, 3), 40, 2, 2);
+    SolidClass* cut = add(201, "Cut");
+    insertAfter(p.hole, cut, LINK_SOLID_SUBTRACT);
+    link(strip, cut, LINK_SOLID_SUBTRACT);
+    notes().clear();
+    EXPECT_EQ(FEATU_RegenTree(p.shell, 0), 0);
+    ASSERT_EQ(notes().size(), 1u);
+    EXPECT_EQ(notes()[0].rfind(entry(5175) + ":Chamfer", 0), 0u) << notes()[0];
+    EXPECT_EQ(cut->data.featureState, 0);
+    EXPECT_NEAR(volumeOf(cut), volumeOf(p.hole) - 40, 1e-6);
+    size_t i = 0;
+    for (SolidClass* s : {static_cast<SolidClass*>(p.chamfer), static_cast<SolidClass*>(p.fillet),
+                          static_cast<SolidClass*>(p.shell)}) {
+        EXPECT_EQ(s->data.featureState, 3) << s->GetSubName(nullptr, 0, 0);
+        EXPECT_FALSE(s->m_flags.regenDue);
+        EXPECT_EQ(GEI_GetEntity(s), bodies[i++]);
+    }
+}
+
+// ---- local face operations, shells, imprints, bends and skins
+
+TEST_F(RegeneratorsTest, LocalFaceOperationsShellsAndImprintsMatchTheirClosedForms)
+{
+    const double taper = 10;
+    struct Case {
+        const char* name;
+        // Makes the feature on a 2 x 2 x 2 box standing on the origin.
+        std::function<SolidClass*(SolidClass*)> make;
+        double volume;
+        long faces;
+        // Whether the volume may lie as far on the other side of the box's.
+        bool eitherSide = false;
+    };
+    const std::vector<Case> cases = {
+        {"an offset of the top by 0.5",
+         [&](SolidClass* box) -> SolidClass* {
+             auto* f = new TaperSolidClass();
+             f->m_flags.SetSubType(239);
+             doc.Insert(f);
+             f->SetFaceProperties(faceLooking(box, Pt3D(0, 0, 1)), 0, 0.5);
+             link(box, f, LINK_SOLID_OFFSET_FACE, LINK_CLASS_HISTORY);
+             return f;
+         },
+         10, 6},
+        {"a taper of one side about the foot",
+         [&](SolidClass* box) -> SolidClass* {
+             auto* f = new TaperSolidClass();
+             f->m_flags.SetSubType(231);
+             doc.Insert(f);
+             f->data.xAxis = Pt3D(0, 0, 1);
+             const Pt3D foot(0, 0, 0);
+             f->AssignPts(&foot, 1);
+             f->SetFaceProperties(faceLooking(box, Pt3D(1, 0, 0)), 0, taper);
+             link(box, f, LINK_SOLID_TAPER, LINK_CLASS_HISTORY);
+             return f;
+         },
+         // The side leans by the angle over the height of 2: a wedge of 2 x
+         // 2 tan(angle) x 2 / 2 comes off or on.
+         8 - 4 * std::tan(taper * kPi / 180), 6, true},
+        {"a shell open at the top, walls of 0.25",
+         [&](SolidClass* box) -> SolidClass* {
+             auto* f = new ShellSolidClass();
+             f->m_flags.SetSubType(230);
+             doc.Insert(f);
+             f->data.values[0] = 0.25;
+             f->SetFaceProperties(faceLooking(box, Pt3D(0, 0, 1)), 0, 1);
+             link(box, f, LINK_SOLID_SHELL, LINK_CLASS_HISTORY);
+             return f;
+         },
+         8 - 1.5 * 1.5 * 1.75, 11},
+        {"the removal of a peg's faces",
+         [&](SolidClass* box) -> SolidClass* {
+             SolidClass* pegged =
+                 boolean(200, LINK_SOLID_UNION, box, {boxOf(Pt3D(0, 0, 2.5), 0.5, 0.5, 1)}, "pegged");
+             auto* f = new TaperSolidClass();
+             f->m_flags.SetSubType(233);
+             doc.Insert(f);
+             // The faces the peg brought: those whose ids the box lacks.
+             std::vector<long> had;
+             for (const FaceLook& face : facesOf(box)) had.push_back(face.id);
+             for (const FaceLook& face : facesOf(pegged))
+                 if (std::find(had.begin(), had.end(), face.id) == had.end()) f->SetFaceProperties(face.id, 0, 0);
+             link(pegged, f, LINK_SOLID_REMOVE_FACE, LINK_CLASS_HISTORY);
+             return f;
+         },
+         8, 6},
+        {"an imprint of a line across the top",
+         [&](SolidClass* box) -> SolidClass* {
+             SolidClass* f = add(46);
+             // The line's sweep down to the box laid onto the faces it meets first.
+             f->data.values[0] = 2;
+             const Pt3D from[2] = {Pt3D(0, 0, 5), Pt3D(0, 0, 0)};
+             f->AssignPts(from, 2);
+             link(box, f, LINK_BODY_IMPRINT, LINK_CLASS_HISTORY);
+             auto* line = new LineClass(Pt3D(-1, 0, 3), Pt3D(1, 0, 3));
+             line->Regen();
+             doc.Insert(line);
+             link(line, f, LINK_BODY_IMPRINT);
+             return f;
+         },
+         8, 7},
+    };
+    for (const Case& c : cases) {
+        SolidClass* base = boxOf(Pt3D(0, 0, 1), 2, 2, 2);
+        SolidClass* feature = c.make(base);
+        ASSERT_EQ(feature->Regen(), 1) << c.name;
+        EXPECT_EQ(feature->data.featureState, 0) << c.name;
+        if (c.eitherSide)
+            EXPECT_NEAR(std::fabs(volumeOf(feature) - 8), std::fabs(c.volume - 8), 1e-6) << c.name;
+        else
+            EXPECT_NEAR(volumeOf(feature), c.volume, 1e-6 * c.volume) << c.name;
+        long faces = 0;
+        GEI_GetFaceCounts(feature, &faces);
+        EXPECT_EQ(faces, c.faces) << c.name;
+        EXPECT_NEAR(volumeOf(base), 8, 1e-9) << c.name << ": the base is left as it was";
+    }
+}
+
+TEST_F(RegeneratorsTest, ABendKeepsItsNeutralLength)
+{
+    // A 20 x 1 x 1 bar along x whose foot is the neutral surface, bent up
+    // to radius 10 by a quarter turn about the line of its start.
+    SolidClass* bar = boxOf(Pt3D(10, 0.5, 0.5), 20, 1, 1);
+    const long foot = edgeWhere(bar, [](const Pt3D& p) { return std::fabs(p.y) < 1e-9 && std::fabs(p.z) < 1e-9; });
+    ASSERT_GT(foot, 0);
+    SolidClass* bend = add(50, "bend");
+    bend->data.yAxis = Pt3D(0, 0, 1);
+    bend->data.values[0] = 10, bend->data.values[1] = 90;
+    bend->data.options[0] = 2;
+    link(bar, bend, LINK_SOLID_BEND, LINK_CLASS_HISTORY);
+    auto* axis = new LineClass(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
+    axis->Regen();
+    doc.Insert(axis);
+    link(axis, bend, LINK_SOLID_BEND);
+    ASSERT_EQ(bend->Regen(), 1);
+    // The axis line gave the bend its axis and root.
+    EXPECT_TRUE(near(bend->data.xAxis, Pt3D(1, 0, 0)));
+    long type = 0, count = 0;
+    Pt3D s, t, st, et;
+    double length = 0;
+    ASSERT_NE(GEI_EdgeProperties(bend, foot, &type, &s, &t, &st, &et, &length, &count), 0);
+    EXPECT_NEAR(length, 20, 1e-3);
+    // The inside of the bend is shortened by its distance from the neutral
+    // surface.
+    EXPECT_NEAR(volumeOf(bend), 20 - 0.05 * 10 * kPi / 2, 1e-2);
+    Pt3D a, b;
+    bodyBox(bend, &a, &b);
+    EXPECT_NEAR(b.z, 10 + (20 - 10 * kPi / 2) + 1e-9, 1e-3);
+}
+
+TEST_F(RegeneratorsTest, ASkinThatFailsIsTriedOnceMoreWithItsSecondValueAtOneWhichItKeeps)
+{
+    struct Case {
+        const char* name;
+        bool closed;
+        short result;
+        double secondValue;
+    };
+    for (const Case& c : {Case{"two rings", true, 1, 0.0}, Case{"two open lines", false, 0, 1.0}}) {
+        SolidClass* skin = add(224, c.name);
+        for (double z : {0.0, 5.0}) {
+            EntData* section = nullptr;
+            if (c.closed) section = new CircleClass(Pt3D(0, 0, z), Pt3D(0, 0, 1), Pt3D(1, 0, 0), 1, 0, 360);
+            else section = new LineClass(Pt3D(0, 0, z), Pt3D(1, 0, z));
+            section->Regen();
+            doc.Insert(section);
+            link(section, skin, LINK_SOLID_SECTION);
+        }
+        EXPECT_EQ(skin->Regen(), c.result) << c.name;
+        EXPECT_EQ(skin->data.values[1], c.secondValue) << c.name;
+        if (c.closed) expectVolume(skin, 5 * kPi);
+        else EXPECT_EQ(skin->data.featureState, 3);
+    }
+}
+
+namespace {
+// A stand-in for a light: an entity of the light type and sub-type and
+// nothing else.
+class LightStandIn : public EntData {
+public:
+    explicit LightStandIn(unsigned char sub)
+    {
+        m_flags.SetType(ENT_LIGHT);
+        m_flags.SetSubType(sub);
+    }
+};
+}  // namespace
+
+TEST_F(RegeneratorsTest, APipeRunsAlongThePathOfItsLightAndFailsWhenTheLightLosesIt)
+{
+    constexpr unsigned char kPathLight = 5;
+    auto* path = new LineClass(Pt3D(0, 0, 0), Pt3D(0, 0, 6));
+    path->Regen();
+    doc.Insert(path);
+    auto* light = new LightStandIn(kPathLight);
+    doc.Insert(light);
+    link(path, light, LINK_LIGHT_PATH);
+    SolidClass* pipe = add(217, "pipe");
+    link(light, pipe, LINK_SOLID_PIPE);
+    pipe->data.values[0] = 1, pipe->data.values[1] = 0.5;
+    ASSERT_EQ(pipe->Regen(), 1);
+    expectVolume(pipe, kPi * 0.75 * 6);
+    // The light follows the pipe's rebuild.
+    EXPECT_TRUE(light->m_flags.regenDue);
+    EXPECT_TRUE(notes().empty());
+
+    LINK_RemovePCLink(path, light);
+    expectFailsKeepingItsBody(pipe, 6333);
+}
+
+TEST_F(RegeneratorsTest, HolesOfEachKindAndExtentCutTheirClosedForms)
+{
+    constexpr double kBox = 1000;  // a 10 x 10 x 10 box standing on the origin
+    struct Case {
+        const char* name;
+        unsigned char kind;
+        short thruType;
+        double boreDiameter, boreValue;
+        double removed;
+    };
+    const Case cases[] = {
+        {"blind, 4 deep", 212, 0, 0, 0, 4 * kPi},
+        {"through all", 212, 1, 0, 0, 10 * kPi},
+        {"up to the next face", 212, 2, 0, 0, 10 * kPi},
+        // A bore of radius 2 and depth 1 over the hole's first unit.
+        {"counterbored", 213, 0, 4, 1, 4 * kPi + 3 * kPi},
+        // A cone of 45 degrees from radius 2 down to the hole's radius 1.
+        {"countersunk", 214, 0, 4, 45, 4 * kPi + kPi / 3 * (4 + 2 + 1) - kPi},
+    };
+    for (const Case& c : cases) {
+        SolidClass* base = boxOf(Pt3D(0, 0, 5), 10, 10, 10);
+        auto* hole = new HoleClass(c.kind, c.thruType, 0);
+        doc.Insert(hole);
+        hole->SetDiameter(2, 0);
+        hole->SetDepth(4, 0);
+        if (c.kind == 213) hole->SetBoreDiameter(c.boreDiameter, 0), hole->SetBoreDepth(c.boreValue, 0);
+        if (c.kind == 214) hole->SetBoreDiameter(c.boreDiameter, 0), hole->SetBoreAngle(c.boreValue, 0);
+        link(base, hole, LINK_SOLID_HOLE, LINK_CLASS_HISTORY);
+        Pt3D at(1, 2, 10);
+        auto* point = new PointClass(at);
+        doc.Insert(point);
+        link(point, hole, LINK_FEATURE_LOCATION);
+        ASSERT_EQ(hole->Regen(), 1) << c.name;
+        expectVolume(hole, kBox - c.removed);
+        EXPECT_TRUE(near(hole->GetPts(0), Pt3D(1, 2, 10))) << c.name;
+        EXPECT_EQ(hole->data.firstRefId, faceLooking(base, Pt3D(0, 0, 1))) << c.name;
+    }
+}
+
+TEST_F(RegeneratorsTest, APolarArrayRepeatsItsToolByItsCountAndAngle)
+{
+    SolidClass* unite = boolean(200, LINK_SOLID_UNION, boxOf(Pt3D(0, 0, 1), 40, 40, 2),
+                                {boxOf(Pt3D(10, 0, 3), 2, 2, 2)}, "peg");
+    SolidClass* array = arrayOf(209, LINK_SOLID_POLAR_ARRAY, unite);
+    // Four places over the whole turn about the z axis through the origin.
+    array->data.options[0] = 4;
+    array->data.values[0] = 360;
+    array->data.xAxis = Pt3D(0, 0, 1);
+    const Pt3D centre(0, 0, 0);
+    array->AssignPts(&centre, 1);
+    ASSERT_EQ(array->Regen(), 1);
+    expectVolume(array, 3200 + 4 * 8);
+    // The copies stand a quarter turn apart about the z axis: a peg's top
+    // lies 1 below a point above each quarter.
+    Pt3D a, b;
+    vertexBox(array, &a, &b);
+    EXPECT_NEAR(b.z, 4, 1e-9);
+    for (const Pt3D& above : {Pt3D(10, 0, 5), Pt3D(0, 10, 5), Pt3D(-10, 0, 5), Pt3D(0, -10, 5)}) {
+        Pt3D closest;
+        double u = 0, v = 0;
+        long face = -1;
+        ASSERT_NE(GEI_FindClosestPoint(array, above, &closest, &u, &v, &face), 0);
+        EXPECT_TRUE(near(closest, Pt3D(above.x, above.y, 4), 1e-9)) << above.x << ", " << above.y;
+    }
+}
+
+namespace {
+// The curves the sketch slot's stand-in hands out, and how often it was asked.
+std::vector<EntData*>& sketchLines()
+{
+    static std::vector<EntData*> lines;
+    return lines;
+}
+int& sketchReads()
+{
+    static int n = 0;
+    return n;
+}
+}  // namespace
+
+TEST_F(RegeneratorsTest, ARibWhoseLastParentIsASketchStandsOnTheSketchsCurvesOnly)
+{
+    // A channel: a floor 20 x 10 x 2 between two walls 2 thick and 10 high.
+    SolidClass* channel =
+        boolean(200, LINK_SOLID_UNION, boxOf(Pt3D(10, 5, 1), 20, 10, 2),
+                {boxOf(Pt3D(1, 5, 5), 2, 10, 10), boxOf(Pt3D(19, 5, 5), 2, 10, 10)}, "channel");
+    const double empty = 400 + 2 * 2 * 10 * 8;
+    expectVolume(channel, empty);
+
+    auto line = [&](double y) {
+        auto* l = new LineClass(Pt3D(2, y, 8), Pt3D(18, y, 8));
+        l->Regen();
+        doc.Insert(l);
+        return l;
+    };
+    sketchLines() = {line(5)};
+    sketchReads() = 0;
+    KERNEL_CurveReaders().sketchCurves = [](EntData*, std::vector<EntData*>& out) {
+        ++sketchReads();
+        out = sketchLines();
+    };
+    // The wall stands from the profile down to the floor: 16 long, 6 high, 2 thick.
+    const double wall = 16 * 6 * 2;
+    SolidClass* sketch = add(237, "sketch");
+    SolidClass* rib = add(227, "rib");
+    rib->data.options[0] = 1;
+    rib->data.values[0] = 2;
+    rib->data.xAxis = Pt3D(0, 0, -1);
+    link(channel, rib, LINK_SOLID_RIB, LINK_CLASS_HISTORY);
+    // The sketch last: the line at y = 2 before it is passed over for the
+    // sketch's line at y = 5.
+    link(line(2), rib, LINK_SOLID_RIB);
+    link(sketch, rib, LINK_SOLID_RIB);
+    ASSERT_EQ(rib->Regen(), 1);
+    EXPECT_EQ(sketchReads(), 1);
+    expectVolume(rib, empty + wall);
+    // The wall's top runs along y = 5, and nothing stands at y = 2.
+    for (const double y : {5.0, 2.0}) {
+        Pt3D closest;
+        double u = 0, v = 0;
+        long face = -1;
+        ASSERT_NE(GEI_FindClosestPoint(rib, Pt3D(10, y, 9), &closest, &u, &v, &face), 0);
+        EXPECT_EQ(near(closest, Pt3D(10, y, 8), 1e-9), y == 5) << y;
+    }
+}
+
+TEST_F(RegeneratorsTest, AThinWallRisesFromItsOpenCurvesByItsLengthAndThickness)
+{
+    // An L of 4 along x and 3 along y, swept up along z.
+    std::vector<EntData*> legs;
+    for (const auto& [a, b] : {std::pair{Pt3D(0, 0, 0), Pt3D(4, 0, 0)}, std::pair{Pt3D(4, 0, 0), Pt3D(4, 3, 0)}}) {
+        auto* l = new LineClass(a, b);
+        l->Regen();
+        doc.Insert(l);
+        legs.push_back(l);
+    }
+    struct Case {
+        double length, thickness;
+    };
+    for (const Case& c : {Case{2, 0.5}, Case{3, 0.25}}) {
+        // Kind 2 lays the wall on one side of the curves, kind 3 on the other:
+        // the corner's square is outside one and inside the other.
+        double volumes[2] = {};
+        for (short kind : {2, 3}) {
+            SolidClass* wall = add(241, "thin wall");
+            for (EntData* l : legs) link(l, wall, LINK_SOLID_THIN);
+            wall->data.options[0] = kind;
+            wall->data.values[0] = c.length, wall->data.values[1] = c.thickness;
+            wall->data.values[4] = 0, wall->data.values[5] = 0, wall->data.values[6] = 1;
+            ASSERT_EQ(wall->Regen(), 1) << kind;
+            volumes[kind - 2] = volumeOf(wall);
+            Pt3D a, b;
+            vertexBox(wall, &a, &b);
+            EXPECT_NEAR(a.z, 0, 1e-9);
+            EXPECT_NEAR(b.z, c.length, 1e-9);
+        }
+        const double square = c.thickness * c.thickness * c.length;
+        EXPECT_NEAR(volumes[0] + volumes[1], 2 * 7 * c.thickness * c.length, 1e-6) << c.length;
+        EXPECT_NEAR(std::fabs(volumes[0] - volumes[1]), 2 * square, 1e-6) << c.length;
     }
 }
