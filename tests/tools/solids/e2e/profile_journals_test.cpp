@@ -100,7 +100,7 @@ TEST(ProfileJournals, TheExtrusionOfASelectedSquareInModesOneAndFourIsAUnitCube)
 // x = -6 (y from 0.5 to 4.5), a circle of radius 1 facing +x on (-6, -1.5)
 // and the path line from there to (-4, -1.5), all on z = 0.
 constexpr const char* kCurves = "write-surface-curves";
-constexpr int kProfiles = 1, kLatheItem = 0, kSweepItem = 2, kPipeItem = 7;
+constexpr int kProfiles = 1, kLatheItem = 0, kSweepItem = 2, kPipeItem = 7, kExtrudeItem = 1;
 constexpr long kUndoItem = 1, kFileMenu = 129, kSaveItem = 5;
 constexpr double kPi = 3.14159265358979323846;
 
@@ -113,8 +113,12 @@ struct ClickedCase {
     int subType;
     std::vector<int> linkKinds;                       // of the solid's parents, in order
     std::vector<std::pair<size_t, double>> values;    // index, value
-    // The closed-form volume, from the solid's first value where it depends on it.
-    double (*volume)(double firstValue);
+    // The closed-form volume, from the solid's values where it depends on them.
+    double (*volume)(const std::vector<double>& values);
+    // Clicks that give points, after the others, and how near a value they
+    // give comes (a pixel of the drawing).
+    std::vector<std::array<double, 2>> points = {};
+    double valueTolerance = 1e-12;
 };
 
 // The kind and id of each parent link of a dumped solid ("kind:order:id").
@@ -138,12 +142,17 @@ TEST(ProfileJournals, EachToolMakesItsSolidFromClickedCurvesAndOneUndoTakesItAwa
         // The square, 2 to 8 from the axis line: Pappus gives 2 pi 6 16.
         {"the square turned a full turn about the axis line", {}, kLatheItem,
          {{1, -2}, {2, 1}, {1, 2}, {-2, 1}}, {{-6, 3}}, 1, {32, 32}, {{0, 360}, {1, 0}},
-         [](double) { return 2 * kPi * 6 * 16; }},
+         [](const std::vector<double>&) { return 2 * kPi * 6 * 16; }},
         // Style 1 sweeps the circle where it lies, along the whole path.
         {"the circle swept along the path line", {{"LastStyleSelect", 1}, {"LastTermSelect", 1}}, kSweepItem, {},
-         {{-6, -2.2}, {-5, -1.5}}, 3, {30, 30}, {{0, 0}, {1, 0}}, [](double) { return kPi * 2; }},
+         {{-6, -2.2}, {-5, -1.5}}, 3, {30, 30}, {{0, 0}, {1, 0}}, [](const std::vector<double>&) { return kPi * 2; }},
         {"a pipe along the path line", {}, kPipeItem, {}, {{-5, -1.5}}, 217, {58}, {{1, 0}},
-         [](double outer) { return kPi * outer * outer * 2; }},
+         [](const std::vector<double>& v) { return kPi * v[0] * v[0] * 2; }},
+        // The profile line x = -8 (4 long) moved 1 along +x: a wall of the
+        // line's length by the vector's by its thickness, on whichever side.
+        // The extrusion's fifth mode is the thin extrusion.
+        {"a thin wall of the profile line along a vector", {{"LastExtrudeSelect", 5}}, kExtrudeItem, {}, {{-8, 2}}, 241, {88}, {{0, 1}},
+         [](const std::vector<double>& v) { return 4 * v[0] * v[1]; }, {{-9, -2}, {-8, -2}}, 0.02},
     };
     int n = 0;
     for (const ClickedCase& c : cases) {
@@ -155,6 +164,7 @@ TEST(ProfileJournals, EachToolMakesItsSolidFromClickedCurvesAndOneUndoTakesItAwa
         for (const auto& [x, y] : c.shifted) journal += shiftClickModel(d, x, y);
         if (!c.shifted.empty()) journal += releaseShift(d);
         for (const auto& [x, y] : c.clicks) journal += clickModel(d, x, y);
+        for (const auto& [x, y] : c.points) journal += pointClickModel(d, x, y);
         // The first menu choice ends the tool's pick and the tool; the
         // save that follows it writes the document.
         journal += AppMenuChoice(kFileMenu, kSaveItem);
@@ -172,10 +182,10 @@ TEST(ProfileJournals, EachToolMakesItsSolidFromClickedCurvesAndOneUndoTakesItAwa
         EXPECT_EQ(linkKindsOf(solidLines[0]), c.linkKinds) << solidLines[0];
         for (const auto& [index, value] : c.values) {
             ASSERT_GT(s.values.size(), index);
-            EXPECT_NEAR(s.values[index], value, 1e-12) << "value " << index;
+            EXPECT_NEAR(s.values[index], value, c.valueTolerance) << "value " << index;
         }
-        ASSERT_FALSE(s.values.empty());
-        const double volume = c.volume(s.values[0]);
+        ASSERT_GE(s.values.size(), 2u);
+        const double volume = c.volume(s.values);
         EXPECT_NEAR(s.volume, volume, 1e-6 * volume) << dump;
 
         // The solid, and the region the tool built for it, go in one undo.

@@ -92,6 +92,18 @@ inline std::string clickModel(const AppDrawingLayout& d, double x, double y)
     return AppClickAt(d.left + h, d.top + v);
 }
 
+// A click that gives a point: as a recorded click holds it, the release
+// follows the poll that the point input makes while the button is down
+// (a rest record answers it), so the poll does not take the release.
+inline std::string pointClickModel(const AppDrawingLayout& d, double x, double y)
+{
+    const auto [ph, pv] = pixelOf(d, x, y);
+    const long h = d.left + ph, v = d.top + pv;
+    return AppJournalEvent(0, 0, kJournalButtonUp, h, v) + AppJournalEvent(kJournalMouseDown, 0, 0, h, v) +
+           AppJournalEvent(0, 0, 0, h, v) + AppJournalEvent(kJournalMouseUp, 0, kJournalButtonUp, h, v) +
+           AppJournalEvent(0, 0, kJournalButtonUp, h + 1, v + 1);
+}
+
 // A click with Shift held: the pick goes on after it.
 inline std::string shiftClickModel(const AppDrawingLayout& d, double x, double y)
 {

@@ -70,19 +70,9 @@ double distanceFromAxis(const std::vector<std::array<double, 3>>& axis, double x
 
 using solids_journal::clickModel;
 using solids_journal::pixelOf;
+using solids_journal::pointClickModel;
 using solids_journal::releaseShift;
 using solids_journal::shiftClickModel;
-// A click that gives a point: as a recorded click holds it, the release
-// follows the poll that the point input makes while the button is down
-// (a rest record answers it), so the poll does not take the release.
-std::string pointClickModel(const AppDrawingLayout& d, double x, double y)
-{
-    const auto [ph, pv] = pixelOf(d, x, y);
-    const long h = d.left + ph, v = d.top + pv;
-    return AppJournalEvent(0, 0, kJournalButtonUp, h, v) + AppJournalEvent(kJournalMouseDown, 0, 0, h, v) +
-           AppJournalEvent(0, 0, 0, h, v) + AppJournalEvent(kJournalMouseUp, 0, kJournalButtonUp, h, v) +
-           AppJournalEvent(0, 0, kJournalButtonUp, h + 1, v + 1);
-}
 // Keys typed with the pointer over the drawing go to the QuickBar.
 std::string typedIntoBar(const AppDrawingLayout& d, const std::string& text)
 {
