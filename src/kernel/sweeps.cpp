@@ -5,6 +5,9 @@
 // the lumps of a body that hold given curves and one planar face classified
 // against another.
 #include <BOPAlgo_Tools.hxx>
+#include <BRepExtrema_DistShapeShape.hxx>
+#include <Geom_Curve.hxx>
+#include <Precision.hxx>
 #include <gp_Pln.hxx>
 #include <BRepTools.hxx>
 #include <Geom_TrimmedCurve.hxx>
@@ -27,6 +30,8 @@
 #include <BRepClass_FaceClassifier.hxx>
 #include <BRepClass3d_SolidClassifier.hxx>
 #include <BRepExtrema_DistShapeShape.hxx>
+#include <Geom_Curve.hxx>
+#include <Precision.hxx>
 #include <BRepGProp.hxx>
 #include <BRepLib_FindSurface.hxx>
 #include <BRepBuilderAPI_FindPlane.hxx>
@@ -770,6 +775,129 @@ TopoDS_Shape evenOddFaces(const TopoDS_Shape& wires, const TopoDS_Shape& regions
     return kept;
 }
 
+// Whether two edges of a closed wire that are not neighbours in it come
+// nearer than the tolerance: the loop crosses or touches itself. Only
+// edges whose boxes meet are measured, found by sorting the boxes.
+bool loopTouchesItself(const TopoDS_Wire& wire)
+{
+    std::vector<TopoDS_Edge> order;
+    for (BRepTools_WireExplorer x(wire); x.More(); x.Next())
+        order.push_back(x.Current());
+    const size_t n = order.size();
+    if (n < 3)
+        return true;
+    struct Boxed {
+        size_t at;
+        Bnd_Box box;
+        double xmin;
+    };
+    std::vector<Boxed> boxes(n);
+    for (size_t i = 0; i < n; i++) {
+        boxes[i].at = i;
+        BRepBndLib::Add(order[i], boxes[i].box);
+        boxes[i].box.Enlarge(1e-6);
+        double y0, z0, x1, y1, z1;
+        boxes[i].box.Get(boxes[i].xmin, y0, z0, x1, y1, z1);
+    }
+    std::sort(boxes.begin(), boxes.end(), [](const Boxed& a, const Boxed& b) { return a.xmin < b.xmin; });
+    for (size_t i = 0; i < n; i++) {
+        double x0, y0, z0, xmax, y1, z1;
+        boxes[i].box.Get(x0, y0, z0, xmax, y1, z1);
+        for (size_t k = i + 1; k < n && boxes[k].xmin <= xmax; k++) {
+            const size_t a = boxes[i].at, b = boxes[k].at;
+            const size_t apart = a > b ? a - b : b - a;
+            if (apart == 1 || apart == n - 1 || boxes[i].box.IsOut(boxes[k].box))
+                continue;
+            BRepExtrema_DistShapeShape distance(order[a], order[b]);
+            if (!distance.IsDone() || distance.Value() < 1e-6)
+                return true;
+        }
+    }
+    return false;
+}
+
+// Many edges given end to end as one closed loop bound one planar face,
+// made here straight from the loop: the general splitting of edges into
+// wires and faces grows much faster than the edge count. Edges that are no
+// single loop, a loop that touches itself or one that is not planar give
+// a null shape, and the caller goes the general way.
+TopoDS_Shape oneLoopFace(const ENTITY_LIST& edges)
+{
+    constexpr size_t kFewEdges = 64;
+    if (edges.size() < kFewEdges)
+        return {};
+    // Each edge meets the next at one shared vertex, set between their
+    // ends: joining them one by one compares every edge with all before it.
+    struct Piece {
+        Handle(Geom_Curve) curve;
+        double first = 0, last = 0;
+        gp_Pnt from, to;  // the ends at first and last
+    };
+    std::vector<Piece> pieces;
+    pieces.reserve(edges.size());
+    for (ENTITY* e : edges) {
+        if (e == nullptr || e->Kind() != KernelKind::Edge)
+            return {};
+        const TopoDS_Shape edge = KERNEL_SubShape(e);
+        if (edge.IsNull() || edge.ShapeType() != TopAbs_EDGE)
+            return {};
+        Piece p;
+        p.curve = BRep_Tool::Curve(TopoDS::Edge(edge), p.first, p.last);
+        if (p.curve.IsNull())
+            return {};
+        p.from = p.curve->Value(p.first);
+        p.to = p.curve->Value(p.last);
+        pieces.push_back(p);
+    }
+    constexpr double kGap = 1e-3;
+    const size_t n = pieces.size();
+    // Whether each piece runs from its last end to its first along the loop.
+    std::vector<bool> backwards(n, false);
+    const gp_Pnt& next0 = pieces[1].from;
+    const gp_Pnt& next1 = pieces[1].to;
+    backwards[0] = std::min(pieces[0].from.Distance(next0), pieces[0].from.Distance(next1)) <
+                   std::min(pieces[0].to.Distance(next0), pieces[0].to.Distance(next1));
+    auto start = [&](size_t i) { return backwards[i] ? pieces[i].to : pieces[i].from; };
+    auto end = [&](size_t i) { return backwards[i] ? pieces[i].from : pieces[i].to; };
+    for (size_t i = 1; i < n; i++) {
+        const gp_Pnt reached = end(i - 1);
+        backwards[i] = pieces[i].to.Distance(reached) < pieces[i].from.Distance(reached);
+        if (start(i).Distance(reached) > kGap)
+            return {};
+    }
+    if (start(0).Distance(end(n - 1)) > kGap)
+        return {};
+    // Vertex i joins piece i - 1 to piece i.
+    BRep_Builder builder;
+    std::vector<TopoDS_Vertex> joints(n);
+    for (size_t i = 0; i < n; i++) {
+        const gp_Pnt a = end((i + n - 1) % n), b = start(i);
+        const gp_Pnt middle((a.XYZ() + b.XYZ()) * 0.5);
+        builder.MakeVertex(joints[i], middle, std::max(0.5 * a.Distance(b) * 1.01, Precision::Confusion()));
+    }
+    TopoDS_Wire wire;
+    builder.MakeWire(wire);
+    for (size_t i = 0; i < n; i++) {
+        const TopoDS_Vertex& in = joints[i];
+        const TopoDS_Vertex& out = joints[(i + 1) % n];
+        BRepBuilderAPI_MakeEdge made(pieces[i].curve, backwards[i] ? out : in, backwards[i] ? in : out,
+                                     pieces[i].first, pieces[i].last);
+        if (!made.IsDone())
+            return {};
+        TopoDS_Edge edge = made.Edge();
+        if (backwards[i])
+            edge.Reverse();
+        builder.Add(wire, edge);
+    }
+    wire.Closed(Standard_True);
+    if (!BRep_Tool::IsClosed(wire) || loopTouchesItself(wire))
+        return {};
+    BRepBuilderAPI_MakeFace face(wire, Standard_True);
+    if (!face.IsDone())
+        return {};
+    return face.Face();
+}
+
 }  // namespace
 
 short BodyFromEdges(ENTITY_LIST& edges, BODY** sheet)
@@ -790,6 +918,14 @@ short BodyFromEdges(ENTITY_LIST& edges, BODY** sheet)
             }
         if (count == 0)
             throw Standard_Failure("no edges to cover");
+        const TopoDS_Shape loop = oneLoopFace(edges);
+        if (!loop.IsNull()) {
+            TopoDS_Compound kept;
+            builder.MakeCompound(kept);
+            builder.Add(kept, loop);
+            made = KERNEL_MakeBody(kept);
+            return;
+        }
         TopoDS_Shape wires, faces;
         if (BOPAlgo_Tools::EdgesToWires(all, wires) != 0 || !BOPAlgo_Tools::WiresToFaces(wires, faces))
             throw Standard_Failure("the edges do not bound planar faces");

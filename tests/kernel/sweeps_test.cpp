@@ -434,6 +434,63 @@ TEST_F(KOps2SweepTest, NestedLoopsBecomeFacesByTheEvenOddRule)
     EXPECT_EQ(alerts(), 0);
 }
 
+TEST_F(KOps2SweepTest, AManySidedLoopInChainOrderBecomesOneValidFaceAndACrossedOneItsLobes)
+{
+    // Loops of many lines given end to end: a regular polygon and the same
+    // with every second side drawn backwards are one face; a bow tie whose
+    // two triangles meet where the loop crosses itself is covered the
+    // general way, valid and of both triangles' area (its face count is
+    // that way's own).
+    struct Case {
+        const char* what;
+        std::vector<Pt3D> corners;
+        bool alternate;
+        int faces;
+        double area;
+    };
+    const int n = 240;
+    std::vector<Pt3D> polygon;
+    for (int i = 0; i < n; i++)
+        polygon.push_back(Pt3D(std::cos(2 * M_PI * i / n), std::sin(2 * M_PI * i / n), 0));
+    // The bow tie (0, 0) - (4, 2) - (4, 0) - (0, 2), each side cut into 21:
+    // the crossing (2, 1) lies inside two of the pieces.
+    std::vector<Pt3D> bowTie;
+    const Pt3D tips[4] = {Pt3D(0, 0, 0), Pt3D(4, 2, 0), Pt3D(4, 0, 0), Pt3D(0, 2, 0)};
+    for (int side = 0; side < 4; side++)
+        for (int k = 0; k < 21; k++) {
+            const Pt3D& a = tips[side];
+            const Pt3D& b = tips[(side + 1) % 4];
+            bowTie.push_back(a + (b - a) * (k / 21.0));
+        }
+    const double polygonArea = 0.5 * n * std::sin(2 * M_PI / n);
+    const Case cases[] = {
+        {"a polygon", polygon, false, 1, polygonArea},
+        {"the polygon with every second side backwards", polygon, true, 1, polygonArea},
+        {"a bow tie", bowTie, false, 0, 2 * 0.5 * 2 * 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        qozList curves;
+        const size_t m = c.corners.size();
+        for (size_t i = 0; i < m; i++) {
+            const Pt3D a = c.corners[i];
+            const Pt3D b = c.corners[(i + 1) % m];
+            curves.Add(curve(c.alternate && i % 2 == 1 ? makeLine(b, a) : makeLine(a, b)));
+        }
+        KOps2Entity* sheet = empty(ENT_FREEFORM_SURFACE);
+        ASSERT_GE(GEI_CurveToFaces(curves, sheet), 1);
+        const TopoDS_Shape& shape = KERNEL_Shape(bodyOf(sheet));
+        int faces = 0;
+        for (TopExp_Explorer f(shape, TopAbs_FACE); f.More(); f.Next())
+            faces++;
+        if (c.faces > 0)
+            EXPECT_EQ(faces, c.faces);
+        EXPECT_TRUE(BRepCheck_Analyzer(shape).IsValid());
+        EXPECT_NEAR(areaOf(bodyOf(sheet)), c.area, 1e-3 * c.area);
+    }
+    EXPECT_EQ(alerts(), 0);
+}
+
 TEST_F(KOps2SweepTest, ClosedCurvesBecomePlanarFaces)
 {
     qozList curves;

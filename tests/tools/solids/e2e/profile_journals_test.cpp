@@ -3,9 +3,12 @@
 // extrusion on the profiles palette in a mode remembered from the last run,
 // then saves and quits; the reopened document holds the extrusion with its
 // kind, options, length, its planar region as the parent of link kind 31,
-// and a body of the closed-form volume.
+// and a body of the closed-form volume. Further journals revolve, sweep and
+// pipe clicked curves, and the same journal followed by one undo saves the
+// curves alone.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -89,6 +92,109 @@ TEST(ProfileJournals, TheExtrusionOfASelectedSquareInModesOneAndFourIsAUnitCube)
         const std::vector<double> volume = numbersAfter(solid->line, "volume", 1);
         ASSERT_EQ(volume.size(), 1u);
         EXPECT_NEAR(volume[0], 1, 1e-6);
+    }
+}
+
+// The curves of "write-surface-curves": the square of side 4 on the origin
+// (bottom, right, top, left), the profile line x = -8 and the axis line
+// x = -6 (y from 0.5 to 4.5), a circle of radius 1 facing +x on (-6, -1.5)
+// and the path line from there to (-4, -1.5), all on z = 0.
+constexpr const char* kCurves = "write-surface-curves";
+constexpr int kProfiles = 1, kLatheItem = 0, kSweepItem = 2, kPipeItem = 7, kExtrudeItem = 1;
+constexpr long kUndoItem = 1, kFileMenu = 129, kSaveItem = 5;
+constexpr double kPi = 3.14159265358979323846;
+
+struct ClickedCase {
+    const char* what;
+    std::vector<std::pair<std::string, int>> options; // remembered tool options
+    int item;                                         // on the profiles palette
+    std::vector<std::array<double, 2>> shifted;       // clicks with Shift held, then released
+    std::vector<std::array<double, 2>> clicks;        // plain clicks after them
+    int subType;
+    std::vector<int> linkKinds;                       // of the solid's parents, in order
+    std::vector<std::pair<size_t, double>> values;    // index, value
+    // The closed-form volume, from the solid's values where it depends on them.
+    double (*volume)(const std::vector<double>& values);
+    // Clicks that give points, after the others, and how near a value they
+    // give comes (a pixel of the drawing).
+    std::vector<std::array<double, 2>> points = {};
+    double valueTolerance = 1e-12;
+};
+
+// The kind and id of each parent link of a dumped solid ("kind:order:id").
+std::vector<int> linkKindsOf(const std::string& line)
+{
+    std::vector<int> kinds;
+    const size_t from = line.find(" parents "), to = line.find(" faces", from);
+    if (from == std::string::npos || to == std::string::npos) return kinds;
+    std::istringstream words(line.substr(from + 9, to - from - 9));
+    for (std::string w; words >> w;) kinds.push_back(std::stoi(w.substr(0, w.find(':'))));
+    return kinds;
+}
+
+TEST(ProfileJournals, EachToolMakesItsSolidFromClickedCurvesAndOneUndoTakesItAway)
+{
+    AppUser user;
+    const SolidsLayout l = solidsLayoutOf(user);
+    const AppDrawingLayout d = AppLayoutOf(KESTRO_APP_HELPER, user);
+    ASSERT_TRUE(d.mapped);
+    const ClickedCase cases[] = {
+        // The square, 2 to 8 from the axis line: Pappus gives 2 pi 6 16.
+        {"the square turned a full turn about the axis line", {}, kLatheItem,
+         {{1, -2}, {2, 1}, {1, 2}, {-2, 1}}, {{-6, 3}}, 1, {32, 32}, {{0, 360}, {1, 0}},
+         [](const std::vector<double>&) { return 2 * kPi * 6 * 16; }},
+        // Style 1 sweeps the circle where it lies, along the whole path.
+        {"the circle swept along the path line", {{"LastStyleSelect", 1}, {"LastTermSelect", 1}}, kSweepItem, {},
+         {{-6, -2.2}, {-5, -1.5}}, 3, {30, 30}, {{0, 0}, {1, 0}}, [](const std::vector<double>&) { return kPi * 2; }},
+        {"a pipe along the path line", {}, kPipeItem, {}, {{-5, -1.5}}, 217, {58}, {{1, 0}},
+         [](const std::vector<double>& v) { return kPi * v[0] * v[0] * 2; }},
+        // The profile line x = -8 (4 long) moved 1 along +x: a wall of the
+        // line's length by the vector's by its thickness, on whichever side.
+        // The extrusion's fifth mode is the thin extrusion.
+        {"a thin wall of the profile line along a vector", {{"LastExtrudeSelect", 5}}, kExtrudeItem, {}, {{-8, 2}}, 241, {88}, {{0, 1}},
+         [](const std::vector<double>& v) { return 4 * v[0] * v[1]; }, {{-9, -2}, {-8, -2}}, 0.02},
+    };
+    int n = 0;
+    for (const ClickedCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(rememberToolOptions(user, c.options));
+        const std::string choice = profileChoice(l, c.item);
+        ASSERT_FALSE(choice.empty());
+        std::string journal = AppMenuChoice(kWindowMenu, kSolidsItem) + choice;
+        for (const auto& [x, y] : c.shifted) journal += shiftClickModel(d, x, y);
+        if (!c.shifted.empty()) journal += releaseShift(d);
+        for (const auto& [x, y] : c.clicks) journal += clickModel(d, x, y);
+        for (const auto& [x, y] : c.points) journal += pointClickModel(d, x, y);
+        // The first menu choice ends the tool's pick and the tool; the
+        // save that follows it writes the document.
+        journal += AppMenuChoice(kFileMenu, kSaveItem);
+        std::string log;
+        const std::string dump = playAndDump(user, journal, "Clicked" + std::to_string(n), kCurves, &log);
+        SCOPED_TRACE(log);
+        const std::vector<DumpedSolid> solids = solidsOf(dump);
+        std::vector<std::string> solidLines;
+        for (const DumpedLine& e : linesOf(dump))
+            if (e.kind.rfind("4 ", 0) == 0 && e.line.find(" solid ") != std::string::npos) solidLines.push_back(e.line);
+        ASSERT_EQ(solids.size(), 1u) << dump;
+        ASSERT_EQ(solidLines.size(), 1u);
+        const DumpedSolid& s = solids[0];
+        EXPECT_EQ(s.subType, c.subType);
+        EXPECT_EQ(linkKindsOf(solidLines[0]), c.linkKinds) << solidLines[0];
+        for (const auto& [index, value] : c.values) {
+            ASSERT_GT(s.values.size(), index);
+            EXPECT_NEAR(s.values[index], value, c.valueTolerance) << "value " << index;
+        }
+        ASSERT_GE(s.values.size(), 2u);
+        const double volume = c.volume(s.values);
+        EXPECT_NEAR(s.volume, volume, 1e-6 * volume) << dump;
+
+        // The solid, and the region the tool built for it, go in one undo.
+        const size_t before = linesOf(playAndDump(user, "", "Clicked" + std::to_string(n) + "Curves", kCurves)).size();
+        const std::string undone = playAndDump(user, journal + AppMenuChoice(kEditMenu, kUndoItem),
+                                               "Clicked" + std::to_string(n) + "Undone", kCurves);
+        EXPECT_TRUE(solidsOf(undone).empty()) << undone;
+        EXPECT_EQ(linesOf(undone).size(), before) << "the curves alone\n" << undone;
+        ++n;
     }
 }
 

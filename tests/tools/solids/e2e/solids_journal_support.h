@@ -93,6 +93,44 @@ inline std::string pointerOverDrawing(const AppDrawingLayout& d)
            AppJournalEvent(0, 0, kJournalButtonUp, d.left + 301, d.top + 200);
 }
 
+// A click on the model point (x, y) of the top view.
+inline std::string clickModel(const AppDrawingLayout& d, double x, double y)
+{
+    const auto [h, v] = pixelOf(d, x, y);
+    return AppClickAt(d.left + h, d.top + v);
+}
+
+// A click that gives a point: as a recorded click holds it, the release
+// follows the poll that the point input makes while the button is down
+// (a rest record answers it), so the poll does not take the release.
+inline std::string pointClickModel(const AppDrawingLayout& d, double x, double y)
+{
+    const auto [ph, pv] = pixelOf(d, x, y);
+    const long h = d.left + ph, v = d.top + pv;
+    return AppJournalEvent(0, 0, kJournalButtonUp, h, v) + AppJournalEvent(kJournalMouseDown, 0, 0, h, v) +
+           AppJournalEvent(0, 0, 0, h, v) + AppJournalEvent(kJournalMouseUp, 0, kJournalButtonUp, h, v) +
+           AppJournalEvent(0, 0, kJournalButtonUp, h + 1, v + 1);
+}
+
+// A click with Shift held: the pick goes on after it.
+inline std::string shiftClickModel(const AppDrawingLayout& d, double x, double y)
+{
+    constexpr long kShift = 0x0200;
+    const auto [ph, pv] = pixelOf(d, x, y);
+    const long h = d.left + ph, v = d.top + pv;
+    return AppJournalEvent(0, 0, kJournalButtonUp | kShift, h, v) + AppJournalEvent(kJournalMouseDown, 0, kShift, h, v) +
+           AppJournalEvent(kJournalMouseUp, 0, kJournalButtonUp | kShift, h, v) +
+           AppJournalEvent(0, 0, kJournalButtonUp | kShift, h + 1, v + 1);
+}
+
+// Shift let go, with the pointer at rest over the drawing: the pick ends
+// with what Shift added.
+inline std::string releaseShift(const AppDrawingLayout& d)
+{
+    return AppJournalEvent(0, 0, kJournalButtonUp, d.left + 5, d.top + 5) +
+           AppJournalEvent(0, 0, kJournalButtonUp, d.left + 6, d.top + 5);
+}
+
 // Every field of the bar typed, from the current one round to the one
 // before it, each ended with Tab and the last with Return.
 inline std::string typedFields(const std::vector<std::string>& values, size_t current)

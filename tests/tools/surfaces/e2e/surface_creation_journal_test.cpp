@@ -14,7 +14,6 @@ using namespace surface_journal;
 namespace {
 
 constexpr long kEditMenu = 130, kUndo = 1;
-constexpr long kShift = 0x0200;
 constexpr long kKeyDown = 22222;
 // F9 as the keyboard sends it: the function-key character with its key code.
 constexpr long kF9 = 16 | (101 << 8);
@@ -69,43 +68,11 @@ double distanceFromAxis(const std::vector<std::array<double, 3>>& axis, double x
     return std::fabs((x - axis[0][0]) * ay - (y - axis[0][1]) * ax) / length;
 }
 
-// The drawing window's pixel of a model point on z = 0.
-std::pair<long, long> pixelOf(const AppDrawingLayout& d, double x, double y)
-{
-    return {std::lround((x - d.x0) * 100.0 / (d.x100 - d.x0)), std::lround((y - d.y0) * 100.0 / (d.y100 - d.y0))};
-}
-std::string clickModel(const AppDrawingLayout& d, double x, double y)
-{
-    const auto [h, v] = pixelOf(d, x, y);
-    return AppClickAt(d.left + h, d.top + v);
-}
-// A click that gives a point: as a recorded click holds it, the release
-// follows the poll that the point input makes while the button is down
-// (a rest record answers it), so the poll does not take the release.
-std::string pointClickModel(const AppDrawingLayout& d, double x, double y)
-{
-    const auto [ph, pv] = pixelOf(d, x, y);
-    const long h = d.left + ph, v = d.top + pv;
-    return AppJournalEvent(0, 0, kJournalButtonUp, h, v) + AppJournalEvent(kJournalMouseDown, 0, 0, h, v) +
-           AppJournalEvent(0, 0, 0, h, v) + AppJournalEvent(kJournalMouseUp, 0, kJournalButtonUp, h, v) +
-           AppJournalEvent(0, 0, kJournalButtonUp, h + 1, v + 1);
-}
-// A click with Shift held: the pick goes on after it.
-std::string shiftClickModel(const AppDrawingLayout& d, double x, double y)
-{
-    const auto [ph, pv] = pixelOf(d, x, y);
-    const long h = d.left + ph, v = d.top + pv;
-    return AppJournalEvent(0, 0, kJournalButtonUp | kShift, h, v) + AppJournalEvent(kJournalMouseDown, 0, kShift, h, v) +
-           AppJournalEvent(kJournalMouseUp, 0, kJournalButtonUp | kShift, h, v) +
-           AppJournalEvent(0, 0, kJournalButtonUp | kShift, h + 1, v + 1);
-}
-// Shift let go, with the pointer at rest over the drawing: the pick ends
-// with what Shift added.
-std::string releaseShift(const AppDrawingLayout& d)
-{
-    return AppJournalEvent(0, 0, kJournalButtonUp, d.left + 5, d.top + 5) +
-           AppJournalEvent(0, 0, kJournalButtonUp, d.left + 6, d.top + 5);
-}
+using solids_journal::clickModel;
+using solids_journal::pixelOf;
+using solids_journal::pointClickModel;
+using solids_journal::releaseShift;
+using solids_journal::shiftClickModel;
 // Keys typed with the pointer over the drawing go to the QuickBar.
 std::string typedIntoBar(const AppDrawingLayout& d, const std::string& text)
 {
