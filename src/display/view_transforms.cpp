@@ -41,9 +41,10 @@ short clampPixel(double v)
     return static_cast<short>(std::trunc(v));
 }
 
-short screenClamp(short v)
+short screenLimit() { return (globals != nullptr && globals->printing) ? kRecordLimit : kScreenLimit; }
+
+short screenClamp(short v, short limit = screenLimit())
 {
-    const short limit = (globals != nullptr && globals->printing) ? kRecordLimit : kScreenLimit;
     return std::clamp<short>(v, static_cast<short>(-limit), limit);
 }
 
@@ -112,12 +113,27 @@ void ViewClass::ModToWin(double x, double y, double z, double* wx, double* wy) c
 
 void ViewClass::ModToWin(Pt3D p, double* wx, double* wy) const { ModToWin(p.x, p.y, p.z, wx, wy); }
 
+namespace {
+
+// Window x and y of a view point before rounding.
+double winX(const ViewData& d, double vx) { return d.sMinX + ((vx - d.viewMin.x) * d.xScale + 0.5); }
+double winY(const ViewData& d, double vy) { return d.sMaxY - ((vy - d.viewMin.y) * d.yScale + 0.5); }
+
+} // namespace
+
 void ViewClass::ViewToWin(double vx, double vy, double, short* wx, short* wy) const
 {
-    const double x = data.sMinX + ((vx - data.viewMin.x) * data.xScale + 0.5);
-    const double y = data.sMaxY - ((vy - data.viewMin.y) * data.yScale + 0.5);
-    if (wx != nullptr) *wx = screenClamp(clampPixel(x));
-    if (wy != nullptr) *wy = screenClamp(clampPixel(y));
+    if (wx != nullptr) *wx = screenClamp(clampPixel(winX(data, vx)));
+    if (wy != nullptr) *wy = screenClamp(clampPixel(winY(data, vy)));
+}
+
+void ViewClass::ViewToWin(long n, const Pt3D* pts, short* wx, short* wy) const
+{
+    const short limit = screenLimit();
+    for (long i = 0; i < n; ++i) {
+        wx[i] = screenClamp(clampPixel(winX(data, pts[i].x)), limit);
+        wy[i] = screenClamp(clampPixel(winY(data, pts[i].y)), limit);
+    }
 }
 
 void ViewClass::ViewToWin(double vx, double vy, double, double* wx, double* wy) const
