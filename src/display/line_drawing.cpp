@@ -424,6 +424,14 @@ void ClipAndDraw(long n, Pt3D* pts)
     const Display2DCalls& g = DSP_2DCalls();
     if (insideView(v.data, n, pts)) {
         // No segment needs clipping: the points go to the window in runs.
+        // A line of no length where the last one ended repaints pixels that
+        // line painted with the same pen, so it is left out unless the pen
+        // inverts (a tessellated curve a few pixels across is mostly such
+        // lines); the first line is drawn whatever its length.
+        const short mode = DSP_CurrentPenMode();
+        const bool inverts = mode == 2 || mode == -2;
+        bool drawn = false;
+        short lastX = 0, lastY = 0;
         short xs[kWindowRun], ys[kWindowRun];
         for (long start = 0; start < n; start += kWindowRun) {
             const long count = std::min(kWindowRun, n - start);
@@ -433,9 +441,15 @@ void ClipAndDraw(long n, Pt3D* pts)
                 g.moveTo(xs[0], ys[0]);
                 i = 1;
             }
-            for (; i < count; ++i) g.lineTo(xs[i], ys[i]);
+            for (; i < count; ++i) {
+                if (drawn && !inverts && xs[i] == lastX && ys[i] == lastY) continue;
+                g.lineTo(xs[i], ys[i]);
+                lastX = xs[i];
+                lastY = ys[i];
+                drawn = true;
+            }
         }
-        if (n > 1) DSP_SetDrawn();
+        if (drawn) DSP_SetDrawn();
         return;
     }
     short x = 0, y = 0;

@@ -145,6 +145,20 @@ void selectMade(EntData* e)
     else gSelect->SelectOne(e, 0, 1, 0);
 }
 
+// What a transform made from an entity (a copy, a new instance, a curve in
+// place of a scaled circle) takes the entity's place in the selection, and
+// the entity is deselected.
+void passSelection(EntData* from, EntData* made)
+{
+    if (gSelect == nullptr) return;
+    if (gSelect->HandOver(from, made, deferDrawing ? 0 : 1)) {
+        gSelect->DeSelectOne(from, 0, 0, 0);
+        return;
+    }
+    deselect(from, 0);
+    selectMade(made);
+}
+
 // The picked definition points of an entity moved by the matrix: a
 // translation by its row alone (Modify mode 1), any other matrix point by
 // point. A midpoint line keeps its middle when one end is picked, so the
@@ -361,8 +375,7 @@ EntData* ScaleCheck(EntData* entity, const Matrix4& matrix)
     if (thelist != nullptr) thelist->Insert(curve);
     // The selection table follows the flags: the curve takes the circle's
     // place in it, so that a command after the scale finds the curve.
-    deselect(entity, 0);
-    selectMade(curve);
+    passSelection(entity, curve);
     entity->m_flags.selected = 0;
     curve->m_flags.selected = 1;
     return curve;
@@ -402,8 +415,7 @@ short TransformOneEnt(EntData* entity, const Matrix4& matrix, short copy, short 
         if (thelist != nullptr) thelist->Insert(made);
         BOM_CopyAttributes(entity, made, 0);
         if (outList != nullptr) outList->Add(made);
-        deselect(entity, 0);
-        selectMade(made);
+        passSelection(entity, made);
         result = added = made;
     } else {
         const bool nonUniform = nonUniformScale(matrix);
@@ -416,8 +428,7 @@ short TransformOneEnt(EntData* entity, const Matrix4& matrix, short copy, short 
             if (entity->m_flags.type == ENT_FREEFORM_SURFACE && undo != nullptr) undo->SavePtr(entity);
         } else {
             entity->Undo(UNDO_FLAG, kFlagSelected);
-            deselect(entity, 0);
-            selectMade(instance);
+            passSelection(entity, instance);
             if (entity->m_flags.type == ENT_FREEFORM_SURFACE) MoveRenderLinks(entity, instance);
             added = instance;
         }
