@@ -66,8 +66,8 @@ constexpr const char* kErrorTitle = "Error";
 // redrawn once when the list is done, so that a move of many entities costs
 // one redraw rather than an erase and a drawing each.
 constexpr long kDeferredDrawing = 64;
-// How far ahead of the entity being transformed its selection records are
-// asked for.
+// How far ahead of the entity being transformed it and its selection
+// records are asked for.
 constexpr long kSelectionAhead = 8;
 bool deferDrawing = false;
 
@@ -458,8 +458,12 @@ short TransformList(const qozList* list, const Matrix4& matrix, short copy, shor
     for (long i = 0; i < list->Count(); ++i) {
         // The selection records of an entity some steps ahead are read
         // while this one is transformed.
-        if (gSelect != nullptr && i + kSelectionAhead < list->Count())
-            gSelect->PrefetchRecordsOf(static_cast<const EntData*>(list->Data(i + kSelectionAhead)));
+        if (i + kSelectionAhead < list->Count()) {
+            const auto* ahead = static_cast<const EntData*>(list->Data(i + kSelectionAhead));
+            // Its flags and fields, read first when its turn comes.
+            __builtin_prefetch(ahead);
+            if (gSelect != nullptr) gSelect->PrefetchRecordsOf(ahead);
+        }
         TransformOneEnt(static_cast<EntData*>(list->Data(i)), matrix, copy, linked, nullptr, outList);
         if (globals != nullptr && globals->errorCode == kUserAbort) {
             state.linkBatchState = 0;

@@ -532,11 +532,21 @@ bool repaintsLastEnd(const Port::Impl& p, Point a, Point b)
     return a == b && (p.pen.mode & 3) != (kPatXor & 3) && drawnLine(p, b) == p.lastLine;
 }
 
-// Remembers the line just drawn straight onto the port, ending at `end`.
+// Remembers the line just drawn straight onto the port, ending at `end`
+// (field by field: this runs for every line drawn).
 void keepDrawnLine(Port::Impl& p, Point end)
 {
-    ++p.generation;
-    p.lastLine = drawnLine(p, end);
+    Port::Impl::DrawnLine& l = p.lastLine;
+    l.generation = ++p.generation;
+    l.end = end;
+    l.size = p.pen.size;
+    l.mode = p.pen.mode;
+    l.pattern = p.pen.pattern;
+    l.fore = p.fore;
+    l.back = p.back;
+    l.clip = p.clip;
+    l.origin = p.origin;
+    l.mask = p.maskEnabled;
 }
 
 } // namespace
