@@ -161,6 +161,23 @@ bool visibleSpan(const Pt3D& a, const Pt3D& b, const ViewData& d, double margin,
 
 bool depthClipping() { return DSP_OptionHooks().depthClip != nullptr && DSP_OptionHooks().depthClip(); }
 
+// Whether every point lies in the view's box (its depth too while depth
+// clipping is on), so that no segment between them is clipped; a point that
+// is not a number is outside.
+bool insideView(const ViewData& d, long n, const Pt3D* pts)
+{
+    bool inside = true;
+    for (long i = 0; i < n; ++i)
+        inside &= pts[i].x >= d.viewMin.x && pts[i].x <= d.viewMax.x && pts[i].y >= d.viewMin.y &&
+                  pts[i].y <= d.viewMax.y;
+    if (!inside || !depthClipping()) return inside;
+    for (long i = 0; i < n; ++i) inside &= pts[i].z >= d.viewMin.z && pts[i].z <= d.viewMax.z;
+    return inside;
+}
+
+// The points converted to window positions at a time by ClipAndDraw.
+constexpr long kWindowRun = 64;
+
 void drawPiece(Pt3D a, Pt3D b, double width)
 {
     Pt3D piece[2] = {a, b};
@@ -405,15 +422,52 @@ void ClipAndDraw(long n, Pt3D* pts)
     }
     const ViewClass& v = *curview;
     const Display2DCalls& g = DSP_2DCalls();
+    if (insideView(v.data, n, pts)) {
+        // No segment needs clipping: the points go to the window in runs.
+        // A line of no length where the last one ended repaints pixels that
+        // line painted with the same pen, so it is left out unless the pen
+        // inverts (a tessellated curve a few pixels across is mostly such
+        // lines); the first line is drawn whatever its length.
+        const short mode = DSP_CurrentPenMode();
+        const bool inverts = mode == 2 || mode == -2;
+        bool drawn = false;
+        short lastX = 0, lastY = 0;
+        short xs[kWindowRun], ys[kWindowRun];
+        for (long start = 0; start < n; start += kWindowRun) {
+            const long count = std::min(kWindowRun, n - start);
+            v.ViewToWin(count, pts + start, xs, ys);
+            long i = 0;
+            if (start == 0) {
+                g.moveTo(xs[0], ys[0]);
+                i = 1;
+            }
+            for (; i < count; ++i) {
+                if (drawn && !inverts && xs[i] == lastX && ys[i] == lastY) continue;
+                g.lineTo(xs[i], ys[i]);
+                lastX = xs[i];
+                lastY = ys[i];
+                drawn = true;
+            }
+        }
+        if (drawn) DSP_SetDrawn();
+        return;
+    }
     short x = 0, y = 0;
     v.ViewToWin(pts[0].x, pts[0].y, pts[0].z, &x, &y);
     g.moveTo(x, y);
+    // Whether the pen is where the next segment starts: not after a segment
+    // left out (one with a point that is not a number ends nowhere).
+    bool penAtStart = true;
     for (long i = 0; i + 1 < n; ++i) {
         Pt3D a = pts[i], b = pts[i + 1];
         unsigned char moved = 0;
-        if (!DSP_ClipVector(&a, &b, &moved)) continue;
+        if (!DSP_ClipVector(&a, &b, &moved)) {
+            penAtStart = false;
+            continue;
+        }
         DSP_SetDrawn();
-        if (moved) {
+        if (moved || !penAtStart) {
+            penAtStart = true;
             v.ViewToWin(a.x, a.y, a.z, &x, &y);
             g.moveTo(x, y);
         }

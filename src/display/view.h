@@ -129,6 +129,9 @@ public:
     // picture or print is recorded); either output may be null.
     void ViewToWin(double vx, double vy, double vz, short* wx, short* wy) const;
     void ViewToWin(double vx, double vy, double vz, double* wx, double* wy) const;
+    // The same rounding and limits for n points at once, into wx[0..n-1]
+    // and wy[0..n-1].
+    void ViewToWin(long n, const Pt3D* pts, short* wx, short* wy) const;
     // The view point on the view plane (vz = 0); outputs may be null.
     void WinToView(short wx, short wy, double* vx, double* vy, double* vz) const;
     void WinToView(double wx, double wy, double* vx, double* vy, double* vz) const;

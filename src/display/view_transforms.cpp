@@ -41,11 +41,20 @@ short clampPixel(double v)
     return static_cast<short>(std::trunc(v));
 }
 
-short screenClamp(short v)
+short screenLimit() { return (globals != nullptr && globals->printing) ? kRecordLimit : kScreenLimit; }
+
+// The rounding of clampPixel kept within -limit..limit: a value past either
+// end, or not a number (at -limit), is held at the end before it is
+// truncated.
+short screenPixel(double v, short limit)
 {
-    const short limit = (globals != nullptr && globals->printing) ? kRecordLimit : kScreenLimit;
-    return std::clamp<short>(v, static_cast<short>(-limit), limit);
+    const double low = -limit, high = limit;
+    return static_cast<short>(v >= low ? (v <= high ? v : high) : low);
 }
+
+// Window x and y of a view point before rounding.
+double winX(const ViewData& d, double vx) { return d.sMinX + ((vx - d.viewMin.x) * d.xScale + 0.5); }
+double winY(const ViewData& d, double vy) { return d.sMaxY - ((vy - d.viewMin.y) * d.yScale + 0.5); }
 
 // Pixels per view unit; a zero scale (a view never fitted, or a damaged
 // record) maps every pixel onto the box edge instead of dividing by zero.
@@ -92,10 +101,8 @@ void ViewClass::ModToView(long n, Pt3D* pts, unsigned char) const
 void ViewClass::ModToWin(Pt3D p, short* wx, short* wy) const
 {
     ModToView(1, &p);
-    const double x = data.sMinX + ((p.x - data.viewMin.x) * data.xScale + 0.5);
-    const double y = data.sMaxY - ((p.y - data.viewMin.y) * data.yScale + 0.5);
-    if (wx != nullptr) *wx = clampPixel(x);
-    if (wy != nullptr) *wy = clampPixel(y);
+    if (wx != nullptr) *wx = clampPixel(winX(data, p.x));
+    if (wy != nullptr) *wy = clampPixel(winY(data, p.y));
 }
 
 void ViewClass::ModToWin(double x, double y, double z, short* wx, short* wy) const
@@ -114,10 +121,18 @@ void ViewClass::ModToWin(Pt3D p, double* wx, double* wy) const { ModToWin(p.x, p
 
 void ViewClass::ViewToWin(double vx, double vy, double, short* wx, short* wy) const
 {
-    const double x = data.sMinX + ((vx - data.viewMin.x) * data.xScale + 0.5);
-    const double y = data.sMaxY - ((vy - data.viewMin.y) * data.yScale + 0.5);
-    if (wx != nullptr) *wx = screenClamp(clampPixel(x));
-    if (wy != nullptr) *wy = screenClamp(clampPixel(y));
+    const short limit = screenLimit();
+    if (wx != nullptr) *wx = screenPixel(winX(data, vx), limit);
+    if (wy != nullptr) *wy = screenPixel(winY(data, vy), limit);
+}
+
+void ViewClass::ViewToWin(long n, const Pt3D* pts, short* wx, short* wy) const
+{
+    const short limit = screenLimit();
+    for (long i = 0; i < n; ++i) {
+        wx[i] = screenPixel(winX(data, pts[i].x), limit);
+        wy[i] = screenPixel(winY(data, pts[i].y), limit);
+    }
 }
 
 void ViewClass::ViewToWin(double vx, double vy, double, double* wx, double* wy) const

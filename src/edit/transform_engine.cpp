@@ -66,8 +66,8 @@ constexpr const char* kErrorTitle = "Error";
 // redrawn once when the list is done, so that a move of many entities costs
 // one redraw rather than an erase and a drawing each.
 constexpr long kDeferredDrawing = 64;
-// How far ahead of the entity being transformed its selection records are
-// asked for.
+// How far ahead of the entity being transformed it and its selection
+// records are asked for.
 constexpr long kSelectionAhead = 8;
 bool deferDrawing = false;
 
@@ -143,6 +143,20 @@ void selectMade(EntData* e)
     if (gSelect == nullptr) return;
     if (deferDrawing) gSelect->SelectUndrawn(e);
     else gSelect->SelectOne(e, 0, 1, 0);
+}
+
+// What a transform made from an entity (a copy, a new instance, a curve in
+// place of a scaled circle) takes the entity's place in the selection, and
+// the entity is deselected.
+void passSelection(EntData* from, EntData* made)
+{
+    if (gSelect == nullptr) return;
+    if (gSelect->HandOver(from, made, deferDrawing ? 0 : 1)) {
+        gSelect->DeSelectOne(from, 0, 0, 0);
+        return;
+    }
+    deselect(from, 0);
+    selectMade(made);
 }
 
 // The picked definition points of an entity moved by the matrix: a
@@ -361,8 +375,7 @@ EntData* ScaleCheck(EntData* entity, const Matrix4& matrix)
     if (thelist != nullptr) thelist->Insert(curve);
     // The selection table follows the flags: the curve takes the circle's
     // place in it, so that a command after the scale finds the curve.
-    deselect(entity, 0);
-    selectMade(curve);
+    passSelection(entity, curve);
     entity->m_flags.selected = 0;
     curve->m_flags.selected = 1;
     return curve;
@@ -402,8 +415,7 @@ short TransformOneEnt(EntData* entity, const Matrix4& matrix, short copy, short 
         if (thelist != nullptr) thelist->Insert(made);
         BOM_CopyAttributes(entity, made, 0);
         if (outList != nullptr) outList->Add(made);
-        deselect(entity, 0);
-        selectMade(made);
+        passSelection(entity, made);
         result = added = made;
     } else {
         const bool nonUniform = nonUniformScale(matrix);
@@ -416,8 +428,7 @@ short TransformOneEnt(EntData* entity, const Matrix4& matrix, short copy, short 
             if (entity->m_flags.type == ENT_FREEFORM_SURFACE && undo != nullptr) undo->SavePtr(entity);
         } else {
             entity->Undo(UNDO_FLAG, kFlagSelected);
-            deselect(entity, 0);
-            selectMade(instance);
+            passSelection(entity, instance);
             if (entity->m_flags.type == ENT_FREEFORM_SURFACE) MoveRenderLinks(entity, instance);
             added = instance;
         }
@@ -447,8 +458,12 @@ short TransformList(const qozList* list, const Matrix4& matrix, short copy, shor
     for (long i = 0; i < list->Count(); ++i) {
         // The selection records of an entity some steps ahead are read
         // while this one is transformed.
-        if (gSelect != nullptr && i + kSelectionAhead < list->Count())
-            gSelect->PrefetchRecordsOf(static_cast<const EntData*>(list->Data(i + kSelectionAhead)));
+        if (i + kSelectionAhead < list->Count()) {
+            const auto* ahead = static_cast<const EntData*>(list->Data(i + kSelectionAhead));
+            // Its flags and fields, read first when its turn comes.
+            __builtin_prefetch(ahead);
+            if (gSelect != nullptr) gSelect->PrefetchRecordsOf(ahead);
+        }
         TransformOneEnt(static_cast<EntData*>(list->Data(i)), matrix, copy, linked, nullptr, outList);
         if (globals != nullptr && globals->errorCode == kUserAbort) {
             state.linkBatchState = 0;

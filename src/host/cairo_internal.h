@@ -48,10 +48,9 @@ struct Port::Impl {
     Rect cleared;
     uint64_t clearedGeneration = 0;
     std::vector<uint8_t> scratch;
-    // The last wide line drawn straight onto the pixels, while the
-    // generation is still the one it left: its end and all that decided
-    // its pixels.
-    struct WideLine {
+    // The last line drawn straight onto the pixels, while the generation
+    // is still the one it left: its end and all that decided its pixels.
+    struct DrawnLine {
         uint64_t generation = 0;
         Point end;
         Point size;
@@ -63,8 +62,8 @@ struct Port::Impl {
         bool mask = false;
         // Field by field, the generation and the end first, which differ
         // most often; the pattern as one word rather than a byte compare
-        // (this runs for every segment of a selected outline).
-        bool operator==(const WideLine& o) const
+        // (this runs for every segment of a tessellated curve).
+        bool operator==(const DrawnLine& o) const
         {
             if (generation != o.generation || !(end == o.end) || !(size == o.size) || mode != o.mode || mask != o.mask)
                 return false;
@@ -73,7 +72,7 @@ struct Port::Impl {
             std::memcpy(&theirs, o.pattern.data(), sizeof theirs);
             return mine == theirs && fore == o.fore && back == o.back && clip == o.clip && origin == o.origin;
         }
-    } lastWide;
+    } lastLine;
 
     ~Impl()
     {

@@ -513,6 +513,44 @@ Effect invertEffect() { return {Effect::Invert}; }
 
 } // namespace
 
+namespace {
+
+// What decides the pixels of a line drawn straight onto the port, ending at
+// `end` with the port's pen as it is now.
+Port::Impl::DrawnLine drawnLine(const Port::Impl& p, Point end)
+{
+    return {p.generation, end, p.pen.size, p.pen.mode, p.pen.pattern, p.fore, p.back, p.clip, p.origin, p.maskEnabled};
+}
+
+// A line of no length where the last one ended covers pixels that line
+// covered with the same pen (a one-pixel pen includes both ends, a wider one
+// the rectangles at both ends); a pen that does not invert gives them what
+// they already have. (A tessellated arc a few pixels across is mostly such
+// lines.)
+bool repaintsLastEnd(const Port::Impl& p, Point a, Point b)
+{
+    return a == b && (p.pen.mode & 3) != (kPatXor & 3) && drawnLine(p, b) == p.lastLine;
+}
+
+// Remembers the line just drawn straight onto the port, ending at `end`
+// (field by field: this runs for every line drawn).
+void keepDrawnLine(Port::Impl& p, Point end)
+{
+    Port::Impl::DrawnLine& l = p.lastLine;
+    l.generation = ++p.generation;
+    l.end = end;
+    l.size = p.pen.size;
+    l.mode = p.pen.mode;
+    l.pattern = p.pen.pattern;
+    l.fore = p.fore;
+    l.back = p.back;
+    l.clip = p.clip;
+    l.origin = p.origin;
+    l.mask = p.maskEnabled;
+}
+
+} // namespace
+
 void Port::lineTo(int x, int y)
 {
     Impl& p = *m_impl;
@@ -526,7 +564,7 @@ void Port::lineTo(int x, int y)
         // A one-pixel pen touches each pixel of the line once (both ends
         // included): straight onto the pixels, the common case made fast.
         Rect box = p.clip.offset(-p.origin.x, -p.origin.y).intersect({0, 0, p.width, p.height});
-        if (box.empty())
+        if (box.empty() || repaintsLastEnd(p, a, b))
             return;
         Effect effect = penEffect(p);
         cairo_surface_flush(p.surface);
@@ -536,7 +574,7 @@ void Port::lineTo(int x, int y)
                 apply(x, y);
         });
         cairo_surface_mark_dirty(p.surface);
-        ++p.generation;
+        keepDrawnLine(p, b);
         return;
     }
     if (w == 1 && h == 1) {
@@ -559,14 +597,7 @@ void Port::lineTo(int x, int y)
         // set straight (the outlines of selected objects come here, segment
         // after segment).
         Rect box = p.clip.offset(-p.origin.x, -p.origin.y).intersect({0, 0, p.width, p.height});
-        if (box.empty())
-            return;
-        // A line of no length where the last one ended covers pixels that
-        // line covered with the same pen; a pen that does not invert gives
-        // them what they already have. (A tessellated arc a few pixels
-        // across is mostly such lines.)
-        const Impl::WideLine line{p.generation, b, p.pen.size, p.pen.mode, p.pen.pattern, p.fore, p.back, p.clip, p.origin, p.maskEnabled};
-        if (a == b && (p.pen.mode & 3) != (kPatXor & 3) && line == p.lastWide)
+        if (box.empty() || repaintsLastEnd(p, a, b))
             return;
         Point hull[6];
         const int n = penSweepHull(pa, pb, w, h, hull);
@@ -583,9 +614,7 @@ void Port::lineTo(int x, int y)
                 apply.span(x0, x1, y);
         });
         cairo_surface_mark_dirty(p.surface);
-        ++p.generation;
-        p.lastWide = line;
-        p.lastWide.generation = p.generation;
+        keepDrawnLine(p, b);
         return;
     }
     Rect bounds = Rect::normalised(pa.x, pa.y, pb.x, pb.y);

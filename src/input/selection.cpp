@@ -486,6 +486,29 @@ void SelectClass::SelectUndrawn(EntData* ent)
     entsel_AddSelect(0, &d.rec, 1, 0);
 }
 
+bool SelectClass::HandOver(EntData* from, EntData* to, short drawNow)
+{
+    if (from == nullptr || to == nullptr || from == to || records == nullptr || holdsPartIds(to)) return false;
+    const long raw = firstSlotOf(from);
+    if (raw < 0 || firstSlotOf(to) >= 0) return false;
+    SelectInfoStruct& r = records[raw];
+    if (r.kind != PICK_KIND_OBJECT || r.partCount != 0) return false;
+    indexRemove(raw);
+    --m_typeCount[m_slotType[raw]];
+    InitDefaultInfo(&r);
+    r.ent = to;
+    r.drawNow = drawNow != 0 ? 1 : 0;
+    setSlotType(raw, to);
+    indexAdd(raw);
+    to->m_flags.selected = 1;
+    to->m_flags.ClrBitFlag(FLAG_SelectedWhole);
+    if (drawNow) {
+        makeWindowCurrent();
+        to->DrawAllWindows(5);
+    }
+    return true;
+}
+
 void SelectClass::SelectAll(short mode, short family)
 {
     if (thelist == nullptr || (!selectActive && mode != 1)) {

@@ -80,6 +80,13 @@ public:
     // its drawing to the window's next redraw: for a command that redraws
     // the window once after many objects.
     void SelectUndrawn(EntData* ent);
+    // A copy takes the place of what it was made from: the source's whole
+    // record (a fresh one, with no pick of its own) names the copy, which is
+    // flagged selected as SelectOne(to, 0, 1, 0) flags it and drawn so when
+    // drawNow is set. The source's flags are left to DeSelectOne. False,
+    // with nothing changed, when the source has no whole record, or the
+    // copy has a record or parts of its own.
+    bool HandOver(EntData* from, EntData* to, short drawNow);
     // mode 1 acts even while selectActive is clear; mode 2 first copies the
     // defaults into LastSelect. family 0 all, else the class family (1, 4,
     // 15, 33, 39).

@@ -247,6 +247,90 @@ TEST_F(LineDrawingTest, ASegmentOutsideTheBoxDrawsNothingAndTheNextStartsAtItsCl
     EXPECT_EQ(rec.moves, 2);
 }
 
+TEST_F(LineDrawingTest, PolylinesDrawTheirPiecesInsideTheBoxEachFromItsStart)
+{
+    // The window segments of a polyline wholly inside the box (on its
+    // edges too, longer than the converter's runs), leaving it, holding a
+    // point that is not a number (the piece after it starts at its own
+    // start, not at the last point drawn), and reaching past its depth. A
+    // point on the pixel of the one before adds no line, but the first line
+    // is drawn and, with a pen that inverts, every one.
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Piece {
+        Pt3D from, to;
+    };
+    std::vector<Pt3D> many;
+    std::vector<Piece> manyPieces;
+    for (int i = 0; i < 150; ++i) many.push_back(Pt3D(100 + i * 5, 300 + (i % 7), 0));
+    for (size_t i = 0; i + 1 < many.size(); ++i) manyPieces.push_back({many[i], many[i + 1]});
+    const double leftAt = 500 - 300 * 0.5 / 200.5; // where 1000.5, 500 to 800, 200 enters
+    struct Case {
+        const char* name;
+        std::vector<Pt3D> pts;
+        bool depth;
+        short penMode;
+        std::vector<Piece> pieces;
+        int moves;
+    } cases[] = {
+        {"inside, a point repeated",
+         {Pt3D(10, 10, 0), Pt3D(400, 20, 0), Pt3D(400.2, 20.1, 0), Pt3D(900, 990, 0)},
+         false, 1,
+         {{Pt3D(10, 10, 0), Pt3D(400, 20, 0)}, {Pt3D(400, 20, 0), Pt3D(900, 990, 0)}},
+         1},
+        {"inside, a point repeated, inverting",
+         {Pt3D(10, 10, 0), Pt3D(400, 20, 0), Pt3D(400.2, 20.1, 0), Pt3D(900, 990, 0)},
+         false, 2,
+         {{Pt3D(10, 10, 0), Pt3D(400, 20, 0)}, {Pt3D(400, 20, 0), Pt3D(400, 20, 0)}, {Pt3D(400, 20, 0), Pt3D(900, 990, 0)}},
+         1},
+        {"inside, the first point repeated",
+         {Pt3D(10, 10, 0), Pt3D(10, 10, 0), Pt3D(10, 10, 0), Pt3D(90, 10, 0)},
+         false, 1,
+         {{Pt3D(10, 10, 0), Pt3D(10, 10, 0)}, {Pt3D(10, 10, 0), Pt3D(90, 10, 0)}},
+         1},
+        {"on the edges",
+         {Pt3D(0, 0, 0), Pt3D(1000, 0, 0), Pt3D(1000, 1000, 0), Pt3D(0, 1000, 0)},
+         false, 1,
+         {{Pt3D(0, 0, 0), Pt3D(1000, 0, 0)}, {Pt3D(1000, 0, 0), Pt3D(1000, 1000, 0)}, {Pt3D(1000, 1000, 0), Pt3D(0, 1000, 0)}},
+         1},
+        {"longer than a run", many, false, 1, manyPieces, 1},
+        {"leaving",
+         {Pt3D(500, 500, 0), Pt3D(1000.5, 500, 0), Pt3D(800, 200, 0)},
+         false, 1,
+         {{Pt3D(500, 500, 0), Pt3D(1000, 500, 0)}, {Pt3D(1000, leftAt, 0), Pt3D(800, 200, 0)}},
+         3},
+        {"not a number",
+         {Pt3D(100, 100, 0), Pt3D(nan, 200, 0), Pt3D(300, 300, 0), Pt3D(400, 300, 0)},
+         false, 1,
+         {{Pt3D(300, 300, 0), Pt3D(400, 300, 0)}},
+         2},
+        {"deep, no depth clipping", {Pt3D(100, 100, 0), Pt3D(200, 200, 5000)}, false, 1,
+         {{Pt3D(100, 100, 0), Pt3D(200, 200, 0)}}, 1},
+        {"deep, depth clipping",
+         {Pt3D(100, 100, 0), Pt3D(200, 200, 5000), Pt3D(300, 200, 0)},
+         true, 1,
+         {{Pt3D(100, 100, 0), Pt3D(120, 120, 0)}, {Pt3D(280, 200, 0), Pt3D(300, 200, 0)}},
+         3},
+    };
+    for (const Case& c : cases) {
+        DSP_OptionHooks().depthClip = c.depth ? +[] { return true; } : nullptr;
+        globals->lastDrawMode = static_cast<uint8_t>(c.penMode);
+        rec = {};
+        std::vector<Pt3D> pts = c.pts;
+        ClipAndDraw(static_cast<long>(pts.size()), pts.data());
+        EXPECT_EQ(rec.moves, c.moves) << c.name;
+        ASSERT_EQ(rec.segments.size(), c.pieces.size()) << c.name;
+        for (size_t i = 0; i < c.pieces.size(); ++i) {
+            Segment want{};
+            view.ViewToWin(c.pieces[i].from.x, c.pieces[i].from.y, 0, &want.x0, &want.y0);
+            view.ViewToWin(c.pieces[i].to.x, c.pieces[i].to.y, 0, &want.x1, &want.y1);
+            const Segment& got = rec.segments[i];
+            EXPECT_TRUE(got.x0 == want.x0 && got.y0 == want.y0 && got.x1 == want.x1 && got.y1 == want.y1)
+                << c.name << " piece " << i << ": " << got.x0 << "," << got.y0 << " " << got.x1 << "," << got.y1
+                << " for " << want.x0 << "," << want.y0 << " " << want.x1 << "," << want.y1;
+        }
+    }
+}
+
 TEST_F(LineDrawingTest, DepthClippingDecidesWhetherPointsBeforeOrBehindTheBoxShow)
 {
     Pt3D a(0, 0, 5000), b(100, 100, 5000);

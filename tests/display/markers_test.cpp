@@ -110,8 +110,15 @@ TEST_F(MarkersTest, APointSymbolTouchingTheWindowEdgeIsLeftOut)
 
 TEST_F(MarkersTest, ABoxHasTwelveEdgesAndItsViewExtentsFollowTheView)
 {
-    DSP_DrawBoxExtents(Pt3D(100, 100, 0), Pt3D(200, 300, 50));
-    EXPECT_EQ(rec.segments.size(), 12u);
+    // Seen from the top, the four edges along the view fall on single
+    // pixels their rings have painted: a pen that paints leaves them out,
+    // one that inverts draws every edge.
+    for (short mode : {1, 2}) {
+        rec = {};
+        globals->lastDrawMode = static_cast<uint8_t>(mode);
+        DSP_DrawBoxExtents(Pt3D(100, 100, 0), Pt3D(200, 300, 50));
+        EXPECT_EQ(rec.segments.size(), mode == 2 ? 12u : 8u) << "pen mode " << mode;
+    }
     view.data.viewMatrix.m[3][1] = 10;
     Pt3D lo, hi;
     DSP_BoxViewExtents(Pt3D(200, 300, 50), Pt3D(100, 100, 0), &lo, &hi);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "base/globals.h"
 #include "display/view.h"
 #include "entities/core/entity_hooks.h"
@@ -70,7 +72,12 @@ TEST_F(ViewTransformsTest, WindowPositionsAreTruncatedTowardsZeroAndClampedPerOu
         {-40000.5, false, -32736, -16000},
         {-40000.5, true, -32736, -32700},
         {-3.2, false, -2, -2},           // -2.7 after the half pixel
+        {-0.9, false, 0, 0},             // -0.4
         {12.4, false, 12, 12},
+        {15999.2, false, 15999, 15999},
+        {16000.7, false, 16001, 16000},
+        {std::numeric_limits<double>::quiet_NaN(), false, -32736, -16000},
+        {std::numeric_limits<double>::quiet_NaN(), true, -32736, -32700},
     };
     for (const Case& c : cases) {
         globals->printing = c.printing ? 1 : 0;
@@ -79,6 +86,14 @@ TEST_F(ViewTransformsTest, WindowPositionsAreTruncatedTowardsZeroAndClampedPerOu
         EXPECT_EQ(x, c.modToWin) << c.modelX;
         v.ViewToWin(c.modelX, 0.0, 0.0, &x, static_cast<short*>(nullptr));
         EXPECT_EQ(x, c.viewToWin) << c.modelX << " printing " << c.printing;
+        // Many points at once, the same.
+        const Pt3D pts[2] = {Pt3D(c.modelX, 0, 0), Pt3D(0, c.modelX, 0)};
+        short xs[2] = {}, ys[2] = {};
+        v.ViewToWin(2, pts, xs, ys);
+        short y = 0;
+        v.ViewToWin(0.0, c.modelX, 0.0, static_cast<short*>(nullptr), &y);
+        EXPECT_EQ(xs[0], c.viewToWin) << c.modelX << " printing " << c.printing;
+        EXPECT_EQ(ys[1], y) << c.modelX << " printing " << c.printing;
     }
 }
 

@@ -411,27 +411,39 @@ TEST(TransformHelpers, ThreePointsAreCollinearWhileTheirCrossProductStaysBelowTh
 
 TEST_F(TransformEngineTest, TheSelectionTableHoldsWhatTheFlagsSelectAfterAMoveAndACopy)
 {
-    Matrix4 m;
-    m.m[3][0] = 5;
-    m.Type(MAT_TYPE_TRANSLATION);
-    for (short copy : {0, 1}) {
-        SCOPED_TRACE(copy ? "copy" : "move");
-        thelist->FreeList(1);
-        undoList.Clear();
-        gSelect->SetCount(0);
-        auto* line = add(new LineClass(Pt3D(0, 0, 0), Pt3D(1, 0, 0)));
-        select(line);
-        qozList out;
-        expectUndoable("move", [&] {
-            Update_gXFormQList();
-            EXPECT_EQ(TransformList(&gXFormQList, m, copy, 0, &out), XFORM_Done);
-        });
-        EntData* selected = copy != 0 ? (out.Count() == 1 ? static_cast<EntData*>(out.Data(0)) : nullptr) : line;
-        ASSERT_NE(selected, nullptr);
-        std::vector<EntData*> inTable;
-        for (long i = 0; i < gSelect->Count(); ++i) inTable.push_back(gSelect->Record(i).ent);
-        EXPECT_EQ(inTable, std::vector<EntData*>{selected}) << "the moved line or the copy alone";
-        EXPECT_EQ(selected->m_flags.selected, 1);
-        EXPECT_EQ(line->m_flags.selected, copy != 0 ? 0 : 1);
+    // One line, and enough lines and arcs that the window is redrawn once
+    // for the whole list; selected in the reverse of their document order.
+    // The table then holds the moved entities, or the copies in their
+    // sources' places, each once, its type counts agreeing.
+    const Matrix4 m = translation(5, 0, 0);
+    for (long count : {1L, 100L}) {
+        for (short copy : {0, 1}) {
+            SCOPED_TRACE(std::string(copy ? "copy of " : "move of ") + std::to_string(count));
+            thelist->FreeList(1);
+            undoList.Clear();
+            gSelect->SetCount(0);
+            std::vector<EntData*> sources;
+            for (long i = 0; i < count; ++i)
+                sources.push_back(i % 2 == 0 ? static_cast<EntData*>(add(new LineClass(Pt3D(0, i, 0), Pt3D(1, i, 0))))
+                                             : add(new CircleClass(Pt3D(0, i, 0), Pt3D(0, 0, 1), Pt3D(1, 0, 0), 0.4, 0, 90)));
+            for (auto it = sources.rbegin(); it != sources.rend(); ++it) select(*it);
+            qozList out;
+            expectUndoable("transform", [&] {
+                Update_gXFormQList();
+                EXPECT_EQ(TransformList(&gXFormQList, m, copy, 0, &out), XFORM_Done);
+            });
+            ASSERT_EQ(out.Count(), copy != 0 ? count : 0);
+            // Copies come out in document order, copy k from source k.
+            std::vector<EntData*> expected;
+            for (long k = count - 1; k >= 0; --k)
+                expected.push_back(copy != 0 ? static_cast<EntData*>(out.Data(k)) : sources[static_cast<size_t>(k)]);
+            std::vector<EntData*> inTable;
+            for (long i = 0; i < gSelect->Count(); ++i) inTable.push_back(gSelect->Record(i).ent);
+            EXPECT_EQ(inTable, expected) << "the moved entities or the copies, in the selection's order";
+            EXPECT_EQ(gSelect->RecordsOfType(ENT_LINE), (count + 1) / 2);
+            EXPECT_EQ(gSelect->RecordsOfType(ENT_CIRCLE), count / 2);
+            for (EntData* e : expected) EXPECT_EQ(e->m_flags.selected, 1);
+            for (EntData* e : sources) EXPECT_EQ(e->m_flags.selected, copy != 0 ? 0 : 1);
+        }
     }
 }

@@ -111,11 +111,11 @@ TEST(Port, WideLinesCoverThePixelsOfTheirPenHullsFill)
     }
 }
 
-TEST(Port, WideLinesOfNoLengthAtTheLastEndRepaintTheirPixels)
+TEST(Port, LinesOfNoLengthAtTheLastEndRepaintTheirPixels)
 {
     // The same polyline with and without its repeated points, on a busy
-    // port: the same picture with pens that paint, the end's pen rectangle
-    // inverted back with one that inverts.
+    // port: the same picture with pens that paint, the end's pixels
+    // inverted back with one that inverts; one-pixel and wider pens.
     const Point points[] = {{5, 5}, {9, 7}, {9, 7}, {9, 7}, {30, 40}, {30, 40}, {31, 40}, {31, 40}};
     struct Case {
         int mode;
@@ -123,19 +123,49 @@ TEST(Port, WideLinesOfNoLengthAtTheLastEndRepaintTheirPixels)
         bool same;
     } cases[] = {{kPatCopy, kBlackPattern, true}, {kPatOr, kGreyPattern, true}, {kPatBic, kBlackPattern, true},
                  {kPatCopy + 4, kGreyPattern, true}, {kPatXor, kBlackPattern, false}, {kSrcXor, kGreyPattern, false}};
+    const Point pens[] = {{1, 1}, {2, 3}};
+    for (const Point pen : pens) {
+        for (const Case& c : cases) {
+            auto repeated = busyPort(), plain = busyPort();
+            for (Port* port : {repeated.get(), plain.get()}) {
+                port->setPenSize(pen.x, pen.y);
+                port->setPenMode(c.mode);
+                port->setPenPattern(c.pattern);
+                port->moveTo(points[0].x, points[0].y);
+            }
+            for (size_t i = 1; i < std::size(points); ++i) {
+                repeated->lineTo(points[i].x, points[i].y);
+                if (!(points[i] == points[i - 1])) plain->lineTo(points[i].x, points[i].y);
+            }
+            EXPECT_EQ(countDifferent(repeated->rgbaPixels(), plain->rgbaPixels()) == 0, c.same)
+                << c.mode << " pen " << pen.x << "x" << pen.y;
+        }
+    }
+}
+
+TEST(Port, LineOfNoLengthPaintsItsEndWhenThePenOrThePixelsChangedSince)
+{
+    // After a black line to (9, 7), a change of colour, of pen size or
+    // another drawing over its end: the line of no length paints with the
+    // pen as it is now.
+    struct Case {
+        const char* name;
+        void (*between)(Port&);
+        Point probe;
+        uint32_t expected;
+    } cases[] = {
+        {"colour", [](Port& p) { p.setForeColor({65535, 0, 0}); }, {9, 7}, 0xFF0000},
+        {"pen size", [](Port& p) { p.setPenSize(2, 2); }, {10, 8}, 0x000000},
+        {"drawn over", [](Port& p) { p.setForeColor(kWhite); p.paintRect({8, 6, 11, 9}); p.setForeColor(kBlack); },
+         {9, 7}, 0x000000},
+    };
     for (const Case& c : cases) {
-        auto repeated = busyPort(), plain = busyPort();
-        for (Port* port : {repeated.get(), plain.get()}) {
-            port->setPenSize(2, 3);
-            port->setPenMode(c.mode);
-            port->setPenPattern(c.pattern);
-            port->moveTo(points[0].x, points[0].y);
-        }
-        for (size_t i = 1; i < std::size(points); ++i) {
-            repeated->lineTo(points[i].x, points[i].y);
-            if (!(points[i] == points[i - 1])) plain->lineTo(points[i].x, points[i].y);
-        }
-        EXPECT_EQ(countDifferent(repeated->rgbaPixels(), plain->rgbaPixels()) == 0, c.same) << c.mode;
+        auto port = Port::create(20, 20);
+        port->moveTo(2, 2);
+        port->lineTo(9, 7);
+        c.between(*port);
+        port->lineTo(9, 7);
+        EXPECT_EQ(port->pixel(c.probe.x, c.probe.y), c.expected) << c.name;
     }
 }
 

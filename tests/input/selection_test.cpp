@@ -289,6 +289,17 @@ TEST_F(SelectSetTest, AnObjectsRecordsFollowEveryChangeInTableOrder)
                 model.resize(static_cast<size_t>(n));
             }
             break;
+        case 9: {
+            // Handed over only from a whole first record to an object with
+            // none of its own.
+            EntData* to = objects[next(4)];
+            auto first = std::find_if(model.begin(), model.end(), [&](const Held& h) { return h.ent == ent; });
+            const bool toHeld = std::any_of(model.begin(), model.end(), [&](const Held& h) { return h.ent == to; });
+            const bool handed = first != model.end() && first->part < 0 && to != ent && !toHeld;
+            EXPECT_EQ(gSelect->HandOver(ent, to, 0), handed) << "step " << step;
+            if (handed) first->ent = to;
+            break;
+        }
         default: break;
         }
         if (step % 7 == 0) ASSERT_TRUE(agrees()) << "step " << step;

@@ -83,6 +83,9 @@ void updateIfPending()
     if (globals != nullptr && globals->extentsDirty != 0) ENTLIST_UpdateWindowExtents(1);
 }
 
+// The bytes of an entity's display points read ahead by the drawing walk.
+constexpr long kDisplayPointsAhead = 256;
+
 template <typename Fn>
 void forEachEntity(EntListElement* from, Fn fn)
 {
@@ -417,7 +420,16 @@ bool DrawTheList(short mode)
     bool metSelected = false;
     if (thelist == nullptr) return false;
     EntInterfaceState& st = ENT_State();
-    forEachEntity(thelist->GetFirst(), [&](EntData* e) {
+    // The display points, which drawing reads first, are asked for some
+    // entities ahead (their first lines: most curves of a crowded drawing
+    // have few).
+    auto ahead = [](const EntData* e) {
+        const auto* pts = reinterpret_cast<const char*>(e->DisplayPts());
+        if (pts == nullptr) return;
+        const long bytes = e->NumDisplayPts() * static_cast<long>(sizeof(DPt3D));
+        for (long at = 0; at < bytes && at < kDisplayPointsAhead; at += 64) __builtin_prefetch(pts + at);
+    };
+    thelist->ForEachData([&](EntData* e) {
         e->m_flags.displayed = 0;
         st.lineDrawnFlag = 1;
         if (inDrawingView(e) || e->m_flags.deleted || e->m_flags.ownerKind != 0 || !e->m_flags.shown ||
@@ -433,7 +445,7 @@ bool DrawTheList(short mode)
             if (e->m_flags.selected) e->Draw(1);
         }
         e->m_flags.displayed = st.lineDrawnFlag;
-    });
+    }, ahead);
     return metSelected;
 }
 
