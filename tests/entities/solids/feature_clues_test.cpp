@@ -36,6 +36,17 @@ protected:
         }
         return found;
     }
+    // Two unit blocks apart united into one solid: two coplanar tops.
+    void makeTwins(SolidClass& twins, std::vector<long>& tops)
+    {
+        auto a = block(Pt3D(0, 0, 0), 1, 1, 1), b = block(Pt3D(3, 0, 0), 1, 1, 1);
+        qozList tools;
+        tools.Add(b.get());
+        ASSERT_EQ(GEI_UnionSolid(a.get(), &tools, &twins), 1);
+        twins.SetEdgeFaceIds(0);
+        tops = facesFacing(&twins, Pt3D(0, 0, 1));
+        ASSERT_EQ(tops.size(), 2u);
+    }
     // The id of the edge of the solid that runs from `start` to `end`.
     static long edgeFromTo(SolidClass* s, const Pt3D& start, const Pt3D& end)
     {
@@ -92,14 +103,9 @@ TEST_F(FeatureCluesTest, ARenumberedPlanarFaceIsFoundByItsMiddle)
 
 TEST_F(FeatureCluesTest, CoplanarTwinsAreBothCandidatesAndTheOldIdWins)
 {
-    auto a = block(Pt3D(0, 0, 0), 1, 1, 1), b = block(Pt3D(3, 0, 0), 1, 1, 1);
     SolidClass twins;
-    qozList tools;
-    tools.Add(b.get());
-    ASSERT_EQ(GEI_UnionSolid(a.get(), &tools, &twins), 1);
-    twins.SetEdgeFaceIds(0);
-    const std::vector<long> tops = facesFacing(&twins, Pt3D(0, 0, 1));
-    ASSERT_EQ(tops.size(), 2u);
+    std::vector<long> tops;
+    ASSERT_NO_FATAL_FAILURE(makeTwins(twins, tops));
     // A clue whose point lies on neither face (steps 1 to 3 find nothing),
     // in the plane of both.
     struct Case {
@@ -139,14 +145,9 @@ TEST_F(FeatureCluesTest, ARenumberedFaceIsFoundUnderTheCluePointBeforeItsTwins)
     // Two coplanar tops; a clue at a point on one of them away from its
     // middle. With every id gone the face under the point is the answer, not
     // whichever twin the orientation step would take first.
-    auto a = block(Pt3D(0, 0, 0), 1, 1, 1), b = block(Pt3D(3, 0, 0), 1, 1, 1);
     SolidClass twins;
-    qozList tools;
-    tools.Add(b.get());
-    ASSERT_EQ(GEI_UnionSolid(a.get(), &tools, &twins), 1);
-    twins.SetEdgeFaceIds(0);
-    const std::vector<long> tops = facesFacing(&twins, Pt3D(0, 0, 1));
-    ASSERT_EQ(tops.size(), 2u);
+    std::vector<long> tops;
+    ASSERT_NO_FATAL_FAILURE(makeTwins(twins, tops));
     for (size_t k = 0; k < 2; ++k) {
         SCOPED_TRACE(k);
         Pt3D middle, normal;
