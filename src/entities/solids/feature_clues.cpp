@@ -137,7 +137,7 @@ bool hasFace(SolidClass* parent, long id)
     if (d.keepers == 0) return EntHasFace(parent, id) != 0;
     const ENTITY* body = GEI_GetEntity(parent);
     if (d.idsParent != parent || d.idsBody != body) {
-        qozList list;
+        qozList list(static_cast<long>(sizeof(long)), 64);
         GEI_GetEntityIds(parent, 1, &list);
         d.ids.clear();
         d.ids.reserve(static_cast<size_t>(list.Count()));
