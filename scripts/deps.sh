@@ -19,8 +19,9 @@ packages=(
   libocct-data-exchange-dev
   # images, compression, 3D mouse
   libfreeimage-dev zlib1g-dev libspnav-dev
-  # movies: Motion-JPEG and raw video in ".mov" files
-  libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
+  # movies: Motion-JPEG and raw video in ".mov" files; sound notes decoded
+  # and resampled
+  libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
   # speech output
   libespeak-ng-dev
   # the 2D constraint solver behind the sketches' constraint kit

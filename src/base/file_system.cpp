@@ -522,6 +522,30 @@ UserFileKind SYS_UserFileKind(const std::string& path)
     return kindOfMode(info.st_mode);
 }
 
+mode_t SYS_NewFileMode()
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+bool SYS_WriteBeside(const std::string& path, const char* tag, mode_t mode,
+                     const std::function<bool(int fd, const std::string& written)>& write)
+{
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    std::string temp = folder + "." + name.substr(0, 200) + "." + tag + "-XXXXXX";
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) return false;
+    bool ok = ::fchmod(fd, mode) == 0;
+    ok = ok && write(fd, temp);
+    ok = ::close(fd) == 0 && ok;
+    ok = ok && ::rename(temp.c_str(), path.c_str()) == 0;
+    if (!ok) ::unlink(temp.c_str());
+    return ok;
+}
+
 int SYS_OpenRegularFile(const std::string& path, int flags, UserFileKind* kind, mode_t mode)
 {
     UserFileKind dummy = UserFileKind::Missing;

@@ -13,6 +13,7 @@
 #include <cstdio>
 
 #include <cstddef>
+#include <functional>
 
 #include <string>
 
@@ -137,6 +138,19 @@ std::FILE* SYS_OpenRegularStream(const std::string& path, const char* mode, User
 // it is a folder, a named pipe, a device or something else; "The file was
 // not found." when it is missing.
 std::string SYS_UserFileKindText(UserFileKind kind, const std::string& name);
+// The permission bits of a new file as the user's umask allows (0666 less
+// the mask).
+mode_t SYS_NewFileMode();
+// Writes the file at `path` through a private file beside it (in the same
+// folder, so that the rename stays on one file system), named "." + the
+// file's name + "." + `tag` + "-" and six random characters and made with
+// the permission bits `mode`. `write` fills it through the open descriptor
+// (its name is given too) and says whether it succeeded; only then, and when
+// the file closed cleanly, does it take the path's name, else it is
+// removed. So a write that fails leaves an earlier file of the name as it
+// was; a link at the name is replaced, never followed.
+bool SYS_WriteBeside(const std::string& path, const char* tag, mode_t mode,
+                     const std::function<bool(int fd, const std::string& written)>& write);
 // Renames or moves a file; 1 on success, 0 for an empty `from`.
 short SYS_FileRename(const char* from, const char* to);
 // 1 when folder + name cannot be changed (the file or its folder is not

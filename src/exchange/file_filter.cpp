@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "base/file_system.h"
 #include "base/international_strings.h"
 #include "base/qoz_list.h"
 #include "base/units.h"
@@ -176,40 +177,25 @@ bool EXCH_RewriteLineEnds(const std::string& path, const char* eol, bool dropEmp
         ::close(in);
         return false;
     }
-    // The new text goes into a private file beside the old one, so that the
-    // rename that replaces it stays on one file system; an existing file of
-    // any other name is never touched.
-    const size_t slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    std::string temp = folder + "." + name.substr(0, 200) + ".eol-XXXXXX";
-    const int out = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (out < 0) {
-        ::close(in);
-        return false;
-    }
-    ::fchmod(out, st.st_mode & 07777);
-    // Blocks of 1 MiB; a small file needs no more than its own size. The
-    // output buffer is as large as a block.
-    const size_t blockSize = std::clamp<size_t>(size_t(st.st_size) + 1, 4096, size_t(1) << 20);
-    std::unique_ptr<char[]> block(new char[blockSize]);
-    LineEndRewriter rewriter(out, eol, dropEmpty, blockSize);
-    bool ok = true;
-    for (;;) {
-        const ssize_t n = ::read(in, block.get(), blockSize);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) ok = false;
-        if (n <= 0) break;
-        if (!rewriter.feed(block.get(), size_t(n))) {
-            ok = false;
-            break;
+    // The new text goes into a private file beside the old one, which it
+    // replaces only when complete; an existing file of any other name is
+    // never touched.
+    const bool ok = SYS_WriteBeside(path, "eol", st.st_mode & 07777, [&](int out, const std::string&) {
+        // Blocks of 1 MiB; a small file needs no more than its own size. The
+        // output buffer is as large as a block.
+        const size_t blockSize = std::clamp<size_t>(size_t(st.st_size) + 1, 4096, size_t(1) << 20);
+        std::unique_ptr<char[]> block(new char[blockSize]);
+        LineEndRewriter rewriter(out, eol, dropEmpty, blockSize);
+        for (;;) {
+            const ssize_t n = ::read(in, block.get(), blockSize);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) return false;
+            if (n == 0) break;
+            if (!rewriter.feed(block.get(), size_t(n))) return false;
         }
-    }
+        return rewriter.finish();
+    });
     ::close(in);
-    ok = ok && rewriter.finish();
-    ok = ::close(out) == 0 && ok;
-    if (ok) ok = ::rename(temp.c_str(), path.c_str()) == 0;
-    if (!ok) ::unlink(temp.c_str());
     return ok;
 }
 

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "base/file_system.h"
 #include "base/ini_file.h"
 #include "base/international_strings.h"
 #include "base/memory_handles.h"
@@ -47,26 +48,15 @@ constexpr int32_t kVersionCount = static_cast<int32_t>(sizeof kVersions / sizeof
 // never followed); false when any step fails.
 bool writeFile(const std::string& path, const char* data, size_t size)
 {
-    const size_t slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    std::string temp = folder + "." + name.substr(0, 200) + ".sat-XXXXXX";
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) return false;
-    // A new file's usual permissions: read and write as the umask allows.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    bool ok = ::fchmod(fd, 0666 & ~mask) == 0;
-    for (size_t done = 0; ok && done < size;) {
-        const ssize_t n = ::write(fd, data + done, size - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) ok = false;
-        else done += static_cast<size_t>(n);
-    }
-    ok = ::close(fd) == 0 && ok;
-    ok = ok && ::rename(temp.c_str(), path.c_str()) == 0;
-    if (!ok) ::unlink(temp.c_str());
-    return ok;
+    return SYS_WriteBeside(path, "sat", SYS_NewFileMode(), [&](int fd, const std::string&) {
+        for (size_t done = 0; done < size;) {
+            const ssize_t n = ::write(fd, data + done, size - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return false;
+            done += static_cast<size_t>(n);
+        }
+        return true;
+    });
 }
 
 }  // namespace

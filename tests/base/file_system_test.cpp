@@ -347,3 +347,38 @@ TEST(UserFiles, OnlyARegularFileIsOpenedAndNoneIsWaitedOn)
 }
 
 } // namespace
+
+// A write through a private file beside the target: the target is replaced
+// only by a complete write, with the mode asked for; a failed write leaves
+// the old file and no private file; a link at the name is replaced, and the
+// file it named is left alone.
+TEST(WriteBeside, OnlyACompleteWriteReplacesTheFile)
+{
+    using testing_support::readFile;
+    testing_support::TempDir dir;
+    const std::string target = dir.file("out.txt"), other = dir.file("other.txt");
+    std::ofstream(target) << "old";
+    const auto writing = [](const char* text, bool succeeds) {
+        return [=](int fd, const std::string& written) {
+            EXPECT_NE(written.find("/.out.txt.tag-"), std::string::npos) << written;
+            return ::write(fd, text, std::strlen(text)) == static_cast<ssize_t>(std::strlen(text)) && succeeds;
+        };
+    };
+    EXPECT_FALSE(SYS_WriteBeside(target, "tag", 0600, writing("half", false)));
+    EXPECT_EQ(readFile(target), "old");
+    EXPECT_TRUE(SYS_WriteBeside(target, "tag", 0640, writing("new", true)));
+    EXPECT_EQ(readFile(target), "new");
+    struct stat st {};
+    ASSERT_EQ(::stat(target.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    std::ofstream(other) << "kept";
+    fs::remove(target);
+    fs::create_symlink(other, target);
+    EXPECT_TRUE(SYS_WriteBeside(target, "tag", 0600, writing("new", true)));
+    EXPECT_FALSE(fs::is_symlink(target));
+    EXPECT_EQ(readFile(other), "kept");
+    size_t files = 0;
+    for (const auto& e : fs::directory_iterator(dir.path())) files += e.is_regular_file() ? 1 : 0;
+    EXPECT_EQ(files, 2u) << "a private file was left behind";
+    EXPECT_FALSE(SYS_WriteBeside(dir.file("missing/out.txt"), "tag", 0600, writing("x", true)));
+}
