@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds Kestro with AddressSanitizer and UndefinedBehaviorSanitizer (a Debug
-# build in a tree of its own, without the benchmarks) and runs every test as
-# scripts/test.sh does.
+# build with clang in a tree of its own, without the benchmarks) and runs
+# every test as scripts/test.sh does. Clang, because GCC guards each of the
+# undefined-behaviour checks' records with address redzones, which makes
+# every test program half again as large on disk.
 # Every report of the sanitizers, also from the programs the tests start and
 # from children whose end no test looks at, is written to one folder; the
 # run fails when a test fails or when that folder holds a report.
@@ -27,7 +29,7 @@ export UBSAN_OPTIONS="log_path=$reports/ubsan:print_stacktrace=1:halt_on_error=1
 
 status=0
 KESTRO_BUILD_DIR="$build" \
-  KESTRO_CMAKE_ARGS="-DCMAKE_BUILD_TYPE=Debug -DKESTRO_SANITIZE=ON -DKESTRO_BENCH=OFF ${KESTRO_CMAKE_ARGS:-}" \
+  KESTRO_CMAKE_ARGS="-DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 -DKESTRO_SANITIZE=ON -DKESTRO_BENCH=OFF ${KESTRO_CMAKE_ARGS:-}" \
   bash scripts/test.sh || status=$?
 
 found=()

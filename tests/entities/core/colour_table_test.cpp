@@ -37,8 +37,8 @@ TEST_F(ColourTableTest, FixedColoursPrecedeTheGreyRamp)
     EXPECT_EQ(table.RGBToIndex(250, 0, 0, -1, 5), 2);
     EXPECT_EQ(table.RGBToIndex(0, 0, 255, -1, 0), 3);
     EXPECT_STREQ(table.Entry(128).name, "128,128,128");
-    EXPECT_EQ(table.Entry(255).colour, RGB8(254, 254, 254));
-    EXPECT_EQ(table.Entry(1).colour, RGB8(255, 255, 255));
+    EXPECT_EQ(table.Entry(255).colour, (RGB8{254, 254, 254}));
+    EXPECT_EQ(table.Entry(1).colour, (RGB8{255, 255, 255}));
     EXPECT_EQ(table.shownCount, 256);
 }
 
@@ -75,13 +75,13 @@ TEST_F(ColourTableTest, LookupsByIndexAndName)
 {
     RGBTableClass table;
     short ok = 0;
-    EXPECT_EQ(table.IndexToRGB(4, &ok), RGB8(0, 255, 0));
+    EXPECT_EQ(table.IndexToRGB(4, &ok), (RGB8{0, 255, 0}));
     EXPECT_EQ(ok, 1);
     EXPECT_EQ(table.IndexToRGB(512, &ok), RGB8());
     EXPECT_EQ(ok, 0);
     EXPECT_EQ(table.NameToIndex("#549", -1), 4);
     EXPECT_EQ(table.NameToIndex(nullptr, -3), -3);
-    EXPECT_EQ(table.NameToRGB("#553", &ok), RGB8(255, 0, 255));
+    EXPECT_EQ(table.NameToRGB("#553", &ok), (RGB8{255, 0, 255}));
     EXPECT_EQ(table.NameToRGB("none", &ok), RGB8());
     EXPECT_EQ(ok, 0);
     EXPECT_EQ(table.SetRGB(600, 1, 1, 1, "x"), 0);
@@ -91,17 +91,17 @@ TEST_F(ColourTableTest, LookupsByIndexAndName)
     EXPECT_EQ(std::string(table.Entry(300).name).size(), 79u);
 
     rgbTable = &table;
-    EXPECT_STREQ(RGBTableClass::RGBToName(RGB8(255, 0, 0), name, sizeof name, 0), "#548");
-    EXPECT_STREQ(RGBTableClass::RGBToName(RGB8(1, 2, 3), name, sizeof name, 0), "1,2,3");
-    EXPECT_STREQ(RGBTableClass::RGBToName(RGB8(255, 0, 0), nullptr, 0, 0), "#548");
-    EXPECT_STREQ(RGBTableClass::RGBToName(RGB8(255, 0, 0), name, 3, 0), "#5");
+    EXPECT_STREQ(RGBTableClass::RGBToName((RGB8{255, 0, 0}), name, sizeof name, 0), "#548");
+    EXPECT_STREQ(RGBTableClass::RGBToName((RGB8{1, 2, 3}), name, sizeof name, 0), "1,2,3");
+    EXPECT_STREQ(RGBTableClass::RGBToName((RGB8{255, 0, 0}), nullptr, 0, 0), "#548");
+    EXPECT_STREQ(RGBTableClass::RGBToName((RGB8{255, 0, 0}), name, 3, 0), "#5");
 }
 
 TEST_F(ColourTableTest, FormattedComponentsFitOrGiveNothing)
 {
     char buf[16];
     EXPECT_STREQ(RGB_FmtStr(1, 22, 255, buf, sizeof buf, "(", ")"), "(1,22,255)");
-    EXPECT_STREQ(RGB_FmtStr(RGB8(1, 2, 3), buf, sizeof buf, nullptr, nullptr), "1,2,3");
+    EXPECT_STREQ(RGB_FmtStr((RGB8{1, 2, 3}), buf, sizeof buf, nullptr, nullptr), "1,2,3");
     EXPECT_STREQ(RGB_FmtStr(100, 100, 100, buf, 12, nullptr, nullptr), "100,100,100");
     EXPECT_STREQ(RGB_FmtStr(100, 100, 100, buf, 12, "x", nullptr), "");
 }
@@ -119,7 +119,7 @@ TEST_F(ColourTableTest, ColourFileEntriesStartAtNineWithDuplicateNamesMarked)
         "7 7 8 3D grey\n");
     RGBTableClass table;
     EXPECT_STREQ(table.Entry(9).name, "Orange");
-    EXPECT_EQ(table.Entry(9).colour, RGB8(255, 128, 0));
+    EXPECT_EQ(table.Entry(9).colour, (RGB8{255, 128, 0}));
     EXPECT_STREQ(table.Entry(10).name, "Orange (0,0,255)");
     EXPECT_STREQ(table.Entry(11).name, "Nearly black") << "red under its own name is skipped";
     EXPECT_STREQ(table.Entry(12).name, "3D grey") << "a name may begin with a digit";

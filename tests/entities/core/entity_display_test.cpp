@@ -47,7 +47,7 @@ protected:
             g_rec->penWidths.push_back(width);
         };
         h.setRGBColor = [](const RGB8& c) { g_rec->colours.push_back(c); };
-        h.setColor = [](short index) { g_rec->colours.push_back(index == 0 ? RGB8() : RGB8(1, 1, 1)); };
+        h.setColor = [](short index) { g_rec->colours.push_back(index == 0 ? RGB8() : (RGB8{1, 1, 1})); };
         h.renderMode = [] { return g_rec->renderMode; };
         h.widthToPixelWidth = [](double w) { return static_cast<short>(w < 0 ? -w * 100 : w * 100); };
         h.drawEnds = [](EntData*, short) { ++g_rec->ends; };
@@ -57,7 +57,7 @@ protected:
         // until the select mode is turned on below.
         m_prefs->prefsData.selectMode = 0;
         m_prefs->selectGroup->SelectSize = 2;
-        m_prefs->selectGroup->SelectColor = RGB8(0, 200, 0);
+        m_prefs->selectGroup->SelectColor = (RGB8{0, 200, 0});
         testing_support::plainBackground(m_prefs.get());
         globals = new GlobalClass();
         layerlist = &m_layers;
@@ -95,7 +95,7 @@ TEST_F(EntityDisplayTest, AFreshStoreDrawsASelectedLineInRedOnePixelWider)
     testing_support::ScopedPrefs fresh;
     ASSERT_TRUE(PREFS_SelectMode());
     TestCurve e;
-    e.m_flags.pen.SetRGB(RGB8(9, 9, 9));
+    e.m_flags.pen.SetRGB((RGB8{9, 9, 9}));
     boxed(e);
     e.Draw(1);
     ASSERT_FALSE(m_rec.penWidths.empty());
@@ -104,7 +104,7 @@ TEST_F(EntityDisplayTest, AFreshStoreDrawsASelectedLineInRedOnePixelWider)
     e.m_flags.selected = 1;
     e.Draw(10);
     ASSERT_FALSE(m_rec.colours.empty());
-    EXPECT_EQ(m_rec.colours[0], RGB8(255, 0, 0));
+    EXPECT_EQ(m_rec.colours[0], (RGB8{255, 0, 0}));
     EXPECT_EQ(m_rec.penWidths[0], plain + 1);
     EXPECT_EQ(m_rec.ends, 0) << "no end markers while the select mode is on";
 }
@@ -119,16 +119,16 @@ TEST_F(EntityDisplayTest, DrawingModesChooseColourAndPen)
         RGB8 colour;
     };
     const Case cases[] = {
-        {1, false, 1, 1, RGB8(9, 9, 9)},      {1, true, 1, 3, RGB8(9, 9, 9)},
-        {10, false, 1, 3, RGB8(9, 9, 9)},     {0, false, 0, 1, RGB8(255, 255, 255)},
-        {4, false, 0, 1, RGB8(255, 255, 255)}, {2, false, 2, 1, RGB8(9, 9, 9)},
-        {-2, false, -2, 1, RGB8(9, 9, 9)},
+        {1, false, 1, 1, (RGB8{9, 9, 9})},      {1, true, 1, 3, (RGB8{9, 9, 9})},
+        {10, false, 1, 3, (RGB8{9, 9, 9})},     {0, false, 0, 1, (RGB8{255, 255, 255})},
+        {4, false, 0, 1, (RGB8{255, 255, 255})}, {2, false, 2, 1, (RGB8{9, 9, 9})},
+        {-2, false, -2, 1, (RGB8{9, 9, 9})},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "mode " << c.mode << (c.selected ? " selected" : ""));
         m_rec = Recorded{};
         TestCurve e;
-        e.m_flags.pen.SetRGB(RGB8(9, 9, 9));
+        e.m_flags.pen.SetRGB((RGB8{9, 9, 9}));
         e.m_flags.selected = c.selected ? 1 : 0;
         boxed(e);
         e.Draw(c.mode);
@@ -144,24 +144,24 @@ TEST_F(EntityDisplayTest, DrawingModesChooseColourAndPen)
     TestCurve e;
     boxed(e);
     e.Draw(10);
-    EXPECT_EQ(m_rec.colours[0], RGB8(0, 200, 0));
+    EXPECT_EQ(m_rec.colours[0], (RGB8{0, 200, 0}));
     EXPECT_EQ(m_rec.ends, 0) << "end markers only while the select mode is 0";
 }
 
 TEST_F(EntityDisplayTest, LayerColourAndPrintingWhite)
 {
-    m_layers.SetColor(3, RGB8(0, 0, 180));
+    m_layers.SetColor(3, (RGB8{0, 0, 180}));
     TestCurve e;
     e.m_flags.layerId = 3;
     boxed(e);
     e.Draw(1);
-    EXPECT_EQ(m_rec.colours[0], RGB8(0, 0, 180));
+    EXPECT_EQ(m_rec.colours[0], (RGB8{0, 0, 180}));
 
     m_rec = Recorded{};
     globals->printing = 1;
     TestCurve white;
     white.m_flags.layerId = 1;
-    white.m_flags.pen.SetRGB(RGB8(255, 255, 255));
+    white.m_flags.pen.SetRGB((RGB8{255, 255, 255}));
     ENTU_SetColor(&white, 1, nullptr);
     EXPECT_EQ(m_rec.colours[0], RGB8()) << "white is printed black";
 }

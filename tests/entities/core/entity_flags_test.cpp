@@ -151,7 +151,7 @@ FlagData sampleFlags()
     f.selected = 1;
     f.displayed = 1;
     f.locked = 1;
-    f.pen.SetRGB(RGB8(10, 20, 30));
+    f.pen.SetRGB((RGB8{10, 20, 30}));
     f.pen.SetLineStyle(5);
     f.pen.SetWidth(-0.02f);
     f.pen.SetPenStyleId(4);

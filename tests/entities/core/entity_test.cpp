@@ -203,15 +203,15 @@ TEST_F(EntDataTest, CheckFlagsAndColourFollowTheLayer)
     const uint16_t hidden = layers.AddLayerUser("Hidden", 0, 0);
     layers.SetLayerBit(hidden, 0, LAYER_Visible);
     const uint16_t blue = layers.AddLayerUser("Blue", 0, 0);
-    layers.SetColor(blue, RGB8(0, 0, 200));
+    layers.SetColor(blue, (RGB8{0, 0, 200}));
     layerlist = &layers;
     TestEntity e;
-    e.m_flags.pen.SetRGB(RGB8(1, 2, 3));
+    e.m_flags.pen.SetRGB((RGB8{1, 2, 3}));
     EXPECT_TRUE(e.CheckFlags());
     e.ChangeLayer(hidden, nullptr);
     EXPECT_FALSE(e.CheckFlags());
     EXPECT_EQ(e.ChangeLayer(blue, nullptr), hidden);
-    EXPECT_EQ(e.Color(), RGB8(0, 0, 200));
+    EXPECT_EQ(e.Color(), (RGB8{0, 0, 200}));
     e.m_flags.ownerKind = 2;
     EXPECT_FALSE(e.CheckFlags());
     e.m_flags.ownerKind = 0;
@@ -223,8 +223,8 @@ TEST_F(EntDataTest, CheckFlagsAndColourFollowTheLayer)
     e.Color(1, 2, 3);
     EXPECT_EQ(e.m_flags.pen.GetPenStyle(), 2) << "the same colour keeps the style";
     e.Color(0x101, 2, 3);
-    EXPECT_EQ(e.Color(), RGB8(1, 2, 3)) << "the low byte of each component";
-    e.Color(RGB8(5, 5, 5));
+    EXPECT_EQ(e.Color(), (RGB8{1, 2, 3})) << "the low byte of each component";
+    e.Color((RGB8{5, 5, 5}));
     EXPECT_EQ(e.m_flags.pen.GetPenStyle(), 0);
 
     EXPECT_EQ(e.ApplyInverseScale(2.0, 3.0), 0);

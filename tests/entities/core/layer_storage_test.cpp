@@ -106,7 +106,7 @@ TEST_F(LayerStorageTest, ReadingRenumbersLayersEntitiesAndPresetsInTreeOrder)
         const uint16_t d = m_layers->AddLayerSketch("D", c, 0);
         m_layers->DeleteLayer(gone, 0, 0);
         m_layers->SetWork(a);
-        m_layers->SetColor(b, RGB8(1, 2, 3));
+        m_layers->SetColor(b, (RGB8{1, 2, 3}));
         m_layers->SetLocked(b, 1);
         m_layers->SetDimLayer(b);
         LAYPreset preset("P");
@@ -132,7 +132,7 @@ TEST_F(LayerStorageTest, ReadingRenumbersLayersEntitiesAndPresetsInTreeOrder)
         EXPECT_TRUE(m_layers->IsLocked(4));
         RGB8 colour;
         m_layers->GetColor(4, colour);
-        EXPECT_EQ(colour, RGB8(1, 2, 3));
+        EXPECT_EQ(colour, (RGB8{1, 2, 3}));
         EXPECT_EQ(m_layers->LayerQty(255, 1, LAYER_None), 4);
         const int at = m_layers->FindPreset("P");
         if (level < 10) {
@@ -152,7 +152,7 @@ TEST_F(LayerStorageTest, AFileLayerMergesIntoTheSameNamedLayerOfTheDocument)
     for (char kind : kAllKinds) {
         m_layers->Clear(1);
         m_layers->SetLocked(1, 1);
-        m_layers->SetColor(1, RGB8(9, 9, 9));
+        m_layers->SetColor(1, (RGB8{9, 9, 9}));
         Stream s;
         m_layers->WriteLayers(s.get(), kind, 10);
         s.rewind();
@@ -162,7 +162,7 @@ TEST_F(LayerStorageTest, AFileLayerMergesIntoTheSameNamedLayerOfTheDocument)
         EXPECT_TRUE(m_layers->IsLocked(1));
         RGB8 colour;
         m_layers->GetColor(1, colour);
-        EXPECT_EQ(colour, RGB8(9, 9, 9));
+        EXPECT_EQ(colour, (RGB8{9, 9, 9}));
         EXPECT_EQ(m_layers->GetWork(), 3);
         EXPECT_EQ(m_layers->LayerQty(255, 1, LAYER_None), 3);
         int workBits = 0;

@@ -151,13 +151,13 @@ TEST_F(LayerTest, VisibilityLockingAndColourFollowTheAncestors)
     EXPECT_EQ(byParent, 1);
     EXPECT_FALSE(m_layers->IsLocked(3));
 
-    m_layers->SetColor(parent, RGB8(255, 0, 0));
-    m_layers->SetColor(child, RGB8(0, 255, 0));
+    m_layers->SetColor(parent, (RGB8{255, 0, 0}));
+    m_layers->SetColor(child, (RGB8{0, 255, 0}));
     RGB8 colour, ownColour;
     short inherited = 0;
     EXPECT_TRUE(m_layers->GetColor(child, colour, &ownColour, &inherited));
-    EXPECT_EQ(colour, RGB8(255, 0, 0)) << "the topmost ancestor wins";
-    EXPECT_EQ(ownColour, RGB8(0, 255, 0));
+    EXPECT_EQ(colour, (RGB8{255, 0, 0})) << "the topmost ancestor wins";
+    EXPECT_EQ(ownColour, (RGB8{0, 255, 0}));
     EXPECT_EQ(inherited, 1);
     unsigned char index = 0;
     EXPECT_TRUE(m_layers->GetColor(child, index));

@@ -43,7 +43,7 @@ TEST_F(PenStyleTest, AFreshManagerHasTheNineBuiltInStyles)
     const classStyle* third = StyleManager->GetStyle(3);
     ASSERT_NE(third, nullptr);
     EXPECT_STREQ(third->name, "Style 3");
-    EXPECT_EQ(third->colour, RGB8(255, 0, 0));
+    EXPECT_EQ(third->colour, (RGB8{255, 0, 0}));
     EXPECT_FLOAT_EQ(third->weight, -0.016f);
     EXPECT_EQ(third->pattern, 7);
     EXPECT_EQ(StyleManager->GetStyle(0), nullptr);
@@ -84,7 +84,7 @@ TEST_F(PenStyleTest, PensFollowAStyleUntilTheyDiffer)
     kxLineFont pen;
     pen.SetPenStyle(nullptr, 5);
     EXPECT_EQ(pen.GetPenStyle(), 5);
-    EXPECT_EQ(pen.GetRGB(), RGB8(0, 255, 0));
+    EXPECT_EQ(pen.GetRGB(), (RGB8{0, 255, 0}));
     EXPECT_EQ(pen.GetLineStyle(), 2);
     EXPECT_FLOAT_EQ(pen.GetWidth(), -0.01f);
     pen.SetPenStyle(nullptr, 12);
@@ -98,8 +98,8 @@ TEST_F(PenStyleTest, LookupsByNameIgnoreCaseAndByValuesAreExact)
     EXPECT_EQ(StyleManager->GetStyleId("STYLE 4"), 4);
     EXPECT_EQ(StyleManager->GetStyleId("nothing"), 0);
     EXPECT_EQ(StyleManager->GetStyleId(nullptr), 0);
-    EXPECT_EQ(StyleManager->GetStyleId(RGB8(255, 0, 255), -0.005f, 6, 1.0f), 9);
-    EXPECT_EQ(StyleManager->GetStyleId(RGB8(255, 0, 255), -0.005f, 6, 2.0f), 0);
+    EXPECT_EQ(StyleManager->GetStyleId((RGB8{255, 0, 255}), -0.005f, 6, 1.0f), 9);
+    EXPECT_EQ(StyleManager->GetStyleId((RGB8{255, 0, 255}), -0.005f, 6, 2.0f), 0);
 }
 
 TEST_F(PenStyleTest, UserStylesAreAddedModifiedAndDeleted)
@@ -107,11 +107,11 @@ TEST_F(PenStyleTest, UserStylesAreAddedModifiedAndDeleted)
     static int changes = 0;
     changes = 0;
     ENT_Hooks().setFileChanged = [](short) { ++changes; };
-    ASSERT_EQ(StyleManager->AddStyle("Mine", RGB8(1, 2, 3), 2.0f, 1, 0.5f), 1);
-    ASSERT_EQ(StyleManager->AddStyle("Yours", RGB8(4, 5, 6), 3.0f, 0, 1.0f), 1);
+    ASSERT_EQ(StyleManager->AddStyle("Mine", (RGB8{1, 2, 3}), 2.0f, 1, 0.5f), 1);
+    ASSERT_EQ(StyleManager->AddStyle("Yours", (RGB8{4, 5, 6}), 3.0f, 0, 1.0f), 1);
     EXPECT_EQ(StyleManager->Qty_User(), 2);
     EXPECT_EQ(changes, 2);
-    EXPECT_EQ(StyleManager->ModifyStyle(1, "Ours", RGB8(7, 7, 7), 1.0f, 2, 2.0f), 1);
+    EXPECT_EQ(StyleManager->ModifyStyle(1, "Ours", (RGB8{7, 7, 7}), 1.0f, 2, 2.0f), 1);
     EXPECT_STREQ(StyleManager->GetStyle(10)->name, "Ours");
     EXPECT_EQ(StyleManager->ModifyStyle(11, "x", RGB8(), 1.0f, 0, 1.0f), 0);
 
@@ -146,7 +146,7 @@ TEST_F(PenStyleTest, StylesDifferingOnlyInColourAreNotEqual)
 {
     classStyle a("Same"), b("Same");
     EXPECT_TRUE(a == b);
-    b.colour = RGB8(1, 0, 0);
+    b.colour = (RGB8{1, 0, 0});
     EXPECT_TRUE(a != b);
     classStyle longName(std::string(100, 'x').c_str());
     EXPECT_EQ(std::strlen(longName.name), 63u);
@@ -166,7 +166,7 @@ void writeVersionOne(FileStream file, char kind)
         char text[64] = {};
         std::strncpy(text, name, 63);
         FILEIO_write_string(file, kind, text, 64);
-        RGB8_Write(RGB8(10, 20, 30), file, kind);
+        RGB8_Write((RGB8{10, 20, 30}), file, kind);
         FILEIO_write_float(file, kind, 0.015f);
         FILEIO_write_char(file, kind, 3);
         FILEIO_write_float(file, kind, 1.5f);
@@ -219,7 +219,7 @@ TEST_F(PenStyleTest, VersionOneRecordsAddTheirStylesAndRemapPens)
         EXPECT_EQ(third->m_flags.pen.GetPenStyle(), 12);
         EXPECT_EQ(builtIn->m_flags.pen.GetPenStyle(), 3) << "built-in styles keep their ids";
         EXPECT_EQ(before.m_flags.pen.GetPenStyle(), 11);
-        EXPECT_EQ(second->m_flags.pen.GetRGB(), RGB8(10, 20, 30));
+        EXPECT_EQ(second->m_flags.pen.GetRGB(), (RGB8{10, 20, 30}));
         list.Remove(&before);
         thelist = nullptr;
     }
@@ -249,19 +249,19 @@ protected:
 
 TEST_F(PenStyleFileTest, UserStylesSurviveAWriteAndARead)
 {
-    StyleManager->AddStyle("Thick red", RGB8(200, 10, 1), 2.5f, 3, 0.75f);
-    StyleManager->AddStyle("Dots", RGB8(0, 128, 255), -0.01f, 6, 2.0f);
+    StyleManager->AddStyle("Thick red", (RGB8{200, 10, 1}), 2.5f, 3, 0.75f);
+    StyleManager->AddStyle("Dots", (RGB8{0, 128, 255}), -0.01f, 6, 2.0f);
     CleanUpStyleManager();  // writes the user styles
     InitStyleManager();
     ASSERT_EQ(StyleManager->Qty_User(), 2);
     const classStyle* first = StyleManager->GetStyle(10);
     EXPECT_STREQ(first->name, "Thick red");
-    EXPECT_EQ(first->colour, RGB8(200, 10, 1));
+    EXPECT_EQ(first->colour, (RGB8{200, 10, 1}));
     EXPECT_FLOAT_EQ(first->weight, 2.5f);
     EXPECT_EQ(first->pattern, 3);
     EXPECT_FLOAT_EQ(first->scale, 0.75f);
     const classStyle* second = StyleManager->GetStyle(11);
-    EXPECT_EQ(second->colour, RGB8(0, 128, 255));
+    EXPECT_EQ(second->colour, (RGB8{0, 128, 255}));
     EXPECT_FLOAT_EQ(second->weight, -0.01f);
 }
 

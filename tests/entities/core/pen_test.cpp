@@ -44,7 +44,7 @@ TEST_F(PenTest, ChangingAStyledValueEndsTheStyle)
         {"same pattern", [](kxLineFont& p) { p.SetLineStyle(0); }, true},
         {"new pattern", [](kxLineFont& p) { p.SetLineStyle(3); }, false},
         {"same colour", [](kxLineFont& p) { p.SetRGB(RGB8()); }, true},
-        {"new colour", [](kxLineFont& p) { p.SetRGB(RGB8(1, 0, 0)); }, false},
+        {"new colour", [](kxLineFont& p) { p.SetRGB((RGB8{1, 0, 0})); }, false},
         {"arrow size", [](kxLineFont& p) { p.SetArrowLength(0.5f); }, true},
     };
     for (const Case& c : cases) {
@@ -94,14 +94,14 @@ TEST_F(PenTest, ColourComponentsClampAndTruncate)
 {
     RGB8 c;
     RGB8_Set(c, 1.2, -0.5, 0.5);
-    EXPECT_EQ(c, RGB8(255, 0, 127));
+    EXPECT_EQ(c, (RGB8{255, 0, 127}));
     RGBFloat f;
-    f.Set(RGB8(255, 0, 51));
+    f.Set((RGB8{255, 0, 51}));
     EXPECT_DOUBLE_EQ(f.red, 1.0);
     EXPECT_DOUBLE_EQ(f.blue, 0.2);
     RGB8_Set(c, f);
-    EXPECT_EQ(c, RGB8(255, 0, 51));
-    EXPECT_NE(RGB8(1, 2, 3), RGB8(1, 2, 4));
+    EXPECT_EQ(c, (RGB8{255, 0, 51}));
+    EXPECT_NE((RGB8{1, 2, 3}), (RGB8{1, 2, 4}));
 }
 
 TEST_F(PenTest, PenRecordCarriesTheStyleOnlyFromLevelSix)
@@ -110,7 +110,7 @@ TEST_F(PenTest, PenRecordCarriesTheStyleOnlyFromLevelSix)
         for (short level : {5, 6}) {
             SCOPED_TRACE(testing::Message() << "kind " << int(kind) << " level " << level);
             kxLineFont pen;
-            pen.SetRGB(RGB8(200, 100, 50));
+            pen.SetRGB((RGB8{200, 100, 50}));
             pen.SetLineStyle(7);
             pen.SetScale(2.5f);
             pen.SetWidth(-0.35f);
@@ -127,7 +127,7 @@ TEST_F(PenTest, PenRecordCarriesTheStyleOnlyFromLevelSix)
             read.SetPenStyleId(8);
             ASSERT_EQ(read.Read(s.get(), kind, level), 1);
             EXPECT_EQ(read.GetPenStyle(), level == 6 ? 3 : 8);
-            EXPECT_EQ(read.GetRGB(), RGB8(200, 100, 50));
+            EXPECT_EQ(read.GetRGB(), (RGB8{200, 100, 50}));
             EXPECT_EQ(read.GetLineStyle(), 7);
             EXPECT_FLOAT_EQ(read.GetScale(), 2.5f);
             EXPECT_FLOAT_EQ(read.GetWidth(), -0.35f);
@@ -206,14 +206,14 @@ TEST_F(PenTest, CopyingLayerFontsToAPointKeepsItsPointStyle)
 {
     TestCurve line;
     line.m_flags.pen.SetArrowStartByte(0x82);
-    line.m_flags.pen.SetRGB(RGB8(9, 9, 9));
+    line.m_flags.pen.SetRGB((RGB8{9, 9, 9}));
     line.m_flags.layerId = 6;
     line.m_transparent = 1;
     TestEntity point(ENT_POINT);
     point.m_flags.pen.SetArrowStartByte(4);
     ENTU_CopyLayerFonts(&line, &point);
     EXPECT_EQ(point.m_flags.pen.ArrowStartByte(), 0x84);
-    EXPECT_EQ(point.m_flags.pen.GetRGB(), RGB8(9, 9, 9));
+    EXPECT_EQ(point.m_flags.pen.GetRGB(), (RGB8{9, 9, 9}));
     EXPECT_EQ(point.m_flags.layerId, 6);
     EXPECT_EQ(point.m_transparent, 1);
 
