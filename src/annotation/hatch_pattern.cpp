@@ -24,9 +24,11 @@
 #include "entities/core/entity_utils.h"
 #include "entities/core/links.h"
 #include "entities/curves/circle.h"
+#include "entities/curves/curve.h"
 #include "entities/curves/curve_queries.h"
 #include "entities/curves/line.h"
 #include "entities/curves/polygon.h"
+#include "kernel/kernel.h"
 
 namespace {
 
@@ -98,6 +100,42 @@ bool straightPieces(EntData* e, std::vector<Pt3D>& pts, bool& pairs)
         static_cast<PolyClass*>(e)->GetDFloatPts(pts);
         if (pts.size() >= 2 && (pts.front() - pts.back()).length() > 0) pts.push_back(pts.front());
         return pts.size() >= 2;
+    }
+    return false;
+}
+
+// Whether the scan line (the points whose v coordinate from O is y) only
+// touches the curve at p: the curve runs along the line there and leaves it
+// to one side both ways. Such a point crosses nothing. A curve's own end
+// is never a touch: the boundary's next curve meets the line there too, and
+// the coincident points nudge the line.
+bool touchesOnly(EntData* e, const Pt3D& p, const Pt3D& O, const Pt3D& v, double y)
+{
+    auto* curve = dynamic_cast<CurveClass*>(e);
+    if (curve == nullptr) return false;
+    Pt3D foot, tangent;
+    double t = 0;
+    if (curve->ProjectPoint(0, p, &foot, &tangent, &t) == 0 || !isFiniteValue(t)) return false;
+    if (tangent.normalize() == 0) return false;
+    // Well across the line: a crossing.
+    if (std::fabs(dot(tangent, v)) > 0.05) return false;
+    const bool closed = curve->IsClosed();
+    constexpr double kEnd = 1e-9;
+    if (!closed && (t < kEnd || t > 1 - kEnd)) return false;
+    auto side = [&](double at, int& sign) {
+        if (closed) at -= std::floor(at);
+        else if (at < 0 || at > 1) return false;
+        Pt3D q, qt;
+        if (curve->CalcOnePoint(1, at, &q, &qt) == 0) return false;
+        const double d = dot(q - O, v) - y;
+        if (std::fabs(d) < 1e-12 * (1 + std::fabs(y))) return false;
+        sign = d > 0 ? 1 : -1;
+        return true;
+    };
+    // Steps growing until both sides are told apart from the line.
+    for (double step = 1e-5; step <= 1e-2; step *= 10) {
+        int before = 0, after = 0;
+        if (side(t - step, before) && side(t + step, after)) return before == after;
     }
     return false;
 }
@@ -532,9 +570,17 @@ HatchGenStatus regenLayer(const LayerInput& in, Pt3DList& out)
                          active.end());
             for (int attempt = 0; attempt < kAttempts; ++attempt, y += kNudge) {
                 xs.clear();
+                bool alongEdge = false;
                 for (size_t k : active) {
                     const Piece& p = pieces[k];
-                    if (p.y0 == p.y1) continue;  // along the line: its neighbours' ends cut it
+                    if (p.y0 == p.y1) {
+                        // A line running along a straight edge meets the
+                        // ends of the edges beside it, which pair up wrongly
+                        // wherever the outline steps: it is nudged off like
+                        // a line through a vertex.
+                        alongEdge = alongEdge || std::fabs(y - p.y0) <= 1e-12 * (1 + std::fabs(y));
+                        continue;
+                    }
                     const double t = (y - p.y0) / (p.y1 - p.y0);
                     if (t < -1e-12 || t > 1 + 1e-12) continue;
                     xs.push_back(p.x0 + t * (p.x1 - p.x0));
@@ -551,6 +597,9 @@ HatchGenStatus regenLayer(const LayerInput& in, Pt3DList& out)
                     const Pt3D P = O + scaled(u, X) + scaled(v, y);
                     scan.SetPts(0, P + scaled(u, L));
                     scan.SetPts(1, P - scaled(u, L));
+                    // The kernel's edge of the line is cached with it: the
+                    // moved line needs a new one.
+                    GEI_ForgetEntity(&scan);
                     for (const Other& o : others) {
                         if (y < o.lo - kPointsMeet || y > o.hi + kPointsMeet) continue;
                         long room = static_cast<long>(curvePts.size()), count = 0;
@@ -561,14 +610,17 @@ HatchGenStatus regenLayer(const LayerInput& in, Pt3DList& out)
                             room *= 2;
                             curvePts.resize(static_cast<size_t>(room));
                         }
-                        for (long k = 0; k < count; ++k) xs.push_back(dot(curvePts[static_cast<size_t>(k)] - O, u));
+                        for (long k = 0; k < count; ++k) {
+                            const Pt3D& p = curvePts[static_cast<size_t>(k)];
+                            if (!touchesOnly(o.curve, p, O, v, y)) xs.push_back(dot(p - O, u));
+                        }
                     }
                 }
                 std::sort(xs.begin(), xs.end());
-                // An odd count left by a curve's tangent: the middle point
+                // An odd count that no touch explains: the middle point
                 // goes, as the last resort.
                 if (xs.size() % 2 == 1) xs.erase(xs.begin() + static_cast<long>(xs.size() / 2));
-                bool degenerate = false;
+                bool degenerate = alongEdge;
                 for (size_t k = 1; k < xs.size() && !degenerate; ++k) degenerate = xs[k] - xs[k - 1] < kPointsMeet;
                 if (degenerate) continue;
                 if (xs.size() >= 2) {

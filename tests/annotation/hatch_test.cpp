@@ -21,7 +21,9 @@
 #include "entities/core/group.h"
 #include "entities/core/links.h"
 #include "entities/core/test_stream.h"
+#include "entities/curves/bspline.h"
 #include "entities/curves/circle.h"
+#include "entities/curves/ellipse.h"
 #include "entities/curves/line.h"
 
 namespace {
@@ -53,6 +55,11 @@ struct Boundary {
         e->Regen();
         LINK_ListAdd(list, e);
         return e;
+    }
+    // Lines from each point to the next, the last back to the first.
+    void loop(const std::vector<Pt3D>& corners)
+    {
+        for (size_t i = 0; i < corners.size(); ++i) add(new LineClass(corners[i], corners[(i + 1) % corners.size()]));
     }
     void square(double x0, double y0, double x1, double y1)
     {
@@ -328,6 +335,21 @@ TEST_F(HatchTest, ACircleGetsOneSegmentPerRowWithItsEndsOnTheCircle)
     }
 }
 
+// Curves the kernel cuts: every row is cut where it runs, its ends on the
+// curve, whatever rows came before it.
+TEST_F(HatchTest, AnEllipseGetsOneSegmentPerRowWithItsEndsOnTheEllipse)
+{
+    Boundary b;
+    b.add(new EllipseClass(Pt3D(0, 0, 0), Pt3D(1, 0, 0), Pt3D(0, 0, 1), 2.0, 0.5, 0, 360, 0));
+    HatchClass::HatchStruct h = settingsOf({solidLayer(0.25)});
+    Pt3DList out;
+    ASSERT_EQ(h.CalcHatchSegPts(b.list, out), HatchGenStatus::Done);
+    const auto segs = segments(out);
+    EXPECT_EQ(segs.size(), 7u);  // y = -0.75 ... 0.75
+    for (const auto& [a, c] : segs)
+        for (const Pt3D& p : {a, c}) EXPECT_NEAR(std::hypot(p.x / 2, p.y), 1.0, 1e-6) << p.x << "," << p.y;
+}
+
 TEST_F(HatchTest, AnIslandStaysEmptyAndATangentIslandHatchesNothingOutside)
 {
     {
@@ -375,6 +397,44 @@ TEST_F(HatchTest, AnIslandStaysEmptyAndATangentIslandHatchesNothingOutside)
         EXPECT_NEAR(row[0].second, 0.5, 1e-9);
         EXPECT_NEAR(row[1].first, 1.5, 1e-9);
         EXPECT_NEAR(row[1].second, 2, 1e-9);
+    }
+}
+
+// The same touch with an island topped by an arc, by a Bezier spline and by
+// a whole ellipse: each touches row y = 0.5 from below at x = -1, away from
+// the middle of the row's crossings, and the row runs over it.
+TEST_F(HatchTest, ARowTouchingAnArcASplineOrAnEllipseCrossesNothingThere)
+{
+    const Pt3D z(0, 0, 1), x(1, 0, 0);
+    const Pt3D bump[4] = {{-1.5, 0, 0}, {-1.5, 2.0 / 3, 0}, {-0.5, 2.0 / 3, 0}, {-0.5, 0, 0}};
+    struct Case {
+        const char* what;
+        std::vector<EntData*> island;
+    } cases[] = {
+        {"an arc", {new CircleClass(Pt3D(-1, 0, 0), z, x, 0.5, 0, 180), new LineClass(bump[3], bump[0])}},
+        {"a spline", {new BSplClass(bump, 4, BSPL_BEZIER_POLYGON), new LineClass(bump[3], bump[0])}},
+        {"an ellipse", {new EllipseClass(Pt3D(-1, 0, 0), Pt3D(0, 1, 0), z, 0.5, 0.6, 0, 360, 0)}},
+    };
+    for (Case& c : cases) {
+        Boundary b;
+        b.square(-2, -2, 2, 2);
+        for (EntData* e : c.island) b.add(e);
+        b.square(0.5, -0.75, 1.5, 0.75);
+        HatchClass::HatchStruct h = settingsOf({solidLayer(0.5)});
+        Pt3DList out;
+        ASSERT_EQ(h.CalcHatchSegPts(b.list, out), HatchGenStatus::Done) << c.what;
+        std::vector<std::pair<double, double>> row;
+        for (const auto& [a, e] : segments(out)) {
+            EXPECT_GE(std::min(a.x, e.x), -2 - 1e-9) << c.what;
+            EXPECT_LE(std::max(a.x, e.x), 2 + 1e-9) << c.what;
+            if (std::fabs(a.y - 0.5) < 1e-9) row.push_back({std::min(a.x, e.x), std::max(a.x, e.x)});
+        }
+        std::sort(row.begin(), row.end());
+        ASSERT_EQ(row.size(), 2u) << c.what;
+        EXPECT_NEAR(row[0].first, -2, 1e-9) << c.what;
+        EXPECT_NEAR(row[0].second, 0.5, 1e-9) << c.what;
+        EXPECT_NEAR(row[1].first, 1.5, 1e-9) << c.what;
+        EXPECT_NEAR(row[1].second, 2, 1e-9) << c.what;
     }
 }
 
@@ -429,6 +489,27 @@ TEST_F(HatchTest, ALineThroughAVertexIsNudgedAndStaysInside)
         EXPECT_LE(std::fabs(c.x) + std::fabs(c.y), 1 + 1e-9);
     }
     EXPECT_TRUE(nudged);
+}
+
+// A T lying on its bar: row y = 1 runs along the two steps of its outline,
+// where the ends of the upright edges would pair up along the steps and
+// leave the inside between them bare. The row is nudged off the steps
+// like a row through a vertex.
+TEST_F(HatchTest, ARowAlongAStraightEdgeIsNudgedAndHatchesTheInside)
+{
+    Boundary b;
+    b.loop({{0, 0, 0}, {6, 0, 0}, {6, 1, 0}, {5, 1, 0}, {5, 2, 0}, {1, 2, 0}, {1, 1, 0}, {0, 1, 0}});
+    HatchClass::HatchStruct h = settingsOf({solidLayer(0.5)});
+    Pt3DList out;
+    h.CalcHatchSegPts(b.list, out);
+    std::vector<std::pair<double, double>> nudged;
+    for (const auto& [a, c] : segments(out)) {
+        EXPECT_GT(std::fabs(a.y - 1), 1e-9) << "a segment along the steps";
+        if (std::fabs(a.y - 1.001) < 1e-9) nudged.push_back({std::min(a.x, c.x), std::max(a.x, c.x)});
+    }
+    ASSERT_EQ(nudged.size(), 1u);
+    EXPECT_NEAR(nudged[0].first, 1, 1e-9);
+    EXPECT_NEAR(nudged[0].second, 5, 1e-9);
 }
 
 TEST_F(HatchTest, TwoHatchesOfOneSettingContinueEachOthersLinesAndDashes)
