@@ -209,22 +209,78 @@ TEST_F(HatchCommandsTest, AGroupIsHatchedThroughItsCurvesAndPartlySelectedEntiti
     EXPECT_EQ(hatches().size(), 1u);
 }
 
+// Millimetres as the display unit while it lives.
+struct Millimetres {
+    Millimetres()
+    {
+        if (prefs == nullptr) {
+            own = std::make_unique<UserPrefs>();
+            prefs = own.get();
+        }
+        unit = prefs->unitGroup->UnitType;
+        prefs->unitGroup->UnitType = UNIT_Millimeter;
+    }
+    ~Millimetres()
+    {
+        prefs->unitGroup->UnitType = unit;
+        if (own) prefs = nullptr;
+    }
+    std::unique_ptr<UserPrefs> own;
+    short unit = 0;
+};
+
 TEST_F(HatchCommandsTest, InMillimetresTheStoredScaleIsTheTypedOneConverted)
 {
-    std::unique_ptr<UserPrefs> own;
-    if (prefs == nullptr) {
-        own = std::make_unique<UserPrefs>();
-        prefs = own.get();
-    }
-    ASSERT_NE(prefs->unitGroup, nullptr);
-    const short unit = prefs->unitGroup->UnitType;
-    prefs->unitGroup->UnitType = UNIT_Millimeter;
+    Millimetres mm;
     square(0, 0, 50, 50, true);
     EXPECT_EQ(xhd_Apply(gSelect, 25.4, 0, xhd_DefHatch(), 1), 1);
     ASSERT_EQ(hatches().size(), 1u);
     EXPECT_NEAR(hatches()[0]->GetScale(1), 1.0, 1e-12);
-    prefs->unitGroup->UnitType = unit;
-    if (own) prefs = nullptr;
+}
+
+// The hatch of a whole drawing view takes the default hatch's scale as the
+// dialog shows it, in display units, and the curves the view generated as
+// its boundary; a section region's hatch keeps the raw scale it is given.
+// Neither records undo.
+TEST_F(HatchCommandsTest, ViewHatchesTakeTheDefaultPatternAtTheirScales)
+{
+    Millimetres mm;
+    xhd_DefHatch().scale = 25.4;
+    std::unique_ptr<HatchClass> loose(XHATCHDLG_CreateSectionHatch(nullptr));
+    ASSERT_NE(loose, nullptr);
+    EXPECT_EQ(loose->m_flags.subType, HATCH_KindDrawingView);
+    EXPECT_NEAR(loose->GetScale(1), 1.0, 1e-12);
+    EXPECT_TRUE(hatches().empty()) << "without a view the hatch is not placed";
+
+    struct View : EntData {
+        View() { m_flags.SetType(ENT_DRAWING_VIEW); }
+    };
+    static std::vector<LineClass*> generated;
+    generated = square(0, 0, 2, 2, false);
+    auto* view = add(new View, false);
+    const HatchHooks saved = HATCH_Hooks();
+    HATCH_Hooks().viewChildren = [](EntData*, qozList* out) {
+        for (LineClass* l : generated) LINK_ListAdd(*out, l);
+    };
+    const long commands = undoList.UndoCount();
+    HatchClass* whole = XHATCHDLG_CreateSectionHatch(view);
+    ASSERT_EQ(hatches().size(), 1u);
+    EXPECT_EQ(hatches()[0], whole);
+    qozList boundary;
+    ASSERT_EQ(whole->LoadCrvList(boundary), 1);
+    EXPECT_EQ(boundary.Count(), 4);
+    EXPECT_GT(whole->NumDisplayPts(), 0);
+
+    qozList none, region;
+    EXPECT_EQ(XHATCHDLG_CreateCurvesHatch(&none, HATCH_KindSection, 2.0), nullptr);
+    for (LineClass* l : square(5, 0, 7, 2, false)) LINK_ListAdd(region, l);
+    HatchClass* section = XHATCHDLG_CreateCurvesHatch(&region, HATCH_KindSection, 2.0);
+    ASSERT_NE(section, nullptr);
+    EXPECT_EQ(section->m_flags.subType, HATCH_KindSection);
+    EXPECT_DOUBLE_EQ(section->GetScale(1), 2.0);
+    EXPECT_GT(section->NumDisplayPts(), 0);
+    EXPECT_EQ(undoList.UndoCount(), commands);
+    HATCH_Hooks() = saved;
 }
 
 TEST_F(HatchCommandsTest, HatchNowThroughTheCommandSwitchHatchesAsTheMenuItemDoes)
