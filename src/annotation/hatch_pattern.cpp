@@ -573,12 +573,15 @@ HatchGenStatus regenLayer(const LayerInput& in, Pt3DList& out)
                 bool alongEdge = false;
                 for (size_t k : active) {
                     const Piece& p = pieces[k];
-                    if (p.y0 == p.y1) {
+                    // An edge along the lines, up to the rounding of turned
+                    // coordinates.
+                    const double flat = 1e-10 * (1 + std::fabs(y));
+                    if (std::fabs(p.y1 - p.y0) <= flat) {
                         // A line running along a straight edge meets the
                         // ends of the edges beside it, which pair up wrongly
                         // wherever the outline steps: it is nudged off like
                         // a line through a vertex.
-                        alongEdge = alongEdge || std::fabs(y - p.y0) <= 1e-12 * (1 + std::fabs(y));
+                        alongEdge = alongEdge || std::fabs(y - p.y0) <= 2 * flat;
                         continue;
                     }
                     const double t = (y - p.y0) / (p.y1 - p.y0);

@@ -494,22 +494,34 @@ TEST_F(HatchTest, ALineThroughAVertexIsNudgedAndStaysInside)
 // A T lying on its bar: row y = 1 runs along the two steps of its outline,
 // where the ends of the upright edges would pair up along the steps and
 // leave the inside between them bare. The row is nudged off the steps
-// like a row through a vertex.
+// like a row through a vertex; so it is with the T and the hatch turned
+// alike, where the steps lie along the rows only up to rounding.
 TEST_F(HatchTest, ARowAlongAStraightEdgeIsNudgedAndHatchesTheInside)
 {
-    Boundary b;
-    b.loop({{0, 0, 0}, {6, 0, 0}, {6, 1, 0}, {5, 1, 0}, {5, 2, 0}, {1, 2, 0}, {1, 1, 0}, {0, 1, 0}});
-    HatchClass::HatchStruct h = settingsOf({solidLayer(0.5)});
-    Pt3DList out;
-    h.CalcHatchSegPts(b.list, out);
-    std::vector<std::pair<double, double>> nudged;
-    for (const auto& [a, c] : segments(out)) {
-        EXPECT_GT(std::fabs(a.y - 1), 1e-9) << "a segment along the steps";
-        if (std::fabs(a.y - 1.001) < 1e-9) nudged.push_back({std::min(a.x, c.x), std::max(a.x, c.x)});
+    for (const double degrees : {0.0, 30.0, 45.0}) {
+        const double a = degrees * M_PI / 180, c = std::cos(a), sn = std::sin(a);
+        std::vector<Pt3D> corners;
+        for (const auto& [x, y] : std::vector<std::pair<double, double>>{
+                 {0, 0}, {6, 0}, {6, 1}, {5, 1}, {5, 2}, {1, 2}, {1, 1}, {0, 1}})
+            corners.push_back(Pt3D(x * c - y * sn, x * sn + y * c, 0));
+        Boundary b;
+        b.loop(corners);
+        HatchClass::HatchStruct h = settingsOf({solidLayer(0.5)}, 1.0, degrees);
+        Pt3DList out;
+        h.CalcHatchSegPts(b.list, out);
+        // In the T's own coordinates.
+        auto own = [&](const Pt3D& p) { return std::make_pair(p.x * c + p.y * sn, -p.x * sn + p.y * c); };
+        std::vector<std::pair<double, double>> nudged;
+        for (const auto& [p, q] : segments(out)) {
+            const auto [px, py] = own(p);
+            const auto [qx, qy] = own(q);
+            EXPECT_GT(std::fabs(py - 1), 1e-9) << degrees << ": a segment along the steps";
+            if (std::fabs(py - 1.001) < 1e-9) nudged.push_back({std::min(px, qx), std::max(px, qx)});
+        }
+        ASSERT_EQ(nudged.size(), 1u) << degrees;
+        EXPECT_NEAR(nudged[0].first, 1, 1e-9) << degrees;
+        EXPECT_NEAR(nudged[0].second, 5, 1e-9) << degrees;
     }
-    ASSERT_EQ(nudged.size(), 1u);
-    EXPECT_NEAR(nudged[0].first, 1, 1e-9);
-    EXPECT_NEAR(nudged[0].second, 5, 1e-9);
 }
 
 TEST_F(HatchTest, TwoHatchesOfOneSettingContinueEachOthersLinesAndDashes)
