@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -28,6 +29,7 @@
 #include "input/pump_fixture.h"
 #include "tools/annotation/cross_hatch_dialog.h"
 #include "tools/annotation/hatch_commands.h"
+#include "ui/list_controls.h"
 #include "tools/entities/pen_commands.h"
 
 namespace {
@@ -348,8 +350,49 @@ protected:
         HatchCommandsTest::TearDown();
         DLGC_Hooks().messageBox = savedBox;
     }
+    // The rows of a list control, and the current row of a list or drop-down.
+    std::vector<std::string> rows(unsigned id)
+    {
+        std::vector<std::string> out;
+        auto* list = dynamic_cast<qozListControl*>(dlg->FindControl(id));
+        unsigned n = 0;
+        if (list == nullptr || !list->GetItemCount(&n)) return out;
+        for (unsigned i = 0; i < n; ++i) {
+            char row[64] = {};
+            list->GetItem(i, row, sizeof row);
+            out.push_back(row);
+        }
+        return out;
+    }
+    std::string current(unsigned id)
+    {
+        char row[64] = {};
+        if (auto* list = dynamic_cast<qozBaseListControl*>(dlg->FindControl(id))) list->GetCurItem(row, sizeof row);
+        return row;
+    }
+    void choose(unsigned id, unsigned index)
+    {
+        auto* list = dynamic_cast<qozBaseListControl*>(dlg->FindControl(id));
+        ASSERT_NE(list, nullptr);
+        list->SetCurItem(index);
+        qozEvent event(EVT_LIST_SELCHANGE, EVTGRP_LIST, list);
+        dlg->DispatchEvent(id, event);
+    }
+    // Opens the dialog afresh over a catalogue of the hatch file's text.
+    void reopenOver(const std::string& text)
+    {
+        XHATCHDLG_MenuAction(99, 99);
+        xhd_ResetCatalogue();
+        iniPath = ::testing::TempDir() + "/shallow_" + std::to_string(++files) + ".ini";
+        std::ofstream(iniPath) << text;
+        xhd_SetXHatchIni(iniPath.c_str());
+        XHATCHDLG_MenuAction(0, 0);
+        dlg = XHATCHDLG_Dialog();
+    }
     qozCrossHatchDlgC* dlg = nullptr;
     short (*savedBox)(const char*, const char*, short) = nullptr;
+    std::string iniPath;
+    int files = 0;
 };
 
 TEST_F(CrossHatchDialogTest, TwoHatchesOfOnePatternShowItsScaleAndABlankRotation)
@@ -439,6 +482,54 @@ TEST_F(CrossHatchDialogTest, AnEmptyCatalogueDisablesTheDialog)
     // Apply finds no hatch to apply.
     dlg->_DoApply();
     EXPECT_EQ(XHATCHDLG_LastMessage(), 2951u);
+}
+
+// A catalogue of two levels (categories of hatches, from [UserStandard])
+// or of one (hatches, from [UserHatch]): the standards list holds the
+// catalogue's top level and a level it lacks shows one entry, so that every
+// hatch can be chosen from the lists, and a selected hatch is shown the same
+// way.
+TEST_F(CrossHatchDialogTest, ShallowCataloguesStillOfferTheirHatches)
+{
+    using Dlg = qozCrossHatchDlgC;
+    const std::string hatches = "[A]\nHatchLayers=L\n[B]\nHatchLayers=L\n[C]\nHatchLayers=L\n[L]\nLayerHeight=1\n";
+    reopenOver("[UserStandard]\nMetal=Metal\nOther=Other\n[Metal]\nA=Hatch A\nB=Hatch B\n[Other]\nC=Hatch C\n" + hatches);
+    ASSERT_NE(dlg, nullptr);
+    EXPECT_EQ(current(Dlg::kStandardsId), "Metal");
+    EXPECT_EQ(rows(Dlg::kCategoriesId), (std::vector<std::string>{"Metal"}));
+    EXPECT_EQ(rows(Dlg::kHatchesId), (std::vector<std::string>{"Hatch A", "Hatch B"}));
+    choose(Dlg::kStandardsId, 1);
+    EXPECT_EQ(rows(Dlg::kCategoriesId), (std::vector<std::string>{"Other"}));
+    EXPECT_EQ(rows(Dlg::kHatchesId), (std::vector<std::string>{"Hatch C"}));
+    EXPECT_STREQ(dlg->Working().specName, "C");
+
+    HatchClass* b = hatchOver(square(0, 0, 1, 1, false));
+    b->SetSpecName("B");
+    gSelect->SelectOne(b, 0, 1, 0);
+    dlg->Update(gSelect);
+    EXPECT_EQ(current(Dlg::kStandardsId), "Metal");
+    EXPECT_EQ(rows(Dlg::kCategoriesId), (std::vector<std::string>{"Metal"}));
+    EXPECT_EQ(rows(Dlg::kHatchesId), (std::vector<std::string>{"Hatch A", "Hatch B"}));
+    EXPECT_EQ(current(Dlg::kHatchesId), "Hatch B");
+    // The lists go on working from there.
+    choose(Dlg::kStandardsId, 1);
+    EXPECT_EQ(rows(Dlg::kHatchesId), (std::vector<std::string>{"Hatch C"}));
+    choose(Dlg::kHatchesId, 0);
+    EXPECT_STREQ(dlg->Working().specName, "C");
+
+    gSelect->DeSelect(0);
+    reopenOver("[UserHatch]\nA=Hatch A\nC=Hatch C\n" + hatches);
+    ASSERT_NE(dlg, nullptr);
+    EXPECT_EQ(rows(Dlg::kCategoriesId).size(), 1u);
+    EXPECT_EQ(rows(Dlg::kHatchesId), (std::vector<std::string>{"Hatch A", "Hatch C"}));
+    HatchClass* c = hatchOver(square(2, 0, 3, 1, false));
+    c->SetSpecName("C");
+    gSelect->SelectOne(c, 0, 1, 0);
+    dlg->Update(gSelect);
+    EXPECT_EQ(rows(Dlg::kCategoriesId).size(), 1u);
+    EXPECT_EQ(current(Dlg::kHatchesId), "Hatch C");
+    choose(Dlg::kHatchesId, 0);
+    EXPECT_STREQ(dlg->Working().specName, "A");
 }
 
 } // namespace
