@@ -315,6 +315,39 @@ TEST_F(HatchTest, ExplodingGivesOneLinePerSegmentAndNoneWithoutLayers)
     EXPECT_EQ(none.Count(), 0);
 }
 
+// A section region's hatch takes a new boundary: the old curves are
+// unlinked and deleted and the new ones bound it. A drawing scale that
+// changes asks for its regeneration and leaves its pattern scale alone.
+TEST_F(HatchTest, ReplacedCurvesBoundTheHatchAndTheOldOnesAreDeleted)
+{
+    Boundary old, fresh;
+    old.square(0, 0, 1, 1);
+    fresh.square(5, 5, 7, 7);
+    auto* hatch = new HatchClass(settingsOf({solidLayer(0.5)}));
+    list.Insert(hatch);
+    hatch->m_flags.SetSubType(HATCH_KindSection);
+    for (auto& c : old.owned) hatch->AddCurve(c.get());
+    hatch->Regen();
+    EXPECT_EQ(hatch->ReplaceCurves(fresh.list, LINK_HATCH), 1);
+    for (auto& c : old.owned) {
+        EXPECT_EQ(c->m_flags.deleted, 1);
+        EXPECT_EQ(c->Links(), nullptr);
+    }
+    qozList boundary;
+    ASSERT_EQ(hatch->LoadCrvList(boundary), 1);
+    ASSERT_EQ(boundary.Count(), 4);
+    for (long i = 0; i < 4; ++i) EXPECT_EQ(LINK_ListEntity(&boundary, i), fresh.owned[static_cast<size_t>(i)].get());
+    hatch->Regen();
+    ASSERT_GT(hatch->NumDisplayPts(), 0);
+    for (long i = 0; i < hatch->NumDisplayPts(); ++i) EXPECT_GE(hatch->DisplayPts()[i].x, 5 - 1e-5);
+
+    hatch->SetScale(0.5, 1);
+    EXPECT_EQ(hatch->ApplyInverseScale(2, 4), 1);
+    EXPECT_EQ(hatch->ApplyInverseScale(2, 2), 0);
+    EXPECT_DOUBLE_EQ(hatch->GetScale(1), 0.5);
+    for (auto& c : fresh.owned) LINK_RemoveLinks(c.get(), 0, 0);
+}
+
 // ---- generation -------------------------------------------------------------------------
 
 TEST_F(HatchTest, ACircleGetsOneSegmentPerRowWithItsEndsOnTheCircle)

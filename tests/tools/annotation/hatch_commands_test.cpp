@@ -299,6 +299,47 @@ TEST_F(HatchCommandsTest, HatchNowThroughTheCommandSwitchHatchesAsTheMenuItemDoe
     EXPECT_EQ(hatches().size(), 1u);
 }
 
+// Hatch Now is enabled while the selection holds something hatchable; the
+// older command links a hatch without layers, which draws nothing, to
+// whatever is selected, in one undo command, and with nothing selected
+// makes none.
+TEST_F(HatchCommandsTest, HatchNowIsEnabledByHatchableSelectionsAndTheOlderCommandHatchesWithoutLayers)
+{
+    auto bar = std::make_unique<qozMenuBar>(1);
+    bar->Menu()->AddItem(mbar_Pen());
+    bar->Finalize();
+    menuBar = bar.get();
+    auto hatchNowEnabled = [] {
+        const qozMenuItem* it = menuBar->Menu()->FindItem(MENU_CommandNumber(MENU_IdPen, 13));
+        return it != nullptr && it->IsEnabled() != 0;
+    };
+    HatchClass* alone = hatchOver(square(5, 0, 6, 1, false));
+    gSelect->SelectOne(alone, 0, 1, 0);
+    XHATCHDLG_SetMenuFromSelects(1);
+    EXPECT_FALSE(hatchNowEnabled()) << "a hatch is not hatchable";
+    std::vector<LineClass*> sides = square(0, 0, 1, 1, true);
+    XHATCHDLG_SetMenuFromSelects(1);
+    EXPECT_TRUE(hatchNowEnabled());
+    XHATCHDLG_SetMenuFromSelects(2);
+    EXPECT_FALSE(hatchNowEnabled());
+    menuBar = nullptr;
+
+    gSelect->DeSelect(0);
+    HATCH_CurvesUIO();
+    EXPECT_EQ(hatches().size(), 1u);
+    for (LineClass* l : sides) gSelect->SelectOne(l, 0, 1, 0);
+    const long commands = undoList.UndoCount();
+    HATCH_CurvesUIO();
+    ASSERT_EQ(hatches().size(), 2u);
+    HatchClass* made = hatches()[1];
+    EXPECT_EQ(made->HLayerQty(), 0);
+    EXPECT_EQ(made->NumDisplayPts(), 0);
+    qozList boundary;
+    made->LoadCrvList(boundary);
+    EXPECT_EQ(boundary.Count(), 4);
+    EXPECT_EQ(undoList.UndoCount(), commands + 1);
+}
+
 TEST_F(HatchCommandsTest, MovingABoundaryCurveRegeneratesItsHatch)
 {
     std::vector<LineClass*> sides = square(0, 0, 1, 1, true);
