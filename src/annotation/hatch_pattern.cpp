@@ -4,11 +4,11 @@
 // dashes), every hatch line cut by the boundary into inside stretches by
 // the even-odd rule, and each stretch dashed by the family's pattern.
 //
-// Straight boundary pieces (lines and polygon edges) and whole circles are
-// cut in the layer's own coordinates; a line only meets the pieces whose
-// extent its row lies in (a sweep over the pieces sorted by their lowest
-// row). Other curves go to the curve intersection, only for the rows their
-// extents span.
+// Straight boundary pieces (lines and polygon edges), whole circles and
+// whole ellipses are cut in the layer's own coordinates; a line only meets
+// the pieces whose extent its row lies in (a sweep over the pieces sorted by
+// their lowest row). Other curves go to the curve intersection, only for the
+// rows their extents span.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -25,6 +25,7 @@
 #include "entities/core/links.h"
 #include "entities/curves/circle.h"
 #include "entities/curves/curve.h"
+#include "entities/curves/ellipse.h"
 #include "entities/curves/curve_queries.h"
 #include "entities/curves/line.h"
 #include "entities/curves/polygon.h"
@@ -63,6 +64,12 @@ struct Circle {
     double cx, cy, r;
 };
 
+// A whole ellipse in layer coordinates: the point at eccentric angle t is
+// (cx + ax cos t + bx sin t, cy + ay cos t + by sin t).
+struct Ellipse {
+    double cx, cy, ax, ay, bx, by;
+};
+
 // Any other usable curve, and the rows its extents span.
 struct Other {
     EntData* curve;
@@ -81,6 +88,31 @@ bool fullCircle(EntData* e)
     if (e->m_flags.type != ENT_CIRCLE) return false;
     auto* c = static_cast<CircleClass*>(e);
     return std::fabs(c->EndAngle() - c->StartAngle()) >= 360.0 - 1e-9 && c->Radius() > 0;
+}
+
+// A whole ellipse as centre, semi-axes and their directions (unit, at right
+// angles in its plane), as its kernel edge is built; false for any other
+// curve, and for the parallelogram forms, whose edges are built otherwise.
+bool fullEllipse(EntData* e, Pt3D& centre, Pt3D& x, Pt3D& y, double& rx, double& ry)
+{
+    if (e->m_flags.type != ENT_ELLIPSE) return false;
+    auto* el = static_cast<EllipseClass*>(e);
+    const unsigned char form = e->m_flags.subType;
+    if (!el->IsFull() || ((form == 2 || form == 4) && e->GetNumDefPts() >= 3)) return false;
+    const EllipseStruct& d = el->Data();
+    if (!(d.majorRadius >= 1e-6 && d.minorRadius >= 1e-6)) return false;
+    Pt3D n = el->Normal();
+    if (n.normalize() == 0) return false;
+    const bool swapped = d.minorRadius > d.majorRadius;
+    Pt3D major = swapped ? d.yAxis : d.xAxis;
+    major = major - scaled(n, dot(major, n));
+    if (major.normalize() == 0) return false;
+    centre = d.center;
+    x = major;
+    y = n ^ major;
+    rx = swapped ? d.minorRadius : d.majorRadius;
+    ry = swapped ? d.majorRadius : d.minorRadius;
+    return true;
 }
 
 // The straight pieces of a line or a polygon; false for other curves.
@@ -518,7 +550,9 @@ HatchGenStatus regenLayer(const LayerInput& in, Pt3DList& out)
     // The boundary in layer coordinates.
     std::vector<Piece> pieces;
     std::vector<Circle> circles;
+    std::vector<Ellipse> ellipses;
     std::vector<Other> others;
+    double rx = 0, ry = 0;
     std::vector<Pt3D> pts;
     for (long c = 0; c < in.curves->Count(); ++c) {
         if (!(*in.usable)[static_cast<size_t>(c)]) continue;
@@ -535,6 +569,9 @@ HatchGenStatus regenLayer(const LayerInput& in, Pt3DList& out)
             auto* circle = static_cast<CircleClass*>(e);
             const Pt3D c0 = circle->Center() - O;
             circles.push_back({dot(c0, u), dot(c0, v), circle->Radius()});
+        } else if (Pt3D c0, ex, ey; fullEllipse(e, c0, ex, ey, rx, ry)) {
+            c0 = c0 - O;
+            ellipses.push_back({dot(c0, u), dot(c0, v), rx * dot(ex, u), rx * dot(ex, v), ry * dot(ey, u), ry * dot(ey, v)});
         } else {
             const EntExtents* box = e->Extents();
             if (box == nullptr || box->modelMin.x > box->modelMax.x) continue;
@@ -595,6 +632,14 @@ HatchGenStatus regenLayer(const LayerInput& in, Pt3DList& out)
                     const double dx = std::sqrt(c.r * c.r - dy * dy);
                     xs.push_back(c.cx - dx);
                     xs.push_back(c.cx + dx);
+                }
+                for (const Ellipse& e : ellipses) {
+                    // ay cos t + by sin t = y - cy, that is R cos(t - phi) = d.
+                    const double R = std::hypot(e.ay, e.by), d = y - e.cy;
+                    if (!(std::fabs(d) < R * (1 - 1e-12))) continue;
+                    const double phi = std::atan2(e.by, e.ay), turn = std::acos(d / R);
+                    for (const double t : {phi - turn, phi + turn})
+                        xs.push_back(e.cx + e.ax * std::cos(t) + e.bx * std::sin(t));
                 }
                 if (!others.empty()) {
                     const Pt3D P = O + scaled(u, X) + scaled(v, y);

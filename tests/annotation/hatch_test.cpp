@@ -368,19 +368,34 @@ TEST_F(HatchTest, ACircleGetsOneSegmentPerRowWithItsEndsOnTheCircle)
     }
 }
 
-// Curves the kernel cuts: every row is cut where it runs, its ends on the
-// curve, whatever rows came before it.
+// A whole ellipse, and the upper half of one closed by its major axis (a
+// curve the kernel cuts): every row is cut where it runs, its ends on the
+// ellipse, whatever rows came before it. The row along the axis is nudged
+// off it.
 TEST_F(HatchTest, AnEllipseGetsOneSegmentPerRowWithItsEndsOnTheEllipse)
 {
-    Boundary b;
-    b.add(new EllipseClass(Pt3D(0, 0, 0), Pt3D(1, 0, 0), Pt3D(0, 0, 1), 2.0, 0.5, 0, 360, 0));
-    HatchClass::HatchStruct h = settingsOf({solidLayer(0.25)});
-    Pt3DList out;
-    ASSERT_EQ(h.CalcHatchSegPts(b.list, out), HatchGenStatus::Done);
-    const auto segs = segments(out);
-    EXPECT_EQ(segs.size(), 7u);  // y = -0.75 ... 0.75
-    for (const auto& [a, c] : segs)
-        for (const Pt3D& p : {a, c}) EXPECT_NEAR(std::hypot(p.x / 2, p.y), 1.0, 1e-6) << p.x << "," << p.y;
+    const Pt3D x(1, 0, 0), z(0, 0, 1);
+    struct Case {
+        const char* what;
+        std::vector<EntData*> boundary;
+        size_t rows;
+    } cases[] = {
+        {"whole", {new EllipseClass(Pt3D(0, 0, 0), x, z, 2.0, 0.5, 0, 360, 0)}, 7},  // y = -0.75 ... 0.75
+        {"half",
+         {new EllipseClass(Pt3D(0, 0, 0), x, z, 2.0, 0.5, 0, 180, 0), new LineClass(Pt3D(-2, 0, 0), Pt3D(2, 0, 0))},
+         4},  // y = 0.001, 0.25, 0.5, 0.75
+    };
+    for (Case& c : cases) {
+        Boundary b;
+        for (EntData* e : c.boundary) b.add(e);
+        HatchClass::HatchStruct h = settingsOf({solidLayer(0.25)});
+        Pt3DList out;
+        ASSERT_EQ(h.CalcHatchSegPts(b.list, out), HatchGenStatus::Done) << c.what;
+        const auto segs = segments(out);
+        EXPECT_EQ(segs.size(), c.rows) << c.what;
+        for (const auto& [a, e] : segs)
+            for (const Pt3D& p : {a, e}) EXPECT_NEAR(std::hypot(p.x / 2, p.y), 1.0, 1e-6) << c.what << " " << p.x << "," << p.y;
+    }
 }
 
 TEST_F(HatchTest, AnIslandStaysEmptyAndATangentIslandHatchesNothingOutside)
