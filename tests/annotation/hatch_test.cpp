@@ -80,6 +80,17 @@ HatchClass::HatchStruct settingsOf(std::vector<HatchLayer> layers, double scale 
     return h;
 }
 
+// A hatch of one solid family 0.5 apart over the boundary, in the list.
+HatchClass* placeHatch(EntListClass& list, Boundary& b, unsigned char kind)
+{
+    auto* hatch = new HatchClass(settingsOf({solidLayer(0.5)}));
+    list.Insert(hatch);
+    hatch->m_flags.SetSubType(kind);
+    for (auto& c : b.owned) hatch->AddCurve(c.get());
+    hatch->Regen();
+    return hatch;
+}
+
 double dot(const Pt3D& a, const Pt3D& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 
 std::vector<std::pair<Pt3D, Pt3D>> segments(const Pt3DList& pts)
@@ -279,11 +290,7 @@ TEST_F(HatchTest, ADissociatedHatchKeepsDrawsAndExplodesItsSegments)
 {
     Boundary b;
     b.square(0, 0, 2, 2);
-    auto* hatch = new HatchClass(settingsOf({solidLayer(0.5)}));
-    list.Insert(hatch);
-    hatch->m_flags.SetSubType(HATCH_KindCurves);
-    for (auto& c : b.owned) hatch->AddCurve(c.get());
-    hatch->Regen();
+    HatchClass* hatch = placeHatch(list, b, HATCH_KindCurves);
     const long n = hatch->NumDisplayPts();
     ASSERT_GT(n, 0);
     std::vector<Pt3D> before;
@@ -323,11 +330,7 @@ TEST_F(HatchTest, ReplacedCurvesBoundTheHatchAndTheOldOnesAreDeleted)
     Boundary old, fresh;
     old.square(0, 0, 1, 1);
     fresh.square(5, 5, 7, 7);
-    auto* hatch = new HatchClass(settingsOf({solidLayer(0.5)}));
-    list.Insert(hatch);
-    hatch->m_flags.SetSubType(HATCH_KindSection);
-    for (auto& c : old.owned) hatch->AddCurve(c.get());
-    hatch->Regen();
+    HatchClass* hatch = placeHatch(list, old, HATCH_KindSection);
     EXPECT_EQ(hatch->ReplaceCurves(fresh.list, LINK_HATCH), 1);
     for (auto& c : old.owned) {
         EXPECT_EQ(c->m_flags.deleted, 1);
