@@ -2,7 +2,9 @@
 // and 10,000 separate lines, 1,000 hatch rows over it, beside a bare
 // even-odd loop over the same rows in the same run (every segment tested
 // against each scan line, the crossings sorted). Also the capped case: a
-// tiny scale over a large region, which must give up at once.
+// tiny scale over a large region, which must give up at once; and a region
+// of curves the kernel cuts (an ellipse) or that are cut as arcs (a ring of
+// arcs), over the same rows.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -15,7 +17,11 @@
 #include "annotation/hatch.h"
 #include "base/qoz_list.h"
 #include "entities/core/links.h"
+#include "entities/curves/circle.h"
+#include "entities/curves/curve_install.h"
+#include "entities/curves/ellipse.h"
 #include "entities/curves/line.h"
+#include "kernel/kernel.h"
 
 namespace {
 
@@ -118,9 +124,50 @@ void BM_HatchCapped(benchmark::State& state)
     }
 }
 
+// 0: an ellipse 20 by 10; 1: 64 arcs, each bulging out between two
+// neighbouring points of a circle of the same radius.
+void BM_HatchCurves(benchmark::State& state)
+{
+    static const bool kernel = [] {
+        GEI_Init();
+        CURVE_InstallHooks();
+        return true;
+    }();
+    (void)kernel;
+    std::vector<std::unique_ptr<EntData>> curves;
+    qozList list;
+    const Pt3D z(0, 0, 1);
+    if (state.range(0) == 0) {
+        curves.push_back(std::make_unique<EllipseClass>(Pt3D(0, 0, 0), Pt3D(1, 0, 0), z, kRadius, 0.5, 0, 360, 0));
+    } else {
+        constexpr int kArcs = 64;
+        for (int i = 0; i < kArcs; ++i) {
+            const double a = 360.0 * i / kArcs, step = 360.0 / kArcs;
+            const double mid = (a + step / 2) * M_PI / 180, half = step / 2 * M_PI / 180;
+            const double d = kRadius * std::cos(half), r = kRadius * std::sin(half);
+            curves.push_back(std::make_unique<CircleClass>(Pt3D(d * std::cos(mid), d * std::sin(mid), 0), z,
+                                                           Pt3D(1, 0, 0), r, a + step / 2 - 90, a + step / 2 + 90));
+        }
+    }
+    for (auto& c : curves) {
+        c->Regen();
+        LINK_ListAdd(list, c.get());
+    }
+    HatchClass::HatchStruct h = settings(spacing());
+    size_t segments = 0;
+    for (auto _ : state) {
+        Pt3DList out;
+        h.CalcHatchSegPts(list, out);
+        segments = out.size() / 2;
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.counters["segments"] = static_cast<double>(segments);
+}
+
 } // namespace
 
 BENCHMARK(BM_Hatch)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareEvenOdd)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HatchCapped)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HatchCurves)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

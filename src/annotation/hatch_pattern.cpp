@@ -4,11 +4,11 @@
 // dashes), every hatch line cut by the boundary into inside stretches by
 // the even-odd rule, and each stretch dashed by the family's pattern.
 //
-// Straight boundary pieces (lines and polygon edges) and whole circles are
-// cut in the layer's own coordinates; a line only meets the pieces whose
-// extent its row lies in (a sweep over the pieces sorted by their lowest
-// row). Other curves go to the curve intersection, only for the rows their
-// extents span.
+// Straight boundary pieces (lines and polygon edges), whole circles and
+// whole ellipses are cut in the layer's own coordinates; a line only meets
+// the pieces whose extent its row lies in (a sweep over the pieces sorted by
+// their lowest row). Other curves go to the curve intersection, only for the
+// rows their extents span.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -24,9 +24,12 @@
 #include "entities/core/entity_utils.h"
 #include "entities/core/links.h"
 #include "entities/curves/circle.h"
+#include "entities/curves/curve.h"
+#include "entities/curves/ellipse.h"
 #include "entities/curves/curve_queries.h"
 #include "entities/curves/line.h"
 #include "entities/curves/polygon.h"
+#include "kernel/kernel.h"
 
 namespace {
 
@@ -61,6 +64,12 @@ struct Circle {
     double cx, cy, r;
 };
 
+// A whole ellipse in layer coordinates: the point at eccentric angle t is
+// (cx + ax cos t + bx sin t, cy + ay cos t + by sin t).
+struct Ellipse {
+    double cx, cy, ax, ay, bx, by;
+};
+
 // Any other usable curve, and the rows its extents span.
 struct Other {
     EntData* curve;
@@ -81,6 +90,31 @@ bool fullCircle(EntData* e)
     return std::fabs(c->EndAngle() - c->StartAngle()) >= 360.0 - 1e-9 && c->Radius() > 0;
 }
 
+// A whole ellipse as centre, semi-axes and their directions (unit, at right
+// angles in its plane), as its kernel edge is built; false for any other
+// curve, and for the parallelogram forms, whose edges are built otherwise.
+bool fullEllipse(EntData* e, Pt3D& centre, Pt3D& x, Pt3D& y, double& rx, double& ry)
+{
+    if (e->m_flags.type != ENT_ELLIPSE) return false;
+    auto* el = static_cast<EllipseClass*>(e);
+    const unsigned char form = e->m_flags.subType;
+    if (!el->IsFull() || ((form == 2 || form == 4) && e->GetNumDefPts() >= 3)) return false;
+    const EllipseStruct& d = el->Data();
+    if (!(d.majorRadius >= 1e-6 && d.minorRadius >= 1e-6)) return false;
+    Pt3D n = el->Normal();
+    if (n.normalize() == 0) return false;
+    const bool swapped = d.minorRadius > d.majorRadius;
+    Pt3D major = swapped ? d.yAxis : d.xAxis;
+    major = major - scaled(n, dot(major, n));
+    if (major.normalize() == 0) return false;
+    centre = d.center;
+    x = major;
+    y = n ^ major;
+    rx = swapped ? d.minorRadius : d.majorRadius;
+    ry = swapped ? d.majorRadius : d.minorRadius;
+    return true;
+}
+
 // The straight pieces of a line or a polygon; false for other curves.
 bool straightPieces(EntData* e, std::vector<Pt3D>& pts, bool& pairs)
 {
@@ -98,6 +132,42 @@ bool straightPieces(EntData* e, std::vector<Pt3D>& pts, bool& pairs)
         static_cast<PolyClass*>(e)->GetDFloatPts(pts);
         if (pts.size() >= 2 && (pts.front() - pts.back()).length() > 0) pts.push_back(pts.front());
         return pts.size() >= 2;
+    }
+    return false;
+}
+
+// Whether the scan line (the points whose v coordinate from O is y) only
+// touches the curve at p: the curve runs along the line there and leaves it
+// to one side both ways. Such a point crosses nothing. A curve's own end
+// is never a touch: the boundary's next curve meets the line there too, and
+// the coincident points nudge the line.
+bool touchesOnly(EntData* e, const Pt3D& p, const Pt3D& O, const Pt3D& v, double y)
+{
+    auto* curve = dynamic_cast<CurveClass*>(e);
+    if (curve == nullptr) return false;
+    Pt3D foot, tangent;
+    double t = 0;
+    if (curve->ProjectPoint(0, p, &foot, &tangent, &t) == 0 || !isFiniteValue(t)) return false;
+    if (tangent.normalize() == 0) return false;
+    // Well across the line: a crossing.
+    if (std::fabs(dot(tangent, v)) > 0.05) return false;
+    const bool closed = curve->IsClosed();
+    constexpr double kEnd = 1e-9;
+    if (!closed && (t < kEnd || t > 1 - kEnd)) return false;
+    auto side = [&](double at, int& sign) {
+        if (closed) at -= std::floor(at);
+        else if (at < 0 || at > 1) return false;
+        Pt3D q, qt;
+        if (curve->CalcOnePoint(1, at, &q, &qt) == 0) return false;
+        const double d = dot(q - O, v) - y;
+        if (std::fabs(d) < 1e-12 * (1 + std::fabs(y))) return false;
+        sign = d > 0 ? 1 : -1;
+        return true;
+    };
+    // Steps growing until both sides are told apart from the line.
+    for (double step = 1e-5; step <= 1e-2; step *= 10) {
+        int before = 0, after = 0;
+        if (side(t - step, before) && side(t + step, after)) return before == after;
     }
     return false;
 }
@@ -480,7 +550,9 @@ HatchGenStatus regenLayer(const LayerInput& in, Pt3DList& out)
     // The boundary in layer coordinates.
     std::vector<Piece> pieces;
     std::vector<Circle> circles;
+    std::vector<Ellipse> ellipses;
     std::vector<Other> others;
+    double rx = 0, ry = 0;
     std::vector<Pt3D> pts;
     for (long c = 0; c < in.curves->Count(); ++c) {
         if (!(*in.usable)[static_cast<size_t>(c)]) continue;
@@ -497,6 +569,9 @@ HatchGenStatus regenLayer(const LayerInput& in, Pt3DList& out)
             auto* circle = static_cast<CircleClass*>(e);
             const Pt3D c0 = circle->Center() - O;
             circles.push_back({dot(c0, u), dot(c0, v), circle->Radius()});
+        } else if (Pt3D c0, ex, ey; fullEllipse(e, c0, ex, ey, rx, ry)) {
+            c0 = c0 - O;
+            ellipses.push_back({dot(c0, u), dot(c0, v), rx * dot(ex, u), rx * dot(ex, v), ry * dot(ey, u), ry * dot(ey, v)});
         } else {
             const EntExtents* box = e->Extents();
             if (box == nullptr || box->modelMin.x > box->modelMax.x) continue;
@@ -532,9 +607,20 @@ HatchGenStatus regenLayer(const LayerInput& in, Pt3DList& out)
                          active.end());
             for (int attempt = 0; attempt < kAttempts; ++attempt, y += kNudge) {
                 xs.clear();
+                bool alongEdge = false;
                 for (size_t k : active) {
                     const Piece& p = pieces[k];
-                    if (p.y0 == p.y1) continue;  // along the line: its neighbours' ends cut it
+                    // An edge along the lines, up to the rounding of turned
+                    // coordinates.
+                    const double flat = 1e-10 * (1 + std::fabs(y));
+                    if (std::fabs(p.y1 - p.y0) <= flat) {
+                        // A line running along a straight edge meets the
+                        // ends of the edges beside it, which pair up wrongly
+                        // wherever the outline steps: it is nudged off like
+                        // a line through a vertex.
+                        alongEdge = alongEdge || std::fabs(y - p.y0) <= 2 * flat;
+                        continue;
+                    }
                     const double t = (y - p.y0) / (p.y1 - p.y0);
                     if (t < -1e-12 || t > 1 + 1e-12) continue;
                     xs.push_back(p.x0 + t * (p.x1 - p.x0));
@@ -547,10 +633,21 @@ HatchGenStatus regenLayer(const LayerInput& in, Pt3DList& out)
                     xs.push_back(c.cx - dx);
                     xs.push_back(c.cx + dx);
                 }
+                for (const Ellipse& e : ellipses) {
+                    // ay cos t + by sin t = y - cy, that is R cos(t - phi) = d.
+                    const double R = std::hypot(e.ay, e.by), d = y - e.cy;
+                    if (!(std::fabs(d) < R * (1 - 1e-12))) continue;
+                    const double phi = std::atan2(e.by, e.ay), turn = std::acos(d / R);
+                    for (const double t : {phi - turn, phi + turn})
+                        xs.push_back(e.cx + e.ax * std::cos(t) + e.bx * std::sin(t));
+                }
                 if (!others.empty()) {
                     const Pt3D P = O + scaled(u, X) + scaled(v, y);
                     scan.SetPts(0, P + scaled(u, L));
                     scan.SetPts(1, P - scaled(u, L));
+                    // The kernel's edge of the line is cached with it: the
+                    // moved line needs a new one.
+                    GEI_ForgetEntity(&scan);
                     for (const Other& o : others) {
                         if (y < o.lo - kPointsMeet || y > o.hi + kPointsMeet) continue;
                         long room = static_cast<long>(curvePts.size()), count = 0;
@@ -561,14 +658,17 @@ HatchGenStatus regenLayer(const LayerInput& in, Pt3DList& out)
                             room *= 2;
                             curvePts.resize(static_cast<size_t>(room));
                         }
-                        for (long k = 0; k < count; ++k) xs.push_back(dot(curvePts[static_cast<size_t>(k)] - O, u));
+                        for (long k = 0; k < count; ++k) {
+                            const Pt3D& p = curvePts[static_cast<size_t>(k)];
+                            if (!touchesOnly(o.curve, p, O, v, y)) xs.push_back(dot(p - O, u));
+                        }
                     }
                 }
                 std::sort(xs.begin(), xs.end());
-                // An odd count left by a curve's tangent: the middle point
+                // An odd count that no touch explains: the middle point
                 // goes, as the last resort.
                 if (xs.size() % 2 == 1) xs.erase(xs.begin() + static_cast<long>(xs.size() / 2));
-                bool degenerate = false;
+                bool degenerate = alongEdge;
                 for (size_t k = 1; k < xs.size() && !degenerate; ++k) degenerate = xs[k] - xs[k - 1] < kPointsMeet;
                 if (degenerate) continue;
                 if (xs.size() >= 2) {

@@ -21,7 +21,9 @@
 #include "entities/core/group.h"
 #include "entities/core/links.h"
 #include "entities/core/test_stream.h"
+#include "entities/curves/bspline.h"
 #include "entities/curves/circle.h"
+#include "entities/curves/ellipse.h"
 #include "entities/curves/line.h"
 
 namespace {
@@ -54,6 +56,11 @@ struct Boundary {
         LINK_ListAdd(list, e);
         return e;
     }
+    // Lines from each point to the next, the last back to the first.
+    void loop(const std::vector<Pt3D>& corners)
+    {
+        for (size_t i = 0; i < corners.size(); ++i) add(new LineClass(corners[i], corners[(i + 1) % corners.size()]));
+    }
     void square(double x0, double y0, double x1, double y1)
     {
         add(new LineClass(Pt3D(x0, y0, 0), Pt3D(x1, y0, 0)));
@@ -71,6 +78,17 @@ HatchClass::HatchStruct settingsOf(std::vector<HatchLayer> layers, double scale 
     h.rotation = rotation;
     h.layers = std::move(layers);
     return h;
+}
+
+// A hatch of one solid family 0.5 apart over the boundary, in the list.
+HatchClass* placeHatch(EntListClass& list, Boundary& b, unsigned char kind)
+{
+    auto* hatch = new HatchClass(settingsOf({solidLayer(0.5)}));
+    list.Insert(hatch);
+    hatch->m_flags.SetSubType(kind);
+    for (auto& c : b.owned) hatch->AddCurve(c.get());
+    hatch->Regen();
+    return hatch;
 }
 
 double dot(const Pt3D& a, const Pt3D& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
@@ -272,11 +290,7 @@ TEST_F(HatchTest, ADissociatedHatchKeepsDrawsAndExplodesItsSegments)
 {
     Boundary b;
     b.square(0, 0, 2, 2);
-    auto* hatch = new HatchClass(settingsOf({solidLayer(0.5)}));
-    list.Insert(hatch);
-    hatch->m_flags.SetSubType(HATCH_KindCurves);
-    for (auto& c : b.owned) hatch->AddCurve(c.get());
-    hatch->Regen();
+    HatchClass* hatch = placeHatch(list, b, HATCH_KindCurves);
     const long n = hatch->NumDisplayPts();
     ASSERT_GT(n, 0);
     std::vector<Pt3D> before;
@@ -308,6 +322,35 @@ TEST_F(HatchTest, ExplodingGivesOneLinePerSegmentAndNoneWithoutLayers)
     EXPECT_EQ(none.Count(), 0);
 }
 
+// A section region's hatch takes a new boundary: the old curves are
+// unlinked and deleted and the new ones bound it. A drawing scale that
+// changes asks for its regeneration and leaves its pattern scale alone.
+TEST_F(HatchTest, ReplacedCurvesBoundTheHatchAndTheOldOnesAreDeleted)
+{
+    Boundary old, fresh;
+    old.square(0, 0, 1, 1);
+    fresh.square(5, 5, 7, 7);
+    HatchClass* hatch = placeHatch(list, old, HATCH_KindSection);
+    EXPECT_EQ(hatch->ReplaceCurves(fresh.list, LINK_HATCH), 1);
+    for (auto& c : old.owned) {
+        EXPECT_EQ(c->m_flags.deleted, 1);
+        EXPECT_EQ(c->Links(), nullptr);
+    }
+    qozList boundary;
+    ASSERT_EQ(hatch->LoadCrvList(boundary), 1);
+    ASSERT_EQ(boundary.Count(), 4);
+    for (long i = 0; i < 4; ++i) EXPECT_EQ(LINK_ListEntity(&boundary, i), fresh.owned[static_cast<size_t>(i)].get());
+    hatch->Regen();
+    ASSERT_GT(hatch->NumDisplayPts(), 0);
+    for (long i = 0; i < hatch->NumDisplayPts(); ++i) EXPECT_GE(hatch->DisplayPts()[i].x, 5 - 1e-5);
+
+    hatch->SetScale(0.5, 1);
+    EXPECT_EQ(hatch->ApplyInverseScale(2, 4), 1);
+    EXPECT_EQ(hatch->ApplyInverseScale(2, 2), 0);
+    EXPECT_DOUBLE_EQ(hatch->GetScale(1), 0.5);
+    for (auto& c : fresh.owned) LINK_RemoveLinks(c.get(), 0, 0);
+}
+
 // ---- generation -------------------------------------------------------------------------
 
 TEST_F(HatchTest, ACircleGetsOneSegmentPerRowWithItsEndsOnTheCircle)
@@ -325,6 +368,36 @@ TEST_F(HatchTest, ACircleGetsOneSegmentPerRowWithItsEndsOnTheCircle)
         EXPECT_NEAR(k, std::round(k), 1e-9);
         EXPECT_NEAR(std::hypot(a.x, a.y), 1.0, 1e-9);
         EXPECT_NEAR(std::hypot(c.x, c.y), 1.0, 1e-9);
+    }
+}
+
+// A whole ellipse, and the upper half of one closed by its major axis (a
+// curve the kernel cuts): every row is cut where it runs, its ends on the
+// ellipse, whatever rows came before it. The row along the axis is nudged
+// off it.
+TEST_F(HatchTest, AnEllipseGetsOneSegmentPerRowWithItsEndsOnTheEllipse)
+{
+    const Pt3D x(1, 0, 0), z(0, 0, 1);
+    struct Case {
+        const char* what;
+        std::vector<EntData*> boundary;
+        size_t rows;
+    } cases[] = {
+        {"whole", {new EllipseClass(Pt3D(0, 0, 0), x, z, 2.0, 0.5, 0, 360, 0)}, 7},  // y = -0.75 ... 0.75
+        {"half",
+         {new EllipseClass(Pt3D(0, 0, 0), x, z, 2.0, 0.5, 0, 180, 0), new LineClass(Pt3D(-2, 0, 0), Pt3D(2, 0, 0))},
+         4},  // y = 0.001, 0.25, 0.5, 0.75
+    };
+    for (Case& c : cases) {
+        Boundary b;
+        for (EntData* e : c.boundary) b.add(e);
+        HatchClass::HatchStruct h = settingsOf({solidLayer(0.25)});
+        Pt3DList out;
+        ASSERT_EQ(h.CalcHatchSegPts(b.list, out), HatchGenStatus::Done) << c.what;
+        const auto segs = segments(out);
+        EXPECT_EQ(segs.size(), c.rows) << c.what;
+        for (const auto& [a, e] : segs)
+            for (const Pt3D& p : {a, e}) EXPECT_NEAR(std::hypot(p.x / 2, p.y), 1.0, 1e-6) << c.what << " " << p.x << "," << p.y;
     }
 }
 
@@ -375,6 +448,44 @@ TEST_F(HatchTest, AnIslandStaysEmptyAndATangentIslandHatchesNothingOutside)
         EXPECT_NEAR(row[0].second, 0.5, 1e-9);
         EXPECT_NEAR(row[1].first, 1.5, 1e-9);
         EXPECT_NEAR(row[1].second, 2, 1e-9);
+    }
+}
+
+// The same touch with an island topped by an arc, by a Bezier spline and by
+// a whole ellipse: each touches row y = 0.5 from below at x = -1, away from
+// the middle of the row's crossings, and the row runs over it.
+TEST_F(HatchTest, ARowTouchingAnArcASplineOrAnEllipseCrossesNothingThere)
+{
+    const Pt3D z(0, 0, 1), x(1, 0, 0);
+    const Pt3D bump[4] = {{-1.5, 0, 0}, {-1.5, 2.0 / 3, 0}, {-0.5, 2.0 / 3, 0}, {-0.5, 0, 0}};
+    struct Case {
+        const char* what;
+        std::vector<EntData*> island;
+    } cases[] = {
+        {"an arc", {new CircleClass(Pt3D(-1, 0, 0), z, x, 0.5, 0, 180), new LineClass(bump[3], bump[0])}},
+        {"a spline", {new BSplClass(bump, 4, BSPL_BEZIER_POLYGON), new LineClass(bump[3], bump[0])}},
+        {"an ellipse", {new EllipseClass(Pt3D(-1, 0, 0), Pt3D(0, 1, 0), z, 0.5, 0.6, 0, 360, 0)}},
+    };
+    for (Case& c : cases) {
+        Boundary b;
+        b.square(-2, -2, 2, 2);
+        for (EntData* e : c.island) b.add(e);
+        b.square(0.5, -0.75, 1.5, 0.75);
+        HatchClass::HatchStruct h = settingsOf({solidLayer(0.5)});
+        Pt3DList out;
+        ASSERT_EQ(h.CalcHatchSegPts(b.list, out), HatchGenStatus::Done) << c.what;
+        std::vector<std::pair<double, double>> row;
+        for (const auto& [a, e] : segments(out)) {
+            EXPECT_GE(std::min(a.x, e.x), -2 - 1e-9) << c.what;
+            EXPECT_LE(std::max(a.x, e.x), 2 + 1e-9) << c.what;
+            if (std::fabs(a.y - 0.5) < 1e-9) row.push_back({std::min(a.x, e.x), std::max(a.x, e.x)});
+        }
+        std::sort(row.begin(), row.end());
+        ASSERT_EQ(row.size(), 2u) << c.what;
+        EXPECT_NEAR(row[0].first, -2, 1e-9) << c.what;
+        EXPECT_NEAR(row[0].second, 0.5, 1e-9) << c.what;
+        EXPECT_NEAR(row[1].first, 1.5, 1e-9) << c.what;
+        EXPECT_NEAR(row[1].second, 2, 1e-9) << c.what;
     }
 }
 
@@ -429,6 +540,39 @@ TEST_F(HatchTest, ALineThroughAVertexIsNudgedAndStaysInside)
         EXPECT_LE(std::fabs(c.x) + std::fabs(c.y), 1 + 1e-9);
     }
     EXPECT_TRUE(nudged);
+}
+
+// A T lying on its bar: row y = 1 runs along the two steps of its outline,
+// where the ends of the upright edges would pair up along the steps and
+// leave the inside between them bare. The row is nudged off the steps
+// like a row through a vertex; so it is with the T and the hatch turned
+// alike, where the steps lie along the rows only up to rounding.
+TEST_F(HatchTest, ARowAlongAStraightEdgeIsNudgedAndHatchesTheInside)
+{
+    for (const double degrees : {0.0, 30.0, 45.0}) {
+        const double a = degrees * M_PI / 180, c = std::cos(a), sn = std::sin(a);
+        std::vector<Pt3D> corners;
+        for (const auto& [x, y] : std::vector<std::pair<double, double>>{
+                 {0, 0}, {6, 0}, {6, 1}, {5, 1}, {5, 2}, {1, 2}, {1, 1}, {0, 1}})
+            corners.push_back(Pt3D(x * c - y * sn, x * sn + y * c, 0));
+        Boundary b;
+        b.loop(corners);
+        HatchClass::HatchStruct h = settingsOf({solidLayer(0.5)}, 1.0, degrees);
+        Pt3DList out;
+        h.CalcHatchSegPts(b.list, out);
+        // In the T's own coordinates.
+        auto own = [&](const Pt3D& p) { return std::make_pair(p.x * c + p.y * sn, -p.x * sn + p.y * c); };
+        std::vector<std::pair<double, double>> nudged;
+        for (const auto& [p, q] : segments(out)) {
+            const auto [px, py] = own(p);
+            const auto [qx, qy] = own(q);
+            EXPECT_GT(std::fabs(py - 1), 1e-9) << degrees << ": a segment along the steps";
+            if (std::fabs(py - 1.001) < 1e-9) nudged.push_back({std::min(px, qx), std::max(px, qx)});
+        }
+        ASSERT_EQ(nudged.size(), 1u) << degrees;
+        EXPECT_NEAR(nudged[0].first, 1, 1e-9) << degrees;
+        EXPECT_NEAR(nudged[0].second, 5, 1e-9) << degrees;
+    }
 }
 
 TEST_F(HatchTest, TwoHatchesOfOneSettingContinueEachOthersLinesAndDashes)

@@ -212,7 +212,27 @@ void qozCrossHatchDlgC::_SetControlsTo(const char* name, double scale, double ro
             level->curSel = static_cast<long>(currentIndex(hatches));
         }
         m_hatchLevel = level;
-        if (ItemList* up = level->parent) {
+        ItemList& root = xhd_StdIList();
+        ItemData* category = level == &root ? nullptr : root.At(level->indexInParent);
+        if (level == &root || (level->parent == &root && category != nullptr)) {
+            // One level or two: shown as choosing them shows them, the
+            // missing level as one entry.
+            const char* label = level == &root ? root.Name() : category->label;
+            if (standards != nullptr && level == &root) {
+                standards->Reset();
+                standards->AddItem(label);
+                standards->SetCurItem(0u);
+            } else if (standards != nullptr) {
+                standards->SetCurItem(label);
+                root.curSel = level->indexInParent;
+            }
+            if (categories != nullptr) {
+                categories->Reset();
+                categories->AddItem(label);
+                categories->SetCurItem(0u);
+            }
+            m_categoryLevel = &root;
+        } else if (ItemList* up = level->parent) {
             if (ItemData* category = up->At(level->indexInParent)) {
                 _LoadListBox(categories, up);
                 if (categories != nullptr) categories->SetCurItem(category->label);

@@ -69,7 +69,12 @@
 //                           then quits; a hatch dumps as " hatch" with its
 //                           pattern name, scale, rotation, layer count,
 //                           segment count and boundary ids, its own id
-//                           first
+//                           first, and the box of its segments ("span
+//                           x0 y0 x1 y1") after the boundary ids
+//   app_helper write-hatched-circle PATH
+//                           writes a circle of radius 2 at the origin
+//                           hatched with "ISOIron" at scale 8 (its lines 1
+//                           apart), then quits
 //   app_helper hatch-dialog opens the cross-hatch dialog and prints the
 //                           screen centres of its rotation field and its
 //                           Apply button ("rotation H V", "apply H V") and
@@ -841,6 +846,18 @@ void addHatchBoundaries()
         for (LineClass* l : square(x, 3, x + 1, 4)) LINK_ListAdd(boundary, l);
         XHATCHDLG_CreateCurvesHatch(&boundary, HATCH_KindCurves, 1.0);
     }
+}
+
+// The moved boundary's drawing (see the usage above).
+void addHatchedCircle()
+{
+    auto* circle = new CircleClass(Pt3D(0, 0, 0), 2.0);
+    thelist->Insert(circle);
+    circle->Regen();
+    xhatchdlg_InitDefHatch(nullptr);
+    qozList boundary;
+    LINK_ListAdd(boundary, circle);
+    XHATCHDLG_CreateCurvesHatch(&boundary, HATCH_KindCurves, 8.0);
 }
 
 // The trim palette's drawing: a line along the x axis from -6 to 6, two
@@ -2060,6 +2077,7 @@ int main(int argc, char** argv)
         {"write-drilled-view-left", [] { addDrilledViewAt(-7, true); }}, {"write-variables", addVariables}, {"write-planes", addClipPlane},
         {"write-ruled", addRuledSurface}, {"write-solids", addSolids}, {"write-fillet-part", addFilletPart},
         {"write-two-solids", addTwoSolids}, {"write-assembly", addAssembly}, {"write-sketch-box", addSketchBox}, {"write-hatches", addHatchBoundaries},
+        {"write-hatched-circle", addHatchedCircle},
         {"write-constraint-box", addConstraintBox}, {"write-constraint-sketch", addConstraintSketch},
         {"write-rectangle-sketch", addRectangleSketch},
         {"write-change-type", addChangeTypeSources}, {"write-change-type-box", addChangeTypeBoxFirst},
@@ -2681,6 +2699,17 @@ int main(int argc, char** argv)
                 h->LoadCrvList(boundary);
                 for (long i = 0; i < boundary.Count(); ++i)
                     std::printf(" %d", LINK_ListEntity(&boundary, i)->m_flags.id);
+                if (const long n = h->NumDisplayPts(); n > 0 && h->DisplayPts() != nullptr) {
+                    const DPt3D* p = h->DisplayPts();
+                    float x0 = p[0].x, y0 = p[0].y, x1 = x0, y1 = y0;
+                    for (long i = 1; i < n; ++i) {
+                        x0 = std::min(x0, p[i].x);
+                        y0 = std::min(y0, p[i].y);
+                        x1 = std::max(x1, p[i].x);
+                        y1 = std::max(y1, p[i].y);
+                    }
+                    std::printf(" span %.6g %.6g %.6g %.6g", x0, y0, x1, y1);
+                }
             }
             if (e->m_flags.type == ENT_PICTURE) {
                 auto* p = static_cast<PictClass*>(e);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -28,6 +29,7 @@
 #include "input/pump_fixture.h"
 #include "tools/annotation/cross_hatch_dialog.h"
 #include "tools/annotation/hatch_commands.h"
+#include "ui/list_controls.h"
 #include "tools/entities/pen_commands.h"
 
 namespace {
@@ -209,22 +211,78 @@ TEST_F(HatchCommandsTest, AGroupIsHatchedThroughItsCurvesAndPartlySelectedEntiti
     EXPECT_EQ(hatches().size(), 1u);
 }
 
+// Millimetres as the display unit while it lives.
+struct Millimetres {
+    Millimetres()
+    {
+        if (prefs == nullptr) {
+            own = std::make_unique<UserPrefs>();
+            prefs = own.get();
+        }
+        unit = prefs->unitGroup->UnitType;
+        prefs->unitGroup->UnitType = UNIT_Millimeter;
+    }
+    ~Millimetres()
+    {
+        prefs->unitGroup->UnitType = unit;
+        if (own) prefs = nullptr;
+    }
+    std::unique_ptr<UserPrefs> own;
+    short unit = 0;
+};
+
 TEST_F(HatchCommandsTest, InMillimetresTheStoredScaleIsTheTypedOneConverted)
 {
-    std::unique_ptr<UserPrefs> own;
-    if (prefs == nullptr) {
-        own = std::make_unique<UserPrefs>();
-        prefs = own.get();
-    }
-    ASSERT_NE(prefs->unitGroup, nullptr);
-    const short unit = prefs->unitGroup->UnitType;
-    prefs->unitGroup->UnitType = UNIT_Millimeter;
+    Millimetres mm;
     square(0, 0, 50, 50, true);
     EXPECT_EQ(xhd_Apply(gSelect, 25.4, 0, xhd_DefHatch(), 1), 1);
     ASSERT_EQ(hatches().size(), 1u);
     EXPECT_NEAR(hatches()[0]->GetScale(1), 1.0, 1e-12);
-    prefs->unitGroup->UnitType = unit;
-    if (own) prefs = nullptr;
+}
+
+// The hatch of a whole drawing view takes the default hatch's scale as the
+// dialog shows it, in display units, and the curves the view generated as
+// its boundary; a section region's hatch keeps the raw scale it is given.
+// Neither records undo.
+TEST_F(HatchCommandsTest, ViewHatchesTakeTheDefaultPatternAtTheirScales)
+{
+    Millimetres mm;
+    xhd_DefHatch().scale = 25.4;
+    std::unique_ptr<HatchClass> loose(XHATCHDLG_CreateSectionHatch(nullptr));
+    ASSERT_NE(loose, nullptr);
+    EXPECT_EQ(loose->m_flags.subType, HATCH_KindDrawingView);
+    EXPECT_NEAR(loose->GetScale(1), 1.0, 1e-12);
+    EXPECT_TRUE(hatches().empty()) << "without a view the hatch is not placed";
+
+    struct View : EntData {
+        View() { m_flags.SetType(ENT_DRAWING_VIEW); }
+    };
+    static std::vector<LineClass*> generated;
+    generated = square(0, 0, 2, 2, false);
+    auto* view = add(new View, false);
+    const HatchHooks saved = HATCH_Hooks();
+    HATCH_Hooks().viewChildren = [](EntData*, qozList* out) {
+        for (LineClass* l : generated) LINK_ListAdd(*out, l);
+    };
+    const long commands = undoList.UndoCount();
+    HatchClass* whole = XHATCHDLG_CreateSectionHatch(view);
+    ASSERT_EQ(hatches().size(), 1u);
+    EXPECT_EQ(hatches()[0], whole);
+    qozList boundary;
+    ASSERT_EQ(whole->LoadCrvList(boundary), 1);
+    EXPECT_EQ(boundary.Count(), 4);
+    EXPECT_GT(whole->NumDisplayPts(), 0);
+
+    qozList none, region;
+    EXPECT_EQ(XHATCHDLG_CreateCurvesHatch(&none, HATCH_KindSection, 2.0), nullptr);
+    for (LineClass* l : square(5, 0, 7, 2, false)) LINK_ListAdd(region, l);
+    HatchClass* section = XHATCHDLG_CreateCurvesHatch(&region, HATCH_KindSection, 2.0);
+    ASSERT_NE(section, nullptr);
+    EXPECT_EQ(section->m_flags.subType, HATCH_KindSection);
+    EXPECT_DOUBLE_EQ(section->GetScale(1), 2.0);
+    EXPECT_GT(section->NumDisplayPts(), 0);
+    EXPECT_EQ(undoList.UndoCount(), commands);
+    HATCH_Hooks() = saved;
 }
 
 TEST_F(HatchCommandsTest, HatchNowThroughTheCommandSwitchHatchesAsTheMenuItemDoes)
@@ -239,6 +297,47 @@ TEST_F(HatchCommandsTest, HatchNowThroughTheCommandSwitchHatchesAsTheMenuItemDoe
     square(3, 0, 4, 1, true);
     EXPECT_EQ(XHATCHDLG_MenuAction(1, 0), 1);
     EXPECT_EQ(hatches().size(), 1u);
+}
+
+// Hatch Now is enabled while the selection holds something hatchable; the
+// older command links a hatch without layers, which draws nothing, to
+// whatever is selected, in one undo command, and with nothing selected
+// makes none.
+TEST_F(HatchCommandsTest, HatchNowIsEnabledByHatchableSelectionsAndTheOlderCommandHatchesWithoutLayers)
+{
+    auto bar = std::make_unique<qozMenuBar>(1);
+    bar->Menu()->AddItem(mbar_Pen());
+    bar->Finalize();
+    menuBar = bar.get();
+    auto hatchNowEnabled = [] {
+        const qozMenuItem* it = menuBar->Menu()->FindItem(MENU_CommandNumber(MENU_IdPen, 13));
+        return it != nullptr && it->IsEnabled() != 0;
+    };
+    HatchClass* alone = hatchOver(square(5, 0, 6, 1, false));
+    gSelect->SelectOne(alone, 0, 1, 0);
+    XHATCHDLG_SetMenuFromSelects(1);
+    EXPECT_FALSE(hatchNowEnabled()) << "a hatch is not hatchable";
+    std::vector<LineClass*> sides = square(0, 0, 1, 1, true);
+    XHATCHDLG_SetMenuFromSelects(1);
+    EXPECT_TRUE(hatchNowEnabled());
+    XHATCHDLG_SetMenuFromSelects(2);
+    EXPECT_FALSE(hatchNowEnabled());
+    menuBar = nullptr;
+
+    gSelect->DeSelect(0);
+    HATCH_CurvesUIO();
+    EXPECT_EQ(hatches().size(), 1u);
+    for (LineClass* l : sides) gSelect->SelectOne(l, 0, 1, 0);
+    const long commands = undoList.UndoCount();
+    HATCH_CurvesUIO();
+    ASSERT_EQ(hatches().size(), 2u);
+    HatchClass* made = hatches()[1];
+    EXPECT_EQ(made->HLayerQty(), 0);
+    EXPECT_EQ(made->NumDisplayPts(), 0);
+    qozList boundary;
+    made->LoadCrvList(boundary);
+    EXPECT_EQ(boundary.Count(), 4);
+    EXPECT_EQ(undoList.UndoCount(), commands + 1);
 }
 
 TEST_F(HatchCommandsTest, MovingABoundaryCurveRegeneratesItsHatch)
@@ -292,8 +391,49 @@ protected:
         HatchCommandsTest::TearDown();
         DLGC_Hooks().messageBox = savedBox;
     }
+    // The rows of a list control, and the current row of a list or drop-down.
+    std::vector<std::string> rows(unsigned id)
+    {
+        std::vector<std::string> out;
+        auto* list = dynamic_cast<qozListControl*>(dlg->FindControl(id));
+        unsigned n = 0;
+        if (list == nullptr || !list->GetItemCount(&n)) return out;
+        for (unsigned i = 0; i < n; ++i) {
+            char row[64] = {};
+            list->GetItem(i, row, sizeof row);
+            out.push_back(row);
+        }
+        return out;
+    }
+    std::string current(unsigned id)
+    {
+        char row[64] = {};
+        if (auto* list = dynamic_cast<qozBaseListControl*>(dlg->FindControl(id))) list->GetCurItem(row, sizeof row);
+        return row;
+    }
+    void choose(unsigned id, unsigned index)
+    {
+        auto* list = dynamic_cast<qozBaseListControl*>(dlg->FindControl(id));
+        ASSERT_NE(list, nullptr);
+        list->SetCurItem(index);
+        qozEvent event(EVT_LIST_SELCHANGE, EVTGRP_LIST, list);
+        dlg->DispatchEvent(id, event);
+    }
+    // Opens the dialog afresh over a catalogue of the hatch file's text.
+    void reopenOver(const std::string& text)
+    {
+        XHATCHDLG_MenuAction(99, 99);
+        xhd_ResetCatalogue();
+        iniPath = ::testing::TempDir() + "/shallow_" + std::to_string(++files) + ".ini";
+        std::ofstream(iniPath) << text;
+        xhd_SetXHatchIni(iniPath.c_str());
+        XHATCHDLG_MenuAction(0, 0);
+        dlg = XHATCHDLG_Dialog();
+    }
     qozCrossHatchDlgC* dlg = nullptr;
     short (*savedBox)(const char*, const char*, short) = nullptr;
+    std::string iniPath;
+    int files = 0;
 };
 
 TEST_F(CrossHatchDialogTest, TwoHatchesOfOnePatternShowItsScaleAndABlankRotation)
@@ -383,6 +523,54 @@ TEST_F(CrossHatchDialogTest, AnEmptyCatalogueDisablesTheDialog)
     // Apply finds no hatch to apply.
     dlg->_DoApply();
     EXPECT_EQ(XHATCHDLG_LastMessage(), 2951u);
+}
+
+// A catalogue of two levels (categories of hatches, from [UserStandard])
+// or of one (hatches, from [UserHatch]): the standards list holds the
+// catalogue's top level and a level it lacks shows one entry, so that every
+// hatch can be chosen from the lists, and a selected hatch is shown the same
+// way.
+TEST_F(CrossHatchDialogTest, ShallowCataloguesStillOfferTheirHatches)
+{
+    using Dlg = qozCrossHatchDlgC;
+    const std::string hatches = "[A]\nHatchLayers=L\n[B]\nHatchLayers=L\n[C]\nHatchLayers=L\n[L]\nLayerHeight=1\n";
+    reopenOver("[UserStandard]\nMetal=Metal\nOther=Other\n[Metal]\nA=Hatch A\nB=Hatch B\n[Other]\nC=Hatch C\n" + hatches);
+    ASSERT_NE(dlg, nullptr);
+    EXPECT_EQ(current(Dlg::kStandardsId), "Metal");
+    EXPECT_EQ(rows(Dlg::kCategoriesId), (std::vector<std::string>{"Metal"}));
+    EXPECT_EQ(rows(Dlg::kHatchesId), (std::vector<std::string>{"Hatch A", "Hatch B"}));
+    choose(Dlg::kStandardsId, 1);
+    EXPECT_EQ(rows(Dlg::kCategoriesId), (std::vector<std::string>{"Other"}));
+    EXPECT_EQ(rows(Dlg::kHatchesId), (std::vector<std::string>{"Hatch C"}));
+    EXPECT_STREQ(dlg->Working().specName, "C");
+
+    HatchClass* b = hatchOver(square(0, 0, 1, 1, false));
+    b->SetSpecName("B");
+    gSelect->SelectOne(b, 0, 1, 0);
+    dlg->Update(gSelect);
+    EXPECT_EQ(current(Dlg::kStandardsId), "Metal");
+    EXPECT_EQ(rows(Dlg::kCategoriesId), (std::vector<std::string>{"Metal"}));
+    EXPECT_EQ(rows(Dlg::kHatchesId), (std::vector<std::string>{"Hatch A", "Hatch B"}));
+    EXPECT_EQ(current(Dlg::kHatchesId), "Hatch B");
+    // The lists go on working from there.
+    choose(Dlg::kStandardsId, 1);
+    EXPECT_EQ(rows(Dlg::kHatchesId), (std::vector<std::string>{"Hatch C"}));
+    choose(Dlg::kHatchesId, 0);
+    EXPECT_STREQ(dlg->Working().specName, "C");
+
+    gSelect->DeSelect(0);
+    reopenOver("[UserHatch]\nA=Hatch A\nC=Hatch C\n" + hatches);
+    ASSERT_NE(dlg, nullptr);
+    EXPECT_EQ(rows(Dlg::kCategoriesId).size(), 1u);
+    EXPECT_EQ(rows(Dlg::kHatchesId), (std::vector<std::string>{"Hatch A", "Hatch C"}));
+    HatchClass* c = hatchOver(square(2, 0, 3, 1, false));
+    c->SetSpecName("C");
+    gSelect->SelectOne(c, 0, 1, 0);
+    dlg->Update(gSelect);
+    EXPECT_EQ(rows(Dlg::kCategoriesId).size(), 1u);
+    EXPECT_EQ(current(Dlg::kHatchesId), "Hatch C");
+    choose(Dlg::kHatchesId, 0);
+    EXPECT_STREQ(dlg->Working().specName, "A");
 }
 
 } // namespace
