@@ -64,12 +64,10 @@ TEST_F(KeysStoreTest, FactoryTableHoldsPaletteItemsAndTheFixedCommandsSortedWith
     int withKey = 0;
     for (short i = 0; i < kb->count; ++i)
         withKey += kb->table[static_cast<size_t>(i)].key != 0;
-    // With the branched surface's F9, a palette item without a picture, and
-    // Hatch Now's F8.
-    EXPECT_EQ(withKey, 17);
+    // With the branched surface's F9, a palette item without a picture.
+    EXPECT_EQ(withKey, 16);
     for (const auto& [name, key] : keys)
         EXPECT_EQ(command(name).key, static_cast<unsigned char>(key)) << name;
-    EXPECT_EQ(command("Hatch Now").key, static_cast<unsigned char>(KB_NameToChar("F8")));
     EXPECT_EQ(command("Zoom In").menuId, 132);
     EXPECT_EQ(command("Zoom In").item, 22);
 }

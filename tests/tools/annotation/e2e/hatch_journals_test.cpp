@@ -1,7 +1,7 @@
 // Hatching through the running program: journals select everything in a
 // drawing of a grouped square, a grouped polygon, a circle and two hatched
-// squares, then hatch it from the Pen menu, by its shortcut or from the
-// cross-hatch dialog; another moves a hatched circle. The saved document's
+// squares, then hatch it from the Pen menu or from the cross-hatch dialog;
+// another moves a hatched circle. The saved document's
 // hatches are the result.
 #include <gtest/gtest.h>
 
@@ -61,11 +61,6 @@ const std::string kHatchNow = AppMenuChoice(134, 14);
 const std::string kUndo = AppMenuChoice(130, 1);
 // The transforms item of the tools palette (its first tool: translate).
 constexpr int kTransformsItem = 12;
-// Hatch Now's factory key, F8, as the journal records it, pressed with the
-// pointer resting over the drawing.
-const std::string kHatchNowKey = AppJournalEvent(0, 0, kJournalButtonUp, 700, 400) +
-                                 AppJournalEvent(22222, 16 | (100 << 8), 0, 700, 400) +
-                                 AppJournalEvent(0, 0, kJournalButtonUp, 701, 401);
 
 class HatchJournal : public ::testing::Test {
 protected:
@@ -91,21 +86,6 @@ TEST_F(HatchJournal, HatchNowHatchesTheGroupsCurvesButNotTheGroupedPolygon)
     // The menu's apply leaves the selected hatches as they were.
     EXPECT_EQ(h[0].boundary.size(), 4u);
     EXPECT_EQ(h[0].rotation, 0);
-}
-
-TEST_F(HatchJournal, HatchNowByItsShortcutHatchesAsTheMenuItemDoes)
-{
-    const std::vector<SavedHatch> byMenu = savedHatches(play(kSelectAll + kHatchNow, "ByMenu"));
-    const std::string dump = play(kSelectAll + kHatchNowKey, "ByKey");
-    const std::vector<SavedHatch> byKey = savedHatches(dump);
-    ASSERT_EQ(byMenu.size(), 3u);
-    ASSERT_EQ(byKey.size(), 3u) << dump;
-    for (size_t i = 0; i < byKey.size(); ++i) {
-        EXPECT_EQ(byKey[i].spec, byMenu[i].spec) << i;
-        EXPECT_EQ(byKey[i].boundary, byMenu[i].boundary) << i;
-        EXPECT_EQ(byKey[i].segments, byMenu[i].segments) << i;
-    }
-    EXPECT_EQ(byKey[2].boundary.size(), kCurvesOfTheDrawing);
 }
 
 TEST_F(HatchJournal, ApplyFromTheDialogChangesBothHatchesAndHatchesTheRestInOneUndoCommand)
