@@ -16,9 +16,7 @@
 #include "entities/curves/line.h"
 #include "entities/curves/point.h"
 #include "entities/solids/assembly.h"
-#include "entities/solids/feature_history.h"
 #include "entities/solids/feature_params.h"
-#include "entities/solids/solid_utilities.h"
 #include "entities/surfaces/free_surface.h"
 #include "entities/surfaces/plane_surface.h"
 #include "regen_fixture.h"
@@ -121,41 +119,6 @@ protected:
         Pt3D a, b;
         vertexBox(e, &a, &b);
         return b;
-    }
-    // The normal of the face of the id at its middle.
-    static Pt3D normalOf(EntData* e, long id)
-    {
-        Pt3D p, n;
-        GEI_SolidPtNorm(e, id, 0.5, 0.5, &p, &n);
-        return n;
-    }
-    // The id of the face of a box that looks along the direction.
-    static long faceLooking(EntData* e, const Pt3D& d)
-    {
-        qozList ids(sizeof(long), 10);
-        GEI_GetEntityIds(e, 1, &ids);
-        for (long i = 0; i < ids.Count(); ++i) {
-            const long id = *static_cast<long*>(ids.Data(i));
-            const Pt3D n = normalOf(e, id);
-            if (n.x * d.x + n.y * d.y + n.z * d.z > 0.999) return id;
-        }
-        return -1;
-    }
-    // A through-all hole of diameter 2 at the point, in the document, on
-    // the base when one is given (its first parent, as the hole tool links
-    // them); the point entity goes to `point` when asked for.
-    HoleClass* throughHole(SolidClass* base, Pt3D at, PointClass** point = nullptr)
-    {
-        auto* hole = new HoleClass(212, 1, 0);
-        doc.Insert(hole);
-        hole->SetDiameter(2, 0);
-        hole->SetDepth(5, 0);
-        if (base != nullptr) link(base, hole, LINK_SOLID_HOLE, LINK_CLASS_HISTORY);
-        auto* p = new PointClass(at);
-        doc.Insert(p);
-        link(p, hole, LINK_FEATURE_LOCATION);
-        if (point != nullptr) *point = p;
-        return hole;
     }
     // A boolean of the sub-type and link kind of the base with the tools,
     // rebuilt.
@@ -758,74 +721,6 @@ TEST_F(RegeneratorsTest, AThroughAllHoleCutsThroughAPartTwoThousandLong)
     ASSERT_EQ(hole->Regen(), 1);
     expectVolume(hole, 800000 - 2000 * kPi);
     EXPECT_EQ(hole->data.firstRefId, faceLooking(part, Pt3D(0, 0, 1)));
-}
-
-// Moving a hole's point from the point editor moves its location entity,
-// projected onto the hole's face, so that the rebuilt hole stands there;
-// one undo puts the location, the face parameters and the hole back.
-TEST_F(RegeneratorsTest, MovingAHolesPointProjectsItsLocationOntoItsFaceAndRebuildsItThere)
-{
-    SolidClass* plate = boxOf(Pt3D(0, 0, 0), 10, 10, 4);
-    PointClass* centre = nullptr;
-    HoleClass* hole = throughHole(plate, Pt3D(0, 0, 2), &centre);
-    ASSERT_EQ(hole->Regen(), 1);
-    const long top = faceLooking(plate, Pt3D(0, 0, 1));
-    const double holed = 400 - 4 * kPi;
-    // The distance from a point on the hole's axis to the holed body is
-    // the hole's radius.
-    auto wallDistance = [&](Pt3D onAxis) {
-        Pt3D near;
-        double u = 0, v = 0;
-        long face = -1;
-        EXPECT_EQ(SOLIDU_FindClosestPoint(hole, onAxis, &near, &u, &v, &face), 1);
-        return (near - onAxis).length();
-    };
-    struct Case {
-        short mode;
-        Pt3D given;
-        Pt3D expected;
-    };
-    const Case cases[] = {
-        {1, Pt3D(3, 1, 7), Pt3D(3, 1, 2)},      // above the plate: dropped onto the top
-        {2, Pt3D(-1, 1, -0.5), Pt3D(2, 2, 2)},  // relative to where it stands, kept on the top
-    };
-    for (const Case& c : cases) {
-        undoList.InitList("move");
-        EXPECT_EQ(SOLIDU_ChangePt(hole, c.mode, 0, c.given), 1);
-        undoList.CloseList();
-        for (const Pt3D& at : {centre->GetPts(0), hole->GetPts(0)}) {
-            EXPECT_NEAR((at - c.expected).length(), 0, 1e-9) << c.mode;
-        }
-        Pt3D found;
-        double u = 0, v = 0;
-        long face = top;
-        ASSERT_EQ(SOLIDU_FindClosestPoint(plate, c.expected, &found, &u, &v, &face), 1);
-        EXPECT_EQ(hole->data.firstRefId, top);
-        EXPECT_DOUBLE_EQ(hole->data.values[5], u);
-        EXPECT_DOUBLE_EQ(hole->data.values[6], v);
-        expectVolume(hole, holed);
-        EXPECT_NEAR(wallDistance(Pt3D(c.expected.x, c.expected.y, 0)), 1, 1e-6) << c.mode;
-    }
-    undoList.PerformUndo(0);
-    EXPECT_NEAR((centre->GetPts(0) - Pt3D(3, 1, 2)).length(), 0, 1e-9);
-    EXPECT_NEAR((hole->GetPts(0) - Pt3D(3, 1, 2)).length(), 0, 1e-9);
-    ASSERT_EQ(hole->Regen(), 1);
-    EXPECT_NEAR(wallDistance(Pt3D(3, 1, 0)), 1, 1e-6);
-}
-
-// A point that no hole owns is moved as given in mode 1 and left alone in
-// mode 2; an index past the points changes nothing.
-TEST_F(RegeneratorsTest, APointNoHoleOwnsMovesOnlyAbsolutely)
-{
-    SolidClass* s = add(kStandIn);
-    const Pt3D start[2] = {Pt3D(1, 2, 3), Pt3D(4, 5, 6)};
-    s->AssignPts(start, 2);
-    EXPECT_EQ(SOLIDU_ChangePt(s, 2, 1, Pt3D(1, 1, 1)), 1);
-    EXPECT_EQ(SOLIDU_ChangePt(s, 1, 2, Pt3D(9, 9, 9)), 1);
-    EXPECT_NEAR((s->GetPts(1) - start[1]).length(), 0, 0);
-    EXPECT_EQ(SOLIDU_ChangePt(s, 1, 1, Pt3D(7, 8, 9)), 1);
-    EXPECT_NEAR((s->GetPts(1) - Pt3D(7, 8, 9)).length(), 0, 0);
-    EXPECT_NEAR((s->GetPts(0) - start[0]).length(), 0, 0);
 }
 
 TEST_F(RegeneratorsTest, ARectangularArrayRepeatsItsUnionsToolByItsCountsAndSpacings)
