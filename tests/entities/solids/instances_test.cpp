@@ -1,5 +1,5 @@
-// Instances of solids: whether a move needs one, making them, composing
-// transforms into them, rebuilding their bodies, groups and names.
+// Instances of solids and surfaces: whether a move needs one, making them,
+// composing transforms into them, rebuilding their bodies, groups and names.
 #include <gtest/gtest.h>
 
 #include "entities/core/group.h"
@@ -245,4 +245,21 @@ TEST_F(InstancesTest, AMovedSurfaceBuiltOnCurvesBecomesAnInstanceThatFollowsIt)
     EXPECT_EQ(std::string(turned->GetSubName(nullptr, 0, 1)), entry(3972) + "_" + std::to_string(turned->m_flags.id));
     ASSERT_EQ(turned->Regen(), 1);
     EXPECT_TRUE(near(centreOf(turned), Pt3D(-3.5, 5.5, 2), 1e-6));
+}
+
+// A copy command's instance of a surface is of the surface itself (a
+// surface keeps no history container) and is built where the copy goes.
+TEST_F(InstancesTest, ACopyInstanceOfASurfaceFollowsTheSurfaceItself)
+{
+    ASurfClass* source = squareOnLines(Pt3D(0, 0, 0));
+    EntData* out = nullptr;
+    ASSERT_EQ(INST_MakePCInstance(source, &out, translation(0, 0, 4)), 1);
+    ASSERT_NE(out, nullptr);
+    ASSERT_NE(out, source);
+    EXPECT_EQ(out->m_flags.subType, INST_SurfaceSubType);
+    EXPECT_EQ(LINK_FirstPartnerOfKind(out, LINK_DIR_PARENT, LINK_COPY), source);
+    doc.Insert(out);
+    ASSERT_EQ(out->Regen(), 1);
+    EXPECT_TRUE(near(centreOf(out), Pt3D(0.5, 0.5, 4), 1e-6));
+    EXPECT_TRUE(near(centreOf(source), Pt3D(0.5, 0.5, 0), 1e-6)) << "the source stays";
 }
