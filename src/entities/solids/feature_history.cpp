@@ -11,7 +11,9 @@
 #include "entities/core/instances.h"
 #include "entities/core/group.h"
 #include "entities/core/links.h"
+#include "entities/solids/regen_support.h"
 #include "entities/solids/solid.h"
+#include "entities/solids/solid_utilities.h"
 
 namespace {
 
@@ -438,6 +440,40 @@ SolidClass* holeAt(SolidClass* solid, const Pt3D& p, std::unordered_set<const En
     return nullptr;
 }
 
+// A hole placed at location entities is rebuilt at its first one: that
+// entity follows the point, projected onto the hole's face of its base
+// (the search starts at the face the hole stands on), and the hole keeps
+// the face and parameters found. Without a location entity, or when the
+// base has no point near it, the point is taken as given. Each change is
+// recorded for undo.
+void moveHoleLocation(SolidClass* hole, Pt3D at)
+{
+    hole->Undo(6, 0);
+    if (EntData* location = LINK_FirstPartnerOfKind(hole, LINK_DIR_PARENT, LINK_FEATURE_LOCATION)) {
+        auto* base = SOLID_Cast(SOLIDREGEN_Parent(hole, LINK_SOLID_HOLE, 1));
+        Pt3D onFace;
+        double u = 0, v = 0;
+        long face = hole->data.firstRefId > 0 ? hole->data.firstRefId : -1;
+        if (base != nullptr && SOLIDU_FindClosestPoint(base, at, &onFace, &u, &v, &face) != 0) {
+            hole->data.firstRefId = static_cast<int32_t>(face);
+            hole->data.values[5] = u;
+            hole->data.values[6] = v;
+            at = onFace;
+        }
+        if (location->GetNumDefPts() > 0) {
+            location->Undo(1, 0);
+            location->DrawAllWindows(0);
+            location->SetPts(0, at);
+            location->Regen();
+            location->DrawAllWindows(1);
+        }
+    }
+    hole->EraseExtents();
+    hole->SetPts(0, at);
+    hole->Regen();
+    hole->Draw(1);
+}
+
 }  // namespace
 
 short SOLIDU_ChangePt(SolidClass* solid, short mode, long index, Pt3D point)
@@ -449,13 +485,7 @@ short SOLIDU_ChangePt(SolidClass* solid, short mode, long index, Pt3D point)
         hole = holeAt(solid, solid->GetPts(index), seen);
     }
     if (hole != nullptr) {
-        const Pt3D at = mode == 1 ? point : point + hole->GetPts(0);
-        // Projecting the location onto its face comes with the hole
-        // features; the point moves as given.
-        hole->EraseExtents();
-        hole->SetPts(0, at);
-        hole->Regen();
-        hole->Draw(1);
+        moveHoleLocation(hole, mode == 1 ? point : point + hole->GetPts(0));
         return 1;
     }
     if (mode == 1 && index >= 0 && index < solid->GetNumDefPts()) {

@@ -68,5 +68,7 @@ void SOLIDU_ModifyAllThroughHist2();
 void SOLIDU_UnModifyAllThroughHist2();
 
 // Moves defining point `index` (mode 1 to `point`, mode 2 by it for a
-// hole's location); a hole that owns the point is moved instead. 1.
+// hole's location); a hole that owns the point is moved instead: its first
+// location entity goes to the point projected onto the hole's face of its
+// base, and the hole takes that face and its parameters. 1.
 short SOLIDU_ChangePt(SolidClass* solid, short mode, long index, Pt3D point);

@@ -22,6 +22,7 @@
 #include "display/view.h"
 #include "entities/core/entity_display.h"
 #include "entities/core/entity_hooks.h"
+#include "entities/core/instances.h"
 #include "entities/core/layers.h"
 #include "entities/core/select_records.h"
 #include "entities/curves/curve.h"
@@ -436,8 +437,10 @@ char* ASurfClass::GetSubName(char* buffer, short length, short withId)
     const SurfaceKindRow* row = SURF_KindRow(m_flags.subType);
     std::string text;
     if (m_flags.subType == ASURF_INSTANCE) {
-        char own[256] = {};
-        text = EntData::GetName(own, sizeof own) != nullptr ? own : "";
+        // The kind of its transform: a moved, rotated, scaled or mirrored copy.
+        char kind[256] = {};
+        INST_GetInstanceName(this, kind, sizeof kind);
+        text = kind;
     } else if (row != nullptr && row->nameString != 0) {
         text = ISTR_Text(static_cast<unsigned>(row->nameString));
     } else {

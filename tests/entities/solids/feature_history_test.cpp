@@ -1,7 +1,9 @@
 // Walks of the feature history: first and last solid, the latest feature,
-// the creator of a face or edge, new edges, and the temporary display of a
-// feature through its history.
+// the creator of a face or edge, new edges, the temporary display of a
+// feature through its history, and moving a feature's defining point.
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include "base/qoz_list.h"
 #include "base/safe_memory.h"
@@ -10,6 +12,8 @@
 #include "entities/core/links.h"
 #include "display/shaded_display.h"
 #include "entities/solids/feature_history.h"
+#include "entities/solids/solid_utilities.h"
+#include "regen_fixture.h"
 #include "solid_fixture.h"
 
 using namespace solid_testing;
@@ -247,4 +251,89 @@ TEST_F(FeatureHistoryTest, AHistoryStepIsDrawnInItsPlaceAndTheDisplayIsAlwaysUnd
     modes.clear();
     SolidClass::DrawSolidWithDExOpts(next);
     EXPECT_EQ(next->data.throughHistory, 0);
+}
+
+// ---- moving a defining point
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+class PointChangeTest : public RegenTest {
+protected:
+    static void expectVolume(EntData* e, double expected)
+    {
+        EXPECT_NEAR(volumeOf(e), expected, std::fabs(expected) * 1e-6);
+    }
+};
+
+}  // namespace
+
+// Moving a hole's point from the point editor moves its location entity,
+// projected onto the hole's face, so that the rebuilt hole stands there;
+// one undo puts the location, the face parameters and the hole back.
+TEST_F(PointChangeTest, MovingAHolesPointProjectsItsLocationOntoItsFaceAndRebuildsItThere)
+{
+    SolidClass* plate = block(Pt3D(0, 0, 0), 10, 10, 4).release();
+    doc.Insert(plate);
+    PointClass* centre = nullptr;
+    HoleClass* hole = throughHole(plate, Pt3D(0, 0, 2), &centre);
+    ASSERT_EQ(hole->Regen(), 1);
+    const long top = faceLooking(plate, Pt3D(0, 0, 1));
+    const double holed = 400 - 4 * kPi;
+    // The distance from a point on the hole's axis to the holed body is
+    // the hole's radius.
+    auto wallDistance = [&](Pt3D onAxis) {
+        Pt3D near;
+        double u = 0, v = 0;
+        long face = -1;
+        EXPECT_EQ(SOLIDU_FindClosestPoint(hole, onAxis, &near, &u, &v, &face), 1);
+        return (near - onAxis).length();
+    };
+    struct Case {
+        short mode;
+        Pt3D given;
+        Pt3D expected;
+    };
+    const Case cases[] = {
+        {1, Pt3D(3, 1, 7), Pt3D(3, 1, 2)},      // above the plate: dropped onto the top
+        {2, Pt3D(-1, 1, -0.5), Pt3D(2, 2, 2)},  // relative to where it stands, kept on the top
+    };
+    for (const Case& c : cases) {
+        undoList.InitList("move");
+        EXPECT_EQ(SOLIDU_ChangePt(hole, c.mode, 0, c.given), 1);
+        undoList.CloseList();
+        for (const Pt3D& at : {centre->GetPts(0), hole->GetPts(0)}) {
+            EXPECT_NEAR((at - c.expected).length(), 0, 1e-9) << c.mode;
+        }
+        Pt3D found;
+        double u = 0, v = 0;
+        long face = top;
+        ASSERT_EQ(SOLIDU_FindClosestPoint(plate, c.expected, &found, &u, &v, &face), 1);
+        EXPECT_EQ(hole->data.firstRefId, top);
+        EXPECT_DOUBLE_EQ(hole->data.values[5], u);
+        EXPECT_DOUBLE_EQ(hole->data.values[6], v);
+        expectVolume(hole, holed);
+        EXPECT_NEAR(wallDistance(Pt3D(c.expected.x, c.expected.y, 0)), 1, 1e-6) << c.mode;
+    }
+    undoList.PerformUndo(0);
+    EXPECT_NEAR((centre->GetPts(0) - Pt3D(3, 1, 2)).length(), 0, 1e-9);
+    EXPECT_NEAR((hole->GetPts(0) - Pt3D(3, 1, 2)).length(), 0, 1e-9);
+    ASSERT_EQ(hole->Regen(), 1);
+    EXPECT_NEAR(wallDistance(Pt3D(3, 1, 0)), 1, 1e-6);
+}
+
+// A point that no hole owns is moved as given in mode 1 and left alone in
+// mode 2; an index past the points changes nothing.
+TEST_F(PointChangeTest, APointNoHoleOwnsMovesOnlyAbsolutely)
+{
+    SolidClass* s = add(kStandIn);
+    const Pt3D start[2] = {Pt3D(1, 2, 3), Pt3D(4, 5, 6)};
+    s->AssignPts(start, 2);
+    EXPECT_EQ(SOLIDU_ChangePt(s, 2, 1, Pt3D(1, 1, 1)), 1);
+    EXPECT_EQ(SOLIDU_ChangePt(s, 1, 2, Pt3D(9, 9, 9)), 1);
+    EXPECT_NEAR((s->GetPts(1) - start[1]).length(), 0, 0);
+    EXPECT_EQ(SOLIDU_ChangePt(s, 1, 1, Pt3D(7, 8, 9)), 1);
+    EXPECT_NEAR((s->GetPts(1) - Pt3D(7, 8, 9)).length(), 0, 0);
+    EXPECT_NEAR((s->GetPts(0) - start[0]).length(), 0, 0);
 }

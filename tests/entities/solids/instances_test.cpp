@@ -1,11 +1,12 @@
-// Instances of solids: whether a move needs one, making them, composing
-// transforms into them, rebuilding their bodies, groups and names.
+// Instances of solids and surfaces: whether a move needs one, making them,
+// composing transforms into them, rebuilding their bodies, groups and names.
 #include <gtest/gtest.h>
 
 #include "entities/core/group.h"
 #include "entities/core/instances.h"
 #include "entities/core/link_storage.h"
 #include "entities/curves/line.h"
+#include "entities/surfaces/free_surface.h"
 #include "regen_fixture.h"
 
 using namespace solid_testing;
@@ -31,6 +32,27 @@ protected:
         Pt3D lo, hi;
         vertexBox(e, &lo, &hi);
         return Pt3D((lo.x + hi.x) / 2, (lo.y + hi.y) / 2, (lo.z + hi.z) / 2);
+    }
+    // A plane square surface of side 1 with its low corner at the point,
+    // built on its four edge lines (its parents), in the document.
+    ASurfClass* squareOnLines(Pt3D corner)
+    {
+        const Pt3D c[4] = {corner, corner + Pt3D(1, 0, 0), corner + Pt3D(1, 1, 0), corner + Pt3D(0, 1, 0)};
+        qozList curves;
+        std::vector<LineClass*> lines;
+        for (int i = 0; i < 4; ++i) {
+            auto* l = new LineClass(c[i], c[(i + 1) % 4]);
+            l->Regen();
+            doc.Insert(l);
+            curves.Add(l);
+            lines.push_back(l);
+        }
+        auto* s = new ASurfClass();
+        EXPECT_GT(GEI_CurveToFaces(curves, s), 0);
+        s->m_flags.SetSubType(ASURF_PLAIN);
+        doc.Insert(s);
+        for (LineClass* l : lines) LINK_AddPCLink(l, s, LINK_PROFILE, 0, LINK_CLASS_ORDINARY);
+        return s;
     }
     static Matrix4 nonUniformScale()
     {
@@ -184,4 +206,60 @@ TEST_F(InstancesTest, ACopyInstanceIsMadeOfThePartsContainerAndDrawn)
     doc.Insert(out);
     EXPECT_EQ(FEATU_GetInstanceParent(out, &isInstance), source);
     EXPECT_EQ(isInstance, 1);
+}
+
+// A surface built on other entities is moved as an instance that follows
+// it: named by its transform, moved again by composing translations, a
+// second instance for a rotation, and rebuilt from the source's new body.
+TEST_F(InstancesTest, AMovedSurfaceBuiltOnCurvesBecomesAnInstanceThatFollowsIt)
+{
+    ASurfClass* source = squareOnLines(Pt3D(0, 0, 0));
+    source->m_flags.selected = 1;
+    EntData* out = nullptr;
+    ASSERT_EQ(INST_GetNewInstance(source, &out, translation(5, 0, 0), 1, 1, 0), 1);
+    ASSERT_NE(out, source);
+    ASSERT_EQ(out->m_flags.type, ENT_FREEFORM_SURFACE);
+    EXPECT_EQ(out->m_flags.subType, INST_SurfaceSubType);
+    ASSERT_EQ(out->Regen(), 1);
+    EXPECT_TRUE(near(centreOf(out), Pt3D(5.5, 0.5, 0), 1e-6));
+    EXPECT_EQ(std::string(out->GetSubName(nullptr, 0, 0)), entry(3970));
+    // Moved again: the same instance, its translations summed.
+    EntData* again = nullptr;
+    EXPECT_EQ(INST_GetNewInstance(out, &again, translation(0, 3, 0), 1, 1, 0), 0);
+    out->Modify(2, translation(0, 3, 0), nullptr);
+    EXPECT_TRUE(near(INST_GetInstanceMatrix(out).Origin(), Pt3D(5, 3, 0)));
+    EXPECT_TRUE(near(centreOf(out), Pt3D(5.5, 3.5, 0), 1e-6));
+    Pt3D lo(1e12, 1e12, 1e12), hi(-1e12, -1e12, -1e12);
+    out->GetExtents(0, &lo, &hi);
+    EXPECT_TRUE(near(lo, Pt3D(5, 3, 0), 1e-6) && near(hi, Pt3D(6, 4, 0), 1e-6)) << "the drawn surface moves too";
+    // The source changes: the instance is rebuilt from its new body.
+    ASurfClass* elsewhere = squareOnLines(Pt3D(0, 0, 2));
+    GEI_CopyEntity(elsewhere, source, 0);
+    LINK_SetRegenDue(1, out);
+    ASSERT_EQ(out->Regen(), 1);
+    EXPECT_TRUE(near(centreOf(out), Pt3D(5.5, 3.5, 2), 1e-6));
+    // A rotation makes a second instance, of the first.
+    EntData* turned = nullptr;
+    ASSERT_EQ(INST_GetNewInstance(out, &turned, quarterTurn(), 1, 1, 0), 1);
+    EXPECT_EQ(LINK_FirstPartnerOfKind(turned, LINK_DIR_PARENT, LINK_COPY), out);
+    EXPECT_EQ(std::string(turned->GetSubName(nullptr, 0, 1)), entry(3972) + "_" + std::to_string(turned->m_flags.id));
+    ASSERT_EQ(turned->Regen(), 1);
+    EXPECT_TRUE(near(centreOf(turned), Pt3D(-3.5, 5.5, 2), 1e-6));
+}
+
+// A copy command's instance of a surface is of the surface itself (a
+// surface keeps no history container) and is built where the copy goes.
+TEST_F(InstancesTest, ACopyInstanceOfASurfaceFollowsTheSurfaceItself)
+{
+    ASurfClass* source = squareOnLines(Pt3D(0, 0, 0));
+    EntData* out = nullptr;
+    ASSERT_EQ(INST_MakePCInstance(source, &out, translation(0, 0, 4)), 1);
+    ASSERT_NE(out, nullptr);
+    ASSERT_NE(out, source);
+    EXPECT_EQ(out->m_flags.subType, INST_SurfaceSubType);
+    EXPECT_EQ(LINK_FirstPartnerOfKind(out, LINK_DIR_PARENT, LINK_COPY), source);
+    doc.Insert(out);
+    ASSERT_EQ(out->Regen(), 1);
+    EXPECT_TRUE(near(centreOf(out), Pt3D(0.5, 0.5, 4), 1e-6));
+    EXPECT_TRUE(near(centreOf(source), Pt3D(0.5, 0.5, 0), 1e-6)) << "the source stays";
 }

@@ -14,6 +14,8 @@
 #include "entities/core/document_context.h"
 #include "entities/core/layers.h"
 #include "entities/core/links.h"
+#include "entities/curves/point.h"
+#include "entities/solids/feature_params.h"
 #include "entities/solids/feature_regen.h"
 #include "entities/solids/solid_regen.h"
 #include "solid_fixture.h"
@@ -92,6 +94,41 @@ protected:
     static void history(EntData* parent, EntData* child)
     {
         LINK_AddPCLink(parent, child, LINK_SOLID_UNION, 0, LINK_CLASS_HISTORY);
+    }
+    // The normal of the face of the id at its middle.
+    static Pt3D normalOf(EntData* e, long id)
+    {
+        Pt3D p, n;
+        GEI_SolidPtNorm(e, id, 0.5, 0.5, &p, &n);
+        return n;
+    }
+    // The id of the face of a box that looks along the direction.
+    static long faceLooking(EntData* e, const Pt3D& d)
+    {
+        qozList ids(sizeof(long), 10);
+        GEI_GetEntityIds(e, 1, &ids);
+        for (long i = 0; i < ids.Count(); ++i) {
+            const long id = *static_cast<long*>(ids.Data(i));
+            const Pt3D n = normalOf(e, id);
+            if (n.x * d.x + n.y * d.y + n.z * d.z > 0.999) return id;
+        }
+        return -1;
+    }
+    // A through-all hole of diameter 2 at the point, in the document, on
+    // the base when one is given (its first parent, as the hole tool links
+    // them); the point entity goes to `point` when asked for.
+    HoleClass* throughHole(SolidClass* base, Pt3D at, PointClass** point = nullptr)
+    {
+        auto* hole = new HoleClass(212, 1, 0);
+        doc.Insert(hole);
+        hole->SetDiameter(2, 0);
+        hole->SetDepth(5, 0);
+        if (base != nullptr) LINK_AddPCLink(base, hole, LINK_SOLID_HOLE, 0, LINK_CLASS_HISTORY);
+        auto* p = new PointClass(at);
+        doc.Insert(p);
+        LINK_AddPCLink(p, hole, LINK_FEATURE_LOCATION, 0, LINK_CLASS_ORDINARY);
+        if (point != nullptr) *point = p;
+        return hole;
     }
     // A chain: a box, then features of `sub` each with a copy of the box's
     // body, named "F2", "F3", ... in order.
