@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -26,6 +27,15 @@
 using namespace gl_layer;
 
 namespace {
+
+// Data in a buffer object is addressed by offsets handed over where the
+// calls take pointers: the offset becomes a pointer by its value, never by
+// arithmetic on a null pointer.
+template <class T>
+const T* atOffset(const char* base, size_t offset)
+{
+    return reinterpret_cast<const T*>(reinterpret_cast<uintptr_t>(base) + offset);
+}
 
 constexpr float kZeroNormal = 1e-6f;
 constexpr GLfloat kDefaultPointSize = 3;
@@ -275,7 +285,7 @@ void drawLineVertices(const LineVertex* vertices, size_t count, const std::vecto
     glGetIntegerv(GL_SHADE_MODEL, &shading);
     if (shading != GL_FLAT) glShadeModel(GL_FLAT);
     glEnableClientState(GL_VERTEX_ARRAY);
-    glVertexPointer(3, GL_FLOAT, sizeof(LineVertex), base + offsetof(LineVertex, xyz));
+    glVertexPointer(3, GL_FLOAT, sizeof(LineVertex), atOffset<char>(base, offsetof(LineVertex, xyz)));
     if (runs.size() * kRunLength <= count) {
         for (size_t r = 0; r < runs.size(); ++r) {
             const size_t end = r + 1 < runs.size() ? runs[r + 1].first : count;
@@ -284,7 +294,7 @@ void drawLineVertices(const LineVertex* vertices, size_t count, const std::vecto
         }
     } else {
         glEnableClientState(GL_COLOR_ARRAY);
-        glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(LineVertex), base + offsetof(LineVertex, rgba));
+        glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(LineVertex), atOffset<char>(base, offsetof(LineVertex, rgba)));
         drawPieces(GL_LINES, 0, static_cast<GLsizei>(count));
         glDisableClientState(GL_COLOR_ARRAY);
     }
@@ -376,8 +386,8 @@ struct GLBufferObject {
     {
         const char* base = nullptr;
         drawTriangleArrays(vertices, reinterpret_cast<const float*>(base),
-                           reinterpret_cast<const float*>(base + normalsOffset(vertices)),
-                           colours ? reinterpret_cast<const RGB8*>(base + coloursOffset(vertices)) : nullptr, cull, id,
+                           atOffset<float>(base, normalsOffset(vertices)),
+                           colours ? atOffset<RGB8>(base, coloursOffset(vertices)) : nullptr, cull, id,
                            GL_LEQUAL, runs, runCount);
     }
 };
@@ -672,8 +682,8 @@ bool SYS_3DReplay(const GLRecording* r)
                 const size_t v = s.vertices.size() * sizeof(float);
                 const char* base = nullptr;
                 drawTriangleArrays(static_cast<long>(s.vertices.size() / 3), reinterpret_cast<const float*>(base),
-                                   reinterpret_cast<const float*>(base + v),
-                                   s.colours.empty() ? nullptr : reinterpret_cast<const RGB8*>(base + 2 * v), s.cull,
+                                   atOffset<float>(base, v),
+                                   s.colours.empty() ? nullptr : atOffset<RGB8>(base, 2 * v), s.cull,
                                    s.buffer);
             } else {
                 drawTriangleArrays(static_cast<long>(s.vertices.size() / 3), s.vertices.data(), s.normals.data(),
