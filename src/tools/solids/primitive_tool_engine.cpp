@@ -2,7 +2,7 @@
 #include "tools/solids/primitive_tool_engine.h"
 
 #include <cmath>
-#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "base/international_strings.h"
@@ -43,7 +43,8 @@ void loadBar(const BarLayout& layout, const double* values, bool current)
     char labels[kQBarFields][kQBarTextSize] = {};
     unsigned char types[kQBarFields] = {};
     for (unsigned char i = 0; i < layout.count && i < kQBarFields; ++i) {
-        std::snprintf(labels[i], kQBarTextSize, "%s", ISTR_Text(layout.fields[i].label).c_str());
+        const std::string label = ISTR_Text(layout.fields[i].label);
+        labels[i][label.copy(labels[i], kQBarTextSize - 1)] = '\0';
         types[i] = layout.fields[i].type;
     }
     QBAR_Load(layout.count, labels, values, types);
@@ -55,8 +56,12 @@ void readFields(char (*texts)[kQBarTextSize], unsigned char n, double* out)
 {
     for (unsigned char i = 0; i < n && i < kQBarFields; ++i) {
         out[i] = 0;
-        // A text that is no number, or no finite one, reads 0.
-        if (texts == nullptr || std::sscanf(texts[i], "%lf", &out[i]) != 1 || !std::isfinite(out[i])) out[i] = 0;
+        if (texts == nullptr) continue;
+        // A text that is no number, or no finite one, reads 0; what follows
+        // the number is left unread.
+        char* end = nullptr;
+        const double value = std::strtod(texts[i], &end);
+        if (end != texts[i] && std::isfinite(value)) out[i] = value;
     }
 }
 
