@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/globals.h"
+#include "base/math/vector_geometry.h"
 #include "base/units.h"
 #include "commands/prompt.h"
 #include "entities/curves/circle.h"
@@ -335,6 +336,49 @@ TEST_F(PrimitiveToolsTest, ATwoPointInputEndedAfterOnePointBuildsNothingAndAsksA
     EXPECT_GE(asked, 2);
 }
 
+// Two clicks give a block its axis as they come, whichever way they run
+// across the work plane, and a torus its centre and major radius, the tube
+// the remembered one (where that fits, else a quarter of the radius).
+TEST_F(PrimitiveToolsTest, TwoPointBlocksAndToriRunFromTheFirstClickToTheSecond)
+{
+    const struct {
+        short x0, y0, x1, y1;
+        double remembered, tube; // the torus's tube, by the points' distance
+    } pairs[] = {{200, 200, 300, 260, 0.2, 0.2}, {300, 180, 220, 240, 1, 0.25}, {300, 260, 200, 200, 2, 0.25}};
+    PRIMTOOLS_Values().block.gLength = 2;
+    PRIMTOOLS_Values().block.gWidth = 3;
+    for (const auto& c : pairs) {
+        SCOPED_TRACE(c.x0 * 1000 + c.y0);
+        const Pt3D p0 = planePointAt(c.x0, c.y0), p1 = planePointAt(c.x1, c.y1);
+        const double d = V3Dist2Pts(p0, p1), tube = c.tube * d;
+        PRIMTOOLS_Values().torus.gRadius2 = c.remembered * d;
+        for (uint8_t* method : {&LastBlockSelect, &LastTorusSelect}) {
+            doc.entities->FreeList(1);
+            undoList.Clear();
+            *method = 1;
+            click(c.x0, c.y0);
+            click(c.x1, c.y1);
+            move(c.x1 + 1, c.y1);
+            run(method == &LastBlockSelect ? BLOCKUIO_uio : TORUSUIO_uio);
+            ASSERT_EQ(solids().size(), 1u);
+            SolidClass* s = solids()[0];
+            expectPoint(s->GetPts(0), p0, "the first click");
+            expectPoint(s->GetPts(1), p1, "the second click");
+            EXPECT_EQ(undoList.UndoCount(), 1);
+            if (method == &LastBlockSelect) {
+                EXPECT_EQ(s->SubType(), 121);
+                EXPECT_NEAR(volume(s), 6 * d, 1e-9 * d);
+            } else {
+                EXPECT_EQ(s->SubType(), 151);
+                EXPECT_NEAR(s->data.values[0], d, 1e-12);
+                EXPECT_NEAR(s->data.values[1], tube, 1e-12);
+                EXPECT_NEAR(volume(s), 2 * kPi * kPi * d * tube * tube, 1e-6 * d * d * d);
+                EXPECT_NEAR(PRIMTOOLS_Values().torus.gRadius2, tube, 1e-12) << "remembered";
+            }
+        }
+    }
+}
+
 TEST_F(PrimitiveToolsTest, AStoredMethodOutOfRangeIsReadAsTheFactoryMethod)
 {
     LastBlockSelect = 7;
@@ -655,17 +699,21 @@ TEST_F(PrimitiveToolsTest, ProfilesKeepTheSelectionForExtrudeAndClearItForCutout
     const struct {
         short item;
         unsigned lastPrompt;
-    } cases[] = {{1, 1036}, {4, 1051}};
+        long selectedWhileAsking;
+    } cases[] = {{1, 1036, 1}, {4, 1051, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.item);
         gSelect->SelectOne(curve, 0, 1, 0);
         ASSERT_EQ(gSelect->Count(), 1);
         profiles_popup->SetCurOption(c.item, -1);
         prompts().clear();
+        long selected = -1;
+        then([&] { selected = gSelect->Count(); });
         run(SOLID_ProfilesUIO);
         bool asked = false;
         for (const std::string& p : prompts()) asked = asked || p == text(c.lastPrompt);
         EXPECT_TRUE(asked);
+        EXPECT_EQ(selected, c.selectedWhileAsking);
         gSelect->DeSelect(1);
     }
 }
@@ -683,6 +731,7 @@ TEST_F(PrimitiveToolsTest, ASelectedBlockLoadsItsSizesAndOtherSolidsLoadNothing)
     SOLIDUIO_Quickbar(block);
     ASSERT_EQ(gQBar->fieldCount, 3);
     EXPECT_EQ(gQBar->callback, QBModifyBlock);
+    EXPECT_EQ(gQBar->mdUpdates, 1) << "update mode 1";
     EXPECT_DOUBLE_EQ(gQBar->values[2], 4);
     type(QBModifyBlock, {"2", "3", "5"}, 2);
     EXPECT_NEAR(volume(block), 30, 1e-9);
