@@ -296,6 +296,62 @@ TEST_F(PrimitiveToolsTest, AOnePointBlockStandsOnTheClickedPointAsOneCommandAndF
     EXPECT_EQ(prompts().front(), text(3353));
 }
 
+// Every method of every tool by clicks: one point, two points or the box of
+// three clicks; one primitive of the method's kind as one command, which the
+// bar then holds and shows.
+TEST_F(PrimitiveToolsTest, ClicksBuildEachMethodsPrimitiveAsOneCommandThatTheBarShows)
+{
+    const struct {
+        const char* what;
+        uint8_t* method;
+        void (*tool)();
+        int subTypes[3];
+    } tools[] = {
+        {"sphere", &LastSphereSelect, SPHEREUIO_uio, {100, 101, 102}},
+        {"block", &LastBlockSelect, BLOCKUIO_uio, {120, 121, 122}},
+        {"cylinder", &LastCylinderSelect, CYLINDERUIO_uio, {140, 141, 142}},
+        {"cone", &LastConeSelect, CONEUIO_uio, {160, 161, 162}},
+        {"torus", &LastTorusSelect, TORUSUIO_uio, {150, 151, 152}},
+        {"prism", &LastPrismSelect, PRISMUIO_uio, {135, 136, 137}},
+        {"pyramid", &LastPyramidSelect, PYRAMIDUIO_uio, {130, 131, 132}},
+        {"ellipsoid", &LastEllipsoidSelect, ELLIPSOIDUIO_uio, {163, 164, 165}},
+    };
+    for (const auto& t : tools) {
+        for (uint8_t method = 0; method < 3; ++method) {
+            SCOPED_TRACE(std::string(t.what) + " " + std::to_string(method));
+            doc.entities->FreeList(1);
+            undoList.Clear();
+            QBAR_Activate(nullptr, 1);
+            *t.method = method;
+            click(200, 300);
+            if (method > 0) {
+                move(300, 250);
+                click(300, 250);
+            }
+            if (method == 2) {
+                move(300, 200);
+                click(300, 200);
+            }
+            move(301, 200);
+            EntData* held = nullptr;
+            double shown[kQBarFields] = {};
+            then([&] {
+                held = QBAR_ModifyEnt(1);
+                std::copy(std::begin(gQBar->values), std::end(gQBar->values), shown);
+            });
+            run(t.tool);
+            ASSERT_EQ(solids().size(), 1u);
+            SolidClass* s = solids()[0];
+            EXPECT_EQ(s->SubType(), t.subTypes[method]);
+            EXPECT_EQ(undoList.UndoCount(), 1);
+            EXPECT_GT(volume(s), 0);
+            EXPECT_EQ(held, s);
+            expectPoint(Pt3D(shown[0], shown[1], shown[2]), s->GetPts(0), "the point shown");
+            EXPECT_EQ(*t.method, method) << "remembered";
+        }
+    }
+}
+
 TEST_F(PrimitiveToolsTest, TheFirstRunOfAMetricDocumentStartsAt10Millimetres)
 {
     const struct {

@@ -39,47 +39,54 @@ size_t primitiveCount(const SolidsLayout& l)
     return n;
 }
 
+using Points = std::vector<std::array<double, 3>>;
+
 struct TypedCase {
     int item;
     std::vector<std::string> fields;
     size_t current;
     int subType;
-    double volume; // < 0: a closed body
+    Points points;
+    // The leading values as saved: the radii from the typed diameters, and
+    // the prisms' and pyramids' height and radius (their sides in option 1).
+    std::vector<double> values;
+    double volume;
 };
 
 // The nine tools (but the slab) in each method, typed at the origin (or
 // one along X where the typing starts at the point: a leading 0 typed over
-// the drawing is a shortcut's key, not the QuickBar's).
+// the drawing is a shortcut's key, not the QuickBar's). A square of
+// circumradius 1 has the area 2.
 const std::vector<TypedCase> kTyped[3] = {
     {
-        {0, {"0", "0", "0", "2"}, 3, 100, 4.0 / 3.0 * kPi},
-        {2, {"0", "0", "0", "2", "3", "4"}, 3, 120, 24},
-        {3, {"0", "0", "0", "2", "3"}, 4, 140, 3 * kPi},
-        {4, {"0", "0", "0", "2", "3"}, 4, 160, kPi},
-        {5, {"0", "0", "0", "4", "1"}, 3, 150, kPi * kPi},
-        {6, {"0", "0", "0", "2", "3", "4"}, 4, 135, -1},
-        {7, {"0", "0", "0", "2", "3", "4"}, 4, 130, -1},
-        {8, {"0", "0", "0", "2", "4", "6"}, 3, 163, 8 * kPi},
+        {0, {"0", "0", "0", "2"}, 3, 100, {{0, 0, 0}}, {1}, 4.0 / 3.0 * kPi},
+        {2, {"0", "0", "0", "2", "3", "4"}, 3, 120, {{0, 0, 0}}, {2, 3, 4}, 24},
+        {3, {"0", "0", "0", "2", "3"}, 4, 140, {{0, 0, 0}}, {1, 1, 1, 3}, 3 * kPi},
+        {4, {"0", "0", "0", "2", "3"}, 4, 160, {{0, 0, 0}}, {1, 1, 0, 3}, kPi},
+        {5, {"0", "0", "0", "4", "1"}, 3, 150, {{0, 0, 0}}, {2, 0.5}, kPi * kPi},
+        {6, {"0", "0", "0", "2", "3", "4"}, 4, 135, {{0, 0, 0}}, {3, 1, 1}, 6},
+        {7, {"0", "0", "0", "2", "3", "4"}, 4, 130, {{0, 0, 0}}, {3, 1, 1}, 2},
+        {8, {"0", "0", "0", "2", "4", "6"}, 3, 163, {{0, 0, 0}}, {1, 2, 3}, 8 * kPi},
     },
     {
-        {0, {"1", "0", "0", "1", "0", "0"}, 0, 101, 4.0 / 3.0 * kPi},
-        {2, {"0", "0", "0", "0", "0", "4", "2", "3"}, 6, 121, 24},
-        {3, {"0", "0", "0", "0", "0", "3", "2"}, 6, 141, 3 * kPi},
-        {4, {"0", "0", "0", "0", "0", "3", "2"}, 6, 161, kPi},
-        {5, {"0", "0", "0", "2", "0", "0", "4", "1"}, 6, 151, kPi * kPi},
-        {6, {"0", "0", "0", "0", "0", "3", "2", "4"}, 6, 136, -1},
-        {7, {"0", "0", "0", "0", "0", "3", "2", "4"}, 6, 131, -1},
-        {8, {"0", "0", "0", "1", "0", "0", "2", "3"}, 6, 164, 8 * kPi},
+        {0, {"1", "0", "0", "1", "0", "0"}, 0, 101, {{1, 0, 0}, {2, 0, 0}}, {1}, 4.0 / 3.0 * kPi},
+        {2, {"0", "0", "0", "0", "0", "4", "2", "3"}, 6, 121, {{0, 0, 0}, {0, 0, 4}}, {2, 3, 4}, 24},
+        {3, {"0", "0", "0", "0", "0", "3", "2"}, 6, 141, {{0, 0, 0}, {0, 0, 3}}, {1, 1, 1, 3}, 3 * kPi},
+        {4, {"0", "0", "0", "0", "0", "3", "2"}, 6, 161, {{0, 0, 0}, {0, 0, 3}}, {1, 1, 0, 3}, kPi},
+        {5, {"0", "0", "0", "2", "0", "0", "4", "1"}, 6, 151, {{0, 0, 0}, {2, 0, 0}}, {2, 0.5}, kPi * kPi},
+        {6, {"0", "0", "0", "0", "0", "3", "2", "4"}, 6, 136, {{0, 0, 0}, {0, 0, 3}}, {3, 1, 1}, 6},
+        {7, {"0", "0", "0", "0", "0", "3", "2", "4"}, 6, 131, {{0, 0, 0}, {0, 0, 3}}, {3, 1, 1}, 2},
+        {8, {"0", "0", "0", "1", "0", "0", "2", "3"}, 6, 164, {{0, 0, 0}, {1, 0, 0}}, {1, 2, 3}, 8 * kPi},
     },
     {
-        {0, {"1", "0", "0", "2", "2", "0"}, 0, 102, 4.0 / 3.0 * kPi},
-        {2, {"0", "0", "0", "2", "3", "4"}, 3, 122, 24},
-        {3, {"0", "0", "0", "2", "2", "3"}, 5, 142, 3 * kPi},
-        {4, {"0", "0", "0", "2", "2", "3"}, 5, 162, kPi},
-        {5, {"0", "0", "0", "4", "4", "1"}, 5, 152, -1},
-        {6, {"0", "0", "0", "2", "2", "3", "4"}, 6, 137, -1},
-        {7, {"0", "0", "0", "2", "2", "3", "4"}, 5, 132, -1},
-        {8, {"1", "0", "0", "2", "4", "6"}, 0, 165, 8 * kPi},
+        {0, {"1", "0", "0", "2", "2", "0"}, 0, 102, {{1, 0, 0}, {3, 2, 0}}, {2}, 4.0 / 3.0 * kPi},
+        {2, {"0", "0", "0", "2", "3", "4"}, 3, 122, {{0, 0, 0}, {2, 3, 0}, {2, 3, 4}}, {2, 3, 4}, 24},
+        {3, {"0", "0", "0", "2", "2", "3"}, 5, 142, {{0, 0, 0}, {2, 2, 0}, {2, 2, 3}}, {1, 1, 1, 3}, 3 * kPi},
+        {4, {"0", "0", "0", "2", "2", "3"}, 5, 162, {{0, 0, 0}, {2, 2, 0}, {2, 2, 3}}, {1, 1, 0, 3}, kPi},
+        {5, {"0", "0", "0", "4", "4", "1"}, 5, 152, {{0, 0, 0}, {4, 4, 0}, {4, 4, 1}}, {1.5, 0.5}, 0.75 * kPi * kPi},
+        {6, {"0", "0", "0", "2", "2", "3", "4"}, 6, 137, {{0, 0, 0}, {2, 2, 0}, {2, 2, 3}}, {3, 1, 1}, 6},
+        {7, {"0", "0", "0", "2", "2", "3", "4"}, 5, 132, {{0, 0, 0}, {2, 2, 0}, {2, 2, 3}}, {3, 1, 1}, 2},
+        {8, {"1", "0", "0", "2", "4", "6"}, 0, 165, {{1, 0, 0}, {3, 4, 0}, {3, 4, 6}}, {1, 2, 3}, 8 * kPi},
     },
 };
 
@@ -104,14 +111,17 @@ TEST(PrimitiveJournals, EachToolInEachMethodBuildsItsPrimitiveFromTypedValues)
         for (size_t i = 0; i < solids.size(); ++i) {
             const TypedCase& c = kTyped[method][i];
             SCOPED_TRACE(c.subType);
-            EXPECT_EQ(solids[i].subType, c.subType);
-            if (c.volume > 0) {
-                EXPECT_NEAR(solids[i].volume, c.volume, 1e-9 * c.volume);
-            } else {
-                EXPECT_GT(solids[i].volume, 0);
-            }
-            ASSERT_FALSE(solids[i].points.empty());
-            EXPECT_NEAR(solids[i].points[0][2], 0, 1e-12) << "on the work plane";
+            const DumpedSolid& got = solids[i];
+            EXPECT_EQ(got.subType, c.subType);
+            EXPECT_NEAR(got.volume, c.volume, 1e-9 * c.volume);
+            ASSERT_EQ(got.points.size(), c.points.size());
+            for (size_t k = 0; k < c.points.size(); ++k)
+                for (int a = 0; a < 3; ++a) EXPECT_NEAR(got.points[k][a], c.points[k][a], 1e-12) << k << " " << a;
+            ASSERT_GE(got.values.size(), c.values.size());
+            for (size_t k = 0; k < c.values.size(); ++k) EXPECT_NEAR(got.values[k], c.values[k], 1e-12) << k;
+            const bool sided = c.subType >= 130 && c.subType <= 137;
+            ASSERT_FALSE(got.options.empty());
+            EXPECT_EQ(got.options[0], sided ? 4 : 0) << "the sides";
         }
     }
 }
