@@ -145,6 +145,7 @@ TEST_F(PrimitiveToolsTest, RefusedTypedValuesLeaveTheDocumentAloneWithANoteWhere
         unsigned char edited;
         unsigned note; // 0: none
         short currentField; // -1: not checked
+        short mode = 0;     // 1: left by going back to the drawing
     } cases[] = {
         {"block by two points with no vector", blockuio_QBCreate2PtBlock, {"0", "0", "0", "0", "0", "0", "2", "3"}, 6, 4652, -1},
         {"cylinder without a diameter", cylinderuio_QBCreate1PtCylinder, {"0", "0", "0", "0", "3"}, 3, 0, -1},
@@ -154,14 +155,22 @@ TEST_F(PrimitiveToolsTest, RefusedTypedValuesLeaveTheDocumentAloneWithANoteWhere
         {"prism of two sides", prismuio_QBCreate1PtPrism, {"0", "0", "0", "2", "3", "2"}, 5, 0, -1},
         {"torus whose tube is as wide as it", torusuio_QBCreate1PtTorus, {"0", "0", "0", "2", "2"}, 3, 0, -1},
         {"torus by two points, tube wider", torusuio_QBCreate2PtTorus, {"0", "0", "0", "0", "0", "0", "4", "5"}, 7, 0, -1},
+        // Attempted: no body of two sides, so the command is undone.
+        {"pyramid of two sides", pyramiduio_QBCreate1PtPyramid, {"0", "0", "0", "2", "3", "2"}, 5, 0, -1},
+        {"slab sizes before any slab", slabuio_QBCreate, {"2", "5"}, 0, 0, -1},
         {"sphere without a diameter", sphereuio_QBCreate1PtSphere, {"0", "0", "0", "0"}, 3, 5299, -1},
+        {"sphere without a diameter, going back to the drawing", sphereuio_QBCreate1PtSphere, {"0", "0", "0", "0"}, 3,
+         5299, -1, 1},
     };
+    // The refused vector of the two-point block leaves its sizes alone.
+    PRIMTOOLS_Values().block.gLength = 7;
+    PRIMTOOLS_Values().block.gWidth = 5;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         notesShown().clear();
         gQBar->currentField = 9;
         const short commands = undoList.UndoCount();
-        type(c.callback, c.fields, c.edited);
+        type(c.callback, c.fields, c.edited, c.mode);
         EXPECT_TRUE(solids().empty());
         EXPECT_EQ(undoList.UndoCount(), commands);
         if (c.note == 0) {
@@ -175,6 +184,8 @@ TEST_F(PrimitiveToolsTest, RefusedTypedValuesLeaveTheDocumentAloneWithANoteWhere
     }
     // The sphere's refused diameter shows 1.0.
     EXPECT_DOUBLE_EQ(gQBar->values[3], 1.0);
+    EXPECT_EQ(PRIMTOOLS_Values().block.gLength, 7);
+    EXPECT_EQ(PRIMTOOLS_Values().block.gWidth, 5);
 }
 
 TEST_F(PrimitiveToolsTest, AZeroBlockSizeIsReportedAndTheRememberedSizeTakesItsPlace)
@@ -372,8 +383,9 @@ TEST_F(PrimitiveToolsTest, TheFirstRunOfAMetricDocumentStartsAt10Millimetres)
         EXPECT_NEAR(PRIMTOOLS_Values().block.gHeight, c.length, 1e-12);
         EXPECT_NEAR(PRIMTOOLS_Values().torus.gRadius, c.torusMajor, 1e-12);
         EXPECT_NEAR(PRIMTOOLS_Values().torus.gRadius2, c.torusMinor, 1e-12);
-        // A later run keeps what is remembered.
+        // A later run keeps what is remembered, whatever the unit is now.
         PRIMTOOLS_Values().block.gHeight = 3;
+        store->unitGroup->UnitType = c.unit == UNIT_Inch ? UNIT_Millimeter : UNIT_Inch;
         run(BLOCKUIO_uio);
         EXPECT_EQ(PRIMTOOLS_Values().block.gHeight, 3);
     }
