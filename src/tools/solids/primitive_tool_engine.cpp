@@ -143,6 +143,9 @@ long getPoints(long count, Pt3D* points)
     short button = 0;
     EVT_GetModelPts(&n, points, count + 1, 1, &button, 0, nullptr);
     if (NewOption != 0) return 0;
+    // A second point where the first lies gives no size and no direction:
+    // the input counts as ended after one point.
+    if (n >= 2 && V3Dist2Pts(points[0], points[1]) < kTiny) n = 1;
     return n < 0 ? 0 : n;
 }
 

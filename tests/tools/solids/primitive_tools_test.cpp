@@ -391,17 +391,52 @@ TEST_F(PrimitiveToolsTest, TheFirstRunOfAMetricDocumentStartsAt10Millimetres)
     }
 }
 
+// A two-point input ended after its first point, or whose second click
+// lies on the first, builds nothing and asks again, with no kernel error.
 TEST_F(PrimitiveToolsTest, ATwoPointInputEndedAfterOnePointBuildsNothingAndAsksAgain)
 {
-    LastBlockSelect = 1;
-    click(250, 200);
-    key(13);
-    move(260, 200);
-    run(BLOCKUIO_uio);
-    EXPECT_TRUE(solids().empty());
-    int asked = 0;
-    for (const std::string& p : prompts()) asked += p == text(3354);
-    EXPECT_GE(asked, 2);
+    static int kernelAlerts = 0;
+    const auto savedAlert = KERNEL_Upcalls().alert;
+    KERNEL_Upcalls().alert = [](short, const char*, const char*) -> short {
+        ++kernelAlerts;
+        return 1;
+    };
+    GEI_SetShowErrorDialog(1);
+    const struct {
+        const char* what;
+        uint8_t* method;
+        void (*tool)();
+        unsigned instruction;
+    } tools[] = {
+        {"block", &LastBlockSelect, BLOCKUIO_uio, 3354},   {"cylinder", &LastCylinderSelect, CYLINDERUIO_uio, 1094},
+        {"torus", &LastTorusSelect, TORUSUIO_uio, 1367},   {"sphere", &LastSphereSelect, SPHEREUIO_uio, 0},
+        {"ellipsoid", &LastEllipsoidSelect, ELLIPSOIDUIO_uio, 0},
+    };
+    for (const auto& t : tools) {
+        for (bool twice : {false, true}) {
+            SCOPED_TRACE(std::string(t.what) + (twice ? ", clicked twice in one place" : ", ended by Return"));
+            prompts().clear();
+            kernelAlerts = 0;
+            *t.method = 1;
+            click(250, 200);
+            if (twice)
+                click(250, 200);
+            else
+                key(13);
+            move(260, 200);
+            run(t.tool);
+            EXPECT_TRUE(solids().empty());
+            EXPECT_EQ(undoList.UndoCount(), 0);
+            EXPECT_EQ(kernelAlerts, 0);
+            const std::string asked = prompts().empty() ? "" : prompts().front();
+            EXPECT_GE(std::count(prompts().begin(), prompts().end(), asked), 2) << "asked again: " << asked;
+            if (t.instruction != 0) {
+                EXPECT_EQ(asked, text(t.instruction));
+            }
+        }
+    }
+    GEI_SetShowErrorDialog(0);
+    KERNEL_Upcalls().alert = savedAlert;
 }
 
 // Two clicks give a block its axis as they come, whichever way they run

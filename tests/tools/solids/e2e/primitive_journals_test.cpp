@@ -157,4 +157,70 @@ TEST(PrimitiveJournals, ABoxOfThreeClicksInTheBasePlaneMakesABlockAsHighAsItsBas
     (void)y0;
 }
 
+// Two clicks in one place build nothing. Two clicks, the second right of
+// and below the first: the block's axis runs from the first to the second,
+// the torus's centre is the first and its tube the remembered one (a
+// quarter of an inch wide at first use).
+// A stored method of 7 is read as the tool's factory method: the block's
+// box of three clicks.
+TEST(PrimitiveJournals, TwoClickedPointsAndAStoredMethodOutOfRange)
+{
+    AppUser user;
+    const SolidsLayout l = solidsLayoutOf(user);
+    const AppDrawingLayout d = AppLayoutOf(KESTRO_APP_HELPER, user);
+    ASSERT_EQ(primitiveCount(l), 9u);
+    ASSERT_TRUE(d.mapped);
+    const long h = d.left + 250, v = d.top + 300;
+    // A click as a recording has it where the tool waits for the button to
+    // come up: the poll of the button (not down) before the release.
+    auto click = [](long x, long y) {
+        return AppJournalEvent(0, 0, kJournalButtonUp, x, y) + AppJournalEvent(kJournalMouseDown, 0, 0, x, y) +
+               AppJournalEvent(0, 0, 0, x, y) + AppJournalEvent(kJournalMouseUp, 0, kJournalButtonUp, x, y) +
+               AppJournalEvent(0, 0, kJournalButtonUp, x + 1, y + 1);
+    };
+    auto twoClicks = [&](int item) {
+        std::string j = primitiveChoice(l, item) + click(h, v);
+        for (long x = h; x <= h + 80; x += 20) j += AppJournalEvent(0, 0, kJournalButtonUp, x, v + (x - h) / 2);
+        return j + click(h + 80, v + 40);
+    };
+    rememberMethod(user, 1);
+    // Two clicks in one place first: nothing built, no kernel error waiting
+    // for an answer, the tool asks again.
+    const std::string dump = playAndDump(
+        user, AppMenuChoice(kWindowMenu, kSolidsItem) + primitiveChoice(l, 2) + click(h, v) + click(h, v) + twoClicks(2) +
+                  twoClicks(5),
+        "TwoPoints");
+    const std::vector<DumpedSolid> solids = solidsOf(dump);
+    ASSERT_EQ(solids.size(), 2u) << dump;
+    const auto [x0, y0] = d.model(250, 300);
+    const auto [x1, y1] = d.model(330, 340);
+    ASSERT_LT(y1, y0) << "the second click lies below the first";
+    const double length = std::hypot(x1 - x0, y1 - y0);
+    const DumpedSolid& block = solids[0];
+    EXPECT_EQ(block.subType, 121);
+    ASSERT_EQ(block.points.size(), 2u);
+    const Points ends = {{x0, y0, 0}, {x1, y1, 0}};
+    for (size_t k = 0; k < 2; ++k)
+        for (int a = 0; a < 3; ++a) EXPECT_NEAR(block.points[k][a], ends[k][a], 1e-9) << k << " " << a;
+    EXPECT_NEAR(block.volume, length, 1e-9 * length) << "one inch square, as long as the clicks lie apart";
+    const DumpedSolid& torus = solids[1];
+    EXPECT_EQ(torus.subType, 151);
+    ASSERT_EQ(torus.points.size(), 2u);
+    ASSERT_GE(torus.values.size(), 2u);
+    EXPECT_NEAR(torus.points[0][0], x0, 1e-9);
+    EXPECT_NEAR(torus.points[0][1], y0, 1e-9);
+    EXPECT_NEAR(torus.values[0], length, 1e-9);
+    EXPECT_NEAR(torus.values[1], 0.125, 1e-12);
+    EXPECT_NEAR(torus.volume, 2 * kPi * kPi * length * 0.125 * 0.125, 1e-9 * torus.volume);
+
+    rememberMethod(user, 7);
+    std::string box = AppMenuChoice(kWindowMenu, kSolidsItem) + primitiveChoice(l, 2) + AppClickAt(h, v);
+    for (long x = h; x <= h + 80; x += 20) box += AppJournalEvent(0, 0, kJournalButtonUp, x, v - (x - h) / 2);
+    box += AppClickAt(h + 80, v - 40);
+    box += AppJournalEvent(0, 0, kJournalButtonUp, h + 80, v - 60) + AppClickAt(h + 80, v - 60);
+    const std::vector<DumpedSolid> boxed = solidsOf(playAndDump(user, box, "Method7"));
+    ASSERT_EQ(boxed.size(), 1u);
+    EXPECT_EQ(boxed[0].subType, 122);
+}
+
 } // namespace
