@@ -149,10 +149,25 @@ long getPoints(long count, Pt3D* points)
     return n < 0 ? 0 : n;
 }
 
-bool getBox(unsigned prefix, Pt3D* points, double* height, Pt3D* axes)
+bool getBox(unsigned prefix, Pt3D* points, double* height, Pt3D* axes, bool flatBase)
 {
     const std::string text = ISTR_Text(prefix);
-    return SOLIDU_Get3Pts(text.c_str(), points, height, axes) != 0;
+    if (SOLIDU_Get3Pts(text.c_str(), points, height, axes) == 0) return false;
+    return flatBase || !flatRectangle(points[0], points[1], axes[0], axes[1]);
+}
+
+bool flatRectangle(const Pt3D& corner, const Pt3D& opposite, const Pt3D& x, const Pt3D& y)
+{
+    const Pt3D side = opposite - corner;
+    const auto along = [&side](const Pt3D& axis) { return side.x * axis.x + side.y * axis.y + side.z * axis.z; };
+    const unsigned messages[2] = {3356, 3357};
+    const double extents[2] = {along(x), along(y)};
+    for (int i = 0; i < 2; ++i)
+        if (std::fabs(extents[i]) < kTiny) {
+            alert(messages[i]);
+            return true;
+        }
+    return false;
 }
 
 void orientOnFace(SolidClass* solid)

@@ -439,6 +439,69 @@ TEST_F(PrimitiveToolsTest, ATwoPointInputEndedAfterOnePointBuildsNothingAndAsksA
     KERNEL_Upcalls().alert = savedAlert;
 }
 
+// A box (or the sphere's rectangle) whose base has no extent along one of
+// its sides builds nothing: the note of the side, as for typed values, and
+// the tool asks again; the kernel is never handed it. The block stands such
+// a box on its side instead.
+TEST_F(PrimitiveToolsTest, AFlatBoxBuildsNothingAndNamesTheMissingSide)
+{
+    static int kernelAlerts = 0;
+    const auto savedAlert = KERNEL_Upcalls().alert;
+    KERNEL_Upcalls().alert = [](short, const char*, const char*) -> short {
+        ++kernelAlerts;
+        return 1;
+    };
+    GEI_SetShowErrorDialog(1);
+    using Clicks = std::vector<std::pair<short, short>>;
+    const Clicks onePlace = {{200, 300}, {200, 300}, {300, 200}}, oneLine = {{200, 300}, {300, 300}, {300, 200}};
+    const struct {
+        const char* what;
+        uint8_t* method;
+        void (*tool)();
+        Clicks clicks;
+        unsigned note; // 0: built
+    } cases[] = {
+        {"cylinder, one place", &LastCylinderSelect, CYLINDERUIO_uio, onePlace, 3356},
+        {"cylinder, one line", &LastCylinderSelect, CYLINDERUIO_uio, oneLine, 3357},
+        {"cone", &LastConeSelect, CONEUIO_uio, oneLine, 3357},
+        {"torus, one place", &LastTorusSelect, TORUSUIO_uio, onePlace, 3356},
+        {"torus, one line", &LastTorusSelect, TORUSUIO_uio, oneLine, 3357},
+        {"prism", &LastPrismSelect, PRISMUIO_uio, oneLine, 3357},
+        {"pyramid", &LastPyramidSelect, PYRAMIDUIO_uio, onePlace, 3356},
+        {"ellipsoid", &LastEllipsoidSelect, ELLIPSOIDUIO_uio, oneLine, 3357},
+        {"sphere's rectangle", &LastSphereSelect, SPHEREUIO_uio, {{200, 300}, {300, 300}}, 3357},
+        {"block, one line", &LastBlockSelect, BLOCKUIO_uio, oneLine, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        doc.entities->FreeList(1);
+        undoList.Clear();
+        notesShown().clear();
+        prompts().clear();
+        kernelAlerts = 0;
+        *c.method = 2;
+        for (const auto& [x, y] : c.clicks) {
+            move(x, y);
+            click(x, y);
+        }
+        move(301, 200);
+        run(c.tool);
+        EXPECT_EQ(kernelAlerts, 0);
+        if (c.note == 0) {
+            ASSERT_EQ(solids().size(), 1u);
+            EXPECT_GT(volume(solids()[0]), 0);
+            continue;
+        }
+        EXPECT_TRUE(solids().empty());
+        EXPECT_EQ(undoList.UndoCount(), 0);
+        EXPECT_EQ(notesShown(), std::vector<std::string>{text(c.note)});
+        ASSERT_FALSE(prompts().empty());
+        EXPECT_GE(std::count(prompts().begin(), prompts().end(), prompts().front()), 2) << "asked again";
+    }
+    GEI_SetShowErrorDialog(0);
+    KERNEL_Upcalls().alert = savedAlert;
+}
+
 // Two clicks give a block its axis as they come, whichever way they run
 // across the work plane, and a torus its centre and major radius, the tube
 // the remembered one (where that fits, else a quarter of the radius).
