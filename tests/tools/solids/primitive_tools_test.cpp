@@ -74,6 +74,43 @@ protected:
     }
     static std::string text(unsigned n) { return ISTR_Text(n); }
     std::string lastPrompt() const { return prompts().empty() ? std::string() : prompts().back(); }
+    // What the bar holds and shows at the tool's next wait.
+    struct BarView {
+        EntData* held = nullptr;
+        double shown[kQBarFields] = {};
+    };
+    void watchBar(BarView& view)
+    {
+        then([&view] {
+            view.held = QBAR_ModifyEnt(1);
+            std::copy(std::begin(gQBar->values), std::end(gQBar->values), view.shown);
+        });
+    }
+};
+
+// The kernel's error alerts counted while it lives, shown as the program
+// shows them.
+struct KernelAlerts {
+    KernelAlerts()
+    {
+        count() = 0;
+        KERNEL_Upcalls().alert = [](short, const char*, const char*) -> short {
+            ++count();
+            return 1;
+        };
+        GEI_SetShowErrorDialog(1);
+    }
+    ~KernelAlerts()
+    {
+        GEI_SetShowErrorDialog(0);
+        KERNEL_Upcalls().alert = saved;
+    }
+    static int& count()
+    {
+        static int n = 0;
+        return n;
+    }
+    decltype(KERNEL_Upcalls().alert) saved = KERNEL_Upcalls().alert;
 };
 
 // Every method of every tool from typed values at the origin: one new
@@ -286,18 +323,14 @@ TEST_F(PrimitiveToolsTest, AOnePointBlockStandsOnTheClickedPointAsOneCommandAndF
     click(250, 200);
     move(251, 200);
     // Built, the bar shows and holds the new block.
-    EntData* held = nullptr;
-    double shown[kQBarFields] = {};
-    then([&] {
-        held = QBAR_ModifyEnt(1);
-        std::copy(std::begin(gQBar->values), std::end(gQBar->values), shown);
-    });
+    BarView bar;
+    watchBar(bar);
     run(BLOCKUIO_uio);
     EXPECT_EQ(fields, 6);
     EXPECT_EQ(current, 3);
     ASSERT_EQ(solids().size(), 1u);
-    EXPECT_EQ(held, solids()[0]);
-    for (int i = 3; i < 6; ++i) EXPECT_DOUBLE_EQ(shown[i], solids()[0]->data.values[i - 3]) << i;
+    EXPECT_EQ(bar.held, solids()[0]);
+    for (int i = 3; i < 6; ++i) EXPECT_DOUBLE_EQ(bar.shown[i], solids()[0]->data.values[i - 3]) << i;
     SolidClass* block = solids()[0];
     EXPECT_EQ(block->SubType(), 120);
     expectPoint(block->GetPts(0), planePointAt(250, 200), "the base centre");
@@ -344,20 +377,16 @@ TEST_F(PrimitiveToolsTest, ClicksBuildEachMethodsPrimitiveAsOneCommandThatTheBar
                 click(300, 200);
             }
             move(301, 200);
-            EntData* held = nullptr;
-            double shown[kQBarFields] = {};
-            then([&] {
-                held = QBAR_ModifyEnt(1);
-                std::copy(std::begin(gQBar->values), std::end(gQBar->values), shown);
-            });
+            BarView bar;
+            watchBar(bar);
             run(t.tool);
             ASSERT_EQ(solids().size(), 1u);
             SolidClass* s = solids()[0];
             EXPECT_EQ(s->SubType(), t.subTypes[method]);
             EXPECT_EQ(undoList.UndoCount(), 1);
             EXPECT_GT(volume(s), 0);
-            EXPECT_EQ(held, s);
-            expectPoint(Pt3D(shown[0], shown[1], shown[2]), s->GetPts(0), "the point shown");
+            EXPECT_EQ(bar.held, s);
+            expectPoint(Pt3D(bar.shown[0], bar.shown[1], bar.shown[2]), s->GetPts(0), "the point shown");
             EXPECT_EQ(*t.method, method) << "remembered";
         }
     }
@@ -395,13 +424,7 @@ TEST_F(PrimitiveToolsTest, TheFirstRunOfAMetricDocumentStartsAt10Millimetres)
 // lies on the first, builds nothing and asks again, with no kernel error.
 TEST_F(PrimitiveToolsTest, ATwoPointInputEndedAfterOnePointBuildsNothingAndAsksAgain)
 {
-    static int kernelAlerts = 0;
-    const auto savedAlert = KERNEL_Upcalls().alert;
-    KERNEL_Upcalls().alert = [](short, const char*, const char*) -> short {
-        ++kernelAlerts;
-        return 1;
-    };
-    GEI_SetShowErrorDialog(1);
+    KernelAlerts kernel;
     const struct {
         const char* what;
         uint8_t* method;
@@ -416,7 +439,7 @@ TEST_F(PrimitiveToolsTest, ATwoPointInputEndedAfterOnePointBuildsNothingAndAsksA
         for (bool twice : {false, true}) {
             SCOPED_TRACE(std::string(t.what) + (twice ? ", clicked twice in one place" : ", ended by Return"));
             prompts().clear();
-            kernelAlerts = 0;
+            KernelAlerts::count() = 0;
             *t.method = 1;
             click(250, 200);
             if (twice)
@@ -427,7 +450,7 @@ TEST_F(PrimitiveToolsTest, ATwoPointInputEndedAfterOnePointBuildsNothingAndAsksA
             run(t.tool);
             EXPECT_TRUE(solids().empty());
             EXPECT_EQ(undoList.UndoCount(), 0);
-            EXPECT_EQ(kernelAlerts, 0);
+            EXPECT_EQ(KernelAlerts::count(), 0);
             const std::string asked = prompts().empty() ? "" : prompts().front();
             EXPECT_GE(std::count(prompts().begin(), prompts().end(), asked), 2) << "asked again: " << asked;
             if (t.instruction != 0) {
@@ -435,8 +458,6 @@ TEST_F(PrimitiveToolsTest, ATwoPointInputEndedAfterOnePointBuildsNothingAndAsksA
             }
         }
     }
-    GEI_SetShowErrorDialog(0);
-    KERNEL_Upcalls().alert = savedAlert;
 }
 
 // A box (or the sphere's rectangle) whose base has no extent along one of
@@ -445,13 +466,7 @@ TEST_F(PrimitiveToolsTest, ATwoPointInputEndedAfterOnePointBuildsNothingAndAsksA
 // a box on its side instead.
 TEST_F(PrimitiveToolsTest, AFlatBoxBuildsNothingAndNamesTheMissingSide)
 {
-    static int kernelAlerts = 0;
-    const auto savedAlert = KERNEL_Upcalls().alert;
-    KERNEL_Upcalls().alert = [](short, const char*, const char*) -> short {
-        ++kernelAlerts;
-        return 1;
-    };
-    GEI_SetShowErrorDialog(1);
+    KernelAlerts kernel;
     using Clicks = std::vector<std::pair<short, short>>;
     const Clicks onePlace = {{200, 300}, {200, 300}, {300, 200}}, oneLine = {{200, 300}, {300, 300}, {300, 200}};
     const struct {
@@ -478,7 +493,7 @@ TEST_F(PrimitiveToolsTest, AFlatBoxBuildsNothingAndNamesTheMissingSide)
         undoList.Clear();
         notesShown().clear();
         prompts().clear();
-        kernelAlerts = 0;
+        KernelAlerts::count() = 0;
         *c.method = 2;
         for (const auto& [x, y] : c.clicks) {
             move(x, y);
@@ -486,7 +501,7 @@ TEST_F(PrimitiveToolsTest, AFlatBoxBuildsNothingAndNamesTheMissingSide)
         }
         move(301, 200);
         run(c.tool);
-        EXPECT_EQ(kernelAlerts, 0);
+        EXPECT_EQ(KernelAlerts::count(), 0);
         if (c.note == 0) {
             ASSERT_EQ(solids().size(), 1u);
             EXPECT_GT(volume(solids()[0]), 0);
@@ -498,8 +513,6 @@ TEST_F(PrimitiveToolsTest, AFlatBoxBuildsNothingAndNamesTheMissingSide)
         ASSERT_FALSE(prompts().empty());
         EXPECT_GE(std::count(prompts().begin(), prompts().end(), prompts().front()), 2) << "asked again";
     }
-    GEI_SetShowErrorDialog(0);
-    KERNEL_Upcalls().alert = savedAlert;
 }
 
 // Two clicks give a block its axis as they come, whichever way they run

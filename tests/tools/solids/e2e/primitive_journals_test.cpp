@@ -32,6 +32,18 @@ std::string primitiveChoice(const SolidsLayout& l, int item)
     return "";
 }
 
+// The box of three clicks from the drawing's pixel (250, 300): the base's
+// far corner 80 right and 40 up, the height 20 above it, the pointer moving
+// between the clicks.
+std::string boxOfClicks(const AppDrawingLayout& d)
+{
+    const long h = d.left + 250, v = d.top + 300;
+    std::string j = AppClickAt(h, v);
+    for (long x = h; x <= h + 80; x += 20) j += AppJournalEvent(0, 0, kJournalButtonUp, x, v - (x - h) / 2);
+    j += AppClickAt(h + 80, v - 40);
+    return j + AppJournalEvent(0, 0, kJournalButtonUp, h + 80, v - 60) + AppClickAt(h + 80, v - 60);
+}
+
 size_t primitiveCount(const SolidsLayout& l)
 {
     size_t n = 0;
@@ -90,13 +102,24 @@ const std::vector<TypedCase> kTyped[3] = {
     },
 };
 
-TEST(PrimitiveJournals, EachToolInEachMethodBuildsItsPrimitiveFromTypedValues)
-{
+// A user of the program's own, the palettes' layout and the drawing's.
+class PrimitiveJournals : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        l = solidsLayoutOf(user);
+        d = AppLayoutOf(KESTRO_APP_HELPER, user);
+        ASSERT_EQ(l.items.size(), 5u);
+        ASSERT_EQ(primitiveCount(l), 9u);
+        ASSERT_TRUE(d.mapped);
+    }
     AppUser user;
-    const SolidsLayout l = solidsLayoutOf(user);
-    const AppDrawingLayout d = AppLayoutOf(KESTRO_APP_HELPER, user);
-    ASSERT_EQ(l.items.size(), 5u);
-    ASSERT_EQ(primitiveCount(l), 9u);
+    SolidsLayout l;
+    AppDrawingLayout d;
+};
+
+TEST_F(PrimitiveJournals, EachToolInEachMethodBuildsItsPrimitiveFromTypedValues)
+{
     // Keys typed with the pointer over the drawing go to the QuickBar.
     const std::string overDrawing = AppJournalEvent(0, 0, kJournalButtonUp, d.left + 300, d.top + 200) +
                                     AppJournalEvent(0, 0, kJournalButtonUp, d.left + 301, d.top + 200);
@@ -126,20 +149,10 @@ TEST(PrimitiveJournals, EachToolInEachMethodBuildsItsPrimitiveFromTypedValues)
     }
 }
 
-TEST(PrimitiveJournals, ABoxOfThreeClicksInTheBasePlaneMakesABlockAsHighAsItsBaseIsLong)
+TEST_F(PrimitiveJournals, ABoxOfThreeClicksInTheBasePlaneMakesABlockAsHighAsItsBaseIsLong)
 {
-    AppUser user;
-    const SolidsLayout l = solidsLayoutOf(user);
-    const AppDrawingLayout d = AppLayoutOf(KESTRO_APP_HELPER, user);
-    ASSERT_EQ(primitiveCount(l), 9u);
-    ASSERT_TRUE(d.mapped);
     rememberMethod(user, 2);
-    const long h = d.left + 250, v = d.top + 300;
-    std::string journal = AppMenuChoice(kWindowMenu, kSolidsItem) + primitiveChoice(l, 2);
-    journal += AppClickAt(h, v);
-    for (long x = h; x <= h + 80; x += 20) journal += AppJournalEvent(0, 0, kJournalButtonUp, x, v - (x - h) / 2);
-    journal += AppClickAt(h + 80, v - 40);
-    journal += AppJournalEvent(0, 0, kJournalButtonUp, h + 80, v - 60) + AppClickAt(h + 80, v - 60);
+    const std::string journal = AppMenuChoice(kWindowMenu, kSolidsItem) + primitiveChoice(l, 2) + boxOfClicks(d);
     const std::string dump = playAndDump(user, journal, "Box");
     const std::vector<DumpedSolid> solids = solidsOf(dump);
     ASSERT_EQ(solids.size(), 1u) << dump;
@@ -163,13 +176,8 @@ TEST(PrimitiveJournals, ABoxOfThreeClicksInTheBasePlaneMakesABlockAsHighAsItsBas
 // quarter of an inch wide at first use).
 // A stored method of 7 is read as the tool's factory method: the block's
 // box of three clicks.
-TEST(PrimitiveJournals, TwoClickedPointsAndAStoredMethodOutOfRange)
+TEST_F(PrimitiveJournals, TwoClickedPointsAndAStoredMethodOutOfRange)
 {
-    AppUser user;
-    const SolidsLayout l = solidsLayoutOf(user);
-    const AppDrawingLayout d = AppLayoutOf(KESTRO_APP_HELPER, user);
-    ASSERT_EQ(primitiveCount(l), 9u);
-    ASSERT_TRUE(d.mapped);
     const long h = d.left + 250, v = d.top + 300;
     // A click as a recording has it where the tool waits for the button to
     // come up: the poll of the button (not down) before the release.
@@ -214,10 +222,7 @@ TEST(PrimitiveJournals, TwoClickedPointsAndAStoredMethodOutOfRange)
     EXPECT_NEAR(torus.volume, 2 * kPi * kPi * length * 0.125 * 0.125, 1e-9 * torus.volume);
 
     rememberMethod(user, 7);
-    std::string box = AppMenuChoice(kWindowMenu, kSolidsItem) + primitiveChoice(l, 2) + AppClickAt(h, v);
-    for (long x = h; x <= h + 80; x += 20) box += AppJournalEvent(0, 0, kJournalButtonUp, x, v - (x - h) / 2);
-    box += AppClickAt(h + 80, v - 40);
-    box += AppJournalEvent(0, 0, kJournalButtonUp, h + 80, v - 60) + AppClickAt(h + 80, v - 60);
+    const std::string box = AppMenuChoice(kWindowMenu, kSolidsItem) + primitiveChoice(l, 2) + boxOfClicks(d);
     const std::vector<DumpedSolid> boxed = solidsOf(playAndDump(user, box, "Method7"));
     ASSERT_EQ(boxed.size(), 1u);
     EXPECT_EQ(boxed[0].subType, 122);
