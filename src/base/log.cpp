@@ -290,6 +290,14 @@ void LogManager::RemoveTarget(Target* target)
                     m_targets.end());
 }
 
+bool LogManager::Takes(Level::Value level) const
+{
+    for (const auto& target : m_targets)
+        if (target->Appender() != nullptr && level >= target->Appender()->Threshold())
+            return true;
+    return false;
+}
+
 void LogManager::operator<<(const Message& message)
 {
     for (const auto& target : m_targets) {

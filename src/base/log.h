@@ -90,6 +90,8 @@ class IAppender {
 public:
     virtual ~IAppender() = default;
     virtual void SetThreshold(Level::Value threshold) = 0;
+    // The lowest level the appender takes; one that does not say takes all.
+    virtual Level::Value Threshold() const { return Level::Trace; }
     virtual void Append(ILayout& layout, const Message& message) = 0;
 };
 
@@ -124,6 +126,7 @@ public:
     void Flush();
     bool HasPending() const { return m_used.load() != 0; }
     void SetThreshold(Level::Value threshold) override { m_threshold = threshold; }
+    Level::Value Threshold() const override { return m_threshold; }
     void Append(ILayout& layout, const Message& message) override;
     const std::string& Path() const { return m_path; }
 
@@ -157,6 +160,7 @@ class ConsoleAppender : public IAppender {
 public:
     explicit ConsoleAppender(Level::Value threshold) : m_threshold(threshold) {}
     void SetThreshold(Level::Value threshold) override { m_threshold = threshold; }
+    Level::Value Threshold() const override { return m_threshold; }
     void Append(ILayout& layout, const Message& message) override;
 
 private:
@@ -182,6 +186,9 @@ public:
     void AddTarget(Target* target);
     // Removes and deletes a target (without the closing message).
     void RemoveTarget(Target* target);
+    // Whether a message of the level would reach any target: one that none
+    // takes need not be made.
+    bool Takes(Level::Value level) const;
     void operator<<(const Message& message);
     ~LogManager();
 

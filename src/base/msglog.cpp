@@ -61,6 +61,9 @@ void MSGLOG_AddInfoMsg(const char* text, const char* file, int line)
 
 void MSGLOG_AddTrace(const char* category, const char* text, const char* file, int line)
 {
+    // Traces come often (every undo step) and most logs do not keep them:
+    // the source's name is put together only for a log that does.
+    if (!Log::LogManager::GetInstance().Takes(Log::Level::Trace)) return;
     // Without file and line the category is not shown either.
     report(category, text, file, line, Log::Trace, &Log::Context::Trace);
 }

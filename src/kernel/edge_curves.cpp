@@ -29,6 +29,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "base/globals.h"
 #include "base/math/geometry_utils.h"
@@ -55,17 +56,32 @@ gp_Trsf toTrsf(const SPAtransf& t)
 Pt3D mapPoint(const SPAtransf& t, const gp_Pnt& p) { return t.Point(KERNEL_Pt(p.XYZ())); }
 Pt3D mapVector(const SPAtransf& t, const gp_Vec& v) { return t.identity ? KERNEL_Pt(v.XYZ()) : t.Vector(KERNEL_Pt(v.XYZ())); }
 
-// The body-space edge, its curve and range, and whether it runs against the curve.
+// The body-space edge, its curve and range, and whether it runs against the
+// curve. The curve is placed where the edge lies, unless it was read as the
+// edge stores it (`unplaced`): then `at` places its points.
 struct BodyEdge {
     TopoDS_Edge edge;
     Handle(Geom_Curve) curve;
     double first = 0, last = 0;
     bool reversed = false;
+    bool unplaced = false;
+    gp_Trsf place;
     double startParam() const { return reversed ? last : first; }
     double endParam() const { return reversed ? first : last; }
+    gp_Pnt at(double u) const
+    {
+        gp_Pnt p = curve->Value(u);
+        if (unplaced)
+            p.Transform(place);
+        return p;
+    }
 };
 
-bool bodyEdge(EDGE* edge, BodyEdge& out)
+// With `unplaced` the curve is the edge's own, without the placed copy of
+// it that reading a located edge's curve makes each time, as long as the
+// location keeps lengths (a scaled one would change the curve's
+// parameters, so its curve is placed as before).
+bool bodyEdge(EDGE* edge, BodyEdge& out, bool unplaced = false)
 {
     if (edge == nullptr || edge->Kind() != KernelKind::Edge)
         return false;
@@ -75,8 +91,20 @@ bool bodyEdge(EDGE* edge, BodyEdge& out)
     out.edge = TopoDS::Edge(s);
     if (BRep_Tool::Degenerated(out.edge))
         return false;
-    out.curve = BRep_Tool::Curve(out.edge, out.first, out.last);
     out.reversed = out.edge.Orientation() == TopAbs_REVERSED;
+    if (unplaced) {
+        TopLoc_Location where;
+        out.curve = BRep_Tool::Curve(out.edge, where, out.first, out.last);
+        if (where.IsIdentity())
+            return !out.curve.IsNull();
+        const gp_Trsf& t = where.Transformation();
+        if (std::fabs(std::fabs(t.ScaleFactor()) - 1) < 1e-12) {
+            out.place = t;
+            out.unplaced = true;
+            return !out.curve.IsNull();
+        }
+    }
+    out.curve = BRep_Tool::Curve(out.edge, out.first, out.last);
     return !out.curve.IsNull();
 }
 
@@ -205,18 +233,22 @@ short GEI_ConvertEdge(EDGE* edge, SPAtransf* bodyTransform, short mode, unsigned
     BodyEdge e;
     int kind = 0;
     outcome result = KERNEL_Bracket([&] {
-        if (bodyEdge(edge, e))
+        if (bodyEdge(edge, e, true))
             kind = curveKind(e);
     });
     if (!result.ok() || kind == 0)
         return 0;
-    SPAtransf identity;
-    SPAtransf& t = bodyTransform ? *bodyTransform : identity;
+    // An identity of its own only when the caller gives none: a body's
+    // display curves pass the body's transform for each of its edges.
+    std::optional<SPAtransf> identity;
+    if (bodyTransform == nullptr)
+        identity.emplace();
+    SPAtransf& t = bodyTransform ? *bodyTransform : *identity;
     if (kind == 1) {
         auto makeLine = KERNEL_EntityMakers().newLine;
         if (makeLine == nullptr)
             return 0;
-        *curve = makeLine(mapPoint(t, e.curve->Value(e.startParam())), mapPoint(t, e.curve->Value(e.endParam())));
+        *curve = makeLine(mapPoint(t, e.at(e.startParam())), mapPoint(t, e.at(e.endParam())));
         return *curve ? 1 : 0;
     }
     if (kind == 2)

@@ -56,6 +56,7 @@ public:
     explicit qozMsgLogAppender(Log::Level::Value threshold);
     ~qozMsgLogAppender() override;
     void SetThreshold(Log::Level::Value threshold) override { this->threshold = threshold; }
+    Log::Level::Value Threshold() const override { return threshold; }
     void Append(Log::ILayout& layout, const Log::Message& message) override;
     qozMsgLogDlgC* Dialog() const { return dialog.get(); }
     bool AutoShow() const { return autoShow; }

@@ -112,6 +112,42 @@ TEST_F(LogTest, MessageBelowThresholdIsDroppedOnlyOnThatTarget)
     EXPECT_EQ(all.find("never"), std::string::npos);
 }
 
+// A level is taken while some target takes it; an appender that does not
+// tell its threshold takes everything.
+TEST_F(LogTest, TheManagerTakesALevelWhileSomeTargetDoes)
+{
+    struct Silent : Log::IAppender {
+        void SetThreshold(Log::Level::Value) override {}
+        void Append(Log::ILayout&, const Log::Message&) override {}
+    };
+    Log::LogManager& manager = Log::LogManager::GetInstance();
+    using L = Log::Level;
+    const auto takes = [&] {
+        std::string out;
+        for (L::Value level : {L::Trace, L::Info, L::Warning, L::Error}) out += manager.Takes(level) ? '1' : '0';
+        return out;
+    };
+    EXPECT_EQ(takes(), "0000");
+    Log::FileAppender* info = addFileTarget("info.log", L::Info);
+    EXPECT_EQ(takes(), "0111");
+    addFileTarget("errors.log", L::Error);
+    EXPECT_EQ(takes(), "0111");
+    info->SetThreshold(L::Warning);
+    EXPECT_EQ(takes(), "0011");
+    info->SetThreshold(L::Trace);
+    EXPECT_EQ(takes(), "1111");
+    info->SetThreshold(L::Error);
+    auto* console = new Log::Target(new Log::ConsoleAppender(L::Info), new Log::LogLayout);
+    manager.AddTarget(console);
+    EXPECT_EQ(takes(), "0111");
+    manager.RemoveTarget(console);
+    EXPECT_EQ(takes(), "0001");
+    auto* silent = new Log::Target(new Silent, new Log::LogLayout);
+    manager.AddTarget(silent);
+    EXPECT_EQ(takes(), "1111");
+    manager.RemoveTarget(silent);
+}
+
 TEST_F(LogTest, EveryTargetStartsWithSessionStartedStampedAtManagerCreation)
 {
     Log::LogManager::GetInstance();  // exists from here on

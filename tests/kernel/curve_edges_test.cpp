@@ -1,6 +1,7 @@
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
 #include <BRepLib_MakeEdge.hxx>
+#include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
 #include <BRepPrimAPI_MakeSphere.hxx>
 #include <BRepPrimAPI_MakeTorus.hxx>
@@ -908,6 +909,42 @@ TEST_F(CurveTest, KernelCurveCopiesOfMovedBodiesLieWhereTheBodyIs)
         EXPECT_EQ(curve->m_flags.type, ENT_KERNEL_CURVE);
         EXPECT_EQ(curve->m_flags.resolution, 3);
         EXPECT_LT(edgeGap(GEI_GetEdge(curve), edge), 1e-12);
+    }
+}
+
+// The edges of a body placed by a location carry it; their lines end at the
+// edges' own vertices, each running its edge's way, with the body's own
+// transform on top.
+TEST_F(CurveTest, LinesOfLocatedEdgesEndAtTheirVertices)
+{
+    gp_Trsf turn, shift;
+    turn.SetRotation(gp_Ax1(gp_Pnt(1, 2, 3), gp_Dir(1, 1, 0)), 0.7);
+    shift.SetTranslation(gp_Vec(5, -4, 2));
+    const TopoDS_Shape box = BRepPrimAPI_MakeBox(2, 3, 4).Shape().Located(TopLoc_Location(shift * turn));
+    for (bool moved : {false, true}) {
+        SCOPED_TRACE(moved ? "moved body" : "body in place");
+        std::unique_ptr<BODY> body(KERNEL_MakeBody(box));
+        if (moved) GEI_EntityTranslate(body.get(), Pt3D(0, 0, 7));
+        SPAtransf t;
+        GEI_GetXForm(body.get(), &t);
+        std::vector<EDGE*> edges;
+        api_get_edges(body.get(), edges);
+        ASSERT_EQ(edges.size(), 12u);
+        int reversed = 0;
+        for (EDGE* edge : edges) {
+            ASSERT_FALSE(body->data().edges(edge->Index() + 1).Location().IsIdentity());
+            const TopoDS_Edge placed = TopoDS::Edge(KERNEL_SubShape(edge));
+            reversed += placed.Orientation() == TopAbs_REVERSED;
+            EntData* curve = nullptr;
+            ASSERT_EQ(GEI_ConvertEdge(edge, &t, 3, 2, &curve), 1);
+            std::unique_ptr<EntData> owned(curve);
+            ASSERT_EQ(curve->m_flags.type, ENT_LINE);
+            const gp_Pnt start = BRep_Tool::Pnt(TopExp::FirstVertex(placed, Standard_True));
+            const gp_Pnt end = BRep_Tool::Pnt(TopExp::LastVertex(placed, Standard_True));
+            EXPECT_LT(KERNEL_Pnt(curve->GetPts(0)).Distance(start), 1e-12);
+            EXPECT_LT(KERNEL_Pnt(curve->GetPts(1)).Distance(end), 1e-12);
+        }
+        EXPECT_GT(reversed, 0);
     }
 }
 

@@ -338,7 +338,9 @@ void ENTU_CopyLayerFonts(const EntData* from, EntData* to)
     to->m_transparent = from->m_transparent;
     to->m_flags.resolution = from->m_flags.resolution;
     to->m_flags.shown = from->m_flags.shown;
-    to->SetLayerId(from->m_flags.layerId);
+    // The same layer again is no change of standing to report: a solid's
+    // display curves take its layer each time they are made.
+    if (to->m_flags.layerId != from->m_flags.layerId) to->SetLayerId(from->m_flags.layerId);
     to->m_flags.displayFlags = from->m_flags.displayFlags;
     // A point keeps its own point style in the start arrowhead kind.
     const unsigned char pointStyle = to->m_flags.pen.GetArrowStart();

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <new>
+#include <typeinfo>
 #include <vector>
 
 #include "base/prefs.h"
@@ -16,6 +17,7 @@
 #include "entities/curves/curve_chains.h"
 #include "entities/curves/curve_queries.h"
 #include "entities/curves/curve_support.h"
+#include "entities/curves/line.h"
 #include "kernel/kernel.h"
 
 namespace {
@@ -54,6 +56,10 @@ void sortCurves(qozList& set, qozList& chains, double tolerance, short how)
 
 EdgeCurveIds* curveIds(EntData* entity)
 {
+    // Most display curves are lines: their type is told without the search
+    // of the class tree a cast to the curve base makes.
+    if (entity != nullptr && typeid(*entity) == typeid(LineClass))
+        return &static_cast<LineClass*>(entity)->Ids();
     auto* curve = dynamic_cast<CurveClass*>(entity);
     return curve != nullptr ? &curve->Ids() : nullptr;
 }

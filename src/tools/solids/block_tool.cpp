@@ -106,7 +106,8 @@ void pick(uint8_t method)
     SolidClass* block = nullptr;
     if (method == 2) {
         Pt3D p[3], axes[3];
-        if (!getBox(kPrefix, p, &V().gHeight, axes)) return;
+        // A base without width stands the box on its side (below).
+        if (!getBox(kPrefix, p, &V().gHeight, axes, true)) return;
         block = diagonalBlock(p, axes);
     } else {
         const long wanted = method == 0 ? 1 : 2;

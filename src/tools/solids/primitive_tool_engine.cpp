@@ -2,7 +2,7 @@
 #include "tools/solids/primitive_tool_engine.h"
 
 #include <cmath>
-#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "base/international_strings.h"
@@ -43,7 +43,8 @@ void loadBar(const BarLayout& layout, const double* values, bool current)
     char labels[kQBarFields][kQBarTextSize] = {};
     unsigned char types[kQBarFields] = {};
     for (unsigned char i = 0; i < layout.count && i < kQBarFields; ++i) {
-        std::snprintf(labels[i], kQBarTextSize, "%s", ISTR_Text(layout.fields[i].label).c_str());
+        const std::string label = ISTR_Text(layout.fields[i].label);
+        labels[i][label.copy(labels[i], kQBarTextSize - 1)] = '\0';
         types[i] = layout.fields[i].type;
     }
     QBAR_Load(layout.count, labels, values, types);
@@ -55,8 +56,12 @@ void readFields(char (*texts)[kQBarTextSize], unsigned char n, double* out)
 {
     for (unsigned char i = 0; i < n && i < kQBarFields; ++i) {
         out[i] = 0;
-        // A text that is no number, or no finite one, reads 0.
-        if (texts == nullptr || std::sscanf(texts[i], "%lf", &out[i]) != 1 || !std::isfinite(out[i])) out[i] = 0;
+        if (texts == nullptr) continue;
+        // A text that is no number, or no finite one, reads 0; what follows
+        // the number is left unread.
+        char* end = nullptr;
+        const double value = std::strtod(texts[i], &end);
+        if (end != texts[i] && std::isfinite(value)) out[i] = value;
     }
 }
 
@@ -138,13 +143,31 @@ long getPoints(long count, Pt3D* points)
     short button = 0;
     EVT_GetModelPts(&n, points, count + 1, 1, &button, 0, nullptr);
     if (NewOption != 0) return 0;
+    // A second point where the first lies gives no size and no direction:
+    // the input counts as ended after one point.
+    if (n >= 2 && V3Dist2Pts(points[0], points[1]) < kTiny) n = 1;
     return n < 0 ? 0 : n;
 }
 
-bool getBox(unsigned prefix, Pt3D* points, double* height, Pt3D* axes)
+bool getBox(unsigned prefix, Pt3D* points, double* height, Pt3D* axes, bool flatBase)
 {
     const std::string text = ISTR_Text(prefix);
-    return SOLIDU_Get3Pts(text.c_str(), points, height, axes) != 0;
+    if (SOLIDU_Get3Pts(text.c_str(), points, height, axes) == 0) return false;
+    return flatBase || !flatRectangle(points[0], points[1], axes[0], axes[1]);
+}
+
+bool flatRectangle(const Pt3D& corner, const Pt3D& opposite, const Pt3D& x, const Pt3D& y)
+{
+    const Pt3D side = opposite - corner;
+    const auto along = [&side](const Pt3D& axis) { return side.x * axis.x + side.y * axis.y + side.z * axis.z; };
+    const unsigned messages[2] = {3356, 3357};
+    const double extents[2] = {along(x), along(y)};
+    for (int i = 0; i < 2; ++i)
+        if (std::fabs(extents[i]) < kTiny) {
+            alert(messages[i]);
+            return true;
+        }
+    return false;
 }
 
 void orientOnFace(SolidClass* solid)

@@ -72,8 +72,12 @@ void repaintView();
 // were given.
 long getPoints(long count, Pt3D* points);
 // The box pick with the tool's prefix text; false when another tool or
-// option was chosen.
-bool getBox(unsigned prefix, Pt3D* points, double* height, Pt3D* axes);
+// option was chosen, or (unless `flatBase`) when the base has no extent
+// along one of its sides, which is reported as for typed values.
+bool getBox(unsigned prefix, Pt3D* points, double* height, Pt3D* axes, bool flatBase = false);
+// Whether the rectangle from `corner` to `opposite` has no extent along the
+// unit axis x or y; the side that has none is reported (alert 3356 or 3357).
+bool flatRectangle(const Pt3D& corner, const Pt3D& opposite, const Pt3D& x, const Pt3D& y);
 // After a one-point build: the solid takes the axes of the face its point
 // was snapped to, and is rebuilt.
 void orientOnFace(SolidClass* solid);

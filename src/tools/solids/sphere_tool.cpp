@@ -55,6 +55,8 @@ void pick(uint8_t method)
     Pt3D p[3];
     const long wanted = method == 0 ? 1 : 2;
     if (getPoints(wanted, p) < wanted || NewOption != 0) return;
+    // The rectangle the sphere stands in needs both sides.
+    if (method == 2 && flatRectangle(p[0], p[1], planeX(), planeY())) return;
     SolidClass* sphere = nullptr;
     if (method == 0) {
         sphere = new SphereClass(p[0], V().gDiam / 2);

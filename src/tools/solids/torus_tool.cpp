@@ -93,9 +93,13 @@ void pick(uint8_t method)
         } else {
             const Pt3D d = p[1] - p[0];
             torus = new TorusClass(p[0], d.x, d.y, d.z);
-            // The remembered tube, not the quarter the points would give.
-            torus->data.values[1] = V().gRadius2;
-            torus->Regen();
+            // The remembered tube, not the quarter the points would give,
+            // where it fits inside the major radius (a tube as wide would
+            // cut through the axis), as for a typed vector.
+            if (V().gRadius2 < d.length()) {
+                torus->data.values[1] = V().gRadius2;
+                torus->Regen();
+            }
         }
     }
     commitPicked(torus, kUndoName, [method](SolidClass& s) { show(method, s); });

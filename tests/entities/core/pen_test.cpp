@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "base/safe_memory.h"
+#include "entities/core/standing_epoch.h"
 #include "entity_test_support.h"
 
 using namespace entity_testing;
@@ -223,6 +224,24 @@ TEST_F(PenTest, CopyingLayerFontsToAPointKeepsItsPointStyle)
     ENTU_CopyLayerFonts(&construction, &plain);
     EXPECT_EQ(plain.m_flags.subType, 3);
     ENTU_CopyLayerFonts(nullptr, &plain);
+}
+
+// Only a change of layer is a change of standing to report: a solid's
+// display curves take its fonts each time they are made.
+TEST_F(PenTest, CopyingLayerFontsReportsOnlyAChangedLayer)
+{
+    TestCurve source, target;
+    source.m_flags.layerId = 4;
+    target.m_flags.layerId = 4;
+    const uint64_t before = ENT_StandingEpoch();
+    source.m_flags.pen.SetRGB(RGB8(1, 2, 3));
+    ENTU_CopyLayerFonts(&source, &target);
+    EXPECT_EQ(ENT_StandingEpoch(), before);
+    EXPECT_EQ(target.m_flags.pen.GetRGB(), RGB8(1, 2, 3));
+    source.m_flags.layerId = 9;
+    ENTU_CopyLayerFonts(&source, &target);
+    EXPECT_GT(ENT_StandingEpoch(), before);
+    EXPECT_EQ(target.m_flags.layerId, 9);
 }
 
 TEST_F(PenTest, BaseScaleFollowsTheDrawingViewUnlessTheEntityIgnoresIt)

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/globals.h"
+#include "base/math/vector_geometry.h"
 #include "base/units.h"
 #include "commands/prompt.h"
 #include "entities/curves/circle.h"
@@ -73,6 +74,43 @@ protected:
     }
     static std::string text(unsigned n) { return ISTR_Text(n); }
     std::string lastPrompt() const { return prompts().empty() ? std::string() : prompts().back(); }
+    // What the bar holds and shows at the tool's next wait.
+    struct BarView {
+        EntData* held = nullptr;
+        double shown[kQBarFields] = {};
+    };
+    void watchBar(BarView& view)
+    {
+        then([&view] {
+            view.held = QBAR_ModifyEnt(1);
+            std::copy(std::begin(gQBar->values), std::end(gQBar->values), view.shown);
+        });
+    }
+};
+
+// The kernel's error alerts counted while it lives, shown as the program
+// shows them.
+struct KernelAlerts {
+    KernelAlerts()
+    {
+        count() = 0;
+        KERNEL_Upcalls().alert = [](short, const char*, const char*) -> short {
+            ++count();
+            return 1;
+        };
+        GEI_SetShowErrorDialog(1);
+    }
+    ~KernelAlerts()
+    {
+        GEI_SetShowErrorDialog(0);
+        KERNEL_Upcalls().alert = saved;
+    }
+    static int& count()
+    {
+        static int n = 0;
+        return n;
+    }
+    decltype(KERNEL_Upcalls().alert) saved = KERNEL_Upcalls().alert;
 };
 
 // Every method of every tool from typed values at the origin: one new
@@ -144,6 +182,7 @@ TEST_F(PrimitiveToolsTest, RefusedTypedValuesLeaveTheDocumentAloneWithANoteWhere
         unsigned char edited;
         unsigned note; // 0: none
         short currentField; // -1: not checked
+        short mode = 0;     // 1: left by going back to the drawing
     } cases[] = {
         {"block by two points with no vector", blockuio_QBCreate2PtBlock, {"0", "0", "0", "0", "0", "0", "2", "3"}, 6, 4652, -1},
         {"cylinder without a diameter", cylinderuio_QBCreate1PtCylinder, {"0", "0", "0", "0", "3"}, 3, 0, -1},
@@ -153,14 +192,22 @@ TEST_F(PrimitiveToolsTest, RefusedTypedValuesLeaveTheDocumentAloneWithANoteWhere
         {"prism of two sides", prismuio_QBCreate1PtPrism, {"0", "0", "0", "2", "3", "2"}, 5, 0, -1},
         {"torus whose tube is as wide as it", torusuio_QBCreate1PtTorus, {"0", "0", "0", "2", "2"}, 3, 0, -1},
         {"torus by two points, tube wider", torusuio_QBCreate2PtTorus, {"0", "0", "0", "0", "0", "0", "4", "5"}, 7, 0, -1},
+        // Attempted: no body of two sides, so the command is undone.
+        {"pyramid of two sides", pyramiduio_QBCreate1PtPyramid, {"0", "0", "0", "2", "3", "2"}, 5, 0, -1},
+        {"slab sizes before any slab", slabuio_QBCreate, {"2", "5"}, 0, 0, -1},
         {"sphere without a diameter", sphereuio_QBCreate1PtSphere, {"0", "0", "0", "0"}, 3, 5299, -1},
+        {"sphere without a diameter, going back to the drawing", sphereuio_QBCreate1PtSphere, {"0", "0", "0", "0"}, 3,
+         5299, -1, 1},
     };
+    // The refused vector of the two-point block leaves its sizes alone.
+    PRIMTOOLS_Values().block.gLength = 7;
+    PRIMTOOLS_Values().block.gWidth = 5;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         notesShown().clear();
         gQBar->currentField = 9;
         const short commands = undoList.UndoCount();
-        type(c.callback, c.fields, c.edited);
+        type(c.callback, c.fields, c.edited, c.mode);
         EXPECT_TRUE(solids().empty());
         EXPECT_EQ(undoList.UndoCount(), commands);
         if (c.note == 0) {
@@ -174,6 +221,8 @@ TEST_F(PrimitiveToolsTest, RefusedTypedValuesLeaveTheDocumentAloneWithANoteWhere
     }
     // The sphere's refused diameter shows 1.0.
     EXPECT_DOUBLE_EQ(gQBar->values[3], 1.0);
+    EXPECT_EQ(PRIMTOOLS_Values().block.gLength, 7);
+    EXPECT_EQ(PRIMTOOLS_Values().block.gWidth, 5);
 }
 
 TEST_F(PrimitiveToolsTest, AZeroBlockSizeIsReportedAndTheRememberedSizeTakesItsPlace)
@@ -274,18 +323,14 @@ TEST_F(PrimitiveToolsTest, AOnePointBlockStandsOnTheClickedPointAsOneCommandAndF
     click(250, 200);
     move(251, 200);
     // Built, the bar shows and holds the new block.
-    EntData* held = nullptr;
-    double shown[kQBarFields] = {};
-    then([&] {
-        held = QBAR_ModifyEnt(1);
-        std::copy(std::begin(gQBar->values), std::end(gQBar->values), shown);
-    });
+    BarView bar;
+    watchBar(bar);
     run(BLOCKUIO_uio);
     EXPECT_EQ(fields, 6);
     EXPECT_EQ(current, 3);
     ASSERT_EQ(solids().size(), 1u);
-    EXPECT_EQ(held, solids()[0]);
-    for (int i = 3; i < 6; ++i) EXPECT_DOUBLE_EQ(shown[i], solids()[0]->data.values[i - 3]) << i;
+    EXPECT_EQ(bar.held, solids()[0]);
+    for (int i = 3; i < 6; ++i) EXPECT_DOUBLE_EQ(bar.shown[i], solids()[0]->data.values[i - 3]) << i;
     SolidClass* block = solids()[0];
     EXPECT_EQ(block->SubType(), 120);
     expectPoint(block->GetPts(0), planePointAt(250, 200), "the base centre");
@@ -293,6 +338,58 @@ TEST_F(PrimitiveToolsTest, AOnePointBlockStandsOnTheClickedPointAsOneCommandAndF
     EXPECT_NEAR(volume(block), 1, 1e-9);
     ASSERT_FALSE(prompts().empty());
     EXPECT_EQ(prompts().front(), text(3353));
+}
+
+// Every method of every tool by clicks: one point, two points or the box of
+// three clicks; one primitive of the method's kind as one command, which the
+// bar then holds and shows.
+TEST_F(PrimitiveToolsTest, ClicksBuildEachMethodsPrimitiveAsOneCommandThatTheBarShows)
+{
+    const struct {
+        const char* what;
+        uint8_t* method;
+        void (*tool)();
+        int subTypes[3];
+    } tools[] = {
+        {"sphere", &LastSphereSelect, SPHEREUIO_uio, {100, 101, 102}},
+        {"block", &LastBlockSelect, BLOCKUIO_uio, {120, 121, 122}},
+        {"cylinder", &LastCylinderSelect, CYLINDERUIO_uio, {140, 141, 142}},
+        {"cone", &LastConeSelect, CONEUIO_uio, {160, 161, 162}},
+        {"torus", &LastTorusSelect, TORUSUIO_uio, {150, 151, 152}},
+        {"prism", &LastPrismSelect, PRISMUIO_uio, {135, 136, 137}},
+        {"pyramid", &LastPyramidSelect, PYRAMIDUIO_uio, {130, 131, 132}},
+        {"ellipsoid", &LastEllipsoidSelect, ELLIPSOIDUIO_uio, {163, 164, 165}},
+    };
+    for (const auto& t : tools) {
+        for (uint8_t method = 0; method < 3; ++method) {
+            SCOPED_TRACE(std::string(t.what) + " " + std::to_string(method));
+            doc.entities->FreeList(1);
+            undoList.Clear();
+            QBAR_Activate(nullptr, 1);
+            *t.method = method;
+            click(200, 300);
+            if (method > 0) {
+                move(300, 250);
+                click(300, 250);
+            }
+            if (method == 2) {
+                move(300, 200);
+                click(300, 200);
+            }
+            move(301, 200);
+            BarView bar;
+            watchBar(bar);
+            run(t.tool);
+            ASSERT_EQ(solids().size(), 1u);
+            SolidClass* s = solids()[0];
+            EXPECT_EQ(s->SubType(), t.subTypes[method]);
+            EXPECT_EQ(undoList.UndoCount(), 1);
+            EXPECT_GT(volume(s), 0);
+            EXPECT_EQ(bar.held, s);
+            expectPoint(Pt3D(bar.shown[0], bar.shown[1], bar.shown[2]), s->GetPts(0), "the point shown");
+            EXPECT_EQ(*t.method, method) << "remembered";
+        }
+    }
 }
 
 TEST_F(PrimitiveToolsTest, TheFirstRunOfAMetricDocumentStartsAt10Millimetres)
@@ -315,24 +412,150 @@ TEST_F(PrimitiveToolsTest, TheFirstRunOfAMetricDocumentStartsAt10Millimetres)
         EXPECT_NEAR(PRIMTOOLS_Values().block.gHeight, c.length, 1e-12);
         EXPECT_NEAR(PRIMTOOLS_Values().torus.gRadius, c.torusMajor, 1e-12);
         EXPECT_NEAR(PRIMTOOLS_Values().torus.gRadius2, c.torusMinor, 1e-12);
-        // A later run keeps what is remembered.
+        // A later run keeps what is remembered, whatever the unit is now.
         PRIMTOOLS_Values().block.gHeight = 3;
+        store->unitGroup->UnitType = c.unit == UNIT_Inch ? UNIT_Millimeter : UNIT_Inch;
         run(BLOCKUIO_uio);
         EXPECT_EQ(PRIMTOOLS_Values().block.gHeight, 3);
     }
 }
 
+// A two-point input ended after its first point, or whose second click
+// lies on the first, builds nothing and asks again, with no kernel error.
 TEST_F(PrimitiveToolsTest, ATwoPointInputEndedAfterOnePointBuildsNothingAndAsksAgain)
 {
-    LastBlockSelect = 1;
-    click(250, 200);
-    key(13);
-    move(260, 200);
-    run(BLOCKUIO_uio);
-    EXPECT_TRUE(solids().empty());
-    int asked = 0;
-    for (const std::string& p : prompts()) asked += p == text(3354);
-    EXPECT_GE(asked, 2);
+    KernelAlerts kernel;
+    const struct {
+        const char* what;
+        uint8_t* method;
+        void (*tool)();
+        unsigned instruction;
+    } tools[] = {
+        {"block", &LastBlockSelect, BLOCKUIO_uio, 3354},   {"cylinder", &LastCylinderSelect, CYLINDERUIO_uio, 1094},
+        {"torus", &LastTorusSelect, TORUSUIO_uio, 1367},   {"sphere", &LastSphereSelect, SPHEREUIO_uio, 0},
+        {"ellipsoid", &LastEllipsoidSelect, ELLIPSOIDUIO_uio, 0},
+    };
+    for (const auto& t : tools) {
+        for (bool twice : {false, true}) {
+            SCOPED_TRACE(std::string(t.what) + (twice ? ", clicked twice in one place" : ", ended by Return"));
+            prompts().clear();
+            KernelAlerts::count() = 0;
+            *t.method = 1;
+            click(250, 200);
+            if (twice)
+                click(250, 200);
+            else
+                key(13);
+            move(260, 200);
+            run(t.tool);
+            EXPECT_TRUE(solids().empty());
+            EXPECT_EQ(undoList.UndoCount(), 0);
+            EXPECT_EQ(KernelAlerts::count(), 0);
+            const std::string asked = prompts().empty() ? "" : prompts().front();
+            EXPECT_GE(std::count(prompts().begin(), prompts().end(), asked), 2) << "asked again: " << asked;
+            if (t.instruction != 0) {
+                EXPECT_EQ(asked, text(t.instruction));
+            }
+        }
+    }
+}
+
+// A box (or the sphere's rectangle) whose base has no extent along one of
+// its sides builds nothing: the note of the side, as for typed values, and
+// the tool asks again; the kernel is never handed it. The block stands such
+// a box on its side instead.
+TEST_F(PrimitiveToolsTest, AFlatBoxBuildsNothingAndNamesTheMissingSide)
+{
+    KernelAlerts kernel;
+    using Clicks = std::vector<std::pair<short, short>>;
+    const Clicks onePlace = {{200, 300}, {200, 300}, {300, 200}}, oneLine = {{200, 300}, {300, 300}, {300, 200}};
+    const struct {
+        const char* what;
+        uint8_t* method;
+        void (*tool)();
+        Clicks clicks;
+        unsigned note; // 0: built
+    } cases[] = {
+        {"cylinder, one place", &LastCylinderSelect, CYLINDERUIO_uio, onePlace, 3356},
+        {"cylinder, one line", &LastCylinderSelect, CYLINDERUIO_uio, oneLine, 3357},
+        {"cone", &LastConeSelect, CONEUIO_uio, oneLine, 3357},
+        {"torus, one place", &LastTorusSelect, TORUSUIO_uio, onePlace, 3356},
+        {"torus, one line", &LastTorusSelect, TORUSUIO_uio, oneLine, 3357},
+        {"prism", &LastPrismSelect, PRISMUIO_uio, oneLine, 3357},
+        {"pyramid", &LastPyramidSelect, PYRAMIDUIO_uio, onePlace, 3356},
+        {"ellipsoid", &LastEllipsoidSelect, ELLIPSOIDUIO_uio, oneLine, 3357},
+        {"sphere's rectangle", &LastSphereSelect, SPHEREUIO_uio, {{200, 300}, {300, 300}}, 3357},
+        {"block, one line", &LastBlockSelect, BLOCKUIO_uio, oneLine, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        doc.entities->FreeList(1);
+        undoList.Clear();
+        notesShown().clear();
+        prompts().clear();
+        KernelAlerts::count() = 0;
+        *c.method = 2;
+        for (const auto& [x, y] : c.clicks) {
+            move(x, y);
+            click(x, y);
+        }
+        move(301, 200);
+        run(c.tool);
+        EXPECT_EQ(KernelAlerts::count(), 0);
+        if (c.note == 0) {
+            ASSERT_EQ(solids().size(), 1u);
+            EXPECT_GT(volume(solids()[0]), 0);
+            continue;
+        }
+        EXPECT_TRUE(solids().empty());
+        EXPECT_EQ(undoList.UndoCount(), 0);
+        EXPECT_EQ(notesShown(), std::vector<std::string>{text(c.note)});
+        ASSERT_FALSE(prompts().empty());
+        EXPECT_GE(std::count(prompts().begin(), prompts().end(), prompts().front()), 2) << "asked again";
+    }
+}
+
+// Two clicks give a block its axis as they come, whichever way they run
+// across the work plane, and a torus its centre and major radius, the tube
+// the remembered one (where that fits, else a quarter of the radius).
+TEST_F(PrimitiveToolsTest, TwoPointBlocksAndToriRunFromTheFirstClickToTheSecond)
+{
+    const struct {
+        short x0, y0, x1, y1;
+        double remembered, tube; // the torus's tube, by the points' distance
+    } pairs[] = {{200, 200, 300, 260, 0.2, 0.2}, {300, 180, 220, 240, 1, 0.25}, {300, 260, 200, 200, 2, 0.25}};
+    PRIMTOOLS_Values().block.gLength = 2;
+    PRIMTOOLS_Values().block.gWidth = 3;
+    for (const auto& c : pairs) {
+        SCOPED_TRACE(c.x0 * 1000 + c.y0);
+        const Pt3D p0 = planePointAt(c.x0, c.y0), p1 = planePointAt(c.x1, c.y1);
+        const double d = V3Dist2Pts(p0, p1), tube = c.tube * d;
+        PRIMTOOLS_Values().torus.gRadius2 = c.remembered * d;
+        for (uint8_t* method : {&LastBlockSelect, &LastTorusSelect}) {
+            doc.entities->FreeList(1);
+            undoList.Clear();
+            *method = 1;
+            click(c.x0, c.y0);
+            click(c.x1, c.y1);
+            move(c.x1 + 1, c.y1);
+            run(method == &LastBlockSelect ? BLOCKUIO_uio : TORUSUIO_uio);
+            ASSERT_EQ(solids().size(), 1u);
+            SolidClass* s = solids()[0];
+            expectPoint(s->GetPts(0), p0, "the first click");
+            expectPoint(s->GetPts(1), p1, "the second click");
+            EXPECT_EQ(undoList.UndoCount(), 1);
+            if (method == &LastBlockSelect) {
+                EXPECT_EQ(s->SubType(), 121);
+                EXPECT_NEAR(volume(s), 6 * d, 1e-9 * d);
+            } else {
+                EXPECT_EQ(s->SubType(), 151);
+                EXPECT_NEAR(s->data.values[0], d, 1e-12);
+                EXPECT_NEAR(s->data.values[1], tube, 1e-12);
+                EXPECT_NEAR(volume(s), 2 * kPi * kPi * d * tube * tube, 1e-6 * d * d * d);
+                EXPECT_NEAR(PRIMTOOLS_Values().torus.gRadius2, tube, 1e-12) << "remembered";
+            }
+        }
+    }
 }
 
 TEST_F(PrimitiveToolsTest, AStoredMethodOutOfRangeIsReadAsTheFactoryMethod)
@@ -655,17 +878,21 @@ TEST_F(PrimitiveToolsTest, ProfilesKeepTheSelectionForExtrudeAndClearItForCutout
     const struct {
         short item;
         unsigned lastPrompt;
-    } cases[] = {{1, 1036}, {4, 1051}};
+        long selectedWhileAsking;
+    } cases[] = {{1, 1036, 1}, {4, 1051, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.item);
         gSelect->SelectOne(curve, 0, 1, 0);
         ASSERT_EQ(gSelect->Count(), 1);
         profiles_popup->SetCurOption(c.item, -1);
         prompts().clear();
+        long selected = -1;
+        then([&] { selected = gSelect->Count(); });
         run(SOLID_ProfilesUIO);
         bool asked = false;
         for (const std::string& p : prompts()) asked = asked || p == text(c.lastPrompt);
         EXPECT_TRUE(asked);
+        EXPECT_EQ(selected, c.selectedWhileAsking);
         gSelect->DeSelect(1);
     }
 }
@@ -683,6 +910,7 @@ TEST_F(PrimitiveToolsTest, ASelectedBlockLoadsItsSizesAndOtherSolidsLoadNothing)
     SOLIDUIO_Quickbar(block);
     ASSERT_EQ(gQBar->fieldCount, 3);
     EXPECT_EQ(gQBar->callback, QBModifyBlock);
+    EXPECT_EQ(gQBar->mdUpdates, 1) << "update mode 1";
     EXPECT_DOUBLE_EQ(gQBar->values[2], 4);
     type(QBModifyBlock, {"2", "3", "5"}, 2);
     EXPECT_NEAR(volume(block), 30, 1e-9);

@@ -6,7 +6,10 @@
 
 #include "commands/palette.h"
 #include "commands/tools_palette.h"
+#include "entities/curves/circle.h"
+#include "input/selection.h"
 #include "solid_tools_fixture.h"
+#include "tools/solids/palette_tools.h"
 
 namespace {
 
@@ -145,6 +148,57 @@ TEST_F(SolidPalettesTest, FeatureItemsRunTheirToolsAndItemsOutsideTheTableTheNot
     // past the table still show the not-implemented prompt.
     for (short item = 0; item <= 8; ++item) EXPECT_NE(promptOf(SOLID_LocalFaceUIO, local_popup, item), notImplemented) << item;
     for (short item = 9; item <= 10; ++item) EXPECT_EQ(promptOf(SOLID_LocalFaceUIO, local_popup, item), notImplemented) << item;
+}
+
+// Items past the primitives', profiles' and utilities' tables show the
+// not-implemented prompt until another tool is chosen. The first four
+// profiles keep what is selected for their tool: the lathe, the extrusion
+// and the sweep then ask other than they do with nothing selected (the
+// two-rail sweep picks its profile afresh either way). Every other item,
+// past the table too, starts from nothing.
+TEST_F(SolidPalettesTest, PrimitiveProfileAndUtilityItemsKeepOrClearTheSelection)
+{
+    const struct {
+        const char* what;
+        void (*tool)();
+        PopUpClass* palette;
+        short item;
+        bool keeps;
+        bool built;
+    } cases[] = {
+        {"sphere", SOLID_PrimitivesUIO, primitives_popup, 0, false, true},
+        {"past the primitives", SOLID_PrimitivesUIO, primitives_popup, 9, false, false},
+        {"lathe", SOLID_ProfilesUIO, profiles_popup, 0, true, true},
+        {"extrude", SOLID_ProfilesUIO, profiles_popup, 1, true, true},
+        {"sweep", SOLID_ProfilesUIO, profiles_popup, 2, true, true},
+        {"cut-out", SOLID_ProfilesUIO, profiles_popup, 4, false, true},
+        {"thin extrusion", SOLID_ProfilesUIO, profiles_popup, 8, false, true},
+        {"past the profiles", SOLID_ProfilesUIO, profiles_popup, 9, false, false},
+        {"union", SOLIDU_UtilsUIO, utils_popup, 0, false, true},
+        {"lip", SOLIDU_UtilsUIO, utils_popup, 9, false, true},
+        {"past the utilities", SOLIDU_UtilsUIO, utils_popup, 10, false, false},
+    };
+    auto* circle = new CircleClass(Pt3D(0, 0, 0), 1.0);
+    thelist->Insert(circle);
+    circle->Regen();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> asked[2];
+        long selected = -1;
+        for (int withSelection = 0; withSelection < 2; ++withSelection) {
+            gSelect->DeSelect(1);
+            if (withSelection) gSelect->SelectOne(circle, 1, 1, 0);
+            then([&] { selected = gSelect->Count(); });
+            const std::string shown = promptOf(c.tool, c.palette, c.item);
+            EXPECT_EQ(shown == ISTR_Text(1583), !c.built) << shown;
+            asked[withSelection] = prompts();
+        }
+        EXPECT_EQ(asked[0] != asked[1], c.keeps);
+        if (!c.keeps) {
+            EXPECT_EQ(selected, 0);
+        }
+    }
+    gSelect->DeSelect(1);
 }
 
 TEST_F(SolidPalettesTest, TheFeaturesToolForgetsTheQuickBarTargetAndTheSelection)
