@@ -456,22 +456,6 @@ void defineMapped(const char* s, CharContours* store, long start, long n, const 
 
 }  // namespace
 
-void TEXT_OutlineBox::growInto(Pt3D* min, Pt3D* max) const
-{
-    auto low = [](double v, double& bound) { bound = v < bound ? v : bound; };
-    auto high = [](double v, double& bound) { bound = v > bound ? v : bound; };
-    low(lox, min->x), low(loy, min->y), low(loz, min->z);
-    high(hix, max->x), high(hiy, max->y), high(hiz, max->z);
-}
-
-void TEXT_OutlineBox::translate(const Pt3D& by)
-{
-    // Bounds no point reached stay unreached.
-    auto moved = [](float v, double d) { return v == kFar || v == -kFar ? v : static_cast<float>(v + d); };
-    lox = moved(lox, by.x), loy = moved(loy, by.y), loz = moved(loz, by.z);
-    hix = moved(hix, by.x), hiy = moved(hiy, by.y), hiz = moved(hiz, by.z);
-}
-
 short BuildContours(TextClass* text, const char* s, short p, long start, TEXT_OutlineBox* box)
 {
     if (box != nullptr) *box = TEXT_OutlineBox{};

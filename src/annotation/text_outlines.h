@@ -5,9 +5,9 @@
 #pragma once
 
 #include <cstdint>
-#include <limits>
 #include <string>
 
+#include "base/math/float_box.h"
 #include "platform/fonts.h"
 
 class TextClass;
@@ -52,35 +52,12 @@ void TEXT_FreeContours(TextClass* text);
 // Copies the stick glyphs of s into the store: code -2 puts character j at
 // start + j, -1 at j, any other code at entry `code`.
 void DefineContours(const char* s, CharContours* store, long storeCount, short code, long start);
-// The box of a text's outline points as they are stored: the least and
-// greatest float of each coordinate, gathered point by point (a point that
-// is not a number moves no bound).
-struct TEXT_OutlineBox {
+// The box of a text's outline points as they are stored.
+struct TEXT_OutlineBox : FloatBox {
     // The box covers every outline of the text as it stands.
     bool known = false;
     // Some contour holds points.
     bool any = false;
-    float lox = kFar, loy = kFar, loz = kFar, hix = -kFar, hiy = -kFar, hiz = -kFar;
-
-    void add(const DPt3D& p)
-    {
-        lox = p.x < lox ? p.x : lox;
-        loy = p.y < loy ? p.y : loy;
-        loz = p.z < loz ? p.z : loz;
-        hix = p.x > hix ? p.x : hix;
-        hiy = p.y > hiy ? p.y : hiy;
-        hiz = p.z > hiz ? p.z : hiz;
-    }
-    // Grows min and max as the points one by one would: a float widens to
-    // a double exactly, so the bounds are those of the widened points.
-    void growInto(Pt3D* min, Pt3D* max) const;
-    // The box of the points after each coordinate c became the float
-    // nearest c + by (as TEXT_TranslateContours moves them): that rounding
-    // never reverses an order, so the bounds move the same way.
-    void translate(const Pt3D& by);
-
-private:
-    static constexpr float kFar = std::numeric_limits<float>::infinity();
 };
 // The outlines of s in the text's plane at definition point p. A stick-font
 // text copies and places its glyphs in one pass; with `box`, that pass also
