@@ -8,9 +8,9 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "annotation/text_outlines.h"
 #include "base/draw_records.h"
 #include "base/math/pt3d.h"
-#include "annotation/text_outlines.h"
 #include "entities/core/entity.h"
 #include "platform/fonts.h"
 
