@@ -9,9 +9,10 @@
 // every dimension regenerated; the document's units changed
 // (DIMEN_UnitsChange, which regenerates every measuring dimension in the
 // new unit); and, as the bare reference, n stick-font texts holding the
-// same value or label strings regenerated alone. Counters: the medians (ms)
-// and the ratios regen/text and units/text. Target: both at most 4x, at
-// 10,000 and 100,000.
+// same value or label strings regenerated alone; eleven rounds, so that a
+// short burst of load on a shared machine moves the medians less.
+// Counters: the medians (ms) and the ratios regen/text and units/text.
+// Target: both at most 4x, at 10,000 and 100,000.
 //
 // BM_AnnotatingKinds/<n>: the same with the annotating kinds alone, a
 // third of each, regenerated against their bare label texts. Counters: the
@@ -207,7 +208,7 @@ void BM_AnnotatingKinds(benchmark::State& state) { run(state, 1, false); }
 
 }  // namespace
 
-BENCHMARK(BM_DimensionKinds)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_AnnotatingKinds)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_DimensionKinds)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(11);
+BENCHMARK(BM_AnnotatingKinds)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(11);
 
 BENCHMARK_MAIN();

@@ -411,6 +411,13 @@ void TextClass::GetExtents(short mode, Pt3D* min, Pt3D* max)
         V3GetDExtents(box, 4, 0, mode, min, max);
         return;
     }
+    if ((mode & V3_EXTENTS_IN_VIEW) == 0) {
+        if (min == nullptr || max == nullptr) return;
+        const TEXT_OutlineBox box = outlineBox();
+        if (box.any) box.growInto(min, max);
+        else if (m_numDefPts >= 1) V3GetDExtents(m_defPts, 1, 0, mode, min, max);
+        return;
+    }
     // Gathered in one buffer that is kept between calls: regenerating many
     // texts allocates nothing here.
     static std::vector<Pt3D> points;
@@ -425,6 +432,21 @@ void TextClass::GetExtents(short mode, Pt3D* min, Pt3D* max)
         return;
     }
     V3GetDExtents(points.data(), static_cast<long>(points.size()), 0, mode, min, max);
+}
+
+TEXT_OutlineBox TextClass::outlineBox() const
+{
+    if (m_outlineBox.known) return m_outlineBox;
+    TEXT_OutlineBox box;
+    for (int16_t i = 0; i < m_info.contourCount; ++i) {
+        const CharContours& e = m_info.contours[i];
+        for (int32_t c = 0; c < e.contourCount; ++c) {
+            const ContourRecord& r = e.contours[c];
+            box.any = box.any || r.pointCount > 0;
+            for (int32_t k = 0; k < r.pointCount; ++k) box.add(r.points[k]);
+        }
+    }
+    return box;
 }
 
 short TextClass::EntSelect(const SelectStruct& settings, double* box, SelectInfoStruct* info)

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "annotation/text_outlines.h"
 #include "base/draw_records.h"
 #include "base/math/pt3d.h"
 #include "entities/core/entity.h"
@@ -130,6 +131,7 @@ public:
     {
         m_reshaped = true;
         m_boxCurrent = false;
+        m_outlineBox.known = false;
     }
     // Moves the text by `by`. Outlines built from the text as it stands
     // move with it from wherever they were built, as a rebuild at the new
@@ -153,6 +155,9 @@ private:
     // point, neither moved nor reshaped since.
     bool outlinesAsBuilt() const;
     short regen(bool keepBuilt);
+    // The box of the outlines' points: the one the build gathered while it
+    // stands, else gathered now.
+    TEXT_OutlineBox outlineBox() const;
     friend short AllocateContours(TextClass* text);
     friend void TEXT_FreeContours(TextClass* text);
     TextInfo m_info;
@@ -166,6 +171,9 @@ private:
     // The model box of the extents was taken from the outlines as they
     // stand.
     bool m_boxCurrent = false;
+    // The box of the outline points, gathered by the build and moved with
+    // the outlines; unknown once they change otherwise.
+    TEXT_OutlineBox m_outlineBox;
     // One block holds the character table and, for the stick font, every
     // character's contours. Dropping the outlines keeps it, so that a text
     // rebuilt again and again (a dimension's value at each regeneration)

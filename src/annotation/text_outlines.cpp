@@ -276,6 +276,7 @@ void TEXT_FreeContours(TextClass* text)
     }
     info.contours = nullptr;
     info.contourCount = 0;
+    text->m_outlineBox.known = false;
 }
 
 namespace {
@@ -310,18 +311,21 @@ size_t strokePoints(const StickGlyph* g)
     return points;
 }
 
-size_t stickCharBytes(const StickGlyph* g)
+size_t charBytes(int32_t count, size_t points)
 {
-    return roundUp(sizeof(ContourRecord) * static_cast<size_t>(contoursOf(g) + 1) + strokePoints(g) * kPointBytes);
+    return roundUp(sizeof(ContourRecord) * static_cast<size_t>(count + 1) + points * kPointBytes);
 }
 
-// Lays out one character's records and arrays at `at`.
-void placeStickChar(const StickGlyph* g, unsigned char* at, CharContours& entry)
+size_t stickCharBytes(const StickGlyph* g) { return charBytes(contoursOf(g), strokePoints(g)); }
+
+// Lays out one character's records and arrays at `at`; the bytes they take.
+size_t placeStickChar(const StickGlyph* g, unsigned char* at, CharContours& entry)
 {
     const int32_t count = contoursOf(g);
+    const size_t points = strokePoints(g);
     auto* contours = reinterpret_cast<ContourRecord*>(at);
     auto* point = reinterpret_cast<DPt3D*>(at + sizeof(ContourRecord) * static_cast<size_t>(count + 1));
-    auto* flag = reinterpret_cast<uint8_t*>(point + strokePoints(g));
+    auto* flag = reinterpret_cast<uint8_t*>(point + points);
     for (int32_t k = 0; k < count; ++k) {
         contours[k] = ContourRecord{};
         contours[k].room = strokeRoom(g, k);
@@ -334,6 +338,7 @@ void placeStickChar(const StickGlyph* g, unsigned char* at, CharContours& entry)
     contours[count].pointCount = SYS_SharedContours;
     entry.contours = contours;
     entry.contourCount = count;
+    return charBytes(count, points);
 }
 
 }  // namespace
@@ -366,9 +371,7 @@ short AllocateContours(TextClass* text)
     if (!stick) return 1;
     unsigned char* at = block + table;
     for (long i = 0; i < n; ++i) {
-        const StickGlyph* g = stickGlyphOf(info.text[i]);
-        placeStickChar(g, at, store[i]);
-        at += stickCharBytes(g);
+        at += placeStickChar(stickGlyphOf(info.text[i]), at, store[i]);
     }
     return 1;
 }
@@ -407,37 +410,93 @@ void DefineContours(const char* s, CharContours* store, long storeCount, short c
     }
 }
 
-short BuildContours(TextClass* text, const char* s, short p, long start)
+namespace {
+
+// DefineContours of s at start followed by the frame's mapping of the n
+// entries it fills, in one pass over the points: each copied glyph point
+// is the same float, placed as mapEntry places it. The box, when asked,
+// gathers the placed points in store order.
+void defineMapped(const char* s, CharContours* store, long start, long n, const Frame& f, TEXT_OutlineBox* box)
 {
+    double advance = 0;
+    auto place = [box](DPt3D& at, const DPt3D& p) {
+        at = p;
+        if (box != nullptr) box->add(p);
+    };
+    for (long j = 0; j < n; ++j) {
+        const unsigned char ch = static_cast<unsigned char>(s[j]);
+        const StickGlyph* g = gCharSet[ch] != nullptr ? gCharSet[ch] : gCharSet[32];
+        CharContours& entry = store[start + j];
+        const int32_t count = g != nullptr ? std::min(g->glyph.contourCount, entry.contourCount) : 0;
+        for (int32_t k = 0; k < entry.contourCount; ++k) {
+            ContourRecord& to = entry.contours[k];
+            if (k >= count) {
+                to.pointCount = 0;
+                continue;
+            }
+            if (to.points == nullptr || to.flags == nullptr) {
+                // Nothing is copied into it; what it holds is placed as is.
+                for (int32_t i = 0; i < to.pointCount && to.points != nullptr; ++i) place(to.points[i], f.map(to.points[i]));
+                if (box != nullptr) box->any = box->any || to.pointCount > 0;
+                continue;
+            }
+            const ContourRecord& from = g->glyph.contours[k];
+            const int32_t points = std::min<int32_t>(from.pointCount, to.room);
+            for (int32_t i = 0; i < points; ++i) {
+                place(to.points[i], f.map(DPt3D(static_cast<float>(from.points[i].x + advance), from.points[i].y, 0.0f)));
+                to.flags[i] = from.flags[i];
+            }
+            to.pointCount = points;
+            to.inner = 0;
+            if (box != nullptr) box->any = box->any || points > 0;
+        }
+        advance += TEXT_EmUnits * TEXT_StickAdvance(ch);
+    }
+}
+
+}  // namespace
+
+short BuildContours(TextClass* text, const char* s, short p, long start, TEXT_OutlineBox* box)
+{
+    if (box != nullptr) *box = TEXT_OutlineBox{};
     if (text == nullptr || s == nullptr) return 0;
     TextInfo& info = text->Info();
     if (info.contours == nullptr) return 0;
     const long n = std::min<long>(static_cast<long>(std::strlen(s)), info.contourCount - start);
     if (n <= 0) return 1;
-    if (!text->IsStick()) {
-        bool ok = SYS_TextToBezier(s, info.textData, info.contours + start, -1);
-        if (!ok && info.textData.style != 0) {
-            SYS_FreeCharContours(info.contours + start, n);
-            info.textData.style = 0;
-            ok = SYS_TextToBezier(s, info.textData, info.contours + start, -1);
-        }
-        if (!ok) {
-            // The last resort: the stick font, for this time only.
-            const int16_t font = info.textData.font;
-            info.textData.font = 32000;
-            short built = AllocateContours(text) ? BuildContours(text, s, p, start) : 0;
-            info.textData.font = font;
-            return built;
-        }
-    } else {
-        DefineContours(s, info.contours, info.contourCount, -2, start);
+    auto placing = [&] {
+        Frame f = textFrame(info, true);
+        Pt3D at = text->GetNumDefPts() > p ? text->GetPts(p) : Pt3D(0, 0, 0);
+        // A box text's first line hangs one height below the box's top
+        // corner, along the text's own up direction so that it stays inside
+        // the box.
+        if (text->GetKind() == TEXT_KindBox) at = at - mul(f.y, info.textData.height);
+        f.origin = at;
+        return f;
+    };
+    if (text->IsStick()) {
+        TEXT_EnsureStickFont();
+        // The box stands for the text's outlines when they are all built here.
+        const bool whole = box != nullptr && start == 0 && n == info.contourCount;
+        defineMapped(s, info.contours, start, n, placing(), whole ? box : nullptr);
+        if (whole) box->known = true;
+        return 1;
     }
-    Frame f = textFrame(info, true);
-    Pt3D at = text->GetNumDefPts() > p ? text->GetPts(p) : Pt3D(0, 0, 0);
-    // A box text's first line hangs one height below the box's top corner,
-    // along the text's own up direction so that it stays inside the box.
-    if (text->GetKind() == TEXT_KindBox) at = at - mul(f.y, info.textData.height);
-    f.origin = at;
+    bool ok = SYS_TextToBezier(s, info.textData, info.contours + start, -1);
+    if (!ok && info.textData.style != 0) {
+        SYS_FreeCharContours(info.contours + start, n);
+        info.textData.style = 0;
+        ok = SYS_TextToBezier(s, info.textData, info.contours + start, -1);
+    }
+    if (!ok) {
+        // The last resort: the stick font, for this time only.
+        const int16_t font = info.textData.font;
+        info.textData.font = 32000;
+        short built = AllocateContours(text) ? BuildContours(text, s, p, start) : 0;
+        info.textData.font = font;
+        return built;
+    }
+    const Frame f = placing();
     for (long i = 0; i < n; ++i) mapEntry(info.contours[start + i], f);
     return 1;
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "base/math/float_box.h"
 #include "platform/fonts.h"
 
 class TextClass;
@@ -51,8 +52,18 @@ void TEXT_FreeContours(TextClass* text);
 // Copies the stick glyphs of s into the store: code -2 puts character j at
 // start + j, -1 at j, any other code at entry `code`.
 void DefineContours(const char* s, CharContours* store, long storeCount, short code, long start);
-// The outlines of s in the text's plane at definition point p.
-short BuildContours(TextClass* text, const char* s, short p, long start);
+// The box of a text's outline points as they are stored.
+struct TEXT_OutlineBox : FloatBox {
+    // The box covers every outline of the text as it stands.
+    bool known = false;
+    // Some contour holds points.
+    bool any = false;
+};
+// The outlines of s in the text's plane at definition point p. A stick-font
+// text copies and places its glyphs in one pass; with `box`, that pass also
+// gathers the box of the points when they are all of the text's outlines
+// (box->known is left false otherwise).
+short BuildContours(TextClass* text, const char* s, short p, long start, TEXT_OutlineBox* box = nullptr);
 void MultiLineAdjust(TextClass* text);
 // Moves every built outline of the text by `by`.
 void TEXT_TranslateContours(TextClass* text, const Pt3D& by);

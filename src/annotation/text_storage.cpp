@@ -321,8 +321,11 @@ void TextClass::CalcDisplayPts(short, double)
     if (GetKind() != TEXT_KindCurve) {
         char copy[TEXT_LineRoom];
         std::memcpy(copy, m_info.text, sizeof copy);
-        const bool built = BuildContours(this, copy, 0, 0) != 0;
-        if (HasBreak()) MultiLineAdjust(this);
+        const bool built = BuildContours(this, copy, 0, 0, &m_outlineBox) != 0;
+        if (HasBreak()) {
+            MultiLineAdjust(this);
+            m_outlineBox.known = false;
+        }
         m_builtKey = built && m_info.contours != nullptr && GetNumDefPts() > 0 ? outlineKey() : 0;
         if (m_builtKey != 0) m_builtAt = GetPts(0);
         m_moves = 0;
@@ -332,6 +335,7 @@ void TextClass::CalcDisplayPts(short, double)
     }
     m_builtKey = 0;
     m_boxCurrent = false;
+    m_outlineBox.known = false;
     TEXT_BuildCurveText(this);
 }
 
@@ -388,7 +392,9 @@ void TextClass::Translate(const Pt3D& by)
     // Back where they stand (a layout that puts the text where it was): the
     // outlines stay untouched and gather no rounding.
     if (samePoint(GetPts(0), m_builtAt)) return;
-    TEXT_TranslateContours(this, GetPts(0) - m_builtAt);
+    const Pt3D step = GetPts(0) - m_builtAt;
+    TEXT_TranslateContours(this, step);
+    if (m_outlineBox.known) m_outlineBox.translate(step);
     m_builtAt = GetPts(0);
     ++m_moves;
     CalcExtents(17);

@@ -3,11 +3,11 @@
 #include "dimensions/length_dimension.h"
 
 #include <cmath>
-#include <limits>
 #include <string>
 #include <vector>
 
 #include "annotation/text.h"
+#include "base/math/float_box.h"
 #include "base/math/geometry_utils.h"
 #include "base/math/matrix4.h"
 #include "base/math/vector_geometry.h"
@@ -211,8 +211,7 @@ void LengthCalcDisplayPts(DimenClass& dim, short, double)
     // floats: a float's double is exact, so their least and greatest are
     // those the extents would find.
     Pt3D tangent = tangents[0], offset = normalFor(dim, tangent) * s.firstOffset;
-    constexpr float kInf = std::numeric_limits<float>::infinity();
-    float lox = kInf, loy = kInf, loz = kInf, hix = -kInf, hiy = -kInf, hiz = -kInf;
+    FloatBox box;
     const Pt3D* const sample = on.data();
     const Pt3D* const along = tangents.data();
     for (long i = 0; i < n; ++i) {
@@ -222,12 +221,7 @@ void LengthCalcDisplayPts(DimenClass& dim, short, double)
         }
         const Pt3D& q = sample[i];
         const DPt3D p(Pt3D(q.x + offset.x, q.y + offset.y, q.z + offset.z));
-        lox = p.x < lox ? p.x : lox;
-        loy = p.y < loy ? p.y : loy;
-        loz = p.z < loz ? p.z : loz;
-        hix = p.x > hix ? p.x : hix;
-        hiy = p.y > hiy ? p.y : hiy;
-        hiz = p.z > hiz ? p.z : hiz;
+        box.add(p);
         // Sample i ends segment i - 1 (point 2i - 1) and starts segment i
         // (point 2i). The first writes its start twice; the last one's
         // start lands on the first witness point, which is written below.
@@ -235,14 +229,8 @@ void LengthCalcDisplayPts(DimenClass& dim, short, double)
         pts[2 * i] = p;
     }
     // Bounds no finite point reached stay where the extents start them.
-    auto bound = [](float v, double start, bool low) {
-        return (low ? static_cast<double>(v) < start : static_cast<double>(v) > start) ? static_cast<double>(v) : start;
-    };
     Pt3D lo(1e300, 1e300, 1e300), hi(-1e300, -1e300, -1e300);
-    if (n > 1) {
-        lo = Pt3D(bound(lox, 1e300, true), bound(loy, 1e300, true), bound(loz, 1e300, true));
-        hi = Pt3D(bound(hix, -1e300, false), bound(hiy, -1e300, false), bound(hiz, -1e300, false));
-    }
+    if (n > 1) box.growInto(&lo, &hi);
     // As the extents grow their box, point by point.
     auto grow = [&lo, &hi](const DPt3D& q) {
         const Pt3D p(q);

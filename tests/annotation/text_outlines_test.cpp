@@ -484,3 +484,64 @@ TEST_F(TextOutlinesTest, AGlyphLoadedAfterTheStoreWasLaidOutIsCutAtItsStrokesRoo
     EXPECT_EQ(e.contours[1].pointCount, 12);
     EXPECT_EQ(e.contours[2].pointCount, 9);
 }
+
+namespace {
+
+// The box of the outline points as they stand, walked here point by point.
+void expectBoxOfThePoints(TextClass& t, const std::string& label)
+{
+    Pt3D lo(1e300, 1e300, 1e300), hi(-1e300, -1e300, -1e300);
+    long points = 0;
+    const TextInfo& info = t.Info();
+    for (int16_t c = 0; c < info.contourCount; ++c)
+        for (int32_t k = 0; k < info.contours[c].contourCount; ++k)
+            for (int32_t i = 0; i < info.contours[c].contours[k].pointCount; ++i, ++points) {
+                const Pt3D p(info.contours[c].contours[k].points[i]);
+                lo = Pt3D(std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z));
+                hi = Pt3D(std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z));
+            }
+    ASSERT_GT(points, 0) << label;
+    ASSERT_NE(t.Extents(), nullptr) << label;
+    const EntExtents& e = *t.Extents();
+    const double got[6] = {e.modelMin.x, e.modelMin.y, e.modelMin.z, e.modelMax.x, e.modelMax.y, e.modelMax.z};
+    const double want[6] = {lo.x, lo.y, lo.z, hi.x, hi.y, hi.z};
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(got[i], want[i]) << label << " bound " << i;
+}
+
+}  // namespace
+
+// The model box of a text is that of its outline points exactly, however
+// they came: built, moved again and again (each move rounds every point to
+// a float), built over several lines, reshaped in place.
+TEST_F(TextOutlinesTest, TheModelBoxIsThatOfTheOutlinePointsThroughBuildsMovesAndReshapes)
+{
+    struct Case {
+        const char* text;
+        double angle;
+        unsigned char kind;
+    };
+    const Case cases[] = {
+        {"R12.5", 0, TEXT_KindPlane},
+        {"0.492 [12.5]", 33.3, TEXT_KindPlane},
+        {"AB\\PWM", 0, TEXT_KindPlane},
+        {"25.4", 0, TEXT_KindBox},
+    };
+    for (const Case& c : cases) {
+        auto t = stickText(c.text, 0.25);
+        t->SetKind(c.kind);
+        t->SetAngle(c.angle);
+        t->SetPts(0, Pt3D(1.1, -2.3, 0.7));
+        t->Regen();
+        expectBoxOfThePoints(*t, std::string(c.text) + " built");
+        for (int step = 1; step <= 6; ++step) {
+            t->Translate(Pt3D(0.1 * step + 1e-7, -3.7 / step, step % 2 == 0 ? 1e-3 : 0.0));
+            expectBoxOfThePoints(*t, std::string(c.text) + " move " + std::to_string(step));
+        }
+        t->OutlinesReshaped();
+        firstPoint(*t) = DPt3D(-50.f, 60.f, -70.f);
+        t->CalcExtents(17);
+        expectBoxOfThePoints(*t, std::string(c.text) + " reshaped");
+        t->Translate(Pt3D(0.5, 0.5, 0.5));
+        expectBoxOfThePoints(*t, std::string(c.text) + " reshaped, then moved");
+    }
+}

@@ -474,11 +474,21 @@ TEST_F(LengthDimensionTest, KeptDisplayPointsAreThoseAFreshComputationGives)
          }},
         {"a point grown in place by the display",
          [](LineClass&, LengthDimen& d) { d.DisplayPtsBuffer()[3] = DPt3D(Pt3D(-1, -1, -1)); }},
+        // On a bent line of three points, whose length halves when its
+        // points are read as separate segments; the dimension's ends lie
+        // between its points, so they keep their parameters.
+        {"the line read as separate segments",
+         [](LineClass& l, LengthDimen&) { l.m_flags.SetSubType(LINE_SUBKIND_SEGMENTS); }},
     };
     for (const auto& c : cases) {
         curve = std::make_unique<LineClass>(Pt3D(0, 0, 0), Pt3D(10, 0, 0));
-        auto d = make(Pt3D(2, 0, 0), Pt3D(10, 0, 0), 2);
-        ASSERT_EQ(d->pointId2, 1) << c.what;
+        const bool bent = std::string(c.what).find("segments") != std::string::npos;
+        if (bent) {
+            const Pt3D three[3] = {Pt3D(0, 0, 0), Pt3D(10, 0, 0), Pt3D(10, 10, 0)};
+            curve->AssignPts(three, 3);
+        }
+        auto d = make(Pt3D(2, 0, 0), bent ? Pt3D(8, 0, 0) : Pt3D(10, 0, 0), 2);
+        ASSERT_EQ(d->pointId2, bent ? 0 : 1) << c.what;
         const std::vector<Pt3D> first = pointsOf(*d);
         c.change(*curve, *d);
         // The points alone, as drawing and a new resolution ask for them:

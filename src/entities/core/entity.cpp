@@ -144,7 +144,6 @@ bool EntData::CheckRange(long i) const
     return false;
 }
 
-Pt3D EntData::GetPts(long i) const { return CheckRange(i) ? m_defPts[i] : Pt3D(); }
 
 Pt3D* EntData::AccessPts(long i)
 {

@@ -186,7 +186,13 @@ public:
     // Defining points.
     bool AllocatedPts() const { return m_defPts != nullptr; }
     bool CheckRange(long i) const;
-    Pt3D GetPts(long i) const;
+    Pt3D GetPts(long i) const
+    {
+        if (m_defPts != nullptr && i >= 0 && i < m_numDefPts) return m_defPts[i];
+        // Out of range: CheckRange logs it.
+        CheckRange(i);
+        return Pt3D();
+    }
     // Point i; the array itself (possibly null) for 0 and -99. A write
     // access: the points' mark changes.
     Pt3D* AccessPts(long i);

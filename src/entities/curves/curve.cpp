@@ -443,6 +443,9 @@ uint64_t CurveClass::ShapeMark() const
 {
     ShapeDigest d;
     d.word(PointsMark());
+    // The sub-kind says how the points are read (a line's separate
+    // segments, a spline's through or control points, an arc's form).
+    d.word(static_cast<uint64_t>(m_flags.type) | static_cast<uint64_t>(m_flags.subType) << 8);
     AddShapeFields(d);
     return d.value();
 }

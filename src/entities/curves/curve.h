@@ -77,7 +77,8 @@ public:
 
     bool IsClosed();
     // The mark of the curve's shape (shape_mark.h): the mark of its points
-    // mixed with the fields its kind keeps the rest of its shape in. It
+    // mixed with its sub-kind and the fields its kind keeps the rest of its
+    // shape in. It
     // changes whenever the points may have been written (a curve whose
     // shape lives elsewhere, a kernel curve's body, recomputes its display
     // points on every change of it) or those fields hold other values.

@@ -54,6 +54,8 @@ TEST_F(ShapeMarkTest, EveryWriteOfALinesPointsChangesTheMarkAndReadingKeepsIt)
         {"written through the array", [](CurveClass& c) { c.AccessPts(0)[1].x = 11; }, true},
         {"transformed", [](CurveClass& c) { c.Modify(2, moveBy(1, 2), nullptr); }, true},
         {"reversed", [](CurveClass& c) { c.Direction(0); }, true},
+        {"read as separate segments", [](CurveClass& c) { c.m_flags.SetSubType(LINE_SUBKIND_SEGMENTS); }, true},
+        {"the same sub-kind again", [](CurveClass& c) { c.m_flags.SetSubType(c.m_flags.subType); }, false},
         {"the same point again", [](CurveClass& c) { c.SetPts(1, Pt3D(10, 0, 0)); }, false},
         {"the same points again", [&](CurveClass& c) { c.AssignPts(ends, 2); }, false},
         {"read", [](CurveClass& c) {
