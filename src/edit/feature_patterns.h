@@ -51,10 +51,14 @@ private:
 // A count as the 16-bit slot holds it: capped at kDupMaxSlotCount.
 short FA_SlotCount(unsigned n);
 
+// True when the selection is a feature picked in the design explorer,
+// which names the feature's faces.
+bool FA_SelectionHoldsExplorerFaces();
 // True when the selection can give a feature: one solid ("Not solid" when
 // the first entity is not one).
 bool _CheckFeatureForFA();
-// Fills the source part id and the face ids from the selection; false when
+// Fills the source part id and the face ids from the selection (the
+// explorer's face list for a feature picked there); false when
 // the selection does not qualify or gives no face (an empty face list of a
 // design-explorer feature is refused with a message).
 bool _GetSelectedFacesIds();

@@ -14,6 +14,9 @@
 #include "edit/polar_dup_dialog.h"
 #include "edit/spher_dup_dialog.h"
 #include "edit/transform_tool.h"
+#include "commands/palette.h"
+#include "commands/tools_palette.h"
+#include "entities/curves/line.h"
 #include "base/math/transforms.h"
 #include "host/events.h"
 #include "entities/core/links.h"
@@ -365,6 +368,85 @@ TEST_F(FeaturePatternTest, TheSampleCarriesRotationsToTheFeature)
         std::vector<Pt3D> expected{kBoss * c.m};
         if (c.copy != 0) expected.push_back(kBoss);
         expectBossesAt(patterns[0], expected);
+    }
+}
+
+// A feature picked in the design explorer names its faces, while the
+// selection shows none of them: the transform palette takes the face
+// operand for it whatever operand was stored, and the polar duplicate
+// repeats those faces. A selection of the drawing's own takes the
+// entities, a stored face operand notwithstanding.
+TEST_F(FeaturePatternTest, AFeaturePickedInTheExplorerTurnsTheDuplicateIntoAFeaturePattern)
+{
+    PopUpClass palette(kRowPaletteKind, POPUP_SKINNED, PopUpClass::OtherTools, 1, 100, 100);
+    palette.SetMenuID(TOOLS_Transforms);
+    palette.SetCurOption(XFORM_ItemPolar, 0);
+    PopUpClass* const savedPalette = xform_popup;
+    xform_popup = &palette;
+    struct Case {
+        const char* name;
+        bool explorer;
+        int32_t storedOperand;
+    } const cases[] = {{"the explorer's feature", true, 0}, {"a solid picked in the drawing", false, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SolidClass* parent = plateWithBoss();
+        FaToolsData.Reset();
+        const std::vector<long> faces = test_bodies::bossFaceIds(parent);
+        selectFaces(parent, {});
+        gSelect->faceIds = faces;
+        gSelect->faceIdsValid = c.explorer ? 1 : 0;
+        gCopyType = c.storedOperand;
+        long solidsBefore = 0;
+        for (EntData* e : shown()) solidsBefore += e->m_flags.type == ENT_SOLID ? 1 : 0;
+        answer({typeInto(qozPolarDupDlgC::kCopies, "4"), typeInto(qozPolarDupDlgC::kAngle, "360"), pressOK()});
+        run(XFORM_uio);
+        const std::vector<EntData*> patterns = patternsOf(parent);
+        long solids = 0;
+        for (EntData* e : shown()) solids += e->m_flags.type == ENT_SOLID ? 1 : 0;
+        if (c.explorer) {
+            ASSERT_EQ(patterns.size(), 1u);
+            EXPECT_EQ(patterns[0]->m_flags.subType, FA_SubKindPolar);
+            expectBossesAt(patterns[0], {kBoss, Pt3D(0, 10, 2), Pt3D(-10, 0, 2), Pt3D(0, -10, 2)});
+            EXPECT_EQ(solids, solidsBefore) << "the pattern stands for its parent";
+            EXPECT_EQ(gSelect->Count(), 0) << "a face-mode run ends with nothing selected";
+        } else {
+            EXPECT_TRUE(patterns.empty());
+            EXPECT_EQ(solids, solidsBefore + 3) << "the solid's three copies";
+            EXPECT_EQ(gCopyType, 0);
+        }
+        UNDO_UndoCmd(0);
+        gSelect->DeSelect(0);
+    }
+    gCopyType = 0;
+    xform_popup = savedPalette;
+}
+
+// A pick in the drawing, or a cleared selection, leaves nothing of the
+// explorer's feature: the face list is no longer the selection's.
+TEST_F(FeaturePatternTest, APickOrAClearedSelectionForgetsTheExplorersFaces)
+{
+    SolidClass* parent = plateWithBoss();
+    LineClass* line = add(new LineClass(Pt3D(36, 36, 0), Pt3D(44, 36, 0)));
+    const auto [x, y] = at(Pt3D(40, 36, 0));
+    for (const bool pick : {false, true}) {
+        SCOPED_TRACE(pick ? "a pick" : "cleared");
+        selectFaces(parent, {});
+        gSelect->faceIds = test_bodies::bossFaceIds(parent);
+        gSelect->faceIdsValid = 1;
+        ASSERT_TRUE(FA_SelectionHoldsExplorerFaces());
+        if (pick) {
+            // The box of a click at the line, as the selection tool picks.
+            SelectStruct req = gSelect->defaults;
+            short box[4] = {static_cast<short>(x - 3), static_cast<short>(y - 3), static_cast<short>(x + 3),
+                            static_cast<short>(y + 3)};
+            ASSERT_EQ(gSelect->GetSelect(req, box, 1, 0, nullptr, ""), 1);
+            ASSERT_NE(line->m_flags.selected, 0) << "the click picked the line";
+        } else {
+            gSelect->DeSelect(0);
+            gSelect->SelectOne(parent, 0, 1, 0);
+        }
+        EXPECT_FALSE(FA_SelectionHoldsExplorerFaces());
     }
 }
 
