@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "base/math/pt3d.h"
+#include "entities/core/links.h"
 
 class EntData;
 class Matrix4;
@@ -24,8 +25,8 @@ enum : unsigned char {
 };
 // Link kinds: a sample sphere to its pattern (a place of the pattern); the
 // parent solid to the pattern.
-constexpr short kLinkFeatureArrayLocation = 124;
-constexpr short kLinkSolidFeatureArray = 125;
+constexpr short kLinkFeatureArrayLocation = LINK_FEATURE_LOCATION;
+constexpr short kLinkSolidFeatureArray = LINK_SOLID_FEATURE_ARRAY;
 // The per-face record kind that names a face of the feature.
 constexpr short kFaFaceRecord = 9;
 

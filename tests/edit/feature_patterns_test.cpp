@@ -142,6 +142,15 @@ protected:
         return n;
     }
     static constexpr unsigned char kHistoryContainer = 53;
+    // The selection gives no face: refused with the message, nothing made.
+    void expectRefusedForNoFaces()
+    {
+        const long before = rawCount();
+        EXPECT_FALSE(_GetSelectedFacesIds());
+        ASSERT_EQ(dlgScript().boxTexts.size(), 1u);
+        EXPECT_EQ(dlgScript().boxTexts[0], ISTR_Text(6386));
+        EXPECT_EQ(rawCount(), before);
+    }
     // The solid's body: the plate with one boss standing at each point and
     // no other, its volume the plate's and theirs.
     void expectBossesAt(const EntData* solid, const std::vector<Pt3D>& at) const
@@ -174,15 +183,22 @@ TEST_F(FeaturePatternTest, AFirstEntityThatIsNoSolidIsRefusedWithNotSolid)
     EXPECT_EQ(ENTSEL_GetFlagCount(1), 0) << "the selection is cleared";
 }
 
+// No face picked on the solid, or a feature of the design explorer whose
+// face list is empty while the selection shows a part id of its own.
 TEST_F(FeaturePatternTest, ASolidWithoutFacesGivesTheMessageAndMakesNothing)
 {
     BlockClass* b = box();
     select(b);
-    const long before = rawCount();
-    EXPECT_FALSE(_GetSelectedFacesIds());
-    ASSERT_EQ(dlgScript().boxTexts.size(), 1u);
-    EXPECT_EQ(dlgScript().boxTexts[0], ISTR_Text(6386));
-    EXPECT_EQ(rawCount(), before);
+    expectRefusedForNoFaces();
+}
+
+TEST_F(FeaturePatternTest, AnExplorerFeatureWithoutFacesGivesTheMessageAndMakesNothing)
+{
+    BlockClass* b = box();
+    selectFaces(b, {1});
+    gSelect->faceIds.clear();
+    gSelect->faceIdsValid = 1;
+    expectRefusedForNoFaces();
 }
 
 TEST_F(FeaturePatternTest, APatternIsLinkedToItsParentWithItsFacesOrMarkedDeletedWhenItsBodyFails)
