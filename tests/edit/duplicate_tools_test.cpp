@@ -6,8 +6,11 @@
 #include "edit/duplicate_tools.h"
 
 #include <cmath>
+#include <cstdio>
+#include <fstream>
 
 #include "edit/cylin_dup_dialog.h"
+#include "base/last_tool_options.h"
 #include "edit/duplicate_support.h"
 #include "edit/linear_dup_dialog.h"
 #include "edit/polar_dup_dialog.h"
@@ -402,7 +405,9 @@ TEST_F(DuplicateToolsTest, ALargeArrayIsMadeOnlyAfterTheUserSaysYes)
                 typeInto(L::kRowSpacing, "1"), pressOK()});
         run(xform_larray);
         ASSERT_EQ(asked.questions.size(), c.questions);
-        if (c.questions != 0) EXPECT_NE(asked.questions[0].find("10099"), std::string::npos) << asked.questions[0];
+        if (c.questions != 0) {
+            EXPECT_NE(asked.questions[0].find("10099"), std::string::npos) << asked.questions[0];
+        }
         EXPECT_EQ(copies().size(), c.copies);
         EXPECT_EQ(rawCount() - rawBase, static_cast<long>(c.copies)) << "nothing left behind";
         EXPECT_EQ(undoList.UndoCount(), depth + (c.copies != 0 ? 1 : 0));
@@ -412,6 +417,23 @@ TEST_F(DuplicateToolsTest, ALargeArrayIsMadeOnlyAfterTheUserSaysYes)
             select(line);
         }
     }
+}
+
+// The axis choices come back from the last tool options, each kept within
+// its menu's six items: out of range, the current work plane.
+TEST_F(DuplicateToolsTest, StoredAxisChoicesComeBackWithinTheirMenus)
+{
+    const std::string path = ::testing::TempDir() + "duplicate_last_options.ini";
+    std::ofstream(path, std::ios::binary)
+        << "[Last Tools Options]\r\npolarDuplicateType=9\r\nlinearArrayType=-2\r\ncylinDuplicateType=4\r\n";
+    STORE_InitLast(path);
+    DUP_InstallOptions();
+    STORE_UnbindAll();
+    STORE_InitDefault();
+    std::remove(path.c_str());
+    EXPECT_EQ(polarDuplicateType, DUP_AxisCurrentPlane);
+    EXPECT_EQ(linearArrayType, DUP_AxisCurrentPlane);
+    EXPECT_EQ(cylinDuplicateType, DUP_AxisSide);
 }
 
 } // namespace
