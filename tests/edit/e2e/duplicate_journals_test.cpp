@@ -211,12 +211,13 @@ TEST_F(DuplicateJournal, APolarDuplicateOfABossPickedInTheExplorerPatternsThePla
     for (std::string r; records >> r;) recorded.insert(std::stol(r.substr(0, r.find(':'))));
     EXPECT_FALSE(added.empty());
     EXPECT_EQ(recorded, added) << pattern;
-    // Four copies of 4, one ring, over a full turn.
+    // Four copies in one ring, turned with the rotation.
     std::istringstream options(pattern.substr(pattern.find(" options ") + 9));
-    int copies = 0, rings = 0;
-    options >> copies >> rings;
+    int copies = 0, rings = 0, turned = 0;
+    options >> copies >> rings >> turned;
     EXPECT_EQ(copies, 4) << pattern;
     EXPECT_EQ(rings, 1) << pattern;
+    EXPECT_EQ(turned, 1) << pattern;
     // The plate with four bosses: the part's volume and three more bosses.
     const double boss = kPi * 2 * 2 * 3;
     EXPECT_NEAR(after(pattern, "volume"), after(unions[0], "volume") + 3 * boss, 1e-6) << pattern;
