@@ -27,11 +27,11 @@
 #include "entities/solids/solid.h"
 #include "entities/solids/solid_utilities.h"
 #include "input/event_input.h"
-#include "ui/message_box.h"
 #include "input/point_input.h"
 #include "input/selection.h"
 #include "tools/entities/plane_commands.h"
 #include "ui/dialog.h"
+#include "ui/message_box.h"
 
 namespace {
 
