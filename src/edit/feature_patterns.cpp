@@ -163,7 +163,9 @@ EntData* _FA_Prepare_Etalon()
 {
     auto* sample = new SphereClass(Pt3D(0, 0, 0), kSampleRadius);
     sample->Regen();
-    sample->m_flags.SetSubType(FA_SubKindSample);
+    // The frame it keeps carries every transform of the run, a mirror's too,
+    // to the feature.
+    SOLIDU_MakeSample(sample);
     if (thelist != nullptr) thelist->Insert(sample);
     sample->Undo(UNDO_REMOVE, kAdded);
     if (gSelect != nullptr) gSelect->SelectOne(sample, 1, 1, 1);

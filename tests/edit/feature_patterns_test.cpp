@@ -11,6 +11,7 @@
 #include "edit/duplicate_support.h"
 #include "edit/duplicate_tools.h"
 #include "edit/linear_dup_dialog.h"
+#include "edit/mirror_tool.h"
 #include "edit/polar_dup_dialog.h"
 #include "edit/spher_dup_dialog.h"
 #include "edit/transform_tool.h"
@@ -151,23 +152,40 @@ protected:
         EXPECT_EQ(dlgScript().boxTexts[0], ISTR_Text(6386));
         EXPECT_EQ(rawCount(), before);
     }
-    // The solid's body: the plate with one boss standing at each point and
+    // A boss of the feature: its foot on the plate and its tip 2 away.
+    struct Boss {
+        Pt3D foot, tip;
+    };
+    // The plate's boss where m takes it.
+    Boss placed(const Matrix4& m) const { return {kBoss * m, kBossTip * m}; }
+    // The solid's body: the plate with one boss standing up at each point and
     // no other, its volume the plate's and theirs.
     void expectBossesAt(const EntData* solid, const std::vector<Pt3D>& at) const
     {
-        const std::vector<Pt3D> feet = test_bodies::cylinderFeet(solid, kBoss.z);
-        ASSERT_EQ(feet.size(), at.size());
-        for (const Pt3D& e : at) {
+        std::vector<Boss> bosses;
+        for (const Pt3D& p : at) bosses.push_back({p, p + (kBossTip - kBoss)});
+        expectBosses(solid, bosses);
+    }
+    void expectBosses(const EntData* solid, const std::vector<Boss>& bosses) const
+    {
+        const std::vector<test_bodies::AxisSpan> axes = test_bodies::cylinderAxes(solid);
+        ASSERT_EQ(axes.size(), bosses.size());
+        for (const Boss& b : bosses) {
             bool found = false;
-            for (const Pt3D& f : feet) found = found || (f - e).length() < 1e-6;
-            EXPECT_TRUE(found) << "a boss at " << e.x << " " << e.y << " " << e.z;
+            for (const test_bodies::AxisSpan& a : axes) {
+                const bool along = (a.low - b.foot).length() < 1e-6 && (a.high - b.tip).length() < 1e-6;
+                const bool back = (a.low - b.tip).length() < 1e-6 && (a.high - b.foot).length() < 1e-6;
+                found = found || along || back;
+            }
+            EXPECT_TRUE(found) << "a boss from " << b.foot.x << " " << b.foot.y << " " << b.foot.z << " to "
+                               << b.tip.x << " " << b.tip.y << " " << b.tip.z;
         }
         const double plate = 60 * 60 * 2, boss = M_PI * 2;
         double v = -1;
         ASSERT_NE(GEI_ClosedVolume(solid, &v), 0);
-        EXPECT_NEAR(v, plate + boss * static_cast<double>(at.size()), 1e-6);
+        EXPECT_NEAR(v, plate + boss * static_cast<double>(bosses.size()), 1e-6);
     }
-    const Pt3D kBoss{10, 0, 2};
+    const Pt3D kBoss{10, 0, 2}, kBossTip{10, 0, 4};
     KernelEntityMakers makersSaved;
     KernelFeatureFields fieldsSaved;
     KernelEntityUpcalls upcallsSaved;
@@ -354,9 +372,10 @@ TEST_F(FeaturePatternTest, APatternWhoseBodyFailsTakesItsPlacesAndTheCommandWith
 }
 
 // The transform every tool makes of the queue, over the face operand: the
-// sample carries the whole transform, so a turned sample puts the feature
-// where the turn takes it, and a copy keeps its source.
-TEST_F(FeaturePatternTest, TheSampleCarriesRotationsToTheFeature)
+// sample carries the whole transform, so a turned or mirrored sample puts
+// the feature where the transform takes it (a mirror across the plate's
+// middle plane hangs it under the plate), and a copy keeps its source.
+TEST_F(FeaturePatternTest, TheSampleCarriesTurnsAndMirrorsToTheFeature)
 {
     Matrix4 quarterTurn;
     ASSERT_NE(MAT_RotateArbAxis(Pt3D(0, 0, 0), Pt3D(0, 0, 1), 90, &quarterTurn), 0);
@@ -367,6 +386,9 @@ TEST_F(FeaturePatternTest, TheSampleCarriesRotationsToTheFeature)
     } const cases[] = {
         {"a quarter turn about the origin", quarterTurn, 0},
         {"a copy turned a quarter", quarterTurn, 1},
+        {"mirrored across x = 0", MIRROR_Matrix(Pt3D(0, 0, 0), Pt3D(1, 0, 0)), 0},
+        {"a copy mirrored across the plate's middle", MIRROR_Matrix(Pt3D(0, 0, 1), Pt3D(0, 0, 1)), 1},
+        {"mirrored across a slanted plane", MIRROR_Matrix(Pt3D(5, 0, 0), Pt3D(1, 1, 0).normal()), 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -381,9 +403,49 @@ TEST_F(FeaturePatternTest, TheSampleCarriesRotationsToTheFeature)
         ASSERT_EQ(result, XFORM_Done);
         const std::vector<EntData*> patterns = patternsOf(parent);
         ASSERT_EQ(patterns.size(), 1u);
-        std::vector<Pt3D> expected{kBoss * c.m};
-        if (c.copy != 0) expected.push_back(kBoss);
-        expectBossesAt(patterns[0], expected);
+        std::vector<Boss> expected{placed(c.m)};
+        if (c.copy != 0) expected.push_back(placed(Matrix4()));
+        expectBosses(patterns[0], expected);
+    }
+}
+
+// The mirror tool over the face operand, its line given by two clicks: the
+// boss stands across the line (and stays where it was for a copy), and one
+// undo takes the pattern and its samples away.
+TEST_F(FeaturePatternTest, MirroringTheSampleAcrossALinePutsTheFeatureAcrossIt)
+{
+    for (const bool copy : {false, true}) {
+        SCOPED_TRACE(copy ? "copy" : "move");
+        SolidClass* parent = plateWithBoss();
+        FaToolsData.Reset();
+        selectFaces(parent, test_bodies::bossFaceIds(parent));
+        const long liveBefore = entities(true), commands = undoList.UndoCount();
+        const Pt3D a(6, 40, 0), b(6, 80, 0);
+        const auto [x1, y1] = at(a);
+        const auto [x2, y2] = at(b);
+        if (copy) hold(host::kModOption);
+        click(x1, y1);
+        move(x1, y1);
+        click(x2, y2);
+        move(x2, y2);
+        hold(0);
+        gCopyType = 1;
+        gMirrorMode = 1;
+        NewOption = 0;
+        xform_mirror();
+        NewOption = 0;
+        gCopyType = 0;
+        const Pt3D p = planePointAt(x1, y1), q = planePointAt(x2, y2);
+        const Matrix4 m = MIRROR_Matrix(p, ((q - p) ^ Pt3D(0, 0, 1)).normal());
+        const std::vector<EntData*> patterns = patternsOf(parent);
+        ASSERT_EQ(patterns.size(), 1u);
+        std::vector<Boss> expected{placed(m)};
+        if (copy) expected.push_back(placed(Matrix4()));
+        expectBosses(patterns[0], expected);
+        ASSERT_EQ(undoList.UndoCount(), commands + 1) << "one command";
+        UNDO_UndoCmd(0);
+        EXPECT_TRUE(patternsOf(parent).empty());
+        EXPECT_EQ(entities(true), liveBefore);
     }
 }
 
