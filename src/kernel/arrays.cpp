@@ -510,6 +510,14 @@ short _MoveBodyToProfile(BODY* body, EntData* instance)
 
 namespace {
 
+// The geometry a transform copied, checked.
+TopoDS_Shape copiedShape(BRepBuilderAPI_ModifyShape& copy)
+{
+    if (!copy.IsDone() || !BRepCheck_Analyzer(copy.Shape()).IsValid())
+        throw Standard_Failure("the feature could not be carried to its place");
+    return copy.Shape();
+}
+
 // The shape carried to a frame: the model's origin to `origin` and its unit
 // axes to `axes`. A turn and a move make a location; a mirror or a uniform
 // scaling, which a location cannot hold, copy the geometry through the
@@ -541,39 +549,32 @@ TopoDS_Shape placedByFrame(const TopoDS_Shape& shape, const Pt3D& origin, const 
         if (!t.IsNegative() && std::abs(t.ScaleFactor() - 1.0) <= TopLoc_Location::ScalePrec())
             return shape.Moved(TopLoc_Location(t));
         BRepBuilderAPI_Transform copy(shape, t, Standard_True);
-        if (!copy.IsDone())
-            throw Standard_Failure("the feature could not be carried to its place");
-        return copy.Shape();
+        return copiedShape(copy);
     }
     gp_GTrsf g;
     g.SetVectorialPart(gp_Mat(gp_XYZ(x.X(), x.Y(), x.Z()), gp_XYZ(y.X(), y.Y(), y.Z()), gp_XYZ(z.X(), z.Y(), z.Z())));
     g.SetTranslationPart(gp_XYZ(origin.x, origin.y, origin.z));
     BRepBuilderAPI_GTransform copy(shape, g, Standard_True);
-    if (!copy.IsDone())
-        throw Standard_Failure("the feature could not be carried to its place");
-    return copy.Shape();
+    return copiedShape(copy);
 }
 
 // The feature's material at one place of the pattern, added to `out`:
-// through the frame the place keeps, else by its body's placement. False
-// when it cannot be placed (the reason shown).
-bool placeAt(EntData* instance, const BODY* material, TopTools_ListOfShape& out)
+// through the frame the place keeps, else by its body's placement (a body
+// that `moved` keeps while the shape is used). False when it cannot be
+// placed (the reason shown).
+bool placeAt(EntData* instance, const BODY* material, TopTools_ListOfShape& out, std::unique_ptr<BODY>& moved)
 {
     Pt3D origin, axes[3];
     auto frame = KERNEL_FeatureFields().placeFrame;
     if (frame == nullptr || !frame(instance, &origin, axes)) {
-        std::unique_ptr<BODY> moved(KERNEL_ShareBody(material));
+        moved.reset(KERNEL_ShareBody(material));
         if (!_MoveBodyToProfile(moved.get(), instance))
             return false;
         out.Append(KERNEL_Shape(moved.get()));
         return true;
     }
     TopoDS_Shape placed;
-    outcome result = KERNEL_Bracket([&] {
-        placed = placedByFrame(KERNEL_Shape(material), origin, axes);
-        if (!BRepCheck_Analyzer(placed).IsValid())
-            throw Standard_Failure("the feature carried to its place is not valid");
-    });
+    outcome result = KERNEL_Bracket([&] { placed = placedByFrame(KERNEL_Shape(material), origin, axes); });
     if (!result.ok()) {
         ReportError(result, instance, nullptr);
         return false;
@@ -622,7 +623,9 @@ short GEI_FeatureArray(EntData* parent, EntData* array)
             name += " " + std::to_string(k) + " of " + std::to_string(n);
         instance->SetName(name.c_str());
         TopTools_ListOfShape plusList, minusList;
-        if ((adds && !placeAt(instance, plus.get(), plusList)) || (removes && !placeAt(instance, minus.get(), minusList)))
+        std::unique_ptr<BODY> movedPlus, movedMinus;
+        if ((adds && !placeAt(instance, plus.get(), plusList, movedPlus)) ||
+            (removes && !placeAt(instance, minus.get(), minusList, movedMinus)))
             return 0;
         std::set<int> before, after;
         _GetEdgeIDs(before, work.get());
