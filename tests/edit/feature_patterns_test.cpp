@@ -152,7 +152,8 @@ protected:
         EXPECT_EQ(dlgScript().boxTexts[0], ISTR_Text(6386));
         EXPECT_EQ(rawCount(), before);
     }
-    // A boss of the feature: its foot on the plate and its tip 2 away.
+    // A boss of the feature: its foot on the plate and its tip 2 away (its
+    // radius is half its height).
     struct Boss {
         Pt3D foot, tip;
     };
@@ -180,10 +181,12 @@ protected:
             EXPECT_TRUE(found) << "a boss from " << b.foot.x << " " << b.foot.y << " " << b.foot.z << " to "
                                << b.tip.x << " " << b.tip.y << " " << b.tip.z;
         }
-        const double plate = 60 * 60 * 2, boss = M_PI * 2;
+        // A boss scaled by s is s^3 times the plate's own of volume 2 pi.
+        double expected = 60 * 60 * 2;
+        for (const Boss& b : bosses) expected += M_PI * 2 * std::pow((b.tip - b.foot).length() / 2, 3);
         double v = -1;
         ASSERT_NE(GEI_ClosedVolume(solid, &v), 0);
-        EXPECT_NEAR(v, plate + boss * static_cast<double>(bosses.size()), 1e-6);
+        EXPECT_NEAR(v, expected, 1e-6);
     }
     const Pt3D kBoss{10, 0, 2}, kBossTip{10, 0, 4};
     KernelEntityMakers makersSaved;
@@ -372,13 +375,22 @@ TEST_F(FeaturePatternTest, APatternWhoseBodyFailsTakesItsPlacesAndTheCommandWith
 }
 
 // The transform every tool makes of the queue, over the face operand: the
-// sample carries the whole transform, so a turned or mirrored sample puts
-// the feature where the transform takes it (a mirror across the plate's
-// middle plane hangs it under the plate), and a copy keeps its source.
-TEST_F(FeaturePatternTest, TheSampleCarriesTurnsAndMirrorsToTheFeature)
+// sample carries the whole transform, so a turned, mirrored or scaled
+// sample puts the feature where the transform takes it (a mirror across the
+// plate's middle plane hangs it under the plate), and a copy keeps its
+// source.
+TEST_F(FeaturePatternTest, TheSampleCarriesTurnsMirrorsAndScalingsToTheFeature)
 {
     Matrix4 quarterTurn;
     ASSERT_NE(MAT_RotateArbAxis(Pt3D(0, 0, 0), Pt3D(0, 0, 1), 90, &quarterTurn), 0);
+    Matrix4 there, scaling, back;
+    there.translate(-kBoss.x, -kBoss.y, -kBoss.z);
+    scaling.scale(1.5, 1.5, 1.5);
+    back.translate(kBoss.x, kBoss.y, kBoss.z);
+    Matrix4 aboutFoot = there * scaling * back;
+    aboutFoot.Type(MAT_TYPE_SCALING);
+    aboutFoot.Scale(1.5);
+    aboutFoot.Origin(kBoss);
     struct Case {
         const char* name;
         Matrix4 m;
@@ -389,6 +401,7 @@ TEST_F(FeaturePatternTest, TheSampleCarriesTurnsAndMirrorsToTheFeature)
         {"mirrored across x = 0", MIRROR_Matrix(Pt3D(0, 0, 0), Pt3D(1, 0, 0)), 0},
         {"a copy mirrored across the plate's middle", MIRROR_Matrix(Pt3D(0, 0, 1), Pt3D(0, 0, 1)), 1},
         {"mirrored across a slanted plane", MIRROR_Matrix(Pt3D(5, 0, 0), Pt3D(1, 1, 0).normal()), 0},
+        {"scaled by 1.5 about the boss's foot", aboutFoot, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
