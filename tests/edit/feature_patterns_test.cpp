@@ -93,10 +93,10 @@ protected:
         rec.partCount = static_cast<long>(ids.size());
         gSelect->entsel_AddSelect(0, &rec, 1, 1);
     }
-    // Translate run over the face operand: two clicks away from the solid
-    // (a press on the selection would drag it), Option held for a copy;
-    // the offset the clicks gave.
-    Pt3D translateFeature(const Pt3D& from, const Pt3D& to, bool copy)
+    // A run of a tool over the face operand given two clicks away from the
+    // solid (a press on the selection would drag it), Option held for a
+    // copy; the work plane's points the clicks gave.
+    std::pair<Pt3D, Pt3D> featureByTwoClicks(void (*tool)(), const Pt3D& from, const Pt3D& to, bool copy)
     {
         const auto [x1, y1] = at(from);
         const auto [x2, y2] = at(to);
@@ -108,10 +108,24 @@ protected:
         move(x2, y2);
         gCopyType = 1;
         NewOption = 0;
-        xform_2pts();
+        tool();
         NewOption = 0;
         gCopyType = 0;
-        return planePointAt(x2, y2) - planePointAt(x1, y1);
+        return {planePointAt(x1, y1), planePointAt(x2, y2)};
+    }
+    // Translate's run: the offset the clicks gave.
+    Pt3D translateFeature(const Pt3D& from, const Pt3D& to, bool copy)
+    {
+        const auto [p, q] = featureByTwoClicks(xform_2pts, from, to, copy);
+        return q - p;
+    }
+    // The plate with its boss, the boss's faces picked for a run.
+    SolidClass* plateWithBossPicked()
+    {
+        SolidClass* parent = plateWithBoss();
+        FaToolsData.Reset();
+        selectFaces(parent, test_bodies::bossFaceIds(parent));
+        return parent;
     }
     // The pattern solids linked from the parent.
     static std::vector<EntData*> patternsOf(EntData* parent)
@@ -334,9 +348,7 @@ TEST_F(FeaturePatternTest, TranslatingTheSampleMakesAPatternOfItsPlaces)
 {
     for (const bool copy : {false, true}) {
         SCOPED_TRACE(copy ? "copy" : "move");
-        SolidClass* parent = plateWithBoss();
-        FaToolsData.Reset();
-        selectFaces(parent, test_bodies::bossFaceIds(parent));
+        SolidClass* parent = plateWithBossPicked();
         const long before = entities(false), liveBefore = entities(true);
         const long commands = undoList.UndoCount();
         const Pt3D d = translateFeature(Pt3D(100, 100, 0), Pt3D(105, 105, 0), copy);
@@ -405,9 +417,7 @@ TEST_F(FeaturePatternTest, TheSampleCarriesTurnsMirrorsAndScalingsToTheFeature)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        SolidClass* parent = plateWithBoss();
-        FaToolsData.Reset();
-        selectFaces(parent, test_bodies::bossFaceIds(parent));
+        SolidClass* parent = plateWithBossPicked();
         ASSERT_TRUE(FA_TakeSelectedFeature());
         undoList.InitList("pattern", 1);
         const short result = XFORM_TransformQueue(c.m, c.copy);
@@ -429,26 +439,10 @@ TEST_F(FeaturePatternTest, MirroringTheSampleAcrossALinePutsTheFeatureAcrossIt)
 {
     for (const bool copy : {false, true}) {
         SCOPED_TRACE(copy ? "copy" : "move");
-        SolidClass* parent = plateWithBoss();
-        FaToolsData.Reset();
-        selectFaces(parent, test_bodies::bossFaceIds(parent));
+        SolidClass* parent = plateWithBossPicked();
         const long liveBefore = entities(true), commands = undoList.UndoCount();
-        const Pt3D a(6, 40, 0), b(6, 80, 0);
-        const auto [x1, y1] = at(a);
-        const auto [x2, y2] = at(b);
-        if (copy) hold(host::kModOption);
-        click(x1, y1);
-        move(x1, y1);
-        click(x2, y2);
-        move(x2, y2);
-        hold(0);
-        gCopyType = 1;
         gMirrorMode = 1;
-        NewOption = 0;
-        xform_mirror();
-        NewOption = 0;
-        gCopyType = 0;
-        const Pt3D p = planePointAt(x1, y1), q = planePointAt(x2, y2);
+        const auto [p, q] = featureByTwoClicks(xform_mirror, Pt3D(6, 40, 0), Pt3D(6, 80, 0), copy);
         const Matrix4 m = MIRROR_Matrix(p, ((q - p) ^ Pt3D(0, 0, 1)).normal());
         const std::vector<EntData*> patterns = patternsOf(parent);
         ASSERT_EQ(patterns.size(), 1u);
