@@ -24,17 +24,17 @@ qozCylinDupDlgC::qozCylinDupDlgC(unsigned a, unsigned b, bool offerAssoc)
                            {kCopies, {kCentreX, kCentreY, kCentreZ}, kAngle, kAsTotal, kAsStep, kRings, kSpacing})
 {
     AddControl(new qozGroupControl(this, 101, 0, text(2580).c_str(), {6, 4, 278, 122}));
-    addLabel(102, text(2581), {14, 22, 120, 38});
-    AddControl(new qozEditControl(this, kCopies, 0, "", {124, 20, 180, 41}));
+    addLabel(102, text(2581), {14, 22, 76, 38});
+    AddControl(new qozEditControl(this, kCopies, 0, "", {78, 20, 126, 41}));
     const unsigned labels[3] = {2582, 2163, 2547};
     for (int i = 0; i < 3; ++i) {
         const short top = static_cast<short>(46 + 24 * i);
-        addLabel(104 + 2 * i, text(labels[i]), {14, short(top + 2), 60, short(top + 18)});
-        addField(kCentreIds[i], {62, top, 136, short(top + 21)});
+        addLabel(104 + 2 * i, text(labels[i]), {14, short(top + 2), 76, short(top + 18)});
+        addField(kCentreIds[i], {78, top, 136, short(top + 21)});
     }
     AddControl(new qozGroupControl(this, 112, 0, text(2229).c_str(), {6, 126, 278, 174}));
-    addLabel(113, text(2160), {14, 146, 60, 162});
-    addField(kAngle, {62, 144, 136, 165});
+    addLabel(113, text(2160), {14, 146, 76, 162});
+    addField(kAngle, {78, 144, 136, 165});
     addModeRadios(m_modes, kAsTotal, text(2584), {142, 136, 274, 152}, kAsStep, text(2585), {142, 154, 274, 170});
     AddControl(new qozGroupControl(this, 118, 0, text(5591).c_str(), {6, 178, 278, 270}));
     addLabel(119, text(5516), {14, 196, 110, 212});

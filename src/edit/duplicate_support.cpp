@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <string>
 
 #include "base/globals.h"
 #include "base/international_strings.h"
@@ -30,6 +31,7 @@
 #include "input/selection.h"
 #include "tools/entities/plane_commands.h"
 #include "ui/dialog.h"
+#include "ui/message_box.h"
 
 namespace {
 
@@ -48,6 +50,8 @@ constexpr unsigned char kCursorAxis = 87, kCursorDefault = 38;
 constexpr size_t kDeferredDrawing = 64;
 // A full turn, as the angle forms tell it.
 constexpr double kFullTurn = 360, kFullTurnTolerance = 1e-4;
+// The question asked before a duplicate makes many copies, and its title.
+constexpr unsigned kManyCopiesQuestion = 6351, kManyCopiesTitle = 6352;
 
 bool isIdentity(const Matrix4& m)
 {
@@ -493,9 +497,34 @@ bool DUP_BeginTool(unsigned char menu, int16_t* axisChoice, unsigned help, unsig
     return true;
 }
 
+unsigned long long DUP_CopiesToMake(const DupPlaces& places)
+{
+    if (FaToolsData.create) return places.size();
+    unsigned long long sources = 0;
+    for (long i = 0; i < gXFormQList.Count(); ++i) {
+        const auto* e = static_cast<const EntData*>(gXFormQList.Data(i));
+        if (e != nullptr && e->m_flags.deleted == 0) ++sources;
+    }
+    return sources * places.size();
+}
+
+bool DUP_ConfirmCopies(unsigned long long copies)
+{
+    if (copies < kDupConfirmCopies) return true;
+    // The translator's text takes the count at its "%ld".
+    std::string question = ISTR_Text(kManyCopiesQuestion);
+    const size_t mark = question.find("%ld");
+    if (mark != std::string::npos) question.replace(mark, 3, std::to_string(copies));
+    const std::string title = ISTR_Text(kManyCopiesTitle);
+    if (ENT_Hooks().confirm != nullptr) return ENT_Hooks().confirm(question.c_str(), title.c_str());
+    return DLG_MessageBox(question.c_str(), title.c_str(), MSGBOX_YES_NO) != 0;
+}
+
 short DUP_Make(unsigned undoName, unsigned char subKind, const std::function<void(SolidClass&)>& fill,
                const DupPlaces& places, short linked, bool setAside)
 {
+    // Declined: nothing is made and no command is recorded.
+    if (!DUP_ConfirmCopies(DUP_CopiesToMake(places))) return XFORM_Declined;
     ENTSEL_NotifySelect(1);
     if (undo != nullptr) undo->InitList(ISTR_Text(undoName).c_str(), 1);
     short result = XFORM_Done;

@@ -175,9 +175,18 @@ void DUP_EndTool(DupWorkPlane& plane);
 // Makes a duplicate as one undo command named by string `undoName`: in
 // face mode a pattern solid of `subKind` that `fill` completes (through the
 // dialog's exchange routine), else the copies of the transform queue at the
-// places (the queue then set aside when `setAside`). XFORM_Done, or
-// XFORM_Failed with the command undone.
+// places (the queue then set aside when `setAside`). Many copies are
+// confirmed first (DUP_ConfirmCopies). XFORM_Done, XFORM_Declined (nothing
+// made, no command), or XFORM_Failed with the command undone.
 short DUP_Make(unsigned undoName, unsigned char subKind, const std::function<void(SolidClass&)>& fill,
                const DupPlaces& places, short linked, bool setAside = false);
+// The copies a duplicate at `places` makes: of every entity of the
+// transform queue at each place, or in face mode the feature's.
+unsigned long long DUP_CopiesToMake(const DupPlaces& places);
+// From this many copies on, a duplicate asks before it makes them.
+constexpr unsigned long long kDupConfirmCopies = 10000;
+// True when `copies` may be made: fewer than kDupConfirmCopies, or the
+// user's yes to the question that tells the count.
+bool DUP_ConfirmCopies(unsigned long long copies);
 // An axis choice read back from the settings: 0 to 5, else 0.
 int16_t DUP_CheckAxisChoice(int16_t choice);

@@ -75,6 +75,11 @@ EntData* FA_Parent()
     return e != nullptr && e->m_flags.deleted == 0 ? e : nullptr;
 }
 
+bool FA_SelectionHoldsExplorerFaces()
+{
+    return gSelect != nullptr && gSelect->faceIdsValid != 0 && gSelect->Count() > 0;
+}
+
 bool _CheckFeatureForFA()
 {
     if (gSelect == nullptr || gSelect->Count() == 0) return false;
@@ -98,7 +103,11 @@ bool _GetSelectedFacesIds()
     const SelectInfoStruct& first = gSelect->Record(0);
     FaToolsData.solidId = first.partCount > 0 && first.partIds != nullptr ? first.partIds[0] : 0;
     FaToolsData.faceIds.Reset();
-    if (gSelect->Count() > 1) {
+    if (FA_SelectionHoldsExplorerFaces()) {
+        // A feature picked in the design explorer: its own faces, whatever
+        // part ids the selection shows of it (its edges).
+        for (long face : gSelect->faceIds) FaToolsData.faceIds.Add(reinterpret_cast<void*>(face));
+    } else if (gSelect->Count() > 1) {
         for (long i = 0; i < gSelect->Count(); ++i) {
             const SelectInfoStruct& r = gSelect->Record(i);
             if (r.partCount > 0 && r.partIds != nullptr) FaToolsData.faceIds.Add(reinterpret_cast<void*>(r.partIds[0]));
@@ -154,7 +163,9 @@ EntData* _FA_Prepare_Etalon()
 {
     auto* sample = new SphereClass(Pt3D(0, 0, 0), kSampleRadius);
     sample->Regen();
-    sample->m_flags.SetSubType(FA_SubKindSample);
+    // The frame it keeps carries every transform of the run, a mirror's too,
+    // to the feature.
+    SOLIDU_MakeSample(sample);
     if (thelist != nullptr) thelist->Insert(sample);
     sample->Undo(UNDO_REMOVE, kAdded);
     if (gSelect != nullptr) gSelect->SelectOne(sample, 1, 1, 1);

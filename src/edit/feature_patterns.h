@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "base/math/pt3d.h"
+#include "entities/core/links.h"
 
 class EntData;
 class Matrix4;
@@ -24,8 +25,8 @@ enum : unsigned char {
 };
 // Link kinds: a sample sphere to its pattern (a place of the pattern); the
 // parent solid to the pattern.
-constexpr short kLinkFeatureArrayLocation = 124;
-constexpr short kLinkSolidFeatureArray = 125;
+constexpr short kLinkFeatureArrayLocation = LINK_FEATURE_LOCATION;
+constexpr short kLinkSolidFeatureArray = LINK_SOLID_FEATURE_ARRAY;
 // The per-face record kind that names a face of the feature.
 constexpr short kFaFaceRecord = 9;
 
@@ -51,10 +52,14 @@ private:
 // A count as the 16-bit slot holds it: capped at kDupMaxSlotCount.
 short FA_SlotCount(unsigned n);
 
+// True when the selection is a feature picked in the design explorer,
+// which names the feature's faces.
+bool FA_SelectionHoldsExplorerFaces();
 // True when the selection can give a feature: one solid ("Not solid" when
 // the first entity is not one).
 bool _CheckFeatureForFA();
-// Fills the source part id and the face ids from the selection; false when
+// Fills the source part id and the face ids from the selection (the
+// explorer's face list for a feature picked there); false when
 // the selection does not qualify or gives no face (an empty face list of a
 // design-explorer feature is refused with a message).
 bool _GetSelectedFacesIds();

@@ -25,21 +25,21 @@ qozPolarDupDlgC::qozPolarDupDlgC(unsigned a, unsigned b, bool offerAssoc)
                            {kCopies, {kCentreX, kCentreY, kCentreZ}, kAngle, kAsTotal, kAsStep, kRings, kSpacing})
 {
     AddControl(new qozGroupControl(this, 101, 0, text(2580).c_str(), {6, 4, 278, 122}));
-    addLabel(102, text(2581), {14, 22, 120, 38});
-    AddControl(new qozEditControl(this, kCopies, 0, "", {124, 20, 180, 41}));
+    addLabel(102, text(2581), {14, 22, 76, 38});
+    AddControl(new qozEditControl(this, kCopies, 0, "", {78, 20, 126, 41}));
     // Centre and reference point side by side: labels then fields.
     const unsigned centreLabels[3] = {2582, 2163, 2547}, refLabels[3] = {2583, 2163, 2547};
     for (int i = 0; i < 3; ++i) {
         const short top = static_cast<short>(46 + 24 * i);
-        addLabel(104 + 2 * i, text(centreLabels[i]), {14, short(top + 2), 60, short(top + 18)});
-        addField(kCentreIds[i], {62, top, 136, short(top + 21)});
-        addLabel(111 + 2 * i, text(refLabels[i]), {142, short(top + 2), 196, short(top + 18)});
-        addField(kRefIds[i], {198, top, 272, short(top + 21)});
+        addLabel(104 + 2 * i, text(centreLabels[i]), {14, short(top + 2), 72, short(top + 18)});
+        addField(kCentreIds[i], {74, top, 128, short(top + 21)});
+        addLabel(111 + 2 * i, text(refLabels[i]), {130, short(top + 2), 220, short(top + 18)});
+        addField(kRefIds[i], {222, top, 272, short(top + 21)});
     }
-    AddControl(new qozCheckBtnControl(this, kTranslate, 0, text(2587).c_str(), {186, 22, 276, 40}));
+    AddControl(new qozCheckBtnControl(this, kTranslate, 0, text(2587).c_str(), {136, 22, 276, 40}));
     AddControl(new qozGroupControl(this, 117, 0, text(2229).c_str(), {6, 126, 278, 174}));
-    addLabel(118, text(2160), {14, 146, 60, 162});
-    addField(kAngle, {62, 144, 136, 165});
+    addLabel(118, text(2160), {14, 146, 76, 162});
+    addField(kAngle, {78, 144, 136, 165});
     addModeRadios(m_modes, kAsTotal, text(2584), {142, 136, 274, 152}, kAsStep, text(2585), {142, 154, 274, 170});
     AddControl(new qozGroupControl(this, 123, 0, text(5592).c_str(), {6, 178, 278, 246}));
     addLabel(124, text(5516), {14, 196, 110, 212});

@@ -10,6 +10,7 @@
 #include "base/prefs.h"
 #include "document/undo.h"
 #include "drawing/attributes.h"
+#include "edit/feature_patterns.h"
 #include "entities/core/document_context.h"
 #include "entities/core/entity.h"
 #include "entities/core/entity_hooks.h"
@@ -261,6 +262,9 @@ void FaToolsDataStruct::Reset()
     pParentEnt = nullptr;
     faceIds.Reset();
     solidId = 0;
+    // Nothing of an earlier run's parent is kept: the document may have
+    // changed, closed or been undone since.
+    FA_ForgetEntities();
 }
 
 const Matrix4& XFORM_CurrentTransform() { return global_xform_TransformList_Matrix; }

@@ -196,6 +196,9 @@ void XFORM_uio()
     if (xform_popup != nullptr) xform_popup->GetCurOption(&item, &sub);
     FaToolsData.Reset();
     xopt = item;
+    // A selection decides the operand: the faces of a feature picked in the
+    // design explorer, else the entities.
+    if (ENTSEL_GetFlagCount(1) != 0) gCopyType = FA_SelectionHoldsExplorerFaces() ? kOperandFaces : kOperandEntities;
     XFORM_SettleOperand();
     const bool operands = item >= 0 && item < XFORM_ItemCount && kShowsOperands[item];
     if (operands) showOperandButtons();

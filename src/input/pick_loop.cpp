@@ -58,6 +58,9 @@ void SelectClass::beginPick(const SelectStruct& req)
 {
     if (globals != nullptr && globals->extentsDirty != 0) ENTLIST_UpdateWindowExtents(1);
     pickDialogShown = 0;
+    // A pick in the drawing makes the selection its own: it no longer names
+    // the faces of a feature picked in the design explorer.
+    faceIdsValid = 0;
     selectActive = 1;
     LastSelect = req;
     evt_CurrentSarnixCursor = 0;

@@ -559,6 +559,7 @@ void SelectClass::SelectLast()
 void SelectClass::DeSelect(short notify)
 {
     clearTable();
+    faceIdsValid = 0;
     candidateCount = 0;
     makeWindowCurrent();
     if (thelist == nullptr) return;

@@ -8,8 +8,13 @@
 // its body.
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepAlgoAPI_Fuse.hxx>
+#include <BRepBuilderAPI_GTransform.hxx>
+#include <BRepBuilderAPI_Transform.hxx>
+#include <BRepCheck_Analyzer.hxx>
 #include <TopExp_Explorer.hxx>
 #include <gp_Ax1.hxx>
+#include <gp_GTrsf.hxx>
+#include <gp_Mat.hxx>
 
 #include <cmath>
 #include <set>
@@ -503,6 +508,83 @@ short _MoveBodyToProfile(BODY* body, EntData* instance)
     return 1;
 }
 
+namespace {
+
+// The geometry a transform copied, checked.
+TopoDS_Shape copiedShape(BRepBuilderAPI_ModifyShape& copy)
+{
+    if (!copy.IsDone() || !BRepCheck_Analyzer(copy.Shape()).IsValid())
+        throw Standard_Failure("the feature could not be carried to its place");
+    return copy.Shape();
+}
+
+// The shape carried to a frame: the model's origin to `origin` and its unit
+// axes to `axes`. A turn and a move make a location; a mirror or a uniform
+// scaling, which a location cannot hold, copy the geometry through the
+// transform, and any other frame through the general one.
+TopoDS_Shape placedByFrame(const TopoDS_Shape& shape, const Pt3D& origin, const Pt3D axes[3])
+{
+    const gp_Vec x = KERNEL_Vec(axes[0]), y = KERNEL_Vec(axes[1]), z = KERNEL_Vec(axes[2]);
+    const double lx = x.Magnitude(), ly = y.Magnitude(), lz = z.Magnitude();
+    if (lx < 1e-12 || ly < 1e-12 || lz < 1e-12 || std::abs(x.Crossed(y).Dot(z)) < 1e-12 * lx * ly * lz)
+        throw Standard_Failure("the place's frame is flat");
+    // Within this the frame is taken as square and of one length.
+    constexpr double kSquare = 1e-9;
+    const bool square = std::abs(x.Dot(y)) <= kSquare * lx * ly && std::abs(y.Dot(z)) <= kSquare * ly * lz &&
+                        std::abs(x.Dot(z)) <= kSquare * lx * lz;
+    const double scale = (lx + ly + lz) / 3;
+    const bool even = std::abs(lx - scale) <= kSquare * scale && std::abs(ly - scale) <= kSquare * scale &&
+                      std::abs(lz - scale) <= kSquare * scale;
+    if (square && even) {
+        // Made exactly square: X, Y at right angles to it, Z on the side the
+        // frame's own Z stands (the far side after a mirror).
+        const gp_Dir dx(x);
+        const gp_Dir dy(y - gp_Vec(dx) * y.Dot(gp_Vec(dx)));
+        gp_Dir dz = dx.Crossed(dy);
+        if (z.Dot(gp_Vec(dz)) < 0)
+            dz.Reverse();
+        gp_Trsf t;
+        t.SetValues(dx.X() * scale, dy.X() * scale, dz.X() * scale, origin.x, dx.Y() * scale, dy.Y() * scale,
+                    dz.Y() * scale, origin.y, dx.Z() * scale, dy.Z() * scale, dz.Z() * scale, origin.z);
+        if (!t.IsNegative() && std::abs(t.ScaleFactor() - 1.0) <= TopLoc_Location::ScalePrec())
+            return shape.Moved(TopLoc_Location(t));
+        BRepBuilderAPI_Transform copy(shape, t, Standard_True);
+        return copiedShape(copy);
+    }
+    gp_GTrsf g;
+    g.SetVectorialPart(gp_Mat(gp_XYZ(x.X(), x.Y(), x.Z()), gp_XYZ(y.X(), y.Y(), y.Z()), gp_XYZ(z.X(), z.Y(), z.Z())));
+    g.SetTranslationPart(gp_XYZ(origin.x, origin.y, origin.z));
+    BRepBuilderAPI_GTransform copy(shape, g, Standard_True);
+    return copiedShape(copy);
+}
+
+// The feature's material at one place of the pattern, added to `out`:
+// through the frame the place keeps, else by its body's placement (a body
+// that `moved` keeps while the shape is used). False when it cannot be
+// placed (the reason shown).
+bool placeAt(EntData* instance, const BODY* material, TopTools_ListOfShape& out, std::unique_ptr<BODY>& moved)
+{
+    Pt3D origin, axes[3];
+    auto frame = KERNEL_FeatureFields().placeFrame;
+    if (frame == nullptr || !frame(instance, &origin, axes)) {
+        moved.reset(KERNEL_ShareBody(material));
+        if (!_MoveBodyToProfile(moved.get(), instance))
+            return false;
+        out.Append(KERNEL_Shape(moved.get()));
+        return true;
+    }
+    TopoDS_Shape placed;
+    outcome result = KERNEL_Bracket([&] { placed = placedByFrame(KERNEL_Shape(material), origin, axes); });
+    if (!result.ok()) {
+        ReportError(result, instance, nullptr);
+        return false;
+    }
+    out.Append(placed);
+    return true;
+}
+
+}  // namespace
+
 void _GetEdgeIDs(std::set<int>& ids, BODY* body)
 {
     std::vector<EDGE*> edges;
@@ -540,16 +622,13 @@ short GEI_FeatureArray(EntData* parent, EntData* array)
         if (n > 1)
             name += " " + std::to_string(k) + " of " + std::to_string(n);
         instance->SetName(name.c_str());
-        std::unique_ptr<BODY> movedPlus(KERNEL_ShareBody(plus.get())), movedMinus(KERNEL_ShareBody(minus.get()));
-        if (!_MoveBodyToProfile(movedPlus.get(), instance) || !_MoveBodyToProfile(movedMinus.get(), instance))
+        TopTools_ListOfShape plusList, minusList;
+        std::unique_ptr<BODY> movedPlus, movedMinus;
+        if ((adds && !placeAt(instance, plus.get(), plusList, movedPlus)) ||
+            (removes && !placeAt(instance, minus.get(), minusList, movedMinus)))
             return 0;
         std::set<int> before, after;
         _GetEdgeIDs(before, work.get());
-        TopTools_ListOfShape plusList, minusList;
-        if (adds)
-            plusList.Append(KERNEL_Shape(movedPlus.get()));
-        if (removes)
-            minusList.Append(KERNEL_Shape(movedMinus.get()));
         outcome result = combineAll(work.get(), plusList, true);
         if (result.ok())
             result = combineAll(work.get(), minusList, false);

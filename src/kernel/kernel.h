@@ -984,6 +984,11 @@ struct KernelFeatureFields {
     // other values suppressed.
     unsigned char (*featureState)(EntData* solid) = nullptr;
     void (*setFeatureState)(EntData* solid, unsigned char state) = nullptr;
+    // The frame a place of a pattern by samples keeps: where its transforms
+    // took its centre and the model's unit axes (left-handed after a
+    // mirror). False for a place that keeps none, whose body's own
+    // placement then stands for it.
+    bool (*placeFrame)(EntData* place, Pt3D* origin, Pt3D axes[3]) = nullptr;
 
     // ---- the primitives (SOLIDU_Get...Data), false for another sub-type
     // Sphere (100-102): radius and centre.

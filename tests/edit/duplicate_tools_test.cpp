@@ -6,13 +6,17 @@
 #include "edit/duplicate_tools.h"
 
 #include <cmath>
+#include <cstdio>
+#include <fstream>
 
 #include "edit/cylin_dup_dialog.h"
+#include "base/last_tool_options.h"
 #include "edit/duplicate_support.h"
 #include "edit/linear_dup_dialog.h"
 #include "edit/polar_dup_dialog.h"
 #include "edit/spher_dup_dialog.h"
 #include "entities/core/construction_plane.h"
+#include "entities/core/entity_hooks.h"
 #include "host/events.h"
 
 #include "duplicate_fixture.h"
@@ -367,6 +371,69 @@ TEST_F(DuplicateToolsTest, AnAbortDuringALargeArrayLeavesTheDocumentAsItWas)
     expectSame(snapshot(), before, "aborted");
     EXPECT_EQ(live().size(), 10u) << "no copy left behind";
     EXPECT_LE(undoList.UndoCount(), depth + 1);
+}
+
+// Many copies are asked for first: 100 x 100 places of one line make 9,999
+// copies without a question; 100 x 101 make 10,099, and the question tells
+// that count. A no makes nothing and records no command; a yes makes them
+// all as one command.
+TEST_F(DuplicateToolsTest, ALargeArrayIsMadeOnlyAfterTheUserSaysYes)
+{
+    using L = qozLinearDupDlgC;
+    struct Asked {
+        std::vector<std::string> questions;
+        bool answer = false;
+    };
+    static Asked asked;
+    asked = Asked{};
+    ENT_Hooks().confirm = [](const char* text, const char*) {
+        asked.questions.push_back(text);
+        return asked.answer;
+    };
+    struct Case {
+        const char* rows;
+        bool answer;
+        size_t questions, copies;
+    } const cases[] = {{"100", false, 0, 9999}, {"101", false, 1, 0}, {"101", true, 1, 10099}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.rows) + (c.answer ? " yes" : " no"));
+        asked = Asked{};
+        asked.answer = c.answer;
+        const long depth = undoList.UndoCount();
+        answer({typeInto(L::kPerRow, "100"), typeInto(L::kRows, c.rows), typeInto(L::kColX, "1"),
+                typeInto(L::kColY, "0"), typeInto(L::kColZ, "0"), choose(L::kColAsStep), choose(L::kRowAsStep),
+                typeInto(L::kRowSpacing, "1"), pressOK()});
+        run(xform_larray);
+        ASSERT_EQ(asked.questions.size(), c.questions);
+        if (c.questions != 0) {
+            EXPECT_NE(asked.questions[0].find("10099"), std::string::npos) << asked.questions[0];
+        }
+        EXPECT_EQ(copies().size(), c.copies);
+        EXPECT_EQ(rawCount() - rawBase, static_cast<long>(c.copies)) << "nothing left behind";
+        EXPECT_EQ(undoList.UndoCount(), depth + (c.copies != 0 ? 1 : 0));
+        if (c.copies != 0) {
+            again();
+        } else {
+            select(line);
+        }
+    }
+}
+
+// The axis choices come back from the last tool options, each kept within
+// its menu's six items: out of range, the current work plane.
+TEST_F(DuplicateToolsTest, StoredAxisChoicesComeBackWithinTheirMenus)
+{
+    const std::string path = ::testing::TempDir() + "duplicate_last_options.ini";
+    std::ofstream(path, std::ios::binary)
+        << "[Last Tools Options]\r\npolarDuplicateType=9\r\nlinearArrayType=-2\r\ncylinDuplicateType=4\r\n";
+    STORE_InitLast(path);
+    DUP_InstallOptions();
+    STORE_UnbindAll();
+    STORE_InitDefault();
+    std::remove(path.c_str());
+    EXPECT_EQ(polarDuplicateType, DUP_AxisCurrentPlane);
+    EXPECT_EQ(linearArrayType, DUP_AxisCurrentPlane);
+    EXPECT_EQ(cylinDuplicateType, DUP_AxisSide);
 }
 
 } // namespace

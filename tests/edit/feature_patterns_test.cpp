@@ -11,9 +11,13 @@
 #include "edit/duplicate_support.h"
 #include "edit/duplicate_tools.h"
 #include "edit/linear_dup_dialog.h"
+#include "edit/mirror_tool.h"
 #include "edit/polar_dup_dialog.h"
 #include "edit/spher_dup_dialog.h"
 #include "edit/transform_tool.h"
+#include "commands/palette.h"
+#include "commands/tools_palette.h"
+#include "entities/curves/line.h"
 #include "base/math/transforms.h"
 #include "host/events.h"
 #include "entities/core/links.h"
@@ -89,10 +93,10 @@ protected:
         rec.partCount = static_cast<long>(ids.size());
         gSelect->entsel_AddSelect(0, &rec, 1, 1);
     }
-    // Translate run over the face operand: two clicks away from the solid
-    // (a press on the selection would drag it), Option held for a copy;
-    // the offset the clicks gave.
-    Pt3D translateFeature(const Pt3D& from, const Pt3D& to, bool copy)
+    // A run of a tool over the face operand given two clicks away from the
+    // solid (a press on the selection would drag it), Option held for a
+    // copy; the work plane's points the clicks gave.
+    std::pair<Pt3D, Pt3D> featureByTwoClicks(void (*tool)(), const Pt3D& from, const Pt3D& to, bool copy)
     {
         const auto [x1, y1] = at(from);
         const auto [x2, y2] = at(to);
@@ -104,10 +108,24 @@ protected:
         move(x2, y2);
         gCopyType = 1;
         NewOption = 0;
-        xform_2pts();
+        tool();
         NewOption = 0;
         gCopyType = 0;
-        return planePointAt(x2, y2) - planePointAt(x1, y1);
+        return {planePointAt(x1, y1), planePointAt(x2, y2)};
+    }
+    // Translate's run: the offset the clicks gave.
+    Pt3D translateFeature(const Pt3D& from, const Pt3D& to, bool copy)
+    {
+        const auto [p, q] = featureByTwoClicks(xform_2pts, from, to, copy);
+        return q - p;
+    }
+    // The plate with its boss, the boss's faces picked for a run.
+    SolidClass* plateWithBossPicked()
+    {
+        SolidClass* parent = plateWithBoss();
+        FaToolsData.Reset();
+        selectFaces(parent, test_bodies::bossFaceIds(parent));
+        return parent;
     }
     // The pattern solids linked from the parent.
     static std::vector<EntData*> patternsOf(EntData* parent)
@@ -139,23 +157,52 @@ protected:
         return n;
     }
     static constexpr unsigned char kHistoryContainer = 53;
-    // The solid's body: the plate with one boss standing at each point and
+    // The selection gives no face: refused with the message, nothing made.
+    void expectRefusedForNoFaces()
+    {
+        const long before = rawCount();
+        EXPECT_FALSE(_GetSelectedFacesIds());
+        ASSERT_EQ(dlgScript().boxTexts.size(), 1u);
+        EXPECT_EQ(dlgScript().boxTexts[0], ISTR_Text(6386));
+        EXPECT_EQ(rawCount(), before);
+    }
+    // A boss of the feature: its foot on the plate and its tip 2 away (its
+    // radius is half its height).
+    struct Boss {
+        Pt3D foot, tip;
+    };
+    // The plate's boss where m takes it.
+    Boss placed(const Matrix4& m) const { return {kBoss * m, kBossTip * m}; }
+    // The solid's body: the plate with one boss standing up at each point and
     // no other, its volume the plate's and theirs.
     void expectBossesAt(const EntData* solid, const std::vector<Pt3D>& at) const
     {
-        const std::vector<Pt3D> feet = test_bodies::cylinderFeet(solid, kBoss.z);
-        ASSERT_EQ(feet.size(), at.size());
-        for (const Pt3D& e : at) {
+        std::vector<Boss> bosses;
+        for (const Pt3D& p : at) bosses.push_back({p, p + (kBossTip - kBoss)});
+        expectBosses(solid, bosses);
+    }
+    void expectBosses(const EntData* solid, const std::vector<Boss>& bosses) const
+    {
+        const std::vector<test_bodies::AxisSpan> axes = test_bodies::cylinderAxes(solid);
+        ASSERT_EQ(axes.size(), bosses.size());
+        for (const Boss& b : bosses) {
             bool found = false;
-            for (const Pt3D& f : feet) found = found || (f - e).length() < 1e-6;
-            EXPECT_TRUE(found) << "a boss at " << e.x << " " << e.y << " " << e.z;
+            for (const test_bodies::AxisSpan& a : axes) {
+                const bool along = (a.low - b.foot).length() < 1e-6 && (a.high - b.tip).length() < 1e-6;
+                const bool back = (a.low - b.tip).length() < 1e-6 && (a.high - b.foot).length() < 1e-6;
+                found = found || along || back;
+            }
+            EXPECT_TRUE(found) << "a boss from " << b.foot.x << " " << b.foot.y << " " << b.foot.z << " to "
+                               << b.tip.x << " " << b.tip.y << " " << b.tip.z;
         }
-        const double plate = 60 * 60 * 2, boss = M_PI * 2;
+        // A boss scaled by s is s^3 times the plate's own of volume 2 pi.
+        double expected = 60 * 60 * 2;
+        for (const Boss& b : bosses) expected += M_PI * 2 * std::pow((b.tip - b.foot).length() / 2, 3);
         double v = -1;
         ASSERT_NE(GEI_ClosedVolume(solid, &v), 0);
-        EXPECT_NEAR(v, plate + boss * static_cast<double>(at.size()), 1e-6);
+        EXPECT_NEAR(v, expected, 1e-6);
     }
-    const Pt3D kBoss{10, 0, 2};
+    const Pt3D kBoss{10, 0, 2}, kBossTip{10, 0, 4};
     KernelEntityMakers makersSaved;
     KernelFeatureFields fieldsSaved;
     KernelEntityUpcalls upcallsSaved;
@@ -171,15 +218,22 @@ TEST_F(FeaturePatternTest, AFirstEntityThatIsNoSolidIsRefusedWithNotSolid)
     EXPECT_EQ(ENTSEL_GetFlagCount(1), 0) << "the selection is cleared";
 }
 
+// No face picked on the solid, or a feature of the design explorer whose
+// face list is empty while the selection shows a part id of its own.
 TEST_F(FeaturePatternTest, ASolidWithoutFacesGivesTheMessageAndMakesNothing)
 {
     BlockClass* b = box();
     select(b);
-    const long before = rawCount();
-    EXPECT_FALSE(_GetSelectedFacesIds());
-    ASSERT_EQ(dlgScript().boxTexts.size(), 1u);
-    EXPECT_EQ(dlgScript().boxTexts[0], ISTR_Text(6386));
-    EXPECT_EQ(rawCount(), before);
+    expectRefusedForNoFaces();
+}
+
+TEST_F(FeaturePatternTest, AnExplorerFeatureWithoutFacesGivesTheMessageAndMakesNothing)
+{
+    BlockClass* b = box();
+    selectFaces(b, {1});
+    gSelect->faceIds.clear();
+    gSelect->faceIdsValid = 1;
+    expectRefusedForNoFaces();
 }
 
 TEST_F(FeaturePatternTest, APatternIsLinkedToItsParentWithItsFacesOrMarkedDeletedWhenItsBodyFails)
@@ -294,9 +348,7 @@ TEST_F(FeaturePatternTest, TranslatingTheSampleMakesAPatternOfItsPlaces)
 {
     for (const bool copy : {false, true}) {
         SCOPED_TRACE(copy ? "copy" : "move");
-        SolidClass* parent = plateWithBoss();
-        FaToolsData.Reset();
-        selectFaces(parent, test_bodies::bossFaceIds(parent));
+        SolidClass* parent = plateWithBossPicked();
         const long before = entities(false), liveBefore = entities(true);
         const long commands = undoList.UndoCount();
         const Pt3D d = translateFeature(Pt3D(100, 100, 0), Pt3D(105, 105, 0), copy);
@@ -335,12 +387,22 @@ TEST_F(FeaturePatternTest, APatternWhoseBodyFailsTakesItsPlacesAndTheCommandWith
 }
 
 // The transform every tool makes of the queue, over the face operand: the
-// sample carries the whole transform, so a turned sample puts the feature
-// where the turn takes it, and a copy keeps its source.
-TEST_F(FeaturePatternTest, TheSampleCarriesRotationsToTheFeature)
+// sample carries the whole transform, so a turned, mirrored or scaled
+// sample puts the feature where the transform takes it (a mirror across the
+// plate's middle plane hangs it under the plate), and a copy keeps its
+// source.
+TEST_F(FeaturePatternTest, TheSampleCarriesTurnsMirrorsAndScalingsToTheFeature)
 {
     Matrix4 quarterTurn;
     ASSERT_NE(MAT_RotateArbAxis(Pt3D(0, 0, 0), Pt3D(0, 0, 1), 90, &quarterTurn), 0);
+    Matrix4 there, scaling, back;
+    there.translate(-kBoss.x, -kBoss.y, -kBoss.z);
+    scaling.scale(1.5, 1.5, 1.5);
+    back.translate(kBoss.x, kBoss.y, kBoss.z);
+    Matrix4 aboutFoot = there * scaling * back;
+    aboutFoot.Type(MAT_TYPE_SCALING);
+    aboutFoot.Scale(1.5);
+    aboutFoot.Origin(kBoss);
     struct Case {
         const char* name;
         Matrix4 m;
@@ -348,12 +410,14 @@ TEST_F(FeaturePatternTest, TheSampleCarriesRotationsToTheFeature)
     } const cases[] = {
         {"a quarter turn about the origin", quarterTurn, 0},
         {"a copy turned a quarter", quarterTurn, 1},
+        {"mirrored across x = 0", MIRROR_Matrix(Pt3D(0, 0, 0), Pt3D(1, 0, 0)), 0},
+        {"a copy mirrored across the plate's middle", MIRROR_Matrix(Pt3D(0, 0, 1), Pt3D(0, 0, 1)), 1},
+        {"mirrored across a slanted plane", MIRROR_Matrix(Pt3D(5, 0, 0), Pt3D(1, 1, 0).normal()), 0},
+        {"scaled by 1.5 about the boss's foot", aboutFoot, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        SolidClass* parent = plateWithBoss();
-        FaToolsData.Reset();
-        selectFaces(parent, test_bodies::bossFaceIds(parent));
+        SolidClass* parent = plateWithBossPicked();
         ASSERT_TRUE(FA_TakeSelectedFeature());
         undoList.InitList("pattern", 1);
         const short result = XFORM_TransformQueue(c.m, c.copy);
@@ -362,9 +426,112 @@ TEST_F(FeaturePatternTest, TheSampleCarriesRotationsToTheFeature)
         ASSERT_EQ(result, XFORM_Done);
         const std::vector<EntData*> patterns = patternsOf(parent);
         ASSERT_EQ(patterns.size(), 1u);
-        std::vector<Pt3D> expected{kBoss * c.m};
-        if (c.copy != 0) expected.push_back(kBoss);
-        expectBossesAt(patterns[0], expected);
+        std::vector<Boss> expected{placed(c.m)};
+        if (c.copy != 0) expected.push_back(placed(Matrix4()));
+        expectBosses(patterns[0], expected);
+    }
+}
+
+// The mirror tool over the face operand, its line given by two clicks: the
+// boss stands across the line (and stays where it was for a copy), and one
+// undo takes the pattern and its samples away.
+TEST_F(FeaturePatternTest, MirroringTheSampleAcrossALinePutsTheFeatureAcrossIt)
+{
+    for (const bool copy : {false, true}) {
+        SCOPED_TRACE(copy ? "copy" : "move");
+        SolidClass* parent = plateWithBossPicked();
+        const long liveBefore = entities(true), commands = undoList.UndoCount();
+        gMirrorMode = 1;
+        const auto [p, q] = featureByTwoClicks(xform_mirror, Pt3D(6, 40, 0), Pt3D(6, 80, 0), copy);
+        const Matrix4 m = MIRROR_Matrix(p, ((q - p) ^ Pt3D(0, 0, 1)).normal());
+        const std::vector<EntData*> patterns = patternsOf(parent);
+        ASSERT_EQ(patterns.size(), 1u);
+        std::vector<Boss> expected{placed(m)};
+        if (copy) expected.push_back(placed(Matrix4()));
+        expectBosses(patterns[0], expected);
+        ASSERT_EQ(undoList.UndoCount(), commands + 1) << "one command";
+        UNDO_UndoCmd(0);
+        EXPECT_TRUE(patternsOf(parent).empty());
+        EXPECT_EQ(entities(true), liveBefore);
+    }
+}
+
+// A feature picked in the design explorer names its faces, while the
+// selection shows none of them: the transform palette takes the face
+// operand for it whatever operand was stored, and the polar duplicate
+// repeats those faces. A selection of the drawing's own takes the
+// entities, a stored face operand notwithstanding.
+TEST_F(FeaturePatternTest, AFeaturePickedInTheExplorerTurnsTheDuplicateIntoAFeaturePattern)
+{
+    PopUpClass palette(kRowPaletteKind, POPUP_SKINNED, PopUpClass::OtherTools, 1, 100, 100);
+    palette.SetMenuID(TOOLS_Transforms);
+    palette.SetCurOption(XFORM_ItemPolar, 0);
+    PopUpClass* const savedPalette = xform_popup;
+    xform_popup = &palette;
+    struct Case {
+        const char* name;
+        bool explorer;
+        int32_t storedOperand;
+    } const cases[] = {{"the explorer's feature", true, 0}, {"a solid picked in the drawing", false, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SolidClass* parent = plateWithBoss();
+        FaToolsData.Reset();
+        const std::vector<long> faces = test_bodies::bossFaceIds(parent);
+        selectFaces(parent, {});
+        gSelect->faceIds = faces;
+        gSelect->faceIdsValid = c.explorer ? 1 : 0;
+        gCopyType = c.storedOperand;
+        long solidsBefore = 0;
+        for (EntData* e : shown()) solidsBefore += e->m_flags.type == ENT_SOLID ? 1 : 0;
+        answer({typeInto(qozPolarDupDlgC::kCopies, "4"), typeInto(qozPolarDupDlgC::kAngle, "360"), pressOK()});
+        run(XFORM_uio);
+        const std::vector<EntData*> patterns = patternsOf(parent);
+        long solids = 0;
+        for (EntData* e : shown()) solids += e->m_flags.type == ENT_SOLID ? 1 : 0;
+        if (c.explorer) {
+            ASSERT_EQ(patterns.size(), 1u);
+            EXPECT_EQ(patterns[0]->m_flags.subType, FA_SubKindPolar);
+            expectBossesAt(patterns[0], {kBoss, Pt3D(0, 10, 2), Pt3D(-10, 0, 2), Pt3D(0, -10, 2)});
+            EXPECT_EQ(solids, solidsBefore) << "the pattern stands for its parent";
+            EXPECT_EQ(gSelect->Count(), 0) << "a face-mode run ends with nothing selected";
+        } else {
+            EXPECT_TRUE(patterns.empty());
+            EXPECT_EQ(solids, solidsBefore + 3) << "the solid's three copies";
+            EXPECT_EQ(gCopyType, 0);
+        }
+        UNDO_UndoCmd(0);
+        gSelect->DeSelect(0);
+    }
+    gCopyType = 0;
+    xform_popup = savedPalette;
+}
+
+// A pick in the drawing, or a cleared selection, leaves nothing of the
+// explorer's feature: the face list is no longer the selection's.
+TEST_F(FeaturePatternTest, APickOrAClearedSelectionForgetsTheExplorersFaces)
+{
+    SolidClass* parent = plateWithBoss();
+    LineClass* line = add(new LineClass(Pt3D(36, 36, 0), Pt3D(44, 36, 0)));
+    const auto [x, y] = at(Pt3D(40, 36, 0));
+    for (const bool pick : {false, true}) {
+        SCOPED_TRACE(pick ? "a pick" : "cleared");
+        selectFaces(parent, {});
+        gSelect->faceIds = test_bodies::bossFaceIds(parent);
+        gSelect->faceIdsValid = 1;
+        ASSERT_TRUE(FA_SelectionHoldsExplorerFaces());
+        if (pick) {
+            // The box of a click at the line, as the selection tool picks.
+            SelectStruct req = gSelect->defaults;
+            short box[4] = {static_cast<short>(x - 3), static_cast<short>(y - 3), static_cast<short>(x + 3),
+                            static_cast<short>(y + 3)};
+            ASSERT_EQ(gSelect->GetSelect(req, box, 1, 0, nullptr, ""), 1);
+            ASSERT_NE(line->m_flags.selected, 0) << "the click picked the line";
+        } else {
+            gSelect->DeSelect(0);
+            gSelect->SelectOne(parent, 0, 1, 0);
+        }
+        EXPECT_FALSE(FA_SelectionHoldsExplorerFaces());
     }
 }
 

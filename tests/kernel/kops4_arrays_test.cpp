@@ -1,5 +1,6 @@
 // Rectangular, polar and polar face arrays.
 #include <BRepAlgoAPI_Fuse.hxx>
+#include <BRepCheck_Analyzer.hxx>
 
 #include "kops4_support.h"
 
@@ -289,6 +290,77 @@ TEST_F(KOps4FeatureArray, ACopyStandsAtEveryInstanceNamedFromTheLastLinked)
     for (KOps4Entity* instance : instances)
         EXPECT_FALSE(instanceEdges()[instance].empty()) << "each copy made edges of its own";
     instanceEdges().clear();
+}
+
+struct PlaceFrame {
+    Pt3D origin, axes[3];
+};
+std::map<const EntData*, PlaceFrame>& placeFrames()
+{
+    static std::map<const EntData*, PlaceFrame> frames;
+    return frames;
+}
+
+// A place that keeps a frame takes the feature through it, whatever its
+// body's placement: a turn and a move, a mirror (the boss then hangs under
+// the plate), a uniform scaling and a stretch along one axis, each with
+// the volume it gives. A flat frame is reported and fails the array.
+TEST_F(KOps4FeatureArray, APlaceThatKeepsAFrameTakesTheFeatureThroughIt)
+{
+    // Where the boss's foot lands and whether it stays a round cylinder.
+    struct Case {
+        const char* name;
+        PlaceFrame frame;
+        double bossVolume, lowest;
+        Pt3D foot;
+        bool round, built;
+    } const cases[] = {
+        {"turned a quarter and moved", {Pt3D(10, 5, 0), {Pt3D(0, 1, 0), Pt3D(-1, 0, 0), Pt3D(0, 0, 1)}}, 2 * M_PI, 0,
+         Pt3D(10, 5, 2), true, true},
+        {"mirrored across the plate's middle", {Pt3D(10, 0, 2), {Pt3D(1, 0, 0), Pt3D(0, 1, 0), Pt3D(0, 0, -1)}},
+         2 * M_PI, -2, Pt3D(10, 0, 0), true, true},
+        {"scaled by a half", {Pt3D(10, 0, 1), {Pt3D(0.5, 0, 0), Pt3D(0, 0.5, 0), Pt3D(0, 0, 0.5)}}, M_PI / 4, 0,
+         Pt3D(10, 0, 2), true, true},
+        {"stretched twice along x", {Pt3D(10, 0, 0), {Pt3D(2, 0, 0), Pt3D(0, 1, 0), Pt3D(0, 0, 1)}}, 4 * M_PI, 0,
+         Pt3D(10, 0, 2), false, true},
+        {"flat", {Pt3D(10, 0, 0), {Pt3D(1, 0, 0), Pt3D(0, 1, 0), Pt3D(1, 1, 0)}}, 0, 0, Pt3D(), false, false},
+    };
+    KERNEL_FeatureFields().placeFrame = [](EntData* e, Pt3D* origin, Pt3D axes[3]) {
+        auto it = placeFrames().find(e);
+        if (it == placeFrames().end())
+            return false;
+        *origin = it->second.origin;
+        for (int i = 0; i < 3; i++)
+            axes[i] = it->second.axes[i];
+        return true;
+    };
+    KERNEL_Upcalls().string = [](short n) -> const char* { return n == 5476 ? "Copy" : nullptr; };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        alertTexts().clear();
+        KOps4Entity* a = nullptr;
+        KOps4Entity* parent = bossOnPlate(0, 247, &a);
+        // Its body stands elsewhere: only the frame counts.
+        KOps4Entity* place = solid(box(0, 0, 0, 1, 1, 1));
+        GEI_Translate(place, Pt3D(-20, -20, 0));
+        LINK_AddPCLink(place, a, 124, 0, LINK_CLASS_HISTORY);
+        placeFrames()[place] = c.frame;
+        ASSERT_EQ(GEI_FeatureArray(parent, a), c.built ? 1 : 0);
+        if (!c.built) {
+            EXPECT_EQ(alerts(), 1u);
+            continue;
+        }
+        // The stretched boss is a spline, measured to about 2e-6.
+        EXPECT_NEAR(volumeOf(a), 7200 + c.bossVolume, 1e-5);
+        double x0, y0, z0, x1, y1, z1;
+        boxOf(bodyOf(a)).Get(x0, y0, z0, x1, y1, z1);
+        EXPECT_NEAR(z0, c.lowest, 1e-6);
+        if (c.round) {
+            EXPECT_TRUE(hasCentre(cylinderCentres(bodyOf(a)), c.foot));
+        }
+        EXPECT_EQ(BRepCheck_Analyzer(KERNEL_Shape(bodyOf(a))).IsValid(), Standard_True);
+    }
+    placeFrames().clear();
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "entities/solids/solid.h"
 #include "entities/solids/solid_install.h"
 #include "entities/solids/solid_regen.h"
+#include "entities/solids/solid_utilities.h"
 #include "kernel/kernel.h"
 
 namespace {
@@ -278,6 +279,7 @@ void SOLIDS_InstallFeatureFields()
     fields.pathSweepData = &pathSweepData;
     fields.arrayData = &arrayData;
     fields.setInstanceEdgeIds = &setInstanceEdgeIds;
+    fields.placeFrame = &SOLIDU_SampleFrame;
     fields.lipData = &lipData;
     fields.ribData = &ribData;
     fields.localOpData = &localOpData;

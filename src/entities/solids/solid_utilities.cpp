@@ -1,10 +1,11 @@
 // Utilities of solids: faceting tolerances, faceting, body queries, drawing
-// by id and part data.
+// by id, part data and the samples' frames.
 #include "entities/solids/solid_utilities.h"
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "base/globals.h"
 #include "base/math/pt3d.h"
@@ -12,7 +13,9 @@
 #include "entities/core/face_list.h"
 #include "entities/core/entity_utils.h"
 #include "entities/core/links.h"
+#include "entities/core/instances.h"
 #include "entities/core/pen.h"
+#include "entities/solids/feature_history.h"
 #include "entities/solids/solid.h"
 #include "entities/solids/solid_regen.h"
 #include "entities/surfaces/mesh.h"
@@ -197,4 +200,78 @@ short SOLIDU_PushDownLinksFonts(EntData* parent, SolidClass* feature, bool featu
         ENTU_CopyDecals(parent, feature);
     }
     return 1;
+}
+
+namespace {
+
+constexpr unsigned char kSample = 248, kContainer = 53;
+// The centre and the ends of the three axes.
+constexpr long kSampleFramePoints = 4;
+
+} // namespace
+
+void SOLIDU_MakeSample(SolidClass* sphere)
+{
+    if (sphere == nullptr) return;
+    sphere->m_flags.SetSubType(kSample);
+    const Pt3D c = sphere->GetNumDefPts() > 0 ? sphere->GetPts(0) : Pt3D();
+    const double r = sphere->data.values[0];
+    const Pt3D frame[kSampleFramePoints] = {c, c + Pt3D(r, 0, 0), c + Pt3D(0, r, 0), c + Pt3D(0, 0, r)};
+    sphere->AssignPts(frame, kSampleFramePoints);
+}
+
+namespace {
+
+// The frame a sample keeps in its own definition points.
+bool ownFrame(const EntData* sample, Pt3D* origin, Pt3D axes[3])
+{
+    const SolidClass* s = SOLID_Cast(const_cast<EntData*>(sample));
+    if (s == nullptr || s->m_flags.subType != kSample || s->GetNumDefPts() != kSampleFramePoints) return false;
+    const double r = s->data.values[0];
+    if (!(r > 0) || !std::isfinite(r)) return false;
+    const Pt3D c = s->GetPts(0);
+    *origin = c;
+    for (int i = 0; i < 3; ++i) {
+        const Pt3D d = s->GetPts(i + 1) - c;
+        axes[i] = Pt3D(d.x / r, d.y / r, d.z / r);
+    }
+    return true;
+}
+
+// How many instances of instances are followed back to a sample.
+constexpr int kInstanceDepth = 16;
+
+} // namespace
+
+bool SOLIDU_SampleFrame(EntData* sample, Pt3D* origin, Pt3D axes[3])
+{
+    if (origin == nullptr || axes == nullptr) return false;
+    // A copy the copying made as an instance keeps no points: it stands
+    // where its transforms take the frame of its source (a sample's history
+    // container stands for the sample), and its source may be such a copy.
+    std::vector<Matrix4> transforms;
+    EntData* e = sample;
+    for (int depth = 0; e != nullptr && depth < kInstanceDepth; ++depth) {
+        if (SOLID_Cast(e) == nullptr || e->m_flags.subType != kSample) return false;
+        if (ownFrame(e, origin, axes)) {
+            for (auto m = transforms.rbegin(); m != transforms.rend(); ++m) {
+                const Pt3D o = *origin * *m;
+                for (int i = 0; i < 3; ++i) axes[i] = (*origin + axes[i]) * *m - o;
+                *origin = o;
+            }
+            return true;
+        }
+        Matrix4 m;
+        EntData* source = nullptr;
+        INST_GetXFormType(e, &m, &source);
+        if (source == nullptr) return false;
+        transforms.push_back(m);
+        if (source->m_flags.subType == kContainer) {
+            EntData* first = nullptr;
+            if (LINK_GetPLink(source->Links(), LINK_SOLID_HISTORY, 1, &first) == 0) return false;
+            source = SOLIDU_GetLastHistory(first, 0, 1, 0);
+        }
+        e = source;
+    }
+    return false;
 }

@@ -1,7 +1,8 @@
 // Utilities of solids that other folders call: the faceting tolerances of
 // an entity's resolution, faceting, queries on a solid's body, drawing one
-// of its faces or edges, and the transfer of part data between solids,
-// including the step that finishes every new feature.
+// of its faces or edges, the transfer of part data between solids,
+// including the step that finishes every new feature, and the frame that a
+// feature pattern's sample keeps.
 #pragma once
 
 class EntData;
@@ -47,3 +48,14 @@ short SOLIDU_CopyPartData(const EntData* from, EntData* to, unsigned bits);
 // `featureRebuilt` says the feature was rebuilt just now, which refreshed
 // the container already (or marked it due).
 short SOLIDU_PushDownLinksFonts(EntData* parent, SolidClass* feature, bool featureRebuilt = false);
+
+// Makes the solid (a sphere of its radius in value 1) a feature pattern's
+// sample (sub-kind 248) that keeps a frame: after its centre, its
+// definition points are the ends of the model's X, Y and Z axes, at its
+// radius from the centre, so that every transform of the sample, a mirror
+// or a scaling too, carries the frame with it.
+void SOLIDU_MakeSample(SolidClass* sphere);
+// The frame a sample keeps: where its transforms took its centre and the
+// model's unit axes (left-handed after a mirror, longer or shorter after a
+// scaling). False for an entity that is no sample with a frame.
+bool SOLIDU_SampleFrame(EntData* sample, Pt3D* origin, Pt3D axes[3]);

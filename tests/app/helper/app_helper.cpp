@@ -226,6 +226,11 @@
 //                           writes a part "Part": a 2-unit block "Block"
 //                           and a fillet "Fillet" of radius 0.25 on its
 //                           top front edge, then quits
+//   app_helper write-boss-part PATH
+//                           writes a part of a 40 x 40 x 2 plate "Plate"
+//                           from (-20, -20, 0) and a round boss of radius 2
+//                           and height 3 on its top at (10, 0), united as
+//                           "Boss", then quits
 //   app_helper feature-rows PATH
 //                           opens the drawing, selects everything as Edit,
 //                           Select All does and shows the design explorer
@@ -462,6 +467,7 @@
 #include "entities/surfaces/surface_knots.h"
 #include "entities/surfaces/surface_patch_record.h"
 #include "entities/solids/solid_regen.h"
+#include "entities/solids/solid_utilities.h"
 #include "tools/surfaces/mesh_tools.h"
 #include "sketch/constraint_creation.h"
 #include "sketch/equation_dialog.h"
@@ -1030,6 +1036,30 @@ void addFilletPart()
     fillet->SetEdgeFaceIds(0);
     box->SetOwnerKind(1);
     if (SolidClass* part = SOLIDU_GetHistoryContainer(box, 1)) part->SetName("Part");
+}
+
+// A part of a 40 x 40 x 2 plate and a round boss of radius 2 and height 3
+// standing on its top at (10, 0), united (see the usage above).
+void addBossPart()
+{
+    auto* plate = new BlockClass(Pt3D(-20, -20, 0), 40, 40, 2);
+    thelist->Insert(plate);
+    plate->Regen();
+    plate->SetName("Plate");
+    auto* boss = new CylinderClass(Pt3D(10, 0, 2), Pt3D(10, 0, 5), 2.0, 2.0);
+    thelist->Insert(boss);
+    boss->Regen();
+    auto* part = new SolidClass;
+    part->m_flags.SetSubType(200);
+    part->SetName("Boss");
+    LINK_AddPCLink(plate, part, LINK_SOLID_UNION, 0, LINK_CLASS_HISTORY);
+    LINK_AddPCLink(boss, part, LINK_SOLID_UNION, 0, 1);
+    thelist->Insert(part);
+    part->Regen();
+    SOLIDU_PushDownLinksFonts(plate, part);
+    plate->SetOwnerKind(1);
+    boss->SetOwnerKind(1);
+    if (SolidClass* history = SOLIDU_GetHistoryContainer(plate, 1)) history->SetName("Part");
 }
 
 // The profile journals' square (see the usage above).
@@ -2075,7 +2105,7 @@ int main(int argc, char** argv)
         {"write-surface-sweep-target", addSurfaceSweepTarget},
         {"write-views", addViews}, {"write-drilled-view", [] { addDrilledViewAt(3, false); }},
         {"write-drilled-view-left", [] { addDrilledViewAt(-7, true); }}, {"write-variables", addVariables}, {"write-planes", addClipPlane},
-        {"write-ruled", addRuledSurface}, {"write-solids", addSolids}, {"write-fillet-part", addFilletPart},
+        {"write-ruled", addRuledSurface}, {"write-solids", addSolids}, {"write-fillet-part", addFilletPart}, {"write-boss-part", addBossPart},
         {"write-two-solids", addTwoSolids}, {"write-assembly", addAssembly}, {"write-sketch-box", addSketchBox}, {"write-hatches", addHatchBoundaries},
         {"write-hatched-circle", addHatchedCircle},
         {"write-constraint-box", addConstraintBox}, {"write-constraint-sketch", addConstraintSketch},

@@ -7,6 +7,7 @@
 #include <BRepFilletAPI_MakeFillet.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
+#include <BRepTools.hxx>
 #include <BRepAdaptor_Curve.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
@@ -17,6 +18,7 @@
 #include <gp_Ax2.hxx>
 
 #include <algorithm>
+#include <utility>
 #include <cmath>
 
 #include "kernel/kernel.h"
@@ -158,16 +160,18 @@ std::vector<long> bossFaceIds(const EntData* entity)
     return out;
 }
 
-std::vector<Pt3D> cylinderFeet(const EntData* entity, double height)
+std::vector<AxisSpan> cylinderAxes(const EntData* entity)
 {
-    std::vector<Pt3D> out;
-    eachFace(entity, [&](FACE*, const BRepAdaptor_Surface& surface) {
+    std::vector<AxisSpan> out;
+    eachFace(entity, [&](FACE* f, const BRepAdaptor_Surface& surface) {
         if (surface.GetType() != GeomAbs_Cylinder) return;
         const gp_Ax1 axis = surface.Cylinder().Axis();
-        if (std::fabs(axis.Direction().Z()) < 1e-12) return;
-        const double t = (height - axis.Location().Z()) / axis.Direction().Z();
-        const gp_Pnt foot = axis.Location().Translated(gp_Vec(axis.Direction()) * t);
-        out.emplace_back(foot.X(), foot.Y(), foot.Z());
+        double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
+        BRepTools::UVBounds(TopoDS::Face(KERNEL_SubShape(f)), u0, u1, v0, v1);
+        gp_Pnt a = axis.Location().Translated(gp_Vec(axis.Direction()) * v0);
+        gp_Pnt b = axis.Location().Translated(gp_Vec(axis.Direction()) * v1);
+        if (b.Z() < a.Z()) std::swap(a, b);
+        out.push_back({Pt3D(a.X(), a.Y(), a.Z()), Pt3D(b.X(), b.Y(), b.Z())});
     });
     return out;
 }

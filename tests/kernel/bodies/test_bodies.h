@@ -55,8 +55,11 @@ BODY* bossedPlate(double x, double y);
 // The ids of the faces of an entity's bosses: their sides and their tops
 // (4 high).
 std::vector<long> bossFaceIds(const EntData* entity);
-// Where the axes of the cylindrical faces of an entity's body meet the
-// plane z = height.
-std::vector<Pt3D> cylinderFeet(const EntData* entity, double height);
+// The stretch of axis that each cylindrical face of an entity's body
+// covers: its two ends, the lower in z first.
+struct AxisSpan {
+    Pt3D low, high;
+};
+std::vector<AxisSpan> cylinderAxes(const EntData* entity);
 
 }  // namespace test_bodies
