@@ -234,10 +234,10 @@ TEST_F(PenTest, CopyingLayerFontsReportsOnlyAChangedLayer)
     source.m_flags.layerId = 4;
     target.m_flags.layerId = 4;
     const uint64_t before = ENT_StandingEpoch();
-    source.m_flags.pen.SetRGB(RGB8(1, 2, 3));
+    source.m_flags.pen.SetRGB((RGB8{1, 2, 3}));
     ENTU_CopyLayerFonts(&source, &target);
     EXPECT_EQ(ENT_StandingEpoch(), before);
-    EXPECT_EQ(target.m_flags.pen.GetRGB(), RGB8(1, 2, 3));
+    EXPECT_EQ(target.m_flags.pen.GetRGB(), (RGB8{1, 2, 3}));
     source.m_flags.layerId = 9;
     ENTU_CopyLayerFonts(&source, &target);
     EXPECT_GT(ENT_StandingEpoch(), before);
