@@ -238,6 +238,15 @@
 //   app_helper write-overlapping-boxes PATH
 //                           writes a document of two blocks that share a
 //                           unit cube, then quits
+//   app_helper write-blend-curves PATH
+//                           writes the 10-unit block of write-block-and-
+//                           sheet, the line (-6, 4, 10)-(6, 4, 10) across
+//                           its top face one from the back edge, and the
+//                           line (7, 0.5, 0)-(10, 1, 0) beside it, then quits
+//   app_helper write-split-cutters PATH
+//                           writes the same block and a plane of normal +z
+//                           through (-7.5, 0, 2), its square of half side 1
+//                           beside the block, then quits
 //   app_helper write-block-and-sheet PATH
 //                           writes a document of a 10-unit block standing
 //                           on the origin (x and y from -5 to 5, z from 0
@@ -1119,14 +1128,54 @@ void addAssembly()
     MakeAlignObj(aligned, base, align.fromId, align.fromU, align.fromV, align.toId, align.toU, align.toV, 1);
 }
 
+// The block of the blend and split documents, standing on the origin.
+void addTenUnitBlock()
+{
+    auto* block = new BlockClass(Pt3D(0, 0, 0), 10, 10, 10);
+    thelist->Insert(block);
+    block->Regen();
+}
+
+void addLines(std::initializer_list<std::pair<Pt3D, Pt3D>> ends)
+{
+    for (const auto& [a, b] : ends) {
+        auto* line = new LineClass(a, b);
+        thelist->Insert(line);
+        line->Regen();
+    }
+}
+
+// The blend methods' document (see the usage above).
+void addBlendCurves()
+{
+    addTenUnitBlock();
+    addLines({{Pt3D(-6, 4, 10), Pt3D(6, 4, 10)}, {Pt3D(7, 0.5, 0), Pt3D(10, 1, 0)}});
+}
+
+// The split journals' document (see the usage above).
+void addSplitCutters()
+{
+    addTenUnitBlock();
+    auto* plane = new SurfClass();
+    plane->m_flags.subType = PSURF_PLANE;
+    SurfStruct& p = plane->Plane();
+    const Pt3D x(1, 0, 0), y(0, 1, 0), o(-7.5, 0, 2);
+    p.planeNormal = p.homeNormal = Pt3D(0, 0, 1);
+    p.planeXAxis = p.homeXAxis = x;
+    p.planeYAxis = p.homeYAxis = y;
+    p.sizeMode = 2;
+    const Pt3D nine[9] = {o, o + x + y, o + x - y, o - x - y, o - x + y, o + x, o - y, o - x, o + y};
+    plane->AssignPts(nine, 9);
+    thelist->Insert(plane);
+    plane->Regen();
+}
+
 // The replace journal's document (see the usage above). The sheet is made
 // after the block: a click where both lie under the pointer at the same
 // depth finds the sheet first.
 void addBlockAndSheet()
 {
-    auto* block = new BlockClass(Pt3D(0, 0, 0), 10, 10, 10);
-    thelist->Insert(block);
-    block->Regen();
+    addTenUnitBlock();
     auto* sheet = SURFU_GetNewSurface(ASURF_RULED);
     sheet->m_flags.subType = ASURF_RULED;
     thelist->Insert(sheet);
@@ -2064,7 +2113,8 @@ int main(int argc, char** argv)
         {"write-rectangle-sketch", addRectangleSketch},
         {"write-change-type", addChangeTypeSources}, {"write-change-type-box", addChangeTypeBoxFirst},
         {"write-box", addBox},
-        {"write-block-and-sheet", addBlockAndSheet},
+        {"write-block-and-sheet", addBlockAndSheet}, {"write-blend-curves", addBlendCurves},
+        {"write-split-cutters", addSplitCutters},
         {"write-surface-edit", addSurfaceEdit}, {"write-surface-sheets", addSurfaceSheets},
         {"write-surface-cut", addSurfaceCut}, {"write-surface-cover", addSurfaceCover},
         {"write-box-faces", addBoxFaces},
