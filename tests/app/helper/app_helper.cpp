@@ -238,13 +238,9 @@
 //   app_helper write-overlapping-boxes PATH
 //                           writes a document of two blocks that share a
 //                           unit cube, then quits
-//   app_helper write-blend-curves PATH
-//                           writes the 10-unit block of write-block-and-
-//                           sheet, the line (-6, 4, 10)-(6, 4, 10) across
-//                           its top face one from the back edge, and the
-//                           line (7, 0.5, 0)-(10, 1, 0) beside it, then quits
 //   app_helper write-split-cutters PATH
-//                           writes the same block and a plane of normal +z
+//                           writes the 10-unit block of write-block-and-
+//                           sheet and a plane of normal +z
 //                           through (-7.5, 0, 2), its square of half side 1
 //                           beside the block, then quits
 //   app_helper write-block-and-sheet PATH
@@ -1128,28 +1124,12 @@ void addAssembly()
     MakeAlignObj(aligned, base, align.fromId, align.fromU, align.fromV, align.toId, align.toU, align.toV, 1);
 }
 
-// The block of the blend and split documents, standing on the origin.
+// The block of the split and replace documents, standing on the origin.
 void addTenUnitBlock()
 {
     auto* block = new BlockClass(Pt3D(0, 0, 0), 10, 10, 10);
     thelist->Insert(block);
     block->Regen();
-}
-
-void addLines(std::initializer_list<std::pair<Pt3D, Pt3D>> ends)
-{
-    for (const auto& [a, b] : ends) {
-        auto* line = new LineClass(a, b);
-        thelist->Insert(line);
-        line->Regen();
-    }
-}
-
-// The blend methods' document (see the usage above).
-void addBlendCurves()
-{
-    addTenUnitBlock();
-    addLines({{Pt3D(-6, 4, 10), Pt3D(6, 4, 10)}, {Pt3D(7, 0.5, 0), Pt3D(10, 1, 0)}});
 }
 
 // The split journals' document (see the usage above).
@@ -2113,7 +2093,7 @@ int main(int argc, char** argv)
         {"write-rectangle-sketch", addRectangleSketch},
         {"write-change-type", addChangeTypeSources}, {"write-change-type-box", addChangeTypeBoxFirst},
         {"write-box", addBox},
-        {"write-block-and-sheet", addBlockAndSheet}, {"write-blend-curves", addBlendCurves},
+        {"write-block-and-sheet", addBlockAndSheet},
         {"write-split-cutters", addSplitCutters},
         {"write-surface-edit", addSurfaceEdit}, {"write-surface-sheets", addSurfaceSheets},
         {"write-surface-cut", addSurfaceCut}, {"write-surface-cover", addSurfaceCover},

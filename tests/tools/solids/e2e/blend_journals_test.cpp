@@ -1,15 +1,14 @@
 // The fillet and chamfer tools through the running program: a journal
 // makes a 10-unit block by typed values, chooses the fillet or the chamfer
 // tool on the features palette with a remembered method (constant radial,
-// elliptical or linear fillet, vertex blend; constant-length, two-length or
-// length-and-angle chamfer), clicks the block's back edge (or a corner) in
-// the top view, types a new radius or length into the QuickBar (or not), undoes
-// (or not), saves and quits; the reopened document gives the blend's kind,
+// elliptical, linear or fixed-width fillet, vertex blend; constant-length,
+// two-length or length-and-angle chamfer), clicks the block's back edge (or
+// a corner) in the top view, types a new radius or length into the QuickBar
+// (or not), undoes (or not), saves and quits; the reopened document gives the blend's kind,
 // its values, its record and its body's volume, or the block alone.
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -57,7 +56,8 @@ TEST(BlendJournals, AFilletAndAChamferOfTheBlocksBackEdgeHaveTheirClosedFormVolu
                       vertex = "gLastFilletSelect=0\ngConstFilletType=2\ngFilletType=2",
                       linear = "gLastFilletSelect=1\ngVarFilletType=0\ngFilletType=256",
                       twoLengths = "gLastChamferSelect=0\ngConstChamferType=1\ngChamferType=1",
-                      lengthAngle = "gLastChamferSelect=0\ngConstChamferType=2\ngChamferType=2";
+                      lengthAngle = "gLastChamferSelect=0\ngConstChamferType=2\ngChamferType=2",
+                      fixedWidth = "gLastFilletSelect=1\ngVarFilletType=3\ngFilletType=259";
     // A fillet whose radius runs linearly from a to b along the 10-unit
     // edge takes (1 - pi / 4) r^2 at each station: 10 (a^2 + ab + b^2) / 3.
     const double linearArea = (1 - kPi / 4) * (1 + 0.5 + 0.25) / 3 * 10;
@@ -77,6 +77,9 @@ TEST(BlendJournals, AFilletAndAChamferOfTheBlocksBackEdgeHaveTheirClosedFormVolu
          {-5, 5}, 3, ":-1:-1:0:0"},
         {"chamfer of lengths 1 and 2", 1, {"1", "2"}, 0, 211, 1, 990, twoLengths},
         {"chamfer of length 1 at 45 degrees", 1, {"1", "45"}, 0, 175, 1, 995, lengthAngle},
+        // The width typed in the bar (its Return ends the pick) spans the
+        // two faces: a radius of width / sqrt 2 between perpendicular ones.
+        {"fixed-width fillet of width 0.5", 0, {"0.5"}, 0, 235, 0.5, 1000 - (1 - kPi / 4) * 0.125 * 10, fixedWidth},
     };
     int n = 0;
     for (const BlendCase& c : cases) {
@@ -121,60 +124,6 @@ TEST(BlendJournals, AFilletAndAChamferOfTheBlocksBackEdgeHaveTheirClosedFormVolu
                 << r;
         ASSERT_GE(blend->values.size(), 1u);
         EXPECT_EQ(blend->values[0], c.value);
-    }
-}
-
-// The variable methods on the helper's block: the back edge (y = 5 on the
-// top face) clicked and what each method asks for, in the top view.
-struct MethodCase {
-    const char* what;
-    std::string method;   // the remembered method, "key=value" lines
-    std::function<std::string(const AppDrawingLayout&)> steps; // the clicks and what is typed
-    int subType;
-    std::pair<int, int> option; // its index and the value the blend keeps there
-    double volume, tolerance;
-    size_t records;
-};
-
-TEST(BlendJournals, AVariableMethodBuildsItsFilletOnTheBackEdgeOfTheHelpersBlock)
-{
-    AppUser user;
-    const SolidsLayout l = solidsLayoutOf(user);
-    const AppDrawingLayout d = AppLayoutOf(KESTRO_APP_HELPER, user);
-    ASSERT_TRUE(d.mapped);
-    const double quarter = 1 - kPi / 4;
-    // "write-blend-curves": the block, a hold line one from the back edge
-    // on the top face, and a radius graph from (7, 0.5) to (10, 1).
-    const MethodCase cases[] = {
-        // The remembered width, 0.5: it spans the two faces, a radius of
-        // width / sqrt 2 between perpendicular ones.
-        {"fixed width at the remembered width", "gLastFilletSelect=1\ngVarFilletType=3\ngFilletType=259",
-         [](const AppDrawingLayout& d) { return clickModel(d, 0, 5) + AppReturnKey(); }, 235, {1, 1},
-         1000 - quarter * 0.125 * 10, 1e-6, 1},
-    };
-    int n = 0;
-    for (const MethodCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        rememberMethod(user, 0, c.method);
-        std::string journal = AppMenuChoice(kWindowMenu, kSolidsItem) + itemChoice(l, kFeatures, 0) +
-                              pointerOverDrawing(d) + c.steps(d);
-        std::string log;
-        const std::string dump = playAndDump(user, journal, "Method" + std::to_string(n++), "write-blend-curves", &log);
-        SCOPED_TRACE(log);
-        const std::vector<DumpedSolid> solids = solidsOf(dump);
-        const DumpedSolid* blend = nullptr;
-        for (const DumpedSolid& s : solids)
-            if (s.subType == c.subType) blend = &s;
-        if (blend == nullptr) {
-            ADD_FAILURE() << "no blend of sub-type " << c.subType << "\n" << dump;
-            continue;
-        }
-        EXPECT_NEAR(blend->volume, c.volume, c.tolerance * c.volume) << dump;
-        ASSERT_GT(blend->options.size(), static_cast<size_t>(c.option.first)) << dump;
-        EXPECT_EQ(blend->options[c.option.first], c.option.second) << dump;
-        if (c.records > 0) {
-            EXPECT_EQ(blend->records.size(), c.records) << dump;
-        }
     }
 }
 
