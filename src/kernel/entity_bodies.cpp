@@ -38,6 +38,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "kernel/operation_shapes.h"
 #include "entities/core/entity.h"
 #include "entities/core/entity_hooks.h"
 #include "base/math/geometry_utils.h"
@@ -157,6 +158,21 @@ void GEI_CopyEntity(const EntData* from, EntData* to, short idMode)
         Delete(old);
     if (GEI_SetEntity(to, copy) == nullptr)
         Delete(copy);
+}
+
+void GEI_ShareEntity(const EntData* from, EntData* to)
+{
+    ENTITY* source = GEI_GetEntity(from);
+    if (source == nullptr || to == nullptr)
+        return;
+    if (source->Kind() != KernelKind::Body)
+        return GEI_CopyEntity(from, to, 0);
+    ENTITY* shared = KERNEL_ShareBody(static_cast<BODY*>(source));
+    ENTITY* old = GEI_GetEntity(to);
+    if (old != nullptr && old != source)
+        Delete(old);
+    if (GEI_SetEntity(to, shared) == nullptr)
+        Delete(shared);
 }
 
 short GEI_Delete(EntData* entity)

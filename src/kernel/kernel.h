@@ -218,6 +218,10 @@ ENTITY* GEI_SetEntity(EntData* entity, ENTITY* kernelEntity);
 short GEI_AssignBody(EntData* entity, BODY* body, short idMode);
 short GEI_CopyBody(const EntData* entity, BODY** copy);
 void GEI_CopyEntity(const EntData* from, EntData* to, short idMode);
+// The same body for `to` over the shapes of `from` (its own attributes and
+// ids, the shapes shared): no deep copy. Shapes are values that operations
+// replace rather than change, so neither sees the other's later changes.
+void GEI_ShareEntity(const EntData* from, EntData* to);
 short GEI_Delete(EntData* entity);
 void Delete(ENTITY* kernelEntity);
 // Forgets the slot of a program entity that is being destroyed, deleting its

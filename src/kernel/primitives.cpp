@@ -248,8 +248,13 @@ short GEI_BlockSolid(EntData* solid)
     if (solid == nullptr || data == nullptr || !data(solid, sizes, &centre) || !solidPlacement(solid, centre, &placing))
         return missingFields(solid);
     double x = std::abs(sizes[0]), y = std::abs(sizes[1]), z = std::abs(sizes[2]);
-    return buildPlaced(solid, &placing,
-                       [&] { return BRepPrimAPI_MakeBox(gp_Pnt(-x / 2, -y / 2, -z / 2), x, y, z).Shape(); });
+    // The frame is right-handed: the box is built where it stands. A shape
+    // with a location of its own composes it anew on every later query of
+    // its faces and edges, which makes a fillet of the block take half as
+    // long again.
+    const gp_Ax2 axes(gp_Pnt(-x / 2, -y / 2, -z / 2).Transformed(placing), gp::DZ().Transformed(placing),
+                      gp::DX().Transformed(placing));
+    return buildPlaced(solid, nullptr, [&] { return BRepPrimAPI_MakeBox(axes, x, y, z).Shape(); });
 }
 
 namespace {

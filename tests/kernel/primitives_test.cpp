@@ -67,6 +67,8 @@ TEST_F(KOps1PrimitivesTest, ABlockOfNegativeSizeIsPlacedInItsTurnedFrame)
                 Pt3D p(5 + local.x * c - local.y * s, 6 + local.x * s + local.y * c, 7 + local.z);
                 EXPECT_TRUE(hasPoint(corners, p)) << p.x << " " << p.y << " " << p.z;
             }
+    // Built where it stands: the shape carries no location of its own.
+    EXPECT_TRUE(KERNEL_Shape(KERNEL_EntityBody(&block)).Location().IsIdentity());
 }
 
 TEST_F(KOps1PrimitivesTest, CylindersAndConesCircularAndElliptic)

@@ -126,7 +126,8 @@ short SOLID_RegenHistorySolid(SolidClass* container)
     }
     EntData* last = SOLIDU_GetLastHistory(owner, 0, 0, 0);
     if (last == nullptr) return 0;
-    GEI_CopyEntity(last, container, 0);
+    // The container shows the last feature's body: it shares its shapes.
+    GEI_ShareEntity(last, container);
     LINK_SetRegenDue(0, container);
     EntData* light = nullptr;
     for (short n = 1; LINK_GetOneLink(container->Links(), &light, LINK_LIGHT_DIRECTION, n) != 0; ++n) {

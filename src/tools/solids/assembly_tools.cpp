@@ -155,7 +155,10 @@ bool pickFace(unsigned instruction, bool faces, FacePick* out)
     request.minCount = 1;
     request.maxCount = 1;
     ENTSEL_SetMask(request.typeMask, ENT_SOLID, 3);
-    if (faces) request.pickParts = PICK_PART_FACES;
+    // A face pick takes the face under the pointer: the ray through a solid
+    // meets its far side too, and asking which of them was meant would hold
+    // the tool in the chooser.
+    if (faces) request.pickParts = PICK_PART_FACES, request.nearestToEye = 1;
     prompt(instruction);
     const bool picked = gSelect->GetSelect(request, 1, false) && gSelect->Count() > 0;
     if (!picked || NewOption != 0) return false;

@@ -81,6 +81,10 @@ SelectStruct curvePick(bool shiftAdds)
 {
     SelectStruct request = LastSelect;
     ENTSEL_SetMask(request.typeMask, kCurveFamily, 3);
+    // The curve joins the edges or faces picked before it, which stay
+    // selected: the blend is built from them after this pick.
+    request.selectLevel = 2;
+    request.keepSelected = 1;
     request.pickParts = PICK_PART_OBJECTS;
     request.minCount = 1;
     request.maxCount = shiftAdds ? 1000 : 1;

@@ -29,7 +29,8 @@ inline constexpr unsigned kAlertTitle = 1189;
 // vertices), how many records at most, whether Shift adds, solids only (or
 // free-form surfaces too).
 SelectStruct blendPick(uint32_t parts, short maxCount, bool shiftAdds, bool freeForms = false);
-// A curve pick: exactly one curve, or one more when `shiftAdds`.
+// A curve pick added to the selection (what was picked before stays):
+// exactly one curve, or one more when `shiftAdds`.
 SelectStruct curvePick(bool shiftAdds);
 // Shows the instruction and waits for the pick: true with at least one
 // record and no other tool or option chosen.

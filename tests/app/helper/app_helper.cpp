@@ -248,6 +248,11 @@
 //   app_helper write-overlapping-boxes PATH
 //                           writes a document of two blocks that share a
 //                           unit cube, then quits
+//   app_helper write-split-cutters PATH
+//                           writes the 10-unit block of write-block-and-
+//                           sheet and a plane of normal +z
+//                           through (-7.5, 0, 2), its square of half side 1
+//                           beside the block, then quits
 //   app_helper write-block-and-sheet PATH
 //                           writes a document of a 10-unit block standing
 //                           on the origin (x and y from -5 to 5, z from 0
@@ -1166,14 +1171,38 @@ void addAssembly()
     MakeAlignObj(aligned, base, align.fromId, align.fromU, align.fromV, align.toId, align.toU, align.toV, 1);
 }
 
+// The block of the split and replace documents, standing on the origin.
+void addTenUnitBlock()
+{
+    auto* block = new BlockClass(Pt3D(0, 0, 0), 10, 10, 10);
+    thelist->Insert(block);
+    block->Regen();
+}
+
+// The split journals' document (see the usage above).
+void addSplitCutters()
+{
+    addTenUnitBlock();
+    auto* plane = new SurfClass();
+    plane->m_flags.subType = PSURF_PLANE;
+    SurfStruct& p = plane->Plane();
+    const Pt3D x(1, 0, 0), y(0, 1, 0), o(-7.5, 0, 2);
+    p.planeNormal = p.homeNormal = Pt3D(0, 0, 1);
+    p.planeXAxis = p.homeXAxis = x;
+    p.planeYAxis = p.homeYAxis = y;
+    p.sizeMode = 2;
+    const Pt3D nine[9] = {o, o + x + y, o + x - y, o - x - y, o - x + y, o + x, o - y, o - x, o + y};
+    plane->AssignPts(nine, 9);
+    thelist->Insert(plane);
+    plane->Regen();
+}
+
 // The replace journal's document (see the usage above). The sheet is made
 // after the block: a click where both lie under the pointer at the same
 // depth finds the sheet first.
 void addBlockAndSheet()
 {
-    auto* block = new BlockClass(Pt3D(0, 0, 0), 10, 10, 10);
-    thelist->Insert(block);
-    block->Regen();
+    addTenUnitBlock();
     auto* sheet = SURFU_GetNewSurface(ASURF_RULED);
     sheet->m_flags.subType = ASURF_RULED;
     thelist->Insert(sheet);
@@ -2113,6 +2142,7 @@ int main(int argc, char** argv)
         {"write-change-type", addChangeTypeSources}, {"write-change-type-box", addChangeTypeBoxFirst},
         {"write-box", addBox},
         {"write-block-and-sheet", addBlockAndSheet},
+        {"write-split-cutters", addSplitCutters},
         {"write-surface-edit", addSurfaceEdit}, {"write-surface-sheets", addSurfaceSheets},
         {"write-surface-cut", addSurfaceCut}, {"write-surface-cover", addSurfaceCover},
         {"write-box-faces", addBoxFaces},

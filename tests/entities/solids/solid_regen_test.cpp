@@ -131,6 +131,12 @@ TEST_F(SolidRegenTest, TheLastFeatureRebuildsTheContainerAtOnceAndAMiddleOneOnly
     EXPECT_EQ(c[2]->Regen(), 1);
     EXPECT_NEAR(volumeOf(container), 27.0, 1e-9);
     EXPECT_EQ(container->m_flags.regenDue, 0);
+    // Its own body over the feature's shapes: the feature's next body
+    // leaves it as it was until it follows again.
+    EXPECT_NE(GEI_GetEntity(container), GEI_GetEntity(c[2]));
+    SolidClass* small = box(Pt3D(0, 0, 0), 2);
+    GEI_CopyEntity(small, c[2], 0);
+    EXPECT_NEAR(volumeOf(container), 27.0, 1e-9);
     // A middle feature only marks it.
     EXPECT_EQ(c[1]->Regen(), 1);
     EXPECT_EQ(container->m_flags.regenDue, 1);

@@ -327,6 +327,20 @@ TEST_F(FilletCurvePicks, AHoldLineFilletKeepsItsVariantWithTheOrientationOptionO
     }
 }
 
+TEST_F(FilletCurvePicks, AHoldLineOnTheTopFaceOneFromTheEdgeGivesAFilletOfRadiusOne)
+{
+    line() = new LineClass(Pt3D(-6, -4, 10), Pt3D(6, -4, 10));
+    thelist->Insert(line());
+    line()->Regen();
+    gFilletType = 260;
+    SOLIDTOOLS_Values().gFilletRadius1 = 0.5;
+    pick(block, PICK_KIND_EDGE, edgeAt(block, Pt3D(0, -5, 10)));
+    ASSERT_EQ(MakeEdgeFillet(0), 1);
+    SolidClass* f = made();
+    ASSERT_NE(f, nullptr);
+    EXPECT_NEAR(volumeOf(f), 1000 - (1 - kPi / 4) * 10, 1e-3);
+}
+
 } // namespace
 
 namespace {

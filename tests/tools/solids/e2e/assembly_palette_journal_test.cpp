@@ -1,6 +1,7 @@
 // The assembly palette through the running program: Window item 9 shows it
 // and hides it again, and a click on each of its four items makes its tool
-// the current one, which asks for its first pick.
+// the current one, which asks for its first pick; the mate tool takes the
+// face under the pointer.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -100,6 +101,27 @@ TEST(AssemblyPaletteJournal, WindowItemNineAgainHidesThePalette)
     const auto [tool, prompt] = played(user, toggled, "Hidden");
     EXPECT_NE(tool, 201) << prompt;
     EXPECT_NE(prompt, "Mate: Select a planar face of the part to move");
+}
+
+// The mate tool on a typed block: a click on its top face picks that face
+// (not the chooser of the faces under the pointer), and the tool asks for
+// the part to mate it against.
+TEST(AssemblyPaletteJournal, AClickOnABlocksTopFaceIsTheMatesFirstPick)
+{
+    AppUser user;
+    const std::vector<AssemblyItem> items = assemblyItemsOf(user);
+    ASSERT_EQ(items.size(), 4u);
+    const SolidsLayout l = solidsLayoutOf(user);
+    const AppDrawingLayout d = AppLayoutOf(KESTRO_APP_HELPER, user);
+    ASSERT_TRUE(d.mapped);
+    constexpr int kPrimitives = 0, kBlockItem = 2;
+    const std::string mate = AppMenuChoice(kWindowMenu, kSolidsItem) + itemChoice(l, kPrimitives, kBlockItem) +
+                             pointerOverDrawing(d) + typedFields({"0", "0", "0", "10", "10", "10"}, 3) +
+                             AppMenuChoice(kWindowMenu, kAssemblyWindowItem) + AppClickAt(items[1].h, items[1].v) +
+                             clickModel(d, 1, 1);
+    const auto [tool, prompt] = played(user, mate, "MatePick");
+    EXPECT_EQ(tool, 201);
+    EXPECT_EQ(prompt, "Mate: Select a planar face of the part to mate it against");
 }
 
 } // namespace

@@ -1,10 +1,10 @@
 // The fillet and chamfer tools through the running program: a journal
 // makes a 10-unit block by typed values, chooses the fillet or the chamfer
 // tool on the features palette with a remembered method (constant radial,
-// elliptical or linear fillet, vertex blend; constant-length, two-length or
-// length-and-angle chamfer), clicks the block's back edge (or a corner) in
-// the top view, types a new radius or length into the QuickBar (or not), undoes
-// (or not), saves and quits; the reopened document gives the blend's kind,
+// elliptical, linear or fixed-width fillet, vertex blend; constant-length,
+// two-length or length-and-angle chamfer), clicks the block's back edge (or
+// a corner) in the top view, types a new radius or length into the QuickBar
+// (or not), undoes (or not), saves and quits; the reopened document gives the blend's kind,
 // its values, its record and its body's volume, or the block alone.
 #include <gtest/gtest.h>
 
@@ -56,7 +56,8 @@ TEST(BlendJournals, AFilletAndAChamferOfTheBlocksBackEdgeHaveTheirClosedFormVolu
                       vertex = "gLastFilletSelect=0\ngConstFilletType=2\ngFilletType=2",
                       linear = "gLastFilletSelect=1\ngVarFilletType=0\ngFilletType=256",
                       twoLengths = "gLastChamferSelect=0\ngConstChamferType=1\ngChamferType=1",
-                      lengthAngle = "gLastChamferSelect=0\ngConstChamferType=2\ngChamferType=2";
+                      lengthAngle = "gLastChamferSelect=0\ngConstChamferType=2\ngChamferType=2",
+                      fixedWidth = "gLastFilletSelect=1\ngVarFilletType=3\ngFilletType=259";
     // A fillet whose radius runs linearly from a to b along the 10-unit
     // edge takes (1 - pi / 4) r^2 at each station: 10 (a^2 + ab + b^2) / 3.
     const double linearArea = (1 - kPi / 4) * (1 + 0.5 + 0.25) / 3 * 10;
@@ -76,6 +77,9 @@ TEST(BlendJournals, AFilletAndAChamferOfTheBlocksBackEdgeHaveTheirClosedFormVolu
          {-5, 5}, 3, ":-1:-1:0:0"},
         {"chamfer of lengths 1 and 2", 1, {"1", "2"}, 0, 211, 1, 990, twoLengths},
         {"chamfer of length 1 at 45 degrees", 1, {"1", "45"}, 0, 175, 1, 995, lengthAngle},
+        // The width typed in the bar (its Return ends the pick) spans the
+        // two faces: a radius of width / sqrt 2 between perpendicular ones.
+        {"fixed-width fillet of width 0.5", 0, {"0.5"}, 0, 235, 0.5, 1000 - (1 - kPi / 4) * 0.125 * 10, fixedWidth},
     };
     int n = 0;
     for (const BlendCase& c : cases) {

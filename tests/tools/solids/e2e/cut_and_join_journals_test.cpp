@@ -80,6 +80,12 @@ TEST(CutAndJoinJournals, EachToolMakesItsSolidsFromThePickedObjectsAndOneUndoTak
          false, kSplitPiece, {200, 800}, 2},
         {"the split undone", "write-empty", "", {first, second}, kUtilities, kSplitItem, bothBlocks, {}, true,
          kSplitPiece, {}, 2},
+        // "write-split-cutters": the helper's block and a plane at z = 2
+        // beside it.
+        {"split of the block by a plane", "write-split-cutters", "", {}, kUtilities, kSplitItem, {0, 0, -7.5, 0}, {},
+         false, kSplitPiece, {200, 800}, 1},
+        {"the split by a plane undone", "write-split-cutters", "", {}, kUtilities, kSplitItem, {0, 0, -7.5, 0}, {},
+         true, kSplitPiece, {}, 1},
         {"trim of a block by a line swept along the view", "write-trims", "gTrimSweepOption=1", {first}, kUtilities,
          kTrimItem, {-5.5, 0, 2, 2}, {}, false, kShave, {500}, 1},
         {"the trim undone", "write-trims", "gTrimSweepOption=1", {first}, kUtilities, kTrimItem, {-5.5, 0, 2, 2}, {},
