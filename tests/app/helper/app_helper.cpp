@@ -2613,6 +2613,13 @@ int main(int argc, char** argv)
                             TEXT_FamilyName(t->GetTextType()).c_str(), t->GetHeight(nullptr, 1), t->GetAngle(),
                             t->GetKind(), t->GetJust());
                 std::printf(" style %d", t->GetStyle());
+                // The curve a text along a curve follows: its type and sub-kind.
+                qozList followed;
+                LINK_GetLinks(followed, t, LINK_DIR_PARENT, 9);
+                if (followed.Count() > 0) {
+                    const EntData* curve = LINK_ListEntity(&followed, 0);
+                    std::printf(" along %d %d", static_cast<int>(curve->m_flags.type), curve->m_flags.subType);
+                }
                 if (const char* longText = t->Info().longText; longText != nullptr)
                     std::printf(" long %zu", std::strlen(longText));
             }
