@@ -18,7 +18,7 @@ namespace {
 // The text item of the tools palette, as the helper numbers them.
 constexpr int kTextItem = 7;
 // The along-curve and at-angle options of its sub-palette.
-constexpr int kAlongCurve = 1, kAtAngle = 2;
+constexpr int kAlongCurve = 1, kAtAngle = 2, kBox = 3;
 
 std::string typed(long character, long keyCode = 0) { return AppJournalEvent(22222, character | (keyCode << 8)); }
 std::string escapeKey() { return typed(27, 0x35); }
@@ -136,6 +136,21 @@ TEST_F(TextJournal, ATextAlongALineIsLinkedToTheLine)
     ASSERT_EQ(t.size(), 1u) << dump;
     EXPECT_EQ(t[0].string, "along");
     EXPECT_NE(dump.find("along 9 1"), std::string::npos) << "linked to a line\n" << dump;
+}
+
+TEST_F(TextJournal, ABoxTextKeepsTwoThousandTypedCharacters)
+{
+    // The box's corners clicked, the characters typed into it, Escape.
+    const auto [h, v] = textItem();
+    const std::string box = clickIn(150, 150) + clickIn(450, 350);
+    std::string typedText;
+    for (int i = 0; i < 2000; ++i) typedText += static_cast<char>('a' + i % 26);
+    const std::string journal = toolJournalSubPaletteChoice(h, v, kBox) + box + text(typedText) + escapeKey();
+    const std::string dump = toolJournalPlay(user, journal, "BoxText");
+    const std::vector<SavedText> t = savedTexts(dump);
+    ASSERT_EQ(t.size(), 1u) << dump;
+    EXPECT_EQ(t[0].string, typedText.substr(0, 255));
+    EXPECT_NE(dump.find(" long 2000"), std::string::npos) << "all 2,000 characters kept";
 }
 
 } // namespace
