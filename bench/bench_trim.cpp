@@ -5,7 +5,8 @@
 // - TrimListToCircle over projected copies of the curves beside a walk that
 //   evaluates ten points on every curve;
 // - one trim pick with 100 selected boundaries (90 lines, 10 B-splines)
-//   beside the bare CURVE_IntersectObjects of the picked curve with them.
+//   beside the bare CURVE_IntersectObjects of the picked curve with them,
+//   each timed pass of both right after an undone pick.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -184,21 +185,36 @@ PickScene pickScene(long n)
     return s;
 }
 
+// One pick at the middle of the line; false when crossings are missing.
+bool pickOnce(const PickScene& s)
+{
+    const Pt3D pick(50.1, s.picked->GetPts(0).y, 0);
+    std::vector<Pt3D> points;
+    std::vector<double> params;
+    TRIM_GatherIntersections(s.picked, pick, points, params);
+    if (points.size() != 100) return false;
+    TrimCurve(s.picked, pick, points.data(), static_cast<long>(points.size()), params.data());
+    return true;
+}
+
+// The pick taken back. The undo walks the whole document, so whatever runs
+// next finds the caches as a pick does after an undo: both loops below
+// begin each timed pass right after one.
+void undoPick()
+{
+    UNDO_UndoCmd(0);
+    undo->Clear();
+}
+
 void BM_TrimPick(benchmark::State& state)
 {
     if (!programUp()) return state.SkipWithError("the program did not start");
     PickScene s = pickScene(state.range(0));
-    const Pt3D pick(50.1, s.picked->GetPts(0).y, 0);
     trimOpt = TRIM_Trim;
     for (auto _ : state) {
-        std::vector<Pt3D> points;
-        std::vector<double> params;
-        TRIM_GatherIntersections(s.picked, pick, points, params);
-        if (points.size() != 100) state.SkipWithError("crossings are missing");
-        TrimCurve(s.picked, pick, points.data(), static_cast<long>(points.size()), params.data());
+        if (!pickOnce(s)) state.SkipWithError("crossings are missing");
         state.PauseTiming();
-        UNDO_UndoCmd(0);
-        undo->Clear();
+        undoPick();
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations());
@@ -208,6 +224,7 @@ void BM_BareIntersect(benchmark::State& state)
 {
     if (!programUp()) return state.SkipWithError("the program did not start");
     PickScene s = pickScene(state.range(0));
+    trimOpt = TRIM_Trim;
     std::vector<Pt3D> room(CURVE_MAX_INTERSECTIONS);
     for (auto _ : state) {
         long total = 0;
@@ -217,6 +234,10 @@ void BM_BareIntersect(benchmark::State& state)
             total += n;
         }
         benchmark::DoNotOptimize(total);
+        state.PauseTiming();
+        if (!pickOnce(s)) state.SkipWithError("crossings are missing");
+        undoPick();
+        state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations());
 }

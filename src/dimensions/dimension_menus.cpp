@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "annotation/text_style.h"
@@ -181,7 +182,37 @@ void writeStandard(unsigned short id)
 
 // ---- menu items ----
 
-qozMenu* menuOf(unsigned menuId) { return menuBar != nullptr ? menuBar->Menu()->FindMenu(menuId) : nullptr; }
+// The submenus a refresh of the marks has found so far: a search from the
+// bar's root walks every menu of the bar, and one refresh asks for the same
+// dozen menus a hundred times. Only a refresh holds one (it builds items, not
+// menus), so a menu rebuilt between refreshes is always found again.
+struct MenuLookup {
+    std::vector<std::pair<unsigned, qozMenu*>> found;
+};
+MenuLookup* refreshLookup = nullptr;
+
+qozMenu* menuOf(unsigned menuId)
+{
+    if (menuBar == nullptr) return nullptr;
+    if (refreshLookup != nullptr)
+        for (const auto& [id, menu] : refreshLookup->found)
+            if (id == menuId) return menu;
+    qozMenu* menu = menuBar->Menu()->FindMenu(menuId);
+    if (refreshLookup != nullptr) refreshLookup->found.emplace_back(menuId, menu);
+    return menu;
+}
+
+// Holds a lookup for the length of one refresh.
+class RefreshLookup {
+public:
+    RefreshLookup() { refreshLookup = &lookup; }
+    ~RefreshLookup() { refreshLookup = nullptr; }
+    RefreshLookup(const RefreshLookup&) = delete;
+    RefreshLookup& operator=(const RefreshLookup&) = delete;
+
+private:
+    MenuLookup lookup;
+};
 
 qozMenuItem* itemOf(unsigned menuId, unsigned item)
 {
@@ -751,6 +782,7 @@ void dimen_SetMenu(DimenClass* dim, const DimenStruct& linear, const DimenStruct
                    short enableLinear, short enableAngular)
 {
     if (menuBar == nullptr) return;
+    const RefreshLookup lookup;
     // Font, size and style, and the dimension font palette with them.
     clearMarks(MENU_IdDimFont);
     clearMarks(MENU_IdDimSize);
@@ -797,6 +829,8 @@ void dimen_SetMenu(DimenClass* dim, const DimenStruct& linear, const DimenStruct
         if (linearMenu != nullptr && (fractional != linearForm() || linearMenu != linearMenuBuilt)) {
             menuBar->DeleteToEnd(MENU_IdLinear, 1);
             MBAR_SetLinear(linearMenu, fractional);
+            // Whatever the rebuilt rows hold is looked up afresh.
+            if (refreshLookup != nullptr) refreshLookup->found.clear();
             linearForm() = fractional;
             linearMenuBuilt = linearMenu;
         }

@@ -10,6 +10,8 @@
 #include "base/globals.h"
 #include "host/controls.h"
 #include "platform/draw_hooks.h"
+#include "platform/event_pump.h"
+#include "platform/journal_events.h"
 #include "platform/g2d.h"
 #include "platform/platform_hooks.h"
 #include "platform/screen_access.h"
@@ -481,7 +483,11 @@ short SYS_EditText(short window, TextData& style, short align, short left, short
     while (!done && !events.quitRequested()) {
         set.drawControl(*port, field);
         host::EventRecord event;
-        bool got = events.next(event, 1);
+        // A journal being played gives the keys and clicks, and one being
+        // recorded keeps them, as at every other fetch.
+        bool got = true;
+        if (platform::journalPlaying() || platform::journalRecording()) SYS_GetEvent(&event);
+        else got = events.next(event, 1);
         // Without a display nothing more can come: the editing ends.
         if (!got && !platform::screen().isOpen())
             break;

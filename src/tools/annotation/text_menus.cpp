@@ -258,18 +258,33 @@ void enableTextMenu(const TextClass* first)
 
 } // namespace
 
-void TEXT_SetMenuFromSelects(short menu)
+namespace {
+
+// The marks and the case items from `first`, else from the current style.
+void setMarks(TextClass* first)
 {
-    if (globals == nullptr) return;
-    TextClass* selected = firstSelectedText();
-    TextClass* first = menu == 1 ? selected : nullptr;
     if (first != nullptr) {
         text_SetMenu(first->Info().textData, 0, ENTU_GetBaseScale(first, nullptr));
     } else {
         text_SetMenu(globals->textDefaults, 0, 1.0);
     }
     for (short item : {kLowerItem, kUpperItem, kTitleItem}) enable(kText, item, first != nullptr);
+}
+
+} // namespace
+
+void TEXT_SetMenuFromSelects(short menu)
+{
+    if (globals == nullptr) return;
+    TextClass* selected = firstSelectedText();
+    setMarks(menu == 1 ? selected : nullptr);
     enableTextMenu(selected);
+}
+
+void TEXT_SetMarksFromSelects()
+{
+    if (globals == nullptr) return;
+    setMarks(firstSelectedText());
 }
 
 void TEXT_SelUpdate() { enableTextMenu(firstSelectedText()); }

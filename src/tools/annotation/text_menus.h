@@ -13,6 +13,10 @@ extern short lastSizeItem;
 void TEXT_PopUp(short menu, short item);
 void text_SetMenu(TextData style, short flag, double scale);
 void TEXT_SetMenuFromSelects(short menu);
+// The marks and the case items alone, as after a command: the Text menu's
+// own enabled state follows the selection's notices, since asking whether
+// anything is selected may walk the whole document.
+void TEXT_SetMarksFromSelects();
 void TEXT_SelUpdate();
 void TEXT_UnitsChange();
 void TEXT_Quickbar(EntData* text);

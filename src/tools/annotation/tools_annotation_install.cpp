@@ -47,7 +47,7 @@ void TEXTTOOLS_InstallHooks()
     MenuBarUpcalls& bar = MBAR_Upcalls();
     bar.textUnitsChange = TEXT_UnitsChange;
     bar.fontMenuRefilled = [](short menuId) {
-        if (menuId == MENU_IdFont) TEXT_SetMenuFromSelects(1);
+        if (menuId == MENU_IdFont) TEXT_SetMarksFromSelects();
         else if (SELMENU_Hooks().dimensionMenus != nullptr) SELMENU_Hooks().dimensionMenus();
     };
 

@@ -885,6 +885,17 @@ void addTrims()
     }
 }
 
+// Two collinear lines end to end and a line beside them, for the join.
+void addJoins()
+{
+    const Pt3D ends[][2] = {{{-6, 0, 0}, {-3, 0, 0}}, {{-3, 0, 0}, {0, 0, 0}}, {{-6, 1.5, 0}, {0, 1.5, 0}}};
+    for (const auto& e : ends) {
+        auto* line = new LineClass(e[0], e[1]);
+        thelist->Insert(line);
+        line->Regen();
+    }
+}
+
 // The surface creation journals' curves: the square's sides, the profile
 // and axis lines of the revolves, then a circle and the path along which
 // it is swept.
@@ -2128,7 +2139,7 @@ int main(int argc, char** argv)
 
     // The documents the journals start from, written with the native writer.
     const std::pair<const char*, void (*)()> writers[] = {
-        {"write", addDrawing}, {"write-texts", addTexts}, {"write-dimensions", addDimensions}, {"write-linked-dimension", addLinkedDimension}, {"write-corners", addCorners}, {"write-path", addPath}, {"write-plane-stations", addPlaneStations}, {"write-trims", addTrims},
+        {"write", addDrawing}, {"write-texts", addTexts}, {"write-dimensions", addDimensions}, {"write-linked-dimension", addLinkedDimension}, {"write-corners", addCorners}, {"write-path", addPath}, {"write-plane-stations", addPlaneStations}, {"write-trims", addTrims}, {"write-joins", addJoins},
         {"write-dimension-tools", addDimensionToolsDrawing}, {"write-dimension-tools-dimensioned", addDimensionToolsDrawingDimensioned},
         {"write-surface-curves", addSurfaceCurves}, {"write-surface-branches", addSurfaceBranches},
         {"write-surface-sweep-target", addSurfaceSweepTarget},
@@ -2680,6 +2691,13 @@ int main(int argc, char** argv)
                             TEXT_FamilyName(t->GetTextType()).c_str(), t->GetHeight(nullptr, 1), t->GetAngle(),
                             t->GetKind(), t->GetJust());
                 std::printf(" style %d", t->GetStyle());
+                // The curve a text along a curve follows: its type and sub-kind.
+                qozList followed;
+                LINK_GetLinks(followed, t, LINK_DIR_PARENT, 9);
+                if (followed.Count() > 0) {
+                    const EntData* curve = LINK_ListEntity(&followed, 0);
+                    std::printf(" along %d %d", static_cast<int>(curve->m_flags.type), curve->m_flags.subType);
+                }
                 if (const char* longText = t->Info().longText; longText != nullptr)
                     std::printf(" long %zu", std::strlen(longText));
             }

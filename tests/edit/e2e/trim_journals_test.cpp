@@ -22,11 +22,12 @@ constexpr long kOptionHeld = 0x0800;
 // items (the selection tool is item 0), and the selection tool.
 constexpr int kTrimItem = 10, kSelectItem = 1;
 
-std::string playOnTrims(const AppUser& user, const std::string& journal, const std::string& name)
+std::string playOnTrims(const AppUser& user, const std::string& journal, const std::string& name,
+                        const char* writer = "write-trims")
 {
     std::filesystem::create_directories(user.file("Drawings"));
     const std::string drawing = user.file("Drawings/" + name + ".ke");
-    if (AppRunProgram(KESTRO_APP_HELPER, {"write-trims", drawing}, user).exitCode != 0) return "no document";
+    if (AppRunProgram(KESTRO_APP_HELPER, {writer, drawing}, user).exitCode != 0) return "no document";
     const std::string path = user.file(name + ".jnl");
     std::ofstream(path) << journal << AppMenuChoice(129, 5) << AppMenuChoice(129, 22);
     const AppRun session = AppRunProgram(KESTRO_PROGRAM, {"--journal", path, drawing}, user, 90);
@@ -63,6 +64,21 @@ std::string pressDragRelease(const AppDrawingLayout& l, double x1, double y1, do
            AppJournalEvent(0, 0, 0, (h1 + h2) / 2, (v1 + v2) / 2) + AppJournalEvent(0, 0, 0, h2, v2) +
            AppJournalEvent(kJournalMouseUp, 0, kJournalButtonUp, h2, v2) +
            AppJournalEvent(0, 0, kJournalButtonUp, h2 + 1, v2 + 1);
+}
+
+// A box dragged between two model points with Option held: the press, the
+// pointer tracked in steps with the button still down, the release.
+std::string boxWithOption(const AppDrawingLayout& l, double x1, double y1, double x2, double y2)
+{
+    constexpr long kStillDownRecord = 22227;
+    const auto [h1, v1] = pixel(l, x1, y1);
+    const auto [h2, v2] = pixel(l, x2, y2);
+    std::string j = moveTo(h1, v1, kJournalButtonUp | kOptionHeld) +
+                    AppJournalEvent(kJournalMouseDown, 0, kOptionHeld, h1, v1);
+    for (int step = 0; step <= 4; ++step)
+        j += AppJournalEvent(kStillDownRecord, 0, kOptionHeld, h1 + (h2 - h1) * step / 4, v1 + (v2 - v1) * step / 4);
+    return j + AppJournalEvent(kJournalMouseUp, 0, kJournalButtonUp | kOptionHeld, h2, v2) +
+           AppJournalEvent(0, 0, kJournalButtonUp | kOptionHeld, h2, v2);
 }
 
 std::vector<std::vector<std::pair<double, double>>> linesOf(const std::string& dump)
@@ -173,6 +189,17 @@ TEST_F(TrimJournal, CornerTrimMakesASharpCornerOfTheLineAndTheBoundary)
     const std::string dump = playOnTrims(user, chooseItem(4) + pressDragRelease(l, -4, 0, -2, 1.5), "CornerTrim");
     EXPECT_TRUE(hasLine(dump, -6, 0, -2, 0)) << dump;
     EXPECT_TRUE(hasLine(dump, -2, 0, -2, 2)) << dump;
+}
+
+TEST_F(TrimJournal, JoinWithOptionHeldMakesOneLineOfTwoCollinearTouchingLines)
+{
+    // The two lines end to end taken by one box, Option held throughout;
+    // the line above them stays out of the box.
+    const std::string dump =
+        playOnTrims(user, chooseItem(6) + boxWithOption(l, -6.5, -0.5, 0.5, 0.5), "Join", "write-joins");
+    EXPECT_EQ(linesOf(dump).size(), 2u) << dump;
+    EXPECT_TRUE(hasLine(dump, -6, 0, 0, 0)) << dump;
+    EXPECT_TRUE(hasLine(dump, -6, 1.5, 0, 1.5)) << "the line beside them stays\n" << dump;
 }
 
 } // namespace

@@ -23,6 +23,7 @@
 #include "input/selection.h"
 #include "kernel/kernel.h"
 #include "platform/fonts.h"
+#include "tools/annotation/text_entry.h"
 #include "tools/annotation/text_tools.h"
 #include "tools/curves/curve_tools_install.h"
 
@@ -50,7 +51,7 @@ protected:
         QBAR_InstallHooks();
         CURVETOOLS_InstallHooks();
         // The 2D tools palette the text palette hangs under.
-        auto* tools = new PopUpClass(kColumnPaletteKind, POPUP_SKINNED, PopUpClass::OtherTools, 1, 0, 0);
+        tools = new PopUpClass(kColumnPaletteKind, POPUP_SKINNED, PopUpClass::OtherTools, 1, 0, 0);
         tools->SetGeometry1D(PopUpClass::OneColumn, kToolsItemWidth, kToolsItemHeight);
         tools->SetMenuID(kToolsPaletteId);
         for (int i = 0; i < TOOLS_ItemCount; ++i) tools->AddItemPict(1, "", "", "");
@@ -99,8 +100,19 @@ protected:
         curview->WinToMod(x, y, &p.x, &p.y, &p.z);
         return p;
     }
+    // A click on item `item` of the tools palette, shown as the program
+    // shows it, scripted in the drawing window's coordinates.
+    void clickToolsItem(short item)
+    {
+        POPUP_Display(kToolsPaletteId, -1, -1, 3);
+        makeCurrent(drawing);
+        const host::Rect column = contentOf(tools->WinId);
+        click(static_cast<short>(column.left - content.left + kToolsItemWidth / 2),
+              static_cast<short>(column.top - content.top + item * kToolsItemHeight + kToolsItemHeight / 2));
+    }
     UndoList undoList;
     EntHooks savedHooks;
+    PopUpClass* tools = nullptr;
 };
 
 TEST_F(TextToolsTest, ReturnStartsTheNextTextOneLineLowerAtTheSameX)
@@ -122,6 +134,39 @@ TEST_F(TextToolsTest, ReturnStartsTheNextTextOneLineLowerAtTheSameX)
     // One line lower: the pixel height, within the rounding of the points.
     EXPECT_NEAR(y1 - y0, TEXT_GetPixelHeight(globals->textDefaults.height), 1);
     EXPECT_EQ(undoList.UndoCount(), 2);
+}
+
+TEST_F(TextToolsTest, APaletteClickDuringTheEntryChoosesItsItemAndEndsTheEntryWithWhatWasTyped)
+{
+    // The text item is the current tool while its entry runs.
+    globals->curMenuId = kToolsPaletteId;
+    globals->curMenuItem = 7;
+    move(100, 100);
+    type("ab");
+    clickToolsItem(3);
+    type("cd");
+    key(7);
+    char buffer[TEXT_EntryBytes] = {};
+    EXPECT_EQ(G2D_getstring(100, 100, 2, buffer, 1), 1);
+    EXPECT_STREQ(buffer, "ab");
+    EXPECT_EQ(globals->curMenuId, kToolsPaletteId);
+    EXPECT_EQ(globals->curMenuItem, 3);
+    EXPECT_EQ(NewOption, 1) << "the chosen tool takes over";
+    EXPECT_EQ(globals->curWindowId, drawing->WindowId) << "the drawing window stays current";
+    EXPECT_FALSE(ranOut) << "the keys after the click are left to the chosen tool";
+}
+
+TEST_F(TextToolsTest, APaletteClickWhileTypingKeepsTheTextAndEndsTheTool)
+{
+    click(100, 100);
+    type("kept");
+    clickToolsItem(2);
+    createtext();
+    const std::vector<TextClass*> t = texts();
+    ASSERT_EQ(t.size(), 1u);
+    EXPECT_STREQ(t[0]->GetText(), "kept");
+    EXPECT_EQ(undoList.UndoCount(), 1);
+    EXPECT_EQ(globals->curMenuItem, 2);
 }
 
 TEST_F(TextToolsTest, EscapeWithNothingTypedCreatesNoText)

@@ -17,8 +17,8 @@ namespace {
 
 // The text item of the tools palette, as the helper numbers them.
 constexpr int kTextItem = 7;
-// The at-angle option of its sub-palette.
-constexpr int kAtAngle = 2;
+// The along-curve and at-angle options of its sub-palette.
+constexpr int kAlongCurve = 1, kAtAngle = 2, kBox = 3;
 
 std::string typed(long character, long keyCode = 0) { return AppJournalEvent(22222, character | (keyCode << 8)); }
 std::string escapeKey() { return typed(27, 0x35); }
@@ -119,6 +119,38 @@ TEST_F(TextJournal, BoldOnTwoSelectedTextsIsSaved)
     ASSERT_EQ(t.size(), 2u) << dump;
     EXPECT_EQ(t[0].style & 1, 1) << "bold";
     EXPECT_EQ(t[1].style & 1, 1) << "bold";
+}
+
+TEST_F(TextJournal, ATextAlongALineIsLinkedToTheLine)
+{
+    // The first line of the document runs from (0, 0) to (5, 8): picked at
+    // (1, 1.6), then the text stretched between two points beside it.
+    const auto [h, v] = textItem();
+    const auto pixel = [&](double x, double y) {
+        return clickIn(std::lround((x - l.x0) * 100.0 / (l.x100 - l.x0)), std::lround((y - l.y0) * 100.0 / (l.y100 - l.y0)));
+    };
+    const std::string journal = toolJournalSubPaletteChoice(h, v, kAlongCurve) + pixel(1, 1.6) + pixel(0.2, 0.3) +
+                                pixel(2.5, 4) + text("along") + returnKey();
+    const std::string dump = toolJournalPlay(user, journal, "AlongLine");
+    const std::vector<SavedText> t = savedTexts(dump);
+    ASSERT_EQ(t.size(), 1u) << dump;
+    EXPECT_EQ(t[0].string, "along");
+    EXPECT_NE(dump.find("along 9 1"), std::string::npos) << "linked to a line\n" << dump;
+}
+
+TEST_F(TextJournal, ABoxTextKeepsTwoThousandTypedCharacters)
+{
+    // The box's corners clicked, the characters typed into it, Escape.
+    const auto [h, v] = textItem();
+    const std::string box = clickIn(150, 150) + clickIn(450, 350);
+    std::string typedText;
+    for (int i = 0; i < 2000; ++i) typedText += static_cast<char>('a' + i % 26);
+    const std::string journal = toolJournalSubPaletteChoice(h, v, kBox) + box + text(typedText) + escapeKey();
+    const std::string dump = toolJournalPlay(user, journal, "BoxText");
+    const std::vector<SavedText> t = savedTexts(dump);
+    ASSERT_EQ(t.size(), 1u) << dump;
+    EXPECT_EQ(t[0].string, typedText.substr(0, 255));
+    EXPECT_NE(dump.find(" long 2000"), std::string::npos) << "all 2,000 characters kept";
 }
 
 } // namespace
