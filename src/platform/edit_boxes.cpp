@@ -480,8 +480,22 @@ short SYS_EditText(short window, TextData& style, short align, short left, short
     host::Rect saved = r.inset(-3, -3);
     host::EventQueue& events = platform::screen().events();
     bool done = false;
+    // The field is drawn again only when its text, selection or caret
+    // changed: a whole box of text redrawn for every event made typing (and
+    // a played journal) slow down with the length of the text.
+    std::string drawnText;
+    int drawnStart = -1, drawnEnd = -1;
+    bool drawnCaret = false;
     while (!done && !events.quitRequested()) {
-        set.drawControl(*port, field);
+        const bool caret = set.caretVisible();
+        if (drawnStart < 0 || field.title != drawnText || field.selStart != drawnStart || field.selEnd != drawnEnd ||
+            caret != drawnCaret) {
+            set.drawControl(*port, field);
+            drawnText = field.title;
+            drawnStart = field.selStart;
+            drawnEnd = field.selEnd;
+            drawnCaret = caret;
+        }
         host::EventRecord event;
         // A journal being played gives the keys and clicks, and one being
         // recorded keeps them, as at every other fetch.
@@ -525,6 +539,10 @@ short SYS_EditText(short window, TextData& style, short align, short left, short
                 set.handleEvent(event, local);
             else
                 done = true;
+            break;
+        case host::kUpdateEvent:
+            // The window was painted over: the field is drawn again.
+            drawnStart = -1;
             break;
         default:
             break;

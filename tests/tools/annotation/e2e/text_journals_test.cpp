@@ -145,7 +145,10 @@ TEST_F(TextJournal, ABoxTextKeepsTwoThousandTypedCharacters)
     const std::string box = clickIn(150, 150) + clickIn(450, 350);
     std::string typedText;
     for (int i = 0; i < 2000; ++i) typedText += static_cast<char>('a' + i % 26);
-    const std::string journal = toolJournalSubPaletteChoice(h, v, kBox) + box + text(typedText) + escapeKey();
+    // The keys play without the journal's tick between records, as a fast
+    // typist's would come.
+    const std::string journal =
+        toolJournalSubPaletteChoice(h, v, kBox) + box + "NODELAY\n" + text(typedText) + "RESTOREDELAY\n" + escapeKey();
     const std::string dump = toolJournalPlay(user, journal, "BoxText");
     const std::vector<SavedText> t = savedTexts(dump);
     ASSERT_EQ(t.size(), 1u) << dump;
