@@ -32,7 +32,6 @@ namespace {
 constexpr unsigned kNotTrueType = 5023, kNotTrueTypeTitle = 5024;
 constexpr unsigned kNotPlanar = 5021, kNotPlanarMore = 5717, kNotPlanarTitle = 5022;
 constexpr unsigned kOverlap = 1018, kOverlapTitle = 1019;
-constexpr unsigned char kSketchSubType = 237;
 // The planar region's profile mode: one face from the sorted chains first,
 // else one face per closed chain with the inner chains as holes.
 constexpr short kRegionMode = 10;
@@ -44,7 +43,6 @@ bool isCurveLike(const EntData* e)
            e->m_flags.type == ENT_TEXT;
 }
 bool isBody(const EntData* e) { return e->m_flags.type == ENT_SOLID || e->m_flags.type == ENT_FREEFORM_SURFACE; }
-bool isSketch(const EntData* e) { return e->m_flags.type == ENT_SOLID && e->m_flags.subType == kSketchSubType; }
 
 bool trueType(EntData* text)
 {
