@@ -380,9 +380,10 @@
 //                           (-7.5, -0.5, 0) and 2 high from (-4, -0.5, 0),
 //                           then quits
 //   app_helper write-rail-curves PATH
-//                           writes the rail lines (-8, 0)-(-2, 0) and
-//                           (-8, 2)-(-2, 4) and a leaning 2-unit square of
-//                           lines between them, then quits
+//                           writes two pairs of rail lines, (-8, 0)-(-5, 0)
+//                           with (-8, 2)-(-5, 4) and (-3, 0)-(1, 0) with
+//                           (-3, 2)-(1, 2), and a circle of radius 1 facing
+//                           +x between the starts of each, then quits
 //   app_helper write-surface-curves PATH
 //                           writes the curves of the surface creation
 //                           journals: a square of side 4 on the origin
@@ -919,18 +920,23 @@ void addLoftBlocks()
     }
 }
 
-// A two-rail sweep's inputs: the rail lines on z = 0 from (-8, 0) to
-// (-2, 0) and from (-8, 2) to (-2, 4), and between their starts a 2-unit
-// square of lines leaning along x (its plane holds y and (0.6, 0, 0.8)),
-// its sides on both rails; a top view shows each side on its own.
+// Two two-rail sweeps' inputs on z = 0, each a pair of rail lines and a
+// circle of radius 1 facing +x between their starts that touches both:
+// rails from (-8, 0) to (-5, 0) and from (-8, 2) to (-5, 4) that part, and
+// parallel ones from (-3, 0) to (1, 0) and from (-3, 2) to (1, 2).
 void addRailCurves()
 {
-    const Pt3D a(-8.6, 0, -0.8), b(-8.6, 2, -0.8), c(-7.4, 2, 0.8), d(-7.4, 0, 0.8);
-    const Pt3D ends[][2] = {{{-8, 0, 0}, {-2, 0, 0}}, {{-8, 2, 0}, {-2, 4, 0}}, {a, b}, {b, c}, {c, d}, {d, a}};
+    const Pt3D ends[][2] = {
+        {{-8, 0, 0}, {-5, 0, 0}}, {{-8, 2, 0}, {-5, 4, 0}}, {{-3, 0, 0}, {1, 0, 0}}, {{-3, 2, 0}, {1, 2, 0}}};
     for (const auto& e : ends) {
         auto* line = new LineClass(e[0], e[1]);
         thelist->Insert(line);
         line->Regen();
+    }
+    for (double x : {-8.0, -3.0}) {
+        auto* circle = new CircleClass(Pt3D(x, 1, 0), 1.0, Pt3D(1, 0, 0));
+        thelist->Insert(circle);
+        circle->Regen();
     }
 }
 

@@ -100,16 +100,6 @@ std::string withoutContainer(const std::string& dump)
     return out;
 }
 
-// A click on a solid in the top view lies on its top and bottom faces at
-// once: with the list of candidates off, the pick takes the face nearest
-// the eye.
-void pickWithoutCandidateList(const AppUser& user)
-{
-    const std::string environ = user.file(".local/share/kestro/Environ");
-    std::filesystem::create_directories(environ);
-    std::ofstream(environ + "/drPrefs.ini", std::ios::binary) << "[Select]\r\nAmbPopup=FALSE\r\n";
-}
-
 TEST(SolidFeatureJournals, EachToolBuildsItsFeatureOnTheBlocksAndHidesThemUnderOneUndo)
 {
     AppUser user;

@@ -112,15 +112,23 @@ inline std::string pointClickModel(const AppDrawingLayout& d, double x, double y
            AppJournalEvent(0, 0, kJournalButtonUp, h + 1, v + 1);
 }
 
-// A click with Shift held: the pick goes on after it.
-inline std::string shiftClickModel(const AppDrawingLayout& d, double x, double y)
+// A click with the modifier keys of `held` down.
+inline std::string heldClickModel(const AppDrawingLayout& d, double x, double y, long held)
 {
-    constexpr long kShift = 0x0200;
     const auto [ph, pv] = pixelOf(d, x, y);
     const long h = d.left + ph, v = d.top + pv;
-    return AppJournalEvent(0, 0, kJournalButtonUp | kShift, h, v) + AppJournalEvent(kJournalMouseDown, 0, kShift, h, v) +
-           AppJournalEvent(kJournalMouseUp, 0, kJournalButtonUp | kShift, h, v) +
-           AppJournalEvent(0, 0, kJournalButtonUp | kShift, h + 1, v + 1);
+    return AppJournalEvent(0, 0, kJournalButtonUp | held, h, v) + AppJournalEvent(kJournalMouseDown, 0, held, h, v) +
+           AppJournalEvent(kJournalMouseUp, 0, kJournalButtonUp | held, h, v) +
+           AppJournalEvent(0, 0, kJournalButtonUp | held, h + 1, v + 1);
+}
+
+constexpr long kShiftHeld = 0x0200, kOptionHeld = 0x0800;
+
+// A click with Shift held (and the keys of `more`): the pick goes on
+// after it.
+inline std::string shiftClickModel(const AppDrawingLayout& d, double x, double y, long more = 0)
+{
+    return heldClickModel(d, x, y, kShiftHeld | more);
 }
 
 // A window pick: the button held while the pointer moves (still-down
@@ -138,12 +146,12 @@ inline std::string dragOver(const AppDrawingLayout& d, const std::vector<double>
            AppJournalEvent(0, 0, kJournalButtonUp, h1 + 1, v1);
 }
 
-// Shift let go, with the pointer at rest over the drawing: the pick ends
-// with what Shift added.
-inline std::string releaseShift(const AppDrawingLayout& d)
+// Shift let go (the keys of `held` still down), with the pointer at rest
+// over the drawing: the pick ends with what Shift added.
+inline std::string releaseShift(const AppDrawingLayout& d, long held = 0)
 {
-    return AppJournalEvent(0, 0, kJournalButtonUp, d.left + 5, d.top + 5) +
-           AppJournalEvent(0, 0, kJournalButtonUp, d.left + 6, d.top + 5);
+    return AppJournalEvent(0, 0, kJournalButtonUp | held, d.left + 5, d.top + 5) +
+           AppJournalEvent(0, 0, kJournalButtonUp | held, d.left + 6, d.top + 5);
 }
 
 // Every field of the bar typed, from the current one round to the one
@@ -246,6 +254,16 @@ inline void rememberMethod(const AppUser& user, int method, const std::string& m
         if (const size_t eq = line.find('='); eq != std::string::npos)
             options.emplace_back(line.substr(0, eq), std::stoi(line.substr(eq + 1)));
     ASSERT_TRUE(rememberToolOptions(user, options)) << "the dialogs settings were written";
+}
+
+// The user's preferences: a click on several objects at once (a solid's
+// top and bottom faces in the top view, say) takes the first found rather
+// than asking which.
+inline void pickWithoutCandidateList(const AppUser& user)
+{
+    const std::string environ = user.file(".local/share/kestro/Environ");
+    std::filesystem::create_directories(environ);
+    std::ofstream(environ + "/drPrefs.ini", std::ios::binary) << "[Select]\r\nAmbPopup=FALSE\r\n";
 }
 
 // Plays the journal on a new empty drawing of that name, then saves and
