@@ -892,7 +892,27 @@ TopoDS_Shape oneLoopFace(const ENTITY_LIST& edges)
     wire.Closed(Standard_True);
     if (!BRep_Tool::IsClosed(wire) || loopTouchesItself(wire))
         return {};
-    BRepBuilderAPI_MakeFace face(wire, Standard_True);
+    // The loop's plane from its joints (Newell's normal through their
+    // centre), handed to the face: finding a surface for the wire samples
+    // every edge again and costs far more than the rest of the loop, and
+    // the loop, anticlockwise about that normal, bounds the face without
+    // being classified. Edges off the plane by more than the edges'
+    // tolerance are no planar loop here.
+    gp_XYZ normal(0, 0, 0), centre(0, 0, 0);
+    for (size_t i = 0; i < n; i++) {
+        const gp_XYZ a = BRep_Tool::Pnt(joints[i]).XYZ(), b = BRep_Tool::Pnt(joints[(i + 1) % n]).XYZ();
+        normal += gp_XYZ((a.Y() - b.Y()) * (a.Z() + b.Z()), (a.Z() - b.Z()) * (a.X() + b.X()),
+                         (a.X() - b.X()) * (a.Y() + b.Y()));
+        centre += a;
+    }
+    if (normal.Modulus() < 1e-12)
+        return {};
+    const gp_Pln plane(gp_Pnt(centre / double(n)), gp_Dir(normal));
+    for (const Piece& p : pieces)
+        for (double t : {0.0, 0.5, 1.0})
+            if (plane.Distance(p.curve->Value(p.first + t * (p.last - p.first))) > Precision::Confusion())
+                return {};
+    BRepBuilderAPI_MakeFace face(plane, wire, Standard_False);
     if (!face.IsDone())
         return {};
     return face.Face();
