@@ -6,13 +6,11 @@
 //   profile_solids_demo [--png file] [--seconds n]
 // --png writes the composed screen and ends; otherwise the screen stays up
 // for n seconds (10 without --seconds), or until its window is closed.
-#include <algorithm>
 #include <cstdio>
 #include <vector>
 
 #include "base/globals.h"
 #include "base/qoz_list.h"
-#include "display/gl_backend.h"
 #include "display/shaded_display.h"
 #include "entities/core/entity_hooks.h"
 #include "entities/core/entity_list.h"
@@ -117,23 +115,6 @@ void fillDocument()
     // The profiles and paths stay in the document, hidden under what they made.
     for (EntListElement* el = thelist->GetFirst(); el != nullptr; el = el->Next())
         if (el->Data()->m_flags.type != ENT_SOLID) el->Data()->m_flags.shown = 0;
-    curDrawView->MakeView(7, 0);
-    curDrawView->m_flags.SetSubType(7);
-    curDrawView->data.SetName("Isometric");
-}
-
-void fitModel()
-{
-    Pt3D c[8];
-    for (int i = 0; i < 8; ++i) c[i] = Pt3D(i & 1 ? 95 : -40, i & 2 ? 55 : -15, i & 4 ? 32 : 0);
-    curDrawView->ModToView(8, c);
-    Pt3D lo = c[0], hi = c[0];
-    for (const Pt3D& p : c) {
-        lo = Pt3D(std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z));
-        hi = Pt3D(std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z));
-    }
-    const double mx = 0.1 * (hi.x - lo.x), my = 0.1 * (hi.y - lo.y);
-    curDrawView->UpdateExtents(Pt3D(lo.x - mx, lo.y - my, lo.z - 100), Pt3D(hi.x + mx, hi.y + my, hi.z + 100));
 }
 
 }  // namespace
@@ -144,34 +125,17 @@ int main(int argc, char** argv)
     host::Screen screen;
     InternationalString strings;
     if (!demo::start("profile_solids_demo", screen, strings, 1280, 720, "Kestro solids from profiles")) return 1;
-    demo::installDrawingWindows();
     GEI_Init();
     CURVE_InstallHooks();
+    demo::installDrawingWindows();
     RND_InstallShadedDisplay();
     SOLIDS_InstallHooks();
     layerlist = new LayerClass(1);
     ENT_State().linkRegenEnabled = 1;
-
+    globals->gl3DAvailable = 1;
     WINDOW_Init();
-    WINDOW_Create(0, 20, 1280, 44, kPromptKind, nullptr, &PromptWindowId);
-    WINDOW_CreateStatusWindow();
     WINDOW_AddDrawing(0);
     fillDocument();
-    SYS_3DLibInit(curDrawView);
-    for (short i = 0; i < gWinCount; ++i) {
-        qozWindowClass* w = gWindows[i];
-        if (w->Kind != kDrawingWindowKind) continue;
-        WINDOW_SetCurrentWindow(w->WindowId, 0);
-        w->UpdateGlobalPtrs(1);
-        if (curDrawView != nullptr) fitModel();
-        RenderOptions->drawMode = 3;
-        RenderOptions->staticMode = 3;
-        w->Update();
-        WINDOW_DrawName(w->WindowId);
-    }
-
-    const int result = demo::showOrWrite(screen, opts);
-    SYS_3DLibExit();
-    demo::finish();
-    return result;
+    constexpr int kShaded = 3;
+    return demo::showIsometric(screen, opts, kShaded, Pt3D(-40, -15, 0), Pt3D(95, 55, 32));
 }
