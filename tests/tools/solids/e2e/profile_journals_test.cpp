@@ -28,6 +28,8 @@ std::string profileChoice(const SolidsLayout& l, int item)
     return "";
 }
 
+using ProfileJournals = SolidsJournalTest;
+
 // Edit > Select All.
 constexpr long kEditMenu = 130, kSelectAllItem = 11;
 
@@ -61,10 +63,8 @@ std::vector<double> numbersAfter(const std::string& line, const std::string& wor
     return out;
 }
 
-TEST(ProfileJournals, TheExtrusionOfASelectedSquareInModesOneAndFourIsAUnitCube)
+TEST_F(ProfileJournals, TheExtrusionOfASelectedSquareInModesOneAndFourIsAUnitCube)
 {
-    AppUser user;
-    const SolidsLayout l = solidsLayoutOf(user);
     ASSERT_FALSE(profileChoice(l, 1).empty());
     for (int mode : {1, 4}) {
         SCOPED_TRACE(mode);
@@ -121,23 +121,16 @@ struct ClickedCase {
     double valueTolerance = 1e-12;
 };
 
-// The kind and id of each parent link of a dumped solid ("kind:order:id").
+// The kind of each parent link of a dumped solid.
 std::vector<int> linkKindsOf(const std::string& line)
 {
     std::vector<int> kinds;
-    const size_t from = line.find(" parents "), to = line.find(" faces", from);
-    if (from == std::string::npos || to == std::string::npos) return kinds;
-    std::istringstream words(line.substr(from + 9, to - from - 9));
-    for (std::string w; words >> w;) kinds.push_back(std::stoi(w.substr(0, w.find(':'))));
+    for (const std::string& link : parentLinksOf(line)) kinds.push_back(std::stoi(link.substr(0, link.find(':'))));
     return kinds;
 }
 
-TEST(ProfileJournals, EachToolMakesItsSolidFromClickedCurvesAndOneUndoTakesItAway)
+TEST_F(ProfileJournals, EachToolMakesItsSolidFromClickedCurvesAndOneUndoTakesItAway)
 {
-    AppUser user;
-    const SolidsLayout l = solidsLayoutOf(user);
-    const AppDrawingLayout d = AppLayoutOf(KESTRO_APP_HELPER, user);
-    ASSERT_TRUE(d.mapped);
     const ClickedCase cases[] = {
         // The square, 2 to 8 from the axis line: Pappus gives 2 pi 6 16.
         {"the square turned a full turn about the axis line", {}, kLatheItem,
@@ -206,12 +199,8 @@ TEST(ProfileJournals, EachToolMakesItsSolidFromClickedCurvesAndOneUndoTakesItAwa
 // circle made a fitted spline first (within 1e-3 of its area). Along the
 // parting rails s = 1 + t (a cone's frustum, 7 pi); along the parallel
 // ones it stays 1 either way (a cylinder, 4 pi).
-TEST(ProfileJournals, TheTwoRailSweepFollowsItsRailsAndKeepsTheHeightWithOptionHeld)
+TEST_F(ProfileJournals, TheTwoRailSweepFollowsItsRailsAndKeepsTheHeightWithOptionHeld)
 {
-    AppUser user;
-    const SolidsLayout l = solidsLayoutOf(user);
-    const AppDrawingLayout d = AppLayoutOf(KESTRO_APP_HELPER, user);
-    ASSERT_TRUE(d.mapped);
     pickWithoutCandidateList(user);
     constexpr int kTwoRailItem = 3, kTwoRail = 245, kRailLink = 116;
     struct {

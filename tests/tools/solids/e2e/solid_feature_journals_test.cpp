@@ -74,12 +74,11 @@ std::vector<FoundSolid> solidLinesOf(const std::string& dump)
 std::vector<std::string> parentsOf(const std::string& line)
 {
     std::vector<std::string> out;
-    const size_t from = line.find(" parents "), to = line.find(" faces", from);
-    if (from == std::string::npos || to == std::string::npos) return out;
-    std::istringstream words(line.substr(from + 9, to - from - 9));
-    for (std::string w; words >> w;) out.push_back(w.substr(0, w.rfind(':')));
+    for (const std::string& link : parentLinksOf(line)) out.push_back(link.substr(0, link.rfind(':')));
     return out;
 }
+
+using SolidFeatureJournals = SolidsJournalTest;
 
 bool hidden(const std::string& line) { return line.find(" hidden 1 ") != std::string::npos; }
 
@@ -100,12 +99,8 @@ std::string withoutContainer(const std::string& dump)
     return out;
 }
 
-TEST(SolidFeatureJournals, EachToolBuildsItsFeatureOnTheBlocksAndHidesThemUnderOneUndo)
+TEST_F(SolidFeatureJournals, EachToolBuildsItsFeatureOnTheBlocksAndHidesThemUnderOneUndo)
 {
-    AppUser user;
-    const SolidsLayout l = solidsLayoutOf(user);
-    const AppDrawingLayout d = AppLayoutOf(KESTRO_APP_HELPER, user);
-    ASSERT_TRUE(d.mapped);
     pickWithoutCandidateList(user);
     const std::vector<double> wholeBlock{-6.5, 4.8, 0.3, -2.3};
     const FeatureCase cases[] = {

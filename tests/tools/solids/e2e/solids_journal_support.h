@@ -284,4 +284,24 @@ inline std::string playAndDump(const AppUser& user, const std::string& journal, 
     return AppRunProgram(KESTRO_APP_HELPER, {"dump", drawing}, user).out;
 }
 
+// The parent links of a dumped solid's line, each "kind:order:id", in order.
+inline std::vector<std::string> parentLinksOf(const std::string& line)
+{
+    std::vector<std::string> out;
+    const size_t from = line.find(" parents "), to = line.find(" faces", from);
+    if (from == std::string::npos || to == std::string::npos) return out;
+    std::istringstream words(line.substr(from + 9, to - from - 9));
+    for (std::string w; words >> w;) out.push_back(w);
+    return out;
+}
+
+// A journal's user, with the solids palette's layout and the drawing's.
+class SolidsJournalTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(d.mapped); }
+    AppUser user;
+    const SolidsLayout l = solidsLayoutOf(user);
+    const AppDrawingLayout d = AppLayoutOf(KESTRO_APP_HELPER, user);
+};
+
 } // namespace solids_journal
