@@ -352,17 +352,28 @@ TEST_F(ProfileToolsTest, AFaceCopyKeepsItsFaceIdAsADoubleAndIsTheCopyChildOfTheP
 
 TEST_F(ProfileToolsTest, OverlappingCurvesGiveTheirNoteAndNoProfile)
 {
-    std::vector<EntData*> curves = square();
-    curves.push_back(line(Pt3D(0, 0, 0), Pt3D(1, 0, 0)));
-    select(curves);
-    const long before = static_cast<long>(entities().size());
-    EntData* profile = nullptr;
-    long face = 0;
-    EXPECT_EQ(BuildProfile(&profile, &face, 0, 0), 0);
-    EXPECT_EQ(profile, nullptr);
-    ASSERT_EQ(notesShown().size(), 1u);
-    EXPECT_EQ(notesShown()[0], text(1018));
-    EXPECT_EQ(static_cast<long>(entities().size()), before) << "no region was made";
+    // A square with its bottom drawn twice; a closed loop whose second
+    // side turns back at their shared end along the first.
+    const std::vector<std::vector<Pt3D>> cases[] = {
+        {{{0, 0, 0}, {1, 0, 0}}, {{1, 0, 0}, {1, 1, 0}}, {{1, 1, 0}, {0, 1, 0}}, {{0, 1, 0}, {0, 0, 0}},
+         {{0, 0, 0}, {1, 0, 0}}},
+        {{{0, 0, 0}, {2, 0, 0}}, {{2, 0, 0}, {1, 0, 0}}, {{1, 0, 0}, {1, 1, 0}}, {{1, 1, 0}, {0, 0, 0}}},
+    };
+    for (const auto& ends : cases) {
+        SCOPED_TRACE(ends.size());
+        std::vector<EntData*> curves;
+        for (const std::vector<Pt3D>& e : ends) curves.push_back(line(e[0], e[1]));
+        select(curves);
+        const long before = static_cast<long>(entities().size());
+        const size_t notes = notesShown().size();
+        EntData* profile = nullptr;
+        long face = 0;
+        EXPECT_EQ(BuildProfile(&profile, &face, 0, 0), 0);
+        EXPECT_EQ(profile, nullptr);
+        ASSERT_EQ(notesShown().size(), notes + 1);
+        EXPECT_EQ(notesShown().back(), text(1018));
+        EXPECT_EQ(static_cast<long>(entities().size()), before) << "no region was made";
+    }
 }
 
 TEST_F(ProfileToolsTest, ProfileLinksMakeThePickedCurvesParentsOfTheRegion)
