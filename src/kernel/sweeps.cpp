@@ -821,34 +821,23 @@ bool loopTouchesItself(const TopoDS_Wire& wire)
 // wires and faces grows much faster than the edge count. Edges that are no
 // single loop, a loop that touches itself or one that is not planar give
 // a null shape, and the caller goes the general way.
-TopoDS_Shape oneLoopFace(const ENTITY_LIST& edges)
+constexpr size_t kFewEdges = 64;
+
+// A piece of a loop: its curve, the curve's range and its ends there.
+struct Piece {
+    Handle(Geom_Curve) curve;
+    double first = 0, last = 0;
+    gp_Pnt from, to;  // the ends at first and last
+};
+
+// The face the pieces bound, given end to end as one closed planar loop;
+// null otherwise.
+TopoDS_Shape loopFace(const std::vector<Piece>& pieces)
 {
-    constexpr size_t kFewEdges = 64;
-    if (edges.size() < kFewEdges)
+    if (pieces.size() < 2)
         return {};
-    // Each edge meets the next at one shared vertex, set between their
+    // Each piece meets the next at one shared vertex, set between their
     // ends: joining them one by one compares every edge with all before it.
-    struct Piece {
-        Handle(Geom_Curve) curve;
-        double first = 0, last = 0;
-        gp_Pnt from, to;  // the ends at first and last
-    };
-    std::vector<Piece> pieces;
-    pieces.reserve(edges.size());
-    for (ENTITY* e : edges) {
-        if (e == nullptr || e->Kind() != KernelKind::Edge)
-            return {};
-        const TopoDS_Shape edge = KERNEL_SubShape(e);
-        if (edge.IsNull() || edge.ShapeType() != TopAbs_EDGE)
-            return {};
-        Piece p;
-        p.curve = BRep_Tool::Curve(TopoDS::Edge(edge), p.first, p.last);
-        if (p.curve.IsNull())
-            return {};
-        p.from = p.curve->Value(p.first);
-        p.to = p.curve->Value(p.last);
-        pieces.push_back(p);
-    }
     constexpr double kGap = 1e-3;
     const size_t n = pieces.size();
     // Whether each piece runs from its last end to its first along the loop.
@@ -916,6 +905,56 @@ TopoDS_Shape oneLoopFace(const ENTITY_LIST& edges)
     if (!face.IsDone())
         return {};
     return face.Face();
+}
+
+TopoDS_Shape oneLoopFace(const ENTITY_LIST& edges)
+{
+    if (edges.size() < kFewEdges)
+        return {};
+    std::vector<Piece> pieces;
+    pieces.reserve(edges.size());
+    for (ENTITY* e : edges) {
+        if (e == nullptr || e->Kind() != KernelKind::Edge)
+            return {};
+        const TopoDS_Shape edge = KERNEL_SubShape(e);
+        if (edge.IsNull() || edge.ShapeType() != TopAbs_EDGE)
+            return {};
+        Piece p;
+        p.curve = BRep_Tool::Curve(TopoDS::Edge(edge), p.first, p.last);
+        if (p.curve.IsNull())
+            return {};
+        p.from = p.curve->Value(p.first);
+        p.to = p.curve->Value(p.last);
+        pieces.push_back(p);
+    }
+    return loopFace(pieces);
+}
+
+// Many straight lines given end to end as one closed loop: their face made
+// from the lines' ends, with no edge body made for each line first. Null
+// when the curves are not all lines or bound no such loop.
+TopoDS_Shape linesLoopFace(qozList& curves)
+{
+    if (static_cast<size_t>(curves.Count()) < kFewEdges)
+        return {};
+    std::vector<Piece> pieces;
+    pieces.reserve(static_cast<size_t>(curves.Count()));
+    for (long i = 0; i < curves.Count(); i++) {
+        auto* e = static_cast<EntData*>(curves.Data(i));
+        if (e == nullptr || e->m_flags.type != ENT_LINE || e->GetNumDefPts() != 2)
+            return {};
+        Piece p;
+        p.from = KERNEL_Pnt(e->GetPts(0));
+        p.to = KERNEL_Pnt(e->GetPts(1));
+        const double length = p.from.Distance(p.to);
+        if (length < Precision::Confusion())
+            return {};
+        p.curve = new Geom_Line(p.from, gp_Dir(gp_Vec(p.from, p.to)));
+        p.first = 0;
+        p.last = length;
+        pieces.push_back(p);
+    }
+    return loopFace(pieces);
 }
 
 }  // namespace
@@ -1017,6 +1056,23 @@ BODY* GetSweepProfile(EntData*, qozList& profiles)
 
 short GEI_CurveToFaces(qozList& curves, EntData* surface)
 {
+    BODY* lines = nullptr;
+    KERNEL_Bracket([&] {
+        const TopoDS_Shape face = linesLoopFace(curves);
+        if (face.IsNull())
+            return;
+        BRep_Builder builder;
+        TopoDS_Compound kept;
+        builder.MakeCompound(kept);
+        builder.Add(kept, face);
+        lines = KERNEL_MakeBody(kept);
+    });
+    if (lines != nullptr) {
+        GEI_SetDoubleSided(lines, true);
+        const long count = CountEdges(lines);
+        GEI_AssignBody(surface, lines, 0);
+        return static_cast<short>(count);
+    }
     std::vector<BODY*> owners;
     ENTITY_LIST edges;
     for (long i = 0; i < curves.Count(); i++) {
