@@ -830,9 +830,58 @@ struct Piece {
     gp_Pnt from, to;  // the ends at first and last
 };
 
-// The face the pieces bound, given end to end as one closed planar loop;
+// The pieces put in loop order, each followed by the one whose end lies
+// nearest its far end, found among the ends sorted along X: the caller's
+// order is any. False when some piece has no unused neighbour within gap.
+bool chainPieces(std::vector<Piece>& pieces, double gap)
+{
+    const size_t n = pieces.size();
+    struct End {
+        double x;
+        size_t piece;
+    };
+    std::vector<End> ends;
+    ends.reserve(2 * n);
+    for (size_t i = 0; i < n; i++) {
+        ends.push_back({pieces[i].from.X(), i});
+        ends.push_back({pieces[i].to.X(), i});
+    }
+    std::sort(ends.begin(), ends.end(), [](const End& a, const End& b) { return a.x < b.x; });
+    std::vector<bool> used(n, false);
+    std::vector<Piece> ordered;
+    ordered.reserve(n);
+    gp_Pnt reached = pieces[0].to;
+    used[0] = true;
+    ordered.push_back(pieces[0]);
+    while (ordered.size() < n) {
+        auto it = std::lower_bound(ends.begin(), ends.end(), reached.X() - gap,
+                                   [](const End& e, double x) { return e.x < x; });
+        size_t best = n;
+        double nearest = gap;
+        for (; it != ends.end() && it->x <= reached.X() + gap; ++it) {
+            if (used[it->piece])
+                continue;
+            const Piece& p = pieces[it->piece];
+            const double d = std::min(p.from.Distance(reached), p.to.Distance(reached));
+            if (d <= nearest) {
+                nearest = d;
+                best = it->piece;
+            }
+        }
+        if (best == n)
+            return false;
+        const Piece& p = pieces[best];
+        reached = p.from.Distance(reached) <= p.to.Distance(reached) ? p.to : p.from;
+        used[best] = true;
+        ordered.push_back(p);
+    }
+    pieces.swap(ordered);
+    return true;
+}
+
+// The face the pieces bound, in any order, as one closed planar loop;
 // null otherwise.
-TopoDS_Shape loopFace(const std::vector<Piece>& pieces)
+TopoDS_Shape loopFace(std::vector<Piece> pieces)
 {
     if (pieces.size() < 2)
         return {};
@@ -840,6 +889,8 @@ TopoDS_Shape loopFace(const std::vector<Piece>& pieces)
     // ends: joining them one by one compares every edge with all before it.
     constexpr double kGap = 1e-3;
     const size_t n = pieces.size();
+    if (!chainPieces(pieces, kGap))
+        return {};
     // Whether each piece runs from its last end to its first along the loop.
     std::vector<bool> backwards(n, false);
     const gp_Pnt& next0 = pieces[1].from;
