@@ -88,8 +88,8 @@ int firstRefOf(const std::string& line)
     return at == std::string::npos ? 0 : std::stoi(line.substr(at + 6));
 }
 
-// The dump without the part's history container, which keeps the last
-// body it was given.
+// The dump without the part's history container, which a feature's
+// commit makes and its undo leaves.
 std::string withoutContainer(const std::string& dump)
 {
     std::string out;
@@ -174,10 +174,15 @@ TEST_F(SolidFeatureJournals, EachToolBuildsItsFeatureOnTheBlocksAndHidesThemUnde
             EXPECT_TRUE(hidden(block->line)) << "each block is hidden below the feature\n" << block->line;
 
         // One undo takes the feature and its profile away and shows the
-        // blocks again.
+        // blocks again; the part's container holds the body of its first
+        // block once more, not the feature's.
         const std::string undone = playAndDump(user, journal + AppMenuChoice(kEditMenu, kUndoItem),
                                                "Feature" + std::to_string(n) + "Undone", c.document);
         EXPECT_EQ(withoutContainer(undone), before[c.document]);
+        const std::vector<DumpedSolid> left = solidsOf(undone);
+        ASSERT_FALSE(left.empty());
+        for (const DumpedSolid& s : left)
+            if (s.subType == kHistoryContainer) EXPECT_NEAR(s.volume, left.front().volume, 1e-9) << undone;
         ++n;
     }
 }
