@@ -188,3 +188,35 @@ TEST_F(SolidFeatureJournals, EachToolBuildsItsFeatureOnTheBlocksAndHidesThemUnde
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SolidFeatureJournals, ALoftBetweenTopsLookingUpTakesABulgeOfNoneOrHalfOnTheQuickBar)
+{
+    // The tops 4 apart: every level section is the 3 x 3 top moved,
+    // whatever the bulge typed after the loft is made.
+    pickWithoutCandidateList(user);
+    int n = 0;
+    for (const char* bulge : {"0.0", "0.5"}) {
+        SCOPED_TRACE(bulge);
+        const std::string choice = itemChoice(l, kUtilities, kLoftItem);
+        ASSERT_FALSE(choice.empty());
+        std::string journal = AppMenuChoice(kWindowMenu, kSolidsItem) + choice + pointerOverDrawing(d) +
+                              clickModel(d, -6.5, 2) + clickModel(d, -2, 2) +
+                              typedFields({bulge}, 0) + AppMenuChoice(kFileMenu, kSaveItem);
+        std::string log;
+        const std::string dump = playAndDump(user, journal, "Bulge" + std::to_string(n++), kLoftDocument, &log);
+        SCOPED_TRACE(log);
+        const DumpedSolid* loft = nullptr;
+        const std::vector<DumpedSolid> solids = solidsOf(dump);
+        for (const DumpedSolid& s : solids)
+            if (s.subType == 226) loft = &s;
+        ASSERT_NE(loft, nullptr) << dump;
+        ASSERT_GE(loft->values.size(), 2u);
+        EXPECT_EQ(loft->values[0], std::stod(bulge));
+        EXPECT_EQ(loft->values[1], std::stod(bulge));
+        EXPECT_NEAR(loft->volume, 36, 36e-6) << dump;
+    }
+}
+
+} // namespace
