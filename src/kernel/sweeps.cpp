@@ -821,36 +821,76 @@ bool loopTouchesItself(const TopoDS_Wire& wire)
 // wires and faces grows much faster than the edge count. Edges that are no
 // single loop, a loop that touches itself or one that is not planar give
 // a null shape, and the caller goes the general way.
-TopoDS_Shape oneLoopFace(const ENTITY_LIST& edges)
+constexpr size_t kFewEdges = 64;
+
+// A piece of a loop: its curve, the curve's range and its ends there.
+struct Piece {
+    Handle(Geom_Curve) curve;
+    double first = 0, last = 0;
+    gp_Pnt from, to;  // the ends at first and last
+};
+
+// The pieces put in loop order, each followed by the one whose end lies
+// nearest its far end, found among the ends sorted along X: the caller's
+// order is any. False when some piece has no unused neighbour within gap.
+bool chainPieces(std::vector<Piece>& pieces, double gap)
 {
-    constexpr size_t kFewEdges = 64;
-    if (edges.size() < kFewEdges)
-        return {};
-    // Each edge meets the next at one shared vertex, set between their
-    // ends: joining them one by one compares every edge with all before it.
-    struct Piece {
-        Handle(Geom_Curve) curve;
-        double first = 0, last = 0;
-        gp_Pnt from, to;  // the ends at first and last
+    const size_t n = pieces.size();
+    struct End {
+        double x;
+        size_t piece;
     };
-    std::vector<Piece> pieces;
-    pieces.reserve(edges.size());
-    for (ENTITY* e : edges) {
-        if (e == nullptr || e->Kind() != KernelKind::Edge)
-            return {};
-        const TopoDS_Shape edge = KERNEL_SubShape(e);
-        if (edge.IsNull() || edge.ShapeType() != TopAbs_EDGE)
-            return {};
-        Piece p;
-        p.curve = BRep_Tool::Curve(TopoDS::Edge(edge), p.first, p.last);
-        if (p.curve.IsNull())
-            return {};
-        p.from = p.curve->Value(p.first);
-        p.to = p.curve->Value(p.last);
-        pieces.push_back(p);
+    std::vector<End> ends;
+    ends.reserve(2 * n);
+    for (size_t i = 0; i < n; i++) {
+        ends.push_back({pieces[i].from.X(), i});
+        ends.push_back({pieces[i].to.X(), i});
     }
+    std::sort(ends.begin(), ends.end(), [](const End& a, const End& b) { return a.x < b.x; });
+    std::vector<bool> used(n, false);
+    std::vector<Piece> ordered;
+    ordered.reserve(n);
+    gp_Pnt reached = pieces[0].to;
+    used[0] = true;
+    ordered.push_back(pieces[0]);
+    while (ordered.size() < n) {
+        auto it = std::lower_bound(ends.begin(), ends.end(), reached.X() - gap,
+                                   [](const End& e, double x) { return e.x < x; });
+        size_t best = n;
+        double nearest = gap;
+        for (; it != ends.end() && it->x <= reached.X() + gap; ++it) {
+            if (used[it->piece])
+                continue;
+            const Piece& p = pieces[it->piece];
+            const double d = std::min(p.from.Distance(reached), p.to.Distance(reached));
+            if (d <= nearest) {
+                nearest = d;
+                best = it->piece;
+            }
+        }
+        if (best == n)
+            return false;
+        const Piece& p = pieces[best];
+        reached = p.from.Distance(reached) <= p.to.Distance(reached) ? p.to : p.from;
+        used[best] = true;
+        ordered.push_back(p);
+    }
+    pieces.swap(ordered);
+    return true;
+}
+
+// The face the pieces bound, in any order, as one closed planar loop;
+// null otherwise.
+TopoDS_Shape loopFace(std::vector<Piece> pieces)
+{
+    if (pieces.size() < 2)
+        return {};
+    // Each piece meets the next at one shared vertex, set between their
+    // ends: joining them one by one compares every edge with all before it.
     constexpr double kGap = 1e-3;
     const size_t n = pieces.size();
+    if (!chainPieces(pieces, kGap))
+        return {};
     // Whether each piece runs from its last end to its first along the loop.
     std::vector<bool> backwards(n, false);
     const gp_Pnt& next0 = pieces[1].from;
@@ -892,10 +932,80 @@ TopoDS_Shape oneLoopFace(const ENTITY_LIST& edges)
     wire.Closed(Standard_True);
     if (!BRep_Tool::IsClosed(wire) || loopTouchesItself(wire))
         return {};
-    BRepBuilderAPI_MakeFace face(wire, Standard_True);
+    // The loop's plane from its joints (Newell's normal through their
+    // centre), handed to the face: finding a surface for the wire samples
+    // every edge again and costs far more than the rest of the loop, and
+    // the loop, anticlockwise about that normal, bounds the face without
+    // being classified. Edges off the plane by more than the edges'
+    // tolerance are no planar loop here.
+    gp_XYZ normal(0, 0, 0), centre(0, 0, 0);
+    for (size_t i = 0; i < n; i++) {
+        const gp_XYZ a = BRep_Tool::Pnt(joints[i]).XYZ(), b = BRep_Tool::Pnt(joints[(i + 1) % n]).XYZ();
+        normal += gp_XYZ((a.Y() - b.Y()) * (a.Z() + b.Z()), (a.Z() - b.Z()) * (a.X() + b.X()),
+                         (a.X() - b.X()) * (a.Y() + b.Y()));
+        centre += a;
+    }
+    if (normal.Modulus() < 1e-12)
+        return {};
+    const gp_Pln plane(gp_Pnt(centre / double(n)), gp_Dir(normal));
+    for (const Piece& p : pieces)
+        for (double t : {0.0, 0.5, 1.0})
+            if (plane.Distance(p.curve->Value(p.first + t * (p.last - p.first))) > Precision::Confusion())
+                return {};
+    BRepBuilderAPI_MakeFace face(plane, wire, Standard_False);
     if (!face.IsDone())
         return {};
     return face.Face();
+}
+
+TopoDS_Shape oneLoopFace(const ENTITY_LIST& edges)
+{
+    if (edges.size() < kFewEdges)
+        return {};
+    std::vector<Piece> pieces;
+    pieces.reserve(edges.size());
+    for (ENTITY* e : edges) {
+        if (e == nullptr || e->Kind() != KernelKind::Edge)
+            return {};
+        const TopoDS_Shape edge = KERNEL_SubShape(e);
+        if (edge.IsNull() || edge.ShapeType() != TopAbs_EDGE)
+            return {};
+        Piece p;
+        p.curve = BRep_Tool::Curve(TopoDS::Edge(edge), p.first, p.last);
+        if (p.curve.IsNull())
+            return {};
+        p.from = p.curve->Value(p.first);
+        p.to = p.curve->Value(p.last);
+        pieces.push_back(p);
+    }
+    return loopFace(pieces);
+}
+
+// Many straight lines given end to end as one closed loop: their face made
+// from the lines' ends, with no edge body made for each line first. Null
+// when the curves are not all lines or bound no such loop.
+TopoDS_Shape linesLoopFace(qozList& curves)
+{
+    if (static_cast<size_t>(curves.Count()) < kFewEdges)
+        return {};
+    std::vector<Piece> pieces;
+    pieces.reserve(static_cast<size_t>(curves.Count()));
+    for (long i = 0; i < curves.Count(); i++) {
+        auto* e = static_cast<EntData*>(curves.Data(i));
+        if (e == nullptr || e->m_flags.type != ENT_LINE || e->GetNumDefPts() != 2)
+            return {};
+        Piece p;
+        p.from = KERNEL_Pnt(e->GetPts(0));
+        p.to = KERNEL_Pnt(e->GetPts(1));
+        const double length = p.from.Distance(p.to);
+        if (length < Precision::Confusion())
+            return {};
+        p.curve = new Geom_Line(p.from, gp_Dir(gp_Vec(p.from, p.to)));
+        p.first = 0;
+        p.last = length;
+        pieces.push_back(p);
+    }
+    return loopFace(pieces);
 }
 
 }  // namespace
@@ -997,6 +1107,23 @@ BODY* GetSweepProfile(EntData*, qozList& profiles)
 
 short GEI_CurveToFaces(qozList& curves, EntData* surface)
 {
+    BODY* lines = nullptr;
+    KERNEL_Bracket([&] {
+        const TopoDS_Shape face = linesLoopFace(curves);
+        if (face.IsNull())
+            return;
+        BRep_Builder builder;
+        TopoDS_Compound kept;
+        builder.MakeCompound(kept);
+        builder.Add(kept, face);
+        lines = KERNEL_MakeBody(kept);
+    });
+    if (lines != nullptr) {
+        GEI_SetDoubleSided(lines, true);
+        const long count = CountEdges(lines);
+        GEI_AssignBody(surface, lines, 0);
+        return static_cast<short>(count);
+    }
     std::vector<BODY*> owners;
     ENTITY_LIST edges;
     for (long i = 0; i < curves.Count(); i++) {

@@ -434,10 +434,11 @@ TEST_F(KOps2SweepTest, NestedLoopsBecomeFacesByTheEvenOddRule)
     EXPECT_EQ(alerts(), 0);
 }
 
-TEST_F(KOps2SweepTest, AManySidedLoopInChainOrderBecomesOneValidFaceAndACrossedOneItsLobes)
+TEST_F(KOps2SweepTest, AManySidedLoopInAnyOrderBecomesOneValidFaceAndACrossedOneItsLobes)
 {
-    // Loops of many lines given end to end: a regular polygon and the same
-    // with every second side drawn backwards are one face; a bow tie whose
+    // Loops of many lines: a regular polygon given end to end, the same
+    // with every second side drawn backwards, and the same again given
+    // every second side first, are one face; a bow tie whose
     // two triangles meet where the loop crosses itself is covered the
     // general way, valid and of both triangles' area (its face count is
     // that way's own).
@@ -445,6 +446,7 @@ TEST_F(KOps2SweepTest, AManySidedLoopInChainOrderBecomesOneValidFaceAndACrossedO
         const char* what;
         std::vector<Pt3D> corners;
         bool alternate;
+        bool evenSidesFirst;
         int faces;
         double area;
     };
@@ -464,15 +466,21 @@ TEST_F(KOps2SweepTest, AManySidedLoopInChainOrderBecomesOneValidFaceAndACrossedO
         }
     const double polygonArea = 0.5 * n * std::sin(2 * M_PI / n);
     const Case cases[] = {
-        {"a polygon", polygon, false, 1, polygonArea},
-        {"the polygon with every second side backwards", polygon, true, 1, polygonArea},
-        {"a bow tie", bowTie, false, 0, 2 * 0.5 * 2 * 1},
+        {"a polygon", polygon, false, false, 1, polygonArea},
+        {"the polygon with every second side backwards", polygon, true, false, 1, polygonArea},
+        {"the polygon with its even sides first", polygon, true, true, 1, polygonArea},
+        {"a bow tie", bowTie, false, false, 0, 2 * 0.5 * 2 * 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         qozList curves;
         const size_t m = c.corners.size();
-        for (size_t i = 0; i < m; i++) {
+        std::vector<size_t> order;
+        for (size_t i = 0; i < m; i++)
+            order.push_back(i);
+        if (c.evenSidesFirst)
+            std::stable_partition(order.begin(), order.end(), [](size_t i) { return i % 2 == 0; });
+        for (size_t i : order) {
             const Pt3D a = c.corners[i];
             const Pt3D b = c.corners[(i + 1) % m];
             curves.Add(curve(c.alternate && i % 2 == 1 ? makeLine(b, a) : makeLine(a, b)));

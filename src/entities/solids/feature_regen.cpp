@@ -148,6 +148,10 @@ short FEATU_RegenTree(SolidClass* solid, short withProgress)
     const std::vector<SolidClass*> work = solidsOf(list);
     if (work.empty()) return 1;
     if (work.size() == 1 && work.front()->SubType() == kContainer) {
+        // Only the container is due: the chain's last solid has changed
+        // (an undo took the feature after it away), so the container takes
+        // that solid's body again.
+        SOLID_RegenHistorySolid(work.front());
         work.front()->m_flags.SetRegenDue(0);
         return 1;
     }

@@ -331,15 +331,10 @@ short PROF_MakePlanarSurface(qozList* curves, ASurfClass* surf, long* out, short
         input = &selected;
     }
 
-    // Cover mode: the curves chained into one list and covered with faces.
+    // Cover mode: the curves covered with faces as they come; the cover
+    // finds their order along the loop itself.
     if (surf->Block().S1 == 10) {
-        qozList all;
-        CURVE_SortList(input, &all, 0.001, 1);
-        for (long i = 0; i < input->Count(); ++i) {
-            EntData* e = LINK_ListEntity(input, i);
-            if (e != nullptr && all.Find(e) == 0) all.Add(e);
-        }
-        if (GEI_CurveToFaces(all, surf) > 0) {
+        if (GEI_CurveToFaces(*input, surf) > 0) {
             if (out != nullptr) *out = 0;
             return 1;
         }

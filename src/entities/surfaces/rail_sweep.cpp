@@ -15,6 +15,7 @@
 #include "entities/core/entity_utils.h"
 #include "entities/core/group.h"
 #include "entities/curves/circle.h"
+#include "entities/curves/curve_chains.h"
 #include "entities/curves/curve.h"
 #include "entities/curves/curve_fit.h"
 #include "entities/curves/curve_queries.h"
@@ -28,6 +29,8 @@ namespace {
 
 constexpr unsigned kNotClosedText = 4694;
 constexpr unsigned kNotClosedTitle = 4695;
+// Curves of one section whose ends lie this close are end to end.
+constexpr double kSectionChainTolerance = 0.001;
 // The closure codes of the skin.
 constexpr short kOpenSkin = 0;
 constexpr short kClosedSkin = 2;
@@ -288,6 +291,10 @@ short SSURFU_RegenRailSweepGuides(EntData* target, EntData* rail1Entity, EntData
     section.axes[2] = unit(S2 - S1);
     section.axes[0] = unit((section.axes[2] ^ N) ^ section.axes[2]);
     section.axes[1] = unit(section.axes[2] ^ section.axes[0]);
+    // A section of several curves is placed end to end, whatever the order
+    // they were picked in: its caps and the skin's sections follow it.
+    qozList ordered;
+    CURVE_SortList(sections, &ordered, kSectionChainTolerance, 0);
     double locations[RAILSWEEP_MAX_LOCATIONS];
     const long count = SweepLocations(rail1, rail2, locations);
     const double spanS = (S1 - S2).length();
@@ -330,8 +337,8 @@ short SSURFU_RegenRailSweepGuides(EntData* target, EntData* rail1Entity, EntData
             shape = translation(S1.neg()) * scale * translation(S1);
         }
         const Matrix4 m = shape * frameToFrame(section, location);
-        for (long k = 0; k < sections->Count(); ++k) {
-            auto* c = dynamic_cast<CurveClass*>(static_cast<EntData*>(sections->Data(k)));
+        for (long k = 0; k < ordered.Count(); ++k) {
+            auto* c = dynamic_cast<CurveClass*>(static_cast<EntData*>(ordered.Data(k)));
             if (c == nullptr) continue;
             if (EntData* copy = placedCopy(c, m, keepHeight != 0)) placed.emplace_back(copy);
         }

@@ -31,7 +31,6 @@ uint8_t LastProtrudeSelect = 1;
 namespace {
 
 constexpr unsigned char kExtrusion = 4, kCutOut = 218, kAddOn = 219;
-constexpr unsigned char kSketchSubType = 237;
 
 // The instructions of the extrusion modes 1 to 4 and of its point pick.
 constexpr unsigned kModeInstruction[4] = {5217, 1035, 5218, 5219};
@@ -117,8 +116,6 @@ void barEdit(const BarTool& tool, char (*texts)[255], unsigned char edited, shor
     AutoExtrudeFromSelects(draft);
 }
 
-bool isText(const EntData* e) { return e != nullptr && e->m_flags.type == ENT_TEXT; }
-bool isSketch(const EntData* e) { return e != nullptr && e->m_flags.type == ENT_SOLID && e->m_flags.subType == kSketchSubType; }
 
 // The profile's unit normal, when it has one.
 bool profileNormal(EntData* profile, Pt3D* normal)
@@ -198,9 +195,7 @@ SolidClass* extrudeTurn(short mode)
     solid->data.options[0] = 1;
     LINK_AddPCLink(profile, solid, LINK_SOLID_EXTRUDE_VEC, 0, LINK_CLASS_ORDINARY);
     if (mode == 3 && target != nullptr) LINK_AddPCLink(target, solid, LINK_SOLID_EXTRUDE_VEC, 0, LINK_CLASS_ORDINARY);
-    std::vector<EntData*> alsoNew;
-    if (!isText(profile) && !isSketch(profile)) alsoNew.push_back(profile);
-    if (!commitNew(solid, kExtrudeUndo, 1, alsoNew)) {
+    if (!commitNew(solid, kExtrudeUndo, 1, builtProfile(profile))) {
         CleanUpProfile(profile);
         deselectAll();
         return nullptr;
@@ -281,7 +276,8 @@ SolidClass* featureTurn(const FeatureTool& tool)
     solid->data.values[6] = direction.z;
     solid->data.options[0] = 4;
     if (tool.addOn) solid->data.firstRefId = static_cast<int32_t>(termination);
-    if (!commitOnBase(base, solid, tool.undoName, 0, {})) {
+    // The profile the tool built goes with the feature: one undo takes both.
+    if (!commitOnBase(base, solid, tool.undoName, 0, builtProfile(profile))) {
         base->DrawAllWindows(kDraw);
         CleanUpProfile(profile);
         return nullptr;
@@ -380,7 +376,7 @@ void AutoExtrudeFromSelects(double draft)
     qozList picked;
     AddProfileLinks(profile, picked);
     std::vector<EntData*> created{solid};
-    if (!isText(profile) && !isSketch(profile)) created.push_back(profile);
+    for (EntData* built : builtProfile(profile)) created.push_back(built);
     recordNew(kExtrudeUndo, 1, created);
     solid->DrawAllWindows(kDraw);
     reloadWith(vector, draft);

@@ -2,6 +2,7 @@
 // of a solid or surface, a sketch, a TrueType text) made one profile entity
 // that becomes the first parent of the new solid.
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -32,7 +33,6 @@ namespace {
 constexpr unsigned kNotTrueType = 5023, kNotTrueTypeTitle = 5024;
 constexpr unsigned kNotPlanar = 5021, kNotPlanarMore = 5717, kNotPlanarTitle = 5022;
 constexpr unsigned kOverlap = 1018, kOverlapTitle = 1019;
-constexpr unsigned char kSketchSubType = 237;
 // The planar region's profile mode: one face from the sorted chains first,
 // else one face per closed chain with the inner chains as holes.
 constexpr short kRegionMode = 10;
@@ -44,7 +44,6 @@ bool isCurveLike(const EntData* e)
            e->m_flags.type == ENT_TEXT;
 }
 bool isBody(const EntData* e) { return e->m_flags.type == ENT_SOLID || e->m_flags.type == ENT_FREEFORM_SURFACE; }
-bool isSketch(const EntData* e) { return e->m_flags.type == ENT_SOLID && e->m_flags.subType == kSketchSubType; }
 
 bool trueType(EntData* text)
 {
@@ -101,6 +100,29 @@ short planarRegion(qozList& curves, EntData** profile)
     return 1;
 }
 
+// Two straight lines that meet at an end and leave it on opposite sides of
+// a right angle cannot lie on one another: the overlap test counts a point
+// of one on the other only where it projects inside the other, and past
+// the first of its 33 samples every point of each projects behind the
+// shared end. A loop of many lines is mostly such pairs.
+bool linesLeaveOneEnd(EntData* a, EntData* b)
+{
+    constexpr double kMeet = 1e-5;
+    constexpr int kSteps = 32;
+    if (a->m_flags.type != ENT_LINE || b->m_flags.type != ENT_LINE || a->GetNumDefPts() != 2 || b->GetNumDefPts() != 2)
+        return false;
+    for (int i = 0; i < 2; ++i)
+        for (int k = 0; k < 2; ++k) {
+            const Pt3D p = a->GetPts(i), q = b->GetPts(k);
+            const Pt3D along = a->GetPts(1 - i) - p, away = b->GetPts(1 - k) - q;
+            const double gap = length(q - p), la = length(along), lb = length(away);
+            if (gap > kMeet || la == 0 || lb == 0) continue;
+            const double turn = dot(along, away) / (la * lb);
+            return turn < 0 && -turn * std::min(la, lb) / kSteps > 2 * gap;
+        }
+    return false;
+}
+
 // Whether any two of the curves lie partly on one another. Only curves
 // whose boxes meet are compared, found by a sweep along X over the boxes
 // of their sampled points (widened, so that a curve between its samples
@@ -140,6 +162,7 @@ bool curvesOverlap(qozList& curves)
             const Box& a = boxes[i];
             const Box& b = boxes[k];
             if (a.lo.y > b.hi.y || b.lo.y > a.hi.y || a.lo.z > b.hi.z || b.lo.z > a.hi.z) continue;
+            if (linesLeaveOneEnd(a.curve, b.curve)) continue;
             qozList pair;
             pair.Add(a.curve);
             pair.Add(b.curve);

@@ -173,6 +173,18 @@ void readFields(char (*texts)[kQBarTextSize], unsigned char n, double* out) { pr
 
 void beep() { SYS_Beep(1); }
 
+bool isText(const EntData* e) { return e != nullptr && e->m_flags.type == ENT_TEXT; }
+bool isSketch(const EntData* e)
+{
+    constexpr unsigned char kSketchSubType = 237;
+    return e != nullptr && e->m_flags.type == ENT_SOLID && e->m_flags.subType == kSketchSubType;
+}
+std::vector<EntData*> builtProfile(EntData* profile)
+{
+    if (profile == nullptr || isText(profile) || isSketch(profile)) return {};
+    return {profile};
+}
+
 } // namespace profiletools
 
 namespace profiletools {

@@ -82,6 +82,12 @@ void loadVectorBar(const unsigned* labels, const unsigned char* kinds, const Pt3
 void readFields(char (*texts)[kQBarTextSize], unsigned char n, double* out);
 void beep();
 
+bool isText(const EntData* e);
+bool isSketch(const EntData* e);
+// What the tool made of a profile and records as new with its solid: the
+// profile, unless it is a text or a sketch (the user's own, left as it is).
+std::vector<EntData*> builtProfile(EntData* profile);
+
 } // namespace profiletools
 
 namespace profiletools {

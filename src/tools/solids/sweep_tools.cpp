@@ -35,7 +35,6 @@ using namespace profiletools;
 namespace {
 
 constexpr unsigned char kLathe = 1, kSweep = 3, kPipe = 217, kLoft = 226, kTwoRail = 245;
-constexpr unsigned char kSketchSubType = 237;
 constexpr short kMillimetres = 4, kCentimetres = 5;
 constexpr double kChainTolerance = 1e-4;
 // A point lies on the path when its projection is closer than this.
@@ -48,16 +47,6 @@ constexpr unsigned kPipeLeftOut = 6501;
 
 ProfileToolValues& values() { return SOLIDCRV_Values(); }
 
-bool isText(const EntData* e) { return e != nullptr && e->m_flags.type == ENT_TEXT; }
-bool isSketch(const EntData* e)
-{
-    return e != nullptr && e->m_flags.type == ENT_SOLID && e->m_flags.subType == kSketchSubType;
-}
-std::vector<EntData*> builtProfile(EntData* profile)
-{
-    if (profile == nullptr || isText(profile) || isSketch(profile)) return {};
-    return {profile};
-}
 
 void firstMetricUse(bool& first, double& value, double millimetres)
 {

@@ -385,6 +385,20 @@
 //                           (200, 150) to (400, 150), the second from
 //                           (200, 250) to (400, 250) one unit up, the
 //                           surface on a hidden layer, then quits
+//   app_helper write-feature-profiles PATH
+//                           writes a 6-unit block from (-6, -2, 0), two
+//                           circles of radius 1 facing +x on (-7.5, 1, 3)
+//                           and (1, 1, 3) and a line from (-8, -1, 3) to
+//                           (-8, 3, 3), then quits
+//   app_helper write-loft-blocks PATH
+//                           writes two blocks with 3 x 3 tops, 6 high from
+//                           (-7.5, -0.5, 0) and 2 high from (-4, -0.5, 0),
+//                           then quits
+//   app_helper write-rail-curves PATH
+//                           writes two pairs of rail lines, (-8, 0)-(-5, 0)
+//                           with (-8, 2)-(-5, 4) and (-3, 0)-(1, 0) with
+//                           (-3, 2)-(1, 2), and a circle of radius 1 facing
+//                           +x between the starts of each, then quits
 //   app_helper write-surface-curves PATH
 //                           writes the curves of the surface creation
 //                           journals: a square of side 4 on the origin
@@ -914,6 +928,55 @@ void addSurfaceCurves()
     auto* path = new LineClass(Pt3D(-6, -1.5, 0), Pt3D(-4, -1.5, 0));
     thelist->Insert(path);
     path->Regen();
+}
+
+// A 6-unit block from (-6, -2, 0) to (0, 4, 6) and the profiles the solid
+// feature tools take from either side of it: circles of radius 1 facing +x
+// on (-7.5, 1, 3) and (1, 1, 3), and the line from (-8, -1, 3) to
+// (-8, 3, 3); a top view shows each as a segment of its own.
+void addFeatureProfiles()
+{
+    auto* block = new BlockClass(Pt3D(-3, 1, 0), 6, 6, 6);
+    thelist->Insert(block);
+    block->Regen();
+    for (double x : {-7.5, 1.0}) {
+        auto* circle = new CircleClass(Pt3D(x, 1, 3), 1.0, Pt3D(1, 0, 0));
+        thelist->Insert(circle);
+        circle->Regen();
+    }
+    auto* line = new LineClass(Pt3D(-8, -1, 3), Pt3D(-8, 3, 3));
+    thelist->Insert(line);
+    line->Regen();
+}
+
+// Two blocks to loft between, their 3 x 3 tops side by side: one from
+// (-7.5, -0.5, 0) to (-4.5, 2.5, 6), one from (-4, -0.5, 0) to (-1, 2.5, 2).
+void addLoftBlocks()
+{
+    for (auto* block : {new BlockClass(Pt3D(-6, 1, 0), 3, 3, 6), new BlockClass(Pt3D(-2.5, 1, 0), 3, 3, 2)}) {
+        thelist->Insert(block);
+        block->Regen();
+    }
+}
+
+// Two two-rail sweeps' inputs on z = 0, each a pair of rail lines and a
+// circle of radius 1 facing +x between their starts that touches both:
+// rails from (-8, 0) to (-5, 0) and from (-8, 2) to (-5, 4) that part, and
+// parallel ones from (-3, 0) to (1, 0) and from (-3, 2) to (1, 2).
+void addRailCurves()
+{
+    const Pt3D ends[][2] = {
+        {{-8, 0, 0}, {-5, 0, 0}}, {{-8, 2, 0}, {-5, 4, 0}}, {{-3, 0, 0}, {1, 0, 0}}, {{-3, 2, 0}, {1, 2, 0}}};
+    for (const auto& e : ends) {
+        auto* line = new LineClass(e[0], e[1]);
+        thelist->Insert(line);
+        line->Regen();
+    }
+    for (double x : {-8.0, -3.0}) {
+        auto* circle = new CircleClass(Pt3D(x, 1, 0), 1.0, Pt3D(1, 0, 0));
+        thelist->Insert(circle);
+        circle->Regen();
+    }
 }
 
 // The path sweep's target: a block the path line crosses at x = -5, wide
@@ -2141,7 +2204,7 @@ int main(int argc, char** argv)
     const std::pair<const char*, void (*)()> writers[] = {
         {"write", addDrawing}, {"write-texts", addTexts}, {"write-dimensions", addDimensions}, {"write-linked-dimension", addLinkedDimension}, {"write-corners", addCorners}, {"write-path", addPath}, {"write-plane-stations", addPlaneStations}, {"write-trims", addTrims}, {"write-joins", addJoins},
         {"write-dimension-tools", addDimensionToolsDrawing}, {"write-dimension-tools-dimensioned", addDimensionToolsDrawingDimensioned},
-        {"write-surface-curves", addSurfaceCurves}, {"write-surface-branches", addSurfaceBranches},
+        {"write-surface-curves", addSurfaceCurves}, {"write-feature-profiles", addFeatureProfiles}, {"write-loft-blocks", addLoftBlocks}, {"write-rail-curves", addRailCurves}, {"write-surface-branches", addSurfaceBranches},
         {"write-surface-sweep-target", addSurfaceSweepTarget},
         {"write-views", addViews}, {"write-drilled-view", [] { addDrilledViewAt(3, false); }},
         {"write-drilled-view-left", [] { addDrilledViewAt(-7, true); }}, {"write-variables", addVariables}, {"write-planes", addClipPlane},
@@ -2925,7 +2988,7 @@ int main(int argc, char** argv)
                 for (int16_t o : d.options) std::printf(" %d", o);
                 std::printf(" values");
                 for (double v : d.values) std::printf(" %.12g", v);
-                std::printf(" refs %d %d parents", d.firstRefId, d.secondRefId);
+                std::printf(" refs %d %d hidden %d parents", d.firstRefId, d.secondRefId, e->m_flags.ownerKind == 1 ? 1 : 0);
                 EntData* parent = nullptr;
                 for (SmartStruct* l = e->Links(); l != nullptr; l = l->next)
                     if (l->direction == LINK_DIR_PARENT && (parent = l->partner) != nullptr)

@@ -196,6 +196,30 @@ TEST_F(RailSweepTest, ASolidCapsAnOpenSweepAndRefusesOneThatDoesNotClose)
     EXPECT_EQ(GEI_GetEntity(&solid), kept) << "the solid keeps its body";
 }
 
+TEST_F(RailSweepTest, ASolidCapsASectionOfSeparateLinesInAnyOrder)
+{
+    // The 4 x 2 rectangle between the rails as four lines: end to end, and
+    // out of order with one drawn backwards; a capped box either way.
+    LineClass rail1(Pt3D(0, 0, 0), Pt3D(0, 0, 10));
+    LineClass rail2(Pt3D(4, 0, 0), Pt3D(4, 0, 10));
+    LineClass bottom(Pt3D(0, -1, 0), Pt3D(4, -1, 0)), right(Pt3D(4, -1, 0), Pt3D(4, 1, 0));
+    LineClass top(Pt3D(4, 1, 0), Pt3D(0, 1, 0)), left(Pt3D(0, 1, 0), Pt3D(0, -1, 0));
+    LineClass leftBackwards(Pt3D(0, -1, 0), Pt3D(0, 1, 0));
+    const std::vector<std::vector<EntData*>> orders = {{&bottom, &right, &top, &left},
+                                                       {&bottom, &top, &leftBackwards, &right}};
+    for (const std::vector<EntData*>& order : orders) {
+        SCOPED_TRACE(order[1] == &top ? "out of order" : "end to end");
+        qozList sections;
+        for (EntData* e : order) sections.Add(e);
+        SolidStandIn solid;
+        ASSERT_EQ(SSURFU_RegenRailSweepGuides(&solid, &rail1, &rail2, &sections, 0), 1);
+        double area = 0;
+        ASSERT_EQ(GEI_SurfaceArea(&solid, &area), 1);
+        EXPECT_NEAR(area, 2 * (4 + 2) * 10 + 2 * 8, 0.01);
+        EXPECT_EQ(gAlerts, 0);
+    }
+}
+
 TEST_F(RailSweepTest, ASweepWithoutRailsOrSectionsOrTargetBuildsNothing)
 {
     LineClass rail(Pt3D(0, 0, 0), Pt3D(0, 0, 10));

@@ -352,17 +352,28 @@ TEST_F(ProfileToolsTest, AFaceCopyKeepsItsFaceIdAsADoubleAndIsTheCopyChildOfTheP
 
 TEST_F(ProfileToolsTest, OverlappingCurvesGiveTheirNoteAndNoProfile)
 {
-    std::vector<EntData*> curves = square();
-    curves.push_back(line(Pt3D(0, 0, 0), Pt3D(1, 0, 0)));
-    select(curves);
-    const long before = static_cast<long>(entities().size());
-    EntData* profile = nullptr;
-    long face = 0;
-    EXPECT_EQ(BuildProfile(&profile, &face, 0, 0), 0);
-    EXPECT_EQ(profile, nullptr);
-    ASSERT_EQ(notesShown().size(), 1u);
-    EXPECT_EQ(notesShown()[0], text(1018));
-    EXPECT_EQ(static_cast<long>(entities().size()), before) << "no region was made";
+    // A square with its bottom drawn twice; a closed loop whose second
+    // side turns back at their shared end along the first.
+    const std::vector<std::vector<Pt3D>> cases[] = {
+        {{{0, 0, 0}, {1, 0, 0}}, {{1, 0, 0}, {1, 1, 0}}, {{1, 1, 0}, {0, 1, 0}}, {{0, 1, 0}, {0, 0, 0}},
+         {{0, 0, 0}, {1, 0, 0}}},
+        {{{0, 0, 0}, {2, 0, 0}}, {{2, 0, 0}, {1, 0, 0}}, {{1, 0, 0}, {1, 1, 0}}, {{1, 1, 0}, {0, 0, 0}}},
+    };
+    for (const auto& ends : cases) {
+        SCOPED_TRACE(ends.size());
+        std::vector<EntData*> curves;
+        for (const std::vector<Pt3D>& e : ends) curves.push_back(line(e[0], e[1]));
+        select(curves);
+        const long before = static_cast<long>(entities().size());
+        const size_t notes = notesShown().size();
+        EntData* profile = nullptr;
+        long face = 0;
+        EXPECT_EQ(BuildProfile(&profile, &face, 0, 0), 0);
+        EXPECT_EQ(profile, nullptr);
+        ASSERT_EQ(notesShown().size(), notes + 1);
+        EXPECT_EQ(notesShown().back(), text(1018));
+        EXPECT_EQ(static_cast<long>(entities().size()), before) << "no region was made";
+    }
 }
 
 TEST_F(ProfileToolsTest, ProfileLinksMakeThePickedCurvesParentsOfTheRegion)
@@ -769,6 +780,44 @@ TEST_F(ProfileToolsTest, ALoftBetweenTwoFacesKeepsTheFacesAndTheBulge)
     EXPECT_GT(volume(loft), 0);
     EXPECT_EQ(undoList.UndoCount(), commands + 1);
     EXPECT_EQ(std::string(undoList.TopUndoCmd()->Name()), text(2062));
+}
+
+TEST_F(ProfileToolsTest, ALoftBetweenTwoTopsLookingUpIsTheTopMovedWhateverItsBulge)
+{
+    // Tops of 3 x 3 side by side, at 6 and 2: every level section of the
+    // loft is the top moved, 9 by the 4 between the tops, straight or
+    // bulging.
+    auto topOf = [](SolidClass* s) {
+        for (long id : s->data.faceIds) {
+            Pt3D point, normal;
+            double r1 = 0, r2 = 0;
+            long count = 0;
+            if (GEI_GetFaceType(s, id, &point, &normal, &r1, &r2, &count) == 1 && std::fabs(normal.z - 1) < 1e-9)
+                return id;
+        }
+        return 0L;
+    };
+    // Made with each bulge, and made bulging and given each bulge on the
+    // QuickBar.
+    for (bool edited : {false, true})
+        for (const char* bulge : {"0", "0.5", "1"}) {
+            SCOPED_TRACE(std::string(bulge) + (edited ? " edited" : " made"));
+            auto* tall = add(new BlockClass(Pt3D(-7.5, -0.5, 0), 3, 3, 6));
+            auto* low = add(new BlockClass(Pt3D(-4, -0.5, 0), 3, 3, 2));
+            SOLIDCRV_Values().gBulge = edited ? 1.5 : std::stod(bulge);
+            gSelect->DeSelect(1);
+            selectFace(tall, topOf(tall));
+            selectFace(low, topOf(low));
+            SolidClass* loft = SOLIDU_LoftSelected();
+            ASSERT_NE(loft, nullptr);
+            if (edited) {
+                char texts[kQBarFields][255] = {};
+                std::snprintf(texts[0], 255, "%s", bulge);
+                bulge_QBCreate(texts, gQBar->fieldTypes, 0, 0);
+            }
+            EXPECT_EQ(loft->data.values[0], std::stod(bulge));
+            EXPECT_NEAR(volume(loft), 36, 36e-6);
+        }
 }
 
 TEST_F(ProfileToolsTest, ReleasingOptionStepsTheThinSolidsSideTwoThreeOneTwo)

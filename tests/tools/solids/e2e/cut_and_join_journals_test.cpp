@@ -47,21 +47,6 @@ std::string clickAt(const AppDrawingLayout& d, double x, double y)
            AppJournalEvent(0, 0, kJournalButtonUp, h + 1, v);
 }
 
-// A window pick: the button held while the pointer moves (still-down
-// records) from one corner to the other.
-std::string dragOver(const AppDrawingLayout& d, const std::vector<double>& box)
-{
-    constexpr long kStillDownRecord = 22227;
-    const auto [p0, q0] = pixelOf(d, box[0], box[1]);
-    const auto [p1, q1] = pixelOf(d, box[2], box[3]);
-    const long h0 = d.left + p0, v0 = d.top + q0, h1 = d.left + p1, v1 = d.top + q1;
-    std::string keys = AppJournalEvent(0, 0, kJournalButtonUp, h0, v0) + AppJournalEvent(kJournalMouseDown, 0, 0, h0, v0);
-    for (int step = 0; step <= 4; ++step)
-        keys += AppJournalEvent(kStillDownRecord, 0, 0, h0 + (h1 - h0) * step / 4, v0 + (v1 - v0) * step / 4);
-    return keys + AppJournalEvent(kJournalMouseUp, 0, kJournalButtonUp, h1, v1) +
-           AppJournalEvent(0, 0, kJournalButtonUp, h1 + 1, v1);
-}
-
 TEST(CutAndJoinJournals, EachToolMakesItsSolidsFromThePickedObjectsAndOneUndoTakesThemAway)
 {
     AppUser user;

@@ -28,6 +28,8 @@ std::string profileChoice(const SolidsLayout& l, int item)
     return "";
 }
 
+using ProfileJournals = SolidsJournalTest;
+
 // Edit > Select All.
 constexpr long kEditMenu = 130, kSelectAllItem = 11;
 
@@ -61,10 +63,8 @@ std::vector<double> numbersAfter(const std::string& line, const std::string& wor
     return out;
 }
 
-TEST(ProfileJournals, TheExtrusionOfASelectedSquareInModesOneAndFourIsAUnitCube)
+TEST_F(ProfileJournals, TheExtrusionOfASelectedSquareInModesOneAndFourIsAUnitCube)
 {
-    AppUser user;
-    const SolidsLayout l = solidsLayoutOf(user);
     ASSERT_FALSE(profileChoice(l, 1).empty());
     for (int mode : {1, 4}) {
         SCOPED_TRACE(mode);
@@ -121,23 +121,16 @@ struct ClickedCase {
     double valueTolerance = 1e-12;
 };
 
-// The kind and id of each parent link of a dumped solid ("kind:order:id").
+// The kind of each parent link of a dumped solid.
 std::vector<int> linkKindsOf(const std::string& line)
 {
     std::vector<int> kinds;
-    const size_t from = line.find(" parents "), to = line.find(" faces", from);
-    if (from == std::string::npos || to == std::string::npos) return kinds;
-    std::istringstream words(line.substr(from + 9, to - from - 9));
-    for (std::string w; words >> w;) kinds.push_back(std::stoi(w.substr(0, w.find(':'))));
+    for (const std::string& link : parentLinksOf(line)) kinds.push_back(std::stoi(link.substr(0, link.find(':'))));
     return kinds;
 }
 
-TEST(ProfileJournals, EachToolMakesItsSolidFromClickedCurvesAndOneUndoTakesItAway)
+TEST_F(ProfileJournals, EachToolMakesItsSolidFromClickedCurvesAndOneUndoTakesItAway)
 {
-    AppUser user;
-    const SolidsLayout l = solidsLayoutOf(user);
-    const AppDrawingLayout d = AppLayoutOf(KESTRO_APP_HELPER, user);
-    ASSERT_TRUE(d.mapped);
     const ClickedCase cases[] = {
         // The square, 2 to 8 from the axis line: Pappus gives 2 pi 6 16.
         {"the square turned a full turn about the axis line", {}, kLatheItem,
@@ -194,6 +187,60 @@ TEST(ProfileJournals, EachToolMakesItsSolidFromClickedCurvesAndOneUndoTakesItAwa
                                                "Clicked" + std::to_string(n) + "Undone", kCurves);
         EXPECT_TRUE(solidsOf(undone).empty()) << undone;
         EXPECT_EQ(linesOf(undone).size(), before) << "the curves alone\n" << undone;
+        ++n;
+    }
+}
+
+
+// The two-rail sweeps of "write-rail-curves": the circle between the
+// rails' starts picked, then each rail. Each section stands across the
+// rails and spans them: scaled whole, a circle of radius s; with Option
+// held the sweep keeps its height and only stretches it across, the
+// circle made a fitted spline first (within 1e-3 of its area). Along the
+// parting rails s = 1 + t (a cone's frustum, 7 pi); along the parallel
+// ones it stays 1 either way (a cylinder, 4 pi).
+TEST_F(ProfileJournals, TheTwoRailSweepFollowsItsRailsAndKeepsTheHeightWithOptionHeld)
+{
+    pickWithoutCandidateList(user);
+    constexpr int kTwoRailItem = 3, kTwoRail = 245, kRailLink = 116;
+    struct {
+        const char* what;
+        std::vector<std::array<double, 2>> clicks; // the profile, the rails
+        long held;
+        int keepHeight;
+        double volume, tolerance; // relative
+    } const cases[] = {
+        {"along parting rails", {{-8, 1.5}, {-6, 0}, {-6, 10.0 / 3}}, 0, 0, 7 * kPi, 1e-6},
+        {"along parallel rails", {{-3, 1.5}, {-1, 0}, {-1, 2}}, 0, 0, 4 * kPi, 1e-6},
+        {"along parallel rails with Option held", {{-3, 1.5}, {-1, 0}, {-1, 2}}, kOptionHeld, 1, 4 * kPi, 1e-3},
+    };
+    const std::string curves = playAndDump(user, "", "RailCurves", "write-rail-curves");
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string journal = AppMenuChoice(kWindowMenu, kSolidsItem) + profileChoice(l, kTwoRailItem);
+        for (const auto& [x, y] : c.clicks) journal += heldClickModel(d, x, y, c.held);
+        // The pick of the second rail ends on the record after its click:
+        // the keys are still down there.
+        journal += releaseShift(d, c.held) + AppMenuChoice(kFileMenu, kSaveItem);
+        std::string log;
+        const std::string dump = playAndDump(user, journal, "TwoRail" + std::to_string(n), "write-rail-curves", &log);
+        SCOPED_TRACE(log);
+        const std::vector<DumpedSolid> solids = solidsOf(dump);
+        ASSERT_EQ(solids.size(), 1u) << dump;
+        EXPECT_EQ(solids[0].subType, kTwoRail);
+        ASSERT_GE(solids[0].options.size(), 2u);
+        EXPECT_EQ(solids[0].options[1], c.keepHeight) << "kept height";
+        EXPECT_NEAR(solids[0].volume, c.volume, c.tolerance * c.volume) << dump;
+        std::vector<std::string> solidLines;
+        for (const DumpedLine& e : linesOf(dump))
+            if (e.kind == "4 " + std::to_string(kTwoRail)) solidLines.push_back(e.line);
+        ASSERT_EQ(solidLines.size(), 1u);
+        EXPECT_EQ(linkKindsOf(solidLines[0]), std::vector<int>(3, kRailLink)) << "the rails and the profile";
+
+        const std::string undone = playAndDump(user, journal + AppMenuChoice(kEditMenu, kUndoItem),
+                                               "TwoRail" + std::to_string(n) + "Undone", "write-rail-curves");
+        EXPECT_EQ(undone, curves);
         ++n;
     }
 }

@@ -112,23 +112,46 @@ inline std::string pointClickModel(const AppDrawingLayout& d, double x, double y
            AppJournalEvent(0, 0, kJournalButtonUp, h + 1, v + 1);
 }
 
-// A click with Shift held: the pick goes on after it.
-inline std::string shiftClickModel(const AppDrawingLayout& d, double x, double y)
+// A click with the modifier keys of `held` down.
+inline std::string heldClickModel(const AppDrawingLayout& d, double x, double y, long held)
 {
-    constexpr long kShift = 0x0200;
     const auto [ph, pv] = pixelOf(d, x, y);
     const long h = d.left + ph, v = d.top + pv;
-    return AppJournalEvent(0, 0, kJournalButtonUp | kShift, h, v) + AppJournalEvent(kJournalMouseDown, 0, kShift, h, v) +
-           AppJournalEvent(kJournalMouseUp, 0, kJournalButtonUp | kShift, h, v) +
-           AppJournalEvent(0, 0, kJournalButtonUp | kShift, h + 1, v + 1);
+    return AppJournalEvent(0, 0, kJournalButtonUp | held, h, v) + AppJournalEvent(kJournalMouseDown, 0, held, h, v) +
+           AppJournalEvent(kJournalMouseUp, 0, kJournalButtonUp | held, h, v) +
+           AppJournalEvent(0, 0, kJournalButtonUp | held, h + 1, v + 1);
 }
 
-// Shift let go, with the pointer at rest over the drawing: the pick ends
-// with what Shift added.
-inline std::string releaseShift(const AppDrawingLayout& d)
+constexpr long kShiftHeld = 0x0200, kOptionHeld = 0x0800;
+
+// A click with Shift held (and the keys of `more`): the pick goes on
+// after it.
+inline std::string shiftClickModel(const AppDrawingLayout& d, double x, double y, long more = 0)
 {
-    return AppJournalEvent(0, 0, kJournalButtonUp, d.left + 5, d.top + 5) +
-           AppJournalEvent(0, 0, kJournalButtonUp, d.left + 6, d.top + 5);
+    return heldClickModel(d, x, y, kShiftHeld | more);
+}
+
+// A window pick: the button held while the pointer moves (still-down
+// records) from one corner to the other.
+inline std::string dragOver(const AppDrawingLayout& d, const std::vector<double>& box)
+{
+    constexpr long kStillDownRecord = 22227;
+    const auto [p0, q0] = pixelOf(d, box[0], box[1]);
+    const auto [p1, q1] = pixelOf(d, box[2], box[3]);
+    const long h0 = d.left + p0, v0 = d.top + q0, h1 = d.left + p1, v1 = d.top + q1;
+    std::string keys = AppJournalEvent(0, 0, kJournalButtonUp, h0, v0) + AppJournalEvent(kJournalMouseDown, 0, 0, h0, v0);
+    for (int step = 0; step <= 4; ++step)
+        keys += AppJournalEvent(kStillDownRecord, 0, 0, h0 + (h1 - h0) * step / 4, v0 + (v1 - v0) * step / 4);
+    return keys + AppJournalEvent(kJournalMouseUp, 0, kJournalButtonUp, h1, v1) +
+           AppJournalEvent(0, 0, kJournalButtonUp, h1 + 1, v1);
+}
+
+// Shift let go (the keys of `held` still down), with the pointer at rest
+// over the drawing: the pick ends with what Shift added.
+inline std::string releaseShift(const AppDrawingLayout& d, long held = 0)
+{
+    return AppJournalEvent(0, 0, kJournalButtonUp | held, d.left + 5, d.top + 5) +
+           AppJournalEvent(0, 0, kJournalButtonUp | held, d.left + 6, d.top + 5);
 }
 
 // Every field of the bar typed, from the current one round to the one
@@ -233,6 +256,16 @@ inline void rememberMethod(const AppUser& user, int method, const std::string& m
     ASSERT_TRUE(rememberToolOptions(user, options)) << "the dialogs settings were written";
 }
 
+// The user's preferences: a click on several objects at once (a solid's
+// top and bottom faces in the top view, say) takes the first found rather
+// than asking which.
+inline void pickWithoutCandidateList(const AppUser& user)
+{
+    const std::string environ = user.file(".local/share/kestro/Environ");
+    std::filesystem::create_directories(environ);
+    std::ofstream(environ + "/drPrefs.ini", std::ios::binary) << "[Select]\r\nAmbPopup=FALSE\r\n";
+}
+
 // Plays the journal on a new empty drawing of that name, then saves and
 // quits; the reopened document's dump, or what went wrong. `sessionLog`,
 // when given, takes what the program wrote to its error output.
@@ -250,5 +283,25 @@ inline std::string playAndDump(const AppUser& user, const std::string& journal, 
     if (session.timedOut) return "the program did not end";
     return AppRunProgram(KESTRO_APP_HELPER, {"dump", drawing}, user).out;
 }
+
+// The parent links of a dumped solid's line, each "kind:order:id", in order.
+inline std::vector<std::string> parentLinksOf(const std::string& line)
+{
+    std::vector<std::string> out;
+    const size_t from = line.find(" parents "), to = line.find(" faces", from);
+    if (from == std::string::npos || to == std::string::npos) return out;
+    std::istringstream words(line.substr(from + 9, to - from - 9));
+    for (std::string w; words >> w;) out.push_back(w);
+    return out;
+}
+
+// A journal's user, with the solids palette's layout and the drawing's.
+class SolidsJournalTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(d.mapped); }
+    AppUser user;
+    const SolidsLayout l = solidsLayoutOf(user);
+    const AppDrawingLayout d = AppLayoutOf(KESTRO_APP_HELPER, user);
+};
 
 } // namespace solids_journal
