@@ -189,14 +189,14 @@ void KERNEL_RunBoolean(BRepAlgoAPI_BooleanOperation& op, const TopoDS_Shape& obj
 }
 
 void KERNEL_RunBoolean(BRepAlgoAPI_BooleanOperation& op, const TopTools_ListOfShape& objects,
-                       const TopTools_ListOfShape& tools)
+                       const TopTools_ListOfShape& tools, double fuzz)
 {
     op.SetArguments(objects);
     op.SetTools(tools);
     op.SetNonDestructive(Standard_True);
     double absolute = KERNEL_CurrentResolutions().absolute;
-    if (absolute > KERNEL_Resolutions::kAbsolute)
-        op.SetFuzzyValue(absolute);
+    if (absolute > KERNEL_Resolutions::kAbsolute || fuzz > 0)
+        op.SetFuzzyValue(std::max(fuzz, absolute > KERNEL_Resolutions::kAbsolute ? absolute : 0.0));
     op.Build(KERNEL_Progress());
     if (!op.IsDone() || op.HasErrors())
         throw Standard_Failure("the boolean failed");

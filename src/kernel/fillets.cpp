@@ -26,6 +26,16 @@
 #include <Geom_CylindricalSurface.hxx>
 #include <Geom_ToroidalSurface.hxx>
 #include <BRepPrimAPI_MakeRevol.hxx>
+#include <BRepOffsetAPI_ThruSections.hxx>
+#include <BRepAdaptor_Surface.hxx>
+#include <BRepBuilderAPI_MakeSolid.hxx>
+#include <BRepBuilderAPI_Sewing.hxx>
+#include <BRepLib.hxx>
+#include <TopoDS_Shell.hxx>
+#include <TopoDS_Solid.hxx>
+#include <Geom_BSplineCurve.hxx>
+#include <Geom_TrimmedCurve.hxx>
+#include <Precision.hxx>
 #include <Geom_OffsetSurface.hxx>
 #include <Geom_Plane.hxx>
 #include <BRepFilletAPI_MakeFillet.hxx>
@@ -34,6 +44,8 @@
 #include <Standard_Failure.hxx>
 #include <TColgp_Array1OfPnt2d.hxx>
 #include <TopExp.hxx>
+#include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
+#include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 
 #include <algorithm>
@@ -431,19 +443,31 @@ bool sideOk(BRepClass3d_SolidClassifier& where, const TopoDS_Shape& body, const 
     return gap.IsDone() && gap.Value() >= r * (1 - 1e-7) - 1e-9;
 }
 
-// The line or circle the ball's centre runs along.
+// The line, circle or curve the ball's centre runs along.
 struct BallSpine {
     bool circular = false;
     gp_Lin line;
     gp_Circ circle;
-    gp_Pnt Point(double t) const { return circular ? ElCLib::Value(t, circle) : ElCLib::Value(t, line); }
+    Handle(Geom_Curve) curve;  // any other spine
+    bool Curved() const { return !curve.IsNull(); }
+    // A closed spine is searched all round for the run where the ball rolls.
+    bool Closed() const { return circular || (Curved() && curve->IsPeriodic()); }
+    gp_Pnt Point(double t) const
+    {
+        if (Curved())
+            return curve->Value(t);
+        return circular ? ElCLib::Value(t, circle) : ElCLib::Value(t, line);
+    }
     gp_Dir Tangent(double t) const
     {
-        if (!circular)
+        if (!circular && !Curved())
             return line.Direction();
         gp_Pnt p;
         gp_Vec d;
-        ElCLib::D1(t, circle, p, d);
+        if (Curved())
+            curve->D1(t, p, d);
+        else
+            ElCLib::D1(t, circle, p, d);
         return gp_Dir(d);
     }
     // A point carried along the spine from t0 to t1: moved along the line, or
@@ -456,62 +480,228 @@ struct BallSpine {
     }
 };
 
-// The filler (ball outside) or cutter (ball inside) of the fillet: the
-// section between the contact points, the corner the section closes on and
-// the arc of the ball, carried along the spine from t0 to t1 (a prism along
-// a line, a revolution about a circle's axis). A corner between two faces is
-// where their tangent lines meet; with an edge among the supports, the
-// corner across the centre from the contacts.
-TopoDS_Shape ballTool(BRepClass3d_SolidClassifier& where, const BallSupport& a, const BallSupport& b,
-                      const BallSpine& spine, double t0, double t1, double r, bool outside)
+// The section of the fillet where the ball's centre is at t: the contact
+// points, the corner the section closes on and the middle of the ball's arc
+// between the contacts. A corner between two faces is where their tangent
+// lines meet; with an edge among the supports, the corner across the centre
+// from the contacts. `reach` moves the corner out from the centre: the
+// straight sides then lean into the supports (a filler) or away from them
+// (a cutter), which a curved support needs for them to stay on its side.
+struct BallSection {
+    gp_Pnt c1, corner, c2, mid;
+};
+
+BallSection ballSection(const BallSupport& a, const BallSupport& b, const BallSpine& spine, double t, double r,
+                        double reach)
 {
-    gp_Pnt centre = spine.Point(t0), c1, c2;
-    if (!footOn(a, centre, r, &c1) || !footOn(b, centre, r, &c2))
+    BallSection s;
+    gp_Pnt centre = spine.Point(t);
+    if (!footOn(a, centre, r, &s.c1) || !footOn(b, centre, r, &s.c2))
         throw BallRefusal{kBallNoSpineText, "No ball of the radius rolls between the two entities."};
-    gp_Dir along = spine.Tangent(t0);
-    gp_Vec r1(centre, c1), r2(centre, c2);
-    gp_Pnt corner;
+    gp_Dir along = spine.Tangent(t);
+    gp_Vec r1(centre, s.c1), r2(centre, s.c2);
+    const BallRefusal open{kBallRegionText,
+                           "The region between the rolling ball and the two entities is not closed by them."};
     if (a.IsFace() && b.IsFace()) {
         gp_Vec v1 = gp_Vec(along).Crossed(r1), v2 = gp_Vec(along).Crossed(r2);
         gp_Vec w = v1.Crossed(v2);
         if (w.Magnitude() < 1e-9 * r * r)
-            throw BallRefusal{kBallRegionText,
-                              "The region between the rolling ball and the two entities is not closed by them."};
+            throw open;
         // c1 + s v1 = c2 + q v2: s from the cross products.
-        double s = gp_Vec(c1, c2).Crossed(v2).Dot(w) / w.SquareMagnitude();
-        corner = c1.Translated(v1 * s);
+        double k = gp_Vec(s.c1, s.c2).Crossed(v2).Dot(w) / w.SquareMagnitude();
+        s.corner = s.c1.Translated(v1 * k);
     } else {
         if (r1.Dot(r2) < -1e-9 * r * r)
-            throw BallRefusal{kBallRegionText,
-                              "The region between the rolling ball and the two entities is not closed by them."};
-        corner = c1.Translated(r2);
+            throw open;
+        s.corner = s.c1.Translated(r2);
     }
-    gp_Vec half = gp_Vec(centre, gp_Pnt((c1.XYZ() + c2.XYZ()) / 2));
+    if (reach != 1)
+        s.corner = centre.Translated(gp_Vec(centre, s.corner) * reach);
+    gp_Vec half = gp_Vec(centre, gp_Pnt((s.c1.XYZ() + s.c2.XYZ()) / 2));
     if (half.Magnitude() < 1e-9 * r)
-        throw BallRefusal{kBallRegionText, "The region between the rolling ball and the two entities is not closed by them."};
-    gp_Pnt mid = centre.Translated(half.Normalized() * r);
-    // The section's straight sides must lie in the body (a filler) or
-    // outside it (a cutter) halfway along, or the section is not the
-    // fillet's.
-    double middle = (t0 + t1) / 2;
-    for (const auto& [from, to] : {std::pair{c1, corner}, std::pair{corner, c2}})
-        for (double f : {0.25, 0.5, 0.75}) {
-            gp_Pnt p = spine.Carry(from.Translated(gp_Vec(from, to) * f), t0, middle);
-            where.Perform(p, 1e-7);
+        throw open;
+    s.mid = centre.Translated(half.Normalized() * r);
+    return s;
+}
+
+// Whether the section's straight sides lie in the body (a filler) or
+// outside it (a cutter), carried by `place`, as they must for the section to
+// be the fillet's.
+template <class Place>
+bool sidesOnTheirSide(BRepClass3d_SolidClassifier& where, const BallSection& s, bool outside, Place place)
+{
+    for (const auto& [from, to] : {std::pair{s.c1, s.corner}, std::pair{s.corner, s.c2}})
+        for (double f : {0.125, 0.25, 0.375, 0.5, 0.625, 0.75, 0.875}) {
+            where.Perform(place(from.Translated(gp_Vec(from, to) * f)), 1e-7);
             TopAbs_State state = where.State();
             if (state != TopAbs_ON && state != (outside ? TopAbs_IN : TopAbs_OUT))
-                throw BallRefusal{kBallRegionText,
-                                  "The region between the rolling ball and the two entities is not closed by them."};
+                return false;
         }
+    return true;
+}
+
+TopoDS_Wire sectionWire(const BallSection& s)
+{
     BRepBuilderAPI_MakeWire wire;
-    wire.Add(BRepBuilderAPI_MakeEdge(c1, corner).Edge());
-    wire.Add(BRepBuilderAPI_MakeEdge(corner, c2).Edge());
-    wire.Add(BRepBuilderAPI_MakeEdge(GC_MakeArcOfCircle(c2, mid, c1).Value()).Edge());
-    BRepBuilderAPI_MakeFace section(wire.Wire(), Standard_True);
+    wire.Add(BRepBuilderAPI_MakeEdge(s.c1, s.corner).Edge());
+    wire.Add(BRepBuilderAPI_MakeEdge(s.corner, s.c2).Edge());
+    wire.Add(BRepBuilderAPI_MakeEdge(GC_MakeArcOfCircle(s.c2, s.mid, s.c1).Value()).Edge());
+    if (!wire.IsDone())
+        throw Standard_Failure("the fillet's section could not be made");
+    return wire.Wire();
+}
+
+constexpr double kCanalTolerance = 1e-5;
+constexpr int kClearSamples = 32;  // where a ball along a curve is checked clear of the body
+
+// Whether the swept face of the ball's arc keeps within the tolerance of the
+// radius from the spine everywhere between the sections.
+bool followsTheBall(const TopoDS_Face& face, const BallSpine& spine, double t0, double t1, double r)
+{
+    BRepAdaptor_Surface s(face);
+    GeomAPI_ProjectPointOnCurve foot;
+    double margin = (t1 - t0) * 0.05;
+    foot.Init(spine.curve, t0 - margin, t1 + margin);
+    constexpr int kAcross = 7, kAlong = 97;
+    for (int i = 0; i <= kAcross; i++)
+        for (int j = 0; j <= kAlong; j++) {
+            double u = s.FirstUParameter() + (s.LastUParameter() - s.FirstUParameter()) * i / kAcross;
+            double v = s.FirstVParameter() + (s.LastVParameter() - s.FirstVParameter()) * (j + 0.5) / (kAlong + 1);
+            foot.Perform(s.Value(u, v));
+            if (foot.NbPoints() == 0 || std::fabs(foot.LowerDistance() - r) > kCanalTolerance * std::max(1.0, r))
+                return false;
+        }
+    return true;
+}
+
+// Whether every edge of the shape bounds two faces, or one face twice
+// along its seam.
+bool closedShape(const TopoDS_Shape& shape)
+{
+    TopTools_IndexedDataMapOfShapeListOfShape facesOf;
+    TopExp::MapShapesAndAncestors(shape, TopAbs_EDGE, TopAbs_FACE, facesOf);
+    for (int i = 1; i <= facesOf.Extent(); i++) {
+        const TopoDS_Edge& edge = TopoDS::Edge(facesOf.FindKey(i));
+        if (BRep_Tool::Degenerated(edge) || facesOf(i).Extent() >= 2)
+            continue;
+        if (facesOf(i).Extent() == 0 || !BRep_Tool::IsClosed(edge, TopoDS::Face(facesOf(i).First())))
+            return false;
+    }
+    return true;
+}
+
+// The loft's face swept by the ball's arc: the one whose middle lies at the
+// radius from the spine.
+TopoDS_Face ballFace(const TopoDS_Shape& loft, const BallSpine& spine, double t0, double t1, double r)
+{
+    TopoDS_Face best;
+    double bestGap = std::numeric_limits<double>::max();
+    GeomAPI_ProjectPointOnCurve foot;
+    foot.Init(spine.curve, t0, t1);
+    for (TopExp_Explorer x(loft, TopAbs_FACE); x.More(); x.Next()) {
+        BRepAdaptor_Surface s(TopoDS::Face(x.Current()));
+        foot.Perform(s.Value((s.FirstUParameter() + s.LastUParameter()) / 2,
+                             (s.FirstVParameter() + s.LastVParameter()) / 2));
+        if (foot.NbPoints() > 0 && std::fabs(foot.LowerDistance() - r) < bestGap)
+            bestGap = std::fabs(foot.LowerDistance() - r), best = TopoDS::Face(x.Current());
+    }
+    if (best.IsNull())
+        throw Standard_Failure("the fillet's loft has no face of the ball");
+    return best;
+}
+
+// The filler or cutter along a curved spine: the sections lofted through,
+// more of them until the ball's face keeps to the radius. A closed run is
+// lofted in four pieces that meet at common sections.
+TopoDS_Shape loftedBallTool(const BallSupport& a, const BallSupport& b, const BallSpine& spine, double t0, double t1,
+                            double r, double reach, bool whole)
+{
+    int pieces = whole ? 4 : 1;
+    for (int steps = 8; steps <= 64; steps *= 2) {
+        // A ring's pieces are sewn into one solid along their common
+        // sections, so that no face of their own stands inside the tool.
+        BRepBuilderAPI_Sewing ring(1e-7);
+        TopoDS_Shape single;
+        bool held = true;
+        for (int p = 0; p < pieces && held; p++) {
+            double from = t0 + (t1 - t0) * p / pieces, to = t0 + (t1 - t0) * (p + 1) / pieces;
+            BRepOffsetAPI_ThruSections loft(Standard_True, Standard_False, 1e-7);
+            loft.CheckCompatibility(Standard_False);
+            for (int k = 0; k <= steps; k++)
+                loft.AddWire(sectionWire(ballSection(a, b, spine, from + (to - from) * k / steps, r, reach)));
+            loft.Build();
+            if (!loft.IsDone())
+                throw Standard_Failure("the fillet's sections could not be lofted");
+            held = followsTheBall(ballFace(loft.Shape(), spine, from, to, r), spine, from, to, r);
+            if (pieces == 1) {
+                single = loft.Shape();
+                continue;
+            }
+            for (TopExp_Explorer x(loft.Shape(), TopAbs_FACE); x.More(); x.Next())
+                if (!x.Current().IsSame(loft.FirstShape()) && !x.Current().IsSame(loft.LastShape()))
+                    ring.Add(x.Current());
+        }
+        if (!held)
+            continue;
+        if (pieces == 1)
+            return single;
+        ring.Perform();
+        TopoDS_Shell shell;
+        for (TopExp_Explorer x(ring.SewedShape(), TopAbs_SHELL); x.More() && shell.IsNull(); x.Next())
+            shell = TopoDS::Shell(x.Current());
+        if (shell.IsNull() || ring.NbFreeEdges() > 0)
+            throw Standard_Failure("the fillet's pieces could not be sewn into a ring");
+        BRepBuilderAPI_MakeSolid solid(shell);
+        if (!solid.IsDone())
+            throw Standard_Failure("the fillet's ring is not a solid");
+        TopoDS_Solid tool = solid.Solid();
+        BRepLib::OrientClosedSolid(tool);
+        if (!BRepCheck_Analyzer(tool).IsValid())
+            throw Standard_Failure("the fillet's ring is not a valid solid");
+        return tool;
+    }
+    throw BallRefusal{kBallCurvedSpineText,
+                      "The rolling ball's face along this curve cannot be made within the tolerance."};
+}
+
+// The filler (ball outside) or cutter (ball inside) of the fillet: the
+// section between the contact points, the corner the section closes on and
+// the arc of the ball, carried along the spine from t0 to t1 (a prism along
+// a line, a revolution about a circle's axis, sections lofted along any
+// other curve). `whole`: the run is all of a closed spine.
+TopoDS_Shape ballTool(BRepClass3d_SolidClassifier& where, const TopoDS_Shape& shape, const BallSupport& a,
+                      const BallSupport& b, const BallSpine& spine, double t0, double t1, double r, bool outside,
+                      bool whole)
+{
+    const BallRefusal open{kBallRegionText,
+                           "The region between the rolling ball and the two entities is not closed by them."};
+    double middle = (t0 + t1) / 2;
+    if (spine.Curved()) {
+        // The ball must keep clear of the body all along, and the straight
+        // sides to their side: the corner is moved out until they do, at
+        // sections spread over the run.
+        for (int k = 1; k < kClearSamples; k++)
+            if (!sideOk(where, shape, spine.Point(t0 + (t1 - t0) * k / kClearSamples), r, outside))
+                throw BallRefusal{kBallNoSpineText, "No ball of the radius rolls between the two entities."};
+        for (double reach : {1.5, 2.0, 3.0}) {
+            bool fits = true;
+            for (int k = 1; k <= 7 && fits; k++)
+                fits = sidesOnTheirSide(where, ballSection(a, b, spine, t0 + (t1 - t0) * k / 8, r, reach), outside,
+                                        [](const gp_Pnt& p) { return p; });
+            if (fits)
+                return loftedBallTool(a, b, spine, t0, t1, r, reach, whole);
+        }
+        throw open;
+    }
+    BallSection s = ballSection(a, b, spine, t0, r, 1);
+    // Checked halfway along, where the section is carried to.
+    if (!sidesOnTheirSide(where, s, outside, [&](const gp_Pnt& p) { return spine.Carry(p, t0, middle); }))
+        throw open;
+    BRepBuilderAPI_MakeFace section(sectionWire(s), Standard_True);
     if (!section.IsDone())
         throw Standard_Failure("the fillet's section could not be made");
     if (!spine.circular)
-        return BRepPrimAPI_MakePrism(section.Face(), gp_Vec(along) * (t1 - t0)).Shape();
+        return BRepPrimAPI_MakePrism(section.Face(), gp_Vec(spine.Tangent(t0)) * (t1 - t0)).Shape();
     BRepPrimAPI_MakeRevol ring(section.Face(), spine.circle.Axis(), t1 - t0, Standard_True);
     if (!ring.IsDone())
         throw Standard_Failure("the fillet's section could not be carried round the circle");
@@ -531,8 +721,8 @@ bool spineRun(const BallSupport& a, const BallSupport& b, const BallSpine& spine
     };
     constexpr int kSamples = 64;
     std::vector<bool> on(kSamples + 1);
-    if (spine.circular) {
-        // Start the circle where the ball does not touch, so that no run
+    if (spine.Closed()) {
+        // Start a closed spine where the ball does not touch, so that no run
         // wraps round the start.
         int off = -1;
         for (int k = 0; k < kSamples && off < 0; k++)
@@ -576,16 +766,21 @@ bool spineRun(const BallSupport& a, const BallSupport& b, const BallSpine& spine
 
 namespace {
 
+// A ball along a curve as the result must show it: its centre at the radius
+// from the result, the point behind its arc filled or cut.
+struct BallCheck {
+    gp_Pnt centre, behind;
+};
+
 // The filler or cutter of one pair on the shape; throws a refusal.
 TopoDS_Shape pairTool(const TopoDS_Shape& shape, BRepClass3d_SolidClassifier& where, const Bnd_Box& box,
-                      const KERNEL_BallPair& pair, double radius, bool outside)
+                      const KERNEL_BallPair& pair, double radius, bool outside, std::vector<BallCheck>& checks)
 {
     BallSupport a = supportOf(pair.first), b = supportOf(pair.second);
     Handle(Geom_Surface) sa = centresOf(a, radius, outside), sb = centresOf(b, radius, outside);
     if (sa.IsNull() || sb.IsNull())
         throw BallRefusal{kBallCurvedSpineText,
-                          "A rolling-ball fillet is made only where the ball's centres run along a straight line or "
-                          "a circle."};
+                          "The rolling ball's face along this curve cannot be made within the tolerance."};
     GeomAPI_IntSS spines(sa, sb, 1e-7);
     if (!spines.IsDone() || spines.NbLines() == 0)
         throw BallRefusal{kBallNoSpineText, "No ball of the radius rolls between the two entities."};
@@ -606,20 +801,50 @@ TopoDS_Shape pairTool(const TopoDS_Shape& shape, BRepClass3d_SolidClassifier& wh
             spine.circle = c.Circle();
             lo = 0, hi = 2 * M_PI;
         } else {
-            curved = true;
-            continue;
+            spine.curve = Handle(Geom_Curve)::DownCast(spines.Line(i)->Copy());
+            // A closed curve trimmed to its whole period is the curve itself.
+            auto trimmed = Handle(Geom_TrimmedCurve)::DownCast(spine.curve);
+            if (!trimmed.IsNull() && trimmed->BasisCurve()->IsPeriodic() &&
+                std::fabs(trimmed->LastParameter() - trimmed->FirstParameter() - trimmed->BasisCurve()->Period()) <
+                    1e-9)
+                spine.curve = trimmed->BasisCurve();
+            auto spline = Handle(Geom_BSplineCurve)::DownCast(spine.curve);
+            if (!spline.IsNull() && spline->IsClosed() && !spline->IsPeriodic()) {
+                try {
+                    spline->SetPeriodic();
+                } catch (const Standard_Failure&) {
+                    // An open run of a closed curve is still filleted.
+                }
+            }
+            lo = spine.curve->FirstParameter(), hi = spine.curve->LastParameter();
+            if (Precision::IsInfinite(lo) || Precision::IsInfinite(hi)) {
+                curved = true;
+                continue;
+            }
         }
         double t0, t1;
         if (!spineRun(a, b, spine, lo, hi, radius, &t0, &t1))
             continue;
         if (!sideOk(where, shape, spine.Point((t0 + t1) / 2), radius, outside))
             continue;
-        return ballTool(where, a, b, spine, t0, t1, radius, outside);
+        bool whole = spine.Closed() && std::fabs((t1 - t0) - (hi - lo)) < 1e-9 * std::max(1.0, hi - lo);
+        // Where a ball along a curve is checked again on the result: its
+        // centre, and a point just behind the middle of its arc, which the
+        // fillet fills or cuts.
+        if (spine.Curved())
+            for (int k = 1; k < kClearSamples; k++) {
+                double t = t0 + (t1 - t0) * (k - 0.5) / kClearSamples;
+                BallSection s = ballSection(a, b, spine, t, radius, 1);
+                gp_Vec deeper(s.mid, s.corner);
+                double step = std::min(0.02 * radius, 0.25 * deeper.Magnitude());
+                if (step > 1e-9)
+                    checks.push_back({spine.Point(t), s.mid.Translated(deeper.Normalized() * step)});
+            }
+        return ballTool(where, shape, a, b, spine, t0, t1, radius, outside, whole);
     }
     if (curved)
         throw BallRefusal{kBallCurvedSpineText,
-                          "A rolling-ball fillet is made only where the ball's centres run along a straight line or "
-                          "a circle."};
+                          "The rolling ball's face along this curve cannot be made within the tolerance."};
     throw BallRefusal{kBallNoSpineText, "No ball of the radius rolls between the two entities."};
 }
 
@@ -679,8 +904,9 @@ outcome KERNEL_RollingBallFillets(BODY* body, const std::vector<KERNEL_BallPair>
             // one boolean of them all far slower than booleans one after
             // another, while apart they cost little more than one.
             std::vector<TopoDS_Shape> tools;
+            std::vector<BallCheck> checks;
             for (const KERNEL_BallPair& pair : pairs)
-                tools.push_back(pairTool(shape, where, box, pair, radius, outside));
+                tools.push_back(pairTool(shape, where, box, pair, radius, outside, checks));
             std::vector<std::vector<size_t>> groups;
             std::vector<Bnd_Box> boxes(tools.size());
             for (size_t i = 0; i < tools.size(); i++) {
@@ -695,29 +921,51 @@ outcome KERNEL_RollingBallFillets(BODY* body, const std::vector<KERNEL_BallPair>
                 else
                     home->push_back(i);
             }
-            result = shape;
+            // A face lofted along a curve touches its supports along curves
+            // the boolean finds only to within their approximation: where
+            // the exact boolean leaves the result open, it is run again
+            // with that much fuzz.
             Handle(BRepTools_History) history;
-            for (const std::vector<size_t>& group : groups) {
-                ACISCheckInterrupt("blend");
-                std::unique_ptr<BRepAlgoAPI_BooleanOperation> op;
-                if (outside)
-                    op = std::make_unique<BRepAlgoAPI_Fuse>();
-                else
-                    op = std::make_unique<BRepAlgoAPI_Cut>();
-                TopTools_ListOfShape objects, apart;
-                objects.Append(result);
-                for (size_t j : group)
-                    apart.Append(tools[j]);
-                KERNEL_RunBoolean(*op, objects, apart);
-                result = op->Shape();
-                if (history.IsNull())
-                    history = op->History();
-                else
-                    history->Merge(op->History());
+            for (double fuzz : {0.0, 0.1 * kCanalTolerance * std::max(1.0, radius)}) {
+                result = shape;
+                history.Nullify();
+                for (const std::vector<size_t>& group : groups) {
+                    ACISCheckInterrupt("blend");
+                    std::unique_ptr<BRepAlgoAPI_BooleanOperation> op;
+                    if (outside)
+                        op = std::make_unique<BRepAlgoAPI_Fuse>();
+                    else
+                        op = std::make_unique<BRepAlgoAPI_Cut>();
+                    TopTools_ListOfShape objects, apart;
+                    objects.Append(result);
+                    for (size_t j : group)
+                        apart.Append(tools[j]);
+                    KERNEL_RunBoolean(*op, objects, apart, fuzz);
+                    result = op->Shape();
+                    if (history.IsNull())
+                        history = op->History();
+                    else
+                        history->Merge(op->History());
+                }
+                if (checks.empty() || closedShape(result))
+                    break;
             }
             attributes = KERNEL_CarryAttributes(body, result, history, false);
-            if (!BRepCheck_Analyzer(result).IsValid())
+            if (!BRepCheck_Analyzer(result).IsValid() || !closedShape(result))
                 throw Standard_Failure("the rolling-ball fillet gives no valid solid");
+            // A ball along a curve rests on the result's faces and crosses
+            // them nowhere: the lofted face keeps to the ball.
+            if (!checks.empty()) {
+                BRepClass3d_SolidClassifier now(result);
+                for (const BallCheck& check : checks) {
+                    BRepExtrema_DistShapeShape gap(BRepBuilderAPI_MakeVertex(check.centre).Vertex(), result);
+                    now.Perform(check.behind, 1e-9);
+                    if (!gap.IsDone() || std::fabs(gap.Value() - radius) > kCanalTolerance * std::max(1.0, radius) ||
+                        now.State() != (outside ? TopAbs_IN : TopAbs_OUT))
+                        throw BallRefusal{kBallCurvedSpineText, "The rolling ball's face along this curve cannot be "
+                                                                "made within the tolerance."};
+                }
+            }
         } catch (const BallRefusal& why) {
             refusal = why;
         }
@@ -729,3 +977,4 @@ outcome KERNEL_RollingBallFillets(BODY* body, const std::vector<KERNEL_BallPair>
     KERNEL_ReplaceShape(body, result, std::move(attributes));
     return r;
 }
+

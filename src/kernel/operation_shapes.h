@@ -36,9 +36,9 @@ outcome api_separate_body(BODY* body, std::vector<BODY*>& lumps);
 // Standard_Failure when it is not done: call inside the bracket.
 void KERNEL_RunBoolean(BRepAlgoAPI_BooleanOperation& op, const TopoDS_Shape& object, const TopoDS_Shape& tool);
 // The same with several objects and tools in one call (every tool against
-// every object, as one boolean).
+// every object, as one boolean); `fuzz` above 0 widens the fuzzy value to it.
 void KERNEL_RunBoolean(BRepAlgoAPI_BooleanOperation& op, const TopTools_ListOfShape& objects,
-                       const TopTools_ListOfShape& tools);
+                       const TopTools_ListOfShape& tools, double fuzz = 0);
 
 // A body over the same shape, transform and attributes: OCCT shapes are
 // values, so an operation can start from it without a deep copy.

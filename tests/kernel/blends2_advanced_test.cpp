@@ -19,6 +19,19 @@
 #include <GeomAPI_ProjectPointOnSurf.hxx>
 #include <ShapeAnalysis_Surface.hxx>
 
+#include <BRepClass3d_SolidClassifier.hxx>
+#include <BRepExtrema_DistShapeShape.hxx>
+#include <BRepBuilderAPI_MakeVertex.hxx>
+#include <BRepFilletAPI_MakeFillet.hxx>
+#include <GeomAPI_IntSS.hxx>
+#include <Geom_CylindricalSurface.hxx>
+#include <Geom_Plane.hxx>
+#include <BRepAdaptor_Curve.hxx>
+#include <BRepAdaptor_Surface.hxx>
+#include <GeomAPI_ProjectPointOnCurve.hxx>
+#include <GeomAdaptor_Curve.hxx>
+#include <BRepBuilderAPI_MakeWire.hxx>
+#include <gp_Elips.hxx>
 #include <cmath>
 
 #include "blends1_support.h"
@@ -372,6 +385,164 @@ TEST_F(Blends2AdvancedTest, ARollingBallRoundACircleFillsOrCutsTheRevolvedSectio
     }
 }
 
+TEST_F(Blends2AdvancedTest, ARollingBallAlongACurvedSpineIsTheFilletTheBallWouldRollWereTheFacesToMeet)
+{
+    // A drum leaning on a plate (the ball of radius 1 outside) and a leaning
+    // hole through a block (the ball inside), the corner where the plate's
+    // top meets the drum or the hole chamfered by 0.15: the ball rolls
+    // between the top and the side with its centre on an ellipse, clear of
+    // the chamfer. Its fillet is the constant fillet of radius 1 of the
+    // unchamfered corner, which the kernel's own fillet makes to within
+    // its approximation.
+    gp_Ax2 drumAxis(gp_Pnt(5, 5, 8), gp_Dir(0, 0.2, 1)), holeAxis(gp_Pnt(7, 6, -1), gp_Dir(0, 0.2, 1));
+    struct Case {
+        const char* name;
+        TopoDS_Shape shape;
+        gp_Ax2 axis;
+        double wall;
+        bool outside;
+    } cases[] = {
+        {"a drum leaning on a plate",
+         BRepAlgoAPI_Fuse(BRepPrimAPI_MakeBox(10, 10, 10).Shape(), BRepPrimAPI_MakeCylinder(drumAxis, 2, 8).Shape())
+             .Shape(),
+         drumAxis, 2, true},
+        {"a leaning hole through a block",
+         BRepAlgoAPI_Cut(BRepPrimAPI_MakeBox(14, 14, 10).Shape(), BRepPrimAPI_MakeCylinder(holeAxis, 2.5, 14).Shape())
+             .Shape(),
+         holeAxis, 2.5, false},
+    };
+    for (const Case& c : cases) {
+        // The edges where the top meets the side, and the top.
+        BRepFilletAPI_MakeChamfer chamfer(c.shape);
+        BRepFilletAPI_MakeFillet reference(c.shape);
+        TopTools_IndexedDataMapOfShapeListOfShape facesOf;
+        TopExp::MapShapesAndUniqueAncestors(c.shape, TopAbs_EDGE, TopAbs_FACE, facesOf);
+        for (int i = 1; i <= facesOf.Extent(); i++) {
+            if (facesOf(i).Extent() != 2)
+                continue;
+            const TopoDS_Face &f1 = TopoDS::Face(facesOf(i).First()), &f2 = TopoDS::Face(facesOf(i).Last());
+            GeomAbs_SurfaceType t1 = BRepAdaptor_Surface(f1).GetType(), t2 = BRepAdaptor_Surface(f2).GetType();
+            BRepAdaptor_Curve e(TopoDS::Edge(facesOf.FindKey(i)));
+            if (t1 != t2 && (t1 == GeomAbs_Cylinder || t2 == GeomAbs_Cylinder) &&
+                std::fabs(e.Value(e.FirstParameter()).Z() - 10) < 1e-7) {
+                chamfer.Add(0.15, 0.15, TopoDS::Edge(facesOf.FindKey(i)), t1 == GeomAbs_Plane ? f1 : f2);
+                reference.Add(1, TopoDS::Edge(facesOf.FindKey(i)));
+            }
+        }
+        chamfer.Build();
+        reference.Build();
+        ASSERT_TRUE(chamfer.IsDone() && reference.IsDone()) << c.name;
+        KOps2Entity* solid = this->solid(chamfer.Shape());
+        double before = volumeOf(solid);
+        KERNEL_BallSupport top, side;
+        top.face = ACISIdToFace(bodyOf(solid), planeFaceId(solid, gp_Pnt(0, 0, 10), gp_Dir(0, 0, 1)), 0);
+        std::vector<FACE*> faces;
+        api_get_faces(bodyOf(solid), faces);
+        for (FACE* face : faces)
+            if (BRepAdaptor_Surface(TopoDS::Face(KERNEL_SubShape(face))).GetType() == GeomAbs_Cylinder)
+                side.face = face;
+        ASSERT_NE(top.face, nullptr) << c.name;
+        ASSERT_NE(side.face, nullptr) << c.name;
+        // The ball's centres: 1 from the top and from the side, on the
+        // ball's side of each.
+        double sign = c.outside ? 1 : -1;
+        Handle(Geom_Surface) wall = new Geom_CylindricalSurface(gp_Ax3(c.axis), c.wall);
+        GeomAPI_IntSS spineOf(new Geom_Plane(gp_Pnt(0, 0, 10 + sign), gp_Dir(0, 0, 1)),
+                              new Geom_CylindricalSurface(gp_Ax3(c.axis), c.wall + 1), 1e-9);
+        ASSERT_TRUE(spineOf.IsDone() && spineOf.NbLines() == 1) << c.name;
+        Handle(Geom_Curve) spine = spineOf.Line(1);
+        // A point behind the ball, towards the corner a little further out
+        // than the ball's face: filled by a ball outside, cut by one inside.
+        auto behind = [&](double t) {
+            gp_Pnt centre = spine->Value(t);
+            GeomAPI_ProjectPointOnSurf onWall(centre, wall);
+            gp_Vec towards = gp_Vec(centre, onWall.NearestPoint()).Normalized() - gp_Vec(0, 0, sign);
+            return centre.Translated(towards.Normalized() * 1.05);
+        };
+        const double t0 = spine->FirstParameter(), span = spine->LastParameter() - t0;
+        {
+            BRepClass3d_SolidClassifier was(KERNEL_Shape(bodyOf(solid)));
+            for (int k = 0; k < 24; k++) {
+                was.Perform(behind(t0 + span * k / 24), 1e-7);
+                EXPECT_EQ(was.State(), c.outside ? TopAbs_OUT : TopAbs_IN) << c.name << " " << k;
+            }
+        }
+        outcome made = KERNEL_RollingBallFillet(bodyOf(solid), top, side, 1, c.outside);
+        ASSERT_TRUE(made.ok()) << c.name << ": " << made.message;
+        TopoDS_Shape result = KERNEL_Shape(bodyOf(solid));
+        EXPECT_TRUE(BRepCheck_Analyzer(result).IsValid()) << c.name;
+        EXPECT_EQ(GEI_ClosedBody(bodyOf(solid), 0), 1) << c.name;
+        BRepClass3d_SolidClassifier now(result);
+        for (int k = 0; k < 24; k++) {
+            double t = t0 + span * (k + 0.5) / 24;
+            now.Perform(behind(t), 1e-7);
+            EXPECT_EQ(now.State(), c.outside ? TopAbs_IN : TopAbs_OUT) << c.name << " " << k;
+            // The ball rests on the result (outside) or in it (inside),
+            // touching its boundary and crossing it nowhere.
+            BRepExtrema_DistShapeShape gap(BRepBuilderAPI_MakeVertex(spine->Value(t)).Vertex(), result);
+            ASSERT_TRUE(gap.IsDone()) << c.name;
+            EXPECT_NEAR(gap.Value(), 1, 1e-5) << c.name << " " << k;
+        }
+        // The faces the fillet made keep to the ball's radius from the
+        // spine (the kernel's own fillet, an approximation, strays up to
+        // 4e-4 from it).
+        GeomAPI_ProjectPointOnCurve toSpine;
+        toSpine.Init(spine, spine->FirstParameter(), spine->LastParameter());
+        int newFaces = 0;
+        for (TopExp_Explorer x(result, TopAbs_FACE); x.More(); x.Next()) {
+            BRepAdaptor_Surface f(TopoDS::Face(x.Current()));
+            if (f.GetType() == GeomAbs_Plane || f.GetType() == GeomAbs_Cylinder)
+                continue;
+            newFaces++;
+            for (int i = 0; i <= 4; i++)
+                for (int j = 0; j < 24; j++) {
+                    double u = f.FirstUParameter() + (f.LastUParameter() - f.FirstUParameter()) * (i + 0.5) / 5;
+                    double v = f.FirstVParameter() + (f.LastVParameter() - f.FirstVParameter()) * (j + 0.5) / 24;
+                    toSpine.Perform(f.Value(u, v));
+                    ASSERT_GT(toSpine.NbPoints(), 0) << c.name;
+                    EXPECT_NEAR(toSpine.LowerDistance(), 1, 1e-5) << c.name << " " << i << " " << j;
+                }
+        }
+        EXPECT_GE(newFaces, 1) << c.name;
+        GProp_GProps filleted;
+        BRepGProp::VolumeProperties(reference.Shape(), filleted);
+        EXPECT_EQ(volumeOf(solid) > before, c.outside) << c.name;
+        EXPECT_NEAR(volumeOf(solid), filleted.Mass(), 1e-5 * filleted.Mass()) << c.name;
+    }
+}
+
+TEST_F(Blends2AdvancedTest, ARollingBallAlongAnEllipticalRimIsRefusedAndLeavesTheBossAsItWas)
+{
+    // A boss of height 1 with an elliptical outline on a plate: the ball's
+    // centres between the plate and the rim would run round the rim's tube,
+    // which is no surface of a kind the centres can be found on exactly.
+    useShippedStrings();
+    gp_Elips outline(gp_Ax2(gp_Pnt(5, 5, 10), gp_Dir(0, 0, 1)), 3, 2);
+    TopoDS_Face base = BRepBuilderAPI_MakeFace(
+                           BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(outline).Edge()).Wire())
+                           .Face();
+    TopoDS_Shape boss = BRepAlgoAPI_Fuse(BRepPrimAPI_MakeBox(10, 10, 10).Shape(),
+                                         BRepPrimAPI_MakePrism(base, gp_Vec(0, 0, 1)).Shape())
+                            .Shape();
+    KOps2Entity* solid = this->solid(boss);
+    double before = volumeOf(solid);
+    KERNEL_BallSupport top, rim;
+    top.face = ACISIdToFace(bodyOf(solid), planeFaceId(solid, gp_Pnt(0, 0, 10), gp_Dir(0, 0, 1)), 0);
+    std::vector<EDGE*> edges;
+    api_get_edges(bodyOf(solid), edges);
+    for (EDGE* edge : edges) {
+        BRepAdaptor_Curve e(TopoDS::Edge(KERNEL_SubShape(edge)));
+        if (e.GetType() == GeomAbs_Ellipse && std::fabs(e.Ellipse().Location().Z() - 11) < 1e-9)
+            rim.edge = edge;
+    }
+    ASSERT_NE(top.face, nullptr);
+    ASSERT_NE(rim.edge, nullptr);
+    outcome made = KERNEL_RollingBallFillet(bodyOf(solid), top, rim, 1, true);
+    EXPECT_FALSE(made.ok());
+    EXPECT_EQ(made.message, shipped().Str(6120));
+    EXPECT_NEAR(volumeOf(solid), before, 1e-9 * before);
+}
+
 TEST_F(Blends2AdvancedTest, RollingBallsBetweenFacesThatMeetAreTheConstantFilletOfTheirEdges)
 {
     // The pairs of neighbouring faces of a block 10, ball 2 inside: one
@@ -411,11 +582,12 @@ TEST_F(Blends2AdvancedTest, RollingBallsBetweenFacesThatMeetAreTheConstantFillet
     }
 }
 
-TEST_F(Blends2AdvancedTest, ARollingBallWithNoPlaceOrACurvedSpineIsRefusedWithItsMessage)
+TEST_F(Blends2AdvancedTest, ARollingBallWithNoPlaceIsRefusedWithItsMessage)
 {
     useShippedStrings();
     // A leaning drum on a low pedestal on a plate: the ball's centres
-    // between the drum's side and the plate run round an ellipse.
+    // between the drum's side and the plate run round an ellipse, but a
+    // ball there would cut into the pedestal.
     TopoDS_Shape drum =
         BRepAlgoAPI_Fuse(BRepAlgoAPI_Fuse(BRepPrimAPI_MakeBox(10, 10, 10).Shape(),
                                           BRepPrimAPI_MakeBox(gp_Pnt(2, 2, 10), 6, 6, 0.3).Shape())
@@ -430,7 +602,7 @@ TEST_F(Blends2AdvancedTest, ARollingBallWithNoPlaceOrACurvedSpineIsRefusedWithIt
         short message;
     } cases[] = {
         {"the top and the bottom of a box", BRepPrimAPI_MakeBox(10, 10, 10).Shape(), 2, false, 5284},
-        {"a leaning drum's side and the plate it stands on", drum, 2, true, 6120},
+        {"a leaning drum's side and the plate round its pedestal", drum, 2, true, 5284},
     };
     for (const Case& c : cases) {
         KOps2Entity* solid = this->solid(c.shape);
