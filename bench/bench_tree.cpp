@@ -1,8 +1,8 @@
 // Speed of the tree control with 1,000 and with 100,000 open rows in the
 // same run: a paint of the visible rows and an arrow-key step must cost
 // about the same in both (a walk over the rows above the selection per
-// question would grow a hundred times). The relayout after opening or
-// closing a branch, which does walk every visible row, is measured beside.
+// question would grow a hundred times), nor opening or closing a branch of
+// the same size, whose rows alone are laid out.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -104,7 +104,7 @@ void BM_TreeArrowKeyStep(benchmark::State& state)
 }
 BENCHMARK(BM_TreeArrowKeyStep)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
-// Closing and opening a group: the rows are laid out again (linear).
+// Closing and opening a group of 99 rows: only its rows are laid out.
 void BM_TreeToggleBranch(benchmark::State& state)
 {
     Session session;

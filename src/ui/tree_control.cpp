@@ -430,14 +430,171 @@ void layoutLevel(qozTree& tree, int ancestorsWd, long long& height, long long& w
 
 } // namespace
 
-void qozTreeControl::renumberRows()
+// ------------------------------------------------------------ row blocks
+
+int qozTreeControl::RowBlocks::topOf(const Row& row, const Block& block)
 {
-    rowOf.clear();
-    for (size_t i = 0; i < rows.size(); ++i) {
-        rows[i].order = (i + 1) * kOrderStep;
-        rowOf.emplace(rows[i].item, rows[i].order);
-    }
+    return int(std::min<long long>(row.top + block.shift, INT_MAX));
 }
+
+qozTreeControl::Row qozTreeControl::RowBlocks::operator[](size_t index) const
+{
+    auto [b, at] = locate(index);
+    Row row = blocks[b].rows[at];
+    row.top = topOf(row, blocks[b]);
+    return row;
+}
+
+std::pair<size_t, size_t> qozTreeControl::RowBlocks::locate(size_t index) const
+{
+    if (blocks.empty())
+        return {0, 0};
+    size_t b = size_t(std::upper_bound(starts.begin(), starts.end(), index) - starts.begin());
+    b = b == 0 ? 0 : b - 1;
+    return {b, index - starts[b]};
+}
+
+void qozTreeControl::RowBlocks::restart(size_t fromBlock)
+{
+    // The blocks before `fromBlock` kept their places.
+    starts.resize(blocks.size());
+    if (fromBlock > blocks.size())
+        fromBlock = 0;
+    size_t first = fromBlock == 0 ? 0 : starts[fromBlock - 1] + blocks[fromBlock - 1].rows.size();
+    for (size_t b = fromBlock; b < blocks.size(); ++b) {
+        starts[b] = first;
+        first += blocks[b].rows.size();
+    }
+    count = first;
+}
+
+void qozTreeControl::RowBlocks::assign(std::vector<Row>&& all)
+{
+    blocks.clear();
+    for (size_t i = 0; i < all.size(); i += kBlockRows) {
+        Block block;
+        block.rows.assign(all.begin() + long(i), all.begin() + long(std::min(all.size(), i + kBlockRows)));
+        for (const Row& r : block.rows)
+            block.widest = std::max(block.widest, r.width);
+        blocks.push_back(std::move(block));
+    }
+    restart(0);
+}
+
+void qozTreeControl::RowBlocks::replace(size_t from, size_t to, const std::vector<Row>& with, long long shift)
+{
+    if (blocks.empty()) {
+        assign(std::vector<Row>(with));
+        return;
+    }
+    from = std::min(from, count);
+    to = std::clamp(to, from, count);
+    auto [first, fromAt] = locate(from);
+    auto [last, toAt] = locate(to);
+    for (size_t b = last + 1; b < blocks.size(); ++b)
+        blocks[b].shift += shift;
+    Block& home = blocks[first];
+    if (first == last && home.rows.size() - (toAt - fromAt) + with.size() <= 2 * kBlockRows &&
+        home.rows.size() - (toAt - fromAt) + with.size() > 0) {
+        // Within one block: its tops made whole, its rows after the change
+        // moved, the new rows put in where the old ones were.
+        for (size_t i = 0; i < home.rows.size(); ++i)
+            home.rows[i].top = int(std::min<long long>(topOf(home.rows[i], home) + (i < toAt ? 0 : shift), INT_MAX));
+        home.shift = 0;
+        home.rows.erase(home.rows.begin() + long(fromAt), home.rows.begin() + long(toAt));
+        home.rows.insert(home.rows.begin() + long(fromAt), with.begin(), with.end());
+        home.widest = 0;
+        for (const Row& r : home.rows)
+            home.widest = std::max(home.widest, r.width);
+        restart(first);
+        return;
+    }
+    // The blocks from the first to the last touched become one run: the rows
+    // before `from`, the new rows, the rows from `to` on, moved.
+    std::vector<Row> run;
+    run.reserve(fromAt + with.size() + (blocks[last].rows.size() - toAt));
+    for (size_t i = 0; i < fromAt; ++i) {
+        Row r = blocks[first].rows[i];
+        r.top = topOf(r, blocks[first]);
+        run.push_back(r);
+    }
+    run.insert(run.end(), with.begin(), with.end());
+    for (size_t i = toAt; i < blocks[last].rows.size(); ++i) {
+        Row r = blocks[last].rows[i];
+        r.top = int(std::min<long long>(topOf(r, blocks[last]) + shift, INT_MAX));
+        run.push_back(r);
+    }
+    std::vector<Block> cut;
+    for (size_t i = 0; i < run.size();) {
+        // A rest of up to two blocks' rows stays one block.
+        size_t n = run.size() - i <= 2 * kBlockRows ? run.size() - i : kBlockRows;
+        Block block;
+        block.rows.assign(run.begin() + long(i), run.begin() + long(i + n));
+        for (const Row& r : block.rows)
+            block.widest = std::max(block.widest, r.width);
+        cut.push_back(std::move(block));
+        i += n;
+    }
+    blocks.erase(blocks.begin() + long(first), blocks.begin() + long(last + 1));
+    blocks.insert(blocks.begin() + long(first), std::make_move_iterator(cut.begin()),
+                  std::make_move_iterator(cut.end()));
+    restart(first);
+}
+
+void qozTreeControl::RowBlocks::renumber(unsigned long long step,
+                                         std::unordered_map<const qozTreeItem*, unsigned long long>& keys)
+{
+    keys.clear();
+    unsigned long long key = 0;
+    for (Block& block : blocks)
+        for (Row& r : block.rows) {
+            key += step;
+            r.order = key;
+            keys.emplace(r.item, key);
+        }
+}
+
+size_t qozTreeControl::RowBlocks::lowerBoundOrder(unsigned long long key) const
+{
+    auto b = std::lower_bound(blocks.begin(), blocks.end(), key,
+                              [](const Block& block, unsigned long long k) { return block.rows.back().order < k; });
+    if (b == blocks.end())
+        return count;
+    auto r = std::lower_bound(b->rows.begin(), b->rows.end(), key,
+                              [](const Row& row, unsigned long long k) { return row.order < k; });
+    return starts[size_t(b - blocks.begin())] + size_t(r - b->rows.begin());
+}
+
+size_t qozTreeControl::RowBlocks::firstReaching(int canvasY, bool byTop) const
+{
+    auto before = [&](const Row& r, const Block& block) {
+        long long top = topOf(r, block);
+        return (byTop ? top : top + r.height) < canvasY;
+    };
+    auto b = std::find_if(blocks.begin(), blocks.end(),
+                          [&](const Block& block) { return !before(block.rows.back(), block); });
+    if (b == blocks.end())
+        return count;
+    size_t lo = 0, hi = b->rows.size();
+    while (lo < hi) {
+        size_t mid = (lo + hi) / 2;
+        if (before(b->rows[mid], *b))
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return starts[size_t(b - blocks.begin())] + lo;
+}
+
+int qozTreeControl::RowBlocks::widest() const
+{
+    int widest = 0;
+    for (const Block& block : blocks)
+        widest = std::max(widest, block.widest);
+    return widest;
+}
+
+void qozTreeControl::renumberRows() { rows.renumber(kOrderStep, rowOf); }
 
 bool qozTreeControl::spliceToggled(const qozTreeItem* item)
 {
@@ -494,10 +651,7 @@ bool qozTreeControl::spliceToggled(const qozTreeItem* item)
     const unsigned long long step = (to - from) / (branch.size() + 1);
     for (size_t j = 0; j < branch.size(); ++j)
         branch[j].order = from + step * (j + 1);
-    for (size_t j = end; j < rows.size(); ++j)
-        rows[j].top = int(std::min<long long>(rows[j].top + shift, INT_MAX));
-    rows.erase(rows.begin() + long(at + 1), rows.begin() + long(end));
-    rows.insert(rows.begin() + long(at + 1), branch.begin(), branch.end());
+    rows.replace(at + 1, end, branch, shift);
     if (step == 0)
         renumberRows();
     else
@@ -506,9 +660,7 @@ bool qozTreeControl::spliceToggled(const qozTreeItem* item)
     canvasHeight = int(std::min<long long>((long long)canvasHeight + shift, INT_MAX));
     // Closing may take the widest row away: the kept needs tell the new one.
     if (branch.empty()) {
-        widest = 0;
-        for (const Row& r : rows)
-            widest = std::max<long long>(widest, r.width);
+        widest = rows.widest();
     } else {
         widest = std::max<long long>(widest, (long long)canvasWidth - leftMargin - rightMargin);
     }
@@ -528,10 +680,11 @@ void qozTreeControl::layout()
                 layoutStamp = TREE_ShapeStamp();
                 return;
             }
-    rows.clear();
+    std::vector<Row> all;
     long long height = 0;
     long long widest = 0;
-    layoutLevel(root, 0, height, widest, rows);
+    layoutLevel(root, 0, height, widest, all);
+    rows.assign(std::move(all));
     renumberRows();
     canvasHeight = int(std::min<long long>(height, INT_MAX));
     canvasWidth = int(std::min<long long>(widest + leftMargin + rightMargin, INT_MAX));
@@ -601,17 +754,14 @@ long qozTreeControl::placeOf(const qozTreeItem* item) const
     if (it == rowOf.end())
         return -1;
     const unsigned long long order = it->second;
-    auto row = std::lower_bound(rows.begin(), rows.end(), order,
-                                [](const Row& r, unsigned long long key) { return r.order < key; });
-    return row != rows.end() && row->item == item ? long(row - rows.begin()) : -1;
+    const size_t index = rows.lowerBoundOrder(order);
+    return index < rows.size() && rows[index].item == item ? long(index) : -1;
 }
 
 long qozTreeControl::rowAtOrBelow(int canvasY) const
 {
     // Rows are in canvas order; the first whose bottom reaches canvasY.
-    auto it = std::lower_bound(rows.begin(), rows.end(), canvasY,
-                               [](const Row& row, int y) { return row.top + row.height < y; });
-    return long(it - rows.begin());
+    return long(rows.firstReaching(canvasY, false));
 }
 
 // ------------------------------------------------------------ row questions
@@ -665,9 +815,7 @@ qozTreeItem* qozTreeControl::GetTopItem(short partial)
         return nullptr;
     // Rows whose top (with partial: bottom) lies at or below the client top.
     int y = GetVScroll();
-    long index = partial ? rowAtOrBelow(y) : long(std::lower_bound(rows.begin(), rows.end(), y,
-                                                                  [](const Row& r, int v) { return r.top < v; }) -
-                                                  rows.begin());
+    long index = partial ? rowAtOrBelow(y) : long(rows.firstReaching(y, true));
     return index < long(rows.size()) ? rows[size_t(index)].item : nullptr;
 }
 
@@ -888,9 +1036,9 @@ qozTreeItem* qozTreeControl::GetCurSelect()
     // The tree's only selected item, when it is the one selected here last.
     if (lastSelected && root.SelectedCount() == 1 && rowOf.count(lastSelected) && lastSelected->IsSelected())
         return lastSelected;
-    for (const Row& row : rows)
-        if (row.item->IsSelected())
-            return row.item;
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (qozTreeItem* item = rows[i].item; item->IsSelected())
+            return item;
     return nullptr;
 }
 

@@ -182,6 +182,45 @@ private:
         // others' keys as they are.
         unsigned long long order;
     };
+    // The rows in blocks of a few hundred: opening or closing a branch
+    // rewrites the block it lies in and moves the rows below it by one shift
+    // per block, so its cost follows the branch, not the whole tree.
+    class RowBlocks {
+    public:
+        size_t size() const { return count; }
+        bool empty() const { return count == 0; }
+        // The row with its top as it stands.
+        Row operator[](size_t index) const;
+        void assign(std::vector<Row>&& all);
+        // Rows [from, to) replaced by `with` (their tops as they stand), the
+        // tops of the rows after them moved by `shift`.
+        void replace(size_t from, size_t to, const std::vector<Row>& with, long long shift);
+        // Every row's order key afresh, `step` apart, into `keys`.
+        void renumber(unsigned long long step, std::unordered_map<const qozTreeItem*, unsigned long long>& keys);
+        // The first row whose order key is at least `key`.
+        size_t lowerBoundOrder(unsigned long long key) const;
+        // The first row whose bottom, or (`byTop`) whose top, lies at or
+        // below the canvas coordinate.
+        size_t firstReaching(int canvasY, bool byTop) const;
+        // The widest row's need.
+        int widest() const;
+
+    private:
+        struct Block {
+            std::vector<Row> rows;  // their tops less `shift`
+            long long shift = 0;
+            int widest = 0;
+        };
+        static constexpr size_t kBlockRows = 256;
+        static int topOf(const Row& row, const Block& block);
+        // The block holding the index (the last one for the end) and the
+        // index within it.
+        std::pair<size_t, size_t> locate(size_t index) const;
+        void restart(size_t fromBlock);
+        std::vector<Block> blocks;
+        std::vector<size_t> starts;  // each block's first row
+        size_t count = 0;
+    };
     // The spacing of the order keys of a fresh layout.
     static constexpr unsigned long long kOrderStep = 1ull << 24;
     // Gives every row a fresh order key.
@@ -207,7 +246,7 @@ private:
     short rightMargin = 0;
     qozTreeCtrlData root;
 
-    std::vector<Row> rows;
+    RowBlocks rows;
     // Each row's order key.
     std::unordered_map<const qozTreeItem*, unsigned long long> rowOf;
     unsigned long layoutStamp = 0;

@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "base/international_strings.h"
@@ -600,5 +601,70 @@ TEST_F(TreeControlTest, OpeningAndClosingABranchLaysTheRowsOutAsAFreshLayoutDoes
         EXPECT_TRUE(spliced == shape());
         for (size_t i = 0; i + 1 < spliced.items.size(); ++i)
             EXPECT_EQ(tree()->GetNextItem(spliced.items[i]), spliced.items[i + 1]);
+    }
+}
+
+// The same over a tree of a few thousand rows, which the control keeps in
+// many blocks: branches at the start and the end, one of 700 rows reaching
+// over several blocks, nested ones, each opened and closed; after each step
+// the rows, their places, the row found at points down the canvas and the
+// canvas are those a fresh layout gives.
+TEST_F(TreeControlTest, BranchesOfAManyThousandRowTreeOpenAndCloseAsAFreshLayoutLaysThemOut)
+{
+    std::vector<qozTreeItem*> groups, nested;
+    for (int g = 0; g < 40; ++g) {
+        qozTreeItem* t = top(("Group " + std::to_string(g)).c_str());
+        groups.push_back(t);
+        const int leaves = g == 17 ? 700 : 40 + g;
+        for (int l = 0; l < leaves; ++l) {
+            qozTreeItem* leaf = child(t, g == 33 && l == 5 ? "A leaf whose label is the widest of all of them" : "Leaf");
+            if (l % 25 == 3) {
+                nested.push_back(leaf);
+                for (int n = 0; n < 12; ++n)
+                    child(leaf, "Inner");
+            }
+        }
+        t->OpenSubTree(1);
+    }
+    show();
+    settle();
+    // Rows far down lie beyond a 16-bit rectangle: their places in full.
+    using Place = std::tuple<const qozTreeItem*, int, int, int, int>;
+    auto shape = [&] {
+        std::vector<Place> places;
+        const long n = tree()->RowCount();
+        for (long i = 0; i < n; ++i) {
+            const qozTreeItem* item = tree()->GetNthItem(unsigned(i));
+            qozTreeRowRect r;
+            EXPECT_TRUE(tree()->GetItemBounds(item, r));
+            places.emplace_back(item, r.left, r.top, r.right, r.bottom);
+        }
+        int width = 0, height = 0, pitch = 0;
+        tree()->CalcCanvasSize(width, height, pitch);
+        places.emplace_back(nullptr, width, height, pitch, 0);
+        return places;
+    };
+    struct Step {
+        qozTreeItem* item;
+        short open;
+    };
+    const Step steps[] = {
+        {groups[17], 0}, {nested[3], 1},  {groups[0], 0},   {groups[39], 0}, {groups[17], 1}, {nested[40], 1},
+        {nested[41], 1}, {groups[33], 0}, {groups[16], 0},  {groups[39], 1}, {groups[0], 1},  {groups[33], 1},
+        {nested[3], 0},  {groups[17], 0}, {nested[90], 1},  {groups[16], 1}, {groups[17], 1},
+    };
+    for (size_t k = 0; k < std::size(steps); ++k) {
+        SCOPED_TRACE(testing::Message() << "step " << k);
+        steps[k].item->OpenSubTree(steps[k].open);
+        const std::vector<Place> spliced = shape();
+        // The row found at the top of the view, scrolled down the canvas.
+        for (size_t i = 0; i + 1 < spliced.size(); i += 97) {
+            qozTreeItem* item = const_cast<qozTreeItem*>(std::get<0>(spliced[i]));
+            tree()->SetTopItem(item);
+            EXPECT_EQ(tree()->GetTopItem(0), item) << i;
+        }
+        tree()->SetTopItem(const_cast<qozTreeItem*>(std::get<0>(spliced.front())));
+        tree()->SetLeftMargin(tree()->SetLeftMargin(0));
+        EXPECT_TRUE(spliced == shape());
     }
 }
