@@ -141,21 +141,30 @@ void drawShadow(cairo_t* cr, Rect frame, bool active)
     }
 }
 
-// The window's content pixels as a cairo surface (owned by the caller).
+// The window's content pixels as a cairo surface (a reference the caller
+// drops). A drawing window's layers are composed into one scratch surface
+// kept from frame to frame: it is painted onto the screen before the next
+// window's layers are composed, and a fresh surface of a window's size each
+// frame meets a page fault for every 4 KiB of it.
 cairo_surface_t* contentSurface(const Window& w)
 {
     if (!w.hasDrawingLayers()) {
         cairo_surface_t* s = w.port().impl().surface;
         return cairo_surface_reference(s);
     }
-    std::vector<uint32_t> pixels = composeDrawingLayers(w.viewImage(), *w.overlay());
+    static cairo_surface_t* scratch = nullptr;
     int width = w.overlay()->width(), height = w.overlay()->height();
-    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
-    cairo_surface_flush(s);
-    for (int y = 0; y < height; ++y)
-        std::memcpy(cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s), &pixels[size_t(y) * width], size_t(width) * 4);
-    cairo_surface_mark_dirty(s);
-    return s;
+    if (!scratch || cairo_image_surface_get_width(scratch) != width || cairo_image_surface_get_height(scratch) != height ||
+        cairo_surface_get_reference_count(scratch) > 1) {
+        if (scratch)
+            cairo_surface_destroy(scratch);
+        scratch = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+    }
+    cairo_surface_flush(scratch);
+    composeDrawingLayersInto(w.viewImage(), *w.overlay(), reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(scratch)),
+                             size_t(cairo_image_surface_get_stride(scratch)) / 4);
+    cairo_surface_mark_dirty(scratch);
+    return cairo_surface_reference(scratch);
 }
 
 void drawWindow(cairo_t* cr, const Window& w)
@@ -204,35 +213,45 @@ void drawWindow(cairo_t* cr, const Window& w)
 
 std::vector<uint32_t> composeDrawingLayers(const std::vector<uint8_t>& viewRgba, const Port& overlay)
 {
+    std::vector<uint32_t> out(size_t(overlay.width()) * overlay.height());
+    composeDrawingLayersInto(viewRgba, overlay, out.data(), size_t(overlay.width()));
+    return out;
+}
+
+void composeDrawingLayersInto(const std::vector<uint8_t>& viewRgba, const Port& overlay, uint32_t* out, size_t stride)
+{
     int width = overlay.width(), height = overlay.height();
     size_t count = size_t(width) * height;
-    std::vector<uint32_t> out(count, 0x00FFFFFF);
-    if (viewRgba.size() == count * 4)
-        for (size_t i = 0; i < count; ++i)
-            out[i] = (uint32_t(viewRgba[4 * i]) << 16) | (uint32_t(viewRgba[4 * i + 1]) << 8) | viewRgba[4 * i + 2];
+    const bool view = viewRgba.size() == count * 4;
     const Port::Impl& o = overlay.impl();
     cairo_surface_flush(o.surface);
     const std::vector<uint8_t>& mask = o.invertMask;
     for (int y = 0; y < height; ++y) {
         const uint32_t* row = o.row(y);
+        uint32_t* line = out + size_t(y) * stride;
+        const uint8_t* under = view ? &viewRgba[size_t(y) * width * 4] : nullptr;
+        const uint8_t* inverted = mask.empty() ? nullptr : &mask[size_t(y) * width];
         for (int x = 0; x < width; ++x) {
-            size_t i = size_t(y) * width + x;
-            uint32_t v = row[x], a = v >> 24;
+            uint32_t v = row[x], a = v >> 24, d;
             if (a == 255) {
-                out[i] = v & 0x00FFFFFF;
-            } else if (a != 0) {
-                // Premultiplied over.
-                uint32_t d = out[i], inv = 255 - a;
-                uint32_t r = ((v >> 16) & 0xFF) + (((d >> 16) & 0xFF) * inv + 127) / 255;
-                uint32_t g = ((v >> 8) & 0xFF) + (((d >> 8) & 0xFF) * inv + 127) / 255;
-                uint32_t b = (v & 0xFF) + ((d & 0xFF) * inv + 127) / 255;
-                out[i] = (std::min(r, 255u) << 16) | (std::min(g, 255u) << 8) | std::min(b, 255u);
+                d = v & 0x00FFFFFF;
+            } else {
+                d = under ? (uint32_t(under[4 * x]) << 16) | (uint32_t(under[4 * x + 1]) << 8) | under[4 * x + 2]
+                          : 0x00FFFFFF;
+                if (a != 0) {
+                    // Premultiplied over.
+                    uint32_t inv = 255 - a;
+                    uint32_t r = ((v >> 16) & 0xFF) + (((d >> 16) & 0xFF) * inv + 127) / 255;
+                    uint32_t g = ((v >> 8) & 0xFF) + (((d >> 8) & 0xFF) * inv + 127) / 255;
+                    uint32_t b = (v & 0xFF) + ((d & 0xFF) * inv + 127) / 255;
+                    d = (std::min(r, 255u) << 16) | (std::min(g, 255u) << 8) | std::min(b, 255u);
+                }
             }
-            if (!mask.empty() && mask[i])
-                out[i] ^= 0x00FFFFFF;
+            if (inverted && inverted[x])
+                d ^= 0x00FFFFFF;
+            line[x] = d;
         }
     }
-    return out;
 }
 
 void composeScreen(Port& target, const WindowStack& windows, const Port* menuBar)
