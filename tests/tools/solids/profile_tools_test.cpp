@@ -2,10 +2,12 @@
 // the cut-out's bar edit, the lathe, the pipe, the thin extrusion's side,
 // the rib flip, the two-rail sweep's keep-height hook, the remembered
 // values and the tools' dispatch.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -446,6 +448,72 @@ TEST_F(ProfileToolsTest, AVectorInTheProfilesPlaneEndsTheTurnAndTakesTheProfileA
     ASSERT_EQ(notesShown().size(), 1u);
     EXPECT_EQ(notesShown()[0], text(4125));
     EXPECT_TRUE(ofType(ENT_FREEFORM_SURFACE).empty()) << "no profile is left behind";
+}
+
+TEST_F(ProfileToolsTest, ARegionStandingAcrossThePlaneIsExtrudedAlongItsOwnNormal)
+{
+    // The unit square in x = 0: by the length 2 along its normal (mode 1),
+    // by the vector clicked from (1, 3.5) to (3, 3.5) in the top view, which
+    // crosses it (mode 2), either way a box of 2 along x; or along a vector
+    // so clicked up to a block standing from x = 4 (mode 3), a box of 4.
+    topView();
+    struct {
+        short mode;
+        double length;
+        size_t parents; // of link kind 31
+    } const cases[] = {{1, 2, 1}, {2, 2, 1}, {3, 4, 2}};
+    for (const auto& c : cases) {
+        const short mode = c.mode;
+        // The tool starts from the bar's components and takes their length.
+        SOLIDCRV_Values().gExtrudeDZ = 2;
+        EntData* block = mode == 3 ? add(new BlockClass(Pt3D(4.5, 1.5, -1), 1, 5, 3)) : nullptr;
+        // Drawn, so that a click finds it through the kernel.
+        std::optional<soltools_testing::KernelClickPicks> picks;
+        if (block != nullptr) {
+            picks.emplace();
+            block->DrawAllWindows(1);
+            globals->extentsDirty = 1;
+        }
+        SCOPED_TRACE(mode);
+        const Pt3D p[4] = {{0, 0, 0}, {0, 1, 0}, {0, 1, 1}, {0, 0, 1}};
+        std::vector<EntData*> wall;
+        for (int i = 0; i < 4; ++i) wall.push_back(line(p[i], p[(i + 1) % 4]));
+        select(wall);
+        if (mode != 1) {
+            const auto [x1, y1] = at(Pt3D(1, 3.5, 0));
+            const auto [x2, y2] = at(Pt3D(3, 3.5, 0));
+            click(x1, y1);
+            move(x1, y1);
+            click(x2, y2);
+            move(x2, y2);
+        }
+        if (mode == 3) {
+            const auto [x, y] = at(Pt3D(4.5, 3.5, 0));
+            click(x, y);
+            move(x, y);
+        }
+        static short current = 0;
+        current = mode;
+        const std::vector<SolidClass*> before = solids();
+        run([] { SolidExtrudeVecUIO(current); });
+        EXPECT_TRUE(notesShown().empty()) << "the vector is not in the square's plane";
+        SolidClass* s = nullptr;
+        for (SolidClass* each : solids())
+            if (each->SubType() == 4 && std::find(before.begin(), before.end(), each) == before.end()) s = each;
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(s->data.options[1], mode);
+        EXPECT_EQ(parents(s, LINK_SOLID_EXTRUDE_VEC).size(), c.parents);
+        EXPECT_NEAR(std::fabs(s->data.values[4]), 1, 1e-9) << "along x";
+        EXPECT_NEAR(s->data.values[5], 0, 1e-9);
+        EXPECT_NEAR(s->data.values[6], 0, 1e-9);
+        EXPECT_NEAR(volume(s), c.length, 1e-6 * c.length);
+        Pt3D lo, hi;
+        s->GetExtents(0, &lo, &hi);
+        EXPECT_NEAR(hi.x - lo.x, c.length, 1e-6);
+        EXPECT_NEAR(hi.z - lo.z, 1, 1e-6);
+        gSelect->DeSelect(0);
+        if (block != nullptr) block->SetDeleted(2);
+    }
 }
 
 TEST_F(ProfileToolsTest, TypedComponentsWithCurvesChosenAndNoSolidExtrudeAlongThem)
