@@ -940,6 +940,42 @@ TEST_F(ProfileToolsTest, ARibOfBothSidesCannotBeFlippedAndTheLogSaysWhy)
     EXPECT_NE(logged.find("It must be one or two -sided RIB solid"), std::string::npos) << logged;
 }
 
+TEST_F(ProfileToolsTest, ReleasingOptionFlipsAOneSidedRibInOneCommandThatUndoes)
+{
+    // The 6-unit block from (-6, -2, 0) and the line 2 from its side at
+    // z = 3, carried along +x: a wall 4 long, 2 deep and 0.1 thick on one
+    // side of the line's plane, then on the other.
+    auto* block = add(new BlockClass(Pt3D(-3, 1, 0), 6, 6, 6));
+    LineClass* profile = line(Pt3D(-8, -1, 3), Pt3D(-8, 3, 3));
+    auto* rib = new SolidClass();
+    rib->m_flags.SetSubType(227);
+    rib->data.values[0] = 0.1;
+    rib->data.xAxis = Pt3D(0.5, 0, 0);
+    rib->data.options[0] = 1;
+    LINK_AddPCLink(block, rib, LINK_SOLID_RIB, 0, LINK_CLASS_HISTORY);
+    LINK_AddPCLink(profile, rib, LINK_SOLID_RIB, 0, LINK_CLASS_ORDINARY);
+    thelist->Insert(rib);
+    ASSERT_GT(rib->Regen(), 0);
+    const double wall = 216 + 4 * 2 * 0.1;
+    ASSERT_NEAR(volume(rib), wall, 1e-6 * wall);
+    QBAR_Hilite(rib);
+    gSelect->SelectOne(rib, 0, 1, 0);
+    globals->keyState[GlobalClass::optionKeyState] = -1;
+    const short commands = undoList.UndoCount();
+    EXPECT_EQ(RibFlipOptionCallback(0), 1);
+    EXPECT_EQ(rib->data.options[1], 1);
+    EXPECT_NEAR(volume(rib), wall, 1e-6 * wall);
+    ASSERT_EQ(undoList.UndoCount(), commands + 1) << "one command";
+    EXPECT_EQ(std::string(undoList.TopUndoCmd()->Name()), text(6503));
+    UNDO_UndoCmd(1);
+    EXPECT_EQ(rib->data.options[1], 0) << "the undo takes the flip back";
+    EXPECT_EQ(undoList.UndoCount(), commands);
+    // Only the Option key's release flips.
+    globals->keyState[GlobalClass::optionKeyState] = 1;
+    EXPECT_EQ(RibFlipOptionCallback(0), 0);
+    EXPECT_EQ(rib->data.options[1], 0);
+}
+
 TEST_F(ProfileToolsTest, HoldingOptionKeepsTheRailSweepsHeightAndSaysSo)
 {
     SOLIDCRV_Values().RailPrompt = 1;
