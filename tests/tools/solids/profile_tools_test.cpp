@@ -437,12 +437,8 @@ TEST_F(ProfileToolsTest, AVectorInTheProfilesPlaneEndsTheTurnAndTakesTheProfileA
 {
     topView();
     select(square());
-    const auto [x1, y1] = at(Pt3D(3, 3, 0));
-    const auto [x2, y2] = at(Pt3D(5, 3, 0));
-    click(x1, y1);
-    move(x1, y1);
-    click(x2, y2);
-    move(x2, y2);
+    clickOn(Pt3D(3, 3, 0));
+    clickOn(Pt3D(5, 3, 0));
     run([] { SolidExtrudeVecUIO(2); });
     EXPECT_TRUE(solids().empty());
     ASSERT_EQ(notesShown().size(), 1u);
@@ -480,18 +476,10 @@ TEST_F(ProfileToolsTest, ARegionStandingAcrossThePlaneIsExtrudedAlongItsOwnNorma
         for (int i = 0; i < 4; ++i) wall.push_back(line(p[i], p[(i + 1) % 4]));
         select(wall);
         if (mode != 1) {
-            const auto [x1, y1] = at(Pt3D(1, 3.5, 0));
-            const auto [x2, y2] = at(Pt3D(3, 3.5, 0));
-            click(x1, y1);
-            move(x1, y1);
-            click(x2, y2);
-            move(x2, y2);
+            clickOn(Pt3D(1, 3.5, 0));
+            clickOn(Pt3D(3, 3.5, 0));
         }
-        if (mode == 3) {
-            const auto [x, y] = at(Pt3D(4.5, 3.5, 0));
-            click(x, y);
-            move(x, y);
-        }
+        if (mode == 3) clickOn(Pt3D(4.5, 3.5, 0));
         static short current = 0;
         current = mode;
         const std::vector<SolidClass*> before = solids();
