@@ -189,7 +189,7 @@ void BM_BuildProfileGrowth(benchmark::State& state)
     state.counters["build_1000_ms"] = l;
     state.counters["growth_1000_per_100"] = s > 0 ? l / s : 0;
 }
-BENCHMARK(BM_BuildProfileGrowth)->Iterations(40)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildProfileGrowth)->Iterations(100)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
