@@ -269,6 +269,39 @@ TEST_F(ProfileJournals, TheExtrusionFollowsClickedPointsUpToAClickedBodyOrTypedC
 }
 
 
+// The unit square extruded by the remembered length in mode 1, then a
+// length typed into the bar while the tool still holds the extrusion: the
+// cube grows along the same direction to a box of the length typed, and
+// one undo takes the edit back to the cube.
+TEST_F(ProfileJournals, ALengthTypedAfterTheExtrusionEditsItAlongItsDirectionAndOneUndoTakesItBack)
+{
+    ASSERT_TRUE(rememberToolOptions(user, {{"LastExtrudeSelect", 1}}));
+    const std::string journal = AppMenuChoice(kWindowMenu, kSolidsItem) + AppMenuChoice(kEditMenu, kSelectAllItem) +
+                                profileChoice(l, kExtrudeItem) + pointerOverDrawing(d) + typedFields({"3"}, 0);
+    struct {
+        const char* what;
+        int undos;
+        double length;
+    } const cases[] = {{"the length typed", 0, 3}, {"the edit undone", 1, 1}};
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string keys = journal;
+        for (int i = 0; i < c.undos; ++i) keys += AppMenuChoice(kEditMenu, kUndoItem);
+        std::string log;
+        const std::string dump = playAndDump(user, keys, "Edited" + std::to_string(n++), "write-profile", &log);
+        SCOPED_TRACE(log);
+        const std::vector<DumpedSolid> solids = solidsOf(dump);
+        ASSERT_EQ(solids.size(), 1u) << dump;
+        const DumpedSolid& s = solids[0];
+        EXPECT_EQ(s.subType, 4);
+        ASSERT_GE(s.values.size(), 7u);
+        EXPECT_NEAR(s.values[0], c.length, 1e-12);
+        for (size_t k = 0; k < 3; ++k) EXPECT_NEAR(s.values[4 + k], k == 2 ? 1 : 0, 1e-12) << "direction " << k;
+        EXPECT_NEAR(s.volume, c.length, 1e-6 * c.length) << dump;
+    }
+}
+
 // The two-rail sweeps of "write-rail-curves": the circle between the
 // rails' starts picked, then each rail. Each section stands across the
 // rails and spans them: scaled whole, a circle of radius s; with Option
