@@ -775,14 +775,26 @@ TopoDS_Shape evenOddFaces(const TopoDS_Shape& wires, const TopoDS_Shape& regions
     return kept;
 }
 
-// Whether two edges of a closed wire that are not neighbours in it come
+// Many edges given end to end as one closed loop bound one planar face,
+// made here straight from the loop: the general splitting of edges into
+// wires and faces grows much faster than the edge count. Edges that are no
+// single loop, a loop that touches itself or one that is not planar give
+// a null shape, and the caller goes the general way.
+constexpr size_t kFewEdges = 64;
+
+// A piece of a loop: its curve, the curve's range and its ends there.
+struct Piece {
+    Handle(Geom_Curve) curve;
+    double first = 0, last = 0;
+    gp_Pnt from, to;  // the ends at first and last
+};
+
+// Whether two edges of a closed loop that are not neighbours in it come
 // nearer than the tolerance: the loop crosses or touches itself. Only
-// edges whose boxes meet are measured, found by sorting the boxes.
-bool loopTouchesItself(const TopoDS_Wire& wire)
+// edges whose boxes meet are measured, found by sorting the boxes; a
+// straight piece's box is that of its ends.
+bool loopTouchesItself(const std::vector<Piece>& pieces, const std::vector<TopoDS_Edge>& order)
 {
-    std::vector<TopoDS_Edge> order;
-    for (BRepTools_WireExplorer x(wire); x.More(); x.Next())
-        order.push_back(x.Current());
     const size_t n = order.size();
     if (n < 3)
         return true;
@@ -794,7 +806,13 @@ bool loopTouchesItself(const TopoDS_Wire& wire)
     std::vector<Boxed> boxes(n);
     for (size_t i = 0; i < n; i++) {
         boxes[i].at = i;
-        BRepBndLib::Add(order[i], boxes[i].box);
+        if (pieces[i].curve->DynamicType() == STANDARD_TYPE(Geom_Line)) {
+            boxes[i].box.Add(pieces[i].from);
+            boxes[i].box.Add(pieces[i].to);
+            boxes[i].box.Enlarge(BRep_Tool::Tolerance(order[i]));
+        } else {
+            BRepBndLib::Add(order[i], boxes[i].box);
+        }
         boxes[i].box.Enlarge(1e-6);
         double y0, z0, x1, y1, z1;
         boxes[i].box.Get(boxes[i].xmin, y0, z0, x1, y1, z1);
@@ -815,20 +833,6 @@ bool loopTouchesItself(const TopoDS_Wire& wire)
     }
     return false;
 }
-
-// Many edges given end to end as one closed loop bound one planar face,
-// made here straight from the loop: the general splitting of edges into
-// wires and faces grows much faster than the edge count. Edges that are no
-// single loop, a loop that touches itself or one that is not planar give
-// a null shape, and the caller goes the general way.
-constexpr size_t kFewEdges = 64;
-
-// A piece of a loop: its curve, the curve's range and its ends there.
-struct Piece {
-    Handle(Geom_Curve) curve;
-    double first = 0, last = 0;
-    gp_Pnt from, to;  // the ends at first and last
-};
 
 // The pieces put in loop order, each followed by the one whose end lies
 // nearest its far end, found among the ends sorted along X: the caller's
@@ -915,22 +919,36 @@ TopoDS_Shape loopFace(std::vector<Piece> pieces)
         const gp_Pnt middle((a.XYZ() + b.XYZ()) * 0.5);
         builder.MakeVertex(joints[i], middle, std::max(0.5 * a.Distance(b) * 1.01, Precision::Confusion()));
     }
+    // Each edge is its piece's curve over the piece's range between the
+    // two joints, which lie within their tolerance of the range's ends, so
+    // the edge is made as it is, unchecked; joint i + 1 ends edge i and
+    // starts edge i + 1, so the wire is closed as it is made.
     TopoDS_Wire wire;
     builder.MakeWire(wire);
+    std::vector<TopoDS_Edge> edges;
+    edges.reserve(n);
     for (size_t i = 0; i < n; i++) {
         const TopoDS_Vertex& in = joints[i];
         const TopoDS_Vertex& out = joints[(i + 1) % n];
-        BRepBuilderAPI_MakeEdge made(pieces[i].curve, backwards[i] ? out : in, backwards[i] ? in : out,
-                                     pieces[i].first, pieces[i].last);
-        if (!made.IsDone())
+        const Piece& p = pieces[i];
+        if (p.first >= p.last)
             return {};
-        TopoDS_Edge edge = made.Edge();
+        TopoDS_Edge edge;
+        builder.MakeEdge(edge, p.curve, Precision::Confusion());
+        TopoDS_Vertex v0 = TopoDS::Vertex((backwards[i] ? out : in).Oriented(TopAbs_FORWARD));
+        TopoDS_Vertex v1 = TopoDS::Vertex((backwards[i] ? in : out).Oriented(TopAbs_REVERSED));
+        builder.Add(edge, v0);
+        builder.Add(edge, v1);
+        builder.Range(edge, p.first, p.last);
+        builder.UpdateVertex(v0, p.first, edge, BRep_Tool::Tolerance(v0));
+        builder.UpdateVertex(v1, p.last, edge, BRep_Tool::Tolerance(v1));
         if (backwards[i])
             edge.Reverse();
         builder.Add(wire, edge);
+        edges.push_back(edge);
     }
     wire.Closed(Standard_True);
-    if (!BRep_Tool::IsClosed(wire) || loopTouchesItself(wire))
+    if (loopTouchesItself(pieces, edges))
         return {};
     // The loop's plane from its joints (Newell's normal through their
     // centre), handed to the face: finding a surface for the wire samples

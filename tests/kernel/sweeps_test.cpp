@@ -438,7 +438,10 @@ TEST_F(KOps2SweepTest, AManySidedLoopInAnyOrderBecomesOneValidFaceAndACrossedOne
 {
     // Loops of many lines: a regular polygon given end to end, the same
     // with every second side drawn backwards, and the same again given
-    // every second side first, are one face; a bow tie whose
+    // every second side first, are one face; so is the polygon with every
+    // side an arc of 60 degrees bulging out, of the polygon's area and the
+    // arcs' segments (r^2 / 2 (pi / 3 - sin pi / 3) each, r the side's
+    // length); a bow tie whose
     // two triangles meet where the loop crosses itself is covered the
     // general way, valid and of both triangles' area (its face count is
     // that way's own).
@@ -449,6 +452,7 @@ TEST_F(KOps2SweepTest, AManySidedLoopInAnyOrderBecomesOneValidFaceAndACrossedOne
         bool evenSidesFirst;
         int faces;
         double area;
+        bool arcs = false;
     };
     const int n = 240;
     std::vector<Pt3D> polygon;
@@ -465,11 +469,14 @@ TEST_F(KOps2SweepTest, AManySidedLoopInAnyOrderBecomesOneValidFaceAndACrossedOne
             bowTie.push_back(a + (b - a) * (k / 21.0));
         }
     const double polygonArea = 0.5 * n * std::sin(2 * M_PI / n);
+    const double side = 2 * std::sin(M_PI / n);
+    const double scalloped = polygonArea + n * side * side / 2 * (M_PI / 3 - std::sin(M_PI / 3));
     const Case cases[] = {
         {"a polygon", polygon, false, false, 1, polygonArea},
         {"the polygon with every second side backwards", polygon, true, false, 1, polygonArea},
         {"the polygon with its even sides first", polygon, true, true, 1, polygonArea},
         {"a bow tie", bowTie, false, false, 0, 2 * 0.5 * 2 * 1},
+        {"the polygon of bulging arcs, even sides first", polygon, false, true, 1, scalloped, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -483,6 +490,16 @@ TEST_F(KOps2SweepTest, AManySidedLoopInAnyOrderBecomesOneValidFaceAndACrossedOne
         for (size_t i : order) {
             const Pt3D a = c.corners[i];
             const Pt3D b = c.corners[(i + 1) % m];
+            if (c.arcs) {
+                // About a centre inside the chord, the side's length from
+                // either end: 60 degrees from the start.
+                // (A point times a number is rescaled to that length.)
+                const Pt3D middle((a.x + b.x) / 2, (a.y + b.y) / 2, 0);
+                const double r = (b - a).length();
+                const Pt3D centre = middle - middle * (r * std::cos(M_PI / 6));
+                curves.Add(curve(makeCircle(centre, Pt3D(0, 0, 1), (a - centre) * 1.0, r, 0, 60)));
+                continue;
+            }
             curves.Add(curve(c.alternate && i % 2 == 1 ? makeLine(b, a) : makeLine(a, b)));
         }
         KOps2Entity* sheet = empty(ENT_FREEFORM_SURFACE);
@@ -491,10 +508,11 @@ TEST_F(KOps2SweepTest, AManySidedLoopInAnyOrderBecomesOneValidFaceAndACrossedOne
         int faces = 0;
         for (TopExp_Explorer f(shape, TopAbs_FACE); f.More(); f.Next())
             faces++;
-        if (c.faces > 0)
+        if (c.faces > 0) {
             EXPECT_EQ(faces, c.faces);
+        }
         EXPECT_TRUE(BRepCheck_Analyzer(shape).IsValid());
-        EXPECT_NEAR(areaOf(bodyOf(sheet)), c.area, 1e-3 * c.area);
+        EXPECT_NEAR(areaOf(bodyOf(sheet)), c.area, 1e-9 * c.area);
     }
     EXPECT_EQ(alerts(), 0);
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -254,6 +255,7 @@ short GEOMU_NormFromList(qozList* curves, Pt3D* normal)
     // Every sample is kept, however many curves: the winding below is that
     // of the whole outline.
     std::vector<Pt3D> points;
+    points.reserve(static_cast<size_t>(count) * std::size(kSampleParameters));
     for (long i = 0; i < count; ++i) {
         EntData* e = LINK_ListEntity(curves, i);
         if (e == nullptr || e->ClassType() != kCurveClass) continue;

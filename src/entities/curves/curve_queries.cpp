@@ -463,7 +463,10 @@ short CURVE_CheckForSamePlane(qozList* list, short highlight)
     if (!GEOMU_NormFromList(list, &n)) return 0;
     n = n.normal();
     for (CurveClass* c : curveList) {
-        for (int i = 0; i <= 9; ++i) {
+        // A straight segment's samples lie between its ends, and no sample
+        // is farther from the plane than the farther end.
+        const bool segment = c->m_flags.type == ENT_LINE && c->GetNumDefPts() == 2;
+        for (int i = 0; i <= 9; i += segment ? 9 : 1) {
             Pt3D p;
             c->CalcOnePoint(1, i / 9.0, &p, nullptr);
             if (std::fabs(V3DistPtPlaneNormal(p, n, planePoint)) > 5e-4) {

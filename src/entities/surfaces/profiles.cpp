@@ -47,19 +47,26 @@ bool selfClosed(const Pt3D& s, const Pt3D& e)
 }
 
 // Curve ends by grid cell: an end is shared when an end of another curve
-// lies within kProfSharedEndTolerance, which only the 27 cells around it hold.
+// lies within kProfSharedEndTolerance. The cells are four tolerances wide
+// and centred on the multiples of their width, so that round coordinates
+// lie well inside one: only the cells the tolerance reaches into from an
+// end are looked in, mostly the end's own.
 class EndGrid {
 public:
-    void add(EntData* curve, const Pt3D& p) { m_cells[key(p, 0, 0, 0)].push_back({curve, p}); }
+    explicit EndGrid(size_t ends) { m_cells.reserve(ends); }
+    void add(EntData* curve, const Pt3D& p) { m_cells[key(cell(p.x), cell(p.y), cell(p.z))].push_back({curve, p}); }
     bool shared(const Pt3D& p, const EntData* self) const
     {
-        for (int dx = -1; dx <= 1; ++dx)
-            for (int dy = -1; dy <= 1; ++dy)
-                for (int dz = -1; dz <= 1; ++dz) {
-                    auto it = m_cells.find(key(p, dx, dy, dz));
+        constexpr double r = kProfSharedEndTolerance;
+        const long long x0 = cell(p.x - r), x1 = cell(p.x + r), y0 = cell(p.y - r), y1 = cell(p.y + r),
+                        z0 = cell(p.z - r), z1 = cell(p.z + r);
+        for (long long x = x0; x <= x1; ++x)
+            for (long long y = y0; y <= y1; ++y)
+                for (long long z = z0; z <= z1; ++z) {
+                    auto it = m_cells.find(key(x, y, z));
                     if (it == m_cells.end()) continue;
                     for (const End& end : it->second)
-                        if (end.curve != self && distance(end.point, p) < kProfSharedEndTolerance) return true;
+                        if (end.curve != self && distance(end.point, p) < r) return true;
                 }
         return false;
     }
@@ -69,12 +76,11 @@ private:
         EntData* curve;
         Pt3D point;
     };
-    static long long key(const Pt3D& p, int dx, int dy, int dz)
+    static constexpr double kCell = 4 * kProfSharedEndTolerance;
+    static long long cell(double v) { return static_cast<long long>(std::floor(v / kCell + 0.5)); }
+    static long long key(long long x, long long y, long long z)
     {
-        const auto cell = [](double v, int d) {
-            return static_cast<long long>(std::floor(v / kProfSharedEndTolerance)) + d;
-        };
-        return (cell(p.x, dx) * 73856093LL) ^ (cell(p.y, dy) * 19349663LL) ^ (cell(p.z, dz) * 83492791LL);
+        return (x * 73856093LL) ^ (y * 19349663LL) ^ (z * 83492791LL);
     }
     std::unordered_map<long long, std::vector<End>> m_cells;
 };
@@ -105,23 +111,27 @@ short closure(qozList* curves, qozList* closedOut, qozList* gaps)
         return 0;
     }
     // The ends of the set's curves on a grid of the shared-end tolerance,
-    // so that a large set is tested in time linear in its size.
-    EndGrid grid;
-    for (long i = 0; i < curves->Count(); ++i) {
+    // so that a large set is tested in time linear in its size; each
+    // curve's ends are found once.
+    const long count = curves->Count();
+    std::vector<Pt3D> ends(2 * static_cast<size_t>(count));
+    EndGrid grid(ends.size());
+    for (long i = 0; i < count; ++i) {
         EntData* e = LINK_ListEntity(curves, i);
         if (!isCurve(e)) continue;
-        Pt3D s, t;
+        Pt3D& s = ends[2 * static_cast<size_t>(i)];
+        Pt3D& t = ends[2 * static_cast<size_t>(i) + 1];
         endsOf(e, &s, &t);
         grid.add(e, s);
         grid.add(e, t);
     }
     short closed = 1;
-    for (long i = 0; i < curves->Count(); ++i) {
+    for (long i = 0; i < count; ++i) {
         EntData* e = LINK_ListEntity(curves, i);
         if (e == nullptr) continue;
         if (isCurve(e)) {
-            Pt3D s, t;
-            endsOf(e, &s, &t);
+            const Pt3D& s = ends[2 * static_cast<size_t>(i)];
+            const Pt3D& t = ends[2 * static_cast<size_t>(i) + 1];
             bool startShared = true, endShared = true;
             if (!selfClosed(s, t)) {
                 startShared = grid.shared(s, e);

@@ -11,6 +11,7 @@
 #include "base/qoz_list.h"
 #include "commands/prompt.h"
 #include "commands/quickbar.h"
+#include "entities/core/construction_plane.h"
 #include "entities/core/entity_list.h"
 #include "entities/core/entity_utils.h"
 #include "entities/core/links.h"
@@ -31,6 +32,8 @@ uint8_t LastProtrudeSelect = 1;
 namespace {
 
 constexpr unsigned char kExtrusion = 4, kCutOut = 218, kAddOn = 219;
+// The face kind of GEI_GetFaceType of a plane.
+constexpr short kPlaneFace = 1;
 
 // The instructions of the extrusion modes 1 to 4 and of its point pick.
 constexpr unsigned kModeInstruction[4] = {5217, 1035, 5218, 5219};
@@ -117,10 +120,25 @@ void barEdit(const BarTool& tool, char (*texts)[255], unsigned char edited, shor
 }
 
 
-// The profile's unit normal, when it has one.
+// The profile's unit normal, when it has one. A planar region or face copy
+// has the normal of its plane face: a face copy as the face looks (out of
+// its solid), a region made from curves towards the construction plane's
+// side, so that a profile drawn in the plane is swept off it the way the
+// plane looks; a region standing across the plane keeps its face's look.
 bool profileNormal(EntData* profile, Pt3D* normal)
 {
-    if (profile == nullptr || GEOMU_NormFromEntity(profile, normal) == 0) return false;
+    if (profile == nullptr) return false;
+    if (profile->m_flags.type == ENT_FREEFORM_SURFACE) {
+        Pt3D point, direction;
+        double r1 = 0, r2 = 0;
+        if (GEI_GetFaceType(profile, -1, &point, &direction, &r1, &r2, nullptr) != kPlaneFace || length(direction) == 0)
+            return false;
+        *normal = unit(direction);
+        const Pt3D up = cp != nullptr ? cp->CurNormal() : Pt3D(0, 0, 1);
+        if (profile->m_flags.subType == ASURF_PROFILE && dot(*normal, up) < 0) *normal = Pt3D() - *normal;
+        return true;
+    }
+    if (GEOMU_NormFromEntity(profile, normal) == 0) return false;
     *normal = unit(*normal);
     return length(*normal) > 0;
 }

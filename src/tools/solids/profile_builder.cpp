@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "base/international_strings.h"
@@ -123,11 +124,14 @@ bool linesLeaveOneEnd(EntData* a, EntData* b)
     return false;
 }
 
+} // namespace
+
 // Whether any two of the curves lie partly on one another. Only curves
 // whose boxes meet are compared, found by a sweep along X over the boxes
 // of their sampled points (widened, so that a curve between its samples
-// stays inside): a large profile costs about its size, not its square.
-bool curvesOverlap(qozList& curves)
+// stays inside; a straight line's box is that of its ends): a large
+// profile costs about its size, not its square.
+bool ProfileCurvesOverlap(qozList& curves)
 {
     struct Box {
         Pt3D lo, hi;
@@ -135,13 +139,17 @@ bool curvesOverlap(qozList& curves)
     };
     constexpr int kSamples = 33;
     std::vector<Box> boxes;
+    boxes.reserve(static_cast<size_t>(curves.Count()));
     for (long i = 0; i < curves.Count(); ++i) {
         EntData* e = LINK_ListEntity(&curves, i);
         if (e == nullptr) continue;
         Box b{Pt3D(1e300, 1e300, 1e300), Pt3D(-1e300, -1e300, -1e300), e};
-        for (int k = 0; k < kSamples; ++k) {
+        const bool straight = e->m_flags.type == ENT_LINE && e->GetNumDefPts() == 2;
+        const int samples = straight ? 2 : kSamples;
+        for (int k = 0; k < samples; ++k) {
             Pt3D p;
-            if (e->CalcOnePoint(1, static_cast<double>(k) / (kSamples - 1), &p, nullptr) == 0) continue;
+            if (straight) p = e->GetPts(k);
+            else if (e->CalcOnePoint(1, static_cast<double>(k) / (kSamples - 1), &p, nullptr) == 0) continue;
             b.lo = Pt3D(std::min(b.lo.x, p.x), std::min(b.lo.y, p.y), std::min(b.lo.z, p.z));
             b.hi = Pt3D(std::max(b.hi.x, p.x), std::max(b.hi.y, p.y), std::max(b.hi.z, p.z));
         }
@@ -170,8 +178,6 @@ bool curvesOverlap(qozList& curves)
         }
     return false;
 }
-
-} // namespace
 
 short CurvesArePreselected()
 {
@@ -264,11 +270,15 @@ short BuildProfile(EntData** profile, long* faceId, short preselected, short ask
         if (*faceId == 0) return 0;
         return faceCopy(e, *faceId, profile);
     }
+    // The curves and polygons, each once (a curve may be selected by more
+    // than one record).
     qozList curves;
+    std::unordered_set<const EntData*> taken;
+    taken.reserve(static_cast<size_t>(gSelect->Count()));
     for (long i = 0; i < gSelect->Count(); ++i) {
         EntData* e = gSelect->Record(i).ent;
         if (e == nullptr || e->m_flags.deleted != 0) continue;
-        if ((e->ClassType() == 1 || e->m_flags.type == ENT_POLYGON) && curves.Find(e) == 0) curves.Add(e);
+        if ((e->ClassType() == 1 || e->m_flags.type == ENT_POLYGON) && taken.insert(e).second) curves.Add(e);
     }
     if (curves.Count() == 0) return 0;
     if (PROF_CheckCurvesClosed(&curves, nullptr) == 0) {
@@ -289,7 +299,7 @@ short BuildProfile(EntData** profile, long* faceId, short preselected, short ask
     }
     // Curves lying partly on one another bound no region the user meant:
     // refused before a region is made of them.
-    if (curvesOverlap(curves)) {
+    if (ProfileCurvesOverlap(curves)) {
         note(kOverlap, kOverlapTitle);
         deselectAll();
         return 0;

@@ -73,6 +73,9 @@ short SelectProfile(SelectStruct* request, EntData** profile, long* faceId, shor
 short BuildProfile(EntData** profile, long* faceId, short preselected, short askNonPlanar);
 short CheckValidInputExtrude();
 short CurvesArePreselected();
+// Whether any two of the curves lie partly on one another (such curves
+// bound no profile), in time about linear in their number.
+bool ProfileCurvesOverlap(qozList& curves);
 // Deletes a profile the builder made (a sketch or text is left alone).
 void CleanUpProfile(EntData* profile);
 // Puts the selected entities into `picked` and makes each a profile parent

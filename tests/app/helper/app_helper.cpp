@@ -155,8 +155,8 @@
 //                           byte, option words, values, first and second
 //                           reference ids, its parents as kind:order:id,
 //                           its face and edge ids, its records as
-//                           id:value1:value2:face1:face2:flag1:flag2 and its
-//                           body's volume;
+//                           id:value1:value2:face1:face2:flag1:flag2, its
+//                           first axis vector and its body's volume;
 //                           then the variables and the relations
 //   app_helper labels       shows each of the program's dialogs once, draws
 //                           it, and prints "NAME: control ID: "TEXT"" for
@@ -390,6 +390,12 @@
 //                           circles of radius 1 facing +x on (-7.5, 1, 3)
 //                           and (1, 1, 3) and a line from (-8, -1, 3) to
 //                           (-8, 3, 3), then quits
+//   app_helper write-lip-block PATH
+//                           writes the 6-unit block of
+//                           write-feature-profiles, a drum of radius 1.2
+//                           and height 3 standing on (1.7, 2.5, 0) and a
+//                           circle of radius 0.5 facing +z on (-8, 1, 0),
+//                           then quits
 //   app_helper write-loft-blocks PATH
 //                           writes two blocks with 3 x 3 tops, 6 high from
 //                           (-7.5, -0.5, 0) and 2 high from (-4, -0.5, 0),
@@ -947,6 +953,21 @@ void addFeatureProfiles()
     auto* line = new LineClass(Pt3D(-8, -1, 3), Pt3D(-8, 3, 3));
     thelist->Insert(line);
     line->Regen();
+}
+
+// A lip's inputs: the block of addFeatureProfiles, a drum beside it and a
+// small circle lying in z = 0, whose centre a top view's snap finds.
+void addLipBlock()
+{
+    auto* block = new BlockClass(Pt3D(-3, 1, 0), 6, 6, 6);
+    thelist->Insert(block);
+    block->Regen();
+    auto* drum = new CylinderClass(Pt3D(1.7, 2.5, 0), Pt3D(1.7, 2.5, 3), 1.2, 1.2);
+    thelist->Insert(drum);
+    drum->Regen();
+    auto* circle = new CircleClass(Pt3D(-8, 1, 0), 0.5, Pt3D(0, 0, 1));
+    thelist->Insert(circle);
+    circle->Regen();
 }
 
 // Two blocks to loft between, their 3 x 3 tops side by side: one from
@@ -2204,7 +2225,7 @@ int main(int argc, char** argv)
     const std::pair<const char*, void (*)()> writers[] = {
         {"write", addDrawing}, {"write-texts", addTexts}, {"write-dimensions", addDimensions}, {"write-linked-dimension", addLinkedDimension}, {"write-corners", addCorners}, {"write-path", addPath}, {"write-plane-stations", addPlaneStations}, {"write-trims", addTrims}, {"write-joins", addJoins},
         {"write-dimension-tools", addDimensionToolsDrawing}, {"write-dimension-tools-dimensioned", addDimensionToolsDrawingDimensioned},
-        {"write-surface-curves", addSurfaceCurves}, {"write-feature-profiles", addFeatureProfiles}, {"write-loft-blocks", addLoftBlocks}, {"write-rail-curves", addRailCurves}, {"write-surface-branches", addSurfaceBranches},
+        {"write-surface-curves", addSurfaceCurves}, {"write-feature-profiles", addFeatureProfiles}, {"write-loft-blocks", addLoftBlocks}, {"write-lip-block", addLipBlock}, {"write-rail-curves", addRailCurves}, {"write-surface-branches", addSurfaceBranches},
         {"write-surface-sweep-target", addSurfaceSweepTarget},
         {"write-views", addViews}, {"write-drilled-view", [] { addDrilledViewAt(3, false); }},
         {"write-drilled-view-left", [] { addDrilledViewAt(-7, true); }}, {"write-variables", addVariables}, {"write-planes", addClipPlane},
@@ -3006,7 +3027,8 @@ int main(int argc, char** argv)
                     for (const SolidMiscClass& r : *d.misc)
                         std::printf(" %d:%.12g:%.12g:%d:%d:%d:%d", r.id, r.values[0], r.values[1], r.longs[2], r.longs[3],
                                     r.flags[0], r.flags[1]);
-                std::printf(" material %u density %.12g volume %.12g", unsigned(d.materialId), d.density, volume);
+                std::printf(" material %u density %.12g axis %.12g %.12g %.12g volume %.12g", unsigned(d.materialId),
+                            d.density, d.xAxis.x, d.xAxis.y, d.xAxis.z, volume);
             }
             if (hasSketch && sketch::isCurveOrPoint(e)) std::printf(" on layer %u", e->LayerId());
             std::printf("\n");

@@ -105,6 +105,29 @@ TEST_F(ProfileTest, ChainsAndClosureFollowTheirTolerances)
     }
 }
 
+TEST_F(ProfileTest, EndsJustInsideTheSharedEndToleranceCloseInEveryDirectionAndPlace)
+{
+    // A triangle whose third line starts a gap away from the second's end:
+    // the gap along an axis, a diagonal of a face and of the cube, with the
+    // corner at the origin, on round values and just either side of them.
+    const Pt3D directions[] = {Pt3D(1, 0, 0), Pt3D(0, -1, 0), Pt3D(0, 0, 1), Pt3D(1, 1, 0) * 1.0,
+                               Pt3D(-1, 1, -1) * 1.0};
+    const double places[] = {0, 1e-4, -1e-4, 1e-4 + 1e-9, 3e-4 - 1e-9, 0.37, -12.5};
+    for (const Pt3D& direction : directions)
+        for (double place : places)
+            for (const auto& [gap, closed] : {std::pair{4.9e-5, 1}, std::pair{5.1e-5, 0}}) {
+                SCOPED_TRACE(testing::Message() << direction.x << " " << direction.y << " " << direction.z << " at "
+                                                << place << ", gap " << gap);
+                const Pt3D corner(place, place, place), a = corner + Pt3D(1, 0, 0), b = corner + Pt3D(0, 1, 0);
+                Curves curves;
+                curves.push_back(std::make_unique<LineClass>(corner, a));
+                curves.push_back(std::make_unique<LineClass>(a, b));
+                curves.push_back(std::make_unique<LineClass>(b + direction * gap, corner));
+                qozList input = listOf(curves);
+                EXPECT_EQ(PROF_CheckCurvesClosed(&input, nullptr), closed);
+            }
+}
+
 TEST_F(ProfileTest, AFullCircleIsOneClosedChainOfOneMember)
 {
     CircleClass circle(Pt3D(0, 0, 0), 1.0);

@@ -5,6 +5,7 @@
 // point objects made in the document, and the alerts answered and kept.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -67,42 +68,12 @@ protected:
         doc.view->MakeView(3, 0); // from the top, down the z axis
         doc.view->SetWinLimits(0, 0, static_cast<short>(content.width()), static_cast<short>(content.height()));
         doc.view->UpdateExtents(Pt3D(-25, -20, -1000), Pt3D(25, 20, 1000));
-        // A click on a face hits it through the kernel, which reports it
-        // through these, as the program installs them.
-        savedPicks = KERNEL_PickUpcalls();
-        KernelPickUpcalls& pick = KERNEL_PickUpcalls();
-        pick.pickBits = [](const SelectStruct& r) { return static_cast<long>(r.pickParts); };
-        pick.setPickKind = [](SelectInfoStruct* r, short kind) {
-            if (r != nullptr) r->kind = static_cast<unsigned char>(kind);
-        };
-        pick.storeFacePick = [](SelectInfoStruct* r, const KernelFacePick& face) {
-            if (r == nullptr) return;
-            r->ent = face.object;
-            r->kind = PICK_KIND_FACE;
-            r->params[0] = face.u;
-            r->params[1] = face.v;
-            r->partCount = 0;
-            for (long i = 0; i < face.count && i < 10 && i < r->partCapacity && r->partIds != nullptr; ++i) {
-                r->points[i] = face.points[i];
-                r->partIds[r->partCount++] = face.ids[i];
-            }
-        };
-        savedViewToMod = ENT_Hooks().viewToMod;
-        ENT_Hooks().viewToMod = [](double x, double y, double z, double* mx, double* my, double* mz) {
-            curview->ViewToMod(x, y, z, mx, my, mz);
-        };
-        pick.viewEyeAndReference = [](Pt3D* eye, Pt3D* ref) {
-            if (curview == nullptr) return false;
-            *eye = curview->data.eyePt;
-            *ref = curview->data.refPt;
-            return true;
-        };
+        picks.emplace();
     }
     void TearDown() override
     {
         SYS_SetTickHook(nullptr);
-        KERNEL_PickUpcalls() = savedPicks;
-        ENT_Hooks().viewToMod = savedViewToMod;
+        picks.reset();
         if (globals != nullptr) globals->SetExecuteWhenOptionHit(nullptr);
         resetChoices();
         if (pushed) rtiMgr.PopRuntimeFlavor();
@@ -210,9 +181,8 @@ protected:
             std::snprintf(texts[i], 255, "%s", fields[i].c_str());
         callback(texts, gQBar->fieldTypes, edited, live);
     }
-    KernelPickUpcalls savedPicks;
+    std::optional<soltools_testing::KernelClickPicks> picks;
     bool pushed = false;
-    void (*savedViewToMod)(double, double, double, double*, double*, double*) = nullptr;
 };
 
 } // namespace featuretools_testing

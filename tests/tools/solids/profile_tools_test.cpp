@@ -2,10 +2,12 @@
 // the cut-out's bar edit, the lathe, the pipe, the thin extrusion's side,
 // the rib flip, the two-rail sweep's keep-height hook, the remembered
 // values and the tools' dispatch.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -435,17 +437,71 @@ TEST_F(ProfileToolsTest, AVectorInTheProfilesPlaneEndsTheTurnAndTakesTheProfileA
 {
     topView();
     select(square());
-    const auto [x1, y1] = at(Pt3D(3, 3, 0));
-    const auto [x2, y2] = at(Pt3D(5, 3, 0));
-    click(x1, y1);
-    move(x1, y1);
-    click(x2, y2);
-    move(x2, y2);
+    clickOn(Pt3D(3, 3, 0));
+    clickOn(Pt3D(5, 3, 0));
     run([] { SolidExtrudeVecUIO(2); });
     EXPECT_TRUE(solids().empty());
     ASSERT_EQ(notesShown().size(), 1u);
     EXPECT_EQ(notesShown()[0], text(4125));
     EXPECT_TRUE(ofType(ENT_FREEFORM_SURFACE).empty()) << "no profile is left behind";
+}
+
+TEST_F(ProfileToolsTest, ARegionStandingAcrossThePlaneIsExtrudedAlongItsOwnNormal)
+{
+    // The unit square in x = 0: by the length 2 along its normal (mode 1),
+    // by the vector clicked from (1, 3.5) to (3, 3.5) in the top view, which
+    // crosses it (mode 2), either way a box of 2 along x; or along a vector
+    // so clicked up to a block standing from x = 4 (mode 3), a box of 4.
+    topView();
+    struct {
+        short mode;
+        double length;
+        size_t parents; // of link kind 31
+    } const cases[] = {{1, 2, 1}, {2, 2, 1}, {3, 4, 2}};
+    for (const auto& c : cases) {
+        const short mode = c.mode;
+        // The tool starts from the bar's components and takes their length.
+        SOLIDCRV_Values().gExtrudeDZ = 2;
+        EntData* block = mode == 3 ? add(new BlockClass(Pt3D(4.5, 1.5, -1), 1, 5, 3)) : nullptr;
+        // Drawn, so that a click finds it through the kernel.
+        std::optional<soltools_testing::KernelClickPicks> picks;
+        if (block != nullptr) {
+            picks.emplace();
+            block->DrawAllWindows(1);
+            globals->extentsDirty = 1;
+        }
+        SCOPED_TRACE(mode);
+        const Pt3D p[4] = {{0, 0, 0}, {0, 1, 0}, {0, 1, 1}, {0, 0, 1}};
+        std::vector<EntData*> wall;
+        for (int i = 0; i < 4; ++i) wall.push_back(line(p[i], p[(i + 1) % 4]));
+        select(wall);
+        if (mode != 1) {
+            clickOn(Pt3D(1, 3.5, 0));
+            clickOn(Pt3D(3, 3.5, 0));
+        }
+        if (mode == 3) clickOn(Pt3D(4.5, 3.5, 0));
+        static short current = 0;
+        current = mode;
+        const std::vector<SolidClass*> before = solids();
+        run([] { SolidExtrudeVecUIO(current); });
+        EXPECT_TRUE(notesShown().empty()) << "the vector is not in the square's plane";
+        SolidClass* s = nullptr;
+        for (SolidClass* each : solids())
+            if (each->SubType() == 4 && std::find(before.begin(), before.end(), each) == before.end()) s = each;
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(s->data.options[1], mode);
+        EXPECT_EQ(parents(s, LINK_SOLID_EXTRUDE_VEC).size(), c.parents);
+        EXPECT_NEAR(std::fabs(s->data.values[4]), 1, 1e-9) << "along x";
+        EXPECT_NEAR(s->data.values[5], 0, 1e-9);
+        EXPECT_NEAR(s->data.values[6], 0, 1e-9);
+        EXPECT_NEAR(volume(s), c.length, 1e-6 * c.length);
+        Pt3D lo, hi;
+        s->GetExtents(0, &lo, &hi);
+        EXPECT_NEAR(hi.x - lo.x, c.length, 1e-6);
+        EXPECT_NEAR(hi.z - lo.z, 1, 1e-6);
+        gSelect->DeSelect(0);
+        if (block != nullptr) block->SetDeleted(2);
+    }
 }
 
 TEST_F(ProfileToolsTest, TypedComponentsWithCurvesChosenAndNoSolidExtrudeAlongThem)
@@ -870,6 +926,42 @@ TEST_F(ProfileToolsTest, ARibOfBothSidesCannotBeFlippedAndTheLogSaysWhy)
     const std::string logged{std::istreambuf_iterator<char>(in), {}};
     Log::LogManager::GetInstance().RemoveTarget(target);
     EXPECT_NE(logged.find("It must be one or two -sided RIB solid"), std::string::npos) << logged;
+}
+
+TEST_F(ProfileToolsTest, ReleasingOptionFlipsAOneSidedRibInOneCommandThatUndoes)
+{
+    // The 6-unit block from (-6, -2, 0) and the line 2 from its side at
+    // z = 3, carried along +x: a wall 4 long, 2 deep and 0.1 thick on one
+    // side of the line's plane, then on the other.
+    auto* block = add(new BlockClass(Pt3D(-3, 1, 0), 6, 6, 6));
+    LineClass* profile = line(Pt3D(-8, -1, 3), Pt3D(-8, 3, 3));
+    auto* rib = new SolidClass();
+    rib->m_flags.SetSubType(227);
+    rib->data.values[0] = 0.1;
+    rib->data.xAxis = Pt3D(0.5, 0, 0);
+    rib->data.options[0] = 1;
+    LINK_AddPCLink(block, rib, LINK_SOLID_RIB, 0, LINK_CLASS_HISTORY);
+    LINK_AddPCLink(profile, rib, LINK_SOLID_RIB, 0, LINK_CLASS_ORDINARY);
+    thelist->Insert(rib);
+    ASSERT_GT(rib->Regen(), 0);
+    const double wall = 216 + 4 * 2 * 0.1;
+    ASSERT_NEAR(volume(rib), wall, 1e-6 * wall);
+    QBAR_Hilite(rib);
+    gSelect->SelectOne(rib, 0, 1, 0);
+    globals->keyState[GlobalClass::optionKeyState] = -1;
+    const short commands = undoList.UndoCount();
+    EXPECT_EQ(RibFlipOptionCallback(0), 1);
+    EXPECT_EQ(rib->data.options[1], 1);
+    EXPECT_NEAR(volume(rib), wall, 1e-6 * wall);
+    ASSERT_EQ(undoList.UndoCount(), commands + 1) << "one command";
+    EXPECT_EQ(std::string(undoList.TopUndoCmd()->Name()), text(6503));
+    UNDO_UndoCmd(1);
+    EXPECT_EQ(rib->data.options[1], 0) << "the undo takes the flip back";
+    EXPECT_EQ(undoList.UndoCount(), commands);
+    // Only the Option key's release flips.
+    globals->keyState[GlobalClass::optionKeyState] = 1;
+    EXPECT_EQ(RibFlipOptionCallback(0), 0);
+    EXPECT_EQ(rib->data.options[1], 0);
 }
 
 TEST_F(ProfileToolsTest, HoldingOptionKeepsTheRailSweepsHeightAndSaysSo)

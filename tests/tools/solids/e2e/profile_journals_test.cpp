@@ -4,8 +4,9 @@
 // then saves and quits; the reopened document holds the extrusion with its
 // kind, options, length, its planar region as the parent of link kind 31,
 // and a body of the closed-form volume. Further journals revolve, sweep and
-// pipe clicked curves, and the same journal followed by one undo saves the
-// curves alone.
+// pipe clicked curves, extrude along a clicked vector, up to a clicked
+// block or by typed components, and the same journal followed by one undo
+// saves the curves alone.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -191,6 +192,115 @@ TEST_F(ProfileJournals, EachToolMakesItsSolidFromClickedCurvesAndOneUndoTakesItA
     }
 }
 
+
+// The extrusion in its other modes: the circle of "write-surface-curves"
+// facing +x on (-6, -1.5) swept along a vector clicked along +x (mode 2: a
+// cylinder of the vector's length), or clicked so and then up to the block
+// of "write-surface-sweep-target" whose face stands at x = -5 (mode 3: a
+// cylinder of length 1 whatever the vector's); and, with the unit square
+// chosen and the tool in mode 2 before any solid, a length of 2 typed with
+// components (0, 0, 2): the square extruded along +Z at once, made the
+// tool's own, with its mode left 0.
+TEST_F(ProfileJournals, TheExtrusionFollowsClickedPointsUpToAClickedBodyOrTypedComponents)
+{
+    pickWithoutCandidateList(user);
+    const std::string selectAll = AppMenuChoice(kEditMenu, kSelectAllItem);
+    struct {
+        const char* what;
+        const char* document;
+        int mode;
+        std::string keys;          // after the tool is chosen
+        size_t parents;            // of link kind 31
+        std::vector<double> along; // the solid's direction
+        double (*volume)(const std::vector<double>& values);
+        double length = -1;        // value 1 when exact
+    } const cases[] = {
+        {"mode 2: along the clicked vector", "write-surface-curves", 2,
+         clickModel(d, -6, -2.2) + pointClickModel(d, -9, -0.3) + pointClickModel(d, -7, -0.3), 1, {1, 0, 0},
+         [](const std::vector<double>& v) { return M_PI * v[0]; }},
+        {"mode 3: up to the clicked block", "write-surface-sweep-target", 3,
+         clickModel(d, -6, -2.2) + pointClickModel(d, -9, -0.3) + pointClickModel(d, -7, -0.3) +
+             clickModel(d, -4.75, -0.6),
+         2, {1, 0, 0}, [](const std::vector<double>&) { return M_PI; }},
+        {"typed components with the square chosen", "write-profile", 2, pointerOverDrawing(d) +
+             typedFields({"0", "0", "2", "2", "0"}, 3), 1, {0, 0, 1},
+         [](const std::vector<double>&) { return 2.0; }, 2},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(rememberToolOptions(user, {{"LastExtrudeSelect", c.mode}}));
+        const bool chosen = std::string(c.document) == "write-profile";
+        const std::string journal = AppMenuChoice(kWindowMenu, kSolidsItem) + (chosen ? selectAll : "") +
+                                    profileChoice(l, kExtrudeItem) + c.keys + AppMenuChoice(kFileMenu, kSaveItem);
+        std::string log;
+        const std::string dump = playAndDump(user, journal, "Extrusion" + std::to_string(n), c.document, &log);
+        SCOPED_TRACE(log);
+        std::vector<std::string> lines;
+        for (const DumpedLine& e : linesOf(dump))
+            if (e.kind == "4 4") lines.push_back(e.line);
+        const std::vector<DumpedSolid> solids = solidsOf(dump);
+        const DumpedSolid* s = nullptr;
+        for (const DumpedSolid& each : solids)
+            if (each.subType == 4) {
+                EXPECT_EQ(s, nullptr) << "one extrusion\n" << dump;
+                s = &each;
+            }
+        ASSERT_NE(s, nullptr) << dump;
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(linkKindsOf(lines[0]), std::vector<int>(c.parents, 31)) << lines[0];
+        ASSERT_GE(s->options.size(), 2u);
+        EXPECT_EQ(s->options[0], 1);
+        EXPECT_EQ(s->options[1], chosen ? 0 : c.mode);
+        ASSERT_GE(s->values.size(), 7u);
+        for (size_t k = 0; k < 3; ++k) EXPECT_NEAR(s->values[4 + k], c.along[k], 1e-12) << "direction " << k;
+        if (c.length > 0) {
+            EXPECT_NEAR(s->values[0], c.length, 1e-12);
+        }
+        const double volume = c.volume(s->values);
+        EXPECT_NEAR(s->volume, volume, 1e-6 * volume) << lines[0];
+
+        const std::string before = playAndDump(user, "", "Extrusion" + std::to_string(n) + "Before", c.document);
+        const std::string undone = playAndDump(user, journal + AppMenuChoice(kEditMenu, kUndoItem),
+                                               "Extrusion" + std::to_string(n) + "Undone", c.document);
+        EXPECT_EQ(undone, before) << "one undo takes the solid and its region away";
+        ++n;
+    }
+}
+
+
+// The unit square extruded by the remembered length in mode 1, then a
+// length typed into the bar while the tool still holds the extrusion: the
+// cube grows along the same direction to a box of the length typed, and
+// one undo takes the edit back to the cube.
+TEST_F(ProfileJournals, ALengthTypedAfterTheExtrusionEditsItAlongItsDirectionAndOneUndoTakesItBack)
+{
+    ASSERT_TRUE(rememberToolOptions(user, {{"LastExtrudeSelect", 1}}));
+    const std::string journal = AppMenuChoice(kWindowMenu, kSolidsItem) + AppMenuChoice(kEditMenu, kSelectAllItem) +
+                                profileChoice(l, kExtrudeItem) + pointerOverDrawing(d) + typedFields({"3"}, 0);
+    struct {
+        const char* what;
+        int undos;
+        double length;
+    } const cases[] = {{"the length typed", 0, 3}, {"the edit undone", 1, 1}};
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string keys = journal;
+        for (int i = 0; i < c.undos; ++i) keys += AppMenuChoice(kEditMenu, kUndoItem);
+        std::string log;
+        const std::string dump = playAndDump(user, keys, "Edited" + std::to_string(n++), "write-profile", &log);
+        SCOPED_TRACE(log);
+        const std::vector<DumpedSolid> solids = solidsOf(dump);
+        ASSERT_EQ(solids.size(), 1u) << dump;
+        const DumpedSolid& s = solids[0];
+        EXPECT_EQ(s.subType, 4);
+        ASSERT_GE(s.values.size(), 7u);
+        EXPECT_NEAR(s.values[0], c.length, 1e-12);
+        for (size_t k = 0; k < 3; ++k) EXPECT_NEAR(s.values[4 + k], k == 2 ? 1 : 0, 1e-12) << "direction " << k;
+        EXPECT_NEAR(s.volume, c.length, 1e-6 * c.length) << dump;
+    }
+}
 
 // The two-rail sweeps of "write-rail-curves": the circle between the
 // rails' starts picked, then each rail. Each section stands across the

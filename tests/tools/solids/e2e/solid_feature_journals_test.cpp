@@ -181,8 +181,11 @@ TEST_F(SolidFeatureJournals, EachToolBuildsItsFeatureOnTheBlocksAndHidesThemUnde
         EXPECT_EQ(withoutContainer(undone), before[c.document]);
         const std::vector<DumpedSolid> left = solidsOf(undone);
         ASSERT_FALSE(left.empty());
-        for (const DumpedSolid& s : left)
-            if (s.subType == kHistoryContainer) EXPECT_NEAR(s.volume, left.front().volume, 1e-9) << undone;
+        for (const DumpedSolid& s : left) {
+            if (s.subType == kHistoryContainer) {
+                EXPECT_NEAR(s.volume, left.front().volume, 1e-9) << undone;
+            }
+        }
         ++n;
     }
 }
@@ -216,6 +219,101 @@ TEST_F(SolidFeatureJournals, ALoftBetweenTopsLookingUpTakesABulgeOfNoneOrHalfOnT
         EXPECT_EQ(loft->values[0], std::stod(bulge));
         EXPECT_EQ(loft->values[1], std::stod(bulge));
         EXPECT_NEAR(loft->volume, 36, 36e-6) << dump;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// "write-lip-block": the block of the profiles document, a drum of radius
+// 1.2 and height 3 on (1.7, 2.5, 0), and the section, a circle of radius
+// 0.5 lying in z = 0 on (-8, 1, 0). The section is placed by its centre,
+// taken by the snap, on the start of the path with its plane across it:
+// along the block's 6-unit left edge a tube of which a quarter lies in the
+// block; around the drum's rim a ring whose quarters Pappus measures, each
+// a quarter disc whose centroid lies 4r / 3 pi off the rim both ways.
+TEST_F(SolidFeatureJournals, ALipOrGrooveFollowsAClickedEdgeOrTheRimOfAClickedFaceFromTheSnappedCentreOfItsSection)
+{
+    pickWithoutCandidateList(user);
+    constexpr int kLipItem = 9, kLip = 206, kOriginLink = 72, kLipLink = 111, kDrum = 141;
+    constexpr double r = 0.5, rim = 1.2;
+    const double quarterDisc = kPi * r * r / 4, offset = 4 * r / (3 * kPi);
+    const double tube = 4 * quarterDisc * 6, inner = 2 * kPi * quarterDisc * (rim - offset),
+                 outer = 2 * kPi * quarterDisc * (3 * rim + offset);
+    const double block = 216, drum = kPi * rim * rim * 3;
+    struct {
+        const char* what;
+        int kind;      // remembered: 1 a lip, 0 a groove
+        Point2 part;   // clicked after the section's centre
+        int base;      // the sub-type of the solid it changes
+        int byFace;    // option word 3
+        double volume;
+        bool alongEdge; // the axis follows the edge, else (1, 0, 0)
+    } const cases[] = {
+        {"a lip along the block's left edge", 1, {-6, 1}, kBlock, 0, block + tube * 3 / 4, true},
+        {"a groove along the block's left edge", 0, {-6, 1}, kBlock, 0, block - tube / 4, true},
+        {"a lip around the drum's rim", 1, {1.7, 2.5}, kDrum, 1, drum + outer, false},
+        {"a groove around the drum's rim", 0, {1.7, 2.5}, kDrum, 1, drum - inner, false},
+    };
+    const std::string before = playAndDump(user, "", "LipBlock", "write-lip-block");
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(rememberToolOptions(user, {{"LastLipSelect", c.kind}}));
+        const std::string choice = itemChoice(l, kUtilities, kLipItem);
+        ASSERT_FALSE(choice.empty());
+        const std::string journal = AppMenuChoice(kWindowMenu, kSolidsItem) + choice + pointerOverDrawing(d) +
+                                    clickModel(d, -8, 1.5) + snappedPointClickModel(d, -7, 3, -8, 1) +
+                                    clickModel(d, c.part[0], c.part[1]) + AppMenuChoice(kFileMenu, kSaveItem);
+        std::string log;
+        const std::string dump = playAndDump(user, journal, "Lip" + std::to_string(n), "write-lip-block", &log);
+        SCOPED_TRACE(log);
+        const FoundSolid* lip = nullptr;
+        const FoundSolid* base = nullptr;
+        const std::vector<FoundSolid> solids = solidLinesOf(dump);
+        for (const FoundSolid& s : solids) {
+            if (s.solid.subType == kLip) lip = &s;
+            if (s.solid.subType == c.base) base = &s;
+        }
+        ASSERT_NE(lip, nullptr) << dump;
+        ASSERT_NE(base, nullptr) << dump;
+        EXPECT_TRUE(hidden(base->line)) << base->line;
+        EXPECT_FALSE(hidden(lip->line));
+        std::vector<std::string> kinds;
+        for (const std::string& p : parentsOf(lip->line)) kinds.push_back(p.substr(0, p.find(':')));
+        EXPECT_EQ(kinds, (std::vector<std::string>{std::to_string(kOriginLink), std::to_string(kLipLink),
+                                                   std::to_string(kLipLink)}))
+            << lip->line;
+        ASSERT_GE(lip->solid.options.size(), 3u);
+        EXPECT_EQ(lip->solid.options[0], c.kind);
+        EXPECT_EQ(lip->solid.options[1], 0);
+        EXPECT_EQ(lip->solid.options[2], c.byFace);
+        // One record for the one picked part, of no type or method.
+        ASSERT_EQ(lip->solid.records.size(), 1u) << lip->line;
+        EXPECT_NE(lip->solid.records[0].find(":0:0:"), std::string::npos) << lip->solid.records[0];
+        // The clicked origin is the section's centre, as the snap gave it.
+        ASSERT_EQ(lip->solid.points.size(), 1u);
+        EXPECT_NEAR(lip->solid.points[0][0], -8, 1e-12);
+        EXPECT_NEAR(lip->solid.points[0][1], 1, 1e-12);
+        EXPECT_NEAR(lip->solid.points[0][2], 0, 1e-12);
+        const std::array<double, 3> axis = lip->solid.axis;
+        if (c.alongEdge) {
+            EXPECT_NEAR(std::abs(axis[1]), 1, 1e-12) << "the left edge runs along y";
+            EXPECT_NEAR(axis[0], 0, 1e-12);
+        } else {
+            EXPECT_NEAR(axis[0], 1, 1e-12) << "no edge was picked";
+            EXPECT_NEAR(axis[1], 0, 1e-12);
+        }
+        EXPECT_NEAR(axis[2], 0, 1e-12);
+        EXPECT_NEAR(lip->solid.volume, c.volume, 1e-6 * c.volume) << lip->line;
+
+        // The marker stays an ordinary point at the origin; one undo takes
+        // the lip and the marker away and shows the base again.
+        const std::string undone = playAndDump(user, journal + AppMenuChoice(kEditMenu, kUndoItem),
+                                               "Lip" + std::to_string(n) + "Undone", "write-lip-block");
+        EXPECT_EQ(withoutContainer(undone), before);
+        ++n;
     }
 }
 

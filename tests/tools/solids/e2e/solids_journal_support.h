@@ -3,6 +3,7 @@
 // slid from a solids palette item into its sub-palette.
 #pragma once
 
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -112,6 +113,21 @@ inline std::string pointClickModel(const AppDrawingLayout& d, double x, double y
            AppJournalEvent(0, 0, kJournalButtonUp, h + 1, v + 1);
 }
 
+// A point given by a click where the pointer came to rest after moving
+// there in steps from (fromX, fromY): the snapping follows the pointer, and
+// the point input takes the snapped point (a curve's centre, say), not the
+// pixel's.
+inline std::string snappedPointClickModel(const AppDrawingLayout& d, double fromX, double fromY, double x, double y)
+{
+    const auto [h0, v0] = pixelOf(d, fromX, fromY);
+    const auto [h1, v1] = pixelOf(d, x, y);
+    std::string keys;
+    for (int step = 0; step < 5; ++step)
+        keys += AppJournalEvent(0, 0, kJournalButtonUp, d.left + h0 + (h1 - h0) * step / 5,
+                                d.top + v0 + (v1 - v0) * step / 5);
+    return keys + pointClickModel(d, x, y);
+}
+
 // A click with the modifier keys of `held` down.
 inline std::string heldClickModel(const AppDrawingLayout& d, double x, double y, long held)
 {
@@ -174,6 +190,7 @@ struct DumpedSolid {
     double volume = -1;
     // The records as the dump gives them (id:value1:value2:face1:face2:flag1:flag2).
     std::vector<std::string> records;
+    std::array<double, 3> axis{};
 };
 
 inline std::vector<DumpedSolid> solidsOf(const std::string& dump)
@@ -191,7 +208,7 @@ inline std::vector<DumpedSolid> solidsOf(const std::string& dump)
     std::string line;
     size_t i = 0;
     static const std::regex values(" values(.*?) refs"), volume(" volume ([^ ]+)"), options(" options(.*?) values"),
-        records(" records(.*?) material");
+        records(" records(.*?) material"), axis(" axis ([^ ]+) ([^ ]+) ([^ ]+) volume");
     while (std::getline(in, line) && i < out.size()) {
         if (line.rfind("4 ", 0) != 0 || line.find(" solid ") == std::string::npos) continue;
         std::smatch m;
@@ -211,6 +228,8 @@ inline std::vector<DumpedSolid> solidsOf(const std::string& dump)
             std::string r;
             while (words >> r) out[i].records.push_back(r);
         }
+        if (std::regex_search(line, m, axis))
+            for (size_t k = 0; k < 3; ++k) out[i].axis[k] = std::stod(m[k + 1]);
         ++i;
     }
     return out;
