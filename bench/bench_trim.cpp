@@ -1,7 +1,7 @@
 // The trim palette's work at 10,000 and 100,000 entities in the running
 // program, headless, each beside its bare loop in the same run:
 // - connect-many over all the curves (ends found through a grid of cells)
-//   beside a walk that reads both ends of every curve;
+//   beside a walk that reads both ends of every curve, apart and in turns;
 // - TrimListToCircle over projected copies of the curves beside a walk that
 //   evaluates ten points on every curve;
 // - one trim pick with 100 selected boundaries (90 lines, 10 B-splines)
@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/main_program.h"
+#include "bench_bare_compare.h"
 #include "bench_program.h"
 #include "base/globals.h"
 #include "base/qoz_list.h"
@@ -93,6 +94,30 @@ void BM_BareReadEnds(benchmark::State& state)
         benchmark::DoNotOptimize(sum);
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+// Both in each iteration, in turns, so that neither always finds the
+// caches as the other left them; the counters give the median ratio.
+void BM_ConnectManyBesideBare(benchmark::State& state)
+{
+    if (!programUp()) return state.SkipWithError("the program did not start");
+    drawing(state.range(0));
+    const std::vector<EntData*> all = entities();
+    const auto ours = [&] {
+        const auto from = bench::Clock::now();
+        benchmark::DoNotOptimize(TRIM_ConnectMany(all));
+        return bench::secondsSince(from);
+    };
+    const auto bare = [&] {
+        const auto from = bench::Clock::now();
+        double sum = 0;
+        for (EntData* e : all) sum += pointAt(e, 0).x + pointAt(e, 1).y;
+        benchmark::DoNotOptimize(sum);
+        return bench::secondsSince(from);
+    };
+    // The counter named faces counts the curves here.
+    const long curves = state.range(0);
+    bench::compareWithBare(state, ours, bare, curves, "connect-many failed");
 }
 
 // ---------------------------------------------------------------- the detail circle
@@ -242,12 +267,17 @@ void BM_BareIntersect(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 
+// Each runs a while untimed first: the first picks make the boundaries'
+// kernel edges and fill the allocators, which every later pick finds done.
+constexpr double kWarmUp = 0.3;
+
 } // namespace
 
-BENCHMARK(BM_ConnectMany)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BareReadEnds)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TrimListToCircle)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BareTenPoints)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TrimPick)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BareIntersect)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConnectMany)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->MinWarmUpTime(kWarmUp);
+BENCHMARK(BM_BareReadEnds)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->MinWarmUpTime(kWarmUp);
+BENCHMARK(BM_ConnectManyBesideBare)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->MinWarmUpTime(kWarmUp);
+BENCHMARK(BM_TrimListToCircle)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->MinWarmUpTime(kWarmUp);
+BENCHMARK(BM_BareTenPoints)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->MinWarmUpTime(kWarmUp);
+BENCHMARK(BM_TrimPick)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->MinWarmUpTime(kWarmUp);
+BENCHMARK(BM_BareIntersect)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->MinWarmUpTime(kWarmUp);
 BENCHMARK_MAIN();

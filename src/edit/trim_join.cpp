@@ -341,94 +341,145 @@ namespace {
 // without comparing all pairs. The cells are four connection distances
 // wide and centred on multiples of their width (so that the flat drawings
 // at z = 0 lie in one layer): the ball of the connection distance about an
-// end overlaps at most two cells along each axis, and mostly one. An open
-// table of cell keys holds the head of each cell's chain of entries; an
-// entry names a curve, and a curve whose end moves gets a new entry (the
-// old one only gives a candidate more, whose ends are measured anyway).
+// end overlaps at most two cells along each axis, and mostly one.
+namespace cells {
+
+constexpr double kWidth = 4 * kConnectGap, kPerWidth = 1 / kWidth;
+
+// floor(v / kWidth + 0.5), by a product and without the library call: the
+// cells of every end are taken several times over.
+int64_t of(double v)
+{
+    const double t = v * kPerWidth + 0.5;
+    const auto i = static_cast<int64_t>(t);
+    return i - (t < static_cast<double>(i) ? 1 : 0);
+}
+
+// 21 bits a coordinate: distinct cells within a million cells a side;
+// farther ones may share a key, which only adds candidates.
+uint64_t key(int64_t x, int64_t y, int64_t z)
+{
+    const uint64_t m = (1ULL << 21) - 1;
+    return (static_cast<uint64_t>(x) & m) | ((static_cast<uint64_t>(y) & m) << 21) |
+           ((static_cast<uint64_t>(z) & m) << 42);
+}
+uint64_t key(const Pt3D& p) { return key(of(p.x), of(p.y), of(p.z)); }
+uint64_t spread(uint64_t k) { return k * 0x9E3779B97F4A7C15ULL; }
+
+// Calls f(k) with the key of every cell that the ball of the connection
+// distance about p overlaps.
+template <typename F>
+void around(const Pt3D& p, F f)
+{
+    int64_t lo[3], hi[3];
+    const double c[3] = {p.x, p.y, p.z};
+    for (int a = 0; a < 3; ++a) {
+        lo[a] = of(c[a] - kConnectGap);
+        hi[a] = of(c[a] + kConnectGap);
+    }
+    for (int64_t x = lo[0]; x <= hi[0]; ++x)
+        for (int64_t y = lo[1]; y <= hi[1]; ++y)
+            for (int64_t z = lo[2]; z <= hi[2]; ++z) f(key(x, y, z));
+}
+
+} // namespace cells
+
+// A curve's ends as the connection found them.
+struct CurveEnds {
+    CurveClass* curve = nullptr;
+    Pt3D at[2];
+    // The keys of the ends' cells, found once.
+    uint64_t cell[2] = {0, 0};
+    bool open = false;
+    void read(CurveClass* c)
+    {
+        curve = c;
+        at[0] = pointAt(c, 0);
+        at[1] = pointAt(c, 1);
+        cell[0] = cells::key(at[0]);
+        cell[1] = cells::key(at[1]);
+    }
+};
+
+// The curves by the cells of their ends: an open table of cells, each
+// slot holding the head of its cell's chain of entries, and a bit a slot
+// telling whether it is taken. The ball about an end mostly overlaps
+// cells that hold nothing, which the bits (a small table that stays in
+// the nearest cache) answer without a look at the slots. A slot knows its
+// cell by a tag, the high half of the key's hash, whose low bits are also
+// the slot's home: cells that share a tag only add candidates, whose ends
+// are measured anyway. A curve whose end moves gets a new entry (the old
+// one, too, only gives a candidate more).
 class EndGrid {
 public:
     explicit EndGrid(size_t expected)
     {
-        size_t room = 16;
+        size_t room = 64;
         while (room < expected * 2) room *= 2;
         slots.assign(room, Slot{});
+        taken.assign(room / 64, 0);
         mask = room - 1;
         entries.reserve(expected);
     }
-    void add(int curve, const Pt3D& p)
+    void add(int curve, uint64_t key)
     {
-        const uint64_t k = key(cell(p.x), cell(p.y), cell(p.z));
-        size_t slot = find(k);
-        if (slots[slot].head < 0) {
+        const uint32_t t = tagOf(key);
+        size_t slot = find(t);
+        if (!isTaken(slot)) {
             if (++count * 2 > slots.size()) {
                 grow();
-                slot = find(k);
+                slot = find(t);
             }
-            slots[slot].key = k;
+            take(slot, t);
         }
         entries.push_back({curve, slots[slot].head});
         slots[slot].head = static_cast<int>(entries.size() - 1);
     }
-    // Where the slot of p's cell lies, for a prefetch ahead of its use:
-    // the cells of a large drawing are spread over more memory than the
-    // caches hold.
-    const void* slotAddress(const Pt3D& p) const { return slots.data() + home(key(cell(p.x), cell(p.y), cell(p.z))); }
+    // Where the slot of a cell lies, for a prefetch ahead of its use.
+    const void* slotAddress(uint64_t key) const { return slots.data() + (tagOf(key) & mask); }
     // The curves with an end in a cell that the ball about p overlaps.
     template <typename F>
     void near(const Pt3D& p, F f) const
     {
-        int64_t lo[3], hi[3];
-        const double c[3] = {p.x, p.y, p.z};
-        for (int a = 0; a < 3; ++a) {
-            lo[a] = cell(c[a] - kConnectGap);
-            hi[a] = cell(c[a] + kConnectGap);
-        }
-        for (int64_t x = lo[0]; x <= hi[0]; ++x)
-            for (int64_t y = lo[1]; y <= hi[1]; ++y)
-                for (int64_t z = lo[2]; z <= hi[2]; ++z)
-                    for (int e = slots[find(key(x, y, z))].head; e >= 0; e = entries[static_cast<size_t>(e)].next)
-                        f(entries[static_cast<size_t>(e)].curve);
+        cells::around(p, [&](uint64_t k) {
+            const size_t slot = find(tagOf(k));
+            if (!isTaken(slot)) return;
+            for (int e = slots[slot].head; e >= 0; e = entries[static_cast<size_t>(e)].next)
+                f(entries[static_cast<size_t>(e)].curve);
+        });
     }
 
 private:
-    static constexpr double kCell = 4 * kConnectGap, kPerCell = 1 / kCell;
-    // floor(v / kCell + 0.5), by a product and without the library call:
-    // the cells of every end are taken several times over.
-    static int64_t cell(double v)
+    static uint32_t tagOf(uint64_t k) { return static_cast<uint32_t>(cells::spread(k) >> 32); }
+    bool isTaken(size_t slot) const { return (taken[slot / 64] >> (slot % 64) & 1) != 0; }
+    void take(size_t slot, uint32_t t)
     {
-        const double t = v * kPerCell + 0.5;
-        const auto i = static_cast<int64_t>(t);
-        return i - (t < static_cast<double>(i) ? 1 : 0);
+        slots[slot].tag = t;
+        taken[slot / 64] |= 1ULL << (slot % 64);
     }
-    static uint64_t key(int64_t x, int64_t y, int64_t z)
+    // The slot of the tag, or the free slot where it would go.
+    size_t find(uint32_t t) const
     {
-        // 21 bits a coordinate: distinct cells within a million cells a
-        // side; farther ones may share a key, which only adds candidates.
-        const uint64_t m = (1ULL << 21) - 1;
-        return (static_cast<uint64_t>(x) & m) | ((static_cast<uint64_t>(y) & m) << 21) |
-               ((static_cast<uint64_t>(z) & m) << 42);
-    }
-    // The key's slot, or the empty slot where it would go.
-    size_t home(uint64_t k) const { return static_cast<size_t>((k * 0x9E3779B97F4A7C15ULL) >> 20) & mask; }
-    size_t find(uint64_t k) const
-    {
-        size_t slot = home(k);
-        while (slots[slot].head >= 0 && slots[slot].key != k) slot = (slot + 1) & mask;
+        size_t slot = t & mask;
+        while (isTaken(slot) && slots[slot].tag != t) slot = (slot + 1) & mask;
         return slot;
     }
     void grow()
     {
-        std::vector<Slot> old = std::move(slots);
-        slots.assign(old.size() * 2, Slot{});
+        const std::vector<Slot> kept = std::move(slots);
+        const std::vector<uint64_t> keptTaken = std::move(taken);
+        slots.assign(kept.size() * 2, Slot{});
+        taken.assign(kept.size() * 2 / 64, 0);
         mask = slots.size() - 1;
-        for (const Slot& s : old)
-            if (s.head >= 0) slots[find(s.key)] = s;
+        for (size_t s = 0; s < kept.size(); ++s) {
+            if ((keptTaken[s / 64] >> (s % 64) & 1) == 0) continue;
+            const size_t slot = find(kept[s].tag);
+            take(slot, kept[s].tag);
+            slots[slot].head = kept[s].head;
+        }
     }
-    // A cell's key and the head of its chain of entries, kept side by side
-    // so that a look-up touches one line of memory; head -1 marks a free
-    // slot (a used one always has an entry).
     struct Slot {
-        uint64_t key = 0;
+        uint32_t tag = 0;
         int head = -1;
     };
     struct Entry {
@@ -436,6 +487,7 @@ private:
         int next;
     };
     std::vector<Slot> slots;
+    std::vector<uint64_t> taken;
     std::vector<Entry> entries;
     size_t mask = 0;
     size_t count = 0;
@@ -447,33 +499,36 @@ long TRIM_ConnectMany(const std::vector<EntData*>& objects)
 {
     const size_t n = objects.size();
     if (n < 2) return 0;
-    struct End {
-        CurveClass* curve = nullptr;
-        Pt3D at[2];
-        bool open = false;
-    };
-    std::vector<End> ends(n);
-    EndGrid grid(n * 2);
+    std::vector<CurveEnds> ends(n);
+    // What reading a curve's ends touches is asked of the cache well ahead
+    // of the read: the curves of a large drawing lie scattered over more
+    // memory than the caches hold. The object's first lines (its table,
+    // flags and fields) first, then, once those have come, its point array.
+    // Written out here and below: a function of nothing but prefetches
+    // counts as one without effect, and its calls are dropped.
+    constexpr size_t kFar = 16, kNear = 8;
+    constexpr int kLines = 7;
     for (size_t i = 0; i < n; ++i) {
+        if (i + kFar < n && objects[i + kFar] != nullptr) {
+            const char* o = reinterpret_cast<const char*>(objects[i + kFar]);
+            for (int l = 0; l < kLines; ++l) __builtin_prefetch(o + 64 * l);
+        }
+        if (i + kNear < n && objects[i + kNear] != nullptr) __builtin_prefetch(objects[i + kNear]->ReadPts());
         EntData* e = objects[i];
         if (e == nullptr || e->ClassType() != 1) continue;
-        auto* c = static_cast<CurveClass*>(e);
-        ends[i].curve = c;
-        ends[i].at[0] = pointAt(c, 0);
-        ends[i].at[1] = pointAt(c, 1);
+        ends[i].read(static_cast<CurveClass*>(e));
         ends[i].open = V3Dist2Pts(ends[i].at[0], ends[i].at[1]) >= kTiny;
     }
+    EndGrid grid(n * 2);
     // Slots are asked for this many curves ahead.
     constexpr size_t kAhead = 8;
     for (size_t i = 0; i < n; ++i) {
-        // Written out here: a function of nothing but prefetches counts as
-        // one without effect, and its calls are dropped.
-        const Pt3D* ahead = ends[std::min(i + kAhead, n - 1)].at;
+        const uint64_t* ahead = ends[std::min(i + kAhead, n - 1)].cell;
         __builtin_prefetch(grid.slotAddress(ahead[0]));
         __builtin_prefetch(grid.slotAddress(ahead[1]));
         if (!ends[i].open) continue;
-        grid.add(static_cast<int>(i), ends[i].at[0]);
-        grid.add(static_cast<int>(i), ends[i].at[1]);
+        grid.add(static_cast<int>(i), ends[i].cell[0]);
+        grid.add(static_cast<int>(i), ends[i].cell[1]);
     }
     if (undo != nullptr) undo->InitList(text(kJoinUndo).c_str(), 1);
     short beep = 1;
@@ -482,10 +537,10 @@ long TRIM_ConnectMany(const std::vector<EntData*>& objects)
     // curve that listed it.
     std::vector<int> candidates, seen(n, -1);
     for (size_t i = 0; i < n; ++i) {
-        const Pt3D* ahead = ends[std::min(i + kAhead, n - 1)].at;
+        const uint64_t* ahead = ends[std::min(i + kAhead, n - 1)].cell;
         __builtin_prefetch(grid.slotAddress(ahead[0]));
         __builtin_prefetch(grid.slotAddress(ahead[1]));
-        End& a = ends[i];
+        CurveEnds& a = ends[i];
         if (a.curve == nullptr || !a.open) continue;
         candidates.clear();
         seen[i] = static_cast<int>(i);
@@ -498,7 +553,7 @@ long TRIM_ConnectMany(const std::vector<EntData*>& objects)
         // In the order of the document, as before.
         if (candidates.size() > 1) std::sort(candidates.begin(), candidates.end());
         for (int k : candidates) {
-            End& b = ends[static_cast<size_t>(k)];
+            CurveEnds& b = ends[static_cast<size_t>(k)];
             if (b.curve == nullptr || !b.open) continue;
             // a's start to b's start, a's start to b's end, a's end to b's
             // start, a's end to b's end: the first in range decides.
@@ -510,10 +565,9 @@ long TRIM_ConnectMany(const std::vector<EntData*>& objects)
                     const Pt3D target = a.at[pr[0]];
                     if (MoveEndPoint(b.curve, target, pr[1] == 0 ? 1 : 2, beep)) {
                         ++moved;
-                        b.at[0] = pointAt(b.curve, 0);
-                        b.at[1] = pointAt(b.curve, 1);
-                        grid.add(k, b.at[0]);
-                        grid.add(k, b.at[1]);
+                        b.read(b.curve);
+                        grid.add(k, b.cell[0]);
+                        grid.add(k, b.cell[1]);
                     }
                 }
                 beep = 0;

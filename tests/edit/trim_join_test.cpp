@@ -281,6 +281,61 @@ TEST_F(TrimJoinTest, ConnectManyJoinsEndsWithinTheGapOnly)
     }
 }
 
+TEST_F(TrimJoinTest, ConnectManyFindsNearEndsWhereverTheyLie)
+{
+    // Ends 0.004 apart: across the edges of the cells the ends are sorted
+    // into, far out and below zero, off the drawing plane, and beside an
+    // end a whole key range away (41,943.04 units: it shares the cell's
+    // key but is not near).
+    struct Case {
+        const char* name;
+        Pt3D at, step;
+    };
+    const double keyRange = 41943.04;
+    const Case cases[] = {
+        {"inside one cell", Pt3D(0.3, 0.3, 0), Pt3D(0.004, 0, 0)},
+        {"across a cell edge in x", Pt3D(0.0081, 0.5, 0), Pt3D(0.004, 0, 0)},
+        {"across a cell edge in y, going down", Pt3D(0.5, -0.0081, 0), Pt3D(0, -0.004, 0)},
+        {"across a corner", Pt3D(0.0089, 0.0089, 0), Pt3D(0.0028, 0.0028, 0)},
+        {"across a layer in z", Pt3D(1, 1, 0.0085), Pt3D(0, 0, 0.004)},
+        {"far out", Pt3D(123456.789, -98765.4321, 0), Pt3D(0, 0.004, 0)},
+        {"a key range beside another end", Pt3D(7, 7, 0), Pt3D(-0.004, 0, 0)},
+    };
+    for (const Case& c : cases) {
+        thelist->FreeList(1);
+        undoList.Clear();
+        LineClass* a = line(c.at - Pt3D(1, 2, 0), c.at);
+        LineClass* decoy = line(c.at + Pt3D(keyRange, 0, 0), c.at + Pt3D(keyRange, 3, 0));
+        LineClass* b = line(c.at + c.step, c.at + Pt3D(2, 1, 0));
+        const Pt3D decoyStart = decoy->GetPts(0);
+        EXPECT_EQ(TRIM_ConnectMany({a, decoy, b}), 1) << c.name;
+        EXPECT_NEAR((b->GetPts(0) - c.at).length(), 0, 1e-9) << c.name;
+        EXPECT_NEAR((decoy->GetPts(0) - decoyStart).length(), 0, 1e-9) << c.name << ": the far end stays";
+    }
+}
+
+TEST_F(TrimJoinTest, ConnectManyClosesEveryGapOfALongZigzag)
+{
+    // 400 lines end to end, each starting 0.004 past the last one's end in
+    // a turning direction, so that the moved ends land in new cells; the
+    // lines listed out of their order along the chain.
+    std::vector<EntData*> all;
+    std::vector<LineClass*> chain;
+    Pt3D at(-3.001, 2.0093, 0);
+    for (int i = 0; i < 400; ++i) {
+        const double turn = i * 0.7;
+        const Pt3D gap(0.004 * std::cos(turn), 0.004 * std::sin(turn), 0);
+        const Pt3D start = at + gap, end = start + Pt3D(0.0213 * std::cos(turn * 1.3), 0.0171, 0);
+        chain.push_back(line(start, end));
+        at = end;
+    }
+    for (size_t i = 0; i < chain.size(); i += 2) all.push_back(chain[i]);
+    for (size_t i = 1; i < chain.size(); i += 2) all.push_back(chain[i]);
+    EXPECT_EQ(TRIM_ConnectMany(all), 399);
+    for (size_t i = 1; i < chain.size(); ++i)
+        ASSERT_LT((chain[i]->GetPts(0) - chain[i - 1]->GetPts(1)).length(), 1e-9) << "gap " << i;
+}
+
 TEST_F(TrimJoinTest, TheToleranceRefusesANegativeValueAndAcceptsZero)
 {
     gJoinTolerance = 0.001;

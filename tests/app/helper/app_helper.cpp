@@ -2781,6 +2781,15 @@ int main(int argc, char** argv)
                 if (followed.Count() > 0) {
                     const EntData* curve = LINK_ListEntity(&followed, 0);
                     std::printf(" along %d %d", static_cast<int>(curve->m_flags.type), curve->m_flags.subType);
+                    // Where its first character lies along the curve as
+                    // the document holds it now.
+                    t->Regen();
+                    const TextInfo& info = t->Info();
+                    if (info.contours != nullptr && info.contourCount > 0 && info.contours[0].contourCount > 0 &&
+                        info.contours[0].contours[0].pointCount > 0) {
+                        const auto& p = info.contours[0].contours[0].points[0];
+                        std::printf(" first %.9g %.9g", p.x, p.y);
+                    }
                 }
                 if (const char* longText = t->Info().longText; longText != nullptr)
                     std::printf(" long %zu", std::strlen(longText));

@@ -19,6 +19,8 @@ namespace {
 constexpr int kTextItem = 7;
 // The along-curve and at-angle options of its sub-palette.
 constexpr int kAlongCurve = 1, kAtAngle = 2, kBox = 3;
+// The selection tool and the transforms item of the tools palette.
+constexpr int kSelectionItem = 0, kTransformsItem = 12;
 
 std::string typed(long character, long keyCode = 0) { return AppJournalEvent(22222, character | (keyCode << 8)); }
 std::string escapeKey() { return typed(27, 0x35); }
@@ -136,6 +138,48 @@ TEST_F(TextJournal, ATextAlongALineIsLinkedToTheLine)
     ASSERT_EQ(t.size(), 1u) << dump;
     EXPECT_EQ(t[0].string, "along");
     EXPECT_NE(dump.find("along 9 1"), std::string::npos) << "linked to a line\n" << dump;
+}
+
+TEST_F(TextJournal, ATextAlongALineFollowsTheLineWhenTheLineIsMoved)
+{
+    // The text written along the document's first line as above; then the
+    // selection tool picks the line alone, at (3, 4.8) beyond the text, and
+    // the transforms item moves it by two clicks along a row of the drawing.
+    const auto [h, v] = textItem();
+    const auto pixel = [&](double x, double y) {
+        return std::make_pair(std::lround((x - l.x0) * 100.0 / (l.x100 - l.x0)),
+                              std::lround((y - l.y0) * 100.0 / (l.y100 - l.y0)));
+    };
+    const auto clickAt = [&](std::pair<long, long> p) { return clickIn(p.first, p.second); };
+    const std::string written = toolJournalSubPaletteChoice(h, v, kAlongCurve) + clickAt(pixel(1, 1.6)) +
+                                clickAt(pixel(0.2, 0.3)) + clickAt(pixel(2.5, 4)) + text("along") + returnKey();
+    const auto [sh, sv] = toolJournalItem(l, kSelectionItem);
+    const auto [th, tv] = toolJournalItem(l, kTransformsItem);
+    const auto from = pixel(3, 4.8);
+    const std::string moved = written + AppClickAt(sh, sv) + clickAt(from) + AppClickAt(th, tv) +
+                              clickIn(100, 100) + clickIn(160, 100);
+    struct Result {
+        std::pair<double, double> first, lineStart;
+    };
+    const auto result = [&](const std::string& journal, const std::string& name) {
+        const std::string dump = toolJournalPlay(user, journal, name);
+        Result r{{1e300, 1e300}, {1e300, 1e300}};
+        static const std::regex glyph(" along 9 1 first ([^ ]+) ([^ ]+)");
+        std::smatch m;
+        if (std::regex_search(dump, m, glyph)) r.first = {std::stod(m[1]), std::stod(m[2])};
+        const auto lines = toolJournalOfKind(dump, "9 1");
+        if (!lines.empty() && !lines[0].empty()) r.lineStart = lines[0][0];
+        EXPECT_LT(r.first.first, 1e299) << name << ": a text along the line\n" << dump;
+        return r;
+    };
+    const Result before = result(written, "AlongLineStill"), after = result(moved, "AlongLineMoved");
+    const auto a = l.model(100, 100), b = l.model(160, 100);
+    const double dx = b.first - a.first, dy = b.second - a.second;
+    ASSERT_GT(std::fabs(dx), 0.5) << "the move is a visible one";
+    EXPECT_NEAR(after.lineStart.first - before.lineStart.first, dx, 1e-6) << "the line moved";
+    EXPECT_NEAR(after.lineStart.second - before.lineStart.second, dy, 1e-6);
+    EXPECT_NEAR(after.first.first - before.first.first, dx, 1e-6) << "the text's first character followed it";
+    EXPECT_NEAR(after.first.second - before.first.second, dy, 1e-6);
 }
 
 TEST_F(TextJournal, ABoxTextKeepsTwoThousandTypedCharacters)
