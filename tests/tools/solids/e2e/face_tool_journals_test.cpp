@@ -4,10 +4,11 @@
 // view away from its edges (and types what the
 // tool asks), saves and quits; the reopened document gives the feature's
 // kind, its values and records and its body's volume. Then the draft,
-// match and stretch tools on typed blocks (a second, taller one for the
-// match): the feature's body closed, its volume and face count those of
-// the intent, its parents, and one undo taking the feature away and
-// leaving its solid.
+// match, stretch, replace and remove tools on typed blocks (a second,
+// taller one for the match, a filleted one for the removal, the helper's
+// block and sheet for the replacement): the feature's body closed, its
+// volume and face count those of the intent, its parents, and one undo
+// taking the feature away and leaving its solid.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -26,7 +27,8 @@ using namespace solids_journal;
 
 namespace {
 
-constexpr int kPrimitives = 0, kFaceOptions = 4, kBlockItem = 2, kReplaceItem = 5;
+constexpr int kPrimitives = 0, kFeatures = 2, kFaceOptions = 4, kBlockItem = 2, kFilletItem = 0, kRemoveItem = 4,
+              kReplaceItem = 5;
 constexpr double kPi = 3.14159265358979323846;
 
 // The values of the dump's solid of that sub-type.
@@ -273,6 +275,13 @@ TEST_F(FaceToolBodyJournals, EachToolsFeatureIsAClosedBodyOfItsIntentAndOneUndoT
         // face's place.
         {{"replace the top by the sheet", "write-block-and-sheet", 243, 2, 6, 120},
          steps({tool(kFaceOptions, kReplaceItem), clickAt(3, 3), clickAt(3, 3)}),
+         [](const FaceToolSolid&) { return 1000.0; }},
+        // The block's top left edge filleted at the remembered 0.5 (a click
+        // on the back edge in the top view takes the bottom edge, the first
+        // of the two there), then the fillet face clicked from above: the
+        // removal closes the block again, its seven faces six.
+        {{"remove the fillet face", "write-empty", 233, 1, 6, 235},
+         steps({block(ten), tool(kFeatures, kFilletItem), clickAt(-5, 0), tool(kFaceOptions, kRemoveItem), clickAt(-4.8, 0)}),
          [](const FaceToolSolid&) { return 1000.0; }},
     };
     for (const Played& p : played) {
