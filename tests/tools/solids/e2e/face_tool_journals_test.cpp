@@ -4,11 +4,12 @@
 // view away from its edges (and types what the
 // tool asks), saves and quits; the reopened document gives the feature's
 // kind, its values and records and its body's volume. Then the draft,
-// match, stretch, replace and remove tools on typed blocks (a second,
-// taller one for the match, a filleted one for the removal, the helper's
-// block and sheet for the replacement): the feature's body closed, its
-// volume and face count those of the intent, its parents, and one undo
-// taking the feature away and leaving its solid.
+// match, stretch, replace, remove and parting-line tools on typed blocks
+// (a second, taller one for the match, a filleted one for the removal) and
+// the helper's (a block and a sheet on its top for the replacement, a block
+// and a belt of lines round it for the parting line): the feature's body
+// closed, its volume and face count those of the intent, its parents, and
+// one undo taking the feature away and leaving its solid.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -28,7 +29,7 @@ using namespace solids_journal;
 namespace {
 
 constexpr int kPrimitives = 0, kFeatures = 2, kFaceOptions = 4, kBlockItem = 2, kFilletItem = 0, kRemoveItem = 4,
-              kReplaceItem = 5;
+              kReplaceItem = 5, kPartingItem = 6;
 constexpr double kPi = 3.14159265358979323846;
 
 // The values of the dump's solid of that sub-type.
@@ -283,6 +284,16 @@ TEST_F(FaceToolBodyJournals, EachToolsFeatureIsAClosedBodyOfItsIntentAndOneUndoT
         {{"remove the fillet face", "write-empty", 233, 1, 6, 235},
          steps({block(ten), tool(kFeatures, kFilletItem), clickAt(-5, 0), tool(kFaceOptions, kRemoveItem), clickAt(-4.8, 0)}),
          [](const FaceToolSolid&) { return 1000.0; }},
+        // The helper's 4-unit block, clicked, then its belt of four lines
+        // half way up taken by one box: each half's sides lean out from
+        // the belt by the remembered -2 degrees, two frustums of height 2
+        // from the 4 by 4 belt to a square of side 4 + 4 tan 2.
+        {{"parting line", "write-belted-block", 232, 5, 10, 120},
+         steps({tool(kFaceOptions, kPartingItem), clickAt(-2, 1.5), dragOver(drawing, {-4.5, 4, 0.5, -1})}),
+         [tan2](const FaceToolSolid&) {
+             const double side = 4 + 4 * tan2;
+             return 2 * (2.0 / 3) * (16 + side * side + 4 * side);
+         }},
     };
     for (const Played& p : played) {
         SCOPED_TRACE(p.c.what);
