@@ -9,7 +9,8 @@
 // the helper's (a block and a sheet on its top for the replacement, a block
 // and a belt of lines round it for the parting line): the feature's body
 // closed, its volume and face count those of the intent, its parents, and
-// one undo taking the feature away and leaving its solid.
+// one undo taking the feature away and leaving its solid. Last, the deform
+// tool on the helper's sheet: a deformable surface linked from it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -29,7 +30,7 @@ using namespace solids_journal;
 namespace {
 
 constexpr int kPrimitives = 0, kFeatures = 2, kFaceOptions = 4, kBlockItem = 2, kFilletItem = 0, kRemoveItem = 4,
-              kReplaceItem = 5, kPartingItem = 6;
+              kReplaceItem = 5, kPartingItem = 6, kDeformItem = 7;
 constexpr double kPi = 3.14159265358979323846;
 
 // The values of the dump's solid of that sub-type.
@@ -313,6 +314,35 @@ TEST_F(FaceToolBodyJournals, EachToolsFeatureIsAClosedBodyOfItsIntentAndOneUndoT
         EXPECT_EQ(solidOfKind(afterUndo, p.c.subType), nullptr) << undone;
         EXPECT_NE(solidOfKind(afterUndo, p.c.before), nullptr) << undone;
     }
+}
+
+TEST_F(FaceToolBodyJournals, AFreeFormSheetDeformedByTheToolIsADeformableSurfaceLinkedFromItAndOneUndoTakesItAway)
+{
+    // The magnitude typed first; the sheet on the block's top is found
+    // before the top face where both lie under the pointer.
+    const std::string journal = tool(kFaceOptions, kDeformItem) + typedFields({"2"}, 0) + clickAt(3, 3);
+    const auto surfaces = [](const std::string& dump, const std::string& kind) {
+        std::vector<std::string> out;
+        for (const AppDumpedEntity& e : AppEntitiesOf(dump))
+            if (e.kind == kind) out.push_back(e.surface);
+        return out;
+    };
+    playBoth(journal, "SheetDeform", "write-block-and-sheet");
+    const std::vector<std::string> deformed = surfaces(made, "15 58");
+    ASSERT_EQ(deformed.size(), 1u) << made << "the program's log:\n" << log;
+    // Sub-kind, face, kind, magnitude, the two resistances, the middle of
+    // the face and the resolution; one parent, by the deformation's link.
+    static const std::regex fields("^58 I 0 ([0-9]+) S 0 0 0 0 .* R 2 2 2 0.5 0.5 20 .* parents ([0-9]+):94 faces 1 area ([^ ]+)");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(deformed[0], m, fields)) << deformed[0];
+    EXPECT_GT(std::stol(m[1]), 0) << "the clicked face";
+    EXPECT_GT(std::stod(m[3]), 100) << "the 10 by 10 sheet bulges";
+    EXPECT_EQ(solidOfKind(faceToolSolidsOf(made), 244), nullptr) << "the block is not deformed";
+    // One undo: the deformation gone, the sheet as it was.
+    EXPECT_TRUE(surfaces(undone, "15 58").empty()) << undone;
+    const std::vector<std::string> sheets = surfaces(undone, "15 11");
+    ASSERT_EQ(sheets.size(), 1u) << undone;
+    EXPECT_NE(sheets[0].find(" area 100 "), std::string::npos) << sheets[0];
 }
 
 } // namespace
