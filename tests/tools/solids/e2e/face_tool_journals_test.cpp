@@ -10,7 +10,8 @@
 // and a belt of lines round it for the parting line): the feature's body
 // closed, its volume and face count those of the intent, its parents, and
 // one undo taking the feature away and leaving its solid. Last, the deform
-// tool on the helper's sheet: a deformable surface linked from it.
+// tool on the helper's sheet (a deformable surface linked from it) and by
+// a point on a block's top with its handle dragged (the drag undone alone).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -343,6 +344,54 @@ TEST_F(FaceToolBodyJournals, AFreeFormSheetDeformedByTheToolIsADeformableSurface
     const std::vector<std::string> sheets = surfaces(undone, "15 11");
     ASSERT_EQ(sheets.size(), 1u) << undone;
     EXPECT_NE(sheets[0].find(" area 100 "), std::string::npos) << sheets[0];
+}
+
+TEST_F(FaceToolBodyJournals, APointDeformationOwnsTheHandlePlacedOnTheFaceAndTheHandlesDragIsItsOwnUndo)
+{
+    rememberMethod(user, 0, "LastMoveSelect=3\nLastDeformSelect=1\nLastStretchSelected=1");
+    // The top face, the point on it, the handle's place (on the top too,
+    // in front of the work plane), then the handle dragged from there.
+    const std::string journal = block({"0", "0", "0", "10", "10", "10"}) + tool(kFaceOptions, kDeformItem) +
+                                typedFields({"2"}, 0) +
+                                steps({clickAt(3, 3), clickAt(3, 3), clickAt(-2, -1), clickAt(-2, -1), clickAt(-3, 2)});
+    playBoth(journal, "PointDeform", "write-empty");
+    const auto handleOf = [](const std::string& dump) {
+        std::vector<std::array<double, 3>> at;
+        for (const AppDumpedEntity& e : AppEntitiesOf(dump))
+            if (e.kind.rfind("8 ", 0) == 0 && e.points.size() == 1) at.push_back(e.points[0]);
+        return at;
+    };
+    const std::vector<FaceToolSolid> solids = faceToolSolidsOf(made);
+    const FaceToolSolid* feature = solidOfKind(solids, 244);
+    ASSERT_NE(feature, nullptr) << made << "the program's log:\n" << log;
+    // Its solid, then its handle, both by the deformation's link.
+    ASSERT_EQ(feature->parents.size(), 2u) << made;
+    for (const std::string& link : feature->parents) EXPECT_EQ(link.rfind("94:0:", 0), 0u) << link;
+    EXPECT_EQ(feature->faces, 6u);
+    EXPECT_NEAR(feature->volume, 1000, 1e-3) << "a closed body, the handle in the face's plane";
+    for (const DumpedSolid& s : solidsOf(made))
+        if (s.subType == 244) {
+            ASSERT_GE(s.options.size(), 1u);
+            EXPECT_EQ(s.options[0], 1) << "a point deformation";
+            ASSERT_GE(s.values.size(), 3u);
+            EXPECT_EQ(s.values[0], 2) << "the typed magnitude";
+        }
+    // The model step of one pixel: where a click lands.
+    const double pixel = std::fabs(drawing.x100 - drawing.x0) / 100;
+    const auto expectAt = [pixel](const std::vector<std::array<double, 3>>& at, double x, double y) {
+        ASSERT_EQ(at.size(), 1u);
+        EXPECT_NEAR(at[0][0], x, pixel);
+        EXPECT_NEAR(at[0][1], y, pixel);
+        EXPECT_DOUBLE_EQ(at[0][2], 10) << "on the top face";
+    };
+    {
+        SCOPED_TRACE("dragged");
+        expectAt(handleOf(made), -3, 2);
+    }
+    // One undo takes back the drag alone.
+    SCOPED_TRACE("the drag undone");
+    EXPECT_NE(solidOfKind(faceToolSolidsOf(undone), 244), nullptr) << undone;
+    expectAt(handleOf(undone), -2, -1);
 }
 
 } // namespace
