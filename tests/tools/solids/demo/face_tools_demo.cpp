@@ -7,18 +7,11 @@
 // for n seconds (10 without --seconds), or until its window is closed.
 #include <cstdio>
 
-#include "base/globals.h"
-#include "display/shaded_display.h"
-#include "entities/core/entity_hooks.h"
 #include "entities/core/entity_list.h"
-#include "entities/core/layers.h"
-#include "entities/curves/curve_install.h"
 #include "entities/solids/block_solid.h"
 #include "entities/solids/solid.h"
-#include "entities/solids/solid_install.h"
 #include "kernel/kernel.h"
-#include "support/demo_start.h"
-#include "support/drawing_demo.h"
+#include "solid_demo_start.h"
 #include "tools/solids/deform_tools.h"
 #include "tools/solids/local_face_tools.h"
 #include "tools/solids/solid_tool_values.h"
@@ -56,17 +49,7 @@ int main(int argc, char** argv)
     const demo::Options opts = demo::options(argc, argv);
     host::Screen screen;
     InternationalString strings;
-    if (!demo::start("face_tools_demo", screen, strings, 1280, 720, "Kestro face tools")) return 1;
-    GEI_Init();
-    CURVE_InstallHooks();
-    demo::installDrawingWindows();
-    RND_InstallShadedDisplay();
-    SOLIDS_InstallHooks();
-    layerlist = new LayerClass(1);
-    ENT_State().linkRegenEnabled = 1;
-    globals->gl3DAvailable = 1;
-    WINDOW_Init();
-    WINDOW_AddDrawing(0);
+    if (!demo::startSolids("face_tools_demo", screen, strings, "Kestro face tools")) return 1;
     if (!fillDocument()) std::fprintf(stderr, "face_tools_demo: a face tool made no feature\n");
     constexpr int kShaded = 3;
     return demo::showIsometric(screen, opts, kShaded, Pt3D(-6, -8, 0), Pt3D(10, 6, 14));
