@@ -265,6 +265,10 @@
 //                           3.5, z from 0 to 4) and, made after it, four
 //                           lines round its sides half way up (z = 2),
 //                           then quits
+//   app_helper write-block-and-curve-above PATH
+//                           writes the 10-unit block of write-block-and-
+//                           sheet and a line 2 above its top face, from
+//                           (-3, 0, 12) to (3, 0, 12), then quits
 //   app_helper write-surface-edit PATH
 //                           writes a flat free-form sheet ruled between the
 //                           lines x = -2 and x = 2 (y from -2 to 2, z = 0)
@@ -1309,6 +1313,15 @@ void addBeltedBlock()
     }
 }
 
+// The curve deformation journal's document (see the usage above).
+void addBlockAndCurveAbove()
+{
+    addTenUnitBlock();
+    auto* line = new LineClass(Pt3D(-3, 0, 12), Pt3D(3, 0, 12));
+    thelist->Insert(line);
+    line->Regen();
+}
+
 // A curve of the sketch, on its profile layer; the sketch's five layers
 // are made with its first curve, as a sketch made from curves gets them.
 void addSketchMember(SolidClass* sketch, EntData* curve)
@@ -2238,6 +2251,7 @@ int main(int argc, char** argv)
         {"write-block-and-sheet", addBlockAndSheet},
         {"write-split-cutters", addSplitCutters},
         {"write-belted-block", addBeltedBlock},
+        {"write-block-and-curve-above", addBlockAndCurveAbove},
         {"write-surface-edit", addSurfaceEdit}, {"write-surface-sheets", addSurfaceSheets},
         {"write-surface-cut", addSurfaceCut}, {"write-surface-cover", addSurfaceCover},
         {"write-box-faces", addBoxFaces},

@@ -10,8 +10,9 @@
 // and a belt of lines round it for the parting line): the feature's body
 // closed, its volume and face count those of the intent, its parents, and
 // one undo taking the feature away and leaving its solid. Last, the deform
-// tool on the helper's sheet (a deformable surface linked from it) and by
-// a point on a block's top with its handle dragged (the drag undone alone).
+// tool on the helper's sheet (a deformable surface linked from it), by a
+// point on a block's top with its handle dragged (the drag undone alone)
+// and toward the helper's line above a block's top.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -392,6 +393,36 @@ TEST_F(FaceToolBodyJournals, APointDeformationOwnsTheHandlePlacedOnTheFaceAndThe
     SCOPED_TRACE("the drag undone");
     EXPECT_NE(solidOfKind(faceToolSolidsOf(undone), 244), nullptr) << undone;
     expectAt(handleOf(undone), -2, -1);
+}
+
+TEST_F(FaceToolBodyJournals, ACurveDeformationPullsTheClickedTopTowardTheClickedLineAboveIt)
+{
+    rememberMethod(user, 0, "LastMoveSelect=3\nLastDeformSelect=2\nLastStretchSelected=1");
+    // The block's top, then the helper's line 2 above it (the only curve
+    // a curve pick finds there).
+    playBoth(tool(kFaceOptions, kDeformItem) + typedFields({"1"}, 0) + steps({clickAt(3, 3), clickAt(-1, 0)}),
+             "CurveDeform", "write-block-and-curve-above");
+    const std::vector<FaceToolSolid> solids = faceToolSolidsOf(made);
+    const FaceToolSolid* feature = solidOfKind(solids, 244);
+    ASSERT_NE(feature, nullptr) << made << "the program's log:\n" << log;
+    // The block, then the line, both by the deformation's link.
+    ASSERT_EQ(feature->parents.size(), 2u) << made;
+    for (const std::string& link : feature->parents) EXPECT_EQ(link.rfind("94:0:", 0), 0u) << link;
+    EXPECT_EQ(feature->faces, 6u);
+    // Raised toward the line, nowhere past it: more than the block, less
+    // than the block with its whole top at the line's height.
+    EXPECT_GT(feature->volume, 1000 * (1 + 1e-6)) << made;
+    EXPECT_LT(feature->volume, 1200) << made;
+    for (const DumpedSolid& s : solidsOf(made))
+        if (s.subType == 244) {
+            ASSERT_GE(s.options.size(), 3u);
+            EXPECT_EQ(s.options[0], 2) << "toward curves";
+            EXPECT_EQ(s.options[2], 20) << "the resolution";
+            EXPECT_EQ(s.values, (std::vector<double>{1, 2, 2, 0.5, 0.5, 0, 0, 0, 0, 0}))
+                << "the typed magnitude, the two resistances and the middle of the face";
+        }
+    EXPECT_EQ(solidOfKind(faceToolSolidsOf(undone), 244), nullptr) << undone;
+    EXPECT_NE(solidOfKind(faceToolSolidsOf(undone), 120), nullptr) << undone;
 }
 
 } // namespace
