@@ -78,6 +78,9 @@ TEST(FaceToolJournals, EachFaceToolMakesItsFeatureOnTheClickedBlock)
         // The offset made, then its distance typed on the bar: rebuilt by
         // the distance as typed, a negative one taking the top down.
         {"offset edited on the bar", 3, {}, {3, 3}, {"-2"}, 0, 239, 800, 1, {{0, -2}}},
+        // An edit that would take the top through the bottom fails to
+        // rebuild and is undone at once: the offset as it was.
+        {"offset edit through the block", 3, {}, {3, 3}, {"-20"}, 0, 239, 1025, 1, {{0, 0.25}}},
         // The same component in every field: the top rises by 1 whichever
         // field the bar makes current.
         {"move by a typed vector", 2, {}, {3, 3}, {"1", "1", "1"}, 0, 234, 1100, 1, {}},
