@@ -22,6 +22,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "solids_journal_support.h"
@@ -429,6 +430,41 @@ TEST_F(FaceToolBodyJournals, ACurveDeformationPullsTheClickedTopTowardTheClicked
         }
     EXPECT_EQ(solidOfKind(faceToolSolidsOf(undone), 244), nullptr) << undone;
     EXPECT_NE(solidOfKind(faceToolSolidsOf(undone), 120), nullptr) << undone;
+}
+
+TEST_F(FaceToolBodyJournals, AnglesTypedOnTheBarRebuildThePartingLineAndOneUndoTakesBackTheEditAlone)
+{
+    // The parting line of the helper's belted block, then both angles
+    // typed: each half's sides lean in by its own angle from the belt.
+    playBoth(steps({tool(kFaceOptions, kPartingItem), clickAt(-2, 1.5), dragOver(drawing, {-4.5, 4, 0.5, -1}),
+                    typedFields({"3", "1"}, 0)}),
+             "PartingEdit", "write-belted-block");
+    // Two frustums of height 2 from the 4 by 4 belt, each to a square of
+    // side 4 - 4 tan(angle).
+    const auto halves = [](double first, double second) {
+        double v = 0;
+        for (const double degrees : {first, second}) {
+            const double side = 4 - 4 * std::tan(degrees * kPi / 180);
+            v += 2.0 / 3 * (16 + side * side + 4 * side);
+        }
+        return v;
+    };
+    for (const auto& [dump, first, second] :
+         {std::tuple{made, 3.0, 1.0}, std::tuple{undone, -2.0, -2.0}}) {
+        SCOPED_TRACE(first == 3 ? "typed" : "the edit undone");
+        const std::vector<FaceToolSolid> solids = faceToolSolidsOf(dump);
+        const FaceToolSolid* feature = solidOfKind(solids, 232);
+        ASSERT_NE(feature, nullptr) << dump << "the program's log:\n" << log;
+        EXPECT_EQ(feature->faces, 10u);
+        const double intent = halves(first, second);
+        EXPECT_NEAR(feature->volume, intent, 1e-6 * intent) << dump;
+        for (const DumpedSolid& s : solidsOf(dump))
+            if (s.subType == 232) {
+                ASSERT_GE(s.values.size(), 2u);
+                EXPECT_EQ(s.values[0], first);
+                EXPECT_EQ(s.values[1], second);
+            }
+    }
 }
 
 } // namespace
