@@ -22,7 +22,6 @@
 #include <regex>
 #include <sstream>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "solids_journal_support.h"
@@ -432,38 +431,63 @@ TEST_F(FaceToolBodyJournals, ACurveDeformationPullsTheClickedTopTowardTheClicked
     EXPECT_NE(solidOfKind(faceToolSolidsOf(undone), 120), nullptr) << undone;
 }
 
-TEST_F(FaceToolBodyJournals, AnglesTypedOnTheBarRebuildThePartingLineAndOneUndoTakesBackTheEditAlone)
+TEST_F(FaceToolBodyJournals, ValuesTypedOnTheBarRebuildTheFeatureAndOneUndoTakesBackTheEditAlone)
 {
-    // The parting line of the helper's belted block, then both angles
-    // typed: each half's sides lean in by its own angle from the belt.
-    playBoth(steps({tool(kFaceOptions, kPartingItem), clickAt(-2, 1.5), dragOver(drawing, {-4.5, 4, 0.5, -1}),
-                    typedFields({"3", "1"}, 0)}),
-             "PartingEdit", "write-belted-block");
+    struct Edited {
+        const char* what;
+        std::string writer, journal;
+        int subType;
+        size_t faces;
+        // The feature's first values, then its body's volume, from those
+        // values and the feature's first point.
+        std::vector<double> typed, remembered;
+        std::function<double(const std::vector<double>&, const FaceToolSolid&)> volume;
+    };
     // Two frustums of height 2 from the 4 by 4 belt, each to a square of
-    // side 4 - 4 tan(angle).
-    const auto halves = [](double first, double second) {
+    // side 4 - 4 tan(its angle).
+    const auto halves = [](const std::vector<double>& angles, const FaceToolSolid&) {
         double v = 0;
-        for (const double degrees : {first, second}) {
+        for (const double degrees : angles) {
             const double side = 4 - 4 * std::tan(degrees * kPi / 180);
             v += 2.0 / 3 * (16 + side * side + 4 * side);
         }
         return v;
     };
-    for (const auto& [dump, first, second] :
-         {std::tuple{made, 3.0, 1.0}, std::tuple{undone, -2.0, -2.0}}) {
-        SCOPED_TRACE(first == 3 ? "typed" : "the edit undone");
-        const std::vector<FaceToolSolid> solids = faceToolSolidsOf(dump);
-        const FaceToolSolid* feature = solidOfKind(solids, 232);
-        ASSERT_NE(feature, nullptr) << dump << "the program's log:\n" << log;
-        EXPECT_EQ(feature->faces, 10u);
-        const double intent = halves(first, second);
-        EXPECT_NEAR(feature->volume, intent, 1e-6 * intent) << dump;
-        for (const DumpedSolid& s : solidsOf(dump))
-            if (s.subType == 232) {
-                ASSERT_GE(s.values.size(), 2u);
-                EXPECT_EQ(s.values[0], first);
-                EXPECT_EQ(s.values[1], second);
-            }
+    // The top tilted about the line through the neutral point xn: its
+    // height changes by (x - xn) tan(angle), 100 |xn| tan(angle) in all.
+    const auto tilted = [](const std::vector<double>& angle, const FaceToolSolid& f) {
+        return 1000 + 100 * std::fabs(f.firstPoint[0]) * std::tan(angle[0] * kPi / 180);
+    };
+    const Edited cases[] = {
+        // Each half's sides lean in by its own angle from the belt.
+        {"both angles of the parting line", "write-belted-block",
+         steps({tool(kFaceOptions, kPartingItem), clickAt(-2, 1.5), dragOver(drawing, {-4.5, 4, 0.5, -1}),
+                typedFields({"3", "1"}, 0)}),
+         232, 10, {3, 1}, {-2, -2}, halves},
+        {"the draft's angle", "write-empty",
+         steps({block({"0", "0", "0", "10", "10", "10"}), tool(kFaceOptions, 0), clickAt(0, 5.04), clickAt(3, 3),
+                clickAt(-5, -2), typedFields({"5"}, 0)}),
+         231, 6, {5}, {-2}, tilted},
+    };
+    for (const Edited& c : cases) {
+        SCOPED_TRACE(c.what);
+        playBoth(c.journal, std::string("Edited") + std::to_string(c.subType), c.writer);
+        for (const bool typed : {true, false}) {
+            SCOPED_TRACE(typed ? "typed" : "the edit undone");
+            const std::string& dump = typed ? made : undone;
+            const std::vector<double>& values = typed ? c.typed : c.remembered;
+            const std::vector<FaceToolSolid> solids = faceToolSolidsOf(dump);
+            const FaceToolSolid* feature = solidOfKind(solids, c.subType);
+            ASSERT_NE(feature, nullptr) << dump << "the program's log:\n" << log;
+            EXPECT_EQ(feature->faces, c.faces);
+            const double intent = c.volume(values, *feature);
+            EXPECT_NEAR(feature->volume, intent, 1e-6 * intent) << dump;
+            for (const DumpedSolid& s : solidsOf(dump))
+                if (s.subType == c.subType) {
+                    ASSERT_GE(s.values.size(), values.size());
+                    EXPECT_EQ(std::vector<double>(s.values.begin(), s.values.begin() + values.size()), values);
+                }
+        }
     }
 }
 
