@@ -12,7 +12,9 @@
 // one undo taking the feature away and leaving its solid. Last, the deform
 // tool on the helper's sheet (a deformable surface linked from it), by a
 // point on a block's top with its handle dragged (the drag undone alone)
-// and toward the helper's line above a block's top.
+// and toward the helper's line above a block's top; and values typed on
+// the bar once a parting line, a draft or an offset is made, one undo
+// taking back the edit alone.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -280,6 +282,12 @@ TEST_F(FaceToolBodyJournals, EachToolsFeatureIsAClosedBodyOfItsIntentAndOneUndoT
          steps({block({"-2", "1.5", "0", "4", "4", "4"}), tool(kFaceOptions, 8), clickAt(-2, 1.5), clickAt(-3, -1.8),
                 clickAt(-1, -1.8)}),
          [](const FaceToolSolid&) { return 80.0; }},
+        // The distance typed on the bar before the picks is the next
+        // stretch's (the bar edits no stretch already made).
+        {{"stretch by a typed distance", "write-empty", 52, 1, 6, 120},
+         steps({block({"-2", "1.5", "0", "4", "4", "4"}), tool(kFaceOptions, 8), typedFields({"2.5"}, 0),
+                clickAt(-2, 1.5), clickAt(-3, -1.8), clickAt(-1, -1.8)}),
+         [](const FaceToolSolid&) { return 16 * 6.5; }},
         // The block's top face, then the sheet lying on its edges (found
         // first where both lie under the pointer): the sheet takes the
         // face's place.
@@ -468,6 +476,10 @@ TEST_F(FaceToolBodyJournals, ValuesTypedOnTheBarRebuildTheFeatureAndOneUndoTakes
          steps({block({"0", "0", "0", "10", "10", "10"}), tool(kFaceOptions, 0), clickAt(0, 5.04), clickAt(3, 3),
                 clickAt(-5, -2), typedFields({"5"}, 0)}),
          231, 6, {5}, {-2}, tilted},
+        // The top offset by the distance as typed, a negative one inward.
+        {"the offset's distance", "write-empty",
+         steps({block({"0", "0", "0", "10", "10", "10"}), tool(kFaceOptions, 3), clickAt(3, 3), typedFields({"-2"}, 0)}),
+         239, 6, {-2}, {0.25}, [](const std::vector<double>& d, const FaceToolSolid&) { return 1000 + 100 * d[0]; }},
     };
     for (const Edited& c : cases) {
         SCOPED_TRACE(c.what);
