@@ -133,6 +133,7 @@ struct FaceToolSolid {
     std::vector<std::string> parents;
     size_t faces = 0;
     std::array<double, 3> firstPoint{};
+    std::vector<std::array<double, 3>> points;
     double volume = -1;
 };
 
@@ -154,7 +155,10 @@ std::vector<FaceToolSolid> faceToolSolidsOf(const std::string& dump)
         }
         if (std::regex_search(line, m, volume)) s.volume = std::stod(m[1]);
         const std::vector<AppDumpedEntity> one = AppEntitiesOf(line);
-        if (!one.empty() && !one[0].points.empty()) s.firstPoint = one[0].points[0];
+        if (!one.empty() && !one[0].points.empty()) {
+            s.points = one[0].points;
+            s.firstPoint = one[0].points[0];
+        }
         out.push_back(s);
     }
     return out;
@@ -262,6 +266,8 @@ TEST_F(FaceToolBodyJournals, EachToolsFeatureIsAClosedBodyOfItsIntentAndOneUndoT
         BodyCase c;
         std::string journal;
         std::function<double(const FaceToolSolid&)> volume; // of the intent
+        // The remembered move kind, when not the faces.
+        std::string moveKind = "3";
     };
     const double tan2 = std::tan(2 * kPi / 180);
     const Played played[] = {
@@ -284,6 +290,16 @@ TEST_F(FaceToolBodyJournals, EachToolsFeatureIsAClosedBodyOfItsIntentAndOneUndoT
          [](const FaceToolSolid&) { return 80.0; }},
         // The distance typed on the bar before the picks is the next
         // stretch's (the bar edits no stretch already made).
+        // The top view's click on the back edge takes the bottom one (the
+        // first of the two there), moved by the two points: the back face
+        // leans over a prism of 10 by 10 by |dy| / 2 (a move along the
+        // edge changes nothing).
+        {{"move the back edge", "write-empty", 234, 1, 6, 120},
+         steps({block(ten), tool(kFaceOptions, 2), clickAt(0, 5), clickAt(0, 5), clickAt(0, 4)}),
+         [](const FaceToolSolid& f) {
+             return f.points.size() < 2 ? 0 : 1000 + 50 * (f.points[1][1] - f.points[0][1]);
+         },
+         "2"},
         {{"stretch by a typed distance", "write-empty", 52, 1, 6, 120},
          steps({block({"-2", "1.5", "0", "4", "4", "4"}), tool(kFaceOptions, 8), typedFields({"2.5"}, 0),
                 clickAt(-2, 1.5), clickAt(-3, -1.8), clickAt(-1, -1.8)}),
@@ -314,6 +330,7 @@ TEST_F(FaceToolBodyJournals, EachToolsFeatureIsAClosedBodyOfItsIntentAndOneUndoT
     };
     for (const Played& p : played) {
         SCOPED_TRACE(p.c.what);
+        rememberMethod(user, 0, "LastMoveSelect=" + p.moveKind + "\nLastDeformSelect=0\nLastStretchSelected=1");
         const auto [solids, afterUndo] =
             playBoth(p.journal, std::string("FaceBody") + std::to_string(p.c.subType), p.c.writer);
         const FaceToolSolid* feature = solidOfKind(solids, p.c.subType);
