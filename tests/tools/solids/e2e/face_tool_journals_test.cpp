@@ -238,11 +238,28 @@ protected:
         return {faceToolSolidsOf(made), faceToolSolidsOf(undone)};
     }
 
+    // The played journal's solid deformation: a body of six faces with two
+    // parents, both by the deformation's link; null when there is none.
+    const FaceToolSolid* twoParentDeformation()
+    {
+        madeSolids = faceToolSolidsOf(made);
+        const FaceToolSolid* f = solidOfKind(madeSolids, 244);
+        if (f == nullptr) {
+            ADD_FAILURE() << "no deformation\n" << made << "the program's log:\n" << log;
+            return nullptr;
+        }
+        EXPECT_EQ(f->parents.size(), 2u) << made;
+        for (const std::string& link : f->parents) EXPECT_EQ(link.rfind("94:0:", 0), 0u) << link;
+        EXPECT_EQ(f->faces, 6u);
+        return f;
+    }
+
     static constexpr long kEditMenu = 130, kUndoItem = 1;
     AppUser user;
     SolidsLayout layout;
     AppDrawingLayout drawing;
     std::string made, undone, log;
+    std::vector<FaceToolSolid> madeSolids;
     // Where the last click was, for the next glide (the drawing's middle
     // first).
     long lastH = 0, lastV = 0;
@@ -393,13 +410,9 @@ TEST_F(FaceToolBodyJournals, APointDeformationOwnsTheHandlePlacedOnTheFaceAndThe
             if (e.kind.rfind("8 ", 0) == 0 && e.points.size() == 1) at.push_back(e.points[0]);
         return at;
     };
-    const std::vector<FaceToolSolid> solids = faceToolSolidsOf(made);
-    const FaceToolSolid* feature = solidOfKind(solids, 244);
-    ASSERT_NE(feature, nullptr) << made << "the program's log:\n" << log;
-    // Its solid, then its handle, both by the deformation's link.
-    ASSERT_EQ(feature->parents.size(), 2u) << made;
-    for (const std::string& link : feature->parents) EXPECT_EQ(link.rfind("94:0:", 0), 0u) << link;
-    EXPECT_EQ(feature->faces, 6u);
+    // Its solid, then its handle.
+    const FaceToolSolid* feature = twoParentDeformation();
+    ASSERT_NE(feature, nullptr);
     EXPECT_NEAR(feature->volume, 1000, 1e-3) << "a closed body, the handle in the face's plane";
     for (const DumpedSolid& s : solidsOf(made))
         if (s.subType == 244) {
@@ -433,13 +446,9 @@ TEST_F(FaceToolBodyJournals, ACurveDeformationPullsTheClickedTopTowardTheClicked
     // a curve pick finds there).
     playBoth(tool(kFaceOptions, kDeformItem) + typedFields({"1"}, 0) + steps({clickAt(3, 3), clickAt(-1, 0)}),
              "CurveDeform", "write-block-and-curve-above");
-    const std::vector<FaceToolSolid> solids = faceToolSolidsOf(made);
-    const FaceToolSolid* feature = solidOfKind(solids, 244);
-    ASSERT_NE(feature, nullptr) << made << "the program's log:\n" << log;
-    // The block, then the line, both by the deformation's link.
-    ASSERT_EQ(feature->parents.size(), 2u) << made;
-    for (const std::string& link : feature->parents) EXPECT_EQ(link.rfind("94:0:", 0), 0u) << link;
-    EXPECT_EQ(feature->faces, 6u);
+    // The block, then the line.
+    const FaceToolSolid* feature = twoParentDeformation();
+    ASSERT_NE(feature, nullptr);
     // Raised toward the line, nowhere past it: more than the block, less
     // than the block with its whole top at the line's height.
     EXPECT_GT(feature->volume, 1000 * (1 + 1e-6)) << made;
