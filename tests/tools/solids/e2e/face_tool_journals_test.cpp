@@ -317,6 +317,18 @@ TEST_F(FaceToolBodyJournals, EachToolsFeatureIsAClosedBodyOfItsIntentAndOneUndoT
              return f.points.size() < 2 ? 0 : 1000 + 50 * (f.points[1][1] - f.points[0][1]);
          },
          "2"},
+        // The back left corner moved in by the two points across the top:
+        // the top stays flat, the left and back faces each become two flat
+        // triangles split between the corner's neighbours, and each loses
+        // the tetrahedron of 100 / 6 times the move along its normal.
+        {{"move the back left corner", "write-empty", 234, 1, 8, 120},
+         steps({block(ten), tool(kFaceOptions, 2), clickAt(-5, 5), clickAt(-5, 5), clickAt(-4.5, 4.5)}),
+         [](const FaceToolSolid& f) {
+             if (f.points.size() < 2) return 0.0;
+             const double dx = f.points[1][0] - f.points[0][0], dy = f.points[1][1] - f.points[0][1];
+             return 1000 + 100.0 / 6 * (dy - dx);
+         },
+         "1"},
         {{"stretch by a typed distance", "write-empty", 52, 1, 6, 120},
          steps({block({"-2", "1.5", "0", "4", "4", "4"}), tool(kFaceOptions, 8), typedFields({"2.5"}, 0),
                 clickAt(-2, 1.5), clickAt(-3, -1.8), clickAt(-1, -1.8)}),
