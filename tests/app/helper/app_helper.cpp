@@ -259,6 +259,16 @@
 //                           to 10) and, made after it, a flat free-form
 //                           sheet ruled between the top face's front and
 //                           back edges, lying on its edges, then quits
+//   app_helper write-belted-block PATH
+//                           writes a document of a 4-unit block standing on
+//                           (-2, 1.5, 0) (x from -4 to 0, y from -0.5 to
+//                           3.5, z from 0 to 4) and, made after it, four
+//                           lines round its sides half way up (z = 2),
+//                           then quits
+//   app_helper write-block-and-curve-above PATH
+//                           writes the 10-unit block of write-block-and-
+//                           sheet and a line 2 above its top face, from
+//                           (-3, 0, 12) to (3, 0, 12), then quits
 //   app_helper write-surface-edit PATH
 //                           writes a flat free-form sheet ruled between the
 //                           lines x = -2 and x = 2 (y from -2 to 2, z = 0)
@@ -1310,6 +1320,29 @@ void addBlockAndSheet()
     sheet->Regen();
 }
 
+// The parting line journal's document (see the usage above).
+void addBeltedBlock()
+{
+    auto* block = new BlockClass(Pt3D(-2, 1.5, 0), 4, 4, 4);
+    thelist->Insert(block);
+    block->Regen();
+    const Pt3D corners[4] = {Pt3D(-4, -0.5, 2), Pt3D(0, -0.5, 2), Pt3D(0, 3.5, 2), Pt3D(-4, 3.5, 2)};
+    for (int i = 0; i < 4; ++i) {
+        auto* line = new LineClass(corners[i], corners[(i + 1) % 4]);
+        thelist->Insert(line);
+        line->Regen();
+    }
+}
+
+// The curve deformation journal's document (see the usage above).
+void addBlockAndCurveAbove()
+{
+    addTenUnitBlock();
+    auto* line = new LineClass(Pt3D(-3, 0, 12), Pt3D(3, 0, 12));
+    thelist->Insert(line);
+    line->Regen();
+}
+
 // A curve of the sketch, on its profile layer; the sketch's five layers
 // are made with its first curve, as a sketch made from curves gets them.
 void addSketchMember(SolidClass* sketch, EntData* curve)
@@ -2238,6 +2271,8 @@ int main(int argc, char** argv)
         {"write-box", addBox},
         {"write-block-and-sheet", addBlockAndSheet},
         {"write-split-cutters", addSplitCutters},
+        {"write-belted-block", addBeltedBlock},
+        {"write-block-and-curve-above", addBlockAndCurveAbove},
         {"write-surface-edit", addSurfaceEdit}, {"write-surface-sheets", addSurfaceSheets},
         {"write-surface-cut", addSurfaceCut}, {"write-surface-cover", addSurfaceCover},
         {"write-box-faces", addBoxFaces},

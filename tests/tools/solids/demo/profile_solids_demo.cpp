@@ -9,22 +9,15 @@
 #include <cstdio>
 #include <vector>
 
-#include "base/globals.h"
 #include "base/qoz_list.h"
-#include "display/shaded_display.h"
-#include "entities/core/entity_hooks.h"
 #include "entities/core/entity_list.h"
-#include "entities/core/layers.h"
 #include "entities/core/links.h"
 #include "entities/curves/circle.h"
-#include "entities/curves/curve_install.h"
 #include "entities/curves/line.h"
 #include "entities/solids/solid.h"
-#include "entities/solids/solid_install.h"
 #include "entities/surfaces/free_surface.h"
 #include "kernel/kernel.h"
-#include "support/demo_start.h"
-#include "support/drawing_demo.h"
+#include "solid_demo_start.h"
 
 namespace {
 
@@ -124,17 +117,7 @@ int main(int argc, char** argv)
     const demo::Options opts = demo::options(argc, argv);
     host::Screen screen;
     InternationalString strings;
-    if (!demo::start("profile_solids_demo", screen, strings, 1280, 720, "Kestro solids from profiles")) return 1;
-    GEI_Init();
-    CURVE_InstallHooks();
-    demo::installDrawingWindows();
-    RND_InstallShadedDisplay();
-    SOLIDS_InstallHooks();
-    layerlist = new LayerClass(1);
-    ENT_State().linkRegenEnabled = 1;
-    globals->gl3DAvailable = 1;
-    WINDOW_Init();
-    WINDOW_AddDrawing(0);
+    if (!demo::startSolids("profile_solids_demo", screen, strings, "Kestro solids from profiles")) return 1;
     fillDocument();
     constexpr int kShaded = 3;
     return demo::showIsometric(screen, opts, kShaded, Pt3D(-40, -15, 0), Pt3D(95, 55, 32));
