@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <filesystem>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -198,6 +201,46 @@ TEST_F(TextJournal, ABoxTextKeepsTwoThousandTypedCharacters)
     ASSERT_EQ(t.size(), 1u) << dump;
     EXPECT_EQ(t[0].string, typedText.substr(0, 255));
     EXPECT_NE(dump.find(" long 2000"), std::string::npos) << "all 2,000 characters kept";
+}
+
+// A sound file chosen with File > Open becomes a note where the drawing is
+// then clicked, kept in the saved document; the document's lines stay.
+TEST_F(TextJournal, ASoundFileOpenedThroughTheFileCommandPlacesANoteWhereClicked)
+{
+    std::filesystem::create_directories(user.file("Drawings"));
+    {
+        // A tenth of a second of silence: 8 kHz, 8 bits, mono.
+        std::ofstream wav(user.file("Drawings/chime.wav"), std::ios::binary);
+        const auto u32 = [&](uint32_t v) { wav.write(reinterpret_cast<const char*>(&v), 4); };
+        const auto u16 = [&](uint16_t v) { wav.write(reinterpret_cast<const char*>(&v), 2); };
+        wav << "RIFF";
+        u32(36 + 800);
+        wav << "WAVEfmt ";
+        u32(16), u16(1), u16(1), u32(8000), u32(8000), u16(1), u16(8);
+        wav << "data";
+        u32(800);
+        wav << std::string(800, char(0x80));
+    }
+    // The open dialog starts in the drawings' folder, remembered as recent.
+    const std::string environ = user.file(".local/share/kestro/Environ");
+    std::filesystem::create_directories(environ);
+    std::ofstream(environ + "/drDialogs.ini") << "[Recent Folders]\nFolder1=" << user.file("Drawings/") << "\n";
+    const auto pixel = [&](double x, double y) {
+        return clickIn(std::lround((x - l.x0) * 100.0 / (l.x100 - l.x0)), std::lround((y - l.y0) * 100.0 / (l.y100 - l.y0)));
+    };
+    const std::string journal = AppMenuChoice(129, 2)  // File > Open
+                                + AppTabKey()          // from the file list to the name
+                                + AppTypedText("chime.wav") + AppReturnKey() + pixel(2, 3);
+    const std::string dump = toolJournalPlay(user, journal, "SoundNote");
+    std::vector<AppDumpedEntity> notes;
+    for (const AppDumpedEntity& e : AppEntitiesOf(dump))
+        if (e.kind == "29 3") notes.push_back(e);
+    ASSERT_EQ(notes.size(), 1u) << "one sound file note\n" << dump;
+    ASSERT_EQ(notes[0].points.size(), 1u) << dump;
+    const double pitch = std::fabs(l.x100 - l.x0) / 100;
+    EXPECT_NEAR(notes[0].points[0][0], 2, pitch) << dump;
+    EXPECT_NEAR(notes[0].points[0][1], 3, pitch) << dump;
+    EXPECT_NE(dump.find("9 1"), std::string::npos) << "the document's lines are still there";
 }
 
 } // namespace
