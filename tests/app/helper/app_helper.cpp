@@ -1253,6 +1253,20 @@ void addTenUnitBlock()
     block->Regen();
 }
 
+// The curves of the blend journals, beside the 10-unit block they type
+// (base centre on the origin): a line on the block's top face, one unit in
+// from its back edge and longer than it at both ends, and a line drawn as
+// the graph of a radius from 1 to 0.5, to the block's left.
+void addBlendCurves()
+{
+    const Pt3D ends[][2] = {{{-6, 4, 10}, {6, 4, 10}}, {{-9, 1, 0}, {-6, 0.5, 0}}};
+    for (const auto& e : ends) {
+        auto* line = new LineClass(e[0], e[1]);
+        thelist->Insert(line);
+        line->Regen();
+    }
+}
+
 // The split journals' document (see the usage above).
 void addSplitCutters()
 {
@@ -2216,7 +2230,7 @@ int main(int argc, char** argv)
         {"write-change-type", addChangeTypeSources}, {"write-change-type-box", addChangeTypeBoxFirst},
         {"write-box", addBox},
         {"write-block-and-sheet", addBlockAndSheet},
-        {"write-split-cutters", addSplitCutters},
+        {"write-split-cutters", addSplitCutters}, {"write-blend-curves", addBlendCurves},
         {"write-surface-edit", addSurfaceEdit}, {"write-surface-sheets", addSurfaceSheets},
         {"write-surface-cut", addSurfaceCut}, {"write-surface-cover", addSurfaceCover},
         {"write-box-faces", addBoxFaces},
