@@ -1285,6 +1285,18 @@ void addSplitCutters()
     plane->Regen();
 }
 
+// A free-form sheet ruled between two rail lines, both in the document.
+void addRuledSheet(const Pt3D& a0, const Pt3D& a1, const Pt3D& b0, const Pt3D& b1);
+
+// The split journals' second document: the block and a flat free-form
+// sheet across it at z = 3, 14 units square about the z axis (past the
+// block on every side).
+void addSplitSheet()
+{
+    addTenUnitBlock();
+    addRuledSheet(Pt3D(-7, -7, 3), Pt3D(7, -7, 3), Pt3D(-7, 7, 3), Pt3D(7, 7, 3));
+}
+
 // The replace journal's document (see the usage above). The sheet is made
 // after the block: a click where both lie under the pointer at the same
 // depth finds the sheet first.
@@ -2231,6 +2243,7 @@ int main(int argc, char** argv)
         {"write-box", addBox},
         {"write-block-and-sheet", addBlockAndSheet},
         {"write-split-cutters", addSplitCutters}, {"write-blend-curves", addBlendCurves},
+        {"write-split-sheet", addSplitSheet},
         {"write-surface-edit", addSurfaceEdit}, {"write-surface-sheets", addSurfaceSheets},
         {"write-surface-cut", addSurfaceCut}, {"write-surface-cover", addSurfaceCover},
         {"write-box-faces", addBoxFaces},

@@ -71,6 +71,12 @@ TEST(CutAndJoinJournals, EachToolMakesItsSolidsFromThePickedObjectsAndOneUndoTak
          false, kSplitPiece, {200, 800}, 1},
         {"the split by a plane undone", "write-split-cutters", "", {}, kUtilities, kSplitItem, {0, 0, -7.5, 0}, {},
          true, kSplitPiece, {}, 1},
+        // "write-split-sheet": the helper's block and a flat free-form
+        // sheet across it at z = 3, reaching to x = -7.
+        {"split of the block by a sheet", "write-split-sheet", "", {}, kUtilities, kSplitItem, {0, 0, -6, 0}, {},
+         false, kSplitPiece, {300, 700}, 1},
+        {"the split by a sheet undone", "write-split-sheet", "", {}, kUtilities, kSplitItem, {0, 0, -6, 0}, {}, true,
+         kSplitPiece, {}, 1},
         {"trim of a block by a line swept along the view", "write-trims", "gTrimSweepOption=1", {first}, kUtilities,
          kTrimItem, {-5.5, 0, 2, 2}, {}, false, kShave, {500}, 1},
         {"the trim undone", "write-trims", "gTrimSweepOption=1", {first}, kUtilities, kTrimItem, {-5.5, 0, 2, 2}, {},
