@@ -163,6 +163,9 @@
 //                           every text that was cut to fit its control, the
 //                           same for the QuickBar with the tools' labels, and
 //                           "checked N" at the end
+//   app_helper centres PATH opens the document and prints each shown solid
+//                           with a body as "centre ID SUBTYPE X Y Z", its
+//                           body's centre of mass
 //   app_helper unit         prints the document unit ("unit=N") and quits
 //   app_helper grid         prints the grid's major and snap spacings along
 //                           X and whether the grid is shown
@@ -1245,6 +1248,16 @@ void addAssembly()
     MakeAlignObj(aligned, base, align.fromId, align.fromU, align.fromV, align.toId, align.toU, align.toV, 1);
 }
 
+// The assembly journals' parts: a 4 x 4 x 1 plate standing on the origin
+// (the fixed part) and a 2-unit block standing on (-6, 2, 0) beside it.
+void addAssemblyParts()
+{
+    for (SolidClass* s : {new BlockClass(Pt3D(0, 0, 0), 4, 4, 1), new BlockClass(Pt3D(-6, 2, 0), 2, 2, 2)}) {
+        thelist->Insert(s);
+        s->Regen();
+    }
+}
+
 // The block of the split and replace documents, standing on the origin.
 void addTenUnitBlock()
 {
@@ -2210,7 +2223,7 @@ int main(int argc, char** argv)
     std::vector<const char*> args = {argv[0]};
     // The jobs that open the document named after the job.
     static const std::set<std::string> kDocumentJobs = {
-        "count",  "dump",          "dump-regen", "planes", "explorer-zones",    "feature-rows",
+        "count",  "centres",       "dump",          "dump-regen", "planes", "explorer-zones",    "feature-rows",
         "layers", "entity-layers", "pages",      "clip-item",         "pixel",
         "bom-dialog-layout",       "equation-layout"};
     if (kDocumentJobs.count(job) != 0 && argc > 2)
@@ -2235,7 +2248,7 @@ int main(int argc, char** argv)
         {"write-views", addViews}, {"write-drilled-view", [] { addDrilledViewAt(3, false); }},
         {"write-drilled-view-left", [] { addDrilledViewAt(-7, true); }}, {"write-variables", addVariables}, {"write-planes", addClipPlane},
         {"write-ruled", addRuledSurface}, {"write-solids", addSolids}, {"write-fillet-part", addFilletPart}, {"write-boss-part", addBossPart},
-        {"write-two-solids", addTwoSolids}, {"write-assembly", addAssembly}, {"write-sketch-box", addSketchBox}, {"write-hatches", addHatchBoundaries},
+        {"write-two-solids", addTwoSolids}, {"write-assembly", addAssembly}, {"write-assembly-parts", addAssemblyParts}, {"write-sketch-box", addSketchBox}, {"write-hatches", addHatchBoundaries},
         {"write-hatched-circle", addHatchedCircle},
         {"write-constraint-box", addConstraintBox}, {"write-constraint-sketch", addConstraintSketch},
         {"write-rectangle-sketch", addRectangleSketch},
@@ -2398,6 +2411,17 @@ int main(int argc, char** argv)
             const ObjectMenuItems offered = SMARTPOP_BuildObjectMenu(el->Data(), nullptr, menu);
             std::printf("clip-item %u\n", offered.clipPlane);
             break;
+        }
+        return finish(0);
+    }
+    if (job == "centres") {
+        // Each shown solid with a body: "centre ID SUBTYPE X Y Z" of its
+        // body's centre of mass.
+        for (EntListElement* el = thelist != nullptr ? thelist->GetFirst() : nullptr; el != nullptr; el = el->Next()) {
+            SolidClass* s = SOLID_Cast(el->Data());
+            if (s == nullptr || s->m_flags.deleted != 0 || !s->CheckFlags() || GEI_GetEntity(s) == nullptr) continue;
+            const Pt3D g = s->GetCG();
+            std::printf("centre %d %d %.12g %.12g %.12g\n", s->m_flags.id, s->SubType(), g.x, g.y, g.z);
         }
         return finish(0);
     }

@@ -83,13 +83,6 @@ double recordField(const std::string& record, int field)
     return -1;
 }
 
-std::string clickAt(const AppDrawingLayout& d, double x, double y)
-{
-    const auto [px, py] = pixelOf(d, x, y);
-    const long h = d.left + px, v = d.top + py;
-    return AppJournalEvent(0, 0, kJournalButtonUp, h, v) + AppClickAt(h, v) +
-           AppJournalEvent(0, 0, kJournalButtonUp, h + 1, v);
-}
 
 TEST(BlendJournals, AFilletAndAChamferOfTheBlocksBackEdgeHaveTheirClosedFormVolumesAndUndoStepByStep)
 {
@@ -156,10 +149,10 @@ TEST(BlendJournals, AFilletAndAChamferOfTheBlocksBackEdgeHaveTheirClosedFormVolu
         const std::string overDrawing = pointerOverDrawing(d);
         std::string journal = AppMenuChoice(kWindowMenu, kSolidsItem) + itemChoice(l, kPrimitives, kBlockItem) +
                               overDrawing + typedFields({"0", "0", "0", "10", "10", "10"}, 3);
-        journal += itemChoice(l, kFeatures, c.item) + clickAt(d, c.at.first, c.at.second);
+        journal += itemChoice(l, kFeatures, c.item) + pickClickModel(d, c.at.first, c.at.second);
         if (!c.typed.empty()) journal += typedFields(c.typed, 0);
         for (const BlendCase::Click& click : c.then) {
-            journal += click.position ? pointClickModel(d, click.x, click.y) : clickAt(d, click.x, click.y);
+            journal += click.position ? pointClickModel(d, click.x, click.y) : pickClickModel(d, click.x, click.y);
             if (click.typed != nullptr) journal += typedFields({click.typed}, 0);
         }
         for (int i = 0; i < c.undos; ++i) journal += AppMenuChoice(kEditMenu, kUndo);

@@ -39,13 +39,6 @@ struct CutCase {
     double tolerance = 1e-6;        // relative
 };
 
-std::string clickAt(const AppDrawingLayout& d, double x, double y)
-{
-    const auto [px, py] = pixelOf(d, x, y);
-    const long h = d.left + px, v = d.top + py;
-    return AppJournalEvent(0, 0, kJournalButtonUp, h, v) + AppClickAt(h, v) +
-           AppJournalEvent(0, 0, kJournalButtonUp, h + 1, v);
-}
 
 TEST(CutAndJoinJournals, EachToolMakesItsSolidsFromThePickedObjectsAndOneUndoTakesThemAway)
 {
@@ -101,7 +94,7 @@ TEST(CutAndJoinJournals, EachToolMakesItsSolidsFromThePickedObjectsAndOneUndoTak
         const std::string choice = itemChoice(l, c.palette, c.item);
         ASSERT_FALSE(choice.empty()) << "the palette has the item";
         journal += choice + overDrawing;
-        for (size_t i = 0; i + 1 < c.at.size(); i += 2) journal += clickAt(d, c.at[i], c.at[i + 1]);
+        for (size_t i = 0; i + 1 < c.at.size(); i += 2) journal += pickClickModel(d, c.at[i], c.at[i + 1]);
         if (c.box.size() == 4) journal += dragOver(d, c.box);
         if (c.undone) journal += AppMenuChoice(kEditMenu, kUndo);
         std::string log;
