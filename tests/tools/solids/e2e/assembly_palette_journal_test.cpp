@@ -182,6 +182,9 @@ TEST(AssemblyJournals, EachToolPlacesTheBlockAgainstThePlateAndItsOffsetAndUndoF
         // (A journal's 0 key chooses a layer: no leading 0 is typed.)
         {"an offset of 1.5 typed after the mate", kMate, block + plate + typedFields({"1.5"}, 0), kConstraint, 3.5, 1.5},
         {"the typed offset undone", kMate, block + plate + typedFields({"1.5"}, 0) + undo, kConstraint, 2},
+        // The document is in inches: an offset typed in millimetres is
+        // stored converted.
+        {"an offset of 5 mm typed", kMate, block + plate + typedFields({"5mm"}, 0), kConstraint, 2 + 5 / 25.4, 5 / 25.4},
         // A second pick on the block: the note (answered), and the tool
         // starts again from its first pick.
         {"the block picked twice, then the plate", kMate,
