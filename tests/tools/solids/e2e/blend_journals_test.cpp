@@ -83,7 +83,6 @@ double recordField(const std::string& record, int field)
     return -1;
 }
 
-
 TEST(BlendJournals, AFilletAndAChamferOfTheBlocksBackEdgeHaveTheirClosedFormVolumesAndUndoStepByStep)
 {
     AppUser user;
@@ -188,6 +187,10 @@ TEST(BlendJournals, AFilletAndAChamferOfTheBlocksBackEdgeHaveTheirClosedFormVolu
                                                             10 * recordField(blend->records[1], 2),
                                                             recordField(blend->records[1], 1));
         EXPECT_NEAR(blend->volume, volume, c.tolerance * volume) << dump;
+        if (c.volume < 0 && blend->records.size() == 2) {
+            EXPECT_EQ(recordField(blend->records[0], 1), 0.5) << "the remembered radius at the first position";
+            EXPECT_EQ(recordField(blend->records[1], 1), 1) << "the typed radius at the second";
+        }
         for (const std::string& r : blend->records)
             EXPECT_TRUE(r.size() >= c.recordEnd.size() && r.compare(r.size() - c.recordEnd.size(), std::string::npos, c.recordEnd) == 0)
                 << r;
