@@ -1,7 +1,9 @@
 // Picking solids (the whole body, a vertex, edge, face, iso line, silhouette
 // or a primitive's definition point) and their extents, and the ray and
 // triangle test of the solids' ray casting.
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <unordered_map>
 
 #include "base/math/vector_geometry.h"
@@ -41,6 +43,20 @@ bool curveInside(const SelectStruct& request, EntData* curve, double* pickData)
 {
     SelectInfoStruct scratch;
     return ENTSEL_CheckObjExtents(request, curve, pickData, &scratch) != 0;
+}
+
+// Depths along the view that differ by less than this share a place.
+constexpr double kSameDepth = 1e-9;
+
+// How far a point lies from the eye: along the view direction in a
+// parallel view (the eye of one stands at an arbitrary distance), from the
+// eye itself in a perspective one. Smaller is nearer.
+double depthFromEye(const Pt3D& p)
+{
+    if (curview == nullptr) return 0;
+    if (curview->Perspective()) return V3Dist2Pts(p, curview->data.eyePt);
+    const Pt3D& n = curview->data.viewNorm;
+    return p.x * n.x + p.y * n.y + p.z * n.z;
 }
 
 void widenBy(Pt3D* min, Pt3D* max, const Pt3D& lo, const Pt3D& hi)
@@ -129,19 +145,46 @@ short SolidClass::EntSelect(const SelectStruct& request, double* pickData, Selec
         if (mask & (PICK_PART_EDGES | PICK_PART_OBJECTS)) {
             SelectStruct single = request;
             single.multiHit = 0;
+            auto record = [&](SolidCurveList& list, long i, unsigned char kind, auto partIdOf) {
+                result->ent = this;
+                result->kind = kind;
+                setLastPartId(result, partIdOf(list.At(i), i));
+                hit = 1;
+            };
             auto testList = [&](SolidCurveList& list, unsigned char kind, auto partIdOf) {
                 for (long i = 0; i < list.Count(); ++i) {
-                    EntData* c = list.At(i);
-                    if (!curveHit(c, single, pickData, result)) continue;
-                    result->ent = this;
-                    result->kind = kind;
-                    setLastPartId(result, partIdOf(c, i));
-                    hit = 1;
+                    if (!curveHit(list.At(i), single, pickData, result)) continue;
+                    record(list, i, kind, partIdOf);
                     return;
                 }
             };
-            testList(data.edgeCurves, PICK_KIND_EDGE,
-                     [](EntData* c, long) { return idsOf(c) != nullptr ? idsOf(c)->edgeId : -1L; });
+            // Edges one behind the other along the view (a block's top and
+            // bottom edges seen from above) are all under the pointer: the
+            // click means the one the user sees, the nearest to the eye.
+            auto testNearestEdge = [&](SolidCurveList& list, auto partIdOf) {
+                // A hit grows the record (its part ids may move when they
+                // are its own); a trial hit is taken back but for them.
+                const SelectInfoStruct before = *result;
+                auto takeBack = [&] {
+                    result->ent = before.ent;
+                    result->kind = before.kind;
+                    result->partCount = before.partCount;
+                    std::copy(std::begin(before.points), std::end(before.points), result->points);
+                    std::copy(std::begin(before.params), std::end(before.params), result->params);
+                };
+                long best = -1;
+                double bestDepth = 0;
+                for (long i = 0; i < list.Count(); ++i) {
+                    takeBack();
+                    if (!curveHit(list.At(i), single, pickData, result)) continue;
+                    const double depth = depthFromEye(result->points[0]);
+                    if (best < 0 || depth < bestDepth - kSameDepth * (1 + std::fabs(bestDepth))) best = i, bestDepth = depth;
+                }
+                takeBack();
+                if (best >= 0 && curveHit(list.At(best), single, pickData, result))
+                    record(list, best, PICK_KIND_EDGE, partIdOf);
+            };
+            testNearestEdge(data.edgeCurves, [](EntData* c, long) { return idsOf(c) != nullptr ? idsOf(c)->edgeId : -1L; });
             if (request.pickCurveListB)
                 testList(data.isoCurves, PICK_KIND_SEGMENT, [](EntData* c, long) {
                     if (EdgeCurveIds* ids = idsOf(c)) ids->edgeId = c->m_flags.id;

@@ -163,6 +163,9 @@
 //                           every text that was cut to fit its control, the
 //                           same for the QuickBar with the tools' labels, and
 //                           "checked N" at the end
+//   app_helper centres PATH opens the document and prints each shown solid
+//                           with a body as "centre ID SUBTYPE X Y Z", its
+//                           body's centre of mass
 //   app_helper unit         prints the document unit ("unit=N") and quits
 //   app_helper grid         prints the grid's major and snap spacings along
 //                           X and whether the grid is shown
@@ -1276,12 +1279,36 @@ void addAssembly()
     MakeAlignObj(aligned, base, align.fromId, align.fromU, align.fromV, align.toId, align.toU, align.toV, 1);
 }
 
+// The assembly journals' parts: a 4 x 4 x 1 plate standing on the origin
+// (the fixed part) and a 2-unit block standing on (-6, 2, 0) beside it.
+void addAssemblyParts()
+{
+    for (SolidClass* s : {new BlockClass(Pt3D(0, 0, 0), 4, 4, 1), new BlockClass(Pt3D(-6, 2, 0), 2, 2, 2)}) {
+        thelist->Insert(s);
+        s->Regen();
+    }
+}
+
 // The block of the split and replace documents, standing on the origin.
 void addTenUnitBlock()
 {
     auto* block = new BlockClass(Pt3D(0, 0, 0), 10, 10, 10);
     thelist->Insert(block);
     block->Regen();
+}
+
+// The curves of the blend journals, beside the 10-unit block they type
+// (base centre on the origin): a line on the block's top face, one unit in
+// from its back edge and longer than it at both ends, and a line drawn as
+// the graph of a radius from 1 to 0.5, to the block's left.
+void addBlendCurves()
+{
+    const Pt3D ends[][2] = {{{-6, 4, 10}, {6, 4, 10}}, {{-9, 1, 0}, {-6, 0.5, 0}}};
+    for (const auto& e : ends) {
+        auto* line = new LineClass(e[0], e[1]);
+        thelist->Insert(line);
+        line->Regen();
+    }
 }
 
 // The split journals' document (see the usage above).
@@ -1300,6 +1327,18 @@ void addSplitCutters()
     plane->AssignPts(nine, 9);
     thelist->Insert(plane);
     plane->Regen();
+}
+
+// A free-form sheet ruled between two rail lines, both in the document.
+void addRuledSheet(const Pt3D& a0, const Pt3D& a1, const Pt3D& b0, const Pt3D& b1);
+
+// The split journals' second document: the block and a flat free-form
+// sheet across it at z = 3, 14 units square about the z axis (past the
+// block on every side).
+void addSplitSheet()
+{
+    addTenUnitBlock();
+    addRuledSheet(Pt3D(-7, -7, 3), Pt3D(7, -7, 3), Pt3D(-7, 7, 3), Pt3D(7, 7, 3));
 }
 
 // The replace journal's document (see the usage above). The sheet is made
@@ -2238,7 +2277,7 @@ int main(int argc, char** argv)
     std::vector<const char*> args = {argv[0]};
     // The jobs that open the document named after the job.
     static const std::set<std::string> kDocumentJobs = {
-        "count",  "dump",          "dump-regen", "planes", "explorer-zones",    "feature-rows",
+        "count",  "centres",       "dump",          "dump-regen", "planes", "explorer-zones",    "feature-rows",
         "layers", "entity-layers", "pages",      "clip-item",         "pixel",
         "bom-dialog-layout",       "equation-layout"};
     if (kDocumentJobs.count(job) != 0 && argc > 2)
@@ -2263,14 +2302,15 @@ int main(int argc, char** argv)
         {"write-views", addViews}, {"write-drilled-view", [] { addDrilledViewAt(3, false); }},
         {"write-drilled-view-left", [] { addDrilledViewAt(-7, true); }}, {"write-variables", addVariables}, {"write-planes", addClipPlane},
         {"write-ruled", addRuledSurface}, {"write-solids", addSolids}, {"write-fillet-part", addFilletPart}, {"write-boss-part", addBossPart},
-        {"write-two-solids", addTwoSolids}, {"write-assembly", addAssembly}, {"write-sketch-box", addSketchBox}, {"write-hatches", addHatchBoundaries},
+        {"write-two-solids", addTwoSolids}, {"write-assembly", addAssembly}, {"write-assembly-parts", addAssemblyParts}, {"write-sketch-box", addSketchBox}, {"write-hatches", addHatchBoundaries},
         {"write-hatched-circle", addHatchedCircle},
         {"write-constraint-box", addConstraintBox}, {"write-constraint-sketch", addConstraintSketch},
         {"write-rectangle-sketch", addRectangleSketch},
         {"write-change-type", addChangeTypeSources}, {"write-change-type-box", addChangeTypeBoxFirst},
         {"write-box", addBox},
         {"write-block-and-sheet", addBlockAndSheet},
-        {"write-split-cutters", addSplitCutters},
+        {"write-split-cutters", addSplitCutters}, {"write-blend-curves", addBlendCurves},
+        {"write-split-sheet", addSplitSheet},
         {"write-belted-block", addBeltedBlock},
         {"write-block-and-curve-above", addBlockAndCurveAbove},
         {"write-surface-edit", addSurfaceEdit}, {"write-surface-sheets", addSurfaceSheets},
@@ -2427,6 +2467,17 @@ int main(int argc, char** argv)
             const ObjectMenuItems offered = SMARTPOP_BuildObjectMenu(el->Data(), nullptr, menu);
             std::printf("clip-item %u\n", offered.clipPlane);
             break;
+        }
+        return finish(0);
+    }
+    if (job == "centres") {
+        // Each shown solid with a body: "centre ID SUBTYPE X Y Z" of its
+        // body's centre of mass.
+        for (EntListElement* el = thelist != nullptr ? thelist->GetFirst() : nullptr; el != nullptr; el = el->Next()) {
+            SolidClass* s = SOLID_Cast(el->Data());
+            if (s == nullptr || s->m_flags.deleted != 0 || !s->CheckFlags() || GEI_GetEntity(s) == nullptr) continue;
+            const Pt3D g = s->GetCG();
+            std::printf("centre %d %d %.12g %.12g %.12g\n", s->m_flags.id, s->SubType(), g.x, g.y, g.z);
         }
         return finish(0);
     }

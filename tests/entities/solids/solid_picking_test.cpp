@@ -130,6 +130,45 @@ TEST_F(SolidPickingTest, AClickOnAnEdgeGivesTheEdgeWithTheEdgeMaskAndTheSolidWit
     EXPECT_EQ(s->SelectPIdCount(), 0) << "a whole-object pick records no parts";
 }
 
+// Seen along an axis, a block's edges lie one behind the other in pairs: a
+// click on such a pair gives the edge nearer to the eye, from whichever
+// side the block is seen, and wherever the view's reference point lies.
+TEST_F(SolidPickingTest, AClickOnTwoEdgesOneBehindTheOtherGivesTheOneNearerTheEye)
+{
+    auto s = block(Pt3D(0, 0, 0), 2, 2, 2, 120);
+    SelectStruct request;
+    request.pickParts = PICK_PART_EDGES;
+    const struct {
+        int view;
+        Pt3D click, expected;
+    } cases[] = {
+        // The block spans -1 to 1 on each axis.
+        {3, Pt3D(0, -1, 0), Pt3D(0, -1, 1)}, // from the top: the top front edge
+        {6, Pt3D(0, -1, 0), Pt3D(0, -1, -1)}, // from below: the bottom one
+        {2, Pt3D(0, 0, 1), Pt3D(0, -1, 1)},  // from the front: the front top edge
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.view);
+        view.MakeView(c.view, 0);
+        view.UpdateExtents(Pt3D(-4, -4, -10), Pt3D(4, 4, 10));
+        Pt3D at = c.click;
+        curview->ModToView(1, &at);
+        std::vector<double> box = {at.x - 0.5, at.y - 0.5, at.x + 0.5, at.y + 0.5};
+        s->SetSelectPIds(0, nullptr, 0);
+        SelectInfoStruct r = fresh(true);
+        ASSERT_EQ(s->EntSelect(request, box.data(), &r), 1);
+        ASSERT_EQ(r.kind, PICK_KIND_EDGE);
+        ASSERT_EQ(r.partCount, 1);
+        Pt3D a, b, ta, tb;
+        long type = 0;
+        double length = 0;
+        ASSERT_TRUE(GEI_EdgeProperties(s.get(), r.partIds[0], &type, &a, &b, &ta, &tb, &length, nullptr));
+        const Pt3D mid = V3AffComb(0.5, a, b);
+        EXPECT_NEAR((mid - c.expected).length(), 0, 1e-9);
+        EXPECT_NEAR((r.points[0] - c.expected).length(), 0, 0.5) << "the hit lies on that edge";
+    }
+}
+
 TEST_F(SolidPickingTest, AClickOnASphereHitsThroughItsFacetsOrWithoutThemThroughTheKernelRay)
 {
     auto s = sphere(Pt3D(0, 0, 0), 2);

@@ -1,14 +1,18 @@
 // The fillet and chamfer tools through the running program: a journal
 // makes a 10-unit block by typed values, chooses the fillet or the chamfer
 // tool on the features palette with a remembered method (constant radial,
-// elliptical, linear or fixed-width fillet, vertex blend; constant-length,
-// two-length or length-and-angle chamfer), clicks the block's back edge (or
-// a corner) in the top view, types a new radius or length into the QuickBar
-// (or not), undoes (or not), saves and quits; the reopened document gives the blend's kind,
-// its values, its record and its body's volume, or the block alone.
+// elliptical, linear, fixed-width, hold-line, through-points or
+// along-a-curve fillet, vertex blend; constant-length, two-length or
+// length-and-angle chamfer), clicks the block's back edge (or a corner) in
+// the top view, types a new radius or length into the QuickBar (or not),
+// clicks a curve or positions along the edge where the method asks for
+// them, undoes (or not), saves and quits; the reopened document gives the
+// blend's kind, its values, its records and its body's volume, or the block
+// alone.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -42,7 +46,42 @@ struct BlendCase {
     std::pair<double, double> at = {0, 5};
     size_t records = 1;
     std::string recordEnd = "";
+    // What follows the typing: clicks that pick a curve or give a
+    // position (two at the same place are a double click), each with what
+    // is typed into the bar after it, and the helper's document the
+    // journal starts from.
+    struct Click {
+        double x, y;
+        bool position = false;
+        const char* typed = nullptr;
+    };
+    std::vector<Click> then = {};
+    const char* document = "write-empty";
 };
+
+// A fillet's cross-section cut off the block's edge, by the radius r:
+// (1 - pi / 4) r^2.
+double cut(double r) { return (1 - kPi / 4) * r * r; }
+
+// The fillet through two positions along the 10-unit edge, at s1 and s2
+// from its start with radii a and b: constant beyond them, and in between
+// the cubic that leaves each radius level, a + (b - a)(3t^2 - 2t^3), whose
+// square integrates to a^2 + a (b - a) + 13/35 (b - a)^2 over t.
+double throughPointsCut(double s1, double a, double s2, double b)
+{
+    const double d = b - a;
+    return (1 - kPi / 4) * (s1 * a * a + (s2 - s1) * (a * a + a * d + 13.0 / 35 * d * d) + (10 - s2) * b * b);
+}
+
+// A record's field, numbered from 0 (id:value1:value2:...).
+double recordField(const std::string& record, int field)
+{
+    std::istringstream in(record);
+    std::string part;
+    for (int i = 0; std::getline(in, part, ':'); ++i)
+        if (i == field) return std::stod(part);
+    return -1;
+}
 
 TEST(BlendJournals, AFilletAndAChamferOfTheBlocksBackEdgeHaveTheirClosedFormVolumesAndUndoStepByStep)
 {
@@ -57,7 +96,14 @@ TEST(BlendJournals, AFilletAndAChamferOfTheBlocksBackEdgeHaveTheirClosedFormVolu
                       linear = "gLastFilletSelect=1\ngVarFilletType=0\ngFilletType=256",
                       twoLengths = "gLastChamferSelect=0\ngConstChamferType=1\ngChamferType=1",
                       lengthAngle = "gLastChamferSelect=0\ngConstChamferType=2\ngChamferType=2",
-                      fixedWidth = "gLastFilletSelect=1\ngVarFilletType=3\ngFilletType=259";
+                      fixedWidth = "gLastFilletSelect=1\ngVarFilletType=3\ngFilletType=259",
+                      holdLine = "gLastFilletSelect=1\ngVarFilletType=4\ngFilletType=260",
+                      throughPoints = "gLastFilletSelect=1\ngVarFilletType=1\ngFilletType=257",
+                      alongCurve = "gLastFilletSelect=1\ngVarFilletType=2\ngFilletType=258";
+    // "write-blend-curves": a line on the block's top one unit in from the
+    // back edge, from x = -6 to 6, and the graph of a radius from 1 to 0.5,
+    // from (-9, 1) to (-6, 0.5).
+    constexpr const char* kCurves = "write-blend-curves";
     // A fillet whose radius runs linearly from a to b along the 10-unit
     // edge takes (1 - pi / 4) r^2 at each station: 10 (a^2 + ab + b^2) / 3.
     const double linearArea = (1 - kPi / 4) * (1 + 0.5 + 0.25) / 3 * 10;
@@ -80,23 +126,37 @@ TEST(BlendJournals, AFilletAndAChamferOfTheBlocksBackEdgeHaveTheirClosedFormVolu
         // The width typed in the bar (its Return ends the pick) spans the
         // two faces: a radius of width / sqrt 2 between perpendicular ones.
         {"fixed-width fillet of width 0.5", 0, {"0.5"}, 0, 235, 0.5, 1000 - (1 - kPi / 4) * 0.125 * 10, fixedWidth},
+        // The edge seen from above is the top one, which the hold line's
+        // face meets: the fillet runs along the line, a radius of 1
+        // whatever the remembered one.
+        {"hold-line fillet along the top's line", 0, {}, 0, 235, 0.5, 1000 - cut(1) * 10, holdLine, 1e-6, {0, 5}, 1,
+         "", {{-5.5, 4}}, kCurves},
+        // The graph's radius runs from 1 to 0.5 along the edge, as the
+        // linear fillet's does.
+        {"along-a-curve fillet by the graph line", 0, {}, 0, 236, 0.5, 1000 - linearArea, alongCurve, 1e-6, {0, 5}, 0,
+         "", {{-7.5, 0.75}}, kCurves},
+        // Positions clicked at x = -3 (the remembered 0.5) and, after 1 is
+        // typed, at x = 3, the second clicked twice to end: the volume is
+        // checked against the positions the records give.
+        {"through-points fillet of radii 0.5 and 1", 0, {}, 0, 236, 1, -1, throughPoints, 1e-4, {0, 5}, 2,
+         ":-1:-1:0:0", {{-3, 5, true, "1"}, {3, 5, true}, {3, 5, true}}, kCurves},
     };
     int n = 0;
     for (const BlendCase& c : cases) {
         SCOPED_TRACE(c.what);
         rememberMethod(user, 0, c.method);
-        const auto [px, py] = pixelOf(d, c.at.first, c.at.second);
-        const long h = d.left + px, v = d.top + py;
         const std::string overDrawing = pointerOverDrawing(d);
         std::string journal = AppMenuChoice(kWindowMenu, kSolidsItem) + itemChoice(l, kPrimitives, kBlockItem) +
                               overDrawing + typedFields({"0", "0", "0", "10", "10", "10"}, 3);
-        journal += itemChoice(l, kFeatures, c.item);
-        journal += AppJournalEvent(0, 0, kJournalButtonUp, h, v) + AppClickAt(h, v) +
-                   AppJournalEvent(0, 0, kJournalButtonUp, h + 1, v);
+        journal += itemChoice(l, kFeatures, c.item) + pickClickModel(d, c.at.first, c.at.second);
         if (!c.typed.empty()) journal += typedFields(c.typed, 0);
+        for (const BlendCase::Click& click : c.then) {
+            journal += click.position ? pointClickModel(d, click.x, click.y) : pickClickModel(d, click.x, click.y);
+            if (click.typed != nullptr) journal += typedFields({click.typed}, 0);
+        }
         for (int i = 0; i < c.undos; ++i) journal += AppMenuChoice(kEditMenu, kUndo);
         std::string log;
-        const std::string dump = playAndDump(user, journal, "Blend" + std::to_string(n++), "write-empty", &log);
+        const std::string dump = playAndDump(user, journal, "Blend" + std::to_string(n++), c.document, &log);
         SCOPED_TRACE(log);
         const std::vector<DumpedSolid> solids = solidsOf(dump);
         if (c.subType == 0) {
@@ -117,8 +177,20 @@ TEST(BlendJournals, AFilletAndAChamferOfTheBlocksBackEdgeHaveTheirClosedFormVolu
             ADD_FAILURE() << "no blend of sub-type " << c.subType << "\n" << dump;
             continue;
         }
-        EXPECT_NEAR(blend->volume, c.volume, c.tolerance * c.volume) << dump;
         EXPECT_EQ(blend->records.size(), c.records) << dump;
+        // Without a volume given, the positions' records (id:radius:place
+        // along the edge:...) give it.
+        const double volume = c.volume > 0 || blend->records.size() != 2
+                                  ? c.volume
+                                  : 1000 - throughPointsCut(10 * recordField(blend->records[0], 2),
+                                                            recordField(blend->records[0], 1),
+                                                            10 * recordField(blend->records[1], 2),
+                                                            recordField(blend->records[1], 1));
+        EXPECT_NEAR(blend->volume, volume, c.tolerance * volume) << dump;
+        if (c.volume < 0 && blend->records.size() == 2) {
+            EXPECT_EQ(recordField(blend->records[0], 1), 0.5) << "the remembered radius at the first position";
+            EXPECT_EQ(recordField(blend->records[1], 1), 1) << "the typed radius at the second";
+        }
         for (const std::string& r : blend->records)
             EXPECT_TRUE(r.size() >= c.recordEnd.size() && r.compare(r.size() - c.recordEnd.size(), std::string::npos, c.recordEnd) == 0)
                 << r;
@@ -128,3 +200,4 @@ TEST(BlendJournals, AFilletAndAChamferOfTheBlocksBackEdgeHaveTheirClosedFormVolu
 }
 
 } // namespace
+

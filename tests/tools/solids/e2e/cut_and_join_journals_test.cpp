@@ -39,13 +39,6 @@ struct CutCase {
     double tolerance = 1e-6;        // relative
 };
 
-std::string clickAt(const AppDrawingLayout& d, double x, double y)
-{
-    const auto [px, py] = pixelOf(d, x, y);
-    const long h = d.left + px, v = d.top + py;
-    return AppJournalEvent(0, 0, kJournalButtonUp, h, v) + AppClickAt(h, v) +
-           AppJournalEvent(0, 0, kJournalButtonUp, h + 1, v);
-}
 
 TEST(CutAndJoinJournals, EachToolMakesItsSolidsFromThePickedObjectsAndOneUndoTakesThemAway)
 {
@@ -71,6 +64,12 @@ TEST(CutAndJoinJournals, EachToolMakesItsSolidsFromThePickedObjectsAndOneUndoTak
          false, kSplitPiece, {200, 800}, 1},
         {"the split by a plane undone", "write-split-cutters", "", {}, kUtilities, kSplitItem, {0, 0, -7.5, 0}, {},
          true, kSplitPiece, {}, 1},
+        // "write-split-sheet": the helper's block and a flat free-form
+        // sheet across it at z = 3, reaching to x = -7.
+        {"split of the block by a sheet", "write-split-sheet", "", {}, kUtilities, kSplitItem, {0, 0, -6, 0}, {},
+         false, kSplitPiece, {300, 700}, 1},
+        {"the split by a sheet undone", "write-split-sheet", "", {}, kUtilities, kSplitItem, {0, 0, -6, 0}, {}, true,
+         kSplitPiece, {}, 1},
         {"trim of a block by a line swept along the view", "write-trims", "gTrimSweepOption=1", {first}, kUtilities,
          kTrimItem, {-5.5, 0, 2, 2}, {}, false, kShave, {500}, 1},
         {"the trim undone", "write-trims", "gTrimSweepOption=1", {first}, kUtilities, kTrimItem, {-5.5, 0, 2, 2}, {},
@@ -95,7 +94,7 @@ TEST(CutAndJoinJournals, EachToolMakesItsSolidsFromThePickedObjectsAndOneUndoTak
         const std::string choice = itemChoice(l, c.palette, c.item);
         ASSERT_FALSE(choice.empty()) << "the palette has the item";
         journal += choice + overDrawing;
-        for (size_t i = 0; i + 1 < c.at.size(); i += 2) journal += clickAt(d, c.at[i], c.at[i + 1]);
+        for (size_t i = 0; i + 1 < c.at.size(); i += 2) journal += pickClickModel(d, c.at[i], c.at[i + 1]);
         if (c.box.size() == 4) journal += dragOver(d, c.box);
         if (c.undone) journal += AppMenuChoice(kEditMenu, kUndo);
         std::string log;

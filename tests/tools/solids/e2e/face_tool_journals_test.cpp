@@ -288,14 +288,15 @@ TEST_F(FaceToolBodyJournals, EachToolsFeatureIsAClosedBodyOfItsIntentAndOneUndoT
     };
     const double tan2 = std::tan(2 * kPi / 180);
     const Played played[] = {
-        // The back edge (clicked just outside the top face) gives the pull
-        // along x; the top face tilts about the line across it through the
-        // neutral point xn: its height changes by (x - xn) tan 2 over the
-        // 10 by 10 face, 100 |xn| tan 2 in all, which the remembered -2
-        // degrees take off.
+        // The back edge (clicked just outside the top face; seen from
+        // above, the top one, which runs along +x) gives the pull along x;
+        // the top face tilts about the line across it through the neutral
+        // point xn: its height changes by (x - xn) tan 2 over the 10 by 10
+        // face, 100 |xn| tan 2 in all, which the remembered -2 degrees add
+        // with the pull that way (the bottom edge runs the other way).
         {{"draft", "write-empty", 231, 1, 6, 120},
          steps({block(ten), tool(kFaceOptions, 0), clickAt(0, 5.04), clickAt(3, 3), clickAt(-5, -2)}),
-         [tan2](const FaceToolSolid& f) { return 1000 - 100 * std::fabs(f.firstPoint[0]) * tan2; }},
+         [tan2](const FaceToolSolid& f) { return 1000 + 100 * std::fabs(f.firstPoint[0]) * tan2; }},
         {{"match to the taller block's top", "write-empty", 225, 2, 6, 120},
          steps({block(ten), block(taller), tool(kFaceOptions, 1), clickAt(3, 3), clickAt(-7.5, 2)}),
          [](const FaceToolSolid&) { return 1200.0; }},

@@ -101,6 +101,17 @@ inline std::string clickModel(const AppDrawingLayout& d, double x, double y)
     return AppClickAt(d.left + h, d.top + v);
 }
 
+// A click that picks an object or a part of one: the pointer rests at the
+// place before and after, so the pick's wait for the release takes a rest
+// record and leaves what follows the click (a menu choice, say) alone.
+inline std::string pickClickModel(const AppDrawingLayout& d, double x, double y)
+{
+    const auto [px, py] = pixelOf(d, x, y);
+    const long h = d.left + px, v = d.top + py;
+    return AppJournalEvent(0, 0, kJournalButtonUp, h, v) + AppClickAt(h, v) +
+           AppJournalEvent(0, 0, kJournalButtonUp, h + 1, v);
+}
+
 // A click that gives a point: as a recorded click holds it, the release
 // follows the poll that the point input makes while the button is down
 // (a rest record answers it), so the poll does not take the release.
