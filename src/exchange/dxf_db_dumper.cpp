@@ -220,11 +220,14 @@ void DbDumper::flushStaged() const
     staged_.clear();
 }
 
-std::unique_ptr<EntListClass> DbDumper::takeEntities()
+std::vector<EntData*> DbDumper::takeEntities()
 {
-    flushStaged();
-    auto out = std::move(list_);
-    list_ = std::make_unique<EntListClass>();
+    std::vector<EntData*> out;
+    out.reserve(size_t(list_->Count()) + staged_.size());
+    for (EntListElement* el = list_->GetFirst(); el != nullptr; el = el->Next()) out.push_back(el->Data());
+    list_->FreeList(0);
+    out.insert(out.end(), staged_.begin(), staged_.end());
+    staged_.clear();
     return out;
 }
 
@@ -273,7 +276,8 @@ dxf::Result DbDumper::dump(const dxf::Database& database, bool isDwg)
     logUnconverted();
     progress(1.0, 0, 1.0, true);
     if (dialog_) dialog_->Unmanage();
-    flushStaged();
+    // The last batch stays staged: the import hands it to the document
+    // straight, not through the list.
     return r;
 }
 

@@ -178,12 +178,7 @@ bool DxfReader::ImportDatabase(const dxf::Database& database, short units, bool 
         } else if (thelist == nullptr) {
             logImportError("There is no document to import into.");
         } else {
-            std::unique_ptr<EntListClass> made = dumper.takeEntities();
-            std::vector<EntData*> entities;
-            entities.reserve(size_t(made->Count()));
-            for (EntListElement* el = made->GetFirst(); el != nullptr; el = el->Next()) entities.push_back(el->Data());
-            // Out of the reader's list without being deleted.
-            made->FreeList(0);
+            const std::vector<EntData*> entities = dumper.takeEntities();
             for (EntData* e : entities) {
                 if (DimenClass* dim = DIMEN_Cast(e)) dim->SetDisplayUnits(units);
                 if (e->m_flags.type == ENT_GROUP) e->Regen();
