@@ -11,6 +11,7 @@
 #include "base/heap_reserve.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 
@@ -42,6 +43,9 @@ constexpr std::size_t kRaiser = 31 * kMiB;
 constexpr std::size_t kHugePage = 2 * kMiB;
 constexpr std::size_t kMostBytes = std::size_t{4} << 30;
 
+// The reserves holding room.
+std::atomic<int> gActive{0};
+
 #if KESTRO_HEAP_RESERVE
 std::size_t physicalBytes()
 {
@@ -64,6 +68,8 @@ void markHuge(const unsigned char* from, const unsigned char* to)
 std::size_t HeapReserve::pieceBytes() { return kPiece; }
 
 bool HeapReserve::available() { return KESTRO_HEAP_RESERVE != 0; }
+
+bool HeapReserve::active() { return gActive.load(std::memory_order_relaxed) > 0; }
 
 std::size_t HeapReserve::limitFor(std::size_t physical) { return std::min(physical / 4, kMostBytes); }
 
@@ -114,12 +120,17 @@ HeapReserve::HeapReserve(std::size_t bytes)
     end_ = pieces.back() + kPiece;
     bytes_ = pieces.size() * kPiece;
     for (unsigned char* p : pieces) std::free(p);
+    gActive.fetch_add(1, std::memory_order_relaxed);
 #else
     (void)bytes;
 #endif
 }
 
-HeapReserve::~HeapReserve() { std::free(plug_); }
+HeapReserve::~HeapReserve()
+{
+    if (bytes_ != 0) gActive.fetch_sub(1, std::memory_order_relaxed);
+    std::free(plug_);
+}
 
 bool HeapReserve::holds(const void* block) const
 {

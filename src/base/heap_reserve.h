@@ -32,6 +32,9 @@ public:
     // Whether this build reserves at all (not under the address sanitizer,
     // only with the GNU C library).
     static bool available();
+    // Whether a reserve holds room now: a bulk build runs, and other stores
+    // of many small blocks may take huge pages from their first block on.
+    static bool active();
 
 private:
     // The highest piece stays allocated until the end, so that the free
