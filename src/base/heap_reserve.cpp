@@ -112,12 +112,11 @@ HeapReserve::HeapReserve(std::size_t bytes)
         const bool joined = k + 1 < pieces.size() &&
                             reinterpret_cast<std::uintptr_t>(pieces[k + 1]) - reinterpret_cast<std::uintptr_t>(end) <= 64;
         if (!joined) {
+            spans_.emplace_back(run, end);
             markHuge(run, end);
             if (k + 1 < pieces.size()) run = pieces[k + 1];
         }
     }
-    begin_ = pieces.front();
-    end_ = pieces.back() + kPiece;
     bytes_ = pieces.size() * kPiece;
     for (unsigned char* p : pieces) std::free(p);
     gActive.fetch_add(1, std::memory_order_relaxed);
@@ -134,6 +133,8 @@ HeapReserve::~HeapReserve()
 
 bool HeapReserve::holds(const void* block) const
 {
-    const auto* p = static_cast<const unsigned char*>(block);
-    return bytes_ != 0 && p >= begin_ && p < end_;
+    const auto at = reinterpret_cast<std::uintptr_t>(block);
+    for (const auto& [from, to] : spans_)
+        if (at >= reinterpret_cast<std::uintptr_t>(from) && at < reinterpret_cast<std::uintptr_t>(to)) return true;
+    return false;
 }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 class HeapReserve {
@@ -40,7 +41,7 @@ private:
     // The highest piece stays allocated until the end, so that the free
     // room below it is not handed back to the system while the build runs.
     void* plug_ = nullptr;
-    const unsigned char* begin_ = nullptr;
-    const unsigned char* end_ = nullptr;
+    // The room's pieces, those that follow one another joined.
+    std::vector<std::pair<const unsigned char*, const unsigned char*>> spans_;
     std::size_t bytes_ = 0;
 };
