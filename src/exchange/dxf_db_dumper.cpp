@@ -220,11 +220,14 @@ void DbDumper::flushStaged() const
     staged_.clear();
 }
 
-std::unique_ptr<EntListClass> DbDumper::takeEntities()
+std::vector<EntData*> DbDumper::takeEntities()
 {
-    flushStaged();
-    auto out = std::move(list_);
-    list_ = std::make_unique<EntListClass>();
+    std::vector<EntData*> out;
+    out.reserve(size_t(list_->Count()) + staged_.size());
+    for (EntListElement* el = list_->GetFirst(); el != nullptr; el = el->Next()) out.push_back(el->Data());
+    list_->FreeList(0);
+    out.insert(out.end(), staged_.begin(), staged_.end());
+    staged_.clear();
     return out;
 }
 
@@ -273,7 +276,8 @@ dxf::Result DbDumper::dump(const dxf::Database& database, bool isDwg)
     logUnconverted();
     progress(1.0, 0, 1.0, true);
     if (dialog_) dialog_->Unmanage();
-    flushStaged();
+    // The last batch stays staged: the import hands it to the document
+    // straight, not through the list.
     return r;
 }
 
@@ -334,14 +338,21 @@ void DbDumper::dumpLayers(const dxf::Database& database)
         const dxf::LayerId id = database.layers.idAt(index++);
         progress(0.5, 0, ++k / n, false);
         const std::string name = cut(layer.name, kNameRoom);
-        // A layer of that name the document has keeps its own states.
-        const bool made = layerlist->FindByNameUser(name.c_str(), 1, LAYER_None) == LAYER_None;
-        if (kx_layerCreate(name.c_str(), layer.isOff() ? 0 : 1, layer.isLocked() ? 1 : 0, 255) != 0) {
-            logError("Error: Cannot create layer");
-            continue;
+        // A layer of that name the document has keeps its own states. The
+        // layer is looked up by name once, and once more when made: each
+        // look-up walks every layer.
+        std::uint16_t program = layerlist->FindByNameUser(name.c_str(), 1, LAYER_None);
+        const bool made = program == LAYER_None;
+        if (made) {
+            if (kx_layerCreate(name.c_str(), layer.isOff() ? 0 : 1, layer.isLocked() ? 1 : 0, 255) != 0) {
+                logError("Error: Cannot create layer");
+                continue;
+            }
+            program = layerlist->FindByNameUser(name.c_str(), 1, LAYER_None);
+            if (program == LAYER_None) continue;
+            if (layer.isFrozen()) layerlist->SetVisible(program, 0);
+            else if (displayAllLayers || !layer.isOff()) layerlist->SetVisible(program, 1);
         }
-        if (made && layer.isFrozen()) kx_layerDisplay(name.c_str(), 0);
-        else if (made && (displayAllLayers || !layer.isOff())) kx_layerDisplay(name.c_str(), 1);
         kxLineFont pen;
         const float defaultWidth = pen.GetWidth();
         GetOdLayerLineFont(database, layer, pen);
@@ -349,12 +360,9 @@ void DbDumper::dumpLayers(const dxf::Database& database)
             logError("Incorrect line weight value");
             pen.SetWidth(defaultWidth);
         }
-        kx_layerSetFont(name.c_str(), pen);
-        const std::uint16_t program = layerlist->FindByNameUser(name.c_str(), 1, LAYER_None);
-        if (program != LAYER_None) {
-            layers_[id.value] = program;
-            layerNames_[name] = program;
-        }
+        kx_layerSetFont(program, pen);
+        layers_[id.value] = program;
+        layerNames_[name] = program;
     }
 }
 

@@ -51,8 +51,9 @@ public:
         flushStaged();
         return list_.get();
     }
-    // The list, handed over.
-    std::unique_ptr<EntListClass> takeEntities();
+    // The new entities, in order, handed over: they leave the reader's list
+    // (those staged never enter it) without being deleted.
+    std::vector<EntData*> takeEntities();
 
     // The steps of dump.
     void dumpLinetypes(const dxf::Database& database);

@@ -3,12 +3,15 @@
 // removes the layers the import left empty and closes the import log.
 #include "exchange/dxf_reader.h"
 
+#include <sys/stat.h>
+
 #include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "base/file_name_spec.h"
+#include "base/heap_reserve.h"
 #include "base/international_strings.h"
 #include "base/math/matrix4.h"
 #include "base/msglog.h"
@@ -33,6 +36,11 @@ constexpr const char* kModule = "files/DxfReader";
 constexpr double kMetre = 1.0 / 0.0254;
 // The modeller keeps coordinates below this many inches.
 constexpr double kModelRange = 1e9;
+// The heap an import takes, per byte of its file, about: the file itself,
+// the drawing database, the entities' points and their kernel curves.
+constexpr std::size_t kHeapPerFileByte = 20;
+// Smaller files take too little for a reserve to matter.
+constexpr std::size_t kReserveFrom = std::size_t{1} << 20;
 
 // Inches per unit of the program's unit codes; 3, feet and inches, keeps
 // the drawing's numbers as they are, as the filters never choose it.
@@ -170,12 +178,7 @@ bool DxfReader::ImportDatabase(const dxf::Database& database, short units, bool 
         } else if (thelist == nullptr) {
             logImportError("There is no document to import into.");
         } else {
-            std::unique_ptr<EntListClass> made = dumper.takeEntities();
-            std::vector<EntData*> entities;
-            entities.reserve(size_t(made->Count()));
-            for (EntListElement* el = made->GetFirst(); el != nullptr; el = el->Next()) entities.push_back(el->Data());
-            // Out of the reader's list without being deleted.
-            made->FreeList(0);
+            const std::vector<EntData*> entities = dumper.takeEntities();
             for (EntData* e : entities) {
                 if (DimenClass* dim = DIMEN_Cast(e)) dim->SetDisplayUnits(units);
                 if (e->m_flags.type == ENT_GROUP) e->Regen();
@@ -198,8 +201,14 @@ bool DxfReader::StartImport(const FileNameSpec* file, short units, bool createLa
         logImportError("No file was given.");
         return false;
     }
+    // The room the import is built in, on the heap at once in huge pages:
+    // grown block by block it would meet a page fault for every 4 KiB.
+    struct stat st {};
+    const std::string path = file->FullName();
+    const std::size_t fileBytes = ::stat(path.c_str(), &st) == 0 && st.st_size > 0 ? std::size_t(st.st_size) : 0;
+    HeapReserve room(fileBytes >= kReserveFrom ? fileBytes * kHeapPerFileByte : 0);
     std::unique_ptr<dxf::Database> database;
-    const dxf::Result r = dxf::readFile(file->FullName(), &database);
+    const dxf::Result r = dxf::readFile(path, &database);
     if (!r.ok() || database == nullptr) {
         logImportError(r.description());
         return false;

@@ -9,6 +9,8 @@
 #include <new>
 #include <vector>
 
+#include "base/heap_reserve.h"
+
 // Under the address sanitizer blocks come from the heap.
 #if defined(__SANITIZE_ADDRESS__)
 #define KESTRO_ENTITY_SLABS 0
@@ -83,7 +85,9 @@ public:
         if (s.next == nullptr || s.next + blockSize > s.end) {
             unsigned char* slab = mapAligned(kSlab);
             if (slab == nullptr) return nullptr;
-            if (s.slabs > 0) madvise(slab, kSlab, MADV_HUGEPAGE);
+            // A size's first slab takes small pages, so that a small
+            // document stays small; during a bulk build it is filled anyway.
+            if (s.slabs > 0 || HeapReserve::active()) madvise(slab, kSlab, MADV_HUGEPAGE);
             ++s.slabs;
             *reinterpret_cast<SlabHeader*>(slab) = SlabHeader{blockSize, kSlab};
             s.next = slab + kHeader;
