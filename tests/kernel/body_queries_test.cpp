@@ -448,15 +448,8 @@ TEST_F(BodyQueries, PlanarFacesAnswerTheirParameterBoxAndClosestPointsAsTheGener
     // A plate with a square hole, a many-sided prism, a cylinder and a
     // moved box: straight-edged planes, a plane with a round edge and a
     // curved face.
-    TopoDS_Face plate = BRepBuilderAPI_MakeFace(gp_Pln(gp_Pnt(0, 0, 0), gp_Dir(0, 0, 1)), 0, 10, 0, 10).Face();
-    BRepBuilderAPI_MakePolygon hole(gp_Pnt(4, 4, 0), gp_Pnt(4, 6, 0), gp_Pnt(6, 6, 0), gp_Pnt(6, 4, 0), Standard_True);
-    plate = BRepBuilderAPI_MakeFace(plate, hole.Wire()).Face();
-    BRepBuilderAPI_MakePolygon ring;
-    for (int i = 0; i < 720; i++)
-        ring.Add(gp_Pnt(5 * std::cos(i * M_PI / 360), 5 * std::sin(i * M_PI / 360), 0));
-    ring.Close();
-    const TopoDS_Shape prism =
-        BRepPrimAPI_MakePrism(BRepBuilderAPI_MakeFace(ring.Wire()).Face(), gp_Vec(1, 2, 7)).Shape();
+    const TopoDS_Face plate = plateWithSquareHole();
+    const TopoDS_Shape prism = polygonPrism(720, 5, gp_Vec(1, 2, 7));
     gp_Trsf turn;
     turn.SetRotation(gp_Ax1(gp_Pnt(1, 1, 1), gp_Dir(1, 1, 0)), 0.7);
     const TopoDS_Shape moved = BRepPrimAPI_MakeBox(gp_Pnt(3, 0, 0), 2, 3, 4).Shape().Moved(TopLoc_Location(turn));
@@ -509,14 +502,8 @@ TEST_F(BodyQueries, ClosestPointsOfAMovedBodyAreThoseOfTheGeneralSearch)
     // Points all round a turned plate with a hole, a turned box and a
     // many-sided prism: feet on faces, beside edges and corners, over the
     // hole; the body's own transform moves them all.
-    TopoDS_Face plate = BRepBuilderAPI_MakeFace(gp_Pln(gp_Pnt(0, 0, 0), gp_Dir(0, 0, 1)), 0, 10, 0, 10).Face();
-    BRepBuilderAPI_MakePolygon hole(gp_Pnt(4, 4, 0), gp_Pnt(4, 6, 0), gp_Pnt(6, 6, 0), gp_Pnt(6, 4, 0), Standard_True);
-    plate = BRepBuilderAPI_MakeFace(plate, hole.Wire()).Face();
-    BRepBuilderAPI_MakePolygon ring;
-    for (int i = 0; i < 90; i++)
-        ring.Add(gp_Pnt(4 * std::cos(i * M_PI / 45), 4 * std::sin(i * M_PI / 45), 0));
-    ring.Close();
-    const TopoDS_Shape prism = BRepPrimAPI_MakePrism(BRepBuilderAPI_MakeFace(ring.Wire()).Face(), gp_Vec(0, 0, 6)).Shape();
+    const TopoDS_Face plate = plateWithSquareHole();
+    const TopoDS_Shape prism = polygonPrism(90, 4, gp_Vec(0, 0, 6));
     gp_Trsf turn;
     turn.SetRotation(gp_Ax1(gp_Pnt(1, 1, 1), gp_Dir(1, 2, 0)), 0.9);
     turn.SetTranslationPart(gp_Vec(2, -3, 1));

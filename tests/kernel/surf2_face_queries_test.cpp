@@ -5,7 +5,6 @@
 #include <BRepBuilderAPI_MakePolygon.hxx>
 #include <BRepBuilderAPI_NurbsConvert.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
-#include <BRepPrimAPI_MakePrism.hxx>
 #include <BRepPrimAPI_MakeSphere.hxx>
 #include <BRepPrimAPI_MakeTorus.hxx>
 #include <BRepTools.hxx>
@@ -355,12 +354,7 @@ TEST_F(Surf2FaceQueries, FaceSummariesAgreeWithOneFaceAtATime)
 {
     // Straight-edged planes (a holed plate, boxes, a 720-sided prism) with
     // and without the body's own transform, round caps and curved faces.
-    BRepBuilderAPI_MakePolygon ring;
-    for (int i = 0; i < 720; i++)
-        ring.Add(gp_Pnt(5 * std::cos(i * M_PI / 360), 5 * std::sin(i * M_PI / 360), 0));
-    ring.Close();
-    const TopoDS_Shape prism =
-        BRepPrimAPI_MakePrism(BRepBuilderAPI_MakeFace(ring.Wire()).Face(), gp_Vec(1, 2, 7)).Shape();
+    const TopoDS_Shape prism = polygonPrism(720, 5, gp_Vec(1, 2, 7));
     gp_Trsf turn, shift;
     turn.SetRotation(gp_Ax1(gp_Pnt(1, 1, 1), gp_Dir(1, 1, 0)), 0.7);
     turn.SetTranslationPart(gp_Vec(3, -2, 5));
