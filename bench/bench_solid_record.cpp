@@ -16,6 +16,12 @@
 // renumbered and whose clue points lie off their faces, so that each clue
 // is found by the orientation step after the face-middle step went through
 // every face. The time must grow at most linearly from 500 to 5,000 faces.
+// The same parent serves every round, so what the kernel keeps of a body
+// it was asked about (the faces' boxes and planes) is made in the first.
+//
+// BM_UpdateFaceIdsFresh/<faces>: the same on a copy of the parent made
+// before each round (not timed), as after a rebuild: every round pays for
+// what the kernel learns of the body.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -142,7 +148,7 @@ void records(benchmark::State& state, bool compact)
 void BM_SolidRecords(benchmark::State& state) { records(state, false); }
 void BM_SolidRecordsCompact(benchmark::State& state) { records(state, true); }
 
-void BM_UpdateFaceIds(benchmark::State& state)
+void updateFaceIds(benchmark::State& state, bool fresh)
 {
     setUp();
     const long faces = state.range(0);
@@ -165,10 +171,23 @@ void BM_UpdateFaceIds(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         for (size_t k = 0; k < 100; ++k) (*feature.data.misc)[k].id = static_cast<int32_t>(before[k * step]);
+        // A parent just rebuilt: a body of its own, of which nothing is known yet.
+        SolidClass copy;
+        if (fresh) {
+            GEI_CopyEntity(parent.get(), &copy, 0);
+            copy.data.faceIds = parent->data.faceIds;
+            copy.data.edgeIds = parent->data.edgeIds;
+            copy.SetEdgeFaceIds(1);
+        }
+        SolidClass* updated = fresh ? &copy : parent.get();
         state.ResumeTiming();
-        UpdateFaceIds(parent.get(), &feature);
+        UpdateFaceIds(updated, &feature);
+        state.PauseTiming();
         found = 0;
         for (size_t k = 0; k < 100; ++k) found += (*feature.data.misc)[k].id == before[k * step] + 1000000 ? 1 : 0;
+        // The copy's body goes with the clock stopped.
+        GEI_Delete(&copy);
+        state.ResumeTiming();
     }
     state.counters["found"] = static_cast<double>(found);
     state.counters["per_face_us"] = benchmark::Counter(static_cast<double>(faces) * 100,
@@ -176,10 +195,14 @@ void BM_UpdateFaceIds(benchmark::State& state)
                                                            benchmark::Counter::kInvert);
 }
 
+void BM_UpdateFaceIds(benchmark::State& state) { updateFaceIds(state, false); }
+void BM_UpdateFaceIdsFresh(benchmark::State& state) { updateFaceIds(state, true); }
+
 }  // namespace
 
 BENCHMARK(BM_SolidRecords)->Arg(1000)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SolidRecordsCompact)->Arg(1000)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UpdateFaceIds)->Arg(500)->Arg(5000)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UpdateFaceIdsFresh)->Arg(500)->Arg(5000)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

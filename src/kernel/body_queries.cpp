@@ -31,6 +31,7 @@
 #include "base/globals.h"
 #include "entities/core/entity.h"
 #include "entities/core/entity_hooks.h"
+#include "kernel/box_tree.h"
 #include "kernel/occt_body.h"
 #include "kernel/operation_shapes.h"
 
@@ -98,12 +99,13 @@ TopAbs_State polygonState(const std::vector<gp_Pnt2d>& ends, double u, double v,
     return inside ? TopAbs_IN : TopAbs_OUT;
 }
 
-// The nearest point of a planar face when the point's foot on the face's
-// plane lies on the face: the foot itself, with its parameters. One
-// classification against the face's boundary, where the general distance
-// search also measures the point against every vertex and edge of the face
-// (on a cap of thousands of edges, far slower). False when the face is not
-// planar or the foot lies off it.
+// The nearest point of a planar face: the point's foot on the face's plane
+// when it lies on the face, else (for a face bounded by straight edges) the
+// nearest point of its boundary, with its parameters. One pass over the
+// face's edge ends, where the general distance search measures the point
+// against every vertex and edge of the face (on a cap of thousands of edges,
+// far slower). False when the face is not planar, or when the foot of a face
+// with curved edges lies off it.
 bool planarFoot(const TopoDS_Face& face, const gp_Pnt& p, gp_Pnt& foot, double& d, double& u, double& v)
 {
     gp_Pln plane;
@@ -113,6 +115,24 @@ bool planarFoot(const TopoDS_Face& face, const gp_Pnt& p, gp_Pnt& foot, double& 
     if (KERNEL_StraightPlanarFace(face, plane, ends)) {
         ElSLib::Parameters(plane, p, u, v);
         state = polygonState(ends, u, v, tolerance);
+        if (state == TopAbs_OUT) {
+            // The plane's parameters measure lengths, so the nearest point of
+            // the face is the nearest point of its edges in them.
+            double nearest = HUGE_VAL, nu = u, nv = v;
+            for (size_t i = 0; i + 1 < ends.size(); i += 2) {
+                const gp_Pnt2d& a = ends[i];
+                const gp_Pnt2d& b = ends[i + 1];
+                const double du = b.X() - a.X(), dv = b.Y() - a.Y();
+                const double length2 = du * du + dv * dv;
+                const double t = length2 > 0 ? std::clamp(((u - a.X()) * du + (v - a.Y()) * dv) / length2, 0.0, 1.0) : 0;
+                const double eu = a.X() + t * du, ev = a.Y() + t * dv;
+                const double e2 = (eu - u) * (eu - u) + (ev - v) * (ev - v);
+                if (e2 < nearest)
+                    nearest = e2, nu = eu, nv = ev;
+            }
+            u = nu, v = nv;
+            state = TopAbs_ON;
+        }
     } else {
         BRepAdaptor_Surface surface(face, Standard_False);
         if (surface.GetType() != GeomAbs_Plane)
@@ -133,11 +153,19 @@ bool planarFoot(const TopoDS_Face& face, const gp_Pnt& p, gp_Pnt& foot, double& 
 // An entry holds its shape, so a shape at the same address is the same
 // shape, and it is checked against the body's shape and transform. Geometry
 // rewritten in place (a regenerated arc) drops the entry of its shape
-// (KERNEL_ForgetBodyBoxes).
+// (KERNEL_ForgetBodyBoxes). The edges' boxes are made for the first ray
+// test, the tree over the faces' boxes for the first closest-point search:
+// each asks for its own.
+// The planes of the faces bounded by straight edges come from the same walk
+// over each face's edges as their boxes.
 struct BodyBoxes {
     Handle(TopoDS_TShape) shape;
     gp_Trsf trsf;
+    size_t faceCount = 0, edgeCount = 0;
     std::vector<Bnd_Box> faces, edges;
+    std::shared_ptr<std::vector<KernelFacePlane>> planes;
+    bool edgesMade = false;
+    std::unique_ptr<kernel::BoxTree> faceTree;
 };
 
 std::vector<BodyBoxes>& keptBoxes()
@@ -155,40 +183,92 @@ bool sameTrsf(const gp_Trsf& a, const gp_Trsf& b)
     return true;
 }
 
-const BodyBoxes& boxesOf(BODY* body)
+// The boxes of the body's edges, each placed as the body places it.
+std::vector<Bnd_Box> edgeBoxes(const BODY::Data& d)
+{
+    const bool moved = d.trsf.Form() != gp_Identity;
+    std::vector<Bnd_Box> boxes(static_cast<size_t>(d.edges.Extent()));
+    for (int i = 1; i <= d.edges.Extent(); i++)
+        BRepBndLib::Add(moved ? d.edges(i).Moved(d.Place()) : d.edges(i), boxes[static_cast<size_t>(i - 1)],
+                        Standard_False);
+    return boxes;
+}
+
+// The faces' boxes and the planes of those bounded by straight edges, each
+// face placed as the body places it.
+void describeFaces(const BODY::Data& d, BodyBoxes& into)
+{
+    const bool moved = d.trsf.Form() != gp_Identity;
+    const size_t n = static_cast<size_t>(d.faces.Extent());
+    into.faces.assign(n, Bnd_Box());
+    into.planes = std::make_shared<std::vector<KernelFacePlane>>(n);
+    std::vector<gp_Pnt2d> ends;
+    for (size_t i = 0; i < n; i++) {
+        const TopoDS_Shape& own = d.faces(static_cast<int>(i) + 1);
+        const TopoDS_Face face = TopoDS::Face(moved ? own.Moved(d.Place()) : own);
+        KernelFacePlane& p = (*into.planes)[i];
+        if (!BRep_Tool::Surface(face).IsNull() && KERNEL_StraightPlanarFace(face, p.plane, ends, &into.faces[i])) {
+            p.straight = true;
+            p.u0 = p.v0 = RealLast();
+            p.u1 = p.v1 = RealFirst();
+            for (const gp_Pnt2d& e : ends) {
+                p.u0 = std::min(p.u0, e.X()), p.u1 = std::max(p.u1, e.X());
+                p.v0 = std::min(p.v0, e.Y()), p.v1 = std::max(p.v1, e.Y());
+            }
+        } else {
+            BRepBndLib::Add(face, into.faces[i], Standard_False);
+        }
+    }
+}
+
+BodyBoxes& boxesOf(BODY* body, bool withEdges)
 {
     std::vector<BodyBoxes>& cache = keptBoxes();
     const BODY::Data& d = body->data();
-    for (size_t i = 0; i < cache.size(); i++) {
-        BodyBoxes& c = cache[i];
-        if (c.shape == d.base.TShape() && sameTrsf(c.trsf, d.trsf) && c.faces.size() == size_t(d.faces.Extent())
-            && c.edges.size() == size_t(d.edges.Extent())) {
-            std::swap(cache[i], cache.front());
-            return cache.front();
-        }
+    const size_t faceCount = static_cast<size_t>(d.faces.Extent()), edgeCount = static_cast<size_t>(d.edges.Extent());
+    size_t found = cache.size();
+    for (size_t i = 0; i < cache.size() && found == cache.size(); i++) {
+        const BodyBoxes& c = cache[i];
+        if (c.shape == d.base.TShape() && sameTrsf(c.trsf, d.trsf) && c.faceCount == faceCount
+            && c.edgeCount == edgeCount)
+            found = i;
     }
-    BodyBoxes made;
-    made.shape = d.base.TShape();
-    made.trsf = d.trsf;
-    TopoDS_Shape shape = KERNEL_Shape(body);
-    TopTools_IndexedMapOfShape faces, edges;
-    TopExp::MapShapes(shape, TopAbs_FACE, faces);
-    TopExp::MapShapes(shape, TopAbs_EDGE, edges);
-    for (int i = 1; i <= faces.Extent(); i++) {
-        Bnd_Box box;
-        BRepBndLib::Add(faces(i), box, Standard_False);
-        made.faces.push_back(box);
+    if (found < cache.size()) {
+        std::swap(cache[found], cache.front());
+    } else {
+        BodyBoxes made;
+        made.shape = d.base.TShape();
+        made.trsf = d.trsf;
+        made.faceCount = faceCount;
+        made.edgeCount = edgeCount;
+        describeFaces(d, made);
+        constexpr size_t kKept = 8;
+        if (cache.size() >= kKept)
+            cache.pop_back();
+        cache.insert(cache.begin(), std::move(made));
     }
-    for (int i = 1; i <= edges.Extent(); i++) {
-        Bnd_Box box;
-        BRepBndLib::Add(edges(i), box, Standard_False);
-        made.edges.push_back(box);
+    BodyBoxes& boxes = cache.front();
+    if (withEdges && !boxes.edgesMade) {
+        boxes.edges = edgeBoxes(d);
+        boxes.edgesMade = true;
     }
-    constexpr size_t kKept = 8;
-    if (cache.size() >= kKept)
-        cache.pop_back();
-    cache.insert(cache.begin(), std::move(made));
-    return cache.front();
+    return boxes;
+}
+
+// The tree over a body's face boxes (void boxes: faces without geometry,
+// taken to be anywhere).
+const kernel::BoxTree& faceTreeOf(BodyBoxes& boxes)
+{
+    if (boxes.faceTree == nullptr) {
+        std::vector<kernel::BoxTree::Box> items(boxes.faces.size());
+        for (size_t i = 0; i < boxes.faces.size(); i++)
+            if (!boxes.faces[i].IsVoid()) {
+                kernel::BoxTree::Box& b = items[i];
+                boxes.faces[i].Get(b.lo[0], b.lo[1], b.lo[2], b.hi[0], b.hi[1], b.hi[2]);
+            }
+        boxes.faceTree = std::make_unique<kernel::BoxTree>(std::move(items));
+    }
+    return *boxes.faceTree;
 }
 
 // One entity met by a ray, at origin + direction * t.
@@ -219,7 +299,7 @@ std::vector<RayHit> rayTest(BODY* body, const Pt3D& origin, const Pt3D& directio
     const bool moved = d.trsf.Form() != gp_Identity;
     const TopLoc_Location place(d.trsf);
     auto inModel = [&](const TopoDS_Shape& s) { return moved ? s.Moved(place) : s; };
-    const BodyBoxes& boxes = boxesOf(body);
+    const BodyBoxes& boxes = boxesOf(body, true);
 
     // The ray as a segment long enough to cross the whole body.
     Bnd_Box box;
@@ -323,6 +403,14 @@ std::vector<RayHit> rayTest(BODY* body, const Pt3D& origin, const Pt3D& directio
 }
 
 }  // namespace
+
+std::shared_ptr<const std::vector<KernelFacePlane>> KERNEL_FacePlanes(BODY* body)
+{
+    std::shared_ptr<const std::vector<KernelFacePlane>> planes;
+    if (body != nullptr)
+        KERNEL_Bracket([&] { planes = boxesOf(body, false).planes; });
+    return planes;
+}
 
 void KERNEL_ForgetBodyBoxes(const TopoDS_TShape* base)
 {
@@ -692,81 +780,83 @@ short GEI_FindClosestToBody(BODY* body, const Pt3D& point, Pt3D* closest, double
 {
     if (body == nullptr)
         return 0;
+    const std::vector<std::unique_ptr<FACE>>& faces = body->data().faceHandles;
+    const long wanted = id ? *id : -1;
+    const gp_Pnt p = toGp(point);
+    // Distances this close are equal: the faces meeting at the nearest edge
+    // are all as near, and the first of them in the body's order is taken.
+    constexpr double kSameDistance = 1e-12;
     double best = 1e12;
     long bestId = -1;
     size_t bestIndex = 0;
-    bool found = false;
-    std::vector<FACE*> faces;
-    api_get_faces(body, faces);
-    const long wanted = id ? *id : -1;
-    TopoDS_Vertex from = BRepBuilderAPI_MakeVertex(toGp(point)).Vertex();
-    // Faces nearest by their boxes first; a face whose box lies farther than
-    // the best distance so far cannot be nearer. Equal distances keep the
-    // face first in the body's order.
-    std::vector<std::pair<double, size_t>> order;
-    KERNEL_Bracket([&] {
-        const BodyBoxes& boxes = boxesOf(body);
-        Bnd_Box at;
-        at.Add(toGp(point));
-        for (size_t i = 0; i < faces.size() && i < boxes.faces.size(); i++)
-            order.emplace_back(boxes.faces[i].IsVoid() ? 0.0 : boxes.faces[i].Distance(at), i);
-    });
-    if (order.size() != faces.size()) {
-        order.clear();
-        for (size_t i = 0; i < faces.size(); i++)
-            order.emplace_back(0.0, i);
-    }
-    // Taken nearest first off a heap: the search usually ends after a few
-    // faces, so the rest are never sorted. Pairs compare by distance, then
-    // by the face's place, the order a stable sort would give.
-    const auto later = [](const std::pair<double, size_t>& a, const std::pair<double, size_t>& b) { return a > b; };
-    std::make_heap(order.begin(), order.end(), later);
-    while (!order.empty()) {
-        std::pop_heap(order.begin(), order.end(), later);
-        const auto [bound, i] = order.back();
-        order.pop_back();
-        FACE* face = faces[i];
-        if (found && bound > best + kResAbs)
-            break;
-        long faceId = GEI_GetId(face);
-        if (wanted == -1 || faceId == wanted) {
-            gp_Pnt onFace;
-            double d = 0, fu = 0, fv = 0;
-            bool ok = false;
-            KERNEL_Bracket([&] {
-                const TopoDS_Face shape = faceShape(face);
-                if (planarFoot(shape, toGp(point), onFace, d, fu, fv)) {
-                    ok = true;
-                    return;
-                }
-                BRepExtrema_DistShapeShape dist(from, shape);
-                if (!dist.IsDone() || dist.NbSolution() == 0)
-                    return;
-                onFace = dist.PointOnShape2(1);
-                d = dist.Value();
-                if (dist.SupportTypeShape2(1) == BRepExtrema_IsInFace)
-                    dist.ParOnFaceS2(1, fu, fv);
-                else if (!faceParams(shape, onFace, fu, fv))
-                    return;
+    bool found = false, aborted = false;
+    TopoDS_Vertex from;
+    // Measures face i; false when the user stopped the search.
+    const auto measure = [&](size_t i) {
+        FACE* face = faces[i].get();
+        gp_Pnt onFace;
+        double d = 0, fu = 0, fv = 0;
+        bool ok = false;
+        KERNEL_Bracket([&] {
+            const TopoDS_Face shape = faceShape(face);
+            if (planarFoot(shape, p, onFace, d, fu, fv)) {
                 ok = true;
-            });
-            if (ok && (d < best || (d == best && i < bestIndex))) {
-                best = d;
-                bestId = faceId;
-                bestIndex = i;
-                found = true;
-                if (closest)
-                    *closest = toPt(onFace);
-                if (u)
-                    *u = fu;
-                if (v)
-                    *v = fv;
+                return;
             }
+            if (from.IsNull())
+                from = BRepBuilderAPI_MakeVertex(p).Vertex();
+            BRepExtrema_DistShapeShape dist(from, shape);
+            if (!dist.IsDone() || dist.NbSolution() == 0)
+                return;
+            onFace = dist.PointOnShape2(1);
+            d = dist.Value();
+            if (dist.SupportTypeShape2(1) == BRepExtrema_IsInFace)
+                dist.ParOnFaceS2(1, fu, fv);
+            else if (!faceParams(shape, onFace, fu, fv))
+                return;
+            ok = true;
+        });
+        if (ok && (!found || d < best - kSameDistance || (d <= best + kSameDistance && i < bestIndex))) {
+            best = found ? std::min(best, d) : d;
+            bestId = GEI_GetId(face);
+            bestIndex = i;
+            found = true;
+            if (closest)
+                *closest = toPt(onFace);
+            if (u)
+                *u = fu;
+            if (v)
+                *v = fv;
         }
-        if (globals && globals->errorCode == 333)
-            return 0;
+        aborted = globals && globals->errorCode == 333;
+        return !aborted;
+    };
+    if (wanted != -1) {
+        // One face asked for: only faces of that id are measured.
+        for (size_t i = 0; i < faces.size(); i++)
+            if (GEI_GetId(faces[i].get()) == wanted && !measure(i))
+                break;
+    } else {
+        // Faces nearest by their boxes first, off a tree of the boxes kept
+        // with the body: a face whose box lies farther than the best
+        // distance so far cannot be nearer, and the search usually ends
+        // after a few faces whatever the body's size.
+        const kernel::BoxTree* tree = nullptr;
+        KERNEL_Bracket([&] { tree = &faceTreeOf(boxesOf(body, false)); });
+        if (tree != nullptr && tree->Size() == faces.size()) {
+            const double at[3] = {p.X(), p.Y(), p.Z()};
+            tree->Nearest(at, [&](size_t i, double bound) {
+                if (found && bound > best + kResAbs)
+                    return false;
+                return measure(i);
+            });
+        } else {
+            for (size_t i = 0; i < faces.size(); i++)
+                if (!measure(i))
+                    break;
+        }
     }
-    if (!found)
+    if (aborted || !found)
         return 0;
     if (id)
         *id = bestId;

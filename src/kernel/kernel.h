@@ -2349,14 +2349,20 @@ short GEI_GetFaceType(EntData* entity, long faceId, Pt3D* point, Pt3D* direction
 // the point and normal at the middle of its parameter box (as
 // GEI_SolidPtNorm at 1000.5, 1000.5; `middleFound` false when that failed).
 // Callers that look at every face use it instead of one look-up per id,
-// each of which walks the faces. 0 without a body.
+// each of which walks the faces. `ids`, when given with one id for each
+// face (as GEI_FaceIds gave them), are taken instead of looking each face's
+// id up again. 0 without a body.
 struct KernelFaceSummary {
     long id = -1;
     short kind = 0;
     Pt3D point, direction, middle, normal;
     bool middleFound = false;
 };
-short GEI_FaceSummaries(EntData* entity, std::vector<KernelFaceSummary>* summaries);
+short GEI_FaceSummaries(EntData* entity, std::vector<KernelFaceSummary>* summaries,
+                        const std::vector<long>* ids = nullptr);
+// The id of every face of the body in the body's order, -1 for a face
+// without one. 0 without a body.
+short GEI_FaceIds(EntData* entity, std::vector<long>* ids);
 // Point and unit normal (as the face looks) at (u, v) on the body's first
 // face; with `normalised` u and v run from 0 to 1 across the face's
 // parameter box. 0, the outputs untouched, when the evaluation fails.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <BRepAlgoAPI_BooleanOperation.hxx>
+#include <Bnd_Box.hxx>
 #include <TopoDS_Edge.hxx>
 #include <TopoDS_Face.hxx>
 #include <TopoDS_Shape.hxx>
@@ -13,6 +14,7 @@
 #include <gp_Pnt.hxx>
 #include <gp_Vec.hxx>
 
+#include <memory>
 #include <vector>
 
 #include "kernel/occt_body.h"
@@ -103,8 +105,25 @@ bool KERNEL_PlanarNormal(const TopoDS_Face& face, gp_Dir& normal);
 // gives it, the face's location applied) and, for each edge, its two ends in
 // the plane's parameters, one after the other. False for any other face.
 // Measures such a face without making its edges' curves on the plane, which
-// on a cap of thousands of edges takes most of the time.
-bool KERNEL_StraightPlanarFace(const TopoDS_Face& face, gp_Pln& plane, std::vector<gp_Pnt2d>& ends);
+// on a cap of thousands of edges takes most of the time. With `box`, the box
+// of the ends in model space goes there, enlarged by the face's and its
+// edges' tolerances as BRepBndLib encloses a planar face.
+bool KERNEL_StraightPlanarFace(const TopoDS_Face& face, gp_Pln& plane, std::vector<gp_Pnt2d>& ends,
+                               Bnd_Box* box = nullptr);
+// A body's face as the walk over its edges that makes its box describes it:
+// for a planar face bounded by straight edges (`straight`), its plane in
+// model space and the box of its edges' ends in the plane's parameters (as
+// KERNEL_FaceUVBounds gives it).
+struct KernelFacePlane {
+    bool straight = false;
+    gp_Pln plane;
+    double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
+};
+// The descriptions of the body's faces in its order, made with the faces'
+// boxes and kept with them for the bodies queried last (the transform
+// counts; KERNEL_ForgetBodyBoxes drops them with the boxes). Null when they
+// could not be made.
+std::shared_ptr<const std::vector<KernelFacePlane>> KERNEL_FacePlanes(BODY* body);
 // The face's box in its surface's parameters, as BRepTools::UVBounds gives it.
 void KERNEL_FaceUVBounds(const TopoDS_Face& face, double& u0, double& u1, double& v0, double& v1);
 // A closed shape's volume, negative when it is inside out.

@@ -11,6 +11,7 @@
 #include <BRepTools.hxx>
 #include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
+#include <ElSLib.hxx>
 #include <GeomAPI_ProjectPointOnSurf.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
@@ -375,7 +376,61 @@ short KERNEL_FaceKind(FACE* face, Pt3D* point, Pt3D* direction)
     return kind;
 }
 
-short GEI_FaceSummaries(EntData* entity, std::vector<KernelFaceSummary>* summaries)
+namespace {
+
+// The summary of a planar face bounded by straight edges, on a body placed
+// without scaling, from its plane and parameter box as the walk over its
+// edges for its box found them: the box's middle (in model space) and its
+// low corner (in the body's own space, whose plane parameters a rigid
+// placement keeps) need no further walk. False, with nothing set, for any
+// other face: the caller then asks for kind and middle as one face at a time
+// does.
+bool straightPlanarSummary(FACE* face, const KernelFacePlane& described, KernelFaceSummary& s)
+{
+    const gp_Trsf& place = face->Owner()->data().trsf;
+    if (!described.straight || std::abs(place.ScaleFactor() - 1.0) > 1e-12)
+        return false;
+    const gp_Pln& plane = described.plane;
+    const gp_Ax3& axes = plane.Position();
+    const bool reversed = KERNEL_SubShape(face).Orientation() == TopAbs_REVERSED;
+    // The normal of the parameters (u along, v along), as the face looks.
+    gp_Vec normal = gp_Vec(axes.XDirection()).Crossed(gp_Vec(axes.YDirection()));
+    normal.Normalize();
+    if (reversed)
+        normal.Reverse();
+    gp_Dir along = axes.Direction();
+    if (reversed)
+        along.Reverse();
+    const gp_Trsf back = place.Inverted();
+    along.Transform(back);
+    const double u0 = described.u0, u1 = described.u1, v0 = described.v0, v1 = described.v1;
+    s.kind = 1;
+    s.point = toPt(ElSLib::Value(u0, v0, plane).Transformed(back).XYZ());
+    s.direction = toPt(along.XYZ());
+    s.middle = toPt(ElSLib::Value(u0 + 0.5 * (u1 - u0), v0 + 0.5 * (v1 - v0), plane).XYZ());
+    s.normal = toPt(normal.XYZ());
+    s.middleFound = true;
+    return true;
+}
+
+}  // namespace
+
+short GEI_FaceIds(EntData* entity, std::vector<long>* ids)
+{
+    if (ids == nullptr)
+        return 0;
+    ids->clear();
+    BODY* body = KERNEL_EntityBody(entity);
+    if (body == nullptr)
+        return 0;
+    const std::vector<std::unique_ptr<FACE>>& faces = body->data().faceHandles;
+    ids->reserve(faces.size());
+    for (const std::unique_ptr<FACE>& face : faces)
+        ids->push_back(GEI_GetId(face.get()));
+    return 1;
+}
+
+short GEI_FaceSummaries(EntData* entity, std::vector<KernelFaceSummary>* summaries, const std::vector<long>* ids)
 {
     if (summaries == nullptr)
         return 0;
@@ -385,11 +440,19 @@ short GEI_FaceSummaries(EntData* entity, std::vector<KernelFaceSummary>* summari
     if (body == nullptr || !api_get_faces(body, faces).ok())
         return 0;
     summaries->reserve(faces.size());
+    const std::shared_ptr<const std::vector<KernelFacePlane>> planes = KERNEL_FacePlanes(body);
+    const bool idsGiven = ids != nullptr && ids->size() == faces.size();
     for (FACE* face : faces) {
         KernelFaceSummary s;
-        s.id = GEI_GetId(face);
-        s.kind = KERNEL_FaceKind(face, &s.point, &s.direction);
-        s.middleFound = KERNEL_FacePtNorm(face, 1000.5, 1000.5, &s.middle, &s.normal) != 0;
+        const size_t at = static_cast<size_t>(face->Index());
+        s.id = idsGiven && at < ids->size() ? (*ids)[at] : GEI_GetId(face);
+        bool done = false;
+        if (planes != nullptr && at < planes->size())
+            KERNEL_Bracket([&] { done = straightPlanarSummary(face, (*planes)[at], s); });
+        if (!done) {
+            s.kind = KERNEL_FaceKind(face, &s.point, &s.direction);
+            s.middleFound = KERNEL_FacePtNorm(face, 1000.5, 1000.5, &s.middle, &s.normal) != 0;
+        }
         summaries->push_back(s);
     }
     return 1;

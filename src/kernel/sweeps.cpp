@@ -42,6 +42,8 @@
 #include <BRepTools_WireExplorer.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
+#include <ElCLib.hxx>
+#include <TopoDS_Iterator.hxx>
 #include <Bnd_Box.hxx>
 #include <GCPnts_AbscissaPoint.hxx>
 #include <GProp_GProps.hxx>
@@ -682,31 +684,68 @@ bool KERNEL_PlanarNormal(const TopoDS_Face& face, gp_Dir& normal)
     return true;
 }
 
-bool KERNEL_StraightPlanarFace(const TopoDS_Face& face, gp_Pln& plane, std::vector<gp_Pnt2d>& ends)
+bool KERNEL_StraightPlanarFace(const TopoDS_Face& face, gp_Pln& plane, std::vector<gp_Pnt2d>& ends, Bnd_Box* box)
 {
     ends.clear();
     BRepAdaptor_Surface surface(face, Standard_False);
     if (surface.GetType() != GeomAbs_Plane)
         return false;
     plane = surface.Plane();
-    for (TopExp_Explorer e(face, TopAbs_EDGE); e.More(); e.Next()) {
-        const TopoDS_Edge& edge = TopoDS::Edge(e.Current());
+    Bnd_Box around;
+    double gap = BRep_Tool::Tolerance(face);
+    // A point's parameters on the plane: its offsets along the plane's axes
+    // (what ElSLib::Parameters gives, without making a transform each time).
+    const gp_XYZ origin = plane.Location().XYZ();
+    const gp_XYZ alongU = plane.Position().XDirection().XYZ(), alongV = plane.Position().YDirection().XYZ();
+    // The edge's ends; false for an edge that is not straight. Runs over
+    // every edge of a face of thousands: no handle is copied.
+    const auto addEdge = [&](const TopoDS_Edge& edge) {
         TopLoc_Location at;
         double first = 0, last = 0;
-        Handle(Geom_Curve) curve = BRep_Tool::Curve(edge, at, first, last);
+        const Handle(Geom_Curve)& curve = BRep_Tool::Curve(edge, at, first, last);
         if (curve.IsNull())
             return false;
-        if (Handle(Geom_TrimmedCurve) trimmed = Handle(Geom_TrimmedCurve)::DownCast(curve))
-            curve = trimmed->BasisCurve();
-        if (curve->DynamicType() != STANDARD_TYPE(Geom_Line))
+        // The types compared as OCCT keeps them: far cheaper than a cast.
+        const Geom_Curve* basis = curve.get();
+        if (basis->DynamicType() == STANDARD_TYPE(Geom_TrimmedCurve))
+            basis = static_cast<const Geom_TrimmedCurve*>(basis)->BasisCurve().get();
+        if (basis->DynamicType() != STANDARD_TYPE(Geom_Line))
             return false;
+        const auto* line = static_cast<const Geom_Line*>(basis);
         for (const double t : {first, last}) {
-            double u = 0, v = 0;
-            ElSLib::Parameters(plane, curve->Value(t).Transformed(at.Transformation()), u, v);
-            ends.emplace_back(u, v);
+            gp_Pnt end = ElCLib::Value(t, line->Lin());
+            if (!at.IsIdentity())
+                end.Transform(at.Transformation());
+            const gp_XYZ offset = end.XYZ() - origin;
+            ends.emplace_back(offset.Dot(alongU), offset.Dot(alongV));
+            if (box != nullptr)
+                around.Add(end);
         }
+        if (box != nullptr)
+            gap = std::max(gap, BRep_Tool::Tolerance(edge));
+        return true;
+    };
+    // The face's wires and their edges in the order TopExp_Explorer gives.
+    for (TopoDS_Iterator w(face); w.More(); w.Next()) {
+        const TopoDS_Shape& wire = w.Value();
+        if (wire.ShapeType() == TopAbs_EDGE) {
+            if (!addEdge(TopoDS::Edge(wire)))
+                return false;
+            continue;
+        }
+        if (wire.ShapeType() != TopAbs_WIRE)
+            continue;
+        for (TopoDS_Iterator e(wire); e.More(); e.Next())
+            if (e.Value().ShapeType() == TopAbs_EDGE && !addEdge(TopoDS::Edge(e.Value())))
+                return false;
     }
-    return !ends.empty();
+    if (ends.empty())
+        return false;
+    if (box != nullptr) {
+        around.Enlarge(gap);
+        *box = around;
+    }
+    return true;
 }
 
 void KERNEL_FaceUVBounds(const TopoDS_Face& face, double& u0, double& u1, double& v0, double& v1)

@@ -448,15 +448,8 @@ TEST_F(BodyQueries, PlanarFacesAnswerTheirParameterBoxAndClosestPointsAsTheGener
     // A plate with a square hole, a many-sided prism, a cylinder and a
     // moved box: straight-edged planes, a plane with a round edge and a
     // curved face.
-    TopoDS_Face plate = BRepBuilderAPI_MakeFace(gp_Pln(gp_Pnt(0, 0, 0), gp_Dir(0, 0, 1)), 0, 10, 0, 10).Face();
-    BRepBuilderAPI_MakePolygon hole(gp_Pnt(4, 4, 0), gp_Pnt(4, 6, 0), gp_Pnt(6, 6, 0), gp_Pnt(6, 4, 0), Standard_True);
-    plate = BRepBuilderAPI_MakeFace(plate, hole.Wire()).Face();
-    BRepBuilderAPI_MakePolygon ring;
-    for (int i = 0; i < 720; i++)
-        ring.Add(gp_Pnt(5 * std::cos(i * M_PI / 360), 5 * std::sin(i * M_PI / 360), 0));
-    ring.Close();
-    const TopoDS_Shape prism =
-        BRepPrimAPI_MakePrism(BRepBuilderAPI_MakeFace(ring.Wire()).Face(), gp_Vec(1, 2, 7)).Shape();
+    const TopoDS_Face plate = plateWithSquareHole();
+    const TopoDS_Shape prism = polygonPrism(720, 5, gp_Vec(1, 2, 7));
     gp_Trsf turn;
     turn.SetRotation(gp_Ax1(gp_Pnt(1, 1, 1), gp_Dir(1, 1, 0)), 0.7);
     const TopoDS_Shape moved = BRepPrimAPI_MakeBox(gp_Pnt(3, 0, 0), 2, 3, 4).Shape().Moved(TopLoc_Location(turn));
@@ -501,5 +494,52 @@ TEST_F(BodyQueries, PlanarFacesAnswerTheirParameterBoxAndClosestPointsAsTheGener
         Pt3D again, normal;
         ASSERT_EQ(GEI_CalcPtNorm(r.body->body, id, u, v, &again, &normal), 1);
         EXPECT_TRUE(near(again, closest, 1e-7));
+    }
+}
+
+TEST_F(BodyQueries, ClosestPointsOfAMovedBodyAreThoseOfTheGeneralSearch)
+{
+    // Points all round a turned plate with a hole, a turned box and a
+    // many-sided prism: feet on faces, beside edges and corners, over the
+    // hole; the body's own transform moves them all.
+    const TopoDS_Face plate = plateWithSquareHole();
+    const TopoDS_Shape prism = polygonPrism(90, 4, gp_Vec(0, 0, 6));
+    gp_Trsf turn;
+    turn.SetRotation(gp_Ax1(gp_Pnt(1, 1, 1), gp_Dir(1, 2, 0)), 0.9);
+    turn.SetTranslationPart(gp_Vec(2, -3, 1));
+    Held platePiece(ENT_SOLID, plate), boxPiece(ENT_SOLID, BRepPrimAPI_MakeBox(gp_Pnt(3, 0, 0), 2, 3, 4).Shape()),
+        prismPiece(ENT_SOLID, prism);
+    for (Held* held : {&platePiece, &boxPiece, &prismPiece}) {
+        // Asked once unmoved, so that the moved body is not answered from
+        // what was kept of it before.
+        Pt3D closest;
+        double u = 0, v = 0;
+        long id = -1;
+        ASSERT_EQ(GEI_FindClosestPoint(&held->entity, Pt3D(1, 1, 1), &closest, &u, &v, &id), 1);
+        held->body->data().trsf = turn;
+        const TopoDS_Shape placed = KERNEL_Shape(held->body);
+        for (int i = 0; i < 27; i++) {
+            const Pt3D point(-4 + 6 * (i % 3) + 0.3, -5 + 6 * ((i / 3) % 3) + 0.2, -3 + 5 * (i / 9) + 0.1);
+            SCOPED_TRACE(testing::Message() << point.x << " " << point.y << " " << point.z);
+            id = -1;
+            ASSERT_EQ(GEI_FindClosestPoint(&held->entity, point, &closest, &u, &v, &id), 1);
+            const TopoDS_Vertex from = BRepBuilderAPI_MakeVertex(gp_Pnt(point.x, point.y, point.z)).Vertex();
+            double nearest = 1e100, named = 1e100;
+            std::vector<FACE*> faces;
+            api_get_faces(held->body, faces);
+            for (FACE* f : faces) {
+                BRepExtrema_DistShapeShape general(from, KERNEL_SubShape(f));
+                ASSERT_TRUE(general.IsDone());
+                nearest = std::min(nearest, general.Value());
+                if (GEI_GetId(f) == id)
+                    named = general.Value();
+            }
+            EXPECT_NEAR((closest - point).length(), nearest, 1e-7);
+            // The face named is one of the nearest, and the parameters name the point on it.
+            EXPECT_NEAR(named, nearest, 1e-7);
+            Pt3D again, normal;
+            ASSERT_EQ(GEI_CalcPtNorm(held->body, id, u, v, &again, &normal), 1);
+            EXPECT_TRUE(near(again, closest, 1e-7));
+        }
     }
 }

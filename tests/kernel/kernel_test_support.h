@@ -3,11 +3,15 @@
 // and put back around each test.
 #pragma once
 
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_MakePolygon.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
+#include <BRepPrimAPI_MakePrism.hxx>
 #include <BRep_Builder.hxx>
 #include <TopoDS_Compound.hxx>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include "base/globals.h"
@@ -25,6 +29,25 @@ struct TestEntity : EntData {
 inline BODY* makeBoxBody(double dx = 10, double dy = 10, double dz = 10)
 {
     return KERNEL_MakeBody(BRepPrimAPI_MakeBox(dx, dy, dz).Shape());
+}
+
+// A 10 x 10 plate in z = 0 with a 2 x 2 square hole in its middle: a planar
+// face of straight edges with an inner loop.
+inline TopoDS_Face plateWithSquareHole()
+{
+    TopoDS_Face plate = BRepBuilderAPI_MakeFace(gp_Pln(gp_Pnt(0, 0, 0), gp_Dir(0, 0, 1)), 0, 10, 0, 10).Face();
+    BRepBuilderAPI_MakePolygon hole(gp_Pnt(4, 4, 0), gp_Pnt(4, 6, 0), gp_Pnt(6, 6, 0), gp_Pnt(6, 4, 0), Standard_True);
+    return BRepBuilderAPI_MakeFace(plate, hole.Wire()).Face();
+}
+
+// A prism over a regular polygon of `sides` round the z axis, swept along `along`.
+inline TopoDS_Shape polygonPrism(int sides, double radius, const gp_Vec& along)
+{
+    BRepBuilderAPI_MakePolygon ring;
+    for (int i = 0; i < sides; i++)
+        ring.Add(gp_Pnt(radius * std::cos(2 * M_PI * i / sides), radius * std::sin(2 * M_PI * i / sides), 0));
+    ring.Close();
+    return BRepPrimAPI_MakePrism(BRepBuilderAPI_MakeFace(ring.Wire()).Face(), along).Shape();
 }
 
 // A compound of a box and the same box moved: one underlying shape at two places.

@@ -349,3 +349,63 @@ TEST_F(Surf2FaceQueries, TrimmedMeansAFaceWithMoreThanOneLoopOrCutCorners)
     EXPECT_EQ(GEI_GetNumPatches(&empty, nullptr, nullptr), 0);
     EXPECT_EQ(GEI_ClassifyBodies(&empty, &empty), 0);
 }
+
+TEST_F(Surf2FaceQueries, FaceSummariesAgreeWithOneFaceAtATime)
+{
+    // Straight-edged planes (a holed plate, boxes, a 720-sided prism) with
+    // and without the body's own transform, round caps and curved faces.
+    const TopoDS_Shape prism = polygonPrism(720, 5, gp_Vec(1, 2, 7));
+    gp_Trsf turn, shift;
+    turn.SetRotation(gp_Ax1(gp_Pnt(1, 1, 1), gp_Dir(1, 1, 0)), 0.7);
+    turn.SetTranslationPart(gp_Vec(3, -2, 5));
+    shift.SetTranslation(gp_Vec(0, 0, 4));
+    const gp_Trsf none;
+    struct Case {
+        const char* name;
+        TopoDS_Shape shape;
+        gp_Trsf place;  // the body's own transform
+    } cases[] = {
+        {"holed plate", holedRectangle(), none},
+        {"turned holed plate", holedRectangle(), turn},
+        {"box", BRepPrimAPI_MakeBox(gp_Pnt(3, 0, 0), 2, 3, 4).Shape(), none},
+        {"turned box", BRepPrimAPI_MakeBox(gp_Pnt(3, 0, 0), 2, 3, 4).Shape(), turn},
+        {"located box", BRepPrimAPI_MakeBox(2, 3, 4).Shape().Moved(TopLoc_Location(turn)), shift},
+        {"prism", prism, turn},
+        {"cylinder", BRepPrimAPI_MakeCylinder(2, 5).Shape(), turn},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestEntity solid(ENT_SOLID);
+        BODY* body = giveBody(solid, KERNEL_MakeBody(c.shape));
+        // Asked once before the move: what is kept of the body unmoved must
+        // not answer for it moved.
+        std::vector<KernelFaceSummary> unmoved;
+        ASSERT_EQ(GEI_FaceSummaries(&solid, &unmoved), 1);
+        body->data().trsf = c.place;
+        std::vector<long> ids;
+        ASSERT_EQ(GEI_FaceIds(&solid, &ids), 1);
+        std::vector<KernelFaceSummary> all, withIds;
+        ASSERT_EQ(GEI_FaceSummaries(&solid, &all), 1);
+        ASSERT_EQ(GEI_FaceSummaries(&solid, &withIds, &ids), 1);
+        std::vector<FACE*> faces;
+        api_get_faces(body, faces);
+        ASSERT_EQ(all.size(), faces.size());
+        ASSERT_EQ(withIds.size(), faces.size());
+        for (size_t i = 0; i < faces.size(); i++) {
+            const long id = GEI_GetId(faces[i]);
+            EXPECT_EQ(ids[i], id);
+            EXPECT_EQ(all[i].id, id);
+            EXPECT_EQ(withIds[i].id, id);
+            Pt3D point, direction, middle, normal;
+            double r1 = 0, r2 = 0;
+            EXPECT_EQ(all[i].kind, GEI_GetFaceType(&solid, id, &point, &direction, &r1, &r2, nullptr)) << i;
+            EXPECT_TRUE(near(all[i].point, point, 1e-9)) << i;
+            EXPECT_TRUE(near(all[i].direction, direction, 1e-9)) << i;
+            ASSERT_EQ(GEI_SolidPtNorm(&solid, id, 1000.5, 1000.5, &middle, &normal), 1) << i;
+            EXPECT_TRUE(all[i].middleFound) << i;
+            EXPECT_TRUE(near(all[i].middle, middle, 1e-9)) << i;
+            EXPECT_TRUE(near(all[i].normal, normal, 1e-9)) << i;
+            EXPECT_TRUE(near(withIds[i].middle, all[i].middle, 0)) << i;
+        }
+    }
+}

@@ -2,10 +2,10 @@
 // and how it finds them again on its parent after the parent was rebuilt.
 #include "entities/solids/feature_clues.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
-#include <unordered_map>
-#include <unordered_set>
+#include <utility>
 
 #include "base/qoz_list.h"
 #include "entities/core/links.h"
@@ -116,7 +116,8 @@ bool neighboursMatch(SolidClass* parent, const FeatureStruct& c)
 // The parent's faces described once, in the order of its face-id list.
 // While one feature's ids are updated the description is kept: every clue
 // of the feature looks at the same parent, which does not change meanwhile.
-// The ids of the body's faces are kept apart, as most clues need only them.
+// The ids of the body's faces are kept apart, as most clues need only them,
+// and serve the description too.
 struct FaceDescriptions {
     const SolidClass* parent = nullptr;
     const ENTITY* body = nullptr;
@@ -124,10 +125,27 @@ struct FaceDescriptions {
     std::vector<const KernelFaceSummary*> ordered;
     const SolidClass* idsParent = nullptr;
     const ENTITY* idsBody = nullptr;
-    std::unordered_set<long> ids;
+    std::vector<long> ids;        // in the body's order
+    std::vector<long> sortedIds;  // the same, sorted
     int keepers = 0;
 };
 FaceDescriptions gDescriptions;
+
+// The ids of the parent's faces, in the body's order, kept with the
+// descriptions.
+const std::vector<long>& keptFaceIds(SolidClass* parent)
+{
+    FaceDescriptions& d = gDescriptions;
+    const ENTITY* body = GEI_GetEntity(parent);
+    if (d.idsParent != parent || d.idsBody != body) {
+        GEI_FaceIds(parent, &d.ids);
+        d.sortedIds = d.ids;
+        std::sort(d.sortedIds.begin(), d.sortedIds.end());
+        d.idsParent = parent;
+        d.idsBody = body;
+    }
+    return d.ids;
+}
 
 // Whether the parent's body has a face of the id; while descriptions are
 // kept, from one list of its ids instead of a walk over its faces.
@@ -135,17 +153,8 @@ bool hasFace(SolidClass* parent, long id)
 {
     FaceDescriptions& d = gDescriptions;
     if (d.keepers == 0) return EntHasFace(parent, id) != 0;
-    const ENTITY* body = GEI_GetEntity(parent);
-    if (d.idsParent != parent || d.idsBody != body) {
-        qozList list(static_cast<long>(sizeof(long)), 64);
-        GEI_GetEntityIds(parent, 1, &list);
-        d.ids.clear();
-        d.ids.reserve(static_cast<size_t>(list.Count()));
-        for (long k = 0; k < list.Count(); ++k) d.ids.insert(*static_cast<const long*>(list.Data(k)));
-        d.idsParent = parent;
-        d.idsBody = body;
-    }
-    return d.ids.count(id) != 0;
+    keptFaceIds(parent);
+    return id != -1 && std::binary_search(d.sortedIds.begin(), d.sortedIds.end(), id);
 }
 
 // Step 1: the old id still fits.
@@ -162,14 +171,18 @@ const std::vector<const KernelFaceSummary*>& describedFaces(SolidClass* parent)
     if (d.keepers > 0 && d.parent == parent && d.body == GEI_GetEntity(parent)) return d.ordered;
     d.parent = parent;
     d.body = GEI_GetEntity(parent);
-    GEI_FaceSummaries(parent, &d.all);
-    std::unordered_map<long, const KernelFaceSummary*> byId;
+    GEI_FaceSummaries(parent, &d.all, d.keepers > 0 ? &keptFaceIds(parent) : nullptr);
+    // The summaries by id (the first of a repeated id), sorted for look-ups.
+    std::vector<std::pair<long, size_t>> byId;
     byId.reserve(d.all.size());
-    for (const KernelFaceSummary& f : d.all) byId.emplace(f.id, &f);
+    for (size_t k = 0; k < d.all.size(); ++k) byId.emplace_back(d.all[k].id, k);
+    std::sort(byId.begin(), byId.end());
     d.ordered.clear();
     d.ordered.reserve(parent->data.faceIds.size());
-    for (long id : parent->data.faceIds)
-        if (auto it = byId.find(id); it != byId.end()) d.ordered.push_back(it->second);
+    for (long id : parent->data.faceIds) {
+        const auto it = std::lower_bound(byId.begin(), byId.end(), std::make_pair(id, size_t{0}));
+        if (it != byId.end() && it->first == id) d.ordered.push_back(&d.all[it->second]);
+    }
     return d.ordered;
 }
 
