@@ -110,14 +110,9 @@ bool sheetPlaneShift(const Pt3D& p, Matrix4* m)
     return true;
 }
 
-// A line's sheet copy made at once: its points projected onto the view's
-// plane through the origin, placed by `placing` and moved onto the sheet
-// plane, with the line's layer, pen and display, as the projected line's
-// copy moved by TranslateZZero would be. A view holds as many lines as the
-// model shows, and the three entities that way made per line cost the
-// flattening most of its time. False when the line does not make a line (it
-// runs along the normal, or has no points): the general path handles it.
-bool lineToSheet(LineClass* line, const Pt3D& normal, const Matrix4& placing, std::vector<EntData*>* made)
+// Whether a line makes a sheet line: it has points and does not run along
+// the view's normal (the general path handles the others).
+bool makesSheetLine(LineClass* line, const Pt3D& normal)
 {
     const long n = line->GetNumDefPts();
     if (n < 1 || line->AccessPts(0) == nullptr) return false;
@@ -125,24 +120,58 @@ bool lineToSheet(LineClass* line, const Pt3D& normal, const Matrix4& placing, st
         const double along = dot((line->GetPts(1) - line->GetPts(0)).normal(), normal);
         if (along > 0.999999999 || along < -0.999999999) return false;
     }
+    return true;
+}
+
+// A line's points on the sheet: projected onto the view's plane through the
+// origin, placed by `placing` and moved onto the sheet plane, as the
+// projected line's copy moved by TranslateZZero would be.
+void placeOnSheet(LineClass* line, const Pt3D& normal, const Matrix4& placing)
+{
+    const long n = line->GetNumDefPts();
+    Pt3D* pts = line->AccessPts(0);
+    for (long k = 0; k < n; ++k) pts[k] = V3ProjPtPlane(pts[k], normal, Pt3D(0, 0, 0));
+    MAT_MultPts(n, pts, placing);
+    if (Matrix4 shift; sheetPlaneShift(pts[0], &shift)) MAT_MultPts(n, pts, shift);
+    if (ENT_State().editingSymbol && ENT_Hooks().symbolConLayer != nullptr)
+        line->m_flags.layerId = ENT_Hooks().symbolConLayer();
+}
+
+// A line's sheet copy made at once, with the line's layer, pen and display.
+// A view holds as many lines as the model shows, and the three entities
+// that way made per line cost the flattening most of its time. False when
+// the line does not make a line: the general path handles it.
+bool lineToSheet(LineClass* line, const Pt3D& normal, const Matrix4& placing, std::vector<EntData*>* made)
+{
+    if (!makesSheetLine(line, normal)) return false;
     auto* placed = new LineClass();
     placed->m_flags.SetSubType(line->m_flags.subType);
-    placed->AssignPts(line->AccessPts(0), n);
+    placed->AssignPts(line->AccessPts(0), line->GetNumDefPts());
     if (!placed->AllocatedPts()) {
         delete placed;
         return true;
     }
-    Pt3D* pts = placed->AccessPts(0);
-    for (long k = 0; k < n; ++k) pts[k] = V3ProjPtPlane(pts[k], normal, Pt3D(0, 0, 0));
-    MAT_MultPts(n, pts, placing);
-    if (Matrix4 shift; sheetPlaneShift(pts[0], &shift)) MAT_MultPts(n, pts, shift);
     ENTU_CopyLayerFonts(line, placed);
     placed->m_flags.pen = line->m_flags.pen;
-    if (ENT_State().editingSymbol && ENT_Hooks().symbolConLayer != nullptr)
-        placed->m_flags.layerId = ENT_Hooks().symbolConLayer();
+    placeOnSheet(placed, normal, placing);
     placed->Regen();
     made->push_back(placed);
     return true;
+}
+
+// A flattened view's own line made its sheet line: placed on the sheet,
+// owned by nothing and drawn as plain geometry, as its copy would be. The
+// line is unlinked already.
+void ownLineToSheet(LineClass* line, const Pt3D& normal, const Matrix4& placing, double scale)
+{
+    placeOnSheet(line, normal, placing);
+    FlagData& f = line->m_flags;
+    f.owningViewId = 0;
+    f.selected = 0;
+    f.ClrBitFlag(FLAG_DrawingViewCurve);
+    line->SetEdgeId(0);
+    if (scale != 1 && scale != 0) scalePen(line, scale);
+    line->Regen();
 }
 
 }  // namespace
@@ -171,7 +200,7 @@ void TranslateZZero(EntData* e, EntData* reference)
     if (sheetPlaneShift(p, &m)) e->Modify(2, m, nullptr);
 }
 
-void AuxViewClass::ExplodeView(qozList* out, short refacet)
+void AuxViewClass::ExplodeView(qozList* out, short refacet, std::vector<EntData*>* ownLines)
 {
     if (out == nullptr || view == nullptr) return;
     qozList content;
@@ -219,8 +248,14 @@ void AuxViewClass::ExplodeView(qozList* out, short refacet)
         CurveClass* c = curves::asCurve(e);
         if (c == nullptr) return;
         if (e->m_flags.type == ENT_LINE)
-            if (auto* line = dynamic_cast<LineClass*>(c); line != nullptr && lineToSheet(line, view->data.viewNorm, VS, &made))
-                return;
+            if (auto* line = dynamic_cast<LineClass*>(c)) {
+                if (ownLines != nullptr && e->m_flags.owningViewId == m_flags.id &&
+                    makesSheetLine(line, view->data.viewNorm)) {
+                    ownLines->push_back(line);
+                    return;
+                }
+                if (lineToSheet(line, view->data.viewNorm, VS, &made)) return;
+            }
         CurveClass* flat = c->ProjectCurve(Pt3D(0, 0, 0), view->data.viewNorm, 0);
         if (flat == nullptr) return;
         flat->m_flags.pen = e->m_flags.pen;
@@ -299,16 +334,25 @@ void AuxViewClass::ExplodeView(qozList* out, short refacet)
     ENTLIST_AssignObjectUpdate(1);
 }
 
-void AUXVIEW_FlattenView(AuxViewClass* view)
+namespace {
+
+// The view's sheet entities join the document in one batch; with
+// `ownLines`, its own lines are left to be placed instead of copied.
+void flattenView(AuxViewClass* view, std::vector<EntData*>* ownLines)
 {
-    if (view == nullptr) return;
     AUXVIEW_SetActive(nullptr);
     qozList made;
-    view->ExplodeView(&made, 1);
-    // The sheet entities join the document in one batch.
+    view->ExplodeView(&made, 1, ownLines);
     const std::vector<EntData*> placed = entitiesOf(&made);
     for (EntData* e : placed) e->m_flags.owningViewId = 0;
     if (thelist != nullptr) thelist->Append(placed);
+}
+
+}  // namespace
+
+void AUXVIEW_FlattenView(AuxViewClass* view)
+{
+    if (view != nullptr) flattenView(view, nullptr);
 }
 
 bool AUXVIEW_IsEmty(AuxViewClass* view)
@@ -343,7 +387,12 @@ long flattenViews(const std::vector<AuxViewClass*>& views, UndoList* record)
     const EntListElement* lastBefore = thelist != nullptr ? thelist->GetLast() : nullptr;
     for (AuxViewClass* v : views) {
         if (v == nullptr || v->m_flags.deleted != 0 || AUXVIEW_IsEmty(v)) continue;
-        AUXVIEW_FlattenView(v);
+        // Without undo the view's own lines, which go anyway, become its
+        // sheet lines: a copy of each, and each retired, would cost the
+        // flattening most of its time.
+        std::vector<EntData*> ownLines;
+        flattenView(v, record == nullptr ? &ownLines : nullptr);
+        const Matrix4 placing = v->view != nullptr ? v->view->data.viewMatrix * sheetMatrix(v) : Matrix4();
         // One walk of the view's links per kind: asking for the i-th child
         // walks the chain again each time, which made a view of many curves
         // quadratic.
@@ -357,9 +406,14 @@ long flattenViews(const std::vector<AuxViewClass*>& views, UndoList* record)
         const short saveLinks = record != nullptr ? 1 : 0;
         LINK_RemoveLinks(v, saveLinks, 0);
         v->SetDeleted(2);
+        std::sort(ownLines.begin(), ownLines.end());
         for (EntData* e : entitiesOf(&content)) {
             LINK_RemoveLinks(e, saveLinks, 0);
-            e->SetDeleted(2);
+            if (!std::binary_search(ownLines.begin(), ownLines.end(), e)) e->SetDeleted(2);
+        }
+        if (!ownLines.empty() && v->view != nullptr) {
+            for (EntData* e : ownLines) ownLineToSheet(static_cast<LineClass*>(e), v->view->data.viewNorm, placing, v->scale);
+            ENTLIST_AssignObjectUpdate(1);
         }
         ++flattened;
     }
