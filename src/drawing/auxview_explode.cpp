@@ -358,8 +358,11 @@ void AUXVIEW_FlattenView(AuxViewClass* view)
 bool AUXVIEW_IsEmty(AuxViewClass* view)
 {
     if (view == nullptr) return true;
-    for (short kind : {LINK_AUXVIEW_CHILD, LINK_AUXVIEW_VIEWDEPEND, LINK_AUXVIEW_COPY})
-        if (LINK_CountLinks(view, LINK_DIR_CHILD, kind) > 0) return false;
+    // The first live child of a content kind answers: a view holds as many
+    // records as the model shows curves.
+    for (const SmartStruct* r = view->Links(); r != nullptr; r = r->next)
+        for (short kind : {LINK_AUXVIEW_CHILD, LINK_AUXVIEW_VIEWDEPEND, LINK_AUXVIEW_COPY})
+            if (LINK_Match(r, LINK_DIR_CHILD, kind)) return false;
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "annotation/text.h"
 #include "base/prefs.h"
@@ -275,6 +276,65 @@ TEST_F(DrawingWizardTest, TheSheetsProgressNamesEachViewAsItsStepAndEndsCleared)
         ISTR_Text(6570) + " 3/3", "cleared"};
     EXPECT_EQ(shown, expected);
     for (unsigned id : {6568u, 6569u, 6570u}) EXPECT_FALSE(ISTR_Text(id).empty()) << id;
+}
+
+
+// The window shows the whole new sheet once made, its views kept or
+// flattened: every entity left on show lies inside, and the model its
+// layers now hide is not fitted.
+TEST_F(DrawingWizardTest, TheWindowIsFittedToTheMadeSheet)
+{
+    for (const short assoc : {0, 1}) {
+        SCOPED_TRACE(assoc);
+        list.FreeList(1);
+        drawing_testing::DrawingUndoScope scope;
+        LayerClass fresh;
+        layerlist = &fresh;
+        fresh.AddDefaultPreset();
+        rtiMgr.PushRuntimeFlavor(assoc != 0 ? static_cast<const qozRTInfo&>(rtiKestro) : rtiKestro_Core);
+        line(true);
+        auto* far = new LineClass(Pt3D(-9000, -9000, 0), Pt3D(-8990, -9000, 0));
+        list.Insert(far);
+        TextClass* title = text("Drawing Title");
+        title->Modify(2, [] {
+            Matrix4 m;
+            m.m[3][0] = 2100;
+            m.m[3][1] = 2300;
+            return m;
+        }(), nullptr);
+        AuxViewClass* view = frame(2000, 3000, 2600, 2400);
+        view->m_flags.SetSubType(AUXVIEW_Standard);
+        view->view->MakeView(Pt3D(0, 0, 100), Pt3D(0, 0, 0), Pt3D(0, 1, 0));
+        WizClass wiz;
+        wiz.method = 0;
+        wiz.lineMode = 0;
+        wiz.shadedMode = 0;
+        const short made = DRAWWIZ_MakeSheet(wiz, far);
+        rtiMgr.PopRuntimeFlavor();
+        ASSERT_EQ(made, 1);
+        const ViewData& shown = sheet.data;
+        long onShow = 0;
+        bool viewShown = false;
+        for (EntListElement* el = list.GetFirst(); el != nullptr; el = el->Next()) {
+            EntData* e = el->Data();
+            if (!e->CheckFlags() || e->m_flags.owningViewId != 0) continue;
+            e->CalcExtents(17);
+            const EntExtents* box = e->Extents();
+            ASSERT_NE(box, nullptr);
+            ++onShow;
+            viewShown = viewShown || e == view;
+            EXPECT_GE(box->viewMin.x, shown.viewMin.x) << e->m_flags.type;
+            EXPECT_LE(box->viewMax.x, shown.viewMax.x) << e->m_flags.type;
+            EXPECT_GE(box->viewMin.y, shown.viewMin.y) << e->m_flags.type;
+            EXPECT_LE(box->viewMax.y, shown.viewMax.y) << e->m_flags.type;
+        }
+        EXPECT_GE(onShow, 2) << "the title and the view or its lines";
+        EXPECT_EQ(viewShown, assoc != 0);
+        EXPECT_FALSE(far->CheckFlags());
+        EXPECT_GT(shown.viewMin.x, -8000) << "the hidden model is not fitted";
+        list.FreeList(1);
+        layerlist = &layers;
+    }
 }
 
 } // namespace
