@@ -44,6 +44,24 @@ protected:
         list.Insert(t);
         return t;
     }
+    // A layout's title text moved to (x, y).
+    TextClass* titleAt(double x, double y)
+    {
+        TextClass* t = text("Drawing Title");
+        Matrix4 m;
+        m.m[3][0] = x;
+        m.m[3][1] = y;
+        t->Modify(2, m, nullptr);
+        return t;
+    }
+    // A layout's standard view looking down, framed by the sheet corners.
+    AuxViewClass* standardFrame(double left, double top, double right, double bottom)
+    {
+        AuxViewClass* v = frame(left, top, right, bottom);
+        v->m_flags.SetSubType(AUXVIEW_Standard);
+        v->view->MakeView(Pt3D(0, 0, 100), Pt3D(0, 0, 0), Pt3D(0, 1, 0));
+        return v;
+    }
     LineClass* line(bool selected)
     {
         auto* l = new LineClass(Pt3D(0, 0, 0), Pt3D(10, 0, 0));
@@ -170,17 +188,9 @@ TEST_F(DrawingWizardTest, WithoutAssociativityTheLayoutIsEnlargedAndTheViewsAreF
     LineClass* model = line(true);
     EntData* last = model;
     // The layout: a title block text and a view in line mode none.
-    TextClass* title = text("Drawing Title");
-    title->Modify(2, [] {
-        Matrix4 m;
-        m.m[3][0] = 10;
-        m.m[3][1] = 20;
-        return m;
-    }(), nullptr);
+    TextClass* title = titleAt(10, 20);
     const Pt3D at = title->GetPts(0);
-    AuxViewClass* view = frame(100, 600, 500, 200);
-    view->m_flags.SetSubType(AUXVIEW_Standard);
-    view->view->MakeView(Pt3D(0, 0, 100), Pt3D(0, 0, 0), Pt3D(0, 1, 0));
+    AuxViewClass* view = standardFrame(100, 600, 500, 200);
     WizClass wiz;
     wiz.scale = 0.5;
     wiz.method = 0;
@@ -295,16 +305,8 @@ TEST_F(DrawingWizardTest, TheWindowIsFittedToTheMadeSheet)
         line(true);
         auto* far = new LineClass(Pt3D(-9000, -9000, 0), Pt3D(-8990, -9000, 0));
         list.Insert(far);
-        TextClass* title = text("Drawing Title");
-        title->Modify(2, [] {
-            Matrix4 m;
-            m.m[3][0] = 2100;
-            m.m[3][1] = 2300;
-            return m;
-        }(), nullptr);
-        AuxViewClass* view = frame(2000, 3000, 2600, 2400);
-        view->m_flags.SetSubType(AUXVIEW_Standard);
-        view->view->MakeView(Pt3D(0, 0, 100), Pt3D(0, 0, 0), Pt3D(0, 1, 0));
+        titleAt(2100, 2300);
+        AuxViewClass* view = standardFrame(2000, 3000, 2600, 2400);
         WizClass wiz;
         wiz.method = 0;
         wiz.lineMode = 0;
