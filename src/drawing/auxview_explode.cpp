@@ -359,10 +359,13 @@ bool AUXVIEW_IsEmty(AuxViewClass* view)
 {
     if (view == nullptr) return true;
     // The first live child of a content kind answers: a view holds as many
-    // records as the model shows curves.
+    // records as the model shows curves. The direction is asked first: the
+    // records of the model shown come before them, and asking each of those
+    // for its partner would read every model entity.
     for (const SmartStruct* r = view->Links(); r != nullptr; r = r->next)
-        for (short kind : {LINK_AUXVIEW_CHILD, LINK_AUXVIEW_VIEWDEPEND, LINK_AUXVIEW_COPY})
-            if (LINK_Match(r, LINK_DIR_CHILD, kind)) return false;
+        if (r->direction == LINK_DIR_CHILD)
+            for (short kind : {LINK_AUXVIEW_CHILD, LINK_AUXVIEW_VIEWDEPEND, LINK_AUXVIEW_COPY})
+                if (LINK_Match(r, LINK_DIR_CHILD, kind)) return false;
     return true;
 }
 
