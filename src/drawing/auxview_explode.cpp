@@ -5,6 +5,7 @@
 #include <cmath>
 #include <algorithm>
 #include <cstring>
+#include <typeinfo>
 #include <vector>
 
 #include "annotation/hatch.h"
@@ -245,17 +246,20 @@ void AuxViewClass::ExplodeView(qozList* out, short refacet, std::vector<EntData*
         if (EntData* copy = circle.Copy(VS)) made.push_back(copy);
     }
     auto curveToSheet = [&](EntData* e) {
+        // A view's lines, its usual content, are told by their exact type
+        // (no class derives from a line) rather than by casts down the
+        // class tree, which cost each line more than its placing.
+        if (e->m_flags.type == ENT_LINE && typeid(*e) == typeid(LineClass)) {
+            auto* line = static_cast<LineClass*>(e);
+            if (ownLines != nullptr && e->m_flags.owningViewId == m_flags.id &&
+                makesSheetLine(line, view->data.viewNorm)) {
+                ownLines->push_back(line);
+                return;
+            }
+            if (lineToSheet(line, view->data.viewNorm, VS, &made)) return;
+        }
         CurveClass* c = curves::asCurve(e);
         if (c == nullptr) return;
-        if (e->m_flags.type == ENT_LINE)
-            if (auto* line = dynamic_cast<LineClass*>(c)) {
-                if (ownLines != nullptr && e->m_flags.owningViewId == m_flags.id &&
-                    makesSheetLine(line, view->data.viewNorm)) {
-                    ownLines->push_back(line);
-                    return;
-                }
-                if (lineToSheet(line, view->data.viewNorm, VS, &made)) return;
-            }
         CurveClass* flat = c->ProjectCurve(Pt3D(0, 0, 0), view->data.viewNorm, 0);
         if (flat == nullptr) return;
         flat->m_flags.pen = e->m_flags.pen;
@@ -381,6 +385,15 @@ std::vector<AuxViewClass*> documentViews()
     return views;
 }
 
+// Whether every entry of `part` appears in `whole`, in the same order.
+bool isSubsequence(const std::vector<EntData*>& part, const std::vector<EntData*>& whole)
+{
+    size_t k = 0;
+    for (size_t i = 0; i < whole.size() && k < part.size(); ++i)
+        if (whole[i] == part[k]) ++k;
+    return k == part.size();
+}
+
 // Flattens the views that have content: each one's sheet entities join the
 // document, and the view goes together with everything it owned (left
 // alive, that would stay hidden behind its exploded copy, owned by a deleted
@@ -412,10 +425,23 @@ long flattenViews(const std::vector<AuxViewClass*>& views, UndoList* record)
         const short saveLinks = record != nullptr ? 1 : 0;
         LINK_RemoveLinks(v, saveLinks, 0);
         v->SetDeleted(2);
-        std::sort(ownLines.begin(), ownLines.end());
-        for (EntData* e : entitiesOf(&content)) {
+        // The explosion met the view's own lines in this same order of its
+        // content, so they are told apart in one step along both; should the
+        // orders differ, they are looked up in sorted order instead.
+        const std::vector<EntData*> contentEntities = entitiesOf(&content);
+        const bool inContentOrder = isSubsequence(ownLines, contentEntities);
+        if (!inContentOrder) std::sort(ownLines.begin(), ownLines.end());
+        size_t nextOwn = 0;
+        for (EntData* e : contentEntities) {
             LINK_RemoveLinks(e, saveLinks, 0);
-            if (!std::binary_search(ownLines.begin(), ownLines.end(), e)) e->SetDeleted(2);
+            bool own = false;
+            if (inContentOrder) {
+                own = nextOwn < ownLines.size() && ownLines[nextOwn] == e;
+                if (own) ++nextOwn;
+            } else {
+                own = std::binary_search(ownLines.begin(), ownLines.end(), e);
+            }
+            if (!own) e->SetDeleted(2);
         }
         if (!ownLines.empty() && v->view != nullptr) {
             for (EntData* e : ownLines) ownLineToSheet(static_cast<LineClass*>(e), v->view->data.viewNorm, placing, v->scale);
