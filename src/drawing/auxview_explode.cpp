@@ -99,15 +99,24 @@ EntData* dimensionCopy(EntData* dim, const Matrix4& m)
 // The sheet move of TranslateZZero for a shape whose first point is `p`:
 // along the sheet's normal onto the plane through the origin. False when it
 // lies there already.
-bool sheetPlaneShift(const Pt3D& p, Matrix4* m)
+bool sheetPlaneOffset(const Pt3D& p, Pt3D* by)
 {
     if (curDrawView == nullptr) return false;
     const Pt3D n = curDrawView->data.viewNorm;
     const double d = dot(p, n) / std::max(1e-300, dot(n, n));
     if (std::fabs(d) <= 0) return false;
-    m->m[3][0] = -d * n.x;
-    m->m[3][1] = -d * n.y;
-    m->m[3][2] = -d * n.z;
+    *by = Pt3D(-d * n.x, -d * n.y, -d * n.z);
+    return true;
+}
+
+// The same move as a matrix.
+bool sheetPlaneShift(const Pt3D& p, Matrix4* m)
+{
+    Pt3D by;
+    if (!sheetPlaneOffset(p, &by)) return false;
+    m->m[3][0] = by.x;
+    m->m[3][1] = by.y;
+    m->m[3][2] = by.z;
     return true;
 }
 
@@ -133,7 +142,15 @@ void placeOnSheet(LineClass* line, const Pt3D& normal, const Matrix4& placing)
     Pt3D* pts = line->AccessPts(0);
     for (long k = 0; k < n; ++k) pts[k] = V3ProjPtPlane(pts[k], normal, Pt3D(0, 0, 0));
     MAT_MultPts(n, pts, placing);
-    if (Matrix4 shift; sheetPlaneShift(pts[0], &shift)) MAT_MultPts(n, pts, shift);
+    // The move's matrix is made only for a line off the sheet plane; most
+    // lie on it already.
+    if (Pt3D by; sheetPlaneOffset(pts[0], &by)) {
+        Matrix4 shift;
+        shift.m[3][0] = by.x;
+        shift.m[3][1] = by.y;
+        shift.m[3][2] = by.z;
+        MAT_MultPts(n, pts, shift);
+    }
     if (ENT_State().editingSymbol && ENT_Hooks().symbolConLayer != nullptr)
         line->m_flags.layerId = ENT_Hooks().symbolConLayer();
 }
@@ -201,11 +218,12 @@ void TranslateZZero(EntData* e, EntData* reference)
     if (sheetPlaneShift(p, &m)) e->Modify(2, m, nullptr);
 }
 
-void AuxViewClass::ExplodeView(qozList* out, short refacet, std::vector<EntData*>* ownLines)
+void AuxViewClass::ExplodeView(qozList* out, short refacet, std::vector<EntData*>* ownLines, const qozList* given)
 {
     if (out == nullptr || view == nullptr) return;
-    qozList content;
-    AUXVIEW_GetContent(this, &content);
+    qozList read;
+    if (given == nullptr) AUXVIEW_GetContent(this, &read);
+    const qozList& content = given != nullptr ? *given : read;
     AUXVIEW_UpdateWindowFrame(this);
     const Matrix4 V = view->data.viewMatrix;
     const Matrix4 S = sheetMatrix(this);
@@ -342,11 +360,11 @@ namespace {
 
 // The view's sheet entities join the document in one batch; with
 // `ownLines`, its own lines are left to be placed instead of copied.
-void flattenView(AuxViewClass* view, std::vector<EntData*>* ownLines)
+void flattenView(AuxViewClass* view, std::vector<EntData*>* ownLines, const qozList* content = nullptr)
 {
     AUXVIEW_SetActive(nullptr);
     qozList made;
-    view->ExplodeView(&made, 1, ownLines);
+    view->ExplodeView(&made, 1, ownLines, content);
     const std::vector<EntData*> placed = entitiesOf(&made);
     for (EntData* e : placed) e->m_flags.owningViewId = 0;
     if (thelist != nullptr) thelist->Append(placed);
@@ -409,14 +427,15 @@ long flattenViews(const std::vector<AuxViewClass*>& views, UndoList* record)
         // Without undo the view's own lines, which go anyway, become its
         // sheet lines: a copy of each, and each retired, would cost the
         // flattening most of its time.
-        std::vector<EntData*> ownLines;
-        flattenView(v, record == nullptr ? &ownLines : nullptr);
-        const Matrix4 placing = v->view != nullptr ? v->view->data.viewMatrix * sheetMatrix(v) : Matrix4();
-        // One walk of the view's links per kind: asking for the i-th child
-        // walks the chain again each time, which made a view of many curves
-        // quadratic.
+        // One walk of the view's links per kind, shared with the explosion:
+        // asking for the i-th child walks the chain again each time, which
+        // made a view of many curves quadratic.
+        AUXVIEW_SetActive(nullptr);
         qozList content;
         AUXVIEW_GetContent(v, &content);
+        std::vector<EntData*> ownLines;
+        flattenView(v, record == nullptr ? &ownLines : nullptr, &content);
+        const Matrix4 placing = v->view != nullptr ? v->view->data.viewMatrix * sheetMatrix(v) : Matrix4();
         AUXVIEW_DropRefinement(v);
         if (record != nullptr) {
             v->Undo(UNDO_FLAGS, 0);
