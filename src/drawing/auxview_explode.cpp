@@ -403,15 +403,6 @@ std::vector<AuxViewClass*> documentViews()
     return views;
 }
 
-// Whether every entry of `part` appears in `whole`, in the same order.
-bool isSubsequence(const std::vector<EntData*>& part, const std::vector<EntData*>& whole)
-{
-    size_t k = 0;
-    for (size_t i = 0; i < whole.size() && k < part.size(); ++i)
-        if (whole[i] == part[k]) ++k;
-    return k == part.size();
-}
-
 // Flattens the views that have content: each one's sheet entities join the
 // document, and the view goes together with everything it owned (left
 // alive, that would stay hidden behind its exploded copy, owned by a deleted
@@ -444,23 +435,14 @@ long flattenViews(const std::vector<AuxViewClass*>& views, UndoList* record)
         const short saveLinks = record != nullptr ? 1 : 0;
         LINK_RemoveLinks(v, saveLinks, 0);
         v->SetDeleted(2);
-        // The explosion met the view's own lines in this same order of its
-        // content, so they are told apart in one step along both; should the
-        // orders differ, they are looked up in sorted order instead.
-        const std::vector<EntData*> contentEntities = entitiesOf(&content);
-        const bool inContentOrder = isSubsequence(ownLines, contentEntities);
-        if (!inContentOrder) std::sort(ownLines.begin(), ownLines.end());
+        // The explosion listed the view's own lines as it met them in this
+        // very content, so one step along both tells them apart.
         size_t nextOwn = 0;
-        for (EntData* e : contentEntities) {
+        for (EntData* e : entitiesOf(&content)) {
             LINK_RemoveLinks(e, saveLinks, 0);
-            bool own = false;
-            if (inContentOrder) {
-                own = nextOwn < ownLines.size() && ownLines[nextOwn] == e;
-                if (own) ++nextOwn;
-            } else {
-                own = std::binary_search(ownLines.begin(), ownLines.end(), e);
-            }
-            if (!own) e->SetDeleted(2);
+            const bool own = nextOwn < ownLines.size() && ownLines[nextOwn] == e;
+            if (own) ++nextOwn;
+            else e->SetDeleted(2);
         }
         if (!ownLines.empty() && v->view != nullptr) {
             for (EntData* e : ownLines) ownLineToSheet(static_cast<LineClass*>(e), v->view->data.viewNorm, placing, v->scale);
