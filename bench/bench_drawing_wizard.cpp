@@ -99,33 +99,52 @@ public:
     ViewClass sheet;
 };
 
+// One sheet's makings: a fresh document (a sheet isolates its own layers)
+// with the selection and the layout's views, and the wizard set for views
+// in line and shade mode none.
+struct WizardSheetRun {
+    WizardSheetRun(const qozRTInfo& edition, long n)
+        : world(std::make_unique<WizardBenchWorld>(edition)), lines(world->selectedLines(n))
+    {
+        world->layoutViews();
+        wiz.method = 0;
+        wiz.shadedMode = 0;
+        wiz.lineMode = 0;
+    }
+    EntData* last() const { return lines.back(); }
+    std::unique_ptr<WizardBenchWorld> world;
+    std::vector<LineClass*> lines;
+    WizClass wiz;
+};
+
+// The bare work: each line copied and listed once per view.
+void copyPerView(const std::vector<LineClass*>& lines, EntListClass& copies)
+{
+    const Matrix4 identity;
+    for (int k = 0; k < kWizardViews; ++k)
+        for (LineClass* l : lines) copies.Insert(l->Copy(identity));
+}
+
 void wizardSheet(benchmark::State& state, const qozRTInfo& edition)
 {
     long sheetLines = 0;
     for (auto _ : state) {
-        // A fresh document each run: a sheet isolates its own layers.
         state.PauseTiming();
-        auto world = std::make_unique<WizardBenchWorld>(edition);
-        const std::vector<LineClass*> lines = world->selectedLines(state.range(0));
-        EntData* last = lines.back();
-        world->layoutViews();
-        WizClass wiz;
-        wiz.method = 0;
-        wiz.shadedMode = 0;
-        wiz.lineMode = 0;
+        WizardSheetRun run(edition, state.range(0));
+        EntData* last = run.last();
         state.ResumeTiming();
         short total = 0;
-        const short made = CreateDrawing(last, &wiz, &total);
+        const short made = CreateDrawing(last, &run.wiz, &total);
         state.PauseTiming();
         // Each view's lines stay on the sheet, in the view or as plain geometry.
         sheetLines = 0;
         bool after = false;
-        for (EntListElement* el = world->doc.GetFirst(); el != nullptr; el = el->Next()) {
+        for (EntListElement* el = run.world->doc.GetFirst(); el != nullptr; el = el->Next()) {
             if (after && el->Data() != nullptr && el->Data()->m_flags.type == ENT_LINE && el->Data()->m_flags.deleted == 0)
                 ++sheetLines;
             if (el->Data() == last) after = true;
         }
-        world.reset();
+        run.world.reset();
         state.ResumeTiming();
         if (made != 1 || total != kWizardViews + 1) {
             state.SkipWithError("the sheet was not made");
@@ -153,26 +172,17 @@ void wizardSheetBesideBare(benchmark::State& state, const qozRTInfo& edition)
     std::vector<double> sheets, bares, ratios;
     int turn = 0;
     for (auto _ : state) {
-        auto world = std::make_unique<WizardBenchWorld>(edition);
-        const std::vector<LineClass*> lines = world->selectedLines(n);
-        EntData* last = lines.back();
-        world->layoutViews();
-        WizClass wiz;
-        wiz.method = 0;
-        wiz.shadedMode = 0;
-        wiz.lineMode = 0;
+        WizardSheetRun run(edition, n);
         EntListClass copies;
-        const Matrix4 identity;
         auto bare = [&] {
             const bench::Clock::time_point t0 = bench::Clock::now();
-            for (int k = 0; k < kWizardViews; ++k)
-                for (LineClass* l : lines) copies.Insert(l->Copy(identity));
+            copyPerView(run.lines, copies);
             return bench::msSince(t0);
         };
         short made = 0, total = 0;
         auto sheet = [&] {
             const bench::Clock::time_point t0 = bench::Clock::now();
-            made = CreateDrawing(last, &wiz, &total);
+            made = CreateDrawing(run.last(), &run.wiz, &total);
             return bench::msSince(t0);
         };
         double a = 0, b = 0;
@@ -184,7 +194,7 @@ void wizardSheetBesideBare(benchmark::State& state, const qozRTInfo& edition)
             b = bare();
         }
         copies.FreeList(1);
-        world.reset();
+        run.world.reset();
         if (made != 1 || total != kWizardViews + 1) {
             state.SkipWithError("the sheet was not made");
             return;
@@ -209,10 +219,8 @@ void BM_BareCopyInsertPerView(benchmark::State& state)
     WizardBenchWorld world;
     const std::vector<LineClass*> lines = world.selectedLines(state.range(0));
     EntListClass copies;
-    const Matrix4 identity;
     for (auto _ : state) {
-        for (int k = 0; k < kWizardViews; ++k)
-            for (LineClass* l : lines) copies.Insert(l->Copy(identity));
+        copyPerView(lines, copies);
         state.PauseTiming();
         copies.FreeList(1);
         state.ResumeTiming();
