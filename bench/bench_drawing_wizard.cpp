@@ -4,11 +4,16 @@
 // CreateDrawing in the program's own edition, beside a bare Copy(Matrix4)
 // and Insert of the same lines four times, in the same run. The same sheet
 // in an edition without associativity, whose views are flattened into
-// plain lines once made, is measured beside them.
+// plain lines once made, is measured beside them. Each sheet is also timed
+// beside its bare copies in the same iteration, which keeps their ratio
+// steady on a loaded machine.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
+
+#include "bench_bare_compare.h"
 
 #include "base/edition.h"
 #include "base/globals.h"
@@ -94,33 +99,52 @@ public:
     ViewClass sheet;
 };
 
+// One sheet's makings: a fresh document (a sheet isolates its own layers)
+// with the selection and the layout's views, and the wizard set for views
+// in line and shade mode none.
+struct WizardSheetRun {
+    WizardSheetRun(const qozRTInfo& edition, long n)
+        : world(std::make_unique<WizardBenchWorld>(edition)), lines(world->selectedLines(n))
+    {
+        world->layoutViews();
+        wiz.method = 0;
+        wiz.shadedMode = 0;
+        wiz.lineMode = 0;
+    }
+    EntData* last() const { return lines.back(); }
+    std::unique_ptr<WizardBenchWorld> world;
+    std::vector<LineClass*> lines;
+    WizClass wiz;
+};
+
+// The bare work: each line copied and listed once per view.
+void copyPerView(const std::vector<LineClass*>& lines, EntListClass& copies)
+{
+    const Matrix4 identity;
+    for (int k = 0; k < kWizardViews; ++k)
+        for (LineClass* l : lines) copies.Insert(l->Copy(identity));
+}
+
 void wizardSheet(benchmark::State& state, const qozRTInfo& edition)
 {
     long sheetLines = 0;
     for (auto _ : state) {
-        // A fresh document each run: a sheet isolates its own layers.
         state.PauseTiming();
-        auto world = std::make_unique<WizardBenchWorld>(edition);
-        const std::vector<LineClass*> lines = world->selectedLines(state.range(0));
-        EntData* last = lines.back();
-        world->layoutViews();
-        WizClass wiz;
-        wiz.method = 0;
-        wiz.shadedMode = 0;
-        wiz.lineMode = 0;
+        WizardSheetRun run(edition, state.range(0));
+        EntData* last = run.last();
         state.ResumeTiming();
         short total = 0;
-        const short made = CreateDrawing(last, &wiz, &total);
+        const short made = CreateDrawing(last, &run.wiz, &total);
         state.PauseTiming();
         // Each view's lines stay on the sheet, in the view or as plain geometry.
         sheetLines = 0;
         bool after = false;
-        for (EntListElement* el = world->doc.GetFirst(); el != nullptr; el = el->Next()) {
+        for (EntListElement* el = run.world->doc.GetFirst(); el != nullptr; el = el->Next()) {
             if (after && el->Data() != nullptr && el->Data()->m_flags.type == ENT_LINE && el->Data()->m_flags.deleted == 0)
                 ++sheetLines;
             if (el->Data() == last) after = true;
         }
-        world.reset();
+        run.world.reset();
         state.ResumeTiming();
         if (made != 1 || total != kWizardViews + 1) {
             state.SkipWithError("the sheet was not made");
@@ -139,15 +163,64 @@ BENCHMARK(BM_WizardSheet)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond
 void BM_WizardSheetFlattened(benchmark::State& state) { wizardSheet(state, rtiKestro_Core); }
 BENCHMARK(BM_WizardSheetFlattened)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+// Both in each iteration, on the same fresh selection and in alternating
+// order, so that a neighbour's load falls on both: the counters give the
+// medians (ms) of the sheet, of the bare copies and of their ratio.
+void wizardSheetBesideBare(benchmark::State& state, const qozRTInfo& edition)
+{
+    const long n = state.range(0);
+    std::vector<double> sheets, bares, ratios;
+    int turn = 0;
+    for (auto _ : state) {
+        WizardSheetRun run(edition, n);
+        EntListClass copies;
+        auto bare = [&] {
+            const bench::Clock::time_point t0 = bench::Clock::now();
+            copyPerView(run.lines, copies);
+            return bench::msSince(t0);
+        };
+        short made = 0, total = 0;
+        auto sheet = [&] {
+            const bench::Clock::time_point t0 = bench::Clock::now();
+            made = CreateDrawing(run.last(), &run.wiz, &total);
+            return bench::msSince(t0);
+        };
+        double a = 0, b = 0;
+        if (turn++ % 2 == 0) {
+            b = bare();
+            a = sheet();
+        } else {
+            a = sheet();
+            b = bare();
+        }
+        copies.FreeList(1);
+        run.world.reset();
+        if (made != 1 || total != kWizardViews + 1) {
+            state.SkipWithError("the sheet was not made");
+            return;
+        }
+        sheets.push_back(a);
+        bares.push_back(b);
+        ratios.push_back(a / std::max(b, 1e-6));
+    }
+    state.counters["sheet_ms"] = bench::median(sheets);
+    state.counters["bare_ms"] = bench::median(bares);
+    state.counters["ratio"] = bench::median(ratios);
+}
+
+void BM_WizardSheetBesideBare(benchmark::State& state) { wizardSheetBesideBare(state, rtiKestro); }
+BENCHMARK(BM_WizardSheetBesideBare)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_WizardSheetFlattenedBesideBare(benchmark::State& state) { wizardSheetBesideBare(state, rtiKestro_Core); }
+BENCHMARK(BM_WizardSheetFlattenedBesideBare)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
 void BM_BareCopyInsertPerView(benchmark::State& state)
 {
     WizardBenchWorld world;
     const std::vector<LineClass*> lines = world.selectedLines(state.range(0));
     EntListClass copies;
-    const Matrix4 identity;
     for (auto _ : state) {
-        for (int k = 0; k < kWizardViews; ++k)
-            for (LineClass* l : lines) copies.Insert(l->Copy(identity));
+        copyPerView(lines, copies);
         state.PauseTiming();
         copies.FreeList(1);
         state.ResumeTiming();

@@ -111,8 +111,13 @@ public:
     short RegenDependingOnSubType();
     // Sets the dash length and restyles the hidden curves.
     void UpdateDashLength(double d);
-    // New, unlinked sheet entities for the view's content, appended.
-    void ExplodeView(qozList* out, short refacet);
+    // New, unlinked sheet entities for the view's content, appended. With
+    // `ownLines`, the lines the view owns that would be copied are listed
+    // there instead, uncopied: a flattening nobody can undo places them on
+    // the sheet themselves. `content`, when the caller has read it already,
+    // is the view's content (AUXVIEW_GetContent).
+    void ExplodeView(qozList* out, short refacet, std::vector<EntData*>* ownLines = nullptr,
+                     const qozList* content = nullptr);
     // The photo-rendered picture of the view.
     void RenderImage();
     // The pixel size of an image of the view at a resolution; 0 (and a size

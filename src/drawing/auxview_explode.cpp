@@ -5,6 +5,7 @@
 #include <cmath>
 #include <algorithm>
 #include <cstring>
+#include <typeinfo>
 #include <vector>
 
 #include "annotation/hatch.h"
@@ -98,26 +99,30 @@ EntData* dimensionCopy(EntData* dim, const Matrix4& m)
 // The sheet move of TranslateZZero for a shape whose first point is `p`:
 // along the sheet's normal onto the plane through the origin. False when it
 // lies there already.
-bool sheetPlaneShift(const Pt3D& p, Matrix4* m)
+bool sheetPlaneOffset(const Pt3D& p, Pt3D* by)
 {
     if (curDrawView == nullptr) return false;
     const Pt3D n = curDrawView->data.viewNorm;
     const double d = dot(p, n) / std::max(1e-300, dot(n, n));
     if (std::fabs(d) <= 0) return false;
-    m->m[3][0] = -d * n.x;
-    m->m[3][1] = -d * n.y;
-    m->m[3][2] = -d * n.z;
+    *by = Pt3D(-d * n.x, -d * n.y, -d * n.z);
     return true;
 }
 
-// A line's sheet copy made at once: its points projected onto the view's
-// plane through the origin, placed by `placing` and moved onto the sheet
-// plane, with the line's layer, pen and display, as the projected line's
-// copy moved by TranslateZZero would be. A view holds as many lines as the
-// model shows, and the three entities that way made per line cost the
-// flattening most of its time. False when the line does not make a line (it
-// runs along the normal, or has no points): the general path handles it.
-bool lineToSheet(LineClass* line, const Pt3D& normal, const Matrix4& placing, std::vector<EntData*>* made)
+// The same move as a matrix.
+bool sheetPlaneShift(const Pt3D& p, Matrix4* m)
+{
+    Pt3D by;
+    if (!sheetPlaneOffset(p, &by)) return false;
+    m->m[3][0] = by.x;
+    m->m[3][1] = by.y;
+    m->m[3][2] = by.z;
+    return true;
+}
+
+// Whether a line makes a sheet line: it has points and does not run along
+// the view's normal (the general path handles the others).
+bool makesSheetLine(LineClass* line, const Pt3D& normal)
 {
     const long n = line->GetNumDefPts();
     if (n < 1 || line->AccessPts(0) == nullptr) return false;
@@ -125,24 +130,66 @@ bool lineToSheet(LineClass* line, const Pt3D& normal, const Matrix4& placing, st
         const double along = dot((line->GetPts(1) - line->GetPts(0)).normal(), normal);
         if (along > 0.999999999 || along < -0.999999999) return false;
     }
+    return true;
+}
+
+// A line's points on the sheet: projected onto the view's plane through the
+// origin, placed by `placing` and moved onto the sheet plane, as the
+// projected line's copy moved by TranslateZZero would be.
+void placeOnSheet(LineClass* line, const Pt3D& normal, const Matrix4& placing)
+{
+    const long n = line->GetNumDefPts();
+    Pt3D* pts = line->AccessPts(0);
+    for (long k = 0; k < n; ++k) pts[k] = V3ProjPtPlane(pts[k], normal, Pt3D(0, 0, 0));
+    MAT_MultPts(n, pts, placing);
+    // The move's matrix is made only for a line off the sheet plane; most
+    // lie on it already.
+    if (Pt3D by; sheetPlaneOffset(pts[0], &by)) {
+        Matrix4 shift;
+        shift.m[3][0] = by.x;
+        shift.m[3][1] = by.y;
+        shift.m[3][2] = by.z;
+        MAT_MultPts(n, pts, shift);
+    }
+    if (ENT_State().editingSymbol && ENT_Hooks().symbolConLayer != nullptr)
+        line->m_flags.layerId = ENT_Hooks().symbolConLayer();
+}
+
+// A line's sheet copy made at once, with the line's layer, pen and display.
+// A view holds as many lines as the model shows, and the three entities
+// that way made per line cost the flattening most of its time. False when
+// the line does not make a line: the general path handles it.
+bool lineToSheet(LineClass* line, const Pt3D& normal, const Matrix4& placing, std::vector<EntData*>* made)
+{
+    if (!makesSheetLine(line, normal)) return false;
     auto* placed = new LineClass();
     placed->m_flags.SetSubType(line->m_flags.subType);
-    placed->AssignPts(line->AccessPts(0), n);
+    placed->AssignPts(line->AccessPts(0), line->GetNumDefPts());
     if (!placed->AllocatedPts()) {
         delete placed;
         return true;
     }
-    Pt3D* pts = placed->AccessPts(0);
-    for (long k = 0; k < n; ++k) pts[k] = V3ProjPtPlane(pts[k], normal, Pt3D(0, 0, 0));
-    MAT_MultPts(n, pts, placing);
-    if (Matrix4 shift; sheetPlaneShift(pts[0], &shift)) MAT_MultPts(n, pts, shift);
     ENTU_CopyLayerFonts(line, placed);
     placed->m_flags.pen = line->m_flags.pen;
-    if (ENT_State().editingSymbol && ENT_Hooks().symbolConLayer != nullptr)
-        placed->m_flags.layerId = ENT_Hooks().symbolConLayer();
+    placeOnSheet(placed, normal, placing);
     placed->Regen();
     made->push_back(placed);
     return true;
+}
+
+// A flattened view's own line made its sheet line: placed on the sheet,
+// owned by nothing and drawn as plain geometry, as its copy would be. The
+// line is unlinked already.
+void ownLineToSheet(LineClass* line, const Pt3D& normal, const Matrix4& placing, double scale)
+{
+    placeOnSheet(line, normal, placing);
+    FlagData& f = line->m_flags;
+    f.owningViewId = 0;
+    f.selected = 0;
+    f.ClrBitFlag(FLAG_DrawingViewCurve);
+    line->SetEdgeId(0);
+    if (scale != 1 && scale != 0) scalePen(line, scale);
+    line->Regen();
 }
 
 }  // namespace
@@ -171,11 +218,12 @@ void TranslateZZero(EntData* e, EntData* reference)
     if (sheetPlaneShift(p, &m)) e->Modify(2, m, nullptr);
 }
 
-void AuxViewClass::ExplodeView(qozList* out, short refacet)
+void AuxViewClass::ExplodeView(qozList* out, short refacet, std::vector<EntData*>* ownLines, const qozList* given)
 {
     if (out == nullptr || view == nullptr) return;
-    qozList content;
-    AUXVIEW_GetContent(this, &content);
+    qozList read;
+    if (given == nullptr) AUXVIEW_GetContent(this, &read);
+    const qozList& content = given != nullptr ? *given : read;
     AUXVIEW_UpdateWindowFrame(this);
     const Matrix4 V = view->data.viewMatrix;
     const Matrix4 S = sheetMatrix(this);
@@ -216,11 +264,20 @@ void AuxViewClass::ExplodeView(qozList* out, short refacet)
         if (EntData* copy = circle.Copy(VS)) made.push_back(copy);
     }
     auto curveToSheet = [&](EntData* e) {
+        // A view's lines, its usual content, are told by their exact type
+        // (no class derives from a line) rather than by casts down the
+        // class tree, which cost each line more than its placing.
+        if (e->m_flags.type == ENT_LINE && typeid(*e) == typeid(LineClass)) {
+            auto* line = static_cast<LineClass*>(e);
+            if (ownLines != nullptr && e->m_flags.owningViewId == m_flags.id &&
+                makesSheetLine(line, view->data.viewNorm)) {
+                ownLines->push_back(line);
+                return;
+            }
+            if (lineToSheet(line, view->data.viewNorm, VS, &made)) return;
+        }
         CurveClass* c = curves::asCurve(e);
         if (c == nullptr) return;
-        if (e->m_flags.type == ENT_LINE)
-            if (auto* line = dynamic_cast<LineClass*>(c); line != nullptr && lineToSheet(line, view->data.viewNorm, VS, &made))
-                return;
         CurveClass* flat = c->ProjectCurve(Pt3D(0, 0, 0), view->data.viewNorm, 0);
         if (flat == nullptr) return;
         flat->m_flags.pen = e->m_flags.pen;
@@ -299,23 +356,38 @@ void AuxViewClass::ExplodeView(qozList* out, short refacet)
     ENTLIST_AssignObjectUpdate(1);
 }
 
-void AUXVIEW_FlattenView(AuxViewClass* view)
+namespace {
+
+// The view's sheet entities join the document in one batch; with
+// `ownLines`, its own lines are left to be placed instead of copied.
+void flattenView(AuxViewClass* view, std::vector<EntData*>* ownLines, const qozList* content = nullptr)
 {
-    if (view == nullptr) return;
     AUXVIEW_SetActive(nullptr);
     qozList made;
-    view->ExplodeView(&made, 1);
-    // The sheet entities join the document in one batch.
+    view->ExplodeView(&made, 1, ownLines, content);
     const std::vector<EntData*> placed = entitiesOf(&made);
     for (EntData* e : placed) e->m_flags.owningViewId = 0;
     if (thelist != nullptr) thelist->Append(placed);
 }
 
+}  // namespace
+
+void AUXVIEW_FlattenView(AuxViewClass* view)
+{
+    if (view != nullptr) flattenView(view, nullptr);
+}
+
 bool AUXVIEW_IsEmty(AuxViewClass* view)
 {
     if (view == nullptr) return true;
-    for (short kind : {LINK_AUXVIEW_CHILD, LINK_AUXVIEW_VIEWDEPEND, LINK_AUXVIEW_COPY})
-        if (LINK_CountLinks(view, LINK_DIR_CHILD, kind) > 0) return false;
+    // The first live child of a content kind answers: a view holds as many
+    // records as the model shows curves. The direction is asked first: the
+    // records of the model shown come before them, and asking each of those
+    // for its partner would read every model entity.
+    for (const SmartStruct* r = view->Links(); r != nullptr; r = r->next)
+        if (r->direction == LINK_DIR_CHILD)
+            for (short kind : {LINK_AUXVIEW_CHILD, LINK_AUXVIEW_VIEWDEPEND, LINK_AUXVIEW_COPY})
+                if (LINK_Match(r, LINK_DIR_CHILD, kind)) return false;
     return true;
 }
 
@@ -343,12 +415,18 @@ long flattenViews(const std::vector<AuxViewClass*>& views, UndoList* record)
     const EntListElement* lastBefore = thelist != nullptr ? thelist->GetLast() : nullptr;
     for (AuxViewClass* v : views) {
         if (v == nullptr || v->m_flags.deleted != 0 || AUXVIEW_IsEmty(v)) continue;
-        AUXVIEW_FlattenView(v);
-        // One walk of the view's links per kind: asking for the i-th child
-        // walks the chain again each time, which made a view of many curves
-        // quadratic.
+        // Without undo the view's own lines, which go anyway, become its
+        // sheet lines: a copy of each, and each retired, would cost the
+        // flattening most of its time.
+        // One walk of the view's links per kind, shared with the explosion:
+        // asking for the i-th child walks the chain again each time, which
+        // made a view of many curves quadratic.
+        AUXVIEW_SetActive(nullptr);
         qozList content;
         AUXVIEW_GetContent(v, &content);
+        std::vector<EntData*> ownLines;
+        flattenView(v, record == nullptr ? &ownLines : nullptr, &content);
+        const Matrix4 placing = v->view != nullptr ? v->view->data.viewMatrix * sheetMatrix(v) : Matrix4();
         AUXVIEW_DropRefinement(v);
         if (record != nullptr) {
             v->Undo(UNDO_FLAGS, 0);
@@ -357,9 +435,18 @@ long flattenViews(const std::vector<AuxViewClass*>& views, UndoList* record)
         const short saveLinks = record != nullptr ? 1 : 0;
         LINK_RemoveLinks(v, saveLinks, 0);
         v->SetDeleted(2);
+        // The explosion listed the view's own lines as it met them in this
+        // very content, so one step along both tells them apart.
+        size_t nextOwn = 0;
         for (EntData* e : entitiesOf(&content)) {
             LINK_RemoveLinks(e, saveLinks, 0);
-            e->SetDeleted(2);
+            const bool own = nextOwn < ownLines.size() && ownLines[nextOwn] == e;
+            if (own) ++nextOwn;
+            else e->SetDeleted(2);
+        }
+        if (!ownLines.empty() && v->view != nullptr) {
+            for (EntData* e : ownLines) ownLineToSheet(static_cast<LineClass*>(e), v->view->data.viewNorm, placing, v->scale);
+            ENTLIST_AssignObjectUpdate(1);
         }
         ++flattened;
     }

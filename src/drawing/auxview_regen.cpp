@@ -609,7 +609,9 @@ void UpdateCurveList(AuxViewClass* view, qozList* newCurves)
 
 void UpdateDimensionLinks(AuxViewClass* view)
 {
-    if (view == nullptr || thelist == nullptr) return;
+    // A document without dimensions has none to link: the walk of the
+    // whole document, which each regeneration of a view asks for, is left.
+    if (view == nullptr || thelist == nullptr || thelist->CountOfType(ENT_DIMENSION) == 0) return;
     std::vector<EntData*> found;
     for (EntListElement* el = thelist->GetFirst(); el != nullptr; el = el->Next()) {
         EntData* e = el->Data();

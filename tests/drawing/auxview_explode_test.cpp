@@ -121,26 +121,80 @@ TEST_F(ExplodeViewTest, FlatteningRetiresEverythingTheViewOwnedAndKeepsEmptyView
     LineClass* curve = childLine(full, Pt3D(0, 0, 0), Pt3D(10, 0, 0));
     LineClass* placed = childLine(full, Pt3D(0, 5, 0), Pt3D(10, 5, 0), LINK_AUXVIEW_VIEWDEPEND);
     LineClass* copy = childLine(full, Pt3D(0, 9, 0), Pt3D(10, 9, 0), LINK_AUXVIEW_COPY);
+    auto* upright = new TextClass(Pt3D(1, 1, 0), "note");
+    upright->m_flags.owningViewId = full->m_flags.id;
+    list.Insert(upright);
+    LINK_AddPCLink(full, upright, LINK_AUXVIEW_VIEWDEPEND, 0, 1);
     AuxViewClass* empty = topView(1.0);
     EXPECT_FALSE(AUXVIEW_IsEmty(full));
     EXPECT_TRUE(AUXVIEW_IsEmty(empty));
     AUXVIEW_FlattenFile();
     EXPECT_EQ(full->m_flags.deleted, 2);
+    EXPECT_EQ(full->Links(), nullptr);
     EXPECT_EQ(empty->m_flags.deleted, 0);
-    for (EntData* e : {static_cast<EntData*>(curve), static_cast<EntData*>(placed), static_cast<EntData*>(copy)}) {
-        EXPECT_NE(e->m_flags.deleted, 0) << "nothing stays owned by a deleted view";
-        EXPECT_EQ(LINK_CountLinks(e), 0);
-    }
-    int sheetLines = 0;
+    EXPECT_NE(upright->m_flags.deleted, 0) << "a text is copied to the sheet and goes";
+    // Nothing live stays owned by the deleted view: its lines, which nobody
+    // can bring back, are the sheet's lines now.
+    int sheetLines = 0, sheetTexts = 0;
     for (EntListElement* el = list.GetFirst(); el != nullptr; el = el->Next()) {
         EntData* e = el->Data();
         if (e == nullptr || e->m_flags.deleted != 0) continue;
+        EXPECT_EQ(e->m_flags.owningViewId, 0);
+        EXPECT_EQ(LINK_CountLinks(e), 0);
+        if (e->m_flags.type == ENT_TEXT) ++sheetTexts;
         if (e->m_flags.type == ENT_LINE) {
             ++sheetLines;
-            EXPECT_EQ(e->m_flags.owningViewId, 0);
+            EXPECT_EQ(e->m_flags.ChkBitFlag(FLAG_DrawingViewCurve, 1), 0);
         }
     }
-    EXPECT_EQ(sheetLines, 3) << "the exploded copies took their place";
+    for (LineClass* l : {curve, placed, copy}) EXPECT_EQ(l->m_flags.deleted, 0);
+    EXPECT_EQ(sheetLines, 3);
+    EXPECT_EQ(sheetTexts, 1);
+}
+
+// A view's own line made its sheet line lies where the line's copy would,
+// with the copy's pen, layer and display, at scales one and two, on and off
+// the sheet plane.
+TEST_F(ExplodeViewTest, AFlattenedViewsOwnLinesLieWhereTheirCopiesWould)
+{
+    struct Case {
+        double scale;
+        Pt3D a, b;
+    };
+    for (const Case& c : {Case{1.0, Pt3D(0, 0, 0), Pt3D(10, 0, 0)}, Case{2.0, Pt3D(1, 2, 5), Pt3D(7, -3, 9)},
+                          Case{0.5, Pt3D(-4, 3, -2), Pt3D(4, 3, 6)}}) {
+        SCOPED_TRACE(c.scale);
+        list.FreeList(1);
+        AuxViewClass* v = topView(c.scale);
+        LineClass* own = childLine(v, c.a, c.b);
+        own->m_flags.SetBitFlag(FLAG_DrawingViewCurve);
+        own->SetEdgeId(12);
+        own->m_flags.pen.SetArrowLength(0.25f);
+        own->m_flags.pen.SetScale(1.5f);
+        own->SetLayerId(3);
+        qozList copies;
+        v->ExplodeView(&copies, 1);
+        ASSERT_EQ(copies.Count(), 1);
+        auto* copy = dynamic_cast<LineClass*>(LINK_ListEntity(&copies, 0));
+        ASSERT_NE(copy, nullptr);
+        AUXVIEW_FlattenFile();
+        ASSERT_EQ(own->m_flags.deleted, 0);
+        ASSERT_EQ(own->GetNumDefPts(), copy->GetNumDefPts());
+        for (long k = 0; k < own->GetNumDefPts(); ++k) {
+            EXPECT_NEAR(own->GetPts(k).x, copy->GetPts(k).x, 1e-9) << k;
+            EXPECT_NEAR(own->GetPts(k).y, copy->GetPts(k).y, 1e-9) << k;
+            EXPECT_NEAR(own->GetPts(k).z, copy->GetPts(k).z, 1e-9) << k;
+        }
+        EXPECT_EQ(own->m_flags.layerId, copy->m_flags.layerId);
+        EXPECT_EQ(own->m_flags.bitFlags, copy->m_flags.bitFlags);
+        EXPECT_EQ(own->EdgeId(), copy->EdgeId());
+        EXPECT_FLOAT_EQ(own->m_flags.pen.GetArrowLength(), copy->m_flags.pen.GetArrowLength());
+        EXPECT_FLOAT_EQ(own->m_flags.pen.GetScale(), copy->m_flags.pen.GetScale());
+        ASSERT_NE(own->Extents(), nullptr);
+        EXPECT_NEAR(own->Extents()->modelMin.x, std::min(copy->GetPts(0).x, copy->GetPts(1).x), 1e-9)
+            << "the extents follow the new points";
+        freeAll(copies);
+    }
 }
 
 // Flattening as a command records one undo command: undo gives back the

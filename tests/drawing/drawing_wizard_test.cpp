@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "annotation/text.h"
 #include "base/prefs.h"
@@ -42,6 +43,24 @@ protected:
         auto* t = new TextClass(Pt3D(0, 0, 0), s);
         list.Insert(t);
         return t;
+    }
+    // A layout's title text moved to (x, y).
+    TextClass* titleAt(double x, double y)
+    {
+        TextClass* t = text("Drawing Title");
+        Matrix4 m;
+        m.m[3][0] = x;
+        m.m[3][1] = y;
+        t->Modify(2, m, nullptr);
+        return t;
+    }
+    // A layout's standard view looking down, framed by the sheet corners.
+    AuxViewClass* standardFrame(double left, double top, double right, double bottom)
+    {
+        AuxViewClass* v = frame(left, top, right, bottom);
+        v->m_flags.SetSubType(AUXVIEW_Standard);
+        v->view->MakeView(Pt3D(0, 0, 100), Pt3D(0, 0, 0), Pt3D(0, 1, 0));
+        return v;
     }
     LineClass* line(bool selected)
     {
@@ -169,17 +188,9 @@ TEST_F(DrawingWizardTest, WithoutAssociativityTheLayoutIsEnlargedAndTheViewsAreF
     LineClass* model = line(true);
     EntData* last = model;
     // The layout: a title block text and a view in line mode none.
-    TextClass* title = text("Drawing Title");
-    title->Modify(2, [] {
-        Matrix4 m;
-        m.m[3][0] = 10;
-        m.m[3][1] = 20;
-        return m;
-    }(), nullptr);
+    TextClass* title = titleAt(10, 20);
     const Pt3D at = title->GetPts(0);
-    AuxViewClass* view = frame(100, 600, 500, 200);
-    view->m_flags.SetSubType(AUXVIEW_Standard);
-    view->view->MakeView(Pt3D(0, 0, 100), Pt3D(0, 0, 0), Pt3D(0, 1, 0));
+    AuxViewClass* view = standardFrame(100, 600, 500, 200);
     WizClass wiz;
     wiz.scale = 0.5;
     wiz.method = 0;
@@ -275,6 +286,57 @@ TEST_F(DrawingWizardTest, TheSheetsProgressNamesEachViewAsItsStepAndEndsCleared)
         ISTR_Text(6570) + " 3/3", "cleared"};
     EXPECT_EQ(shown, expected);
     for (unsigned id : {6568u, 6569u, 6570u}) EXPECT_FALSE(ISTR_Text(id).empty()) << id;
+}
+
+
+// The window shows the whole new sheet once made, its views kept or
+// flattened: every entity left on show lies inside, and the model its
+// layers now hide is not fitted.
+TEST_F(DrawingWizardTest, TheWindowIsFittedToTheMadeSheet)
+{
+    for (const short assoc : {0, 1}) {
+        SCOPED_TRACE(assoc);
+        list.FreeList(1);
+        drawing_testing::DrawingUndoScope scope;
+        LayerClass fresh;
+        layerlist = &fresh;
+        fresh.AddDefaultPreset();
+        rtiMgr.PushRuntimeFlavor(assoc != 0 ? static_cast<const qozRTInfo&>(rtiKestro) : rtiKestro_Core);
+        line(true);
+        auto* far = new LineClass(Pt3D(-9000, -9000, 0), Pt3D(-8990, -9000, 0));
+        list.Insert(far);
+        titleAt(2100, 2300);
+        AuxViewClass* view = standardFrame(2000, 3000, 2600, 2400);
+        WizClass wiz;
+        wiz.method = 0;
+        wiz.lineMode = 0;
+        wiz.shadedMode = 0;
+        const short made = DRAWWIZ_MakeSheet(wiz, far);
+        rtiMgr.PopRuntimeFlavor();
+        ASSERT_EQ(made, 1);
+        const ViewData& shown = sheet.data;
+        long onShow = 0;
+        bool viewShown = false;
+        for (EntListElement* el = list.GetFirst(); el != nullptr; el = el->Next()) {
+            EntData* e = el->Data();
+            if (!e->CheckFlags() || e->m_flags.owningViewId != 0) continue;
+            e->CalcExtents(17);
+            const EntExtents* box = e->Extents();
+            ASSERT_NE(box, nullptr);
+            ++onShow;
+            viewShown = viewShown || e == view;
+            EXPECT_GE(box->viewMin.x, shown.viewMin.x) << e->m_flags.type;
+            EXPECT_LE(box->viewMax.x, shown.viewMax.x) << e->m_flags.type;
+            EXPECT_GE(box->viewMin.y, shown.viewMin.y) << e->m_flags.type;
+            EXPECT_LE(box->viewMax.y, shown.viewMax.y) << e->m_flags.type;
+        }
+        EXPECT_GE(onShow, 2) << "the title and the view or its lines";
+        EXPECT_EQ(viewShown, assoc != 0);
+        EXPECT_FALSE(far->CheckFlags());
+        EXPECT_GT(shown.viewMin.x, -8000) << "the hidden model is not fitted";
+        list.FreeList(1);
+        layerlist = &layers;
+    }
 }
 
 } // namespace

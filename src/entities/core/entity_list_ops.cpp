@@ -105,6 +105,34 @@ bool passesWindowTests(const EntData* e)
            layerVisible(e);
 }
 
+// Layer visibility over a list that holds runs of entities on one layer (a
+// drawing view's curves, the model they show): each run asks once.
+class LayerRunVisibility {
+public:
+    bool operator()(const EntData* e)
+    {
+        if (layerlist == nullptr) return true;
+        const uint16_t id = e->LayerId();
+        if (!m_asked || id != m_layer) {
+            m_layer = id;
+            m_visible = layerlist->IsVisible(id);
+            m_asked = true;
+        }
+        return m_visible;
+    }
+
+private:
+    uint16_t m_layer = 0;
+    bool m_visible = false;
+    bool m_asked = false;
+};
+
+bool passesWindowTests(const EntData* e, LayerRunVisibility& visible)
+{
+    return !e->m_flags.deleted && (e->m_flags.ownerKind == 0 || e->m_flags.ownerKind == 2) && e->m_flags.shown &&
+           visible(e);
+}
+
 }  // namespace
 
 void ENTLIST_AssignObjectUpdate(short pending)
@@ -258,11 +286,13 @@ void ENTLIST_ListExtentsUpdated(const qozList* ents, short which, double* minX, 
 {
     if (minX == nullptr || minY == nullptr || minZ == nullptr || maxX == nullptr || maxY == nullptr || maxZ == nullptr)
         return;
-    if (ents != nullptr)
+    if (ents != nullptr) {
+        LayerRunVisibility visible;
         for (long i = 0; i < ents->Count(); ++i) {
             EntData* e = LINK_ListEntity(ents, i);
-            if (e != nullptr && passesWindowTests(e) && !inDrawingView(e)) updateSheetBox(e);
+            if (e != nullptr && !inDrawingView(e) && passesWindowTests(e, visible)) updateSheetBox(e);
         }
+    }
     EntData* view = ENT_State().editedDrawingView;
     if (view != nullptr && thelist != nullptr && passesWindowTests(view) && thelist->Contains(view))
         updateEditedViewChildren(view);

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <memory>
+#include <typeinfo>
 #include <vector>
 
 #include "base/math/vector_geometry.h"
@@ -227,12 +228,22 @@ short CURVE_ProjectToPlane(qozList* in, qozList* out, Pt3D planePoint, Pt3D plan
         return 1;
     Pt3D normal = planeNormal;
     for (long i = 0; i < in->Count(); i++) {
-        auto* source = dynamic_cast<CurveClass*>(static_cast<EntData*>(in->Data(i)));
+        auto* entity = static_cast<EntData*>(in->Data(i));
+        if (entity == nullptr)
+            continue;
+        // Lines, by far the most curves projected, are told by their exact
+        // type: the cast's walk of the class tree costs a line's projection
+        // a good part of its time.
+        const bool isLine = typeid(*entity) == typeid(LineClass);
+        CurveClass* source = isLine ? static_cast<LineClass*>(entity) : dynamic_cast<CurveClass*>(entity);
         if (source == nullptr)
             continue;
+        // A line starts at its first point (the origin when it has none).
         Pt3D start;
         if (source->m_flags.type == ENT_POINT)
             start = source->GetPts(0);
+        else if (isLine)
+            start = source->AllocatedPts() && source->GetNumDefPts() > 0 ? source->GetPts(0) : Pt3D();
         else
             source->CalcOnePoint(1, 0.0, &start, nullptr);
         if (V3DistPtPlaneNormal(start, normal, planePoint) > 0)

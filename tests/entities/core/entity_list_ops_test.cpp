@@ -2,6 +2,7 @@
 // drawing the list and the link questions.
 #include "entities/core/entity_list_ops.h"
 
+#include <iterator>
 #include <vector>
 
 #include "base/qoz_list.h"
@@ -103,6 +104,44 @@ TEST_F(EntListOpsTest, ExtentsModesChooseTheirEntities)
     Box sel = extents(3);
     EXPECT_EQ(sel.v[0], 1);
     EXPECT_EQ(sel.v[5], 6);
+}
+
+// A list's window boxes are brought up to date for the entities drawn on
+// shown layers only, whether the layers come in runs or alternate.
+TEST_F(EntListOpsTest, AListsWindowBoxesFollowTheViewOnShownLayersOnly)
+{
+    LayerClass layers;
+    layerlist = &layers;
+    const uint16_t shown = layers.AddLayerUser("Shown", 0, 0);
+    const uint16_t hidden = layers.AddLayerUser("Hidden", 0, 0);
+    layers.SetWork(shown);
+    ASSERT_EQ(layers.SetVisible(hidden, 0), 1);
+    ASSERT_TRUE(layers.IsVisible(shown));
+    ASSERT_FALSE(layers.IsVisible(hidden));
+    const uint16_t onLayer[] = {shown, shown, hidden, shown, hidden, hidden, shown, hidden};
+    qozList ents;
+    std::vector<TestEntity*> made;
+    for (size_t i = 0; i < std::size(onLayer); ++i) {
+        const double x = static_cast<double>(i);
+        TestEntity* e = add(Pt3D(x, 0, 0), Pt3D(x + 0.5, 1, 0));
+        e->SetLayerId(onLayer[i]);
+        LINK_ListAdd(ents, e);
+        made.push_back(e);
+    }
+    // The view moved: a refreshed window box lies 100 further along x.
+    ENT_Hooks().boxViewExtents = [](const Pt3D& lo, const Pt3D& hi, Pt3D* viewLo, Pt3D* viewHi) {
+        *viewLo = Pt3D(lo.x + 100, lo.y, lo.z);
+        *viewHi = Pt3D(hi.x + 100, hi.y, hi.z);
+    };
+    Box b{};
+    ENTLIST_ListExtentsUpdated(&ents, 2, &b.v[0], &b.v[1], &b.v[2], &b.v[3], &b.v[4], &b.v[5]);
+    for (size_t i = 0; i < made.size(); ++i) {
+        ASSERT_NE(made[i]->Extents(), nullptr);
+        const double expected = static_cast<double>(i) + (onLayer[i] == shown ? 100 : 0);
+        EXPECT_EQ(made[i]->Extents()->viewMin.x, expected) << i;
+    }
+    EXPECT_EQ(b.v[0], 2) << "the list's box merges the boxes as they are";
+    EXPECT_EQ(b.v[3], 106.5);
 }
 
 TEST_F(EntListOpsTest, ModeOneSetsTheDocumentExtentsToASingleEntitysBox)
