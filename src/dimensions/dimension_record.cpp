@@ -469,5 +469,6 @@ void DimenClass::Undo(UndoActionType action, UndoFlagType flag)
 
 void DIMEN_RegisterRecord()
 {
-    ENT_RegisterKind(ENT_DIMENSION, []() -> EntData* { return new (std::nothrow) DimenClass(); });
+    ENT_RegisterKind(ENT_DIMENSION,
+                     []() -> EntData* { return new (std::nothrow) DimenClass(DimenClass::ReadingTag{}); });
 }
