@@ -509,6 +509,8 @@ const std::string& FILEIO_LastDocumentError() { return gLastError; }
 
 double FILE_GetLastOpenedBuild() { return gOpenedBuild; }
 
+void FILE_SetLastOpenedBuild(double version) { gOpenedBuild = version; }
+
 bool FILE_Fix805806() { return gFix805806; }
 
 bool FILEIO_writedatabase(const FileNameSpec*, bool selectedOnly, FileStream file, char kind)
