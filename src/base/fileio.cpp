@@ -8,6 +8,7 @@
 #include "base/fileio_forms.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cerrno>
 #include <cstring>
@@ -651,11 +652,32 @@ std::vector<std::pair<FileStream, MemoryFile*>>& memoryFiles()
     return open;
 }
 
+// Readers ask about the same stream many times a record (its position,
+// what is left): each thread keeps its last answer, good while no in-memory
+// stream has opened or closed since.
+std::atomic<unsigned> gMemoryFilesEpoch{0};
+struct MemoryLookup {
+    FileStream stream = nullptr;
+    MemoryFile* memory = nullptr;
+    unsigned epoch = 0;
+};
+thread_local MemoryLookup tLastLookup;
+
+void memoryFilesChanged() { gMemoryFilesEpoch.fetch_add(1, std::memory_order_relaxed); }
+
 MemoryFile* memoryFileOf(FileStream file)
 {
+    const unsigned epoch = gMemoryFilesEpoch.load(std::memory_order_relaxed);
+    MemoryLookup& last = tLastLookup;
+    if (last.stream == file && last.epoch == epoch && file != nullptr) return last.memory;
+    MemoryFile* found = nullptr;
     for (const auto& [stream, memory] : memoryFiles())
-        if (stream == file) return memory;
-    return nullptr;
+        if (stream == file) {
+            found = memory;
+            break;
+        }
+    last = MemoryLookup{file, found, epoch};
+    return found;
 }
 
 // The block of the last in-memory stream, kept for the next one (up to a
@@ -742,6 +764,7 @@ int memoryClose(void* cookie)
             open.erase(open.begin() + static_cast<long>(i));
             break;
         }
+    memoryFilesChanged();
     int result = 0;
     if (m->writing) {
         size_t done = 0;
@@ -932,6 +955,7 @@ FileStream FILEIO_OpenInMemory(const char* path, bool writing)
         fseek(file, 0, SEEK_SET);
     }
     memoryFiles().emplace_back(file, m.release());
+    memoryFilesChanged();
     return file;
 }
 
