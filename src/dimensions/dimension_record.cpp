@@ -333,6 +333,9 @@ short DimenClass::ReadOther(FileStream file, char kind)
             return damaged("damaged text count");
     }
     for (long i = 0; i < slots; ++i) {
+        // The empty slots, most of a record's, pass in one step.
+        i += FILEIO_skip_null_pointers(file, kind, slots - i);
+        if (i >= slots) break;
         endedBefore();
         const uint32_t present = FILEIO_read_pointer(file, kind);
         if (ended || ENT_ReadFellShort(file, kind)) return damaged("text cut short");
