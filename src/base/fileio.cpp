@@ -74,8 +74,11 @@ bool readSetID(FileStream file, char kind, SetID& set)
 }  // namespace
 
 namespace {
+struct MemoryFile;
+MemoryFile* memoryFileOf(FileStream file);
 long memoryTell(FileStream file);
-long memoryBytesLeft(FileStream file, long position);
+long memoryTellOf(FileStream file, const MemoryFile* m);
+long memoryBytesLeftOf(const MemoryFile* m, long position);
 long memoryReadSize(FileStream file);
 bool seekInMemory(FileStream file, long offset);
 }  // namespace
@@ -89,11 +92,14 @@ void fileio_SkipToEnd(FileStream file)
 long FILEIO_BytesLeft(FileStream file)
 {
     if (file == nullptr) return -1;
-    long position = FILEIO_Tell(file);
+    // Looked up once for both questions: readers ask before every count.
+    const MemoryFile* m = memoryFileOf(file);
+    long position = memoryTellOf(file, m);
+    if (position < 0) position = ftell(file);
     if (position < 0) return -1;
     // An in-memory stream knows its size: seeking to its end to ask would
     // throw its buffer away.
-    if (long left = memoryBytesLeft(file, position); left >= -1) return left;
+    if (m != nullptr) return memoryBytesLeftOf(m, position);
     long size = -1;
     struct stat info;
     int fd = fileno(file);
@@ -792,11 +798,9 @@ int memoryClose(void* cookie)
 
 namespace {
 
-// What is left of an in-memory stream from `position`; -2 for another stream.
-long memoryBytesLeft(FileStream file, long position)
+// What is left of an in-memory stream from `position`.
+long memoryBytesLeftOf(const MemoryFile* m, long position)
 {
-    const MemoryFile* m = memoryFileOf(file);
-    if (m == nullptr) return -2;
     const long size = static_cast<long>(m->size);
     return size < position ? 0 : size - position;
 }
@@ -827,13 +831,16 @@ bool wholeInBuffer(FileStream file, const MemoryFile* m)
 // The position of such a stream, reckoned as ftell would without asking
 // the block (ftell takes the stream's lock and calls its seek function);
 // -1 for another stream.
-long memoryTell(FileStream file)
+long memoryTell(FileStream file) { return memoryTellOf(file, memoryFileOf(file)); }
+
+// memoryTell with the stream's block (null for another stream) known.
+long memoryTellOf(FileStream file, const MemoryFile* m)
 {
 #ifdef __GLIBC__
-    if (!wholeInBuffer(file, memoryFileOf(file))) return -1;
+    if (!wholeInBuffer(file, m)) return -1;
     return static_cast<long>(file->_IO_read_ptr - file->_IO_read_base);
 #else
-    (void)file;
+    (void)file, (void)m;
     return -1;
 #endif
 }
