@@ -38,13 +38,34 @@ constexpr long kTextBytes = 255;
 constexpr long kFamilyBytes = 64;
 // The long-text byte count is a 16-bit field.
 constexpr long kMaxLongBytes = 32766;
+// Buffers of texts up to this many bytes live on the stack.
+constexpr size_t kSmallText = 512;
+
+// Zeroed room for `n` values: on the stack up to `Small`, else on the heap.
+template <typename T, size_t Small>
+class SmallBuffer {
+public:
+    explicit SmallBuffer(size_t n) : m_size(n)
+    {
+        if (n > Small) m_heap.assign(n, T{});
+        else std::fill_n(m_small, n, T{});
+    }
+    T* data() { return m_size > Small ? m_heap.data() : m_small; }
+    size_t size() const { return m_size; }
+    T& operator[](long i) { return data()[i]; }
+
+private:
+    size_t m_size;
+    T m_small[Small];
+    std::vector<T> m_heap;
+};
 
 bool binaryKind(char kind) { return kind == 2 || kind == 11; }
 
 void writeFixed(FileStream file, char kind, const char* text, long bytes)
 {
     if (binaryKind(kind)) {
-        std::vector<char> field(static_cast<size_t>(bytes), 0);
+        SmallBuffer<char, kSmallText> field(static_cast<size_t>(bytes));
         std::strncpy(field.data(), text, static_cast<size_t>(bytes));
         FILEIO_write_rawdata(file, kind, field.data(), bytes);
     } else {
@@ -102,18 +123,15 @@ std::string withCrLf(const char* s)
     return out;
 }
 
-std::string withoutLf(const std::string& s)
+// Every CR LF becomes CR, in place.
+void dropLfAfterCr(char* s)
 {
-    std::string out;
-    for (size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n') {
-            out.push_back('\r');
-            ++i;
-        } else {
-            out.push_back(s[i]);
-        }
+    char* out = s;
+    for (const char* p = s; *p != 0; ++p) {
+        *out++ = *p;
+        if (*p == '\r' && p[1] == '\n') ++p;
     }
-    return out;
+    *out = 0;
 }
 
 short versionFor(short level)
@@ -167,17 +185,17 @@ short TextClass::WriteOther(FileStream file, char kind, short level)
             !(own != nullptr && std::strlen(own) > length && std::strncmp(own, m_info.text, length) == 0))
             SetStrPtr(m_info.text);
         const std::string crlf = withCrLf(GetStrPtr() != nullptr ? GetStrPtr() : "");
-        std::vector<char16_t> units(crlf.size() + 1);
+        SmallBuffer<char16_t, kSmallText / 2> units(crlf.size() + 1);
         long count = SystemToUTF16(crlf.c_str(), 0, units.data(), static_cast<long>(units.size()));
         count = std::min<long>(count, kMaxLongBytes / 2);
-        if (count > 0) units[static_cast<size_t>(count - 1)] = 0;
+        if (count > 0) units[count - 1] = 0;
         FILEIO_write_short(file, kind, static_cast<short>(2 * count));
         if (count > 0) {
             // Little-endian units, whatever the machine.
-            std::vector<unsigned char> bytes(static_cast<size_t>(2 * count));
+            SmallBuffer<unsigned char, kSmallText> bytes(static_cast<size_t>(2 * count));
             for (long i = 0; i < count; ++i) {
-                bytes[static_cast<size_t>(2 * i)] = static_cast<unsigned char>(units[static_cast<size_t>(i)] & 0xFF);
-                bytes[static_cast<size_t>(2 * i + 1)] = static_cast<unsigned char>(units[static_cast<size_t>(i)] >> 8);
+                bytes[2 * i] = static_cast<unsigned char>(units[i] & 0xFF);
+                bytes[2 * i + 1] = static_cast<unsigned char>(units[i] >> 8);
             }
             FILEIO_write_rawdata(file, kind, bytes.data(), 2 * count);
         }
@@ -229,23 +247,25 @@ short TextClass::ReadOther(FileStream file, char kind)
         if (ENT_StreamEnded(file) || n > kMaxLongBytes || n > leftInBlock(file, block) || (version == 3 && n % 2 != 0)) {
             damaged = true;
         } else if (n > 0) {
-            std::vector<unsigned char> bytes(static_cast<size_t>(n));
+            // Most long texts are short: their bytes, units and converted
+            // characters stay on the stack.
+            SmallBuffer<unsigned char, kSmallText> bytes(static_cast<size_t>(n) + 1);
             if (FILEIO_read_rawdata(file, kind, bytes.data(), n) != n) {
                 damaged = true;
             } else if (version == 3) {
-                std::vector<char16_t> units(static_cast<size_t>(n / 2));
-                for (long i = 0; i < n / 2; ++i)
-                    units[static_cast<size_t>(i)] = static_cast<char16_t>(bytes[static_cast<size_t>(2 * i)] |
-                                                                          (bytes[static_cast<size_t>(2 * i + 1)] << 8));
                 long count = n / 2;
-                while (count > 0 && units[static_cast<size_t>(count - 1)] == 0) --count;
-                std::vector<char> system(static_cast<size_t>(2 * count + 2));
+                SmallBuffer<char16_t, kSmallText / 2> units(static_cast<size_t>(count));
+                for (long i = 0; i < count; ++i)
+                    units[i] = static_cast<char16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
+                while (count > 0 && units[count - 1] == 0) --count;
+                SmallBuffer<char, kSmallText> system(static_cast<size_t>(2 * count + 2));
                 UTF16ToSystem(units.data(), count, system.data(), static_cast<long>(system.size()));
-                system.back() = 0;
-                longText = withoutLf(system.data());
+                system[system.size() - 1] = 0;
+                dropLfAfterCr(system.data());
+                longText = system.data();
                 haveLong = true;
             } else {
-                bytes.push_back(0);
+                bytes[n] = 0;
                 longText = reinterpret_cast<const char*>(bytes.data());
                 haveLong = true;
             }

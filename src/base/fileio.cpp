@@ -8,6 +8,7 @@
 #include "base/fileio_forms.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cerrno>
 #include <cstring>
@@ -73,8 +74,11 @@ bool readSetID(FileStream file, char kind, SetID& set)
 }  // namespace
 
 namespace {
+struct MemoryFile;
+MemoryFile* memoryFileOf(FileStream file);
 long memoryTell(FileStream file);
-long memoryBytesLeft(FileStream file, long position);
+long memoryTellOf(FileStream file, const MemoryFile* m);
+long memoryBytesLeftOf(const MemoryFile* m, long position);
 long memoryReadSize(FileStream file);
 bool seekInMemory(FileStream file, long offset);
 }  // namespace
@@ -88,11 +92,14 @@ void fileio_SkipToEnd(FileStream file)
 long FILEIO_BytesLeft(FileStream file)
 {
     if (file == nullptr) return -1;
-    long position = FILEIO_Tell(file);
+    // Looked up once for both questions: readers ask before every count.
+    const MemoryFile* m = memoryFileOf(file);
+    long position = memoryTellOf(file, m);
+    if (position < 0) position = ftell(file);
     if (position < 0) return -1;
     // An in-memory stream knows its size: seeking to its end to ask would
     // throw its buffer away.
-    if (long left = memoryBytesLeft(file, position); left >= -1) return left;
+    if (m != nullptr) return memoryBytesLeftOf(m, position);
     long size = -1;
     struct stat info;
     int fd = fileno(file);
@@ -651,11 +658,32 @@ std::vector<std::pair<FileStream, MemoryFile*>>& memoryFiles()
     return open;
 }
 
+// Readers ask about the same stream many times a record (its position,
+// what is left): each thread keeps its last answer, good while no in-memory
+// stream has opened or closed since.
+std::atomic<unsigned> gMemoryFilesEpoch{0};
+struct MemoryLookup {
+    FileStream stream = nullptr;
+    MemoryFile* memory = nullptr;
+    unsigned epoch = 0;
+};
+thread_local MemoryLookup tLastLookup;
+
+void memoryFilesChanged() { gMemoryFilesEpoch.fetch_add(1, std::memory_order_relaxed); }
+
 MemoryFile* memoryFileOf(FileStream file)
 {
+    const unsigned epoch = gMemoryFilesEpoch.load(std::memory_order_relaxed);
+    MemoryLookup& last = tLastLookup;
+    if (last.stream == file && last.epoch == epoch && file != nullptr) return last.memory;
+    MemoryFile* found = nullptr;
     for (const auto& [stream, memory] : memoryFiles())
-        if (stream == file) return memory;
-    return nullptr;
+        if (stream == file) {
+            found = memory;
+            break;
+        }
+    last = MemoryLookup{file, found, epoch};
+    return found;
 }
 
 // The block of the last in-memory stream, kept for the next one (up to a
@@ -742,6 +770,7 @@ int memoryClose(void* cookie)
             open.erase(open.begin() + static_cast<long>(i));
             break;
         }
+    memoryFilesChanged();
     int result = 0;
     if (m->writing) {
         size_t done = 0;
@@ -769,11 +798,9 @@ int memoryClose(void* cookie)
 
 namespace {
 
-// What is left of an in-memory stream from `position`; -2 for another stream.
-long memoryBytesLeft(FileStream file, long position)
+// What is left of an in-memory stream from `position`.
+long memoryBytesLeftOf(const MemoryFile* m, long position)
 {
-    const MemoryFile* m = memoryFileOf(file);
-    if (m == nullptr) return -2;
     const long size = static_cast<long>(m->size);
     return size < position ? 0 : size - position;
 }
@@ -804,13 +831,16 @@ bool wholeInBuffer(FileStream file, const MemoryFile* m)
 // The position of such a stream, reckoned as ftell would without asking
 // the block (ftell takes the stream's lock and calls its seek function);
 // -1 for another stream.
-long memoryTell(FileStream file)
+long memoryTell(FileStream file) { return memoryTellOf(file, memoryFileOf(file)); }
+
+// memoryTell with the stream's block (null for another stream) known.
+long memoryTellOf(FileStream file, const MemoryFile* m)
 {
 #ifdef __GLIBC__
-    if (!wholeInBuffer(file, memoryFileOf(file))) return -1;
+    if (!wholeInBuffer(file, m)) return -1;
     return static_cast<long>(file->_IO_read_ptr - file->_IO_read_base);
 #else
-    (void)file;
+    (void)file, (void)m;
     return -1;
 #endif
 }
@@ -932,6 +962,7 @@ FileStream FILEIO_OpenInMemory(const char* path, bool writing)
         fseek(file, 0, SEEK_SET);
     }
     memoryFiles().emplace_back(file, m.release());
+    memoryFilesChanged();
     return file;
 }
 

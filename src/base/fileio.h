@@ -244,6 +244,31 @@ inline uint32_t FILEIO_read_pointer(FileStream file, char kind)
     return fileio_ReadPointer(file, kind);
 }
 
+// Takes up to `most` pointers of 0 in a row straight from a binary stream's
+// buffer, as that many FILEIO_read_pointer calls would; how many it took (0
+// in the text kinds, at a pointer that is not 0, and where the buffer ends,
+// which the ordinary read then meets).
+inline long FILEIO_skip_null_pointers(FileStream file, char kind, long most)
+{
+#ifdef __GLIBC__
+    if (!fileio_IsBinaryKind(kind) || file == nullptr || most <= 0 || file->_IO_read_ptr == nullptr) return 0;
+    const char* at = file->_IO_read_ptr;
+    const long room = static_cast<long>(file->_IO_read_end - at) / 4;
+    const long n = most < room ? most : room;
+    long taken = 0;
+    for (; taken < n; ++taken) {
+        uint32_t v;
+        __builtin_memcpy(&v, at + 4 * taken, 4);
+        if (v != 0) break;
+    }
+    file->_IO_read_ptr = const_cast<char*>(at) + 4 * taken;
+    return taken;
+#else
+    (void)file, (void)kind, (void)most;
+    return 0;
+#endif
+}
+
 // Strings. A text form string is the rest of its line; nstrings carry a
 // 16-bit length, so longer texts are cut to 32767 characters. A length that
 // the stream cannot hold reads as an empty text and leaves the stream at its

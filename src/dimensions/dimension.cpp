@@ -115,6 +115,8 @@ DimenClass::DimenClass()
     DIMEN_InitDimenStruct(&m_settings, 3);
 }
 
+DimenClass::DimenClass(ReadingTag) { init(); }
+
 DimenClass::DimenClass(const DimenStruct* settings)
 {
     init();

@@ -187,6 +187,10 @@ public:
     // Settings copied from `settings` (ISO values for null), every text slot
     // empty; the kinds' settings constructors call it.
     explicit DimenClass(const DimenStruct* settings);
+    // A dimension that a document record is about to fill: its settings
+    // stay zero rather than taking the ISO values the record replaces.
+    struct ReadingTag {};
+    explicit DimenClass(ReadingTag);
     ~DimenClass() override;
 
     unsigned char Kind() const { return m_flags.subType; }

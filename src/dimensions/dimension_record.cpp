@@ -17,6 +17,7 @@
 #include "dimensions/dimension_text.h"
 #include "dimensions/gdt_frame.h"
 #include "display/window_hooks.h"
+#include "document/document_file.h"
 #include "entities/core/entity_hooks.h"
 #include "entities/core/entity_stream.h"
 #include "entities/core/read_checks.h"
@@ -148,6 +149,20 @@ void standardFromLabel(DimenStruct& s)
         return;
     }
     s.SetDimStandard(item->data.dimStandard);
+}
+
+// Whether a record holds the section option, by its version and the build
+// that saved the document. Records from version 10 on hold it, except those
+// of the builds that wrote version 10 without it; an older record holds it
+// only when the build cannot be told (below 1 or beyond 1000) and its block
+// still has room for the value, so that a record without it is never read
+// past its end.
+bool holdsSectionOption(short version, double build, long roomLeft)
+{
+    const bool untold = build < 1 || build > 1000;
+    if (version >= 10) return untold || (build > 6.140001 && !(build >= 8.0 && build <= 8.090001));
+    // Two bytes: the value in binary, a digit and its line end in text.
+    return untold && roomLeft >= 2;
 }
 
 TextClass* copyText(const TextClass* t)
@@ -318,6 +333,9 @@ short DimenClass::ReadOther(FileStream file, char kind)
             return damaged("damaged text count");
     }
     for (long i = 0; i < slots; ++i) {
+        // The empty slots, most of a record's, pass in one step.
+        i += FILEIO_skip_null_pointers(file, kind, slots - i);
+        if (i >= slots) break;
         endedBefore();
         const uint32_t present = FILEIO_read_pointer(file, kind);
         if (ended || ENT_ReadFellShort(file, kind)) return damaged("text cut short");
@@ -386,11 +404,14 @@ short DimenClass::ReadOther(FileStream file, char kind)
             clue->ReadOther(file, kind);
         }
     }
-    // The section option: kept from version 10 on; older records show the
-    // section lines they were drawn with.
+    // The section option; records without it show the section lines they
+    // were drawn with.
     endedBefore();
-    if (version >= 10) s.sectionStyle = FILEIO_read_short(file, kind);
-    else s.sectionStyle = version <= 8 ? 1 : 0;
+    const long roomLeft = block.sized ? block.End() - FILEIO_Tell(file) : 0;
+    if (holdsSectionOption(version, FILE_GetLastOpenedBuild(), roomLeft))
+        s.sectionStyle = FILEIO_read_short(file, kind);
+    else
+        s.sectionStyle = version <= 8 ? 1 : 0;
     endedBefore();
     if (version >= 12) s.leaderPresent = FILEIO_read_bool(file, kind) ? 1 : 0;
     if (ended || ENT_ReadFellShort(file, kind)) return damaged("record cut short");
@@ -469,5 +490,6 @@ void DimenClass::Undo(UndoActionType action, UndoFlagType flag)
 
 void DIMEN_RegisterRecord()
 {
-    ENT_RegisterKind(ENT_DIMENSION, []() -> EntData* { return new (std::nothrow) DimenClass(); });
+    ENT_RegisterKind(ENT_DIMENSION,
+                     []() -> EntData* { return new (std::nothrow) DimenClass(DimenClass::ReadingTag{}); });
 }

@@ -253,6 +253,8 @@ struct EntityBlock {
     int depthAfter = 0;
     int32_t idsBefore = 0;
     int32_t idsAfter = 0;
+    // The link records of those entities as the checking pass read them.
+    LINK_SectionRead links;
 };
 
 // The block's entities into the document as a read of the block would put
@@ -327,11 +329,11 @@ bool readPass(FileStream file, char kind, FileFlags& flags, double version, EntD
         std::vector<EntData*> read;
         read.reserve(block.entities.size());
         for (const std::unique_ptr<EntData>& e : block.entities) read.push_back(e.get());
-        if (!LINK_CheckLinks(file, kind, read, master)) {
+        if (!LINK_CheckLinks(file, kind, read, master, &block.links)) {
             failure = "links";
             return false;
         }
-    } else if (!LINK_ReadLinks(file, kind, mark, master, version)) {
+    } else if (!LINK_ReadLinks(file, kind, mark, master, version, &block.links)) {
         failure = "links";
         return false;
     }
@@ -508,6 +510,8 @@ void FileFlags::ProcessFlags() const
 const std::string& FILEIO_LastDocumentError() { return gLastError; }
 
 double FILE_GetLastOpenedBuild() { return gOpenedBuild; }
+
+void FILE_SetLastOpenedBuild(double version) { gOpenedBuild = version; }
 
 bool FILE_Fix805806() { return gFix805806; }
 

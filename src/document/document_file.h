@@ -75,4 +75,7 @@ const std::string& FILEIO_LastDocumentError();
 // The header version of the last document read, and whether it is one of
 // the versions 8.05 and 8.06 whose records some readers repair.
 double FILE_GetLastOpenedBuild();
+// Sets the build that record readers take for the document's, for records
+// read outside a document read (the next document read sets it again).
+void FILE_SetLastOpenedBuild(double version);
 bool FILE_Fix805806();

@@ -2,8 +2,10 @@
 // bytes are those of a plain file written the plain way.
 #include "base/fileio.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -188,6 +190,61 @@ TEST(DocIOMemoryStreams, FoldersDevicesAndMissingFilesAreRefused)
     EXPECT_EQ(FILEIO_OpenInMemory("/nonexistent-folder/x", true), nullptr);
     EXPECT_EQ(FILEIO_OpenInMemory("/nonexistent-file-kestro", false), nullptr);
     EXPECT_EQ(FILEIO_OpenInMemory(nullptr, false), nullptr);
+}
+
+
+// Runs of null pointers passed in one step leave every stream where reading
+// them one by one would, with the same values after them: runs that end at
+// a pointer, at the limit asked for and at the end of the stream, in a
+// plain file, a pipe-sized buffer and a stream held in memory.
+TEST(DocIOMemoryStreams, NullPointersSkippedReadLikeThePointersOneByOne)
+{
+    const uint32_t values[] = {0, 0, 0, 7, 0, 9, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3, 0, 0};
+    const long count = static_cast<long>(sizeof values / sizeof values[0]);
+    struct Case {
+        const char* name;
+        char kind;
+        bool inMemory;
+        long limit;  // the most asked for in one step
+    };
+    const Case cases[] = {
+        {"binary in memory, no limit", 2, true, 1000},
+        {"binary in memory, two at a time", 2, true, 2},
+        {"binary plain file, no limit", 2, false, 1000},
+        {"plain binary kind in memory", 11, true, 5},
+        {"text in memory", 1, true, 1000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = tempPath();
+        FILE* out = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(out, nullptr);
+        for (uint32_t v : values) FILEIO_write_pointer(out, c.kind, v);
+        std::fclose(out);
+        FileStream in = c.inMemory ? FILEIO_OpenInMemory(path.c_str(), false) : std::fopen(path.c_str(), "rb");
+        ASSERT_NE(in, nullptr);
+        std::vector<uint32_t> read;
+        long i = 0;
+        while (i < count) {
+            const long skipped = FILEIO_skip_null_pointers(in, c.kind, std::min(c.limit, count - i));
+            EXPECT_LE(skipped, std::min(c.limit, count - i));
+            read.insert(read.end(), static_cast<size_t>(skipped), 0u);
+            i += skipped;
+            if (i >= count) break;
+            read.push_back(FILEIO_read_pointer(in, c.kind));
+            ++i;
+        }
+        EXPECT_EQ(read, std::vector<uint32_t>(std::begin(values), std::end(values)));
+        EXPECT_EQ(FILEIO_skip_null_pointers(in, c.kind, 4), 0);
+        if (c.kind != 1) {
+            // The text form may see its end when it reads the last value.
+            EXPECT_FALSE(feof(in));
+            FILEIO_read_pointer(in, c.kind);
+            EXPECT_TRUE(feof(in)) << "the stream ends after the last pointer";
+        }
+        std::fclose(in);
+        std::remove(path.c_str());
+    }
 }
 
 }  // namespace

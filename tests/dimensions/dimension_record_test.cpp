@@ -8,12 +8,15 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <typeinfo>
 
 #include "annotation/text.h"
 #include "base/fileio.h"
+#include "base/math/transforms.h"
 #include "dimension_fixture.h"
 #include "dimensions/dimension_record.h"
 #include "dimensions/gdt_frame.h"
+#include "document/document_file.h"
 #include "document/undo.h"
 #include "entities/core/entity_list.h"
 #include "entities/core/entity_stream.h"
@@ -426,6 +429,106 @@ TEST_F(DimensionRecordTest, AFrameReadsBackWithItsDatumLettersCutToThree)
         EXPECT_STREQ(b->featureRows[1].datums[2].ref2, "ABC");
         EXPECT_EQ(b->symbolWidth, 0) << "layout results are not stored";
     }
+}
+
+TEST_F(DimensionRecordTest, TheSectionOptionIsReadByRecordVersionAndTheBuildThatSavedIt)
+{
+    struct Case {
+        const char* what;
+        short level;
+        double build;
+        bool appended;  // a 16-bit 3 added at the end of the block
+        short expected;
+    } cases[] = {
+        {"version 12 of this build", 10, 8.77, false, 2},
+        {"version 12, build untold", 10, 0, false, 2},
+        {"version 10 of a build that wrote it without the option", 8, 8.05, false, 0},
+        {"version 10 of build 6.1", 8, 6.1, false, 0},
+        {"version 10 of build 6.2", 8, 6.2, false, 2},
+        {"version 8 of this build", 6, 8.77, false, 1},
+        {"version 8, build untold, nothing more in its block", 6, 0, false, 1},
+        {"version 8, build untold, the option in its block", 6, 0, true, 3},
+        {"version 8 of this build, more in its block", 6, 8.77, true, 1},
+        {"version 8, build beyond 1000, the option in its block", 6, 2000, true, 3},
+    };
+    struct BuildKept {
+        double saved = FILE_GetLastOpenedBuild();
+        ~BuildKept() { FILE_SetLastOpenedBuild(saved); }
+    } kept;
+    for (const Case& c : cases) {
+        for (char form : {char(2), char(1)}) {
+            if (c.appended && form != 2) continue;
+            auto d = full(DIMKIND_SectionHorizontal);
+            Stream s;
+            d->WriteOther(s.get(), form, c.level);
+            std::string bytes = s.bytes();
+            if (c.appended) {
+                bytes.append("\x00\x03", 2);
+                putSize(bytes, 0, getSize(bytes, 0) + 2);
+            }
+            Stream r;
+            std::fwrite(bytes.data(), 1, bytes.size(), r.get());
+            FILEIO_write_short(r.get(), form, 4321);
+            r.rewind();
+            FILE_SetLastOpenedBuild(c.build);
+            DimenClass back;
+            back.m_flags.SetSubType(DIMKIND_SectionHorizontal);
+            EXPECT_EQ(back.ReadOther(r.get(), form), ENT_IO_DONE) << c.what << " form " << int(form);
+            EXPECT_EQ(back.Settings().sectionStyle, c.expected) << c.what << " form " << int(form);
+            EXPECT_EQ(FILEIO_read_short(r.get(), form), 4321) << c.what << " form " << int(form);
+        }
+    }
+}
+
+TEST_F(DimensionRecordTest, ACopiedFrameIsAPlainDimensionOwningItsOwnRecord)
+{
+    auto frame = std::make_unique<GDTDim>();
+    GDTDimData& g = *frame->Settings().gdtData;
+    // The frame's format follows the dimension's tolerance type.
+    g.tolFormat = 2;
+    frame->ToleranceType(2);
+    g.tol1 = 0.05;
+    g.featureRows[0].geomCharac = 6;
+    std::strcpy(g.featureRows[0].datums[0].ref1, "A");
+    const Pt3D pts[2] = {Pt3D(0, 0, 0), Pt3D(1, 1, 0)};
+    frame->AssignPts(pts, 2);
+
+    std::unique_ptr<EntData> first(frame->Copy(MAT_Translation(Pt3D(5, 0, 0))));
+    ASSERT_NE(first, nullptr);
+    // A copy of the copy, made once the first frame has gone: each holds
+    // only what it owns.
+    frame.reset();
+    std::unique_ptr<EntData> second(first->Copy(Matrix4()));
+    for (EntData* e : {first.get(), second.get()}) {
+        auto* copy = dynamic_cast<DimenClass*>(e);
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(typeid(*copy), typeid(DimenClass)) << "a frame's behaviour follows its kind, not its class";
+        EXPECT_EQ(copy->Kind(), DIMKIND_GDT);
+        const GDTDimData* c = copy->Settings().gdtData;
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(c->tolFormat, 2);
+        EXPECT_DOUBLE_EQ(c->tol1, 0.05);
+        EXPECT_EQ(c->featureRows[0].geomCharac, 6);
+        EXPECT_STREQ(c->featureRows[0].datums[0].ref1, "A");
+        EXPECT_NEAR(copy->GetPts(0).x, 5, 1e-12);
+    }
+    auto* a = static_cast<DimenClass*>(first.get());
+    auto* b = static_cast<DimenClass*>(second.get());
+    EXPECT_NE(a->Settings().gdtData, b->Settings().gdtData);
+    for (short i = 0; i < DIMEN_TextSlots; ++i)
+        if (a->GetTextPtr(i) != nullptr) EXPECT_NE(a->GetTextPtr(i), b->GetTextPtr(i)) << "slot " << i;
+    a->Settings().gdtData->tol1 = 0.5;
+    EXPECT_DOUBLE_EQ(b->Settings().gdtData->tol1, 0.05) << "editing one copy leaves the other";
+
+    // The copy goes into a document and comes back a frame.
+    Stream s;
+    ASSERT_EQ(b->WriteOther(s.get(), 2, 10), ENT_IO_DONE);
+    s.rewind();
+    DimenClass back;
+    back.m_flags.SetSubType(DIMKIND_GDT);
+    ASSERT_EQ(back.ReadOther(s.get(), 2), ENT_IO_DONE);
+    ASSERT_NE(back.Settings().gdtData, nullptr);
+    EXPECT_STREQ(back.Settings().gdtData->featureRows[0].datums[0].ref1, "A");
 }
 
 TEST_F(DimensionRecordTest, FilesOfLevelThreeHoldNoFramesButTheOtherDimensions)

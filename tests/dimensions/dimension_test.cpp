@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "annotation/text.h"
 #include "base/app_folders.h"
@@ -353,4 +355,35 @@ TEST_F(DimensionEntityTest, StartUpTakesTheAnsiEntryWhenTheTableExists)
     gDimStdDefs = nullptr;
     EXPECT_EQ(gDimenData.dimStandard, 1);
     EXPECT_DOUBLE_EQ(gDimenData.arrowLeader, 0.9);
+}
+
+TEST_F(DimensionEntityTest, StartUpFollowsTheStandardNamedByTheDimStandardPreference)
+{
+    auto upper = [](std::string s) {
+        for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return s;
+    };
+    struct Case {
+        std::string label;
+        unsigned short standard;
+    } cases[] = {
+        {DIMEN_BuiltInStandardLabel(3), 3},
+        {upper(DIMEN_BuiltInStandardLabel(8)), 8},  // the case does not matter
+        {"No such standard", 1},
+        {"", 1},
+    };
+    for (const Case& c : cases) {
+        {
+            IniFile ini(FILE_BuildIniFile(2, 0), true);
+            ini.PutStr("DefaultDim", "DimStandard", c.label.c_str());
+        }
+        DIMEN_InitDefaults();
+        EXPECT_EQ(gDimenData.dimStandard, c.standard) << "'" << c.label << "'";
+        DimenStruct expected;
+        DIMEN_InitDimenStruct(&expected, c.standard);
+        EXPECT_DOUBLE_EQ(gDimenData.witnessGap, expected.witnessGap) << "'" << c.label << "'";
+        EXPECT_EQ(gDimenData.arrowType, expected.arrowType) << "'" << c.label << "'";
+        EXPECT_EQ(gDimenData.IsStackedFraction(), c.standard == 8) << "'" << c.label << "'";
+        DIMEN_CleanUp();
+    }
 }

@@ -61,6 +61,15 @@ unsigned char* mapAligned(std::size_t bytes)
     return reinterpret_cast<unsigned char*>(start);
 }
 
+// Asks for the lines of a block that a constructor writes first.
+void prefetchBlock(const void* block, std::size_t blockSize)
+{
+    constexpr std::size_t kAheadBytes = 1024;
+    const auto* p = static_cast<const char*>(block);
+    const std::size_t bytes = blockSize < kAheadBytes ? blockSize : kAheadBytes;
+    for (std::size_t at = 0; at < bytes; at += kLine) __builtin_prefetch(p + at, 1);
+}
+
 class Slabs {
 public:
     void* take(std::size_t size) noexcept
@@ -77,6 +86,15 @@ public:
             }
         }
         Size& s = m_sizes[index];
+        if (!s.given.empty()) {
+            void* b = s.given.back();
+            s.given.pop_back();
+            // The block the next call hands out, up to its first lines: the
+            // caller is about to fill this one, and that one is likely cold
+            // by now.
+            if (!s.given.empty()) prefetchBlock(s.given.back(), blockSize);
+            return b;
+        }
         if (s.spare != nullptr) {
             FreeBlock* b = s.spare;
             s.spare = b->next;
@@ -108,6 +126,12 @@ public:
         }
         std::lock_guard<std::mutex> lock(m_mutex);
         Size& s = m_sizes[header.blockSize / kLine];
+        try {
+            s.given.push_back(block);
+            return;
+        } catch (const std::bad_alloc&) {
+            // Without room for its address the block keeps it itself.
+        }
         auto* b = static_cast<FreeBlock*>(block);
         b->next = s.spare;
         s.spare = b;
@@ -124,10 +148,15 @@ private:
     }
 
     // The blocks of one size: the current slab's unused end, and the blocks
-    // given back (reused last given, first taken).
+    // given back (reused last given, first taken). Their addresses are kept
+    // apart from them, so that taking one reads no cold block to find the
+    // next (a document read after another was freed takes thousands in a
+    // row); only when that list cannot grow does a block hold the link to
+    // the next one itself.
     struct Size {
         unsigned char* next = nullptr;
         unsigned char* end = nullptr;
+        std::vector<void*> given;
         FreeBlock* spare = nullptr;
         std::size_t slabs = 0;
     };

@@ -30,6 +30,21 @@ std::map<EntType, EntFactory>& registry()
     return kinds;
 }
 
+// The registry's kinds of the codes 0 to 255 again, in a table that a read
+// of many entities indexes instead of searching the map for each. Filled
+// from the map at every change, so the two never disagree.
+constexpr int kTabledKinds = 256;
+EntFactory gTabled[kTabledKinds] = {};
+bool gTabledFilled = false;
+
+void fillTable()
+{
+    std::fill(std::begin(gTabled), std::end(gTabled), nullptr);
+    for (const auto& [type, make] : registry())
+        if (type >= 0 && type < kTabledKinds) gTabled[type] = make;
+    gTabledFilled = true;
+}
+
 // The type code that names an entity's kind in the file: a generic entity
 // goes back under the code it came with.
 short kindCode(EntData* entity)
@@ -53,10 +68,16 @@ void ENT_RegisterKind(EntType type, EntFactory make)
 {
     if (make != nullptr) registry()[type] = make;
     else registry().erase(type);
+    fillTable();
 }
 
 EntData* ENT_MakeEntity(EntType type)
 {
+    if (type >= 0 && type < kTabledKinds) {
+        if (!gTabledFilled) fillTable();
+        if (EntFactory make = gTabled[type]) return make();
+        return new GenericClass();
+    }
     auto found = registry().find(type);
     if (found != registry().end()) return found->second();
     return new GenericClass();

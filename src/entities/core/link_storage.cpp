@@ -394,20 +394,59 @@ bool readChains(FileStream file, char mode, short masterVersion, const std::vect
 
 }  // namespace
 
-short LINK_CheckLinks(FileStream file, char mode, const std::vector<EntData*>& read, short masterVersion)
+void LINK_SectionRead::Clear()
 {
+    for (SmartStruct* c : chains) freeChainRecords(c);
+    chains.clear();
+    entities.clear();
+    start = end = -1;
+}
+
+short LINK_CheckLinks(FileStream file, char mode, const std::vector<EntData*>& read, short masterVersion,
+                      LINK_SectionRead* keep)
+{
+    if (keep != nullptr) keep->Clear();
     if (mode == 4) return 1;
     EntInterfaceState& st = ENT_State();
     st.linkBatchState = 1;
     prompt(kReadingLinks);
     std::vector<SmartStruct*> chains;
+    const long start = FILEIO_Tell(file);
     const bool ok = readChains(file, mode, masterVersion, read, chains);
+    if (ok && keep != nullptr && start >= 0) {
+        keep->entities = read;
+        keep->chains = std::move(chains);
+        keep->start = start;
+        keep->end = FILEIO_Tell(file);
+        if (keep->end < 0) keep->Clear();
+    }
     for (SmartStruct* c : chains) freeChainRecords(c);
     st.linkBatchState = 0;
     return ok ? 1 : 0;
 }
 
-short LINK_ReadLinks(FileStream file, char mode, EntData* after, short masterVersion, double fileVersion)
+namespace {
+
+// The records `checked` holds for the entities `read` of the section at the
+// stream's place, the stream moved past the section; false, and nothing
+// taken, when they are another section's or another list's.
+bool takeCheckedChains(FileStream file, char mode, const std::vector<EntData*>& read, LINK_SectionRead* checked,
+                       std::vector<SmartStruct*>& chains)
+{
+    if (checked == nullptr || checked->start < 0 || checked->entities != read ||
+        checked->chains.size() != read.size() || FILEIO_Tell(file) != checked->start ||
+        FILEIO_Seek(file, mode, checked->end) != 0)
+        return false;
+    chains = std::move(checked->chains);
+    checked->chains.clear();
+    checked->Clear();
+    return true;
+}
+
+}  // namespace
+
+short LINK_ReadLinks(FileStream file, char mode, EntData* after, short masterVersion, double fileVersion,
+                     LINK_SectionRead* checked)
 {
     EntInterfaceState& st = ENT_State();
     const std::vector<EntData*> read = entitiesAfter(after);
@@ -417,7 +456,9 @@ short LINK_ReadLinks(FileStream file, char mode, EntData* after, short masterVer
     // All records are read before any entity is changed, so a damaged
     // section leaves the document as it was.
     std::vector<SmartStruct*> chains(read.size(), nullptr);
-    if (mode != 4) {
+    const bool taken = mode != 4 && takeCheckedChains(file, mode, read, checked, chains);
+    if (checked != nullptr) checked->Clear();
+    if (mode != 4 && !taken) {
         if (!readChains(file, mode, masterVersion, read, chains)) {
             st.linkBatchState = 0;
             return 0;

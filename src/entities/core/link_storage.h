@@ -11,6 +11,7 @@
 #include <vector>
 
 class EntData;
+struct SmartStruct;
 
 // The byte size of a transform's memory image in a link's data block, and
 // the padded variant some files hold.
@@ -31,11 +32,32 @@ void LINK_WriteLinks(unsigned char all, FileStream file, char mode, short flavou
 // partners by id among them, shifts the ids of an inserted file above the
 // document's, then validates. 1 when read; 0 on a damaged section, with an
 // error logged and every entity's links as they were.
-short LINK_ReadLinks(FileStream file, char mode, EntData* after, short masterVersion, double fileVersion);
+// The records of a link section as a check read them, one chain an entity,
+// with the entities they are for and where the section starts and ends in
+// the stream: a read of the same section for the same entities at the same
+// place takes them instead of reading the section again. Whatever is not
+// taken is freed with it.
+struct LINK_SectionRead {
+    std::vector<EntData*> entities;
+    std::vector<SmartStruct*> chains;
+    long start = -1;
+    long end = -1;
+    LINK_SectionRead() = default;
+    LINK_SectionRead(const LINK_SectionRead&) = delete;
+    LINK_SectionRead& operator=(const LINK_SectionRead&) = delete;
+    ~LINK_SectionRead() { Clear(); }
+    void Clear();
+};
+// With `checked`, the records come from it when it holds this section's for
+// the entities after `after`; it holds nothing afterwards either way.
+short LINK_ReadLinks(FileStream file, char mode, EntData* after, short masterVersion, double fileVersion,
+                     LINK_SectionRead* checked = nullptr);
 // Reads and checks the records of the link section as LINK_ReadLinks would
-// for the entities `read` (in their order), and keeps none: the entities
-// stay as they are. 1 when the section is sound; 0 as LINK_ReadLinks.
-short LINK_CheckLinks(FileStream file, char mode, const std::vector<EntData*>& read, short masterVersion);
+// for the entities `read` (in their order); the entities stay as they are.
+// The records go into `keep` when given (for a later LINK_ReadLinks), else
+// they are freed. 1 when the section is sound; 0 as LINK_ReadLinks.
+short LINK_CheckLinks(FileStream file, char mode, const std::vector<EntData*>& read, short masterVersion,
+                      LINK_SectionRead* keep = nullptr);
 Pt3D byteSwapPt3D(Pt3D p);
 void LINK_ValidateLinks(EntData* after, double fileVersion);
 void LINK_UpdateNoParents(EntData* after, short useUndo);

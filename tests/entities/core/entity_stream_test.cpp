@@ -140,4 +140,42 @@ TEST_F(EntityStreamTest, ACountFromAPipeTakesNoRoomTheDataDoesNotBring)
     EXPECT_EQ(WEXITSTATUS(status), 0) << "the read of a cut pipe must fail cleanly";
 }
 
+// The kind made for a type code follows every registration, replacement and
+// removal, for codes of every range a file can hold (a code is a short):
+// an unknown or removed kind makes a generic entity holding it.
+TEST_F(EntityStreamTest, KindsMadeFollowTheRegistryForEveryCode)
+{
+    const int codes[] = {0, 1, 33, 127, 128, 255, 256, 300, 32767, -1, -128, -32768};
+    auto made = [](int code) {
+        EntData* e = ENT_MakeEntity(static_cast<EntType>(code));
+        const bool test = dynamic_cast<TestEntity*>(e) != nullptr;
+        const bool generic = dynamic_cast<GenericClass*>(e) != nullptr;
+        delete e;
+        return test ? 'T' : generic ? 'G' : '?';
+    };
+    for (int code : codes) {
+        SCOPED_TRACE(code);
+        const auto type = static_cast<EntType>(code);
+        EXPECT_EQ(made(code), 'G') << "unknown";
+        ENT_RegisterKind(type, [] { return static_cast<EntData*>(new TestEntity(ENT_POINT)); });
+        EXPECT_EQ(made(code), 'T') << "registered";
+        ENT_RegisterKind(type, [] { return static_cast<EntData*>(new GenericClass()); });
+        EXPECT_EQ(made(code), 'G') << "replaced";
+        ENT_RegisterKind(type, nullptr);
+        EXPECT_EQ(made(code), 'G') << "removed";
+        // A neighbour's kind is not this code's.
+        ENT_RegisterKind(static_cast<EntType>(code + 1), [] { return static_cast<EntData*>(new TestEntity(ENT_POINT)); });
+        EXPECT_EQ(made(code), 'G') << "a neighbour registered";
+        ENT_RegisterKind(static_cast<EntType>(code + 1), nullptr);
+        // Nor is the kind of the code with its low byte alone.
+        const int lowByte = code & 0xFF;
+        if (lowByte != code) {
+            ENT_RegisterKind(static_cast<EntType>(lowByte), [] { return static_cast<EntData*>(new TestEntity(ENT_POINT)); });
+            EXPECT_EQ(made(code), 'G') << "its low byte registered";
+            ENT_RegisterKind(static_cast<EntType>(lowByte), nullptr);
+        }
+    }
+    EXPECT_EQ(made(ENT_LINE), '?') << "the fixture's line kind is neither";
+}
+
 }  // namespace

@@ -423,4 +423,62 @@ TEST_F(LinkStorageTest, TheLinkDumpRefusesASuffixNamingAnotherFolder)
     EXPECT_TRUE(loggedContains("LINK_DUMPMap -- a suffix with a folder in it is refused"));
 }
 
+// A check's records stand in for the section only where they are its own:
+// the same entities at the same place in the stream. There the read takes
+// them (a stream whose section was damaged since reads as checked); for
+// other entities or another place it reads the stream, and either way the
+// check's records are gone afterwards.
+TEST_F(LinkStorageTest, ACheckedSectionIsTakenOnlyForItsOwnEntitiesAtItsOwnPlace)
+{
+    struct Case {
+        const char* name;
+        bool sameEntities;
+        long offset;  // where the damaged stream stands when read
+        bool taken;
+    };
+    const Case cases[] = {
+        {"its own entities at its place", true, 0, true},
+        {"other entities", false, 0, false},
+        {"another place", true, 1, false},
+    };
+    for (char kind : kAllKinds) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + ", kind " + std::to_string(int(kind)));
+            m_doc.FreeList(1);
+            thelist = &m_doc;
+            TestEntity* curve = add();
+            TestEntity* solid = add(ENT_SOLID);
+            TestEntity* lone = add();
+            LINK_AddPCLink(curve, solid, LINK_SOLID_EXTRUDE_VEC, 0, 1);
+            LINK_AddPCLink(lone, curve, LINK_HATCH, 7, 2);
+            Stream section;
+            LINK_WriteLinks(1, section.get(), kind, 2);
+            const std::string bytes = section.bytes();
+            section.rewind();
+            std::vector<EntData*> read = copiesForReading();
+            LINK_SectionRead checked;
+            ASSERT_EQ(LINK_CheckLinks(section.get(), kind, read, 1, &checked), 1);
+            EXPECT_EQ(checked.entities, read);
+            EXPECT_EQ(checked.end, static_cast<long>(bytes.size()));
+            if (!c.sameEntities) read = copiesForReading();
+            // The same length of bytes that no reader takes for records.
+            Stream damaged;
+            Stream::fill(damaged, std::string(static_cast<size_t>(c.offset), '\n') + std::string(bytes.size(), '\xff'));
+            std::fseek(damaged.get(), c.offset, SEEK_SET);
+            thelist = &m_read;
+            const short result = LINK_ReadLinks(damaged.get(), kind, nullptr, 1, 10.0, &checked);
+            EXPECT_EQ(result, c.taken ? 1 : 0);
+            EXPECT_TRUE(checked.chains.empty());
+            EXPECT_TRUE(checked.entities.empty());
+            if (c.taken) {
+                EXPECT_EQ(std::ftell(damaged.get()), static_cast<long>(bytes.size())) << "past the section";
+                EXPECT_EQ(shape(read[0]), shape(curve));
+                EXPECT_EQ(shape(read[2]), shape(lone));
+                EXPECT_EQ(read[0]->Links()->partner, read[1]);
+            }
+            thelist = &m_doc;
+        }
+    }
+}
+
 }  // namespace
