@@ -39,6 +39,14 @@ short GEI_Init()
     showIt = 75;
     // An entity that goes takes its body or edge with it.
     ENT_Hooks().freeKernelEntity = GEI_ForgetEntity;
+    // A surface's normal comes from its face.
+    ENT_Hooks().surfaceNormal = [](EntData* surface, Pt3D* normal) {
+        Pt3D point, n;
+        if (GEI_SurfaceEvalPtNormal(surface, 0.5, 0.5, &point, &n, 1) == 0 || n.length() == 0)
+            return false;
+        *normal = n;
+        return true;
+    };
     KERNEL_OpenFreeEdgePool(true);
     GEI_InitFacetter(1);
     IGES_Initialize();

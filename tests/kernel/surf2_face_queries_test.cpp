@@ -13,9 +13,11 @@
 #include <gp_Cone.hxx>
 #include <gp_Pln.hxx>
 
+#include <gp_Cylinder.hxx>
 #include <cmath>
 
 #include "base/qoz_list.h"
+#include "entities/core/entity_utils.h"
 #include "curve_doubles.h"
 #include "made_curves.h"
 
@@ -227,6 +229,38 @@ TEST_F(Surf2FaceQueries, PointAndNormalAtFaceParameters)
     Pt3D point(7, 7, 7), normal;
     EXPECT_EQ(GEI_SurfaceEvalPtNormal(&cone, 0, 1, &point, &normal, 1), 0);
     EXPECT_TRUE(near(point, Pt3D(7, 7, 7)));
+}
+
+TEST_F(Surf2FaceQueries, ASurfacesNormalIsItsFacesInItsMiddle)
+{
+    // A sheet standing up (the plane x = 3, both ways round), a quarter of a
+    // cylinder about z, and a surface without a body, which keeps the
+    // entity's own answer (none here: up).
+    gp_Pln standing(gp_Ax3(gp_Pnt(3, 0, 0), gp_Dir(1, 0, 0)));
+    TopoDS_Face cylinder =
+        BRepBuilderAPI_MakeFace(gp_Cylinder(gp_Ax3(), 2), 0, M_PI / 2, 0, 5).Face(); // middle at 45 degrees
+    struct Case {
+        const char* name;
+        TopoDS_Face face;
+        bool reversed;
+        Pt3D normal;
+    } cases[] = {
+        {"a sheet standing up", BRepBuilderAPI_MakeFace(standing, 0, 4, 0, 2).Face(), false, {1, 0, 0}},
+        {"the sheet turned over", BRepBuilderAPI_MakeFace(standing, 0, 4, 0, 2).Face(), true, {-1, 0, 0}},
+        {"a quarter cylinder", cylinder, false, {std::sqrt(0.5), std::sqrt(0.5), 0}},
+        {"no body", TopoDS_Face(), false, {0, 0, 1}},
+    };
+    for (Case& c : cases) {
+        TestEntity sheet(ENT_FREEFORM_SURFACE);
+        if (!c.face.IsNull()) {
+            if (c.reversed)
+                c.face.Reverse();
+            giveBody(sheet, KERNEL_MakeBody(c.face));
+        }
+        Pt3D normal;
+        EXPECT_EQ(GEOMU_NormFromEntity(&sheet, &normal), 1) << c.name;
+        EXPECT_TRUE(near(normal, c.normal)) << c.name << ": " << normal.x << " " << normal.y << " " << normal.z;
+    }
 }
 
 TEST_F(Surf2FaceQueries, IsoLinesAcrossTheFace)

@@ -128,6 +128,9 @@ struct EntHooks {
     std::function<EntData*(EntData* oldCurve)> (*curveSuccessors)(qozList* newCurves) = nullptr;
     // Whether a drawing view keeps the curves that lost their match.
     bool (*drawingViewKeepsCurves)(EntData* view) = nullptr;
+    // A free-form surface's unit normal in the middle of its parameters
+    // (0.5, 0.5), as its face looks; false when it has none there.
+    bool (*surfaceNormal)(EntData* surface, Pt3D* normal) = nullptr;
 
     // Document-wide list operations: the selection bracket (1 open, 2
     // close), taking an entity out of the selection table (every record of

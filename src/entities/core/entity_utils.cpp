@@ -307,8 +307,11 @@ short GEOMU_NormFromEntity(EntData* e, Pt3D* normal)
         // A group whose curves give no plane has no normal.
         if (!GEOMU_NormFromList(&curves, &n)) return 0;
         found = true;
-    } else if (type == ENT_POLYGON || type == ENT_TEXT || type == ENT_FREEFORM_SURFACE ||
-               (type == ENT_SOLID && e->m_flags.subType == kSketchSubType)) {
+    } else if (type == ENT_FREEFORM_SURFACE) {
+        // The surface's normal in its middle; the stored one without it.
+        found = (ENT_Hooks().surfaceNormal != nullptr && ENT_Hooks().surfaceNormal(e, &n)) ||
+                e->GetPlane(&n, nullptr) != 0;
+    } else if (type == ENT_POLYGON || type == ENT_TEXT || (type == ENT_SOLID && e->m_flags.subType == kSketchSubType)) {
         found = e->GetPlane(&n, nullptr) != 0;
     }
     if (!found) n = Pt3D(0.0, 0.0, 1.0);
