@@ -413,26 +413,29 @@ void SolidChamferConstLengthUIO()
                                          LastSelect.shiftExtends != 0);
         if (!pickWith(request, kLengthPick)) continue;
         SolidClass* parent = pickedSolid();
-        BlendSolidClass* chamfer = parent != nullptr ? newBlend() : nullptr;
-        if (chamfer == nullptr) {
-            deselectAll();
-            continue;
-        }
-        chamfer->m_flags.SetSubType(kChamfer);
-        chamfer->data.values[0] = V().gChamfer1;
-        chamfer->data.values[kPartValue] = static_cast<double>(firstPartId());
-        chamfer->data.values[kSetbackValue] = V().gSetBack;
-        chamfer->data.options[2] = gFeaturesInside;
-        std::set<long> edges;
-        GetSelectedEdges(parent, edges, 0);
-        for (long edge : edges) {
-            long face1 = 0, face2 = 0;
-            edgeFaces(parent, edge, &face1, &face2);
-            chamfer->SetEdgeProperties(edge, face1, face2, V().gChamfer1, gGetTangents);
-        }
-        commitBlend(parent, chamfer, kTwoLengthsUndo, false, true);
+        if (parent == nullptr || !CHAMFERTOOL_CommitLength(parent)) deselectAll();
     }
     endMethod(false);
+}
+
+bool CHAMFERTOOL_CommitLength(SolidClass* parent)
+{
+    BlendSolidClass* chamfer = parent != nullptr ? newBlend() : nullptr;
+    if (chamfer == nullptr) return false;
+    chamfer->m_flags.SetSubType(kChamfer);
+    chamfer->data.values[0] = V().gChamfer1;
+    chamfer->data.values[kPartValue] = static_cast<double>(firstPartId());
+    chamfer->data.values[kSetbackValue] = V().gSetBack;
+    chamfer->data.options[2] = gFeaturesInside;
+    std::set<long> edges;
+    GetSelectedEdges(parent, edges, 0);
+    for (long edge : edges) {
+        long face1 = 0, face2 = 0;
+        edgeFaces(parent, edge, &face1, &face2);
+        chamfer->SetEdgeProperties(edge, face1, face2, V().gChamfer1, gGetTangents);
+    }
+    commitBlend(parent, chamfer, kTwoLengthsUndo, false, true);
+    return true;
 }
 
 void SolidChamferConst2LengthsUIO() { twoValueUIO(kMethods[0]); }

@@ -23,6 +23,10 @@ void SolidChamferUIO();
 // Builds the prompt line of the tool and sets gChamferType.
 void SetSolidChamferPrompts();
 void SolidChamferConstLengthUIO();
+// The one-length chamfer of the solid's selected edges, of the remembered
+// length and setback, made as the method makes it after its pick (one undo
+// command); false when no chamfer could be started.
+bool CHAMFERTOOL_CommitLength(SolidClass* parent);
 void SolidChamferConst2LengthsUIO();
 void SolidChamferConstLengthAngleUIO();
 void SolidChamferVarLengthUIO();

@@ -167,6 +167,23 @@ void bossTurn()
         deselectAll();
         return;
     }
+    s.previousHole = BOSSTOOL_Commit(solid, point, u, v, axis);
+    if (NewOption != 0) s.previousHole = nullptr;
+    deselectAll();
+}
+
+// The bar's object, when the bar edits a solid of the document.
+SolidClass* editedSolid()
+{
+    EntData* e = QBAR_ModifyEnt(1);
+    if (e == nullptr || thelist == nullptr || !thelist->Contains(e) || e->m_flags.deleted != 0) return nullptr;
+    return dynamic_cast<SolidClass*>(e);
+}
+
+} // namespace
+
+SolidClass* BOSSTOOL_Commit(SolidClass* solid, const Pt3D& point, double u, double v, const Pt3D& axis)
+{
     const SolidToolValues& g = SOLIDTOOLS_Values();
     auto* boss = new SolidClass;
     boss->m_flags.SetSubType(kBossSubType);
@@ -195,30 +212,17 @@ void bossTurn()
         solid->Undo(kUndoOneFlag, kParentHidden);
         boss->Undo(kUndoNew, 0);
         if (undo != nullptr) undo->CloseList();
-        s.previousHole = boss;
-    } else {
-        LINK_RemoveLinks(boss, 0, 0);
-        boss->SetDeleted(kDeletedBySystem);
-        solid->DrawAllWindows(1);
-        if (made && centre != nullptr) {
-            centre->DrawAllWindows(0);
-            centre->SetDeleted(kDeletedBySystem);
-        }
-        s.previousHole = nullptr;
+        return boss;
     }
-    if (NewOption != 0) s.previousHole = nullptr;
-    deselectAll();
+    LINK_RemoveLinks(boss, 0, 0);
+    boss->SetDeleted(kDeletedBySystem);
+    solid->DrawAllWindows(1);
+    if (made && centre != nullptr) {
+        centre->DrawAllWindows(0);
+        centre->SetDeleted(kDeletedBySystem);
+    }
+    return nullptr;
 }
-
-// The bar's object, when the bar edits a solid of the document.
-SolidClass* editedSolid()
-{
-    EntData* e = QBAR_ModifyEnt(1);
-    if (e == nullptr || thelist == nullptr || !thelist->Contains(e) || e->m_flags.deleted != 0) return nullptr;
-    return dynamic_cast<SolidClass*>(e);
-}
-
-} // namespace
 
 void SolidShellUIO()
 {

@@ -22,6 +22,7 @@
 #include "input/selection.h"
 #include "kernel/kernel.h"
 #include "solid_demo_start.h"
+#include "tools/solids/chamfer_tools.h"
 #include "tools/solids/blend_options_dialog.h"
 #include "tools/solids/blend_support.h"
 #include "tools/solids/edge_flip.h"
@@ -131,21 +132,8 @@ bool lengthChamfer(SolidClass* solid, const Pt3D& on, double length)
 {
     pickEdge(solid, edgeNear(solid, on), on);
     SOLIDTOOLS_Values().gChamfer1 = length;
-    BlendSolidClass* chamfer = newBlend();
-    if (chamfer == nullptr) return false;
-    chamfer->m_flags.SetSubType(211);
-    chamfer->data.values[0] = length;
-    chamfer->data.values[4] = static_cast<double>(firstPartId());
-    chamfer->data.values[5] = 0;
-    chamfer->data.options[2] = gFeaturesInside;
-    std::set<long> edges;
-    GetSelectedEdges(solid, edges, 0);
-    for (long edge : edges) {
-        long face1 = 0, face2 = 0;
-        edgeFaces(solid, edge, &face1, &face2);
-        chamfer->SetEdgeProperties(edge, face1, face2, length, gGetTangents);
-    }
-    return commitBlend(solid, chamfer, 1164, false, true) != 0;
+    SOLIDTOOLS_Values().gSetBack = 0;
+    return CHAMFERTOOL_CommitLength(solid);
 }
 
 // As the two-lengths method of the chamfer tool builds its feature.

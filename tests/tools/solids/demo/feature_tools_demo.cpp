@@ -22,6 +22,7 @@
 #include "input/input_install.h"
 #include "kernel/kernel.h"
 #include "solid_demo_start.h"
+#include "tools/solids/shell_boss_tools.h"
 #include "tools/solids/boolean_tools.h"
 #include "tools/solids/hole_locations.h"
 #include "tools/solids/hole_tools.h"
@@ -65,8 +66,7 @@ SolidClass* shell(SolidClass* solid, long openFace, double thickness)
 }
 
 // As the boss tool's location pick commits it: a boss of the remembered
-// radius and height standing on the face at the point, its centre a point
-// object.
+// radius and height standing on the face at the point.
 SolidClass* boss(SolidClass* solid, const Pt3D& at, double radius, double height)
 {
     double u = 0, v = 0;
@@ -74,29 +74,7 @@ SolidClass* boss(SolidClass* solid, const Pt3D& at, double radius, double height
     SolidToolValues& g = SOLIDTOOLS_Values();
     g.gHoleRadius = radius, g.gHeight = height, g.gBossFilletRadius = 0, g.gHoleDraftAngle = 0;
     gBossDirType = 0;
-    auto* b = new SolidClass;
-    b->m_flags.SetSubType(215);
-    b->AssignPts(&at, 1);
-    b->data.values[0] = g.gHoleRadius;
-    b->data.values[1] = g.gHeight;
-    b->data.values[2] = g.gBossFilletRadius;
-    b->data.values[3] = g.gHoleDraftAngle;
-    b->data.values[5] = u;
-    b->data.values[6] = v;
-    b->data.options[0] = gBossDirType;
-    b->data.yAxis = Pt3D(0, 0, 1);
-    b->data.secondRefId = 0;
-    LINK_AddPCLink(solid, b, LINK_SOLID_BOSS, 0, LINK_CLASS_HISTORY);
-    thelist->Insert(b);
-    EntData* centre = nullptr;
-    const bool made = AddPointCenterLink(b, &centre, 0);
-    if (b->Regen() <= 0) return nullptr;
-    ENTU_CopyLayerFonts(solid, b);
-    if (made && centre != nullptr) centre->Undo(3, 0);
-    SOLIDU_PushDownLinksFonts(solid, b);
-    solid->Undo(5, 2);
-    b->Undo(3, 0);
-    return b;
+    return BOSSTOOL_Commit(solid, at, u, v, Pt3D(0, 0, 1));
 }
 
 bool step(const char* what, bool made)
