@@ -500,10 +500,12 @@ TEST_F(FaceToolBodyJournals, ValuesTypedOnTheBarRebuildTheFeatureAndOneUndoTakes
         }
         return v;
     };
-    // The top tilted about the line through the neutral point xn: its
-    // height changes by (x - xn) tan(angle), 100 |xn| tan(angle) in all.
+    // The top tilted about the line through the neutral point xn on the
+    // top's back edge, the edge nearest the eye of the two under the click:
+    // its height changes by (x - xn) tan(angle), 100 |xn| tan(angle) less
+    // in all.
     const auto tilted = [](const std::vector<double>& angle, const FaceToolSolid& f) {
-        return 1000 + 100 * std::fabs(f.firstPoint[0]) * std::tan(angle[0] * kPi / 180);
+        return 1000 - 100 * std::fabs(f.firstPoint[0]) * std::tan(angle[0] * kPi / 180);
     };
     const Edited cases[] = {
         // Each half's sides lean in by its own angle from the belt.
