@@ -458,9 +458,7 @@ short HatchClass::ReadOther(FileStream file, char kind)
     if (ENT_ReadFellShort(file, kind)) return damaged("record cut short");
     // The layers must fit what is left of the record and of the stream.
     const long perLayer = kind == 2 || kind == 11 ? kLayerBinaryBytes : kLayerTextBytes;
-    const long left = FILEIO_BytesLeft(file);
-    const long blockLeft = block.sized ? block.End() - FILEIO_Tell(file) : left;
-    const long room = std::min(left >= 0 ? left : blockLeft, blockLeft >= 0 ? blockLeft : left);
+    const long room = ENT_RoomLeft(file, block);
     if (count < 0 || (room >= 0 && count > room / perLayer)) return damaged("layer count beyond the record");
     read.layers.reserve(static_cast<size_t>(count));
     for (long i = 0; i < count; ++i) {

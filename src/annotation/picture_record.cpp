@@ -237,12 +237,7 @@ short PictClass::ReadOther(FileStream file, char kind)
         return ENT_IO_FAILED;
     }
     // What is left of the record (or of the stream, in the unsized kinds).
-    auto left = [&]() -> long {
-        const long inStream = FILEIO_BytesLeft(file);
-        if (!block.sized) return inStream;
-        const long inBlock = block.End() - FILEIO_Tell(file);
-        return inStream >= 0 && inStream < inBlock ? inStream : inBlock;
-    };
+    auto left = [&]() { return ENT_RoomLeft(file, block); };
     auto skip = [&](const char* why) -> short {
         MSGLOG_AddErrorMsg((std::string("Picture: ") + why).c_str(), kSource, __LINE__);
         invalid = 1;

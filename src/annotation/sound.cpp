@@ -121,9 +121,8 @@ short SoundClass::ReadOther(FileStream file, char kind)
     read.flag = static_cast<unsigned char>(FILEIO_read_char(file, kind));
     const long size = FILEIO_read_long(file, kind);
     // The size must fit what is left of the record and of the stream.
-    const long left = FILEIO_BytesLeft(file);
-    const long blockLeft = block.sized ? block.End() - FILEIO_Tell(file) : left;
-    if (ENT_ReadFellShort(file, kind) || size < 0 || (left >= 0 && size > left) || (blockLeft >= 0 && size > blockLeft)) {
+    const long room = ENT_RoomLeft(file, block);
+    if (ENT_ReadFellShort(file, kind) || size < 0 || (room >= 0 && size > room)) {
         MSGLOG_AddErrorMsg("Sound note: damaged record", kSource, __LINE__);
         return block.sized && block.SkipToEnd(file) ? ENT_IO_SKIPPED : ENT_IO_FAILED;
     }

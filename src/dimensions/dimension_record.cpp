@@ -113,11 +113,13 @@ bool binaryKind(char kind) { return kind == 2 || kind == 11 || kind == 4 || kind
 // The least bytes a text slot takes: its presence marker.
 long slotBytes(char kind) { return binaryKind(kind) ? 4 : 2; }
 
-// Bytes left in the block from here (of the stream outside sized blocks;
-// -1 when the stream cannot tell).
+// Bytes left in the block from here, never below 0 (of the stream outside
+// sized blocks; -1 when the stream cannot tell). The stream is not asked in
+// sized blocks: every dimension asks twice, and a short stream ends the
+// reads it bounds anyway.
 long bytesLeft(FileStream file, const ENT_SizedBlock& block)
 {
-    if (block.sized) return block.End() - FILEIO_Tell(file);
+    if (block.sized) return std::max(block.End() - FILEIO_Tell(file), 0L);
     return FILEIO_BytesLeft(file);
 }
 

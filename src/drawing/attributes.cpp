@@ -117,15 +117,6 @@ void writeText(FileStream file, char kind, const char* text)
 }
 
 // Room left of the record (or of the stream when the record carries no size).
-long roomLeft(FileStream file, const ENT_SizedBlock& block)
-{
-    const long left = FILEIO_BytesLeft(file);
-    if (block.sized) {
-        const long inBlock = block.End() - FILEIO_Tell(file);
-        return left >= 0 ? std::min(left, inBlock) : inBlock;
-    }
-    return left;
-}
 
 // A stored text of `n` bytes (its NUL included), up to its first NUL; false
 // when the length does not fit what is left of the record.
@@ -133,7 +124,7 @@ bool readText(FileStream file, char kind, const ENT_SizedBlock& block, std::stri
 {
     const short n = FILEIO_read_short(file, kind);
     if (ENT_ReadFellShort(file, kind) || n < 1) return false;
-    const long room = roomLeft(file, block);
+    const long room = ENT_RoomLeft(file, block);
     if (room >= 0 && n > room) return false;
     std::string buffer(static_cast<size_t>(n) + 1, '\0');
     if (FILEIO_read_string(file, kind, buffer.data(), n) < 0 || ENT_ReadFellShort(file, kind)) return false;
@@ -301,7 +292,7 @@ short AttributeClass::ReadOther(FileStream file, char kind)
     const long storedCapacity = FILEIO_read_long(file, kind);
     const long count = FILEIO_read_long(file, kind);
     if (ENT_ReadFellShort(file, kind)) return refuse("the record ends early");
-    const long room = roomLeft(file, block);
+    const long room = ENT_RoomLeft(file, block);
     if (count < 0 || count > kMaxFields || (room >= 0 && count * kMinFieldBytes > room))
         return refuse("its field count does not fit the record");
     if (storedCapacity < 0 || storedCapacity > kMaxFields) return refuse("its capacity is out of range");

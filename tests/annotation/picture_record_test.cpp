@@ -354,6 +354,30 @@ TEST_F(PictureRecordTest, DamagedRecordsArePassedOverWholeAndTheNextRecordReads)
         }
 }
 
+TEST_F(PictureRecordTest, ARecordWhoseSizeEndsInsideItsHeadIsNotReadPastItsEnd)
+{
+    // A whole 40 x 25 picture follows the head, but the size field says the
+    // record ends after eight bytes: nothing of what follows is the record's.
+    for (char form : {char(1), char(2)}) {
+        RecordWriter w(form);
+        w.head(1, 40, 25, 0, {-1000, -1000, -1000});
+        w.raw(std::vector<uint8_t>(3000, 90));
+        std::string record = w.finish();
+        RecordWriter small(form);
+        FILEIO_write_long(small.s.get(), form, 0);
+        FILEIO_write_long(small.s.get(), form, 0);
+        const std::string field = small.finish();
+        const size_t fieldBytes = form == 2 ? 4 : 12;
+        record.replace(0, fieldBytes, field.substr(0, fieldBytes));
+        Stream in;
+        Stream::fill(in, record);
+        PictClass back;
+        EXPECT_NE(back.ReadOther(in.get(), form), ENT_IO_DONE) << int(form);
+        EXPECT_EQ(back.pixels, nullptr) << int(form);
+        EXPECT_EQ(back.cgImage, nullptr) << int(form);
+    }
+}
+
 TEST_F(PictureRecordTest, APngStreamAnnouncingAnotherSizeIsNotDecoded)
 {
     auto p = patterned(4, 4);

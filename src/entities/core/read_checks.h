@@ -44,3 +44,16 @@ inline bool ENT_BeginSizedBlock(FileStream file, char kind, ENT_SizedBlock& bloc
     block.sized = (kind == 1 || kind == 2) && block.start >= 0;
     return block.size >= 0;
 }
+
+// Bytes a reader may still take: what is left of the record in the sized
+// kinds (never below 0, so that a size field shorter than the fields read
+// so far refuses every length) and of the stream; -1 outside sized records
+// when the stream cannot tell.
+inline long ENT_RoomLeft(FileStream file, const ENT_SizedBlock& block)
+{
+    const long inStream = FILEIO_BytesLeft(file);
+    if (!block.sized) return inStream;
+    long inBlock = block.End() - FILEIO_Tell(file);
+    if (inBlock < 0) inBlock = 0;
+    return inStream >= 0 && inStream < inBlock ? inStream : inBlock;
+}
