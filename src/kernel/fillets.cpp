@@ -19,6 +19,7 @@
 #include <ElCLib.hxx>
 #include <GC_MakeArcOfCircle.hxx>
 #include <GeomAPI_IntSS.hxx>
+#include <GeomFill_Pipe.hxx>
 #include <GeomAPI_ProjectPointOnCurve.hxx>
 #include <GeomAPI_ProjectPointOnSurf.hxx>
 #include <GeomAdaptor_Curve.hxx>
@@ -379,7 +380,8 @@ BallSupport supportOf(const KERNEL_BallSupport& s)
 
 // The surface of the points at the radius from the support: a face's
 // offset to the side of the ball (its outward side for a ball outside the
-// body), a straight edge's tube.
+// body), an edge's tube (exact about a line or a circle, else swept round
+// the edge's curve to within the fillet's own tolerance).
 Handle(Geom_Surface) centresOf(const BallSupport& s, double r, bool outside)
 {
     if (!s.IsFace()) {
@@ -389,7 +391,13 @@ Handle(Geom_Surface) centresOf(const BallSupport& s, double r, bool outside)
         // A circle's tube: the torus about its axis, while it has a hole.
         if (c.GetType() == GeomAbs_Circle && c.Circle().Radius() > r * (1 + 1e-9))
             return new Geom_ToroidalSurface(gp_Ax3(c.Circle().Position()), c.Circle().Radius(), r);
-        return nullptr;
+        if (c.GetType() == GeomAbs_Circle)
+            return nullptr;
+        GeomFill_Pipe tube(s.curve, r);
+        tube.Perform(1e-8 * std::max(1.0, r), Standard_False, GeomAbs_C2, 14, 60);
+        if (!tube.IsDone() || !(tube.ErrorOnSurf() < 1e-7 * std::max(1.0, r)))
+            return nullptr;
+        return tube.Surface();
     }
     double d = outside ? r : -r;
     if (s.face.Orientation() == TopAbs_REVERSED)
@@ -923,10 +931,40 @@ outcome KERNEL_RollingBallFillets(BODY* body, const std::vector<KERNEL_BallPair>
             }
             // A face lofted along a curve touches its supports along curves
             // the boolean finds only to within their approximation: where
-            // the exact boolean leaves the result open, it is run again
-            // with that much fuzz.
+            // the exact boolean gives no sound result, it is run again with
+            // more fuzz, up to ten times the fillet's own tolerance. A sound
+            // result is valid and closed, its volume between the body's and
+            // the body's with every tool added (or taken off), and shows
+            // every ball along a curve as the checks below ask.
+            const double scale = std::max(1.0, radius);
+            const double shapeVolume = std::fabs(KERNEL_SignedVolume(shape));
+            double toolsVolume = 0;
+            for (const TopoDS_Shape& tool : tools)
+                toolsVolume += std::fabs(KERNEL_SignedVolume(tool));
+            auto sound = [&](const TopoDS_Shape& made) {
+                if (!BRepCheck_Analyzer(made).IsValid() || !closedShape(made))
+                    return false;
+                const double v = std::fabs(KERNEL_SignedVolume(made)), slack = 1e-7 * (shapeVolume + toolsVolume);
+                if (outside ? (v < shapeVolume - slack || v > shapeVolume + toolsVolume + slack)
+                            : (v > shapeVolume + slack || v < shapeVolume - toolsVolume - slack))
+                    return false;
+                if (checks.empty())
+                    return true;
+                // A ball along a curve rests on the result's faces and
+                // crosses them nowhere: the lofted face keeps to the ball.
+                BRepClass3d_SolidClassifier now(made);
+                for (const BallCheck& check : checks) {
+                    BRepExtrema_DistShapeShape gap(BRepBuilderAPI_MakeVertex(check.centre).Vertex(), made);
+                    now.Perform(check.behind, 1e-9);
+                    if (!gap.IsDone() || std::fabs(gap.Value() - radius) > kCanalTolerance * scale ||
+                        now.State() != (outside ? TopAbs_IN : TopAbs_OUT))
+                        return false;
+                }
+                return true;
+            };
             Handle(BRepTools_History) history;
-            for (double fuzz : {0.0, 0.1 * kCanalTolerance * std::max(1.0, radius)}) {
+            bool made = false;
+            for (double fuzz : {0.0, 0.1 * kCanalTolerance * scale, kCanalTolerance * scale, 10 * kCanalTolerance * scale}) {
                 result = shape;
                 history.Nullify();
                 for (const std::vector<size_t>& group : groups) {
@@ -940,32 +978,32 @@ outcome KERNEL_RollingBallFillets(BODY* body, const std::vector<KERNEL_BallPair>
                     objects.Append(result);
                     for (size_t j : group)
                         apart.Append(tools[j]);
-                    KERNEL_RunBoolean(*op, objects, apart, fuzz);
+                    try {
+                        KERNEL_RunBoolean(*op, objects, apart, fuzz);
+                    } catch (const Standard_Failure&) {
+                        // With faces along curves, more fuzz may succeed.
+                        if (checks.empty())
+                            throw;
+                        result.Nullify();
+                        break;
+                    }
                     result = op->Shape();
                     if (history.IsNull())
                         history = op->History();
                     else
                         history->Merge(op->History());
                 }
-                if (checks.empty() || closedShape(result))
+                made = !result.IsNull() && sound(result);
+                // Fuzz only helps faces that touch along curves.
+                if (made || checks.empty())
                     break;
             }
-            attributes = KERNEL_CarryAttributes(body, result, history, false);
-            if (!BRepCheck_Analyzer(result).IsValid() || !closedShape(result))
+            if (!made && checks.empty())
                 throw Standard_Failure("the rolling-ball fillet gives no valid solid");
-            // A ball along a curve rests on the result's faces and crosses
-            // them nowhere: the lofted face keeps to the ball.
-            if (!checks.empty()) {
-                BRepClass3d_SolidClassifier now(result);
-                for (const BallCheck& check : checks) {
-                    BRepExtrema_DistShapeShape gap(BRepBuilderAPI_MakeVertex(check.centre).Vertex(), result);
-                    now.Perform(check.behind, 1e-9);
-                    if (!gap.IsDone() || std::fabs(gap.Value() - radius) > kCanalTolerance * std::max(1.0, radius) ||
-                        now.State() != (outside ? TopAbs_IN : TopAbs_OUT))
-                        throw BallRefusal{kBallCurvedSpineText, "The rolling ball's face along this curve cannot be "
-                                                                "made within the tolerance."};
-                }
-            }
+            if (!made)
+                throw BallRefusal{kBallCurvedSpineText,
+                                  "The rolling ball's face along this curve cannot be made within the tolerance."};
+            attributes = KERNEL_CarryAttributes(body, result, history, false);
         } catch (const BallRefusal& why) {
             refusal = why;
         }

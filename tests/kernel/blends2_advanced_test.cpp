@@ -2,6 +2,10 @@
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepAlgoAPI_Fuse.hxx>
 #include <BRepGProp.hxx>
+#include <ElCLib.hxx>
+#include <GCPnts_AbscissaPoint.hxx>
+#include <Geom_Ellipse.hxx>
+#include <Geom_OffsetCurve.hxx>
 #include <GProp_GProps.hxx>
 #include <ShapeUpgrade_UnifySameDomain.hxx>
 #include <gp_Vec2d.hxx>
@@ -511,16 +515,19 @@ TEST_F(Blends2AdvancedTest, ARollingBallAlongACurvedSpineIsTheFilletTheBallWould
     }
 }
 
-TEST_F(Blends2AdvancedTest, ARollingBallAlongAnEllipticalRimIsRefusedAndLeavesTheBossAsItWas)
+TEST_F(Blends2AdvancedTest, ARollingBallAlongAnEllipticalRimRestsOnThePlateAndTheRimAllRound)
 {
-    // A boss of height 1 with an elliptical outline on a plate: the ball's
-    // centres between the plate and the rim would run round the rim's tube,
-    // which is no surface of a kind the centres can be found on exactly.
-    useShippedStrings();
+    // A boss of height 1 with an elliptical outline (3 by 2) on a plate: the
+    // ball of radius 1 rolls on the plate against the rim, its centre 1
+    // above the plate and 1 out from the rim in the rim's plane. The fillet
+    // fills the corner between the plate and the boss's wall: the square of
+    // side 1 less the quarter of the ball, swept round the rim, which by
+    // the offset curve's length (the rim's own plus 2 pi times the
+    // distance out) is A (L + 2 pi x) for the region's area A and its
+    // centroid's distance x from the wall.
     gp_Elips outline(gp_Ax2(gp_Pnt(5, 5, 10), gp_Dir(0, 0, 1)), 3, 2);
-    TopoDS_Face base = BRepBuilderAPI_MakeFace(
-                           BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(outline).Edge()).Wire())
-                           .Face();
+    TopoDS_Face base =
+        BRepBuilderAPI_MakeFace(BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(outline).Edge()).Wire()).Face();
     TopoDS_Shape boss = BRepAlgoAPI_Fuse(BRepPrimAPI_MakeBox(10, 10, 10).Shape(),
                                          BRepPrimAPI_MakePrism(base, gp_Vec(0, 0, 1)).Shape())
                             .Shape();
@@ -537,10 +544,67 @@ TEST_F(Blends2AdvancedTest, ARollingBallAlongAnEllipticalRimIsRefusedAndLeavesTh
     }
     ASSERT_NE(top.face, nullptr);
     ASSERT_NE(rim.edge, nullptr);
+    // The ball's centre beside the rim point at angle t, and a point behind
+    // the ball towards the corner, a little further out than its face.
+    auto centre = [&](double t) {
+        gp_Pnt p;
+        gp_Vec d;
+        ElCLib::D1(t, outline, p, d);
+        gp_Vec out = gp_Vec(d.Y(), -d.X(), 0).Normalized();
+        return p.Translated(out + gp_Vec(0, 0, 1));
+    };
+    auto behind = [&](double t) {
+        gp_Pnt c = centre(t), p = ElCLib::Value(t, outline);
+        gp_Vec towards = gp_Vec(c, gp_Pnt(p.X(), p.Y(), c.Z())) - gp_Vec(0, 0, 1);
+        return c.Translated(towards.Normalized() * 1.05);
+    };
+    {
+        BRepClass3d_SolidClassifier was(KERNEL_Shape(bodyOf(solid)));
+        for (int k = 0; k < 24; k++) {
+            was.Perform(behind(2 * M_PI * k / 24), 1e-7);
+            EXPECT_EQ(was.State(), TopAbs_OUT) << k;
+        }
+    }
     outcome made = KERNEL_RollingBallFillet(bodyOf(solid), top, rim, 1, true);
-    EXPECT_FALSE(made.ok());
-    EXPECT_EQ(made.message, shipped().Str(6120));
-    EXPECT_NEAR(volumeOf(solid), before, 1e-9 * before);
+    ASSERT_TRUE(made.ok()) << made.message;
+    TopoDS_Shape result = KERNEL_Shape(bodyOf(solid));
+    EXPECT_TRUE(BRepCheck_Analyzer(result).IsValid());
+    EXPECT_EQ(GEI_ClosedBody(bodyOf(solid), 0), 1);
+    BRepClass3d_SolidClassifier now(result);
+    for (int k = 0; k < 24; k++) {
+        double t = 2 * M_PI * (k + 0.5) / 24;
+        now.Perform(behind(t), 1e-7);
+        EXPECT_EQ(now.State(), TopAbs_IN) << k;
+        BRepExtrema_DistShapeShape gap(BRepBuilderAPI_MakeVertex(centre(t)).Vertex(), result);
+        ASSERT_TRUE(gap.IsDone());
+        EXPECT_NEAR(gap.Value(), 1, 1e-5) << k;
+    }
+    // The faces the fillet made keep to the ball's radius from the path of
+    // its centre: the rim offset out by 1 in its own plane.
+    Handle(Geom_Curve) path = new Geom_OffsetCurve(
+        new Geom_Ellipse(gp_Elips(gp_Ax2(gp_Pnt(5, 5, 11), gp_Dir(0, 0, 1)), 3, 2)), 1, gp_Dir(0, 0, 1));
+    GeomAPI_ProjectPointOnCurve toPath;
+    toPath.Init(path, path->FirstParameter(), path->LastParameter());
+    int newFaces = 0;
+    for (TopExp_Explorer x(result, TopAbs_FACE); x.More(); x.Next()) {
+        BRepAdaptor_Surface f(TopoDS::Face(x.Current()));
+        if (f.GetType() == GeomAbs_Plane || f.GetType() == GeomAbs_SurfaceOfExtrusion)
+            continue;
+        newFaces++;
+        for (int i = 0; i <= 4; i++)
+            for (int j = 0; j < 24; j++) {
+                double u = f.FirstUParameter() + (f.LastUParameter() - f.FirstUParameter()) * (i + 0.5) / 5;
+                double v = f.FirstVParameter() + (f.LastVParameter() - f.FirstVParameter()) * (j + 0.5) / 24;
+                toPath.Perform(f.Value(u, v));
+                ASSERT_GT(toPath.NbPoints(), 0);
+                EXPECT_NEAR(toPath.LowerDistance(), 1, 1e-5) << i << " " << j;
+            }
+    }
+    EXPECT_GE(newFaces, 1);
+    const double rimLength = GCPnts_AbscissaPoint::Length(GeomAdaptor_Curve(new Geom_Ellipse(outline)), 1e-12);
+    const double area = 1 - M_PI / 4, out = (10 - 3 * M_PI) / (12 - 3 * M_PI);
+    const double added = area * (rimLength + 2 * M_PI * out);
+    EXPECT_NEAR(volumeOf(solid) - before, added, 1e-5 * added);
 }
 
 TEST_F(Blends2AdvancedTest, RollingBallsBetweenFacesThatMeetAreTheConstantFilletOfTheirEdges)
