@@ -23,6 +23,15 @@
 class ViewClass;
 class PictClass;
 
+// The content of a standard view whose sheet is flattened as soon as it is
+// made, made outside the document and tied to nothing (a link to each model
+// entity and to each curve made would only be taken away again): the model
+// the view shows and the curves it made of it, the view's own.
+struct AuxViewUnlinkedContent {
+    const std::vector<EntData*>* shown = nullptr;
+    std::vector<EntData*> made;
+};
+
 // The plain fields of the value record, in the record's order. Trivially
 // copyable: the undo record holds them as bytes.
 struct AuxViewValues {
@@ -147,8 +156,10 @@ public:
     // Placement, alignment and sizing.
     short OnBorder(short x, short y) const;
     void Align(AuxViewClass* other);
-    void ShrinkView();
-    void CenterObjects(short skipTextAndDims);
+    // With `unlinked`, the content measured is that record's instead of the
+    // view's linked content (the view is tied to nothing).
+    void ShrinkView(const AuxViewUnlinkedContent* unlinked = nullptr);
+    void CenterObjects(short skipTextAndDims, const AuxViewUnlinkedContent* unlinked = nullptr);
     void ZoomExtents(double factor);
     void Activate(short on);
     short RegenPosition();

@@ -13,6 +13,7 @@
 #include "display/view.h"
 #include "drawing/auxview.h"
 #include "drawing/auxview_refinement.h"
+#include "drawing/auxview_support.h"
 #include "entities/core/construction_plane.h"
 #include "entities/core/entity_hooks.h"
 #include "entities/core/entity_list.h"
@@ -59,16 +60,35 @@ private:
     AuxViewClass* m_saved;
 };
 
+// What GetAllEntities lists for a view tied to nothing whose content is
+// `unlinked`: the curves it made, then the model it shows but solids. The
+// curves' boxes are brought up to date in the own view, as the linked
+// content of the view being edited is.
+void unlinkedEntities(AuxViewClass* v, const AuxViewUnlinkedContent& unlinked, qozList* all)
+{
+    for (EntData* e : unlinked.made) LINK_ListAdd(*all, e);
+    if (unlinked.shown != nullptr)
+        for (EntData* e : *unlinked.shown)
+            if (auxview::listedByView(e) && e->m_flags.type != ENT_SOLID) LINK_ListAdd(*all, e);
+    if (!v->CheckFlags()) return;
+    const EntHooks& h = ENT_Hooks();
+    void* saved = h.beginEntityView != nullptr ? h.beginEntityView(v) : nullptr;
+    for (EntData* e : unlinked.made) e->CalcExtents(28);
+    if (h.beginEntityView != nullptr && h.endEntityView != nullptr) h.endEntityView(saved);
+}
+
 // The content's box in the own view's coordinates; false when there is
 // nothing to measure.
-bool contentBox(AuxViewClass* v, bool skipTextAndDims, double* xmin, double* ymin, double* xmax, double* ymax)
+bool contentBox(AuxViewClass* v, bool skipTextAndDims, const AuxViewUnlinkedContent* unlinked, double* xmin,
+                double* ymin, double* xmax, double* ymax)
 {
     if (v->m_flags.subType == AUXVIEW_Detail && v->GetNumDefPts() > 3) {
         DetailCalcBoundingBox(v, xmin, ymin, xmax, ymax);
         return true;
     }
     qozList all;
-    v->GetAllEntities(&all, 0);
+    if (unlinked != nullptr) unlinkedEntities(v, *unlinked, &all);
+    else v->GetAllEntities(&all, 0);
     if (skipTextAndDims) {
         qozList kept;
         for (long i = 0; i < all.Count(); ++i) {
@@ -212,7 +232,7 @@ void DetailCalcBoundingBox(AuxViewClass* v, double* xmin, double* ymin, double* 
     *xmin = p[0].x - r, *xmax = p[0].x + r, *ymin = p[0].y - r, *ymax = p[0].y + r;
 }
 
-void AuxViewClass::ShrinkView()
+void AuxViewClass::ShrinkView(const AuxViewUnlinkedContent* unlinked)
 {
     if (!facesSheet(this) || view == nullptr) return;
     double xmin, ymin, xmax, ymax;
@@ -221,7 +241,7 @@ void AuxViewClass::ShrinkView()
         ActiveGuard keepActive;
         curview = view;
         AUXVIEW_SetActive(this);
-        contentBox(this, false, &xmin, &ymin, &xmax, &ymax);
+        contentBox(this, false, unlinked, &xmin, &ymin, &xmax, &ymax);
     }
     if (!usable(xmin, ymin, xmax, ymax)) return;
     const double gx = (xmax - xmin) * 0.15, gy = (ymax - ymin) * 0.15;
@@ -246,7 +266,7 @@ void AuxViewClass::ShrinkView()
     AUXVIEW_UpdateWindowFrame(this);
 }
 
-void AuxViewClass::CenterObjects(short skipTextAndDims)
+void AuxViewClass::CenterObjects(short skipTextAndDims, const AuxViewUnlinkedContent* unlinked)
 {
     if (view == nullptr) return;
     double xmin, ymin, xmax, ymax;
@@ -255,7 +275,7 @@ void AuxViewClass::CenterObjects(short skipTextAndDims)
         ActiveGuard keepActive;
         curview = view;
         AUXVIEW_SetActive(this);
-        contentBox(this, skipTextAndDims == 1, &xmin, &ymin, &xmax, &ymax);
+        contentBox(this, skipTextAndDims == 1, unlinked, &xmin, &ymin, &xmax, &ymax);
     }
     if (!usable(xmin, ymin, xmax, ymax)) return;
     const double hw = (frameRight - frameLeft) / 2, hh = (frameBottom - frameTop) / 2;
@@ -274,7 +294,7 @@ void AuxViewClass::ZoomExtents(double factor)
     {
         CurviewGuard keepView;
         curview = view;
-        contentBox(this, false, &xmin, &ymin, &xmax, &ymax);
+        contentBox(this, false, nullptr, &xmin, &ymin, &xmax, &ymax);
     }
     const double w = xmax - xmin, h = ymax - ymin;
     double W = 0, H = 0;

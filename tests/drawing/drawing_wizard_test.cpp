@@ -222,7 +222,7 @@ TEST_F(DrawingWizardTest, AViewThatFailsToRegenerateUndoesTheWholeSheetAndTakesI
     drawing_testing::DrawingUndoScope scope;
     struct FailingRegen {
         DrawWizardCalls saved = DRAWWIZ_Calls();
-        FailingRegen() { DRAWWIZ_Calls().regenView = [](AuxViewClass*, short) { return short(0); }; }
+        FailingRegen() { DRAWWIZ_Calls().regenView = [](AuxViewClass*, short, AuxViewUnlinkedContent*) { return short(0); }; }
         ~FailingRegen() { DRAWWIZ_Calls() = saved; }
     } failing;
     layers.AddDefaultPreset();
@@ -259,7 +259,7 @@ TEST_F(DrawingWizardTest, TheSheetsProgressNamesEachViewAsItsStepAndEndsCleared)
                 shown.push_back(std::string(text) + " " + std::to_string(current) + "/" + std::to_string(total));
             };
             DRAWWIZ_Calls().clearStatus = [] { shown.push_back("cleared"); };
-            DRAWWIZ_Calls().regenView = [](AuxViewClass*, short) {
+            DRAWWIZ_Calls().regenView = [](AuxViewClass*, short, AuxViewUnlinkedContent*) {
                 shown.push_back("regen");
                 return short(1);
             };
