@@ -4,6 +4,7 @@
 #include "drawing/drawing_wizard.h"
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,10 +12,12 @@
 #include "annotation/text.h"
 #include "base/prefs.h"
 #include "drawing/auxview_refinement.h"
+#include "drawing/auxview_regen.h"
 #include "drawing_fixture.h"
 #include "base/edition.h"
 #include "entities/core/group.h"
 #include "entities/core/links.h"
+#include "entities/curves/circle.h"
 #include "entities/curves/line.h"
 #include "document/undo.h"
 
@@ -334,6 +337,252 @@ TEST_F(DrawingWizardTest, TheWindowIsFittedToTheMadeSheet)
         EXPECT_EQ(viewShown, assoc != 0);
         EXPECT_FALSE(far->CheckFlags());
         EXPECT_GT(shown.viewMin.x, -8000) << "the hidden model is not fitted";
+        list.FreeList(1);
+        layerlist = &layers;
+    }
+}
+
+
+// What a flattened sheet leaves of one view: the view's frame and its
+// deletion, and each live entity after the last model entity but the view,
+// in the document's order.
+struct FlatSheet {
+    struct Entity {
+        short type;
+        std::vector<Pt3D> points;
+        uint16_t layer;
+        kxLineFont pen;
+        long owner;
+        bool operator==(const Entity& o) const
+        {
+            return type == o.type && points == o.points && layer == o.layer && owner == o.owner &&
+                   std::memcmp(&pen, &o.pen, sizeof pen) == 0;
+        }
+    };
+    std::vector<Entity> entities;
+    double frame[4] = {0, 0, 0, 0};
+    Pt3D corners[2];
+    short viewDeleted = 0;
+};
+
+// How the regenerations went: views given unlinked content, and anything
+// found tied or listed while it was made (the view, the model it shows, the
+// curves made).
+struct UnlinkedWatch {
+    static inline DrawWizardCalls defaults;
+    static inline long offered = 0, tied = 0;
+    static short regen(AuxViewClass* v, short render, AuxViewUnlinkedContent* unlinked)
+    {
+        const short made = defaults.regenView(v, render, unlinked);
+        if (unlinked == nullptr) return made;
+        ++offered;
+        if (v->Links() != nullptr) ++tied;
+        for (EntData* p : *unlinked->shown)
+            if (p->Links() != nullptr) ++tied;
+        for (EntData* e : unlinked->made)
+            if (e->Links() != nullptr || thelist->Contains(e)) ++tied;
+        return made;
+    }
+    // The old way: the view tied to what it shows, regenerated through links.
+    static short linked(AuxViewClass* v, short render, AuxViewUnlinkedContent* unlinked)
+    {
+        if (unlinked != nullptr)
+            for (EntData* p : *unlinked->shown) LINK_AddPCLink(p, v, LINK_AUXVIEW_PARENT, 0, 2);
+        return v->Regen(render);
+    }
+};
+
+// A view whose sheet is flattened once made makes its content without links
+// to the model it shows or to what it makes, and the sheet is the one the
+// view tied and regenerated through its links gives: the same lines, on and
+// off the sheet plane, the circle copied, a line seen end-on left out, the same
+// pens and layers, the frame centred (and shrunk) on the same content.
+TEST_F(DrawingWizardTest, AViewMadeWithoutLinksFlattensToTheSheetItsLinkedRegenerationGives)
+{
+    const struct {
+        const char* name;
+        Pt3D eye, up;
+        double scale;
+        short shrink;
+    } cases[] = {
+        {"top", Pt3D(0, 0, 100), Pt3D(0, 1, 0), 1, 0},
+        {"front at 2", Pt3D(0, -100, 0), Pt3D(0, 0, 1), 2, 0},
+        {"right at 0.5, shrunk", Pt3D(100, 0, 0), Pt3D(0, 0, 1), 0.5, 1},
+        {"isometric, shrunk", Pt3D(100, 100, 100), Pt3D(0, 0, 1), 1, 1},
+    };
+    ASSERT_EQ(rtiMgr.HasAssoc(), 0);
+    const DrawWizardCalls saved = DRAWWIZ_Calls();
+    UnlinkedWatch::defaults = saved;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto sheetMade = [&](short (*regen)(AuxViewClass*, short, AuxViewUnlinkedContent*)) {
+            list.FreeList(1);
+            LayerClass fresh;
+            layerlist = &fresh;
+            line(true);
+            auto* raised = new LineClass(Pt3D(2, 3, 5), Pt3D(8, 9, 5));
+            auto* upright = new LineClass(Pt3D(1, 1, 0), Pt3D(1, 1, 7));
+            auto* ring = new CircleClass(Pt3D(20, 5, 0), Pt3D(0, 0, 1), Pt3D(1, 0, 0), 4, 0, 360);
+            for (EntData* e : std::initializer_list<EntData*>{raised, upright, ring}) {
+                e->m_flags.selected = 1;
+                list.Insert(e);
+            }
+            EntData* last = line(false);
+            AuxViewClass* view = standardFrame(100, 600, 500, 200);
+            view->view->MakeView(c.eye, Pt3D(0, 0, 0), c.up);
+            view->Scale(c.scale);
+            view->autoShrink = c.shrink;
+            WizClass wiz;
+            wiz.method = 0;
+            wiz.shadedMode = 0;
+            wiz.lineMode = 0;
+            wiz.penStyles[0] = 3;
+            DRAWWIZ_Calls().regenView = regen;
+            short total = 0;
+            const short made = CreateDrawing(last, &wiz, &total);
+            DRAWWIZ_Calls() = saved;
+            EXPECT_EQ(made, 1);
+            FlatSheet out;
+            bool after = false;
+            for (EntListElement* el = list.GetFirst(); el != nullptr; el = el->Next()) {
+                EntData* e = el->Data();
+                if (after && e != view && e->m_flags.deleted == 0) {
+                    FlatSheet::Entity kept{short(e->m_flags.type), {}, e->m_flags.layerId, e->m_flags.pen,
+                                           long(e->m_flags.owningViewId)};
+                    for (long k = 0; k < e->GetNumDefPts(); ++k) kept.points.push_back(e->GetPts(k));
+                    out.entities.push_back(kept);
+                }
+                after = after || e == last;
+            }
+            out.viewDeleted = view->m_flags.deleted;
+            const double frame[4] = {view->frameLeft, view->frameTop, view->frameRight, view->frameBottom};
+            std::copy(frame, frame + 4, out.frame);
+            out.corners[0] = view->GetPts(0);
+            out.corners[1] = view->GetPts(1);
+            list.FreeList(1);
+            layerlist = &layers;
+            return out;
+        };
+        UnlinkedWatch::offered = UnlinkedWatch::tied = 0;
+        const FlatSheet unlinked = sheetMade(&UnlinkedWatch::regen);
+        EXPECT_EQ(UnlinkedWatch::offered, 1) << "the view is made unlinked";
+        EXPECT_EQ(UnlinkedWatch::tied, 0) << "nothing is tied or listed while it is made";
+        const FlatSheet linked = sheetMade(&UnlinkedWatch::linked);
+        EXPECT_EQ(unlinked.viewDeleted, 2);
+        EXPECT_EQ(linked.viewDeleted, 2);
+        for (int k = 0; k < 4; ++k) EXPECT_EQ(unlinked.frame[k], linked.frame[k]) << k;
+        EXPECT_EQ(unlinked.corners[0], linked.corners[0]);
+        EXPECT_EQ(unlinked.corners[1], linked.corners[1]);
+        ASSERT_EQ(unlinked.entities.size(), linked.entities.size());
+        EXPECT_GE(unlinked.entities.size(), 3u) << "the circle and the lines not seen end-on";
+        for (size_t i = 0; i < linked.entities.size(); ++i) {
+            EXPECT_TRUE(unlinked.entities[i] == linked.entities[i]) << "entity " << i << " of type "
+                                                                     << linked.entities[i].type;
+            EXPECT_EQ(unlinked.entities[i].owner, 0);
+        }
+    }
+}
+
+// Which views make their content unlinked: a standard view tied to nothing,
+// empty, not frozen, in mode none for lines and shading, projecting in a
+// parallel view, showing curves and nothing else.
+TEST_F(DrawingWizardTest, OnlyAnEmptyUntiedWireframeStandardViewShowingCurvesMakesItsContentUnlinked)
+{
+    LineClass* model = line(true);
+    auto* body = new drawing_testing::TestEntity();
+    list.Insert(body);
+    const struct {
+        const char* name;
+        void (*change)(AuxViewClass*, EntData*);
+        bool withBody, noCurves;
+        bool expected;
+    } cases[] = {
+        {"as the wizard sets it up", [](AuxViewClass*, EntData*) {}, false, false, true},
+        {"line mode 1", [](AuxViewClass* v, EntData*) { v->lineMode = 1; }, false, false, false},
+        {"shade mode 2", [](AuxViewClass* v, EntData*) { v->shadeMode = 2; }, false, false, false},
+        {"frozen", [](AuxViewClass* v, EntData*) { v->frozen = 1; }, false, false, false},
+        {"curves kept unprojected", [](AuxViewClass* v, EntData*) { v->projectCurves = 0; }, false, false, false},
+        {"perspective", [](AuxViewClass* v, EntData*) { v->view->data.perspDist = 50; }, false, false, false},
+        {"a detail view", [](AuxViewClass* v, EntData*) { v->m_flags.SetSubType(AUXVIEW_Detail); }, false, false,
+         false},
+        {"tied to a model line", [](AuxViewClass* v, EntData* m) { LINK_AddPCLink(m, v, LINK_AUXVIEW_PARENT, 0, 2); },
+         false, false, false},
+        {"showing a body too", [](AuxViewClass*, EntData*) {}, true, false, false},
+        {"showing nothing", [](AuxViewClass*, EntData*) {}, false, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AuxViewClass* view = standardFrame(100, 600, 500, 200);
+        WizClass wiz;
+        wiz.method = 0;
+        wiz.shadedMode = 0;
+        wiz.lineMode = 0;
+        DRAWWIZ_SetUpView(view, wiz);
+        c.change(view, model);
+        std::vector<EntData*> shown;
+        if (!c.noCurves) shown.push_back(model);
+        if (c.withBody) shown.push_back(body);
+        EXPECT_EQ(AUXVIEW_MakesUnlinkedContent(view, shown), c.expected);
+        LINK_RemoveLinks(view, 0, 0);
+        LINK_RemoveLinks(model, 0, 0);
+    }
+}
+
+// The wizard makes views unlinked only on a sheet it flattens without
+// zooming to extents; a sheet whose second view fails leaves nothing the
+// first made in the document, and flattens nothing.
+TEST_F(DrawingWizardTest, TheWizardMakesViewsUnlinkedOnlyWhenItFlattensThemAsMade)
+{
+    const struct {
+        const char* name;
+        short assoc, zoom, failSecond;
+        long offered;
+    } cases[] = {
+        {"flattened", 0, 0, 0, 2},
+        {"flattened, zoomed to extents", 0, 1, 0, 0},
+        {"associative", 1, 0, 0, 0},
+        {"flattened, the second view failing", 0, 0, 1, 2},
+    };
+    const DrawWizardCalls saved = DRAWWIZ_Calls();
+    UnlinkedWatch::defaults = saved;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        list.FreeList(1);
+        LayerClass fresh;
+        layerlist = &fresh;
+        rtiMgr.PushRuntimeFlavor(c.assoc != 0 ? static_cast<const qozRTInfo&>(rtiKestro) : rtiKestro_Core);
+        LineClass* model = line(true);
+        AuxViewClass* first = standardFrame(100, 600, 300, 400);
+        standardFrame(400, 600, 600, 400);
+        WizClass wiz;
+        wiz.method = 0;
+        wiz.shadedMode = 0;
+        wiz.lineMode = 0;
+        wiz.zoomExtents = c.zoom;
+        UnlinkedWatch::offered = UnlinkedWatch::tied = 0;
+        static long calls;
+        static short failSecond;
+        calls = 0;
+        failSecond = c.failSecond;
+        DRAWWIZ_Calls().regenView = [](AuxViewClass* v, short render, AuxViewUnlinkedContent* unlinked) {
+            if (++calls == 2 && failSecond != 0) {
+                ++UnlinkedWatch::offered;
+                return short(0);
+            }
+            return UnlinkedWatch::regen(v, render, unlinked);
+        };
+        short total = 0;
+        const short made = CreateDrawing(model, &wiz, &total);
+        DRAWWIZ_Calls() = saved;
+        rtiMgr.PopRuntimeFlavor();
+        EXPECT_EQ(made, c.failSecond != 0 ? 0 : 1);
+        EXPECT_EQ(UnlinkedWatch::offered, c.offered);
+        EXPECT_EQ(UnlinkedWatch::tied, 0);
+        long lines = 0;
+        for (EntListElement* el = list.GetFirst(); el != nullptr; el = el->Next())
+            if (el->Data() != model && el->Data()->m_flags.type == ENT_LINE && el->Data()->m_flags.deleted == 0) ++lines;
+        EXPECT_EQ(lines, c.failSecond != 0 ? 0 : 2) << "a line per view, flattened or in its view";
+        EXPECT_EQ(first->m_flags.deleted != 0, c.assoc == 0 && c.failSecond == 0);
         list.FreeList(1);
         layerlist = &layers;
     }
