@@ -23,12 +23,22 @@
 class ViewClass;
 class PictClass;
 
+// The model a sheet's views show, and its part of a view's content box
+// (the boxes of the model entities a view lists among its own, in the
+// sheet's view), measured by the first view that centres on it: views made
+// in turn change neither the model nor the sheet's view.
+struct AuxViewShown {
+    std::vector<EntData*> entities;
+    bool measured = false;
+    Pt3D boxMin, boxMax;
+};
+
 // The content of a standard view whose sheet is flattened as soon as it is
 // made, made outside the document and tied to nothing (a link to each model
 // entity and to each curve made would only be taken away again): the model
 // the view shows and the curves it made of it, the view's own.
 struct AuxViewUnlinkedContent {
-    const std::vector<EntData*>* shown = nullptr;
+    AuxViewShown* shown = nullptr;
     std::vector<EntData*> made;
 };
 

@@ -60,21 +60,43 @@ private:
     AuxViewClass* m_saved;
 };
 
-// What GetAllEntities lists for a view tied to nothing whose content is
-// `unlinked`: the curves it made, then the model it shows but solids. The
-// curves' boxes are brought up to date in the own view, as the linked
-// content of the view being edited is.
-void unlinkedEntities(AuxViewClass* v, const AuxViewUnlinkedContent& unlinked, qozList* all)
+// The content box of a view tied to nothing whose content is `unlinked`,
+// as GetAllEntities would list it: the curves it made (their boxes brought
+// up to date in the own view, as the linked content of the view being
+// edited is) and the model it shows but solids (measured once for the
+// sheet; the model a view made unlinked shows is curves, never texts or
+// dimensions).
+void unlinkedBox(AuxViewClass* v, const AuxViewUnlinkedContent& unlinked, bool skipTextAndDims, double* xmin,
+                 double* ymin, double* xmax, double* ymax)
 {
-    for (EntData* e : unlinked.made) LINK_ListAdd(*all, e);
-    if (unlinked.shown != nullptr)
-        for (EntData* e : *unlinked.shown)
-            if (auxview::listedByView(e) && e->m_flags.type != ENT_SOLID) LINK_ListAdd(*all, e);
-    if (!v->CheckFlags()) return;
-    const EntHooks& h = ENT_Hooks();
-    void* saved = h.beginEntityView != nullptr ? h.beginEntityView(v) : nullptr;
-    for (EntData* e : unlinked.made) e->CalcExtents(28);
-    if (h.beginEntityView != nullptr && h.endEntityView != nullptr) h.endEntityView(saved);
+    auto skipped = [&](const EntData* e) {
+        return skipTextAndDims && (e->m_flags.type == ENT_TEXT || e->m_flags.type == ENT_DIMENSION);
+    };
+    AuxViewShown& shown = *unlinked.shown;
+    if (!shown.measured) {
+        qozList model;
+        for (EntData* e : shown.entities)
+            if (auxview::listedByView(e) && e->m_flags.type != ENT_SOLID) LINK_ListAdd(model, e);
+        ENTLIST_ListExtentsUpdated(&model, 2, &shown.boxMin.x, &shown.boxMin.y, &shown.boxMin.z, &shown.boxMax.x,
+                                   &shown.boxMax.y, &shown.boxMax.z);
+        shown.measured = true;
+    }
+    if (v->CheckFlags()) {
+        const EntHooks& h = ENT_Hooks();
+        void* saved = h.beginEntityView != nullptr ? h.beginEntityView(v) : nullptr;
+        for (EntData* e : unlinked.made) e->CalcExtents(28);
+        if (h.beginEntityView != nullptr && h.endEntityView != nullptr) h.endEntityView(saved);
+    }
+    Pt3D lo(ENTLIST_EmptyMin, ENTLIST_EmptyMin, ENTLIST_EmptyMin), hi(ENTLIST_EmptyMax, ENTLIST_EmptyMax, ENTLIST_EmptyMax);
+    for (EntData* e : unlinked.made) {
+        if (skipped(e) || !e->Is3D() || e->Extents() == nullptr) continue;
+        const EntExtents& x = *e->Extents();
+        lo = Pt3D(std::min(lo.x, x.viewMin.x), std::min(lo.y, x.viewMin.y), 0);
+        hi = Pt3D(std::max(hi.x, x.viewMax.x), std::max(hi.y, x.viewMax.y), 0);
+    }
+    *xmin = std::min(lo.x, shown.boxMin.x), *ymin = std::min(lo.y, shown.boxMin.y);
+    *xmax = std::max(hi.x, shown.boxMax.x), *ymax = std::max(hi.y, shown.boxMax.y);
+    ENTLIST_AssignObjectUpdate(1);
 }
 
 // The content's box in the own view's coordinates; false when there is
@@ -86,9 +108,12 @@ bool contentBox(AuxViewClass* v, bool skipTextAndDims, const AuxViewUnlinkedCont
         DetailCalcBoundingBox(v, xmin, ymin, xmax, ymax);
         return true;
     }
+    if (unlinked != nullptr && unlinked->shown != nullptr) {
+        unlinkedBox(v, *unlinked, skipTextAndDims, xmin, ymin, xmax, ymax);
+        return true;
+    }
     qozList all;
-    if (unlinked != nullptr) unlinkedEntities(v, *unlinked, &all);
-    else v->GetAllEntities(&all, 0);
+    v->GetAllEntities(&all, 0);
     if (skipTextAndDims) {
         qozList kept;
         for (long i = 0; i < all.Count(); ++i) {

@@ -314,7 +314,7 @@ short AUXVIEW_RegenUnlinked(AuxViewClass* view, AuxViewUnlinkedContent* unlinked
     // The line pass, the only one a view in mode none makes.
     view->shadePass = 0;
     view->renderMode = view->lineMode;
-    const std::vector<EntData*> listed = listedOf(*unlinked->shown);
+    const std::vector<EntData*> listed = listedOf(unlinked->shown->entities);
     for (EntData* p : listed)
         if (p->m_flags.regenDue != 0 && p->m_flags.ChkBitFlag(FLAG_RegenGuard, 1) == 0 && !p->Regen()) {
             globals->regenLinksState = 0;

@@ -289,7 +289,9 @@ short CreateDrawing(EntData* last, WizClass* wiz, short* total)
     // The selection is the same for every view (what a view makes is its
     // own, never tied): it is looked for once rather than in the whole
     // document, grown by the views before, for each view.
-    const std::vector<EntData*> parents = parentsToTie();
+    AuxViewShown shown;
+    shown.entities = parentsToTie();
+    const std::vector<EntData*>& parents = shown.entities;
     std::vector<std::unique_ptr<AuxViewUnlinkedContent>> unlinked;
     std::vector<std::pair<AuxViewClass*, AuxViewUnlinkedContent*>> flatAtOnce;
     std::vector<AuxViewClass*> linked;
@@ -312,7 +314,7 @@ short CreateDrawing(EntData* last, WizClass* wiz, short* total)
         // document, so such a view is tied.
         unlinked.push_back(std::make_unique<AuxViewUnlinkedContent>());
         AuxViewUnlinkedContent* own = unlinked.back().get();
-        own->shown = &parents;
+        own->shown = &shown;
         const bool unlinkedMade = !assoc && wiz->zoomExtents == 0 && AUXVIEW_MakesUnlinkedContent(v, parents);
         if (!unlinkedMade) tieTo(v, parents);
         if (DRAWWIZ_Calls().regenView(v, wiz->zoomExtents != 0 ? 0 : 1, unlinkedMade ? own : nullptr) == 0) {

@@ -3,6 +3,7 @@
 // number and the sheet's layers.
 #include "drawing/drawing_wizard.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -343,9 +344,9 @@ TEST_F(DrawingWizardTest, TheWindowIsFittedToTheMadeSheet)
 }
 
 
-// What a flattened sheet leaves of one view: the view's frame and its
-// deletion, and each live entity after the last model entity but the view,
-// in the document's order.
+// What a flattened sheet leaves of its views: each view's frame and its
+// deletion, and each live entity after the last model entity but the
+// views.
 struct FlatSheet {
     struct Entity {
         short type;
@@ -353,16 +354,35 @@ struct FlatSheet {
         uint16_t layer;
         kxLineFont pen;
         long owner;
+        // The document's order of the two makings differs: one sorted
+        // order to compare them in.
+        bool operator<(const Entity& o) const
+        {
+            auto key = [](const Entity& e) {
+                std::vector<double> k{double(e.type)};
+                for (const Pt3D& p : e.points) k.insert(k.end(), {p.x, p.y, p.z});
+                return k;
+            };
+            return key(*this) < key(o);
+        }
         bool operator==(const Entity& o) const
         {
             return type == o.type && points == o.points && layer == o.layer && owner == o.owner &&
                    std::memcmp(&pen, &o.pen, sizeof pen) == 0;
         }
     };
+    struct View {
+        double frame[4];
+        Pt3D corners[2];
+        short deleted;
+        bool operator==(const View& o) const
+        {
+            return std::equal(frame, frame + 4, o.frame) && corners[0] == o.corners[0] &&
+                   corners[1] == o.corners[1] && deleted == o.deleted;
+        }
+    };
     std::vector<Entity> entities;
-    double frame[4] = {0, 0, 0, 0};
-    Pt3D corners[2];
-    short viewDeleted = 0;
+    std::vector<View> views;
 };
 
 // How the regenerations went: views given unlinked content, and anything
@@ -377,7 +397,7 @@ struct UnlinkedWatch {
         if (unlinked == nullptr) return made;
         ++offered;
         if (v->Links() != nullptr) ++tied;
-        for (EntData* p : *unlinked->shown)
+        for (EntData* p : unlinked->shown->entities)
             if (p->Links() != nullptr) ++tied;
         for (EntData* e : unlinked->made)
             if (e->Links() != nullptr || thelist->Contains(e)) ++tied;
@@ -387,7 +407,7 @@ struct UnlinkedWatch {
     static short linked(AuxViewClass* v, short render, AuxViewUnlinkedContent* unlinked)
     {
         if (unlinked != nullptr)
-            for (EntData* p : *unlinked->shown) LINK_AddPCLink(p, v, LINK_AUXVIEW_PARENT, 0, 2);
+            for (EntData* p : unlinked->shown->entities) LINK_AddPCLink(p, v, LINK_AUXVIEW_PARENT, 0, 2);
         return v->Regen(render);
     }
 };
@@ -396,7 +416,7 @@ struct UnlinkedWatch {
 // to the model it shows or to what it makes, and the sheet is the one the
 // view tied and regenerated through its links gives: the same lines, on and
 // off the sheet plane, the circle copied, a line seen end-on left out, the same
-// pens and layers, the frame centred (and shrunk) on the same content.
+// pens and layers, each frame centred (and shrunk) on the same content.
 TEST_F(DrawingWizardTest, AViewMadeWithoutLinksFlattensToTheSheetItsLinkedRegenerationGives)
 {
     const struct {
@@ -428,10 +448,14 @@ TEST_F(DrawingWizardTest, AViewMadeWithoutLinksFlattensToTheSheetItsLinkedRegene
                 list.Insert(e);
             }
             EntData* last = line(false);
+            // The case's view, and an isometric one shrunk beside it.
             AuxViewClass* view = standardFrame(100, 600, 500, 200);
             view->view->MakeView(c.eye, Pt3D(0, 0, 0), c.up);
             view->Scale(c.scale);
             view->autoShrink = c.shrink;
+            AuxViewClass* beside = standardFrame(600, 600, 900, 300);
+            beside->view->MakeView(Pt3D(-100, 100, 100), Pt3D(0, 0, 0), Pt3D(0, 0, 1));
+            beside->autoShrink = 1;
             WizClass wiz;
             wiz.method = 0;
             wiz.shadedMode = 0;
@@ -446,7 +470,7 @@ TEST_F(DrawingWizardTest, AViewMadeWithoutLinksFlattensToTheSheetItsLinkedRegene
             bool after = false;
             for (EntListElement* el = list.GetFirst(); el != nullptr; el = el->Next()) {
                 EntData* e = el->Data();
-                if (after && e != view && e->m_flags.deleted == 0) {
+                if (after && e != view && e != beside && e->m_flags.deleted == 0) {
                     FlatSheet::Entity kept{short(e->m_flags.type), {}, e->m_flags.layerId, e->m_flags.pen,
                                            long(e->m_flags.owningViewId)};
                     for (long k = 0; k < e->GetNumDefPts(); ++k) kept.points.push_back(e->GetPts(k));
@@ -454,27 +478,27 @@ TEST_F(DrawingWizardTest, AViewMadeWithoutLinksFlattensToTheSheetItsLinkedRegene
                 }
                 after = after || e == last;
             }
-            out.viewDeleted = view->m_flags.deleted;
-            const double frame[4] = {view->frameLeft, view->frameTop, view->frameRight, view->frameBottom};
-            std::copy(frame, frame + 4, out.frame);
-            out.corners[0] = view->GetPts(0);
-            out.corners[1] = view->GetPts(1);
+            std::sort(out.entities.begin(), out.entities.end());
+            for (AuxViewClass* v : {view, beside})
+                out.views.push_back({{v->frameLeft, v->frameTop, v->frameRight, v->frameBottom},
+                                     {v->GetPts(0), v->GetPts(1)},
+                                     v->m_flags.deleted});
             list.FreeList(1);
             layerlist = &layers;
             return out;
         };
         UnlinkedWatch::offered = UnlinkedWatch::tied = 0;
         const FlatSheet unlinked = sheetMade(&UnlinkedWatch::regen);
-        EXPECT_EQ(UnlinkedWatch::offered, 1) << "the view is made unlinked";
-        EXPECT_EQ(UnlinkedWatch::tied, 0) << "nothing is tied or listed while it is made";
+        EXPECT_EQ(UnlinkedWatch::offered, 2) << "both views are made unlinked";
+        EXPECT_EQ(UnlinkedWatch::tied, 0) << "nothing is tied or listed while they are made";
         const FlatSheet linked = sheetMade(&UnlinkedWatch::linked);
-        EXPECT_EQ(unlinked.viewDeleted, 2);
-        EXPECT_EQ(linked.viewDeleted, 2);
-        for (int k = 0; k < 4; ++k) EXPECT_EQ(unlinked.frame[k], linked.frame[k]) << k;
-        EXPECT_EQ(unlinked.corners[0], linked.corners[0]);
-        EXPECT_EQ(unlinked.corners[1], linked.corners[1]);
+        ASSERT_EQ(unlinked.views.size(), 2u);
+        for (size_t k = 0; k < 2; ++k) {
+            EXPECT_EQ(unlinked.views[k].deleted, 2) << k;
+            EXPECT_TRUE(unlinked.views[k] == linked.views[k]) << "view " << k << " framed alike";
+        }
         ASSERT_EQ(unlinked.entities.size(), linked.entities.size());
-        EXPECT_GE(unlinked.entities.size(), 3u) << "the circle and the lines not seen end-on";
+        EXPECT_GE(unlinked.entities.size(), 7u) << "the circle and the lines not seen end-on, in each view";
         for (size_t i = 0; i < linked.entities.size(); ++i) {
             EXPECT_TRUE(unlinked.entities[i] == linked.entities[i]) << "entity " << i << " of type "
                                                                      << linked.entities[i].type;
