@@ -73,6 +73,15 @@ protected:
         list.Insert(l);
         return l;
     }
+    // The wizard set for views in line and shade mode none.
+    static WizClass wireframeWizard()
+    {
+        WizClass wiz;
+        wiz.method = 0;
+        wiz.shadedMode = 0;
+        wiz.lineMode = 0;
+        return wiz;
+    }
     static long parentsOf(AuxViewClass* v)
     {
         long n = 0;
@@ -195,11 +204,8 @@ TEST_F(DrawingWizardTest, WithoutAssociativityTheLayoutIsEnlargedAndTheViewsAreF
     TextClass* title = titleAt(10, 20);
     const Pt3D at = title->GetPts(0);
     AuxViewClass* view = standardFrame(100, 600, 500, 200);
-    WizClass wiz;
+    WizClass wiz = wireframeWizard();
     wiz.scale = 0.5;
-    wiz.method = 0;
-    wiz.shadedMode = 0;
-    wiz.lineMode = 0;
     std::snprintf(wiz.drawingTitle, sizeof wiz.drawingTitle, "%s", "Bracket");
     short total = 0;
     ASSERT_EQ(CreateDrawing(last, &wiz, &total), 1);
@@ -311,10 +317,7 @@ TEST_F(DrawingWizardTest, TheWindowIsFittedToTheMadeSheet)
         list.Insert(far);
         titleAt(2100, 2300);
         AuxViewClass* view = standardFrame(2000, 3000, 2600, 2400);
-        WizClass wiz;
-        wiz.method = 0;
-        wiz.lineMode = 0;
-        wiz.shadedMode = 0;
+        WizClass wiz = wireframeWizard();
         const short made = DRAWWIZ_MakeSheet(wiz, far);
         rtiMgr.PopRuntimeFlavor();
         ASSERT_EQ(made, 1);
@@ -456,10 +459,7 @@ TEST_F(DrawingWizardTest, AViewMadeWithoutLinksFlattensToTheSheetItsLinkedRegene
             AuxViewClass* beside = standardFrame(600, 600, 900, 300);
             beside->view->MakeView(Pt3D(-100, 100, 100), Pt3D(0, 0, 0), Pt3D(0, 0, 1));
             beside->autoShrink = 1;
-            WizClass wiz;
-            wiz.method = 0;
-            wiz.shadedMode = 0;
-            wiz.lineMode = 0;
+            WizClass wiz = wireframeWizard();
             wiz.penStyles[0] = 3;
             DRAWWIZ_Calls().regenView = regen;
             short total = 0;
@@ -537,10 +537,7 @@ TEST_F(DrawingWizardTest, OnlyAnEmptyUntiedWireframeStandardViewShowingCurvesMak
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         AuxViewClass* view = standardFrame(100, 600, 500, 200);
-        WizClass wiz;
-        wiz.method = 0;
-        wiz.shadedMode = 0;
-        wiz.lineMode = 0;
+        WizClass wiz = wireframeWizard();
         DRAWWIZ_SetUpView(view, wiz);
         c.change(view, model);
         std::vector<EntData*> shown;
@@ -578,10 +575,7 @@ TEST_F(DrawingWizardTest, TheWizardMakesViewsUnlinkedOnlyWhenItFlattensThemAsMad
         LineClass* model = line(true);
         AuxViewClass* first = standardFrame(100, 600, 300, 400);
         standardFrame(400, 600, 600, 400);
-        WizClass wiz;
-        wiz.method = 0;
-        wiz.shadedMode = 0;
-        wiz.lineMode = 0;
+        WizClass wiz = wireframeWizard();
         wiz.zoomExtents = c.zoom;
         UnlinkedWatch::offered = UnlinkedWatch::tied = 0;
         static long calls;
