@@ -606,5 +606,34 @@ TEST_F(DrawingWizardTest, TheWizardMakesViewsUnlinkedOnlyWhenItFlattensThemAsMad
     }
 }
 
+// A flattened sheet whose views were made unlinked is one undo command:
+// undo takes away every sheet line and the title block, and leaves the
+// model as it was, untied.
+TEST_F(DrawingWizardTest, OneUndoTakesAFlattenedSheetMadeWithoutLinksAway)
+{
+    ASSERT_EQ(rtiMgr.HasAssoc(), 0);
+    drawing_testing::DrawingUndoScope scope;
+    layers.AddDefaultPreset();
+    LineClass* model = line(true);
+    titleAt(10, 20);
+    standardFrame(100, 600, 300, 400);
+    standardFrame(400, 600, 600, 400);
+    WizClass wiz = wireframeWizard();
+    auto live = [&] {
+        long n = 0;
+        for (EntListElement* el = list.GetFirst(); el != nullptr; el = el->Next())
+            if (el->Data() != model && el->Data()->m_flags.deleted == 0) ++n;
+        return n;
+    };
+    ASSERT_EQ(DRAWWIZ_MakeSheet(wiz, model), 1);
+    EXPECT_EQ(live(), 3) << "the title and a line from each view";
+    EXPECT_EQ(model->Links(), nullptr);
+    UNDO_UndoCmd(0);
+    EXPECT_EQ(live(), 0) << "the whole sheet is undone";
+    EXPECT_EQ(model->m_flags.deleted, 0);
+    EXPECT_EQ(model->Links(), nullptr);
+    EXPECT_EQ(layers.FindByNameUser(DRAWWIZ_SheetLayerName(1).c_str(), 1, 0xFFFF), LAYER_None);
+}
+
 } // namespace
 
