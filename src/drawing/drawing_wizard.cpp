@@ -401,9 +401,11 @@ short DRAWWIZ_MakeSheet(WizClass& wiz, EntData* last)
         for (; e != nullptr; e = e->Next())
             if (e->Data() != nullptr) made.push_back(e->Data());
         // Flattened views are replaced by their plain geometry; a sheet that
-        // failed is undone with its views.
+        // failed is undone with its views, and so is a view that showed
+        // nothing and so stayed a view.
         for (EntData* m : made)
-            if (assoc || result != 1 || m->m_flags.type != ENT_DRAWING_VIEW) m->Undo(UNDO_REMOVE, 0);
+            if (assoc || result != 1 || m->m_flags.type != ENT_DRAWING_VIEW || m->m_flags.deleted == 0)
+                m->Undo(UNDO_REMOVE, 0);
         undo->CloseList();
     }
     if (gSelect != nullptr) gSelect->DeSelect(1);

@@ -635,5 +635,22 @@ TEST_F(DrawingWizardTest, OneUndoTakesAFlattenedSheetMadeWithoutLinksAway)
     EXPECT_EQ(layers.FindByNameUser(DRAWWIZ_SheetLayerName(1).c_str(), 1, 0xFFFF), LAYER_None);
 }
 
+// A flattened sheet's view that shows nothing stays a view (there is
+// nothing to flatten), and the sheet's undo takes it away with the rest.
+TEST_F(DrawingWizardTest, UndoTakesAwayAViewOfAFlattenedSheetThatShowedNothing)
+{
+    ASSERT_EQ(rtiMgr.HasAssoc(), 0);
+    drawing_testing::DrawingUndoScope scope;
+    layers.AddDefaultPreset();
+    LineClass* model = line(false);
+    AuxViewClass* view = standardFrame(100, 600, 300, 400);
+    WizClass wiz = wireframeWizard();
+    ASSERT_EQ(DRAWWIZ_MakeSheet(wiz, model), 1);
+    EXPECT_EQ(view->m_flags.deleted, 0) << "an empty view is not flattened";
+    UNDO_UndoCmd(0);
+    EXPECT_NE(view->m_flags.deleted, 0) << "the sheet's undo takes the view away";
+    EXPECT_EQ(model->m_flags.deleted, 0);
+}
+
 } // namespace
 
