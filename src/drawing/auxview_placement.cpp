@@ -77,8 +77,8 @@ void unlinkedBox(AuxViewClass* v, const AuxViewUnlinkedContent& unlinked, bool s
         qozList model;
         for (EntData* e : shown.entities)
             if (auxview::listedByView(e) && e->m_flags.type != ENT_SOLID) LINK_ListAdd(model, e);
-        ENTLIST_ListExtentsUpdated(&model, 2, &shown.boxMin.x, &shown.boxMin.y, &shown.boxMin.z, &shown.boxMax.x,
-                                   &shown.boxMax.y, &shown.boxMax.z);
+        ENTLIST_ListExtentsUpdated(&model, 2, &shown.boxMin.x, &shown.boxMin.y, &shown.boxMin.z,
+                                   &shown.boxMax.x, &shown.boxMax.y, &shown.boxMax.z);
         shown.measured = true;
     }
     if (v->CheckFlags()) {
@@ -87,7 +87,8 @@ void unlinkedBox(AuxViewClass* v, const AuxViewUnlinkedContent& unlinked, bool s
         for (EntData* e : unlinked.made) e->CalcExtents(28);
         if (h.beginEntityView != nullptr && h.endEntityView != nullptr) h.endEntityView(saved);
     }
-    Pt3D lo(ENTLIST_EmptyMin, ENTLIST_EmptyMin, ENTLIST_EmptyMin), hi(ENTLIST_EmptyMax, ENTLIST_EmptyMax, ENTLIST_EmptyMax);
+    Pt3D lo(ENTLIST_EmptyMin, ENTLIST_EmptyMin, ENTLIST_EmptyMin);
+    Pt3D hi(ENTLIST_EmptyMax, ENTLIST_EmptyMax, ENTLIST_EmptyMax);
     for (EntData* e : unlinked.made) {
         if (skipped(e) || !e->Is3D() || e->Extents() == nullptr) continue;
         const EntExtents& x = *e->Extents();

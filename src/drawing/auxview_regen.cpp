@@ -295,8 +295,10 @@ bool AUXVIEW_IsPreciseMode(short mode) { return mode == 7 || mode == 10 || mode 
 
 bool AUXVIEW_MakesUnlinkedContent(AuxViewClass* view, const std::vector<EntData*>& shown)
 {
-    if (view == nullptr || view->view == nullptr || view->Links() != nullptr || view->frozen > 0) return false;
-    if (view->m_flags.subType != AUXVIEW_Standard || view->lineMode != 0 || view->shadeMode != 0) return false;
+    if (view == nullptr || view->view == nullptr || view->Links() != nullptr || view->frozen > 0)
+        return false;
+    if (view->m_flags.subType != AUXVIEW_Standard || view->lineMode != 0 || view->shadeMode != 0)
+        return false;
     if (view->projectCurves == 0 || view->view->Perspective()) return false;
     bool any = false;
     for (EntData* p : shown) {
@@ -310,7 +312,8 @@ bool AUXVIEW_MakesUnlinkedContent(AuxViewClass* view, const std::vector<EntData*
 
 short AUXVIEW_RegenUnlinked(AuxViewClass* view, AuxViewUnlinkedContent* unlinked)
 {
-    if (view == nullptr || view->view == nullptr || unlinked == nullptr || unlinked->shown == nullptr) return 0;
+    if (view == nullptr || view->view == nullptr || unlinked == nullptr || unlinked->shown == nullptr)
+        return 0;
     // The line pass, the only one a view in mode none makes.
     view->shadePass = 0;
     view->renderMode = view->lineMode;

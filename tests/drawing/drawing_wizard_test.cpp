@@ -232,7 +232,12 @@ TEST_F(DrawingWizardTest, AViewThatFailsToRegenerateUndoesTheWholeSheetAndTakesI
     drawing_testing::DrawingUndoScope scope;
     struct FailingRegen {
         DrawWizardCalls saved = DRAWWIZ_Calls();
-        FailingRegen() { DRAWWIZ_Calls().regenView = [](AuxViewClass*, short, AuxViewUnlinkedContent*) { return short(0); }; }
+        FailingRegen()
+        {
+            DRAWWIZ_Calls().regenView = [](AuxViewClass*, short, AuxViewUnlinkedContent*) {
+                return short(0);
+            };
+        }
         ~FailingRegen() { DRAWWIZ_Calls() = saved; }
     } failing;
     layers.AddDefaultPreset();
@@ -525,12 +530,14 @@ TEST_F(DrawingWizardTest, OnlyAnEmptyUntiedWireframeStandardViewShowingCurvesMak
         {"line mode 1", [](AuxViewClass* v, EntData*) { v->lineMode = 1; }, false, false, false},
         {"shade mode 2", [](AuxViewClass* v, EntData*) { v->shadeMode = 2; }, false, false, false},
         {"frozen", [](AuxViewClass* v, EntData*) { v->frozen = 1; }, false, false, false},
-        {"curves kept unprojected", [](AuxViewClass* v, EntData*) { v->projectCurves = 0; }, false, false, false},
-        {"perspective", [](AuxViewClass* v, EntData*) { v->view->data.perspDist = 50; }, false, false, false},
-        {"a detail view", [](AuxViewClass* v, EntData*) { v->m_flags.SetSubType(AUXVIEW_Detail); }, false, false,
+        {"curves kept unprojected", [](AuxViewClass* v, EntData*) { v->projectCurves = 0; }, false, false,
          false},
-        {"tied to a model line", [](AuxViewClass* v, EntData* m) { LINK_AddPCLink(m, v, LINK_AUXVIEW_PARENT, 0, 2); },
-         false, false, false},
+        {"perspective", [](AuxViewClass* v, EntData*) { v->view->data.perspDist = 50; }, false, false, false},
+        {"a detail view", [](AuxViewClass* v, EntData*) { v->m_flags.SetSubType(AUXVIEW_Detail); }, false,
+         false, false},
+        {"tied to a model line",
+         [](AuxViewClass* v, EntData* m) { LINK_AddPCLink(m, v, LINK_AUXVIEW_PARENT, 0, 2); }, false, false,
+         false},
         {"showing a body too", [](AuxViewClass*, EntData*) {}, true, false, false},
         {"showing nothing", [](AuxViewClass*, EntData*) {}, false, true, false},
     };
@@ -598,7 +605,8 @@ TEST_F(DrawingWizardTest, TheWizardMakesViewsUnlinkedOnlyWhenItFlattensThemAsMad
         EXPECT_EQ(UnlinkedWatch::tied, 0);
         long lines = 0;
         for (EntListElement* el = list.GetFirst(); el != nullptr; el = el->Next())
-            if (el->Data() != model && el->Data()->m_flags.type == ENT_LINE && el->Data()->m_flags.deleted == 0) ++lines;
+            if (EntData* e = el->Data(); e != model && e->m_flags.type == ENT_LINE && e->m_flags.deleted == 0)
+                ++lines;
         EXPECT_EQ(lines, c.failSecond != 0 ? 0 : 2) << "a line per view, flattened or in its view";
         EXPECT_EQ(first->m_flags.deleted != 0, c.assoc == 0 && c.failSecond == 0);
         list.FreeList(1);
