@@ -300,6 +300,14 @@ bool AUXVIEW_MakesUnlinkedContent(AuxViewClass* view, const std::vector<EntData*
     if (view->m_flags.subType != AUXVIEW_Standard || view->lineMode != 0 || view->shadeMode != 0)
         return false;
     if (view->projectCurves == 0 || view->view->Perspective()) return false;
+    // A dimension the view owns untied is tied by a linked regeneration, and
+    // flattened with the view.
+    if (thelist != nullptr && thelist->CountOfType(ENT_DIMENSION) > 0)
+        for (EntListElement* el = thelist->GetFirst(); el != nullptr; el = el->Next())
+            if (const EntData* e = el->Data(); e != nullptr && e->m_flags.type == ENT_DIMENSION &&
+                                                e->m_flags.deleted == 0 &&
+                                                e->m_flags.owningViewId == view->m_flags.id)
+                return false;
     bool any = false;
     for (EntData* p : shown) {
         if (!auxview::listedByView(p)) continue;

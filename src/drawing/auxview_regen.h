@@ -77,7 +77,8 @@ void TrimSolidToCircle(AuxViewClass* detail, AuxViewClass* source, qozList* sour
 
 // A view whose sheet is flattened as soon as it is made can make its
 // content unlinked (AuxViewUnlinkedContent) when it is a standard view tied
-// to nothing and holding nothing, not frozen, in line and shade mode none,
+// to nothing and holding nothing (no dimension of the document is its own),
+// not frozen, in line and shade mode none,
 // projecting its curves in a parallel view, and what it shows (the model
 // entities of `shown` it lists) is curves only, at least one, none of them
 // built on a body.

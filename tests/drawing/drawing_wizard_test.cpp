@@ -513,8 +513,8 @@ TEST_F(DrawingWizardTest, AViewMadeWithoutLinksFlattensToTheSheetItsLinkedRegene
 }
 
 // Which views make their content unlinked: a standard view tied to nothing,
-// empty, not frozen, in mode none for lines and shading, projecting in a
-// parallel view, showing curves and nothing else.
+// empty (owning no dimension), not frozen, in mode none for lines and
+// shading, projecting in a parallel view, showing curves and nothing else.
 TEST_F(DrawingWizardTest, OnlyAnEmptyUntiedWireframeStandardViewShowingCurvesMakesItsContentUnlinked)
 {
     LineClass* model = line(true);
@@ -538,6 +538,13 @@ TEST_F(DrawingWizardTest, OnlyAnEmptyUntiedWireframeStandardViewShowingCurvesMak
         {"tied to a model line",
          [](AuxViewClass* v, EntData* m) { LINK_AddPCLink(m, v, LINK_AUXVIEW_PARENT, 0, 2); }, false, false,
          false},
+        {"owning a dimension it is not tied to",
+         [](AuxViewClass* v, EntData*) {
+             auto* dim = new drawing_testing::TestEntity(ENT_DIMENSION);
+             dim->m_flags.owningViewId = v->m_flags.id;
+             thelist->Insert(dim);
+         },
+         false, false, false},
         {"showing a body too", [](AuxViewClass*, EntData*) {}, true, false, false},
         {"showing nothing", [](AuxViewClass*, EntData*) {}, false, true, false},
     };
