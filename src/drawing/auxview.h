@@ -33,13 +33,17 @@ struct AuxViewShown {
     Pt3D boxMin, boxMax;
 };
 
-// The content of a standard view whose sheet is flattened as soon as it is
-// made, made outside the document and tied to nothing (a link to each model
-// entity and to each curve made would only be taken away again): the model
-// the view shows and the curves it made of it, the view's own.
-struct AuxViewUnlinkedContent {
+// What a view on a sheet shows and holds, handed to its centring and
+// shrinking instead of read through all its links: the model it shows, and
+// either the curves it made of it outside the document, tied to nothing (a
+// standard view whose sheet is flattened as soon as it is made: a link to
+// each model entity and to each curve made would only be taken away again),
+// or, when `linked`, its linked content, the view being tied to the model
+// shown and to nothing else.
+struct AuxViewGivenContent {
     AuxViewShown* shown = nullptr;
     std::vector<EntData*> made;
+    bool linked = false;
 };
 
 // The plain fields of the value record, in the record's order. Trivially
@@ -166,10 +170,9 @@ public:
     // Placement, alignment and sizing.
     short OnBorder(short x, short y) const;
     void Align(AuxViewClass* other);
-    // With `unlinked`, the content measured is that record's instead of the
-    // view's linked content (the view is tied to nothing).
-    void ShrinkView(const AuxViewUnlinkedContent* unlinked = nullptr);
-    void CenterObjects(short skipTextAndDims, const AuxViewUnlinkedContent* unlinked = nullptr);
+    // With `given`, the content measured is that record's (AuxViewGivenContent).
+    void ShrinkView(const AuxViewGivenContent* given = nullptr);
+    void CenterObjects(short skipTextAndDims, const AuxViewGivenContent* given = nullptr);
     void ZoomExtents(double factor);
     void Activate(short on);
     short RegenPosition();

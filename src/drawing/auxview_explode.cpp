@@ -464,7 +464,7 @@ constexpr unsigned kFlattenUndoName = 6447;
 
 }  // namespace
 
-void AUXVIEW_FlattenUnlinked(AuxViewClass* view, AuxViewUnlinkedContent* unlinked)
+void AUXVIEW_FlattenUnlinked(AuxViewClass* view, AuxViewGivenContent* unlinked)
 {
     // A view that made nothing is left, as an empty view is by flattening.
     if (view == nullptr || unlinked == nullptr || unlinked->made.empty() || view->m_flags.deleted != 0)

@@ -60,19 +60,18 @@ private:
     AuxViewClass* m_saved;
 };
 
-// The content box of a view tied to nothing whose content is `unlinked`,
-// as GetAllEntities would list it: the curves it made (their boxes brought
-// up to date in the own view, as the linked content of the view being
-// edited is) and the model it shows but solids (measured once for the
-// sheet; the model a view made unlinked shows is curves, never texts or
-// dimensions).
-void unlinkedBox(AuxViewClass* v, const AuxViewUnlinkedContent& unlinked, bool skipTextAndDims, double* xmin,
-                 double* ymin, double* xmax, double* ymax)
+// The content box of a view whose content is `given`, as GetAllEntities
+// would list it: its content, then the model it shows but solids (measured
+// once for the sheet; the model a wizard's view shows holds no texts or
+// dimensions). Curves made unlinked have their boxes brought up to date in
+// the own view, as the linked content of the view being edited has.
+void givenBox(AuxViewClass* v, const AuxViewGivenContent& given, bool skipTextAndDims, double* xmin,
+              double* ymin, double* xmax, double* ymax)
 {
     auto skipped = [&](const EntData* e) {
         return skipTextAndDims && (e->m_flags.type == ENT_TEXT || e->m_flags.type == ENT_DIMENSION);
     };
-    AuxViewShown& shown = *unlinked.shown;
+    AuxViewShown& shown = *given.shown;
     if (!shown.measured) {
         qozList model;
         for (EntData* e : shown.entities)
@@ -81,36 +80,45 @@ void unlinkedBox(AuxViewClass* v, const AuxViewUnlinkedContent& unlinked, bool s
                                    &shown.boxMax.x, &shown.boxMax.y, &shown.boxMax.z);
         shown.measured = true;
     }
-    if (v->CheckFlags()) {
-        const EntHooks& h = ENT_Hooks();
-        void* saved = h.beginEntityView != nullptr ? h.beginEntityView(v) : nullptr;
-        for (EntData* e : unlinked.made) e->CalcExtents(28);
-        if (h.beginEntityView != nullptr && h.endEntityView != nullptr) h.endEntityView(saved);
-    }
     Pt3D lo(ENTLIST_EmptyMin, ENTLIST_EmptyMin, ENTLIST_EmptyMin);
     Pt3D hi(ENTLIST_EmptyMax, ENTLIST_EmptyMax, ENTLIST_EmptyMax);
-    for (EntData* e : unlinked.made) {
-        if (skipped(e) || !e->Is3D() || e->Extents() == nullptr) continue;
-        const EntExtents& x = *e->Extents();
-        lo = Pt3D(std::min(lo.x, x.viewMin.x), std::min(lo.y, x.viewMin.y), 0);
-        hi = Pt3D(std::max(hi.x, x.viewMax.x), std::max(hi.y, x.viewMax.y), 0);
+    if (given.linked) {
+        qozList content;
+        v->GetLinked({LINK_AUXVIEW_CHILD, LINK_AUXVIEW_COPY, LINK_AUXVIEW_VIEWDEPEND}, 0, &content);
+        qozList kept;
+        for (long i = 0; i < content.Count(); ++i)
+            if (EntData* e = LINK_ListEntity(&content, i); !skipped(e)) LINK_ListAdd(kept, e);
+        ENTLIST_ListExtentsUpdated(&kept, 2, &lo.x, &lo.y, &lo.z, &hi.x, &hi.y, &hi.z);
+    } else {
+        if (v->CheckFlags()) {
+            const EntHooks& h = ENT_Hooks();
+            void* saved = h.beginEntityView != nullptr ? h.beginEntityView(v) : nullptr;
+            for (EntData* e : given.made) e->CalcExtents(28);
+            if (h.beginEntityView != nullptr && h.endEntityView != nullptr) h.endEntityView(saved);
+        }
+        for (EntData* e : given.made) {
+            if (skipped(e) || !e->Is3D() || e->Extents() == nullptr) continue;
+            const EntExtents& x = *e->Extents();
+            lo = Pt3D(std::min(lo.x, x.viewMin.x), std::min(lo.y, x.viewMin.y), 0);
+            hi = Pt3D(std::max(hi.x, x.viewMax.x), std::max(hi.y, x.viewMax.y), 0);
+        }
+        ENTLIST_AssignObjectUpdate(1);
     }
     *xmin = std::min(lo.x, shown.boxMin.x), *ymin = std::min(lo.y, shown.boxMin.y);
     *xmax = std::max(hi.x, shown.boxMax.x), *ymax = std::max(hi.y, shown.boxMax.y);
-    ENTLIST_AssignObjectUpdate(1);
 }
 
 // The content's box in the own view's coordinates; false when there is
 // nothing to measure.
-bool contentBox(AuxViewClass* v, bool skipTextAndDims, const AuxViewUnlinkedContent* unlinked, double* xmin,
+bool contentBox(AuxViewClass* v, bool skipTextAndDims, const AuxViewGivenContent* given, double* xmin,
                 double* ymin, double* xmax, double* ymax)
 {
     if (v->m_flags.subType == AUXVIEW_Detail && v->GetNumDefPts() > 3) {
         DetailCalcBoundingBox(v, xmin, ymin, xmax, ymax);
         return true;
     }
-    if (unlinked != nullptr && unlinked->shown != nullptr) {
-        unlinkedBox(v, *unlinked, skipTextAndDims, xmin, ymin, xmax, ymax);
+    if (given != nullptr && given->shown != nullptr) {
+        givenBox(v, *given, skipTextAndDims, xmin, ymin, xmax, ymax);
         return true;
     }
     qozList all;
@@ -258,7 +266,7 @@ void DetailCalcBoundingBox(AuxViewClass* v, double* xmin, double* ymin, double* 
     *xmin = p[0].x - r, *xmax = p[0].x + r, *ymin = p[0].y - r, *ymax = p[0].y + r;
 }
 
-void AuxViewClass::ShrinkView(const AuxViewUnlinkedContent* unlinked)
+void AuxViewClass::ShrinkView(const AuxViewGivenContent* given)
 {
     if (!facesSheet(this) || view == nullptr) return;
     double xmin, ymin, xmax, ymax;
@@ -267,7 +275,7 @@ void AuxViewClass::ShrinkView(const AuxViewUnlinkedContent* unlinked)
         ActiveGuard keepActive;
         curview = view;
         AUXVIEW_SetActive(this);
-        contentBox(this, false, unlinked, &xmin, &ymin, &xmax, &ymax);
+        contentBox(this, false, given, &xmin, &ymin, &xmax, &ymax);
     }
     if (!usable(xmin, ymin, xmax, ymax)) return;
     const double gx = (xmax - xmin) * 0.15, gy = (ymax - ymin) * 0.15;
@@ -292,7 +300,7 @@ void AuxViewClass::ShrinkView(const AuxViewUnlinkedContent* unlinked)
     AUXVIEW_UpdateWindowFrame(this);
 }
 
-void AuxViewClass::CenterObjects(short skipTextAndDims, const AuxViewUnlinkedContent* unlinked)
+void AuxViewClass::CenterObjects(short skipTextAndDims, const AuxViewGivenContent* given)
 {
     if (view == nullptr) return;
     double xmin, ymin, xmax, ymax;
@@ -301,7 +309,7 @@ void AuxViewClass::CenterObjects(short skipTextAndDims, const AuxViewUnlinkedCon
         ActiveGuard keepActive;
         curview = view;
         AUXVIEW_SetActive(this);
-        contentBox(this, skipTextAndDims == 1, unlinked, &xmin, &ymin, &xmax, &ymax);
+        contentBox(this, skipTextAndDims == 1, given, &xmin, &ymin, &xmax, &ymax);
     }
     if (!usable(xmin, ymin, xmax, ymax)) return;
     const double hw = (frameRight - frameLeft) / 2, hh = (frameBottom - frameTop) / 2;

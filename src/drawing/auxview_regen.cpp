@@ -318,7 +318,7 @@ bool AUXVIEW_MakesUnlinkedContent(AuxViewClass* view, const std::vector<EntData*
     return any;
 }
 
-short AUXVIEW_RegenUnlinked(AuxViewClass* view, AuxViewUnlinkedContent* unlinked)
+short AUXVIEW_RegenUnlinked(AuxViewClass* view, AuxViewGivenContent* unlinked)
 {
     if (view == nullptr || view->view == nullptr || unlinked == nullptr || unlinked->shown == nullptr)
         return 0;

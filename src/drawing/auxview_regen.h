@@ -14,7 +14,7 @@
 #include "base/qoz_list.h"
 
 class AuxViewClass;
-struct AuxViewUnlinkedContent;
+struct AuxViewGivenContent;
 class UndoList;
 class EntData;
 class CircleClass;
@@ -76,7 +76,7 @@ void TrimSolidToCircle(AuxViewClass* detail, AuxViewClass* source, qozList* sour
                        CircleClass* circle);
 
 // A view whose sheet is flattened as soon as it is made can make its
-// content unlinked (AuxViewUnlinkedContent) when it is a standard view tied
+// content unlinked (AuxViewGivenContent) when it is a standard view tied
 // to nothing and holding nothing (no dimension of the document is its own),
 // not frozen, in line and shade mode none,
 // projecting its curves in a parallel view, and what it shows (the model
@@ -88,12 +88,12 @@ bool AUXVIEW_MakesUnlinkedContent(AuxViewClass* view, const std::vector<EntData*
 // and owner a linked regeneration gives them; a view that shrinks to its
 // content is centred and shrunk. 0, with nothing made, when a shown curve
 // does not regenerate.
-short AUXVIEW_RegenUnlinked(AuxViewClass* view, AuxViewUnlinkedContent* unlinked);
+short AUXVIEW_RegenUnlinked(AuxViewClass* view, AuxViewGivenContent* unlinked);
 // Flattens such a view once regenerated: its own lines become its sheet
 // lines and join the document, the rest of its content is copied onto the
 // sheet and destroyed, and the view goes. Not undoable, as AUXVIEW_FlattenViews
 // without a record.
-void AUXVIEW_FlattenUnlinked(AuxViewClass* view, AuxViewUnlinkedContent* unlinked);
+void AUXVIEW_FlattenUnlinked(AuxViewClass* view, AuxViewGivenContent* unlinked);
 
 // Explode and flatten.
 void TranslateZZero(EntData* entity, EntData* reference);

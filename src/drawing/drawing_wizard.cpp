@@ -292,8 +292,8 @@ short CreateDrawing(EntData* last, WizClass* wiz, short* total)
     AuxViewShown shown;
     shown.entities = parentsToTie();
     const std::vector<EntData*>& parents = shown.entities;
-    std::vector<std::unique_ptr<AuxViewUnlinkedContent>> unlinked;
-    std::vector<std::pair<AuxViewClass*, AuxViewUnlinkedContent*>> flatAtOnce;
+    std::vector<std::unique_ptr<AuxViewGivenContent>> unlinked;
+    std::vector<std::pair<AuxViewClass*, AuxViewGivenContent*>> flatAtOnce;
     std::vector<AuxViewClass*> linked;
     long step = 2;
     for (AuxViewClass* v : views) {
@@ -312,24 +312,29 @@ short CreateDrawing(EntData* last, WizClass* wiz, short* total)
         // A view flattened once made needs no links to what it shows nor to
         // what it makes; zoom to extents rescales what the view owns in the
         // document, so such a view is tied.
-        unlinked.push_back(std::make_unique<AuxViewUnlinkedContent>());
-        AuxViewUnlinkedContent* own = unlinked.back().get();
+        unlinked.push_back(std::make_unique<AuxViewGivenContent>());
+        AuxViewGivenContent* own = unlinked.back().get();
         own->shown = &shown;
         const bool unlinkedMade = !assoc && wiz->zoomExtents == 0 && AUXVIEW_MakesUnlinkedContent(v, parents);
+        // A view tied to the selection alone is centred on it as measured
+        // for the sheet, and on its linked content.
+        own->linked = !unlinkedMade && v->Links() == nullptr;
         if (!unlinkedMade) tieTo(v, parents);
         if (DRAWWIZ_Calls().regenView(v, wiz->zoomExtents != 0 ? 0 : 1, unlinkedMade ? own : nullptr) == 0) {
             result = 0;
             break;
         }
-        if (!unlinkedMade || v->Links() != nullptr) own = nullptr;
+        // A view the regeneration tied itself is measured through its links.
+        if (unlinkedMade && v->Links() != nullptr) own = nullptr;
+        if (!unlinkedMade && !own->linked) own = nullptr;
         v->CenterObjects(0, own);
         if (v->autoShrink != 0) v->ShrinkView(own);
         if (wiz->zoomExtents != 0) {
             v->ZoomExtents(0.85);
             v->CalcExtents(17);
         }
-        if (own == nullptr) linked.push_back(v);
-        else flatAtOnce.emplace_back(v, own);
+        if (unlinkedMade && own != nullptr) flatAtOnce.emplace_back(v, own);
+        else linked.push_back(v);
     }
 
     // Without associativity the views become plain geometry; their whole
@@ -340,7 +345,7 @@ short CreateDrawing(EntData* last, WizClass* wiz, short* total)
         AUXVIEW_FlattenViews(linked, nullptr);
     }
     // Content made outside the document by a sheet that failed goes.
-    for (const std::unique_ptr<AuxViewUnlinkedContent>& own : unlinked)
+    for (const std::unique_ptr<AuxViewGivenContent>& own : unlinked)
         for (EntData* e : own->made) delete e;
 
     // The drawing layer isolated with the sheet's other layers shown.
@@ -353,7 +358,7 @@ short CreateDrawing(EntData* last, WizClass* wiz, short* total)
 DrawWizardCalls& DRAWWIZ_Calls()
 {
     static DrawWizardCalls calls{
-        [](AuxViewClass* view, short render, AuxViewUnlinkedContent* unlinked) {
+        [](AuxViewClass* view, short render, AuxViewGivenContent* unlinked) {
             return unlinked != nullptr ? AUXVIEW_RegenUnlinked(view, unlinked) : view->Regen(render);
         },
         [](const char* text, long total, long current) { PROMPT_ShowStatus(kStatusDialog, text, total, 1, current); },

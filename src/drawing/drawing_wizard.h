@@ -10,7 +10,7 @@
 
 class EntData;
 class AuxViewClass;
-struct AuxViewUnlinkedContent;
+struct AuxViewGivenContent;
 
 class WizClass {
 public:
@@ -68,7 +68,7 @@ short CreateDrawing(EntData* last, WizClass* wiz, short* total);
 // default). A view that comes back tied is then measured and flattened
 // through its links. Tests make one fail.
 struct DrawWizardCalls {
-    short (*regenView)(AuxViewClass* view, short render, AuxViewUnlinkedContent* unlinked);
+    short (*regenView)(AuxViewClass* view, short render, AuxViewGivenContent* unlinked);
     void (*showStatus)(const char* text, long total, long current);
     void (*clearStatus)();
 };

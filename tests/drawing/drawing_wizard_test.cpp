@@ -234,7 +234,7 @@ TEST_F(DrawingWizardTest, AViewThatFailsToRegenerateUndoesTheWholeSheetAndTakesI
         DrawWizardCalls saved = DRAWWIZ_Calls();
         FailingRegen()
         {
-            DRAWWIZ_Calls().regenView = [](AuxViewClass*, short, AuxViewUnlinkedContent*) {
+            DRAWWIZ_Calls().regenView = [](AuxViewClass*, short, AuxViewGivenContent*) {
                 return short(0);
             };
         }
@@ -274,7 +274,7 @@ TEST_F(DrawingWizardTest, TheSheetsProgressNamesEachViewAsItsStepAndEndsCleared)
                 shown.push_back(std::string(text) + " " + std::to_string(current) + "/" + std::to_string(total));
             };
             DRAWWIZ_Calls().clearStatus = [] { shown.push_back("cleared"); };
-            DRAWWIZ_Calls().regenView = [](AuxViewClass*, short, AuxViewUnlinkedContent*) {
+            DRAWWIZ_Calls().regenView = [](AuxViewClass*, short, AuxViewGivenContent*) {
                 shown.push_back("regen");
                 return short(1);
             };
@@ -399,7 +399,7 @@ struct FlatSheet {
 struct UnlinkedWatch {
     static inline DrawWizardCalls defaults;
     static inline long offered = 0, tied = 0;
-    static short regen(AuxViewClass* v, short render, AuxViewUnlinkedContent* unlinked)
+    static short regen(AuxViewClass* v, short render, AuxViewGivenContent* unlinked)
     {
         const short made = defaults.regenView(v, render, unlinked);
         if (unlinked == nullptr) return made;
@@ -412,7 +412,7 @@ struct UnlinkedWatch {
         return made;
     }
     // The old way: the view tied to what it shows, regenerated through links.
-    static short linked(AuxViewClass* v, short render, AuxViewUnlinkedContent* unlinked)
+    static short linked(AuxViewClass* v, short render, AuxViewGivenContent* unlinked)
     {
         if (unlinked != nullptr)
             for (EntData* p : unlinked->shown->entities) LINK_AddPCLink(p, v, LINK_AUXVIEW_PARENT, 0, 2);
@@ -443,7 +443,7 @@ TEST_F(DrawingWizardTest, AViewMadeWithoutLinksFlattensToTheSheetItsLinkedRegene
     UnlinkedWatch::defaults = saved;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        auto sheetMade = [&](short (*regen)(AuxViewClass*, short, AuxViewUnlinkedContent*)) {
+        auto sheetMade = [&](short (*regen)(AuxViewClass*, short, AuxViewGivenContent*)) {
             list.FreeList(1);
             LayerClass fresh;
             layerlist = &fresh;
@@ -596,7 +596,7 @@ TEST_F(DrawingWizardTest, TheWizardMakesViewsUnlinkedOnlyWhenItFlattensThemAsMad
         static short failSecond;
         calls = 0;
         failSecond = c.failSecond;
-        DRAWWIZ_Calls().regenView = [](AuxViewClass* v, short render, AuxViewUnlinkedContent* unlinked) {
+        DRAWWIZ_Calls().regenView = [](AuxViewClass* v, short render, AuxViewGivenContent* unlinked) {
             if (++calls == 2 && failSecond != 0) {
                 ++UnlinkedWatch::offered;
                 return short(0);
@@ -665,6 +665,57 @@ TEST_F(DrawingWizardTest, UndoTakesAwayAViewOfAFlattenedSheetThatShowedNothing)
     UNDO_UndoCmd(0);
     EXPECT_NE(view->m_flags.deleted, 0) << "the sheet's undo takes the view away";
     EXPECT_EQ(model->m_flags.deleted, 0);
+}
+
+// An associative sheet's views, tied to the selection alone, are centred
+// (and shrunk) on the model as measured once for the sheet and on their
+// linked content: centring and shrinking them again through all their links
+// moves no own view's frame.
+TEST_F(DrawingWizardTest, AssociativeViewsAreFramedAsTheirLinksFrameThem)
+{
+    rtiMgr.PushRuntimeFlavor(rtiKestro);
+    auto* raised = new LineClass(Pt3D(2, 3, 5), Pt3D(8, 9, 5));
+    auto* ring = new CircleClass(Pt3D(20, 5, 0), Pt3D(0, 0, 1), Pt3D(1, 0, 0), 4, 0, 360);
+    for (EntData* e : std::initializer_list<EntData*>{raised, ring}) {
+        e->m_flags.selected = 1;
+        list.Insert(e);
+    }
+    EntData* last = line(true);
+    const struct {
+        Pt3D eye, up;
+        double scale;
+        short shrink;
+    } looks[] = {{Pt3D(0, 0, 100), Pt3D(0, 1, 0), 1, 0},
+                 {Pt3D(0, -100, 0), Pt3D(0, 0, 1), 2, 1},
+                 {Pt3D(100, 0, 0), Pt3D(0, 0, 1), 0.5, 1},
+                 {Pt3D(100, 100, 100), Pt3D(0, 0, 1), 1, 0}};
+    std::vector<AuxViewClass*> views;
+    for (size_t k = 0; k < std::size(looks); ++k) {
+        const double left = 100 + 220 * static_cast<double>(k);
+        AuxViewClass* v = standardFrame(left, 600, left + 200, 400);
+        v->view->MakeView(looks[k].eye, Pt3D(0, 0, 0), looks[k].up);
+        v->Scale(looks[k].scale);
+        v->autoShrink = looks[k].shrink;
+        views.push_back(v);
+    }
+    WizClass wiz = wireframeWizard();
+    short total = 0;
+    const short made = CreateDrawing(last, &wiz, &total);
+    rtiMgr.PopRuntimeFlavor();
+    ASSERT_EQ(made, 1);
+    for (size_t k = 0; k < views.size(); ++k) {
+        SCOPED_TRACE(k);
+        AuxViewClass* v = views[k];
+        ASSERT_EQ(v->m_flags.deleted, 0) << "kept, with its links";
+        EXPECT_EQ(parentsOf(v), 3);
+        // The own view's frame follows from the content's box alone (the
+        // sheet corners a shrink sets follow the frame it had, and move).
+        const double before[4] = {v->frameLeft, v->frameTop, v->frameRight, v->frameBottom};
+        v->CenterObjects(0);
+        if (v->autoShrink != 0) v->ShrinkView();
+        const double after[4] = {v->frameLeft, v->frameTop, v->frameRight, v->frameBottom};
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(after[i], before[i]) << i;
+    }
 }
 
 } // namespace
