@@ -82,6 +82,16 @@ protected:
         wiz.lineMode = 0;
         return wiz;
     }
+    // A selected line above the sheet's plane and a selected circle on it.
+    void selectedAboveAndRound()
+    {
+        auto* raised = new LineClass(Pt3D(2, 3, 5), Pt3D(8, 9, 5));
+        auto* ring = new CircleClass(Pt3D(20, 5, 0), Pt3D(0, 0, 1), Pt3D(1, 0, 0), 4, 0, 360);
+        for (EntData* e : std::initializer_list<EntData*>{raised, ring}) {
+            e->m_flags.selected = 1;
+            list.Insert(e);
+        }
+    }
     static long parentsOf(AuxViewClass* v)
     {
         long n = 0;
@@ -448,13 +458,10 @@ TEST_F(DrawingWizardTest, AViewMadeWithoutLinksFlattensToTheSheetItsLinkedRegene
             LayerClass fresh;
             layerlist = &fresh;
             line(true);
-            auto* raised = new LineClass(Pt3D(2, 3, 5), Pt3D(8, 9, 5));
+            selectedAboveAndRound();
             auto* upright = new LineClass(Pt3D(1, 1, 0), Pt3D(1, 1, 7));
-            auto* ring = new CircleClass(Pt3D(20, 5, 0), Pt3D(0, 0, 1), Pt3D(1, 0, 0), 4, 0, 360);
-            for (EntData* e : std::initializer_list<EntData*>{raised, upright, ring}) {
-                e->m_flags.selected = 1;
-                list.Insert(e);
-            }
+            upright->m_flags.selected = 1;
+            list.Insert(upright);
             EntData* last = line(false);
             // The case's view, and an isometric one shrunk beside it.
             AuxViewClass* view = standardFrame(100, 600, 500, 200);
@@ -674,12 +681,7 @@ TEST_F(DrawingWizardTest, UndoTakesAwayAViewOfAFlattenedSheetThatShowedNothing)
 TEST_F(DrawingWizardTest, AssociativeViewsAreFramedAsTheirLinksFrameThem)
 {
     rtiMgr.PushRuntimeFlavor(rtiKestro);
-    auto* raised = new LineClass(Pt3D(2, 3, 5), Pt3D(8, 9, 5));
-    auto* ring = new CircleClass(Pt3D(20, 5, 0), Pt3D(0, 0, 1), Pt3D(1, 0, 0), 4, 0, 360);
-    for (EntData* e : std::initializer_list<EntData*>{raised, ring}) {
-        e->m_flags.selected = 1;
-        list.Insert(e);
-    }
+    selectedAboveAndRound();
     EntData* last = line(true);
     const struct {
         Pt3D eye, up;
