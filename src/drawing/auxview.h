@@ -23,6 +23,29 @@
 class ViewClass;
 class PictClass;
 
+// The model a sheet's views show, and its part of a view's content box
+// (the boxes of the model entities a view lists among its own, in the
+// sheet's view), measured by the first view that centres on it: views made
+// in turn change neither the model nor the sheet's view.
+struct AuxViewShown {
+    std::vector<EntData*> entities;
+    bool measured = false;
+    Pt3D boxMin, boxMax;
+};
+
+// What a view on a sheet shows and holds, handed to its centring and
+// shrinking instead of read through all its links: the model it shows, and
+// either the curves it made of it outside the document, tied to nothing (a
+// standard view whose sheet is flattened as soon as it is made: a link to
+// each model entity and to each curve made would only be taken away again),
+// or, when `linked`, its linked content, the view being tied to the model
+// shown and to nothing else.
+struct AuxViewGivenContent {
+    AuxViewShown* shown = nullptr;
+    std::vector<EntData*> made;
+    bool linked = false;
+};
+
 // The plain fields of the value record, in the record's order. Trivially
 // copyable: the undo record holds them as bytes.
 struct AuxViewValues {
@@ -147,8 +170,9 @@ public:
     // Placement, alignment and sizing.
     short OnBorder(short x, short y) const;
     void Align(AuxViewClass* other);
-    void ShrinkView();
-    void CenterObjects(short skipTextAndDims);
+    // With `given`, the content measured is that record's (AuxViewGivenContent).
+    void ShrinkView(const AuxViewGivenContent* given = nullptr);
+    void CenterObjects(short skipTextAndDims, const AuxViewGivenContent* given = nullptr);
     void ZoomExtents(double factor);
     void Activate(short on);
     short RegenPosition();

@@ -464,6 +464,41 @@ constexpr unsigned kFlattenUndoName = 6447;
 
 }  // namespace
 
+void AUXVIEW_FlattenUnlinked(AuxViewClass* view, AuxViewGivenContent* unlinked)
+{
+    // A view that made nothing is left, as an empty view is by flattening.
+    if (view == nullptr || unlinked == nullptr || unlinked->made.empty() || view->m_flags.deleted != 0)
+        return;
+    AUXVIEW_SetActive(nullptr);
+    qozList content, copies;
+    for (EntData* e : unlinked->made) LINK_ListAdd(content, e);
+    std::vector<EntData*> ownLines;
+    view->ExplodeView(&copies, 1, &ownLines, &content);
+    const Matrix4 placing =
+        view->view != nullptr ? view->view->data.viewMatrix * sheetMatrix(view) : Matrix4();
+    AUXVIEW_DropRefinement(view);
+    LINK_RemoveLinks(view, 0, 0);
+    view->SetDeleted(2);
+    // The explosion listed the own lines in the content's order; the rest of
+    // the content, copied, never joined the document.
+    size_t nextOwn = 0;
+    for (EntData* e : unlinked->made) {
+        if (nextOwn < ownLines.size() && ownLines[nextOwn] == e) ++nextOwn;
+        else delete e;
+    }
+    unlinked->made.clear();
+    if (view->view != nullptr)
+        for (EntData* e : ownLines)
+            ownLineToSheet(static_cast<LineClass*>(e), view->view->data.viewNorm, placing, view->scale);
+    std::vector<EntData*> placed = entitiesOf(&copies);
+    for (EntData* e : placed) e->m_flags.owningViewId = 0;
+    if (thelist != nullptr) {
+        thelist->Append(ownLines);
+        thelist->Append(placed);
+    }
+    ENTLIST_AssignObjectUpdate(1);
+}
+
 void AUXVIEW_FlattenFile() { flattenViews(documentViews(), nullptr); }
 
 long AUXVIEW_FlattenViews(const std::vector<AuxViewClass*>& views, UndoList* record)

@@ -13,6 +13,7 @@
 #include "display/view.h"
 #include "drawing/auxview.h"
 #include "drawing/auxview_refinement.h"
+#include "drawing/auxview_support.h"
 #include "entities/core/construction_plane.h"
 #include "entities/core/entity_hooks.h"
 #include "entities/core/entity_list.h"
@@ -59,12 +60,65 @@ private:
     AuxViewClass* m_saved;
 };
 
+// The content box of a view whose content is `given`, as GetAllEntities
+// would list it: its content, then the model it shows but solids (measured
+// once for the sheet; the model a wizard's view shows holds no texts or
+// dimensions). Curves made unlinked have their boxes brought up to date in
+// the own view, as the linked content of the view being edited has.
+void givenBox(AuxViewClass* v, const AuxViewGivenContent& given, bool skipTextAndDims, double* xmin,
+              double* ymin, double* xmax, double* ymax)
+{
+    auto skipped = [&](const EntData* e) {
+        return skipTextAndDims && (e->m_flags.type == ENT_TEXT || e->m_flags.type == ENT_DIMENSION);
+    };
+    AuxViewShown& shown = *given.shown;
+    if (!shown.measured) {
+        qozList model;
+        for (EntData* e : shown.entities)
+            if (auxview::listedByView(e) && e->m_flags.type != ENT_SOLID) LINK_ListAdd(model, e);
+        ENTLIST_ListExtentsUpdated(&model, 2, &shown.boxMin.x, &shown.boxMin.y, &shown.boxMin.z,
+                                   &shown.boxMax.x, &shown.boxMax.y, &shown.boxMax.z);
+        shown.measured = true;
+    }
+    Pt3D lo(ENTLIST_EmptyMin, ENTLIST_EmptyMin, ENTLIST_EmptyMin);
+    Pt3D hi(ENTLIST_EmptyMax, ENTLIST_EmptyMax, ENTLIST_EmptyMax);
+    if (given.linked) {
+        qozList content;
+        v->GetLinked({LINK_AUXVIEW_CHILD, LINK_AUXVIEW_COPY, LINK_AUXVIEW_VIEWDEPEND}, 0, &content);
+        qozList kept;
+        for (long i = 0; i < content.Count(); ++i)
+            if (EntData* e = LINK_ListEntity(&content, i); !skipped(e)) LINK_ListAdd(kept, e);
+        ENTLIST_ListExtentsUpdated(&kept, 2, &lo.x, &lo.y, &lo.z, &hi.x, &hi.y, &hi.z);
+    } else {
+        if (v->CheckFlags()) {
+            const EntHooks& h = ENT_Hooks();
+            void* saved = h.beginEntityView != nullptr ? h.beginEntityView(v) : nullptr;
+            for (EntData* e : given.made) e->CalcExtents(28);
+            if (h.beginEntityView != nullptr && h.endEntityView != nullptr) h.endEntityView(saved);
+        }
+        for (EntData* e : given.made) {
+            if (skipped(e) || !e->Is3D() || e->Extents() == nullptr) continue;
+            const EntExtents& x = *e->Extents();
+            lo = Pt3D(std::min(lo.x, x.viewMin.x), std::min(lo.y, x.viewMin.y), 0);
+            hi = Pt3D(std::max(hi.x, x.viewMax.x), std::max(hi.y, x.viewMax.y), 0);
+        }
+        ENTLIST_AssignObjectUpdate(1);
+    }
+    *xmin = std::min(lo.x, shown.boxMin.x), *ymin = std::min(lo.y, shown.boxMin.y);
+    *xmax = std::max(hi.x, shown.boxMax.x), *ymax = std::max(hi.y, shown.boxMax.y);
+}
+
 // The content's box in the own view's coordinates; false when there is
 // nothing to measure.
-bool contentBox(AuxViewClass* v, bool skipTextAndDims, double* xmin, double* ymin, double* xmax, double* ymax)
+bool contentBox(AuxViewClass* v, bool skipTextAndDims, const AuxViewGivenContent* given, double* xmin,
+                double* ymin, double* xmax, double* ymax)
 {
     if (v->m_flags.subType == AUXVIEW_Detail && v->GetNumDefPts() > 3) {
         DetailCalcBoundingBox(v, xmin, ymin, xmax, ymax);
+        return true;
+    }
+    if (given != nullptr && given->shown != nullptr) {
+        givenBox(v, *given, skipTextAndDims, xmin, ymin, xmax, ymax);
         return true;
     }
     qozList all;
@@ -212,7 +266,7 @@ void DetailCalcBoundingBox(AuxViewClass* v, double* xmin, double* ymin, double* 
     *xmin = p[0].x - r, *xmax = p[0].x + r, *ymin = p[0].y - r, *ymax = p[0].y + r;
 }
 
-void AuxViewClass::ShrinkView()
+void AuxViewClass::ShrinkView(const AuxViewGivenContent* given)
 {
     if (!facesSheet(this) || view == nullptr) return;
     double xmin, ymin, xmax, ymax;
@@ -221,7 +275,7 @@ void AuxViewClass::ShrinkView()
         ActiveGuard keepActive;
         curview = view;
         AUXVIEW_SetActive(this);
-        contentBox(this, false, &xmin, &ymin, &xmax, &ymax);
+        contentBox(this, false, given, &xmin, &ymin, &xmax, &ymax);
     }
     if (!usable(xmin, ymin, xmax, ymax)) return;
     const double gx = (xmax - xmin) * 0.15, gy = (ymax - ymin) * 0.15;
@@ -246,7 +300,7 @@ void AuxViewClass::ShrinkView()
     AUXVIEW_UpdateWindowFrame(this);
 }
 
-void AuxViewClass::CenterObjects(short skipTextAndDims)
+void AuxViewClass::CenterObjects(short skipTextAndDims, const AuxViewGivenContent* given)
 {
     if (view == nullptr) return;
     double xmin, ymin, xmax, ymax;
@@ -255,7 +309,7 @@ void AuxViewClass::CenterObjects(short skipTextAndDims)
         ActiveGuard keepActive;
         curview = view;
         AUXVIEW_SetActive(this);
-        contentBox(this, skipTextAndDims == 1, &xmin, &ymin, &xmax, &ymax);
+        contentBox(this, skipTextAndDims == 1, given, &xmin, &ymin, &xmax, &ymax);
     }
     if (!usable(xmin, ymin, xmax, ymax)) return;
     const double hw = (frameRight - frameLeft) / 2, hh = (frameBottom - frameTop) / 2;
@@ -274,7 +328,7 @@ void AuxViewClass::ZoomExtents(double factor)
     {
         CurviewGuard keepView;
         curview = view;
-        contentBox(this, false, &xmin, &ymin, &xmax, &ymax);
+        contentBox(this, false, nullptr, &xmin, &ymin, &xmax, &ymax);
     }
     const double w = xmax - xmin, h = ymax - ymin;
     double W = 0, H = 0;

@@ -234,6 +234,16 @@ short regenStandard(AuxViewClass* view)
     return outcome;
 }
 
+// The model entities a view lists among those it shows.
+std::vector<EntData*> listedOf(const std::vector<EntData*>& shown)
+{
+    std::vector<EntData*> listed;
+    listed.reserve(shown.size());
+    for (EntData* p : shown)
+        if (auxview::listedByView(p)) listed.push_back(p);
+    return listed;
+}
+
 // The flip of a section-line dimension (straight or bent).
 short sectionLineFlipped(EntData* dim)
 {
@@ -282,6 +292,68 @@ AuxViewEditHooks& AUXVIEW_EditHooks()
 bool AUXVIEW_IsCopyMode(short mode) { return mode >= 0 && mode < 20 && ((0xE007Cu >> mode) & 1u) != 0; }
 
 bool AUXVIEW_IsPreciseMode(short mode) { return mode == 7 || mode == 10 || mode == 11; }
+
+bool AUXVIEW_MakesUnlinkedContent(AuxViewClass* view, const std::vector<EntData*>& shown)
+{
+    if (view == nullptr || view->view == nullptr || view->Links() != nullptr || view->frozen > 0)
+        return false;
+    if (view->m_flags.subType != AUXVIEW_Standard || view->lineMode != 0 || view->shadeMode != 0)
+        return false;
+    if (view->projectCurves == 0 || view->view->Perspective()) return false;
+    // A dimension the view owns untied is tied by a linked regeneration, and
+    // flattened with the view.
+    if (thelist != nullptr && thelist->CountOfType(ENT_DIMENSION) > 0)
+        for (EntListElement* el = thelist->GetFirst(); el != nullptr; el = el->Next())
+            if (const EntData* e = el->Data(); e != nullptr && e->m_flags.type == ENT_DIMENSION &&
+                                                e->m_flags.deleted == 0 &&
+                                                e->m_flags.owningViewId == view->m_flags.id)
+                return false;
+    bool any = false;
+    for (EntData* p : shown) {
+        if (!auxview::listedByView(p)) continue;
+        // A kernel curve may be an edge whose body is to be made first.
+        if (!isCurve(p) || p->m_flags.type == ENT_KERNEL_CURVE) return false;
+        any = true;
+    }
+    return any;
+}
+
+short AUXVIEW_RegenUnlinked(AuxViewClass* view, AuxViewGivenContent* unlinked)
+{
+    if (view == nullptr || view->view == nullptr || unlinked == nullptr || unlinked->shown == nullptr)
+        return 0;
+    // The line pass, the only one a view in mode none makes.
+    view->shadePass = 0;
+    view->renderMode = view->lineMode;
+    const std::vector<EntData*> listed = listedOf(unlinked->shown->entities);
+    for (EntData* p : listed)
+        if (p->m_flags.regenDue != 0 && p->m_flags.ChkBitFlag(FLAG_RegenGuard, 1) == 0 && !p->Regen()) {
+            globals->regenLinksState = 0;
+            return 0;
+        }
+    view->view->data.hiddenLineFlag = 1;
+    view->m_flags.SetRegenDue(0);
+
+    qozList curves, projected;
+    for (EntData* p : listed) LINK_ListAdd(curves, p);
+    CURVE_ProjectToPlane(&curves, &projected, Pt3D(0, 0, 0), view->view->data.viewNorm, 0);
+    const ViewPen pen(view);
+    std::vector<EntData*>& made = unlinked->made;
+    made = entitiesOf(&projected);
+    for (EntData* c : made) {
+        pen.Apply(c);
+        c->m_flags.owningViewId = view->m_flags.id;
+    }
+    view->CalcExtents(17);
+    if (view->autoShrink != 0) {
+        AuxViewClass* active = ENT_State().activeAuxView;
+        view->CenterObjects(0, unlinked);
+        if (active != nullptr) active->Activate(1);
+        view->ShrinkView(unlinked);
+    }
+    if (globals->printing == 0) view->imageValid = 0;
+    return 1;
+}
 
 // ---- Passes ----
 

@@ -14,6 +14,7 @@
 #include "base/qoz_list.h"
 
 class AuxViewClass;
+struct AuxViewGivenContent;
 class UndoList;
 class EntData;
 class CircleClass;
@@ -73,6 +74,26 @@ struct RGB8;
 RGB8 GetParentRGB(EntData* entity);
 void TrimSolidToCircle(AuxViewClass* detail, AuxViewClass* source, qozList* sourceChildren, qozList* out,
                        CircleClass* circle);
+
+// A view whose sheet is flattened as soon as it is made can make its
+// content unlinked (AuxViewGivenContent) when it is a standard view tied
+// to nothing and holding nothing (no dimension of the document is its own),
+// not frozen, in line and shade mode none,
+// projecting its curves in a parallel view, and what it shows (the model
+// entities of `shown` it lists) is curves only, at least one, none of them
+// built on a body.
+bool AUXVIEW_MakesUnlinkedContent(AuxViewClass* view, const std::vector<EntData*>& shown);
+// Regenerates such a view: the shown curves brought up to date, then
+// projected into unlinked->made, outside the document, with the pen, layer
+// and owner a linked regeneration gives them; a view that shrinks to its
+// content is centred and shrunk. 0, with nothing made, when a shown curve
+// does not regenerate.
+short AUXVIEW_RegenUnlinked(AuxViewClass* view, AuxViewGivenContent* unlinked);
+// Flattens such a view once regenerated: its own lines become its sheet
+// lines and join the document, the rest of its content is copied onto the
+// sheet and destroyed, and the view goes. Not undoable, as AUXVIEW_FlattenViews
+// without a record.
+void AUXVIEW_FlattenUnlinked(AuxViewClass* view, AuxViewGivenContent* unlinked);
 
 // Explode and flatten.
 void TranslateZZero(EntData* entity, EntData* reference);

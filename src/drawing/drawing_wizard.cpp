@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "annotation/text.h"
@@ -287,7 +289,12 @@ short CreateDrawing(EntData* last, WizClass* wiz, short* total)
     // The selection is the same for every view (what a view makes is its
     // own, never tied): it is looked for once rather than in the whole
     // document, grown by the views before, for each view.
-    const std::vector<EntData*> parents = parentsToTie();
+    AuxViewShown shown;
+    shown.entities = parentsToTie();
+    const std::vector<EntData*>& parents = shown.entities;
+    std::vector<std::unique_ptr<AuxViewGivenContent>> unlinked;
+    std::vector<std::pair<AuxViewClass*, AuxViewGivenContent*>> flatAtOnce;
+    std::vector<AuxViewClass*> linked;
     long step = 2;
     for (AuxViewClass* v : views) {
         // The progress names the standard view the view looks along.
@@ -302,25 +309,44 @@ short CreateDrawing(EntData* last, WizClass* wiz, short* total)
         DRAWWIZ_SetUpView(v, *wiz);
         v->SetLayerId(wiz->drawingLayer);
         DRAWWIZ_Calls().showStatus(status.c_str(), total != nullptr ? *total : long(views.size() + 1), step++);
-        tieTo(v, parents);
-        if (DRAWWIZ_Calls().regenView(v, wiz->zoomExtents != 0 ? 0 : 1) == 0) {
+        // A view flattened once made needs no links to what it shows nor to
+        // what it makes; zoom to extents rescales what the view owns in the
+        // document, so such a view is tied.
+        unlinked.push_back(std::make_unique<AuxViewGivenContent>());
+        AuxViewGivenContent* own = unlinked.back().get();
+        own->shown = &shown;
+        const bool unlinkedMade = !assoc && wiz->zoomExtents == 0 && AUXVIEW_MakesUnlinkedContent(v, parents);
+        // A view tied to the selection alone is centred on it as measured
+        // for the sheet, and on its linked content.
+        own->linked = !unlinkedMade && v->Links() == nullptr;
+        if (!unlinkedMade) tieTo(v, parents);
+        if (DRAWWIZ_Calls().regenView(v, wiz->zoomExtents != 0 ? 0 : 1, unlinkedMade ? own : nullptr) == 0) {
             result = 0;
             break;
         }
-        v->CenterObjects(0);
-        if (v->autoShrink != 0) v->ShrinkView();
+        // A view the regeneration tied itself is measured through its links.
+        if (unlinkedMade && v->Links() != nullptr) own = nullptr;
+        if (!unlinkedMade && !own->linked) own = nullptr;
+        v->CenterObjects(0, own);
+        if (v->autoShrink != 0) v->ShrinkView(own);
         if (wiz->zoomExtents != 0) {
             v->ZoomExtents(0.85);
             v->CalcExtents(17);
         }
+        if (unlinkedMade && own != nullptr) flatAtOnce.emplace_back(v, own);
+        else linked.push_back(v);
     }
 
     // Without associativity the views become plain geometry; their whole
     // content goes with them.
     if (result == 1 && !assoc) {
         VIEW_SetCurview(1, 3, "");
-        AUXVIEW_FlattenViews(views, nullptr);
+        for (auto& [v, own] : flatAtOnce) AUXVIEW_FlattenUnlinked(v, own);
+        AUXVIEW_FlattenViews(linked, nullptr);
     }
+    // Content made outside the document by a sheet that failed goes.
+    for (const std::unique_ptr<AuxViewGivenContent>& own : unlinked)
+        for (EntData* e : own->made) delete e;
 
     // The drawing layer isolated with the sheet's other layers shown.
     if (!layerlist->IsolateLayerWith(wiz->drawingLayer, {wiz->sheetLayer, wiz->titleBlockLayer, wiz->dimensionsLayer}))
@@ -332,7 +358,9 @@ short CreateDrawing(EntData* last, WizClass* wiz, short* total)
 DrawWizardCalls& DRAWWIZ_Calls()
 {
     static DrawWizardCalls calls{
-        [](AuxViewClass* view, short render) { return view->Regen(render); },
+        [](AuxViewClass* view, short render, AuxViewGivenContent* unlinked) {
+            return unlinked != nullptr ? AUXVIEW_RegenUnlinked(view, unlinked) : view->Regen(render);
+        },
         [](const char* text, long total, long current) { PROMPT_ShowStatus(kStatusDialog, text, total, 1, current); },
         [] { PROMPT_ClearStatus(kStatusDialog); }};
     return calls;
@@ -378,9 +406,11 @@ short DRAWWIZ_MakeSheet(WizClass& wiz, EntData* last)
         for (; e != nullptr; e = e->Next())
             if (e->Data() != nullptr) made.push_back(e->Data());
         // Flattened views are replaced by their plain geometry; a sheet that
-        // failed is undone with its views.
+        // failed is undone with its views, and so is a view that showed
+        // nothing and so stayed a view.
         for (EntData* m : made)
-            if (assoc || result != 1 || m->m_flags.type != ENT_DRAWING_VIEW) m->Undo(UNDO_REMOVE, 0);
+            if (assoc || result != 1 || m->m_flags.type != ENT_DRAWING_VIEW || m->m_flags.deleted == 0)
+                m->Undo(UNDO_REMOVE, 0);
         undo->CloseList();
     }
     if (gSelect != nullptr) gSelect->DeSelect(1);

@@ -10,6 +10,7 @@
 
 class EntData;
 class AuxViewClass;
+struct AuxViewGivenContent;
 
 class WizClass {
 public:
@@ -58,11 +59,16 @@ long DRAWWIZ_TieSelection(AuxViewClass* view);
 // command. 1 when every view regenerated.
 short CreateDrawing(EntData* last, WizClass* wiz, short* total);
 
-// How the sheet regenerates a view (AuxViewClass::Regen(render) by default;
-// tests make one fail) and shows its progress (the progress dialog's
-// PROMPT_ShowStatus and PROMPT_ClearStatus by default).
+// How the sheet regenerates a view and shows its progress (the progress
+// dialog's PROMPT_ShowStatus and PROMPT_ClearStatus by default). A view tied
+// to the selection is regenerated without `unlinked`
+// (AuxViewClass::Regen(render) by default); one on a sheet to be flattened
+// that can make its content unlinked is tied to nothing and given the
+// record whose shown entities it is to show (AUXVIEW_RegenUnlinked by
+// default). A view that comes back tied is then measured and flattened
+// through its links. Tests make one fail.
 struct DrawWizardCalls {
-    short (*regenView)(AuxViewClass* view, short render);
+    short (*regenView)(AuxViewClass* view, short render, AuxViewGivenContent* unlinked);
     void (*showStatus)(const char* text, long total, long current);
     void (*clearStatus)();
 };

@@ -3,7 +3,9 @@
 // number and the sheet's layers.
 #include "drawing/drawing_wizard.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,10 +13,12 @@
 #include "annotation/text.h"
 #include "base/prefs.h"
 #include "drawing/auxview_refinement.h"
+#include "drawing/auxview_regen.h"
 #include "drawing_fixture.h"
 #include "base/edition.h"
 #include "entities/core/group.h"
 #include "entities/core/links.h"
+#include "entities/curves/circle.h"
 #include "entities/curves/line.h"
 #include "document/undo.h"
 
@@ -68,6 +72,25 @@ protected:
         l->m_flags.selected = selected ? 1 : 0;
         list.Insert(l);
         return l;
+    }
+    // The wizard set for views in line and shade mode none.
+    static WizClass wireframeWizard()
+    {
+        WizClass wiz;
+        wiz.method = 0;
+        wiz.shadedMode = 0;
+        wiz.lineMode = 0;
+        return wiz;
+    }
+    // A selected line above the sheet's plane and a selected circle on it.
+    void selectedAboveAndRound()
+    {
+        auto* raised = new LineClass(Pt3D(2, 3, 5), Pt3D(8, 9, 5));
+        auto* ring = new CircleClass(Pt3D(20, 5, 0), Pt3D(0, 0, 1), Pt3D(1, 0, 0), 4, 0, 360);
+        for (EntData* e : std::initializer_list<EntData*>{raised, ring}) {
+            e->m_flags.selected = 1;
+            list.Insert(e);
+        }
     }
     static long parentsOf(AuxViewClass* v)
     {
@@ -191,11 +214,8 @@ TEST_F(DrawingWizardTest, WithoutAssociativityTheLayoutIsEnlargedAndTheViewsAreF
     TextClass* title = titleAt(10, 20);
     const Pt3D at = title->GetPts(0);
     AuxViewClass* view = standardFrame(100, 600, 500, 200);
-    WizClass wiz;
+    WizClass wiz = wireframeWizard();
     wiz.scale = 0.5;
-    wiz.method = 0;
-    wiz.shadedMode = 0;
-    wiz.lineMode = 0;
     std::snprintf(wiz.drawingTitle, sizeof wiz.drawingTitle, "%s", "Bracket");
     short total = 0;
     ASSERT_EQ(CreateDrawing(last, &wiz, &total), 1);
@@ -222,7 +242,12 @@ TEST_F(DrawingWizardTest, AViewThatFailsToRegenerateUndoesTheWholeSheetAndTakesI
     drawing_testing::DrawingUndoScope scope;
     struct FailingRegen {
         DrawWizardCalls saved = DRAWWIZ_Calls();
-        FailingRegen() { DRAWWIZ_Calls().regenView = [](AuxViewClass*, short) { return short(0); }; }
+        FailingRegen()
+        {
+            DRAWWIZ_Calls().regenView = [](AuxViewClass*, short, AuxViewGivenContent*) {
+                return short(0);
+            };
+        }
         ~FailingRegen() { DRAWWIZ_Calls() = saved; }
     } failing;
     layers.AddDefaultPreset();
@@ -259,7 +284,7 @@ TEST_F(DrawingWizardTest, TheSheetsProgressNamesEachViewAsItsStepAndEndsCleared)
                 shown.push_back(std::string(text) + " " + std::to_string(current) + "/" + std::to_string(total));
             };
             DRAWWIZ_Calls().clearStatus = [] { shown.push_back("cleared"); };
-            DRAWWIZ_Calls().regenView = [](AuxViewClass*, short) {
+            DRAWWIZ_Calls().regenView = [](AuxViewClass*, short, AuxViewGivenContent*) {
                 shown.push_back("regen");
                 return short(1);
             };
@@ -307,10 +332,7 @@ TEST_F(DrawingWizardTest, TheWindowIsFittedToTheMadeSheet)
         list.Insert(far);
         titleAt(2100, 2300);
         AuxViewClass* view = standardFrame(2000, 3000, 2600, 2400);
-        WizClass wiz;
-        wiz.method = 0;
-        wiz.lineMode = 0;
-        wiz.shadedMode = 0;
+        WizClass wiz = wireframeWizard();
         const short made = DRAWWIZ_MakeSheet(wiz, far);
         rtiMgr.PopRuntimeFlavor();
         ASSERT_EQ(made, 1);
@@ -336,6 +358,365 @@ TEST_F(DrawingWizardTest, TheWindowIsFittedToTheMadeSheet)
         EXPECT_GT(shown.viewMin.x, -8000) << "the hidden model is not fitted";
         list.FreeList(1);
         layerlist = &layers;
+    }
+}
+
+
+// What a flattened sheet leaves of its views: each view's frame and its
+// deletion, and each live entity after the last model entity but the
+// views.
+struct FlatSheet {
+    struct Entity {
+        short type;
+        std::vector<Pt3D> points;
+        uint16_t layer;
+        kxLineFont pen;
+        long owner;
+        // The document's order of the two makings differs: one sorted
+        // order to compare them in.
+        bool operator<(const Entity& o) const
+        {
+            auto key = [](const Entity& e) {
+                std::vector<double> k{double(e.type)};
+                for (const Pt3D& p : e.points) k.insert(k.end(), {p.x, p.y, p.z});
+                return k;
+            };
+            return key(*this) < key(o);
+        }
+        bool operator==(const Entity& o) const
+        {
+            return type == o.type && points == o.points && layer == o.layer && owner == o.owner &&
+                   std::memcmp(&pen, &o.pen, sizeof pen) == 0;
+        }
+    };
+    struct View {
+        double frame[4];
+        Pt3D corners[2];
+        short deleted;
+        bool operator==(const View& o) const
+        {
+            return std::equal(frame, frame + 4, o.frame) && corners[0] == o.corners[0] &&
+                   corners[1] == o.corners[1] && deleted == o.deleted;
+        }
+    };
+    std::vector<Entity> entities;
+    std::vector<View> views;
+};
+
+// How the regenerations went: views given unlinked content, and anything
+// found tied or listed while it was made (the view, the model it shows, the
+// curves made).
+struct UnlinkedWatch {
+    static inline DrawWizardCalls defaults;
+    static inline long offered = 0, tied = 0;
+    static short regen(AuxViewClass* v, short render, AuxViewGivenContent* unlinked)
+    {
+        const short made = defaults.regenView(v, render, unlinked);
+        if (unlinked == nullptr) return made;
+        ++offered;
+        if (v->Links() != nullptr) ++tied;
+        for (EntData* p : unlinked->shown->entities)
+            if (p->Links() != nullptr) ++tied;
+        for (EntData* e : unlinked->made)
+            if (e->Links() != nullptr || thelist->Contains(e)) ++tied;
+        return made;
+    }
+    // The old way: the view tied to what it shows, regenerated through links.
+    static short linked(AuxViewClass* v, short render, AuxViewGivenContent* unlinked)
+    {
+        if (unlinked != nullptr)
+            for (EntData* p : unlinked->shown->entities) LINK_AddPCLink(p, v, LINK_AUXVIEW_PARENT, 0, 2);
+        return v->Regen(render);
+    }
+};
+
+// A view whose sheet is flattened once made makes its content without links
+// to the model it shows or to what it makes, and the sheet is the one the
+// view tied and regenerated through its links gives: the same lines, on and
+// off the sheet plane, the circle copied, a line seen end-on left out, the same
+// pens and layers, each frame centred (and shrunk) on the same content.
+TEST_F(DrawingWizardTest, AViewMadeWithoutLinksFlattensToTheSheetItsLinkedRegenerationGives)
+{
+    const struct {
+        const char* name;
+        Pt3D eye, up;
+        double scale;
+        short shrink;
+    } cases[] = {
+        {"top", Pt3D(0, 0, 100), Pt3D(0, 1, 0), 1, 0},
+        {"front at 2", Pt3D(0, -100, 0), Pt3D(0, 0, 1), 2, 0},
+        {"right at 0.5, shrunk", Pt3D(100, 0, 0), Pt3D(0, 0, 1), 0.5, 1},
+        {"isometric, shrunk", Pt3D(100, 100, 100), Pt3D(0, 0, 1), 1, 1},
+    };
+    ASSERT_EQ(rtiMgr.HasAssoc(), 0);
+    const DrawWizardCalls saved = DRAWWIZ_Calls();
+    UnlinkedWatch::defaults = saved;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto sheetMade = [&](short (*regen)(AuxViewClass*, short, AuxViewGivenContent*)) {
+            list.FreeList(1);
+            LayerClass fresh;
+            layerlist = &fresh;
+            line(true);
+            selectedAboveAndRound();
+            auto* upright = new LineClass(Pt3D(1, 1, 0), Pt3D(1, 1, 7));
+            upright->m_flags.selected = 1;
+            list.Insert(upright);
+            EntData* last = line(false);
+            // The case's view, and an isometric one shrunk beside it.
+            AuxViewClass* view = standardFrame(100, 600, 500, 200);
+            view->view->MakeView(c.eye, Pt3D(0, 0, 0), c.up);
+            view->Scale(c.scale);
+            view->autoShrink = c.shrink;
+            AuxViewClass* beside = standardFrame(600, 600, 900, 300);
+            beside->view->MakeView(Pt3D(-100, 100, 100), Pt3D(0, 0, 0), Pt3D(0, 0, 1));
+            beside->autoShrink = 1;
+            WizClass wiz = wireframeWizard();
+            wiz.penStyles[0] = 3;
+            DRAWWIZ_Calls().regenView = regen;
+            short total = 0;
+            const short made = CreateDrawing(last, &wiz, &total);
+            DRAWWIZ_Calls() = saved;
+            EXPECT_EQ(made, 1);
+            FlatSheet out;
+            bool after = false;
+            for (EntListElement* el = list.GetFirst(); el != nullptr; el = el->Next()) {
+                EntData* e = el->Data();
+                if (after && e != view && e != beside && e->m_flags.deleted == 0) {
+                    FlatSheet::Entity kept{short(e->m_flags.type), {}, e->m_flags.layerId, e->m_flags.pen,
+                                           long(e->m_flags.owningViewId)};
+                    for (long k = 0; k < e->GetNumDefPts(); ++k) kept.points.push_back(e->GetPts(k));
+                    out.entities.push_back(kept);
+                }
+                after = after || e == last;
+            }
+            std::sort(out.entities.begin(), out.entities.end());
+            for (AuxViewClass* v : {view, beside})
+                out.views.push_back({{v->frameLeft, v->frameTop, v->frameRight, v->frameBottom},
+                                     {v->GetPts(0), v->GetPts(1)},
+                                     v->m_flags.deleted});
+            list.FreeList(1);
+            layerlist = &layers;
+            return out;
+        };
+        UnlinkedWatch::offered = UnlinkedWatch::tied = 0;
+        const FlatSheet unlinked = sheetMade(&UnlinkedWatch::regen);
+        EXPECT_EQ(UnlinkedWatch::offered, 2) << "both views are made unlinked";
+        EXPECT_EQ(UnlinkedWatch::tied, 0) << "nothing is tied or listed while they are made";
+        const FlatSheet linked = sheetMade(&UnlinkedWatch::linked);
+        ASSERT_EQ(unlinked.views.size(), 2u);
+        for (size_t k = 0; k < 2; ++k) {
+            EXPECT_EQ(unlinked.views[k].deleted, 2) << k;
+            EXPECT_TRUE(unlinked.views[k] == linked.views[k]) << "view " << k << " framed alike";
+        }
+        ASSERT_EQ(unlinked.entities.size(), linked.entities.size());
+        EXPECT_GE(unlinked.entities.size(), 7u) << "the circle and the lines not seen end-on, in each view";
+        for (size_t i = 0; i < linked.entities.size(); ++i) {
+            EXPECT_TRUE(unlinked.entities[i] == linked.entities[i]) << "entity " << i << " of type "
+                                                                     << linked.entities[i].type;
+            EXPECT_EQ(unlinked.entities[i].owner, 0);
+        }
+    }
+}
+
+// Which views make their content unlinked: a standard view tied to nothing,
+// empty (owning no dimension), not frozen, in mode none for lines and
+// shading, projecting in a parallel view, showing curves and nothing else.
+TEST_F(DrawingWizardTest, OnlyAnEmptyUntiedWireframeStandardViewShowingCurvesMakesItsContentUnlinked)
+{
+    LineClass* model = line(true);
+    auto* body = new drawing_testing::TestEntity();
+    list.Insert(body);
+    const struct {
+        const char* name;
+        void (*change)(AuxViewClass*, EntData*);
+        bool withBody, noCurves;
+        bool expected;
+    } cases[] = {
+        {"as the wizard sets it up", [](AuxViewClass*, EntData*) {}, false, false, true},
+        {"line mode 1", [](AuxViewClass* v, EntData*) { v->lineMode = 1; }, false, false, false},
+        {"shade mode 2", [](AuxViewClass* v, EntData*) { v->shadeMode = 2; }, false, false, false},
+        {"frozen", [](AuxViewClass* v, EntData*) { v->frozen = 1; }, false, false, false},
+        {"curves kept unprojected", [](AuxViewClass* v, EntData*) { v->projectCurves = 0; }, false, false,
+         false},
+        {"perspective", [](AuxViewClass* v, EntData*) { v->view->data.perspDist = 50; }, false, false, false},
+        {"a detail view", [](AuxViewClass* v, EntData*) { v->m_flags.SetSubType(AUXVIEW_Detail); }, false,
+         false, false},
+        {"tied to a model line",
+         [](AuxViewClass* v, EntData* m) { LINK_AddPCLink(m, v, LINK_AUXVIEW_PARENT, 0, 2); }, false, false,
+         false},
+        {"owning a dimension it is not tied to",
+         [](AuxViewClass* v, EntData*) {
+             auto* dim = new drawing_testing::TestEntity(ENT_DIMENSION);
+             dim->m_flags.owningViewId = v->m_flags.id;
+             thelist->Insert(dim);
+         },
+         false, false, false},
+        {"showing a body too", [](AuxViewClass*, EntData*) {}, true, false, false},
+        {"showing nothing", [](AuxViewClass*, EntData*) {}, false, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AuxViewClass* view = standardFrame(100, 600, 500, 200);
+        WizClass wiz = wireframeWizard();
+        DRAWWIZ_SetUpView(view, wiz);
+        c.change(view, model);
+        std::vector<EntData*> shown;
+        if (!c.noCurves) shown.push_back(model);
+        if (c.withBody) shown.push_back(body);
+        EXPECT_EQ(AUXVIEW_MakesUnlinkedContent(view, shown), c.expected);
+        LINK_RemoveLinks(view, 0, 0);
+        LINK_RemoveLinks(model, 0, 0);
+    }
+}
+
+// The wizard makes views unlinked only on a sheet it flattens without
+// zooming to extents; a sheet whose second view fails leaves nothing the
+// first made in the document, and flattens nothing.
+TEST_F(DrawingWizardTest, TheWizardMakesViewsUnlinkedOnlyWhenItFlattensThemAsMade)
+{
+    const struct {
+        const char* name;
+        short assoc, zoom, failSecond;
+        long offered;
+    } cases[] = {
+        {"flattened", 0, 0, 0, 2},
+        {"flattened, zoomed to extents", 0, 1, 0, 0},
+        {"associative", 1, 0, 0, 0},
+        {"flattened, the second view failing", 0, 0, 1, 2},
+    };
+    const DrawWizardCalls saved = DRAWWIZ_Calls();
+    UnlinkedWatch::defaults = saved;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        list.FreeList(1);
+        LayerClass fresh;
+        layerlist = &fresh;
+        rtiMgr.PushRuntimeFlavor(c.assoc != 0 ? static_cast<const qozRTInfo&>(rtiKestro) : rtiKestro_Core);
+        LineClass* model = line(true);
+        AuxViewClass* first = standardFrame(100, 600, 300, 400);
+        standardFrame(400, 600, 600, 400);
+        WizClass wiz = wireframeWizard();
+        wiz.zoomExtents = c.zoom;
+        UnlinkedWatch::offered = UnlinkedWatch::tied = 0;
+        static long calls;
+        static short failSecond;
+        calls = 0;
+        failSecond = c.failSecond;
+        DRAWWIZ_Calls().regenView = [](AuxViewClass* v, short render, AuxViewGivenContent* unlinked) {
+            if (++calls == 2 && failSecond != 0) {
+                ++UnlinkedWatch::offered;
+                return short(0);
+            }
+            return UnlinkedWatch::regen(v, render, unlinked);
+        };
+        short total = 0;
+        const short made = CreateDrawing(model, &wiz, &total);
+        DRAWWIZ_Calls() = saved;
+        rtiMgr.PopRuntimeFlavor();
+        EXPECT_EQ(made, c.failSecond != 0 ? 0 : 1);
+        EXPECT_EQ(UnlinkedWatch::offered, c.offered);
+        EXPECT_EQ(UnlinkedWatch::tied, 0);
+        long lines = 0;
+        for (EntListElement* el = list.GetFirst(); el != nullptr; el = el->Next())
+            if (EntData* e = el->Data(); e != model && e->m_flags.type == ENT_LINE && e->m_flags.deleted == 0)
+                ++lines;
+        EXPECT_EQ(lines, c.failSecond != 0 ? 0 : 2) << "a line per view, flattened or in its view";
+        EXPECT_EQ(first->m_flags.deleted != 0, c.assoc == 0 && c.failSecond == 0);
+        list.FreeList(1);
+        layerlist = &layers;
+    }
+}
+
+// A flattened sheet whose views were made unlinked is one undo command:
+// undo takes away every sheet line and the title block, and leaves the
+// model as it was, untied.
+TEST_F(DrawingWizardTest, OneUndoTakesAFlattenedSheetMadeWithoutLinksAway)
+{
+    ASSERT_EQ(rtiMgr.HasAssoc(), 0);
+    drawing_testing::DrawingUndoScope scope;
+    layers.AddDefaultPreset();
+    LineClass* model = line(true);
+    titleAt(10, 20);
+    standardFrame(100, 600, 300, 400);
+    standardFrame(400, 600, 600, 400);
+    WizClass wiz = wireframeWizard();
+    auto live = [&] {
+        long n = 0;
+        for (EntListElement* el = list.GetFirst(); el != nullptr; el = el->Next())
+            if (el->Data() != model && el->Data()->m_flags.deleted == 0) ++n;
+        return n;
+    };
+    ASSERT_EQ(DRAWWIZ_MakeSheet(wiz, model), 1);
+    EXPECT_EQ(live(), 3) << "the title and a line from each view";
+    EXPECT_EQ(model->Links(), nullptr);
+    UNDO_UndoCmd(0);
+    EXPECT_EQ(live(), 0) << "the whole sheet is undone";
+    EXPECT_EQ(model->m_flags.deleted, 0);
+    EXPECT_EQ(model->Links(), nullptr);
+    EXPECT_EQ(layers.FindByNameUser(DRAWWIZ_SheetLayerName(1).c_str(), 1, 0xFFFF), LAYER_None);
+}
+
+// A flattened sheet's view that shows nothing stays a view (there is
+// nothing to flatten), and the sheet's undo takes it away with the rest.
+TEST_F(DrawingWizardTest, UndoTakesAwayAViewOfAFlattenedSheetThatShowedNothing)
+{
+    ASSERT_EQ(rtiMgr.HasAssoc(), 0);
+    drawing_testing::DrawingUndoScope scope;
+    layers.AddDefaultPreset();
+    LineClass* model = line(false);
+    AuxViewClass* view = standardFrame(100, 600, 300, 400);
+    WizClass wiz = wireframeWizard();
+    ASSERT_EQ(DRAWWIZ_MakeSheet(wiz, model), 1);
+    EXPECT_EQ(view->m_flags.deleted, 0) << "an empty view is not flattened";
+    UNDO_UndoCmd(0);
+    EXPECT_NE(view->m_flags.deleted, 0) << "the sheet's undo takes the view away";
+    EXPECT_EQ(model->m_flags.deleted, 0);
+}
+
+// An associative sheet's views, tied to the selection alone, are centred
+// (and shrunk) on the model as measured once for the sheet and on their
+// linked content: centring and shrinking them again through all their links
+// moves no own view's frame.
+TEST_F(DrawingWizardTest, AssociativeViewsAreFramedAsTheirLinksFrameThem)
+{
+    rtiMgr.PushRuntimeFlavor(rtiKestro);
+    selectedAboveAndRound();
+    EntData* last = line(true);
+    const struct {
+        Pt3D eye, up;
+        double scale;
+        short shrink;
+    } looks[] = {{Pt3D(0, 0, 100), Pt3D(0, 1, 0), 1, 0},
+                 {Pt3D(0, -100, 0), Pt3D(0, 0, 1), 2, 1},
+                 {Pt3D(100, 0, 0), Pt3D(0, 0, 1), 0.5, 1},
+                 {Pt3D(100, 100, 100), Pt3D(0, 0, 1), 1, 0}};
+    std::vector<AuxViewClass*> views;
+    for (size_t k = 0; k < std::size(looks); ++k) {
+        const double left = 100 + 220 * static_cast<double>(k);
+        AuxViewClass* v = standardFrame(left, 600, left + 200, 400);
+        v->view->MakeView(looks[k].eye, Pt3D(0, 0, 0), looks[k].up);
+        v->Scale(looks[k].scale);
+        v->autoShrink = looks[k].shrink;
+        views.push_back(v);
+    }
+    WizClass wiz = wireframeWizard();
+    short total = 0;
+    const short made = CreateDrawing(last, &wiz, &total);
+    rtiMgr.PopRuntimeFlavor();
+    ASSERT_EQ(made, 1);
+    for (size_t k = 0; k < views.size(); ++k) {
+        SCOPED_TRACE(k);
+        AuxViewClass* v = views[k];
+        ASSERT_EQ(v->m_flags.deleted, 0) << "kept, with its links";
+        EXPECT_EQ(parentsOf(v), 3);
+        // The own view's frame follows from the content's box alone (the
+        // sheet corners a shrink sets follow the frame it had, and move).
+        const double before[4] = {v->frameLeft, v->frameTop, v->frameRight, v->frameBottom};
+        v->CenterObjects(0);
+        if (v->autoShrink != 0) v->ShrinkView();
+        const double after[4] = {v->frameLeft, v->frameTop, v->frameRight, v->frameBottom};
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(after[i], before[i]) << i;
     }
 }
 
