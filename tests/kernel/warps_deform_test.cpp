@@ -341,16 +341,18 @@ TEST_F(WarpsDeform, AFaceWithItsNeighboursBulgesThemTogetherOrAloneByTheMode)
 TEST_F(WarpsDeform, ModesOneAndTwoMoveTheEdgesBetweenTheFaceAndItsSides)
 {
     KOps4Entity* block = solid(box(0, 0, 0, 10, 8, 6));
-    const double before = volumeOf(block);
-    const long top = faceIdNear(bodyOf(block), Pt3D(5, 4, 6));
-    auto deformed = [&](short kind, short mode, double magnitude) {
-        KOps4Entity* deform = feature(244, LINK_SOLID_DEFORM, {block});
+    auto deformed = [&](KOps4Entity* source, short kind, short mode, double magnitude, short resolution = 20) {
+        KOps4Entity* deform = feature(244, LINK_SOLID_DEFORM, {source});
         WarpsRecord& r = fields(deform);
         r.hasDeform = true;
-        r.deform.faceId = top, r.deform.kind = kind, r.deform.magnitude = magnitude, r.deform.multiFaceMode = mode;
-        EXPECT_EQ(GEI_DeformableSurface(block, deform, nullptr, 0), 1) << kind << " " << mode;
+        r.deform.faceId = faceIdNear(bodyOf(source), Pt3D(5, 4, 6.01)), r.deform.kind = kind;
+        r.deform.magnitude = magnitude, r.deform.multiFaceMode = mode, r.deform.resolution = resolution;
+        EXPECT_EQ(GEI_DeformableSurface(source, deform, nullptr, 0), 1) << kind << " " << mode;
         return deform;
     };
+    // The top pressed alone first: a finer spline than its sides will be,
+    // so the knots along the shared edges differ until they are matched.
+    KOps4Entity* pressed = solid(KERNEL_Shape(bodyOf(deformed(block, 0, 0, 1))));
     // The top's four edges: their midpoints and the outward bisector of the
     // two faces' normals there.
     struct Edge {
@@ -389,20 +391,25 @@ TEST_F(WarpsDeform, ModesOneAndTwoMoveTheEdgesBetweenTheFaceAndItsSides)
         gp_Vec n = du.Crossed(dv);
         return face.Orientation() == TopAbs_REVERSED ? -n.Normalized() : n.Normalized();
     };
-    const double held = volumeOf(deformed(10, 0, 2)) - before;
-    ASSERT_GT(held, 0);
     struct Case {
         short mode;
         double magnitude;
+        bool pressedFirst;
+        short resolution;
     };
-    for (const Case c : {Case{1, 2}, Case{2, 2}, Case{1, -2}, Case{2, -2}}) {
-        KOps4Entity* deform = deformed(0, c.mode, c.magnitude);
+    for (const Case c : {Case{1, 2, false, 20}, Case{2, 2, false, 20}, Case{1, -2, false, 20},
+                         Case{2, -2, false, 20}, Case{1, 2, true, 40}, Case{2, -2, true, 40}}) {
+        KOps4Entity* source = c.pressedFirst ? pressed : block;
+        const double before = volumeOf(source);
+        const double held = volumeOf(deformed(source, 10, 0, 2, c.resolution)) - before;
+        ASSERT_GT(held, 0);
+        KOps4Entity* deform = deformed(source, 0, c.mode, c.magnitude, c.resolution);
         BODY* body = bodyOf(deform);
         ASSERT_TRUE(validClosed(body)) << c.mode << " " << c.magnitude;
-        EXPECT_EQ(faceIds(body), faceIds(bodyOf(block)));
+        EXPECT_EQ(faceIds(body), faceIds(bodyOf(source)));
         const TopoDS_Shape shape = KERNEL_Shape(body);
         // The corners stay.
-        const std::vector<gp_Pnt> corners = vertexPoints(body), old = vertexPoints(bodyOf(block));
+        const std::vector<gp_Pnt> corners = vertexPoints(body), old = vertexPoints(bodyOf(source));
         ASSERT_EQ(corners.size(), old.size());
         for (size_t k = 0; k < old.size(); k++)
             EXPECT_LT(corners[k].Distance(old[k]), 1e-9);
@@ -420,11 +427,16 @@ TEST_F(WarpsDeform, ModesOneAndTwoMoveTheEdgesBetweenTheFaceAndItsSides)
                 EXPECT_LT(gap.Value(), 1e-7);
             }
             // Mode 2 keeps the faces' angle across the edge.
+            gp_Pnt was;
+            std::vector<TopoDS_Face> before;
+            nearestEdge(KERNEL_Shape(bodyOf(source)), e.middle, &was, &before);
+            ASSERT_EQ(before.size(), 2u);
             const double angle = normalAt(faces[0], middle).Angle(normalAt(faces[1], middle));
+            const double oldAngle = normalAt(before[0], was).Angle(normalAt(before[1], was));
             if (c.mode == 2)
-                EXPECT_NEAR(angle, M_PI / 2, 1e-6) << "mode 2";
+                EXPECT_NEAR(angle, oldAngle, 1e-6) << "mode 2";
             else
-                EXPECT_GT(std::abs(angle - M_PI / 2), 1e-3) << "mode 1";
+                EXPECT_GT(std::abs(angle - oldAngle), 1e-3) << "mode 1";
         }
         // The volume follows the pressure; in mode 1 the moving edges add to
         // the bulge of the faces held at them (mode 2 holds the tangent
