@@ -306,23 +306,59 @@ TEST_F(PartingLines, AnArcAcrossAFaceInItsOwnPlaneTapersTheFaceByRulingsThroughT
     }
 }
 
-TEST_F(PartingLines, ALineThatLeavesEveryPlaneAcrossACurvedFaceFailsWithItsShippedMessage)
+TEST_F(PartingLines, ALineThatLeavesEveryPlaneAcrossADrumTapersItsSidesByRulingsThroughTheLine)
 {
     // A drum of radius 5 about z, parted where a cylinder of radius 20 about
-    // the line z = -15 along y cuts it: the line rises and falls round the
-    // drum, in no plane, and the rulings would turn along it.
-    KOps4Entity* drum = solid(BRepPrimAPI_MakeCylinder(gp_Ax2(gp::Origin(), gp::DZ()), 5, 10).Shape(), 16);
+    // the line z = -15 along y cuts it: the line h(t) = -15 + sqrt(400 - 25
+    // cos^2 t) rises and falls round the drum, in no plane. Each side leans
+    // in by its angle from the line, in the plane through the axis, so at
+    // the angle t a height H from the line to the cap loses
+    // (5 T H^2 - T^2 H^3 / 3) / 2 of the section, T the angle's tangent.
+    auto h = [](double t) { return -15 + std::sqrt(400 - 25 * std::cos(t) * std::cos(t)); };
+    auto lost = [&](double degrees, bool upper) {
+        const double T = std::tan(degrees * kDegrees);
+        constexpr int kSteps = 2000;  // a periodic integrand: the trapezoid rule is exact to rounding
+        double sum = 0;
+        for (int k = 0; k < kSteps; k++) {
+            const double t = 2 * M_PI * k / kSteps, H = upper ? 10 - h(t) : h(t);
+            sum += (5 * T * H * H - T * T * H * H * H / 3) / 2;
+        }
+        return sum * 2 * M_PI / kSteps;
+    };
     TopoDS_Shape cylinder = BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(0, -10, -15), gp_Dir(0, 1, 0)), 20, 20).Shape();
     TopoDS_Face side;
     for (TopExp_Explorer ex(cylinder, TopAbs_FACE); ex.More(); ex.Next())
         if (BRepAdaptor_Surface(TopoDS::Face(ex.Current())).GetType() == GeomAbs_Cylinder)
             side = TopoDS::Face(ex.Current());
-    KOps4Entity* tool = surface(side);
-    KOps4Entity* part = partingFeature(drum, {0, 0, 1}, 5, 0);
-    EXPECT_EQ(GEI_SolidPartingLine(drum, nullptr, tool, part), 0);
-    ASSERT_EQ(alerts(), 1u);
-    EXPECT_NE(alertTexts()[0].find(shipped().Str(5373)), std::string::npos) << alertTexts()[0];
-    EXPECT_EQ(bodyOf(part), nullptr);
+    struct Case {
+        double first, second;
+    };
+    for (const Case c : {Case{5, 0}, Case{5, 3}, Case{2, 7}}) {
+        SCOPED_TRACE(testing::Message() << c.first << " " << c.second);
+        KOps4Entity* drum = solid(BRepPrimAPI_MakeCylinder(gp_Ax2(gp::Origin(), gp::DZ()), 5, 10).Shape(), 16);
+        KOps4Entity* tool = surface(side);
+        KOps4Entity* part = partingFeature(drum, {0, 0, 1}, c.first, c.second);
+        ASSERT_EQ(GEI_SolidPartingLine(drum, nullptr, tool, part), 1) << (alertTexts().empty() ? "" : alertTexts()[0]);
+        BODY* body = bodyOf(part);
+        expectSoundSolid(body);
+        const double volume = M_PI * 250 - lost(c.first, true) - (c.second != 0 ? lost(c.second, false) : 0);
+        EXPECT_NEAR(volumeOf(body), volume, 1e-6 * volume);
+        // The line stays on the body, and each side leans from it by its angle.
+        for (double t = 0.1; t < 2 * M_PI; t += 0.7) {
+            const gp_Dir out(std::cos(t), std::sin(t), 0);
+            auto at = [&](double height, double degrees) {
+                const double z = h(t) + height;
+                const double r = 5 - std::abs(height) * std::tan(degrees * kDegrees);
+                return gp_Pnt(r * out.X(), r * out.Y(), z);
+            };
+            for (const gp_Pnt& p : {at(0, 0), at(10 - h(t) - 1, c.first), at(-h(t) + 1, c.second)}) {
+                BRepExtrema_DistShapeShape gap(BRepBuilderAPI_MakeVertex(p).Vertex(), KERNEL_Shape(body));
+                ASSERT_TRUE(gap.IsDone());
+                EXPECT_LT(gap.Value(), 1e-7) << t << " " << p.Z();
+            }
+        }
+    }
+    EXPECT_EQ(alerts(), 0u);
 }
 
 TEST_F(PartingLines, ATiltedPartingPlaneIsFollowedWithinTheTolerance)
