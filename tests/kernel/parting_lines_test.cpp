@@ -4,6 +4,7 @@
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepExtrema_DistShapeShape.hxx>
 #include <BRepClass_FaceClassifier.hxx>
+#include <BRepPrimAPI_MakeCone.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
 #include <BRepPrimAPI_MakePrism.hxx>
 #include <BRepBuilderAPI_MakePolygon.hxx>
@@ -359,6 +360,24 @@ TEST_F(PartingLines, ALineThatLeavesEveryPlaneAcrossADrumTapersItsSidesByRulings
         }
     }
     EXPECT_EQ(alerts(), 0u);
+}
+
+TEST_F(PartingLines, ALineThatLeavesEveryPlaneAcrossAConeFailsWithItsShippedMessage)
+{
+    // The same line across a cone's side: the rulings are no affine map of
+    // the line there, and no sheet is made.
+    KOps4Entity* cone = solid(BRepPrimAPI_MakeCone(gp_Ax2(gp::Origin(), gp::DZ()), 6, 4, 10).Shape(), 16);
+    TopoDS_Shape cylinder = BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(0, -10, -15), gp_Dir(0, 1, 0)), 20, 20).Shape();
+    TopoDS_Face side;
+    for (TopExp_Explorer ex(cylinder, TopAbs_FACE); ex.More(); ex.Next())
+        if (BRepAdaptor_Surface(TopoDS::Face(ex.Current())).GetType() == GeomAbs_Cylinder)
+            side = TopoDS::Face(ex.Current());
+    KOps4Entity* tool = surface(side);
+    KOps4Entity* part = partingFeature(cone, {0, 0, 1}, 5, 0);
+    EXPECT_EQ(GEI_SolidPartingLine(cone, nullptr, tool, part), 0);
+    ASSERT_EQ(alerts(), 1u);
+    EXPECT_NE(alertTexts()[0].find(shipped().Str(5373)), std::string::npos) << alertTexts()[0];
+    EXPECT_EQ(bodyOf(part), nullptr);
 }
 
 TEST_F(PartingLines, ATiltedPartingPlaneIsFollowedWithinTheTolerance)
