@@ -164,6 +164,39 @@ bool fillsItsSurface(const TopoDS_Face& face, const Handle(Geom_BSplineSurface)&
     return std::abs(a.Mass() - b.Mass()) <= 1e-7 * std::max(1.0, b.Mass());
 }
 
+// The mean distance between neighbouring poles along u and along v (at
+// least 1e-9).
+std::pair<double, double> poleSpacing(const Handle(Geom_BSplineSurface)& s)
+{
+    const int nu = s->NbUPoles(), nv = s->NbVPoles();
+    double hu = 0, hv = 0;
+    for (int i = 1; i <= nu; i++)
+        for (int j = 1; j <= nv; j++) {
+            if (i > 1)
+                hu += s->Pole(i, j).Distance(s->Pole(i - 1, j));
+            if (j > 1)
+                hv += s->Pole(i, j).Distance(s->Pole(i, j - 1));
+        }
+    return {std::max(hu / ((nu - 1) * nv), 1e-9), std::max(hv / (nu * (nv - 1)), 1e-9)};
+}
+
+// The surface's normal at the Greville parameters of the pole (i, j), the
+// knot sequences given; false where it has none.
+bool poleNormal(const Handle(Geom_BSplineSurface)& s, const TColStd_Array1OfReal& us, const TColStd_Array1OfReal& vs,
+                int i, int j, gp_Vec* normal)
+{
+    double gu = 0, gv = 0;
+    for (int k = i + 1; k <= i + s->UDegree(); k++)
+        gu += us(k);
+    for (int k = j + 1; k <= j + s->VDegree(); k++)
+        gv += vs(k);
+    GeomLProp_SLProps props(s, gu / s->UDegree(), gv / s->VDegree(), 1, 1e-9);
+    if (!props.IsNormalDefined())
+        return false;
+    *normal = gp_Vec(props.Normal());
+    return true;
+}
+
 // What a deformation reads from its deform entity.
 struct DeformInput {
     KernelDeformData data;
@@ -201,36 +234,19 @@ bool readDeform(EntData* deform, DeformInput* in)
     return true;
 }
 
-// The deflection of the pole grid under the pressure: membrane (stretch)
-// and plate (bend) resistance, the rows `held` deep at each side fixed at
-// 0. Conjugate gradients on the grid, in model units of the pole spacing.
-std::vector<double> deflectionOn(int nu, int nv, double hu, double hv, double stretch, double bend,
-                                 double pressure, const std::function<bool(int, int)>& free)
+// The membrane and plate under the load: (stretch L + bend L L) w = load,
+// L the Laplacian given (0 at the held nodes), by conjugate gradients.
+std::vector<double> membranePlate(const std::function<std::vector<double>(const std::vector<double>&)>& laplacian,
+                                  std::vector<double> r, double stretch, double bend)
 {
-    const size_t n = static_cast<size_t>(nu * nv);
-    std::vector<double> w(n, 0.0);
-    auto laplacian = [&](const std::vector<double>& x) {
-        std::vector<double> y(n, 0.0);
-        auto at = [&](int i, int j) { return i < 0 || j < 0 || i >= nu || j >= nv || !free(i, j) ? 0.0 : x[size_t(i * nv + j)]; };
-        for (int i = 0; i < nu; i++)
-            for (int j = 0; j < nv; j++)
-                if (free(i, j))
-                    y[size_t(i * nv + j)] = (2 * at(i, j) - at(i - 1, j) - at(i + 1, j)) / (hu * hu) +
-                                            (2 * at(i, j) - at(i, j - 1) - at(i, j + 1)) / (hv * hv);
-        return y;
-    };
+    const size_t n = r.size();
     auto apply = [&](const std::vector<double>& x) {
         std::vector<double> l = laplacian(x), ll = laplacian(l), y(n);
         for (size_t k = 0; k < n; k++)
             y[k] = stretch * l[k] + bend * ll[k];
         return y;
     };
-    std::vector<double> r(n, 0.0);
-    for (int i = 0; i < nu; i++)
-        for (int j = 0; j < nv; j++)
-            if (free(i, j))
-                r[size_t(i * nv + j)] = pressure;
-    std::vector<double> p = r;
+    std::vector<double> w(n, 0.0), p = r;
     double rr = 0;
     for (double x : r)
         rr += x * x;
@@ -254,6 +270,31 @@ std::vector<double> deflectionOn(int nu, int nv, double hu, double hv, double st
         rr = next;
     }
     return w;
+}
+
+// The deflection of the pole grid under the pressure: membrane (stretch)
+// and plate (bend) resistance, the rows `held` deep at each side fixed at
+// 0. Conjugate gradients on the grid, in model units of the pole spacing.
+std::vector<double> deflectionOn(int nu, int nv, double hu, double hv, double stretch, double bend,
+                                 double pressure, const std::function<bool(int, int)>& free)
+{
+    const size_t n = static_cast<size_t>(nu * nv);
+    auto laplacian = [&](const std::vector<double>& x) {
+        std::vector<double> y(n, 0.0);
+        auto at = [&](int i, int j) { return i < 0 || j < 0 || i >= nu || j >= nv || !free(i, j) ? 0.0 : x[size_t(i * nv + j)]; };
+        for (int i = 0; i < nu; i++)
+            for (int j = 0; j < nv; j++)
+                if (free(i, j))
+                    y[size_t(i * nv + j)] = (2 * at(i, j) - at(i - 1, j) - at(i + 1, j)) / (hu * hu) +
+                                            (2 * at(i, j) - at(i, j - 1) - at(i, j + 1)) / (hv * hv);
+        return y;
+    };
+    std::vector<double> r(n, 0.0);
+    for (int i = 0; i < nu; i++)
+        for (int j = 0; j < nv; j++)
+            if (free(i, j))
+                r[size_t(i * nv + j)] = pressure;
+    return membranePlate(laplacian, r, stretch, bend);
 }
 
 std::vector<double> deflection(int nu, int nv, double hu, double hv, double stretch, double bend, double pressure,
@@ -352,16 +393,7 @@ void pressFace(const TopoDS_Face& face, const KernelDeformData& d)
     if (nu <= 2 * held || nv <= 2 * held)
         throw Standard_Failure("the face has no free poles to push");
     if (d.magnitude != 0) {
-        double hu = 0, hv = 0;
-        for (int i = 1; i <= nu; i++)
-            for (int j = 1; j <= nv; j++) {
-                if (i > 1)
-                    hu += s->Pole(i, j).Distance(s->Pole(i - 1, j));
-                if (j > 1)
-                    hv += s->Pole(i, j).Distance(s->Pole(i, j - 1));
-            }
-        hu = std::max(hu / ((nu - 1) * nv), 1e-9);
-        hv = std::max(hv / (nu * (nv - 1)), 1e-9);
+        const auto [hu, hv] = poleSpacing(s);
         const std::vector<double> w =
             deflection(nu, nv, hu, hv, d.stretchResistance, d.bendResistance, d.magnitude, held);
         TColStd_Array1OfReal us(1, nu + s->UDegree() + 1), vs(1, nv + s->VDegree() + 1);
@@ -374,15 +406,9 @@ void pressFace(const TopoDS_Face& face, const KernelDeformData& d)
                 const double dw = w[size_t((i - 1) * nv + j - 1)];
                 if (dw == 0)
                     continue;
-                double gu = 0, gv = 0;
-                for (int k = i + 1; k <= i + s->UDegree(); k++)
-                    gu += us(k);
-                for (int k = j + 1; k <= j + s->VDegree(); k++)
-                    gv += vs(k);
-                GeomLProp_SLProps props(s, gu / s->UDegree(), gv / s->VDegree(), 1, 1e-9);
-                if (!props.IsNormalDefined())
-                    continue;
-                pushed->SetPole(i, j, s->Pole(i, j).Translated(gp_Vec(props.Normal()) * (sign * dw)));
+                gp_Vec normal;
+                if (poleNormal(s, us, vs, i, j, &normal))
+                    pushed->SetPole(i, j, s->Pole(i, j).Translated(normal * (sign * dw)));
             }
         s = pushed;
     }
@@ -630,39 +656,10 @@ std::vector<double> graphDeflection(int n, const std::vector<std::array<double, 
                 y[k] = 0;
         return y;
     };
-    auto apply = [&](const std::vector<double>& x) {
-        std::vector<double> l = laplacian(x), ll = laplacian(l), y(static_cast<size_t>(n));
-        for (size_t k = 0; k < size_t(n); k++)
-            y[k] = stretch * l[k] + bend * ll[k];
-        return y;
-    };
-    std::vector<double> w(size_t(n), 0.0), r(size_t(n), 0.0);
+    std::vector<double> r(size_t(n), 0.0);
     for (size_t k = 0; k < size_t(n); k++)
         r[k] = held[k] ? 0 : pressure;
-    std::vector<double> p = r;
-    double rr = 0;
-    for (double x : r)
-        rr += x * x;
-    const double stop = 1e-24 * std::max(1.0, rr);
-    for (size_t iteration = 0; iteration < 4 * size_t(n) + 10 && rr > stop; iteration++) {
-        std::vector<double> ap = apply(p);
-        double pap = 0;
-        for (size_t k = 0; k < size_t(n); k++)
-            pap += p[k] * ap[k];
-        if (!(pap > 0))
-            break;
-        const double alpha = rr / pap;
-        double next = 0;
-        for (size_t k = 0; k < size_t(n); k++) {
-            w[k] += alpha * p[k];
-            r[k] -= alpha * ap[k];
-            next += r[k] * r[k];
-        }
-        for (size_t k = 0; k < size_t(n); k++)
-            p[k] = r[k] + next / rr * p[k];
-        rr = next;
-    }
-    return w;
+    return membranePlate(laplacian, r, stretch, bend);
 }
 
 // Modes 1 and 2: the pressure on the face and its neighbours solved
@@ -811,16 +808,7 @@ void pressJointly(const std::vector<TopoDS_Face>& faces, const KernelDeformData&
     for (const JointFace& f : joint) {
         const Handle(Geom_BSplineSurface)& s = f.s;
         const int nu = s->NbUPoles(), nv = s->NbVPoles();
-        double hu = 0, hv = 0;
-        for (int i = 1; i <= nu; i++)
-            for (int j = 1; j <= nv; j++) {
-                if (i > 1)
-                    hu += s->Pole(i, j).Distance(s->Pole(i - 1, j));
-                if (j > 1)
-                    hv += s->Pole(i, j).Distance(s->Pole(i, j - 1));
-            }
-        hu = std::max(hu / ((nu - 1) * nv), 1e-9);
-        hv = std::max(hv / (nu * (nv - 1)), 1e-9);
+        const auto [hu, hv] = poleSpacing(s);
         auto node = [&](int i, int j) { return double(index[size_t(nodes.find(f.nodeAt(i, j)))]); };
         TColStd_Array1OfReal us(1, nu + s->UDegree() + 1), vs(1, nv + s->VDegree() + 1);
         s->UKnotSequence(us);
@@ -831,14 +819,9 @@ void pressJointly(const std::vector<TopoDS_Face>& faces, const KernelDeformData&
                     links.push_back({node(i, j), node(i + 1, j), 1 / (hu * hu)});
                 if (j < nv)
                     links.push_back({node(i, j), node(i, j + 1), 1 / (hv * hv)});
-                double gu = 0, gv = 0;
-                for (int k = i + 1; k <= i + s->UDegree(); k++)
-                    gu += us(k);
-                for (int k = j + 1; k <= j + s->VDegree(); k++)
-                    gv += vs(k);
-                GeomLProp_SLProps props(s, gu / s->UDegree(), gv / s->VDegree(), 1, 1e-9);
-                if (props.IsNormalDefined())
-                    direction[size_t(node(i, j))] += gp_Vec(props.Normal()) * f.sign;
+                gp_Vec normal;
+                if (poleNormal(s, us, vs, i, j, &normal))
+                    direction[size_t(node(i, j))] += normal * f.sign;
             }
     }
     const std::vector<double> w =
