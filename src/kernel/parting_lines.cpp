@@ -14,6 +14,9 @@
 #include <BRepLib.hxx>
 #include <BRep_Builder.hxx>
 #include <Geom2dAPI_Interpolate.hxx>
+#include <BSplCLib.hxx>
+#include <TColStd_Array1OfInteger.hxx>
+#include <TColgp_Array1OfPnt.hxx>
 #include <Geom2d_BSplineCurve.hxx>
 #include <Geom2d_Line.hxx>
 #include <Geom_BSplineSurface.hxx>
@@ -57,6 +60,7 @@
 #include <functional>
 #include <cmath>
 #include <memory>
+#include <tuple>
 
 #include "base/math/math_upcalls.h"
 #include "base/qoz_list.h"
@@ -281,21 +285,83 @@ bool rulingsAlike(const TopoDS_Edge& edge, const TopoDS_Face& face, const gp_Dir
     return true;
 }
 
-// A face curved across its parting line (a drum's side about an axis along
-// the draft direction) is tapered by a sheet built from the line itself:
-// every ruling leans from the direction towards the axis by the angle, and
-// on such a face the ruling is an affine function of the point, so the
+// A face curved across its parting line is tapered by a sheet built from
+// the line itself: every ruling leans from the direction towards the inside
+// by the angle, across the face. On a drum's side about an axis along the
+// draft direction the ruling is an affine function of the point, so the
 // sheet is the exact ruled spline between the line's curve and its image
-// under that map. The face is replaced by the sheet up to the planar cap it
-// ends on, and the cap is trimmed to where the sheet meets its plane; the
-// parting edges are kept as they are, so the sheet holds the line exactly.
-// No surfaces are intersected (the sheet meets the face at the small draft
-// angle along the line, where an intersection is slow and loose).
+// under that map; on any other face the far row runs through the rulings'
+// ends at many points of the line, as many as it takes to hold every
+// ruling between them within 1e-9 rad of its own direction. Either way the
+// sheet's first row is the line's own curve. The face is replaced by the
+// sheet up to the planar cap it ends on, and the cap is trimmed to where
+// the sheet meets its plane; the parting edges are kept as they are, so
+// the sheet holds the line exactly. No surfaces are intersected (the sheet
+// meets the face at the small draft angle along the line, where an
+// intersection is slow and loose).
 struct Band {
+    bool affine = false;  // a drum's side about the draft direction
     gp_Ax1 axis;
     double radius = 0;
     double inwardSign = 1;
 };
+
+constexpr double kRulingAngle = 1e-9;
+
+// The two rows of the sheet over the line on any face: the line's curve
+// and the curve through the ends of the rulings `reach` long at the
+// line's Greville points, in the line's own spline space; that space is
+// refined (each span halved) until every ruling between keeps its
+// direction.
+std::pair<Handle(Geom_BSplineCurve), Handle(Geom_BSplineCurve)> sampledRows(
+    const Handle(Geom_BSplineCurve)& line, const TopoDS_Face& face, const gp_Dir& direction, double angle, bool along,
+    double reach)
+{
+    if (line->IsRational())
+        throw Standard_Failure(notPlanarText());
+    Handle(Geom_Surface) surface = BRep_Tool::Surface(face);
+    auto ruling = [&](double t) {
+        gp_Vec inward;
+        if (!inwardAcross(face, surface, line->Value(t), direction, &inward))
+            throw Standard_Failure(notPlanarText());
+        return gp_Vec(direction) * ((along ? 1 : -1) * std::cos(angle)) + inward * std::sin(angle);
+    };
+    Handle(Geom_BSplineCurve) near = Handle(Geom_BSplineCurve)::DownCast(line->Copy());
+    for (int level = 0; level < 4; level++) {
+        if (level > 0) {
+            TColStd_Array1OfReal knots(1, near->NbKnots());
+            near->Knots(knots);
+            for (int k = knots.Lower(); k < knots.Upper(); k++)
+                near->InsertKnot((knots(k) + knots(k + 1)) / 2);
+        }
+        const int n = near->NbPoles(), degree = near->Degree();
+        TColStd_Array1OfReal flat(1, n + degree + 1), at(1, n);
+        near->KnotSequence(flat);
+        BSplCLib::BuildSchoenbergPoints(degree, flat, at);
+        TColgp_Array1OfPnt poles(1, n);
+        TColStd_Array1OfInteger contact(1, n);
+        contact.Init(0);
+        for (int i = 1; i <= n; i++)
+            poles(i) = near->Value(at(i)).Translated(ruling(at(i)) * reach);
+        int singular = 0;
+        BSplCLib::Interpolate(degree, flat, at, contact, poles, singular);
+        if (singular != 0)
+            throw Standard_Failure(notPlanarText());
+        Handle(Geom_BSplineCurve) far = Handle(Geom_BSplineCurve)::DownCast(near->Copy());
+        for (int i = 1; i <= n; i++)
+            far->SetPole(i, poles(i));
+        // Between the points each ruling of the sheet keeps its direction.
+        double worst = 0;
+        for (int i = 1; i < n && worst <= kRulingAngle; i++)
+            for (double f : {0.25, 0.5, 0.75}) {
+                const double t = at(i) + f * (at(i + 1) - at(i));
+                worst = std::max(worst, gp_Vec(near->Value(t), far->Value(t)).Angle(ruling(t)));
+            }
+        if (worst <= kRulingAngle)
+            return {near, far};
+    }
+    throw Standard_Failure(notPlanarText());
+}
 
 // The ruling at a point (on or off the face), `reach` long.
 gp_Vec bandRuling(const Band& band, const gp_Pnt& p, const gp_Dir& direction, double angle, bool along)
@@ -333,12 +399,12 @@ TopoDS_Shape taperBand(const TopoDS_Shape& shape, const RuledTaper& taper, const
 {
     const TopoDS_Face& face = taper.face;
     BRepAdaptor_Surface surface(face, Standard_False);
-    if (surface.GetType() != GeomAbs_Cylinder ||
-        !surface.Cylinder().Axis().Direction().IsParallel(direction, 1e-12))
-        throw Standard_Failure(notPlanarText());
     Band band;
-    band.axis = surface.Cylinder().Axis();
-    band.radius = surface.Cylinder().Radius();
+    if (surface.GetType() == GeomAbs_Cylinder && surface.Cylinder().Axis().Direction().IsParallel(direction, 1e-12)) {
+        band.affine = true;
+        band.axis = surface.Cylinder().Axis();
+        band.radius = surface.Cylinder().Radius();
+    }
     // The face's edges: the parting ones, seams, and those on its cap.
     TopTools_IndexedDataMapOfShapeListOfShape facesOf;
     TopExp::MapShapesAndUniqueAncestors(shape, TopAbs_EDGE, TopAbs_FACE, facesOf);
@@ -372,27 +438,33 @@ TopoDS_Shape taperBand(const TopoDS_Shape& shape, const RuledTaper& taper, const
     if (capWires != 1)
         throw Standard_Failure(notPlanarText());
     const gp_Pln plane = BRepAdaptor_Surface(cap).Plane();
-    // The parting edges in a closed chain, each along its curve.
+    // The parting edges in a closed chain, each taken along its curve and
+    // marked where the chain runs against it.
     std::vector<TopoDS_Edge> chain{TopoDS::Edge(taper.edges.front().Oriented(TopAbs_FORWARD))};
+    std::vector<bool> against{false};
+    TopoDS_Vertex end = TopExp::LastVertex(chain.back());
     while (chain.size() < taper.edges.size()) {
-        const TopoDS_Vertex end = TopExp::LastVertex(chain.back());
         bool found = false;
         for (const TopoDS_Edge& e : taper.edges) {
             if (std::any_of(chain.begin(), chain.end(), [&](const TopoDS_Edge& c) { return c.IsSame(e); }))
                 continue;
-            if (TopExp::FirstVertex(TopoDS::Edge(e.Oriented(TopAbs_FORWARD))).IsSame(end)) {
-                chain.push_back(TopoDS::Edge(e.Oriented(TopAbs_FORWARD)));
-                found = true;
-                break;
-            }
+            const TopoDS_Edge forward = TopoDS::Edge(e.Oriented(TopAbs_FORWARD));
+            const bool back = TopExp::LastVertex(forward).IsSame(end);
+            if (!back && !TopExp::FirstVertex(forward).IsSame(end))
+                continue;
+            chain.push_back(forward);
+            against.push_back(back);
+            end = back ? TopExp::FirstVertex(forward) : TopExp::LastVertex(forward);
+            found = true;
+            break;
         }
         if (!found)
             throw Standard_Failure(notPlanarText());
     }
-    if (!TopExp::LastVertex(chain.back()).IsSame(TopExp::FirstVertex(chain.front())))
+    if (!end.IsSame(TopExp::FirstVertex(chain.front())))
         throw Standard_Failure(notPlanarText());
     // Which way is inward: the face's own side.
-    {
+    if (band.affine) {
         double f, l;
         Handle(Geom_Curve) c = BRep_Tool::Curve(chain.front(), f, l);
         const gp_Pnt p = c->Value((f + l) / 2);
@@ -427,13 +499,21 @@ TopoDS_Shape taperBand(const TopoDS_Shape& shape, const RuledTaper& taper, const
         Handle(Geom_BSplineCurve) line = edgeSpline(edge, &piece.first, &piece.last);
         if (line.IsNull())
             throw Standard_Failure(notPlanarText());
+        Handle(Geom_BSplineCurve) far;
+        if (band.affine) {
+            far = Handle(Geom_BSplineCurve)::DownCast(line->Copy());
+            for (int i = 1; i <= line->NbPoles(); i++)
+                far->SetPole(i, line->Pole(i).Translated(
+                                    bandRuling(band, line->Pole(i), direction, taper.angle, taper.along) * reach));
+        } else {
+            std::tie(line, far) = sampledRows(line, face, direction, taper.angle, taper.along, reach);
+        }
         const int n = line->NbPoles();
         TColgp_Array2OfPnt poles(1, n, 1, 2);
         TColStd_Array2OfReal weights(1, n, 1, 2);
         for (int i = 1; i <= n; i++) {
             poles(i, 1) = line->Pole(i);
-            poles(i, 2) = line->Pole(i).Translated(bandRuling(band, line->Pole(i), direction, taper.angle, taper.along) *
-                                                   reach);
+            poles(i, 2) = far->Pole(i);
             weights(i, 1) = weights(i, 2) = line->Weight(i);
         }
         TColStd_Array1OfReal uKnots(1, line->NbKnots()), vKnots(1, 2);
@@ -447,7 +527,7 @@ TopoDS_Shape taperBand(const TopoDS_Shape& shape, const RuledTaper& taper, const
         builder.UpdateEdge(edge, new Geom2d_Line(gp_Pnt2d(0, 0), gp_Dir2d(1, 0)), piece.sheet,
                            std::max(kTol, BRep_Tool::Tolerance(edge)));
         // The cap's curve on the sheet, through many points of the line.
-        const int samples = std::max(64, 8 * n);
+        const int samples = std::clamp(8 * n, 64, 2048);
         TColgp_Array1OfPnt2d uv(1, samples + 1);
         TColStd_Array1OfReal at(1, samples + 1);
         for (int k = 0; k <= samples; k++) {
@@ -474,42 +554,44 @@ TopoDS_Shape taperBand(const TopoDS_Shape& shape, const RuledTaper& taper, const
             throw Standard_Failure(notPlanarText());
         pieces.push_back(piece);
     }
-    // The rulings at the line's vertices, shared by the sheets on either side.
-    std::vector<TopoDS_Edge> rulings(pieces.size());
-    std::vector<TopoDS_Vertex> tops(pieces.size());
-    for (size_t k = 0; k < pieces.size(); k++) {
-        const Piece& p = pieces[k];
-        const double v = capAt(p.surface, p.first);
-        tops[k] = BRepBuilderAPI_MakeVertex(p.surface->Value(p.first, v)).Vertex();
-        Handle(Geom2d_Line) up = new Geom2d_Line(gp_Pnt2d(p.first, 0), gp_Dir2d(0, 1));
-        rulings[k] = BRepBuilderAPI_MakeEdge(up, p.surface, TopExp::FirstVertex(chain[k]), tops[k], 0, v).Edge();
-        if (rulings[k].IsNull() || !BRepLib::BuildCurve3d(rulings[k], 1e-9))
+    // The rulings at the line's vertices, each shared by the sheets on
+    // either side, and the vertices at their tops.
+    std::vector<std::pair<TopoDS_Vertex, TopoDS_Edge>> rulings;
+    std::vector<TopoDS_Vertex> tops;
+    auto rulingAt = [&](const TopoDS_Vertex& vertex, const Piece& p, double u) -> size_t {
+        for (size_t k = 0; k < rulings.size(); k++)
+            if (rulings[k].first.IsSame(vertex))
+                return k;
+        const double v = capAt(p.surface, u);
+        tops.push_back(BRepBuilderAPI_MakeVertex(p.surface->Value(u, v)).Vertex());
+        Handle(Geom2d_Line) up = new Geom2d_Line(gp_Pnt2d(u, 0), gp_Dir2d(0, 1));
+        TopoDS_Edge edge = BRepBuilderAPI_MakeEdge(up, p.surface, vertex, tops.back(), 0, v).Edge();
+        if (edge.IsNull() || !BRepLib::BuildCurve3d(edge, 1e-9))
             throw Standard_Failure(notPlanarText());
-    }
-    // Each top curve runs between the ruling tops; each sheet is bounded by
-    // its line piece, the ruling at its end, its top curve and the ruling
-    // at its start.
+        rulings.emplace_back(vertex, edge);
+        return rulings.size() - 1;
+    };
+    // Each sheet is bounded by its line piece, the ruling at its end, its
+    // top curve and the ruling at its start, all along its own parameter.
     std::vector<TopoDS_Face> sheets;
     for (size_t k = 0; k < pieces.size(); k++) {
         Piece& p = pieces[k];
-        const size_t next = (k + 1) % pieces.size();
-        // The top curve ends on the shared vertices.
-        BRepBuilderAPI_MakeEdge top(p.top3d, tops[k], tops[next], p.first, p.last);
+        const size_t atStart = rulingAt(TopExp::FirstVertex(chain[k]), p, p.first);
+        const size_t atEnd = rulingAt(TopExp::LastVertex(chain[k]), p, p.last);
+        BRepBuilderAPI_MakeEdge top(p.top3d, tops[atStart], tops[atEnd], p.first, p.last);
         if (!top.IsDone())
             throw Standard_Failure(notPlanarText());
         p.top = top.Edge();
         builder.UpdateEdge(p.top, p.topOnSheet, p.sheet, kTol);
-        // The rulings on this sheet: at its start (this piece's) and at its end
-        // (the next piece's, at this sheet's last parameter).
-        TopoDS_Edge startRuling = rulings[k], endRuling = rulings[next];
-        Handle(Geom2d_Line) atEnd = new Geom2d_Line(gp_Pnt2d(p.last, 0), gp_Dir2d(0, 1));
-        if (pieces.size() == 1) {
-            Handle(Geom2d_Line) atStart = new Geom2d_Line(gp_Pnt2d(p.first, 0), gp_Dir2d(0, 1));
-            builder.UpdateEdge(startRuling, atEnd, atStart, p.sheet, kTol);
+        Handle(Geom2d_Line) startLine = new Geom2d_Line(gp_Pnt2d(p.first, 0), gp_Dir2d(0, 1));
+        Handle(Geom2d_Line) endLine = new Geom2d_Line(gp_Pnt2d(p.last, 0), gp_Dir2d(0, 1));
+        const TopoDS_Edge& startRuling = rulings[atStart].second;
+        const TopoDS_Edge& endRuling = rulings[atEnd].second;
+        if (atStart == atEnd) {
+            builder.UpdateEdge(startRuling, endLine, startLine, p.sheet, kTol);  // a seam
         } else {
-            Handle(Geom2d_Line) atStart = new Geom2d_Line(gp_Pnt2d(p.first, 0), gp_Dir2d(0, 1));
-            builder.UpdateEdge(startRuling, atStart, p.sheet, kTol);
-            builder.UpdateEdge(endRuling, atEnd, p.sheet, kTol);
+            builder.UpdateEdge(startRuling, startLine, p.sheet, kTol);
+            builder.UpdateEdge(endRuling, endLine, p.sheet, kTol);
         }
         TopoDS_Wire wire;
         builder.MakeWire(wire);
@@ -520,13 +602,13 @@ TopoDS_Shape taperBand(const TopoDS_Shape& shape, const RuledTaper& taper, const
         builder.Add(p.sheet, wire);
         sheets.push_back(p.sheet);
     }
-    // The cap trimmed to the sheets' top curves.
+    // The cap trimmed to the sheets' top curves, in the chain's order.
     TopoDS_Face newCap;
     builder.MakeFace(newCap, BRep_Tool::Surface(cap), BRep_Tool::Tolerance(cap));
     TopoDS_Wire rim;
     builder.MakeWire(rim);
-    for (const Piece& p : pieces)
-        builder.Add(rim, p.top);
+    for (size_t k = 0; k < pieces.size(); k++)
+        builder.Add(rim, against[k] ? pieces[k].top.Reversed() : pieces[k].top);
     builder.Add(newCap, rim);
     for (const Piece& p : pieces)
         BRepLib::BuildPCurveForEdgeOnPlane(p.top, newCap);

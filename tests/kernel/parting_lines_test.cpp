@@ -362,22 +362,72 @@ TEST_F(PartingLines, ALineThatLeavesEveryPlaneAcrossADrumTapersItsSidesByRulings
     EXPECT_EQ(alerts(), 0u);
 }
 
-TEST_F(PartingLines, ALineThatLeavesEveryPlaneAcrossAConeFailsWithItsShippedMessage)
+TEST_F(PartingLines, ALineThatLeavesEveryPlaneAcrossAConeTapersItsSidesByRulingsThroughTheLine)
 {
-    // The same line across a cone's side: the rulings are no affine map of
-    // the line there, and no sheet is made.
-    KOps4Entity* cone = solid(BRepPrimAPI_MakeCone(gp_Ax2(gp::Origin(), gp::DZ()), 6, 4, 10).Shape(), 16);
+    // The same line across a cone narrowing from radius 6 at z = 0 to 4 at
+    // z = 10, r(z) = 6 - z / 5: at the angle t the line is at the height h
+    // where (r(h) cos t)^2 + (h + 15)^2 = 400, and each side leans in from
+    // it by its angle in the plane through the axis, so a side of height H
+    // from the line keeps (r^2 H - r T H^2 + T^2 H^3 / 3) / 2 of the section,
+    // r = r(h), T the angle's tangent; an untapered side below keeps the
+    // cone's (216 - r^3) / 1.2.
+    auto h = [](double t) {
+        double z = 5;
+        for (int i = 0; i < 60; i++) {
+            const double r = 6 - z / 5, c = std::cos(t);
+            const double f = r * r * c * c + (z + 15) * (z + 15) - 400, df = -0.4 * r * c * c + 2 * (z + 15);
+            z -= f / df;
+        }
+        return z;
+    };
+    auto kept = [](double r, double H, double degrees) {
+        const double T = std::tan(degrees * kDegrees);
+        return (r * r * H - r * T * H * H + T * T * H * H * H / 3) / 2;
+    };
+    auto volume = [&](double first, double second) {
+        constexpr int kSteps = 2000;  // a periodic integrand: the trapezoid rule is exact to rounding
+        double sum = 0;
+        for (int k = 0; k < kSteps; k++) {
+            const double t = 2 * M_PI * k / kSteps, z = h(t), r = 6 - z / 5;
+            sum += kept(r, 10 - z, first) + (second != 0 ? kept(r, z, second) : (216 - r * r * r) / 1.2);
+        }
+        return sum * 2 * M_PI / kSteps;
+    };
     TopoDS_Shape cylinder = BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(0, -10, -15), gp_Dir(0, 1, 0)), 20, 20).Shape();
     TopoDS_Face side;
     for (TopExp_Explorer ex(cylinder, TopAbs_FACE); ex.More(); ex.Next())
         if (BRepAdaptor_Surface(TopoDS::Face(ex.Current())).GetType() == GeomAbs_Cylinder)
             side = TopoDS::Face(ex.Current());
-    KOps4Entity* tool = surface(side);
-    KOps4Entity* part = partingFeature(cone, {0, 0, 1}, 5, 0);
-    EXPECT_EQ(GEI_SolidPartingLine(cone, nullptr, tool, part), 0);
-    ASSERT_EQ(alerts(), 1u);
-    EXPECT_NE(alertTexts()[0].find(shipped().Str(5373)), std::string::npos) << alertTexts()[0];
-    EXPECT_EQ(bodyOf(part), nullptr);
+    struct Case {
+        double first, second;
+    };
+    for (const Case c : {Case{5, 0}, Case{5, 3}}) {
+        SCOPED_TRACE(testing::Message() << c.first << " " << c.second);
+        KOps4Entity* cone = solid(BRepPrimAPI_MakeCone(gp_Ax2(gp::Origin(), gp::DZ()), 6, 4, 10).Shape(), 16);
+        KOps4Entity* tool = surface(side);
+        KOps4Entity* part = partingFeature(cone, {0, 0, 1}, c.first, c.second);
+        ASSERT_EQ(GEI_SolidPartingLine(cone, nullptr, tool, part), 1) << (alertTexts().empty() ? "" : alertTexts()[0]);
+        BODY* body = bodyOf(part);
+        expectSoundSolid(body);
+        const double expected = volume(c.first, c.second);
+        EXPECT_NEAR(volumeOf(body), expected, 1e-6 * expected);
+        for (double t = 0.1; t < 2 * M_PI; t += 0.7) {
+            const gp_Dir out(std::cos(t), std::sin(t), 0);
+            const double z = h(t), r = 6 - z / 5;
+            auto at = [&](double height, double degrees) {
+                const double radius = r - std::abs(height) * std::tan(degrees * kDegrees);
+                return gp_Pnt(radius * out.X(), radius * out.Y(), z + height);
+            };
+            for (const gp_Pnt& p : {at(0, 0), at(10 - z - 1, c.first), at(-z + 1, c.second)}) {
+                if (c.second == 0 && p.Z() < z)
+                    continue;  // the cone's own side below
+                BRepExtrema_DistShapeShape gap(BRepBuilderAPI_MakeVertex(p).Vertex(), KERNEL_Shape(body));
+                ASSERT_TRUE(gap.IsDone());
+                EXPECT_LT(gap.Value(), 1e-7) << t << " " << p.Z();
+            }
+        }
+    }
+    EXPECT_EQ(alerts(), 0u);
 }
 
 TEST_F(PartingLines, ATiltedPartingPlaneIsFollowedWithinTheTolerance)
