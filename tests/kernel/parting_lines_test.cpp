@@ -4,7 +4,10 @@
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepExtrema_DistShapeShape.hxx>
 #include <BRepClass_FaceClassifier.hxx>
+#include <BRepAlgoAPI_Fuse.hxx>
 #include <BRepPrimAPI_MakeCone.hxx>
+#include <BRepPrimAPI_MakeSphere.hxx>
+#include <ShapeUpgrade_UnifySameDomain.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
 #include <BRepPrimAPI_MakePrism.hxx>
 #include <BRepBuilderAPI_MakePolygon.hxx>
@@ -428,6 +431,29 @@ TEST_F(PartingLines, ALineThatLeavesEveryPlaneAcrossAConeTapersItsSidesByRulings
         }
     }
     EXPECT_EQ(alerts(), 0u);
+}
+
+TEST_F(PartingLines, ALineThatLeavesEveryPlaneBelowARoundCapFailsWithItsShippedMessage)
+{
+    // The drum's side runs from the line up to a dome, not a flat cap: the
+    // sheet has no plane to end on, and the feature says so.
+    BRepAlgoAPI_Fuse domed(BRepPrimAPI_MakeCylinder(gp_Ax2(gp::Origin(), gp::DZ()), 5, 10).Shape(),
+                           BRepPrimAPI_MakeSphere(gp_Pnt(0, 0, 10), 5).Shape());
+    ASSERT_TRUE(domed.IsDone());
+    ShapeUpgrade_UnifySameDomain unify(domed.Shape());
+    unify.Build();
+    KOps4Entity* drum = solid(unify.Shape(), 16);
+    TopoDS_Shape cylinder = BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(0, -10, -15), gp_Dir(0, 1, 0)), 20, 20).Shape();
+    TopoDS_Face side;
+    for (TopExp_Explorer ex(cylinder, TopAbs_FACE); ex.More(); ex.Next())
+        if (BRepAdaptor_Surface(TopoDS::Face(ex.Current())).GetType() == GeomAbs_Cylinder)
+            side = TopoDS::Face(ex.Current());
+    KOps4Entity* tool = surface(side);
+    KOps4Entity* part = partingFeature(drum, {0, 0, 1}, 5, 0);
+    EXPECT_EQ(GEI_SolidPartingLine(drum, nullptr, tool, part), 0);
+    ASSERT_EQ(alerts(), 1u);
+    EXPECT_NE(alertTexts()[0].find(shipped().Str(5373)), std::string::npos) << alertTexts()[0];
+    EXPECT_EQ(bodyOf(part), nullptr);
 }
 
 TEST_F(PartingLines, ATiltedPartingPlaneIsFollowedWithinTheTolerance)
