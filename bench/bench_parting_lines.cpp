@@ -1,12 +1,14 @@
-// The parting line across a drum of radius 5 and height 10, where a
-// cylinder of radius 20 about a line across it cuts it (the line rises and
-// falls round the drum, in no plane): both sides tapered, by 5 and 3
-// degrees, each by a ruled sheet through the line. Beside it, the bare
+// The parting line across a drum of radius 5 and height 10 (and across a
+// cone from radius 6 to 4), where a cylinder of radius 20 about a line
+// across it cuts it (the line rises and falls round the body, in no
+// plane): both sides tapered, by 5 and 3 degrees, each by a ruled sheet
+// through the line. Beside it, the bare
 // section of the drum by the cylinder alone, the curve the feature starts
 // from. The two take turns inside one run; the counters are the medians
 // (seconds) and of the ratio.
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepAlgoAPI_Section.hxx>
+#include <BRepPrimAPI_MakeCone.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
@@ -25,6 +27,7 @@ struct BenchEntity : EntData {
 };
 
 TopoDS_Shape drum() { return BRepPrimAPI_MakeCylinder(gp_Ax2(gp::Origin(), gp::DZ()), 5, 10).Shape(); }
+TopoDS_Shape cone() { return BRepPrimAPI_MakeCone(gp_Ax2(gp::Origin(), gp::DZ()), 6, 4, 10).Shape(); }
 
 TopoDS_Face partingCylinder()
 {
@@ -35,11 +38,11 @@ TopoDS_Face partingCylinder()
     return TopoDS_Face();
 }
 
-double featureTime()
+double featureTime(const TopoDS_Shape& body)
 {
     BenchEntity parent(ENT_SOLID), tool(ENT_FREEFORM_SURFACE), feature(ENT_SOLID);
     feature.m_flags.SetSubType(232);
-    GEI_AssignBody(&parent, KERNEL_MakeBody(drum()), 0);
+    GEI_AssignBody(&parent, KERNEL_MakeBody(body), 0);
     GEI_AssignBody(&tool, KERNEL_MakeBody(partingCylinder()), 0);
     LINK_AddPCLink(&parent, &feature, LINK_SOLID_PARTINGLINE, 0, LINK_CLASS_HISTORY);
     bench::Clock::time_point start = bench::Clock::now();
@@ -49,9 +52,8 @@ double featureTime()
     return done == 1 && KERNEL_EntityBody(&feature) != nullptr ? seconds : -1;
 }
 
-double bareTime()
+double bareTime(const TopoDS_Shape& body)
 {
-    const TopoDS_Shape body = drum();
     const TopoDS_Face tool = partingCylinder();
     bench::Clock::time_point start = bench::Clock::now();
     BRepAlgoAPI_Section section(body, tool, Standard_False);
@@ -61,7 +63,7 @@ double bareTime()
     return section.IsDone() ? seconds : -1;
 }
 
-void BM_PartingLineAcrossADrum(benchmark::State& state)
+void partingLine(benchmark::State& state, const TopoDS_Shape& body)
 {
     KERNEL_FeatureFields().localOpData = [](EntData*, KernelLocalOpData* d) {
         *d = KernelLocalOpData{};
@@ -71,10 +73,16 @@ void BM_PartingLineAcrossADrum(benchmark::State& state)
         return true;
     };
     const long faces = 4;
-    bench::compareWithBare(state, featureTime, bareTime, faces, "the parting line was not built");
+    bench::compareWithBare(
+        state, [&] { return featureTime(body); }, [&] { return bareTime(body); }, faces,
+        "the parting line was not built");
 }
+
+void BM_PartingLineAcrossADrum(benchmark::State& state) { partingLine(state, drum()); }
+void BM_PartingLineAcrossACone(benchmark::State& state) { partingLine(state, cone()); }
 
 }  // namespace
 
 BENCHMARK(BM_PartingLineAcrossADrum)->Unit(benchmark::kMillisecond)->Iterations(9);
+BENCHMARK(BM_PartingLineAcrossACone)->Unit(benchmark::kMillisecond)->Iterations(9);
 BENCHMARK_MAIN();
