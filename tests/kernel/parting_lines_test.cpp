@@ -49,6 +49,15 @@ protected:
                       line({0, 10, z}, {0, 0, z})});
     }
     static TopoDS_Shape above(double z) { return box(-50, -50, z, 100, 100, 100); }
+    // The side of the cylinder of radius 20 about the line z = -15 along y.
+    static TopoDS_Face partingCylinder()
+    {
+        TopoDS_Shape cylinder = BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(0, -10, -15), gp_Dir(0, 1, 0)), 20, 20).Shape();
+        for (TopExp_Explorer ex(cylinder, TopAbs_FACE); ex.More(); ex.Next())
+            if (BRepAdaptor_Surface(TopoDS::Face(ex.Current())).GetType() == GeomAbs_Cylinder)
+                return TopoDS::Face(ex.Current());
+        return TopoDS_Face();
+    }
     KOps4Entity* parent = nullptr;
 };
 
@@ -310,121 +319,68 @@ TEST_F(PartingLines, AnArcAcrossAFaceInItsOwnPlaneTapersTheFaceByRulingsThroughT
     }
 }
 
-TEST_F(PartingLines, ALineThatLeavesEveryPlaneAcrossADrumTapersItsSidesByRulingsThroughTheLine)
+TEST_F(PartingLines, ALineThatLeavesEveryPlaneAcrossADrumOrAConeTapersItsSidesByRulingsThroughTheLine)
 {
-    // A drum of radius 5 about z, parted where a cylinder of radius 20 about
-    // the line z = -15 along y cuts it: the line h(t) = -15 + sqrt(400 - 25
-    // cos^2 t) rises and falls round the drum, in no plane. Each side leans
-    // in by its angle from the line, in the plane through the axis, so at
-    // the angle t a height H from the line to the cap loses
-    // (5 T H^2 - T^2 H^3 / 3) / 2 of the section, T the angle's tangent.
-    auto h = [](double t) { return -15 + std::sqrt(400 - 25 * std::cos(t) * std::cos(t)); };
-    auto lost = [&](double degrees, bool upper) {
-        const double T = std::tan(degrees * kDegrees);
-        constexpr int kSteps = 2000;  // a periodic integrand: the trapezoid rule is exact to rounding
-        double sum = 0;
-        for (int k = 0; k < kSteps; k++) {
-            const double t = 2 * M_PI * k / kSteps, H = upper ? 10 - h(t) : h(t);
-            sum += (5 * T * H * H - T * T * H * H * H / 3) / 2;
-        }
-        return sum * 2 * M_PI / kSteps;
-    };
-    TopoDS_Shape cylinder = BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(0, -10, -15), gp_Dir(0, 1, 0)), 20, 20).Shape();
-    TopoDS_Face side;
-    for (TopExp_Explorer ex(cylinder, TopAbs_FACE); ex.More(); ex.Next())
-        if (BRepAdaptor_Surface(TopoDS::Face(ex.Current())).GetType() == GeomAbs_Cylinder)
-            side = TopoDS::Face(ex.Current());
+    // A drum (or a cone) about z from radius a at z = 0 to b at z = 10,
+    // r(z) = a + (b - a) z / 10, parted where a cylinder of radius 20 about
+    // the line z = -15 along y cuts it: at the angle t the line is at the
+    // height h where (r(h) cos t)^2 + (h + 15)^2 = 400, rising and falling
+    // round the body, in no plane. Each side leans in from the line by its
+    // angle, in the plane through the axis, so a side of height H from the
+    // line keeps (r^2 H - r T H^2 + T^2 H^3 / 3) / 2 of the section, r =
+    // r(h), T the angle's tangent; an untapered side below keeps the
+    // integral of r(z)^2 / 2 up to h.
     struct Case {
-        double first, second;
+        const char* body;
+        double a, b, first, second;
     };
-    for (const Case c : {Case{5, 0}, Case{5, 3}, Case{2, 7}}) {
-        SCOPED_TRACE(testing::Message() << c.first << " " << c.second);
-        KOps4Entity* drum = solid(BRepPrimAPI_MakeCylinder(gp_Ax2(gp::Origin(), gp::DZ()), 5, 10).Shape(), 16);
-        KOps4Entity* tool = surface(side);
-        KOps4Entity* part = partingFeature(drum, {0, 0, 1}, c.first, c.second);
-        ASSERT_EQ(GEI_SolidPartingLine(drum, nullptr, tool, part), 1) << (alertTexts().empty() ? "" : alertTexts()[0]);
-        BODY* body = bodyOf(part);
-        expectSoundSolid(body);
-        const double volume = M_PI * 250 - lost(c.first, true) - (c.second != 0 ? lost(c.second, false) : 0);
-        EXPECT_NEAR(volumeOf(body), volume, 1e-6 * volume);
+    for (const Case c : {Case{"drum", 5, 5, 5, 0}, Case{"drum", 5, 5, 5, 3}, Case{"drum", 5, 5, 2, 7},
+                         Case{"cone", 6, 4, 5, 0}, Case{"cone", 6, 4, 5, 3}}) {
+        SCOPED_TRACE(testing::Message() << c.body << " " << c.first << " " << c.second);
+        const double slope = (c.b - c.a) / 10;
+        auto radius = [&](double z) { return c.a + slope * z; };
+        auto h = [&](double t) {
+            double z = 5;
+            for (int i = 0; i < 60; i++) {
+                const double r = radius(z), cc = std::cos(t) * std::cos(t);
+                z -= (r * r * cc + (z + 15) * (z + 15) - 400) / (2 * slope * r * cc + 2 * (z + 15));
+            }
+            return z;
+        };
+        auto kept = [](double r, double H, double degrees) {
+            const double T = std::tan(degrees * kDegrees);
+            return (r * r * H - r * T * H * H + T * T * H * H * H / 3) / 2;
+        };
+        auto below = [&](double z) {
+            return slope == 0 ? c.a * c.a * z / 2 : (std::pow(radius(z), 3) - std::pow(c.a, 3)) / (6 * slope);
+        };
+        constexpr int kSteps = 2000;  // a periodic integrand: the trapezoid rule is exact to rounding
+        double volume = 0;
+        for (int k = 0; k < kSteps; k++) {
+            const double t = 2 * M_PI * k / kSteps, z = h(t), r = radius(z);
+            volume += kept(r, 10 - z, c.first) + (c.second != 0 ? kept(r, z, c.second) : below(z));
+        }
+        volume *= 2 * M_PI / kSteps;
+        KOps4Entity* body =
+            solid(c.a == c.b ? BRepPrimAPI_MakeCylinder(gp_Ax2(gp::Origin(), gp::DZ()), c.a, 10).Shape()
+                             : BRepPrimAPI_MakeCone(gp_Ax2(gp::Origin(), gp::DZ()), c.a, c.b, 10).Shape(),
+                  16);
+        KOps4Entity* tool = surface(partingCylinder());
+        KOps4Entity* part = partingFeature(body, {0, 0, 1}, c.first, c.second);
+        ASSERT_EQ(GEI_SolidPartingLine(body, nullptr, tool, part), 1) << (alertTexts().empty() ? "" : alertTexts()[0]);
+        expectSoundSolid(bodyOf(part));
+        EXPECT_NEAR(volumeOf(bodyOf(part)), volume, 1e-6 * volume);
         // The line stays on the body, and each side leans from it by its angle.
         for (double t = 0.1; t < 2 * M_PI; t += 0.7) {
-            const gp_Dir out(std::cos(t), std::sin(t), 0);
+            const double z = h(t), r = radius(z);
             auto at = [&](double height, double degrees) {
-                const double z = h(t) + height;
-                const double r = 5 - std::abs(height) * std::tan(degrees * kDegrees);
-                return gp_Pnt(r * out.X(), r * out.Y(), z);
-            };
-            for (const gp_Pnt& p : {at(0, 0), at(10 - h(t) - 1, c.first), at(-h(t) + 1, c.second)}) {
-                BRepExtrema_DistShapeShape gap(BRepBuilderAPI_MakeVertex(p).Vertex(), KERNEL_Shape(body));
-                ASSERT_TRUE(gap.IsDone());
-                EXPECT_LT(gap.Value(), 1e-7) << t << " " << p.Z();
-            }
-        }
-    }
-    EXPECT_EQ(alerts(), 0u);
-}
-
-TEST_F(PartingLines, ALineThatLeavesEveryPlaneAcrossAConeTapersItsSidesByRulingsThroughTheLine)
-{
-    // The same line across a cone narrowing from radius 6 at z = 0 to 4 at
-    // z = 10, r(z) = 6 - z / 5: at the angle t the line is at the height h
-    // where (r(h) cos t)^2 + (h + 15)^2 = 400, and each side leans in from
-    // it by its angle in the plane through the axis, so a side of height H
-    // from the line keeps (r^2 H - r T H^2 + T^2 H^3 / 3) / 2 of the section,
-    // r = r(h), T the angle's tangent; an untapered side below keeps the
-    // cone's (216 - r^3) / 1.2.
-    auto h = [](double t) {
-        double z = 5;
-        for (int i = 0; i < 60; i++) {
-            const double r = 6 - z / 5, c = std::cos(t);
-            const double f = r * r * c * c + (z + 15) * (z + 15) - 400, df = -0.4 * r * c * c + 2 * (z + 15);
-            z -= f / df;
-        }
-        return z;
-    };
-    auto kept = [](double r, double H, double degrees) {
-        const double T = std::tan(degrees * kDegrees);
-        return (r * r * H - r * T * H * H + T * T * H * H * H / 3) / 2;
-    };
-    auto volume = [&](double first, double second) {
-        constexpr int kSteps = 2000;  // a periodic integrand: the trapezoid rule is exact to rounding
-        double sum = 0;
-        for (int k = 0; k < kSteps; k++) {
-            const double t = 2 * M_PI * k / kSteps, z = h(t), r = 6 - z / 5;
-            sum += kept(r, 10 - z, first) + (second != 0 ? kept(r, z, second) : (216 - r * r * r) / 1.2);
-        }
-        return sum * 2 * M_PI / kSteps;
-    };
-    TopoDS_Shape cylinder = BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(0, -10, -15), gp_Dir(0, 1, 0)), 20, 20).Shape();
-    TopoDS_Face side;
-    for (TopExp_Explorer ex(cylinder, TopAbs_FACE); ex.More(); ex.Next())
-        if (BRepAdaptor_Surface(TopoDS::Face(ex.Current())).GetType() == GeomAbs_Cylinder)
-            side = TopoDS::Face(ex.Current());
-    struct Case {
-        double first, second;
-    };
-    for (const Case c : {Case{5, 0}, Case{5, 3}}) {
-        SCOPED_TRACE(testing::Message() << c.first << " " << c.second);
-        KOps4Entity* cone = solid(BRepPrimAPI_MakeCone(gp_Ax2(gp::Origin(), gp::DZ()), 6, 4, 10).Shape(), 16);
-        KOps4Entity* tool = surface(side);
-        KOps4Entity* part = partingFeature(cone, {0, 0, 1}, c.first, c.second);
-        ASSERT_EQ(GEI_SolidPartingLine(cone, nullptr, tool, part), 1) << (alertTexts().empty() ? "" : alertTexts()[0]);
-        BODY* body = bodyOf(part);
-        expectSoundSolid(body);
-        const double expected = volume(c.first, c.second);
-        EXPECT_NEAR(volumeOf(body), expected, 1e-6 * expected);
-        for (double t = 0.1; t < 2 * M_PI; t += 0.7) {
-            const gp_Dir out(std::cos(t), std::sin(t), 0);
-            const double z = h(t), r = 6 - z / 5;
-            auto at = [&](double height, double degrees) {
-                const double radius = r - std::abs(height) * std::tan(degrees * kDegrees);
-                return gp_Pnt(radius * out.X(), radius * out.Y(), z + height);
+                const double out = r - std::abs(height) * std::tan(degrees * kDegrees);
+                return gp_Pnt(out * std::cos(t), out * std::sin(t), z + height);
             };
             for (const gp_Pnt& p : {at(0, 0), at(10 - z - 1, c.first), at(-z + 1, c.second)}) {
-                if (c.second == 0 && p.Z() < z)
+                if (c.second == 0 && c.a != c.b && p.Z() < z)
                     continue;  // the cone's own side below
-                BRepExtrema_DistShapeShape gap(BRepBuilderAPI_MakeVertex(p).Vertex(), KERNEL_Shape(body));
+                BRepExtrema_DistShapeShape gap(BRepBuilderAPI_MakeVertex(p).Vertex(), KERNEL_Shape(bodyOf(part)));
                 ASSERT_TRUE(gap.IsDone());
                 EXPECT_LT(gap.Value(), 1e-7) << t << " " << p.Z();
             }
@@ -443,12 +399,7 @@ TEST_F(PartingLines, ALineThatLeavesEveryPlaneBelowARoundCapFailsWithItsShippedM
     ShapeUpgrade_UnifySameDomain unify(domed.Shape());
     unify.Build();
     KOps4Entity* drum = solid(unify.Shape(), 16);
-    TopoDS_Shape cylinder = BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(0, -10, -15), gp_Dir(0, 1, 0)), 20, 20).Shape();
-    TopoDS_Face side;
-    for (TopExp_Explorer ex(cylinder, TopAbs_FACE); ex.More(); ex.Next())
-        if (BRepAdaptor_Surface(TopoDS::Face(ex.Current())).GetType() == GeomAbs_Cylinder)
-            side = TopoDS::Face(ex.Current());
-    KOps4Entity* tool = surface(side);
+    KOps4Entity* tool = surface(partingCylinder());
     KOps4Entity* part = partingFeature(drum, {0, 0, 1}, 5, 0);
     EXPECT_EQ(GEI_SolidPartingLine(drum, nullptr, tool, part), 0);
     ASSERT_EQ(alerts(), 1u);
