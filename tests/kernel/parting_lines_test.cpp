@@ -369,6 +369,7 @@ TEST_F(PartingLines, ALineThatLeavesEveryPlaneAcrossADrumOrAConeTapersItsSidesBy
         KOps4Entity* part = partingFeature(body, {0, 0, 1}, c.first, c.second);
         ASSERT_EQ(GEI_SolidPartingLine(body, nullptr, tool, part), 1) << (alertTexts().empty() ? "" : alertTexts()[0]);
         expectSoundSolid(bodyOf(part));
+        expectUniqueIds(bodyOf(part));
         EXPECT_NEAR(volumeOf(bodyOf(part)), volume, 1e-6 * volume);
         // The line stays on the body, and each side leans from it by its angle.
         for (double t = 0.1; t < 2 * M_PI; t += 0.7) {
