@@ -20,6 +20,7 @@
 #include <Geom2d_BSplineCurve.hxx>
 #include <Geom2d_Line.hxx>
 #include <Geom_BSplineSurface.hxx>
+#include <ShapeFix_Face.hxx>
 #include <ShapeFix_Shell.hxx>
 #include <TColStd_Array2OfReal.hxx>
 #include <TColStd_HArray1OfReal.hxx>
@@ -426,16 +427,26 @@ TopoDS_Shape taperBand(const TopoDS_Shape& shape, const RuledTaper& taper, const
     }
     if (cap.IsNull() || BRepAdaptor_Surface(cap).GetType() != GeomAbs_Plane)
         throw Standard_Failure(notPlanarText());
-    // The cap is bounded by the face alone.
-    int capWires = 0;
-    for (TopExp_Explorer x(cap, TopAbs_WIRE); x.More(); x.Next())
-        capWires++;
-    for (TopExp_Explorer x(cap, TopAbs_EDGE); x.More(); x.Next())
-        if (facesOf.FindFromKey(x.Current()).Extent() != 2 ||
-            !(facesOf.FindFromKey(x.Current()).First().IsSame(face) ||
-              facesOf.FindFromKey(x.Current()).Last().IsSame(face)))
+    // One loop of the cap is the face's edge alone; its other loops (a bore
+    // through it, say) stay as they are.
+    auto onFace = [&](const TopoDS_Shape& edge) {
+        const TopTools_ListOfShape& two = facesOf.FindFromKey(edge);
+        return two.Extent() == 2 && (two.First().IsSame(face) || two.Last().IsSame(face));
+    };
+    std::vector<TopoDS_Wire> otherLoops;
+    int faceLoops = 0;
+    for (TopExp_Explorer w(cap.Oriented(TopAbs_FORWARD), TopAbs_WIRE); w.More(); w.Next()) {
+        int on = 0, off = 0;
+        for (TopExp_Explorer x(w.Current(), TopAbs_EDGE); x.More(); x.Next())
+            (onFace(x.Current()) ? on : off)++;
+        if (on > 0 && off > 0)
             throw Standard_Failure(notPlanarText());
-    if (capWires != 1)
+        if (on > 0)
+            faceLoops++;
+        else
+            otherLoops.push_back(TopoDS::Wire(w.Current()));
+    }
+    if (faceLoops != 1)
         throw Standard_Failure(notPlanarText());
     const gp_Pln plane = BRepAdaptor_Surface(cap).Plane();
     // The parting edges in a closed chain, each taken along its curve and
@@ -610,8 +621,16 @@ TopoDS_Shape taperBand(const TopoDS_Shape& shape, const RuledTaper& taper, const
     for (size_t k = 0; k < pieces.size(); k++)
         builder.Add(rim, against[k] ? pieces[k].top.Reversed() : pieces[k].top);
     builder.Add(newCap, rim);
+    for (const TopoDS_Wire& loop : otherLoops)
+        builder.Add(newCap, loop);
     for (const Piece& p : pieces)
         BRepLib::BuildPCurveForEdgeOnPlane(p.top, newCap);
+    // The rim runs round the cap's other loops, whichever way the chain ran.
+    if (!otherLoops.empty() || BRepTools::OuterWire(newCap).IsNull()) {
+        ShapeFix_Face fixCap(newCap);
+        fixCap.FixOrientation();
+        newCap = fixCap.Face();
+    }
     // The shell: every other face as it was, the sheets and the cap.
     TopoDS_Shell shell;
     builder.MakeShell(shell);

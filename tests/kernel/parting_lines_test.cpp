@@ -4,6 +4,7 @@
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepExtrema_DistShapeShape.hxx>
 #include <BRepClass_FaceClassifier.hxx>
+#include <BRepAlgoAPI_Cut.hxx>
 #include <BRepAlgoAPI_Fuse.hxx>
 #include <BRepPrimAPI_MakeCone.hxx>
 #include <BRepPrimAPI_MakeSphere.hxx>
@@ -387,6 +388,48 @@ TEST_F(PartingLines, ALineThatLeavesEveryPlaneAcrossADrumOrAConeTapersItsSidesBy
             }
         }
     }
+    EXPECT_EQ(alerts(), 0u);
+}
+
+TEST_F(PartingLines, ADrumWithABoreHasBothItsSidesAndTheBoreTaperedThroughTheirLines)
+{
+    // The drum of radius 5 with a bore of radius 1 along its axis, parted
+    // by the same cylinder: the line runs round the outside at h5 and round
+    // the bore at h1, hr(t) = -15 + sqrt(400 - r^2 cos^2 t). Above the lines
+    // the outside leans in and the bore opens out by 5 degrees; at the angle
+    // t the outside loses (5 T H^2 - T^2 H^3 / 3) / 2 of the section and the
+    // bore (T H^2 + T^2 H^3 / 3) / 2, H the height from the line to the top.
+    auto h = [](double r, double t) { return -15 + std::sqrt(400 - r * r * std::cos(t) * std::cos(t)); };
+    const double T = std::tan(5 * kDegrees);
+    constexpr int kSteps = 2000;  // a periodic integrand: the trapezoid rule is exact to rounding
+    double lost = 0;
+    for (int k = 0; k < kSteps; k++) {
+        const double t = 2 * M_PI * k / kSteps, outside = 10 - h(5, t), bore = 10 - h(1, t);
+        lost += (5 * T * outside * outside - T * T * std::pow(outside, 3) / 3) / 2 +
+                (T * bore * bore + T * T * std::pow(bore, 3) / 3) / 2;
+    }
+    lost *= 2 * M_PI / kSteps;
+    BRepAlgoAPI_Cut bored(BRepPrimAPI_MakeCylinder(gp_Ax2(gp::Origin(), gp::DZ()), 5, 10).Shape(),
+                          BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(0, 0, -1), gp::DZ()), 1, 12).Shape());
+    ASSERT_TRUE(bored.IsDone());
+    KOps4Entity* drum = solid(bored.Shape(), 16);
+    KOps4Entity* part = partingFeature(drum, {0, 0, 1}, 5, 0);
+    ASSERT_EQ(GEI_SolidPartingLine(drum, nullptr, surface(partingCylinder()), part), 1)
+        << (alertTexts().empty() ? "" : alertTexts()[0]);
+    expectSoundSolid(bodyOf(part));
+    expectUniqueIds(bodyOf(part));
+    const double volume = M_PI * 240 - lost;
+    EXPECT_NEAR(volumeOf(bodyOf(part)), volume, 1e-6 * volume);
+    for (double t = 0.1; t < 2 * M_PI; t += 0.7)
+        for (const auto& [r, lean] : {std::pair{5.0, -T}, std::pair{1.0, T}}) {
+            const double z = h(r, t), out = r + lean * (9 - z);
+            for (const gp_Pnt& p : {gp_Pnt(r * std::cos(t), r * std::sin(t), z),
+                                    gp_Pnt(out * std::cos(t), out * std::sin(t), 9.0)}) {
+                BRepExtrema_DistShapeShape gap(BRepBuilderAPI_MakeVertex(p).Vertex(), KERNEL_Shape(bodyOf(part)));
+                ASSERT_TRUE(gap.IsDone());
+                EXPECT_LT(gap.Value(), 1e-7) << r << " " << t << " " << p.Z();
+            }
+        }
     EXPECT_EQ(alerts(), 0u);
 }
 
