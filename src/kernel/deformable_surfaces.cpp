@@ -12,6 +12,8 @@
 // so the edges keep their parameter curves and every edge, vertex and
 // other face of the body stays as it was.
 #include <Adaptor3d_CurveOnSurface.hxx>
+#include <BRepAdaptor_Curve.hxx>
+#include <Geom_BSplineCurve.hxx>
 #include <Geom2dAdaptor_Curve.hxx>
 #include <GeomAdaptor_Surface.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
@@ -40,6 +42,7 @@
 #include <TopoDS.hxx>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <cmath>
 #include <memory>
@@ -161,6 +164,39 @@ bool fillsItsSurface(const TopoDS_Face& face, const Handle(Geom_BSplineSurface)&
     return std::abs(a.Mass() - b.Mass()) <= 1e-7 * std::max(1.0, b.Mass());
 }
 
+// The mean distance between neighbouring poles along u and along v (at
+// least 1e-9).
+std::pair<double, double> poleSpacing(const Handle(Geom_BSplineSurface)& s)
+{
+    const int nu = s->NbUPoles(), nv = s->NbVPoles();
+    double hu = 0, hv = 0;
+    for (int i = 1; i <= nu; i++)
+        for (int j = 1; j <= nv; j++) {
+            if (i > 1)
+                hu += s->Pole(i, j).Distance(s->Pole(i - 1, j));
+            if (j > 1)
+                hv += s->Pole(i, j).Distance(s->Pole(i, j - 1));
+        }
+    return {std::max(hu / ((nu - 1) * nv), 1e-9), std::max(hv / (nu * (nv - 1)), 1e-9)};
+}
+
+// The surface's normal at the Greville parameters of the pole (i, j), the
+// knot sequences given; false where it has none.
+bool poleNormal(const Handle(Geom_BSplineSurface)& s, const TColStd_Array1OfReal& us, const TColStd_Array1OfReal& vs,
+                int i, int j, gp_Vec* normal)
+{
+    double gu = 0, gv = 0;
+    for (int k = i + 1; k <= i + s->UDegree(); k++)
+        gu += us(k);
+    for (int k = j + 1; k <= j + s->VDegree(); k++)
+        gv += vs(k);
+    GeomLProp_SLProps props(s, gu / s->UDegree(), gv / s->VDegree(), 1, 1e-9);
+    if (!props.IsNormalDefined())
+        return false;
+    *normal = gp_Vec(props.Normal());
+    return true;
+}
+
 // What a deformation reads from its deform entity.
 struct DeformInput {
     KernelDeformData data;
@@ -198,36 +234,19 @@ bool readDeform(EntData* deform, DeformInput* in)
     return true;
 }
 
-// The deflection of the pole grid under the pressure: membrane (stretch)
-// and plate (bend) resistance, the rows `held` deep at each side fixed at
-// 0. Conjugate gradients on the grid, in model units of the pole spacing.
-std::vector<double> deflectionOn(int nu, int nv, double hu, double hv, double stretch, double bend,
-                                 double pressure, const std::function<bool(int, int)>& free)
+// The membrane and plate under the load: (stretch L + bend L L) w = load,
+// L the Laplacian given (0 at the held nodes), by conjugate gradients.
+std::vector<double> membranePlate(const std::function<std::vector<double>(const std::vector<double>&)>& laplacian,
+                                  std::vector<double> r, double stretch, double bend)
 {
-    const size_t n = static_cast<size_t>(nu * nv);
-    std::vector<double> w(n, 0.0);
-    auto laplacian = [&](const std::vector<double>& x) {
-        std::vector<double> y(n, 0.0);
-        auto at = [&](int i, int j) { return i < 0 || j < 0 || i >= nu || j >= nv || !free(i, j) ? 0.0 : x[size_t(i * nv + j)]; };
-        for (int i = 0; i < nu; i++)
-            for (int j = 0; j < nv; j++)
-                if (free(i, j))
-                    y[size_t(i * nv + j)] = (2 * at(i, j) - at(i - 1, j) - at(i + 1, j)) / (hu * hu) +
-                                            (2 * at(i, j) - at(i, j - 1) - at(i, j + 1)) / (hv * hv);
-        return y;
-    };
+    const size_t n = r.size();
     auto apply = [&](const std::vector<double>& x) {
         std::vector<double> l = laplacian(x), ll = laplacian(l), y(n);
         for (size_t k = 0; k < n; k++)
             y[k] = stretch * l[k] + bend * ll[k];
         return y;
     };
-    std::vector<double> r(n, 0.0);
-    for (int i = 0; i < nu; i++)
-        for (int j = 0; j < nv; j++)
-            if (free(i, j))
-                r[size_t(i * nv + j)] = pressure;
-    std::vector<double> p = r;
+    std::vector<double> w(n, 0.0), p = r;
     double rr = 0;
     for (double x : r)
         rr += x * x;
@@ -251,6 +270,31 @@ std::vector<double> deflectionOn(int nu, int nv, double hu, double hv, double st
         rr = next;
     }
     return w;
+}
+
+// The deflection of the pole grid under the pressure: membrane (stretch)
+// and plate (bend) resistance, the rows `held` deep at each side fixed at
+// 0. Conjugate gradients on the grid, in model units of the pole spacing.
+std::vector<double> deflectionOn(int nu, int nv, double hu, double hv, double stretch, double bend,
+                                 double pressure, const std::function<bool(int, int)>& free)
+{
+    const size_t n = static_cast<size_t>(nu * nv);
+    auto laplacian = [&](const std::vector<double>& x) {
+        std::vector<double> y(n, 0.0);
+        auto at = [&](int i, int j) { return i < 0 || j < 0 || i >= nu || j >= nv || !free(i, j) ? 0.0 : x[size_t(i * nv + j)]; };
+        for (int i = 0; i < nu; i++)
+            for (int j = 0; j < nv; j++)
+                if (free(i, j))
+                    y[size_t(i * nv + j)] = (2 * at(i, j) - at(i - 1, j) - at(i + 1, j)) / (hu * hu) +
+                                            (2 * at(i, j) - at(i, j - 1) - at(i, j + 1)) / (hv * hv);
+        return y;
+    };
+    std::vector<double> r(n, 0.0);
+    for (int i = 0; i < nu; i++)
+        for (int j = 0; j < nv; j++)
+            if (free(i, j))
+                r[size_t(i * nv + j)] = pressure;
+    return membranePlate(laplacian, r, stretch, bend);
 }
 
 std::vector<double> deflection(int nu, int nv, double hu, double hv, double stretch, double bend, double pressure,
@@ -349,16 +393,7 @@ void pressFace(const TopoDS_Face& face, const KernelDeformData& d)
     if (nu <= 2 * held || nv <= 2 * held)
         throw Standard_Failure("the face has no free poles to push");
     if (d.magnitude != 0) {
-        double hu = 0, hv = 0;
-        for (int i = 1; i <= nu; i++)
-            for (int j = 1; j <= nv; j++) {
-                if (i > 1)
-                    hu += s->Pole(i, j).Distance(s->Pole(i - 1, j));
-                if (j > 1)
-                    hv += s->Pole(i, j).Distance(s->Pole(i, j - 1));
-            }
-        hu = std::max(hu / ((nu - 1) * nv), 1e-9);
-        hv = std::max(hv / (nu * (nv - 1)), 1e-9);
+        const auto [hu, hv] = poleSpacing(s);
         const std::vector<double> w =
             deflection(nu, nv, hu, hv, d.stretchResistance, d.bendResistance, d.magnitude, held);
         TColStd_Array1OfReal us(1, nu + s->UDegree() + 1), vs(1, nv + s->VDegree() + 1);
@@ -371,15 +406,9 @@ void pressFace(const TopoDS_Face& face, const KernelDeformData& d)
                 const double dw = w[size_t((i - 1) * nv + j - 1)];
                 if (dw == 0)
                     continue;
-                double gu = 0, gv = 0;
-                for (int k = i + 1; k <= i + s->UDegree(); k++)
-                    gu += us(k);
-                for (int k = j + 1; k <= j + s->VDegree(); k++)
-                    gv += vs(k);
-                GeomLProp_SLProps props(s, gu / s->UDegree(), gv / s->VDegree(), 1, 1e-9);
-                if (!props.IsNormalDefined())
-                    continue;
-                pushed->SetPole(i, j, s->Pole(i, j).Translated(gp_Vec(props.Normal()) * (sign * dw)));
+                gp_Vec normal;
+                if (poleNormal(s, us, vs, i, j, &normal))
+                    pushed->SetPole(i, j, s->Pole(i, j).Translated(normal * (sign * dw)));
             }
         s = pushed;
     }
@@ -422,12 +451,439 @@ void plateFace(const TopoDS_Face& face, bool tangent, const std::vector<gp_Pnt>&
     replaceSurface(face, s, kPlateTolerance);
 }
 
-// The multi-face deformation, built one face at a time: the pressure on
-// the face and, in modes 0 to 2, on each neighbour across its one loop,
-// every face held at its own edges (the shared edges stay where they are);
-// modes 2 and 4 hold the tangent planes there too. In modes 3 and 4 the
-// neighbours are held whole. The faces changed; a face with more than one
-// loop fails.
+// ---- The joint deformation of a face and its neighbours (modes 1 and 2)
+//
+// The faces' spline surfaces are raised to one degree and refined, their
+// knots along each shared edge made the same on both sides, so that the
+// rows of poles along the edge coincide pole for pole. The poles of all
+// the faces are the nodes of one membrane and plate, the coinciding poles
+// one node each: the pressure deflects them together, and every node moves
+// along its faces' mean normal. The two surfaces along a shared edge then
+// keep one boundary curve, which becomes the edge's new curve; their
+// parameters are unchanged, so the edges keep their parameter curves.
+
+// A side of a face's parameter box: u first, u last, v first, v last.
+enum class Side { UFirst, ULast, VFirst, VLast };
+
+bool alongV(Side side) { return side == Side::UFirst || side == Side::ULast; }
+
+struct JointFace {
+    TopoDS_Face face;
+    Handle(Geom_BSplineSurface) s;
+    double sign = 1;
+    int firstNode = 0;
+    int nodeAt(int i, int j) const { return firstNode + (i - 1) * s->NbVPoles() + (j - 1); }
+};
+
+// An edge between the pressed face (a) and a neighbour (b) that moves: it
+// is the whole of a side of each, and the parameter along b's side is
+// scale * (along a's) + shift.
+struct Seam {
+    TopoDS_Edge edge;
+    int a = 0, b = 0;
+    Side sideA{}, sideB{};
+    double scale = 1, shift = 0;
+};
+
+const char* notJointText()
+{
+    return KERNEL_NumberedString(6571, "These faces cannot be deformed with their shared edges moving: each must be "
+                                       "a smooth spline patch bounded by its four sides, one edge to a side.");
+}
+
+// The side of the face's parameter box the edge runs along, and the
+// parameter along it at the edge's parameters `at`; false when the edge is
+// not on one side.
+bool sideOf(const TopoDS_Edge& edge, const JointFace& f, Side* side, const std::vector<double>& at,
+            std::vector<double>* along)
+{
+    double first, last;
+    Handle(Geom2d_Curve) pcurve = BRep_Tool::CurveOnSurface(edge, f.face, first, last);
+    if (pcurve.IsNull() || BRep_Tool::IsClosed(edge, f.face))
+        return false;
+    double u0, u1, v0, v1;
+    f.s->Bounds(u0, u1, v0, v1);
+    const double tu = 1e-7 * std::max(1.0, u1 - u0), tv = 1e-7 * std::max(1.0, v1 - v0);
+    std::vector<gp_Pnt2d> uv;
+    for (double t : at)
+        uv.push_back(pcurve->Value(first + t * (last - first)));
+    auto all = [&](const std::function<bool(const gp_Pnt2d&)>& test) { return std::all_of(uv.begin(), uv.end(), test); };
+    if (all([&](const gp_Pnt2d& p) { return std::abs(p.X() - u0) <= tu; }))
+        *side = Side::UFirst;
+    else if (all([&](const gp_Pnt2d& p) { return std::abs(p.X() - u1) <= tu; }))
+        *side = Side::ULast;
+    else if (all([&](const gp_Pnt2d& p) { return std::abs(p.Y() - v0) <= tv; }))
+        *side = Side::VFirst;
+    else if (all([&](const gp_Pnt2d& p) { return std::abs(p.Y() - v1) <= tv; }))
+        *side = Side::VLast;
+    else
+        return false;
+    along->clear();
+    for (const gp_Pnt2d& p : uv)
+        along->push_back(alongV(*side) ? p.Y() : p.X());
+    return true;
+}
+
+// The knots (with their multiplicities) along the side's direction.
+std::vector<std::pair<double, int>> knotsAlong(const Handle(Geom_BSplineSurface)& s, Side side)
+{
+    std::vector<std::pair<double, int>> out;
+    const bool v = alongV(side);
+    for (int k = 1; k <= (v ? s->NbVKnots() : s->NbUKnots()); k++)
+        out.emplace_back(v ? s->VKnot(k) : s->UKnot(k), v ? s->VMultiplicity(k) : s->UMultiplicity(k));
+    return out;
+}
+
+// Inserts the knots of `from` (mapped by scale and shift) along the side
+// of `to` that it lacks; whether any went in.
+bool matchKnots(const std::vector<std::pair<double, int>>& from, double scale, double shift,
+                const Handle(Geom_BSplineSurface)& to, Side side)
+{
+    const std::vector<std::pair<double, int>> own = knotsAlong(to, side);
+    const double range = std::abs(own.back().first - own.front().first);
+    const double tol = 1e-9 * std::max(1.0, range);
+    bool changed = false;
+    for (const auto& [knot, multiplicity] : from) {
+        const double k = scale * knot + shift;
+        auto same = std::find_if(own.begin(), own.end(), [&](const auto& o) { return std::abs(o.first - k) <= tol; });
+        if (same != own.end() && same->second >= multiplicity)
+            continue;
+        if (same == own.begin() || same == std::prev(own.end()))
+            continue;  // the ends
+        if (k <= std::min(own.front().first, own.back().first) + tol ||
+            k >= std::max(own.front().first, own.back().first) - tol)
+            continue;
+        const double at = same != own.end() ? same->first : k;
+        if (alongV(side))
+            to->InsertVKnot(at, multiplicity, tol, Standard_False);
+        else
+            to->InsertUKnot(at, multiplicity, tol, Standard_False);
+        changed = true;
+    }
+    return changed;
+}
+
+// The pole indices (i, j) of the side's row `depth` rows in, in order.
+std::vector<std::pair<int, int>> rowOf(const Handle(Geom_BSplineSurface)& s, Side side, int depth)
+{
+    std::vector<std::pair<int, int>> out;
+    const int nu = s->NbUPoles(), nv = s->NbVPoles();
+    switch (side) {
+    case Side::UFirst:
+        for (int j = 1; j <= nv; j++)
+            out.emplace_back(1 + depth, j);
+        break;
+    case Side::ULast:
+        for (int j = 1; j <= nv; j++)
+            out.emplace_back(nu - depth, j);
+        break;
+    case Side::VFirst:
+        for (int i = 1; i <= nu; i++)
+            out.emplace_back(i, 1 + depth);
+        break;
+    case Side::VLast:
+        for (int i = 1; i <= nu; i++)
+            out.emplace_back(i, nv - depth);
+        break;
+    }
+    return out;
+}
+
+// The spline curve of the surface's side, parametrised as the edge is:
+// the edge's parameter t is at (t - shift) / scale along the side.
+Handle(Geom_BSplineCurve) sideCurve(const Handle(Geom_BSplineSurface)& s, Side side, double scale, double shift)
+{
+    double u0, u1, v0, v1;
+    s->Bounds(u0, u1, v0, v1);
+    Handle(Geom_Curve) iso = side == Side::UFirst  ? s->UIso(u0)
+                             : side == Side::ULast ? s->UIso(u1)
+                             : side == Side::VFirst ? s->VIso(v0)
+                                                    : s->VIso(v1);
+    Handle(Geom_BSplineCurve) c = Handle(Geom_BSplineCurve)::DownCast(iso);
+    if (c.IsNull())
+        throw Standard_Failure("the side of the surface is not a spline");
+    // along = scale * t + shift; reversed first when the edge runs back.
+    if (scale < 0) {
+        const double sum = c->FirstParameter() + c->LastParameter();
+        c->Reverse();
+        shift = sum - shift;
+        scale = -scale;
+    }
+    TColStd_Array1OfReal knots(1, c->NbKnots());
+    c->Knots(knots);
+    for (int k = knots.Lower(); k <= knots.Upper(); k++)
+        knots(k) = (knots(k) - shift) / scale;
+    c->SetKnots(knots);
+    return c;
+}
+
+// Union of nodes; a set holding a held node is held.
+struct Nodes {
+    std::vector<int> parent;
+    std::vector<char> held;
+    int find(int a)
+    {
+        while (parent[size_t(a)] != a)
+            a = parent[size_t(a)] = parent[size_t(parent[size_t(a)])];
+        return a;
+    }
+    void join(int a, int b)
+    {
+        a = find(a), b = find(b);
+        if (a == b)
+            return;
+        parent[size_t(b)] = a;
+        held[size_t(a)] = held[size_t(a)] || held[size_t(b)];
+    }
+};
+
+// The deflection of the joined nodes: membrane and plate over the graph of
+// the faces' pole grids (each grid step weighted by its face's spacing),
+// the held nodes fixed at 0; conjugate gradients.
+std::vector<double> graphDeflection(int n, const std::vector<std::array<double, 3>>& links, const std::vector<char>& held,
+                                    double stretch, double bend, double pressure)
+{
+    auto laplacian = [&](const std::vector<double>& x) {
+        std::vector<double> y(size_t(n), 0.0);
+        for (const auto& [a, b, w] : links) {
+            const size_t i = size_t(a), j = size_t(b);
+            const double xi = held[i] ? 0 : x[i], xj = held[j] ? 0 : x[j];
+            y[i] += w * (xi - xj);
+            y[j] += w * (xj - xi);
+        }
+        for (size_t k = 0; k < size_t(n); k++)
+            if (held[k])
+                y[k] = 0;
+        return y;
+    };
+    std::vector<double> r(size_t(n), 0.0);
+    for (size_t k = 0; k < size_t(n); k++)
+        r[k] = held[k] ? 0 : pressure;
+    return membranePlate(laplacian, r, stretch, bend);
+}
+
+// Modes 1 and 2: the pressure on the face and its neighbours solved
+// jointly, the edges between the face and its neighbours moving with them
+// (mode 2 moves the row of poles next to each such edge with it, so the
+// faces keep their slopes across it, and holds the tangent planes at the
+// other edges). The faces changed.
+void pressJointly(const std::vector<TopoDS_Face>& faces, const KernelDeformData& d)
+{
+    const bool tangent = d.multiFaceMode == 2;
+    std::vector<JointFace> joint;
+    int degree = 3;
+    for (const TopoDS_Face& face : faces) {
+        Handle(Geom_BSplineSurface) original = faceSpline(face);
+        if (original.IsNull() || original->IsUPeriodic() || original->IsVPeriodic() || original->IsURational() ||
+            original->IsVRational() || !fillsItsSurface(face, original))
+            throw Standard_Failure(notJointText());
+        JointFace f;
+        f.face = face;
+        f.s = Handle(Geom_BSplineSurface)::DownCast(original->Copy());
+        f.sign = face.Orientation() == TopAbs_REVERSED ? -1 : 1;
+        degree = std::max({degree, f.s->UDegree(), f.s->VDegree()});
+        joint.push_back(f);
+    }
+    for (JointFace& f : joint) {
+        f.s->IncreaseDegree(degree, degree);
+        refine(f.s, d.resolution);
+    }
+    // The moving edges: those between the pressed face and a neighbour.
+    const std::vector<double> at{0, 0.25, 0.5, 0.75, 1};
+    std::vector<Seam> seams;
+    for (TopExp_Explorer x(joint[0].face, TopAbs_EDGE); x.More(); x.Next()) {
+        const TopoDS_Edge& edge = TopoDS::Edge(x.Current());
+        if (BRep_Tool::Degenerated(edge))
+            continue;
+        for (size_t b = 1; b < joint.size(); b++) {
+            bool on = false;
+            for (TopExp_Explorer y(joint[b].face, TopAbs_EDGE); y.More() && !on; y.Next())
+                on = y.Current().IsSame(edge);
+            if (!on)
+                continue;
+            Seam seam;
+            seam.edge = edge;
+            seam.a = 0, seam.b = int(b);
+            std::vector<double> alongA, alongB;
+            if (!sideOf(edge, joint[0], &seam.sideA, at, &alongA) || !sideOf(edge, joint[b], &seam.sideB, at, &alongB))
+                throw Standard_Failure(notJointText());
+            const double run = alongA.back() - alongA.front();
+            if (std::abs(run) < 1e-12)
+                throw Standard_Failure(notJointText());
+            seam.scale = (alongB.back() - alongB.front()) / run;
+            seam.shift = alongB.front() - seam.scale * alongA.front();
+            const double span = std::abs(alongB.back() - alongB.front());
+            for (size_t k = 0; k < at.size(); k++)
+                if (std::abs(seam.scale * alongA[k] + seam.shift - alongB[k]) > 1e-7 * std::max(1.0, span))
+                    throw Standard_Failure(notJointText());
+            // The edge must be the whole side on both faces.
+            auto whole = [](const std::vector<double>& along, const Handle(Geom_BSplineSurface)& s, Side side) {
+                double u0, u1, v0, v1;
+                s->Bounds(u0, u1, v0, v1);
+                const double lo = alongV(side) ? v0 : u0, hi = alongV(side) ? v1 : u1;
+                const double a = std::min(along.front(), along.back()), z = std::max(along.front(), along.back());
+                const double tol = 1e-7 * std::max(1.0, hi - lo);
+                return std::abs(a - lo) <= tol && std::abs(z - hi) <= tol;
+            };
+            if (!whole(alongA, joint[0].s, seam.sideA) || !whole(alongB, joint[b].s, seam.sideB))
+                throw Standard_Failure(notJointText());
+            seams.push_back(seam);
+        }
+    }
+    // The same knots on both sides of every moving edge.
+    for (int pass = 0; pass < 8; pass++) {
+        bool changed = false;
+        for (const Seam& seam : seams) {
+            const JointFace &a = joint[size_t(seam.a)], &b = joint[size_t(seam.b)];
+            changed = matchKnots(knotsAlong(a.s, seam.sideA), seam.scale, seam.shift, b.s, seam.sideB) || changed;
+            changed = matchKnots(knotsAlong(b.s, seam.sideB), 1 / seam.scale, -seam.shift / seam.scale, a.s,
+                                 seam.sideA) ||
+                      changed;
+        }
+        if (!changed)
+            break;
+    }
+    // The nodes: every pole, those of held sides held.
+    int count = 0;
+    for (JointFace& f : joint) {
+        f.firstNode = count;
+        count += f.s->NbUPoles() * f.s->NbVPoles();
+    }
+    Nodes nodes;
+    nodes.parent.resize(size_t(count));
+    nodes.held.assign(size_t(count), 0);
+    for (int k = 0; k < count; k++)
+        nodes.parent[size_t(k)] = k;
+    const int heldRows = tangent ? 2 : 1;
+    for (size_t f = 0; f < joint.size(); f++)
+        for (Side side : {Side::UFirst, Side::ULast, Side::VFirst, Side::VLast}) {
+            const bool moving = std::any_of(seams.begin(), seams.end(), [&](const Seam& s) {
+                return (size_t(s.a) == f && s.sideA == side) || (size_t(s.b) == f && s.sideB == side);
+            });
+            for (int depth = 0; depth < (moving ? 0 : heldRows); depth++)
+                for (const auto& [i, j] : rowOf(joint[f].s, side, depth))
+                    nodes.held[size_t(joint[f].nodeAt(i, j))] = 1;
+        }
+    for (const Seam& seam : seams) {
+        JointFace &a = joint[size_t(seam.a)], &b = joint[size_t(seam.b)];
+        for (int depth = 0; depth < (tangent ? 2 : 1); depth++) {
+            const std::vector<std::pair<int, int>> ra = rowOf(a.s, seam.sideA, 0);
+            std::vector<std::pair<int, int>> rb = rowOf(b.s, seam.sideB, depth), rad = rowOf(a.s, seam.sideA, depth);
+            if (ra.size() != rb.size())
+                throw Standard_Failure(notJointText());
+            if (seam.scale < 0)
+                std::reverse(rb.begin(), rb.end());
+            double size = 0;
+            for (const auto& [i, j] : ra)
+                size = std::max(size, a.s->Pole(i, j).Distance(a.s->Pole(ra.front().first, ra.front().second)));
+            for (size_t k = 0; k < ra.size(); k++) {
+                const int na = a.nodeAt(ra[k].first, ra[k].second);
+                if (depth == 0) {
+                    // The two rows are one curve: the same poles.
+                    const gp_Pnt pa = a.s->Pole(ra[k].first, ra[k].second);
+                    if (pa.Distance(b.s->Pole(rb[k].first, rb[k].second)) > 1e-7 * std::max(1.0, size))
+                        throw Standard_Failure(notJointText());
+                    b.s->SetPole(rb[k].first, rb[k].second, pa);
+                    nodes.join(na, b.nodeAt(rb[k].first, rb[k].second));
+                } else {
+                    // The rows next to the edge move with it.
+                    nodes.join(na, a.nodeAt(rad[k].first, rad[k].second));
+                    nodes.join(na, b.nodeAt(rb[k].first, rb[k].second));
+                }
+            }
+        }
+    }
+    // The graph over the joined nodes, and each node's direction.
+    std::vector<int> index(size_t(count), -1);
+    int n = 0;
+    for (int k = 0; k < count; k++)
+        if (nodes.find(k) == k)
+            index[size_t(k)] = n++;
+    std::vector<char> held(size_t(n), 0);
+    for (int k = 0; k < count; k++)
+        if (nodes.held[size_t(nodes.find(k))])
+            held[size_t(index[size_t(nodes.find(k))])] = 1;
+    std::vector<std::array<double, 3>> links;
+    std::vector<gp_Vec> direction(static_cast<size_t>(n));
+    for (const JointFace& f : joint) {
+        const Handle(Geom_BSplineSurface)& s = f.s;
+        const int nu = s->NbUPoles(), nv = s->NbVPoles();
+        const auto [hu, hv] = poleSpacing(s);
+        auto node = [&](int i, int j) { return double(index[size_t(nodes.find(f.nodeAt(i, j)))]); };
+        TColStd_Array1OfReal us(1, nu + s->UDegree() + 1), vs(1, nv + s->VDegree() + 1);
+        s->UKnotSequence(us);
+        s->VKnotSequence(vs);
+        for (int i = 1; i <= nu; i++)
+            for (int j = 1; j <= nv; j++) {
+                if (i < nu)
+                    links.push_back({node(i, j), node(i + 1, j), 1 / (hu * hu)});
+                if (j < nv)
+                    links.push_back({node(i, j), node(i, j + 1), 1 / (hv * hv)});
+                gp_Vec normal;
+                if (poleNormal(s, us, vs, i, j, &normal))
+                    direction[size_t(node(i, j))] += normal * f.sign;
+            }
+    }
+    const std::vector<double> w =
+        graphDeflection(n, links, held, d.stretchResistance, d.bendResistance, d.magnitude);
+    std::vector<Handle(Geom_BSplineSurface)> pushed;
+    for (const JointFace& f : joint) {
+        Handle(Geom_BSplineSurface) s = Handle(Geom_BSplineSurface)::DownCast(f.s->Copy());
+        for (int i = 1; i <= s->NbUPoles(); i++)
+            for (int j = 1; j <= s->NbVPoles(); j++) {
+                const size_t k = size_t(index[size_t(nodes.find(f.nodeAt(i, j)))]);
+                if (held[k] || w[k] == 0 || direction[k].Magnitude() < 1e-9)
+                    continue;
+                s->SetPole(i, j, f.s->Pole(i, j).Translated(direction[k].Normalized() * w[k]));
+            }
+        pushed.push_back(s);
+    }
+    for (size_t f = 0; f < joint.size(); f++)
+        replaceSurface(joint[f].face, pushed[f], 0);
+    // The moving edges take their faces' common side, the vertices its ends.
+    BRep_Builder builder;
+    for (const Seam& seam : seams) {
+        double first, last;
+        Handle(Geom2d_Curve) pcurve = BRep_Tool::CurveOnSurface(seam.edge, joint[0].face, first, last);
+        const gp_Pnt2d p0 = pcurve->Value(first), p1 = pcurve->Value(last);
+        const double a0 = alongV(seam.sideA) ? p0.Y() : p0.X(), a1 = alongV(seam.sideA) ? p1.Y() : p1.X();
+        const double scale = (a1 - a0) / (last - first), shift = a0 - scale * first;
+        Handle(Geom_BSplineCurve) curve = sideCurve(pushed[0], seam.sideA, scale, shift);
+        if (!seam.edge.Location().IsIdentity())
+            curve->Transform(seam.edge.Location().Transformation().Inverted());
+        builder.UpdateEdge(seam.edge, curve, BRep_Tool::Tolerance(seam.edge));
+        builder.Range(seam.edge, first, last, Standard_True);
+        TopoDS_Vertex v0, v1;
+        TopExp::Vertices(seam.edge, v0, v1);
+        gp_Pnt e0, e1;
+        BRepAdaptor_Curve on(seam.edge);
+        e0 = on.Value(first), e1 = on.Value(last);
+        if (!v0.IsNull())
+            builder.UpdateVertex(v0, e0, BRep_Tool::Tolerance(v0));
+        if (!v1.IsNull())
+            builder.UpdateVertex(v1, e1, BRep_Tool::Tolerance(v1));
+    }
+    // Each moving edge lies on both its faces.
+    for (const Seam& seam : seams) {
+        BRepAdaptor_Curve edge(seam.edge);
+        for (int b : {seam.a, seam.b}) {
+            BRepAdaptor_Curve onFace(seam.edge, joint[size_t(b)].face);
+            for (int k = 0; k <= 8; k++) {
+                const double t = edge.FirstParameter() + k * (edge.LastParameter() - edge.FirstParameter()) / 8;
+                if (edge.Value(t).Distance(onFace.Value(t)) > kPlateTolerance)
+                    throw Standard_Failure(notJointText());
+            }
+        }
+    }
+}
+
+// The multi-face deformation: the pressure on the face and, in modes 0 to
+// 2, on each neighbour across its one loop. Mode 0 presses one face at a
+// time, each held at its own edges; modes 1 and 2 press them jointly, the
+// edges between the face and its neighbours moving. In modes 3 and 4 the
+// neighbours are held whole (mode 4 holds the tangent planes at the
+// face's edges too). The faces changed; a face with more than one loop
+// fails.
 std::vector<TopoDS_Face> pressWithNeighbours(BODY* body, const TopoDS_Face& face, const KernelDeformData& d)
 {
     int loops = 0;
@@ -448,23 +904,42 @@ std::vector<TopoDS_Face> pressWithNeighbours(BODY* body, const TopoDS_Face& face
                         std::none_of(faces.begin(), faces.end(), [&](const TopoDS_Face& f) { return f.IsSame(other); }))
                         faces.push_back(TopoDS::Face(other));
     }
+    if (d.magnitude == 0)
+        return faces;
+    if (mode == 1 || mode == 2) {
+        pressJointly(faces, d);
+        return faces;
+    }
     KernelDeformData each = d;
-    each.tangent = mode == 2 || mode == 4 ? 1 : 0;
+    each.tangent = mode == 4 ? 1 : 0;
     for (const TopoDS_Face& f : faces)
-        if (d.magnitude != 0)
-            pressFace(f, each);
+        pressFace(f, each);
     return faces;
+}
+
+// The number of edges (not degenerate) bounding one face only.
+int edgesOfOneFace(const TopoDS_Shape& shape)
+{
+    TopTools_IndexedDataMapOfShapeListOfShape facesOf;
+    TopExp::MapShapesAndUniqueAncestors(shape, TopAbs_EDGE, TopAbs_FACE, facesOf);
+    int count = 0;
+    for (int i = 1; i <= facesOf.Extent(); i++)
+        if (facesOf(i).Extent() == 1 && !BRep_Tool::Degenerated(TopoDS::Edge(facesOf.FindKey(i))))
+            count++;
+    return count;
 }
 
 // The edges of the faces take tolerances that fit their new surfaces; the
 // body must still be valid.
-void settle(BODY* body, const std::vector<TopoDS_Face>& faces)
+void settle(BODY* body, const std::vector<TopoDS_Face>& faces, int openEdges)
 {
     for (const TopoDS_Face& face : faces)
         BRepLib::SameParameter(face, kPlateTolerance, Standard_True);
     BRepLib::UpdateTolerances(body->data().base);
     if (!BRepCheck_Analyzer(body->data().base).IsValid())
         throw Standard_Failure("the deformed body is not valid");
+    if (openEdges != edgesOfOneFace(body->data().base))
+        throw Standard_Failure("the deformed body is no longer closed where it was");
     KERNEL_ForgetBodyBoxes(body->data().base.TShape().get());
 }
 
@@ -575,13 +1050,14 @@ short GEI_DeformableSurface(EntData* source, EntData* deform, qozList* targets, 
     }
     op.Step([&] {
         std::vector<TopoDS_Face> changed{face};
+        const int openEdges = edgesOfOneFace(body->data().base);
         if (multiFace)
             changed = pressWithNeighbours(body, face, d);
         else if (d.kind == 0)
             pressFace(face, d);
         else if (!points.empty())
             plateFace(face, d.tangent != 0, points);
-        settle(body, changed);
+        settle(body, changed, openEdges);
     });
     if (op.Aborted())
         return 0;

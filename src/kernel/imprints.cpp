@@ -83,7 +83,10 @@ void imprintEdges(BODY* body, const TopoDS_Shape& edges)
 // The section edges of two shapes (what an imprint of one on the other lays down).
 TopoDS_Shape sectionOf(const TopoDS_Shape& a, const TopoDS_Shape& b)
 {
+    // The section curves are approximated by splines: unapproximated, the
+    // line where two cylinders meet strays 1.5e-4 from both.
     BRepAlgoAPI_Section section;
+    section.Approximation(Standard_True);
     KERNEL_RunBoolean(section, a, b);
     return section.Shape();
 }

@@ -10,6 +10,26 @@
 // cannot be tapered so that they still pass through the parting line, the
 // feature fails and says so.
 #include <BRepAdaptor_Surface.hxx>
+#include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepLib.hxx>
+#include <BRep_Builder.hxx>
+#include <Geom2dAPI_Interpolate.hxx>
+#include <BSplCLib.hxx>
+#include <TColStd_Array1OfInteger.hxx>
+#include <TColgp_Array1OfPnt.hxx>
+#include <Geom2d_BSplineCurve.hxx>
+#include <Geom2d_Line.hxx>
+#include <Geom_BSplineSurface.hxx>
+#include <ShapeFix_Face.hxx>
+#include <ShapeFix_Shell.hxx>
+#include <TColStd_Array2OfReal.hxx>
+#include <TColStd_HArray1OfReal.hxx>
+#include <TColgp_Array2OfPnt.hxx>
+#include <TColgp_HArray1OfPnt2d.hxx>
+#include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
+#include <TopoDS_Shell.hxx>
+#include <TopoDS_Solid.hxx>
+#include <TopoDS_Wire.hxx>
 #include <BRepAlgoAPI_Splitter.hxx>
 #include <BRepBndLib.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
@@ -41,6 +61,7 @@
 #include <functional>
 #include <cmath>
 #include <memory>
+#include <tuple>
 
 #include "base/math/math_upcalls.h"
 #include "base/qoz_list.h"
@@ -231,9 +252,8 @@ TopoDS_Face rulingSheet(const TopoDS_Edge& edge, const TopoDS_Face& face, const 
             throw Standard_Failure(notPlanarText());
         alike = alike && rulings[size_t(k)].IsEqual(rulings[0], 1e-12, 1e-12);
     }
-    // Rulings that turn along the edge (a face curved across the line) would
-    // need a ruled sheet through the line whose far edge is approximated;
-    // splitting a drum by one took a minute: refused.
+    // Rulings that turn along the edge (a face curved across the line) are
+    // built by taperBand, not by a split.
     if (!alike)
         throw Standard_Failure(notPlanarText());
     Handle(Geom_Surface) sheet =
@@ -242,6 +262,408 @@ TopoDS_Face rulingSheet(const TopoDS_Edge& edge, const TopoDS_Face& face, const 
     if (!made.IsDone())
         throw Standard_Failure(notPlanarText());
     return made.Face();
+}
+
+// Whether the rulings along the edge all lean alike (a planar face).
+bool rulingsAlike(const TopoDS_Edge& edge, const TopoDS_Face& face, const gp_Dir& direction)
+{
+    double first, last;
+    Handle(Geom_Curve) curve = BRep_Tool::Curve(edge, first, last);
+    if (curve.IsNull())
+        return true;
+    Handle(Geom_Surface) surface = BRep_Tool::Surface(face);
+    gp_Vec reference;
+    constexpr int kSamples = 16;
+    for (int k = 0; k <= kSamples; k++) {
+        gp_Vec inward;
+        if (!inwardAcross(face, surface, curve->Value(first + (last - first) * k / kSamples), direction, &inward))
+            return true;  // refused by the sheet itself
+        if (k == 0)
+            reference = inward;
+        else if (!inward.IsEqual(reference, 1e-12, 1e-12))
+            return false;
+    }
+    return true;
+}
+
+// A face curved across its parting line is tapered by a sheet built from
+// the line itself: every ruling leans from the direction towards the inside
+// by the angle, across the face. On a drum's side about an axis along the
+// draft direction the ruling is an affine function of the point, so the
+// sheet is the exact ruled spline between the line's curve and its image
+// under that map; on any other face the far row runs through the rulings'
+// ends at many points of the line, as many as it takes to hold every
+// ruling between them within 1e-9 rad of its own direction. Either way the
+// sheet's first row is the line's own curve. The face is replaced by the
+// sheet up to the planar cap it ends on, and the cap is trimmed to where
+// the sheet meets its plane; the parting edges are kept as they are, so
+// the sheet holds the line exactly. No surfaces are intersected (the sheet
+// meets the face at the small draft angle along the line, where an
+// intersection is slow and loose).
+struct Band {
+    bool affine = false;  // a drum's side about the draft direction
+    gp_Ax1 axis;
+    double radius = 0;
+    double inwardSign = 1;
+};
+
+constexpr double kRulingAngle = 1e-9;
+
+// The two rows of the sheet over the line on any face: the line's curve
+// and the curve through the ends of the rulings `reach` long at the
+// line's Greville points, in the line's own spline space; that space is
+// refined (each span halved) until every ruling between keeps its
+// direction.
+std::pair<Handle(Geom_BSplineCurve), Handle(Geom_BSplineCurve)> sampledRows(
+    const Handle(Geom_BSplineCurve)& line, const TopoDS_Face& face, const gp_Dir& direction, double angle, bool along,
+    double reach)
+{
+    if (line->IsRational())
+        throw Standard_Failure(notPlanarText());
+    Handle(Geom_Surface) surface = BRep_Tool::Surface(face);
+    auto ruling = [&](double t) {
+        gp_Vec inward;
+        if (!inwardAcross(face, surface, line->Value(t), direction, &inward))
+            throw Standard_Failure(notPlanarText());
+        return gp_Vec(direction) * ((along ? 1 : -1) * std::cos(angle)) + inward * std::sin(angle);
+    };
+    Handle(Geom_BSplineCurve) near = Handle(Geom_BSplineCurve)::DownCast(line->Copy());
+    for (int level = 0; level < 4; level++) {
+        if (level > 0) {
+            TColStd_Array1OfReal knots(1, near->NbKnots());
+            near->Knots(knots);
+            for (int k = knots.Lower(); k < knots.Upper(); k++)
+                near->InsertKnot((knots(k) + knots(k + 1)) / 2);
+        }
+        const int n = near->NbPoles(), degree = near->Degree();
+        TColStd_Array1OfReal flat(1, n + degree + 1), at(1, n);
+        near->KnotSequence(flat);
+        BSplCLib::BuildSchoenbergPoints(degree, flat, at);
+        TColgp_Array1OfPnt poles(1, n);
+        TColStd_Array1OfInteger contact(1, n);
+        contact.Init(0);
+        for (int i = 1; i <= n; i++)
+            poles(i) = near->Value(at(i)).Translated(ruling(at(i)) * reach);
+        int singular = 0;
+        BSplCLib::Interpolate(degree, flat, at, contact, poles, singular);
+        if (singular != 0)
+            throw Standard_Failure(notPlanarText());
+        Handle(Geom_BSplineCurve) far = Handle(Geom_BSplineCurve)::DownCast(near->Copy());
+        for (int i = 1; i <= n; i++)
+            far->SetPole(i, poles(i));
+        // Between the points each ruling of the sheet keeps its direction.
+        double worst = 0;
+        for (int i = 1; i < n && worst <= kRulingAngle; i++)
+            for (double f : {0.25, 0.5, 0.75}) {
+                const double t = at(i) + f * (at(i + 1) - at(i));
+                worst = std::max(worst, gp_Vec(near->Value(t), far->Value(t)).Angle(ruling(t)));
+            }
+        if (worst <= kRulingAngle)
+            return {near, far};
+    }
+    throw Standard_Failure(notPlanarText());
+}
+
+// The ruling at a point (on or off the face), `reach` long.
+gp_Vec bandRuling(const Band& band, const gp_Pnt& p, const gp_Dir& direction, double angle, bool along)
+{
+    gp_Vec off(band.axis.Location(), p);
+    off -= gp_Vec(band.axis.Direction()) * off.Dot(gp_Vec(band.axis.Direction()));
+    return gp_Vec(direction) * ((along ? 1 : -1) * std::cos(angle)) -
+           off * (band.inwardSign * std::sin(angle) / band.radius);
+}
+
+// The parting edge's curve as a spline over the edge's own parameters.
+Handle(Geom_BSplineCurve) edgeSpline(const TopoDS_Edge& edge, double* first, double* last)
+{
+    TopLoc_Location at;
+    Handle(Geom_Curve) curve = BRep_Tool::Curve(edge, at, *first, *last);
+    if (curve.IsNull())
+        return nullptr;
+    if (Handle(Geom_TrimmedCurve) trimmed = Handle(Geom_TrimmedCurve)::DownCast(curve))
+        curve = trimmed->BasisCurve();
+    Handle(Geom_BSplineCurve) spline = Handle(Geom_BSplineCurve)::DownCast(curve);
+    if (spline.IsNull())
+        return nullptr;
+    spline = Handle(Geom_BSplineCurve)::DownCast(spline->Copy());
+    if (spline->IsPeriodic())
+        spline->SetNotPeriodic();
+    if (*first > spline->FirstParameter() + 1e-12 || *last < spline->LastParameter() - 1e-12)
+        spline->Segment(*first, *last);
+    if (!at.IsIdentity())
+        spline->Transform(at.Transformation());
+    return spline;
+}
+
+TopoDS_Shape taperBand(const TopoDS_Shape& shape, const RuledTaper& taper, const gp_Dir& direction, double reach,
+                       Handle(BRepTools_History)& history)
+{
+    const TopoDS_Face& face = taper.face;
+    BRepAdaptor_Surface surface(face, Standard_False);
+    Band band;
+    if (surface.GetType() == GeomAbs_Cylinder && surface.Cylinder().Axis().Direction().IsParallel(direction, 1e-12)) {
+        band.affine = true;
+        band.axis = surface.Cylinder().Axis();
+        band.radius = surface.Cylinder().Radius();
+    }
+    // The face's edges: the parting ones, seams, and those on its cap.
+    TopTools_IndexedDataMapOfShapeListOfShape facesOf;
+    TopExp::MapShapesAndUniqueAncestors(shape, TopAbs_EDGE, TopAbs_FACE, facesOf);
+    TopTools_MapOfShape parting;
+    for (const TopoDS_Edge& e : taper.edges)
+        parting.Add(e);
+    TopoDS_Face cap;
+    for (TopExp_Explorer x(face, TopAbs_EDGE); x.More(); x.Next()) {
+        const TopoDS_Edge& e = TopoDS::Edge(x.Current());
+        if (parting.Contains(e) || BRep_Tool::Degenerated(e) || BRep_Tool::IsClosed(e, face))
+            continue;
+        TopoDS_Face other;
+        for (const TopoDS_Shape& f : facesOf.FindFromKey(e))
+            if (!f.IsSame(face))
+                other = TopoDS::Face(f);
+        if (other.IsNull() || (!cap.IsNull() && !cap.IsSame(other)))
+            throw Standard_Failure(notPlanarText());
+        cap = other;
+    }
+    if (cap.IsNull() || BRepAdaptor_Surface(cap).GetType() != GeomAbs_Plane)
+        throw Standard_Failure(notPlanarText());
+    // One loop of the cap is the face's edge alone; its other loops (a bore
+    // through it, say) stay as they are.
+    auto onFace = [&](const TopoDS_Shape& edge) {
+        const TopTools_ListOfShape& two = facesOf.FindFromKey(edge);
+        return two.Extent() == 2 && (two.First().IsSame(face) || two.Last().IsSame(face));
+    };
+    std::vector<TopoDS_Wire> otherLoops;
+    int faceLoops = 0;
+    for (TopExp_Explorer w(cap.Oriented(TopAbs_FORWARD), TopAbs_WIRE); w.More(); w.Next()) {
+        int on = 0, off = 0;
+        for (TopExp_Explorer x(w.Current(), TopAbs_EDGE); x.More(); x.Next())
+            (onFace(x.Current()) ? on : off)++;
+        if (on > 0 && off > 0)
+            throw Standard_Failure(notPlanarText());
+        if (on > 0)
+            faceLoops++;
+        else
+            otherLoops.push_back(TopoDS::Wire(w.Current()));
+    }
+    if (faceLoops != 1)
+        throw Standard_Failure(notPlanarText());
+    const gp_Pln plane = BRepAdaptor_Surface(cap).Plane();
+    // The parting edges in a closed chain, each taken along its curve and
+    // marked where the chain runs against it.
+    std::vector<TopoDS_Edge> chain{TopoDS::Edge(taper.edges.front().Oriented(TopAbs_FORWARD))};
+    std::vector<bool> against{false};
+    TopoDS_Vertex end = TopExp::LastVertex(chain.back());
+    while (chain.size() < taper.edges.size()) {
+        bool found = false;
+        for (const TopoDS_Edge& e : taper.edges) {
+            if (std::any_of(chain.begin(), chain.end(), [&](const TopoDS_Edge& c) { return c.IsSame(e); }))
+                continue;
+            const TopoDS_Edge forward = TopoDS::Edge(e.Oriented(TopAbs_FORWARD));
+            const bool back = TopExp::LastVertex(forward).IsSame(end);
+            if (!back && !TopExp::FirstVertex(forward).IsSame(end))
+                continue;
+            chain.push_back(forward);
+            against.push_back(back);
+            end = back ? TopExp::FirstVertex(forward) : TopExp::LastVertex(forward);
+            found = true;
+            break;
+        }
+        if (!found)
+            throw Standard_Failure(notPlanarText());
+    }
+    if (!end.IsSame(TopExp::FirstVertex(chain.front())))
+        throw Standard_Failure(notPlanarText());
+    // Which way is inward: the face's own side.
+    if (band.affine) {
+        double f, l;
+        Handle(Geom_Curve) c = BRep_Tool::Curve(chain.front(), f, l);
+        const gp_Pnt p = c->Value((f + l) / 2);
+        gp_Vec inward;
+        if (!inwardAcross(face, BRep_Tool::Surface(face), p, direction, &inward))
+            throw Standard_Failure(notPlanarText());
+        gp_Vec off(band.axis.Location(), p);
+        off -= gp_Vec(band.axis.Direction()) * off.Dot(gp_Vec(band.axis.Direction()));
+        band.inwardSign = inward.Dot(-off) > 0 ? 1 : -1;
+    }
+    BRep_Builder builder;
+    constexpr double kTol = 1e-7;
+    struct Piece {
+        TopoDS_Face sheet;
+        Handle(Geom_BSplineSurface) surface;
+        double first = 0, last = 0;
+        Handle(Geom2d_Curve) topOnSheet;
+        Handle(Geom_Curve) top3d;
+        TopoDS_Edge top;
+    };
+    std::vector<Piece> pieces;
+    // Where the sheet meets the cap's plane, at the parameter along the line.
+    auto capAt = [&](const Handle(Geom_BSplineSurface)& s, double t) {
+        const gp_Pnt p = s->Value(t, 0), q = s->Value(t, 1);
+        const double across = gp_Vec(p, q).Dot(gp_Vec(plane.Axis().Direction()));
+        if (std::abs(across) < 1e-12)
+            throw Standard_Failure(notPlanarText());
+        return gp_Vec(p, plane.Location()).Dot(gp_Vec(plane.Axis().Direction())) / across;
+    };
+    for (const TopoDS_Edge& edge : chain) {
+        Piece piece;
+        Handle(Geom_BSplineCurve) line = edgeSpline(edge, &piece.first, &piece.last);
+        if (line.IsNull())
+            throw Standard_Failure(notPlanarText());
+        Handle(Geom_BSplineCurve) far;
+        if (band.affine) {
+            far = Handle(Geom_BSplineCurve)::DownCast(line->Copy());
+            for (int i = 1; i <= line->NbPoles(); i++)
+                far->SetPole(i, line->Pole(i).Translated(
+                                    bandRuling(band, line->Pole(i), direction, taper.angle, taper.along) * reach));
+        } else {
+            std::tie(line, far) = sampledRows(line, face, direction, taper.angle, taper.along, reach);
+        }
+        const int n = line->NbPoles();
+        TColgp_Array2OfPnt poles(1, n, 1, 2);
+        TColStd_Array2OfReal weights(1, n, 1, 2);
+        for (int i = 1; i <= n; i++) {
+            poles(i, 1) = line->Pole(i);
+            poles(i, 2) = far->Pole(i);
+            weights(i, 1) = weights(i, 2) = line->Weight(i);
+        }
+        TColStd_Array1OfReal uKnots(1, line->NbKnots()), vKnots(1, 2);
+        TColStd_Array1OfInteger uMults(1, line->NbKnots()), vMults(1, 2);
+        line->Knots(uKnots);
+        line->Multiplicities(uMults);
+        vKnots(1) = 0, vKnots(2) = 1, vMults(1) = vMults(2) = 2;
+        piece.surface = new Geom_BSplineSurface(poles, weights, uKnots, vKnots, uMults, vMults, line->Degree(), 1);
+        builder.MakeFace(piece.sheet, piece.surface, kTol);
+        // The line lies on the sheet's first row.
+        builder.UpdateEdge(edge, new Geom2d_Line(gp_Pnt2d(0, 0), gp_Dir2d(1, 0)), piece.sheet,
+                           std::max(kTol, BRep_Tool::Tolerance(edge)));
+        // The cap's curve on the sheet, through many points of the line.
+        const int samples = std::clamp(8 * n, 64, 2048);
+        TColgp_Array1OfPnt2d uv(1, samples + 1);
+        TColStd_Array1OfReal at(1, samples + 1);
+        for (int k = 0; k <= samples; k++) {
+            const double t = piece.first + (piece.last - piece.first) * k / samples;
+            const double v = capAt(piece.surface, t);
+            if (!(v > 0) || !(v < 1))
+                throw Standard_Failure(notPlanarText());
+            uv(k + 1) = gp_Pnt2d(t, v);
+            at(k + 1) = t;
+        }
+        Handle(TColgp_HArray1OfPnt2d) points = new TColgp_HArray1OfPnt2d(uv);
+        Handle(TColStd_HArray1OfReal) params = new TColStd_HArray1OfReal(at);
+        Geom2dAPI_Interpolate interpolate(points, params, Standard_False, 1e-12);
+        interpolate.Perform();
+        if (!interpolate.IsDone())
+            throw Standard_Failure(notPlanarText());
+        piece.topOnSheet = interpolate.Curve();
+        TopoDS_Edge traced = BRepBuilderAPI_MakeEdge(piece.topOnSheet, piece.surface, piece.first, piece.last).Edge();
+        if (traced.IsNull() || !BRepLib::BuildCurve3d(traced, 1e-9))
+            throw Standard_Failure(notPlanarText());
+        double f, l;
+        piece.top3d = BRep_Tool::Curve(traced, f, l);
+        if (piece.top3d.IsNull())
+            throw Standard_Failure(notPlanarText());
+        pieces.push_back(piece);
+    }
+    // The rulings at the line's vertices, each shared by the sheets on
+    // either side, and the vertices at their tops.
+    std::vector<std::pair<TopoDS_Vertex, TopoDS_Edge>> rulings;
+    std::vector<TopoDS_Vertex> tops;
+    auto rulingAt = [&](const TopoDS_Vertex& vertex, const Piece& p, double u) -> size_t {
+        for (size_t k = 0; k < rulings.size(); k++)
+            if (rulings[k].first.IsSame(vertex))
+                return k;
+        const double v = capAt(p.surface, u);
+        tops.push_back(BRepBuilderAPI_MakeVertex(p.surface->Value(u, v)).Vertex());
+        Handle(Geom2d_Line) up = new Geom2d_Line(gp_Pnt2d(u, 0), gp_Dir2d(0, 1));
+        TopoDS_Edge edge = BRepBuilderAPI_MakeEdge(up, p.surface, vertex, tops.back(), 0, v).Edge();
+        if (edge.IsNull() || !BRepLib::BuildCurve3d(edge, 1e-9))
+            throw Standard_Failure(notPlanarText());
+        rulings.emplace_back(vertex, edge);
+        return rulings.size() - 1;
+    };
+    // Each sheet is bounded by its line piece, the ruling at its end, its
+    // top curve and the ruling at its start, all along its own parameter.
+    std::vector<TopoDS_Face> sheets;
+    for (size_t k = 0; k < pieces.size(); k++) {
+        Piece& p = pieces[k];
+        const size_t atStart = rulingAt(TopExp::FirstVertex(chain[k]), p, p.first);
+        const size_t atEnd = rulingAt(TopExp::LastVertex(chain[k]), p, p.last);
+        BRepBuilderAPI_MakeEdge top(p.top3d, tops[atStart], tops[atEnd], p.first, p.last);
+        if (!top.IsDone())
+            throw Standard_Failure(notPlanarText());
+        p.top = top.Edge();
+        builder.UpdateEdge(p.top, p.topOnSheet, p.sheet, kTol);
+        Handle(Geom2d_Line) startLine = new Geom2d_Line(gp_Pnt2d(p.first, 0), gp_Dir2d(0, 1));
+        Handle(Geom2d_Line) endLine = new Geom2d_Line(gp_Pnt2d(p.last, 0), gp_Dir2d(0, 1));
+        const TopoDS_Edge& startRuling = rulings[atStart].second;
+        const TopoDS_Edge& endRuling = rulings[atEnd].second;
+        if (atStart == atEnd) {
+            builder.UpdateEdge(startRuling, endLine, startLine, p.sheet, kTol);  // a seam
+        } else {
+            builder.UpdateEdge(startRuling, startLine, p.sheet, kTol);
+            builder.UpdateEdge(endRuling, endLine, p.sheet, kTol);
+        }
+        TopoDS_Wire wire;
+        builder.MakeWire(wire);
+        builder.Add(wire, chain[k]);
+        builder.Add(wire, endRuling);
+        builder.Add(wire, p.top.Reversed());
+        builder.Add(wire, startRuling.Reversed());
+        builder.Add(p.sheet, wire);
+        sheets.push_back(p.sheet);
+    }
+    // The cap trimmed to the sheets' top curves, in the chain's order.
+    TopoDS_Face newCap;
+    builder.MakeFace(newCap, BRep_Tool::Surface(cap), BRep_Tool::Tolerance(cap));
+    TopoDS_Wire rim;
+    builder.MakeWire(rim);
+    for (size_t k = 0; k < pieces.size(); k++)
+        builder.Add(rim, against[k] ? pieces[k].top.Reversed() : pieces[k].top);
+    builder.Add(newCap, rim);
+    for (const TopoDS_Wire& loop : otherLoops)
+        builder.Add(newCap, loop);
+    for (const Piece& p : pieces)
+        BRepLib::BuildPCurveForEdgeOnPlane(p.top, newCap);
+    // The rim runs round the cap's other loops, whichever way the chain ran.
+    if (!otherLoops.empty() || BRepTools::OuterWire(newCap).IsNull()) {
+        ShapeFix_Face fixCap(newCap);
+        fixCap.FixOrientation();
+        newCap = fixCap.Face();
+    }
+    // The shell: every other face as it was, the sheets and the cap.
+    TopoDS_Shell shell;
+    builder.MakeShell(shell);
+    for (TopExp_Explorer x(shape, TopAbs_FACE); x.More(); x.Next())
+        if (!x.Current().IsSame(face) && !x.Current().IsSame(cap))
+            builder.Add(shell, x.Current());
+    for (const TopoDS_Face& s : sheets)
+        builder.Add(shell, s);
+    builder.Add(shell, newCap);
+    for (const TopoDS_Face& s : sheets)
+        BRepLib::SameParameter(s, kTol, Standard_True);
+    BRepLib::SameParameter(newCap, kTol, Standard_True);
+    ShapeFix_Shell fix(shell);
+    fix.FixFaceOrientation(shell);
+    TopoDS_Solid solid;
+    builder.MakeSolid(solid);
+    builder.Add(solid, fix.Shell());
+    BRepLib::OrientClosedSolid(solid);
+    BRepLib::UpdateTolerances(solid);
+    if (!BRepCheck_Analyzer(solid).IsValid())
+        throw Standard_Failure(notPlanarText());
+    Handle(BRepTools_History) own = new BRepTools_History;
+    for (const TopoDS_Face& s : sheets)
+        own->AddModified(face, s);
+    own->AddModified(cap, newCap);
+    for (TopExp_Explorer x(face, TopAbs_EDGE); x.More(); x.Next())
+        if (!parting.Contains(x.Current()))
+            own->Remove(x.Current());
+    if (history.IsNull())
+        history = own;
+    else
+        history->Merge(own);
+    return solid;
 }
 
 // The ruled tapers of the faces on the shape; the result and its history.
@@ -278,6 +700,11 @@ TopoDS_Shape taperByRulings(const TopoDS_Shape& shape, const std::vector<RuledTa
             for (const TopoDS_Shape& image : imagesOf(edge))
                 taper.edges.push_back(TopoDS::Edge(image));
         const double reach = 2 * std::sqrt(box.SquareExtent()) / std::max(0.1, std::cos(taper.angle));
+        if (!std::all_of(taper.edges.begin(), taper.edges.end(),
+                         [&](const TopoDS_Edge& e) { return rulingsAlike(e, taper.face, direction); })) {
+            result = taperBand(result, taper, direction, reach, history);
+            continue;
+        }
         // The sheets end first on the edge's own ends (exact where the faces
         // there hold the rulings), then run a little past them.
         std::vector<TopoDS_Shape> kept;

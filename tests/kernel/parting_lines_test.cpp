@@ -4,6 +4,11 @@
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepExtrema_DistShapeShape.hxx>
 #include <BRepClass_FaceClassifier.hxx>
+#include <BRepAlgoAPI_Cut.hxx>
+#include <BRepAlgoAPI_Fuse.hxx>
+#include <BRepPrimAPI_MakeCone.hxx>
+#include <BRepPrimAPI_MakeSphere.hxx>
+#include <ShapeUpgrade_UnifySameDomain.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
 #include <BRepPrimAPI_MakePrism.hxx>
 #include <BRepBuilderAPI_MakePolygon.hxx>
@@ -45,6 +50,15 @@ protected:
                       line({0, 10, z}, {0, 0, z})});
     }
     static TopoDS_Shape above(double z) { return box(-50, -50, z, 100, 100, 100); }
+    // The side of the cylinder of radius 20 about the line z = -15 along y.
+    static TopoDS_Face partingCylinder()
+    {
+        TopoDS_Shape cylinder = BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(0, -10, -15), gp_Dir(0, 1, 0)), 20, 20).Shape();
+        for (TopExp_Explorer ex(cylinder, TopAbs_FACE); ex.More(); ex.Next())
+            if (BRepAdaptor_Surface(TopoDS::Face(ex.Current())).GetType() == GeomAbs_Cylinder)
+                return TopoDS::Face(ex.Current());
+        return TopoDS_Face();
+    }
     KOps4Entity* parent = nullptr;
 };
 
@@ -306,18 +320,130 @@ TEST_F(PartingLines, AnArcAcrossAFaceInItsOwnPlaneTapersTheFaceByRulingsThroughT
     }
 }
 
-TEST_F(PartingLines, ALineThatLeavesEveryPlaneAcrossACurvedFaceFailsWithItsShippedMessage)
+TEST_F(PartingLines, ALineThatLeavesEveryPlaneAcrossADrumOrAConeTapersItsSidesByRulingsThroughTheLine)
 {
-    // A drum of radius 5 about z, parted where a cylinder of radius 20 about
-    // the line z = -15 along y cuts it: the line rises and falls round the
-    // drum, in no plane, and the rulings would turn along it.
-    KOps4Entity* drum = solid(BRepPrimAPI_MakeCylinder(gp_Ax2(gp::Origin(), gp::DZ()), 5, 10).Shape(), 16);
-    TopoDS_Shape cylinder = BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(0, -10, -15), gp_Dir(0, 1, 0)), 20, 20).Shape();
-    TopoDS_Face side;
-    for (TopExp_Explorer ex(cylinder, TopAbs_FACE); ex.More(); ex.Next())
-        if (BRepAdaptor_Surface(TopoDS::Face(ex.Current())).GetType() == GeomAbs_Cylinder)
-            side = TopoDS::Face(ex.Current());
-    KOps4Entity* tool = surface(side);
+    // A drum (or a cone) about z from radius a at z = 0 to b at z = 10,
+    // r(z) = a + (b - a) z / 10, parted where a cylinder of radius 20 about
+    // the line z = -15 along y cuts it: at the angle t the line is at the
+    // height h where (r(h) cos t)^2 + (h + 15)^2 = 400, rising and falling
+    // round the body, in no plane. Each side leans in from the line by its
+    // angle, in the plane through the axis, so a side of height H from the
+    // line keeps (r^2 H - r T H^2 + T^2 H^3 / 3) / 2 of the section, r =
+    // r(h), T the angle's tangent; an untapered side below keeps the
+    // integral of r(z)^2 / 2 up to h.
+    struct Case {
+        const char* body;
+        double a, b, first, second;
+    };
+    for (const Case c : {Case{"drum", 5, 5, 5, 0}, Case{"drum", 5, 5, 5, 3}, Case{"drum", 5, 5, 2, 7},
+                         Case{"cone", 6, 4, 5, 0}, Case{"cone", 6, 4, 5, 3}}) {
+        SCOPED_TRACE(testing::Message() << c.body << " " << c.first << " " << c.second);
+        const double slope = (c.b - c.a) / 10;
+        auto radius = [&](double z) { return c.a + slope * z; };
+        auto h = [&](double t) {
+            double z = 5;
+            for (int i = 0; i < 60; i++) {
+                const double r = radius(z), cc = std::cos(t) * std::cos(t);
+                z -= (r * r * cc + (z + 15) * (z + 15) - 400) / (2 * slope * r * cc + 2 * (z + 15));
+            }
+            return z;
+        };
+        auto kept = [](double r, double H, double degrees) {
+            const double T = std::tan(degrees * kDegrees);
+            return (r * r * H - r * T * H * H + T * T * H * H * H / 3) / 2;
+        };
+        auto below = [&](double z) {
+            return slope == 0 ? c.a * c.a * z / 2 : (std::pow(radius(z), 3) - std::pow(c.a, 3)) / (6 * slope);
+        };
+        constexpr int kSteps = 2000;  // a periodic integrand: the trapezoid rule is exact to rounding
+        double volume = 0;
+        for (int k = 0; k < kSteps; k++) {
+            const double t = 2 * M_PI * k / kSteps, z = h(t), r = radius(z);
+            volume += kept(r, 10 - z, c.first) + (c.second != 0 ? kept(r, z, c.second) : below(z));
+        }
+        volume *= 2 * M_PI / kSteps;
+        KOps4Entity* body =
+            solid(c.a == c.b ? BRepPrimAPI_MakeCylinder(gp_Ax2(gp::Origin(), gp::DZ()), c.a, 10).Shape()
+                             : BRepPrimAPI_MakeCone(gp_Ax2(gp::Origin(), gp::DZ()), c.a, c.b, 10).Shape(),
+                  16);
+        KOps4Entity* tool = surface(partingCylinder());
+        KOps4Entity* part = partingFeature(body, {0, 0, 1}, c.first, c.second);
+        ASSERT_EQ(GEI_SolidPartingLine(body, nullptr, tool, part), 1) << (alertTexts().empty() ? "" : alertTexts()[0]);
+        expectSoundSolid(bodyOf(part));
+        expectUniqueIds(bodyOf(part));
+        EXPECT_NEAR(volumeOf(bodyOf(part)), volume, 1e-6 * volume);
+        // The line stays on the body, and each side leans from it by its angle.
+        for (double t = 0.1; t < 2 * M_PI; t += 0.7) {
+            const double z = h(t), r = radius(z);
+            auto at = [&](double height, double degrees) {
+                const double out = r - std::abs(height) * std::tan(degrees * kDegrees);
+                return gp_Pnt(out * std::cos(t), out * std::sin(t), z + height);
+            };
+            for (const gp_Pnt& p : {at(0, 0), at(10 - z - 1, c.first), at(-z + 1, c.second)}) {
+                if (c.second == 0 && c.a != c.b && p.Z() < z)
+                    continue;  // the cone's own side below
+                BRepExtrema_DistShapeShape gap(BRepBuilderAPI_MakeVertex(p).Vertex(), KERNEL_Shape(bodyOf(part)));
+                ASSERT_TRUE(gap.IsDone());
+                EXPECT_LT(gap.Value(), 1e-7) << t << " " << p.Z();
+            }
+        }
+    }
+    EXPECT_EQ(alerts(), 0u);
+}
+
+TEST_F(PartingLines, ADrumWithABoreHasBothItsSidesAndTheBoreTaperedThroughTheirLines)
+{
+    // The drum of radius 5 with a bore of radius 1 along its axis, parted
+    // by the same cylinder: the line runs round the outside at h5 and round
+    // the bore at h1, hr(t) = -15 + sqrt(400 - r^2 cos^2 t). Above the lines
+    // the outside leans in and the bore opens out by 5 degrees; at the angle
+    // t the outside loses (5 T H^2 - T^2 H^3 / 3) / 2 of the section and the
+    // bore (T H^2 + T^2 H^3 / 3) / 2, H the height from the line to the top.
+    auto h = [](double r, double t) { return -15 + std::sqrt(400 - r * r * std::cos(t) * std::cos(t)); };
+    const double T = std::tan(5 * kDegrees);
+    constexpr int kSteps = 2000;  // a periodic integrand: the trapezoid rule is exact to rounding
+    double lost = 0;
+    for (int k = 0; k < kSteps; k++) {
+        const double t = 2 * M_PI * k / kSteps, outside = 10 - h(5, t), bore = 10 - h(1, t);
+        lost += (5 * T * outside * outside - T * T * std::pow(outside, 3) / 3) / 2 +
+                (T * bore * bore + T * T * std::pow(bore, 3) / 3) / 2;
+    }
+    lost *= 2 * M_PI / kSteps;
+    BRepAlgoAPI_Cut bored(BRepPrimAPI_MakeCylinder(gp_Ax2(gp::Origin(), gp::DZ()), 5, 10).Shape(),
+                          BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(0, 0, -1), gp::DZ()), 1, 12).Shape());
+    ASSERT_TRUE(bored.IsDone());
+    KOps4Entity* drum = solid(bored.Shape(), 16);
+    KOps4Entity* part = partingFeature(drum, {0, 0, 1}, 5, 0);
+    ASSERT_EQ(GEI_SolidPartingLine(drum, nullptr, surface(partingCylinder()), part), 1)
+        << (alertTexts().empty() ? "" : alertTexts()[0]);
+    expectSoundSolid(bodyOf(part));
+    expectUniqueIds(bodyOf(part));
+    const double volume = M_PI * 240 - lost;
+    EXPECT_NEAR(volumeOf(bodyOf(part)), volume, 1e-6 * volume);
+    for (double t = 0.1; t < 2 * M_PI; t += 0.7)
+        for (const auto& [r, lean] : {std::pair{5.0, -T}, std::pair{1.0, T}}) {
+            const double z = h(r, t), out = r + lean * (9 - z);
+            for (const gp_Pnt& p : {gp_Pnt(r * std::cos(t), r * std::sin(t), z),
+                                    gp_Pnt(out * std::cos(t), out * std::sin(t), 9.0)}) {
+                BRepExtrema_DistShapeShape gap(BRepBuilderAPI_MakeVertex(p).Vertex(), KERNEL_Shape(bodyOf(part)));
+                ASSERT_TRUE(gap.IsDone());
+                EXPECT_LT(gap.Value(), 1e-7) << r << " " << t << " " << p.Z();
+            }
+        }
+    EXPECT_EQ(alerts(), 0u);
+}
+
+TEST_F(PartingLines, ALineThatLeavesEveryPlaneBelowARoundCapFailsWithItsShippedMessage)
+{
+    // The drum's side runs from the line up to a dome, not a flat cap: the
+    // sheet has no plane to end on, and the feature says so.
+    BRepAlgoAPI_Fuse domed(BRepPrimAPI_MakeCylinder(gp_Ax2(gp::Origin(), gp::DZ()), 5, 10).Shape(),
+                           BRepPrimAPI_MakeSphere(gp_Pnt(0, 0, 10), 5).Shape());
+    ASSERT_TRUE(domed.IsDone());
+    ShapeUpgrade_UnifySameDomain unify(domed.Shape());
+    unify.Build();
+    KOps4Entity* drum = solid(unify.Shape(), 16);
+    KOps4Entity* tool = surface(partingCylinder());
     KOps4Entity* part = partingFeature(drum, {0, 0, 1}, 5, 0);
     EXPECT_EQ(GEI_SolidPartingLine(drum, nullptr, tool, part), 0);
     ASSERT_EQ(alerts(), 1u);

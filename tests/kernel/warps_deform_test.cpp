@@ -1,5 +1,7 @@
 // Deformations of one face (pressure, through a point, toward curves),
 // knot insertion into a body's faces and the shrinking of its surfaces.
+#include <BRepAdaptor_Curve.hxx>
+#include <BRepAdaptor_Surface.hxx>
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakeVertex.hxx>
@@ -8,6 +10,9 @@
 #include <BRepTools.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
+#include <GeomAPI_ProjectPointOnSurf.hxx>
+#include <TopExp.hxx>
+#include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
 #include <TopoDS_Shell.hxx>
 
 #include "base/qoz_list.h"
@@ -314,7 +319,10 @@ TEST_F(WarpsDeform, AFaceWithItsNeighboursBulgesThemTogetherOrAloneByTheMode)
         r.deform.faceId = top, r.deform.kind = kind, r.deform.magnitude = 5, r.deform.multiFaceMode = mode;
         EXPECT_EQ(GEI_DeformableSurface(block, deform, nullptr, 0), 1) << kind << " " << mode;
         EXPECT_TRUE(validClosed(bodyOf(deform)));
-        EXPECT_LT(edgeShift(bodyOf(block), bodyOf(deform)), 1e-9);
+        // Modes 1 and 2 move the edges between the face and its sides.
+        if (mode != 1 && mode != 2) {
+            EXPECT_LT(edgeShift(bodyOf(block), bodyOf(deform)), 1e-9);
+        }
         EXPECT_EQ(faceIds(bodyOf(deform)), faceIds(bodyOf(block)));
         return volumeOf(deform) - 1000;
     };
@@ -328,6 +336,126 @@ TEST_F(WarpsDeform, AFaceWithItsNeighboursBulgesThemTogetherOrAloneByTheMode)
     EXPECT_GT(deformed(10, 0), 4 * alone);
     EXPECT_GT(deformed(0, 2), 0);
     EXPECT_EQ(alerts(), 0u);
+}
+
+TEST_F(WarpsDeform, ModesOneAndTwoMoveTheEdgesBetweenTheFaceAndItsSides)
+{
+    KOps4Entity* block = solid(box(0, 0, 0, 10, 8, 6));
+    auto deformed = [&](KOps4Entity* source, short kind, short mode, double magnitude, short resolution = 20) {
+        KOps4Entity* deform = feature(244, LINK_SOLID_DEFORM, {source});
+        WarpsRecord& r = fields(deform);
+        r.hasDeform = true;
+        r.deform.faceId = faceIdNear(bodyOf(source), Pt3D(5, 4, 6.01)), r.deform.kind = kind;
+        r.deform.magnitude = magnitude, r.deform.multiFaceMode = mode, r.deform.resolution = resolution;
+        EXPECT_EQ(GEI_DeformableSurface(source, deform, nullptr, 0), 1) << kind << " " << mode;
+        return deform;
+    };
+    // The top pressed alone first: a finer spline than its sides will be,
+    // so the knots along the shared edges differ until they are matched.
+    KOps4Entity* pressed = solid(KERNEL_Shape(bodyOf(deformed(block, 0, 0, 1))));
+    // The top's four edges: their midpoints and the outward bisector of the
+    // two faces' normals there.
+    struct Edge {
+        gp_Pnt middle;
+        gp_Vec out;
+    };
+    const std::vector<Edge> edges{{gp_Pnt(5, 0, 6), gp_Vec(0, -1, 1)},
+                                  {gp_Pnt(5, 8, 6), gp_Vec(0, 1, 1)},
+                                  {gp_Pnt(0, 4, 6), gp_Vec(-1, 0, 1)},
+                                  {gp_Pnt(10, 4, 6), gp_Vec(1, 0, 1)}};
+    // The edge of the shape nearest the point, its middle and its two faces.
+    auto nearestEdge = [](const TopoDS_Shape& shape, const gp_Pnt& p, gp_Pnt* middle,
+                          std::vector<TopoDS_Face>* faces) {
+        TopTools_IndexedDataMapOfShapeListOfShape facesOf;
+        TopExp::MapShapesAndUniqueAncestors(shape, TopAbs_EDGE, TopAbs_FACE, facesOf);
+        double best = 1e100;
+        for (int i = 1; i <= facesOf.Extent(); i++) {
+            BRepAdaptor_Curve c(TopoDS::Edge(facesOf.FindKey(i)));
+            const gp_Pnt m = c.Value((c.FirstParameter() + c.LastParameter()) / 2);
+            if (m.Distance(p) < best) {
+                best = m.Distance(p), *middle = m;
+                faces->clear();
+                for (const TopoDS_Shape& f : facesOf(i))
+                    faces->push_back(TopoDS::Face(f));
+            }
+        }
+    };
+    auto normalAt = [](const TopoDS_Face& face, const gp_Pnt& p) {
+        BRepAdaptor_Surface s(face);
+        GeomAPI_ProjectPointOnSurf on(p, BRep_Tool::Surface(face));
+        double u, v;
+        on.LowerDistanceParameters(u, v);
+        gp_Pnt at;
+        gp_Vec du, dv;
+        s.D1(u, v, at, du, dv);
+        gp_Vec n = du.Crossed(dv);
+        return face.Orientation() == TopAbs_REVERSED ? -n.Normalized() : n.Normalized();
+    };
+    struct Case {
+        short mode;
+        double magnitude;
+        bool pressedFirst;
+        short resolution;
+    };
+    for (const Case c : {Case{1, 2, false, 20}, Case{2, 2, false, 20}, Case{1, -2, false, 20},
+                         Case{2, -2, false, 20}, Case{1, 2, true, 40}, Case{2, -2, true, 40}}) {
+        KOps4Entity* source = c.pressedFirst ? pressed : block;
+        const double before = volumeOf(source);
+        const double held = volumeOf(deformed(source, 10, 0, 2, c.resolution)) - before;
+        ASSERT_GT(held, 0);
+        KOps4Entity* deform = deformed(source, 0, c.mode, c.magnitude, c.resolution);
+        BODY* body = bodyOf(deform);
+        ASSERT_TRUE(validClosed(body)) << c.mode << " " << c.magnitude;
+        EXPECT_EQ(faceIds(body), faceIds(bodyOf(source)));
+        const TopoDS_Shape shape = KERNEL_Shape(body);
+        // The corners stay.
+        const std::vector<gp_Pnt> corners = vertexPoints(body), old = vertexPoints(bodyOf(source));
+        ASSERT_EQ(corners.size(), old.size());
+        for (size_t k = 0; k < old.size(); k++)
+            EXPECT_LT(corners[k].Distance(old[k]), 1e-9);
+        for (const Edge& e : edges) {
+            gp_Pnt middle;
+            std::vector<TopoDS_Face> faces;
+            nearestEdge(shape, e.middle, &middle, &faces);
+            ASSERT_EQ(faces.size(), 2u);
+            // The edge moved out (or in) across both faces, and lies on both.
+            const gp_Vec moved(e.middle, middle);
+            EXPECT_GT(moved.Dot(e.out.Normalized()) * c.magnitude, 0.01) << c.mode << " " << c.magnitude;
+            for (const TopoDS_Face& f : faces) {
+                BRepExtrema_DistShapeShape gap(BRepBuilderAPI_MakeVertex(middle).Vertex(), f);
+                ASSERT_TRUE(gap.IsDone());
+                EXPECT_LT(gap.Value(), 1e-7);
+            }
+            // Mode 2 keeps the faces' angle across the edge.
+            gp_Pnt was;
+            std::vector<TopoDS_Face> before;
+            nearestEdge(KERNEL_Shape(bodyOf(source)), e.middle, &was, &before);
+            ASSERT_EQ(before.size(), 2u);
+            const double angle = normalAt(faces[0], middle).Angle(normalAt(faces[1], middle));
+            const double oldAngle = normalAt(before[0], was).Angle(normalAt(before[1], was));
+            if (c.mode == 2)
+                EXPECT_NEAR(angle, oldAngle, 1e-6) << "mode 2";
+            else
+                EXPECT_GT(std::abs(angle - oldAngle), 1e-3) << "mode 1";
+        }
+        // The volume follows the pressure; in mode 1 the moving edges add to
+        // the bulge of the faces held at them (mode 2 holds the tangent
+        // planes at the bottom and the corners, which stiffens the sides).
+        const double change = (volumeOf(body) - before) * (c.magnitude > 0 ? 1 : -1);
+        EXPECT_GT(change, c.mode == 1 ? 2 * held : 0.5 * held) << c.mode << " " << c.magnitude;
+    }
+    // A face whose neighbour closes on itself cannot move its edges: the
+    // feature says so and keeps its body.
+    KOps4Entity* drum = solid(BRepPrimAPI_MakeCylinder(gp_Ax2(gp::Origin(), gp::DZ()), 3, 5).Shape());
+    KOps4Entity* deform = feature(244, LINK_SOLID_DEFORM, {drum});
+    WarpsRecord& r = fields(deform);
+    r.hasDeform = true;
+    r.deform.faceId = faceIdNear(bodyOf(drum), Pt3D(0, 0, 5)), r.deform.magnitude = 2, r.deform.multiFaceMode = 1;
+    useShippedStrings();
+    EXPECT_EQ(GEI_DeformableSurface(drum, deform, nullptr, 0), 0);
+    EXPECT_EQ(bodyOf(deform), nullptr);
+    ASSERT_EQ(alerts(), 1u);
+    EXPECT_NE(alertTexts()[0].find(shippedText(6571)), std::string::npos) << alertTexts()[0];
 }
 
 TEST_F(WarpsDeform, AFailedDeformationLeavesTheFeaturesBodyAndIds)

@@ -70,7 +70,7 @@ TEST(ShippedStrings, TheKernelsRefusalsAndAlertTitlesAreSeenAndFilled)
     InternationalString table;
     ASSERT_TRUE(table.LoadFile(KESTRO_BUILT_STRINGS));
     const auto ids = readList(KESTRO_STRING_IDS);
-    std::vector<unsigned> kernel{1, 14, 15, 25, 5291};
+    std::vector<unsigned> kernel{1, 14, 15, 25, 5291, 6571};
     for (unsigned id = 5360; id <= 5384; id++) kernel.push_back(id);
     for (unsigned id : kernel) {
         ASSERT_TRUE(ids.count(id)) << "string " << id << " not seen by the scan";
