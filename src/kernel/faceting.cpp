@@ -1109,20 +1109,36 @@ private:
             return true;
         if (m_limits.normalAngle > 0) {
             // The surface normals at the corners, and the triangle's own
-            // normal against them, within the angle.
+            // normal against them, within the angle. A side whose normals
+            // bend by more than the angle over less than the bend (in
+            // radians) times the surface tolerance turns on a radius the
+            // tolerance cannot show: the normal jumps there (at a crease,
+            // or a fold where the surface turns back), no size of triangle
+            // meets the angle across it, and splitting would only run on to
+            // the refinement's caps. A triangle across such a jump is left.
             const Node* corner[3] = {&a, &b, &c};
-            gp_Vec w = gp_Vec(a.p, b.p).Crossed(gp_Vec(a.p, c.p));
-            bool haveW = w.SquareMagnitude() > 0;
+            bool jumps = false;
             for (int k = 0; k < 3; k++) {
                 const Node *p = corner[k], *q = corner[(k + 1) % 3];
-                if (p->hasNormal && q->hasNormal && p->n.Angle(q->n) > m_limits.normalAngle)
+                if (!p->hasNormal || !q->hasNormal)
+                    continue;
+                double bend = p->n.Angle(q->n);
+                if (bend <= m_limits.normalAngle)
+                    continue;
+                if (p->p.Distance(q->p) > bend * m_deflection)
                     return true;
-                if (p->hasNormal && haveW) {
-                    double angle = gp_Vec(p->n).Angle(w);
-                    if (std::min(angle, M_PI - angle) > m_limits.normalAngle)
-                        return true;
-                }
+                jumps = true;
             }
+            if (jumps)
+                return false;
+            gp_Vec w = gp_Vec(a.p, b.p).Crossed(gp_Vec(a.p, c.p));
+            if (w.SquareMagnitude() > 0)
+                for (const Node* p : corner)
+                    if (p->hasNormal) {
+                        double angle = gp_Vec(p->n).Angle(w);
+                        if (std::min(angle, M_PI - angle) > m_limits.normalAngle)
+                            return true;
+                    }
         }
         return false;
     }
