@@ -9,6 +9,8 @@
 #include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
 
 #include <BRepFilletAPI_MakeFillet.hxx>
+#include <BRepGProp.hxx>
+#include <GProp_GProps.hxx>
 #include <BRepPrimAPI_MakePrism.hxx>
 #include <ShapeUpgrade_UnifySameDomain.hxx>
 
@@ -410,10 +412,13 @@ TEST_F(Blends1FilletTest, EllipticalSectionsThatDoNotExistAreRefusedWithTheirMes
     }
 }
 
-TEST_F(Blends1FilletTest, ARecordWithoutTheChainFlagStillTakesItsTangentChain)
+// On a box with rounded vertical edges a straight top edge lies in a
+// tangent chain of all eight top edges: a record with the chain flag rounds
+// them all, one without it that edge alone: the round and the two flat ends
+// where it stops at the rounded corners, the box's volume less the quarter
+// round along the straight part, 6 long.
+TEST_F(Blends1FilletTest, OnlyARecordWithTheChainFlagTakesItsTangentChain)
 {
-    // OCCT carries a fillet along the tangent chain of its edge: on a box
-    // with rounded vertical edges one straight top edge brings all eight.
     TopoDS_Shape boxShape = BRepPrimAPI_MakeBox(10, 10, 10).Shape();
     BRepFilletAPI_MakeFillet round(boxShape);
     for (TopExp_Explorer it(boxShape, TopAbs_EDGE); it.More(); it.Next()) {
@@ -424,13 +429,22 @@ TEST_F(Blends1FilletTest, ARecordWithoutTheChainFlagStillTakesItsTangentChain)
     KOps2Entity* b = solid(round.Shape());
     EDGE* top = edgeBetween(b, gp_Pnt(2, 0, 10), gp_Pnt(8, 0, 10));
     ASSERT_NE(top, nullptr);
-    KOps2Entity* f = feature(b, 235);
-    data(f).records = {edgeRecord(top, 1)};
-    ASSERT_EQ(GEI_EdgeFillet2(f), 1);
     ENTITY_LIST chain;
     api_smooth_edge_seq(top, chain);
-    size_t faces = faceIds(bodyOf(f)).size();
-    EXPECT_EQ(faces, faceIds(bodyOf(b)).size() + chain.size());
+    ASSERT_EQ(chain.size(), 8u);
+    for (short flag : {0, 1}) {
+        SCOPED_TRACE(flag);
+        KOps2Entity* f = feature(b, 235);
+        data(f).records = {edgeRecord(top, 1, 0, flag)};
+        ASSERT_EQ(GEI_EdgeFillet2(f), 1);
+        EXPECT_EQ(faceIds(bodyOf(f)).size(), faceIds(bodyOf(b)).size() + (flag ? chain.size() : 3));
+        if (!flag) {
+            GProp_GProps before, after;
+            BRepGProp::VolumeProperties(round.Shape(), before);
+            BRepGProp::VolumeProperties(KERNEL_Shape(bodyOf(f)), after);
+            EXPECT_NEAR(after.Mass(), before.Mass() - (1 - M_PI / 4) * 6, 1e-6 * before.Mass());
+        }
+    }
 }
 
 }  // namespace
