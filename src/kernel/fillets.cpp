@@ -873,6 +873,24 @@ TopoDS_Shape pairTool(const TopoDS_Shape& shape, BRepClass3d_SolidClassifier& wh
     throw BallRefusal{kBallNoSpineText, "No ball of the radius rolls between the two entities."};
 }
 
+// The boolean that adds a filler (a ball outside the body) or takes off a
+// cutter.
+std::unique_ptr<BRepAlgoAPI_BooleanOperation> ballBoolean(bool filler)
+{
+    if (filler)
+        return std::make_unique<BRepAlgoAPI_Fuse>();
+    return std::make_unique<BRepAlgoAPI_Cut>();
+}
+
+// The history of booleans run one after another.
+void mergeHistory(Handle(BRepTools_History) & into, const Handle(BRepTools_History) & more)
+{
+    if (into.IsNull())
+        into = more;
+    else
+        into->Merge(more);
+}
+
 // Each straight edge between two planes rounded on its own, from its one
 // end to the other: the ball's section carried along the edge is cut from
 // the shape at a convex edge and added at a concave one. False, with the
@@ -937,17 +955,10 @@ bool roundOnTheirOwn(const TopoDS_Shape& shape, const std::vector<std::pair<Topo
     Handle(BRepTools_History) merged;
     for (const auto& [tool, filler] : tools) {
         ACISCheckInterrupt("blend");
-        std::unique_ptr<BRepAlgoAPI_BooleanOperation> op;
-        if (filler)
-            op = std::make_unique<BRepAlgoAPI_Fuse>();
-        else
-            op = std::make_unique<BRepAlgoAPI_Cut>();
+        std::unique_ptr<BRepAlgoAPI_BooleanOperation> op = ballBoolean(filler);
         KERNEL_RunBoolean(*op, now, tool);
         now = op->Shape();
-        if (merged.IsNull())
-            merged = op->History();
-        else
-            merged->Merge(op->History());
+        mergeHistory(merged, op->History());
     }
     if (now.IsNull() || !closedShape(now))
         return false;
@@ -1039,21 +1050,14 @@ outcome KERNEL_RollingBallFillets(BODY* body, const std::vector<KERNEL_BallPair>
                 history.Nullify();
                 for (const std::vector<size_t>& group : groups) {
                     ACISCheckInterrupt("blend");
-                    std::unique_ptr<BRepAlgoAPI_BooleanOperation> op;
-                    if (outside)
-                        op = std::make_unique<BRepAlgoAPI_Fuse>();
-                    else
-                        op = std::make_unique<BRepAlgoAPI_Cut>();
+                    std::unique_ptr<BRepAlgoAPI_BooleanOperation> op = ballBoolean(outside);
                     TopTools_ListOfShape objects, apart;
                     objects.Append(result);
                     for (size_t j : group)
                         apart.Append(tools[j]);
                     KERNEL_RunBoolean(*op, objects, apart, fuzz);
                     result = op->Shape();
-                    if (history.IsNull())
-                        history = op->History();
-                    else
-                        history->Merge(op->History());
+                    mergeHistory(history, op->History());
                 }
                 if (checks.empty() || closedShape(result))
                     break;
