@@ -508,9 +508,10 @@ namespace {
 // end at the vertex v, `out` pointing away from the edge: as far as the
 // other faces there reach along `out`, when every one of them closes the
 // body off beyond the end (its outward normal at the vertex leans along
-// `out`), so that the corner they cut (a chamfer's, say) is rounded too
-// rather than left standing as a foot; 0 where one of them carries the
-// body on, or where they stand square to the edge.
+// `out`, or it carries on one of the edge's faces tangentially), so that
+// the corner they cut (a chamfer's, say) is rounded too rather than left
+// standing as a foot; 0 where one of them carries the body on, or where
+// they stand square to the edge.
 double reachBeyond(const TopoDS_Shape& shape, const TopoDS_Vertex& v, const gp_Dir& out, const TopoDS_Face& f1,
                    const TopoDS_Face& f2)
 {
@@ -519,19 +520,30 @@ double reachBeyond(const TopoDS_Shape& shape, const TopoDS_Vertex& v, const gp_D
     if (!facesAt.Contains(v))
         return 0;
     const gp_Pnt at = BRep_Tool::Pnt(v);
+    auto normalAt = [&](const TopoDS_Face& face, gp_Dir* n) {
+        gp_Pnt2d uv = BRep_Tool::Parameters(v, face);
+        BRepAdaptor_Surface surface(face);
+        BRepLProp_SLProps props(surface, uv.X(), uv.Y(), 1, 1e-9);
+        if (!props.IsNormalDefined())
+            return false;
+        *n = face.Orientation() == TopAbs_REVERSED ? props.Normal().Reversed() : props.Normal();
+        return true;
+    };
+    gp_Dir n1, n2;
+    if (!normalAt(f1, &n1) || !normalAt(f2, &n2))
+        return 0;
     double far = 0;
     for (const TopoDS_Shape& s : facesAt.FindFromKey(v)) {
         TopoDS_Face face = TopoDS::Face(s);
         if (face.IsSame(f1) || face.IsSame(f2))
             continue;
-        gp_Pnt2d uv = BRep_Tool::Parameters(v, face);
-        BRepAdaptor_Surface surface(face);
-        BRepLProp_SLProps props(surface, uv.X(), uv.Y(), 1, 1e-9);
-        if (!props.IsNormalDefined())
+        gp_Dir n;
+        if (!normalAt(face, &n))
             return 0;
-        gp_Dir n = face.Orientation() == TopAbs_REVERSED ? props.Normal().Reversed() : props.Normal();
         double lean = n.Dot(out);
-        if (lean < -1e-9)
+        // A face along the edge's line closes the corner off only where it
+        // carries on one of the edge's faces (a blend tangent to it).
+        if (lean < -1e-9 || (lean < 1e-6 && n.Dot(n1) < 1 - 1e-9 && n.Dot(n2) < 1 - 1e-9))
             return 0;
         if (lean > 1 - 1e-9)
             continue;  // square to the edge: the cut ends on it
