@@ -566,8 +566,9 @@ double reachBeyond(const TopoDS_Shape& shape, const TopoDS_Vertex& v, const gp_D
 // conjugate semi-diameters that reach the contact lines a along the first
 // face and b along the second, so it is tangent to both faces. The piece
 // between the edge, the contact lines and the ellipse, swept along the
-// edge, is cut off a convex edge and added to a concave one: its section
-// has the area a b sin t (1 - pi/4).
+// edge (at a convex edge on past an end where other faces close the corner
+// off at a slant), is cut off a convex edge and added to a concave one: its
+// section has the area a b sin t (1 - pi/4).
 outcome ellipticalCorner(BODY* body, EDGE* edge, double a, double b)
 {
     if (!(a > 0) || !(b > 0))
