@@ -278,12 +278,20 @@ public:
         if (m_limits.aspect > 0)
             return RefineDelaunay(asked, budget);
         long splits = 0;
-        for (int round = 0; round < 400 && budget > 0; round++) {
-            Flip();
+        Flip();
+        // Every triangle once, then in each round those that the last
+        // round's splits and flips changed, with the flips made from their
+        // sides only: a round costs what it changes, not the whole face.
+        std::vector<int> queue(m_tris.size());
+        for (size_t t = 0; t < queue.size(); t++)
+            queue[t] = static_cast<int>(t);
+        std::vector<char> queued(m_tris.size(), 0);
+        m_changed.clear();
+        m_tracking = true;
+        for (int round = 0; round < 400 && budget > 0 && !queue.empty(); round++) {
             long made = 0;
-            int count = static_cast<int>(m_tris.size());
-            for (int t = 0; t < count && budget > 0 && m_insertBudget > 0; t++)
-                if (breaksLimit(t) && splitTowards(t, asked)) {
+            for (size_t i = 0; i < queue.size() && budget > 0 && m_insertBudget > 0; i++)
+                if (breaksLimit(queue[i]) && splitTowards(queue[i], asked)) {
                     m_insertBudget--;
                     made++;
                     budget -= 2;
@@ -291,7 +299,25 @@ public:
             splits += made;
             if (made == 0)
                 break;
+            std::vector<uint64_t> sides;
+            for (int t : m_changed)
+                for (int k = 0; k < 3; k++)
+                    sides.push_back(sideKey(m_tris[t][k], m_tris[t][(k + 1) % 3]));
+            std::vector<int> touched;
+            touched.swap(m_changed);
+            Flip(std::move(sides), 20 * static_cast<long>(touched.size()) + 1000);
+            touched.insert(touched.end(), m_changed.begin(), m_changed.end());
+            m_changed.clear();
+            queued.assign(m_tris.size(), 0);
+            queue.clear();
+            for (int t : touched)
+                if (!queued[t]) {
+                    queued[t] = 1;
+                    queue.push_back(t);
+                }
         }
+        m_tracking = false;
+        m_changed.clear();
         Flip();
         return splits;
     }
