@@ -45,7 +45,9 @@ using KERNEL_RadiusLaw = std::function<double(const gp_Pnt& point)>;
 
 // Fillets the edges of one body in place, each edge with its radius (a
 // constant fillet), or, with a law, every edge by the law sampled densely
-// along it. OCCT carries every contour along its tangent chain. The body
+// along it. Only the given edges are rounded: where OCCT would carry a
+// contour on along its tangent chain, straight edges between planes are
+// rounded on their own; other edges keep OCCT's contours. The body
 // keeps the ids of the faces and edges that survive; on failure it is left
 // as it was. With `checked`, a result that is not a valid solid is a
 // failure too.

@@ -278,12 +278,20 @@ public:
         if (m_limits.aspect > 0)
             return RefineDelaunay(asked, budget);
         long splits = 0;
-        for (int round = 0; round < 400 && budget > 0; round++) {
-            Flip();
+        Flip();
+        // Every triangle once, then in each round those that the last
+        // round's splits and flips changed, with the flips made from their
+        // sides only: a round costs what it changes, not the whole face.
+        std::vector<int> queue(m_tris.size());
+        for (size_t t = 0; t < queue.size(); t++)
+            queue[t] = static_cast<int>(t);
+        std::vector<char> queued(m_tris.size(), 0);
+        m_changed.clear();
+        m_tracking = true;
+        for (int round = 0; round < 400 && budget > 0 && !queue.empty(); round++) {
             long made = 0;
-            int count = static_cast<int>(m_tris.size());
-            for (int t = 0; t < count && budget > 0 && m_insertBudget > 0; t++)
-                if (breaksLimit(t) && splitTowards(t, asked)) {
+            for (size_t i = 0; i < queue.size() && budget > 0 && m_insertBudget > 0; i++)
+                if (breaksLimit(queue[i]) && splitTowards(queue[i], asked)) {
                     m_insertBudget--;
                     made++;
                     budget -= 2;
@@ -291,7 +299,25 @@ public:
             splits += made;
             if (made == 0)
                 break;
+            std::vector<uint64_t> sides;
+            for (int t : m_changed)
+                for (int k = 0; k < 3; k++)
+                    sides.push_back(sideKey(m_tris[t][k], m_tris[t][(k + 1) % 3]));
+            std::vector<int> touched;
+            touched.swap(m_changed);
+            Flip(std::move(sides), 20 * static_cast<long>(touched.size()) + 1000);
+            touched.insert(touched.end(), m_changed.begin(), m_changed.end());
+            m_changed.clear();
+            queued.assign(m_tris.size(), 0);
+            queue.clear();
+            for (int t : touched)
+                if (!queued[t]) {
+                    queued[t] = 1;
+                    queue.push_back(t);
+                }
         }
+        m_tracking = false;
+        m_changed.clear();
         Flip();
         return splits;
     }
@@ -1109,20 +1135,36 @@ private:
             return true;
         if (m_limits.normalAngle > 0) {
             // The surface normals at the corners, and the triangle's own
-            // normal against them, within the angle.
+            // normal against them, within the angle. A side whose normals
+            // bend by more than the angle over less than the bend (in
+            // radians) times the surface tolerance turns on a radius the
+            // tolerance cannot show: the normal jumps there (at a crease,
+            // or a fold where the surface turns back), no size of triangle
+            // meets the angle across it, and splitting would only run on to
+            // the refinement's caps. A triangle across such a jump is left.
             const Node* corner[3] = {&a, &b, &c};
-            gp_Vec w = gp_Vec(a.p, b.p).Crossed(gp_Vec(a.p, c.p));
-            bool haveW = w.SquareMagnitude() > 0;
+            bool jumps = false;
             for (int k = 0; k < 3; k++) {
                 const Node *p = corner[k], *q = corner[(k + 1) % 3];
-                if (p->hasNormal && q->hasNormal && p->n.Angle(q->n) > m_limits.normalAngle)
+                if (!p->hasNormal || !q->hasNormal)
+                    continue;
+                double bend = p->n.Angle(q->n);
+                if (bend <= m_limits.normalAngle)
+                    continue;
+                if (p->p.Distance(q->p) > bend * m_deflection)
                     return true;
-                if (p->hasNormal && haveW) {
-                    double angle = gp_Vec(p->n).Angle(w);
-                    if (std::min(angle, M_PI - angle) > m_limits.normalAngle)
-                        return true;
-                }
+                jumps = true;
             }
+            if (jumps)
+                return false;
+            gp_Vec w = gp_Vec(a.p, b.p).Crossed(gp_Vec(a.p, c.p));
+            if (w.SquareMagnitude() > 0)
+                for (const Node* p : corner)
+                    if (p->hasNormal) {
+                        double angle = gp_Vec(p->n).Angle(w);
+                        if (std::min(angle, M_PI - angle) > m_limits.normalAngle)
+                            return true;
+                    }
         }
         return false;
     }

@@ -198,6 +198,20 @@ void setLawRadius(BRepFilletAPI_MakeFillet& fillet, int contour, int index, cons
     fillet.SetRadius(pairs, contour, index);
 }
 
+// Whether a contour of the fillet holds an edge not among those given.
+bool reachesBeyond(const BRepFilletAPI_MakeFillet& fillet, const std::vector<std::pair<TopoDS_Edge, double>>& given)
+{
+    for (int ic = 1; ic <= fillet.NbContours(); ic++)
+        for (int i = 1; i <= fillet.NbEdges(ic); i++)
+            if (std::none_of(given.begin(), given.end(),
+                             [&](const auto& g) { return g.first.IsSame(fillet.Edge(ic, i)); }))
+                return true;
+    return false;
+}
+
+bool roundOnTheirOwn(const TopoDS_Shape& shape, const std::vector<std::pair<TopoDS_Edge, double>>& edges,
+                     TopoDS_Shape& result, Handle(BRepTools_History) & history);
+
 }  // namespace
 
 outcome KERNEL_FilletEdges(const std::vector<std::pair<EDGE*, double>>& edges, const KERNEL_RadiusLaw& law,
@@ -214,9 +228,12 @@ outcome KERNEL_FilletEdges(const std::vector<std::pair<EDGE*, double>>& edges, c
     TopoDS_Shape result;
     AttributeMap attributes;
     outcome r = KERNEL_Bracket([&] {
-        BRepFilletAPI_MakeFillet fillet(KERNEL_Shape(body));
+        const TopoDS_Shape shape = KERNEL_Shape(body);
+        BRepFilletAPI_MakeFillet fillet(shape);
+        std::vector<std::pair<TopoDS_Edge, double>> given;
         for (const auto& [edge, radius] : edges) {
             TopoDS_Edge e = TopoDS::Edge(KERNEL_SubShape(edge));
+            given.emplace_back(e, radius);
             if (law)
                 fillet.Add(e);
             else
@@ -226,21 +243,29 @@ outcome KERNEL_FilletEdges(const std::vector<std::pair<EDGE*, double>>& edges, c
             for (int ic = 1; ic <= fillet.NbContours(); ic++)
                 for (int i = 1; i <= fillet.NbEdges(ic); i++)
                     setLawRadius(fillet, ic, i, law);
-        // The fillet rarely asks its progress range; the user may stop it
-        // before and after the long computation.
-        ACISCheckInterrupt("blend");
-        fillet.Build(KERNEL_Progress());
-        ACISCheckInterrupt("blend");
-        if (!fillet.IsDone() || fillet.Shape().IsNull())
-            throw Standard_Failure("the edges could not be blended");
-        result = fillet.Shape();
+        Handle(BRepTools_History) history;
+        // OCCT carries a contour on along the edges tangent to it; the
+        // edges asked for are the ones the fillet is to round (the callers
+        // have added the chain where it is wanted). Where the contours
+        // reach further, straight edges between planes are rounded on
+        // their own by cutters and fillers of the ball's section.
+        if (law || !reachesBeyond(fillet, given) || !roundOnTheirOwn(shape, given, result, history)) {
+            // The fillet rarely asks its progress range; the user may stop
+            // it before and after the long computation.
+            ACISCheckInterrupt("blend");
+            fillet.Build(KERNEL_Progress());
+            ACISCheckInterrupt("blend");
+            if (!fillet.IsDone() || fillet.Shape().IsNull())
+                throw Standard_Failure("the edges could not be blended");
+            result = fillet.Shape();
+            // The fillet's history is complete: what it does not reach is
+            // new (the fillet faces), so no geometric matching is needed.
+            TopTools_ListOfShape arguments;
+            arguments.Append(shape);
+            history = new BRepTools_History(arguments, fillet);
+        }
         if (checked && !BRepCheck_Analyzer(result).IsValid())
             throw Standard_Failure("the fillet gives no valid solid");
-        // The fillet's history is complete: what it does not reach is new
-        // (the fillet faces), so no geometric matching is needed.
-        TopTools_ListOfShape arguments;
-        arguments.Append(KERNEL_Shape(body));
-        Handle(BRepTools_History) history = new BRepTools_History(arguments, fillet);
         attributes = KERNEL_CarryAttributes(body, result, history, false);
     });
     if (!r.ok())
@@ -856,6 +881,100 @@ TopoDS_Shape pairTool(const TopoDS_Shape& shape, BRepClass3d_SolidClassifier& wh
     throw BallRefusal{kBallNoSpineText, "No ball of the radius rolls between the two entities."};
 }
 
+// The boolean that adds a filler (a ball outside the body) or takes off a
+// cutter.
+std::unique_ptr<BRepAlgoAPI_BooleanOperation> ballBoolean(bool filler)
+{
+    if (filler)
+        return std::make_unique<BRepAlgoAPI_Fuse>();
+    return std::make_unique<BRepAlgoAPI_Cut>();
+}
+
+// The history of booleans run one after another.
+void mergeHistory(Handle(BRepTools_History) & into, const Handle(BRepTools_History) & more)
+{
+    if (into.IsNull())
+        into = more;
+    else
+        into->Merge(more);
+}
+
+// Each straight edge between two planes rounded on its own, from its one
+// end to the other: the ball's section carried along the edge is cut from
+// the shape at a convex edge and added at a concave one. False, with the
+// shape untouched, when an edge is not straight, a face beside it not
+// plane, or a section cannot be made.
+bool roundOnTheirOwn(const TopoDS_Shape& shape, const std::vector<std::pair<TopoDS_Edge, double>>& edges,
+                     TopoDS_Shape& result, Handle(BRepTools_History) & history)
+{
+    TopTools_IndexedDataMapOfShapeListOfShape facesOf;
+    TopExp::MapShapesAndAncestors(shape, TopAbs_EDGE, TopAbs_FACE, facesOf);
+    BRepClass3d_SolidClassifier where(shape);
+    std::vector<std::pair<TopoDS_Shape, bool>> tools;  // the tool, added (a filler)
+    for (const auto& [edge, radius] : edges) {
+        BRepAdaptor_Curve c(edge);
+        if (c.GetType() != GeomAbs_Line || !facesOf.Contains(edge))
+            return false;
+        std::vector<TopoDS_Face> faces;
+        for (const TopoDS_Shape& f : facesOf.FindFromKey(edge))
+            if (std::none_of(faces.begin(), faces.end(), [&](const TopoDS_Face& g) { return g.IsSame(f); }))
+                faces.push_back(TopoDS::Face(f));
+        if (faces.size() != 2)
+            return false;
+        BallSupport a, b;
+        for (auto [support, face] : {std::pair{&a, faces[0]}, std::pair{&b, faces[1]}}) {
+            if (BRepAdaptor_Surface(face).GetType() != GeomAbs_Plane)
+                return false;
+            support->face = face;
+            support->surface = BRep_Tool::Surface(face);
+            support->inside = std::make_shared<BRepTopAdaptor_FClass2d>(face, 1e-7);
+        }
+        bool made = false;
+        for (bool outside : {false, true}) {
+            Handle(Geom_Surface) sa = centresOf(a, radius, outside), sb = centresOf(b, radius, outside);
+            GeomAPI_IntSS spines(sa, sb, 1e-7);
+            if (!spines.IsDone() || spines.NbLines() != 1)
+                continue;
+            GeomAdaptor_Curve line(spines.Line(1));
+            if (line.GetType() != GeomAbs_Line)
+                continue;
+            BallSpine spine;
+            spine.line = line.Line();
+            double t0 = ElCLib::Parameter(spine.line, c.Value(c.FirstParameter()));
+            double t1 = ElCLib::Parameter(spine.line, c.Value(c.LastParameter()));
+            if (t0 > t1)
+                std::swap(t0, t1);
+            gp_Pnt centre = spine.Point((t0 + t1) / 2);
+            where.Perform(centre, 1e-7);
+            if (where.State() != (outside ? TopAbs_OUT : TopAbs_IN))
+                continue;
+            try {
+                tools.emplace_back(ballTool(where, shape, a, b, spine, t0, t1, radius, outside, false), outside);
+                made = true;
+                break;
+            } catch (const BallRefusal&) {
+                // The other side, or no section at all.
+            }
+        }
+        if (!made)
+            return false;
+    }
+    TopoDS_Shape now = shape;
+    Handle(BRepTools_History) merged;
+    for (const auto& [tool, filler] : tools) {
+        ACISCheckInterrupt("blend");
+        std::unique_ptr<BRepAlgoAPI_BooleanOperation> op = ballBoolean(filler);
+        KERNEL_RunBoolean(*op, now, tool);
+        now = op->Shape();
+        mergeHistory(merged, op->History());
+    }
+    if (now.IsNull() || !closedShape(now))
+        return false;
+    result = now;
+    history = merged;
+    return true;
+}
+
 }  // namespace
 
 outcome KERNEL_RollingBallFillet(BODY* body, const KERNEL_BallSupport& first, const KERNEL_BallSupport& second,
@@ -969,11 +1088,7 @@ outcome KERNEL_RollingBallFillets(BODY* body, const std::vector<KERNEL_BallPair>
                 history.Nullify();
                 for (const std::vector<size_t>& group : groups) {
                     ACISCheckInterrupt("blend");
-                    std::unique_ptr<BRepAlgoAPI_BooleanOperation> op;
-                    if (outside)
-                        op = std::make_unique<BRepAlgoAPI_Fuse>();
-                    else
-                        op = std::make_unique<BRepAlgoAPI_Cut>();
+                    std::unique_ptr<BRepAlgoAPI_BooleanOperation> op = ballBoolean(outside);
                     TopTools_ListOfShape objects, apart;
                     objects.Append(result);
                     for (size_t j : group)
@@ -988,10 +1103,7 @@ outcome KERNEL_RollingBallFillets(BODY* body, const std::vector<KERNEL_BallPair>
                         break;
                     }
                     result = op->Shape();
-                    if (history.IsNull())
-                        history = op->History();
-                    else
-                        history->Merge(op->History());
+                    mergeHistory(history, op->History());
                 }
                 made = !result.IsNull() && sound(result);
                 // Fuzz only helps faces that touch along curves.

@@ -14,6 +14,11 @@
 #include <Geom_Line.hxx>
 #include <Geom_Plane.hxx>
 #include <BRepAdaptor_Surface.hxx>
+#include <BRepBndLib.hxx>
+#include <BRepLProp_SLProps.hxx>
+#include <Bnd_Box.hxx>
+#include <TopExp.hxx>
+#include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
 #include <Standard_Failure.hxx>
 #include <TopoDS.hxx>
 #include <gp_Elips.hxx>
@@ -499,6 +504,61 @@ outcome FixedWidthBlend(EntData* feature, BODY** body, short chamferSection)
 
 namespace {
 
+// How far a blend cut along a straight edge is carried on beyond the edge's
+// end at the vertex v, `out` pointing away from the edge: as far as the
+// other faces there reach along `out`, when every one of them closes the
+// body off beyond the end (its outward normal at the vertex leans along
+// `out`, or it carries on one of the edge's faces tangentially), so that
+// the corner they cut (a chamfer's, say) is rounded too rather than left
+// standing as a foot; 0 where one of them carries the body on, or where
+// they stand square to the edge.
+double reachBeyond(const TopoDS_Shape& shape, const TopoDS_Vertex& v, const gp_Dir& out, const TopoDS_Face& f1,
+                   const TopoDS_Face& f2)
+{
+    TopTools_IndexedDataMapOfShapeListOfShape facesAt;
+    TopExp::MapShapesAndAncestors(shape, TopAbs_VERTEX, TopAbs_FACE, facesAt);
+    if (!facesAt.Contains(v))
+        return 0;
+    const gp_Pnt at = BRep_Tool::Pnt(v);
+    auto normalAt = [&](const TopoDS_Face& face, gp_Dir* n) {
+        gp_Pnt2d uv = BRep_Tool::Parameters(v, face);
+        BRepAdaptor_Surface surface(face);
+        BRepLProp_SLProps props(surface, uv.X(), uv.Y(), 1, 1e-9);
+        if (!props.IsNormalDefined())
+            return false;
+        *n = face.Orientation() == TopAbs_REVERSED ? props.Normal().Reversed() : props.Normal();
+        return true;
+    };
+    gp_Dir n1, n2;
+    if (!normalAt(f1, &n1) || !normalAt(f2, &n2))
+        return 0;
+    double far = 0;
+    for (const TopoDS_Shape& s : facesAt.FindFromKey(v)) {
+        TopoDS_Face face = TopoDS::Face(s);
+        if (face.IsSame(f1) || face.IsSame(f2))
+            continue;
+        gp_Dir n;
+        if (!normalAt(face, &n))
+            return 0;
+        double lean = n.Dot(out);
+        // A face along the edge's line closes the corner off only where it
+        // carries on one of the edge's faces (a blend tangent to it).
+        if (lean < -1e-9 || (lean < 1e-6 && n.Dot(n1) < 1 - 1e-9 && n.Dot(n2) < 1 - 1e-9))
+            return 0;
+        if (lean > 1 - 1e-9)
+            continue;  // square to the edge: the cut ends on it
+        Bnd_Box box;
+        BRepBndLib::Add(face, box);
+        double x0, y0, z0, x1, y1, z1;
+        box.Get(x0, y0, z0, x1, y1, z1);
+        for (double x : {x0, x1})
+            for (double y : {y0, y1})
+                for (double z : {z0, z1})
+                    far = std::max(far, gp_Vec(at, gp_Pnt(x, y, z)).Dot(gp_Vec(out)));
+    }
+    return far;
+}
+
 // The elliptical blend of a straight edge between two planes that meet at
 // the angle t (0 < t < pi), semi-axis a on the first face and b on the
 // second. The section's centre lies where the first face offset by
@@ -506,8 +566,9 @@ namespace {
 // conjugate semi-diameters that reach the contact lines a along the first
 // face and b along the second, so it is tangent to both faces. The piece
 // between the edge, the contact lines and the ellipse, swept along the
-// edge, is cut off a convex edge and added to a concave one: its section
-// has the area a b sin t (1 - pi/4).
+// edge (at a convex edge on past an end where other faces close the corner
+// off at a slant), is cut off a convex edge and added to a concave one: its
+// section has the area a b sin t (1 - pi/4).
 outcome ellipticalCorner(BODY* body, EDGE* edge, double a, double b)
 {
     if (!(a > 0) || !(b > 0))
@@ -548,6 +609,19 @@ outcome ellipticalCorner(BODY* body, EDGE* edge, double a, double b)
         if (where.State() != TopAbs_IN && where.State() != TopAbs_OUT)
             throw Standard_Failure("the side of the elliptical blend is not found");
         bool convex = where.State() == TopAbs_IN;
+        if (convex) {
+            // Carried on beyond the ends where other faces cut the corner.
+            TopoDS_Vertex v0, v1;
+            TopExp::Vertices(e, v0, v1);
+            if (BRep_Tool::Pnt(v0).Distance(p0) > BRep_Tool::Pnt(v1).Distance(p0))
+                std::swap(v0, v1);
+            const TopoDS_Shape& shape = KERNEL_Shape(body);
+            const gp_Dir forward(extent);
+            double before = reachBeyond(shape, v0, forward.Reversed(), f1, f2);
+            double after = reachBeyond(shape, v1, forward, f1, f2);
+            p0.Translate(gp_Vec(forward) * -before);
+            extent += gp_Vec(forward) * (before + after);
+        }
         gp_Pnt c1 = p0.Translated(gp_Vec(u1) * a), c2 = p0.Translated(gp_Vec(u2) * b);
         gp_Pnt centre = p0.Translated(gp_Vec(u1) * a + gp_Vec(u2) * b);
         // The principal axes of the ellipse X(s) = centre + p cos s + q sin s

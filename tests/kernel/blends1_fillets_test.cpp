@@ -9,6 +9,15 @@
 #include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
 
 #include <BRepFilletAPI_MakeFillet.hxx>
+#include <TopExp_Explorer.hxx>
+#include <BRepPrimAPI_MakeBox.hxx>
+#include <BRepAdaptor_Curve.hxx>
+#include <TopExp.hxx>
+#include <BRepAlgoAPI_Fuse.hxx>
+#include <BRepClass3d_SolidClassifier.hxx>
+#include <BRepFilletAPI_MakeChamfer.hxx>
+#include <BRepGProp.hxx>
+#include <GProp_GProps.hxx>
 #include <BRepPrimAPI_MakePrism.hxx>
 #include <ShapeUpgrade_UnifySameDomain.hxx>
 
@@ -379,6 +388,65 @@ TEST_F(Blends1FilletTest, EllipticalSectionsAreCutOffConvexEdgesAndFilledIntoCon
     }
 }
 
+// An elliptical blend of a vertical edge whose foot a chamfer of the bottom
+// edge has cut: the blend runs on down through the chamfer, so no corner of
+// the chamfer is left standing below it. Where the body goes on beyond the
+// edge's end (the upper step of an L-block) the blend stops at the end.
+TEST_F(Blends1FilletTest, AnEllipticalBlendRunsOnThroughAChamferAtItsFootButNotIntoTheBodyBeyond)
+{
+    const double corner = 2 * 1 * (1 - M_PI / 4);
+    TopoDS_Shape box = BRepPrimAPI_MakeBox(10, 10, 10).Shape();
+    BRepFilletAPI_MakeChamfer chamfer(box);
+    TopTools_IndexedDataMapOfShapeListOfShape facesOf;
+    TopExp::MapShapesAndAncestors(box, TopAbs_EDGE, TopAbs_FACE, facesOf);
+    for (TopExp_Explorer it(box, TopAbs_EDGE); it.More(); it.Next()) {
+        BRepAdaptor_Curve c(TopoDS::Edge(it.Current()));
+        gp_Pnt m = c.Value((c.FirstParameter() + c.LastParameter()) / 2);
+        if (m.Distance(gp_Pnt(5, 0, 0)) < 1e-9)
+            chamfer.Add(1, 1, TopoDS::Edge(it.Current()), TopoDS::Face(facesOf.FindFromKey(it.Current()).First()));
+    }
+    TopoDS_Shape step = BRepAlgoAPI_Fuse(BRepPrimAPI_MakeBox(10, 10, 5).Shape(),
+                                         BRepPrimAPI_MakeBox(gp_Pnt(0, 5, 5), 10, 5, 5).Shape())
+                            .Shape();
+    ShapeUpgrade_UnifySameDomain unify(step);
+    unify.Build();
+    struct Case {
+        const char* name;
+        TopoDS_Shape shape;
+        gp_Pnt from, to;
+        double volume;
+        gp_Pnt cut;  // a point of the corner the blend takes off
+    } cases[] = {
+        {"above a chamfer", chamfer.Shape(), gp_Pnt(10, 0, 1), gp_Pnt(10, 0, 10), 0, gp_Pnt(9.95, 0.55, 0.5)},
+        {"above a step", unify.Shape(), gp_Pnt(10, 5, 5), gp_Pnt(10, 5, 10), 750 - 5 * corner, gp_Pnt(9.95, 5.05, 6)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KOps2Entity* b = solid(c.shape);
+        EDGE* edge = edgeBetween(b, c.from, c.to);
+        ASSERT_NE(edge, nullptr);
+        KOps2Entity* f = feature(b, 235);
+        data(f).ellipseRatio = 0.5;
+        data(f).records = {edgeRecord(edge, 2, 1)};
+        ASSERT_EQ(GEI_EdgeFillet2(f), 1);
+        const TopoDS_Shape& result = KERNEL_Shape(bodyOf(f));
+        EXPECT_TRUE(BRepCheck_Analyzer(result).IsValid());
+        BRepClass3d_SolidClassifier before(c.shape, c.cut, 1e-9), after(result, c.cut, 1e-9);
+        EXPECT_EQ(before.State(), TopAbs_IN);
+        EXPECT_EQ(after.State(), TopAbs_OUT) << "the corner is taken off";
+        GProp_GProps props;
+        BRepGProp::VolumeProperties(result, props, 1e-12);
+        if (c.volume > 0) {
+            EXPECT_NEAR(props.Mass(), c.volume, 1e-6 * c.volume) << "nothing beyond the edge's end is cut";
+        } else {
+            // The chamfered box less the corner along the edge, 9 high,
+            // and less part of the corner below it, at most 1 high.
+            EXPECT_LT(props.Mass(), 995 - 9 * corner - 1e-6);
+            EXPECT_GT(props.Mass(), 995 - 10 * corner);
+        }
+    }
+}
+
 TEST_F(Blends1FilletTest, EllipticalSectionsThatDoNotExistAreRefusedWithTheirMessage)
 {
     useShippedStrings();
@@ -410,10 +478,13 @@ TEST_F(Blends1FilletTest, EllipticalSectionsThatDoNotExistAreRefusedWithTheirMes
     }
 }
 
-TEST_F(Blends1FilletTest, ARecordWithoutTheChainFlagStillTakesItsTangentChain)
+// On a box with rounded vertical edges a straight top edge lies in a
+// tangent chain of all eight top edges: a record with the chain flag rounds
+// them all, one without it that edge alone: the round and the two flat ends
+// where it stops at the rounded corners, the box's volume less the quarter
+// round along the straight part, 6 long.
+TEST_F(Blends1FilletTest, OnlyARecordWithTheChainFlagTakesItsTangentChain)
 {
-    // OCCT carries a fillet along the tangent chain of its edge: on a box
-    // with rounded vertical edges one straight top edge brings all eight.
     TopoDS_Shape boxShape = BRepPrimAPI_MakeBox(10, 10, 10).Shape();
     BRepFilletAPI_MakeFillet round(boxShape);
     for (TopExp_Explorer it(boxShape, TopAbs_EDGE); it.More(); it.Next()) {
@@ -424,13 +495,22 @@ TEST_F(Blends1FilletTest, ARecordWithoutTheChainFlagStillTakesItsTangentChain)
     KOps2Entity* b = solid(round.Shape());
     EDGE* top = edgeBetween(b, gp_Pnt(2, 0, 10), gp_Pnt(8, 0, 10));
     ASSERT_NE(top, nullptr);
-    KOps2Entity* f = feature(b, 235);
-    data(f).records = {edgeRecord(top, 1)};
-    ASSERT_EQ(GEI_EdgeFillet2(f), 1);
     ENTITY_LIST chain;
     api_smooth_edge_seq(top, chain);
-    size_t faces = faceIds(bodyOf(f)).size();
-    EXPECT_EQ(faces, faceIds(bodyOf(b)).size() + chain.size());
+    ASSERT_EQ(chain.size(), 8u);
+    for (short flag : {0, 1}) {
+        SCOPED_TRACE(flag);
+        KOps2Entity* f = feature(b, 235);
+        data(f).records = {edgeRecord(top, 1, 0, flag)};
+        ASSERT_EQ(GEI_EdgeFillet2(f), 1);
+        EXPECT_EQ(faceIds(bodyOf(f)).size(), faceIds(bodyOf(b)).size() + (flag ? chain.size() : 3));
+        if (!flag) {
+            GProp_GProps before, after;
+            BRepGProp::VolumeProperties(round.Shape(), before);
+            BRepGProp::VolumeProperties(KERNEL_Shape(bodyOf(f)), after);
+            EXPECT_NEAR(after.Mass(), before.Mass() - (1 - M_PI / 4) * 6, 1e-6 * before.Mass());
+        }
+    }
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include <BRepAlgoAPI_Cut.hxx>
 #include <GeomAPI_PointsToBSplineSurface.hxx>
 #include <Geom_BSplineSurface.hxx>
+#include <TColStd_Array1OfInteger.hxx>
+#include <TColStd_Array1OfReal.hxx>
 #include <TColgp_Array2OfPnt.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
@@ -653,4 +655,84 @@ TEST_F(Faceting, AnAspectRatioBelowTwoIsRaisedToTwo)
         }
     EXPECT_LE(worst, 2 * (1 + 1e-5));
     EXPECT_GT(worst, 1.2 * (1 + 1e-5)) << "not refined towards the asked 1.2";
+}
+
+namespace {
+
+// A sheet of two flat strips meeting along the line x = 1 at a crease that
+// no refinement smooths: the surface normal jumps there. The second strip
+// rises from the crease to the given point (in x and z) over the y range 0..2.
+TopoDS_Shape creasedSheet(double endX, double endZ, double creaseZ)
+{
+    TColgp_Array2OfPnt poles(1, 3, 1, 2);
+    const double xs[3] = {0, 1, endX}, zs[3] = {0, creaseZ, endZ};
+    for (int i = 1; i <= 3; i++)
+        for (int j = 1; j <= 2; j++)
+            poles(i, j) = gp_Pnt(xs[i - 1], 2.0 * (j - 1), zs[i - 1]);
+    TColStd_Array1OfReal uKnots(1, 3), vKnots(1, 2);
+    TColStd_Array1OfInteger uMults(1, 3), vMults(1, 2);
+    uKnots(1) = 0, uKnots(2) = 1, uKnots(3) = 2, uMults(1) = 2, uMults(2) = 1, uMults(3) = 2;
+    vKnots(1) = 0, vKnots(2) = 1, vMults(1) = 2, vMults(2) = 2;
+    Handle(Geom_BSplineSurface) surface = new Geom_BSplineSurface(poles, uKnots, vKnots, uMults, vMults, 1, 1);
+    return BRepBuilderAPI_MakeFace(surface, 1e-7).Face();
+}
+
+}  // namespace
+
+// Where a face's normal jumps (a crease, or a fold where the surface turns
+// back on itself, as at the corner of two blends), the normal tolerance can
+// never be met however fine the triangles. The refinement goes down to about
+// the surface tolerance there and no further, so it ends soon with a modest
+// mesh instead of splitting on towards its caps (hundreds of thousands of
+// triangles a tenth of a thousandth long); away from the crease the normal
+// tolerance still holds.
+TEST_F(Faceting, ANormalThatJumpsIsRefinedToTheSurfaceToleranceAndNoFurther)
+{
+    struct Case {
+        const char* name;
+        double endX, endZ, creaseZ;
+    };
+    const Case cases[] = {
+        {"a crease of 90 degrees", 2, 0, 1},
+        {"a fold back onto itself", 0, 0.1, 0.05},
+    };
+    constexpr double kSurfaceTolerance = 0.01;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<BODY> body(KERNEL_MakeBody(creasedSheet(c.endX, c.endZ, c.creaseZ)));
+        double limits[4] = {0, kSurfaceTolerance, 15, 0};
+        std::vector<KernelFaceFacets> out;
+        long polygons = GEI_FacetBody(body.get(), limits, 1, &out, nullptr);
+        ASSERT_GT(polygons, 0);
+        EXPECT_LT(polygons, 10000);
+        double shortestLongest = HUGE_VAL, longestAtCrease = 0;
+        long bentAway = 0;
+        for (const KernelFaceFacets& f : out)
+            for (const FacetStruct& facet : f.facets) {
+                Pt3D p[3];
+                for (int k = 0; k < 3; k++)
+                    p[k] = Pt3D(f.vertices[facet.vIndex[k]]);
+                double longest = 0, nearCrease = HUGE_VAL;
+                for (int k = 0; k < 3; k++) {
+                    longest = std::max(longest, (p[k] - p[(k + 1) % 3]).length());
+                    nearCrease = std::min(nearCrease, std::hypot(p[k].x - 1, p[k].z - c.creaseZ));
+                }
+                shortestLongest = std::min(shortestLongest, longest);
+                bool straddles = false;
+                for (int k = 0; k < 3; k++)
+                    straddles = straddles || angleBetween(Pt3D(f.normals[facet.nIndex[k]]),
+                                                          Pt3D(f.normals[facet.nIndex[(k + 1) % 3]])) > 15.01;
+                // A triangle across the crease has a corner within its
+                // longest side of it.
+                if (straddles && nearCrease <= longest)
+                    longestAtCrease = std::max(longestAtCrease, longest);
+                else if (straddles)
+                    bentAway++;
+            }
+        EXPECT_EQ(bentAway, 0) << "triangles off the crease with bent normals";
+        // A side across the crease ends up no longer than its bend (at
+        // most pi) times the surface tolerance.
+        EXPECT_LE(longestAtCrease, 4 * kSurfaceTolerance) << "refined down to about the surface tolerance";
+        EXPECT_GT(shortestLongest, kSurfaceTolerance / 20) << "and not far below it";
+    }
 }

@@ -58,6 +58,51 @@ TEST_F(FilletToolsTest, AConstantFilletOfOneEdgeTakesTheQuarterRoundOffTheBlockA
     EXPECT_EQ(block->m_flags.ownerKind, 0) << "the block shown again";
 }
 
+// With the tangents option off only the picked edge is rounded: a vertical
+// edge of the block, and the same edge once the top edge above it is
+// filleted, where the chain would run on round the first fillet's end and
+// along the side face's edges. The fillet stops at the first one, 9 high.
+TEST_F(FilletToolsTest, WithTangentsOffAConstantFilletRoundsThePickedEdgeOnly)
+{
+    struct Case {
+        const char* name;
+        bool filletFirst;
+        double volume;
+    };
+    const Case cases[] = {
+        {"a bare block", false, 1000 - (1 - kPi / 4) * 4 * 10},
+        {"below a fillet", true, 1000 - (1 - kPi / 4) * 10 - (1 - kPi / 4) * 4 * 9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SolidClass* parent = block;
+        double height = 10;
+        if (c.filletFirst) {
+            gGetTangents = 1;
+            SOLIDTOOLS_Values().gFilletRadius1 = 1;
+            pick(block, PICK_KIND_EDGE, topFrontEdge());
+            ASSERT_EQ(MakeEdgeFillet(0), 1);
+            gSelect->DeSelect(1);
+            parent = features().back();
+            height = 9;
+        }
+        const long edge = edgeAt(parent, Pt3D(5, -5, height / 2));
+        ASSERT_GE(edge, 0);
+        gGetTangents = 0;
+        SOLIDTOOLS_Values().gFilletRadius1 = 2;
+        pick(parent, PICK_KIND_EDGE, edge);
+        ASSERT_EQ(MakeEdgeFillet(0), 1);
+        SolidClass* f = features().back();
+        ASSERT_NE(f, parent);
+        const KernelBlendData d = dataOf(f);
+        ASSERT_EQ(d.records.size(), 1u);
+        EXPECT_EQ(d.records[0].chain, 0);
+        EXPECT_NEAR(volumeOf(f), c.volume, 1e-6 * 1000);
+        while (undoList.UndoCount() > 0) UNDO_UndoCmd(0);
+        gSelect->DeSelect(1);
+    }
+}
+
 TEST_F(FilletToolsTest, TheWholeBodyFilletWritesOneRecordPerEdge)
 {
     pick(block, PICK_KIND_FACE, faceOn(block, 2, 10));

@@ -4,11 +4,13 @@
 // constant fillet on its front left edge, an elliptical fillet on its top
 // back edge and two chamfers along its bottom edges, shaded through OpenGL
 // and seen from the corner.
-//   blend_tools_demo [--png file] [--seconds n]
+//   blend_tools_demo [--png file] [--seconds n] [--elliptical-first]
+// --elliptical-first makes the elliptical fillet before the others.
 // --png writes the composed screen and ends; otherwise the screen stays up
 // for n seconds (10 without --seconds), or until its window is closed.
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <set>
 
 #include "entities/core/entity_list.h"
@@ -160,16 +162,17 @@ bool step(const char* what, bool made)
     return made;
 }
 
-void fillDocument()
+void fillDocument(bool ellipticalFirst)
 {
     gGetTangents = 1, gOrientation = 0, gFeaturesInside = 0;
     auto* block = new BlockClass(Pt3D(0, 0, 0), 24, 14, 8);
     block->m_flags.pen.SetRGB(RGB8{90, 130, 190});
     thelist->Insert(block);
     block->Regen();
-    step("variable fillet", variableFillet(block));
+    if (ellipticalFirst) step("elliptical fillet", ellipticalFillet(newest(), Pt3D(0, 7, 8), 1.5, 3));
+    step("variable fillet", variableFillet(newest()));
     step("constant fillet", constantFillet(newest(), Pt3D(-12, -7, 3), 2));
-    step("elliptical fillet", ellipticalFillet(newest(), Pt3D(0, 7, 8), 1.5, 3));
+    if (!ellipticalFirst) step("elliptical fillet", ellipticalFillet(newest(), Pt3D(0, 7, 8), 1.5, 3));
     step("length chamfer", lengthChamfer(newest(), Pt3D(0, -7, 0), 1));
     step("two-length chamfer", twoLengthChamfer(newest(), Pt3D(12, 0, 0), 1, 2));
     gSelect->DeSelect(1);
@@ -203,7 +206,9 @@ int main(int argc, char** argv)
     if (!demo::startSolids("blend_tools_demo", screen, strings, "Kestro blend tools")) return 1;
     INPUT_Install();
     Prompt = new PromptMenuClass;
-    fillDocument();
+    bool ellipticalFirst = false;
+    for (int i = 1; i < argc; ++i) ellipticalFirst = ellipticalFirst || std::strcmp(argv[i], "--elliptical-first") == 0;
+    fillDocument(ellipticalFirst);
     constexpr int kShaded = 3;
     demo::Options still = opts;
     still.png = nullptr, still.seconds = 0;
