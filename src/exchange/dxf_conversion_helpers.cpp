@@ -84,11 +84,18 @@ void DxfImportContext::add(EntData* entity)
 
 const kxLineFont& DxfImportContext::layerPen(dxf::LayerId layer)
 {
-    auto found = pens_.find(layer.value);
-    if (found != pens_.end()) return found->second;
-    kxLineFont pen;
-    if (const dxf::Layer* record = db.layers.get(layer)) GetOdLayerLineFont(db, *record, pen);
-    return pens_.emplace(layer.value, pen).first->second;
+    const dxf::Layer* record = db.layers.get(layer);
+    const std::size_t slot = record != nullptr ? layer.value : 0;
+    // The table may grow while the drawing is converted.
+    if (slot >= pens_.size()) {
+        pens_.resize(db.layers.size() + 1);
+        pensMade_.resize(db.layers.size() + 1, 0);
+    }
+    if (!pensMade_[slot]) {
+        if (record != nullptr) GetOdLayerLineFont(db, *record, pens_[slot]);
+        pensMade_[slot] = 1;
+    }
+    return pens_[slot];
 }
 
 void DxfImportContext::findReferences()
@@ -188,16 +195,16 @@ void dumpEntityData(DxfImportContext& context, const dxf::Entity& source, EntDat
     entity->m_flags.pen.SetWidth(float(_GetQozLineWeight(context, source)));
     // Line type by its name: no line type is "ByLayer".
     const dxf::Linetype* type = context.db.linetypes.get(source.linetype);
-    const std::string name = type != nullptr ? type->name : std::string("ByLayer");
-    if (strcasecmp(name.c_str(), "ByLayer") == 0) {
+    const char* name = type != nullptr ? type->name.c_str() : "ByLayer";
+    if (strcasecmp(name, "ByLayer") == 0) {
         entity->m_flags.pen.SetLineStyle(context.layerPen(source.layer).GetLineStyle());
-    } else if (strcasecmp(name.c_str(), "ByBlock") == 0) {
+    } else if (strcasecmp(name, "ByBlock") == 0) {
         logError("Entity line type ByBlock is not processed");
-    } else if (strcasecmp(name.c_str(), "ByDefault") == 0) {
+    } else if (strcasecmp(name, "ByDefault") == 0) {
         logError("Entity line type ByDefault is not processed");
     } else {
         bool known = true;
-        entity->m_flags.pen.SetLineStyle(patternOf(name, &known));
+        entity->m_flags.pen.SetLineStyle(patternOf(type->name, &known));
         if (!known) logError("Cannot find such line type");
     }
     kx_ltscaleEntity(entity, float(source.linetypeScale));

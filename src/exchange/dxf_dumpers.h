@@ -60,7 +60,10 @@ public:
 
 private:
     void findReferences();
-    std::unordered_map<std::uint32_t, kxLineFont> pens_;
+    // The pens by layer id (the table's ids run from 1 up; slot 0 holds the
+    // default pen, for any other id), each made when first asked for.
+    std::vector<kxLineFont> pens_;
+    std::vector<unsigned char> pensMade_;
     std::unordered_map<std::uint32_t, const dxf::Entity*> references_;
     std::unordered_set<std::uint32_t> inserted_;
     bool referencesMade_ = false;
