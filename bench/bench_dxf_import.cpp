@@ -14,6 +14,10 @@
 // document. The first import of the mixed drawing is also timed on its own,
 // in a child process that has imported nothing before: its heap is not yet
 // grown, so its page faults count as a user's first import meets them.
+// Those first imports and ezdxf's readfile of the same drawing take turns,
+// as do the imports of 10,000 and of 100,000 lines, so that both sides of
+// each ratio meet the machine's load of the same moments; the ratios are
+// reported over all turns (`ratio`) and for the worst turn (`worst`).
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
@@ -21,6 +25,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <map>
@@ -124,23 +129,107 @@ FirstImport firstImportInChild(const std::string& path)
     return out;
 }
 
-// The mixed drawing's first import; registered first, so that the process
-// forks before any import has grown its heap.
-void BM_FirstImportMixed(benchmark::State& state)
+// ezdxf's readfile of a drawing, timed inside Python; 0 when it did not run.
+double ezdxfSeconds(const std::string& path)
+{
+    const std::string command = "/usr/bin/python3 -c 'import sys, time, ezdxf; t = time.perf_counter(); "
+                                "ezdxf.readfile(sys.argv[1]); print(time.perf_counter() - t)' " + path;
+    std::FILE* p = ::popen(command.c_str(), "r");
+    if (p == nullptr) return 0;
+    double seconds = 0;
+    if (std::fscanf(p, "%lf", &seconds) != 1) seconds = 0;
+    ::pclose(p);
+    return seconds;
+}
+
+// The ratios of turns taken in the same moments: over all turns, and the
+// worst turn's.
+struct TurnRatios {
+    double ours = 0, theirs = 0, worst = 0;
+    void add(double a, double b)
+    {
+        ours += a;
+        theirs += b;
+        if (b > 0) worst = std::max(worst, a / b);
+    }
+    void report(benchmark::State& state) const
+    {
+        state.counters["ratio"] = theirs > 0 ? ours / theirs : 0;
+        state.counters["worst"] = worst;
+    }
+};
+
+// The mixed drawing's first import against ezdxf's readfile, turn by turn;
+// registered first, so that the process forks before any import has grown
+// its heap. The time reported is the imports'.
+void BM_FirstImportMixedAgainstEzdxf(benchmark::State& state)
 {
     setUpDocument();
     const std::string path = drawingPath(int(state.range(0)), "bench_mixed");
     bool done = true;
+    TurnRatios turns;
+    double ezdxf = 0;
     for (auto _ : state) {
         const FirstImport r = firstImportInChild(path);
-        done = done && r.done;
+        const double theirs = ezdxfSeconds(path);
+        done = done && r.done && theirs > 0;
+        turns.add(r.seconds, theirs);
+        ezdxf += theirs;
         state.SetIterationTime(r.seconds);
         state.counters["faults"] = r.faults;
         state.counters["heapMB"] = r.heapBytes / 1e6;
     }
-    if (!done) state.SkipWithError("the import failed");
+    turns.report(state);
+    state.counters["ezdxfMs"] = benchmark::Counter(ezdxf * 1e3, benchmark::Counter::kAvgIterations);
+    if (!done) state.SkipWithError("the import or ezdxf failed");
 }
-BENCHMARK(BM_FirstImportMixed)->Arg(100000)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstImportMixedAgainstEzdxf)
+    ->Arg(100000)
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+
+// One import of a drawing into the emptied document; its seconds, negative
+// when it failed.
+double importSeconds(const std::string& path)
+{
+    const FileNameSpec spec(path);
+    const auto start = std::chrono::steady_clock::now();
+    DxfReader reader;
+    reader.showProgress = false;
+    const bool done = reader.StartImport(&spec, -1, true, false, true, false);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    thelist->FreeList(1);
+    return done ? seconds : -1;
+}
+
+// 100,000 lines against 10,000, turn by turn: each turn imports the small
+// drawing ten times (its mean taken) and the large one once. The time
+// reported is the large drawing's.
+void BM_ImportLinesGrowth(benchmark::State& state)
+{
+    setUpDocument();
+    const std::string& small = bench_dxf::drawing(10000);
+    const std::string& large = bench_dxf::drawing(100000);
+    constexpr int kSmallImports = 10;
+    bool done = importSeconds(small) > 0 && importSeconds(large) > 0;  // the heap grown once, as in later turns
+    TurnRatios turns;
+    for (auto _ : state) {
+        double smallSeconds = 0;
+        for (int k = 0; k < kSmallImports; ++k) {
+            const double s = importSeconds(small);
+            done = done && s > 0;
+            smallSeconds += s / kSmallImports;
+        }
+        const double largeSeconds = importSeconds(large);
+        done = done && largeSeconds > 0;
+        turns.add(largeSeconds, smallSeconds);
+        state.SetIterationTime(largeSeconds);
+    }
+    turns.report(state);
+    if (!done) state.SkipWithError("an import failed");
+}
+BENCHMARK(BM_ImportLinesGrowth)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
 // The drawing of N lines on 50 layers of the DXF layer's benchmarks.
 void BM_ImportLines(benchmark::State& state) { runImport(state, bench_dxf::drawing(int(state.range(0)))); }
@@ -177,25 +266,15 @@ void BM_BareTokenizerOfImport(benchmark::State& state)
 BENCHMARK(BM_BareTokenizerOfImport)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // The yardstick: ezdxf's readfile of the same file, timed inside Python.
-void runEzdxf(benchmark::State& state, const std::string& path)
+void BM_EzdxfReadfile(benchmark::State& state)
 {
     for (auto _ : state) {
-        const std::string command = "/usr/bin/python3 -c 'import sys, time, ezdxf; t = time.perf_counter(); "
-                                    "ezdxf.readfile(sys.argv[1]); print(time.perf_counter() - t)' " + path;
-        std::FILE* p = ::popen(command.c_str(), "r");
-        double seconds = 0;
-        if (p == nullptr || std::fscanf(p, "%lf", &seconds) != 1) state.SkipWithError("ezdxf did not run");
-        if (p != nullptr) ::pclose(p);
+        const double seconds = ezdxfSeconds(bench_dxf::drawing(int(state.range(0))));
+        if (seconds <= 0) state.SkipWithError("ezdxf did not run");
         state.SetIterationTime(seconds);
     }
 }
-void BM_EzdxfReadfile(benchmark::State& state) { runEzdxf(state, bench_dxf::drawing(int(state.range(0)))); }
 BENCHMARK(BM_EzdxfReadfile)->Arg(100000)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
-void BM_EzdxfReadfileMixed(benchmark::State& state)
-{
-    runEzdxf(state, drawingPath(int(state.range(0)), "bench_mixed"));
-}
-BENCHMARK(BM_EzdxfReadfileMixed)->Arg(100000)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
