@@ -93,16 +93,20 @@ bool ENT_WrittenAtLevel(const EntData* entity, short level)
 short ENTLIST_WriteEntities(FileStream file, char kind, const EntListClass& list, short level)
 {
     if (file == nullptr) return 0;
+    // Only dimensions may be left out: without any, every entity is written
+    // and the list's counts by type give the number without a walk.
     long count = 0;
-    for (EntListElement* e = list.GetFirst(); e != nullptr; e = e->Next())
-        if (e->Data() != nullptr && ENT_WrittenAtLevel(e->Data(), level)) ++count;
+    if (list.CountOfType(ENT_DIMENSION) == 0) {
+        for (int type = 0; type < 256; ++type) count += list.CountOfType(static_cast<unsigned char>(type));
+    } else {
+        list.ForEachData([&](EntData* entity) { count += ENT_WrittenAtLevel(entity, level) ? 1 : 0; });
+    }
     FILEIO_write_long(file, kind, count);
-    for (EntListElement* e = list.GetFirst(); e != nullptr; e = e->Next()) {
-        EntData* entity = e->Data();
-        if (entity == nullptr || !ENT_WrittenAtLevel(entity, level)) continue;
+    list.ForEachData([&](EntData* entity) {
+        if (!ENT_WrittenAtLevel(entity, level)) return;
         FILEIO_write_short(file, kind, kindCode(entity));
         entity->WriteHeader(file, kind, level);
-    }
+    });
     return 1;
 }
 
