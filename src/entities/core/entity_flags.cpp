@@ -45,7 +45,11 @@ short FlagData::Write(FileStream file, char kind, short level) const
         out.Long(id);
         out.Short(scratchMark);
         out.Short(fileLayer);
-        for (unsigned char b : {shown, deleted, selected, displayed, locked}) out.Char(static_cast<char>(b));
+        out.Char(static_cast<char>(shown));
+        out.Char(static_cast<char>(deleted));
+        out.Char(static_cast<char>(selected));
+        out.Char(static_cast<char>(displayed));
+        out.Char(static_cast<char>(locked));
         // The reader takes the pen form from the record version, so a
         // version-5 record always carries the pen style, whatever level
         // chose it.
