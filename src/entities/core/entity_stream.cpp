@@ -102,11 +102,16 @@ short ENTLIST_WriteEntities(FileStream file, char kind, const EntListClass& list
         list.ForEachData([&](EntData* entity) { count += ENT_WrittenAtLevel(entity, level) ? 1 : 0; });
     }
     FILEIO_write_long(file, kind, count);
-    list.ForEachData([&](EntData* entity) {
-        if (!ENT_WrittenAtLevel(entity, level)) return;
-        FILEIO_write_short(file, kind, kindCode(entity));
-        entity->WriteHeader(file, kind, level);
-    });
+    // The defining points lie in a block of their own: read ahead with the
+    // entity, so that a long list is not written at the speed of memory's
+    // latency.
+    list.ForEachData(
+        [&](EntData* entity) {
+            if (!ENT_WrittenAtLevel(entity, level)) return;
+            FILEIO_write_short(file, kind, kindCode(entity));
+            entity->WriteHeader(file, kind, level);
+        },
+        [](const EntData* entity) { __builtin_prefetch(entity->ReadPts()); });
     return 1;
 }
 
