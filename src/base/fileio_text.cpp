@@ -78,20 +78,36 @@ void skipBlanks(FileStream file)
     if (c != EOF) unread(c, file);
 }
 
+// Copies the characters straight into the stream's buffer when it has room
+// for them: fwrite's own bookkeeping costs more than the copy of the few
+// characters of a value. The count written.
+long putText(FileStream file, const char* text, size_t length)
+{
+#ifdef __GLIBC__
+    char* at = file->_IO_write_ptr;
+    if (at != nullptr && file->_IO_write_end >= at && static_cast<size_t>(file->_IO_write_end - at) >= length) {
+        std::memcpy(at, text, length);
+        file->_IO_write_ptr = at + length;
+        return static_cast<long>(length);
+    }
+#endif
+    return static_cast<long>(fwrite_unlocked(text, 1, length, file));
+}
+
 void writeIndent(FileStream file, int depth)
 {
-    for (int i = 0; i < depth; ++i) {
-        putc_unlocked(' ', file);
-        putc_unlocked(' ', file);
-    }
+    static const char blanks[] = "                                                                ";
+    constexpr int kBlanks = sizeof blanks - 1;
+    for (int left = 2 * depth; left > 0; left -= kBlanks) putText(file, blanks, static_cast<size_t>(std::min(left, kBlanks)));
 }
 
 // Writes a formatted value and its separator: a blank inside a record, a
 // line break outside, so that values of one record share lines.
 long writeValue(FileStream file, const char* text, long length)
 {
-    long written = static_cast<long>(fwrite_unlocked(text, 1, length, file));
-    if (putc_unlocked(asc_Start > 0 ? ' ' : '\n', file) != EOF) ++written;
+    long written = putText(file, text, static_cast<size_t>(length));
+    const char separator = asc_Start > 0 ? ' ' : '\n';
+    written += putText(file, &separator, 1);
     return written;
 }
 
@@ -343,11 +359,12 @@ long ASC_read_rawdata(FileStream file, unsigned char* buffer, long length)
 
 void ASC_write_start(FileStream file, const char* name)
 {
-    putc_unlocked('\n', file);
+    putText(file, "\n", 1);
     writeIndent(file, asc_Start);
-    fputs_unlocked("# ", file);
-    fputs_unlocked(name != nullptr ? name : "#", file);
-    putc_unlocked('\n', file);
+    putText(file, "# ", 2);
+    const char* shown = name != nullptr ? name : "#";
+    putText(file, shown, std::strlen(shown));
+    putText(file, "\n", 1);
     writeIndent(file, asc_Start);
     ++asc_Start;
 }
@@ -355,9 +372,9 @@ void ASC_write_start(FileStream file, const char* name)
 void ASC_write_end(FileStream file)
 {
     --asc_Start;
-    putc_unlocked('\n', file);
+    putText(file, "\n", 1);
     writeIndent(file, asc_Start);
-    fputs_unlocked("#\n", file);
+    putText(file, "#\n", 2);
 }
 
 void ASC_read_start(FileStream file)
