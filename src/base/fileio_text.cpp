@@ -86,7 +86,13 @@ long putText(FileStream file, const char* text, size_t length)
 #ifdef __GLIBC__
     char* at = file->_IO_write_ptr;
     if (at != nullptr && file->_IO_write_end >= at && static_cast<size_t>(file->_IO_write_end - at) >= length) {
-        std::memcpy(at, text, length);
+        // A value's few characters byte by byte: a call of memcpy for each
+        // costs more than the copy.
+        if (length <= 32) {
+            for (size_t i = 0; i < length; ++i) at[i] = text[i];
+        } else {
+            std::memcpy(at, text, length);
+        }
         file->_IO_write_ptr = at + length;
         return static_cast<long>(length);
     }
