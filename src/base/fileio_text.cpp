@@ -108,13 +108,13 @@ void writeIndent(FileStream file, int depth)
 }
 
 // Writes a formatted value and its separator: a blank inside a record, a
-// line break outside, so that values of one record share lines.
-long writeValue(FileStream file, const char* text, long length)
+// line break outside, so that values of one record share lines. The
+// separator goes in after the value's characters, so `text` has room for
+// one more.
+long writeValue(FileStream file, char* text, long length)
 {
-    long written = putText(file, text, static_cast<size_t>(length));
-    const char separator = asc_Start > 0 ? ' ' : '\n';
-    written += putText(file, &separator, 1);
-    return written;
+    text[length] = asc_Start > 0 ? ' ' : '\n';
+    return putText(file, text, static_cast<size_t>(length) + 1);
 }
 
 // Right-aligns `length` characters at the end of a field of `width` by
@@ -190,7 +190,7 @@ template <typename Number>
 long writeNumber(FileStream file, Number x)
 {
     char text[24];
-    auto result = std::to_chars(text, text + sizeof text, x);
+    auto result = std::to_chars(text, text + sizeof text - 1, x);
     return writeValue(file, text, result.ptr - text);
 }
 
@@ -200,7 +200,7 @@ long writeFixed(FileStream file, double x, int precision, long width)
 {
     char text[kNumberChars + 32];
     char* start = text + 32;
-    auto result = std::to_chars(start, text + sizeof text, x, std::chars_format::fixed, precision);
+    auto result = std::to_chars(start, text + sizeof text - 1, x, std::chars_format::fixed, precision);
     if (result.ec != std::errc()) return 0;
     long length = result.ptr - start;
     char* padded = padLeft(start, text, width, length, ' ');
@@ -265,9 +265,9 @@ long ASC_write_double(FileStream file, double x) { return writeFixed(file, x, 16
 
 long ASC_write_pointer(FileStream file, uint32_t id)
 {
-    char text[16];
+    char text[17];
     char* start = text + 8;
-    auto result = std::to_chars(start, text + sizeof text, id, 16);
+    auto result = std::to_chars(start, text + sizeof text - 1, id, 16);
     for (char* p = start; p < result.ptr; ++p)
         if (*p >= 'a' && *p <= 'f') *p = static_cast<char>(*p - 'a' + 'A');
     char* padded = padLeft(start, text, 8, result.ptr - start, '0');
