@@ -349,8 +349,8 @@ struct FILEIO_FieldOut {
 
 // Where a binary sink writes next and where the stream's buffer ends.
 struct fileio_BufferRoom {
-    char* at;
-    char* end;
+    char* at = nullptr;
+    char* end = nullptr;
 };
 // The room of the stream's write buffer (none when the library keeps it
 // closed, or before the stream has a buffer).
@@ -371,7 +371,12 @@ fileio_BufferRoom fileio_PutOutsideRoom(FileStream file, char* at, const unsigne
 
 class FILEIO_BinaryOut {
 public:
-    explicit FILEIO_BinaryOut(FileStream file) : m_file(file), m_room(fileio_TakeRoom(file)) {}
+    explicit FILEIO_BinaryOut(FileStream file) : m_file(file)
+    {
+        const fileio_BufferRoom room = fileio_TakeRoom(file);
+        m_at = room.at;
+        m_end = room.end;
+    }
     ~FILEIO_BinaryOut() { Settle(); }
     FILEIO_BinaryOut(const FILEIO_BinaryOut&) = delete;
     FILEIO_BinaryOut& operator=(const FILEIO_BinaryOut&) = delete;
@@ -397,37 +402,40 @@ public:
     void Settle()
     {
 #ifdef __GLIBC__
-        if (m_room.at != nullptr) m_file->_IO_write_ptr = m_room.at;
+        if (m_at != nullptr) m_file->_IO_write_ptr = m_at;
 #endif
-        m_room = {nullptr, nullptr};
+        m_at = m_end = nullptr;
     }
 
 private:
     template <int Bytes>
     void put(uint64_t x)
     {
-        if (m_room.end - m_room.at >= Bytes) {
+        if (m_end - m_at >= Bytes) {
             if constexpr (Bytes == 1) {
-                *m_room.at = static_cast<char>(x);
+                *m_at = static_cast<char>(x);
             } else if constexpr (Bytes == 2) {
                 const uint16_t v = fileio_FileOrder16(static_cast<uint16_t>(x));
-                __builtin_memcpy(m_room.at, &v, 2);
+                __builtin_memcpy(m_at, &v, 2);
             } else if constexpr (Bytes == 4) {
                 const uint32_t v = fileio_FileOrder32(static_cast<uint32_t>(x));
-                __builtin_memcpy(m_room.at, &v, 4);
+                __builtin_memcpy(m_at, &v, 4);
             } else {
                 const uint64_t v = fileio_FileOrder64(x);
-                __builtin_memcpy(m_room.at, &v, 8);
+                __builtin_memcpy(m_at, &v, 8);
             }
-            m_room.at += Bytes;
+            m_at += Bytes;
             return;
         }
         unsigned char bytes[Bytes];
         for (int i = 0; i < Bytes; ++i) bytes[i] = static_cast<unsigned char>(x >> (8 * (Bytes - 1 - i)));
-        m_room = fileio_PutOutsideRoom(m_file, m_room.at, bytes, Bytes);
+        const fileio_BufferRoom room = fileio_PutOutsideRoom(m_file, m_at, bytes, Bytes);
+        m_at = room.at;
+        m_end = room.end;
     }
     FileStream m_file;
-    fileio_BufferRoom m_room;
+    char* m_at = nullptr;
+    char* m_end = nullptr;
 };
 
 // Calls put(sink) with the sink of the stream's form; nothing without a
