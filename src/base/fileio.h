@@ -77,27 +77,34 @@ inline uint64_t fileio_FileOrder64(uint64_t x) { return x; }
 // Puts `Bytes` bytes of x, most significant first, straight into the
 // stream's write buffer when it has room (glibc lays its buffer pointers
 // open); false when it has none, and the caller writes the ordinary way.
+// Stores `Bytes` bytes of x at `at` in file order, in one store: a store
+// byte by byte could reach the stream's own fields, so each would reload
+// its pointer.
+template <int Bytes>
+inline void fileio_StoreBigEndian(char* at, uint64_t x)
+{
+    if constexpr (Bytes == 1) {
+        *at = static_cast<char>(x);
+    } else if constexpr (Bytes == 2) {
+        const uint16_t v = fileio_FileOrder16(static_cast<uint16_t>(x));
+        __builtin_memcpy(at, &v, 2);
+    } else if constexpr (Bytes == 4) {
+        const uint32_t v = fileio_FileOrder32(static_cast<uint32_t>(x));
+        __builtin_memcpy(at, &v, 4);
+    } else {
+        static_assert(Bytes == 8);
+        const uint64_t v = fileio_FileOrder64(x);
+        __builtin_memcpy(at, &v, 8);
+    }
+}
+
 template <int Bytes>
 inline bool fileio_PutBigEndian(FileStream file, uint64_t x)
 {
 #ifdef __GLIBC__
     char* at = file->_IO_write_ptr;
     if (at != nullptr && file->_IO_write_end - at >= Bytes) {
-        // One store of the value in file order: a store byte by byte could
-        // reach the stream's own fields, so each would reload its pointer.
-        if constexpr (Bytes == 1) {
-            *at = static_cast<char>(x);
-        } else if constexpr (Bytes == 2) {
-            const uint16_t v = fileio_FileOrder16(static_cast<uint16_t>(x));
-            __builtin_memcpy(at, &v, 2);
-        } else if constexpr (Bytes == 4) {
-            const uint32_t v = fileio_FileOrder32(static_cast<uint32_t>(x));
-            __builtin_memcpy(at, &v, 4);
-        } else {
-            static_assert(Bytes == 8);
-            const uint64_t v = fileio_FileOrder64(x);
-            __builtin_memcpy(at, &v, 8);
-        }
+        fileio_StoreBigEndian<Bytes>(at, x);
         file->_IO_write_ptr = at + Bytes;
         return true;
     }
@@ -412,18 +419,7 @@ private:
     void put(uint64_t x)
     {
         if (m_end - m_at >= Bytes) {
-            if constexpr (Bytes == 1) {
-                *m_at = static_cast<char>(x);
-            } else if constexpr (Bytes == 2) {
-                const uint16_t v = fileio_FileOrder16(static_cast<uint16_t>(x));
-                __builtin_memcpy(m_at, &v, 2);
-            } else if constexpr (Bytes == 4) {
-                const uint32_t v = fileio_FileOrder32(static_cast<uint32_t>(x));
-                __builtin_memcpy(m_at, &v, 4);
-            } else {
-                const uint64_t v = fileio_FileOrder64(x);
-                __builtin_memcpy(m_at, &v, 8);
-            }
+            fileio_StoreBigEndian<Bytes>(m_at, x);
             m_at += Bytes;
             return;
         }
