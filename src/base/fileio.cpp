@@ -879,6 +879,17 @@ long streamTell(FileStream file)
     if (m != nullptr && m->writing && file->_IO_write_base != nullptr && file->_IO_read_end == file->_IO_write_base &&
         file->_IO_write_ptr >= file->_IO_write_base)
         return static_cast<long>(m->position) + static_cast<long>(file->_IO_write_ptr - file->_IO_write_base);
+    // A plain stream with bytes waiting in its write buffer and a known
+    // system position stands where the library's own ftell reckons it, at
+    // that position plus the bytes past its read end; asked of the library,
+    // the answer costs a lock and several calls for each block of a document
+    // written. A stream that appends writes at the file's end wherever it
+    // stands: the library answers for it (its flag value has stayed the same
+    // since the library's first releases).
+    constexpr int kAppending = 0x1000;
+    if (m == nullptr && file->_offset >= 0 && file->_IO_write_ptr > file->_IO_write_base &&
+        file->_IO_read_end != nullptr && file->_IO_write_ptr >= file->_IO_read_end && (file->_flags & kAppending) == 0)
+        return static_cast<long>(file->_offset + (file->_IO_write_ptr - file->_IO_read_end));
 #endif
     return ftell(file);
 }

@@ -77,27 +77,34 @@ inline uint64_t fileio_FileOrder64(uint64_t x) { return x; }
 // Puts `Bytes` bytes of x, most significant first, straight into the
 // stream's write buffer when it has room (glibc lays its buffer pointers
 // open); false when it has none, and the caller writes the ordinary way.
+// Stores `Bytes` bytes of x at `at` in file order, in one store: a store
+// byte by byte could reach the stream's own fields, so each would reload
+// its pointer.
+template <int Bytes>
+inline void fileio_StoreBigEndian(char* at, uint64_t x)
+{
+    if constexpr (Bytes == 1) {
+        *at = static_cast<char>(x);
+    } else if constexpr (Bytes == 2) {
+        const uint16_t v = fileio_FileOrder16(static_cast<uint16_t>(x));
+        __builtin_memcpy(at, &v, 2);
+    } else if constexpr (Bytes == 4) {
+        const uint32_t v = fileio_FileOrder32(static_cast<uint32_t>(x));
+        __builtin_memcpy(at, &v, 4);
+    } else {
+        static_assert(Bytes == 8);
+        const uint64_t v = fileio_FileOrder64(x);
+        __builtin_memcpy(at, &v, 8);
+    }
+}
+
 template <int Bytes>
 inline bool fileio_PutBigEndian(FileStream file, uint64_t x)
 {
 #ifdef __GLIBC__
     char* at = file->_IO_write_ptr;
     if (at != nullptr && file->_IO_write_end - at >= Bytes) {
-        // One store of the value in file order: a store byte by byte could
-        // reach the stream's own fields, so each would reload its pointer.
-        if constexpr (Bytes == 1) {
-            *at = static_cast<char>(x);
-        } else if constexpr (Bytes == 2) {
-            const uint16_t v = fileio_FileOrder16(static_cast<uint16_t>(x));
-            __builtin_memcpy(at, &v, 2);
-        } else if constexpr (Bytes == 4) {
-            const uint32_t v = fileio_FileOrder32(static_cast<uint32_t>(x));
-            __builtin_memcpy(at, &v, 4);
-        } else {
-            static_assert(Bytes == 8);
-            const uint64_t v = fileio_FileOrder64(x);
-            __builtin_memcpy(at, &v, 8);
-        }
+        fileio_StoreBigEndian<Bytes>(at, x);
         file->_IO_write_ptr = at + Bytes;
         return true;
     }
@@ -322,6 +329,124 @@ inline void FILEIO_read_start(FileStream file, char kind)
 inline void FILEIO_read_end(FileStream file, char kind)
 {
     if (file != nullptr && fileio_IsTextKind(kind)) fileio_ReadEnd(file);
+}
+
+// Field sinks: a record writer lists its fields once, as calls on a sink,
+// and FILEIO_WriteFields gives it the sink of the stream's form. The plain
+// sink goes through the typed functions above (every kind); the binary sink
+// (kinds 2 and 11) keeps the write position of the stream's buffer in
+// registers between fields instead of loading and storing the stream's own
+// pointers for each, which is most of the cost of a record of small fields.
+// A writer that calls another writer of the same stream in the middle of
+// its fields calls Settle first, so that the other one starts where its
+// fields end.
+struct FILEIO_FieldOut {
+    FileStream file;
+    char kind;
+    void Char(char x) { FILEIO_write_char(file, kind, x); }
+    void Short(short x) { FILEIO_write_short(file, kind, x); }
+    void Long(long x) { FILEIO_write_long(file, kind, x); }
+    void Float(float x) { FILEIO_write_float(file, kind, x); }
+    void Double(double x) { FILEIO_write_double(file, kind, x); }
+    void Pointer(uint32_t id) { FILEIO_write_pointer(file, kind, id); }
+    void Start(const char* name) { FILEIO_write_start(file, kind, name); }
+    void End() { FILEIO_write_end(file, kind); }
+    void Settle() {}
+};
+
+// Where a binary sink writes next and where the stream's buffer ends.
+struct fileio_BufferRoom {
+    char* at = nullptr;
+    char* end = nullptr;
+};
+// The room of the stream's write buffer (none when the library keeps it
+// closed, or before the stream has a buffer).
+inline fileio_BufferRoom fileio_TakeRoom(FileStream file)
+{
+#ifdef __GLIBC__
+    if (file->_IO_write_ptr != nullptr && file->_IO_write_end > file->_IO_write_ptr)
+        return {file->_IO_write_ptr, file->_IO_write_end};
+#else
+    (void)file;
+#endif
+    return {nullptr, nullptr};
+}
+// Writes `bytes` (most significant first) the ordinary way once the buffer
+// has no room for them, after handing `at` back to the stream; the room
+// after them.
+fileio_BufferRoom fileio_PutOutsideRoom(FileStream file, char* at, const unsigned char* bytes, int count);
+
+class FILEIO_BinaryOut {
+public:
+    explicit FILEIO_BinaryOut(FileStream file) : m_file(file)
+    {
+        const fileio_BufferRoom room = fileio_TakeRoom(file);
+        m_at = room.at;
+        m_end = room.end;
+    }
+    ~FILEIO_BinaryOut() { Settle(); }
+    FILEIO_BinaryOut(const FILEIO_BinaryOut&) = delete;
+    FILEIO_BinaryOut& operator=(const FILEIO_BinaryOut&) = delete;
+    void Char(char x) { put<1>(static_cast<uint8_t>(x)); }
+    void Short(short x) { put<2>(static_cast<uint16_t>(x)); }
+    void Long(long x) { put<4>(static_cast<uint32_t>(static_cast<int32_t>(x))); }
+    void Float(float x)
+    {
+        uint32_t bits;
+        __builtin_memcpy(&bits, &x, sizeof bits);
+        put<4>(bits);
+    }
+    void Double(double x)
+    {
+        uint64_t bits;
+        __builtin_memcpy(&bits, &x, sizeof bits);
+        put<8>(bits);
+    }
+    void Pointer(uint32_t id) { put<4>(id); }
+    void Start(const char*) {}
+    void End() {}
+    // Hands the position back to the stream; the next field takes it again.
+    void Settle()
+    {
+#ifdef __GLIBC__
+        if (m_at != nullptr) m_file->_IO_write_ptr = m_at;
+#endif
+        m_at = m_end = nullptr;
+    }
+
+private:
+    template <int Bytes>
+    void put(uint64_t x)
+    {
+        if (m_end - m_at >= Bytes) {
+            fileio_StoreBigEndian<Bytes>(m_at, x);
+            m_at += Bytes;
+            return;
+        }
+        unsigned char bytes[Bytes];
+        for (int i = 0; i < Bytes; ++i) bytes[i] = static_cast<unsigned char>(x >> (8 * (Bytes - 1 - i)));
+        const fileio_BufferRoom room = fileio_PutOutsideRoom(m_file, m_at, bytes, Bytes);
+        m_at = room.at;
+        m_end = room.end;
+    }
+    FileStream m_file;
+    char* m_at = nullptr;
+    char* m_end = nullptr;
+};
+
+// Calls put(sink) with the sink of the stream's form; nothing without a
+// stream.
+template <class F>
+inline void FILEIO_WriteFields(FileStream file, char kind, F&& put)
+{
+    if (file == nullptr) return;
+    if (fileio_IsBinaryKind(kind)) {
+        FILEIO_BinaryOut out(file);
+        put(out);
+    } else {
+        FILEIO_FieldOut out{file, kind};
+        put(out);
+    }
 }
 
 // Length-prefixed blocks (kinds 1 and 2). The size counts its own field.

@@ -65,3 +65,14 @@ long BIN_read_bytes(FileStream file, void* buffer, long length)
     size_t count = fread_unlocked(buffer, 1, static_cast<size_t>(length), file);
     return count == 0 ? -1 : static_cast<long>(count);
 }
+
+fileio_BufferRoom fileio_PutOutsideRoom(FileStream file, char* at, const unsigned char* bytes, int count)
+{
+#ifdef __GLIBC__
+    if (at != nullptr) file->_IO_write_ptr = at;
+#else
+    (void)at;
+#endif
+    fwrite_unlocked(bytes, 1, static_cast<size_t>(count), file);
+    return fileio_TakeRoom(file);
+}

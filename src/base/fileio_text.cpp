@@ -78,21 +78,43 @@ void skipBlanks(FileStream file)
     if (c != EOF) unread(c, file);
 }
 
+// Copies the characters straight into the stream's buffer when it has room
+// for them: fwrite's own bookkeeping costs more than the copy of the few
+// characters of a value. The count written.
+long putText(FileStream file, const char* text, size_t length)
+{
+#ifdef __GLIBC__
+    char* at = file->_IO_write_ptr;
+    if (at != nullptr && file->_IO_write_end >= at && static_cast<size_t>(file->_IO_write_end - at) >= length) {
+        // A value's few characters byte by byte: a call of memcpy for each
+        // costs more than the copy.
+        if (length <= 32) {
+            for (size_t i = 0; i < length; ++i) at[i] = text[i];
+        } else {
+            std::memcpy(at, text, length);
+        }
+        file->_IO_write_ptr = at + length;
+        return static_cast<long>(length);
+    }
+#endif
+    return static_cast<long>(fwrite_unlocked(text, 1, length, file));
+}
+
 void writeIndent(FileStream file, int depth)
 {
-    for (int i = 0; i < depth; ++i) {
-        putc_unlocked(' ', file);
-        putc_unlocked(' ', file);
-    }
+    static const char blanks[] = "                                                                ";
+    constexpr int kBlanks = sizeof blanks - 1;
+    for (int left = 2 * depth; left > 0; left -= kBlanks) putText(file, blanks, static_cast<size_t>(std::min(left, kBlanks)));
 }
 
 // Writes a formatted value and its separator: a blank inside a record, a
-// line break outside, so that values of one record share lines.
-long writeValue(FileStream file, const char* text, long length)
+// line break outside, so that values of one record share lines. The
+// separator goes in after the value's characters, so `text` has room for
+// one more.
+long writeValue(FileStream file, char* text, long length)
 {
-    long written = static_cast<long>(fwrite_unlocked(text, 1, length, file));
-    if (putc_unlocked(asc_Start > 0 ? ' ' : '\n', file) != EOF) ++written;
-    return written;
+    text[length] = asc_Start > 0 ? ' ' : '\n';
+    return putText(file, text, static_cast<size_t>(length) + 1);
 }
 
 // Right-aligns `length` characters at the end of a field of `width` by
@@ -168,7 +190,7 @@ template <typename Number>
 long writeNumber(FileStream file, Number x)
 {
     char text[24];
-    auto result = std::to_chars(text, text + sizeof text, x);
+    auto result = std::to_chars(text, text + sizeof text - 1, x);
     return writeValue(file, text, result.ptr - text);
 }
 
@@ -178,7 +200,7 @@ long writeFixed(FileStream file, double x, int precision, long width)
 {
     char text[kNumberChars + 32];
     char* start = text + 32;
-    auto result = std::to_chars(start, text + sizeof text, x, std::chars_format::fixed, precision);
+    auto result = std::to_chars(start, text + sizeof text - 1, x, std::chars_format::fixed, precision);
     if (result.ec != std::errc()) return 0;
     long length = result.ptr - start;
     char* padded = padLeft(start, text, width, length, ' ');
@@ -243,9 +265,9 @@ long ASC_write_double(FileStream file, double x) { return writeFixed(file, x, 16
 
 long ASC_write_pointer(FileStream file, uint32_t id)
 {
-    char text[16];
+    char text[17];
     char* start = text + 8;
-    auto result = std::to_chars(start, text + sizeof text, id, 16);
+    auto result = std::to_chars(start, text + sizeof text - 1, id, 16);
     for (char* p = start; p < result.ptr; ++p)
         if (*p >= 'a' && *p <= 'f') *p = static_cast<char>(*p - 'a' + 'A');
     char* padded = padLeft(start, text, 8, result.ptr - start, '0');
@@ -343,11 +365,12 @@ long ASC_read_rawdata(FileStream file, unsigned char* buffer, long length)
 
 void ASC_write_start(FileStream file, const char* name)
 {
-    putc_unlocked('\n', file);
+    putText(file, "\n", 1);
     writeIndent(file, asc_Start);
-    fputs_unlocked("# ", file);
-    fputs_unlocked(name != nullptr ? name : "#", file);
-    putc_unlocked('\n', file);
+    putText(file, "# ", 2);
+    const char* shown = name != nullptr ? name : "#";
+    putText(file, shown, std::strlen(shown));
+    putText(file, "\n", 1);
     writeIndent(file, asc_Start);
     ++asc_Start;
 }
@@ -355,9 +378,9 @@ void ASC_write_start(FileStream file, const char* name)
 void ASC_write_end(FileStream file)
 {
     --asc_Start;
-    putc_unlocked('\n', file);
+    putText(file, "\n", 1);
     writeIndent(file, asc_Start);
-    fputs_unlocked("#\n", file);
+    putText(file, "#\n", 2);
 }
 
 void ASC_read_start(FileStream file)

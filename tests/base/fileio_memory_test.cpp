@@ -247,4 +247,74 @@ TEST(DocIOMemoryStreams, NullPointersSkippedReadLikeThePointersOneByOne)
     }
 }
 
+
+// Positions and block sizes on plain streams in every state a writer may
+// meet: fresh, rewound, appending to what a file held, written after a read
+// stopped inside it, with small buffers and none. Each block's position is
+// the offset of its size field in the file, and each size field holds the
+// block's length.
+TEST(DocIOMemoryStreams, PlainStreamsPlaceAndSizeBlocksInEveryState)
+{
+    enum class Start { Fresh, Rewound, Appending, AfterRead };
+    struct Case {
+        Start start;
+        // The stream's buffer: 0 none, -1 the library's own.
+        int buffer;
+    };
+    const Case cases[] = {
+        {Start::Fresh, -1},     {Start::Rewound, -1},   {Start::Rewound, 7},   {Start::Rewound, 0},
+        {Start::Appending, -1}, {Start::Appending, 16}, {Start::AfterRead, -1}, {Start::AfterRead, 5},
+    };
+    const std::string held(100, 'h');
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "start " << int(c.start) << " buffer " << c.buffer);
+        const std::string path = tempPath();
+        long base = 0;
+        if (c.start != Start::Fresh) {
+            FILE* f = std::fopen(path.c_str(), "wb");
+            ASSERT_NE(f, nullptr);
+            std::fwrite(held.data(), 1, held.size(), f);
+            std::fclose(f);
+        }
+        FILE* file = std::fopen(path.c_str(), c.start == Start::Appending ? "ab+" : c.start == Start::Fresh ? "wb+" : "rb+");
+        ASSERT_NE(file, nullptr);
+        if (c.buffer == 0) std::setvbuf(file, nullptr, _IONBF, 0);
+        if (c.buffer > 0) std::setvbuf(file, nullptr, _IOFBF, static_cast<size_t>(c.buffer));
+        if (c.start == Start::Rewound) std::rewind(file);
+        if (c.start == Start::Appending) {
+            // Where an appending stream stands before its first write is the
+            // library's choice; after it, at the file's end.
+            FILEIO_write_char(file, 2, 'a');
+            base = static_cast<long>(held.size()) + 1;
+        }
+        if (c.start == Start::AfterRead) {
+            char some[30];
+            ASSERT_EQ(std::fread(some, 1, sizeof some, file), sizeof some);
+            // A write after a read needs a positioning call in between.
+            std::fseek(file, 0, SEEK_CUR);
+            base = sizeof some;
+        }
+        std::vector<std::pair<long, long>> blocks;
+        long expected = base;
+        for (int i = 0; i < 40; ++i) {
+            const long at = FILEIO_GetDataPos(file, 2);
+            ASSERT_EQ(at, expected) << "block " << i;
+            for (int k = 0; k <= i % 5; ++k) FILEIO_write_double(file, 2, i + k);
+            FILEIO_SetDataSize(file, 2, at);
+            const long length = 4 + 8 * (i % 5 + 1);
+            blocks.emplace_back(at, length);
+            expected += length;
+            ASSERT_EQ(FILEIO_Tell(file), expected) << "block " << i;
+        }
+        ASSERT_EQ(std::fclose(file), 0);
+        const std::string bytes = contents(path);
+        ASSERT_EQ(static_cast<long>(bytes.size()), std::max(expected, static_cast<long>(c.start == Start::Fresh ? 0 : held.size())));
+        for (const auto& [at, length] : blocks) {
+            const auto* p = reinterpret_cast<const unsigned char*>(bytes.data() + at);
+            EXPECT_EQ(long(p[0]) << 24 | long(p[1]) << 16 | long(p[2]) << 8 | long(p[3]), length) << "block at " << at;
+        }
+        std::remove(path.c_str());
+    }
+}
+
 }  // namespace

@@ -93,6 +93,14 @@ struct Pt3D {
     // Record form: three doubles; the named form wraps them in a record. A
     // null file does nothing and returns 0.
     short Write(FileStream file, char kind) const;
+    // The same three doubles into a field sink (FILEIO_WriteFields).
+    template <class Out>
+    void PutFields(Out& out) const
+    {
+        out.Double(x);
+        out.Double(y);
+        out.Double(z);
+    }
     short Write(FileStream file, char kind, const char* name) const;
     short Read(FileStream file, char kind);
     // The record's name is not checked.

@@ -499,22 +499,23 @@ short EntData::WriteBinaryHeader(FileStream file, char kind, short level)
             m_flags.type = static_cast<EntType>(generic->HeldType());
     }
 
-    FILEIO_write_short(file, kind, version);
-    FILEIO_write_long(file, kind, count);
     const long miscSize = m_miscData != nullptr ? m_miscSize : 0;
-    FILEIO_write_long(file, kind, miscSize);
-    FILEIO_write_short(file, kind, m_displayPtKind);
-    m_flags.Write(file, kind, level);
-    m_flags.type = savedType;
-    m_flags.subType = savedSubType;
-
-    for (long i = 0; i < count; ++i) GetPts(i).Write(file, kind);
-    for (long i = 0; i < miscSize; ++i) FILEIO_write_char(file, kind, static_cast<char>(m_miscData[i]));
-    FILEIO_write_pointer(file, kind, 0);
-    FILEIO_write_pointer(file, kind, 0);
-
     const short nameLength = m_name != nullptr ? static_cast<short>(std::strlen(m_name) + 1) : 0;
-    FILEIO_write_short(file, kind, nameLength);
+    FILEIO_WriteFields(file, kind, [&](auto& out) {
+        out.Short(version);
+        out.Long(count);
+        out.Long(miscSize);
+        out.Short(m_displayPtKind);
+        out.Settle();
+        m_flags.Write(file, kind, level);
+        m_flags.type = savedType;
+        m_flags.subType = savedSubType;
+        for (long i = 0; i < count; ++i) GetPts(i).PutFields(out);
+        for (long i = 0; i < miscSize; ++i) out.Char(static_cast<char>(m_miscData[i]));
+        out.Pointer(0);
+        out.Pointer(0);
+        out.Short(nameLength);
+    });
     if (nameLength > 0) FILEIO_write_string(file, kind, m_name, nameLength);
     if (version >= 3 && ClassType() == 1) {
         if (auto* curve = CurveExtras()) curve->WriteOtherCurve(file, kind, level);

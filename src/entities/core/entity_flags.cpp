@@ -29,28 +29,35 @@ short FlagData::Write(FileStream file, char kind, short level) const
 {
     if (file == nullptr) return 0;
     const short version = VersionForLevel(level);
-    FILEIO_write_start(file, kind, "FlagData");
-    FILEIO_write_short(file, kind, version);
-    FILEIO_write_char(file, kind, static_cast<char>(type));
-    FILEIO_write_char(file, kind, static_cast<char>(subType));
-    FILEIO_write_char(file, kind, static_cast<char>(resolution));
-    FILEIO_write_char(file, kind, static_cast<char>(groupSubType));
-    FILEIO_write_long(file, kind, owningViewId);
-    FILEIO_write_char(file, kind, static_cast<char>(regenDue));
-    FILEIO_write_char(file, kind, static_cast<char>(pickMark));
-    FILEIO_write_char(file, kind, static_cast<char>(ownerKind));
-    FILEIO_write_long(file, kind, id);
-    FILEIO_write_short(file, kind, scratchMark);
     // Legacy documents carry layer numbers of their own (see layers.h).
-    FILEIO_write_short(file, kind, static_cast<short>(LAYER_FileLayerId(layerId)));
-    for (unsigned char b : {shown, deleted, selected, displayed, locked})
-        FILEIO_write_char(file, kind, static_cast<char>(b));
-    // The reader takes the pen form from the record version, so a version-5
-    // record always carries the pen style, whatever level chose it.
-    pen.Write(file, kind, version == 5 ? 6 : 5);
-    FILEIO_write_char(file, kind, static_cast<char>(displayFlags));
-    if (version >= 4) FILEIO_write_long(file, kind, static_cast<long>(bitFlags));
-    FILEIO_write_end(file, kind);
+    const short fileLayer = static_cast<short>(LAYER_FileLayerId(layerId));
+    FILEIO_WriteFields(file, kind, [&](auto& out) {
+        out.Start("FlagData");
+        out.Short(version);
+        out.Char(static_cast<char>(type));
+        out.Char(static_cast<char>(subType));
+        out.Char(static_cast<char>(resolution));
+        out.Char(static_cast<char>(groupSubType));
+        out.Long(owningViewId);
+        out.Char(static_cast<char>(regenDue));
+        out.Char(static_cast<char>(pickMark));
+        out.Char(static_cast<char>(ownerKind));
+        out.Long(id);
+        out.Short(scratchMark);
+        out.Short(fileLayer);
+        out.Char(static_cast<char>(shown));
+        out.Char(static_cast<char>(deleted));
+        out.Char(static_cast<char>(selected));
+        out.Char(static_cast<char>(displayed));
+        out.Char(static_cast<char>(locked));
+        // The reader takes the pen form from the record version, so a
+        // version-5 record always carries the pen style, whatever level
+        // chose it.
+        pen.PutFields(out, version == 5 ? 6 : 5);
+        out.Char(static_cast<char>(displayFlags));
+        if (version >= 4) out.Long(static_cast<long>(bitFlags));
+        out.End();
+    });
     return 1;
 }
 

@@ -93,16 +93,25 @@ bool ENT_WrittenAtLevel(const EntData* entity, short level)
 short ENTLIST_WriteEntities(FileStream file, char kind, const EntListClass& list, short level)
 {
     if (file == nullptr) return 0;
+    // Only dimensions may be left out: without any, every entity is written
+    // and the list's counts by type give the number without a walk.
     long count = 0;
-    for (EntListElement* e = list.GetFirst(); e != nullptr; e = e->Next())
-        if (e->Data() != nullptr && ENT_WrittenAtLevel(e->Data(), level)) ++count;
-    FILEIO_write_long(file, kind, count);
-    for (EntListElement* e = list.GetFirst(); e != nullptr; e = e->Next()) {
-        EntData* entity = e->Data();
-        if (entity == nullptr || !ENT_WrittenAtLevel(entity, level)) continue;
-        FILEIO_write_short(file, kind, kindCode(entity));
-        entity->WriteHeader(file, kind, level);
+    if (list.CountOfType(ENT_DIMENSION) == 0) {
+        for (int type = 0; type < 256; ++type) count += list.CountOfType(static_cast<unsigned char>(type));
+    } else {
+        list.ForEachData([&](EntData* entity) { count += ENT_WrittenAtLevel(entity, level) ? 1 : 0; });
     }
+    FILEIO_write_long(file, kind, count);
+    // The defining points lie in a block of their own: read ahead with the
+    // entity, so that a long list is not written at the speed of memory's
+    // latency.
+    list.ForEachData(
+        [&](EntData* entity) {
+            if (!ENT_WrittenAtLevel(entity, level)) return;
+            FILEIO_write_short(file, kind, kindCode(entity));
+            entity->WriteHeader(file, kind, level);
+        },
+        [](const EntData* entity) { __builtin_prefetch(entity->ReadPts()); });
     return 1;
 }
 

@@ -40,11 +40,7 @@ void RGB8_Set(RGB8& c, const RGBFloat& f) { RGB8_Set(c, f.red, f.green, f.blue);
 short RGB8_Write(const RGB8& c, FileStream file, char kind)
 {
     if (file == nullptr) return 0;
-    FILEIO_write_start(file, kind, "RGB8");
-    FILEIO_write_char(file, kind, static_cast<char>(c.red));
-    FILEIO_write_char(file, kind, static_cast<char>(c.green));
-    FILEIO_write_char(file, kind, static_cast<char>(c.blue));
-    FILEIO_write_end(file, kind);
+    FILEIO_WriteFields(file, kind, [&](auto& out) { RGB8_PutFields(c, out); });
     return 1;
 }
 
@@ -212,20 +208,7 @@ void kxLineFont::SetPenStyle(EntData* entity, unsigned char id)
 short kxLineFont::Write(FileStream file, char kind, short level) const
 {
     if (file == nullptr) return 0;
-    FILEIO_write_start(file, kind, "kxLineFont");
-    if (level > 5) {
-        FILEIO_write_short(file, kind, 1);
-        FILEIO_write_char(file, kind, static_cast<char>(m_penStyle));
-    }
-    FILEIO_write_char(file, kind, static_cast<char>(m_linePattern));
-    FILEIO_write_char(file, kind, static_cast<char>(m_arrowStart));
-    FILEIO_write_char(file, kind, static_cast<char>(m_arrowEnd));
-    RGB8_Write(m_colour, file, kind);
-    FILEIO_write_float(file, kind, m_patternScale);
-    FILEIO_write_float(file, kind, m_lineWidth);
-    FILEIO_write_float(file, kind, m_arrowLength);
-    FILEIO_write_float(file, kind, m_arrowWidth);
-    FILEIO_write_end(file, kind);
+    FILEIO_WriteFields(file, kind, [&](auto& out) { PutFields(out, level); });
     return 1;
 }
 

@@ -20,6 +20,17 @@ void RGB8_Set(RGB8& c, double r, double g, double b);
 void RGB8_Set(RGB8& c, const RGBFloat& f);
 // The record "RGB8": three chars. 0 without a file.
 short RGB8_Write(const RGB8& c, FileStream file, char kind);
+// The same fields into a field sink (FILEIO_WriteFields), for the writers
+// of records that hold a colour.
+template <class Out>
+void RGB8_PutFields(const RGB8& c, Out& out)
+{
+    out.Start("RGB8");
+    out.Char(static_cast<char>(c.red));
+    out.Char(static_cast<char>(c.green));
+    out.Char(static_cast<char>(c.blue));
+    out.End();
+}
 short RGB8_Read(RGB8& c, FileStream file, char kind);
 
 struct RGBFloat {
@@ -100,6 +111,26 @@ public:
     // The record "kxLineFont". The pen style travels only from level 6 on;
     // the reader's form (5 or 6) comes from the enclosing flags record.
     short Write(FileStream file, char kind, short level) const;
+    // The same fields into a field sink (FILEIO_WriteFields), for the
+    // writers of records that hold a pen.
+    template <class Out>
+    void PutFields(Out& out, short level) const
+    {
+        out.Start("kxLineFont");
+        if (level > 5) {
+            out.Short(1);
+            out.Char(static_cast<char>(m_penStyle));
+        }
+        out.Char(static_cast<char>(m_linePattern));
+        out.Char(static_cast<char>(m_arrowStart));
+        out.Char(static_cast<char>(m_arrowEnd));
+        RGB8_PutFields(m_colour, out);
+        out.Float(m_patternScale);
+        out.Float(m_lineWidth);
+        out.Float(m_arrowLength);
+        out.Float(m_arrowWidth);
+        out.End();
+    }
     short Read(FileStream file, char kind, short form);
 
 private:

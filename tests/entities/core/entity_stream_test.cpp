@@ -81,6 +81,52 @@ TEST_F(EntityStreamTest, ListsRoundTripInBothFormsWithUnknownKindsKept)
     }
 }
 
+// The count in front of a block is the number of entities written after
+// it: frames (dimensions of kind 104) are left out below level 4, and an
+// emptied element writes nothing.
+TEST_F(EntityStreamTest, ABlockCountsTheEntitiesItWrites)
+{
+    struct Case {
+        int frames, dimensions;
+        bool emptied;
+        short level;
+        long written;
+    };
+    const Case cases[] = {
+        {0, 0, false, 3, 3}, {0, 0, true, 9, 2}, {2, 0, false, 3, 3}, {2, 0, false, 4, 5},
+        {2, 1, true, 1, 3},  {0, 2, false, 3, 5}, {1, 0, false, -1, 4},
+    };
+    for (char kind : kAllKinds) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << "kind " << int(kind) << " frames " << c.frames << " level " << c.level);
+            EntListClass list;
+            for (int i = 0; i < 3; ++i) list.Insert(new TestCurve());
+            for (int i = 0; i < c.frames + c.dimensions; ++i) {
+                auto* dimension = new TestEntity(ENT_DIMENSION);
+                dimension->m_flags.subType = i < c.frames ? 104 : 1;
+                list.Insert(dimension);
+            }
+            if (c.emptied) list.GetFirst()->SetData(nullptr, true);
+            Stream s;
+            ASSERT_EQ(ENTLIST_WriteEntities(s.get(), kind, list, c.level), 1);
+            s.rewind();
+            EXPECT_EQ(FILEIO_read_long(s.get(), kind), c.written);
+            long types = 0;
+            for (long i = 0; i < c.written; ++i) {
+                const short type = FILEIO_read_short(s.get(), kind);
+                types += type == ENT_LINE || type == ENT_DIMENSION;
+                TestCurve line;
+                TestEntity dimension(ENT_DIMENSION);
+                EntData& skipped = type == ENT_LINE ? static_cast<EntData&>(line) : dimension;
+                ASSERT_NE(skipped.ReadBinaryHeader(s.get(), kind), 0) << "entity " << i;
+            }
+            EXPECT_EQ(types, c.written);
+            EXPECT_LT(FILEIO_read_short(s.get(), kind), 1) << "nothing follows the counted entities";
+            list.FreeList(1);
+        }
+    }
+}
+
 TEST_F(EntityStreamTest, DamagedOrCutBlocksLeaveTheListUnchanged)
 {
     for (char kind : kAllKinds) {
