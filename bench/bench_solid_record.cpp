@@ -22,10 +22,20 @@
 // BM_UpdateFaceIdsFresh/<faces>: the same on a copy of the parent made
 // before each round (not timed), as after a rebuild: every round pays for
 // what the kernel learns of the body.
+//
+// Both report beside them, in the same run, two bare walks of the same
+// body, once per clue, which is what any search that looks at every face
+// per clue must at least do: every face's id and every edge's id of each
+// face through the bridge's own lists (walk_ms), and every edge of every
+// face of the OCCT shape alone, nothing looked up (occt_walk_ms). Their
+// growth from 500 to 5,000 faces (as ..._per_face_ns) shows how much of the
+// growth of the update the machine's caches give whatever the algorithm.
+#include <TopExp_Explorer.hxx>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -40,6 +50,7 @@
 #include "entities/solids/solid_install.h"
 #include "entities/solids/solid_regen.h"
 #include "kernel/kernel.h"
+#include "kernel/occt_body.h"
 
 namespace {
 
@@ -148,6 +159,39 @@ void records(benchmark::State& state, bool compact)
 void BM_SolidRecords(benchmark::State& state) { records(state, false); }
 void BM_SolidRecordsCompact(benchmark::State& state) { records(state, true); }
 
+// `rounds` walks over the body's faces, each reading every face's id and,
+// through the face's own list, every one of its edges' ids; the sum of the
+// ids read, so that nothing of it can be left out.
+long walkFacesAndEdges(BODY* body, int rounds)
+{
+    long sum = 0;
+    std::vector<FACE*> faces;
+    std::vector<EDGE*> edges;
+    for (int r = 0; r < rounds; ++r) {
+        api_get_faces(body, faces);
+        for (FACE* f : faces) {
+            sum += GEI_GetId(f);
+            api_get_edges(f, edges);
+            for (EDGE* e : edges) sum += GEI_GetId(e);
+        }
+    }
+    benchmark::DoNotOptimize(sum);
+    return sum;
+}
+
+// The same walks over the OCCT shape alone: each face's edges explored.
+long walkShape(BODY* body, int rounds)
+{
+    long sum = 0;
+    const TopoDS_Shape shape = KERNEL_Shape(body);
+    for (int r = 0; r < rounds; ++r)
+        for (TopExp_Explorer f(shape, TopAbs_FACE); f.More(); f.Next())
+            for (TopExp_Explorer e(f.Current(), TopAbs_EDGE); e.More(); e.Next())
+                sum += static_cast<long>(reinterpret_cast<uintptr_t>(e.Current().TShape().get()) & 0xff);
+    benchmark::DoNotOptimize(sum);
+    return sum;
+}
+
 void updateFaceIds(benchmark::State& state, bool fresh)
 {
     setUp();
@@ -168,6 +212,8 @@ void updateFaceIds(benchmark::State& state, bool fresh)
     for (long& id : parent->data.faceIds) id += 1000000;
     parent->SetEdgeFaceIds(1);
     long found = 0;
+    std::vector<double> walks, shapeWalks;
+    long walked = 0;
     for (auto _ : state) {
         state.PauseTiming();
         for (size_t k = 0; k < 100; ++k) (*feature.data.misc)[k].id = static_cast<int32_t>(before[k * step]);
@@ -187,9 +233,20 @@ void updateFaceIds(benchmark::State& state, bool fresh)
         for (size_t k = 0; k < 100; ++k) found += (*feature.data.misc)[k].id == before[k * step] + 1000000 ? 1 : 0;
         // The copy's body goes with the clock stopped.
         GEI_Delete(&copy);
+        const auto t0 = Clock::now();
+        walked = walkFacesAndEdges(static_cast<BODY*>(GEI_GetEntity(parent.get())), 100);
+        walks.push_back(msSince(t0));
+        const auto t1 = Clock::now();
+        walkShape(static_cast<BODY*>(GEI_GetEntity(parent.get())), 100);
+        shapeWalks.push_back(msSince(t1));
         state.ResumeTiming();
     }
     state.counters["found"] = static_cast<double>(found);
+    state.counters["walk_ms"] = median(walks);
+    state.counters["walk_per_face_ns"] = median(walks) * 1e6 / (static_cast<double>(faces) * 100);
+    state.counters["walked"] = static_cast<double>(walked);
+    state.counters["occt_walk_ms"] = median(shapeWalks);
+    state.counters["occt_walk_per_face_ns"] = median(shapeWalks) * 1e6 / (static_cast<double>(faces) * 100);
     state.counters["per_face_us"] = benchmark::Counter(static_cast<double>(faces) * 100,
                                                        benchmark::Counter::kIsIterationInvariantRate |
                                                            benchmark::Counter::kInvert);
