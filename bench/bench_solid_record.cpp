@@ -23,7 +23,11 @@
 // before each round (not timed), as after a rebuild: every round pays for
 // what the kernel learns of the body.
 //
-// Both report beside them, in the same run, two bare walks of the same
+// BM_UpdateFaceIdsUnchanged/<faces>: the same on a parent that did not
+// change: every clue's old id still fits (its face's kind, edge count and
+// neighbours), the common case after an edit elsewhere in the history.
+//
+// All three report beside them, in the same run, two bare walks of the same
 // body, once per clue, which is what any search that looks at every face
 // per clue must at least do: every face's id and every edge's id of each
 // face through the bridge's own lists (walk_ms), and every edge of every
@@ -192,8 +196,12 @@ long walkShape(BODY* body, int rounds)
     return sum;
 }
 
-void updateFaceIds(benchmark::State& state, bool fresh)
+enum class Parent { Kept, Fresh, Unchanged };
+
+void updateFaceIds(benchmark::State& state, Parent kind)
 {
+    const bool fresh = kind == Parent::Fresh;
+    const bool unchanged = kind == Parent::Unchanged;
     setUp();
     const long faces = state.range(0);
     auto parent = std::move(prisms(1, static_cast<short>(faces - 2)).front());
@@ -206,10 +214,11 @@ void updateFaceIds(benchmark::State& state, bool fresh)
         feature.SetMiscClass(9, before[k * step], before[k * step], 0);
         FeatureStruct& c = feature.data.clues->back();
         // Off the face along its normal: the nearest-point and middle steps miss.
-        c.point1 = c.point1 + c.point2 * 0.01;
+        if (!unchanged) c.point1 = c.point1 + c.point2 * 0.01;
     }
     // Every face renumbered: the old ids are gone.
-    for (long& id : parent->data.faceIds) id += 1000000;
+    const long renumber = unchanged ? 0 : 1000000;
+    for (long& id : parent->data.faceIds) id += renumber;
     parent->SetEdgeFaceIds(1);
     long found = 0;
     std::vector<double> walks, shapeWalks;
@@ -230,7 +239,7 @@ void updateFaceIds(benchmark::State& state, bool fresh)
         UpdateFaceIds(updated, &feature);
         state.PauseTiming();
         found = 0;
-        for (size_t k = 0; k < 100; ++k) found += (*feature.data.misc)[k].id == before[k * step] + 1000000 ? 1 : 0;
+        for (size_t k = 0; k < 100; ++k) found += (*feature.data.misc)[k].id == before[k * step] + renumber ? 1 : 0;
         // The copy's body goes with the clock stopped.
         GEI_Delete(&copy);
         const auto t0 = Clock::now();
@@ -252,8 +261,9 @@ void updateFaceIds(benchmark::State& state, bool fresh)
                                                            benchmark::Counter::kInvert);
 }
 
-void BM_UpdateFaceIds(benchmark::State& state) { updateFaceIds(state, false); }
-void BM_UpdateFaceIdsFresh(benchmark::State& state) { updateFaceIds(state, true); }
+void BM_UpdateFaceIds(benchmark::State& state) { updateFaceIds(state, Parent::Kept); }
+void BM_UpdateFaceIdsFresh(benchmark::State& state) { updateFaceIds(state, Parent::Fresh); }
+void BM_UpdateFaceIdsUnchanged(benchmark::State& state) { updateFaceIds(state, Parent::Unchanged); }
 
 }  // namespace
 
@@ -261,5 +271,6 @@ BENCHMARK(BM_SolidRecords)->Arg(1000)->Iterations(5)->Unit(benchmark::kMilliseco
 BENCHMARK(BM_SolidRecordsCompact)->Arg(1000)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UpdateFaceIds)->Arg(500)->Arg(5000)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UpdateFaceIdsFresh)->Arg(500)->Arg(5000)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UpdateFaceIdsUnchanged)->Arg(500)->Arg(5000)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -8,9 +8,13 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "base/app_folders.h"
 #include "base/math/math_upcalls.h"
@@ -82,9 +86,86 @@ void GEI_GetEntityIds(EntData* entity, short kind, qozList* ids)
         GetIdsFromEntity(body, kind, ids);
 }
 
+namespace {
+
+// The kept indexes: for each body searched, its face ids with their
+// positions, sorted, and what the body looked like when it was made.
+struct FaceIndex {
+    const void* base = nullptr;  // the body's base shape
+    size_t faces = 0;
+    std::vector<std::pair<long, int>> byId;
+};
+struct KeptFaceIndexes {
+    int keepers = 0;
+    std::unordered_map<const BODY*, FaceIndex> bodies;
+};
+KeptFaceIndexes gFaceIndexes;
+
+// The kept index of the body, made now if it has none or has changed
+// shape; null while none is kept.
+const FaceIndex* keptIndex(BODY* body)
+{
+    if (gFaceIndexes.keepers == 0 || body == nullptr)
+        return nullptr;
+    const BODY::Data& d = body->data();
+    FaceIndex& index = gFaceIndexes.bodies[body];
+    if (index.base != d.base.TShape().get() || index.faces != d.faceHandles.size()) {
+        index.base = d.base.TShape().get();
+        index.faces = d.faceHandles.size();
+        index.byId.clear();
+        index.byId.reserve(d.faceHandles.size());
+        for (size_t i = 0; i < d.faceHandles.size(); i++)
+            index.byId.emplace_back(GEI_GetId(d.faceHandles[i].get()), static_cast<int>(i));
+        std::sort(index.byId.begin(), index.byId.end());
+    }
+    return &index;
+}
+
+// The positions of the faces of exactly that id, through the kept index;
+// false when none is kept.
+template <typename Found>
+bool keptFaces(BODY* body, long id, Found found)
+{
+    const FaceIndex* index = keptIndex(body);
+    if (index == nullptr)
+        return false;
+    const auto& faces = body->data().faceHandles;
+    for (auto it = std::lower_bound(index->byId.begin(), index->byId.end(), std::make_pair(id, -1));
+         it != index->byId.end() && it->first == id; ++it)
+        if (!found(faces[static_cast<size_t>(it->second)].get()))
+            break;
+    return true;
+}
+
+}  // namespace
+
+KERNEL_KeepFaceIndex::KERNEL_KeepFaceIndex() { ++gFaceIndexes.keepers; }
+KERNEL_KeepFaceIndex::~KERNEL_KeepFaceIndex()
+{
+    if (--gFaceIndexes.keepers == 0) {
+        gFaceIndexes.bodies.clear();
+        KERNEL_ForgetKeptEdgeFaces();
+    }
+}
+bool KERNEL_KeepingFaceIndexes() { return gFaceIndexes.keepers > 0; }
+
 FACE* ACISIdToFace(BODY* body, long id, short variants)
 {
+    FACE* first = nullptr;
+    // Variants match other ids than the one asked: those are searched in turn.
+    if ((variants == 0 || id == -1) && keptFaces(body, id, [&](FACE* f) { first = f; return false; }))
+        return first;
     return firstWithId<FACE>(body, id, variants, [](BODY* b, std::vector<FACE*>& v) { return api_get_faces(b, v); });
+}
+
+void KERNEL_FacesWithId(BODY* body, long id, std::vector<FACE*>& faces)
+{
+    faces.clear();
+    if (body == nullptr || keptFaces(body, id, [&](FACE* f) { faces.push_back(f); return true; }))
+        return;
+    for (const auto& f : body->data().faceHandles)
+        if (GEI_GetId(f.get()) == id)
+            faces.push_back(f.get());
 }
 
 EDGE* ACISIdToEdge(BODY* body, long id, short variants)

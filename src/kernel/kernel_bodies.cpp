@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <unordered_map>
 
 #include "kernel/occt_body.h"
 
@@ -555,6 +556,46 @@ static const std::vector<std::unique_ptr<Handle>>& handlesOf(const BODY::Data& d
         return d.vertexHandles;
 }
 
+// The faces at each edge of the bodies asked while face indexes are kept
+// (KERNEL_KeepFaceIndex), by position in the body's orders, each face once
+// and in the body's order; made at a body's first question and kept while
+// its shape stays.
+namespace {
+struct EdgeFaces {
+    const void* base = nullptr;
+    size_t faces = 0, edges = 0;
+    std::vector<std::vector<int>> facesOf;
+};
+std::unordered_map<const BODY*, EdgeFaces> gEdgeFaces;
+}  // namespace
+
+static const std::vector<std::vector<int>>* keptEdgeFaces(BODY* body)
+{
+    if (!KERNEL_KeepingFaceIndexes())
+        return nullptr;
+    const BODY::Data& d = body->data();
+    EdgeFaces& kept = gEdgeFaces[body];
+    if (kept.base != d.base.TShape().get() || kept.faces != d.faceHandles.size() ||
+        kept.edges != d.edgeHandles.size()) {
+        kept.base = d.base.TShape().get();
+        kept.faces = d.faceHandles.size();
+        kept.edges = d.edgeHandles.size();
+        kept.facesOf.assign(d.edgeHandles.size(), {});
+        for (int f = 1; f <= d.faces.Extent() && f <= static_cast<int>(d.faceHandles.size()); f++)
+            for (TopExp_Explorer it(d.faces(f), TopAbs_EDGE); it.More(); it.Next()) {
+                const int e = d.edges.FindIndex(it.Current());
+                if (e <= 0 || e > static_cast<int>(kept.facesOf.size()))
+                    continue;
+                std::vector<int>& at = kept.facesOf[static_cast<size_t>(e - 1)];
+                if (at.empty() || at.back() != f - 1)
+                    at.push_back(f - 1);
+            }
+    }
+    return &kept.facesOf;
+}
+
+void KERNEL_ForgetKeptEdgeFaces() { gEdgeFaces.clear(); }
+
 template <typename Handle, typename Fill>
 static outcome listTopology(ENTITY* entity, std::vector<Handle*>& out, Fill fill)
 {
@@ -596,6 +637,17 @@ static outcome listTopology(ENTITY* entity, std::vector<Handle*>& out, Fill fill
             if (i <= static_cast<int>(handles.size()))
                 out.push_back(handles[static_cast<size_t>(i - 1)].get());
         return outcome{};
+    }
+    if constexpr (std::is_same_v<Handle, FACE>) {
+        if (s->ShapeType() == TopAbs_EDGE) {
+            if (const std::vector<std::vector<int>>* facesOf = keptEdgeFaces(body)) {
+                const int e = d.edges.FindIndex(*s);
+                if (e > 0 && e <= static_cast<int>(facesOf->size()))
+                    for (int f : (*facesOf)[static_cast<size_t>(e - 1)])
+                        out.push_back(d.faceHandles[static_cast<size_t>(f)].get());
+                return outcome{};
+            }
+        }
     }
     std::vector<Handle*> all;
     fill(d, all);

@@ -314,6 +314,23 @@ TEST_F(KernelBodies, TheTopologyInsideAFaceOrEdgeIsTheBodysInItsOrder)
             api_get_faces(f, ownFace);
             EXPECT_EQ(indices(ownFace), std::vector<int>{f->Index()});
         }
+        // The faces at each edge: those holding it, found face by face and,
+        // while face indexes are kept, through the table kept for all edges.
+        std::vector<std::vector<int>> holding(edges.size());
+        for (FACE* f : faces)
+            for (int e : inside(d, d.faces(f->Index() + 1), TopAbs_EDGE)) holding[static_cast<size_t>(e)].push_back(f->Index());
+        std::vector<FACE*> at;
+        for (EDGE* e : edges) {
+            api_get_faces(e, at);
+            EXPECT_EQ(indices(at), holding[static_cast<size_t>(e->Index())]) << e->Index();
+        }
+        {
+            const KERNEL_KeepFaceIndex keep;
+            for (EDGE* e : edges) {
+                api_get_faces(e, at);
+                EXPECT_EQ(indices(at), holding[static_cast<size_t>(e->Index())]) << e->Index();
+            }
+        }
         for (EDGE* e : edges) {
             api_get_vertices(e, vertices);
             EXPECT_EQ(indices(vertices), inside(d, d.edges(e->Index() + 1), TopAbs_VERTEX)) << e->Index();
