@@ -11,7 +11,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -88,80 +90,94 @@ void GEI_GetEntityIds(EntData* entity, short kind, qozList* ids)
 
 namespace {
 
-// The kept indexes: for each body searched, its face ids with their
-// positions, sorted, and what the body looked like when it was made.
-struct FaceIndex {
+// The kept indexes: for each body searched, its face or edge ids with
+// their positions, sorted, and what the body looked like when it was made.
+struct IdIndex {
     const void* base = nullptr;  // the body's base shape
-    size_t faces = 0;
+    size_t count = 0;
     std::vector<std::pair<long, int>> byId;
 };
-struct KeptFaceIndexes {
+struct KeptIdIndexes {
     int keepers = 0;
-    std::unordered_map<const BODY*, FaceIndex> bodies;
+    std::unordered_map<const BODY*, IdIndex> faces, edges;
 };
-KeptFaceIndexes gFaceIndexes;
+KeptIdIndexes gIdIndexes;
 
-// The kept index of the body, made now if it has none or has changed
-// shape; null while none is kept.
-const FaceIndex* keptIndex(BODY* body)
+template <typename Handle>
+const std::vector<std::unique_ptr<Handle>>& handlesOf(const BODY::Data& d)
 {
-    if (gFaceIndexes.keepers == 0 || body == nullptr)
-        return nullptr;
-    const BODY::Data& d = body->data();
-    FaceIndex& index = gFaceIndexes.bodies[body];
-    if (index.base != d.base.TShape().get() || index.faces != d.faceHandles.size()) {
-        index.base = d.base.TShape().get();
-        index.faces = d.faceHandles.size();
-        index.byId.clear();
-        index.byId.reserve(d.faceHandles.size());
-        for (size_t i = 0; i < d.faceHandles.size(); i++)
-            index.byId.emplace_back(GEI_GetId(d.faceHandles[i].get()), static_cast<int>(i));
-        std::sort(index.byId.begin(), index.byId.end());
-    }
-    return &index;
+    if constexpr (std::is_same_v<Handle, FACE>)
+        return d.faceHandles;
+    else
+        return d.edgeHandles;
 }
 
-// The positions of the faces of exactly that id, through the kept index;
-// false when none is kept.
-template <typename Found>
-bool keptFaces(BODY* body, long id, Found found)
+// Calls `found` with each face or edge of exactly that id, in the body's
+// order, through the body's kept index (made now if it has none or has
+// changed shape), until it answers false; false while none is kept.
+template <typename Handle, typename Found>
+bool keptWithId(BODY* body, long id, Found found)
 {
-    const FaceIndex* index = keptIndex(body);
-    if (index == nullptr)
+    if (gIdIndexes.keepers == 0 || body == nullptr)
         return false;
-    const auto& faces = body->data().faceHandles;
-    for (auto it = std::lower_bound(index->byId.begin(), index->byId.end(), std::make_pair(id, -1));
-         it != index->byId.end() && it->first == id; ++it)
-        if (!found(faces[static_cast<size_t>(it->second)].get()))
+    const BODY::Data& d = body->data();
+    const auto& handles = handlesOf<Handle>(d);
+    IdIndex& index = (std::is_same_v<Handle, FACE> ? gIdIndexes.faces : gIdIndexes.edges)[body];
+    if (index.base != d.base.TShape().get() || index.count != handles.size()) {
+        index.base = d.base.TShape().get();
+        index.count = handles.size();
+        index.byId.clear();
+        index.byId.reserve(handles.size());
+        for (size_t i = 0; i < handles.size(); i++)
+            index.byId.emplace_back(GEI_GetId(handles[i].get()), static_cast<int>(i));
+        std::sort(index.byId.begin(), index.byId.end());
+    }
+    for (auto it = std::lower_bound(index.byId.begin(), index.byId.end(), std::make_pair(id, -1));
+         it != index.byId.end() && it->first == id; ++it)
+        if (!found(handles[static_cast<size_t>(it->second)].get()))
             break;
     return true;
 }
 
+// The first of that id through the kept index, or the walk over them all.
+// Variants match other ids than the one asked: those are searched in turn.
+template <typename Handle, typename Lister>
+Handle* firstOfId(BODY* body, long id, short variants, Lister list)
+{
+    Handle* first = nullptr;
+    if ((variants == 0 || id == -1) && keptWithId<Handle>(body, id, [&](Handle* h) {
+            first = h;
+            return false;
+        }))
+        return first;
+    return firstWithId<Handle>(body, id, variants, list);
+}
+
 }  // namespace
 
-KERNEL_KeepFaceIndex::KERNEL_KeepFaceIndex() { ++gFaceIndexes.keepers; }
+KERNEL_KeepFaceIndex::KERNEL_KeepFaceIndex() { ++gIdIndexes.keepers; }
 KERNEL_KeepFaceIndex::~KERNEL_KeepFaceIndex()
 {
-    if (--gFaceIndexes.keepers == 0) {
-        gFaceIndexes.bodies.clear();
+    if (--gIdIndexes.keepers == 0) {
+        gIdIndexes.faces.clear();
+        gIdIndexes.edges.clear();
         KERNEL_ForgetKeptEdgeFaces();
     }
 }
-bool KERNEL_KeepingFaceIndexes() { return gFaceIndexes.keepers > 0; }
+bool KERNEL_KeepingFaceIndexes() { return gIdIndexes.keepers > 0; }
 
 FACE* ACISIdToFace(BODY* body, long id, short variants)
 {
-    FACE* first = nullptr;
-    // Variants match other ids than the one asked: those are searched in turn.
-    if ((variants == 0 || id == -1) && keptFaces(body, id, [&](FACE* f) { first = f; return false; }))
-        return first;
-    return firstWithId<FACE>(body, id, variants, [](BODY* b, std::vector<FACE*>& v) { return api_get_faces(b, v); });
+    return firstOfId<FACE>(body, id, variants, [](BODY* b, std::vector<FACE*>& v) { return api_get_faces(b, v); });
 }
 
 void KERNEL_FacesWithId(BODY* body, long id, std::vector<FACE*>& faces)
 {
     faces.clear();
-    if (body == nullptr || keptFaces(body, id, [&](FACE* f) { faces.push_back(f); return true; }))
+    if (body == nullptr || keptWithId<FACE>(body, id, [&](FACE* f) {
+            faces.push_back(f);
+            return true;
+        }))
         return;
     for (const auto& f : body->data().faceHandles)
         if (GEI_GetId(f.get()) == id)
@@ -170,7 +186,7 @@ void KERNEL_FacesWithId(BODY* body, long id, std::vector<FACE*>& faces)
 
 EDGE* ACISIdToEdge(BODY* body, long id, short variants)
 {
-    return firstWithId<EDGE>(body, id, variants, [](BODY* b, std::vector<EDGE*>& v) { return api_get_edges(b, v); });
+    return firstOfId<EDGE>(body, id, variants, [](BODY* b, std::vector<EDGE*>& v) { return api_get_edges(b, v); });
 }
 
 VERTEX* ACISIdToVertex(BODY* body, long n)

@@ -38,10 +38,11 @@ TEST_F(IdLookup, AVariantIdIsFoundOnlyWhenVariantsAreAsked)
     EXPECT_EQ(ACISIdToFace(body.get(), 5, 1), faces[1]);
 }
 
-// The faces of an id found through a kept index are those found face by
-// face: the first of a repeated id, none of a missing one, the variants
-// still searched; a body replaced meanwhile gets an index of its own.
-TEST_F(IdLookup, AKeptFaceIndexFindsWhatTheWalkOverTheFacesFinds)
+// The faces and edges of an id found through a kept index are those found
+// one by one: the first of a repeated id, none of a missing one, the
+// variants still searched; a body replaced meanwhile gets an index of its
+// own.
+TEST_F(IdLookup, AKeptIdIndexFindsWhatTheWalkOverTheFacesAndEdgesFinds)
 {
     std::unique_ptr<BODY> body(makeBoxBody());
     std::vector<FACE*> faces;
@@ -66,6 +67,19 @@ TEST_F(IdLookup, AKeptFaceIndexFindsWhatTheWalkOverTheFacesFinds)
         }
         EXPECT_EQ(kept, walked);
     }
+    // Edges the same way: a repeated id, a variant, a missing one.
+    std::vector<EDGE*> edges;
+    api_get_edges(body.get(), edges);
+    GEI_SetId(edges[7], 88);
+    GEI_SetId(edges[2], 88);
+    GEI_SetId(edges[5], 200009);
+    for (const auto& c : {std::pair<long, short>{88, 0}, {9, 1}, {9, 0}, {GEI_GetId(edges[0]), 0}, {-1, 0}}) {
+        SCOPED_TRACE(c.first);
+        EDGE* first = ACISIdToEdge(body.get(), c.first, c.second);
+        const KERNEL_KeepFaceIndex keep;
+        EXPECT_EQ(ACISIdToEdge(body.get(), c.first, c.second), first);
+    }
+    EXPECT_EQ(ACISIdToEdge(body.get(), 88, 0), edges[2]);
     EXPECT_EQ(ACISIdToFace(body.get(), 77, 0), faces[1]);
     std::vector<FACE*> both;
     KERNEL_FacesWithId(body.get(), 77, both);
