@@ -22,10 +22,24 @@
 // BM_UpdateFaceIdsFresh/<faces>: the same on a copy of the parent made
 // before each round (not timed), as after a rebuild: every round pays for
 // what the kernel learns of the body.
+//
+// BM_UpdateFaceIdsUnchanged/<faces>: the same on a parent that did not
+// change: every clue's old id still fits (its face's kind, edge count and
+// neighbours), the common case after an edit elsewhere in the history.
+//
+// All three report beside them, in the same run, two bare walks of the same
+// body, once per clue, which is what any search that looks at every face
+// per clue must at least do: every face's id and every edge's id of each
+// face through the bridge's own lists (walk_ms), and every edge of every
+// face of the OCCT shape alone, nothing looked up (occt_walk_ms). Their
+// growth from 500 to 5,000 faces (as ..._per_face_ns) shows how much of the
+// growth of the update the machine's caches give whatever the algorithm.
+#include <TopExp_Explorer.hxx>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -40,6 +54,7 @@
 #include "entities/solids/solid_install.h"
 #include "entities/solids/solid_regen.h"
 #include "kernel/kernel.h"
+#include "kernel/occt_body.h"
 
 namespace {
 
@@ -148,8 +163,45 @@ void records(benchmark::State& state, bool compact)
 void BM_SolidRecords(benchmark::State& state) { records(state, false); }
 void BM_SolidRecordsCompact(benchmark::State& state) { records(state, true); }
 
-void updateFaceIds(benchmark::State& state, bool fresh)
+// `rounds` walks over the body's faces, each reading every face's id and,
+// through the face's own list, every one of its edges' ids; the sum of the
+// ids read, so that nothing of it can be left out.
+long walkFacesAndEdges(BODY* body, int rounds)
 {
+    long sum = 0;
+    std::vector<FACE*> faces;
+    std::vector<EDGE*> edges;
+    for (int r = 0; r < rounds; ++r) {
+        api_get_faces(body, faces);
+        for (FACE* f : faces) {
+            sum += GEI_GetId(f);
+            api_get_edges(f, edges);
+            for (EDGE* e : edges) sum += GEI_GetId(e);
+        }
+    }
+    benchmark::DoNotOptimize(sum);
+    return sum;
+}
+
+// The same walks over the OCCT shape alone: each face's edges explored.
+long walkShape(BODY* body, int rounds)
+{
+    long sum = 0;
+    const TopoDS_Shape shape = KERNEL_Shape(body);
+    for (int r = 0; r < rounds; ++r)
+        for (TopExp_Explorer f(shape, TopAbs_FACE); f.More(); f.Next())
+            for (TopExp_Explorer e(f.Current(), TopAbs_EDGE); e.More(); e.Next())
+                sum += static_cast<long>(reinterpret_cast<uintptr_t>(e.Current().TShape().get()) & 0xff);
+    benchmark::DoNotOptimize(sum);
+    return sum;
+}
+
+enum class Parent { Kept, Fresh, Unchanged };
+
+void updateFaceIds(benchmark::State& state, Parent kind)
+{
+    const bool fresh = kind == Parent::Fresh;
+    const bool unchanged = kind == Parent::Unchanged;
     setUp();
     const long faces = state.range(0);
     auto parent = std::move(prisms(1, static_cast<short>(faces - 2)).front());
@@ -162,12 +214,15 @@ void updateFaceIds(benchmark::State& state, bool fresh)
         feature.SetMiscClass(9, before[k * step], before[k * step], 0);
         FeatureStruct& c = feature.data.clues->back();
         // Off the face along its normal: the nearest-point and middle steps miss.
-        c.point1 = c.point1 + c.point2 * 0.01;
+        if (!unchanged) c.point1 = c.point1 + c.point2 * 0.01;
     }
     // Every face renumbered: the old ids are gone.
-    for (long& id : parent->data.faceIds) id += 1000000;
+    const long renumber = unchanged ? 0 : 1000000;
+    for (long& id : parent->data.faceIds) id += renumber;
     parent->SetEdgeFaceIds(1);
     long found = 0;
+    std::vector<double> walks, shapeWalks;
+    long walked = 0;
     for (auto _ : state) {
         state.PauseTiming();
         for (size_t k = 0; k < 100; ++k) (*feature.data.misc)[k].id = static_cast<int32_t>(before[k * step]);
@@ -184,19 +239,31 @@ void updateFaceIds(benchmark::State& state, bool fresh)
         UpdateFaceIds(updated, &feature);
         state.PauseTiming();
         found = 0;
-        for (size_t k = 0; k < 100; ++k) found += (*feature.data.misc)[k].id == before[k * step] + 1000000 ? 1 : 0;
+        for (size_t k = 0; k < 100; ++k) found += (*feature.data.misc)[k].id == before[k * step] + renumber ? 1 : 0;
         // The copy's body goes with the clock stopped.
         GEI_Delete(&copy);
+        const auto t0 = Clock::now();
+        walked = walkFacesAndEdges(static_cast<BODY*>(GEI_GetEntity(parent.get())), 100);
+        walks.push_back(msSince(t0));
+        const auto t1 = Clock::now();
+        walkShape(static_cast<BODY*>(GEI_GetEntity(parent.get())), 100);
+        shapeWalks.push_back(msSince(t1));
         state.ResumeTiming();
     }
     state.counters["found"] = static_cast<double>(found);
+    state.counters["walk_ms"] = median(walks);
+    state.counters["walk_per_face_ns"] = median(walks) * 1e6 / (static_cast<double>(faces) * 100);
+    state.counters["walked"] = static_cast<double>(walked);
+    state.counters["occt_walk_ms"] = median(shapeWalks);
+    state.counters["occt_walk_per_face_ns"] = median(shapeWalks) * 1e6 / (static_cast<double>(faces) * 100);
     state.counters["per_face_us"] = benchmark::Counter(static_cast<double>(faces) * 100,
                                                        benchmark::Counter::kIsIterationInvariantRate |
                                                            benchmark::Counter::kInvert);
 }
 
-void BM_UpdateFaceIds(benchmark::State& state) { updateFaceIds(state, false); }
-void BM_UpdateFaceIdsFresh(benchmark::State& state) { updateFaceIds(state, true); }
+void BM_UpdateFaceIds(benchmark::State& state) { updateFaceIds(state, Parent::Kept); }
+void BM_UpdateFaceIdsFresh(benchmark::State& state) { updateFaceIds(state, Parent::Fresh); }
+void BM_UpdateFaceIdsUnchanged(benchmark::State& state) { updateFaceIds(state, Parent::Unchanged); }
 
 }  // namespace
 
@@ -204,5 +271,6 @@ BENCHMARK(BM_SolidRecords)->Arg(1000)->Iterations(5)->Unit(benchmark::kMilliseco
 BENCHMARK(BM_SolidRecordsCompact)->Arg(1000)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UpdateFaceIds)->Arg(500)->Arg(5000)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UpdateFaceIdsFresh)->Arg(500)->Arg(5000)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UpdateFaceIdsUnchanged)->Arg(500)->Arg(5000)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

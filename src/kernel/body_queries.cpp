@@ -833,8 +833,10 @@ short GEI_FindClosestToBody(BODY* body, const Pt3D& point, Pt3D* closest, double
     };
     if (wanted != -1) {
         // One face asked for: only faces of that id are measured.
-        for (size_t i = 0; i < faces.size(); i++)
-            if (GEI_GetId(faces[i].get()) == wanted && !measure(i))
+        std::vector<FACE*> withId;
+        KERNEL_FacesWithId(body, wanted, withId);
+        for (FACE* face : withId)
+            if (!measure(static_cast<size_t>(face->Index())))
                 break;
     } else {
         // Faces nearest by their boxes first, off a tree of the boxes kept

@@ -8,9 +8,15 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <string>
+#include <type_traits>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "base/app_folders.h"
 #include "base/math/math_upcalls.h"
@@ -82,14 +88,105 @@ void GEI_GetEntityIds(EntData* entity, short kind, qozList* ids)
         GetIdsFromEntity(body, kind, ids);
 }
 
+namespace {
+
+// The kept indexes: for each body searched, its face or edge ids with
+// their positions, sorted, and what the body looked like when it was made.
+struct IdIndex {
+    const void* base = nullptr;  // the body's base shape
+    size_t count = 0;
+    std::vector<std::pair<long, int>> byId;
+};
+struct KeptIdIndexes {
+    int keepers = 0;
+    std::unordered_map<const BODY*, IdIndex> faces, edges;
+};
+KeptIdIndexes gIdIndexes;
+
+template <typename Handle>
+const std::vector<std::unique_ptr<Handle>>& handlesOf(const BODY::Data& d)
+{
+    if constexpr (std::is_same_v<Handle, FACE>)
+        return d.faceHandles;
+    else
+        return d.edgeHandles;
+}
+
+// Calls `found` with each face or edge of exactly that id, in the body's
+// order, through the body's kept index (made now if it has none or has
+// changed shape), until it answers false; false while none is kept.
+template <typename Handle, typename Found>
+bool keptWithId(BODY* body, long id, Found found)
+{
+    if (gIdIndexes.keepers == 0 || body == nullptr)
+        return false;
+    const BODY::Data& d = body->data();
+    const auto& handles = handlesOf<Handle>(d);
+    IdIndex& index = (std::is_same_v<Handle, FACE> ? gIdIndexes.faces : gIdIndexes.edges)[body];
+    if (index.base != d.base.TShape().get() || index.count != handles.size()) {
+        index.base = d.base.TShape().get();
+        index.count = handles.size();
+        index.byId.clear();
+        index.byId.reserve(handles.size());
+        for (size_t i = 0; i < handles.size(); i++)
+            index.byId.emplace_back(GEI_GetId(handles[i].get()), static_cast<int>(i));
+        std::sort(index.byId.begin(), index.byId.end());
+    }
+    for (auto it = std::lower_bound(index.byId.begin(), index.byId.end(), std::make_pair(id, -1));
+         it != index.byId.end() && it->first == id; ++it)
+        if (!found(handles[static_cast<size_t>(it->second)].get()))
+            break;
+    return true;
+}
+
+// The first of that id through the kept index, or the walk over them all.
+// Variants match other ids than the one asked: those are searched in turn.
+template <typename Handle, typename Lister>
+Handle* firstOfId(BODY* body, long id, short variants, Lister list)
+{
+    Handle* first = nullptr;
+    if ((variants == 0 || id == -1) && keptWithId<Handle>(body, id, [&](Handle* h) {
+            first = h;
+            return false;
+        }))
+        return first;
+    return firstWithId<Handle>(body, id, variants, list);
+}
+
+}  // namespace
+
+KERNEL_KeepFaceIndex::KERNEL_KeepFaceIndex() { ++gIdIndexes.keepers; }
+KERNEL_KeepFaceIndex::~KERNEL_KeepFaceIndex()
+{
+    if (--gIdIndexes.keepers == 0) {
+        gIdIndexes.faces.clear();
+        gIdIndexes.edges.clear();
+        KERNEL_ForgetKeptEdgeFaces();
+    }
+}
+bool KERNEL_KeepingFaceIndexes() { return gIdIndexes.keepers > 0; }
+
 FACE* ACISIdToFace(BODY* body, long id, short variants)
 {
-    return firstWithId<FACE>(body, id, variants, [](BODY* b, std::vector<FACE*>& v) { return api_get_faces(b, v); });
+    return firstOfId<FACE>(body, id, variants, [](BODY* b, std::vector<FACE*>& v) { return api_get_faces(b, v); });
+}
+
+void KERNEL_FacesWithId(BODY* body, long id, std::vector<FACE*>& faces)
+{
+    faces.clear();
+    if (body == nullptr || keptWithId<FACE>(body, id, [&](FACE* f) {
+            faces.push_back(f);
+            return true;
+        }))
+        return;
+    for (const auto& f : body->data().faceHandles)
+        if (GEI_GetId(f.get()) == id)
+            faces.push_back(f.get());
 }
 
 EDGE* ACISIdToEdge(BODY* body, long id, short variants)
 {
-    return firstWithId<EDGE>(body, id, variants, [](BODY* b, std::vector<EDGE*>& v) { return api_get_edges(b, v); });
+    return firstOfId<EDGE>(body, id, variants, [](BODY* b, std::vector<EDGE*>& v) { return api_get_edges(b, v); });
 }
 
 VERTEX* ACISIdToVertex(BODY* body, long n)

@@ -458,7 +458,25 @@ class qozList;
 // order, leaving out those without id; the list holds longs.
 void GetIdsFromEntity(ENTITY* entity, short kind, qozList* ids);
 void GEI_GetEntityIds(EntData* entity, short kind, qozList* ids);
+// The first face of the body, in its order, of the id (or, with variants,
+// of an id of the same base).
 FACE* ACISIdToFace(BODY* body, long id, short variants);
+// The faces of the body whose id is exactly `id`, in its order.
+void KERNEL_FacesWithId(BODY* body, long id, std::vector<FACE*>& faces);
+// While one of these lives, the faces and edges of an exact id are found
+// through an index of each body's face or edge ids, and the faces at an
+// edge through a table of the body's edges, each made at the body's first
+// search, instead of a walk over all its faces or edges. Whoever makes one
+// promises that no face or edge id of a body searched changes and no body searched is deleted meanwhile (a
+// feature's ids updated from its parents, which stay as they are). They
+// nest; the indexes go with the last.
+class KERNEL_KeepFaceIndex {
+public:
+    KERNEL_KeepFaceIndex();
+    ~KERNEL_KeepFaceIndex();
+    KERNEL_KeepFaceIndex(const KERNEL_KeepFaceIndex&) = delete;
+    KERNEL_KeepFaceIndex& operator=(const KERNEL_KeepFaceIndex&) = delete;
+};
 EDGE* ACISIdToEdge(BODY* body, long id, short variants);
 // The vertex at position n (from 0), or null.
 VERTEX* ACISIdToVertex(BODY* body, long n);

@@ -11,7 +11,9 @@
 #include <TopoDS_Iterator.hxx>
 #include <TopTools_ListOfShape.hxx>
 
+#include <algorithm>
 #include <cstdio>
+#include <unordered_map>
 
 #include "kernel/occt_body.h"
 
@@ -542,6 +544,58 @@ const char* find_err_mess(int err)
 
 // ---------------------------------------------------------------------------
 
+// The body's handles of one kind, in its order.
+template <typename Handle>
+static const std::vector<std::unique_ptr<Handle>>& handlesOf(const BODY::Data& d)
+{
+    if constexpr (std::is_same_v<Handle, FACE>)
+        return d.faceHandles;
+    else if constexpr (std::is_same_v<Handle, EDGE>)
+        return d.edgeHandles;
+    else
+        return d.vertexHandles;
+}
+
+// The faces at each edge of the bodies asked while face indexes are kept
+// (KERNEL_KeepFaceIndex), by position in the body's orders, each face once
+// and in the body's order; made at a body's first question and kept while
+// its shape stays.
+namespace {
+struct EdgeFaces {
+    const void* base = nullptr;
+    size_t faces = 0, edges = 0;
+    std::vector<std::vector<int>> facesOf;
+};
+std::unordered_map<const BODY*, EdgeFaces> gEdgeFaces;
+}  // namespace
+
+static const std::vector<std::vector<int>>* keptEdgeFaces(BODY* body)
+{
+    if (!KERNEL_KeepingFaceIndexes())
+        return nullptr;
+    const BODY::Data& d = body->data();
+    EdgeFaces& kept = gEdgeFaces[body];
+    if (kept.base != d.base.TShape().get() || kept.faces != d.faceHandles.size() ||
+        kept.edges != d.edgeHandles.size()) {
+        kept.base = d.base.TShape().get();
+        kept.faces = d.faceHandles.size();
+        kept.edges = d.edgeHandles.size();
+        kept.facesOf.assign(d.edgeHandles.size(), {});
+        for (int f = 1; f <= d.faces.Extent() && f <= static_cast<int>(d.faceHandles.size()); f++)
+            for (TopExp_Explorer it(d.faces(f), TopAbs_EDGE); it.More(); it.Next()) {
+                const int e = d.edges.FindIndex(it.Current());
+                if (e <= 0 || e > static_cast<int>(kept.facesOf.size()))
+                    continue;
+                std::vector<int>& at = kept.facesOf[static_cast<size_t>(e - 1)];
+                if (at.empty() || at.back() != f - 1)
+                    at.push_back(f - 1);
+            }
+    }
+    return &kept.facesOf;
+}
+
+void KERNEL_ForgetKeptEdgeFaces() { gEdgeFaces.clear(); }
+
 template <typename Handle, typename Fill>
 static outcome listTopology(ENTITY* entity, std::vector<Handle*>& out, Fill fill)
 {
@@ -562,30 +616,50 @@ static outcome listTopology(ENTITY* entity, std::vector<Handle*>& out, Fill fill
     const TopoDS_Shape* s = baseSubShape(entity);
     if (s == nullptr)
         return outcome{};
-    std::vector<Handle*> all;
-    fill(body->data(), all);
-    if (all.empty())
-        return outcome{};
-    TopAbs_ShapeEnum wanted = baseSubShape(all.front()) ? baseSubShape(all.front())->ShapeType() : TopAbs_SHAPE;
-    if (wanted < s->ShapeType()) {
-        for (Handle* h : all) {
-            const TopoDS_Shape* hs = baseSubShape(h);
-            if (hs == nullptr)
-                continue;
-            for (TopExp_Explorer it(*hs, s->ShapeType()); it.More(); it.Next())
-                if (it.Current().IsSame(*s)) {
-                    out.push_back(h);
-                    break;
-                }
-        }
+    BODY::Data& d = body->data();
+    const TopAbs_ShapeEnum wanted = std::is_same_v<Handle, FACE>   ? TopAbs_FACE
+                                    : std::is_same_v<Handle, EDGE> ? TopAbs_EDGE
+                                                                   : TopAbs_VERTEX;
+    if (wanted >= s->ShapeType()) {
+        // Those inside it (itself, asked of its own kind): each found in the
+        // body's order by its index, so that the edges of one face cost
+        // what the face has, not what the body has; in the body's order,
+        // each once.
+        const ShapeOrder& order = wanted == TopAbs_FACE ? d.faces : wanted == TopAbs_EDGE ? d.edges : d.vertices;
+        std::vector<int> found;
+        for (TopExp_Explorer it(*s, wanted); it.More(); it.Next())
+            if (const int i = order.FindIndex(it.Current()))
+                found.push_back(i);
+        std::sort(found.begin(), found.end());
+        found.erase(std::unique(found.begin(), found.end()), found.end());
+        const auto& handles = handlesOf<Handle>(d);
+        for (int i : found)
+            if (i <= static_cast<int>(handles.size()))
+                out.push_back(handles[static_cast<size_t>(i - 1)].get());
         return outcome{};
     }
-    TopTools_IndexedMapOfShape inside;
-    TopExp::MapShapes(*s, inside);
+    if constexpr (std::is_same_v<Handle, FACE>) {
+        if (s->ShapeType() == TopAbs_EDGE) {
+            if (const std::vector<std::vector<int>>* facesOf = keptEdgeFaces(body)) {
+                const int e = d.edges.FindIndex(*s);
+                if (e > 0 && e <= static_cast<int>(facesOf->size()))
+                    for (int f : (*facesOf)[static_cast<size_t>(e - 1)])
+                        out.push_back(d.faceHandles[static_cast<size_t>(f)].get());
+                return outcome{};
+            }
+        }
+    }
+    std::vector<Handle*> all;
+    fill(d, all);
     for (Handle* h : all) {
         const TopoDS_Shape* hs = baseSubShape(h);
-        if (hs && inside.Contains(*hs))
-            out.push_back(h);
+        if (hs == nullptr)
+            continue;
+        for (TopExp_Explorer it(*hs, s->ShapeType()); it.More(); it.Next())
+            if (it.Current().IsSame(*s)) {
+                out.push_back(h);
+                break;
+            }
     }
     return outcome{};
 }

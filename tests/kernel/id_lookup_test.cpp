@@ -38,6 +38,63 @@ TEST_F(IdLookup, AVariantIdIsFoundOnlyWhenVariantsAreAsked)
     EXPECT_EQ(ACISIdToFace(body.get(), 5, 1), faces[1]);
 }
 
+// The faces and edges of an id found through a kept index are those found
+// one by one: the first of a repeated id, none of a missing one, the
+// variants still searched; a body replaced meanwhile gets an index of its
+// own.
+TEST_F(IdLookup, AKeptIdIndexFindsWhatTheWalkOverTheFacesAndEdgesFinds)
+{
+    std::unique_ptr<BODY> body(makeBoxBody());
+    std::vector<FACE*> faces;
+    api_get_faces(body.get(), faces);
+    GEI_SetId(faces[1], 77);
+    GEI_SetId(faces[4], 77);
+    GEI_SetId(faces[2], 100003);
+    GEI_LoseId(faces[5]);
+    const struct {
+        long id;
+        short variants;
+    } cases[] = {{77, 0}, {GEI_GetId(faces[0]), 0}, {3, 1}, {3, 0}, {100003, 0}, {-1, 0}, {123456, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        std::vector<FACE*> walked, kept;
+        FACE* first = ACISIdToFace(body.get(), c.id, c.variants);
+        KERNEL_FacesWithId(body.get(), c.id, walked);
+        {
+            const KERNEL_KeepFaceIndex keep;
+            EXPECT_EQ(ACISIdToFace(body.get(), c.id, c.variants), first);
+            KERNEL_FacesWithId(body.get(), c.id, kept);
+        }
+        EXPECT_EQ(kept, walked);
+    }
+    // Edges the same way: a repeated id, a variant, a missing one.
+    std::vector<EDGE*> edges;
+    api_get_edges(body.get(), edges);
+    GEI_SetId(edges[7], 88);
+    GEI_SetId(edges[2], 88);
+    GEI_SetId(edges[5], 200009);
+    for (const auto& c : {std::pair<long, short>{88, 0}, {9, 1}, {9, 0}, {GEI_GetId(edges[0]), 0}, {-1, 0}}) {
+        SCOPED_TRACE(c.first);
+        EDGE* first = ACISIdToEdge(body.get(), c.first, c.second);
+        const KERNEL_KeepFaceIndex keep;
+        EXPECT_EQ(ACISIdToEdge(body.get(), c.first, c.second), first);
+    }
+    EXPECT_EQ(ACISIdToEdge(body.get(), 88, 0), edges[2]);
+    EXPECT_EQ(ACISIdToFace(body.get(), 77, 0), faces[1]);
+    std::vector<FACE*> both;
+    KERNEL_FacesWithId(body.get(), 77, both);
+    EXPECT_EQ(both, (std::vector<FACE*>{faces[1], faces[4]}));
+
+    // A shape replaced inside the scope: its faces indexed again.
+    const KERNEL_KeepFaceIndex keep;
+    ASSERT_NE(ACISIdToFace(body.get(), 77, 0), nullptr);
+    KERNEL_ReplaceShape(body.get(), BRepPrimAPI_MakeCylinder(1, 2).Shape(), AttributeMap{});
+    api_get_faces(body.get(), faces);
+    ASSERT_EQ(faces.size(), 3u);
+    EXPECT_EQ(ACISIdToFace(body.get(), 77, 0), nullptr);
+    EXPECT_EQ(ACISIdToFace(body.get(), -1, 0), faces[0]);
+}
+
 TEST_F(IdLookup, VertexLookupIsByPositionAndIdListsFollowTheBodyOrder)
 {
     TestEntity solid(ENT_SOLID);

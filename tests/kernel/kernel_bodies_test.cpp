@@ -201,10 +201,15 @@ TEST_F(KernelBodies, AReplacedFreeEdgeKeepsItsRecordInOneBucket)
     Delete(edge);
 }
 
-// The body's order of faces, edges and vertices is that of TopExp::MapShapes
-// (ids and stored records are by position): each shape the same, in the same
-// orientation, and found at its own index.
-TEST_F(KernelBodies, TheTopologyOrderIsThatOfMapShapes)
+namespace {
+struct ShapeCase {
+    const char* name;
+    TopoDS_Shape shape;
+};
+// Shapes whose faces, edges and vertices are met on several roads: shared
+// by faces, reversed, moved, in compounds, and enough of them that the
+// orders search through their index.
+std::vector<ShapeCase> sharedShapeCases()
 {
     TopoDS_Shape box = BRepPrimAPI_MakeBox(1, 2, 3).Shape();
     // The moved copy has entries of its own; the box again, reversed, none.
@@ -238,10 +243,7 @@ TEST_F(KernelBodies, TheTopologyOrderIsThatOfMapShapes)
     builder.MakeCompound(boxes);
     for (int i = 0; i < 30; i++)
         builder.Add(boxes, BRepPrimAPI_MakeBox(gp_Pnt(i * 2.0, 0, 0), 1, 1, 1).Shape());
-    const struct {
-        const char* name;
-        TopoDS_Shape shape;
-    } cases[] = {
+    return {
         {"box", box},
         {"cylinder", BRepPrimAPI_MakeCylinder(2, 5).Shape()},
         {"compound", compound},
@@ -249,7 +251,15 @@ TEST_F(KernelBodies, TheTopologyOrderIsThatOfMapShapes)
         {"shared", nested},
         {"boxes", boxes},
     };
-    for (const auto& c : cases) {
+}
+}  // namespace
+
+// The body's order of faces, edges and vertices is that of TopExp::MapShapes
+// (ids and stored records are by position): each shape the same, in the same
+// orientation, and found at its own index.
+TEST_F(KernelBodies, TheTopologyOrderIsThatOfMapShapes)
+{
+    for (const auto& c : sharedShapeCases()) {
         SCOPED_TRACE(c.name);
         std::unique_ptr<BODY> body(KERNEL_MakeBody(c.shape));
         const BODY::Data& d = body->data();
@@ -265,6 +275,68 @@ TEST_F(KernelBodies, TheTopologyOrderIsThatOfMapShapes)
             }
         }
         EXPECT_EQ(d.edges.FindIndex(BRepBuilderAPI_MakeEdge(gp_Pnt(0, 0, 0), gp_Pnt(1, 1, 1)).Edge()), 0);
+    }
+}
+
+// The faces, edges or vertices of one face or edge are the body's that lie
+// inside it, each once, in the body's order; asked of its own kind, itself.
+TEST_F(KernelBodies, TheTopologyInsideAFaceOrEdgeIsTheBodysInItsOrder)
+{
+    const auto inside = [](BODY::Data& d, const TopoDS_Shape& of, TopAbs_ShapeEnum kind) {
+        TopTools_IndexedMapOfShape within;
+        TopExp::MapShapes(of, kind, within);
+        const ShapeOrder& order = kind == TopAbs_FACE ? d.faces : kind == TopAbs_EDGE ? d.edges : d.vertices;
+        std::vector<int> expected;
+        for (int i = 1; i <= order.Extent(); i++)
+            if (within.Contains(order(i))) expected.push_back(i - 1);
+        return expected;
+    };
+    const auto indices = [](const auto& handles) {
+        std::vector<int> out;
+        for (const auto* h : handles) out.push_back(h->Index());
+        return out;
+    };
+    for (const auto& c : sharedShapeCases()) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<BODY> body(KERNEL_MakeBody(c.shape));
+        BODY::Data& d = body->data();
+        std::vector<FACE*> faces, ownFace;
+        std::vector<EDGE*> edges, ownEdge, faceEdges;
+        std::vector<VERTEX*> vertices;
+        api_get_faces(body.get(), faces);
+        api_get_edges(body.get(), edges);
+        for (FACE* f : faces) {
+            const TopoDS_Shape& s = d.faces(f->Index() + 1);
+            ASSERT_TRUE(api_get_edges(f, faceEdges).ok());
+            EXPECT_EQ(indices(faceEdges), inside(d, s, TopAbs_EDGE)) << f->Index();
+            api_get_vertices(f, vertices);
+            EXPECT_EQ(indices(vertices), inside(d, s, TopAbs_VERTEX)) << f->Index();
+            api_get_faces(f, ownFace);
+            EXPECT_EQ(indices(ownFace), std::vector<int>{f->Index()});
+        }
+        // The faces at each edge: those holding it, found face by face and,
+        // while face indexes are kept, through the table kept for all edges.
+        std::vector<std::vector<int>> holding(edges.size());
+        for (FACE* f : faces)
+            for (int e : inside(d, d.faces(f->Index() + 1), TopAbs_EDGE)) holding[static_cast<size_t>(e)].push_back(f->Index());
+        std::vector<FACE*> at;
+        for (EDGE* e : edges) {
+            api_get_faces(e, at);
+            EXPECT_EQ(indices(at), holding[static_cast<size_t>(e->Index())]) << e->Index();
+        }
+        {
+            const KERNEL_KeepFaceIndex keep;
+            for (EDGE* e : edges) {
+                api_get_faces(e, at);
+                EXPECT_EQ(indices(at), holding[static_cast<size_t>(e->Index())]) << e->Index();
+            }
+        }
+        for (EDGE* e : edges) {
+            api_get_vertices(e, vertices);
+            EXPECT_EQ(indices(vertices), inside(d, d.edges(e->Index() + 1), TopAbs_VERTEX)) << e->Index();
+            api_get_edges(e, ownEdge);
+            EXPECT_EQ(indices(ownEdge), std::vector<int>{e->Index()});
+        }
     }
 }
 

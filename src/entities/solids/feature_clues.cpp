@@ -186,8 +186,11 @@ const std::vector<const KernelFaceSummary*>& describedFaces(SolidClass* parent)
     return d.ordered;
 }
 
-// Keeps the descriptions for the scope of one feature's update.
+// Keeps the descriptions for the scope of one feature's update, and the
+// kernel's index of the parents' face ids: nothing of a parent changes
+// while the feature's ids are found on it.
 struct KeepDescriptions {
+    KERNEL_KeepFaceIndex faceIndex;
     KeepDescriptions() { ++gDescriptions.keepers; }
     ~KeepDescriptions()
     {
