@@ -90,13 +90,11 @@ void writePoint(FileStream file, char kind, const Pt3D& p)
     FILEIO_write_double(file, kind, p.z);
 }
 
-Pt3D readPoint(FileStream file, char kind)
+Pt3D readPoint(FILEIO_Reader& in)
 {
-    Pt3D p;
-    p.x = FILEIO_read_double(file, kind);
-    p.y = FILEIO_read_double(file, kind);
-    p.z = FILEIO_read_double(file, kind);
-    return p;
+    const double x = in.Double();
+    const double y = in.Double();
+    return Pt3D(x, y, in.Double());
 }
 
 bool finite(const Pt3D& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
@@ -229,13 +227,17 @@ short TextClass::ReadOther(FileStream file, char kind)
     readFixed(file, kind, r.text, kTextBytes);
     char family[kFamilyBytes + 1];
     readFixed(file, kind, family, kFamilyBytes);
-    r.textData.size = FILEIO_read_short(file, kind);
-    r.textData.style = static_cast<uint8_t>(FILEIO_read_char(file, kind));
-    const float height = FILEIO_read_float(file, kind);
-    const float angle = FILEIO_read_float(file, kind);
-    r.normal = readPoint(file, kind);
-    r.xAxis = readPoint(file, kind);
-    r.yAxis = readPoint(file, kind);
+    float height = 0, angle = 0;
+    {
+        FILEIO_Reader in(file, kind);
+        r.textData.size = in.Short();
+        r.textData.style = static_cast<uint8_t>(in.Char());
+        height = in.Float();
+        angle = in.Float();
+        r.normal = readPoint(in);
+        r.xAxis = readPoint(in);
+        r.yAxis = readPoint(in);
+    }
     if (!std::isfinite(height) || !std::isfinite(angle) || !finite(r.normal) || !finite(r.xAxis) || !finite(r.yAxis))
         damaged = true;
     r.textData.SetHeight(height, 1.0);

@@ -52,6 +52,12 @@ DocumentOpener documentOpener = nullptr;
 // values that are not there. On a bad count the stream goes to its end.
 bool countFits(FileStream file, long count, long bytesPerValue)
 {
+#ifdef __GLIBC__
+    // Values whose bytes lie in the stream's buffer already fit.
+    if (count >= 0 && bytesPerValue > 0 && file->_IO_read_ptr != nullptr &&
+        (file->_IO_read_end - file->_IO_read_ptr) / bytesPerValue >= count)
+        return true;
+#endif
     long left = FILEIO_BytesLeft(file);
     if (count >= 0 && (left < 0 || count <= left / bytesPerValue)) return true;
     fileio_SkipToEnd(file);

@@ -449,6 +449,125 @@ inline void FILEIO_WriteFields(FileStream file, char kind, F&& put)
     }
 }
 
+// A run of values read through one stream, as the FILEIO_read_ calls would
+// read them, for the records of tens of fixed fields. In the binary kinds
+// the reader keeps the stream's buffer pointer itself while the values lie
+// in the buffer, instead of loading and storing the stream's own for each
+// value (its stores of small fields may reach the stream, so that pointer
+// would be reloaded after each). Elsewhere, and for a value the buffer does
+// not hold whole, it reads the ordinary way. The stream is in step again
+// after Sync() and when the reader goes; before either, nothing else may
+// read from it.
+class FILEIO_Reader {
+public:
+    FILEIO_Reader(FileStream file, char kind) : m_file(file), m_kind(kind) { take(); }
+    ~FILEIO_Reader() { Sync(); }
+    FILEIO_Reader(const FILEIO_Reader&) = delete;
+    FILEIO_Reader& operator=(const FILEIO_Reader&) = delete;
+
+    char Char() { return static_cast<char>(value<1>([&] { return FILEIO_read_char(m_file, m_kind); })); }
+    short Short()
+    {
+        return static_cast<short>(static_cast<uint16_t>(value<2>([&] { return FILEIO_read_short(m_file, m_kind); })));
+    }
+    long Long()
+    {
+        return static_cast<int32_t>(static_cast<uint32_t>(value<4>([&] { return FILEIO_read_int(m_file, m_kind); })));
+    }
+    uint32_t Pointer()
+    {
+        return static_cast<uint32_t>(value<4>([&] { return FILEIO_read_pointer(m_file, m_kind); }));
+    }
+    float Float()
+    {
+        const auto bits = static_cast<uint32_t>(value<4>([&] {
+            const float f = FILEIO_read_float(m_file, m_kind);
+            uint32_t b;
+            __builtin_memcpy(&b, &f, sizeof b);
+            return b;
+        }));
+        float f;
+        __builtin_memcpy(&f, &bits, sizeof f);
+        return f;
+    }
+    double Double()
+    {
+        const uint64_t bits = value<8>([&] {
+            const double d = FILEIO_read_double(m_file, m_kind);
+            uint64_t b;
+            __builtin_memcpy(&b, &d, sizeof b);
+            return b;
+        });
+        double d;
+        __builtin_memcpy(&d, &bits, sizeof d);
+        return d;
+    }
+    bool Bool() { return Char() == 'T'; }
+    // A named record's markers, of the text kinds only, where the reader
+    // holds no pointer of its own.
+    void Start() { FILEIO_read_start(m_file, m_kind); }
+    void End() { FILEIO_read_end(m_file, m_kind); }
+
+    // Puts the stream where the values read so far end and lets it go, so
+    // that it may be read the ordinary way; the reader's next value takes
+    // it again.
+    void Sync()
+    {
+#ifdef __GLIBC__
+        if (m_at != nullptr) m_file->_IO_read_ptr = const_cast<char*>(m_at);
+#endif
+        m_at = m_end = nullptr;
+    }
+
+private:
+    void take()
+    {
+        m_at = m_end = nullptr;
+#ifdef __GLIBC__
+        if (m_file != nullptr && fileio_IsBinaryKind(m_kind) && m_file->_IO_read_ptr != nullptr) {
+            m_at = m_file->_IO_read_ptr;
+            m_end = m_file->_IO_read_end;
+        }
+#endif
+    }
+    // `Bytes` bytes, most significant first, from the buffer when it holds
+    // them, else by `ordinary` with the stream in step.
+    template <int Bytes, typename Ordinary>
+    uint64_t value(Ordinary ordinary)
+    {
+        if (m_end - m_at >= Bytes) {
+            uint64_t x;
+            if constexpr (Bytes == 1) {
+                x = static_cast<unsigned char>(*m_at);
+            } else if constexpr (Bytes == 2) {
+                uint16_t v;
+                __builtin_memcpy(&v, m_at, 2);
+                x = fileio_FileOrder16(v);
+            } else if constexpr (Bytes == 4) {
+                uint32_t v;
+                __builtin_memcpy(&v, m_at, 4);
+                x = fileio_FileOrder32(v);
+            } else {
+                static_assert(Bytes == 8);
+                uint64_t v;
+                __builtin_memcpy(&v, m_at, 8);
+                x = fileio_FileOrder64(v);
+            }
+            m_at += Bytes;
+            return x;
+        }
+        Sync();
+        const uint64_t x = static_cast<uint64_t>(ordinary());
+        take();
+        return x;
+    }
+
+    FileStream m_file;
+    char m_kind;
+    const char* m_at = nullptr;
+    const char* m_end = nullptr;
+};
+
 // Length-prefixed blocks (kinds 1 and 2). The size counts its own field.
 // GetDataSize gives -1 for a size that cannot be right (smaller than its
 // field, or past the end of the stream), with the stream left at its end:

@@ -57,6 +57,15 @@ long BIN_write_bytes(FileStream file, const void* data, long length)
 long BIN_read_bytes(FileStream file, void* buffer, long length)
 {
     if (length <= 0) return 0;
+#ifdef __GLIBC__
+    // Bytes that lie whole in the stream's buffer are there to take: the
+    // stream holds at least them, whatever its length.
+    if (file->_IO_read_ptr != nullptr && file->_IO_read_end - file->_IO_read_ptr >= length) {
+        std::memcpy(buffer, file->_IO_read_ptr, static_cast<size_t>(length));
+        file->_IO_read_ptr += length;
+        return length;
+    }
+#endif
     long left = FILEIO_BytesLeft(file);
     if (left >= 0 && length > left) {
         fileio_SkipToEnd(file);

@@ -101,11 +101,11 @@ bool storesMagnitude(short type) { return type == 1 || type == 2 || type == 3 ||
 bool readsMagnitude(short type) { return type == 1 || type == 2 || (type >= 5 && type <= 12); }
 
 void writePoint(FileStream file, char kind, const Pt3D& p) { p.Write(file, kind); }
-Pt3D readPoint(FileStream file, char kind)
+Pt3D readPoint(FILEIO_Reader& in)
 {
-    Pt3D p;
-    p.Read(file, kind);
-    return p;
+    const double x = in.Double();
+    const double y = in.Double();
+    return Pt3D(x, y, in.Double());
 }
 
 bool binaryKind(char kind) { return kind == 2 || kind == 11 || kind == 4 || kind == 16; }
@@ -165,6 +165,45 @@ bool holdsSectionOption(short version, double build, long roomLeft)
     if (version >= 10) return untold || (build > 6.140001 && !(build >= 8.0 && build <= 8.090001));
     // Two bytes: the value in binary, a digit and its line end in text.
     return untold && roomLeft >= 2;
+}
+
+// The settings that every version begins with, up to the text height.
+void readLeadingSettings(FILEIO_Reader&& in, DimenStruct& s, short version)
+{
+    s.witnessOver = in.Double();
+    s.witnessGap = in.Double();
+    s.textOffset = in.Double();
+    s.nextOffset = in.Double();
+    s.firstOffset = in.Double();
+    const short tolType = in.Short();
+    s.toleranceType = version <= 8 ? newToleranceType(tolType) : tolType;
+    s.dimNumDecimals = in.Short();
+    s.tolNumDecimals = in.Short();
+    s.textPlacement = static_cast<uint8_t>(in.Char());
+    s.dimLeadingZeros = static_cast<signed char>(in.Char());
+    s.dimTrailingZeros = static_cast<signed char>(in.Char());
+    s.tolLeadingZeros = static_cast<signed char>(in.Char());
+    s.tolTrailingZeros = static_cast<signed char>(in.Char());
+    if (version <= 5) s.dimLeadingZeros = s.dimTrailingZeros = s.tolLeadingZeros = s.tolTrailingZeros = 1;
+    const short units = in.Short();
+    s.displayUnits = version <= 6 ? newDisplayUnits(units) : units;
+    s.arrowType = in.Short();
+    s.arrowLeader = in.Double();
+    s.arrowHeight = in.Double();
+    s.arrowWidth = in.Double();
+    s.tolTextPercent = in.Double();
+    s.tolUpper = in.Double();
+    s.tolLower = in.Double();
+    if (version <= 8 && readsMagnitude(s.toleranceType) && s.tolUpper >= 0 && s.tolLower >= 0) s.tolLower = -s.tolLower;
+    s.dimLineInside = static_cast<signed char>(in.Char());
+    s.witnessStart = static_cast<signed char>(in.Char());
+    s.witnessEnd = static_cast<uint16_t>(static_cast<signed char>(in.Char()));
+    s.xAxis = readPoint(in);
+    s.yAxis = readPoint(in);
+    s.normal = readPoint(in);
+    s.font = in.Short();
+    s.style = static_cast<uint8_t>(in.Char());
+    s.textHeight = in.Double();
 }
 
 TextClass* copyText(const TextClass* t)
@@ -285,40 +324,7 @@ short DimenClass::ReadOther(FileStream file, char kind)
         return block.sized && block.SkipToEnd(file) ? ENT_IO_SKIPPED : ENT_IO_FAILED;
     };
     DimenStruct& s = m_settings;
-    s.witnessOver = FILEIO_read_double(file, kind);
-    s.witnessGap = FILEIO_read_double(file, kind);
-    s.textOffset = FILEIO_read_double(file, kind);
-    s.nextOffset = FILEIO_read_double(file, kind);
-    s.firstOffset = FILEIO_read_double(file, kind);
-    const short tolType = FILEIO_read_short(file, kind);
-    s.toleranceType = version <= 8 ? newToleranceType(tolType) : tolType;
-    s.dimNumDecimals = FILEIO_read_short(file, kind);
-    s.tolNumDecimals = FILEIO_read_short(file, kind);
-    s.textPlacement = static_cast<uint8_t>(FILEIO_read_char(file, kind));
-    s.dimLeadingZeros = static_cast<signed char>(FILEIO_read_char(file, kind));
-    s.dimTrailingZeros = static_cast<signed char>(FILEIO_read_char(file, kind));
-    s.tolLeadingZeros = static_cast<signed char>(FILEIO_read_char(file, kind));
-    s.tolTrailingZeros = static_cast<signed char>(FILEIO_read_char(file, kind));
-    if (version <= 5) s.dimLeadingZeros = s.dimTrailingZeros = s.tolLeadingZeros = s.tolTrailingZeros = 1;
-    const short units = FILEIO_read_short(file, kind);
-    s.displayUnits = version <= 6 ? newDisplayUnits(units) : units;
-    s.arrowType = FILEIO_read_short(file, kind);
-    s.arrowLeader = FILEIO_read_double(file, kind);
-    s.arrowHeight = FILEIO_read_double(file, kind);
-    s.arrowWidth = FILEIO_read_double(file, kind);
-    s.tolTextPercent = FILEIO_read_double(file, kind);
-    s.tolUpper = FILEIO_read_double(file, kind);
-    s.tolLower = FILEIO_read_double(file, kind);
-    if (version <= 8 && readsMagnitude(s.toleranceType) && s.tolUpper >= 0 && s.tolLower >= 0) s.tolLower = -s.tolLower;
-    s.dimLineInside = static_cast<signed char>(FILEIO_read_char(file, kind));
-    s.witnessStart = static_cast<signed char>(FILEIO_read_char(file, kind));
-    s.witnessEnd = static_cast<uint16_t>(static_cast<signed char>(FILEIO_read_char(file, kind)));
-    s.xAxis = readPoint(file, kind);
-    s.yAxis = readPoint(file, kind);
-    s.normal = readPoint(file, kind);
-    s.font = FILEIO_read_short(file, kind);
-    s.style = static_cast<uint8_t>(FILEIO_read_char(file, kind));
-    s.textHeight = FILEIO_read_double(file, kind);
+    readLeadingSettings(FILEIO_Reader(file, kind), s, version);
     regenPending = 1;
     // A text value read at the end of the stream cannot tell that it was
     // missing: the stream's end is looked at before each group of values.
@@ -373,23 +379,24 @@ short DimenClass::ReadOther(FileStream file, char kind)
     }
     if (version >= 6) {
         endedBefore();
+        FILEIO_Reader in(file, kind);
         for (int i = 0; i < 4; ++i) {
-            witnessPts[i] = readPoint(file, kind);
-            leaderPts[i] = readPoint(file, kind);
+            witnessPts[i] = readPoint(in);
+            leaderPts[i] = readPoint(in);
         }
         if (version == 6) {
-            parentId1 = FILEIO_read_short(file, kind);
-            parentId2 = FILEIO_read_short(file, kind);
-            pointId1 = FILEIO_read_short(file, kind);
-            pointId2 = FILEIO_read_short(file, kind);
+            parentId1 = in.Short();
+            parentId2 = in.Short();
+            pointId1 = in.Short();
+            pointId2 = in.Short();
         } else {
-            parentId1 = static_cast<int32_t>(FILEIO_read_long(file, kind));
-            parentId2 = static_cast<int32_t>(FILEIO_read_long(file, kind));
-            pointId1 = static_cast<int32_t>(FILEIO_read_long(file, kind));
-            pointId2 = static_cast<int32_t>(FILEIO_read_long(file, kind));
+            parentId1 = static_cast<int32_t>(in.Long());
+            parentId2 = static_cast<int32_t>(in.Long());
+            pointId1 = static_cast<int32_t>(in.Long());
+            pointId2 = static_cast<int32_t>(in.Long());
         }
-        param1 = FILEIO_read_double(file, kind);
-        param2 = FILEIO_read_double(file, kind);
+        param1 = in.Double();
+        param2 = in.Double();
     }
     if (version >= 8) {
         endedBefore();

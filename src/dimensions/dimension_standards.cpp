@@ -243,7 +243,15 @@ constexpr const char* kIndexValue = "dbg";
 constexpr unsigned kLabelStrings[] = {4117, 4118, 4119, 4120, 4121, 4122, 4123, 4124, 5101};
 constexpr unsigned short kLastBuiltIn = 9;
 
-bool sameLabel(const char* a, const char* b) { return strcasecmp(a, b) == 0; }
+// Labels equal but for case. Two labels whose first characters are
+// different letters differ at once: a document's labels are looked up one
+// by one among the standards.
+bool sameLabel(const char* a, const char* b)
+{
+    const unsigned char x = static_cast<unsigned char>(a[0]) | 0x20, y = static_cast<unsigned char>(b[0]) | 0x20;
+    if (x != y && x >= 'a' && x <= 'z' && y >= 'a' && y <= 'z') return false;
+    return strcasecmp(a, b) == 0;
+}
 
 // A double of the file, the item's value when the key is missing or the
 // value is no finite number.

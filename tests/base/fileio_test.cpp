@@ -635,6 +635,101 @@ TEST_F(FileIO, TruncatedBinaryValuesReadAsZeroBytes)
     EXPECT_EQ(FILEIO_read_int(file, kPlainBinary), 0);
 }
 
+// A run of values read through one reader gives what the single reads give,
+// in every form, with the stream where they leave it: in a buffer that
+// holds the whole run and in one of a few bytes, where values lie across
+// its refills; and past the end, zeros with the end flag set.
+TEST_F(FileIO, AReaderReadsWhatTheSingleReadsReadAndLeavesTheStreamAlike)
+{
+    struct Values {
+        char c;
+        short s;
+        long l;
+        float f;
+        double d;
+        uint32_t p;
+        bool b;
+        long afterSync;
+        double pastEnd;
+        long position;
+        bool ended;
+        bool operator==(const Values&) const = default;
+    };
+    for (const char kind : {kText, kBinary, kPlainText, kPlainBinary}) {
+        for (const size_t buffer : {size_t(0), size_t(5)}) {
+            SCOPED_TRACE(testing::Message() << "kind " << int(kind) << ", buffer " << buffer);
+            std::FILE* out = std::tmpfile();
+            ASSERT_NE(out, nullptr);
+            FILEIO_write_char(out, kind, -7);
+            FILEIO_write_short(out, kind, -2);
+            FILEIO_write_long(out, kind, -70000);
+            FILEIO_write_float(out, kind, 1.25f);
+            FILEIO_write_double(out, kind, -3.5e300);
+            FILEIO_write_pointer(out, kind, 0xDEADBEEFu);
+            FILEIO_write_bool(out, kind, true);
+            FILEIO_write_long(out, kind, 123456);
+            std::fflush(out);
+            // Each pass reads its own stream of the same file.
+            auto open = [&] {
+                std::FILE* in = fdopen(dup(fileno(out)), "rb");
+                if (in == nullptr) return in;
+                if (buffer != 0) setvbuf(in, nullptr, _IOFBF, buffer);
+                std::fseek(in, 0, SEEK_SET);
+                return in;
+            };
+            std::FILE* in = open();
+            ASSERT_NE(in, nullptr);
+            Values single{};
+            single.c = FILEIO_read_char(in, kind);
+            single.s = FILEIO_read_short(in, kind);
+            single.l = FILEIO_read_long(in, kind);
+            single.f = FILEIO_read_float(in, kind);
+            single.d = FILEIO_read_double(in, kind);
+            single.p = FILEIO_read_pointer(in, kind);
+            single.b = FILEIO_read_bool(in, kind);
+            single.afterSync = FILEIO_read_long(in, kind);
+            single.pastEnd = FILEIO_read_double(in, kind);
+            single.position = std::ftell(in);
+            single.ended = std::feof(in) != 0;
+            std::fclose(in);
+
+            in = open();
+            ASSERT_NE(in, nullptr);
+            Values run{};
+            {
+                FILEIO_Reader reader(in, kind);
+                run.c = reader.Char();
+                run.s = reader.Short();
+                run.l = reader.Long();
+                run.f = reader.Float();
+                run.d = reader.Double();
+                run.p = reader.Pointer();
+                run.b = reader.Bool();
+                reader.Sync();
+                run.afterSync = FILEIO_read_long(in, kind);
+            }
+            {
+                FILEIO_Reader reader(in, kind);
+                run.pastEnd = reader.Double();
+            }
+            run.position = std::ftell(in);
+            run.ended = std::feof(in) != 0;
+            std::fclose(in);
+            std::fclose(out);
+
+            EXPECT_EQ(run, single);
+            EXPECT_EQ(run.c, -7);
+            EXPECT_EQ(run.l, -70000);
+            EXPECT_EQ(run.d, -3.5e300);
+            EXPECT_EQ(run.p, 0xDEADBEEFu);
+            EXPECT_TRUE(run.b);
+            EXPECT_EQ(run.afterSync, 123456);
+            EXPECT_EQ(run.pastEnd, 0.0);
+            EXPECT_TRUE(run.ended);
+        }
+    }
+}
+
 // Opening and closing, on files in a folder of the test's own.
 class FileIOFiles : public ::testing::Test {
 protected:

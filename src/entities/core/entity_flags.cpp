@@ -65,32 +65,39 @@ short FlagData::Read(FileStream file, char kind)
 {
     if (file == nullptr) return 0;
     FlagData f = *this;
-    FILEIO_read_start(file, kind);
-    const short version = FILEIO_read_short(file, kind);
-    if (version < 1 || version > 5) {
-        FILEIO_read_end(file, kind);
-        return 0;
+    short version = 0;
+    {
+        FILEIO_Reader in(file, kind);
+        in.Start();
+        version = in.Short();
+        if (version < 1 || version > 5) {
+            in.End();
+            return 0;
+        }
+        f.type = static_cast<EntType>(static_cast<signed char>(in.Char()));
+        f.subType = static_cast<unsigned char>(in.Char());
+        f.resolution = static_cast<unsigned char>(in.Char());
+        f.groupSubType = static_cast<unsigned char>(in.Char());
+        if (version >= 3) f.owningViewId = static_cast<int32_t>(in.Long());
+        else f.owningViewId = static_cast<signed char>(in.Char());
+        f.regenDue = static_cast<unsigned char>(in.Char());
+        f.pickMark = static_cast<unsigned char>(in.Char());
+        f.ownerKind = static_cast<unsigned char>(in.Char());
+        f.id = static_cast<int32_t>(in.Long());
+        f.scratchMark = in.Short();
+        f.layerId = static_cast<uint16_t>(in.Short());
+        for (unsigned char* b : {&f.shown, &f.deleted, &f.selected, &f.displayed, &f.locked})
+            *b = static_cast<unsigned char>(in.Char());
     }
-    f.type = static_cast<EntType>(static_cast<signed char>(FILEIO_read_char(file, kind)));
-    f.subType = static_cast<unsigned char>(FILEIO_read_char(file, kind));
-    f.resolution = static_cast<unsigned char>(FILEIO_read_char(file, kind));
-    f.groupSubType = static_cast<unsigned char>(FILEIO_read_char(file, kind));
-    if (version >= 3) f.owningViewId = static_cast<int32_t>(FILEIO_read_long(file, kind));
-    else f.owningViewId = static_cast<signed char>(FILEIO_read_char(file, kind));
-    f.regenDue = static_cast<unsigned char>(FILEIO_read_char(file, kind));
-    f.pickMark = static_cast<unsigned char>(FILEIO_read_char(file, kind));
-    f.ownerKind = static_cast<unsigned char>(FILEIO_read_char(file, kind));
-    f.id = static_cast<int32_t>(FILEIO_read_long(file, kind));
-    f.scratchMark = FILEIO_read_short(file, kind);
-    f.layerId = static_cast<uint16_t>(FILEIO_read_short(file, kind));
-    for (unsigned char* b : {&f.shown, &f.deleted, &f.selected, &f.displayed, &f.locked})
-        *b = static_cast<unsigned char>(FILEIO_read_char(file, kind));
     if (ENT_StreamEnded(file)) return 0;
     f.pen.Read(file, kind, version == 5 ? 6 : 5);
     if (ENT_StreamEnded(file)) return 0;
-    if (version >= 2) f.displayFlags = static_cast<unsigned char>(FILEIO_read_char(file, kind));
-    if (version >= 4) f.bitFlags = static_cast<uint32_t>(FILEIO_read_long(file, kind));
-    else f.bitFlags |= FLAG_IgnoreViewScale;
+    {
+        FILEIO_Reader in(file, kind);
+        if (version >= 2) f.displayFlags = static_cast<unsigned char>(in.Char());
+        if (version >= 4) f.bitFlags = static_cast<uint32_t>(in.Long());
+        else f.bitFlags |= FLAG_IgnoreViewScale;
+    }
     // A record cut short reads zeros: refuse it whole. Inside a record the
     // text form stops before the separator of its last value, so an ended
     // stream means the record is cut in both forms.

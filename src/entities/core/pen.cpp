@@ -44,14 +44,24 @@ short RGB8_Write(const RGB8& c, FileStream file, char kind)
     return 1;
 }
 
+namespace {
+
+void readColour(RGB8& c, FILEIO_Reader& in)
+{
+    in.Start();
+    c.red = static_cast<unsigned char>(in.Char());
+    c.green = static_cast<unsigned char>(in.Char());
+    c.blue = static_cast<unsigned char>(in.Char());
+    in.End();
+}
+
+}  // namespace
+
 short RGB8_Read(RGB8& c, FileStream file, char kind)
 {
     if (file == nullptr) return 0;
-    FILEIO_read_start(file, kind);
-    c.red = static_cast<unsigned char>(FILEIO_read_char(file, kind));
-    c.green = static_cast<unsigned char>(FILEIO_read_char(file, kind));
-    c.blue = static_cast<unsigned char>(FILEIO_read_char(file, kind));
-    FILEIO_read_end(file, kind);
+    FILEIO_Reader in(file, kind);
+    readColour(c, in);
     return 1;
 }
 
@@ -215,20 +225,21 @@ short kxLineFont::Write(FileStream file, char kind, short level) const
 short kxLineFont::Read(FileStream file, char kind, short form)
 {
     if (file == nullptr) return 0;
-    FILEIO_read_start(file, kind);
+    FILEIO_Reader in(file, kind);
+    in.Start();
     if (form > 5) {
-        FILEIO_read_short(file, kind);
-        m_penStyle = static_cast<unsigned char>(FILEIO_read_char(file, kind));
+        in.Short();
+        m_penStyle = static_cast<unsigned char>(in.Char());
     }
-    m_linePattern = static_cast<unsigned char>(FILEIO_read_char(file, kind));
-    m_arrowStart = static_cast<unsigned char>(FILEIO_read_char(file, kind));
-    m_arrowEnd = static_cast<unsigned char>(FILEIO_read_char(file, kind));
-    RGB8_Read(m_colour, file, kind);
-    m_patternScale = FILEIO_read_float(file, kind);
-    m_lineWidth = FILEIO_read_float(file, kind);
-    m_arrowLength = FILEIO_read_float(file, kind);
-    m_arrowWidth = FILEIO_read_float(file, kind);
-    FILEIO_read_end(file, kind);
+    m_linePattern = static_cast<unsigned char>(in.Char());
+    m_arrowStart = static_cast<unsigned char>(in.Char());
+    m_arrowEnd = static_cast<unsigned char>(in.Char());
+    readColour(m_colour, in);
+    m_patternScale = in.Float();
+    m_lineWidth = in.Float();
+    m_arrowLength = in.Float();
+    m_arrowWidth = in.Float();
+    in.End();
     return 1;
 }
 
