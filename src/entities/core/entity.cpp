@@ -563,12 +563,19 @@ short EntData::ReadBinaryHeader(FileStream file, char kind)
     if (ENT_StreamEnded(file)) return 0;
     if (GetNumDefPts() > 0) {
         if (m_defPts == nullptr) return 0;
-        for (long i = 0; i < m_numDefPts; ++i) m_defPts[i].Read(file, kind);
+        FILEIO_Reader in(file, kind);
+        for (long i = 0; i < m_numDefPts; ++i) {
+            Pt3D& p = m_defPts[i];
+            p.x = in.Double();
+            p.y = in.Double();
+            p.z = in.Double();
+        }
     }
     if (miscSize > 0) {
         AllocateMiscData(miscSize);
         if (m_miscData == nullptr) return 0;
-        for (long i = 0; i < miscSize; ++i) m_miscData[i] = static_cast<unsigned char>(FILEIO_read_char(file, kind));
+        FILEIO_Reader in(file, kind);
+        for (long i = 0; i < miscSize; ++i) m_miscData[i] = static_cast<unsigned char>(in.Char());
     }
     if (ENT_StreamEnded(file)) return cutShort();
     FILEIO_read_pointer(file, kind);
