@@ -114,6 +114,28 @@ inline bool fileio_PutBigEndian(FileStream file, uint64_t x)
     return false;
 }
 
+// The value of `Bytes` bytes at `at`, most significant first.
+template <int Bytes>
+inline uint64_t fileio_BigEndianAt(const char* at)
+{
+    if constexpr (Bytes == 1) {
+        return static_cast<unsigned char>(*at);
+    } else if constexpr (Bytes == 2) {
+        uint16_t v;
+        __builtin_memcpy(&v, at, 2);
+        return fileio_FileOrder16(v);
+    } else if constexpr (Bytes == 4) {
+        uint32_t v;
+        __builtin_memcpy(&v, at, 4);
+        return fileio_FileOrder32(v);
+    } else {
+        static_assert(Bytes == 8);
+        uint64_t v;
+        __builtin_memcpy(&v, at, 8);
+        return fileio_FileOrder64(v);
+    }
+}
+
 // Takes `Bytes` bytes, most significant first, straight from the stream's
 // read buffer when it holds them all; false when it does not, and the
 // caller reads the ordinary way.
@@ -123,22 +145,7 @@ inline bool fileio_TakeBigEndian(FileStream file, uint64_t& x)
 #ifdef __GLIBC__
     const char* at = file->_IO_read_ptr;
     if (at != nullptr && file->_IO_read_end - at >= Bytes) {
-        if constexpr (Bytes == 1) {
-            x = static_cast<unsigned char>(*at);
-        } else if constexpr (Bytes == 2) {
-            uint16_t v;
-            __builtin_memcpy(&v, at, 2);
-            x = fileio_FileOrder16(v);
-        } else if constexpr (Bytes == 4) {
-            uint32_t v;
-            __builtin_memcpy(&v, at, 4);
-            x = fileio_FileOrder32(v);
-        } else {
-            static_assert(Bytes == 8);
-            uint64_t v;
-            __builtin_memcpy(&v, at, 8);
-            x = fileio_FileOrder64(v);
-        }
+        x = fileio_BigEndianAt<Bytes>(at);
         file->_IO_read_ptr = const_cast<char*>(at) + Bytes;
         return true;
     }
@@ -536,23 +543,7 @@ private:
     uint64_t value(Ordinary ordinary)
     {
         if (m_end - m_at >= Bytes) {
-            uint64_t x;
-            if constexpr (Bytes == 1) {
-                x = static_cast<unsigned char>(*m_at);
-            } else if constexpr (Bytes == 2) {
-                uint16_t v;
-                __builtin_memcpy(&v, m_at, 2);
-                x = fileio_FileOrder16(v);
-            } else if constexpr (Bytes == 4) {
-                uint32_t v;
-                __builtin_memcpy(&v, m_at, 4);
-                x = fileio_FileOrder32(v);
-            } else {
-                static_assert(Bytes == 8);
-                uint64_t v;
-                __builtin_memcpy(&v, m_at, 8);
-                x = fileio_FileOrder64(v);
-            }
+            const uint64_t x = fileio_BigEndianAt<Bytes>(m_at);
             m_at += Bytes;
             return x;
         }
