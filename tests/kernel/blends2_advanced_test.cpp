@@ -37,6 +37,7 @@
 #include <BRepBuilderAPI_MakeWire.hxx>
 #include <gp_Elips.hxx>
 #include <cmath>
+#include <string>
 
 #include "blends1_support.h"
 #include "kernel/blend_shapes.h"
@@ -71,6 +72,33 @@ protected:
         return face.Orientation() == TopAbs_REVERSED ? n.Reversed() : n;
     }
 };
+
+// The faces of the result that are neither planes nor of the support's
+// kind, each sampled on a 5 by 24 grid: every point lies at the ball's
+// radius 1 from the path of its centre. How many such faces there are.
+int ballFacesKeepingTo(const TopoDS_Shape& result, const Handle(Geom_Curve)& path, GeomAbs_SurfaceType support,
+                       const std::string& name)
+{
+    GeomAPI_ProjectPointOnCurve toPath;
+    toPath.Init(path, path->FirstParameter(), path->LastParameter());
+    int faces = 0;
+    for (TopExp_Explorer x(result, TopAbs_FACE); x.More(); x.Next()) {
+        BRepAdaptor_Surface f(TopoDS::Face(x.Current()));
+        if (f.GetType() == GeomAbs_Plane || f.GetType() == support)
+            continue;
+        faces++;
+        for (int i = 0; i <= 4; i++)
+            for (int j = 0; j < 24; j++) {
+                double u = f.FirstUParameter() + (f.LastUParameter() - f.FirstUParameter()) * (i + 0.5) / 5;
+                double v = f.FirstVParameter() + (f.LastVParameter() - f.FirstVParameter()) * (j + 0.5) / 24;
+                toPath.Perform(f.Value(u, v));
+                EXPECT_GT(toPath.NbPoints(), 0) << name;
+                if (toPath.NbPoints() > 0)
+                    EXPECT_NEAR(toPath.LowerDistance(), 1, 1e-5) << name << " " << i << " " << j;
+            }
+    }
+    return faces;
+}
 
 }  // namespace
 
@@ -490,24 +518,7 @@ TEST_F(Blends2AdvancedTest, ARollingBallAlongACurvedSpineIsTheFilletTheBallWould
         // The faces the fillet made keep to the ball's radius from the
         // spine (the kernel's own fillet, an approximation, strays up to
         // 4e-4 from it).
-        GeomAPI_ProjectPointOnCurve toSpine;
-        toSpine.Init(spine, spine->FirstParameter(), spine->LastParameter());
-        int newFaces = 0;
-        for (TopExp_Explorer x(result, TopAbs_FACE); x.More(); x.Next()) {
-            BRepAdaptor_Surface f(TopoDS::Face(x.Current()));
-            if (f.GetType() == GeomAbs_Plane || f.GetType() == GeomAbs_Cylinder)
-                continue;
-            newFaces++;
-            for (int i = 0; i <= 4; i++)
-                for (int j = 0; j < 24; j++) {
-                    double u = f.FirstUParameter() + (f.LastUParameter() - f.FirstUParameter()) * (i + 0.5) / 5;
-                    double v = f.FirstVParameter() + (f.LastVParameter() - f.FirstVParameter()) * (j + 0.5) / 24;
-                    toSpine.Perform(f.Value(u, v));
-                    ASSERT_GT(toSpine.NbPoints(), 0) << c.name;
-                    EXPECT_NEAR(toSpine.LowerDistance(), 1, 1e-5) << c.name << " " << i << " " << j;
-                }
-        }
-        EXPECT_GE(newFaces, 1) << c.name;
+        EXPECT_GE(ballFacesKeepingTo(result, spine, GeomAbs_Cylinder, c.name), 1) << c.name;
         GProp_GProps filleted;
         BRepGProp::VolumeProperties(reference.Shape(), filleted);
         EXPECT_EQ(volumeOf(solid) > before, c.outside) << c.name;
@@ -583,24 +594,7 @@ TEST_F(Blends2AdvancedTest, ARollingBallAlongAnEllipticalRimRestsOnThePlateAndTh
     // its centre: the rim offset out by 1 in its own plane.
     Handle(Geom_Curve) path = new Geom_OffsetCurve(
         new Geom_Ellipse(gp_Elips(gp_Ax2(gp_Pnt(5, 5, 11), gp_Dir(0, 0, 1)), 3, 2)), 1, gp_Dir(0, 0, 1));
-    GeomAPI_ProjectPointOnCurve toPath;
-    toPath.Init(path, path->FirstParameter(), path->LastParameter());
-    int newFaces = 0;
-    for (TopExp_Explorer x(result, TopAbs_FACE); x.More(); x.Next()) {
-        BRepAdaptor_Surface f(TopoDS::Face(x.Current()));
-        if (f.GetType() == GeomAbs_Plane || f.GetType() == GeomAbs_SurfaceOfExtrusion)
-            continue;
-        newFaces++;
-        for (int i = 0; i <= 4; i++)
-            for (int j = 0; j < 24; j++) {
-                double u = f.FirstUParameter() + (f.LastUParameter() - f.FirstUParameter()) * (i + 0.5) / 5;
-                double v = f.FirstVParameter() + (f.LastVParameter() - f.FirstVParameter()) * (j + 0.5) / 24;
-                toPath.Perform(f.Value(u, v));
-                ASSERT_GT(toPath.NbPoints(), 0);
-                EXPECT_NEAR(toPath.LowerDistance(), 1, 1e-5) << i << " " << j;
-            }
-    }
-    EXPECT_GE(newFaces, 1);
+    EXPECT_GE(ballFacesKeepingTo(result, path, GeomAbs_SurfaceOfExtrusion, "the elliptical rim"), 1);
     const double rimLength = GCPnts_AbscissaPoint::Length(GeomAdaptor_Curve(new Geom_Ellipse(outline)), 1e-12);
     const double area = 1 - M_PI / 4, out = (10 - 3 * M_PI) / (12 - 3 * M_PI);
     const double added = area * (rimLength + 2 * M_PI * out);
