@@ -851,7 +851,8 @@ void dimen_SetMenu(DimenClass* dim, const DimenStruct& linear, const DimenStruct
 
 void QBLoadDimensionValue(DimenClass* dim)
 {
-    char labels[1][255] = {};
+    // The label, then the text field's first text (set below).
+    char labels[2][255] = {};
     std::snprintf(labels[0], sizeof labels[0], "%s", ISTR_Text(kValueLabel).c_str());
     const double values[1] = {0};
     const unsigned char types[1] = {QBAR_Text};

@@ -113,7 +113,8 @@ TEST_F(PictureTest, ALoadedFileWiderThan2048IsResampledTo2048By512)
 
 TEST_F(PictureTest, AFilesIconIsTheStockIconOfItsKindAt128Square)
 {
-    const auto withoutIcons = SYS_QueryInstallFolder(nullptr, 0);
+    // Copied: the folder the query names changes with the next call.
+    const std::string withoutIcons = SYS_QueryInstallFolder(nullptr, 0);
     SYS_SetAppPath();  // the built installation, with its icons
     PictClass document, other;
     ASSERT_EQ(SYS_RefIconToPictClass(FileNameSpec("/parts/Bracket.ke"), document), 1);

@@ -113,6 +113,16 @@ TEST_F(DimensionsInstallTest, CentreMarkOffersItsCentreAndLineEndsAsSnapPoints)
 {
     CircleClass circle(Pt3D(1, 2, 0), 2.0);
     CenterMark mark(&gDimenData);
+    // This program runs without the snap engine's hooks, through which an
+    // entity frees its cache: the test frees the mark's itself.
+    struct FreeCache {
+        CenterMark& of;
+        ~FreeCache()
+        {
+            SC_FreeSCData(static_cast<SCObjectData*>(of.m_snapData));
+            of.m_snapData = nullptr;
+        }
+    } freeCache{mark};
     mark.AxisOverlap(0.125, 1);
     LINK_AddPCLink(&circle, &mark, LINK_DIMENSION, 0, 1);
     mark.Regen();

@@ -57,9 +57,11 @@ inline bool readFields(char (*texts)[255], int n, double* out)
 }
 
 // Loads n QuickBar fields labelled by strings-file entries (n up to 10).
+// A text field's first text stands in the row n places after its label:
+// empty here, the caller sets it.
 inline void loadFields(int n, const unsigned* labels, const double* values, const unsigned char* kinds)
 {
-    char texts[10][255];
+    char texts[20][255] = {};
     for (int i = 0; i < n && i < 10; ++i) std::snprintf(texts[i], 255, "%s", text(labels[i]).c_str());
     QBAR_Load(static_cast<unsigned char>(n < 10 ? n : 10), texts, values, kinds);
 }
