@@ -33,10 +33,16 @@ template <class T> T take(const uint8_t*& p)
     return value;
 }
 
+// The largest coordinate or knot a record may hold, and the range of its
+// weights: the kernel's evaluation squares and divides by them, and values
+// far outside any model overflow it.
+constexpr double kLargestValue = 1e15, kSmallestWeight = 1e-12, kLargestWeight = 1e12;
+
 bool knotsValid(const double* knots, long count)
 {
     for (long k = 0; k < count; ++k) {
-        if (!std::isfinite(knots[k]) || (k > 0 && knots[k] < knots[k - 1])) return false;
+        if (!std::isfinite(knots[k]) || std::fabs(knots[k]) > kLargestValue || (k > 0 && knots[k] < knots[k - 1]))
+            return false;
     }
     return count > 0 && knots[count - 1] > knots[0];
 }
@@ -142,8 +148,11 @@ bool NURB_RecordIsValid(const NurbSurfClass& r)
         return false;
     for (int64_t k = 0; k < points; ++k) {
         const Pt3D& p = r.controlPoints[k];
-        if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) return false;
-        if (r.weights && (!std::isfinite(r.weights[k]) || (rational && r.weights[k] <= 0.0))) return false;
+        for (double c : {p.x, p.y, p.z})
+            if (!std::isfinite(c) || std::fabs(c) > kLargestValue) return false;
+        if (r.weights && (!std::isfinite(r.weights[k]) ||
+                          (rational && (r.weights[k] < kSmallestWeight || r.weights[k] > kLargestWeight))))
+            return false;
     }
     return true;
 }

@@ -150,6 +150,32 @@ TEST(Surf1RecordBytes, CountsThatDisagreeWithTheBytesAreRefused)
     EXPECT_FALSE(NURB_ReadRecordBytes(bytes.data(), bytes.size(), &back));
 }
 
+TEST(Surf1Record, ValuesFarOutsideAnyModelAreRefused)
+{
+    // Finite values that the kernel's evaluation would overflow on: a
+    // control point or a knot beyond 1e15, a weight outside 1e-12 to 1e12.
+    struct Case {
+        const char* what;
+        void (*spoil)(NurbSurfClass&);
+        bool valid;
+    } cases[] = {
+        {"as made", [](NurbSurfClass&) {}, true},
+        {"a point at 1e15", [](NurbSurfClass& n) { n.Point(1, 1).x = 1e15; }, true},
+        {"a point at 2e183", [](NurbSurfClass& n) { n.Point(1, 1).y = 2e183; }, false},
+        {"a point at -1e16", [](NurbSurfClass& n) { n.Point(2, 0).z = -1e16; }, false},
+        {"a first knot at -3e231", [](NurbSurfClass& n) { for (int k = 0; k < 4; k++) n.uKnots[k] = -3e231; }, false},
+        {"a weight of 1e-300", [](NurbSurfClass& n) { n.Weight(0, 0) = 1e-300; }, false},
+        {"a weight of 1e13", [](NurbSurfClass& n) { n.Weight(3, 2) = 1e13; }, false},
+        {"a weight of 1e-6", [](NurbSurfClass& n) { n.Weight(3, 2) = 1e-6; }, true},
+    };
+    for (const Case& c : cases) {
+        NurbSurfClass net;
+        fillNet(net, true);
+        c.spoil(net);
+        EXPECT_EQ(NURB_RecordIsValid(net), c.valid) << c.what;
+    }
+}
+
 TEST(Surf1Record, AllocationRefusesSizesOutOfRange)
 {
     NurbSurfClass net;
