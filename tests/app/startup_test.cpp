@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -53,6 +54,8 @@
 #include "ui/dialog.h"
 #include "ui/progress_dialog.h"
 #include "support/temp_home.h"
+#include "entities/core/entity.h"
+#include "entities/core/entity_stream.h"
 
 namespace {
 
@@ -221,6 +224,23 @@ TEST_F(AppStartupTest, FillsEverySlotOfEveryHookTableButThoseOfLaterOwners)
     }
     // Every entry of the list names a slot that exists.
     for (const std::string& name : later) EXPECT_EQ(seen.count(name), 1u) << name << " is no slot";
+}
+
+// Every kind the program reads makes an entity of its own type, which the
+// list reader holds each entity's record to (a record naming another type
+// is left out), and which dispatch by type relies on.
+TEST_F(AppStartupTest, EveryKindMakesAnEntityOfItsOwnType)
+{
+    ASSERT_TRUE(gAppStart.running);
+    int kinds = 0;
+    for (int code = 0; code < 256; ++code) {
+        std::unique_ptr<EntData> e(ENT_MakeEntity(static_cast<EntType>(code)));
+        ASSERT_NE(e, nullptr) << code;
+        if (dynamic_cast<GenericClass*>(e.get()) != nullptr) continue;
+        ++kinds;
+        EXPECT_EQ(static_cast<int>(e->m_flags.type), code);
+    }
+    EXPECT_GE(kinds, 25);
 }
 
 // The General page's "Tool Tips" and "Save Dialog Positions" switches are

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <vector>
 
 #include "entity_test_support.h"
 #include "support/sanitizer.h"
@@ -78,6 +79,40 @@ TEST_F(EntityStreamTest, ListsRoundTripInBothFormsWithUnknownKindsKept)
             ENTLIST_WriteEntities(again.get(), kind, list, level);
             EXPECT_EQ(again.bytes(), bytes) << "read and written back unchanged";
         }
+    }
+}
+
+// An entity's flags record names its type again; a record made for one
+// kind that names another is left out, and the entities after it read.
+TEST_F(EntityStreamTest, ARecordNamingAnotherTypeThanItsKindIsLeftOut)
+{
+    for (char kind : kAllKinds) {
+        SCOPED_TRACE(testing::Message() << "kind " << int(kind));
+        ENT_RegisterKind(ENT_POINT, [] { return static_cast<EntData*>(new TestEntity(ENT_POINT)); });
+        EntListClass list;
+        for (int i = 0; i < 3; ++i) {
+            EntData* e = i == 1 ? static_cast<EntData*>(new TestEntity(ENT_POINT)) : new TestCurve();
+            const Pt3D ends[] = {Pt3D(i, 0, 0), Pt3D(i, 1, 0)};
+            e->AssignPts(ends, 2);
+            e->m_flags.id = 100 + i;
+            list.Insert(e);
+        }
+        Stream s;
+        ASSERT_EQ(ENTLIST_WriteEntities(s.get(), kind, list, 9), 1);
+        // The reading program makes the points' records as entities of
+        // another type: each such record now names a type its class is not.
+        ENT_RegisterKind(ENT_POINT, [] { return static_cast<EntData*>(new TestEntity(ENT_CIRCLE)); });
+        Stream in;
+        Stream::fill(in, s.bytes());
+        EntListClass back;
+        EXPECT_EQ(ENTLIST_ReadEntities(in.get(), kind, back), 1);
+        ENT_RegisterKind(ENT_POINT, nullptr);
+        std::vector<int> ids;
+        for (EntListElement* at = back.GetFirst(); at != nullptr; at = back.GetNext(at)) {
+            ids.push_back(at->Data()->m_flags.id);
+            EXPECT_NE(dynamic_cast<TestCurve*>(at->Data()), nullptr) << at->Data()->m_flags.id;
+        }
+        EXPECT_EQ(ids, (std::vector<int>{100, 102}));
     }
 }
 
