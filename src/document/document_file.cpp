@@ -657,8 +657,10 @@ bool FILEIO_readdatabase(FileNameSpec& spec, char kind, FileFlags& flags, double
     }
     const double running = kRunningModelingVersion / 10.0;
     if (version > running + 1e-5) {
-        char text[64];
-        std::snprintf(text, sizeof text, " (%ld / %ld)", static_cast<long>(version * 100.0),
+        // The file's version as it stands, however large a damaged header
+        // makes it (a cast to an integer would overflow).
+        char text[400];
+        std::snprintf(text, sizeof text, " (%.0f / %ld)", std::trunc(version * 100.0),
                       static_cast<long>(kRunningModelingVersion * 10.0));
         refuse(ISTR_Text(kNewerVersionText) + text);
         close();

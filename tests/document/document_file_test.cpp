@@ -234,6 +234,15 @@ TEST_F(DocIOFileTest, ADocumentOfANewerVersionIsRefusedWithItsMessage)
         EXPECT_NE(FILEIO_LastDocumentError().find(m_strings.Str(3768)), std::string::npos);
         EXPECT_NE(FILEIO_LastDocumentError().find("(900 / 877)"), std::string::npos);
         EXPECT_EQ(thelist->Count(), 1);
+        // A version far beyond any integer is named as it stands.
+        std::string far = file;
+        far.replace(at, 4, "9e99");
+        putBytes(far);
+        EXPECT_FALSE(load(kind));
+        const std::string said = FILEIO_LastDocumentError();
+        EXPECT_NE(said.find("(9"), std::string::npos) << said;
+        EXPECT_EQ(said.find('-'), std::string::npos) << said;
+        EXPECT_EQ(thelist->Count(), 1);
         // The current version is read.
         file.replace(at, 4, "8.77");
         putBytes(file);
