@@ -142,19 +142,19 @@ short ENTLIST_ReadEntityRecords(FileStream file, char kind, std::vector<std::uni
         const EntType made = entity->m_flags.type;
         const short result = entity->ReadHeader(file, kind);
         if (result == ENT_IO_SKIPPED) continue;
+        if (result != ENT_IO_DONE || entity->m_flags.type == ENT_NONE || ENT_ReadFellShort(file, kind)) {
+            logFailure(i, count);
+            read.clear();
+            return 0;
+        }
         // The entity's flags record names its type again: an entity of one
         // class that claims another's type would be taken for that class by
         // every caller that goes by the type. It is left out; the stream is
         // in step after it. (An entity of no known kind, whose class takes
         // any type, is kept whole.)
-        if (result == ENT_IO_DONE && made != ENT_NONE && entity->m_flags.type != made) {
+        if (made != ENT_NONE && entity->m_flags.type != made) {
             MSGLOG_AddErrorMsg("Entity list: an entity whose record names another type is left out", kSource, -1);
             continue;
-        }
-        if (result != ENT_IO_DONE || entity->m_flags.type == ENT_NONE || ENT_ReadFellShort(file, kind)) {
-            logFailure(i, count);
-            read.clear();
-            return 0;
         }
         read.push_back(std::move(entity));
     }
