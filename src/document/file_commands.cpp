@@ -40,7 +40,6 @@ constexpr ErrorText kErrorTexts[] = {
 };
 constexpr unsigned kOtherErrorText = 799;
 constexpr short kNativeBinary = 1, kBackupMode = 10;
-constexpr unsigned kTicksPerMinute = 3600;
 
 void saveTimerCB(unsigned code);
 

@@ -37,7 +37,7 @@ constexpr short kFileRevertItem = 7;
 // The running version, which a header read replaces.
 constexpr double kRunningVersion = 8.77;
 
-constexpr unsigned kLongNameText = 5895, kOpenTitle = 813, kOkButton = 128;
+constexpr unsigned kLongNameText = 5895, kOpenTitle = 813;
 constexpr unsigned kMissingText = 812, kReadOnlyOpenText = 814, kReadOnlyOpenAsk = 815, kReadOnlyTitle = 803;
 constexpr unsigned kInsertName = 770;
 constexpr unsigned kNotReadText = 3765, kDamagedText = 3766, kUnreadableText = 799;

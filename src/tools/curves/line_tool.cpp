@@ -845,19 +845,25 @@ void lineuio_QBCreate(char (*texts)[255], const unsigned char* kinds, unsigned c
 namespace {
 
 // A construction line through p along the plane's X axis (type 2) or Y axis
-// (3), in front of the document's entities, drawn, with one undo command.
-void insertConstructionLine(const Pt3D& p, short type)
+// (3), drawn, with one undo command named by undoText. The menu command
+// appends it to the document; a mouse stroke puts it in front.
+void insertConstructionLine(const Pt3D& p, short type, bool inFront, unsigned undoText)
 {
     LineClass* line = GetConstructionLine();
     if (line == nullptr) return;
     Pt3D ends[2] = {p, p + (type == 2 ? planeXAxis() : curvetools::planeYAxis())};
     AdjustInfinite(ends, type);
     line->AssignPts(ends, 2);
-    if (thelist != nullptr) thelist->Insert(line);
     line->Regen();
+    if (thelist != nullptr) {
+        if (inFront)
+            thelist->InsertBefore(thelist->GetFirstData(), line);
+        else
+            thelist->Insert(line);
+    }
     line->DrawAllWindows(1);
     if (undo != nullptr) {
-        undo->InitList(text(kUndoCopy).c_str(), 1);
+        undo->InitList(text(undoText).c_str(), 1);
         line->Undo(UNDO_REMOVE, 0);
         undo->CloseList();
     }
@@ -875,7 +881,7 @@ void LINE_Construct(short type)
     EVT_DAClass da(1, 1);
     da.markPts = 0;
     da.GetModelPoints(1);
-    if (NewOption == 0 && da.numPts >= 1) insertConstructionLine(da.GetPts(0), type);
+    if (NewOption == 0 && da.numPts >= 1) insertConstructionLine(da.GetPts(0), type, false, kUndoCopy);
     if (SmartCursor != nullptr) SmartCursor->EnableSnaps(0, snapsWereOn);
     busy = false;
 }
@@ -889,7 +895,7 @@ void LINE_StrokeLine(short axis, short* start, short*)
     SmartCursor->CheckCursorSnaps(&x, &y, 1, '~');
     const Pt3D p = SmartCursor->GetCurSnap();
     SmartCursor->EnableSnaps(0, snapsWereOn);
-    insertConstructionLine(p, axis == 1 ? 2 : 3);
+    insertConstructionLine(p, axis == 1 ? 2 : 3, true, kUndoConstruction);
 }
 
 CurveClass* LINE_PreviousCurve() { return previousCurve; }

@@ -144,6 +144,43 @@ TEST_F(LineToolTest, OneUndoRemovesExactlyTheLastLine)
     EXPECT_TRUE(entities().empty());
 }
 
+// The construction-line command appends its line and names its undo command
+// as a copy; a mouse stroke puts the line in front of the document and names
+// it a construction line. Either way one undo takes it away.
+TEST_F(LineToolTest, TheMenuAppendsAConstructionLineAndAStrokePutsOneInFront)
+{
+    click(100, 100);
+    click(200, 100);
+    run(LINEUIO_rubber);
+    ASSERT_EQ(entities().size(), 1u);
+    EntData* drawn = entities()[0];
+
+    click(150, 250);
+    run([] { LINE_Construct(3); });
+    ASSERT_EQ(entities().size(), 2u);
+    EXPECT_EQ(entities()[0], drawn);
+    EntData* fromMenu = entities()[1];
+    EXPECT_EQ(fromMenu->m_flags.subType, LINE_SUBKIND_CONSTRUCTION);
+    EXPECT_NEAR(fromMenu->GetPts(0).x, fromMenu->GetPts(1).x, 1e-9) << "along the plane's Y axis";
+    ASSERT_NE(undoList.TopUndoCmd(), nullptr);
+    EXPECT_EQ(std::string(undoList.TopUndoCmd()->Name()), ISTR_Text(302));
+
+    short start[2] = {300, 120}, end[2] = {360, 120};
+    LINE_StrokeLine(1, start, end);
+    ASSERT_EQ(entities().size(), 3u);
+    EntData* fromStroke = entities()[0];
+    EXPECT_EQ(fromStroke->m_flags.subType, LINE_SUBKIND_CONSTRUCTION);
+    EXPECT_NEAR(fromStroke->GetPts(0).y, fromStroke->GetPts(1).y, 1e-9) << "along the plane's X axis";
+    EXPECT_EQ(entities()[1], drawn);
+    ASSERT_NE(undoList.TopUndoCmd(), nullptr);
+    EXPECT_EQ(std::string(undoList.TopUndoCmd()->Name()), ISTR_Text(316));
+
+    undoList.PerformUndo(0);
+    EXPECT_EQ(entities(), (std::vector<EntData*>{drawn, fromMenu}));
+    undoList.PerformUndo(0);
+    EXPECT_EQ(entities(), std::vector<EntData*>{drawn});
+}
+
 TEST_F(LineToolTest, DrawingALineMarksTheDocumentChanged)
 {
     globals->docChanged = 0;
