@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -221,8 +222,12 @@ short TextClass::ReadOther(FileStream file, char kind)
     r.contours = nullptr;
     r.contourCount = 0;
     r.longText = nullptr;
-    std::string longText;
-    bool haveLong = false;
+    // The long text, converted straight into the block the entity keeps.
+    std::unique_ptr<char, void (*)(char*)> longText(nullptr, [](char* p) { SafeFree(reinterpret_cast<long*>(p)); });
+    auto takeRoom = [&](size_t bytes) {
+        longText.reset(static_cast<char*>(SafeMalloc(static_cast<long>(bytes), kTag)));
+        return longText.get();
+    };
     bool damaged = false;
     readFixed(file, kind, r.text, kTextBytes);
     char family[kFamilyBytes + 1];
@@ -249,8 +254,8 @@ short TextClass::ReadOther(FileStream file, char kind)
         if (ENT_StreamEnded(file) || n > kMaxLongBytes || n > leftInBlock(file, block) || (version == 3 && n % 2 != 0)) {
             damaged = true;
         } else if (n > 0) {
-            // Most long texts are short: their bytes, units and converted
-            // characters stay on the stack.
+            // Most long texts are short: their bytes and units stay on the
+            // stack.
             SmallBuffer<unsigned char, kSmallText> bytes(static_cast<size_t>(n) + 1);
             if (FILEIO_read_rawdata(file, kind, bytes.data(), n) != n) {
                 damaged = true;
@@ -260,17 +265,17 @@ short TextClass::ReadOther(FileStream file, char kind)
                 for (long i = 0; i < count; ++i)
                     units[i] = static_cast<char16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
                 while (count > 0 && units[count - 1] == 0) --count;
-                SmallBuffer<char, kSmallText> system(static_cast<size_t>(2 * count + 2));
-                UTF16ToSystem(units.data(), count, system.data(), static_cast<long>(system.size()));
-                system[system.size() - 1] = 0;
-                dropLfAfterCr(system.data());
-                longText = system.data();
-                haveLong = true;
-            } else {
-                bytes[n] = 0;
-                longText = reinterpret_cast<const char*>(bytes.data());
-                haveLong = true;
+                const size_t room = static_cast<size_t>(2 * count + 2);
+                if (char* system = takeRoom(room)) {
+                    UTF16ToSystem(units.data(), count, system, static_cast<long>(room));
+                    system[room - 1] = 0;
+                    dropLfAfterCr(system);
+                }
+            } else if (char* text = takeRoom(static_cast<size_t>(n) + 1)) {
+                std::memcpy(text, bytes.data(), static_cast<size_t>(n));
+                text[n] = 0;
             }
+            // Without room for it the text reads as a record without one.
         }
     }
     if (damaged || ENT_ReadFellShort(file, kind)) {
@@ -278,14 +283,14 @@ short TextClass::ReadOther(FileStream file, char kind)
         return block.SkipToEnd(file) && block.sized ? ENT_IO_SKIPPED : ENT_IO_FAILED;
     }
     r.textData.font = TEXT_GetFontID(family);
-    if (haveLong && version == 3) {
-        std::strncpy(r.text, longText.c_str(), kTextBytes);
+    if (longText != nullptr && version == 3) {
+        std::strncpy(r.text, longText.get(), kTextBytes);
         r.text[kTextBytes] = 0;
     }
     FreeContours();
     SafeFree(reinterpret_cast<long*>(m_info.longText));
     m_info = r;
-    m_info.longText = haveLong ? copyString(longText.c_str()) : nullptr;
+    m_info.longText = longText.release();
     if (!block.SkipToEnd(file)) return ENT_IO_FAILED;
     return ENT_IO_DONE;
 }

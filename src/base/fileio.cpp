@@ -8,6 +8,7 @@
 #include "base/fileio_forms.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <atomic>
 #include <bit>
 #include <cerrno>
@@ -625,9 +626,17 @@ namespace {
 // The state of an in-memory stream: the whole file and the position. The
 // bytes live in a block grown by realloc, which moves large blocks by
 // remapping their pages rather than copying them.
+constexpr size_t kReadAlignment = 4096;
+
 struct MemoryFile {
     int fd = -1;
     bool writing = false;
+    // The allocated block and where the file's bytes start in it: at its
+    // start for a writing stream; for a reading one at the block's first
+    // page boundary, since the kernel copies a file into memory three
+    // times slower when the target lies a few bytes off the alignment of
+    // its pages (the 16 bytes of malloc's header on a large block).
+    char* block = nullptr;
     char* data = nullptr;
     size_t size = 0;
     size_t capacity = 0;
@@ -641,17 +650,29 @@ struct MemoryFile {
     char* readBuffer = nullptr;
     ~MemoryFile()
     {
-        std::free(data);
+        std::free(block);
         std::free(readBuffer);
     }
+    // Room for `wanted` bytes at the block's start (a writing stream).
     bool reserve(size_t wanted)
     {
-        if (wanted <= capacity) return true;
-        size_t grown = std::max<size_t>({wanted, 2 * capacity, size_t(1) << 20});
-        char* more = static_cast<char*>(std::realloc(data, grown));
-        if (more == nullptr) return false;
-        data = more;
-        capacity = grown;
+        if (wanted > capacity) {
+            size_t grown = std::max<size_t>({wanted, 2 * capacity, size_t(1) << 20});
+            char* more = static_cast<char*>(std::realloc(block, grown));
+            if (more == nullptr) return false;
+            block = more;
+            capacity = grown;
+        }
+        data = block;
+        return true;
+    }
+    // Room for `wanted` bytes from the block's first page boundary (a
+    // reading stream, before anything is read).
+    bool reserveAligned(size_t wanted)
+    {
+        if (wanted > SIZE_MAX - kReadAlignment || !reserve(wanted + kReadAlignment)) return false;
+        const size_t lead = (kReadAlignment - reinterpret_cast<uintptr_t>(block) % kReadAlignment) % kReadAlignment;
+        data = block + lead;
         return true;
     }
 };
@@ -721,7 +742,8 @@ ssize_t memoryRead(void* cookie, char* buffer, size_t size)
                 return -1;
             }
             std::memcpy(copy, m->data, m->size);
-            m->readBuffer = m->data;
+            m->readBuffer = m->block;
+            m->block = copy;
             m->data = copy;
             m->capacity = m->size;
         } else {
@@ -793,9 +815,9 @@ int memoryClose(void* cookie)
     if (m->fd >= 0 && ::close(m->fd) != 0) result = -1;
     if (m->capacity <= kSpareLimit && m->capacity > spare().capacity) {
         std::free(spare().data);
-        spare().data = m->data;
+        spare().data = m->block;
         spare().capacity = m->capacity;
-        m->data = nullptr;
+        m->block = nullptr;
     }
     return result;
 }
@@ -938,15 +960,16 @@ FileStream FILEIO_OpenInMemory(const char* path, bool writing)
     }
     // A read takes the kept block too when the file fits: its pages are
     // touched already.
-    const bool spareFits = writing || spare().capacity > static_cast<size_t>(info.st_size);
+    const bool spareFits = writing || spare().capacity > static_cast<size_t>(info.st_size) + kReadAlignment;
     if (spareFits && spare().data != nullptr) {
-        m->data = spare().data;
+        m->block = spare().data;
+        m->data = m->block;
         m->capacity = spare().capacity;
         spare().data = nullptr;
         spare().capacity = 0;
     }
     if (!writing) {
-        if (!m->reserve(static_cast<size_t>(info.st_size) + 1)) {
+        if (!m->reserveAligned(static_cast<size_t>(info.st_size) + 1)) {
             ::close(m->fd);
             errno = ENOMEM;
             return nullptr;

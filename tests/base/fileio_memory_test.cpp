@@ -193,6 +193,37 @@ TEST(DocIOMemoryStreams, FoldersDevicesAndMissingFilesAreRefused)
 }
 
 
+// A file read back whole gives its bytes, whether the reading stream takes
+// the block the last stream left or a fresh one: sizes around the kept
+// block's room (a document read right after it was saved), an empty file
+// and a file larger than anything kept, read from the start and after
+// seeks into its middle.
+TEST(DocIOMemoryStreams, AFileReadBackAfterAnotherGivesItsBytesWhateverItsSize)
+{
+    const std::string path = tempPath();
+    const size_t mb = size_t(1) << 20;
+    for (size_t size : {size_t(0), size_t(1), size_t(4095), mb - 4097, mb - 1, mb + 5, 3 * mb + 17, size_t(9000)}) {
+        std::string bytes(size, 0);
+        for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 131) >> 3);
+        FileStream out = FILEIO_OpenInMemory(path.c_str(), true);
+        ASSERT_NE(out, nullptr);
+        ASSERT_EQ(std::fwrite(bytes.data(), 1, size, out), size);
+        ASSERT_EQ(std::fclose(out), 0);
+        FileStream in = FILEIO_OpenInMemory(path.c_str(), false);
+        ASSERT_NE(in, nullptr) << size;
+        std::string back(size + 1, 0);
+        EXPECT_EQ(std::fread(back.data(), 1, size + 1, in), size) << size;
+        back.resize(size);
+        EXPECT_TRUE(back == bytes) << size;
+        if (size > 2) {
+            ASSERT_EQ(FILEIO_Seek(in, 2, static_cast<long>(size / 2)), 0);
+            EXPECT_EQ(std::fgetc(in), static_cast<unsigned char>(bytes[size / 2])) << size;
+        }
+        std::fclose(in);
+    }
+    std::remove(path.c_str());
+}
+
 // Runs of null pointers passed in one step leave every stream where reading
 // them one by one would, with the same values after them: runs that end at
 // a pointer, at the limit asked for and at the end of the stream, in a
