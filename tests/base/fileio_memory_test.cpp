@@ -3,6 +3,7 @@
 #include "base/fileio.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -192,6 +193,40 @@ TEST(DocIOMemoryStreams, FoldersDevicesAndMissingFilesAreRefused)
     EXPECT_EQ(FILEIO_OpenInMemory(nullptr, false), nullptr);
 }
 
+
+// The block a file is read into starts on a page boundary, whatever stream
+// held memory before (the system copies a file several times slower into
+// memory a few bytes past one): after a written stream of either size, a
+// larger file, a smaller one, and the same file again. Each reads its bytes.
+TEST(DocIOMemoryStreams, FilesAreReadIntoBlocksOnPageBoundaries)
+{
+    const std::string path = tempPath();
+    const std::string out = tempPath();
+    auto writeInts = [](const std::string& to, int count, bool inMemory) {
+        FILE* f = inMemory ? FILEIO_OpenInMemory(to.c_str(), true) : std::fopen(to.c_str(), "wb");
+        for (int i = 0; i < count; ++i) FILEIO_write_int(f, 2, i);
+        std::fclose(f);
+    };
+    struct Step {
+        int written;  // ints written through a stream held in memory first, if any
+        int read;     // ints in the file then read
+    };
+    const Step steps[] = {{0, 10}, {300000, 2000}, {0, 600000}, {0, 5}, {0, 5}, {1000, 700000}, {2500000, 40}};
+    for (const Step& step : steps) {
+        if (step.written > 0) writeInts(out, step.written, true);
+        writeInts(path, step.read, false);
+        FileStream in = FILEIO_OpenInMemory(path.c_str(), false);
+        ASSERT_NE(in, nullptr);
+        EXPECT_EQ(FILEIO_read_int(in, 2), 0);
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(in->_IO_read_base) % 4096, 0u) << step.written << " " << step.read;
+        ASSERT_EQ(FILEIO_Seek(in, 2, 4L * (step.read - 1)), 0);
+        EXPECT_EQ(FILEIO_read_int(in, 2), step.read - 1);
+        EXPECT_EQ(FILEIO_BytesLeft(in), 0);
+        std::fclose(in);
+    }
+    std::remove(path.c_str());
+    std::remove(out.c_str());
+}
 
 // Runs of null pointers passed in one step leave every stream where reading
 // them one by one would, with the same values after them: runs that end at
