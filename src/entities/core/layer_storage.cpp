@@ -702,6 +702,8 @@ void LayerClass::remapReadEntities(EntData* lastBefore, uint16_t importLayer, sh
     bool unassignedTried = false;
     std::unordered_map<uint16_t, uint16_t> subLayerOf;
     long leftDimensions = 0;
+    uint16_t lastFound = LAYER_None;
+    uint16_t lastMapped = LAYER_None;
     for (EntListElement* el = first; el != nullptr; el = el->Next()) {
         EntData* e = el->Data();
         if (e == nullptr) continue;
@@ -722,8 +724,16 @@ void LayerClass::remapReadEntities(EntData* lastBefore, uint16_t importLayer, sh
         // symbol definition and its members): on a shown layer it would be
         // drawn and picked as loose geometry.
         if (old == LAYER_LegacyOtherLayers && e->m_flags.ownerKind != 0) continue;
+        // A run of entities on one layer maps as the first of them did:
+        // nothing in this walk removes a layer.
+        if (old == lastFound && lastFound != LAYER_None) {
+            e->ChangeLayer(lastMapped, nullptr);
+            continue;
+        }
         uint16_t mapped = LAYER_None;
         if (ids.Find(old, &mapped) && LayerExists(mapped)) {
+            lastFound = old;
+            lastMapped = mapped;
             e->ChangeLayer(mapped, nullptr);
             continue;
         }
