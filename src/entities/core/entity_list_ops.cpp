@@ -229,8 +229,10 @@ void ENTLIST_Extents(short mode, double* minX, double* minY, double* minZ, doubl
     if (skipLayers && layerlist != nullptr && SS != nullptr)
         numSkipped = layersNamedWith(*layerlist, ISTR_Text(kSkipLayerMarker), skipped, kMaxSkippedLayers);
     bool first = true;
+    // Each entity's extents are read ahead with it.
+    auto extentsAhead = [](const EntData* e) { __builtin_prefetch(e->Extents()); };
     if (thelist != nullptr)
-        forEachEntity(thelist->GetFirst(), [&](EntData* e) {
+        thelist->ForEachData([&](EntData* e) {
             if (noClipPlanes && e->m_flags.IsType(ENT_SURFACE) && e->m_flags.subType == 10) return;
             const EntExtents* x = e->Extents();
             if (inDrawingView(e) || x == nullptr) return;
@@ -268,7 +270,7 @@ void ENTLIST_Extents(short mode, double* minX, double* minY, double* minZ, doubl
             default:
                 break;
             }
-        });
+        }, extentsAhead);
     box.out(minX, minY, minZ, maxX, maxY, maxZ);
 }
 
@@ -415,13 +417,14 @@ void ENTLIST_Delete(EntData* after)
 void ENTLIST_CompactPart(short mode, EntData* after)
 {
     if (thelist == nullptr) return;
-    forEachEntity(thelist->SetCurrent(after), [](EntData* e) {
+    // Walks that read ahead: a document just read has outgrown the caches.
+    thelist->ForEachDataFrom(thelist->SetCurrent(after), [](EntData* e) {
         if (e->Links() == nullptr && e->m_flags.ownerKind != 0 &&
             (e->m_flags.IsType(ENT_SOLID) || e->m_flags.IsType(ENT_FREEFORM_SURFACE)))
             e->SetDeleted(1);
     });
     if (mode == 1)
-        forEachEntity(thelist->SetCurrent(after), [](EntData* e) {
+        thelist->ForEachDataFrom(thelist->SetCurrent(after), [](EntData* e) {
             if (e->m_flags.deleted != 0) e->SetDeleted(1);
             if (e->m_flags.IsType(ENT_SOLID) && e->m_flags.subType == 53 && e->Links() == nullptr)
                 e->SetDeleted(1);
