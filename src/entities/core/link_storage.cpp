@@ -51,9 +51,17 @@ void prompt(unsigned int entry, short level = 0)
     DLGC_PromptMessage(4, level, text(entry).c_str());
 }
 
+// At most a few hundred reports an operation, the first among them: each
+// looks its text up and may draw the progress display, which for every one
+// of a long document's entities would cost more than reading it.
+constexpr long kMostReports = 256;
+
 void progress(unsigned int entry, long total, long counter)
 {
-    if (ENT_Hooks().showStatus != nullptr) ENT_Hooks().showStatus(text(entry).c_str(), total, counter);
+    if (ENT_Hooks().showStatus == nullptr) return;
+    const long stride = std::max(1L, total / kMostReports);
+    if (counter % stride != 0 && counter + 1 < total) return;
+    ENT_Hooks().showStatus(text(entry).c_str(), total, counter);
 }
 
 // The memory image of a transform: 16 doubles row by row, the 16-bit type,
