@@ -228,6 +228,45 @@ TEST(DocIOMemoryStreams, FilesAreReadIntoBlocksOnPageBoundaries)
     std::remove(out.c_str());
 }
 
+// A stream read past its end (as the text reader's look one character past
+// a line does) seeks back by moving its pointer: the buffer still holds
+// the whole file afterwards, every seek and tell agrees with stdio's, and
+// the bytes read after each seek are the file's. Again after a second read
+// past the end.
+TEST(DocIOMemoryStreams, AStreamReadPastItsEndSeeksWithinTheWholeFile)
+{
+    const std::string path = tempPath();
+    FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    for (int i = 0; i < 5000; ++i) FILEIO_write_int(f, 2, i);
+    std::fclose(f);
+    const long size = 5000 * 4;
+    FileStream in = FILEIO_OpenInMemory(path.c_str(), false);
+    ASSERT_NE(in, nullptr);
+    EXPECT_EQ(FILEIO_read_int(in, 2), 0);
+    const char* const block = in->_IO_read_base;
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_EQ(FILEIO_Seek(in, 2, size - 8), 0);
+        while (std::fgetc(in) != EOF) {
+        }
+        EXPECT_NE(std::feof(in), 0);
+        EXPECT_EQ(std::ftell(in), size);
+        for (long to : {4L * 1234, 0L, size - 4, 4L * 17, size}) {
+            ASSERT_EQ(FILEIO_Seek(in, 2, to), 0) << to;
+            EXPECT_EQ(std::feof(in), 0);
+            EXPECT_EQ(in->_IO_read_base, block) << "the buffer was refilled";
+            EXPECT_EQ(in->_IO_read_end - in->_IO_read_base, size) << "the buffer holds part of the file";
+            EXPECT_EQ(FILEIO_Tell(in), to);
+            EXPECT_EQ(std::ftell(in), to);
+            EXPECT_EQ(FILEIO_BytesLeft(in), size - to);
+            if (to < size) EXPECT_EQ(FILEIO_read_int(in, 2), to / 4);
+        }
+    }
+    std::fclose(in);
+    std::remove(path.c_str());
+}
+
 // Runs of null pointers passed in one step leave every stream where reading
 // them one by one would, with the same values after them: runs that end at
 // a pointer, at the limit asked for and at the end of the stream, in a
