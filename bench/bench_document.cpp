@@ -152,6 +152,27 @@ double Median(std::vector<double> v)
     return v.empty() ? 0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
 
+// One fread of the file's bytes into `buffer`, opened and closed as a read
+// opens and closes it: its seconds.
+double TimedFread(const std::string& path, std::vector<char>& buffer)
+{
+    const auto start = std::chrono::steady_clock::now();
+    FILE* f = std::fopen(path.c_str(), "rb");
+    const size_t got = std::fread(buffer.data(), 1, buffer.size(), f);
+    std::fclose(f);
+    benchmark::DoNotOptimize(got);
+    return Seconds(start);
+}
+
+// The medians of the reads and of the freads beside them, and their ratio.
+void ReportReads(benchmark::State& state, const std::vector<double>& reads, const std::vector<double>& freads)
+{
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.counters["read_ms"] = Median(reads) * 1e3;
+    state.counters["fread_ms"] = Median(freads) * 1e3;
+    state.counters["x_fread"] = Median(freads) > 0 ? Median(reads) / Median(freads) : 0;
+}
+
 // The document read, and in turn with it one fread of the same file's bytes
 // into a buffer (opened and closed alike): the time is the read's, the
 // counters give the medians of both and their ratio.
@@ -166,13 +187,8 @@ void BM_Read(benchmark::State& state, char kind)
     std::vector<double> reads, freads;
     for (auto _ : state) {
         thelist->FreeList(1);
-        auto start = std::chrono::steady_clock::now();
-        FILE* f = std::fopen(doc.path.c_str(), "rb");
-        const size_t got = std::fread(buffer.data(), 1, buffer.size(), f);
-        std::fclose(f);
-        freads.push_back(Seconds(start));
-        benchmark::DoNotOptimize(got);
-        start = std::chrono::steady_clock::now();
+        freads.push_back(TimedFread(doc.path, buffer));
+        const auto start = std::chrono::steady_clock::now();
         const bool read = doc.load(kind);
         const double seconds = Seconds(start);
         state.SetIterationTime(seconds);
@@ -182,10 +198,7 @@ void BM_Read(benchmark::State& state, char kind)
             break;
         }
     }
-    state.SetItemsProcessed(state.iterations() * state.range(0));
-    state.counters["read_ms"] = Median(reads) * 1e3;
-    state.counters["fread_ms"] = Median(freads) * 1e3;
-    state.counters["x_fread"] = Median(freads) > 0 ? Median(reads) / Median(freads) : 0;
+    ReportReads(state, reads, freads);
 }
 
 // The least any reader must do with the same binary document, timed as
@@ -233,14 +246,9 @@ void BM_ReadFloor(benchmark::State& state)
     uint64_t sum = 0;
     for (auto _ : state) {
         std::fill(byId.begin(), byId.end(), std::pair<int32_t, void*>{0, nullptr});
-        auto start = std::chrono::steady_clock::now();
+        freads.push_back(TimedFread(doc.path, buffer));
+        const auto start = std::chrono::steady_clock::now();
         FILE* f = std::fopen(doc.path.c_str(), "rb");
-        const size_t got = std::fread(buffer.data(), 1, buffer.size(), f);
-        std::fclose(f);
-        freads.push_back(Seconds(start));
-        benchmark::DoNotOptimize(got);
-        start = std::chrono::steady_clock::now();
-        f = std::fopen(doc.path.c_str(), "rb");
         const size_t have = std::fread(bytes, 1, size + 1, f);
         std::fclose(f);
         char* next = arena;
@@ -288,10 +296,7 @@ void BM_ReadFloor(benchmark::State& state)
     }
     std::free(fileBlock);
     std::free(arenaBlock);
-    state.SetItemsProcessed(state.iterations() * count);
-    state.counters["read_ms"] = Median(reads) * 1e3;
-    state.counters["fread_ms"] = Median(freads) * 1e3;
-    state.counters["x_fread"] = Median(freads) > 0 ? Median(reads) / Median(freads) : 0;
+    ReportReads(state, reads, freads);
 }
 
 }  // namespace
