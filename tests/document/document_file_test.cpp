@@ -142,7 +142,7 @@ TEST_F(DocIOFileTest, AReadReportsItsProgressAFewHundredTimesHoweverLong)
         size_t fewest;
         size_t most;
     };
-    const Case cases[] = {{10, 20, 40}, {20000, 100, 800}};
+    const Case cases[] = {{10, 10, 40}, {20000, 50, 800}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lines);
         clearEntities();

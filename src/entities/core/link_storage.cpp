@@ -435,7 +435,7 @@ void LINK_SectionRead::Clear()
 }
 
 short LINK_CheckLinks(FileStream file, char mode, const std::vector<EntData*>& read, short masterVersion,
-                      LINK_SectionRead* keep)
+                      LINK_SectionRead* keep, bool announced)
 {
     if (keep != nullptr) keep->Clear();
     if (mode == 4) return 1;
@@ -444,7 +444,9 @@ short LINK_CheckLinks(FileStream file, char mode, const std::vector<EntData*>& r
     prompt(kReadingLinks);
     std::vector<SmartStruct*> chains;
     const long start = FILEIO_Tell(file);
-    const bool ok = readChains(file, mode, masterVersion, read, chains);
+    bool ok = true;
+    if (announced) ok = readChains(file, mode, masterVersion, read, chains);
+    else chains.assign(read.size(), nullptr);
     if (ok && keep != nullptr && start >= 0) {
         keep->entities = read;
         keep->chains = std::move(chains);
