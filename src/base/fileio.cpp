@@ -488,8 +488,15 @@ void FILEIO_SetDataSize(FileStream file, char kind, long position)
 long FILEIO_GetDataSize(FileStream file, char kind)
 {
     if (file == nullptr || (kind != 1 && kind != 2)) return 0;
-    long start = FILEIO_Tell(file);
-    long left = FILEIO_BytesLeft(file);
+    // A stream held in memory answers both from one look at its block: a
+    // document asks at every entity.
+    const MemoryFile* m = memoryFileOf(file);
+    long start = memoryTellOf(file, m);
+    long left = start >= 0 ? memoryBytesLeftOf(m, start) : -1;
+    if (start < 0) {
+        start = FILEIO_Tell(file);
+        left = FILEIO_BytesLeft(file);
+    }
     long size = 0;
     long fieldBytes = 4;
     if (kind == 1) {
