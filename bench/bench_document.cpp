@@ -33,13 +33,15 @@
 #include "entities/core/pen_styles.h"
 #include "entities/curves/curve_install.h"
 #include "entities/curves/line.h"
+#include "input/snap_points.h"
 
 namespace {
 
 // What the program's start-up sets up before it reads a document, in its
 // order: the hook tables the readers call, the construction plane, the
 // last-tool options, the process state, styles, links, line patterns and
-// layers.
+// layers, and the snap cache and spatial index that every entity read is
+// entered into.
 void StartUp()
 {
     VIEW_InstallHooks();
@@ -52,6 +54,7 @@ void StartUp()
     LINK_InitLinkEngine();
     LFM_InitTable();
     LAYER_Init();
+    SNAPPTS_InstallHooks();
 }
 
 // One generated document of n lines as the current document.
