@@ -59,6 +59,19 @@ SCObjectData* SNAP_GetSCData(EntData* e, short fresh)
     return cache;
 }
 
+namespace {
+
+// A cache whose block could not grow: the old block goes and the cache
+// starts again from empty.
+void dropSlots(SCObjectData* cache)
+{
+    if (cache->slots != nullptr) SafeFree(reinterpret_cast<long*>(cache->slots));
+    cache->slots = nullptr;
+    cache->slotCount = 0;
+}
+
+}  // namespace
+
 Pt3D* SNAP_GetSCPoints(SCObjectData* cache, short kind, Pt3D* points, long* count)
 {
     if (cache == nullptr || count == nullptr) return nullptr;
@@ -68,10 +81,7 @@ Pt3D* SNAP_GetSCPoints(SCObjectData* cache, short kind, Pt3D* points, long* coun
         auto* grown = static_cast<Pt3D*>(SafeRealloc(reinterpret_cast<long*>(cache->slots),
                                                      static_cast<long>(total * sizeof(Pt3D)), SNAP_CacheTag));
         if (grown == nullptr) {
-            // The old block goes and the cache starts again from empty.
-            if (cache->slots != nullptr) SafeFree(reinterpret_cast<long*>(cache->slots));
-            cache->slots = nullptr;
-            cache->slotCount = 0;
+            dropSlots(cache);
             return nullptr;
         }
         cache->slots = grown;
@@ -148,10 +158,7 @@ void buildGathered(SCObjectData* cache, Build&& build)
         auto* block = static_cast<Pt3D*>(SafeRealloc(reinterpret_cast<long*>(cache->slots),
                                                      static_cast<long>(total * sizeof(Pt3D)), SNAP_CacheTag));
         if (block == nullptr) {
-            // The old block goes and the cache starts again from empty.
-            if (cache->slots != nullptr) SafeFree(reinterpret_cast<long*>(cache->slots));
-            cache->slots = nullptr;
-            cache->slotCount = 0;
+            dropSlots(cache);
         } else {
             std::memcpy(static_cast<void*>(block + cache->slotCount), tGathered.data() + from, count * sizeof(Pt3D));
             cache->slots = block;
