@@ -1,13 +1,17 @@
 // Saving and reading native documents of 10,000 and 100,000 line entities
 // in both forms, beside one fwrite of the same bytes to the same file, and
 // the entity block alone; reading beside one fread of the same file's bytes,
-// the two timed in turn in the same run. The program's start-up functions
+// the two timed in turn in the same run, and a bare floor of the binary
+// read beside the same fread. The program's start-up functions
 // run first, so that the first read finds what a real start made.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -29,13 +33,15 @@
 #include "entities/core/pen_styles.h"
 #include "entities/curves/curve_install.h"
 #include "entities/curves/line.h"
+#include "input/snap_points.h"
 
 namespace {
 
 // What the program's start-up sets up before it reads a document, in its
 // order: the hook tables the readers call, the construction plane, the
 // last-tool options, the process state, styles, links, line patterns and
-// layers.
+// layers, and the snap cache and spatial index that every entity read is
+// entered into.
 void StartUp()
 {
     VIEW_InstallHooks();
@@ -48,6 +54,7 @@ void StartUp()
     LINK_InitLinkEngine();
     LFM_InitTable();
     LAYER_Init();
+    SNAPPTS_InstallHooks();
 }
 
 // One generated document of n lines as the current document.
@@ -148,6 +155,27 @@ double Median(std::vector<double> v)
     return v.empty() ? 0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
 
+// One fread of the file's bytes into `buffer`, opened and closed as a read
+// opens and closes it: its seconds.
+double TimedFread(const std::string& path, std::vector<char>& buffer)
+{
+    const auto start = std::chrono::steady_clock::now();
+    FILE* f = std::fopen(path.c_str(), "rb");
+    const size_t got = std::fread(buffer.data(), 1, buffer.size(), f);
+    std::fclose(f);
+    benchmark::DoNotOptimize(got);
+    return Seconds(start);
+}
+
+// The medians of the reads and of the freads beside them, and their ratio.
+void ReportReads(benchmark::State& state, const std::vector<double>& reads, const std::vector<double>& freads)
+{
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.counters["read_ms"] = Median(reads) * 1e3;
+    state.counters["fread_ms"] = Median(freads) * 1e3;
+    state.counters["x_fread"] = Median(freads) > 0 ? Median(reads) / Median(freads) : 0;
+}
+
 // The document read, and in turn with it one fread of the same file's bytes
 // into a buffer (opened and closed alike): the time is the read's, the
 // counters give the medians of both and their ratio.
@@ -162,13 +190,8 @@ void BM_Read(benchmark::State& state, char kind)
     std::vector<double> reads, freads;
     for (auto _ : state) {
         thelist->FreeList(1);
-        auto start = std::chrono::steady_clock::now();
-        FILE* f = std::fopen(doc.path.c_str(), "rb");
-        const size_t got = std::fread(buffer.data(), 1, buffer.size(), f);
-        std::fclose(f);
-        freads.push_back(Seconds(start));
-        benchmark::DoNotOptimize(got);
-        start = std::chrono::steady_clock::now();
+        freads.push_back(TimedFread(doc.path, buffer));
+        const auto start = std::chrono::steady_clock::now();
         const bool read = doc.load(kind);
         const double seconds = Seconds(start);
         state.SetIterationTime(seconds);
@@ -178,10 +201,105 @@ void BM_Read(benchmark::State& state, char kind)
             break;
         }
     }
-    state.SetItemsProcessed(state.iterations() * state.range(0));
-    state.counters["read_ms"] = Median(reads) * 1e3;
-    state.counters["fread_ms"] = Median(freads) * 1e3;
-    state.counters["x_fread"] = Median(freads) > 0 ? Median(reads) / Median(freads) : 0;
+    ReportReads(state, reads, freads);
+}
+
+// The least any reader must do with the same binary document, timed as
+// BM_Read is, beside the same fread: the file's bytes read in one fread
+// into a block on a page boundary, every 8 bytes of the entity records
+// taken as one big-endian value, and for each entity an object of the
+// program's line size (cleared), a block of its two points and one of its
+// extents, each entity linked into a list and indexed by its id in an open
+// table. The objects come from one block used again at every read, as the
+// program's entity memory is. No checks, no flags, pens, layers or links:
+// a floor, not a reader.
+void BM_ReadFloor(benchmark::State& state)
+{
+    const long count = state.range(0);
+    Document doc(count);
+    if (!doc.save(2)) {
+        state.SkipWithError("the document was not saved");
+        return;
+    }
+    const size_t size = doc.bytes().size();
+    std::vector<char> buffer(size + 1);
+    struct Element {
+        Element* prev;
+        Element* next;
+        void* entity;
+    };
+    auto rounded = [](size_t bytes) { return (bytes + 63) / 64 * 64; };
+    const size_t entityBytes = rounded(sizeof(LineClass)), pointBytes = rounded(2 * sizeof(Pt3D)),
+                 extentBytes = rounded(sizeof(EntExtents)), elementBytes = rounded(sizeof(Element));
+    const size_t arenaBytes = static_cast<size_t>(count) * (entityBytes + pointBytes + extentBytes + elementBytes);
+    size_t slots = 1;
+    while (slots < 2 * static_cast<size_t>(count)) slots *= 2;
+    void* fileBlock = nullptr;
+    void* arenaBlock = nullptr;
+    if (posix_memalign(&fileBlock, 4096, size + 1) != 0 || posix_memalign(&arenaBlock, 4096, arenaBytes) != 0) {
+        state.SkipWithError("no memory");
+        return;
+    }
+    char* const bytes = static_cast<char*>(fileBlock);
+    char* const arena = static_cast<char*>(arenaBlock);
+    std::memset(arena, 0, arenaBytes);
+    std::vector<std::pair<int32_t, void*>> byId(slots, {0, nullptr});
+    const size_t recordBytes = size / static_cast<size_t>(count) / 8 * 8;
+    std::vector<double> reads, freads;
+    uint64_t sum = 0;
+    for (auto _ : state) {
+        std::fill(byId.begin(), byId.end(), std::pair<int32_t, void*>{0, nullptr});
+        freads.push_back(TimedFread(doc.path, buffer));
+        const auto start = std::chrono::steady_clock::now();
+        FILE* f = std::fopen(doc.path.c_str(), "rb");
+        const size_t have = std::fread(bytes, 1, size + 1, f);
+        std::fclose(f);
+        char* next = arena;
+        Element* last = nullptr;
+        for (long i = 0; i < count && (static_cast<size_t>(i) + 1) * recordBytes <= have; ++i) {
+            const char* record = bytes + static_cast<size_t>(i) * recordBytes;
+            double values[6] = {};
+            for (size_t w = 0; w < recordBytes / 8; ++w) {
+                uint64_t v;
+                std::memcpy(&v, record + 8 * w, 8);
+                v = __builtin_bswap64(v);
+                sum += v;
+                if (w < 6) std::memcpy(&values[w], &v, 8);
+            }
+            void* entity = next;
+            next += entityBytes;
+            std::memset(entity, 0, sizeof(LineClass));
+            auto* points = reinterpret_cast<Pt3D*>(next);
+            next += pointBytes;
+            points[0] = Pt3D(values[0], values[1], values[2]);
+            points[1] = Pt3D(values[3], values[4], values[5]);
+            auto* extents = reinterpret_cast<EntExtents*>(next);
+            next += extentBytes;
+            extents->modelMin = Pt3D(std::min(values[0], values[3]), std::min(values[1], values[4]),
+                                     std::min(values[2], values[5]));
+            extents->modelMax = Pt3D(std::max(values[0], values[3]), std::max(values[1], values[4]),
+                                     std::max(values[2], values[5]));
+            std::memcpy(static_cast<char*>(entity) + 8, &points, sizeof points);
+            std::memcpy(static_cast<char*>(entity) + 16, &extents, sizeof extents);
+            auto* element = reinterpret_cast<Element*>(next);
+            next += elementBytes;
+            *element = Element{last, nullptr, entity};
+            if (last != nullptr) last->next = element;
+            last = element;
+            const int32_t id = static_cast<int32_t>(i + 1);
+            size_t slot = (static_cast<uint32_t>(id) * 2654435761u) & (slots - 1);
+            while (byId[slot].second != nullptr) slot = (slot + 1) & (slots - 1);
+            byId[slot] = {id, entity};
+        }
+        const double seconds = Seconds(start);
+        state.SetIterationTime(seconds);
+        reads.push_back(seconds);
+        benchmark::DoNotOptimize(sum);
+        benchmark::DoNotOptimize(last);
+    }
+    std::free(fileBlock);
+    std::free(arenaBlock);
+    ReportReads(state, reads, freads);
 }
 
 }  // namespace
@@ -194,6 +312,7 @@ BENCHMARK_CAPTURE(BM_EntityBlock, binary, 2)->Arg(10000)->Arg(100000)->Unit(benc
 BENCHMARK_CAPTURE(BM_EntityBlock, text, 1)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Read, binary, 2)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Read, text, 1)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadFloor)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

@@ -489,8 +489,15 @@ void FILEIO_SetDataSize(FileStream file, char kind, long position)
 long FILEIO_GetDataSize(FileStream file, char kind)
 {
     if (file == nullptr || (kind != 1 && kind != 2)) return 0;
-    long start = FILEIO_Tell(file);
-    long left = FILEIO_BytesLeft(file);
+    // A stream held in memory answers both from one look at its block: a
+    // document asks at every entity.
+    const MemoryFile* m = memoryFileOf(file);
+    long start = memoryTellOf(file, m);
+    long left = start >= 0 ? memoryBytesLeftOf(m, start) : -1;
+    if (start < 0) {
+        start = FILEIO_Tell(file);
+        left = FILEIO_BytesLeft(file);
+    }
     long size = 0;
     long fieldBytes = 4;
     if (kind == 1) {
@@ -873,6 +880,33 @@ long memoryTellOf(FileStream file, const MemoryFile* m)
 #endif
 }
 
+// A reading stream that read past its end has an empty buffer: stdio sets
+// its pointers back to the buffer's start before it asks the block for
+// more, and the block has nothing more to give. The buffer is still the
+// whole block, untouched: its pointers are put back over the whole file,
+// at the end, as they stood after the first read. (Left as it is, the
+// stream's next seek would have stdio refill its buffer from the block, a
+// copy of the whole file, and every later one a copy of what follows.)
+bool restoreWholeBuffer(FileStream file, const MemoryFile* m)
+{
+#ifdef __GLIBC__
+    constexpr int kInBackup = 0x0100;  // as in wholeInBuffer
+    if (m == nullptr || m->writing || m->stdioBuffer == nullptr || m->readBuffer != nullptr ||
+        m->position != m->size || file->_IO_buf_base != m->stdioBuffer ||
+        file->_IO_buf_end != m->stdioBuffer + m->size || file->_IO_read_base != m->stdioBuffer ||
+        file->_IO_read_ptr != file->_IO_read_end || (file->_flags & kInBackup) != 0 ||
+        file->_IO_write_ptr > file->_IO_write_base)
+        return false;
+    file->_IO_read_end = m->stdioBuffer + m->size;
+    file->_IO_read_ptr = file->_IO_read_end;
+    file->_offset = static_cast<off64_t>(m->size);
+    return true;
+#else
+    (void)file, (void)m;
+    return false;
+#endif
+}
+
 // Moves an in-memory reading stream whose buffer holds the whole file to
 // `offset` (up to its end) by moving the buffer's pointer, as fseek does
 // within its buffer, and clears the end flag as fseek does. stdio's own
@@ -882,7 +916,9 @@ bool seekInMemory(FileStream file, long offset)
 {
 #ifdef __GLIBC__
     const MemoryFile* m = memoryFileOf(file);
-    if (offset < 0 || !wholeInBuffer(file, m) || static_cast<size_t>(offset) > m->size) return false;
+    if (offset < 0 || m == nullptr) return false;
+    if (!wholeInBuffer(file, m) && !restoreWholeBuffer(file, m)) return false;
+    if (static_cast<size_t>(offset) > m->size) return false;
     file->_IO_read_ptr = file->_IO_read_base + offset;
     file->_flags &= ~_IO_EOF_SEEN;
     return true;

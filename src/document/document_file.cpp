@@ -255,6 +255,8 @@ struct EntityBlock {
     int32_t idsAfter = 0;
     // The link records of those entities as the checking pass read them.
     LINK_SectionRead links;
+    // What the entities told as they were read.
+    ENT_RecordsFound found;
 };
 
 // The block's entities into the document as a read of the block would put
@@ -305,7 +307,7 @@ bool readPass(FileStream file, char kind, FileFlags& flags, double version, EntD
         block.kept = false;
         block.idsBefore = CurId;
         block.depthBefore = ASC_Depth();
-        if (!ENTLIST_ReadEntityRecords(file, kind, block.entities)) {
+        if (!ENTLIST_ReadEntityRecords(file, kind, block.entities, &block.found)) {
             failure = "entities";
             return false;
         }
@@ -317,8 +319,8 @@ bool readPass(FileStream file, char kind, FileFlags& flags, double version, EntD
         return false;
     }
     if (checking) {
-        // As the append of the block would raise it.
-        for (const std::unique_ptr<EntData>& e : block.entities) ENTU_RaiseCurId(e->m_flags.id);
+        // As the append of the block would raise it, id by id.
+        if (!block.entities.empty()) ENTU_RaiseCurId(block.found.largestId);
         block.idsAfter = CurId;
     }
     if (FILEIO_read_short(file, kind) != kEntityEnd || ENT_ReadFellShort(file, kind)) {
@@ -329,7 +331,7 @@ bool readPass(FileStream file, char kind, FileFlags& flags, double version, EntD
         std::vector<EntData*> read;
         read.reserve(block.entities.size());
         for (const std::unique_ptr<EntData>& e : block.entities) read.push_back(e.get());
-        if (!LINK_CheckLinks(file, kind, read, master, &block.links)) {
+        if (!LINK_CheckLinks(file, kind, read, master, &block.links, block.found.anyLinks)) {
             failure = "links";
             return false;
         }

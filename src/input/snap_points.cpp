@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <vector>
 
 #include "base/math/vector_geometry.h"
 #include "base/safe_memory.h"
@@ -58,6 +59,19 @@ SCObjectData* SNAP_GetSCData(EntData* e, short fresh)
     return cache;
 }
 
+namespace {
+
+// A cache whose block could not grow: the old block goes and the cache
+// starts again from empty.
+void dropSlots(SCObjectData* cache)
+{
+    if (cache->slots != nullptr) SafeFree(reinterpret_cast<long*>(cache->slots));
+    cache->slots = nullptr;
+    cache->slotCount = 0;
+}
+
+}  // namespace
+
 Pt3D* SNAP_GetSCPoints(SCObjectData* cache, short kind, Pt3D* points, long* count)
 {
     if (cache == nullptr || count == nullptr) return nullptr;
@@ -67,10 +81,7 @@ Pt3D* SNAP_GetSCPoints(SCObjectData* cache, short kind, Pt3D* points, long* coun
         auto* grown = static_cast<Pt3D*>(SafeRealloc(reinterpret_cast<long*>(cache->slots),
                                                      static_cast<long>(total * sizeof(Pt3D)), SNAP_CacheTag));
         if (grown == nullptr) {
-            // The old block goes and the cache starts again from empty.
-            if (cache->slots != nullptr) SafeFree(reinterpret_cast<long*>(cache->slots));
-            cache->slots = nullptr;
-            cache->slotCount = 0;
+            dropSlots(cache);
             return nullptr;
         }
         cache->slots = grown;
@@ -97,11 +108,64 @@ namespace {
 
 // ---- Builders ----
 
+// The groups of the cache being built, gathered apart and put into the
+// cache in one block when its builder is done: growing the block group by
+// group took an allocation for each (three for a line, for every entity of
+// a document read). A builder that builds another entity's cache on its way
+// gathers that one after its own, and takes it off again.
+struct Gathering {
+    SCObjectData* cache = nullptr;
+    size_t from = 0;
+};
+thread_local std::vector<Pt3D> tGathered;
+thread_local Gathering tGathering;
+
 // Appends `n` points of `kind`.
 void append(SCObjectData* cache, short kind, const Pt3D* points, long n)
 {
     if (cache == nullptr) return;
-    SNAP_GetSCPoints(cache, kind, const_cast<Pt3D*>(points != nullptr ? points : SNAP_ScratchPoints()), &n);
+    if (points == nullptr) points = SNAP_ScratchPoints();
+    if (cache == tGathering.cache) {
+        n = std::max(0L, n);
+        try {
+            tGathered.push_back(Pt3D(static_cast<double>(n), static_cast<double>(kind), 0.0));
+            tGathered.insert(tGathered.end(), points, points + n);
+            return;
+        } catch (const std::bad_alloc&) {
+            // Without room to gather, the cache grows the old way.
+            tGathered.resize(tGathering.from);
+            tGathering.cache = nullptr;
+        }
+    }
+    SNAP_GetSCPoints(cache, kind, const_cast<Pt3D*>(points), &n);
+}
+
+// Builds `cache` with `build`, its groups gathered and then put in at once
+// after whatever it held.
+template <class Build>
+void buildGathered(SCObjectData* cache, Build&& build)
+{
+    const Gathering outer = tGathering;
+    tGathering = Gathering{cache, tGathered.size()};
+    build();
+    const bool gathered = tGathering.cache == cache;
+    const size_t from = tGathering.from;
+    tGathering = outer;
+    if (!gathered) return;
+    const size_t count = tGathered.size() - from;
+    if (count > 0) {
+        const size_t total = static_cast<size_t>(cache->slotCount) + count;
+        auto* block = static_cast<Pt3D*>(SafeRealloc(reinterpret_cast<long*>(cache->slots),
+                                                     static_cast<long>(total * sizeof(Pt3D)), SNAP_CacheTag));
+        if (block == nullptr) {
+            dropSlots(cache);
+        } else {
+            std::memcpy(static_cast<void*>(block + cache->slotCount), tGathered.data() + from, count * sizeof(Pt3D));
+            cache->slots = block;
+            cache->slotCount = static_cast<int32_t>(total);
+        }
+    }
+    tGathered.resize(from);
 }
 
 void appendOne(SCObjectData* cache, short kind, const Pt3D& p) { append(cache, kind, &p, 1); }
@@ -473,7 +537,7 @@ void SNAP_UpdateEntity(EntData* e)
     }
     SCObjectData* cache = SNAP_GetSCData(e, 1);
     if (cache == nullptr) return;
-    row->build(e, cache);
+    buildGathered(cache, [&] { row->build(e, cache); });
 }
 
 void AddOnPercent(SCObjectData* cache, EntData* curve, double fraction)

@@ -3,6 +3,7 @@
 #include "base/fileio.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -221,6 +222,79 @@ TEST(DocIOMemoryStreams, AFileReadBackAfterAnotherGivesItsBytesWhateverItsSize)
         }
         std::fclose(in);
     }
+    std::remove(path.c_str());
+}
+
+// The block a file is read into starts on a page boundary, whatever stream
+// held memory before (the system copies a file several times slower into
+// memory a few bytes past one): after a written stream of either size, a
+// larger file, a smaller one, and the same file again. Each reads its bytes.
+TEST(DocIOMemoryStreams, FilesAreReadIntoBlocksOnPageBoundaries)
+{
+    const std::string path = tempPath();
+    const std::string out = tempPath();
+    auto writeInts = [](const std::string& to, int count, bool inMemory) {
+        FILE* f = inMemory ? FILEIO_OpenInMemory(to.c_str(), true) : std::fopen(to.c_str(), "wb");
+        for (int i = 0; i < count; ++i) FILEIO_write_int(f, 2, i);
+        std::fclose(f);
+    };
+    struct Step {
+        int written;  // ints written through a stream held in memory first, if any
+        int read;     // ints in the file then read
+    };
+    const Step steps[] = {{0, 10}, {300000, 2000}, {0, 600000}, {0, 5}, {0, 5}, {1000, 700000}, {2500000, 40}};
+    for (const Step& step : steps) {
+        if (step.written > 0) writeInts(out, step.written, true);
+        writeInts(path, step.read, false);
+        FileStream in = FILEIO_OpenInMemory(path.c_str(), false);
+        ASSERT_NE(in, nullptr);
+        EXPECT_EQ(FILEIO_read_int(in, 2), 0);
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(in->_IO_read_base) % 4096, 0u) << step.written << " " << step.read;
+        ASSERT_EQ(FILEIO_Seek(in, 2, 4L * (step.read - 1)), 0);
+        EXPECT_EQ(FILEIO_read_int(in, 2), step.read - 1);
+        EXPECT_EQ(FILEIO_BytesLeft(in), 0);
+        std::fclose(in);
+    }
+    std::remove(path.c_str());
+    std::remove(out.c_str());
+}
+
+// A stream read past its end (as the text reader's look one character past
+// a line does) seeks back by moving its pointer: the buffer still holds
+// the whole file afterwards, every seek and tell agrees with stdio's, and
+// the bytes read after each seek are the file's. Again after a second read
+// past the end.
+TEST(DocIOMemoryStreams, AStreamReadPastItsEndSeeksWithinTheWholeFile)
+{
+    const std::string path = tempPath();
+    FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    for (int i = 0; i < 5000; ++i) FILEIO_write_int(f, 2, i);
+    std::fclose(f);
+    const long size = 5000 * 4;
+    FileStream in = FILEIO_OpenInMemory(path.c_str(), false);
+    ASSERT_NE(in, nullptr);
+    EXPECT_EQ(FILEIO_read_int(in, 2), 0);
+    const char* const block = in->_IO_read_base;
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_EQ(FILEIO_Seek(in, 2, size - 8), 0);
+        while (std::fgetc(in) != EOF) {
+        }
+        EXPECT_NE(std::feof(in), 0);
+        EXPECT_EQ(std::ftell(in), size);
+        for (long to : {4L * 1234, 0L, size - 4, 4L * 17, size}) {
+            ASSERT_EQ(FILEIO_Seek(in, 2, to), 0) << to;
+            EXPECT_EQ(std::feof(in), 0);
+            EXPECT_EQ(in->_IO_read_base, block) << "the buffer was refilled";
+            EXPECT_EQ(in->_IO_read_end - in->_IO_read_base, size) << "the buffer holds part of the file";
+            EXPECT_EQ(FILEIO_Tell(in), to);
+            EXPECT_EQ(std::ftell(in), to);
+            EXPECT_EQ(FILEIO_BytesLeft(in), size - to);
+            if (to < size) EXPECT_EQ(FILEIO_read_int(in, 2), to / 4);
+        }
+    }
+    std::fclose(in);
     std::remove(path.c_str());
 }
 

@@ -126,6 +126,40 @@ TEST_F(DocIOFileTest, TheReadsProgressDisplayIsClosedWhenTheReadEnds)
     ENT_Hooks() = saved;
 }
 
+// A long document reports the progress of its links a few hundred times,
+// not once for every entity (each report looks its text up and may draw
+// the display), while a short one still reports at every entity; the first
+// report of each is at its start.
+TEST_F(DocIOFileTest, AReadReportsItsProgressAFewHundredTimesHoweverLong)
+{
+    static std::vector<long> counters;
+    const EntHooks saved = ENT_Hooks();
+    ENT_Hooks().showStatus = [](const char* text, long, long counter) {
+        if (text != nullptr) counters.push_back(counter);
+    };
+    struct Case {
+        int lines;
+        size_t fewest;
+        size_t most;
+    };
+    const Case cases[] = {{10, 10, 40}, {20000, 50, 800}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lines);
+        clearEntities();
+        for (int i = 0; i < c.lines; ++i) addLine(i);
+        ASSERT_TRUE(save(2));
+        clearEntities();
+        counters.clear();
+        ASSERT_TRUE(load(2));
+        EXPECT_GE(counters.size(), c.fewest);
+        EXPECT_LE(counters.size(), c.most);
+        ASSERT_FALSE(counters.empty());
+        EXPECT_EQ(counters.front(), 0);
+    }
+    clearEntities();
+    ENT_Hooks() = saved;
+}
+
 TEST_F(DocIOFileTest, AReadWithoutAssociativityLetsTheDrawingViewsGiveWayFirst)
 {
     static int flattened;

@@ -46,7 +46,11 @@ void release(T*& block)
 bool countFits(long left, long count, long bytesPerValue)
 {
     if (count < 0) return false;
-    return left < 0 || count <= left / bytesPerValue;
+    if (left < 0) return true;
+    // A product instead of a quotient: a division costs a header more
+    // than the rest of its checks.
+    long needed = 0;
+    return !__builtin_mul_overflow(count, bytesPerValue, &needed) && needed <= left;
 }
 
 bool isBinaryKind(char kind) { return kind == 2 || kind == 11; }

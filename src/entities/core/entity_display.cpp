@@ -226,11 +226,12 @@ void EntData::CalcExtents(short how)
     if (switched) savedView = hooks.beginEntityView(this);
     // Beside the entities in memory, each in two whole cache lines.
     auto makeBlock = [this]() {
-        m_extents = static_cast<EntExtents*>(ENT_AllocateBlock(sizeof(EntExtents)));
-        if (m_extents == nullptr) return false;
-        new (m_extents) EntExtents();
-        emptyBox(&m_extents->modelMin, &m_extents->modelMax);
-        emptyBox(&m_extents->viewMin, &m_extents->viewMax);
+        void* block = ENT_AllocateBlock(sizeof(EntExtents));
+        if (block == nullptr) return false;
+        // Made with its empty boxes at once: clearing the block first
+        // and then filling it costs a reading entity most of its extents.
+        const Pt3D low(kEmpty, kEmpty, kEmpty), high(-kEmpty, -kEmpty, -kEmpty);
+        m_extents = new (block) EntExtents{low, high, low, high};
         return true;
     };
     if (m_extents == nullptr) {

@@ -64,7 +64,11 @@ short FlagData::Write(FileStream file, char kind, short level) const
 short FlagData::Read(FileStream file, char kind)
 {
     if (file == nullptr) return 0;
-    FlagData f = *this;
+    // Read in place, and put back whole when the record is refused: a copy
+    // filled field by field and then stored whole would load each part
+    // while its many small stores are still on their way.
+    const FlagData before = *this;
+    FlagData& f = *this;
     short version = 0;
     {
         FILEIO_Reader in(file, kind);
@@ -72,6 +76,7 @@ short FlagData::Read(FileStream file, char kind)
         version = in.Short();
         if (version < 1 || version > 5) {
             in.End();
+            f = before;
             return 0;
         }
         f.type = static_cast<EntType>(static_cast<signed char>(in.Char()));
@@ -89,9 +94,15 @@ short FlagData::Read(FileStream file, char kind)
         for (unsigned char* b : {&f.shown, &f.deleted, &f.selected, &f.displayed, &f.locked})
             *b = static_cast<unsigned char>(in.Char());
     }
-    if (ENT_StreamEnded(file)) return 0;
+    if (ENT_StreamEnded(file)) {
+        f = before;
+        return 0;
+    }
     f.pen.Read(file, kind, version == 5 ? 6 : 5);
-    if (ENT_StreamEnded(file)) return 0;
+    if (ENT_StreamEnded(file)) {
+        f = before;
+        return 0;
+    }
     {
         FILEIO_Reader in(file, kind);
         if (version >= 2) f.displayFlags = static_cast<unsigned char>(in.Char());
@@ -103,9 +114,11 @@ short FlagData::Read(FileStream file, char kind)
     // stream means the record is cut in both forms.
     const bool cut = ENT_StreamEnded(file);
     FILEIO_read_end(file, kind);
-    if (cut) return 0;
+    if (cut) {
+        f = before;
+        return 0;
+    }
     f.selected = 0;
-    *this = f;
     return 1;
 }
 

@@ -311,6 +311,17 @@ public:
     {
         walk<2>(f, ahead);
     }
+    // Both from `from` on (none for a null element) instead of the head.
+    template <class F>
+    void ForEachDataFrom(EntListElement* from, F&& f) const
+    {
+        walk<1>(f, NoSecondLook{}, from);
+    }
+    template <class F, class A>
+    void ForEachDataFrom(EntListElement* from, F&& f, A&& ahead) const
+    {
+        walk<2>(f, ahead, from);
+    }
 
 private:
     friend class EntListElement;
@@ -330,16 +341,21 @@ private:
     template <int Lines, class F, class A>
     void walk(F& f, const A& ahead) const
     {
+        walk<Lines>(f, ahead, m_first);
+    }
+    template <int Lines, class F, class A>
+    void walk(F& f, const A& ahead, EntListElement* from) const
+    {
         constexpr bool canStop = std::is_same_v<std::invoke_result_t<F&, EntData*>, bool>;
         constexpr bool secondLook = !std::is_same_v<A, NoSecondLook>;
         constexpr int distance = secondLook ? kDeepReadAhead : kReadAhead;
-        EntListElement* far = m_first;
+        EntListElement* far = from;
         EntListElement* near = nullptr;
         for (int i = 0; i < distance && far != nullptr; ++i) {
             if (secondLook && i == distance / 2) near = far;
             far = far->m_next;
         }
-        for (EntListElement* e = m_first; e != nullptr;) {
+        for (EntListElement* e = from; e != nullptr;) {
             if (far != nullptr) {
                 // The table pointer, the link chain, the extents and the
                 // flags up to the owning view lie in the first 64 bytes

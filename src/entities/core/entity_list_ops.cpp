@@ -229,8 +229,10 @@ void ENTLIST_Extents(short mode, double* minX, double* minY, double* minZ, doubl
     if (skipLayers && layerlist != nullptr && SS != nullptr)
         numSkipped = layersNamedWith(*layerlist, ISTR_Text(kSkipLayerMarker), skipped, kMaxSkippedLayers);
     bool first = true;
+    // Each entity's extents are read ahead with it.
+    auto extentsAhead = [](const EntData* e) { __builtin_prefetch(e->Extents()); };
     if (thelist != nullptr)
-        forEachEntity(thelist->GetFirst(), [&](EntData* e) {
+        thelist->ForEachData([&](EntData* e) {
             if (noClipPlanes && e->m_flags.IsType(ENT_SURFACE) && e->m_flags.subType == 10) return;
             const EntExtents* x = e->Extents();
             if (inDrawingView(e) || x == nullptr) return;
@@ -268,7 +270,7 @@ void ENTLIST_Extents(short mode, double* minX, double* minY, double* minZ, doubl
             default:
                 break;
             }
-        });
+        }, extentsAhead);
     box.out(minX, minY, minZ, maxX, maxY, maxZ);
 }
 
@@ -388,11 +390,19 @@ void ENTLIST_Check(short)
     });
 }
 
-void ENTLIST_Delete(EntData* after)
+namespace {
+
+// ENTLIST_Delete, told whether any entity after `after` is marked: without
+// one, the selection hears of the deletion as ever and nothing is walked.
+void deleteMarked(EntData* after, bool anyMarked)
 {
     if (thelist == nullptr) return;
     const EntHooks& h = ENT_Hooks();
     if (h.notifySelect != nullptr) h.notifySelect(1);
+    if (!anyMarked) {
+        if (h.notifySelect != nullptr) h.notifySelect(2);
+        return;
+    }
     // All links of deleted entities go before any of them is destroyed.
     forEachEntity(thelist->SetCurrent(after), [](EntData* e) {
         if (e->m_flags.IsDeleted(1)) LINK_RemoveLinks(e, 0, 0);
@@ -412,21 +422,30 @@ void ENTLIST_Delete(EntData* after)
     if (h.notifySelect != nullptr) h.notifySelect(2);
 }
 
+}  // namespace
+
+void ENTLIST_Delete(EntData* after) { deleteMarked(after, true); }
+
 void ENTLIST_CompactPart(short mode, EntData* after)
 {
     if (thelist == nullptr) return;
-    forEachEntity(thelist->SetCurrent(after), [](EntData* e) {
+    // One walk that reads ahead (a document just read has outgrown the
+    // caches) marks each entity as the two passes would, one after the
+    // other: no mark depends on another entity's; it tells the deletion
+    // whether anything is marked.
+    bool anyMarked = false;
+    thelist->ForEachDataFrom(thelist->SetCurrent(after), [&](EntData* e) {
         if (e->Links() == nullptr && e->m_flags.ownerKind != 0 &&
             (e->m_flags.IsType(ENT_SOLID) || e->m_flags.IsType(ENT_FREEFORM_SURFACE)))
             e->SetDeleted(1);
-    });
-    if (mode == 1)
-        forEachEntity(thelist->SetCurrent(after), [](EntData* e) {
+        if (mode == 1) {
             if (e->m_flags.deleted != 0) e->SetDeleted(1);
             if (e->m_flags.IsType(ENT_SOLID) && e->m_flags.subType == 53 && e->Links() == nullptr)
                 e->SetDeleted(1);
-        });
-    ENTLIST_Delete(after);
+        }
+        anyMarked = anyMarked || e->m_flags.IsDeleted(1);
+    });
+    deleteMarked(after, anyMarked);
 }
 
 void BringToFront(EntData* entity)

@@ -115,9 +115,11 @@ short ENTLIST_WriteEntities(FileStream file, char kind, const EntListClass& list
     return 1;
 }
 
-short ENTLIST_ReadEntityRecords(FileStream file, char kind, std::vector<std::unique_ptr<EntData>>& read)
+short ENTLIST_ReadEntityRecords(FileStream file, char kind, std::vector<std::unique_ptr<EntData>>& read,
+                                ENT_RecordsFound* found)
 {
     read.clear();
+    ENT_RecordsFound seen;
     if (file == nullptr) return 0;
     const long count = FILEIO_read_long(file, kind);
     // Every entity takes at least its type code and header version.
@@ -156,8 +158,11 @@ short ENTLIST_ReadEntityRecords(FileStream file, char kind, std::vector<std::uni
             MSGLOG_AddErrorMsg("Entity list: an entity whose record names another type is left out", kSource, -1);
             continue;
         }
+        seen.largestId = std::max(seen.largestId, entity->m_flags.id);
+        seen.anyLinks = seen.anyLinks || entity->m_flags.scratchMark != 0;
         read.push_back(std::move(entity));
     }
+    if (found != nullptr) *found = seen;
     return 1;
 }
 

@@ -8,6 +8,7 @@
 #include "base/fileio.h"
 #include "entities/core/entity_flags.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -35,5 +36,13 @@ short ENTLIST_ReadEntities(FileStream file, char kind, EntListClass& list);
 // before it takes it: the entities of the block into `read` (emptied first;
 // all or nothing as above, no list or counter touched), then those entities
 // appended to `list` with their ids raising the counter (`read` ends empty).
-short ENTLIST_ReadEntityRecords(FileStream file, char kind, std::vector<std::unique_ptr<EntData>>& read);
+// With `found`, what the block's entities tell while they are read: their
+// largest id and whether any announces link records (so that the callers
+// need not walk a long block again to learn it).
+struct ENT_RecordsFound {
+    int32_t largestId = INT32_MIN;
+    bool anyLinks = false;
+};
+short ENTLIST_ReadEntityRecords(FileStream file, char kind, std::vector<std::unique_ptr<EntData>>& read,
+                                ENT_RecordsFound* found = nullptr);
 short ENTLIST_AppendRead(EntListClass& list, std::vector<std::unique_ptr<EntData>>& read);

@@ -702,12 +702,13 @@ void LayerClass::remapReadEntities(EntData* lastBefore, uint16_t importLayer, sh
     bool unassignedTried = false;
     std::unordered_map<uint16_t, uint16_t> subLayerOf;
     long leftDimensions = 0;
-    for (EntListElement* el = first; el != nullptr; el = el->Next()) {
-        EntData* e = el->Data();
-        if (e == nullptr) continue;
+    uint16_t lastFound = LAYER_None;
+    uint16_t lastMapped = LAYER_None;
+    // A walk that reads ahead: a document just read has outgrown the caches.
+    thelist->ForEachDataFrom(first, [&](EntData* e) {
         if (!remapEntities) {
             e->ChangeLayer(m_work, nullptr);
-            continue;
+            return;
         }
         if (e->m_flags.IsType(ENT_SOLID) && e->m_flags.subType == kSketchSubType &&
             LAYER_Hooks().sketchLayerIds != nullptr)
@@ -721,19 +722,27 @@ void LayerClass::remapReadEntities(EntData* lastBefore, uint16_t importLayer, sh
         // An owned entity parked on the symbols' number stays parked (a
         // symbol definition and its members): on a shown layer it would be
         // drawn and picked as loose geometry.
-        if (old == LAYER_LegacyOtherLayers && e->m_flags.ownerKind != 0) continue;
+        if (old == LAYER_LegacyOtherLayers && e->m_flags.ownerKind != 0) return;
+        // A run of entities on one layer maps as the first of them did:
+        // nothing in this walk removes a layer.
+        if (old == lastFound && lastFound != LAYER_None) {
+            e->ChangeLayer(lastMapped, nullptr);
+            return;
+        }
         uint16_t mapped = LAYER_None;
         if (ids.Find(old, &mapped) && LayerExists(mapped)) {
+            lastFound = old;
+            lastMapped = mapped;
             e->ChangeLayer(mapped, nullptr);
-            continue;
+            return;
         }
         if (e->m_flags.ownerKind != 0 || e->m_flags.deleted != 0) {
             e->ChangeLayer(fallback, nullptr);
-            continue;
+            return;
         }
         if (old == 0 && e->m_flags.IsType(ENT_DIMENSION) && e->m_flags.owningViewId != 0) {
             ++leftDimensions;
-            continue;
+            return;
         }
         if (!unassignedTried) {
             unassignedTried = true;
@@ -744,7 +753,7 @@ void LayerClass::remapReadEntities(EntData* lastBefore, uint16_t importLayer, sh
         }
         if (unassigned == LAYER_None) {
             e->ChangeLayer(m_work, nullptr);
-            continue;
+            return;
         }
         auto known = subLayerOf.find(old);
         uint16_t target = known != subLayerOf.end() ? known->second : LAYER_None;
@@ -757,7 +766,7 @@ void LayerClass::remapReadEntities(EntData* lastBefore, uint16_t importLayer, sh
             subLayerOf.emplace(old, target);
         }
         e->ChangeLayer(target, nullptr);
-    }
+    });
     if (leftDimensions == 0) return;
     for (EntListElement* el = first; el != nullptr; el = el->Next()) {
         EntData* e = el->Data();

@@ -51,9 +51,17 @@ void prompt(unsigned int entry, short level = 0)
     DLGC_PromptMessage(4, level, text(entry).c_str());
 }
 
+// At most a few hundred reports an operation, the first among them: each
+// looks its text up and may draw the progress display, which for every one
+// of a long document's entities would cost more than reading it.
+constexpr long kMostReports = 256;
+
 void progress(unsigned int entry, long total, long counter)
 {
-    if (ENT_Hooks().showStatus != nullptr) ENT_Hooks().showStatus(text(entry).c_str(), total, counter);
+    if (ENT_Hooks().showStatus == nullptr) return;
+    const long stride = std::max(1L, total / kMostReports);
+    if (counter % stride != 0 && counter + 1 < total) return;
+    ENT_Hooks().showStatus(text(entry).c_str(), total, counter);
 }
 
 // The memory image of a transform: 16 doubles row by row, the 16-bit type,
@@ -342,8 +350,32 @@ void LINK_WriteLinks(unsigned char all, FileStream file, char mode, short flavou
 
 namespace {
 
-void validateLinks(const std::vector<EntData*>& read, EntData* after, double fileVersion);
+struct RepairCandidates;
+void validateLinks(const RepairCandidates& read, EntData* after, double fileVersion);
 void updateNoParents(const std::vector<EntData*>& entities, short useUndo);
+
+// The entities of a read that the repairs after it may change or must look
+// at, in the read's order: those with links, and those that are groups,
+// owned, solids, surfaces, render properties or of a drawing view. Any
+// other entity has no links and never gains one there, and no step changes
+// or asks about it: a long list of plain geometry is walked once.
+bool mayNeedRepair(EntData* e)
+{
+    const FlagData& f = e->m_flags;
+    return e->Links() != nullptr || f.ownerKind != 0 || f.owningViewId != 0 || f.type == ENT_GROUP ||
+           f.type == ENT_SOLID || f.type == ENT_FREEFORM_SURFACE || f.type == ENT_RENDER_PROPS;
+}
+
+struct RepairCandidates {
+    std::vector<EntData*> linked;   // with links
+    std::vector<EntData*> special;  // every candidate, the linked among them
+    void Add(EntData* e)
+    {
+        if (!mayNeedRepair(e)) return;
+        if (e->Links() != nullptr) linked.push_back(e);
+        special.push_back(e);
+    }
+};
 
 // The link records of `read`, their counts taken from the work fields read
 // with the entities, into one chain an entity; nothing of the entities
@@ -403,7 +435,7 @@ void LINK_SectionRead::Clear()
 }
 
 short LINK_CheckLinks(FileStream file, char mode, const std::vector<EntData*>& read, short masterVersion,
-                      LINK_SectionRead* keep)
+                      LINK_SectionRead* keep, bool announced)
 {
     if (keep != nullptr) keep->Clear();
     if (mode == 4) return 1;
@@ -412,7 +444,9 @@ short LINK_CheckLinks(FileStream file, char mode, const std::vector<EntData*>& r
     prompt(kReadingLinks);
     std::vector<SmartStruct*> chains;
     const long start = FILEIO_Tell(file);
-    const bool ok = readChains(file, mode, masterVersion, read, chains);
+    bool ok = true;
+    if (announced) ok = readChains(file, mode, masterVersion, read, chains);
+    else chains.assign(read.size(), nullptr);
     if (ok && keep != nullptr && start >= 0) {
         keep->entities = read;
         keep->chains = std::move(chains);
@@ -487,6 +521,7 @@ short LINK_ReadLinks(FileStream file, char mode, EntData* after, short masterVer
     const bool inserted = !read.empty() && thelist != nullptr && thelist->GetFirstData() != read.front();
     int32_t largest = 1;
     bool reportedMissing = false;
+    RepairCandidates candidates;
     for (size_t k = 0; k < read.size(); ++k) {
         readAhead(read, k);
         EntData* e = read[k];
@@ -517,6 +552,7 @@ short LINK_ReadLinks(FileStream file, char mode, EntData* after, short masterVer
             r = next;
         }
         if (!inserted) largest = std::max(largest, e->m_flags.id);
+        candidates.Add(e);
         if (mode != 4) progress(kResolvingLinks, 3 * static_cast<long>(read.size()), static_cast<long>(k));
     }
     if (inserted) {
@@ -536,7 +572,7 @@ short LINK_ReadLinks(FileStream file, char mode, EntData* after, short masterVer
     if (mode != 2 && mode != 4 && ENT_Hooks().showStatus != nullptr) ENT_Hooks().showStatus(nullptr, 0, 0);
     st.linkBatchState = 0;
     // The list holds the same entities as when they were taken above.
-    validateLinks(read, after, fileVersion);
+    validateLinks(candidates, after, fileVersion);
     return 1;
 }
 
@@ -546,21 +582,26 @@ short LINK_ReadLinks(FileStream file, char mode, EntData* after, short masterVer
 // two entities outnumber their counterparts.
 void LINK_ValidateLinks(EntData* after, double fileVersion)
 {
-    validateLinks(entitiesAfter(after), after, fileVersion);
+    RepairCandidates candidates;
+    for (EntData* e : entitiesAfter(after)) candidates.Add(e);
+    validateLinks(candidates, after, fileVersion);
 }
 
 namespace {
 
-// LINK_ValidateLinks with the entities after `after` given (in their order).
-void validateLinks(const std::vector<EntData*>& read, EntData* after, double fileVersion)
+// LINK_ValidateLinks with the candidates among the entities after `after`
+// given (in their order).
+void validateLinks(const RepairCandidates& candidates, EntData* after, double fileVersion)
 {
     EntInterfaceState& st = ENT_State();
     st.linkBatchState = 1;
+    const std::vector<EntData*>& linked = candidates.linked;
+    const std::vector<EntData*>& read = candidates.special;
     for (;;) {
         std::vector<std::pair<EntData*, EntData*>> broken;
-        for (size_t k = 0; k < read.size(); ++k) {
-            readAhead(read, k);
-            EntData* e = read[k];
+        for (size_t k = 0; k < linked.size(); ++k) {
+            readAhead(linked, k);
+            EntData* e = linked[k];
             for (const SmartStruct* r = e->Links(); r != nullptr; r = r->next) {
                 EntData* p = r->partner;
                 if (p == nullptr || p == e) continue;

@@ -56,8 +56,10 @@ short LINK_ReadLinks(FileStream file, char mode, EntData* after, short masterVer
 // for the entities `read` (in their order); the entities stay as they are.
 // The records go into `keep` when given (for a later LINK_ReadLinks), else
 // they are freed. 1 when the section is sound; 0 as LINK_ReadLinks.
+// `announced` false tells that no entity of `read` announces a record: the
+// section is then empty, and the entities are not walked to learn it.
 short LINK_CheckLinks(FileStream file, char mode, const std::vector<EntData*>& read, short masterVersion,
-                      LINK_SectionRead* keep = nullptr);
+                      LINK_SectionRead* keep = nullptr, bool announced = true);
 Pt3D byteSwapPt3D(Pt3D p);
 void LINK_ValidateLinks(EntData* after, double fileVersion);
 void LINK_UpdateNoParents(EntData* after, short useUndo);

@@ -264,14 +264,34 @@ TEST_F(FlagDataTest, BadVersionsAndCutRecordsFailWithEveryFieldUnchanged)
         Stream whole;
         sampleFlags().Write(whole.get(), kind, 9);
         const std::string bytes = whole.bytes();
+        // Cut in the fixed fields, in the pen and in the last fields: the
+        // fields read before the cut are given back too.
         for (size_t cut : {bytes.size() / 4, bytes.size() / 2, bytes.size() - 12}) {
             SCOPED_TRACE(testing::Message() << "kind " << int(kind) << " cut at " << cut);
             Stream s;
             Stream::fill(s, bytes.substr(0, cut));
             FlagData f;
             f.id = 3;
+            f.type = ENT_CIRCLE;
+            f.layerId = 12;
+            f.owningViewId = -4;
+            f.scratchMark = 9;
+            f.pen.SetRGB((RGB8{1, 2, 3}));
+            f.pen.SetLineStyle(2);
+            f.displayFlags = 0;
+            f.bitFlags = FLAG_SelectedWhole;
+            const FlagData before = f;
             EXPECT_EQ(f.Read(s.get(), kind), 0);
             EXPECT_EQ(f.id, 3);
+            EXPECT_EQ(f.type, before.type);
+            EXPECT_EQ(f.layerId, before.layerId);
+            EXPECT_EQ(f.owningViewId, before.owningViewId);
+            EXPECT_EQ(f.scratchMark, before.scratchMark);
+            EXPECT_EQ(f.ownerKind, before.ownerKind);
+            EXPECT_EQ(f.pen.GetRGB(), before.pen.GetRGB());
+            EXPECT_EQ(f.pen.GetLineStyle(), 2);
+            EXPECT_EQ(f.displayFlags, 0);
+            EXPECT_EQ(f.bitFlags, FLAG_SelectedWhole);
         }
     }
     FlagData f;

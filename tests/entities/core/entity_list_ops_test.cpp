@@ -187,6 +187,26 @@ TEST_F(EntListOpsTest, CompactingDeletesConsumedBodiesWithoutLinksOnly)
     EXPECT_EQ(order(), (std::vector<EntData*>{linked, free}));
 }
 
+// Compacting tells the selection of its deletion before and after, whether
+// or not anything was marked, and leaves a list with nothing marked whole.
+TEST_F(EntListOpsTest, CompactingTellsTheSelectionEvenWhenNothingIsMarked)
+{
+    static std::vector<short> told;
+    const EntHooks saved = ENT_Hooks();
+    ENT_Hooks().notifySelect = [](short step) { told.push_back(step); };
+    TestEntity* a = add(Pt3D(), Pt3D(1, 1, 1));
+    TestEntity* b = add(Pt3D(), Pt3D(1, 1, 1));
+    for (bool marked : {false, true}) {
+        SCOPED_TRACE(marked);
+        told.clear();
+        if (marked) b->m_flags.SetDeleted(2);
+        ENTLIST_CompactPart(1, nullptr);
+        EXPECT_EQ(told, (std::vector<short>{1, 2}));
+        EXPECT_EQ(order(), marked ? std::vector<EntData*>{a} : (std::vector<EntData*>{a, b}));
+    }
+    ENT_Hooks() = saved;
+}
+
 TEST_F(EntListOpsTest, CheckResetsOnlyCoordinatesBeyondTheLimit)
 {
     TestEntity* e = add(Pt3D(2e12, 1e12, -3e12), Pt3D(-1e12, 5, 0));

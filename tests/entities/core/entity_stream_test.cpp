@@ -84,6 +84,55 @@ TEST_F(EntityStreamTest, ListsRoundTripInBothFormsWithUnknownKindsKept)
 
 // An entity's flags record names its type again; a record made for one
 // kind that names another is left out, and the entities after it read.
+// A block's read tells the largest id among its entities and whether any
+// of them announces link records, in both forms: an empty block, ids in
+// any order, a negative id, one announcing entity at either end or in the
+// middle, a damaged (negative) count.
+TEST_F(EntityStreamTest, ABlocksReadTellsItsLargestIdAndWhetherAnyEntityHasLinks)
+{
+    struct Case {
+        const char* what;
+        std::vector<int32_t> ids;
+        std::vector<int16_t> linkCounts;
+        int32_t largest;
+        bool anyLinks;
+    };
+    const Case cases[] = {
+        {"empty", {}, {}, INT32_MIN, false},
+        {"no links", {5, 900, 3}, {0, 0, 0}, 900, false},
+        {"negative id", {-7}, {0}, -7, false},
+        {"first", {1, 2, 3}, {2, 0, 0}, 3, true},
+        {"middle", {40, 2, 30}, {0, 1, 0}, 40, true},
+        {"last", {1, 2, 3}, {0, 0, 5}, 3, true},
+        {"damaged count", {8, 9}, {0, -3}, 9, true},
+    };
+    for (char kind : kAllKinds) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << "kind " << int(kind) << " " << c.what);
+            EntListClass list;
+            for (size_t i = 0; i < c.ids.size(); ++i) {
+                auto* line = new TestCurve();
+                const Pt3D ends[] = {Pt3D(0, 0, 0), Pt3D(1, 1, 0)};
+                line->AssignPts(ends, 2);
+                line->m_flags.id = c.ids[i];
+                line->m_flags.scratchMark = c.linkCounts[i];
+                list.Insert(line);
+            }
+            Stream s;
+            ASSERT_EQ(ENTLIST_WriteEntities(s.get(), kind, list, 9), 1);
+            list.FreeList(1);
+            s.rewind();
+            std::vector<std::unique_ptr<EntData>> read;
+            ENT_RecordsFound found;
+            found.anyLinks = !c.anyLinks;
+            ASSERT_EQ(ENTLIST_ReadEntityRecords(s.get(), kind, read, &found), 1);
+            EXPECT_EQ(read.size(), c.ids.size());
+            EXPECT_EQ(found.largestId, c.largest);
+            EXPECT_EQ(found.anyLinks, c.anyLinks);
+        }
+    }
+}
+
 TEST_F(EntityStreamTest, ARecordNamingAnotherTypeThanItsKindIsLeftOut)
 {
     for (char kind : kAllKinds) {

@@ -334,6 +334,66 @@ TEST_F(LinkStorageTest, ValidationRepairsGroupsAndBodiesWithoutParents)
     EXPECT_EQ(LINK_CountLinks(oneSided), 0);
 }
 
+// A read repairs the entities that need it wherever they lie among plain
+// ones, and leaves the plain ones as they were: an owned entity, a group and
+// an entity of a drawing view without links go, render properties are no
+// longer due, a solid without parents becomes a plain body, a one-sided
+// link goes, and a two-way link between plain lines stays.
+TEST_F(LinkStorageTest, AReadRepairsTheEntitiesNeedingItAmongPlainOnes)
+{
+    struct Case {
+        EntType type;
+        unsigned char ownerKind;
+        int32_t viewId;
+        bool regenDue;
+    };
+    const Case cases[] = {
+        {ENT_LINE, 2, 0, false},    {ENT_GROUP, 0, 0, false}, {ENT_LINE, 0, 7, false},
+        {ENT_RENDER_PROPS, 0, 0, true}, {ENT_SOLID, 0, 0, false},
+    };
+    constexpr int kPlainBetween = 40;
+    for (int i = 0; i < kPlainBetween; ++i) add();
+    for (const Case& c : cases) {
+        add(c.type);
+        for (int i = 0; i < kPlainBetween; ++i) add();
+    }
+    TestEntity* oneSided = add();
+    TestEntity* target = add();
+    LINK_AddOneLink(oneSided, target, 0, LINK_SPATIAL);
+    TestEntity* left = add();
+    TestEntity* right = add();
+    LINK_AddPCLink(left, right, LINK_SPATIAL, 0, 1);
+    Stream s;
+    LINK_WriteLinks(1, s.get(), 10, 2);
+    s.rewind();
+    std::vector<EntData*> read = copiesForReading();
+    // The plain lines carry a due regeneration that no repair clears.
+    for (EntData* e : read) e->m_flags.regenDue = 1;
+    std::vector<EntData*> special;
+    for (size_t k = 0; k < std::size(cases); ++k) {
+        EntData* e = read[kPlainBetween + k * (kPlainBetween + 1)];
+        e->m_flags.ownerKind = cases[k].ownerKind;
+        e->m_flags.owningViewId = cases[k].viewId;
+        e->m_flags.regenDue = cases[k].regenDue ? 1 : 0;
+        special.push_back(e);
+    }
+    ASSERT_EQ(readBack(s, 10, nullptr), 1);
+    EXPECT_EQ(special[0]->m_flags.deleted, 1);
+    EXPECT_EQ(special[1]->m_flags.deleted, 1);
+    EXPECT_EQ(special[2]->m_flags.deleted, 1);
+    EXPECT_EQ(special[3]->m_flags.regenDue, 0);
+    EXPECT_EQ(special[4]->m_flags.subType, 16);
+    const size_t n = read.size();
+    EXPECT_EQ(LINK_CountLinks(read[n - 4]), 0);
+    EXPECT_EQ(LINK_CountLinks(read[n - 2]), 1);
+    EXPECT_EQ(LINK_CountLinks(read[n - 1]), 1);
+    long plainTouched = 0;
+    for (EntData* e : read)
+        if (std::find(special.begin(), special.end(), e) == special.end())
+            plainTouched += e->m_flags.deleted != 0 || e->m_flags.regenDue != 1 || e->m_flags.subType != 0;
+    EXPECT_EQ(plainTouched, 0);
+}
+
 TEST_F(LinkStorageTest, WithoutAssociativityOnlyStructuralLinksRemain)
 {
     ENT_Hooks().hasAssoc = [] { return false; };
