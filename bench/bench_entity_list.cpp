@@ -26,7 +26,7 @@ struct Document {
         // a search by id looks for a different entity each time.
         for (long i = 0; i < count; ++i) {
             auto* e = new BenchPoint;
-            e->m_flags.id = static_cast<int32_t>(i + 1);
+            e->SetId(static_cast<int32_t>(i + 1));
             entities.push_back(e);
             list.Insert(e);
         }

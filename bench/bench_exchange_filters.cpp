@@ -98,7 +98,8 @@ short writeSelection(const FileNameSpec& spec, short)
 {
     FILE* f = std::fopen(spec.FullName().c_str(), "w");
     if (f == nullptr) return 0;
-    ENTLIST_ForEachSelected([&](EntData* e) { std::fprintf(f, "E %d 0.5 0.25 0.125\n", e->m_flags.id); });
+    ENTLIST_ForEachSelected(
+        [&](EntData* e) { std::fprintf(f, "E %d 0.5 0.25 0.125\n", static_cast<int>(e->m_flags.id)); });
     return std::fclose(f) == 0 ? 1 : 0;
 }
 
@@ -108,7 +109,7 @@ double perObject(const std::filesystem::path& folder, long entities, long object
     const long step = entities / objects;
     for (long i = 0; i < entities; ++i) {
         auto* e = new GeneratedEntity;
-        e->m_flags.id = int(i + 1);
+        e->SetId(int(i + 1));
         if (i % step == 0) {
             e->SetName(("part" + std::to_string(i)).c_str());
             e->m_flags.SetSelected(1);

@@ -35,7 +35,7 @@ class FuzzPoint : public EntData {
     EntData* Copy(const Matrix4&) override
     {
         auto* c = new FuzzPoint();
-        c->m_flags = ENTU_CopyFlags(&m_flags);
+        c->SetFlags(ENTU_CopyFlags(&m_flags));
         return c;
     }
 };

@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     thelist = &list;
     for (size_t i = 0; i < count; ++i) {
         auto* e = new FuzzEntity(kTypes[i % (sizeof kTypes / sizeof kTypes[0])]);
-        e->m_flags.id = static_cast<int32_t>(i + 1);
+        e->SetId(static_cast<int32_t>(i + 1));
         e->m_flags.scratchMark = static_cast<int16_t>(data[3 + i] % 8);
         list.Insert(e);
     }

@@ -183,7 +183,7 @@ EntData* HotButtonClass::Copy(const Matrix4& m)
             return nullptr;
         }
     }
-    copy->m_flags = ENTU_CopyFlags(&m_flags);
+    copy->SetFlags(ENTU_CopyFlags(&m_flags));
     copy->m_flags.selected = 0;
     copy->CopyData(this);
     copy->Regen();

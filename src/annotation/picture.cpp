@@ -291,7 +291,7 @@ PictClass& PictClass::operator=(const PictClass& other)
 {
     if (this == &other) return *this;
     if (other.m_numDefPts > 0 && other.m_defPts != nullptr) AssignPts(other.m_defPts, other.m_numDefPts);
-    m_flags = ENTU_CopyFlags(&other.m_flags);
+    SetFlags(ENTU_CopyFlags(&other.m_flags));
     m_flags.selected = 0;
     assignData(other);
     Regen();
@@ -335,7 +335,7 @@ EntData* PictClass::Copy(const Matrix4& m)
             return nullptr;
         }
     }
-    copy->m_flags = ENTU_CopyFlags(&m_flags);
+    copy->SetFlags(ENTU_CopyFlags(&m_flags));
     copy->m_flags.selected = 0;
     copy->assignData(*this);
     copy->Regen();

@@ -183,7 +183,7 @@ EntData* SoundClass::Copy(const Matrix4& m)
         MAT_MultPts(1, &p, m);
         copy->AssignPts(&p, 1);
     }
-    copy->m_flags = ENTU_CopyFlags(&m_flags);
+    copy->SetFlags(ENTU_CopyFlags(&m_flags));
     copy->m_flags.selected = 0;
     copy->CopyData(this);
     return copy;

@@ -372,7 +372,7 @@ EntData* SymbolClass::Copy(const Matrix4& m)
     if (copy == nullptr) return nullptr;
     MAT_MultPts(copy->m_numDefPts, copy->m_defPts, m);
     copy->CopyData(this);
-    copy->m_flags = ENTU_CopyFlags(&m_flags);
+    copy->SetFlags(ENTU_CopyFlags(&m_flags));
     copy->m_info.transform = m_info.transform * m;
     Matrix4 inv;
     if (MAT_InverseMatrix(copy->m_info.transform, &inv)) copy->m_info.inverse = inv;

@@ -533,7 +533,7 @@ EntData* TextClass::Copy(const Matrix4& m)
             return nullptr;
         }
     }
-    copy->m_flags = ENTU_CopyFlags(&m_flags);
+    copy->SetFlags(ENTU_CopyFlags(&m_flags));
     GetStrPtr();
     copy->CopyData(this);
     copy->Modify(2, m, nullptr);

@@ -153,7 +153,7 @@ unsigned char QuickBarClass::SetCplMode(unsigned char mode, short redraw)
         if (dynamic != nullptr) {
             dynamic->CopyData(cp);
             // The current plane now counts as the dynamic one.
-            cp->m_flags.id = dynamic->m_flags.id;
+            cp->SetId(dynamic->m_flags.id);
             cp->m_flags.subType = kDynamicPlane;
         }
     }

@@ -440,7 +440,7 @@ EntData* DimenClass::Copy(const Matrix4& m)
         copy->m_settings.textItems[i] = item != nullptr ? static_cast<TextClass*>(item->Copy(Matrix4())) : nullptr;
     }
     copy->m_settings.RecountTextSlots();
-    copy->m_flags = ENTU_CopyFlags(&m_flags);
+    copy->SetFlags(ENTU_CopyFlags(&m_flags));
     for (int i = 0; i < 4; ++i) copy->witnessPts[i] = witnessPts[i];
     for (int i = 0; i < 6; ++i) copy->leaderPts[i] = leaderPts[i];
     copy->Modify(2, m, nullptr);

@@ -107,7 +107,7 @@ EntData* ViewClass::Copy(const Matrix4&)
 {
     auto* view = new ViewClass;
     view->data = data;
-    view->m_flags = ENTU_CopyFlags(&m_flags);
+    view->SetFlags(ENTU_CopyFlags(&m_flags));
     view->m_flags.SetSubType(VIEW_KindUser);
     return view;
 }

@@ -116,7 +116,7 @@ short UndoAct::RestoreFlags()
     const RGB8 colour = e->m_flags.pen.GetRGB();
     e->ChangeLayer(savedFlags->layerId, e);
     savedFlags->selected = 0;
-    e->m_flags = *savedFlags;
+    e->SetFlags(*savedFlags);
     // The lists keep the layer, deleted state and owner of their entities.
     e->StandingChanged();
     savedFlags = std::move(now);

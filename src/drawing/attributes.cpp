@@ -247,7 +247,7 @@ EntData* AttributeClass::Copy(const Matrix4&)
 {
     auto* copy = new (std::nothrow) AttributeClass();
     if (copy == nullptr) return nullptr;
-    copy->m_flags = ENTU_CopyFlags(&m_flags);
+    copy->SetFlags(ENTU_CopyFlags(&m_flags));
     copy->m_flags.selected = 0;
     copy->Copy(this);
     return copy;
@@ -349,7 +349,7 @@ char* AttributeClass::GetSubName(char* buffer, short length, short withId)
     if (withId != 0) {
         char withNumber[sizeof name];
         std::snprintf(withNumber, sizeof withNumber, "%.*s_%" PRId32, static_cast<int>(ATT_TextSlot), name,
-                      m_flags.id);
+                      static_cast<int32_t>(m_flags.id));
         copyBounded(name, sizeof name, withNumber);
     }
     if (buffer != nullptr && length > 0) {

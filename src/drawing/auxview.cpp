@@ -146,7 +146,7 @@ AuxViewClass* AuxViewClass::Copy(const Matrix4& m, unsigned char kind)
     copy->frozen = 0;
     copy->view = view != nullptr ? static_cast<ViewClass*>(view->Copy(m)) : nullptr;
     if (copy->view != nullptr) copy->view->data.inDrawingView = 1;
-    copy->m_flags = ENTU_CopyFlags(&m_flags);
+    copy->SetFlags(ENTU_CopyFlags(&m_flags));
     if (kind != 0) copy->m_flags.SetSubType(kind);
     const long n = GetNumDefPts();
     if (n > 0) {
@@ -447,7 +447,7 @@ short AuxViewClass::WriteOther(FileStream file, char kind, short level)
         view->WriteHeader(file, kind, level);
     } else {
         ViewClass plain;
-        plain.m_flags.id = 0;
+        plain.SetId(0);
         plain.data.inDrawingView = 1;
         plain.WriteHeader(file, kind, level);
     }

@@ -79,7 +79,7 @@ void makePlaneCurrent(const Pt3D& x, const Pt3D& y, const Pt3D& normal)
     if (cp == nullptr) return;
     CPClass plane(cp->m_flags.subType);
     plane.CopyData(cp);
-    plane.m_flags.id = cp->m_flags.id;
+    plane.SetId(cp->m_flags.id);
     plane.cp_defconpln(x, y, normal, Pt3D(0, 0, 0));
     CP_SetWorkPlane(&plane, 1);
 }
@@ -100,7 +100,7 @@ bool _ChangeWorkPlane(int16_t type, DupWorkPlane& plane)
     if (type < DUP_AxisSolidFace || type > DUP_AxisTwoPoints || cp == nullptr) return true;
     plane.saved = std::make_unique<CPClass>(cp->m_flags.subType);
     plane.saved->CopyData(cp);
-    plane.saved->m_flags.id = cp->m_flags.id;
+    plane.saved->SetId(cp->m_flags.id);
     switch (type) {
     case DUP_AxisSolidFace: {
         EntData* solid = nullptr;

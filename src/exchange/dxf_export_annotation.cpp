@@ -75,7 +75,7 @@ Pt3D topLeftCorner(const TextClass* text, const Pt3D& at, double degrees)
     for (long i = 0; i < text->GetNumDefPts(); ++i)
         points.push_back(text->GetPts(i));
     unturned.AssignPts(points.data(), long(points.size()));
-    unturned.m_flags = ENTU_CopyFlags(&text->m_flags);
+    unturned.SetFlags(ENTU_CopyFlags(&text->m_flags));
     unturned.CopyData(text);
     kx_angleText(0.0, &unturned);
     unturned.Regen();

@@ -220,7 +220,7 @@ EntData* DCMClass::Copy(const Matrix4& m)
 {
     auto* copy = new DCMClass();
     if (m_numDefPts > 0 && m_defPts != nullptr) copy->AssignPts(m_defPts, m_numDefPts);
-    copy->m_flags = ENTU_CopyFlags(&m_flags);
+    copy->SetFlags(ENTU_CopyFlags(&m_flags));
     copy->kind = kind;
     copy->value = value;
     copy->param1 = param1;

@@ -171,7 +171,7 @@ TEST_F(DimensionBehaviourTest, ANewDrawingScaleHalvesTheSizesOrChangesNothing)
 TEST_F(DimensionBehaviourTest, TheNameEndsInTheIdAndStaysWithinTheCallersBuffer)
 {
     auto d = ofKind(77);
-    d->m_flags.id = 4321;
+    d->SetId(4321);
     char wide[128];
     d->GetSubName(wide, sizeof wide, 1);
     const std::string name = wide;

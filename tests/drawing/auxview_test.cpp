@@ -207,9 +207,9 @@ TEST_F(AuxViewTest, AViewWithAPictureSavesTheSameBytesWhereverThePictureLies)
             std::vector<std::unique_ptr<PictClass>> spacers;
             for (int i = 0; i <= round; ++i) spacers.push_back(std::make_unique<PictClass>());
             AuxViewClass v;
-            v.m_flags.id = 5;
+            v.SetId(5);
             v.image = picture(200).release();
-            v.image->m_flags.id = 6;
+            v.image->SetId(6);
             Stream s;
             v.WriteOther(s.get(), form, 9);
             if (round == 0) first = s.bytes();

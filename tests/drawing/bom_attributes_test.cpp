@@ -137,7 +137,7 @@ TEST_F(BomTest, StoredFieldCountBeyondTwentyIsReadIntoGrownArrays)
 TEST_F(BomTest, LabelLongerThanItsRecordIsRefusedAndTheRestOfTheDocumentRead)
 {
     auto d = definition("Parts", {{"LabelX", ATT_KindString}});
-    d->m_flags.id = 7;
+    d->SetId(7);
     LineClass* after = new LineClass(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
     EntListClass written;
     written.Insert(d.release());
@@ -425,7 +425,7 @@ TEST_F(BomTest, CopiesOfPartsGetCopiesOfTheirSets)
 TEST_F(BomTest, SubNameTellsTheSetAndItsId)
 {
     AttributeClass unnamed;
-    unnamed.m_flags.id = 12;
+    unnamed.SetId(12);
     char buffer[64];
     EXPECT_EQ(std::string(unnamed.GetSubName(buffer, sizeof buffer, 1)), ISTR_Text(3609) + " 0_12");
     auto named = definition("Parts", {});

@@ -105,9 +105,9 @@ TEST_F(EquationDialogTest, VariablesShowBySketchAndFilter)
     length.ownerId = angle.ownerId = diameter.ownerId = radius.ownerId = user.ownerId = 7;
     global.ownerId = 0;
     LineClass* other = line(Pt3D(), Pt3D(1, 0, 0));
-    other->m_flags.id = 8;
+    other->SetId(8);
     LineClass* own = line(Pt3D(), Pt3D(1, 0, 0));
-    own->m_flags.id = 7;
+    own->SetId(7);
     struct Case {
         const VarEquation* v;
         const EntData* sketch;

@@ -688,7 +688,7 @@ void CP_SetWorkPlane(CPClass* plane, short redraw)
     // Switching planes never changes whether the symbol is shown.
     const unsigned char shown = cp->DisplayCP();
     cp->CopyData(plane);
-    cp->m_flags.id = plane->m_flags.id;
+    cp->SetId(plane->m_flags.id);
     cp->m_flags.subType = plane->m_flags.subType;
     cp->m_display = shown;
     const CPlaneHooks& h = CP_Hooks();

@@ -70,6 +70,9 @@ class EntData;
 // holds it takes its standing again before its standings are next read.
 // Cheap: the entity is only noted (entity_list.cpp).
 void ENT_StandingChanged(const EntData* entity);
+// An entity's id changed from `oldId`: every list that holds it indexes it
+// under the new one at once (entity_list.cpp). EntData::SetId calls it.
+void ENT_IdChanged(EntData* entity, int32_t oldId);
 // Whether any object of any document holds picked part ids: a walk that
 // looks for picked parts needs to read no object's ids while none does.
 bool ENT_AnyHoldsPartIds();
@@ -182,6 +185,24 @@ public:
         StandingChanged();
     }
     void StandingChanged() const { ENT_StandingChanged(this); }
+
+    // The id changes only through these, which tell the lists that hold
+    // the entity (a new entity's flags and a record read into a fresh one
+    // aside): a search by id trusts its index. SetFlags replaces the whole
+    // block; a listed entity's new standing is reported as above.
+    void SetId(int32_t id)
+    {
+        const int32_t old = m_flags.id;
+        if (id == old) return;
+        m_flags.setId(id);
+        ENT_IdChanged(this, old);
+    }
+    void SetFlags(const FlagData& flags)
+    {
+        const int32_t old = m_flags.id;
+        m_flags = flags;
+        if (m_flags.id != old) ENT_IdChanged(this, old);
+    }
 
     // Defining points.
     bool AllocatedPts() const { return m_defPts != nullptr; }

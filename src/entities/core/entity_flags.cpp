@@ -136,7 +136,7 @@ void ENTU_InitFlags(FlagData* f)
     f->layerId = layerlist != nullptr ? layerlist->GetWork() : 0;
     f->type = ENT_NONE;
     f->subType = 0;
-    f->id = takeId();
+    f->setId(takeId());
     f->resolution = 2;
     f->groupSubType = 0;
     f->locked = 0;
@@ -151,7 +151,7 @@ FlagData ENTU_CopyFlags(const FlagData* f)
     FlagData copy;
     if (f != nullptr) {
         copy = *f;
-        copy.id = takeId();
+        copy.setId(takeId());
         copy.selected = 0;
     } else {
         ENTU_InitFlags(&copy);

@@ -64,9 +64,34 @@ inline constexpr unsigned char DISPLAY_ShowDirection = 4;
 // Byte queries take a value to compare with; 255 asks for the stored value.
 inline constexpr unsigned char FLAG_Stored = 255;
 
+class EntData;
+
+// An entity's id as its flag block holds it: read as an int32_t anywhere,
+// written only by the flag block itself (the values of a new entity, a
+// record read into a fresh one) and by the entity (EntData::SetId and
+// SetFlags), which tells every list that holds it. So the lists' id index
+// is exact and a search by id reads no entity to be sure of its answer.
+class EntityId {
+public:
+    EntityId() = default;
+    EntityId(const EntityId&) = default;
+    operator int32_t() const { return m_value; }
+
+private:
+    friend class FlagData;
+    EntityId& operator=(const EntityId&) = default;
+    EntityId& operator=(int32_t value)
+    {
+        m_value = value;
+        return *this;
+    }
+    int32_t m_value = 0;
+};
+
 class FlagData {
 public:
     FlagData() = default;
+    FlagData(const FlagData&) = default;
 
     // The stored type when `t` is 0 or equals it, else 0.
     EntType IsType(EntType t) const { return (t == ENT_NONE || t == type) ? type : ENT_NONE; }
@@ -99,7 +124,7 @@ public:
     // cache line; the pen comes last. No padding between fields: the repaint
     // hashes the block as it lies.
     EntType type = ENT_NONE;
-    int32_t id = 0;
+    EntityId id;
     uint16_t layerId = 0;
     // Work field: the link count while a document is written and read.
     int16_t scratchMark = 0;
@@ -122,6 +147,12 @@ public:
     kxLineFont pen;
 
 private:
+    // A whole block replaces an entity's only through EntData::SetFlags.
+    friend class EntData;
+    friend void ENTU_InitFlags(FlagData* f);
+    friend FlagData ENTU_CopyFlags(const FlagData* f);
+    FlagData& operator=(const FlagData&) = default;
+    void setId(int32_t value) { id = value; }
     static unsigned char query(unsigned char stored, unsigned char v)
     {
         if (v == FLAG_Stored) return stored;
@@ -136,6 +167,7 @@ private:
 extern int32_t CurId;
 
 // Gives `f` the values of a new entity, with the next id; nothing for null.
+// For a block of no listed entity (an entity's constructor).
 void ENTU_InitFlags(FlagData* f);
 // A copy of `*f` for a new entity: a new id, not selected.
 FlagData ENTU_CopyFlags(const FlagData* f);

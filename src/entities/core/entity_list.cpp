@@ -301,7 +301,7 @@ void EntListClass::addId(EntListElement* e, bool inOrder) const
     Where& w = m_idCounts[id];
     if (w.count == 0) {
         // The id's one holder so far: its first element.
-        auto* held = m_byEntity.find(slot->value);
+        auto* held = m_byEntity.find(*slot);
         if (held == nullptr || held->value.element == e) {
             m_idsStale = true;
             return;
@@ -312,7 +312,7 @@ void EntListClass::addId(EntListElement* e, bool inOrder) const
     ++w.count;
     if (!inOrder && before(e, w.first)) {
         w.first = e;
-        slot->value = entity;
+        *slot = entity;
     }
 }
 
@@ -342,13 +342,13 @@ void EntListClass::indexRemove(EntListElement* e)
     const int32_t id = entity->m_flags.id;
     auto* slot = m_byId.find(id);
     auto counted = m_idCounts.empty() ? m_idCounts.end() : m_idCounts.find(id);
-    if (slot == nullptr || (counted == m_idCounts.end() && slot->value != entity)) {
-        // The id changed behind the list's back: rebuild on the next search.
+    if (slot == nullptr || (counted == m_idCounts.end() && *slot != entity)) {
+        // Not indexed as it should be: rebuild on the next search.
         m_idsStale = true;
         return;
     }
     if (counted == m_idCounts.end()) {
-        m_byId.erase(slot);
+        m_byId.erase(id);
         return;
     }
     Where& w = counted->second;
@@ -357,12 +357,12 @@ void EntListClass::indexRemove(EntListElement* e)
         EntListElement* n = e->m_next;
         while (n != nullptr && (n->m_entity == nullptr || n->m_entity->m_flags.id != id)) n = n->m_next;
         if (n == nullptr) {
-            m_byId.erase(slot);
+            m_byId.erase(id);
             m_idCounts.erase(counted);
             return;
         }
         w.first = n;
-        slot->value = n->m_entity;
+        *slot = n->m_entity;
     }
     if (w.count <= 1) m_idCounts.erase(counted);
 }
@@ -393,26 +393,33 @@ void EntListClass::nextChanged(EntListElement* e)
 EntData* EntListClass::FindById(int32_t id) const
 {
     if (m_idsStale) rebuildIds();
-    auto* slot = m_byId.find(id);
-    if (slot == nullptr) return nullptr;
-    if (slot->value->m_flags.id == id) return slot->value;
-    // An id changed without notice: look again in a fresh index.
-    rebuildIds();
-    slot = m_byId.find(id);
-    return slot != nullptr && slot->value->m_flags.id == id ? slot->value : nullptr;
+    if (!m_idsStale) {
+        EntData** held = m_byId.find(id);
+        return held != nullptr ? *held : nullptr;
+    }
+    // No memory for the index: a walk.
+    for (EntListElement* e = m_first; e != nullptr; e = e->m_next)
+        if (e->m_entity != nullptr && e->m_entity->m_flags.id == id) return e->m_entity;
+    return nullptr;
 }
 
-void EntListClass::Reidentify(EntData* entity, int32_t oldId)
+void ENT_IdChanged(EntData* entity, int32_t oldId)
 {
-    if (entity == nullptr || m_idsStale || entity->m_flags.id == oldId) return;
+    if (entity == nullptr) return;
+    for (EntListClass* l = notes().lists; l != nullptr; l = l->m_nextList) l->reidentify(entity, oldId);
+}
+
+void EntListClass::reidentify(EntData* entity, int32_t oldId)
+{
+    if (m_idsStale || m_count == 0 || entity->m_flags.id == oldId) return;
     auto* held = m_byEntity.find(entity);
     if (held == nullptr) return;
     auto* slot = m_byId.find(oldId);
-    if (slot == nullptr || slot->value != entity || m_idCounts.count(oldId) != 0 || m_entityCounts.count(entity) != 0) {
+    if (slot == nullptr || *slot != entity || m_idCounts.count(oldId) != 0 || m_entityCounts.count(entity) != 0) {
         m_idsStale = true;
         return;
     }
-    m_byId.erase(slot);
+    m_byId.erase(oldId);
     addId(held->value.element, false);
 }
 
@@ -537,10 +544,9 @@ void EntListClass::Append(const std::vector<EntData*>& entities)
         }
     }
     // The ids once the entities are indexed: a clash with an earlier holder
-    // finds that holder's first element.
+    // finds that holder's first element. A document's ids lie in the index's
+    // array, which the items, in list order, fill about from one end.
     if (!m_idsStale) {
-        m_byId.reserve(static_cast<size_t>(m_count));
-        homeOrder(m_byId, idItems);
         for (const ById& item : idItems) {
             if (m_idsStale) break;
             if (m_byId.find(item.key) == nullptr) {
@@ -693,4 +699,66 @@ entlist_detail::BigBlock entlist_detail::bigAlloc(size_t bytes)
     // Only a hint: without huge pages the block is the same, in small pages.
     madvise(p, rounded, MADV_HUGEPAGE);
     return BigBlock(p, BigFree{rounded});
+}
+
+bool entlist_detail::IdIndex::growDense(uint32_t id)
+{
+    // The array stays within four times the ids held (and a start of
+    // 1,024), so that ids far apart do not make it sparse.
+    const size_t bound = 4 * (m_size + 1) + 1024;
+    if (id >= bound) return false;
+    size_t size = std::max<size_t>(m_denseSize, 1024);
+    while (size <= id) size *= 2;
+    size = std::max<size_t>(std::min(size, bound), size_t{id} + 1);
+    BigBlock bigger = bigAlloc(size * sizeof(EntData*));
+    std::vector<std::pair<int32_t, EntData*>> moved;
+    try {
+        moved.reserve(m_sparse.size());
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    if (!bigger) return false;
+    if (m_denseSize != 0) std::memcpy(bigger.get(), m_dense.get(), m_denseSize * sizeof(EntData*));
+    m_dense = std::move(bigger);
+    m_denseSize = static_cast<uint32_t>(size);
+    // The ids of the hash table that the array now covers move into it.
+    m_sparse.forEach([&](int32_t key, EntData* entity) {
+        if (static_cast<uint32_t>(key) < m_denseSize) moved.emplace_back(key, entity);
+    });
+    for (const auto& [key, entity] : moved) {
+        dense()[static_cast<uint32_t>(key)] = entity;
+        m_sparse.erase(m_sparse.find(key));
+    }
+    return true;
+}
+
+bool entlist_detail::IdIndex::insert(int32_t id, EntData* entity)
+{
+    const uint32_t at = static_cast<uint32_t>(id);
+    if (at >= m_denseSize && !growDense(at) && !m_sparse.insert(id, entity)) return false;
+    if (at < m_denseSize) dense()[at] = entity;
+    ++m_size;
+    return true;
+}
+
+void entlist_detail::IdIndex::erase(int32_t id)
+{
+    const uint32_t at = static_cast<uint32_t>(id);
+    if (at < m_denseSize) {
+        if (dense()[at] == nullptr) return;
+        dense()[at] = nullptr;
+    } else {
+        auto* slot = m_sparse.find(id);
+        if (slot == nullptr) return;
+        m_sparse.erase(slot);
+    }
+    --m_size;
+}
+
+void entlist_detail::IdIndex::clear()
+{
+    m_dense.reset();
+    m_denseSize = 0;
+    m_size = 0;
+    m_sparse.clear();
 }

@@ -168,6 +168,14 @@ public:
         m_capacity = 0;
         m_size = 0;
     }
+    size_t size() const { return m_size; }
+    // Calls f(key, value) for every entry, in the order of the slots.
+    template <class F>
+    void forEach(F&& f) const
+    {
+        for (size_t i = 0; i < m_capacity; ++i)
+            if (slots()[i].value != nullptr) f(slots()[i].key, slots()[i].value);
+    }
 
 private:
     Slot* slots() const { return reinterpret_cast<Slot*>(m_slots.get()); }
@@ -193,6 +201,41 @@ private:
     // 64 less the bits of a slot number.
     unsigned m_shift = 64;
     size_t m_size = 0;
+};
+
+// The index id -> entity of a list. Ids from 0 up to a bound kept within
+// four times the number held lie in one array, an entity pointer an id (at
+// most the 32 bytes an entry that the hash table takes); the others
+// (negative, far apart) in a hash table. A document numbers its entities
+// from 1 as they are made, so its ids are found by one read in an array of
+// 8 bytes an id: for a million entities that array spans a quarter of what
+// the hash table's slots would, and lookups spread over it stay within the
+// address translation cache about as they do in a small list.
+class IdIndex {
+public:
+    // Where the entity of `id` is held; null for none.
+    EntData** find(int32_t id) const
+    {
+        if (static_cast<uint32_t>(id) < m_denseSize) {
+            EntData** at = dense() + static_cast<uint32_t>(id);
+            return *at != nullptr ? at : nullptr;
+        }
+        auto* slot = m_sparse.find(id);
+        return slot != nullptr ? &slot->value : nullptr;
+    }
+    // Adds an id that is not in the index; false when out of memory.
+    bool insert(int32_t id, EntData* entity);
+    void erase(int32_t id);
+    void clear();
+
+private:
+    EntData** dense() const { return reinterpret_cast<EntData**>(m_dense.get()); }
+    // Makes the array cover `id` when that keeps it within its bound.
+    bool growDense(uint32_t id);
+    BigBlock m_dense;
+    uint32_t m_denseSize = 0;
+    size_t m_size = 0;
+    FlatMap<int32_t, EntData*> m_sparse;
 };
 }  // namespace entlist_detail
 
@@ -235,12 +278,10 @@ public:
     // for null and for an entity not in the list.
     EntListElement* Find(const EntData* entity) const;
     bool Contains(const EntData* entity) const { return Find(entity) != nullptr; }
-    // The first entity from the head whose id is `id`, or null. Ids are
-    // indexed as they are when the entity goes in: whoever renumbers a
-    // listed entity tells the list (Reidentify).
+    // The first entity from the head whose id is `id`, or null. The index
+    // is told of every id change (EntData::SetId), so the answer reads no
+    // entity.
     EntData* FindById(int32_t id) const;
-    // The entity's id changed from `oldId` while it was listed.
-    void Reidentify(EntData* entity, int32_t oldId);
     // The number of elements.
     long Count() const { return m_count; }
 
@@ -425,6 +466,9 @@ private:
     // Whether element a comes before b (both in this list).
     static bool before(const EntListElement* a, const EntListElement* b);
     void rebuildIds() const;
+    // The entity's id changed from `oldId` (ENT_IdChanged).
+    void reidentify(EntData* entity, int32_t oldId);
+    friend void ENT_IdChanged(EntData* entity, int32_t oldId);
     // The element after `e` changed: the index takes it for e's entity.
     void nextChanged(EntListElement* e);
     // Takes the standing of `entity` again in every element holding it.
@@ -437,12 +481,12 @@ private:
     long m_count = 0;
     // Entity -> its first element, and id -> the first entity of that id.
     FlatMap<const EntData*, Held> m_byEntity;
-    mutable FlatMap<int32_t, EntData*> m_byId;
+    mutable entlist_detail::IdIndex m_byId;
     // Entities and ids held by more than one element.
     std::unordered_map<const EntData*, uint32_t> m_entityCounts;
     mutable std::unordered_map<int32_t, Where> m_idCounts;
-    // Set when an id changed without notice: the id index is rebuilt at the
-    // next search.
+    // Set when the id index could not follow a change (an id or entity
+    // held more than once, no memory): it is rebuilt at the next search.
     mutable bool m_idsStale = false;
     // Element blocks, and the elements freed for reuse (chained by next).
     std::vector<BigBlock> m_blocks;

@@ -531,7 +531,7 @@ EntData* GroupClass::Copy(const Matrix4& m)
     if (copy == nullptr) return nullptr;
     copy->AssignPts(m_defPts, m_numDefPts);
     if (copy->m_defPts != nullptr) MAT_MultPts(copy->m_numDefPts, copy->m_defPts, m);
-    copy->m_flags = ENTU_CopyFlags(&m_flags);
+    copy->SetFlags(ENTU_CopyFlags(&m_flags));
     copy->m_flags.groupSubType = 0;
     std::memcpy(copy->groupName, groupName, kNameSize);
     GroupWalkGuard guard(this);

@@ -551,18 +551,16 @@ short LINK_ReadLinks(FileStream file, char mode, EntData* after, short masterVer
             }
             r = next;
         }
-        if (!inserted) largest = std::max(largest, e->m_flags.id);
+        if (!inserted) largest = std::max<int32_t>(largest, e->m_flags.id);
         candidates.Add(e);
         if (mode != 4) progress(kResolvingLinks, 3 * static_cast<long>(read.size()), static_cast<long>(k));
     }
     if (inserted) {
         const int32_t shift = CurId;
         for (EntData* e : read) {
-            const int32_t fileId = e->m_flags.id;
-            e->m_flags.id += shift;
-            thelist->Reidentify(e, fileId);
+            e->SetId(e->m_flags.id + shift);
             for (SmartStruct* r = e->Links(); r != nullptr; r = r->next) r->partnerId += shift;
-            largest = std::max(largest, e->m_flags.id);
+            largest = std::max<int32_t>(largest, e->m_flags.id);
         }
     }
     ENTU_RaiseCurId(largest);

@@ -631,7 +631,7 @@ EntData* BSplClass::Copy(const Matrix4& m)
 {
     auto* copy = curves::NewWithPointsOf<BSplClass>(*this);
     if (copy == nullptr) return nullptr;
-    copy->m_flags = ENTU_CopyFlags(&m_flags);
+    copy->SetFlags(ENTU_CopyFlags(&m_flags));
     copy->copyFields(*this);
     copy->Modify(2, m, nullptr);
     return copy;

@@ -274,7 +274,7 @@ EntData* CircleClass::Copy(const Matrix4& m)
         }
     }
     copy->m_data = m_data;
-    copy->m_flags = ENTU_CopyFlags(&m_flags);
+    copy->SetFlags(ENTU_CopyFlags(&m_flags));
     copy->Modify(2, m, nullptr);
     return copy;
 }

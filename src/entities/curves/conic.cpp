@@ -275,7 +275,7 @@ EntData* ConicClass::Copy(const Matrix4& m)
     MAT_MultPts(1, &copy->m_data.should, m);
     MAT_MultPts(1, &copy->m_data.slopeCtl, m);
     MAT_MultNormals(1, &copy->m_data.xAxis, m);
-    copy->m_flags = ENTU_CopyFlags(&m_flags);
+    copy->SetFlags(ENTU_CopyFlags(&m_flags));
     copy->Regen();
     return copy;
 }

@@ -511,7 +511,7 @@ EntData* EllipseClass::Copy(const Matrix4& m)
     auto* copy = curves::NewWithPointsOf<EllipseClass>(*this);
     if (copy == nullptr) return nullptr;
     copy->m_data = m_data;
-    copy->m_flags = ENTU_CopyFlags(&m_flags);
+    copy->SetFlags(ENTU_CopyFlags(&m_flags));
     copy->Modify(2, m, nullptr);
     return copy;
 }

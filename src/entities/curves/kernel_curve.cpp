@@ -499,7 +499,7 @@ EntData* ACurveClass::Copy(const Matrix4& m)
     auto* copy = curves::NewWithPointsOf<ACurveClass>(*this);
     if (copy == nullptr) return nullptr;
     copy->copyMembers(*this);
-    copy->m_flags = ENTU_CopyFlags(&m_flags);
+    copy->SetFlags(ENTU_CopyFlags(&m_flags));
     GEI_CopyEntity(this, copy, 1);
     copy->Modify(2, m, nullptr);
     return copy;

@@ -162,7 +162,7 @@ EntData* LineClass::Copy(const Matrix4& m)
         return nullptr;
     }
     if (n > 0) MAT_MultPts(n, copy->AccessPts(0), m);
-    copy->m_flags = ENTU_CopyFlags(&m_flags);
+    copy->SetFlags(ENTU_CopyFlags(&m_flags));
     copy->Regen();
     return copy;
 }

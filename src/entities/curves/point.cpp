@@ -159,7 +159,7 @@ EntData* PointClass::Copy(const Matrix4& m)
             return nullptr;
         }
     }
-    copy->m_flags = ENTU_CopyFlags(&m_flags);
+    copy->SetFlags(ENTU_CopyFlags(&m_flags));
     copy->Regen();
     return copy;
 }

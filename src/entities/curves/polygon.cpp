@@ -356,7 +356,7 @@ EntData* PolyClass::Copy(const Matrix4& m)
     auto* copy = curves::NewWithPointsOf<PolyClass>(*this);
     if (copy == nullptr) return nullptr;
     copy->m_info = m_info;
-    copy->m_flags = ENTU_CopyFlags(&m_flags);
+    copy->SetFlags(ENTU_CopyFlags(&m_flags));
     if (Kind() == 6) {
         copy->Kind(5);
         copy->Regen();

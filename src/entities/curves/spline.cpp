@@ -580,7 +580,7 @@ EntData* SplineClass::Copy(const Matrix4& m)
 {
     auto* copy = curves::NewWithPointsOf<SplineClass>(*this);
     if (copy == nullptr) return nullptr;
-    copy->m_flags = ENTU_CopyFlags(&m_flags);
+    copy->SetFlags(ENTU_CopyFlags(&m_flags));
     copy->m_slopes = m_slopes;
     copy->Modify(2, m, nullptr);
     return copy;

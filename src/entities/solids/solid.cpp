@@ -379,7 +379,7 @@ short SOLIDU_CreateCopySolid(SolidClass* from, SolidClass** to)
     if (from->GetNumDefPts() > 0 && !from->AllocatedPts()) return 0;
     auto* copy = new SolidClass();
     copy->AssignPts(from->AccessPts(0), from->GetNumDefPts());
-    copy->m_flags = ENTU_CopyFlags(&from->m_flags);
+    copy->SetFlags(ENTU_CopyFlags(&from->m_flags));
     copy->m_transparent = from->m_transparent;
     copy->m_creationBuild = from->m_creationBuild;
     copy->data = from->data;
@@ -419,8 +419,8 @@ short SolidClass::Copy(EntData* source)
     copyBody(from, this);
     m_facetBox.valid = false;
     AssignPts(from->AccessPts(0), from->GetNumDefPts());
-    m_flags = ENTU_CopyFlags(&from->m_flags);
-    m_flags.id = id;
+    SetFlags(ENTU_CopyFlags(&from->m_flags));
+    SetId(id);
     m_flags.subType = subType;
     return Regen();
 }
@@ -434,7 +434,7 @@ EntData* SolidClass::Copy(const Matrix4& m)
     copy->data.misc.reset();
     copy->data.clues.reset();
     copy->AssignPts(AccessPts(0), GetNumDefPts());
-    copy->m_flags = ENTU_CopyFlags(&m_flags);
+    copy->SetFlags(ENTU_CopyFlags(&m_flags));
     copy->m_transparent = m_transparent;
     copy->m_creationBuild = m_creationBuild;
     if (!MirrorPrimitive(copy, m)) {

@@ -232,7 +232,7 @@ EntData* MeshClass::Copy(const Matrix4& m)
     }
     std::copy(m_mesh.vertices, m_mesh.vertices + m_mesh.numVertices, copy->m_mesh.vertices);
     std::copy(m_mesh.normals, m_mesh.normals + m_mesh.numNormals, copy->m_mesh.normals);
-    copy->m_flags = ENTU_CopyFlags(&m_flags);
+    copy->SetFlags(ENTU_CopyFlags(&m_flags));
     copy->m_transparent = m_transparent;
     copy->m_mesh.reversed = m_mesh.reversed;
     if (copy->GetNumDefPts() > 0) MAT_MultPts(copy->GetNumDefPts(), copy->AccessPts(0), m);

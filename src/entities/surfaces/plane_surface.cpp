@@ -208,7 +208,7 @@ EntData* SurfClass::Copy(const Matrix4& m)
     MAT_MultNormals(6, vectors, m);
     p.homeXAxis = vectors[0], p.homeYAxis = vectors[1], p.homeNormal = vectors[2];
     p.planeXAxis = vectors[3], p.planeYAxis = vectors[4], p.planeNormal = vectors[5];
-    copy->m_flags = ENTU_CopyFlags(&m_flags);
+    copy->SetFlags(ENTU_CopyFlags(&m_flags));
     copy->Regen();
     copy->m_transparent = m_transparent;
     return copy;

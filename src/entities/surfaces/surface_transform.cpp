@@ -162,7 +162,7 @@ EntData* ASurfClass::Copy(const Matrix4& m)
     MAT_MultNormals(1, &d.block.axisX, m);
     MAT_MultNormals(1, &d.block.axisY, m);
     d.facetState = 1;
-    copy->m_flags = ENTU_CopyFlags(&m_flags);
+    copy->SetFlags(ENTU_CopyFlags(&m_flags));
     copy->m_transparent = m_transparent;
     copy->m_flags.subType = ASURF_PLAIN;
     GEI_CopyEntity(this, copy, 0);

@@ -192,7 +192,7 @@ void choosePlane(unsigned item)
     CPClass* stored = planes[item - kFirstStoredPlaneItem];
     const unsigned char shown = cp->DisplayCP();
     cp->CopyData(stored);
-    cp->m_flags.id = stored->m_flags.id;
+    cp->SetId(stored->m_flags.id);
     cp->m_flags.subType = stored->m_flags.subType;
     cp->DisplayCP(shown);
     if (shown != 0) redrawView();

@@ -2477,7 +2477,8 @@ int main(int argc, char** argv)
             SolidClass* s = SOLID_Cast(el->Data());
             if (s == nullptr || s->m_flags.deleted != 0 || !s->CheckFlags() || GEI_GetEntity(s) == nullptr) continue;
             const Pt3D g = s->GetCG();
-            std::printf("centre %d %d %.12g %.12g %.12g\n", s->m_flags.id, s->SubType(), g.x, g.y, g.z);
+            std::printf("centre %d %d %.12g %.12g %.12g\n", static_cast<int>(s->m_flags.id), s->SubType(), g.x, g.y,
+                        g.z);
         }
         return finish(0);
     }
@@ -2955,7 +2956,7 @@ int main(int argc, char** argv)
                 qozList boundary;
                 h->LoadCrvList(boundary);
                 for (long i = 0; i < boundary.Count(); ++i)
-                    std::printf(" %d", LINK_ListEntity(&boundary, i)->m_flags.id);
+                    std::printf(" %d", static_cast<int>(LINK_ListEntity(&boundary, i)->m_flags.id));
                 if (const long n = h->NumDisplayPts(); n > 0 && h->DisplayPts() != nullptr) {
                     const DPt3D* p = h->DisplayPts();
                     float x0 = p[0].x, y0 = p[0].y, x1 = x0, y1 = y0;
@@ -2985,7 +2986,8 @@ int main(int argc, char** argv)
                 qozList linked;
                 LINK_GetLinks(linked, s, 2, s->IsInstance() ? LINK_INSTANCE : LINK_SYMBOL);
                 std::printf(" parents");
-                for (long k = 0; k < linked.Count(); ++k) std::printf(" %d", LINK_ListEntity(&linked, k)->m_flags.id);
+                for (long k = 0; k < linked.Count(); ++k)
+                    std::printf(" %d", static_cast<int>(LINK_ListEntity(&linked, k)->m_flags.id));
             }
             if (e->m_flags.type == ENT_HOT_BUTTON) {
                 const HotButtonData& b = static_cast<HotButtonClass*>(e)->Data();
@@ -3006,7 +3008,8 @@ int main(int argc, char** argv)
                     if (kind == LINK_AUXVIEW_PARENT) v->GetParents(kind, &linked);
                     else v->GetChildren(kind, &linked);
                     std::printf(" k%d", kind);
-                    for (long i = 0; i < linked.Count(); ++i) std::printf(" %d", LINK_ListEntity(&linked, i)->m_flags.id);
+                    for (long i = 0; i < linked.Count(); ++i)
+                        std::printf(" %d", static_cast<int>(LINK_ListEntity(&linked, i)->m_flags.id));
                 }
                 // The model edge each generated curve shows (0: none).
                 qozList generated;
@@ -3034,7 +3037,7 @@ int main(int argc, char** argv)
                 EntData* parent = nullptr;
                 for (SmartStruct* l = e->Links(); l != nullptr; l = l->next)
                     if (l->direction == LINK_DIR_PARENT && (parent = l->partner) != nullptr)
-                        std::printf(" %d:%d", parent->m_flags.id, l->kind);
+                        std::printf(" %d:%d", static_cast<int>(parent->m_flags.id), l->kind);
                 // A body a compact file left out is rebuilt as a display would.
                 if (GEI_GetEntity(s) == nullptr) s->CheckDisplayStatus();
                 long faces = 0;
@@ -3090,7 +3093,7 @@ int main(int argc, char** argv)
                 std::printf(" ties");
                 EntData* tied = nullptr;
                 for (long n = 1; LINK_GetPLink(c->Links(), LINK_CONSTRAINTS, n, &tied); ++n)
-                    if (tied != nullptr) std::printf(" %d", tied->m_flags.id);
+                    if (tied != nullptr) std::printf(" %d", static_cast<int>(tied->m_flags.id));
             }
             if (auto* sk = sketch::asSketch(e)) {
                 const Pt3D n = sketch::normal(sk), x = sketch::xDirection(sk), o = sketch::origin(sk);
@@ -3108,7 +3111,7 @@ int main(int argc, char** argv)
                 EntData* parent = nullptr;
                 for (SmartStruct* l = e->Links(); l != nullptr; l = l->next)
                     if (l->direction == LINK_DIR_PARENT && (parent = l->partner) != nullptr)
-                        std::printf(" %d:%d:%d", l->kind, l->order, parent->m_flags.id);
+                        std::printf(" %d:%d:%d", l->kind, l->order, static_cast<int>(parent->m_flags.id));
                 std::printf(" faces");
                 for (long id : d.faceIds) std::printf(" %ld", id);
                 std::printf(" edges");

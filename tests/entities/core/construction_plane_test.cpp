@@ -361,7 +361,7 @@ protected:
         EntListClass out;
         out.Insert(plane);
         auto* after = new TestEntity(ENT_POINT);
-        after->m_flags.id = 77;
+        after->SetId(77);
         out.Insert(after);
         Stream s;
         EXPECT_EQ(ENTLIST_WriteEntities(s.get(), kind, out, -1), 1);
@@ -379,7 +379,7 @@ TEST_F(CPlaneRecordTest, RecordsRoundTripInEveryFormWithCurrentAxesForTheReading
         tilt(*plane);
         plane->DisplayCP(1);
         plane->SetName("Bench");
-        plane->m_flags.id = 12;
+        plane->SetId(12);
         const CPClass::CPStruct written = plane->Record();
         const std::string bytes = writeList(kind, plane);
 
@@ -422,7 +422,7 @@ TEST_F(CPlaneRecordTest, ARecordOfAnotherVersionIsPassedOverWhereItsSizeTellsIts
         FILEIO_SetDataSize(s.get(), kind, at);
         FILEIO_write_short(s.get(), kind, ENT_POINT);
         TestEntity point(ENT_POINT);
-        point.m_flags.id = 55;
+        point.SetId(55);
         point.WriteHeader(s.get(), kind, -1);
         s.rewind();
 

@@ -9,6 +9,14 @@ namespace {
 
 class FlagDataTest : public EntityTest {};
 
+// The flags of an entity given `id` (a block's id changes with its entity's).
+FlagData flagsWithId(int32_t id)
+{
+    TestEntity e;
+    e.SetId(id);
+    return e.m_flags;
+}
+
 TEST_F(FlagDataTest, QueriesAnswerTheStoredValueOrZero)
 {
     FlagData f;
@@ -72,8 +80,7 @@ TEST_F(FlagDataTest, WithoutGlobalsNewFlagsKeepTheDefaultPenAndHideThePoints)
 
 TEST_F(FlagDataTest, CopiedFlagsTakeANewIdAndAreNeverSelected)
 {
-    FlagData f;
-    f.id = 41;
+    FlagData f = flagsWithId(41);
     f.selected = 1;
     f.layerId = 3;
     CurId = 100;
@@ -134,7 +141,7 @@ constexpr LevelCase kLevels[] = {
 
 FlagData sampleFlags()
 {
-    FlagData f;
+    FlagData f = flagsWithId(987654);
     f.type = ENT_DIMENSION;
     f.subType = 7;
     f.resolution = 4;
@@ -143,7 +150,6 @@ FlagData sampleFlags()
     f.regenDue = 1;
     f.pickMark = 2;
     f.ownerKind = 2;
-    f.id = 987654;
     f.scratchMark = -5;
     f.layerId = 0xFFFE;
     f.shown = 0;
@@ -270,8 +276,7 @@ TEST_F(FlagDataTest, BadVersionsAndCutRecordsFailWithEveryFieldUnchanged)
             SCOPED_TRACE(testing::Message() << "kind " << int(kind) << " cut at " << cut);
             Stream s;
             Stream::fill(s, bytes.substr(0, cut));
-            FlagData f;
-            f.id = 3;
+            FlagData f = flagsWithId(3);
             f.type = ENT_CIRCLE;
             f.layerId = 12;
             f.owningViewId = -4;

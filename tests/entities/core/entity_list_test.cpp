@@ -2,8 +2,11 @@
 #include "entities/core/entity_list.h"
 
 #include <algorithm>
+#include <climits>
+#include <functional>
 #include <memory>
 #include <random>
+#include <type_traits>
 #include <vector>
 
 #include "entity_test_support.h"
@@ -237,6 +240,11 @@ TEST_F(EntListTest, TheIndexFollowsInsertRemoveReorderClearAndReinsertion)
     auto pick = [&] { return pool[random() % pool.size()].get(); };
     // What undo would put back: the entity and the entity it stood before.
     std::vector<std::pair<EntData*, EntData*>> removed;
+    // A second list that holds some of the same entities, one of them
+    // twice, follows their renumbering too.
+    EntListClass other;
+    for (int i = 0; i < 10; ++i) other.Insert(pool[static_cast<size_t>(i)].get());
+    other.Insert(pool[3].get());
     for (int step = 0; step < 3000; ++step) {
         std::string what;
         switch (random() % 10) {
@@ -290,9 +298,8 @@ TEST_F(EntListTest, TheIndexFollowsInsertRemoveReorderClearAndReinsertion)
         case 8: {
             what = "renumber";
             EntData* e = pick();
-            const int32_t old = e->m_flags.id;
-            e->m_flags.id = 1000 + step;
-            list.Reidentify(e, old);
+            // A fresh id, or one that another entity holds.
+            e->SetId(random() % 2 ? 1000 + step : pick()->m_flags.id);
             break;
         }
         case 9:
@@ -304,8 +311,10 @@ TEST_F(EntListTest, TheIndexFollowsInsertRemoveReorderClearAndReinsertion)
             break;
         }
         expectIndexAgrees(list, pool, "step " + std::to_string(step) + " " + what);
+        expectIndexAgrees(other, pool, "the other list, step " + std::to_string(step) + " " + what);
     }
     list.FreeList(0);
+    other.FreeList(0);
 }
 
 // Records what a watcher is told, in order.
@@ -325,7 +334,7 @@ TEST_F(EntListTest, AnAppendedBatchAnswersAsInsertsOneByOneWithRepeatsAndClashin
     std::vector<std::unique_ptr<TestEntity>> pool;
     for (int i = 0; i < 600; ++i) {
         pool.push_back(std::make_unique<TestEntity>());
-        pool.back()->m_flags.id = 1 + i % 150;
+        pool.back()->SetId(1 + i % 150);
     }
     TestEntity untyped(ENT_NONE);
     struct Case {
@@ -392,18 +401,114 @@ TEST_F(EntListTest, AnAppendedBatchAnswersAsInsertsOneByOneWithRepeatsAndClashin
     }
 }
 
-TEST_F(EntListTest, AnIdChangedWithoutNoticeNeverFindsTheWrongEntity)
+TEST_F(EntListTest, IdsOfEveryRangeAreFoundAsAWalkFindsThem)
 {
-    TestEntity a, b;
-    EntListClass list;
-    list.Insert(&a);
-    list.Insert(&b);
-    const int32_t old = a.m_flags.id;
-    a.m_flags.id = b.m_flags.id + 100;
-    EXPECT_EQ(list.FindById(old), nullptr) << "the old id names nothing any more";
-    EXPECT_EQ(list.FindById(a.m_flags.id), &a) << "the search that met the change rebuilt the index";
-    EXPECT_EQ(list.FindById(b.m_flags.id), &b);
-    list.FreeList(0);
+    // Ids numbered from 1, far apart, negative and at the ends of the range,
+    // given in orders that make the index take ids it first kept aside
+    // into its array as the list grows.
+    struct Case {
+        const char* what;
+        std::function<int32_t(int i)> id;
+    };
+    const Case cases[] = {
+        {"numbered from 1", [](int i) { return i + 1; }},
+        {"numbered from 1, the last first", [](int i) { return 3000 - i; }},
+        {"far apart", [](int i) { return i * 1000003; }},
+        {"negative and zero", [](int i) { return -i; }},
+        {"the ends of the range",
+         [](int i) { return i % 3 == 0 ? INT32_MAX - i : i % 3 == 1 ? INT32_MIN + i : i; }},
+        {"a far one among ones from 1", [](int i) { return i == 0 ? 2000000000 : i % 1500 + 1; }},
+        {"every tenth held three times", [](int i) { return i % 10 == 0 ? 7 : 5 * i; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::unique_ptr<TestEntity>> pool;
+        for (int i = 0; i < 3000; ++i) {
+            pool.push_back(std::make_unique<TestEntity>());
+            pool.back()->SetId(c.id(i));
+        }
+        EntListClass inserted, appended;
+        std::vector<EntData*> batch;
+        for (const auto& e : pool) {
+            inserted.Insert(e.get());
+            batch.push_back(e.get());
+        }
+        appended.Append(batch);
+        expectIndexAgrees(inserted, pool, "inserted");
+        expectIndexAgrees(appended, pool, "appended");
+        // Every third out, and a third of those back in front.
+        for (size_t i = 0; i < pool.size(); i += 3) {
+            inserted.Remove(pool[i].get());
+            if (i % 9 == 0) inserted.InsertBefore(inserted.GetFirstData(), pool[i].get());
+        }
+        expectIndexAgrees(inserted, pool, "after removals");
+        // Renumbered while listed, into the other ranges.
+        for (size_t i = 1; i < pool.size(); i += 7)
+            pool[i]->SetId(i % 2 ? -static_cast<int32_t>(i) : 900000 + static_cast<int32_t>(i));
+        expectIndexAgrees(inserted, pool, "renumbered");
+        expectIndexAgrees(appended, pool, "renumbered, appended");
+        inserted.FreeList(0);
+        appended.FreeList(0);
+    }
+}
+
+// A search by id trusts its index without reading the entity: an id cannot
+// change behind the lists' back. Neither the field nor the whole flag block
+// of an entity can be written but through the entity.
+static_assert(!std::is_assignable_v<decltype((std::declval<EntData&>().m_flags.id)), int32_t>);
+static_assert(!std::is_assignable_v<decltype((std::declval<EntData&>().m_flags.id)), EntityId>);
+static_assert(!std::is_assignable_v<FlagData&, const FlagData&>);
+
+TEST_F(EntListTest, EveryWayAnIdChangesIsFollowedByEveryListThatHoldsTheEntity)
+{
+    // a, b, c listed in that order; b also in a second list; d listed nowhere.
+    struct Case {
+        const char* what;
+        std::function<void(TestEntity& a, TestEntity& b, TestEntity& c, TestEntity& d)> change;
+    };
+    const Case cases[] = {
+        {"a fresh id", [](TestEntity& a, TestEntity&, TestEntity&, TestEntity&) { a.SetId(9001); }},
+        {"the id of an entity after it",
+         [](TestEntity& a, TestEntity&, TestEntity& c, TestEntity&) { a.SetId(c.m_flags.id); }},
+        {"the id of an entity before it",
+         [](TestEntity& a, TestEntity&, TestEntity& c, TestEntity&) { c.SetId(a.m_flags.id); }},
+        {"away from a shared id",
+         [](TestEntity& a, TestEntity& b, TestEntity&, TestEntity&) {
+             b.SetId(a.m_flags.id);
+             a.SetId(9002);
+         }},
+        {"the same id again", [](TestEntity&, TestEntity& b, TestEntity&, TestEntity&) { b.SetId(b.m_flags.id); }},
+        {"a whole flag block put back (undo)",
+         [](TestEntity&, TestEntity& b, TestEntity&, TestEntity& d) {
+             FlagData saved = d.m_flags;
+             b.SetFlags(saved);
+         }},
+        {"an unlisted entity's", [](TestEntity&, TestEntity&, TestEntity&, TestEntity& d) { d.SetId(9003); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::unique_ptr<TestEntity>> pool;
+        for (int i = 0; i < 4; ++i) pool.push_back(std::make_unique<TestEntity>());
+        EntListClass list, other;
+        for (int i = 0; i < 3; ++i) list.Insert(pool[static_cast<size_t>(i)].get());
+        other.Insert(pool[1].get());
+        other.Insert(pool[1].get());
+        std::vector<int32_t> ids;
+        for (const auto& e : pool) ids.push_back(e->m_flags.id);
+        c.change(*pool[0], *pool[1], *pool[2], *pool[3]);
+        expectIndexAgrees(list, pool, "the list");
+        expectIndexAgrees(other, pool, "the other list");
+        for (int32_t id : ids) {
+            EXPECT_EQ(list.FindById(id), walkFindId(list, id)) << "the id " << id << " held before";
+            EXPECT_EQ(other.FindById(id), walkFindId(other, id)) << "the id " << id << " held before";
+        }
+        // Once out of the lists, an entity leaves no trace under either id.
+        EntData* b = pool[1].get();
+        list.Remove(b);
+        other.FreeList(0);
+        for (int32_t id : {ids[1], int32_t{b->m_flags.id}}) EXPECT_NE(list.FindById(id), b);
+        list.FreeList(0);
+    }
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ protected:
             const Pt3D ends[] = {Pt3D(i, 0, 0), Pt3D(i, 1, 0)};
             line->AssignPts(ends, 2);
             line->curveValue = static_cast<short>(10 + i);
-            line->m_flags.id = 100 + i;
+            line->SetId(100 + i);
             list.Insert(line);
         }
         Stream foreign;
@@ -47,7 +47,7 @@ protected:
         foreign.rewind();
         auto* generic = new GenericClass();
         EXPECT_EQ(generic->ReadHeader(foreign.get(), kind), ENT_IO_DONE);
-        generic->m_flags.id = 300;
+        generic->SetId(300);
         list.Insert(generic);
         Stream s;
         EXPECT_EQ(ENTLIST_WriteEntities(s.get(), kind, list, level), 1);
@@ -143,7 +143,7 @@ TEST_F(EntityStreamTest, ARecordNamingAnotherTypeThanItsKindIsLeftOut)
             EntData* e = i == 1 ? static_cast<EntData*>(new TestEntity(ENT_POINT)) : new TestCurve();
             const Pt3D ends[] = {Pt3D(i, 0, 0), Pt3D(i, 1, 0)};
             e->AssignPts(ends, 2);
-            e->m_flags.id = 100 + i;
+            e->SetId(100 + i);
             list.Insert(e);
         }
         Stream s;

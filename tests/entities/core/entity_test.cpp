@@ -121,7 +121,7 @@ TEST_F(EntDataTest, NamesIgnoreEmptyAndBlankAndFallBackToTheTypeName)
 {
     SS = makeStrings();
     TestEntity e(ENT_POINT, 0);
-    e.m_flags.id = 12;
+    e.SetId(12);
     EXPECT_EQ(e.SetName(""), nullptr);
     EXPECT_EQ(e.SetName(" "), nullptr);
     char buffer[32];
@@ -269,7 +269,7 @@ TEST_F(EntDataTest, HeaderRoundTripsAtEveryLevelInBothForms)
             written.curveValue = 321;
             written.m_transparent = 1;
             written.m_creationBuild = 85.25;
-            written.m_flags.id = 4242;
+            written.SetId(4242);
             written.m_flags.pen.SetPenStyleId(2);
             Stream s;
             EXPECT_EQ(written.WriteHeader(s.get(), kind, c.level), ENT_IO_DONE);

@@ -55,7 +55,7 @@ TEST_F(EntUtilsTest, TypeNameTakesTheIdWhenItFits)
 TEST_F(EntUtilsTest, UINameIsTheNameOrTheTypeName)
 {
     TestEntity e(ENT_LINE);
-    e.m_flags.id = 3;
+    e.SetId(3);
     char buffer[40];
     EXPECT_STREQ(ENTU_GetUIName(e, buffer, sizeof buffer), "#3617_3");
     e.SetName("Axis");

@@ -39,7 +39,7 @@ class Piece : public EntData {
     EntData* Copy(const Matrix4& m) override
     {
         auto* c = new Piece(m_flags.type, GetPts(0) * m, GetPts(1) * m);
-        c->m_flags = ENTU_CopyFlags(&m_flags);
+        c->SetFlags(ENTU_CopyFlags(&m_flags));
         return c;
     }
     void Draw(short mode) override

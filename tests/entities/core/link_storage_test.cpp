@@ -53,7 +53,7 @@ protected:
         std::vector<EntData*> out;
         for (EntListElement* el = m_doc.GetFirst(); el != nullptr; el = el->Next()) {
             auto* c = new TestEntity(el->Data()->m_flags.type, el->Data()->m_flags.subType);
-            c->m_flags.id = el->Data()->m_flags.id;
+            c->SetId(el->Data()->m_flags.id);
             c->m_flags.scratchMark = static_cast<int16_t>(LINK_CountLinks(el->Data()));
             m_read.Insert(c);
             out.push_back(c);

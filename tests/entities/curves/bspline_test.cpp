@@ -610,7 +610,7 @@ TEST_F(SplinesBSplineTest, CopiesOwnTheirArrays)
 {
     auto s = through();
     setAllFields(*s);
-    s->m_flags.id = 40;
+    s->SetId(40);
     Matrix4 move;
     move.translate(1, 0, 0);
     std::unique_ptr<BSplClass> copy(dynamic_cast<BSplClass*>(s->Copy(move)));

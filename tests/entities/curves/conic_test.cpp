@@ -233,7 +233,7 @@ TEST_F(ConicTest, UndoRecordsByActionAndRestoresTheBlock)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.action);
         auto conic = threePoint();
-        conic->m_flags.id = 3;
+        conic->SetId(3);
         UndoRecorder undo;
         conic->Undo(c.action, c.flag);
         EXPECT_EQ(undo.calls, c.calls);
@@ -352,7 +352,7 @@ TEST_F(ConicTest, TrimmingKeepsTheOtherPiece)
 TEST_F(ConicTest, TransformsCopiesAndProjection)
 {
     auto c = threePoint(0.7);
-    c->m_flags.id = 9;
+    c->SetId(9);
     Matrix4 move;
     move.translate(1, 2, 3);
     std::unique_ptr<EntData> copy(c->Copy(move));

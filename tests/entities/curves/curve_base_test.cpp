@@ -60,7 +60,7 @@ TEST(CurveBase, UndoRecordsByAction)
     for (const auto& c : cases) {
         UndoRecorder rec;
         PlainCurve curve;
-        curve.m_flags.id = 7;
+        curve.SetId(7);
         curve.Undo(c.action, 4);
         EXPECT_EQ(rec.calls, c.calls) << "action " << c.action;
     }

@@ -191,7 +191,7 @@ TEST_F(CurveInstallTest, EveryKindRecordsUndoThroughTheOneTable)
     for (const Kind& k : kinds()) {
         SCOPED_TRACE(k.name);
         std::unique_ptr<EntData> e(k.make());
-        e->m_flags.id = 5;
+        e->SetId(5);
         e->m_flags.selected = 1;
         UndoRecorder undo;
         e->Undo(5, 1);

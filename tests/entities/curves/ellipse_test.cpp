@@ -270,7 +270,7 @@ TEST_F(EllipseTest, UndoRecordsByAction)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.action);
         auto e = arc(3, 2, 0, 90);
-        e->m_flags.id = 7;
+        e->SetId(7);
         UndoRecorder undo;
         e->Undo(c.action, c.flag);
         EXPECT_EQ(undo.calls, c.calls);
@@ -594,7 +594,7 @@ TEST_F(EllipseTest, TransformsAndCopies)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto e = arc(3, 2, 0, 90, {1, 0, 0});
-        e->m_flags.id = 5;
+        e->SetId(5);
         std::unique_ptr<EntData> copy(e->Copy(c.m));
         ASSERT_NE(copy, nullptr);
         auto* el = static_cast<EllipseClass*>(copy.get());

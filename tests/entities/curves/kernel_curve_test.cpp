@@ -304,7 +304,7 @@ TEST_F(KernelCurveTest, UndoRecordsPointsAndAFullCopy)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.action);
         ACurveClass curve;
-        curve.m_flags.id = 4;
+        curve.SetId(4);
         UndoRecorder undo;
         curve.Undo(c.action, c.flag);
         EXPECT_EQ(undo.calls, c.calls);
@@ -438,7 +438,7 @@ TEST_F(KernelCurveTest, TransformsAndCopiesMoveTheEdge)
         SCOPED_TRACE(form);
         std::unique_ptr<ACurveClass> c = form == 0 ? plainCubic() : controlCurve();
         c->Regen();
-        c->m_flags.id = 12;
+        c->SetId(12);
         const Pt3D start = PointAt(c.get(), 0);
         std::unique_ptr<EntData> copy(c->Copy(move));
         ASSERT_NE(copy, nullptr);

@@ -295,7 +295,7 @@ TEST_F(SplinesSlopeTest, MovingAndTransforming)
     }
     // A copy is placed by the matrix and keeps its own records.
     auto src = slopeSpline();
-    src->m_flags.id = 31;
+    src->SetId(31);
     std::unique_ptr<SplineClass> copy(dynamic_cast<SplineClass*>(src->Copy(move)));
     ASSERT_NE(copy, nullptr);
     EXPECT_NE(copy->m_flags.id, 31);

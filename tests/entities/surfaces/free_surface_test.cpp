@@ -196,7 +196,7 @@ TEST_F(SurfaceTest, TheDisplayNameComesFromTheShippedStringsByKind)
     InternationalString* saved = SS;
     SS = &shipped;
     ASurfClass s;
-    s.m_flags.id = 17;
+    s.SetId(17);
     char buffer[64];
     const struct {
         unsigned char kind;

@@ -106,11 +106,11 @@ TEST_F(CtxContextMenuTest, ThePlaneSubMenuFollowsTheViewAndListsTheStoredPlanes)
         p->m_flags.SetType(ENT_CONSTRUCTION_PLANE);
         p->m_flags.SetSubType(10);
         p->SetName(name);
-        p->m_flags.id = static_cast<int32_t>(100 + stored.size());
+        p->SetId(static_cast<int32_t>(100 + stored.size()));
         stored.push_back(p);
     }
     const int32_t ownId = cp->m_flags.id;
-    cp->m_flags.id = stored[1]->m_flags.id;
+    cp->SetId(stored[1]->m_flags.id);
     curview->m_flags.SetSubType(2);
     qozPopupMenu popup(SMARTPOP_WindowMenu);
     SMARTPOP_BuildWindowMenu(popup);
@@ -131,7 +131,7 @@ TEST_F(CtxContextMenuTest, ThePlaneSubMenuFollowsTheViewAndListsTheStoredPlanes)
     HandleWindowPopup(200, 200);
     EXPECT_EQ(cp->m_flags.id, stored[2]->m_flags.id);
     EXPECT_DOUBLE_EQ(cp->Record().normal.x, 1.0);
-    cp->m_flags.id = ownId;
+    cp->SetId(ownId);
 }
 
 TEST_F(CtxContextMenuTest, OneOfTwoSelectedOffersThePreviousSelectionFirstAndKeepsItWhenChosen)
