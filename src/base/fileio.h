@@ -430,6 +430,17 @@ private:
             m_at += Bytes;
             return;
         }
+        // After Settle the stream's room is taken again first.
+        if (m_at == nullptr) {
+            const fileio_BufferRoom room = fileio_TakeRoom(m_file);
+            m_at = room.at;
+            m_end = room.end;
+            if (m_end - m_at >= Bytes) {
+                fileio_StoreBigEndian<Bytes>(m_at, x);
+                m_at += Bytes;
+                return;
+            }
+        }
         unsigned char bytes[Bytes];
         for (int i = 0; i < Bytes; ++i) bytes[i] = static_cast<unsigned char>(x >> (8 * (Bytes - 1 - i)));
         const fileio_BufferRoom room = fileio_PutOutsideRoom(m_file, m_at, bytes, Bytes);
@@ -439,6 +450,32 @@ private:
     FileStream m_file;
     char* m_at = nullptr;
     char* m_end = nullptr;
+};
+
+// A write buffer of its own for a stream while a long run of records is
+// written to it: stdio's default buffer hands a file over to the system a
+// few kilobytes at a time, and for a block of a hundred thousand small
+// records those hand-overs cost more than the records themselves. While the
+// object lives the stream writes into one larger buffer (glibc, a fully
+// buffered byte stream only; elsewhere it does nothing); everything else,
+// seeks and tells included, works as before. The stream's own buffer comes
+// back, empty, with every byte written, when the object goes: bytes go to
+// the file in the same order and at the same places as without it. Nested
+// objects on the same stream leave the outer one's buffer in place.
+class FILEIO_WideBuffer {
+public:
+    explicit FILEIO_WideBuffer(FileStream file);
+    ~FILEIO_WideBuffer();
+    FILEIO_WideBuffer(const FILEIO_WideBuffer&) = delete;
+    FILEIO_WideBuffer& operator=(const FILEIO_WideBuffer&) = delete;
+    // Whether the stream writes into the wider buffer now.
+    bool Active() const { return m_file != nullptr; }
+
+private:
+    FileStream m_file = nullptr;
+    char* m_ownBase = nullptr;
+    char* m_ownEnd = nullptr;
+    char* m_wide = nullptr;
 };
 
 // Calls put(sink) with the sink of the stream's form; nothing without a

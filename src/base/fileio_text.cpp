@@ -194,14 +194,120 @@ long writeNumber(FileStream file, Number x)
     return writeValue(file, text, result.ptr - text);
 }
 
-// printf's "%W.Pf": fixed notation right-aligned in W characters. to_chars
-// gives the same digits as printf and never looks at the locale.
+constexpr uint64_t kPowersOfTen[] = {1ULL,
+                                     10ULL,
+                                     100ULL,
+                                     1000ULL,
+                                     10000ULL,
+                                     100000ULL,
+                                     1000000ULL,
+                                     10000000ULL,
+                                     100000000ULL,
+                                     1000000000ULL,
+                                     10000000000ULL,
+                                     100000000000ULL,
+                                     1000000000000ULL,
+                                     10000000000000ULL,
+                                     100000000000000ULL,
+                                     1000000000000000ULL,
+                                     10000000000000000ULL};
+
+// The digits 00 to 99 in pairs.
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// v (below 10^8) as eight digits, leading zeros kept.
+void putEightDigits(char* out, uint32_t v)
+{
+    const uint32_t high = v / 10000;
+    const uint32_t low = v % 10000;
+    const uint32_t parts[4] = {high / 100, high % 100, low / 100, low % 100};
+    for (int i = 0; i < 4; ++i) {
+        out[2 * i] = kDigitPairs[2 * parts[i]];
+        out[2 * i + 1] = kDigitPairs[2 * parts[i] + 1];
+    }
+}
+
+// x in fixed notation with `precision` (0 to 16) decimals, as printf's
+// "%.Pf" gives it: the exact binary value rounded to nearest, ties to even.
+// Only for |x| below 2^53, which covers every coordinate of a model: such a
+// value is m * 2^e with m below 2^53, and m * 10^P below 2^107, so the
+// decimals are one shift of a 128-bit product. The end of the characters,
+// or null for the values it leaves to the library.
+char* fixedDigits(char* out, double x, int precision)
+{
+    uint64_t bits;
+    std::memcpy(&bits, &x, sizeof bits);
+    const bool negative = (bits >> 63) != 0;
+    const int exponent = static_cast<int>((bits >> 52) & 0x7ff);
+    const uint64_t fraction = bits & ((uint64_t(1) << 52) - 1);
+    if (precision < 0 || precision > 16 || exponent >= 1023 + 53) return nullptr;
+    // x = m * 2^-shift (a negative shift multiplies).
+    const uint64_t m = exponent == 0 ? fraction : fraction | (uint64_t(1) << 52);
+    const int shift = exponent == 0 ? 1074 : 1075 - exponent;
+    const uint64_t scale = kPowersOfTen[precision];
+    // The whole part exactly, then the fraction's decimals rounded: the
+    // rounding depends on the fraction alone, and a carry out of it adds one
+    // to the whole part.
+    uint64_t whole = 0;
+    uint64_t decimals = 0;
+    if (shift <= 0) {
+        whole = m << -shift;
+    } else if (shift < 128) {
+        whole = shift < 64 ? m >> shift : 0;
+        const uint64_t part = shift < 64 ? m & ((uint64_t(1) << shift) - 1) : m;
+        // Below 2^(shift + 54).
+        const unsigned __int128 scaled = static_cast<unsigned __int128>(part) * scale;
+        const unsigned __int128 one = 1;
+        unsigned __int128 q = scaled >> shift;
+        const unsigned __int128 rest = scaled & ((one << shift) - 1);
+        const unsigned __int128 half = one << (shift - 1);
+        if (rest > half || (rest == half && (q & 1) != 0)) ++q;
+        decimals = static_cast<uint64_t>(q);
+        if (decimals == scale) {
+            ++whole;
+            decimals = 0;
+        }
+    }
+    // A shift of 128 or more leaves a value below 2^-75: every decimal 0.
+    if (negative) *out++ = '-';
+    out = std::to_chars(out, out + 20, whole).ptr;
+    if (precision == 0) return out;
+    *out++ = '.';
+    // The 8 and 16 decimals of floats and doubles in groups of two digits,
+    // whose divisions do not wait on one another; other counts one by one.
+    if (precision == 16) {
+        putEightDigits(out, static_cast<uint32_t>(decimals / 100000000));
+        putEightDigits(out + 8, static_cast<uint32_t>(decimals % 100000000));
+        return out + 16;
+    }
+    if (precision == 8) {
+        putEightDigits(out, static_cast<uint32_t>(decimals));
+        return out + 8;
+    }
+    for (int i = precision - 1; i >= 0; --i) {
+        out[i] = static_cast<char>('0' + decimals % 10);
+        decimals /= 10;
+    }
+    return out + precision;
+}
+
+// printf's "%W.Pf": fixed notation right-aligned in W characters. Like
+// to_chars, which takes what fixedDigits leaves, it gives the same digits as
+// printf and never looks at the locale.
 long writeFixed(FileStream file, double x, int precision, long width)
 {
     char text[kNumberChars + 32];
     char* start = text + 32;
-    auto result = std::to_chars(start, text + sizeof text - 1, x, std::chars_format::fixed, precision);
-    if (result.ec != std::errc()) return 0;
+    char* end = fixedDigits(start, x, precision);
+    if (end == nullptr) {
+        auto result = std::to_chars(start, text + sizeof text - 1, x, std::chars_format::fixed, precision);
+        if (result.ec != std::errc()) return 0;
+        end = result.ptr;
+    }
+    const auto result = std::to_chars_result{end, std::errc()};
     long length = result.ptr - start;
     char* padded = padLeft(start, text, width, length, ' ');
     return writeValue(file, padded, result.ptr - padded);
