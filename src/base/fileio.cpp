@@ -1010,12 +1010,15 @@ FILEIO_WideBuffer::FILEIO_WideBuffer(FileStream file)
 {
 #ifdef __GLIBC__
     // The library's stream flags, by their values (unchanged since its first
-    // releases): no buffer, line buffer, reading only, a pushed-back
-    // character, writing now.
+    // releases): no buffer, reading only, a pushed-back character, line
+    // buffer, writing now, appending. An appending stream writes every
+    // flush at the file's end, so the pieces it is handed decide where
+    // bytes go: it keeps its own buffer.
     constexpr int kUnbuffered = 0x0002, kNoWrites = 0x0008, kInBackup = 0x0100, kLineBuffered = 0x0200;
-    constexpr int kPutting = 0x0800;
+    constexpr int kPutting = 0x0800, kAppending = 0x1000;
     if (file == nullptr || tWideBuffer.taken) return;
-    if ((file->_flags & (kUnbuffered | kNoWrites | kInBackup | kLineBuffered)) != 0 || (file->_flags & kPutting) == 0)
+    if ((file->_flags & (kUnbuffered | kNoWrites | kInBackup | kLineBuffered | kAppending)) != 0 ||
+        (file->_flags & kPutting) == 0)
         return;
     // A byte stream writing into a buffer of its own, smaller than the wide
     // one, with nothing kept aside for reading back.
