@@ -315,6 +315,18 @@ long writeFixed(FileStream file, double x, int precision, long width)
 
 }  // namespace
 
+char* fileio_FixedField(char* out, double x, int precision, int width)
+{
+    char digits[40];
+    const char* end = fixedDigits(digits, x, precision);
+    if (end == nullptr) return nullptr;
+    const long length = end - digits;
+    const long pad = width > length ? width - length : 0;
+    for (long i = 0; i < pad; ++i) out[i] = ' ';
+    std::memcpy(out + pad, digits, static_cast<size_t>(length));
+    return out + pad + length;
+}
+
 int ASC_Depth() { return asc_Start; }
 
 void ASC_ResetDepth() { asc_Start = 0; }
