@@ -478,6 +478,12 @@ private:
 char* fileio_FixedField(char* out, double x, int precision, int width);
 // The text form's nesting depth (0 when a text stream is opened or closed).
 int ASC_Depth();
+// The lines that start and end a text record (FILEIO_write_start and _end)
+// at `out`, the depth changed as they change it; the end of the characters,
+// or null, with nothing written or changed, when they do not fit before
+// `end`.
+char* fileio_StartRecordText(char* out, const char* end, const char* name);
+char* fileio_EndRecordText(char* out, const char* end);
 
 // The sink of the text kinds (1 and 10): each value's characters and its
 // separator go straight into the stream's buffer, its write position kept
@@ -524,10 +530,22 @@ public:
     }
     __attribute__((always_inline)) void Start(const char* name)
     {
+        if (m_at == nullptr) take();
+        if (char* at = fileio_StartRecordText(m_at, m_end, name)) {
+            m_at = at;
+            m_separator = ' ';
+            return;
+        }
         slow([&] { FILEIO_write_start(m_file, m_kind, name); });
     }
     __attribute__((always_inline)) void End()
     {
+        if (m_at == nullptr) take();
+        if (char* at = fileio_EndRecordText(m_at, m_end)) {
+            m_at = at;
+            m_separator = ASC_Depth() > 0 ? ' ' : '\n';
+            return;
+        }
         slow([&] { FILEIO_write_end(m_file, m_kind); });
     }
     // Hands the position back to the stream; the next field takes it again.
