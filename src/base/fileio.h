@@ -379,6 +379,16 @@ inline fileio_BufferRoom fileio_TakeRoom(FileStream file)
 #endif
     return {nullptr, nullptr};
 }
+// Hands a sink's write position back to the stream (none when it holds
+// none).
+inline void fileio_GiveBackRoom(FileStream file, char* at)
+{
+#ifdef __GLIBC__
+    if (at != nullptr) file->_IO_write_ptr = at;
+#else
+    (void)file, (void)at;
+#endif
+}
 // Writes `bytes` (most significant first) the ordinary way once the buffer
 // has no room for them, after handing `at` back to the stream; the room
 // after them.
@@ -421,9 +431,7 @@ public:
     // Hands the position back to the stream; the next field takes it again.
     __attribute__((always_inline)) void Settle()
     {
-#ifdef __GLIBC__
-        if (m_at != nullptr) m_file->_IO_write_ptr = m_at;
-#endif
+        fileio_GiveBackRoom(m_file, m_at);
         m_at = m_end = nullptr;
     }
 
@@ -551,9 +559,7 @@ public:
     // Hands the position back to the stream; the next field takes it again.
     __attribute__((always_inline)) void Settle()
     {
-#ifdef __GLIBC__
-        if (m_at != nullptr) m_file->_IO_write_ptr = m_at;
-#endif
+        fileio_GiveBackRoom(m_file, m_at);
         m_at = m_end = nullptr;
     }
 

@@ -271,10 +271,10 @@ TEST_F(FileIO, TextValuesUseTheirFormatsAndSeparators)
                           "\n# Rec\n12 3 abc\n\n  # In\n  70 \n  #\n\n#\n");
 }
 
-TEST_F(FileIO, TextNumbersMatchPrintfForEveryValue)
+// Writes each value as a double and as a float in the plain text kind;
+// what printf makes of them.
+std::string writeFixedValues(FileStream file, const std::vector<double>& doubles)
 {
-    const double doubles[] = {1.5, -0.0, 1.0 / 3, -1e-17, 2.5e-16, 1e22, 1e300, DBL_MAX, DBL_MIN,
-                              HUGE_VAL, -HUGE_VAL, std::nan(""), 0.1 + 0.2, -123.456e7};
     std::string expected;
     char text[512];
     for (double d : doubles) {
@@ -283,6 +283,15 @@ TEST_F(FileIO, TextNumbersMatchPrintfForEveryValue)
         snprintf(text, sizeof text, "%26.16lf\n%18.8f\n", d, static_cast<double>(static_cast<float>(d)));
         expected += text;
     }
+    return expected;
+}
+
+TEST_F(FileIO, TextNumbersMatchPrintfForEveryValue)
+{
+    const std::vector<double> doubles = {1.5, -0.0, 1.0 / 3, -1e-17, 2.5e-16, 1e22, 1e300, DBL_MAX, DBL_MIN,
+                              HUGE_VAL, -HUGE_VAL, std::nan(""), 0.1 + 0.2, -123.456e7};
+    std::string expected = writeFixedValues(file, doubles);
+    char text[512];
     for (long v : {0L, -1L, 123L, static_cast<long>(INT32_MIN)}) {
         FILEIO_write_long(file, kPlainText, v);
         FILEIO_write_pointer(file, kPlainText, static_cast<uint32_t>(v));
@@ -316,14 +325,7 @@ TEST_F(FileIO, TextFixedDecimalsMatchPrintfAtTiesCarriesAndEveryExponent)
         std::memcpy(&d, &shaped, sizeof d);
         doubles.push_back(d);
     }
-    std::string expected;
-    char text[512];
-    for (double d : doubles) {
-        FILEIO_write_double(file, kPlainText, d);
-        FILEIO_write_float(file, kPlainText, static_cast<float>(d));
-        snprintf(text, sizeof text, "%26.16lf\n%18.8f\n", d, static_cast<double>(static_cast<float>(d)));
-        expected += text;
-    }
+    const std::string expected = writeFixedValues(file, doubles);
     const std::string written = contents();
     ASSERT_EQ(written.size(), expected.size());
     // The first difference, readably.
