@@ -1,7 +1,7 @@
 // Writing and reading blocks of simple entities (lines of two points) in the
 // text and the binary form, for 10,000 and 100,000 entities, beside one
-// fwrite of the same number of bytes: reading must grow linearly with the
-// entity count.
+// fwrite of the same number of bytes and a floor for the writer: reading
+// must grow linearly with the entity count.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -118,6 +118,43 @@ void BM_FwriteSameBytes(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes.size()));
 }
 
+// The least a block writer does on the same data: it walks the list as the
+// writer walks it, reads each entity's flags and points, and puts a record
+// of the block's bytes for each into the stream (through the same wider
+// buffer the writer takes); nothing is formatted.
+void BM_WriterFloor(benchmark::State& state)
+{
+    const char kind = static_cast<char>(state.range(0));
+    const long count = state.range(1);
+    EntListClass& list = sampleList(count);
+    const std::string& bytes = sampleBytes(kind, count);
+    std::FILE* file = std::tmpfile();
+    for (auto _ : state) {
+        std::rewind(file);
+        std::fputc(0, file);
+        double touched = 0;
+        long index = 0;
+        size_t at = 0;
+        {
+            FILEIO_WideBuffer wide(file);
+            list.ForEachData(
+                [&](EntData* entity) {
+                    const Pt3D* points = entity->ReadPts();
+                    touched += points[0].x + points[1].z + entity->m_flags.id + entity->m_flags.pen.GetWidth();
+                    const size_t next = bytes.size() * static_cast<size_t>(++index) / static_cast<size_t>(count);
+                    fwrite_unlocked(bytes.data() + at, 1, next - at, file);
+                    at = next;
+                },
+                [](const EntData* entity) { __builtin_prefetch(entity->ReadPts()); });
+        }
+        std::fflush(file);
+        benchmark::DoNotOptimize(touched);
+    }
+    std::fclose(file);
+    state.SetItemsProcessed(state.iterations() * count);
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes.size()));
+}
+
 // Arguments: the file kind (10 text, 11 binary) and the entity count.
 void forms(benchmark::internal::Benchmark* b)
 {
@@ -129,6 +166,7 @@ void forms(benchmark::internal::Benchmark* b)
 BENCHMARK(BM_WriteEntities)->Apply(forms);
 BENCHMARK(BM_ReadEntities)->Apply(forms);
 BENCHMARK(BM_FwriteSameBytes)->Apply(forms);
+BENCHMARK(BM_WriterFloor)->Apply(forms);
 
 }  // namespace
 

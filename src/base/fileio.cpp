@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -1049,4 +1050,91 @@ void FILEIO_close_file(FileStream file, char kind)
     if (kind != 1 && kind != 2 && findPlainKind(kind) == nullptr) return;
     fclose(file);
     if (isText(kind)) ASC_ResetDepth();
+}
+
+namespace {
+
+// The wider buffer, kept for the next run of records on this thread (its
+// pages are touched already); taken while a stream writes into it.
+constexpr size_t kWideBufferBytes = size_t(256) << 10;
+struct WideBufferKeep {
+    std::unique_ptr<char[]> data;
+    bool taken = false;
+};
+thread_local WideBufferKeep tWideBuffer;
+
+}  // namespace
+
+FILEIO_WideBuffer::FILEIO_WideBuffer(FileStream file)
+{
+#ifdef __GLIBC__
+    // The library's stream flags, by their values (unchanged since its first
+    // releases): no buffer, reading only, a pushed-back character, line
+    // buffer, writing now, appending. An appending stream writes every
+    // flush at the file's end, so the pieces it is handed decide where
+    // bytes go: it keeps its own buffer.
+    constexpr int kUnbuffered = 0x0002, kNoWrites = 0x0008, kInBackup = 0x0100, kLineBuffered = 0x0200;
+    constexpr int kPutting = 0x0800, kAppending = 0x1000;
+    if (file == nullptr || tWideBuffer.taken) return;
+    if ((file->_flags & (kUnbuffered | kNoWrites | kInBackup | kLineBuffered | kAppending)) != 0 ||
+        (file->_flags & kPutting) == 0)
+        return;
+    // A byte stream writing into a buffer of its own, smaller than the wide
+    // one, with nothing kept aside for reading back.
+    if (file->_mode > 0 || file->_IO_save_base != nullptr || file->_IO_buf_base == nullptr) return;
+    if (file->_IO_write_base == nullptr || file->_IO_write_ptr < file->_IO_write_base ||
+        file->_IO_write_end <= file->_IO_write_ptr || file->_IO_read_end < file->_IO_write_base ||
+        file->_IO_read_ptr != file->_IO_read_end || file->_IO_read_base != file->_IO_read_end)
+        return;
+    const size_t own = static_cast<size_t>(file->_IO_buf_end - file->_IO_buf_base);
+    const size_t pending = static_cast<size_t>(file->_IO_write_ptr - file->_IO_write_base);
+    const size_t readAhead = static_cast<size_t>(file->_IO_read_end - file->_IO_write_base);
+    if (own >= kWideBufferBytes || readAhead > kWideBufferBytes) return;
+    if (!tWideBuffer.data) {
+        tWideBuffer.data.reset(new (std::nothrow) char[kWideBufferBytes]);
+        if (!tWideBuffer.data) return;
+    }
+    m_wide = tWideBuffer.data.get();
+    tWideBuffer.taken = true;
+    m_file = file;
+    m_ownBase = file->_IO_buf_base;
+    m_ownEnd = file->_IO_buf_end;
+    // The bytes waiting move over; every pointer keeps its distance from the
+    // start of what waits, so that the library reckons positions and seeks
+    // back over bytes it read ahead exactly as before.
+    std::memcpy(m_wide, file->_IO_write_base, pending);
+    file->_IO_buf_base = m_wide;
+    file->_IO_buf_end = m_wide + kWideBufferBytes;
+    file->_IO_read_base = file->_IO_read_ptr = file->_IO_read_end = m_wide + readAhead;
+    file->_IO_write_base = m_wide;
+    file->_IO_write_ptr = m_wide + pending;
+    file->_IO_write_end = file->_IO_buf_end;
+#else
+    (void)file;
+#endif
+}
+
+FILEIO_WideBuffer::~FILEIO_WideBuffer()
+{
+#ifdef __GLIBC__
+    if (m_file == nullptr) return;
+    FileStream file = m_file;
+    constexpr int kPutting = 0x0800;
+    // The position after the waiting bytes, known when the stream writes and
+    // knows its system position: flushing forgets it, and every later tell
+    // would ask the system again.
+    long after = -1;
+    if (file->_offset >= 0 && (file->_flags & kPutting) != 0 && file->_IO_write_ptr >= file->_IO_write_base &&
+        file->_IO_read_ptr == file->_IO_read_end && file->_IO_read_end >= file->_IO_write_base)
+        after = static_cast<long>(file->_offset + (file->_IO_write_ptr - file->_IO_read_end));
+    const bool flushed = std::fflush(file) == 0;
+    if (flushed && after >= 0 && file->_offset < 0 && (file->_flags & kPutting) != 0) file->_offset = after;
+    // Empty either way: a failed write has marked the stream.
+    file->_IO_buf_base = m_ownBase;
+    file->_IO_buf_end = m_ownEnd;
+    file->_IO_read_base = file->_IO_read_ptr = file->_IO_read_end = m_ownBase;
+    file->_IO_write_base = file->_IO_write_ptr = m_ownBase;
+    file->_IO_write_end = (file->_flags & kPutting) != 0 ? m_ownEnd : m_ownBase;
+    tWideBuffer.taken = false;
+#endif
 }

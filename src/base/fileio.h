@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <charconv>
 #include <cstdio>
 #include <set>
 #include <string>
@@ -378,10 +379,25 @@ inline fileio_BufferRoom fileio_TakeRoom(FileStream file)
 #endif
     return {nullptr, nullptr};
 }
+// Hands a sink's write position back to the stream (none when it holds
+// none).
+inline void fileio_GiveBackRoom(FileStream file, char* at)
+{
+#ifdef __GLIBC__
+    if (at != nullptr) file->_IO_write_ptr = at;
+#else
+    (void)file, (void)at;
+#endif
+}
 // Writes `bytes` (most significant first) the ordinary way once the buffer
 // has no room for them, after handing `at` back to the stream; the room
 // after them.
 fileio_BufferRoom fileio_PutOutsideRoom(FileStream file, char* at, const unsigned char* bytes, int count);
+// A binary sink's value that does not fit the room it holds (none after
+// Settle): into the stream's room when that has it, else the ordinary way.
+// Out of line and given no sink, so that the sink's position never leaves
+// the registers of the writer.
+fileio_BufferRoom fileio_PutSlowly(FileStream file, char* at, uint64_t x, int count);
 
 class FILEIO_BinaryOut {
 public:
@@ -394,45 +410,41 @@ public:
     ~FILEIO_BinaryOut() { Settle(); }
     FILEIO_BinaryOut(const FILEIO_BinaryOut&) = delete;
     FILEIO_BinaryOut& operator=(const FILEIO_BinaryOut&) = delete;
-    void Char(char x) { put<1>(static_cast<uint8_t>(x)); }
-    void Short(short x) { put<2>(static_cast<uint16_t>(x)); }
-    void Long(long x) { put<4>(static_cast<uint32_t>(static_cast<int32_t>(x))); }
-    void Float(float x)
+    __attribute__((always_inline)) void Char(char x) { put<1>(static_cast<uint8_t>(x)); }
+    __attribute__((always_inline)) void Short(short x) { put<2>(static_cast<uint16_t>(x)); }
+    __attribute__((always_inline)) void Long(long x) { put<4>(static_cast<uint32_t>(static_cast<int32_t>(x))); }
+    __attribute__((always_inline)) void Float(float x)
     {
         uint32_t bits;
         __builtin_memcpy(&bits, &x, sizeof bits);
         put<4>(bits);
     }
-    void Double(double x)
+    __attribute__((always_inline)) void Double(double x)
     {
         uint64_t bits;
         __builtin_memcpy(&bits, &x, sizeof bits);
         put<8>(bits);
     }
-    void Pointer(uint32_t id) { put<4>(id); }
-    void Start(const char*) {}
-    void End() {}
+    __attribute__((always_inline)) void Pointer(uint32_t id) { put<4>(id); }
+    __attribute__((always_inline)) void Start(const char*) {}
+    __attribute__((always_inline)) void End() {}
     // Hands the position back to the stream; the next field takes it again.
-    void Settle()
+    __attribute__((always_inline)) void Settle()
     {
-#ifdef __GLIBC__
-        if (m_at != nullptr) m_file->_IO_write_ptr = m_at;
-#endif
+        fileio_GiveBackRoom(m_file, m_at);
         m_at = m_end = nullptr;
     }
 
 private:
     template <int Bytes>
-    void put(uint64_t x)
+    __attribute__((always_inline)) void put(uint64_t x)
     {
-        if (m_end - m_at >= Bytes) {
+        if (__builtin_expect(m_end - m_at >= Bytes, 1)) {
             fileio_StoreBigEndian<Bytes>(m_at, x);
             m_at += Bytes;
             return;
         }
-        unsigned char bytes[Bytes];
-        for (int i = 0; i < Bytes; ++i) bytes[i] = static_cast<unsigned char>(x >> (8 * (Bytes - 1 - i)));
-        const fileio_BufferRoom room = fileio_PutOutsideRoom(m_file, m_at, bytes, Bytes);
+        const fileio_BufferRoom room = fileio_PutSlowly(m_file, m_at, x, Bytes);
         m_at = room.at;
         m_end = room.end;
     }
@@ -441,14 +453,174 @@ private:
     char* m_end = nullptr;
 };
 
+// A write buffer of its own for a stream while a long run of records is
+// written to it: stdio's default buffer hands a file over to the system a
+// few kilobytes at a time, and for a block of a hundred thousand small
+// records those hand-overs cost more than the records themselves. While the
+// object lives the stream writes into one larger buffer (glibc, a fully
+// buffered byte stream only; elsewhere it does nothing); everything else,
+// seeks and tells included, works as before. The stream's own buffer comes
+// back, empty, with every byte written, when the object goes: bytes go to
+// the file in the same order and at the same places as without it. Nested
+// objects on the same stream leave the outer one's buffer in place.
+class FILEIO_WideBuffer {
+public:
+    explicit FILEIO_WideBuffer(FileStream file);
+    ~FILEIO_WideBuffer();
+    FILEIO_WideBuffer(const FILEIO_WideBuffer&) = delete;
+    FILEIO_WideBuffer& operator=(const FILEIO_WideBuffer&) = delete;
+    // Whether the stream writes into the wider buffer now.
+    bool Active() const { return m_file != nullptr; }
+
+private:
+    FileStream m_file = nullptr;
+    char* m_ownBase = nullptr;
+    char* m_ownEnd = nullptr;
+    char* m_wide = nullptr;
+};
+
+// The text form's "%W.Pf" field of x (precision 0 to 16), right-aligned
+// in `width` characters as the typed functions write it, at `out` (room for
+// 48 characters); its end. Null, with nothing written, for a magnitude of
+// 2^53 or more, an infinity or a NaN, which the typed functions format.
+char* fileio_FixedField(char* out, double x, int precision, int width);
+// The text form's nesting depth (0 when a text stream is opened or closed).
+int ASC_Depth();
+// The lines that start and end a text record (FILEIO_write_start and _end)
+// at `out`, the depth changed as they change it; the end of the characters,
+// or null, with nothing written or changed, when they do not fit before
+// `end`.
+char* fileio_StartRecordText(char* out, const char* end, const char* name);
+char* fileio_EndRecordText(char* out, const char* end);
+
+// The sink of the text kinds (1 and 10): each value's characters and its
+// separator go straight into the stream's buffer, its write position kept
+// in registers as the binary sink keeps it, with the same characters the
+// typed functions write. Records (Start, End), values the buffer has no
+// room for and the rare values it does not format itself go through the
+// typed functions.
+class FILEIO_TextOut {
+public:
+    FILEIO_TextOut(FileStream file, char kind) : m_file(file), m_kind(kind) { take(); }
+    ~FILEIO_TextOut() { Settle(); }
+    FILEIO_TextOut(const FILEIO_TextOut&) = delete;
+    FILEIO_TextOut& operator=(const FILEIO_TextOut&) = delete;
+    __attribute__((always_inline)) void Char(char x)
+    {
+        if (!integer(static_cast<signed char>(x))) slow([&] { FILEIO_write_char(m_file, m_kind, x); });
+    }
+    __attribute__((always_inline)) void Short(short x)
+    {
+        if (!integer(x)) slow([&] { FILEIO_write_short(m_file, m_kind, x); });
+    }
+    __attribute__((always_inline)) void Long(long x)
+    {
+        if (!integer(static_cast<int32_t>(x))) slow([&] { FILEIO_write_long(m_file, m_kind, x); });
+    }
+    __attribute__((always_inline)) void Float(float x)
+    {
+        if (!fixed(x, 8, 18)) slow([&] { FILEIO_write_float(m_file, m_kind, x); });
+    }
+    __attribute__((always_inline)) void Double(double x)
+    {
+        if (!fixed(x, 16, 26)) slow([&] { FILEIO_write_double(m_file, m_kind, x); });
+    }
+    __attribute__((always_inline)) void Pointer(uint32_t id)
+    {
+        // Eight upper-case hex digits.
+        if (!room(9)) return slow([&] { FILEIO_write_pointer(m_file, m_kind, id); });
+        for (int i = 0; i < 8; ++i) {
+            const unsigned digit = (id >> (28 - 4 * i)) & 0xF;
+            m_at[i] = static_cast<char>(digit < 10 ? '0' + digit : 'A' + digit - 10);
+        }
+        m_at[8] = m_separator;
+        m_at += 9;
+    }
+    __attribute__((always_inline)) void Start(const char* name)
+    {
+        if (m_at == nullptr) take();
+        if (char* at = fileio_StartRecordText(m_at, m_end, name)) {
+            m_at = at;
+            m_separator = ' ';
+            return;
+        }
+        slow([&] { FILEIO_write_start(m_file, m_kind, name); });
+    }
+    __attribute__((always_inline)) void End()
+    {
+        if (m_at == nullptr) take();
+        if (char* at = fileio_EndRecordText(m_at, m_end)) {
+            m_at = at;
+            m_separator = ASC_Depth() > 0 ? ' ' : '\n';
+            return;
+        }
+        slow([&] { FILEIO_write_end(m_file, m_kind); });
+    }
+    // Hands the position back to the stream; the next field takes it again.
+    __attribute__((always_inline)) void Settle()
+    {
+        fileio_GiveBackRoom(m_file, m_at);
+        m_at = m_end = nullptr;
+    }
+
+private:
+    __attribute__((always_inline)) void take()
+    {
+        const fileio_BufferRoom room = fileio_TakeRoom(m_file);
+        m_at = room.at;
+        m_end = room.end;
+        // Values of one record share lines; outside a record each has its own.
+        m_separator = ASC_Depth() > 0 ? ' ' : '\n';
+    }
+    __attribute__((always_inline)) bool room(long bytes)
+    {
+        if (m_at == nullptr) take();
+        return m_end - m_at >= bytes;
+    }
+    template <class Write>
+    __attribute__((always_inline)) void slow(Write write)
+    {
+        Settle();
+        write();
+        take();
+    }
+    template <class Integer>
+    __attribute__((always_inline)) bool integer(Integer x)
+    {
+        // Eleven characters at most, and the separator.
+        if (!room(12)) return false;
+        char* at = std::to_chars(m_at, m_end, x).ptr;
+        *at++ = m_separator;
+        m_at = at;
+        return true;
+    }
+    __attribute__((always_inline)) bool fixed(double x, int precision, int width)
+    {
+        if (!room(49)) return false;
+        char* at = fileio_FixedField(m_at, x, precision, width);
+        if (at == nullptr) return false;
+        *at++ = m_separator;
+        m_at = at;
+        return true;
+    }
+    FileStream m_file;
+    char m_kind;
+    char m_separator = '\n';
+    char* m_at = nullptr;
+    char* m_end = nullptr;
+};
+
 // Calls put(sink) with the sink of the stream's form; nothing without a
 // stream.
 template <class F>
-inline void FILEIO_WriteFields(FileStream file, char kind, F&& put)
+__attribute__((always_inline)) inline void FILEIO_WriteFields(FileStream file, char kind, F&& put)
 {
     if (file == nullptr) return;
     if (fileio_IsBinaryKind(kind)) {
         FILEIO_BinaryOut out(file);
+        put(out);
+    } else if (fileio_IsTextKind(kind)) {
+        FILEIO_TextOut out(file, kind);
         put(out);
     } else {
         FILEIO_FieldOut out{file, kind};

@@ -85,3 +85,17 @@ fileio_BufferRoom fileio_PutOutsideRoom(FileStream file, char* at, const unsigne
     fwrite_unlocked(bytes, 1, static_cast<size_t>(count), file);
     return fileio_TakeRoom(file);
 }
+
+fileio_BufferRoom fileio_PutSlowly(FileStream file, char* at, uint64_t x, int count)
+{
+    unsigned char bytes[8];
+    for (int i = 0; i < count; ++i) bytes[i] = static_cast<unsigned char>(x >> (8 * (count - 1 - i)));
+    if (at == nullptr) {
+        const fileio_BufferRoom room = fileio_TakeRoom(file);
+        if (room.end - room.at >= count) {
+            std::memcpy(room.at, bytes, static_cast<size_t>(count));
+            return {room.at + count, room.end};
+        }
+    }
+    return fileio_PutOutsideRoom(file, at, bytes, count);
+}

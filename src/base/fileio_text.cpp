@@ -3,6 +3,7 @@
 #include "base/fileio_forms.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <clocale>
 #include <cstdlib>
@@ -194,20 +195,161 @@ long writeNumber(FileStream file, Number x)
     return writeValue(file, text, result.ptr - text);
 }
 
-// printf's "%W.Pf": fixed notation right-aligned in W characters. to_chars
-// gives the same digits as printf and never looks at the locale.
+constexpr uint64_t kPowersOfTen[] = {1ULL,
+                                     10ULL,
+                                     100ULL,
+                                     1000ULL,
+                                     10000ULL,
+                                     100000ULL,
+                                     1000000ULL,
+                                     10000000ULL,
+                                     100000000ULL,
+                                     1000000000ULL,
+                                     10000000000ULL,
+                                     100000000000ULL,
+                                     1000000000000ULL,
+                                     10000000000000ULL,
+                                     100000000000000ULL,
+                                     1000000000000000ULL,
+                                     10000000000000000ULL};
+
+// v (below 10^8) as eight digits, leading zeros kept: the four halvings
+// (by 10^4, 10^2, 10) of all lanes at once in one 64-bit word, each lane's
+// quotient and remainder side by side.
+void putEightDigits(char* out, uint32_t v)
+{
+    const uint64_t fours = v + (0x100000000ULL - 10000) * ((uint64_t(v) * 0x68db8badULL) >> 44);
+    const uint64_t twos = fours + (0x10000 - 100) * (((fours * 0x147b) >> 19) & 0x7f0000007fULL);
+    const uint64_t ones = twos + (0x100 - 10) * (((twos * 0x67) >> 10) & 0xf000f000f000fULL);
+    // The most significant digit in the highest byte: first in memory once
+    // the word is in big-endian order.
+    uint64_t text = ones + 0x3030303030303030ULL;
+    if constexpr (std::endian::native == std::endian::little) text = __builtin_bswap64(text);
+    std::memcpy(out, &text, sizeof text);
+}
+
+// x in fixed notation with `precision` (0 to 16) decimals, as printf's
+// "%.Pf" gives it: the exact binary value rounded to nearest, ties to even.
+// Only for |x| below 2^53, which covers every coordinate of a model: such a
+// value is m * 2^e with m below 2^53, and m * 10^P below 2^107, so the
+// decimals are one shift of a 128-bit product. The sign, whole part and
+// decimals; false for the values left to the library.
+struct FixedParts {
+    bool negative = false;
+    uint64_t whole = 0;
+    uint64_t decimals = 0;
+};
+bool fixedParts(double x, int precision, FixedParts& parts)
+{
+    uint64_t bits;
+    std::memcpy(&bits, &x, sizeof bits);
+    const int exponent = static_cast<int>((bits >> 52) & 0x7ff);
+    const uint64_t fraction = bits & ((uint64_t(1) << 52) - 1);
+    if (precision < 0 || precision > 16 || exponent >= 1023 + 53) return false;
+    parts.negative = (bits >> 63) != 0;
+    // x = m * 2^-shift (a negative shift multiplies).
+    const uint64_t m = exponent == 0 ? fraction : fraction | (uint64_t(1) << 52);
+    const int shift = exponent == 0 ? 1074 : 1075 - exponent;
+    const uint64_t scale = kPowersOfTen[precision];
+    // The whole part exactly, then the fraction's decimals rounded: the
+    // rounding depends on the fraction alone, and a carry out of it adds one
+    // to the whole part.
+    parts.whole = 0;
+    parts.decimals = 0;
+    if (shift <= 0) {
+        parts.whole = m << -shift;
+    } else if (shift < 128) {
+        parts.whole = shift < 64 ? m >> shift : 0;
+        const uint64_t part = shift < 64 ? m & ((uint64_t(1) << shift) - 1) : m;
+        // Below 2^(shift + 54).
+        const unsigned __int128 scaled = static_cast<unsigned __int128>(part) * scale;
+        const unsigned __int128 one = 1;
+        unsigned __int128 q = scaled >> shift;
+        const unsigned __int128 rest = scaled & ((one << shift) - 1);
+        const unsigned __int128 half = one << (shift - 1);
+        if (rest > half || (rest == half && (q & 1) != 0)) ++q;
+        parts.decimals = static_cast<uint64_t>(q);
+        if (parts.decimals == scale) {
+            ++parts.whole;
+            parts.decimals = 0;
+        }
+    }
+    // A shift of 128 or more leaves a value below 2^-75: every decimal 0.
+    return true;
+}
+
+// How many characters putFixed writes for `parts`.
+long fixedLength(const FixedParts& parts, int precision)
+{
+    int digits = 1;
+    while (digits < 17 && parts.whole >= kPowersOfTen[digits]) ++digits;
+    return (parts.negative ? 1 : 0) + digits + (precision > 0 ? 1 + precision : 0);
+}
+
+char* putFixed(char* out, const FixedParts& parts, int precision)
+{
+    if (parts.negative) *out++ = '-';
+    out = std::to_chars(out, out + 20, parts.whole).ptr;
+    if (precision == 0) return out;
+    *out++ = '.';
+    // The 8 and 16 decimals of floats and doubles eight at a time; other
+    // counts one by one.
+    uint64_t decimals = parts.decimals;
+    if (precision == 16) {
+        putEightDigits(out, static_cast<uint32_t>(decimals / 100000000));
+        putEightDigits(out + 8, static_cast<uint32_t>(decimals % 100000000));
+        return out + 16;
+    }
+    if (precision == 8) {
+        putEightDigits(out, static_cast<uint32_t>(decimals));
+        return out + 8;
+    }
+    for (int i = precision - 1; i >= 0; --i) {
+        out[i] = static_cast<char>('0' + decimals % 10);
+        decimals /= 10;
+    }
+    return out + precision;
+}
+
+// x in fixed notation as printf's "%.Pf" gives it (fixedParts); the end of
+// the characters, or null for the values it leaves to the library.
+char* fixedDigits(char* out, double x, int precision)
+{
+    FixedParts parts;
+    if (!fixedParts(x, precision, parts)) return nullptr;
+    return putFixed(out, parts, precision);
+}
+
+// printf's "%W.Pf": fixed notation right-aligned in W characters. Like
+// to_chars, which takes what fixedDigits leaves, it gives the same digits as
+// printf and never looks at the locale.
 long writeFixed(FileStream file, double x, int precision, long width)
 {
     char text[kNumberChars + 32];
     char* start = text + 32;
-    auto result = std::to_chars(start, text + sizeof text - 1, x, std::chars_format::fixed, precision);
-    if (result.ec != std::errc()) return 0;
+    char* end = fixedDigits(start, x, precision);
+    if (end == nullptr) {
+        auto result = std::to_chars(start, text + sizeof text - 1, x, std::chars_format::fixed, precision);
+        if (result.ec != std::errc()) return 0;
+        end = result.ptr;
+    }
+    const auto result = std::to_chars_result{end, std::errc()};
     long length = result.ptr - start;
     char* padded = padLeft(start, text, width, length, ' ');
     return writeValue(file, padded, result.ptr - padded);
 }
 
 }  // namespace
+
+char* fileio_FixedField(char* out, double x, int precision, int width)
+{
+    FixedParts parts;
+    if (!fixedParts(x, precision, parts)) return nullptr;
+    const long length = fixedLength(parts, precision);
+    const long pad = width > length ? width - length : 0;
+    for (long i = 0; i < pad; ++i) out[i] = ' ';
+    return putFixed(out + pad, parts, precision);
+}
 
 int ASC_Depth() { return asc_Start; }
 
@@ -373,6 +515,46 @@ void ASC_write_start(FileStream file, const char* name)
     putText(file, "\n", 1);
     writeIndent(file, asc_Start);
     ++asc_Start;
+}
+
+namespace {
+
+char* putIndent(char* out, int depth)
+{
+    for (int i = 0; i < 2 * depth; ++i) out[i] = ' ';
+    return out + (depth > 0 ? 2 * depth : 0);
+}
+
+}  // namespace
+
+char* fileio_StartRecordText(char* out, const char* end, const char* name)
+{
+    const char* shown = name != nullptr ? name : "#";
+    const size_t length = std::strlen(shown);
+    const long indent = asc_Start > 0 ? 2L * asc_Start : 0;
+    if (out == nullptr || end - out < static_cast<long>(length) + 2 * indent + 4) return nullptr;
+    *out++ = '\n';
+    out = putIndent(out, asc_Start);
+    *out++ = '#';
+    *out++ = ' ';
+    std::memcpy(out, shown, length);
+    out += length;
+    *out++ = '\n';
+    out = putIndent(out, asc_Start);
+    ++asc_Start;
+    return out;
+}
+
+char* fileio_EndRecordText(char* out, const char* end)
+{
+    const long indent = asc_Start > 1 ? 2L * (asc_Start - 1) : 0;
+    if (out == nullptr || end - out < indent + 3) return nullptr;
+    --asc_Start;
+    *out++ = '\n';
+    out = putIndent(out, asc_Start);
+    *out++ = '#';
+    *out++ = '\n';
+    return out;
 }
 
 void ASC_write_end(FileStream file)

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <limits>
 #include <memory>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -270,10 +271,10 @@ TEST_F(FileIO, TextValuesUseTheirFormatsAndSeparators)
                           "\n# Rec\n12 3 abc\n\n  # In\n  70 \n  #\n\n#\n");
 }
 
-TEST_F(FileIO, TextNumbersMatchPrintfForEveryValue)
+// Writes each value as a double and as a float in the plain text kind;
+// what printf makes of them.
+std::string writeFixedValues(FileStream file, const std::vector<double>& doubles)
 {
-    const double doubles[] = {1.5, -0.0, 1.0 / 3, -1e-17, 2.5e-16, 1e22, 1e300, DBL_MAX, DBL_MIN,
-                              HUGE_VAL, -HUGE_VAL, std::nan(""), 0.1 + 0.2, -123.456e7};
     std::string expected;
     char text[512];
     for (double d : doubles) {
@@ -282,6 +283,15 @@ TEST_F(FileIO, TextNumbersMatchPrintfForEveryValue)
         snprintf(text, sizeof text, "%26.16lf\n%18.8f\n", d, static_cast<double>(static_cast<float>(d)));
         expected += text;
     }
+    return expected;
+}
+
+TEST_F(FileIO, TextNumbersMatchPrintfForEveryValue)
+{
+    const std::vector<double> doubles = {1.5, -0.0, 1.0 / 3, -1e-17, 2.5e-16, 1e22, 1e300, DBL_MAX, DBL_MIN,
+                              HUGE_VAL, -HUGE_VAL, std::nan(""), 0.1 + 0.2, -123.456e7};
+    std::string expected = writeFixedValues(file, doubles);
+    char text[512];
     for (long v : {0L, -1L, 123L, static_cast<long>(INT32_MIN)}) {
         FILEIO_write_long(file, kPlainText, v);
         FILEIO_write_pointer(file, kPlainText, static_cast<uint32_t>(v));
@@ -289,6 +299,38 @@ TEST_F(FileIO, TextNumbersMatchPrintfForEveryValue)
         expected += text;
     }
     EXPECT_EQ(contents(), expected);
+}
+
+// The fixed decimals of every magnitude a double takes below 2^53 and
+// beyond: exact ties of the last decimal (odd multiples of 2^-17 and, for the
+// floats' 8 decimals, of 2^-9), carries out of the decimals into the whole
+// part, the edges around 2^53, subnormals, signed zeros and values that
+// round to zero, and a spread of values drawn across all exponents.
+TEST_F(FileIO, TextFixedDecimalsMatchPrintfAtTiesCarriesAndEveryExponent)
+{
+    std::vector<double> doubles = {std::ldexp(1.0, -17), std::ldexp(3.0, -17), std::ldexp(5.0, -17),
+                                   std::ldexp(1.0, -9), std::ldexp(3.0, -9), 12345.0 + std::ldexp(7.0, -17),
+                                   0.99999999999999994, 9.99999999999999999e-1, 99.999999999999999,
+                                   0.999999996, 0.999999995, std::ldexp(1.0, 53) - 1, std::ldexp(1.0, 53),
+                                   std::ldexp(1.0, 53) + 2, -std::ldexp(1.0, 53) + 1, std::ldexp(1.0, -60),
+                                   -std::ldexp(1.0, -70), std::ldexp(1.0, -75), std::ldexp(1.0, -200),
+                                   DBL_TRUE_MIN, -DBL_TRUE_MIN, 0.0, -0.0, 5e-17, -5e-17, 4.9999999999999996e-17};
+    std::mt19937_64 random(51);
+    for (int i = 0; i < 20000; ++i) {
+        const uint64_t bits = random();
+        // Exponents from 2^-80 to 2^60, both signs.
+        const uint64_t exponent = 1023 - 80 + (bits >> 53) % 141;
+        const uint64_t shaped = (bits & 0x800FFFFFFFFFFFFFULL) | (exponent << 52);
+        double d;
+        std::memcpy(&d, &shaped, sizeof d);
+        doubles.push_back(d);
+    }
+    const std::string expected = writeFixedValues(file, doubles);
+    const std::string written = contents();
+    ASSERT_EQ(written.size(), expected.size());
+    // The first difference, readably.
+    for (size_t at = 0; at < written.size(); at = written.find('\n', at) + 1)
+        ASSERT_EQ(written.substr(at, written.find('\n', at) - at), expected.substr(at, expected.find('\n', at) - at));
 }
 
 // Switches to a German locale (decimal comma), building it in a temporary

@@ -95,7 +95,7 @@ struct Pt3D {
     short Write(FileStream file, char kind) const;
     // The same three doubles into a field sink (FILEIO_WriteFields).
     template <class Out>
-    void PutFields(Out& out) const
+    __attribute__((always_inline)) void PutFields(Out& out) const
     {
         out.Double(x);
         out.Double(y);

@@ -505,13 +505,15 @@ short EntData::WriteBinaryHeader(FileStream file, char kind, short level)
 
     const long miscSize = m_miscData != nullptr ? m_miscSize : 0;
     const short nameLength = m_name != nullptr ? static_cast<short>(std::strlen(m_name) + 1) : 0;
-    FILEIO_WriteFields(file, kind, [&](auto& out) {
+    // The whole list inline, so that the binary sink's write position stays
+    // in a register (a call that takes the sink would keep it in memory,
+    // reloaded after every byte stored).
+    FILEIO_WriteFields(file, kind, [&](auto& out) __attribute__((always_inline)) {
         out.Short(version);
         out.Long(count);
         out.Long(miscSize);
         out.Short(m_displayPtKind);
-        out.Settle();
-        m_flags.Write(file, kind, level);
+        m_flags.PutFields(out, level);
         m_flags.type = savedType;
         m_flags.subType = savedSubType;
         for (long i = 0; i < count; ++i) GetPts(i).PutFields(out);

@@ -28,36 +28,7 @@ short FlagData::VersionForLevel(short level)
 short FlagData::Write(FileStream file, char kind, short level) const
 {
     if (file == nullptr) return 0;
-    const short version = VersionForLevel(level);
-    // Legacy documents carry layer numbers of their own (see layers.h).
-    const short fileLayer = static_cast<short>(LAYER_FileLayerId(layerId));
-    FILEIO_WriteFields(file, kind, [&](auto& out) {
-        out.Start("FlagData");
-        out.Short(version);
-        out.Char(static_cast<char>(type));
-        out.Char(static_cast<char>(subType));
-        out.Char(static_cast<char>(resolution));
-        out.Char(static_cast<char>(groupSubType));
-        out.Long(owningViewId);
-        out.Char(static_cast<char>(regenDue));
-        out.Char(static_cast<char>(pickMark));
-        out.Char(static_cast<char>(ownerKind));
-        out.Long(id);
-        out.Short(scratchMark);
-        out.Short(fileLayer);
-        out.Char(static_cast<char>(shown));
-        out.Char(static_cast<char>(deleted));
-        out.Char(static_cast<char>(selected));
-        out.Char(static_cast<char>(displayed));
-        out.Char(static_cast<char>(locked));
-        // The reader takes the pen form from the record version, so a
-        // version-5 record always carries the pen style, whatever level
-        // chose it.
-        pen.PutFields(out, version == 5 ? 6 : 5);
-        out.Char(static_cast<char>(displayFlags));
-        if (version >= 4) out.Long(static_cast<long>(bitFlags));
-        out.End();
-    });
+    FILEIO_WriteFields(file, kind, [&](auto& out) { PutFields(out, level); });
     return 1;
 }
 

@@ -118,6 +118,12 @@ public:
     short Write(FileStream file, char kind, short level) const;
     short Read(FileStream file, char kind);
     static short VersionForLevel(short level);
+    // The same record into a field sink (FILEIO_WriteFields), for the
+    // writers that list it among fields of their own. Always inline: a
+    // binary sink keeps its write position in a register only while no
+    // call takes the sink's address.
+    template <class Out>
+    __attribute__((always_inline)) inline void PutFields(Out& out, short level) const;
 
     // The fields that walks of the whole document read (type, id, layer,
     // the state bytes) come first, so that they share the entity's first
@@ -178,3 +184,36 @@ void ENTU_ResetCurId();
 int32_t ENTU_ExchangeCurId(int32_t next);
 // Raises the counter above an id read from a file; never lowers it.
 void ENTU_RaiseCurId(int32_t usedId);
+
+// Legacy documents carry layer numbers of their own (see layers.h).
+uint16_t LAYER_FileLayerId(uint16_t id);
+
+template <class Out>
+inline void FlagData::PutFields(Out& out, short level) const
+{
+    const short version = VersionForLevel(level);
+    out.Start("FlagData");
+    out.Short(version);
+    out.Char(static_cast<char>(type));
+    out.Char(static_cast<char>(subType));
+    out.Char(static_cast<char>(resolution));
+    out.Char(static_cast<char>(groupSubType));
+    out.Long(owningViewId);
+    out.Char(static_cast<char>(regenDue));
+    out.Char(static_cast<char>(pickMark));
+    out.Char(static_cast<char>(ownerKind));
+    out.Long(id);
+    out.Short(scratchMark);
+    out.Short(static_cast<short>(LAYER_FileLayerId(layerId)));
+    out.Char(static_cast<char>(shown));
+    out.Char(static_cast<char>(deleted));
+    out.Char(static_cast<char>(selected));
+    out.Char(static_cast<char>(displayed));
+    out.Char(static_cast<char>(locked));
+    // The reader takes the pen form from the record version, so a version-5
+    // record always carries the pen style, whatever level chose it.
+    pen.PutFields(out, version == 5 ? 6 : 5);
+    out.Char(static_cast<char>(displayFlags));
+    if (version >= 4) out.Long(static_cast<long>(bitFlags));
+    out.End();
+}

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <new>
+#include <optional>
 #include <vector>
 
 #include "base/msglog.h"
@@ -102,6 +103,11 @@ short ENTLIST_WriteEntities(FileStream file, char kind, const EntListClass& list
         list.ForEachData([&](EntData* entity) { count += ENT_WrittenAtLevel(entity, level) ? 1 : 0; });
     }
     FILEIO_write_long(file, kind, count);
+    // A long block goes to the system in large pieces instead of the
+    // stream's few kilobytes at a time (taken once the stream writes).
+    constexpr long kWideFrom = 256;
+    std::optional<FILEIO_WideBuffer> wide;
+    if (count >= kWideFrom) wide.emplace(file);
     // The defining points lie in a block of their own: read ahead with the
     // entity, so that a long list is not written at the speed of memory's
     // latency.

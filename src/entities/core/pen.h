@@ -23,7 +23,7 @@ short RGB8_Write(const RGB8& c, FileStream file, char kind);
 // The same fields into a field sink (FILEIO_WriteFields), for the writers
 // of records that hold a colour.
 template <class Out>
-void RGB8_PutFields(const RGB8& c, Out& out)
+__attribute__((always_inline)) inline void RGB8_PutFields(const RGB8& c, Out& out)
 {
     out.Start("RGB8");
     out.Char(static_cast<char>(c.red));
@@ -114,7 +114,7 @@ public:
     // The same fields into a field sink (FILEIO_WriteFields), for the
     // writers of records that hold a pen.
     template <class Out>
-    void PutFields(Out& out, short level) const
+    __attribute__((always_inline)) void PutFields(Out& out, short level) const
     {
         out.Start("kxLineFont");
         if (level > 5) {
