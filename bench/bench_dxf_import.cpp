@@ -89,10 +89,11 @@ void runImport(benchmark::State& state, const std::string& path, bool progress =
 }
 
 // One import in a child process forked before any other import of the run:
-// its time, its minor page faults and the heap it leaves in use (the
-// document's entities included) come back through a pipe.
+// its time with its user and system shares, its minor page faults and the
+// heap it leaves in use (the document's entities included) come back
+// through a pipe.
 struct FirstImport {
-    double seconds = 0, faults = 0, heapBytes = 0;
+    double seconds = 0, faults = 0, heapBytes = 0, userSeconds = 0, systemSeconds = 0;
     bool done = false;
 };
 FirstImport firstImportInChild(const std::string& path)
@@ -114,6 +115,11 @@ FirstImport firstImportInChild(const std::string& path)
         r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         ::getrusage(RUSAGE_SELF, &after);
         r.faults = double(after.ru_minflt - before.ru_minflt);
+        auto seconds = [](const timeval& a, const timeval& b) {
+            return double(b.tv_sec - a.tv_sec) + double(b.tv_usec - a.tv_usec) * 1e-6;
+        };
+        r.userSeconds = seconds(before.ru_utime, after.ru_utime);
+        r.systemSeconds = seconds(before.ru_stime, after.ru_stime);
         const struct mallinfo2 m = ::mallinfo2();
         r.heapBytes = double(m.uordblks + m.hblkhd);
         const bool written = ::write(fds[1], &r, sizeof r) == ssize_t(sizeof r);
@@ -178,6 +184,10 @@ void BM_FirstImportMixedAgainstEzdxf(benchmark::State& state)
         state.SetIterationTime(r.seconds);
         state.counters["faults"] = r.faults;
         state.counters["heapMB"] = r.heapBytes / 1e6;
+        // Where the import's time went: our code, or the system's (page
+        // faults on fresh memory, above all).
+        state.counters["userMs"] = r.userSeconds * 1e3;
+        state.counters["sysMs"] = r.systemSeconds * 1e3;
     }
     turns.report(state);
     state.counters["ezdxfMs"] = benchmark::Counter(ezdxf * 1e3, benchmark::Counter::kAvgIterations);
