@@ -89,11 +89,11 @@ void runImport(benchmark::State& state, const std::string& path, bool progress =
 }
 
 // One import in a child process forked before any other import of the run:
-// its time with its user and system shares, its minor page faults and the
-// heap it leaves in use (the document's entities included) come back
-// through a pipe.
+// its time with its user and system shares, its minor page faults, the
+// growth of its resident memory at the peak and the heap it leaves in use
+// (the document's entities included) come back through a pipe.
 struct FirstImport {
-    double seconds = 0, faults = 0, heapBytes = 0, userSeconds = 0, systemSeconds = 0;
+    double seconds = 0, faults = 0, heapBytes = 0, userSeconds = 0, systemSeconds = 0, peakGrowthBytes = 0;
     bool done = false;
 };
 FirstImport firstImportInChild(const std::string& path)
@@ -120,6 +120,7 @@ FirstImport firstImportInChild(const std::string& path)
         };
         r.userSeconds = seconds(before.ru_utime, after.ru_utime);
         r.systemSeconds = seconds(before.ru_stime, after.ru_stime);
+        r.peakGrowthBytes = double(after.ru_maxrss - before.ru_maxrss) * 1024;
         const struct mallinfo2 m = ::mallinfo2();
         r.heapBytes = double(m.uordblks + m.hblkhd);
         const bool written = ::write(fds[1], &r, sizeof r) == ssize_t(sizeof r);
@@ -188,6 +189,8 @@ void BM_FirstImportMixedAgainstEzdxf(benchmark::State& state)
         // faults on fresh memory, above all).
         state.counters["userMs"] = r.userSeconds * 1e3;
         state.counters["sysMs"] = r.systemSeconds * 1e3;
+        // How far the import grew the process's resident memory at its peak.
+        state.counters["peakGrowthMB"] = r.peakGrowthBytes / 1e6;
     }
     turns.report(state);
     state.counters["ezdxfMs"] = benchmark::Counter(ezdxf * 1e3, benchmark::Counter::kAvgIterations);
