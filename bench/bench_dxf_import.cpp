@@ -17,7 +17,11 @@
 // Those first imports and ezdxf's readfile of the same drawing take turns,
 // as do the imports of 10,000 and of 100,000 lines, so that both sides of
 // each ratio meet the machine's load of the same moments; the ratios are
-// reported over all turns (`ratio`) and for the worst turn (`worst`).
+// reported over all turns (`ratio`) and for the worst turn (`worst`). Each
+// turn of the first import also times a floor: a fresh child touching as
+// much fresh memory as the import's document holds (`floorMs`, and
+// `floorRatio` against ezdxf), the share of the machine's first touch of
+// memory that no import keeping that document avoids.
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
@@ -28,6 +32,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
@@ -89,10 +94,11 @@ void runImport(benchmark::State& state, const std::string& path, bool progress =
 }
 
 // One import in a child process forked before any other import of the run:
-// its time, its minor page faults and the heap it leaves in use (the
-// document's entities included) come back through a pipe.
+// its time with its user and system shares, its minor page faults, the
+// growth of its resident memory at the peak and the heap it leaves in use
+// (the document's entities included) come back through a pipe.
 struct FirstImport {
-    double seconds = 0, faults = 0, heapBytes = 0;
+    double seconds = 0, faults = 0, heapBytes = 0, userSeconds = 0, systemSeconds = 0, peakGrowthBytes = 0;
     bool done = false;
 };
 FirstImport firstImportInChild(const std::string& path)
@@ -114,6 +120,12 @@ FirstImport firstImportInChild(const std::string& path)
         r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         ::getrusage(RUSAGE_SELF, &after);
         r.faults = double(after.ru_minflt - before.ru_minflt);
+        auto seconds = [](const timeval& a, const timeval& b) {
+            return double(b.tv_sec - a.tv_sec) + double(b.tv_usec - a.tv_usec) * 1e-6;
+        };
+        r.userSeconds = seconds(before.ru_utime, after.ru_utime);
+        r.systemSeconds = seconds(before.ru_stime, after.ru_stime);
+        r.peakGrowthBytes = double(after.ru_maxrss - before.ru_maxrss) * 1024;
         const struct mallinfo2 m = ::mallinfo2();
         r.heapBytes = double(m.uordblks + m.hblkhd);
         const bool written = ::write(fds[1], &r, sizeof r) == ssize_t(sizeof r);
@@ -127,6 +139,37 @@ FirstImport firstImportInChild(const std::string& path)
     }
     ::close(fds[0]);
     return out;
+}
+
+// A floor beside the first import: a child forked as the import's is
+// touches `bytes` of fresh memory once, a byte in every page, the least that
+// any import keeping a document of that size meets on its first run; its
+// seconds, 0 when it did not run.
+double freshMemoryFloorInChild(double bytes)
+{
+    int fds[2];
+    if (bytes <= 0 || ::pipe(fds) != 0) return 0;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(fds[0]);
+        const std::size_t size = std::size_t(bytes);
+        const auto start = std::chrono::steady_clock::now();
+        auto* block = static_cast<volatile unsigned char*>(std::malloc(size));
+        if (block != nullptr)
+            for (std::size_t at = 0; at < size; at += 4096) block[at] = 1;
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const bool written = block != nullptr && ::write(fds[1], &seconds, sizeof seconds) == ssize_t(sizeof seconds);
+        ::_exit(written ? 0 : 1);
+    }
+    ::close(fds[1]);
+    double seconds = 0;
+    if (pid > 0) {
+        if (::read(fds[0], &seconds, sizeof seconds) != ssize_t(sizeof seconds)) seconds = 0;
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+    }
+    ::close(fds[0]);
+    return seconds;
 }
 
 // ezdxf's readfile of a drawing, timed inside Python; 0 when it did not run.
@@ -167,20 +210,33 @@ void BM_FirstImportMixedAgainstEzdxf(benchmark::State& state)
     setUpDocument();
     const std::string path = drawingPath(int(state.range(0)), "bench_mixed");
     bool done = true;
-    TurnRatios turns;
-    double ezdxf = 0;
+    TurnRatios turns, floors;
+    double ezdxf = 0, floor = 0;
     for (auto _ : state) {
         const FirstImport r = firstImportInChild(path);
         const double theirs = ezdxfSeconds(path);
+        const double least = freshMemoryFloorInChild(r.heapBytes);
         done = done && r.done && theirs > 0;
         turns.add(r.seconds, theirs);
+        floors.add(least, theirs);
         ezdxf += theirs;
+        floor += least;
         state.SetIterationTime(r.seconds);
         state.counters["faults"] = r.faults;
         state.counters["heapMB"] = r.heapBytes / 1e6;
+        // Where the import's time went: our code, or the system's (page
+        // faults on fresh memory, above all).
+        state.counters["userMs"] = r.userSeconds * 1e3;
+        state.counters["sysMs"] = r.systemSeconds * 1e3;
+        // How far the import grew the process's resident memory at its peak.
+        state.counters["peakGrowthMB"] = r.peakGrowthBytes / 1e6;
     }
     turns.report(state);
     state.counters["ezdxfMs"] = benchmark::Counter(ezdxf * 1e3, benchmark::Counter::kAvgIterations);
+    // The floor of fresh memory for the heap the import leaves, against
+    // ezdxf's turns.
+    state.counters["floorMs"] = benchmark::Counter(floor * 1e3, benchmark::Counter::kAvgIterations);
+    state.counters["floorRatio"] = floors.theirs > 0 ? floors.ours / floors.theirs : 0;
     if (!done) state.SkipWithError("the import or ezdxf failed");
 }
 BENCHMARK(BM_FirstImportMixedAgainstEzdxf)

@@ -106,9 +106,9 @@ struct BodyEntity : EntData {
     explicit BodyEntity(BODY* body)
     {
         m_flags.type = ENT_SOLID;
-        m_kernelEntity = body;
+        GEI_SetEntity(this, body);
     }
-    ~BodyEntity() override { m_kernelEntity = nullptr; }
+    ~BodyEntity() override { GEI_SetEntity(this, nullptr); }
 };
 
 HiddenLineView isometric(BODY* body)

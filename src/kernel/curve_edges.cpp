@@ -620,22 +620,39 @@ short QOZLineToWire(EntData* line, short mode, EDGE** edge, BODY** wire)
 
 // The OCCT edge of a circle or arc: 1 made, 2 `reuse`'s edge reshaped
 // instead, 0 none (a kernel failure reported).
-static short circleShape(EntData* circle, TopoDS_Shape& made, ReusedBody* reuse = nullptr)
+// The fields of a circle that its edge is made from; false where they make
+// none: a radius below 1e-6, a normal of no length, a field not finite.
+struct CircleEdgeFields {
+    Pt3D centre, normal, xAxis;
+    double radius = 0, start = 0, end = 0, sweep = 0;
+};
+static bool circleEdgeFields(EntData* circle, CircleEdgeFields& f)
 {
     const KernelCurveReaders& r = KERNEL_CurveReaders();
     if (circle == nullptr || !r.circleInfo || !r.circleXAxis || !r.circleAngle)
+        return false;
+    r.circleInfo(circle, &f.centre, &f.normal, &f.radius, &f.start, &f.end);
+    f.xAxis = r.circleXAxis(circle);
+    f.sweep = r.circleAngle(circle);
+    const double all[] = {f.centre.x, f.centre.y, f.centre.z, f.normal.x, f.normal.y, f.normal.z, f.xAxis.x,
+                          f.xAxis.y,  f.xAxis.z,  f.radius,   f.start,    f.end,      f.sweep};
+    for (double v : all)
+        if (!std::isfinite(v))
+            return false;
+    return f.radius >= 1e-6 && KERNEL_Vec(f.normal).Magnitude() >= 1e-12;
+}
+
+static short circleShape(EntData* circle, TopoDS_Shape& made, ReusedBody* reuse = nullptr)
+{
+    CircleEdgeFields f;
+    if (!circleEdgeFields(circle, f))
         return 0;
-    Pt3D centre, normal;
-    double radius = 0, start = 0, end = 0;
-    r.circleInfo(circle, &centre, &normal, &radius, &start, &end);
-    if (radius < 1e-6)
-        return 0;
+    const Pt3D centre = f.centre, normal = f.normal;
+    const double radius = f.radius, start = f.start, end = f.end;
     // The X axis projected into the circle's plane, of length radius.
     gp_Vec n = KERNEL_Vec(normal);
-    if (n.Magnitude() < 1e-12)
-        return 0;
     n.Normalize();
-    gp_Vec x = KERNEL_Vec(r.circleXAxis(circle));
+    gp_Vec x = KERNEL_Vec(f.xAxis);
     gp_Vec major = n.Crossed(x.Crossed(n));
     if (major.Magnitude() < 1e-12) {
         Pt3D ax, ay;
@@ -647,7 +664,7 @@ static short circleShape(EntData* circle, TopoDS_Shape& made, ReusedBody* reuse 
     Pt3D majorAxis = KERNEL_Pt(major.XYZ());
     KERNEL_PrefetchBody(reuse ? reuse->body : nullptr, 1);
     outcome result;
-    if (r.circleAngle(circle) == 360.0) {
+    if (f.sweep == 360.0) {
         result = ellipseArcShape(centre, normal, majorAxis, 1.0, 0, 2 * kPi, made, reuse);
     } else {
         if (circle->m_flags.IsSubType(FLAG_Stored) == 8 && circle->GetNumDefPts() >= 3) {
@@ -1531,10 +1548,45 @@ static short plainCurveShape(EntData* entity, TopoDS_Shape& shape, ReusedBody* r
     }
 }
 
+// Whether a circle without an edge can leave it to be made when first asked
+// for: its fields pass every check that refuses a circle's edge
+// (circleEdgeFields), so that its regeneration answers as the making would. The
+// edge is then made from the fields as they are when it is asked for.
+static bool circleEdgeCanWait(EntData* circle, ENTITY* held)
+{
+    CircleEdgeFields f;
+    if (held != nullptr || circle->m_flags.type != ENT_CIRCLE || !circleEdgeFields(circle, f))
+        return false;
+    // The three points of an arc through them, which its edge is made from
+    // first, are finite too.
+    if (circle->m_flags.IsSubType(FLAG_Stored) == 8)
+        for (long i = 0; i < std::min(circle->GetNumDefPts(), 3L); ++i) {
+            const Pt3D p = circle->GetPts(i);
+            if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z))
+                return false;
+        }
+    return true;
+}
+
 short GEI_CurveRegen(EntData* entity)
 {
     if (entity == nullptr)
         return 0;
+    // A new circle's edge is made only when something first asks for it: a
+    // drawing of many circles and arcs opens without making theirs.
+    ENTITY** held = KERNEL_CurveSlot(entity);
+    if (held != nullptr && circleEdgeCanWait(entity, *held)) {
+        KERNEL_SetEdgeDue(entity, true);
+        return 1;
+    }
+    return KERNEL_MakeCurveEdge(entity);
+}
+
+short KERNEL_MakeCurveEdge(EntData* entity)
+{
+    if (entity == nullptr)
+        return 0;
+    KERNEL_SetEdgeDue(entity, false);
     KERNEL_QuietScope quiet(true);
     ENTITY** slot = KERNEL_CurveSlot(entity);
     ENTITY* old = slot ? *slot : nullptr;

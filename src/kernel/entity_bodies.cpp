@@ -62,9 +62,21 @@ bool keepsKernelEntity(EntType type)
     }
 }
 
+}  // namespace
+
 // The kernel slot lives in the entity itself: one read, and an entity made
-// at the address of a deleted one never finds that one's body.
-ENTITY* slotOf(const EntData* entity) { return entity->m_kernelEntity; }
+// at the address of a deleted one never finds that one's body. Only this
+// file reads and writes it; everything else goes through GEI_GetEntity.
+struct EntKernelSlot {
+    static ENTITY*& slot(EntData* entity) { return entity->m_kernelEntity; }
+    static ENTITY* held(const EntData* entity) { return entity->m_kernelEntity; }
+    static bool& due(EntData* entity) { return entity->m_kernelEntityDue; }
+    static bool isDue(const EntData* entity) { return entity->m_kernelEntityDue; }
+};
+
+namespace {
+
+ENTITY* slotOf(const EntData* entity) { return EntKernelSlot::held(entity); }
 
 BODY* asBody(ENTITY* entity)
 {
@@ -84,21 +96,35 @@ ENTITY* GEI_GetEntity(const EntData* entity)
                    ? slotOf(entity)
                    : nullptr;
     }
-    return keepsKernelEntity(type) ? slotOf(entity) : nullptr;
+    if (!keepsKernelEntity(type))
+        return nullptr;
+    // An edge left due is made now, so that no caller finds it missing: the
+    // slot is a cache of what the entity's fields define. Entities are asked
+    // for their kernel entities on the main thread only.
+    if (EntKernelSlot::isDue(entity))
+        KERNEL_MakeCurveEdge(const_cast<EntData*>(entity));
+    return slotOf(entity);
 }
 
 ENTITY** KERNEL_CurveSlot(EntData* entity)
 {
     if (entity == nullptr || !keepsKernelEntity(entity->m_flags.type) || entity->m_flags.type == ENT_GENERIC)
         return nullptr;
-    return &entity->m_kernelEntity;
+    return &EntKernelSlot::slot(entity);
+}
+
+void KERNEL_SetEdgeDue(EntData* entity, bool due)
+{
+    if (entity != nullptr)
+        EntKernelSlot::due(entity) = due && keepsKernelEntity(entity->m_flags.type);
 }
 
 ENTITY* GEI_SetEntity(EntData* entity, ENTITY* kernelEntity)
 {
     if (entity == nullptr || !keepsKernelEntity(entity->m_flags.type))
         return nullptr;
-    entity->m_kernelEntity = kernelEntity;
+    EntKernelSlot::slot(entity) = kernelEntity;
+    EntKernelSlot::due(entity) = false;
     return kernelEntity;
 }
 
@@ -193,10 +219,13 @@ short GEI_Delete(EntData* entity)
 
 void GEI_ForgetEntity(EntData* entity)
 {
-    if (entity == nullptr || entity->m_kernelEntity == nullptr)
+    if (entity == nullptr)
         return;
-    ENTITY* kept = entity->m_kernelEntity;
-    entity->m_kernelEntity = nullptr;
+    EntKernelSlot::due(entity) = false;
+    ENTITY* kept = EntKernelSlot::slot(entity);
+    if (kept == nullptr)
+        return;
+    EntKernelSlot::slot(entity) = nullptr;
     Delete(kept);
 }
 

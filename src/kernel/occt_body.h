@@ -304,6 +304,13 @@ TopoDS_Shape KERNEL_BodySpaceEdge(EDGE* edge);
 // entity), for code that reads and replaces it in one step; null for
 // entities without a slot.
 ENTITY** KERNEL_CurveSlot(EntData* entity);
+// Marks a curve's edge due (or no longer due): GEI_GetEntity makes it with
+// KERNEL_MakeCurveEdge when it is first asked for. Setting or forgetting the
+// entity's kernel entity clears the mark.
+void KERNEL_SetEdgeDue(EntData* entity, bool due);
+// Makes or remakes the curve's edge from its fields now, the mark cleared;
+// GEI_CurveRegen's answer.
+short KERNEL_MakeCurveEdge(EntData* entity);
 
 // The colour of selected entities (Select preferences), when there are any.
 void KERNEL_SetSelectionColour();

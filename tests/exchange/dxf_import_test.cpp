@@ -36,6 +36,7 @@
 #include "entities/core/group.h"
 #include "entities/core/test_stream.h"
 #include "entities/core/pen.h"
+#include "entities/curves/circle.h"
 #include "entities/curves/line.h"
 #include "dxf_convert_fixture.h"
 #include "exchange/dxf_db_dumper.h"
@@ -834,6 +835,32 @@ TEST_F(DxfImportTest, AnImportSavedAndReadAgainKeepsItsEntitiesPensAndTies)
         thelist = document;
         read.FreeList(1);
     }
+}
+
+// The drawing's circles and arcs, blocks' and polylines' included, arrive
+// without kernel edges; each edge, made when first asked for, is sound and
+// measures the circle's own radius and sweep from its start point.
+TEST_F(DxfImportTest, ImportedCirclesMakeTheirEdgesWhenFirstAskedFor)
+{
+    ASSERT_TRUE(import(dxf_testing::fixtureFolder() + "/AC1015.dxf"));
+    const std::vector<EntData*> circles = ofType(ENT_CIRCLE);
+    ASSERT_GE(circles.size(), 4u);
+    for (EntData* e : circles) EXPECT_FALSE(e->HoldsKernelEntity());
+    int arcs = 0;
+    for (EntData* e : circles) {
+        auto* c = static_cast<CircleClass*>(e);
+        ENTITY* edge = GEI_GetEntity(c);
+        ASSERT_NE(edge, nullptr);
+        EXPECT_NE(GEI_CheckEntity(edge), 0);
+        double length = 0;
+        ASSERT_EQ(GEI_GetCurveLength(c, 0.01, &length, 0, 1), 1);
+        EXPECT_NEAR(length, c->Radius() * std::fabs(c->Angle()) * M_PI / 180, 1e-9);
+        Pt3D from;
+        ASSERT_NE(GEI_CurveEvalPoint(c, 0, &from, nullptr), 0);
+        EXPECT_TRUE(near(from, c->StartPt())) << c->Radius();
+        arcs += c->IsFull() ? 0 : 1;
+    }
+    EXPECT_GE(arcs, 2);
 }
 
 TEST_F(DxfImportTest, TheProgressDialogComesAndGoesWithTheImport)

@@ -324,9 +324,21 @@ public:
     double m_creationBuild = ModelingVersion;
     void* m_snapData = nullptr;
     DCMGEIClass* m_constraintNode = nullptr;
+
+    // Whether the entity holds a kernel body or edge now, without making
+    // one: GEI_GetEntity is the way to it.
+    bool HoldsKernelEntity() const { return m_kernelEntity != nullptr; }
+
+private:
     // The entity's kernel body or edge, kept and owned by the kernel bridge
-    // (GEI_GetEntity, GEI_SetEntity); a duplicate starts without one.
+    // and read only there (EntKernelSlot): everything else asks
+    // GEI_GetEntity, which first makes an edge left due. A duplicate starts
+    // without one.
+    friend struct EntKernelSlot;
     ENTITY* m_kernelEntity = nullptr;
+    // A curve regenerated without an edge whose edge is made when it is
+    // first asked for (GEI_CurveRegen).
+    bool m_kernelEntityDue = false;
 
 protected:
     void freePoints();

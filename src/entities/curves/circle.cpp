@@ -411,8 +411,8 @@ short CircleClass::Regen()
 {
     if (!LINK_RegenUpdateParents(this)) return 0;
     // Points that define no circle keep the fields of the last good
-    // regeneration; the edge is still rebuilt from them so that the two
-    // agree, and the failure is reported.
+    // regeneration; the edge is still rebuilt from them (or left due) so
+    // that the two agree, and the failure is reported.
     const bool derived = deriveFields();
     FreeRenderPrimitive();
     // A circle the kernel refuses keeps its fields (its radius included).

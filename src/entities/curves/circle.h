@@ -1,7 +1,8 @@
 // CircleClass: full circles and circular arcs (entity type 10). The
 // sub-kind says how the definition points are read; Regen derives from them
 // the analytic description (centre, radius, normal, X axis, sweep, start and
-// end angle) that the rest of the program reads, and builds the kernel edge.
+// end angle) that the rest of the program reads; the kernel edge of a circle
+// that has none yet is made when it is first asked for (GEI_GetEntity).
 //
 // Sub-kinds and their definition points (indices from 0):
 //   1 centre; 2 centre, point on it; 3 three points on it;

@@ -102,7 +102,6 @@ CurveClass::~CurveClass()
     // The cached kernel edge is the curve's own: release it here rather
     // than only forgetting the pointer.
     GEI_ForgetEntity(this);
-    m_kernelEntity = nullptr;
     FreeRenderPrimitive();
     delete m_trimArrowDirection;
     m_trimArrowDirection = nullptr;

@@ -803,7 +803,7 @@ void ACurveClass::AddShapeFields(ShapeDigest& d) const
 {
     // The body and the NURBS themselves are kept elsewhere: their identity
     // stands for them, and every change of them rewrites the display points.
-    d.word(reinterpret_cast<uintptr_t>(m_kernelEntity));
+    d.word(reinterpret_cast<uintptr_t>(GEI_GetEntity(this)));
     d.word(reinterpret_cast<uintptr_t>(m_nurbs.get()));
     d.word(static_cast<uint64_t>(m_reverseNormals));
     for (double r : m_r) d.real(r);

@@ -2,6 +2,7 @@
 // quadrants, display points and extents, the record "Circle", picking,
 // transforms and copies, reversal and undo recording.
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -51,7 +52,7 @@ TEST_F(CircleTest, ConstructorsGiveTheirSubKindsAndFields)
     EXPECT_EQ(c.EndAngle(), 360);
     EXPECT_TRUE(near(c.StartPt(), {3, 2, 0}));
     EXPECT_TRUE(near(c.EndPt(), {3, 2, 0}));
-    EXPECT_NE(GEI_GetCurveEntity(&c), nullptr); // the edge is built at once
+    EXPECT_NE(GEI_GetCurveEntity(&c), nullptr); // made when asked for
 
     // The file filters' form: an imported arc is a centre arc.
     CircleClass imported(9, Pt3D(), Pt3D(0, 0, 0), Pt3D(2, 0, 0), Pt3D(0, 2, 0), Pt3D(0, 0, 1));
@@ -62,6 +63,75 @@ TEST_F(CircleTest, ConstructorsGiveTheirSubKindsAndFields)
     auto arc = centreArc(3, 30, 120, Pt3D(1, 0, 0));
     EXPECT_NEAR(arc->Angle(), 90, 1e-9);
     EXPECT_TRUE(near(arc->StartPt(), Pt3D(1 + 3 * std::cos(M_PI / 6), 1.5, 0), 1e-9));
+}
+
+// A new circle's kernel edge is made only when it is first asked for, from
+// the fields as they then are; its regeneration still answers as the
+// making would, and an edge it already has is reshaped in its own body.
+TEST_F(CircleTest, ANewCirclesEdgeIsMadeWhenFirstAskedFor)
+{
+    const struct {
+        const char* name;
+        std::function<std::unique_ptr<CircleClass>()> make;
+        double length;
+        bool closed;
+    } rows[] = {
+        {"full circle", [] { return std::make_unique<CircleClass>(Pt3D(1, 2, 3), 2.0); }, 4 * M_PI, true},
+        {"centre arc", [] { return centreArc(3, 30, 120, Pt3D(1, 0, 0)); }, 1.5 * M_PI, false},
+        {"three-point arc",
+         [] {
+             return std::make_unique<CircleClass>(8, Pt3D(0, 2, 0), Pt3D(), Pt3D(2, 0, 0), Pt3D(-2, 0, 0),
+                                                  Pt3D(0, 0, 1));
+         },
+         2 * M_PI, false},
+        {"radius set after the regeneration",
+         [] {
+             auto c = std::make_unique<CircleClass>(Pt3D(), 1.0);
+             c->Radius(5);
+             return c;
+         },
+         10 * M_PI, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto c = row.make();
+        EXPECT_FALSE(c->HoldsKernelEntity()) << "nothing made by the regeneration";
+        ENTITY* edge = GEI_GetEntity(c.get());
+        ASSERT_NE(edge, nullptr);
+        EXPECT_TRUE(c->HoldsKernelEntity());
+        EXPECT_EQ(GEI_GetEntity(c.get()), edge) << "made once";
+        EXPECT_NE(GEI_CheckEntity(edge), 0);
+        double length = 0;
+        ASSERT_EQ(GEI_GetCurveLength(c.get(), 0.01, &length, 0, 1), 1);
+        EXPECT_NEAR(length, row.length, 1e-9);
+        Pt3D from, to;
+        ASSERT_NE(GEI_CurveEvalPoint(c.get(), 0, &from, nullptr), 0);
+        ASSERT_NE(GEI_CurveEvalPoint(c.get(), 1, &to, nullptr), 0);
+        EXPECT_EQ(gap(from, to) < 1e-9, row.closed);
+        EXPECT_TRUE(near(from, c->StartPt(), 1e-9));
+        // Regenerated with its edge, the circle keeps the edge's body.
+        Matrix4 twice;
+        twice.scale(2);
+        c->Modify(2, twice, nullptr);
+        EXPECT_EQ(GEI_GetEntity(c.get()), edge);
+        ASSERT_EQ(GEI_GetCurveLength(c.get(), 0.01, &length, 0, 1), 1);
+        EXPECT_NEAR(length, c->Radius() * std::fabs(c->Angle()) * M_PI / 180, 1e-9);
+    }
+
+    // Fields that the making refuses fail at once and leave nothing due.
+    for (double radius : {1e-8, std::nan("")}) {
+        CircleClass refused;
+        refused.Radius(radius);
+        EXPECT_EQ(refused.Regen(), 0) << radius;
+        EXPECT_EQ(GEI_GetEntity(&refused), nullptr) << radius;
+    }
+    // An edge given to a circle whose edge is due is the one it keeps.
+    CircleClass given(Pt3D(), 1.0);
+    auto other = std::make_unique<CircleClass>(Pt3D(), 4.0);
+    ENTITY* edge = GEI_GetEntity(other.get());
+    GEI_SetEntity(other.get(), nullptr);
+    GEI_SetEntity(&given, edge);
+    EXPECT_EQ(GEI_GetEntity(&given), edge);
 }
 
 struct RegenCase {

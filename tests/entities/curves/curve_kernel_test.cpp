@@ -152,14 +152,14 @@ TEST_F(LineEdgeTest, LinesSurviveTheRoundTripThroughKernelEdges)
 TEST_F(LineEdgeTest, RegenDropsTheCachedEdge)
 {
     LineClass line(Pt3D(0, 0, 0), Pt3D(3, 4, 0));
-    EXPECT_EQ(line.m_kernelEntity, nullptr) << "nothing built by the constructor";
+    EXPECT_FALSE(line.HoldsKernelEntity()) << "nothing built by the constructor";
     ASSERT_NE(GEI_GetEdge(&line), nullptr);
-    EXPECT_NE(line.m_kernelEntity, nullptr);
+    EXPECT_TRUE(line.HoldsKernelEntity());
     double length = 0;
     EXPECT_EQ(GEI_GetCurveLength(&line, 0.01, &length, 0, 1), 1);
     EXPECT_NEAR(length, 5, 1e-9);
     line.Regen();
-    EXPECT_EQ(line.m_kernelEntity, nullptr);
+    EXPECT_FALSE(line.HoldsKernelEntity());
 }
 
 TEST_F(LineEdgeTest, ThePointMakerRefusesFarPoints)

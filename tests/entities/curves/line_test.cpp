@@ -208,7 +208,6 @@ TEST_F(LineTest, RegenDropsTheKernelEdgeAndRefreshesExtentsAndSnaps)
     ENT_Hooks().snapUpdateEntity = [](EntData*) { ++*counter; };
     auto l = line({{0, 0, 0}, {4, 2, 1}});
     l->m_flags.regenDue = 1;
-    l->m_kernelEntity = nullptr;
     snaps = 0;
     EXPECT_EQ(l->Regen(), 1);
     EXPECT_EQ(snaps, 1);
