@@ -164,7 +164,7 @@ short ENTLIST_ReadEntityRecords(FileStream file, char kind, std::vector<std::uni
             MSGLOG_AddErrorMsg("Entity list: an entity whose record names another type is left out", kSource, -1);
             continue;
         }
-        seen.largestId = std::max(seen.largestId, entity->m_flags.id);
+        seen.largestId = std::max<int32_t>(seen.largestId, entity->m_flags.id);
         seen.anyLinks = seen.anyLinks || entity->m_flags.scratchMark != 0;
         read.push_back(std::move(entity));
     }
