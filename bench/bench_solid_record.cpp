@@ -34,6 +34,9 @@
 // face of the OCCT shape alone, nothing looked up (occt_walk_ms). Their
 // growth from 500 to 5,000 faces (as ..._per_face_ns) shows how much of the
 // growth of the update the machine's caches give whatever the algorithm.
+// Each also reports its first round (first_ms), in which the kernel learns
+// the body (the faces' boxes, planes and tree), and the median of all rounds
+// (median_ms).
 #include <TopExp_Explorer.hxx>
 #include <benchmark/benchmark.h>
 
@@ -221,7 +224,7 @@ void updateFaceIds(benchmark::State& state, Parent kind)
     for (long& id : parent->data.faceIds) id += renumber;
     parent->SetEdgeFaceIds(1);
     long found = 0;
-    std::vector<double> walks, shapeWalks;
+    std::vector<double> walks, shapeWalks, rounds;
     long walked = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -236,7 +239,9 @@ void updateFaceIds(benchmark::State& state, Parent kind)
         }
         SolidClass* updated = fresh ? &copy : parent.get();
         state.ResumeTiming();
+        const auto round = Clock::now();
         UpdateFaceIds(updated, &feature);
+        rounds.push_back(msSince(round));
         state.PauseTiming();
         found = 0;
         for (size_t k = 0; k < 100; ++k) found += (*feature.data.misc)[k].id == before[k * step] + renumber ? 1 : 0;
@@ -251,6 +256,8 @@ void updateFaceIds(benchmark::State& state, Parent kind)
         state.ResumeTiming();
     }
     state.counters["found"] = static_cast<double>(found);
+    state.counters["first_ms"] = rounds.empty() ? 0 : rounds.front();
+    state.counters["median_ms"] = median(rounds);
     state.counters["walk_ms"] = median(walks);
     state.counters["walk_per_face_ns"] = median(walks) * 1e6 / (static_cast<double>(faces) * 100);
     state.counters["walked"] = static_cast<double>(walked);

@@ -8,6 +8,15 @@
 // the medians of both (ms) and their ratio. The pass's cost beyond the
 // copies (ids, new edges and faces, the container walks after each success)
 // must stay linear in n: compare the medians at 100 and 1,000.
+//
+// Beside them, in the same run, a bare floor (floor_ms): the same n - 1
+// copies of the OCCT shapes alone, each parent's shape copied by OCCT's own
+// copier (geometry copied, as the bridge's copy does) into the place of the
+// child's previous shape, which is freed; nothing of the bridge or of the
+// program. Its growth from 100 to 1,000 is what copying a chain whose old
+// bodies have left the caches costs whatever is built around it.
+#include <BRepBuilderAPI_Copy.hxx>
+#include <TopoDS_Shape.hxx>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -26,6 +35,7 @@
 #include "entities/solids/solid_install.h"
 #include "entities/solids/solid_regen.h"
 #include "kernel/kernel.h"
+#include "kernel/occt_body.h"
 
 namespace {
 
@@ -76,7 +86,14 @@ void BM_RegenAllSuppressed(benchmark::State& state)
     setUp();
     const int n = static_cast<int>(state.range(0));
     Chain chain(n);
-    std::vector<double> regen, copies;
+    std::vector<double> regen, copies, floor;
+    // The floor's own chain of shapes, made as the solids' bodies were.
+    std::vector<TopoDS_Shape> shapes;
+    shapes.reserve(static_cast<size_t>(n));
+    for (SolidClass* s : chain.solids)
+        shapes.push_back(BRepBuilderAPI_Copy(KERNEL_Shape(static_cast<BODY*>(GEI_GetEntity(s))), Standard_True,
+                                             Standard_False)
+                             .Shape());
     long regens = 0;
     bool regenFirst = true;
     for (auto _ : state) {
@@ -93,8 +110,15 @@ void BM_RegenAllSuppressed(benchmark::State& state)
             for (int i = 1; i < n; ++i) GEI_CopyEntity(chain.solids[i - 1], chain.solids[i], 0);
             copies.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
         };
-        if (regenFirst) runRegen(), runCopies();
-        else runCopies(), runRegen();
+        auto runFloor = [&] {
+            const auto t0 = Clock::now();
+            for (int i = 1; i < n; ++i)
+                shapes[static_cast<size_t>(i)] =
+                    BRepBuilderAPI_Copy(shapes[static_cast<size_t>(i - 1)], Standard_True, Standard_False).Shape();
+            floor.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+        };
+        if (regenFirst) runRegen(), runCopies(), runFloor();
+        else runFloor(), runCopies(), runRegen();
         regenFirst = !regenFirst;
         for (SolidClass* s : chain.solids)
             if (s->m_flags.regenDue) state.SkipWithError("a solid stayed due");
@@ -105,6 +129,7 @@ void BM_RegenAllSuppressed(benchmark::State& state)
     state.counters["bodies"] = static_cast<double>(bodies);
     state.counters["regen_ms"] = median(regen);
     state.counters["copies_ms"] = median(copies);
+    state.counters["floor_ms"] = median(floor);
     state.counters["ratio"] = median(copies) > 0 ? median(regen) / median(copies) : 0;
 }
 BENCHMARK(BM_RegenAllSuppressed)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(11);

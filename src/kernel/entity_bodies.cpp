@@ -237,7 +237,6 @@ void Delete(ENTITY* kernelEntity)
     // rather than one by one as the walk that frees them reaches each.
     KERNEL_PrefetchBody(kernelEntity, 1);
     KERNEL_PrefetchBody(kernelEntity, 2);
-    GEI_ZeroIds(kernelEntity);
     api_del_entity(kernelEntity);
 }
 

@@ -161,7 +161,6 @@ KERNEL_KeepFaceIndex::~KERNEL_KeepFaceIndex()
     if (--gIdIndexes.keepers == 0) {
         gIdIndexes.faces.clear();
         gIdIndexes.edges.clear();
-        KERNEL_ForgetKeptEdgeFaces();
     }
 }
 bool KERNEL_KeepingFaceIndexes() { return gIdIndexes.keepers > 0; }

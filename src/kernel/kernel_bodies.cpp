@@ -556,45 +556,80 @@ static const std::vector<std::unique_ptr<Handle>>& handlesOf(const BODY::Data& d
         return d.vertexHandles;
 }
 
-// The faces at each edge of the bodies asked while face indexes are kept
-// (KERNEL_KeepFaceIndex), by position in the body's orders, each face once
-// and in the body's order; made at a body's first question and kept while
-// its shape stays.
+// The faces at each edge of the bodies asked last, by position in the
+// body's orders, each face once and in the body's order: the faces of edge
+// e are at[first[e]] to at[first[e + 1]] - 1. Made at a body's first
+// question and kept while its shape stays; an entry holds its shape, so a
+// shape at the same address is the same shape, and bodies over one shape
+// (shared bodies) share it. The orders are made from the shape alone, so
+// the positions hold whatever happens to the body's ids.
 namespace {
 struct EdgeFaces {
-    const void* base = nullptr;
+    Handle(TopoDS_TShape) base;
     size_t faces = 0, edges = 0;
-    std::vector<std::vector<int>> facesOf;
+    std::vector<int> first, at;
 };
-std::unordered_map<const BODY*, EdgeFaces> gEdgeFaces;
+std::vector<EdgeFaces>& keptTables()
+{
+    static std::vector<EdgeFaces> kept;
+    return kept;
+}
+constexpr size_t kKeptEdgeFaces = 8;
+
+void makeEdgeFaces(const BODY::Data& d, EdgeFaces& into)
+{
+    const size_t edges = d.edgeHandles.size();
+    const int faces = std::min(d.faces.Extent(), static_cast<int>(d.faceHandles.size()));
+    // Each face's edges once, in the face's order, as (edge, face) pairs;
+    // then placed by edge, keeping the faces' order.
+    std::vector<std::pair<int, int>> pairs;
+    std::vector<int> lastFace(edges, -1);  // a seam is met twice in its face
+    for (int f = 1; f <= faces; f++)
+        for (TopExp_Explorer it(d.faces(f), TopAbs_EDGE); it.More(); it.Next()) {
+            const int e = d.edges.FindIndex(it.Current());
+            if (e <= 0 || e > static_cast<int>(edges) || lastFace[static_cast<size_t>(e - 1)] == f - 1)
+                continue;
+            lastFace[static_cast<size_t>(e - 1)] = f - 1;
+            pairs.emplace_back(e - 1, f - 1);
+        }
+    into.first.assign(edges + 1, 0);
+    for (const auto& [e, f] : pairs)
+        into.first[static_cast<size_t>(e) + 1]++;
+    for (size_t e = 0; e < edges; e++)
+        into.first[e + 1] += into.first[e];
+    into.at.assign(pairs.size(), 0);
+    std::vector<int> next(into.first.begin(), into.first.end() - 1);
+    for (const auto& [e, f] : pairs)
+        into.at[static_cast<size_t>(next[static_cast<size_t>(e)]++)] = f;
+}
 }  // namespace
 
-static const std::vector<std::vector<int>>* keptEdgeFaces(BODY* body)
+static const EdgeFaces& keptEdgeFaces(BODY* body)
 {
-    if (!KERNEL_KeepingFaceIndexes())
-        return nullptr;
     const BODY::Data& d = body->data();
-    EdgeFaces& kept = gEdgeFaces[body];
-    if (kept.base != d.base.TShape().get() || kept.faces != d.faceHandles.size() ||
-        kept.edges != d.edgeHandles.size()) {
-        kept.base = d.base.TShape().get();
-        kept.faces = d.faceHandles.size();
-        kept.edges = d.edgeHandles.size();
-        kept.facesOf.assign(d.edgeHandles.size(), {});
-        for (int f = 1; f <= d.faces.Extent() && f <= static_cast<int>(d.faceHandles.size()); f++)
-            for (TopExp_Explorer it(d.faces(f), TopAbs_EDGE); it.More(); it.Next()) {
-                const int e = d.edges.FindIndex(it.Current());
-                if (e <= 0 || e > static_cast<int>(kept.facesOf.size()))
-                    continue;
-                std::vector<int>& at = kept.facesOf[static_cast<size_t>(e - 1)];
-                if (at.empty() || at.back() != f - 1)
-                    at.push_back(f - 1);
-            }
+    std::vector<EdgeFaces>& tables = keptTables();
+    size_t found = tables.size();
+    for (size_t i = 0; i < tables.size() && found == tables.size(); i++) {
+        const EdgeFaces& k = tables[i];
+        if (k.base == d.base.TShape() && k.faces == d.faceHandles.size() && k.edges == d.edgeHandles.size())
+            found = i;
     }
-    return &kept.facesOf;
+    if (found < tables.size()) {
+        std::swap(tables[found], tables.front());
+        return tables.front();
+    }
+    EdgeFaces made;
+    made.base = d.base.TShape();
+    made.faces = d.faceHandles.size();
+    made.edges = d.edgeHandles.size();
+    makeEdgeFaces(d, made);
+    if (tables.size() >= kKeptEdgeFaces)
+        tables.pop_back();
+    tables.insert(tables.begin(), std::move(made));
+    return tables.front();
 }
 
-void KERNEL_ForgetKeptEdgeFaces() { gEdgeFaces.clear(); }
+void KERNEL_ForgetKeptEdgeFaces() { keptTables().clear(); }
 
 template <typename Handle, typename Fill>
 static outcome listTopology(ENTITY* entity, std::vector<Handle*>& out, Fill fill)
@@ -639,14 +674,13 @@ static outcome listTopology(ENTITY* entity, std::vector<Handle*>& out, Fill fill
         return outcome{};
     }
     if constexpr (std::is_same_v<Handle, FACE>) {
-        if (s->ShapeType() == TopAbs_EDGE) {
-            if (const std::vector<std::vector<int>>* facesOf = keptEdgeFaces(body)) {
-                const int e = d.edges.FindIndex(*s);
-                if (e > 0 && e <= static_cast<int>(facesOf->size()))
-                    for (int f : (*facesOf)[static_cast<size_t>(e - 1)])
-                        out.push_back(d.faceHandles[static_cast<size_t>(f)].get());
-                return outcome{};
-            }
+        if (s->ShapeType() == TopAbs_EDGE && !d.base.IsNull()) {
+            const EdgeFaces& kept = keptEdgeFaces(body);
+            const int e = d.edges.FindIndex(*s);
+            if (e > 0 && static_cast<size_t>(e) < kept.first.size())
+                for (int k = kept.first[static_cast<size_t>(e) - 1]; k < kept.first[static_cast<size_t>(e)]; k++)
+                    out.push_back(d.faceHandles[static_cast<size_t>(kept.at[static_cast<size_t>(k)])].get());
+            return outcome{};
         }
     }
     std::vector<Handle*> all;

@@ -286,11 +286,11 @@ bool KERNEL_ReplaceFreeEdge(BODY* into, const TopoDS_Shape& edge);
 // first record). Null and anything but a body are passed over; nothing
 // changes.
 void KERNEL_PrefetchBody(const ENTITY* entity, int stage);
-// Whether face indexes are kept (KERNEL_KeepFaceIndex): then the faces at
-// an edge are found through a table of the body's edges and faces, made at
-// its first question, which KERNEL_ForgetKeptEdgeFaces drops when the last
-// keeper goes.
+// Whether face indexes are kept (KERNEL_KeepFaceIndex).
 bool KERNEL_KeepingFaceIndexes();
+// The faces at an edge are found through a table of the body's edges and
+// faces, made at its first question and kept for the bodies asked last while
+// their shapes stay; this drops them all.
 void KERNEL_ForgetKeptEdgeFaces();
 // Drops the boxes of the body whose base shape is `base`, kept for the bodies
 // queried last: for a caller that rewrites the geometry of that shape in

@@ -22,6 +22,9 @@
 #include <TopoDS_Compound.hxx>
 #include <TopoDS_Iterator.hxx>
 
+#include <cmath>
+
+#include "kernel/operation_shapes.h"
 #include "kernel_test_support.h"
 
 using KernelBodies = KernelTest;
@@ -314,8 +317,8 @@ TEST_F(KernelBodies, TheTopologyInsideAFaceOrEdgeIsTheBodysInItsOrder)
             api_get_faces(f, ownFace);
             EXPECT_EQ(indices(ownFace), std::vector<int>{f->Index()});
         }
-        // The faces at each edge: those holding it, found face by face and,
-        // while face indexes are kept, through the table kept for all edges.
+        // The faces at each edge: those holding it, through the table kept
+        // for all edges, outside and inside a scope that keeps face indexes.
         std::vector<std::vector<int>> holding(edges.size());
         for (FACE* f : faces)
             for (int e : inside(d, d.faces(f->Index() + 1), TopAbs_EDGE)) holding[static_cast<size_t>(e)].push_back(f->Index());
@@ -337,6 +340,55 @@ TEST_F(KernelBodies, TheTopologyInsideAFaceOrEdgeIsTheBodysInItsOrder)
             api_get_edges(e, ownEdge);
             EXPECT_EQ(indices(ownEdge), std::vector<int>{e->Index()});
         }
+    }
+}
+
+// The faces at each edge stay right when more bodies are asked than tables
+// are kept, a body is asked again after the others, a body shares another's
+// shapes, and bodies are freed and others made in their place.
+TEST_F(KernelBodies, TheFacesAtEachEdgeHoldAcrossManyBodiesAskedInTurn)
+{
+    constexpr double kPi = 3.14159265358979323846;
+    const auto holdingOf = [](BODY* body) {
+        BODY::Data& d = body->data();
+        std::vector<std::vector<int>> holding(static_cast<size_t>(d.edges.Extent()));
+        for (int f = 1; f <= d.faces.Extent(); f++) {
+            TopTools_IndexedMapOfShape within;
+            TopExp::MapShapes(d.faces(f), TopAbs_EDGE, within);
+            for (int e = 1; e <= d.edges.Extent(); e++)
+                if (within.Contains(d.edges(e))) holding[static_cast<size_t>(e - 1)].push_back(f - 1);
+        }
+        return holding;
+    };
+    const auto check = [&](BODY* body) {
+        const std::vector<std::vector<int>> holding = holdingOf(body);
+        std::vector<EDGE*> edges;
+        std::vector<FACE*> at;
+        api_get_edges(body, edges);
+        for (EDGE* e : edges) {
+            api_get_faces(e, at);
+            std::vector<int> found;
+            for (FACE* f : at) found.push_back(f->Index());
+            EXPECT_EQ(found, holding[static_cast<size_t>(e->Index())]) << e->Index();
+        }
+    };
+    for (int round = 0; round < 2; round++) {
+        SCOPED_TRACE(round);
+        std::vector<std::unique_ptr<BODY>> bodies;
+        for (const auto& c : sharedShapeCases()) bodies.emplace_back(KERNEL_MakeBody(c.shape));
+        for (int sides = 3; sides < 9; sides++) {
+            BRepBuilderAPI_MakePolygon polygon;
+            for (int k = 0; k < sides; k++)
+                polygon.Add(gp_Pnt(std::cos(2 * kPi * k / sides), std::sin(2 * kPi * k / sides), 0));
+            polygon.Close();
+            const TopoDS_Face base = BRepBuilderAPI_MakeFace(polygon.Wire()).Face();
+            bodies.emplace_back(KERNEL_MakeBody(BRepPrimAPI_MakePrism(base, gp_Vec(0, 0, 1 + round)).Shape()));
+        }
+        bodies.emplace_back(KERNEL_ShareBody(bodies.back().get()));
+        for (auto& b : bodies) check(b.get());
+        check(bodies.front().get());
+        const KERNEL_KeepFaceIndex keep;
+        for (auto it = bodies.rbegin(); it != bodies.rend(); ++it) check(it->get());
     }
 }
 
