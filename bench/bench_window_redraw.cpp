@@ -7,10 +7,10 @@
 // clears a frame buffer of the same size in a context of its own, draws the
 // same lines and facets from vertex buffer objects with one call each and
 // reads the picture back as the window does (`bare`; `bareFinish` only
-// finishes, the floor). The window draws its lines flat, in pieces with a
-// flush after each, which on llvmpipe lets the rasteriser threads work
-// while the next piece is set up: `barePieces` is the bare program drawing
-// its lines the same way. Before every frame, on every side, the view
+// finishes, the floor). The window draws its lines flat in whole draws
+// with no flush between them; `barePieces` is the bare program drawing its
+// lines in pieces of 8,192 ends with a flush after each, which on llvmpipe
+// lets the rasteriser threads work while the next piece is set up. Before every frame, on every side, the view
 // moves (a pan to one side and back in turn), as when a user drags it, so
 // that no frame is a repeat of the one before.
 //
@@ -220,8 +220,7 @@ public:
         glMatrixMode(GL_MODELVIEW);
     }
     // One frame: read back as the window does, or only finished; the lines
-    // in one call, or as the window draws them: flat, in pieces of 8,192
-    // ends with a flush after each.
+    // in one call, or flat, in pieces of 8,192 ends with a flush after each.
     void frame(float dx, bool readBack, bool pieces = false)
     {
         makeCurrent();

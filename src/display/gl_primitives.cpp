@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -220,38 +221,13 @@ void cullFaces(short cull)
 }
 
 
-// A software rasteriser (llvmpipe) sorts a frame's primitives into tiles and
-// rasterises them only when the frame is flushed; a flush every few
-// thousand primitives keeps the binned scene small and lets the rasteriser
-// threads work on one part while the next is set up. A hardware driver
-// merely submits its command buffer a little earlier. Draws of more
-// vertices than this go in pieces of this many.
-constexpr GLsizei kFlushVertices = 1 << 13;
-GLsizei gSinceFlush = 0;
-
-void noteDrawn(GLsizei vertices)
-{
-    gSinceFlush += vertices;
-    if (gSinceFlush >= kFlushVertices) {
-        glFlush();
-        gSinceFlush = 0;
-    }
-}
-
-// glDrawArrays of lines or triangles in pieces of whole primitives, with
-// the flushes above.
-void drawPieces(GLenum mode, GLint first, GLsizei count)
-{
-    const GLsizei perPrimitive = mode == GL_TRIANGLES ? 3 : 2;
-    const GLsizei piece = kFlushVertices / perPrimitive * perPrimitive;
-    while (count > 0) {
-        const GLsizei n = std::min(count, piece);
-        glDrawArrays(mode, first, n);
-        noteDrawn(n);
-        first += n;
-        count -= n;
-    }
-}
+// The lines and triangles of a frame are handed over in whole draws, with
+// no flush between them: a software rasteriser (llvmpipe) bins a frame's
+// primitives into tiles, and each flush in the middle of a depth-tested
+// frame makes its threads load and store every tile it touched once more,
+// which costs more than the overlap with the binning of the rest gains
+// (a shaded frame of 1,000 solids half as slow again with a flush every
+// 8k vertices). The driver still flushes a scene that outgrows its memory.
 
 // Draws count segment ends: the batch's (vertices in client memory, copied
 // into the line buffer when there is one), a recording's in a buffer object
@@ -290,12 +266,12 @@ void drawLineVertices(const LineVertex* vertices, size_t count, const std::vecto
         for (size_t r = 0; r < runs.size(); ++r) {
             const size_t end = r + 1 < runs.size() ? runs[r + 1].first : count;
             glColor4ubv(runs[r].rgba);
-            drawPieces(GL_LINES, static_cast<GLint>(runs[r].first), static_cast<GLsizei>(end - runs[r].first));
+            glDrawArrays(GL_LINES, static_cast<GLint>(runs[r].first), static_cast<GLsizei>(end - runs[r].first));
         }
     } else {
         glEnableClientState(GL_COLOR_ARRAY);
         glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(LineVertex), atOffset<char>(base, offsetof(LineVertex, rgba)));
-        drawPieces(GL_LINES, 0, static_cast<GLsizei>(count));
+        glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(count));
         glDisableClientState(GL_COLOR_ARRAY);
     }
     glDisableClientState(GL_VERTEX_ARRAY);
@@ -331,17 +307,10 @@ void drawTriangleArrays(long vertexCount, const float* vertices, const float* no
         glEnableClientState(GL_COLOR_ARRAY);
         glColorPointer(3, GL_UNSIGNED_BYTE, 0, colours);
     }
-    // The lock only helps arrays in client memory. Triangles in a buffer
-    // object are drawn in one call a run: the driver has them at hand, and
-    // flushing them in pieces only splits the rasteriser's scene (a third
-    // slower for a large body).
+    // The lock only helps arrays in client memory.
     if (buffer == 0) lock(vertexCount);
-    auto draw = [buffer](GLint first, GLsizei count) {
-        if (buffer != 0) glDrawArrays(GL_TRIANGLES, first, count);
-        else drawPieces(GL_TRIANGLES, first, count);
-    };
     if (runs == nullptr) {
-        draw(0, static_cast<GLsizei>(vertexCount));
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertexCount));
     } else {
         for (long r = 0; r < runCount; ++r) {
             const FacetColourRun& run = runs[r];
@@ -350,7 +319,7 @@ void drawTriangleArrays(long vertexCount, const float* vertices, const float* no
                 sendColour(run.colour, AlphaValue);
                 lastColor = run.colour;
             }
-            draw(static_cast<GLint>(run.first), static_cast<GLsizei>(run.count - run.count % 3));
+            glDrawArrays(GL_TRIANGLES, static_cast<GLint>(run.first), static_cast<GLsizei>(run.count - run.count % 3));
         }
     }
     glDisableClientState(GL_VERTEX_ARRAY);
@@ -360,15 +329,167 @@ void drawTriangleArrays(long vertexCount, const float* vertices, const float* no
     if (buffer != 0) gLineBuffer.bind(GL_ARRAY_BUFFER, 0);
 }
 
+// Triangle arrays drawn one after another with the lighting and the arrays
+// set once: each draw changes only what differs from the one before.
+class TriangleArrays {
+public:
+    TriangleArrays()
+    {
+        qzGL_Enable(GL_DEPTH_TEST);
+        qzGL_Enable(GL_COLOR_MATERIAL);
+        qzGL_Enable(GL_LIGHTING);
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glEnableClientState(GL_NORMAL_ARRAY);
+    }
+    ~TriangleArrays()
+    {
+        glDisableClientState(GL_VERTEX_ARRAY);
+        glDisableClientState(GL_NORMAL_ARRAY);
+        glDisableClientState(GL_COLOR_ARRAY);
+        if (m_buffer != 0) gLineBuffer.bind(GL_ARRAY_BUFFER, 0);
+    }
+    TriangleArrays(const TriangleArrays&) = delete;
+    TriangleArrays& operator=(const TriangleArrays&) = delete;
+    // The vertices [first, first + count) of the arrays (in the buffer
+    // object, when not 0, at those offsets).
+    void draw(GLenum depth, short cull, GLuint buffer, const float* vertices, const float* normals,
+              const RGB8* colours, GLint first, GLsizei count)
+    {
+        if (count <= 0) return;
+        if (depth != m_depth) glDepthFunc(depth), m_depth = depth;
+        if (cull != m_cull) cullFaces(cull), m_cull = cull;
+        // An array pointer names the buffer bound when it is given.
+        const bool rebound = buffer != m_buffer || m_fresh;
+        if (rebound) {
+            gLineBuffer.bind(GL_ARRAY_BUFFER, buffer);
+            m_buffer = buffer;
+        }
+        if (rebound || vertices != m_vertices || normals != m_normals) {
+            glVertexPointer(3, GL_FLOAT, 0, vertices);
+            glNormalPointer(GL_FLOAT, 0, normals);
+            m_vertices = vertices, m_normals = normals;
+        }
+        if (colours != nullptr) {
+            if (m_colours == nullptr) glEnableClientState(GL_COLOR_ARRAY);
+            glColorPointer(3, GL_UNSIGNED_BYTE, 0, colours);
+        } else if (m_colours != nullptr) {
+            glDisableClientState(GL_COLOR_ARRAY);
+        }
+        m_colours = colours;
+        m_fresh = false;
+        glDrawArrays(GL_TRIANGLES, first, count);
+    }
+
+private:
+    GLenum m_depth = 0;
+    short m_cull = -1;
+    GLuint m_buffer = 0;
+    const float *m_vertices = nullptr, *m_normals = nullptr;
+    const RGB8* m_colours = nullptr;
+    bool m_fresh = true;
+};
+
 // Where a buffer object's normals and colours start (bytes).
 size_t normalsOffset(long vertexCount) { return static_cast<size_t>(vertexCount) * 3 * sizeof(float); }
 size_t coloursOffset(long vertexCount) { return 2 * normalsOffset(vertexCount); }
 
 } // namespace
 
-// One buffer object of triangles: vertices, then normals, then colours.
+namespace {
+
+void deleteBuffer(GLuint id, unsigned epoch)
+{
+    if (id == 0 || epoch != contextEpoch || !contextReady() || procAddress == nullptr) return;
+    auto remove = reinterpret_cast<PFNGLDELETEBUFFERSPROC>(procAddress("glDeleteBuffers"));
+    if (remove != nullptr) remove(1, &id);
+}
+
+// The triangles of many entities share a few large buffer objects, so that
+// the triangles of solids drawn one after another, which lie one after
+// another in such a buffer, are drawn in one call. A shared buffer holds
+// room for `capacity` vertices: their positions, then their normals; each
+// entity's triangles take a range of it for as long as their object lives,
+// and a range given back is free for the next triangles that fit. An
+// entity whose triangles change takes a new range, the others stay where
+// they are. A full buffer is followed by one twice as large (up to
+// kSharedMostVertices); triangles with their own colours, and more
+// triangles than that, have a buffer of their own.
+constexpr long kSharedFewestVertices = 1L << 16;
+constexpr long kSharedMostVertices = 1L << 21;
+
+class SharedTriangles {
+public:
+    SharedTriangles(GLuint id, long capacity) : m_id(id), m_epoch(contextEpoch), m_capacity(capacity)
+    {
+        m_free[0] = capacity;
+    }
+    ~SharedTriangles() { deleteBuffer(m_id, m_epoch); }
+    SharedTriangles(const SharedTriangles&) = delete;
+    SharedTriangles& operator=(const SharedTriangles&) = delete;
+
+    GLuint id() const { return m_id; }
+    unsigned epoch() const { return m_epoch; }
+    long capacity() const { return m_capacity; }
+    size_t normalsAt() const { return static_cast<size_t>(m_capacity) * 3 * sizeof(float); }
+    bool empty() const { return m_used == 0; }
+    // The first free range that holds count vertices, taken: its first
+    // vertex, or -1 when none does.
+    long take(long count)
+    {
+        for (auto it = m_free.begin(); it != m_free.end(); ++it) {
+            if (it->second < count) continue;
+            const long first = it->first, left = it->second - count;
+            m_free.erase(it);
+            if (left > 0) m_free[first + count] = left;
+            m_used += count;
+            return first;
+        }
+        return -1;
+    }
+    // The range is free again, joined with the free ranges beside it.
+    void give(long first, long count)
+    {
+        m_used -= count;
+        auto next = m_free.lower_bound(first);
+        if (next != m_free.end() && next->first == first + count) {
+            count += next->second;
+            next = m_free.erase(next);
+        }
+        if (next != m_free.begin()) {
+            auto before = std::prev(next);
+            if (before->first + before->second == first) {
+                before->second += count;
+                return;
+            }
+        }
+        m_free[first] = count;
+    }
+
+private:
+    GLuint m_id;
+    unsigned m_epoch;
+    long m_capacity;
+    long m_used = 0;
+    std::map<long, long> m_free;
+};
+
+// The shared buffers of the current context's objects, the newest last
+// (kept to the end of the program, past the entities that give back ranges).
+std::vector<std::shared_ptr<SharedTriangles>>& sharedBuffers()
+{
+    static auto* buffers = new std::vector<std::shared_ptr<SharedTriangles>>;
+    return *buffers;
+}
+
+} // namespace
+
+// The triangles of one entity: vertices, then normals, then colours, in a
+// buffer object of their own, or vertices and normals in a range of a
+// shared buffer.
 struct GLBufferObject {
     GLuint id = 0;
+    std::shared_ptr<SharedTriangles> shared;
+    long first = 0;
     unsigned epoch = 0;
     long vertices = 0;
     bool colours = false;
@@ -377,22 +498,68 @@ struct GLBufferObject {
     GLBufferObject& operator=(const GLBufferObject&) = delete;
     ~GLBufferObject()
     {
-        if (id == 0 || epoch != contextEpoch || !contextReady() || procAddress == nullptr) return;
-        auto remove = reinterpret_cast<PFNGLDELETEBUFFERSPROC>(procAddress("glDeleteBuffers"));
-        if (remove != nullptr) remove(1, &id);
+        if (shared == nullptr) {
+            deleteBuffer(id, epoch);
+            return;
+        }
+        shared->give(first, vertices);
+        // An empty shared buffer other than the newest goes.
+        std::vector<std::shared_ptr<SharedTriangles>>& all = sharedBuffers();
+        if (shared->empty() && !all.empty() && all.back() != shared)
+            all.erase(std::remove(all.begin(), all.end(), shared), all.end());
+    }
+    GLuint buffer() const { return shared != nullptr ? shared->id() : id; }
+    // The arrays (offsets in the buffer object) from the first vertex of
+    // the buffer (whole) or of the entity's triangles.
+    const float* vertexArray(bool whole) const
+    {
+        const long from = shared != nullptr && !whole ? first : 0;
+        return atOffset<float>(nullptr, static_cast<size_t>(from) * 3 * sizeof(float));
+    }
+    const float* normalArray(bool whole) const
+    {
+        if (shared == nullptr) return atOffset<float>(nullptr, normalsOffset(vertices));
+        return atOffset<float>(nullptr, shared->normalsAt() + static_cast<size_t>(whole ? 0 : first) * 3 * sizeof(float));
+    }
+    const RGB8* colourArray() const
+    {
+        return colours && shared == nullptr ? atOffset<RGB8>(nullptr, coloursOffset(vertices)) : nullptr;
     }
     // Draws its vertices in the runs (null: all in the current colour).
     void draw(short cull, const FacetColourRun* runs, long runCount) const
     {
-        const char* base = nullptr;
-        drawTriangleArrays(vertices, reinterpret_cast<const float*>(base),
-                           atOffset<float>(base, normalsOffset(vertices)),
-                           colours ? atOffset<RGB8>(base, coloursOffset(vertices)) : nullptr, cull, id,
-                           GL_LEQUAL, runs, runCount);
+        drawTriangleArrays(vertices, vertexArray(false), normalArray(false), colourArray(), cull, buffer(), GL_LEQUAL,
+                           runs, runCount);
     }
 };
 
 namespace {
+
+// A range of a shared buffer for count vertices: of the first buffer with
+// room, else of a new one; null when the triangles go in a buffer of their
+// own.
+std::shared_ptr<SharedTriangles> sharedRange(long count, long* first)
+{
+    LineBuffer& b = gLineBuffer;
+    std::vector<std::shared_ptr<SharedTriangles>>& all = sharedBuffers();
+    // Those of an earlier context went with it.
+    if (!all.empty() && all.back()->epoch() != contextEpoch) all.clear();
+    for (const std::shared_ptr<SharedTriangles>& shared : all) {
+        *first = shared->take(count);
+        if (*first >= 0) return shared;
+    }
+    if (count > kSharedMostVertices) return nullptr;
+    const long next = all.empty() ? kSharedFewestVertices : std::min(2 * all.back()->capacity(), kSharedMostVertices);
+    const long capacity = std::max(next, count);
+    GLuint id = 0;
+    b.gen(1, &id);
+    if (id == 0) return nullptr;
+    b.bind(GL_ARRAY_BUFFER, id);
+    b.data(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(2 * normalsOffset(capacity)), nullptr, GL_STATIC_DRAW);
+    all.push_back(std::make_shared<SharedTriangles>(id, capacity));
+    *first = all.back()->take(count);
+    return all.back();
+}
 
 // A new buffer object holding the arrays; null when the context has none.
 std::shared_ptr<GLBufferObject> fillBuffer(long vertexCount, const float* vertices, const float* normals,
@@ -405,6 +572,16 @@ std::shared_ptr<GLBufferObject> fillBuffer(long vertexCount, const float* vertic
     object->vertices = vertexCount;
     object->colours = colours != nullptr;
     const size_t v = normalsOffset(vertexCount);
+    if (colours == nullptr) object->shared = sharedRange(vertexCount, &object->first);
+    if (object->shared != nullptr) {
+        b.bind(GL_ARRAY_BUFFER, object->shared->id());
+        b.subData(GL_ARRAY_BUFFER, static_cast<GLintptr>(normalsOffset(object->first)), static_cast<GLsizeiptr>(v),
+                  vertices);
+        b.subData(GL_ARRAY_BUFFER, static_cast<GLintptr>(object->shared->normalsAt() + normalsOffset(object->first)),
+                  static_cast<GLsizeiptr>(v), normals);
+        b.bind(GL_ARRAY_BUFFER, 0);
+        return object;
+    }
     const size_t c = colours != nullptr ? static_cast<size_t>(vertexCount) * sizeof(RGB8) : 0;
     b.gen(1, &object->id);
     if (object->id == 0) return nullptr;
@@ -499,6 +676,15 @@ struct GLRecording {
         // which the step keeps alive.
         std::shared_ptr<GLBufferObject> object;
     };
+    // Consecutive line steps of one width, stipple and smoothing drawn as
+    // one: their segment ends [first, first + count) and colour runs.
+    struct LineDraw {
+        size_t first = 0, count = 0;
+        std::vector<ColourRun> runs;
+        bool smooth = false;
+        float width = 1;
+        int stipple = 0;
+    };
     unsigned epoch = 0;
     bool open = true;
     bool broken = false;
@@ -506,6 +692,10 @@ struct GLRecording {
     std::vector<LineVertex> lineVertices;
     GLuint lineBuffer = 0;
     std::vector<Step> steps;
+    // Replayed in two passes, when the recording allows it (see
+    // planPasses): every triangle step in order, then the line draws.
+    bool twoPasses = false;
+    std::vector<LineDraw> lineDraws;
     PFNGLDELETEBUFFERSPROC deleteBuffers = nullptr;
 };
 
@@ -572,6 +762,44 @@ void recordBufferRun(const std::shared_ptr<GLBufferObject>& object, long first, 
     step.alpha = AlphaValue;
     step.cull = cull;
     gRecording->steps.push_back(std::move(step));
+}
+
+// A recording of opaque triangles and depth-tested lines draws the same
+// picture when all its triangles come first and all its lines after them,
+// each kind in its own order: a line then shows wherever it is at least as
+// near as every triangle, as it did when the triangles drawn after it were
+// behind it, and only a later triangle lying exactly at a line's depth,
+// which drew over the line before, now leaves it showing (the edges of two
+// touching faces). The triangles then go without the lighting and array
+// changes between each solid's faces and edges, and the lines of all the
+// solids in a few long draws. With blending on from the start the order of
+// what is drawn shows, and the recording is replayed step by step.
+void planPasses(GLRecording& r)
+{
+    r.twoPasses = false;
+    r.lineDraws.clear();
+    const size_t blend = static_cast<size_t>(std::find(std::begin(kTrackedCapabilities),
+                                                       std::end(kTrackedCapabilities), GLenum(GL_BLEND)) -
+                                             std::begin(kTrackedCapabilities));
+    if ((r.start.capabilities >> blend) & 1u) return;
+    for (const GLRecording::Step& s : r.steps) {
+        if (!s.lines || s.count == 0) continue;
+        GLRecording::LineDraw* last = r.lineDraws.empty() ? nullptr : &r.lineDraws.back();
+        const bool joins = last != nullptr && last->first + last->count == s.first && last->smooth == s.smooth &&
+                           last->width == s.width && last->stipple == s.stipple;
+        if (!joins) {
+            r.lineDraws.push_back(GLRecording::LineDraw{s.first, 0, {}, s.smooth, s.width, s.stipple});
+            last = &r.lineDraws.back();
+        }
+        for (const ColourRun& run : s.runs) {
+            ColourRun shifted = run;
+            shifted.first += s.first - last->first;
+            if (!last->runs.empty() && std::memcmp(last->runs.back().rgba, shifted.rgba, 4) == 0) continue;
+            last->runs.push_back(shifted);
+        }
+        last->count += s.count;
+    }
+    r.twoPasses = true;
 }
 
 // Moves a recording's arrays into buffer objects, when the context has them.
@@ -644,6 +872,7 @@ bool SYS_3DEndRecording(GLRecording* r)
     }
     r->end = currentState();
     upload(*r);
+    planPasses(*r);
     return true;
 }
 
@@ -660,19 +889,89 @@ bool SYS_3DCanReplay(const GLRecording* r)
     return currentState() == r->start;
 }
 
+namespace {
+
+void replayLines(const GLRecording& r, size_t first, size_t count, const std::vector<ColourRun>& runs, bool smooth,
+                 float width, int stipple)
+{
+    setLineState(width, stipple);
+    if (r.lineBuffer != 0) {
+        // The ends start at their offset in the buffer object.
+        const LineVertex* at = reinterpret_cast<const LineVertex*>(first * sizeof(LineVertex));
+        drawLineVertices(at, count, runs, smooth, r.lineBuffer, false);
+    } else {
+        drawLineVertices(r.lineVertices.data() + first, count, runs, smooth, 0, false);
+    }
+}
+
+// The triangle steps of a recording one after another, the lighting and
+// arrays set once; steps whose triangles follow one another in a shared
+// buffer, in one colour and culling, are one draw.
+void replayTriangles(const GLRecording& r)
+{
+    TriangleArrays arrays;
+    const GLRecording::Step* pending = nullptr;
+    GLint first = 0;
+    GLsizei count = 0;
+    auto drawPending = [&] {
+        if (pending == nullptr) return;
+        const GLBufferObject& o = *pending->object;
+        sendColour(pending->colour, pending->alpha);
+        arrays.draw(GL_LEQUAL, pending->cull, o.buffer(), o.vertexArray(true), o.normalArray(true), nullptr, first,
+                    count);
+        pending = nullptr;
+    };
+    for (const GLRecording::Step& s : r.steps) {
+        if (s.lines) continue;
+        const GLsizei n = static_cast<GLsizei>(s.count - s.count % 3);
+        if (s.object != nullptr && s.object->shared != nullptr) {
+            const GLint at = static_cast<GLint>(s.object->first + static_cast<long>(s.first));
+            const bool follows = pending != nullptr && pending->object->shared == s.object->shared &&
+                                 first + count == at && pending->colour == s.colour && pending->alpha == s.alpha &&
+                                 pending->cull == s.cull;
+            if (follows) {
+                count += n;
+                continue;
+            }
+            drawPending();
+            pending = &s, first = at, count = n;
+            continue;
+        }
+        drawPending();
+        sendColour(s.colour, s.alpha);
+        if (s.object != nullptr) {
+            const GLBufferObject& o = *s.object;
+            arrays.draw(GL_LEQUAL, s.cull, o.buffer(), o.vertexArray(false), o.normalArray(false), o.colourArray(),
+                        static_cast<GLint>(s.first), n);
+        } else {
+            const size_t v = s.vertices.size() * sizeof(float);
+            const char* base = s.buffer != 0 ? nullptr : reinterpret_cast<const char*>(s.vertices.data());
+            const float* normals = s.buffer != 0 ? atOffset<float>(base, v) : s.normals.data();
+            const RGB8* colours = s.colours.empty() ? nullptr
+                                  : s.buffer != 0   ? atOffset<RGB8>(base, 2 * v)
+                                                    : s.colours.data();
+            arrays.draw(GL_LESS, s.cull, s.buffer, reinterpret_cast<const float*>(base), normals, colours, 0,
+                        static_cast<GLsizei>(s.vertices.size() / 3));
+        }
+    }
+    drawPending();
+}
+
+} // namespace
+
 bool SYS_3DReplay(const GLRecording* r)
 {
     if (!SYS_3DCanReplay(r)) return false;
+    if (r->twoPasses) {
+        replayTriangles(*r);
+        for (const GLRecording::LineDraw& d : r->lineDraws)
+            replayLines(*r, d.first, d.count, d.runs, d.smooth, d.width, d.stipple);
+        applyState(r->end);
+        return true;
+    }
     for (const GLRecording::Step& s : r->steps) {
         if (s.lines) {
-            setLineState(s.width, s.stipple);
-            if (r->lineBuffer != 0) {
-                // The step's ends start at its offset in the buffer object.
-                const LineVertex* at = reinterpret_cast<const LineVertex*>(s.first * sizeof(LineVertex));
-                drawLineVertices(at, s.count, s.runs, s.smooth, r->lineBuffer, false);
-            } else {
-                drawLineVertices(r->lineVertices.data() + s.first, s.count, s.runs, s.smooth, 0, false);
-            }
+            replayLines(*r, s.first, s.count, s.runs, s.smooth, s.width, s.stipple);
         } else {
             sendColour(s.colour, s.alpha);
             if (s.object != nullptr) {

@@ -303,10 +303,9 @@ TEST_F(GLDrawingTest, DotLineSnapsItsStartToAPixelAndAdvancesItByEveryStep)
     curview = nullptr;
 }
 
-// A batch of more segment ends than one piece of drawing holds (the layer
-// draws long batches in pieces, flat, with a flush after each) is drawn
-// whole, each segment in its own colour, in one colour or in many, and the
-// shading is left as it was.
+// A long batch (the layer draws its lines flat, in runs of one colour or
+// with a colour a vertex) is drawn whole, each segment in its own colour, in
+// one colour or in many, and the shading is left as it was.
 TEST_F(GLDrawingTest, ALongBatchIsDrawnWholeInItsColoursAndLeavesTheShading)
 {
     const RGB8 white{255, 255, 255}, green{0, 255, 0}, blue{0, 0, 255};
