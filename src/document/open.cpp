@@ -246,10 +246,14 @@ short FILE_ReadExplicit(FileNameSpec& spec, short type, short mode)
     const bool wasEmpty = thelist->Count() == 0;
     // The document's layers replace the window's; the old ones are kept
     // until the read has succeeded.
+    // The window's own record holds them too: anything that makes the
+    // window current during the read (a progress report) must find the new
+    // layers there, not the old ones freed afterwards.
     LayerClass* oldLayers = nullptr;
     if (mode != kInsertMode && layerlist != nullptr) {
         oldLayers = layerlist;
         layerlist = new LayerClass(0);
+        if (w->LayerList == oldLayers) w->LayerList = layerlist;
     }
     bool opened = false;
     if (mode == kInsertMode && undo != nullptr)
@@ -261,6 +265,7 @@ short FILE_ReadExplicit(FileNameSpec& spec, short type, short mode)
         if (ok) {
             delete oldLayers;
         } else {
+            if (w->LayerList == layerlist) w->LayerList = oldLayers;
             delete layerlist;
             layerlist = oldLayers;
         }
@@ -356,6 +361,13 @@ short FILE_Revert(FileNameSpec& spec)
     thelist = new EntListClass;
     layerlist = new LayerClass(1);
     varList = new VarListClass;
+    // The window's record follows, as for an open.
+    const auto keepRecord = [w](EntListClass* list, LayerClass* layers, VarListClass* variables) {
+        w->EntList = list;
+        w->LayerList = layers;
+        w->VarList = variables;
+    };
+    keepRecord(thelist, layerlist, varList);
     bool zoom = false;
     if (!readNative(spec, kNativeBinaryType, kOpenMode, 1, &zoom)) {
         thelist->FreeList(1);
@@ -365,6 +377,7 @@ short FILE_Revert(FileNameSpec& spec)
         thelist = oldList;
         layerlist = oldLayers;
         varList = oldVariables;
+        keepRecord(thelist, layerlist, varList);
         return 0;
     }
     if (undo != nullptr) undo->Clear();

@@ -19,8 +19,10 @@
 #include "base/app_folders.h"
 #include "annotation/text.h"
 #include "commands/menu.h"
+#include "display/drawing_windows.h"
 #include "display/view.h"
 #include "drawing/auxview.h"
+#include "entities/core/entity_hooks.h"
 #include "entities/curves/line.h"
 #include "platform/menus.h"
 #include "platform/windows.h"
@@ -496,6 +498,34 @@ TEST_F(FileCmdFileMenuTest, RecentFileOpensItsDocument)
     EXPECT_EQ(liveEntities(), 3);
     EXPECT_EQ(recent(0).name, "Other.ke") << "an opened file comes to the top";
     EXPECT_EQ(prefs->fileGroup->FileListGetCnt(), 2);
+}
+
+// A progress report during an open may make the document's window current
+// again, which takes the document's objects from the window's record: the
+// read's new layers must be there, or the window goes on with the old ones,
+// which are freed once the read has succeeded.
+TEST_F(FileCmdFileMenuTest, AWindowMadeCurrentDuringAnOpenKeepsTheLayersTheOpenRead)
+{
+    useInstallation(false);
+    std::ofstream(pathOf("Other.ke"), std::ios::binary) << documentOf({5, 6, 7});
+    prefs->fileGroup->FileListPushEntry(specFor("Other.ke"));
+    prefs->fileGroup->FileListPushEntry(specFor("Newest.ke"));
+    static LayerClass* readInto;
+    readInto = nullptr;
+    const auto before = ENT_Hooks().showStatus;
+    ENT_Hooks().showStatus = [](const char*, long, long) {
+        qozWindowClass* w = nullptr;
+        if (globals == nullptr || globals->curWindowId == -1 || WINDOW_IdToClass(globals->curWindowId, &w) == 0) return;
+        if (readInto == nullptr) readInto = layerlist;
+        w->UpdateGlobalPtrs(0);
+    };
+    menu_File(25);
+    ENT_Hooks().showStatus = before;
+    ASSERT_NE(current(), nullptr);
+    EXPECT_EQ(liveEntities(), 3);
+    ASSERT_NE(readInto, nullptr) << "the open reported its progress";
+    EXPECT_EQ(layerlist, readInto);
+    EXPECT_EQ(current()->LayerList, layerlist);
 }
 
 TEST_F(FileCmdFileMenuTest, MissingRecentFileOffersToRemoveItsEntry)

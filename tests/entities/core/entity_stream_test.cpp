@@ -114,7 +114,7 @@ TEST_F(EntityStreamTest, ABlocksReadTellsItsLargestIdAndWhetherAnyEntityHasLinks
                 auto* line = new TestCurve();
                 const Pt3D ends[] = {Pt3D(0, 0, 0), Pt3D(1, 1, 0)};
                 line->AssignPts(ends, 2);
-                line->m_flags.id = c.ids[i];
+                line->SetId(c.ids[i]);
                 line->m_flags.scratchMark = c.linkCounts[i];
                 list.Insert(line);
             }
