@@ -413,7 +413,7 @@ TEST_F(EntListTest, IdsOfEveryRangeAreFoundAsAWalkFindsThem)
     const Case cases[] = {
         {"numbered from 1", [](int i) { return i + 1; }},
         {"numbered from 1, the last first", [](int i) { return 3000 - i; }},
-        {"far apart", [](int i) { return i * 1000003; }},
+        {"far apart", [](int i) { return i * 700001; }},
         {"negative and zero", [](int i) { return -i; }},
         {"the ends of the range",
          [](int i) { return i % 3 == 0 ? INT32_MAX - i : i % 3 == 1 ? INT32_MIN + i : i; }},
