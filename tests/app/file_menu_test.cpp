@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstdlib>
 #include <fstream>
 #include <utility>
@@ -23,6 +24,7 @@
 #include "display/view.h"
 #include "drawing/auxview.h"
 #include "entities/core/entity_hooks.h"
+#include "entities/curves/circle.h"
 #include "entities/curves/line.h"
 #include "platform/menus.h"
 #include "platform/windows.h"
@@ -54,6 +56,45 @@ std::string withoutBinaryDate(std::string bytes)
     return bytes;
 }
 
+std::vector<EntData*> linesOf(const std::vector<std::array<double, 4>>& ends)
+{
+    std::vector<EntData*> lines;
+    for (const auto& e : ends) lines.push_back(new LineClass(Pt3D(e[0], e[1], 0), Pt3D(e[2], e[3], 0)));
+    return lines;
+}
+
+// The first sample: a mounting plate of 4 x 2.5 inches with rounded
+// corners, four bolt holes and a centre bore, seen from the top.
+std::vector<EntData*> bracketPlate()
+{
+    std::vector<EntData*> plate =
+        linesOf({{0.25, 0, 3.75, 0}, {4, 0.25, 4, 2.25}, {3.75, 2.5, 0.25, 2.5}, {0, 2.25, 0, 0.25}});
+    const Pt3D up(0, 0, 1), across(1, 0, 0);
+    const double corners[][3] = {{3.75, 0.25, -90}, {3.75, 2.25, 0}, {0.25, 2.25, 90}, {0.25, 0.25, 180}};
+    for (const auto& c : corners) plate.push_back(new CircleClass(Pt3D(c[0], c[1], 0), up, across, 0.25, c[2], c[2] + 90));
+    for (const auto& hole : {Pt3D(0.5, 0.5, 0), Pt3D(3.5, 0.5, 0), Pt3D(3.5, 2, 0), Pt3D(0.5, 2, 0)})
+        plate.push_back(new CircleClass(hole, 0.2));
+    plate.push_back(new CircleClass(Pt3D(2, 1.25, 0), 0.6));
+    return plate;
+}
+
+// The second sample: a shaft of 8 inches in side view, 1.5 inches across
+// in its middle and 1 inch at its chamfered ends, with its centre line.
+std::vector<EntData*> steppedShaft()
+{
+    std::vector<std::array<double, 4>> ends;
+    for (double side : {1.0, -1.0}) {
+        for (const auto& e : std::vector<std::array<double, 4>>{
+                 {0, 0.4, 0.1, 0.5}, {0.1, 0.5, 1.5, 0.5}, {1.5, 0.75, 6, 0.75}, {6, 0.5, 7.9, 0.5}, {7.9, 0.5, 8, 0.4}})
+            ends.push_back({e[0], side * e[1], e[2], side * e[3]});
+    }
+    for (const auto& e : std::vector<std::array<double, 4>>{{0, -0.4, 0, 0.4}, {8, -0.4, 8, 0.4}, {0.1, -0.5, 0.1, 0.5},
+                                                          {1.5, -0.75, 1.5, 0.75}, {6, -0.75, 6, 0.75}, {7.9, -0.5, 7.9, 0.5},
+                                                          {-0.3, 0, 8.3, 0}})
+        ends.push_back(e);
+    return linesOf(ends);
+}
+
 class FileCmdFileMenuTest : public FileCmdMenuTest {
 protected:
     // A native document of `points` points as the program writes it.
@@ -66,6 +107,25 @@ protected:
         WINDOW_AddDrawing(0);
         addPoints(points);
         CurSymbol = symbol;
+        return savedAndClosed();
+    }
+    // A new drawing of the entities, added as one undoable command and
+    // zoomed to fit, saved in the text form: the bytes written.
+    std::string sampleOf(const std::vector<EntData*>& entities)
+    {
+        WINDOW_AddDrawing(0);
+        EXPECT_EQ(undo->InitList("Add", 1), 1);
+        for (EntData* entity : entities) {
+            thelist->Insert(entity);
+            undo->RemoveEnt(entity, 0);
+        }
+        undo->CloseList();
+        if (curview != nullptr) curview->Change(25);
+        return savedAndClosed();
+    }
+    // The current drawing saved in the text form and closed: its bytes.
+    std::string savedAndClosed()
+    {
         const std::string path = pathOf("made.ke");
         EXPECT_TRUE(FILE_WriteDocumentSafely(path, 1, false));
         qozWindowClass* w = current();
@@ -117,14 +177,14 @@ TEST_F(FileCmdFileMenuTest, ShippedSamplesAreTheWritersDocuments)
     useInstallation(false);
     const struct {
         const char* name;
-        std::vector<double> points;
+        std::vector<EntData*> (*draw)();
     } samples[] = {
-        {"Bracket.ke", {0, 0, 0, 4, 0, 0, 4, 2, 0, 0, 2, 0}},
-        {"Shaft.ke", {0, 0, 0, 10, 0, 0, 10, 1, 0, 0, 1, 0, 5, 0.5, 0}},
+        {"Bracket.ke", bracketPlate},
+        {"Shaft.ke", steppedShaft},
     };
     for (const auto& sample : samples) {
         SCOPED_TRACE(sample.name);
-        const std::string bytes = documentOf(sample.points);
+        const std::string bytes = sampleOf(sample.draw());
         const std::string shipped = std::string(KESTRO_SOURCE_RESOURCES) + "/Samples/" + sample.name;
         if (const char* again = std::getenv("KESTRO_WRITE_SAMPLES"); again != nullptr && std::string(again) == "1") {
             std::filesystem::create_directories(std::string(KESTRO_SOURCE_RESOURCES) + "/Samples");
