@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
@@ -119,9 +120,13 @@ void BM_FwriteSameBytes(benchmark::State& state)
 }
 
 // The least a block writer does on the same data: it walks the list as the
-// writer walks it, reads each entity's flags and points, and puts a record
-// of the block's bytes for each into the stream (through the same wider
-// buffer the writer takes); nothing is formatted.
+// writer walks it (the same read-ahead), reads each entity's flags and
+// points, and copies that entity's share of the block's finished bytes
+// straight into the stream's buffer (the same wider buffer the writer
+// takes), as the writer's sinks put their fields there; when the buffer is
+// full it hands the share over the ordinary way (fwrite_unlocked, which
+// flushes). Nothing is formatted: a writer must at least read what it writes
+// and put as many bytes into the stream.
 void BM_WriterFloor(benchmark::State& state)
 {
     const char kind = static_cast<char>(state.range(0));
@@ -137,15 +142,25 @@ void BM_WriterFloor(benchmark::State& state)
         size_t at = 0;
         {
             FILEIO_WideBuffer wide(file);
+            fileio_BufferRoom room = fileio_TakeRoom(file);
             list.ForEachData(
                 [&](EntData* entity) {
                     const Pt3D* points = entity->ReadPts();
                     touched += points[0].x + points[1].z + entity->m_flags.id + entity->m_flags.pen.GetWidth();
                     const size_t next = bytes.size() * static_cast<size_t>(++index) / static_cast<size_t>(count);
-                    fwrite_unlocked(bytes.data() + at, 1, next - at, file);
+                    const size_t share = next - at;
+                    if (room.at != nullptr && static_cast<size_t>(room.end - room.at) >= share) {
+                        std::memcpy(room.at, bytes.data() + at, share);
+                        room.at += share;
+                    } else {
+                        fileio_GiveBackRoom(file, room.at);
+                        fwrite_unlocked(bytes.data() + at, 1, share, file);
+                        room = fileio_TakeRoom(file);
+                    }
                     at = next;
                 },
                 [](const EntData* entity) { __builtin_prefetch(entity->ReadPts()); });
+            fileio_GiveBackRoom(file, room.at);
         }
         std::fflush(file);
         benchmark::DoNotOptimize(touched);

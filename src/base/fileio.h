@@ -481,17 +481,61 @@ private:
 
 // The text form's "%W.Pf" field of x (precision 0 to 16), right-aligned
 // in `width` characters as the typed functions write it, at `out` (room for
-// 48 characters); its end. Null, with nothing written, for a magnitude of
-// 2^53 or more, an infinity or a NaN, which the typed functions format.
+// 48 characters, and for `width` when it is wider); its end. Null, with
+// nothing written, for a magnitude of 2^53 or more, an infinity or a NaN,
+// which the typed functions format. The characters past the end, up to 32
+// from `out`, may have been written over.
 char* fileio_FixedField(char* out, double x, int precision, int width);
 // The text form's nesting depth (0 when a text stream is opened or closed).
 int ASC_Depth();
+// Sets the depth: for the text sink, which keeps it while it writes.
+void fileio_SetTextDepth(int depth);
+
+// Two blanks per level of `depth` at `out`; their end. Blanks of the first
+// eight levels go in one wide store, for which `out` has room for 16.
+__attribute__((always_inline)) inline char* fileio_PutIndent(char* out, int depth)
+{
+    if (depth <= 0) return out;
+    const long count = 2L * depth;
+    if (count <= 16) __builtin_memcpy(out, "                ", 16);
+    else __builtin_memset(out, ' ', static_cast<size_t>(count));
+    return out + count;
+}
 // The lines that start and end a text record (FILEIO_write_start and _end)
-// at `out`, the depth changed as they change it; the end of the characters,
+// at `out`, `depth` changed as they change it; the end of the characters,
 // or null, with nothing written or changed, when they do not fit before
-// `end`.
-char* fileio_StartRecordText(char* out, const char* end, const char* name);
-char* fileio_EndRecordText(char* out, const char* end);
+// `end`. Inline, so that the length of a literal name is known when the
+// line is written.
+__attribute__((always_inline)) inline char* fileio_StartRecordText(char* out, const char* end, const char* name,
+                                                                    int& depth)
+{
+    const char* shown = name != nullptr ? name : "#";
+    const long length = static_cast<long>(__builtin_strlen(shown));
+    const long indent = depth > 0 ? 2L * depth : 0;
+    // Room for the wide stores of the blanks as well.
+    if (out == nullptr || end - out < length + 2 * (indent > 16 ? indent : 16) + 4) return nullptr;
+    *out++ = '\n';
+    out = fileio_PutIndent(out, depth);
+    out[0] = '#';
+    out[1] = ' ';
+    __builtin_memcpy(out + 2, shown, static_cast<size_t>(length));
+    out += length + 2;
+    *out++ = '\n';
+    out = fileio_PutIndent(out, depth);
+    ++depth;
+    return out;
+}
+__attribute__((always_inline)) inline char* fileio_EndRecordText(char* out, const char* end, int& depth)
+{
+    const long indent = depth > 1 ? 2L * (depth - 1) : 0;
+    if (out == nullptr || end - out < (indent > 16 ? indent : 16) + 3) return nullptr;
+    --depth;
+    *out++ = '\n';
+    out = fileio_PutIndent(out, depth);
+    out[0] = '#';
+    out[1] = '\n';
+    return out + 2;
+}
 
 // The sink of the text kinds (1 and 10): each value's characters and its
 // separator go straight into the stream's buffer, its write position kept
@@ -539,7 +583,7 @@ public:
     __attribute__((always_inline)) void Start(const char* name)
     {
         if (m_at == nullptr) take();
-        if (char* at = fileio_StartRecordText(m_at, m_end, name)) {
+        if (char* at = fileio_StartRecordText(m_at, m_end, name, m_depth)) {
             m_at = at;
             m_separator = ' ';
             return;
@@ -549,28 +593,36 @@ public:
     __attribute__((always_inline)) void End()
     {
         if (m_at == nullptr) take();
-        if (char* at = fileio_EndRecordText(m_at, m_end)) {
+        if (char* at = fileio_EndRecordText(m_at, m_end, m_depth)) {
             m_at = at;
-            m_separator = ASC_Depth() > 0 ? ' ' : '\n';
+            m_separator = m_depth > 0 ? ' ' : '\n';
             return;
         }
         slow([&] { FILEIO_write_end(m_file, m_kind); });
     }
-    // Hands the position back to the stream; the next field takes it again.
+    // Hands the position and the depth back to the stream; the next field
+    // takes them again.
     __attribute__((always_inline)) void Settle()
     {
-        fileio_GiveBackRoom(m_file, m_at);
+        if (m_at != nullptr) {
+            fileio_GiveBackRoom(m_file, m_at);
+            fileio_SetTextDepth(m_depth);
+        }
         m_at = m_end = nullptr;
     }
 
 private:
+    // The stream's room and the text form's depth, which the sink keeps
+    // while it holds the room (records it writes in the room change only
+    // its own copy).
     __attribute__((always_inline)) void take()
     {
         const fileio_BufferRoom room = fileio_TakeRoom(m_file);
         m_at = room.at;
         m_end = room.end;
+        m_depth = ASC_Depth();
         // Values of one record share lines; outside a record each has its own.
-        m_separator = ASC_Depth() > 0 ? ' ' : '\n';
+        m_separator = m_depth > 0 ? ' ' : '\n';
     }
     __attribute__((always_inline)) bool room(long bytes)
     {
@@ -589,7 +641,10 @@ private:
     {
         // Eleven characters at most, and the separator.
         if (!room(12)) return false;
-        char* at = std::to_chars(m_at, m_end, x).ptr;
+        char* at = m_at;
+        // Most fields of a record are single digits.
+        if (x >= 0 && x <= 9) *at++ = static_cast<char>('0' + x);
+        else at = std::to_chars(at, m_end, x).ptr;
         *at++ = m_separator;
         m_at = at;
         return true;
@@ -606,6 +661,7 @@ private:
     FileStream m_file;
     char m_kind;
     char m_separator = '\n';
+    int m_depth = 0;
     char* m_at = nullptr;
     char* m_end = nullptr;
 };

@@ -213,20 +213,26 @@ constexpr uint64_t kPowersOfTen[] = {1ULL,
                                      1000000000000000ULL,
                                      10000000000000000ULL};
 
-// v (below 10^8) as eight digits, leading zeros kept: the four halvings
-// (by 10^4, 10^2, 10) of all lanes at once in one 64-bit word, each lane's
-// quotient and remainder side by side.
-void putEightDigits(char* out, uint32_t v)
+// v (below 10^8) as eight digits, leading zeros kept, in one word with the
+// most significant digit in its highest byte: the four halvings (by 10^4,
+// 10^2, 10) of all lanes at once, each lane's quotient and remainder side
+// by side.
+uint64_t eightDigitsWord(uint32_t v)
 {
     const uint64_t fours = v + (0x100000000ULL - 10000) * ((uint64_t(v) * 0x68db8badULL) >> 44);
     const uint64_t twos = fours + (0x10000 - 100) * (((fours * 0x147b) >> 19) & 0x7f0000007fULL);
     const uint64_t ones = twos + (0x100 - 10) * (((twos * 0x67) >> 10) & 0xf000f000f000fULL);
-    // The most significant digit in the highest byte: first in memory once
-    // the word is in big-endian order.
-    uint64_t text = ones + 0x3030303030303030ULL;
+    return ones + 0x3030303030303030ULL;
+}
+
+// Eight characters of such a word at `out`, its highest byte first.
+void storeWord(char* out, uint64_t text)
+{
     if constexpr (std::endian::native == std::endian::little) text = __builtin_bswap64(text);
     std::memcpy(out, &text, sizeof text);
 }
+
+void putEightDigits(char* out, uint32_t v) { storeWord(out, eightDigitsWord(v)); }
 
 // x in fixed notation with `precision` (0 to 16) decimals, as printf's
 // "%.Pf" gives it: the exact binary value rounded to nearest, ties to even.
@@ -239,7 +245,7 @@ struct FixedParts {
     uint64_t whole = 0;
     uint64_t decimals = 0;
 };
-bool fixedParts(double x, int precision, FixedParts& parts)
+__attribute__((always_inline)) inline bool fixedParts(double x, int precision, FixedParts& parts)
 {
     uint64_t bits;
     std::memcpy(&bits, &x, sizeof bits);
@@ -258,9 +264,29 @@ bool fixedParts(double x, int precision, FixedParts& parts)
     parts.decimals = 0;
     if (shift <= 0) {
         parts.whole = m << -shift;
+    } else if (shift < 64) {
+        // The usual magnitudes, 2^-11 and more: the rest below the
+        // decimals lies in the product's low half and the decimals are
+        // below 2^54, so 64-bit shifts and masks take them apart.
+        parts.whole = m >> shift;
+        const uint64_t part = m & ((uint64_t(1) << shift) - 1);
+        const unsigned __int128 scaled = static_cast<unsigned __int128>(part) * scale;
+        const auto low = static_cast<uint64_t>(scaled);
+        const auto high = static_cast<uint64_t>(scaled >> 64);
+        uint64_t q = (low >> shift) | (high << (63 - shift) << 1);
+        const uint64_t rest = low & ((uint64_t(1) << shift) - 1);
+        const uint64_t half = uint64_t(1) << (shift - 1);
+        // A tie goes to the even last digit, which is the whole part's
+        // without decimals. (Below 2^-11 the whole part is 0 and q is even
+        // then, so the branch below needs no such case.)
+        if (rest > half || (rest == half && ((precision == 0 ? parts.whole : q) & 1) != 0)) ++q;
+        parts.decimals = q;
+        if (parts.decimals == scale) {
+            ++parts.whole;
+            parts.decimals = 0;
+        }
     } else if (shift < 128) {
-        parts.whole = shift < 64 ? m >> shift : 0;
-        const uint64_t part = shift < 64 ? m & ((uint64_t(1) << shift) - 1) : m;
+        const uint64_t part = m;
         // Below 2^(shift + 54).
         const unsigned __int128 scaled = static_cast<unsigned __int128>(part) * scale;
         const unsigned __int128 one = 1;
@@ -278,18 +304,45 @@ bool fixedParts(double x, int precision, FixedParts& parts)
     return true;
 }
 
-// How many characters putFixed writes for `parts`.
-long fixedLength(const FixedParts& parts, int precision)
+// The decimal digits of v, two at a time.
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839404142434445464748495051525354555657585960616263646566676869"
+    "707172737475767778798081828384858687888990919293949596979899";
+
+// How many decimal digits v has (1 for 0): from its bit length, one
+// comparison to settle the power of ten it may straddle.
+int decimalDigits(uint64_t v)
 {
-    int digits = 1;
-    while (digits < 17 && parts.whole >= kPowersOfTen[digits]) ++digits;
+    const uint64_t w = v | 1;
+    const int guess = (std::bit_width(w) * 1233) >> 12;
+    return guess + (guess < 17 && w >= kPowersOfTen[guess] ? 1 : 0);
+}
+
+// v in exactly `digits` decimal digits ending at `end`, two at a time from
+// the last.
+void putDigitsBefore(char* end, uint64_t v, int digits)
+{
+    while (digits >= 2) {
+        const auto pair = static_cast<size_t>(v % 100) * 2;
+        v /= 100;
+        end -= 2;
+        std::memcpy(end, kDigitPairs + pair, 2);
+        digits -= 2;
+    }
+    if (digits > 0) end[-1] = static_cast<char>('0' + v % 10);
+}
+
+// The characters putFixed writes for `parts` with `digits` whole digits.
+long fixedLength(const FixedParts& parts, int digits, int precision)
+{
     return (parts.negative ? 1 : 0) + digits + (precision > 0 ? 1 + precision : 0);
 }
 
-char* putFixed(char* out, const FixedParts& parts, int precision)
+__attribute__((always_inline)) inline char* putFixed(char* out, const FixedParts& parts, int digits, int precision)
 {
     if (parts.negative) *out++ = '-';
-    out = std::to_chars(out, out + 20, parts.whole).ptr;
+    putDigitsBefore(out + digits, parts.whole, digits);
+    out += digits;
     if (precision == 0) return out;
     *out++ = '.';
     // The 8 and 16 decimals of floats and doubles eight at a time; other
@@ -311,30 +364,62 @@ char* putFixed(char* out, const FixedParts& parts, int precision)
     return out + precision;
 }
 
-// x in fixed notation as printf's "%.Pf" gives it (fixedParts); the end of
-// the characters, or null for the values it leaves to the library.
-char* fixedDigits(char* out, double x, int precision)
+// fileio_FixedField's work, inline so that the sink's two fields (a
+// float's 8 decimals in 18 characters, a double's 16 in 26) are made with
+// their precision and width folded in.
+__attribute__((always_inline)) inline char* fixedField(char* out, double x, int precision, int width)
 {
     FixedParts parts;
     if (!fixedParts(x, precision, parts)) return nullptr;
-    return putFixed(out, parts, precision);
+    const int digits = decimalDigits(parts.whole);
+    static constexpr char kBlanks[33] = "                                ";
+    if (precision > 0 && parts.whole < 100000000 && width >= precision + 10 && width <= 32) {
+        // A whole part of at most eight digits, with its sign, fills the
+        // field exactly: blanks, then the whole part's eight digits as one
+        // word with its leading zeros blanked and a sign or blank before
+        // its first digit, the point and the decimals, at places that
+        // depend on the width alone.
+        std::memcpy(out, kBlanks, 32);
+        char* point = out + width - precision - 1;
+        const uint64_t leading = ~(~uint64_t(0) >> (8 * (8 - digits)));
+        const uint64_t whole = eightDigitsWord(static_cast<uint32_t>(parts.whole));
+        storeWord(point - 8, (whole & ~leading) | (0x2020202020202020ULL & leading));
+        point[-digits - 1] = parts.negative ? '-' : ' ';
+        *point = '.';
+        if (precision == 16) {
+            putEightDigits(point + 1, static_cast<uint32_t>(parts.decimals / 100000000));
+            putEightDigits(point + 9, static_cast<uint32_t>(parts.decimals % 100000000));
+        } else if (precision == 8) {
+            putEightDigits(point + 1, static_cast<uint32_t>(parts.decimals));
+        } else {
+            uint64_t decimals = parts.decimals;
+            for (int i = precision; i >= 1; --i) {
+                point[i] = static_cast<char>('0' + decimals % 10);
+                decimals /= 10;
+            }
+        }
+        return out + width;
+    }
+    const long length = fixedLength(parts, digits, precision);
+    const long pad = width > length ? width - length : 0;
+    // The blanks of the usual widths in one wide store, the rest one by one.
+    if (pad <= 32) std::memcpy(out, kBlanks, 32);
+    else std::memset(out, ' ', static_cast<size_t>(pad));
+    return putFixed(out + pad, parts, digits, precision);
 }
 
 // printf's "%W.Pf": fixed notation right-aligned in W characters. Like
-// to_chars, which takes what fixedDigits leaves, it gives the same digits as
-// printf and never looks at the locale.
+// to_chars, which takes what fileio_FixedField leaves, it gives the same
+// digits as printf and never looks at the locale.
 long writeFixed(FileStream file, double x, int precision, long width)
 {
     char text[kNumberChars + 32];
+    if (char* end = fileio_FixedField(text, x, precision, static_cast<int>(width)))
+        return writeValue(file, text, end - text);
     char* start = text + 32;
-    char* end = fixedDigits(start, x, precision);
-    if (end == nullptr) {
-        auto result = std::to_chars(start, text + sizeof text - 1, x, std::chars_format::fixed, precision);
-        if (result.ec != std::errc()) return 0;
-        end = result.ptr;
-    }
-    const auto result = std::to_chars_result{end, std::errc()};
-    long length = result.ptr - start;
+    auto result = std::to_chars(start, text + sizeof text - 1, x, std::chars_format::fixed, precision);
+    if (result.ec != std::errc()) return 0;
+    const long length = result.ptr - start;
     char* padded = padLeft(start, text, width, length, ' ');
     return writeValue(file, padded, result.ptr - padded);
 }
@@ -343,15 +428,14 @@ long writeFixed(FileStream file, double x, int precision, long width)
 
 char* fileio_FixedField(char* out, double x, int precision, int width)
 {
-    FixedParts parts;
-    if (!fixedParts(x, precision, parts)) return nullptr;
-    const long length = fixedLength(parts, precision);
-    const long pad = width > length ? width - length : 0;
-    for (long i = 0; i < pad; ++i) out[i] = ' ';
-    return putFixed(out + pad, parts, precision);
+    if (precision == 16 && width == 26) return fixedField(out, x, 16, 26);
+    if (precision == 8 && width == 18) return fixedField(out, x, 8, 18);
+    return fixedField(out, x, precision, width);
 }
 
 int ASC_Depth() { return asc_Start; }
+
+void fileio_SetTextDepth(int depth) { asc_Start = depth; }
 
 void ASC_ResetDepth() { asc_Start = 0; }
 
@@ -515,46 +599,6 @@ void ASC_write_start(FileStream file, const char* name)
     putText(file, "\n", 1);
     writeIndent(file, asc_Start);
     ++asc_Start;
-}
-
-namespace {
-
-char* putIndent(char* out, int depth)
-{
-    for (int i = 0; i < 2 * depth; ++i) out[i] = ' ';
-    return out + (depth > 0 ? 2 * depth : 0);
-}
-
-}  // namespace
-
-char* fileio_StartRecordText(char* out, const char* end, const char* name)
-{
-    const char* shown = name != nullptr ? name : "#";
-    const size_t length = std::strlen(shown);
-    const long indent = asc_Start > 0 ? 2L * asc_Start : 0;
-    if (out == nullptr || end - out < static_cast<long>(length) + 2 * indent + 4) return nullptr;
-    *out++ = '\n';
-    out = putIndent(out, asc_Start);
-    *out++ = '#';
-    *out++ = ' ';
-    std::memcpy(out, shown, length);
-    out += length;
-    *out++ = '\n';
-    out = putIndent(out, asc_Start);
-    ++asc_Start;
-    return out;
-}
-
-char* fileio_EndRecordText(char* out, const char* end)
-{
-    const long indent = asc_Start > 1 ? 2L * (asc_Start - 1) : 0;
-    if (out == nullptr || end - out < indent + 3) return nullptr;
-    --asc_Start;
-    *out++ = '\n';
-    out = putIndent(out, asc_Start);
-    *out++ = '#';
-    *out++ = '\n';
-    return out;
 }
 
 void ASC_write_end(FileStream file)

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <climits>
 #include <cmath>
 #include <fstream>
@@ -107,6 +108,69 @@ TEST(FieldSinks, WriteTheBytesOfTheTypedFunctionsWhateverTheRoomLeft)
         }
         EXPECT_FALSE(bytes[0].empty());
         EXPECT_EQ(bytes[1], bytes[0]);
+    }
+}
+
+// Values that take the formatters' rarer ways: signed zeros, the largest
+// and smallest magnitudes, NaN and infinities (left to the library), whole
+// parts of eight digits and more, and records nested deeper than the sink's
+// one-store indent, with long names.
+const double kAwkwardDoubles[] = {-0.0, 0.0, DBL_MAX, -DBL_MAX, DBL_MIN, DBL_TRUE_MIN, -DBL_TRUE_MIN,
+                                  HUGE_VAL, -HUGE_VAL, std::nan(""), 1e300, -1e22, 9007199254740991.0,
+                                  9007199254740992.0, 99999999.99999999, -99999999.5, 12345678.25,
+                                  123456789.125, 1.0 / 3.0, -2.5e-16, 1e-5};
+const long kAwkwardIntegers[] = {0, 9, 10, -1, -9, 99, 100, SHRT_MIN, SHRT_MAX, INT_MIN, INT_MAX};
+
+template <class Out>
+void putAwkward(Out& out)
+{
+    const std::string longName(120, 'N');
+    for (int depth = 0; depth < 11; ++depth) out.Start(depth % 2 == 0 ? "Deep" : longName.c_str());
+    for (double d : kAwkwardDoubles) {
+        out.Double(d);
+        out.Float(static_cast<float>(d));
+    }
+    for (long v : kAwkwardIntegers) {
+        out.Long(v);
+        out.Short(static_cast<short>(v));
+        out.Char(static_cast<char>(v));
+    }
+    for (int depth = 0; depth < 11; ++depth) {
+        out.Pointer(static_cast<uint32_t>(depth) * 0x1234567u);
+        out.End();
+    }
+    out.Double(-0.0);
+    out.Long(-7);
+}
+
+TEST(FieldSinks, AwkwardValuesAndDeepRecordsGiveTheBytesOfTheTypedFunctions)
+{
+    testing_support::TempDir dir;
+    for (char kind : {1, 2, 10, 11}) {
+        for (int buffer : {-1, 7, 100}) {
+            SCOPED_TRACE(testing::Message() << "kind " << int(kind) << " buffer " << buffer);
+            std::string bytes[2];
+            for (int sink = 0; sink < 2; ++sink) {
+                const std::string path = dir.file("awkward" + std::to_string(sink));
+                ASC_ResetDepth();
+                FileStream file = std::fopen(path.c_str(), "wb+");
+                ASSERT_NE(file, nullptr);
+                if (buffer > 0) std::setvbuf(file, nullptr, _IOFBF, buffer);
+                for (int round = 0; round < 3; ++round) {
+                    if (sink == 0) {
+                        FILEIO_FieldOut out{file, kind};
+                        putAwkward(out);
+                    } else {
+                        FILEIO_WriteFields(file, kind, [&](auto& out) { putAwkward(out); });
+                    }
+                }
+                EXPECT_EQ(ASC_Depth(), 0) << "every record the sink opened is closed";
+                ASSERT_EQ(std::fclose(file), 0);
+                bytes[sink] = contents(path);
+            }
+            EXPECT_FALSE(bytes[0].empty());
+            EXPECT_EQ(bytes[1], bytes[0]);
+        }
     }
 }
 

@@ -333,6 +333,46 @@ TEST_F(FileIO, TextFixedDecimalsMatchPrintfAtTiesCarriesAndEveryExponent)
         ASSERT_EQ(written.substr(at, written.find('\n', at) - at), expected.substr(at, expected.find('\n', at) - at));
 }
 
+// The sink's fixed field against printf's "%W.Pf" at every precision and at
+// widths narrower and wider than the number: ties of the last decimal and,
+// without decimals, of the whole part (0.5, 2.5 and -99999999.5 go to the
+// even one), carries into a ninth whole digit, signed zeros, values around
+// 2^-11, 2^52 and 2^53, and random values of all exponents.
+TEST_F(FileIO, TextFixedFieldMatchesPrintfAtEveryPrecisionAndWidth)
+{
+    std::vector<double> values = {0.5, 1.5, 2.5, -0.5, -99999999.5, 99999998.5, 99999999.99999999,
+                                  -99999999.999999999, 12345678.9, 123456789.125, -0.0, 0.0, 1e-5,
+                                  std::ldexp(1.0, -11), std::ldexp(3.0, -12), std::ldexp(1.0, 53) - 1,
+                                  std::ldexp(1.0, 52) - 0.5, 0.999999995, 0.0625, DBL_TRUE_MIN};
+    std::mt19937_64 random(52);
+    for (int i = 0; i < 3000; ++i) {
+        const uint64_t bits = random();
+        const uint64_t exponent = 1023 - 80 + (bits >> 53) % 133;
+        const uint64_t shaped = (bits & 0x800FFFFFFFFFFFFFULL) | (exponent << 52);
+        double d;
+        std::memcpy(&d, &shaped, sizeof d);
+        // Every third value a multiple of 2^-10, so that short precisions
+        // meet exact ties.
+        values.push_back(i % 3 == 0 ? std::round(d * 1024) / 1024 : d);
+    }
+    for (double d : values) {
+        for (int precision : {0, 1, 3, 8, 16}) {
+            for (int width : {0, 10, 18, 26, 40}) {
+                char field[64] = {};
+                char* end = fileio_FixedField(field, d, precision, width);
+                ASSERT_NE(end, nullptr) << d;
+                char expected[64];
+                std::snprintf(expected, sizeof expected, "%*.*f", width, precision, d);
+                ASSERT_EQ(std::string(field, end), expected) << "precision " << precision << " width " << width;
+            }
+        }
+    }
+    // What it leaves to the library.
+    char field[64];
+    for (double d : {std::nan(""), HUGE_VAL, -HUGE_VAL, std::ldexp(1.0, 53), 1e300})
+        EXPECT_EQ(fileio_FixedField(field, d, 16, 26), nullptr) << d;
+}
+
 // Switches to a German locale (decimal comma), building it in a temporary
 // folder with localedef when the machine has none installed.
 class GermanLocale {

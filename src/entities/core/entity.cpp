@@ -505,6 +505,7 @@ short EntData::WriteBinaryHeader(FileStream file, char kind, short level)
 
     const long miscSize = m_miscData != nullptr ? m_miscSize : 0;
     const short nameLength = m_name != nullptr ? static_cast<short>(std::strlen(m_name) + 1) : 0;
+    CurveRecordExtras* curve = version >= 3 && ClassType() == 1 ? CurveExtras() : nullptr;
     // The whole list inline, so that the binary sink's write position stays
     // in a register (a call that takes the sink would keep it in memory,
     // reloaded after every byte stored).
@@ -521,13 +522,16 @@ short EntData::WriteBinaryHeader(FileStream file, char kind, short level)
         out.Pointer(0);
         out.Pointer(0);
         out.Short(nameLength);
+        // The name and a curve's fields are written by writers of their
+        // own, between this sink's fields.
+        if (nameLength > 0 || curve != nullptr) {
+            out.Settle();
+            if (nameLength > 0) FILEIO_write_string(file, kind, m_name, nameLength);
+            if (curve != nullptr) curve->WriteOtherCurve(file, kind, level);
+        }
+        if (version >= 4) out.Char(static_cast<char>(m_transparent));
+        if (version >= 6) out.Float(static_cast<float>(m_creationBuild));
     });
-    if (nameLength > 0) FILEIO_write_string(file, kind, m_name, nameLength);
-    if (version >= 3 && ClassType() == 1) {
-        if (auto* curve = CurveExtras()) curve->WriteOtherCurve(file, kind, level);
-    }
-    if (version >= 4) FILEIO_write_char(file, kind, static_cast<char>(m_transparent));
-    if (version >= 6) FILEIO_write_float(file, kind, static_cast<float>(m_creationBuild));
     return 1;
 }
 

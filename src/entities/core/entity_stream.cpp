@@ -108,16 +108,22 @@ short ENTLIST_WriteEntities(FileStream file, char kind, const EntListClass& list
     constexpr long kWideFrom = 256;
     std::optional<FILEIO_WideBuffer> wide;
     if (count >= kWideFrom) wide.emplace(file);
-    // The defining points lie in a block of their own: read ahead with the
-    // entity, so that a long list is not written at the speed of memory's
-    // latency.
+    // The defining points lie in a block of their own, and the header's
+    // last fields (transparency, build, the misc data and name pointers) in
+    // the entity's third cache line, past the two the walk reads ahead:
+    // both are read ahead with the entity, so that a long list is not
+    // written at the speed of memory's latency.
     list.ForEachData(
         [&](EntData* entity) {
             if (!ENT_WrittenAtLevel(entity, level)) return;
-            FILEIO_write_short(file, kind, kindCode(entity));
+            const short code = kindCode(entity);
+            FILEIO_WriteFields(file, kind, [&](auto& out) { out.Short(code); });
             entity->WriteHeader(file, kind, level);
         },
-        [](const EntData* entity) { __builtin_prefetch(entity->ReadPts()); });
+        [](const EntData* entity) {
+            __builtin_prefetch(entity->ReadPts());
+            __builtin_prefetch(&entity->m_transparent);
+        });
     return 1;
 }
 

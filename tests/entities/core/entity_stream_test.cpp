@@ -168,6 +168,32 @@ TEST_F(EntityStreamTest, ARecordNamingAnotherTypeThanItsKindIsLeftOut)
 // The count in front of a block is the number of entities written after
 // it: frames (dimensions of kind 104) are left out below level 4, and an
 // emptied element writes nothing.
+TEST_F(EntityStreamTest, ABlockIsItsCountThenEachEntitysCodeAndHeader)
+{
+    // Long enough for the block's wider buffer, with a named curve, an
+    // unnamed one and an entity of an unknown kind among them.
+    for (char kind : kAllKinds) {
+        SCOPED_TRACE(testing::Message() << "kind " << int(kind));
+        EntListClass list;
+        for (int i = 0; i < 600; ++i) {
+            EntData* e = i % 3 == 2 ? static_cast<EntData*>(new TestEntity(static_cast<EntType>(45)))
+                                    : new TestCurve();
+            const Pt3D ends[] = {Pt3D(i * -0.5, -0.0, 1e300), Pt3D(123456789.5 + i, 1e-300, -3)};
+            e->AssignPts(ends, 2);
+            if (i % 3 == 0) e->SetName("Edge");
+            list.Insert(e);
+        }
+        Stream block, byEntity;
+        ASSERT_EQ(ENTLIST_WriteEntities(block.get(), kind, list, 9), 1);
+        FILEIO_write_long(byEntity.get(), kind, 600);
+        list.ForEachData([&](EntData* e) {
+            FILEIO_write_short(byEntity.get(), kind, static_cast<short>(e->m_flags.type));
+            e->WriteHeader(byEntity.get(), kind, 9);
+        });
+        EXPECT_EQ(block.bytes(), byEntity.bytes());
+    }
+}
+
 TEST_F(EntityStreamTest, ABlockCountsTheEntitiesItWrites)
 {
     struct Case {

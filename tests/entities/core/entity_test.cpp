@@ -3,7 +3,11 @@
 // entities.
 #include "entities/core/entity.h"
 
+#include <cfloat>
+#include <cmath>
 #include <cstring>
+#include <memory>
+#include <string>
 
 #include "base/assertion.h"
 #include "base/safe_memory.h"
@@ -291,6 +295,75 @@ TEST_F(EntDataTest, HeaderRoundTripsAtEveryLevelInBothForms)
             EXPECT_EQ(read.m_transparent, c.transparent ? 1 : 0);
             EXPECT_FLOAT_EQ(static_cast<float>(read.m_creationBuild), c.build ? 85.25f : 80.5f);
             EXPECT_EQ(read.m_flags.pen.GetPenStyle(), c.level >= 6 || c.level < 0 ? 2 : 0);
+        }
+    }
+}
+
+// The header's fields one by one through the typed functions (the flags
+// record too, through the sink that calls them), as a reader takes them.
+void writeHeaderByFields(EntData& e, FileStream file, char kind, short level)
+{
+    const short version = EntData::HeaderVersionForLevel(level);
+    const long count = e.GetNumDefPts();
+    const char* name = e.StoredName();
+    const short nameLength = name != nullptr ? static_cast<short>(std::strlen(name) + 1) : 0;
+    FILEIO_write_short(file, kind, version);
+    FILEIO_write_long(file, kind, count);
+    FILEIO_write_long(file, kind, e.MiscDataSize());
+    FILEIO_write_short(file, kind, e.DisplayPtKind());
+    FILEIO_FieldOut flags{file, kind};
+    e.m_flags.PutFields(flags, level);
+    for (long i = 0; i < count; ++i) e.GetPts(i).Write(file, kind);
+    for (long i = 0; i < e.MiscDataSize(); ++i) FILEIO_write_char(file, kind, static_cast<char>(e.MiscData()[i]));
+    FILEIO_write_pointer(file, kind, 0);
+    FILEIO_write_pointer(file, kind, 0);
+    FILEIO_write_short(file, kind, nameLength);
+    if (nameLength > 0) FILEIO_write_string(file, kind, name, nameLength);
+    if (version >= 3 && e.ClassType() == 1 && e.CurveExtras() != nullptr) e.CurveExtras()->WriteOtherCurve(file, kind, level);
+    if (version >= 4) FILEIO_write_char(file, kind, static_cast<char>(e.m_transparent));
+    if (version >= 6) FILEIO_write_float(file, kind, static_cast<float>(e.m_creationBuild));
+}
+
+TEST_F(EntDataTest, HeaderHoldsTheBytesOfItsFieldsWrittenOneByOne)
+{
+    const Pt3D awkward[] = {Pt3D(-0.0, 1e300, -DBL_TRUE_MIN), Pt3D(123456789.125, -99999999.5, 1.0 / 3.0),
+                            Pt3D(std::nan(""), HUGE_VAL, 2.5e-16)};
+    struct Case {
+        const char* what;
+        bool curve;
+        const char* name;
+        long miscSize;
+        double build;
+    };
+    const std::string longName(300, 'x');
+    const Case cases[] = {
+        {"a plain entity", false, nullptr, 0, 85.25},
+        {"a curve with a name and misc data", true, "Edge 1", 5, -0.0},
+        {"a curve without a name", true, nullptr, 0, 1e30},
+        {"a long name", false, longName.c_str(), 1, std::nan("")},
+    };
+    for (char kind : kAllKinds) {
+        for (const HeaderCase& level : kHeaderLevels) {
+            for (const Case& c : cases) {
+                SCOPED_TRACE(testing::Message() << c.what << ", kind " << int(kind) << " level " << level.level);
+                std::unique_ptr<EntData> e(c.curve ? static_cast<EntData*>(new TestCurve())
+                                                   : new TestEntity(ENT_POINT));
+                e->AssignPts(awkward, 3);
+                if (c.miscSize > 0) {
+                    e->AllocateMiscData(c.miscSize);
+                    std::memset(e->MiscData(), 0xA5, static_cast<size_t>(c.miscSize));
+                }
+                if (c.name != nullptr) e->SetName(c.name);
+                if (auto* curve = dynamic_cast<TestCurve*>(e.get())) curve->curveValue = -321;
+                e->m_transparent = 1;
+                e->m_creationBuild = c.build;
+                e->SetId(-5);
+                Stream written, expected;
+                ASSERT_EQ(e->WriteHeader(written.get(), kind, level.level), ENT_IO_DONE);
+                writeHeaderByFields(*e, expected.get(), kind, level.level);
+                EXPECT_EQ(ASC_Depth(), 0);
+                EXPECT_EQ(written.bytes(), expected.bytes());
+            }
         }
     }
 }
