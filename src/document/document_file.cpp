@@ -271,11 +271,14 @@ bool takeEntityBlock(FileStream file, char kind, EntityBlock& block)
         return false;
     if (FILEIO_Seek(file, kind, block.end) != 0) return false;
     CurId = block.idsAfter;
+    // The read told whether any plane is among the entities: most documents
+    // hold none, and the walk to find them would wait on memory at each.
     std::vector<CPClass*> planes;
-    for (const std::unique_ptr<EntData>& e : block.entities)
-        if (e->m_flags.type == ENT_CONSTRUCTION_PLANE)
-            if (auto* plane = dynamic_cast<CPClass*>(e.get())) planes.push_back(plane);
-    if (!ENTLIST_AppendRead(*thelist, block.entities)) return false;
+    if (block.found.anyPlanes)
+        for (const std::unique_ptr<EntData>& e : block.entities)
+            if (e->m_flags.type == ENT_CONSTRUCTION_PLANE)
+                if (auto* plane = dynamic_cast<CPClass*>(e.get())) planes.push_back(plane);
+    if (!ENTLIST_AppendRead(*thelist, block.entities, &block.found)) return false;
     // A plane read faces the document's view, which the checking pass had not.
     for (CPClass* plane : planes) plane->set_viewcp();
     return true;

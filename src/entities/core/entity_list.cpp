@@ -512,7 +512,13 @@ void EntListClass::Append(const std::vector<EntData*>& entities)
         // They grow as the elements come.
     }
     EntListElement* const oldLast = m_last;
-    for (EntData* entity : entities) {
+    // The entities of a long read have left the caches: each is asked for
+    // some steps ahead of its turn.
+    constexpr size_t kAhead = 12;
+    for (size_t i = 0; i < entities.size(); ++i) {
+        if (i + kAhead < entities.size() && entities[i + kAhead] != nullptr)
+            __builtin_prefetch(&entities[i + kAhead]->m_flags);
+        EntData* entity = entities[i];
         if (entity == nullptr || entity->m_flags.IsType(ENT_NONE) == ENT_NONE) continue;
         EntListElement* element = newElement();
         if (element == nullptr) break;
@@ -547,6 +553,9 @@ void EntListClass::Append(const std::vector<EntData*>& entities)
     // finds that holder's first element. A document's ids lie in the index's
     // array, which the items, in list order, fill about from one end.
     if (!m_idsStale) {
+        int32_t largest = INT32_MIN;
+        for (const ById& item : idItems) largest = std::max(largest, item.key);
+        m_byId.prepare(largest, idItems.size());
         for (const ById& item : idItems) {
             if (m_idsStale) break;
             if (m_byId.find(item.key) == nullptr) {
@@ -701,11 +710,11 @@ entlist_detail::BigBlock entlist_detail::bigAlloc(size_t bytes)
     return BigBlock(p, BigFree{rounded});
 }
 
-bool entlist_detail::IdIndex::growDense(uint32_t id)
+bool entlist_detail::IdIndex::growDense(uint32_t id, size_t more)
 {
     // The array stays within four times the ids held (and a start of
     // 1,024), so that ids far apart do not make it sparse.
-    const size_t bound = 4 * (m_size + 1) + 1024;
+    const size_t bound = 4 * (m_size + more + 1) + 1024;
     if (id >= bound) return false;
     size_t size = std::max<size_t>(m_denseSize, 1024);
     while (size <= id) size *= 2;
@@ -730,6 +739,13 @@ bool entlist_detail::IdIndex::growDense(uint32_t id)
         m_sparse.erase(m_sparse.find(key));
     }
     return true;
+}
+
+void entlist_detail::IdIndex::prepare(int32_t largest, size_t more)
+{
+    const uint32_t at = static_cast<uint32_t>(largest);
+    if (largest < 0 || at < m_denseSize || more == 0) return;
+    growDense(at, more - 1);
 }
 
 bool entlist_detail::IdIndex::insert(int32_t id, EntData* entity)

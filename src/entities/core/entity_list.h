@@ -225,13 +225,18 @@ public:
     }
     // Adds an id that is not in the index; false when out of memory.
     bool insert(int32_t id, EntData* entity);
+    // Before `more` ids up to `largest` are inserted: the array covers them
+    // at once when it would once they are in (so that a batch of ids above
+    // those held goes to the array, not the hash table, and the array grows
+    // once).
+    void prepare(int32_t largest, size_t more);
     void erase(int32_t id);
     void clear();
 
 private:
     EntData** dense() const { return reinterpret_cast<EntData**>(m_dense.get()); }
     // Makes the array cover `id` when that keeps it within its bound.
-    bool growDense(uint32_t id);
+    bool growDense(uint32_t id, size_t more = 0);
     BigBlock m_dense;
     uint32_t m_denseSize = 0;
     size_t m_size = 0;
