@@ -452,20 +452,23 @@ void afterRead(EntData* mark)
     // The entities read that this walk passes over but the layers' walk of
     // extents below would not.
     std::vector<EntData*> passedOver;
-    for (EntListElement* el = thelist->SetCurrent(mark); el != nullptr; el = el->Next()) {
-        EntData* e = el->Data();
-        if (e == nullptr) continue;
-        const bool shown = e->CheckFlags();
-        if (e->m_flags.deleted != 0 || e->LayerId() == 30000) {
-            if (shown) passedOver.push_back(e);
-            continue;
-        }
-        if (shown || e->m_flags.type == ENT_TEXT || e->m_flags.type == ENT_POINT) {
-            e->CalcDisplayPts(1, 0);
-            e->CalcExtents(17);
-            if (ENT_Hooks().snapUpdateEntity != nullptr) ENT_Hooks().snapUpdateEntity(e);
-        }
-    }
+    // The entities read have left the caches by now: each is read ahead,
+    // its defining points with it, some steps before its turn.
+    thelist->ForEachDataFrom(
+        thelist->SetCurrent(mark),
+        [&](EntData* e) {
+            const bool shown = e->CheckFlags();
+            if (e->m_flags.deleted != 0 || e->LayerId() == 30000) {
+                if (shown) passedOver.push_back(e);
+                return;
+            }
+            if (shown || e->m_flags.type == ENT_TEXT || e->m_flags.type == ENT_POINT) {
+                e->CalcDisplayPts(1, 0);
+                e->CalcExtents(17);
+                if (ENT_Hooks().snapUpdateEntity != nullptr) ENT_Hooks().snapUpdateEntity(e);
+            }
+        },
+        [](const EntData* e) { __builtin_prefetch(e->ReadPts()); });
     prompt(0);
     VIEW_UpdateUserMenu();
     double box[6];
