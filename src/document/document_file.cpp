@@ -271,11 +271,14 @@ bool takeEntityBlock(FileStream file, char kind, EntityBlock& block)
         return false;
     if (FILEIO_Seek(file, kind, block.end) != 0) return false;
     CurId = block.idsAfter;
+    // The read told whether any plane is among the entities: most documents
+    // hold none, and the walk to find them would wait on memory at each.
     std::vector<CPClass*> planes;
-    for (const std::unique_ptr<EntData>& e : block.entities)
-        if (e->m_flags.type == ENT_CONSTRUCTION_PLANE)
-            if (auto* plane = dynamic_cast<CPClass*>(e.get())) planes.push_back(plane);
-    if (!ENTLIST_AppendRead(*thelist, block.entities)) return false;
+    if (block.found.anyPlanes)
+        for (const std::unique_ptr<EntData>& e : block.entities)
+            if (e->m_flags.type == ENT_CONSTRUCTION_PLANE)
+                if (auto* plane = dynamic_cast<CPClass*>(e.get())) planes.push_back(plane);
+    if (!ENTLIST_AppendRead(*thelist, block.entities, &block.found)) return false;
     // A plane read faces the document's view, which the checking pass had not.
     for (CPClass* plane : planes) plane->set_viewcp();
     return true;
@@ -449,20 +452,23 @@ void afterRead(EntData* mark)
     // The entities read that this walk passes over but the layers' walk of
     // extents below would not.
     std::vector<EntData*> passedOver;
-    for (EntListElement* el = thelist->SetCurrent(mark); el != nullptr; el = el->Next()) {
-        EntData* e = el->Data();
-        if (e == nullptr) continue;
-        const bool shown = e->CheckFlags();
-        if (e->m_flags.deleted != 0 || e->LayerId() == 30000) {
-            if (shown) passedOver.push_back(e);
-            continue;
-        }
-        if (shown || e->m_flags.type == ENT_TEXT || e->m_flags.type == ENT_POINT) {
-            e->CalcDisplayPts(1, 0);
-            e->CalcExtents(17);
-            if (ENT_Hooks().snapUpdateEntity != nullptr) ENT_Hooks().snapUpdateEntity(e);
-        }
-    }
+    // The entities read have left the caches by now: each is read ahead,
+    // its defining points with it, some steps before its turn.
+    thelist->ForEachDataFrom(
+        thelist->SetCurrent(mark),
+        [&](EntData* e) {
+            const bool shown = e->CheckFlags();
+            if (e->m_flags.deleted != 0 || e->LayerId() == 30000) {
+                if (shown) passedOver.push_back(e);
+                return;
+            }
+            if (shown || e->m_flags.type == ENT_TEXT || e->m_flags.type == ENT_POINT) {
+                e->CalcDisplayPts(1, 0);
+                e->CalcExtents(17);
+                if (ENT_Hooks().snapUpdateEntity != nullptr) ENT_Hooks().snapUpdateEntity(e);
+            }
+        },
+        [](const EntData* e) { __builtin_prefetch(e->ReadPts()); });
     prompt(0);
     VIEW_UpdateUserMenu();
     double box[6];

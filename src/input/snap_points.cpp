@@ -35,10 +35,41 @@ Pt3D* SNAP_ScratchPoints() { return ENT_ScratchPoints(SNAP_ScratchCapacity); }
 
 // ---- The cache record ----
 
+namespace {
+
+// A cache record's block: the record, then room for slots up to the end of
+// the block (a line's five slots, a circle's seven), so that a small cache
+// takes one allocation instead of two.
+constexpr std::size_t kRecordBlock = 192;
+
+Pt3D* roomBehind(SCObjectData* cache)
+{
+    return reinterpret_cast<Pt3D*>(reinterpret_cast<unsigned char*>(cache) + sizeof(SCObjectData));
+}
+
+bool ownBlock(SCObjectData* cache) { return cache->slots != nullptr && cache->slots != roomBehind(cache); }
+
+// Room for `total` slots, the `cache->slotCount` held kept; the slots, or
+// null (the cache as it was) when there is no memory.
+Pt3D* slotRoom(SCObjectData* cache, long total)
+{
+    if (total <= cache->inlineCapacity && !ownBlock(cache)) return roomBehind(cache);
+    if (ownBlock(cache))
+        return static_cast<Pt3D*>(SafeRealloc(reinterpret_cast<long*>(cache->slots),
+                                              static_cast<long>(total * sizeof(Pt3D)), SNAP_CacheTag));
+    auto* block = static_cast<Pt3D*>(SafeMalloc(static_cast<long>(total * sizeof(Pt3D)), SNAP_CacheTag));
+    if (block != nullptr && cache->slotCount > 0)
+        std::memcpy(static_cast<void*>(block), cache->slots, static_cast<size_t>(cache->slotCount) * sizeof(Pt3D));
+    return block;
+}
+
+}  // namespace
+
 void SC_FreeSCData(SCObjectData* cache)
 {
     if (cache == nullptr) return;
-    if (cache->slots != nullptr) SafeFree(reinterpret_cast<long*>(cache->slots));
+    if (ownBlock(cache)) SafeFree(reinterpret_cast<long*>(cache->slots));
+    cache->~SCObjectData();
     SafeFree(reinterpret_cast<long*>(cache));
 }
 
@@ -51,9 +82,10 @@ SCObjectData* SNAP_GetSCData(EntData* e, short fresh)
     }
     SC_FreeSCData(static_cast<SCObjectData*>(e->m_snapData));
     e->m_snapData = nullptr;
-    auto* cache = static_cast<SCObjectData*>(SafeMalloc(sizeof(SCObjectData), SNAP_CacheTag));
-    if (cache == nullptr) return nullptr;
-    new (cache) SCObjectData();
+    void* block = SafeMalloc(static_cast<long>(kRecordBlock), SNAP_CacheTag);
+    if (block == nullptr) return nullptr;
+    auto* cache = new (block) SCObjectData();
+    cache->inlineCapacity = static_cast<int32_t>((kRecordBlock - sizeof(SCObjectData)) / sizeof(Pt3D));
     cache->owner = e;
     e->m_snapData = cache;
     return cache;
@@ -65,7 +97,7 @@ namespace {
 // starts again from empty.
 void dropSlots(SCObjectData* cache)
 {
-    if (cache->slots != nullptr) SafeFree(reinterpret_cast<long*>(cache->slots));
+    if (ownBlock(cache)) SafeFree(reinterpret_cast<long*>(cache->slots));
     cache->slots = nullptr;
     cache->slotCount = 0;
 }
@@ -78,8 +110,7 @@ Pt3D* SNAP_GetSCPoints(SCObjectData* cache, short kind, Pt3D* points, long* coun
     if (points != nullptr) {
         const long n = std::max(0L, *count);
         const long total = cache->slotCount + n + 1;
-        auto* grown = static_cast<Pt3D*>(SafeRealloc(reinterpret_cast<long*>(cache->slots),
-                                                     static_cast<long>(total * sizeof(Pt3D)), SNAP_CacheTag));
+        Pt3D* grown = slotRoom(cache, total);
         if (grown == nullptr) {
             dropSlots(cache);
             return nullptr;
@@ -127,6 +158,16 @@ void append(SCObjectData* cache, short kind, const Pt3D* points, long n)
     if (points == nullptr) points = SNAP_ScratchPoints();
     if (cache == tGathering.cache) {
         n = std::max(0L, n);
+        // While nothing of this cache waits gathered, a group that fits the
+        // room behind the record goes straight there.
+        if (tGathered.size() == tGathering.from && !ownBlock(cache) && cache->slotCount + n + 1 <= cache->inlineCapacity) {
+            Pt3D* at = roomBehind(cache) + cache->slotCount;
+            *at = Pt3D(static_cast<double>(n), static_cast<double>(kind), 0.0);
+            if (n > 0) std::memcpy(static_cast<void*>(at + 1), points, static_cast<size_t>(n) * sizeof(Pt3D));
+            cache->slots = roomBehind(cache);
+            cache->slotCount += static_cast<int32_t>(n + 1);
+            return;
+        }
         try {
             tGathered.push_back(Pt3D(static_cast<double>(n), static_cast<double>(kind), 0.0));
             tGathered.insert(tGathered.end(), points, points + n);
@@ -155,8 +196,7 @@ void buildGathered(SCObjectData* cache, Build&& build)
     const size_t count = tGathered.size() - from;
     if (count > 0) {
         const size_t total = static_cast<size_t>(cache->slotCount) + count;
-        auto* block = static_cast<Pt3D*>(SafeRealloc(reinterpret_cast<long*>(cache->slots),
-                                                     static_cast<long>(total * sizeof(Pt3D)), SNAP_CacheTag));
+        Pt3D* block = slotRoom(cache, static_cast<long>(total));
         if (block == nullptr) {
             dropSlots(cache);
         } else {

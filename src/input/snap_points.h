@@ -14,9 +14,13 @@ class EntData;
 
 // One entity's cache. A group is a header slot (x: the point count, y: the
 // SnapKind, both read back by truncation) followed by its points; groups
-// follow each other in the order they were appended.
+// follow each other in the order they were appended. The record's block
+// has room for a few slots behind it: the slots of a small cache (a line's
+// five) lie there, and only a larger one takes a block of its own.
 struct SCObjectData {
     int32_t slotCount = 0;
+    // The slots the room behind the record holds.
+    int32_t inlineCapacity = 0;
     Pt3D* slots = nullptr;
     // The entity holding the cache, so that freeing it with its entity also
     // takes the entity out of the spatial indexes.

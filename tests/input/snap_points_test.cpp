@@ -430,13 +430,15 @@ TEST_F(SnapPtsTest, AGroupThatCannotGrowEmptiesTheCacheAndLaterAppendsStartAgain
 {
     SnapPtsEntity e(ENT_POINT, 0);
     SCObjectData* cache = SNAP_GetSCData(&e, 1);
-    Pt3D p[2] = {{1, 0, 0}, {2, 0, 0}};
+    Pt3D p[16];
+    for (int i = 0; i < 16; ++i) p[i] = Pt3D(i, 0, 0);
     long n = 2;
     SNAP_GetSCPoints(cache, SK_EndPoint, p, &n);
     g_snapPtsAllocations = 0;
     g_snapPtsFailFrom = 1;
     SafeSetAllocator(SafeAllocator{snapPtsAllocate, snapPtsReallocate});
-    n = 1;
+    // More than the room behind the record holds: the slots need a block.
+    n = 16;
     SNAP_GetSCPoints(cache, SK_Center, p, &n);
     EXPECT_EQ(cache->slotCount, 0);
     EXPECT_EQ(cache->slots, nullptr);
@@ -444,6 +446,36 @@ TEST_F(SnapPtsTest, AGroupThatCannotGrowEmptiesTheCacheAndLaterAppendsStartAgain
     n = 1;
     SNAP_GetSCPoints(cache, SK_Center, p, &n);
     EXPECT_EQ(shapeOf(cache), "8:1");
+}
+
+TEST_F(SnapPtsTest, ACacheOutgrowingTheRoomOfItsRecordKeepsEveryGroupInOrder)
+{
+    SnapPtsEntity e(ENT_POINT, 0);
+    SCObjectData* cache = SNAP_GetSCData(&e, 1);
+    ASSERT_NE(cache, nullptr);
+    ASSERT_GT(cache->inlineCapacity, 3);
+    std::vector<Pt3D> p;
+    for (int i = 0; i < 40; ++i) p.emplace_back(i, 2 * i, 0);
+    // Groups of 1, 2 and 30 points: the first two fit behind the record, the
+    // third moves them all to a block of their own; a later group grows it.
+    const struct {
+        short kind;
+        long count;
+    } groups[] = {{SK_Center, 1}, {SK_EndPoint, 2}, {SK_DefPoint, 30}, {SK_MidPoint, 3}};
+    std::string expected;
+    for (const auto& g : groups) {
+        long n = g.count;
+        SNAP_GetSCPoints(cache, g.kind, p.data(), &n);
+        expected += (expected.empty() ? "" : " ") + std::to_string(g.kind) + ":" + std::to_string(g.count);
+        EXPECT_EQ(shapeOf(cache), expected) << "after the group of " << g.count;
+    }
+    for (const auto& g : groups) {
+        long n = 0;
+        const Pt3D* found = SNAP_GetSCPoints(cache, g.kind, nullptr, &n);
+        ASSERT_NE(found, nullptr) << "kind " << g.kind;
+        ASSERT_EQ(n, g.count) << "kind " << g.kind;
+        for (long i = 0; i < n; ++i) EXPECT_TRUE(near(found[i], p[static_cast<size_t>(i)])) << "kind " << g.kind;
+    }
 }
 
 TEST_F(SnapPtsTest, ACentreMarkWithAShortDisplayOffersOnlyItsCentre)

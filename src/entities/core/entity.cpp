@@ -3,6 +3,7 @@
 // and extents, and the entity header of the file forms.
 #include "entities/core/entity.h"
 
+#include <algorithm>
 #include <atomic>
 #include <climits>
 #include <cstdio>
@@ -72,8 +73,38 @@ short cutShort()
 
 // Construction and destruction.
 
+namespace {
+
+// The block operator new handed out last on this thread and the size asked
+// of it, for the constructor that runs on it next to find the room behind
+// the object.
+struct NewBlock {
+    void* block = nullptr;
+    std::size_t size = 0;
+};
+thread_local NewBlock tNewBlock;
+
+void* noteNewBlock(void* block, std::size_t size)
+{
+    tNewBlock = NewBlock{block, size};
+    return block;
+}
+
+}  // namespace
+
+void EntData::takeRoom()
+{
+    const NewBlock made = tNewBlock;
+    tNewBlock = NewBlock{};
+    if (made.block != this || made.size % alignof(Pt3D) != 0 || made.size > UINT16_MAX) return;
+    const std::size_t spare = (ENT_BlockBytes(made.size) - made.size) / sizeof(Pt3D);
+    m_roomAt = static_cast<uint16_t>(made.size);
+    m_roomPoints = static_cast<uint8_t>(std::min<std::size_t>(spare, UINT8_MAX));
+}
+
 EntData::EntData()
 {
+    takeRoom();
     ENTU_InitFlags(&m_flags);
     if (globals != nullptr && ENT_State().activeDrawingViewId != 0)
         m_flags.owningViewId = ENT_State().activeDrawingViewId;
@@ -81,6 +112,7 @@ EntData::EntData()
 
 EntData::EntData(const EntData&)
 {
+    takeRoom();
     QOZ_AssertionFailed(kSource, __LINE__, "0");
     ENTU_InitFlags(&m_flags);
 }
@@ -89,14 +121,26 @@ void* EntData::operator new(std::size_t size)
 {
     void* p = ENT_AllocateBlock(size);
     if (p == nullptr) throw std::bad_alloc();
-    return p;
+    return noteNewBlock(p, size);
 }
 
-void* EntData::operator new(std::size_t size, const std::nothrow_t&) noexcept { return ENT_AllocateBlock(size); }
+void* EntData::operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    void* p = ENT_AllocateBlock(size);
+    return p != nullptr ? noteNewBlock(p, size) : nullptr;
+}
 
-void EntData::operator delete(void* p) noexcept { ENT_FreeBlock(p); }
+void EntData::operator delete(void* p) noexcept
+{
+    if (tNewBlock.block == p) tNewBlock = NewBlock{};
+    ENT_FreeBlock(p);
+}
 
-void EntData::operator delete(void* p, const std::nothrow_t&) noexcept { ENT_FreeBlock(p); }
+void EntData::operator delete(void* p, const std::nothrow_t&) noexcept
+{
+    if (tNewBlock.block == p) tNewBlock = NewBlock{};
+    ENT_FreeBlock(p);
+}
 
 EntData::~EntData()
 {
@@ -124,7 +168,8 @@ EntData::~EntData()
 void EntData::freePoints()
 {
     NotePointsChange();
-    release(m_defPts);
+    if (pointsInRoom()) m_defPts = nullptr;
+    else release(m_defPts);
     m_numDefPts = 0;
 }
 
@@ -208,7 +253,16 @@ void EntData::AssignPts(const Pt3D* points, long count)
         std::memcmp(static_cast<const void*>(m_defPts), points, sizeof(Pt3D) * count) == 0)
         return;
     NotePointsChange();
-    if (!sizeArray(m_defPts, m_numDefPts, count, "Ent Assign Points Malloc")) return;
+    if (count <= m_roomPoints && (m_defPts == nullptr || pointsInRoom())) {
+        m_defPts = pointRoom();
+    } else {
+        // Points outgrowing the room move to the heap.
+        if (pointsInRoom()) {
+            m_defPts = nullptr;
+            m_numDefPts = 0;
+        }
+        if (!sizeArray(m_defPts, m_numDefPts, count, "Ent Assign Points Malloc")) return;
+    }
     m_numDefPts = static_cast<int32_t>(count);
     if (points != nullptr) std::memcpy(static_cast<void*>(m_defPts), points, sizeof(Pt3D) * count);
 }

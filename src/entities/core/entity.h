@@ -321,6 +321,24 @@ public:
     uint32_t m_workWord = 0;
     int32_t m_fileId = 0;
     unsigned char m_transparent = 0;
+
+private:
+    // The entity's block from operator new has room behind the object (the
+    // block is rounded up to the cache line): up to m_roomPoints defining
+    // points lie there, from m_roomAt bytes past `this`, instead of in a
+    // heap block of their own (a line's two, in the same block as the line).
+    // 0 when the entity was made elsewhere.
+    uint8_t m_roomPoints = 0;
+    uint16_t m_roomAt = 0;
+    Pt3D* pointRoom() { return reinterpret_cast<Pt3D*>(reinterpret_cast<unsigned char*>(this) + m_roomAt); }
+    bool pointsInRoom() const
+    {
+        return m_roomPoints != 0 &&
+               reinterpret_cast<const unsigned char*>(m_defPts) == reinterpret_cast<const unsigned char*>(this) + m_roomAt;
+    }
+    void takeRoom();
+
+public:
     double m_creationBuild = ModelingVersion;
     void* m_snapData = nullptr;
     DCMGEIClass* m_constraintNode = nullptr;

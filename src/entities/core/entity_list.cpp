@@ -512,7 +512,13 @@ void EntListClass::Append(const std::vector<EntData*>& entities)
         // They grow as the elements come.
     }
     EntListElement* const oldLast = m_last;
-    for (EntData* entity : entities) {
+    // The entities of a long read have left the caches: each is asked for
+    // some steps ahead of its turn.
+    constexpr size_t kAhead = 12;
+    for (size_t i = 0; i < entities.size(); ++i) {
+        if (i + kAhead < entities.size() && entities[i + kAhead] != nullptr)
+            __builtin_prefetch(&entities[i + kAhead]->m_flags);
+        EntData* entity = entities[i];
         if (entity == nullptr || entity->m_flags.IsType(ENT_NONE) == ENT_NONE) continue;
         EntListElement* element = newElement();
         if (element == nullptr) break;
@@ -547,6 +553,12 @@ void EntListClass::Append(const std::vector<EntData*>& entities)
     // finds that holder's first element. A document's ids lie in the index's
     // array, which the items, in list order, fill about from one end.
     if (!m_idsStale) {
+        int32_t smallest = INT32_MAX, largest = INT32_MIN;
+        for (const ById& item : idItems) {
+            smallest = std::min(smallest, item.key);
+            largest = std::max(largest, item.key);
+        }
+        m_byId.prepare(smallest, largest, idItems.size());
         for (const ById& item : idItems) {
             if (m_idsStale) break;
             if (m_byId.find(item.key) == nullptr) {
@@ -701,11 +713,12 @@ entlist_detail::BigBlock entlist_detail::bigAlloc(size_t bytes)
     return BigBlock(p, BigFree{rounded});
 }
 
-bool entlist_detail::IdIndex::growDense(uint32_t id)
+bool entlist_detail::IdIndex::growDense(uint32_t id, size_t more)
 {
     // The array stays within four times the ids held (and a start of
-    // 1,024), so that ids far apart do not make it sparse.
-    const size_t bound = 4 * (m_size + 1) + 1024;
+    // 1,024), so that ids far apart do not make it sparse. (`id` counts
+    // from the base.)
+    const size_t bound = 4 * (m_size + more + 1) + 1024;
     if (id >= bound) return false;
     size_t size = std::max<size_t>(m_denseSize, 1024);
     while (size <= id) size *= 2;
@@ -723,18 +736,29 @@ bool entlist_detail::IdIndex::growDense(uint32_t id)
     m_denseSize = static_cast<uint32_t>(size);
     // The ids of the hash table that the array now covers move into it.
     m_sparse.forEach([&](int32_t key, EntData* entity) {
-        if (static_cast<uint32_t>(key) < m_denseSize) moved.emplace_back(key, entity);
+        if (static_cast<uint32_t>(key) - m_denseBase < m_denseSize) moved.emplace_back(key, entity);
     });
     for (const auto& [key, entity] : moved) {
-        dense()[static_cast<uint32_t>(key)] = entity;
+        dense()[static_cast<uint32_t>(key) - m_denseBase] = entity;
         m_sparse.erase(m_sparse.find(key));
     }
     return true;
 }
 
+void entlist_detail::IdIndex::prepare(int32_t smallest, int32_t largest, size_t more)
+{
+    if (more == 0 || largest < smallest) return;
+    if (m_size == 0 && m_denseSize == 0 && m_sparse.size() == 0) m_denseBase = static_cast<uint32_t>(smallest);
+    const uint32_t low = static_cast<uint32_t>(smallest) - m_denseBase;
+    const uint32_t high = static_cast<uint32_t>(largest) - m_denseBase;
+    // A batch that starts below the base wraps: it goes to the table.
+    if (low <= high && (high < m_denseSize || growDense(high, more - 1))) return;
+    m_sparse.reserve(m_sparse.size() + more);
+}
+
 bool entlist_detail::IdIndex::insert(int32_t id, EntData* entity)
 {
-    const uint32_t at = static_cast<uint32_t>(id);
+    const uint32_t at = static_cast<uint32_t>(id) - m_denseBase;
     if (at >= m_denseSize && !growDense(at) && !m_sparse.insert(id, entity)) return false;
     if (at < m_denseSize) dense()[at] = entity;
     ++m_size;
@@ -743,7 +767,7 @@ bool entlist_detail::IdIndex::insert(int32_t id, EntData* entity)
 
 void entlist_detail::IdIndex::erase(int32_t id)
 {
-    const uint32_t at = static_cast<uint32_t>(id);
+    const uint32_t at = static_cast<uint32_t>(id) - m_denseBase;
     if (at < m_denseSize) {
         if (dense()[at] == nullptr) return;
         dense()[at] = nullptr;
@@ -758,6 +782,7 @@ void entlist_detail::IdIndex::erase(int32_t id)
 void entlist_detail::IdIndex::clear()
 {
     m_dense.reset();
+    m_denseBase = 0;
     m_denseSize = 0;
     m_size = 0;
     m_sparse.clear();

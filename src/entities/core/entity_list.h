@@ -203,12 +203,14 @@ private:
     size_t m_size = 0;
 };
 
-// The index id -> entity of a list. Ids from 0 up to a bound kept within
-// four times the number held lie in one array, an entity pointer an id (at
-// most the 32 bytes an entry that the hash table takes); the others
-// (negative, far apart) in a hash table. A document numbers its entities
-// from 1 as they are made, so its ids are found by one read in an array of
-// 8 bytes an id: for a million entities that array spans a quarter of what
+// The index id -> entity of a list. Ids from a base up to a bound kept
+// within four times the number held lie in one array, an entity pointer an
+// id (at most the 32 bytes an entry that the hash table takes); the others
+// (below the base, far apart) in a hash table. The base is 0, or the
+// smallest id of a batch that fills an empty index (a document read whose
+// ids start high, as a long session's do). A document numbers its entities
+// as they are made, so its ids are found by one read in an array of 8
+// bytes an id: for a million entities that array spans a quarter of what
 // the hash table's slots would, and lookups spread over it stay within the
 // address translation cache about as they do in a small list.
 class IdIndex {
@@ -216,23 +218,33 @@ public:
     // Where the entity of `id` is held; null for none.
     EntData** find(int32_t id) const
     {
-        if (static_cast<uint32_t>(id) < m_denseSize) {
-            EntData** at = dense() + static_cast<uint32_t>(id);
-            return *at != nullptr ? at : nullptr;
+        // An id below the base wraps past the array.
+        const uint32_t at = static_cast<uint32_t>(id) - m_denseBase;
+        if (at < m_denseSize) {
+            EntData** held = dense() + at;
+            return *held != nullptr ? held : nullptr;
         }
         auto* slot = m_sparse.find(id);
         return slot != nullptr ? &slot->value : nullptr;
     }
     // Adds an id that is not in the index; false when out of memory.
     bool insert(int32_t id, EntData* entity);
+    // Before `more` ids from `smallest` to `largest` are inserted: an empty
+    // index takes `smallest` as its base, and the array covers the batch at
+    // once when it would once they are in (so that a batch of ids above
+    // those held goes to the array, not the hash table, and the array grows
+    // once); else the hash table makes room for them at once.
+    void prepare(int32_t smallest, int32_t largest, size_t more);
     void erase(int32_t id);
     void clear();
 
 private:
     EntData** dense() const { return reinterpret_cast<EntData**>(m_dense.get()); }
-    // Makes the array cover `id` when that keeps it within its bound.
-    bool growDense(uint32_t id);
+    // Makes the array cover `at` (an id less the base) when that keeps it
+    // within its bound.
+    bool growDense(uint32_t at, size_t more = 0);
     BigBlock m_dense;
+    uint32_t m_denseBase = 0;
     uint32_t m_denseSize = 0;
     size_t m_size = 0;
     FlatMap<int32_t, EntData*> m_sparse;

@@ -174,6 +174,8 @@ Slabs& slabs()
 
 }  // namespace
 
+std::size_t ENT_BlockBytes(std::size_t size) noexcept { return size == 0 ? kLine : roundUp(size, kLine); }
+
 void* ENT_AllocateBlock(std::size_t size) noexcept
 {
     if (!KESTRO_ENTITY_SLABS) return std::aligned_alloc(kLine, roundUp(size == 0 ? 1 : size, kLine));

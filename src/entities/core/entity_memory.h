@@ -14,5 +14,8 @@
 
 // A block of at least `size` bytes aligned to 64; null when out of memory.
 void* ENT_AllocateBlock(std::size_t size) noexcept;
+// The bytes a block of ENT_AllocateBlock(size) holds, all of them the
+// caller's: `size` rounded up to the cache line.
+std::size_t ENT_BlockBytes(std::size_t size) noexcept;
 // Gives back a block of ENT_AllocateBlock; null is ignored.
 void ENT_FreeBlock(void* block) noexcept;

@@ -172,13 +172,15 @@ short ENTLIST_ReadEntityRecords(FileStream file, char kind, std::vector<std::uni
         }
         seen.largestId = std::max<int32_t>(seen.largestId, entity->m_flags.id);
         seen.anyLinks = seen.anyLinks || entity->m_flags.scratchMark != 0;
+        seen.anyPlanes = seen.anyPlanes || entity->m_flags.type == ENT_CONSTRUCTION_PLANE;
         read.push_back(std::move(entity));
     }
     if (found != nullptr) *found = seen;
     return 1;
 }
 
-short ENTLIST_AppendRead(EntListClass& list, std::vector<std::unique_ptr<EntData>>& read)
+short ENTLIST_AppendRead(EntListClass& list, std::vector<std::unique_ptr<EntData>>& read,
+                         const ENT_RecordsFound* found)
 {
     std::vector<EntData*> taken;
     try {
@@ -188,9 +190,16 @@ short ENTLIST_AppendRead(EntListClass& list, std::vector<std::unique_ptr<EntData
         read.clear();
         return 0;
     }
-    for (std::unique_ptr<EntData>& entity : read) {
-        ENTU_RaiseCurId(entity->m_flags.id);
-        taken.push_back(entity.release());
+    // The counter only rises, so the largest id raises it as every id in
+    // turn would, without a walk over entities a long read has left cold.
+    if (found != nullptr) {
+        if (!read.empty()) ENTU_RaiseCurId(found->largestId);
+        for (std::unique_ptr<EntData>& entity : read) taken.push_back(entity.release());
+    } else {
+        for (std::unique_ptr<EntData>& entity : read) {
+            ENTU_RaiseCurId(entity->m_flags.id);
+            taken.push_back(entity.release());
+        }
     }
     read.clear();
     list.Append(taken);

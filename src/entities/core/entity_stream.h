@@ -42,7 +42,12 @@ short ENTLIST_ReadEntities(FileStream file, char kind, EntListClass& list);
 struct ENT_RecordsFound {
     int32_t largestId = INT32_MIN;
     bool anyLinks = false;
+    // Whether any is a construction plane (which faces the view once read).
+    bool anyPlanes = false;
 };
 short ENTLIST_ReadEntityRecords(FileStream file, char kind, std::vector<std::unique_ptr<EntData>>& read,
                                 ENT_RecordsFound* found = nullptr);
-short ENTLIST_AppendRead(EntListClass& list, std::vector<std::unique_ptr<EntData>>& read);
+// With `found` (what the read of these entities told), the id counter is
+// raised once to the largest of their ids instead of entity by entity.
+short ENTLIST_AppendRead(EntListClass& list, std::vector<std::unique_ptr<EntData>>& read,
+                         const ENT_RecordsFound* found = nullptr);

@@ -419,6 +419,10 @@ TEST_F(EntListTest, IdsOfEveryRangeAreFoundAsAWalkFindsThem)
          [](int i) { return i % 3 == 0 ? INT32_MAX - i : i % 3 == 1 ? INT32_MIN + i : i; }},
         {"a far one among ones from 1", [](int i) { return i == 0 ? 2000000000 : i % 1500 + 1; }},
         {"every tenth held three times", [](int i) { return i % 10 == 0 ? 7 : 5 * i; }},
+        {"numbered from far up, as after a long session", [](int i) { return 40000000 + i; }},
+        {"from far up, the last first", [](int i) { return 40003000 - i; }},
+        {"from far up, some below the first and far beyond",
+         [](int i) { return i % 11 == 3 ? 39990000 + i : i % 13 == 4 ? 90000000 + i : 40000000 + i; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -437,11 +441,13 @@ TEST_F(EntListTest, IdsOfEveryRangeAreFoundAsAWalkFindsThem)
         expectIndexAgrees(inserted, pool, "inserted");
         expectIndexAgrees(appended, pool, "appended");
         // Every third out, and a third of those back in front.
-        for (size_t i = 0; i < pool.size(); i += 3) {
-            inserted.Remove(pool[i].get());
-            if (i % 9 == 0) inserted.InsertBefore(inserted.GetFirstData(), pool[i].get());
-        }
+        for (EntListClass* list : {&inserted, &appended})
+            for (size_t i = 0; i < pool.size(); i += 3) {
+                list->Remove(pool[i].get());
+                if (i % 9 == 0) list->InsertBefore(list->GetFirstData(), pool[i].get());
+            }
         expectIndexAgrees(inserted, pool, "after removals");
+        expectIndexAgrees(appended, pool, "after removals, appended");
         // Renumbered while listed, into the other ranges.
         for (size_t i = 1; i < pool.size(); i += 7)
             pool[i]->SetId(i % 2 ? -static_cast<int32_t>(i) : 900000 + static_cast<int32_t>(i));

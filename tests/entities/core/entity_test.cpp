@@ -8,11 +8,13 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/assertion.h"
 #include "base/safe_memory.h"
 #include "base/upcalls.h"
 #include "entities/core/entity_hooks.h"
+#include "entities/core/entity_memory.h"
 #include "entity_test_support.h"
 
 using namespace entity_testing;
@@ -98,6 +100,74 @@ TEST_F(EntDataTest, AssignPointsReusesALargeEnoughArray)
     e.AssignDPts(nullptr, 2, 0);
     EXPECT_EQ(e.NumDisplayPts(), 0);
     EXPECT_EQ(e.DisplayPtKind(), 1);
+}
+
+// Whether `p` lies in the block operator new gave `e`.
+bool inBlockOf(const EntData* e, const void* p, std::size_t objectBytes)
+{
+    const auto* from = reinterpret_cast<const unsigned char*>(e);
+    const auto* at = static_cast<const unsigned char*>(p);
+    return at >= from + objectBytes && at < from + ENT_BlockBytes(objectBytes);
+}
+
+TEST_F(EntDataTest, PointsThatFitTheRoomBehindANewEntityLieInItsBlockAndLargerOnesOnTheHeap)
+{
+    auto e = std::make_unique<TestEntity>();
+    const std::size_t bytes = sizeof(TestEntity);
+    const std::size_t room = (ENT_BlockBytes(bytes) - bytes) / sizeof(Pt3D);
+    ASSERT_GE(room, 1u) << "the test entity's block has no room to test";
+    struct Step {
+        const char* what;
+        long count;
+        bool inBlock;
+    };
+    const Step steps[] = {
+        {"within the room", 1, true},
+        {"more than the room", static_cast<long>(room) + 2, false},
+        {"fewer again, the heap array kept", 1, false},
+        {"none", 0, false},
+        {"within the room again", static_cast<long>(room), true},
+    };
+    std::vector<Pt3D> points;
+    for (long i = 0; i < static_cast<long>(room) + 2; ++i) points.emplace_back(i, 2 * i, 3 * i);
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        e->AssignPts(step.count > 0 ? points.data() : nullptr, step.count);
+        ASSERT_EQ(e->GetNumDefPts(), step.count);
+        if (step.count == 0) {
+            EXPECT_FALSE(e->AllocatedPts());
+            continue;
+        }
+        EXPECT_EQ(inBlockOf(e.get(), e->ReadPts(), bytes), step.inBlock);
+        for (long i = 0; i < step.count; ++i) EXPECT_EQ(e->GetPts(i), points[static_cast<size_t>(i)]);
+    }
+    // Points lent for a while and given back stay the entity's own, freed
+    // with it (a heap free of the room would end the program).
+    Pt3D* own = e->AccessPts(0);
+    e->SetPts(points.data(), 2);
+    e->SetPts(own, static_cast<long>(room));
+    EXPECT_TRUE(inBlockOf(e.get(), e->ReadPts(), bytes));
+    e.reset();
+    // An entity made elsewhere (here on the stack) has no room.
+    TestEntity local;
+    local.AssignPts(kThree, 1);
+    EXPECT_FALSE(inBlockOf(&local, local.ReadPts(), sizeof local));
+    EXPECT_EQ(local.GetPts(0), kThree[0]);
+}
+
+TEST_F(EntDataTest, PointsInTheRoomNeedNoHeap)
+{
+    SafeAllocator failing;
+    failing.allocate = [](std::size_t) -> void* { return nullptr; };
+    failing.reallocate = [](void*, std::size_t) -> void* { return nullptr; };
+    auto e = std::make_unique<TestEntity>();
+    SafeSetAllocator(failing);
+    e->AssignPts(kThree, 1);
+    SafeSetAllocator(SafeAllocator{});
+    SafeResetMemoryState();
+    ASSERT_EQ(e->GetNumDefPts(), 1);
+    EXPECT_EQ(e->GetPts(0), kThree[0]);
+    if (globals != nullptr) globals->errorCode = 0;
 }
 
 TEST_F(EntDataTest, FailedAllocationsLeaveNothingAllocated)
