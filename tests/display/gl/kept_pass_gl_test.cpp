@@ -121,9 +121,9 @@ TEST_F(KeptPassTest, AnUnchangedRedrawShowsTheSamePictureWithoutDrawingTheEntiti
 }
 
 // A software rasteriser bins the whole frame and rasterises it when the
-// frame is read back; a flush in the middle of the frame splits it in two
-// (every tile loaded and stored twice, the frame's memory handed back and
-// taken again frame after frame).
+// frame is read back; a flush in the middle of the frame split it in two,
+// and the rasteriser then handed the memory of the frame back to the system
+// and took it again, page by page, frame after frame.
 TEST_F(KeptPassTest, AKeptRedrawHandsTheFrameToTheRasteriserOnlyWhenItIsRead)
 {
     ASSERT_TRUE(redrawDrewEntities());
