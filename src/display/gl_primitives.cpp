@@ -876,12 +876,6 @@ bool SYS_3DEndRecording(GLRecording* r)
     return true;
 }
 
-void SYS_3DFlush()
-{
-    RecordableCall recordable;
-    if (SYS_3DReady()) glFlush();
-}
-
 bool SYS_3DCanReplay(const GLRecording* r)
 {
     if (r == nullptr || r->open || r->broken || r->epoch != contextEpoch || gRecording != nullptr) return false;

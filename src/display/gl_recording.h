@@ -30,6 +30,3 @@ bool SYS_3DCanReplay(const GLRecording* recording);
 // Draws the recording again and leaves the drawing state as the recorded
 // code left it; false (nothing drawn) when it cannot be replayed.
 bool SYS_3DReplay(const GLRecording* recording);
-// Hands what was drawn so far to the rasteriser, which then works on it
-// while the caller goes on (what the line batch holds is drawn first).
-void SYS_3DFlush();

@@ -372,16 +372,17 @@ short keptOpaquePass(ViewClass* view, short* sawDrawingView, short* sawSelected,
         // (and sets their drawn marks), which the drawing does not touch: it
         // runs beside it on a thread of its own, which ends before the pass
         // goes on. A drawing view's frame draws over what is there, so it
-        // compares first.
+        // compares first. Nothing is flushed here: the pass goes to the
+        // rasteriser with the rest of the frame when the frame is read
+        // (see gl_primitives.cpp; a flush here split a software
+        // rasteriser's frame in two and made it hand its frame memory back
+        // to the system and take it again, frame after frame).
         const bool clears = view != nullptr && view->data.inDrawingView == 0;
         std::future<bool> compared;
         if (clears) compared = std::async(std::launch::async, [&kept] { return unchanged(kept); });
         bool same = clears || unchanged(kept);
         const bool replayed = same && SYS_3DReplay(kept.recording.get());
-        if (clears) {
-            SYS_3DFlush();
-            same = compared.get();
-        }
+        if (clears) same = compared.get();
         if (replayed) {
             if (same) {
                 kept.moves = 0;

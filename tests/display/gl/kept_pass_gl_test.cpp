@@ -2,6 +2,7 @@
 // with nothing changed draws the same picture without drawing the entities
 // again, and every kind of change draws them afresh and shows the change.
 #include <GL/gl.h>
+#include <dlfcn.h>
 
 #include <functional>
 #include <optional>
@@ -13,6 +14,27 @@
 #include "entities/core/layers.h"
 #include "support/scoped_prefs.h"
 #include "window_frame_fixture.h"
+
+// The driver's flush entries, counted on their way: the display library
+// is linked into this program, so its calls come here first.
+namespace {
+int gFlushes = 0;
+template <class F> F driverEntry(const char* name) { return reinterpret_cast<F>(dlsym(RTLD_NEXT, name)); }
+} // namespace
+
+extern "C" void glFlush()
+{
+    ++gFlushes;
+    static const auto next = driverEntry<void (*)()>("glFlush");
+    if (next != nullptr) next();
+}
+
+extern "C" void glFinish()
+{
+    ++gFlushes;
+    static const auto next = driverEntry<void (*)()>("glFinish");
+    if (next != nullptr) next();
+}
 
 namespace frame_testing {
 namespace {
@@ -96,6 +118,28 @@ TEST_F(KeptPassTest, AnUnchangedRedrawShowsTheSamePictureWithoutDrawingTheEntiti
     line->m_flags.displayed = 0;
     view->Repaint(3, 1, 0, nullptr);
     EXPECT_EQ(line->m_flags.displayed, 1);
+}
+
+// A software rasteriser bins the whole frame and rasterises it when the
+// frame is read back; a flush in the middle of the frame split it in two,
+// and the rasteriser then handed the memory of the frame back to the system
+// and took it again, page by page, frame after frame.
+TEST_F(KeptPassTest, AKeptRedrawHandsTheFrameToTheRasteriserOnlyWhenItIsRead)
+{
+    ASSERT_TRUE(redrawDrewEntities());
+    const std::vector<uint8_t> picture = windowOf(first)->viewImage();
+    gFlushes = 0;
+    EXPECT_FALSE(redrawDrewEntities());
+    EXPECT_EQ(gFlushes, 0);
+    EXPECT_EQ(windowOf(first)->viewImage(), picture);
+    // A change found while the kept pass is drawn begins the frame again,
+    // over what the kept pass drew, without a flush either.
+    line->AccessPts(0)[0].y = line->AccessPts(0)[1].y = 450;
+    gFlushes = 0;
+    EXPECT_TRUE(redrawDrewEntities());
+    EXPECT_EQ(gFlushes, 0);
+    EXPECT_TRUE(redNear(Pt3D(400, 450, 0)));
+    EXPECT_FALSE(redNear(Pt3D(400, 150, 0)));
 }
 
 TEST_F(KeptPassTest, EveryKindOfChangeDrawsTheEntitiesAgainAndShowsTheChange)
