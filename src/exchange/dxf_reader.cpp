@@ -158,6 +158,12 @@ void DxfReader::DeleteEmptyLayers(bool collect, qozList& keep)
 bool DxfReader::ImportDatabase(const dxf::Database& database, short units, bool createLayers, bool keepEmptyLayers,
                                bool displayAllLayers, bool isDwg)
 {
+    return importDrawing(database, nullptr, units, createLayers, keepEmptyLayers, displayAllLayers, isDwg);
+}
+
+bool DxfReader::importDrawing(const dxf::Database& database, std::unique_ptr<dxf::Database>* owned, short units,
+                              bool createLayers, bool keepEmptyLayers, bool displayAllLayers, bool isDwg)
+{
     const double factor = UnitFactor(units, database.getINSUNITS());
     if (outOfRange(database, factor)) LOGGER_AddMessage(ISTR_Text(STR_OutOfRange));
     const bool cleanLayers = createLayers && !keepEmptyLayers;
@@ -172,7 +178,16 @@ bool DxfReader::ImportDatabase(const dxf::Database& database, short units, bool 
         dumper.createLayers = createLayers;
         dumper.displayAllLayers = displayAllLayers;
         dumper.showProgress = showProgress;
+        if (owned != nullptr) dumper.releasing = owned->get();
         const dxf::Result r = dumper.dump(database, isDwg);
+        // Converted, the drawing is needed no more: when the import owns it,
+        // it goes now, so that the document's list grows into its room
+        // rather than into fresh memory.
+        if (owned != nullptr) {
+            dumper.releasing = nullptr;
+            dumper.forgetDatabase();
+            owned->reset();
+        }
         if (!r.ok()) {
             logImportError(r.description());
         } else if (thelist == nullptr) {
@@ -213,5 +228,6 @@ bool DxfReader::StartImport(const FileNameSpec* file, short units, bool createLa
         logImportError(r.description());
         return false;
     }
-    return ImportDatabase(*database, units, createLayers, keepEmptyLayers, displayAllLayers, isDwg);
+    const dxf::Database& drawing = *database;
+    return importDrawing(drawing, &database, units, createLayers, keepEmptyLayers, displayAllLayers, isDwg);
 }
