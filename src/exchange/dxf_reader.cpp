@@ -151,8 +151,12 @@ void DxfReader::DeleteEmptyLayers(bool collect, qozList& keep)
         if (collect) keep.Add(&id);
         else if (keep.Find(&id) == 0) doomed.push_back(id);
     }
+    // A layer without layers below it is known to hold nothing, so it is
+    // not counted again to ask whether its entities may go: that count
+    // walks the whole document.
     for (std::uint16_t id : doomed)
-        if (layerlist->LayerExists(id)) layerlist->DeleteLayer(id, 0, 1);
+        if (const LayerItem* item = layerlist->GetLayerItem(id))
+            layerlist->DeleteLayer(id, 0, item->child != nullptr ? 1 : 0);
 }
 
 bool DxfReader::ImportDatabase(const dxf::Database& database, short units, bool createLayers, bool keepEmptyLayers,
