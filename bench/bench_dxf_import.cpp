@@ -21,7 +21,10 @@
 // turn of the first import also times a floor: a fresh child touching as
 // much fresh memory as the import's document holds (`floorMs`, and
 // `floorRatio` against ezdxf), the share of the machine's first touch of
-// memory that no import keeping that document avoids.
+// memory that no import keeping that document avoids. The document's
+// memory (`documentMB`) is what the import leaves in use on the heap and
+// in the anonymous mappings beside it (the entities' slabs, the list's
+// blocks), against the same before the import.
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
@@ -93,12 +96,50 @@ void runImport(benchmark::State& state, const std::string& path, bool progress =
     if (!done) state.SkipWithError("the import failed");
 }
 
+// The resident bytes of the process's anonymous mappings other than the
+// heap (the entities' slabs, the list's blocks, large blocks of the heap's
+// own mapped apart), from /proc/self/smaps; 0 when it cannot be read.
+double anonymousOutsideHeapBytes()
+{
+    std::FILE* f = std::fopen("/proc/self/smaps", "r");
+    if (f == nullptr) return 0;
+    char line[512];
+    bool counted = false;
+    double kib = 0;
+    while (std::fgets(line, sizeof line, f) != nullptr) {
+        unsigned long long from = 0, to = 0, offset = 0, inode = 0;
+        char perms[8] = {0}, device[16] = {0};
+        int used = 0;
+        if (std::sscanf(line, "%llx-%llx %7s %llx %15s %llu%n", &from, &to, perms, &offset, device, &inode, &used) == 6) {
+            // A mapping's first line: anonymous when it names no file and
+            // no special area ([heap], [stack], ...).
+            const char* rest = line + used;
+            while (*rest == ' ' || *rest == '\t') ++rest;
+            counted = inode == 0 && (*rest == '\n' || *rest == 0);
+            continue;
+        }
+        double value = 0;
+        if (counted && std::sscanf(line, "Rss: %lf kB", &value) == 1) kib += value;
+    }
+    std::fclose(f);
+    return kib * 1024;
+}
+
+// The bytes in use on the heap.
+double heapInUseBytes()
+{
+    const struct mallinfo2 m = ::mallinfo2();
+    return double(m.uordblks + m.hblkhd);
+}
+
 // One import in a child process forked before any other import of the run:
 // its time with its user and system shares, its minor page faults, the
-// growth of its resident memory at the peak and the heap it leaves in use
-// (the document's entities included) come back through a pipe.
+// growth of its resident memory at the peak, the heap it leaves in use
+// (the document's entities included) and the memory of the document it
+// made come back through a pipe.
 struct FirstImport {
     double seconds = 0, faults = 0, heapBytes = 0, userSeconds = 0, systemSeconds = 0, peakGrowthBytes = 0;
+    double documentBytes = 0;
     bool done = false;
 };
 FirstImport firstImportInChild(const std::string& path)
@@ -110,6 +151,8 @@ FirstImport firstImportInChild(const std::string& path)
     if (pid == 0) {
         ::close(fds[0]);
         const FileNameSpec spec(path);
+        const struct mallinfo2 heapBefore = ::mallinfo2();
+        const double mappedBefore = anonymousOutsideHeapBytes();
         rusage before{}, after{};
         ::getrusage(RUSAGE_SELF, &before);
         const auto start = std::chrono::steady_clock::now();
@@ -126,8 +169,12 @@ FirstImport firstImportInChild(const std::string& path)
         r.userSeconds = seconds(before.ru_utime, after.ru_utime);
         r.systemSeconds = seconds(before.ru_stime, after.ru_stime);
         r.peakGrowthBytes = double(after.ru_maxrss - before.ru_maxrss) * 1024;
-        const struct mallinfo2 m = ::mallinfo2();
-        r.heapBytes = double(m.uordblks + m.hblkhd);
+        r.heapBytes = heapInUseBytes();
+        // The heap's blocks mapped apart are counted once, with the
+        // mappings.
+        const struct mallinfo2 heapAfter = ::mallinfo2();
+        r.documentBytes = double(heapAfter.uordblks) - double(heapBefore.uordblks) + anonymousOutsideHeapBytes() -
+                          mappedBefore;
         const bool written = ::write(fds[1], &r, sizeof r) == ssize_t(sizeof r);
         ::_exit(written ? 0 : 1);
     }
@@ -215,7 +262,7 @@ void BM_FirstImportMixedAgainstEzdxf(benchmark::State& state)
     for (auto _ : state) {
         const FirstImport r = firstImportInChild(path);
         const double theirs = ezdxfSeconds(path);
-        const double least = freshMemoryFloorInChild(r.heapBytes);
+        const double least = freshMemoryFloorInChild(r.documentBytes);
         done = done && r.done && theirs > 0;
         turns.add(r.seconds, theirs);
         floors.add(least, theirs);
@@ -224,6 +271,7 @@ void BM_FirstImportMixedAgainstEzdxf(benchmark::State& state)
         state.SetIterationTime(r.seconds);
         state.counters["faults"] = r.faults;
         state.counters["heapMB"] = r.heapBytes / 1e6;
+        state.counters["documentMB"] = r.documentBytes / 1e6;
         // Where the import's time went: our code, or the system's (page
         // faults on fresh memory, above all).
         state.counters["userMs"] = r.userSeconds * 1e3;
@@ -233,8 +281,8 @@ void BM_FirstImportMixedAgainstEzdxf(benchmark::State& state)
     }
     turns.report(state);
     state.counters["ezdxfMs"] = benchmark::Counter(ezdxf * 1e3, benchmark::Counter::kAvgIterations);
-    // The floor of fresh memory for the heap the import leaves, against
-    // ezdxf's turns.
+    // The floor of fresh memory for the document the import leaves,
+    // against ezdxf's turns.
     state.counters["floorMs"] = benchmark::Counter(floor * 1e3, benchmark::Counter::kAvgIterations);
     state.counters["floorRatio"] = floors.theirs > 0 ? floors.ours / floors.theirs : 0;
     if (!done) state.SkipWithError("the import or ezdxf failed");

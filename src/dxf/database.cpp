@@ -224,7 +224,8 @@ EntityId Database::appendEntity(BlockId block, Entity entity)
 Database::~Database()
 {
     for (std::size_t k = 0; k < entityCount_; ++k)
-        slot(k).~Entity();
+        if (!isReleased(k))
+            slot(k).~Entity();
 }
 
 void Database::ChunkDeleter::operator()(Entity* p) const
@@ -269,12 +270,36 @@ EntityId Database::addSubEntity(Entity entity) { return store(std::move(entity))
 
 const Entity* Database::entity(EntityId id) const
 {
-    return id.value >= 1 && id.value <= entityCount_ ? &slot(id.value - 1) : nullptr;
+    return id.value >= 1 && id.value <= entityCount_ && !isReleased(id.value - 1) ? &slot(id.value - 1) : nullptr;
 }
 
 Entity* Database::entity(EntityId id)
 {
-    return id.value >= 1 && id.value <= entityCount_ ? &slot(id.value - 1) : nullptr;
+    return id.value >= 1 && id.value <= entityCount_ && !isReleased(id.value - 1) ? &slot(id.value - 1) : nullptr;
+}
+
+void Database::releaseEntity(EntityId id)
+{
+    if (entity(id) == nullptr)
+        return;
+    const std::size_t index = id.value - 1;
+    // The marks are made at the first release, and grow with entities
+    // stored after it.
+    if (index >= released_.size()) {
+        try {
+            released_.resize(entityCount_, false);
+            releasedInChunk_.resize(chunks_.size(), 0);
+        } catch (const std::bad_alloc&) {
+            // Without room for the marks the entity simply stays.
+            return;
+        }
+    }
+    slot(index).~Entity();
+    released_[index] = true;
+    // Only a full chunk goes: the last may still take entities.
+    const std::size_t chunk = index >> kChunkBits;
+    if (++releasedInChunk_[chunk] == (std::size_t{1} << kChunkBits))
+        chunks_[chunk].reset();
 }
 
 Result Database::openEntity(EntityId id, const Entity** out) const
@@ -297,6 +322,8 @@ std::size_t Database::memoryUse() const
 {
     std::size_t total = chunks_.size() * (std::size_t(1) << kChunkBits) * sizeof(Entity);
     for (std::size_t k = 0; k < entityCount_; ++k) {
+        if (isReleased(k))
+            continue;
         const Entity& e = slot(k);
         if (!e.x)
             continue;

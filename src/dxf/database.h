@@ -223,7 +223,14 @@ public:
     Result openEntityForWrite(EntityId id, Entity** out);
     const Entity* entity(EntityId id) const;
     Entity* entity(EntityId id);
+    // The entities stored, those released included.
     std::size_t entityCount() const { return entityCount_; }
+    // Frees an entity that nothing reads again (the import lets each entity
+    // of a layout go once converted): its data at once, its chunk when all
+    // the entities stored in the chunk went. Its id names nothing from then
+    // on, though it stays in its block record; an id that names nothing is
+    // ignored.
+    void releaseEntity(EntityId id);
 
     // An entity's layer and line type by name ("ByLayer" for no line type).
     std::string layerNameOf(const Entity& e) const;
@@ -258,6 +265,11 @@ private:
     EntityId store(Entity entity);
     std::vector<std::unique_ptr<Entity, ChunkDeleter>> chunks_;
     std::size_t entityCount_ = 0;
+    // Whether each stored entity was released (empty until one is), and
+    // how many of each chunk's were.
+    std::vector<bool> released_;
+    std::vector<std::uint16_t> releasedInChunk_;
+    bool isReleased(std::size_t index) const { return index < released_.size() && released_[index]; }
 
 public:
     ~Database();

@@ -231,6 +231,12 @@ std::vector<EntData*> DbDumper::takeEntities()
     return out;
 }
 
+void DbDumper::forgetDatabase()
+{
+    context_.reset();
+    db_ = nullptr;
+}
+
 void DbDumper::progress(double first, unsigned secondLabel, double second, bool force)
 {
     if (!showProgress || !dialog_) return;
@@ -403,9 +409,7 @@ dxf::Result DbDumper::dumpBlocks(const dxf::Database& database)
     }
     currentBlock_ = nullptr;
     context_->currentBlock = dxf::BlockId{};
-    index = 0;
     for (const dxf::BlockRecord& block : database.blocks) {
-        const dxf::BlockId id = database.blocks.idAt(index++);
         if (!block.isLayout()) continue;
         const double m = double(block.entities.size());
         progress(0.75, STR_ProgressEntity, 0, true);
@@ -414,6 +418,7 @@ dxf::Result DbDumper::dumpBlocks(const dxf::Database& database)
             progressEntity(i, m);
             dxf::Result r = dumpEntity(e);
             if (!r.ok()) return r;
+            if (releasing != nullptr) releasing->releaseEntity(e);
             ++i;
         }
         tieDimensions();

@@ -39,6 +39,11 @@ public:
     bool displayAllLayers = true;
     // Show the two-bar progress dialog while reading.
     bool showProgress = true;
+    // The drawing that dump reads, when its owner lets it go as it is
+    // converted: each entity of a layout is freed once dumped (the blocks
+    // stay, references and dimensions read them), so that the new entities
+    // grow into its room.
+    dxf::Database* releasing = nullptr;
 
     // Reads the whole drawing. The new entities are in entities(), in
     // creation order: each symbol definition followed by its members, then
@@ -54,6 +59,9 @@ public:
     // The new entities, in order, handed over: they leave the reader's list
     // (those staged never enter it) without being deleted.
     std::vector<EntData*> takeEntities();
+    // Lets go of the drawing read by dump, which may then be freed: the
+    // entities and the list stay, nothing more can be dumped.
+    void forgetDatabase();
 
     // The steps of dump.
     void dumpLinetypes(const dxf::Database& database);

@@ -53,6 +53,8 @@ public:
     const kxLineFont& layerPen(dxf::LayerId layer);
     // The first reference of the block in the drawing (model space first,
     // then the blocks in table order); null when nothing references it.
+    // For the blocks' conversion only: the import may free the entities of
+    // a layout as it converts them, references among them.
     const dxf::Entity* firstReference(dxf::BlockId block);
     // Whether a block reference shows the block; a table, though a kind of
     // reference, draws its block through its own pieces.

@@ -151,12 +151,22 @@ void DxfReader::DeleteEmptyLayers(bool collect, qozList& keep)
         if (collect) keep.Add(&id);
         else if (keep.Find(&id) == 0) doomed.push_back(id);
     }
+    // A layer without layers below it is known to hold nothing, so it is
+    // not counted again to ask whether its entities may go: that count
+    // walks the whole document.
     for (std::uint16_t id : doomed)
-        if (layerlist->LayerExists(id)) layerlist->DeleteLayer(id, 0, 1);
+        if (const LayerItem* item = layerlist->GetLayerItem(id))
+            layerlist->DeleteLayer(id, 0, item->child != nullptr ? 1 : 0);
 }
 
 bool DxfReader::ImportDatabase(const dxf::Database& database, short units, bool createLayers, bool keepEmptyLayers,
                                bool displayAllLayers, bool isDwg)
+{
+    return importDrawing(database, nullptr, units, createLayers, keepEmptyLayers, displayAllLayers, isDwg);
+}
+
+bool DxfReader::importDrawing(const dxf::Database& database, std::unique_ptr<dxf::Database>* owned, short units,
+                              bool createLayers, bool keepEmptyLayers, bool displayAllLayers, bool isDwg)
 {
     const double factor = UnitFactor(units, database.getINSUNITS());
     if (outOfRange(database, factor)) LOGGER_AddMessage(ISTR_Text(STR_OutOfRange));
@@ -172,7 +182,16 @@ bool DxfReader::ImportDatabase(const dxf::Database& database, short units, bool 
         dumper.createLayers = createLayers;
         dumper.displayAllLayers = displayAllLayers;
         dumper.showProgress = showProgress;
+        if (owned != nullptr) dumper.releasing = owned->get();
         const dxf::Result r = dumper.dump(database, isDwg);
+        // Converted, the drawing is needed no more: when the import owns it,
+        // it goes now, so that the document's list grows into its room
+        // rather than into fresh memory.
+        if (owned != nullptr) {
+            dumper.releasing = nullptr;
+            dumper.forgetDatabase();
+            owned->reset();
+        }
         if (!r.ok()) {
             logImportError(r.description());
         } else if (thelist == nullptr) {
@@ -213,5 +232,6 @@ bool DxfReader::StartImport(const FileNameSpec* file, short units, bool createLa
         logImportError(r.description());
         return false;
     }
-    return ImportDatabase(*database, units, createLayers, keepEmptyLayers, displayAllLayers, isDwg);
+    const dxf::Database& drawing = *database;
+    return importDrawing(drawing, &database, units, createLayers, keepEmptyLayers, displayAllLayers, isDwg);
 }

@@ -45,4 +45,10 @@ public:
     // Whether the dimension converters' display units and the progress
     // dialog are shown; tests and benchmarks switch the dialog off.
     bool showProgress = true;
+
+private:
+    // The steps after reading; with `owned`, the drawing it holds (the
+    // same as `database`) is freed as soon as its entities are converted.
+    bool importDrawing(const dxf::Database& database, std::unique_ptr<dxf::Database>* owned, short units,
+                       bool createLayers, bool keepEmptyLayers, bool displayAllLayers, bool isDwg);
 };

@@ -1,6 +1,8 @@
 // The kinds' parent table, the colour table and the arbitrary-axis rule.
 #include <cmath>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "dxf/geometry.h"
 #include "dxf_testing.h"
@@ -163,6 +165,61 @@ TEST(Database, EntitiesOfDatabasesMadeAfterOthersWentKeepWhatWasStored)
         EXPECT_TRUE(holds(*b, ib, 2.0)) << count;
         EXPECT_EQ(a->entityCount(), std::size_t(count));
     }
+}
+
+TEST(Database, AReleasedEntityNamesNothingWhileTheOthersKeepWhatWasStored)
+{
+    // Three full chunks and part of a fourth; every entity of the first two
+    // chunks released (so those chunks go), every third one elsewhere, each
+    // of the last chunk's, and some twice.
+    auto db = Database::createDatabase();
+    std::vector<EntityId> ids;
+    for (long k = 0; k < 3 * 256 + 100; ++k) {
+        Entity e = db->newEntity(k % 2 == 0 ? Kind::Line : Kind::Text);
+        e.setStartPoint(Pt3D(double(k), 0, 0));
+        if (e.kind == Kind::Text)
+            e.setTextString("text " + std::to_string(k));
+        ids.push_back(db->appendEntity(db->modelSpaceId(), std::move(e)));
+    }
+    auto released = [](std::size_t k) { return k < 2 * 256 || k % 3 == 0 || k >= 3 * 256; };
+    for (std::size_t k = 0; k < ids.size(); ++k)
+        if (released(k))
+            db->releaseEntity(ids[k]);
+    for (std::size_t k = 0; k < ids.size(); k += 7)
+        db->releaseEntity(ids[k]);
+    db->releaseEntity(EntityId{});
+    db->releaseEntity(EntityId{static_cast<std::uint32_t>(ids.size() + 1)});
+    for (std::size_t k = 0; k < ids.size(); ++k) {
+        const Entity* e = db->entity(ids[k]);
+        const Entity* opened = nullptr;
+        const bool open = db->openEntity(ids[k], &opened).ok();
+        if (released(k) || k % 7 == 0) {
+            EXPECT_EQ(e, nullptr) << k;
+            EXPECT_FALSE(open) << k;
+            continue;
+        }
+        ASSERT_NE(e, nullptr) << k;
+        EXPECT_TRUE(open) << k;
+        EXPECT_EQ(e->startPoint().x, double(k)) << k;
+        if (e->kind == Kind::Text) {
+            EXPECT_EQ(e->textString(), "text " + std::to_string(k)) << k;
+        }
+    }
+    EXPECT_EQ(db->entityCount(), ids.size());
+    // Entities stored after the releases are kept and released alike.
+    std::vector<EntityId> late;
+    for (int k = 0; k < 300; ++k) {
+        Entity e = db->newEntity(Kind::Line);
+        e.setStartPoint(Pt3D(-double(k), 0, 0));
+        late.push_back(db->appendEntity(db->modelSpaceId(), std::move(e)));
+    }
+    db->releaseEntity(late[0]);
+    EXPECT_EQ(db->entity(late[0]), nullptr);
+    for (int k = 1; k < 300; ++k) {
+        ASSERT_NE(db->entity(late[k]), nullptr) << k;
+        EXPECT_EQ(db->entity(late[k])->startPoint().x, -double(k)) << k;
+    }
+    EXPECT_GT(db->memoryUse(), 0u);
 }
 
 TEST(Entities, TheListsFewKindsHoldReadEmptyUntilWrittenAndACloneKeepsItsOwn)

@@ -40,6 +40,7 @@
 #include "entities/curves/line.h"
 #include "dxf_convert_fixture.h"
 #include "exchange/dxf_db_dumper.h"
+#include "dxf/writer.h"
 #include "exchange/dxf_reader.h"
 
 using dxfconvert_testing::DxfConvertTest;
@@ -870,6 +871,55 @@ TEST_F(DxfImportTest, TheProgressDialogComesAndGoesWithTheImport)
 }
 
 // ---- The whole drawings of every version
+
+// What the document holds, an entity a line: its kind, layer, owner kind
+// and points.
+std::vector<std::string> documentSummary()
+{
+    std::vector<std::string> out;
+    for (EntListElement* el = thelist->GetFirst(); el != nullptr; el = el->Next()) {
+        const EntData* e = el->Data();
+        if (e->m_flags.deleted != 0) continue;
+        char line[128];
+        std::snprintf(line, sizeof line, "%d %u %d:", int(e->m_flags.type), unsigned(e->m_flags.layerId),
+                      int(e->m_flags.ownerKind));
+        std::string text = line;
+        for (long k = 0; k < e->GetNumDefPts(); ++k) {
+            const Pt3D p = e->GetPts(k);
+            std::snprintf(line, sizeof line, " %.9g,%.9g,%.9g", p.x, p.y, p.z);
+            text += line;
+        }
+        out.push_back(text);
+    }
+    return out;
+}
+
+TEST_F(DxfImportTest, AnImportFreeingTheDrawingAsItGoesGivesWhatAKeptDrawingGives)
+{
+    // The blocks' drawing (symbols, references, dimensions with their
+    // blocks) with several chunks of lines, circles and texts after it.
+    std::unique_ptr<dxf::Database> db;
+    ASSERT_TRUE(dxf::readFile(importFixtures() + "/blocks.dxf", &db).ok());
+    for (int k = 0; k < 900; ++k) {
+        dxf::Entity e = db->newEntity(k % 3 == 0 ? dxf::Kind::Line : k % 3 == 1 ? dxf::Kind::Circle : dxf::Kind::Text);
+        e.p[0] = Pt3D(k, 2.0 * k, 0);
+        e.p[1] = Pt3D(k + 1.0, 2.0 * k, 0);
+        e.d[0] = 0.5;
+        if (e.kind == dxf::Kind::Text) e.setTextString("T" + std::to_string(k));
+        ASSERT_TRUE(db->appendEntity(db->modelSpaceId(), std::move(e))) << k;
+    }
+    const std::string path = FILE_BuildTempFile("freed_as_converted.dxf");
+    ASSERT_TRUE(dxf::writeFile(*db, path, dxf::Version::AC1015).ok());
+    ASSERT_TRUE(import(path));
+    const std::vector<std::string> freed = documentSummary();
+    thelist->FreeList(1);
+    std::unique_ptr<dxf::Database> kept;
+    ASSERT_TRUE(dxf::readFile(path, &kept).ok());
+    ASSERT_TRUE(importDatabase(*kept));
+    EXPECT_EQ(documentSummary(), freed);
+    EXPECT_GT(freed.size(), 900u);
+    EXPECT_GE(ofType(ENT_SYMBOL).size(), 3u);
+}
 
 TEST_F(DxfImportTest, EveryVersionGivesTheSameEntitiesForTheKindsItHas)
 {
