@@ -46,6 +46,27 @@ void countedFree(void* p)
 
 void* operator new(std::size_t n) { return countedAlloc(n); }
 void* operator new[](std::size_t n) { return countedAlloc(n); }
+// The reader takes its file's bytes with the nothrow form; a sanitizer
+// answers that form itself instead of calling the ones above, so they are
+// counted here too and freed through the same header.
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept
+{
+    try {
+        return countedAlloc(n);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+void* operator new[](std::size_t n, const std::nothrow_t&) noexcept
+{
+    try {
+        return countedAlloc(n);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept { countedFree(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { countedFree(p); }
 void operator delete(void* p) noexcept { countedFree(p); }
 void operator delete[](void* p) noexcept { countedFree(p); }
 void operator delete(void* p, std::size_t) noexcept { countedFree(p); }

@@ -35,7 +35,15 @@ extern "C" const char* __lsan_default_suppressions()
            "leak:iges_initfile\n"
            // The STEP writer's AP203 context: its product, approval and
            // security records hold each other by handle and outlive the write.
-           "leak:STEPControl_ActorWrite\n";
+           "leak:STEPControl_ActorWrite\n"
+           // The same context's directions, where the stack the checker
+           // takes through OCCT stops before the writer's frame.
+           "leak:GeomToStep_MakeDirection\n"
+           // OCCT's exchange settings and the STEP controller's editors,
+           // made once a process when the first STEP or IGES reader or
+           // writer starts, are kept where the leak checker cannot see them.
+           "leak:Interface_Static::Init\n"
+           "leak:STEPControl_Controller::STEPControl_Controller\n";
 }
 
 #if !defined(KESTRO_FAST_UNWIND)

@@ -731,9 +731,11 @@ FaceListClass* GroupClass::GetFaceList()
         // whose type says otherwise is no body to take faces from.
         if (dynamic_cast<const GroupClass*>(member) != nullptr) continue;
         if (type != ENT_MESH && ENT_Hooks().calcFacets != nullptr) ENT_Hooks().calcFacets(member);
-        // The member keeps its own list; its faces are copied.
+        // A solid or a mesh keeps its own list; a free-form surface answers a
+        // copy, which is freed once its faces are copied.
         const FaceListClass* own = member->GetFaceList();
         if (own == nullptr) continue;
+        const std::unique_ptr<const FaceListClass> copy(type == ENT_FREEFORM_SURFACE ? own : nullptr);
         for (long i = 0; i < own->NumFaces(); ++i)
             faces->AddFaceCopy(*own->FaceAt(i));
     }

@@ -113,6 +113,9 @@ short SolidToFacets(EntData* entity, EntData** mesh)
     if (entity->m_flags.type != ENT_SOLID && entity->m_flags.type != ENT_FREEFORM_SURFACE) return 0;
     FaceListClass* list = entity->GetFaceList();
     if (list == nullptr) return 0;
+    // A free-form surface answers a copy of its list, which is ours to free;
+    // a solid answers the list it keeps.
+    const std::unique_ptr<FaceListClass> copy(entity->m_flags.type == ENT_FREEFORM_SURFACE ? list : nullptr);
     long vertexCount = 0, facetCount = 0, normalCount = 0;
     DPt3D* vertices = nullptr;
     DPt3D* normals = nullptr;

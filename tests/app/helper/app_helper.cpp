@@ -2783,8 +2783,10 @@ int main(int argc, char** argv)
     }
     if (job == "gdt-dialog-layout") {
         SYS_SetTickHook(printGdtDialogLayout);
-        qozGDTDlgC dialog(nullptr, 0, 0x4000001u);
-        dialog.Manage();
+        {
+            qozGDTDlgC dialog(nullptr, 0, 0x4000001u);
+            dialog.Manage();
+        }
         return finish(0);
     }
     if (job == "bom-dialog-layout" && argc > 2) {
@@ -2827,8 +2829,11 @@ int main(int argc, char** argv)
     }
     if (job == "export-dialog-layout") {
         SYS_SetTickHook(printExportDialogLayout);
-        qozImportExportDlgC dialog(nullptr, 0, QOZ_DLG_MODAL, 0);
-        dialog.Manage();
+        {
+            // The dialog goes before the shut-down frees its window.
+            qozImportExportDlgC dialog(nullptr, 0, QOZ_DLG_MODAL, 0);
+            dialog.Manage();
+        }
         return finish(0);
     }
     if (job == "prefs-layout") {
