@@ -12,6 +12,7 @@
 #include <random>
 
 #include "dxf_testing.h"
+#include "support/sanitizer.h"
 
 using namespace dxf;
 using namespace dxf_testing;
@@ -285,7 +286,10 @@ TEST(ReaderScale, HugeLinesManyCommentsAndLongChainsReadInLinearTime)
         if (!c.ok) {
             EXPECT_GT(m.result.line, 0) << c.name;
         }
-        EXPECT_LT(m.seconds, c.seconds) << c.name;
+        // A quadratic read would take minutes; the bound only has to tell
+        // that apart, also in the sanitizer's unoptimised build, which runs
+        // several times slower.
+        EXPECT_LT(m.seconds, c.seconds * (testing_support::kAddressSanitizer ? 8 : 1)) << c.name;
         // Memory stays linear: a few hundred bytes per record at most (the
         // records of these files are short, so the ratio to their size is high).
         EXPECT_LT(m.peakBytes, static_cast<long long>(c.file.size()) * 10 + (16LL << 20)) << c.name;

@@ -224,7 +224,10 @@ protected:
         SymbolClass* def = nullptr;
         EXPECT_EQ(SYMBOL_NewSymbol(&def, Pt3D(0, 0, 0), "Bolt"), 1);
         if (def == nullptr) return nullptr;
-        EXPECT_EQ(kx_SymbolAdd(def, new CircleClass(Pt3D(0, 0, 0), 0.5)), 0);
+        // The member lives in the document, as a read symbol's members do.
+        auto* member = new CircleClass(Pt3D(0, 0, 0), 0.5);
+        thelist->Insert(member);
+        EXPECT_EQ(kx_SymbolAdd(def, member), 0);
         const Pt3D at(4, 4, 0);
         SymbolClass* instance = SYMBOL_CreateInstance(def, 1, &at, 0, scale, rotation);
         EXPECT_NE(instance, nullptr);

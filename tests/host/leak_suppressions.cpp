@@ -43,7 +43,10 @@ extern "C" const char* __lsan_default_suppressions()
            // made once a process when the first STEP or IGES reader or
            // writer starts, are kept where the leak checker cannot see them.
            "leak:Interface_Static::Init\n"
-           "leak:STEPControl_Controller::STEPControl_Controller\n";
+           "leak:STEPControl_Controller::STEPControl_Controller\n"
+           // OCCT's document application, one a process, and its table of
+           // presentation drivers.
+           "leak:TPrsStd_DriverTable::Get\n";
 }
 
 #if !defined(KESTRO_FAST_UNWIND)
