@@ -299,7 +299,7 @@ void BM_ReadFloor(benchmark::State& state)
                 Pt3D slots[5] = {Pt3D(1, 1, 0), Pt3D(0.5 * (values[0] + values[3]), 0.5 * (values[1] + values[4]),
                                                      0.5 * (values[2] + values[5])),
                                  Pt3D(2, 2, 0), points[0], points[1]};
-                std::memcpy(static_cast<char*>(cache) + 24, slots, sizeof slots);
+                std::memcpy(static_cast<char*>(cache) + sizeof(SCObjectData), slots, sizeof slots);
                 std::memcpy(static_cast<char*>(entity) + 24, &cache, sizeof cache);
             }
             caches[static_cast<size_t>(i)] = cache;

@@ -41,6 +41,8 @@ namespace {
 // the block (a line's five slots, a circle's seven), so that a small cache
 // takes one allocation instead of two.
 constexpr std::size_t kRecordBlock = 192;
+static_assert(sizeof(SCObjectData) % alignof(Pt3D) == 0 && sizeof(SCObjectData) + 5 * sizeof(Pt3D) <= kRecordBlock,
+              "a line's five slots fit behind the record");
 
 Pt3D* roomBehind(SCObjectData* cache)
 {
