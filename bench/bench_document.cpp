@@ -211,12 +211,9 @@ void BM_Read(benchmark::State& state, char kind)
 // program's line size (cleared), a block of its two points and one of its
 // extents, each entity linked into a list and indexed by its id in an open
 // table. The objects come from one block used again at every read, as the
-// program's entity memory is. Besides, the work every entity read must
-// also have done (the snap cache of each, as the program keeps it): a heap
-// block of the program's cache record size per entity, holding its mid
-// point and its two ends, each group behind its header slot; the blocks of
-// one read are freed before the next, outside the time. No checks, no
-// flags, pens, layers or links, no spatial index: a floor, not a reader.
+// program's entity memory is. No checks, no flags, pens, layers or links,
+// no snap cache (made when a snap first asks), no spatial index: a floor,
+// not a reader.
 void BM_ReadFloor(benchmark::State& state)
 {
     const long count = state.range(0);
@@ -249,17 +246,9 @@ void BM_ReadFloor(benchmark::State& state)
     std::memset(arena, 0, arenaBytes);
     std::vector<std::pair<int32_t, void*>> byId(slots, {0, nullptr});
     const size_t recordBytes = size / static_cast<size_t>(count) / 8 * 8;
-    // The program's snap cache record of a line: the record, its five slots
-    // behind it (SCObjectData's block).
-    constexpr size_t kCacheBytes = 192;
-    std::vector<void*> caches(static_cast<size_t>(count), nullptr);
     std::vector<double> reads, freads;
     uint64_t sum = 0;
     for (auto _ : state) {
-        for (void*& cache : caches) {
-            std::free(cache);
-            cache = nullptr;
-        }
         std::fill(byId.begin(), byId.end(), std::pair<int32_t, void*>{0, nullptr});
         freads.push_back(TimedFread(doc.path, buffer));
         const auto start = std::chrono::steady_clock::now();
@@ -293,16 +282,6 @@ void BM_ReadFloor(benchmark::State& state)
                                      std::max(values[2], values[5]));
             std::memcpy(static_cast<char*>(entity) + 8, &points, sizeof points);
             std::memcpy(static_cast<char*>(entity) + 16, &extents, sizeof extents);
-            void* cache = std::malloc(kCacheBytes);
-            if (cache != nullptr) {
-                // Slot 0 and 2 are group headers (count, kind), as the cache's.
-                Pt3D slots[5] = {Pt3D(1, 1, 0), Pt3D(0.5 * (values[0] + values[3]), 0.5 * (values[1] + values[4]),
-                                                     0.5 * (values[2] + values[5])),
-                                 Pt3D(2, 2, 0), points[0], points[1]};
-                std::memcpy(static_cast<char*>(cache) + sizeof(SCObjectData), slots, sizeof slots);
-                std::memcpy(static_cast<char*>(entity) + 24, &cache, sizeof cache);
-            }
-            caches[static_cast<size_t>(i)] = cache;
             auto* element = reinterpret_cast<Element*>(next);
             next += elementBytes;
             *element = Element{last, nullptr, entity};
@@ -319,7 +298,6 @@ void BM_ReadFloor(benchmark::State& state)
         benchmark::DoNotOptimize(sum);
         benchmark::DoNotOptimize(last);
     }
-    for (void* cache : caches) std::free(cache);
     std::free(fileBlock);
     std::free(arenaBlock);
     ReportReads(state, reads, freads);

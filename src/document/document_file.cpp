@@ -465,7 +465,7 @@ void afterRead(EntData* mark)
             if (shown || e->m_flags.type == ENT_TEXT || e->m_flags.type == ENT_POINT) {
                 e->CalcDisplayPts(1, 0);
                 e->CalcExtents(17);
-                if (ENT_Hooks().snapUpdateEntity != nullptr) ENT_Hooks().snapUpdateEntity(e);
+                if (ENT_Hooks().snapEnterRead != nullptr) ENT_Hooks().snapEnterRead(e);
             }
         },
         [](const EntData* e) { __builtin_prefetch(e->ReadPts()); });

@@ -627,8 +627,12 @@ void snapUpdateHook(EntData* e)
     SPATIAL_UpdateEntity(e);
 }
 
+// A read entity's place in the spatial index; its cache is made by the
+// first SNAP_GetSCData that asks for it.
+void snapEnterReadHook(EntData* e) { SPATIAL_UpdateEntity(e); }
+
 // The destructor's: an entity destroyed while still listed leaves no
-// pointer behind in an index.
+// pointer behind in an index, with a cache or without one.
 void freeSnapHook(void* data)
 {
     auto* cache = static_cast<SCObjectData*>(data);
@@ -637,13 +641,17 @@ void freeSnapHook(void* data)
     SC_FreeSCData(cache);
 }
 
+void snapForgetHook(EntData* e) { SPATIAL_RemoveEntity(e); }
+
 } // namespace
 
 void SNAPPTS_InstallHooks()
 {
     EntHooks& h = ENT_Hooks();
     h.snapUpdateEntity = snapUpdateHook;
+    h.snapEnterRead = snapEnterReadHook;
     h.freeSnapData = freeSnapHook;
+    h.snapForget = snapForgetHook;
 }
 
 // The snap engine's names for the cache operations.

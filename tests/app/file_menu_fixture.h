@@ -26,6 +26,7 @@
 #include "display/surface_analysis.h"
 #include "display/view.h"
 #include "document/file_commands_fixture.h"
+#include "entities/curves/line.h"
 #include "entities/curves/point.h"
 #include "platform/menus.h"
 #include "platform/platform_hooks.h"
@@ -46,6 +47,7 @@ protected:
         // The window's surface-analysis record, as the program writes it.
         SA_Install();
         POINT_InstallKind();
+        LINE_InstallKind();
         FILEIO_SetDocumentOpener(nullptr);
         FILECMD_InstallDocumentIO();
         FILEMENU_InstallHooks();

@@ -26,6 +26,10 @@
 #include "entities/core/entity_hooks.h"
 #include "entities/curves/circle.h"
 #include "entities/curves/line.h"
+#include "base/math/vector_geometry.h"
+#include "document/document_file.h"
+#include "input/snap_engine.h"
+#include "input/snap_points.h"
 #include "platform/menus.h"
 #include "platform/windows.h"
 
@@ -521,6 +525,43 @@ TEST_F(FileCmdFileMenuTest, ADocumentWrittenWithoutTheSurfaceAnalysisRecordOpens
     FileNameSpec cut = specFor("Cut.ke");
     EXPECT_NE(FILE_ReadExplicit(cut, kNativeBinaryType, kOpenMode), 1);
 }
+
+// An opened document's entities take their snap caches when a snap first
+// asks for them, not at the open: most of a long document's entities are
+// never snapped to. The first ask gives what the open used to make.
+TEST_F(FileCmdFileMenuTest, AnOpenedDocumentsSnapCachesAreMadeWhenASnapFirstAsks)
+{
+    useInstallation(false);
+    // The snap hooks as the program installs them, for this test alone.
+    struct HooksBack {
+        EntHooks saved = ENT_Hooks();
+        ~HooksBack() { ENT_Hooks() = saved; }
+    } hooksBack;
+    SNAPPTS_InstallHooks();
+    std::ofstream(pathOf("Shaft.ke"), std::ios::binary) << sampleOf(steppedShaft());
+    FileNameSpec spec = specFor("Shaft.ke");
+    ASSERT_EQ(FILE_ReadExplicit(spec, kNativeBinaryType, kOpenMode), 1) << FILEIO_LastDocumentError();
+    long lines = 0;
+    thelist->ForEachData([&](EntData* e) { EXPECT_EQ(e->m_snapData, nullptr) << "no cache made by the open"; });
+    thelist->ForEachData([&](EntData* e) {
+        if (e->m_flags.type != ENT_LINE || e->m_flags.subType != 1 || e->GetNumDefPts() != 2) return;
+        ++lines;
+        SCObjectData* cache = SNAP_GetSCData(e, 0);
+        ASSERT_NE(cache, nullptr);
+        EXPECT_EQ(e->m_snapData, cache) << "kept for the next snap";
+        long count = 0;
+        const Pt3D* ends = SNAP_GetSCPoints(cache, SK_EndPoint, nullptr, &count);
+        ASSERT_EQ(count, 2);
+        EXPECT_EQ(ends[0], e->GetPts(0));
+        EXPECT_EQ(ends[1], e->GetPts(1));
+        const Pt3D* mid = SNAP_GetSCPoints(cache, SK_MidPoint, nullptr, &count);
+        ASSERT_EQ(count, 1);
+        EXPECT_EQ(mid[0], V3AffComb(0.5, e->GetPts(0), e->GetPts(1)));
+    });
+    EXPECT_GT(lines, 3);
+}
+
+// The same file under another spelling of its path is the open window's
 // file; a name in other letters is another file on this system.
 TEST_F(FileCmdFileMenuTest, RecentFileAlreadyOpenIsActivatedInsteadOfOpenedTwice)
 {

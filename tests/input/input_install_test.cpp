@@ -37,7 +37,9 @@ TEST(InputInstallTest, StartUpFillsEverySlotOfTheFolderAndMakesTheSingletons)
         bool set;
     } slots[] = {
         {"snapUpdateEntity", e.snapUpdateEntity != nullptr},
+        {"snapEnterRead", e.snapEnterRead != nullptr},
         {"freeSnapData", e.freeSnapData != nullptr},
+        {"snapForget", e.snapForget != nullptr},
         {"deselectOne", e.deselectOne != nullptr},
         {"notifySelect", e.notifySelect != nullptr},
         {"removeFromSelectList", e.removeFromSelectList != nullptr},

@@ -137,6 +137,22 @@ TEST_F(SpatialIndexTest, AnEntityDestroyedWhileStillListedLeavesNoPointerBehind)
     delete other;
 }
 
+TEST_F(SpatialIndexTest, AnEntityWithoutASnapCacheDestroyedWhileListedLeavesNoPointerBehind)
+{
+    LineClass* line = addLine(Pt3D(100, 100, 0), Pt3D(200, 100, 0));
+    LineClass* other = addLine(Pt3D(120, 100, 0), Pt3D(180, 100, 0));
+    ASSERT_EQ(around(150, 100).size(), 2u);
+    // As an entity read from a file stands until a snap asks for its cache.
+    SC_FreeSCData(static_cast<SCObjectData*>(line->m_snapData));
+    line->m_snapData = nullptr;
+    ASSERT_TRUE(index->Holds(line));
+    delete line;
+    EXPECT_FALSE(index->Holds(line));
+    EXPECT_EQ(around(150, 100), std::vector<EntData*>{other});
+    list->FreeList(0);
+    delete other;
+}
+
 TEST_F(SpatialIndexTest, ATemporaryEntityIsNotIndexed)
 {
     LineClass temporary(Pt3D(100, 100, 0), Pt3D(200, 100, 0));

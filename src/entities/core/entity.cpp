@@ -162,6 +162,7 @@ EntData::~EntData()
     m_constraintNode = nullptr;
     if (m_kernelEntity != nullptr && ENT_Hooks().freeKernelEntity != nullptr) ENT_Hooks().freeKernelEntity(this);
     if (m_snapData != nullptr && ENT_Hooks().freeSnapData != nullptr) ENT_Hooks().freeSnapData(m_snapData);
+    else if (m_snapData == nullptr && ENT_Hooks().snapForget != nullptr) ENT_Hooks().snapForget(this);
     m_snapData = nullptr;
 }
 

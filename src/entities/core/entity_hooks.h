@@ -74,7 +74,14 @@ struct EntHooks {
 
     // Selection and snapping.
     void (*snapUpdateEntity)(EntData* entity) = nullptr;
+    // An entity read from a file: its place in the spatial index refreshed,
+    // its snap cache left to be made when a snap first asks for it (most
+    // entities of a long document are never snapped to).
+    void (*snapEnterRead)(EntData* entity) = nullptr;
     void (*freeSnapData)(void* data) = nullptr;
+    // An entity destroyed without a snap cache: whatever index still holds
+    // it forgets it (freeSnapData does so for one with a cache).
+    void (*snapForget)(EntData* entity) = nullptr;
     void (*drawEnds)(EntData* entity, short mode) = nullptr;
     short (*checkDefPtInBox)(EntData*, const SelectStruct&, double* dist, SelectInfoStruct* info) = nullptr;
     short (*checkDPtSegInBox)(EntData*, const SelectStruct&, double* dist, SelectInfoStruct* info) = nullptr;
