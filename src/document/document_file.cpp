@@ -452,6 +452,9 @@ void afterRead(EntData* mark)
     // The entities read that this walk passes over but the layers' walk of
     // extents below would not.
     std::vector<EntData*> passedOver;
+    // An open walks the whole document: the document's extents are gathered
+    // on the way instead of in a walk of their own.
+    ENTLIST_ModelExtentsGather documentBox;
     // The entities read have left the caches by now: each is read ahead,
     // its defining points with it, some steps before its turn.
     thelist->ForEachDataFrom(
@@ -460,6 +463,7 @@ void afterRead(EntData* mark)
             const bool shown = e->CheckFlags();
             if (e->m_flags.deleted != 0 || e->LayerId() == 30000) {
                 if (shown) passedOver.push_back(e);
+                documentBox.Take(e, shown);
                 return;
             }
             if (shown || e->m_flags.type == ENT_TEXT || e->m_flags.type == ENT_POINT) {
@@ -467,12 +471,15 @@ void afterRead(EntData* mark)
                 e->CalcExtents(17);
                 if (ENT_Hooks().snapEnterRead != nullptr) ENT_Hooks().snapEnterRead(e);
             }
+            documentBox.Take(e, shown);
         },
         [](const EntData* e) { __builtin_prefetch(e->ReadPts()); });
     prompt(0);
     VIEW_UpdateUserMenu();
-    double box[6];
-    ENTLIST_Extents(1, &box[0], &box[1], &box[2], &box[3], &box[4], &box[5], 0);
+    if (mark != nullptr || !documentBox.Commit()) {
+        double box[6];
+        ENTLIST_Extents(1, &box[0], &box[1], &box[2], &box[3], &box[4], &box[5], 0);
+    }
     // The layers changed (as LAYER_NotifyChange(1, 1) tells), and every shown
     // entity's extents are brought up to date, as that call's walk of the
     // whole document would: the entities read have theirs fresh from above.

@@ -83,6 +83,21 @@ void updateIfPending()
     if (globals != nullptr && globals->extentsDirty != 0) ENTLIST_UpdateWindowExtents(1);
 }
 
+// Whether the entity's model box is part of the document's extents (when no
+// layers are skipped): a shown entity with a box, outside drawing views.
+bool inDocumentBox(const EntData* e, const EntExtents* x, bool shown)
+{
+    return x != nullptr && !inDrawingView(e) && shown;
+}
+
+// The document's extents before any entity is taken: the default box.
+void resetDocumentBox()
+{
+    if (globals == nullptr) return;
+    globals->modelExtentsMin = Pt3D(-10.0, -10.0, -10.0);
+    globals->modelExtentsMax = Pt3D(10.0, 10.0, 10.0);
+}
+
 // The bytes of an entity's display points read ahead by the drawing walk.
 constexpr long kDisplayPointsAhead = 256;
 
@@ -220,10 +235,7 @@ void ENTLIST_Extents(short mode, double* minX, double* minY, double* minZ, doubl
     if (mode == 6) mode = 1;
     Box box;
     updateIfPending();
-    if (mode == 1 && globals != nullptr) {
-        globals->modelExtentsMin = Pt3D(-10.0, -10.0, -10.0);
-        globals->modelExtentsMax = Pt3D(10.0, 10.0, 10.0);
-    }
+    if (mode == 1) resetDocumentBox();
     uint16_t skipped[kMaxSkippedLayers];
     int numSkipped = 0;
     if (skipLayers && layerlist != nullptr && SS != nullptr)
@@ -242,7 +254,7 @@ void ENTLIST_Extents(short mode, double* minX, double* minY, double* minZ, doubl
                 box.merge(x->modelMin, x->modelMax);
                 break;
             case 1:
-                if (!e->CheckFlags()) return;
+                if (!inDocumentBox(e, x, e->CheckFlags())) return;
                 box.merge(x->modelMin, x->modelMax);
                 if (first && globals != nullptr) {
                     globals->modelExtentsMin = x->modelMin;
@@ -272,6 +284,32 @@ void ENTLIST_Extents(short mode, double* minX, double* minY, double* minZ, doubl
             }
         }, extentsAhead);
     box.out(minX, minY, minZ, maxX, maxY, maxZ);
+}
+
+void ENTLIST_ModelExtentsGather::Take(const EntData* e, bool shown)
+{
+    const EntExtents* x = e->Extents();
+    if (!inDocumentBox(e, x, shown)) return;
+    Box b;
+    if (m_any) b = Box{m_min, m_max};
+    b.merge(x->modelMin, x->modelMax);
+    m_min = b.min;
+    m_max = b.max;
+    m_any = true;
+}
+
+bool ENTLIST_ModelExtentsGather::Commit() const
+{
+    if (globals == nullptr) return true;
+    if (globals->extentsDirty != 0) return false;
+    if (!m_any) {
+        resetDocumentBox();
+        return true;
+    }
+    globals->modelExtentsMin = m_min;
+    globals->modelExtentsMax = m_max;
+    globals->extentsChanged = 0;
+    return true;
 }
 
 void ENTLIST_ListExtents(const qozList* ents, short which, double* minX, double* minY, double* minZ, double* maxX,

@@ -26,6 +26,23 @@ void ENTLIST_UpdateGlobalExtents(EntData* entity);
 // parts (or view boxes). `skipLayers` leaves out the marked layers.
 void ENTLIST_Extents(short mode, double* minX, double* minY, double* minZ, double* maxX, double* maxY, double* maxZ,
                      short skipLayers);
+// The document's extents as ENTLIST_Extents(1, ...) without skipped layers
+// sets them, gathered in a walk over the whole document that its caller
+// makes anyway (an open's walk over what it read): each entity is taken in
+// turn once its extents are up to date, with whether it is shown
+// (CheckFlags, which the caller has asked already).
+class ENTLIST_ModelExtentsGather {
+public:
+    void Take(const EntData* e, bool shown);
+    // The document's extents set from what was taken. False, and nothing
+    // set, when window extents are pending, which ENTLIST_Extents brings up
+    // to date first: the caller then calls it.
+    bool Commit() const;
+
+private:
+    bool m_any = false;
+    Pt3D m_min, m_max;
+};
 // `which` 1 model boxes, 2 view boxes of the 3D entities of the list.
 void ENTLIST_ListExtents(const qozList* ents, short which, double* minX, double* minY, double* minZ, double* maxX,
                          double* maxY, double* maxZ);

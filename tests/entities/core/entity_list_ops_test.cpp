@@ -155,6 +155,64 @@ TEST_F(EntListOpsTest, ModeOneSetsTheDocumentExtentsToASingleEntitysBox)
     EXPECT_EQ(centre.y, 3.5);
 }
 
+// The extents an open gathers on its walk are those mode 1 sets: shown
+// entities with a box outside drawing views, the default box without any,
+// and nothing taken while window extents are pending.
+TEST_F(EntListOpsTest, GatheredDocumentExtentsAreThoseModeOneSets)
+{
+    LayerClass layers;
+    layerlist = &layers;
+    const uint16_t hidden = layers.AddLayerUser("Hidden", 0, 0);
+    ASSERT_EQ(layers.SetVisible(hidden, 0), 1);
+    enum Kind { Shown, Deleted, OnHiddenLayer, InView, NotShown, Owned, WithoutBox };
+    const std::vector<std::vector<Kind>> documents = {
+        {},
+        {Shown},
+        {Deleted, OnHiddenLayer, InView, NotShown, Owned, WithoutBox},
+        {Deleted, Shown, OnHiddenLayer, Shown, InView, WithoutBox, Shown},
+        {InView, Owned, Shown},
+    };
+    for (size_t d = 0; d < documents.size(); ++d) {
+        m_list.FreeList(1);
+        double x = 0;
+        for (Kind kind : documents[d]) {
+            x += 10;
+            TestEntity* e = nullptr;
+            if (kind == WithoutBox) {
+                e = new TestEntity(ENT_LINE);
+                const Pt3D pts[2] = {Pt3D(x, -x, 1), Pt3D(x + 1, 2 * x, 3)};
+                e->AssignPts(pts, 2);
+                m_list.Insert(e);
+            } else {
+                e = add(Pt3D(x, -x, 1), Pt3D(x + 1, 2 * x, 3));
+            }
+            if (kind == Deleted) e->SetDeleted(1);
+            if (kind == OnHiddenLayer) e->SetLayerId(hidden);
+            if (kind == InView) e->m_flags.owningViewId = 3;
+            if (kind == NotShown) e->m_flags.shown = 0;
+            if (kind == Owned) e->SetOwnerKind(1);
+        }
+        ENTLIST_ModelExtentsGather gather;
+        m_list.ForEachData([&](EntData* e) { gather.Take(e, e->CheckFlags()); });
+        globals->modelExtentsMin = globals->modelExtentsMax = Pt3D(77, 77, 77);
+        globals->extentsChanged = 1;
+        ASSERT_TRUE(gather.Commit());
+        const Pt3D gatheredMin = globals->modelExtentsMin, gatheredMax = globals->modelExtentsMax;
+        const short gatheredChanged = globals->extentsChanged;
+        globals->modelExtentsMin = globals->modelExtentsMax = Pt3D(77, 77, 77);
+        globals->extentsChanged = 1;
+        extents(1);
+        EXPECT_EQ(gatheredMin, globals->modelExtentsMin) << "document " << d;
+        EXPECT_EQ(gatheredMax, globals->modelExtentsMax) << "document " << d;
+        EXPECT_EQ(gatheredChanged, globals->extentsChanged) << "document " << d;
+    }
+    globals->extentsDirty = 1;
+    globals->modelExtentsMin = Pt3D(77, 77, 77);
+    EXPECT_FALSE(ENTLIST_ModelExtentsGather().Commit()) << "pending window extents: the caller asks mode 1";
+    EXPECT_EQ(globals->modelExtentsMin, Pt3D(77, 77, 77));
+    globals->extentsDirty = 0;
+}
+
 TEST_F(EntListOpsTest, PurgingDeletedEntitiesDissolvesTheirLinksFirst)
 {
     TestEntity* a = add(Pt3D(), Pt3D(1, 1, 1));
