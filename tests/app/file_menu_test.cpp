@@ -532,10 +532,19 @@ TEST_F(FileCmdFileMenuTest, ADocumentWrittenWithoutTheSurfaceAnalysisRecordOpens
 TEST_F(FileCmdFileMenuTest, AnOpenedDocumentsSnapCachesAreMadeWhenASnapFirstAsks)
 {
     useInstallation(false);
-    // The snap hooks as the program installs them, for this test alone.
+    // The snap hooks as the program installs them, for this test alone: the
+    // caches made go with them.
     struct HooksBack {
         EntHooks saved = ENT_Hooks();
-        ~HooksBack() { ENT_Hooks() = saved; }
+        ~HooksBack()
+        {
+            if (thelist != nullptr)
+                thelist->ForEachData([](EntData* e) {
+                    if (e->m_snapData != nullptr) ENT_Hooks().freeSnapData(e->m_snapData);
+                    e->m_snapData = nullptr;
+                });
+            ENT_Hooks() = saved;
+        }
     } hooksBack;
     SNAPPTS_InstallHooks();
     std::ofstream(pathOf("Shaft.ke"), std::ios::binary) << sampleOf(steppedShaft());
