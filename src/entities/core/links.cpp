@@ -192,9 +192,12 @@ public:
         if (m_blocks.empty() || m_used == kBlockRecords) {
             // Room for every record of the pool on the stack, made here so
             // that giving a record back never allocates.
+            // Both grow by doubling: growing them to the exact size for
+            // each new block would copy the whole stack every 1,024
+            // records, a cost that grows with the square of the records.
             try {
-                m_blocks.reserve(m_blocks.size() + 1);
-                m_spare.reserve((m_blocks.size() + 1) * kBlockRecords);
+                growTo(m_blocks, m_blocks.size() + 1);
+                growTo(m_spare, (m_blocks.size() + 1) * kBlockRecords);
             } catch (const std::bad_alloc&) {
                 return nullptr;
             }
@@ -214,6 +217,14 @@ public:
     }
 
 private:
+    // Room for at least `least` items, at least twice the present room
+    // when it must grow.
+    template <typename T>
+    static void growTo(std::vector<T>& v, size_t least)
+    {
+        if (v.capacity() < least) v.reserve(std::max(least, 2 * v.capacity()));
+    }
+
     // The stack in falling order of address, by 11-bit digits of the
     // distance from the highest (a radix sort: a few passes over the stack
     // rather than a comparison sort's many); without room for its copy, by
