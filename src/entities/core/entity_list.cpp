@@ -177,7 +177,7 @@ EntData* EntListClass::GetFirstData() const { return m_first != nullptr ? m_firs
 
 EntData* EntListClass::GetLastData() const { return m_last != nullptr ? m_last->m_entity : nullptr; }
 
-EntListElement* EntListClass::newElement()
+EntListElement* EntListClass::newElement(size_t more)
 {
     void* place = nullptr;
     uint32_t slot = 0;
@@ -187,8 +187,11 @@ EntListElement* EntListClass::newElement()
         m_spare = m_spare->m_next;
     } else {
         if (m_blocks.empty() || m_blockUsed == m_blockSize) {
-            const size_t size = m_blocks.empty() ? kFirstBlock : std::min(m_blockSize * 2, kLargestBlock);
+            const size_t usual = m_blocks.empty() ? kFirstBlock : std::min(m_blockSize * 2, kLargestBlock);
+            size_t size = std::max(more, usual);
             BigBlock block = bigAlloc(size * sizeof(EntListElement));
+            // Without room for the whole batch, the usual block.
+            if (!block && size > usual) block = bigAlloc((size = usual) * sizeof(EntListElement));
             if (!SafeCheckPtr(reinterpret_cast<long*>(block.get()), "EntListElement")) return nullptr;
             m_blocks.push_back(std::move(block));
             m_blockSize = size;
@@ -512,6 +515,8 @@ void EntListClass::Append(const std::vector<EntData*>& entities)
         // They grow as the elements come.
     }
     EntListElement* const oldLast = m_last;
+    const std::array<bool, 256>& watched = watchedKinds();
+    int32_t smallest = INT32_MAX, largest = INT32_MIN;
     // The entities of a long read have left the caches: each is asked for
     // some steps ahead of its turn.
     constexpr size_t kAhead = 12;
@@ -520,7 +525,9 @@ void EntListClass::Append(const std::vector<EntData*>& entities)
             __builtin_prefetch(&entities[i + kAhead]->m_flags);
         EntData* entity = entities[i];
         if (entity == nullptr || entity->m_flags.IsType(ENT_NONE) == ENT_NONE) continue;
-        EntListElement* element = newElement();
+        // The elements of the batch that the spare ones do not hold come
+        // from one block.
+        EntListElement* element = newElement(entities.size() - i);
         if (element == nullptr) break;
         element->m_entity = entity;
         element->m_prev = m_last;
@@ -529,11 +536,15 @@ void EntListClass::Append(const std::vector<EntData*>& entities)
         m_last = element;
         ++m_count;
         m_standings[element->m_slot] = StandingOf(entity);
-        ++m_typeCounts[static_cast<unsigned char>(entity->m_flags.type)];
-        watch(element);
+        const auto type = static_cast<unsigned char>(entity->m_flags.type);
+        ++m_typeCounts[type];
+        if (watched[type]) watch(element);
         if (!entityItems.empty()) entityItems.back().next = element;
         entityItems.push_back({entity, element, nullptr});
-        idItems.push_back({entity->m_flags.id, entity, element});
+        const int32_t id = entity->m_flags.id;
+        smallest = std::min(smallest, id);
+        largest = std::max(largest, id);
+        idItems.push_back({id, entity, element});
     }
     if (entityItems.empty()) return;
     changed();
@@ -542,30 +553,22 @@ void EntListClass::Append(const std::vector<EntData*>& entities)
     m_byEntity.reserve(static_cast<size_t>(m_count));
     homeOrder(m_byEntity, entityItems);
     for (const ByEntity& item : entityItems) {
-        if (m_byEntity.find(item.key) != nullptr) {
+        bool added = false;
+        if (m_byEntity.findOrInsert(item.key, Held(item.element, item.next), &added) != nullptr && !added) {
             uint32_t& count = m_entityCounts[item.key];
             count = count == 0 ? 2 : count + 1;
-        } else {
-            m_byEntity.insert(item.key, Held(item.element, item.next));
         }
     }
     // The ids once the entities are indexed: a clash with an earlier holder
     // finds that holder's first element. A document's ids lie in the index's
     // array, which the items, in list order, fill about from one end.
     if (!m_idsStale) {
-        int32_t smallest = INT32_MAX, largest = INT32_MIN;
-        for (const ById& item : idItems) {
-            smallest = std::min(smallest, item.key);
-            largest = std::max(largest, item.key);
-        }
         m_byId.prepare(smallest, largest, idItems.size());
         for (const ById& item : idItems) {
+            bool added = false;
+            if (m_byId.findOrInsert(item.key, item.entity, &added) == nullptr) m_idsStale = true;
+            else if (!added) addId(item.element, true);
             if (m_idsStale) break;
-            if (m_byId.find(item.key) == nullptr) {
-                if (!m_byId.insert(item.key, item.entity)) m_idsStale = true;
-            } else {
-                addId(item.element, true);
-            }
         }
     }
     nextChanged(oldLast);

@@ -123,6 +123,28 @@ public:
         ++m_size;
         return true;
     }
+    // The slot of `key`, which takes `value` when the key is not in the
+    // table yet (`*added` tells which): one search where a find and an
+    // insert would take two. Null when out of memory.
+    Slot* findOrInsert(const Key& key, Value value, bool* added)
+    {
+        *added = false;
+        // The table grows only for a key it must take, as insert's does.
+        if ((m_size + 1) * 8 > m_capacity * 5) {
+            if (Slot* s = find(key)) return s;
+            if (!grow()) return nullptr;
+        }
+        for (size_t i = home(key);; i = (i + 1) & mask()) {
+            Slot& s = slots()[i];
+            if (s.value == nullptr) {
+                s = Slot{key, value};
+                ++m_size;
+                *added = true;
+                return &s;
+            }
+            if (s.key == key) return &s;
+        }
+    }
     // Takes the slot out and moves later entries of its run back, so
     // that no search stops short at the hole.
     void erase(Slot* slot)
@@ -229,6 +251,26 @@ public:
     }
     // Adds an id that is not in the index; false when out of memory.
     bool insert(int32_t id, EntData* entity);
+    // Where the entity of `id` is held, `entity` put there when the id is
+    // not in the index yet (`*added` tells which); null when out of memory.
+    EntData** findOrInsert(int32_t id, EntData* entity, bool* added)
+    {
+        const uint32_t at = static_cast<uint32_t>(id) - m_denseBase;
+        if (at < m_denseSize) {
+            EntData** held = dense() + at;
+            *added = *held == nullptr;
+            if (*added) {
+                *held = entity;
+                ++m_size;
+            }
+            return held;
+        }
+        *added = false;
+        if (EntData** held = find(id)) return held;
+        if (!insert(id, entity)) return nullptr;
+        *added = true;
+        return find(id);
+    }
     // Before `more` ids from `smallest` to `largest` are inserted: an empty
     // index takes `smallest` as its base, and the array covers the batch at
     // once when it would once they are in (so that a batch of ids above
@@ -460,7 +502,9 @@ private:
         uint32_t count = 0;
     };
 
-    EntListElement* newElement();
+    // An element to hold an entity; a new block, when one is needed, has
+    // room for at least `more` (the rest of a batch, taken in one block).
+    EntListElement* newElement(size_t more = 1);
     void freeElement(EntListElement* e);
     void link(EntListElement* element, EntListElement* before);
     // Index upkeep for one element that starts or stops holding an entity.
