@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <span>
 
 #include "base/msglog.h"
 #include "base/safe_memory.h"
@@ -456,32 +457,30 @@ void EntListClass::Insert(EntData* entity)
 }
 
 template <class Map, class Item>
-void EntListClass::homeOrder(const Map& map, std::vector<Item>& items)
+std::unique_ptr<Item[]> EntListClass::homeOrder(const Map& map, const std::vector<Item>& items)
 {
     // A counting sort on the top bits of the home slot, about eight items a
-    // bucket: stable, linear, and each bucket's slots lie together.
+    // bucket: stable, linear, and each bucket's slots lie together. The
+    // home is taken again for the second pass rather than kept (two
+    // instructions against a store and a load), and the ordered copy is
+    // not cleared before it is written.
     const size_t capacity = map.capacity();
     size_t buckets = 1;
     while (buckets * 8 < items.size() && buckets < capacity) buckets *= 2;
-    if (buckets == 1) return;
+    if (buckets == 1) return nullptr;
     const unsigned shift = static_cast<unsigned>(__builtin_ctzll(capacity) - __builtin_ctzll(buckets));
-    std::vector<Item> ordered;
-    std::vector<uint32_t> bucketOf;
+    std::unique_ptr<Item[]> ordered;
     std::vector<size_t> starts;
     try {
-        ordered.resize(items.size());
-        bucketOf.resize(items.size());
+        ordered = std::make_unique_for_overwrite<Item[]>(items.size());
         starts.assign(buckets + 1, 0);
     } catch (const std::bad_alloc&) {
-        return;
+        return nullptr;
     }
-    for (size_t i = 0; i < items.size(); ++i) {
-        bucketOf[i] = static_cast<uint32_t>(map.home(items[i].key) >> shift);
-        ++starts[bucketOf[i] + 1];
-    }
+    for (const Item& item : items) ++starts[(map.home(item.key) >> shift) + 1];
     for (size_t b = 0; b < buckets; ++b) starts[b + 1] += starts[b];
-    for (size_t i = 0; i < items.size(); ++i) ordered[starts[bucketOf[i]]++] = items[i];
-    items.swap(ordered);
+    for (const Item& item : items) ordered[starts[map.home(item.key) >> shift]++] = item;
+    return ordered;
 }
 
 void EntListClass::Append(const std::vector<EntData*>& entities)
@@ -551,8 +550,9 @@ void EntListClass::Append(const std::vector<EntData*>& entities)
     // Every element of the batch comes after every element indexed, so a
     // key met again keeps its first element: no walk to compare places.
     m_byEntity.reserve(static_cast<size_t>(m_count));
-    homeOrder(m_byEntity, entityItems);
-    for (const ByEntity& item : entityItems) {
+    const std::unique_ptr<ByEntity[]> ordered = homeOrder(m_byEntity, entityItems);
+    const ByEntity* const items = ordered != nullptr ? ordered.get() : entityItems.data();
+    for (const ByEntity& item : std::span(items, entityItems.size())) {
         bool added = false;
         if (m_byEntity.findOrInsert(item.key, Held(item.element, item.next), &added) != nullptr && !added) {
             uint32_t& count = m_entityCounts[item.key];

@@ -512,13 +512,13 @@ private:
     void indexRemove(EntListElement* e);
     // Indexes e's id; `inOrder` when e comes after every element indexed.
     void addId(EntListElement* e, bool inOrder) const;
-    // Orders `items` (each with a `key`) by the home slot of the key in
-    // `map`, so that a bulk fill goes through the table from one end to the
-    // other and reads nothing else at random; items whose keys share a home
-    // keep their order (so equal keys stay in list order). Items are left
-    // as they are when there is no room to order them.
+    // `items` (each with a `key`) in the order of the home slot of the key
+    // in `map`, so that a bulk fill goes through the table from one end to
+    // the other and reads nothing else at random; items whose keys share a
+    // home keep their order (so equal keys stay in list order). Null, for
+    // the items as they are, when they are few or there is no room.
     template <class Map, class Item>
-    static void homeOrder(const Map& map, std::vector<Item>& items);
+    static std::unique_ptr<Item[]> homeOrder(const Map& map, const std::vector<Item>& items);
     // Whether element a comes before b (both in this list).
     static bool before(const EntListElement* a, const EntListElement* b);
     void rebuildIds() const;
