@@ -686,16 +686,9 @@ void LayerClass::remapReadEntities(EntData* lastBefore, uint16_t importLayer, sh
                                    const IdMapper& ids)
 {
     if (thelist == nullptr) return;
-    EntListElement* first = nullptr;
-    if (lastBefore == nullptr) {
-        first = thelist->GetFirst();
-    } else {
-        for (EntListElement* el = thelist->GetFirst(); el != nullptr; el = el->Next())
-            if (el->Data() == lastBefore) {
-                first = el->Next();
-                break;
-            }
-    }
+    // The element after the first one holding `lastBefore`, from the list's
+    // index rather than a walk of the document the entities were read into.
+    EntListElement* first = thelist->SetCurrent(lastBefore);
     const uint16_t fallback = importLayer != LAYER_None ? importLayer : m_work;
     const uint16_t unassignedParent = importLayer != LAYER_None ? importLayer : 0;
     uint16_t unassigned = LAYER_None;
