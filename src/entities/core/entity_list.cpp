@@ -525,9 +525,18 @@ void EntListClass::Append(const std::vector<EntData*>& entities)
         EntData* entity = entities[i];
         if (entity == nullptr || entity->m_flags.IsType(ENT_NONE) == ENT_NONE) continue;
         // The elements of the batch that the spare ones do not hold come
-        // from one block.
-        EntListElement* element = newElement(entities.size() - i);
-        if (element == nullptr) break;
+        // from one block; once it is there, each is the next of the block,
+        // with room for its standing made above.
+        EntListElement* element;
+        if (m_spare == nullptr && m_blockUsed < m_blockSize && m_standings.size() < m_standings.capacity() &&
+            m_slotElements.size() < m_slotElements.capacity()) {
+            element = new (m_blocks.back().get() + m_blockUsed++ * sizeof(EntListElement)) EntListElement(this);
+            element->m_slot = static_cast<uint32_t>(m_standings.size());
+            m_standings.push_back(kNoStanding);
+            m_slotElements.push_back(element);
+        } else if ((element = newElement(entities.size() - i)) == nullptr) {
+            break;
+        }
         element->m_entity = entity;
         element->m_prev = m_last;
         if (m_last != nullptr) m_last->m_next = element;
