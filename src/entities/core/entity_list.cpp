@@ -459,14 +459,18 @@ void EntListClass::Insert(EntData* entity)
 template <class Map, class Item>
 std::unique_ptr<Item[]> EntListClass::homeOrder(const Map& map, const std::vector<Item>& items)
 {
-    // A counting sort on the top bits of the home slot, about eight items a
-    // bucket: stable, linear, and each bucket's slots lie together. The
-    // home is taken again for the second pass rather than kept (two
+    // A counting sort on the top bits of the home slot, a bucket for each
+    // page of the table's slots: stable, linear, and the fill of a bucket
+    // stays within a page, which the caches hold, while the sort writes to
+    // few enough buckets at once for their lines to stay in the caches too.
+    // The home is taken again for the second pass rather than kept (two
     // instructions against a store and a load), and the ordered copy is
     // not cleared before it is written.
+    constexpr size_t kBucketBytes = 4096;
     const size_t capacity = map.capacity();
     size_t buckets = 1;
-    while (buckets * 8 < items.size() && buckets < capacity) buckets *= 2;
+    while (buckets * 2 * kBucketBytes <= capacity * sizeof(typename Map::Slot) && buckets * 16 < items.size())
+        buckets *= 2;
     if (buckets == 1) return nullptr;
     const unsigned shift = static_cast<unsigned>(__builtin_ctzll(capacity) - __builtin_ctzll(buckets));
     std::unique_ptr<Item[]> ordered;
