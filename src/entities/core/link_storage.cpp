@@ -570,8 +570,13 @@ short LINK_ReadLinks(FileStream file, char mode, EntData* after, short masterVer
         readAhead(read, k, true);
         EntData* e = read[k];
         if (mode != 4) {
-            freeChainRecords(e->Links());
-            e->SetLinks(withChains ? chains[k] : nullptr);
+            // An entity without records that gets none is left as it is:
+            // its line is then only read, not written back.
+            SmartStruct* chain = withChains ? chains[k] : nullptr;
+            if (e->Links() != nullptr || chain != nullptr) {
+                freeChainRecords(e->Links());
+                e->SetLinks(chain);
+            }
         } else if (e->m_flags.scratchMark == 0 && e->Links() != nullptr) {
             freeChainRecords(e->Links());
             e->SetLinks(nullptr);
