@@ -77,6 +77,14 @@ uint64_t ENT_StandingEpoch()
     return g_standingEpoch;
 }
 
+void EntListClass::allStandingsStale()
+{
+    StandingNotes& s = notes();
+    for (EntListClass* l = s.lists; l != nullptr; l = l->m_nextList) l->m_standingsStale = true;
+    s.changed.clear();
+    s.allStale = true;
+}
+
 void ENT_StandingChanged(const EntData* entity)
 {
     ++g_standingEpoch;
@@ -89,9 +97,14 @@ void ENT_StandingChanged(const EntData* entity)
         } catch (const std::bad_alloc&) {
         }
     }
-    for (EntListClass* l = s.lists; l != nullptr; l = l->m_nextList) l->m_standingsStale = true;
-    s.changed.clear();
-    s.allStale = true;
+    EntListClass::allStandingsStale();
+}
+
+void ENT_StandingsChangeMany(size_t count)
+{
+    StandingNotes& s = notes();
+    if (s.lists == nullptr || s.allStale || s.changed.size() + count <= kMostNotes) return;
+    EntListClass::allStandingsStale();
 }
 
 uint32_t EntListClass::StandingOf(const EntData* entity)

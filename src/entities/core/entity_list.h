@@ -530,6 +530,10 @@ private:
     // Takes the standing of `entity` again in every element holding it.
     void restate(const EntData* entity) const;
     friend void ENT_StandingChanged(const EntData* entity);
+    // Every list takes every standing again at its next read; no change is
+    // noted until then.
+    static void allStandingsStale();
+    friend void ENT_StandingsChangeMany(size_t count);
 
     EntListElement* m_first = nullptr;
     EntListElement* m_last = nullptr;
@@ -567,6 +571,13 @@ private:
     std::array<uint32_t, 256> m_typeCounts{};
     bool m_watchedIncomplete = false;
 };
+
+// Before the standings of up to `count` listed entities change one after
+// another (the layers of a document just read): when that is more than the
+// changes noted one by one can hold, every list takes every standing again
+// at its next read, as it would once the notes ran over, and the changes are
+// not noted one by one on the way.
+void ENT_StandingsChangeMany(size_t count);
 
 // The active document's entity list and view list; null without a document.
 extern EntListClass* thelist;

@@ -697,6 +697,9 @@ void LayerClass::remapReadEntities(EntData* lastBefore, uint16_t importLayer, sh
     long leftDimensions = 0;
     uint16_t lastFound = LAYER_None;
     uint16_t lastMapped = LAYER_None;
+    // Every entity of a whole document read changes its layer: past the
+    // notes' bound the lists take every standing again anyway.
+    if (lastBefore == nullptr) ENT_StandingsChangeMany(static_cast<size_t>(thelist->Count()));
     // A walk that reads ahead: a document just read has outgrown the caches.
     thelist->ForEachDataFrom(first, [&](EntData* e) {
         if (!remapEntities) {
