@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <span>
 
 #include "base/msglog.h"
 #include "base/safe_memory.h"
@@ -76,6 +77,14 @@ uint64_t ENT_StandingEpoch()
     return g_standingEpoch;
 }
 
+void EntListClass::allStandingsStale()
+{
+    StandingNotes& s = notes();
+    for (EntListClass* l = s.lists; l != nullptr; l = l->m_nextList) l->m_standingsStale = true;
+    s.changed.clear();
+    s.allStale = true;
+}
+
 void ENT_StandingChanged(const EntData* entity)
 {
     ++g_standingEpoch;
@@ -88,9 +97,14 @@ void ENT_StandingChanged(const EntData* entity)
         } catch (const std::bad_alloc&) {
         }
     }
-    for (EntListClass* l = s.lists; l != nullptr; l = l->m_nextList) l->m_standingsStale = true;
-    s.changed.clear();
-    s.allStale = true;
+    EntListClass::allStandingsStale();
+}
+
+void ENT_StandingsChangeMany(size_t count)
+{
+    StandingNotes& s = notes();
+    if (s.lists == nullptr || s.allStale || s.changed.size() + count <= kMostNotes) return;
+    EntListClass::allStandingsStale();
 }
 
 uint32_t EntListClass::StandingOf(const EntData* entity)
@@ -177,7 +191,7 @@ EntData* EntListClass::GetFirstData() const { return m_first != nullptr ? m_firs
 
 EntData* EntListClass::GetLastData() const { return m_last != nullptr ? m_last->m_entity : nullptr; }
 
-EntListElement* EntListClass::newElement()
+EntListElement* EntListClass::newElement(size_t more)
 {
     void* place = nullptr;
     uint32_t slot = 0;
@@ -187,8 +201,11 @@ EntListElement* EntListClass::newElement()
         m_spare = m_spare->m_next;
     } else {
         if (m_blocks.empty() || m_blockUsed == m_blockSize) {
-            const size_t size = m_blocks.empty() ? kFirstBlock : std::min(m_blockSize * 2, kLargestBlock);
+            const size_t usual = m_blocks.empty() ? kFirstBlock : std::min(m_blockSize * 2, kLargestBlock);
+            size_t size = std::max(more, usual);
             BigBlock block = bigAlloc(size * sizeof(EntListElement));
+            // Without room for the whole batch, the usual block.
+            if (!block && size > usual) block = bigAlloc((size = usual) * sizeof(EntListElement));
             if (!SafeCheckPtr(reinterpret_cast<long*>(block.get()), "EntListElement")) return nullptr;
             m_blocks.push_back(std::move(block));
             m_blockSize = size;
@@ -453,32 +470,34 @@ void EntListClass::Insert(EntData* entity)
 }
 
 template <class Map, class Item>
-void EntListClass::homeOrder(const Map& map, std::vector<Item>& items)
+std::unique_ptr<Item[]> EntListClass::homeOrder(const Map& map, const std::vector<Item>& items)
 {
-    // A counting sort on the top bits of the home slot, about eight items a
-    // bucket: stable, linear, and each bucket's slots lie together.
+    // A counting sort on the top bits of the home slot, a bucket for each
+    // page of the table's slots: stable, linear, and the fill of a bucket
+    // stays within a page, which the caches hold, while the sort writes to
+    // few enough buckets at once for their lines to stay in the caches too.
+    // The home is taken again for the second pass rather than kept (two
+    // instructions against a store and a load), and the ordered copy is
+    // not cleared before it is written.
+    constexpr size_t kBucketBytes = 4096;
     const size_t capacity = map.capacity();
     size_t buckets = 1;
-    while (buckets * 8 < items.size() && buckets < capacity) buckets *= 2;
-    if (buckets == 1) return;
+    while (buckets * 2 * kBucketBytes <= capacity * sizeof(typename Map::Slot) && buckets * 16 < items.size())
+        buckets *= 2;
+    if (buckets == 1) return nullptr;
     const unsigned shift = static_cast<unsigned>(__builtin_ctzll(capacity) - __builtin_ctzll(buckets));
-    std::vector<Item> ordered;
-    std::vector<uint32_t> bucketOf;
+    std::unique_ptr<Item[]> ordered;
     std::vector<size_t> starts;
     try {
-        ordered.resize(items.size());
-        bucketOf.resize(items.size());
+        ordered = std::make_unique_for_overwrite<Item[]>(items.size());
         starts.assign(buckets + 1, 0);
     } catch (const std::bad_alloc&) {
-        return;
+        return nullptr;
     }
-    for (size_t i = 0; i < items.size(); ++i) {
-        bucketOf[i] = static_cast<uint32_t>(map.home(items[i].key) >> shift);
-        ++starts[bucketOf[i] + 1];
-    }
+    for (const Item& item : items) ++starts[(map.home(item.key) >> shift) + 1];
     for (size_t b = 0; b < buckets; ++b) starts[b + 1] += starts[b];
-    for (size_t i = 0; i < items.size(); ++i) ordered[starts[bucketOf[i]]++] = items[i];
-    items.swap(ordered);
+    for (const Item& item : items) ordered[starts[map.home(item.key) >> shift]++] = item;
+    return ordered;
 }
 
 void EntListClass::Append(const std::vector<EntData*>& entities)
@@ -512,6 +531,8 @@ void EntListClass::Append(const std::vector<EntData*>& entities)
         // They grow as the elements come.
     }
     EntListElement* const oldLast = m_last;
+    const std::array<bool, 256>& watched = watchedKinds();
+    int32_t smallest = INT32_MAX, largest = INT32_MIN;
     // The entities of a long read have left the caches: each is asked for
     // some steps ahead of its turn.
     constexpr size_t kAhead = 12;
@@ -520,8 +541,19 @@ void EntListClass::Append(const std::vector<EntData*>& entities)
             __builtin_prefetch(&entities[i + kAhead]->m_flags);
         EntData* entity = entities[i];
         if (entity == nullptr || entity->m_flags.IsType(ENT_NONE) == ENT_NONE) continue;
-        EntListElement* element = newElement();
-        if (element == nullptr) break;
+        // The elements of the batch that the spare ones do not hold come
+        // from one block; once it is there, each is the next of the block,
+        // with room for its standing made above.
+        EntListElement* element;
+        if (m_spare == nullptr && m_blockUsed < m_blockSize && m_standings.size() < m_standings.capacity() &&
+            m_slotElements.size() < m_slotElements.capacity()) {
+            element = new (m_blocks.back().get() + m_blockUsed++ * sizeof(EntListElement)) EntListElement(this);
+            element->m_slot = static_cast<uint32_t>(m_standings.size());
+            m_standings.push_back(kNoStanding);
+            m_slotElements.push_back(element);
+        } else if ((element = newElement(entities.size() - i)) == nullptr) {
+            break;
+        }
         element->m_entity = entity;
         element->m_prev = m_last;
         if (m_last != nullptr) m_last->m_next = element;
@@ -529,43 +561,40 @@ void EntListClass::Append(const std::vector<EntData*>& entities)
         m_last = element;
         ++m_count;
         m_standings[element->m_slot] = StandingOf(entity);
-        ++m_typeCounts[static_cast<unsigned char>(entity->m_flags.type)];
-        watch(element);
+        const auto type = static_cast<unsigned char>(entity->m_flags.type);
+        ++m_typeCounts[type];
+        if (watched[type]) watch(element);
         if (!entityItems.empty()) entityItems.back().next = element;
         entityItems.push_back({entity, element, nullptr});
-        idItems.push_back({entity->m_flags.id, entity, element});
+        const int32_t id = entity->m_flags.id;
+        smallest = std::min(smallest, id);
+        largest = std::max(largest, id);
+        idItems.push_back({id, entity, element});
     }
     if (entityItems.empty()) return;
     changed();
     // Every element of the batch comes after every element indexed, so a
     // key met again keeps its first element: no walk to compare places.
     m_byEntity.reserve(static_cast<size_t>(m_count));
-    homeOrder(m_byEntity, entityItems);
-    for (const ByEntity& item : entityItems) {
-        if (m_byEntity.find(item.key) != nullptr) {
+    const std::unique_ptr<ByEntity[]> ordered = homeOrder(m_byEntity, entityItems);
+    const ByEntity* const items = ordered != nullptr ? ordered.get() : entityItems.data();
+    for (const ByEntity& item : std::span(items, entityItems.size())) {
+        bool added = false;
+        if (m_byEntity.findOrInsert(item.key, Held(item.element, item.next), &added) != nullptr && !added) {
             uint32_t& count = m_entityCounts[item.key];
             count = count == 0 ? 2 : count + 1;
-        } else {
-            m_byEntity.insert(item.key, Held(item.element, item.next));
         }
     }
     // The ids once the entities are indexed: a clash with an earlier holder
     // finds that holder's first element. A document's ids lie in the index's
     // array, which the items, in list order, fill about from one end.
     if (!m_idsStale) {
-        int32_t smallest = INT32_MAX, largest = INT32_MIN;
-        for (const ById& item : idItems) {
-            smallest = std::min(smallest, item.key);
-            largest = std::max(largest, item.key);
-        }
         m_byId.prepare(smallest, largest, idItems.size());
         for (const ById& item : idItems) {
+            bool added = false;
+            if (m_byId.findOrInsert(item.key, item.entity, &added) == nullptr) m_idsStale = true;
+            else if (!added) addId(item.element, true);
             if (m_idsStale) break;
-            if (m_byId.find(item.key) == nullptr) {
-                if (!m_byId.insert(item.key, item.entity)) m_idsStale = true;
-            } else {
-                addId(item.element, true);
-            }
         }
     }
     nextChanged(oldLast);

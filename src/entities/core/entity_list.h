@@ -123,6 +123,28 @@ public:
         ++m_size;
         return true;
     }
+    // The slot of `key`, which takes `value` when the key is not in the
+    // table yet (`*added` tells which): one search where a find and an
+    // insert would take two. Null when out of memory.
+    Slot* findOrInsert(const Key& key, Value value, bool* added)
+    {
+        *added = false;
+        // The table grows only for a key it must take, as insert's does.
+        if ((m_size + 1) * 8 > m_capacity * 5) {
+            if (Slot* s = find(key)) return s;
+            if (!grow()) return nullptr;
+        }
+        for (size_t i = home(key);; i = (i + 1) & mask()) {
+            Slot& s = slots()[i];
+            if (s.value == nullptr) {
+                s = Slot{key, value};
+                ++m_size;
+                *added = true;
+                return &s;
+            }
+            if (s.key == key) return &s;
+        }
+    }
     // Takes the slot out and moves later entries of its run back, so
     // that no search stops short at the hole.
     void erase(Slot* slot)
@@ -229,6 +251,26 @@ public:
     }
     // Adds an id that is not in the index; false when out of memory.
     bool insert(int32_t id, EntData* entity);
+    // Where the entity of `id` is held, `entity` put there when the id is
+    // not in the index yet (`*added` tells which); null when out of memory.
+    EntData** findOrInsert(int32_t id, EntData* entity, bool* added)
+    {
+        const uint32_t at = static_cast<uint32_t>(id) - m_denseBase;
+        if (at < m_denseSize) {
+            EntData** held = dense() + at;
+            *added = *held == nullptr;
+            if (*added) {
+                *held = entity;
+                ++m_size;
+            }
+            return held;
+        }
+        *added = false;
+        if (EntData** held = find(id)) return held;
+        if (!insert(id, entity)) return nullptr;
+        *added = true;
+        return find(id);
+    }
     // Before `more` ids from `smallest` to `largest` are inserted: an empty
     // index takes `smallest` as its base, and the array covers the batch at
     // once when it would once they are in (so that a batch of ids above
@@ -460,7 +502,9 @@ private:
         uint32_t count = 0;
     };
 
-    EntListElement* newElement();
+    // An element to hold an entity; a new block, when one is needed, has
+    // room for at least `more` (the rest of a batch, taken in one block).
+    EntListElement* newElement(size_t more = 1);
     void freeElement(EntListElement* e);
     void link(EntListElement* element, EntListElement* before);
     // Index upkeep for one element that starts or stops holding an entity.
@@ -468,13 +512,13 @@ private:
     void indexRemove(EntListElement* e);
     // Indexes e's id; `inOrder` when e comes after every element indexed.
     void addId(EntListElement* e, bool inOrder) const;
-    // Orders `items` (each with a `key`) by the home slot of the key in
-    // `map`, so that a bulk fill goes through the table from one end to the
-    // other and reads nothing else at random; items whose keys share a home
-    // keep their order (so equal keys stay in list order). Items are left
-    // as they are when there is no room to order them.
+    // `items` (each with a `key`) in the order of the home slot of the key
+    // in `map`, so that a bulk fill goes through the table from one end to
+    // the other and reads nothing else at random; items whose keys share a
+    // home keep their order (so equal keys stay in list order). Null, for
+    // the items as they are, when they are few or there is no room.
     template <class Map, class Item>
-    static void homeOrder(const Map& map, std::vector<Item>& items);
+    static std::unique_ptr<Item[]> homeOrder(const Map& map, const std::vector<Item>& items);
     // Whether element a comes before b (both in this list).
     static bool before(const EntListElement* a, const EntListElement* b);
     void rebuildIds() const;
@@ -486,6 +530,10 @@ private:
     // Takes the standing of `entity` again in every element holding it.
     void restate(const EntData* entity) const;
     friend void ENT_StandingChanged(const EntData* entity);
+    // Every list takes every standing again at its next read; no change is
+    // noted until then.
+    static void allStandingsStale();
+    friend void ENT_StandingsChangeMany(size_t count);
 
     EntListElement* m_first = nullptr;
     EntListElement* m_last = nullptr;
@@ -523,6 +571,13 @@ private:
     std::array<uint32_t, 256> m_typeCounts{};
     bool m_watchedIncomplete = false;
 };
+
+// Before the standings of up to `count` listed entities change one after
+// another (the layers of a document just read): when that is more than the
+// changes noted one by one can hold, every list takes every standing again
+// at its next read, as it would once the notes ran over, and the changes are
+// not noted one by one on the way.
+void ENT_StandingsChangeMany(size_t count);
 
 // The active document's entity list and view list; null without a document.
 extern EntListClass* thelist;

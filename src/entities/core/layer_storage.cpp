@@ -686,16 +686,9 @@ void LayerClass::remapReadEntities(EntData* lastBefore, uint16_t importLayer, sh
                                    const IdMapper& ids)
 {
     if (thelist == nullptr) return;
-    EntListElement* first = nullptr;
-    if (lastBefore == nullptr) {
-        first = thelist->GetFirst();
-    } else {
-        for (EntListElement* el = thelist->GetFirst(); el != nullptr; el = el->Next())
-            if (el->Data() == lastBefore) {
-                first = el->Next();
-                break;
-            }
-    }
+    // The element after the first one holding `lastBefore`, from the list's
+    // index rather than a walk of the document the entities were read into.
+    EntListElement* first = thelist->SetCurrent(lastBefore);
     const uint16_t fallback = importLayer != LAYER_None ? importLayer : m_work;
     const uint16_t unassignedParent = importLayer != LAYER_None ? importLayer : 0;
     uint16_t unassigned = LAYER_None;
@@ -704,6 +697,9 @@ void LayerClass::remapReadEntities(EntData* lastBefore, uint16_t importLayer, sh
     long leftDimensions = 0;
     uint16_t lastFound = LAYER_None;
     uint16_t lastMapped = LAYER_None;
+    // Every entity of a whole document read changes its layer: past the
+    // notes' bound the lists take every standing again anyway.
+    if (lastBefore == nullptr) ENT_StandingsChangeMany(static_cast<size_t>(thelist->Count()));
     // A walk that reads ahead: a document just read has outgrown the caches.
     thelist->ForEachDataFrom(first, [&](EntData* e) {
         if (!remapEntities) {

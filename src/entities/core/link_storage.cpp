@@ -64,6 +64,29 @@ void progress(unsigned int entry, long total, long counter)
     ENT_Hooks().showStatus(text(entry).c_str(), total, counter);
 }
 
+// The reports of a walk that counts 0, 1, 2, ... up to `total`, as
+// progress() would make them at every step, the stride taken once rather
+// than divided out at every entity.
+class ProgressSteps {
+public:
+    ProgressSteps(unsigned int entry, long total)
+        : m_entry(entry), m_total(total), m_stride(std::max(1L, total / kMostReports))
+    {
+    }
+    void Report(long counter)
+    {
+        if (counter != m_due && counter + 1 < m_total) return;
+        if (counter == m_due) m_due += m_stride;
+        progress(m_entry, m_total, counter);
+    }
+
+private:
+    unsigned int m_entry;
+    long m_total;
+    long m_stride;
+    long m_due = 0;
+};
+
 // The memory image of a transform: 16 doubles row by row, the 16-bit type,
 // 2 padding bytes, scale, angle, X axis, Y axis and origin, in this host's
 // byte order.
@@ -238,17 +261,16 @@ std::vector<EntData*> entitiesAfter(EntData* after)
 
 // Asks for the entity some steps on in a walk of `read`: a large document's
 // entities outgrow the caches, and a walk would otherwise wait on memory at
-// every one. Its first 192 bytes hold the flags, the link chain and the
-// file id.
-void readAhead(const std::vector<EntData*>& read, size_t k)
+// every one. The link chain and the flags lie in its first line; the file
+// id, which only the read sets, in a later one.
+void readAhead(const std::vector<EntData*>& read, size_t k, bool fileId = false)
 {
     constexpr size_t kAhead = 16;
     if (k + kAhead >= read.size()) return;
-    const char* p = reinterpret_cast<const char*>(read[k + kAhead]);
-    __builtin_prefetch(p);
-    __builtin_prefetch(p + 63);
-    __builtin_prefetch(p + 127);
-    __builtin_prefetch(p + 191);
+    const EntData* e = read[k + kAhead];
+    __builtin_prefetch(e);
+    __builtin_prefetch(&e->m_flags.owningViewId);
+    if (fileId) __builtin_prefetch(&e->m_fileId);
 }
 
 // A record of each direction needs one of its own in the partner's chain:
@@ -387,6 +409,7 @@ bool readChains(FileStream file, char mode, short masterVersion, const std::vect
     chains.assign(read.size(), nullptr);
     std::string why;
     bool ok = true;
+    ProgressSteps steps(kReadingLinks, 3 * static_cast<long>(read.size()));
     for (size_t k = 0; k < read.size() && ok; ++k) {
         readAhead(read, k);
         const long count = read[k]->m_flags.scratchMark;
@@ -415,7 +438,7 @@ bool readChains(FileStream file, char mode, short masterVersion, const std::vect
             else tail->next = rec;
             tail = rec;
         }
-        progress(kReadingLinks, 3 * static_cast<long>(read.size()), static_cast<long>(k));
+        steps.Report(static_cast<long>(k));
     }
     if (ok) return true;
     for (SmartStruct* c : chains) freeChainRecords(c);
@@ -432,6 +455,7 @@ void LINK_SectionRead::Clear()
     chains.clear();
     entities.clear();
     start = end = -1;
+    anyRecords = false;
 }
 
 short LINK_CheckLinks(FileStream file, char mode, const std::vector<EntData*>& read, short masterVersion,
@@ -452,6 +476,8 @@ short LINK_CheckLinks(FileStream file, char mode, const std::vector<EntData*>& r
         keep->chains = std::move(chains);
         keep->start = start;
         keep->end = FILEIO_Tell(file);
+        keep->anyRecords = announced && std::any_of(keep->chains.begin(), keep->chains.end(),
+                                                    [](const SmartStruct* c) { return c != nullptr; });
         if (keep->end < 0) keep->Clear();
     }
     for (SmartStruct* c : chains) freeChainRecords(c);
@@ -461,18 +487,32 @@ short LINK_CheckLinks(FileStream file, char mode, const std::vector<EntData*>& r
 
 namespace {
 
-// The records `checked` holds for the entities `read` of the section at the
-// stream's place, the stream moved past the section; false, and nothing
-// taken, when they are another section's or another list's.
-bool takeCheckedChains(FileStream file, char mode, const std::vector<EntData*>& read, LINK_SectionRead* checked,
-                       std::vector<SmartStruct*>& chains)
+// The entities after `after` and their records as `checked` holds them
+// for the section at the stream's place, the stream moved past the section;
+// false, and nothing taken, when they are another section's or another
+// list's. A section without records gives no chains.
+bool takeCheckedSection(FileStream file, char mode, EntData* after, LINK_SectionRead* checked,
+                        std::vector<EntData*>& read, std::vector<SmartStruct*>& chains)
 {
-    if (checked == nullptr || checked->start < 0 || checked->entities != read ||
-        checked->chains.size() != read.size() || FILEIO_Tell(file) != checked->start ||
-        FILEIO_Seek(file, mode, checked->end) != 0)
+    if (checked == nullptr || checked->start < 0 || checked->chains.size() != checked->entities.size() ||
+        thelist == nullptr || FILEIO_Tell(file) != checked->start)
         return false;
-    chains = std::move(checked->chains);
+    // The list's entities after `after` are those of the check, in its
+    // order: a walk of the elements alone, not of the entities.
+    const std::vector<EntData*>& entities = checked->entities;
+    size_t k = 0;
+    for (EntListElement* el = thelist->SetCurrent(after); el != nullptr; el = el->Next()) {
+        EntData* e = el->Data();
+        if (e == nullptr) continue;
+        if (k == entities.size() || entities[k] != e) return false;
+        ++k;
+    }
+    if (k != entities.size() || FILEIO_Seek(file, mode, checked->end) != 0) return false;
+    read = std::move(checked->entities);
+    if (checked->anyRecords) chains = std::move(checked->chains);
+    else chains.clear();
     checked->chains.clear();
+    checked->anyRecords = false;
     checked->Clear();
     return true;
 }
@@ -483,17 +523,19 @@ short LINK_ReadLinks(FileStream file, char mode, EntData* after, short masterVer
                      LINK_SectionRead* checked)
 {
     EntInterfaceState& st = ENT_State();
-    const std::vector<EntData*> read = entitiesAfter(after);
     st.linkBatchState = 1;
     prompt(kReadingLinks);
 
     // All records are read before any entity is changed, so a damaged
-    // section leaves the document as it was.
-    std::vector<SmartStruct*> chains(read.size(), nullptr);
-    const bool taken = mode != 4 && takeCheckedChains(file, mode, read, checked, chains);
+    // section leaves the document as it was. `chains` stays empty for a
+    // checked section without records: every entity then gets none.
+    std::vector<EntData*> read;
+    std::vector<SmartStruct*> chains;
+    const bool taken = mode != 4 && takeCheckedSection(file, mode, after, checked, read, chains);
     if (checked != nullptr) checked->Clear();
-    if (mode != 4 && !taken) {
-        if (!readChains(file, mode, masterVersion, read, chains)) {
+    if (!taken) {
+        read = entitiesAfter(after);
+        if (mode != 4 && !readChains(file, mode, masterVersion, read, chains)) {
             st.linkBatchState = 0;
             return 0;
         }
@@ -522,12 +564,19 @@ short LINK_ReadLinks(FileStream file, char mode, EntData* after, short masterVer
     int32_t largest = 1;
     bool reportedMissing = false;
     RepairCandidates candidates;
+    const bool withChains = !chains.empty();
+    ProgressSteps steps(kResolvingLinks, 3 * static_cast<long>(read.size()));
     for (size_t k = 0; k < read.size(); ++k) {
-        readAhead(read, k);
+        readAhead(read, k, true);
         EntData* e = read[k];
         if (mode != 4) {
-            freeChainRecords(e->Links());
-            e->SetLinks(chains[k]);
+            // An entity without records that gets none is left as it is:
+            // its line is then only read, not written back.
+            SmartStruct* chain = withChains ? chains[k] : nullptr;
+            if (e->Links() != nullptr || chain != nullptr) {
+                freeChainRecords(e->Links());
+                e->SetLinks(chain);
+            }
         } else if (e->m_flags.scratchMark == 0 && e->Links() != nullptr) {
             freeChainRecords(e->Links());
             e->SetLinks(nullptr);
@@ -553,7 +602,7 @@ short LINK_ReadLinks(FileStream file, char mode, EntData* after, short masterVer
         }
         if (!inserted) largest = std::max<int32_t>(largest, e->m_flags.id);
         candidates.Add(e);
-        if (mode != 4) progress(kResolvingLinks, 3 * static_cast<long>(read.size()), static_cast<long>(k));
+        if (mode != 4) steps.Report(static_cast<long>(k));
     }
     if (inserted) {
         const int32_t shift = CurId;

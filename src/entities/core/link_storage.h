@@ -42,6 +42,9 @@ struct LINK_SectionRead {
     std::vector<SmartStruct*> chains;
     long start = -1;
     long end = -1;
+    // Whether any chain holds a record (a document of plain geometry has
+    // none, and its read then needs no chain an entity).
+    bool anyRecords = false;
     LINK_SectionRead() = default;
     LINK_SectionRead(const LINK_SectionRead&) = delete;
     LINK_SectionRead& operator=(const LINK_SectionRead&) = delete;

@@ -192,12 +192,17 @@ public:
         if (m_blocks.empty() || m_used == kBlockRecords) {
             // Room for every record of the pool on the stack, made here so
             // that giving a record back never allocates.
+            // Both grow by doubling: growing them to the exact size for
+            // each new block would copy the whole stack every 1,024
+            // records, a cost that grows with the square of the records.
+            const size_t room = m_spare.capacity();
             try {
-                m_blocks.reserve(m_blocks.size() + 1);
-                m_spare.reserve((m_blocks.size() + 1) * kBlockRecords);
+                growTo(m_blocks, m_blocks.size() + 1);
+                growTo(m_spare, (m_blocks.size() + 1) * kBlockRecords);
             } catch (const std::bad_alloc&) {
                 return nullptr;
             }
+            if (m_spare.capacity() != room) ++m_growths;
             auto* block = static_cast<unsigned char*>(::operator new(kBlockRecords * sizeof(SmartStruct), std::nothrow));
             if (block == nullptr) return nullptr;
             m_blocks.push_back(block);
@@ -205,6 +210,7 @@ public:
         }
         return m_blocks.back() + sizeof(SmartStruct) * m_used++;
     }
+    size_t growths() const { return m_growths; }
     void give(void* p) noexcept
     {
         if (m_spare.size() < m_spare.capacity()) {
@@ -214,6 +220,14 @@ public:
     }
 
 private:
+    // Room for at least `least` items, at least twice the present room
+    // when it must grow.
+    template <typename T>
+    static void growTo(std::vector<T>& v, size_t least)
+    {
+        if (v.capacity() < least) v.reserve(std::max(least, 2 * v.capacity()));
+    }
+
     // The stack in falling order of address, by 11-bit digits of the
     // distance from the highest (a radix sort: a few passes over the stack
     // rather than a comparison sort's many); without room for its copy, by
@@ -252,6 +266,7 @@ private:
     static constexpr size_t kBlockRecords = 1024;
     static constexpr size_t kSortAfter = 4096;
     size_t m_given = 0;
+    size_t m_growths = 0;
     std::vector<unsigned char*> m_blocks;
     size_t m_used = 0;
     std::vector<void*> m_spare;
@@ -301,6 +316,8 @@ void SmartStruct::operator delete(void* p) noexcept
 }
 
 void SmartStruct::operator delete(void* p, const std::nothrow_t&) noexcept { operator delete(p); }
+
+size_t LINK_RecordPoolGrowths() { return KESTRO_RECORD_POOL ? recordPool().growths() : 0; }
 
 namespace {
 

@@ -229,6 +229,11 @@ short LINK_RemoveLinks(EntData* e, short saveUndo, short makePlain);
 void LINK_SetChildDeletePending(const EntData* e, short useUndo, short historyParents);
 // Frees one record and its data block (not its chain).
 void LINK_FreeRecord(SmartStruct* rec);
+// How many times in the run the pool that link records come from made its
+// stack of spare records larger (0 where records come from the heap, as
+// under the address sanitizer): the stack doubles, so this stays near the
+// logarithm of the records taken.
+size_t LINK_RecordPoolGrowths();
 
 // Finding and counting.
 long LINK_CountLinks(const EntData* e);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <random>
 #include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 #include "entity_test_support.h"
@@ -592,6 +593,134 @@ TEST_F(EntListTest, TheElementsOfWatchedKindsAndTheCountsByTypeAreThoseAWalkFind
     list.Insert(pool[0].get());
     EXPECT_EQ(kept(list), walked(list)) << "watched again after clearing";
     list.FreeList(0);
+}
+
+// A batch answers every query of the list as the same entities inserted one
+// by one do, in lists with the same past: the order, the elements' slots
+// among the standings (the spare elements of removals taken first), the
+// counts by type, the watched elements, and the entity and id lookups,
+// for batches that fill the usual blocks and ones that outgrow them.
+TEST_F(EntListTest, ABatchAnswersEveryQueryAsInsertsOneByOneAfterRemovals)
+{
+    constexpr EntType kWatched = ENT_SOUND;
+    EntListClass::WatchKind(kWatched);
+    const EntType types[] = {ENT_LINE, kWatched, ENT_TEXT, ENT_LINE, ENT_CIRCLE};
+    std::vector<std::unique_ptr<TestEntity>> pool;
+    for (int i = 0; i < 7000; ++i) {
+        pool.push_back(std::make_unique<TestEntity>(types[i % std::size(types)]));
+        // Ids counted from far up, some held by two entities.
+        pool.back()->SetId(50000 + (i % 1000 == 7 ? i - 1 : i));
+        pool.back()->SetLayerId(static_cast<uint16_t>(i % 4));
+        if (i % 11 == 0) pool.back()->SetDeleted(1);
+        if (i % 13 == 0) pool.back()->SetOwnerKind(2);
+    }
+    TestEntity untyped(ENT_NONE);
+    struct Case {
+        const char* what;
+        size_t before;   // entities inserted one by one first
+        size_t removed;  // of those, removed again (their elements spare)
+        size_t batch;    // entities in the batch
+    };
+    const Case cases[] = {
+        {"into an empty list", 0, 0, 5000},
+        {"after removals", 600, 250, 5000},
+        {"fewer than the spare elements", 600, 250, 100},
+        {"one", 40, 3, 1},
+    };
+    // The place of each element of the list, counted from the head.
+    auto places = [](const EntListClass& list) {
+        std::unordered_map<const EntListElement*, long> out;
+        long at = 0;
+        for (const EntListElement* x = list.GetFirst(); x != nullptr; x = x->Next()) out[x] = at++;
+        return out;
+    };
+    auto placeIn = [](const std::unordered_map<const EntListElement*, long>& in, const EntListElement* e) {
+        auto found = in.find(e);
+        return found != in.end() ? found->second : -1L;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::mt19937 random(5);
+        size_t next = 0;
+        auto fresh = [&] { return pool[next++ % pool.size()].get(); };
+        EntListClass appended, inserted;
+        for (size_t i = 0; i < c.before; ++i) {
+            EntData* e = fresh();
+            appended.Insert(e);
+            inserted.Insert(e);
+        }
+        for (size_t i = 0; i < c.removed; ++i) {
+            const long at = static_cast<long>(random() % static_cast<unsigned long>(appended.Count()));
+            EntListElement* a = appended.GetFirst();
+            EntListElement* b = inserted.GetFirst();
+            for (long k = 0; k < at; ++k) {
+                a = a->Next();
+                b = b->Next();
+            }
+            appended.Remove(a);
+            inserted.Remove(b);
+        }
+        std::vector<EntData*> batch;
+        for (size_t i = 0; i < c.batch; ++i) {
+            if (i % 500 == 3) batch.push_back(nullptr);
+            else if (i % 500 == 4) batch.push_back(&untyped);
+            // Now and then an entity listed already, or twice in the batch.
+            else if (i % 300 == 9 && !batch.empty() && batch.back() != nullptr) batch.push_back(batch.back());
+            else batch.push_back(fresh());
+        }
+        appended.Append(batch);
+        for (EntData* e : batch) inserted.Insert(e);
+
+        ASSERT_EQ(contents(appended), contents(inserted));
+        ASSERT_EQ(backwards(appended), contents(appended));
+        ASSERT_EQ(appended.Count(), inserted.Count());
+        for (int type = 0; type < 256; ++type)
+            ASSERT_EQ(appended.CountOfType(static_cast<unsigned char>(type)),
+                      inserted.CountOfType(static_cast<unsigned char>(type)))
+                << "type " << type;
+        // The same slot holds the same entity in both lists.
+        const std::vector<uint32_t> standings = appended.Standings();
+        ASSERT_EQ(standings, inserted.Standings());
+        for (size_t slot = 0; slot < standings.size(); ++slot) {
+            ASSERT_EQ(appended.StandingEntity(slot), inserted.StandingEntity(slot)) << "slot " << slot;
+            const EntData* held = appended.StandingEntity(slot);
+            ASSERT_EQ(standings[slot], held != nullptr ? EntListClass::StandingOf(held) : EntListClass::kNoStanding);
+        }
+        const auto appendedPlaces = places(appended), insertedPlaces = places(inserted);
+        auto place = [&](const EntListClass& list, const EntListElement* e) {
+            return placeIn(&list == &appended ? appendedPlaces : insertedPlaces, e);
+        };
+        // The watched elements, by their places in the list.
+        auto watchedPlaces = [&](const EntListClass& list) {
+            const std::vector<EntListClass::Watched>* watched = nullptr;
+            EXPECT_TRUE(list.WatchedElements(&watched));
+            std::vector<std::pair<long, EntData*>> out;
+            for (const EntListClass::Watched& w : *watched) out.emplace_back(place(list, w.element), w.entity);
+            std::sort(out.begin(), out.end());
+            return out;
+        };
+        EXPECT_EQ(watchedPlaces(appended), watchedPlaces(inserted));
+        for (const auto& entity : pool) {
+            const EntData* e = entity.get();
+            ASSERT_EQ(place(appended, appended.Find(e)), place(inserted, inserted.Find(e)));
+            ASSERT_EQ(place(appended, appended.SetCurrent(entity.get())),
+                      place(inserted, inserted.SetCurrent(entity.get())));
+            ASSERT_EQ(appended.FindById(e->m_flags.id), inserted.FindById(e->m_flags.id));
+        }
+        // Removals one by one keep both lists alike until they are empty.
+        for (int step = 0; appended.GetFirst() != nullptr; ++step) {
+            appended.Remove(appended.GetFirst());
+            inserted.Remove(inserted.GetFirst());
+            if (step % 997 == 0) {
+                ASSERT_EQ(contents(appended), contents(inserted)) << "removal " << step;
+                ASSERT_EQ(appended.FindById(pool[static_cast<size_t>(step) % pool.size()]->m_flags.id),
+                          inserted.FindById(pool[static_cast<size_t>(step) % pool.size()]->m_flags.id));
+            }
+        }
+        EXPECT_EQ(inserted.GetFirst(), nullptr);
+        appended.FreeList(0);
+        inserted.FreeList(0);
+    }
 }
 
 TEST(EntListStamp, EveryChangeOfTheListsEntitiesOrOrderGivesANewStampAndNoTwoListsShareOne)

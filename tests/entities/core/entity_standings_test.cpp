@@ -14,6 +14,7 @@
 #include "entities/core/entity_list_ops.h"
 #include "entities/core/group.h"
 #include "entities/core/links.h"
+#include "entities/core/standing_epoch.h"
 #include "layer_test_support.h"
 
 using entity_testing::Stream;
@@ -245,6 +246,40 @@ TEST_F(StandingsTest, MoreChangesThanAreNotedAreTakenAgainFromTheEntities)
     second.Remove(entities[0]);
     third.Remove(entities[1]);
     fourth.Remove(entities[1]);
+}
+
+// Many changes told of at once, before they are made (the layers of a
+// document just read), leave the standings of every list as exact as the
+// changes noted one by one, whether or not the notes could hold them, and
+// each change still moves the epoch.
+TEST_F(StandingsTest, ManyChangesToldOfAtOnceKeepThemExact)
+{
+    struct Case {
+        const char* what;
+        size_t told;
+    };
+    const Case cases[] = {{"fewer than the notes hold", 10}, {"more than the notes hold", size_t{1} << 20}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<TestEntity*> entities;
+        for (int i = 0; i < 50; ++i) entities.push_back(add(static_cast<uint16_t>(1 + i % 3)));
+        EntListClass second;
+        second.Insert(entities[3]);
+        EXPECT_TRUE(exact(m_doc));
+        EXPECT_TRUE(exact(second));
+        const uint64_t epoch = ENT_StandingEpoch();
+        ENT_StandingsChangeMany(c.told);
+        for (TestEntity* e : entities) e->SetLayerId(static_cast<uint16_t>(1 + (e->LayerId() % 3)));
+        entities[3]->SetOwnerKind(1);
+        EXPECT_EQ(ENT_StandingEpoch() - epoch, entities.size() + 1);
+        EXPECT_TRUE(exact(m_doc));
+        EXPECT_TRUE(exact(second));
+        // Changes after a read of the standings are noted as before.
+        entities[4]->SetDeleted(1);
+        EXPECT_TRUE(exact(m_doc));
+        second.Remove(entities[3]);
+        m_doc.FreeList(1);
+    }
 }
 
 }  // namespace

@@ -541,4 +541,91 @@ TEST_F(LinkStorageTest, ACheckedSectionIsTakenOnlyForItsOwnEntitiesAtItsOwnPlace
     }
 }
 
+// A read that takes a check's section, with records or without (a document
+// of plain geometry, whose entities announce none), leaves every entity as
+// a read of the stream does: the same file ids, ids, records, repairs and
+// id counter, into an empty list or behind entities already there.
+TEST_F(LinkStorageTest, ATakenSectionWithOrWithoutRecordsReadsAsTheStreamDoes)
+{
+    struct Case {
+        const char* name;
+        bool links;
+        bool announced;
+        int existing;  // entities of the list before those read
+    };
+    const Case cases[] = {
+        {"no records, none announced", false, false, 0},
+        {"no records, announced", false, true, 0},
+        {"records", true, true, 0},
+        {"no records behind the document's", false, false, 2},
+        {"records behind the document's", true, true, 2},
+    };
+    // What a read leaves of an entity.
+    auto outcome = [this](const std::vector<EntData*>& read) {
+        std::vector<std::vector<int>> out;
+        for (const EntData* e : read) {
+            std::vector<int> row = shape(e);
+            row.insert(row.end(), {e->m_fileId, e->m_flags.id, e->m_flags.deleted, e->m_flags.subType,
+                                   e->m_flags.ownerKind, e->m_flags.regenDue});
+            out.push_back(row);
+        }
+        out.push_back({static_cast<int>(CurId)});
+        return out;
+    };
+    for (char kind : kAllKinds) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + ", kind " + std::to_string(int(kind)));
+            thelist = &m_doc;
+            m_doc.FreeList(1);
+            for (int i = 0; i < 30; ++i) add();
+            add(ENT_GROUP);
+            TestEntity* owned = add();
+            add(ENT_SOLID);
+            if (c.links) {
+                TestEntity* parent = add();
+                TestEntity* child = add(ENT_SOLID);
+                LINK_AddPCLink(parent, child, LINK_SOLID_EXTRUDE_VEC, 0, 1);
+                LINK_AddOneLink(add(), owned, 0, LINK_SPATIAL);
+            }
+            for (int i = 0; i < 30; ++i) add();
+            Stream section;
+            LINK_WriteLinks(1, section.get(), kind, 2);
+            // Each read into copies of the document's entities, made alike.
+            auto prepare = [&] {
+                std::vector<EntData*> read = copiesForReading(c.existing);
+                read[31]->m_flags.ownerKind = 2;
+                CurId = 3;
+                return read;
+            };
+            section.rewind();
+            std::vector<EntData*> read = prepare();
+            EntData* after = c.existing != 0 ? m_read.GetFirst()->Next()->Data() : nullptr;
+            thelist = &m_read;
+            ASSERT_EQ(LINK_ReadLinks(section.get(), kind, after, 1, 10.0), 1);
+            const auto streamed = outcome(read);
+
+            thelist = &m_doc;
+            read = prepare();
+            after = c.existing != 0 ? m_read.GetFirst()->Next()->Data() : nullptr;
+            section.rewind();
+            LINK_SectionRead checked;
+            ASSERT_EQ(LINK_CheckLinks(section.get(), kind, read, 1, &checked, c.announced), 1);
+            EXPECT_EQ(checked.anyRecords, c.links);
+            // The checked section is taken: a stream damaged since is not read.
+            Stream damaged;
+            Stream::fill(damaged, std::string(static_cast<size_t>(checked.end), '\xff'));
+            thelist = &m_read;
+            CurId = 3;
+            ASSERT_EQ(LINK_ReadLinks(damaged.get(), kind, after, 1, 10.0, &checked), 1);
+            EXPECT_EQ(outcome(read), streamed);
+            EXPECT_TRUE(checked.chains.empty());
+            EXPECT_FALSE(checked.anyRecords);
+            if (c.existing == 0) {
+                for (const EntData* e : read) EXPECT_EQ(e->m_fileId, e->m_flags.id);
+            }
+            thelist = &m_doc;
+        }
+    }
+}
+
 }  // namespace

@@ -417,4 +417,52 @@ TEST(LinkRecordPool, RecordsGivenBackInAnyOrderAreHandedOutOnceEach)
     }
 }
 
+// Many records taken in a row make the pool's stack of spare records larger
+// a few times, each time to at least twice its room, rather than once for
+// every block of records: the stack's copies then cost a few times the
+// records, not their square.
+TEST(LinkRecordPool, ManyRecordsTakenInARowGrowThePoolInFewSteps)
+{
+    constexpr size_t kRecords = 300000;
+    const size_t before = LINK_RecordPoolGrowths();
+    std::vector<SmartStruct*> held;
+    held.reserve(kRecords);
+    for (size_t i = 0; i < kRecords; ++i) held.push_back(new SmartStruct);
+    const size_t growths = LINK_RecordPoolGrowths() - before;
+    for (SmartStruct* r : held) delete r;
+    // Doubling from one block of 1,024 records to 300,000 takes ten steps;
+    // the exact size each block would take about 290.
+    EXPECT_LE(growths, 12u);
+}
+
+// The pool grows in waves while records it gave out come back between
+// them: every record is handed to one owner at a time, whatever the size of
+// the pool when it was taken.
+TEST(LinkRecordPool, RecordsTakenAndGivenBackInGrowingWavesStayDistinct)
+{
+    std::vector<SmartStruct*> held;
+    std::mt19937 random(11);
+    int32_t next = 0;
+    for (const size_t wave : {size_t{700}, size_t{3000}, size_t{9000}, size_t{40000}}) {
+        SCOPED_TRACE(wave);
+        for (size_t i = 0; i < wave; ++i) {
+            held.push_back(new SmartStruct);
+            held.back()->partnerId = next++;
+        }
+        std::shuffle(held.begin(), held.end(), random);
+        // A third goes back before the next, larger wave.
+        const size_t back = held.size() / 3;
+        for (size_t i = 0; i < back; ++i) delete held[held.size() - 1 - i];
+        held.resize(held.size() - back);
+        std::vector<int32_t> ids;
+        for (const SmartStruct* r : held) ids.push_back(r->partnerId);
+        std::sort(ids.begin(), ids.end());
+        EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end()) << "every record holds its own value";
+        std::vector<SmartStruct*> sorted = held;
+        std::sort(sorted.begin(), sorted.end());
+        EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end()) << "no record held twice";
+    }
+    for (SmartStruct* r : held) delete r;
+}
+
 }  // namespace
