@@ -1047,9 +1047,12 @@ FileStream FILEIO_OpenInMemoryView(FileStream file, long offset)
 {
     if (file == nullptr || offset < 0) return nullptr;
     const MemoryFile* source = memoryFileOf(file);
-    if (source == nullptr || !wholeInBuffer(file, source) || static_cast<size_t>(offset) > source->size)
+    if (source == nullptr || source->writing || source->stdioBuffer == nullptr ||
+        static_cast<size_t>(offset) > source->size)
         return nullptr;
-    // The view owns no block: its bytes are the buffer the stream reads.
+    // The view owns no block: its bytes are those the stream's buffer was
+    // given at its opening, which stay in place until it closes (should the
+    // stream move its block, the first one is kept as its buffer).
     auto m = std::make_unique<MemoryFile>();
     m->data = source->stdioBuffer;
     m->size = source->size;

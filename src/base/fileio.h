@@ -827,7 +827,7 @@ void FILEIO_close_file(FileStream file, char kind);
 // all got there. `writing` streams can be read and seeked too.
 FileStream FILEIO_OpenInMemory(const char* path, bool writing);
 // A second reading stream over the bytes of `file`, an in-memory stream
-// opened to read whose buffer holds the whole file, standing at `offset`:
+// opened to read (FILEIO_OpenInMemory), standing at `offset`:
 // the same bytes at the same offsets with the same end, each stream with
 // its position of its own, so that another thread may read a part of them
 // while `file` is read here. Nothing is copied. Opened and closed (fclose)
