@@ -231,7 +231,7 @@ BENCHMARK(BM_ReadEntities)->Apply(forms);
 BENCHMARK(BM_FwriteSameBytes)->Apply(forms);
 BENCHMARK(BM_WriterFloor)->Apply(forms);
 BENCHMARK(BM_DecodeRecords)
-    ->ArgsProduct({{10000, 100000}, {1, 8}})
+    ->ArgsProduct({{10000, 100000}, {1, 2, 3, 4, 8}})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
