@@ -229,9 +229,9 @@ void noteKept(ENT_RecordsFound& seen, const EntData& entity)
 // Entities are freed only on the calling thread, whose destructors may
 // reach the selection and the kernel.
 
-// A record read aside and kept for the calling thread.
-// What the calling thread needs of it is kept beside the entity, so that
-// taking a part reads no entity another thread wrote.
+// A record read aside and kept for the calling thread, with what that
+// thread needs of it beside the entity, so that taking a part reads no
+// entity another thread wrote.
 struct AsideRecord {
     std::unique_ptr<EntData> entity;
     long end = 0;
@@ -505,7 +505,8 @@ private:
             }
             // Several records in a row, all up to the part's end, or some
             // up to a record of a kind known but not read aside.
-            const bool proved = clean == kProofRecords || (!stopped && clean > 0) || (stopped && clean > 0 && knownKindAt(view, piece));
+            const bool proved =
+                clean == kProofRecords || (clean > 0 && (!stopped || knownKindAt(view, piece)));
             if (!proved) {
                 if (!giveUpRecords(piece)) return;
                 continue;

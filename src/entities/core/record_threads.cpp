@@ -21,7 +21,7 @@ std::atomic<int> gLimit{0};
 // Never destroyed: a thread still waiting when the program ends is ended
 // with it.
 class Pool {
-public:
+  public:
     // A pool of the parent, left behind by a fork, is kept reachable.
     Pool(pid_t owner, Pool* before) : m_owner(owner), m_before(before) {}
     pid_t Owner() const { return m_owner; }
@@ -39,7 +39,7 @@ public:
         return true;
     }
 
-private:
+  private:
     bool grow(int wanted)
     {
         while (static_cast<int>(m_threads.size()) < wanted) {
@@ -81,7 +81,7 @@ private:
 
 Pool* gPool = nullptr;
 
-}  // namespace
+} // namespace
 
 bool RunAside(int count, std::function<void(int)> job)
 {
@@ -103,6 +103,9 @@ int ReadThreads()
     return threads;
 }
 
-int SetReadThreadLimit(int limit) { return gLimit.exchange(std::max(0, limit), std::memory_order_relaxed); }
+int SetReadThreadLimit(int limit)
+{
+    return gLimit.exchange(std::max(0, limit), std::memory_order_relaxed);
+}
 
-}  // namespace entity_read
+} // namespace entity_read

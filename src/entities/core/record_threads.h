@@ -22,4 +22,4 @@ int ReadThreads();
 // but the machine's) and returns the one before.
 int SetReadThreadLimit(int limit);
 
-}  // namespace entity_read
+} // namespace entity_read

@@ -6,14 +6,13 @@
 
 #include <cstdio>
 #include <cstring>
-#include <thread>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/fileio.h"
-#include "line_point_support.h"
 #include "entities/core/entity.h"
 #include "entities/core/entity_flags.h"
 #include "entities/core/entity_list.h"
@@ -26,6 +25,7 @@
 #include "entities/curves/point.h"
 #include "entities/curves/polygon.h"
 #include "entities/curves/spline.h"
+#include "line_point_support.h"
 #include "support/log_capture.h"
 #include "support/temp_dir.h"
 
@@ -61,7 +61,8 @@ std::string recordOf(EntData* entity)
 std::string bigEndian32(uint32_t v)
 {
     std::string out(4, '\0');
-    for (int i = 0; i < 4; ++i) out[static_cast<size_t>(i)] = static_cast<char>(v >> (24 - 8 * i));
+    for (int i = 0; i < 4; ++i)
+        out[static_cast<size_t>(i)] = static_cast<char>(v >> (24 - 8 * i));
     return out;
 }
 
@@ -89,7 +90,8 @@ struct Block {
     std::string bytes(size_t cutAt = std::string::npos) const
     {
         std::string out = bigEndian32(static_cast<uint32_t>(records.size()));
-        for (const std::string& r : records) out += r;
+        for (const std::string& r : records)
+            out += r;
         out += tail;
         return cutAt == std::string::npos ? out : out.substr(0, cutAt);
     }
@@ -97,12 +99,16 @@ struct Block {
     size_t offset(size_t i) const
     {
         size_t at = 4;
-        for (size_t k = 0; k < i; ++k) at += records[k].size();
+        for (size_t k = 0; k < i; ++k)
+            at += records[k].size();
         return at;
     }
 };
 
-Pt3D along(long i, double z = 0) { return Pt3D(0.5 * static_cast<double>(i), 1.25 + static_cast<double>(i % 7), z); }
+Pt3D along(long i, double z = 0)
+{
+    return Pt3D(0.5 * static_cast<double>(i), 1.25 + static_cast<double>(i % 7), z);
+}
 
 // What a read gave: the result, the messages, the counter after it, what it
 // told, and the entities read, written back.
@@ -117,7 +123,7 @@ struct Outcome {
 };
 
 class EntityBlockReadTest : public CurveEntityTest {
-protected:
+  protected:
     void SetUp() override
     {
         CurveEntityTest::SetUp();
@@ -133,7 +139,8 @@ protected:
     void TearDown() override
     {
         ENTLIST_SetReadThreads(m_threadsBefore);
-        for (EntType t : {ENT_CIRCLE, ENT_ELLIPSE, ENT_CONIC, ENT_BSPLINE, ENT_SPLINE, ENT_POLYGON, kGuardedKind})
+        for (EntType t :
+             {ENT_CIRCLE, ENT_ELLIPSE, ENT_CONIC, ENT_BSPLINE, ENT_SPLINE, ENT_POLYGON, kGuardedKind})
             ENT_RegisterKind(t, nullptr);
         CurveEntityTest::TearDown();
     }
@@ -208,16 +215,33 @@ protected:
             EntData* e = nullptr;
             Pt3D pts[4] = {along(i), along(i + 1, 1.0), along(i + 2, -1.0), along(i + 3, 0.5)};
             switch (i % 11) {
-            case 0: e = new LineClass(pts[0], pts[1]); break;
-            case 1: e = new PointClass(pts[0]); break;
-            case 2: e = new CircleClass(pts[0], 1.0 + static_cast<double>(i % 5)); break;
-            case 3: e = new EllipseClass(); break;
-            case 4: e = new ConicClass(); break;
-            case 5: e = new SplineClass(pts, 4, 0); break;
-            case 6: e = new BSplClass(pts, 4, BSPL_THROUGH); break;
-            case 7: e = new PolyClass(); break;
+            case 0:
+                e = new LineClass(pts[0], pts[1]);
+                break;
+            case 1:
+                e = new PointClass(pts[0]);
+                break;
+            case 2:
+                e = new CircleClass(pts[0], 1.0 + static_cast<double>(i % 5));
+                break;
+            case 3:
+                e = new EllipseClass();
+                break;
+            case 4:
+                e = new ConicClass();
+                break;
+            case 5:
+                e = new SplineClass(pts, 4, 0);
+                break;
+            case 6:
+                e = new BSplClass(pts, 4, BSPL_THROUGH);
+                break;
+            case 7:
+                e = new PolyClass();
+                break;
             case 8:
-                block.records.push_back(genericRecord(kUnknownKind, std::string(static_cast<size_t>(i % 40), 'u'), id));
+                block.records.push_back(
+                    genericRecord(kUnknownKind, std::string(static_cast<size_t>(i % 40), 'u'), id));
                 continue;
             case 9:
                 // Rarely: a kind whose reader runs on the calling thread.
@@ -231,7 +255,8 @@ protected:
             default:
                 e = new LineClass(pts[2], pts[3]);
                 e->AllocateMiscData(3 + i % 9);
-                for (long k = 0; k < e->MiscDataSize(); ++k) e->MiscData()[k] = static_cast<unsigned char>(i + k);
+                for (long k = 0; k < e->MiscDataSize(); ++k)
+                    e->MiscData()[k] = static_cast<unsigned char>(i + k);
                 break;
             }
             e->SetId(id);
@@ -286,7 +311,8 @@ TEST_F(EntityBlockReadTest, KindsReadOnTheCallingThreadOnlyMayLieAtEveryPlace)
     for (size_t k = 1; k < 8; ++k)
         for (long d : {-1L, 0L, 1L}) {
             const size_t i = n * k / 8 + static_cast<size_t>(static_cast<long>(k) * 3 + d);
-            block.records[i] = genericRecord(kGuardedKind, "g" + std::to_string(i), static_cast<int32_t>(900000 + i));
+            block.records[i] =
+                genericRecord(kGuardedKind, "g" + std::to_string(i), static_cast<int32_t>(900000 + i));
         }
     expectSameAsAlone(block.bytes(), "guarded kinds at the parts");
 }
@@ -302,9 +328,11 @@ struct Damage {
 const Damage kDamages[] = {
     {"cut short", [](std::string& b, size_t at, size_t size) { b.resize(at + size / 2); }},
     {"bad header version", [](std::string& b, size_t at, size_t) { b[at + 3] = 9; }},
-    {"bad point count", [](std::string& b, size_t at, size_t) { b.replace(at + 4, 4, bigEndian32(0x7fffffff)); }},
+    {"bad point count",
+     [](std::string& b, size_t at, size_t) { b.replace(at + 4, 4, bigEndian32(0x7fffffff)); }},
     {"bad flags version", [](std::string& b, size_t at, size_t) { b[at + 2 + 2 + 4 + 4 + 2 + 1] = 7; }},
-    {"another type named", [](std::string& b, size_t at, size_t) { b[at + 2 + 2 + 4 + 4 + 2 + 2] = ENT_POINT; }},
+    {"another type named",
+     [](std::string& b, size_t at, size_t) { b[at + 2 + 2 + 4 + 4 + 2 + 2] = ENT_POINT; }},
     // The curve record near the end (its version behind its size field,
     // then the edge id, the transparency and the build): passed over.
     {"unknown curve record version", [](std::string& b, size_t at, size_t size) { b[at + size - 10] = 99; }},
@@ -342,16 +370,19 @@ TEST_F(EntityBlockReadTest, RecordsHiddenInsideOthersDoNotMisleadTheRead)
     // finds records there that read cleanly but are not the block's.
     const Block inner = lines(24);
     std::string hidden;
-    for (const std::string& r : inner.records) hidden += r;
+    for (const std::string& r : inner.records)
+        hidden += r;
     std::string fakeStart;
     fakeStart += std::string{'\0', static_cast<char>(ENT_LINE), '\0', '\x06'};
-    fakeStart += bigEndian32(2) + bigEndian32(0) + std::string{'\0', '\0', '\0', '\x05', static_cast<char>(ENT_LINE)};
+    fakeStart +=
+        bigEndian32(2) + bigEndian32(0) + std::string{'\0', '\0', '\0', '\x05', static_cast<char>(ENT_LINE)};
     fakeStart.resize(24, '\0');
     Pt3D fake;
     double coords[3];
     for (int c = 0; c < 3; ++c) {
         uint64_t bits = 0;
-        for (int b = 0; b < 8; ++b) bits = bits << 8 | static_cast<unsigned char>(fakeStart[static_cast<size_t>(8 * c + b)]);
+        for (int b = 0; b < 8; ++b)
+            bits = bits << 8 | static_cast<unsigned char>(fakeStart[static_cast<size_t>(8 * c + b)]);
         std::memcpy(&coords[c], &bits, sizeof bits);
     }
     fake = Pt3D(coords[0], coords[1], coords[2]);
@@ -382,4 +413,4 @@ TEST_F(EntityBlockReadTest, AReadOnOneThreadStaysOnIt)
     EXPECT_EQ(o.entities, 5000u);
 }
 
-}  // namespace
+} // namespace
