@@ -1,9 +1,14 @@
 // Writing and reading blocks of simple entities (lines of two points) in the
 // text and the binary form, for 10,000 and 100,000 entities, beside one
 // fwrite of the same number of bytes and a floor for the writer: reading
-// must grow linearly with the entity count.
+// must grow linearly with the entity count. Besides, the records of a
+// native binary block held in memory decoded on the calling thread alone
+// and on up to eight threads.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -61,7 +66,9 @@ const std::string& sampleBytes(char kind, long count)
 void registerKinds()
 {
     static bool done = false;
-    if (!done) ENT_RegisterKind(ENT_LINE, [] { return static_cast<EntData*>(new BenchLine()); });
+    // The line's reader is the base entity's, which is plain: a block of
+    // them may be read on several threads.
+    if (!done) ENT_RegisterPlainKind(ENT_LINE, [] { return static_cast<EntData*>(new BenchLine()); });
     done = true;
 }
 
@@ -103,6 +110,47 @@ void BM_ReadEntities(benchmark::State& state)
     std::fclose(file);
     state.SetItemsProcessed(state.iterations() * count);
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes.size()));
+}
+
+// The records of a native binary block (kind 2) in a stream held in memory,
+// decoded into entities, on as many threads as the second argument allows
+// (1: the calling thread alone). Only the decoding is timed: the stream is
+// opened before and the entities freed after.
+void BM_DecodeRecords(benchmark::State& state)
+{
+    registerKinds();
+    const long count = state.range(0);
+    const int threads = static_cast<int>(state.range(1));
+    const std::string& bytes = sampleBytes(2, count);
+    char path[] = "/tmp/kestro-bench-records-XXXXXX";
+    const int fd = mkstemp(path);
+    if (fd < 0 || write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
+        state.SkipWithError("no temporary file");
+        return;
+    }
+    close(fd);
+    const int before = ENTLIST_SetReadThreads(threads);
+    std::vector<std::unique_ptr<EntData>> read;
+    for (auto _ : state) {
+        FileStream file = FILEIO_OpenInMemory(path, false);
+        if (file == nullptr) {
+            state.SkipWithError("not opened");
+            break;
+        }
+        const auto start = std::chrono::steady_clock::now();
+        const short done = ENTLIST_ReadEntityRecords(file, 2, read);
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        std::fclose(file);
+        if (!done || static_cast<long>(read.size()) != count) {
+            state.SkipWithError("read failed");
+            break;
+        }
+        state.counters["parts"] = ENTLIST_LastReadParts();
+        read.clear();
+    }
+    ENTLIST_SetReadThreads(before);
+    std::remove(path);
+    state.SetItemsProcessed(state.iterations() * count);
 }
 
 // One fwrite of as many bytes as the block of that form and count.
@@ -182,6 +230,10 @@ BENCHMARK(BM_WriteEntities)->Apply(forms);
 BENCHMARK(BM_ReadEntities)->Apply(forms);
 BENCHMARK(BM_FwriteSameBytes)->Apply(forms);
 BENCHMARK(BM_WriterFloor)->Apply(forms);
+BENCHMARK(BM_DecodeRecords)
+    ->ArgsProduct({{10000, 100000}, {1, 2, 3, 4, 8}})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1043,6 +1043,37 @@ FileStream FILEIO_OpenInMemory(const char* path, bool writing)
     return file;
 }
 
+FileStream FILEIO_OpenInMemoryView(FileStream file, long offset)
+{
+    if (file == nullptr || offset < 0) return nullptr;
+    const MemoryFile* source = memoryFileOf(file);
+    if (source == nullptr || source->writing || source->stdioBuffer == nullptr ||
+        static_cast<size_t>(offset) > source->size)
+        return nullptr;
+    // The view owns no block: its bytes are those the stream's buffer was
+    // given at its opening, which stay in place until it closes (should the
+    // stream move its block, the first one is kept as its buffer).
+    auto m = std::make_unique<MemoryFile>();
+    m->data = source->stdioBuffer;
+    m->size = source->size;
+    m->stdioBuffer = m->data;
+    const cookie_io_functions_t functions = {memoryRead, nullptr, memorySeek, memoryClose};
+    FileStream view = fopencookie(m.get(), "r", functions);
+    if (view == nullptr) return nullptr;
+    setvbuf(view, m->stdioBuffer, _IOFBF, m->size);
+    fseek(view, 0, SEEK_SET);
+    memoryFiles().emplace_back(view, m.release());
+    memoryFilesChanged();
+    // The first read takes the whole file into the buffer, in place; the
+    // position then moves within it.
+    getc_unlocked(view);
+    if (!seekInMemory(view, offset)) {
+        fclose(view);
+        return nullptr;
+    }
+    return view;
+}
+
 void FILEIO_close_file(FileStream file, char kind)
 {
     if (file == nullptr) return;

@@ -826,6 +826,14 @@ void FILEIO_close_file(FileStream file, char kind);
 // written into it when the stream is closed: fclose then tells whether it
 // all got there. `writing` streams can be read and seeked too.
 FileStream FILEIO_OpenInMemory(const char* path, bool writing);
+// A second reading stream over the bytes of `file`, an in-memory stream
+// opened to read (FILEIO_OpenInMemory), standing at `offset`:
+// the same bytes at the same offsets with the same end, each stream with
+// its position of its own, so that another thread may read a part of them
+// while `file` is read here. Nothing is copied. Opened and closed (fclose)
+// on the thread that reads `file`, and closed before it; null for another
+// stream, or an offset past its end.
+FileStream FILEIO_OpenInMemoryView(FileStream file, long offset);
 using DocumentOpener = FileStream (*)(char kind, char direction, const char* path, double* version, bool readHeader);
 void FILEIO_SetDocumentOpener(DocumentOpener opener);
 

@@ -423,3 +423,68 @@ TEST(DocIOMemoryStreams, PlainStreamsPlaceAndSizeBlocksInEveryState)
 }
 
 }  // namespace
+
+namespace {
+
+// A file of 3000 ints, each its own index.
+std::string writeIndexes()
+{
+    const std::string path = tempPath();
+    FILE* f = std::fopen(path.c_str(), "wb");
+    for (int i = 0; i < 3000; ++i) FILEIO_write_int(f, 2, i);
+    std::fclose(f);
+    return path;
+}
+
+}  // namespace
+
+TEST(MemoryStreamView, AViewReadsTheSameBytesAtTheSameOffsetsWithAPositionOfItsOwn)
+{
+    const std::string path = writeIndexes();
+    FileStream in = FILEIO_OpenInMemory(path.c_str(), false);
+    ASSERT_NE(in, nullptr);
+    EXPECT_EQ(FILEIO_read_int(in, 2), 0);
+    FileStream view = FILEIO_OpenInMemoryView(in, 1000 * 4);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(FILEIO_Tell(view), 1000 * 4);
+    EXPECT_EQ(FILEIO_BytesLeft(view), 2000 * 4);
+    EXPECT_EQ(FILEIO_read_int(view, 2), 1000);
+    // Each stream keeps its own position.
+    EXPECT_EQ(FILEIO_read_int(in, 2), 1);
+    EXPECT_EQ(FILEIO_Tell(in), 2 * 4);
+    ASSERT_EQ(FILEIO_Seek(view, 2, 2999 * 4), 0);
+    EXPECT_EQ(FILEIO_read_int(view, 2), 2999);
+    // Past the end: zero and the end flag, as the stream itself; a seek back
+    // reads again.
+    EXPECT_EQ(FILEIO_read_int(view, 2), 0);
+    EXPECT_NE(std::feof(view), 0);
+    ASSERT_EQ(FILEIO_Seek(view, 2, 5 * 4), 0);
+    EXPECT_EQ(std::feof(view), 0);
+    EXPECT_EQ(FILEIO_read_int(view, 2), 5);
+    EXPECT_EQ(std::fclose(view), 0);
+    // The stream reads on unchanged.
+    EXPECT_EQ(FILEIO_read_int(in, 2), 2);
+    EXPECT_EQ(FILEIO_BytesLeft(in), 2997 * 4);
+    std::fclose(in);
+    std::remove(path.c_str());
+}
+
+TEST(MemoryStreamView, NoViewOfAnotherStreamOrPastTheEnd)
+{
+    const std::string path = writeIndexes();
+    FILE* plain = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(FILEIO_OpenInMemoryView(plain, 0), nullptr);
+    std::fclose(plain);
+    FileStream in = FILEIO_OpenInMemory(path.c_str(), false);
+    ASSERT_NE(in, nullptr);
+    EXPECT_EQ(FILEIO_OpenInMemoryView(in, 3000 * 4 + 1), nullptr);
+    EXPECT_EQ(FILEIO_OpenInMemoryView(in, -1), nullptr);
+    FileStream atEnd = FILEIO_OpenInMemoryView(in, 3000 * 4);
+    ASSERT_NE(atEnd, nullptr);
+    EXPECT_EQ(FILEIO_BytesLeft(atEnd), 0);
+    std::fclose(atEnd);
+    EXPECT_EQ(FILEIO_OpenInMemoryView(nullptr, 0), nullptr);
+    std::fclose(in);
+    std::remove(path.c_str());
+}

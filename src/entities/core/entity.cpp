@@ -61,7 +61,7 @@ bool isBinaryKind(char kind) { return kind == 2 || kind == 11; }
 long pointBytes(char kind) { return isBinaryKind(kind) ? 24 : 6; }
 long charBytes(char kind) { return isBinaryKind(kind) ? 1 : 2; }
 
-void logReadError(const char* text) { MSGLOG_AddErrorMsg(text, kSource, -1); }
+void logReadError(const char* text) { ENT_ReadError(text, kSource, -1); }
 
 short cutShort()
 {
@@ -597,7 +597,7 @@ short EntData::ReadBinaryHeader(FileStream file, char kind)
 
     const short version = FILEIO_read_short(file, kind);
     if (version < 1 || version > 6) {
-        MSGLOG_AddErrorMsg("Incorrect version of ReadBinaryHeader()", nullptr, -1);
+        ENT_ReadError("Incorrect version of ReadBinaryHeader()", nullptr, -1);
         return 0;
     }
     const long count = FILEIO_read_long(file, kind);
@@ -623,8 +623,10 @@ short EntData::ReadBinaryHeader(FileStream file, char kind)
         logReadError("Entity header: damaged flags record");
         return 0;
     }
-    // The record brings a layer, deleted state and owner kind of its own.
-    StandingChanged();
+    // The record brings a layer, deleted state and owner kind of its own
+    // (told when the calling thread keeps a record read aside).
+    if (ENT_AsideRead& aside = ENT_Aside(); aside.active) ++aside.standingsNoted;
+    else StandingChanged();
     if (ENT_StreamEnded(file)) return 0;
     if (GetNumDefPts() > 0) {
         if (m_defPts == nullptr) return 0;
@@ -705,7 +707,7 @@ short GenericClass::ReadOther(FileStream file, char kind)
     // The stored size counts its own four bytes.
     const long size = stored - 4;
     if (size < 0 || !countFits(FILEIO_BytesLeft(file), size, isBinaryKind(kind) ? 1 : 2)) {
-        MSGLOG_AddErrorMsg("Generic entity: damaged data size", kSource, -1);
+        ENT_ReadError("Generic entity: damaged data size", kSource, -1);
         return ENT_IO_FAILED;
     }
     SafeFree(reinterpret_cast<long*>(m_rawData));
@@ -715,7 +717,7 @@ short GenericClass::ReadOther(FileStream file, char kind)
     m_rawData = static_cast<unsigned char*>(SafeMalloc(size, 12345));
     if (m_rawData == nullptr) return ENT_IO_FAILED;
     if (FILEIO_read_rawdata(file, kind, m_rawData, size) != size || ENT_ReadFellShort(file, kind)) {
-        MSGLOG_AddErrorMsg("Generic entity: data cut short", kSource, -1);
+        ENT_ReadError("Generic entity: data cut short", kSource, -1);
         SafeFree(reinterpret_cast<long*>(m_rawData));
         m_rawData = nullptr;
         return ENT_IO_FAILED;

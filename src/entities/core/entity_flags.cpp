@@ -14,8 +14,16 @@ int32_t CurId = 1;
 namespace {
 
 // The counter stops at the largest id rather than overflow: only a damaged
-// file can bring it there.
-int32_t takeId() { return CurId < INT32_MAX ? CurId++ : CurId; }
+// file can bring it there. A record read aside takes none: the id is
+// counted, and taken when the calling thread keeps the record.
+int32_t takeId()
+{
+    if (ENT_AsideRead& aside = ENT_Aside(); aside.active) {
+        ++aside.idsTaken;
+        return 0;
+    }
+    return CurId < INT32_MAX ? CurId++ : CurId;
+}
 
 }  // namespace
 
@@ -139,6 +147,13 @@ int32_t ENTU_ExchangeCurId(int32_t next)
     const int32_t previous = CurId;
     CurId = next < 1 ? 1 : next;
     return previous;
+}
+
+void ENTU_TakeIds(long count)
+{
+    if (count <= 0) return;
+    const long long raised = static_cast<long long>(CurId) + count;
+    CurId = raised < INT32_MAX ? static_cast<int32_t>(raised) : INT32_MAX;
 }
 
 void ENTU_RaiseCurId(int32_t usedId)

@@ -184,6 +184,8 @@ void ENTU_ResetCurId();
 int32_t ENTU_ExchangeCurId(int32_t next);
 // Raises the counter above an id read from a file; never lowers it.
 void ENTU_RaiseCurId(int32_t usedId);
+// Moves the counter on as `count` new entities would (up to the largest id).
+void ENTU_TakeIds(long count);
 
 // Legacy documents carry layer numbers of their own (see layers.h).
 uint16_t LAYER_FileLayerId(uint16_t id);

@@ -3,6 +3,7 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <mutex>
@@ -70,13 +71,57 @@ void prefetchBlock(const void* block, std::size_t blockSize)
     for (std::size_t at = 0; at < bytes; at += kLine) __builtin_prefetch(p + at, 1);
 }
 
+// The blocks a thread took ahead while it keeps a run (ENT_BlockRun), by
+// size: handed out in the order they were taken.
+struct RunCache {
+    static constexpr std::size_t kRun = 64;
+    struct Blocks {
+        std::size_t blockSize = 0;
+        std::size_t at = 0;
+        std::size_t count = 0;
+        void* block[kRun];
+    };
+    std::vector<Blocks> sizes;
+};
+thread_local RunCache* tRun = nullptr;
+
 class Slabs {
 public:
     void* take(std::size_t size) noexcept
     {
         const std::size_t blockSize = size == 0 ? kLine : roundUp(size, kLine);
         if (blockSize > kLargestShared) return takeRegion(blockSize);
+        if (RunCache* run = tRun) return takeFromRun(*run, blockSize);
         std::lock_guard<std::mutex> lock(m_mutex);
+        return takeLocked(blockSize, true);
+    }
+
+    // Gives back the blocks a run took and did not hand out.
+    void giveBackRun(RunCache& run) noexcept
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (RunCache::Blocks& blocks : run.sizes)
+            for (std::size_t i = blocks.count; i > blocks.at; --i) giveLocked(blocks.block[i - 1], blocks.blockSize);
+        run.sizes.clear();
+    }
+
+    void give(void* block) noexcept
+    {
+        auto* slab = reinterpret_cast<unsigned char*>(reinterpret_cast<std::uintptr_t>(block) & ~(kSlab - 1));
+        const SlabHeader header = *reinterpret_cast<const SlabHeader*>(slab);
+        if (header.blockSize == 0) {
+            munmap(slab, header.regionBytes);
+            return;
+        }
+        std::lock_guard<std::mutex> lock(m_mutex);
+        giveLocked(block, header.blockSize);
+    }
+
+private:
+    // A block of the size, with the lock held; `ahead` asks for the next
+    // one's first lines when it comes from the blocks given back.
+    void* takeLocked(std::size_t blockSize, bool ahead) noexcept
+    {
         const std::size_t index = blockSize / kLine;
         if (m_sizes.size() <= index) {
             try {
@@ -92,7 +137,7 @@ public:
             // The block the next call hands out, up to its first lines: the
             // caller is about to fill this one, and that one is likely cold
             // by now.
-            if (!s.given.empty()) prefetchBlock(s.given.back(), blockSize);
+            if (ahead && !s.given.empty()) prefetchBlock(s.given.back(), blockSize);
             return b;
         }
         if (s.spare != nullptr) {
@@ -116,16 +161,9 @@ public:
         return b;
     }
 
-    void give(void* block) noexcept
+    void giveLocked(void* block, std::size_t blockSize) noexcept
     {
-        auto* slab = reinterpret_cast<unsigned char*>(reinterpret_cast<std::uintptr_t>(block) & ~(kSlab - 1));
-        const SlabHeader header = *reinterpret_cast<const SlabHeader*>(slab);
-        if (header.blockSize == 0) {
-            munmap(slab, header.regionBytes);
-            return;
-        }
-        std::lock_guard<std::mutex> lock(m_mutex);
-        Size& s = m_sizes[header.blockSize / kLine];
+        Size& s = m_sizes[blockSize / kLine];
         try {
             s.given.push_back(block);
             return;
@@ -137,7 +175,62 @@ public:
         s.spare = b;
     }
 
-private:
+    // A block from the thread's run, which takes the next several under
+    // one hold of the lock when it is spent.
+    void* takeFromRun(RunCache& run, std::size_t blockSize) noexcept
+    {
+        RunCache::Blocks* blocks = nullptr;
+        for (RunCache::Blocks& b : run.sizes)
+            if (b.blockSize == blockSize) blocks = &b;
+        if (blocks == nullptr) {
+            try {
+                run.sizes.emplace_back();
+            } catch (const std::bad_alloc&) {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                return takeLocked(blockSize, true);
+            }
+            blocks = &run.sizes.back();
+            blocks->blockSize = blockSize;
+        }
+        if (blocks->at == blocks->count) {
+            blocks->at = 0;
+            std::lock_guard<std::mutex> lock(m_mutex);
+            blocks->count = takeRunLocked(blockSize, blocks->block, RunCache::kRun);
+            if (blocks->count == 0) return nullptr;
+        }
+        // The block after it, up to its first lines, as take() does.
+        if (blocks->at + 1 < blocks->count) prefetchBlock(blocks->block[blocks->at + 1], blockSize);
+        return blocks->block[blocks->at++];
+    }
+
+    // Up to `wanted` blocks of the size into `out`, with the lock held, in
+    // the order single takes would give them; how many there were room for.
+    std::size_t takeRunLocked(std::size_t blockSize, void** out, std::size_t wanted) noexcept
+    {
+        std::size_t taken = 0;
+        // The first take makes the size's entry and, when needed, a slab.
+        void* first = takeLocked(blockSize, false);
+        if (first == nullptr) return 0;
+        out[taken++] = first;
+        Size& s = m_sizes[blockSize / kLine];
+        // Blocks given back, the last given first, all at once.
+        const std::size_t fromGiven = std::min(wanted - taken, s.given.size());
+        for (std::size_t i = 0; i < fromGiven; ++i) out[taken++] = s.given[s.given.size() - 1 - i];
+        s.given.resize(s.given.size() - fromGiven);
+        // Then the slab's unused end, as far as it goes without a new slab.
+        if (s.given.empty() && s.spare == nullptr)
+            while (taken < wanted && s.next != nullptr && s.next + blockSize <= s.end) {
+                out[taken++] = s.next;
+                s.next += blockSize;
+            }
+        while (taken < wanted) {
+            void* b = takeLocked(blockSize, false);
+            if (b == nullptr) break;
+            out[taken++] = b;
+        }
+        return taken;
+    }
+
     static void* takeRegion(std::size_t blockSize) noexcept
     {
         const std::size_t bytes = roundUp(blockSize + kHeader, kSlab);
@@ -190,4 +283,20 @@ void ENT_FreeBlock(void* block) noexcept
         return;
     }
     slabs().give(block);
+}
+
+ENT_BlockRun::ENT_BlockRun()
+{
+    if (!KESTRO_ENTITY_SLABS || tRun != nullptr) return;
+    m_cache = new (std::nothrow) RunCache;
+    tRun = static_cast<RunCache*>(m_cache);
+}
+
+ENT_BlockRun::~ENT_BlockRun()
+{
+    if (m_cache == nullptr) return;
+    auto* run = static_cast<RunCache*>(m_cache);
+    tRun = nullptr;
+    slabs().giveBackRun(*run);
+    delete run;
 }

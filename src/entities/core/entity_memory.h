@@ -19,3 +19,19 @@ void* ENT_AllocateBlock(std::size_t size) noexcept;
 std::size_t ENT_BlockBytes(std::size_t size) noexcept;
 // Gives back a block of ENT_AllocateBlock; null is ignored.
 void ENT_FreeBlock(void* block) noexcept;
+
+// While one lives on a thread, the thread takes the blocks of each size in
+// runs of several under one hold of the allocator's lock, instead of one at
+// a time: for threads that make many entities at once beside others. The
+// blocks of a run not handed out go back when it ends. (Runs do not nest:
+// an inner one does nothing.)
+class ENT_BlockRun {
+public:
+    ENT_BlockRun();
+    ~ENT_BlockRun();
+    ENT_BlockRun(const ENT_BlockRun&) = delete;
+    ENT_BlockRun& operator=(const ENT_BlockRun&) = delete;
+
+private:
+    void* m_cache = nullptr;
+};

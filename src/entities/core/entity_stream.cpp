@@ -2,18 +2,24 @@
 #include "entities/core/entity_stream.h"
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "base/msglog.h"
 #include "entities/core/entity.h"
 #include "entities/core/entity_list.h"
+#include "entities/core/entity_memory.h"
 #include "entities/core/group.h"
 #include "entities/core/read_checks.h"
+#include "entities/core/record_threads.h"
 
 namespace {
 
@@ -31,18 +37,31 @@ std::map<EntType, EntFactory>& registry()
     return kinds;
 }
 
+// The kinds whose records may be read aside (ENT_RegisterPlainKind).
+std::set<EntType>& plainKinds()
+{
+    static std::set<EntType> kinds;
+    return kinds;
+}
+
 // The registry's kinds of the codes 0 to 255 again, in a table that a read
-// of many entities indexes instead of searching the map for each. Filled
-// from the map at every change, so the two never disagree.
+// of many entities indexes instead of searching the map for each, with
+// whether each may be read aside. Filled from the map at every change, so
+// the two never disagree.
 constexpr int kTabledKinds = 256;
 EntFactory gTabled[kTabledKinds] = {};
+bool gTabledPlain[kTabledKinds] = {};
 bool gTabledFilled = false;
 
 void fillTable()
 {
     std::fill(std::begin(gTabled), std::end(gTabled), nullptr);
+    std::fill(std::begin(gTabledPlain), std::end(gTabledPlain), false);
     for (const auto& [type, make] : registry())
-        if (type >= 0 && type < kTabledKinds) gTabled[type] = make;
+        if (type >= 0 && type < kTabledKinds) {
+            gTabled[type] = make;
+            gTabledPlain[type] = plainKinds().count(type) != 0;
+        }
     gTabledFilled = true;
 }
 
@@ -65,10 +84,38 @@ void logFailure(long index, long count)
 
 }  // namespace
 
+thread_local constinit ENT_AsideRead tEntAsideRead;
+
+void ENT_ReadError(const char* text, const char* source, int line)
+{
+    if (ENT_AsideRead& aside = ENT_Aside(); aside.active) {
+        aside.refused = true;
+        return;
+    }
+    MSGLOG_AddErrorMsg(text, source, line);
+}
+
+bool ENT_ReadMayReachOut()
+{
+    if (ENT_AsideRead& aside = ENT_Aside(); aside.active) {
+        aside.refused = true;
+        return false;
+    }
+    return true;
+}
+
 void ENT_RegisterKind(EntType type, EntFactory make)
 {
     if (make != nullptr) registry()[type] = make;
     else registry().erase(type);
+    plainKinds().erase(type);
+    fillTable();
+}
+
+void ENT_RegisterPlainKind(EntType type, EntFactory make)
+{
+    ENT_RegisterKind(type, make);
+    if (make != nullptr) plainKinds().insert(type);
     fillTable();
 }
 
@@ -127,6 +174,409 @@ short ENTLIST_WriteEntities(FileStream file, char kind, const EntListClass& list
     return 1;
 }
 
+namespace {
+
+// What reading one record gave.
+enum class RecordOutcome { Kept, Skipped, OtherType, Failed };
+
+// Reads the record of an entity whose type code was just read: the entity
+// made for the code, filled from its header and class data.
+RecordOutcome readRecord(FileStream file, char kind, short code, std::unique_ptr<EntData>& entity)
+{
+    entity.reset(ENT_MakeEntity(static_cast<EntType>(code)));
+    if (entity == nullptr) return RecordOutcome::Failed;
+    const EntType made = entity->m_flags.type;
+    const short result = entity->ReadHeader(file, kind);
+    if (result == ENT_IO_SKIPPED) return RecordOutcome::Skipped;
+    if (result != ENT_IO_DONE || entity->m_flags.type == ENT_NONE || ENT_ReadFellShort(file, kind))
+        return RecordOutcome::Failed;
+    // The entity's flags record names its type again: an entity of one
+    // class that claims another's type would be taken for that class by
+    // every caller that goes by the type. (An entity of no known kind, whose
+    // class takes any type, is kept whole.)
+    if (made != ENT_NONE && entity->m_flags.type != made) return RecordOutcome::OtherType;
+    return RecordOutcome::Kept;
+}
+
+// Whether a record of the code may be read aside: a plain kind, or one
+// nobody registered (a generic entity, which keeps its bytes).
+bool readsAside(short code)
+{
+    if (code < 0 || code >= kTabledKinds) return false;
+    return gTabled[code] == nullptr || gTabledPlain[code];
+}
+
+void noteKept(ENT_RecordsFound& seen, const EntData& entity)
+{
+    seen.largestId = std::max<int32_t>(seen.largestId, entity.m_flags.id);
+    seen.anyLinks = seen.anyLinks || entity.m_flags.scratchMark != 0;
+    seen.anyPlanes = seen.anyPlanes || entity.m_flags.type == ENT_CONSTRUCTION_PLANE;
+}
+
+// The parallel read. A record carries no length: where it ends is known
+// only by reading it. So each thread but the calling one takes a part of
+// the block's bytes, looks there for the first place from which several
+// records in a row read cleanly, and reads records from there until one
+// starts past its part's end. Reading from a given offset always gives the
+// same records, so a part's records are those the calling thread would
+// read exactly when the records before the part end where its first one
+// began; the calling thread reads the first part itself, takes each
+// following part that meets it so, and reads on itself from wherever one
+// does not. Records read aside change nothing outside their entities (see
+// ENT_AsideRead): their ids, standings and points marks are taken here, in
+// order, when they are kept, and a record that would log, reach beyond its
+// entity or is of a kind not known to be plain is left to this thread.
+// Entities are freed only on the calling thread, whose destructors may
+// reach the selection and the kernel.
+
+// A record read aside and kept for the calling thread, with what that
+// thread needs of it beside the entity, so that taking a part reads no
+// entity another thread wrote.
+struct AsideRecord {
+    std::unique_ptr<EntData> entity;
+    long end = 0;
+    int32_t id = 0;
+    int16_t standings = 0;
+    bool kept = false;  // else skipped by its reader, to be freed
+    bool links = false;
+    bool plane = false;
+};
+
+enum PieceState : int { kPending, kRunning, kDone, kAbandoned };
+
+// Apart in memory, each on lines of its own: the threads write theirs all
+// the time.
+struct alignas(128) Piece {
+    long start = 0;
+    long end = 0;
+    FileStream view = nullptr;
+    std::atomic<int> state{kPending};
+    // Where its first record starts (-1: none found) and its records, up
+    // to the first one that starts past `end` (reachedEnd) or the first it
+    // may not read.
+    long first = -1;
+    bool reachedEnd = false;
+    std::vector<AsideRecord> records;
+    // Entities read and given up (a false start, a refused record).
+    std::vector<std::unique_ptr<EntData>> given;
+    // The points marks set apart for the part.
+    uint64_t marksFrom = 0;
+};
+
+// Records in a row that must read cleanly from a place before it is taken
+// for a record's start, and how far past its part's start a thread looks.
+constexpr int kProofRecords = 4;
+constexpr long kFarthestLook = 64L << 10;
+// The entities a part may give up (false starts, refused records).
+constexpr size_t kGivenRoom = 4096;
+// A block is read in parallel only from this many records on (the first
+// ones, read first, tell how long a record is), while this many are left,
+// and in parts of at least this many bytes.
+constexpr long kProbeRecords = 256;
+constexpr long kLeastRecords = 4096;
+constexpr long kLeastPartBytes = 128L << 10;
+// Reads that meet a kind not plain start the threads again after it, up to
+// this many times a block.
+constexpr int kMostRounds = 4;
+// The points marks set apart for each part: far more than its records take
+// (a few each), and few enough that the count of marks never comes near
+// its end.
+constexpr uint64_t kMarksPerPiece = uint64_t{1} << 32;
+
+std::atomic<int> gReadThreads{0};
+std::atomic<int> gLastParts{0};
+
+class Round {
+public:
+    Round(FileStream file, char kind) : m_file(file), m_kind(kind) {}
+    ~Round() { finish(); }
+    Round(const Round&) = delete;
+    Round& operator=(const Round&) = delete;
+
+    // Lays parts over `bytes` bytes from `at` and starts the threads; false
+    // when nothing could start (the read goes on alone).
+    bool start(long at, long bytes, int parts, long recordsAhead)
+    {
+        m_pieces = std::vector<Piece>(static_cast<size_t>(parts));
+        m_recordsPerPiece = static_cast<size_t>(recordsAhead / parts + recordsAhead / parts / 8 + 16);
+        for (int k = 1; k < parts; ++k) {
+            Piece& piece = m_pieces[static_cast<size_t>(k)];
+            piece.start = at + bytes / parts * k;
+            piece.end = k + 1 < parts ? at + bytes / parts * (k + 1) : at + bytes;
+            piece.marksFrom = ENT_ReserveShapeMarks(kMarksPerPiece);
+            piece.view = FILEIO_OpenInMemoryView(m_file, piece.start);
+            if (piece.view == nullptr) {
+                closeViews();
+                return false;
+            }
+        }
+        m_next = 1;
+        if (!entity_read::RunAside(parts, [this](int k) { serve(k); })) {
+            closeViews();
+            return false;
+        }
+        m_running = true;
+        return true;
+    }
+
+    // At a record's start `at` on the calling thread: takes the parts that
+    // begin here, as far as they carry the read. False when no part is left.
+    bool take(long& index, long count, std::vector<std::unique_ptr<EntData>>& read, ENT_RecordsFound& seen)
+    {
+        long at = FILEIO_Tell(m_file);
+        while (m_next < m_pieces.size() && at >= m_pieces[m_next].start && index < count) {
+            Piece& piece = m_pieces[m_next++];
+            // A part no thread has started yet is read here instead.
+            int pending = kPending;
+            if (piece.state.compare_exchange_strong(pending, kAbandoned)) continue;
+            waitFor(piece);
+            if (piece.first != at) continue;
+            size_t taken = 0;
+            for (AsideRecord& record : piece.records) {
+                if (index >= count) break;
+                ++index;
+                ++taken;
+                for (int i = 0; i < record.standings; ++i)
+                    ENT_StandingChanged(record.kept ? record.entity.get() : nullptr);
+                at = record.end;
+                if (!record.kept) {
+                    record.entity.reset();
+                    continue;
+                }
+                seen.largestId = std::max<int32_t>(seen.largestId, record.id);
+                seen.anyLinks = seen.anyLinks || record.links;
+                seen.anyPlanes = seen.anyPlanes || record.plane;
+                read.push_back(std::move(record.entity));
+            }
+            ENTU_TakeIds(static_cast<long>(taken));
+            FILEIO_Seek(m_file, m_kind, at);
+            ++m_taken;
+            if (!piece.reachedEnd || taken < piece.records.size()) break;
+        }
+        return m_next < m_pieces.size();
+    }
+
+    int Taken() const { return m_taken; }
+
+    // Stops the threads, waits for every one and frees what they read and
+    // was not taken.
+    void finish()
+    {
+        if (m_running) {
+            m_cancel.store(true, std::memory_order_relaxed);
+            std::unique_lock<std::mutex> lock(m_mutex);
+            m_changed.wait(lock, [&] { return m_returned == static_cast<int>(m_pieces.size()) - 1; });
+            m_running = false;
+        }
+        closeViews();
+        m_pieces.clear();
+    }
+
+private:
+    void waitFor(const Piece& piece)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_changed.wait(lock, [&] { return piece.state.load(std::memory_order_relaxed) == kDone; });
+    }
+
+    void closeViews()
+    {
+        for (Piece& piece : m_pieces)
+            if (piece.view != nullptr) {
+                std::fclose(piece.view);
+                piece.view = nullptr;
+            }
+    }
+
+    void serve(int k)
+    {
+        Piece& piece = m_pieces[static_cast<size_t>(k)];
+        int pending = kPending;
+        const bool mine = piece.state.compare_exchange_strong(pending, kRunning);
+        if (mine) {
+            ENT_AsideRead& aside = ENT_Aside();
+            aside = ENT_AsideRead{};
+            aside.active = true;
+            aside.lastMark = piece.marksFrom;
+            aside.endMark = piece.marksFrom + kMarksPerPiece;
+            {
+                // Blocks taken a run at a time: the threads would wait on
+                // each other for every entity.
+                ENT_BlockRun run;
+                try {
+                    piece.records.reserve(m_recordsPerPiece);
+                    piece.given.reserve(kGivenRoom);
+                    readPiece(piece);
+                } catch (const std::bad_alloc&) {
+                    piece.first = -1;
+                }
+            }
+            aside = ENT_AsideRead{};
+        }
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (mine) piece.state.store(kDone, std::memory_order_relaxed);
+        ++m_returned;
+        m_changed.notify_all();
+    }
+
+    // Whether a record seems to start at `at`: a code of a plain kind, a
+    // header version, counts that cannot be negative and a flags record of
+    // a known version naming the same type.
+    bool looksLikeStart(FileStream view, long at) const
+    {
+        if (FILEIO_Seek(view, m_kind, at) != 0) return false;
+        const short code = FILEIO_read_short(view, m_kind);
+        if (code < 0 || code >= kTabledKinds || gTabled[code] == nullptr || !gTabledPlain[code]) return false;
+        const short version = FILEIO_read_short(view, m_kind);
+        if (version < 1 || version > 6) return false;
+        const long points = FILEIO_read_long(view, m_kind);
+        const long misc = FILEIO_read_long(view, m_kind);
+        FILEIO_read_short(view, m_kind);
+        const short flags = FILEIO_read_short(view, m_kind);
+        const short type = static_cast<signed char>(FILEIO_read_char(view, m_kind));
+        return points >= 0 && misc >= 0 && flags >= 1 && flags <= 5 && type == code && !ENT_StreamEnded(view);
+    }
+
+    // Reads the record at the view's position aside into the part; false,
+    // with the record left for the calling thread, when it may not.
+    bool readAside(Piece& piece)
+    {
+        FileStream view = piece.view;
+        if (ENT_StreamEnded(view)) return false;
+        const short code = FILEIO_read_short(view, m_kind);
+        if (!readsAside(code)) return false;
+        // The part's lists never grow here (a reallocation might fail, and
+        // an entity must not be freed on this thread): full, the part ends.
+        if (piece.records.size() == piece.records.capacity() || piece.given.size() == piece.given.capacity())
+            return false;
+        ENT_AsideRead& aside = ENT_Aside();
+        aside.refused = false;
+        aside.idsTaken = 0;
+        aside.standingsNoted = 0;
+        std::unique_ptr<EntData> entity;
+        RecordOutcome outcome = RecordOutcome::Failed;
+        try {
+            outcome = readRecord(view, m_kind, code, entity);
+        } catch (const std::bad_alloc&) {
+            // Kept for the calling thread to free (there is room, see above).
+            if (entity != nullptr) piece.given.push_back(std::move(entity));
+            throw;
+        }
+        // Exactly one id, the entity's own, which its record then replaced.
+        if (aside.refused || aside.idsTaken != 1 || outcome == RecordOutcome::Failed ||
+            outcome == RecordOutcome::OtherType) {
+            if (entity != nullptr) piece.given.push_back(std::move(entity));
+            return false;
+        }
+        const FlagData& flags = entity->m_flags;
+        piece.records.push_back(AsideRecord{nullptr, FILEIO_Tell(view), flags.id,
+                                            static_cast<int16_t>(aside.standingsNoted), outcome == RecordOutcome::Kept,
+                                            flags.scratchMark != 0, flags.type == ENT_CONSTRUCTION_PLANE});
+        piece.records.back().entity = std::move(entity);
+        return true;
+    }
+
+    // Gives up the records read from a false start; false when the part
+    // has no room to keep them for the calling thread (it ends, keeping
+    // them where they are).
+    bool giveUpRecords(Piece& piece)
+    {
+        if (piece.given.capacity() - piece.given.size() < piece.records.size()) return false;
+        for (AsideRecord& record : piece.records) piece.given.push_back(std::move(record.entity));
+        piece.records.clear();
+        return true;
+    }
+
+    void readPiece(Piece& piece)
+    {
+        FileStream view = piece.view;
+        const long farthest = std::min(piece.end, piece.start + kFarthestLook);
+        for (long at = piece.start; at < farthest && !cancelled(); ++at) {
+            if (!looksLikeStart(view, at)) continue;
+            FILEIO_Seek(view, m_kind, at);
+            int clean = 0;
+            bool stopped = false;
+            while (clean < kProofRecords && FILEIO_Tell(view) < piece.end) {
+                if (!readAside(piece)) {
+                    stopped = true;
+                    break;
+                }
+                ++clean;
+            }
+            // Several records in a row, all up to the part's end, or some
+            // up to a record of a kind known but not read aside.
+            const bool proved =
+                clean == kProofRecords || (clean > 0 && (!stopped || knownKindAt(view, piece)));
+            if (!proved) {
+                if (!giveUpRecords(piece)) return;
+                continue;
+            }
+            piece.first = at;
+            if (stopped) return;
+            while (FILEIO_Tell(view) < piece.end && !cancelled())
+                if (!readAside(piece)) return;
+            piece.reachedEnd = FILEIO_Tell(view) >= piece.end;
+            return;
+        }
+    }
+
+    // Whether the record where the part's last one ended is of a registered
+    // kind (the view is put back there).
+    bool knownKindAt(FileStream view, const Piece& piece) const
+    {
+        const long at = piece.records.empty() ? -1 : piece.records.back().end;
+        if (at < 0 || FILEIO_Seek(view, m_kind, at) != 0) return false;
+        const short code = FILEIO_read_short(view, m_kind);
+        FILEIO_Seek(view, m_kind, at);
+        return code >= 0 && code < kTabledKinds && gTabled[code] != nullptr;
+    }
+
+    bool cancelled() const { return m_cancel.load(std::memory_order_relaxed); }
+
+    FileStream m_file;
+    char m_kind;
+    std::vector<Piece> m_pieces;
+    size_t m_recordsPerPiece = 0;
+    int m_taken = 0;
+    size_t m_next = 1;
+    bool m_running = false;
+    std::atomic<bool> m_cancel{false};
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    int m_returned = 0;
+};
+
+// How many parts a parallel read of what is left takes from `at`, over how
+// many bytes; 0 parts when the read stays on this thread.
+int partsFor(FileStream file, char kind, long blockStart, long index, long count, long& bytes)
+{
+    if (kind != 2 || index < kProbeRecords || count - index < kLeastRecords) return 0;
+    const int threads = std::min(entity_read::ReadThreads(),
+                                 gReadThreads.load(std::memory_order_relaxed) > 0
+                                     ? gReadThreads.load(std::memory_order_relaxed)
+                                     : entity_read::kMostReadThreads);
+    if (threads < 2) return 0;
+    const long at = FILEIO_Tell(file);
+    const long left = FILEIO_BytesLeft(file);
+    if (at < 0 || left <= 0) return 0;
+    // The records read so far tell how far the rest reach, a little over.
+    const double perRecord = static_cast<double>(at - blockStart) / static_cast<double>(index);
+    const double reach = perRecord * static_cast<double>(count - index) * 1.02 + 64.0;
+    bytes = reach < static_cast<double>(left) ? static_cast<long>(reach) : left;
+    const long parts = std::min<long>(threads, bytes / kLeastPartBytes);
+    return parts >= 2 ? static_cast<int>(parts) : 0;
+}
+
+}  // namespace
+
+int ENTLIST_LastReadParts() { return gLastParts.load(std::memory_order_relaxed); }
+
+int ENTLIST_SetReadThreads(int threads)
+{
+    const int before = gReadThreads.exchange(std::max(0, threads), std::memory_order_relaxed);
+    return before;
+}
+
 short ENTLIST_ReadEntityRecords(FileStream file, char kind, std::vector<std::unique_ptr<EntData>>& read,
                                 ENT_RecordsFound* found)
 {
@@ -145,36 +595,73 @@ short ENTLIST_ReadEntityRecords(FileStream file, char kind, std::vector<std::uni
     // grows with what actually arrives instead of being taken up front.
     const long kUnvouchedReserve = 4096;
     read.reserve(static_cast<size_t>(left >= 0 ? count : std::min(count, kUnvouchedReserve)));
-    for (long i = 0; i < count; ++i) {
-        if (ENT_StreamEnded(file)) {
-            logFailure(i, count);
-            read.clear();
-            return 0;
+    if (!gTabledFilled) fillTable();
+    const long blockStart = FILEIO_Tell(file);
+    std::optional<Round> round;
+    int parts = 0;
+    // While threads read beside this one, it takes entity memory a run at
+    // a time too (the allocator's lock would be fought over).
+    std::optional<ENT_BlockRun> run;
+    int rounds = 0;
+    // Where the threads are next thought of: after the first records, and
+    // again that many after a round ends early.
+    long nextTry = kProbeRecords;
+    auto endRound = [&] {
+        if (!round) return;
+        parts += round->Taken();
+        round.reset();
+    };
+    auto endRoundEarly = [&](long index) {
+        endRound();
+        nextTry = index + kProbeRecords;
+    };
+    auto fail = [&](long index) {
+        endRound();
+        gLastParts.store(parts, std::memory_order_relaxed);
+        logFailure(index, count);
+        read.clear();
+        return short{0};
+    };
+    for (long i = 0; i < count;) {
+        if (!round && i >= nextTry && rounds < kMostRounds && blockStart >= 0) {
+            long bytes = 0;
+            // Not again unless a round ends early: what is left only shrinks.
+            nextTry = count;
+            if (const int laid = partsFor(file, kind, blockStart, i, count, bytes)) {
+                ++rounds;
+                if (!run) run.emplace();
+                round.emplace(file, kind);
+                if (!round->start(FILEIO_Tell(file), bytes, laid, count - i)) round.reset();
+            }
         }
+        if (round) {
+            if (!round->take(i, count, read, seen)) endRound();
+            if (i >= count) break;
+        }
+        if (ENT_StreamEnded(file)) return fail(i);
         const short code = FILEIO_read_short(file, kind);
-        std::unique_ptr<EntData> entity(ENT_MakeEntity(static_cast<EntType>(code)));
-        const EntType made = entity->m_flags.type;
-        const short result = entity->ReadHeader(file, kind);
-        if (result == ENT_IO_SKIPPED) continue;
-        if (result != ENT_IO_DONE || entity->m_flags.type == ENT_NONE || ENT_ReadFellShort(file, kind)) {
-            logFailure(i, count);
-            read.clear();
-            return 0;
-        }
-        // The entity's flags record names its type again: an entity of one
-        // class that claims another's type would be taken for that class by
-        // every caller that goes by the type. It is left out; the stream is
-        // in step after it. (An entity of no known kind, whose class takes
-        // any type, is kept whole.)
-        if (made != ENT_NONE && entity->m_flags.type != made) {
+        // A reader that may reach beyond its entity runs alone: the threads
+        // end first, and what they read is given up.
+        if (round && !readsAside(code)) endRoundEarly(i);
+        std::unique_ptr<EntData> entity;
+        const RecordOutcome outcome = readRecord(file, kind, code, entity);
+        ++i;
+        switch (outcome) {
+        case RecordOutcome::Failed:
+            return fail(i - 1);
+        case RecordOutcome::Skipped:
+            continue;
+        case RecordOutcome::OtherType:
             MSGLOG_AddErrorMsg("Entity list: an entity whose record names another type is left out", kSource, -1);
             continue;
+        case RecordOutcome::Kept:
+            noteKept(seen, *entity);
+            read.push_back(std::move(entity));
+            break;
         }
-        seen.largestId = std::max<int32_t>(seen.largestId, entity->m_flags.id);
-        seen.anyLinks = seen.anyLinks || entity->m_flags.scratchMark != 0;
-        seen.anyPlanes = seen.anyPlanes || entity->m_flags.type == ENT_CONSTRUCTION_PLANE;
-        read.push_back(std::move(entity));
     }
+    endRound();
+    gLastParts.store(parts, std::memory_order_relaxed);
     if (found != nullptr) *found = seen;
     return 1;
 }

@@ -18,6 +18,12 @@ class EntListClass;
 using EntFactory = EntData* (*)();
 // Registers the maker of a type; a null maker removes it.
 void ENT_RegisterKind(EntType type, EntFactory make);
+// Registers the maker of a type whose records may be read on another thread,
+// ahead of the one reading the block: its constructor and reader touch
+// nothing beyond the entity but through the aside-aware steps of
+// read_checks.h (ids, standings, points marks, errors, ENT_ReadMayReachOut),
+// and only read what else they look at (preferences, the document state).
+void ENT_RegisterPlainKind(EntType type, EntFactory make);
 // A new entity of the type: the registered kind, else a generic entity.
 EntData* ENT_MakeEntity(EntType type);
 
@@ -47,6 +53,18 @@ struct ENT_RecordsFound {
 };
 short ENTLIST_ReadEntityRecords(FileStream file, char kind, std::vector<std::unique_ptr<EntData>>& read,
                                 ENT_RecordsFound* found = nullptr);
+// A long binary block held in memory is read on several threads: each
+// reads a part of the block from the first record it finds there, and a
+// part is taken only where the records before it end exactly where it
+// began; the rest is read on the calling thread. The entities, the
+// failures with their messages, the id counter and what `found` tells are
+// those of a read on the calling thread alone. This sets the most threads
+// a read uses (1: the calling thread alone; 0: what the machine has, up to
+// 8) and returns the setting before.
+int ENTLIST_SetReadThreads(int threads);
+// How many parts of the block read last were taken from other threads (0:
+// it was read on the calling thread alone).
+int ENTLIST_LastReadParts();
 // With `found` (what the read of these entities told), the id counter is
 // raised once to the largest of their ids instead of entity by entity.
 short ENTLIST_AppendRead(EntListClass& list, std::vector<std::unique_ptr<EntData>>& read,

@@ -7,9 +7,40 @@
 // such value with a line end.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 
 #include "base/fileio.h"
+
+// A record read aside: on another thread, ahead of the calling one, with a
+// result that may be thrown away. Such a read must leave everything outside
+// its own entity as it was, so the few places where a record's read reaches
+// further look here first: an id taken (counted, the counter untouched), the
+// standing noted (counted), a points mark (none taken), an error (noted,
+// not logged; the record is then read again on the calling thread, which
+// logs it), and any step with effects beyond the entity (refused: see
+// ENT_ReadMayReachOut).
+struct ENT_AsideRead {
+    bool active = false;
+    // The record met something it may not do aside: it is read again.
+    bool refused = false;
+    int idsTaken = 0;
+    int standingsNoted = 0;
+    // Points marks come from a range the calling thread set apart for this
+    // read (ENT_ReserveShapeMarks): the last one given and the range's end.
+    uint64_t lastMark = 0;
+    uint64_t endMark = 0;
+};
+// This thread's state (inactive on a thread reading for real).
+extern thread_local constinit ENT_AsideRead tEntAsideRead;
+inline ENT_AsideRead& ENT_Aside() { return tEntAsideRead; }
+
+// Logs an error of a record's reader; aside, refuses the record instead.
+void ENT_ReadError(const char* text, const char* source, int line);
+// Whether a reader may go on to a step whose effects reach beyond its
+// entity (a regeneration, a hook, a message): always on a real read;
+// aside never, and the record is refused.
+bool ENT_ReadMayReachOut();
 
 inline bool ENT_StreamEnded(FileStream file) { return feof_unlocked(file) || ferror_unlocked(file); }
 

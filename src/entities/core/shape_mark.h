@@ -14,6 +14,9 @@
 
 // A new mark, never handed out before.
 uint64_t ENT_NextShapeMark();
+// Sets `count` marks apart for records read on another thread and returns
+// the one before them: that thread hands out the next ones (ENT_AsideRead).
+uint64_t ENT_ReserveShapeMarks(uint64_t count);
 
 // A digest of words, each mixed in by a multiply and a shift. Fields are
 // added one by one, so no padding byte takes part.

@@ -866,9 +866,11 @@ short BSplClass::ReadOther(FileStream file, char kind)
     }
     FILEIO_read_end(file, kind);
     if (damaged || ENT_ReadFellShort(file, kind)) {
-        MSGLOG_AddErrorMsg("BSpline: damaged record", kSource, __LINE__);
+        ENT_ReadError("BSpline: damaged record", kSource, __LINE__);
         return ENT_IO_FAILED;
     }
+    // The oldest records are regenerated at once.
+    if (version == 1 && !ENT_ReadMayReachOut()) return ENT_IO_FAILED;
     m_s1 = s[0], m_s2 = s[1], m_s3 = s[2], m_s4 = s[3];
     // A first slope index the points cannot have is unknown: the next
     // regeneration works it out again.
@@ -936,7 +938,7 @@ short SURFU_ElevateCurve(CurveClass* curve, CurveClass** elevated)
 
 void BSPLINE_InstallKind()
 {
-    ENT_RegisterKind(ENT_BSPLINE, []() -> EntData* { return new BSplClass(); });
+    ENT_RegisterPlainKind(ENT_BSPLINE, []() -> EntData* { return new BSplClass(); });
     KERNEL_CurveReaders().bsplineForm = [](EntData* e, KernelBSplineForm* form) {
         if (!isBSpline(e) || form == nullptr) return false;
         auto* s = static_cast<BSplClass*>(e);

@@ -607,7 +607,7 @@ CircleClass* asCircle(EntData* e)
 
 void CIRCLE_InstallKind()
 {
-    ENT_RegisterKind(ENT_CIRCLE, []() -> EntData* { return new CircleClass(); });
+    ENT_RegisterPlainKind(ENT_CIRCLE, []() -> EntData* { return new CircleClass(); });
     KernelCurveReaders& r = KERNEL_CurveReaders();
     r.circleInfo = [](EntData* e, Pt3D* c, Pt3D* n, double* radius, double* s, double* t) {
         asCircle(e)->GetInfo(c, n, radius, s, t);

@@ -400,6 +400,8 @@ short CircleClass::ReadOther(FileStream file, char kind)
     }
     FILEIO_read_end(file, kind);
     if (ENT_ReadFellShort(file, kind)) return ENT_IO_FAILED;
+    // The older three-point arc is regenerated at once.
+    if (version == 1 && m_flags.subType == 4 && !ENT_ReadMayReachOut()) return ENT_IO_FAILED;
     m_data = d;
     block.SkipToEnd(file);
     if (version == 1 && m_flags.subType == 4) {

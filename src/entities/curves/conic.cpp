@@ -194,7 +194,7 @@ short ConicClass::ReadOther(FileStream file, char kind)
     d.xAxis.Read(file, kind, "X-Axis");
     FILEIO_read_end(file, kind);
     if (ENT_ReadFellShort(file, kind)) {
-        MSGLOG_AddErrorMsg("Conic: record cut short", kSource, __LINE__);
+        ENT_ReadError("Conic: record cut short", kSource, __LINE__);
         return ENT_IO_FAILED;
     }
     m_data = d;
@@ -355,7 +355,7 @@ short ConicClass::TrimCurve(const Pt3D& at, short side)
 
 void CONIC_InstallKind()
 {
-    ENT_RegisterKind(ENT_CONIC, []() -> EntData* { return new ConicClass(); });
+    ENT_RegisterPlainKind(ENT_CONIC, []() -> EntData* { return new ConicClass(); });
     KernelCurveReaders& r = KERNEL_CurveReaders();
     r.conicSlopeCtl = [](EntData* e) { return static_cast<ConicClass*>(e)->SlopeCtl(); };
     r.conicRho = [](EntData* e) { return static_cast<ConicClass*>(e)->Rho(); };

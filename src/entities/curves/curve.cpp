@@ -420,7 +420,7 @@ short CurveClass::ReadOtherCurve(FileStream file, char kind)
     if (file == nullptr) return ENT_IO_SKIPPED;
     ENT_SizedBlock block;
     if (!ENT_BeginSizedBlock(file, kind, block)) {
-        MSGLOG_AddErrorMsg("Curve: damaged record size", kSource, -1);
+        ENT_ReadError("Curve: damaged record size", kSource, -1);
         return ENT_IO_FAILED;
     }
     const short version = FILEIO_read_short(file, kind);

@@ -48,7 +48,7 @@ short OpenRecord(FileStream file, char kind, ENT_SizedBlock& block, const char* 
     if (kind == 4) return ENT_IO_SKIPPED;
     if (file == nullptr) return ENT_IO_FAILED;
     if (!ENT_BeginSizedBlock(file, kind, block)) {
-        MSGLOG_AddErrorMsg((std::string(what) + ": damaged record size").c_str(), source, __LINE__);
+        ENT_ReadError((std::string(what) + ": damaged record size").c_str(), source, __LINE__);
         return ENT_IO_FAILED;
     }
     *version = FILEIO_read_short(file, kind);

@@ -405,9 +405,11 @@ short EllipseClass::ReadOther(FileStream file, char kind)
     d.reverseNormals = static_cast<unsigned char>(FILEIO_read_char(file, kind));
     FILEIO_read_end(file, kind);
     if (ENT_ReadFellShort(file, kind)) {
-        MSGLOG_AddErrorMsg("Ellipse: record cut short", kSource, __LINE__);
+        ENT_ReadError("Ellipse: record cut short", kSource, __LINE__);
         return ENT_IO_FAILED;
     }
+    // The oldest records are worked out again, which may log.
+    if (version == 1 && !ENT_ReadMayReachOut()) return ENT_IO_FAILED;
     m_data = d;
     block.SkipToEnd(file);
     if (version == 1) CalcEllipseParameters(true);
@@ -730,7 +732,7 @@ short EllipseClass::TangentPoints(Pt3D from, Pt3D* points, short* count)
 
 void ELLIPSE_InstallKind()
 {
-    ENT_RegisterKind(ENT_ELLIPSE, []() -> EntData* { return new EllipseClass(); });
+    ENT_RegisterPlainKind(ENT_ELLIPSE, []() -> EntData* { return new EllipseClass(); });
     KernelCurveReaders& r = KERNEL_CurveReaders();
     r.ellipseInfo = [](EntData* e, Pt3D* c, Pt3D* n, Pt3D* x, double* a, double* b) {
         static_cast<EllipseClass*>(e)->GetInfo(c, n, x, a, b);

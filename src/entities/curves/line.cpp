@@ -634,6 +634,6 @@ void LINE_DeleteContructions()
 
 void LINE_InstallKind()
 {
-    ENT_RegisterKind(ENT_LINE, [] { return static_cast<EntData*>(new LineClass()); });
+    ENT_RegisterPlainKind(ENT_LINE, [] { return static_cast<EntData*>(new LineClass()); });
     KERNEL_EntityMakers().newLine = [](const Pt3D& a, const Pt3D& b) { return static_cast<EntData*>(new LineClass(a, b)); };
 }

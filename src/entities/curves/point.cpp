@@ -336,7 +336,7 @@ short POINT_CheckNext(short h, short v)
 
 void POINT_InstallKind()
 {
-    ENT_RegisterKind(ENT_POINT, [] { return static_cast<EntData*>(new PointClass()); });
+    ENT_RegisterPlainKind(ENT_POINT, [] { return static_cast<EntData*>(new PointClass()); });
     KERNEL_EntityMakers().newPoint = [](const Pt3D& p) -> EntData* {
         // Also refuses a coordinate that is not a number: no comparison holds.
         if (!(std::abs(p.x) + std::abs(p.y) + std::abs(p.z) < 1e9)) return nullptr;

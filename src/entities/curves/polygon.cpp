@@ -148,7 +148,7 @@ short PolyClass::ReadOther(FileStream file, char kind)
     d.width = FILEIO_read_double(file, kind);
     if (version > 1) d.innerFree = FILEIO_read_int(file, kind);
     if (ENT_ReadFellShort(file, kind)) {
-        MSGLOG_AddErrorMsg("Polygon: record cut short", kSource, __LINE__);
+        ENT_ReadError("Polygon: record cut short", kSource, __LINE__);
         return ENT_IO_FAILED;
     }
     m_info = d;
@@ -613,7 +613,7 @@ bool readOutline(EntData* polygon, std::vector<Pt3D>& outline)
 
 void POLY_InstallKind()
 {
-    ENT_RegisterKind(ENT_POLYGON, []() -> EntData* { return new PolyClass(); });
+    ENT_RegisterPlainKind(ENT_POLYGON, []() -> EntData* { return new PolyClass(); });
     KERNEL_CurveReaders().polygonCurves = readCurves;
     KERNEL_CurveReaders().polygonOutline = readOutline;
     KERNEL_EntityMakers().newLinkedPolyline = []() -> EntData* {

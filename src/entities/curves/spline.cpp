@@ -697,7 +697,7 @@ short SplineClass::ReadOther(FileStream file, char kind)
     });
     FILEIO_read_end(file, kind);
     if (damaged || ENT_ReadFellShort(file, kind)) {
-        MSGLOG_AddErrorMsg("Spline: damaged record", kSource, __LINE__);
+        ENT_ReadError("Spline: damaged record", kSource, __LINE__);
         return ENT_IO_FAILED;
     }
     m_slopes = std::move(records);
@@ -710,7 +710,7 @@ short SplineClass::ReadOther(FileStream file, char kind)
 
 void SPLINE_InstallKind()
 {
-    ENT_RegisterKind(ENT_SPLINE, []() -> EntData* { return new SplineClass(); });
+    ENT_RegisterPlainKind(ENT_SPLINE, []() -> EntData* { return new SplineClass(); });
     KERNEL_CurveReaders().slopeSplineForm = [](EntData* e, KernelSlopeSplineForm* form) {
         if (!isSpline(e) || form == nullptr) return false;
         auto* s = static_cast<SplineClass*>(e);

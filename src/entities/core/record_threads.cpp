@@ -1,0 +1,111 @@
+// The pool of threads of the entity reader.
+#include "entities/core/record_threads.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+namespace entity_read {
+
+namespace {
+
+std::atomic<int> gLimit{0};
+
+// Threads that wait for a batch, each taking the job of its own number.
+// Never destroyed: a thread still waiting when the program ends is ended
+// with it.
+class Pool {
+  public:
+    // A pool of the parent, left behind by a fork, is kept reachable.
+    Pool(pid_t owner, Pool* before) : m_owner(owner), m_before(before) {}
+    pid_t Owner() const { return m_owner; }
+
+    bool Run(int count, std::function<void(int)> job)
+    {
+        if (!grow(count - 1)) return false;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_job = std::move(job);
+            m_count = count;
+            ++m_batch;
+        }
+        m_wake.notify_all();
+        return true;
+    }
+
+  private:
+    bool grow(int wanted)
+    {
+        while (static_cast<int>(m_threads.size()) < wanted) {
+            const int number = static_cast<int>(m_threads.size()) + 1;
+            try {
+                m_threads.emplace_back([this, number] { serve(number); });
+            } catch (const std::system_error&) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    void serve(int number)
+    {
+        unsigned long seen = 0;
+        for (;;) {
+            std::function<void(int)> job;
+            {
+                std::unique_lock<std::mutex> lock(m_mutex);
+                m_wake.wait(lock, [&] { return m_batch != seen; });
+                seen = m_batch;
+                if (number >= m_count) continue;
+                job = m_job;
+            }
+            job(number);
+        }
+    }
+
+    const pid_t m_owner;
+    [[maybe_unused]] Pool* const m_before;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::function<void(int)> m_job;
+    int m_count = 0;
+    unsigned long m_batch = 0;
+    std::vector<std::thread> m_threads;
+};
+
+Pool* gPool = nullptr;
+
+} // namespace
+
+bool RunAside(int count, std::function<void(int)> job)
+{
+    if (count <= 1) return true;
+    // A child of a fork has the pool's memory but none of its threads: it
+    // makes a pool of its own.
+    const pid_t self = getpid();
+    if (gPool == nullptr || gPool->Owner() != self) gPool = new Pool(self, gPool);
+    return gPool->Run(count, std::move(job));
+}
+
+int ReadThreads()
+{
+    // Asked once: the library reads a system file to answer.
+    static const int machine = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    int threads = std::min(machine, kMostReadThreads);
+    const int limit = gLimit.load(std::memory_order_relaxed);
+    if (limit > 0) threads = std::min(threads, limit);
+    return threads;
+}
+
+int SetReadThreadLimit(int limit)
+{
+    return gLimit.exchange(std::max(0, limit), std::memory_order_relaxed);
+}
+
+} // namespace entity_read

@@ -1,0 +1,25 @@
+// The few threads that read parts of a long entity block ahead of the
+// calling thread: made when first wanted, kept for the program's life, and
+// made again in a child process (a fork copies only the calling thread).
+#pragma once
+
+#include <functional>
+
+namespace entity_read {
+
+// The most threads a read uses, the calling one included.
+inline constexpr int kMostReadThreads = 8;
+
+// Runs job(1) .. job(count - 1) on the pool's threads and returns at once;
+// false (nothing run) when the threads cannot be had. Each job tells its end
+// itself; the caller waits for every job before it runs the next batch.
+bool RunAside(int count, std::function<void(int)> job);
+
+// The threads a read may use here, the calling one included: what the
+// machine has, at most kMostReadThreads, and at most the limit set.
+int ReadThreads();
+// Sets that limit (1: every read stays on the calling thread; 0: no limit
+// but the machine's) and returns the one before.
+int SetReadThreadLimit(int limit);
+
+} // namespace entity_read
