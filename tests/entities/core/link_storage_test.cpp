@@ -572,10 +572,17 @@ TEST_F(LinkStorageTest, ATakenSectionWithOrWithoutRecordsReadsAsTheStreamDoes)
         out.push_back({static_cast<int>(CurId)});
         return out;
     };
+    // The one-way record goes before its partner is destroyed.
+    EntData* oneWay = nullptr;
+    auto dropOneWay = [&] {
+        if (oneWay != nullptr) LINK_RemoveLinks(oneWay, 0, 0);
+        oneWay = nullptr;
+    };
     for (char kind : kAllKinds) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.name) + ", kind " + std::to_string(int(kind)));
             thelist = &m_doc;
+            dropOneWay();
             m_doc.FreeList(1);
             for (int i = 0; i < 30; ++i) add();
             add(ENT_GROUP);
@@ -585,7 +592,8 @@ TEST_F(LinkStorageTest, ATakenSectionWithOrWithoutRecordsReadsAsTheStreamDoes)
                 TestEntity* parent = add();
                 TestEntity* child = add(ENT_SOLID);
                 LINK_AddPCLink(parent, child, LINK_SOLID_EXTRUDE_VEC, 0, 1);
-                LINK_AddOneLink(add(), owned, 0, LINK_SPATIAL);
+                oneWay = add();
+                LINK_AddOneLink(oneWay, owned, 0, LINK_SPATIAL);
             }
             for (int i = 0; i < 30; ++i) add();
             Stream section;
@@ -626,6 +634,7 @@ TEST_F(LinkStorageTest, ATakenSectionWithOrWithoutRecordsReadsAsTheStreamDoes)
             thelist = &m_doc;
         }
     }
+    dropOneWay();
 }
 
 }  // namespace
