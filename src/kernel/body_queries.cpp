@@ -1013,8 +1013,9 @@ short GEI_SelectEntity(EntData* entity, const SelectStruct& request, const doubl
             Pt3D* own = entity->AccessPts(0);
             long ownCount = entity->GetNumDefPts();
             entity->SetPts(positions.data(), count);
-            double dist = 0;
-            short hit = ENT_Hooks().checkDefPtInBox(entity, request, &dist, result);
+            // The pick box (left, bottom, right, top), as the test reads it.
+            double pickBox[4] = {box[0], box[1], box[2], box[3]};
+            short hit = ENT_Hooks().checkDefPtInBox(entity, request, pickBox, result);
             entity->SetPts(own, ownCount);
             if (hit) {
                 if (up.setPickKind)

@@ -324,6 +324,8 @@ struct FakeResult {
     KernelFacePick pick;
     long boxTests = 0;
     std::vector<Pt3D> testedPoints;
+    // The box the vertex test was given.
+    std::vector<double> testedBox;
 };
 
 }  // namespace
@@ -355,9 +357,10 @@ TEST_F(BodyQueries, PickingASolidFindsItsVerticesOrItsFacesAlongTheView)
         return true;
     };
     static Pt3D vertexInBox(24, 1, 1);
-    ENT_Hooks().checkDefPtInBox = [](EntData* e, const SelectStruct&, double*, SelectInfoStruct* r) -> short {
+    ENT_Hooks().checkDefPtInBox = [](EntData* e, const SelectStruct&, double* box, SelectInfoStruct* r) -> short {
         auto* result = reinterpret_cast<FakeResult*>(r);
         result->boxTests++;
+        result->testedBox.assign(box, box + 4);
         for (long i = 0; i < e->GetNumDefPts(); i++)
             result->testedPoints.push_back(e->GetPts(i));
         for (const Pt3D& p : result->testedPoints)
@@ -390,6 +393,7 @@ TEST_F(BodyQueries, PickingASolidFindsItsVerticesOrItsFacesAlongTheView)
               1);
     EXPECT_EQ(vertexResult.kind, 4);
     EXPECT_EQ(vertexResult.testedPoints.size(), 13u * 8u);
+    EXPECT_EQ(vertexResult.testedBox, std::vector<double>(box, box + 4)) << "the vertices are tested against the pick box";
     ASSERT_EQ(row.entity.GetNumDefPts(), 1);
     EXPECT_TRUE(near(row.entity.GetPts(0), Pt3D(1, 2, 3)));
 

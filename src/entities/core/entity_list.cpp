@@ -14,6 +14,7 @@
 #include "base/msglog.h"
 #include "base/safe_memory.h"
 #include "entities/core/entity.h"
+#include "entities/core/links.h"
 
 EntListClass* thelist = nullptr;
 EntListClass* viewlist = nullptr;
@@ -702,6 +703,12 @@ void EntListClass::FreeList(short deleteEntities)
     m_watchedIncomplete = false;
     m_standingsStale = notes().allStale;
     if (m_watcher != nullptr) m_watcher->ListCleared();
+    // Every entity's link records go while all the entities still live: a
+    // one-way record is kept by its owner alone, so a partner deleted first
+    // would leave it naming freed memory for the owner's destructor.
+    if (deleteEntities)
+        for (EntListElement* p = e; p != nullptr; p = p->m_next)
+            if (p->m_entity != nullptr && p->m_entity->Links() != nullptr) LINK_RemoveLinks(p->m_entity, 0, 0);
     while (e != nullptr) {
         EntListElement* next = e->m_next;
         if (deleteEntities && e->m_entity != nullptr) delete e->m_entity;

@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "entities/core/links.h"
 #include "entity_test_support.h"
 
 using namespace entity_testing;
@@ -38,6 +39,33 @@ class CountedEntity : public TestEntity {
 public:
     ~CountedEntity() override { ++g_destroyed; }
 };
+
+// Tells, as it is destroyed, whether it still held link records.
+std::vector<bool> g_linkedAtDeath;
+class LinkWatchingEntity : public TestEntity {
+public:
+    ~LinkWatchingEntity() override { g_linkedAtDeath.push_back(Links() != nullptr); }
+};
+
+// A one-way record is kept by its owner alone: were its partner, earlier in
+// the list, deleted first, the owner's destructor would follow the record
+// into freed memory. Freeing a list takes every record away first.
+TEST_F(EntListTest, FreeingAListTakesEveryLinkAwayBeforeDeletingAnEntity)
+{
+    g_linkedAtDeath.clear();
+    EntListClass list;
+    auto* partner = new LinkWatchingEntity;
+    auto* parent = new LinkWatchingEntity;
+    auto* child = new LinkWatchingEntity;
+    auto* owner = new LinkWatchingEntity;
+    for (EntData* e : {static_cast<EntData*>(partner), static_cast<EntData*>(parent), static_cast<EntData*>(child),
+                       static_cast<EntData*>(owner)})
+        list.Insert(e);
+    ASSERT_EQ(LINK_AddOneLink(owner, partner, 0, LINK_SPATIAL), 1);
+    LINK_AddPCLink(parent, child, LINK_GROUP, 0, 1);
+    list.FreeList(1);
+    EXPECT_EQ(g_linkedAtDeath, std::vector<bool>(4, false));
+}
 
 TEST_F(EntListTest, InsertAppendsAndRefusesNullAndUntypedEntities)
 {
