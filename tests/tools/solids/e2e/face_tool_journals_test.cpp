@@ -104,8 +104,9 @@ TEST(FaceToolJournals, EachFaceToolMakesItsFeatureOnTheClickedBlock)
         }
         if (!c.typed.empty()) journal += typedFields(c.typed, c.typedFrom);
         const std::string dump = playAndDump(user, journal, std::string("FaceTool") + std::to_string(c.item));
+        const std::vector<DumpedSolid> solids = solidsOf(dump);
         const DumpedSolid* feature = nullptr;
-        for (const DumpedSolid& s : solidsOf(dump))
+        for (const DumpedSolid& s : solids)
             if (s.subType == c.subType) feature = &s;
         ASSERT_NE(feature, nullptr) << dump;
         if (c.volume > 0) {
