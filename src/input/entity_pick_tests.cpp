@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "base/assertion.h"
 #include "base/math/geometry_utils.h"
@@ -276,6 +277,9 @@ short ENTSEL_SelectFacets(EntData* ent, const SelectStruct& req, double* box, Se
     // indexes would name unrelated vertices and hit where nothing is).
     FaceListClass* faces = ent->GetFaceList();
     if (faces == nullptr) return 0;
+    // A free-form surface answers a copy of its list, which is ours to free;
+    // a solid and a mesh answer the list they keep.
+    const std::unique_ptr<FaceListClass> copy(ent->m_flags.type == ENT_FREEFORM_SURFACE ? faces : nullptr);
     Pt3D centre(0.5 * (box[0] + box[2]), 0.5 * (box[1] + box[3]), 0.0);
     short any = 0;
     for (long k = 0; k < faces->NumFaces() && rec->partCount <= 98; ++k) {
