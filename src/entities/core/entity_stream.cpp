@@ -206,11 +206,18 @@ bool readsAside(short code)
     return gTabled[code] == nullptr || gTabledPlain[code];
 }
 
+// What a kept record tells the read: its id, whether it announces link
+// records, whether it is a construction plane.
+void noteKept(ENT_RecordsFound& seen, int32_t id, bool links, bool plane)
+{
+    seen.largestId = std::max<int32_t>(seen.largestId, id);
+    seen.anyLinks = seen.anyLinks || links;
+    seen.anyPlanes = seen.anyPlanes || plane;
+}
+
 void noteKept(ENT_RecordsFound& seen, const EntData& entity)
 {
-    seen.largestId = std::max<int32_t>(seen.largestId, entity.m_flags.id);
-    seen.anyLinks = seen.anyLinks || entity.m_flags.scratchMark != 0;
-    seen.anyPlanes = seen.anyPlanes || entity.m_flags.type == ENT_CONSTRUCTION_PLANE;
+    noteKept(seen, entity.m_flags.id, entity.m_flags.scratchMark != 0, entity.m_flags.type == ENT_CONSTRUCTION_PLANE);
 }
 
 // The parallel read. A record carries no length: where it ends is known
@@ -343,9 +350,7 @@ public:
                     record.entity.reset();
                     continue;
                 }
-                seen.largestId = std::max<int32_t>(seen.largestId, record.id);
-                seen.anyLinks = seen.anyLinks || record.links;
-                seen.anyPlanes = seen.anyPlanes || record.plane;
+                noteKept(seen, record.id, record.links, record.plane);
                 read.push_back(std::move(record.entity));
             }
             ENTU_TakeIds(static_cast<long>(taken));
