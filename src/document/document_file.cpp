@@ -301,6 +301,9 @@ bool readPass(FileStream file, char kind, FileFlags& flags, double version, EntD
         failure = "settings records";
         return false;
     }
+    // Whether the entities are those of the block the checking pass read
+    // (what it found of them then holds).
+    bool tookBlock = false;
     if (!checking) {
         prompt(kReadingText);
         for (EntListElement* e = thelist->GetFirst(); e != nullptr; e = e->Next())
@@ -317,7 +320,7 @@ bool readPass(FileStream file, char kind, FileFlags& flags, double version, EntD
         block.end = std::ftell(file);
         block.depthAfter = ASC_Depth();
         block.kept = block.end >= 0;
-    } else if (!takeEntityBlock(file, kind, block) && !ENTLIST_ReadEntities(file, kind, *thelist)) {
+    } else if (!(tookBlock = takeEntityBlock(file, kind, block)) && !ENTLIST_ReadEntities(file, kind, *thelist)) {
         failure = "entities";
         return false;
     }
@@ -338,6 +341,8 @@ bool readPass(FileStream file, char kind, FileFlags& flags, double version, EntD
             failure = "links";
             return false;
         }
+        block.links.plainOnly = !block.found.anyMayNeedRepair;
+        block.links.largestId = block.found.largestId;
     } else if (!LINK_ReadLinks(file, kind, mark, master, version, &block.links)) {
         failure = "links";
         return false;
@@ -348,7 +353,8 @@ bool readPass(FileStream file, char kind, FileFlags& flags, double version, EntD
         return false;
     }
     const char* prefix = mode == kReadInsert && !importName.empty() ? importName.c_str() : nullptr;
-    if (layerlist == nullptr || !layerlist->ReadLayers(file, kind, mark, master, prefix, layerFlag)) {
+    if (layerlist == nullptr ||
+        !layerlist->ReadLayers(file, kind, mark, master, prefix, layerFlag, tookBlock ? &block.found : nullptr)) {
         failure = "layers";
         return false;
     }

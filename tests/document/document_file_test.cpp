@@ -452,6 +452,43 @@ TEST_F(DocIOFileTest, EachEntityOfADocumentIsMadeOnceAndKeepsItsLinksAndIds)
 }
 
 
+// A document of plain lines without links is read without a walk of its
+// entities for their file ids: each still keeps the id it had in the file,
+// an open keeps the ids and an insert moves them above the document's, and
+// the counter stays above every id. Long enough for the read on several
+// threads in the binary form.
+TEST_F(DocIOFileTest, APlainDocumentsEntitiesKeepTheirFileIds)
+{
+    for (short mode : {kReadOpen, kReadInsert}) {
+        for (char kind : {char(1), char(2)}) {
+            SCOPED_TRACE(testing::Message() << "kind " << int(kind) << " mode " << mode);
+            clearEntities();
+            for (int i = 0; i < 6000; ++i) addLine(i);
+            std::vector<int32_t> saved;
+            for (EntListElement* e = thelist->GetFirst(); e != nullptr; e = e->Next())
+                saved.push_back(e->Data()->m_flags.id);
+            ASSERT_TRUE(save(kind));
+            clearEntities();
+            EntData* existing = mode == kReadInsert ? addLine(42) : nullptr;
+            ASSERT_TRUE(load(kind, mode)) << FILEIO_LastDocumentError();
+            ASSERT_EQ(thelist->Count(), static_cast<long>(saved.size()) + (existing != nullptr ? 1 : 0));
+            size_t k = 0;
+            for (EntListElement* e = thelist->GetFirst(); e != nullptr; e = e->Next()) {
+                EntData* d = e->Data();
+                EXPECT_LT(d->m_flags.id, CurId);
+                if (d == existing) continue;
+                ASSERT_LT(k, saved.size());
+                EXPECT_EQ(d->m_fileId, saved[k]);
+                if (existing == nullptr) EXPECT_EQ(d->m_flags.id, saved[k]);
+                else EXPECT_GT(d->m_flags.id, existing->m_flags.id);
+                EXPECT_EQ(thelist->FindById(d->m_flags.id), d);
+                ++k;
+            }
+        }
+    }
+    clearEntities();
+}
+
 TEST_F(DocIOFileTest, ABackgroundInTheFileFlagsBecomesThePreferencesBackgroundAndRedraws)
 {
     testing_support::ScopedPrefs store;

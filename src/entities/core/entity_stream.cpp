@@ -18,6 +18,7 @@
 #include "entities/core/entity_list.h"
 #include "entities/core/entity_memory.h"
 #include "entities/core/group.h"
+#include "entities/core/link_storage.h"
 #include "entities/core/read_checks.h"
 #include "entities/core/record_threads.h"
 
@@ -195,6 +196,8 @@ RecordOutcome readRecord(FileStream file, char kind, short code, std::unique_ptr
     // every caller that goes by the type. (An entity of no known kind, whose
     // class takes any type, is kept whole.)
     if (made != ENT_NONE && entity->m_flags.type != made) return RecordOutcome::OtherType;
+    // The id it has in this file, which an insert's renumbering keeps.
+    entity->m_fileId = entity->m_flags.id;
     return RecordOutcome::Kept;
 }
 
@@ -206,18 +209,28 @@ bool readsAside(short code)
     return gTabled[code] == nullptr || gTabledPlain[code];
 }
 
-// What a kept record tells the read: its id, whether it announces link
-// records, whether it is a construction plane.
-void noteKept(ENT_RecordsFound& seen, int32_t id, bool links, bool plane)
+// What a kept record tells the read beside its entity.
+struct KeptNote {
+    int32_t id = 0;
+    uint16_t layer = 0;
+    bool links = false;  // it announces link records
+    bool plane = false;  // a construction plane
+    bool repair = false; // the repairs after the links may concern it
+};
+
+KeptNote noteOf(const EntData& entity)
 {
-    seen.largestId = std::max<int32_t>(seen.largestId, id);
-    seen.anyLinks = seen.anyLinks || links;
-    seen.anyPlanes = seen.anyPlanes || plane;
+    const FlagData& f = entity.m_flags;
+    return KeptNote{f.id, f.layerId, f.scratchMark != 0, f.type == ENT_CONSTRUCTION_PLANE, LINK_MayNeedRepair(entity)};
 }
 
-void noteKept(ENT_RecordsFound& seen, const EntData& entity)
+void noteKept(ENT_RecordsFound& seen, const KeptNote& note)
 {
-    noteKept(seen, entity.m_flags.id, entity.m_flags.scratchMark != 0, entity.m_flags.type == ENT_CONSTRUCTION_PLANE);
+    seen.largestId = std::max<int32_t>(seen.largestId, note.id);
+    seen.anyLinks = seen.anyLinks || note.links;
+    seen.anyPlanes = seen.anyPlanes || note.plane;
+    seen.anyMayNeedRepair = seen.anyMayNeedRepair || note.repair;
+    seen.layers.set(note.layer);
 }
 
 // The parallel read. A record carries no length: where it ends is known
@@ -242,11 +255,9 @@ void noteKept(ENT_RecordsFound& seen, const EntData& entity)
 struct AsideRecord {
     std::unique_ptr<EntData> entity;
     long end = 0;
-    int32_t id = 0;
+    KeptNote note;
     int16_t standings = 0;
     bool kept = false;  // else skipped by its reader, to be freed
-    bool links = false;
-    bool plane = false;
 };
 
 enum PieceState : int { kPending, kRunning, kDone, kAbandoned };
@@ -350,7 +361,7 @@ public:
                     record.entity.reset();
                     continue;
                 }
-                noteKept(seen, record.id, record.links, record.plane);
+                noteKept(seen, record.note);
                 read.push_back(std::move(record.entity));
             }
             ENTU_TakeIds(static_cast<long>(taken));
@@ -473,10 +484,8 @@ private:
             if (entity != nullptr) piece.given.push_back(std::move(entity));
             return false;
         }
-        const FlagData& flags = entity->m_flags;
-        piece.records.push_back(AsideRecord{nullptr, FILEIO_Tell(view), flags.id,
-                                            static_cast<int16_t>(aside.standingsNoted), outcome == RecordOutcome::Kept,
-                                            flags.scratchMark != 0, flags.type == ENT_CONSTRUCTION_PLANE});
+        piece.records.push_back(AsideRecord{nullptr, FILEIO_Tell(view), noteOf(*entity),
+                                            static_cast<int16_t>(aside.standingsNoted), outcome == RecordOutcome::Kept});
         piece.records.back().entity = std::move(entity);
         return true;
     }
@@ -660,7 +669,7 @@ short ENTLIST_ReadEntityRecords(FileStream file, char kind, std::vector<std::uni
             MSGLOG_AddErrorMsg("Entity list: an entity whose record names another type is left out", kSource, -1);
             continue;
         case RecordOutcome::Kept:
-            noteKept(seen, *entity);
+            noteKept(seen, noteOf(*entity));
             read.push_back(std::move(entity));
             break;
         }

@@ -8,6 +8,7 @@
 #include "base/fileio.h"
 #include "entities/core/entity_flags.h"
 
+#include <bitset>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -50,6 +51,11 @@ struct ENT_RecordsFound {
     bool anyLinks = false;
     // Whether any is a construction plane (which faces the view once read).
     bool anyPlanes = false;
+    // Whether any may need the repairs that follow a read's links
+    // (LINK_MayNeedRepair): a document of plain geometry has none.
+    bool anyMayNeedRepair = false;
+    // The layer numbers they hold.
+    std::bitset<65536> layers;
 };
 short ENTLIST_ReadEntityRecords(FileStream file, char kind, std::vector<std::unique_ptr<EntData>>& read,
                                 ENT_RecordsFound* found = nullptr);

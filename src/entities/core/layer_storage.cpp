@@ -2,6 +2,7 @@
 // with presets) and the legacy 256-slot table of old format levels; reading
 // maps the file's ids onto the receiving document's layers and puts every
 // read entity on an existing layer. Also the layer presets.
+#include <bitset>
 #include <cstdio>
 #include <cstring>
 
@@ -10,6 +11,7 @@
 #include "entities/core/entity.h"
 #include "entities/core/entity_hooks.h"
 #include "entities/core/entity_list.h"
+#include "entities/core/entity_stream.h"
 #include "entities/core/layers.h"
 #include "entities/core/links.h"
 #include "entities/core/read_checks.h"
@@ -506,7 +508,7 @@ short LayerClass::writeCurrent(FileStream file, char channel, short level)
 // Reading.
 
 short LayerClass::ReadLayers(FileStream file, char channel, EntData* lastBefore, short level, const char* importName,
-                             short remapEntities)
+                             short remapEntities, const ENT_RecordsFound* found)
 {
     if (file == nullptr) return 0;
     const unsigned char mark = static_cast<unsigned char>(FILEIO_read_char(file, channel));
@@ -551,7 +553,7 @@ short LayerClass::ReadLayers(FileStream file, char channel, EntData* lastBefore,
             SetDimLayer(ids.Find(fileDim, &dim) && LayerExists(dim) ? dim : LAYER_None);
         }
     }
-    remapReadEntities(lastBefore, importLayer, remapEntities, ids);
+    remapReadEntities(lastBefore, importLayer, remapEntities, ids, found);
     if (importLayer != LAYER_None && !remapEntities) {
         std::vector<uint16_t> below = FindAll(LAYER_AnyType, 1, importLayer);
         for (auto it = below.rbegin(); it != below.rend(); ++it) DeleteLayer(*it, 0, 1);
@@ -683,9 +685,27 @@ short LayerClass::readLegacy(FileStream file, char channel, uint16_t parent, uin
 }
 
 void LayerClass::remapReadEntities(EntData* lastBefore, uint16_t importLayer, short remapEntities,
-                                   const IdMapper& ids)
+                                   const IdMapper& ids, const ENT_RecordsFound* found)
 {
     if (thelist == nullptr) return;
+    auto keepsEveryLayer = [&](const std::bitset<65536>& layers) {
+        for (size_t layer = 0; layer < layers.size(); ++layer) {
+            uint16_t mapped = LAYER_None;
+            if (layers.test(layer) && (!ids.Find(static_cast<uint16_t>(layer), &mapped) || mapped != layer ||
+                                       !LayerExists(mapped)))
+                return false;
+        }
+        return true;
+    };
+    // A whole document of plain geometry (no group, whose change of layer
+    // moves its members, no solid, whose sketch holds layer numbers of its
+    // own, nothing owned) whose every layer keeps its number here: the walk
+    // below would give each entity the layer it has.
+    if (found != nullptr && lastBefore == nullptr && remapEntities && importLayer == LAYER_None &&
+        !found->anyMayNeedRepair && keepsEveryLayer(found->layers)) {
+        ENT_StandingsChangeMany(static_cast<size_t>(thelist->Count()));
+        return;
+    }
     // The element after the first one holding `lastBefore`, from the list's
     // index rather than a walk of the document the entities were read into.
     EntListElement* first = thelist->SetCurrent(lastBefore);

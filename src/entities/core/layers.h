@@ -16,6 +16,7 @@
 
 class EntData;
 class qozList;
+struct ENT_RecordsFound;
 
 inline constexpr uint16_t LAYER_None = 0xFFFF;
 
@@ -420,8 +421,10 @@ public:
     // entities and with it after them; the reader calls ReadLayers after the
     // entities, links and views.
     short WriteLayers(FileStream file, char channel, short level);
+    // `found`, when given, tells what the read of the entities after
+    // `lastBefore` found of them.
     short ReadLayers(FileStream file, char channel, EntData* lastBefore, short level, const char* importName,
-                     short remapEntities);
+                     short remapEntities, const ENT_RecordsFound* found = nullptr);
     short WritePresets(FileStream file, char channel);
     short ReadPresets(FileStream file, char channel, const IdMapper& ids);
 
@@ -446,7 +449,8 @@ private:
                       IdMapper& ids, uint16_t* fileWork, uint16_t* fileDim, bool* hadPresets);
     short readLegacy(FileStream file, char channel, uint16_t parent, uint16_t importLayer, IdMapper& ids,
                      uint16_t* fileWork);
-    void remapReadEntities(EntData* lastBefore, uint16_t importLayer, short remapEntities, const IdMapper& ids);
+    void remapReadEntities(EntData* lastBefore, uint16_t importLayer, short remapEntities, const IdMapper& ids,
+                           const ENT_RecordsFound* found);
 
     std::vector<std::unique_ptr<LayerItem>> m_items;
     uint16_t m_work = LAYER_None;

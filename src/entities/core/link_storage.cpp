@@ -79,6 +79,12 @@ public:
         if (counter == m_due) m_due += m_stride;
         progress(m_entry, m_total, counter);
     }
+    // What Report of every counter up to `last` in turn would report.
+    void ReportThrough(long last)
+    {
+        while (m_due <= last && m_due + 1 < m_total) Report(m_due);
+        if (last + 1 >= m_total) Report(last);
+    }
 
 private:
     unsigned int m_entry;
@@ -376,24 +382,12 @@ struct RepairCandidates;
 void validateLinks(const RepairCandidates& read, EntData* after, double fileVersion);
 void updateNoParents(const std::vector<EntData*>& entities, short useUndo);
 
-// The entities of a read that the repairs after it may change or must look
-// at, in the read's order: those with links, and those that are groups,
-// owned, solids, surfaces, render properties or of a drawing view. Any
-// other entity has no links and never gains one there, and no step changes
-// or asks about it: a long list of plain geometry is walked once.
-bool mayNeedRepair(EntData* e)
-{
-    const FlagData& f = e->m_flags;
-    return e->Links() != nullptr || f.ownerKind != 0 || f.owningViewId != 0 || f.type == ENT_GROUP ||
-           f.type == ENT_SOLID || f.type == ENT_FREEFORM_SURFACE || f.type == ENT_RENDER_PROPS;
-}
-
 struct RepairCandidates {
     std::vector<EntData*> linked;   // with links
     std::vector<EntData*> special;  // every candidate, the linked among them
     void Add(EntData* e)
     {
-        if (!mayNeedRepair(e)) return;
+        if (!LINK_MayNeedRepair(*e)) return;
         if (e->Links() != nullptr) linked.push_back(e);
         special.push_back(e);
     }
@@ -449,6 +443,13 @@ bool readChains(FileStream file, char mode, short masterVersion, const std::vect
 
 }  // namespace
 
+bool LINK_MayNeedRepair(const EntData& e)
+{
+    const FlagData& f = e.m_flags;
+    return e.Links() != nullptr || f.ownerKind != 0 || f.owningViewId != 0 || f.type == ENT_GROUP ||
+           f.type == ENT_SOLID || f.type == ENT_FREEFORM_SURFACE || f.type == ENT_RENDER_PROPS;
+}
+
 void LINK_SectionRead::Clear()
 {
     for (SmartStruct* c : chains) freeChainRecords(c);
@@ -456,6 +457,8 @@ void LINK_SectionRead::Clear()
     entities.clear();
     start = end = -1;
     anyRecords = false;
+    plainOnly = false;
+    largestId = INT32_MIN;
 }
 
 short LINK_CheckLinks(FileStream file, char mode, const std::vector<EntData*>& read, short masterVersion,
@@ -531,6 +534,8 @@ short LINK_ReadLinks(FileStream file, char mode, EntData* after, short masterVer
     // checked section without records: every entity then gets none.
     std::vector<EntData*> read;
     std::vector<SmartStruct*> chains;
+    const bool plainOnly = checked != nullptr && checked->plainOnly;
+    const int32_t largestRead = checked != nullptr ? checked->largestId : INT32_MIN;
     const bool taken = mode != 4 && takeCheckedSection(file, mode, after, checked, read, chains);
     if (checked != nullptr) checked->Clear();
     if (!taken) {
@@ -561,6 +566,17 @@ short LINK_ReadLinks(FileStream file, char mode, EntData* after, short masterVer
     // An inserted file's ids move above the document's, after the partners
     // are found by the file's ids.
     const bool inserted = !read.empty() && thelist != nullptr && thelist->GetFirstData() != read.front();
+    // A document of plain geometry without records: the read gave each
+    // entity its file id and told the largest id, no entity gets a record
+    // or a repair, and a long read is not walked again to learn it.
+    if (taken && plainOnly && chains.empty() && !inserted) {
+        const long count = static_cast<long>(read.size());
+        if (count > 0) ProgressSteps(kResolvingLinks, 3 * count).ReportThrough(count - 1);
+        ENTU_RaiseCurId(std::max<int32_t>(1, largestRead));
+        if (mode != 2 && ENT_Hooks().showStatus != nullptr) ENT_Hooks().showStatus(nullptr, 0, 0);
+        st.linkBatchState = 0;
+        return 1;
+    }
     int32_t largest = 1;
     bool reportedMissing = false;
     RepairCandidates candidates;

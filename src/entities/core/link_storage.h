@@ -8,6 +8,7 @@
 #include "base/fileio.h"
 #include "base/math/pt3d.h"
 
+#include <cstdint>
 #include <vector>
 
 class EntData;
@@ -45,12 +46,24 @@ struct LINK_SectionRead {
     // Whether any chain holds a record (a document of plain geometry has
     // none, and its read then needs no chain an entity).
     bool anyRecords = false;
+    // What the read of the entities told, for the reader to set after the
+    // check: that none may need a repair (LINK_MayNeedRepair) and each holds
+    // its id as its file id, and the largest of their ids. A section of
+    // such entities without records is then taken without a walk over them.
+    bool plainOnly = false;
+    int32_t largestId = INT32_MIN;
     LINK_SectionRead() = default;
     LINK_SectionRead(const LINK_SectionRead&) = delete;
     LINK_SectionRead& operator=(const LINK_SectionRead&) = delete;
     ~LINK_SectionRead() { Clear(); }
     void Clear();
 };
+// Whether the repairs that follow a read's links may change or must look
+// at the entity: one with links, a group, an owned entity, a solid, a
+// surface, render properties or an entity of a drawing view. Any other has
+// no links and never gains one there, and no repair changes or asks about
+// it.
+bool LINK_MayNeedRepair(const EntData& e);
 // With `checked`, the records come from it when it holds this section's for
 // the entities after `after`; it holds nothing afterwards either way.
 short LINK_ReadLinks(FileStream file, char mode, EntData* after, short masterVersion, double fileVersion,

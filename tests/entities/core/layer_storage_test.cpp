@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "entities/core/entity_flags.h"
+#include "entities/core/entity_stream.h"
+#include "entities/core/link_storage.h"
 #include "entities/core/links.h"
 #include "layer_test_support.h"
 
@@ -193,6 +195,62 @@ TEST_F(LayerStorageTest, EntitiesOnLayersTheFileLacksGoToOneUnassignedLayer)
     EXPECT_EQ(parked->LayerId(), LAYER_LegacyOtherLayers) << "a parked symbol part stays out of sight";
     EXPECT_EQ(m_calls.beeps, 1);
     expectNoDanglingLayers();
+}
+
+// What the read of the entities told (their layers, whether any is more
+// than plain geometry) lets the layers' read leave them alone only where the
+// walk would have changed nothing: each case read both ways from the same
+// bytes and the same entities ends with the same layers.
+TEST_F(LayerStorageTest, WhatTheEntityReadFoundGivesTheLayersAWalkGives)
+{
+    struct Case {
+        const char* name;
+        bool deleteFirst;  // a deleted layer renumbers those after it
+        uint16_t stray;    // an entity on a layer the file lacks (0: none)
+        bool owned;
+    };
+    const Case cases[] = {
+        {"every layer keeps its number", false, 0, false},
+        {"renumbered", true, 0, false},
+        {"a layer the file lacks", false, 9, false},
+        {"an owned entity", false, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_doc.FreeList(1);
+        m_layers->Clear(0);
+        const uint16_t gone = m_layers->AddLayerUser("Gone", 0, 0);
+        const uint16_t a = m_layers->AddLayerUser("A", 0, 0);
+        const uint16_t b = m_layers->AddLayerUser("B", 0, 0);
+        if (c.deleteFirst) m_layers->DeleteLayer(gone, 0, 0);
+        m_layers->SetWork(a);
+        std::vector<TestEntity*> entities{add(a), add(b), add(b), add(a)};
+        if (c.stray != 0) entities.push_back(add(c.stray));
+        if (c.owned) entities[1]->SetOwnerKind(1);
+        std::vector<uint16_t> before;
+        ENT_RecordsFound found;
+        for (TestEntity* e : entities) {
+            before.push_back(e->LayerId());
+            found.layers.set(e->LayerId());
+            found.anyMayNeedRepair = found.anyMayNeedRepair || LINK_MayNeedRepair(*e);
+        }
+        Stream s;
+        m_layers->WriteLayers(nullptr, 2, 10);
+        m_layers->WriteLayers(s.get(), 2, 10);
+        std::vector<uint16_t> after[2];
+        for (int way = 0; way < 2; ++way) {
+            s.rewind();
+            m_layers->Clear(0);
+            for (size_t i = 0; i < entities.size(); ++i) {
+                entities[i]->m_flags.layerId = before[i];
+                entities[i]->SetDeleted(0);
+            }
+            ASSERT_EQ(m_layers->ReadLayers(s.get(), 2, nullptr, 10, nullptr, 1, way == 0 ? &found : nullptr), 1);
+            for (TestEntity* e : entities) after[way].push_back(e->LayerId());
+        }
+        EXPECT_EQ(after[0], after[1]);
+        expectNoDanglingLayers();
+    }
 }
 
 TEST_F(LayerStorageTest, ATemplateReadWithoutRemappingLeavesNoLayersAndPutsEntitiesOnTheWorkLayer)
