@@ -501,7 +501,14 @@ std::unique_ptr<Item[]> EntListClass::homeOrder(const Map& map, const std::vecto
     return ordered;
 }
 
-void EntListClass::Append(const std::vector<EntData*>& entities)
+void EntListClass::Append(const std::vector<EntData*>& entities) { appendBatch(entities, nullptr); }
+
+void EntListClass::Append(const std::vector<EntData*>& entities, const std::vector<EntListNote>& notes)
+{
+    appendBatch(entities, notes.size() == entities.size() ? notes.data() : nullptr);
+}
+
+void EntListClass::appendBatch(const std::vector<EntData*>& entities, const EntListNote* notes)
 {
     // What the fills need of each element, taken while the elements are
     // made, so that a fill in the tables' order reads no element or entity.
@@ -538,10 +545,13 @@ void EntListClass::Append(const std::vector<EntData*>& entities)
     // some steps ahead of its turn.
     constexpr size_t kAhead = 12;
     for (size_t i = 0; i < entities.size(); ++i) {
-        if (i + kAhead < entities.size() && entities[i + kAhead] != nullptr)
+        if (notes == nullptr && i + kAhead < entities.size() && entities[i + kAhead] != nullptr)
             __builtin_prefetch(&entities[i + kAhead]->m_flags);
         EntData* entity = entities[i];
-        if (entity == nullptr || entity->m_flags.IsType(ENT_NONE) == ENT_NONE) continue;
+        if (entity == nullptr) continue;
+        const EntListNote note =
+            notes != nullptr ? notes[i] : EntListNote{entity->m_flags.id, StandingOf(entity), entity->m_flags.type};
+        if (note.type == ENT_NONE) continue;
         // The elements of the batch that the spare ones do not hold come
         // from one block; once it is there, each is the next of the block,
         // with room for its standing made above.
@@ -561,13 +571,13 @@ void EntListClass::Append(const std::vector<EntData*>& entities)
         else m_first = element;
         m_last = element;
         ++m_count;
-        m_standings[element->m_slot] = StandingOf(entity);
-        const auto type = static_cast<unsigned char>(entity->m_flags.type);
+        m_standings[element->m_slot] = note.standing;
+        const auto type = static_cast<unsigned char>(note.type);
         ++m_typeCounts[type];
         if (watched[type]) watch(element);
         if (!entityItems.empty()) entityItems.back().next = element;
         entityItems.push_back({entity, element, nullptr});
-        const int32_t id = entity->m_flags.id;
+        const int32_t id = note.id;
         smallest = std::min(smallest, id);
         largest = std::max(largest, id);
         idItems.push_back({id, entity, element});

@@ -18,6 +18,14 @@
 #include <unordered_map>
 #include <vector>
 
+// What a list needs of an entity it takes: its id, its standing
+// (EntListClass::StandingOf) and its type (an EntType; 0 for none).
+struct EntListNote {
+    int32_t id = 0;
+    uint32_t standing = 0;
+    int32_t type = 0;
+};
+
 class EntData;
 class EntListClass;
 class EntListElement;
@@ -315,6 +323,10 @@ public:
     // tables' slots rather than at random: for a document read, where the
     // indexes outgrow the caches.
     void Append(const std::vector<EntData*>& entities);
+    // The same with what the list needs of each entity given beside it, as
+    // the entity holds it (a read takes it while the entity is fresh), so
+    // that the entities are not read: `notes` holds one an entity.
+    void Append(const std::vector<EntData*>& entities, const std::vector<EntListNote>& notes);
     // Before the first element holding `anchor`; appends when there is none.
     void InsertBefore(EntData* anchor, EntData* entity);
     // Unlinks and frees the element; returns its predecessor (null for the
@@ -565,6 +577,8 @@ private:
     EntListWatcher* m_watcher = nullptr;
     // The elements of watched kinds (each knows its place here).
     void watch(EntListElement* e);
+    // Append, with the notes of the entities or null to read them.
+    void appendBatch(const std::vector<EntData*>& entities, const EntListNote* notes);
     void unwatch(EntListElement* e);
     std::vector<Watched> m_watched;
     // The elements holding an entity of each type.

@@ -211,7 +211,7 @@ bool readsAside(short code)
 
 // What a kept record tells the read beside its entity.
 struct KeptNote {
-    int32_t id = 0;
+    EntListNote listed;  // what the list takes of it
     uint16_t layer = 0;
     bool links = false;  // it announces link records
     bool plane = false;  // a construction plane
@@ -221,16 +221,25 @@ struct KeptNote {
 KeptNote noteOf(const EntData& entity)
 {
     const FlagData& f = entity.m_flags;
-    return KeptNote{f.id, f.layerId, f.scratchMark != 0, f.type == ENT_CONSTRUCTION_PLANE, LINK_MayNeedRepair(entity)};
+    return KeptNote{EntListNote{f.id, EntListClass::StandingOf(&entity), f.type}, entity.LayerId(),
+                    f.scratchMark != 0, f.type == ENT_CONSTRUCTION_PLANE, LINK_MayNeedRepair(entity)};
 }
 
 void noteKept(ENT_RecordsFound& seen, const KeptNote& note)
 {
-    seen.largestId = std::max<int32_t>(seen.largestId, note.id);
+    seen.largestId = std::max<int32_t>(seen.largestId, note.listed.id);
     seen.anyLinks = seen.anyLinks || note.links;
     seen.anyPlanes = seen.anyPlanes || note.plane;
     seen.anyMayNeedRepair = seen.anyMayNeedRepair || note.repair;
     seen.layers.set(note.layer);
+    if (!seen.notesComplete) return;
+    try {
+        seen.notes.push_back(note.listed);
+    } catch (const std::bad_alloc&) {
+        // The list then reads what it needs from the entities.
+        seen.notesComplete = false;
+        seen.notes = {};
+    }
 }
 
 // The parallel read. A record carries no length: where it ends is known
@@ -608,7 +617,15 @@ short ENTLIST_ReadEntityRecords(FileStream file, char kind, std::vector<std::uni
     // A stream of unknown length (a pipe) cannot vouch for its count: room
     // grows with what actually arrives instead of being taken up front.
     const long kUnvouchedReserve = 4096;
-    read.reserve(static_cast<size_t>(left >= 0 ? count : std::min(count, kUnvouchedReserve)));
+    const auto room = static_cast<size_t>(left >= 0 ? count : std::min(count, kUnvouchedReserve));
+    read.reserve(room);
+    // The notes for the list only for a caller that takes them.
+    seen.notesComplete = found != nullptr;
+    try {
+        if (seen.notesComplete) seen.notes.reserve(room);
+    } catch (const std::bad_alloc&) {
+        seen.notesComplete = false;
+    }
     if (!gTabledFilled) fillTable();
     const long blockStart = FILEIO_Tell(file);
     std::optional<Round> round;
@@ -676,7 +693,7 @@ short ENTLIST_ReadEntityRecords(FileStream file, char kind, std::vector<std::uni
     }
     endRound();
     gLastParts.store(parts, std::memory_order_relaxed);
-    if (found != nullptr) *found = seen;
+    if (found != nullptr) *found = std::move(seen);
     return 1;
 }
 
@@ -703,7 +720,8 @@ short ENTLIST_AppendRead(EntListClass& list, std::vector<std::unique_ptr<EntData
         }
     }
     read.clear();
-    list.Append(taken);
+    if (found != nullptr && found->notesComplete) list.Append(taken, found->notes);
+    else list.Append(taken);
     return 1;
 }
 

@@ -7,6 +7,7 @@
 
 #include "base/fileio.h"
 #include "entities/core/entity_flags.h"
+#include "entities/core/entity_list.h"
 
 #include <bitset>
 #include <cstdint>
@@ -56,6 +57,10 @@ struct ENT_RecordsFound {
     bool anyMayNeedRepair = false;
     // The layer numbers they hold.
     std::bitset<65536> layers;
+    // What the list needs of each, in their order (not complete when there
+    // was no room to keep it).
+    std::vector<EntListNote> notes;
+    bool notesComplete = true;
 };
 short ENTLIST_ReadEntityRecords(FileStream file, char kind, std::vector<std::unique_ptr<EntData>>& read,
                                 ENT_RecordsFound* found = nullptr);

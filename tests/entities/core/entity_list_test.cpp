@@ -377,57 +377,67 @@ TEST_F(EntListTest, AnAppendedBatchAnswersAsInsertsOneByOneWithRepeatsAndClashin
         {"a small batch", 30, 5},
         {"an empty batch", 10, 0},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        std::mt19937 random(11);
-        auto pick = [&] { return pool[random() % pool.size()].get(); };
-        EntListClass appended, inserted;
-        RecordingWatcher watcher;
-        appended.SetWatcher(&watcher);
-        for (size_t i = 0; i < c.before; ++i) {
-            EntData* e = pick();
-            appended.Insert(e);
-            inserted.Insert(e);
+    for (bool withNotes : {false, true})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.what << (withNotes ? ", with notes" : ""));
+            std::mt19937 random(11);
+            auto pick = [&] { return pool[random() % pool.size()].get(); };
+            EntListClass appended, inserted;
+            RecordingWatcher watcher;
+            appended.SetWatcher(&watcher);
+            for (size_t i = 0; i < c.before; ++i) {
+                EntData* e = pick();
+                appended.Insert(e);
+                inserted.Insert(e);
+            }
+            std::vector<EntData*> batch;
+            for (size_t i = 0; i < c.batch; ++i) batch.push_back(i % 97 == 5 ? (i % 2 ? nullptr : &untyped) : pick());
+            const size_t heard = watcher.added.size();
+            const uint64_t stamp = appended.Stamp();
+            if (withNotes) {
+                // What a read tells of each entity, given beside it.
+                std::vector<EntListNote> notes;
+                for (EntData* e : batch)
+                    notes.push_back(e != nullptr ? EntListNote{e->m_flags.id, EntListClass::StandingOf(e), e->m_flags.type}
+                                                 : EntListNote{});
+                appended.Append(batch, notes);
+            } else {
+                appended.Append(batch);
+            }
+            for (EntData* e : batch) inserted.Insert(e);
+            ASSERT_EQ(contents(appended), contents(inserted));
+            ASSERT_EQ(backwards(appended), contents(appended));
+            if (contents(appended).size() > c.before) {
+                EXPECT_NE(appended.Stamp(), stamp);
+            }
+            // The watcher hears of each new element once, in list order.
+            std::vector<EntListElement*> added(watcher.added.begin() + static_cast<long>(heard), watcher.added.end());
+            std::vector<EntListElement*> tail;
+            EntListElement* e = appended.GetFirst();
+            for (size_t i = 0; i < c.before; ++i) e = e->Next();
+            for (; e != nullptr; e = e->Next()) tail.push_back(e);
+            EXPECT_EQ(added, tail);
+            expectIndexAgrees(appended, pool, "after the append");
+            const std::vector<uint32_t>& standings = appended.Standings();
+            for (size_t slot = 0; slot < standings.size(); ++slot) {
+                const EntData* held = appended.StandingEntity(slot);
+                ASSERT_EQ(standings[slot], held != nullptr ? EntListClass::StandingOf(held) : EntListClass::kNoStanding);
+            }
+            for (const auto& entity : pool)
+                ASSERT_EQ(appended.Find(entity.get()) != nullptr, inserted.Find(entity.get()) != nullptr);
+            // The counts of repeats are right: removals, one by one, keep every
+            // lookup exact until the list is empty.
+            for (int step = 0; appended.GetFirst() != nullptr; ++step) {
+                EntListElement* at = appended.GetFirst();
+                for (int k = static_cast<int>(random() % 7); k > 0 && at->Next() != nullptr; --k) at = at->Next();
+                appended.Remove(at);
+                if (step % 25 == 0) expectIndexAgrees(appended, pool, "removal " + std::to_string(step));
+            }
+            expectIndexAgrees(appended, pool, "emptied");
+            appended.SetWatcher(nullptr);
+            appended.FreeList(0);
+            inserted.FreeList(0);
         }
-        std::vector<EntData*> batch;
-        for (size_t i = 0; i < c.batch; ++i) batch.push_back(i % 97 == 5 ? (i % 2 ? nullptr : &untyped) : pick());
-        const size_t heard = watcher.added.size();
-        const uint64_t stamp = appended.Stamp();
-        appended.Append(batch);
-        for (EntData* e : batch) inserted.Insert(e);
-        ASSERT_EQ(contents(appended), contents(inserted));
-        ASSERT_EQ(backwards(appended), contents(appended));
-        if (contents(appended).size() > c.before) {
-            EXPECT_NE(appended.Stamp(), stamp);
-        }
-        // The watcher hears of each new element once, in list order.
-        std::vector<EntListElement*> added(watcher.added.begin() + static_cast<long>(heard), watcher.added.end());
-        std::vector<EntListElement*> tail;
-        EntListElement* e = appended.GetFirst();
-        for (size_t i = 0; i < c.before; ++i) e = e->Next();
-        for (; e != nullptr; e = e->Next()) tail.push_back(e);
-        EXPECT_EQ(added, tail);
-        expectIndexAgrees(appended, pool, "after the append");
-        const std::vector<uint32_t>& standings = appended.Standings();
-        for (size_t slot = 0; slot < standings.size(); ++slot) {
-            const EntData* held = appended.StandingEntity(slot);
-            ASSERT_EQ(standings[slot], held != nullptr ? EntListClass::StandingOf(held) : EntListClass::kNoStanding);
-        }
-        for (const auto& entity : pool)
-            ASSERT_EQ(appended.Find(entity.get()) != nullptr, inserted.Find(entity.get()) != nullptr);
-        // The counts of repeats are right: removals, one by one, keep every
-        // lookup exact until the list is empty.
-        for (int step = 0; appended.GetFirst() != nullptr; ++step) {
-            EntListElement* at = appended.GetFirst();
-            for (int k = static_cast<int>(random() % 7); k > 0 && at->Next() != nullptr; --k) at = at->Next();
-            appended.Remove(at);
-            if (step % 25 == 0) expectIndexAgrees(appended, pool, "removal " + std::to_string(step));
-        }
-        expectIndexAgrees(appended, pool, "emptied");
-        appended.SetWatcher(nullptr);
-        appended.FreeList(0);
-        inserted.FreeList(0);
-    }
 }
 
 TEST_F(EntListTest, IdsOfEveryRangeAreFoundAsAWalkFindsThem)
