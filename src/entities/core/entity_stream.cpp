@@ -272,12 +272,17 @@ struct AsideRecord {
 enum PieceState : int { kPending, kRunning, kDone, kAbandoned };
 
 // Apart in memory, each on lines of its own: the threads write theirs all
-// the time.
+// the time. What is set before the threads start, and which the calling
+// thread reads at every record it reads itself, lies on lines apart from
+// what the part's thread writes at every record: sharing one, each of those
+// writes would take the line from the calling thread and back.
 struct alignas(128) Piece {
     long start = 0;
     long end = 0;
     FileStream view = nullptr;
-    std::atomic<int> state{kPending};
+    // The points marks set apart for the part.
+    uint64_t marksFrom = 0;
+    alignas(128) std::atomic<int> state{kPending};
     // Where its first record starts (-1: none found) and its records, up
     // to the first one that starts past `end` (reachedEnd) or the first it
     // may not read.
@@ -286,8 +291,6 @@ struct alignas(128) Piece {
     std::vector<AsideRecord> records;
     // Entities read and given up (a false start, a refused record).
     std::vector<std::unique_ptr<EntData>> given;
-    // The points marks set apart for the part.
-    uint64_t marksFrom = 0;
 };
 
 // Records in a row that must read cleanly from a place before it is taken
