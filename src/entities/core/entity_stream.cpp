@@ -279,10 +279,11 @@ enum PieceState : int { kPending, kRunning, kDone, kAbandoned };
 struct alignas(128) Piece {
     long start = 0;
     long end = 0;
-    FileStream view = nullptr;
     // The points marks set apart for the part.
     uint64_t marksFrom = 0;
     alignas(128) std::atomic<int> state{kPending};
+    // The view of the stream of the thread reading it.
+    FileStream view = nullptr;
     // Where its first record starts (-1: none found) and its records, up
     // to the first one that starts past `end` (reachedEnd) or the first it
     // may not read.
@@ -305,6 +306,7 @@ constexpr size_t kGivenRoom = 4096;
 constexpr long kProbeRecords = 256;
 constexpr long kLeastRecords = 4096;
 constexpr long kLeastPartBytes = 128L << 10;
+constexpr long kPartsPerThread = 8;
 // Reads that meet a kind not plain start the threads again after it, up to
 // this many times a block.
 constexpr int kMostRounds = 4;
@@ -325,23 +327,35 @@ public:
 
     // Lays parts over `bytes` bytes from `at` and starts the threads; false
     // when nothing could start (the read goes on alone).
-    bool start(long at, long bytes, int parts, long recordsAhead)
+    // `threads` threads, the calling one among them, read the parts, which
+    // are several times as many, each taken by the first thread free (the
+    // calling one reads those nobody took when it gets there), so that a
+    // thread that starts late or runs slow holds up less than its share.
+    bool start(long at, long bytes, int threads, long recordsAhead)
     {
+        const long parts = std::max<long>(threads, std::min<long>(long{threads} * kPartsPerThread,
+                                                                   bytes / kLeastPartBytes));
         m_pieces = std::vector<Piece>(static_cast<size_t>(parts));
         m_recordsPerPiece = static_cast<size_t>(recordsAhead / parts + recordsAhead / parts / 8 + 16);
-        for (int k = 1; k < parts; ++k) {
+        for (long k = 1; k < parts; ++k) {
             Piece& piece = m_pieces[static_cast<size_t>(k)];
             piece.start = at + bytes / parts * k;
             piece.end = k + 1 < parts ? at + bytes / parts * (k + 1) : at + bytes;
             piece.marksFrom = ENT_ReserveShapeMarks(kMarksPerPiece);
-            piece.view = FILEIO_OpenInMemoryView(m_file, piece.start);
-            if (piece.view == nullptr) {
+        }
+        // A view of the stream for each thread, which it moves to each part.
+        m_views.assign(static_cast<size_t>(threads), nullptr);
+        for (int t = 1; t < threads; ++t) {
+            m_views[static_cast<size_t>(t)] = FILEIO_OpenInMemoryView(m_file, m_pieces[1].start);
+            if (m_views[static_cast<size_t>(t)] == nullptr) {
                 closeViews();
                 return false;
             }
         }
         m_next = 1;
-        if (!entity_read::RunAside(parts, [this](int k) { serve(k); })) {
+        m_claimed.store(parts - 1, std::memory_order_relaxed);
+        m_threads = threads;
+        if (!entity_read::RunAside(threads, [this](int t) { serve(t); })) {
             closeViews();
             return false;
         }
@@ -393,7 +407,7 @@ public:
         if (m_running) {
             m_cancel.store(true, std::memory_order_relaxed);
             std::unique_lock<std::mutex> lock(m_mutex);
-            m_changed.wait(lock, [&] { return m_returned == static_cast<int>(m_pieces.size()) - 1; });
+            m_changed.wait(lock, [&] { return m_returned == m_threads - 1; });
             m_running = false;
         }
         closeViews();
@@ -409,28 +423,38 @@ private:
 
     void closeViews()
     {
-        for (Piece& piece : m_pieces)
-            if (piece.view != nullptr) {
-                std::fclose(piece.view);
-                piece.view = nullptr;
+        for (FileStream& view : m_views)
+            if (view != nullptr) {
+                std::fclose(view);
+                view = nullptr;
             }
+        m_views.clear();
     }
 
-    void serve(int k)
+    // Thread `t` reads the parts it takes first, one after another, until
+    // none is left. The threads take them from the last on, while the
+    // calling thread goes through them from the first (reading itself those
+    // nobody took): they meet where the calling thread has read as much as
+    // the threads beside it, whatever their pace.
+    void serve(int t)
     {
-        Piece& piece = m_pieces[static_cast<size_t>(k)];
-        int pending = kPending;
-        const bool mine = piece.state.compare_exchange_strong(pending, kRunning);
-        if (mine) {
-            ENT_AsideRead& aside = ENT_Aside();
-            aside = ENT_AsideRead{};
-            aside.active = true;
-            aside.lastMark = piece.marksFrom;
-            aside.endMark = piece.marksFrom + kMarksPerPiece;
-            {
-                // Blocks taken a run at a time: the threads would wait on
-                // each other for every entity.
-                ENT_BlockRun run;
+        {
+            // Blocks taken a run at a time: the threads would wait on each
+            // other for every entity.
+            ENT_BlockRun run;
+            for (;;) {
+                const long k = m_claimed.fetch_sub(1, std::memory_order_relaxed);
+                if (k < 1 || cancelled()) break;
+                Piece& piece = m_pieces[static_cast<size_t>(k)];
+                // The calling thread has come this far: it reads the rest.
+                int pending = kPending;
+                if (!piece.state.compare_exchange_strong(pending, kRunning)) break;
+                piece.view = m_views[static_cast<size_t>(t)];
+                ENT_AsideRead& aside = ENT_Aside();
+                aside = ENT_AsideRead{};
+                aside.active = true;
+                aside.lastMark = piece.marksFrom;
+                aside.endMark = piece.marksFrom + kMarksPerPiece;
                 try {
                     piece.records.reserve(m_recordsPerPiece);
                     piece.given.reserve(kGivenRoom);
@@ -438,11 +462,14 @@ private:
                 } catch (const std::bad_alloc&) {
                     piece.first = -1;
                 }
+                aside = ENT_AsideRead{};
+                piece.view = nullptr;
+                std::lock_guard<std::mutex> lock(m_mutex);
+                piece.state.store(kDone, std::memory_order_relaxed);
+                m_changed.notify_all();
             }
-            aside = ENT_AsideRead{};
         }
         std::lock_guard<std::mutex> lock(m_mutex);
-        if (mine) piece.state.store(kDone, std::memory_order_relaxed);
         ++m_returned;
         m_changed.notify_all();
     }
@@ -570,11 +597,17 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_changed;
     int m_returned = 0;
+    // The threads beside the calling one and their views of the stream (by
+    // number, from 1), and the last part not yet taken by any of them.
+    int m_threads = 0;
+    std::vector<FileStream> m_views;
+    std::atomic<long> m_claimed{0};
 };
 
-// How many parts a parallel read of what is left takes from `at`, over how
-// many bytes; 0 parts when the read stays on this thread.
-int partsFor(FileStream file, char kind, long blockStart, long index, long count, long& bytes)
+// How many threads, the calling one among them, a parallel read of what is
+// left takes from `at`, over how many bytes (at least a part's least each);
+// 0 when the read stays on this thread.
+int threadsFor(FileStream file, char kind, long blockStart, long index, long count, long& bytes)
 {
     if (kind != 2 || index < kProbeRecords || count - index < kLeastRecords) return 0;
     const int threads = std::min(entity_read::ReadThreads(),
@@ -661,7 +694,7 @@ short ENTLIST_ReadEntityRecords(FileStream file, char kind, std::vector<std::uni
             long bytes = 0;
             // Not again unless a round ends early: what is left only shrinks.
             nextTry = count;
-            if (const int laid = partsFor(file, kind, blockStart, i, count, bytes)) {
+            if (const int laid = threadsFor(file, kind, blockStart, i, count, bytes)) {
                 ++rounds;
                 if (!run) run.emplace();
                 round.emplace(file, kind);
