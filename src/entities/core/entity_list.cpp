@@ -108,6 +108,16 @@ void ENT_StandingsChangeMany(size_t count)
     EntListClass::allStandingsStale();
 }
 
+bool ENT_StandingsChangedMany(size_t count)
+{
+    StandingNotes& s = notes();
+    const bool noting = s.lists != nullptr && !s.allStale;
+    if (noting && s.changed.size() + count <= kMostNotes) return false;
+    g_standingEpoch += count;
+    if (noting && count > 0) EntListClass::allStandingsStale();
+    return true;
+}
+
 uint32_t EntListClass::StandingOf(const EntData* entity)
 {
     return static_cast<uint32_t>(entity->LayerId()) | static_cast<uint32_t>(entity->m_flags.deleted) << 16 |

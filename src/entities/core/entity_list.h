@@ -546,6 +546,7 @@ private:
     // noted until then.
     static void allStandingsStale();
     friend void ENT_StandingsChangeMany(size_t count);
+    friend bool ENT_StandingsChangedMany(size_t count);
 
     EntListElement* m_first = nullptr;
     EntListElement* m_last = nullptr;
@@ -592,6 +593,11 @@ private:
 // at its next read, as it would once the notes ran over, and the changes are
 // not noted one by one on the way.
 void ENT_StandingsChangeMany(size_t count);
+// As `count` calls of ENT_StandingChanged, for entities not named, when the
+// changes noted one by one could not hold them all (or no list notes any):
+// the lists end as those calls would leave them. False, and nothing done,
+// when they could: the caller then makes the calls.
+bool ENT_StandingsChangedMany(size_t count);
 
 // The active document's entity list and view list; null without a document.
 extern EntListClass* thelist;

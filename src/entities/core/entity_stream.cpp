@@ -11,6 +11,7 @@
 #include <new>
 #include <optional>
 #include <set>
+#include <span>
 #include <vector>
 
 #include "base/msglog.h"
@@ -269,6 +270,56 @@ struct AsideRecord {
     bool kept = false;  // else skipped by its reader, to be freed
 };
 
+// What the records of a part tell together, reckoned by its thread once
+// the part is read: a part taken whole is then noted at once (as noteKept
+// of each kept record in turn would note it) rather than record by record.
+struct PartFound {
+    bool ready = false;
+    int32_t largestId = INT32_MIN;
+    bool anyLinks = false;
+    bool anyPlanes = false;
+    bool anyMayNeedRepair = false;
+    // The layers of the kept records, a run on one layer once.
+    std::vector<uint16_t> layers;
+    std::vector<EntListNote> notes;
+    // The standing changes of all its records.
+    long standings = 0;
+};
+
+void notePart(PartFound& part, const std::vector<AsideRecord>& records)
+{
+    part = PartFound{};
+    part.notes.reserve(records.size());
+    for (const AsideRecord& record : records) {
+        part.standings += record.standings;
+        if (!record.kept) continue;
+        const KeptNote& note = record.note;
+        part.largestId = std::max<int32_t>(part.largestId, note.listed.id);
+        part.anyLinks = part.anyLinks || note.links;
+        part.anyPlanes = part.anyPlanes || note.plane;
+        part.anyMayNeedRepair = part.anyMayNeedRepair || note.repair;
+        if (part.layers.empty() || part.layers.back() != note.layer) part.layers.push_back(note.layer);
+        part.notes.push_back(note.listed);
+    }
+    part.ready = true;
+}
+
+void noteKeptPart(ENT_RecordsFound& seen, const PartFound& part)
+{
+    seen.largestId = std::max<int32_t>(seen.largestId, part.largestId);
+    seen.anyLinks = seen.anyLinks || part.anyLinks;
+    seen.anyPlanes = seen.anyPlanes || part.anyPlanes;
+    seen.anyMayNeedRepair = seen.anyMayNeedRepair || part.anyMayNeedRepair;
+    for (uint16_t layer : part.layers) seen.layers.set(layer);
+    if (!seen.notesComplete) return;
+    try {
+        seen.notes.insert(seen.notes.end(), part.notes.begin(), part.notes.end());
+    } catch (const std::bad_alloc&) {
+        seen.notesComplete = false;
+        seen.notes = {};
+    }
+}
+
 enum PieceState : int { kPending, kRunning, kDone, kAbandoned };
 
 // Apart in memory, each on lines of its own: the threads write theirs all
@@ -292,6 +343,7 @@ struct alignas(128) Piece {
     std::vector<AsideRecord> records;
     // Entities read and given up (a false start, a refused record).
     std::vector<std::unique_ptr<EntData>> given;
+    PartFound found;
 };
 
 // Records in a row that must read cleanly from a place before it is taken
@@ -376,7 +428,21 @@ public:
             waitFor(piece);
             if (piece.first != at) continue;
             size_t taken = 0;
-            for (AsideRecord& record : piece.records) {
+            // A part taken whole whose standing changes the lists could not
+            // note one by one anyway: noted at once.
+            if (piece.found.ready && !piece.records.empty() &&
+                static_cast<long>(piece.records.size()) <= count - index &&
+                ENT_StandingsChangedMany(static_cast<size_t>(piece.found.standings))) {
+                noteKeptPart(seen, piece.found);
+                for (AsideRecord& record : piece.records) {
+                    if (record.kept) read.push_back(std::move(record.entity));
+                    else record.entity.reset();
+                }
+                index += static_cast<long>(piece.records.size());
+                taken = piece.records.size();
+                at = piece.records.back().end;
+            }
+            for (AsideRecord& record : std::span(piece.records).subspan(taken)) {
                 if (index >= count) break;
                 ++index;
                 ++taken;
@@ -461,6 +527,12 @@ private:
                     readPiece(piece);
                 } catch (const std::bad_alloc&) {
                     piece.first = -1;
+                }
+                try {
+                    if (piece.first >= 0) notePart(piece.found, piece.records);
+                } catch (const std::bad_alloc&) {
+                    // Taken record by record.
+                    piece.found = PartFound{};
                 }
                 aside = ENT_AsideRead{};
                 piece.view = nullptr;

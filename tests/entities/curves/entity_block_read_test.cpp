@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -120,6 +121,11 @@ struct Outcome {
     size_t entities = 0;
     std::string written;
     long endsAt = -1;
+    // What the read told the list of each entity, and whether each note is
+    // what its entity holds; the standings the list took.
+    std::vector<std::array<int64_t, 3>> notes;
+    bool notesHeld = true;
+    std::vector<uint32_t> standings;
 };
 
 class EntityBlockReadTest : public CurveEntityTest {
@@ -169,8 +175,19 @@ class EntityBlockReadTest : public CurveEntityTest {
         o.endsAt = FILEIO_Tell(file);
         o.entities = entities.size();
         std::fclose(file);
+        for (const EntListNote& n : o.found.notes) o.notes.push_back({n.id, n.standing, n.type});
+        if (o.found.notesComplete && o.found.notes.size() == entities.size())
+            for (size_t i = 0; i < entities.size(); ++i) {
+                const EntData* e = entities[i].get();
+                const EntListNote& n = o.found.notes[i];
+                o.notesHeld = o.notesHeld && n.id == e->m_flags.id && n.standing == EntListClass::StandingOf(e) &&
+                              n.type == e->m_flags.type;
+            }
+        else
+            o.notesHeld = false;
         EntListClass list;
         ENTLIST_AppendRead(list, entities, &o.found);
+        o.standings = list.Standings();
         RecordStream s;
         ENTLIST_WriteEntities(s.get(), kBinary, list, -1);
         o.written = s.bytes();
@@ -188,6 +205,12 @@ class EntityBlockReadTest : public CurveEntityTest {
         EXPECT_EQ(parallel.found.largestId, alone.found.largestId) << what;
         EXPECT_EQ(parallel.found.anyLinks, alone.found.anyLinks) << what;
         EXPECT_EQ(parallel.found.anyPlanes, alone.found.anyPlanes) << what;
+        EXPECT_EQ(parallel.found.anyMayNeedRepair, alone.found.anyMayNeedRepair) << what;
+        EXPECT_TRUE(parallel.found.layers == alone.found.layers) << what << ": the layers told differ";
+        EXPECT_EQ(parallel.notes, alone.notes) << what;
+        EXPECT_TRUE(alone.notesHeld) << what;
+        EXPECT_TRUE(parallel.notesHeld) << what;
+        EXPECT_EQ(parallel.standings, alone.standings) << what;
         EXPECT_EQ(parallel.entities, alone.entities) << what;
         EXPECT_EQ(parallel.endsAt, alone.endsAt) << what;
         EXPECT_TRUE(parallel.written == alone.written) << what << ": the entities read differ";
