@@ -282,4 +282,37 @@ TEST_F(StandingsTest, ManyChangesToldOfAtOnceKeepThemExact)
     }
 }
 
+// Changes told of afterwards without naming the entities (those of a part
+// of a read taken whole) are taken at once only when the notes could not
+// hold them one by one: the lists then read every standing again, and the
+// epoch moves by each change; otherwise nothing is done and the caller names
+// them one by one.
+TEST_F(StandingsTest, ChangesToldOfAfterwardsWithoutTheEntitiesKeepTheListsExact)
+{
+    struct Case {
+        const char* what;
+        size_t told;
+        bool atOnce;
+    };
+    const Case cases[] = {{"fewer than the notes hold", 10, false}, {"more than the notes hold", size_t{1} << 20, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<TestEntity*> entities;
+        for (int i = 0; i < 50; ++i) entities.push_back(add(static_cast<uint16_t>(1 + i % 3)));
+        EXPECT_TRUE(exact(m_doc));
+        // Changed without a word, as a read changes entities no list holds.
+        for (TestEntity* e : entities) e->m_flags.layerId = static_cast<uint16_t>(4 + e->m_flags.layerId);
+        const uint64_t epoch = ENT_StandingEpoch();
+        EXPECT_EQ(ENT_StandingsChangedMany(c.told), c.atOnce);
+        if (c.atOnce) {
+            EXPECT_EQ(ENT_StandingEpoch() - epoch, c.told);
+        } else {
+            EXPECT_EQ(ENT_StandingEpoch(), epoch);
+            for (TestEntity* e : entities) ENT_StandingChanged(e);
+        }
+        EXPECT_TRUE(exact(m_doc));
+        m_doc.FreeList(1);
+    }
+}
+
 }  // namespace
