@@ -31,6 +31,7 @@
 #include "entities/core/entity_hooks.h"
 #include "entities/core/entity_list.h"
 #include "entities/core/entity_list_ops.h"
+#include "entities/core/entity_memory.h"
 #include "entities/core/entity_stream.h"
 #include "entities/core/layers.h"
 #include "entities/core/line_patterns.h"
@@ -455,6 +456,9 @@ void afterRead(EntData* mark)
     // An open walks the whole document: the document's extents are gathered
     // on the way instead of in a walk of their own.
     ENTLIST_ModelExtentsGather documentBox;
+    // Most entities read take their extents block here: in runs under one
+    // hold of the allocator's lock rather than one hold each.
+    ENT_BlockRun blockRun;
     // The entities read have left the caches by now: each is read ahead,
     // its defining points with it, some steps before its turn.
     thelist->ForEachDataFrom(
