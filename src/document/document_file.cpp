@@ -31,7 +31,6 @@
 #include "entities/core/entity_hooks.h"
 #include "entities/core/entity_list.h"
 #include "entities/core/entity_list_ops.h"
-#include "entities/core/entity_memory.h"
 #include "entities/core/entity_stream.h"
 #include "entities/core/layers.h"
 #include "entities/core/line_patterns.h"
@@ -456,28 +455,7 @@ void afterRead(EntData* mark)
     // An open walks the whole document: the document's extents are gathered
     // on the way instead of in a walk of their own.
     ENTLIST_ModelExtentsGather documentBox;
-    // Most entities read take their extents block here: in runs under one
-    // hold of the allocator's lock rather than one hold each.
-    ENT_BlockRun blockRun;
-    // The entities read have left the caches by now: each is read ahead,
-    // its defining points with it, some steps before its turn.
-    thelist->ForEachDataFrom(
-        thelist->SetCurrent(mark),
-        [&](EntData* e) {
-            const bool shown = e->CheckFlags();
-            if (e->m_flags.deleted != 0 || e->LayerId() == 30000) {
-                if (shown) passedOver.push_back(e);
-                documentBox.Take(e, shown);
-                return;
-            }
-            if (shown || e->m_flags.type == ENT_TEXT || e->m_flags.type == ENT_POINT) {
-                e->CalcDisplayPts(1, 0);
-                e->CalcExtents(17);
-                if (ENT_Hooks().snapEnterRead != nullptr) ENT_Hooks().snapEnterRead(e);
-            }
-            documentBox.Take(e, shown);
-        },
-        [](const EntData* e) { __builtin_prefetch(e->ReadPts()); });
+    ENTLIST_SettleRead(mark, documentBox, passedOver);
     prompt(0);
     VIEW_UpdateUserMenu();
     if (mark != nullptr || !documentBox.Commit()) {

@@ -4,7 +4,12 @@
 #include <unordered_set>
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <cstring>
+#include <memory>
+#include <mutex>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -13,10 +18,14 @@
 #include "base/math/math_upcalls.h"
 #include "base/qoz_list.h"
 #include "entities/core/entity.h"
+#include "entities/core/entity_display.h"
 #include "entities/core/entity_hooks.h"
 #include "entities/core/entity_list.h"
+#include "entities/core/entity_memory.h"
+#include "entities/core/entity_stream.h"
 #include "entities/core/layers.h"
 #include "entities/core/links.h"
+#include "entities/core/record_threads.h"
 
 namespace {
 
@@ -310,6 +319,274 @@ bool ENTLIST_ModelExtentsGather::Commit() const
     globals->modelExtentsMax = m_max;
     globals->extentsChanged = 0;
     return true;
+}
+
+void ENTLIST_ModelExtentsGather::Take(const ENTLIST_ModelExtentsGather& part)
+{
+    if (!part.m_any) return;
+    // Taking the minimum and maximum is associative (ties keep the box
+    // taken first, a value that is not a number is never taken), so a part
+    // gathered apart and taken in its turn gives the box of its entities
+    // taken one by one.
+    Box b;
+    if (m_any) b = Box{m_min, m_max};
+    b.merge(part.m_min, part.m_max);
+    m_min = b.min;
+    m_max = b.max;
+    m_any = true;
+}
+
+namespace {
+
+// The layer of the entities that the walk after a read passes over.
+constexpr uint16_t kPassedOverLayer = 30000;
+// The subkind of construction lines.
+constexpr unsigned char kConstructionLine = 3;
+
+// What the walk after a read did to one entity, whichever thread did it,
+// and what it leaves to the calling thread.
+struct Settled {
+    bool shown = false;
+    // Its place in the spatial index is to be entered.
+    bool enter = false;
+    // Shown, but passed over by this walk.
+    bool passedOver = false;
+};
+
+// The walk's step for one entity.
+Settled settleEntity(EntData* e)
+{
+    Settled s;
+    s.shown = e->CheckFlags();
+    if (e->m_flags.deleted != 0 || e->LayerId() == kPassedOverLayer) {
+        s.passedOver = s.shown;
+        return s;
+    }
+    if (s.shown || e->m_flags.type == ENT_TEXT || e->m_flags.type == ENT_POINT) {
+        e->CalcDisplayPts(1, 0);
+        e->CalcExtents(17);
+        s.enter = true;
+    }
+    return s;
+}
+
+// The step and what it leaves, on the calling thread.
+void settleHere(EntData* e, ENTLIST_ModelExtentsGather& box, std::vector<EntData*>& passedOver)
+{
+    const Settled s = settleEntity(e);
+    if (s.passedOver) passedOver.push_back(e);
+    if (s.enter && ENT_Hooks().snapEnterRead != nullptr) ENT_Hooks().snapEnterRead(e);
+    box.Take(e, s.shown);
+}
+
+// Whether the step of the entity may run on another thread beside others:
+// points, and lines but construction lines (whose extents are the piece
+// that the current view shows, asked of a hook that draws), outside drawing
+// views (whose extents switch the current view). Their flags check reads
+// their flags and the layers' visibility; they make no display points (a
+// line or a point is drawn from its defining points); their extents are
+// the box of their defining points, mapped through the current view
+// (read, and held still by the walk's caller), in a block of the entity
+// memory (which takes its lock); a new model box is noted aside
+// (ENT_ExtentsAside) instead of in globals. Nothing else is written, and
+// nothing another entity's step writes is read.
+bool settlesAside(const EntData* e)
+{
+    if (e->m_flags.owningViewId != 0) return false;
+    switch (e->m_flags.type) {
+    case ENT_POINT:
+        return true;
+    case ENT_LINE:
+        return e->m_flags.subType != kConstructionLine;
+    default:
+        return false;
+    }
+}
+
+// Reads of fewer entities stay on the calling thread; more are shared in
+// ranges of at least this many, about four for each thread, so that a
+// thread that starts late finds the others have taken its share.
+constexpr size_t kLeastSettledAside = 4096;
+constexpr size_t kLeastSettledRange = 512;
+constexpr size_t kRangesPerThread = 4;
+// How far ahead of its step an entity is asked for; its defining points
+// half as far, once the entity that points to them has come.
+constexpr size_t kSettleAhead = 16;
+
+// What the walk of a range on another thread leaves to the calling thread.
+enum class Left : uint8_t { Whole, Enter, PassedOver };
+struct LeftNote {
+    EntData* entity;
+    Left what;
+};
+// Each on lines of its own: a thread writes its range's vectors at every
+// note, and ranges sharing a line would pass it to and fro.
+struct alignas(64) SettledRange {
+    // In document order: the entities whose whole step is left (Whole), and
+    // those done whose place in the index is to be entered or that were
+    // passed over.
+    std::vector<LeftNote> notes;
+    // The document box of the entities done, in pieces: one before each
+    // Whole note (since the one before), and one after the last.
+    std::vector<ENTLIST_ModelExtentsGather> pieces;
+    bool extentsChanged = false;
+    // Out of memory for the notes: the calling thread walks the range again
+    // (the steps done are done again, to the same extents).
+    bool failed = false;
+};
+
+void settleRange(const std::vector<EntData*>& read, size_t from, size_t to, SettledRange& out)
+{
+    ENT_ExtentsAside aside;
+    try {
+        ENTLIST_ModelExtentsGather piece;
+        for (size_t i = from; i < to; ++i) {
+            if (i + kSettleAhead < to) {
+                const char* ahead = reinterpret_cast<const char*>(read[i + kSettleAhead]);
+                __builtin_prefetch(ahead);
+                __builtin_prefetch(ahead + 64);
+            }
+            if (i + kSettleAhead / 2 < to) __builtin_prefetch(read[i + kSettleAhead / 2]->ReadPts());
+            EntData* e = read[i];
+            if (!settlesAside(e)) {
+                out.pieces.push_back(piece);
+                piece = ENTLIST_ModelExtentsGather();
+                out.notes.push_back({e, Left::Whole});
+                continue;
+            }
+            const Settled s = settleEntity(e);
+            if (s.passedOver) out.notes.push_back({e, Left::PassedOver});
+            if (s.enter) out.notes.push_back({e, Left::Enter});
+            piece.Take(e, s.shown);
+        }
+        out.pieces.push_back(piece);
+    } catch (const std::bad_alloc&) {
+        out.failed = true;
+    }
+    out.extentsChanged = aside.Changed();
+}
+
+// The threads the walk may use, the calling one included: as many as a read
+// of the entity block may (ENTLIST_SetReadThreads, whose setting is read by
+// setting it back).
+int settleThreads()
+{
+    const int setting = ENTLIST_SetReadThreads(0);
+    ENTLIST_SetReadThreads(setting);
+    return std::min(entity_read::ReadThreads(), setting > 0 ? setting : entity_read::kMostReadThreads);
+}
+
+// A walk shared among threads: the ranges are taken in turn by whichever
+// thread comes next. The threads hold it with the calling thread, so that
+// the calling thread need not wait for a thread that comes only after every
+// range was taken (it takes none and leaves).
+struct SharedSettle {
+    std::vector<EntData*> read;
+    std::vector<SettledRange> ranges;
+    size_t rangeSize = 0;
+    std::atomic<size_t> next{0};
+    std::mutex mutex;
+    std::condition_variable changed;
+    size_t done = 0;
+
+    // Takes ranges until none is left.
+    void work()
+    {
+        ENT_BlockRun blocks;
+        for (;;) {
+            const size_t k = next.fetch_add(1, std::memory_order_relaxed);
+            if (k >= ranges.size()) return;
+            const size_t from = k * rangeSize;
+            settleRange(read, from, std::min(read.size(), from + rangeSize), ranges[k]);
+            std::lock_guard<std::mutex> lock(mutex);
+            if (++done == ranges.size()) changed.notify_all();
+        }
+    }
+};
+
+// The walk over `shared.read` on the threads, what the ranges leave then
+// taken here in document order.
+void settleShared(const std::shared_ptr<SharedSettle>& shared, int threads, ENTLIST_ModelExtentsGather& box,
+                  std::vector<EntData*>& passedOver)
+{
+    SharedSettle& walk = *shared;
+    entity_read::RunAside(threads, [shared](int) { shared->work(); });
+    walk.work();
+    {
+        std::unique_lock<std::mutex> lock(walk.mutex);
+        walk.changed.wait(lock, [&] { return walk.done == walk.ranges.size(); });
+    }
+    bool anyChanged = false;
+    for (const SettledRange& range : walk.ranges) anyChanged = anyChanged || range.extentsChanged;
+    if (anyChanged && globals != nullptr) globals->extentsChanged = 1;
+    const EntHooks& hooks = ENT_Hooks();
+    for (size_t k = 0; k < walk.ranges.size(); ++k) {
+        SettledRange& range = walk.ranges[k];
+        if (range.failed) {
+            const size_t from = k * walk.rangeSize;
+            const size_t to = std::min(walk.read.size(), from + walk.rangeSize);
+            for (size_t i = from; i < to; ++i) settleHere(walk.read[i], box, passedOver);
+            continue;
+        }
+        size_t piece = 0;
+        for (const LeftNote& note : range.notes) {
+            switch (note.what) {
+            case Left::Whole:
+                box.Take(range.pieces[piece++]);
+                settleHere(note.entity, box, passedOver);
+                break;
+            case Left::Enter:
+                if (hooks.snapEnterRead != nullptr) hooks.snapEnterRead(note.entity);
+                break;
+            case Left::PassedOver:
+                passedOver.push_back(note.entity);
+                break;
+            }
+        }
+        box.Take(range.pieces[piece]);
+        // A thread that comes late may still hold the walk: what it no
+        // longer needs goes now.
+        range = SettledRange();
+    }
+    walk.read = std::vector<EntData*>();
+}
+
+}  // namespace
+
+void ENTLIST_SettleRead(EntData* mark, ENTLIST_ModelExtentsGather& box, std::vector<EntData*>& passedOver)
+{
+    if (thelist == nullptr) return;
+    // The extents blocks of the entities done here come in runs, under one
+    // hold of the allocator's lock for many.
+    ENT_BlockRun blocks;
+    EntListElement* const from = thelist->SetCurrent(mark);
+    const int threads = settleThreads();
+    if (threads > 1) {
+        std::shared_ptr<SharedSettle> shared;
+        try {
+            shared = std::make_shared<SharedSettle>();
+            std::vector<EntData*>& read = shared->read;
+            if (mark == nullptr) read.reserve(static_cast<size_t>(thelist->Count()));
+            for (EntListElement* el = from; el != nullptr; el = el->Next())
+                if (el->Data() != nullptr) read.push_back(el->Data());
+            if (read.size() >= kLeastSettledAside) {
+                const size_t wanted = static_cast<size_t>(threads) * kRangesPerThread;
+                shared->rangeSize = std::max(kLeastSettledRange, (read.size() + wanted - 1) / wanted);
+                shared->ranges.resize((read.size() + shared->rangeSize - 1) / shared->rangeSize);
+            }
+        } catch (const std::bad_alloc&) {
+            shared.reset();
+        }
+        if (shared != nullptr && !shared->ranges.empty()) {
+            settleShared(shared, threads, box, passedOver);
+            return;
+        }
+    }
+    // The entities read have left the caches by now: each is read ahead,
+    // its defining points with it, some steps before its turn.
+    thelist->ForEachDataFrom(
+        from, [&](EntData* e) { settleHere(e, box, passedOver); },
+        [](const EntData* e) { __builtin_prefetch(e->ReadPts()); });
 }
 
 void ENTLIST_ListExtents(const qozList* ents, short which, double* minX, double* minY, double* minZ, double* maxX,

@@ -12,7 +12,10 @@ inline constexpr int kMostReadThreads = 8;
 
 // Runs job(1) .. job(count - 1) on the pool's threads and returns at once;
 // false (nothing run) when the threads cannot be had. Each job tells its end
-// itself; the caller waits for every job before it runs the next batch.
+// itself; the caller waits for every job before it runs the next batch. (A
+// caller whose jobs share their work through what they hold may instead go
+// on once the work is done: a job that has not begun when the next batch
+// comes is then never run.)
 bool RunAside(int count, std::function<void(int)> job);
 
 // The threads a read may use here, the calling one included: what the
