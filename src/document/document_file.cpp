@@ -448,7 +448,6 @@ void dropAfter(EntData* mark)
 // the construction plane read.
 void afterRead(EntData* mark)
 {
-    ENTLIST_CompactPart(1, mark);
     // The entities read that this walk passes over but the layers' walk of
     // extents below would not.
     std::vector<EntData*> passedOver;

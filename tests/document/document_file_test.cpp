@@ -498,9 +498,10 @@ protected:
     // may go to the threads), with entities of other kinds among them, at
     // the borders of the threads' ranges too: entities of no modelled kind,
     // construction lines, entities of a drawing view; lines on a hidden
-    // layer, on the layer the walk passes over, deleted ones. Coordinates of
-    // 0 and -0 tie at the document box's edges, so that the box tells the
-    // order in which the entities were taken.
+    // layer, on the layer the walk passes over, owned ones, deleted ones
+    // (which the read's compaction deletes). Coordinates of 0 and -0 tie at
+    // the document box's edges, so that the box tells the order in which
+    // the entities were taken.
     void build(long count)
     {
         const uint16_t hidden = layerlist->AddLayerUser("Hidden", 0, 0);
@@ -526,7 +527,9 @@ protected:
             if (i % 211 == 0) e->m_flags.owningViewId = 7;
             if (i % 53 == 0) e->SetLayerId(hidden);
             if (i % 151 == 0) e->SetLayerId(30000);
-            if (i % 173 == 0) e->m_flags.deleted = 1;
+            // Deleted in either state: the compaction marks the second.
+            if (i % 173 == 0) e->m_flags.deleted = i % 2 == 0 ? 1 : 2;
+            if (i % 190 == 0) e->SetOwnerKind(1);
             thelist->Insert(e);
         }
     }
