@@ -443,9 +443,9 @@ void dropAfter(EntData* mark)
     }
 }
 
-// What follows a successful read: display points and extents of the new
-// entities, the menus, the extents of the document, the layer dialogs and
-// the construction plane read.
+// What follows a successful read: the compaction of the entities read,
+// their display points and extents, the menus, the extents of the
+// document, the layer dialogs and the construction plane read.
 void afterRead(EntData* mark)
 {
     // The entities read that this walk passes over but the layers' walk of
