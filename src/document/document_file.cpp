@@ -449,37 +449,18 @@ void dropAfter(EntData* mark)
     }
 }
 
-// What follows a successful read: display points and extents of the new
-// entities, the menus, the extents of the document, the layer dialogs and
-// the construction plane read.
+// What follows a successful read: the compaction of the entities read,
+// their display points and extents, the menus, the extents of the
+// document, the layer dialogs and the construction plane read.
 void afterRead(EntData* mark)
 {
-    ENTLIST_CompactPart(1, mark);
     // The entities read that this walk passes over but the layers' walk of
     // extents below would not.
     std::vector<EntData*> passedOver;
     // An open walks the whole document: the document's extents are gathered
     // on the way instead of in a walk of their own.
     ENTLIST_ModelExtentsGather documentBox;
-    // The entities read have left the caches by now: each is read ahead,
-    // its defining points with it, some steps before its turn.
-    thelist->ForEachDataFrom(
-        thelist->SetCurrent(mark),
-        [&](EntData* e) {
-            const bool shown = e->CheckFlags();
-            if (e->m_flags.deleted != 0 || e->LayerId() == 30000) {
-                if (shown) passedOver.push_back(e);
-                documentBox.Take(e, shown);
-                return;
-            }
-            if (shown || e->m_flags.type == ENT_TEXT || e->m_flags.type == ENT_POINT) {
-                e->CalcDisplayPts(1, 0);
-                e->CalcExtents(17);
-                if (ENT_Hooks().snapEnterRead != nullptr) ENT_Hooks().snapEnterRead(e);
-            }
-            documentBox.Take(e, shown);
-        },
-        [](const EntData* e) { __builtin_prefetch(e->ReadPts()); });
+    ENTLIST_SettleRead(mark, documentBox, passedOver);
     prompt(0);
     VIEW_UpdateUserMenu();
     if (mark != nullptr || !documentBox.Commit()) {

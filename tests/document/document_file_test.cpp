@@ -3,6 +3,7 @@
 // truncated documents refused with nothing changed.
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "document_fixture.h"
@@ -14,6 +15,8 @@
 #include "entities/core/entity_stream.h"
 #include "entities/core/links.h"
 #include "kernel/kernel.h"
+#include "display/markers.h"
+#include "entities/core/entity_list_ops.h"
 
 using doc_testing::DocumentTest;
 using doc_testing::ForeignEntity;
@@ -451,6 +454,183 @@ TEST_F(DocIOFileTest, EachEntityOfADocumentIsMadeOnceAndKeepsItsLinksAndIds)
     }
 }
 
+// The entities the walk after a read entered into the spatial index, in turn.
+std::vector<const EntData*> gEntered;
+
+// What a read leaves of the walk over the entities it read: each entity's
+// kind and extents (bit for bit, so that a -0 is not a 0), the entities
+// entered into the spatial index by their places in the document, and the
+// document's box with its flags.
+struct ReadWalkOutcome {
+    std::vector<std::pair<int, std::vector<unsigned char>>> entities;
+    std::vector<long> entered;
+    std::vector<unsigned char> box;
+    int extentsChanged = 0;
+    int extentsDirty = 0;
+    // How many entities the view maps onto the window.
+    long windowed = 0;
+    bool operator==(const ReadWalkOutcome&) const = default;
+};
+
+class DocReadWalkTest : public DocIOFileTest {
+protected:
+    void SetUp() override
+    {
+        DocIOFileTest::SetUp();
+        m_hooks = ENT_Hooks();
+        ENT_Hooks().snapEnterRead = [](EntData* e) { gEntered.push_back(e); };
+        ENT_Hooks().boxViewExtents = DSP_BoxViewExtents;
+        m_threadsBefore = ENTLIST_SetReadThreads(0);
+        ENT_RegisterKind(static_cast<EntType>(30), [] { return static_cast<EntData*>(new GenericClass()); });
+    }
+    void TearDown() override
+    {
+        ENT_RegisterKind(static_cast<EntType>(30), nullptr);
+        VIEW_SetCurviewPtr(nullptr);
+        m_view.reset();
+        ENTLIST_SetReadThreads(m_threadsBefore);
+        ENT_Hooks() = m_hooks;
+        gEntered.clear();
+        DocIOFileTest::TearDown();
+    }
+
+    // A document of `count` entities, mostly lines and points (whose walk
+    // may go to the threads), with entities of other kinds among them, at
+    // the borders of the threads' ranges too: entities of no modelled kind,
+    // construction lines, entities of a drawing view; lines on a hidden
+    // layer, on the layer the walk passes over, owned ones, deleted ones
+    // (which the read's compaction deletes). Coordinates of 0 and -0 tie at
+    // the document box's edges, so that the box tells the order in which
+    // the entities were taken.
+    void build(long count)
+    {
+        const uint16_t hidden = layerlist->AddLayerUser("Hidden", 0, 0);
+        layerlist->SetVisible(hidden, false);
+        auto border = [](long i) { return i % 512 == 0 || i % 512 == 511 || i % 1024 == 1; };
+        for (long i = 0; i < count; ++i) {
+            if (border(i) || i % 131 == 0) {
+                thelist->Insert(new ForeignEntity);
+                continue;
+            }
+            // The construction lines, which the calling thread takes, reach
+            // the box's edge at -0 after lines at 0.
+            const bool construction = i % 89 == 0;
+            const double zero = construction || i % 3 == 0 ? -0.0 : 0.0;
+            EntData* e;
+            if (i % 97 == 0) {
+                Pt3D at(zero, double(i % 50), zero);
+                e = new PointClass(at);
+            } else {
+                e = new LineClass(Pt3D(zero, double(i % 40), zero), Pt3D(double(i % 600), zero, double(i % 7)));
+            }
+            if (construction) e->m_flags.subType = 3;
+            if (i % 211 == 0) e->m_flags.owningViewId = 7;
+            if (i % 53 == 0) e->SetLayerId(hidden);
+            if (i % 151 == 0) e->SetLayerId(30000);
+            // Deleted in either state: the compaction marks the second.
+            if (i % 173 == 0) e->m_flags.deleted = i % 2 == 0 ? 1 : 2;
+            if (i % 190 == 0) e->SetOwnerKind(1);
+            thelist->Insert(e);
+        }
+    }
+
+    // A current view that maps the model onto a window. (Its changes leave
+    // the window boxes pending, so that an open then walks the document
+    // again for its box.)
+    void setView()
+    {
+        m_view = std::make_unique<ViewClass>();
+        m_view->SetWinLimits(0, 0, 800, 600);
+        m_view->UpdateExtents(Pt3D(-50, -50, -50), Pt3D(700, 500, 50));
+        VIEW_SetCurviewPtr(m_view.get());
+    }
+
+    // Reads the test file on `threads` threads (into a document that holds
+    // one line first when `insert`) and tells what the walk left.
+    ReadWalkOutcome readOn(int threads, bool insert)
+    {
+        ReadWalkOutcome out;
+        clearEntities();
+        if (insert) addLine(-5)->CalcExtents(17);
+        gEntered.clear();
+        // No window boxes pending, so that an open keeps the box its walk
+        // gathered.
+        globals->extentsChanged = 0;
+        globals->extentsDirty = 0;
+        ENTLIST_SetReadThreads(threads);
+        EXPECT_TRUE(load(2, insert ? kReadInsert : kReadOpen)) << FILEIO_LastDocumentError();
+        std::vector<const EntData*> order;
+        for (EntListElement* el = thelist->GetFirst(); el != nullptr; el = el->Next()) {
+            const EntData* e = el->Data();
+            order.push_back(e);
+            std::vector<unsigned char> extents;
+            if (const EntExtents* x = e->Extents()) {
+                const auto* b = reinterpret_cast<const unsigned char*>(x);
+                extents.assign(b, b + sizeof(EntExtents));
+                if (x->winMaxX != 0) ++out.windowed;
+            }
+            out.entities.emplace_back(static_cast<int>(e->m_flags.type), std::move(extents));
+        }
+        for (const EntData* e : gEntered)
+            out.entered.push_back(static_cast<long>(std::find(order.begin(), order.end(), e) - order.begin()));
+        const auto* lo = reinterpret_cast<const unsigned char*>(&globals->modelExtentsMin);
+        const auto* hi = reinterpret_cast<const unsigned char*>(&globals->modelExtentsMax);
+        out.box.assign(lo, lo + sizeof(Pt3D));
+        out.box.insert(out.box.end(), hi, hi + sizeof(Pt3D));
+        out.extentsChanged = globals->extentsChanged;
+        out.extentsDirty = globals->extentsDirty;
+        return out;
+    }
+
+    EntHooks m_hooks;
+    int m_threadsBefore = 0;
+    std::unique_ptr<ViewClass> m_view;
+};
+
+// The walk after a read of many entities shares the lines and points among
+// the read threads: each entity's extents, the spatial index's entries in
+// their order, the document's box and its flags are those of the walk on
+// the calling thread alone, for an open and for an insert, and for a read
+// too short to be shared.
+TEST_F(DocReadWalkTest, TheWalkAfterAReadGivesTheSameOutcomeOnOneThreadAndOnEight)
+{
+    struct Case {
+        long count;
+        bool insert;
+        bool view;
+    };
+    constexpr Case kCases[] = {{6000, false, false}, {6000, false, true}, {6000, true, true}, {300, false, true}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(testing::Message() << c.count << " entities, insert " << c.insert << ", view " << c.view);
+        VIEW_SetCurviewPtr(nullptr);
+        if (c.view) setView();
+        clearEntities();
+        build(c.count);
+        ASSERT_TRUE(save(2));
+        const ReadWalkOutcome alone = readOn(1, c.insert);
+        const ReadWalkOutcome shared = readOn(8, c.insert);
+        // What the walk must have done, whichever thread did it.
+        ASSERT_GT(alone.entities.size(), static_cast<size_t>(c.count / 2));
+        EXPECT_GT(alone.entered.size(), static_cast<size_t>(c.count / 2));
+        long withExtents = 0;
+        for (const auto& [type, extents] : alone.entities) withExtents += extents.empty() ? 0 : 1;
+        EXPECT_GE(withExtents, static_cast<long>(alone.entered.size()));
+        // Without a view the open keeps the box its walk gathered.
+        if (!c.view) {
+            EXPECT_EQ(alone.extentsDirty, 0);
+        } else {
+            EXPECT_GT(alone.windowed, c.count / 2);
+        }
+        EXPECT_EQ(alone.entities.size(), shared.entities.size());
+        for (size_t i = 0; i < std::min(alone.entities.size(), shared.entities.size()); ++i)
+            ASSERT_EQ(alone.entities[i], shared.entities[i]) << "entity " << i;
+        EXPECT_EQ(alone.entered, shared.entered);
+        EXPECT_EQ(alone.box, shared.box);
+        EXPECT_EQ(alone.extentsChanged, shared.extentsChanged);
+        EXPECT_EQ(alone.extentsDirty, shared.extentsDirty);
+        EXPECT_EQ(alone.windowed, shared.windowed);
+    }
+}
 
 // A document of plain lines without links is read without a walk of its
 // entities for their file ids: each still keeps the id it had in the file,

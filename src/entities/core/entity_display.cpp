@@ -61,6 +61,9 @@ void emptyBox(Pt3D* min, Pt3D* max)
     *max = Pt3D(-kEmpty, -kEmpty, -kEmpty);
 }
 
+// The thread's ENT_ExtentsAside, while one lives.
+thread_local constinit ENT_ExtentsAside* tExtentsAside = nullptr;
+
 bool boxEmpty(const Pt3D& min) { return min.x == kEmpty || min.x == -kEmpty; }
 
 short toShort(double v) { return static_cast<short>(std::clamp(v, double(SHRT_MIN), double(SHRT_MAX))); }
@@ -257,7 +260,8 @@ void EntData::CalcExtents(short how)
         }
         m_extents->modelMin = modelMin;
         m_extents->modelMax = modelMax;
-        if (globals != nullptr) globals->extentsChanged = 1;
+        if (ENT_ExtentsAside* aside = tExtentsAside) aside->m_changed = true;
+        else if (globals != nullptr) globals->extentsChanged = 1;
     }
     EntExtents& box = *m_extents;
     if (how & 7) {
@@ -287,6 +291,18 @@ void EntData::CalcExtents(short how)
     box.winMinY = std::min(y1, y2);
     box.winMaxY = std::max(y1, y2);
     if (switched && hooks.endEntityView != nullptr) hooks.endEntityView(savedView);
+}
+
+ENT_ExtentsAside::ENT_ExtentsAside()
+{
+    if (tExtentsAside != nullptr) return;
+    m_outer = true;
+    tExtentsAside = this;
+}
+
+ENT_ExtentsAside::~ENT_ExtentsAside()
+{
+    if (m_outer) tExtentsAside = nullptr;
 }
 
 void EntData::GetExtents(short kind, Pt3D* min, Pt3D* max)

@@ -12,3 +12,23 @@ void ENTU_SetLineWidth(EntData* entity, short mode);
 double ENTU_AdjustAuxViewWidth(EntData* entity, double width);
 void ENTU_DrawSelectMarkers(EntData* entity, short mode);
 void UpdateDirectionOfChildLightSources(EntData* entity);
+
+// While one lives on a thread, the extents that thread computes
+// (EntData::CalcExtents) note a new model box here instead of setting
+// globals->extentsChanged, which the other threads of the same walk may be
+// writing too: the walk's caller sets the flag once for all afterwards. An
+// inner one does nothing.
+class ENT_ExtentsAside {
+public:
+    ENT_ExtentsAside();
+    ~ENT_ExtentsAside();
+    ENT_ExtentsAside(const ENT_ExtentsAside&) = delete;
+    ENT_ExtentsAside& operator=(const ENT_ExtentsAside&) = delete;
+    // Whether a model box was made on this thread while it lived.
+    bool Changed() const { return m_changed; }
+
+private:
+    friend class EntData;
+    bool m_outer = false;
+    bool m_changed = false;
+};

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -13,10 +14,14 @@
 #include "base/math/math_upcalls.h"
 #include "base/qoz_list.h"
 #include "entities/core/entity.h"
+#include "entities/core/entity_display.h"
 #include "entities/core/entity_hooks.h"
 #include "entities/core/entity_list.h"
+#include "entities/core/entity_memory.h"
+#include "entities/core/entity_stream.h"
 #include "entities/core/layers.h"
 #include "entities/core/links.h"
+#include "entities/core/record_threads.h"
 
 namespace {
 
@@ -312,6 +317,21 @@ bool ENTLIST_ModelExtentsGather::Commit() const
     return true;
 }
 
+void ENTLIST_ModelExtentsGather::Take(const ENTLIST_ModelExtentsGather& part)
+{
+    if (!part.m_any) return;
+    // Taking the minimum and maximum is associative (ties keep the box
+    // taken first, a value that is not a number is never taken), so a part
+    // gathered apart and taken in its turn gives the box of its entities
+    // taken one by one.
+    Box b;
+    if (m_any) b = Box{m_min, m_max};
+    b.merge(part.m_min, part.m_max);
+    m_min = b.min;
+    m_max = b.max;
+    m_any = true;
+}
+
 void ENTLIST_ListExtents(const qozList* ents, short which, double* minX, double* minY, double* minZ, double* maxX,
                          double* maxY, double* maxZ)
 {
@@ -464,26 +484,328 @@ void deleteMarked(EntData* after, bool anyMarked)
 
 void ENTLIST_Delete(EntData* after) { deleteMarked(after, true); }
 
+namespace {
+
+// Walks of many entities after a read are shared among the read threads
+// when they hold at least this many, in ranges of at least this many, about
+// four for each thread, so that a thread that starts late finds the others
+// have taken its share.
+constexpr size_t kLeastShared = 4096;
+constexpr size_t kLeastSharedRange = 512;
+constexpr size_t kRangesPerThread = 4;
+// How far ahead of its turn an entity is asked for in those walks; what it
+// points to half as far, once the entity has come.
+constexpr size_t kWalkAhead = 16;
+
+// The threads such a walk may use, the calling one included: as many as a
+// read of the entity block may (ENTLIST_SetReadThreads, whose setting is
+// read by setting it back).
+int sharedWalkThreads()
+{
+    const int setting = ENTLIST_SetReadThreads(0);
+    ENTLIST_SetReadThreads(setting);
+    return std::min(entity_read::ReadThreads(), setting > 0 ? setting : entity_read::kMostReadThreads);
+}
+
+// The entities a walk shares, split into ranges of `rangeSize` (0: the walk
+// stays on the calling thread).
+struct SharedWalk {
+    std::vector<EntData*> entities;
+    size_t rangeSize = 0;
+    int threads = 1;
+    size_t Ranges() const { return rangeSize == 0 ? 0 : (entities.size() + rangeSize - 1) / rangeSize; }
+    size_t From(size_t k) const { return k * rangeSize; }
+    size_t To(size_t k) const { return std::min(entities.size(), (k + 1) * rangeSize); }
+};
+
+// The entities from `from` on, when there are enough of them to share and
+// the threads to share them among; else none (nor when there is no room).
+SharedWalk sharedWalkFrom(EntListElement* from, size_t expected)
+{
+    SharedWalk walk;
+    walk.threads = sharedWalkThreads();
+    if (walk.threads < 2) return walk;
+    try {
+        walk.entities.reserve(expected);
+        for (EntListElement* el = from; el != nullptr; el = el->Next())
+            if (el->Data() != nullptr) walk.entities.push_back(el->Data());
+    } catch (const std::bad_alloc&) {
+        walk.entities.clear();
+    }
+    if (walk.entities.size() < kLeastShared) {
+        walk.entities.clear();
+        return walk;
+    }
+    const size_t wanted = static_cast<size_t>(walk.threads) * kRangesPerThread;
+    walk.rangeSize = std::max(kLeastSharedRange, (walk.entities.size() + wanted - 1) / wanted);
+    return walk;
+}
+
+// Whether a compaction marks the entity deleted: an owned solid or surface
+// without links; in mode 1 also an entity deleted in any way, and a solid
+// of subkind 53 without links. No mark depends on another entity's.
+bool compactionMarks(const EntData* e, short mode)
+{
+    if (e->Links() == nullptr && e->m_flags.ownerKind != 0 &&
+        (e->m_flags.IsType(ENT_SOLID) || e->m_flags.IsType(ENT_FREEFORM_SURFACE)))
+        return true;
+    if (mode != 1) return false;
+    return e->m_flags.deleted != 0 || (e->m_flags.IsType(ENT_SOLID) && e->m_flags.subType == 53 && e->Links() == nullptr);
+}
+
+// What a range of a shared compaction found, on lines of its own.
+struct alignas(64) CompactedRange {
+    // The entities to mark, in document order.
+    std::vector<EntData*> marks;
+    // Whether one was marked before.
+    bool anyDeleted = false;
+    // Out of memory for the marks: the calling thread walks the range again.
+    bool failed = false;
+};
+
+// Marks what a compaction marks behind `after` (the marks set on the
+// calling thread, in document order, since they reach the list's
+// standings; the threads only look) and deletes it; whether any entity was
+// deleted.
+bool compact(short mode, EntData* after, const SharedWalk& walk)
+{
+    bool anyMarked = false;
+    auto markHere = [&](EntData* e) {
+        if (compactionMarks(e, mode)) e->SetDeleted(1);
+        anyMarked = anyMarked || e->m_flags.IsDeleted(1);
+    };
+    if (walk.Ranges() == 0) {
+        // One walk that reads ahead (a document just read has outgrown the
+        // caches) marks each entity as the two passes would, one after the
+        // other; it tells the deletion whether anything is marked.
+        thelist->ForEachDataFrom(thelist->SetCurrent(after), markHere);
+    } else {
+        std::vector<CompactedRange> ranges;
+        try {
+            ranges.resize(walk.Ranges());
+        } catch (const std::bad_alloc&) {
+            for (EntData* e : walk.entities) markHere(e);
+            deleteMarked(after, anyMarked);
+            return anyMarked;
+        }
+        entity_read::RunShared(walk.threads, ranges.size(), [&](size_t k) {
+            CompactedRange& range = ranges[k];
+            const size_t to = walk.To(k);
+            for (size_t i = walk.From(k); i < to; ++i) {
+                if (i + kWalkAhead < to) __builtin_prefetch(walk.entities[i + kWalkAhead]);
+                const EntData* e = walk.entities[i];
+                if (compactionMarks(e, mode) && !range.failed) {
+                    try {
+                        range.marks.push_back(walk.entities[i]);
+                    } catch (const std::bad_alloc&) {
+                        range.failed = true;
+                    }
+                }
+                range.anyDeleted = range.anyDeleted || e->m_flags.IsDeleted(1);
+            }
+        });
+        for (size_t k = 0; k < ranges.size(); ++k) {
+            if (ranges[k].failed) {
+                for (size_t i = walk.From(k); i < walk.To(k); ++i) markHere(walk.entities[i]);
+                continue;
+            }
+            for (EntData* e : ranges[k].marks) markHere(e);
+            anyMarked = anyMarked || ranges[k].anyDeleted;
+        }
+    }
+    deleteMarked(after, anyMarked);
+    return anyMarked;
+}
+
+// The layer of the entities that the walk after a read passes over.
+constexpr uint16_t kPassedOverLayer = 30000;
+// The subkind of construction lines.
+constexpr unsigned char kConstructionLine = 3;
+
+// What the walk after a read did to one entity, whichever thread did it,
+// and what it leaves to the calling thread.
+struct Settled {
+    bool shown = false;
+    // Its place in the spatial index is to be entered.
+    bool enter = false;
+    // Shown, but passed over by this walk.
+    bool passedOver = false;
+};
+
+// The walk's step for one entity.
+Settled settleEntity(EntData* e)
+{
+    Settled s;
+    s.shown = e->CheckFlags();
+    if (e->m_flags.deleted != 0 || e->LayerId() == kPassedOverLayer) {
+        s.passedOver = s.shown;
+        return s;
+    }
+    if (s.shown || e->m_flags.type == ENT_TEXT || e->m_flags.type == ENT_POINT) {
+        e->CalcDisplayPts(1, 0);
+        e->CalcExtents(17);
+        s.enter = true;
+    }
+    return s;
+}
+
+// The step and what it leaves, on the calling thread.
+void settleHere(EntData* e, ENTLIST_ModelExtentsGather& box, std::vector<EntData*>& passedOver)
+{
+    const Settled s = settleEntity(e);
+    if (s.passedOver) passedOver.push_back(e);
+    if (s.enter && ENT_Hooks().snapEnterRead != nullptr) ENT_Hooks().snapEnterRead(e);
+    box.Take(e, s.shown);
+}
+
+// Whether the step of the entity may run on another thread beside others:
+// points, and lines but construction lines (whose extents are the piece
+// that the current view shows, asked of a hook that draws), outside drawing
+// views (whose extents switch the current view). Their flags check reads
+// their flags and the layers' visibility; they make no display points (a
+// line or a point is drawn from its defining points); their extents are
+// the box of their defining points, mapped through the current view
+// (read, and held still by the walk's caller), in a block of the entity
+// memory (which takes its lock); a new model box is noted aside
+// (ENT_ExtentsAside) instead of in globals. Nothing else is written, and
+// nothing another entity's step writes is read.
+bool settlesAside(const EntData* e)
+{
+    if (e->m_flags.owningViewId != 0) return false;
+    switch (e->m_flags.type) {
+    case ENT_POINT:
+        return true;
+    case ENT_LINE:
+        return e->m_flags.subType != kConstructionLine;
+    default:
+        return false;
+    }
+}
+
+// What the walk of a range on another thread leaves to the calling thread.
+enum class Left : uint8_t { Whole, Enter, PassedOver };
+struct LeftNote {
+    EntData* entity;
+    Left what;
+};
+// Each on lines of its own: a thread writes its range's vectors at every
+// note, and ranges sharing a line would pass it to and fro.
+struct alignas(64) SettledRange {
+    // In document order: the entities whose whole step is left (Whole), and
+    // those done whose place in the index is to be entered or that were
+    // passed over.
+    std::vector<LeftNote> notes;
+    // The document box of the entities done, in pieces: one before each
+    // Whole note (since the one before), and one after the last.
+    std::vector<ENTLIST_ModelExtentsGather> pieces;
+    bool extentsChanged = false;
+    // Out of memory for the notes: the calling thread walks the range again
+    // (the steps done are done again, to the same extents).
+    bool failed = false;
+};
+
+void settleRange(const SharedWalk& walk, size_t k, SettledRange& out)
+{
+    // The extents blocks come in runs, under one hold of the allocator's
+    // lock for many.
+    ENT_BlockRun blocks;
+    ENT_ExtentsAside aside;
+    const std::vector<EntData*>& read = walk.entities;
+    const size_t to = walk.To(k);
+    try {
+        ENTLIST_ModelExtentsGather piece;
+        for (size_t i = walk.From(k); i < to; ++i) {
+            if (i + kWalkAhead < to) {
+                const char* ahead = reinterpret_cast<const char*>(read[i + kWalkAhead]);
+                __builtin_prefetch(ahead);
+                __builtin_prefetch(ahead + 64);
+            }
+            if (i + kWalkAhead / 2 < to) __builtin_prefetch(read[i + kWalkAhead / 2]->ReadPts());
+            EntData* e = read[i];
+            if (!settlesAside(e)) {
+                out.pieces.push_back(piece);
+                piece = ENTLIST_ModelExtentsGather();
+                out.notes.push_back({e, Left::Whole});
+                continue;
+            }
+            const Settled s = settleEntity(e);
+            if (s.passedOver) out.notes.push_back({e, Left::PassedOver});
+            if (s.enter) out.notes.push_back({e, Left::Enter});
+            piece.Take(e, s.shown);
+        }
+        out.pieces.push_back(piece);
+    } catch (const std::bad_alloc&) {
+        out.failed = true;
+    }
+    out.extentsChanged = aside.Changed();
+}
+
+// The walk over the shared entities on the threads, what the ranges leave
+// then taken here in document order; false, with nothing done, when there
+// is no room for it.
+bool settleShared(const SharedWalk& walk, ENTLIST_ModelExtentsGather& box, std::vector<EntData*>& passedOver)
+{
+    std::vector<SettledRange> ranges;
+    try {
+        ranges.resize(walk.Ranges());
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    entity_read::RunShared(walk.threads, ranges.size(), [&](size_t k) { settleRange(walk, k, ranges[k]); });
+    bool anyChanged = false;
+    for (const SettledRange& range : ranges) anyChanged = anyChanged || range.extentsChanged;
+    if (anyChanged && globals != nullptr) globals->extentsChanged = 1;
+    const EntHooks& hooks = ENT_Hooks();
+    for (size_t k = 0; k < ranges.size(); ++k) {
+        const SettledRange& range = ranges[k];
+        if (range.failed) {
+            for (size_t i = walk.From(k); i < walk.To(k); ++i) settleHere(walk.entities[i], box, passedOver);
+            continue;
+        }
+        size_t piece = 0;
+        for (const LeftNote& note : range.notes) {
+            switch (note.what) {
+            case Left::Whole:
+                box.Take(range.pieces[piece++]);
+                settleHere(note.entity, box, passedOver);
+                break;
+            case Left::Enter:
+                if (hooks.snapEnterRead != nullptr) hooks.snapEnterRead(note.entity);
+                break;
+            case Left::PassedOver:
+                passedOver.push_back(note.entity);
+                break;
+            }
+        }
+        box.Take(range.pieces[piece]);
+    }
+    return true;
+}
+
+}  // namespace
+
 void ENTLIST_CompactPart(short mode, EntData* after)
 {
     if (thelist == nullptr) return;
-    // One walk that reads ahead (a document just read has outgrown the
-    // caches) marks each entity as the two passes would, one after the
-    // other: no mark depends on another entity's; it tells the deletion
-    // whether anything is marked.
-    bool anyMarked = false;
-    thelist->ForEachDataFrom(thelist->SetCurrent(after), [&](EntData* e) {
-        if (e->Links() == nullptr && e->m_flags.ownerKind != 0 &&
-            (e->m_flags.IsType(ENT_SOLID) || e->m_flags.IsType(ENT_FREEFORM_SURFACE)))
-            e->SetDeleted(1);
-        if (mode == 1) {
-            if (e->m_flags.deleted != 0) e->SetDeleted(1);
-            if (e->m_flags.IsType(ENT_SOLID) && e->m_flags.subType == 53 && e->Links() == nullptr)
-                e->SetDeleted(1);
-        }
-        anyMarked = anyMarked || e->m_flags.IsDeleted(1);
-    });
-    deleteMarked(after, anyMarked);
+    compact(mode, after, sharedWalkFrom(thelist->SetCurrent(after), 0));
+}
+
+void ENTLIST_SettleRead(EntData* mark, ENTLIST_ModelExtentsGather& box, std::vector<EntData*>& passedOver)
+{
+    if (thelist == nullptr) return;
+    // The extents blocks of the entities done here come in runs, under one
+    // hold of the allocator's lock for many.
+    ENT_BlockRun blocks;
+    const size_t expected = mark == nullptr ? static_cast<size_t>(thelist->Count()) : 0;
+    SharedWalk walk = sharedWalkFrom(thelist->SetCurrent(mark), expected);
+    // The entities deleted are gone from the list: the walk takes those left.
+    if (compact(1, mark, walk) && walk.Ranges() > 0) walk = sharedWalkFrom(thelist->SetCurrent(mark), expected);
+    if (walk.Ranges() > 0 && settleShared(walk, box, passedOver)) return;
+    // The entities read have left the caches by now: each is read ahead,
+    // its defining points with it, some steps before its turn.
+    thelist->ForEachDataFrom(
+        thelist->SetCurrent(mark), [&](EntData* e) { settleHere(e, box, passedOver); },
+        [](const EntData* e) { __builtin_prefetch(e->ReadPts()); });
 }
 
 void BringToFront(EntData* entity)

@@ -34,6 +34,8 @@ void ENTLIST_Extents(short mode, double* minX, double* minY, double* minZ, doubl
 class ENTLIST_ModelExtentsGather {
 public:
     void Take(const EntData* e, bool shown);
+    // What another gather took, as if its entities were taken here in turn.
+    void Take(const ENTLIST_ModelExtentsGather& part);
     // The document's extents set from what was taken. False, and nothing
     // set, when window extents are pending, which ENTLIST_Extents brings up
     // to date first: the caller then calls it.
@@ -43,6 +45,20 @@ private:
     bool m_any = false;
     Pt3D m_min, m_max;
 };
+// The walk over the entities behind `mark` (all of them for null) that a
+// read makes once they are in the document: what ENTLIST_CompactPart(1,
+// mark) deletes is deleted first, then each one's flags checked, its
+// display points and extents made when it is shown (texts and points
+// always) and its place in the spatial index entered (snapEnterRead), the
+// document box gathered into `box`; the shown entities that this walk
+// passes over (deleted, or on layer 30000) are added to `passedOver` in
+// document order. A read of many entities shares the compaction's look at
+// each entity, and the steps of the kinds whose display points and extents
+// touch nothing beyond themselves, among the read threads
+// (ENTLIST_SetReadThreads); the marks, the spatial index, the other entities
+// and what they leave are taken on the calling thread in document order, so
+// that the outcome is the one walk's on the calling thread alone.
+void ENTLIST_SettleRead(EntData* mark, ENTLIST_ModelExtentsGather& box, std::vector<EntData*>& passedOver);
 // `which` 1 model boxes, 2 view boxes of the 3D entities of the list.
 void ENTLIST_ListExtents(const qozList* ents, short which, double* minX, double* minY, double* minZ, double* maxX,
                          double* maxY, double* maxZ);

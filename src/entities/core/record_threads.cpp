@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
+#include <new>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -91,6 +93,45 @@ bool RunAside(int count, std::function<void(int)> job)
     const pid_t self = getpid();
     if (gPool == nullptr || gPool->Owner() != self) gPool = new Pool(self, gPool);
     return gPool->Run(count, std::move(job));
+}
+
+void RunShared(int threads, std::size_t count, std::function<void(std::size_t)> work)
+{
+    // What the threads hold with the caller: the next number to take and
+    // how many are done.
+    struct Shared {
+        std::function<void(std::size_t)> work;
+        std::size_t count = 0;
+        std::atomic<std::size_t> next{0};
+        std::mutex mutex;
+        std::condition_variable changed;
+        std::size_t done = 0;
+
+        void take()
+        {
+            for (;;) {
+                const std::size_t k = next.fetch_add(1, std::memory_order_relaxed);
+                if (k >= count) return;
+                work(k);
+                std::lock_guard<std::mutex> lock(mutex);
+                if (++done == count) changed.notify_all();
+            }
+        }
+    };
+    std::shared_ptr<Shared> shared;
+    try {
+        shared = std::make_shared<Shared>();
+    } catch (const std::bad_alloc&) {
+        for (std::size_t k = 0; k < count; ++k) work(k);
+        return;
+    }
+    shared->work = std::move(work);
+    shared->count = count;
+    const std::size_t helpers = std::min<std::size_t>(static_cast<std::size_t>(std::max(threads, 1)), count);
+    if (helpers > 1) RunAside(static_cast<int>(helpers), [shared](int) { shared->take(); });
+    shared->take();
+    std::unique_lock<std::mutex> lock(shared->mutex);
+    shared->changed.wait(lock, [&] { return shared->done == shared->count; });
 }
 
 int ReadThreads()

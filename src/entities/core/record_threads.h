@@ -3,6 +3,7 @@
 // made again in a child process (a fork copies only the calling thread).
 #pragma once
 
+#include <cstddef>
 #include <functional>
 
 namespace entity_read {
@@ -12,8 +13,20 @@ inline constexpr int kMostReadThreads = 8;
 
 // Runs job(1) .. job(count - 1) on the pool's threads and returns at once;
 // false (nothing run) when the threads cannot be had. Each job tells its end
-// itself; the caller waits for every job before it runs the next batch.
+// itself; the caller waits for every job before it runs the next batch. (A
+// caller whose jobs share their work through what they hold may instead go
+// on once the work is done: a job that has not begun when the next batch
+// comes is then never run.)
 bool RunAside(int count, std::function<void(int)> job);
+
+// Runs work(0) .. work(count - 1), each once, on up to `threads` threads,
+// the calling one included: each by whichever thread comes for it next, so
+// that a thread that starts late finds the others have taken its share.
+// Returns when every one is done (on the calling thread alone when the pool
+// cannot be had), without waiting for a thread that came after all were
+// taken: `work` may refer to the caller's objects (it is never called
+// after the return), but must own none.
+void RunShared(int threads, std::size_t count, std::function<void(std::size_t)> work);
 
 // The threads a read may use here, the calling one included: what the
 // machine has, at most kMostReadThreads, and at most the limit set.

@@ -296,6 +296,32 @@ TEST_F(EntityDisplayTest, ExtentsAndCursorSelection)
     EXPECT_EQ(empty.Extents()->viewMin.x, 1e12) << "an empty model box empties the view box";
 }
 
+// A thread that makes extents beside others notes a new model box in its
+// ENT_ExtentsAside and leaves the flag in globals to its caller; an inner
+// one, and the thread's extents after the outer one ends, go as before.
+TEST_F(EntityDisplayTest, ExtentsMadeAsideNoteTheirNewBoxInsteadOfFlaggingGlobals)
+{
+    TestCurve e;
+    globals->extentsChanged = 0;
+    {
+        ENT_ExtentsAside aside;
+        ENT_ExtentsAside inner;
+        boxed(e);
+        EXPECT_TRUE(aside.Changed());
+        EXPECT_FALSE(inner.Changed()) << "an inner one does nothing";
+        EXPECT_EQ(globals->extentsChanged, 0);
+        ASSERT_NE(e.Extents(), nullptr);
+        EXPECT_EQ(e.Extents()->modelMax.y, 70);
+    }
+    {
+        ENT_ExtentsAside aside;
+        e.CalcExtents(8);
+        EXPECT_FALSE(aside.Changed()) << "the model box was kept";
+    }
+    e.CalcExtents(17);
+    EXPECT_EQ(globals->extentsChanged, 1);
+}
+
 TEST_F(EntityDisplayTest, SelectedPartsAreMarkedInFrontAndErasedByTheirRectangles)
 {
     ENT_Hooks().modToWin = [](const Pt3D& p, short* h, short* v) {

@@ -1,0 +1,60 @@
+// The reader's pool of threads: work shared among its threads runs each
+// number once and is done when the call returns.
+#include "entities/core/record_threads.h"
+
+#include <atomic>
+#include <mutex>
+#include <set>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(RecordThreadsTest, SharedWorkRunsEachNumberOnceAndIsDoneOnReturn)
+{
+    struct Case {
+        int threads;
+        std::size_t count;
+    };
+    constexpr Case kCases[] = {{1, 0}, {1, 5}, {2, 1}, {2, 100}, {8, 3}, {8, 1000}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(testing::Message() << c.threads << " threads, " << c.count << " numbers");
+        // Again and again, so that a thread that comes late to one call
+        // meets the next.
+        for (int round = 0; round < 50; ++round) {
+            std::vector<std::atomic<int>> runs(c.count);
+            std::mutex mutex;
+            std::set<std::thread::id> threads;
+            entity_read::RunShared(c.threads, c.count, [&](std::size_t k) {
+                runs[k].fetch_add(1, std::memory_order_relaxed);
+                std::lock_guard<std::mutex> lock(mutex);
+                threads.insert(std::this_thread::get_id());
+            });
+            for (std::size_t k = 0; k < c.count; ++k) ASSERT_EQ(runs[k].load(), 1) << "number " << k;
+            EXPECT_LE(threads.size(), static_cast<std::size_t>(c.threads));
+        }
+    }
+}
+
+// A batch of jobs that each must run after shared work runs every one of
+// them, however late the pool's threads came to the shared work.
+TEST(RecordThreadsTest, JobsAfterSharedWorkAllRun)
+{
+    for (int round = 0; round < 50; ++round) {
+        entity_read::RunShared(4, 2, [](std::size_t) {});
+        std::atomic<int> ran{0};
+        std::atomic<int> returned{0};
+        const int count = 4;
+        if (!entity_read::RunAside(count, [&](int) {
+                ran.fetch_add(1);
+                returned.fetch_add(1);
+            }))
+            GTEST_SKIP() << "no threads here";
+        while (returned.load() < count - 1) std::this_thread::yield();
+        EXPECT_EQ(ran.load(), count - 1);
+    }
+}
+
+}  // namespace
