@@ -15,6 +15,7 @@
 #include "base/safe_memory.h"
 #include "entities/core/entity.h"
 #include "entities/core/links.h"
+#include "entities/core/record_threads.h"
 
 EntListClass* thelist = nullptr;
 EntListClass* viewlist = nullptr;
@@ -481,7 +482,8 @@ void EntListClass::Insert(EntData* entity)
 }
 
 template <class Map, class Item>
-std::unique_ptr<Item[]> EntListClass::homeOrder(const Map& map, const std::vector<Item>& items)
+std::unique_ptr<Item[]> EntListClass::homeOrder(const Map& map, const std::vector<Item>& items,
+                                                std::vector<size_t>* bucketEnds)
 {
     // A counting sort on the top bits of the home slot, a bucket for each
     // page of the table's slots: stable, linear, and the fill of a bucket
@@ -508,7 +510,62 @@ std::unique_ptr<Item[]> EntListClass::homeOrder(const Map& map, const std::vecto
     for (const Item& item : items) ++starts[(map.home(item.key) >> shift) + 1];
     for (size_t b = 0; b < buckets; ++b) starts[b + 1] += starts[b];
     for (const Item& item : items) ordered[starts[map.home(item.key) >> shift]++] = item;
+    if (bucketEnds != nullptr) {
+        try {
+            // Each bucket's start has moved on to its end.
+            bucketEnds->assign(starts.begin(), starts.begin() + static_cast<long>(buckets));
+        } catch (const std::bad_alloc&) {
+            bucketEnds->clear();
+        }
+    }
     return ordered;
+}
+
+template <class Item, class Fill>
+bool EntListClass::fillInParts(const Item* items, size_t count, const std::vector<size_t>& bucketEnds, Fill& fill)
+{
+    // Below this the threads cost more than they save.
+    constexpr size_t kLeastItems = size_t{1} << 15;
+    const int threads = entity_read::ReadThreads();
+    const size_t buckets = bucketEnds.size();
+    if (count < kLeastItems || count > UINT32_MAX || threads < 2 || buckets < 2) return false;
+    // Some ranges a thread, so that one that starts late holds up little;
+    // the buckets (a power of two) split evenly into them.
+    size_t parts = 1;
+    while (parts * 2 <= buckets && parts < 4 * static_cast<size_t>(threads)) parts *= 2;
+    const size_t bucketsPerPart = buckets / parts;
+    const size_t slotsPerPart = m_byEntity.capacity() / parts;
+    std::vector<uint32_t> left;
+    std::vector<size_t> leftCount, taken;
+    try {
+        left.resize(count);
+        leftCount.assign(parts, 0);
+        taken.assign(parts, 0);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    auto firstItem = [&](size_t part) { return part == 0 ? size_t{0} : bucketEnds[part * bucketsPerPart - 1]; };
+    entity_read::RunShared(threads, parts, [&](size_t part) {
+        const size_t from = firstItem(part);
+        const size_t to = bucketEnds[(part + 1) * bucketsPerPart - 1];
+        const size_t end = (part + 1) * slotsPerPart;
+        size_t added = 0, kept = 0;
+        for (size_t i = from; i < to; ++i) {
+            if (m_byEntity.fillWithin(items[i].key, Held(items[i].element, items[i].next), end) ==
+                decltype(m_byEntity)::PartFill::Added)
+                ++added;
+            else
+                left[from + kept++] = static_cast<uint32_t>(i);
+        }
+        taken[part] = added;
+        leftCount[part] = kept;
+    });
+    size_t added = 0;
+    for (size_t n : taken) added += n;
+    m_byEntity.CountTaken(added);
+    for (size_t part = 0; part < parts; ++part)
+        for (size_t k = 0; k < leftCount[part]; ++k) fill(items[left[firstItem(part) + k]]);
+    return true;
 }
 
 void EntListClass::Append(const std::vector<EntData*>& entities) { appendBatch(entities, nullptr); }
@@ -597,15 +654,18 @@ void EntListClass::appendBatch(const std::vector<EntData*>& entities, const EntL
     // Every element of the batch comes after every element indexed, so a
     // key met again keeps its first element: no walk to compare places.
     m_byEntity.reserve(static_cast<size_t>(m_count));
-    const std::unique_ptr<ByEntity[]> ordered = homeOrder(m_byEntity, entityItems);
+    std::vector<size_t> bucketEnds;
+    const std::unique_ptr<ByEntity[]> ordered = homeOrder(m_byEntity, entityItems, &bucketEnds);
     const ByEntity* const items = ordered != nullptr ? ordered.get() : entityItems.data();
-    for (const ByEntity& item : std::span(items, entityItems.size())) {
+    auto fill = [&](const ByEntity& item) {
         bool added = false;
         if (m_byEntity.findOrInsert(item.key, Held(item.element, item.next), &added) != nullptr && !added) {
             uint32_t& count = m_entityCounts[item.key];
             count = count == 0 ? 2 : count + 1;
         }
-    }
+    };
+    if (ordered == nullptr || !fillInParts(items, entityItems.size(), bucketEnds, fill))
+        for (const ByEntity& item : std::span(items, entityItems.size())) fill(item);
     // The ids once the entities are indexed: a clash with an earlier holder
     // finds that holder's first element. A document's ids lie in the index's
     // array, which the items, in list order, fill about from one end.

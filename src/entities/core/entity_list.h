@@ -186,6 +186,26 @@ public:
         return static_cast<size_t>((x * 0x9E3779B97F4A7C15ULL) >> m_shift);
     }
     size_t capacity() const { return m_capacity; }
+    // For fills of parts of the table at once, each part its own range of
+    // slots: the search for `key`, whose home lies in the range, among the
+    // slots before `end`, taking `value` into the first empty one. Neither
+    // grows the table nor counts what it takes (the caller tells that,
+    // CountTaken); a search that meets the key or reaches `end` leaves the
+    // table as it was, for a fill of the whole table after the parts.
+    enum class PartFill { Added, Left };
+    PartFill fillWithin(const Key& key, Value value, size_t end)
+    {
+        for (size_t i = home(key); i < end; ++i) {
+            Slot& s = slots()[i];
+            if (s.value == nullptr) {
+                s = Slot{key, value};
+                return PartFill::Added;
+            }
+            if (s.key == key) return PartFill::Left;
+        }
+        return PartFill::Left;
+    }
+    void CountTaken(size_t count) { m_size += count; }
     bool reserve(size_t count)
     {
         size_t capacity = m_capacity == 0 ? 16 : m_capacity;
@@ -529,8 +549,20 @@ private:
     // the other and reads nothing else at random; items whose keys share a
     // home keep their order (so equal keys stay in list order). Null, for
     // the items as they are, when they are few or there is no room.
+    // With `bucketEnds`, where the items of each bucket of homes end in the
+    // order (the buckets split the table into equal ranges of slots).
     template <class Map, class Item>
-    static std::unique_ptr<Item[]> homeOrder(const Map& map, const std::vector<Item>& items);
+    static std::unique_ptr<Item[]> homeOrder(const Map& map, const std::vector<Item>& items,
+                                             std::vector<size_t>* bucketEnds = nullptr);
+    // Fills the entity index with `count` items in the order of their
+    // homes (`bucketEnds` as homeOrder tells them) on the read threads, each
+    // thread a range of the table's slots at a time; the items a range
+    // could not take (a search that ran past it, a key met again) go to
+    // `fill`, which takes an item as a fill of the whole table does,
+    // afterwards and in their order. False, and nothing done, when the fill
+    // is better made whole on this thread.
+    template <class Item, class Fill>
+    bool fillInParts(const Item* items, size_t count, const std::vector<size_t>& bucketEnds, Fill& fill);
     // Whether element a comes before b (both in this list).
     static bool before(const EntListElement* a, const EntListElement* b);
     void rebuildIds() const;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "entities/core/links.h"
+#include "entities/core/record_threads.h"
 #include "entity_test_support.h"
 
 using namespace entity_testing;
@@ -438,6 +439,65 @@ TEST_F(EntListTest, AnAppendedBatchAnswersAsInsertsOneByOneWithRepeatsAndClashin
             appended.FreeList(0);
             inserted.FreeList(0);
         }
+}
+
+// A batch long enough for its entity index to be filled in ranges on the
+// read threads answers every lookup as inserts one by one do, whether the
+// ranges run on several threads or on one: entities listed twice in the
+// batch and entities listed before it included, also once their first
+// element is gone.
+TEST_F(EntListTest, ALongBatchFilledInRangesAnswersAsInsertsOneByOne)
+{
+    std::vector<std::unique_ptr<TestEntity>> pool;
+    for (int i = 0; i < 40000; ++i) {
+        pool.push_back(std::make_unique<TestEntity>());
+        pool.back()->SetId(1 + i);
+    }
+    std::vector<EntData*> before, batch;
+    for (size_t i = 0; i < 100; ++i) before.push_back(pool[i * 397].get());
+    for (size_t i = 0; i < pool.size(); ++i) {
+        batch.push_back(pool[i].get());
+        if (i % 1000 == 7) batch.push_back(pool[i / 2].get());
+    }
+    // The position in list order of the element an entity's lookup finds,
+    // and of the entity after it.
+    auto answers = [&](const EntListClass& list) {
+        std::unordered_map<const EntListElement*, long> at;
+        long k = 0;
+        for (EntListElement* e = list.GetFirst(); e != nullptr; e = e->Next()) at[e] = k++;
+        std::vector<std::pair<long, long>> out;
+        for (const auto& entity : pool) {
+            const EntListElement* found = list.Find(entity.get());
+            const EntListElement* after = list.SetCurrent(entity.get());
+            out.emplace_back(found != nullptr ? at[found] : -1, after != nullptr ? at[after] : -1);
+        }
+        return out;
+    };
+    const int limitBefore = entity_read::SetReadThreadLimit(0);
+    for (int limit : {1, 0}) {
+        SCOPED_TRACE(limit == 1 ? "one thread" : "the read threads");
+        entity_read::SetReadThreadLimit(limit);
+        EntListClass appended, inserted;
+        for (EntData* e : before) {
+            appended.Insert(e);
+            inserted.Insert(e);
+        }
+        appended.Append(batch);
+        for (EntData* e : batch) inserted.Insert(e);
+        ASSERT_EQ(contents(appended), contents(inserted));
+        EXPECT_EQ(answers(appended), answers(inserted));
+        for (const auto& entity : pool) ASSERT_EQ(appended.FindById(entity->m_flags.id), entity.get());
+        // The first element of every entity listed more than once goes.
+        for (EntListClass* list : {&appended, &inserted}) {
+            for (EntData* e : before) list->Remove(list->Find(e));
+            for (size_t i = 7; i < pool.size(); i += 1000) list->Remove(list->Find(pool[i / 2].get()));
+        }
+        ASSERT_EQ(contents(appended), contents(inserted));
+        EXPECT_EQ(answers(appended), answers(inserted));
+        appended.FreeList(0);
+        inserted.FreeList(0);
+    }
+    entity_read::SetReadThreadLimit(limitBefore);
 }
 
 TEST_F(EntListTest, IdsOfEveryRangeAreFoundAsAWalkFindsThem)
