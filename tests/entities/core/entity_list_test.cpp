@@ -473,17 +473,30 @@ TEST_F(EntListTest, ALongBatchFilledInRangesAnswersAsInsertsOneByOne)
         }
         return out;
     };
+    // What a read tells of each entity, given beside it.
+    std::vector<EntListNote> notes;
+    for (EntData* e : batch) notes.push_back({e->m_flags.id, EntListClass::StandingOf(e), e->m_flags.type});
     const int limitBefore = entity_read::SetReadThreadLimit(0);
-    for (int limit : {1, 0}) {
-        SCOPED_TRACE(limit == 1 ? "one thread" : "the read threads");
+    for (int limit : {1, 0})
+    for (bool withNotes : {false, true}) {
+        SCOPED_TRACE(testing::Message() << (limit == 1 ? "one thread" : "the read threads")
+                                        << (withNotes ? ", with notes" : ""));
         entity_read::SetReadThreadLimit(limit);
         EntListClass appended, inserted;
         for (EntData* e : before) {
             appended.Insert(e);
             inserted.Insert(e);
         }
-        appended.Append(batch);
+        if (withNotes) appended.Append(batch, notes);
+        else appended.Append(batch);
         for (EntData* e : batch) inserted.Insert(e);
+        EXPECT_EQ(backwards(appended), contents(appended));
+        EXPECT_EQ(appended.CountOfType(ENT_POINT), inserted.CountOfType(ENT_POINT));
+        const std::vector<uint32_t>& standings = appended.Standings();
+        for (size_t slot = 0; slot < standings.size(); ++slot) {
+            const EntData* held = appended.StandingEntity(slot);
+            ASSERT_EQ(standings[slot], held != nullptr ? EntListClass::StandingOf(held) : EntListClass::kNoStanding);
+        }
         ASSERT_EQ(contents(appended), contents(inserted));
         EXPECT_EQ(answers(appended), answers(inserted));
         for (const auto& entity : pool) ASSERT_EQ(appended.FindById(entity->m_flags.id), entity.get());
