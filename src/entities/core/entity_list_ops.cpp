@@ -497,16 +497,6 @@ constexpr size_t kRangesPerThread = 4;
 // points to half as far, once the entity has come.
 constexpr size_t kWalkAhead = 16;
 
-// The threads such a walk may use, the calling one included: as many as a
-// read of the entity block may (ENTLIST_SetReadThreads, whose setting is
-// read by setting it back).
-int sharedWalkThreads()
-{
-    const int setting = ENTLIST_SetReadThreads(0);
-    ENTLIST_SetReadThreads(setting);
-    return std::min(entity_read::ReadThreads(), setting > 0 ? setting : entity_read::kMostReadThreads);
-}
-
 // The entities a walk shares, split into ranges of `rangeSize` (0: the walk
 // stays on the calling thread).
 struct SharedWalk {
@@ -523,7 +513,8 @@ struct SharedWalk {
 SharedWalk sharedWalkFrom(EntListElement* from, size_t expected)
 {
     SharedWalk walk;
-    walk.threads = sharedWalkThreads();
+    // As many threads as a read of the entity block may use.
+    walk.threads = ENTLIST_ReadThreads();
     if (walk.threads < 2) return walk;
     try {
         walk.entities.reserve(expected);

@@ -682,10 +682,7 @@ private:
 int threadsFor(FileStream file, char kind, long blockStart, long index, long count, long& bytes)
 {
     if (kind != 2 || index < kProbeRecords || count - index < kLeastRecords) return 0;
-    const int threads = std::min(entity_read::ReadThreads(),
-                                 gReadThreads.load(std::memory_order_relaxed) > 0
-                                     ? gReadThreads.load(std::memory_order_relaxed)
-                                     : entity_read::kMostReadThreads);
+    const int threads = ENTLIST_ReadThreads();
     if (threads < 2) return 0;
     const long at = FILEIO_Tell(file);
     const long left = FILEIO_BytesLeft(file);
@@ -701,6 +698,12 @@ int threadsFor(FileStream file, char kind, long blockStart, long index, long cou
 }  // namespace
 
 int ENTLIST_LastReadParts() { return gLastParts.load(std::memory_order_relaxed); }
+
+int ENTLIST_ReadThreads()
+{
+    const int setting = gReadThreads.load(std::memory_order_relaxed);
+    return std::min(entity_read::ReadThreads(), setting > 0 ? setting : entity_read::kMostReadThreads);
+}
 
 int ENTLIST_SetReadThreads(int threads)
 {

@@ -73,6 +73,9 @@ short ENTLIST_ReadEntityRecords(FileStream file, char kind, std::vector<std::uni
 // a read uses (1: the calling thread alone; 0: what the machine has, up to
 // 8) and returns the setting before.
 int ENTLIST_SetReadThreads(int threads);
+// The threads a read may use now, the calling one included: that setting,
+// what the machine has, at most 8.
+int ENTLIST_ReadThreads();
 // How many parts of the block read last were taken from other threads (0:
 // it was read on the calling thread alone).
 int ENTLIST_LastReadParts();
