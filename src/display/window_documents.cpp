@@ -351,6 +351,9 @@ void qozWindowClass::CloseWindow()
         if (hooks().setCurrentFileSpec != nullptr) hooks().setCurrentFileSpec(empty);
         globals->curWindowId = -1;
         clearDocumentGlobals();
+        // The equations dialog lists the variables of a document that has
+        // gone: it shows those of none before anything redraws it.
+        if (hooks().equationUpdate != nullptr) hooks().equationUpdate(1);
         clearActiveDrawingView();
         VIEW_ResetSaveActive();
         if (undo != nullptr) {

@@ -4,6 +4,7 @@
 #include "drawing/auxview.h"
 #include "drawing/auxview_support.h"
 #include "drawing/auxview_refinement.h"
+#include "drawing/auxview_regen.h"
 
 #include <cmath>
 #include <cstdio>
@@ -132,7 +133,7 @@ AuxViewClass::~AuxViewClass()
     AUXVIEW_DropRefinement(this);
     delete view;
     view = nullptr;
-    sectionSolids.Reset();
+    AUXVIEW_ClearSectionSolids(this);
     delete image;
     image = nullptr;
 }

@@ -178,7 +178,9 @@ public:
     short RegenPosition();
     void GetAllEntities(qozList* list, short unused);
 
-    // The solid halves a section keeps (entity pointers, not owned).
+    // The solid halves a section keeps (entity pointers, outside the
+    // document): the view's own, replaced at each regeneration of the
+    // section and deleted with the view.
     qozList sectionSolids;
     short sectionImagePending = 1;
     // The screen image of a photo-rendered view (the render world's).

@@ -34,7 +34,6 @@
 #include "entities/curves/curve_support.h"
 #include "entities/solids/feature_history.h"
 #include "entities/solids/solid.h"
-#include "input/snap_engine.h"
 #include "kernel/kernel.h"
 #include "platform/menus.h"
 
@@ -421,7 +420,10 @@ short AuxViewClass::_Regen(short render)
     const short result = RegenDependingOnSubType();
     if (result != 0) {
         CalcExtents(17);
-        SCData::UpdateEntity(this);
+        // Through the snap engine's slot, as every entity's regeneration:
+        // the cache with its place in the spatial index, made only where the
+        // engine that frees it with the entity is installed.
+        if (ENT_Hooks().snapUpdateEntity != nullptr) ENT_Hooks().snapUpdateEntity(this);
         globals->regenLinksState = 1;
         bool othersDue = false;
         // Generated content only makes its dependants due; anything else

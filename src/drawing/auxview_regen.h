@@ -65,6 +65,8 @@ void AUXVIEW_RegenActive();
 
 // Section and detail views.
 void RegenSectionView(AuxViewClass* view);
+// Deletes the solid halves the view keeps for its section.
+void AUXVIEW_ClearSectionSolids(AuxViewClass* view);
 void RegenAlignedSectionView(AuxViewClass* view);
 void RegenDetail(AuxViewClass* view);
 void GetSectionLists(EntData* source, AuxViewClass* view, Pt3D& point, Pt3D& normal, qozList* curves,

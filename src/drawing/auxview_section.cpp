@@ -91,12 +91,6 @@ SolidClass* keptHalf(EntData* from, BODY* piece)
     return half;
 }
 
-void clearSectionSolids(AuxViewClass* view)
-{
-    for (EntData* e : entitiesOf(&view->sectionSolids)) delete e;
-    view->sectionSolids.Reset();
-}
-
 // The curves and loops of one cut of the source (its line pass part).
 struct Cut {
     qozList curves;
@@ -105,6 +99,13 @@ struct Cut {
 };
 
 }  // namespace
+
+void AUXVIEW_ClearSectionSolids(AuxViewClass* view)
+{
+    if (view == nullptr) return;
+    for (EntData* e : entitiesOf(&view->sectionSolids)) delete e;
+    view->sectionSolids.Reset();
+}
 
 RGB8 GetParentRGB(EntData* e)
 {
@@ -153,7 +154,7 @@ void GetHiddenLists(EntData* source, AuxViewClass* view, Pt3D& point, Pt3D& norm
             V3DistPtPlaneNormal(closest, normal, point) < 0)
             LINK_ListAdd(halves, keptHalf(solid, nullptr));
     }
-    clearSectionSolids(view);
+    AUXVIEW_ClearSectionSolids(view);
     if (halves.Count() == 0) return;
     const short mode = view->renderMode;
     if (AUXVIEW_IsCopyMode(mode)) {

@@ -724,6 +724,11 @@ void qozEquationDlgC::evtDD_Filter(qozEvent& event)
 
 void qozEquationDlgC::Update(unsigned mode)
 {
+    // The document may have changed under the dialog (its window closed):
+    // the rows are those of the current variable list before the name list
+    // below redraws the dialog, grid included.
+    curSketch = nullptr;
+    if (grid != nullptr) grid->UpdateRowQty();
     std::vector<EntData*> sketches;
     allSketches(sketches);
     unsigned position = 0;

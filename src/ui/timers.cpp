@@ -17,9 +17,13 @@ unsigned clampTicks(unsigned long long ticks) { return ticks > 4294967295ull ? 4
 
 qozTimerMgr& qozTimer::Timers()
 {
-    // Built on first use, so timers that are static objects elsewhere find it.
-    static qozTimerMgr manager;
-    return manager;
+    // Built on first use, so timers that are static objects elsewhere find
+    // it, and never destroyed: a timer held by a static object built before
+    // the first timer (a module's state holding its timer in a pointer) ends
+    // after a static manager would have, and drops itself from the manager
+    // at the program's exit. What the manager holds stays reachable.
+    static qozTimerMgr* const manager = new qozTimerMgr();
+    return *manager;
 }
 
 qozTimerMgr::~qozTimerMgr()

@@ -65,7 +65,8 @@ public:
     unsigned GetPeriod() const { return period; }
     unsigned GetDueTick() const { return dueTick; }
 
-    // The single manager.
+    // The single manager; it lives until the process ends, so a timer can
+    // be destroyed at any point of the exit.
     static qozTimerMgr& Timers();
 
 protected:

@@ -456,6 +456,33 @@ TEST_F(DrawingWindowsTest, ClosingTheLastWindowEntersTheNoDocumentState)
     EXPECT_TRUE(spy.menuBars.back());
 }
 
+TEST_F(DrawingWindowsTest, ClosingAWindowShowsTheEquationsOfTheNextDocumentOrOfNone)
+{
+    // What the equations dialog is told to show: the variable list current
+    // at each call.
+    static std::vector<const VarListClass*>* gShown = nullptr;
+    std::vector<const VarListClass*> shown;
+    gShown = &shown;
+    WINDOW_Hooks().equationUpdate = [](short) { gShown->push_back(varList); };
+    qozWindowClass* a = addDrawing(1);
+    qozWindowClass* b = addDrawing();
+    const VarListClass* left = a->VarList;
+    ASSERT_NE(left, nullptr);
+    const struct {
+        qozWindowClass* closed;
+        const VarListClass* then;
+        const char* what;
+    } cases[] = {{b, left, "the other document's"}, {a, nullptr, "none, with the last window"}};
+    for (const auto& c : cases) {
+        shown.clear();
+        ASSERT_EQ(WINDOW_Close(c.closed->WindowId), 1) << c.what;
+        ASSERT_FALSE(shown.empty()) << c.what << ": the dialog was not told";
+        EXPECT_EQ(shown.back(), c.then) << c.what;
+    }
+    WINDOW_Hooks().equationUpdate = nullptr;
+    gShown = nullptr;
+}
+
 TEST_F(DrawingWindowsTest, ADrawingWindowMadeBeforeAnyOtherWindowIsFoundSwitchedToAndClosed)
 {
     // Without the prompt and status bars the first drawing window takes the

@@ -300,6 +300,20 @@ TEST_F(ViewRegenTest, KindsWithoutContentRegenerateNothingAndSucceed)
     }
 }
 
+TEST_F(ViewRegenTest, AViewGetsASnapCacheOnlyFromAnInstalledSnapEngine)
+{
+    // The view frees its cache through the engine's slot when it goes: a
+    // cache made without the engine would outlive the view.
+    SolidClass* box = solid(test_bodies::box(10, 10, 10));
+    for (const bool engine : {false, true}) {
+        SCOPED_TRACE(engine ? "snap engine installed" : "no snap engine");
+        if (engine) SNAPPTS_InstallHooks();
+        AuxViewClass* v = standardView({box});
+        ASSERT_EQ(v->Regen(1), 1);
+        EXPECT_EQ(v->m_snapData != nullptr, engine);
+    }
+}
+
 TEST_F(ViewRegenTest, WireframeModesCopyTheCurvesOrProjectThemInParallelViewsOnly)
 {
     struct Case {

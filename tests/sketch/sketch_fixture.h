@@ -107,6 +107,9 @@ protected:
         while (rtiMgr.PopRuntimeFlavor() != 0) {}
         undoList.Clear();
         variables.Clear();
+        // The document's objects go while the hook that frees the solver
+        // nodes they carry is still installed.
+        doc.entities->FreeList(1);
         ENT_Hooks() = savedEnt;
         DOC_Hooks() = savedDoc;
         BASE_Upcalls() = savedBase;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include "host/clock.h"
@@ -182,6 +185,28 @@ TEST_F(TimersTest, AnIdlePumpWaitsForTheFirstTimerThatWakesItAndAtMostASecond)
     platform::setSleepTicks(0);
     EXPECT_EQ(platform::idleWaitTicks(), 0u);
     platform::resetPump();
+}
+
+TEST(TimerShutdownTest, TimerOfAStaticBuiltBeforeTheFirstTimerIsDroppedFromALiveManagerAtExit)
+{
+    // In a process of its own, so that the manager is first needed here: the
+    // static holder is built before the manager, so it is destroyed after
+    // the manager would be, and its timer still drops itself from it.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            struct TimerHolder {
+                std::unique_ptr<qozTimer> timer;
+            };
+            static TimerHolder holder;
+            holder.timer = std::make_unique<qozTimer>(
+                [](unsigned code) {
+                    if (code == TIMER_DROPPED) std::fputs("timer dropped at exit\n", stderr);
+                },
+                6);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "timer dropped at exit");
 }
 
 } // namespace

@@ -476,7 +476,7 @@ std::vector<IgesCurveChain> chainsOf(qozList* curves)
             if (EntData* e = LINK_ListEntity(chain, k)) c.push_back(e);
         out.push_back(std::move(c));
     }
-    for (long i = 0; i < chains.Count(); ++i) delete static_cast<qozList*>(chains.Data(i));
+    PROF_FreeCurveChains(&chains);
     return out;
 }
 

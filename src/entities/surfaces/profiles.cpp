@@ -300,6 +300,13 @@ void PROF_SortAllCurveChains(qozList* curves, qozList* chains, short* count, sho
     if (count != nullptr) *count = found;
 }
 
+void PROF_FreeCurveChains(qozList* chains)
+{
+    if (chains == nullptr) return;
+    for (long i = 0; i < chains->Count(); ++i) delete static_cast<qozList*>(chains->Data(i));
+    chains->Reset();
+}
+
 namespace {
 
 // The faces a profile build makes: temporary, never in the document,
@@ -314,12 +321,6 @@ struct TemporaryFaces {
         return face;
     }
 };
-
-void deleteChainLists(qozList& chains)
-{
-    for (long i = 0; i < chains.Count(); ++i) delete static_cast<qozList*>(chains.Data(i));
-    chains.Reset();
-}
 
 void selectedCurves(qozList& out)
 {
@@ -367,7 +368,7 @@ short PROF_MakePlanarSurface(qozList* curves, ASurfClass* surf, long* out, short
         loops.push_back(ownLoops.back().get());
     }
     if (loops.empty()) {
-        deleteChainLists(chains);
+        PROF_FreeCurveChains(&chains);
         return 0;
     }
 
@@ -439,7 +440,7 @@ short PROF_MakePlanarSurface(qozList* curves, ASurfClass* surf, long* out, short
         surf->m_flags.subType = ASURF_PROFILE;
         made = 1;
     }
-    deleteChainLists(chains);
+    PROF_FreeCurveChains(&chains);
     return made;
 }
 

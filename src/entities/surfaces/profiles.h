@@ -34,7 +34,12 @@ inline constexpr int kProfChainPassLimit = 101;
 // entries of `chains`. Groups and other entities are not chained. With
 // `loose`, gaps above 0 and below 0.01 between chain members are closed by
 // moving the later member's end. Curves left open carry the scratch mark 1.
+// Entries past `*count` may hold empty lists too: free them all with
+// PROF_FreeCurveChains.
 void PROF_SortAllCurveChains(qozList* curves, qozList* chains, short* count, short loose);
+// Deletes every inner list of `chains` (the counted chains and the empty
+// entries past them) and empties it; the curves are not touched.
+void PROF_FreeCurveChains(qozList* chains);
 // The number of passes the last chaining took (at most kProfChainPassLimit).
 int PROF_LastChainPasses();
 // Non-zero when the set is closed. With `gaps`, a new point entity (not in

@@ -183,7 +183,8 @@ std::vector<EntData*> SOLIDSKIN_PrepareSections(const std::vector<EntData*>& pic
                 i += static_cast<size_t>(std::max<long>(first->Count() - 1, 0));
             }
         }
-        for (long k = 0; k < count; ++k) delete static_cast<qozList*>(chains.Data(k));
+        // A pass that found no chain leaves an empty list past the count.
+        PROF_FreeCurveChains(&chains);
     }
     return sections;
 }

@@ -35,12 +35,6 @@ qozList listOf(const Curves& curves)
     return list;
 }
 
-void freeChains(qozList& chains)
-{
-    for (long i = 0; i < chains.Count(); ++i) delete static_cast<qozList*>(chains.Data(i));
-    chains.Reset();
-}
-
 void freeEntities(qozList& list)
 {
     for (long i = 0; i < list.Count(); ++i) delete static_cast<EntData*>(list.Data(i));
@@ -101,7 +95,7 @@ TEST_F(ProfileTest, ChainsAndClosureFollowTheirTolerances)
         if (c.chains == 0) {
             for (const auto& e : curves) EXPECT_EQ(e->m_flags.scratchMark, 1);
         }
-        freeChains(chains);
+        PROF_FreeCurveChains(&chains);
     }
 }
 
@@ -140,7 +134,7 @@ TEST_F(ProfileTest, AFullCircleIsOneClosedChainOfOneMember)
     ASSERT_EQ(chain->Count(), 1);
     EXPECT_EQ(chain->Data(0), &circle);
     EXPECT_NE(PROF_CheckCurvesClosed(&input, nullptr), 0);
-    freeChains(chains);
+    PROF_FreeCurveChains(&chains);
 }
 
 TEST_F(ProfileTest, AGroupIsNoChainMemberAndItsOpenCurvesOpenTheSet)
@@ -161,7 +155,7 @@ TEST_F(ProfileTest, AGroupIsNoChainMemberAndItsOpenCurvesOpenTheSet)
     auto* chain = static_cast<qozList*>(chains.Data(0));
     EXPECT_EQ(chain->Find(group.get()), 0);
     EXPECT_EQ(chain->Find(&circle), 1);
-    freeChains(chains);
+    PROF_FreeCurveChains(&chains);
     group.reset();
 }
 
@@ -197,7 +191,7 @@ TEST_F(ProfileTest, ASetTheSortCannotReduceStopsAfter101PassesWithTheChainsFound
     EXPECT_EQ(PROF_LastChainPasses(), kProfChainPassLimit);
     ASSERT_EQ(count, 1);
     EXPECT_EQ(static_cast<qozList*>(chains.Data(0))->Data(0), &circle);
-    freeChains(chains);
+    PROF_FreeCurveChains(&chains);
 }
 
 TEST_F(ProfileTest, ClosedLoopsMakeFacesWithHolesUnionsAndDisjointFaces)

@@ -73,7 +73,7 @@ TEST_F(DimensionServicesTest, TheQuickBarsTextGoesToTheDefaultOfItsKind)
         QBDimension(fields, nullptr, 0, 1);
         EXPECT_STREQ(r.text, "typed") << r.which;
     }
-    DIMEN_InitDefaults();
+    startUpDefaults();
 }
 
 TEST_F(DimensionServicesTest, EditingTheQuickBarsDimensionIsOneUndoCommand)
@@ -92,7 +92,7 @@ TEST_F(DimensionServicesTest, EditingTheQuickBarsDimensionIsOneUndoCommand)
     EXPECT_DOUBLE_EQ(d->TolLower(), 0.125);
     UNDO_UndoCmd(1);
     EXPECT_DOUBLE_EQ(d->TolUpper(), upperBefore) << "undone";
-    DIMEN_InitDefaults();
+    startUpDefaults();
 }
 
 TEST_F(DimensionServicesTest, AFirstPickWithoutAnEntityLinksNothing)

@@ -70,6 +70,14 @@ protected:
     }
     // The QuickBar holds the entity, as a tool leaves it.
     void onQuickBar(EntData* e) { QBAR_Hilite(e); }
+    // The tools' default texts and sizes as start-up sets them. Start-up
+    // also loads the standards table, which the fixture starts without: it
+    // goes again, so that the fixture's own table is put back over nothing.
+    static void startUpDefaults()
+    {
+        DIMEN_InitDefaults();
+        DIMEN_CleanUp();
+    }
 
     uint16_t dimensionLayer = LAYER_None;
     UndoList m_undo;

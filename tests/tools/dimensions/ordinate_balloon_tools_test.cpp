@@ -26,7 +26,7 @@ protected:
     {
         pOriginOrdinate = nullptr;
         LastBalloonOption = 0;
-        DIMEN_InitDefaults();
+        startUpDefaults();
         DimensionToolsTest::TearDown();
     }
     char fields[3][255] = {};

@@ -41,6 +41,8 @@ protected:
         std::filesystem::create_directories(bom);
         for (const auto& entry : std::filesystem::directory_iterator(KESTRO_RESOURCES "/BOM"))
             std::filesystem::copy_file(entry.path(), bom + entry.path().filename().string());
+        // Fresh globals of the test's own; the framework fixture's come back.
+        savedGlobals = globals;
         globals = new GlobalClass();
         thelist = &list;
         gSelect = new SelectClass();
@@ -68,7 +70,7 @@ protected:
         list.FreeList(1);
         thelist = nullptr;
         delete globals;
-        globals = nullptr;
+        globals = savedGlobals;
         ENT_RegisterKind(ENT_ATTRIBUTE, nullptr);
         DLGC_Hooks() = savedDlgc;
         BOM_Hooks() = savedBom;
@@ -130,6 +132,7 @@ protected:
     EntListClass list;
     UndoList undoList;
     EntHooks savedEnt;
+    GlobalClass* savedGlobals = nullptr;
     BomHooks savedBom;
     DialogUiHooks savedDlgc;
 };

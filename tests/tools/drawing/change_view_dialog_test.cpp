@@ -70,6 +70,8 @@ protected:
     struct ActiveViewScope {
         ActiveViewScope()
         {
+            // The framework fixture's globals come back at the end.
+            savedGlobals = globals;
             globals = new GlobalClass();
             thelist = &list;
             undo = &undoList;
@@ -98,8 +100,9 @@ protected:
             thelist = nullptr;
             curDrawView = curview = nullptr;
             delete globals;
-            globals = nullptr;
+            globals = savedGlobals;
         }
+        GlobalClass* savedGlobals = nullptr;
         EntHooks savedHooks = ENT_Hooks();
         EntListClass list;
         UndoList undoList;
