@@ -608,8 +608,6 @@ bool compact(short mode, EntData* after, const SharedWalk& walk)
     return anyMarked;
 }
 
-// The layer of the entities that the walk after a read passes over.
-constexpr uint16_t kPassedOverLayer = 30000;
 // The subkind of construction lines.
 constexpr unsigned char kConstructionLine = 3;
 
@@ -628,7 +626,7 @@ Settled settleEntity(EntData* e)
 {
     Settled s;
     s.shown = e->CheckFlags();
-    if (e->m_flags.deleted != 0 || e->LayerId() == kPassedOverLayer) {
+    if (e->m_flags.deleted != 0 || e->LayerId() == LAYER_LegacyOtherLayers) {
         s.passedOver = s.shown;
         return s;
     }
