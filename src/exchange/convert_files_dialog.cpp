@@ -36,6 +36,7 @@ constexpr unsigned kInputGroups[2] = {5344, 5345}, kOutputGroups[2] = {5346, 534
 constexpr unsigned kFormatsTabText = 5487, kSoftwareTabText = 5488;
 constexpr unsigned kLineEndGroupText = 2698, kNoOptionsText = 2699;
 constexpr unsigned kLineEndTexts[3] = {2702, 2703, 2704};
+constexpr unsigned kLFItem = 2;
 constexpr unsigned kFolderModeText = 5579;
 constexpr unsigned kOneConverted = 5584, kManyConverted = 5585, kFailedHead = 5586;
 constexpr unsigned kNoneTitle = 3986, kDoneTitle = 6524;
@@ -387,6 +388,7 @@ qozConvertFilesDlgC::qozConvertFilesDlgC(unsigned mode, unsigned flags)
     lineEnds = new qozDropDownControl(this, kLineEnds, 0, {318, 385, 403, 403});
     AddControl(lineEnds);
     for (unsigned text : kLineEndTexts) lineEnds->AddItem(ISTR_Text(text).c_str());
+    lineEnds->SetCurItem(kLFItem);
     AddControl(new qozPushBtnControl(this, SYS_OID_OK, 1, ISTR_Text(kOkText).c_str(), {314, 440, 406, 462}));
     AddControl(new qozPushBtnControl(this, SYS_OID_CANCEL, 0, ISTR_Text(kCancelText).c_str(), {314, 470, 406, 492}));
     folderBox = new qozCheckBtnControl(this, kFolderMode, 0, ISTR_Text(kFolderModeText).c_str(), {314, 30, 412, 62});
@@ -474,7 +476,10 @@ void qozConvertFilesDlgC::_FilterChange(unsigned list)
     if (!validList(list, "_FilterChange")) return;
     const bool outputSide = isOutputList(list);
     qozFileFilterC*& current = outputSide ? output : input;
-    if (current != nullptr) current->Deactivate();
+    if (current != nullptr) {
+        current->Deactivate();
+        if (outputSide) lineEndChoices.Leave(*current, *lineEnds);
+    }
     qozListControl* control = listControls[slot(list)];
     char text[qozFileFilterC::kTagLineMax + 1] = {};
     unsigned index = QOZ_LIST_NONE;
@@ -483,6 +488,7 @@ void qozConvertFilesDlgC::_FilterChange(unsigned list)
         current = _FindFilter(text, list);
         if (current != nullptr) {
             shown = ActivateFilter(current, outputSide ? 0 : 1);
+            if (outputSide) lineEndChoices.Enter(*current, *lineEnds, QueryIniFolderFile(nullptr, 0));
             if (isSoftwareList(list)) _SetNoOptsTextExtension(noOptions[slot(list)], current);
         }
     }
@@ -531,7 +537,6 @@ void qozConvertFilesDlgC::DispatchEvent(unsigned id, qozEvent& event)
 
 void qozConvertFilesDlgC::evtDLG_ImportExport()
 {
-    lineEnds->SetCurItem(0u);
     folderBox->SetChecked(0);
     for (unsigned list : {kConvertInputFormats, kConvertOutputFormats, kConvertInputSoftware, kConvertOutputSoftware})
         _LoadFilters(list);
@@ -584,6 +589,7 @@ void qozConvertFilesDlgC::_SaveSettings()
             qozCtlPage* page = tabs->PageMgr().GetCurrentPage();
             if (page != nullptr) ini.PutStr(QueryIniSection(), key, page->GetTagLine());
         }
+        if (output != nullptr && output->IsAscii() != 0) lineEndChoices.Save(*output, *lineEnds, path);
     }
     input->SaveSettings();
     output->SaveSettings();

@@ -88,6 +88,7 @@ private:
     qozListControl* listControls[4] = {};
     qozTextControl* noOptions[4] = {};
     qozDropDownControl* lineEnds = nullptr;
+    qozLineEndChoices lineEndChoices;
     qozCheckBtnControl* folderBox = nullptr;
     short runResult = 0;
 };

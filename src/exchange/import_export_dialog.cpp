@@ -39,8 +39,7 @@ constexpr unsigned kExportGroups[2] = {2976, 2977};
 constexpr unsigned kPerObjectText = 5069;
 constexpr unsigned kSoftwareTabText = 5488;
 constexpr unsigned kWriteFailedText = 6550, kReplaceText = 6551;
-constexpr short kIgesType = 6;
-constexpr unsigned kCRLFItem = 1;
+constexpr unsigned kCRLFItem = 1, kLFItem = 2;
 constexpr size_t kNameMax = 63;
 
 const char* const kCurFilterKey = "CurFilter";
@@ -125,7 +124,7 @@ qozImportExportDlgC::qozImportExportDlgC(qozDialog* parent, unsigned direction, 
     lineEnds = new qozDropDownControl(this, kLineEnds, 0, {318, 182, 437, 200});
     AddControl(lineEnds);
     for (unsigned text : kLineEndTexts) lineEnds->AddItem(ISTR_Text(text).c_str());
-    lineEnds->SetCurItem(0u);
+    lineEnds->SetCurItem(kLFItem);
     AddControl(new qozPushBtnControl(this, SYS_OID_OK, 1, ISTR_Text(kOkText).c_str(), {340, 370, 435, 392}));
     AddControl(new qozPushBtnControl(this, SYS_OID_CANCEL, 0, ISTR_Text(kCancelText).c_str(), {340, 400, 435, 422}));
 
@@ -190,11 +189,6 @@ qozFileFilterC* qozImportExportDlgC::findIn(const qozList& list, const char* tag
 
 qozFileFilterC* qozImportExportDlgC::FindFilter(const char* tag) const { return findIn(formats, tag); }
 
-bool qozImportExportDlgC::isIges(const qozFileFilterC* filter) const
-{
-    return filter != nullptr && filter->GetFileType() == kIgesType;
-}
-
 void qozImportExportDlgC::DispatchEvent(unsigned id, qozEvent& event)
 {
     switch (id) {
@@ -234,7 +228,6 @@ void qozImportExportDlgC::evtDLG_ImportExport(qozEvent&)
     } else {
         optionBox->SetChecked(0);
         optionBox->Show(1);
-        lineEnds->SetCurItem(0u);
         perObjectBox->SetChecked(0);
         perObjectBox->Show(1);
         perObjectBox->Disable();
@@ -276,8 +269,7 @@ void qozImportExportDlgC::filterChange(bool softwareList_)
     qozTextControl* noOptions = softwareList_ ? softwareNoOptions : formatsNoOptions;
     if (current != nullptr) {
         current->Deactivate();
-        // Leaving an IGES filter gives the line end chosen before it back.
-        if (isIges(current)) lineEnds->SetCurItem(savedLineEnd);
+        if (Mode() != 1) lineEndChoices.Leave(*current, *lineEnds);
     }
     noOptions->Show(0);
     char text[qozFileFilterC::kTagLineMax + 1] = {};
@@ -289,12 +281,7 @@ void qozImportExportDlgC::filterChange(bool softwareList_)
         if (current != nullptr) {
             shown = ActivateFilter(current, short(Mode()));
             lineEndsShown = current->IsAscii() != 0 && Mode() != 1;
-            if (isIges(current)) {
-                // IGES files are written with CR LF.
-                unsigned item = 0;
-                if (lineEnds->GetCurItem(&item) != 0) savedLineEnd = item;
-                lineEnds->SetCurItem(kCRLFItem);
-            }
+            if (Mode() != 1) lineEndChoices.Enter(*current, *lineEnds, QueryIniFolderFile(nullptr, 0));
             if (softwareList_) _SetNoOptsTextExtension(noOptions, current);
         }
     }
@@ -333,6 +320,7 @@ void qozImportExportDlgC::_SaveSettings()
     if (path != nullptr && *path != 0) {
         IniFile ini(path, true);
         ini.PutStr(QueryIniSection(), kCurFilterKey, tag);
+        if (Mode() != 1 && current->IsAscii() != 0) lineEndChoices.Save(*current, *lineEnds, path);
     }
     current->SaveSettings();
 }

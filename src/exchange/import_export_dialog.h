@@ -84,7 +84,6 @@ private:
     void filterChange(bool softwareList);
     short _DoIt();
     short _MultiFileExport(const FileNameSpec& file);
-    bool isIges(const qozFileFilterC* filter) const;
 
     short attach;
     qozList formats;
@@ -102,7 +101,7 @@ private:
     qozCheckBtnControl* optionBox = nullptr;
     qozCheckBtnControl* perObjectBox = nullptr;
     qozDropDownControl* lineEnds = nullptr;
-    unsigned savedLineEnd = 0;
+    qozLineEndChoices lineEndChoices;
     short runResult = 0;
 };
 

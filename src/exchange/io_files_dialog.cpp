@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "base/ini_file.h"
 #include "base/international_strings.h"
 #include "exchange/file_filter.h"
 #include "exchange/filter_catalogue.h"
@@ -77,6 +78,43 @@ const char* EXCH_LineEndOfItem(long item, char* buffer, unsigned size)
     std::strncpy(buffer, eol, size - 1);
     buffer[size - 1] = '\0';
     return buffer;
+}
+
+unsigned EXCH_DefaultLineEndItem(const qozFileFilterC& filter)
+{
+    constexpr short kIgesType = 6;
+    return filter.GetFileType() == kIgesType ? 1u : 2u;
+}
+
+unsigned qozLineEndChoices::Remembered(const qozFileFilterC& filter, const std::string& iniPath)
+{
+    const unsigned fallback = EXCH_DefaultLineEndItem(filter);
+    if (iniPath.empty() || filter.SettingsSection() == nullptr || filter.SettingsSection()[0] == 0) return fallback;
+    const IniFile ini(iniPath, false);
+    const unsigned item = ini.GetUINT16(filter.SettingsSection(), kKey, static_cast<unsigned short>(fallback));
+    return item < 3 ? item : fallback;
+}
+
+void qozLineEndChoices::Enter(const qozFileFilterC& filter, qozDropDownControl& control, const std::string& iniPath)
+{
+    const auto it = chosen.find(&filter);
+    control.SetCurItem(it != chosen.end() ? it->second : Remembered(filter, iniPath));
+}
+
+void qozLineEndChoices::Leave(const qozFileFilterC& filter, qozDropDownControl& control)
+{
+    unsigned item = QOZ_LIST_NONE;
+    if (control.GetCurItem(&item) != 0 && item < 3) chosen[&filter] = item;
+}
+
+void qozLineEndChoices::Save(const qozFileFilterC& filter, qozDropDownControl& control,
+                             const std::string& iniPath) const
+{
+    unsigned item = QOZ_LIST_NONE;
+    if (iniPath.empty() || control.GetCurItem(&item) == 0 || item >= 3) return;
+    if (filter.SettingsSection() == nullptr || filter.SettingsSection()[0] == 0) return;
+    IniFile ini(iniPath, true);
+    ini.PutUINT16(filter.SettingsSection(), kKey, static_cast<unsigned short>(item));
 }
 
 namespace {

@@ -4,12 +4,15 @@
 // the line-end choice).
 #pragma once
 
+#include <map>
+#include <string>
 #include <vector>
 
 #include "base/qoz_list.h"
 #include "ui/dialog.h"
 
 class qozCtlPage;
+class qozDropDownControl;
 class qozFileFilterC;
 class qozListControl;
 class qozTextControl;
@@ -58,6 +61,32 @@ private:
 // LF), copied into `buffer` (at most size - 1 characters) when one is
 // given, which is then returned.
 const char* EXCH_LineEndOfItem(long item, char* buffer, unsigned size);
+
+// The line-end item a text filter starts on when the user never chose one:
+// CR LF (item 1) for IGES, whose records are lines of 80 columns ended so,
+// else LF (item 2), the line end of this platform's text files.
+unsigned EXCH_DefaultLineEndItem(const qozFileFilterC& filter);
+
+// The line end chosen for each text filter of a dialog. A filter starts on
+// the item chosen for it earlier in the same dialog, else on the one kept in
+// its settings section of the user's dialog settings (key "LineEnd"), else
+// on its default; OK keeps the item of the filter that ran.
+class qozLineEndChoices {
+public:
+    static constexpr const char* kKey = "LineEnd";
+
+    // Puts the drop-down on the filter's item.
+    void Enter(const qozFileFilterC& filter, qozDropDownControl& control, const std::string& iniPath);
+    // Notes the drop-down's item for the filter being left.
+    void Leave(const qozFileFilterC& filter, qozDropDownControl& control);
+    // Keeps the drop-down's item in the filter's settings.
+    void Save(const qozFileFilterC& filter, qozDropDownControl& control, const std::string& iniPath) const;
+    // The item kept for the filter in the settings, else its default.
+    static unsigned Remembered(const qozFileFilterC& filter, const std::string& iniPath);
+
+private:
+    std::map<const qozFileFilterC*, unsigned> chosen;
+};
 
 // What both filter dialogs do with their lists of filters.
 // The first filter of the list listed under `tag` in the direction (1

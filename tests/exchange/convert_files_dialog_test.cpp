@@ -366,6 +366,29 @@ TEST_F(ConvertFilesTest, TheRememberedSoftwareTabMakesItsFilterCurrentWhileTheFi
     EXPECT_STREQ(item, "*.TXT");
 }
 
+TEST_F(ConvertFilesTest, TheOutputFormatsLineEndIsKeptForItWhenOKRuns)
+{
+    EXCH_SarnixHooks().read = [](FileNameSpec&, qozSRXFilterC&) -> short { return 1; };
+    useType(43, false, true);
+    for (unsigned chosen : {1u, 0u}) {
+        qozConvertFilesDlgC dialog(0, 0);
+        qozEvent init(EVT_DLG_INIT, 0);
+        dialog.DispatchEvent(qozConvertFilesDlgC::kDialogId, init);
+        qozListControl* outputs = dialog.ListControl(kConvertOutputFormats);
+        unsigned index = 0;
+        ASSERT_NE(outputs->GetItem("*.TXT", &index), 0);
+        outputs->SetCurItem(index);
+        qozEvent changed(EVT_LIST_SELCHANGE, 0);
+        dialog.DispatchEvent(kConvertOutputFormats, changed);
+        EXPECT_STREQ(dialog.QryEOLChar(nullptr, 0), chosen == 1u ? "\n" : "\r\n") << "what the last run kept";
+        static_cast<qozDropDownControl*>(dialog.FindControl(qozConvertFilesDlgC::kLineEnds))->SetCurItem(chosen);
+        qozEvent ok(EVT_PUSHBTN_HIT, 0);
+        dialog.DispatchEvent(SYS_OID_OK, ok);
+    }
+    IniFile ini(DLGC_DialogsIniPath(), false);
+    EXPECT_EQ(ini.GetUINT16("*.TXT", "LineEnd", 9), 0);
+}
+
 TEST_F(ConvertFilesTest, ATabChangeMakesThatTabsFilterCurrentAndTextOutputShowsTheLineEnds)
 {
     EXCH_SarnixHooks().read = [](FileNameSpec&, qozSRXFilterC&) -> short { return 1; };
@@ -390,7 +413,7 @@ TEST_F(ConvertFilesTest, ATabChangeMakesThatTabsFilterCurrentAndTextOutputShowsT
     qozEvent changed(EVT_LIST_SELCHANGE, 0);
     dialog.DispatchEvent(kConvertOutputFormats, changed);
     EXPECT_EQ(dialog.CurrentOutput()->IsAscii(), 1);
-    EXPECT_STREQ(dialog.QryEOLChar(nullptr, 0), "\r") << "the first line end when the dialog opens";
+    EXPECT_STREQ(dialog.QryEOLChar(nullptr, 0), "\n") << "a text output starts on this platform's line end";
     // OK without an input filter keeps the dialog and runs nothing.
     qozConvertFilesDlgC empty(0, 0);
     qozEvent ok(EVT_PUSHBTN_HIT, 0);

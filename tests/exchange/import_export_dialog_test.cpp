@@ -90,6 +90,40 @@ TEST_F(ImportExportDialogTest, IgesTakesCRLFAndTheNextFilterGivesTheEarlierLineE
     EXPECT_STREQ(dialog->QryEOLChar(nullptr, 0), "\n");
 }
 
+TEST_F(ImportExportDialogTest, TextExportsStartOnUnixLineEndsAndEachFilterKeepsTheUsersLastChoice)
+{
+    auto dialog = exportWith(7, "*.FAC", "fac");
+    useType(6);
+    dialog->AddFilter(new qozFileFilterC(dialog.get(), 6, "*.IGS, *.IGES", "igs", 1, 1, 1), short(0));
+    list(*dialog, D::kFormatsList)->AddItem("*.IGS, *.IGES");
+    // A text format starts on the shipped text of item 2, LF; IGES on CR LF.
+    char shown[40] = {};
+    ASSERT_NE(static_cast<qozDropDownControl*>(dialog->FindControl(D::kLineEnds))->GetCurItem(shown, sizeof shown), 0);
+    EXPECT_STREQ(shown, "Unix (LF)");
+    EXPECT_STREQ(dialog->QryEOLChar(nullptr, 0), "\n");
+    choose(*dialog, D::kFormatsList, "*.IGS, *.IGES");
+    EXPECT_EQ(lineEnd(*dialog), 1u);
+    // The user's choice for the faceted format is written with the export
+    // and kept in its settings section.
+    choose(*dialog, D::kFormatsList, "*.FAC");
+    setLineEnd(*dialog, 0);
+    script.saveAs = specFor("mac.fac");
+    press(*dialog, SYS_OID_OK);
+    EXPECT_EQ(filecmd_testing::readBytes(pathOf("mac.fac")), "line 1\rline 2\r");
+    {
+        IniFile ini(DLGC_DialogsIniPath(), false);
+        EXPECT_EQ(ini.GetUINT16("*.FAC", "LineEnd", 9), 0);
+        EXPECT_EQ(ini.GetUINT16("*.IGS, *.IGES", "LineEnd", 9), 9) << "a filter that did not run keeps nothing";
+    }
+    // The next dialog starts the faceted format on that choice, IGES on its own.
+    auto next = exportWith(7, "*.FAC", "fac");
+    next->AddFilter(new qozFileFilterC(next.get(), 6, "*.IGS, *.IGES", "igs", 1, 1, 1), short(0));
+    list(*next, D::kFormatsList)->AddItem("*.IGS, *.IGES");
+    EXPECT_EQ(lineEnd(*next), 0u);
+    choose(*next, D::kFormatsList, "*.IGS, *.IGES");
+    EXPECT_EQ(lineEnd(*next), 1u);
+}
+
 TEST_F(ImportExportDialogTest, TheLineEndTextIsCutToItsBuffer)
 {
     struct Case {
@@ -239,8 +273,8 @@ TEST_F(ImportExportDialogTest, OneFilePerObjectAsksBeforeItReplacesAFile)
         script.questions.clear();
         press(*dialog, SYS_OID_OK);
         EXPECT_EQ(script.questions.size(), 1u);
-        // The dialog starts with CR line ends.
-        EXPECT_EQ(filecmd_testing::readBytes(pathOf("out/base_A.fac")), replace ? "line 1\rline 2\r" : "keep");
+        // The dialog starts with LF line ends.
+        EXPECT_EQ(filecmd_testing::readBytes(pathOf("out/base_A.fac")), replace ? "line 1\nline 2\n" : "keep");
     }
 }
 

@@ -62,14 +62,15 @@ void runJournal(const AppUser& user, const std::string& journal, const std::vect
 }
 
 // Drawings/Plan.dxf from our ezdxf script; the DXF filter remembered for
-// import with the drawing's units in millimetres (item 2).
+// import with the drawing's units in millimetres (item 2), chosen in a
+// document in inches (units item 0) as the untitled drawing is.
 void preparePlan(const AppUser& user)
 {
     std::filesystem::create_directories(user.file("Drawings"));
     const AppRun made = AppRunProgram(kPython, {kScripts + "make_filter_journal_drawing.py", user.file("Drawings/Plan.dxf")}, user);
     ASSERT_EQ(made.exitCode, 0) << made.err;
     exchange_journal::rememberDialogs(user, "[Import]\nCurFilter=*.DXF\n[*.DXF]\nCreateLayers=1\nKeepEmptyLayers=0\n"
-                                            "DisplayAllLayers=1\nUnits=2\n");
+                                            "DisplayAllLayers=1\nUnits=2\nDocumentUnits=0\n");
 }
 
 // Imports Plan.dxf into the untitled drawing, undoes once when asked, and
@@ -161,8 +162,8 @@ TEST(DxfJournal, TheExportPassesTheAuditAndReadsBackAsTheSameDrawing)
     helper(user, {"write-exchange-drawing", drawing});
     ASSERT_TRUE(std::filesystem::exists(drawing));
     const std::string before = helper(user, {"dump", drawing});
-    // The remembered filter at version item 3 (3203); the dialog's first
-    // line end, CR.
+    // The remembered filter at version item 3 (3203); the line end the
+    // dialog starts on, LF.
     exchange_journal::rememberDialogs(user, "[Export]\nCurFilter=*.DXF\n[*.DXF]\nExportVersion=3\n");
     const std::string exportJournal = user.file("export.jnl");
     std::ofstream(exportJournal) << AppMenuChoice(129, 10)  // File > Export
@@ -173,8 +174,8 @@ TEST(DxfJournal, TheExportPassesTheAuditAndReadsBackAsTheSameDrawing)
     const std::string exported = user.file("Drawings/Exported.dxf");
     ASSERT_TRUE(std::filesystem::exists(exported)) << "nothing exported";
     const std::string bytes = AppReadFile(exported);
-    EXPECT_NE(bytes.find("SECTION\r  2\rHEADER\r"), std::string::npos) << "CR line ends";
-    EXPECT_EQ(bytes.find('\n'), std::string::npos);
+    EXPECT_NE(bytes.find("SECTION\n  2\nHEADER\n"), std::string::npos) << "LF line ends";
+    EXPECT_EQ(bytes.find('\r'), std::string::npos);
     expectAuditedRooms(user, exported);
     EXPECT_EQ(helper(user, {"dump", drawing}), before) << "the export changed the drawing";
 
@@ -256,6 +257,6 @@ TEST(DxfJournal, TheTwoDEntryWritesTheSameDrawingAsTheDxfFormat)
     runJournal(user, journal, {drawing});
     const std::string exported = user.file("Drawings/FromTwoD.dxf");
     ASSERT_TRUE(std::filesystem::exists(exported)) << "nothing exported";
-    EXPECT_EQ(AppReadFile(exported).find('\n'), std::string::npos) << "CR line ends, the dialog's first";
+    EXPECT_EQ(AppReadFile(exported).find('\r'), std::string::npos) << "LF line ends, the dialog's default";
     expectAuditedRooms(user, exported);
 }

@@ -33,10 +33,12 @@ void rememberStlFilter(const AppUser& user)
                                                 "[*.STL]\nExportFormat=false\nUnits=0\n");
 }
 
+// admesh's report; a file it cannot finish (one of bare CR line ends keeps
+// it reading) is given up after 30 seconds.
 std::string admesh(const std::string& path)
 {
     std::string out;
-    std::FILE* p = popen(("admesh '" + path + "' 2>&1").c_str(), "r");
+    std::FILE* p = popen(("timeout 30 admesh '" + path + "' 2>&1").c_str(), "r");
     if (p == nullptr) return out;
     char buffer[4096];
     for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, p)) > 0;) out.append(buffer, n);
@@ -111,4 +113,34 @@ TEST(StlJournal, TwoSolidsGoOutAsOneClosedBinaryFileAndComeBackAsOneMesh)
             EXPECT_NE(line.find(" facets " + std::to_string(count)), std::string::npos) << line;
         }
     EXPECT_EQ(meshes, 1) << dump.out;
+}
+
+TEST(StlJournal, ATextExportWithTheDialogsDefaultsIsReadByAdmeshWithTheBoxsVolume)
+{
+    AppUser user;
+    std::filesystem::create_directories(user.file("Drawings"));
+    const std::string drawing = user.file("Drawings/Box.ke");
+    ASSERT_EQ(AppRunProgram(KESTRO_APP_HELPER, {"write-box", drawing}, user).exitCode, 0);
+    // Only the filter is remembered: text output and the line end are the
+    // dialog's own defaults.
+    exchange_journal::rememberDialogs(user, "[Export]\nCurFilter=*.STL\n");
+    const std::string journal = user.file("export.jnl");
+    std::ofstream(journal) << AppMenuChoice(129, 10)  // File > Export
+                           << AppReturnKey()          // OK with the remembered filter
+                           << AppTypedText("Box") << AppReturnKey()
+                           << AppReturnKey()          // the mesh parameters dialog: OK
+                           << AppMenuChoice(129, 22); // Quit
+    const AppRun session = AppRunProgram(KESTRO_PROGRAM, {"--journal", journal, drawing}, user, 90);
+    EXPECT_FALSE(session.timedOut) << "the program did not end";
+    EXPECT_EQ(session.exitCode, 0) << session.err;
+    const std::string stl = user.file("Drawings/Box.stl");
+    ASSERT_TRUE(std::filesystem::exists(stl)) << "nothing exported";
+    const std::string bytes = AppReadFile(stl);
+    EXPECT_EQ(bytes.rfind("solid", 0), 0u) << "text";
+    EXPECT_EQ(bytes.find('\r'), std::string::npos) << "LF line ends";
+    const std::string report = admesh(stl);
+    ASSERT_NE(report.find("Number of parts"), std::string::npos) << report;
+    EXPECT_NEAR(valueOf(report, "Volume"), 8.0, 1e-3) << "the 2 x 2 x 2 box\n" << report;
+    EXPECT_EQ(valueOf(report, "Number of facets"), 12) << report;
+    EXPECT_EQ(valueOf(report, "Facets reversed"), 0) << report;
 }
