@@ -49,7 +49,6 @@ constexpr short kUnitCodes[5] = {1, 2, 4, 5, 6};
 constexpr const char* kCreateLayersKey = "CreateLayers";
 constexpr const char* kKeepEmptyKey = "KeepEmptyLayers";
 constexpr const char* kDisplayAllKey = "DisplayAllLayers";
-constexpr const char* kUnitsKey = "Units";
 constexpr const char* kVersionKey = "ExportVersion";
 
 std::string text(unsigned number) { return ISTR_Text(number); }
@@ -261,7 +260,7 @@ void qozAutocadFilterC::SaveSettings()
         ini.PutINT16(settingsSection, kCreateLayersKey, createLayers);
         ini.PutINT16(settingsSection, kKeepEmptyKey, keepEmptyLayers);
         ini.PutINT16(settingsSection, kDisplayAllKey, displayAllLayers);
-        ini.PutUINT16(settingsSection, kUnitsKey, static_cast<uint16_t>(unitsIndex));
+        EXCH_KeepImportUnitsIndex(ini, settingsSection, unitsIndex);
         return;
     }
     ini.PutINT16(settingsSection, kVersionKey, short(exportVersion));
@@ -275,8 +274,7 @@ void qozAutocadFilterC::RestoreSettings()
         createLayers = flag(ini.GetINT16(settingsSection, kCreateLayersKey, 1));
         keepEmptyLayers = flag(ini.GetINT16(settingsSection, kKeepEmptyKey, 0));
         displayAllLayers = flag(ini.GetINT16(settingsSection, kDisplayAllKey, 1));
-        const unsigned units = ini.GetUINT16(settingsSection, kUnitsKey, 0);
-        unitsIndex = units < 5 ? short(units) : 0;
+        unitsIndex = EXCH_ImportUnitsIndex(ini, settingsSection);
         return;
     }
     const short version = ini.GetINT16(settingsSection, kVersionKey, 0);

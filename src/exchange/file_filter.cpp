@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "base/file_system.h"
+#include "base/ini_file.h"
 #include "base/international_strings.h"
+#include "base/prefs.h"
 #include "base/qoz_list.h"
 #include "base/units.h"
 #include "document/file_commands.h"
@@ -159,6 +161,31 @@ short EXCH_UnitsIndexOf(short unit)
     case UNIT_Meter: return 4;
     default: return 0;
     }
+}
+
+short EXCH_DocumentUnitsIndex() { return EXCH_UnitsIndexOf(PREFS_DocumentUnit()); }
+
+namespace {
+
+constexpr const char* kImportUnitsKey = "Units";
+constexpr const char* kImportDocumentUnitsKey = "DocumentUnits";
+constexpr unsigned short kNoUnits = 0xFFFF;
+
+}  // namespace
+
+short EXCH_ImportUnitsIndex(const IniFile& ini, const char* section)
+{
+    const short document = EXCH_DocumentUnitsIndex();
+    const unsigned short chosen = ini.GetUINT16(section, kImportUnitsKey, kNoUnits);
+    const unsigned short chosenIn = ini.GetUINT16(section, kImportDocumentUnitsKey, kNoUnits);
+    if (chosen >= 5 || chosenIn != static_cast<unsigned short>(document)) return document;
+    return static_cast<short>(chosen);
+}
+
+void EXCH_KeepImportUnitsIndex(IniFile& ini, const char* section, short index)
+{
+    ini.PutUINT16(section, kImportUnitsKey, static_cast<unsigned short>(index >= 0 && index < 5 ? index : 0));
+    ini.PutUINT16(section, kImportDocumentUnitsKey, static_cast<unsigned short>(EXCH_DocumentUnitsIndex()));
 }
 
 qozRect EXCH_OptionRect(int layout, short left, short top, short right, short bottom)

@@ -124,6 +124,17 @@ private:
 // millimetres, 3 centimetres, 4 metres) for a unit code: feet and
 // feet-and-inches 1, millimetres 2, centimetres 3, metres 4, any other 0.
 short EXCH_UnitsIndexOf(short unit);
+// The units index the open document's unit gives.
+short EXCH_DocumentUnitsIndex();
+
+// The units an import starts on (key "Units" of the filter's section): the
+// choice kept there when it was made in a document of the open document's
+// unit (key "DocumentUnits"), else the open document's own unit, so that a
+// file written from a document comes back at its size.
+class IniFile;
+short EXCH_ImportUnitsIndex(const IniFile& ini, const char* section);
+// Keeps the import's units choice with the unit of the open document.
+void EXCH_KeepImportUnitsIndex(IniFile& ini, const char* section, short index);
 
 // The place of an option control on a filter's page: the layout variant
 // moves it down for a taller page.

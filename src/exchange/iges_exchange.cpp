@@ -2,7 +2,10 @@
 #include "exchange/iges_exchange.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <sstream>
 
@@ -31,6 +34,12 @@
 
 short igesrw_flag = 1;
 short iges_unit = -1;
+
+std::string& IGES_FileUnitName()
+{
+    static std::string name;
+    return name;
+}
 
 namespace {
 
@@ -259,6 +268,102 @@ void EXCH_ReportSkippedKinds(const XlateConversion& run, unsigned titleText)
 }
 
 // ---------------------------------------------------------------------------
+// The file's unit
+
+short IgesFileUnit::UnitsIndex() const
+{
+    // The unit flags of the units list; flag 3 names its unit instead.
+    switch (flag) {
+    case 1: return 0;
+    case 4: return 1;
+    case 2: return 2;
+    case 10: return 3;
+    case 6: return 4;
+    default: break;
+    }
+    static const std::pair<const char*, short> named[] = {{"IN", 0}, {"INCH", 0}, {"FT", 1}, {"MM", 2}, {"CM", 3}, {"M", 4}};
+    if (flag == 3)
+        for (const auto& [text, index] : named)
+            if (name == text) return index;
+    return -1;
+}
+
+bool IGES_ParseGlobalUnit(const std::string& global, IgesFileUnit& unit)
+{
+    size_t at = 0;
+    // A Hollerith string "nH..." at `at`, or false when there is none.
+    auto hollerith = [&](std::string& out) {
+        size_t digits = at;
+        while (digits < global.size() && std::isdigit(static_cast<unsigned char>(global[digits])) != 0) ++digits;
+        if (digits == at || digits - at > 6 || digits >= global.size() || (global[digits] != 'H' && global[digits] != 'h'))
+            return false;
+        const size_t length = static_cast<size_t>(std::stoul(global.substr(at, digits - at)));
+        if (length > global.size() - digits - 1) return false;
+        out = global.substr(digits + 1, length);
+        at = digits + 1 + length;
+        return true;
+    };
+    auto skipBlanks = [&] {
+        while (at < global.size() && global[at] == ' ') ++at;
+    };
+    // The two delimiters come first, each a one-character string or
+    // empty for the defaults.
+    char delimiters[2] = {',', ';'};
+    for (char& delimiter : delimiters) {
+        skipBlanks();
+        std::string given;
+        if (at < global.size() && global[at] != delimiters[0] && hollerith(given)) {
+            if (given.size() != 1) return false;
+            delimiter = given[0];
+            skipBlanks();
+        }
+        if (at >= global.size() || global[at] != delimiters[0]) return false;
+        ++at;
+    }
+    const char parameter = delimiters[0], record = delimiters[1];
+    // Parameters 3 on, up to the unit's name (15).
+    for (int number = 3; number <= 15; ++number) {
+        skipBlanks();
+        std::string value;
+        if (!hollerith(value)) {
+            while (at < global.size() && global[at] != parameter && global[at] != record) value += global[at++];
+            while (!value.empty() && value.back() == ' ') value.pop_back();
+        }
+        skipBlanks();
+        if (number == 14) {
+            if (value.empty()) return false;
+            char* end = nullptr;
+            const double flag = std::strtod(value.c_str(), &end);
+            if (end == value.c_str() || flag < 1 || flag > 11) return false;
+            unit.flag = static_cast<int>(flag);
+        } else if (number == 15) {
+            unit.name = value;
+        }
+        if (at >= global.size() || global[at] == record) return number >= 14;
+        ++at;
+    }
+    return true;
+}
+
+bool IGES_ReadFileUnit(const std::string& path, IgesFileUnit& unit)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::string global;
+    // The global section is a few lines at the start of the file; a file
+    // whose start holds none is not looked at further.
+    int lines = 0;
+    for (std::string line; lines < 10000 && std::getline(in, line); ++lines) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.size() < 73) continue;
+        const char section = line[72];
+        if (section == 'G') global += line.substr(0, 72);
+        else if (section != 'S' && !global.empty()) break;
+    }
+    return !global.empty() && IGES_ParseGlobalUnit(global, unit);
+}
+
+// ---------------------------------------------------------------------------
 // Reading
 
 short IGES_ReadList(const FileNameSpec& spec, qozList& out)
@@ -328,6 +433,8 @@ short IGES_Read(const FileNameSpec& spec, qozIGSFilterC* filter)
     std::unique_ptr<qozIGSFilterC> made = defaultFilter(filter);
     const std::string path = spec.FullName();
     igesrw_flag = 1;
+    iges_unit = -1;
+    IGES_FileUnitName().clear();
     EXCH_ShowProgress(kReadingText, 10, 0);
     std::vector<ENTITY*> entities;
     const outcome result = IGES_Translator().read(entities, path.c_str(), readOptions(*filter));
@@ -361,6 +468,11 @@ short IGES_Read(const FileNameSpec& spec, qozIGSFilterC* filter)
     api_del_entity_list(entities);
     PROMPT_ClearStatus(kStatusDialog);
     if (curview != nullptr) curview->Change(25);
+    IgesFileUnit unit;
+    if (IGES_ReadFileUnit(path, unit)) {
+        iges_unit = unit.UnitsIndex();
+        IGES_FileUnitName() = unit.name;
+    }
     qozIGESResultsDlgC::Show();
     return 1;
 }
@@ -562,6 +674,7 @@ short IGES_Write(const FileNameSpec& spec, short mode, qozIGSFilterC* filter)
     EXCH_ShowProgress(kWritingText, 10, 0);
     igesrw_flag = 0;
     iges_unit = filter->units;
+    IGES_FileUnitName() = IGES_UnitText(filter->units);
     const outcome result = api_xiges_write(gathering.out, path.c_str(), log.c_str(), writeOptions(*filter));
     PROMPT_ClearStatus(kStatusDialog);
     if (!result.ok()) {

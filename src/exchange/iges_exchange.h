@@ -16,9 +16,29 @@ class qozList;
 class qozIGSFilterC;
 
 // The direction of the last translation (1 a read, 0 a write) and the unit
-// of the last write (-1 not known), shown by the results dialog.
+// of the last file read or written as a units index (0 inches, 1 feet, 2
+// millimetres, 3 centimetres, 4 metres; -1 another or not known), shown by
+// the results dialog.
 extern short igesrw_flag;
 extern short iges_unit;
+// The name of the last read file's unit as its global section gives it
+// ("MM", "MI"), empty when not known: what the results dialog shows for a
+// unit outside the units list.
+std::string& IGES_FileUnitName();
+
+// The unit of an IGES file as its global section gives it: the unit flag
+// (parameter 14) and the unit's name (parameter 15).
+struct IgesFileUnit {
+    int flag = 0;
+    std::string name;
+    // The units index of the unit, -1 for one outside the units list.
+    short UnitsIndex() const;
+};
+// Reads the global section of the IGES file at `path`; false when the file
+// cannot be read or its global section gives no unit.
+bool IGES_ReadFileUnit(const std::string& path, IgesFileUnit& unit);
+// Parses the text of a global section (its lines' first 72 columns, joined).
+bool IGES_ParseGlobalUnit(const std::string& global, IgesFileUnit& unit);
 // The layer the last IGES import put its entities on ("" before any).
 std::string& IGES_LayerName();
 

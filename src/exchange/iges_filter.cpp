@@ -298,6 +298,7 @@ constexpr unsigned kNoteText = 2722;
 constexpr unsigned kOKText = 128;
 constexpr unsigned kCaptionTexts[2] = {2723, 2725};
 constexpr unsigned kCaptionValueTexts[2] = {2724, 2726};
+constexpr unsigned kUnitValue = 123;
 constexpr unsigned kWriteNoteText = 2979;
 constexpr unsigned kWriteTitleText = 2980;
 constexpr short kColumns[4][2] = {{7, 139}, {157, 188}, {219, 251}, {291, 321}};
@@ -364,6 +365,10 @@ void qozIGESResultsDlgC::evtDLG_IGESResults(qozEvent& event)
             for (unsigned k = 0; k < 4; ++k)
                 if (qozControl* c = FindControl(id + k)) c->Enable(0);
     }
+    // The unit of the file itself: a units list entry, else the name the
+    // file gives it; the default text when the file gave none.
+    if (iges_unit >= 0 && iges_unit < 5) SetControlText(kUnitValue, text(kUnitTexts[iges_unit]).c_str());
+    else if (!IGES_FileUnitName().empty()) SetControlText(kUnitValue, IGES_FileUnitName().c_str());
     if (igesrw_flag == 0) {
         SetControlText(kNote, text(kWriteNoteText).c_str());
         SetText(text(kWriteTitleText).c_str());

@@ -20,7 +20,6 @@ constexpr unsigned kTextText = 3210;
 constexpr unsigned kBinaryText = 3211;
 constexpr unsigned kImportGroupText = 4046;
 constexpr unsigned kUnitTexts[5] = {3486, 3487, 3488, 3489, 3490};
-constexpr const char* kUnitsKey = "Units";
 constexpr const char* kFormatKey = "ExportFormat";
 constexpr short kZoomExtents = 25;
 
@@ -133,7 +132,7 @@ void qozSTLFilterC::SaveSettings()
 {
     if (owner == nullptr) return;
     IniFile ini(iniPath(), true);
-    if (activatedForImport != 0) ini.PutUINT16(settingsSection, kUnitsKey, units);
+    if (activatedForImport != 0) EXCH_KeepImportUnitsIndex(ini, settingsSection, short(units));
     else ini.PutBool(settingsSection, kFormatKey, exportFormat != 0);
 }
 
@@ -142,8 +141,7 @@ void qozSTLFilterC::RestoreSettings()
     if (owner == nullptr) return;
     IniFile ini(iniPath(), false);
     if (activatedForImport != 0) {
-        units = ini.GetUINT16(settingsSection, kUnitsKey, 0);
-        if (units > 4) units = 0;
+        units = static_cast<unsigned short>(EXCH_ImportUnitsIndex(ini, settingsSection));
         return;
     }
     exportFormat = ini.GetBool(settingsSection, kFormatKey, true) ? 1 : 0;

@@ -17,6 +17,7 @@
 #include "base/units.h"
 #include "base/upcalls.h"
 #include "display/drawing_windows.h"
+#include "document/file_types.h"
 #include "document/undo.h"
 #include "dxf_convert_fixture.h"
 #include "entities/core/layers.h"
@@ -25,6 +26,7 @@
 #include "entities/curves/line.h"
 #include "exchange/convert_files_dialog.h"
 #include "exchange/filter_catalogue.h"
+#include "exchange/stl_filter.h"
 #include "host/controls.h"
 #include "kernel/bodies/test_bodies.h"
 #include "kernel/kernel.h"
@@ -330,6 +332,54 @@ TEST_F(DxfFiltersTest, TheExportUnitsFollowTheDocumentsUnit)
     }
     EXPECT_EQ(qozAutocadFilterC::UnitCodeOfIndex(5), -1);
     EXPECT_EQ(qozAutocadFilterC::UnitCodeOfIndex(-1), -1);
+}
+
+// A file written from a document comes back at its size: the units of an
+// import start on the document's unit, and a unit the user chose is kept
+// only for documents of the unit it was chosen in.
+TEST_F(DxfFiltersTest, ImportsStartOnTheDocumentsUnitAndKeepAChoiceForDocumentsOfItsUnit)
+{
+    testing_support::ScopedPrefs store;
+    struct Case {
+        short chosenIn;   // the document's unit when the user chose; 0: never chosen
+        unsigned chosen;  // the units item chosen then
+        short now;        // the document's unit at this import
+        unsigned want;    // the item the page starts on
+    } cases[] = {{0, 0, UNIT_Millimeter, 2}, {0, 0, UNIT_Inch, 0}, {0, 0, UNIT_Meter, 4},
+                 {UNIT_Inch, 2, UNIT_Inch, 2}, {UNIT_Inch, 0, UNIT_Millimeter, 2},
+                 {UNIT_Millimeter, 0, UNIT_Millimeter, 0}, {UNIT_Millimeter, 3, UNIT_Centimeter, 3}};
+    auto unitsOf = [](qozImportExportDlgC& dialog, const std::string& tag) -> qozDropDownControl* {
+        if (tag == "*.STL") {
+            auto* stl = openFormat<qozSTLFilterC>(dialog, "*.STL");
+            return stl != nullptr ? stl->UnitsList() : nullptr;
+        }
+        auto* dxf = openFormat<qozDXFFilterC>(dialog, "*.DXF");
+        return dxf != nullptr ? dxf->UnitsList() : nullptr;
+    };
+    // The STL entry is listed where its type has a reader.
+    const auto stlReader = FILE_TypeReader(5);
+    FILE_RegisterTypeReader(5, [](FileNameSpec&, short) -> short { return 0; });
+    for (const std::string tag : {"*.DXF", "*.STL"})
+        for (const Case& c : cases) {
+            std::filesystem::remove(iniPath());
+            if (c.chosenIn != 0) {
+                store->unitGroup->SetUnitForRun(c.chosenIn);
+                qozImportExportDlgC dialog(nullptr, 1, 0, 0);
+                qozDropDownControl* units = unitsOf(dialog, tag);
+                ASSERT_NE(units, nullptr) << tag;
+                units->SetCurItem(c.chosen);
+                press(dialog, SYS_OID_OK);
+            }
+            store->unitGroup->SetUnitForRun(c.now);
+            qozImportExportDlgC dialog(nullptr, 1, 0, 0);
+            qozDropDownControl* units = unitsOf(dialog, tag);
+            ASSERT_NE(units, nullptr) << tag;
+            unsigned item = 99;
+            ASSERT_NE(units->GetCurItem(&item), 0);
+            EXPECT_EQ(item, c.want) << tag << " chosen " << c.chosen << " in unit " << c.chosenIn << ", now unit "
+                                    << c.now;
+        }
+    FILE_RegisterTypeReader(5, stlReader);
 }
 
 TEST_F(DxfFiltersTest, ImportChoicesComeBackInTheNextDialogAndTheDwgPageHasItsOwnLabels)

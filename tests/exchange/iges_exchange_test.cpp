@@ -33,6 +33,7 @@ namespace {
 struct ResultsSeen {
     int shown = 0;
     std::vector<std::string> texts;  // id 101 to 120
+    std::string unit;                // the unit's value, id 123
 };
 ResultsSeen* gResults = nullptr;
 
@@ -50,6 +51,9 @@ void endResultsDialog()
                 d->GetControlText(id, text, sizeof text - 1);
                 gResults->texts.push_back(text);
             }
+            char unit[64] = {};
+            d->GetControlText(123, unit, sizeof unit - 1);
+            gResults->unit = unit;
         }
         qozEvent ok(EVT_PUSHBTN_HIT, 0);
         d->DispatchEvent(SYS_OID_OK, ok);
@@ -382,6 +386,58 @@ TEST_F(IgesExchangeTest, UnreadableFilesAreRefusedAndTheDocumentStaysAsItWas)
         EXPECT_NE(kernelAlerts()[0].find(pathOf(name)), std::string::npos) << kernelAlerts()[0];
     }
     EXPECT_EQ(results.shown, 0);
+}
+
+TEST_F(IgesExchangeTest, TheResultsShowTheUnitTheFileWasWrittenIn)
+{
+    struct Case {
+        const char* unit;
+        const char* shown;
+    } cases[] = {{"MM", "Millimeters"}, {"INCH", "Inches"}, {"M", "Meters"}, {"FT", "Feet"}, {"CM", "Centimeters"}};
+    for (const Case& c : cases) {
+        std::vector<ENTITY*> box{test_bodies::box(1, 2, 3)};
+        XlateWriteOptions options;
+        options.unit = c.unit;
+        ASSERT_TRUE(api_xiges_write(box, pathOf("unit.igs").c_str(), nullptr, options).ok()) << c.unit;
+        api_del_entity_list(box);
+        results = ResultsSeen{};
+        ASSERT_EQ(readWith("unit.igs", 0), 1) << c.unit;
+        EXPECT_EQ(results.shown, 1);
+        EXPECT_EQ(results.unit, c.shown) << c.unit;
+        clearDocument();
+    }
+}
+
+TEST_F(IgesExchangeTest, TheGlobalSectionsUnitIsParsedWithItsOwnDelimiters)
+{
+    struct Case {
+        std::string global;
+        bool parsed;
+        int flag;
+        std::string name;
+        short index;
+    } cases[] = {
+        {"1H,,1H;,4HSLOT,37H$1$DUA2:[IGESLIB.BDRAFT.B2I]SLOT.IGS;,17HBravo3 BravoDRAFT,31_1,32,38,6,38,15,"
+         "4HSLOT,1.,1,4HINCH,8,0.08,13H870508.123201,1.0E-04,6.0,7HAndrews,6HSmith,8,0,;",
+         true, 1, "INCH", 0},
+        {",,,,,,,,,,,,1.,2,2HMM,1,0.1;", true, 2, "MM", 2},
+        {"1H//1H#/4HA,BC/2H,;/////////1./10/2HCM/1/0.1#", true, 10, "CM", 3},
+        {",,,,,,,,,,,,1.,3,2HFT,1;", true, 3, "FT", 1},
+        {",,,,,,,,,,,,1.,5,2HMI;", true, 5, "MI", -1},
+        {",,,,,,,,,,,,1.,,2HMM;", false, 0, "", -1},
+        {",,,,,,,,,,,,1.,99,2HMM;", false, 0, "", -1},
+        {"9H,,,,,,,,,,", false, 0, "", -1},
+        {"", false, 0, "", -1},
+        {",,,,,,,,,,,,1.,2,99HMM;", true, 2, "99HMM", 2},
+    };
+    for (const Case& c : cases) {
+        IgesFileUnit unit;
+        EXPECT_EQ(IGES_ParseGlobalUnit(c.global, unit), c.parsed) << c.global;
+        if (!c.parsed) continue;
+        EXPECT_EQ(unit.flag, c.flag) << c.global;
+        EXPECT_EQ(unit.name, c.name) << c.global;
+        EXPECT_EQ(unit.UnitsIndex(), c.index) << c.global;
+    }
 }
 
 TEST_F(IgesExchangeTest, TheValueTextsAndUnitTexts)
