@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <vector>
 
 #include "base/fileio.h"
 #include "base/math/transforms.h"
@@ -64,6 +65,34 @@ void mergeBox(const Pt3D& lo, const Pt3D& hi, const Matrix4& m, short kind, Pt3D
     for (const Pt3D& p : c) merge(min, max, p);
 }
 
+// Symbols nest (a definition's member may be an instance of another), and
+// a document may hold a definition that shows itself, directly or through
+// others. The walks of the members keep the definitions they are inside:
+// one met again is a cycle, and the walk stops there, whatever made it,
+// instead of exhausting the stack; so does a walk deeper than any drawing
+// nests.
+constexpr size_t kMaxNesting = 64;
+std::vector<const SymbolClass*> gWalking;
+bool gNestingReported = false;
+
+// Holds one definition's level of the walk; `ok` is false for a definition
+// the walk is inside already, or past the deepest level, once reported.
+struct NestingLevel {
+    explicit NestingLevel(const SymbolClass* definition)
+        : ok(gWalking.size() < kMaxNesting && std::find(gWalking.begin(), gWalking.end(), definition) == gWalking.end())
+    {
+        gWalking.push_back(definition);
+        if (!ok && !gNestingReported) {
+            gNestingReported = true;
+            MSGLOG_AddErrorMsg("A symbol shows itself through its members: the cycle is not drawn", kSource, 0);
+        }
+    }
+    ~NestingLevel() { gWalking.pop_back(); }
+    NestingLevel(const NestingLevel&) = delete;
+    NestingLevel& operator=(const NestingLevel&) = delete;
+    const bool ok;
+};
+
 struct MemberBox {
     short kind;
     Pt3D lo, hi;
@@ -98,7 +127,8 @@ bool definitionBox(SymbolClass* def, Pt3D* lo, Pt3D* hi)
     }
     MemberBox box{2, {}, {}};
     emptyBox(&box.lo, &box.hi);
-    LINK_ForEachChild(def, LINK_SYMBOL, memberBoxCB, &box);
+    const NestingLevel level(def);
+    if (level.ok) LINK_ForEachChild(def, LINK_SYMBOL, memberBoxCB, &box);
     *lo = box.lo, *hi = box.hi;
     return box.any;
 }
@@ -320,7 +350,8 @@ void SymbolClass::GetExtents(short kind, Pt3D* min, Pt3D* max)
     } else if (def == this) {
         MemberBox box{kind, {}, {}};
         emptyBox(&box.lo, &box.hi);
-        LINK_ForEachChild(this, LINK_SYMBOL, memberBoxCB, &box);
+        const NestingLevel level(this);
+        if (level.ok) LINK_ForEachChild(this, LINK_SYMBOL, memberBoxCB, &box);
         if (box.any) merge(min, max, box.lo), merge(min, max, box.hi);
     } else if (kind == 2 && !m_takingExtents && m_flags.regenDue == 0 && m_extents != nullptr &&
                m_extents->modelMin.x <= m_extents->modelMax.x) {
@@ -418,6 +449,8 @@ short SymbolClass::EntSelect(const SelectStruct& settings, double* box, SelectIn
 void SymbolClass::drawMembers(const SymbolClass* definition, short mode)
 {
     if (curview == nullptr) return;
+    const NestingLevel level(definition);
+    if (!level.ok) return;
     const Matrix4 saved = curview->data.viewMatrix;
     curview->data.viewMatrix = m_info.transform * saved;
     unsigned char savedRender = 0;

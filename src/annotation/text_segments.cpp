@@ -71,6 +71,10 @@ void fillPolygon(const std::vector<Pt3D>& pts, bool inner, short colour)
     DSP_2DCalls().drawPoly(inner ? -1 : 1, static_cast<long>(pts.size()), xs.data(), ys.data(), colour);
 }
 
+// A text without outlines shows the stick font's strokes, which are open:
+// walked as outlines they would gain a closing segment.
+bool drawnAsStrokes(const TextClass& text) { return !(text.IsTrueType() && !text.IsStick()); }
+
 }  // namespace
 
 void GetPrevPoint(const ContourRecord* c, long index, Pt3D* point)
@@ -111,7 +115,7 @@ short GetSegment(const ContourRecord* c, long* index, Pt3D* p0, Pt3D* p1, Pt3D* 
     return 2;
 }
 
-void text_DrawBezierPts(const CharContours* store, long count, short mode, short colour)
+void text_DrawBezierPts(const CharContours* store, long count, short mode, short colour, bool open)
 {
     Gathered& g = gathered();
     g.points.clear();
@@ -125,7 +129,7 @@ void text_DrawBezierPts(const CharContours* store, long count, short mode, short
             const ContourRecord& c = e.contours[k];
             if (c.pointCount <= 0) continue;
             g.contour.clear();
-            TEXT_WalkContour(&c, mode == 3, [&](short kind, const Pt3D& a, const Pt3D& b, const Pt3D& d) {
+            TEXT_WalkContour(&c, open || mode == 3, [&](short kind, const Pt3D& a, const Pt3D& b, const Pt3D& d) {
                 const bool joined = !g.contour.empty();
                 if (kind == 1) {
                     if (!joined) g.contour.push_back(a);
@@ -159,7 +163,7 @@ long TEXT_ToOutLine(TextClass* text, long index, short* contourCount, long* coun
     if (info.contours == nullptr || index < 0 || index >= info.contourCount) return index;
     const CharContours& e = info.contours[index];
     if (contourCount != nullptr) *contourCount = static_cast<short>(std::min<int32_t>(e.contourCount, SHRT_MAX));
-    text_DrawBezierPts(&e, 1, 0, 0);
+    text_DrawBezierPts(&e, 1, 0, 0, drawnAsStrokes(*text));
     const int32_t copied = std::min<int32_t>(e.contourCount, TEXT_MaxDrawnContours);
     if (counts != nullptr)
         for (int32_t k = 0; k < copied; ++k) counts[k] = gathered().counts[k];
@@ -185,7 +189,7 @@ short TEXT_ToCurveList(TextClass* text, qozList* curves, qozList* groups)
         const CharContours& e = info.contours[ch];
         qozList pieces;
         for (int32_t k = 0; k < e.contourCount; ++k) {
-            TEXT_WalkContour(&e.contours[k], false, [&](short kind, const Pt3D& a, const Pt3D& b, const Pt3D& d) {
+            TEXT_WalkContour(&e.contours[k], drawnAsStrokes(*text), [&](short kind, const Pt3D& a, const Pt3D& b, const Pt3D& d) {
                 if (kind == 1) {
                     if ((b - a).length() > 1e-9) pieces.Add(new LineClass(a, b));
                     return;

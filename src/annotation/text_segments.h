@@ -23,7 +23,10 @@ void GetPrevPoint(const ContourRecord* c, long index, Pt3D* point);
 
 // Walks one contour: `segment` gets each segment (kind 1 or 2). With
 // `strokes` set the walk stops at the contour's last point (no closing
-// segment). Answers the number of segments.
+// segment); else it closes the contour back to its first point. A stroke
+// may pass through its first point on the way (the stick font's 9 and e
+// do): only the segment that closes the contour, after its last point, ends
+// the walk there. Answers the number of segments.
 template <class F>
 long TEXT_WalkContour(const ContourRecord* c, bool strokes, F&& segment)
 {
@@ -35,19 +38,26 @@ long TEXT_WalkContour(const ContourRecord* c, bool strokes, F&& segment)
         const short kind = GetSegment(c, &index, &p0, &p1, &p2);
         if (kind == 0) break;
         if (!haveFirst) first = p0, haveFirst = true;
+        // A contour whose last point repeats its first is closed already.
+        if (kind == 1 && count > 0 && index >= c->pointCount && std::abs(p1.x - p0.x) < 1e-6 &&
+            std::abs(p1.y - p0.y) < 1e-6 && std::abs(p1.z - p0.z) < 1e-6)
+            break;
         segment(kind, p0, p1, p2);
         ++count;
         const Pt3D end = kind == 1 ? p1 : p2;
-        if (std::abs(end.x - first.x) < 1e-6 && std::abs(end.y - first.y) < 1e-6 && std::abs(end.z - first.z) < 1e-6)
-            break;
+        const bool atFirst =
+            std::abs(end.x - first.x) < 1e-6 && std::abs(end.y - first.y) < 1e-6 && std::abs(end.z - first.z) < 1e-6;
+        if (atFirst && index >= c->pointCount) break;
         if (count > 4L * c->pointCount + 4) break;  // a walk always ends
     }
     return count;
 }
 
 // Draws the contours of `count` characters: mode 1 filled, 3 strokes
-// (open), 2 closed outlines, 0 nothing (the points gathered only).
-void text_DrawBezierPts(const CharContours* store, long count, short mode, short colour);
+// (open), 2 closed outlines, 0 nothing (the points gathered only). With
+// `open` the contours are walked as strokes whatever the mode (the stick
+// font's glyphs are strokes, never closed outlines).
+void text_DrawBezierPts(const CharContours* store, long count, short mode, short colour, bool open = false);
 // The points gathered by the last drawing, contour after contour, and the
 // point counts of its first 12 contours.
 const Pt3D* TEXT_OutlinePoints(long* count);

@@ -106,7 +106,7 @@ constexpr IniRow kIniFiles[] = {
     {18, "StartUP.dat", false, -1},     {19, "Strings.ini", true, 9},     {20, "adinit.dat", false, 8},
     {21, "StdDimen.ini", true, 2},      {22, "SysDimen.ini", true, 2},    {23, "UserMacros.ini", true, 2},
     {24, "help.ini", false, 4},         {25, "FilePaths.ini", true, -3},  {26, "Web.ini", false, -3},
-    {27, "", false, -3},                {28, "brnv.lin", true, 2},        {29, "cities.ini", false, 2},
+    {27, "", false, -3},                {28, "brnv.lin", true, 2},        {29, "cities.ini", true, 2},
     {30, "StrSysIds.ini", false, -3},   {31, "PageSizes.ini", false, 2},  {32, "RenderPresets.ini", true, 2},
     {33, "TicketSupport.ini", false, -3}, {34, "Tutorials.ini", false, -3}, {35, "MessageBox.ini", true, 2},
 };

@@ -14,29 +14,36 @@ class FeatureCommand {
 public:
     explicit FeatureCommand(unsigned name)
     {
-        if (undo != nullptr)
-            open = undo->InitList(ISTR_Text(name).c_str(), 1) != 0;
+        if (undo != nullptr && undo->InitList(ISTR_Text(name).c_str(), 1) != 0) {
+            open = true;
+            command = undo->TopUndoCmd();
+        }
     }
     ~FeatureCommand() { close(); }
     FeatureCommand(const FeatureCommand&) = delete;
     FeatureCommand& operator=(const FeatureCommand&) = delete;
-    void close()
+    // Closes the command; true when it recorded something (an empty command
+    // is dropped, leaving the one before on top).
+    bool close()
     {
+        bool kept = false;
         if (open && undo != nullptr)
-            undo->CloseList();
+            kept = undo->CloseList() != 0 && undo->TopUndoCmd() == command;
         open = false;
+        return kept;
     }
-    // Closes the command and undoes it at once.
+    // Closes the command and undoes it at once, when it recorded anything:
+    // an undo after a command that recorded nothing would take back the
+    // user's command before it.
     void rollBack()
     {
-        const bool had = open;
-        close();
-        if (had)
+        if (close())
             UNDO_UndoCmd(1);
     }
 
 private:
     bool open = false;
+    const UndoCmd* command = nullptr;
 };
 
 // The link chain as it stands, put back by undo (whatever the entity's kind).

@@ -7,6 +7,7 @@
 #include "base/upcalls.h"
 #include "display/view.h"
 #include "display/gl_drawing.h"
+#include "display/render_options.h"
 #include "display/standard_views.h"
 #include "entities/core/construction_plane.h"
 #include "entities/core/entity_hooks.h"
@@ -84,6 +85,16 @@ bool viewMatrix(Matrix4* out)
 {
     if (curview == nullptr) return false;
     if (out != nullptr) *out = curview->data.viewMatrix;
+    return true;
+}
+
+// The window pixel whose ray the ray-cast display mode is casting: its
+// render options hold it. False without render options.
+bool rayCastPixel(short* x, short* y)
+{
+    if (RenderOptions == nullptr || x == nullptr || y == nullptr) return false;
+    *x = RenderOptions->pickX;
+    *y = RenderOptions->pickY;
     return true;
 }
 
@@ -169,6 +180,7 @@ void VIEW_InstallHooks()
     m.modToView = modToView;
     m.viewSubKind = viewSubKind;
     m.viewMatrix = viewMatrix;
+    m.rayCastPixel = rayCastPixel;
     LAYER_Hooks().makeViewRecord = VIEW_MakeViewRecord;
     LAYER_Hooks().haveDrawView = haveSheetView;
     LAYER_Hooks().getViewData = sheetViewToPreset;

@@ -60,6 +60,16 @@ unsigned char displayBitOf(UndoFlagType kind)
     return DISPLAY_ShowCurvature;
 }
 
+// A solid that comes or goes changes which body is its part's last: the
+// part's history container, which shows the last body, is rebuilt after
+// the command.
+void markContainerDue(EntData* e)
+{
+    if (e == nullptr || e->m_flags.type != ENT_SOLID || ENT_Hooks().historyContainer == nullptr) return;
+    if (EntData* container = ENT_Hooks().historyContainer(e); container != nullptr && container != e)
+        LINK_SetRegenDue(1, container);
+}
+
 bool samePoints(const Pt3D* a, const Pt3D* b, long n)
 {
     for (long i = 0; i < n; ++i) {
@@ -159,9 +169,7 @@ short UndoAct::RestoreRemove()
     if ((flagType & UNDO_RemoveKeepChildren) == 0) {
         LINK_SetChildDeletePending(e, 0, 0);
         SetChildDeletePendingRedo(e);
-        if (e->m_flags.type == ENT_SOLID && ENT_Hooks().historyContainer != nullptr) {
-            if (EntData* container = ENT_Hooks().historyContainer(e)) LINK_SetRegenDue(1, container);
-        }
+        markContainerDue(e);
     }
     return 1;
 }
@@ -172,6 +180,7 @@ short UndoAct::RedoRemove()
     if (e == nullptr) return 0;
     e->SetDeleted(0);
     if (UNDO_Hooks().updateAfterDelete != nullptr) UNDO_Hooks().updateAfterDelete(e, 0, 0);
+    markContainerDue(e);
     erase(e);
     return 1;
 }
@@ -195,7 +204,10 @@ short UndoAct::RestoreWhichFlag()
     FlagData& f = e->m_flags;
     bool redraw = true;
     switch (flagType) {
-    case 1: e->SetDeleted(0); break;
+    case 1:
+        e->SetDeleted(0);
+        markContainerDue(e);
+        break;
     case 2: e->SetOwnerKind(0); break;
     case 3: f.shown = 1; break;
     case 8:
@@ -265,6 +277,7 @@ short UndoAct::RedoWhichFlag()
     case 1:
         erase(e);
         e->SetDeleted(2);
+        markContainerDue(e);
         break;
     case 2:
         erase(e);

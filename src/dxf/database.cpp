@@ -387,6 +387,15 @@ void entityExtentPoints(const Database& db, const Entity& e, std::vector<Pt3D>* 
         for (int k = 0; k < 4; ++k)
             out->push_back(e.ocsToWcs(e.p[k]));
         break;
+    case Kind::Region:
+    case Kind::Solid3d:
+    case Kind::Body:
+        // A body's box, when whoever made the entity knew it (i[1] set).
+        if (e.i[1] != 0) {
+            out->push_back(e.p[0]);
+            out->push_back(e.p[1]);
+        }
+        break;
     case Kind::Point:
     case Kind::Text:
     case Kind::MText:

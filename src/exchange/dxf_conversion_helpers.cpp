@@ -193,13 +193,22 @@ void dumpEntityData(DxfImportContext& context, const dxf::Entity& source, EntDat
     }
     kx_colorEntity(entity, colour);
     entity->m_flags.pen.SetWidth(float(_GetQozLineWeight(context, source)));
-    // Line type by its name: no line type is "ByLayer".
+    // Line type by its name: no line type is "ByLayer". "ByBlock" takes the
+    // line type of the block's reference, as the colour does; outside a
+    // block, or by block again, the pen keeps its solid line.
     const dxf::Linetype* type = context.db.linetypes.get(source.linetype);
     const char* name = type != nullptr ? type->name.c_str() : "ByLayer";
+    dxf::LayerId layer = source.layer;
+    if (strcasecmp(name, "ByBlock") == 0) {
+        const dxf::Entity* owner = blockOwner(context);
+        type = owner != nullptr ? context.db.linetypes.get(owner->linetype) : nullptr;
+        name = owner == nullptr ? "ByBlock" : (type != nullptr ? type->name.c_str() : "ByLayer");
+        if (owner != nullptr) layer = owner->layer;
+    }
     if (strcasecmp(name, "ByLayer") == 0) {
-        entity->m_flags.pen.SetLineStyle(context.layerPen(source.layer).GetLineStyle());
+        entity->m_flags.pen.SetLineStyle(context.layerPen(layer).GetLineStyle());
     } else if (strcasecmp(name, "ByBlock") == 0) {
-        logError("Entity line type ByBlock is not processed");
+        // Nothing to inherit: the pen's own line stays.
     } else if (strcasecmp(name, "ByDefault") == 0) {
         logError("Entity line type ByDefault is not processed");
     } else {

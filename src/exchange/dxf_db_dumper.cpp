@@ -201,6 +201,76 @@ void dropTemporary(EntData* line, DimenClass* dim)
     delete line;
 }
 
+// The blocks that a block's references show (the layouts are no targets).
+std::vector<dxf::BlockId> referencedBlocks(const dxf::Database& db, const dxf::BlockRecord& block)
+{
+    std::vector<dxf::BlockId> out;
+    for (dxf::EntityId id : block.entities) {
+        const dxf::Entity* e = db.entity(id);
+        if (e == nullptr || !dxf::kindIsA(e->kind, dxf::Kind::BlockReference)) continue;
+        const dxf::BlockId target = db.blocks.find(e->blockName());
+        const dxf::BlockRecord* record = db.blocks.get(target);
+        if (record != nullptr && !record->isLayout()) out.push_back(target);
+    }
+    return out;
+}
+
+// The symbol blocks in an order where every block comes after the blocks it
+// references, so that each reference finds its definition made (a block
+// may reference one defined later in the file). A block that references
+// itself, directly or through others, can never be drawn: then the chain
+// of names that closes the cycle goes to `cycle` and the order is empty.
+// The walk keeps its own stack: a file may nest blocks deeply.
+std::vector<dxf::BlockId> blocksInOrder(const dxf::Database& db, std::string* cycle)
+{
+    const std::size_t n = db.blocks.size();
+    enum : unsigned char { kNew, kOpen, kDone };
+    std::vector<unsigned char> state(n + 1, kNew);
+    std::vector<std::vector<dxf::BlockId>> targets(n + 1);
+    std::vector<dxf::BlockId> order;
+    order.reserve(n);
+    struct Frame {
+        dxf::BlockId block;
+        std::size_t next;
+    };
+    std::vector<Frame> stack;
+    for (std::size_t index = 0; index < n; ++index) {
+        const dxf::BlockId root = db.blocks.idAt(index);
+        const dxf::BlockRecord* rootRecord = db.blocks.get(root);
+        if (rootRecord == nullptr || rootRecord->isLayout() || state[root.value] != kNew) continue;
+        state[root.value] = kOpen;
+        targets[root.value] = referencedBlocks(db, *rootRecord);
+        stack.push_back({root, 0});
+        while (!stack.empty()) {
+            Frame& top = stack.back();
+            const std::vector<dxf::BlockId>& refs = targets[top.block.value];
+            if (top.next == refs.size()) {
+                state[top.block.value] = kDone;
+                order.push_back(top.block);
+                targets[top.block.value].clear();
+                stack.pop_back();
+                continue;
+            }
+            const dxf::BlockId to = refs[top.next++];
+            if (state[to.value] == kDone) continue;
+            if (state[to.value] == kOpen) {
+                std::string chain;
+                bool in = false;
+                for (const Frame& f : stack) {
+                    in = in || f.block.value == to.value;
+                    if (in) chain += db.blocks.get(f.block)->name + " > ";
+                }
+                *cycle = chain + db.blocks.get(to)->name;
+                return {};
+            }
+            state[to.value] = kOpen;
+            targets[to.value] = referencedBlocks(db, *db.blocks.get(to));
+            stack.push_back({to, 0});
+        }
+    }
+    return order;
+}
+
 }  // namespace
 
 DbDumper::DbDumper() : list_(std::make_unique<EntListClass>()) {}
@@ -263,6 +333,12 @@ void DbDumper::progressEntity(double index, double count)
 dxf::Result DbDumper::dump(const dxf::Database& database, bool isDwg)
 {
     db_ = &database;
+    // A block that shows itself is refused before anything of the drawing
+    // enters the document.
+    std::string cycle;
+    blockOrder_ = blocksInOrder(database, &cycle);
+    if (!cycle.empty())
+        return dxf::Result::failure(dxf::ErrorCode::BadStructure, 0, "a block inserts itself: " + cycle);
     context_ = std::make_unique<DxfImportContext>(database, list_.get());
     context_->staged = &staged_;
     if (showProgress) {
@@ -374,13 +450,11 @@ void DbDumper::dumpLayers(const dxf::Database& database)
 
 dxf::Result DbDumper::dumpBlocks(const dxf::Database& database)
 {
-    const double n = std::max<double>(1.0, double(database.blocks.size()));
+    const double n = std::max<double>(1.0, double(blockOrder_.size()));
     double k = 0;
-    size_t index = 0;
-    for (const dxf::BlockRecord& block : database.blocks) {
-        const dxf::BlockId id = database.blocks.idAt(index++);
+    for (const dxf::BlockId id : blockOrder_) {
+        const dxf::BlockRecord& block = *database.blocks.get(id);
         progress(0.75, 0, ++k / n, false);
-        if (block.isLayout()) continue;
         // The graphics of dimensions, tables and hatches come as anonymous
         // blocks that the entities they belong to are converted from; such
         // a block is a symbol only when a block reference shows it.

@@ -95,6 +95,8 @@ private:
     std::unique_ptr<qozProgressDlgC> dialog_;
     std::unique_ptr<DxfImportContext> context_;
     const dxf::Database* db_ = nullptr;
+    // The symbol blocks, each after the blocks it references.
+    std::vector<dxf::BlockId> blockOrder_;
     SymbolClass* currentBlock_ = nullptr;
     // Program layer of each drawing layer, found or made once per import.
     std::unordered_map<std::uint32_t, std::uint16_t> layers_;

@@ -584,7 +584,7 @@ public:
     {
         if (context.list == nullptr) return none();
         EntData* definition = SYMBOL_FindBlock(context.list, source.blockName().c_str());
-        if (definition == nullptr) return none();
+        if (definition == nullptr) return refused("Block reference to a block the drawing does not define");
         const Pt3D scale = source.scaleFactors();
         if (!normalOk(source) || !usable(source.position()) || !usable(scale) || !std::isfinite(source.d[0]))
             return refused("Bad block reference");

@@ -343,6 +343,14 @@ bool DbFiller::addBody(dxf::BlockId block, EntData* entity)
     dxf::Entity body = db_->newEntity(entity->m_flags.type == ENT_SOLID ? dxf::Kind::Solid3d : dxf::Kind::Body);
     body.data().text = std::move(sat);
     body.i[0] = 1;
+    // The body's box, at the scale written, for the drawing's extents: the
+    // modeller text has no points the writer could measure.
+    Pt3D lo(1e300, 1e300, 1e300), hi(-1e300, -1e300, -1e300);
+    GEI_GetExtents(source, 0, &lo, &hi);
+    if (lo.x <= hi.x && lo.y <= hi.y && lo.z <= hi.z) {
+        body.p[0] = lo, body.p[1] = hi;
+        body.i[1] = 1;
+    }
     insert(block, entity, std::move(body));
     return true;
 }

@@ -55,6 +55,7 @@ constexpr unsigned kReadTitle = 3727;
 constexpr unsigned kBadSizeText = 3728;
 constexpr unsigned kBadCountText = 3729;
 constexpr unsigned kReadProgressText = 4007;
+constexpr unsigned kCannotOpenText = 6405, kNoFacetsText = 6406, kRefusedFacetsText = 6407, kFlatFacetsText = 6408;
 // "The file %s could not be created."
 constexpr unsigned kCannotCreateText = 6400;
 
@@ -306,10 +307,21 @@ void showProgress(std::FILE* f, uint64_t size, const std::string& label)
                       at < 0 ? 0 : at);
 }
 
-void readText(std::FILE* f, uint64_t size, std::vector<MeshClass*>* out)
+// A corner a mesh can take: finite and within reach of the origin.
+bool usableCorner(const float xyz[3])
 {
+    constexpr float kReach = 1e15f;
+    for (int k = 0; k < 3; ++k)
+        if (!std::isfinite(xyz[k]) || std::fabs(xyz[k]) > kReach) return false;
+    return true;
+}
+
+void readText(std::FILE* f, uint64_t size, StlReadResult* result)
+{
+    std::vector<MeshClass*>* out = &result->meshes;
     const std::string label = ISTR_Text(kReadProgressText);
     MeshBuilder builder(out);
+    bool usable = true;
     TextLines lines(f);
     Pt3D corners[3];
     int cornerCount = 0;
@@ -320,10 +332,16 @@ void readText(std::FILE* f, uint64_t size, std::vector<MeshClass*>* out)
             float xyz[3] = {0, 0, 0};
             const char* p = line + 6;
             for (float& v : xyz) v = readNumber(p, &p);
+            usable = usable && usableCorner(xyz);
             if (cornerCount < 3) corners[cornerCount] = stl_Scale(Pt3D(double(xyz[0]), double(xyz[1]), double(xyz[2])));
-            if (++cornerCount == 3) builder.add(corners[0], corners[1], corners[2]);
+            if (++cornerCount == 3) {
+                ++result->facets;
+                if (usable) builder.add(corners[0], corners[1], corners[2]);
+                else ++result->refused;
+            }
         } else if (startsWith(line, "facet") || startsWith(line, "endfacet")) {
             cornerCount = 0;
+            usable = true;
         } else if (startsWith(line, "endsolid") || startsWith(line, "solid")) {
             // A solid begun without the end of the one before ends that one.
             builder.end();
@@ -751,7 +769,7 @@ StlReadResult STL_ParseFile(std::FILE* f, uint64_t size)
     CLocaleScope cLocale;
     if (result.form == StlForm::Text) {
         std::rewind(f);
-        readText(f, size, &result.meshes);
+        readText(f, size, &result);
     } else {
         readBinary(f, (size - kHeaderSize - 4) / kRecordSize, swap, size, &result.meshes);
     }
@@ -765,7 +783,10 @@ short STL_Read(const FileNameSpec& spec, short units)
     // Only a regular file is read: a pipe or a device could hold the read.
     struct stat info {};
     std::FILE* f = ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) ? std::fopen(path.c_str(), "rb") : nullptr;
-    if (f == nullptr) return 0;
+    if (f == nullptr) {
+        filecmd::note(spec.name + " " + ISTR_Text(kCannotOpenText), ISTR_Text(kReadTitle));
+        return 0;
+    }
     const uint64_t size = uint64_t(info.st_size);
     unsigned char head[kHeaderSize + 4] = {};
     const size_t got = std::fread(head, 1, sizeof head, f);
@@ -780,6 +801,20 @@ short STL_Read(const FileNameSpec& spec, short units)
         return 0;
     }
     if (result.countMismatch) filecmd::note(ISTR_Text(kBadCountText), ISTR_Text(kReadTitle));
+    if (result.form == StlForm::Text && (result.meshes.empty() || result.refused > 0)) {
+        // A text file says what it held: no facet at all, or facets whose
+        // corners could not be taken.
+        char message[1200];
+        if (result.facets == 0)
+            std::snprintf(message, sizeof message, ISTR_Text(kNoFacetsText).c_str(), spec.name.c_str());
+        else if (result.refused > 0)
+            std::snprintf(message, sizeof message, ISTR_Text(kRefusedFacetsText).c_str(), spec.name.c_str(),
+                          result.refused, result.facets);
+        else
+            std::snprintf(message, sizeof message, ISTR_Text(kFlatFacetsText).c_str(), spec.name.c_str(),
+                          result.facets);
+        filecmd::note(message, ISTR_Text(kReadTitle));
+    }
     short added = 0;
     for (MeshClass* mesh : result.meshes) {
         if (thelist == nullptr) {

@@ -121,6 +121,10 @@ StlForm STL_FileForm(const unsigned char* head, size_t headSize, uint64_t size, 
 struct StlReadResult {
     StlForm form = StlForm::Text;
     bool countMismatch = false;
+    // The facets of the file, and those left out: a corner that is not a
+    // finite number, or lies beyond any model's reach.
+    long facets = 0;
+    long refused = 0;
     // The meshes made (regenerated, in no list), in file order; the caller
     // owns them.
     std::vector<MeshClass*> meshes;

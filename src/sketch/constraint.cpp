@@ -190,11 +190,42 @@ short DCMClass::ReadOther(FileStream file, char kind_)
     return ENT_IO_DONE;
 }
 
+namespace {
+
+// What a constraint's class-data record keeps: its value and parameters,
+// which an edit changes with its points.
+struct ConstraintValues {
+    double value, param1, param2;
+    Pt3D dcmPt;
+};
+
+short restoreConstraintValues(EntData* entity, long* data, long size)
+{
+    auto* c = dynamic_cast<DCMClass*>(entity);
+    if (c == nullptr || data == nullptr || size < static_cast<long>(sizeof(ConstraintValues))) return 0;
+    const auto* v = reinterpret_cast<const ConstraintValues*>(data);
+    c->value = v->value;
+    c->param1 = v->param1;
+    c->param2 = v->param2;
+    c->dcmPt = v->dcmPt;
+    return 1;
+}
+
+}  // namespace
+
 void DCMClass::Undo(UndoActionType action, UndoFlagType flag)
 {
     if (!(0 < action && action < 16)) {
         QOZ_AssertionFailed(kSource, __LINE__, "UNDO_MIN_ACTION_TYPE < cmd && cmd < UNDO_MAX_ACTION_TYPE");
         return;
+    }
+    // The class data (action 6) is the value and parameters, recorded with
+    // the points: a changed value undoes too.
+    if (action == 6 && ENT_Hooks().undoSaveMiscData != nullptr) {
+        static ConstraintValues scratch;
+        scratch = ConstraintValues{value, param1, param2, dcmPt};
+        ENT_Hooks().undoSaveMiscData(this, reinterpret_cast<long*>(&scratch), static_cast<long>(sizeof scratch),
+                                     restoreConstraintValues, nullptr);
     }
     ENTU_RecordUndo(this, action, flag);
 }

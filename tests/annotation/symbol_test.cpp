@@ -18,6 +18,7 @@
 #include "entities/core/links.h"
 #include "entities/core/test_stream.h"
 #include "entities/curves/line.h"
+#include "support/log_capture.h"
 
 namespace {
 
@@ -125,6 +126,41 @@ TEST_F(SymbolTest, ExtentsEncloseTheTransformedMembersAndAnOrphanLeavesTheBoxAlo
     orphan->GetExtents(2, &a, &b);
     expectNear(a, Pt3D(-1, -1, -1), "min untouched");
     expectNear(b, Pt3D(1, 1, 1), "max untouched");
+}
+
+// However a definition came to show itself (directly or through another
+// definition), its extents are taken and its instances drawn without the
+// walk of the members running away.
+TEST_F(SymbolTest, ADefinitionThatShowsItselfIsMeasuredAndDrawnWithoutEndlessNesting)
+{
+    auto view = std::make_unique<ViewClass>();
+    view->SetWinLimits(0, 0, 400, 400);
+    curview = view.get();
+    for (int through : {0, 1}) {
+        SCOPED_TRACE(through == 0 ? "directly" : "through another definition");
+        SymbolClass* a = definition(Pt3D(0, 0, 0), Pt3D(0, 0, 0), Pt3D(1, 0, 0), through == 0 ? "self" : "a");
+        SymbolClass* b = through == 0 ? a : definition(Pt3D(0, 0, 0), Pt3D(0, 0, 0), Pt3D(0, 1, 0), "b");
+        // Two members each way, so that a walk bounded by depth alone
+        // would still take for ever.
+        for (int k = 0; k < 2; ++k) {
+            SymbolClass* inB = place(a, {Pt3D(2.0 + k, 0, 0)});
+            LINK_AddPCLink(inB, b, LINK_SYMBOL, 0, 3);
+            if (through == 1) {
+                SymbolClass* inA = place(b, {Pt3D(0, 2.0 + k, 0)});
+                LINK_AddPCLink(inA, a, LINK_SYMBOL, 0, 3);
+            }
+        }
+        testing_support::LogCapture log;
+        SymbolClass* shown = place(a, {Pt3D(10, 10, 0)});
+        a->CalcExtents(17);
+        Pt3D lo(1e12, 1e12, 1e12), hi(-1e12, -1e12, -1e12);
+        shown->GetExtents(2, &lo, &hi);
+        EXPECT_LE(lo.x, 10);
+        EXPECT_GE(hi.x, 11) << "the members it can show are measured";
+        shown->Draw(1);
+        a->Draw(1);
+    }
+    curview = nullptr;
 }
 
 TEST_F(SymbolTest, RecordsRoundTripInEveryFormAndADefinitionIsParkedAgain)

@@ -4,7 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <map>
 #include <memory>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "annotation_fixture.h"
@@ -64,6 +69,76 @@ TEST_F(TextSegmentsTest, ContourWalksGiveTheirSegments)
 
     OwnContour lonely = contour({{{0, 0, 0}, 1}});
     EXPECT_EQ(walk(lonely, false).lines, 0);
+}
+
+TEST_F(TextSegmentsTest, AStrokeThatPassesThroughItsStartIsWalkedToItsEnd)
+{
+    // A 9's bowl and tail: the stroke comes back to its first point on its way.
+    OwnContour nine = contour({{{1, 1, 0}, 1}, {{0, 1, 0}, 1}, {{0, 2, 0}, 1}, {{1, 2, 0}, 1}, {{1, 1, 0}, 1}, {{1, 0, 0}, 1}});
+    EXPECT_EQ(walk(nine, true).lines, 5) << "drawn open";
+    EXPECT_EQ(walk(nine, false).lines, 6) << "converted closed";
+    // An outline whose last point repeats its first closes on it.
+    OwnContour ring = contour({{{0, 0, 0}, 1}, {{1, 0, 0}, 1}, {{1, 1, 0}, 1}, {{0, 0, 0}, 1}});
+    EXPECT_EQ(walk(ring, false).lines, 3);
+}
+
+// The strokes of the shipped stick font as its file gives them: per code,
+// the summed length of its strokes in text heights.
+std::map<int, double> strokeLengthsOfFile(const std::string& path)
+{
+    std::map<int, double> out;
+    std::ifstream in(path);
+    std::string line;
+    auto next = [&]() {
+        while (std::getline(in, line))
+            if (!line.empty() && line[0] != '#') return true;
+        return false;
+    };
+    while (next()) {
+        int code = 0;
+        double advance = 0;
+        if (std::sscanf(line.c_str(), "%d %lf", &code, &advance) != 2 || !next()) break;
+        const int contours = std::stoi(line);
+        double length = 0;
+        for (int k = 0; k < contours && next(); ++k) {
+            int points = 0, kind = 0;
+            std::sscanf(line.c_str(), "%d %d", &points, &kind);
+            std::vector<double> xy;
+            while (static_cast<int>(xy.size()) < 2 * points && next()) {
+                std::istringstream values(line);
+                for (double v; values >> v;) xy.push_back(v);
+            }
+            for (int i = 1; i < points; ++i)
+                length += std::hypot(xy[2 * i] - xy[2 * i - 2], xy[2 * i + 1] - xy[2 * i - 1]);
+        }
+        out[code] = length;
+    }
+    return out;
+}
+
+TEST_F(TextSegmentsTest, EveryStickGlyphIsWalkedOverTheWholeLengthOfItsStrokes)
+{
+    const std::map<int, double> file = strokeLengthsOfFile(std::string(KESTRO_RESOURCES) + "/plotter.txt");
+    ASSERT_GT(file.size(), 100u);
+    const double height = 2.0;
+    for (const auto& [code, length] : file) {
+        if (length == 0) continue;
+        const char s[2] = {static_cast<char>(code), 0};
+        std::unique_ptr<TextClass> t = stickText(s, height);
+        ASSERT_GE(t->Info().contourCount, 1) << code;
+        short contours = 0;
+        long counts[TEXT_MaxDrawnContours] = {};
+        TEXT_ToOutLine(t.get(), 0, &contours, counts);
+        long available = 0;
+        const Pt3D* points = TEXT_OutlinePoints(&available);
+        double walked = 0;
+        long at = 0;
+        for (int k = 0; k < std::min<int>(contours, TEXT_MaxDrawnContours); ++k) {
+            for (long i = at + 1; i < at + counts[k] && i < available; ++i) walked += (points[i] - points[i - 1]).length();
+            at += counts[k];
+        }
+        EXPECT_NEAR(walked / height, length, 1e-4 * length) << "glyph " << code << " walked over part of its strokes";
+    }
 }
 
 // Gives a text an outline store of its own contours, as the store's own allocations.

@@ -57,7 +57,6 @@ inline const std::vector<std::string>& APP_LaterOwnerSlots()
         "PrefsUpcalls::checkTextureFileExist",
         "EntHooks::destroyRenderPrimitive",
         "EntHooks::copyRenderProps",
-        "MathUpcalls::rayCastPixel",
         "ViewUpcalls::loadRenderPreset",
         "ViewUpcalls::photorender",
         "ViewUpcalls::sunCompass",

@@ -136,6 +136,18 @@ TEST_F(AppFolders, UserFileIsCopiedAtItsFirstRequest)
     EXPECT_EQ(FILE_BuildIniFile(2, 12), path);
 }
 
+// The list of cities grows by the user's own: it is kept in the user's
+// folder, never written into the installation.
+TEST_F(AppFolders, TheCitiesFileIsTheUsersOwn)
+{
+    writeFile(install + "Environ/cities.ini", "[Cities]\r\nOslo=59.91,10.75\r\n");
+    EXPECT_TRUE(_FILE_IsUserCustomIniFile(29));
+    EXPECT_TRUE(_FILE_IsUserCustomIniFile("cities.ini"));
+    const std::string path = FILE_BuildIniFile(2, 29);
+    EXPECT_EQ(path, user + "Environ/cities.ini");
+    EXPECT_EQ(readFile(path), "[Cities]\r\nOslo=59.91,10.75\r\n") << "the shipped list is the user's start";
+}
+
 TEST_F(AppFolders, LanguageSubFolderIsUsedWhenTheInstallationHasTheFile)
 {
     writeFile(install + "Strings/mac/Strings_French.lng", std::string("\0\0\0\1\0\0\0\0", 8));

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "base/msglog.h"
+#include "dialogs/feature_undo.h"
 #include "dialogs/profile_links.h"
 #include "entities/core/link_regen.h"
 #include "entities/core/entity_test_support.h"
@@ -57,6 +58,32 @@ protected:
         answer({[](qozDialog& d) { d.Terminate(1); }});
     }
 };
+
+TEST_F(FeatureCommandsTest, RollingBackACommandThatRecordedNothingLeavesTheCommandBeforeIt)
+{
+    SolidClass* b = block(Pt3D(0, 0, 0), 2, 2, 2);
+    ASSERT_NE(undo, nullptr);
+    undo->InitList("the user's change", 1);
+    b->Undo(6, 0);
+    b->data.values[0] = 5;
+    undo->CloseList();
+    const UndoCmd* before = undo->TopUndoCmd();
+    ASSERT_NE(before, nullptr);
+    {
+        dialogs::FeatureCommand nothing(1159);
+        nothing.rollBack();
+    }
+    EXPECT_EQ(undo->TopUndoCmd(), before) << "the user's command is still there to undo";
+    EXPECT_EQ(b->data.values[0], 5) << "and was not undone";
+    {
+        dialogs::FeatureCommand recorded(1159);
+        b->Undo(6, 0);
+        b->data.values[0] = 7;
+        recorded.rollBack();
+    }
+    EXPECT_EQ(b->data.values[0], 5) << "a command that recorded something is taken back";
+    EXPECT_EQ(undo->TopUndoCmd(), before);
+}
 
 TEST_F(FeatureCommandsTest, EachKindOfObjectGetsItsItems)
 {

@@ -228,6 +228,24 @@ TEST_F(ValueTextTest, KindsAreNamedFromTheShippedStrings)
     EXPECT_STREQ(DIMEN_SubTypeToStr(77, nullptr), "Dimension");
 }
 
+// The radial kinds 92 and 94 put the value outside the circle, 93 and 95
+// inside; their names say which.
+TEST_F(ValueTextTest, RadialKindsAreNamedInsideOrOutsideAsTheyDraw)
+{
+    const struct {
+        unsigned char kind;
+        const char* side;
+        const char* measure;
+    } cases[] = {{92, "Outside", "Radius"}, {93, "Inside", "Radius"}, {94, "Outside", "Diameter"}, {95, "Inside", "Diameter"}};
+    for (const auto& c : cases) {
+        char out[64];
+        const std::string name = DIMEN_SubTypeToStr(c.kind, out);
+        EXPECT_NE(name.find(c.side), std::string::npos) << int(c.kind) << ": " << name;
+        EXPECT_NE(name.find(c.measure), std::string::npos) << int(c.kind) << ": " << name;
+        EXPECT_EQ(name.find(std::string(c.side) == "Inside" ? "Outside" : "Inside"), std::string::npos) << name;
+    }
+}
+
 TEST_F(ValueTextTest, AUnitChangeConvertsDrivingDimensionsAndMovesMeasuringOnes)
 {
     setDocumentUnit(1);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "base/math/math_upcalls.h"
+#include "display/render_options.h"
 #include "display/view.h"
 #include "entities/core/entity_hooks.h"
 #include "entities/core/entity_stream.h"
@@ -55,6 +56,23 @@ TEST_F(ViewInstallTest, TheLowerFoldersReachTheCurrentViewOnceInstalled)
     Pt3D lo, hi;
     EXPECT_TRUE(ENT_Hooks().viewVisibleBox(&lo, &hi));
     EXPECT_EQ(hi, Pt3D(1000, 1000, 1000));
+}
+
+TEST_F(ViewInstallTest, TheRayCastPixelIsTheOneTheRenderOptionsHold)
+{
+    VIEW_InstallHooks();
+    RenderClass* saved = RenderOptions;
+    short x = -1, y = -1;
+    RenderOptions = nullptr;
+    EXPECT_FALSE(GEOM_RayCastPixel(&x, &y)) << "no render options, no pixel";
+    RenderClass options(false);
+    options.pickX = 120;
+    options.pickY = 45;
+    RenderOptions = &options;
+    EXPECT_TRUE(GEOM_RayCastPixel(&x, &y));
+    EXPECT_EQ(x, 120);
+    EXPECT_EQ(y, 45);
+    RenderOptions = saved;
 }
 
 TEST_F(ViewInstallTest, LayerPresetsStoreWholeViewRecords)

@@ -39,6 +39,7 @@
 #include "drawing/auxview.h"
 #include "dxf/dxf_testing.h"
 #include "dxf/geometry.h"
+#include "dxf/writer.h"
 #include "entities/core/colour_table.h"
 #include "entities/core/entity_list.h"
 #include "entities/core/group.h"
@@ -774,6 +775,52 @@ TEST_F(DxfExportTest, SolidsAreFacesAtTheOldVersionsAndBodiesFromAc1015On)
         EXPECT_EQ(f.with("0 body faces 6").size(), 1u) << f.all();
     }
     EXPECT_EQ(bodies(), 0) << "no body file is left behind";
+}
+
+// The header's $EXTMIN or $EXTMAX point of a written drawing.
+Pt3D headerPoint(const std::string& text, const std::string& variable)
+{
+    std::istringstream in(text);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) {
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+        const size_t first = line.find_first_not_of(' ');
+        lines.push_back(first == std::string::npos ? std::string() : line.substr(first));
+    }
+    Pt3D p(-1e300, -1e300, -1e300);
+    for (size_t i = 0; i + 6 < lines.size(); ++i)
+        if (lines[i] == variable) {
+            for (size_t k = i + 1; k + 1 < lines.size() && k < i + 7; k += 2) {
+                const double v = std::stod(lines[k + 1]);
+                if (lines[k] == "10") p.x = v;
+                if (lines[k] == "20") p.y = v;
+                if (lines[k] == "30") p.z = v;
+            }
+            break;
+        }
+    return p;
+}
+
+TEST_F(DxfExportTest, TheHeadersExtentsAreTheSolidsBoxAtEveryVersionWritten)
+{
+    EntData* box = KERNEL_EntityMakers().newSolid();
+    GEI_AssignBody(box, test_bodies::box(1, 2, 3), 0);
+    box->Regen();
+    add(box);
+    Pt3D lo(1e300, 1e300, 1e300), hi(-1e300, -1e300, -1e300);
+    GEI_GetExtents(box, 0, &lo, &hi);
+    ASSERT_LT(lo.x, hi.x);
+    for (dxf::Version v : {dxf::Version::AC1009, dxf::Version::AC1012, dxf::Version::AC1014, dxf::Version::AC1015,
+                           dxf::Version::AC1018, dxf::Version::AC1021}) {
+        SCOPED_TRACE(dxf::versionStamp(v));
+        ASSERT_TRUE(dxf::versionIsWritable(v));
+        auto db = fill(1.0, v);
+        std::string text;
+        ASSERT_TRUE(dxf::writeBuffer(*db, v, &text).ok());
+        const Pt3D min = headerPoint(text, "$EXTMIN"), max = headerPoint(text, "$EXTMAX");
+        EXPECT_NEAR((min - lo).length(), 0, 1e-6) << min.x << " " << min.y << " " << min.z;
+        EXPECT_NEAR((max - hi).length(), 0, 1e-6) << max.x << " " << max.y << " " << max.z;
+    }
 }
 
 TEST_F(DxfExportTest, FreeFormSurfacesAreFacesAtTheOldVersionsAndBodiesFromAc1015On)

@@ -404,6 +404,119 @@ TEST_F(DxfImportTest, BlocksBecomeDefinitionsOnlyWhenNamedOrReferenced)
     EXPECT_EQ(ofType(ENT_DIMENSION).size(), 9u);
 }
 
+// References among blocks, made in the drawing by name.
+dxf::EntityId insertInto(dxf::Database& db, dxf::BlockId into, const std::string& name, Pt3D at = Pt3D(0, 0, 0))
+{
+    dxf::Entity e = db.newEntity(dxf::Kind::BlockReference);
+    e.data().name = name;
+    e.p[0] = at;
+    e.p[1] = Pt3D(1, 1, 1);
+    return db.appendEntity(into, std::move(e));
+}
+
+dxf::EntityId lineInto(dxf::Database& db, dxf::BlockId into, Pt3D from, Pt3D to, const char* linetype = nullptr)
+{
+    dxf::Entity e = db.newEntity(dxf::Kind::Line);
+    e.setStartPoint(from);
+    e.setEndPoint(to);
+    if (linetype != nullptr) e.linetype = db.linetypeNamed(linetype);
+    return db.appendEntity(into, std::move(e));
+}
+
+TEST_F(DxfImportTest, ABlockThatInsertsItselfIsRefusedWithAMessageAndTheDocumentKeptAsItWas)
+{
+    // Each block by name with the blocks it inserts, in file order.
+    const std::vector<std::vector<std::pair<std::string, std::vector<std::string>>>> cases = {
+        {{"Self", {"Self"}}},
+        {{"A", {"B"}}, {"B", {"A"}}},
+        {{"A", {"B"}}, {"B", {"C"}}, {"C", {"A"}}},
+        {{"Fine", {}}, {"A", {"Fine", "B"}}, {"B", {"Fine", "A"}}},
+    };
+    for (const auto& blocks : cases) {
+        SCOPED_TRACE(blocks.front().first);
+        auto db = dxf::Database::createDatabase();
+        dxf::Layer layer;
+        layer.name = "MadeByTheDrawing";
+        db->layers.add(layer);
+        for (const auto& [name, inserted] : blocks) {
+            const dxf::BlockId id = db->blockNamed(name);
+            lineInto(*db, id, Pt3D(0, 0, 0), Pt3D(1, 0, 0));
+            for (const std::string& other : inserted) insertInto(*db, id, other, Pt3D(2, 0, 0));
+        }
+        insertInto(*db, db->modelSpaceId(), blocks.front().first);
+        const size_t before = live().size();
+        const long layers = layerCount();
+        testing_support::LogCapture log;
+        ASSERT_TRUE(LOGGER_StartLog(FILE_BuildTempFile("Import.txt")));
+        EXPECT_FALSE(importDatabase(*db));
+        LOGGER_EndLog();
+        EXPECT_EQ(live().size(), before) << "nothing of the drawing arrives";
+        EXPECT_EQ(layerCount(), layers) << "not even its layers";
+        EXPECT_EQ(layerNamed("MadeByTheDrawing"), LAYER_None);
+        const std::string why = importLog();
+        EXPECT_NE(why.find("inserts itself"), std::string::npos) << why;
+        EXPECT_NE(why.find(blocks.back().first), std::string::npos) << "the message names the cycle: " << why;
+    }
+}
+
+TEST_F(DxfImportTest, ABlockInsertingOneDefinedLaterInTheFileKeepsItsReference)
+{
+    auto db = dxf::Database::createDatabase();
+    const dxf::BlockId outer = db->blockNamed("Outer");
+    insertInto(*db, outer, "Inner", Pt3D(3, 0, 0));
+    const dxf::BlockId inner = db->blockNamed("Inner");
+    lineInto(*db, inner, Pt3D(0, 0, 0), Pt3D(0, 1, 0));
+    insertInto(*db, db->modelSpaceId(), "Outer", Pt3D(10, 0, 0));
+    testing_support::LogCapture log;
+    ASSERT_TRUE(importDatabase(*db));
+    std::map<std::string, SymbolClass*> definitions;
+    for (EntData* e : ofType(ENT_SYMBOL))
+        if (auto* s = static_cast<SymbolClass*>(e); s->IsDefinition()) definitions[s->SymbolName()] = s;
+    ASSERT_EQ(definitions.count("Outer"), 1u);
+    ASSERT_EQ(definitions.count("Inner"), 1u);
+    // Outer's one member is an instance of Inner.
+    std::vector<EntData*> members;
+    LINK_ForEachChild(definitions["Outer"], LINK_SYMBOL, [](EntData* m, void* out) -> short {
+        static_cast<std::vector<EntData*>*>(out)->push_back(m);
+        return 1;
+    }, &members);
+    ASSERT_EQ(members.size(), 1u) << log.all();
+    auto* member = dynamic_cast<SymbolClass*>(members[0]);
+    ASSERT_NE(member, nullptr);
+    EXPECT_TRUE(member->IsInstance());
+    EXPECT_EQ(SYMBOL_DefinitionOf(member), definitions["Inner"]);
+    EXPECT_FALSE(log.contains("does not define")) << log.all();
+}
+
+TEST_F(DxfImportTest, TheLineTypeByBlockTakesTheReferencesLineTypeWithoutAnError)
+{
+    auto db = dxf::Database::createDatabase();
+    dxf::Linetype dashed;
+    dashed.name = "DASHED";
+    dashed.dashes.resize(2);
+    dashed.dashes[0].length = 0.5;
+    dashed.dashes[1].length = -0.25;
+    db->linetypes.add(dashed);
+    const dxf::BlockId block = db->blockNamed("Part");
+    lineInto(*db, block, Pt3D(0, 0, 0), Pt3D(1, 0, 0), "ByBlock");
+    const dxf::EntityId reference = insertInto(*db, db->modelSpaceId(), "Part");
+    dxf::Entity* placed = nullptr;
+    ASSERT_TRUE(db->openEntityForWrite(reference, &placed).ok());
+    placed->linetype = db->linetypeNamed("DASHED");
+    testing_support::LogCapture log;
+    ASSERT_TRUE(importDatabase(*db));
+    EXPECT_FALSE(log.contains("ByBlock")) << log.all();
+    const short pattern = LFM_FindFontIdExact("DASHED");
+    ASSERT_GE(pattern, 0);
+    bool found = false;
+    for (EntListElement* el = thelist->GetFirst(); el != nullptr; el = el->Next())
+        if (el->Data()->m_flags.type == ENT_LINE) {
+            EXPECT_EQ(el->Data()->m_flags.pen.GetLineStyle(), pattern) << "the member takes the reference's line type";
+            found = true;
+        }
+    EXPECT_TRUE(found);
+}
+
 TEST_F(DxfImportTest, PaperSpaceEntitiesFollowTheModelSpaceOnes)
 {
     ASSERT_TRUE(import("layouts.dxf"));

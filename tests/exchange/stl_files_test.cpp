@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <random>
@@ -503,6 +504,52 @@ TEST_F(StlFilesTest, DamagedAndHostileFilesImportNothingOrWhatTheirSizeHolds)
         }
         EXPECT_EQ(noteContains(filecmd::text(3729)), c.countNote);
     }
+}
+
+TEST_F(StlFilesTest, ATextFileThatGivesNothingOrLosesFacetsSaysWhy)
+{
+    const auto facet = [](const char* a, const char* b, const char* c) {
+        return std::string(" facet normal 0 0 1\n  outer loop\n   vertex ") + a + "\n   vertex " + b + "\n   vertex " + c +
+               "\n  endloop\n endfacet\n";
+    };
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* said;  // a part of the note
+        long facets;       // of the one mesh read, 0 for none
+    } cases[] = {
+        {"no facet", "solid a\nendsolid a\n", "holds no facet", 0},
+        {"a corner that is no number", "solid a\n" + facet("nan 0 0", "1 0 0", "0 1 0") + facet("0 0 0", "1 0 0", "0 1 0") +
+                                           "endsolid a\n",
+         "1 of its 2 facets", 1},
+        {"a corner out of reach", "solid a\n" + facet("1e30 0 0", "1 0 0", "0 1 0") + "endsolid a\n", "1 of its 1 facets",
+         0},
+        {"only facets without area", "solid a\n" + facet("0 0 0", "0 0 0", "0 0 0") + "endsolid a\n",
+         "none of its 1 facets", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        clearDocument();
+        script.notes.clear();
+        filecmd_testing::writeBytes(pathOf("said.stl"), c.bytes);
+        const short read = STL_Read(specFor("said.stl"), 0);
+        const auto back = meshes();
+        EXPECT_EQ(read, c.facets > 0 ? 1 : 0);
+        ASSERT_EQ(back.size(), c.facets > 0 ? 1u : 0u);
+        if (c.facets > 0) {
+            EXPECT_EQ(back[0]->NumFacets(), c.facets);
+        }
+        ASSERT_EQ(script.notes.size(), 1u) << "one note says why";
+        EXPECT_NE(script.notes[0].first.find(c.said), std::string::npos) << script.notes[0].first;
+        EXPECT_NE(script.notes[0].first.find("said.stl"), std::string::npos) << "the file named";
+    }
+    // A path that is no regular file.
+    script.notes.clear();
+    std::filesystem::create_directories(pathOf("folder.stl"));
+    EXPECT_EQ(STL_Read(specFor("folder.stl"), 0), 0);
+    ASSERT_EQ(script.notes.size(), 1u);
+    EXPECT_NE(script.notes[0].first.find("folder.stl"), std::string::npos);
+    EXPECT_NE(script.notes[0].first.find(filecmd::text(6405)), std::string::npos);
 }
 
 TEST_F(StlFilesTest, TheFilterWritesItsFormatAndReadsInItsUnits)

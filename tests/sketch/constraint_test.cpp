@@ -150,6 +150,26 @@ TEST_F(SketchTest, AConstraintMadeInAnUndoCommandIsUndoneAndMarksTheDocument)
     EXPECT_NE(c->m_flags.deleted, 0) << "undo removes the new constraint";
 }
 
+TEST_F(SketchTest, AChangedValueIsUndoneAndRedoneWithThePoints)
+{
+    UNDO_InstallHooks();
+    auto* c = new DCMClass(DCM_COINCIDENT);
+    thelist->Insert(c);
+    c->value = 3;
+    c->param1 = 0.25;
+    undo->InitList("Value", 1);
+    c->Undo(6, 0);
+    c->value = 7;
+    c->param1 = 0.5;
+    undo->CloseList();
+    undo->PerformUndo(0);
+    EXPECT_EQ(c->value, 3) << "undo gives the value back";
+    EXPECT_EQ(c->param1, 0.25);
+    undo->PerformRedo(0);
+    EXPECT_EQ(c->value, 7) << "redo gives the changed value again";
+    EXPECT_EQ(c->param1, 0.5);
+}
+
 TEST_F(SketchTest, NamesFollowTheKind)
 {
     const struct {

@@ -2,7 +2,10 @@
 // their display curves, and cutting a solid loose from its history.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "entities/core/instances.h"
 #include "entities/curves/line.h"
@@ -141,6 +144,42 @@ TEST_F(SolidUndoTest, RemovingTheLinksOfAFeatureMakesItPlainAndDeletesTheContain
     undoList.PerformUndo(0);
     EXPECT_EQ(c[1]->SubType(), 201);
     EXPECT_EQ(container->m_flags.deleted, 0);
+}
+
+// A feature made as the tools make one (its parent hidden, itself new, in
+// one command): the part's container carries the chain's last body through
+// undo and redo, and none of the undone feature's faces.
+TEST_F(SolidUndoTest, UndoAndRedoOfAFeatureKeepTheContainerEqualToTheChainsLastBody)
+{
+    SolidClass* base = box(Pt3D(0, 0, 0), 2);
+    base->SetName("F1");
+    SolidClass* larger = box(Pt3D(0, 0, 0), 3);
+    SolidClass* feature = withBodyOf(kStandIn, larger, "F2");
+    larger->SetDeleted(2);
+    history(base, feature);
+    SolidClass* container = SOLIDU_GetHistoryContainer(feature, 1);
+    ASSERT_NE(container, nullptr);
+    ASSERT_NEAR(volumeOf(container), 27, 1e-9);
+    undoList.InitList("feature", 1);
+    base->Undo(5, 2);
+    feature->Undo(3, 0);
+    undoList.CloseList();
+    const std::vector<long> baseFaces = SOLIDU_FaceIdsOf(base), featureFaces = SOLIDU_FaceIdsOf(feature);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        undoList.PerformUndo(0);
+        EXPECT_EQ(feature->m_flags.deleted, 2);
+        EXPECT_NEAR(volumeOf(container), 8, 1e-9) << "the container follows the undo";
+        const std::vector<long> held = SOLIDU_FaceIdsOf(container);
+        for (long id : held)
+            EXPECT_EQ(std::find(featureFaces.begin(), featureFaces.end(), id), featureFaces.end())
+                << "face " << id << " of the undone feature";
+        EXPECT_EQ(held, baseFaces);
+        undoList.PerformRedo(0);
+        EXPECT_EQ(feature->m_flags.deleted, 0);
+        EXPECT_NEAR(volumeOf(container), 27, 1e-9) << "the container follows the redo";
+        EXPECT_EQ(SOLIDU_FaceIdsOf(container), featureFaces);
+    }
 }
 
 TEST_F(SolidUndoTest, RemovingTheLinksOfAPrimitiveKeepsItsKindAndASolidWithoutHistoryAnswersZero)

@@ -162,7 +162,12 @@ TEST(BlendJournals, AFilletAndAChamferOfTheBlocksBackEdgeHaveTheirClosedFormVolu
         if (c.subType == 0) {
             size_t blocks = 0;
             for (const DumpedSolid& s : solids) {
-                if (s.subType == kHistoryContainer) continue;
+                if (s.subType == kHistoryContainer) {
+                    // The part's container shows the chain's last body: the block.
+                    EXPECT_NEAR(s.volume, c.volume, 1e-6 * c.volume) << "the container after the undo\n" << dump;
+                    EXPECT_TRUE(s.records.empty()) << "the container keeps no record of the undone blend";
+                    continue;
+                }
                 EXPECT_EQ(s.subType, kBlock) << dump;
                 EXPECT_NEAR(s.volume, c.volume, 1e-6 * c.volume);
                 ++blocks;
