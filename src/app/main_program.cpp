@@ -54,6 +54,7 @@
 #include "display/view.h"
 #include "document/journal.h"
 #include "document/open.h"
+#include "document/save.h"
 #include "entities/core/colour_table.h"
 #include "entities/core/construction_plane.h"
 #include "entities/core/entity.h"
@@ -555,6 +556,8 @@ AppStartResult APP_StartUp(const AppCommandLine& commandLine, bool redirectOutpu
     for (const std::string& a : commandLine.rest) argv.push_back(a.c_str());
     argv.push_back(nullptr);
     SYS_HandleCommandLine(static_cast<int>(argv.size() - 1), argv.data());
+    // What saves of killed runs left beside their documents goes.
+    FILE_RemoveSavesOfEndedRuns();
     CRASH_StartPreparing();
     watchQuitRequests();
     if (!g_journal.empty()) {
