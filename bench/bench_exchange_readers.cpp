@@ -7,7 +7,9 @@
 //    AddFacet; and read with a mesh a polygon (time and peak memory);
 //  - a facet file of 1,000,000 facets read into the open drawing window,
 //    against the same parse with no drawing.
-// Medians of several rounds; run by hand in Release.
+// Each iteration is one round of both sides; the counters give the medians
+// (in ms) and their ratio. Run by hand in Release; the usual benchmark
+// options apply (--benchmark_filter=Lines, --benchmark_format=json).
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -17,6 +19,8 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include <benchmark/benchmark.h>
 
 #include "bench_bare_compare.h"
 #include "bench_program.h"
@@ -49,11 +53,11 @@ void emptyDocument()
     }
 }
 
-void lines(int rounds)
+void BM_LinesThroughTheExchangeList(benchmark::State& state)
 {
     const long n = 1000000;
-    std::vector<double> viaList, direct;
-    for (int r = 0; r < rounds; ++r) {
+    std::vector<double> viaList, direct, ratios;
+    for (auto _ : state) {
         viaList.push_back(timeMs([&] {
             long handle = 0;
             kx_createEntityList(&handle);
@@ -70,10 +74,14 @@ void lines(int rounds)
             for (long i = 0; i < n; ++i) thelist->Insert(new LineClass(Pt3D(double(i), 0, 0), Pt3D(double(i), 1, 0)));
         }));
         emptyDocument();
+        ratios.push_back(viaList.back() / direct.back());
     }
-    std::printf("1,000,000 lines: direct %.0f ms, through the exchange list %.0f ms, ratio %.2f (target <= 1.3)\n",
-                median(direct), median(viaList), median(viaList) / median(direct));
+    state.counters["direct_ms"] = median(direct);
+    state.counters["exchange_list_ms"] = median(viaList);
+    state.counters["ratio"] = median(ratios);
+    state.counters["target"] = 1.3;
 }
+BENCHMARK(BM_LinesThroughTheExchangeList)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 // A height field of triangles that no pair of neighbours lies flat in, in
 // objects of at most 65,535 vertices (the format's counts are 16-bit).
@@ -121,13 +129,13 @@ long peakKb()
     return use.ru_maxrss;
 }
 
-void threeDS(int rounds)
+void BM_ThreeDSOneMaterialGrouped(benchmark::State& state)
 {
     const Triangles t = heightField(1000000);
     const auto* bytes = reinterpret_cast<const unsigned char*>(t.file.data());
-    std::vector<double> grouped, appended, single;
+    std::vector<double> grouped, appended, ratios;
     size_t meshes = 0;
-    for (int r = 0; r < rounds; ++r) {
+    for (auto _ : state) {
         grouped.push_back(timeMs([&] {
             ThreeDSResult result = A3DS_Convert(bytes, t.file.size(), 1, 0);
             meshes = result.meshes.size();
@@ -143,22 +151,39 @@ void threeDS(int rounds)
             mesh->Regen();
             delete mesh;
         }));
+        ratios.push_back(grouped.back() / appended.back());
     }
+    state.counters["add_facet_ms"] = median(appended);
+    state.counters["read_grouped_ms"] = median(grouped);
+    state.counters["meshes"] = double(meshes);
+    state.counters["ratio"] = median(ratios);
+    state.counters["target"] = 2;
+}
+BENCHMARK(BM_ThreeDSOneMaterialGrouped)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// With grouping off, a mesh a polygon: its time and the peak memory.
+void BM_ThreeDSMeshAPolygon(benchmark::State& state)
+{
+    const Triangles t = heightField(1000000);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(t.file.data());
     const long before = peakKb();
     size_t polygons = 0;
-    single.push_back(timeMs([&] {
-        ThreeDSResult result = A3DS_Convert(bytes, t.file.size(), 0, 0);
-        polygons = result.meshes.size();
-        for (MeshClass* m : result.meshes) delete m;
-    }));
-    std::printf("3DS 1,000,000 triangles, one material: AddFacet %.0f ms, read grouped (%zu mesh) %.0f ms, ratio %.2f "
-                "(target <= 2)\n",
-                median(appended), meshes, median(grouped), median(grouped) / median(appended));
-    std::printf("  grouping off: %zu meshes in %.0f ms, peak memory %ld MB (before %ld MB)\n", polygons, single[0],
-                peakKb() / 1024, before / 1024);
+    std::vector<double> single;
+    for (auto _ : state) {
+        single.push_back(timeMs([&] {
+            ThreeDSResult result = A3DS_Convert(bytes, t.file.size(), 0, 0);
+            polygons = result.meshes.size();
+            for (MeshClass* m : result.meshes) delete m;
+        }));
+    }
+    state.counters["read_ms"] = median(single);
+    state.counters["meshes"] = double(polygons);
+    state.counters["peak_MB"] = double(peakKb()) / 1024;
+    state.counters["peak_before_MB"] = double(before) / 1024;
 }
+BENCHMARK(BM_ThreeDSMeshAPolygon)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-void facets(int rounds)
+void BM_FacetFileRead(benchmark::State& state)
 {
     const std::string path =
         (std::filesystem::temp_directory_path() / ("kestro-facets-" + std::to_string(::getpid()) + ".fac")).string();
@@ -179,7 +204,7 @@ void facets(int rounds)
     // The parse with its progress outline drawn in the open window against
     // the same parse drawing nothing; then the whole read into the window
     // (the meshes handed to the document and the view zoomed to them).
-    std::vector<double> headless, window, whole;
+    std::vector<double> headless, window, whole, ratios;
     FileNameSpec spec(path);
     const auto parse = [&](bool draw) {
         std::FILE* f = std::fopen(path.c_str(), "r");
@@ -190,31 +215,34 @@ void facets(int rounds)
         std::fclose(f);
         for (MeshClass* m : result.meshes) delete m;
     };
-    for (int r = 0; r < rounds; ++r) {
+    for (auto _ : state) {
         headless.push_back(timeMs([&] { parse(false); }));
         window.push_back(timeMs([&] { parse(true); }));
         whole.push_back(timeMs([&] { FAC_Read(spec); }));
         emptyDocument();
+        ratios.push_back(window.back() / headless.back());
     }
     std::filesystem::remove(path);
-    std::printf("Facet file of 999,698 facets: read headless %.0f ms, with the window's progress %.0f ms, ratio %.2f "
-                "(target <= 1.2)\n",
-                median(headless), median(window), median(window) / median(headless));
-    std::printf("  the whole read into the window, zoom included: %.0f ms\n", median(whole));
+    state.counters["headless_ms"] = median(headless);
+    state.counters["with_progress_ms"] = median(window);
+    state.counters["whole_read_ms"] = median(whole);
+    state.counters["ratio"] = median(ratios);
+    state.counters["target"] = 1.2;
 }
+BENCHMARK(BM_FacetFileRead)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-// With an argument ("lines", "3ds" or "facets") only that part runs.
+// The program is started once, before the cases.
 int main(int argc, char** argv)
 {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     if (!BENCH_ProgramUp("bench_exchange_readers")) {
         std::fprintf(stderr, "the program did not start\n");
         return 1;
     }
-    const std::string only = argc > 1 ? argv[1] : "";
-    if (only.empty() || only == "lines") lines(5);
-    if (only.empty() || only == "3ds") threeDS(3);
-    if (only.empty() || only == "facets") facets(3);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
     return 0;
 }

@@ -8,7 +8,27 @@
 // GEI_EdgeFillet in turn, each on the body before). Counters: the medians
 // of both (ms), their ratio (the target: at most 1.2) and the operations
 // that failed in either (must be 0).
+//
+// BM_FilletedHolesAgainstBareOcct/<n>: the same part with n holes, each
+// filleted at its rim, regenerated whole, against the same chain built in
+// bare OCCT in the same run (a box; for each hole a cylinder cut from the
+// body and its rim rounded with BRepFilletAPI_MakeFillet). Counters: both
+// medians (ms) and per hole, their ratio (the target: at most 1.5, and
+// linear in n as the bare chain is), the volumes of both bodies and the
+// failures (must be 0).
 #include <benchmark/benchmark.h>
+
+#include <BRepAdaptor_Curve.hxx>
+#include <BRepAlgoAPI_Cut.hxx>
+#include <BRepFilletAPI_MakeFillet.hxx>
+#include <BRepGProp.hxx>
+#include <BRepPrimAPI_MakeBox.hxx>
+#include <BRepPrimAPI_MakeCylinder.hxx>
+#include <GProp_GProps.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
+#include <gp_Ax2.hxx>
+#include <cmath>
 
 #include <algorithm>
 #include <chrono>
@@ -162,6 +182,96 @@ void BM_RegenAllFeatures(benchmark::State& state)
 BENCHMARK(BM_RegenAllFeatures)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond)->Iterations(5);
 // The longest chain once: one pass of each takes a minute.
 BENCHMARK(BM_RegenAllFeatures)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The bare chain: the block's box, then for each hole a cylinder of the
+// hole's size cut from the body and the circle it leaves on the top face
+// rounded. The volume of the result, or -1 when a step failed.
+double bareFilletedHoles(const gp_Pnt& lo, const gp_Pnt& hi, int holes, double radius, double depth, double fillet)
+{
+    try {
+        TopoDS_Shape body = BRepPrimAPI_MakeBox(lo, hi).Shape();
+        for (int i = 0; i < holes; ++i) {
+            const double x = kPitch * i + kPitch / 2;
+            // From the depth to above the top face, so that no face of the
+            // tool lies on the top.
+            gp_Ax2 axis(gp_Pnt(x, 0, hi.Z() - depth), gp_Dir(0, 0, 1));
+            BRepAlgoAPI_Cut cut(body, BRepPrimAPI_MakeCylinder(axis, radius, depth + 1).Shape());
+            if (!cut.IsDone()) return -1;
+            body = cut.Shape();
+            BRepFilletAPI_MakeFillet round(body);
+            int rims = 0;
+            for (TopExp_Explorer e(body, TopAbs_EDGE); e.More(); e.Next()) {
+                BRepAdaptor_Curve curve(TopoDS::Edge(e.Current()));
+                if (curve.GetType() != GeomAbs_Circle) continue;
+                const gp_Pnt centre = curve.Circle().Location();
+                if (std::abs(centre.X() - x) < 1e-6 && std::abs(centre.Z() - hi.Z()) < 1e-6) {
+                    round.Add(fillet, TopoDS::Edge(e.Current()));
+                    ++rims;
+                    break;
+                }
+            }
+            if (rims != 1) return -1;
+            round.Build();
+            if (!round.IsDone()) return -1;
+            body = round.Shape();
+        }
+        GProp_GProps props;
+        BRepGProp::VolumeProperties(body, props);
+        return props.Mass();
+    } catch (const Standard_Failure&) {
+        return -1;
+    }
+}
+
+void BM_FilletedHolesAgainstBareOcct(benchmark::State& state)
+{
+    setUp();
+    const int holes = static_cast<int>(state.range(0));
+    Part part(2 * holes);
+    LINK_SetRegenDue(1, part.block);
+    LINKUIO_RegenAll(0);
+    Pt3D lo(1e300, 1e300, 1e300), hi(-1e300, -1e300, -1e300);
+    GEI_GetExtents(part.block, 0, &lo, &hi);
+    const gp_Pnt boxLo(lo.x, lo.y, lo.z), boxHi(hi.x, hi.y, hi.z);
+    std::vector<double> regen, bare, ratios;
+    long failedRegen = part.failed, failedBare = 0;
+    double bareVolume = 0;
+    bool regenFirst = true;
+    for (auto _ : state) {
+        double ours = 0, theirs = 0;
+        auto runRegen = [&] {
+            LINK_SetRegenDue(1, part.block);
+            const auto t0 = Clock::now();
+            LINKUIO_RegenAll(0);
+            ours = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+            for (SolidClass* f : part.features) failedRegen += f->data.featureState == 3 ? 1 : 0;
+        };
+        auto runBare = [&] {
+            const auto t0 = Clock::now();
+            bareVolume = bareFilletedHoles(boxLo, boxHi, holes, 1, 2, 0.2);
+            theirs = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+            failedBare += bareVolume < 0 ? 1 : 0;
+        };
+        if (regenFirst) runRegen(), runBare();
+        else runBare(), runRegen();
+        regenFirst = !regenFirst;
+        regen.push_back(ours);
+        bare.push_back(theirs);
+        ratios.push_back(ours / theirs);
+    }
+    double record[23] = {};
+    GEI_MassProperties(part.features.back(), record);
+    state.counters["regen_ms"] = median(regen);
+    state.counters["bare_ms"] = median(bare);
+    state.counters["regen_ms_per_hole"] = median(regen) / holes;
+    state.counters["bare_ms_per_hole"] = median(bare) / holes;
+    state.counters["ratio"] = median(ratios);
+    state.counters["volume"] = record[0];
+    state.counters["bare_volume"] = bareVolume;
+    state.counters["failed_regen"] = static_cast<double>(failedRegen);
+    state.counters["failed_bare"] = static_cast<double>(failedBare);
+}
+BENCHMARK(BM_FilletedHolesAgainstBareOcct)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 

@@ -45,6 +45,8 @@ struct PumpBenchSession {
         VIEW_InstallHooks();
         WINDOW_InstallHooks();
         SNAP_InstallHooks();
+        // The engine the program's preferences make at start-up.
+        SNAP_MakeEngine();
         RenderOptions = new RenderClass(false);
         WINDOW_Create(0, 20, 1280, 44, kPromptKind, nullptr, &PromptWindowId);
         WINDOW_Create(0, 758, 1280, 800, kStatusKind, nullptr, &StatusWindowId);

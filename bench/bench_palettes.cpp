@@ -56,6 +56,15 @@ Setup& setup()
     return s;
 }
 
+// The home of the skinned drawing's preferences. It goes at the end of main,
+// while the folder state it resets on its way out is still there (a static
+// of its own would go after it).
+std::unique_ptr<testing_support::TempHome>& skinHome()
+{
+    static std::unique_ptr<testing_support::TempHome>* home = new std::unique_ptr<testing_support::TempHome>;
+    return *home;
+}
+
 void BM_PaletteTooltipReportPerMove(benchmark::State& state)
 {
     PopUpClass* tools = setup().tools;
@@ -94,9 +103,8 @@ BENCHMARK(BM_PaletteDrawThirteenTools);
 void BM_PaletteDrawThirteenToolsSkinned(benchmark::State& state)
 {
     PopUpClass* tools = setup().tools;
-    static std::unique_ptr<testing_support::TempHome> home;
     if (prefs == nullptr) {
-        home = std::make_unique<testing_support::TempHome>();
+        skinHome() = std::make_unique<testing_support::TempHome>();
         SYS_SetAppPath(KESTRO_BUILD_DIR);
         prefs = new UserPrefs;
     }
@@ -113,4 +121,12 @@ BENCHMARK(BM_PaletteDrawThirteenToolsSkinned)->Arg(0)->Arg(1)->Arg(0)->Arg(1);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    skinHome().reset();
+    return 0;
+}

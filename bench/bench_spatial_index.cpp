@@ -36,6 +36,8 @@ void setUp()
     CURVE_InstallHooks();
     SNAPPTS_InstallHooks();
     SNAP_InstallHooks();
+    // The engine the program's preferences make at start-up.
+    SNAP_MakeEngine();
 }
 
 // A document of n curves (one in five a circle) and a view of a square of

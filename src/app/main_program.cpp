@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "app/app_install.h"
 #include "app/crash_recovery.h"
@@ -54,6 +55,7 @@
 #include "display/view.h"
 #include "document/journal.h"
 #include "document/open.h"
+#include "document/save.h"
 #include "entities/core/colour_table.h"
 #include "entities/core/construction_plane.h"
 #include "entities/core/entity.h"
@@ -146,6 +148,33 @@ long residentKb()
         std::fclose(f);
     }
     return resident * (::sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// The settings files that a quit stores into piece by piece (every open
+// dialog's place, each preferences group in turn): a writable handle on
+// each for the quit's length, so that each is written once, when the last
+// handle goes at its end, and only when something in it changed.
+constexpr short kSettingsFolder = 2;
+constexpr short kQuitHeldFiles[] = {0, 1};  // "drPrefs.ini", "drDialogs.ini"
+
+std::vector<std::unique_ptr<IniFile>>& quitHolds()
+{
+    static std::vector<std::unique_ptr<IniFile>> holds;
+    return holds;
+}
+
+void holdSettingsForQuit(bool hold)
+{
+    std::vector<std::unique_ptr<IniFile>>& holds = quitHolds();
+    if (!hold) {
+        holds.clear();
+        return;
+    }
+    if (!holds.empty()) return;
+    for (short file : kQuitHeldFiles) {
+        const std::string path = FILE_BuildIniFile(kSettingsFolder, file);
+        if (!path.empty()) holds.push_back(std::make_unique<IniFile>(path, true));
+    }
 }
 
 void step(const char* name)
@@ -555,6 +584,8 @@ AppStartResult APP_StartUp(const AppCommandLine& commandLine, bool redirectOutpu
     for (const std::string& a : commandLine.rest) argv.push_back(a.c_str());
     argv.push_back(nullptr);
     SYS_HandleCommandLine(static_cast<int>(argv.size() - 1), argv.data());
+    // What saves of killed runs left beside their documents goes.
+    FILE_RemoveSavesOfEndedRuns();
     CRASH_StartPreparing();
     watchQuitRequests();
     if (!g_journal.empty()) {
@@ -614,8 +645,11 @@ void CheckFileClose()
         ENT_State().activeAuxView = nullptr;
         if (globals->curWindowId != -1) WINDOW_Close(globals->curWindowId);
     } else if (request == 2) {
+        holdSettingsForQuit(true);
         PREFS_Quitting();
         WINDOW_Quit();
+        // A quit the user called off writes what it stored now.
+        if (!globals->Quitting) holdSettingsForQuit(false);
     }
     if (request == 1 || request == 2) globals->closeRequest = -1;
     SYS_SetCursor(0);
@@ -703,6 +737,7 @@ int APP_ShutDown()
     step("Cleanup_InternationalStrings");
     Cleanup_InternationalStrings();
     step("DisableBugReporter");
+    holdSettingsForQuit(false);
     Log::FlushFiles();
     restore(1, &g_savedOut);
     restore(2, &g_savedErr);

@@ -330,7 +330,11 @@ bool IniFile::store(const char* section, const char* entry, const std::string& v
                  "cannot be written to a settings file.");
         return false;
     }
-    m_desc->profile[section].SetValue(entry, value);
+    // Storing the value an entry already holds changes nothing, and leaves
+    // the file unwritten.
+    auto& held = m_desc->profile[section];
+    if (const std::string* old = held.FindValue(entry); old != nullptr && *old == value) return true;
+    held.SetValue(entry, value);
     changed();
     return true;
 }

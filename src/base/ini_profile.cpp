@@ -401,11 +401,40 @@ void Writer::EndSection(const Section* section)
     m_section = nullptr;
 }
 
+namespace {
+
+// Whether the regular file at `path` holds exactly `text`.
+bool holdsText(const std::string& path, const std::string& text)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st{};
+    bool same = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<std::size_t>(st.st_size) == text.size();
+    std::string held(same ? text.size() : 0, '\0');
+    std::size_t got = 0;
+    while (same && got < held.size()) {
+        const ssize_t n = ::read(fd, held.data() + got, held.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) same = false;
+        else got += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    return same && held == text;
+}
+
+}  // namespace
+
 void Writer::EndProfile(const Profile* profile)
 {
     QOZ_ASSERT(m_profile == profile && m_section == nullptr);
     m_profile = nullptr;
     Log::Context context("IniWriter");
+    // A file that already holds this text stays as it is: no write, no
+    // flush to disk, no rename.
+    if (holdsText(m_target, m_text)) {
+        discard();
+        return;
+    }
     const char* data = m_text.data();
     std::size_t left = m_text.size();
     while (left > 0) {

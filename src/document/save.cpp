@@ -22,6 +22,7 @@
 #include "document/backups.h"
 #include "document/file_commands.h"
 #include "document/file_types.h"
+#include "document/save_notes.h"
 #include "document/undo.h"
 #include "entities/core/document_context.h"
 #include "entities/core/entity.h"
@@ -105,23 +106,11 @@ qozWindowClass* currentWindow()
     return w;
 }
 
-constexpr const char* kSavingMark = ".saving-";
-constexpr size_t kSavingLetters = 6;  // the XXXXXX that mkstemp fills
+using save_notes::kSavingMark;
 
-// Whether a folder entry is the temporary file of a save of `name` (of any
-// target when `name` is empty): "." + name + ".saving-" + six letters or
-// digits.
 bool isSavingFileName(const std::string& entry, const std::string& name)
 {
-    const size_t mark = std::char_traits<char>::length(kSavingMark);
-    if (entry.size() < 1 + mark + kSavingLetters || entry[0] != '.') return false;
-    const size_t tail = entry.size() - kSavingLetters;
-    if (entry.compare(tail - mark, mark, kSavingMark) != 0) return false;
-    for (size_t i = tail; i < entry.size(); ++i)
-        if (!std::isalnum(static_cast<unsigned char>(entry[i]))) return false;
-    const std::string target = entry.substr(1, tail - mark - 1);
-    if (name.empty()) return !target.empty();
-    return target == name.substr(0, 200);
+    return save_notes::isTemporaryName(entry, kSavingMark, name);
 }
 
 // FILE_WriteThroughTemporary with the process error code set on failure.
@@ -274,8 +263,11 @@ bool FILE_WriteDocumentSafely(const std::string& path, char kind, bool selectedO
     // The temporary name stays within the 255 bytes a name may have.
     // What killed saves of this target left behind goes first.
     FILE_RemoveAbandonedSaves(folder, name);
-    std::string temp = folder + "." + name.substr(0, 200) + kSavingMark + "XXXXXX";
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    // The user folder notes the temporary file before it is made, so that
+    // the next start removes it should this process be killed meanwhile.
+    save_notes::SaveNote note;
+    std::string temp;
+    const int fd = save_notes::makeNotedTemporary(folder + "." + name.substr(0, 200) + kSavingMark, note, &temp);
     if (fd < 0) {
         setError(errorCodeOf(errno));
         return false;
@@ -499,8 +491,10 @@ bool FILE_WriteThroughTemporary(const std::string& path, const std::function<boo
 {
     const std::string folder = folderOf(path);
     const std::string name = path.substr(folder.size());
-    std::string temp = folder + "." + name.substr(0, 200) + ".export-XXXXXX";
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    save_notes::SaveNote note;
+    std::string temp;
+    const int fd =
+        save_notes::makeNotedTemporary(folder + "." + name.substr(0, 200) + save_notes::kExportMark, note, &temp);
     if (fd < 0) {
         if (error != nullptr) *error = errno;
         return false;

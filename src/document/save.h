@@ -44,7 +44,8 @@ short CheckAndAddFileExt(std::string* name, const char* ext);
 // 2 binary.
 // The temporary file is named ".<name>.saving-XXXXXX" and holds an
 // advisory lock while it is written; the temporary files that killed saves
-// of the same target left behind are removed first.
+// of the same target left behind are removed first. The user folder notes
+// it while it exists (FILE_RemoveSavesOfEndedRuns).
 bool FILE_WriteDocumentSafely(const std::string& path, char kind, bool selectedOnly);
 // Runs `write` on a fresh temporary file in the folder of `path` (with the
 // old file's permissions, or what the umask allows) and renames it over
@@ -60,6 +61,11 @@ bool FILE_WriteThroughTemporary(const std::string& path, const std::function<boo
 // one holds their lock). A file still locked by its writer, a link, or any
 // other name is left alone. The number removed.
 int FILE_RemoveAbandonedSaves(const std::string& folder, const std::string& name);
+// At start-up: removes the temporary files that saves and exports of ended
+// runs noted in the user folder and left behind when they were killed, and
+// only those (the noted file itself, unlocked, of this user); the notes of
+// saves still running are left alone. The number of files removed.
+int FILE_RemoveSavesOfEndedRuns();
 
 // Export and Import run the exchange filters' dialog (0 while it is not
 // installed); samples are not built yet (0).

@@ -92,8 +92,26 @@ void takeBoolean(BODY* work, BRepAlgoAPI_BooleanOperation& op)
 // length of "through all", from the parent's extents.
 struct HoleTools {
     EntData* hole = nullptr;
+    EntData* parent = nullptr;
     KernelHoleData data;
-    double throughLength = 500;
+    // "Through all" runs through the whole parent, whatever its size: the
+    // diagonal of a box around it, worked out once and only for a hole that
+    // goes through. The box of the faces' bounded surfaces encloses the
+    // body at a fraction of the exact box's cost, which grows with every
+    // face the chain has added.
+    double throughLength() const
+    {
+        if (m_throughLength < 0) {
+            Pt3D lo(1e300, 1e300, 1e300), hi(-1e300, -1e300, -1e300);
+            GEI_GetBoundingExtents(parent, &lo, &hi);
+            const double diagonal = (vecOf(hi) - vecOf(lo)).Magnitude();
+            m_throughLength = hi.x >= lo.x && diagonal > 0 ? diagonal + 30 : 500;
+        }
+        return m_throughLength;
+    }
+
+private:
+    mutable double m_throughLength = -1;
 };
 
 // One tool of a hole at one location for side 1 (the main hole) or 0 (the
@@ -168,7 +186,7 @@ short holeTool(const HoleTools& t, BODY* body, long faceId, double u, double v, 
             return 1;
         }
         // Nothing behind the start: through the parent.
-        length = t.throughLength;
+        length = t.throughLength();
     } else if (kind == 3) {
         long end = side == 1 ? d.endFaceIds[0] : d.endFaceIds[1];
         if (end == faceId)
@@ -179,7 +197,7 @@ short holeTool(const HoleTools& t, BODY* body, long faceId, double u, double v, 
         }
         // The chosen face is gone: blind with the stored length.
     } else if (kind == 1) {
-        length = t.throughLength;
+        length = t.throughLength();
     }
     if (length <= 0)
         return side == 0 ? 1 : 0;
@@ -358,11 +376,7 @@ short GEI_HoleSolid(EntData* parent, EntData* hole, qozList* locations)
         return 0;
     if (locations->Count() == 0)
         return 1;
-    // "Through all" runs through the whole parent, whatever its size.
-    Pt3D lo(1e300, 1e300, 1e300), hi(-1e300, -1e300, -1e300);
-    GEI_GetExtents(parent, 0, &lo, &hi);
-    double diagonal = (vecOf(hi) - vecOf(lo)).Magnitude();
-    t.throughLength = hi.x >= lo.x && diagonal > 0 ? diagonal + 30 : 500;
+    t.parent = parent;
 
     std::vector<Placement> placed;
     if (!placeAll(parentBody, locations, placed))

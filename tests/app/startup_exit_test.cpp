@@ -2,12 +2,14 @@
 // --help, --version and a normal quit; 1 when start-up fails (no strings
 // file, no application log).
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 
 #include "app/app_program.h"
@@ -26,6 +28,34 @@ std::string writeQuitJournal(const AppUser& user)
     std::ofstream out(path);
     out << app_testing::AppJournalEvent(22224, 0, 0, 30, 10) << app_testing::AppJournalEvent(22226, (129L << 16) | 22, 0, 30, 10);
     return path;
+}
+
+// How many times each file of `folder` took its name by a rename (a
+// settings file is written to a temporary file and renamed over the old one)
+// while `run` ran.
+template <class Run>
+std::map<std::string, int> renamesDuring(const std::string& folder, Run run)
+{
+    std::map<std::string, int> counts;
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (watch < 0 || ::inotify_add_watch(watch, folder.c_str(), IN_MOVED_TO) < 0) {
+        counts["(no watch on " + folder + ")"] = -1;
+        if (watch >= 0) ::close(watch);
+        return counts;
+    }
+    run();
+    alignas(inotify_event) char buffer[64 * 1024];
+    for (;;) {
+        const ssize_t n = ::read(watch, buffer, sizeof buffer);
+        if (n <= 0) break;
+        for (ssize_t at = 0; at < n;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+            if (event->len > 0) ++counts[event->name];
+            at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+        }
+    }
+    ::close(watch);
+    return counts;
 }
 
 } // namespace
@@ -159,4 +189,27 @@ TEST(AppExitCodes, SigtermWhileAToolWaitsQuitsNormally)
     EXPECT_EQ(run.exitCode, 0);
     const std::string log = app_testing::AppReadFile(user.file(".local/share/kestro/temp/AppLog.log"));
     EXPECT_NE(log.find("Session Closed."), std::string::npos) << log;
+}
+
+TEST(AppExitCodes, AQuitWritesEachSettingsFileAtMostOnceAndAnUnchangedOneNotAtAll)
+{
+    AppUser user;
+    const std::string journal = writeQuitJournal(user);
+    // The first start makes the user's settings files.
+    ASSERT_EQ(AppRunProgram(KESTRO_PROGRAM, {"--journal", journal}, user).exitCode, 0);
+    const std::string folder = user.file(".local/share/kestro/Environ");
+    ASSERT_TRUE(std::filesystem::exists(folder + "/drDialogs.ini"));
+    ASSERT_TRUE(std::filesystem::exists(folder + "/drPrefs.ini"));
+    // Every open dialog and each preferences group stores its settings on
+    // the way out: each file is still written once.
+    AppRun second;
+    const std::map<std::string, int> renames =
+        renamesDuring(folder, [&] { second = AppRunProgram(KESTRO_PROGRAM, {"--journal", journal}, user); });
+    EXPECT_EQ(second.exitCode, 0);
+    for (const auto& [name, count] : renames) EXPECT_LE(count, 1) << name << " written " << count << " times";
+    // Nothing changed since that quit: the next one writes neither.
+    const std::map<std::string, int> again =
+        renamesDuring(folder, [&] { AppRunProgram(KESTRO_PROGRAM, {"--journal", journal}, user); });
+    for (const char* name : {"drDialogs.ini", "drPrefs.ini"})
+        EXPECT_EQ(again.count(name) != 0 ? again.at(name) : 0, 0) << name << " written though nothing changed";
 }

@@ -102,6 +102,47 @@ TEST_F(IniFileTest, SortingAloneNeverWrites)
     EXPECT_EQ(readFile(path), "[b]\r\n[a]\r\n");
 }
 
+// The inode of a file: a write puts a new file in place of the old one.
+ino_t inodeOf(const std::string& path)
+{
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+TEST_F(IniFileTest, StoringWhatTheFileAlreadyHoldsLeavesItUnwritten)
+{
+    struct Case {
+        const char* what;
+        void (*store)(IniFile&);
+        bool written;
+    } cases[] = {
+        {"the same value", [](IniFile& h) { h.PutStr("s", "a", "1"); }, false},
+        {"the same point", [](IniFile& h) { h.PutPoint("s", "p", 3, 4); }, false},
+        {"a section emptied and filled again as it was",
+         [](IniFile& h) {
+             h.PurgeSection("s");
+             h.PutStr("s", "a", "1");
+             h.PutPoint("s", "p", 3, 4);
+         },
+         false},
+        {"a new value", [](IniFile& h) { h.PutStr("s", "a", "2"); }, true},
+        {"a new entry", [](IniFile& h) { h.PutStr("s", "b", "1"); }, true},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::string path = file("unchanged" + std::to_string(n++) + ".ini");
+        // The text as the writer lays it out.
+        writeFile(path, "\r\n[s]\r\na=1\r\np=3,4\r\n");
+        const ino_t before = inodeOf(path);
+        {
+            IniFile handle(path, true);
+            c.store(handle);
+        }
+        EXPECT_EQ(inodeOf(path) != before, c.written) << c.what;
+        if (!c.written) EXPECT_EQ(readFile(path), "\r\n[s]\r\na=1\r\np=3,4\r\n") << c.what;
+    }
+}
+
 TEST_F(IniFileTest, PathsNamingTheSameFileShareAnEntryButCaseMatters)
 {
     const std::string path = file("same.ini");

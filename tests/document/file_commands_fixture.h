@@ -174,10 +174,14 @@ protected:
                  info->name();
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
-        // Backups go below the test's own folder, and so do the private
-        // temporary files, which other tests running at the same time would
-        // otherwise replace or remove.
-        ::setenv("XDG_DATA_HOME", (folder / "data").c_str(), 1);
+        // Backups and the notes of saves in progress go to a user folder of
+        // the test's own beside its folder, and so do the private temporary
+        // files, which other tests running at the same time would otherwise
+        // replace or remove.
+        dataHome = folder;
+        dataHome += ".data";
+        std::filesystem::remove_all(dataHome);
+        ::setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
         // The temporary files' folder stands beside the test's folder, which
         // tests expect to hold only the files they make.
         runtime = folder;
@@ -207,6 +211,7 @@ protected:
         std::filesystem::permissions(folder, std::filesystem::perms::owner_all, ignored);
         std::filesystem::remove_all(folder, ignored);
         std::filesystem::remove_all(runtime, ignored);
+        std::filesystem::remove_all(dataHome, ignored);
         ViewTest::TearDown();
     }
 
@@ -262,6 +267,7 @@ protected:
     Script script;
     std::filesystem::path folder;
     std::filesystem::path runtime;
+    std::filesystem::path dataHome;
 };
 
 }  // namespace filecmd_testing

@@ -1,7 +1,8 @@
 // Kills a program that saves a 100,000-entity document in a loop at random
 // moments; the file at the path must always read back whole with the
 // native reader, and hold at least the last save reported done, and the
-// temporary files of killed saves never pile up. CI runs 10
+// next start removes the temporary file the killed save left, and nothing
+// it did not make. CI runs 10
 // kills (KESTRO_SAVE_KILLS sets the number; 100 by hand).
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -19,8 +20,12 @@
 #include <string>
 #include <thread>
 
+#include "base/app_folders.h"
+#include "base/file_system.h"
 #include "document/file_commands.h"
+#include "document/save.h"
 #include "document_fixture.h"
+#include "support/temp_home.h"
 
 extern char** environ;
 
@@ -62,6 +67,9 @@ protected:
     {
         thelist->FreeList(1);
         FILECMD_Hooks() = FileCommandHooks{};
+        // The user folder of the test is gone with its environment.
+        SYS_ResetFileState();
+        FILE_ResetFolderState();
         DocumentTest::TearDown();
     }
 };
@@ -75,11 +83,21 @@ TEST_F(FileCmdSaveCrash, KillingASaveAtAnyMomentLeavesTheLastWholeDocument)
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     const std::string path = (folder / "Big.ke").string();
+    // The user folder of the save loop and of the start after it, away from
+    // the document's folder.
+    testing_support::ScopedEnvironment environment;
+    environment.set("XDG_DATA_HOME", folder.string() + ".home");
+    SYS_ResetFileState();
+    FILE_ResetFolderState();
+    // Files the program did not make stay, however they are named.
+    const std::string strangers[] = {".Other.ke.saving-q1w2e3", ".Big.ke.export-Z9y8x7", "notes.txt"};
+    for (const std::string& name : strangers) std::ofstream(folder / name) << "not the program's\n";
     std::mt19937 random(20261227);
     // About two save cycles of 100,000 points.
     std::uniform_int_distribution<int> delay(0, 200);
     long lastGeneration = 0;
     int whole = 0;
+    int leftBehind = 0;
     for (int k = 0; k < kills; ++k) {
         std::string program = KESTRO_SAVE_CRASH_LOOP;
         std::string count = std::to_string(entities);
@@ -124,20 +142,29 @@ TEST_F(FileCmdSaveCrash, KillingASaveAtAnyMomentLeavesTheLastWholeDocument)
         EXPECT_GE(generation, reported) << "a finished save was lost at kill " << k;
         if (generation > 1) ++whole;
         lastGeneration = std::max(lastGeneration, generation);
-        // A killed save leaves its temporary file behind; the next save of
-        // the same target removes it, so at most the last one is there.
-        int left = 0;
+        // The next start removes what the killed save left beside the
+        // document, and only that.
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            if (entry.path().filename().string().rfind(".Big.ke.saving-", 0) == 0) ++leftBehind;
+        FILE_RemoveSavesOfEndedRuns();
         for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-            if (entry.path() == path) continue;
-            EXPECT_EQ(entry.path().filename().string().rfind(".Big.ke.saving-", 0), 0u) << entry.path();
-            ++left;
+            const std::string name = entry.path().filename().string();
+            const bool stranger = std::find(std::begin(strangers), std::end(strangers), name) != std::end(strangers);
+            EXPECT_TRUE(entry.path() == path || stranger) << name << " is left after kill " << k << " and a start";
         }
-        EXPECT_LE(left, 1) << "temporary files of killed saves pile up after kill " << k;
+        for (const std::string& name : strangers)
+            EXPECT_TRUE(std::filesystem::exists(folder / name)) << name << " was removed after kill " << k;
+        EXPECT_TRUE(std::filesystem::is_empty(folder.string() + ".home/kestro/saving"))
+            << "the notes of ended saves stay after kill " << k;
     }
     EXPECT_GT(whole, 0) << "no kill came after a second save";
+    // Most kills come while a save is being written.
+    EXPECT_GT(leftBehind, 0) << "no kill left a temporary file for the start to remove";
+    RecordProperty("kills_that_left_a_temporary", leftBehind);
     RecordProperty("kills_after_a_second_save", whole);
     RecordProperty("last_generation", static_cast<int>(lastGeneration));
     std::filesystem::remove_all(folder);
+    std::filesystem::remove_all(folder.string() + ".home");
 }
 
 }  // namespace

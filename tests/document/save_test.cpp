@@ -3,9 +3,13 @@
 #include "document/save.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <functional>
 
 #include "file_commands_fixture.h"
 
@@ -309,6 +313,131 @@ TEST_F(FileCmdSave, AWriteHoldsTheLockOfItsTemporaryFileWhileItWrites)
     };
     ASSERT_EQ(FILE_Write(kNativeBinaryType, kWriteSave), 1);
     EXPECT_EQ(seen, "locked");
+}
+
+// Runs `work` in a child process that kills itself with SIGKILL inside it;
+// true when the child died by that signal.
+bool diesBySigkill(const std::function<void()>& work)
+{
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        work();
+        ::_exit(3);  // the work returned: the kill never came
+    }
+    int status = 0;
+    return pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+// The names in `folder` that start with `prefix`.
+std::vector<std::string> namesStartingWith(const std::filesystem::path& folder, const std::string& prefix)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().filename().string().rfind(prefix, 0) == 0) names.push_back(entry.path().filename().string());
+    return names;
+}
+
+TEST_F(FileCmdSave, TheNextStartRemovesWhatKilledSavesLeftAndNothingItDidNotMake)
+{
+    const std::string old = "the previous version\n";
+    writeBytes(pathOf("Bracket.ke"), old);
+    addEntities({1, 2});
+    // A save and an export killed while they write.
+    ASSERT_TRUE(diesBySigkill([&] {
+        FILECMD_Hooks().writeDocument = [](FileStream file, char kind, bool selectedOnly) {
+            writeDoc(file, kind, selectedOnly);
+            ::raise(SIGKILL);
+            return true;
+        };
+        FILE_WriteDocumentSafely(pathOf("Bracket.ke"), 2, false);
+    }));
+    ASSERT_TRUE(diesBySigkill([&] {
+        FILE_WriteThroughTemporary(pathOf("Bracket.stl"), [](const std::string& temp) {
+            writeBytes(temp, "solid half\n");
+            ::raise(SIGKILL);
+            return true;
+        });
+    }));
+    ASSERT_EQ(namesStartingWith(folder, ".Bracket.ke.saving-").size(), 1u);
+    ASSERT_EQ(namesStartingWith(folder, ".Bracket.stl.export-").size(), 1u);
+
+    // Notes that name files the program did not make, or not as it left
+    // them: a note of ours is "<path>\n" and, once the file is made,
+    // "<device> <inode>\n".
+    const std::filesystem::path notes = dataHome / "kestro" / "saving";
+    ASSERT_TRUE(std::filesystem::is_directory(notes));
+    auto inodeLine = [](const std::string& path) {
+        struct stat st {};
+        ::stat(path.c_str(), &st);
+        return std::to_string((unsigned long long)st.st_dev) + " " + std::to_string((unsigned long long)st.st_ino) +
+               "\n";
+    };
+    struct Stranger {
+        const char* name;   // the file in the folder
+        const char* bytes;  // its content (nullptr: a link to "Plate.ke")
+        int note;           // 0 none, 1 with its inode, 2 with another inode, 3 without an inode
+        bool removed;
+    };
+    writeBytes(pathOf("Plate.ke"), "a document\n");
+    const Stranger strangers[] = {
+        {".Plate.ke.saving-AAAAAA", "replaced since\n", 2, false},
+        {".Plate.ke.saving-BBBBBB", "written by someone\n", 3, false},
+        {"Plate.ke", nullptr, 1, false},  // not named as a temporary file
+        {".Plate.ke.saving-CCCCCC", nullptr, 1, false},
+        {".Plate.ke.saving-EEEEEE", "no note\n", 0, false},
+        {".Plate.ke.saving-FFFFFF", "", 3, true},  // made, killed before its inode was noted
+    };
+    int noteNumber = 0;
+    for (const Stranger& s : strangers) {
+        if (s.bytes == nullptr && std::string(s.name) != "Plate.ke")
+            std::filesystem::create_symlink(pathOf("Plate.ke"), pathOf(s.name));
+        else if (s.bytes != nullptr)
+            writeBytes(pathOf(s.name), s.bytes);
+        if (s.note == 0) continue;
+        std::string text = pathOf(s.name) + "\n";
+        if (s.note == 1) text += inodeLine(pathOf(s.name));
+        if (s.note == 2) text += inodeLine(pathOf("Plate.ke"));
+        writeBytes((notes / ("note-strng" + std::to_string(noteNumber++))).string(), text);
+    }
+    // A save still running (its note locked) keeps its file, and its note.
+    writeBytes(pathOf(".Plate.ke.saving-DDDDDD"), "being written\n");
+    const std::string liveNote = (notes / "note-live00").string();
+    writeBytes(liveNote, pathOf(".Plate.ke.saving-DDDDDD") + "\n" + inodeLine(pathOf(".Plate.ke.saving-DDDDDD")));
+    const int writer = ::open(liveNote.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(writer, 0);
+    ASSERT_EQ(::flock(writer, LOCK_EX | LOCK_NB), 0);
+    // Damaged notes are dropped and name nothing.
+    writeBytes((notes / "note-bad000").string(), "relative/.Plate.ke.saving-EEEEEE\n");
+    writeBytes((notes / "note-bad001").string(), pathOf(".Plate.ke.saving-EEEEEE") + "\nnot numbers\n");
+
+    EXPECT_EQ(FILE_RemoveSavesOfEndedRuns(), 3);
+    EXPECT_TRUE(namesStartingWith(folder, ".Bracket.").empty()) << "a killed save's temporary file is left";
+    EXPECT_EQ(readBytes(pathOf("Bracket.ke")), old);
+    for (const Stranger& s : strangers)
+        EXPECT_EQ(std::filesystem::exists(std::filesystem::symlink_status(pathOf(s.name))), !s.removed) << s.name;
+    EXPECT_EQ(readBytes(pathOf("Plate.ke")), "a document\n");
+    EXPECT_EQ(readBytes(pathOf(".Plate.ke.saving-DDDDDD")), "being written\n");
+    EXPECT_EQ(namesStartingWith(notes, "note-"), std::vector<std::string>{"note-live00"});
+    ::close(writer);
+    // Once that writer is gone too, the next start takes its file.
+    EXPECT_EQ(FILE_RemoveSavesOfEndedRuns(), 1);
+    EXPECT_FALSE(std::filesystem::exists(pathOf(".Plate.ke.saving-DDDDDD")));
+    EXPECT_TRUE(namesStartingWith(notes, "note-").empty());
+}
+
+TEST_F(FileCmdSave, ASaveOrExportThatEndsLeavesNoNote)
+{
+    addEntities({1});
+    ASSERT_TRUE(FILE_WriteDocumentSafely(pathOf("Bracket.ke"), 2, false));
+    script.writerFailAfter = 0;
+    EXPECT_FALSE(FILE_WriteDocumentSafely(pathOf("Bracket.ke"), 2, false));
+    ASSERT_TRUE(FILE_WriteThroughTemporary(pathOf("Bracket.stl"), [](const std::string& temp) {
+        writeBytes(temp, "solid\n");
+        return true;
+    }));
+    EXPECT_FALSE(FILE_WriteThroughTemporary(pathOf("Bracket.igs"), [](const std::string&) { return false; }));
+    EXPECT_TRUE(namesStartingWith(dataHome / "kestro" / "saving", "note-").empty());
+    EXPECT_EQ(FILE_RemoveSavesOfEndedRuns(), 0);
 }
 
 TEST_F(FileCmdSave, AFolderAPipeOrADeviceIsNeverReplacedByADocument)
