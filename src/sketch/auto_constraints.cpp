@@ -12,6 +12,7 @@
 #include "entities/curves/circle.h"
 #include "entities/curves/curve.h"
 #include "entities/curves/curve_chains.h"
+#include "input/selection.h"
 #include "sketch/constraint.h"
 #include "sketch/constraint_creation.h"
 #include "sketch/pair_index.h"
@@ -171,5 +172,25 @@ long DCM_AutoConstrainCommand(qozList& list)
     HandleUndoPts(list);
     const long made = DCM_InferConstraints(list, DCM_DefaultCoincidentTolerance(list));
     DCM_CloseConstraintCommand();
+    return made;
+}
+
+long DCM_ConstrainDrawnCurves(const std::vector<EntData*>& curves)
+{
+    qozList list;
+    for (EntData* e : curves)
+        if (e != nullptr && e->m_flags.deleted == 0) list.Add(e);
+    if (list.Count() == 0) return 0;
+    const long made = DCM_InferConstraints(list, kDcmMeetTolerance);
+    // The shape stays selected as drawn, not its new constraints.
+    if (gSelect != nullptr && made > 0)
+        for (EntData* e : curves) {
+            qozList constraints;
+            DCM_BuildConstraintList(e, DCM_AnyKind, constraints, 1, 0);
+            for (long i = 0; i < constraints.Count(); ++i) {
+                auto* c = static_cast<EntData*>(constraints.Data(i));
+                if (c->m_flags.selected != 0) gSelect->DeSelectOne(c, 0, 1, 0);
+            }
+        }
     return made;
 }

@@ -3,7 +3,11 @@
 // perpendicular, tangent, concentric and equal radii) over a list.
 #pragma once
 
+#include <vector>
+
 #include "base/qoz_list.h"
+
+class EntData;
 
 // The tolerance of a list's coincidences: 1 % of its extents' diagonal, so
 // that the same drawing at another scale infers the same coincidences.
@@ -25,3 +29,8 @@ long DCM_InferConstraints(qozList& list, double tolerance);
 // data and definition points of every listed entity, then every inference
 // at 1 % of the list's diagonal. How many constraints were made.
 long DCM_AutoConstrainCommand(qozList& list);
+// The constraints of curves just drawn as one shape in the sketch being
+// edited (a polygon's sides, whose ends meet exactly): every inference of
+// the auto tool over them at the meeting tolerance, recorded in the caller's
+// open command, without selecting them. How many were made.
+long DCM_ConstrainDrawnCurves(const std::vector<EntData*>& curves);

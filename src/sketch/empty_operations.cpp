@@ -3,7 +3,6 @@
 
 void DCM_SetGeometryDriven(EntData*) {}
 void DCMUIO_ConstraintTips(short, short) {}
-void DCM_DistantConstraint(EntData*, EntData*) {}
 void DCM_DynamicDragUIO(qozList*) {}
 void DCMUIO_Quickbar(EntData*) {}
 void DCM_SaveSketchStatus(EntData*) {}

@@ -11,7 +11,6 @@ class SolidClass;
 
 void DCM_SetGeometryDriven(EntData*);
 void DCMUIO_ConstraintTips(short x, short y);
-void DCM_DistantConstraint(EntData*, EntData*);
 void DCM_DynamicDragUIO(qozList*);
 void DCMUIO_Quickbar(EntData*);
 void DCM_SaveSketchStatus(EntData*);

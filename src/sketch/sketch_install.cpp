@@ -19,6 +19,7 @@
 #include "input/input_hooks.h"
 #include "input/selection.h"
 #include "kernel/kernel.h"
+#include "sketch/auto_constraints.h"
 #include "sketch/constraint.h"
 #include "sketch/constraint_kit.h"
 #include "sketch/equation_dialog.h"
@@ -45,6 +46,7 @@ void SKETCH_InstallHooks()
     EntHooks& ent = ENT_Hooks();
     ent.sketchActive = [] { return DCMUIO_IsSketchActive() != 0; };
     ent.resolveSketch = [] { return DCM_ResolveUIO(0); };
+    ent.constrainDrawnCurves = &DCM_ConstrainDrawnCurves;
     ent.freeConstraintNode = &DCM_FreeConstraintNode;
     LAYER_Hooks().sketchLayerIds = [](EntData* e) -> uint16_t* {
         auto* s = dynamic_cast<SolidClass*>(e);

@@ -10,12 +10,18 @@
 
 #include "base/expression.h"
 #include "base/msglog.h"
+#include "base/string_utils.h"
 #include "base/units.h"
+#include "dimensions/dimension.h"
+#include "dimensions/dimension_text.h"
 #include "entities/core/document_context.h"
 #include "entities/core/entity.h"
 #include "entities/core/entity_list.h"
 #include "entities/core/read_checks.h"
 #include "sketch/relations.h"
+#include "sketch/sketch_bookkeeping.h"
+#include "sketch/sketch_geometry.h"
+#include "sketch/sketch_mode.h"
 
 namespace {
 
@@ -284,7 +290,69 @@ short DCM_GetEquFromDim(DimenClass* dim, std::string& out)
     return 1;
 }
 
-short DCM_UpdateVarFromDim(DimenClass*) { return 1; }
+namespace {
+
+// The variable kind of a dimension that can drive a sketch: a distance for
+// the linear and length kinds, an angle, a diameter or a radius; 0 for the
+// kinds that drive nothing.
+short drivingVariableKind(const DimenClass& d)
+{
+    const unsigned char k = d.Kind();
+    if (DIMEN_IsLinearKind(k) || k == DIMKIND_Length) return VAR_KIND_DISTANCE;
+    if (k == DIMKIND_Angular) return VAR_KIND_ANGLE;
+    if (k == 94 || k == 95) return VAR_KIND_DIAMETER;
+    if (DIMEN_IsRadialKind(k)) return VAR_KIND_RADIUS;
+    return 0;
+}
+
+bool isDriving(const DimenClass& d) { return (d.Settings().dimFlags & DIMFLAG_Driving) != 0; }
+
+// The document's variable of the dimension's name, ignoring case as the
+// renaming of dimensions and variables does.
+VarEquation* variableOfDimension(const DimenClass& d)
+{
+    const char* name = d.StoredName();
+    if (varList == nullptr || name == nullptr || name[0] == '\0') return nullptr;
+    for (long i = 0; i < varList->Count(); ++i) {
+        auto* v = dynamic_cast<VarEquation*>(varList->At(i));
+        if (v != nullptr && STR_ICompare(v->name, name, VAR_NameSize - 1) != 0) return v;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+short DCM_UpdateVarFromDim(DimenClass* dim)
+{
+    if (dim == nullptr || !isDriving(*dim)) return 1;
+    if (VarEquation* v = variableOfDimension(*dim)) v->value = DIMEN_GetDimensionValue(dim, nullptr, 1);
+    return 1;
+}
+
+void DCM_DistantConstraint(EntData* entity, EntData*)
+{
+    DimenClass* dim = DIMEN_Cast(entity);
+    if (dim == nullptr || dim->m_flags.deleted != 0) return;
+    const short kind = drivingVariableKind(*dim);
+    if (kind == 0) return;
+    // The curves drawn since the sketch was entered join it first, so that
+    // a dimension on them finds its sketch.
+    if (sketchData.active != 0 && sketchData.sketchEnt != nullptr)
+        SKETCH_AdoptDrawnCurves(sketchData.sketchEnt, sketchData.profileLayer);
+    EntData* sketch = DCM_GetSketchSurface(dim);
+    if (sketch == nullptr) return;
+    dim->Settings().dimFlags |= DIMFLAG_Driving;
+    if (dim->StoredName() == nullptr || dim->StoredName()[0] == '\0') DCM_SetDimenName(dim);
+    if (variableOfDimension(*dim) != nullptr) {
+        DCM_UpdateVarFromDim(dim);
+        return;
+    }
+    auto* v = new VarEquation(kind);
+    STR_NZCopy(v->name, dim->StoredName(), VAR_NameSize);
+    v->ownerId = sketch->m_flags.id;
+    v->value = DIMEN_GetDimensionValue(dim, nullptr, 1);
+    DCM_AddVariable(v);
+}
 
 void DCM_UpdateEquations() {}
 

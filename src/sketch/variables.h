@@ -105,7 +105,17 @@ short DCM_GetVariable(char* name, long owner, VarEquation** out);
 short DCM_VarName(char* name, long owner, VarEquation** out);
 // The dimension's displayed text (with prefix and suffix) into `out`; 1.
 short DCM_GetEquFromDim(DimenClass* dim, std::string& out);
+// A driving dimension's value into the variable of its name (nothing for a
+// dimension that drives nothing or has no variable); 1.
 short DCM_UpdateVarFromDim(DimenClass* dim);
+// A dimension just made on the curves of a sketch drives them: it is
+// flagged driving, named "D" and a number when it has no name, and the
+// document gets a variable of its name and kind (distance, angle, radius or
+// diameter) that the sketch owns and that holds its value, so that the
+// equation dialog lists it and a value typed for it solves the sketch.
+// Nothing for a dimension on no sketch or of a kind that drives nothing
+// (the second entity is not used).
+void DCM_DistantConstraint(EntData* dim, EntData* other);
 void DCM_UpdateEquations();
 // Evaluates the text (a buffer of VAR_EquationSize bytes at least) and
 // replaces it with its value printed "%lf"; unchanged when it cannot be

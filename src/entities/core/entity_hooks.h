@@ -172,6 +172,11 @@ struct EntHooks {
     void (*regenIndicator)(bool lit) = nullptr;
     bool (*sketchActive)() = nullptr;
     short (*resolveSketch)() = nullptr;
+    // Sketch mode: curves just drawn as one shape (a polygon's sides) are
+    // tied where they meet and keep the directions inferred from them, the
+    // constraints recorded in the caller's open undo command; how many were
+    // made. Empty: none.
+    long (*constrainDrawnCurves)(const std::vector<EntData*>& curves) = nullptr;
     short (*regenFeatureTree)(EntData* solid) = nullptr;
     bool (*hasKernelBody)(EntData* entity) = nullptr;
     void (*resetCurrentWindow)() = nullptr;

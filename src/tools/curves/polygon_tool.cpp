@@ -36,6 +36,8 @@ std::vector<EntData*> gLines;
 
 bool inDocument(const EntData* e) { return e != nullptr && thelist != nullptr && thelist->Contains(e); }
 
+bool sketchActive() { return ENT_Hooks().sketchActive != nullptr && ENT_Hooks().sketchActive(); }
+
 // A typed entry's target: the polygon the QuickBar edits when it is of one
 // of the kinds, else the last polygon made.
 PolyClass* target(bool (*fits)(unsigned char kind))
@@ -59,6 +61,9 @@ void makeLines(PolyClass* polygon, bool select)
         if (select && gSelect != nullptr) gSelect->SelectOne(line, 0, 1, i + 2 == outline.size() ? 1 : 0);
         gLines.push_back(line);
     }
+    // In a sketch the sides are tied at their corners and keep their
+    // directions, so that a dimension changed later moves the shape whole.
+    if (sketchActive() && ENT_Hooks().constrainDrawnCurves != nullptr) ENT_Hooks().constrainDrawnCurves(gLines);
 }
 
 Pt3D planeX() { return curvetools::planeXAxis(); }
@@ -465,7 +470,6 @@ short UpdateArb(EVT_DAClass* input, Pt3D point, short event)
 
 // ---- The prompt line's options
 
-bool sketchActive() { return false; }  // no sketch can be active yet
 
 // The lines option as a check box at `slot`, unless a sketch is active,
 // where every polygon becomes lines.

@@ -15,6 +15,7 @@
 #include "commands/quickbar.h"
 #include "dimensions/dimension.h"
 #include "dimensions/dimension_record.h"
+#include "dimensions/dimension_text.h"
 #include "display/markers.h"
 #include "display/view.h"
 #include "document/undo.h"
@@ -346,11 +347,16 @@ void DIMTOOLS_Place(DimenClass* d, unsigned undoName)
 {
     if (d == nullptr) return;
     if (thelist != nullptr && !thelist->Contains(d)) thelist->Insert(d);
-    if (undoName != 0 && undo != nullptr) {
+    const bool recorded = undoName != 0 && undo != nullptr;
+    if (recorded) {
         undo->InitList(curvetools::text(undoName).c_str(), 1);
         d->Undo(UNDO_REMOVE, 0);
-        undo->CloseList();
     }
+    // In a sketch a finished dimension drives what it measures (one still
+    // being placed is recorded, and so made driving, when it is placed).
+    if (recorded && globals != nullptr && globals->constrainDimensions != 0 && DIMEN_Hooks().distantConstraint != nullptr)
+        DIMEN_Hooks().distantConstraint(d, nullptr);
+    if (recorded) undo->CloseList();
     d->DrawAllWindows(1);
     QBAR_Hilite(d);
 }

@@ -19,6 +19,7 @@
 #include "ui/dialog.h"
 #include "tools/dimensions/dimension_palette.h"
 #include "tools/dimensions/dimension_tool_services.h"
+#include "tools/dimensions/smart_dimension_tool.h"
 
 namespace {
 
@@ -74,6 +75,14 @@ short gatherPoints(short kind, Pt3D* points, short count)
     return 1;
 }
 
+// A single dimension from its two points: its line then follows the
+// cursor, and the click that places it records it.
+void placeSingle(short kind, Pt3D points[2])
+{
+    DimenClass* d = CreateDimension(kind, 0, points, 2, 0.0);
+    if (d != nullptr && DIMTOOLS_FollowDimensionLine(d)) DIMTOOLS_Place(d, kUndoLinear);
+}
+
 template <typename Stored>
 void modeTool(short kind, const ModeRow& modes, Stored& lastMode)
 {
@@ -96,7 +105,7 @@ void modeTool(short kind, const ModeRow& modes, Stored& lastMode)
         case 1: DIMEN_HVPBaseUIO(kind); break;
         case 2: DIMEN_HVPChainUIO(kind); break;
         default:
-            if (HVPHandleInputs(kind, points)) CreateDimension(kind, 1, points, 2, 0.0);
+            if (HVPHandleInputs(kind, points)) placeSingle(kind, points);
             break;
         }
         PromptMenuClass::CheckNewOption();
@@ -248,6 +257,6 @@ void DIMEN_ParaUIO()
 {
     while (NewOption == 0) {
         Pt3D points[2];
-        if (HVPHandleInputs(DIMKIND_Parallel, points)) CreateDimension(DIMKIND_Parallel, 1, points, 2, 0.0);
+        if (HVPHandleInputs(DIMKIND_Parallel, points)) placeSingle(DIMKIND_Parallel, points);
     }
 }

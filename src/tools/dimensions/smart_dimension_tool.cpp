@@ -117,17 +117,19 @@ void scaleOffsets(DimenClass* d, bool next)
     }
 }
 
-// Places a new linear dimension by the cursor; null when abandoned.
-DimenClass* placeLinear(DimenClass* d, const Pt3D points[2], bool betweenObjects)
+// Moves a new linear dimension's line with the cursor until a click; with
+// `kindFor` the kind follows the cursor too. False, and the dimension
+// withdrawn, when abandoned.
+template <typename KindFor>
+bool followLine(DimenClass* d, KindFor kindFor)
 {
     scaleOffsets(d, false);
     d->ApplyInverseScale(baseScale(), 1.0);
     d->DrawAllWindows(1);
     curvetools::prompt(curvetools::text(kPlaceLinear));
-    Pt3D measured[2] = {points[0], points[1]};
     const bool kept = followCursor(d, [&](const Pt3D& c, const Pt3D& previous) {
-        const short kind = betweenObjects ? short(DIMKIND_Linear) : GetDimType(measured, c);
-        d->m_flags.SetSubType(static_cast<unsigned char>(kind));
+        const short kind = kindFor(c);
+        if (kind != 0) d->m_flags.SetSubType(static_cast<unsigned char>(kind));
         const uint8_t autoText = d->Settings().autoText;
         d->Settings().autoText = 1;
         Pt3D third = d->GetNumDefPts() > 2 ? d->GetPts(2) : c;
@@ -136,14 +138,29 @@ DimenClass* placeLinear(DimenClass* d, const Pt3D points[2], bool betweenObjects
     });
     if (!kept) {
         DIMTOOLS_Withdraw(d);
-        return nullptr;
+        return false;
     }
     d->ApplyInverseScale(1.0, baseScale());
     d->DrawAllWindows(0);
-    return d;
+    return true;
+}
+
+// Places a new linear dimension by the cursor, which also chooses its kind
+// unless it measures between objects; null when abandoned.
+DimenClass* placeLinear(DimenClass* d, const Pt3D points[2], bool betweenObjects)
+{
+    Pt3D measured[2] = {points[0], points[1]};
+    const bool kept =
+        followLine(d, [&](const Pt3D& c) { return betweenObjects ? short(DIMKIND_Linear) : GetDimType(measured, c); });
+    return kept ? d : nullptr;
 }
 
 }  // namespace
+
+bool DIMTOOLS_FollowDimensionLine(DimenClass* d)
+{
+    return d != nullptr && followLine(d, [](const Pt3D&) { return short(0); });
+}
 
 short DIMTOOLS_DimType(const Pt3D pts[2], const Pt3D& c, const Pt3D& x, const Pt3D& y, const Pt3D& n)
 {

@@ -37,5 +37,10 @@ SmartChoice DIMTOOLS_SmartChoice(const SmartPick& pick, const Pt3D& cursor);
 // a click); the new dimension, or null.
 DimenClass* DIMTOOLS_SmartCreate(const SmartPick& pick);
 
+// Moves a new linear dimension's line with the cursor, its kind kept, until
+// a click places it, the prompt saying so. False, and the dimension taken
+// out of the document, when another tool was chosen meanwhile.
+bool DIMTOOLS_FollowDimensionLine(DimenClass* d);
+
 DimenClass* NewAutoDimAngular(EntData* line1, EntData* line2, Pt3D picks[2]);
 DimenClass* NewAutoDimCircle(EntData* curve, Pt3D* pick);

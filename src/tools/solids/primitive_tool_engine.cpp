@@ -226,6 +226,9 @@ SolidClass* applyTyped(unsigned modifyName, unsigned createName, SolidClass* (*m
     if (write) write(*solid);
     if (solid->Regen() > 0 && GEI_GetEntity(solid) != nullptr) {
         solid->DrawAllWindows(kDraw);
+        // The next entry edits this solid, made or edited now, until a
+        // click makes another.
+        QBAR_Hilite(solid);
         return solid;
     }
     UNDO_UndoCmd(1);
@@ -274,6 +277,9 @@ void runTool(const ToolLoop& tool)
         Prompt->pickedSlot = method;
         Prompt->Draw();
     }
+    // A Return in the QuickBar keeps the solid it edits, so that every
+    // entry after the first edits the solid just made.
+    QBAR_EnableDeSelect(0);
     do {
         method = methodOf(*tool.method, tool.factory);
         tool.enter(method);
@@ -285,6 +291,7 @@ void runTool(const ToolLoop& tool)
             *tool.method = Prompt->pickedSlot;
         PromptMenuClass::CheckNewOption();
     } while (NewOption == 0);
+    QBAR_EnableDeSelect(1);
     if (Prompt != nullptr) Prompt->Remove();
 }
 

@@ -2944,6 +2944,7 @@ int main(int argc, char** argv)
                 char partName[256] = {};
                 const_cast<DimenClass*>(d)->GetPartName(partName, 255);
                 std::printf(" name \"%s\"", partName);
+                if ((s.dimFlags & DIMFLAG_Driving) != 0) std::printf(" driving");
                 std::printf(" id %d layer \"%s\" value %.12g parents", static_cast<int>(e->m_flags.id),
                             layer != nullptr ? layer : "",
                             const_cast<DimenClass*>(d)->GetDimValue());

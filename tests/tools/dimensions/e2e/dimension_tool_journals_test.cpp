@@ -13,6 +13,7 @@
 #include <array>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -178,9 +179,22 @@ protected:
         const auto [x, y] = at(to);
         return out + AppJournalEvent(kJournalMouseUp, 0, kJournalButtonUp, x, y);
     }
-    // The single horizontal dimension between the slanted line's ends, as
-    // two clicks of the tool make it.
+    // The horizontal tool's two clicks on the slanted line's ends: the
+    // first dimension of a baseline or chain.
     std::string horizontalOfTheLine() const { return choose(kHorizontalItem) + click(kLineStart) + click(kLineEnd); }
+    // The single horizontal dimension between the slanted line's ends: the
+    // two clicks, then the cursor up to where a third click places its line.
+    std::string singleHorizontalOfTheLine() const { return horizontalOfTheLine() + placeAt(kAbove); }
+    // The cursor moved in steps to a point, and a click there.
+    std::string placeAt(const Point& p) const
+    {
+        std::string out;
+        for (int step = 1; step <= 4; ++step) out += moveTo(p[0] - 0.2 * (4 - step), p[1]);
+        return out + click(p);
+    }
+    // Where single dimensions of the slanted line are placed: above its
+    // upper end, and left of its lower end.
+    static constexpr Point kAbove{-4.7, 3.4}, kLeft{-7.3, 0.4};
 };
 
 TEST_F(DimensionToolJournal, ASmartDimensionsValueTypedIntoTheQuickBarIsItsText)
@@ -228,15 +242,16 @@ TEST_F(DimensionToolJournal, ANewToolChosenWhileTheSmartToolPlacesLeavesNoDimens
     EXPECT_TRUE(play(journal, "SmartLeft").empty());
 }
 
-// The linear tools: two snapped clicks each, measured across, up and along.
-// Choosing the next tool while one waits for its next point leaves nothing
-// half made.
+// The linear tools: two snapped clicks each, measured across, up and along,
+// and a third click that places the dimension line. Choosing the next tool
+// while one waits for its next point leaves nothing half made.
 TEST_F(DimensionToolJournal, TwoClicksOfEachLinearToolMeasureBetweenTheLinesEnds)
 {
     ASSERT_TRUE(solids_journal::rememberToolOptions(user, {{"LastHorzOption", kSingle}, {"LastVertOption", kSingle}}));
     std::string journal;
-    for (int item : {kHorizontalItem, kVerticalItem, kObliqueItem})
-        journal += choose(item) + click(kLineStart) + click(kLineEnd);
+    const Point places[3] = {kAbove, kLeft, kLeft};
+    for (int i = 0; i < 3; ++i)
+        journal += choose(kHorizontalItem + i) + click(kLineStart) + click(kLineEnd) + placeAt(places[i]);
     const std::vector<DumpedDimension> dims = play(journal, "Linear");
     ASSERT_EQ(dims.size(), 3u);
     const int kinds[3] = {77, 78, 79};
@@ -252,6 +267,28 @@ TEST_F(DimensionToolJournal, TwoClicksOfEachLinearToolMeasureBetweenTheLinesEnds
         // point: only the smart tool links a linear dimension.
         EXPECT_TRUE(dims[i].parents.empty()) << dims[i].line;
     }
+    // The third click put the lines there: the horizontal one through its
+    // height, the vertical one through its abscissa (to a pixel).
+    ASSERT_GE(dims[0].points.size(), 3u);
+    ASSERT_GE(dims[1].points.size(), 3u);
+    EXPECT_NEAR(dims[0].points[2][1], kAbove[1], pixelSize()) << dims[0].line;
+    EXPECT_NEAR(dims[1].points[2][0], kLeft[0], pixelSize()) << dims[1].line;
+}
+
+// After its two points the horizontal tool asks where the dimension line
+// goes, and the line follows the cursor until the click.
+TEST_F(DimensionToolJournal, AfterTwoPointsTheHorizontalToolAsksWhereTheDimensionLineGoes)
+{
+    ASSERT_TRUE(solids_journal::rememberToolOptions(user, {{"LastHorzOption", kSingle}}));
+    const std::string path = user.file("Placing.jnl");
+    std::ofstream(path) << horizontalOfTheLine() + moveTo(-4.7, 3.0) + moveTo(-4.7, 3.2);
+    const AppRun run = AppRunProgram(KESTRO_APP_HELPER, {"play-solids", path}, user, 120);
+    ASSERT_FALSE(run.timedOut);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const size_t at = run.out.find("\nprompt ");
+    ASSERT_NE(at, std::string::npos) << run.out;
+    const std::string prompt = run.out.substr(at + 8, run.out.find('\n', at + 1) - at - 8);
+    EXPECT_EQ(prompt, "Move the cursor to place the dimension, then click") << run.out;
 }
 
 // Each dimension is an undo command of its own: one Undo takes back the
@@ -265,7 +302,7 @@ TEST_F(DimensionToolJournal, OneUndoTakesBackTheLastDimensionOnly)
         int kind;
         size_t left;
     } rows[] = {
-        {"HorizontalUndone", horizontalOfTheLine() + click(kArcLeft) + click(kArcRight), 77, 1},
+        {"HorizontalUndone", singleHorizontalOfTheLine() + click(kArcLeft) + click(kArcRight) + placeAt({-1, 4}), 77, 1},
         {"CentreMarksUndone", choose(kCentreMarkItem) + click(0.5, -1.2) + click(1.5, -1.2) + click(2.5, -1.2) + click(0, 3.5),
          82, 2},
     };
@@ -275,7 +312,7 @@ TEST_F(DimensionToolJournal, OneUndoTakesBackTheLastDimensionOnly)
         ASSERT_EQ(dims.size(), r.left);
         for (const DumpedDimension& d : dims) EXPECT_EQ(d.kind, r.kind) << d.line;
     }
-    const std::vector<DumpedDimension> gone = play(horizontalOfTheLine() + AppMenuChoice(130, 1), "HorizontalGone");
+    const std::vector<DumpedDimension> gone = play(singleHorizontalOfTheLine() + AppMenuChoice(130, 1), "HorizontalGone");
     EXPECT_TRUE(gone.empty()) << "the first one goes with its own command";
 }
 
@@ -319,7 +356,9 @@ TEST_F(DimensionToolJournal, EveryBaselineDimensionStartsAtTheFirstPoint)
 
 TEST_F(DimensionToolJournal, APointOnOrBeyondThePreviousBaselineDimensionGetsTheDefaultPlacement)
 {
-    ASSERT_TRUE(solids_journal::rememberToolOptions(user, {{"LastHorzOption", kSingle}}));
+    // The first dimension of a baseline takes the default placement of its
+    // two points.
+    ASSERT_TRUE(solids_journal::rememberToolOptions(user, {{"LastHorzOption", kBaseline}}));
     const std::vector<DumpedDimension> first = play(horizontalOfTheLine(), "BaselineFirst");
     ASSERT_EQ(first.size(), 1u);
     ASSERT_GE(first[0].points.size(), 3u) << first[0].line;
@@ -328,18 +367,18 @@ TEST_F(DimensionToolJournal, APointOnOrBeyondThePreviousBaselineDimensionGetsThe
     const double line = first[0].points[2][1];
     const double out = line > kLineEnd[1] ? 1 : -1;
     const Point beyond{-1.5, line + out * 0.75};
-    // The same two points as a single dimension: the default placement.
+    // The same two points as the first dimension of another baseline: the
+    // default placement.
     const std::vector<DumpedDimension> single =
-        play(horizontalOfTheLine() + click(kLineStart) + click(beyond), "BaselineSingle");
-    ASSERT_EQ(single.size(), 2u);
-    ASSERT_TRUE(solids_journal::rememberToolOptions(user, {{"LastHorzOption", kBaseline}}));
+        play(choose(kHorizontalItem) + click(kLineStart) + click(beyond), "BaselineSingle");
+    ASSERT_EQ(single.size(), 1u);
     const std::vector<DumpedDimension> dims = play(horizontalOfTheLine() + click(beyond), "BaselineBeyond");
     ASSERT_EQ(dims.size(), 2u);
-    ASSERT_EQ(dims[1].points.size(), single[1].points.size()) << dims[1].line << "\n" << single[1].line;
+    ASSERT_EQ(dims[1].points.size(), single[0].points.size()) << dims[1].line << "\n" << single[0].line;
     for (size_t i = 0; i < dims[1].points.size(); ++i) {
         SCOPED_TRACE(i);
-        EXPECT_NEAR(dims[1].points[i][0], single[1].points[i][0], 1e-9) << dims[1].line << "\n" << single[1].line;
-        EXPECT_NEAR(dims[1].points[i][1], single[1].points[i][1], 1e-9) << dims[1].line << "\n" << single[1].line;
+        EXPECT_NEAR(dims[1].points[i][0], single[0].points[i][0], 1e-9) << dims[1].line << "\n" << single[0].line;
+        EXPECT_NEAR(dims[1].points[i][1], single[0].points[i][1], 1e-9) << dims[1].line << "\n" << single[0].line;
     }
     expectAt(dims[1].points[0], kLineStart, "from the first point\n" + dims[1].line);
 }
@@ -351,10 +390,12 @@ TEST_F(DimensionToolJournal, DraggingTheSelectedDimensionsTextWhileALinearToolWa
     // text at (-3, -0.8); everything is selected while the horizontal tool
     // waits, so the selection starts with it. After a first point, a press
     // on the text drags it, and the tool asks for its first point again:
-    // the two clicks after the drag make the next dimension.
+    // the two clicks after the drag make the next dimension, placed by a
+    // third.
     const Point text{-3, -0.8}, moved{-2.5, -0.3};
     const std::string journal = choose(kHorizontalItem) + moveTo(0, 3.5) + AppMenuChoice(130, 11) + click(kLineStart) +
-                                moveTo(text[0], text[1]) + drag(text, moved) + moveTo(0, 3.5) + click(kArcLeft) + click(kArcRight);
+                                moveTo(text[0], text[1]) + drag(text, moved) + moveTo(0, 3.5) + click(kArcLeft) + click(kArcRight) +
+                                placeAt({-1, 4});
     const std::string dump = toolJournalPlay(user, journal, "DragText", "write-dimension-tools-dimensioned");
     const std::vector<DumpedDimension> dims = dimensionsOf(dump);
     ASSERT_EQ(dims.size(), 2u) << dump;

@@ -229,3 +229,42 @@ TEST_F(PrimitiveJournals, TwoClickedPointsAndAStoredMethodOutOfRange)
 }
 
 } // namespace
+
+// Entries typed into the QuickBar after a block is made edit that block,
+// whether a click or a first entry made it: the document holds one block,
+// of the last values typed.
+TEST_F(PrimitiveJournals, EveryQuickBarEntryAfterABlockIsMadeEditsThatBlock)
+{
+    const std::string overDrawing = AppJournalEvent(0, 0, kJournalButtonUp, d.left + 300, d.top + 200) +
+                                    AppJournalEvent(0, 0, kJournalButtonUp, d.left + 301, d.top + 200);
+    const std::string corrections = overDrawing + typedFields({"0", "0", "0", "5", "3", "4"}, 3) + overDrawing +
+                                    typedFields({"0", "1", "2", "5", "3", "4"}, 3);
+    // A click as a recording has it where the tool waits for the button to
+    // come up (the poll of the button before the release).
+    const long h = d.left + 250, v = d.top + 300;
+    const std::string click = AppJournalEvent(0, 0, kJournalButtonUp, h, v) + AppJournalEvent(kJournalMouseDown, 0, 0, h, v) +
+                              AppJournalEvent(0, 0, 0, h, v) + AppJournalEvent(kJournalMouseUp, 0, kJournalButtonUp, h, v) +
+                              AppJournalEvent(0, 0, kJournalButtonUp, h + 1, v + 1);
+    const struct {
+        const char* name;
+        std::string first;
+    } rows[] = {
+        {"Typed", overDrawing + typedFields({"0", "0", "0", "2", "3", "4"}, 3)},
+        {"Clicked", click},
+    };
+    rememberMethod(user, 0);
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        const std::string journal = AppMenuChoice(kWindowMenu, kSolidsItem) + primitiveChoice(l, 2) + r.first + corrections;
+        const std::string dump = playAndDump(user, journal, r.name);
+        const std::vector<DumpedSolid> solids = solidsOf(dump);
+        ASSERT_EQ(solids.size(), 1u) << dump;
+        EXPECT_EQ(solids[0].subType, 120);
+        ASSERT_EQ(solids[0].points.size(), 1u);
+        const std::array<double, 3> point = {0, 1, 2};
+        for (int a = 0; a < 3; ++a) EXPECT_NEAR(solids[0].points[0][a], point[a], 1e-12) << a;
+        ASSERT_GE(solids[0].values.size(), 3u);
+        for (int k = 0; k < 3; ++k) EXPECT_NEAR(solids[0].values[k], (std::array<double, 3>{5, 3, 4})[k], 1e-12) << k;
+        EXPECT_NEAR(solids[0].volume, 60, 1e-9);
+    }
+}

@@ -1,0 +1,100 @@
+// A dimension drives the sketch it measures, through the running program: a
+// journal shows the constraint palette, makes a sketch on the construction
+// plane with its Sketch Mode item, draws a rectangle with the rectangle
+// tool, dimensions its bottom edge with the smart dimension tool, selects
+// the dimension, types a new length into the QuickBar's Value, leaves the
+// sketch by its exit icon and saves. The saved rectangle has the typed
+// width and is still closed and rectangular; the dimension drives, and the
+// variable of its name belongs to the sketch.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "sketch_journal_support.h"
+
+using namespace sketch_journal;
+
+namespace {
+
+constexpr int kSketchItem = 0;
+// The tools palette's selection and polygon items (the polygon tool's
+// first-run method is the rectangle by two corners), and the dimension
+// palette's item with the smart tool first in its sub-palette.
+constexpr int kSelectionItem = 0, kPolygonItem = 5, kDimensionItem = 8, kSmartItem = 0;
+constexpr double kTolerance = 1e-9;
+
+using Side = std::vector<std::pair<double, double>>;
+
+double lengthOf(const Side& s) { return std::hypot(s[1].first - s[0].first, s[1].second - s[0].second); }
+
+} // namespace
+
+TEST(SketchDimensionJournal, ALengthTypedForANewDimensionMovesTheRectangleItMeasures)
+{
+    AppUser user;
+    const AppDrawingLayout layout = toolJournalLayout(user);
+    ASSERT_TRUE(layout.mapped) << "the drawing's model points";
+    const PaletteItems palette = constraintPalette(user);
+    ASSERT_GT(palette.windowItem, 0) << "the Window menu's Constraints item";
+    const auto at = [&](double x, double y) { return toolJournalPixel(layout, x, y); };
+    const auto moveTo = [&](double x, double y) {
+        const auto [h, v] = at(x, y);
+        return AppJournalEvent(0, 0, kJournalButtonUp, h, v);
+    };
+
+    // A sketch on the construction plane: the Sketch Mode item, then a
+    // click where nothing lies.
+    std::string journal = AppMenuChoice(kWindowMenu, palette.windowItem) + clickAt(palette.at.at(kSketchItem)) +
+                          clickAt(at(3.0, 2.5));
+    // The rectangle by its two corners.
+    journal += clickAt(toolJournalItem(layout, kPolygonItem)) + clickAt(at(-1.0, -0.5)) + clickAt(at(1.0, 0.5));
+    // The smart tool on the bottom edge a quarter along (no snap to an end
+    // or its middle: it measures between the edge's ends), placed below.
+    const auto [dh, dv] = toolJournalItem(layout, kDimensionItem);
+    journal += toolJournalSubPaletteChoice(dh, dv, kSmartItem) + clickAt(at(-0.5, -0.5));
+    for (double y = -0.6; y >= -1.3; y -= 0.1) journal += moveTo(-0.5, y);
+    journal += clickAt(at(-0.5, -1.3));
+    // The selection tool, a click on the dimension's text, and the new
+    // length typed with the pointer resting over the drawing.
+    journal += clickAt(toolJournalItem(layout, kSelectionItem)) + clickAt(at(0.0, -1.3));
+    journal += moveTo(2.0, 2.0) + moveTo(2.01, 2.0) + AppTypedText("3") + AppReturnKey();
+    journal += clickAt({layout.right - 20, layout.bottom - 20});
+    const std::string dump = toolJournalPlay(user, journal, "DrivenRectangle", "write-empty");
+
+    const auto sides = toolJournalOfKind(dump, "9 1");
+    ASSERT_EQ(sides.size(), 4u) << "the rectangle's sides\n" << dump;
+    for (const Side& s : sides) ASSERT_EQ(s.size(), 2u) << dump;
+    // Each side ends where the next one starts, and meets it square.
+    for (size_t k = 0; k < 4; ++k) {
+        const Side& s = sides[k];
+        const Side& next = sides[(k + 1) % 4];
+        EXPECT_NEAR(s[1].first, next[0].first, kTolerance) << "corner " << k << "\n" << dump;
+        EXPECT_NEAR(s[1].second, next[0].second, kTolerance) << "corner " << k << "\n" << dump;
+        const double dot = (s[1].first - s[0].first) * (next[1].first - next[0].first) +
+                           (s[1].second - s[0].second) * (next[1].second - next[0].second);
+        EXPECT_NEAR(dot, 0.0, kTolerance) << "corner " << k << "\n" << dump;
+    }
+    // The bottom (the lowest horizontal side) takes the typed length.
+    const Side* bottom = nullptr;
+    for (const Side& s : sides)
+        if (std::fabs(s[0].second - s[1].second) < kTolerance && (bottom == nullptr || s[0].second < (*bottom)[0].second))
+            bottom = &s;
+    ASSERT_NE(bottom, nullptr) << dump;
+    EXPECT_NEAR(lengthOf(*bottom), 3.0, kTolerance) << "the typed length\n" << dump;
+    for (const Side& s : sides) EXPECT_GT(lengthOf(s), 0.5) << "no side collapsed\n" << dump;
+
+    // The dimension drives, under a name of its own, and its variable is
+    // the sketch's, holding the typed length.
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(dump, m, std::regex(" dimension kind (7[6-9]) .* 0:\"3\".* name \"(D[0-9]+)\" driving ")))
+        << "a driving dimension with the typed text\n" << dump;
+    const std::string name = m[2];
+    std::smatch v;
+    ASSERT_TRUE(std::regex_search(dump, v, std::regex("variable \"" + name + "\" \"\" ([-0-9.e]+) owner ([0-9]+) kind 1\n")))
+        << "the dimension's distance variable\n" << dump;
+    EXPECT_NEAR(std::stod(v[1]), 3.0, kTolerance) << dump;
+    EXPECT_GT(std::stol(v[2]), 0) << "owned by the sketch, not a document-wide variable\n" << dump;
+}
