@@ -24,6 +24,7 @@
 #include "commands/menu.h"
 #include "display/drawing_windows.h"
 #include "display/render_options.h"
+#include "display/render_options_dialog.h"
 #include "display/standard_views.h"
 #include "display/surface_analysis.h"
 #include "display/view.h"
@@ -380,9 +381,11 @@ void perform(SwitchAction action, short argument)
     case A::DrawingWizard:
         DRAWWIZ_uio();
         return;
-    // The render settings dialog, area renders, animations and renders to
-    // file come with their subsystems.
     case A::RenderSettings:
+        RND_SetOptions();
+        return;
+    // Area renders, animations and renders to file come with their
+    // subsystems.
     case A::AreaRender:
     case A::Animation:
     case A::RenderToFile:

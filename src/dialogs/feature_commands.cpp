@@ -261,8 +261,7 @@ void DEFEAT_EditObject(EntData* obj)
     if (globals != nullptr)
         globals->featureTreeUpdates = 0;
     gSelect->SelectOne(obj, 1, 1, 0);
-    if (INPUT_Hooks().editEntity != nullptr)
-        INPUT_Hooks().editEntity(1);
+    INPUT_EditEntity(1);
     gSelect->DeSelect(0);
     if (first != nullptr && count > 0)
         gSelect->SelectOne(first, 0, 1, 0);

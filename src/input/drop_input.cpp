@@ -183,8 +183,8 @@ bool EVT_DblClickVerify()
                 pictureShown = true;
         }
     }
-    if (!pictureShown && INPUT_Hooks().editEntity != nullptr)
-        INPUT_Hooks().editEntity(1);
+    if (!pictureShown)
+        INPUT_EditEntity(1);
     return true;
 }
 

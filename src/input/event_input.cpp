@@ -40,6 +40,19 @@ InputHooks& INPUT_Hooks()
     return hooks;
 }
 
+void INPUT_EditEntity(short mode)
+{
+    // The note a user gets where the object editing dialog would open,
+    // until the program has that dialog.
+    constexpr unsigned kNoEditDialog = 6241;
+    if (INPUT_Hooks().editEntity != nullptr) {
+        INPUT_Hooks().editEntity(mode);
+        return;
+    }
+    if (mode == 1)
+        DLGC_PromptMessage(4, 0, ISTR_Text(kNoEditDialog).c_str());
+}
+
 namespace {
 
 constexpr unsigned kNotAvailablePrompt = 1583;

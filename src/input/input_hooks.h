@@ -74,3 +74,8 @@ struct InputHooks {
 };
 
 InputHooks& INPUT_Hooks();
+
+// The object editing dialog for the selection (mode 1 opens it, -2 hides
+// it): through its slot; while the slot is empty, opening it says in the
+// prompt line that the dialog is not there, instead of doing nothing.
+void INPUT_EditEntity(short mode);

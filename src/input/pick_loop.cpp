@@ -12,6 +12,7 @@
 #include "entities/core/entity_list_ops.h"
 #include "input/area_input.h"
 #include "input/event_input.h"
+#include "input/pick_loop.h"
 #include "input/selection.h"
 #include "input/shift_select.h"
 #include "input/snap_engine.h"
@@ -35,6 +36,10 @@ void setShiftHook(KeyHook hook)
 {
     if (globals != nullptr) globals->SetExecuteWhenShiftHit(hook);
 }
+
+// The next selection loop is one pick of a collection (ENTSEL_CollectPick);
+// the loop takes the flag at its start, so that a loop nested in it is not.
+bool nextPickCollects = false;
 
 }  // namespace
 
@@ -69,6 +74,8 @@ void SelectClass::beginPick(const SelectStruct& req)
 
 bool SelectClass::GetSelect(SelectStruct& request, short, bool pollRelease)
 {
+    const bool collecting = nextPickCollects;
+    nextPickCollects = false;
     if (busy) return false;
     busy = 1;
     ENTSEL_NotifySelect(1);
@@ -125,6 +132,7 @@ bool SelectClass::GetSelect(SelectStruct& request, short, bool pollRelease)
         short x = 0, y = 0, button = 0, window = -1;
         char key = kNoInputKey;
         EVT_GetMouse(&x, &y, &key, &button, pollRelease ? 2 : 0, &window);
+        if (collecting && key == kReturnKey && NewOption == 0) break;
         if (button == kPrimaryButton && NewOption == 0) {
             short rect[4] = {0, 0, 0, 0};
             short isClick = 0;
@@ -137,7 +145,7 @@ bool SelectClass::GetSelect(SelectStruct& request, short, bool pollRelease)
                     }
                 }
                 if (globals != nullptr && globals->extentsDirty != 0) ENTLIST_UpdateWindowExtents(1);
-                if (firstPick && req.selectLevel == 1) {
+                if (firstPick && req.selectLevel == 1 && !collecting) {
                     DeSelect(1);
                     startCount = 0;
                 }
@@ -182,6 +190,19 @@ bool SelectClass::GetSelect(SelectStruct& request, short, bool pollRelease)
     const bool done = sameWindow && (Count() > 0 || req.minCount == 0) && NewOption == 0;
     busy = 0;
     return done;
+}
+
+short ENTSEL_CollectPick(SelectStruct request)
+{
+    if (gSelect == nullptr) return -1;
+    const long before = gSelect->Count();
+    nextPickCollects = true;
+    const bool done = gSelect->GetSelect(request, 0, false);
+    nextPickCollects = false;
+    if (!done || NewOption != 0) return -1;
+    // The loop ends only when the table grew by the request's minimum, or
+    // on Return.
+    return gSelect->Count() > before ? 1 : 0;
 }
 
 bool SelectClass::GetSelect(SelectStruct& req, short ignored, SelectSmartVal& settings)

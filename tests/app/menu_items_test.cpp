@@ -4,6 +4,7 @@
 // state, a window shown or a dialog waiting for the user, or a message. An
 // item whose command has not landed is greyed instead, and a submenu with
 // nothing in it at all is greyed too (one of greyed items shows them).
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -160,4 +161,23 @@ TEST(MenuItems, EveryEnabledItemOfTheBarChangesStateShowsAWindowOrSaysWhy)
     EXPECT_TRUE(idle.empty()) << idle.size() << " enabled items do nothing and say nothing: "
                               << ::testing::PrintToString(idle);
     EXPECT_TRUE(failed.empty()) << "items whose choice did not finish: " << ::testing::PrintToString(failed);
+}
+
+// Window > View Tools flips the view tools palette, which the program
+// builds: the item is enabled and choosing it shows a window.
+TEST(MenuItems, ViewToolsIsEnabledAndShowsItsPalette)
+{
+    AppUser user;
+    const std::vector<MenuEntry> entries = listEntries(user);
+    const auto found = std::find_if(entries.begin(), entries.end(),
+                                    [](const MenuEntry& e) { return !e.submenu && e.label == "View Tools"; });
+    ASSERT_NE(found, entries.end());
+    EXPECT_TRUE(found->enabled);
+    const std::string out = user.file("choice.out");
+    const pid_t pid = startHelper(user, {"choose", found->path}, out);
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(finishHelper(pid, std::chrono::steady_clock::now())) << AppReadFile(out + ".err");
+    const std::string effect = AppReadFile(out);
+    EXPECT_EQ(effect.rfind("effect: [window", 0), 0u) << effect;
+    EXPECT_NE(effect.find("shown=1"), std::string::npos) << effect;
 }

@@ -122,6 +122,31 @@ TEST_F(FeatureCommandsTest, EachKindOfObjectGetsItsItems)
     EXPECT_TRUE(offers(DEFEAT_BuildMenu(centre, nullptr), 25)) << "with two points one may go";
 }
 
+// A row's Edit Object item (command 7) and a double-click on its label open
+// the object editing dialog; while the program has none, each says so in
+// the prompt line, and the selection is what it was.
+TEST_F(FeatureCommandsTest, EditObjectSaysInThePromptLineThatTheEditingDialogIsNotThere)
+{
+    static std::vector<std::string> messages;
+    messages.clear();
+    const DialogUiHooks saved = DLGC_Hooks();
+    DLGC_Hooks().promptMessage = [](short, short, const char* t) { messages.push_back(t != nullptr ? t : ""); };
+    FilletPart fp = filletPart();
+    select({fp.box});
+    qozDEObjsTreeItem* row = rowOf(fp.fillet);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(DEFEAT_RunCommand(row, 7), 0);
+    EXPECT_EQ(messages, std::vector<std::string>{ISTR_Text(6241)});
+    qozTreeNotifyFlags flags = TREE_ZONE_LABEL;
+    qozPoint at{0, 0};
+    qozRect zone{};
+    EXPECT_EQ(row->OnDblClick(flags, at, zone), 1);
+    EXPECT_EQ(messages.size(), 2u);
+    ASSERT_EQ(selection.Count(), 1);
+    EXPECT_EQ(selection.Record(0).ent, fp.box);
+    DLGC_Hooks() = saved;
+}
+
 TEST_F(FeatureCommandsTest, SuppressingAFeatureGivesTheBodyBeforeItAndUnsuppressingBringsItBack)
 {
     FilletPart fp = filletPart();

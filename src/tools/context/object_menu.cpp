@@ -91,7 +91,7 @@ void featSetFromSelections()
 
 void editEntity()
 {
-    if (INPUT_Hooks().editEntity != nullptr) INPUT_Hooks().editEntity(1);
+    INPUT_EditEntity(1);
     entEditUpdate();
 }
 

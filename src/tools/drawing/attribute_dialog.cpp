@@ -47,6 +47,8 @@ constexpr unsigned kTitleBase = 200, kValueBase = 220, kKindBase = 240;
 constexpr unsigned kTitleString = 5207, kApplyString = 5208, kMakeTableString = 5209, kBalloonsString = 5210,
                    kExportString = 5211, kUpdateString = 5212, kRefusedString = 5221, kNameLabelString = 5305,
                    kPickString = 5050;
+// Why Make Table makes nothing: no part carries the chosen set.
+constexpr unsigned kNoPartsString = 6243;
 constexpr unsigned kBomUndoString = 6450, kApplyUndoString = 6451, kUpdateUndoString = 6452, kKindNamesString = 6453;
 constexpr unsigned kWindowItemAttributes = 22;
 constexpr unsigned kModelessFlags = 0x8000000;
@@ -399,9 +401,21 @@ void qozAttBomDlgC::ApplyAttribute()
     UpdateFields(last);
 }
 
+bool qozAttBomDlgC::PartsCarrySet()
+{
+    AttributeClass* d = Selected();
+    if (d == nullptr) return false;
+    qozList parts;
+    BOM_MakeEntityList(d->setName, parts, 0);
+    if (parts.Count() > 0) return true;
+    SYS_AlertDialog(1, text(kNoPartsString).c_str(), text(kTitleString).c_str());
+    return false;
+}
+
 void qozAttBomDlgC::CreateBOM()
 {
-    if (Selected() == nullptr) return;
+    // Said before the table's place is asked: a click would make nothing.
+    if (Selected() == nullptr || !PartsCarrySet()) return;
     PROMPT_Message(1, 0, text(kPickString).c_str());
     // A new command: a tool chosen while the point is awaited ends it.
     NewOption = 0;
@@ -414,7 +428,7 @@ void qozAttBomDlgC::CreateBOM()
 void qozAttBomDlgC::CreateBOMAt(const Pt3D& point)
 {
     AttributeClass* d = Selected();
-    if (d == nullptr || thelist == nullptr) return;
+    if (d == nullptr || thelist == nullptr || !PartsCarrySet()) return;
     UpdateBOMFields();
     qozList pieces;
     AttributeClass* record = BOM_CreateBOM(d, point, pieces);

@@ -45,6 +45,9 @@ public:
     void CreateBOM();
     // The make-table command at a point already picked.
     void CreateBOMAt(const Pt3D& point);
+    // Whether any part of the document carries the chosen set; when none
+    // does, an alert says so (a table would have no row).
+    bool PartsCarrySet();
     void UpdateBOM();
     void ExportBOM();
 

@@ -19,6 +19,7 @@
 #include "entities/solids/solid_regen.h"
 #include "entities/surfaces/free_surface.h"
 #include "entities/surfaces/profiles.h"
+#include "input/pick_loop.h"
 #include "input/select_tools.h"
 #include "input/selection.h"
 #include "kernel/kernel.h"
@@ -34,6 +35,7 @@ namespace {
 constexpr unsigned kNotTrueType = 5023, kNotTrueTypeTitle = 5024;
 constexpr unsigned kNotPlanar = 5021, kNotPlanarMore = 5717, kNotPlanarTitle = 5022;
 constexpr unsigned kOverlap = 1018, kOverlapTitle = 1019;
+constexpr unsigned kNextCurve = 6242;
 // The planar region's profile mode: one face from the sorted chains first,
 // else one face per closed chain with the inner chains as holes.
 constexpr short kRegionMode = 10;
@@ -121,6 +123,38 @@ bool linesLeaveOneEnd(EntData* a, EntData* b)
             const double turn = dot(along, away) / (la * lb);
             return turn < 0 && -turn * std::min(la, lb) / kSteps > 2 * gap;
         }
+    return false;
+}
+
+// The selection as a chain of curves: every record a curve, a polygon or a
+// group (groups stand for their curves). False when anything else is
+// selected, or nothing.
+bool selectedChain(qozList& chain)
+{
+    for (long i = 0; i < gSelect->Count(); ++i) {
+        EntData* e = gSelect->Record(i).ent;
+        if (e == nullptr || e->m_flags.deleted != 0) continue;
+        if (e->ClassType() != 1 && e->m_flags.type != ENT_POLYGON && e->m_flags.type != ENT_GROUP) return false;
+        chain.Add(e);
+    }
+    return chain.Count() > 0;
+}
+
+// Curves picked that close no region yet: every further pick, with Shift or
+// without, adds to them until they close; Return takes them as they stand.
+// False when the user left the pick (another tool, Escape) or unpicked all.
+bool collectChain(SelectStruct request)
+{
+    request.minCount = 1;
+    request.maxCount = 32000;
+    while (NewOption == 0) {
+        qozList chain;
+        if (!selectedChain(chain) || PROF_CheckCurvesClosed(&chain, nullptr) != 0) return true;
+        instruct(kNextCurve);
+        const short picked = ENTSEL_CollectPick(request);
+        if (picked < 0) return false;
+        if (picked == 0) return true;
+    }
     return false;
 }
 
@@ -218,6 +252,10 @@ short SelectProfile(SelectStruct* request, EntData** profile, long* faceId, shor
     if (CheckValidInputExtrude() == 0) deselectAll();
     const bool preselected = CurvesArePreselected() != 0;
     if (!preselected && !pick(*request, 1, 32000)) return 0;
+    if (!preselected && !collectChain(*request)) {
+        deselectAll();
+        return 0;
+    }
     if (CheckValidInputExtrude() == 0) {
         deselectAll();
         return 0;

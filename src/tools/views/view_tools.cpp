@@ -38,6 +38,8 @@ namespace {
 
 // Strings-file entries.
 constexpr unsigned kPaletteName = 4463;
+// The palette's input window slot: the Window menu's View Tools item.
+constexpr unsigned short kViewToolsSlot = 5;
 constexpr unsigned kDynamicViewName = 586;
 constexpr unsigned kZoomPrompt = 580;
 constexpr unsigned kPanPrompt = 581;
@@ -151,6 +153,7 @@ void VIEWUIO_InitMenu()
         palette = nullptr;
     }
     view_popup = palette;
+    if (palette != nullptr && globals != nullptr) globals->inputWinSysId[kViewToolsSlot - 1] = palette->WinId;
 }
 
 void VIEWUIO_ForgetMenu() { view_popup = nullptr; }

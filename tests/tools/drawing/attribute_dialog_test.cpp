@@ -27,6 +27,7 @@
 #include "tools/drawing/attribute_dialog.h"
 #include "ui/edit_controls.h"
 #include "ui/list_controls.h"
+#include "ui/message_box.h"
 
 namespace {
 
@@ -254,6 +255,45 @@ TEST_F(AttBomDialogTest, MakeTableIsOneCommandNamedBomWhoseUndoLeavesNothing)
     for (EntListElement* el = list.GetFirst(); el != nullptr; el = el->Next())
         EXPECT_FALSE(el->Data()->m_flags.type == ENT_TEXT && el->Data()->m_flags.deleted == 0)
             << "the undone record rebuilds nothing";
+}
+
+// Make Table with parts in the drawing but none carrying the chosen set:
+// an alert says why, before the table's place is asked, and nothing is
+// made; once a part carries the set the table is made.
+TEST_F(AttBomDialogTest, MakeTableWithoutAPartCarryingTheSetSaysWhyAndMakesNothing)
+{
+    static std::vector<std::string> alerts;
+    alerts.clear();
+    SYS_SetTickHook([] {
+        qozDialog* box = DLGC_DialogOfHandle(SYS_TopModalDialog());
+        if (box == nullptr) return;
+        char shown[512] = {};
+        box->GetControlText(qozMessageBoxDlgC::kTextId, shown, sizeof shown - 1);
+        alerts.push_back(shown);
+        box->Terminate(1);
+    });
+    qozAttBomDlgC* d = open();
+    LineClass* a = line(0);
+    line(1);
+    const long entities = list.Count();
+    const long before = undoList.UndoCount();
+    // Each alert is answered at its first event fetch, a tick on.
+    clock.advanceTicks(1);
+    d->CreateBOM();
+    EXPECT_EQ(alerts, std::vector<std::string>{ISTR_Text(6243)});
+    clock.advanceTicks(1);
+    d->CreateBOMAt(Pt3D(10, 10, 0));
+    ASSERT_EQ(alerts.size(), 2u);
+    EXPECT_EQ(list.Count(), entities) << "no table and no record";
+    EXPECT_EQ(undoList.UndoCount(), before);
+
+    select({a});
+    d->ApplyAttribute();
+    alerts.clear();
+    d->CreateBOMAt(Pt3D(10, 10, 0));
+    EXPECT_TRUE(alerts.empty());
+    EXPECT_GT(list.Count(), entities + 1) << "the set, the record and the pieces";
+    SYS_SetTickHook(nullptr);
 }
 
 TEST_F(AttBomDialogTest, UpdateLinksThePartsThatGainedTheSetAndRebuilds)

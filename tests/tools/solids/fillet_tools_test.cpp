@@ -12,7 +12,9 @@
 #include "entities/core/links.h"
 #include "entities/solids/feature_params.h"
 #include "blend_tools_fixture.h"
+#include "tools/solids/chamfer_tools.h"
 #include "tools/solids/solid_tool_values.h"
+#include "ui/picture_resources.h"
 
 namespace {
 
@@ -199,6 +201,27 @@ TEST_F(FilletToolsTest, ThePromptLineShowsTheRememberedGroupAndMethodAndSetsTheC
         ASSERT_NE(Prompt, nullptr);
         EXPECT_EQ(Prompt->value[2], c.item);
         EXPECT_EQ(Prompt->menuId[2], gLastFilletSelect == 0 ? 27 : 28);
+    }
+}
+
+// The picture buttons of the blend tools' prompt lines draw the pictures
+// the program ships, at a button's size.
+TEST_F(FilletToolsTest, TheBlendPromptLinesPictureButtonsHaveTheirPictures)
+{
+    for (void (*show)() : {SetSolidFilletPrompts, SetSolidChamferPrompts}) {
+        show();
+        ASSERT_NE(Prompt, nullptr);
+        int buttons = 0;
+        for (unsigned char slot = 0; slot < kPromptSlotCount; ++slot) {
+            if (Prompt->kind[slot] != kPromptPictureButton) continue;
+            ++buttons;
+            const auto id = static_cast<short>(Prompt->value[slot]);
+            PicHandle picture = PICTRES_Picture(id);
+            ASSERT_NE(picture, nullptr) << PICTRES_FileOf(id);
+            EXPECT_EQ(Q2D_PictureWidth(picture), 30) << id;
+            EXPECT_EQ(Q2D_PictureHeight(picture), 24) << id;
+        }
+        EXPECT_EQ(buttons, 2);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/option_menu.h"
 #include "entities/solids/feature_params.h"
 #include "feature_tools_fixture.h"
 #include "tools/solids/hole_tools.h"
@@ -44,6 +45,98 @@ TEST_F(HoleToolsTest, AThroughHoleOfDiameter2RemovesItsCylinderFromTheBlock)
     undoList.PerformUndo(0);
     EXPECT_TRUE(ofKind(212).empty());
     EXPECT_TRUE(points().empty());
+}
+
+// The item of an option menu that shows the label, counted from 1; 0 when
+// the menu has none.
+unsigned itemLabelled(int menu, const std::string& label)
+{
+    for (unsigned item = 1; item <= 12; ++item) {
+        unsigned value = item;
+        char shown[256] = {};
+        POPUPMENU_Popup(-menu, 0, 0, &value, shown, sizeof shown);
+        if (label == shown) return item;
+    }
+    return 0;
+}
+
+// The lower end chosen by its label in the prompt line's list: the hole
+// drilled at a click on the block's top is what the label says, and only
+// the chosen face asks for a face.
+TEST_F(HoleToolsTest, EachLowerEndItemDrillsTheHoleItsLabelNames)
+{
+    const double depth = 4, through = 1000 - kPi * 10;
+    const struct {
+        const char* label;
+        short thruType;
+        double volume;  // of the drilled block; < 0: the face is asked and cancelled
+    } cases[] = {
+        {"Blind", 0, 1000 - kPi * depth},
+        {"Through All", 1, through},
+        {"Through Next", 2, through},
+        {"Up to Face", 3, -1},
+    };
+    block(Pt3D(0, 0, -10), 10, 10, 10);
+    for (const auto& c : cases) {
+        const unsigned item = itemLabelled(20, c.label);
+        ASSERT_GT(item, 0u) << c.label;
+        SolidToolValues& g = SOLIDTOOLS_Values();
+        g.gHoleRadius = 1;
+        g.gDepth = depth;
+        gHoleThruType = static_cast<int16_t>(item - 1);
+        prompts().clear();
+        clickOn(Pt3D(0, 0, 0));
+        clickOn(Pt3D(1, 1, 0));
+        run([] {
+            LastHoleSelect = 0;
+            SOLIDU_HolesLoop();
+        });
+        const bool askedFace = std::count(prompts().begin(), prompts().end(), text(1212)) > 0;
+        const std::vector<SolidClass*> holes = ofKind(212);
+        if (c.volume < 0) {
+            EXPECT_TRUE(askedFace) << c.label;
+            EXPECT_TRUE(holes.empty()) << c.label;
+            continue;
+        }
+        EXPECT_FALSE(askedFace) << c.label;
+        ASSERT_EQ(holes.size(), 1u) << c.label;
+        EXPECT_EQ(static_cast<HoleClass*>(holes[0])->GetThruType(), c.thruType) << c.label;
+        EXPECT_NEAR(volume(holes[0]), c.volume, 1e-6 * 1000) << c.label;
+        undoList.PerformUndo(0);
+        ASSERT_TRUE(ofKind(212).empty()) << c.label;
+    }
+}
+
+// The hole's axis chosen by its label: Normal to Face asks for the face and
+// the point on it and drills along the face's normal; Along a Line asks for
+// the solid, then the point, then the axis's two points.
+TEST_F(HoleToolsTest, EachAxisItemAsksWhatItsLabelNeeds)
+{
+    const unsigned normal = itemLabelled(25, "Normal to Face"), line = itemLabelled(25, "Along a Line");
+    ASSERT_GT(normal, 0u);
+    ASSERT_GT(line, 0u);
+    gHoleDirType = static_cast<int16_t>(normal - 1);
+    block(Pt3D(0, 0, -10), 10, 10, 10);
+    SolidClass* hole = drillThrough(2, Pt3D(0, 0, 0), Pt3D(1, 1, 0));
+    ASSERT_NE(hole, nullptr);
+    EXPECT_EQ(hole->data.options[0], 0) << "the axis is the face's normal";
+    EXPECT_NEAR(volume(hole), 1000 - kPi * 10, 1e-6 * 1000);
+    EXPECT_EQ(std::count(prompts().begin(), prompts().end(), text(1219)), 1);
+    EXPECT_EQ(std::count(prompts().begin(), prompts().end(), text(1220)), 1);
+    undoList.PerformUndo(0);
+
+    // The solid's pick names the hole it is for, then the point and the axis.
+    gHoleDirType = static_cast<int16_t>(line - 1);
+    prompts().clear();
+    clickOn(Pt3D(0, 0, 0));
+    run([] {
+        LastHoleSelect = 0;
+        SOLIDU_HolesLoop();
+    });
+    ASSERT_FALSE(prompts().empty());
+    EXPECT_NE(std::find(prompts().begin(), prompts().end(), text(5824)), prompts().end());
+    EXPECT_NE(text(5824).find("simple hole"), std::string::npos) << text(5824);
+    EXPECT_EQ(std::count(prompts().begin(), prompts().end(), text(1220)), 1);
 }
 
 // Ten point objects in two rows on the top face of a block, picked one by

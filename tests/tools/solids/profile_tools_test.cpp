@@ -225,6 +225,37 @@ TEST_F(ProfileToolsTest, AnOpenCurveChosenBeforeIsNoProfileAndPickedAsksToShowIt
     EXPECT_TRUE(ofType(ENT_POINT).empty());
 }
 
+// The extrusion's profile picked side by side, with Shift or without: the
+// curves picked are kept and the pick goes on until they close, and the
+// closed chain is extruded without a question; Return takes an open chain
+// as it stands, which asks to show its gaps.
+TEST_F(ProfileToolsTest, PicksBuildTheProfileUntilItClosesAndReturnTakesItAsItStands)
+{
+    topView();
+    SOLIDCRV_Values().gDistance = 2;
+    SOLIDCRV_Values().gExtrudeDZ = 2;
+    square(0, 0, 0, 4);
+    clickOn(Pt3D(2, 0, 0));
+    clickOn(Pt3D(4, 2, 0));
+    hold(host::kModShift);
+    clickOn(Pt3D(2, 4, 0));
+    hold(0);
+    clickOn(Pt3D(0, 2, 0));
+    run([] { SolidExtrudeVecUIO(1); });
+    EXPECT_TRUE(notesShown().empty()) << notesShown().front();
+    ASSERT_EQ(solids().size(), 1u);
+    EXPECT_NEAR(volume(solids()[0]), 32, 1e-6 * 32) << "the 4 x 4 square by the length";
+    EXPECT_TRUE(prompted(6242)) << "the pick asks for the next curve";
+
+    square(-8, -8, 0, 4);
+    clickOn(Pt3D(-6, -8, 0));
+    key(13);
+    run([] { SolidExtrudeVecUIO(1); });
+    ASSERT_FALSE(notesShown().empty()) << "the open chain asks to show its gaps";
+    EXPECT_EQ(notesShown()[0], text(6411));
+    EXPECT_EQ(solids().size(), 1u);
+}
+
 TEST_F(ProfileToolsTest, ACircleAloneMakesARegionAndArcsWhoseEndsMissByTheSingleToleranceStayOpen)
 {
     CircleClass* circle = add(new CircleClass(Pt3D(0, 0, 0), 1.0));
