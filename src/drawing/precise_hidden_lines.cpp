@@ -449,6 +449,9 @@ short GEI_PHLHidden(ViewClass* view, short, double dashSize, short perspective, 
     HiddenLineOptions options;
     options.outlines = hlOptions[4] != 0;
     options.polygonalSmooth = true;
+    // A hidden line exactly behind a visible one is drawn as the visible
+    // one, when visible lines are drawn at all.
+    options.hiddenUnderVisible = hlOptions[0] == 0;
     Styling st = stylingOf(dashSize, hlOptions);
     std::vector<BODY*> list = bodiesOf(bodies);
     HiddenLineJob* job = GEI_HiddenLineJobStart(list, hv, options);
@@ -505,6 +508,9 @@ PHLJob* PHL_Begin(ViewClass* view, double dashSize, short perspective, qozList* 
     HiddenLineOptions options;
     options.outlines = hlOptions[4] != 0;
     options.polygonalSmooth = true;
+    // A hidden line exactly behind a visible one is drawn as the visible
+    // one, when visible lines are drawn at all.
+    options.hiddenUnderVisible = hlOptions[0] == 0;
     if (polygonal != nullptr) {
         HiddenLineResult quick;
         if (GEI_PolyHiddenLines(job->bodies, hv, options, &quick))

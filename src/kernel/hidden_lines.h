@@ -47,6 +47,10 @@ struct HiddenLineOptions {
     // The polygonal scene tells smooth edges (by their faces' normals,
     // once an edge) only when asked: the interactive display needs none.
     bool polygonalSmooth = false;
+    // The exact scene reports a hidden edge lying exactly behind a visible
+    // one (on the view plane) unless asked not to: a drawing shows the
+    // visible one there.
+    bool hiddenUnderVisible = true;
 };
 struct HiddenLineResult {
     HiddenLineResult();
