@@ -462,7 +462,9 @@ short GEI_PHLHidden(ViewClass* view, short, double dashSize, short perspective, 
         convert(result, st, view, curves, true);
     } else if (!aborted) {
         // The exact scene failed: the polygonal result stands, and says so.
-        Log::Warning("hidden lines: the exact computation failed; the polygonal result is shown");
+        const std::string why = GEI_HiddenLineJobFailure(job);
+        Log::Warning("hidden lines: the exact computation failed" + (why.empty() ? std::string() : " (" + why + ")") +
+                     "; the polygonal result is shown");
         if (GEI_PolyHiddenLines(list, hv, options, &result))
             convert(result, st, view, curves, false);
         else
@@ -540,6 +542,8 @@ short PHL_Finish(PHLJob* job, qozList* curves)
     convert(result, job->styling, job->view, curves, true);
     return 1;
 }
+
+const char* PHL_Failure(PHLJob* job) { return job != nullptr ? GEI_HiddenLineJobFailure(job->job) : ""; }
 
 void PHL_Cancel(PHLJob* job)
 {
