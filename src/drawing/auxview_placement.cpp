@@ -317,17 +317,18 @@ void AuxViewClass::CenterObjects(short skipTextAndDims, const AuxViewGivenConten
     frameLeft = cx - hw, frameRight = cx + hw, frameTop = cy - hh, frameBottom = cy + hh;
 }
 
-void AuxViewClass::ZoomExtents(double factor)
+double AuxViewClass::ExtentsScale()
 {
-    if (!facesSheet(this) || view == nullptr) return;
-    if (image != nullptr) {
-        image->overlayX = 0;
-        image->overlayY = 0;
-    }
+    if (!facesSheet(this) || view == nullptr) return 0;
     double xmin, ymin, xmax, ymax;
     {
+        // Measured as the view being edited, as the frame's fit is: the
+        // content's boxes are brought up to date in this view, not taken as
+        // another view last left them.
         CurviewGuard keepView;
+        ActiveGuard keepActive;
         curview = view;
+        AUXVIEW_SetActive(this);
         contentBox(this, false, nullptr, &xmin, &ymin, &xmax, &ymax);
     }
     const double w = xmax - xmin, h = ymax - ymin;
@@ -340,12 +341,27 @@ void AuxViewClass::ZoomExtents(double factor)
     }
     const double sx = std::isfinite(w) && w > 0 ? W / w : 0;
     const double s = std::isfinite(h) && h > 0 ? std::min(sx, H / h) : sx;
-    if (!(s > 1e-6) || s == scale) return;
-    const double fresh = s * factor;
+    return s > 1e-6 ? s : 0;
+}
+
+void AuxViewClass::ZoomTo(double fresh)
+{
+    if (!(fresh > 1e-6) || view == nullptr || fresh == scale) return;
     ENTU_ApplyInverseScale(m_flags.id, fresh, scale);
     scale = fresh;
     CenterObjects(0);
     if (shadeMode == 17 || shadeMode == 19) Regen();
+}
+
+void AuxViewClass::ZoomExtents(double factor)
+{
+    if (!facesSheet(this) || view == nullptr) return;
+    if (image != nullptr) {
+        image->overlayX = 0;
+        image->overlayY = 0;
+    }
+    const double s = ExtentsScale();
+    if (s > 0 && s != scale) ZoomTo(s * factor);
 }
 
 void UpdateModelExtents()

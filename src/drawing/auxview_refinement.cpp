@@ -196,9 +196,11 @@ void settle(int32_t id, short status, qozList* finished = nullptr)
     } else {
         for (EntData* e : entitiesOf(&curves)) delete e;
         s.approximate[id] = true;
-        char text[160];
-        std::snprintf(text, sizeof text, "Drawing view %d keeps approximate hidden lines: the exact computation %s",
-                      static_cast<int>(id), globals != nullptr && globals->errorCode == 333 ? "was stopped" : "failed");
+        const bool stopped = globals != nullptr && globals->errorCode == 333;
+        const std::string why = stopped ? std::string() : PHL_Failure(r.job);
+        char text[400];
+        std::snprintf(text, sizeof text, "Drawing view %d keeps approximate hidden lines: the exact computation %s%s%s",
+                      static_cast<int>(id), stopped ? "was stopped" : "failed", why.empty() ? "" : ": ", why.c_str());
         MSGLOG_AddErrorMsg(text, nullptr, -1);
     }
     PHL_Free(r.job);

@@ -329,14 +329,23 @@ short CreateDrawing(EntData* last, WizClass* wiz, short* total)
         if (!unlinkedMade && !own->linked) own = nullptr;
         v->CenterObjects(0, own);
         if (v->autoShrink != 0) v->ShrinkView(own);
-        if (wiz->zoomExtents != 0) {
-            v->ZoomExtents(0.85);
-            v->CalcExtents(17);
-        }
         if (unlinkedMade && own != nullptr) flatAtOnce.emplace_back(v, own);
         else linked.push_back(v);
     }
 
+    // Zoom to extents gives the sheet's views one scale: the largest at
+    // which every view's content fits its frame.
+    if (result == 1 && wiz->zoomExtents != 0) {
+        double common = 0;
+        for (AuxViewClass* v : views) {
+            const double fit = v->ExtentsScale();
+            if (fit > 0 && (common == 0 || fit < common)) common = fit;
+        }
+        for (AuxViewClass* v : views) {
+            v->ZoomTo(common * 0.85);
+            v->CalcExtents(17);
+        }
+    }
     // Without associativity the views become plain geometry; their whole
     // content goes with them.
     if (result == 1 && !assoc) {

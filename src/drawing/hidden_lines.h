@@ -63,6 +63,8 @@ PHLJob* PHL_Begin(ViewClass* view, double dashSize, short perspective, qozList* 
 short PHL_Poll(PHLJob* job, double* progress);
 // The exact curves appended to `curves`: 1 done, 0 when the job failed.
 short PHL_Finish(PHLJob* job, qozList* curves);
+// Why the exact job failed; empty when it did not.
+const char* PHL_Failure(PHLJob* job);
 void PHL_Cancel(PHLJob* job);
 void PHL_Free(PHLJob* job);
 

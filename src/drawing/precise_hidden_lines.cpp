@@ -449,6 +449,9 @@ short GEI_PHLHidden(ViewClass* view, short, double dashSize, short perspective, 
     HiddenLineOptions options;
     options.outlines = hlOptions[4] != 0;
     options.polygonalSmooth = true;
+    // A hidden line exactly behind a visible one is drawn as the visible
+    // one, when visible lines are drawn at all.
+    options.hiddenUnderVisible = hlOptions[0] == 0;
     Styling st = stylingOf(dashSize, hlOptions);
     std::vector<BODY*> list = bodiesOf(bodies);
     HiddenLineJob* job = GEI_HiddenLineJobStart(list, hv, options);
@@ -459,7 +462,9 @@ short GEI_PHLHidden(ViewClass* view, short, double dashSize, short perspective, 
         convert(result, st, view, curves, true);
     } else if (!aborted) {
         // The exact scene failed: the polygonal result stands, and says so.
-        Log::Warning("hidden lines: the exact computation failed; the polygonal result is shown");
+        const std::string why = GEI_HiddenLineJobFailure(job);
+        Log::Warning("hidden lines: the exact computation failed" + (why.empty() ? std::string() : " (" + why + ")") +
+                     "; the polygonal result is shown");
         if (GEI_PolyHiddenLines(list, hv, options, &result))
             convert(result, st, view, curves, false);
         else
@@ -505,6 +510,9 @@ PHLJob* PHL_Begin(ViewClass* view, double dashSize, short perspective, qozList* 
     HiddenLineOptions options;
     options.outlines = hlOptions[4] != 0;
     options.polygonalSmooth = true;
+    // A hidden line exactly behind a visible one is drawn as the visible
+    // one, when visible lines are drawn at all.
+    options.hiddenUnderVisible = hlOptions[0] == 0;
     if (polygonal != nullptr) {
         HiddenLineResult quick;
         if (GEI_PolyHiddenLines(job->bodies, hv, options, &quick))
@@ -534,6 +542,8 @@ short PHL_Finish(PHLJob* job, qozList* curves)
     convert(result, job->styling, job->view, curves, true);
     return 1;
 }
+
+const char* PHL_Failure(PHLJob* job) { return job != nullptr ? GEI_HiddenLineJobFailure(job->job) : ""; }
 
 void PHL_Cancel(PHLJob* job)
 {

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <deque>
@@ -66,11 +67,19 @@ std::string workerPath()
 #endif
 }
 
+// Waits for the helper that ended or was killed, so that it leaves no
+// zombie behind: a signal during the wait does not cut it short.
+void reap(pid_t pid)
+{
+    while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+    }
+}
+
 void stopWorker()
 {
     if (g_worker.pid > 0) {
         kill(g_worker.pid, SIGKILL);
-        waitpid(g_worker.pid, nullptr, 0);
+        reap(g_worker.pid);
     }
     if (g_worker.fd >= 0)
         close(g_worker.fd);
@@ -155,6 +164,7 @@ struct HiddenLineJob {
     kernel::HlrIndexResult result;
     bool haveResult = false;
     Clock::time_point lastNews;
+    std::string failure;  // why it failed
 };
 
 namespace {
@@ -254,6 +264,7 @@ void readWorker(HiddenLineJob* job)
     parseAnswer(job);
     if (job->state == 0 && ended) {
         job->state = -1;
+        job->failure = "the hidden-line helper ended";
         stopWorker();
     }
 }
@@ -274,6 +285,7 @@ void parseAnswer(HiddenLineJob* job)
                 kernel::hlrCachePut(job->key, job->hashes, job->result, true, false);
             } else {
                 job->state = -1;
+                job->failure = "the helper's answer could not be read";
                 stopWorker();
             }
             return;
@@ -292,6 +304,7 @@ void parseAnswer(HiddenLineJob* job)
             unsigned long long length = 0;
             if (std::sscanf(line.c_str() + 2, "%llu", &length) != 1 || length == 0 || length > (1ull << 34)) {
                 job->state = -1;
+                job->failure = "the helper's answer could not be read";
                 stopWorker();
                 return;
             }
@@ -300,6 +313,7 @@ void parseAnswer(HiddenLineJob* job)
             // The helper stays up: its scene failed, not it. What it keeps
             // is no longer counted on: the next job sends every stream.
             job->state = -1;
+            job->failure = line.size() > 2 ? line.substr(2) : "the kernel failed";
             g_kept.Clear();
             return;
         }
@@ -316,8 +330,10 @@ void pump()
             // A job of the same scene as one answered meanwhile.
             if (const kernel::CacheEntry* hit = kernel::hlrCacheFind(first->key))
                 settleFromCache(first, hit);
-            else if (!sendJob(first))
+            else if (!sendJob(first)) {
                 first->state = -1;
+                first->failure = "the hidden-line helper could not be started";
+            }
         }
         if (first->state == 0) {
             // A helper that ended is read to its end before it is let go.
@@ -327,11 +343,13 @@ void pump()
             readWorker(first);
             if (first->state == 0 && !alive) {
                 first->state = -1;
+                first->failure = "the hidden-line helper ended";
                 stopWorker();
             }
             if (first->state == 0 && g_timeout > 0 &&
                 std::chrono::duration<double>(Clock::now() - first->lastNews).count() > g_timeout) {
                 first->state = -1;  // hung
+                first->failure = "the hidden-line helper stopped answering";
                 stopWorker();
             }
         }
@@ -368,7 +386,8 @@ HiddenLineJob* GEI_HiddenLineJobStart(const std::vector<BODY*>& bodies, const Hi
     job->shapes = std::move(shapes);
     job->streams = std::move(streams);
     job->fault = g_fault;
-    g_fault = 0;
+    if (g_fault != 3)
+        g_fault = 0;
     g_queue.push_back(job.get());
     pump();
     return job.release();
@@ -398,6 +417,11 @@ void GEI_HiddenLineJobCancel(HiddenLineJob* job)
         g_queue.erase(it);
     }
     job->state = -1;
+}
+
+const char* GEI_HiddenLineJobFailure(HiddenLineJob* job)
+{
+    return job != nullptr && job->state == -1 ? job->failure.c_str() : "";
 }
 
 short GEI_HiddenLineJobResult(HiddenLineJob* job, HiddenLineResult* out)

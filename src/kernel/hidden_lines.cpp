@@ -102,6 +102,7 @@ uint64_t hlrKey(const std::vector<uint64_t>& bodies, const HiddenLineView& view,
                      options.deflection, options.angle})
         h = mixDouble(h, d);
     h = mix(h, static_cast<uint64_t>(view.perspective));
+    h = mix(h, options.hiddenUnderVisible ? 1 : 0);
     return mix(h, options.outlines ? 1 : 0);
 }
 

@@ -47,6 +47,10 @@ struct HiddenLineOptions {
     // The polygonal scene tells smooth edges (by their faces' normals,
     // once an edge) only when asked: the interactive display needs none.
     bool polygonalSmooth = false;
+    // The exact scene reports a hidden edge lying exactly behind a visible
+    // one (on the view plane) unless asked not to: a drawing shows the
+    // visible one there.
+    bool hiddenUnderVisible = true;
 };
 struct HiddenLineResult {
     HiddenLineResult();
@@ -84,6 +88,9 @@ short GEI_HiddenLineJobPoll(HiddenLineJob* job, double* progress);
 // Stops the job. The job in the helper's hands ends with the helper, which
 // starts anew for the next job; one still waiting only leaves the queue.
 void GEI_HiddenLineJobCancel(HiddenLineJob* job);
+// Why a failed job failed (the kernel's error, or what became of the
+// helper); empty for any other job.
+const char* GEI_HiddenLineJobFailure(HiddenLineJob* job);
 // Moves the result of a finished job out; 0 when it has none.
 short GEI_HiddenLineJobResult(HiddenLineJob* job, HiddenLineResult* out);
 // Waits for the job, polling the abort key (ACISCheckInterrupt): 1 done, 0
@@ -100,7 +107,8 @@ struct HiddenLineCacheStats {
 };
 HiddenLineCacheStats KERNEL_HiddenLineCacheStats();
 void KERNEL_ClearHiddenLineCache();
-// Test seams of the helper: 1 it crashes on its next job, 2 it hangs; and
+// Test seams of the helper: 1 it crashes on its next job, 2 it hangs, 3
+// every job fails with a kernel error until the seam is set to 0; and
 // the time a job may take before it counts as hung (seconds, 0 none).
 void KERNEL_HiddenLineWorkerFault(int fault);
 void KERNEL_HiddenLineWorkerTimeout(double seconds);

@@ -5,9 +5,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
+#include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "base/globals.h"
 #include "base/qoz_list.h"
@@ -477,4 +482,75 @@ TEST_F(ViewRegenTest, TheShadedPassKeepsTheLinePassCurves)
     EXPECT_TRUE(AUXVIEW_KeepsCurves(v));
     v->shadePass = 0;
     EXPECT_FALSE(AUXVIEW_KeepsCurves(v));
+}
+
+namespace {
+
+// The states of this process's children ('Z' for one nobody waited for).
+std::vector<char> childStates()
+{
+    std::vector<char> states;
+    std::ifstream children("/proc/self/task/" + std::to_string(getpid()) + "/children");
+    for (long pid = 0; children >> pid;) {
+        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+        std::string all((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+        const size_t close = all.rfind(')');
+        if (close != std::string::npos && close + 2 < all.size()) states.push_back(all[close + 2]);
+    }
+    return states;
+}
+
+int gKernelAlerts = 0;
+
+}  // namespace
+
+// A sheet of four views of a part of some 470 faces (a plate with holes and
+// filleted pockets) whose exact hidden lines fail with a kernel error: each
+// view keeps its polygonal curves and says once, naming the error, that its
+// exact lines failed; no alert comes up, one helper serves every job and
+// stays up, and no helper is left unwaited for.
+TEST_F(ViewRegenTest, AKernelErrorInTheExactLinesIsSaidOnceAViewAndLeavesNoHelperUnwaited)
+{
+    AUXVIEW_SetBackgroundRefinement(true);
+    gKernelAlerts = 0;
+    const auto savedAlert = KERNEL_Upcalls().alert;
+    KERNEL_Upcalls().alert = [](short, const char*, const char*) -> short { return short(++gKernelAlerts > 0); };
+    SolidClass* part = solid(test_bodies::pocketPlate(6, 6, 6, 8));
+    std::vector<AuxViewClass*> views;
+    const Pt3D target(90, 130, 5);
+    for (const Pt3D& eye : {Pt3D(90, -400, 5), Pt3D(90, 130, 400), Pt3D(500, 130, 5), Pt3D(400, -200, 300)}) {
+        AuxViewClass* v = standardView({part});
+        v->view->MakeView(eye, target, std::fabs(eye.z - 400) < 1e-9 ? Pt3D(0, 1, 0) : Pt3D(0, 0, 1));
+        views.push_back(v);
+    }
+    KERNEL_ClearHiddenLineCache();
+    KERNEL_HiddenLineWorkerFault(3);
+    testing_support::LogCapture log;
+    std::vector<std::vector<EntData*>> previews;
+    for (AuxViewClass* v : views) {
+        ASSERT_EQ(v->Regen(1), 1);
+        previews.push_back(generated(v));
+        ASSERT_FALSE(previews.back().empty()) << "the polygonal curves at once";
+    }
+    const long startsBefore = KERNEL_HiddenLineCacheStats().workerStarts;
+    EXPECT_EQ(AUXVIEW_FinishRefinements(), 0);
+    KERNEL_HiddenLineWorkerFault(0);
+    KERNEL_Upcalls().alert = savedAlert;
+    for (size_t k = 0; k < views.size(); ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_TRUE(AUXVIEW_IsApproximate(views[k]));
+        EXPECT_EQ(generated(views[k]), previews[k]) << "the polygonal curves stay";
+        const std::string note = "Drawing view " + std::to_string(views[k]->m_flags.id) + " keeps approximate";
+        long said = 0;
+        for (const std::string& line : log.lines())
+            if (line.find(note) != std::string::npos) {
+                ++said;
+                EXPECT_NE(line.find("Standard_ConstructionError"), std::string::npos) << line;
+            }
+        EXPECT_EQ(said, 1) << log.all();
+    }
+    EXPECT_EQ(gKernelAlerts, 0) << "the failure is noted, not put up again and again";
+    EXPECT_LE(KERNEL_HiddenLineCacheStats().workerStarts - startsBefore, 1) << "one helper for the sheet";
+    EXPECT_NE(KERNEL_HiddenLineWorkerPid(), 0) << "a kernel error does not end the helper";
+    for (char state : childStates()) EXPECT_NE(state, 'Z') << "a helper nobody waited for";
 }

@@ -722,3 +722,37 @@ TEST_F(DrawingWizardTest, AssociativeViewsAreFramedAsTheirLinksFrameThem)
 
 } // namespace
 
+
+namespace {
+
+// Zoom to extents fits the sheet's views at one scale: the largest at which
+// the content of each fits its frame. The side view's frame is half the
+// top view's: alone it would take half the top view's scale; both take it.
+TEST_F(DrawingWizardTest, ZoomToExtentsGivesEveryViewOfTheSheetOneScale)
+{
+    rtiMgr.PushRuntimeFlavor(rtiKestro);
+    auto* along = new LineClass(Pt3D(0, 0, 0), Pt3D(100, 0, 0));
+    auto* across = new LineClass(Pt3D(0, 0, 0), Pt3D(0, 30, 0));
+    auto* up = new LineClass(Pt3D(0, 0, 0), Pt3D(0, 0, 20));
+    for (LineClass* l : {along, across, up}) {
+        l->m_flags.selected = 1;
+        list.Insert(l);
+    }
+    EntData* last = up;
+    AuxViewClass* top = standardFrame(100, 600, 300, 400);
+    AuxViewClass* side = standardFrame(400, 600, 500, 500);
+    side->view->MakeView(Pt3D(100, 0, 0), Pt3D(0, 0, 0), Pt3D(0, 0, 1));
+    WizClass wiz = wireframeWizard();
+    wiz.zoomExtents = 1;
+    short total = 0;
+    const short made = CreateDrawing(last, &wiz, &total);
+    rtiMgr.PopRuntimeFlavor();
+    ASSERT_EQ(made, 1);
+    EXPECT_GT(top->scale, 0);
+    EXPECT_DOUBLE_EQ(side->scale, top->scale) << "one scale for the sheet";
+    // The side view's content fills its frame at that scale: it fixes it.
+    EXPECT_NEAR(side->ExtentsScale() * 0.85, side->scale, 1e-9 * side->scale);
+    EXPECT_GT(top->ExtentsScale() * 0.85, 1.5 * top->scale) << "the top view alone would take a larger one";
+}
+
+}  // namespace

@@ -7,6 +7,7 @@
 // stays up until its input ends.
 #include <unistd.h>
 
+#include <Standard_ConstructionError.hxx>
 #include <Standard_Failure.hxx>
 
 #include <cstdio>
@@ -95,6 +96,8 @@ int main()
                 writeAll("F the job could not be read\n");
                 continue;
             }
+            if (fault == 3)
+                throw Standard_ConstructionError();  // the kernel error a test asks for
             kernel::HlrIndexResult result;
             kernel::hlrExact(shapes, view, options, result, [](int phase, double done) {
                 char progress[64];
@@ -103,7 +106,10 @@ int main()
             });
             answer = kernel::hlrWriteResult(result);
         } catch (const Standard_Failure& e) {
-            std::string reason = e.GetMessageString() != nullptr ? e.GetMessageString() : "kernel failure";
+            // The kind of failure when it carries no text of its own.
+            std::string reason = e.GetMessageString() != nullptr ? e.GetMessageString() : "";
+            if (reason.empty())
+                reason = e.DynamicType()->Name();
             for (char& c : reason)
                 if (c == '\n')
                     c = ' ';

@@ -49,6 +49,23 @@ BODY* filletedBox(double x)
     return KERNEL_MakeBody(fillet.Shape());
 }
 
+BODY* drilledBox()
+{
+    TopoDS_Shape block = BRepPrimAPI_MakeBox(40, 20, 10).Shape();
+    TopoDS_Shape drill = BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(20, 10, -1), gp_Dir(0, 0, 1)), 4, 12).Shape();
+    return KERNEL_MakeBody(BRepAlgoAPI_Cut(block, drill).Shape());
+}
+
+BODY* lBracket()
+{
+    TopoDS_Shape base = BRepPrimAPI_MakeBox(60, 10, 10).Shape();
+    TopoDS_Shape leg = BRepPrimAPI_MakeBox(10, 40, 10).Shape();
+    BRepAlgoAPI_Fuse fused(base, leg);
+    fused.SimplifyResult();
+    TopoDS_Shape drill = BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(35, 5, -1), gp_Dir(0, 0, 1)), 4, 12).Shape();
+    return KERNEL_MakeBody(BRepAlgoAPI_Cut(fused.Shape(), drill).Shape());
+}
+
 BODY* cylinder() { return KERNEL_MakeBody(BRepPrimAPI_MakeCylinder(5, 20).Shape()); }
 
 BODY* twoBoxes()

@@ -20,6 +20,15 @@ BODY* filletedBox(double x = 0);
 BODY* cylinder();
 // Two unit boxes, from the origin and from (3, 0, 0), as one body.
 BODY* twoBoxes();
+// A block 40 x 20 x 10 from the origin drilled through along z by a hole of
+// diameter 8 at (20, 10): seen from the front its hole's sides lie at x = 16
+// and x = 24, the cylinder's seam on the second.
+BODY* drilledBox();
+// An L-shaped bracket: the profile (0, 0), (60, 0), (60, 10), (10, 10),
+// (10, 40), (0, 40) extruded 10 along z, drilled through along z by a hole
+// of diameter 8 at (35, 5). From the front its inner corner and the hole's
+// sides are hidden.
+BODY* lBracket();
 
 }  // namespace test_bodies
 
