@@ -43,6 +43,10 @@ function(kestro_test name)
   add_executable(${name} ${sources})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${KT_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  # Every STEP and IGES read or write runs in the translators' helper.
+  if(TARGET kestro-xlate)
+    add_dependencies(${name} kestro-xlate)
+  endif()
   target_compile_definitions(${name} PRIVATE KESTRO_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
   # Discovered tests cannot carry a list of labels through their properties;
   # the folder's label property reaches every test in it.

@@ -1,172 +1,51 @@
-// The exchange translator over OCCT's IGES translator: its life cycle, the
-// reading of an IGES file into kernel entities classed for the program's
-// kind handlers, the conversion statistics of the last read, and the writing
-// of bodies, edges and free points in a chosen unit.
+// The exchange translator over OCCT's IGES and STEP translators, which run
+// in the helper process kestro-xlate: its life cycle, the reading of a file
+// into kernel entities classed for the program's kind handlers from the
+// root shapes the helper hands back, the conversion statistics of the last
+// read, and the writing of bodies, edges and free points. A helper that
+// crashes, hangs or fails ends the read or write with a message; nothing of
+// it reaches the caller's list.
 #include <BRepBuilderAPI_Copy.hxx>
 #include <BRepBuilderAPI_MakeSolid.hxx>
 #include <BRepBuilderAPI_MakeVertex.hxx>
-#include <BRepBuilderAPI_NurbsConvert.hxx>
 #include <BRepClass3d_SolidClassifier.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
-#include <IFSelect_ReturnStatus.hxx>
-#include <IGESBasic_Group.hxx>
-#include <IGESCAFControl.hxx>
-#include <IGESCAFControl_Reader.hxx>
-#include <IGESCAFControl_Writer.hxx>
-#include <IGESControl_Controller.hxx>
-#include <IGESData_GlobalSection.hxx>
-#include <IGESData_IGESEntity.hxx>
-#include <IGESData_IGESModel.hxx>
-#include <IGESGeom_Point.hxx>
-#include <IGESGraph_Color.hxx>
-#include <Interface_Check.hxx>
-#include <Interface_CheckIterator.hxx>
-#include <Interface_Static.hxx>
-#include <Message_ProgressIndicator.hxx>
-#include <Message_ProgressScope.hxx>
 #include <Quantity_Color.hxx>
-#include <TCollection_HAsciiString.hxx>
-#include <NCollection_DataMap.hxx>
-#include <TDF_LabelSequence.hxx>
-#include <TDocStd_Document.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Compound.hxx>
 #include <TopoDS_Iterator.hxx>
 #include <TopoDS_Shell.hxx>
 #include <TopoDS_Solid.hxx>
-#include <TopTools_ShapeMapHasher.hxx>
-#include <Transfer_FinderProcess.hxx>
-#include <Transfer_TransientProcess.hxx>
-#include <XCAFApp_Application.hxx>
-#include <XCAFDoc_ColorTool.hxx>
-#include <XCAFDoc_DocumentTool.hxx>
-#include <XCAFDoc_ShapeTool.hxx>
-#include <XSControl_TransferReader.hxx>
-#include <XSControl_WorkSession.hxx>
 
-#include <dlfcn.h>
 #include <fcntl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
-#include <mutex>
 #include <set>
 #include <string>
 
 #include "base/msglog.h"
+#include "kernel/helper_process.h"
 #include "kernel/kernel.h"
-#include "kernel/leak_checks.h"
 #include "kernel/occt_body.h"
-#include "kernel/step_module/step_module.h"
 #include "kernel/step_translator.h"
+#include "kernel/xlate_jobs.h"
+
+// Set by the abort poll (kernel_startup.cpp).
+void KERNEL_MarkInterrupted();
 
 namespace {
 
 int g_starts = 0;
 long g_statistics[11] = {};
-
-// The first IGES translator of a process fills OCCT's table of exchange
-// parameters, and a few of the enumerations it adds there lose their last
-// owner at once. That happens once and never grows, so the leak checker looks
-// away from this one call alone: a leak in any later read is still reported.
-void prepareTranslator()
-{
-    static std::once_flag once;
-    std::call_once(once, [] {
-#if defined(KESTRO_LEAK_CHECKS)
-        __lsan::ScopedDisabler onceOnly;
-#endif
-        IGESControl_Controller::Init();
-    });
-}
-
-// The STEP translator's module, loaded at the first STEP read or write:
-// beside the program, else from the build tree (the tests). Null, with the
-// reason, when it cannot be loaded.
-const StepModuleApi* stepModule(std::string& why)
-{
-    static const StepModuleApi* api = nullptr;
-    static std::string failure;
-    static std::once_flag once;
-    std::call_once(once, [] {
-        std::vector<std::string> paths;
-        char self[4096];
-        const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
-        if (n > 0) {
-            std::string dir(self, static_cast<size_t>(n));
-            dir.erase(dir.rfind('/') + 1);
-            paths.push_back(dir + "libkestro-step.so");
-        }
-#ifdef KESTRO_STEP_MODULE_PATH
-        paths.push_back(KESTRO_STEP_MODULE_PATH);
-#endif
-        for (const std::string& path : paths) {
-            if (::access(path.c_str(), R_OK) != 0) continue;
-            void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-            if (handle == nullptr) {
-                const char* error = ::dlerror();
-                failure = error != nullptr ? error : path;
-                continue;
-            }
-            using Entry = const StepModuleApi* (*)();
-            auto entry = reinterpret_cast<Entry>(::dlsym(handle, "kestro_step_module"));
-            const StepModuleApi* found = entry != nullptr ? entry() : nullptr;
-            if (found != nullptr && found->version == kStepModuleVersion) {
-                api = found;
-                return;
-            }
-            failure = path + " is not the STEP translator of this program.";
-        }
-        if (failure.empty()) failure = "The STEP translator (libkestro-step.so) was not found.";
-    });
-    why = failure;
-    return api;
-}
-
-// The progress of a transfer handed to the caller's function, at most ten
-// times a second, and the abort poll of every long kernel operation.
-class XlateIndicator : public Message_ProgressIndicator {
-public:
-    explicit XlateIndicator(XlateProgressFn fn) : m_fn(fn) {}
-    Standard_Boolean UserBreak() override
-    {
-        ACISCheckInterrupt(nullptr);
-        return m_abort != 0 || GEI_InterruptPending();
-    }
-    void Show(const Message_ProgressScope&, const Standard_Boolean force) override
-    {
-        if (m_fn == nullptr) return;
-        const auto now = std::chrono::steady_clock::now();
-        if (!force && m_shown && now - m_last < std::chrono::milliseconds(100)) return;
-        m_shown = true;
-        m_last = now;
-        m_fn(GetPosition(), m_abort);
-    }
-
-private:
-    XlateProgressFn m_fn;
-    int m_abort = 0;
-    bool m_shown = false;
-    std::chrono::steady_clock::time_point m_last;
-};
-
-// The statistics group of an IGES entity type: 0 solids, 1 trimmed and
-// bounded surfaces, 2 curves, 3 points, 4 the others.
-int statisticsGroup(int type)
-{
-    static const std::set<int> surfaces = {108, 114, 118, 120, 122, 128, 140, 143, 144, 190, 192, 194, 196, 198, 510};
-    if (type == 186 || type == 514) return 0;
-    if (surfaces.count(type) != 0) return 1;
-    if (type == 116) return 3;
-    if ((type >= 100 && type <= 126) || type == 130) return 2;
-    return 4;
-}
 
 // The file keeps colours as percentages of a few digits: each component is
 // put back on the nearest of the program's 256 steps.
@@ -176,45 +55,6 @@ void setColour(ENTITY* entity, const Quantity_Color& colour)
     colour.Values(r, g, b, Quantity_TOC_sRGB);
     auto step = [](double v) { return std::round(std::clamp(v, 0.0, 1.0) * 255.0) / 255.0; };
     GEI_SetAcisColor(rgb_color{step(r), step(g), step(b)}, entity);
-}
-
-// XCAF's IGES writer leaves the colours of free points out, so each written
-// point entity takes the colour of the point of ours at its place (in the
-// file's unit): a standard IGES colour by its number, any other as a
-// colour definition entity.
-struct PointColour {
-    gp_Pnt at;
-    Quantity_Color colour;
-    bool used = false;
-};
-
-void colourWrittenPoints(const Handle(IGESData_IGESModel) & model, std::vector<PointColour>& points, double inchesPerUnit)
-{
-    if (points.empty() || model.IsNull() || inchesPerUnit <= 0) return;
-    for (PointColour& p : points) p.at.SetXYZ(p.at.XYZ() / inchesPerUnit);
-    const int count = model->NbEntities();
-    for (int i = 1; i <= count; ++i) {
-        Handle(IGESGeom_Point) point = Handle(IGESGeom_Point)::DownCast(model->Entity(i));
-        if (point.IsNull() || point->DefColor() != IGESData_DefVoid) continue;
-        const gp_Pnt at = point->Value();
-        const double tolerance = 1e-9 * (1.0 + at.XYZ().Modulus());
-        for (PointColour& p : points) {
-            if (p.used || p.at.Distance(at) > tolerance) continue;
-            p.used = true;
-            const int rank = IGESCAFControl::EncodeColor(p.colour);
-            if (rank != 0) {
-                point->InitColor(Handle(IGESData_ColorEntity)(), rank);
-            } else {
-                double r = 0, g = 0, b = 0;
-                p.colour.Values(r, g, b, Quantity_TOC_sRGB);
-                Handle(IGESGraph_Color) definition = new IGESGraph_Color;
-                definition->Init(r * 100.0, g * 100.0, b * 100.0, Handle(TCollection_HAsciiString)());
-                model->AddWithRefs(definition);
-                point->InitColor(definition, 0);
-            }
-            break;
-        }
-    }
 }
 
 // A closed shell as a solid facing outwards; an open one as it is.
@@ -288,118 +128,12 @@ struct Classifier {
     }
 };
 
-// The colour XCAF holds for a root shape: its own, else that of its first
-// coloured face, edge or vertex. The reader puts the colours of a simple
-// shape's faces and edges on sub-shape labels under the shape's own label,
-// so those are gathered once; searching the shape tool for each of a body's
-// thousands of sub-shapes would walk its labels each time. Assemblies keep
-// the search, which also finds colours on their components.
-bool rootColour(const Handle(XCAFDoc_ColorTool) & colours, const TDF_Label& label, const TopoDS_Shape& shape,
-                Quantity_Color& colour)
-{
-    constexpr XCAFDoc_ColorType kKinds[] = {XCAFDoc_ColorGen, XCAFDoc_ColorSurf, XCAFDoc_ColorCurv};
-    constexpr TopAbs_ShapeEnum kSubs[] = {TopAbs_FACE, TopAbs_EDGE, TopAbs_VERTEX};
-    for (XCAFDoc_ColorType kind : kKinds)
-        if (colours->GetColor(label, kind, colour)) return true;
-    if (XCAFDoc_ShapeTool::IsAssembly(label)) {
-        for (TopAbs_ShapeEnum sub : kSubs)
-            for (TopExp_Explorer e(shape, sub); e.More(); e.Next())
-                for (XCAFDoc_ColorType kind : kKinds)
-                    if (colours->GetColor(e.Current(), kind, colour)) return true;
-        return false;
-    }
-    TDF_LabelSequence subLabels;
-    XCAFDoc_ShapeTool::GetSubShapes(label, subLabels);
-    NCollection_DataMap<TopoDS_Shape, Quantity_Color, TopTools_ShapeMapHasher> coloured;
-    for (int i = 1; i <= subLabels.Length(); ++i)
-        for (XCAFDoc_ColorType kind : kKinds) {
-            Quantity_Color c;
-            if (!colours->GetColor(subLabels.Value(i), kind, c)) continue;
-            const TopoDS_Shape sub = XCAFDoc_ShapeTool::GetShape(subLabels.Value(i));
-            if (!sub.IsNull() && !coloured.IsBound(sub)) coloured.Bind(sub, c);
-            break;
-        }
-    if (coloured.IsEmpty()) return false;
-    for (TopAbs_ShapeEnum sub : kSubs)
-        for (TopExp_Explorer e(shape, sub); e.More(); e.Next())
-            if (coloured.Find(e.Current(), colour)) return true;
-    return false;
-}
-
-// The free shapes of a translated document, classed in their colours.
-void classifyRoots(const Handle(TDocStd_Document) & doc, std::vector<ENTITY*>& made, const XlateReadOptions& options)
-{
-    Handle(XCAFDoc_ShapeTool) shapes = XCAFDoc_DocumentTool::ShapeTool(doc->Main());
-    Handle(XCAFDoc_ColorTool) colours = XCAFDoc_DocumentTool::ColorTool(doc->Main());
-    TDF_LabelSequence roots;
-    shapes->GetFreeShapes(roots);
-    Classifier classifier{made, options};
-    for (int i = 1; i <= roots.Length(); ++i) {
-        const TopoDS_Shape shape = shapes->GetShape(roots.Value(i));
-        if (shape.IsNull()) continue;
-        Quantity_Color colour;
-        const bool coloured = rootColour(colours, roots.Value(i), shape, colour);
-        classifier.classify(shape, coloured ? &colour : nullptr);
-    }
-}
-
-void countRoots(XSControl_Reader& reader)
-{
-    std::fill(std::begin(g_statistics), std::end(g_statistics), 0L);
-    Handle(Interface_InterfaceModel) model = reader.Model();
-    if (model.IsNull()) return;
-    Handle(Transfer_TransientProcess) process = reader.WS()->TransferReader()->TransientProcess();
-    for (int i = 1; i <= reader.NbRootsForTransfer(); ++i) {
-        Handle(IGESData_IGESEntity) root = Handle(IGESData_IGESEntity)::DownCast(reader.RootForTransfer(i));
-        if (root.IsNull()) continue;
-        // A group of faces (what the faces writer makes of a solid) counts
-        // by its members.
-        Handle(IGESBasic_Group) members = Handle(IGESBasic_Group)::DownCast(root);
-        const int n = members.IsNull() ? 1 : members->NbEntities();
-        for (int k = 1; k <= n; ++k) {
-            Handle(IGESData_IGESEntity) entity = members.IsNull() ? root : members->Entity(k);
-            if (entity.IsNull()) continue;
-            const int group = statisticsGroup(entity->TypeNumber());
-            ++g_statistics[2 * group];
-            if (!process.IsNull() && process->IsBound(entity)) ++g_statistics[2 * group + 1];
-        }
-    }
-    g_statistics[10] = model->NbEntities();
-}
-
 outcome failure(int err, const std::string& message)
 {
     outcome result;
     result.err = err;
     result.message = message;
     return result;
-}
-
-// The process's one document application. Making it registers a driver
-// table that OCCT keeps to the end of the process and never frees, so the
-// leak checker looks away from that first call alone.
-Handle(XCAFApp_Application) documentApplication()
-{
-    static std::once_flag once;
-    std::call_once(once, [] {
-#if defined(KESTRO_LEAK_CHECKS)
-        __lsan::ScopedDisabler onceOnly;
-#endif
-        XCAFApp_Application::GetApplication();
-    });
-    return XCAFApp_Application::GetApplication();
-}
-
-Handle(TDocStd_Document) newDocument()
-{
-    Handle(TDocStd_Document) doc;
-    documentApplication()->NewDocument("MDTV-XCAF", doc);
-    return doc;
-}
-
-void closeDocument(Handle(TDocStd_Document) & doc)
-{
-    if (!doc.IsNull() && doc->CanClose() == CDM_CCS_OK) documentApplication()->Close(doc);
 }
 
 // The shape a listed kernel entity is written as, in model space.
@@ -417,38 +151,6 @@ TopoDS_Shape shapeToWrite(ENTITY* entity)
     default: return TopoDS_Shape();
     }
 }
-
-// The shapes of the listed kernel entities as free shapes of the document,
-// each in its colour; the number added.
-int fillDocument(const Handle(TDocStd_Document) & doc, const std::vector<ENTITY*>& list, bool splines,
-                 std::vector<PointColour>* pointColours = nullptr)
-{
-    Handle(XCAFDoc_ShapeTool) shapes = XCAFDoc_DocumentTool::ShapeTool(doc->Main());
-    Handle(XCAFDoc_ColorTool) colours = XCAFDoc_DocumentTool::ColorTool(doc->Main());
-    int added = 0;
-    for (ENTITY* entity : list) {
-        if (entity == nullptr) continue;
-        TopoDS_Shape shape = shapeToWrite(entity);
-        if (shape.IsNull()) continue;
-        if (splines && shape.ShapeType() <= TopAbs_FACE) {
-            BRepBuilderAPI_NurbsConvert nurbs(shape, Standard_True);
-            if (nurbs.IsDone()) shape = nurbs.Shape();
-        }
-        const TDF_Label label = shapes->AddShape(shape, Standard_False);
-        rgb_color c;
-        if (GEI_GetAcisColor(entity, true, &c)) {
-            const Quantity_Color colour(c.red, c.green, c.blue, Quantity_TOC_sRGB);
-            colours->SetColor(label, colour, XCAFDoc_ColorGen);
-            // The writer leaves free points' colours out; they are put back
-            // into its model afterwards.
-            if (pointColours != nullptr && shape.ShapeType() == TopAbs_VERTEX)
-                pointColours->push_back({BRep_Tool::Pnt(TopoDS::Vertex(shape)), colour});
-        }
-        ++added;
-    }
-    return added;
-}
-
 // A new log file made exclusively (an old one of ours goes first; a planted
 // link is removed, never followed).
 int openLog(const char* path)
@@ -468,14 +170,27 @@ void writeLog(int fd, const std::string& text)
     }
 }
 
+// A failed read or write in the program's log, naming the file and the
+// format (a stop by the user is no failure).
+void logFailure(const outcome& result, const char* kind, bool reading, const std::string& where)
+{
+    if (result.ok() || result.err == KERR_INTERRUPTED || result.err == KERR_XLATE_NOTHING) return;
+    const std::string text = std::string("The ") + kind + " file " + where + " could not be " +
+                             (reading ? "read: " : "written: ") + find_err_mess(result.err) +
+                             (result.message.empty() ? "" : " (" + result.message + ")");
+    MSGLOG_AddErrorMsg(text.c_str(), reading ? "kernel/xlate read" : "kernel/xlate write", 0);
+}
+
 // A read's end: its entities appended to the caller's list, or deleted with
 // the failure given the translator's error code when it names the file.
-outcome handOverRead(outcome result, const std::string& where, std::vector<ENTITY*>& made, std::vector<ENTITY*>& list)
+outcome handOverRead(outcome result, const char* kind, const std::string& where, std::vector<ENTITY*>& made,
+                     std::vector<ENTITY*>& list)
 {
     if (!result.ok()) {
         api_del_entity_list(made);
         if (result.err == KERR_EXCEPTION && result.message.find(where) != std::string::npos)
             result.err = result.message.find("holds no") != std::string::npos ? KERR_XLATE_EMPTY : KERR_XLATE_READ;
+        logFailure(result, kind, true, where);
         return result;
     }
     list.insert(list.end(), made.begin(), made.end());
@@ -503,6 +218,171 @@ void logTo(const char* path, const std::string& text)
     if (log < 0) return;
     writeLog(log, text);
     ::close(log);
+}
+
+// The translators' helper, started beside the program (or the test), else
+// from the build tree; it stays up between jobs.
+#ifndef KESTRO_XLATE_WORKER_PATH
+#define KESTRO_XLATE_WORKER_PATH nullptr
+#endif
+kernel::HelperProcess& translatorHelper()
+{
+    static kernel::HelperProcess helper("kestro-xlate", "KESTRO_XLATE_WORKER", KESTRO_XLATE_WORKER_PATH);
+    return helper;
+}
+int g_fault = 0;
+double g_timeout = 600;
+bool g_inProcess = false;
+
+using Clock = std::chrono::steady_clock;
+
+// How the helper ended, for the message: its signal's name or exit status.
+std::string endOf(int status)
+{
+    if (status != -1 && WIFSIGNALED(status)) {
+        const char* name = strsignal(WTERMSIG(status));
+        return "it crashed (" + std::string(name != nullptr ? name : "signal") + ")";
+    }
+    if (status != -1 && WIFEXITED(status)) return "it ended with status " + std::to_string(WEXITSTATUS(status));
+    return "it ended";
+}
+
+// Runs the job in the helper and waits for its answer, handing the
+// progress it sends to `progress` and polling the abort key meanwhile. A
+// crash, a hang past the time limit, an abort or a damaged answer ends the
+// helper (the next job starts a new one) and the job with a message that
+// names the file; OCCT's own failures come back in the answer.
+outcome runJob(const kernel::XlateRequest& request, kernel::XlateAnswer& answer, XlateProgressFn progress)
+{
+    const std::string kind = request.format == kernel::kXlateStep ? "STEP" : "IGES";
+    const std::string doing = std::string(request.operation == kernel::kXlateRead ? "reading " : "writing ") + request.path;
+    if (g_inProcess) {
+        kernel::xlateRun(request, answer, [progress](double fraction) {
+            int abort = 0;
+            if (progress != nullptr) progress(fraction, abort);
+            ACISCheckInterrupt(nullptr);
+            return abort != 0 || GEI_InterruptPending();
+        });
+        return outcome{};
+    }
+    std::string job;
+    outcome made = KERNEL_Bracket([&] { job = kernel::xlateWriteRequest(request); });
+    if (!made.ok()) return made;
+    job = "J " + std::to_string(job.size()) + " " + std::to_string(g_fault) + "\n" + job;
+    g_fault = 0;
+    kernel::HelperProcess& helper = translatorHelper();
+    bool sent = false;
+    for (int attempt = 0; attempt < 2 && !sent; ++attempt) {
+        if (!helper.Start())
+            return failure(KERR_XLATE_NOT_STARTED, "The " + kind + " translator (" + helper.Path() + ") could not be started.");
+        sent = helper.Send(job);
+        // A helper that ended between jobs: once more with a new one.
+        if (!sent) helper.Stop();
+    }
+    if (!sent) return failure(KERR_XLATE_NOT_STARTED, "The " + kind + " translator takes no job.");
+    job.clear();
+    std::string incoming;
+    size_t length = 0;  // of the answer, once its header came
+    bool answered = false;
+    std::string broken;  // why the job ended without an answer
+    auto lastNews = Clock::now();
+    outcome waited = KERNEL_Bracket([&] {
+        for (;;) {
+            const size_t before = incoming.size();
+            const bool open = helper.Receive(incoming);
+            if (incoming.size() > before) lastNews = Clock::now();
+            while (length == 0) {
+                const size_t eol = incoming.find('\n');
+                if (eol == std::string::npos) break;
+                const std::string line = incoming.substr(0, eol);
+                incoming.erase(0, eol + 1);
+                double fraction = 0;
+                unsigned long long n = 0;
+                if (std::sscanf(line.c_str(), "P %lf", &fraction) == 1) {
+                    int abort = 0;
+                    if (progress != nullptr) progress(std::clamp(fraction, 0.0, 1.0), abort);
+                    if (abort != 0) KERNEL_MarkInterrupted();
+                } else if (std::sscanf(line.c_str(), "R %llu", &n) == 1 && n > 0 && n < (1ull << 40)) {
+                    length = static_cast<size_t>(n);
+                } else {
+                    broken = "it answered what it was not asked";
+                    return;
+                }
+            }
+            if (length > 0 && incoming.size() >= length) {
+                if (incoming.size() == length && kernel::xlateReadAnswer(incoming, answer)) answered = true;
+                else broken = "its answer was damaged";
+                return;
+            }
+            if (!open) {
+                helper.Stop();
+                broken = endOf(helper.EndStatus());
+                return;
+            }
+            if (g_timeout > 0 && std::chrono::duration<double>(Clock::now() - lastNews).count() > g_timeout) {
+                char seconds[32];
+                std::snprintf(seconds, sizeof seconds, "%g", g_timeout);
+                broken = std::string("it did not answer for ") + seconds + " seconds and was stopped";
+                return;
+            }
+            ACISCheckInterrupt(kind.c_str());
+            if (GEI_InterruptPending()) return;
+            helper.Wait(2);
+        }
+    });
+    if (!answered) {
+        helper.Stop();
+        answer = kernel::XlateAnswer();
+    }
+    if (!waited.ok()) return waited;  // an abort, or a failure on our side
+    if (!answered) {
+        const std::string message = "The " + kind + " translator failed while " + doing + ": " + broken + ".";
+        return failure(request.operation == kernel::kXlateRead ? KERR_XLATE_READ : KERR_XLATE_WRITE, message);
+    }
+    return outcome{};
+}
+
+// The job's failure as an outcome (none when it succeeded).
+outcome answerOutcome(const kernel::XlateAnswer& answer)
+{
+    outcome result;
+    result.err = answer.err;
+    result.message = answer.message;
+    return result;
+}
+
+// The root shapes of a read classed into kernel entities in their colours.
+outcome classifyRoots(const kernel::XlateAnswer& answer, std::vector<ENTITY*>& made, const XlateReadOptions& options)
+{
+    return KERNEL_Bracket([&] {
+        Classifier classifier{made, options};
+        for (const kernel::XlateShape& root : answer.shapes) {
+            if (root.shape.IsNull()) continue;
+            const Quantity_Color colour(NCollection_Vec3<float>(root.rgb[0], root.rgb[1], root.rgb[2]));
+            classifier.classify(root.shape, root.coloured != 0 ? &colour : nullptr);
+        }
+    });
+}
+
+// The listed kernel entities as shapes to write, each in its colour.
+outcome gatherShapes(const std::vector<ENTITY*>& list, std::vector<kernel::XlateShape>& out)
+{
+    return KERNEL_Bracket([&] {
+        for (ENTITY* entity : list) {
+            if (entity == nullptr) continue;
+            kernel::XlateShape s;
+            s.shape = shapeToWrite(entity);
+            if (s.shape.IsNull()) continue;
+            rgb_color c;
+            if (GEI_GetAcisColor(entity, true, &c)) {
+                const Quantity_Color colour(c.red, c.green, c.blue, Quantity_TOC_sRGB);
+                const NCollection_Vec3<float>& rgb = colour.Rgb();
+                s.coloured = 1;
+                std::copy(rgb.GetData(), rgb.GetData() + 3, s.rgb);
+            }
+            out.push_back(s);
+        }
+    });
 }
 
 }  // namespace
@@ -563,31 +443,21 @@ outcome api_xiges_read(std::vector<ENTITY*>& list, const char* path, const Xlate
 {
     const std::string where = path != nullptr ? path : "";
     if (where.empty()) return failure(KERR_XLATE_READ, "No IGES file was named.");
+    kernel::XlateRequest request;
+    request.format = kernel::kXlateIges;
+    request.path = where;
+    request.unit = options.unit != nullptr ? options.unit : "INCH";
+    request.curveMode = options.trimmedCurvePref == 1 ? 2 : options.trimmedCurvePref == 2 ? 3 : 0;
+    std::fill(std::begin(g_statistics), std::end(g_statistics), 0L);
+    kernel::XlateAnswer answer;
+    outcome result = runJob(request, answer, options.progress);
+    if (result.ok()) result = answerOutcome(answer);
     std::vector<ENTITY*> made;
-    Handle(TDocStd_Document) doc;
-    outcome result = KERNEL_Bracket([&] {
-        prepareTranslator();
-        Interface_Static::SetCVal("xstep.cascade.unit", options.unit != nullptr ? options.unit : "INCH");
-        const int curveMode = options.trimmedCurvePref == 1 ? 2 : options.trimmedCurvePref == 2 ? 3 : 0;
-        Interface_Static::SetIVal("read.surfacecurve.mode", curveMode);
-        IGESCAFControl_Reader reader;
-        reader.SetColorMode(Standard_True);
-        reader.SetNameMode(Standard_False);
-        reader.SetLayerMode(Standard_False);
-        std::fill(std::begin(g_statistics), std::end(g_statistics), 0L);
-        if (reader.ReadFile(where.c_str()) != IFSelect_RetDone)
-            throw Standard_Failure(("The file " + where + " cannot be read as IGES.").c_str());
-        Handle(Interface_InterfaceModel) model = reader.Model();
-        if (model.IsNull() || model->NbEntities() == 0)
-            throw Standard_Failure(("The file " + where + " holds no IGES entity.").c_str());
-        doc = newDocument();
-        Handle(XlateIndicator) indicator = new XlateIndicator(options.progress);
-        reader.Transfer(doc, indicator->Start());
-        countRoots(reader);
-        classifyRoots(doc, made, options);
-    });
-    closeDocument(doc);
-    return handOverRead(result, where, made, list);
+    if (result.ok()) {
+        std::copy(std::begin(answer.statistics), std::end(answer.statistics), std::begin(g_statistics));
+        result = classifyRoots(answer, made, options);
+    }
+    return handOverRead(result, "IGES", where, made, list);
 }
 
 outcome api_xiges_get_conv_statistics(long counts[11])
@@ -597,51 +467,36 @@ outcome api_xiges_get_conv_statistics(long counts[11])
     return outcome{};
 }
 
+
 outcome api_xiges_write(const std::vector<ENTITY*>& list, const char* path, const char* logPath,
                         const XlateWriteOptions& options)
 {
     const std::string where = path != nullptr ? path : "";
     if (where.empty()) return failure(KERR_XLATE_WRITE, "No IGES file was named.");
     const char* unit = XIGES_InchesPerUnit(options.unit) > 0 ? options.unit : "INCH";
-    Handle(TDocStd_Document) doc;
-    int written = 0;
-    std::string messages;
-    bool wrote = false;
-    std::vector<PointColour> pointColours;
-    outcome result = KERNEL_Bracket([&] {
-        prepareTranslator();
-        // The shapes are in inches; the XCAF writer scales them into the
-        // file's unit from there.
-        Interface_Static::SetCVal("xstep.cascade.unit", "INCH");
-        Interface_Static::SetCVal("write.iges.unit", unit);
-        Interface_Static::SetIVal("write.iges.brep.mode", options.msbo ? 1 : 0);
-        if (options.trimCurvePref >= 0) Interface_Static::SetIVal("write.surfacecurve.mode", options.trimCurvePref ? 1 : 0);
-        doc = newDocument();
-        written = fillDocument(doc, list, options.splines != 0, &pointColours);
-        if (written == 0) return;
-        IGESCAFControl_Writer writer;
-        writer.SetColorMode(Standard_True);
-        writer.SetNameMode(Standard_False);
-        writer.SetLayerMode(Standard_False);
-        Handle(XlateIndicator) indicator = new XlateIndicator(options.progress);
-        if (!writer.Transfer(doc, indicator->Start())) throw Standard_Failure("The model could not be translated to IGES.");
-        colourWrittenPoints(writer.Model(), pointColours, XIGES_InchesPerUnit(unit));
-        IGESData_GlobalSection header = writer.Model()->GlobalSection();
-        const std::string author = options.author.empty() ? "unknown" : options.author;
-        const std::string company = options.company.empty() ? "unknown" : options.company;
-        header.SetAuthorName(new TCollection_HAsciiString(author.c_str()));
-        header.SetCompanyName(new TCollection_HAsciiString(company.c_str()));
-        if (!options.application.empty()) header.SetSystemId(new TCollection_HAsciiString(options.application.c_str()));
-        writer.Model()->SetGlobalSection(header);
-        wrote = writer.Write(where.c_str()) == Standard_True;
-        messages += XLATE_CheckMessages(writer.TransferProcess()->CheckList(Standard_False));
-    });
-    closeDocument(doc);
-    if (result.ok() && written == 0) return failure(KERR_XLATE_NOTHING, "Nothing was written.");
-    if (result.ok() && !wrote) result = failure(KERR_XLATE_WRITE, "The file " + where + " could not be written.");
-    logTo(logPath, messages + std::to_string(written) +
+    kernel::XlateRequest request;
+    request.operation = kernel::kXlateWrite;
+    request.format = kernel::kXlateIges;
+    request.path = where;
+    request.unit = unit;
+    request.msbo = options.msbo ? 1 : 0;
+    request.splines = options.splines != 0 ? 1 : 0;
+    request.trimCurvePref = options.trimCurvePref;
+    request.author = options.author;
+    request.company = options.company;
+    request.application = options.application;
+    kernel::XlateAnswer answer;
+    outcome result = gatherShapes(list, request.shapes);
+    if (result.ok() && request.shapes.empty()) return failure(KERR_XLATE_NOTHING, "Nothing was written.");
+    if (result.ok()) result = runJob(request, answer, options.progress);
+    if (result.ok()) result = answerOutcome(answer);
+    if (result.ok() && answer.written == 0) return failure(KERR_XLATE_NOTHING, "Nothing was written.");
+    if (result.ok() && answer.wrote == 0) result = failure(KERR_XLATE_WRITE, "The file " + where + " could not be written.");
+    logModuleErrors(answer.messages, "files/igeswrite");
+    logTo(logPath, answer.messages + std::to_string(answer.written) +
                        (result.ok() ? " entities written to " : " entities not written to ") + where + " in " + unit +
                        ".\n");
+    logFailure(result, "IGES", false, where);
     return result;
 }
 
@@ -714,25 +569,19 @@ outcome api_xstep_read(std::vector<ENTITY*>& list, const char* path, const char*
 {
     const std::string where = path != nullptr ? path : "";
     if (where.empty()) return failure(KERR_XLATE_READ, "No STEP file was named.");
-    std::string why;
-    const StepModuleApi* module = stepModule(why);
-    if (module == nullptr) return failure(KERR_XLATE_NOT_STARTED, why);
+    kernel::XlateRequest request;
+    request.format = kernel::kXlateStep;
+    request.path = where;
+    kernel::XlateAnswer answer;
+    outcome result = runJob(request, answer, progress);
+    if (result.ok()) result = answerOutcome(answer);
+    logModuleErrors(answer.messages, "files/stepread");
     std::vector<ENTITY*> made;
-    Handle(TDocStd_Document) doc;
-    std::string messages;
-    outcome result = KERNEL_Bracket([&] {
-        doc = newDocument();
-        Handle(XlateIndicator) indicator = new XlateIndicator(progress);
-        module->read(where.c_str(), doc, messages, indicator->Start());
-        logModuleErrors(messages, "files/stepread");
-        XlateReadOptions options;
-        classifyRoots(doc, made, options);
-        if (made.empty()) throw Standard_Failure(("The file " + where + " holds no STEP entity.").c_str());
-    });
-    closeDocument(doc);
-    logTo(logPath, messages + std::to_string(made.size()) + (result.ok() ? " entities read from " : " entities lost from ") +
-                       where + ".\n");
-    return handOverRead(result, where, made, list);
+    if (result.ok()) result = classifyRoots(answer, made, XlateReadOptions{});
+    if (result.ok() && made.empty()) result = failure(KERR_XLATE_EMPTY, "The file " + where + " holds no STEP entity.");
+    logTo(logPath, answer.messages + std::to_string(made.size()) +
+                       (result.ok() ? " entities read from " : " entities lost from ") + where + ".\n");
+    return handOverRead(result, "STEP", where, made, list);
 }
 
 outcome api_xstep_write(const std::vector<ENTITY*>& list, const char* path, const char* logPath,
@@ -740,34 +589,31 @@ outcome api_xstep_write(const std::vector<ENTITY*>& list, const char* path, cons
 {
     const std::string where = path != nullptr ? path : "";
     if (where.empty()) return failure(KERR_XLATE_WRITE, "No STEP file was named.");
-    std::string why;
-    const StepModuleApi* module = stepModule(why);
-    if (module == nullptr) return failure(KERR_XLATE_NOT_STARTED, why);
-    Handle(TDocStd_Document) doc;
-    int written = 0;
-    std::string messages;
-    bool wrote = false;
-    outcome result = KERNEL_Bracket([&] {
-        doc = newDocument();
-        written = fillDocument(doc, list, false);
-        if (written == 0) return;
-        Handle(XlateIndicator) indicator = new XlateIndicator(progress);
-        wrote = module->write(doc, where.c_str(), header, messages, indicator->Start());
-        logModuleErrors(messages, "files/stepwrite");
-    });
-    closeDocument(doc);
-    if (result.ok() && written == 0) return failure(KERR_XLATE_NOTHING, "Nothing was written.");
-    if (result.ok() && !wrote) result = failure(KERR_XLATE_WRITE, "The file " + where + " could not be written.");
-    logTo(logPath, messages + std::to_string(written) +
+    kernel::XlateRequest request;
+    request.operation = kernel::kXlateWrite;
+    request.format = kernel::kXlateStep;
+    request.path = where;
+    request.header = header;
+    kernel::XlateAnswer answer;
+    outcome result = gatherShapes(list, request.shapes);
+    if (result.ok() && request.shapes.empty()) return failure(KERR_XLATE_NOTHING, "Nothing was written.");
+    if (result.ok()) result = runJob(request, answer, progress);
+    if (result.ok()) result = answerOutcome(answer);
+    logModuleErrors(answer.messages, "files/stepwrite");
+    if (result.ok() && answer.written == 0) return failure(KERR_XLATE_NOTHING, "Nothing was written.");
+    if (result.ok() && answer.wrote == 0) result = failure(KERR_XLATE_WRITE, "The file " + where + " could not be written.");
+    logTo(logPath, answer.messages + std::to_string(answer.written) +
                        (result.ok() ? " entities written to " : " entities not written to ") + where + ".\n");
+    logFailure(result, "STEP", false, where);
     return result;
 }
 
-void XSTEP_SettleRelease()
-{
-    std::string why;
-    if (const StepModuleApi* module = stepModule(why)) module->settle();
-}
+void XSTEP_SettleRelease() { kernel::xlateSettle(); }
+
+void KERNEL_XlateWorkerFault(int fault) { g_fault = fault; }
+void KERNEL_XlateWorkerTimeout(double seconds) { g_timeout = seconds; }
+long KERNEL_XlateWorkerPid() { return translatorHelper().Alive() ? translatorHelper().Pid() : 0; }
+void KERNEL_XlateInProcess(bool on) { g_inProcess = on; }
 
 outcome api_make_cuboid(double x, double y, double z, BODY*& body)
 {

@@ -4,16 +4,9 @@
 // takes them one at a time; a cancel, a crash or a hang ends it by its pid,
 // and the next job starts it anew. A job the cache can answer never reaches
 // the helper.
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <deque>
@@ -21,22 +14,20 @@
 #include <thread>
 
 #include "base/globals.h"
+#include "kernel/helper_process.h"
 #include "kernel/hidden_line_scene.h"
 #include "kernel/occt_body.h"
-
-extern char** environ;
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The helper: its pid and our end of its socket.
-struct Worker {
-    pid_t pid = 0;
-    int fd = -1;
-    long starts = 0;
-};
-Worker g_worker;
+// The helper, started beside the program (or the test), else from the
+// build tree.
+#ifndef KESTRO_HLR_WORKER_PATH
+#define KESTRO_HLR_WORKER_PATH nullptr
+#endif
+kernel::HelperProcess g_worker("kestro-hlr", "KESTRO_HLR_WORKER", KESTRO_HLR_WORKER_PATH);
 // What the helper sent that the job in its hands has not taken yet.
 std::string g_incoming;
 // The shapes the running helper keeps, as far as we know (no shapes here).
@@ -45,103 +36,19 @@ long g_streamsSent = 0;
 int g_fault = 0;
 double g_timeout = 300;
 
-// The helper lies beside the program (or the test), else in the build tree.
-std::string workerPath()
-{
-    if (const char* path = getenv("KESTRO_HLR_WORKER"); path != nullptr && *path != 0)
-        return path;
-    char self[4096];
-    ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (n > 0) {
-        self[n] = 0;
-        std::string dir(self);
-        dir.erase(dir.rfind('/') + 1);
-        std::string beside = dir + "kestro-hlr";
-        if (access(beside.c_str(), X_OK) == 0)
-            return beside;
-    }
-#ifdef KESTRO_HLR_WORKER_PATH
-    return KESTRO_HLR_WORKER_PATH;
-#else
-    return "kestro-hlr";
-#endif
-}
-
-// Waits for the helper that ended or was killed, so that it leaves no
-// zombie behind: a signal during the wait does not cut it short.
-void reap(pid_t pid)
-{
-    while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
-    }
-}
-
 void stopWorker()
 {
-    if (g_worker.pid > 0) {
-        kill(g_worker.pid, SIGKILL);
-        reap(g_worker.pid);
-    }
-    if (g_worker.fd >= 0)
-        close(g_worker.fd);
-    g_worker.pid = 0;
-    g_worker.fd = -1;
+    g_worker.Stop();
     g_incoming.clear();
     g_kept.Clear();
 }
 
-bool workerAlive()
-{
-    if (g_worker.pid <= 0)
-        return false;
-    int status = 0;
-    if (waitpid(g_worker.pid, &status, WNOHANG) == g_worker.pid) {
-        g_worker.pid = 0;
-        stopWorker();
-        return false;
-    }
-    return true;
-}
-
 bool startWorker()
 {
-    if (workerAlive())
+    if (g_worker.Alive())
         return true;
     stopWorker();
-    int fds[2];
-    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0)
-        return false;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], 0);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
-    std::string path = workerPath();
-    char* argv[] = {const_cast<char*>("kestro-hlr"), nullptr};
-    pid_t pid = 0;
-    int rc = posix_spawnp(&pid, path.c_str(), &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(fds[1]);
-    if (rc != 0) {
-        close(fds[0]);
-        return false;
-    }
-    g_worker.pid = pid;
-    g_worker.fd = fds[0];
-    g_worker.starts++;
-    return true;
-}
-
-bool sendAll(int fd, const char* data, size_t n)
-{
-    while (n > 0) {
-        ssize_t k = send(fd, data, n, MSG_NOSIGNAL);
-        if (k < 0 && errno == EINTR)
-            continue;
-        if (k <= 0)
-            return false;
-        data += k;
-        n -= static_cast<size_t>(k);
-    }
-    return true;
+    return g_worker.Start();
 }
 
 }  // namespace
@@ -225,7 +132,7 @@ bool sendJob(HiddenLineJob* job)
         bool written = false;
         KERNEL_Bracket([&] {
             const std::string request = requestOf(job);
-            written = sendAll(g_worker.fd, request.data(), request.size());
+            written = g_worker.Send(request);
         });
         if (written) {
             job->sent = true;
@@ -246,21 +153,10 @@ void parseAnswer(HiddenLineJob* job);
 // "P phase done", then "R length" and the result's bytes, or "F reason".
 void readWorker(HiddenLineJob* job)
 {
-    char buffer[65536];
-    bool ended = false;  // the helper closed its end
-    for (;;) {
-        ssize_t n = recv(g_worker.fd, buffer, sizeof buffer, MSG_DONTWAIT);
-        if (n > 0) {
-            g_incoming.append(buffer, static_cast<size_t>(n));
-            job->lastNews = Clock::now();
-            continue;
-        }
-        if (n == 0)
-            ended = true;
-        else if (errno == EINTR)
-            continue;
-        break;
-    }
+    const size_t before = g_incoming.size();
+    const bool ended = !g_worker.Receive(g_incoming);  // the helper closed its end
+    if (g_incoming.size() > before)
+        job->lastNews = Clock::now();
     parseAnswer(job);
     if (job->state == 0 && ended) {
         job->state = -1;
@@ -337,9 +233,9 @@ void pump()
         }
         if (first->state == 0) {
             // A helper that ended is read to its end before it is let go.
-            const bool alive = g_worker.pid > 0 && waitpid(g_worker.pid, nullptr, WNOHANG) != g_worker.pid;
+            const bool alive = g_worker.Pid() > 0 && waitpid(g_worker.Pid(), nullptr, WNOHANG) != g_worker.Pid();
             if (!alive)
-                g_worker.pid = 0;
+                g_worker.Forget();
             readWorker(first);
             if (first->state == 0 && !alive) {
                 first->state = -1;
@@ -445,10 +341,7 @@ short GEI_HiddenLineJobWait(HiddenLineJob* job)
             GEI_HiddenLineJobCancel(job);
             return 0;
         }
-        if (g_worker.fd >= 0) {
-            pollfd p{g_worker.fd, POLLIN, 0};
-            ::poll(&p, 1, 2);
-        }
+        g_worker.Wait(2);
     }
 }
 
@@ -465,11 +358,11 @@ HiddenLineCacheStats KERNEL_HiddenLineCacheStats()
     s.entries = kernel::hlrCacheEntries();
     s.bytes = kernel::hlrCacheBytes();
     s.hits = kernel::hlrCacheHits();
-    s.workerStarts = g_worker.starts;
+    s.workerStarts = g_worker.Starts();
     s.streamsSent = g_streamsSent;
     return s;
 }
 
 void KERNEL_HiddenLineWorkerFault(int fault) { g_fault = fault; }
 void KERNEL_HiddenLineWorkerTimeout(double seconds) { g_timeout = seconds; }
-long KERNEL_HiddenLineWorkerPid() { return workerAlive() ? g_worker.pid : 0; }
+long KERNEL_HiddenLineWorkerPid() { return g_worker.Alive() ? g_worker.Pid() : 0; }

@@ -31,6 +31,7 @@
 #include <sstream>
 #include <unordered_map>
 
+#include "kernel/helper_process.h"
 #include "kernel/occt_body.h"
 
 namespace kernel {
@@ -58,37 +59,10 @@ struct EdgeSource {
     int outline = 0;  // its index among the result's outline edges
 };
 
-template <class T>
-void put(std::string& out, const T& value)
-{
-    out.append(reinterpret_cast<const char*>(&value), sizeof value);
-}
-
-template <class T>
-bool get(const std::string& in, size_t& at, T& value)
-{
-    if (in.size() - at < sizeof value || at > in.size())
-        return false;
-    std::memcpy(&value, in.data() + at, sizeof value);
-    at += sizeof value;
-    return true;
-}
-
-void putBytes(std::string& out, const std::string& bytes)
-{
-    put(out, static_cast<uint64_t>(bytes.size()));
-    out += bytes;
-}
-
-bool getBytes(const std::string& in, size_t& at, std::string& bytes)
-{
-    uint64_t n = 0;
-    if (!get(in, at, n) || n > in.size() - at)
-        return false;
-    bytes.assign(in, at, n);
-    at += n;
-    return true;
-}
+using wire::get;
+using wire::getBytes;
+using wire::put;
+using wire::putBytes;
 
 // The face whose outline a seam is: a closed face's seam along which the
 // surface turns away from the eye (its normal across the line of sight at

@@ -2785,6 +2785,20 @@ outcome api_mk_by_faces(long count, FACE** faces, BODY*& body);
 // is emptied.
 void api_del_entity_list(std::vector<ENTITY*>& list);
 
+// STEP and IGES files are read and written by the helper process
+// kestro-xlate beside the program, which hands the shapes back; a crash, a
+// hang or a failure there fails the read or write with a message naming the
+// file, and the program goes on. A test's fault for the next job (1 the
+// helper crashes, 2 it hangs, 3 the translator raises an exception, 4 every
+// conversion to NURBS of a write fails), the time the helper may stay
+// silent (600 s; 0 for no limit), its pid (0 when none runs), and the
+// translations run in this process instead (the
+// benchmarks and fuzz targets, which must see what the helper meets).
+void KERNEL_XlateWorkerFault(int fault);
+void KERNEL_XlateWorkerTimeout(double seconds);
+long KERNEL_XlateWorkerPid();
+void KERNEL_XlateInProcess(bool on);
+
 // ---- IGES files
 //
 // Appends one double-sided sheet body per face of the IGES file, in the

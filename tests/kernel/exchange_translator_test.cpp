@@ -2,6 +2,7 @@
 // points written and read back in their colours and units, with OCCT's own
 // reader as the peer; refused files; the statistics; the life cycle; the log.
 #include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepCheck_Analyzer.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
 #include <BRepGProp.hxx>
@@ -9,7 +10,9 @@
 #include <GC_MakeArcOfCircle.hxx>
 #include <GProp_GProps.hxx>
 #include <Geom_BSplineCurve.hxx>
+#include <Geom_BSplineSurface.hxx>
 #include <GeomAPI_PointsToBSpline.hxx>
+#include <IGESControl_Controller.hxx>
 #include <IGESControl_Reader.hxx>
 #include <Interface_Static.hxx>
 #include <TColgp_Array1OfPnt.hxx>
@@ -24,6 +27,7 @@
 #include <map>
 #include <sstream>
 
+#include "exchange/drilled_plate.h"
 #include "kernel_test_support.h"
 #include "kernel/occt_body.h"
 #include "support/temp_dir.h"
@@ -248,6 +252,9 @@ TEST_F(ExchangeTranslatorTest, OCCTsOwnReaderFindsTheSameSolids)
 {
     model();
     ASSERT_TRUE(write("peer.igs", 1, "MM").ok());
+    // The peer's own settings: the program's reads and writes run in the
+    // translators' helper and leave none in this process.
+    IGESControl_Controller::Init();
     Interface_Static::SetCVal("xstep.cascade.unit", "INCH");
     IGESControl_Reader peer;
     ASSERT_EQ(peer.ReadFile(dir.file("peer.igs").c_str()), IFSelect_RetDone);
@@ -423,6 +430,43 @@ TEST_F(ExchangeTranslatorTest, TheLogIsANewFileAndAPlantedLinkIsNotFollowed)
     // Nothing to write is the warning that passes silently.
     std::vector<ENTITY*> none;
     EXPECT_EQ(api_xiges_write(none, dir.file("none.igs").c_str(), nullptr, XlateWriteOptions{}).err, KERR_XLATE_NOTHING);
+}
+
+TEST_F(ExchangeTranslatorTest, APartWhoseNurbsConversionThrowsIsWrittenWithItsFacesAsTheyAreAndTheLogSaysSo)
+{
+    // The drilled plate (490 faces), whose conversion the helper is told to
+    // fail as OCCT's conversion fails on some real parts.
+    add(exchange_testing::drilledPlate(), red);
+    XlateWriteOptions options;
+    options.splines = 1;
+    KERNEL_XlateWorkerFault(4);
+    const outcome result =
+        api_xiges_write(written, dir.file("plate.igs").c_str(), dir.file("IGSWrite.LOG").c_str(), options);
+    KERNEL_XlateWorkerFault(0);
+    ASSERT_TRUE(result.ok()) << result.message;
+    const std::string log = testing_support::readFile(dir.file("IGSWrite.LOG"));
+    EXPECT_NE(log.find("the faces of shape 1 could not be converted to NURBS"), std::string::npos) << log;
+    EXPECT_NE(log.find("written unconverted"), std::string::npos) << log;
+    EXPECT_NE(log.find("1 entities written"), std::string::npos) << log;
+    // OCCT's own reader finds one valid closed solid of the plate's volume,
+    // its faces on their own surfaces.
+    IGESControl_Controller::Init();
+    Interface_Static::SetCVal("xstep.cascade.unit", "INCH");
+    IGESControl_Reader peer;
+    ASSERT_EQ(peer.ReadFile(dir.file("plate.igs").c_str()), IFSelect_RetDone);
+    peer.TransferRoots();
+    std::vector<TopoDS_Shape> solids;
+    for (int i = 1; i <= peer.NbShapes(); ++i)
+        for (TopExp_Explorer e(peer.Shape(i), TopAbs_SOLID); e.More(); e.Next()) solids.push_back(e.Current());
+    ASSERT_EQ(solids.size(), 1u);
+    EXPECT_TRUE(BRepCheck_Analyzer(solids[0]).IsValid());
+    const double plate = volumeOf(exchange_testing::drilledPlate());
+    EXPECT_NEAR(volumeOf(solids[0]), plate, plate * 1e-6);
+    EXPECT_EQ(faceCount(solids[0]), 490);
+    int splines = 0;
+    for (TopExp_Explorer e(solids[0], TopAbs_FACE); e.More(); e.Next())
+        if (BRep_Tool::Surface(TopoDS::Face(e.Current()))->DynamicType() == STANDARD_TYPE(Geom_BSplineSurface)) ++splines;
+    EXPECT_EQ(splines, 0);
 }
 
 }  // namespace

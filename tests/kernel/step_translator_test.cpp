@@ -1,6 +1,6 @@
-// The STEP translator of the kernel bridge: a module loaded at the first
-// STEP read or write (the program starts without the STEP toolkits), its
-// round trip of a coloured box, the header it is given, and refused files.
+// The STEP translator of the kernel bridge: a module that the translators'
+// helper loads (the program never maps the STEP toolkits), its round trip
+// of a coloured box, the header it is given, and refused files.
 #include "kernel/step_translator.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +32,7 @@ protected:
     testing_support::TempDir folder;
 };
 
-TEST_F(StepTranslatorTest, TheStepToolkitsAreLoadedAtTheFirstWriteNotAtStart)
+TEST_F(StepTranslatorTest, TheStepToolkitsAreLoadedByTheHelperNeverHere)
 {
     EXPECT_FALSE(kStepMappedAtStart);
     BODY* box = nullptr;
@@ -40,8 +40,8 @@ TEST_F(StepTranslatorTest, TheStepToolkitsAreLoadedAtTheFirstWriteNotAtStart)
     GEI_SetAcisColor(rgb_color{0, 0, 1}, box);
     std::vector<ENTITY*> list{box};
     ASSERT_TRUE(api_xstep_write(list, path("box.stp").c_str(), path("write.log").c_str(), StepHeader{}).ok());
-    EXPECT_TRUE(mapped("libkestro-step.so"));
-    EXPECT_TRUE(mapped("libTKSTEP"));
+    EXPECT_FALSE(mapped("libkestro-step.so"));
+    EXPECT_FALSE(mapped("libTKSTEP"));
     EXPECT_TRUE(std::filesystem::exists(path("write.log")));
     api_del_entity_list(list);
 

@@ -12,75 +12,26 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
+#include "kernel/helper_process.h"
 #include "kernel/hidden_line_scene.h"
 
-namespace {
-
-bool readAll(int fd, std::string& out, size_t n)
-{
-    out.resize(n);
-    size_t at = 0;
-    while (at < n) {
-        ssize_t k = read(fd, out.data() + at, n - at);
-        if (k < 0 && errno == EINTR)
-            continue;
-        if (k <= 0)
-            return false;
-        at += static_cast<size_t>(k);
-    }
-    return true;
-}
-
-bool readLine(int fd, std::string& line)
-{
-    line.clear();
-    char c;
-    for (;;) {
-        ssize_t k = read(fd, &c, 1);
-        if (k < 0 && errno == EINTR)
-            continue;
-        if (k <= 0)
-            return false;
-        if (c == '\n')
-            return true;
-        if (line.size() > 256)
-            return false;
-        line += c;
-    }
-}
-
-bool writeAll(const std::string& s)
-{
-    const char* p = s.data();
-    size_t n = s.size();
-    while (n > 0) {
-        ssize_t k = write(1, p, n);
-        if (k < 0 && errno == EINTR)
-            continue;
-        if (k <= 0)
-            return false;
-        p += k;
-        n -= static_cast<size_t>(k);
-    }
-    return true;
-}
-
-}  // namespace
+using kernel::HELPER_ReadBytes;
+using kernel::HELPER_ReadLine;
+using kernel::HELPER_Write;
 
 int main()
 {
     std::string line, job;
     // The shapes of earlier jobs, which later jobs may name by their hash.
     kernel::HlrKeptShapes kept;
-    while (readLine(0, line)) {
+    while (HELPER_ReadLine(line)) {
         unsigned long long length = 0;
         int fault = 0;
         if (std::sscanf(line.c_str(), "J %llu %d", &length, &fault) < 1 || length > (1ull << 34))
             return 1;
-        if (!readAll(0, job, static_cast<size_t>(length)))
+        if (!HELPER_ReadBytes(job, static_cast<size_t>(length)))
             return 1;
         if (fault == 1)
             std::abort();  // the crash a test asks for
@@ -93,7 +44,7 @@ int main()
         std::string answer;
         try {
             if (!kernel::hlrReadJob(job, view, options, shapes, kept)) {
-                writeAll("F the job could not be read\n");
+                HELPER_Write("F the job could not be read\n");
                 continue;
             }
             if (fault == 3)
@@ -102,7 +53,7 @@ int main()
             kernel::hlrExact(shapes, view, options, result, [](int phase, double done) {
                 char progress[64];
                 std::snprintf(progress, sizeof progress, "P %d %.3f\n", phase, done);
-                writeAll(progress);
+                HELPER_Write(progress);
             });
             answer = kernel::hlrWriteResult(result);
         } catch (const Standard_Failure& e) {
@@ -113,13 +64,13 @@ int main()
             for (char& c : reason)
                 if (c == '\n')
                     c = ' ';
-            writeAll("F " + reason + "\n");
+            HELPER_Write("F " + reason + "\n");
             continue;
         } catch (const std::exception& e) {
-            writeAll(std::string("F ") + e.what() + "\n");
+            HELPER_Write(std::string("F ") + e.what() + "\n");
             continue;
         }
-        if (!writeAll("R " + std::to_string(answer.size()) + "\n") || !writeAll(answer))
+        if (!HELPER_Write("R " + std::to_string(answer.size()) + "\n") || !HELPER_Write(answer))
             return 1;
     }
     return 0;
