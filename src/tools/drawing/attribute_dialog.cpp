@@ -4,6 +4,7 @@
 #include "tools/drawing/attribute_dialog.h"
 
 #include <memory>
+#include <unordered_set>
 #include <string>
 #include <vector>
 
@@ -373,9 +374,16 @@ void qozAttBomDlgC::ApplyAttribute()
     // One command, so the sets can be undone and the document is marked
     // changed.
     const bool recording = undo != nullptr && undo->InitList(text(kApplyUndoString).c_str(), 1) == 1;
+    AttributeClass* last = attachSet(d, chosen);
+    if (recording) undo->CloseList();
+    UpdateFields(last);
+}
+
+AttributeClass* qozAttBomDlgC::attachSet(AttributeClass* d, const std::vector<EntData*>& entities)
+{
     AttributeClass* last = d;
     AttributeClass* source = d;
-    for (EntData* e : chosen) {
+    for (EntData* e : entities) {
         EntData* part = e;
         if (e != nullptr && e->m_flags.type == ENT_SOLID) part = SOLIDU_GetHistoryContainer(e, 1);
         if (part == nullptr) continue;
@@ -397,17 +405,36 @@ void qozAttBomDlgC::ApplyAttribute()
         copy->Undo(UNDO_REMOVE, 0);
         last = source = copy;
     }
-    if (recording) undo->CloseList();
-    UpdateFields(last);
+    return last;
 }
 
-bool qozAttBomDlgC::PartsCarrySet()
+bool qozAttBomDlgC::PartsForTable(std::vector<EntData*>& giving)
 {
+    giving.clear();
     AttributeClass* d = Selected();
-    if (d == nullptr) return false;
+    if (d == nullptr || thelist == nullptr) return false;
     qozList parts;
     BOM_MakeEntityList(d->setName, parts, 0);
     if (parts.Count() > 0) return true;
+    // No part carries the set yet: the selected objects get it, as Apply
+    // gives it, or with nothing selected every part of the drawing.
+    for (EntData* e : selected())
+        if (!inTable(e)) giving.push_back(e);
+    if (giving.empty()) {
+        std::vector<EntData*> solids;
+        for (EntListElement* el = thelist->GetFirst(); el != nullptr; el = el->Next()) {
+            EntData* e = el->Data();
+            if (e != nullptr && e->m_flags.type == ENT_SOLID && e->m_flags.deleted == 0 && e->CheckFlags())
+                solids.push_back(e);
+        }
+        // A part is listed once, by the first of its solids.
+        std::unordered_set<EntData*> seen;
+        for (EntData* e : solids) {
+            EntData* part = SOLIDU_GetHistoryContainer(e, 0);
+            if (seen.insert(part != nullptr ? part : e).second) giving.push_back(part != nullptr ? part : e);
+        }
+    }
+    if (!giving.empty()) return true;
     SYS_AlertDialog(1, text(kNoPartsString).c_str(), text(kTitleString).c_str());
     return false;
 }
@@ -415,7 +442,8 @@ bool qozAttBomDlgC::PartsCarrySet()
 void qozAttBomDlgC::CreateBOM()
 {
     // Said before the table's place is asked: a click would make nothing.
-    if (Selected() == nullptr || !PartsCarrySet()) return;
+    std::vector<EntData*> giving;
+    if (Selected() == nullptr || !PartsForTable(giving)) return;
     PROMPT_Message(1, 0, text(kPickString).c_str());
     // A new command: a tool chosen while the point is awaited ends it.
     NewOption = 0;
@@ -428,13 +456,27 @@ void qozAttBomDlgC::CreateBOM()
 void qozAttBomDlgC::CreateBOMAt(const Pt3D& point)
 {
     AttributeClass* d = Selected();
-    if (d == nullptr || thelist == nullptr || !PartsCarrySet()) return;
+    std::vector<EntData*> giving;
+    if (d == nullptr || thelist == nullptr || !PartsForTable(giving)) return;
     UpdateBOMFields();
-    qozList pieces;
-    AttributeClass* record = BOM_CreateBOM(d, point, pieces);
-    if (record == nullptr) return;
+    BomLayout layout;
+    if (BOM_Hooks().tableSettings != nullptr &&
+        BOM_Hooks().tableSettings(layout.height, layout.order, layout.hidden, layout.corner) == 0)
+        return;
     if (gSelect != nullptr) gSelect->DeSelect(1);
+    // The sets given here belong to the table's command: its undo takes
+    // them away with the table.
     const bool recording = undo != nullptr && undo->InitList(text(kBomUndoString).c_str(), 1) == 1;
+    attachSet(d, giving);
+    qozList pieces;
+    AttributeClass* record = BOM_CreateBOMWith(d, point, layout, pieces);
+    if (record == nullptr) {
+        if (recording) {
+            undo->CloseList();
+            if (!giving.empty()) UNDO_UndoCmd(1);
+        }
+        return;
+    }
     for (long i = 0; i < pieces.Count(); ++i) {
         auto* piece = static_cast<EntData*>(pieces.Data(i));
         thelist->Insert(piece);
