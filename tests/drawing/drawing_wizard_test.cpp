@@ -881,7 +881,8 @@ struct SheetCase {
     Pt3D target;
     std::vector<Look> looks;
     short zoomExtents;
-    // Refined in the background, and regenerated again once made.
+    // Refined in the background, and measured again once the part has moved
+    // and every view has regenerated.
     bool regenerated;
     // The model x of the hidden lines straight along z in the first view.
     std::set<long> hiddenAt;
@@ -895,7 +896,7 @@ struct SheetCase {
 // OCCT hidden lines of the same body from the same direction: the view's
 // curves are OCCT's visible and hidden lines, a hidden line exactly behind
 // a visible one drawn as the visible one, after the sheet is made and after
-// the view regenerates again; the shaded display draws the visible ones and
+// the views regenerate for a moved part; the shaded display draws the visible ones and
 // leaves the hidden ones hidden; the lines lie inside the view's frame and
 // are centred in it, an isometric view's too; with zoom to extents every
 // view takes the one scale at which the fullest view's lines fill its frame
@@ -944,54 +945,62 @@ TEST_F(DrawingWizardTest, TheSheetsViewsDrawWhatBareOcctFinds)
         const short made = CreateDrawing(part, &wiz, &total);
         rtiMgr.PopRuntimeFlavor();
         ASSERT_EQ(made, 1);
-        if (c.regenerated) {
-            EXPECT_EQ(AUXVIEW_FinishRefinements(), 0);
-            for (AuxViewClass* v : views) {
-                ASSERT_EQ(v->Regen(1), 1);
-                EXPECT_EQ(AUXVIEW_FinishRefinements(), 0);
+        EXPECT_EQ(AUXVIEW_FinishRefinements(), 0);
+        for (int pass = 0; pass < (c.regenerated ? 2 : 1); ++pass) {
+            SCOPED_TRACE(pass == 0 ? "as the sheet is made" : "regenerated after a move");
+            if (pass == 1) {
+                Matrix4 m;
+                m.m[3][0] = 5;
+                part->Modify(2, m, nullptr);
+                for (AuxViewClass* v : views) {
+                    ASSERT_EQ(v->Regen(1), 1);
+                    EXPECT_EQ(AUXVIEW_FinishRefinements(), 0);
+                }
+                body = static_cast<BODY*>(GEI_GetEntity(part));
             }
-        }
-        double fullest = 0;
-        for (size_t k = 0; k < views.size(); ++k) {
-            SCOPED_TRACE(c.looks[k].name);
-            AuxViewClass* v = views[k];
-            ASSERT_EQ(v->m_flags.deleted, 0);
-            EXPECT_FALSE(AUXVIEW_IsApproximate(v));
-            EXPECT_EQ(v->shadeMode, 5);
-            // The frame in the window, as drawing the view sets it.
-            AUXVIEW_UpdateWindowFrame(v);
-            const ReferenceLines ref(body, c.target + c.looks[k].eye, c.target);
-            qozList children;
-            v->GetChildren(LINK_AUXVIEW_CHILD, &children);
-            std::vector<EntData*> content;
-            for (long i = 0; i < children.Count(); ++i) content.push_back(LINK_ListEntity(&children, i));
-            const ViewLines drawn = linesOf(v, content, ref);
-            EXPECT_EQ(differences(drawn, ref, true), "") << "the line pass";
-            EXPECT_EQ(differences(linesOf(v, AUXVIEW_ShadedContent(v, false), ref), ref, false), "")
-                << "the shaded display";
-            if (k == 0 && !c.hiddenAt.empty()) {
-                EXPECT_EQ(hiddenVerticalsAt(content), c.hiddenAt);
+            double fullest = 0;
+            for (size_t k = 0; k < views.size(); ++k) {
+                SCOPED_TRACE(c.looks[k].name);
+                AuxViewClass* v = views[k];
+                ASSERT_EQ(v->m_flags.deleted, 0);
+                EXPECT_FALSE(AUXVIEW_IsApproximate(v));
+                EXPECT_EQ(v->shadeMode, 5);
+                // The frame in the window, as drawing the view sets it.
+                AUXVIEW_UpdateWindowFrame(v);
+                const ReferenceLines ref(body, c.target + c.looks[k].eye, c.target);
+                qozList children;
+                v->GetChildren(LINK_AUXVIEW_CHILD, &children);
+                std::vector<EntData*> content;
+                for (long i = 0; i < children.Count(); ++i) content.push_back(LINK_ListEntity(&children, i));
+                const ViewLines drawn = linesOf(v, content, ref);
+                EXPECT_EQ(differences(drawn, ref, true), "") << "the line pass";
+                EXPECT_EQ(differences(linesOf(v, AUXVIEW_ShadedContent(v, false), ref), ref, false), "")
+                    << "the shaded display";
+                if (k == 0 && !c.hiddenAt.empty()) {
+                    EXPECT_EQ(hiddenVerticalsAt(content), c.hiddenAt);
+                }
+                if (pass != 0) continue;
+                // Inside the frame and centred in it, and how much of it the lines fill.
+                const ViewData& d = v->view->data;
+                double x0 = 1e300, x1 = -1e300, y0 = 1e300, y1 = -1e300;
+                for (const auto& [x, y] : drawn.window) {
+                    x0 = std::min(x0, x), x1 = std::max(x1, x);
+                    y0 = std::min(y0, y), y1 = std::max(y1, y);
+                }
+                EXPECT_GE(x0, d.sMinX - 0.5);
+                EXPECT_LE(x1, d.sMaxX + 0.5);
+                EXPECT_GE(y0, d.sMinY - 0.5);
+                EXPECT_LE(y1, d.sMaxY + 0.5);
+                EXPECT_NEAR((x0 + x1) / 2, (d.sMinX + d.sMaxX) / 2.0, 1.0) << "centred across";
+                EXPECT_NEAR((y0 + y1) / 2, (d.sMinY + d.sMaxY) / 2.0, 1.0) << "centred up and down";
+                fullest = std::max({fullest, (x1 - x0) / (d.sMaxX - d.sMinX), (y1 - y0) / (d.sMaxY - d.sMinY)});
+                if (c.zoomExtents != 0) {
+                    EXPECT_DOUBLE_EQ(v->scale, views[0]->scale) << "one scale for the sheet";
+                }
             }
-            // Inside the frame and centred in it, and how much of it the lines fill.
-            const ViewData& d = v->view->data;
-            double x0 = 1e300, x1 = -1e300, y0 = 1e300, y1 = -1e300;
-            for (const auto& [x, y] : drawn.window) {
-                x0 = std::min(x0, x), x1 = std::max(x1, x);
-                y0 = std::min(y0, y), y1 = std::max(y1, y);
+            if (pass == 0 && c.zoomExtents != 0) {
+                EXPECT_NEAR(fullest, 0.85, 0.01) << "the fullest view fills its frame";
             }
-            EXPECT_GE(x0, d.sMinX - 0.5);
-            EXPECT_LE(x1, d.sMaxX + 0.5);
-            EXPECT_GE(y0, d.sMinY - 0.5);
-            EXPECT_LE(y1, d.sMaxY + 0.5);
-            EXPECT_NEAR((x0 + x1) / 2, (d.sMinX + d.sMaxX) / 2.0, 1.0) << "centred across";
-            EXPECT_NEAR((y0 + y1) / 2, (d.sMinY + d.sMaxY) / 2.0, 1.0) << "centred up and down";
-            fullest = std::max({fullest, (x1 - x0) / (d.sMaxX - d.sMinX), (y1 - y0) / (d.sMaxY - d.sMinY)});
-            if (c.zoomExtents != 0) {
-                EXPECT_DOUBLE_EQ(v->scale, views[0]->scale) << "one scale for the sheet";
-            }
-        }
-        if (c.zoomExtents != 0) {
-            EXPECT_NEAR(fullest, 0.85, 0.01) << "the fullest view fills its frame";
         }
     }
 }
