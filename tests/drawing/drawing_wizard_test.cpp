@@ -828,6 +828,16 @@ std::string differences(const ViewLines& drawn, const ReferenceLines& ref, bool 
         if (ref.ToVisible(p) > kOn) return "a visible line at " + at(p) + " where OCCT has none";
     for (const ViewPoint& p : ReferenceLines::points(drawn.hidden))
         if (ref.ToHidden(p) > kOn) return "a hidden line at " + at(p) + " where OCCT has none";
+    // Four chords in a row of a hidden curve on a visible line run along it
+    // (a hidden outline touches the rim it ends on for a chord or two).
+    int along = 0;
+    for (size_t i = 0; i < drawn.hidden.size(); ++i) {
+        const ReferenceLines::Segment& s = drawn.hidden[i];
+        const bool follows = i > 0 && drawn.hidden[i - 1].b.x == s.a.x && drawn.hidden[i - 1].b.y == s.a.y;
+        const bool on = ref.ToVisible(s.a) < kOn && ref.ToVisible(s.b) < kOn;
+        along = on ? (follows ? along : 0) + 1 : 0;
+        if (along == 4) return "a hidden line drawn over the visible one at " + at(s.b);
+    }
     return "";
 }
 
