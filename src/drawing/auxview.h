@@ -23,14 +23,9 @@
 class ViewClass;
 class PictClass;
 
-// The model a sheet's views show, and its part of a view's content box
-// (the boxes of the model entities a view lists among its own, in the
-// sheet's view), measured by the first view that centres on it: views made
-// in turn change neither the model nor the sheet's view.
+// The model a sheet's views show.
 struct AuxViewShown {
     std::vector<EntData*> entities;
-    bool measured = false;
-    Pt3D boxMin, boxMax;
 };
 
 // What a view on a sheet shows and holds, handed to its centring and

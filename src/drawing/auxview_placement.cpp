@@ -88,26 +88,15 @@ bool drawnBox(const qozList* entities, double* xmin, double* ymin, double* xmax,
     return true;
 }
 
-// The content box of a view whose content is `given`, as GetAllEntities
-// would list it: its content, then the model it shows but solids (measured
-// once for the sheet; the model a wizard's view shows holds no texts or
-// dimensions). Curves made unlinked have their boxes brought up to date in
-// the own view, as the linked content of the view being edited has.
+// The content box of a view whose content is `given`: its linked content,
+// or the curves it made unlinked, measured in the own view. The model it
+// shows adds nothing: what the view made of it is its box in the view.
 void givenBox(AuxViewClass* v, const AuxViewGivenContent& given, bool skipTextAndDims, double* xmin,
               double* ymin, double* xmax, double* ymax)
 {
     auto skipped = [&](const EntData* e) {
         return skipTextAndDims && (e->m_flags.type == ENT_TEXT || e->m_flags.type == ENT_DIMENSION);
     };
-    AuxViewShown& shown = *given.shown;
-    if (!shown.measured) {
-        qozList model;
-        for (EntData* e : shown.entities)
-            if (auxview::listedByView(e) && e->m_flags.type != ENT_SOLID) LINK_ListAdd(model, e);
-        ENTLIST_ListExtentsUpdated(&model, 2, &shown.boxMin.x, &shown.boxMin.y, &shown.boxMin.z,
-                                   &shown.boxMax.x, &shown.boxMax.y, &shown.boxMax.z);
-        shown.measured = true;
-    }
     Pt3D lo(ENTLIST_EmptyMin, ENTLIST_EmptyMin, ENTLIST_EmptyMin);
     Pt3D hi(ENTLIST_EmptyMax, ENTLIST_EmptyMax, ENTLIST_EmptyMax);
     if (given.linked) {
@@ -131,8 +120,7 @@ void givenBox(AuxViewClass* v, const AuxViewGivenContent& given, bool skipTextAn
         drawnBox(&kept, &lo.x, &lo.y, &hi.x, &hi.y);
         ENTLIST_AssignObjectUpdate(1);
     }
-    *xmin = std::min(lo.x, shown.boxMin.x), *ymin = std::min(lo.y, shown.boxMin.y);
-    *xmax = std::max(hi.x, shown.boxMax.x), *ymax = std::max(hi.y, shown.boxMax.y);
+    *xmin = lo.x, *ymin = lo.y, *xmax = hi.x, *ymax = hi.y;
 }
 
 // The content's box in the own view's coordinates; false when there is
@@ -148,8 +136,10 @@ bool contentBox(AuxViewClass* v, bool skipTextAndDims, const AuxViewGivenContent
         givenBox(v, *given, skipTextAndDims, xmin, ymin, xmax, ymax);
         return true;
     }
+    // What the view draws: the model it shows adds nothing, what the view
+    // made of it is its box in the view.
     qozList all;
-    v->GetAllEntities(&all, 0);
+    v->GetLinked({LINK_AUXVIEW_CHILD, LINK_AUXVIEW_COPY, LINK_AUXVIEW_VIEWDEPEND}, 0, &all);
     if (skipTextAndDims) {
         qozList kept;
         for (long i = 0; i < all.Count(); ++i) {

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -36,11 +37,35 @@ namespace {
 
 using drawing_testing::ModelDrawingTest;
 
+// Model points and boxes mapped into a view as the program maps them (the
+// view's and the display's slots), so that a view's content is measured in
+// the view as on screen; taken down with the test.
+struct ProgramViewMapping {
+    EntHooks entities = ENT_Hooks();
+    MathUpcalls math = MATH_Upcalls();
+    CPlaneHooks plane = CP_Hooks();
+    BaseUpcalls base = BASE_Upcalls();
+    ProgramViewMapping()
+    {
+        VIEW_InstallHooks();
+        ENT_Hooks().boxViewExtents = DSP_BoxViewExtents;
+    }
+    ~ProgramViewMapping()
+    {
+        ENT_RegisterKind(ENT_VIEW, nullptr);
+        BASE_Upcalls() = base;
+        CP_Hooks() = plane;
+        MATH_Upcalls() = math;
+        ENT_Hooks() = entities;
+    }
+};
+
 class DrawingWizardTest : public ModelDrawingTest {
 protected:
     void SetUp() override
     {
         ModelDrawingTest::SetUp();
+        mapping.emplace();
         AUXVIEW_SetBackgroundRefinement(false);
         savedLayers = layerlist;
         layerlist = &layers;
@@ -50,6 +75,7 @@ protected:
         layerlist = savedLayers;
         AUXVIEW_CancelRefinements();
         AUXVIEW_SetBackgroundRefinement(true);
+        mapping.reset();
         ModelDrawingTest::TearDown();
     }
     TextClass* text(const char* s)
@@ -112,6 +138,7 @@ protected:
 
     LayerClass layers;
     LayerClass* savedLayers = nullptr;
+    std::optional<ProgramViewMapping> mapping;
 };
 
 TEST_F(DrawingWizardTest, TheRecordStartsWithThePreferencesCompanyAndNoName)
@@ -736,8 +763,9 @@ TEST_F(DrawingWizardTest, AssociativeViewsAreFramedAsTheirLinksFrameThem)
 namespace {
 
 // Zoom to extents fits the sheet's views at one scale: the largest at which
-// the content of each fits its frame. The side view's frame is half the
-// top view's: alone it would take half the top view's scale; both take it.
+// the content of each fits its frame. The side view sees the lines 30 by 20
+// in a frame 30 square: alone it would take half the scale the top view
+// takes alone (100 by 30 in a frame 200 square); both take the side view's.
 TEST_F(DrawingWizardTest, ZoomToExtentsGivesEveryViewOfTheSheetOneScale)
 {
     rtiMgr.PushRuntimeFlavor(rtiKestro);
@@ -750,7 +778,7 @@ TEST_F(DrawingWizardTest, ZoomToExtentsGivesEveryViewOfTheSheetOneScale)
     }
     EntData* last = up;
     AuxViewClass* top = standardFrame(100, 600, 300, 400);
-    AuxViewClass* side = standardFrame(400, 600, 500, 500);
+    AuxViewClass* side = standardFrame(400, 600, 430, 570);
     side->view->MakeView(Pt3D(100, 0, 0), Pt3D(0, 0, 0), Pt3D(0, 0, 1));
     WizClass wiz = wireframeWizard();
     wiz.zoomExtents = 1;
@@ -857,29 +885,6 @@ std::set<long> hiddenVerticalsAt(const std::vector<EntData*>& content)
     return xs;
 }
 
-// Model points and boxes mapped into a view as the program maps them (the
-// view's and the display's slots), for one test, taken down whatever way it
-// ends.
-struct ProgramViewMapping {
-    EntHooks entities = ENT_Hooks();
-    MathUpcalls math = MATH_Upcalls();
-    CPlaneHooks plane = CP_Hooks();
-    BaseUpcalls base = BASE_Upcalls();
-    ProgramViewMapping()
-    {
-        VIEW_InstallHooks();
-        ENT_Hooks().boxViewExtents = DSP_BoxViewExtents;
-    }
-    ~ProgramViewMapping()
-    {
-        ENT_RegisterKind(ENT_VIEW, nullptr);
-        BASE_Upcalls() = base;
-        CP_Hooks() = plane;
-        MATH_Upcalls() = math;
-        ENT_Hooks() = entities;
-    }
-};
-
 struct Look {
     const char* name;
     Pt3D eye, up;
@@ -927,7 +932,6 @@ TEST_F(DrawingWizardTest, TheSheetsViewsDrawWhatBareOcctFinds)
         {"zoom to extents gives the sheet one scale", test_bodies::lBracket, bracketAt, {front, top, right, iso}, 1,
          false, {}},
     };
-    const ProgramViewMapping mapping;
     for (const SheetCase& c : cases) {
         SCOPED_TRACE(c.name);
         list.FreeList(1);
