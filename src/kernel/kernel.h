@@ -2739,6 +2739,8 @@ struct XlateWriteOptions {
     short trimCurvePref = -1;      // -1 left as it is; 0 model space, 1 both curve spaces
     const char* unit = "INCH";     // "INCH", "FT", "MM", "CM" or "M"
     std::string author, company, application;
+    // The file's name in its global section; empty: the path's.
+    std::string fileName;
     XlateProgressFn progress = nullptr;
 };
 
