@@ -163,6 +163,12 @@ short EXCH_UnitsIndexOf(short unit)
     }
 }
 
+std::string EXCH_ExportFileName(const qozFileFilterC* filter, const FileNameSpec& file)
+{
+    if (filter == nullptr || filter->exportTarget.empty()) return file.name;
+    return FileNameSpec(filter->exportTarget).name;
+}
+
 short EXCH_DocumentUnitsIndex() { return EXCH_UnitsIndexOf(PREFS_DocumentUnit()); }
 
 namespace {

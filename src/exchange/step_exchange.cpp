@@ -19,6 +19,7 @@
 #include "entities/core/entity.h"
 #include "entities/core/entity_list.h"
 #include "entities/core/links.h"
+#include "exchange/file_filter.h"
 #include "exchange/step_filter.h"
 
 namespace {
@@ -231,7 +232,7 @@ void InitMacStep()
     api_del_entity(cube);
 }
 
-short STEP_Write(const FileNameSpec& spec, short mode, qozFileFilterC*)
+short STEP_Write(const FileNameSpec& spec, short mode, qozFileFilterC* filter)
 {
     GEI_SetSATUnits(1);
     const std::string path = spec.FullName();
@@ -243,13 +244,19 @@ short STEP_Write(const FileNameSpec& spec, short mode, qozFileFilterC*)
             EntData* e = el->Data();
             if (e == nullptr || !e->CheckFlags()) continue;
             if (mode == 3 && e->m_flags.selected == 0) continue;
-            addByClass(e, gathering);
+            // A selection is written as it was picked.
+            if (!EXCH_WritesInModel(e, mode == 3)) continue;
+            EXCH_GatherNamed(e, gathering, addByClass);
         }
     EXCH_ShowProgress(kWritingText, 5, 5);
     outcome result = api_initialize_xstep();
     if (result.ok()) {
         InitMacStep();
-        result = api_xstep_write(gathering.out, path.c_str(), log.c_str(), STEP_Header(spec), ProgressCallBack);
+        FileNameSpec named = spec;
+        named.name = EXCH_ExportFileName(filter, spec);
+        // Each product goes by the name of the entity it was written for.
+        result = api_xstep_write(gathering.out, path.c_str(), log.c_str(), STEP_Header(named), ProgressCallBack,
+                                 gathering.names);
         api_terminate_xstep();
     }
     PROMPT_ClearStatus(kStatusDialog);

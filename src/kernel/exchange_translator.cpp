@@ -364,13 +364,17 @@ outcome classifyRoots(const kernel::XlateAnswer& answer, std::vector<ENTITY*>& m
     });
 }
 
-// The listed kernel entities as shapes to write, each in its colour.
-outcome gatherShapes(const std::vector<ENTITY*>& list, std::vector<kernel::XlateShape>& out)
+// The listed kernel entities as shapes to write, each in its colour and
+// with the name at its place in `names`.
+outcome gatherShapes(const std::vector<ENTITY*>& list, std::vector<kernel::XlateShape>& out,
+                     const std::vector<std::string>& names = {})
 {
     return KERNEL_Bracket([&] {
-        for (ENTITY* entity : list) {
+        for (size_t i = 0; i < list.size(); ++i) {
+            ENTITY* entity = list[i];
             if (entity == nullptr) continue;
             kernel::XlateShape s;
+            if (i < names.size()) s.name = names[i];
             s.shape = shapeToWrite(entity);
             if (s.shape.IsNull()) continue;
             rgb_color c;
@@ -485,6 +489,7 @@ outcome api_xiges_write(const std::vector<ENTITY*>& list, const char* path, cons
     request.author = options.author;
     request.company = options.company;
     request.application = options.application;
+    request.fileName = options.fileName;
     kernel::XlateAnswer answer;
     outcome result = gatherShapes(list, request.shapes);
     if (result.ok() && request.shapes.empty()) return failure(KERR_XLATE_NOTHING, "Nothing was written.");
@@ -585,7 +590,7 @@ outcome api_xstep_read(std::vector<ENTITY*>& list, const char* path, const char*
 }
 
 outcome api_xstep_write(const std::vector<ENTITY*>& list, const char* path, const char* logPath,
-                        const StepHeader& header, XlateProgressFn progress)
+                        const StepHeader& header, XlateProgressFn progress, const std::vector<std::string>& names)
 {
     const std::string where = path != nullptr ? path : "";
     if (where.empty()) return failure(KERR_XLATE_WRITE, "No STEP file was named.");
@@ -595,7 +600,7 @@ outcome api_xstep_write(const std::vector<ENTITY*>& list, const char* path, cons
     request.path = where;
     request.header = header;
     kernel::XlateAnswer answer;
-    outcome result = gatherShapes(list, request.shapes);
+    outcome result = gatherShapes(list, request.shapes, names);
     if (result.ok() && request.shapes.empty()) return failure(KERR_XLATE_NOTHING, "Nothing was written.");
     if (result.ok()) result = runJob(request, answer, progress);
     if (result.ok()) result = answerOutcome(answer);

@@ -25,6 +25,7 @@
 #include <Standard_ConstructionError.hxx>
 #include <TCollection_HAsciiString.hxx>
 #include <TDF_LabelSequence.hxx>
+#include <TDataStd_Name.hxx>
 #include <TDocStd_Document.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopTools_ShapeMapHasher.hxx>
@@ -339,6 +340,7 @@ int fillDocument(const Handle(TDocStd_Document) & doc, const std::vector<XlateSh
             }
         }
         const TDF_Label label = shapes->AddShape(shape, Standard_False);
+        if (!entry.name.empty()) TDataStd_Name::Set(label, TCollection_ExtendedString(entry.name.c_str()));
         if (entry.coloured != 0) {
             const Quantity_Color colour = colourOf(entry);
             colours->SetColor(label, colour, XCAFDoc_ColorGen);
@@ -424,6 +426,8 @@ void writeIges(const XlateRequest& request, XlateAnswer& answer, const XlateProg
             header.SetCompanyName(new TCollection_HAsciiString(company.c_str()));
             if (!request.application.empty())
                 header.SetSystemId(new TCollection_HAsciiString(request.application.c_str()));
+            if (!request.fileName.empty())
+                header.SetFileName(new TCollection_HAsciiString(request.fileName.c_str()));
             writer.Model()->SetGlobalSection(header);
             answer.wrote = writer.Write(where.c_str()) == Standard_True ? 1 : 0;
             answer.messages += XLATE_CheckMessages(writer.TransferProcess()->CheckList(Standard_False));
@@ -485,6 +489,7 @@ void putShapes(std::string& out, const std::vector<XlateShape>& shapes)
     for (const XlateShape& s : shapes) {
         put(out, s.coloured);
         for (float v : s.rgb) put(out, v);
+        putBytes(out, s.name);
         builder.Add(all, s.shape);
     }
     putBytes(out, hlrWriteShape(all));
@@ -500,6 +505,7 @@ bool getShapes(const std::string& in, size_t& at, std::vector<XlateShape>& shape
         if (!get(in, at, s.coloured)) return false;
         for (float& v : s.rgb)
             if (!get(in, at, v)) return false;
+        if (!getBytes(in, at, s.name)) return false;
     }
     std::string bytes;
     TopoDS_Shape all;
@@ -548,7 +554,7 @@ std::string xlateWriteRequest(const XlateRequest& r)
     put(out, r.msbo);
     put(out, r.splines);
     put(out, r.trimCurvePref);
-    for (const std::string* s : {&r.author, &r.company, &r.application, &r.header.fileName, &r.header.author,
+    for (const std::string* s : {&r.author, &r.company, &r.application, &r.fileName, &r.header.fileName, &r.header.author,
                                  &r.header.organisation, &r.header.description, &r.header.implementationLevel,
                                  &r.header.preprocessor, &r.header.originatingSystem, &r.header.authorisation})
         putBytes(out, *s);
@@ -564,7 +570,7 @@ bool xlateReadRequest(const std::string& in, XlateRequest& r)
     if (!get(in, at, r.operation) || !get(in, at, r.format) || !getBytes(in, at, r.path) || !getBytes(in, at, r.unit) ||
         !get(in, at, r.curveMode) || !get(in, at, r.msbo) || !get(in, at, r.splines) || !get(in, at, r.trimCurvePref))
         return false;
-    for (std::string* s : {&r.author, &r.company, &r.application, &r.header.fileName, &r.header.author,
+    for (std::string* s : {&r.author, &r.company, &r.application, &r.fileName, &r.header.fileName, &r.header.author,
                            &r.header.organisation, &r.header.description, &r.header.implementationLevel,
                            &r.header.preprocessor, &r.header.originatingSystem, &r.header.authorisation})
         if (!getBytes(in, at, *s)) return false;

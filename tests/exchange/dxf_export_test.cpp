@@ -6,6 +6,7 @@
 // through our script, which audits it and prints what it holds.
 #include "exchange/dxf_export.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -1230,6 +1231,75 @@ TEST_F(DxfExportTest, DrawingViewsAreWrittenAsTheirSheetPiecesScaledOnce)
     EXPECT_NEAR(a[0]->startPoint().z, 0.0, 1e-9) << "on the sheet";
     EXPECT_LE((b[0]->startPoint() - dxf::vmul(a[0]->startPoint(), 25.4)).length(), 1e-9);
     EXPECT_LE((b[0]->endPoint() - dxf::vmul(a[0]->endPoint(), 25.4)).length(), 1e-9);
+}
+
+// The kernel's alerts while a test runs, instead of their dialogs.
+std::vector<std::string> gKernelAlerts;
+
+// A solid that drawing views show stands on the sheet as each view shows
+// it: turned with the view and at its scale, its volume the model's times
+// the scale cubed, with no kernel error on the way. A view that turns the
+// model places its content by a scaling that turns, never by a scaling
+// along each axis (0 along an axis the view turns away from), and the
+// export's file reads back whole.
+TEST_F(DxfExportTest, SolidsOfTurnedDrawingViewsStandOnTheSheetAtTheViewsScaleWithoutAKernelError)
+{
+    const KernelUpcalls savedKernel = KERNEL_Upcalls();
+    gKernelAlerts.clear();
+    KERNEL_Upcalls().alert = [](short, const char* text, const char*) -> short {
+        gKernelAlerts.push_back(text != nullptr ? text : "");
+        return 1;
+    };
+    sheet.MakeView(Pt3D(0, 0, 10), Pt3D(0, 0, 0), Pt3D(0, 1, 0));
+    sheet.SetWinLimits(0, 0, 1000, 1000);
+    sheet.UpdateExtents(Pt3D(0, 0, -1000), Pt3D(1000, 1000, 1000));
+    struct Case {
+        const char* name;
+        Pt3D eye, up;
+    } cases[] = {{"front", Pt3D(0, -100, 0), Pt3D(0, 0, 1)},
+                 {"right", Pt3D(100, 0, 0), Pt3D(0, 0, 1)},
+                 {"top", Pt3D(0, 0, 100), Pt3D(0, 1, 0)},
+                 {"iso", Pt3D(100, -100, 100), Pt3D(0, 0, 1)}};
+    std::vector<AuxViewClass*> views;
+    double left = 0;
+    for (const Case& c : cases) {
+        Pt3D corners[2] = {Pt3D(left, 400, 0), Pt3D(left + 200, 200, 0)};
+        left += 250;
+        auto* view = new AuxViewClass(&sheet, corners, 0);
+        view->Scale(2.0);
+        view->m_flags.SetSubType(AUXVIEW_Standard);
+        view->view->MakeView(c.eye, Pt3D(0, 0, 0), c.up);
+        add(view);
+        AUXVIEW_UpdateWindowFrame(view);
+        EntData* box = KERNEL_EntityMakers().newSolid();
+        GEI_AssignBody(box, test_bodies::box(1, 2, 3), 0);
+        box->Regen();
+        box->m_flags.owningViewId = view->m_flags.id;
+        add(box);
+        LINK_AddPCLink(view, box, LINK_AUXVIEW_CHILD, 0, 1);
+        views.push_back(view);
+    }
+    for (size_t i = 0; i < views.size(); ++i) {
+        qozList pieces;
+        views[i]->ExplodeView(&pieces, 1);
+        int solids = 0;
+        for (long k = 0; k < pieces.Count(); ++k) {
+            std::unique_ptr<EntData> piece(LINK_ListEntity(&pieces, k));
+            if (piece == nullptr || piece->m_flags.type != ENT_SOLID) continue;
+            ++solids;
+            double v = 0;
+            ASSERT_NE(GEI_ClosedVolume(piece.get(), &v), 0) << cases[i].name;
+            EXPECT_NEAR(v, 6 * 8, 48e-9) << cases[i].name;
+        }
+        EXPECT_EQ(solids, 1) << cases[i].name;
+    }
+    const std::string file = path("views.dxf");
+    ASSERT_TRUE(exportTo(file, 3));
+    KERNEL_Upcalls() = savedKernel;
+    EXPECT_TRUE(gKernelAlerts.empty()) << gKernelAlerts.front();
+    const std::vector<std::string> read = dxf_testing::lines(dxf_testing::runScript("recover_check.py", {file}));
+    EXPECT_EQ(std::count(read.begin(), read.end(), "recover errors 0 fixes 0"), 1);
+    EXPECT_EQ(std::count(read.begin(), read.end(), "count 3DSOLID 4"), 1) << "one body for each view";
 }
 
 TEST_F(DxfExportTest, HatchLinesTakeTheHatchsColour)

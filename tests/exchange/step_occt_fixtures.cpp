@@ -79,6 +79,9 @@ BareRead bareRead(const std::string& path)
 {
     BareRead out;
     STEPControl_Reader reader;
+    // In inches, the unit of the program's models: the reader's process no
+    // longer shares the translator's settings, which its helper process keeps.
+    Interface_Static::SetCVal("xstep.cascade.unit", "INCH");
     if (reader.ReadFile(path.c_str()) != IFSelect_RetDone) return out;
     out.read = true;
     reader.TransferRoots();

@@ -16,7 +16,7 @@ struct BareRead {
     bool read = false;
 };
 // The solids (with their faces and volume), the free edges and the free
-// vertices OCCT's STEPControl_Reader finds in the file.
+// vertices OCCT's STEPControl_Reader finds in the file, in inches.
 BareRead bareRead(const std::string& path);
 
 enum class Fixture { HolePlate, FilletedCube, HundredSolids };

@@ -15,7 +15,12 @@
 #include <STEPControl_Writer.hxx>
 #include <StepData_Protocol.hxx>
 #include <StepData_StepModel.hxx>
+#include <StepBasic_Product.hxx>
+#include <StepBasic_ProductDefinition.hxx>
+#include <StepBasic_ProductDefinitionFormation.hxx>
 #include <StepData_StepWriter.hxx>
+#include <StepRepr_PropertyDefinition.hxx>
+#include <StepShape_ShapeDefinitionRepresentation.hxx>
 #include <StepRepr_HArray1OfRepresentationItem.hxx>
 #include <StepRepr_RepresentationItem.hxx>
 #include <StepShape_ShapeRepresentation.hxx>
@@ -23,7 +28,9 @@
 #include <StepVisual_MechanicalDesignGeometricPresentationRepresentation.hxx>
 #include <StepVisual_PresentationStyleAssignment.hxx>
 #include <StepVisual_StyledItem.hxx>
+#include <TCollection_AsciiString.hxx>
 #include <TCollection_HAsciiString.hxx>
+#include <TDataStd_Name.hxx>
 #include <TDF_LabelSequence.hxx>
 #include <TopTools_MapOfShape.hxx>
 #include <TopoDS_Iterator.hxx>
@@ -241,6 +248,31 @@ private:
     std::vector<Handle(StepVisual_MechanicalDesignGeometricPresentationRepresentation)> m_presentations;
 };
 
+// The product a written root became takes the name of the root's label as
+// its id and name (the writer's own are its signature and a counter);
+// characters outside printable ASCII become "?". Nothing for a root without
+// a name or without a product of its own.
+void nameProduct(const Handle(Transfer_FinderProcess) & process, const TopoDS_Shape& root, const TDF_Label& label)
+{
+    Handle(TDataStd_Name) named;
+    if (!label.FindAttribute(TDataStd_Name::GetID(), named) || named->Get().IsEmpty()) return;
+    Handle(StepShape_ShapeDefinitionRepresentation) definition;
+    if (!process->FindTypedTransient(TransferBRep::ShapeMapper(process, root),
+                                     STANDARD_TYPE(StepShape_ShapeDefinitionRepresentation), definition))
+        return;
+    const Handle(StepRepr_PropertyDefinition) property = definition->Definition().PropertyDefinition();
+    if (property.IsNull()) return;
+    const Handle(StepBasic_ProductDefinition) product = property->Definition().ProductDefinition();
+    if (product.IsNull() || product->Formation().IsNull() || product->Formation()->OfProduct().IsNull()) return;
+    TCollection_AsciiString text(named->Get(), '?');
+    for (int i = 1; i <= text.Length(); ++i)
+        if (text.Value(i) < 0x20 || text.Value(i) > 0x7e) text.SetValue(i, '?');
+    if (text.Length() > 255) text.Trunc(255);
+    const Handle(StepBasic_Product) made = product->Formation()->OfProduct();
+    made->SetId(new TCollection_HAsciiString(text));
+    made->SetName(new TCollection_HAsciiString(text));
+}
+
 // The permission bits a file written at the path gets: those of the file it
 // replaces, else what the user's umask allows.
 mode_t modeFor(const std::string& path)
@@ -292,7 +324,7 @@ bool writeModel(const Handle(StepData_StepModel) & model, const Handle(Interface
 
 // The document's free shapes go through the plain writer, each a product of
 // its own as the colour-aware writer makes them, and their general colours
-// are added after.
+// and names are added after.
 bool writeStep(const Handle(TDocStd_Document) & doc, const char* path, const StepHeader& header, std::string& messages,
                const Message_ProgressRange& progress)
 {
@@ -328,8 +360,10 @@ bool writeStep(const Handle(TDocStd_Document) & doc, const char* path, const Ste
     Handle(Transfer_FinderProcess) process = session->TransferWriter()->FinderProcess();
     RootStyles styles(process);
     Quantity_Color colour;
-    for (const auto& [shape, label] : written)
+    for (const auto& [shape, label] : written) {
         if (colours->GetColor(label, XCAFDoc_ColorGen, colour)) styles.add(shape, colour);
+        nameProduct(process, shape, label);
+    }
     applyHeader(model, header, styles.record(model));
     const bool wrote = writeModel(model, session->Protocol(), path != nullptr ? path : "", messages);
     messages += XLATE_CheckMessages(process->CheckList(Standard_False));

@@ -34,7 +34,7 @@ struct StepModuleApi {
     void (*read)(const char* path, const Handle(TDocStd_Document) & doc, std::string& messages,
                  const Message_ProgressRange& progress);
     // Writes the document's free shapes (inches), each in the general colour
-    // of its label, as AP203 in inches with the header; the transfer's
+    // of its label and a product named as the label is, as AP203 in inches with the header; the transfer's
     // messages are appended. False when the file could not be written;
     // Standard_Failure when nothing could be translated.
     bool (*write)(const Handle(TDocStd_Document) & doc, const char* path, const StepHeader& header,

@@ -229,6 +229,15 @@
 //                           writes a part "Part": a 2-unit block "Block"
 //                           and a fillet "Fillet" of radius 0.25 on its
 //                           top front edge, then quits
+//   app_helper write-bracket-part PATH
+//                           writes a part "Bracket" of a feature chain as
+//                           the solid tools leave it: a 4 x 3 rectangle of
+//                           lines at z 0 and its profile region, extruded 1
+//                           up, a through hole of diameter 1 at (2, 1.5)
+//                           with its location point, and a fillet of radius
+//                           0.25 on the top front edge; beside it a
+//                           construction line and the two drawing views of
+//                           write-views with their curves, then quits
 //   app_helper write-boss-part PATH
 //                           writes a part of a 40 x 40 x 2 plate "Plate"
 //                           from (-20, -20, 0) and a round boss of radius 2
@@ -499,6 +508,7 @@
 #include "entities/core/document_variables.h"
 #include "entities/core/layers.h"
 #include "sketch/constraint.h"
+#include "entities/curves/point.h"
 #include "entities/solids/feature_params.h"
 #include "entities/solids/primitives.h"
 #include "entities/solids/solid.h"
@@ -1149,6 +1159,80 @@ void addFilletPart()
     fillet->SetEdgeFaceIds(0);
     box->SetOwnerKind(1);
     if (SolidClass* part = SOLIDU_GetHistoryContainer(box, 1)) part->SetName("Part");
+}
+
+void addViews();
+
+void addBracketPart()
+{
+    const Pt3D corners[4] = {Pt3D(0, 0, 0), Pt3D(4, 0, 0), Pt3D(4, 3, 0), Pt3D(0, 3, 0)};
+    qozList outline;
+    std::vector<LineClass*> lines;
+    for (int i = 0; i < 4; ++i) {
+        auto* line = new LineClass(corners[i], corners[(i + 1) % 4]);
+        thelist->Insert(line);
+        line->Regen();
+        outline.Add(line);
+        lines.push_back(line);
+    }
+    // The region the extrusion tool makes of the picked curves, owned by
+    // the extrusion, the curves its profile.
+    auto* region = new ASurfClass();
+    if (GEI_CurveToFaces(outline, region) <= 0) {
+        delete region;
+        return;
+    }
+    region->SetOwnerKind(1);
+    thelist->Insert(region);
+    for (LineClass* line : lines) LINK_AddPCLink(line, region, LINK_PROFILE, 0, LINK_CLASS_ORDINARY);
+    auto* extrusion = new SolidClass();
+    extrusion->m_flags.SetSubType(4);
+    extrusion->SetName("Extrude");
+    extrusion->data.values[0] = 1;
+    extrusion->data.values[4] = 0, extrusion->data.values[5] = 0, extrusion->data.values[6] = 1;
+    thelist->Insert(extrusion);
+    LINK_AddPCLink(region, extrusion, LINK_SOLID_EXTRUDE_VEC, 0, LINK_CLASS_ORDINARY);
+    if (extrusion->Regen() != 1) return;
+    auto* hole = new HoleClass(212, 1, 0);
+    hole->SetName("Hole");
+    thelist->Insert(hole);
+    hole->SetDiameter(1, 0);
+    hole->SetDepth(5, 0);
+    LINK_AddPCLink(extrusion, hole, LINK_SOLID_HOLE, 0, LINK_CLASS_HISTORY);
+    Pt3D at(2, 1.5, 1);
+    auto* centre = new PointClass(at);
+    thelist->Insert(centre);
+    centre->Regen();
+    LINK_AddPCLink(centre, hole, LINK_FEATURE_LOCATION, 0, LINK_CLASS_ORDINARY);
+    if (hole->Regen() != 1) return;
+    // Each feature's parent is hidden as the feature tools hide it.
+    extrusion->SetOwnerKind(1);
+    long edge = -1;
+    for (long id : hole->data.edgeIds) {
+        Pt3D a, b, ta, tb;
+        long type = 0;
+        double length = 0;
+        if (!GEI_EdgeProperties(hole, id, &type, &a, &b, &ta, &tb, &length, nullptr)) continue;
+        if (std::abs(a.y) < 1e-9 && std::abs(b.y) < 1e-9 && std::abs(a.z - 1) < 1e-9 && std::abs(b.z - 1) < 1e-9)
+            edge = id;
+    }
+    auto* fillet = new BlendSolidClass();
+    fillet->m_flags.SetSubType(235);
+    fillet->SetName("Fillet");
+    fillet->SetEdgeProperties(edge, -1, -1, 0.25, 0);
+    fillet->data.values[0] = 0.25;
+    fillet->data.options[3] = 22;  // a constant radius over the whole edge
+    thelist->Insert(fillet);
+    LINK_AddPCLink(hole, fillet, LINK_SOLID_FILLET, 1, LINK_CLASS_HISTORY);
+    if (fillet->Regen() != 1) return;
+    fillet->SetEdgeFaceIds(0);
+    hole->SetOwnerKind(1);
+    if (SolidClass* part = SOLIDU_GetHistoryContainer(extrusion, 1)) part->SetName("Bracket");
+    auto* construction = new LineClass(Pt3D(-2, 0, 0), Pt3D(6, 0, 0));
+    construction->m_flags.SetSubType(3);
+    thelist->Insert(construction);
+    construction->Regen();
+    addViews();
 }
 
 // A part of a 40 x 40 x 2 plate and a round boss of radius 2 and height 3
@@ -2301,7 +2385,7 @@ int main(int argc, char** argv)
         {"write-surface-sweep-target", addSurfaceSweepTarget},
         {"write-views", addViews}, {"write-drilled-view", [] { addDrilledViewAt(3, false); }},
         {"write-drilled-view-left", [] { addDrilledViewAt(-7, true); }}, {"write-variables", addVariables}, {"write-planes", addClipPlane},
-        {"write-ruled", addRuledSurface}, {"write-solids", addSolids}, {"write-fillet-part", addFilletPart}, {"write-boss-part", addBossPart},
+        {"write-ruled", addRuledSurface}, {"write-solids", addSolids}, {"write-fillet-part", addFilletPart}, {"write-boss-part", addBossPart}, {"write-bracket-part", addBracketPart},
         {"write-two-solids", addTwoSolids}, {"write-assembly", addAssembly}, {"write-assembly-parts", addAssemblyParts}, {"write-sketch-box", addSketchBox}, {"write-hatches", addHatchBoundaries},
         {"write-hatched-circle", addHatchedCircle},
         {"write-constraint-box", addConstraintBox}, {"write-constraint-sketch", addConstraintSketch},
