@@ -458,6 +458,18 @@
 //                           ITEM"), each solids sub-palette's current item
 //                           ("current N ITEM") and the prompt line's
 //                           instruction ("prompt TEXT")
+//   app_helper play-shading JOURNAL PATH
+//                           opens the document, plays the journal and prints
+//                           at the end the render options' static, Render
+//                           Now and current modes and how many pixels of
+//                           the drawing window show shaded faces, the
+//                           neutral greys between black and white
+//                           ("shading STATIC NOW DRAW grey N of M")
+//   app_helper view-tools-layout
+//                           shows the view tools palette as Window > View
+//                           Tools does and prints the menu item's place
+//                           ("windowitem N") and each palette item's centre
+//                           on the screen ("viewtool NAME H V")
 #include <algorithm>
 #include <initializer_list>
 #include <SDL.h>
@@ -499,6 +511,7 @@
 #include <cstdio>
 #include <cstring>
 #include <cstdlib>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -550,6 +563,10 @@
 #include "entities/surfaces/advanced_skin_dialog.h"
 #include "platform/windows.h"
 #include "host/port.h"
+#include "host/screen.h"
+#include "kernel/kernel.h"
+#include "platform/screen_access.h"
+#include "display/render_options.h"
 #include "host/fonts.h"
 #include "exchange/import_export_dialog.h"
 #include "ui/dialog.h"
@@ -2373,6 +2390,11 @@ int main(int argc, char** argv)
         args.push_back(argv[2]);
     }
     if (job == "record" && argc > 3) args.push_back(argv[3]);
+    if (job == "play-shading" && argc > 3) {
+        args.push_back("--journal");
+        args.push_back(argv[2]);
+        args.push_back(argv[3]);
+    }
     const AppCommandLine commandLine = APP_ParseCommandLine(static_cast<int>(args.size()), args.data());
     const AppStartResult start = APP_StartUp(commandLine, false);
     if (!start.running) return start.exitCode;
@@ -3288,6 +3310,53 @@ int main(int argc, char** argv)
                 NewOption = 1;
                 globals->Quitting = 1;
             }
+            return short(1);
+        };
+        APP_MainLoop();
+        return finish(0);
+    }
+    if (job == "view-tools-layout") {
+        qozMenu* window = menuBar != nullptr ? menuBar->Menu()->FindMenu(MENU_IdWindow) : nullptr;
+        const qozMenuItem* item = window != nullptr ? window->FindItem(MENU_CommandNumber(MENU_IdWindow, 5)) : nullptr;
+        std::printf("windowitem %d\n", item != nullptr ? window->IndexOf(item) : -1);
+        PopUpClass* tools = nullptr;
+        MENU_DoMenuAction(MENU_IdWindow, 5);
+        if (POPUP_GetPopup(kViewToolsPaletteId, &tools) == 0 || tools == nullptr || windowptr[tools->WinId] == nullptr)
+            return finish(1);
+        const host::Rect r = windowptr[tools->WinId]->contentRect();
+        for (short i = 0; i < tools->GetNumItems(); ++i) {
+            short x = 0, y = 0;
+            tools->GetItemPos(i, x, y);
+            std::printf("viewtool %s %d %d\n", tools->GetItemStrInternal(i), r.left + x + tools->bw / 2,
+                        r.top + y + tools->bh / 2);
+        }
+        return finish(0);
+    }
+    if (job == "play-shading" && argc > 3) {
+        JOURN_Hooks().alert = [](short, const char* text, const char*) {
+            if (std::strcmp(text, "Journal Playback Complete!") != 0) return short(1);
+            // How much of the drawing shows a solid's shaded faces: the
+            // neutral greys between black edges and a white background,
+            // which the blue background of the shaded road never holds.
+            qozWindowClass* drawing = nullptr;
+            long grey = 0, total = 0;
+            if (WINDOW_CurDrawWinClass(&drawing) != 0 && drawing != nullptr) {
+                host::Screen& screen = platform::screen();
+                screen.present();
+                int w = 0, h = 0;
+                const std::vector<uint8_t> rgba = screen.grab(windowptr[drawing->WindowId]->contentRect(), w, h);
+                for (size_t i = 0; i + 3 < rgba.size(); i += 4) {
+                    const uint8_t r = rgba[i], g = rgba[i + 1], b = rgba[i + 2];
+                    if (r == g && g == b && r > 0x20 && r < 0xf0) ++grey;
+                }
+                total = long(w) * h;
+            }
+            const RenderClass* o = RenderOptions;
+            std::printf("shading %d %d %d grey %ld of %ld\n", o != nullptr ? o->staticMode : -1,
+                        o != nullptr ? o->nowMode : -1, o != nullptr ? o->drawMode : -1, grey, total);
+            std::fflush(stdout);
+            NewOption = 1;
+            globals->Quitting = 1;
             return short(1);
         };
         APP_MainLoop();
