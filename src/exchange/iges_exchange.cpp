@@ -598,12 +598,15 @@ constexpr unsigned char kHistoryContainer = 53, kSketchSolid = 237;
 
 bool live(const EntData* e) { return e != nullptr && e->m_flags.deleted == 0; }
 
-// A solid a later feature of its chain was built on.
+// A solid a later feature of its chain was built on. The copies that
+// drawing views keep of it and the history's copy are no features.
 bool hasLaterFeature(const EntData* solid)
 {
     EntData* child = nullptr;
     for (long n = 1; LINK_GetFeatureChild(solid, n, &child, 1) != 0; ++n)
-        if (live(child) && child != solid) return true;
+        if (live(child) && child != solid && child->m_flags.IsType(ENT_SOLID) && child->m_flags.owningViewId == 0 &&
+            child->m_flags.subType != kHistoryContainer)
+            return true;
     return false;
 }
 
