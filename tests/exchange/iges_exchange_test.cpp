@@ -77,6 +77,11 @@ protected:
         if (HasFatalFailure()) return;
         registered.insert(registered.end(), {6, 7, 33, 61});
         gResults = &results;
+        // As when a command runs: no new option is pending, which would end
+        // the results dialog at its first fetch, before the tick that
+        // answers it whenever the read took less than a tick.
+        savedNewOption = NewOption;
+        NewOption = 0;
         SYS_SetTickHook(endResultsDialog);
         IGES_Translator() = XlateCalls{};
         IGES_LayerName().clear();
@@ -84,6 +89,7 @@ protected:
     void TearDown() override
     {
         SYS_SetTickHook(nullptr);
+        NewOption = savedNewOption;
         gResults = nullptr;
         IGES_Translator() = XlateCalls{};
         ModelExchangeTest::TearDown();
@@ -129,6 +135,7 @@ protected:
         kCyan{0, 255, 255};
     const double kBoxVolume = 6, kCylinderVolume = M_PI * 25 * 20;
     ResultsSeen results;
+    short savedNewOption = 0;
 };
 
 TEST_F(IgesExchangeTest, AModelWrittenAsMSBOReadsBackAsSolidsCurvesAndAPointOnTheFilesLayer)
