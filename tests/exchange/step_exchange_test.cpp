@@ -15,6 +15,7 @@
 #include "annotation/text.h"
 #include "base/app_folders.h"
 #include "base/prefs.h"
+#include "document/save.h"
 #include "document/undo.h"
 #include "entities/core/entity_list.h"
 #include "entities/core/group.h"
@@ -249,6 +250,20 @@ TEST_F(StepExchangeTest, TheHeaderNamesTheSchemaTheFileTheUserAndTheProgram)
         EXPECT_FALSE(made.description.empty());
         EXPECT_EQ(header.authorisation, made.description + " BY TOVREL, INCORPORATED");
     }
+}
+
+// A file written through a temporary one, as Save As and the export
+// dialogs write, names the file asked for, not the temporary file; a file
+// written directly names itself.
+TEST_F(StepExchangeTest, TheHeaderNamesTheFileAskedForThroughATemporaryFile)
+{
+    solid(test_bodies::box(1, 1, 1), kRed);
+    FileNameSpec target = specFor("Asked For.stp");
+    ASSERT_EQ(FILE_WriteTheFile(target, qozSTEPFilterC::kStepType, 2), 1);
+    EXPECT_EQ(step_occt::readHeader(pathOf("Asked For.stp")).name, "Asked For.stp");
+    EXPECT_TRUE(FILE_WriteTarget().empty()) << "named while the write runs only";
+    ASSERT_EQ(writeAll("direct.stp"), 1);
+    EXPECT_EQ(step_occt::readHeader(pathOf("direct.stp")).name, "direct.stp");
 }
 
 // The translator doubles: each hands over one body.
