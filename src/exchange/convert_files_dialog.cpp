@@ -221,7 +221,6 @@ private:
 // target only when all went well.
 bool exportFile(qozFileFilterC& filter, const std::string& target, const char* eol)
 {
-    qozExportTargetScope named(filter, target);
     const bool ok = FILE_WriteThroughTemporary(target, [&](const std::string& temp) {
         FileNameSpec spec(temp);
         if (filter.Export(spec) == 0) return false;

@@ -163,10 +163,10 @@ short EXCH_UnitsIndexOf(short unit)
     }
 }
 
-std::string EXCH_ExportFileName(const qozFileFilterC* filter, const FileNameSpec& file)
+std::string EXCH_ExportFileName(const FileNameSpec& file)
 {
-    if (filter == nullptr || filter->exportTarget.empty()) return file.name;
-    return FileNameSpec(filter->exportTarget).name;
+    const std::string& target = FILE_WriteTarget();
+    return target.empty() ? file.name : FileNameSpec(target).name;
 }
 
 short EXCH_DocumentUnitsIndex() { return EXCH_UnitsIndexOf(PREFS_DocumentUnit()); }

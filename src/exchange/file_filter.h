@@ -69,10 +69,6 @@ public:
     // Set by the owning dialog just before Import or Export: on import,
     // insert into the current document; on export, the selection only.
     short optionFlag = 0;
-    // While an export writes a temporary file that then takes the name of
-    // the file asked for: that file's full path, for the writers that name
-    // their file inside it. Empty otherwise: the file written is the one.
-    std::string exportTarget;
 
 protected:
     // The ini file of the owning dialog ("drDialogs.ini"), empty without one.
@@ -149,19 +145,7 @@ qozRect EXCH_OptionRect(int layout, short left, short top, short right, short bo
 // empty lines. True when the file was replaced.
 bool EXCH_RewriteLineEnds(const std::string& path, const char* eol, bool dropEmpty);
 
-// The name a writer gives the file it writes through the filter at `file`:
-// the name of the export's target when it writes a temporary file for it,
-// else the file's own name.
-std::string EXCH_ExportFileName(const qozFileFilterC* filter, const FileNameSpec& file);
-
-// Names the filter's export target for as long as it lives.
-class qozExportTargetScope {
-public:
-    qozExportTargetScope(qozFileFilterC& filter, const std::string& target) : filter(filter) { filter.exportTarget = target; }
-    ~qozExportTargetScope() { filter.exportTarget.clear(); }
-    qozExportTargetScope(const qozExportTargetScope&) = delete;
-    qozExportTargetScope& operator=(const qozExportTargetScope&) = delete;
-
-private:
-    qozFileFilterC& filter;
-};
+// The name a writer gives the file it writes at `file`: that of the file a
+// write through a temporary file is for (FILE_WriteTarget), else the file's
+// own.
+std::string EXCH_ExportFileName(const FileNameSpec& file);

@@ -746,7 +746,7 @@ short IGES_Write(const FileNameSpec& spec, short mode, qozIGSFilterC* filter)
     iges_unit = filter->units;
     IGES_FileUnitName() = IGES_UnitText(filter->units);
     const outcome result = api_xiges_write(gathering.out, path.c_str(), log.c_str(),
-                                           writeOptions(*filter, EXCH_ExportFileName(filter, spec)));
+                                           writeOptions(*filter, EXCH_ExportFileName(spec)));
     PROMPT_ClearStatus(kStatusDialog);
     if (!result.ok()) {
         if (result.err != KERR_XLATE_NOTHING && result.err != KERR_XLATE_LOG) ReportError(result, nullptr, nullptr);

@@ -398,7 +398,6 @@ std::string qozImportExportDlgC::GetFileName() const
 short EXCH_ExportThroughTemporary(qozFileFilterC& filter, const std::string& target, const char* eol)
 {
     bool reported = false;
-    qozExportTargetScope named(filter, target);
     const bool ok = FILE_WriteThroughTemporary(target, [&](const std::string& temp) {
         FileNameSpec spec(temp);
         // A writer that fails says so itself.

@@ -232,7 +232,7 @@ void InitMacStep()
     api_del_entity(cube);
 }
 
-short STEP_Write(const FileNameSpec& spec, short mode, qozFileFilterC* filter)
+short STEP_Write(const FileNameSpec& spec, short mode, qozFileFilterC*)
 {
     GEI_SetSATUnits(1);
     const std::string path = spec.FullName();
@@ -253,7 +253,7 @@ short STEP_Write(const FileNameSpec& spec, short mode, qozFileFilterC* filter)
     if (result.ok()) {
         InitMacStep();
         FileNameSpec named = spec;
-        named.name = EXCH_ExportFileName(filter, spec);
+        named.name = EXCH_ExportFileName(spec);
         // Each product goes by the name of the entity it was written for.
         result = api_xstep_write(gathering.out, path.c_str(), log.c_str(), STEP_Header(named), ProgressCallBack,
                                  gathering.names);

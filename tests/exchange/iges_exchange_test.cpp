@@ -21,6 +21,7 @@
 #include "exchange/entity_creation.h"
 #include "exchange/iges_filter.h"
 #include "model_exchange_fixture.h"
+#include "step_occt_fixtures.h"
 #include "kernel/bodies/test_bodies.h"
 #include "platform/event_pump.h"
 #include "ui/dialog.h"
@@ -76,6 +77,11 @@ protected:
         if (HasFatalFailure()) return;
         registered.insert(registered.end(), {6, 7, 33, 61});
         gResults = &results;
+        // As when a command runs: no new option is pending, which would end
+        // the results dialog at its first fetch, before the tick that
+        // answers it whenever the read took less than a tick.
+        savedNewOption = NewOption;
+        NewOption = 0;
         SYS_SetTickHook(endResultsDialog);
         IGES_Translator() = XlateCalls{};
         IGES_LayerName().clear();
@@ -83,6 +89,7 @@ protected:
     void TearDown() override
     {
         SYS_SetTickHook(nullptr);
+        NewOption = savedNewOption;
         gResults = nullptr;
         IGES_Translator() = XlateCalls{};
         ModelExchangeTest::TearDown();
@@ -128,6 +135,7 @@ protected:
         kCyan{0, 255, 255};
     const double kBoxVolume = 6, kCylinderVolume = M_PI * 25 * 20;
     ResultsSeen results;
+    short savedNewOption = 0;
 };
 
 TEST_F(IgesExchangeTest, AModelWrittenAsMSBOReadsBackAsSolidsCurvesAndAPointOnTheFilesLayer)
@@ -368,6 +376,41 @@ TEST_F(IgesExchangeTest, FlavourFourWritesASolidAsItsCachedEdgeCurvesInTheSolids
     IGES_AddEnt(box, other, 1, 0);
     ASSERT_EQ(other.out.size(), 1u);
     EXPECT_EQ(other.out[0], GEI_GetEntity(box)) << "the other flavours write the body";
+}
+
+// A part's last solid goes out alone beside its history container and a
+// drawing view's copy of it; with the default flavour its profile and a
+// construction line stay out, while the wireframe flavour (4) writes them
+// beside the solid's twelve edges. A view's curve stays out of both. OCCT's
+// own reader counts what the files hold.
+TEST_F(IgesExchangeTest, ThePartGoesOutOnceAndItsCurvesOnlyInTheWireframeFlavour)
+{
+    EntData* part = solid(test_bodies::box(2, 2, 2), kRed);
+    EntData* container = solid(test_bodies::box(2, 2, 2), kRed);
+    container->m_flags.SetSubType(53);
+    solid(test_bodies::box(4, 4, 4), kRed)->m_flags.owningViewId = 77;
+    auto line = [&](Pt3D a, Pt3D b) {
+        LineClass* l = nullptr;
+        EXPECT_EQ(kx_Line(a, b, &l), 0);
+        return insert(l, kGreen);
+    };
+    LINK_AddPCLink(line(Pt3D(0, 0, 0), Pt3D(2, 0, 0)), part, LINK_PROFILE, 0, LINK_CLASS_ORDINARY);
+    line(Pt3D(-5, 0, 0), Pt3D(5, 0, 0))->m_flags.SetSubType(LINE_SUBKIND_CONSTRUCTION);
+    line(Pt3D(0, 9, 0), Pt3D(1, 9, 0))->m_flags.SetBitFlag(FLAG_DrawingViewCurve);
+    struct Case {
+        int flavour, solids, freeEdges;
+    } cases[] = {{0, 1, 0}, {4, 0, 12 + 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.flavour);
+        qozIGSFilterC filter(nullptr, nullptr);
+        filter.exportFlavour = c.flavour;
+        ASSERT_EQ(IGES_Write(igesFile("part.igs"), 2, &filter), 1);
+        const step_occt::BareRead read = step_occt::bareReadIges(pathOf("part.igs"));
+        ASSERT_TRUE(read.read);
+        EXPECT_EQ(read.solids, c.solids);
+        EXPECT_NEAR(read.volume, 8.0 * c.solids, 8e-6);
+        EXPECT_EQ(read.edges, c.freeEdges);
+    }
 }
 
 TEST_F(IgesExchangeTest, UnreadableFilesAreRefusedAndTheDocumentStaysAsItWas)
