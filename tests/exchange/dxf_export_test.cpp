@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <set>
@@ -964,6 +965,75 @@ TEST_F(DxfExportTest, DiameterDimensionsGetTheFarChordPointAndLeaveTheSignToTheR
     const dxf::BlockRecord* block = db->blocks.get(db->blocks.find(d.blockName()));
     ASSERT_NE(block, nullptr);
     EXPECT_FALSE(block->entities.empty()) << "the dimension's block holds what it draws";
+}
+
+// A radial or diameter dimension's text keeps its turn through the file:
+// the drawing dimension carries it as its text rotation, its block's texts
+// stand at it, and the import lays the text level or along the leader as
+// it was.
+TEST_F(DxfExportTest, RadialAndDiameterTextsKeepTheirTurnThroughTheFile)
+{
+    const struct {
+        const char* name;
+        unsigned char kind, placement;
+        double leader;  // degrees
+        const char* text;
+    } cases[] = {
+        {"level radius", 92, 1, 30, "#"},
+        {"radius along its leader", 93, 2, 30, "#"},
+        {"diameter over its leader", 94, 3, 120, "\xAF #"},
+        {"level diameter", 95, 1, 200, "\xAF #"},
+        {"diameter along its leader", 94, 2, 250, "\xAF #"},
+    };
+    auto apart = [](double a, double b) {
+        const double d = std::fmod(std::fabs(a - b), 360.0);
+        return std::min(d, 360.0 - d);
+    };
+    std::vector<double> turns;
+    for (const auto& c : cases) {
+        gDimenData.textPlacement = c.placement;
+        const double a = c.leader * M_PI / 180;
+        const Pt3D centre(3, 1, 0), chord = centre + Pt3D(std::cos(a), std::sin(a), 0);
+        auto* d = dimension(new RadialDimen(&gDimenData), c.kind, {centre, chord, centre + Pt3D(2 * std::cos(a), 2 * std::sin(a), 0)}, c.text);
+        ASSERT_NE(d->GetTextPtr(DIMEN_ItemValue), nullptr) << c.name;
+        turns.push_back(d->GetTextPtr(DIMEN_ItemValue)->GetAngle());
+    }
+    // The cases turn their texts both ways: level and not.
+    EXPECT_LT(apart(turns[0], 0), 1e-9);
+    EXPECT_GT(apart(turns[1], 0), 1);
+    for (short choice : {0, 3}) {
+        SCOPED_TRACE(choice);
+        const std::string file = path("turns-" + std::to_string(choice) + ".dxf");
+        ASSERT_TRUE(exportTo(file, choice));
+        const Facts f = read(file);
+        EXPECT_TRUE(f.has("audit errors 0 fixes 0")) << f.all();
+        for (size_t i = 0; i < std::size(cases); ++i) {
+            const std::string at = std::to_string(i);
+            const auto rotation = f.with(at + " dimtextrotation ");
+            ASSERT_EQ(rotation.size(), 1u) << f.all();
+            EXPECT_LT(apart(std::stod(rotation[0]), turns[i]), 1e-6) << cases[i].name << ": " << rotation[0];
+            const auto blockTexts = f.with(at + " dimblocktext ");
+            EXPECT_FALSE(blockTexts.empty()) << cases[i].name;
+            for (const std::string& t : blockTexts)
+                EXPECT_LT(apart(std::stod(t), turns[i]), 1e-4) << cases[i].name << ": the block's text at " << t;
+        }
+        auto db = dxf_testing::readOrFail(file);
+        ASSERT_NE(db, nullptr);
+        const auto entities = model(*db);
+        ASSERT_EQ(entities.size(), std::size(cases));
+        EntListClass back;
+        DxfImportContext context(*db, &back);
+        for (size_t i = 0; i < std::size(cases); ++i) {
+            DumpResult r = DXF_DumperFor(entities[i]->kind)->dump(context, *entities[i]);
+            ASSERT_NE(r.entity, nullptr) << cases[i].name << " " << r.reason;
+            back.Insert(r.entity);
+            TextClass* value = static_cast<DimenClass*>(r.entity)->GetTextPtr(DIMEN_ItemValue);
+            ASSERT_NE(value, nullptr) << cases[i].name;
+            EXPECT_LT(apart(value->GetAngle(), turns[i]), 1e-6)
+                << cases[i].name << ": read back at " << value->GetAngle() << " for " << turns[i];
+        }
+        back.FreeList(1);
+    }
 }
 
 TEST_F(DxfExportTest, KindsWithoutADrawingDimensionAreWrittenAsTheirPiecesScaledOnce)

@@ -537,22 +537,22 @@ void qozAttBomDlgC::ExportBOM()
 // ------------------------------------------------------------------ settings dialog
 
 qozBOMOptsDlgC::qozBOMOptsDlgC(double height, short order_, short hidden, short corner_, unsigned x, unsigned flags)
-    : qozDialog(kDialogId, text(kSettingsTitle).c_str(), {0, 0, 218, 200}, flags, x, kSettingsSection),
+    : qozDialog(kDialogId, text(kSettingsTitle).c_str(), {0, 0, 258, 200}, flags, x, kSettingsSection),
       order(order_), hiddenOption(hidden), textHeight(height), corner(corner_)
 {
     AddControl(new qozTextControl(this, kHeightLabel, 0, text(kHeightString).c_str(), {16, 19, 106, 34}));
-    AddControl(new qozEditControl(this, kHeightEdit, 0, "0.0", {116, 16, 196, 37}));
-    AddControl(new qozGroupControl(this, 0, 0, text(kCornerGroupString).c_str(), {4, 45, 210, 105}));
-    AddControl(new qozRadioBtnControl(this, kTopLeft, 0, text(kTopLeftString).c_str(), {15, 63, 100, 80}));
-    AddControl(new qozRadioBtnControl(this, kTopRight, 0, text(kTopRightString).c_str(), {115, 63, 205, 80}));
-    AddControl(new qozRadioBtnControl(this, kBottomLeft, 0, text(kBottomLeftString).c_str(), {15, 83, 100, 100}));
-    AddControl(new qozRadioBtnControl(this, kBottomRight, 0, text(kBottomRightString).c_str(), {115, 83, 205, 100}));
-    auto* hiddenBox = new qozCheckBtnControl(this, kHiddenBox, 0, text(kHiddenString).c_str(), {16, 115, 206, 130});
+    AddControl(new qozEditControl(this, kHeightEdit, 0, "0.0", {116, 16, 236, 37}));
+    AddControl(new qozGroupControl(this, 0, 0, text(kCornerGroupString).c_str(), {4, 45, 250, 105}));
+    AddControl(new qozRadioBtnControl(this, kTopLeft, 0, text(kTopLeftString).c_str(), {15, 63, 125, 80}));
+    AddControl(new qozRadioBtnControl(this, kTopRight, 0, text(kTopRightString).c_str(), {130, 63, 245, 80}));
+    AddControl(new qozRadioBtnControl(this, kBottomLeft, 0, text(kBottomLeftString).c_str(), {15, 83, 125, 100}));
+    AddControl(new qozRadioBtnControl(this, kBottomRight, 0, text(kBottomRightString).c_str(), {130, 83, 245, 100}));
+    auto* hiddenBox = new qozCheckBtnControl(this, kHiddenBox, 0, text(kHiddenString).c_str(), {16, 115, 246, 130});
     AddControl(hiddenBox);
-    auto* orderBox = new qozCheckBtnControl(this, kOrderBox, 0, text(kOrderString).c_str(), {16, 136, 206, 151});
+    auto* orderBox = new qozCheckBtnControl(this, kOrderBox, 0, text(kOrderString).c_str(), {16, 136, 246, 151});
     AddControl(orderBox);
-    AddControl(new qozPushBtnControl(this, SYS_OID_OK, 1, text(kOkString).c_str(), {28, 173, 103, 196}));
-    AddControl(new qozPushBtnControl(this, SYS_OID_CANCEL, 0, text(kCancelString).c_str(), {115, 173, 190, 196}));
+    AddControl(new qozPushBtnControl(this, SYS_OID_OK, 1, text(kOkString).c_str(), {48, 173, 123, 196}));
+    AddControl(new qozPushBtnControl(this, SYS_OID_CANCEL, 0, text(kCancelString).c_str(), {135, 173, 210, 196}));
     SwapBounds(SYS_OID_OK, SYS_OID_CANCEL);
     orderBox->SetChecked(order != 0 ? 1 : 0);
     checkCorner(corner);

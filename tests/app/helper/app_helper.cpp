@@ -471,6 +471,7 @@
 //                           ("windowitem N") and each palette item's centre
 //                           on the screen ("viewtool NAME H V")
 #include <algorithm>
+#include <functional>
 #include <initializer_list>
 #include <SDL.h>
 
@@ -568,7 +569,15 @@
 #include "platform/screen_access.h"
 #include "display/render_options.h"
 #include "host/fonts.h"
+#include "exchange/file_filter.h"
 #include "exchange/import_export_dialog.h"
+#include "base/units.h"
+#include "dialogs/mass_properties_dialog.h"
+#include "dialogs/verify_interference.h"
+#include "drawing/drawing_wizard.h"
+#include "input/pick_object_dialog.h"
+#include "input/selection.h"
+#include "tools/drawing/drawing_wizard_dialog.h"
 #include "ui/dialog.h"
 #include "app/main_program.h"
 #include "base/globals.h"
@@ -2049,22 +2058,152 @@ void checkTopModal(unsigned code)
     dialog->Terminate(0);
 }
 
+// What a dialog shows in turn before it is checked: each page of its
+// category list or each filter of its formats list, the check of each
+// named after the dialog and the page. Null: the dialog as it opens.
+std::function<void(qozDialog&)> gCheckedWalk;
+
+void checkShown(qozDialog& dialog)
+{
+    if (gCheckedWalk) gCheckedWalk(dialog);
+    else reportClipped(gCheckedName, SYS_DialogClippedTexts(dialog.GetSysObj()));
+}
+
+void checkTopModalWalk(unsigned code)
+{
+    if (code != TIMER_FIRED || gChecked) return;
+    qozDialog* dialog = DLGC_DialogOfHandle(SYS_TopModalDialog());
+    if (dialog == nullptr) return;
+    gChecked = true;
+    checkShown(*dialog);
+    dialog->Terminate(0);
+}
+
 // Shows a dialog as its command does: a modal one is checked from its own
 // loop at the first fetch, a modeless one once it is up.
-void checkDialog(const char* name, qozDialog& dialog)
+void checkDialog(const char* name, qozDialog& dialog, std::function<void(qozDialog&)> walk = nullptr)
 {
     gCheckedName = name;
     gChecked = false;
-    qozTimer timer(checkTopModal, 1);
+    gCheckedWalk = std::move(walk);
+    qozTimer timer(checkTopModalWalk, 1);
     timer.Enable(1);
     dialog.Manage();
     if (!gChecked && !dialog.IsModal()) {
         gChecked = true;
-        reportClipped(name, SYS_DialogClippedTexts(dialog.GetSysObj()));
+        checkShown(dialog);
         dialog.Unmanage();
     }
     if (!gChecked) std::printf("%s: not shown\n", name);
+    gCheckedWalk = nullptr;
     ++gCheckedCount;
+}
+
+// Each page of the dialog's category list in turn, as a click on its row
+// shows it.
+void walkCategories(qozDialog& dialog, qozListPgMgrControl* categories)
+{
+    if (categories == nullptr) {
+        std::printf("%s: no categories\n", gCheckedName);
+        return;
+    }
+    qozCtlPageMgr& pages = categories->PageMgr();
+    for (long k = 0; k < pages.PageCount(); ++k) {
+        qozCtlPage* page = pages.PageAt(k);
+        if (page == nullptr) continue;
+        categories->SetCurItem(page->GetId());
+        const std::string name = std::string(gCheckedName) + ", " + page->GetTagLine();
+        reportClipped(name.c_str(), SYS_DialogClippedTexts(dialog.GetSysObj()));
+    }
+}
+
+// Each filter of the import or export dialog's formats list in turn, with
+// its options shown as a click on its row shows them.
+void walkFormats(qozDialog& dialog)
+{
+    auto* list = dynamic_cast<qozListControl*>(dialog.FindControl(qozImportExportDlgC::kFormatsList));
+    unsigned count = 0;
+    if (list == nullptr || list->GetItemCount(&count) == 0 || count == 0) {
+        std::printf("%s: no formats\n", gCheckedName);
+        return;
+    }
+    for (unsigned k = 0; k < count; ++k) {
+        list->SetCurItem(k);
+        qozEventList chosen(EVT_LIST_SELCHANGE, list);
+        dialog.SysDispatchEvent(&dialog, qozImportExportDlgC::kFormatsList, chosen);
+        char tag[qozFileFilterC::kTagLineMax + 1] = {};
+        unsigned at = 0;
+        list->GetCurItem(&at, tag, sizeof tag);
+        const std::string name = std::string(gCheckedName) + ", " + tag;
+        reportClipped(name.c_str(), SYS_DialogClippedTexts(dialog.GetSysObj()));
+    }
+}
+
+// The dialogs of the measuring, drawing, exchange and picking commands and
+// the preferences, each as its command opens it on a small document.
+void checkCommandDialogs()
+{
+    // Two overlapping blocks and a circle: what the measures and the pick
+    // dialog are opened on.
+    std::vector<SolidClass*> solids;
+    for (double x : {0.0, 1.0}) {
+        auto* block = new BlockClass(Pt3D(x, 0, 0), 2, 3, 4);
+        thelist->Insert(block);
+        block->Regen();
+        solids.push_back(block);
+    }
+    auto* circle = new CircleClass(Pt3D(8, 0, 0), 1.5);
+    thelist->Insert(circle);
+    circle->Regen();
+    {
+        qozMassProp3DDlgC d(solids, 0, QOZ_DLG_MODAL);
+        checkDialog("Mass Properties", d);
+    }
+    {
+        const double values[13] = {7.0685834705770345, 8, 0, 0, 3.97607820, 3.97607820, 0, 0, 0, 1, 0, 0, 9.42477796};
+        char unit[64] = "";
+        UNIT_GetSymbol(-1, 2, unit, sizeof unit, 0);
+        qozMassProp2DDlgC d(circle, values, unit, 0, QOZ_DLG_MODAL);
+        checkDialog("Mass Properties, planar", d);
+    }
+    {
+        qozInterferenceDlgC d(0, QOZ_DLG_MODAL);
+        checkDialog("Interference", d);
+    }
+    for (unsigned direction : {1u, 0u}) {
+        qozImportExportDlgC d(nullptr, direction, QOZ_DLG_MODAL, 0);
+        checkDialog(direction == 1 ? "Import options" : "Export options", d, walkFormats);
+    }
+    {
+        WizClass wizard;
+        qozDrawWizDlgC d(wizard, 0, QOZ_DLG_MODAL);
+        checkDialog("Drawing Wizard", d);
+    }
+    {
+        qozBOMOptsDlgC d(0.2, 1, 0, 1, 0, QOZ_DLG_MODAL);
+        checkDialog("BOM settings", d);
+    }
+    if (gSelect != nullptr && oneSelect != nullptr) {
+        gSelect->candidateCount = 0;
+        for (EntData* e : {static_cast<EntData*>(solids[0]), static_cast<EntData*>(solids[1]), static_cast<EntData*>(circle)}) {
+            SelectInfoStruct& rec = oneSelect[gSelect->candidateCount++];
+            rec.ent = e;
+            rec.kind = PICK_KIND_OBJECT;
+            rec.partCount = 0;
+        }
+        SelectStruct request = gSelect->defaults;
+        qozPickObjDlgC d(oneSelect, &request, 0, 0xc000001);
+        checkDialog("Pick Object", d);
+        gSelect->candidateCount = 0;
+    } else {
+        std::printf("Pick Object: no selection state\n");
+    }
+    if (prefs != nullptr) {
+        qozPrefsDlgC d(*prefs, 0, QOZ_DLG_MODAL);
+        checkDialog("Preferences", d, [](qozDialog& shown) {
+            walkCategories(shown, static_cast<qozPrefsDlgC&>(shown).Categories());
+        });
+    }
 }
 
 // The QuickBar as the tools load it, with the shipped labels.
@@ -2213,6 +2352,7 @@ int checkLabels()
         qozAdvSkinOptsDlgC d(guide, 0, QOZ_DLG_MODAL);
         checkDialog(guide != 0 ? "Advanced skin options, guides" : "Advanced skin options", d);
     }
+    checkCommandDialogs();
     checkQuickBar();
     std::printf("checked %d\n", gCheckedCount);
     return 0;
