@@ -2443,6 +2443,26 @@ void printExportDialogLayout()
         SYS_MapPoint(p, dialog->GetSysObj(), 0);
         std::printf("firstapp %d %d\n", p.x, p.y);
     }
+    // The formats list's rows, each by its text with its spaces taken out
+    // ("*.IGS,*.IGES"), and the OK button.
+    auto* formats = dynamic_cast<qozListControl*>(dialog->FindControl(qozImportExportDlgC::kFormatsList));
+    unsigned count = 0;
+    if (formats != nullptr && formats->GetItemCount(&count))
+        for (unsigned i = 0; i < count; ++i) {
+            char text[256] = {};
+            if (!formats->GetItemBounds(r, i) || !formats->GetItem(i, text, sizeof text)) continue;
+            std::string tag;
+            for (const char* c = text; *c != 0; ++c)
+                if (*c != ' ') tag += *c;
+            qozPoint p{short((r.left + r.right) / 2), short((r.top + r.bottom) / 2)};
+            SYS_MapPoint(p, dialog->GetSysObj(), 0);
+            std::printf("format%s %d %d\n", tag.c_str(), p.x, p.y);
+        }
+    if (dialog->GetControlBounds(SYS_OID_OK, r)) {
+        qozPoint p{short((r.left + r.right) / 2), short((r.top + r.bottom) / 2)};
+        SYS_MapPoint(p, dialog->GetSysObj(), 0);
+        std::printf("ok %d %d\n", p.x, p.y);
+    }
     std::fflush(stdout);
     dialog->Terminate(0);
 }
