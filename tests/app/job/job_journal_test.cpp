@@ -5,8 +5,8 @@
 // hole's rim chamfered at 2, saved. Then, reopened: the hole widened to 10
 // through its row in the design explorer, a sketch whose dimension is typed
 // from 40 to 60, the part's length and an angle dimensioned, the model
-// exported to STEP, IGES and STL, laid out on a sheet by the drawing wizard
-// and saved. Last, reopened on its sheet: the drawing exported to DXF.
+// exported to STEP, IGES and STL, given its part number and a bill of
+// materials, laid out on a sheet by the drawing wizard and saved. Last, reopened on its sheet: the drawing exported to DXF.
 // Readers that are not the program's check the files: OCCT's STEP and IGES
 // readers (one valid solid of the closed-form volume), admesh (the volume,
 // no facet reversed) and ezdxf (read without errors, as many lines,
@@ -265,6 +265,21 @@ public:
         text += AppMenuChoice(kWindowMenu, l.explorerItem);
         return *this;
     }
+    // The part picked, its number and description typed into the attribute
+    // dialog's standard set and applied, the table made at a click beside the
+    // dialog with the settings it offers; the dialog put away.
+    JobJournal& billOfMaterials(std::map<std::string, std::pair<long, long>>& at)
+    {
+        pick(kHoleX + 10.0 / 2 + kChamfer, kHoleY);  // the part, by its hole's rim
+        text += AppMenuChoice(kWindowMenu, at["windowitem"].first);
+        typedInto(at["value1"], "BRK-1");
+        typedInto(at["value2"], "Bracket");
+        click(at["apply"]);
+        click(at["maketable"]);
+        click(at["corner"]);
+        text += AppReturnKey() + AppMenuChoice(kWindowMenu, at["windowitem"].first);
+        return *this;
+    }
     JobJournal& zoomAll()
     {
         text += AppMenuChoice(kViewMenu, kZoomAllItem);
@@ -315,6 +330,13 @@ private:
     {
         const auto [h, v] = l.pixel(x, y);
         text += AppClickAt(h, v);
+    }
+    // Text typed into a field of a modeless dialog, the pointer resting
+    // over it as a user's does.
+    void typedInto(std::pair<long, long> field, const std::string& value)
+    {
+        click(field);
+        for (const unsigned char c : value) text += AppJournalEvent(22222, c, 0, field.first + 1, field.second + 1);
     }
     void moveTo(double x, double y)
     {
@@ -525,13 +547,18 @@ TEST(JobJournal, ABracketModelledDrawnAndExportedIsReadBackByOtherPrograms)
     // The second reopens it, widens the hole to 10 through its row in the
     // design explorer, adds a sketch driven by its dimension, dimensions
     // the part, saves it and exports the model to STEP, IGES and STL; then
-    // lays it out on a sheet and saves.
+    // gives the part its number and makes the bill of materials, lays it
+    // out on a sheet and saves.
     const auto [rowH, rowV] = featureRow(user, saved, "Hole_");
     ASSERT_GT(rowH, 0) << "no row of the hole in the design explorer";
+    auto bom = AppPointsOf(AppRunProgram(KESTRO_APP_HELPER, {"bom-dialog-layout", saved}, user).out);
+    ASSERT_TRUE(bom.count("value1") && bom.count("value2") && bom.count("apply") && bom.count("maketable") &&
+                bom.count("corner") && bom.count("windowitem"))
+        << "the attribute dialog's layout";
     JobJournal sheet(l);
     sheet.millimetres().holeDiameter(rowH, rowV, 10).selectionTool().drivenSketch().dimensions().selectionTool();
     sheet.save().exportAs("*.STP,*.STEP", "Bracket").exportAs("*.IGS,*.IGES", "Bracket").exportAs("*.STL", "Bracket");
-    sheet.drawingWizard().zoomAll().save().quit();
+    sheet.billOfMaterials(bom).drawingWizard().zoomAll().save().quit();
     play(user, sheet, saved, "sheet");
 
     // The third reopens it on its sheet and exports the drawing to DXF.
@@ -552,7 +579,8 @@ TEST(JobJournal, ABracketModelledDrawnAndExportedIsReadBackByOtherPrograms)
     for (std::string line; std::getline(lines, line);) {
         if (line.find(" inview ") != std::string::npos) continue;  // a drawing view's
         for (const AppDumpedEntity& e : AppEntitiesOf(line))
-            if (e.kind == "9 1" && e.points.size() == 2 && e.points[0][0] < 0 && e.points[1][0] < 0)
+            if (e.kind == "9 1" && e.points.size() == 2 && e.points[0][0] < 0 && e.points[1][0] < 0 &&
+                e.points[0][1] > -0.1 && e.points[1][1] > -0.1)  // not the table's below
                 sides.push_back({e.points[0], e.points[1]});
     }
     ASSERT_EQ(sides.size(), 4u) << "the sketch's rectangle\n" << dump;
@@ -597,7 +625,12 @@ TEST(JobJournal, ABracketModelledDrawnAndExportedIsReadBackByOtherPrograms)
     EXPECT_EQ(numberAfter(dxf, "errors"), 0) << dxf;
     EXPECT_EQ(numberAfter(dxf, "LINE"), double(countOf(dump, "9 1 "))) << dxf;
     EXPECT_EQ(numberAfter(dxf, "DIMENSION"), double(countOf(dump, "", " dimension kind "))) << dxf;
-    EXPECT_EQ(numberAfter(dxf, "TEXT"), double(countOf(dump, "5 1 "))) << dxf;
+    EXPECT_EQ(numberAfter(dxf, "TEXT"), double(countOf(dump, "5 "))) << dxf;
+
+    // The bill of materials: the part's set with the typed texts, and the
+    // table of one item.
+    EXPECT_EQ(countOf(dump, "40 0 ", " Part Number:7:0:\"BRK-1\" Description:7:0:\"Bracket\" "), 1u) << dump;
+    EXPECT_EQ(countOf(dump, "40 2 ", " pieces "), 1u) << "the table\n" << dump;
 
     // The sheet's front view draws the part's ends and leaves out the
     // hole's sides, hidden behind its front face (the wizard leaves hidden
