@@ -1,6 +1,7 @@
 // Shading through the running program: View > Render Now shades the box of
 // a saved drawing in a first run and again in a second one, which reads
-// the render settings the first wrote; the Shaded item of the view tools
+// the render settings the first wrote, and in a mode of the photorenderer
+// before the photorenderer is there; the Shaded item of the view tools
 // palette makes the shaded mode the one the drawing is redrawn in, through
 // View > Redraw, a standard view, a zoom and a rotation with the dynamic
 // rotate tool. The helper plays each journal and counts the pixels of the
@@ -121,6 +122,20 @@ TEST_F(ShadingJournal, RenderNowShadesTheBoxInAFirstRunAndAgainAfterARestart)
     EXPECT_NE(settings.find("NowMode=Gouraud"), std::string::npos) << settings;
     const Shading second = play(renderNow);
     EXPECT_GT(second.share(), kShaded) << "Render Now after the restart";
+}
+
+// A Render Now mode of the photorenderer, as the render options dialog
+// offers and the settings keep from one run to the next: until the
+// photorenderer is there, Render Now shades the box as the smooth shaded
+// mode does.
+TEST_F(ShadingJournal, RenderNowInAPhotorenderModeShadesTheBox)
+{
+    for (const char* mode : {"Preview Raytrace, Sh Off", "Auto Full, Sh On, AA", "User Preset"}) {
+        SCOPED_TRACE(mode);
+        std::filesystem::create_directories(user.file(".local/share/kestro/Environ"));
+        std::ofstream(user.file(".local/share/kestro/Environ/Render.ini")) << "[RenderOptions]\nNowMode=" << mode << "\n";
+        EXPECT_GT(play(AppMenuChoice(kViewMenu, kRenderNow)).share(), kShaded);
+    }
 }
 
 TEST_F(ShadingJournal, TheShadedModeLastsThroughRedrawAStandardViewAZoomAndARotation)
