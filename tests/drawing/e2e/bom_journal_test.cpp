@@ -4,7 +4,8 @@
 // set and applies it, makes a table at a click in the drawing, exports the
 // list to a file named in the save dialog, saves and quits. The saved
 // document holds the three sets, the table's record and its pieces; the
-// export equals the golden file.
+// export equals the golden file. And Make Table alone on a drawing of two
+// parts that carry no set yet makes the table of both.
 #include <gtest/gtest.h>
 
 #include <filesystem>
