@@ -421,17 +421,26 @@ bool qozAttBomDlgC::PartsForTable(std::vector<EntData*>& giving)
     for (EntData* e : selected())
         if (!inTable(e)) giving.push_back(e);
     if (giving.empty()) {
-        std::vector<EntData*> solids;
+        // The solids shown, and the model objects the drawing views show
+        // (the parts of a sheet whose model is out of sight), as the table
+        // gathers them.
+        std::vector<EntData*> parts;
         for (EntListElement* el = thelist->GetFirst(); el != nullptr; el = el->Next()) {
             EntData* e = el->Data();
-            if (e != nullptr && e->m_flags.type == ENT_SOLID && e->m_flags.deleted == 0 && e->CheckFlags())
-                solids.push_back(e);
+            if (e == nullptr || e->m_flags.deleted != 0 || !e->CheckFlags()) continue;
+            if (e->m_flags.type == ENT_SOLID) parts.push_back(e);
+            if (e->m_flags.type != ENT_DRAWING_VIEW) continue;
+            EntData* shown = nullptr;
+            for (SmartStruct* r = LINK_GetNextLink(e, nullptr, LINK_DIR_PARENT, LINK_AUXVIEW_PARENT, &shown); r != nullptr;
+                 r = LINK_GetNextLink(e, r, LINK_DIR_PARENT, LINK_AUXVIEW_PARENT, &shown))
+                if (shown != nullptr && shown->m_flags.deleted == 0) parts.push_back(shown);
         }
         // A part is listed once, by the first of its solids.
         std::unordered_set<EntData*> seen;
-        for (EntData* e : solids) {
-            EntData* part = SOLIDU_GetHistoryContainer(e, 0);
-            if (seen.insert(part != nullptr ? part : e).second) giving.push_back(part != nullptr ? part : e);
+        for (EntData* e : parts) {
+            EntData* part = e->m_flags.type == ENT_SOLID ? SOLIDU_GetHistoryContainer(e, 0) : nullptr;
+            if (part == nullptr) part = e;
+            if (seen.insert(part).second) giving.push_back(part);
         }
     }
     if (!giving.empty()) return true;

@@ -1,6 +1,8 @@
 // Shading through the running program: View > Render Now shades the box of
 // a saved drawing in a first run and again in a second one, which reads
-// the render settings the first wrote; the Shaded item of the view tools
+// the render settings the first wrote, and in a mode of the photorenderer
+// before the photorenderer is there; a journal's wireframe leaves the
+// user's shaded static mode in the settings; the Shaded item of the view tools
 // palette makes the shaded mode the one the drawing is redrawn in, through
 // View > Redraw, a standard view, a zoom and a rotation with the dynamic
 // rotate tool. The helper plays each journal and counts the pixels of the
@@ -121,6 +123,38 @@ TEST_F(ShadingJournal, RenderNowShadesTheBoxInAFirstRunAndAgainAfterARestart)
     EXPECT_NE(settings.find("NowMode=Gouraud"), std::string::npos) << settings;
     const Shading second = play(renderNow);
     EXPECT_GT(second.share(), kShaded) << "Render Now after the restart";
+}
+
+// A Render Now mode of the photorenderer, as the render options dialog
+// offers and the settings keep from one run to the next: until the
+// photorenderer is there, Render Now shades the box as the smooth shaded
+// mode does.
+TEST_F(ShadingJournal, RenderNowInAPhotorenderModeShadesTheBox)
+{
+    for (const char* mode : {"Preview Raytrace, Sh Off", "Auto Full, Sh On, AA", "User Preset"}) {
+        SCOPED_TRACE(mode);
+        std::filesystem::create_directories(user.file(".local/share/kestro/Environ"));
+        std::ofstream(user.file(".local/share/kestro/Environ/Render.ini")) << "[RenderOptions]\nNowMode=" << mode << "\n";
+        EXPECT_GT(play(AppMenuChoice(kViewMenu, kRenderNow)).share(), kShaded);
+    }
+}
+
+// A journal's run draws in wireframe, but the user's shaded static mode is
+// what the settings keep for the next start.
+TEST_F(ShadingJournal, AJournalRunKeepsTheUsersShadedStaticModeForTheNextStart)
+{
+    const std::string settings = user.file(".local/share/kestro/Environ/Render.ini");
+    std::filesystem::create_directories(user.file(".local/share/kestro/Environ"));
+    std::ofstream(settings) << "[RenderOptions]\nStaticMode=Gouraud\n";
+    EXPECT_EQ(play("").staticMode, 1) << "the journal draws in wireframe";
+    EXPECT_NE(AppReadFile(settings).find("StaticMode=Gouraud"), std::string::npos) << AppReadFile(settings);
+    // The program itself, run with a journal that quits.
+    const std::string journal = user.file("quit.jnl");
+    std::ofstream(journal) << AppMenuChoice(129, 22);
+    const AppRun session = AppRunProgram(KESTRO_PROGRAM, {"--journal", journal, drawing}, user, 60);
+    ASSERT_FALSE(session.timedOut);
+    EXPECT_EQ(session.exitCode, 0) << session.err;
+    EXPECT_NE(AppReadFile(settings).find("StaticMode=Gouraud"), std::string::npos) << AppReadFile(settings);
 }
 
 TEST_F(ShadingJournal, TheShadedModeLastsThroughRedrawAStandardViewAZoomAndARotation)

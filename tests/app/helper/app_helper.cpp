@@ -465,6 +465,10 @@
 //                           the drawing window show shaded faces, the
 //                           neutral greys between black and white
 //                           ("shading STATIC NOW DRAW grey N of M")
+//   app_helper write-named-parts PATH
+//                           writes a block "Bracket" and a cylinder "Shaft"
+//                           of steel, neither carrying a set of attributes,
+//                           then quits
 //   app_helper view-tools-layout
 //                           shows the view tools palette as Window > View
 //                           Tools does and prints the menu item's place
@@ -1331,6 +1335,25 @@ void addThreeBoxes()
         auto* s = new BlockClass(Pt3D(x, 0, 0), 2, 3, 4);
         thelist->Insert(s);
         s->Regen();
+        if (SolidClass* holder = SOLIDU_GetHistoryContainer(s, 1)) {
+            holder->SetMaterialId(1);
+            holder->SetDensity(0.2836);
+        }
+    }
+}
+
+// Two named parts of steel that carry no set of attributes: a 2 x 3 x 4
+// block "Bracket" from the origin and a cylinder "Shaft" of radius 1 and
+// height 3 at x = 5.
+void addNamedParts()
+{
+    const std::pair<SolidClass*, const char*> parts[] = {
+        {new BlockClass(Pt3D(0, 0, 0), 2, 3, 4), "Bracket"},
+        {new CylinderClass(Pt3D(5, 0, 0), Pt3D(5, 0, 3), 1.0, 1.0), "Shaft"}};
+    for (const auto& [s, name] : parts) {
+        thelist->Insert(s);
+        s->Regen();
+        s->SetName(name);
         if (SolidClass* holder = SOLIDU_GetHistoryContainer(s, 1)) {
             holder->SetMaterialId(1);
             holder->SetDensity(0.2836);
@@ -2568,7 +2591,7 @@ int main(int argc, char** argv)
         {"write-views", addViews}, {"write-drilled-view", [] { addDrilledViewAt(3, false); }},
         {"write-drilled-view-left", [] { addDrilledViewAt(-7, true); }}, {"write-variables", addVariables}, {"write-planes", addClipPlane},
         {"write-ruled", addRuledSurface}, {"write-solids", addSolids}, {"write-fillet-part", addFilletPart}, {"write-boss-part", addBossPart}, {"write-bracket-part", addBracketPart},
-        {"write-two-solids", addTwoSolids}, {"write-assembly", addAssembly}, {"write-assembly-parts", addAssemblyParts}, {"write-sketch-box", addSketchBox}, {"write-hatches", addHatchBoundaries},
+        {"write-two-solids", addTwoSolids}, {"write-named-parts", addNamedParts}, {"write-assembly", addAssembly}, {"write-assembly-parts", addAssemblyParts}, {"write-sketch-box", addSketchBox}, {"write-hatches", addHatchBoundaries},
         {"write-hatched-circle", addHatchedCircle},
         {"write-constraint-box", addConstraintBox}, {"write-constraint-sketch", addConstraintSketch},
         {"write-rectangle-sketch", addRectangleSketch},

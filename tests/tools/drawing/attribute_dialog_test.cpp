@@ -16,6 +16,7 @@
 #include "document/undo.h"
 #include "annotation/text.h"
 #include "drawing/attributes.h"
+#include "drawing/auxview.h"
 #include "drawing/bom_table.h"
 #include "drawing_dialog_fixture.h"
 #include "entities/core/entity_hooks.h"
@@ -334,6 +335,31 @@ TEST_F(AttBomDialogTest, MakeTableOnTwoNamedPartsGivesThemTheSetAndATableOfTheir
     undoList.PerformUndo(0);
     EXPECT_EQ(BOM_FirstSet(SOLIDU_GetHistoryContainer(bracket, 0)), nullptr) << "the undo takes the set away";
     EXPECT_EQ(BOM_FirstSet(SOLIDU_GetHistoryContainer(shaft, 0)), nullptr);
+}
+
+// On a sheet whose model is out of sight, the parts are those its drawing
+// views show: Make Table lists the part a view shows.
+TEST_F(AttBomDialogTest, MakeTableOnASheetListsThePartItsViewShows)
+{
+    qozAttBomDlgC* d = open();
+    choose(d, "Mass Properties");
+    auto* hidden = new SolidClass();
+    hidden->SetName("Bracket");
+    list.Insert(hidden);
+    EntData* part = SOLIDU_GetHistoryContainer(hidden, 1);
+    ASSERT_NE(part, nullptr);
+    hidden->m_flags.shown = 0;
+    auto* view = new AuxViewClass();
+    list.Insert(view);
+    LINK_AddPCLink(part, view, LINK_AUXVIEW_PARENT, 0, 2);
+    select({});
+    d->CreateBOMAt(Pt3D(10, 10, 0));
+    EXPECT_NE(BOM_FirstSet(part), nullptr) << "the part the view shows got the set";
+    AttributeClass* record = nullptr;
+    for (EntListElement* el = list.GetFirst(); el != nullptr; el = el->Next())
+        if (AttributeClass* s = ATT_Cast(el->Data()); s != nullptr && s->m_flags.subType == ATT_SubBomRecord) record = s;
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(LINK_FirstPartnerOfKind(record, LINK_DIR_PARENT, LINK_ATT_BOM_TABLE), part);
 }
 
 TEST_F(AttBomDialogTest, UpdateLinksThePartsThatGainedTheSetAndRebuilds)
