@@ -595,8 +595,22 @@ bool SYS_FocusInDlg()
 
 short SYS_CheckDLGKeyDown(EventRecord& event)
 {
-    // The top modal dialog, else the first visible non-modal one with a focus.
+    // The top modal dialog, else the first visible non-modal one with a focus;
+    // Escape goes to the front visible non-modal dialog with a Cancel button
+    // (a palette of switches has none: there Escape stops the running tool).
     ControlClass* target = SYS_ControlRecord(SYS_TopModalDialog());
+    constexpr unsigned char kEscape = 27;
+    if (!target && event.character() == kEscape) {
+        for (host::Window* w : stack().frontToBack()) {
+            ControlClass* d = SYS_DialogOfWindow(w);
+            if (!d || !w->visible() || !d->controls || !d->controls->cancelButton())
+                continue;
+            for (int i = 0; i < SYS_NonModalSlots(); ++i)
+                if (SYS_NonModalDialog(i) == w)
+                    return SYS_ProcessDialogEvent(event, w);
+        }
+        return 0;
+    }
     for (int i = 0; !target && i < SYS_NonModalSlots(); ++i) {
         ControlClass* d = SYS_DialogOfWindow(SYS_NonModalDialog(i));
         if (d && d->window->visible() && d->controls->focus())

@@ -93,6 +93,9 @@ struct DialogFrameworkHooks {
     bool (*hasActiveInputSet)(void* frameworkDialog) = nullptr;
     // The framework control whose platform record is the handle, or null.
     void* (*findControlOfRecord)(void* frameworkDialog, unsigned handle) = nullptr;
+    // Whether the framework dialog is open (managed): a modeless dialog the
+    // user closed keeps its window, hidden, for the next time.
+    bool (*isOpen)(void* frameworkDialog) = nullptr;
 };
 
 // Ids from here on are the framework's own, given to controls the program

@@ -331,8 +331,15 @@ void qozDialog::Terminate(short code)
 
 short qozDialog::Unmanage()
 {
-    if (!handle || !managed)
+    if (!handle)
         return 0;
+    if (!managed) {
+        // A closed dialog whose window was shown again by something else
+        // still closes with its Cancel and Escape.
+        if (IsVisible())
+            Show(0);
+        return 0;
+    }
     managed = 0;
     Show(0);
     qozEventDlg closed(EVT_DLG_CLOSED);

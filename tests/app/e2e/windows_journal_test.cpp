@@ -1,0 +1,215 @@
+// What a user meets on every new window, through the running program and
+// its journal: what the screen shows (its windows, the prompt line, the
+// menus and the layer manager's rows) after dialogs were opened and closed,
+// drawings made, opened and saved, and palettes shown.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/app_journal.h"
+#include "app/app_program.h"
+
+using app_testing::AppJournalEvent;
+using app_testing::AppMenuChoice;
+using app_testing::AppRun;
+using app_testing::AppRunProgram;
+using app_testing::AppUser;
+
+namespace {
+
+std::string typed(long character, long keyCode) { return AppJournalEvent(22222, character | (keyCode << 8)); }
+const std::string kEscape = typed(27, 0x35);
+
+// One window of the screen as the helper prints it.
+struct ShownWindow {
+    int layer = 0;
+    bool shown = false;
+    int left = 0, top = 0, right = 0, bottom = 0;
+    int closeH = 0, closeV = 0;  // the middle of its close box
+    std::string title;
+};
+
+struct Screen {
+    std::vector<ShownWindow> windows;
+    std::string message;
+    // The item texts of the File (129), Window (138), Pen (134) and Planes
+    // (133) menus by place from 1, and whether each is enabled.
+    std::map<long, std::vector<std::string>> menus;
+    std::map<long, std::vector<bool>> enabled;
+    // The layer manager's rows.
+    std::vector<std::string> layerRows;
+    // The place of the first item of a menu whose text starts so, 0 for none.
+    long place(long menu, const std::string& start) const
+    {
+        const auto m = menus.find(menu);
+        if (m == menus.end()) return 0;
+        for (size_t i = 0; i < m->second.size(); ++i)
+            if (m->second[i].rfind(start, 0) == 0) return long(i) + 1;
+        return 0;
+    }
+    // The titles of the shown windows that are not drawing windows.
+    std::multiset<std::string> shownTitles() const
+    {
+        std::multiset<std::string> titles;
+        for (const ShownWindow& w : windows)
+            if (w.shown && w.layer != 0) titles.insert(w.title);
+        return titles;
+    }
+};
+
+Screen screenOf(const std::string& out)
+{
+    Screen s;
+    std::istringstream in(out);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        std::string word;
+        fields >> word;
+        if (word == "window") {
+            ShownWindow w;
+            int shown = 0;
+            fields >> w.layer >> shown >> w.left >> w.top >> w.right >> w.bottom >> w.closeH >> w.closeV;
+            w.shown = shown != 0;
+            std::getline(fields, w.title);
+            if (!w.title.empty() && w.title[0] == ' ') w.title.erase(0, 1);
+            s.windows.push_back(w);
+        } else if (word == "message") {
+            s.message = line.size() > 8 ? line.substr(8) : "";
+        } else if (word == "menu") {
+            long menu = 0, n = 0;
+            int enabled = 0;
+            fields >> menu >> n >> enabled;
+            s.enabled[menu].push_back(enabled != 0);
+            std::string text;
+            std::getline(fields, text);
+            if (!text.empty() && text[0] == ' ') text.erase(0, 1);
+            s.menus[menu].push_back(text);
+        } else if (word == "layerrow") {
+            s.layerRows.push_back(line.substr(9));
+        }
+    }
+    return s;
+}
+
+std::string describe(const std::multiset<std::string>& titles)
+{
+    std::string out;
+    for (const std::string& t : titles) out += "\"" + t + "\" ";
+    return out;
+}
+
+// Plays the journal over the drawing (none: the untitled one) and tells what
+// the screen shows at its end.
+Screen play(const AppUser& user, const std::string& journal, const std::string& drawing = "")
+{
+    const std::string path = user.file("windows.jnl");
+    std::ofstream(path) << journal;
+    std::vector<std::string> args = {"play-windows", path};
+    if (!drawing.empty()) args.push_back(drawing);
+    const AppRun run = AppRunProgram(KESTRO_APP_HELPER, args, user, 120);
+    EXPECT_FALSE(run.timedOut) << "the journal did not end";
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find("window "), std::string::npos) << run.out << run.err;
+    return screenOf(run.out);
+}
+
+// A drawing of lines and circles in the drawings' folder, which the open
+// dialog starts in.
+std::string writeDrawing(const AppUser& user, const std::string& name)
+{
+    std::filesystem::create_directories(user.file("Drawings"));
+    const std::string drawing = user.file("Drawings/" + name);
+    EXPECT_EQ(AppRunProgram(KESTRO_APP_HELPER, {"write", drawing}, user).exitCode, 0);
+    const std::string environ = user.file(".local/share/kestro/Environ");
+    std::filesystem::create_directories(environ);
+    std::ofstream(environ + "/drDialogs.ini") << "[Recent Folders]\nFolder1=" << user.file("Drawings/") << "\n";
+    return drawing;
+}
+
+// What brings the other windows back: a new drawing, an opened one, a switch
+// back to the first window (the Window menu's place of "Untitled 1").
+std::string newWindowOpenedAndSwitched(long firstWindowPlace)
+{
+    return AppMenuChoice(129, 1)                                  // File > New
+           + AppMenuChoice(129, 2) + app_testing::AppTabKey()      // File > Open, to the name
+           + app_testing::AppTypedText("Second.ke") + app_testing::AppReturnKey() //
+           + AppMenuChoice(138, firstWindowPlace);                // back to the first window
+}
+
+// A dialog, its menu and the start of its item's text, and how it is closed.
+enum class Closing { Escape, Item, CloseBox };
+struct ClosedDialog {
+    long menu;
+    const char* item;
+    Closing closing;
+};
+
+TEST(WindowsJournal, ADialogClosedOnceStaysClosedThroughNewOpenAndAWindowSwitch)
+{
+    const ClosedDialog cases[] = {
+        {129, "", Closing::Escape},  // File > Keyboard Shortcuts (place 15)
+        {138, "Design Explorer", Closing::Item},
+        {138, "Equations", Closing::Item},
+        {138, "Attributes", Closing::Item},
+        {138, "Snaps", Closing::Item},
+        {138, "Select Mask", Closing::CloseBox},
+        {134, "Cross-Hatch", Closing::CloseBox},  // the default cross-hatch without a selection
+    };
+    AppUser user;
+    writeDrawing(user, "Second.ke");
+    const Screen fresh = play(user, AppMenuChoice(129, 1));
+    const long firstWindow = fresh.place(138, "Untitled 1");
+    ASSERT_GT(firstWindow, 0) << "the Window menu lists the first drawing";
+    const std::multiset<std::string> before = play(user, newWindowOpenedAndSwitched(firstWindow)).shownTitles();
+    ASSERT_FALSE(before.empty()) << "the palettes and the prompt line show";
+    for (const ClosedDialog& c : cases) {
+        SCOPED_TRACE(c.menu == 129 ? "Keyboard Shortcuts" : c.item);
+        const long place = c.menu == 129 ? 15 : fresh.place(c.menu, c.item);
+        ASSERT_GT(place, 0);
+        const std::string open = AppMenuChoice(c.menu, place);
+        // The dialog shows while it is open: the one window more than before.
+        const Screen opened = play(user, open);
+        const std::multiset<std::string> shown = opened.shownTitles();
+        ASSERT_EQ(shown.size(), before.size() + 1) << describe(shown);
+        std::string close = c.closing == Closing::Escape ? kEscape : open;
+        for (const ShownWindow& w : opened.windows)
+            if (c.closing == Closing::CloseBox && w.shown && w.layer != 0 && before.count(w.title) == 0)
+                close = app_testing::AppClickAt(w.closeH, w.closeV);
+        const Screen after = play(user, open + close + newWindowOpenedAndSwitched(firstWindow));
+        EXPECT_EQ(after.shownTitles(), before) << "shown: " << describe(after.shownTitles());
+    }
+}
+
+TEST(WindowsJournal, ADialogThatCameBackStillClosesWithEscape)
+{
+    AppUser user;
+    writeDrawing(user, "Second.ke");
+    const std::multiset<std::string> before = play(user, AppMenuChoice(129, 1)).shownTitles();
+    // Closed, brought back by a new window on the old code, opened again by
+    // its command and closed with Escape.
+    const std::string journal = AppMenuChoice(129, 15) + kEscape + AppMenuChoice(129, 1) + AppMenuChoice(129, 15) +
+                                kEscape;
+    EXPECT_EQ(play(user, journal).shownTitles(), before);
+}
+
+TEST(WindowsJournal, NoProgressBoxOfAReadOrASaveIsLeftOnTheScreen)
+{
+    AppUser user;
+    const std::string drawing = writeDrawing(user, "Saved.ke");
+    const std::string journal = AppMenuChoice(130, 11)  // Edit > Select All
+                                + AppMenuChoice(141, 1) // Group: the drawing is changed
+                                + AppMenuChoice(129, 5) // Save: the links' progress
+                                + AppMenuChoice(129, 1);
+    const Screen after = play(user, journal, drawing);
+    for (const ShownWindow& w : after.windows)
+        EXPECT_FALSE(w.shown && w.title == "Progress") << "a progress box is left at " << w.left << ", " << w.top;
+}
+
+} // namespace
