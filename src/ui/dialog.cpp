@@ -46,6 +46,18 @@ void hideToolTip(short mode)
         DLGC_Hooks().hideToolTip(mode);
 }
 
+// A modal dialog without a Cancel button only tells something (a result, a
+// note, a kernel error): Escape closes it through its OK button, as it
+// cancels the others.
+void escapeTakesOkWithoutCancel(const qozDialog& dialog)
+{
+    if (dialog.FindControl(SYS_OID_CANCEL) != nullptr)
+        return;
+    qozControl* ok = dialog.FindControl(SYS_OID_OK);
+    if (ok && ok->GetType() == QOZ_KIND_PUSHBTN)
+        SYS_SetCancelBtn(ok->GetSysObj(), true);
+}
+
 void focusWholeText(qozControl& edit)
 {
     edit.SetFocus(true);
@@ -204,6 +216,8 @@ short qozDialog::Manage()
     ApplyDialogDef();
     if (!init.focusSet)
         giveDefaultFocus();
+    if (IsModal())
+        escapeTakesOkWithoutCancel(*this);
     if (!terminated)
         Show(1);
     if (terminated) {

@@ -212,4 +212,35 @@ TEST(WindowsJournal, NoProgressBoxOfAReadOrASaveIsLeftOnTheScreen)
         EXPECT_FALSE(w.shown && w.title == "Progress") << "a progress box is left at " << w.left << ", " << w.top;
 }
 
+TEST(WindowsJournal, EscapeClosesTheBoxesThatTellAResult)
+{
+    const struct {
+        const char* name;
+        const char* writer;
+        long verifyItem;
+        int boxes;  // the boxes shown one after the other
+    } cases[] = {
+        {"Verify Volume of a block", "write-box", 8, 1},
+        // The note that the curves together bound no region, then one box
+        // a circle.
+        {"Verify Area of lines and two circles", "write", 7, 3},
+        {"Verify Interference of two blocks", "write-overlapping-boxes", 10, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppUser user;
+        std::filesystem::create_directories(user.file("Drawings"));
+        const std::string drawing = user.file("Drawings/Measured.ke");
+        ASSERT_EQ(AppRunProgram(KESTRO_APP_HELPER, {c.writer, drawing}, user).exitCode, 0);
+        const std::string selectAll = AppMenuChoice(130, 11);
+        const std::multiset<std::string> before = play(user, selectAll, drawing).shownTitles();
+        const Screen shown = play(user, selectAll + AppMenuChoice(137, c.verifyItem), drawing);
+        EXPECT_EQ(shown.shownTitles().size(), before.size() + 1) << "the result shows: " << describe(shown.shownTitles());
+        std::string journal = selectAll + AppMenuChoice(137, c.verifyItem);
+        for (int i = 0; i < c.boxes; ++i) journal += kEscape;
+        const Screen after = play(user, journal, drawing);
+        EXPECT_EQ(after.shownTitles(), before) << "shown: " << describe(after.shownTitles());
+    }
+}
+
 } // namespace
