@@ -151,6 +151,11 @@ struct ClosedDialog {
     Closing closing;
 };
 
+bool overlap(const ShownWindow& a, const ShownWindow& b)
+{
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
 TEST(WindowsJournal, ADialogClosedOnceStaysClosedThroughNewOpenAndAWindowSwitch)
 {
     const ClosedDialog cases[] = {
@@ -240,6 +245,45 @@ TEST(WindowsJournal, EscapeClosesTheBoxesThatTellAResult)
         for (int i = 0; i < c.boxes; ++i) journal += kEscape;
         const Screen after = play(user, journal, drawing);
         EXPECT_EQ(after.shownTitles(), before) << "shown: " << describe(after.shownTitles());
+    }
+}
+
+TEST(WindowsJournal, TheSymbolsPaletteOpensWhereItCoversNoOtherPalette)
+{
+    // The palettes shown before it, by their Window menu items: each opens
+    // first at the factory place the Symbols palette has too.
+    const std::vector<std::vector<std::string>> cases = {
+        {},
+        {"Solids"},
+        {"Sheet Tools"},
+        {"Meshes", "Surfaces", "Solids", "View Tools"},
+        {"Solids", "View Tools", "Lights", "Sheet Tools", "Assembly"},
+    };
+    AppUser user;
+    const Screen fresh = play(user, "");
+    const long symbols = fresh.place(138, "Symbols");
+    ASSERT_GT(symbols, 0);
+    for (const std::vector<std::string>& shownFirst : cases) {
+        std::string journal, names;
+        for (const std::string& item : shownFirst) {
+            const long place = fresh.place(138, item);
+            ASSERT_GT(place, 0) << item;
+            journal += AppMenuChoice(138, place);
+            names += item + " ";
+        }
+        SCOPED_TRACE("after " + names);
+        const Screen after = play(user, journal + AppMenuChoice(138, symbols));
+        const ShownWindow* palette = nullptr;
+        for (const ShownWindow& w : after.windows)
+            if (w.shown && w.title == "Symbols:") palette = &w;
+        ASSERT_NE(palette, nullptr) << "the Symbols palette shows";
+        EXPECT_GE(palette->left, -1);
+        EXPECT_GE(palette->top, 0);
+        EXPECT_LE(palette->right, 1441);
+        EXPECT_LE(palette->bottom, 900);
+        for (const ShownWindow& w : after.windows)
+            if (&w != palette && w.shown && w.layer == 1)
+                EXPECT_FALSE(overlap(*palette, w)) << "it covers " << w.title << " at " << w.left << ", " << w.top;
     }
 }
 
