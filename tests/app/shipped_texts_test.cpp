@@ -1,5 +1,6 @@
 // The shipped strings as a user reads them on this platform: a prompt names
-// the keys of a PC keyboard (Alt, never the Option key).
+// the keys of a PC keyboard (Alt, never the Option key), a menu item says
+// what it does to the row it was opened on.
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -31,6 +32,12 @@ TEST_F(ShippedTextsTest, NoTextNamesTheOptionKey)
         if (std::regex_search(text(id), optionKey)) found.push_back(std::to_string(id) + ": " + text(id));
     EXPECT_EQ(found, std::vector<std::string>{});
     EXPECT_NE(text(3050).find("press Alt"), std::string::npos) << text(3050);
+}
+
+TEST_F(ShippedTextsTest, TheRenameItemSharedByFeatureAndLayerRowsNamesNeither)
+{
+    // The feature tree's and the layer tree's context menus both show it.
+    EXPECT_EQ(text(4675), "Rename");
 }
 
 } // namespace
