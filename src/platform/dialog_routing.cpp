@@ -644,9 +644,17 @@ short SYS_CheckDialogWheel(short direction, WindowRef window, host::Point where)
     ControlClass* dialog = SYS_DialogOfWindow(window);
     if (!dialog || !dialog->frameworkDialog)
         return 0;
-    // A turn over an area the program draws scrolls it (0x4000 forward,
+    // A list under the pointer scrolls a row a turn, its selection kept; a
+    // turn over an area the program draws scrolls it (0x4000 forward,
     // 0x8000 backward); elsewhere the dialog's own bar moves.
     host::Point local = window->globalToLocal(where);
+    ControlClass* list = SYS_ControlRecord(
+        smallestAt(*dialog, local, [](const ControlClass& rec) { return rec.kind == kListObject; }));
+    if (list && list->control && list->enabled && dialog->controls) {
+        dialog->controls->scrollTo(*list->control, list->control->topRow + (direction > 0 ? -1 : 1));
+        invalidate(*dialog);
+        return 1;
+    }
     ControlClass* over = SYS_ControlRecord(smallestAt(
         *dialog, local, [](const ControlClass& rec) { return rec.kind == kOwnerDrawObject; }));
     if (!over || !over->enabled)

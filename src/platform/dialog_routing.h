@@ -138,8 +138,9 @@ short SYS_SetFocus(unsigned handle, bool on);
 // the right edge at half the height moves by its step (a negative direction
 // to a larger value). 1 when a slider moved.
 short SYS_CheckDialogScroll(short direction, WindowRef window);
-// A wheel turn at a screen point of a dialog: over an owner-drawn control
-// it becomes that control's wheel event, elsewhere SYS_CheckDialogScroll.
+// A wheel turn at a screen point of a dialog: over a list it scrolls the
+// list a row (forward up), over an owner-drawn control it becomes that
+// control's wheel event, elsewhere SYS_CheckDialogScroll.
 short SYS_CheckDialogWheel(short direction, WindowRef window, host::Point where);
 // Resizes a resizable dialog from its 10 x 10 grow corner: the dialog gets
 // the proposal (261), whose answer sets the size, then the size (262), and

@@ -156,10 +156,11 @@ TEST_F(DialogRoutingTest, CheckBoxesToggleAndAListDoubleClickFollowsTheSingleCli
     EXPECT_EQ(g_sent[0].value, 1);
     EXPECT_EQ(g_sent[1].flags & kFlagDoubleClick, kFlagDoubleClick);
     expectSent({{14, kListClickReason}, {14, kListDoubleClickReason}});
-    key(31); // a key while the list has the focus
-    ASSERT_EQ(g_sent.size(), 1u);
-    EXPECT_EQ(g_sent[0].character, 31);
-    expectSent({{0, kListKeyReason}});
+    key(31); // a key while the list has the focus: it chooses the next row
+    ASSERT_EQ(g_sent.size(), 2u);
+    EXPECT_EQ(g_sent[0].value, 2);
+    EXPECT_EQ(g_sent[1].character, 31);
+    expectSent({{14, kListClickReason}, {0, kListKeyReason}});
 }
 
 TEST_F(DialogRoutingTest, SliderPartsSendTheirOwnReasons)
