@@ -4,6 +4,7 @@
 // drawings made, opened and saved, and palettes shown.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -37,7 +38,8 @@ struct ShownWindow {
 
 struct Screen {
     std::vector<ShownWindow> windows;
-    std::string message;
+    // The prompt line's instruction and the text it shows.
+    std::string message, shownText;
     // The item texts of the File (129), Window (138), Pen (134) and Planes
     // (133) menus by place from 1, and whether each is enabled.
     std::map<long, std::vector<std::string>> menus;
@@ -52,6 +54,13 @@ struct Screen {
         for (size_t i = 0; i < m->second.size(); ++i)
             if (m->second[i].rfind(start, 0) == 0) return long(i) + 1;
         return 0;
+    }
+    // The Window menu's items from its first document on (the place given).
+    std::vector<std::string> documentItems(long first) const
+    {
+        const auto m = menus.find(138);
+        if (m == menus.end() || first < 1 || size_t(first) > m->second.size()) return {};
+        return std::vector<std::string>(m->second.begin() + (first - 1), m->second.end());
     }
     // The titles of the shown windows that are not drawing windows.
     std::multiset<std::string> shownTitles() const
@@ -82,6 +91,8 @@ Screen screenOf(const std::string& out)
             s.windows.push_back(w);
         } else if (word == "message") {
             s.message = line.size() > 8 ? line.substr(8) : "";
+        } else if (word == "shown") {
+            s.shownText = line.size() > 6 ? line.substr(6) : "";
         } else if (word == "menu") {
             long menu = 0, n = 0;
             int enabled = 0;
@@ -286,5 +297,27 @@ TEST(WindowsJournal, TheSymbolsPaletteOpensWhereItCoversNoOtherPalette)
                 EXPECT_FALSE(overlap(*palette, w)) << "it covers " << w.title << " at " << w.left << ", " << w.top;
     }
 }
+
+TEST(WindowsJournal, APassingMessageOfAReadOrASaveLeavesThePromptLineForTheInstruction)
+{
+    AppUser user;
+    const std::string drawing = writeDrawing(user, "Saved.ke");
+    const struct {
+        const char* name;
+        std::string journal;
+    } cases[] = {
+        {"opened", ""},
+        {"saved", AppMenuChoice(130, 11) + AppMenuChoice(141, 1) + AppMenuChoice(129, 5)},
+        {"saved and a new window", AppMenuChoice(130, 11) + AppMenuChoice(141, 1) + AppMenuChoice(129, 5) +
+                                       AppMenuChoice(129, 1)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Screen after = play(user, c.journal, drawing);
+        EXPECT_FALSE(after.message.empty());
+        EXPECT_EQ(after.shownText, after.message) << "the line shows the instruction";
+    }
+}
+
 
 } // namespace

@@ -456,7 +456,8 @@
 //                           TITLE" (its frame and the middle of its close box
 //                           in screen pixels; the layer 0 for the drawing
 //                           windows, 1 floating, 2 modal), then the
-//                           prompt line's message ("message TEXT"), the
+//                           prompt line's instruction ("message TEXT") and
+//                           the text it shows ("shown TEXT"), the
 //                           items of the File, Window, Pen and Planes menus
 //                           by place, 1 for enabled ("menu MENU N E TEXT"),
 //                           and the layer manager's rows ("layerrow NAME")
@@ -1950,6 +1951,7 @@ void printScreenWindows()
                     named != names.end() ? named->second.c_str() : w->title().c_str());
     }
     std::printf("message %s\n", Prompt != nullptr ? Prompt->message : "");
+    std::printf("shown %s\n", Prompt != nullptr ? Prompt->shownText : "");
     for (unsigned id : {unsigned(MENU_IdFile), unsigned(MENU_IdWindow), unsigned(MENU_IdPen), unsigned(MENU_IdPlanes)}) {
         const qozMenu* menu = menuBar != nullptr ? menuBar->Menu()->FindMenu(id) : nullptr;
         const host::Menu* shown = menu != nullptr ? platform::menuOfHandle(menu->Handle()) : nullptr;
