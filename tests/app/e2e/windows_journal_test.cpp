@@ -298,6 +298,31 @@ TEST(WindowsJournal, TheSymbolsPaletteOpensWhereItCoversNoOtherPalette)
     }
 }
 
+TEST(WindowsJournal, TheWindowMenuListsADocumentUnderTheNameItWasSavedOrOpenedAs)
+{
+    AppUser user;
+    writeDrawing(user, "Second.ke");
+    const Screen fresh = play(user, AppMenuChoice(129, 1));
+    const long first = fresh.place(138, "Untitled 1");
+    ASSERT_GT(first, 0);
+    ASSERT_EQ(fresh.documentItems(first), (std::vector<std::string>{"Untitled 1", "Untitled 2"}));
+
+    // File > New, then Save As under a name of its own.
+    const Screen saved = play(user, AppMenuChoice(129, 1) + AppMenuChoice(129, 6) + app_testing::AppTypedText("Third") +
+                                        app_testing::AppReturnKey());
+    std::string savedName;
+    for (const ShownWindow& w : saved.windows)
+        if (w.layer == 0 && w.title.rfind("Third", 0) == 0) savedName = w.title.substr(0, w.title.find("--"));
+    ASSERT_FALSE(savedName.empty()) << "the new window took the saved name";
+    EXPECT_EQ(saved.documentItems(first), (std::vector<std::string>{"Untitled 1", savedName}))
+        << "the saved document keeps its place under its new name";
+
+    // File > Open reads into the untitled window, which takes the file's name.
+    const Screen opened = play(user, AppMenuChoice(129, 2) + app_testing::AppTabKey() +
+                                         app_testing::AppTypedText("Second.ke") + app_testing::AppReturnKey());
+    EXPECT_EQ(opened.documentItems(first), (std::vector<std::string>{"Second.ke"}));
+}
+
 TEST(WindowsJournal, APassingMessageOfAReadOrASaveLeavesThePromptLineForTheInstruction)
 {
     AppUser user;
