@@ -344,5 +344,50 @@ TEST(WindowsJournal, APassingMessageOfAReadOrASaveLeavesThePromptLineForTheInstr
     }
 }
 
+// The layer manager follows the document of the current window: a new
+// window's shows its own layers only, never those of the drawing before it.
+TEST(WindowsJournal, ANewWindowsLayerManagerShowsNoRowOfAnotherDocument)
+{
+    AppUser user;
+    std::filesystem::create_directories(user.file("Drawings"));
+    const std::string drawing = user.file("Drawings/Layers.ke");
+    ASSERT_EQ(AppRunProgram(KESTRO_APP_HELPER, {"write-exchange-drawing", drawing}, user).exitCode, 0);
+    // The explorer opens on its layer page from here on.
+    ASSERT_EQ(AppRunProgram(KESTRO_APP_HELPER, {"explorer-zones", drawing}, user).exitCode, 0);
+    const Screen fresh = play(user, "", drawing);
+    const long explorer = fresh.place(138, "Design Explorer");
+    ASSERT_GT(explorer, 0);
+    const Screen own = play(user, AppMenuChoice(138, explorer), drawing);
+    const auto has = [](const Screen& s, const char* row) {
+        return std::find(s.layerRows.begin(), s.layerRows.end(), row) != s.layerRows.end();
+    };
+    ASSERT_TRUE(has(own, "Walls") && has(own, "Doors")) << "the drawing's own layers";
+    const struct {
+        const char* name;
+        std::string journal;
+    } cases[] = {
+        {"open, then File > New", AppMenuChoice(138, explorer) + AppMenuChoice(129, 1)},
+        {"File > New, then opened", AppMenuChoice(129, 1) + AppMenuChoice(138, explorer)},
+        {"closed, File > New, opened again",
+         AppMenuChoice(138, explorer) + AppMenuChoice(138, explorer) + AppMenuChoice(129, 1) + AppMenuChoice(138, explorer)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Screen after = play(user, c.journal, drawing);
+        EXPECT_FALSE(after.layerRows.empty());
+        EXPECT_FALSE(has(after, "Walls") || has(after, "Doors")) << "a row of the first drawing";
+    }
+}
+
+TEST(WindowsJournal, ThePlanesMenuOffersSetFrontAndSetSideInTheTopView)
+{
+    AppUser user;
+    const Screen fresh = play(user, "");
+    for (const char* item : {"Set Front", "Set Side", "Set Top"}) {
+        const long place = fresh.place(133, item);
+        ASSERT_GT(place, 0) << item;
+        EXPECT_TRUE(fresh.enabled.at(133)[size_t(place - 1)]) << item;
+    }
+}
 
 } // namespace
