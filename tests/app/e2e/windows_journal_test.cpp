@@ -131,6 +131,26 @@ Screen play(const AppUser& user, const std::string& journal, const std::string& 
     return screenOf(run.out);
 }
 
+// The screen after the journal, once the program went to the background,
+// and once it came back.
+struct AwayAndBack {
+    Screen before, away, back;
+};
+
+AwayAndBack playAway(const AppUser& user, const std::string& journal)
+{
+    const std::string path = user.file("away.jnl");
+    std::ofstream(path) << journal;
+    const AppRun run = AppRunProgram(KESTRO_APP_HELPER, {"play-windows-away", path}, user, 120);
+    EXPECT_FALSE(run.timedOut) << "the journal did not end";
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    const size_t away = run.out.find("\naway\n"), back = run.out.find("\nback\n");
+    EXPECT_NE(away, std::string::npos) << run.out << run.err;
+    EXPECT_NE(back, std::string::npos) << run.out;
+    if (away == std::string::npos || back == std::string::npos) return {};
+    return {screenOf(run.out.substr(0, away)), screenOf(run.out.substr(away, back - away)), screenOf(run.out.substr(back))};
+}
+
 // A drawing of lines and circles in the drawings' folder, which the open
 // dialog starts in.
 std::string writeDrawing(const AppUser& user, const std::string& name)
@@ -387,6 +407,40 @@ TEST(WindowsJournal, ThePlanesMenuOffersSetFrontAndSetSideInTheTopView)
         const long place = fresh.place(133, item);
         ASSERT_GT(place, 0) << item;
         EXPECT_TRUE(fresh.enabled.at(133)[size_t(place - 1)]) << item;
+    }
+}
+
+TEST(WindowsJournal, TheSketchPaletteHidesWhileTheProgramIsInTheBackground)
+{
+    AppUser user;
+    const Screen fresh = play(user, "");
+    const long constraints = fresh.place(138, "Constraints");
+    ASSERT_GT(constraints, 0);
+    const Screen shown = play(user, AppMenuChoice(138, constraints));
+    const ShownWindow* palette = nullptr;
+    for (const ShownWindow& w : shown.windows)
+        if (w.shown && w.title == "Constraints:") palette = &w;
+    ASSERT_NE(palette, nullptr);
+    // Its first item starts a sketch; a click in space puts it on the
+    // construction plane, and the palette offers the sketch tools.
+    const std::string sketch = AppMenuChoice(138, constraints) +
+                               app_testing::AppClickAt(palette->left + 16, palette->top + 29) +
+                               app_testing::AppClickAt(600, 400);
+    for (const std::string& journal : {AppMenuChoice(138, constraints), sketch}) {
+        SCOPED_TRACE(journal == sketch ? "in a sketch" : "outside a sketch");
+        const AwayAndBack screens = playAway(user, journal);
+        EXPECT_EQ(screens.away.shownTitles(), std::multiset<std::string>{})
+            << "shown in the background: " << describe(screens.away.shownTitles());
+        EXPECT_EQ(screens.back.shownTitles(), screens.before.shownTitles())
+            << "back: " << describe(screens.back.shownTitles());
+        long palettes = 0;
+        for (const ShownWindow& w : screens.before.windows)
+            if (w.title == "Constraints:") {
+                ++palettes;
+                if (journal == sketch)
+                    EXPECT_GT(w.right - w.left, palette->right - palette->left) << "the sketch tools are offered";
+            }
+        EXPECT_EQ(palettes, 1) << "one window for the palette";
     }
 }
 

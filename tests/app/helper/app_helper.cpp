@@ -461,6 +461,11 @@
 //                           items of the File, Window, Pen and Planes menus
 //                           by place, 1 for enabled ("menu MENU N E TEXT"),
 //                           and the layer manager's rows ("layerrow NAME")
+//   app_helper play-windows-away JOURNAL [PATH]
+//                           as play-windows, the screen printed after the journal,
+//                           then again after "away" once the program went
+//                           to the background, and after "back" once it
+//                           came back
 #include <algorithm>
 #include <initializer_list>
 #include <map>
@@ -594,6 +599,7 @@
 #include "input/snap_dialogs.h"
 #include "platform/dialog_routing.h"
 #include "platform/menus.h"
+#include "platform/platform_hooks.h"
 #include "platform/screen_access.h"
 #include "host/menus.h"
 #include "host/screen.h"
@@ -2348,11 +2354,12 @@ int main(int argc, char** argv)
         args.push_back(argv[2]);
     // The pictures of an opened drawing, their corners in window pixels.
     if (job == "corners" && argc > 2) args.push_back(argv[2]);
-    if ((job == "play" || job == "play-solids" || job == "play-windows") && argc > 2) {
+    const bool playWindows = job == "play-windows" || job == "play-windows-away";
+    if ((job == "play" || job == "play-solids" || playWindows) && argc > 2) {
         args.push_back("--journal");
         args.push_back(argv[2]);
     }
-    if (job == "play-windows" && argc > 3) args.push_back(argv[3]);
+    if (playWindows && argc > 3) args.push_back(argv[3]);
     if (job == "record" && argc > 3) args.push_back(argv[3]);
     const AppCommandLine commandLine = APP_ParseCommandLine(static_cast<int>(args.size()), args.data());
     const AppStartResult start = APP_StartUp(commandLine, false);
@@ -3274,10 +3281,21 @@ int main(int argc, char** argv)
         APP_MainLoop();
         return finish(0);
     }
-    if (job == "play-windows" && argc > 2) {
+    if (playWindows && argc > 2) {
+        static bool away = false;
+        away = job == "play-windows-away";
         JOURN_Hooks().alert = [](short, const char* text, const char*) {
             if (std::strcmp(text, "Journal Playback Complete!") == 0) {
                 printScreenWindows();
+                if (away && PLATFORM_Hooks().windowSuspend != nullptr && PLATFORM_Hooks().windowResume != nullptr) {
+                    // Another program took the focus, then gave it back.
+                    PLATFORM_Hooks().windowSuspend();
+                    std::printf("away\n");
+                    printScreenWindows();
+                    PLATFORM_Hooks().windowResume();
+                    std::printf("back\n");
+                    printScreenWindows();
+                }
                 NewOption = 1;
                 globals->Quitting = 1;
             }
