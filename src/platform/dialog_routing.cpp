@@ -596,14 +596,15 @@ bool SYS_FocusInDlg()
 short SYS_CheckDLGKeyDown(EventRecord& event)
 {
     // The top modal dialog, else the first visible non-modal one with a focus;
-    // Escape goes to the front visible non-modal dialog with a Cancel button
-    // (a palette of switches has none: there Escape stops the running tool).
+    // Escape goes to the front visible non-modal dialog with a focus or a
+    // Cancel button (a palette of switches has neither: there Escape stops
+    // the running tool).
     ControlClass* target = SYS_ControlRecord(SYS_TopModalDialog());
     constexpr unsigned char kEscape = 27;
     if (!target && event.character() == kEscape) {
         for (host::Window* w : stack().frontToBack()) {
             ControlClass* d = SYS_DialogOfWindow(w);
-            if (!d || !w->visible() || !d->controls || !d->controls->cancelButton())
+            if (!d || !w->visible() || !d->controls || (!d->controls->cancelButton() && !d->controls->focus()))
                 continue;
             for (int i = 0; i < SYS_NonModalSlots(); ++i)
                 if (SYS_NonModalDialog(i) == w)

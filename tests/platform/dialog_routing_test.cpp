@@ -344,6 +344,41 @@ TEST_F(DialogRoutingTest, KeysReachTheDialogThroughTheEventPump)
     expectSent({{8, kEditChangedReason}});
 }
 
+// Escape typed with the pointer away from every dialog and no modal dialog
+// up: the front modeless dialog with a focus or a Cancel button takes it; a
+// dialog with neither (a palette of switches) lets it pass.
+TEST_F(DialogRoutingTest, EscapeGoesToTheFrontModelessDialogWithAFocusOrACancelButton)
+{
+    unsigned cancel = SYS_CreatePushBtn(dialog, 2, {300, 250, 380, 274}, "Cancel", 0);
+    SYS_SetCancelBtn(cancel, true);
+    events().flush();
+    EventRecord escape = event(host::kKeyDown, 5, 850, 27);
+    EXPECT_EQ(SYS_CheckDLGKeyDown(escape), 1) << "no focus, but a Cancel button";
+    expectSent({{5, kPushReason}});
+
+    // A switches dialog in front, with neither, leaves it to the one behind.
+    int switchesData = 0;
+    unsigned switches = SYS_CreateDialog(0, "Switches", {600, 100, 700, 200}, kDialogPlainFrame);
+    SYS_SetDialogData(switches, &switchesData);
+    SYS_Show(switches, 1);
+    events().flush();
+    EXPECT_EQ(SYS_CheckDLGKeyDown(escape), 1);
+    expectSent({{5, kPushReason}});
+
+    // A dialog in front whose field has the focus ends the field instead.
+    int fieldData = 0;
+    unsigned editing = SYS_CreateDialog(0, "Rename", {600, 300, 800, 400}, kDialogPlainFrame);
+    SYS_SetDialogData(editing, &fieldData);
+    unsigned field = SYS_CreateEdit(editing, 1, {10, 10, 190, 34}, "Layer", 0);
+    SYS_Show(editing, 1);
+    SYS_SetFocus(field, true);
+    events().flush();
+    EXPECT_EQ(SYS_CheckDLGKeyDown(escape), 1);
+    expectSent({{8, kEditEndedReason}});
+    SYS_DestroyDialog(editing);
+    SYS_DestroyDialog(switches);
+}
+
 TEST_F(DialogRoutingTest, TheModalStackGrowsPastTenDialogs)
 {
     std::vector<unsigned> modal;
