@@ -576,7 +576,11 @@ void installApplicationSlots()
     sat.exportFlavor = FILE_GetExportFlavor;
     sat.showStatus = [](const char* label, long total, long step) { PROMPT_ShowStatus(1, label, total, 10, step); };
     sat.clearStatus = [] { PROMPT_ClearStatus(1); };
-    sat.promptInfo = [](const char* text) { PROMPT_Message(kPromptInformation, 0, text); };
+    // An empty text ends the reader's information: the instruction again.
+    sat.promptInfo = [](const char* text) {
+        if (text == nullptr || text[0] == '\0') PROMPT_Message(kPromptRestore, 0, nullptr);
+        else PROMPT_Message(kPromptInformation, 0, text);
+    };
     sat.applicationVersion = [](long* version, long* servicePack, long* build) {
         long parts[3] = {0, 0, 0};
         std::sscanf(kProductVersion, "%ld.%ld.%ld", &parts[0], &parts[1], &parts[2]);

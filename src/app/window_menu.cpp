@@ -29,6 +29,7 @@
 #include "platform/windows.h"
 #include "dialogs/design_explorer.h"
 #include "sketch/equation_dialog.h"
+#include "tools/annotation/symbol_tools.h"
 #include "ui/dialog.h"
 #include "ui/system_dialogs.h"
 
@@ -161,6 +162,7 @@ void ToggleWindowOnOff(short n)
     // The input window's Window menu item is marked with it.
     globals->ShowInputWin(static_cast<unsigned short>(n), shown ? 1 : 0);
     const short id = inputWindowId(n);
+    if (shown && n == SYMBOL_InputSlot) SYMBOL_PlacePalette();
     if (id >= 0) popupDisplay(id, shown ? 8 : 4);
 }
 

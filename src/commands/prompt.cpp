@@ -248,8 +248,10 @@ void PromptMenuClass::RemoveLast()
 
 void PromptMenuClass::Remove()
 {
-    if (PromptWindowId >= 0 && WINDOW_SetCurrentWindow(PromptWindowId, 0) != 0)
+    if (PromptWindowId >= 0 && WINDOW_SetCurrentWindow(PromptWindowId, 0) != 0) {
         paint(promptBackGround, barLeft, static_cast<short>(barTop + 2), barRight, static_cast<short>(barBottom - 2));
+        shownText[0] = '\0';
+    }
     for (auto& used : inUse)
         used = 0;
     slotCount = 0;
@@ -265,6 +267,7 @@ void PromptMenuClass::Draw()
     if (!beginDrawing())
         return;
     paint(promptBackGround, barLeft, static_cast<short>(barTop + 2), barRight, static_cast<short>(barBottom - 2));
+    shownText[0] = '\0';
     line(kMidGrey, barLeft, barTop, barRight, barTop);
     line(kMidGrey, barLeft, static_cast<short>(barBottom - 1), barRight, static_cast<short>(barBottom - 1));
     line(kWhite, barLeft, static_cast<short>(barTop + 1), barRight, static_cast<short>(barTop + 1));
@@ -389,8 +392,10 @@ void PROMPT_Message(short kind, short, const char* text)
         std::memcpy(p.message, shown, sizeof shown);
     paint(promptBackGround, p.messageX, static_cast<short>(p.barTop + 2), static_cast<short>(p.barRight - p.barLeft),
           static_cast<short>(p.textBaseline + 4));
-    write(static_cast<short>(p.messageX + 2), static_cast<short>(p.textBaseline + 2),
-          kind == kPromptRestore ? p.message : shown);
+    const char* written = kind == kPromptRestore ? p.message : shown;
+    write(static_cast<short>(p.messageX + 2), static_cast<short>(p.textBaseline + 2), written);
+    if (written != p.shownText)
+        std::memmove(p.shownText, written, sizeof p.shownText);
     line(kBlack, 0, p.barBottom, p.barRight, p.barBottom);
     PROMPT_RestoreDrawWindow();
 }

@@ -82,6 +82,9 @@ public:
     std::array<std::array<char, kPromptHelpLength + 1>, kPromptSlotCount> helpText{};
     short barLeft = 0, barRight = 0, barTop = 0, barBottom = 0;
     char message[kPromptMessageLength + 1] = "";
+    // The text the line shows now: the instruction, a passing text, or
+    // nothing once the bar was painted over.
+    char shownText[kPromptMessageLength + 1] = "";
     unsigned char addedSlot = 0;
     short messageX = 5;
     unsigned char menuId[kPromptSlotCount] = {};

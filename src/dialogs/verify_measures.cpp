@@ -460,8 +460,12 @@ short verify_volume()
         char report[200];
         std::snprintf(report, sizeof report, "Verify volume %.10g", UNIT_ConvertToVolume(values[0], -1));
         MSGLOG_AddInfoMsg(report, "dialogs/verify", __LINE__);
+        // The label stands before a field in the mass properties dialog,
+        // with its colon; in the sentence the "=" takes the colon's place.
+        std::string label = ISTR_Text(kVolumeLabel);
+        while (!label.empty() && (label.back() == ':' || label.back() == ' ')) label.pop_back();
         char message[600];
-        std::snprintf(message, sizeof message, " %s = %8.4lf %s %s.", ISTR_Text(kVolumeLabel).c_str(),
+        std::snprintf(message, sizeof message, " %s = %8.4lf %s %s.", label.c_str(),
                       UNIT_ConvertToVolume(values[0], -1), ISTR_Text(kVolumeWord).c_str(), symbol);
         ++measured;
         if (DLG_MessageBox(message, ISTR_Text(kVolumeTitle).c_str(), MSGBOX_OK) == 0) break;

@@ -3,6 +3,7 @@
 #include "display/drawing_windows.h"
 
 #include <string>
+#include <vector>
 
 #include "base/globals.h"
 #include "base/international_strings.h"
@@ -420,6 +421,41 @@ void WINDOW_SetFileChanged(short changed)
     }
 }
 
+namespace {
+
+// The documents' names of the drawing windows, in their order.
+std::vector<std::string> windowListNames()
+{
+    std::vector<std::string> names;
+    for (short i = 0; i < gWinCount; ++i)
+        if (const qozWindowClass* w = gWindows[i]; w != nullptr && w->Kind == kDrawingWindowKind)
+            names.push_back(w->FileSpec.name);
+    return names;
+}
+
+// The names the Window menu's list shows now.
+std::vector<std::string> gListedNames;
+
+// The Window menu's list of the drawing windows, in their order, each under
+// its document's name, the current one checked.
+void fillWindowList()
+{
+    gListedNames.clear();
+    if (hooks().clearWindowList != nullptr) hooks().clearWindowList();
+    if (hooks().appendWindowListItem == nullptr) return;
+    unsigned n = 0;
+    for (short i = 0; i < gWinCount; ++i) {
+        const qozWindowClass* w = gWindows[i];
+        if (w == nullptr || w->Kind != kDrawingWindowKind) continue;
+        hooks().appendWindowListItem(w->FileSpec.name.c_str(), kFirstWindowListCommand + n, kWindowMenu,
+                                     kFirstWindowListItem + n, w->WindowId == currentDrawWindow());
+        gListedNames.push_back(w->FileSpec.name);
+        ++n;
+    }
+}
+
+}  // namespace
+
 void WINDOW_DrawName(short id)
 {
     qozWindowClass* w = nullptr;
@@ -431,6 +467,9 @@ void WINDOW_DrawName(short id)
     if (w->FileSpec.openedReadOnly != 0) title += ISTR_Text(kReadOnlySuffix);
     cutUtf8(title, kMaxTitleBytes);
     SYS_SetWinName(id, title.c_str());
+    // A document that took another name (Save As, a read into an untitled
+    // window) is listed under it in the Window menu, at its place.
+    if (windowListNames() != gListedNames) fillWindowList();
 }
 
 // ---- The Window menu ----
@@ -439,17 +478,7 @@ void window_UpdateMenuItems()
 {
     // The bar is drawn once for all the menus refilled here.
     SYS_HoldMenuBarDrawing(true);
-    if (hooks().clearWindowList != nullptr) hooks().clearWindowList();
-    if (hooks().appendWindowListItem != nullptr) {
-        unsigned n = 0;
-        for (short i = 0; i < gWinCount; ++i) {
-            const qozWindowClass* w = gWindows[i];
-            if (w == nullptr || w->Kind != kDrawingWindowKind) continue;
-            hooks().appendWindowListItem(w->FileSpec.name.c_str(), kFirstWindowListCommand + n, kWindowMenu,
-                                         kFirstWindowListItem + n, w->WindowId == currentDrawWindow());
-            ++n;
-        }
-    }
+    fillWindowList();
     VIEW_UpdateUserMenu();
     ENTU_UpdateUsedFonts();
     if (hooks().updateFontMenu != nullptr) {

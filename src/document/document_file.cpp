@@ -63,10 +63,14 @@ std::string gLastError;
 double gOpenedBuild = 0.0;
 bool gFix805806 = false;
 
-// Information on the prompt line while a document is read (0 clears it).
+// Information on the prompt line while a document is read or written; 0
+// ends it, and the line shows the tool's instruction again.
 void prompt(unsigned text)
 {
-    DLGC_PromptMessage(4, 0, text == 0 ? "" : ISTR_Text(text).c_str());
+    if (text == 0)
+        DLGC_PromptMessage(5, 0, nullptr);
+    else
+        DLGC_PromptMessage(4, 0, ISTR_Text(text).c_str());
 }
 
 // The progress display of a read or a write ends with it: the link reader

@@ -854,8 +854,12 @@ bool ControlSet::keyDown(const EventRecord& event)
             row = std::max(0, row - visibleRows(*f));
         else if (ch == kPageDownKey)
             row = std::min(count - 1, row + visibleRows(*f));
-        if (row != f->value && row >= 0)
+        // A row chosen by a key is chosen as by a click: the dialog follows
+        // the new selection (the next list of a pair loads its rows).
+        if (row != f->value && row >= 0) {
             selectRow(*f, row, false);
+            notify(Notice::ListClicked, f, {}, mods);
+        }
         notify(Notice::ListKey, f, {}, mods, ch);
         return true;
     }

@@ -51,9 +51,9 @@ enum class Notice {
     TextChanged,    // an edit field's text changed
     EditClicked,    // an edit field was clicked
     EditEnded,      // an edit field lost the focus or was ended by a key
-    ListClicked,    // a list row was clicked once
+    ListClicked,    // a list row was clicked once, or a key chose another row
     ListDoubleClicked,
-    ListKey,        // a key while a list has the focus
+    ListKey,        // a key while a list has the focus (after ListClicked when it chose a row)
     OwnerKey,       // a key while an area the program draws has the focus
     DropDownChosen, // a drop-down item was chosen
     TabChosen,      // a tab was clicked

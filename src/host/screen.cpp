@@ -82,6 +82,11 @@ WindowPlace FitOnDisplay(WindowPlace place, const WindowPlace& display)
     return place;
 }
 
+WindowPlace CentreOnDisplay(int width, int height, const WindowPlace& display)
+{
+    return {display.left + (display.width - width) / 2, display.top + (display.height - height) / 2, width, height};
+}
+
 void Screen::Impl::writeGeometry() const
 {
     if (options.geometryFile.empty() || !window)
@@ -162,9 +167,16 @@ bool Screen::open(const ScreenOptions& options)
         SDL_Rect usable;
         const char* driver = SDL_GetCurrentVideoDriver();
         const bool shown = driver == nullptr || std::string_view(driver) != "offscreen";
-        if (shown && s.left != SDL_WINDOWPOS_CENTERED && SDL_GetDisplayUsableBounds(0, &usable) == 0) {
-            const WindowPlace fitted = FitOnDisplay({s.left, s.top, s.options.width, s.options.height},
-                                                    {usable.x, usable.y, usable.w, usable.h});
+        if (shown && SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+            // A first start has no place of its own: the window opens in the
+            // middle of the display, and on a display smaller than its size
+            // it shrinks to the display like a remembered place.
+            const WindowPlace display{usable.x, usable.y, usable.w, usable.h};
+            const WindowPlace wanted =
+                s.left == SDL_WINDOWPOS_CENTERED
+                    ? CentreOnDisplay(s.options.width, s.options.height, display)
+                    : WindowPlace{s.left, s.top, s.options.width, s.options.height};
+            const WindowPlace fitted = FitOnDisplay(wanted, display);
             s.left = fitted.left;
             s.top = fitted.top;
             s.options.width = std::max(fitted.width, kMinSide);

@@ -36,6 +36,10 @@ struct WindowPlace {
     bool operator==(const WindowPlace&) const = default;
 };
 WindowPlace FitOnDisplay(WindowPlace place, const WindowPlace& display);
+// The place of a window of that size in the middle of the display (the
+// first start's, which has none kept); FitOnDisplay then brings a window
+// larger than the display onto it.
+WindowPlace CentreOnDisplay(int width, int height, const WindowPlace& display);
 
 class Screen {
 public:

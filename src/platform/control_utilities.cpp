@@ -630,10 +630,15 @@ short SYS_ShowNonModals(unsigned mode)
     if (SYS_NonModalCount() < 0)
         return 0;
     host::WindowStack& windows = platform::screen().windows();
+    auto open = DLG_FrameworkHooks().isOpen;
     for (int i = 0; i < SYS_NonModalSlots(); ++i) {
         WindowRef w = SYS_NonModalDialog(i);
         ControlClass* d = SYS_DialogOfWindow(w);
         if (!d || !d->frameworkDialog)
+            continue;
+        // A dialog the user closed keeps its window, hidden: it comes back
+        // only through its own command, never with the other windows.
+        if (!open || !open(d->frameworkDialog))
             continue;
         if (mode == 2 || mode == 4) {
             windows.bringToFront(w);

@@ -70,8 +70,9 @@ short SYS_SetRedraw(unsigned control, short on);
 // Whether a modal dialog rules (its window visible); the output tells
 // whether a click outside closes it.
 short SYS_IsModalDialog(short* closesOnOutsideClick);
-// Mode 2 or 4 brings every non-modal dialog with a framework dialog to the
-// front, 0 hides them, any other shows them.
+// Mode 2 or 4 brings every non-modal dialog whose framework dialog is open
+// to the front, 0 hides them, any other shows them; a closed dialog is left
+// as it is.
 short SYS_ShowNonModals(unsigned mode);
 // The desktop has no such box: 0, and nothing is shown.
 short SYS_DlgMsgBox(unsigned dialog, short kind, const char* title, const char* text);

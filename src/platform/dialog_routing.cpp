@@ -595,8 +595,23 @@ bool SYS_FocusInDlg()
 
 short SYS_CheckDLGKeyDown(EventRecord& event)
 {
-    // The top modal dialog, else the first visible non-modal one with a focus.
+    // The top modal dialog, else the first visible non-modal one with a focus;
+    // Escape goes to the front visible non-modal dialog with a focus or a
+    // Cancel button (a palette of switches has neither: there Escape stops
+    // the running tool).
     ControlClass* target = SYS_ControlRecord(SYS_TopModalDialog());
+    constexpr unsigned char kEscape = 27;
+    if (!target && event.character() == kEscape) {
+        for (host::Window* w : stack().frontToBack()) {
+            ControlClass* d = SYS_DialogOfWindow(w);
+            if (!d || !w->visible() || !d->controls || (!d->controls->cancelButton() && !d->controls->focus()))
+                continue;
+            for (int i = 0; i < SYS_NonModalSlots(); ++i)
+                if (SYS_NonModalDialog(i) == w)
+                    return SYS_ProcessDialogEvent(event, w);
+        }
+        return 0;
+    }
     for (int i = 0; !target && i < SYS_NonModalSlots(); ++i) {
         ControlClass* d = SYS_DialogOfWindow(SYS_NonModalDialog(i));
         if (d && d->window->visible() && d->controls->focus())
@@ -630,9 +645,17 @@ short SYS_CheckDialogWheel(short direction, WindowRef window, host::Point where)
     ControlClass* dialog = SYS_DialogOfWindow(window);
     if (!dialog || !dialog->frameworkDialog)
         return 0;
-    // A turn over an area the program draws scrolls it (0x4000 forward,
+    // A list under the pointer scrolls a row a turn, its selection kept; a
+    // turn over an area the program draws scrolls it (0x4000 forward,
     // 0x8000 backward); elsewhere the dialog's own bar moves.
     host::Point local = window->globalToLocal(where);
+    ControlClass* list = SYS_ControlRecord(
+        smallestAt(*dialog, local, [](const ControlClass& rec) { return rec.kind == kListObject; }));
+    if (list && list->control && list->enabled && dialog->controls) {
+        dialog->controls->scrollTo(*list->control, list->control->topRow + (direction > 0 ? -1 : 1));
+        invalidate(*dialog);
+        return 1;
+    }
     ControlClass* over = SYS_ControlRecord(smallestAt(
         *dialog, local, [](const ControlClass& rec) { return rec.kind == kOwnerDrawObject; }));
     if (!over || !over->enabled)

@@ -93,6 +93,9 @@ struct DialogFrameworkHooks {
     bool (*hasActiveInputSet)(void* frameworkDialog) = nullptr;
     // The framework control whose platform record is the handle, or null.
     void* (*findControlOfRecord)(void* frameworkDialog, unsigned handle) = nullptr;
+    // Whether the framework dialog is open (managed): a modeless dialog the
+    // user closed keeps its window, hidden, for the next time.
+    bool (*isOpen)(void* frameworkDialog) = nullptr;
 };
 
 // Ids from here on are the framework's own, given to controls the program
@@ -135,8 +138,9 @@ short SYS_SetFocus(unsigned handle, bool on);
 // the right edge at half the height moves by its step (a negative direction
 // to a larger value). 1 when a slider moved.
 short SYS_CheckDialogScroll(short direction, WindowRef window);
-// A wheel turn at a screen point of a dialog: over an owner-drawn control
-// it becomes that control's wheel event, elsewhere SYS_CheckDialogScroll.
+// A wheel turn at a screen point of a dialog: over a list it scrolls the
+// list a row (forward up), over an owner-drawn control it becomes that
+// control's wheel event, elsewhere SYS_CheckDialogScroll.
 short SYS_CheckDialogWheel(short direction, WindowRef window, host::Point where);
 // Resizes a resizable dialog from its 10 x 10 grow corner: the dialog gets
 // the proposal (261), whose answer sets the size, then the size (262), and

@@ -396,6 +396,11 @@ void SYS_GetEvent(short* x, short* y, char* key, short* button, short* window, s
             g_pump.lastWindowUnderMouse = w;
         }
     }
+    // Escape goes to the front modeless dialog with a Cancel button, wherever
+    // the pointer rests, before it would stop the running tool.
+    if (!modal && consumed == 0 && event.what == host::kKeyDown && event.character() == 27 &&
+        hooks().checkDialogKeyDown)
+        consumed = hooks().checkDialogKeyDown(event);
     if (event.what == host::kUpdateEvent) {
         windowId = -1;
         // A window that nothing here draws (a tooltip; a dialog window

@@ -71,7 +71,7 @@ qozCopyingPrefsPage::qozCopyingPrefsPage(qozCopyingPrefsGroup& group, qozDialog&
     objTypes = new qozDropDownControl(&dialog, kObjTypeId, 0, {half, 0, x1, kDropDownHeight});
     place(dialog, pages, objTypes);
     place(dialog, pages,
-          new qozGroupControl(&dialog, SYS_OID_DONTCARE, 0, ("Option " + ISTR_Text(kDragCopyBox)).c_str(),
+          new qozGroupControl(&dialog, SYS_OID_DONTCARE, 0, ("Alt " + ISTR_Text(kDragCopyBox)).c_str(),
                               {0, 28, x1, 110}));
     modes[0] = new qozRadioBtnControl(&dialog, kMode0Id, 0, ISTR_Text(kCopyText).c_str(), {8, 46, short(x1 - 8), 60});
     modes[1] = new qozRadioBtnControl(&dialog, kMode2Id, 0, ISTR_Text(kInstanceText).c_str(), {8, 66, short(x1 - 8), 80});

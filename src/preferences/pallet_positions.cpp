@@ -130,8 +130,16 @@ void restoreColourPalette(const IniFile& ini, const ColourPalette& c)
     p->SetGeometry2D(cols, rows, bw, bh);
     for (int i = 0; i < rows * cols; ++i) p->AddItemDummy();
     p->Resize();
-    if (ini.GetBool(c.name, "Displayed", true)) POPUP_Display(c.id, h, v, 3);
-    else p->display(0, h, v);
+    if (ini.GetBool(c.name, "Displayed", true)) {
+        POPUP_Display(c.id, h, v, 3);
+    } else {
+        // The new grid was drawn, which shows the window: a palette saved
+        // hidden (one never opened) takes its place and stays hidden.
+        SYS_movewindow(p->WinId, h, v, 0);
+        p->SetPosition(h, v);
+        WINDOW_SetCurrentWindow(p->WinId, 4);
+        p->SetShown(false);
+    }
 }
 
 void restoreWindow(const IniFile& ini, short slot, bool reset)

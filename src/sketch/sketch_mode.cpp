@@ -328,7 +328,11 @@ void SKETCH_FillPalette(int count)
         const std::string text = ISTR_Text(kPaletteItems[i].string);
         DCMpopup->AddItemPict(kPaletteItems[i].picture, text.c_str(), text.c_str(), kPaletteItems[i].internal);
     }
-    DCMpopup->Resize();
+    // A palette not made yet takes its size when its window is made: a
+    // resize here would make a second window, which no hiding of the
+    // palette reaches (the program in the background, sketch mode's end).
+    qozWindowClass* own = nullptr;
+    if (WINDOW_IdToClass(DCMpopup->WinId, &own) != 0 && own != nullptr && own->Palette == DCMpopup) DCMpopup->Resize();
 }
 
 void FullDCMMenu()

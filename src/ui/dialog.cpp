@@ -46,6 +46,18 @@ void hideToolTip(short mode)
         DLGC_Hooks().hideToolTip(mode);
 }
 
+// A modal dialog without a Cancel button only tells something (a result, a
+// note, a kernel error): Escape closes it through its OK button, as it
+// cancels the others.
+void escapeTakesOkWithoutCancel(const qozDialog& dialog)
+{
+    if (dialog.FindControl(SYS_OID_CANCEL) != nullptr)
+        return;
+    qozControl* ok = dialog.FindControl(SYS_OID_OK);
+    if (ok && ok->GetType() == QOZ_KIND_PUSHBTN)
+        SYS_SetCancelBtn(ok->GetSysObj(), true);
+}
+
 void focusWholeText(qozControl& edit)
 {
     edit.SetFocus(true);
@@ -204,6 +216,8 @@ short qozDialog::Manage()
     ApplyDialogDef();
     if (!init.focusSet)
         giveDefaultFocus();
+    if (IsModal())
+        escapeTakesOkWithoutCancel(*this);
     if (!terminated)
         Show(1);
     if (terminated) {
@@ -331,8 +345,15 @@ void qozDialog::Terminate(short code)
 
 short qozDialog::Unmanage()
 {
-    if (!handle || !managed)
+    if (!handle)
         return 0;
+    if (!managed) {
+        // A closed dialog whose window was shown again by something else
+        // still closes with its Cancel and Escape.
+        if (IsVisible())
+            Show(0);
+        return 0;
+    }
     managed = 0;
     Show(0);
     qozEventDlg closed(EVT_DLG_CLOSED);

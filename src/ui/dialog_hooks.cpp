@@ -136,6 +136,12 @@ bool hasActiveInputSet(void* frameworkDialog)
     return dialog && dialog->GetActiveInputSet() != nullptr;
 }
 
+bool isOpen(void* frameworkDialog)
+{
+    qozDialog* dialog = dialogOf(frameworkDialog);
+    return dialog && dialog->IsManaged();
+}
+
 } // namespace
 
 void DLGC_InstallPlatformHooks()
@@ -147,6 +153,7 @@ void DLGC_InstallPlatformHooks()
     hooks.dispatchAnswer = dispatchAnswer;
     hooks.hasActiveInputSet = hasActiveInputSet;
     hooks.findControlOfRecord = findControlOfRecord;
+    hooks.isOpen = isOpen;
     DLG_InstallPumpHooks();
     PlatformHooks& platform = PLATFORM_Hooks();
     if (!platform.setNewOption)

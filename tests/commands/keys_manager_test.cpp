@@ -14,6 +14,9 @@
 #include "commands/keyboard.h"
 #include "commands/shortcut_manager.h"
 #include "commands/strokes.h"
+#include "host/controls.h"
+#include "platform/controls.h"
+#include "platform/dialog_routing.h"
 #include "ui/list_controls.h"
 #include "ui/standard_controls.h"
 
@@ -190,3 +193,61 @@ TEST_F(KeysManagerTest, RemoveAndFactorySettings)
     EXPECT_FALSE(dialog->IsManaged());
     EXPECT_EQ(KB_QryUpdate(), 0);
 }
+
+namespace {
+
+// The dialog's lists as the platform keeps them: a wheel turn over the
+// categories scrolls them, an arrow key in them chooses the next category
+// and the commands list shows that category's commands.
+TEST_F(KeysManagerTest, TheWheelScrollsTheCategoriesAndArrowKeysChangeTheCommandList)
+{
+    qozListControl* categories = list(qozShortCutMgrDlgC::kCategories);
+    WindowRef window = SYS_ControlRecord(dialog->GetSysObj())->window;
+    ControlClass* rec = SYS_ControlRecord(categories->GetSysObj());
+    ASSERT_NE(rec, nullptr);
+    ASSERT_NE(rec->control, nullptr);
+    host::Control& rows = *rec->control;
+    host::ControlSet& set = *SYS_ControlRecord(dialog->GetSysObj())->controls;
+    ASSERT_GT(int(rows.items.size()), set.visibleRows(rows)) << "more categories than the list shows";
+    const host::Rect& b = rows.bounds;
+    const host::Point middle = window->localToGlobal({(b.left + b.right) / 2, (b.top + b.bottom) / 2});
+    EXPECT_EQ(SYS_CheckDialogWheel(-1, window, middle), 1);
+    EXPECT_EQ(SYS_CheckDialogWheel(-1, window, middle), 1);
+    EXPECT_EQ(rows.topRow, 2) << "a turn backward scrolls a row down";
+    EXPECT_EQ(SYS_CheckDialogWheel(1, window, middle), 1);
+    EXPECT_EQ(rows.topRow, 1);
+    EXPECT_EQ(rows.value, 0) << "the wheel keeps the chosen category";
+
+    // The commands a click on the second category shows.
+    auto commandRows = [this] {
+        std::vector<std::string> out;
+        unsigned count = 0;
+        list(qozShortCutMgrDlgC::kCommands)->GetItemCount(&count);
+        for (unsigned i = 0; i < count; ++i) {
+            char text[128] = "";
+            list(qozShortCutMgrDlgC::kCommands)->GetItem(i, text, sizeof text);
+            out.push_back(text);
+        }
+        return out;
+    };
+    const std::vector<std::string> first = commandRows();
+    char second[64] = "";
+    categories->GetItem(1, second, sizeof second);
+    categories->SetCurItem(second);
+    dialog->_LoadCommandList(0);
+    const std::vector<std::string> wanted = commandRows();
+    categories->SetCurItem(0u);
+    dialog->_LoadCommandList(0);
+    ASSERT_NE(first, wanted);
+
+    categories->SetFocus();
+    EventRecord down = event(host::kKeyDown, 0, 0, 31);
+    EXPECT_EQ(SYS_ProcessDialogEvent(down, window), 1);
+    EXPECT_EQ(dialog->CurrentCategory(), second);
+    EXPECT_EQ(commandRows(), wanted) << "the down arrow shows the next category's commands";
+    EventRecord up = event(host::kKeyDown, 0, 0, 30);
+    EXPECT_EQ(SYS_ProcessDialogEvent(up, window), 1);
+    EXPECT_EQ(commandRows(), first);
+}
+
+} // namespace

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/international_strings.h"
 #include "base/math/geometry_utils.h"
 #include "base/qoz_list.h"
 #include "base/units.h"
@@ -390,6 +391,24 @@ TEST_F(VerifyMeasuresTest, VolumesOfTwoBoxesAndACylinder)
     const double closed = 6 + 8 + kPi * 2;
     EXPECT_NEAR(sum, closed, closed * 1e-9);
     EXPECT_NEAR(shown, closed, 3 * 0.00005 + 1e-9) << "four decimals each";
+}
+
+// The sentence of the volume box with the shipped texts: the label of the
+// mass properties field loses its colon before the "=".
+TEST_F(VerifyMeasuresTest, TheVolumeSentenceReadsVolumeEqualsWithTheShippedTexts)
+{
+    InternationalString shipped;
+    ASSERT_TRUE(shipped.LoadFile(KESTRO_SHIPPED_STRINGS));
+    InternationalString* saved = SS;
+    SS = &shipped;
+    pick(block(Pt3D(0, 0, 0), 1, 2, 3));
+    std::vector<std::string> boxes;
+    answer({readBox(boxes)});
+    EXPECT_EQ(verify_volume(), 1);
+    SS = saved;
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].rfind(" Volume =   6.0000 ", 0), 0u) << boxes[0];
+    EXPECT_EQ(boxes[0].find(':'), std::string::npos) << boxes[0];
 }
 
 }  // namespace

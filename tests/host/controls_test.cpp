@@ -285,14 +285,23 @@ TEST_F(ControlsTest, ListsSelectOneOrManyRowsAndReportDoubleClicks)
     click({20, 65}, 400, kModCommand);
     EXPECT_TRUE(list.selected[2]);
     EXPECT_TRUE(list.selected[3]);
-    // Arrow keys move the current row and scroll it into view.
+    // Arrow keys move the current row and scroll it into view; each row
+    // they choose is told as a click on it is, then the key.
     notices.clear();
     for (int i = 0; i < 10; ++i)
         set.handleEvent(key(31), {});
     EXPECT_EQ(list.value, 13);
     EXPECT_EQ(list.topRow, 9);
-    EXPECT_EQ(notices.size(), 10u);
-    EXPECT_EQ(notices[0].notice, Notice::ListKey);
+    ASSERT_EQ(notices.size(), 20u);
+    for (size_t i = 0; i < notices.size(); i += 2) {
+        EXPECT_EQ(notices[i].notice, Notice::ListClicked) << i;
+        EXPECT_EQ(notices[i + 1].notice, Notice::ListKey) << i;
+    }
+    // At the last row a further arrow chooses nothing: only the key is told.
+    list.value = int(list.items.size()) - 1;
+    notices.clear();
+    set.handleEvent(key(31), {});
+    EXPECT_EQ(kinds(), (std::vector<Notice>{Notice::ListKey}));
 }
 
 TEST_F(ControlsTest, SliderThumbTracksLiveAndTheTrackPagesAndArrowsStep)

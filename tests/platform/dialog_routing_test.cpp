@@ -156,10 +156,11 @@ TEST_F(DialogRoutingTest, CheckBoxesToggleAndAListDoubleClickFollowsTheSingleCli
     EXPECT_EQ(g_sent[0].value, 1);
     EXPECT_EQ(g_sent[1].flags & kFlagDoubleClick, kFlagDoubleClick);
     expectSent({{14, kListClickReason}, {14, kListDoubleClickReason}});
-    key(31); // a key while the list has the focus
-    ASSERT_EQ(g_sent.size(), 1u);
-    EXPECT_EQ(g_sent[0].character, 31);
-    expectSent({{0, kListKeyReason}});
+    key(31); // a key while the list has the focus: it chooses the next row
+    ASSERT_EQ(g_sent.size(), 2u);
+    EXPECT_EQ(g_sent[0].value, 2);
+    EXPECT_EQ(g_sent[1].character, 31);
+    expectSent({{14, kListClickReason}, {0, kListKeyReason}});
 }
 
 TEST_F(DialogRoutingTest, SliderPartsSendTheirOwnReasons)
@@ -341,6 +342,41 @@ TEST_F(DialogRoutingTest, KeysReachTheDialogThroughTheEventPump)
     EventRecord away = event(host::kKeyDown, 5, 850, 'y');
     EXPECT_EQ(SYS_CheckDLGKeyDown(away), 1);
     expectSent({{8, kEditChangedReason}});
+}
+
+// Escape typed with the pointer away from every dialog and no modal dialog
+// up: the front modeless dialog with a focus or a Cancel button takes it; a
+// dialog with neither (a palette of switches) lets it pass.
+TEST_F(DialogRoutingTest, EscapeGoesToTheFrontModelessDialogWithAFocusOrACancelButton)
+{
+    unsigned cancel = SYS_CreatePushBtn(dialog, 2, {300, 250, 380, 274}, "Cancel", 0);
+    SYS_SetCancelBtn(cancel, true);
+    events().flush();
+    EventRecord escape = event(host::kKeyDown, 5, 850, 27);
+    EXPECT_EQ(SYS_CheckDLGKeyDown(escape), 1) << "no focus, but a Cancel button";
+    expectSent({{5, kPushReason}});
+
+    // A switches dialog in front, with neither, leaves it to the one behind.
+    int switchesData = 0;
+    unsigned switches = SYS_CreateDialog(0, "Switches", {600, 100, 700, 200}, kDialogPlainFrame);
+    SYS_SetDialogData(switches, &switchesData);
+    SYS_Show(switches, 1);
+    events().flush();
+    EXPECT_EQ(SYS_CheckDLGKeyDown(escape), 1);
+    expectSent({{5, kPushReason}});
+
+    // A dialog in front whose field has the focus ends the field instead.
+    int fieldData = 0;
+    unsigned editing = SYS_CreateDialog(0, "Rename", {600, 300, 800, 400}, kDialogPlainFrame);
+    SYS_SetDialogData(editing, &fieldData);
+    unsigned field = SYS_CreateEdit(editing, 1, {10, 10, 190, 34}, "Layer", 0);
+    SYS_Show(editing, 1);
+    SYS_SetFocus(field, true);
+    events().flush();
+    EXPECT_EQ(SYS_CheckDLGKeyDown(escape), 1);
+    expectSent({{8, kEditEndedReason}});
+    SYS_DestroyDialog(editing);
+    SYS_DestroyDialog(switches);
 }
 
 TEST_F(DialogRoutingTest, TheModalStackGrowsPastTenDialogs)

@@ -245,6 +245,27 @@ TEST_F(PalletPositionsTest, TheColourPalettesGridsAreWrittenResolvedAndComeBack)
     EXPECT_EQ(fill->GetNumRows(), 8);
 }
 
+// A colour palette the user never opened is saved hidden and stays hidden at
+// the next start; one saved shown comes back shown at its place.
+TEST_F(PalletPositionsTest, AColourPaletteSavedHiddenStaysHiddenAndOneSavedShownComesBack)
+{
+    PopUpClass* pen = palette(251, kColourPaletteKind, 8, 2, 16, "Pen Color");
+    PopUpClass* fill = palette(250, kColourPaletteKind, 3, -1, 24, "Fill Color");
+    POPUP_Display(250, 300, 200, 3);
+    ASSERT_FALSE(pen->Shown());
+    ASSERT_TRUE(fill->Shown());
+    SavePalletPositions();
+    EXPECT_EQ(layout("PenColor", "Displayed"), "FALSE");
+    POPUP_Display(250, -1, -1, 0);
+    ASSERT_FALSE(fill->Shown());
+    RestorePalletPositions(false);
+    EXPECT_FALSE(pen->Shown());
+    EXPECT_FALSE(windowptr[pen->WinId]->visible()) << "the pen colours' window stays hidden";
+    EXPECT_TRUE(fill->Shown());
+    EXPECT_TRUE(windowptr[fill->WinId]->visible());
+    EXPECT_EQ(fill->X(), 300);
+}
+
 TEST_F(PalletPositionsTest, AHiddenPaletteGetsNoEntriesAndAShownOneItsPlaceAndOrientation)
 {
     PopUpClass* hidden = palette(120, kColumnPaletteKind, 1, 4, 4, "Hidden");

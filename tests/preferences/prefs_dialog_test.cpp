@@ -469,6 +469,19 @@ protected:
     }
 };
 
+TEST_F(CopyingGridPagesTest, TheDragCopyGroupNamesTheAltKey)
+{
+    open("");
+    page("Copying");
+    const ControlClass* rec = SYS_ControlRecord(dialog->GetSysObj());
+    ASSERT_NE(rec, nullptr);
+    std::vector<std::string> keyTitles;
+    for (const auto& c : rec->controls->controls())
+        if (c->title.rfind("Alt ", 0) == 0 || c->title.rfind("Option ", 0) == 0) keyTitles.push_back(c->title);
+    ASSERT_EQ(keyTitles.size(), 1u) << "the drag copy group";
+    EXPECT_EQ(keyTitles[0].rfind("Alt ", 0), 0u) << keyTitles[0];
+}
+
 TEST_F(CopyingGridPagesTest, AnUndefinedCopyModeChecksNoRadioIsLoggedAndIsSavedAsZero)
 {
     testing_support::LogCapture log;

@@ -180,7 +180,8 @@ TEST_F(MessageBoxTest, AQuitRequestEndsTheBoxAsCancelAndGoesOnToTheMainLoop)
 // Keys typed while the pointer rests away from the box (the box came up in
 // the middle of the screen, the pointer is over the desktop's corner): the
 // default button answers Return and Space, Escape is Cancel where there is
-// one and does nothing where there is none.
+// one and closes a box of one button (a note, a result, a kernel error) as
+// that button does.
 TEST_F(MessageBoxTest, KeysAnswerTheBoxWhereverThePointerIs)
 {
     auto typed = [this](unsigned char ch) -> Step {
@@ -203,7 +204,7 @@ TEST_F(MessageBoxTest, KeysAnswerTheBoxWhereverThePointerIs)
         {"Escape on OK and Cancel", MSGBOX_OK_CANCEL, {27}, 0},
         {"Space with Cancel the default", short(MSGBOX_OK_CANCEL | MSGBOX_SECOND_DEFAULT), {' '}, 0},
         {"Escape on Yes and No, then Return", MSGBOX_YES_NO, {27, 13}, 1},
-        {"Escape on a note, then Space", MSGBOX_OK, {27, ' '}, 1},
+        {"Escape on a note", MSGBOX_OK, {27}, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -213,6 +214,9 @@ TEST_F(MessageBoxTest, KeysAnswerTheBoxWhereverThePointerIs)
         answer(steps);
         EXPECT_EQ(DLG_MessageBox("Go on?", "Question", c.flags), c.expected);
     }
+    // The kernel's error box, as the kernel shows it.
+    answer({typed(27)});
+    EXPECT_EQ(SYS_AlertDialog(3, "The body is not closed", "Kernel error"), 1);
 }
 
 TEST_F(MessageBoxTest, AMissingTitleShowsTheDefaultTitle)

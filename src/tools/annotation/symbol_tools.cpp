@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "annotation/hot_button.h"
 #include "annotation/symbol.h"
@@ -16,6 +17,7 @@
 #include "commands/palette.h"
 #include "commands/prompt.h"
 #include "commands/quickbar.h"
+#include "display/drawing_windows.h"
 #include "display/gl_drawing.h"
 #include "display/view.h"
 #include "document/undo.h"
@@ -27,6 +29,8 @@
 #include "input/area_input.h"
 #include "input/event_input.h"
 #include "platform/g2d.h"
+#include "platform/screen_access.h"
+#include "platform/windows.h"
 #include "tools/annotation/symbol_manager.h"
 #include "tools/entities/clipboard.h"
 #include "ui/dialog.h"
@@ -93,6 +97,65 @@ void SYMBOL_MenuCreate()
     }
     // The palette starts hidden: Window item 7 shows it.
     POPUP_Display(palette->WinId, -1, -1, 4);
+}
+
+namespace {
+
+// The frame of a window id on the screen, empty for none.
+host::Rect frameOf(short id)
+{
+    if (id < 0 || id >= kMaxWindowIds || windowptr[id] == nullptr) return host::Rect{};
+    return windowptr[id]->frameRect();
+}
+
+bool overlaps(const host::Rect& a, const host::Rect& b)
+{
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+}  // namespace
+
+void SYMBOL_PlacePalette()
+{
+    if (pPopupSymbols == nullptr) return;
+    const host::Rect own = frameOf(pPopupSymbols->WinId);
+    if (own.right <= own.left || own.bottom <= own.top) return;
+    std::vector<host::Rect> taken;
+    for (short i = 0; i < gWinCount; ++i) {
+        const qozWindowClass* w = gWindows[i];
+        if (w == nullptr || w->Palette == nullptr || w->Palette == pPopupSymbols || w->WindowId < 0) continue;
+        const WindowRef ref = w->WindowId < kMaxWindowIds ? windowptr[w->WindowId] : nullptr;
+        if (ref != nullptr && ref->visible()) taken.push_back(ref->frameRect());
+    }
+    // From its own place down its column, past each palette it would cover;
+    // off the bottom of the screen, the next column starts right of the
+    // palettes met in this one.
+    const host::Rect screen = platform::screen().windows().desktop();
+    const int width = own.right - own.left, height = own.bottom - own.top;
+    int left = own.left, top = own.top, columnRight = own.right;
+    for (int tries = 0; tries < 4 * kMaxWindowRecords && left + width <= screen.right; ++tries) {
+        const host::Rect here{left, top, left + width, top + height};
+        const auto blocker = std::find_if(taken.begin(), taken.end(), [&](const host::Rect& r) { return overlaps(here, r); });
+        if (blocker == taken.end()) {
+            // The window moves by the frame's shift: its content keeps its
+            // place in the frame (the palette's remembered place need not be
+            // where its window lies, as after the factory layout).
+            if (left != own.left || top != own.top) {
+                const host::Rect content = windowptr[pPopupSymbols->WinId]->contentRect();
+                const short x = short(content.left + left - own.left), y = short(content.top + top - own.top);
+                SYS_movewindow(pPopupSymbols->WinId, x, y, 0);
+                pPopupSymbols->SetPosition(x, y);
+            }
+            return;
+        }
+        columnRight = std::max(columnRight, blocker->right);
+        top = blocker->bottom;
+        if (top + height > screen.bottom) {
+            left = columnRight;
+            top = own.top;
+            columnRight = left + width;
+        }
+    }
 }
 
 void SYMBOL_uio(short option)

@@ -23,6 +23,10 @@ enum : short {
 extern PopUpClass* pPopupSymbols;
 
 void SYMBOL_MenuCreate();
+// Moves the palette, before it shows, to the first place from its own where
+// it covers no shown palette (the place under the tools palette is often
+// another palette's); it stays where it is when the screen has none.
+void SYMBOL_PlacePalette();
 void SYMBOL_uio(short option);
 // One placement with 1 or 2 points.
 void Symbol_CreateUIO(short points);

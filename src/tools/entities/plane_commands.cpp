@@ -384,12 +384,9 @@ void CPUIO_UpdateMenu(CPClass* plane)
 {
     if (plane == nullptr) plane = cp;
     if (plane == nullptr) return;
-    // A view along a standard direction offers only its own plane.
-    const short kind = curview != nullptr ? curview->m_flags.subType : 0;
-    const bool onlyOne = kind >= 1 && kind <= 3;
-    enablePlanesItem(kSide, !onlyOne || kind == 1);
-    enablePlanesItem(kFront, !onlyOne || kind == 2);
-    enablePlanesItem(kTop, !onlyOne || kind == 3);
+    // Every standard plane is offered in every view: a plane across the
+    // view along a standard direction is as much a choice as its own.
+    for (unsigned item : {kFront, kSide, kTop}) enablePlanesItem(item, true);
     CPUIO_UpdateUserMenu();
     const short code = plane->GetStringSymbol(nullptr, 0);
     for (short item = kGlobal; item <= kViewPlane; ++item) checkPlanesItem(item, code == item);

@@ -474,9 +474,27 @@
 //                           Tools does and prints the menu item's place
 //                           ("windowitem N") and each palette item's centre
 //                           on the screen ("viewtool NAME H V")
+//   app_helper play-windows JOURNAL [PATH]
+//                           the same, over the document when one is named,
+//                           printing at the end every window on the screen:
+//                           "window LAYER SHOWN LEFT TOP RIGHT BOTTOM H V
+//                           TITLE" (its frame and the middle of its close box
+//                           in screen pixels; the layer 0 for the drawing
+//                           windows, 1 floating, 2 modal), then the
+//                           prompt line's instruction ("message TEXT") and
+//                           the text it shows ("shown TEXT"), the
+//                           items of the File, Window, Pen and Planes menus
+//                           by place, 1 for enabled ("menu MENU N E TEXT"),
+//                           and the layer manager's rows ("layerrow NAME")
+//   app_helper play-windows-away JOURNAL [PATH]
+//                           as play-windows, the screen printed after the journal,
+//                           then again after "away" once the program went
+//                           to the background, and after "back" once it
+//                           came back
 #include <algorithm>
 #include <functional>
 #include <initializer_list>
+#include <map>
 #include <SDL.h>
 
 #include "annotation/hatch.h"
@@ -620,6 +638,11 @@
 #include "input/select_mask_dialog.h"
 #include "input/snap_dialogs.h"
 #include "platform/dialog_routing.h"
+#include "platform/menus.h"
+#include "platform/platform_hooks.h"
+#include "platform/screen_access.h"
+#include "host/menus.h"
+#include "host/screen.h"
 #include "platform/edit_boxes.h"
 #include "platform/printing.h"
 #include "tools/entities/eye_dropper.h"
@@ -2048,6 +2071,53 @@ void workTheProgram(std::vector<std::string> steps)
     }
 }
 
+// Every window of the screen, front first, the prompt line's message and the
+// Window menu's items, for the jobs that tell what a user sees.
+void printScreenWindows()
+{
+    // A palette has no title: its internal name stands for it.
+    std::map<const host::Window*, std::string> names;
+    for (short i = 0; i < gWinCount; ++i)
+        if (const qozWindowClass* rec = gWindows[i]; rec != nullptr && rec->Palette != nullptr && rec->WindowId >= 0 &&
+                                                     rec->WindowId < kMaxWindowIds && windowptr[rec->WindowId] != nullptr)
+            names[windowptr[rec->WindowId]] = rec->Palette->InternalName();
+    for (const host::Window* w : platform::screen().windows().frontToBack()) {
+        const host::Rect r = w->frameRect();
+        const auto named = names.find(w);
+        const host::Rect close = w->closeBoxRect();
+        std::printf("window %d %d %d %d %d %d %d %d %s\n", int(w->layer()), w->visible() ? 1 : 0, r.left, r.top, r.right,
+                    r.bottom, (close.left + close.right) / 2, (close.top + close.bottom) / 2,
+                    named != names.end() ? named->second.c_str() : w->title().c_str());
+    }
+    std::printf("message %s\n", Prompt != nullptr ? Prompt->message : "");
+    std::printf("shown %s\n", Prompt != nullptr ? Prompt->shownText : "");
+    for (unsigned id : {unsigned(MENU_IdFile), unsigned(MENU_IdWindow), unsigned(MENU_IdPen), unsigned(MENU_IdPlanes)}) {
+        const qozMenu* menu = menuBar != nullptr ? menuBar->Menu()->FindMenu(id) : nullptr;
+        const host::Menu* shown = menu != nullptr ? platform::menuOfHandle(menu->Handle()) : nullptr;
+        for (short i = 1; menu != nullptr && i <= menu->CountItems(); ++i) {
+            char text[256] = "";
+            SYS_GetMenuItemString(menu->Handle(), unsigned(i), text, sizeof text);
+            const host::MenuItem* item = shown != nullptr ? shown->item(i) : nullptr;
+            std::printf("menu %u %d %d %s\n", id, i, item != nullptr && item->enabled ? 1 : 0, text);
+        }
+    }
+    // The layer manager's rows, open or not, sub-layers after their parent.
+    qozTreeControl* tree = _pDELayerMgrPg != nullptr ? _pDELayerMgrPg->GetTreeLayers() : nullptr;
+    std::vector<qozTree*> levels;
+    if (tree != nullptr) levels.push_back(&tree->TreeCtrlData());
+    while (!levels.empty()) {
+        qozTree* level = levels.back();
+        levels.pop_back();
+        for (long i = 0; i < level->Count(); ++i) {
+            qozTreeItem* row = level->Data(i);
+            if (row == nullptr) continue;
+            std::printf("layerrow %s\n", row->GetLabel());
+            if (row->GetSubTree() != nullptr) levels.push_back(row->GetSubTree());
+        }
+    }
+    std::fflush(stdout);
+}
+
 int finish(int code)
 {
     if (globals != nullptr) globals->docChanged = 0;
@@ -2568,10 +2638,12 @@ int main(int argc, char** argv)
         args.push_back(argv[2]);
     // The pictures of an opened drawing, their corners in window pixels.
     if (job == "corners" && argc > 2) args.push_back(argv[2]);
-    if ((job == "play" || job == "play-solids") && argc > 2) {
+    const bool playWindows = job == "play-windows" || job == "play-windows-away";
+    if ((job == "play" || job == "play-solids" || playWindows) && argc > 2) {
         args.push_back("--journal");
         args.push_back(argv[2]);
     }
+    if (playWindows && argc > 3) args.push_back(argv[3]);
     if (job == "record" && argc > 3) args.push_back(argv[3]);
     if (job == "play-shading" && argc > 3) {
         args.push_back("--journal");
@@ -3540,6 +3612,29 @@ int main(int argc, char** argv)
             std::fflush(stdout);
             NewOption = 1;
             globals->Quitting = 1;
+            return short(1);
+        };
+        APP_MainLoop();
+        return finish(0);
+    }
+    if (playWindows && argc > 2) {
+        static bool away = false;
+        away = job == "play-windows-away";
+        JOURN_Hooks().alert = [](short, const char* text, const char*) {
+            if (std::strcmp(text, "Journal Playback Complete!") == 0) {
+                printScreenWindows();
+                if (away && PLATFORM_Hooks().windowSuspend != nullptr && PLATFORM_Hooks().windowResume != nullptr) {
+                    // Another program took the focus, then gave it back.
+                    PLATFORM_Hooks().windowSuspend();
+                    std::printf("away\n");
+                    printScreenWindows();
+                    PLATFORM_Hooks().windowResume();
+                    std::printf("back\n");
+                    printScreenWindows();
+                }
+                NewOption = 1;
+                globals->Quitting = 1;
+            }
             return short(1);
         };
         APP_MainLoop();

@@ -220,6 +220,21 @@ TEST_F(Ent2PlaneCommandsTest, StandardPlanesKeepTheOriginAndAreRecognisedAndChec
     }
 }
 
+// Set Front, Set Side and Set Top stay enabled whatever the view looks along:
+// a plane across the top view is as much a choice as the top plane.
+TEST_F(Ent2PlaneCommandsTest, TheStandardPlanesAreOfferedInEveryView)
+{
+    for (short view : {0, 1, 2, 3}) {
+        SCOPED_TRACE("view kind " + std::to_string(view));
+        curview->m_flags.subType = view;
+        CPUIO_UpdateMenu(nullptr);
+        for (unsigned item : {2u, 3u, 4u}) EXPECT_NE(planesItem(MENU_IdPlanes, item)->IsEnabled(), 0) << item;
+    }
+    curview->m_flags.subType = 3;
+    EXPECT_EQ(run(2), 1) << "Set Front in the top view";
+    expectVector(cp->CurNormal(), Pt3D(0, -1, 0), "normal");
+}
+
 TEST_F(Ent2PlaneCommandsTest, ThreePickedPointsMakeThePlaneAndCollinearOnesAreRefused)
 {
     // (0,0,0), (1,0,0), (0,1,0): the top plane at the origin (the point of
@@ -532,12 +547,9 @@ TEST_F(Ent2PlaneCommandsTest, TheMenuItemsAreLiveAndDispatchToTheCommands)
     ASSERT_NE(INPUT_Hooks().workPlaneModify, nullptr);
     for (short item : {1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 16, 17, 18, 19})
         EXPECT_NE(planesItem(MENU_IdPlanes, item), nullptr) << item;
-    // The top view offers only the top plane of the three.
+    // The top view offers all three standard planes.
     CPUIO_UpdateMenu(nullptr);
-    EXPECT_EQ(planesItem(MENU_IdPlanes, 4)->IsEnabled(), 1);
-    EXPECT_EQ(planesItem(MENU_IdPlanes, 2)->IsEnabled(), 0);
-    EXPECT_EQ(planesItem(MENU_IdPlanes, 3)->IsEnabled(), 0);
-    for (short item : {1, 6, 7, 8, 9, 11, 16, 17, 18, 19})
+    for (short item : {1, 2, 3, 4, 6, 7, 8, 9, 11, 16, 17, 18, 19})
         EXPECT_EQ(planesItem(MENU_IdPlanes, item)->IsEnabled(), 1) << item;
     INPUT_Hooks().workPlaneModify(1);
     EXPECT_EQ(cp->m_flags.subType, CP_KIND_GLOBAL);
