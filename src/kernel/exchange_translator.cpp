@@ -8,6 +8,7 @@
 #include <BRepBuilderAPI_Copy.hxx>
 #include <BRepBuilderAPI_MakeSolid.hxx>
 #include <BRepBuilderAPI_MakeVertex.hxx>
+#include <BRepBuilderAPI_Transform.hxx>
 #include <BRepClass3d_SolidClassifier.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRep_Builder.hxx>
@@ -70,6 +71,21 @@ TopoDS_Shape bodyOfShell(const TopoDS_Shell& shell)
     return solid;
 }
 
+// OCCT's IGES reader places an entity written through a mirroring
+// transform (a matrix of determinant -1, as OCCT writes surfaces of
+// revolution) with a location of scale -1. The rest of the kernel takes a
+// location for a rigid motion: the healer's simplification refuses it and
+// the faceter turns such a face's triangles inside out. The mirror goes into
+// the geometry instead, the shape turned so that it faces as the mirrored
+// shape does.
+TopoDS_Shape withRigidLocation(const TopoDS_Shape& shape)
+{
+    const gp_Trsf& placed = shape.Location().Transformation();
+    if (!placed.IsNegative() && std::fabs(placed.ScaleFactor() - 1.0) < 1e-12) return shape;
+    BRepBuilderAPI_Transform mirrored(shape.Located(TopLoc_Location()), placed, Standard_True);
+    return mirrored.IsDone() ? mirrored.Shape() : shape;
+}
+
 struct Classifier {
     std::vector<ENTITY*>& out;
     const XlateReadOptions& options;
@@ -85,8 +101,9 @@ struct Classifier {
         if (colour != nullptr) setColour(body, *colour);
         return body;
     }
-    void classify(const TopoDS_Shape& shape, const Quantity_Color* colour)
+    void classify(const TopoDS_Shape& placed, const Quantity_Color* colour)
     {
+        const TopoDS_Shape shape = placed.ShapeType() == TopAbs_COMPOUND ? placed : withRigidLocation(placed);
         switch (shape.ShapeType()) {
         case TopAbs_COMPOUND:
             for (TopoDS_Iterator it(shape); it.More(); it.Next()) classify(it.Value(), colour);

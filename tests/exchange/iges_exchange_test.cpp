@@ -20,10 +20,15 @@
 #include "entities/surfaces/surface_install.h"
 #include "exchange/entity_creation.h"
 #include "exchange/iges_filter.h"
+#include "exchange/stl_files.h"
+#include "iges_occt_fixtures.h"
+#include "mesh_exchange_fixture.h"
 #include "model_exchange_fixture.h"
 #include "step_occt_fixtures.h"
 #include "kernel/bodies/test_bodies.h"
 #include "platform/event_pump.h"
+#include "support/run_program.h"
+#include "support/temp_dir.h"
 #include "ui/dialog.h"
 
 using namespace exchange_testing;
@@ -204,6 +209,61 @@ TEST_F(IgesExchangeTest, SixLooseFacesOfAUnitBoxHealIntoOneClosedSolid)
     double v = 0;
     EXPECT_EQ(GEI_ClosedVolume(solids[0], &v), 1);
     EXPECT_NEAR(v, 1.0, 1e-9);
+}
+
+// A block drilled through, as OCCT writes it (the hole's surface through a
+// mirroring transform), keeps the way its faces face through the import:
+// written to STL, admesh turns no facet; written back to IGES, OCCT's own
+// reader finds one valid closed solid of the block's volume, facing out.
+TEST_F(IgesExchangeTest, ADrilledBlockOCCTWroteKeepsItsFacesOrientationInSTLAndIGES)
+{
+    struct Case {
+        const char* what;
+        bool msbo;
+        short heal;
+    };
+    const Case cases[] = {{"solids as MSBO", true, 0}, {"trimmed surfaces, healed", false, 1}};
+    SYS_SetTickHook([] {
+        endResultsDialog();
+        answerMeshParams();
+    });
+    // No other tool was chosen: the STL tolerance dialog waits for its answer.
+    NewOption = 0;
+    GEI_InitFacetter(1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        clearDocument();
+        const std::string name = c.msbo ? "msbo" : "faces";
+        const double block = iges_occt::writeDrilledBlock(pathOf(name + ".igs"), c.msbo);
+        ASSERT_GT(block, 0);
+        ASSERT_EQ(readWith(name + ".igs", c.heal), 1);
+        const std::vector<EntData*> solids = live(ENT_SOLID);
+        ASSERT_EQ(solids.size(), 1u);
+        EXPECT_NEAR(volume(solids[0]), block, block * 1e-6);
+
+        ASSERT_EQ(STL_WriteBinary(specFor(name + ".stl"), 2), 1);
+        const std::string report = pathOf(name + ".admesh");
+        const int admeshExit = kestro_test::runProgram({"admesh", pathOf(name + ".stl")}, report, report);
+        const std::string text = testing_support::readFile(report);
+        ASSERT_EQ(admeshExit, 0) << text << " (" << filecmd_testing::readBytes(pathOf(name + ".stl")).size() << " bytes)";
+        const auto count = [&](const std::string& label) {
+            const size_t at = text.find(label);
+            const size_t colon = at == std::string::npos ? at : text.find(':', at);
+            return colon == std::string::npos ? -1 : std::atof(text.c_str() + colon + 1);
+        };
+        EXPECT_EQ(count("Facets reversed"), 0) << text;
+        EXPECT_EQ(count("Backwards edges"), 0) << text;
+        EXPECT_EQ(count("Number of parts"), 1) << text;
+        EXPECT_GT(count("Volume"), 0) << text;
+
+        ASSERT_EQ(writeWith(name + "-back.igs", 1), 1);
+        const iges_occt::BareRead back = iges_occt::bareRead(pathOf(name + "-back.igs"));
+        ASSERT_TRUE(back.read);
+        EXPECT_EQ(back.solids, 1);
+        EXPECT_TRUE(back.valid);
+        EXPECT_TRUE(back.closed);
+        EXPECT_NEAR(back.signedVolume, block, block * 1e-6);
+    }
 }
 
 TEST_F(IgesExchangeTest, CurvesAndPointsAloneAreNotHealedAndAFailingHealConvertsTheFacesOnce)
