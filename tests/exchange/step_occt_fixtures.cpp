@@ -78,6 +78,10 @@ std::string text(const Handle(TCollection_HAsciiString) & s) { return s.IsNull()
 BareRead bareRead(const std::string& path)
 {
     BareRead out;
+    // In inches, the unit of the program's model, not OCCT's default of
+    // millimetres (the translators set theirs in the helper process only).
+    STEPControl_Controller::Init();
+    Interface_Static::SetCVal("xstep.cascade.unit", "INCH");
     STEPControl_Reader reader;
     if (reader.ReadFile(path.c_str()) != IFSelect_RetDone) return out;
     out.read = true;

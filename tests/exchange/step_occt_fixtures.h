@@ -15,8 +15,8 @@ struct BareRead {
     double volume = 0;
     bool read = false;
 };
-// The solids (with their faces and volume), the free edges and the free
-// vertices OCCT's STEPControl_Reader finds in the file.
+// The solids (with their faces and volume in inches), the free edges and
+// the free vertices OCCT's STEPControl_Reader finds in the file.
 BareRead bareRead(const std::string& path);
 
 enum class Fixture { HolePlate, FilletedCube, HundredSolids };
