@@ -93,6 +93,10 @@ std::string igesField(const std::string& text, int field, bool real, const std::
 TEST_F(XlateScreenTest, TheFilesTheTranslatorsWritePassInEveryUnitAndMode)
 {
     EXPECT_EQ(xlateScreenStep(written(true)), "");
+    // The trimmed surfaces' own writer, whose files the sheets are read from.
+    EXPECT_EQ(xlateScreenIges(testing_support::readFile(std::string(KESTRO_TEST_DATA) +
+                                                        "/surfaces/iges/bilinear_square_loop.igs")),
+              "");
     for (const char* unit : {"INCH", "MM", "CM", "M", "FT"})
         for (bool msbo : {false, true}) {
             SCOPED_TRACE(std::string(unit) + (msbo ? " solids" : " faces"));
