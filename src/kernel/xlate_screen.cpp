@@ -234,27 +234,48 @@ void scanStep(const std::string& text, std::vector<StepRecord>& records, std::ve
             size_t end = i + 1;
             while (end < n && isWordChar(text[end]))
                 ++end;
-            // In a record a word names the type of an entity or of a typed
-            // value, and its list follows.
+            // In a record or a list a word names the type of an entity or of
+            // a typed value, and its list follows; between records it
+            // opens or closes a section, or names a header entity.
+            const std::string word = text.substr(i, std::min<size_t>(end - i, 40));
             const size_t next = skipBlanks(end);
-            if (inRecord && next >= n) break; // cut short
-            if (inRecord && text[next] != '(') {
-                why = "the word " + text.substr(i, std::min<size_t>(end - i, 40)) +
-                      " stands where a value belongs in record #" + std::to_string(records.back().id);
+            if (next >= n) break; // cut short
+            if ((inRecord || depth > 0) && text[next] != '(') {
+                why = "the word " + word + " stands where a value belongs" +
+                      (inRecord ? " in record #" + std::to_string(records.back().id) : std::string());
                 return;
+            }
+            if (!inRecord && depth == 0) {
+                static const char* const kStatements[] = {
+                    "ISO-10303-21",     "HEADER",           "ENDSEC",          "DATA",
+                    "END-ISO-10303-21", "FILE_DESCRIPTION", "FILE_NAME",       "FILE_SCHEMA",
+                    "FILE_POPULATION",  "SECTION_LANGUAGE", "SECTION_CONTEXT", "SCHEMA_POPULATION"};
+                bool known = false;
+                for (const char* statement : kStatements)
+                    known = known || word == statement;
+                if (!known) {
+                    why = "the word " + word + " stands where a section or a header entity belongs";
+                    return;
+                }
             }
             i = end;
         } else {
             ++i;
         }
     }
-    if (inRecord) why = "the file is cut short in record #" + std::to_string(records.back().id);
+    if (inRecord)
+        why = "the file is cut short in record #" + std::to_string(records.back().id);
+    else if (why.empty() && depth > 0)
+        why = "the file is cut short inside a list";
 }
 
 } // namespace
 
 std::string xlateScreenStep(const std::string& text)
 {
+    const size_t first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos || text.compare(first, 13, "ISO-10303-21;") != 0)
+        return "it does not begin as a STEP file (ISO-10303-21;)";
     std::vector<StepRecord> records;
     std::vector<uint32_t> refs;
     std::string why;

@@ -130,6 +130,9 @@ TEST_F(XlateScreenTest, EachDamageThatCrashesTheStepReaderIsNamed)
          "too large"},
         {"a nan", replaced(step, R"((CARTESIAN_POINT\('[^']*',\()[^,]*)", "$1nan"), "the word nan"},
         {"a cut file", step.substr(0, step.size() / 2), "cut short"},
+        {"a header of words that are none",
+         replaced(step, "FILE_DESCRIPTION\\(\\('", "FILE_DESCSCADE Model'),('"), "the word FILE_DESCSCADE"},
+        {"no STEP file at all", "HEADER;" + step, "does not begin"},
         {"an open string", step.substr(0, step.find("FILE_NAME('") + 11), "not closed"},
     };
     for (const Case& c : cases) {
