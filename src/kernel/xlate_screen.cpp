@@ -18,6 +18,22 @@ namespace kernel {
 
 namespace {
 
+// Both kinds of file are text: a control character (other than the line
+// ends, a tab, a form feed or the end-of-file mark some writers append) is
+// damage, which OCCT's readers take for the end of a line.
+std::string controlCharacter(const std::string& text)
+{
+    size_t line = 1;
+    for (const char c : text) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        if (u == '\n')
+            ++line;
+        else if ((u < 32 && u != '\r' && u != '\t' && u != '\f' && u != 0x1a) || u == 127)
+            return "line " + std::to_string(line) + " holds a control character";
+    }
+    return std::string();
+}
+
 // Lists deeper than any writer nests them (a point's coordinates are two
 // deep, a surface's control points three); OCCT's parser recurses per level.
 constexpr int kMaxDepth = 64;
@@ -273,6 +289,7 @@ void scanStep(const std::string& text, std::vector<StepRecord>& records, std::ve
 
 std::string xlateScreenStep(const std::string& text)
 {
+    if (std::string why = controlCharacter(text); !why.empty()) return why;
     const size_t first = text.find_first_not_of(" \t\r\n");
     if (first == std::string::npos || text.compare(first, 13, "ISO-10303-21;") != 0)
         return "it does not begin as a STEP file (ISO-10303-21;)";
@@ -417,6 +434,7 @@ bool screenParameters(const std::string& data, char parameter, char record, std:
 
 std::string xlateScreenIges(const std::string& text)
 {
+    if (std::string why = controlCharacter(text); !why.empty()) return why;
     // The lines of each section, columns 1 to 80.
     std::vector<std::string> sections[5];
     int rank = 0;

@@ -133,6 +133,7 @@ TEST_F(XlateScreenTest, EachDamageThatCrashesTheStepReaderIsNamed)
         {"a header of words that are none",
          replaced(step, "FILE_DESCRIPTION\\(\\('", "FILE_DESCSCADE Model'),('"), "the word FILE_DESCSCADE"},
         {"no STEP file at all", "HEADER;" + step, "does not begin"},
+        {"a control character", replaced(step, "#1 =", std::string("#1 =\x10", 5)), "control character"},
         {"an open string", step.substr(0, step.find("FILE_NAME('") + 11), "not closed"},
     };
     for (const Case& c : cases) {
@@ -161,6 +162,7 @@ TEST_F(XlateScreenTest, EachDamageThatCrashesTheIgesReaderIsNamed)
             {"a nan", igesField(iges, 0, true, "nan"), "the value nan"},
             {"a 20-digit count", igesField(iges, 1, false, "12345678901234567890"), "too large"},
             {"a real past the doubles", igesField(iges, 0, true, "1.0D999"), "too large"},
+            {"a NUL after a record", igesField(iges, 0, true, std::string("0.;\0", 4)), "control character"},
         };
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.damage) + (msbo ? " solids" : " faces"));
