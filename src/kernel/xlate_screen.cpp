@@ -391,7 +391,8 @@ void delimiters(const std::string& global, char& parameter, char& record)
 
 // The parameters of one entry: each empty, a text (nH and n characters) or a
 // number a reader holds, up to the record's end.
-bool screenParameters(const std::string& data, char parameter, char record, std::string& why)
+bool screenParameters(const std::string& data, char parameter, char record, std::vector<std::string>& fields,
+                      std::string& why)
 {
     size_t i = 0;
     const size_t n = data.size();
@@ -411,12 +412,14 @@ bool screenParameters(const std::string& data, char parameter, char record, std:
                 return false;
             }
             end = counted + 1 + length;
+            fields.emplace_back("H"); // a text: never a number
         } else {
             while (end < n && data[end] != parameter && data[end] != record)
                 ++end;
             std::string field = data.substr(i, end - i);
             field.erase(field.find_last_not_of(' ') + 1);
             if (!field.empty() && !numberFits(field, 'D', why)) return false;
+            fields.push_back(field);
         }
         while (end < n && data[end] == ' ')
             ++end;
@@ -428,6 +431,85 @@ bool screenParameters(const std::string& data, char parameter, char record, std:
         i = end + 1;
     }
     return true;
+}
+
+// The parameters of the solids' topology, which OCCT's loader follows as it
+// reads them: each pointer there must name an entry, each count what
+// follows. The fields after the entity type, with the directory's lines.
+class TopologyFields {
+  public:
+    TopologyFields(const std::vector<std::string>& fields, long lines) : m_fields(fields), m_lines(lines) {}
+    bool integer(long& value)
+    {
+        if (m_at >= m_fields.size() || m_fields[m_at].empty() ||
+            m_fields[m_at].find_first_of(".EeDH") != std::string::npos)
+            return false;
+        value = std::strtol(m_fields[m_at++].c_str(), nullptr, 10);
+        return true;
+    }
+    bool pointer()
+    {
+        long value = 0;
+        return integer(value) && value > 0 && value <= m_lines && value % 2 == 1;
+    }
+    // A count of groups of `size` fields that the entry holds.
+    bool count(long& value, size_t size)
+    {
+        return integer(value) && value >= 0 && static_cast<size_t>(value) * size <= m_fields.size() - m_at;
+    }
+    bool skip(size_t n)
+    {
+        m_at += n;
+        return m_at <= m_fields.size();
+    }
+
+  private:
+    const std::vector<std::string>& m_fields;
+    long m_lines;
+    size_t m_at = 1;
+};
+
+// Why the topology entity's parameters cannot be followed, null when they
+// can (or the type is none of them).
+const char* topologyFault(long type, const std::vector<std::string>& fields, long lines)
+{
+    TopologyFields f(fields, lines);
+    long n = 0, k = 0, value = 0;
+    switch (type) {
+    case 186: // solid: its shell, its orientation, its voids
+        if (!f.pointer() || !f.integer(value) || !f.count(n, 2)) return "a solid names no shell";
+        for (long i = 0; i < n; ++i)
+            if (!f.pointer() || !f.integer(value)) return "a solid names no void";
+        return nullptr;
+    case 514: // shell: its faces, each with its orientation
+        if (!f.count(n, 2)) return "a shell counts more faces than it holds";
+        for (long i = 0; i < n; ++i)
+            if (!f.pointer() || !f.integer(value)) return "a shell names no face";
+        return nullptr;
+    case 510: // face: its surface, its loops, whether the first is the outer
+        if (!f.pointer() || !f.count(n, 1) || !f.integer(value)) return "a face names no surface";
+        for (long i = 0; i < n; ++i)
+            if (!f.pointer()) return "a face names no loop";
+        return nullptr;
+    case 508: // loop: each edge's kind, list, index, orientation and curves
+        if (!f.count(n, 5)) return "a loop counts more edges than it holds";
+        for (long i = 0; i < n; ++i) {
+            if (!f.integer(value) || (value != 0 && value != 1) || !f.pointer() || !f.integer(value) ||
+                !f.integer(value) || !f.count(k, 2))
+                return "a loop names no edge";
+            for (long j = 0; j < k; ++j)
+                if (!f.integer(value) || !f.pointer()) return "a loop names no curve";
+        }
+        return nullptr;
+    case 504: // edge list: each edge's curve and its two vertices
+        if (!f.count(n, 5)) return "an edge list counts more edges than it holds";
+        for (long i = 0; i < n; ++i)
+            if (!f.pointer() || !f.pointer() || !f.integer(value) || !f.pointer() || !f.integer(value))
+                return "an edge list names no curve or vertex";
+        return nullptr;
+    default:
+        return nullptr;
+    }
 }
 
 } // namespace
@@ -537,7 +619,9 @@ std::string xlateScreenIges(const std::string& text)
             data += line.substr(0, 64);
         }
         std::string why;
-        if (!screenParameters(data, parameter, record, why)) return entry + ": " + why;
+        std::vector<std::string> fields;
+        if (!screenParameters(data, parameter, record, fields, why)) return entry + ": " + why;
+        if (const char* fault = topologyFault(type, fields, lines)) return entry + ": " + fault;
     }
     // A transformation that is, through others, its own: the chain ends
     // within as many steps as there are entries, or never.

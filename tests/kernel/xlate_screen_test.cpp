@@ -90,6 +90,27 @@ std::string igesField(const std::string& text, int field, bool real, const std::
     return std::string();
 }
 
+// The IGES text with field `field` of the first parameter line that begins
+// with `start` blanked, the columns kept.
+std::string blankField(const std::string& text, const std::string& start, int field)
+{
+    std::string out = text;
+    for (size_t at = 0; at < out.size();) {
+        const size_t end = out.find('\n', at);
+        if (end == std::string::npos) break;
+        if (end - at >= 73 && out[at + 72] == 'P' && out.compare(at, start.size(), start) == 0) {
+            size_t from = at;
+            for (int k = 0; k < field; ++k)
+                from = out.find(',', from) + 1;
+            for (size_t k = from; k < at + 64 && out[k] != ',' && out[k] != ';'; ++k)
+                out[k] = ' ';
+            return out;
+        }
+        at = end + 1;
+    }
+    return std::string();
+}
+
 TEST_F(XlateScreenTest, TheFilesTheTranslatorsWritePassInEveryUnitAndMode)
 {
     EXPECT_EQ(xlateScreenStep(written(true)), "");
@@ -162,10 +183,13 @@ TEST_F(XlateScreenTest, EachDamageThatCrashesTheIgesReaderIsNamed)
             {"a nan", igesField(iges, 0, true, "nan"), "the value nan"},
             {"a 20-digit count", igesField(iges, 1, false, "12345678901234567890"), "too large"},
             {"a real past the doubles", igesField(iges, 0, true, "1.0D999"), "too large"},
+            {"a loop's edge left out", msbo ? blankField(iges, "508,", 3) : std::string(),
+             "a loop names no edge"},
             {"a NUL after a record", igesField(iges, 0, true, std::string("0.;\0", 4)), "control character"},
         };
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.damage) + (msbo ? " solids" : " faces"));
+            if (c.text.empty() && !msbo) continue; // solids' topology only
             ASSERT_FALSE(c.text.empty()) << "the damage found no place";
             const std::string why = xlateScreenIges(c.text);
             EXPECT_NE(why.find(c.said), std::string::npos) << why;
