@@ -378,7 +378,8 @@ short IGES_ReadList(const FileNameSpec& spec, qozList& out)
     std::vector<ENTITY*> entities;
     const outcome result = IGES_Translator().read(entities, spec.FullName().c_str(), options);
     if (!result.ok()) {
-        ReportError(result, nullptr, nullptr);
+        // A read the user stopped needs no message.
+        if (result.err != KERR_INTERRUPTED) ReportError(result, nullptr, nullptr);
         return 0;
     }
     // The list's caller chose no layer: the entities stay on the current one.
@@ -441,7 +442,8 @@ short IGES_Read(const FileNameSpec& spec, qozIGSFilterC* filter)
     const outcome result = IGES_Translator().read(entities, path.c_str(), readOptions(*filter));
     PROMPT_ClearStatus(kStatusDialog);
     if (!result.ok()) {
-        ReportError(result, nullptr, nullptr);
+        // A read the user stopped needs no message.
+        if (result.err != KERR_INTERRUPTED) ReportError(result, nullptr, nullptr);
         return 0;
     }
     XlateConversion run;

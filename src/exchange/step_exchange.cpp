@@ -104,7 +104,8 @@ short STEP_ReadKernelList(const FileNameSpec& spec, std::vector<ENTITY*>& entiti
     }
     PROMPT_ClearStatus(kStatusDialog);
     if (!result.ok()) {
-        ReportError(result, nullptr, nullptr);
+        // A read the user stopped needs no message.
+        if (result.err != KERR_INTERRUPTED) ReportError(result, nullptr, nullptr);
         return 0;
     }
     return 1;

@@ -347,10 +347,11 @@ outcome runJob(const kernel::XlateRequest& request, kernel::XlateAnswer& answer,
             helper.Wait(2);
         }
     });
-    if (!answered) {
-        helper.Stop();
-        answer = kernel::XlateAnswer();
-    }
+    // OCCT's readers leave behind what a damaged file made of their tables
+    // (entities that hold each other, a model the loader gave up on): the
+    // helper that failed a read goes, and that memory with it.
+    if (!answered || (request.operation == kernel::kXlateRead && answer.err != 0)) helper.Stop();
+    if (!answered) answer = kernel::XlateAnswer();
     if (!waited.ok()) return waited;  // an abort, or a failure on our side
     if (!answered) {
         const std::string message = "The " + kind + " translator failed while " + doing + ": " + broken + ".";

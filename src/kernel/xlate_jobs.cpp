@@ -46,6 +46,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
+#include <iterator>
 #include <mutex>
 #include <set>
 
@@ -54,6 +56,7 @@
 #include "kernel/leak_checks.h"
 #include "kernel/occt_body.h"
 #include "kernel/step_module/step_module.h"
+#include "kernel/xlate_screen.h"
 
 namespace kernel {
 
@@ -366,9 +369,22 @@ double inchesPerUnit(const std::string& unit)
     return 0;
 }
 
+// The file is screened before the reader sees it: one that fails is refused
+// with the reason, the file named.
+void screenFile(const std::string& where, std::string (*screen)(const std::string&), const char* kind)
+{
+    std::ifstream in(where, std::ios::binary);
+    if (!in) throw Standard_Failure(("The file " + where + " cannot be opened.").c_str());
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string why = screen(text);
+    if (!why.empty())
+        throw Standard_Failure(("The file " + where + " cannot be read as " + kind + ": " + why + ".").c_str());
+}
+
 void readIges(const XlateRequest& request, XlateAnswer& answer, const XlateProgress& progress)
 {
     const std::string& where = request.path;
+    screenFile(where, xlateScreenIges, "IGES");
     prepareTranslator();
     Interface_Static::SetCVal("xstep.cascade.unit", request.unit.c_str());
     Interface_Static::SetIVal("read.surfacecurve.mode", request.curveMode);
@@ -381,6 +397,13 @@ void readIges(const XlateRequest& request, XlateAnswer& answer, const XlateProgr
     Handle(Interface_InterfaceModel) model = reader.Model();
     if (model.IsNull() || model->NbEntities() == 0)
         throw Standard_Failure(("The file " + where + " holds no IGES entity.").c_str());
+    if (const std::string fault = XLATE_ModelFault(model); !fault.empty()) {
+        // The entities of a damaged file may hold each other (a line whose
+        // view is the group that holds it): their references between them
+        // are cleared, or they would never be freed.
+        model->ClearEntities();
+        throw Standard_Failure(("The file " + where + " cannot be read as IGES: " + fault + ".").c_str());
+    }
     Handle(TDocStd_Document) doc = newDocument();
     try {
         Handle(JobIndicator) indicator = new JobIndicator(progress);
@@ -452,6 +475,7 @@ void runStep(const XlateRequest& request, XlateAnswer& answer, const XlateProgre
     try {
         Handle(JobIndicator) indicator = new JobIndicator(progress);
         if (request.operation == kXlateRead) {
+            screenFile(request.path, xlateScreenStep, "STEP");
             module->read(request.path.c_str(), doc, answer.messages, indicator->Start());
             collectRoots(doc, answer.shapes);
         } else {

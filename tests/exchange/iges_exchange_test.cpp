@@ -491,6 +491,21 @@ TEST_F(IgesExchangeTest, UnreadableFilesAreRefusedAndTheDocumentStaysAsItWas)
     EXPECT_EQ(results.shown, 0);
 }
 
+TEST_F(IgesExchangeTest, AReadTheUserStopsEndsWithoutAMessageAndLeavesTheDocumentAsItWas)
+{
+    model();
+    const long before = liveCount();
+    IGES_Translator().read = [](std::vector<ENTITY*>&, const char*, const XlateReadOptions&) {
+        return outcome{KERR_INTERRUPTED, "stopped"};
+    };
+    std::ofstream(pathOf("long.igs")) << "x";
+    kernelAlerts().clear();
+    EXPECT_EQ(readWith("long.igs", 1), 0);
+    EXPECT_EQ(liveCount(), before);
+    EXPECT_TRUE(kernelAlerts().empty()) << kernelAlerts()[0];
+    EXPECT_EQ(results.shown, 0);
+}
+
 TEST_F(IgesExchangeTest, TheResultsShowTheUnitTheFileWasWrittenIn)
 {
     struct Case {

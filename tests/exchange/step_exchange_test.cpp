@@ -384,6 +384,20 @@ TEST_F(StepExchangeTest, EmptyRandomAndTruncatedFilesAreRefusedWithTheDocumentAs
     }
 }
 
+TEST_F(StepExchangeTest, AReadTheUserStopsEndsWithoutAMessageAndLeavesTheDocumentAsItWas)
+{
+    solid(test_bodies::box(1, 1, 1), kRed);
+    const long before = liveCount();
+    STEP_Translator().read = [](std::vector<ENTITY*>&, const char*, const char*, XlateProgressFn) {
+        return outcome{KERR_INTERRUPTED, "stopped"};
+    };
+    std::ofstream(pathOf("long.stp")) << "x";
+    kernelAlerts().clear();
+    EXPECT_EQ(readWith("long.stp", 0), 0);
+    EXPECT_EQ(liveCount(), before);
+    EXPECT_TRUE(kernelAlerts().empty()) << kernelAlerts()[0];
+}
+
 TEST_F(StepExchangeTest, TextsAloneWriteNothingAndNoFile)
 {
     auto* text = new TextClass(Pt3D(0, 0, 0));

@@ -21,6 +21,9 @@
 #include <StepData_StepWriter.hxx>
 #include <StepRepr_PropertyDefinition.hxx>
 #include <StepShape_ShapeDefinitionRepresentation.hxx>
+#include <StepGeom_Curve.hxx>
+#include <StepGeom_Pcurve.hxx>
+#include <StepRepr_DefinitionalRepresentation.hxx>
 #include <StepRepr_HArray1OfRepresentationItem.hxx>
 #include <StepRepr_RepresentationItem.hxx>
 #include <StepShape_ShapeRepresentation.hxx>
@@ -164,6 +167,38 @@ LateRelease& lateRelease()
     return release;
 }
 
+// The entities the translator takes apart without checking what their
+// references hold, each with the check it is spared (a reference the file
+// filled with an entity of a kind the schema allows but the translator
+// cannot use); why the first of them fails, empty when none does.
+std::string translatorFault(const Handle(StepData_StepModel) & model)
+{
+    struct Row {
+        Handle(Standard_Type) kind;
+        const char* (*fault)(const Handle(Standard_Transient)&);
+    };
+    static const Row rows[] = {
+        {STANDARD_TYPE(StepGeom_Pcurve),
+         [](const Handle(Standard_Transient) & entity) -> const char* {
+             const Handle(StepRepr_DefinitionalRepresentation) curve =
+                 Handle(StepGeom_Pcurve)::DownCast(entity)->ReferenceToCurve();
+             if (curve.IsNull() || curve->Items().IsNull()) return "a curve on a surface has no curve";
+             for (int i = 1; i <= curve->NbItems(); ++i)
+                 if (curve->ItemsValue(i).IsNull() || !curve->ItemsValue(i)->IsKind(STANDARD_TYPE(StepGeom_Curve)))
+                     return "a curve on a surface is given by what is not a curve";
+             return nullptr;
+         }},
+    };
+    if (model.IsNull()) return std::string();
+    for (int i = 1; i <= model->NbEntities(); ++i) {
+        const Handle(Standard_Transient) entity = model->Value(i);
+        for (const Row& row : rows)
+            if (!entity.IsNull() && entity->IsKind(row.kind))
+                if (const char* why = row.fault(entity)) return "entity " + std::to_string(i) + ": " + why;
+    }
+    return std::string();
+}
+
 void readStep(const char* path, const Handle(TDocStd_Document) & doc, std::string& messages,
               const Message_ProgressRange& progress)
 {
@@ -176,6 +211,10 @@ void readStep(const char* path, const Handle(TDocStd_Document) & doc, std::strin
     coloursOnly(reader);
     if (reader.ReadFile(where.c_str()) != IFSelect_RetDone)
         throw Standard_Failure(("The file " + where + " cannot be read as STEP.").c_str());
+    std::string fault = XLATE_ModelFault(reader.ChangeReader().Model());
+    if (fault.empty()) fault = translatorFault(reader.ChangeReader().StepModel());
+    if (!fault.empty())
+        throw Standard_Failure(("The file " + where + " cannot be read as STEP: " + fault + ".").c_str());
     if (reader.ChangeReader().NbRootsForTransfer() <= 0)
         throw Standard_Failure(("The file " + where + " holds no STEP entity.").c_str());
     Handle(TDocStd_Document) target = doc;

@@ -6,10 +6,16 @@
 
 #include <Interface_Check.hxx>
 #include <Interface_CheckIterator.hxx>
+#include <Interface_CheckTool.hxx>
+#include <Interface_EntityIterator.hxx>
+#include <Interface_Graph.hxx>
+#include <Interface_InterfaceModel.hxx>
 #include <Message_ProgressRange.hxx>
 #include <TDocStd_Document.hxx>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 struct StepHeader;
 
@@ -23,6 +29,52 @@ inline std::string XLATE_CheckMessages(Interface_CheckIterator checks)
         for (int i = 1; i <= check->NbWarnings(); ++i) messages += std::string("Warning: ") + check->CWarning(i) + "\n";
     }
     return messages;
+}
+
+// Why a model loaded from a file must not be translated, empty when it may
+// be (IGES and STEP alike): an entity the loader failed on (a reference to
+// an entity of the wrong kind, a value out of its range), which the
+// translators take for whole and crash on, or an entity that refers to
+// itself through others, which they follow without end.
+inline std::string XLATE_ModelFault(const Handle(Interface_InterfaceModel) & model)
+{
+    if (model.IsNull()) return std::string();
+    Interface_CheckTool tool(model);
+    Interface_CheckIterator checks = tool.CompleteCheckList();
+    for (checks.Start(); checks.More(); checks.Next()) {
+        const Handle(Interface_Check) & check = checks.Value();
+        if (check.IsNull() || check->NbFails() == 0) continue;
+        const std::string where =
+            checks.Number() > 0 ? "entity " + std::to_string(checks.Number()) : std::string("the file as a whole");
+        return where + " is damaged (" + check->CFail(1) + ")";
+    }
+    const int count = model->NbEntities();
+    Interface_Graph graph(model, Standard_False);
+    enum : char { kUnseen, kOpen, kDone };
+    std::vector<char> state(static_cast<size_t>(count) + 1, kUnseen);
+    std::vector<std::pair<int, Interface_EntityIterator>> stack;
+    for (int start = 1; start <= count; ++start) {
+        if (state[start] != kUnseen) continue;
+        state[start] = kOpen;
+        stack.emplace_back(start, graph.Shareds(model->Value(start)));
+        while (!stack.empty()) {
+            auto& [number, shared] = stack.back();
+            if (!shared.More()) {
+                state[number] = kDone;
+                stack.pop_back();
+                continue;
+            }
+            const int next = model->Number(shared.Value());
+            shared.Next();
+            if (next <= 0 || next > count) continue;
+            if (state[next] == kOpen) return "entity " + std::to_string(next) + " refers to itself";
+            if (state[next] == kUnseen) {
+                state[next] = kOpen;
+                stack.emplace_back(next, graph.Shareds(model->Value(next)));
+            }
+        }
+    }
+    return std::string();
 }
 
 struct StepModuleApi {
