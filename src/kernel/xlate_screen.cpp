@@ -307,9 +307,16 @@ std::string xlateScreenStep(const std::string& text)
     for (const StepRecord& record : records)
         for (size_t k = record.firstRef; k < record.firstRef + record.refs; ++k) {
             const auto found = index.find(refs[k]);
-            if (found == index.end())
+            if (found == index.end()) {
+                // A file that stops between two records is missing the
+                // records its last ones refer to: the cut is the cause.
+                if (text.rfind("END-ISO-10303-21") == std::string::npos)
+                    return "the file is cut short after record #" + std::to_string(records.back().id) +
+                           ": its end is missing and record #" + std::to_string(record.id) + " refers to #" +
+                           std::to_string(refs[k]) + ", which it does not hold";
                 return "record #" + std::to_string(record.id) + " refers to #" + std::to_string(refs[k]) +
                        ", which the file does not hold";
+            }
             target[k] = found->second;
         }
     // A record reached again while its own references are being followed
