@@ -442,7 +442,9 @@ bool screenParameters(const std::string& data, char parameter, char record, std:
 
 // The parameters of the solids' topology, which OCCT's loader follows as it
 // reads them: each pointer there must name an entry, each count what
-// follows. The fields after the entity type, with the directory's lines.
+// follows, and a shell, face, loop or edge list holds at least one of its
+// members (the loader takes an empty list for none). The fields after the entity type, with the directory's
+// lines.
 class TopologyFields {
   public:
     TopologyFields(const std::vector<std::string>& fields, long lines) : m_fields(fields), m_lines(lines) {}
@@ -489,17 +491,18 @@ const char* topologyFault(long type, const std::vector<std::string>& fields, lon
             if (!f.pointer() || !f.integer(value)) return "a solid names no void";
         return nullptr;
     case 514: // shell: its faces, each with its orientation
-        if (!f.count(n, 2)) return "a shell counts more faces than it holds";
+        if (!f.count(n, 2) || n < 1) return "a shell counts more faces than it holds, or none";
         for (long i = 0; i < n; ++i)
             if (!f.pointer() || !f.integer(value)) return "a shell names no face";
         return nullptr;
     case 510: // face: its surface, its loops, whether the first is the outer
         if (!f.pointer() || !f.count(n, 1) || !f.integer(value)) return "a face names no surface";
+        if (n < 1) return "a face has no loop";
         for (long i = 0; i < n; ++i)
             if (!f.pointer()) return "a face names no loop";
         return nullptr;
     case 508: // loop: each edge's kind, list, index, orientation and curves
-        if (!f.count(n, 5)) return "a loop counts more edges than it holds";
+        if (!f.count(n, 5) || n < 1) return "a loop counts more edges than it holds, or none";
         for (long i = 0; i < n; ++i) {
             if (!f.integer(value) || (value != 0 && value != 1) || !f.pointer() || !f.integer(value) ||
                 !f.integer(value) || !f.count(k, 2))
@@ -509,7 +512,7 @@ const char* topologyFault(long type, const std::vector<std::string>& fields, lon
         }
         return nullptr;
     case 504: // edge list: each edge's curve and its two vertices
-        if (!f.count(n, 5)) return "an edge list counts more edges than it holds";
+        if (!f.count(n, 5) || n < 1) return "an edge list counts more edges than it holds, or none";
         for (long i = 0; i < n; ++i)
             if (!f.pointer() || !f.pointer() || !f.integer(value) || !f.pointer() || !f.integer(value))
                 return "an edge list names no curve or vertex";

@@ -185,6 +185,8 @@ TEST_F(XlateScreenTest, EachDamageThatCrashesTheIgesReaderIsNamed)
             {"a real past the doubles", igesField(iges, 0, true, "1.0D999"), "too large"},
             {"a loop's edge left out", msbo ? blankField(iges, "508,", 3) : std::string(),
              "a loop names no edge"},
+            {"a face of no loops", msbo ? replaced(iges, "510,([0-9]+),1,", "510,$1,0,") : std::string(),
+             "a face has no loop"},
             {"a NUL after a record", igesField(iges, 0, true, std::string("0.;\0", 4)), "control character"},
         };
         for (const Case& c : cases) {
