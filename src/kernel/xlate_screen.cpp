@@ -382,8 +382,10 @@ bool columnInteger(const std::string& line, size_t from, size_t width, long& val
     return true;
 }
 
-// The delimiters of parameters and records the global section names.
-void delimiters(const std::string& global, char& parameter, char& record)
+// The delimiters of parameters and records the global section names: its
+// first two fields, each empty (a comma and a semicolon) or one character
+// as a text (1H,); false when they are anything else.
+bool delimiters(const std::string& global, char& parameter, char& record)
 {
     parameter = ',';
     record = ';';
@@ -392,8 +394,13 @@ void delimiters(const std::string& global, char& parameter, char& record)
         parameter = global[2];
         at = 3;
     }
-    if (at < global.size() && global[at] == parameter) ++at;
-    if (global.compare(at, 2, "1H") == 0 && global.size() > at + 2) record = global[at + 2];
+    if (at >= global.size() || global[at] != parameter) return false;
+    ++at;
+    if (global.compare(at, 2, "1H") == 0 && global.size() > at + 2) {
+        record = global[at + 2];
+        at += 3;
+    }
+    return at < global.size() && (global[at] == parameter || global[at] == record);
 }
 
 // The parameters of one entry: each empty, a text (nH and n characters) or a
@@ -581,8 +588,7 @@ std::string xlateScreenIges(const std::string& text)
     for (const std::string& line : sections[1])
         global += line.substr(0, 72);
     char parameter = ',', record = ';';
-    delimiters(global, parameter, record);
-    if (parameter == record || parameter == ' ' || record == ' ')
+    if (!delimiters(global, parameter, record) || parameter == record || parameter == ' ' || record == ' ')
         return "its global section names no delimiters";
     // A directory pointer: 0 for none, else the odd line of an entry.
     const long lines = static_cast<long>(entries.size());

@@ -187,6 +187,7 @@ TEST_F(XlateScreenTest, EachDamageThatCrashesTheIgesReaderIsNamed)
              "a loop names no edge"},
             {"a face of no loops", msbo ? replaced(iges, "510,([0-9]+),1,", "510,$1,0,") : std::string(),
              "a face has no loop"},
+            {"a global section of no delimiters", replaced(iges, "\n,,", "\n,$"), "names no delimiters"},
             {"a NUL after a record", igesField(iges, 0, true, std::string("0.;\0", 4)), "control character"},
         };
         for (const Case& c : cases) {
