@@ -14,10 +14,12 @@
 #include "kernel/step_translator.h"
 #include "kernel/xlate_screen.h"
 #include "kernel_test_support.h"
+#include "support/iges_fields.h"
 #include "support/temp_dir.h"
 
 using kernel::xlateScreenIges;
 using kernel::xlateScreenStep;
+using testing_support::IgesWithParameter;
 
 namespace {
 
@@ -56,39 +58,6 @@ std::string replaced(const std::string& text, const std::string& pattern, const 
     return std::regex_replace(text, std::regex(pattern), with, std::regex_constants::format_first_only);
 }
 
-// The IGES text with one parameter replaced by `value`, the columns kept:
-// on the first parameter line, field `field` (0 the entity type), or with
-// `real` the first field of the parameter lines that holds a real.
-std::string igesField(const std::string& text, int field, bool real, const std::string& value)
-{
-    std::string out = text;
-    for (size_t at = 0; at < out.size();) {
-        const size_t end = out.find('\n', at);
-        if (end == std::string::npos) break;
-        if (end - at >= 73 && out[at + 72] == 'P') {
-            std::string data = out.substr(at, 64);
-            data.erase(data.find_last_not_of(' ') + 1);
-            size_t from = 0;
-            for (int k = 0; real || k < field; ++k) {
-                const size_t to = data.find_first_of(",;", from);
-                if (to == std::string::npos) break;
-                if (real && data.substr(from, to - from).find('.') != std::string::npos) break;
-                from = to + 1;
-            }
-            const size_t to = data.find_first_of(",;", from);
-            if (to != std::string::npos && from > 0) {
-                data = data.substr(0, from) + value + data.substr(to);
-                if (data.size() <= 64) {
-                    data.resize(64, ' ');
-                    out.replace(at, 64, data);
-                    return out;
-                }
-            }
-        }
-        at = end + 1;
-    }
-    return std::string();
-}
 
 // The IGES text with field `field` of the first parameter line that begins
 // with `start` blanked, the columns kept.
@@ -180,15 +149,15 @@ TEST_F(XlateScreenTest, EachDamageThatCrashesTheIgesReaderIsNamed)
             {"cut after the directory", iges.substr(0, iges.size() * 3 / 10 / 81 * 81), "cut short"},
             {"cut in the parameters", iges.substr(0, iges.size() * 3 / 4 / 81 * 81), "cut short"},
             {"cut before the terminate line", iges.substr(0, iges.size() - 81), "terminate line is missing"},
-            {"a nan", igesField(iges, 0, true, "nan"), "the value nan"},
-            {"a 20-digit count", igesField(iges, 1, false, "12345678901234567890"), "too large"},
-            {"a real past the doubles", igesField(iges, 0, true, "1.0D999"), "too large"},
+            {"a nan", IgesWithParameter(iges, 0, true, "nan"), "the value nan"},
+            {"a 20-digit count", IgesWithParameter(iges, 1, false, "12345678901234567890"), "too large"},
+            {"a real past the doubles", IgesWithParameter(iges, 0, true, "1.0D999"), "too large"},
             {"a loop's edge left out", msbo ? blankField(iges, "508,", 3) : std::string(),
              "a loop names no edge"},
             {"a face of no loops", msbo ? replaced(iges, "510,([0-9]+),1,", "510,$1,0,") : std::string(),
              "a face has no loop"},
             {"a global section of no delimiters", replaced(iges, "\n,,", "\n,$"), "names no delimiters"},
-            {"a NUL after a record", igesField(iges, 0, true, std::string("0.;\0", 4)), "control character"},
+            {"a NUL after a record", IgesWithParameter(iges, 0, true, std::string("0.;\0", 4)), "control character"},
         };
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.damage) + (msbo ? " solids" : " faces"));

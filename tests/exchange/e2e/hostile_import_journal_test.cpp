@@ -28,6 +28,7 @@
 
 #include "app/app_journal.h"
 #include "exchange_journal_support.h"
+#include "support/iges_fields.h"
 
 using app_testing::AppMenuChoice;
 using app_testing::AppReturnKey;
@@ -101,40 +102,10 @@ std::string cutAt(double fraction)
     return whole.substr(0, static_cast<size_t>(whole.size() * fraction));
 }
 
-// The IGES text with one parameter replaced by `value`, the columns kept:
-// on the first parameter line, field `field` (0 the entity type; 1 of the
-// first entity, a count of the ones it holds), or with `real` the first
-// field of the parameter lines that holds a real.
+// The box's IGES text with one parameter replaced (IgesWithParameter).
 std::string igesParameter(int field, bool real, const std::string& value)
 {
-    std::string out = boxIges();
-    for (size_t at = 0; at < out.size();) {
-        const size_t end = out.find('\n', at);
-        if (end == std::string::npos) break;
-        // Parameter lines carry "P" in column 73.
-        if (end - at >= 73 && out[at + 72] == 'P') {
-            std::string data = out.substr(at, 64);
-            data.erase(data.find_last_not_of(' ') + 1);
-            size_t from = 0;
-            for (int k = 0; real || k < field; ++k) {
-                const size_t to = data.find_first_of(",;", from);
-                if (to == std::string::npos) break;
-                if (real && data.substr(from, to - from).find('.') != std::string::npos) break;
-                from = to + 1;
-            }
-            const size_t to = data.find_first_of(",;", from);
-            if (to != std::string::npos && from > 0) {
-                data = data.substr(0, from) + value + data.substr(to);
-                if (data.size() <= 64) {
-                    data.resize(64, ' ');
-                    out.replace(at, 64, data);
-                    return out;
-                }
-            }
-        }
-        at = end + 1;
-    }
-    return std::string();
+    return testing_support::IgesWithParameter(boxIges(), field, real, value);
 }
 
 // A drawing whose one block inserts itself, and the model inserts it.
