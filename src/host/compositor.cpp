@@ -141,30 +141,39 @@ void drawShadow(cairo_t* cr, Rect frame, bool active)
     }
 }
 
-// The window's content pixels as a cairo surface (a reference the caller
-// drops). A drawing window's layers are composed into one scratch surface
-// kept from frame to frame: it is painted onto the screen before the next
-// window's layers are composed, and a fresh surface of a window's size each
-// frame meets a page fault for every 4 KiB of it.
-cairo_surface_t* contentSurface(const Window& w)
+void paintContent(cairo_t* cr, cairo_surface_t* pixels, Rect content)
 {
-    if (!w.hasDrawingLayers()) {
-        cairo_surface_t* s = w.port().impl().surface;
-        return cairo_surface_reference(s);
-    }
-    static cairo_surface_t* scratch = nullptr;
-    int width = w.overlay()->width(), height = w.overlay()->height();
-    if (!scratch || cairo_image_surface_get_width(scratch) != width || cairo_image_surface_get_height(scratch) != height ||
-        cairo_surface_get_reference_count(scratch) > 1) {
-        if (scratch)
-            cairo_surface_destroy(scratch);
-        scratch = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
-    }
-    cairo_surface_flush(scratch);
-    composeDrawingLayersInto(w.viewImage(), *w.overlay(), reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(scratch)),
-                             size_t(cairo_image_surface_get_stride(scratch)) / 4);
-    cairo_surface_mark_dirty(scratch);
-    return cairo_surface_reference(scratch);
+    cairo_save(cr);
+    cairo_rectangle(cr, content.left, content.top, content.width(), content.height());
+    cairo_clip(cr);
+    cairo_set_source_surface(cr, pixels, content.left, content.top);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+    cairo_paint(cr);
+    cairo_restore(cr);
+}
+
+// A drawing window's layers composed straight into the screen image where
+// the window's content shows on it: no surface of the window's size is kept
+// for the composition, and its pixels are written once.
+bool composeLayersOnto(cairo_t* cr, const Window& w, Rect content)
+{
+    cairo_surface_t* target = cairo_get_target(cr);
+    if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE ||
+        cairo_image_surface_get_format(target) != CAIRO_FORMAT_RGB24)
+        return false;
+    double dx = 0, dy = 0;
+    cairo_user_to_device(cr, &dx, &dy);
+    Rect shown = content.offset(int(dx), int(dy))
+                     .intersect({0, 0, cairo_image_surface_get_width(target), cairo_image_surface_get_height(target)});
+    if (shown.empty())
+        return true;
+    cairo_surface_flush(target);
+    size_t stride = size_t(cairo_image_surface_get_stride(target)) / 4;
+    uint32_t* pixels = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(target)) + size_t(shown.top) * stride + shown.left;
+    Rect part = shown.offset(-content.left - int(dx), -content.top - int(dy));
+    composeDrawingLayersInto(w.viewImage(), *w.overlay(), pixels, stride, part);
+    cairo_surface_mark_dirty_rectangle(target, shown.left, shown.top, shown.width(), shown.height());
+    return true;
 }
 
 void drawWindow(cairo_t* cr, const Window& w)
@@ -189,15 +198,16 @@ void drawWindow(cairo_t* cr, const Window& w)
         else
             fillRect(cr, {bar.left, bar.bottom - 1, bar.right, bar.bottom}, active ? kOutlineInactive : kTitleInactive);
     }
-    cairo_surface_t* pixels = contentSurface(w);
-    cairo_save(cr);
-    cairo_rectangle(cr, content.left, content.top, content.width(), content.height());
-    cairo_clip(cr);
-    cairo_set_source_surface(cr, pixels, content.left, content.top);
-    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
-    cairo_paint(cr);
-    cairo_restore(cr);
-    cairo_surface_destroy(pixels);
+    if (!w.hasDrawingLayers()) {
+        paintContent(cr, w.port().impl().surface, content);
+    } else if (!composeLayersOnto(cr, w, content)) {
+        std::vector<uint32_t> layers = composeDrawingLayers(w.viewImage(), *w.overlay());
+        cairo_surface_t* pixels = cairo_image_surface_create_for_data(
+            reinterpret_cast<unsigned char*>(layers.data()), CAIRO_FORMAT_RGB24, w.overlay()->width(),
+            w.overlay()->height(), w.overlay()->width() * 4);
+        paintContent(cr, pixels, content);
+        cairo_surface_destroy(pixels);
+    }
     outlineRect(cr, frame, active || style == WindowStyle::Tooltip ? kOutlineActive : kOutlineInactive);
     Rect text = style == WindowStyle::FloatingSideTitle
                     ? Rect{bar.left, bar.top + (w.hasCloseBox() ? 16 : 0), bar.right, bar.bottom}
@@ -214,24 +224,27 @@ void drawWindow(cairo_t* cr, const Window& w)
 std::vector<uint32_t> composeDrawingLayers(const std::vector<uint8_t>& viewRgba, const Port& overlay)
 {
     std::vector<uint32_t> out(size_t(overlay.width()) * overlay.height());
-    composeDrawingLayersInto(viewRgba, overlay, out.data(), size_t(overlay.width()));
+    composeDrawingLayersInto(viewRgba, overlay, out.data(), size_t(overlay.width()),
+                             {0, 0, overlay.width(), overlay.height()});
     return out;
 }
 
-void composeDrawingLayersInto(const std::vector<uint8_t>& viewRgba, const Port& overlay, uint32_t* out, size_t stride)
+void composeDrawingLayersInto(const std::vector<uint8_t>& viewRgba, const Port& overlay, uint32_t* out, size_t stride,
+                              Rect part)
 {
     int width = overlay.width(), height = overlay.height();
+    part = part.intersect({0, 0, width, height});
     size_t count = size_t(width) * height;
     const bool view = viewRgba.size() == count * 4;
     const Port::Impl& o = overlay.impl();
     cairo_surface_flush(o.surface);
     const std::vector<uint8_t>& mask = o.invertMask;
-    for (int y = 0; y < height; ++y) {
+    for (int y = part.top; y < part.bottom; ++y) {
         const uint32_t* row = o.row(y);
-        uint32_t* line = out + size_t(y) * stride;
+        uint32_t* line = out + size_t(y - part.top) * stride - part.left;
         const uint8_t* under = view ? &viewRgba[size_t(y) * width * 4] : nullptr;
         const uint8_t* inverted = mask.empty() ? nullptr : &mask[size_t(y) * width];
-        for (int x = 0; x < width; ++x) {
+        for (int x = part.left; x < part.right; ++x) {
             uint32_t v = row[x], a = v >> 24, d;
             if (a == 255) {
                 d = v & 0x00FFFFFF;

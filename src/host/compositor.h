@@ -16,8 +16,10 @@ namespace host {
 // green, blue, alpha; white when empty) under the overlay, inverted where the
 // overlay's mask is set. The overlay's size gives the result's.
 std::vector<uint32_t> composeDrawingLayers(const std::vector<uint8_t>& viewRgba, const Port& overlay);
-// The same into rows of the overlay's width, `stride` pixels apart.
-void composeDrawingLayersInto(const std::vector<uint8_t>& viewRgba, const Port& overlay, uint32_t* out, size_t stride);
+// The part of the same (in the overlay's pixels) into rows `stride` pixels
+// apart, out holding the part's top left pixel.
+void composeDrawingLayersInto(const std::vector<uint8_t>& viewRgba, const Port& overlay, uint32_t* out, size_t stride,
+                              Rect part);
 
 // Draws the whole screen into target (an opaque port of the screen's size):
 // desktop, windows back to front, the menu bar port in the top strip.

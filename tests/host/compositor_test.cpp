@@ -146,6 +146,27 @@ TEST_F(ScreenTest, DrawingWindowsShowTheViewUnderOverlayAndMask)
     EXPECT_EQ(screen.pixel(52, 61), 0x00C800u);
 }
 
+// A drawing window's layers are written straight into the screen: only
+// the part on the screen, each pixel where its window shows, under the
+// windows in front of it.
+TEST_F(ScreenTest, ADrawingWindowPartlyOffTheScreenShowsItsOwnPixelsWhereItShows)
+{
+    Window* w = window(WindowStyle::Document, Rect::fromSize(380, 280, 40, 30));
+    ASSERT_TRUE(w->enableDrawingLayers());
+    std::vector<uint8_t> view = gradient(40, 30);
+    ASSERT_TRUE(w->setViewImage(view, 40, 30));
+    w->overlay()->setForeColor({0, 0, 65535});
+    w->overlay()->paintRect({19, 9, 20, 10});
+    Window* front = window(WindowStyle::PlainBox, Rect::fromSize(385, 290, 5, 5));
+    front->port().setForeColor({65535, 0, 0});
+    front->port().paintRect(front->port().bounds());
+    screen.present();
+    for (auto [x, y] : {std::pair{0, 0}, {5, 3}, {19, 19}, {18, 9}})
+        EXPECT_EQ(screen.pixel(380 + x, 280 + y), packedAt(view, size_t(y) * 40 + x)) << x << " " << y;
+    EXPECT_EQ(screen.pixel(399, 289), 0x0000FFu) << "the overlay over the view";
+    EXPECT_EQ(screen.pixel(386, 291), 0xFF0000u) << "the window in front";
+}
+
 TEST_F(ScreenTest, MenuBarStripIsTheMenuBarPort)
 {
     screen.menuBar().setForeColor({65535, 0, 0});
