@@ -125,33 +125,50 @@ void BlendSolidClass::SetSetback(double d)
 
 short BlendSolidClass::SetEdgeProperties(long edge, long face1, long face2, double value, short tangent)
 {
-    keyed(*this, edge);
-    SetMiscClass(kFirst, edge, 0, value);
-    SetMiscClass(kFlag1, edge, tangent, 0);
-    SetMiscClass(kLong3, edge, face1, 0);
-    SetMiscClass(kLong4, edge, face2, 0);
+    return BLEND_SetEdgeProperties(*this, edge, face1, face2, value, tangent);
+}
+
+short BLEND_SetEdgeProperties(SolidClass& solid, long edge, long face1, long face2, double value, short tangent)
+{
+    keyed(solid, edge);
+    solid.SetMiscClass(kFirst, edge, 0, value);
+    solid.SetMiscClass(kFlag1, edge, tangent, 0);
+    solid.SetMiscClass(kLong3, edge, face1, 0);
+    solid.SetMiscClass(kLong4, edge, face2, 0);
     return 1;
 }
 
 short BlendSolidClass::SetLinearEdgeProperties(long edge, long face1, long face2, double value1, double value2,
                                                short tangent)
 {
-    keyed(*this, edge);
-    SetMiscClass(kFirst, edge, 0, value1);
-    SetMiscClass(kSecond, edge, 0, value2);
-    SetMiscClass(kLong3, edge, face1, 0);
-    SetMiscClass(kLong4, edge, face2, 0);
-    SetMiscClass(kFlag1, edge, tangent, 0);
+    return BLEND_SetLinearEdgeProperties(*this, edge, face1, face2, value1, value2, tangent);
+}
+
+short BLEND_SetLinearEdgeProperties(SolidClass& solid, long edge, long face1, long face2, double value1, double value2,
+                                    short tangent)
+{
+    keyed(solid, edge);
+    solid.SetMiscClass(kFirst, edge, 0, value1);
+    solid.SetMiscClass(kSecond, edge, 0, value2);
+    solid.SetMiscClass(kLong3, edge, face1, 0);
+    solid.SetMiscClass(kLong4, edge, face2, 0);
+    solid.SetMiscClass(kFlag1, edge, tangent, 0);
     return 1;
 }
 
 short BlendSolidClass::SetChamferEdgeProperties(long edge, double start1, double start2, double end1, double end2)
 {
-    keyed(*this, edge);
-    SetMiscClass(kFirst, edge, 0, start1);
-    SetMiscClass(kSecond, edge, 0, start2);
-    SetMiscClass(kThird, edge, 0, end1);
-    SetMiscClass(kFourth, edge, 0, end2);
+    return BLEND_SetChamferEdgeProperties(*this, edge, start1, start2, end1, end2);
+}
+
+short BLEND_SetChamferEdgeProperties(SolidClass& solid, long edge, double start1, double start2, double end1,
+                                     double end2)
+{
+    keyed(solid, edge);
+    solid.SetMiscClass(kFirst, edge, 0, start1);
+    solid.SetMiscClass(kSecond, edge, 0, start2);
+    solid.SetMiscClass(kThird, edge, 0, end1);
+    solid.SetMiscClass(kFourth, edge, 0, end2);
     return 1;
 }
 
@@ -277,9 +294,14 @@ short SHELL_GetFaceProperties(SolidClass& shell, long face, double* thickness, s
 
 short TaperSolidClass::SetFaceProperties(long face, long method, double value)
 {
-    keyed(*this, face);
-    SetMiscClass(kTaperValue, face, 0, value);
-    if (method != -1 && method != 0) SetMiscClass(kTaperMethod, face, method, 0);
+    return TAPER_SetFaceProperties(*this, face, method, value);
+}
+
+short TAPER_SetFaceProperties(SolidClass& solid, long face, long method, double value)
+{
+    keyed(solid, face);
+    solid.SetMiscClass(kTaperValue, face, 0, value);
+    if (method != -1 && method != 0) solid.SetMiscClass(kTaperMethod, face, method, 0);
     return 1;
 }
 

@@ -49,6 +49,13 @@ public:
 
 // The blend type code of any solid (0 for a solid that is no blend).
 unsigned BLEND_TypeOf(const SolidClass& solid);
+// BlendSolidClass's record setters for any solid that keeps a blend's edge
+// records (a blend read from a document is a plain SolidClass).
+short BLEND_SetEdgeProperties(SolidClass& solid, long edge, long face1, long face2, double value, short tangent);
+short BLEND_SetLinearEdgeProperties(SolidClass& solid, long edge, long face1, long face2, double value1, double value2,
+                                    short tangent);
+short BLEND_SetChamferEdgeProperties(SolidClass& solid, long edge, double start1, double start2, double end1,
+                                     double end2);
 
 class ShellSolidClass : public SolidClass {
 public:
@@ -69,6 +76,10 @@ public:
     short SetFaceProperties(long face, long method, double value);
     short GetFaceProperties(long face, long* method, double* value);
 };
+
+// TaperSolidClass::SetFaceProperties of any solid that keeps a taper's or a
+// local face operation's face records.
+short TAPER_SetFaceProperties(SolidClass& solid, long face, long method, double value);
 
 class HoleClass : public SolidClass {
 public:

@@ -301,7 +301,6 @@ int methodOf(const SolidClass& chamfer)
 void rewriteChamfer(SolidClass& s, int method)
 {
     const SolidToolValues& v = V();
-    BlendSolidClass* blend = FILLET_AsBlend(&s);
     KernelBlendData data;
     if (!SOLIDS_BlendData(&s, &data)) return;
     auto& d = s.data;
@@ -328,21 +327,21 @@ void rewriteChamfer(SolidClass& s, int method)
         switch (method) {
         case 0:
             data.GetEdgeProperties(r.id, &face1, &face2, &a, &flag);
-            blend->SetEdgeProperties(r.id, face1, face2, v.gChamfer1, flag);
+            BLEND_SetEdgeProperties(s, r.id, face1, face2, v.gChamfer1, flag);
             break;
-        case 1: blend->SetChamferEdgeProperties(r.id, v.gChamfer1, v.gChamfer2, v.gChamfer1, v.gChamfer2); break;
+        case 1: BLEND_SetChamferEdgeProperties(s, r.id, v.gChamfer1, v.gChamfer2, v.gChamfer1, v.gChamfer2); break;
         case 2:
-            blend->SetChamferEdgeProperties(r.id, v.gChamfer1, v.gChamferAngle, v.gChamfer1, v.gChamferAngle);
+            BLEND_SetChamferEdgeProperties(s, r.id, v.gChamfer1, v.gChamferAngle, v.gChamfer1, v.gChamferAngle);
             break;
         case 256:
             // The record's first flag is its tangent-chain flag: the lengths
             // go in as typed.
             data.GetLinearEdgeProperties(r.id, &face1, &face2, &a, &b, &flag);
-            blend->SetLinearEdgeProperties(r.id, face1, face2, v.gChamfer1, v.gChamfer2, flag);
+            BLEND_SetLinearEdgeProperties(s, r.id, face1, face2, v.gChamfer1, v.gChamfer2, flag);
             break;
-        case 257: blend->SetChamferEdgeProperties(r.id, v.gChamfer1, v.gChamfer2, v.gChamfer3, v.gChamfer4); break;
+        case 257: BLEND_SetChamferEdgeProperties(s, r.id, v.gChamfer1, v.gChamfer2, v.gChamfer3, v.gChamfer4); break;
         case 258:
-            blend->SetChamferEdgeProperties(r.id, v.gChamfer1, v.gChamferAngle, v.gChamfer2, v.gChamferAngle2);
+            BLEND_SetChamferEdgeProperties(s, r.id, v.gChamfer1, v.gChamferAngle, v.gChamfer2, v.gChamferAngle2);
             break;
         default: break;
         }

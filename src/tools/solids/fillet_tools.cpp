@@ -309,7 +309,6 @@ void fixedWidthUIO()
 // The edit of a held fillet's records by the remembered values.
 void rewriteRecords(SolidClass& solid)
 {
-    BlendSolidClass* blend = FILLET_AsBlend(&solid);
     const unsigned char sub = solid.SubType();
     if (sub != kEdgeBlend && sub != 211 && sub != kVertexBlend) return;
     KernelBlendData data;
@@ -328,10 +327,10 @@ void rewriteRecords(SolidClass& solid)
             // A start-and-end record whose start lies at the edge's far end
             // takes the radii the other way round.
             if (startEnd && flag != 0) std::swap(a, b);
-            blend->SetLinearEdgeProperties(r.id, face1, face2, a, b, flag);
+            BLEND_SetLinearEdgeProperties(solid, r.id, face1, face2, a, b, flag);
         } else {
             data.GetEdgeProperties(r.id, &face1, &face2, &value, &flag);
-            blend->SetEdgeProperties(r.id, face1, face2, solid.data.values[0], flag);
+            BLEND_SetEdgeProperties(solid, r.id, face1, face2, solid.data.values[0], flag);
         }
     }
 }
@@ -354,14 +353,6 @@ FilletCurvePick& FILLETTOOLS_CurvePick()
 {
     static FilletCurvePick pick = pickCurve;
     return pick;
-}
-
-BlendSolidClass* FILLET_AsBlend(SolidClass* solid)
-{
-    if (auto* blend = dynamic_cast<BlendSolidClass*>(solid)) return blend;
-    // A blend read from a document is a plain solid: the blend accessors
-    // read and write only the solid's own fields and records.
-    return static_cast<BlendSolidClass*>(solid);
 }
 
 void FILLETTOOLS_BindOptions()

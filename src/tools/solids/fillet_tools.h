@@ -66,7 +66,3 @@ short QBModifyFillet(SolidClass* blend, unsigned undoName);
 // test puts another in.
 using FilletCurvePick = EntData* (*)(bool shiftAdds, unsigned instruction);
 FilletCurvePick& FILLETTOOLS_CurvePick();
-
-// The blend accessors over a solid of a blend's sub-type (a blend read
-// from a document is a plain solid of the same fields).
-BlendSolidClass* FILLET_AsBlend(SolidClass* solid);

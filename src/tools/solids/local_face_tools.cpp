@@ -148,10 +148,9 @@ SolidClass* barFeature(unsigned char subType)
 void setAllFaceValues(SolidClass& feature, double value)
 {
     if (feature.data.misc == nullptr) return;
-    auto& taper = static_cast<TaperSolidClass&>(feature);
     std::vector<long> faces;
     for (const SolidMiscClass& m : *feature.data.misc) faces.push_back(m.id);
-    for (long face : faces) taper.SetFaceProperties(face, -1, value);
+    for (long face : faces) TAPER_SetFaceProperties(feature, face, -1, value);
 }
 
 // ---- The draft's arrow

@@ -105,7 +105,9 @@ TEST_F(VariableBlendsTest, APositionAsFarFromTwoEdgesTakesTheEarlierPickedOne)
     ASSERT_NE(blend, nullptr);
     long edge = -1;
     double radius = 0, parameter = 0;
-    ASSERT_EQ(FILLET_AsBlend(blend)->GetVariableEdgeProperties(1, &edge, &radius, &parameter), 1);
+    KernelBlendData records;
+    ASSERT_TRUE(SOLIDS_BlendData(blend, &records));
+    ASSERT_EQ(records.GetVariableEdgeProperties(1, &edge, &radius, &parameter), 1);
     EXPECT_EQ(edge, bottomRight);
     EXPECT_EQ(radius, 0.5);
 }
