@@ -8,17 +8,30 @@
 // call, beside the bare constant fillet of the plain block's twelve edges
 // at the same radius.
 //
+// Beside them, the cuts alone: the same twelve cutters of the chamfered
+// block (the ball's section carried along each edge), written straight
+// against OCCT and cut from the block in three booleans of four cutters
+// that keep apart (the parallel ones), as the rolling ball groups them; the
+// rolling ball against these cuts, and these cuts against the bare
+// constant fillet.
+//
 // The two take turns inside one run, each timed on its own, so that both
 // meet the same load of a shared machine; the counters are the medians
 // (seconds), `ratio` the median of the feature's time over the bare one's
 // in neighbouring pairs.
 #include <BRepAdaptor_Surface.hxx>
+#include <BRepAlgoAPI_Cut.hxx>
 #include <BRepBuilderAPI_Copy.hxx>
+#include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_MakeWire.hxx>
 #include <BRepCheck_Analyzer.hxx>
 #include <BRepFilletAPI_MakeChamfer.hxx>
 #include <BRepFilletAPI_MakeFillet.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
+#include <BRepPrimAPI_MakePrism.hxx>
 #include <BRep_Builder.hxx>
+#include <GC_MakeArcOfCircle.hxx>
 #include <Standard_Failure.hxx>
 #include <TopExp.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
@@ -28,6 +41,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <vector>
@@ -238,6 +252,81 @@ void BM_RollingBallTwelveEdgesOfABlock(benchmark::State& state)
         "a rolling-ball fillet or the bare fillet failed");
 }
 
+// The cutter of the ball of radius 2 along the edge of the block 10 on the
+// sides with outward normals n1 and n2, over the run where the ball touches
+// both (between the chamfers, 0.5 from each end), and the time of the
+// cutters' booleans on the chamfered block, four parallel ones at a time.
+TopoDS_Shape bareCutter(const gp_Dir& n1, const gp_Dir& n2)
+{
+    const double r = 2, side = 10, chamfer = 0.5;
+    const gp_Dir along = n1.Crossed(n2);
+    gp_XYZ centre;
+    for (int k = 1; k <= 3; k++) {
+        const double a = along.Coord(k), n = n1.Coord(k) + n2.Coord(k);
+        if (std::fabs(a) > 0.5)
+            centre.SetCoord(k, a > 0 ? chamfer : side - chamfer);
+        else if (std::fabs(n) > 0.5)
+            centre.SetCoord(k, n > 0 ? side - r : r);
+    }
+    const gp_Pnt c1(centre + n1.XYZ() * r), c2(centre + n2.XYZ() * r),
+        corner(centre + (n1.XYZ() + n2.XYZ()) * r), mid(centre + (n1.XYZ() + n2.XYZ()).Normalized() * r);
+    BRepBuilderAPI_MakeWire wire(BRepBuilderAPI_MakeEdge(c1, corner).Edge(), BRepBuilderAPI_MakeEdge(corner, c2).Edge(),
+                                 BRepBuilderAPI_MakeEdge(GC_MakeArcOfCircle(c2, mid, c1).Value()).Edge());
+    BRepBuilderAPI_MakeFace section(wire.Wire(), Standard_True);
+    return BRepPrimAPI_MakePrism(section.Face(), gp_Vec(along) * (side - 2 * chamfer)).Shape();
+}
+
+double bareCutsTime(const TopoDS_Shape& chamfered)
+{
+    const gp_Dir axes[3] = {gp_Dir(1, 0, 0), gp_Dir(0, 1, 0), gp_Dir(0, 0, 1)};
+    std::vector<TopTools_ListOfShape> groups(3);
+    for (int i = 0; i < 3; i++) {
+        const gp_Dir u = axes[(i + 1) % 3], v = axes[(i + 2) % 3];
+        for (const auto& [s1, s2] : {std::pair{1, 1}, std::pair{1, -1}, std::pair{-1, 1}, std::pair{-1, -1}})
+            groups[size_t(i)].Append(bareCutter(s1 > 0 ? u : u.Reversed(), s2 > 0 ? v : v.Reversed()));
+    }
+    Clock::time_point start = Clock::now();
+    TopoDS_Shape now = chamfered;
+    try {
+        for (const TopTools_ListOfShape& tools : groups) {
+            BRepAlgoAPI_Cut cut;
+            TopTools_ListOfShape objects;
+            objects.Append(now);
+            cut.SetArguments(objects);
+            cut.SetTools(tools);
+            cut.SetNonDestructive(Standard_True);
+            cut.Build();
+            if (!cut.IsDone() || cut.HasErrors())
+                return -1;
+            now = cut.Shape();
+        }
+    } catch (const Standard_Failure&) {
+        return -1;
+    }
+    double seconds = secondsSince(start);
+    return BRepCheck_Analyzer(now).IsValid() ? seconds : -1;
+}
+
+void BM_RollingBallTwelveEdgesBesideTheirCuts(benchmark::State& state)
+{
+    GEI_Init();
+    GEI_SetShowErrorDialog(0);
+    TopoDS_Shape chamfered = chamferedBlock();
+    const long faces = 6;
+    bench::compareWithBare(
+        state, [&] { return rollingBallTime(chamfered); }, [&] { return bareCutsTime(chamfered); }, faces,
+        "a rolling-ball fillet or the bare cuts failed");
+}
+
+void BM_TwelveCutsBesideTheFillet(benchmark::State& state)
+{
+    TopoDS_Shape chamfered = chamferedBlock(), plain = BRepPrimAPI_MakeBox(10, 10, 10).Shape();
+    const long faces = 6;
+    bench::compareWithBare(
+        state, [&] { return bareCutsTime(chamfered); }, [&] { return plainFilletTime(plain); }, faces,
+        "the bare cuts or the bare fillet failed");
+}
+
 }  // namespace
 
 // The same twelve pairs of faces of the plain block, which meet along its
@@ -255,6 +344,8 @@ void BM_RollingBallTwelveMeetingEdgesOfABlock(benchmark::State& state)
 
 BENCHMARK(BM_RollingBallTwelveMeetingEdgesOfABlock)->Unit(benchmark::kMillisecond)->Iterations(9);
 BENCHMARK(BM_RollingBallTwelveEdgesOfABlock)->Unit(benchmark::kMillisecond)->Iterations(9);
+BENCHMARK(BM_RollingBallTwelveEdgesBesideTheirCuts)->Unit(benchmark::kMillisecond)->Iterations(9);
+BENCHMARK(BM_TwelveCutsBesideTheFillet)->Unit(benchmark::kMillisecond)->Iterations(9);
 BENCHMARK(BM_FortyEightEdgesAtRadiusOne)->Unit(benchmark::kMillisecond)->Iterations(9);
 BENCHMARK(BM_RadiusElevenFails)->Unit(benchmark::kMillisecond)->Iterations(9);
 

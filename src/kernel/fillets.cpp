@@ -630,6 +630,23 @@ TopoDS_Wire sectionWire(const BallSection& s)
     return wire.Wire();
 }
 
+// The tool with the curves of its edges on its planar faces stored: the
+// non-destructive boolean stores none on its arguments, and finds each one
+// again, by projection, every time it reads one.
+TopoDS_Shape withPlaneCurves(const TopoDS_Shape& tool)
+{
+    for (TopExp_Explorer x(tool, TopAbs_FACE); x.More(); x.Next()) {
+        const TopoDS_Face& face = TopoDS::Face(x.Current());
+        if (BRepAdaptor_Surface(face, Standard_False).GetType() != GeomAbs_Plane)
+            continue;
+        TopTools_ListOfShape edges;
+        for (TopExp_Explorer e(face, TopAbs_EDGE); e.More(); e.Next())
+            edges.Append(e.Current());
+        BRepLib::BuildPCurveForEdgesOnPlane(edges, face);
+    }
+    return tool;
+}
+
 constexpr double kCanalTolerance = 1e-5;
 constexpr int kClearSamples = 32;  // where a ball along a curve is checked clear of the body
 
@@ -1020,7 +1037,8 @@ bool roundOnTheirOwn(const TopoDS_Shape& shape, const std::vector<std::pair<Topo
             if (where.State() != (outside ? TopAbs_OUT : TopAbs_IN))
                 continue;
             try {
-                tools.emplace_back(ballTool(where, shape, a, b, spine, t0, t1, radius, outside, false), outside);
+                tools.emplace_back(withPlaneCurves(ballTool(where, shape, a, b, spine, t0, t1, radius, outside, false)),
+                                   outside);
                 made = true;
                 break;
             } catch (const BallRefusal&) {
@@ -1104,7 +1122,7 @@ outcome KERNEL_RollingBallFillets(BODY* body, const std::vector<KERNEL_BallPair>
             std::vector<TopoDS_Shape> tools;
             std::vector<BallCheck> checks;
             for (const KERNEL_BallPair& pair : pairs)
-                tools.push_back(pairTool(shape, where, box, pair, radius, outside, checks));
+                tools.push_back(withPlaneCurves(pairTool(shape, where, box, pair, radius, outside, checks)));
             std::vector<std::vector<size_t>> groups;
             std::vector<Bnd_Box> boxes(tools.size());
             for (size_t i = 0; i < tools.size(); i++) {
