@@ -279,6 +279,11 @@ std::unique_ptr<LAYViewRecord> VIEW_MakeViewRecord();
 // The 2-D road of the repaint: full clears the window first and draws the
 // drawing views afterwards.
 void OldRepaint(ViewClass* view, short mode, short full);
+// Repaints the own view of a drawing view over the sheet drawn so far (its
+// shaded content, inside its frame): also from inside the sheet's own
+// repaint, and on the 2-D road through its own view and without clearing
+// the sheet's window.
+void VIEW_RepaintOverSheet(ViewClass* own, short mode, PictClass* pict);
 // The hidden-line display of curview.
 void HIDDEN_Lines(short mode);
 // The letter of an axis next to a window point; nothing outside the view's

@@ -33,8 +33,13 @@ constexpr short kPromptInfo = 4;
 
 
 // Drawing entities read curview, which the repaint owns while it runs: a
-// repaint started from inside the drawing is ignored.
-bool gRepainting = false;
+// repaint started from inside the drawing is ignored, except that of the
+// drawing view's own view that the sheet's repaint draws over itself (that
+// repaint keeps and gives back curview itself).
+ViewClass* gRepainting = nullptr;
+ViewClass* gOverSheet = nullptr;
+
+bool mayRepaint(const ViewClass* view) { return gRepainting == nullptr || (view == gOverSheet && gRepainting != view); }
 
 short currentWindow() { return globals != nullptr ? globals->curWindowId : -1; }
 
@@ -190,8 +195,9 @@ void threeDRoad(ViewClass* view, short mode, short setWindow, PictClass* pict)
 short ViewClass::Repaint(short mode, short setWindow, short status, PictClass* pict)
 {
     if (globals != nullptr && globals->repaintEnabled == 0) return 0;
-    if (gRepainting) return 0;
-    gRepainting = true;
+    if (!mayRepaint(this)) return 0;
+    ViewClass* const outer = gRepainting;
+    gRepainting = this;
     if (status != 0 && (mode == 1 || mode == 12)) mode = 16;
 
     ViewClass* saved = curview;
@@ -236,7 +242,7 @@ short ViewClass::Repaint(short mode, short setWindow, short status, PictClass* p
     if (up.initSnapCursor != nullptr) up.initSnapCursor();
     if (VIEW_Hooks().editedDrawingView != nullptr && VIEW_Hooks().editedDrawingView() != nullptr)
         VIEW_SetAuxViewWorkPlane();
-    gRepainting = false;
+    gRepainting = outer;
     return 1;
 }
 
@@ -248,10 +254,14 @@ void OldRepaint(ViewClass* view, short mode, short full)
     short buffer = 0, bufferInUse = 0;
     const bool haveBuffer = rnd.getDoubleBuffer != nullptr && rnd.getDoubleBuffer(&buffer, &bufferInUse);
     ViewClass* saved = curview;
-    if (curDrawView != nullptr) curview = curDrawView;
+    // A drawing view's own view draws its content where its frame lies on
+    // the sheet, through itself, over what the sheet drew.
+    const bool overSheet = view == gOverSheet;
+    if (curDrawView != nullptr && !overSheet) curview = curDrawView;
 
     const bool shaded3D = mode >= 2 && mode <= 4 && globals->gl3DAvailable != 0;
-    if (!shaded3D && full != 0 && up.clearAndDrawBorder != nullptr) up.clearAndDrawBorder(currentWindow());
+    if (!shaded3D && full != 0 && !overSheet && up.clearAndDrawBorder != nullptr)
+        up.clearAndDrawBorder(currentWindow());
     if (cp != nullptr) cp->set_viewcp();
     if (!shaded3D) {
         cp_display(1);
@@ -301,6 +311,15 @@ void OldRepaint(ViewClass* view, short mode, short full)
     }
     ordinaryPen();
     if (haveBuffer && rnd.setDoubleBuffer != nullptr) rnd.setDoubleBuffer(buffer, bufferInUse);
+}
+
+void VIEW_RepaintOverSheet(ViewClass* own, short mode, PictClass* pict)
+{
+    if (own == nullptr) return;
+    ViewClass* const outer = gOverSheet;
+    gOverSheet = own;
+    own->Repaint(mode, 1, 1, pict);
+    gOverSheet = outer;
 }
 
 void HIDDEN_Lines(short mode)

@@ -19,6 +19,7 @@
 #include "base/prefs.h"
 #include "display/gl_backend.h"
 #include "display/render_options.h"
+#include "display/shaded_display.h"
 #include "display/view.h"
 #include "drawing/auxview.h"
 #include "drawing/auxview_refinement.h"
@@ -163,6 +164,20 @@ private:
 
 bool shadedMode(short m) { return (m >= 2 && m <= 6) || (m >= 17 && m <= 19); }
 
+// The bodies of a shaded view are its shaded content's: its line pass
+// leaves them out, or every edge of theirs, the hidden ones with the rest,
+// would be drawn over the shading.
+bool shadedBody(const AuxViewClass* v, const EntData* e)
+{
+    return shadedMode(v->shadeMode) && e != nullptr &&
+           (e->m_flags.type == ENT_SOLID || e->m_flags.type == ENT_FREEFORM_SURFACE);
+}
+
+void drawLinePart(AuxViewClass* v, EntData* e)
+{
+    if (!shadedBody(v, e)) DrawOneCB(e, nullptr);
+}
+
 void drawLineContent(AuxViewClass* v)
 {
     const unsigned char k = v->m_flags.subType;
@@ -173,12 +188,12 @@ void drawLineContent(AuxViewClass* v)
         std::vector<EntData*> placed, copies;
         for (const SmartStruct* r = v->Links(); r != nullptr; r = r->next) {
             if (r->direction != LINK_DIR_CHILD) continue;
-            if (r->kind == LINK_AUXVIEW_CHILD) DrawOneCB(r->partner, nullptr);
+            if (r->kind == LINK_AUXVIEW_CHILD) drawLinePart(v, r->partner);
             else if (r->kind == LINK_AUXVIEW_VIEWDEPEND) placed.push_back(r->partner);
             else if (r->kind == LINK_AUXVIEW_COPY) copies.push_back(r->partner);
         }
-        for (EntData* e : placed) DrawOneCB(e, nullptr);
-        for (EntData* e : copies) DrawOneCB(e, nullptr);
+        for (EntData* e : placed) drawLinePart(v, e);
+        for (EntData* e : copies) drawLinePart(v, e);
     }
     if (k == AUXVIEW_Detail) DrawDetailCircle(v);
 }
@@ -196,11 +211,15 @@ void drawShadedContent(AuxViewClass* v, short left, short top, short right, shor
             e->Draw(1);
         }
     } else if (v->view != nullptr) {
+        // The repaint takes the view's mode for its own; the sheet's
+        // drawing goes on in the sheet's.
+        const short sheetMode = RND_RepaintMode();
         SYS_Set3DWindowClip(left, top, right, bottom);
         const bool photo = v->shadeMode == 17 || v->shadeMode == 19;
         if (photo && v->image != nullptr) v->image->displayMode = 0;
-        v->view->Repaint(photo ? short(5) : v->shadeMode, 1, 1, photo ? v->image : nullptr);
+        VIEW_RepaintOverSheet(v->view, photo ? short(5) : v->shadeMode, photo ? v->image : nullptr);
         SYS_Set3DWindowClip(-1, -1, -1, -1);
+        RND_SetRepaintMode(sheetMode);
     }
     if (v->m_flags.subType == AUXVIEW_Detail) DrawDetailCircle(v);
     v->drawGuard = 1;

@@ -142,6 +142,36 @@ TEST_F(RepaintTest, ARepaintStartedFromInsideTheDrawingIsIgnored)
     EXPECT_EQ(rec.drawn.size(), 1u);
 }
 
+// The sheet's repaint draws a drawing view's shaded content through the
+// drawing view's own view, from inside its own drawing: that repaint runs,
+// draws through the own view, and leaves the window as the sheet drew it.
+TEST_F(RepaintTest, ADrawingViewsOwnViewRepaintsOverTheSheetFromInsideTheSheetsRepaint)
+{
+    class ViewContent : public DrawnEntity {
+    public:
+        explicit ViewContent(ViewClass* own) : m_own(own) {}
+        void Draw(short mode) override
+        {
+            DrawnEntity::Draw(mode);
+            ViewClass* own = m_own;
+            m_own = nullptr;
+            if (own != nullptr) VIEW_RepaintOverSheet(own, 5, nullptr);
+        }
+        ViewClass* m_own;
+    };
+    ViewClass own;
+    own.data = view->data;
+    own.data.inDrawingView = 1;
+    globals->gl3DAvailable = 0;
+    curDrawView = view;
+    doc.Insert(new ViewContent(&own));
+    view->Repaint(1, 1, 0, nullptr);
+    EXPECT_EQ(rec.drawnThrough, (std::vector<ViewClass*>{view, &own})) << "the sheet's pass, then the view's";
+    EXPECT_EQ(rec.renderModes, (std::vector<short>{2})) << "the view's shaded pass";
+    EXPECT_EQ(rec.clears, 1) << "only the sheet clears the window";
+    EXPECT_EQ(curview, view);
+}
+
 TEST_F(RepaintTest, TheDecorationsFollowThePreferences)
 {
     decorations(false, false);

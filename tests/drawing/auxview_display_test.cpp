@@ -30,15 +30,19 @@ void note(const std::string& s) { gOut->push_back(s); }
 
 class RecordedEntity : public TestEntity {
 public:
-    explicit RecordedEntity(bool fails = false) : TestEntity(ENT_LINE), m_fails(fails) {}
+    explicit RecordedEntity(bool fails = false, EntType type = ENT_LINE, const char* word = "content")
+        : TestEntity(type), m_fails(fails), m_word(word)
+    {
+    }
     void Draw(short) override
     {
         if (m_fails) throw std::runtime_error("child failed");
-        note("content");
+        note(m_word);
     }
 
 private:
     bool m_fails;
+    const char* m_word;
 };
 
 class DisplayTest : public DrawingTest {
@@ -188,6 +192,32 @@ TEST_F(DisplayTest, DrawingAllViewsTakesEachPassMode)
     EXPECT_EQ(globals->auxViewsDrawn, 1);
     AUXVIEW_DrawAll(30);
     EXPECT_EQ(v->renderMode, 0);
+}
+
+// The line pass of a shaded view draws its curves and leaves its body
+// copies to the shading: drawn there, every edge of theirs, the hidden ones
+// too, would lie over the shaded faces. A view without shading draws them.
+TEST_F(DisplayTest, TheLinePassOfAShadedViewLeavesItsBodiesToTheShading)
+{
+    const struct {
+        short shadeMode;
+        bool bodies;
+    } cases[] = {{5, false}, {2, false}, {6, false}, {17, false}, {0, true}};
+    for (const auto& c : cases) {
+        out.clear();
+        list.FreeList(1);
+        AuxViewClass* v = shown(100, 300, 200, 200);
+        for (EntType type : {ENT_SOLID, ENT_FREEFORM_SURFACE}) {
+            auto* body = new RecordedEntity(false, type, "body");
+            list.Insert(body);
+            LINK_AddPCLink(v, body, LINK_AUXVIEW_CHILD, 0, 1);
+        }
+        v->shadeMode = c.shadeMode;
+        v->lineMode = 7;
+        AUXVIEW_DrawAll(31);
+        EXPECT_TRUE(saw("content")) << "shade mode " << c.shadeMode << ": the curves";
+        EXPECT_EQ(std::count(out.begin(), out.end(), "body"), c.bodies ? 2 : 0) << "shade mode " << c.shadeMode;
+    }
 }
 
 TEST_F(DisplayTest, AFailedChildLeavesTheViewsTheViewBeingEditedAndTheDocumentList)

@@ -7,14 +7,19 @@
 // View > Redraw, a standard view, a zoom and a rotation with the dynamic
 // rotate tool. The helper plays each journal and counts the pixels of the
 // drawing that show shaded faces (neutral greys; a wireframe shows none).
+// A sheet's drawing view shaded without edges hides the part's hidden edges
+// behind its faces and draws its visible outline on them, with the 3-D
+// library and without it.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "app/app_journal.h"
 #include "app/app_program.h"
@@ -179,6 +184,61 @@ TEST_F(ShadingJournal, TheShadedModeLastsThroughRedrawAStandardViewAZoomAndARota
         const Shading s = play(shaded + c.then);
         EXPECT_NE(s.staticMode, 1) << c.what << ": the static mode is a shaded one";
         EXPECT_GT(s.share(), kShaded) << c.what;
+    }
+}
+
+// The L bracket's front view on a sheet, shaded without edges over its
+// exact hidden lines with the hidden edges left out, as the drawing wizard
+// makes it. From the front the part's inner corner (x = 10) and its hole's
+// sides (x = 31 and 39) lie behind its front face: the face's shading
+// covers them. Its ends (x = 0 and 60) are visible outline, drawn over
+// the shading. The helper gives the colours of five pixels across each
+// place, mapped through the view as the program maps it.
+TEST(ShadedDrawingView, HidesTheHiddenEdgesBehindItsFacesAndDrawsItsOutlineOnBothRoads)
+{
+    AppUser user;
+    const std::string sheet = user.file("Bracket view.ke");
+    ASSERT_EQ(AppRunProgram(KESTRO_APP_HELPER, {"write-shaded-bracket-view", sheet}, user, 120).exitCode, 0);
+    const std::string journal = user.file("redraw.jnl");
+    std::ofstream(journal) << AppMenuChoice(kViewMenu, kRedraw);
+    const struct {
+        const char* what;
+        double x;
+        bool outline;
+    } places[] = {
+        {"the front face", 20, false}, {"the inner corner", 10, false}, {"the hole's left side", 31, false},
+        {"the hole's right side", 39, false}, {"the left end", 0, true}, {"the right end", 60, true},
+    };
+    std::vector<std::string> args = {"play-view-colours", journal, sheet, ""};
+    for (const auto& p : places)
+        for (const double c : {p.x, 0.0, 5.0}) args.push_back(std::to_string(c));
+    for (const char* road : {"3d", "2d"}) {
+        SCOPED_TRACE(road);
+        args[3] = road;
+        const AppRun run = AppRunProgram(KESTRO_APP_HELPER, args, user, 90);
+        ASSERT_FALSE(run.timedOut);
+        std::istringstream out(run.out);
+        size_t n = 0;
+        for (std::string line; std::getline(out, line) && n < std::size(places);) {
+            std::istringstream fields(line);
+            std::string word;
+            if (!(fields >> word) || word != "colours") continue;
+            const auto& p = places[n++];
+            // A shaded face is a neutral grey, neither the black of a line
+            // nor the white or the blue of the background.
+            int shaded = 0, dark = 0;
+            for (int r = 0, g = 0, b = 0; fields >> r >> g >> b;) {
+                if (std::abs(r - g) < 8 && std::abs(g - b) < 8 && r > 0x20 && r < 0xf0) ++shaded;
+                if (r >= 0 && r < 0x40 && g < 0x40 && b < 0x40) ++dark;
+            }
+            if (p.outline) {
+                EXPECT_GT(dark, 0) << p.what << " is not drawn: " << line;
+                EXPECT_GT(shaded, 0) << "no shading inside " << p.what << ": " << line;
+            } else {
+                EXPECT_EQ(shaded, 5) << p.what << " is not covered by the shaded face: " << line;
+            }
+        }
+        EXPECT_EQ(n, std::size(places)) << run.out << run.err;
     }
 }
 

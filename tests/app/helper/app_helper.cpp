@@ -465,6 +465,20 @@
 //                           the drawing window show shaded faces, the
 //                           neutral greys between black and white
 //                           ("shading STATIC NOW DRAW grey N of M")
+//   app_helper write-shaded-bracket-view PATH
+//                           writes the L bracket of the kernel's test bodies
+//                           and a front view of it on the sheet, shaded
+//                           without edges over its hidden lines with the
+//                           hidden edges left out (the drawing wizard's
+//                           defaults), zoomed to fill its frame, then quits
+//   app_helper play-view-colours JOURNAL PATH ROAD X Y Z [X Y Z ...]
+//                           opens the document (with ROAD "2d" the 3-D
+//                           library is given up first, as on a display
+//                           without one), plays the journal and prints at
+//                           its end, for each model point, the colours of
+//                           the screen pixels from two left to two right of
+//                           where the document's first drawing view maps
+//                           it ("colours R G B R G B ...")
 //   app_helper write-named-parts PATH
 //                           writes a block "Bracket" and a cylinder "Shaft"
 //                           of steel, neither carrying a set of attributes,
@@ -1882,6 +1896,36 @@ void addDrilledViewAt(double left, bool centred)
     }
 }
 
+// The L bracket seen from the front in a view of the sheet, as the drawing
+// wizard lays its views out: shaded without edges over the exact hidden
+// lines, hidden edges left out; from the front its inner corner and its
+// hole's sides are hidden.
+void addShadedBracketView()
+{
+    ViewClass* sheet = curDrawView != nullptr ? curDrawView : curview;
+    if (sheet == nullptr) return;
+    auto* part = new SolidClass();
+    GEI_AssignBody(part, test_bodies::lBracket(), 0);
+    thelist->Insert(part);
+    part->Regen();
+    Pt3D corners[2] = {Pt3D(-3, 2, 0), Pt3D(3, -2, 0)};
+    auto* v = new AuxViewClass(sheet, corners, 0);
+    v->m_flags.SetSubType(AUXVIEW_Standard);
+    v->AutoName("F");
+    v->view->MakeView(Pt3D(30, -100, 5), Pt3D(30, 0, 5), Pt3D(0, 0, 1));
+    v->lineMode = 7;
+    v->shadeMode = 5;
+    const unsigned char options[5] = {255, 0, 0, 255, 255};
+    std::memcpy(v->hlOptions, options, sizeof options);
+    thelist->Insert(v);
+    AUXVIEW_UpdateWindowFrame(v);
+    LINK_AddPCLink(part, v, LINK_AUXVIEW_PARENT, 0, 2);
+    AUXVIEW_SetBackgroundRefinement(false);
+    v->Regen(1);
+    AUXVIEW_SetBackgroundRefinement(true);
+    v->ZoomExtents(0.8);
+}
+
 // Every drawing view regenerated with its exact hidden lines at once.
 void regenerateViewsExactly()
 {
@@ -2645,7 +2689,7 @@ int main(int argc, char** argv)
     }
     if (playWindows && argc > 3) args.push_back(argv[3]);
     if (job == "record" && argc > 3) args.push_back(argv[3]);
-    if (job == "play-shading" && argc > 3) {
+    if ((job == "play-shading" || job == "play-view-colours") && argc > 3) {
         args.push_back("--journal");
         args.push_back(argv[2]);
         args.push_back(argv[3]);
@@ -2662,7 +2706,7 @@ int main(int argc, char** argv)
         {"write-surface-sweep-target", addSurfaceSweepTarget},
         {"write-views", addViews}, {"write-drilled-view", [] { addDrilledViewAt(3, false); }},
         {"write-drilled-view-left", [] { addDrilledViewAt(-7, true); }}, {"write-variables", addVariables}, {"write-planes", addClipPlane},
-        {"write-ruled", addRuledSurface}, {"write-solids", addSolids}, {"write-fillet-part", addFilletPart}, {"write-boss-part", addBossPart}, {"write-bracket-part", addBracketPart},
+        {"write-ruled", addRuledSurface}, {"write-solids", addSolids}, {"write-fillet-part", addFilletPart}, {"write-boss-part", addBossPart}, {"write-bracket-part", addBracketPart}, {"write-shaded-bracket-view", addShadedBracketView},
         {"write-two-solids", addTwoSolids}, {"write-named-parts", addNamedParts}, {"write-assembly", addAssembly}, {"write-assembly-parts", addAssemblyParts}, {"write-sketch-box", addSketchBox}, {"write-hatches", addHatchBoundaries},
         {"write-hatched-circle", addHatchedCircle},
         {"write-constraint-box", addConstraintBox}, {"write-constraint-sketch", addConstraintSketch},
@@ -3609,6 +3653,47 @@ int main(int argc, char** argv)
             const RenderClass* o = RenderOptions;
             std::printf("shading %d %d %d grey %ld of %ld\n", o != nullptr ? o->staticMode : -1,
                         o != nullptr ? o->nowMode : -1, o != nullptr ? o->drawMode : -1, grey, total);
+            std::fflush(stdout);
+            NewOption = 1;
+            globals->Quitting = 1;
+            return short(1);
+        };
+        APP_MainLoop();
+        return finish(0);
+    }
+    if (job == "play-view-colours" && argc > 7) {
+        static std::vector<Pt3D> points;
+        for (int i = 5; i + 2 < argc; i += 3)
+            points.push_back(Pt3D(std::atof(argv[i]), std::atof(argv[i + 1]), std::atof(argv[i + 2])));
+        if (std::strcmp(argv[4], "2d") == 0) globals->gl3DAvailable = 0;
+        JOURN_Hooks().alert = [](short, const char* text, const char*) {
+            if (std::strcmp(text, "Journal Playback Complete!") != 0) return short(1);
+            AuxViewClass* view = nullptr;
+            for (EntListElement* el = thelist != nullptr ? thelist->GetFirst() : nullptr; el != nullptr && view == nullptr;
+                 el = el->Next())
+                if (AuxViewClass* v = AUXVIEW_Cast(el->Data()); v != nullptr && v->m_flags.deleted == 0) view = v;
+            qozWindowClass* drawing = nullptr;
+            if (view != nullptr && view->view != nullptr && WINDOW_CurDrawWinClass(&drawing) != 0 && drawing != nullptr) {
+                host::Screen& screen = platform::screen();
+                screen.present();
+                int w = 0, h = 0;
+                const std::vector<uint8_t> rgba = screen.grab(windowptr[drawing->WindowId]->contentRect(), w, h);
+                for (const Pt3D& p : points) {
+                    short x = 0, y = 0;
+                    view->view->ModToWin(p, &x, &y);
+                    std::printf("colours");
+                    for (int dx = -2; dx <= 2; ++dx) {
+                        const int px = x + dx;
+                        if (px < 0 || px >= w || y < 0 || y >= h) {
+                            std::printf(" -1 -1 -1");
+                            continue;
+                        }
+                        const size_t i = (size_t(y) * size_t(w) + size_t(px)) * 4;
+                        std::printf(" %d %d %d", rgba[i], rgba[i + 1], rgba[i + 2]);
+                    }
+                    std::printf("\n");
+                }
+            }
             std::fflush(stdout);
             NewOption = 1;
             globals->Quitting = 1;
