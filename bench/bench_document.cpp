@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -149,6 +150,15 @@ double Seconds(std::chrono::steady_clock::time_point from)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
 }
 
+// The calling thread's processor seconds: on a machine busy with other
+// work, what a step costs without the time it waited for a core.
+double ThreadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 double Median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
@@ -157,23 +167,31 @@ double Median(std::vector<double> v)
 
 // One fread of the file's bytes into `buffer`, opened and closed as a read
 // opens and closes it: its seconds.
-double TimedFread(const std::string& path, std::vector<char>& buffer)
+// Its processor seconds on this thread go to `cpu`.
+double TimedFread(const std::string& path, std::vector<char>& buffer, std::vector<double>& cpu)
 {
     const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = ThreadSeconds();
     FILE* f = std::fopen(path.c_str(), "rb");
     const size_t got = std::fread(buffer.data(), 1, buffer.size(), f);
     std::fclose(f);
     benchmark::DoNotOptimize(got);
+    cpu.push_back(ThreadSeconds() - cpuStart);
     return Seconds(start);
 }
 
-// The medians of the reads and of the freads beside them, and their ratio.
-void ReportReads(benchmark::State& state, const std::vector<double>& reads, const std::vector<double>& freads)
+// The medians of the reads and of the freads beside them, and their ratio;
+// besides, the ratio of the processor time each took on the calling thread
+// (x_fread_cpu: beside the first on a busy machine; a read that shares its
+// work among threads shows only its own thread's share there).
+void ReportReads(benchmark::State& state, const std::vector<double>& reads, const std::vector<double>& freads,
+                 const std::vector<double>& readsCpu, const std::vector<double>& freadsCpu)
 {
     state.SetItemsProcessed(state.iterations() * state.range(0));
     state.counters["read_ms"] = Median(reads) * 1e3;
     state.counters["fread_ms"] = Median(freads) * 1e3;
     state.counters["x_fread"] = Median(freads) > 0 ? Median(reads) / Median(freads) : 0;
+    state.counters["x_fread_cpu"] = Median(freadsCpu) > 0 ? Median(readsCpu) / Median(freadsCpu) : 0;
 }
 
 // The document read, and in turn with it one fread of the same file's bytes
@@ -187,12 +205,14 @@ void BM_Read(benchmark::State& state, char kind)
         return;
     }
     std::vector<char> buffer(doc.bytes().size() + 1);
-    std::vector<double> reads, freads;
+    std::vector<double> reads, freads, readsCpu, freadsCpu;
     for (auto _ : state) {
         thelist->FreeList(1);
-        freads.push_back(TimedFread(doc.path, buffer));
+        freads.push_back(TimedFread(doc.path, buffer, freadsCpu));
         const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = ThreadSeconds();
         const bool read = doc.load(kind);
+        readsCpu.push_back(ThreadSeconds() - cpuStart);
         const double seconds = Seconds(start);
         state.SetIterationTime(seconds);
         reads.push_back(seconds);
@@ -201,7 +221,7 @@ void BM_Read(benchmark::State& state, char kind)
             break;
         }
     }
-    ReportReads(state, reads, freads);
+    ReportReads(state, reads, freads, readsCpu, freadsCpu);
 }
 
 // The least any reader must do with the same binary document, timed as
@@ -246,12 +266,13 @@ void BM_ReadFloor(benchmark::State& state)
     std::memset(arena, 0, arenaBytes);
     std::vector<std::pair<int32_t, void*>> byId(slots, {0, nullptr});
     const size_t recordBytes = size / static_cast<size_t>(count) / 8 * 8;
-    std::vector<double> reads, freads;
+    std::vector<double> reads, freads, readsCpu, freadsCpu;
     uint64_t sum = 0;
     for (auto _ : state) {
         std::fill(byId.begin(), byId.end(), std::pair<int32_t, void*>{0, nullptr});
-        freads.push_back(TimedFread(doc.path, buffer));
+        freads.push_back(TimedFread(doc.path, buffer, freadsCpu));
         const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = ThreadSeconds();
         FILE* f = std::fopen(doc.path.c_str(), "rb");
         const size_t have = std::fread(bytes, 1, size + 1, f);
         std::fclose(f);
@@ -292,6 +313,7 @@ void BM_ReadFloor(benchmark::State& state)
             while (byId[slot].second != nullptr) slot = (slot + 1) & (slots - 1);
             byId[slot] = {id, entity};
         }
+        readsCpu.push_back(ThreadSeconds() - cpuStart);
         const double seconds = Seconds(start);
         state.SetIterationTime(seconds);
         reads.push_back(seconds);
@@ -300,7 +322,7 @@ void BM_ReadFloor(benchmark::State& state)
     }
     std::free(fileBlock);
     std::free(arenaBlock);
-    ReportReads(state, reads, freads);
+    ReportReads(state, reads, freads, readsCpu, freadsCpu);
 }
 
 }  // namespace

@@ -541,9 +541,10 @@ bool EntListClass::fillInParts(const Item* items, size_t count, const std::vecto
 {
     // Below this the threads cost more than they save.
     constexpr size_t kLeastItems = size_t{1} << 15;
-    const int threads = entity_read::ReadThreads();
     const size_t buckets = bucketEnds.size();
-    if (count < kLeastItems || count > UINT32_MAX || threads < 2 || buckets < 2) return false;
+    if (count < kLeastItems || count > UINT32_MAX || buckets < 2) return false;
+    const int threads = entity_read::ReadThreads();
+    if (threads < 2) return false;
     // Some ranges a thread, so that one that starts late holds up little;
     // the buckets (a power of two) split evenly into them.
     size_t parts = 1;
@@ -624,11 +625,15 @@ void EntListClass::appendBatch(const std::vector<EntData*>& entities, const EntL
     const std::array<bool, 256>& watched = watchedKinds();
     int32_t smallest = INT32_MAX, largest = INT32_MIN;
     // The entities of a long read have left the caches: each is asked for
-    // some steps ahead of its turn.
+    // some steps ahead of its turn, its flags when no notes stand for them,
+    // and always its count of elements, which the step raises.
     constexpr size_t kAhead = 12;
     for (size_t i = 0; i < entities.size(); ++i) {
-        if (notes == nullptr && i + kAhead < entities.size() && entities[i + kAhead] != nullptr)
-            __builtin_prefetch(&entities[i + kAhead]->m_flags);
+        if (i + kAhead < entities.size() && entities[i + kAhead] != nullptr) {
+            EntData* ahead = entities[i + kAhead];
+            if (notes == nullptr) __builtin_prefetch(&ahead->m_flags);
+            __builtin_prefetch(&ahead->m_listElements, 1);
+        }
         EntData* entity = entities[i];
         if (entity == nullptr) continue;
         const EntListNote note =

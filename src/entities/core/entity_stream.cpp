@@ -702,7 +702,9 @@ int ENTLIST_LastReadParts() { return gLastParts.load(std::memory_order_relaxed);
 int ENTLIST_ReadThreads()
 {
     const int setting = gReadThreads.load(std::memory_order_relaxed);
-    return std::min(entity_read::ReadThreads(), setting > 0 ? setting : entity_read::kMostReadThreads);
+    // A setting of its own is taken as asked; without one the read takes
+    // the cores that are idle.
+    return setting > 0 ? std::min(entity_read::MostReadThreads(), setting) : entity_read::ReadThreads();
 }
 
 int ENTLIST_SetReadThreads(int threads)

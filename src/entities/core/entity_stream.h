@@ -71,10 +71,12 @@ short ENTLIST_ReadEntityRecords(FileStream file, char kind, std::vector<std::uni
 // failures with their messages, the id counter and what `found` tells are
 // those of a read on the calling thread alone. This sets the most threads
 // a read uses (1: the calling thread alone; 0: what the machine has, up to
-// 8) and returns the setting before.
+// 8, and no more than the cores idle as the read begins) and returns the
+// setting before.
 int ENTLIST_SetReadThreads(int threads);
-// The threads a read may use now, the calling one included: that setting,
-// what the machine has, at most 8.
+// The threads a read may use now, the calling one included: that setting
+// (at most what the machine has, at most 8), or without one as many as the
+// cores idle now allow.
 int ENTLIST_ReadThreads();
 // How many parts of the block read last were taken from other threads (0:
 // it was read on the calling thread alone).

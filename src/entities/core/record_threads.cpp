@@ -1,11 +1,14 @@
 // The pool of threads of the entity reader.
 #include "entities/core/record_threads.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <new>
@@ -134,7 +137,7 @@ void RunShared(int threads, std::size_t count, std::function<void(std::size_t)> 
     shared->changed.wait(lock, [&] { return shared->done == shared->count; });
 }
 
-int ReadThreads()
+int MostReadThreads()
 {
     // Asked once: the library reads a system file to answer.
     static const int machine = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
@@ -142,6 +145,35 @@ int ReadThreads()
     const int limit = gLimit.load(std::memory_order_relaxed);
     if (limit > 0) threads = std::min(threads, limit);
     return threads;
+}
+
+int ThreadsForLoad(const char* loadavg, int most, int cores)
+{
+    // "0.52 0.48 0.40 3/812 40127": the running count ends at the slash.
+    const char* slash = loadavg != nullptr ? std::strchr(loadavg, '/') : nullptr;
+    if (slash == nullptr) return most;
+    const char* digits = slash;
+    while (digits > loadavg && digits[-1] >= '0' && digits[-1] <= '9') --digits;
+    if (digits == slash) return most;
+    const long running = std::strtol(digits, nullptr, 10);
+    if (running < 1) return most;
+    const long idle = static_cast<long>(cores) - running;
+    return static_cast<int>(std::clamp<long>(1 + idle, 1, most));
+}
+
+int ReadThreads()
+{
+    const int most = MostReadThreads();
+    if (most < 2 || gLimit.load(std::memory_order_relaxed) > 0) return most;
+    static const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    char text[128];
+    const int fd = open("/proc/loadavg", O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return most;
+    const ssize_t got = read(fd, text, sizeof text - 1);
+    close(fd);
+    if (got <= 0) return most;
+    text[got] = '\0';
+    return ThreadsForLoad(text, most, cores);
 }
 
 int SetReadThreadLimit(int limit)

@@ -28,11 +28,21 @@ bool RunAside(int count, std::function<void(int)> job);
 // after the return), but must own none.
 void RunShared(int threads, std::size_t count, std::function<void(std::size_t)> work);
 
-// The threads a read may use here, the calling one included: what the
+// The most threads a read may use here, the calling one included: what the
 // machine has, at most kMostReadThreads, and at most the limit set.
+int MostReadThreads();
+// The threads a read takes now: with a limit set, MostReadThreads(); without
+// one, no more than the calling thread and the cores idle at the moment (a
+// thread of a read that waits for a core holds up the whole read: on a
+// machine busy with other work, the read is quicker on its own thread).
 int ReadThreads();
 // Sets that limit (1: every read stays on the calling thread; 0: no limit
-// but the machine's) and returns the one before.
+// but the machine's and its idle cores) and returns the one before.
 int SetReadThreadLimit(int limit);
+// Of `most` threads, those a read takes when the system's load reads
+// `loadavg` (the text of /proc/loadavg, whose fourth field counts the
+// threads running or ready to run, the caller among them): the caller and
+// one a core no thread takes; all `most` when the text tells no count.
+int ThreadsForLoad(const char* loadavg, int most, int cores);
 
 } // namespace entity_read

@@ -477,7 +477,7 @@ TEST_F(EntListTest, ALongBatchFilledInRangesAnswersAsInsertsOneByOne)
     std::vector<EntListNote> notes;
     for (EntData* e : batch) notes.push_back({e->m_flags.id, EntListClass::StandingOf(e), e->m_flags.type});
     const int limitBefore = entity_read::SetReadThreadLimit(0);
-    for (int limit : {1, 0})
+    for (int limit : {1, entity_read::kMostReadThreads})
     for (bool withNotes : {false, true}) {
         SCOPED_TRACE(testing::Message() << (limit == 1 ? "one thread" : "the read threads")
                                         << (withNotes ? ", with notes" : ""));

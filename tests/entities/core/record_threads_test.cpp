@@ -2,6 +2,7 @@
 // number once and is done when the call returns.
 #include "entities/core/record_threads.h"
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <set>
@@ -55,6 +56,39 @@ TEST(RecordThreadsTest, JobsAfterSharedWorkAllRun)
         while (returned.load() < count - 1) std::this_thread::yield();
         EXPECT_EQ(ran.load(), count - 1);
     }
+}
+
+// A read takes the calling thread and one more a core that nothing runs
+// on, as the system's count of running threads tells (the caller among
+// them); a limit set is taken as asked whatever the load.
+TEST(RecordThreadsTest, AReadTakesOnlyTheIdleCores)
+{
+    struct Case {
+        const char* loadavg;
+        int most;
+        int cores;
+        int threads;
+    };
+    constexpr Case kCases[] = {
+        {"0.02 0.10 0.08 1/402 1234\n", 8, 15, 8},   // only the caller runs
+        {"3.50 3.10 2.90 4/402 1234\n", 8, 8, 5},    // three others on eight cores
+        {"9.00 9.00 9.00 8/402 1234\n", 8, 8, 1},    // every core taken
+        {"36.46 27.16 18.78 37/394 22522\n", 8, 15, 1},  // more ready than cores
+        {"0.00 0.00 0.00 2/10 7", 1, 15, 1},         // one thread at most
+        {"", 8, 15, 8},                              // nothing told: as many as may be
+        {"0.00 0.00 0.00 /10 7", 8, 15, 8},
+        {"0.00 0.00 0.00 0/10 7", 8, 15, 8},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.loadavg);
+        EXPECT_EQ(entity_read::ThreadsForLoad(c.loadavg, c.most, c.cores), c.threads);
+    }
+    EXPECT_EQ(entity_read::ThreadsForLoad(nullptr, 4, 15), 4);
+    const int before = entity_read::SetReadThreadLimit(2);
+    EXPECT_EQ(entity_read::ReadThreads(), std::min(2, entity_read::MostReadThreads()));
+    entity_read::SetReadThreadLimit(before);
+    EXPECT_GE(entity_read::ReadThreads(), 1);
+    EXPECT_LE(entity_read::ReadThreads(), entity_read::MostReadThreads());
 }
 
 }  // namespace
