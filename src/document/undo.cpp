@@ -512,6 +512,7 @@ short UndoList::RemoveEnt(EntData* entity, UndoFlagType options)
     if (a == nullptr) return 0;
     a->otherEnt = entity;
     a->flagType = options;
+    if (UNDO_Hooks().addToEditedView != nullptr) UNDO_Hooks().addToEditedView(entity);
     // A new entity takes the pens of the drawing view it is drawn in; copies
     // and conversions keep the pens of what they came from.
     if ((options & UNDO_RemoveCopy) == 0 && ENTU_UsesIgnoreScale(entity) &&

@@ -341,6 +341,10 @@ struct UndoHooks {
     // removed or restored follow it (recorded for undo with `recordUndo`,
     // else given the deleted value); the cut command calls it too.
     short (*updateAfterDelete)(EntData* e, short deletedValue, short recordUndo) = nullptr;
+    // The drawing view being edited in place takes an entity a command has
+    // just added (1), so that the view draws, moves and flattens it with
+    // the rest of its content; 0 while no view is edited.
+    short (*addToEditedView)(EntData* e) = nullptr;
 };
 UndoHooks& UNDO_Hooks();
 

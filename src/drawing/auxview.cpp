@@ -396,9 +396,20 @@ short AUXVIEW_IsFeature(EntData* entity)
 short AUXVIEW_AddNewViewEntities(EntData* entity)
 {
     AuxViewClass* view = ENT_State().activeAuxView;
+    // A view deleted while it was edited (flattened, cut) takes nothing:
+    // it is forgotten.
+    if (view != nullptr && view->m_flags.deleted != 0) {
+        AUXVIEW_SetActive(nullptr);
+        return 0;
+    }
     if (view == nullptr || entity == nullptr || entity->m_flags.type == ENT_DRAWING_VIEW) return 0;
     entity->m_flags.owningViewId = view->m_flags.id;
-    LINK_AddPCLink(view, entity, LINK_AUXVIEW_VIEWDEPEND, 0, 1);
+    // An entity placed in the view already (a balloon is placed before
+    // its undo is recorded) is linked once.
+    bool linked = false;
+    for (const SmartStruct* r = entity->Links(); r != nullptr && !linked; r = r->next)
+        linked = r->direction == LINK_DIR_PARENT && r->kind == LINK_AUXVIEW_VIEWDEPEND && r->partner == view;
+    if (!linked) LINK_AddPCLink(view, entity, LINK_AUXVIEW_VIEWDEPEND, 0, 1);
     if (entity->m_flags.type == ENT_GROUP) {
         qozList members;
         GROUP_Expand(entity, &members, 1, nullptr);

@@ -12,6 +12,7 @@
 #include "display/view_upcalls.h"
 #include "document/document_file.h"
 #include "document/journal.h"
+#include "document/undo.h"
 #include "drawing/auxview.h"
 #include "drawing/auxview_refinement.h"
 #include "drawing/auxview_regen.h"
@@ -52,6 +53,7 @@ void DRAWING_InstallHooks()
     };
 
     LAYER_Hooks().auxViewDeActivate = AUXVIEW_DeActivate;
+    UNDO_Hooks().addToEditedView = AUXVIEW_AddNewViewEntities;
 
     ViewHooks& view = VIEW_Hooks();
     view.editedDrawingView = []() -> ViewClass* {

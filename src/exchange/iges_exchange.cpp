@@ -53,6 +53,7 @@ constexpr unsigned kHealingText = 828;
 constexpr unsigned kHealTitle = 833;
 constexpr unsigned kHealedText = 834;
 constexpr unsigned kHealFailedText = 5113;
+constexpr unsigned kBodiesHiddenText = 6508, kExportTitle = 6510;
 constexpr unsigned char kFreeFaceSubType = 225;
 
 // The healer's options for imported bodies and faces.
@@ -642,6 +643,28 @@ bool EXCH_WritesInModel(EntData* entity, bool withCurves)
     return true;
 }
 
+bool EXCH_BodiesAllHidden(short mode)
+{
+    if (mode == 3 || thelist == nullptr) return false;
+    bool hidden = false;
+    for (EntListElement* el = thelist->GetFirst(); el != nullptr; el = el->Next()) {
+        EntData* e = el->Data();
+        if (e == nullptr || e->m_flags.deleted != 0 || e->m_flags.ownerKind != 0) continue;
+        if (!e->m_flags.IsType(ENT_SOLID) && !e->m_flags.IsType(ENT_FREEFORM_SURFACE)) continue;
+        if (!EXCH_WritesInModel(e, false)) continue;
+        if (e->CheckFlags()) return false;
+        hidden = true;
+    }
+    return hidden;
+}
+
+short EXCH_NoteHiddenBodies(short mode, unsigned title)
+{
+    if (!EXCH_BodiesAllHidden(mode)) return 0;
+    filecmd::note(ISTR_Text(kBodiesHiddenText), ISTR_Text(title));
+    return 1;
+}
+
 std::string EXCH_ExportName(EntData* entity)
 {
     if (entity == nullptr) return std::string();
@@ -752,7 +775,11 @@ short IGES_Write(const FileNameSpec& spec, short mode, qozIGSFilterC* filter)
     PROMPT_ClearStatus(kStatusDialog);
     if (!result.ok()) {
         if (result.err != KERR_XLATE_NOTHING && result.err != KERR_XLATE_LOG) ReportError(result, nullptr, nullptr);
+        else if (result.err == KERR_XLATE_NOTHING) EXCH_NoteHiddenBodies(mode, kExportTitle);
         return 0;
     }
+    // What showed was written, but not the part: say so rather than let
+    // the file pass for the model.
+    EXCH_NoteHiddenBodies(mode, kExportTitle);
     return 1;
 }

@@ -123,6 +123,14 @@ struct IgesGathering {
 // surfaces were made from only `withCurves` (a wireframe export, or a
 // selection).
 bool EXCH_WritesInModel(EntData* entity, bool withCurves);
+// Whether a write of the whole model (`mode` not 3, a selection) leaves out
+// every solid and free-form surface it would write because none shows:
+// each is hidden or on a hidden layer, as a part is while its drawing sheet
+// shows. False when the document has none to write.
+bool EXCH_BodiesAllHidden(short mode);
+// The note that a write left out every body it would write (string 6508):
+// shown when EXCH_BodiesAllHidden, with the title `title`; 1 when shown.
+short EXCH_NoteHiddenBodies(short mode, unsigned title);
 // The name an entity is written under: its part's for a solid.
 std::string EXCH_ExportName(EntData* entity);
 // Gathers the entity and names what it added with its export name.

@@ -31,6 +31,7 @@ constexpr unsigned kReadingText = 3997;
 constexpr unsigned kAlertTitle = 3998;
 constexpr unsigned kRepairingText = 4009;
 constexpr unsigned kNothingWrittenText = 6505;
+constexpr unsigned kExportTitle = 6509;
 // The sub-kind of a solid that holds a body no wrapping could class.
 constexpr unsigned char kBareBodySubType = 16;
 
@@ -264,8 +265,12 @@ short STEP_Write(const FileNameSpec& spec, short mode, qozFileFilterC*)
     GEI_SetApplicationFileInfo();
     if (!result.ok()) {
         if (result.err != KERR_XLATE_NOTHING) ReportError(result, nullptr, nullptr);
-        else filecmd::note(ISTR_Text(kNothingWrittenText), ISTR_Text(kAlertTitle));
+        else if (EXCH_NoteHiddenBodies(mode, kExportTitle) == 0)
+            filecmd::note(ISTR_Text(kNothingWrittenText), ISTR_Text(kAlertTitle));
         return 0;
     }
+    // What showed was written, but not the part: say so rather than let
+    // the file pass for the model.
+    EXCH_NoteHiddenBodies(mode, kExportTitle);
     return 1;
 }

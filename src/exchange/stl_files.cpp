@@ -162,7 +162,10 @@ short writeFile(const FileNameSpec& spec, short mode, bool binary)
         return 0;
     }
     if (count == 0) {
-        note(mode == 3 ? kNothingSelectedText : kNothingToWriteText, kNothingTitle);
+        // A part hidden with its layers (a drawing sheet shows) is named
+        // as the reason, since the document does hold one.
+        if (EXCH_NoteHiddenBodies(mode, kNothingTitle) == 0)
+            note(mode == 3 ? kNothingSelectedText : kNothingToWriteText, kNothingTitle);
         std::fclose(f);
         return 1;
     }

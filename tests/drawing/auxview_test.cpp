@@ -481,6 +481,42 @@ TEST_F(AuxViewTest, NewEntitiesJoinTheViewBeingEditedAndItsCurvesAreFeatures)
     EXPECT_EQ(live.Count(), 0) << "deleted children are left out";
 }
 
+// What a command adds while a view is edited in place is the view's: its
+// undo record hands it to the view, which owns it and draws it with its
+// placed content; a view flattened while it was edited takes nothing more
+// and is forgotten.
+TEST_F(AuxViewTest, AnEntityACommandAddsWhileAViewIsEditedIsPlacedInTheView)
+{
+    drawing_testing::DrawingUndoScope scope;
+    auto* v = frame(100, 300, 200, 200);
+    AUXVIEW_SetActive(v);
+    auto* line = new TestEntity(ENT_LINE);
+    list.Insert(line);
+    undo->InitList("Line", 1);
+    EXPECT_EQ(undo->RemoveEnt(line, 0), 1);
+    undo->CloseList();
+    EXPECT_EQ(line->m_flags.owningViewId, v->m_flags.id);
+    qozList placed;
+    v->GetChildren(LINK_AUXVIEW_VIEWDEPEND, &placed);
+    ASSERT_EQ(placed.Count(), 1) << "the view draws what it holds through this link";
+    EXPECT_EQ(LINK_ListEntity(&placed, 0), line);
+    EXPECT_EQ(AUXVIEW_AddNewViewEntities(line), 1);
+    qozList again;
+    v->GetChildren(LINK_AUXVIEW_VIEWDEPEND, &again);
+    EXPECT_EQ(again.Count(), 1) << "an entity placed already is linked once";
+
+    v->m_flags.deleted = 2;
+    auto* after = new TestEntity(ENT_LINE);
+    list.Insert(after);
+    undo->InitList("Line", 1);
+    undo->RemoveEnt(after, 0);
+    undo->CloseList();
+    qozList kept;
+    v->GetChildren(LINK_AUXVIEW_VIEWDEPEND, &kept);
+    EXPECT_EQ(kept.Count(), 1) << "the deleted view took the new entity";
+    EXPECT_EQ(ENT_State().activeAuxView, nullptr) << "a deleted view is no longer edited";
+}
+
 // A hatch of a whole view takes the view's generated curves as its
 // boundary, and only the live ones.
 TEST_F(AuxViewTest, AHatchOfAWholeViewIsBoundedByTheCurvesTheViewGenerated)

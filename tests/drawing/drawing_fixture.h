@@ -61,12 +61,14 @@ protected:
         m_document = DOC_Hooks();
         m_journal = JOURN_Hooks();
         m_snapPoints = SNAPPTS_Hooks();
+        m_undo = UNDO_Hooks();
         DRAWING_ResetState();
         DRAWING_InstallHooks();
     }
     void TearDown() override
     {
         DRAWING_ResetState();
+        UNDO_Hooks() = m_undo;
         SNAPPTS_Hooks() = m_snapPoints;
         JOURN_Hooks() = m_journal;
         DOC_Hooks() = m_document;
@@ -126,6 +128,7 @@ private:
     DocumentHooks m_document;
     JournalHooks m_journal;
     SnapPointsHooks m_snapPoints;
+    UndoHooks m_undo;
 };
 
 // The document's undo list for one test, taken down whatever way it ends.

@@ -473,6 +473,30 @@ TEST_F(IgesExchangeTest, ThePartGoesOutOnceAndItsCurvesOnlyInTheWireframeFlavour
     }
 }
 
+// A part hidden with its layer, as a drawing sheet leaves it, is not
+// written beside the sheet's line that shows, and the export says so; a
+// part that shows goes out without a note.
+TEST_F(IgesExchangeTest, AnExportThatLeavesEveryPartHiddenSaysSo)
+{
+    EntData* part = solid(test_bodies::box(2, 2, 2), kRed);
+    part->m_flags.shown = 0;
+    LineClass* line = nullptr;
+    ASSERT_EQ(kx_Line(Pt3D(0, 0, 0), Pt3D(1, 0, 0), &line), 0);
+    insert(line, kGreen);
+    script.notes.clear();
+    ASSERT_EQ(writeWith("sheet.igs", 1), 1);
+    EXPECT_EQ(step_occt::bareReadIges(pathOf("sheet.igs")).solids, 0);
+    ASSERT_EQ(script.notes.size(), 1u);
+    EXPECT_EQ(script.notes[0].first, ISTR_Text(6508));
+    EXPECT_EQ(script.notes[0].second, ISTR_Text(6510));
+
+    part->m_flags.shown = 1;
+    script.notes.clear();
+    ASSERT_EQ(writeWith("model.igs", 1), 1);
+    EXPECT_EQ(step_occt::bareReadIges(pathOf("model.igs")).solids, 1);
+    EXPECT_TRUE(script.notes.empty());
+}
+
 TEST_F(IgesExchangeTest, UnreadableFilesAreRefusedAndTheDocumentStaysAsItWas)
 {
     model();

@@ -409,6 +409,35 @@ TEST_F(StepExchangeTest, TextsAloneWriteNothingAndNoFile)
     EXPECT_EQ(script.notes[0].first, ISTR_Text(6505));
 }
 
+// A part hidden with its layer, as a drawing sheet leaves it, is not
+// written; the export says so, whether what shows (a sheet's line) was
+// written or nothing was, and says nothing while a body shows.
+TEST_F(StepExchangeTest, AnExportThatLeavesEveryPartHiddenSaysSo)
+{
+    EntData* part = solid(test_bodies::box(1, 2, 3), kRed);
+    part->m_flags.shown = 0;
+    script.notes.clear();
+    EXPECT_EQ(writeAll("hidden.stp"), 0);
+    ASSERT_EQ(script.notes.size(), 1u);
+    EXPECT_EQ(script.notes[0].first, ISTR_Text(6508));
+    EXPECT_EQ(script.notes[0].second, ISTR_Text(6509));
+
+    LineClass* line = nullptr;
+    ASSERT_EQ(kx_Line(Pt3D{0, 0, 0}, Pt3D{1, 0, 0}, &line), 0);
+    insert(line, kGreen);
+    script.notes.clear();
+    ASSERT_EQ(writeAll("sheet.stp"), 1);
+    EXPECT_EQ(bareRead(pathOf("sheet.stp")).solids, 0);
+    ASSERT_EQ(script.notes.size(), 1u) << "the line went out, the part did not";
+    EXPECT_EQ(script.notes[0].first, ISTR_Text(6508));
+
+    part->m_flags.shown = 1;
+    script.notes.clear();
+    ASSERT_EQ(writeAll("model.stp"), 1);
+    EXPECT_EQ(bareRead(pathOf("model.stp")).solids, 1);
+    EXPECT_TRUE(script.notes.empty());
+}
+
 TEST_F(StepExchangeTest, AGroupWritesEveryUndeletedMemberAndFollowsNestedGroups)
 {
     LineClass *a = nullptr, *b = nullptr, *c = nullptr, *d = nullptr;

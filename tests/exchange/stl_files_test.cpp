@@ -359,14 +359,21 @@ TEST_F(StlFilesTest, EmptyExportsFailedPathsAndACancelledDialog)
     ASSERT_EQ(script.notes.size(), 2u);
     EXPECT_EQ(script.notes[1].first, filecmd::text(837));
     EXPECT_TRUE(bytesOf("n.stl").empty());
+    // A solid hidden with its layer, as a drawing sheet leaves the part, is
+    // named as the reason.
+    addCylinder(1, 2)->m_flags.shown = 0;
+    ASSERT_EQ(STL_WriteAscii(specFor("h.stl"), 2), 1);
+    ASSERT_EQ(script.notes.size(), 3u);
+    EXPECT_EQ(script.notes[2].first, filecmd::text(6508));
+    EXPECT_EQ(script.notes[2].second, filecmd::text(838));
     // A path that cannot be created is reported.
     clearDocument();
     addCube();
     FileNameSpec nowhere = specFor("x.stl");
     nowhere.path = pathOf("missing-folder") + "/";
     EXPECT_EQ(STL_WriteBinary(nowhere, 2), 0);
-    ASSERT_EQ(script.notes.size(), 3u);
-    EXPECT_NE(script.notes[2].first.find("missing-folder"), std::string::npos);
+    ASSERT_EQ(script.notes.size(), 4u);
+    EXPECT_NE(script.notes[3].first.find("missing-folder"), std::string::npos);
     // Cancelled tolerances: no file, the shown flags and display mode as
     // they were.
     SolidClass* cylinder = addCylinder(1, 2);

@@ -382,6 +382,11 @@
 //                           opens the drawing as a journal's program does and
 //                           prints the screen pixel of the model point in
 //                           its drawing window ("pixel H V")
+//   app_helper view-pixel PATH ID X Y Z
+//                           the same for a point of the content of the
+//                           drawing view whose entity id is ID (its curves
+//                           lie in model coordinates), seen through that
+//                           view as the sheet draws it ("pixel H V")
 //   app_helper write-symbols PATH
 //                           writes a drawing of the definitions "bolt" (with
 //                           one instance at (5, 5, 0)), "nut" and "pin", then
@@ -2676,7 +2681,7 @@ int main(int argc, char** argv)
     // The jobs that open the document named after the job.
     static const std::set<std::string> kDocumentJobs = {
         "count",  "centres",       "dump",          "dump-regen", "planes", "explorer-zones",    "feature-rows",
-        "layers", "entity-layers", "pages",      "clip-item",         "pixel",
+        "layers", "entity-layers", "pages",      "clip-item",         "pixel",      "view-pixel",
         "bom-dialog-layout",       "equation-layout"};
     if (kDocumentJobs.count(job) != 0 && argc > 2)
         args.push_back(argv[2]);
@@ -2835,6 +2840,25 @@ int main(int argc, char** argv)
         const host::Rect r = windowptr[drawing->WindowId]->contentRect();
         short x = 0, y = 0;
         curview->ModToWin(Pt3D(std::atof(argv[3]), std::atof(argv[4]), std::atof(argv[5])), &x, &y);
+        std::printf("pixel %d %d\n", r.left + x, r.top + y);
+        return finish(0);
+    }
+    if (job == "view-pixel" && argc > 6) {
+        // A view's content is drawn through the view's own mapping, its
+        // window limits set from where the sheet shows its frame.
+        PrepForJournal();
+        qozWindowClass* drawing = nullptr;
+        if (curview == nullptr || WINDOW_CurDrawWinClass(&drawing) == 0 || drawing == nullptr) return finish(1);
+        const long id = std::atol(argv[3]);
+        AuxViewClass* view = nullptr;
+        for (EntListElement* el = thelist != nullptr ? thelist->GetFirst() : nullptr; el != nullptr; el = el->Next())
+            if (AuxViewClass* v = AUXVIEW_Cast(el->Data()); v != nullptr && v->m_flags.deleted == 0 && v->m_flags.id == id)
+                view = v;
+        if (view == nullptr || view->view == nullptr) return finish(1);
+        AUXVIEW_UpdateWindowFrame(view);
+        const host::Rect r = windowptr[drawing->WindowId]->contentRect();
+        short x = 0, y = 0;
+        view->view->ModToWin(Pt3D(std::atof(argv[4]), std::atof(argv[5]), std::atof(argv[6])), &x, &y);
         std::printf("pixel %d %d\n", r.left + x, r.top + y);
         return finish(0);
     }

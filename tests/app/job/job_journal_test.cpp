@@ -6,13 +6,16 @@
 // through its row in the design explorer, a sketch whose dimension is typed
 // from 40 to 60, the part's length and an angle dimensioned, the model
 // exported to STEP, IGES and STL, given its part number and a bill of
-// materials, laid out on a sheet by the drawing wizard and saved. Last, reopened on its sheet: the drawing exported to DXF.
+// materials, laid out on a sheet by the drawing wizard and saved. Last,
+// reopened on its sheet: the hole's circle in the top view given its
+// diameter with the dimension tool, saved, and the drawing exported to DXF.
 // Readers that are not the program's check the files: OCCT's STEP and IGES
 // readers (one valid solid of the closed-form volume), admesh (the volume,
 // no facet reversed) and ezdxf (read without errors, as many lines,
-// dimensions and texts as the drawing holds); the saved drawing holds the
-// part's volume, the driven sketch and a front view that leaves the hole's
-// hidden sides out.
+// dimensions and texts as the drawing holds, the diameter measuring 10 on
+// the hole's circle); the saved drawing holds the part's volume, the driven
+// sketch, the diameter of 10 placed in the top view and a front view that
+// leaves the hole's hidden sides out.
 #include <gtest/gtest.h>
 
 #include <BRepCheck_Analyzer.hxx>
@@ -24,6 +27,7 @@
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -137,6 +141,14 @@ struct Layout {
         return {drawing.left + std::lround(100.0 * (x - drawing.x0) / (drawing.x100 - drawing.x0)),
                 drawing.top + std::lround(100.0 * (y - drawing.y0) / (drawing.y100 - drawing.y0))};
     }
+};
+
+// Where the reopened sheet shows what the journal clicks there, in screen
+// pixels: a point of the view that shows the hole as a circle where the
+// view holds nothing, a point of that circle, and a point of the sheet
+// outside every view.
+struct SheetPlaces {
+    std::pair<long, long> inView{-1, -1}, onCircle{-1, -1}, offViews{-1, -1};
 };
 
 // The journal of the job, step by step as the user does it.
@@ -280,6 +292,30 @@ public:
         text += AppReturnKey() + AppMenuChoice(kWindowMenu, at["windowitem"].first);
         return *this;
     }
+    // The hole's diameter on the sheet: the view that shows it is opened
+    // for editing in place by a click of the selection tool where it holds
+    // nothing, the pointer resting after it as a user's does (without the
+    // rest the next palette choice is lost); the diameter tool chosen in
+    // the dimension tools' sub-palette; the circle clicked, which picks it
+    // and places the dimension there; and the view left by a click on the
+    // sheet outside every view, the pointer resting after it the same way.
+    JobJournal& diameterOnSheet(const SheetPlaces& sheet)
+    {
+        selectionTool();
+        click(sheet.inView);
+        rest();
+        const auto [dh, dv] = l.at("tool8");
+        text += toolJournalSubPaletteChoice(dh, dv, kDiameterDimension);
+        const auto [h, v] = sheet.onCircle;
+        text += AppJournalEvent(0, 0, kJournalButtonUp, h - 1, v) + AppJournalEvent(0, 0, kJournalButtonUp, h, v) +
+                AppJournalEvent(kJournalMouseDown, 0, 0, h, v) + AppJournalEvent(0, 0, 0, h, v) +
+                AppJournalEvent(kJournalMouseUp, 0, kJournalButtonUp, h, v) +
+                AppJournalEvent(0, 0, kJournalButtonUp, h + 1, v + 1);
+        selectionTool();
+        click(sheet.offViews);
+        rest();
+        return *this;
+    }
     JobJournal& zoomAll()
     {
         text += AppMenuChoice(kViewMenu, kZoomAllItem);
@@ -323,7 +359,7 @@ private:
     // The hole tool's prompt: its first slot, the simple hole.
     static constexpr std::pair<long, long> kSimpleHoleSlot = {21, 42};
     // The dimension tools' sub-palette items.
-    static constexpr int kHorizontalDimension = 1, kAngularDimension = 9;
+    static constexpr int kHorizontalDimension = 1, kDiameterDimension = 7, kAngularDimension = 9;
 
     void click(std::pair<long, long> at) { text += AppClickAt(at.first, at.second); }
     void simpleClick(double x, double y)
@@ -489,6 +525,64 @@ size_t countOf(const std::string& dump, const std::string& start, const std::str
     return n;
 }
 
+// The screen pixel the helper gives for a point of the sheet (`view` 0)
+// or of a drawing view's content (the view's entity id), in inches.
+std::pair<long, long> sheetPixel(const AppUser& user, const std::string& document, long view, double x, double y,
+                                 double z)
+{
+    std::vector<std::string> args = {"pixel", document};
+    if (view != 0) args = {"view-pixel", document, std::to_string(view)};
+    for (const double c : {x, y, z}) {
+        char number[32];
+        std::snprintf(number, sizeof number, "%.12g", c);
+        args.push_back(number);
+    }
+    std::istringstream in(AppRunProgram(KESTRO_APP_HELPER, args, user).out);
+    std::string word;
+    long h = -1, v = -1;
+    if (!(in >> word >> h >> v) || word != "pixel") return {-1, -1};
+    return {h, v};
+}
+
+// The places of SheetPlaces, from the saved sheet: the view whose curves
+// hold the circle of the hole of 10 (lying in a plane z = constant, the
+// top view); a point of that view at the hole's height 5 mm left of the
+// part's left side (x = 10), inside the frame's margin; the point of the
+// circle an eighth of a turn from its ends; and a point of the sheet a
+// quarter inch left of the leftmost view's frame, short of the sheet's
+// border. The places stay -1 when the sheet
+// lacks what they are found from.
+SheetPlaces sheetPlaces(const AppUser& user, const std::string& document)
+{
+    SheetPlaces places;
+    const std::string dump = AppRunProgram(KESTRO_APP_HELPER, {"dump", document}, user).out;
+    long view = 0;
+    std::array<double, 3> centre{}, end{};
+    double leftmostFrame = 1e9;
+    std::istringstream in(dump);
+    for (std::string line; std::getline(in, line);) {
+        const std::vector<AppDumpedEntity> e = AppEntitiesOf(line);
+        if (e.size() != 1) continue;
+        if (line.rfind("31 ", 0) == 0 && e[0].points.size() >= 2)
+            leftmostFrame = std::min({leftmostFrame, e[0].points[0][0], e[0].points[1][0]});
+        const size_t at = line.find(" inview ");
+        if (view != 0 || at == std::string::npos || line.rfind("10 5 ", 0) != 0 || e[0].points.size() < 2) continue;
+        const auto& c = e[0].points[0];
+        const auto& p = e[0].points[1];
+        const double r = std::hypot(p[0] - c[0], p[1] - c[1], p[2] - c[2]);
+        if (std::fabs(r * kInch - 5) > 1e-6 || std::fabs(c[2] - p[2]) > 1e-9) continue;
+        view = std::atol(line.c_str() + at + 8);
+        centre = c;
+        end = p;
+    }
+    if (view == 0 || leftmostFrame > 1e8) return places;
+    const double r = std::hypot(end[0] - centre[0], end[1] - centre[1]), d = r / std::sqrt(2.0);
+    places.onCircle = sheetPixel(user, document, view, centre[0] + d, centre[1] + d, centre[2]);
+    places.inView = sheetPixel(user, document, view, 5 / kInch, centre[1], centre[2]);
+    places.offViews = sheetPixel(user, document, 0, leftmostFrame - 0.25, 3, 0);
+    return places;
+}
+
 // The straight lines of the front view (the view whose lines all lie in
 // the plane y = 0) that run up at x, in millimetres, from the dump of the
 // sheet regenerated with its exact hidden lines.
@@ -520,7 +614,9 @@ size_t frontViewUprightsAt(const std::string& dump, double xMm)
 }
 
 // ezdxf's recovering reader: its errors, then "KIND COUNT" per kind of the
-// model space.
+// model space, then per diameter dimension its measurement and the middle
+// of its chord ("diameter D X Y") and per circle its radius and centre
+// ("circle R X Y"), in the file's units.
 const char kEzdxf[] = R"(import sys
 from collections import Counter
 from ezdxf import recover
@@ -528,8 +624,13 @@ doc, auditor = recover.readfile(sys.argv[1])
 print("errors", len(auditor.errors))
 for kind, n in sorted(Counter(e.dxftype() for e in doc.modelspace()).items()):
     print(kind, n)
+for d in doc.modelspace().query("DIMENSION"):
+    if d.dimtype == 3:
+        a, b = d.dxf.defpoint, d.dxf.defpoint4
+        print("diameter", d.get_measurement(), (a.x + b.x) / 2, (a.y + b.y) / 2)
+for c in doc.modelspace().query("CIRCLE"):
+    print("circle", c.dxf.radius, c.dxf.center.x, c.dxf.center.y)
 )";
-
 } // namespace
 
 TEST(JobJournal, ABracketModelledDrawnAndExportedIsReadBackByOtherPrograms)
@@ -561,9 +662,14 @@ TEST(JobJournal, ABracketModelledDrawnAndExportedIsReadBackByOtherPrograms)
     sheet.billOfMaterials(bom).drawingWizard().zoomAll().save().quit();
     play(user, sheet, saved, "sheet");
 
-    // The third reopens it on its sheet and exports the drawing to DXF.
+    // The third reopens it on its sheet, gives the hole's circle in the
+    // top view its diameter, saves and exports the drawing to DXF.
+    const SheetPlaces places = sheetPlaces(user, saved);
+    ASSERT_GT(places.onCircle.first, 0) << "no view shows the hole as a circle";
+    ASSERT_GT(places.inView.first, 0);
+    ASSERT_GT(places.offViews.first, 0);
     JobJournal shop(l);
-    shop.millimetres().exportAs("*.DXF", "Bracket").quit();
+    shop.millimetres().diameterOnSheet(places).save().exportAs("*.DXF", "Bracket").quit();
     play(user, shop, saved, "shop");
 
     const double expected = partVolume(10);
@@ -626,6 +732,48 @@ TEST(JobJournal, ABracketModelledDrawnAndExportedIsReadBackByOtherPrograms)
     EXPECT_EQ(numberAfter(dxf, "LINE"), double(countOf(dump, "9 1 "))) << dxf;
     EXPECT_EQ(numberAfter(dxf, "DIMENSION"), double(countOf(dump, "", " dimension kind "))) << dxf;
     EXPECT_EQ(numberAfter(dxf, "TEXT"), double(countOf(dump, "5 "))) << dxf;
+
+    // The hole's diameter on the sheet: one dimension in the top view, on
+    // the view's circle of the hole, measuring 10; in the DXF a diameter
+    // dimension of 10 whose chord is centred on a circle of radius 5 (the
+    // file is in millimetres, as the document).
+    std::smatch diameter;
+    const std::regex kDiameter(" dimension kind 9[45] [^\\n]* texts 0:\"10\"[^\\n]* on [0-9]+:[0-9]+:0 [^\\n]* value ([-0-9.e]+)[^\\n]* inview ([0-9]+)");
+    ASSERT_TRUE(std::regex_search(dump, diameter, kDiameter)) << "no diameter of 10 in a view\n" << dump;
+    EXPECT_NEAR(std::stod(diameter[1]) * kInch, 10, 1e-9);
+    EXPECT_EQ(countOf(dump, "", " dimension kind 9"), 1u) << dump;
+    EXPECT_NE(countOf(dump, "10 5 ", " inview " + diameter[2].str()), 0u) << "the dimension's view shows no circle";
+    // The view holds it among what is placed in it, so that the sheet
+    // draws it.
+    std::smatch id;
+    const std::string line = diameter[0].str();
+    ASSERT_TRUE(std::regex_search(line, id, std::regex(" id ([0-9]+) "))) << line;
+    bool placed = false;
+    std::istringstream views(dump);
+    for (std::string view; std::getline(views, view);) {
+        const size_t from = view.find(" k93"), to = view.find(" k97");
+        if (view.rfind("31 ", 0) != 0 || from == std::string::npos || to == std::string::npos || to < from) continue;
+        std::istringstream ids(view.substr(from + 4, to - from - 4));
+        for (std::string placedId; ids >> placedId;) placed = placed || placedId == id[1].str();
+    }
+    EXPECT_TRUE(placed) << "no view holds the dimension\n" << dump;
+    std::istringstream dxfLines(dxf);
+    std::vector<std::array<double, 3>> diameters, circles;
+    for (std::string line; std::getline(dxfLines, line);) {
+        std::istringstream fields(line);
+        std::string word;
+        std::array<double, 3> v{};
+        if (fields >> word >> v[0] >> v[1] >> v[2]) {
+            if (word == "diameter") diameters.push_back(v);
+            if (word == "circle") circles.push_back(v);
+        }
+    }
+    ASSERT_EQ(diameters.size(), 1u) << dxf;
+    EXPECT_NEAR(diameters[0][0], 10, 1e-6) << dxf;
+    bool onHole = false;
+    for (const auto& c : circles)
+        onHole = onHole || (std::fabs(c[0] - 5) < 1e-6 && std::hypot(c[1] - diameters[0][1], c[2] - diameters[0][2]) < 1e-6);
+    EXPECT_TRUE(onHole) << "the diameter's chord is not centred on the hole's circle\n" << dxf;
 
     // The bill of materials: the part's set with the typed texts, and the
     // table of one item.
