@@ -1,9 +1,10 @@
 // Copy and paste of 10,000 and 100,000 lines in the running program (its
-// own start-up, headless, its drawing window and undo list), beside making
-// the same lines directly as a drawing tool does (made, put in the drawing,
-// recorded for undo and drawn), and the recovery copy and the save of the
-// pasted drawing, as the program does them and while a journal plays (the
-// window then has its update pending, as the paste leaves it).
+// own start-up, headless, its drawing window and undo list), the paste
+// taking turns with making the same lines directly as a drawing tool does
+// (made, put in the drawing, recorded for undo and drawn), and the recovery
+// copy and the save of the pasted drawing, as the program does them and
+// while a journal plays (the window then has its update pending, as the
+// paste leaves it).
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -14,6 +15,7 @@
 
 #include "app/crash_recovery.h"
 #include "app/main_program.h"
+#include "bench_bare_compare.h"
 #include "bench_program.h"
 #include "app/menu_switch.h"
 #include "base/globals.h"
@@ -74,39 +76,43 @@ void selectedLines(long n)
     instream_options(kEditMenu, kSelectAll);
 }
 
-void BM_MakeLinesDirectly(benchmark::State& state)
-{
-    if (!programUp()) return state.SkipWithError("the program did not start");
-    for (auto _ : state) {
-        state.PauseTiming();
-        emptyDrawing();
-        state.ResumeTiming();
-        makeLines(state.range(0));
-    }
-    state.SetItemsProcessed(state.iterations() * state.range(0));
-}
-
 void BM_CopyLines(benchmark::State& state)
 {
     if (!programUp()) return state.SkipWithError("the program did not start");
     selectedLines(state.range(0));
+    // The first copy into the empty clipboard makes its memory; the loop
+    // times the copies that follow, each freeing the one before.
+    instream_options(kEditMenu, kCopy);
     for (auto _ : state) instream_options(kEditMenu, kCopy);
     if (ENT_State().clipboard->Count() != state.range(0)) state.SkipWithError("the clipboard misses lines");
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-void BM_PasteLines(benchmark::State& state)
+// The paste of n selected lines beside making n lines directly, taking
+// turns in one loop so that both meet the same machine; the counters give
+// the medians of both (bridge_s: the paste, bare_s: the lines made) and of
+// their ratio.
+void BM_PasteBesideDirect(benchmark::State& state)
 {
     if (!programUp()) return state.SkipWithError("the program did not start");
-    for (auto _ : state) {
-        state.PauseTiming();
-        selectedLines(state.range(0));
+    const long n = state.range(0);
+    auto paste = [&]() -> double {
+        selectedLines(n);
         instream_options(kEditMenu, kCopy);
-        state.ResumeTiming();
+        const auto from = bench::Clock::now();
         instream_options(kEditMenu, kPaste);
-    }
-    if (thelist->Count() != 2 * state.range(0)) state.SkipWithError("the paste misses lines");
-    state.SetItemsProcessed(state.iterations() * state.range(0));
+        const double seconds = bench::secondsSince(from);
+        return thelist->Count() == 2 * n ? seconds : -1;
+    };
+    auto direct = [&]() -> double {
+        emptyDrawing();
+        const auto from = bench::Clock::now();
+        makeLines(n);
+        const double seconds = bench::secondsSince(from);
+        return thelist->Count() == n ? seconds : -1;
+    };
+    bench::compareWithBare(state, paste, direct, n, "the paste or the lines made miss lines");
+    state.SetItemsProcessed(state.iterations() * n);
 }
 
 // The pasted drawing of 2n lines; range(1) 1: as while a journal plays.
@@ -157,9 +163,13 @@ void BM_SaveOfPasted(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_MakeLinesDirectly)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CopyLines)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PasteLines)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+// A million besides: ten thousand lines and their copies lie within the
+// caches, a hundred thousand do not, and the copy's growth beyond the caches
+// shows between the larger two.
+BENCHMARK(BM_CopyLines)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+// Fifteen turns of each side: the drawing made afresh before each turn
+// would otherwise hold the run to a few.
+BENCHMARK(BM_PasteBesideDirect)->Arg(10000)->Arg(100000)->Iterations(15)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RecoveryCopyOfPasted)->Args({10000, 0})->Args({100000, 0})->Args({10000, 1})->Args({100000, 1})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveOfPasted)->Args({10000, 0})->Args({100000, 0})->Args({10000, 1})->Args({100000, 1})

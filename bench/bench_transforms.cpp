@@ -2,7 +2,8 @@
 // lines, half quarter arcs) in the running program, headless: the queue
 // rebuilt, the undo command with its records, the selection bracket and the
 // window's redraw; beside the bare loops over the same entities (Modify mode
-// 2 for the move, Copy and Insert for the copy).
+// 2 for the move, Copy and Insert for the copy, which takes turns with the
+// command in one loop).
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "app/main_program.h"
+#include "bench_bare_compare.h"
 #include "bench_program.h"
 #include "app/menu_switch.h"
 #include "base/globals.h"
@@ -83,22 +85,6 @@ void BM_TranslateMove(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-void BM_TranslateCopy(benchmark::State& state)
-{
-    if (!programUp()) return state.SkipWithError("the program did not start");
-    const Pt3D points[2] = {Pt3D(0, 0, 0), Pt3D(0.01, 0.02, 0)};
-    for (auto _ : state) {
-        state.PauseTiming();
-        drawing(state.range(0));
-        state.ResumeTiming();
-        Update_gXFormQList();
-        if (DoTranslate(1, points, "Translate Copy") != XFORM_Done) state.SkipWithError("the copy failed");
-        if (state.range(1) != 0) redraw();
-    }
-    if (thelist->Count() != 2 * state.range(0)) state.SkipWithError("copies are missing");
-    state.SetItemsProcessed(state.iterations() * state.range(0));
-}
-
 // The window's redraw alone, as the moves end with it.
 void BM_Redraw(benchmark::State& state)
 {
@@ -126,19 +112,36 @@ void BM_BareModify(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-void BM_BareCopyInsert(benchmark::State& state)
+// Translate's copy (range(1) 1: with the window's redraw after it) and the
+// bare copy and insert of the same entities, taking turns in one loop so
+// that both meet the same machine; the counters give the medians of both
+// (bridge_s: the command, bare_s: the bare loop) and of their ratio.
+void BM_TranslateCopyBesideBare(benchmark::State& state)
 {
     if (!programUp()) return state.SkipWithError("the program did not start");
+    const long n = state.range(0);
+    const Pt3D points[2] = {Pt3D(0, 0, 0), Pt3D(0.01, 0.02, 0)};
+    auto command = [&]() -> double {
+        drawing(n);
+        const auto from = bench::Clock::now();
+        Update_gXFormQList();
+        if (DoTranslate(1, points, "Translate Copy") != XFORM_Done) return -1;
+        if (state.range(1) != 0) redraw();
+        const double seconds = bench::secondsSince(from);
+        return thelist->Count() == 2 * n ? seconds : -1;
+    };
     const Matrix4 m = step();
-    for (auto _ : state) {
-        state.PauseTiming();
-        drawing(state.range(0));
+    auto bare = [&]() -> double {
+        drawing(n);
         const std::vector<EntData*> ents = entities();
-        state.ResumeTiming();
+        const auto from = bench::Clock::now();
         for (EntData* e : ents)
             if (EntData* c = e->Copy(m)) thelist->Insert(c);
-    }
-    state.SetItemsProcessed(state.iterations() * state.range(0));
+        const double seconds = bench::secondsSince(from);
+        return thelist->Count() == 2 * n ? seconds : -1;
+    };
+    bench::compareWithBare(state, command, bare, n, "the copy failed or copies are missing");
+    state.SetItemsProcessed(state.iterations() * n);
 }
 
 } // namespace
@@ -147,8 +150,9 @@ void BM_BareCopyInsert(benchmark::State& state)
 BENCHMARK(BM_TranslateMove)->Args({10000, 1})->Args({100000, 1})->Args({10000, 0})->Args({100000, 0})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareModify)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TranslateCopy)->Args({10000, 1})->Args({100000, 1})->Args({10000, 0})->Args({100000, 0})
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BareCopyInsert)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+// Nine turns of each side: the drawing made afresh before each turn would
+// otherwise hold the run to two or three.
+BENCHMARK(BM_TranslateCopyBesideBare)->Args({10000, 1})->Args({100000, 1})->Args({10000, 0})->Args({100000, 0})
+    ->Iterations(9)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Redraw)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -215,11 +215,28 @@ EntListElement* EntListClass::newElement(size_t more)
         if (m_blocks.empty() || m_blockUsed == m_blockSize) {
             const size_t usual = m_blocks.empty() ? kFirstBlock : std::min(m_blockSize * 2, kLargestBlock);
             size_t size = std::max(more, usual);
-            BigBlock block = bigAlloc(size * sizeof(EntListElement));
-            // Without room for the whole batch, the usual block.
-            if (!block && size > usual) block = bigAlloc((size = usual) * sizeof(EntListElement));
+            BigBlock block;
+            try {
+                m_blockSizes.reserve(m_blocks.size() + 1);
+                m_blocks.reserve(m_blocks.size() + 1);
+            } catch (const std::bad_alloc&) {
+                SafeCheckPtr(nullptr, "EntListElement");
+                return nullptr;
+            }
+            // A block of the list's earlier elements is taken again, as
+            // large as it is: the list grows back as it grew before.
+            if (!m_keptBlocks.empty()) {
+                block = std::move(m_keptBlocks.back().block);
+                size = m_keptBlocks.back().size;
+                m_keptBlocks.pop_back();
+            } else {
+                block = bigAlloc(size * sizeof(EntListElement));
+                // Without room for the whole batch, the usual block.
+                if (!block && size > usual) block = bigAlloc((size = usual) * sizeof(EntListElement));
+            }
             if (!SafeCheckPtr(reinterpret_cast<long*>(block.get()), "EntListElement")) return nullptr;
             m_blocks.push_back(std::move(block));
+            m_blockSizes.push_back(size);
             m_blockSize = size;
             m_blockUsed = 0;
         }
@@ -785,14 +802,16 @@ void EntListClass::FreeList(short deleteEntities)
     // that looks into it finds nothing half freed.
     EntListElement* e = m_first;
     auto blocks = std::move(m_blocks);
+    auto blockSizes = std::move(m_blockSizes);
     m_blocks.clear();
+    m_blockSizes.clear();
     m_first = nullptr;
     m_last = nullptr;
     m_count = 0;
     m_spare = nullptr;
     m_blockUsed = 0;
     m_blockSize = 0;
-    m_byEntity.clear();
+    m_byEntity.clearKeepingRoom();
     m_byId.clear();
     m_entityCounts.clear();
     m_idCounts.clear();
@@ -810,11 +829,31 @@ void EntListClass::FreeList(short deleteEntities)
     if (deleteEntities)
         for (EntListElement* p = e; p != nullptr; p = p->m_next)
             if (p->m_entity != nullptr && p->m_entity->Links() != nullptr) LINK_RemoveLinks(p->m_entity, 0, 0);
+    // The entities of a long list have left the caches: each is asked for
+    // some steps ahead of its deletion.
+    EntListElement* far = deleteEntities ? e : nullptr;
+    for (int i = 0; i < kDeepReadAhead && far != nullptr; ++i) far = far->m_next;
     while (e != nullptr) {
+        if (far != nullptr) {
+            const char* entity = reinterpret_cast<const char*>(far->m_entity);
+            __builtin_prefetch(entity);
+            __builtin_prefetch(entity + 64);
+            far = far->m_next;
+        }
         EntListElement* next = e->m_next;
         if (deleteEntities && e->m_entity != nullptr) delete e->m_entity;
         e->~EntListElement();
         e = next;
+    }
+    // The blocks stay for the elements of the next fill, the first made
+    // taken first; those still kept from before (the list was freed before
+    // it grew back) come after them.
+    try {
+        m_keptBlocks.reserve(m_keptBlocks.size() + blocks.size());
+        for (size_t i = blocks.size(); i > 0; --i)
+            m_keptBlocks.push_back(KeptBlock{std::move(blocks[i - 1]), blockSizes[i - 1]});
+    } catch (const std::bad_alloc&) {
+        // Without room to note them the blocks go back to the system.
     }
 }
 
@@ -860,16 +899,21 @@ bool entlist_detail::IdIndex::growDense(uint32_t id, size_t more)
     size_t size = std::max<size_t>(m_denseSize, 1024);
     while (size <= id) size *= 2;
     size = std::max<size_t>(std::min(size, bound), size_t{id} + 1);
-    BigBlock bigger = bigAlloc(size * sizeof(EntData*));
     std::vector<std::pair<int32_t, EntData*>> moved;
     try {
         moved.reserve(m_sparse.size());
     } catch (const std::bad_alloc&) {
         return false;
     }
-    if (!bigger) return false;
-    if (m_denseSize != 0) std::memcpy(bigger.get(), m_dense.get(), m_denseSize * sizeof(EntData*));
-    m_dense = std::move(bigger);
+    // The memory kept from an earlier fill covers the array when it is
+    // large enough (what lies past the array there is null).
+    if (size > m_denseRoom) {
+        BigBlock bigger = bigAlloc(size * sizeof(EntData*));
+        if (!bigger) return false;
+        if (m_denseSize != 0) std::memcpy(bigger.get(), m_dense.get(), m_denseSize * sizeof(EntData*));
+        m_dense = std::move(bigger);
+        m_denseRoom = static_cast<uint32_t>(size);
+    }
     m_denseSize = static_cast<uint32_t>(size);
     // The ids of the hash table that the array now covers move into it.
     m_sparse.forEach([&](int32_t key, EntData* entity) {
@@ -926,9 +970,10 @@ void entlist_detail::IdIndex::erase(int32_t id)
 
 void entlist_detail::IdIndex::clear()
 {
-    m_dense.reset();
+    if (m_size != 0 && m_denseSize != 0)
+        std::memset(static_cast<void*>(m_dense.get()), 0, m_denseSize * sizeof(EntData*));
     m_denseBase = 0;
     m_denseSize = 0;
     m_size = 0;
-    m_sparse.clear();
+    m_sparse.clearKeepingRoom();
 }

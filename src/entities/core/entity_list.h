@@ -13,6 +13,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <type_traits>
 #include <unordered_map>
@@ -218,6 +219,14 @@ public:
         m_capacity = 0;
         m_size = 0;
     }
+    // Empties the table and keeps its slots for the next fill: a table
+    // emptied and filled again as often as the clipboard's is not mapped,
+    // faulted in and grown afresh each time.
+    void clearKeepingRoom()
+    {
+        if (m_size != 0) std::memset(static_cast<void*>(m_slots.get()), 0, m_capacity * sizeof(Slot));
+        m_size = 0;
+    }
     size_t size() const { return m_size; }
     // Calls f(key, value) for every entry, in the order of the slots.
     template <class F>
@@ -307,6 +316,8 @@ public:
     // once); else the hash table makes room for them at once.
     void prepare(int32_t smallest, int32_t largest, size_t more);
     void erase(int32_t id);
+    // Empties the index; the array and the hash table keep their memory for
+    // the next fill.
     void clear();
 
 private:
@@ -317,6 +328,9 @@ private:
     BigBlock m_dense;
     uint32_t m_denseBase = 0;
     uint32_t m_denseSize = 0;
+    // The ids the array's memory has room for; those past m_denseSize hold
+    // null.
+    uint32_t m_denseRoom = 0;
     size_t m_size = 0;
     FlatMap<int32_t, EntData*> m_sparse;
 };
@@ -599,6 +613,15 @@ private:
     mutable bool m_idsStale = false;
     // Element blocks, and the elements freed for reuse (chained by next).
     std::vector<BigBlock> m_blocks;
+    // The elements each of m_blocks has room for.
+    std::vector<size_t> m_blockSizes;
+    // The blocks of the elements freed by FreeList, for the elements that
+    // fill the list again (the last one taken first: the first block made).
+    struct KeptBlock {
+        BigBlock block;
+        size_t size;
+    };
+    std::vector<KeptBlock> m_keptBlocks;
     size_t m_blockUsed = 0;
     size_t m_blockSize = 0;
     EntListElement* m_spare = nullptr;

@@ -82,6 +82,10 @@ struct RunCache {
         void* block[kRun];
     };
     std::vector<Blocks> sizes;
+    // Blocks given back during the run, handed to the slabs under one hold
+    // of the lock when there are enough of them and when the run ends.
+    void* given[kRun];
+    std::size_t givenCount = 0;
 };
 thread_local RunCache* tRun = nullptr;
 
@@ -96,10 +100,12 @@ public:
         return takeLocked(blockSize, true);
     }
 
-    // Gives back the blocks a run took and did not hand out.
+    // Gives back the blocks a run took and did not hand out, and those
+    // given back during it.
     void giveBackRun(RunCache& run) noexcept
     {
         std::lock_guard<std::mutex> lock(m_mutex);
+        giveRunLocked(run);
         for (RunCache::Blocks& blocks : run.sizes)
             for (std::size_t i = blocks.count; i > blocks.at; --i) giveLocked(blocks.block[i - 1], blocks.blockSize);
         run.sizes.clear();
@@ -107,10 +113,17 @@ public:
 
     void give(void* block) noexcept
     {
-        auto* slab = reinterpret_cast<unsigned char*>(reinterpret_cast<std::uintptr_t>(block) & ~(kSlab - 1));
-        const SlabHeader header = *reinterpret_cast<const SlabHeader*>(slab);
+        const SlabHeader header = *reinterpret_cast<const SlabHeader*>(slabOf(block));
         if (header.blockSize == 0) {
-            munmap(slab, header.regionBytes);
+            munmap(slabOf(block), header.regionBytes);
+            return;
+        }
+        if (RunCache* run = tRun) {
+            run->given[run->givenCount++] = block;
+            if (run->givenCount == RunCache::kRun) {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                giveRunLocked(*run);
+            }
             return;
         }
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -118,6 +131,19 @@ public:
     }
 
 private:
+    static unsigned char* slabOf(void* block)
+    {
+        return reinterpret_cast<unsigned char*>(reinterpret_cast<std::uintptr_t>(block) & ~(kSlab - 1));
+    }
+
+    // The blocks the run holds as given back, in the order they were given.
+    void giveRunLocked(RunCache& run) noexcept
+    {
+        for (std::size_t i = 0; i < run.givenCount; ++i)
+            giveLocked(run.given[i], reinterpret_cast<const SlabHeader*>(slabOf(run.given[i]))->blockSize);
+        run.givenCount = 0;
+    }
+
     // A block of the size, with the lock held; `ahead` asks for the next
     // one's first lines when it comes from the blocks given back.
     void* takeLocked(std::size_t blockSize, bool ahead) noexcept

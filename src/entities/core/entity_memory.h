@@ -23,8 +23,10 @@ void ENT_FreeBlock(void* block) noexcept;
 // While one lives on a thread, the thread takes the blocks of each size in
 // runs of several under one hold of the allocator's lock, instead of one at
 // a time: for threads that make many entities at once beside others. The
-// blocks of a run not handed out go back when it ends. (Runs do not nest:
-// an inner one does nothing.)
+// blocks of a run not handed out go back when it ends. Blocks given back
+// during a run go back in groups, under one hold of the lock for each, the
+// last group when the run ends. (Runs do not nest: an inner one does
+// nothing.)
 class ENT_BlockRun {
 public:
     ENT_BlockRun();

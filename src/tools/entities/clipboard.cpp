@@ -16,6 +16,7 @@
 #include "entities/core/entity_hooks.h"
 #include "entities/core/entity_list.h"
 #include "entities/core/entity_list_ops.h"
+#include "entities/core/entity_memory.h"
 #include "entities/core/group.h"
 #include "entities/core/layers.h"
 #include "entities/core/link_regen.h"
@@ -243,20 +244,56 @@ void ENTLIST_Copy(short mode)
     }
     EntListClass* clip = clipboardList();
     if (clip == nullptr || thelist == nullptr) return;
-    clip->FreeList(1);
-    const std::vector<EntData*> sources = ENTLIST_SelectedShownEntities();
-    const Matrix4 identity;
     {
+        // The blocks of the copies freed and made come and go in runs,
+        // under one hold of the allocator's lock for many.
+        ENT_BlockRun blocks;
+        clip->FreeList(1);
+        const std::vector<EntData*> sources = ENTLIST_SelectedShownEntities();
+        const Matrix4 identity;
         // What a copy appends itself (a group's members) lands in the
         // clipboard too.
         ListSwitch to(clip);
-        for (EntData* source : sources) {
+        // The copies go into the clipboard in batches, which fill its index
+        // in the order of its table rather than at random. What a copy
+        // appends itself comes after the copies made before it: it is taken
+        // out, the batch put in, and it is put back after them.
+        std::vector<EntData*> batch, appended;
+        try {
+            batch.reserve(sources.size());
+        } catch (const std::bad_alloc&) {
+            // It grows as the copies come.
+        }
+        // The sources of a large selection have left the caches: each is
+        // asked for some steps ahead of its turn, its points half-way.
+        constexpr size_t kAhead = 8;
+        for (size_t i = 0; i < sources.size(); ++i) {
+            if (i + kAhead < sources.size()) {
+                const char* ahead = reinterpret_cast<const char*>(sources[i + kAhead]);
+                for (int line = 0; line < 3; ++line) __builtin_prefetch(ahead + 64 * line);
+            }
+            if (i + kAhead / 2 < sources.size()) __builtin_prefetch(sources[i + kAhead / 2]->ReadPts());
+            EntData* source = sources[i];
+            EntListElement* last = clip->GetLast();
             EntData* copy = source->Copy(identity);
+            if (clip->GetLast() != last) {
+                appended.clear();
+                for (EntListElement* e = last != nullptr ? last->Next() : clip->GetFirst(); e != nullptr;) {
+                    EntListElement* next = e->Next();
+                    appended.push_back(e->Data());
+                    clip->Remove(e);
+                    e = next;
+                }
+                clip->Append(batch);
+                clip->Append(appended);
+                batch.clear();
+            }
             if (copy == nullptr) continue;
             copy->m_workWord = uint32_t(source->m_flags.id);
             copy->m_flags.selected = 0;
-            clip->Insert(copy);
+            batch.push_back(copy);
         }
+        clip->Append(batch);
     }
     ClipboardPlacement& place = CLIPBOARD_Placement();
     if (clip->Count() > 0) {

@@ -314,20 +314,22 @@ kxLineFont PEN_ControllingPen(unsigned* mixed)
         if (q.QryShowArrowStart() != pen.QryShowArrowStart()) bits |= PEN_MixedStartShown;
         if (q.QryShowArrowEnd() != pen.QryShowArrowEnd()) bits |= PEN_MixedEndShown;
     };
-    for (EntListElement* el = thelist != nullptr ? thelist->GetFirst() : nullptr; el != nullptr; el = el->Next()) {
-        const EntData* e = el->Data();
-        if (!shownSelected(e)) continue;
-        if (curve == nullptr) {
-            if (!isCurve(e)) {
-                beforeCurve.push_back(e);
-                continue;
+    // The walk that reads ahead: after a command on a large selection this
+    // runs over the whole drawing, which has left the caches.
+    if (thelist != nullptr)
+        thelist->ForEachData([&](const EntData* e) {
+            if (!shownSelected(e)) return;
+            if (curve == nullptr) {
+                if (!isCurve(e)) {
+                    beforeCurve.push_back(e);
+                    return;
+                }
+                curve = e;
+                pen = curve->m_flags.pen;
+                for (const EntData* b : beforeCurve) compare(b);
             }
-            curve = e;
-            pen = curve->m_flags.pen;
-            for (const EntData* b : beforeCurve) compare(b);
-        }
-        compare(e);
-    }
+            compare(e);
+        });
     if (curve == nullptr && !beforeCurve.empty()) {
         auto weight = std::find_if(beforeCurve.begin(), beforeCurve.end(), [](const EntData* e) { return IsWeightEnt(e); });
         pen = (weight != beforeCurve.end() ? *weight : beforeCurve.front())->m_flags.pen;

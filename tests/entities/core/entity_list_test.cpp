@@ -570,6 +570,58 @@ TEST_F(EntListTest, IdsOfEveryRangeAreFoundAsAWalkFindsThem)
     }
 }
 
+// A list freed keeps its tables' memory for the next fill: filled again,
+// larger, smaller, with ids of other ranges, one by one or as a batch, it
+// answers as a fresh list does, and nothing of an earlier fill is found.
+TEST_F(EntListTest, AListFreedAndFilledAgainAnswersAsAFreshList)
+{
+    struct Fill {
+        const char* what;
+        int count;
+        std::function<int32_t(int i)> id;
+        bool batch;
+    };
+    const Fill fills[] = {
+        {"ids from far up, one by one", 5000, [](int i) { return 40000000 + i; }, false},
+        {"ids from 1, fewer, one by one", 300, [](int i) { return i + 1; }, false},
+        {"ids from 1, more than ever, as a batch", 9000, [](int i) { return i + 1; }, true},
+        {"ids far apart, one by one", 2000, [](int i) { return i * 700001; }, false},
+        {"ids below the earlier ones, as a batch", 4000, [](int i) { return -i; }, true},
+        {"ids from far up again, one by one", 7000, [](int i) { return 40000000 + 7000 - i; }, false},
+    };
+    EntListClass list;
+    std::vector<std::unique_ptr<TestEntity>> earlier;
+    for (const Fill& fill : fills) {
+        SCOPED_TRACE(fill.what);
+        std::vector<std::unique_ptr<TestEntity>> pool;
+        std::vector<EntData*> order;
+        for (int i = 0; i < fill.count; ++i) {
+            pool.push_back(std::make_unique<TestEntity>());
+            pool.back()->SetId(fill.id(i));
+            order.push_back(pool.back().get());
+        }
+        if (fill.batch) list.Append(order);
+        else
+            for (EntData* e : order) list.Insert(e);
+        EXPECT_EQ(contents(list), order);
+        EXPECT_EQ(backwards(list), order);
+        EXPECT_EQ(list.Standings().size(), order.size());
+        expectIndexAgrees(list, pool, fill.what);
+        for (const auto& e : earlier) {
+            ASSERT_EQ(list.Find(e.get()), nullptr) << "an entity of an earlier fill";
+            ASSERT_EQ(list.FindById(e->m_flags.id), walkFindId(list, e->m_flags.id));
+        }
+        // Some out and in again, so that the index is changed past the fill.
+        for (size_t i = 0; i < pool.size(); i += 5) list.Remove(pool[i].get());
+        for (size_t i = 0; i < pool.size(); i += 10) list.Insert(pool[i].get());
+        expectIndexAgrees(list, pool, std::string(fill.what) + ", after removals");
+        list.FreeList(0);
+        EXPECT_EQ(list.Count(), 0);
+        for (const auto& e : pool) ASSERT_EQ(list.Find(e.get()), nullptr);
+        earlier = std::move(pool);
+    }
+}
+
 // A search by id trusts its index without reading the entity: an id cannot
 // change behind the lists' back. Neither the field nor the whole flag block
 // of an entity can be written but through the entity.

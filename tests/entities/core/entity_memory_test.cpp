@@ -91,6 +91,44 @@ TEST(EntityMemoryTest, BlocksGivenBackInAnyOrderAreTakenAgainWithoutSharing)
     ENT_FreeBlock(nullptr);
 }
 
+// Blocks given back during a run go back in groups: while it runs, what is
+// taken lies clear of every block held, and once it ends every block given
+// back is there to be taken again (the slabs hand out blocks given back,
+// the last given first, before new ones).
+TEST(EntityMemoryTest, BlocksGivenBackDuringARunAreTakenAgainOnceItEnds)
+{
+    // Not a multiple of the groups, so that the last group goes back as the
+    // run ends.
+    constexpr int kBlocks = 333;
+    constexpr std::size_t kSize = 1344;
+    std::vector<Held> first;
+    for (int i = 0; i < kBlocks; ++i) first.push_back(take(kSize));
+    std::set<unsigned char*> given;
+    {
+        ENT_BlockRun run;
+        std::vector<Held> held;
+        for (int i = 0; i < kBlocks; ++i) {
+            ENT_FreeBlock(first[static_cast<size_t>(i)].at);
+            given.insert(first[static_cast<size_t>(i)].at);
+            if (i % 3 == 0) held.push_back(take(kSize));
+        }
+        expectSound(held);
+        for (const Held& h : held) {
+            ENT_FreeBlock(h.at);
+            given.insert(h.at);
+        }
+    }
+    // Besides them the run gives back what it took ahead and did not hand
+    // out (at most a group).
+    std::vector<Held> again;
+    for (size_t i = 0; i < given.size() + 64; ++i) again.push_back(take(kSize));
+    expectSound(again);
+    std::set<unsigned char*> taken;
+    for (const Held& h : again) taken.insert(h.at);
+    for (unsigned char* at : given) EXPECT_EQ(taken.count(at), 1u) << "a block given back during the run is lost";
+    for (const Held& h : again) ENT_FreeBlock(h.at);
+}
+
 }  // namespace
 
 namespace {

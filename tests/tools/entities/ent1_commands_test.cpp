@@ -307,6 +307,34 @@ TEST_F(Ent1CommandsTest, SelectAllCopyPasteOfManyGivesFreshIdsKeepsTheGroupAndUn
     EXPECT_EQ(long(live().size()), before) << "undo takes the paste back";
 }
 
+// The clipboard holds the copies in the order of their sources, the members
+// a group's copy makes before that copy, whether the group comes first,
+// after other objects or last.
+TEST_F(Ent1CommandsTest, CopyKeepsTheSourcesOrderWithEachGroupsMembersBeforeIt)
+{
+    LineClass* a1 = line(10, 10, 20, 10);
+    LineClass* b1 = line(10, 20, 20, 20);
+    GroupClass* first = groupOf({a1, b1});
+    LineClass* l1 = line(30, 10, 40, 10);
+    LineClass* l2 = line(30, 20, 40, 20);
+    LineClass* a2 = line(50, 10, 60, 10);
+    LineClass* b2 = line(50, 20, 60, 20);
+    GroupClass* last = groupOf({a2, b2});
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(last, nullptr);
+    gSelect->SelectAll(1, 0);
+    ENTLIST_Copy(0);
+    // What each copy is: a member, or the copy of the source of that id.
+    std::vector<std::string> held;
+    ENT_State().clipboard->ForEachData([&](EntData* e) {
+        held.push_back(e->m_flags.ownerKind != 0 ? std::string("member") : std::to_string(e->m_workWord));
+    });
+    auto of = [](const EntData* e) { return std::to_string(uint32_t(e->m_flags.id)); };
+    const std::vector<std::string> expected = {"member", "member", of(first), of(l1), of(l2),
+                                               "member", "member", of(last)};
+    EXPECT_EQ(held, expected);
+}
+
 TEST_F(Ent1CommandsTest, PastePlacesOverTheSourcesOrCentredOnTheLastClick)
 {
     LineClass* a = line(10, 10, 30, 10);
