@@ -216,13 +216,14 @@ TEST_F(VariableTest, TheEvaluatorFindsDocumentVariablesByExactName)
     EXPECT_FALSE(BASE_Upcalls().documentVariable("Le", &inches));
 }
 
-// A list of many names, two of them twice: each name finds the first of
-// it in list order, a renamed one answers to its new name only, and the one
-// of the same name after it takes its place.
+// A list of many names, two of them twice (409 in all, which fill the
+// name table to just under four fifths): each name finds the first of it
+// in list order, a name not there finds none, a renamed one answers to its
+// new name only, and the one of the same name after it takes its place.
 TEST_F(VariableTest, ANameFindsTheFirstVariableOfItInListOrder)
 {
     std::vector<VarEquation*> made;
-    for (int i = 0; i < 300; ++i) {
+    for (int i = 0; i < 407; ++i) {
         const std::string name = "N" + std::to_string(i);
         made.push_back(userVariable(name.c_str(), "1", 1.0));
         variables.AddVariable(made.back());
@@ -231,9 +232,9 @@ TEST_F(VariableTest, ANameFindsTheFirstVariableOfItInListOrder)
     VarEquation* secondN200 = userVariable("N200", "3", 3.0);
     variables.AddVariable(secondN7);
     variables.AddVariable(secondN200);
-    for (int i = 0; i < 300; ++i)
+    for (int i = 0; i < 407; ++i)
         EXPECT_EQ(DCM_FindVariable(("N" + std::to_string(i)).c_str()), made[static_cast<size_t>(i)]) << i;
-    EXPECT_EQ(DCM_FindVariable("N300"), nullptr);
+    EXPECT_EQ(DCM_FindVariable("N407"), nullptr);
     EXPECT_EQ(DCM_FindVariable("N2000"), nullptr);
     std::strcpy(made[7]->name, "Renamed");
     variables.Renamed("N7", "Renamed");

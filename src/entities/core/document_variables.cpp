@@ -261,8 +261,11 @@ void VarListClass::Renamed(const std::string& from, const std::string& to)
 
 void VarListClass::reindex() const
 {
+    // At most four fifths full: a run of slots rarely leaves its cache
+    // line, and the table of a large list stays half the size it would be
+    // at half full.
     std::size_t slots = 16;
-    while (slots < 2 * static_cast<std::size_t>(Count())) slots *= 2;
+    while (4 * slots < 5 * static_cast<std::size_t>(Count())) slots *= 2;
     m_index.assign(slots, IndexSlot{});
     const std::size_t mask = slots - 1;
     for (long i = 0; i < Count(); ++i) {
