@@ -452,7 +452,7 @@ double FontCatalogue::textWidth(int number, double size, int faceBits, std::stri
     return width;
 }
 
-bool FontCatalogue::outlines(int number, double size, int faceBits, std::string_view text, std::vector<GlyphOutline>& out) const
+bool FontCatalogue::outlines(int number, double size, int faceBits, std::string_view text, std::vector<PlacedGlyph>& out) const
 {
     out.clear();
     const LoadedFace* face = m_impl->face(number, faceBits);
@@ -485,15 +485,29 @@ bool FontCatalogue::outlines(int number, double size, int faceBits, std::string_
             }
             found = m_impl->glyphs.emplace(base | c, std::move(glyph)).first;
         }
-        GlyphOutline glyph = found->second;
-        glyph.xOffset = x;
+        out.push_back({&found->second, x});
+        x += found->second.advance;
+    }
+    return true;
+}
+
+bool FontCatalogue::outlines(int number, double size, int faceBits, std::string_view text, std::vector<GlyphOutline>& out) const
+{
+    out.clear();
+    std::vector<PlacedGlyph> placed;
+    if (!outlines(number, size, faceBits, text, placed))
+        return false;
+    out.reserve(placed.size());
+    for (const PlacedGlyph& at : placed) {
+        GlyphOutline glyph = *at.glyph;
+        glyph.xOffset = at.xOffset;
         for (Contour& contour : glyph.contours)
-            for (OutlinePoint& p : contour.points) p.x += x;
-        x += glyph.advance;
+            for (OutlinePoint& p : contour.points) p.x += at.xOffset;
         out.push_back(std::move(glyph));
     }
     return true;
 }
+
 
 cairo_font_face_t* cairoFontFace(int number, int faceBits)
 {

@@ -81,6 +81,14 @@ public:
     // The outlines of each character of a Mac Roman text laid out at size;
     // false when the family has no face.
     bool outlines(int number, double size, int face, std::string_view text, std::vector<GlyphOutline>& out) const;
+    // The same without copying the points: each character's cached outline
+    // at the glyph's own origin (its x offset in the laid-out text given
+    // beside it); the outlines stay while the catalogue does.
+    struct PlacedGlyph {
+        const GlyphOutline* glyph = nullptr;
+        double xOffset = 0;
+    };
+    bool outlines(int number, double size, int face, std::string_view text, std::vector<PlacedGlyph>& out) const;
 
     struct Impl;
     Impl& impl() const { return *m_impl; }

@@ -6,6 +6,11 @@
 #include <BRepLib_FindSurface.hxx>
 #include <BRepBuilderAPI_Copy.hxx>
 #include <BRepGProp.hxx>
+#include <BRepGProp_Domain.hxx>
+#include <BRepGProp_Face.hxx>
+#include <BRepGProp_Vinert.hxx>
+#include <OSD_Parallel.hxx>
+#include <TopoDS_Iterator.hxx>
 #include <BRepTools.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
@@ -20,6 +25,8 @@
 #include <TopoDS_Shell.hxx>
 
 #include <cmath>
+#include <numeric>
+#include <vector>
 
 #include "base/math/vector_geometry.h"
 #include "kernel/occt_body.h"
@@ -229,6 +236,45 @@ short ACISCalcVolume(BODY* body, double* volume)
     return 1;
 }
 
+namespace {
+
+// The volume the closed shells of `shape` bound: one Gauss integration per
+// face, without the adaptive refinement of the measured volume (its sign is
+// all that is asked), the faces side by side. Every face's share is taken
+// about the same point, so the shares add up to the volume.
+double closedShellsVolume(const TopoDS_Shape& shape)
+{
+    std::vector<TopoDS_Face> faces;
+    for (TopExp_Explorer shell(shape, TopAbs_SHELL); shell.More(); shell.Next()) {
+        if (!BRep_Tool::IsClosed(shell.Current()))
+            continue;
+        for (TopExp_Explorer face(shell.Current(), TopAbs_FACE); face.More(); face.Next()) {
+            const TopAbs_Orientation way = face.Current().Orientation();
+            if (way == TopAbs_FORWARD || way == TopAbs_REVERSED)
+                faces.push_back(TopoDS::Face(face.Current()));
+        }
+    }
+    gp_Pnt about(0, 0, 0);
+    about.Transform(shape.Location().Transformation());
+    std::vector<double> shares(faces.size(), 0.0);
+    OSD_Parallel::For(0, static_cast<int>(faces.size()), [&](int i) {
+        const TopoDS_Face& face = faces[static_cast<size_t>(i)];
+        BRepGProp_Face surface(face);
+        BRepGProp_Vinert share;
+        share.SetLocation(about);
+        if (TopoDS_Iterator(face).More()) {
+            BRepGProp_Domain domain(face);
+            share.Perform(surface, domain);
+        } else {
+            share.Perform(surface);
+        }
+        shares[static_cast<size_t>(i)] = share.Mass();
+    });
+    return std::accumulate(shares.begin(), shares.end(), 0.0);
+}
+
+} // namespace
+
 short GEI_EnclosesVolume(const EntData* entity)
 {
     BODY* body = KERNEL_EntityBody(entity);
@@ -239,11 +285,7 @@ short GEI_EnclosesVolume(const EntData* entity)
         TopoDS_Shape shape = KERNEL_Shape(body);
         if (shape.IsNull())
             return;
-        // One Gauss integration per face, without the adaptive refinement
-        // of the measured volume: its sign is all that is asked.
-        GProp_GProps props;
-        BRepGProp::VolumeProperties(shape, props, Standard_True);
-        measured = props.Mass();
+        measured = closedShellsVolume(shape);
     });
     return result.ok() && measured > 0 ? 1 : 0;
 }

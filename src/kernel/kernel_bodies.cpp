@@ -299,6 +299,18 @@ int ShapeOrder::Add(const TopoDS_Shape& s)
     return ++m_count;
 }
 
+void ShapeOrder::Take(std::vector<TopoDS_Shape>& from)
+{
+    Clear();
+    const size_t inline_ = std::min(from.size(), static_cast<size_t>(kInline));
+    for (size_t i = 0; i < inline_; i++)
+        m_first[i] = std::move(from[i]);
+    m_more.assign(std::make_move_iterator(from.begin() + static_cast<std::ptrdiff_t>(inline_)),
+                  std::make_move_iterator(from.end()));
+    m_count = static_cast<int>(from.size());
+    from.clear();
+}
+
 void ShapeOrder::Take(TopTools_IndexedMapOfShape& from)
 {
     Clear();
@@ -385,20 +397,42 @@ BODY* KERNEL_MakeBody(const TopoDS_Shape& shape)
     return body;
 }
 
-BODY* KERNEL_MakeBody(const TopoDS_Shape& shape, TopTools_IndexedMapOfShape& faces, TopTools_IndexedMapOfShape& edges,
-                      TopTools_IndexedMapOfShape& vertices)
+namespace {
+
+// A body of `shape` whose lists `take` fills.
+template <class Take> BODY* bodyWithLists(const TopoDS_Shape& shape, Take take)
 {
     auto data = std::make_unique<BODY::Data>();
     data->base = shape;
-    data->faces.Take(faces);
-    data->edges.Take(edges);
-    data->vertices.Take(vertices);
+    take(*data);
     BODY* body = new BODY(std::move(data));
     BODY::Data& d = body->data();
     resizeHandles(body, d.faceHandles, d.faces.Extent());
     resizeHandles(body, d.edgeHandles, d.edges.Extent());
     resizeHandles(body, d.vertexHandles, d.vertices.Extent());
     return body;
+}
+
+}  // namespace
+
+BODY* KERNEL_MakeBody(const TopoDS_Shape& shape, TopTools_IndexedMapOfShape& faces, TopTools_IndexedMapOfShape& edges,
+                      TopTools_IndexedMapOfShape& vertices)
+{
+    return bodyWithLists(shape, [&](BODY::Data& d) {
+        d.faces.Take(faces);
+        d.edges.Take(edges);
+        d.vertices.Take(vertices);
+    });
+}
+
+BODY* KERNEL_MakeBody(const TopoDS_Shape& shape, std::vector<TopoDS_Shape>& faces, std::vector<TopoDS_Shape>& edges,
+                      std::vector<TopoDS_Shape>& vertices)
+{
+    return bodyWithLists(shape, [&](BODY::Data& d) {
+        d.faces.Take(faces);
+        d.edges.Take(edges);
+        d.vertices.Take(vertices);
+    });
 }
 
 TopoDS_Shape KERNEL_Shape(const BODY* body) { return body ? body->data().Shape() : TopoDS_Shape(); }

@@ -10,7 +10,6 @@
 #include <Geom_Plane.hxx>
 #include <TopoDS_Solid.hxx>
 #include <GProp_GProps.hxx>
-#include <NCollection_IncAllocator.hxx>
 #include <Precision.hxx>
 #include <ShapeUpgrade_UnifySameDomain.hxx>
 #include <TopExp_Explorer.hxx>
@@ -21,6 +20,7 @@
 #include <cmath>
 #include <map>
 #include <unordered_map>
+#include <vector>
 
 #include "base/math/vector_geometry.h"
 #include "kernel/occt_body.h"
@@ -266,7 +266,8 @@ struct MeshShell {
     // The faces, edges and vertices in the order and orientation in which
     // TopExp::MapShapes meets them in a solid of the shell: faces as they
     // were added, each edge and vertex as the first face that holds it.
-    TopTools_IndexedMapOfShape faceList, edgeList, vertexList;
+    // Each is made once, so each list holds it once.
+    std::vector<TopoDS_Shape> faceList, edgeList, vertexList;
     bool closed = false;      // every side held by two faces running against each other
     bool coplanar = false;    // some neighbours lie in one plane: cleaning merges them
     double volume = 0;        // the enclosed volume, by the divergence theorem
@@ -465,15 +466,9 @@ void buildShell(const KernelFacetArrays& a, const std::vector<Triangle>& tris, M
     builder.MakeShell(out.shell);
     const double tol = Precision::Confusion();
     std::vector<TopoDS_Vertex> vertices(static_cast<size_t>(a.vertexCount));
-    // The lists' entries come from blocks of one allocator and go with the
-    // body in one piece, not one by one.
-    Handle(NCollection_IncAllocator) block =
-        new NCollection_IncAllocator(tris.size() > 4096 ? size_t(1) << 20 : NCollection_IncAllocator::DefaultBlockSize);
-    for (TopTools_IndexedMapOfShape* list : {&out.faceList, &out.edgeList, &out.vertexList})
-        list->Clear(block);
-    out.faceList.ReSize(static_cast<int>(tris.size()));
-    out.edgeList.ReSize(static_cast<int>(tris.size() * 3 / 2 + 1));
-    out.vertexList.ReSize(static_cast<int>(std::min<size_t>(static_cast<size_t>(a.vertexCount), tris.size() + 2)));
+    out.faceList.reserve(tris.size());
+    out.edgeList.reserve(tris.size() * 3 / 2 + 1);
+    out.vertexList.reserve(std::min<size_t>(static_cast<size_t>(a.vertexCount), tris.size() + 2));
     // A vertex is made when the first edge that ends at it is made: that
     // edge's first visit is where the explorer meets the vertex first, in
     // the orientation the vertex has in the edge as that face holds it.
@@ -482,7 +477,7 @@ void buildShell(const KernelFacetArrays& a, const std::vector<Triangle>& tris, M
         if (v.IsNull()) {
             const DPt3D& p = a.vertices[c];
             builder.MakeVertex(v, gp_Pnt(p.x, p.y, p.z), tol);
-            out.vertexList.Add(v.Oriented(seen));
+            out.vertexList.push_back(v.Oriented(seen));
         }
         return v;
     };
@@ -513,7 +508,7 @@ void buildShell(const KernelFacetArrays& a, const std::vector<Triangle>& tris, M
                 builder.Add(side.edge, vertexOf(hi, ahead ? TopAbs_REVERSED : TopAbs_FORWARD).Oriented(TopAbs_REVERSED));
                 builder.Range(side.edge, 0.0, a0.Distance(a1));
                 side.normal = normal;
-                out.edgeList.Add(ahead ? side.edge : side.edge.Reversed());
+                out.edgeList.push_back(ahead ? side.edge : side.edge.Reversed());
             } else if (!out.coplanar && sameDirection(side.normal, normal)) {
                 out.coplanar = true;
             }
@@ -525,7 +520,7 @@ void buildShell(const KernelFacetArrays& a, const std::vector<Triangle>& tris, M
         builder.MakeFace(face, new Geom_Plane(gp_Ax3(p[0], normal, gp_Dir(u))), tol);
         builder.Add(face, wire);
         builder.Add(out.shell, face);
-        out.faceList.Add(face);
+        out.faceList.push_back(face);
         out.faces++;
         // The signed volume of the tetrahedron over the origin.
         out.volume += gp_Vec(p[0].XYZ()).Dot(gp_Vec(p[1].XYZ()).Crossed(gp_Vec(p[2].XYZ()))) / 6.0;
@@ -540,12 +535,11 @@ void buildShell(const KernelFacetArrays& a, const std::vector<Triangle>& tris, M
 }
 
 // Turns every listed shape round, as reversing the shape that holds them
-// turns them. The orientation is no part of a shape's key in the list, so
-// the list stays sound.
-void reverseAll(TopTools_IndexedMapOfShape& list)
+// turns them.
+void reverseAll(std::vector<TopoDS_Shape>& list)
 {
-    for (int i = 1; i <= list.Extent(); i++)
-        const_cast<TopoDS_Shape&>(list.FindKey(i)).Reverse();
+    for (TopoDS_Shape& shape : list)
+        shape.Reverse();
 }
 
 }  // namespace
@@ -596,7 +590,7 @@ short GEI_FacetToBody(EntData* mesh, EntData* target)
             if (built->volume < 0) {
                 shape.Reverse();  // inside out
                 built->volume = -built->volume;
-                for (TopTools_IndexedMapOfShape* list : {&built->faceList, &built->edgeList, &built->vertexList})
+                for (std::vector<TopoDS_Shape>* list : {&built->faceList, &built->edgeList, &built->vertexList})
                     reverseAll(*list);
             }
             // Cleaning below makes the body's lists anew in any case.

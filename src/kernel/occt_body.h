@@ -74,6 +74,9 @@ public:
     bool Substitute(int i, const TopoDS_Shape& s);
     // Takes the shapes of a map as they stand, in its order, and empties it.
     void Take(TopTools_IndexedMapOfShape& from);
+    // Takes the shapes of a vector, every one distinct, in its order, and
+    // empties it: nothing is looked up or hashed.
+    void Take(std::vector<TopoDS_Shape>& from);
     // Empties the order (the vector keeps its storage).
     void Clear();
     // Room for `n` shapes in all, allocated once.
@@ -187,6 +190,9 @@ BODY* KERNEL_MakeBody(const TopoDS_Shape& shape);
 // (orientation included); the lists are taken, and left empty.
 BODY* KERNEL_MakeBody(const TopoDS_Shape& shape, TopTools_IndexedMapOfShape& faces, TopTools_IndexedMapOfShape& edges,
                       TopTools_IndexedMapOfShape& vertices);
+// The same from lists in vectors, every shape in each once.
+BODY* KERNEL_MakeBody(const TopoDS_Shape& shape, std::vector<TopoDS_Shape>& faces, std::vector<TopoDS_Shape>& edges,
+                      std::vector<TopoDS_Shape>& vertices);
 // The body's shape in model space (its own transform applied).
 TopoDS_Shape KERNEL_Shape(const BODY* body);
 // The OCCT sub-shape of a face, edge or vertex handle, in model space.

@@ -54,17 +54,6 @@ void copyName(char* dest, std::string_view name)
     dest[n] = '\0';
 }
 
-template <typename T>
-bool growArray(T*& array, long count)
-{
-    void* grown = array ? SafeRealloc(reinterpret_cast<long*>(array), count * static_cast<long>(sizeof(T)), kMemoryTag)
-                        : SafeMalloc(count * static_cast<long>(sizeof(T)), kMemoryTag);
-    if (!grown)
-        return false;
-    array = static_cast<T*>(grown);
-    return true;
-}
-
 void AddFont(const char* name, bool outline, short number)
 {
     for (long i = 2; i < gFontTable.Count(); ++i)
@@ -90,118 +79,78 @@ void AddZToBitMaps(bool add)
     }
 }
 
-// The contour being built for the current character.
-ContourRecord* currentContour(CharContours* out)
+// One character's contours built in one block: its records (the spare one
+// past the count too), then each contour's points with room for three a
+// step of its outline, then their flags; the glyph's points are moved by
+// `offset`, with y upwards. A quadratic step adds its start, control and
+// end points, a side its two ends.
+bool buildCharInBlock(CharContours& entry, const host::GlyphOutline& glyph, double offset)
 {
-    CharContours& entry = out[gWhichChar];
-    return &entry.contours[entry.contourCount];
-}
-
-bool MyQuadraticNewPathProc(CharContours* out)
-{
-    // One spare record past the new contour stays zeroed, so that the record
-    // at the count always exists (freeing after a failure needs it).
-    CharContours& entry = out[gWhichChar];
-    if (!growArray(entry.contours, entry.contourCount + 2))
+    entry = CharContours{};
+    size_t contours = 0, room = 0;
+    for (const host::Contour& contour : glyph.contours)
+        if (!contour.points.empty()) {
+            ++contours;
+            room += 3 * contour.points.size();
+        }
+    constexpr size_t align = alignof(DPt3D) > alignof(ContourRecord) ? alignof(DPt3D) : alignof(ContourRecord);
+    const size_t recordBytes = ((contours + 1) * sizeof(ContourRecord) + align - 1) / align * align;
+    const size_t bytes = recordBytes + room * (sizeof(DPt3D) + sizeof(uint8_t));
+    auto* block = static_cast<unsigned char*>(SafeMalloc(static_cast<long>(bytes), kMemoryTag));
+    if (block == nullptr)
         return false;
-    entry.contours[entry.contourCount] = ContourRecord{};
-    entry.contours[entry.contourCount + 1] = ContourRecord{};
-    gIsFirst = 1;
-    return true;
-}
-
-DPt3D toOutlineSpace(const host::OutlinePoint& p)
-{
-    // The host gives y downwards; outline space has y upwards.
-    return DPt3D(static_cast<float>(static_cast<long>(curOffsetX + p.x)), static_cast<float>(static_cast<long>(-p.y)), 0.0f);
-}
-
-// The room of the contour being filled: its arrays are allocated once for
-// the contour's largest possible size, and grown only past it.
-long gContourRoom = 0;
-
-bool appendPoints(ContourRecord* contour, const DPt3D* points, const uint8_t* flags, int count)
-{
-    if (contour->pointCount + count > gContourRoom || contour->points == nullptr || contour->flags == nullptr) {
-        const long room = std::max<long>(2 * gContourRoom, contour->pointCount + count);
-        if (!growArray(contour->points, room) || !growArray(contour->flags, room))
-            return false;
-        gContourRoom = room;
-    }
-    for (int i = 0; i < count; ++i) {
-        contour->points[contour->pointCount + i] = points[i];
-        contour->flags[contour->pointCount + i] = flags[i];
-    }
-    contour->pointCount += count;
-    contour->inner = 0;
-    return true;
-}
-
-bool MyQuadraticLineProc(CharContours* out, const host::OutlinePoint& a, const host::OutlinePoint& b)
-{
-    const DPt3D points[2] = {toOutlineSpace(a), toOutlineSpace(b)};
-    if (points[0].x == points[1].x && points[0].y == points[1].y)
-        return true;
-    const uint8_t flags[2] = {1, 1};
-    return appendPoints(currentContour(out), points, flags, 2);
-}
-
-bool MyQuadraticCurveProc(CharContours* out, const host::OutlinePoint& a, const host::OutlinePoint& control,
-                          const host::OutlinePoint& b)
-{
-    const DPt3D points[3] = {toOutlineSpace(a), toOutlineSpace(control), toOutlineSpace(b)};
-    const uint8_t flags[3] = {1, 0, 1};
-    return appendPoints(currentContour(out), points, flags, 3);
-}
-
-void MyQuadraticClosePathProc(CharContours* out)
-{
-    ContourRecord* contour = currentContour(out);
-    // Outer contours run clockwise in outline space (y up), holes counter-
-    // clockwise: the sign of the whole contour's area tells, where the first
-    // few points alone can turn either way.
-    double area = 0;
-    for (long i = 0, n = contour->pointCount; i < n; ++i) {
-        const DPt3D& a = contour->points[i];
-        const DPt3D& b = contour->points[(i + 1) % n];
-        area += double(a.x) * b.y - double(b.x) * a.y;
-    }
-    if (area > 0)
-        contour->inner = 1;
-    ++out[gWhichChar].contourCount;
-    gIsFirst = 1;
-}
-
-// Feeds one glyph's contours through the path callbacks.
-bool convertGlyph(CharContours* out, const host::GlyphOutline& glyph)
-{
+    auto* records = reinterpret_cast<ContourRecord*>(block);
+    for (size_t k = 0; k <= contours; ++k)
+        records[k] = ContourRecord{};
+    auto* points = reinterpret_cast<DPt3D*>(block + recordBytes);
+    uint8_t* flags = block + recordBytes + room * sizeof(DPt3D);
+    entry.contours = records;
+    auto place = [offset](const host::OutlinePoint& p) {
+        return DPt3D(static_cast<float>(static_cast<long>(curOffsetX + (p.x + offset))),
+                     static_cast<float>(static_cast<long>(-p.y)), 0.0f);
+    };
     for (const host::Contour& contour : glyph.contours) {
         const std::vector<host::OutlinePoint>& p = contour.points;
         if (p.empty())
             continue;
-        if (!MyQuadraticNewPathProc(out))
-            return false;
         const size_t n = p.size();
-        // Each step adds at most three points: one allocation a contour.
-        ContourRecord* fresh = currentContour(out);
-        gContourRoom = 0;
-        if (!growArray(fresh->points, static_cast<long>(3 * n)) || !growArray(fresh->flags, static_cast<long>(3 * n)))
-            return false;
-        gContourRoom = static_cast<long>(3 * n);
+        ContourRecord& record = records[entry.contourCount];
+        record.points = points;
+        record.flags = flags;
+        int32_t count = 0;
         for (size_t i = 0; i < n;) {
-            const host::OutlinePoint& a = p[i];
+            const DPt3D a = place(p[i]);
             if (!p[(i + 1) % n].onCurve) {
-                if (!MyQuadraticCurveProc(out, a, p[(i + 1) % n], p[(i + 2) % n]))
-                    return false;
+                const DPt3D run[3] = {a, place(p[(i + 1) % n]), place(p[(i + 2) % n])};
+                const uint8_t kinds[3] = {1, 0, 1};
+                for (int k = 0; k < 3; ++k, ++count)
+                    points[count] = run[k], flags[count] = kinds[k];
                 i += 2;
             } else {
-                if (!MyQuadraticLineProc(out, a, p[(i + 1) % n]))
-                    return false;
+                const DPt3D b = place(p[(i + 1) % n]);
+                // A side of no length adds nothing.
+                if (a.x != b.x || a.y != b.y) {
+                    points[count] = a, flags[count++] = 1;
+                    points[count] = b, flags[count++] = 1;
+                }
                 i += 1;
             }
         }
-        MyQuadraticClosePathProc(out);
+        record.pointCount = count;
+        // Outer contours run clockwise in outline space (y up), holes
+        // counter-clockwise, as the whole contour's area says.
+        double area = 0;
+        for (int32_t i = 0; i < count; ++i) {
+            const DPt3D& a = points[i];
+            const DPt3D& b = points[(i + 1) % count];
+            area += double(a.x) * b.y - double(b.x) * a.y;
+        }
+        record.inner = area > 0 ? 1 : 0;
+        points += 3 * n;
+        flags += 3 * n;
+        ++entry.contourCount;
     }
+    records[entry.contourCount].pointCount = SYS_OneBlockContours;
     return true;
 }
 
@@ -361,21 +310,22 @@ bool SYS_TextToBezier(const char* text, TextData style, CharContours* out, short
     gCurFontFace = style.style;
     std::string_view all(text);
     std::string_view laidOut = index >= 0 ? all.substr(0, std::min<size_t>(all.size(), 1)) : all;
-    std::vector<host::GlyphOutline> glyphs;
+    std::vector<host::FontCatalogue::PlacedGlyph> glyphs;
     if (!laidOut.empty() && !host::fonts().outlines(style.font, kOutlineSize, style.style, laidOut, glyphs))
         glyphs.clear();
     // A Mac Roman text has one glyph per byte; a family without a face gives
     // empty characters, as the stick font has no outlines here.
     for (size_t i = 0; i < laidOut.size(); ++i) {
         gWhichChar = index >= 0 ? index : static_cast<long>(i);
-        if (!InitNewChar(out, gWhichChar))
-            return false;
-        if (i >= glyphs.size())
+        if (i >= glyphs.size()) {
+            if (!InitNewChar(out, gWhichChar))
+                return false;
             continue;
-        // The host lays the glyphs out: their points already stand at their
-        // place along the text.
+        }
+        // The host lays the glyphs out: each stands at its offset along the
+        // text.
         curOffsetX = 0;
-        if (!convertGlyph(out, glyphs[i]))
+        if (!buildCharInBlock(out[gWhichChar], *glyphs[i].glyph, glyphs[i].xOffset))
             return false;
         SwapInsideContours(out, gWhichChar);
     }
@@ -391,6 +341,11 @@ void SYS_FreeCharContours(CharContours* out, long count)
                                  ? out[i].contours[out[i].contourCount].pointCount
                                  : 0;
         if (mark == SYS_SharedContours) {
+            out[i] = CharContours{};
+            continue;
+        }
+        if (mark == SYS_OneBlockContours) {
+            SafeFree(reinterpret_cast<long*>(out[i].contours));
             out[i] = CharContours{};
             continue;
         }

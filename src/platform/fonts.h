@@ -64,6 +64,10 @@ struct ContourRecord {
 // the records, points and flags lie in a block that the entry's owner holds
 // and releases itself: freeing the entry then releases nothing.
 inline constexpr int32_t SYS_SharedContours = -2;
+// A spare record whose point count is SYS_OneBlockContours says that the
+// records, points and flags lie in one block from the safe allocator that
+// starts at the records: freeing the entry releases that block alone.
+inline constexpr int32_t SYS_OneBlockContours = -3;
 struct CharContours {
     ContourRecord* contours = nullptr;
     int32_t contourCount = 0;

@@ -12,6 +12,7 @@
 #include <GProp_GProps.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
+#include <TopoDS_Compound.hxx>
 #include <gp_Pln.hxx>
 
 #include <cmath>
@@ -257,11 +258,28 @@ TEST_F(BodyMeasures, OnlyAClosedBodyTheRightWayOutEnclosesAVolume)
     moved.body->data().trsf = t;
     TestEntity sheet(ENT_FREEFORM_SURFACE), empty(ENT_SOLID);
     giveBody(sheet, KERNEL_MakeBody(BRepBuilderAPI_MakeFace(gp_Pln(), 0, 2, 0, 3).Face()));
-    const std::pair<const char*, const EntData*> encloses[] = {{"moved box", &moved.entity},
-                                                               {"filleted box", &rounded.entity}};
+    // Two solids in one body count together, each face about the same
+    // point: two boxes far from the origin enclose a volume; a small box
+    // with a larger one inside out encloses less than none.
+    auto twoSolids = [](const TopoDS_Shape& first, const TopoDS_Shape& second) {
+        TopoDS_Compound both;
+        BRep_Builder builder;
+        builder.MakeCompound(both);
+        builder.Add(both, first);
+        builder.Add(both, second);
+        return both;
+    };
+    Solid farPair(twoSolids(BRepPrimAPI_MakeBox(gp_Pnt(100, 0, 0), 1, 1, 1).Shape(),
+                            BRepPrimAPI_MakeBox(gp_Pnt(0, 200, 50), 2, 1, 1).Shape()));
+    Solid netInsideOut(twoSolids(BRepPrimAPI_MakeBox(gp_Pnt(10, 0, 0), 1, 1, 1).Shape(),
+                                 BRepPrimAPI_MakeBox(gp_Pnt(-10, 0, 0), 2, 2, 2).Shape().Reversed()));
+    const std::pair<const char*, const EntData*> encloses[] = {
+        {"moved box", &moved.entity}, {"filleted box", &rounded.entity}, {"two far boxes", &farPair.entity}};
     for (const auto& [what, entity] : encloses) EXPECT_EQ(GEI_EnclosesVolume(entity), 1) << what;
-    const std::pair<const char*, const EntData*> enclosesNone[] = {
-        {"box inside out", &insideOut.entity}, {"open sheet", &sheet}, {"no body", &empty}};
+    const std::pair<const char*, const EntData*> enclosesNone[] = {{"box inside out", &insideOut.entity},
+                                                                   {"open sheet", &sheet},
+                                                                   {"no body", &empty},
+                                                                   {"larger box inside out", &netInsideOut.entity}};
     for (const auto& [what, entity] : enclosesNone) EXPECT_EQ(GEI_EnclosesVolume(entity), 0) << what;
 }
 

@@ -420,6 +420,34 @@ TEST_F(KernelBodies, AShapeOrderAddsFindsAndSubstitutesAtAnySize)
     }
 }
 
+// An order taken from a vector of distinct shapes holds them in its order
+// with their orientations, finds each at its index (before an index is made
+// and after), adds after them, and leaves the vector empty.
+TEST_F(KernelBodies, AShapeOrderTakenFromAVectorKeepsItsOrder)
+{
+    for (int count : {0, 1, 2, 3, 40}) {
+        SCOPED_TRACE(count);
+        std::vector<TopoDS_Shape> edges, taken;
+        for (int i = 0; i < count + 1; i++)
+            edges.push_back(BRepBuilderAPI_MakeEdge(gp_Pnt(i, 0, 0), gp_Pnt(i, 1, 0)).Edge());
+        for (int i = 0; i < count; i++)
+            taken.push_back(i % 2 != 0 ? edges[i].Reversed() : edges[i]);
+        ShapeOrder order;
+        order.Add(edges[count]);
+        order.Take(taken);
+        EXPECT_TRUE(taken.empty());
+        ASSERT_EQ(order.Extent(), count);
+        for (int i = 0; i < count; i++) {
+            EXPECT_TRUE(order(i + 1).IsSame(edges[i])) << i;
+            EXPECT_EQ(order(i + 1).Orientation(), i % 2 != 0 ? TopAbs_REVERSED : TopAbs_FORWARD) << i;
+            EXPECT_EQ(order.FindIndex(edges[i]), i + 1) << i;
+        }
+        EXPECT_EQ(order.FindIndex(edges[count]), 0) << "the shapes held before go";
+        EXPECT_EQ(order.Add(edges[count]), count + 1);
+        if (count > 0) EXPECT_EQ(order.Add(edges[0]), 1);
+    }
+}
+
 // A large order keeps every shape findable at its index through many
 // substitutions, each taking a shape out of the index and another in.
 TEST_F(KernelBodies, ALargeOrderFindsEveryShapeThroughManySubstitutions)

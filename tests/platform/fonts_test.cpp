@@ -138,14 +138,35 @@ TEST_F(FontsTest, InnerFirstContoursAreSwappedWithTheFirstOuterOne)
 
 TEST_F(FontsTest, ShortMemoryFailsTheConversionAndKeepsWhatWasBuilt)
 {
+    // Each character takes one block: the first is built, the second fails.
     static int allowed = 0;
-    allowed = 3;
+    allowed = 1;
     SafeSetAllocator({[](std::size_t size) { return allowed-- > 0 ? std::malloc(size) : nullptr; },
                       [](void* block, std::size_t size) { return allowed-- > 0 ? std::realloc(block, size) : nullptr; }});
     const bool done = SYS_TextToBezier(const_cast<char*>("OO"), helvetica(), out, -1);
     SafeSetAllocator({});
     EXPECT_FALSE(done);
     // TearDown frees what was built; the sanitizer build checks that nothing leaks.
+}
+
+// A text's regeneration builds its outlines anew each time: each character
+// takes one block for its records, points and flags, and freeing releases
+// it whole.
+TEST_F(FontsTest, EachCharacterOfAnOutlineTextTakesOneBlock)
+{
+    static int blocks = 0;
+    blocks = 0;
+    SafeSetAllocator({[](std::size_t size) { return ++blocks, std::malloc(size); },
+                      [](void* block, std::size_t size) { return ++blocks, std::realloc(block, size); }});
+    const bool done = SYS_TextToBezier(const_cast<char*>("OB8"), helvetica(), out, -1);
+    SafeSetAllocator({});
+    ASSERT_TRUE(done);
+    EXPECT_EQ(blocks, 3);
+    EXPECT_EQ(out[0].contourCount, 2);
+    EXPECT_EQ(out[1].contourCount, 3);
+    EXPECT_EQ(out[2].contourCount, 3);
+    for (int c = 0; c < 3; ++c)
+        for (int k = 0; k < out[c].contourCount; ++k) EXPECT_GT(out[c].contours[k].pointCount, 2) << c << " " << k;
 }
 
 TEST_F(FontsTest, CurrentFontInfoReadsTheCurrentPort)

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "base/fileio.h"
 #include "sketch_fixture.h"
@@ -212,6 +214,34 @@ TEST_F(VariableTest, TheEvaluatorFindsDocumentVariablesByExactName)
     EXPECT_EQ(inches, 3.0);
     EXPECT_FALSE(BASE_Upcalls().documentVariable("len", &inches));
     EXPECT_FALSE(BASE_Upcalls().documentVariable("Le", &inches));
+}
+
+// A list of many names, two of them twice (409 in all, which fill the
+// name table to just under four fifths): each name finds the first of it
+// in list order, a name not there finds none, a renamed one answers to its
+// new name only, and the one of the same name after it takes its place.
+TEST_F(VariableTest, ANameFindsTheFirstVariableOfItInListOrder)
+{
+    std::vector<VarEquation*> made;
+    for (int i = 0; i < 407; ++i) {
+        const std::string name = "N" + std::to_string(i);
+        made.push_back(userVariable(name.c_str(), "1", 1.0));
+        variables.AddVariable(made.back());
+    }
+    VarEquation* secondN7 = userVariable("N7", "2", 2.0);
+    VarEquation* secondN200 = userVariable("N200", "3", 3.0);
+    variables.AddVariable(secondN7);
+    variables.AddVariable(secondN200);
+    for (int i = 0; i < 407; ++i)
+        EXPECT_EQ(DCM_FindVariable(("N" + std::to_string(i)).c_str()), made[static_cast<size_t>(i)]) << i;
+    EXPECT_EQ(DCM_FindVariable("N407"), nullptr);
+    EXPECT_EQ(DCM_FindVariable("N2000"), nullptr);
+    std::strcpy(made[7]->name, "Renamed");
+    variables.Renamed("N7", "Renamed");
+    EXPECT_EQ(DCM_FindVariable("N7"), secondN7);
+    EXPECT_EQ(DCM_FindVariable("Renamed"), made[7]);
+    variables.RemoveVariable(made[200]);
+    EXPECT_EQ(DCM_FindVariable("N200"), secondN200);
 }
 
 TEST_F(VariableTest, DeletingTheListDeletesItsVariables)

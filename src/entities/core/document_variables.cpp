@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 #include <deque>
+#include <functional>
+#include <string_view>
 #include <unordered_set>
 
 namespace {
@@ -259,10 +261,21 @@ void VarListClass::Renamed(const std::string& from, const std::string& to)
 
 void VarListClass::reindex() const
 {
-    m_index.clear();
-    m_index.reserve(static_cast<std::size_t>(Count()));
-    for (long i = 0; i < Count(); ++i)
-        if (DocumentVariable* v = At(i)) m_index.emplace(v->VariableName(), v);  // the first of a name stays
+    // At most four fifths full: a run of slots rarely leaves its cache
+    // line, and the table of a large list stays half the size it would be
+    // at half full.
+    std::size_t slots = 16;
+    while (4 * slots < 5 * static_cast<std::size_t>(Count())) slots *= 2;
+    m_index.assign(slots, IndexSlot{});
+    const std::size_t mask = slots - 1;
+    for (long i = 0; i < Count(); ++i) {
+        DocumentVariable* v = At(i);
+        if (v == nullptr) continue;
+        const std::size_t hash = std::hash<std::string_view>{}(v->VariableName());
+        std::size_t at = hash & mask;
+        while (m_index[at].variable != nullptr) at = (at + 1) & mask;
+        m_index[at] = {hash, v};
+    }
     m_indexedCount = Count();
 }
 
@@ -270,13 +283,12 @@ DocumentVariable* VarListClass::Find(const char* name) const
 {
     if (name == nullptr) return nullptr;
     if (m_indexedCount != Count()) reindex();
-    auto it = m_index.find(name);
-    if (it != m_index.end() && std::strcmp(it->second->VariableName(), name) == 0) return it->second;
-    // A name changed in place behind the index: look again once.
-    if (it != m_index.end()) {
-        reindex();
-        it = m_index.find(name);
-        if (it != m_index.end()) return it->second;
-    }
+    const std::size_t hash = std::hash<std::string_view>{}(name);
+    const std::size_t mask = m_index.size() - 1;
+    // The first of the name in list order; a variable whose name was
+    // changed in place behind the index no longer answers to its old one.
+    for (std::size_t at = hash & mask; m_index[at].variable != nullptr; at = (at + 1) & mask)
+        if (m_index[at].hash == hash && std::strcmp(m_index[at].variable->VariableName(), name) == 0)
+            return m_index[at].variable;
     return nullptr;
 }

@@ -108,6 +108,14 @@ public:
 
 private:
     void reindex() const;
-    mutable std::unordered_map<std::string, DocumentVariable*> m_index;
+    // The name index: open addressing over a power of two of slots, each
+    // the hash of a name and its variable, so that a lookup in a large list
+    // reads one run of slots rather than a bucket and a node apart. Names
+    // of equal hash lie in list order along their run.
+    struct IndexSlot {
+        std::size_t hash = 0;
+        DocumentVariable* variable = nullptr;
+    };
+    mutable std::vector<IndexSlot> m_index;
     mutable long m_indexedCount = -1;
 };
