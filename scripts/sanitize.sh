@@ -27,6 +27,10 @@ export ASAN_OPTIONS="log_path=$reports/asan:detect_leaks=1:max_allocation_size_m
 export LSAN_OPTIONS="print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 export UBSAN_OPTIONS="log_path=$reports/ubsan:print_stacktrace=1:halt_on_error=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
 
+# The programs the tests start run several times slower with the
+# sanitizers: their time limits are stretched to match.
+export KESTRO_TEST_TIME_SCALE=${KESTRO_TEST_TIME_SCALE:-4}
+
 status=0
 KESTRO_BUILD_DIR="$build" \
   KESTRO_CMAKE_ARGS="-DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 -DKESTRO_SANITIZE=ON -DKESTRO_BENCH=OFF ${KESTRO_CMAKE_ARGS:-}" \

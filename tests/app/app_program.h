@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "support/temp_dir.h"
+#include "support/time_scale.h"
 
 namespace app_testing {
 
@@ -108,12 +109,14 @@ inline pid_t AppSpawnProgram(const std::string& program, const std::vector<std::
     return spawned == 0 ? pid : -1;
 }
 
-// Runs `program` with the arguments; kills it after `seconds`. With
-// `termAfterMs` it is sent SIGTERM that long after it started.
+// Runs `program` with the arguments; kills it after `seconds` (times the
+// time scale). With `termAfterMs` it is sent SIGTERM that long after it
+// started.
 inline AppRun AppRunProgram(const std::string& program, const std::vector<std::string>& args, const AppUser& user,
                             int seconds = 60, int termAfterMs = -1)
 {
     AppRun run;
+    seconds *= TestTimeScale();
     const std::string outPath = user.file("program.out"), errPath = user.file("program.err");
     const pid_t pid = AppSpawnProgram(program, args, user, outPath, errPath);
     if (pid <= 0) return run;

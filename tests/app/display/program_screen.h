@@ -167,7 +167,7 @@ protected:
     // The screen once three pictures a fifth of a second apart agree.
     bool settled(Shot& out, int seconds = 20)
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds * TestTimeScale());
         Shot last = shot();
         int same = 0;
         while (std::chrono::steady_clock::now() < deadline) {
@@ -237,7 +237,7 @@ private:
         posix_spawn_file_actions_addopen(&actions, 2, out.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
         if (posix_spawn(&pid, path.c_str(), &actions, nullptr, argv, envp.data()) != 0) pid = -1;
         posix_spawn_file_actions_destroy(&actions);
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30 * TestTimeScale());
         while (program == 0 && pid > 0 && std::chrono::steady_clock::now() < deadline) {
             program = findWindow(DefaultRootWindow(display), "Kestro");
             if (program == 0) pause(100);
