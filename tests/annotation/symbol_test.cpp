@@ -66,6 +66,26 @@ protected:
     }
 };
 
+TEST_F(SymbolTest, TheManagersListFollowsADefinitionDeletedAndBroughtBackBetweenQuestions)
+{
+    SymbolClass* bolt = definition(Pt3D(0, 0, 0), Pt3D(0, 0, 0), Pt3D(1, 0, 0), "bolt");
+    definition(Pt3D(0, 0, 0), Pt3D(0, 0, 0), Pt3D(1, 0, 0), "nut");
+    char name[SYMBOL_NameSize] = {}, count[32] = {};
+    ASSERT_EQ(SYMBOL_CountNames(), 2);
+    ASSERT_EQ(SYMBOL_GetInfo(0, name, count), 1);
+    EXPECT_STREQ(name, "bolt");
+    // Deleted and brought back as undo does, the list the same list.
+    bolt->SetDeleted(1);
+    EXPECT_EQ(SYMBOL_CountNames(), 1);
+    ASSERT_EQ(SYMBOL_GetInfo(0, name, count), 1);
+    EXPECT_STREQ(name, "nut");
+    EXPECT_EQ(SYMBOL_GetInfo(1, name, count), 0);
+    bolt->SetDeleted(0);
+    EXPECT_EQ(SYMBOL_CountNames(), 2);
+    ASSERT_EQ(SYMBOL_GetInfo(0, name, count), 1);
+    EXPECT_STREQ(name, "bolt");
+}
+
 TEST_F(SymbolTest, AnInstanceMapsMembersByBaseScaleMirrorAngleAndInsertionPoint)
 {
     SymbolClass* def = definition(Pt3D(1, 0, 0), Pt3D(2, 0, 0), Pt3D(3, 0, 0));
