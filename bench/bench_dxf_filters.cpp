@@ -4,10 +4,12 @@
 // window's refresh) against DxfReader::StartImport of the same file, and
 // the export of the same 100,000 lines through the filter (its selection
 // bracket and version choice) against DxfWriter::StartExport, in the same
-// run (target: the filter at most 1.05x the driver each way); the zoom to
-// the drawing's extents that ends the filter's import is timed apart as
-// well. The line-end rewrite is not part of either. Medians of several rounds in alternating
-// order; run by hand in Release.
+// run (target: the filter at most 1.05x the driver each way). The filter's
+// import ends zoomed to the drawing's extents and leaves the drawing to the
+// window's update: that update is timed apart, and so is the zoom with its
+// redraw at once after the driver's import. The line-end rewrite is not
+// part of either. Medians of several rounds in alternating order; run by
+// hand in Release.
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -21,6 +23,7 @@
 #include "entities/curves/line.h"
 #include "exchange/dxf_export.h"
 #include "exchange/dxf_filters.h"
+#include "display/drawing_windows.h"
 #include "display/view.h"
 #include "display/view_commands.h"
 #include "entities/core/entity_list_ops.h"
@@ -80,7 +83,9 @@ double importByDriver(const std::string& path, std::vector<double>& zooms, std::
     return read && n == kLines ? ms : -1;
 }
 
-double importByFilter(const std::string& path)
+// The filter's import, and apart from it the update of the window that then
+// draws the imported drawing, as the event loop has it drawn.
+double importByFilter(const std::string& path, std::vector<double>& updates)
 {
     FileNameSpec spec(path);
     qozDXFFilterC filter(nullptr, nullptr);
@@ -88,6 +93,10 @@ double importByFilter(const std::string& path)
     const auto t0 = Clock::now();
     const short read = filter.Import(&spec);
     const double ms = msSince(t0);
+    const auto t1 = Clock::now();
+    qozWindowClass* window = nullptr;
+    if (WINDOW_CurDrawWinClass(&window) != 0 && window != nullptr) window->Update();
+    updates.push_back(msSince(t1));
     const long n = thelist->Count();
     reset();
     return read == 1 && n == kLines ? ms : -1;
@@ -148,22 +157,25 @@ int main()
         }
     }
     reset();
-    std::vector<double> importFilter, importDriver, zooms, fits;
+    std::vector<double> importFilter, importDriver, zooms, fits, updates;
     for (int round = 0; round < 5; ++round) {
         if (round % 2 == 0) {
-            importFilter.push_back(importByFilter(drawing));
+            importFilter.push_back(importByFilter(drawing, updates));
             importDriver.push_back(importByDriver(drawing, zooms, fits));
         } else {
             importDriver.push_back(importByDriver(drawing, zooms, fits));
-            importFilter.push_back(importByFilter(drawing));
+            importFilter.push_back(importByFilter(drawing, updates));
         }
     }
     std::filesystem::remove_all(folder);
     const bool ok = report("Export", exportFilter, exportDriver) && report("Import", importFilter, importDriver);
     if (ok)
-        std::printf("  of which the zoom to the extents %.0f ms (its boxes, fit and scroll bars %.0f ms, the redraw "
-                    "the rest): the filter's own part %.3f of the driver's time\n",
-                    median(zooms), median(fits), (median(importFilter) - median(zooms)) / median(importDriver));
+        std::printf("  the zoom to the extents with its redraw at once (Change 25) after the driver's import "
+                    "%.0f ms (its boxes, fit and scroll bars %.0f ms, the redraw the rest), and the window's update "
+                    "that draws the filter's import afterwards %.0f ms: the filter with that update %.3f of the "
+                    "driver's time\n",
+                    median(zooms), median(fits), median(updates),
+                    (median(importFilter) + median(updates)) / median(importDriver));
     if (!ok) std::fprintf(stderr, "an import or export failed\n");
     return ok ? 0 : 1;
 }

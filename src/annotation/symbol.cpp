@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <unordered_map>
 #include <vector>
 
 #include "base/fileio.h"
@@ -150,6 +151,40 @@ short drawMemberCB(EntData* member, void* user)
     member->Draw(d->mode);
     member->m_flags.layerId = own;
     return 1;
+}
+
+short collectMemberCB(EntData* member, void* user)
+{
+    static_cast<std::vector<EntData*>*>(user)->push_back(member);
+    return 1;
+}
+
+// The members of each definition drawn, in their chain's order, gathered
+// once while no link chain changes: a redraw draws every instance through
+// its definition's chain, which holds a record for each instance as well,
+// and walking it again for each instance made the redraw grow with the
+// square of the instances. Any edit of any chain lets them all go.
+std::vector<EntData*> membersOf(const SymbolClass* definition)
+{
+    struct Kept {
+        uint64_t epoch = 0;
+        std::unordered_map<const SymbolClass*, std::vector<EntData*>> members;
+    };
+    static Kept kept;
+    const uint64_t epoch = ENT_LinksEpoch();
+    if (kept.epoch != epoch) {
+        kept.members.clear();
+        kept.epoch = epoch;
+    }
+    auto found = kept.members.find(definition);
+    if (found == kept.members.end()) {
+        std::vector<EntData*> members;
+        LINK_ForEachChild(definition, LINK_SYMBOL, collectMemberCB, &members);
+        found = kept.members.emplace(definition, std::move(members)).first;
+    }
+    // A copy: drawing a member that is itself an instance gathers its own
+    // definition's members meanwhile.
+    return found->second;
 }
 
 void saveSymbolData(EntData* e)
@@ -459,7 +494,7 @@ void SymbolClass::drawMembers(const SymbolClass* definition, short mode)
         RenderOptions->nowMode = 1;
     }
     MemberDraw d{m_flags.layerId, mode};
-    LINK_ForEachChild(definition, LINK_SYMBOL, drawMemberCB, &d);
+    for (EntData* member : membersOf(definition)) drawMemberCB(member, &d);
     if (RenderOptions != nullptr) RenderOptions->nowMode = savedRender;
     curview->data.viewMatrix = saved;
 }

@@ -21,6 +21,7 @@
 #include "entities/core/entity_utils.h"
 #include "entities/core/layers.h"
 #include "entities/core/links.h"
+#include "entities/core/standing_epoch.h"
 #include "platform/g2d.h"
 #include "platform/input.h"
 #include "platform/platform_hooks.h"
@@ -37,13 +38,19 @@ constexpr long kExitPicture = -332;
 short g_curSelect = 0;
 
 // Every definition of the document's list, deleted ones too, from one walk;
-// kept while the list is the same list of the same size and end.
+// kept while the list is the same list of the same size and end. Those not
+// deleted are kept apart while no entity's deletion changed (the standing
+// epoch): the manager's list asks for each definition in turn, and taking
+// them again at every question made the list grow with the square of the
+// definitions.
 struct DefinitionWalk {
     const EntListClass* list = nullptr;
     long count = -1;
     const EntListElement* last = nullptr;
     std::vector<SymbolClass*> all;
     std::vector<SymbolClass*> live;
+    bool liveTaken = false;
+    uint64_t liveEpoch = 0;
 };
 DefinitionWalk g_walk;
 
@@ -57,6 +64,7 @@ const DefinitionWalk& walk()
     DefinitionWalk& w = g_walk;
     const EntListClass* list = thelist;
     if (w.list != list || list == nullptr || w.count != list->Count() || w.last != list->GetLast()) {
+        w.liveTaken = false;
         w.all.clear();
         w.list = list;
         w.count = list != nullptr ? list->Count() : -1;
@@ -65,9 +73,13 @@ const DefinitionWalk& walk()
             for (EntListElement* el = list->GetFirst(); el != nullptr; el = el->Next())
                 if (isDefinition(el->Data())) w.all.push_back(static_cast<SymbolClass*>(el->Data()));
     }
+    const uint64_t epoch = ENT_StandingEpoch();
+    if (w.liveTaken && w.liveEpoch == epoch) return w;
     w.live.clear();
     for (SymbolClass* s : w.all)
         if (s->m_flags.deleted == 0) w.live.push_back(s);
+    w.liveTaken = true;
+    w.liveEpoch = epoch;
     return w;
 }
 

@@ -178,7 +178,8 @@ public:
     uint8_t featureTreeUpdates = 1;
     uint8_t sketchDisplay = 1;
     // The model extents: extentsDirty asks for the window extents to be
-    // recomputed before the next tool or pick; extentsChanged says that
+    // recomputed before the next tool or pick (1 every box, 2 the window
+    // boxes alone, after a zoom or pan); extentsChanged says that
     // entities, views or layers changed the extents since the extents
     // computation last kept modelExtentsMin and modelExtentsMax. It starts
     // set: no extents have been computed yet, and the first view set-up

@@ -3,9 +3,8 @@
 // they are touched; a freed mapped block of up to 32 MiB raises that
 // threshold to its size. So one such block is taken and freed first, and
 // the room is then taken as pieces below the new threshold, which come from
-// the heap. Their span is marked for huge pages, and all but the highest
-// are freed: they join into one free block, which the small blocks of the
-// build are carved from in order. The highest, one piece more than asked,
+// the heap. All but the highest are freed: they join into one free block,
+// which the small blocks of the build are carved from in order. The highest, one piece more than asked,
 // stays taken, so that the free block does not join the top and go back to
 // the system before it is used; only its header is touched.
 #include "base/heap_reserve.h"
@@ -16,7 +15,6 @@
 #include <cstdlib>
 
 #if defined(__GLIBC__) && defined(__linux__)
-#include <sys/mman.h>
 #include <unistd.h>
 #define KESTRO_HEAP_RESERVE 1
 #else
@@ -40,7 +38,6 @@ constexpr std::size_t kMiB = std::size_t{1} << 20;
 constexpr std::size_t kPiece = 30 * kMiB;
 // Above a piece and below the 32 MiB the threshold rises to at most.
 constexpr std::size_t kRaiser = 31 * kMiB;
-constexpr std::size_t kHugePage = 2 * kMiB;
 constexpr std::size_t kMostBytes = std::size_t{4} << 30;
 
 // The reserves holding room.
@@ -54,13 +51,6 @@ std::size_t physicalBytes()
     return pages > 0 && size > 0 ? std::size_t(pages) * std::size_t(size) : 0;
 }
 
-// Marks the whole huge pages of [from, to).
-void markHuge(const unsigned char* from, const unsigned char* to)
-{
-    const std::uintptr_t a = (reinterpret_cast<std::uintptr_t>(from) + kHugePage - 1) & ~(kHugePage - 1);
-    const std::uintptr_t b = reinterpret_cast<std::uintptr_t>(to) & ~(kHugePage - 1);
-    if (a < b) ::madvise(reinterpret_cast<void*>(a), b - a, MADV_HUGEPAGE);
-}
 #endif
 
 }  // namespace
@@ -104,8 +94,10 @@ HeapReserve::HeapReserve(std::size_t bytes)
     }
     plug_ = pieces.back();
     pieces.pop_back();
-    // Pieces one after the other are marked as one run, so that no huge
-    // page is lost at the block headers between them.
+    // Pieces one after the other are kept as one span. The room asks for no
+    // huge pages: their first touch clears 2 MB at a time, and on a busy
+    // machine waits for the system to gather them, longer than the small
+    // pages' faults take.
     const unsigned char* run = pieces.front();
     for (std::size_t k = 0; k < pieces.size(); ++k) {
         const unsigned char* end = pieces[k] + kPiece;
@@ -113,7 +105,6 @@ HeapReserve::HeapReserve(std::size_t bytes)
                             reinterpret_cast<std::uintptr_t>(pieces[k + 1]) - reinterpret_cast<std::uintptr_t>(end) <= 64;
         if (!joined) {
             spans_.emplace_back(run, end);
-            markHuge(run, end);
             if (k + 1 < pieces.size()) run = pieces[k + 1];
         }
     }

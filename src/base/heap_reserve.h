@@ -1,9 +1,9 @@
 // Room on the C library's heap for a bulk build of many small blocks (a
-// drawing read into the document), grown at once and marked for huge pages:
-// built block by block, the heap otherwise meets one page fault for every
-// 4 KiB it touches first, which costs a large import about a third of its
-// time. The room is only address space until used; what the build leaves
-// unused goes back to the system when the reserve ends.
+// drawing read into the document), grown at once, so that the build's blocks
+// are carved in order from one free block instead of growing the heap's top
+// step by step. The room is only address space until used (it takes small
+// pages as it is touched); what the build leaves unused goes back to the
+// system when the reserve ends.
 #pragma once
 
 #include <cstddef>
@@ -33,8 +33,7 @@ public:
     // Whether this build reserves at all (not under the address sanitizer,
     // only with the GNU C library).
     static bool available();
-    // Whether a reserve holds room now: a bulk build runs, and other stores
-    // of many small blocks may take huge pages from their first block on.
+    // Whether a reserve holds room now: a bulk build runs.
     static bool active();
 
 private:

@@ -196,6 +196,10 @@ public:
     // Fits all shown entities (selection 0) or the selection.
     void Extents(short selection, short repaint);
     using EntData::Extents;
+    // The zoom to the extents of Change(25) with the window's drawing left
+    // to its update: a window just opened has its whole area pending, so
+    // the drawing is drawn once, when the program next waits for events.
+    void ExtentsAtUpdate();
     void PreviousView(short repaint);
     // Centres the model origin at 72 * factor pixels per model unit.
     void Home(double factor);

@@ -440,13 +440,18 @@ void ViewClass::Rotate(short axis, Pt3D centre, double degrees)
     repaint(this);
 }
 
-void ViewClass::Extents(short selection, short repaintAfter)
+namespace {
+
+// Fits the view to the shown entities (selection 0) or the selection, and
+// in perspective to them as the projection shows them; whether there was a
+// box to fit.
+bool fitToExtents(ViewClass& v, short selection)
 {
-    const bool persp = Perspective();
+    const bool persp = v.Perspective();
     const int passes = persp ? 2 : 1;
     bool fitted = false;
     for (int pass = 1; pass <= passes; ++pass) {
-        Perspective(static_cast<short>(persp && pass == 2));
+        v.Perspective(static_cast<short>(persp && pass == 2));
         ENTLIST_AssignObjectUpdate(1);
         double x0, y0, z0, x1, y1, z1;
         ENTLIST_Extents(selection != 0 ? 4 : 2, &x0, &y0, &z0, &x1, &y1, &z1, 1);
@@ -468,7 +473,7 @@ void ViewClass::Extents(short selection, short repaintAfter)
             const Pt3D& b = grid->GridCorner2;
             for (int i = 0; i < 8; ++i)
                 corners[i] = Pt3D((i & 1) ? b.x : a.x, (i & 2) ? b.y : a.y, (i & 4) ? b.z : a.z);
-            ModToView(8, corners);
+            v.ModToView(8, corners);
             for (const Pt3D& c : corners) {
                 x0 = std::min(x0, c.x);
                 y0 = std::min(y0, c.y);
@@ -481,15 +486,37 @@ void ViewClass::Extents(short selection, short repaintAfter)
         if (!usableBox(Pt3D(x0, y0, 0), Pt3D(x1, y1, 0))) continue;
         if (x1 - x0 <= 0.001 && y1 - y0 <= 0.001) continue;
         const double mx = 0.05 * (x1 - x0), my = 0.05 * (y1 - y0), mz = 0.05 * (z1 - z0);
-        UpdateExtents(Pt3D(x0 - mx, y0 - my, z0 - mz), Pt3D(x1 + mx, y1 + my, z1 + mz));
+        v.UpdateExtents(Pt3D(x0 - mx, y0 - my, z0 - mz), Pt3D(x1 + mx, y1 + my, z1 + mz));
         fitted = true;
     }
+    return fitted;
+}
+
+}  // namespace
+
+void ViewClass::Extents(short selection, short repaintAfter)
+{
+    const bool fitted = fitToExtents(*this, selection);
     if (repaintAfter == 0) return;
     if (!fitted) Home(PREFS_ModelStartScale());
     ENTLIST_AssignObjectUpdate(1);
     if (VIEW_Upcalls().drawPopups != nullptr) VIEW_Upcalls().drawPopups();
     resetClip();
     repaint(this);
+}
+
+void ViewClass::ExtentsAtUpdate()
+{
+    if (currentWindow() >= 0) resetClip();
+    if (!fitToExtents(*this, 0)) Home(PREFS_ModelStartScale());
+    // The fit moved the window boxes alone (UpdateExtents says so): the
+    // scroll bars take the view boxes as they are, and the window boxes
+    // wait for the next tool or pick.
+    scrollBars();
+    const ViewUpcalls& up = VIEW_Upcalls();
+    if (up.drawWindowName != nullptr) up.drawWindowName();
+    if (up.updateTrackball != nullptr) up.updateTrackball();
+    if (currentWindow() >= 0) SYS_InvalidRect(currentWindow(), 0, 0, -1, -1);
 }
 
 void ViewClass::PreviousView(short repaintAfter)

@@ -237,7 +237,12 @@ void ViewClass::UpdateExtents(Pt3D lo, Pt3D hi)
     data.viewMax.y = data.viewMin.y + wh / s;
     data.zMin = lo.z;
     data.zMax = hi.z;
-    if (data.inDrawingView == 0) ENTLIST_AssignObjectUpdate(1);
+    // A new scale and centre move the window boxes; the view boxes move too
+    // only in perspective, whose projection is centred on the box.
+    if (data.inDrawingView == 0) {
+        if (data.perspDist > 0) ENTLIST_AssignObjectUpdate(1);
+        else ENTLIST_AssignWindowBoxUpdate();
+    }
 }
 
 void ViewClass::SetViewLimits(double x1, double y1, double z1, double x2, double y2, double z2, short margin)

@@ -293,7 +293,9 @@ short qozAutocadFilterC::Import(FileNameSpec* file)
     const bool read = reader.StartImport(&spec, UnitCodeOfIndex(unitsIndex), createLayers != 0, keepEmptyLayers != 0,
                                          displayAllLayers != 0, fileType == kDwgType);
     LINKUIO_RegenAll(0);
-    if (read && curview != nullptr) curview->Change(25);
+    // Zoomed to the drawing's extents, drawn by the window's update: a new
+    // window's first update would draw it once more.
+    if (read && curview != nullptr) curview->ExtentsAtUpdate();
     SYS_CompactMem();
     into.Finish(false);
     return read ? 1 : 0;

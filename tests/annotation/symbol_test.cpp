@@ -13,6 +13,7 @@
 #include "annotation/symbol_library.h"
 #include "annotation_fixture.h"
 #include "base/fileio.h"
+#include "display/view.h"
 #include "document/undo.h"
 #include "entities/core/document_context.h"
 #include "entities/core/links.h"
@@ -65,6 +66,26 @@ protected:
         EXPECT_NEAR(a.z, b.z, 1e-9) << what;
     }
 };
+
+TEST_F(SymbolTest, TheManagersListFollowsADefinitionDeletedAndBroughtBackBetweenQuestions)
+{
+    SymbolClass* bolt = definition(Pt3D(0, 0, 0), Pt3D(0, 0, 0), Pt3D(1, 0, 0), "bolt");
+    definition(Pt3D(0, 0, 0), Pt3D(0, 0, 0), Pt3D(1, 0, 0), "nut");
+    char name[SYMBOL_NameSize] = {}, count[32] = {};
+    ASSERT_EQ(SYMBOL_CountNames(), 2);
+    ASSERT_EQ(SYMBOL_GetInfo(0, name, count), 1);
+    EXPECT_STREQ(name, "bolt");
+    // Deleted and brought back as undo does, the list the same list.
+    bolt->SetDeleted(1);
+    EXPECT_EQ(SYMBOL_CountNames(), 1);
+    ASSERT_EQ(SYMBOL_GetInfo(0, name, count), 1);
+    EXPECT_STREQ(name, "nut");
+    EXPECT_EQ(SYMBOL_GetInfo(1, name, count), 0);
+    bolt->SetDeleted(0);
+    EXPECT_EQ(SYMBOL_CountNames(), 2);
+    ASSERT_EQ(SYMBOL_GetInfo(0, name, count), 1);
+    EXPECT_STREQ(name, "bolt");
+}
 
 TEST_F(SymbolTest, AnInstanceMapsMembersByBaseScaleMirrorAngleAndInsertionPoint)
 {
@@ -160,6 +181,46 @@ TEST_F(SymbolTest, ADefinitionThatShowsItselfIsMeasuredAndDrawnWithoutEndlessNes
         shown->Draw(1);
         a->Draw(1);
     }
+    curview = nullptr;
+}
+
+// A member that counts its draws.
+long gMembersDrawn = 0;
+class CountedLine : public LineClass {
+public:
+    using LineClass::LineClass;
+    void Draw(short) override { ++gMembersDrawn; }
+};
+
+TEST_F(SymbolTest, AnInstanceDrawsTheMembersItsDefinitionHoldsAtEachDraw)
+{
+    auto view = std::make_unique<ViewClass>();
+    view->SetWinLimits(0, 0, 400, 400);
+    curview = view.get();
+    SymbolClass* def = nullptr;
+    ASSERT_EQ(SYMBOL_NewSymbol(&def, Pt3D(0, 0, 0), "part"), 1);
+    auto member = [&](double y) {
+        auto* line = new CountedLine(Pt3D(0, y, 0), Pt3D(1, y, 0));
+        list.Insert(line);
+        LINK_AddPCLink(line, def, LINK_SYMBOL, 0, 3);
+        return line;
+    };
+    member(0);
+    SymbolClass* shown = place(def, {Pt3D(5, 5, 0)});
+    SymbolClass* other = place(def, {Pt3D(9, 9, 0)});
+    auto drawn = [&] {
+        gMembersDrawn = 0;
+        shown->Draw(1);
+        other->Draw(1);
+        return gMembersDrawn;
+    };
+    EXPECT_EQ(drawn(), 2);
+    EXPECT_EQ(drawn(), 2) << "drawn again alike";
+    // A member added after the instances were drawn, then taken out again.
+    CountedLine* added = member(1);
+    EXPECT_EQ(drawn(), 4);
+    LINK_RemoveLinks(added, 0, 0);
+    EXPECT_EQ(drawn(), 2);
     curview = nullptr;
 }
 

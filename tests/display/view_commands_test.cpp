@@ -62,6 +62,31 @@ TEST_F(ViewCommandsTest, FitAllTakesTheShownEntitiesWithAMargin)
     expectBox(*view, 90, 67.5, 310, 232.5, "fit");
 }
 
+TEST_F(ViewCommandsTest, TheFitLeftToTheUpdateFitsAsFitAllDoes)
+{
+    addLine(Pt3D(100, 100, 0), Pt3D(300, 200, 0));
+    view->ExtentsAtUpdate();
+    expectBox(*view, 90, 67.5, 310, 232.5, "fit at the update");
+}
+
+TEST_F(ViewCommandsTest, AZoomLeavesTheViewBoxesAndAsksForTheWindowBoxesAlone)
+{
+    // What was pending before the zoom, in perspective or not, and what is
+    // pending after it: a perspective's projection follows the box's centre.
+    struct Case {
+        uint8_t before;
+        bool perspective;
+        uint8_t after;
+    };
+    for (const Case& c : {Case{0, false, 2}, Case{2, false, 2}, Case{1, false, 1}, Case{0, true, 1}}) {
+        view->Perspective(c.perspective ? 1 : 0);
+        globals->extentsDirty = c.before;
+        view->UpdateExtents(Pt3D(0, 0, 0), Pt3D(400, 300, 0));
+        EXPECT_EQ(globals->extentsDirty, c.after) << int(c.before) << (c.perspective ? " in perspective" : "");
+    }
+    view->Perspective(0);
+}
+
 TEST_F(ViewCommandsTest, FitInPerspectiveRunsTwiceAndEndsInPerspective)
 {
     addLine(Pt3D(100, 100, 0), Pt3D(300, 200, 0));

@@ -17,9 +17,11 @@
 #include "base/units.h"
 #include "base/upcalls.h"
 #include "display/drawing_windows.h"
+#include "display/view.h"
 #include "document/file_types.h"
 #include "document/undo.h"
 #include "dxf_convert_fixture.h"
+#include "entities/core/entity_list_ops.h"
 #include "entities/core/layers.h"
 #include "entities/core/line_patterns.h"
 #include "entities/curves/circle.h"
@@ -28,6 +30,7 @@
 #include "exchange/filter_catalogue.h"
 #include "exchange/stl_filter.h"
 #include "host/controls.h"
+#include "host/windows.h"
 #include "kernel/bodies/test_bodies.h"
 #include "kernel/kernel.h"
 #include "platform/controls.h"
@@ -537,6 +540,37 @@ TEST_F(DxfFiltersTest, AnImportIntoTheOpenDrawingIsOneCommandNamedAfterTheFile)
     UNDO_UndoCmd(0);
     EXPECT_EQ(live(), 1);
     EXPECT_EQ(thelist->GetFirst()->Data(), kept);
+}
+
+TEST_F(DxfFiltersTest, AnImportIsZoomedToTheDrawingAndLeftToTheWindowsUpdateToDraw)
+{
+    // Two crossing lines far from the origin, where the window does not look.
+    line(Pt3D(1000, 1000, 0), Pt3D(1010, 1004, 0));
+    line(Pt3D(1000, 1004, 0), Pt3D(1010, 1000, 0));
+    qozDXFFilterC writer(nullptr, nullptr);
+    FileNameSpec out = specFor("far.dxf");
+    ASSERT_EQ(writer.Export(out), 1);
+    thelist->FreeList(1);
+    qozDXFFilterC filter(nullptr, nullptr);
+    filter.optionFlag = 1;
+    FileNameSpec in = specFor("far.dxf");
+    ASSERT_EQ(filter.Import(&in), 1);
+    ASSERT_NE(curview, nullptr);
+    const ViewData& d = curview->data;
+    EXPECT_LE(d.viewMin.x, 1000);
+    EXPECT_LE(d.viewMin.y, 1000);
+    EXPECT_GE(d.viewMax.x, 1010);
+    EXPECT_GE(d.viewMax.y, 1004);
+    EXPECT_LT(d.viewMax.x - d.viewMin.x, 40) << "the view is not closed in on the drawing";
+    // The whole window waits for its update, which draws the drawing.
+    long os = 0;
+    ASSERT_NE(SYS_GetOSWinId(globals->curWindowId, os), 0);
+    const WindowRef window = reinterpret_cast<WindowRef>(os);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->updateArea(), window->port().bounds());
+    // The lines' window boxes follow the zoom before the next pick.
+    EXPECT_NE(globals->extentsDirty, 0);
+    EXPECT_EQ(live(), 2);
 }
 
 TEST_F(DxfFiltersTest, ImportsWithoutTheFlagCancelledOrOfABrokenFile)

@@ -728,8 +728,18 @@ short GenericClass::ReadOther(FileStream file, char kind)
 
 // The kept end of the link chain.
 
+namespace {
+// Edits come from any thread that builds entities.
+std::atomic<uint64_t> gLinksEpoch{1};
+}  // namespace
+
+void ENT_LinksEdited() { gLinksEpoch.fetch_add(1, std::memory_order_relaxed); }
+
+uint64_t ENT_LinksEpoch() { return gLinksEpoch.load(std::memory_order_relaxed); }
+
 void EntData::AppendLink(SmartStruct* rec)
 {
+    ENT_LinksEdited();
     rec->next = nullptr;
     if (m_links == nullptr) {
         m_links = rec;
@@ -747,6 +757,7 @@ void EntData::AppendLink(SmartStruct* rec)
 
 void EntData::UnlinkLink(SmartStruct* prev, SmartStruct* rec)
 {
+    ENT_LinksEdited();
     if (prev == nullptr) m_links = rec->next;
     else prev->next = rec->next;
     if (m_linksTail == rec) m_linksTail = prev;

@@ -70,6 +70,11 @@ class EntData;
 // holds it takes its standing again before its standings are next read.
 // Cheap: the entity is only noted (entity_list.cpp).
 void ENT_StandingChanged(const EntData* entity);
+// A counter of the edits of any entity's link chain (a record added, taken
+// out, pointed at another partner or rewritten, a chain installed): what is
+// gathered from chains holds while it stays.
+void ENT_LinksEdited();
+uint64_t ENT_LinksEpoch();
 // An entity's id changed from `oldId`: every list that holds it indexes it
 // under the new one at once (entity_list.cpp). EntData::SetId calls it.
 void ENT_IdChanged(EntData* entity, int32_t oldId);
@@ -283,6 +288,7 @@ public:
     {
         m_linksTail = nullptr;
         m_linksLargestOrder = kLinkOrderUnknown;
+        ENT_LinksEdited();
     }
     const char* StoredName() const { return m_name; }
 

@@ -33,6 +33,10 @@ constexpr unsigned int kChildNoteSecond = 886;
 constexpr unsigned int kChildNoteTitle = 4479;
 constexpr int kMaxSkippedLayers = 30;
 constexpr double kInvalidCoordinate = 1e12;
+// The values of globals->extentsDirty: every box of the window's entities
+// to recompute, or their window boxes alone.
+constexpr uint8_t kEveryBoxPending = 1;
+constexpr uint8_t kWindowBoxesPending = 2;
 
 struct Box {
     Pt3D min = Pt3D(ENTLIST_EmptyMin, ENTLIST_EmptyMin, ENTLIST_EmptyMin);
@@ -83,9 +87,11 @@ bool hasSelectedParts(const EntData* e)
     return e->SelectPIdCount() > 0;
 }
 
+// The boxes an extents walk reads (model and view boxes) brought up to date;
+// window boxes alone pending leave them as they are.
 void updateIfPending()
 {
-    if (globals != nullptr && globals->extentsDirty != 0) ENTLIST_UpdateWindowExtents(1);
+    if (globals != nullptr && globals->extentsDirty == kEveryBoxPending) ENTLIST_UpdateWindowExtents(1);
 }
 
 // Whether the entity's model box is part of the document's extents (when no
@@ -157,7 +163,12 @@ bool passesWindowTests(const EntData* e, LayerRunVisibility& visible)
 
 void ENTLIST_AssignObjectUpdate(short pending)
 {
-    if (globals != nullptr) globals->extentsDirty = pending != 0 ? 1 : 0;
+    if (globals != nullptr) globals->extentsDirty = pending != 0 ? kEveryBoxPending : 0;
+}
+
+void ENTLIST_AssignWindowBoxUpdate()
+{
+    if (globals != nullptr && globals->extentsDirty == 0) globals->extentsDirty = kWindowBoxesPending;
 }
 
 namespace {

@@ -18,6 +18,10 @@ inline constexpr double ENTLIST_EmptyMin = 1e12;
 inline constexpr double ENTLIST_EmptyMax = -1e12;
 
 void ENTLIST_AssignObjectUpdate(short pending);
+// Asks for the window boxes alone to be recomputed before the next tool or
+// pick: a zoom or pan of a view without perspective moves no view box. A
+// pending recomputation of every box is kept.
+void ENTLIST_AssignWindowBoxUpdate();
 void ENTLIST_UpdateWindowExtents(short force);
 void ENTLIST_UpdateGlobalExtents(EntData* entity);
 // Modes: -1 every entity's model box, 1 displayed entities' model boxes

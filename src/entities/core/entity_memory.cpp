@@ -10,8 +10,6 @@
 #include <new>
 #include <vector>
 
-#include "base/heap_reserve.h"
-
 // Under the address sanitizer blocks come from the heap.
 #if defined(__SANITIZE_ADDRESS__)
 #define KESTRO_ENTITY_SLABS 0
@@ -174,10 +172,11 @@ private:
         if (s.next == nullptr || s.next + blockSize > s.end) {
             unsigned char* slab = mapAligned(kSlab);
             if (slab == nullptr) return nullptr;
-            // A size's first slab takes small pages, so that a small
-            // document stays small; during a bulk build it is filled anyway.
-            if (s.slabs > 0 || HeapReserve::active()) madvise(slab, kSlab, MADV_HUGEPAGE);
-            ++s.slabs;
+            // Small pages, asked for no huge ones: a huge page's first touch
+            // clears all 2 MB of it, and where the system must first gather
+            // free pages into one (it does so when asked, on a busy machine)
+            // a document's first read into fresh memory waits on that for
+            // longer than it reads.
             *reinterpret_cast<SlabHeader*>(slab) = SlabHeader{blockSize, kSlab};
             s.next = slab + kHeader;
             s.end = slab + kSlab;
@@ -277,7 +276,6 @@ private:
         unsigned char* end = nullptr;
         std::vector<void*> given;
         FreeBlock* spare = nullptr;
-        std::size_t slabs = 0;
     };
     std::mutex m_mutex;
     std::vector<Size> m_sizes;

@@ -2,12 +2,11 @@
 // blocks of one size (a multiple of 64 bytes, each starting a cache line),
 // handed out in order and taken back for reuse. Entities made one after
 // another so lie one after another, with no allocator headers between them,
-// and each one's first line holds what walks of the whole document read;
-// from its second slab on (from its first while a heap reserve holds room
-// for a bulk build), a size asks for huge pages, so that reading a document
-// of millions of entities does not also miss the address translation cache
-// and fault in every 4 KiB page on its own. Under the address sanitizer blocks come from the heap,
-// so that a block used after it was freed is still caught.
+// and each one's first line holds what walks of the whole document read.
+// The slabs ask for no huge pages: a first read into fresh memory would wait
+// on the system clearing and gathering them. Under the address sanitizer
+// blocks come from the heap, so that a block used after it was freed is
+// still caught.
 #pragma once
 
 #include <cstddef>

@@ -266,6 +266,7 @@ void GROUP_AddInstance(EntData* group, const Matrix4& m, short kind)
         LINK_RemoveOneWayLink(group, member);
         for (SmartStruct* r = group->Links(); r != nullptr; r = r->next) {
             if (r->partner != member) continue;
+            ENT_LinksEdited();
             r->partner = instance;
             r->partnerId = instance->m_flags.id;
             LINK_AddOneLink(instance, group, r->order, LINK_GROUP);

@@ -18,6 +18,7 @@ void saveUndo(EntData* e)
 // Every field of `from` but next and partner, with its own data block.
 void takeContents(SmartStruct* to, const SmartStruct* from)
 {
+    ENT_LinksEdited();
     SmartStruct* next = to->next;
     EntData* partner = to->partner;
     const int32_t partnerId = to->partnerId;
@@ -30,6 +31,7 @@ void takeContents(SmartStruct* to, const SmartStruct* from)
 
 void pointAt(SmartStruct* rec, EntData* partner)
 {
+    ENT_LinksEdited();
     rec->partner = partner;
     rec->partnerId = partner != nullptr ? partner->m_flags.id : -1;
 }

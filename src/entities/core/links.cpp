@@ -41,6 +41,7 @@ void appendRecord(EntData* owner, SmartStruct* rec) { owner->AppendLink(rec); }
 
 void setPartner(SmartStruct* rec, EntData* partner)
 {
+    ENT_LinksEdited();
     rec->partner = partner;
     rec->partnerId = partner != nullptr ? partner->m_flags.id : -1;
 }

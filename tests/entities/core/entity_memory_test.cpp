@@ -1,11 +1,12 @@
 // Entity memory: its blocks aligned, apart from each other while held and
-// sound when taken again after being given back in any order; which slabs
-// ask for huge pages.
+// sound when taken again after being given back in any order; no slab and
+// no room of a bulk build asks for huge pages.
 #include "entities/core/entity_memory.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <set>
@@ -154,25 +155,31 @@ bool markedHuge(const void* p)
     return false;
 }
 
-TEST(EntityMemoryTest, ASizesFirstSlabTakesHugePagesOnlyDuringABulkBuild)
+TEST(EntityMemoryTest, NeitherTheSlabsNorTheRoomOfABulkBuildAskForHugePages)
 {
-    // Sizes no other entity has, so that each case meets its size's first slab.
+    // Sizes no other entity has, so that each case meets its size's first
+    // slab, alone or during a bulk build; 40 blocks reach its second slab.
     struct Case {
         std::size_t size;
         bool reserved;
-        std::size_t blocks;  // 40 reach the size's second slab
-        bool firstHuge, lastHuge;
+        std::size_t blocks;
     };
-    const bool slabs = HeapReserve::available();
-    for (const Case& c : {Case{60000, false, 1, false, false}, Case{61000, true, 1, slabs, slabs},
-                          Case{62000, false, 40, false, slabs}}) {
+    for (const Case& c : {Case{60000, false, 1}, Case{61000, true, 1}, Case{62000, false, 40}, Case{63000, true, 40}}) {
         SCOPED_TRACE(c.size);
         HeapReserve room(c.reserved ? 1 : 0);
         std::vector<void*> blocks;
         for (std::size_t k = 0; k < c.blocks; ++k) blocks.push_back(ENT_AllocateBlock(c.size));
         ASSERT_NE(blocks.back(), nullptr);
-        EXPECT_EQ(markedHuge(blocks.front()), c.firstHuge);
-        EXPECT_EQ(markedHuge(blocks.back()), c.lastHuge);
+        EXPECT_FALSE(markedHuge(blocks.front()));
+        EXPECT_FALSE(markedHuge(blocks.back()));
+        // The small blocks of the build come from the reserve's room, in
+        // small pages too.
+        std::vector<void*> small;
+        while (c.reserved && room.bytes() > 0 && small.size() < 200000 &&
+               (small.empty() || !room.holds(small.back())))
+            small.push_back(std::malloc(256));
+        if (!small.empty() && room.holds(small.back())) EXPECT_FALSE(markedHuge(small.back()));
+        for (void* b : small) std::free(b);
         for (void* b : blocks) ENT_FreeBlock(b);
     }
 }
