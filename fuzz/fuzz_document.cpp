@@ -1,7 +1,9 @@
 // Reads arbitrary bytes as a native document in the text or the binary form
-// (by the first byte), with every entity kind the program registers (the
-// curves, the view, the construction plane) and the kernel started, inserted
-// into a document that already holds a line:
+// (by the first byte), with every entity kind the program reads installed as
+// the program installs them (curves, surfaces and meshes, solids, texts,
+// pictures, sound notes and calculations, dimensions, drawing views,
+// sketches, the view and the construction plane) and the kernel started,
+// inserted into a document that already holds a line:
 // a refused document must leave that line alone, a read one is written back.
 // Input: a form byte, then the file's content.
 #include <cstddef>
@@ -9,6 +11,8 @@
 #include <cstdio>
 #include <string>
 #include <unistd.h>
+
+#include <sanitizer/lsan_interface.h>
 
 #include "base/fileio.h"
 #include "base/globals.h"
@@ -20,9 +24,18 @@
 #include "entities/core/entity_hooks.h"
 #include "entities/core/entity_list.h"
 #include "entities/core/layers.h"
+#include "annotation/annotation_install.h"
+#include "annotation/picture.h"
+#include "dimensions/dimensions_install.h"
+#include "drawing/drawing_install.h"
 #include "entities/curves/curve_install.h"
 #include "entities/curves/line.h"
+#include "entities/solids/solid_install.h"
+#include "entities/surfaces/mesh.h"
+#include "entities/surfaces/surface_install.h"
 #include "kernel/kernel.h"
+#include "platform/fonts.h"
+#include "sketch/sketch_install.h"
 #include "support/settings_home.h"
 
 namespace {
@@ -42,11 +55,26 @@ void setUp()
     // home of the run's own.
     static const testing_support::SettingsHome settingsHome;
     globals = new GlobalClass;
+    // What fontconfig keeps of its configuration for the whole run (the
+    // texts read look up their families) is not a leak of a document.
+    __lsan_disable();
+    SYS_InitFonts();
+    __lsan_enable();
     DOC_InstallDocumentStreams();
     VIEW_InstallHooks();
-    // Every entity kind the program registers: the curves, the
-    // construction plane and (above) the view.
+    // Every entity kind the program reads, in the program's order: the
+    // curves, the surfaces and meshes, the solids above them (which wrap
+    // the slots they share), texts, pictures and notes, dimensions, drawing
+    // views, sketches, the construction plane and (above) the view.
     CURVE_InstallHooks();
+    SURF_InstallHooks();
+    MESH_InstallHooks();
+    SOLIDS_InstallHooks();
+    ANNOT_InstallHooks();
+    PICT_InstallHooks();
+    DIMEN_InstallHooks();
+    DRAWING_InstallHooks();
+    SKETCH_InstallHooks();
     CP_Init();
     // The kernel as the program starts it: an entity that goes takes its
     // kernel edge with it, and no error dialog is shown.

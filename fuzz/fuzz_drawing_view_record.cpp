@@ -4,25 +4,13 @@
 // record.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 
-#include "base/fileio.h"
 #include "drawing/auxview.h"
 #include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size < 2) return 0;
-    const char kind = fuzz_support::streamKind(data[0]);
-    std::FILE* file = fmemopen(const_cast<uint8_t*>(data + 1), size - 1, "r");
-    if (file == nullptr) return 0;
-    ASC_ResetDepth();
-    AuxViewClass view;
-    if (view.ReadOther(file, kind) == ENT_IO_DONE) {
-        for (short level : {5, 8, 9, -1}) view.WriteOther(fuzz_support::sink(), kind, level);
-        delete view.Copy(Matrix4(), 0);
-    }
-    std::fclose(file);
-    ASC_ResetDepth();
-    return 0;
+    return fuzz_support::readRecord<AuxViewClass>(data, size, [](AuxViewClass& record) {
+        delete record.Copy(Matrix4(), 0);
+    });
 }

@@ -1,10 +1,13 @@
 // What the document fuzz targets share: the four stream kinds a document can
 // be in (text, binary, and their two sized forms), a sink for what they write
-// back, and a plain entity of a chosen type.
+// back, a plain entity of a chosen type, and the reading of one record.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 
+#include "base/fileio.h"
 #include "entities/core/entity.h"
 
 namespace fuzz_support {
@@ -23,5 +26,28 @@ class FuzzEntity : public EntData {
 public:
     explicit FuzzEntity(EntType type) { m_flags.SetType(type); }
 };
+
+// Reads the input as one record of a `Record`: its first byte picks the
+// form, the rest is the record. One that is read is written back at every
+// level, then handed to `check`, which copies it and looks it over.
+template <class Record, class Check>
+int readRecord(const uint8_t* data, size_t size, Check check)
+{
+    if (size < 2) return 0;
+    const char kind = streamKind(data[0]);
+    std::FILE* file = fmemopen(const_cast<uint8_t*>(data + 1), size - 1, "r");
+    if (file == nullptr) return 0;
+    ASC_ResetDepth();
+    {
+        Record record;
+        if (record.ReadOther(file, kind) == ENT_IO_DONE) {
+            for (short level : {5, 8, 9, -1}) record.WriteOther(sink(), kind, level);
+            check(record);
+        }
+    }
+    std::fclose(file);
+    ASC_ResetDepth();
+    return 0;
+}
 
 }  // namespace fuzz_support

@@ -198,6 +198,8 @@ void DeSelect(PopUpClass* palette);
 
 // Clicks, double clicks, showing and hiding.
 short POPUP_Select(short winId, short x, short y);
+// (40, 8) switches the analysis display on (shaded modes only) and repaints
+// the current view: 1 when the display is on; any other pair does nothing.
 short POPUP_Select(short winId, short code);
 short POPUP_ExecuteDblClick(long* palette);
 void POPUP_DisplayTearAway();

@@ -11,6 +11,9 @@
 #include "base/international_strings.h"
 #include "commands/palette.h"
 #include "commands/tooltip.h"
+#include "display/render_options.h"
+#include "display/surface_analysis.h"
+#include "display/view.h"
 #include "display/window_hooks.h"
 #include "platform/event_pump.h"
 #include "platform/g2d.h"
@@ -264,11 +267,17 @@ short POPUP_Select(short winId, short x, short y)
 
 short POPUP_Select(short winId, short code)
 {
-    // The object editing dialog's display page applies its changes through
-    // a click on the display item of the palette in window 40.
+    // The object editing dialog's display page, after applying its changes,
+    // turns the analysis display on as the view palette's analysis button
+    // does: the switch itself, not a click at a point of a palette window,
+    // which would hit whatever item lies there in the palette's layout.
     if (winId != 40 || code != 8)
         return 0;
-    return POPUP_Select(winId, static_cast<short>(256), static_cast<short>(14));
+    if (!RND_SwitchAnalysisDisplay(true))
+        return 0;
+    if (curview != nullptr)
+        curview->Repaint(RenderOptions->staticMode, 1, 1, nullptr);
+    return 1;
 }
 
 short POPUP_ExecuteDblClick(long* palette)

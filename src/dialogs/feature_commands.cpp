@@ -53,7 +53,8 @@ constexpr short kMenuBase = 30;
 constexpr unsigned kSeparator = 8, kRegenSeparator = 11;
 
 // Labels.
-constexpr unsigned kRebuildText = 4178, kRenameText = 4675, kEditText = 1731;
+// The tree's rebuild has a label of its own: 4178 names File > Open.
+constexpr unsigned kRebuildText = 6244, kRenameText = 4675, kEditText = 1731;
 constexpr unsigned kRemovePointText = 5796, kReplacePointText = 5797;
 constexpr unsigned kUnsuppressText = 4049, kSuppressText = 4050, kReorderText = 4051, kRemoveText = 4055;
 constexpr unsigned kRelocateText = 4052, kAddPointsText = 5795, kEditSketchText = 4728;

@@ -14,6 +14,8 @@
 #include "base/international_strings.h"
 #include "base/msglog.h"
 #include "base/qoz_list.h"
+#include "commands/palette.h"
+#include "commands/tools_palette.h"
 #include "dialogs/feature_commands.h"
 #include "display/drawing_windows.h"
 #include "entities/core/entity.h"
@@ -30,6 +32,7 @@
 #include "kernel/kernel.h"
 #include "sketch/constraint.h"
 #include "tools/context/context_menus.h"
+#include "tools/entities/selection_menus.h"
 
 qozDEObjectsCtlPgC* _pDEObjectsPg = nullptr;
 
@@ -928,6 +931,12 @@ void PostSelectItem(qozDEObjsTreeItem* row, short)
         else if (obj->CheckFlags())
             obj->DrawAllWindows(1);
     }
+    // The QuickBar edits the row's object, as it does an object clicked in
+    // the drawing; a running tool other than the selection tool keeps its
+    // own bar, and so does a hole-centre pick.
+    const bool selecting = globals->curMenuId == kToolsPaletteId && globals->curMenuItem == TOOLS_Select;
+    if (obj != nullptr && selecting && !DEFEAT_HoleCentrePickWaiting())
+        ActivateQBFor(obj);
     if (LAYER_Hooks().entEditUpdate != nullptr)
         LAYER_Hooks().entEditUpdate(0);
     globals->featureTreeUpdates = updates != 0 ? updates : 1;

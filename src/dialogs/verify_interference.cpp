@@ -368,7 +368,7 @@ qozInterferenceDlgC::qozInterferenceDlgC(unsigned userValue, unsigned flags)
     header(kSecondSolid, {78, 3, 143, 16});
     header(kInterference, {148, 3, 228, 16});
     header(kVolume, {233, 3, 333, 16});
-    header(kCentroid, {338, 3, 358, 16});
+    header(kCentroid, {338, 3, 478, 16});
 }
 
 qozInterferenceDlgC::~qozInterferenceDlgC() { SavePosition(); }

@@ -37,6 +37,87 @@ bool vertexOf(const Pt3D& q0, const Pt3D& q1, const Pt3D& q2, const Pt3D& q3, Pt
     return V3Intersect(seg, v, nullptr, 0, 1) != 0;
 }
 
+// The box of the dimension's texts in their own plane, widened by the gap
+// that keeps a line clear of a text: the arc is broken where it crosses
+// the box, wherever it is drawn or exploded, so that the text never
+// overprints it, whatever the plane of the dimension or the turn of its text.
+struct TextBox {
+    Pt3D origin, u, v;  // corner 0, the unit directions along and across
+    double width = 0, height = 0, gap = 0;
+
+    // The part of segment a-b inside the box as parameters [t0, t1] of the
+    // segment; false when the segment keeps outside.
+    bool inside(const Pt3D& a, const Pt3D& b, double* t0, double* t1) const
+    {
+        const Pt3D da = a - origin, d = b - a;
+        double lo = 0, hi = 1;
+        // Each axis bounds the parameter between the box's two sides.
+        const struct {
+            double start, step, min, max;
+        } slabs[] = {{DIMEN_Dot(da, u), DIMEN_Dot(d, u), -gap, width + gap},
+                     {DIMEN_Dot(da, v), DIMEN_Dot(d, v), -gap, height + gap}};
+        for (const auto& slab : slabs) {
+            if (std::fabs(slab.step) < 1e-15) {
+                if (slab.start <= slab.min || slab.start >= slab.max) return false;
+                continue;
+            }
+            double e0 = (slab.min - slab.start) / slab.step, e1 = (slab.max - slab.start) / slab.step;
+            if (e0 > e1) std::swap(e0, e1);
+            lo = std::max(lo, e0);
+            hi = std::min(hi, e1);
+            if (lo >= hi) return false;
+        }
+        *t0 = lo;
+        *t1 = hi;
+        return true;
+    }
+};
+
+bool textBox(DimenClass& dim, TextBox* box)
+{
+    Pt3D c[5];
+    if (!DIMEN_Box(dim, 0, c)) return false;
+    const Pt3D along = c[3] - c[0], across = c[1] - c[0];
+    box->width = along.length();
+    box->height = across.length();
+    if (box->width < 1e-12 || box->height < 1e-12) return false;
+    box->origin = c[0];
+    box->u = DIMEN_Unit(along);
+    box->v = DIMEN_Unit(across);
+    box->gap = std::max(0.0, dim.Settings().textOffset);
+    return true;
+}
+
+// The runs of the polyline that stay outside the box, each of at least two
+// points, the cut ones ending exactly on the box's sides.
+std::vector<std::vector<Pt3D>> runsOutside(const Pt3D* pts, long n, const TextBox* box)
+{
+    std::vector<std::vector<Pt3D>> runs;
+    if (n < 2) return runs;
+    std::vector<Pt3D> run{pts[0]};
+    auto close = [&]() {
+        if (run.size() >= 2) runs.push_back(run);
+        run.clear();
+    };
+    for (long i = 0; i + 1 < n; ++i) {
+        const Pt3D a = pts[i], b = pts[i + 1];
+        double t0 = 0, t1 = 0;
+        if (box == nullptr || !box->inside(a, b, &t0, &t1)) {
+            if (run.empty()) run.push_back(a);
+            run.push_back(b);
+            continue;
+        }
+        if (t0 > 0 && !run.empty()) run.push_back(a + DIMEN_Times(b - a, t0));
+        close();
+        if (t1 < 1) {
+            run.push_back(a + DIMEN_Times(b - a, t1));
+            run.push_back(b);
+        }
+    }
+    close();
+    return runs;
+}
+
 bool isTwoPointLine(EntData* e) { return e != nullptr && e->m_flags.type == ENT_LINE && e->GetNumDefPts() == 2; }
 
 Pt3D rotated(const Pt3D& p, const Pt3D& centre, const Pt3D& axis, double degrees)
@@ -210,19 +291,56 @@ void AngularCalcDisplayPts(DimenClass& dim, short arg, double)
     dim.witnessPts[3] = v + d3 * (R + s.witnessOver);
 }
 
+namespace {
+
+// Over (along the texts' up direction) or under the arc of radius R about
+// the vertex: the texts move off the arc until the arc, bowed under their
+// box and drawn as chords, keeps the gap that the break keeps around a text.
+void placeClearOfArc(DimenClass& dim, const Pt3D& vertex, double R, bool over)
+{
+    Pt3D box[5];
+    if (!DIMEN_Box(dim, 0, box) || R <= 0) return;
+    const Pt3D up = box[1] - box[0];
+    const double h = up.length(), w = (box[3] - box[0]).length();
+    const double gap = std::max(0.0, dim.Settings().textOffset);
+    const double half = std::min(R, w / 2 + gap);
+    // How far the arc bows from its tangent under the box, and the chords
+    // of its points from the arc.
+    const double bow = R - std::sqrt(R * R - half * half);
+    const long n = ANGULAR_GetAngularValue(dim, nullptr) <= 90 ? kSmallArc : kLargeArc;
+    const double chord = R * (1 - std::cos(M_PI / static_cast<double>(n - 1)));
+    const double lift = h / 2 + gap + bow + 2 * chord;
+    // The box's middle onto the arc first, then off it.
+    const Pt3D mid = DIMEN_Mid(box[0], box[2]);
+    const Pt3D radial = DIMEN_Unit(mid - vertex);
+    const Pt3D onArc = vertex + DIMEN_Times(radial, R);
+    dim.TranslateTextPtr(-1, (onArc - mid) + DIMEN_Along(over ? up : up.neg(), lift));
+}
+
+}  // namespace
+
 void ANGULAR_PositionText(DimenClass& dim)
 {
     const DimenStruct& s = dim.Settings();
     Pt3D v;
     if (dim.GetNumDefPts() < 5 || ANGULAR_AngleCenter(dim, &v) == 0) return;
     const Pt3D p4 = dim.GetPts(4);
+    const bool overOrUnder = s.textPlacement == 3 || s.textPlacement == 4;
     double angle = 0;
-    if (s.textPlacement == 3 || s.textPlacement == 4) angle = V3VecAngle(DIMEN_Unit(s.normal ^ DIMEN_Unit(p4 - v)));
+    if (overOrUnder) {
+        // Along the arc's tangent at the location point, in the plane, and
+        // turned half round where it would read upside down.
+        const Pt3D tangent = DIMEN_Unit(s.normal ^ DIMEN_Unit(p4 - v));
+        angle = V3_3PtAngle(s.xAxis, Pt3D(0, 0, 0), tangent, s.normal);
+        if (angle > 90 + 1e-9 && angle <= 270 + 1e-9) angle -= 180;
+        if (angle < 0) angle += 360;
+    }
     dim.SetTextAngle(angle);
     Pt3D box[5];
     if (!DIMEN_Box(dim, 1, box)) return;
     const double w = (box[3] - box[0]).length();
-    dim.TranslateTextPtr(-1, (p4 - s.xAxis * (w / 2)) - DIMEN_Mid(box[0], box[1]));
+    // Centred on point 4 along the text's own direction.
+    dim.TranslateTextPtr(-1, (p4 - DIMEN_Along(box[3] - box[0], w / 2)) - DIMEN_Mid(box[0], box[1]));
     TextClass* value = dim.GetTextPtr(DIMEN_ItemValue);
     if (value == nullptr) return;
     if (TextClass* suffix = dim.GetTextPtr(DIMEN_ItemSuffix)) {
@@ -244,6 +362,7 @@ void ANGULAR_PositionText(DimenClass& dim)
         dim.TranslateTextPtr(-1, (c[3] - c[0]) * (w6 / 2));
         if (std::strstr(prefix->GetText(), "\\P") != nullptr) dim.TranslateTextPtr(DIMEN_ItemPrefix, c[0] - c[3]);
     }
+    if (overOrUnder) placeClearOfArc(dim, v, (p4 - v).length(), s.textPlacement == 3);
 }
 
 short RegenAngularDimen(DimenClass& dim, short full)
@@ -290,24 +409,11 @@ void DrawAngular(DimenClass& dim, short mode)
         const long total = ANGULAR_ExtensionCode(dim) != 0 ? 2 * n : n;
         std::vector<Pt3D> arc(static_cast<size_t>(total));
         for (long i = 0; i < total; ++i) arc[i] = displayPt(dim, i);
-        if (TextClass* value = dim.GetTextPtr(DIMEN_ItemValue)) {
-            Pt3D c[5];
-            DIMEN_TextCorners(value, c);
-            const float x0 = static_cast<float>(std::min(c[0].x, c[2].x)), x1 = static_cast<float>(std::max(c[0].x, c[2].x));
-            const float y0 = static_cast<float>(std::min(c[0].y, c[2].y)), y1 = static_cast<float>(std::max(c[0].y, c[2].y));
-            auto outside = [&](const Pt3D& p) {
-                const float x = static_cast<float>(p.x), y = static_cast<float>(p.y);
-                return !(x > x0 && x < x1 && y > y0 && y < y1);
-            };
-            // The arc's segments under the value text are left out.
-            for (long i = 0; i + 1 < total; ++i) {
-                if (i == n - 1) continue;
-                if (outside(arc[i]) && outside(arc[i + 1])) DIMEN_DrawSegment(dim, arc[i], arc[i + 1]);
-            }
-        } else {
-            DIMEN_DrawPolyline(dim, arc.data(), n);
-            if (total > n) DIMEN_DrawPolyline(dim, arc.data() + n, total - n);
-        }
+        TextBox box;
+        const TextBox* under = textBox(dim, &box) ? &box : nullptr;
+        for (long first = 0; first < total; first += n)
+            for (const auto& run : runsOutside(arc.data() + first, std::min(n, total - first), under))
+                DIMEN_DrawPolyline(dim, run.data(), static_cast<long>(run.size()));
     }
     if (s.witnessStart != 0) DIMEN_DrawSegment(dim, dim.witnessPts[0], dim.witnessPts[1]);
     if (s.witnessEnd != 0) DIMEN_DrawSegment(dim, dim.witnessPts[2], dim.witnessPts[3]);
@@ -340,9 +446,14 @@ void AngularExplode(DimenClass& dim, qozList& out)
     if (n >= 2) {
         std::vector<Pt3D> arc(static_cast<size_t>(dim.NumDisplayPts()));
         for (long i = 0; i < dim.NumDisplayPts(); ++i) arc[i] = displayPt(dim, i);
-        DIMEN_AddLine(dim, arc.data(), n, out);
-        // The extension arc that Draw shows, as one more polyline.
-        if (ANGULAR_ExtensionCode(dim) != 0) DIMEN_AddLine(dim, arc.data() + n, n, out);
+        // The arc, and the extension arc that Draw shows, as the pieces
+        // that Draw shows of them beside the texts.
+        TextBox box;
+        const TextBox* under = textBox(dim, &box) ? &box : nullptr;
+        const long total = ANGULAR_ExtensionCode(dim) != 0 ? 2 * n : n;
+        for (long first = 0; first < total; first += n)
+            for (const auto& run : runsOutside(arc.data() + first, std::min(n, total - first), under))
+                DIMEN_AddLine(dim, run.data(), static_cast<long>(run.size()), out);
         DIMEN_AddArrowSegment(dim, arc[0], arc[1], true, out);
         DIMEN_AddArrowSegment(dim, arc[n - 1], arc[n - 2], true, out);
     }

@@ -232,9 +232,18 @@ void RenderClass::RestoreRenderModes(const IniFile& ini)
     useEnvMap = ini.GetBool(kRenderSection, "UseEnvironmentMap", false);
 }
 
+void RenderClass::SetStaticModeForRun(unsigned char mode)
+{
+    if (!m_staticForRun || staticMode != m_runStatic) m_userStatic = staticMode;
+    m_staticForRun = true;
+    m_runStatic = mode;
+    staticMode = drawMode = mode;
+}
+
 void RenderClass::SaveRenderModes(IniFile& ini) const
 {
-    ini.PutStr(kRenderSection, "StaticMode", GetRenderStr(staticMode));
+    const unsigned char kept = m_staticForRun && staticMode == m_runStatic ? m_userStatic : staticMode;
+    ini.PutStr(kRenderSection, "StaticMode", GetRenderStr(kept));
     ini.PutStr(kRenderSection, "DynamicMode", GetRenderStr(dynamicMode));
     ini.PutStr(kRenderSection, "NowMode", GetRenderStr(nowMode));
     ini.PutStr(kRenderSection, "RenderPreset", renderPreset.c_str());

@@ -114,6 +114,9 @@ public:
     void _SaveRenderModes() const;
     void RestoreRenderModes(const IniFile& ini);
     void SaveRenderModes(IniFile& ini) const;
+    // The static mode for this run only (a journal's wireframe): while the
+    // static mode stays the run's, the settings keep the user's own.
+    void SetStaticModeForRun(unsigned char mode);
 
     unsigned char staticMode = 1;
     unsigned char dynamicMode = 1;
@@ -142,6 +145,8 @@ public:
 
 private:
     bool m_persist;
+    bool m_staticForRun = false;
+    unsigned char m_runStatic = 1, m_userStatic = 1;
 };
 
 // The render options of the process; null before start-up makes them.

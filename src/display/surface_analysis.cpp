@@ -13,6 +13,8 @@
 #include "base/msglog.h"
 #include "display/drawing_windows.h"
 #include "display/entity_facets.h"
+#include "display/render_options.h"
+#include "display/shaded_display.h"
 #include "display/view.h"
 #include "display/window_options.h"
 #include "entities/core/entity_hooks.h"
@@ -217,6 +219,13 @@ SurfaceAnalysisHooks& RND_AnalysisHooks()
 }
 
 bool RND_AnalysisOn() { return RenderOptions != nullptr && RenderOptions->useEnvMap; }
+
+bool RND_SwitchAnalysisDisplay(bool on)
+{
+    if (RenderOptions == nullptr) return false;
+    RenderOptions->useEnvMap = on && RND_ModeIsShaded(RenderOptions->staticMode);
+    return RenderOptions->useEnvMap;
+}
 
 long RND_CurvatureEnt(long count, DPt3D* vertices, EntData* entity)
 {

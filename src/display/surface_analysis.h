@@ -123,6 +123,12 @@ enum SurfAnalSlot : int { kAnalCurvatureLayer = 0, kAnalDraftLayer = 1, kAnalEnv
 // The analysis switch of the render options (their environment-map switch).
 bool RND_AnalysisOn();
 
+// The view palette's analysis-display switch: sets the render options'
+// analysis switch, which holds only in a shaded static mode (outside those
+// the analysis has no facets to colour, so the switch goes off). Answers
+// the switch as it now stands; false without render options.
+bool RND_SwitchAnalysisDisplay(bool on);
+
 // Makes the analysis arrays of a solid or free-form surface from its
 // merged facet vertices when a colour array is missing: both colour arrays
 // zeroed, the curvatures from the kernel. The vertex count, or 0 when

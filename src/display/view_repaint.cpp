@@ -72,6 +72,7 @@ void drawFlatEntities()
 }
 
 bool isPhotorenderMode(short mode) { return mode >= 21 && mode <= 27; }
+constexpr short kPhotorenderStandIn = 3;
 
 // The 3-D drawing state while a pass is open: the display's flag, the
 // entities' and the 2-D layer's (which then draws nothing).
@@ -200,9 +201,13 @@ short ViewClass::Repaint(short mode, short setWindow, short status, PictClass* p
     // A drawing pass may change the shaded faceting setting for itself; the
     // repaint puts the user's setting back.
     const int16_t shadedOption = globals != nullptr ? globals->shadedDisplayOption : 1;
+    const ViewUpcalls& up = VIEW_Upcalls();
+    // Without the photorenderer its modes show the smooth shaded display,
+    // as the render world's pictures of drawing views do, instead of
+    // leaving the window as it was.
+    if (isPhotorenderMode(mode) && up.photorender == nullptr) mode = kPhotorenderStandIn;
     RND_SetRepaintMode(mode);
 
-    const ViewUpcalls& up = VIEW_Upcalls();
     if (isPhotorenderMode(mode)) {
         if (up.photorender != nullptr) up.photorender(mode == 27 ? -1 : static_cast<short>(mode - 20));
         if (PREFS_ShowAxis()) DrawTriad(1, -1, -1);

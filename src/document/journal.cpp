@@ -877,12 +877,10 @@ short PrepForJournal()
     if (PREFS_Upcalls().factoryWindowLayout)
         PREFS_Upcalls().factoryWindowLayout();
     // Wireframe repaints in inches at the home zoom, whatever the user set.
-    if (RenderOptions) {
-        RenderOptions->staticMode = 1;
-        RenderOptions->drawMode = 1;
-    }
     // Set in use and as saved alike, so that these resets of the run never
-    // reach the user's preferences file.
+    // reach the user's settings files.
+    if (RenderOptions)
+        RenderOptions->SetStaticModeForRun(1);
     if (prefs && prefs->unitGroup)
         prefs->unitGroup->SetUnitForRun(1);
     if (prefs)

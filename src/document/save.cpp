@@ -486,9 +486,36 @@ short FILE_Convert()
 }
 short FILE_Samples() { return 0; }
 
+namespace {
+
+std::string g_writeTarget;
+
+// Names the target while the write runs, unless an outer write names one.
+class WriteTargetScope {
+public:
+    explicit WriteTargetScope(const std::string& path) : m_outer(!g_writeTarget.empty())
+    {
+        if (!m_outer) g_writeTarget = path;
+    }
+    ~WriteTargetScope()
+    {
+        if (!m_outer) g_writeTarget.clear();
+    }
+    WriteTargetScope(const WriteTargetScope&) = delete;
+    WriteTargetScope& operator=(const WriteTargetScope&) = delete;
+
+private:
+    bool m_outer;
+};
+
+}  // namespace
+
+const std::string& FILE_WriteTarget() { return g_writeTarget; }
+
 bool FILE_WriteThroughTemporary(const std::string& path, const std::function<bool(const std::string& temp)>& write,
                                 int* error)
 {
+    const WriteTargetScope named(path);
     const std::string folder = folderOf(path);
     const std::string name = path.substr(folder.size());
     save_notes::SaveNote note;

@@ -55,6 +55,10 @@ bool FILE_WriteDocumentSafely(const std::string& path, char kind, bool selectedO
 // answered false without one.
 bool FILE_WriteThroughTemporary(const std::string& path, const std::function<bool(const std::string& temp)>& write,
                                 int* error = nullptr);
+// While FILE_WriteThroughTemporary runs: the path of the file it writes for,
+// the outermost one when writes through temporary files nest, for the
+// writers that name their file inside it. Empty otherwise.
+const std::string& FILE_WriteTarget();
 // Removes the temporary files of killed saves in `folder` (ending in "/"):
 // those named ".<name>.saving-" and six letters or digits (any name when
 // `name` is empty), regular files of this user whose writer is gone (no

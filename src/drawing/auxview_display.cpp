@@ -29,6 +29,7 @@
 #include "entities/core/entity_list.h"
 #include "entities/core/entity_list_ops.h"
 #include "entities/core/layers.h"
+#include "entities/core/line_patterns.h"
 #include "entities/core/links.h"
 #include "platform/fonts.h"
 #include "platform/g2d.h"
@@ -101,17 +102,36 @@ private:
     EntListClass* m_list;
 };
 
+}  // namespace
+
+std::vector<EntData*> AUXVIEW_ShadedContent(AuxViewClass* v, bool hiddenCurves)
+{
+    std::vector<EntData*> out;
+    if (v == nullptr) return out;
+    qozList all;
+    for (short kind : {LINK_AUXVIEW_CHILD, LINK_AUXVIEW_VIEWDEPEND, LINK_AUXVIEW_COPY}) v->GetChildren(kind, &all);
+    for (long i = 0; i < v->sectionSolids.Count(); ++i) AddListCB(LINK_ListEntity(&v->sectionSolids, i), &all);
+    for (long i = 0; i < all.Count(); ++i) {
+        EntData* e = LINK_ListEntity(&all, i);
+        if (e == nullptr || std::find(out.begin(), out.end(), e) != out.end()) continue;
+        if (!hiddenCurves && e->m_flags.ChkBitFlag(FLAG_DrawingViewCurve, 1) && LFM_Hidden_ID >= 0 &&
+            e->m_flags.pen.GetLineStyle() == LFM_Hidden_ID)
+            continue;
+        out.push_back(e);
+    }
+    return out;
+}
+
+namespace {
+
 // The view's content in a list of its own for the shaded path: each entity
 // drawn without its owning view (clip planes marked), and given it back
 // when the list goes; the list never deletes them.
 class ContentList {
 public:
-    ContentList(AuxViewClass* v) : m_id(v->m_flags.id)
+    ContentList(AuxViewClass* v, bool hiddenCurves) : m_id(v->m_flags.id)
     {
-        qozList all;
-        for (short kind : {LINK_AUXVIEW_CHILD, LINK_AUXVIEW_VIEWDEPEND, LINK_AUXVIEW_COPY}) v->GetChildren(kind, &all);
-        for (long i = 0; i < v->sectionSolids.Count(); ++i) AddListCB(LINK_ListEntity(&v->sectionSolids, i), &all);
-        for (long i = 0; i < all.Count(); ++i) add(LINK_ListEntity(&all, i));
+        for (EntData* e : AUXVIEW_ShadedContent(v, hiddenCurves)) add(e);
     }
     ~ContentList()
     {
@@ -165,7 +185,7 @@ void drawLineContent(AuxViewClass* v)
 
 void drawShadedContent(AuxViewClass* v, short left, short top, short right, short bottom)
 {
-    ContentList content(v);
+    ContentList content(v, printing());
     thelist = content.list();
     if (printing()) {
         for (EntData* e : content.entities()) {

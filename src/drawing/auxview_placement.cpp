@@ -8,6 +8,7 @@
 #include "base/globals.h"
 #include "annotation/picture.h"
 #include "base/math/pt3d.h"
+#include "base/math/vector_geometry.h"
 #include "display/render_options.h"
 #include "display/standard_views.h"
 #include "display/view.h"
@@ -60,26 +61,42 @@ private:
     AuxViewClass* m_saved;
 };
 
-// The content box of a view whose content is `given`, as GetAllEntities
-// would list it: its content, then the model it shows but solids (measured
-// once for the sheet; the model a wizard's view shows holds no texts or
-// dimensions). Curves made unlinked have their boxes brought up to date in
-// the own view, as the linked content of the view being edited has.
+// The box in the current view of what the entities draw. The boxes the
+// entities keep are the view boxes of their model boxes: in a view along no
+// axis of the model (an isometric view) those are wider than the lines, and
+// a frame fitted to them leaves the content small and off its centre. So
+// curves, solids and meshes, which measure their own points in the current
+// view, are measured so; the rest by the boxes they keep. False when there
+// is nothing to measure.
+bool drawnBox(const qozList* entities, double* xmin, double* ymin, double* xmax, double* ymax)
+{
+    Pt3D lo(ENTLIST_EmptyMin, ENTLIST_EmptyMin, ENTLIST_EmptyMin);
+    Pt3D hi(ENTLIST_EmptyMax, ENTLIST_EmptyMax, ENTLIST_EmptyMax);
+    for (long i = 0; i < entities->Count(); ++i) {
+        EntData* e = LINK_ListEntity(entities, i);
+        if (e == nullptr || e->m_flags.deleted != 0 || !e->Is3D()) continue;
+        const EntType t = e->m_flags.type;
+        if (e->ClassType() == 1 || t == ENT_SOLID || t == ENT_MESH) {
+            e->GetExtents(V3_EXTENTS_IN_VIEW, &lo, &hi);
+        } else if (const EntExtents* x = e->Extents()) {
+            lo = Pt3D(std::min(lo.x, x->viewMin.x), std::min(lo.y, x->viewMin.y), 0);
+            hi = Pt3D(std::max(hi.x, x->viewMax.x), std::max(hi.y, x->viewMax.y), 0);
+        }
+    }
+    if (!(lo.x <= hi.x && lo.y <= hi.y)) return false;
+    *xmin = lo.x, *ymin = lo.y, *xmax = hi.x, *ymax = hi.y;
+    return true;
+}
+
+// The content box of a view whose content is `given`: its linked content,
+// or the curves it made unlinked, measured in the own view. The model it
+// shows adds nothing: what the view made of it is its box in the view.
 void givenBox(AuxViewClass* v, const AuxViewGivenContent& given, bool skipTextAndDims, double* xmin,
               double* ymin, double* xmax, double* ymax)
 {
     auto skipped = [&](const EntData* e) {
         return skipTextAndDims && (e->m_flags.type == ENT_TEXT || e->m_flags.type == ENT_DIMENSION);
     };
-    AuxViewShown& shown = *given.shown;
-    if (!shown.measured) {
-        qozList model;
-        for (EntData* e : shown.entities)
-            if (auxview::listedByView(e) && e->m_flags.type != ENT_SOLID) LINK_ListAdd(model, e);
-        ENTLIST_ListExtentsUpdated(&model, 2, &shown.boxMin.x, &shown.boxMin.y, &shown.boxMin.z,
-                                   &shown.boxMax.x, &shown.boxMax.y, &shown.boxMax.z);
-        shown.measured = true;
-    }
     Pt3D lo(ENTLIST_EmptyMin, ENTLIST_EmptyMin, ENTLIST_EmptyMin);
     Pt3D hi(ENTLIST_EmptyMax, ENTLIST_EmptyMax, ENTLIST_EmptyMax);
     if (given.linked) {
@@ -89,6 +106,7 @@ void givenBox(AuxViewClass* v, const AuxViewGivenContent& given, bool skipTextAn
         for (long i = 0; i < content.Count(); ++i)
             if (EntData* e = LINK_ListEntity(&content, i); !skipped(e)) LINK_ListAdd(kept, e);
         ENTLIST_ListExtentsUpdated(&kept, 2, &lo.x, &lo.y, &lo.z, &hi.x, &hi.y, &hi.z);
+        drawnBox(&kept, &lo.x, &lo.y, &hi.x, &hi.y);
     } else {
         if (v->CheckFlags()) {
             const EntHooks& h = ENT_Hooks();
@@ -96,16 +114,13 @@ void givenBox(AuxViewClass* v, const AuxViewGivenContent& given, bool skipTextAn
             for (EntData* e : given.made) e->CalcExtents(28);
             if (h.beginEntityView != nullptr && h.endEntityView != nullptr) h.endEntityView(saved);
         }
-        for (EntData* e : given.made) {
-            if (skipped(e) || !e->Is3D() || e->Extents() == nullptr) continue;
-            const EntExtents& x = *e->Extents();
-            lo = Pt3D(std::min(lo.x, x.viewMin.x), std::min(lo.y, x.viewMin.y), 0);
-            hi = Pt3D(std::max(hi.x, x.viewMax.x), std::max(hi.y, x.viewMax.y), 0);
-        }
+        qozList kept;
+        for (EntData* e : given.made)
+            if (!skipped(e)) LINK_ListAdd(kept, e);
+        drawnBox(&kept, &lo.x, &lo.y, &hi.x, &hi.y);
         ENTLIST_AssignObjectUpdate(1);
     }
-    *xmin = std::min(lo.x, shown.boxMin.x), *ymin = std::min(lo.y, shown.boxMin.y);
-    *xmax = std::max(hi.x, shown.boxMax.x), *ymax = std::max(hi.y, shown.boxMax.y);
+    *xmin = lo.x, *ymin = lo.y, *xmax = hi.x, *ymax = hi.y;
 }
 
 // The content's box in the own view's coordinates; false when there is
@@ -121,8 +136,10 @@ bool contentBox(AuxViewClass* v, bool skipTextAndDims, const AuxViewGivenContent
         givenBox(v, *given, skipTextAndDims, xmin, ymin, xmax, ymax);
         return true;
     }
+    // What the view draws: the model it shows adds nothing, what the view
+    // made of it is its box in the view.
     qozList all;
-    v->GetAllEntities(&all, 0);
+    v->GetLinked({LINK_AUXVIEW_CHILD, LINK_AUXVIEW_COPY, LINK_AUXVIEW_VIEWDEPEND}, 0, &all);
     if (skipTextAndDims) {
         qozList kept;
         for (long i = 0; i < all.Count(); ++i) {
@@ -133,6 +150,7 @@ bool contentBox(AuxViewClass* v, bool skipTextAndDims, const AuxViewGivenContent
     }
     double zmin = 0, zmax = 0;
     ENTLIST_ListExtentsUpdated(&all, 2, xmin, ymin, &zmin, xmax, ymax, &zmax);
+    drawnBox(&all, xmin, ymin, xmax, ymax);
     return true;
 }
 

@@ -324,7 +324,8 @@ public:
     Pt3D unitDir() const { return p[1]; }
     // DIMENSION: block name, style; definition point p[0] (10), text position p[1] (11),
     // p[2] (13), p[3] (14), points 12, 15, 16; rotation d[0] (50), leader length d[1] (40),
-    // text height override d[2] (NaN for none), dimension type i[0] (70), attachment i[1]
+    // text height override d[2] (NaN for none), text rotation d[3] (53, in the object
+    // coordinates, 0 when not given), dimension type i[0] (70), attachment i[1]
     Pt3D dimLinePoint() const { return p[0]; }
     Pt3D textPosition() const { return p[1]; }
     Pt3D xLine1Point() const { return p[2]; }
@@ -336,6 +337,8 @@ public:
     double dimtxt() const { return d[2]; }
     bool hasDimtxt() const { return !std::isnan(d[2]); }
     void setDimtxt(double h) { d[2] = h; }
+    double textRotation() const { return d[3]; }
+    void setTextRotation(double r) { d[3] = r; }
     bool isUsingXAxis() const { return (i[0] & 64) != 0; }
     void setUsingXAxis(bool x) { i[0] = x ? (i[0] | 64) : (i[0] & ~64); }
     // The kit's names of the dimension points, by kind: rotated and aligned

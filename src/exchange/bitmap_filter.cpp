@@ -96,21 +96,21 @@ short qozBMPFilterC::Activate(short import)
     qozFileFilterC::Activate(import);
     if (!showsOptions() || page == nullptr) return 0;
     if (typeList == nullptr) {
-        texts[0] = new qozTextControl(owner, 0, 0, ISTR_Text(kTypeLabel).c_str(), {160, 30, 288, 50});
+        texts[0] = new qozTextControl(owner, 0, 0, ISTR_Text(kTypeLabel).c_str(), {160, 30, EXCH_OptionRight(4), 50});
         page->AddControl(texts[0], 1);
-        typeList = new qozDropDownControl(owner, kTypeList, 0, {160, 50, 288, 530});
+        typeList = new qozDropDownControl(owner, kTypeList, 0, {160, 50, EXCH_OptionRight(4), 530});
         page->AddControl(typeList, 1);
         for (const BitmapImageType& t : kImageTypes) typeList->AddItem(t.name);
         // Shown first without naming the type: the name changes only when
         // the user picks an entry.
         typeList->SetCurItem(0u);
-        centreBox = new qozCheckBtnControl(owner, kCentreBox, 0, ISTR_Text(kCentreText).c_str(), {160, 105, 288, 120});
+        centreBox = new qozCheckBtnControl(owner, kCentreBox, 0, ISTR_Text(kCentreText).c_str(), {160, 105, EXCH_OptionRight(4), 120});
         page->AddControl(centreBox, 1);
-        texts[1] = new qozTextControl(owner, 0, 0, ISTR_Text(kCentreNote).c_str(), {178, 120, 288, 135});
+        texts[1] = new qozTextControl(owner, 0, 0, ISTR_Text(kCentreNote).c_str(), {178, 120, EXCH_OptionRight(4), 135});
         page->AddControl(texts[1], 1);
-        planeBox = new qozCheckBtnControl(owner, kPlaneBox, 0, ISTR_Text(kPlaneText).c_str(), {160, 135, 288, 150});
+        planeBox = new qozCheckBtnControl(owner, kPlaneBox, 0, ISTR_Text(kPlaneText).c_str(), {160, 135, EXCH_OptionRight(4), 150});
         page->AddControl(planeBox, 1);
-        texts[2] = new qozTextControl(owner, 0, 0, ISTR_Text(kPlaneNote).c_str(), {178, 150, 288, 165});
+        texts[2] = new qozTextControl(owner, 0, 0, ISTR_Text(kPlaneNote).c_str(), {178, 150, EXCH_OptionRight(4), 165});
         page->AddControl(texts[2], 1);
     }
     RestoreSettings();

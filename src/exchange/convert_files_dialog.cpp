@@ -355,13 +355,13 @@ short EXCH_ConvertFiles(qozFileFilterC& in, qozFileFilterC& out, bool folderMode
 }
 
 qozConvertFilesDlgC::qozConvertFilesDlgC(unsigned mode, unsigned flags)
-    : qozIOFilesDlgC(kDialogId, ISTR_Text(kTitle).c_str(), {151, 115, 570, 620}, flags, mode, "Convert"),
+    : qozIOFilesDlgC(kDialogId, ISTR_Text(kTitle).c_str(), {151, 115, 737, 620}, flags, mode, "Convert"),
       formatsName(ISTR_Text(kFormatsTabText)), softwareName(ISTR_Text(kSoftwareTabText))
 {
     RestorePosition(QOZ_REF_SCREEN | QOZ_PLACE_CENTER, 0);
-    inputTabs = new qozTabPgMgrControl(this, kInputTabs, 0, {3, 4, 300, 250}, 0);
+    inputTabs = new qozTabPgMgrControl(this, kInputTabs, 0, {3, 4, short(EXCH_OptionsRight + 8), 250}, 0);
     AddControl(inputTabs);
-    outputTabs = new qozTabPgMgrControl(this, kOutputTabs, 0, {3, 254, 300, 500}, 0);
+    outputTabs = new qozTabPgMgrControl(this, kOutputTabs, 0, {3, 254, short(EXCH_OptionsRight + 8), 500}, 0);
     AddControl(outputTabs);
     const unsigned pageIds[4] = {kInputFormatsPage, kInputSoftwarePage, kOutputFormatsPage, kOutputSoftwarePage};
     for (unsigned i = 0; i < 4; ++i) {
@@ -372,26 +372,26 @@ qozConvertFilesDlgC::qozConvertFilesDlgC(unsigned mode, unsigned flags)
         // Group ids 6 to 13: the left and the right box of each page.
         const unsigned firstGroup = 6 + (isOutputList(list) ? 4 : 0) + (isSoftwareList(list) ? 1 : 0);
         pages[i]->AddControl(new qozGroupControl(this, firstGroup, 0, ISTR_Text(groups[0]).c_str(), {4, 2, 145, 215}), 1);
-        pages[i]->AddControl(new qozGroupControl(this, firstGroup + 2, 0, ISTR_Text(groups[1]).c_str(), {148, 2, 292, 215}),
+        pages[i]->AddControl(new qozGroupControl(this, firstGroup + 2, 0, ISTR_Text(groups[1]).c_str(), {148, 2, EXCH_OptionsRight, 215}),
                              1);
     }
     _AddFilters(&lists[slot(kConvertInputFormats)], &lists[slot(kConvertInputSoftware)], pages[0], pages[1], 0);
     _AddFilters(&lists[slot(kConvertOutputFormats)], &lists[slot(kConvertOutputSoftware)], pages[2], pages[3], 0);
     for (unsigned i = 0; i < 4; ++i) {
         noOptions[i] = new qozTextControl(this, kFirstNoOptionsText + i, 0, ISTR_Text(kNoOptionsText).c_str(),
-                                          {160, 38, 288, 75});
+                                          {160, 38, EXCH_OptionRight(4), 75});
         pages[i]->AddControl(noOptions[i], 1);
         listControls[i] = new qozListControl(this, kConvertInputFormats + i, 0, {10, 18, 139, 207});
         pages[i]->AddControl(listControls[i], 1);
     }
-    AddControl(new qozGroupControl(this, kLineEndGroup, 0, ISTR_Text(kLineEndGroupText).c_str(), {314, 370, 406, 412}));
-    lineEnds = new qozDropDownControl(this, kLineEnds, 0, {318, 385, 403, 403});
+    AddControl(new qozGroupControl(this, kLineEndGroup, 0, ISTR_Text(kLineEndGroupText).c_str(), {414, 370, 576, 412}));
+    lineEnds = new qozDropDownControl(this, kLineEnds, 0, {418, 385, 572, 403});
     AddControl(lineEnds);
     for (unsigned text : kLineEndTexts) lineEnds->AddItem(ISTR_Text(text).c_str());
     lineEnds->SetCurItem(kLFItem);
-    AddControl(new qozPushBtnControl(this, SYS_OID_OK, 1, ISTR_Text(kOkText).c_str(), {314, 440, 406, 462}));
-    AddControl(new qozPushBtnControl(this, SYS_OID_CANCEL, 0, ISTR_Text(kCancelText).c_str(), {314, 470, 406, 492}));
-    folderBox = new qozCheckBtnControl(this, kFolderMode, 0, ISTR_Text(kFolderModeText).c_str(), {314, 30, 412, 62});
+    AddControl(new qozPushBtnControl(this, SYS_OID_OK, 1, ISTR_Text(kOkText).c_str(), {414, 440, 506, 462}));
+    AddControl(new qozPushBtnControl(this, SYS_OID_CANCEL, 0, ISTR_Text(kCancelText).c_str(), {414, 470, 506, 492}));
+    folderBox = new qozCheckBtnControl(this, kFolderMode, 0, ISTR_Text(kFolderModeText).c_str(), {414, 30, 512, 62});
     AddControl(folderBox);
 
     // Every filter with options builds them on its page now, in its

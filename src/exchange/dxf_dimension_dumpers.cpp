@@ -3,10 +3,12 @@
 // dimensions become the program's dimensions of the matching kind, built
 // from the current dimension settings and measuring what the drawing's
 // dimension measured.
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "annotation/text.h"
 #include "base/math/geometry_utils.h"
 #include "base/math/vector_geometry.h"
 #include "base/msglog.h"
@@ -169,6 +171,37 @@ public:
 
 // ---- Radial dimensions
 
+// Two turns in degrees this close are one (the format keeps them to about
+// sixteen digits).
+constexpr double kTurnTolerance = 1e-6;
+
+double turnApart(double a, double b)
+{
+    const double d = std::fmod(std::fabs(a - b), 360.0);
+    return std::min(d, 360.0 - d);
+}
+
+// The value text turned as the drawing gives it: a radial dimension lays
+// its text along the leader (its text placement 2, which the shared data
+// gives it) or level (placement 1), and the drawing's text rotation, in its
+// object coordinates and none for level, says which.
+void keepTextTurn(const dxf::Entity& source, DimenClass* dim)
+{
+    const TextClass* value = dim->GetTextPtr(DIMEN_ItemValue);
+    const double r = source.textRotation();
+    if (value == nullptr || !std::isfinite(r)) return;
+    Pt3D x, y;
+    planeAxes(source, &x, &y);
+    const Pt3D along = vadd(vmul(x, std::cos(r)), vmul(y, std::sin(r)));
+    const DimenStruct& s = dim->Settings();
+    const double wanted = V3_3PtAngle(s.xAxis, Pt3D(0, 0, 0), along, s.normal);
+    if (turnApart(value->GetAngle(), wanted) < kTurnTolerance) return;
+    if (turnApart(wanted, 0.0) < kTurnTolerance) {
+        dim->TextPlacement(1);
+        dim->Regen();
+    }
+}
+
 DumpResult radialDimension(DxfImportContext& context, const dxf::Entity& source, unsigned char kind, Pt3D centre,
                            Pt3D chord, const char* prefix)
 {
@@ -183,6 +216,7 @@ DumpResult radialDimension(DxfImportContext& context, const dxf::Entity& source,
     dim->Regen();
     dumpDimData(context, source, dim);
     dim->Regen();
+    keepTextTurn(source, dim);
     return made(dim);
 }
 

@@ -44,6 +44,27 @@ constexpr struct {
 } kDrawingDimensions[] = {{77, 3}, {78, 3}, {79, 3}, {83, 5}, {92, 3}, {93, 3},
                           {94, 3}, {95, 3}, {96, 3}, {97, 3}};
 
+// The turn of the dimension's value text in the object coordinates of the
+// normal, in radians from 0 to a full turn: the direction its baseline
+// runs in the dimension's plane, as the format keeps a dimension text's
+// rotation.
+double valueTextRotation(const DimenClass* dimension, Pt3D normal)
+{
+    const TextClass* value = dimension->GetTextPtr(DIMEN_ItemValue);
+    if (value == nullptr)
+        return 0.0;
+    const DimenStruct& s = dimension->Settings();
+    const double a = value->GetAngle() * M_PI / 180.0;
+    const Pt3D along = dxf::vadd(dxf::vmul(dxf::vunit(s.xAxis), std::cos(a)), dxf::vmul(dxf::vunit(s.yAxis), std::sin(a)));
+    Pt3D x, y;
+    dxf::ocsAxes(dxf::vunit(normal), &x, &y);
+    double r = std::atan2(dxf::vdot(along, y), dxf::vdot(along, x));
+    if (r < 0.0)
+        r += 2.0 * M_PI;
+    // A turn that rounds to none is none: the format leaves it out.
+    return std::fabs(r) < 1e-12 || std::fabs(r - 2.0 * M_PI) < 1e-12 ? 0.0 : r;
+}
+
 // The pieces of a qozList of entity pointers, which the caller now owns.
 std::vector<EntData*> piecesOf(const qozList& list)
 {
@@ -298,6 +319,7 @@ void DbFiller::addKitDimension(dxf::BlockId block, DimenClass* dimension)
         d.setCenterPoint(pt(0));
         d.setChordPoint(pt(1));
         d.setTextPosition(pt(2));
+        d.setTextRotation(valueTextRotation(dimension, d.normal));
         break;
     case 94:
     case 95: {
@@ -306,6 +328,7 @@ void DbFiller::addKitDimension(dxf::BlockId block, DimenClass* dimension)
         d.setFarChordPoint(dxf::vsub(dxf::vmul(p0, 2.0), p1));
         d.setChordPoint(p1);
         d.setTextPosition(pt(2));
+        d.setTextRotation(valueTextRotation(dimension, d.normal));
         break;
     }
     default: // 96, 97

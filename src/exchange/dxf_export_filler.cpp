@@ -134,6 +134,11 @@ bool DbFiller::_CanBeAdded(const EntData* entity, short mode)
     const FlagData& f = entity->m_flags;
     if (isSymbolDefinition(entity))
         return f.deleted == 0;
+    // A part's history container is a copy of its last solid, kept for the
+    // feature tree: the solid itself is written.
+    constexpr unsigned char kHistoryContainer = 53;
+    if (f.IsType(ENT_SOLID) && f.subType == kHistoryContainer)
+        return false;
     if (mode == 3)
         return entity->CheckFlags() && f.selected != 0;
     return f.deleted == 0 && f.ownerKind == 0 && f.owningViewId == 0;

@@ -134,19 +134,19 @@ void qozAutocadFilterC::buildUnits()
 {
     if (unitsList != nullptr) return;
     unitsGroup = add(new qozGroupControl(owner, SYS_OID_DONTCARE, 0, text(kUnitsGroupText).c_str(),
-                                         EXCH_OptionRect(layout, 152, 104, 290, 144)));
-    unitsList = add(new qozDropDownControl(owner, kUnitsList, 0, EXCH_OptionRect(layout, 157, 119, 286, 139)));
+                                         EXCH_OptionRect(layout, 152, 104, EXCH_OptionRight(2), 144)));
+    unitsList = add(new qozDropDownControl(owner, kUnitsList, 0, EXCH_OptionRect(layout, 157, 119, EXCH_OptionRight(6), 139)));
 }
 
 void qozAutocadFilterC::buildImport()
 {
     importGroup = add(new qozGroupControl(owner, SYS_OID_DONTCARE, 0, text(kImportGroupText).c_str(),
-                                          EXCH_OptionRect(layout, 152, 30, 290, 100)));
+                                          EXCH_OptionRect(layout, 152, 30, EXCH_OptionRight(2), 100)));
     qozCheckBtnControl** boxes[3] = {&createBox, &keepBox, &displayBox};
     for (int i = 0; i < 3; ++i) {
         const short top = short(45 + 18 * i);
         *boxes[i] = add(new qozCheckBtnControl(owner, kCreateLayersBox + unsigned(i), 0, text(kBoxTexts[i]).c_str(),
-                                               EXCH_OptionRect(layout, 155, top, 290, short(top + 16))));
+                                               EXCH_OptionRect(layout, 155, top, EXCH_OptionRight(2), short(top + 16))));
     }
     buildUnits();
 }
@@ -154,8 +154,8 @@ void qozAutocadFilterC::buildImport()
 void qozAutocadFilterC::buildExport()
 {
     exportGroup = add(new qozGroupControl(owner, SYS_OID_DONTCARE, 0, text(kExportGroupText).c_str(),
-                                          EXCH_OptionRect(layout, 152, 30, 290, 70)));
-    versionList = add(new qozDropDownControl(owner, kVersionList, 0, EXCH_OptionRect(layout, 157, 45, 286, 65)));
+                                          EXCH_OptionRect(layout, 152, 30, EXCH_OptionRight(2), 70)));
+    versionList = add(new qozDropDownControl(owner, kVersionList, 0, EXCH_OptionRect(layout, 157, 45, EXCH_OptionRight(6), 65)));
     buildUnits();
 }
 

@@ -163,6 +163,12 @@ short EXCH_UnitsIndexOf(short unit)
     }
 }
 
+std::string EXCH_ExportFileName(const FileNameSpec& file)
+{
+    const std::string& target = FILE_WriteTarget();
+    return target.empty() ? file.name : FileNameSpec(target).name;
+}
+
 short EXCH_DocumentUnitsIndex() { return EXCH_UnitsIndexOf(PREFS_DocumentUnit()); }
 
 namespace {

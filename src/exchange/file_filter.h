@@ -140,7 +140,17 @@ void EXCH_KeepImportUnitsIndex(IniFile& ini, const char* section, short index);
 // moves it down for a taller page.
 struct qozRect;
 qozRect EXCH_OptionRect(int layout, short left, short top, short right, short bottom);
+// The right edge of the options column of the import, export and convert
+// dialogs, in which every filter lays out its options (from x 148); a
+// control ends `inset` pixels short of it.
+inline constexpr short EXCH_OptionsRight = 392;
+constexpr short EXCH_OptionRight(short inset) { return short(EXCH_OptionsRight - inset); }
 
 // Rewrites the text file at `path` as PostAscii does; `dropEmpty` drops
 // empty lines. True when the file was replaced.
 bool EXCH_RewriteLineEnds(const std::string& path, const char* eol, bool dropEmpty);
+
+// The name a writer gives the file it writes at `file`: that of the file a
+// write through a temporary file is for (FILE_WriteTarget), else the file's
+// own.
+std::string EXCH_ExportFileName(const FileNameSpec& file);

@@ -30,6 +30,7 @@
 #include "entities/curves/point.h"
 #include "entities/solids/solid.h"
 #include "exchange/entity_creation.h"
+#include "exchange/file_filter.h"
 #include "exchange/iges_filter.h"
 
 short igesrw_flag = 1;
@@ -377,7 +378,8 @@ short IGES_ReadList(const FileNameSpec& spec, qozList& out)
     std::vector<ENTITY*> entities;
     const outcome result = IGES_Translator().read(entities, spec.FullName().c_str(), options);
     if (!result.ok()) {
-        ReportError(result, nullptr, nullptr);
+        // A read the user stopped needs no message.
+        if (result.err != KERR_INTERRUPTED) ReportError(result, nullptr, nullptr);
         return 0;
     }
     // The list's caller chose no layer: the entities stay on the current one.
@@ -440,7 +442,8 @@ short IGES_Read(const FileNameSpec& spec, qozIGSFilterC* filter)
     const outcome result = IGES_Translator().read(entities, path.c_str(), readOptions(*filter));
     PROMPT_ClearStatus(kStatusDialog);
     if (!result.ok()) {
-        ReportError(result, nullptr, nullptr);
+        // A read the user stopped needs no message.
+        if (result.err != KERR_INTERRUPTED) ReportError(result, nullptr, nullptr);
         return 0;
     }
     XlateConversion run;
@@ -591,6 +594,70 @@ void addBody(EntData* entity, IgesGathering& gathering)
 
 }  // namespace
 
+namespace {
+
+constexpr unsigned char kHistoryContainer = 53, kSketchSolid = 237;
+
+bool live(const EntData* e) { return e != nullptr && e->m_flags.deleted == 0; }
+
+// A solid a later feature of its chain was built on. The copies that
+// drawing views keep of it and the history's copy are no features.
+bool hasLaterFeature(const EntData* solid)
+{
+    EntData* child = nullptr;
+    for (long n = 1; LINK_GetFeatureChild(solid, n, &child, 1) != 0; ++n)
+        if (live(child) && child != solid && child->m_flags.IsType(ENT_SOLID) && child->m_flags.owningViewId == 0 &&
+            child->m_flags.subType != kHistoryContainer)
+            return true;
+    return false;
+}
+
+// A curve a solid or a surface was made from.
+bool isProfile(const EntData* curve)
+{
+    for (const SmartStruct* l = curve->Links(); l != nullptr; l = l->next) {
+        const EntData* partner = l->partner;
+        if (l->direction == LINK_DIR_PARENT || !live(partner)) continue;
+        if (partner->m_flags.IsType(ENT_SOLID) || partner->m_flags.IsType(ENT_FREEFORM_SURFACE)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool EXCH_WritesInModel(EntData* entity, bool withCurves)
+{
+    if (entity == nullptr) return false;
+    const FlagData& f = entity->m_flags;
+    if (f.owningViewId != 0 || f.ChkBitFlag(FLAG_DrawingViewCurve, 1) != 0) return false;
+    if (f.IsType(ENT_SOLID)) {
+        if (f.subType == kHistoryContainer) return false;
+        if (f.subType == kSketchSolid) return withCurves;
+        return !hasLaterFeature(entity);
+    }
+    if (static_cast<int>(entity->ClassType()) == 1 || f.IsType(ENT_POINT)) {
+        if (f.IsType(ENT_LINE) && f.subType == LINE_SUBKIND_CONSTRUCTION) return withCurves;
+        if (isProfile(entity)) return withCurves;
+    }
+    return true;
+}
+
+std::string EXCH_ExportName(EntData* entity)
+{
+    if (entity == nullptr) return std::string();
+    char name[256] = {};
+    const char* given = entity->GetPartName(name, sizeof name);
+    return given != nullptr ? std::string(given) : std::string();
+}
+
+void EXCH_GatherNamed(EntData* entity, IgesGathering& gathering, void (*add)(EntData*, IgesGathering&))
+{
+    if (entity == nullptr || add == nullptr) return;
+    gathering.names.resize(gathering.out.size());
+    add(entity, gathering);
+    if (gathering.out.size() > gathering.names.size()) gathering.names.resize(gathering.out.size(), EXCH_ExportName(entity));
+}
+
 void IGES_AddEnt(EntData* entity, IgesGathering& gathering, short silhouettes, short flavour)
 {
     if (entity == nullptr) return;
@@ -634,9 +701,10 @@ void IGES_AddEnt(EntData* entity, IgesGathering& gathering, short silhouettes, s
 
 namespace {
 
-XlateWriteOptions writeOptions(const qozIGSFilterC& filter)
+XlateWriteOptions writeOptions(const qozIGSFilterC& filter, const std::string& fileName)
 {
     XlateWriteOptions options;
+    options.fileName = fileName;
     const int flavour = filter.exportFlavour;
     options.flavour = flavour;
     options.msbo = (flavour == 3 || flavour == 4 || flavour == 6) ? 1 : filter.writeMSBO != 0 ? 1 : 0;
@@ -669,13 +737,18 @@ short IGES_Write(const FileNameSpec& spec, short mode, qozIGSFilterC* filter)
             EntData* e = el->Data();
             if (e == nullptr || !e->CheckFlags()) continue;
             if (mode == 3 && e->m_flags.selected == 0) continue;
+            // The wireframe flavour writes solids as their edges, and the
+            // curves they were made from with them; a selection is written
+            // as it was picked.
+            if (!EXCH_WritesInModel(e, mode == 3 || filter->exportFlavour == 4)) continue;
             IGES_AddEnt(e, gathering, filter->writeSilhouettes, static_cast<short>(filter->exportFlavour));
         }
     EXCH_ShowProgress(kWritingText, 10, 0);
     igesrw_flag = 0;
     iges_unit = filter->units;
     IGES_FileUnitName() = IGES_UnitText(filter->units);
-    const outcome result = api_xiges_write(gathering.out, path.c_str(), log.c_str(), writeOptions(*filter));
+    const outcome result = api_xiges_write(gathering.out, path.c_str(), log.c_str(),
+                                           writeOptions(*filter, EXCH_ExportFileName(spec)));
     PROMPT_ClearStatus(kStatusDialog);
     if (!result.ok()) {
         if (result.err != KERR_XLATE_NOTHING && result.err != KERR_XLATE_LOG) ReportError(result, nullptr, nullptr);

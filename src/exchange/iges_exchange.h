@@ -107,11 +107,27 @@ short IGES_Write(const FileNameSpec& spec, short mode, qozIGSFilterC* filter);
 // segments, outline curves) that are deleted after the write.
 struct IgesGathering {
     std::vector<ENTITY*> out;
+    // The name of the entity each of `out` was gathered for (filled by
+    // writers that name what they write).
+    std::vector<std::string> names;
     std::vector<ENTITY*> points;
     std::vector<ENTITY*> copies;  // body copies made for the write
     std::vector<EntData*> temporary;
     ~IgesGathering();
 };
+// Whether an export of the model writes the entity (one whose flags let it
+// be written): each part once, as the last solid of its feature chain, so
+// not a part's history container (a copy of that solid) nor a solid that a
+// later feature was built on; nothing a drawing view makes on its sheet;
+// sketches, construction lines and the curves and points that solids and
+// surfaces were made from only `withCurves` (a wireframe export, or a
+// selection).
+bool EXCH_WritesInModel(EntData* entity, bool withCurves);
+// The name an entity is written under: its part's for a solid.
+std::string EXCH_ExportName(EntData* entity);
+// Gathers the entity and names what it added with its export name.
+void EXCH_GatherNamed(EntData* entity, IgesGathering& gathering, void (*add)(EntData*, IgesGathering&));
+
 void IGES_AddEnt(EntData* entity, IgesGathering& gathering, short silhouettes, short flavour);
 void IGES_AddCurve(EntData* curve, IgesGathering& gathering);
 void IGES_AddPoint(EntData* point, IgesGathering& gathering);

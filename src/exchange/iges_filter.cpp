@@ -75,25 +75,25 @@ void qozIGSFilterC::build()
         return c;
     };
     flavourGroup = static_cast<qozGroupControl*>(
-        add(new qozGroupControl(owner, kFlavourGroupId, 0, text(kFlavourGroupText).c_str(), {152, 30, 290, 70})));
-    flavourList = static_cast<qozDropDownControl*>(add(new qozDropDownControl(owner, kFlavourList, 0, {157, 45, 286, 65})));
+        add(new qozGroupControl(owner, kFlavourGroupId, 0, text(kFlavourGroupText).c_str(), {152, 30, EXCH_OptionRight(2), 70})));
+    flavourList = static_cast<qozDropDownControl*>(add(new qozDropDownControl(owner, kFlavourList, 0, {157, 45, EXCH_OptionRight(6), 65})));
     optionBox = static_cast<qozCheckBtnControl*>(
-        add(new qozCheckBtnControl(owner, kOptionBox, 0, text(kMSBOText).c_str(), {157, 120, 290, 136})));
+        add(new qozCheckBtnControl(owner, kOptionBox, 0, text(kMSBOText).c_str(), {157, 120, EXCH_OptionRight(2), 136})));
     trimmedBox = static_cast<qozCheckBtnControl*>(
-        add(new qozCheckBtnControl(owner, kTrimmedBox, 0, text(kTrimmedText).c_str(), {157, 140, 290, 156})));
+        add(new qozCheckBtnControl(owner, kTrimmedBox, 0, text(kTrimmedText).c_str(), {157, 140, EXCH_OptionRight(2), 156})));
     spaceGroup = static_cast<qozGroupControl*>(
-        add(new qozGroupControl(owner, kSpaceGroupId, 0, text(kSpaceGroupText).c_str(), {152, 160, 290, 210})));
+        add(new qozGroupControl(owner, kSpaceGroupId, 0, text(kSpaceGroupText).c_str(), {152, 160, EXCH_OptionRight(2), 210})));
     bothSpaces = static_cast<qozRadioBtnControl*>(
-        add(new qozRadioBtnControl(owner, kBothSpaces, 0, text(kBothSpacesText).c_str(), {157, 174, 286, 190})));
+        add(new qozRadioBtnControl(owner, kBothSpaces, 0, text(kBothSpacesText).c_str(), {157, 174, EXCH_OptionRight(6), 190})));
     modelSpace = static_cast<qozRadioBtnControl*>(
-        add(new qozRadioBtnControl(owner, kModelSpace, 0, text(kModelSpaceText).c_str(), {157, 192, 286, 208})));
+        add(new qozRadioBtnControl(owner, kModelSpace, 0, text(kModelSpaceText).c_str(), {157, 192, EXCH_OptionRight(6), 208})));
     unitsGroup = static_cast<qozGroupControl*>(
-        add(new qozGroupControl(owner, kUnitsGroupId, 0, text(kUnitsGroupText).c_str(), {152, 214, 290, 254})));
-    unitsList = static_cast<qozDropDownControl*>(add(new qozDropDownControl(owner, kUnitsList, 0, {157, 229, 286, 249})));
+        add(new qozGroupControl(owner, kUnitsGroupId, 0, text(kUnitsGroupText).c_str(), {152, 214, EXCH_OptionRight(2), 254})));
+    unitsList = static_cast<qozDropDownControl*>(add(new qozDropDownControl(owner, kUnitsList, 0, {157, 229, EXCH_OptionRight(6), 249})));
     trimGroup = static_cast<qozGroupControl*>(
-        add(new qozGroupControl(owner, kTrimGroupId, 0, text(kTrimGroupText).c_str(), {152, 74, 290, 114})));
+        add(new qozGroupControl(owner, kTrimGroupId, 0, text(kTrimGroupText).c_str(), {152, 74, EXCH_OptionRight(2), 114})));
     trimList = static_cast<qozDropDownControl*>(
-        add(new qozDropDownControl(owner, kTrimCurveList, QOZ_LIST_USERDATA, {157, 89, 286, 109})));
+        add(new qozDropDownControl(owner, kTrimCurveList, QOZ_LIST_USERDATA, {157, 89, EXCH_OptionRight(6), 109})));
     for (const TrimChoice& c : kTrimChoices) trimList->AddItem(text(c.text).c_str(), static_cast<unsigned>(c.value));
 }
 

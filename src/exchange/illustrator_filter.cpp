@@ -13,7 +13,7 @@ namespace {
 
 constexpr unsigned kBoxTexts[3] = {3207, 3208, 5105};
 constexpr const char* kBoxKeys[3] = {"GroupCurveSegs", "CreatePolyFromFills", "KeepBezier"};
-constexpr qozRect kBoxPlaces[3] = {{156, 33, 282, 60}, {156, 66, 282, 79}, {156, 85, 282, 98}};
+constexpr qozRect kBoxPlaces[3] = {{156, 33, EXCH_OptionRight(10), 60}, {156, 66, EXCH_OptionRight(10), 79}, {156, 85, EXCH_OptionRight(10), 98}};
 constexpr short kZoomExtents = 25;
 
 }  // namespace

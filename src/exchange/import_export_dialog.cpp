@@ -84,7 +84,7 @@ std::string EXCH_SafePartName(const std::string& name)
 qozImportExportDlgC::qozImportExportDlgC(qozDialog* parent, unsigned direction, unsigned flags, short attach)
     : qozIOFilesDlgC(parent, kDialogId,
                      ISTR_Text(attach != 0 ? kAttachTitle : direction == 1 ? kImportTitle : kExportTitle).c_str(),
-                     {151, 115, 600, 550}, flags, direction == 1 ? 1 : 0,
+                     {151, 115, 740, 550}, flags, direction == 1 ? 1 : 0,
                      attach != 0 ? "AttachFile" : direction == 1 ? "Import" : "Export"),
       attach(attach), softwareName(ISTR_Text(kSoftwareTabText))
 {
@@ -95,38 +95,38 @@ qozImportExportDlgC::qozImportExportDlgC(qozDialog* parent, unsigned direction, 
         Move(qozPoint{short(r.left + 100), short(r.top + 100)});
     }
     const bool import = Mode() == 1;
-    tabs = new qozTabPgMgrControl(this, kTabs, 0, {3, 4, 300, 430}, 0);
+    tabs = new qozTabPgMgrControl(this, kTabs, 0, {3, 4, short(EXCH_OptionsRight + 8), 430}, 0);
     AddControl(tabs);
     formatsPage = new qozImportExportCtlPg(this, kFormatsPage, formatsName.c_str());
     softwarePage = new qozImportExportCtlPg(this, kSoftwarePage, softwareName.c_str());
     const unsigned* groups = import ? kImportGroups : kExportGroups;
     formatsPage->AddControl(new qozGroupControl(this, 1, 0, ISTR_Text(groups[0]).c_str(), {4, 2, 145, 395}), 1);
-    formatsPage->AddControl(new qozGroupControl(this, 3, 0, ISTR_Text(groups[1]).c_str(), {148, 2, 292, 395}), 1);
+    formatsPage->AddControl(new qozGroupControl(this, 3, 0, ISTR_Text(groups[1]).c_str(), {148, 2, EXCH_OptionsRight, 395}), 1);
     softwarePage->AddControl(new qozGroupControl(this, 2, 0, ISTR_Text(groups[0]).c_str(), {4, 2, 145, 395}), 1);
-    softwarePage->AddControl(new qozGroupControl(this, 4, 0, ISTR_Text(groups[1]).c_str(), {148, 2, 292, 395}), 1);
+    softwarePage->AddControl(new qozGroupControl(this, 4, 0, ISTR_Text(groups[1]).c_str(), {148, 2, EXCH_OptionsRight, 395}), 1);
 
     _AddFilters(&formats, &software, formatsPage, softwarePage, attach);
 
-    formatsNoOptions = new qozTextControl(this, kFormatsNoOptions, 0, ISTR_Text(kNoOptionsText).c_str(), {160, 38, 288, 55});
+    formatsNoOptions = new qozTextControl(this, kFormatsNoOptions, 0, ISTR_Text(kNoOptionsText).c_str(), {160, 38, EXCH_OptionRight(4), 55});
     formatsPage->AddControl(formatsNoOptions, 1);
-    softwareNoOptions = new qozTextControl(this, kSoftwareNoOptions, 0, ISTR_Text(kNoOptionsText).c_str(), {160, 38, 288, 75});
+    softwareNoOptions = new qozTextControl(this, kSoftwareNoOptions, 0, ISTR_Text(kNoOptionsText).c_str(), {160, 38, EXCH_OptionRight(4), 75});
     softwarePage->AddControl(softwareNoOptions, 1);
     formatsList = new qozListControl(this, kFormatsList, 0, {10, 18, 139, 387});
     formatsPage->AddControl(formatsList, 1);
     softwareList = new qozListControl(this, kSoftwareList, 0, {10, 18, 139, 387});
     softwarePage->AddControl(softwareList, 1);
     optionBox = new qozCheckBtnControl(this, kOptionFlag, 0, ISTR_Text(import ? kInsertText : kSelectedOnlyText).c_str(),
-                                       {306, 30, 446, 48});
+                                       {406, 30, 580, 48});
     AddControl(optionBox);
-    perObjectBox = new qozCheckBtnControl(this, kOneFilePerObject, 0, ISTR_Text(kPerObjectText).c_str(), {306, 54, 446, 72});
+    perObjectBox = new qozCheckBtnControl(this, kOneFilePerObject, 0, ISTR_Text(kPerObjectText).c_str(), {406, 54, 580, 72});
     AddControl(perObjectBox);
-    AddControl(new qozGroupControl(this, kLineEndGroup, 0, ISTR_Text(kLineEndGroupText).c_str(), {310, 165, 445, 207}));
-    lineEnds = new qozDropDownControl(this, kLineEnds, 0, {318, 182, 437, 200});
+    AddControl(new qozGroupControl(this, kLineEndGroup, 0, ISTR_Text(kLineEndGroupText).c_str(), {410, 165, 580, 207}));
+    lineEnds = new qozDropDownControl(this, kLineEnds, 0, {418, 182, 572, 200});
     AddControl(lineEnds);
     for (unsigned text : kLineEndTexts) lineEnds->AddItem(ISTR_Text(text).c_str());
     lineEnds->SetCurItem(kLFItem);
-    AddControl(new qozPushBtnControl(this, SYS_OID_OK, 1, ISTR_Text(kOkText).c_str(), {340, 370, 435, 392}));
-    AddControl(new qozPushBtnControl(this, SYS_OID_CANCEL, 0, ISTR_Text(kCancelText).c_str(), {340, 400, 435, 422}));
+    AddControl(new qozPushBtnControl(this, SYS_OID_OK, 1, ISTR_Text(kOkText).c_str(), {445, 370, 545, 392}));
+    AddControl(new qozPushBtnControl(this, SYS_OID_CANCEL, 0, ISTR_Text(kCancelText).c_str(), {445, 400, 545, 422}));
 
     // Every filter with options builds them on its page now, so that the
     // pages place them with the rest.

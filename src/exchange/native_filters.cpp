@@ -75,9 +75,9 @@ short qozNativeDocFilterC::Activate(short import)
     if (!showsOptions()) return 0;
     if (dropDown == nullptr) {
         group = new qozGroupControl(owner, dropDownId + 2, 0, ISTR_Text(kVersionGroupText).c_str(),
-                                    at(layout, 152, 30, 290, 92));
+                                    at(layout, 152, 30, EXCH_OptionRight(2), 92));
         page->AddControl(group, 1);
-        dropDown = new qozDropDownControl(owner, dropDownId, 0, at(layout, 157, 52, 286, 72));
+        dropDown = new qozDropDownControl(owner, dropDownId, 0, at(layout, 157, 52, EXCH_OptionRight(6), 72));
         page->AddControl(dropDown, 1);
         for (const NativeVersion& v : versions)
             dropDown->AddItem(v.label != nullptr ? v.label : ISTR_Text(v.labelString).c_str());
@@ -154,12 +154,12 @@ short qozSRXFilterC::Activate(short import)
     qozFileFilterC::Activate(import);
     if (!showsOptions()) return 0;
     if (group == nullptr) {
-        group = new qozGroupControl(owner, kGroup, 0, ISTR_Text(kLegacyGroupText).c_str(), at(layout, 150, 30, 292, 150));
+        group = new qozGroupControl(owner, kGroup, 0, ISTR_Text(kLegacyGroupText).c_str(), at(layout, 150, 30, EXCH_OptionRight(0), 150));
         page->AddControl(group, 1);
         for (int i = 0; i < 5; ++i) {
             const short top = short(50 + 19 * i);
             boxes[i] = new qozCheckBtnControl(owner, kCreateLayers + unsigned(i), 0, ISTR_Text(kBoxTexts[i]).c_str(),
-                                              at(layout, 160, top, 288, short(top + 16)));
+                                              at(layout, 160, top, EXCH_OptionRight(4), short(top + 16)));
             page->AddControl(boxes[i], 1);
         }
         RestoreSettings();

@@ -144,7 +144,7 @@ short qozPictureFilterC::Activate(short import)
                                              {160, 105, 275, 125});
         page->AddControl(viewAreaBox, 1);
         backgroundBox = new qozCheckBtnControl(owner, kIgnoreBackground, 0, ISTR_Text(kBackgroundText).c_str(),
-                                               {160, 125, 283, 155});
+                                               {160, 125, EXCH_OptionRight(9), 155});
         page->AddControl(backgroundBox, 1);
         RestoreSettings();
     }

@@ -179,11 +179,11 @@ short qozMeshFilterC::Activate(short import)
         page->AddControl(group, 0);
         for (int i = 0; i < 3; ++i) {
             radios[i] = new qozRadioBtnControl(owner, kFormat1Radio + unsigned(i), 0, ISTR_Text(kRadioTexts[i]).c_str(),
-                                               EXCH_OptionRect(layout, 170, short(50 + 20 * i), 290, short(67 + 20 * i)));
+                                               EXCH_OptionRect(layout, 170, short(50 + 20 * i), EXCH_OptionRight(2), short(67 + 20 * i)));
             page->AddControl(radios[i], 0);
         }
         hdrFtrBox = new qozCheckBtnControl(owner, kHeaderFooterBox, 0, ISTR_Text(kHeaderFooterText).c_str(),
-                                           EXCH_OptionRect(layout, 170, 112, 290, 129));
+                                           EXCH_OptionRect(layout, 170, 112, EXCH_OptionRight(2), 129));
         page->AddControl(hdrFtrBox, 0);
         RestoreSettings();
     }

@@ -94,9 +94,9 @@ short qozSATFilterC::Activate(short import)
     qozFileFilterC::Activate(import);
     if (import != 0 || !showsOptions()) return 0;
     if (versionList == nullptr) {
-        versionGroup = new qozGroupControl(owner, kVersionGroup, 0, ISTR_Text(kGroupText).c_str(), {152, 30, 290, 70});
+        versionGroup = new qozGroupControl(owner, kVersionGroup, 0, ISTR_Text(kGroupText).c_str(), {152, 30, EXCH_OptionRight(2), 70});
         page->AddControl(versionGroup, 0);
-        versionList = new qozDropDownControl(owner, kVersionList, 0, {157, 45, 286, 65});
+        versionList = new qozDropDownControl(owner, kVersionList, 0, {157, 45, EXCH_OptionRight(6), 65});
         page->AddControl(versionList, 0);
         for (const VersionRow& row : kVersions) versionList->AddItem(row.item);
         RestoreSettings();

@@ -19,6 +19,7 @@
 #include "entities/core/entity.h"
 #include "entities/core/entity_list.h"
 #include "entities/core/links.h"
+#include "exchange/file_filter.h"
 #include "exchange/step_filter.h"
 
 namespace {
@@ -103,7 +104,8 @@ short STEP_ReadKernelList(const FileNameSpec& spec, std::vector<ENTITY*>& entiti
     }
     PROMPT_ClearStatus(kStatusDialog);
     if (!result.ok()) {
-        ReportError(result, nullptr, nullptr);
+        // A read the user stopped needs no message.
+        if (result.err != KERR_INTERRUPTED) ReportError(result, nullptr, nullptr);
         return 0;
     }
     return 1;
@@ -243,13 +245,19 @@ short STEP_Write(const FileNameSpec& spec, short mode, qozFileFilterC*)
             EntData* e = el->Data();
             if (e == nullptr || !e->CheckFlags()) continue;
             if (mode == 3 && e->m_flags.selected == 0) continue;
-            addByClass(e, gathering);
+            // A selection is written as it was picked.
+            if (!EXCH_WritesInModel(e, mode == 3)) continue;
+            EXCH_GatherNamed(e, gathering, addByClass);
         }
     EXCH_ShowProgress(kWritingText, 5, 5);
     outcome result = api_initialize_xstep();
     if (result.ok()) {
         InitMacStep();
-        result = api_xstep_write(gathering.out, path.c_str(), log.c_str(), STEP_Header(spec), ProgressCallBack);
+        FileNameSpec named = spec;
+        named.name = EXCH_ExportFileName(spec);
+        // Each product goes by the name of the entity it was written for.
+        result = api_xstep_write(gathering.out, path.c_str(), log.c_str(), STEP_Header(named), ProgressCallBack,
+                                 gathering.names);
         api_terminate_xstep();
     }
     PROMPT_ClearStatus(kStatusDialog);

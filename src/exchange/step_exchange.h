@@ -38,9 +38,12 @@ void STEP_ConvertKernelList(std::vector<ENTITY*>& entities, short autoRepair);
 // the old one is deleted. True when the body was replaced.
 bool STEP_RepairBody(ENTITY*& body);
 
-// Writes the eligible entities (mode 3: the selected ones) as AP203: 1 when
-// written, 0 when the write failed (reported) or there was nothing to write.
-// The document is left as it was.
+// Writes the eligible entities (mode 3: the selected ones) as AP203: each
+// part once, by the last solid of its chain, no curve of a drawing view,
+// sketch, construction line or profile (EXCH_WritesInModel), the header
+// naming the export's target, each product named after its entity. 1 when
+// written, 0 when the write failed (reported) or there was nothing to
+// write. The document is left as it was.
 short STEP_Write(const FileNameSpec& spec, short mode, qozFileFilterC* filter);
 // The header of a written file: its name, the user and company (unknown
 // without preferences), the application, build and vendor texts.

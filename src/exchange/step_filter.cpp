@@ -27,7 +27,7 @@ short qozSTEPFilterC::Activate(short import)
     qozFileFilterC::Activate(import);
     if (import == 0 || !showsOptions()) return 0;
     if (repairBox == nullptr) {
-        repairBox = new qozCheckBtnControl(owner, kRepairBox, 0, ISTR_Text(kRepairText).c_str(), {157, 45, 290, 61});
+        repairBox = new qozCheckBtnControl(owner, kRepairBox, 0, ISTR_Text(kRepairText).c_str(), {157, 45, EXCH_OptionRight(2), 61});
         page->AddControl(repairBox, 0);
         RestoreSettings();
     }

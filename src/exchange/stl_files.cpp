@@ -33,6 +33,7 @@
 #include "entities/solids/solid_utilities.h"
 #include "entities/surfaces/facet_data.h"
 #include "entities/surfaces/free_surface.h"
+#include "exchange/iges_exchange.h"
 #include "entities/surfaces/mesh.h"
 #include "exchange/entity_creation.h"
 #include "exchange/mesh_text_locale.h"
@@ -387,7 +388,10 @@ short STL_ThisObject(EntData* entity, short mode)
     if (mode == 3 && entity->m_flags.selected == 0) return 0;
     if (!entity->CheckFlags()) return 0;
     const EntType t = entity->m_flags.type;
-    return t == ENT_MESH || t == ENT_FREEFORM_SURFACE || t == ENT_SOLID ? 1 : 0;
+    if (t != ENT_MESH && t != ENT_FREEFORM_SURFACE && t != ENT_SOLID) return 0;
+    // Each part once, as the last solid of its feature chain: not the copy
+    // its history keeps, an earlier body of the chain or a drawing view's.
+    return EXCH_WritesInModel(entity, false) ? 1 : 0;
 }
 
 void STL_SetDrawFacetsMode(short leave, short mode)

@@ -61,7 +61,7 @@ short qozSTLFilterC::Activate(short import)
         if (importGroup == nullptr) {
             importGroup = new qozGroupControl(owner, 0, 0, ISTR_Text(kImportGroupText).c_str(), EXCH_OptionRect(layout, 160, 31, 300, 85));
             page->AddControl(importGroup, 0);
-            unitsList = new qozDropDownControl(owner, kUnitsList, 0, EXCH_OptionRect(layout, 170, 50, 290, 70));
+            unitsList = new qozDropDownControl(owner, kUnitsList, 0, EXCH_OptionRect(layout, 170, 50, EXCH_OptionRight(2), 70));
             page->AddControl(unitsList, 0);
         }
         RestoreSettings();
@@ -75,9 +75,9 @@ short qozSTLFilterC::Activate(short import)
     if (exportGroup == nullptr) {
         exportGroup = new qozGroupControl(owner, 0, 0, ISTR_Text(kExportGroupText).c_str(), EXCH_OptionRect(layout, 160, 31, 300, 95));
         page->AddControl(exportGroup, 0);
-        textRadio = new qozRadioBtnControl(owner, kTextRadio, 0, ISTR_Text(kTextText).c_str(), EXCH_OptionRect(layout, 170, 50, 290, 67));
+        textRadio = new qozRadioBtnControl(owner, kTextRadio, 0, ISTR_Text(kTextText).c_str(), EXCH_OptionRect(layout, 170, 50, EXCH_OptionRight(2), 67));
         page->AddControl(textRadio, 0);
-        binaryRadio = new qozRadioBtnControl(owner, kBinaryRadio, 0, ISTR_Text(kBinaryText).c_str(), EXCH_OptionRect(layout, 170, 70, 290, 87));
+        binaryRadio = new qozRadioBtnControl(owner, kBinaryRadio, 0, ISTR_Text(kBinaryText).c_str(), EXCH_OptionRect(layout, 170, 70, EXCH_OptionRight(2), 87));
         page->AddControl(binaryRadio, 0);
         RestoreSettings();
     }

@@ -30,7 +30,7 @@ short qozTEXTFilterC::Activate(short import)
     if (box == nullptr) {
         const short shift = layout != 0 ? 250 : 0;
         box = new qozCheckBtnControl(owner, kCommaBox, 0, ISTR_Text(kCommaText).c_str(),
-                                     {160, short(33 + shift), 283, short(50 + shift)});
+                                     {160, short(33 + shift), EXCH_OptionRight(9), short(50 + shift)});
         page->AddControl(box, 1);
         RestoreSettings();
     }

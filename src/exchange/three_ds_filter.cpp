@@ -32,10 +32,10 @@ short qoz3DSFilterC::Activate(short import)
     qozFileFilterC::Activate(import);
     if (!showsOptions()) return 0;
     if (groupBox == nullptr) {
-        groupBox = new qozCheckBtnControl(owner, kGroupMeshBox, 0, ISTR_Text(kGroupMeshText).c_str(), {162, 33, 272, 50});
+        groupBox = new qozCheckBtnControl(owner, kGroupMeshBox, 0, ISTR_Text(kGroupMeshText).c_str(), {162, 33, EXCH_OptionRight(4), 50});
         page->AddControl(groupBox, 1);
         smoothBox = new qozCheckBtnControl(owner, kSmoothNormalsBox, 0, ISTR_Text(kSmoothNormalsText).c_str(),
-                                           {162, 53, 272, 70});
+                                           {162, 53, EXCH_OptionRight(4), 70});
         page->AddControl(smoothBox, 1);
         RestoreSettings();
     }

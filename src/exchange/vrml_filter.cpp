@@ -46,9 +46,9 @@ short qozVRMLFilterC::Activate(short import)
     if (group == nullptr) {
         group = new qozGroupControl(owner, 0, 0, "VRML Format", EXCH_OptionRect(layout, 160, 31, 300, 95));
         page->AddControl(group, 0);
-        version1 = new qozRadioBtnControl(owner, kVersion1Radio, 0, "Version 1.0", EXCH_OptionRect(layout, 170, 50, 290, 67));
+        version1 = new qozRadioBtnControl(owner, kVersion1Radio, 0, "Version 1.0", EXCH_OptionRect(layout, 170, 50, EXCH_OptionRight(2), 67));
         page->AddControl(version1, 0);
-        version2 = new qozRadioBtnControl(owner, kVersion2Radio, 0, "Version 2.0", EXCH_OptionRect(layout, 170, 70, 290, 87));
+        version2 = new qozRadioBtnControl(owner, kVersion2Radio, 0, "Version 2.0", EXCH_OptionRect(layout, 170, 70, EXCH_OptionRight(2), 87));
         page->AddControl(version2, 0);
         RestoreSettings();
     }

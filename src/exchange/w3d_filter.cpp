@@ -157,9 +157,9 @@ qozW3DFilterC::qozW3DFilterC(qozIOFilesDlgC* owner, int layout, qozCtlPage* page
     RestoreSettings();
     if (owner == nullptr || page == nullptr) return;
     const short top = layout != 0 ? 281 : 31;
-    label = new qozTextControl(owner, kQualityLabel, 0, ISTR_Text(kQualityText).c_str(), {160, top, 277, short(top + 17)});
+    label = new qozTextControl(owner, kQualityLabel, 0, ISTR_Text(kQualityText).c_str(), {160, top, EXCH_OptionRight(15), short(top + 17)});
     page->AddControl(label, 0);
-    slider = new qozSliderControl(owner, kQualitySlider, 0, {160, short(top + 21), 247, short(top + 44)});
+    slider = new qozSliderControl(owner, kQualitySlider, 0, {160, short(top + 21), EXCH_OptionRight(45), short(top + 44)});
     slider->SetMinMax(0.0, 1.0, 100);
     slider->SetStepIncr(0.01);
     slider->SetPageIncr(0.05);
@@ -168,11 +168,11 @@ qozW3DFilterC::qozW3DFilterC(qozIOFilesDlgC* owner, int layout, qozCtlPage* page
     page->AddControl(slider, 0);
     char value[16];
     std::snprintf(value, sizeof value, "%.2f", double(quality));
-    valueText = new qozTextControl(owner, kQualityValue, 4, "0.9", {250, short(top + 24), 290, short(top + 41)});
+    valueText = new qozTextControl(owner, kQualityValue, 4, "0.9", {EXCH_OptionRight(42), short(top + 24), EXCH_OptionRight(2), short(top + 41)});
     valueText->SetText(value);
     page->AddControl(valueText, 0);
     logBox = new qozCheckBtnControl(owner, kLogFile, 0, ISTR_Text(kLogFileText).c_str(),
-                                    {160, short(top + 67), 290, short(top + 83)});
+                                    {160, short(top + 67), EXCH_OptionRight(2), short(top + 83)});
     logBox->SetChecked(logFile ? 1 : 0);
     page->AddControl(logBox, 0);
     Deactivate();

@@ -244,6 +244,7 @@ void SelectClass::sizeSlotData()
 void SelectClass::setSlotType(long raw, const EntData* ent)
 {
     const unsigned char type = ent != nullptr ? ent->m_flags.type : 0;
+    if (ent != nullptr) ent->m_selectionHeld = true;
     m_slotType[raw] = type;
     ++m_typeCount[type];
 }
@@ -310,6 +311,8 @@ void SelectClass::indexRemove(long raw)
 
 bool SelectClass::hasDuplicate(EntData* ent, long firstPart) const
 {
+    // An object no table ever held (a copy being selected) has no record.
+    if (ent != nullptr && !ent->m_selectionHeld) return false;
     for (long raw = firstSlotOf(ent); raw >= 0; raw = nextSlotOf(raw)) {
         ++m_work;
         const SelectInfoStruct& r = records[raw];

@@ -37,8 +37,9 @@ void SELECT_InstallHooks()
     e.notifySelect = [](short phase) { ENTSEL_NotifySelect(static_cast<unsigned>(phase)); };
     // Every record of the entity leaves the table: an entity about to be
     // destroyed must leave no pointer behind, whatever parts were picked.
+    // One no table ever held (the clipboard's) is not looked for.
     e.removeFromSelectList = [](EntData* entity) {
-        if (gSelect != nullptr)
+        if (gSelect != nullptr && entity != nullptr && entity->m_selectionHeld)
             while (gSelect->RemoveEntFrom_gSelect(entity, -1) != 0) {}
     };
     e.selectedCount = [] { return gSelect != nullptr ? gSelect->Count() : 0L; };

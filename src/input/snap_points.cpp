@@ -620,10 +620,18 @@ short group_UpdateChild(EntData* member, void*)
 namespace {
 
 // Every regeneration: the cache again, and the entity's place in the
-// spatial index of its document.
+// spatial index of its document. An entity of the clipboard (made while it
+// is the current list: a copy's) is never snapped to: its cache only goes,
+// to be made by the first SNAP_GetSCData that asks for it.
 void snapUpdateHook(EntData* e)
 {
-    SNAP_UpdateEntity(e);
+    const EntListClass* clipboard = ENT_State().clipboard.get();
+    if (e != nullptr && clipboard != nullptr && thelist == clipboard) {
+        SC_FreeSCData(static_cast<SCObjectData*>(e->m_snapData));
+        e->m_snapData = nullptr;
+    } else {
+        SNAP_UpdateEntity(e);
+    }
     SPATIAL_UpdateEntity(e);
 }
 

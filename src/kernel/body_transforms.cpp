@@ -163,6 +163,14 @@ short GEI_Scale(EntData* entity, const Matrix4& m)
     BODY* body = asBody(GEI_GetEntity(entity));
     if (body == nullptr)
         return 0;
+    // A scaling that also turns (a drawing view's placing of its content on
+    // the sheet: the view's turn, then the sheet's scale) has no scale
+    // factors on its diagonal, which may even be 0; it goes whole, its rows'
+    // lengths the factors.
+    for (int i = 0; i < 3; i++)
+        for (int j = 0; j < 3; j++)
+            if (i != j && std::abs(m.m[i][j]) > 1e-12)
+                return GEI_XFormEntityWhole(entity, m);
     Pt3D o = m.Origin();
     double s = m.Scale(), sy = m.m[1][1], sz = m.m[2][2];
     if (std::abs(s - sy) < 1e-6 && std::abs(sy - sz) < 1e-6 && std::abs(sz - s) < 1e-6) {

@@ -8,6 +8,7 @@
 #include <BRepBuilderAPI_Copy.hxx>
 #include <BRepBuilderAPI_MakeSolid.hxx>
 #include <BRepBuilderAPI_MakeVertex.hxx>
+#include <BRepBuilderAPI_Transform.hxx>
 #include <BRepClass3d_SolidClassifier.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRep_Builder.hxx>
@@ -70,6 +71,21 @@ TopoDS_Shape bodyOfShell(const TopoDS_Shell& shell)
     return solid;
 }
 
+// OCCT's IGES reader places an entity written through a mirroring
+// transform (a matrix of determinant -1, as OCCT writes surfaces of
+// revolution) with a location of scale -1. The rest of the kernel takes a
+// location for a rigid motion: the healer's simplification refuses it and
+// the faceter turns such a face's triangles inside out. The mirror goes into
+// the geometry instead, the shape turned so that it faces as the mirrored
+// shape does.
+TopoDS_Shape withRigidLocation(const TopoDS_Shape& shape)
+{
+    const gp_Trsf& placed = shape.Location().Transformation();
+    if (!placed.IsNegative() && std::fabs(placed.ScaleFactor() - 1.0) < 1e-12) return shape;
+    BRepBuilderAPI_Transform mirrored(shape.Located(TopLoc_Location()), placed, Standard_True);
+    return mirrored.IsDone() ? mirrored.Shape() : shape;
+}
+
 struct Classifier {
     std::vector<ENTITY*>& out;
     const XlateReadOptions& options;
@@ -85,8 +101,9 @@ struct Classifier {
         if (colour != nullptr) setColour(body, *colour);
         return body;
     }
-    void classify(const TopoDS_Shape& shape, const Quantity_Color* colour)
+    void classify(const TopoDS_Shape& placed, const Quantity_Color* colour)
     {
+        const TopoDS_Shape shape = placed.ShapeType() == TopAbs_COMPOUND ? placed : withRigidLocation(placed);
         switch (shape.ShapeType()) {
         case TopAbs_COMPOUND:
             for (TopoDS_Iterator it(shape); it.More(); it.Next()) classify(it.Value(), colour);
@@ -330,10 +347,11 @@ outcome runJob(const kernel::XlateRequest& request, kernel::XlateAnswer& answer,
             helper.Wait(2);
         }
     });
-    if (!answered) {
-        helper.Stop();
-        answer = kernel::XlateAnswer();
-    }
+    // OCCT's readers leave behind what a damaged file made of their tables
+    // (entities that hold each other, a model the loader gave up on): the
+    // helper that failed a read goes, and that memory with it.
+    if (!answered || (request.operation == kernel::kXlateRead && answer.err != 0)) helper.Stop();
+    if (!answered) answer = kernel::XlateAnswer();
     if (!waited.ok()) return waited;  // an abort, or a failure on our side
     if (!answered) {
         const std::string message = "The " + kind + " translator failed while " + doing + ": " + broken + ".";
@@ -364,13 +382,17 @@ outcome classifyRoots(const kernel::XlateAnswer& answer, std::vector<ENTITY*>& m
     });
 }
 
-// The listed kernel entities as shapes to write, each in its colour.
-outcome gatherShapes(const std::vector<ENTITY*>& list, std::vector<kernel::XlateShape>& out)
+// The listed kernel entities as shapes to write, each in its colour and
+// with the name at its place in `names`.
+outcome gatherShapes(const std::vector<ENTITY*>& list, std::vector<kernel::XlateShape>& out,
+                     const std::vector<std::string>& names = {})
 {
     return KERNEL_Bracket([&] {
-        for (ENTITY* entity : list) {
+        for (size_t i = 0; i < list.size(); ++i) {
+            ENTITY* entity = list[i];
             if (entity == nullptr) continue;
             kernel::XlateShape s;
+            if (i < names.size()) s.name = names[i];
             s.shape = shapeToWrite(entity);
             if (s.shape.IsNull()) continue;
             rgb_color c;
@@ -485,6 +507,7 @@ outcome api_xiges_write(const std::vector<ENTITY*>& list, const char* path, cons
     request.author = options.author;
     request.company = options.company;
     request.application = options.application;
+    request.fileName = options.fileName;
     kernel::XlateAnswer answer;
     outcome result = gatherShapes(list, request.shapes);
     if (result.ok() && request.shapes.empty()) return failure(KERR_XLATE_NOTHING, "Nothing was written.");
@@ -585,7 +608,7 @@ outcome api_xstep_read(std::vector<ENTITY*>& list, const char* path, const char*
 }
 
 outcome api_xstep_write(const std::vector<ENTITY*>& list, const char* path, const char* logPath,
-                        const StepHeader& header, XlateProgressFn progress)
+                        const StepHeader& header, XlateProgressFn progress, const std::vector<std::string>& names)
 {
     const std::string where = path != nullptr ? path : "";
     if (where.empty()) return failure(KERR_XLATE_WRITE, "No STEP file was named.");
@@ -595,7 +618,7 @@ outcome api_xstep_write(const std::vector<ENTITY*>& list, const char* path, cons
     request.path = where;
     request.header = header;
     kernel::XlateAnswer answer;
-    outcome result = gatherShapes(list, request.shapes);
+    outcome result = gatherShapes(list, request.shapes, names);
     if (result.ok() && request.shapes.empty()) return failure(KERR_XLATE_NOTHING, "Nothing was written.");
     if (result.ok()) result = runJob(request, answer, progress);
     if (result.ok()) result = answerOutcome(answer);

@@ -520,41 +520,87 @@ struct BallSpine {
 // from the contacts. `reach` moves the corner out from the centre: the
 // straight sides then lean into the supports (a filler) or away from them
 // (a cutter), which a curved support needs for them to stay on its side.
+//
+// With an edge among the supports the section may instead close through
+// the supports themselves (`Rays`): a side from each contact goes on away
+// from the centre, `reach` radii long, and a third side joins their ends.
+// A ball across a channel or a wide V touches its edges more than a right
+// angle apart, where no corner across the centre lies beyond the ball's
+// arc, and the channel's walls keep the sides of any such corner in the
+// air; the sides along the radii run into the material behind each edge.
+enum class SectionForm { Corner, Rays };
+
 struct BallSection {
     gp_Pnt c1, corner, c2, mid;
+    gp_Pnt corner2;           // the second corner of the `Rays` form
+    bool twoCorners = false;
 };
 
-BallSection ballSection(const BallSupport& a, const BallSupport& b, const BallSpine& spine, double t, double r,
-                        double reach)
+// The section, or false when the form cannot close it: the region between
+// the ball and the supports is not bounded by such a section there.
+bool sectionAt(const BallSupport& a, const BallSupport& b, const BallSpine& spine, double t, double r, double reach,
+               SectionForm form, BallSection& s)
 {
-    BallSection s;
     gp_Pnt centre = spine.Point(t);
     if (!footOn(a, centre, r, &s.c1) || !footOn(b, centre, r, &s.c2))
         throw BallRefusal{kBallNoSpineText, "No ball of the radius rolls between the two entities."};
     gp_Dir along = spine.Tangent(t);
     gp_Vec r1(centre, s.c1), r2(centre, s.c2);
-    const BallRefusal open{kBallRegionText,
-                           "The region between the rolling ball and the two entities is not closed by them."};
-    if (a.IsFace() && b.IsFace()) {
+    const bool faces = a.IsFace() && b.IsFace();
+    if (form == SectionForm::Rays) {
+        if (faces)
+            return false;
+        s.corner = s.c1.Translated(r1 * reach);
+        s.corner2 = s.c2.Translated(r2 * reach);
+        s.twoCorners = true;
+    } else if (faces) {
         gp_Vec v1 = gp_Vec(along).Crossed(r1), v2 = gp_Vec(along).Crossed(r2);
         gp_Vec w = v1.Crossed(v2);
         if (w.Magnitude() < 1e-9 * r * r)
-            throw open;
+            return false;
         // c1 + s v1 = c2 + q v2: s from the cross products.
         double k = gp_Vec(s.c1, s.c2).Crossed(v2).Dot(w) / w.SquareMagnitude();
         s.corner = s.c1.Translated(v1 * k);
     } else {
         if (r1.Dot(r2) < -1e-9 * r * r)
-            throw open;
+            return false;
         s.corner = s.c1.Translated(r2);
     }
-    if (reach != 1)
+    if (form == SectionForm::Corner && reach != 1)
         s.corner = centre.Translated(gp_Vec(centre, s.corner) * reach);
     gp_Vec half = gp_Vec(centre, gp_Pnt((s.c1.XYZ() + s.c2.XYZ()) / 2));
     if (half.Magnitude() < 1e-9 * r)
-        throw open;
+        return false;
     s.mid = centre.Translated(half.Normalized() * r);
+    return true;
+}
+
+BallSection ballSection(const BallSupport& a, const BallSupport& b, const BallSpine& spine, double t, double r,
+                        double reach, SectionForm form = SectionForm::Corner)
+{
+    BallSection s;
+    if (!sectionAt(a, b, spine, t, r, reach, form, s))
+        throw BallRefusal{kBallRegionText,
+                          "The region between the rolling ball and the two entities is not closed by them."};
     return s;
+}
+
+// The point a little behind the middle of the section's arc, inside what
+// the fillet fills or cuts.
+gp_Pnt behindTheArc(const BallSection& s, double r)
+{
+    gp_Pnt across = s.twoCorners ? gp_Pnt((s.corner.XYZ() + s.corner2.XYZ()) / 2) : s.corner;
+    gp_Vec deeper(s.mid, across);
+    double step = std::min(0.02 * r, 0.25 * deeper.Magnitude());
+    return step > 1e-9 ? s.mid.Translated(deeper.Normalized() * step) : s.mid;
+}
+
+// The straight sides of the section, in order from c1 to c2.
+std::vector<std::pair<gp_Pnt, gp_Pnt>> straightSides(const BallSection& s)
+{
+    if (s.twoCorners)
+        return {{s.c1, s.corner}, {s.corner, s.corner2}, {s.corner2, s.c2}};
+    return {{s.c1, s.corner}, {s.corner, s.c2}};
 }
 
 // Whether the section's straight sides lie in the body (a filler) or
@@ -563,7 +609,7 @@ BallSection ballSection(const BallSupport& a, const BallSupport& b, const BallSp
 template <class Place>
 bool sidesOnTheirSide(BRepClass3d_SolidClassifier& where, const BallSection& s, bool outside, Place place)
 {
-    for (const auto& [from, to] : {std::pair{s.c1, s.corner}, std::pair{s.corner, s.c2}})
+    for (const auto& [from, to] : straightSides(s))
         for (double f : {0.125, 0.25, 0.375, 0.5, 0.625, 0.75, 0.875}) {
             where.Perform(place(from.Translated(gp_Vec(from, to) * f)), 1e-7);
             TopAbs_State state = where.State();
@@ -576,8 +622,8 @@ bool sidesOnTheirSide(BRepClass3d_SolidClassifier& where, const BallSection& s, 
 TopoDS_Wire sectionWire(const BallSection& s)
 {
     BRepBuilderAPI_MakeWire wire;
-    wire.Add(BRepBuilderAPI_MakeEdge(s.c1, s.corner).Edge());
-    wire.Add(BRepBuilderAPI_MakeEdge(s.corner, s.c2).Edge());
+    for (const auto& [from, to] : straightSides(s))
+        wire.Add(BRepBuilderAPI_MakeEdge(from, to).Edge());
     wire.Add(BRepBuilderAPI_MakeEdge(GC_MakeArcOfCircle(s.c2, s.mid, s.c1).Value()).Edge());
     if (!wire.IsDone())
         throw Standard_Failure("the fillet's section could not be made");
@@ -647,7 +693,7 @@ TopoDS_Face ballFace(const TopoDS_Shape& loft, const BallSpine& spine, double t0
 // more of them until the ball's face keeps to the radius. A closed run is
 // lofted in four pieces that meet at common sections.
 TopoDS_Shape loftedBallTool(const BallSupport& a, const BallSupport& b, const BallSpine& spine, double t0, double t1,
-                            double r, double reach, bool whole)
+                            double r, double reach, SectionForm form, bool whole)
 {
     int pieces = whole ? 4 : 1;
     for (int steps = 8; steps <= 64; steps *= 2) {
@@ -661,7 +707,7 @@ TopoDS_Shape loftedBallTool(const BallSupport& a, const BallSupport& b, const Ba
             BRepOffsetAPI_ThruSections loft(Standard_True, Standard_False, 1e-7);
             loft.CheckCompatibility(Standard_False);
             for (int k = 0; k <= steps; k++)
-                loft.AddWire(sectionWire(ballSection(a, b, spine, from + (to - from) * k / steps, r, reach)));
+                loft.AddWire(sectionWire(ballSection(a, b, spine, from + (to - from) * k / steps, r, reach, form)));
             loft.Build();
             if (!loft.IsDone())
                 throw Standard_Failure("the fillet's sections could not be lofted");
@@ -697,6 +743,15 @@ TopoDS_Shape loftedBallTool(const BallSupport& a, const BallSupport& b, const Ba
                       "The rolling ball's face along this curve cannot be made within the tolerance."};
 }
 
+// The forms of section tried, in order, each with the reaches of its
+// corners: a curved spine moves the corner out (1.5 to 3 radii; a straight
+// spine keeps it at 1), and the sides along the radii are made long enough
+// to meet inside the supports' material.
+const std::pair<SectionForm, std::vector<double>> kSectionTries[] = {
+    {SectionForm::Corner, {1.0, 1.5, 2.0, 3.0}},
+    {SectionForm::Rays, {1.0, 2.0, 3.0, 4.0, 6.0, 8.0}},
+};
+
 // The filler (ball outside) or cutter (ball inside) of the fillet: the
 // section between the contact points, the corner the section closes on and
 // the arc of the ball, carried along the spine from t0 to t1 (a prism along
@@ -716,19 +771,34 @@ TopoDS_Shape ballTool(BRepClass3d_SolidClassifier& where, const TopoDS_Shape& sh
         for (int k = 1; k < kClearSamples; k++)
             if (!sideOk(where, shape, spine.Point(t0 + (t1 - t0) * k / kClearSamples), r, outside))
                 throw BallRefusal{kBallNoSpineText, "No ball of the radius rolls between the two entities."};
-        for (double reach : {1.5, 2.0, 3.0}) {
-            bool fits = true;
-            for (int k = 1; k <= 7 && fits; k++)
-                fits = sidesOnTheirSide(where, ballSection(a, b, spine, t0 + (t1 - t0) * k / 8, r, reach), outside,
-                                        [](const gp_Pnt& p) { return p; });
-            if (fits)
-                return loftedBallTool(a, b, spine, t0, t1, r, reach, whole);
-        }
+        for (const auto& [form, reaches] : kSectionTries)
+            for (double reach : reaches) {
+                if (form == SectionForm::Corner && reach < 1.5)
+                    continue;
+                bool fits = true;
+                BallSection s;
+                for (int k = 1; k <= 7 && fits; k++)
+                    fits = sectionAt(a, b, spine, t0 + (t1 - t0) * k / 8, r, reach, form, s) &&
+                           sidesOnTheirSide(where, s, outside, [](const gp_Pnt& p) { return p; });
+                if (fits)
+                    return loftedBallTool(a, b, spine, t0, t1, r, reach, form, whole);
+            }
         throw open;
     }
-    BallSection s = ballSection(a, b, spine, t0, r, 1);
-    // Checked halfway along, where the section is carried to.
-    if (!sidesOnTheirSide(where, s, outside, [&](const gp_Pnt& p) { return spine.Carry(p, t0, middle); }))
+    // The first section that closes on the supports, checked halfway along,
+    // where it is carried to. Between two faces only the corner of their
+    // tangent lines does.
+    BallSection s;
+    bool fits = false;
+    for (const auto& [form, reaches] : kSectionTries)
+        for (double reach : reaches) {
+            const bool tried = form == SectionForm::Corner ? reach == 1 : !(a.IsFace() && b.IsFace());
+            if (fits || !tried)
+                continue;
+            fits = sectionAt(a, b, spine, t0, r, reach, form, s) &&
+                   sidesOnTheirSide(where, s, outside, [&](const gp_Pnt& p) { return spine.Carry(p, t0, middle); });
+        }
+    if (!fits)
         throw open;
     BRepBuilderAPI_MakeFace section(sectionWire(s), Standard_True);
     if (!section.IsDone())
@@ -867,11 +937,12 @@ TopoDS_Shape pairTool(const TopoDS_Shape& shape, BRepClass3d_SolidClassifier& wh
         if (spine.Curved())
             for (int k = 1; k < kClearSamples; k++) {
                 double t = t0 + (t1 - t0) * (k - 0.5) / kClearSamples;
-                BallSection s = ballSection(a, b, spine, t, radius, 1);
-                gp_Vec deeper(s.mid, s.corner);
-                double step = std::min(0.02 * radius, 0.25 * deeper.Magnitude());
-                if (step > 1e-9)
-                    checks.push_back({spine.Point(t), s.mid.Translated(deeper.Normalized() * step)});
+                BallSection s;
+                if (!sectionAt(a, b, spine, t, radius, 1, SectionForm::Corner, s))
+                    s = ballSection(a, b, spine, t, radius, 1, SectionForm::Rays);
+                const gp_Pnt behind = behindTheArc(s, radius);
+                if (behind.Distance(s.mid) > 1e-9)
+                    checks.push_back({spine.Point(t), behind});
             }
         return ballTool(where, shape, a, b, spine, t0, t1, radius, outside, whole);
     }

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 
 extern char** environ;
@@ -183,6 +184,25 @@ bool HELPER_ReadLine(std::string& line)
             return false;
         line += c;
     }
+}
+
+int HELPER_ReadJob(std::string& bytes, int& fault)
+{
+    std::string line;
+    if (!HELPER_ReadLine(line))
+        return 0;
+    unsigned long long length = 0;
+    fault = 0;
+    if (std::sscanf(line.c_str(), "J %llu %d", &length, &fault) < 1 || length > (1ull << 34))
+        return -1;
+    if (!HELPER_ReadBytes(bytes, static_cast<size_t>(length)))
+        return -1;
+    if (fault == 1)
+        std::abort();  // the crash a test asks for
+    if (fault == 2)
+        for (;;)
+            pause();  // the hang a test asks for
+    return 1;
 }
 
 bool HELPER_Write(const std::string& text)

@@ -75,6 +75,12 @@ void HELPER_KeepOutput();
 bool HELPER_ReadLine(std::string& line);
 bool HELPER_ReadBytes(std::string& out, size_t n);
 bool HELPER_Write(const std::string& text);
+// The next job: its line "J LENGTH [FAULT]" and its LENGTH bytes (at most
+// 16 GiB) into `bytes`, the fault a test of the owner asks for into
+// `fault` (1 crashes the helper here and 2 hangs it; others are the
+// helper's to act on). 1 for a job, 0 at the end of the input, -1 for a
+// line or a length it cannot take.
+int HELPER_ReadJob(std::string& bytes, int& fault);
 
 // The fields of the messages between the bridge and its helpers: values
 // as their bytes (both ends are the same build on the same machine), byte

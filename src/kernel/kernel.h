@@ -287,6 +287,9 @@ short GEI_XFormEntity(EntData* entity, const Matrix4& matrix);
 short GEI_EntityTranslate(ENTITY* entity, Pt3D vector);
 short GEI_Translate(EntData* entity, const Pt3D& vector);
 short GEI_Rotate(EntData* entity, const Pt3D& point, const Pt3D& axis, double degrees);
+// Scales the entity's body by a scaling matrix (its diagonal the factors,
+// about its origin); one that also turns is applied whole, as
+// GEI_XFormEntityWhole applies it.
 short GEI_Scale(EntData* entity, const Matrix4& matrix);
 // The entity's body moved in place under the whole matrix: p · M, its
 // scaling (uniform or per axis) included, for any matrix whose first three
@@ -2739,6 +2742,8 @@ struct XlateWriteOptions {
     short trimCurvePref = -1;      // -1 left as it is; 0 model space, 1 both curve spaces
     const char* unit = "INCH";     // "INCH", "FT", "MM", "CM" or "M"
     std::string author, company, application;
+    // The file's name in its global section; empty: the path's.
+    std::string fileName;
     XlateProgressFn progress = nullptr;
 };
 

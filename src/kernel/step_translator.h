@@ -29,11 +29,13 @@ outcome api_terminate_xstep();
 outcome api_xstep_read(std::vector<ENTITY*>& list, const char* path, const char* logPath,
                        XlateProgressFn progress = nullptr);
 // Writes bodies, edges and free points (inches) to an AP203 file in inches
-// with the header, in their colours; messages to `logPath` as for reading.
-// Nothing is changed in the entities; an empty list fails with
-// KERR_XLATE_NOTHING and writes no file.
+// with the header, in their colours, each a product named by the entry of
+// `names` at its place in the list (the translator's own name where there is
+// none); messages to `logPath` as for reading. Nothing is changed in the
+// entities; an empty list fails with KERR_XLATE_NOTHING and writes no file.
 outcome api_xstep_write(const std::vector<ENTITY*>& list, const char* path, const char* logPath,
-                        const StepHeader& header, XlateProgressFn progress = nullptr);
+                        const StepHeader& header, XlateProgressFn progress = nullptr,
+                        const std::vector<std::string>& names = {});
 // The translator's own tables of a read or write are freed on a thread of
 // their own once the shapes are handed over; the next read or write waits
 // for that by itself. This waits for it now.

@@ -25,6 +25,7 @@
 #include <Standard_ConstructionError.hxx>
 #include <TCollection_HAsciiString.hxx>
 #include <TDF_LabelSequence.hxx>
+#include <TDataStd_Name.hxx>
 #include <TDocStd_Document.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopTools_ShapeMapHasher.hxx>
@@ -45,6 +46,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
+#include <iterator>
 #include <mutex>
 #include <set>
 
@@ -53,6 +56,7 @@
 #include "kernel/leak_checks.h"
 #include "kernel/occt_body.h"
 #include "kernel/step_module/step_module.h"
+#include "kernel/xlate_screen.h"
 
 namespace kernel {
 
@@ -339,6 +343,7 @@ int fillDocument(const Handle(TDocStd_Document) & doc, const std::vector<XlateSh
             }
         }
         const TDF_Label label = shapes->AddShape(shape, Standard_False);
+        if (!entry.name.empty()) TDataStd_Name::Set(label, TCollection_ExtendedString(entry.name.c_str()));
         if (entry.coloured != 0) {
             const Quantity_Color colour = colourOf(entry);
             colours->SetColor(label, colour, XCAFDoc_ColorGen);
@@ -364,9 +369,22 @@ double inchesPerUnit(const std::string& unit)
     return 0;
 }
 
+// The file is screened before the reader sees it: one that fails is refused
+// with the reason, the file named.
+void screenFile(const std::string& where, std::string (*screen)(const std::string&), const char* kind)
+{
+    std::ifstream in(where, std::ios::binary);
+    if (!in) throw Standard_Failure(("The file " + where + " cannot be opened.").c_str());
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string why = screen(text);
+    if (!why.empty())
+        throw Standard_Failure(("The file " + where + " cannot be read as " + kind + ": " + why + ".").c_str());
+}
+
 void readIges(const XlateRequest& request, XlateAnswer& answer, const XlateProgress& progress)
 {
     const std::string& where = request.path;
+    screenFile(where, xlateScreenIges, "IGES");
     prepareTranslator();
     Interface_Static::SetCVal("xstep.cascade.unit", request.unit.c_str());
     Interface_Static::SetIVal("read.surfacecurve.mode", request.curveMode);
@@ -379,6 +397,13 @@ void readIges(const XlateRequest& request, XlateAnswer& answer, const XlateProgr
     Handle(Interface_InterfaceModel) model = reader.Model();
     if (model.IsNull() || model->NbEntities() == 0)
         throw Standard_Failure(("The file " + where + " holds no IGES entity.").c_str());
+    if (const std::string fault = XLATE_ModelFault(model); !fault.empty()) {
+        // The entities of a damaged file may hold each other (a line whose
+        // view is the group that holds it): their references between them
+        // are cleared, or they would never be freed.
+        model->ClearEntities();
+        throw Standard_Failure(("The file " + where + " cannot be read as IGES: " + fault + ".").c_str());
+    }
     Handle(TDocStd_Document) doc = newDocument();
     try {
         Handle(JobIndicator) indicator = new JobIndicator(progress);
@@ -424,6 +449,8 @@ void writeIges(const XlateRequest& request, XlateAnswer& answer, const XlateProg
             header.SetCompanyName(new TCollection_HAsciiString(company.c_str()));
             if (!request.application.empty())
                 header.SetSystemId(new TCollection_HAsciiString(request.application.c_str()));
+            if (!request.fileName.empty())
+                header.SetFileName(new TCollection_HAsciiString(request.fileName.c_str()));
             writer.Model()->SetGlobalSection(header);
             answer.wrote = writer.Write(where.c_str()) == Standard_True ? 1 : 0;
             answer.messages += XLATE_CheckMessages(writer.TransferProcess()->CheckList(Standard_False));
@@ -448,6 +475,7 @@ void runStep(const XlateRequest& request, XlateAnswer& answer, const XlateProgre
     try {
         Handle(JobIndicator) indicator = new JobIndicator(progress);
         if (request.operation == kXlateRead) {
+            screenFile(request.path, xlateScreenStep, "STEP");
             module->read(request.path.c_str(), doc, answer.messages, indicator->Start());
             collectRoots(doc, answer.shapes);
         } else {
@@ -485,6 +513,7 @@ void putShapes(std::string& out, const std::vector<XlateShape>& shapes)
     for (const XlateShape& s : shapes) {
         put(out, s.coloured);
         for (float v : s.rgb) put(out, v);
+        putBytes(out, s.name);
         builder.Add(all, s.shape);
     }
     putBytes(out, hlrWriteShape(all));
@@ -500,6 +529,7 @@ bool getShapes(const std::string& in, size_t& at, std::vector<XlateShape>& shape
         if (!get(in, at, s.coloured)) return false;
         for (float& v : s.rgb)
             if (!get(in, at, v)) return false;
+        if (!getBytes(in, at, s.name)) return false;
     }
     std::string bytes;
     TopoDS_Shape all;
@@ -548,7 +578,7 @@ std::string xlateWriteRequest(const XlateRequest& r)
     put(out, r.msbo);
     put(out, r.splines);
     put(out, r.trimCurvePref);
-    for (const std::string* s : {&r.author, &r.company, &r.application, &r.header.fileName, &r.header.author,
+    for (const std::string* s : {&r.author, &r.company, &r.application, &r.fileName, &r.header.fileName, &r.header.author,
                                  &r.header.organisation, &r.header.description, &r.header.implementationLevel,
                                  &r.header.preprocessor, &r.header.originatingSystem, &r.header.authorisation})
         putBytes(out, *s);
@@ -564,7 +594,7 @@ bool xlateReadRequest(const std::string& in, XlateRequest& r)
     if (!get(in, at, r.operation) || !get(in, at, r.format) || !getBytes(in, at, r.path) || !getBytes(in, at, r.unit) ||
         !get(in, at, r.curveMode) || !get(in, at, r.msbo) || !get(in, at, r.splines) || !get(in, at, r.trimCurvePref))
         return false;
-    for (std::string* s : {&r.author, &r.company, &r.application, &r.header.fileName, &r.header.author,
+    for (std::string* s : {&r.author, &r.company, &r.application, &r.fileName, &r.header.fileName, &r.header.author,
                            &r.header.organisation, &r.header.description, &r.header.implementationLevel,
                            &r.header.preprocessor, &r.header.originatingSystem, &r.header.authorisation})
         if (!getBytes(in, at, *s)) return false;

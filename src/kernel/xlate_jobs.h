@@ -27,6 +27,9 @@ struct XlateShape {
     TopoDS_Shape shape;
     int32_t coloured = 0;
     float rgb[3] = {0, 0, 0};
+    // Writing STEP: the name of the product the shape becomes (empty: the
+    // translator's own).
+    std::string name;
 };
 
 struct XlateRequest {
@@ -42,6 +45,9 @@ struct XlateRequest {
     std::vector<XlateShape> shapes;
     int32_t msbo = 1, splines = 0, trimCurvePref = -1;
     std::string author, company, application;
+    // Writing IGES: the file's name in the global section (empty: the
+    // path's).
+    std::string fileName;
     // Writing STEP: the header.
     StepHeader header;
     // A test's fault, set by the helper and never sent: every conversion

@@ -512,7 +512,11 @@ void SYS_InvalidRect(short id, short left, short top, short right, short bottom)
     WindowRef w = windowOf(id);
     if (!w)
         return;
-    makeCurrent(resolvedId(id));
+    // Made current as a drawing call would make it, unless it already is:
+    // an erase of many objects' boxes in turn (a paste's) switches nothing.
+    const short resolved = resolvedId(id);
+    if (resolved != lastid || DRAW_CurrentPort() != &w->port())
+        makeCurrent(resolved);
     host::Rect r = right < left ? w->port().bounds() : host::Rect::normalised(left, top, right, bottom);
     stack().invalidate(w, r);
 }

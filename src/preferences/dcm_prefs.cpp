@@ -102,10 +102,10 @@ qozDCMPrefsPage::qozDCMPrefsPage(qozDCMPrefsGroup& group, qozDialog& parent, qoz
               new qozGroupControl(&dialog, SYS_OID_DONTCARE, 0x20000000, ISTR_Text(kStateBoxes[k]).c_str(),
                                   {0, top, x1, short(top + 42)}));
         place(dialog, pages,
-              new qozPushBtnControl(&dialog, pick, 0, ISTR_Text(kPickText).c_str(), {7, short(top + 17), 57, short(top + 36)}));
-        swatches[k] = {short(absolute.left + 62), short(absolute.top + top + 16), short(absolute.left + 84),
+              new qozPushBtnControl(&dialog, pick, 0, ISTR_Text(kPickText).c_str(), {7, short(top + 17), 71, short(top + 36)}));
+        swatches[k] = {short(absolute.left + 76), short(absolute.top + top + 16), short(absolute.left + 98),
                        short(absolute.top + top + 37)};
-        place(dialog, pages, new qozTextControl(&dialog, pick + 1, 0x20000000, "", {89, short(top + 20), short(x1 - 3), short(top + 33)}));
+        place(dialog, pages, new qozTextControl(&dialog, pick + 1, 0x20000000, "", {103, short(top + 20), short(x1 - 3), short(top + 33)}));
     }
     showBox = new qozCheckBtnControl(&dialog, kShowId, 0x10000000, ISTR_Text(kShowText).c_str(), {7, 182, short(x1 - 3), 195});
     place(dialog, pages, showBox);

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "annotation_fixture.h"
+#include "base/prefs.h"
+#include "base/units.h"
 #include "platform/fonts.h"
 
 namespace {
@@ -52,6 +55,32 @@ TEST_F(TextStyleTest, SizeItemsOfPointAndModelHeightsInAnInchDocument)
         EXPECT_EQ(TEXT_GetSizeItem(c.height, &p), c.modelItem) << c.height;
         EXPECT_EQ(p, c.pointItem) << c.height;
     }
+}
+
+// The drawing sizes of the text size menus, from which notes and dimension
+// texts take their heights, are the document unit's own: inch sizes in an
+// inch document, millimetre sizes (kept in the model's inches) in a
+// millimetre one, each found again as its item.
+TEST_F(TextStyleTest, DrawingSizesAreTheDocumentUnitsOwnAndFoundAgain)
+{
+    UserPrefs* const saved = prefs;
+    auto own = std::make_unique<UserPrefs>();
+    prefs = own.get();
+    const struct {
+        short unit;
+        double sizes[5];  // in the document's unit
+    } rows[] = {{UNIT_Inch, {0.125, 0.14, 0.156, 0.18, 0.25}}, {UNIT_Millimeter, {3.5, 5, 7, 10, 15}}};
+    for (const auto& r : rows) {
+        own->unitGroup->UnitType = r.unit;
+        for (short k = 0; k < 5; ++k) {
+            const short item = short(11 + k);
+            double height = 0;
+            ASSERT_EQ(TEXT_MenuItemToSize(item, nullptr, &height), 1);
+            EXPECT_NEAR(UNIT_ConvertTo(height, r.unit), r.sizes[k], 1e-9) << r.unit << " item " << item;
+            EXPECT_EQ(TEXT_GetSizeItem(height, nullptr), item) << r.unit;
+        }
+    }
+    prefs = saved;
 }
 
 TEST_F(TextStyleTest, PixelHeightFollowsTheViewAndStopsAt500)

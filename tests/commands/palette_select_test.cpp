@@ -5,6 +5,7 @@
 
 #include "base/upcalls.h"
 #include "commands/menu.h"
+#include "display/render_options.h"
 #include "entities/core/colour_table.h"
 
 using palette_testing::PaletteTest;
@@ -436,6 +437,44 @@ TEST_F(PaletteSelectTest, PaletteDoubleClickSetsTheSubOption)
     EXPECT_EQ(item, 0);
     EXPECT_EQ(sub, 1);
     EXPECT_EQ(palette_testing::gSelectedOn, 1);
+}
+
+// The object editing dialog's request (40, 8) is the analysis display's
+// switch itself, whatever palette window 40 holds: it turns the display on
+// in a shaded mode, leaves it off in the others, and any other pair does
+// nothing.
+TEST_F(PaletteSelectTest, TheAnalysisRequestSwitchesTheAnalysisDisplayOnInShadedModes)
+{
+    struct Case {
+        short winId, code;
+        short staticMode;
+        short result;
+        bool on;
+    };
+    const Case cases[] = {
+        {40, 8, 2, 1, true},  // shaded
+        {40, 8, 6, 1, true},  // shaded
+        {40, 8, 1, 0, false}, // wireframe: no analysis to show
+        {40, 8, 7, 0, false}, // hidden lines
+        {40, 7, 2, 0, false}, // any other pair does nothing
+        {41, 8, 2, 0, false},
+    };
+    RenderClass options(false);
+    RenderClass* saved = RenderOptions;
+    RenderOptions = &options;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "(" << c.winId << ", " << c.code << ") in mode " << c.staticMode);
+        options.staticMode = c.staticMode;
+        options.useEnvMap = false;
+        EXPECT_EQ(POPUP_Select(c.winId, c.code), c.result);
+        EXPECT_EQ(options.useEnvMap, c.on);
+    }
+    // Already on, it stays on: the request switches on, it does not toggle.
+    options.staticMode = 2;
+    options.useEnvMap = true;
+    EXPECT_EQ(POPUP_Select(40, 8), 1);
+    EXPECT_TRUE(options.useEnvMap);
+    RenderOptions = saved;
 }
 
 } // namespace

@@ -122,6 +122,26 @@ TEST_F(FeatureCommandsTest, EachKindOfObjectGetsItsItems)
     EXPECT_TRUE(offers(DEFEAT_BuildMenu(centre, nullptr), 25)) << "with two points one may go";
 }
 
+// A feature row's menu names what its items do, in the shipped texts: the
+// tree's rebuild and the row's rename, not File > Open or a layer's rename.
+TEST_F(FeatureCommandsTest, AFeatureRowsItemsSayWhatTheyDo)
+{
+    FilletPart fp = filletPart();
+    const struct {
+        short command;
+        const char* label;
+    } cases[] = {
+        {20, "Rebuild Tree"}, {1, "Rename"}, {3, "Suppress"}, {4, "Reorder"}, {6, "Remove Feature"},
+        {9, "Force Regeneration"},
+    };
+    const std::vector<DEMenuItem> menu = DEFEAT_BuildMenu(fp.fillet, nullptr);
+    for (const auto& c : cases) {
+        const auto item = std::find_if(menu.begin(), menu.end(), [&](const DEMenuItem& i) { return i.command == c.command; });
+        ASSERT_NE(item, menu.end()) << c.label;
+        EXPECT_EQ(ISTR_Text(item->label), c.label) << "command " << c.command;
+    }
+}
+
 // A row's Edit Object item (command 7) and a double-click on its label open
 // the object editing dialog; while the program has none, each says so in
 // the prompt line, and the selection is what it was.

@@ -322,6 +322,33 @@ TEST_F(DimensionEntityTest, StartUpSizesBalloonsAndCentreMarksByTheDocumentUnit)
     DIMEN_CleanUp();
 }
 
+// The built-in text and arrow sizes are lengths in inches, the model's own
+// unit: a millimetre document starts with the same sizes on paper as an
+// inch document (a quarter-inch text is 6.35 mm there), never with the
+// numbers taken as millimetres, and a new dimension's texts take them.
+TEST_F(DimensionEntityTest, StartUpTextAndArrowSizesAreTheBuiltInInchesInEveryDocumentUnit)
+{
+    const struct {
+        short unit;
+        double text, arrowLength;  // shown in the document's unit
+    } rows[] = {{UNIT_Inch, 0.25, 0.125}, {UNIT_Millimeter, 6.35, 3.175}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.unit);
+        setDocumentUnit(r.unit);
+        DIMEN_InitDefaults();
+        EXPECT_NEAR(gDimenData.textHeight, 0.25, 1e-12);
+        EXPECT_NEAR(UNIT_ConvertTo(gDimenData.textHeight, -1), r.text, 1e-9);
+        EXPECT_NEAR(UNIT_ConvertTo(gDimenData.arrowWidth, -1), r.arrowLength, 1e-9);
+        EXPECT_NEAR(gDimenData.arrowHeight, 1.0 / 24, 1e-12);
+        HVPDim d(&gDimenData);
+        TextClass* value = d.SetTextStr(DIMEN_ItemValue, "1.000");
+        ASSERT_NE(value, nullptr);
+        EXPECT_NEAR(value->GetHeight(nullptr, 1), 0.25, 1e-9) << "the new dimension's text";
+        DIMEN_CleanUp();
+    }
+    setDocumentUnit(UNIT_Inch);
+}
+
 TEST_F(DimensionEntityTest, StartUpPutsTheArrowSizesIntoTheRecordAndThePen)
 {
     {

@@ -206,6 +206,35 @@ TEST(RenderOptions, WriteAnIdOutsideTheTableAsUnknownWhichReadsAsTheDefault)
     EXPECT_EQ(b.staticMode, 1);
 }
 
+// A static mode set for the run (a journal's wireframe) is used but not
+// written: the settings keep the user's mode, until the user picks another.
+TEST(RenderOptions, KeepTheUsersStaticModeWhileTheRunsOwnIsInUse)
+{
+    const struct {
+        const char* what;
+        unsigned char chosenAfter;  // 0: none chosen after the run's mode
+        const char* saved;
+    } cases[] = {
+        {"the run's mode in use", 0, "Phong w/Edges"},
+        {"another chosen after it", 3, "Gouraud"},
+    };
+    for (const auto& c : cases) {
+        const std::string path = iniWith("");
+        RenderClass a(false);
+        a.staticMode = 6;
+        a.SetStaticModeForRun(1);
+        a.SetStaticModeForRun(1);
+        EXPECT_EQ(a.staticMode, 1) << c.what;
+        EXPECT_EQ(a.drawMode, 1) << c.what;
+        if (c.chosenAfter != 0) a.staticMode = c.chosenAfter;
+        IniFile ini(path, true);
+        a.SaveRenderModes(ini);
+        char name[32] = {};
+        ini.GetStr("RenderOptions", "StaticMode", "", name, sizeof name);
+        EXPECT_STREQ(name, c.saved) << c.what;
+    }
+}
+
 TEST(EnvMapSettings, ComeUpAsHorizontalMediumStripesWithoutASection)
 {
     IniFile ini(iniWith("[Other]\nx=1\n"), false);

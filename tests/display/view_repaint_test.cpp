@@ -89,6 +89,23 @@ TEST_F(RepaintTest, EachRenderModeTakesItsRoad)
     }
 }
 
+// Until a photorenderer is installed its modes show the smooth shaded
+// display (the road of mode 3), not a window left as it was.
+TEST_F(RepaintTest, WithoutThePhotorendererItsModesTakeTheShadedRoad)
+{
+    add();
+    VIEW_Upcalls().photorender = nullptr;
+    for (short mode : {21, 24, 27}) {
+        rec.drawn.clear();
+        rec.renderModes.clear();
+        rec.clears = 0;
+        view->Repaint(mode, 1, 0, nullptr);
+        EXPECT_EQ(rec.renderModes, (std::vector<short>{2})) << mode;
+        EXPECT_EQ(rec.drawn.size(), 1u) << mode;
+        EXPECT_EQ(rec.clears, 1) << mode;
+    }
+}
+
 TEST_F(RepaintTest, HiddenLineModesLeaveSolidsAndSurfacesToTheHiddenLineComputation)
 {
     DrawnEntity* line = add();

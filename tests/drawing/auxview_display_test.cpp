@@ -14,6 +14,7 @@
 #include "base/globals.h"
 #include "base/prefs.h"
 #include "drawing_fixture.h"
+#include "entities/core/line_patterns.h"
 #include "entities/core/links.h"
 #include "host/port.h"
 #include "platform/draw_hooks.h"
@@ -231,6 +232,35 @@ TEST_F(DrawingTest, TheActiveFrameDrawnTwiceWithTheExclusiveOrPenLeavesTheImage)
     EXPECT_EQ(std::count(after.begin(), after.end(), 0), long(after.size()));
     EXPECT_EQ(port->rgbaPixels(), before);
     DRAW_SetCurrentPort(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The shaded display of a view draws its bodies and the visible curves of
+// its line pass, never the hidden ones: the shading hides what lies behind
+// the bodies, and the 3-D pass has no dashes. Printed, the view keeps them.
+TEST_F(DisplayTest, TheShadedDisplayLeavesTheLinePassHiddenEdgesHidden)
+{
+    LFM_InitTable();
+    ASSERT_GE(LFM_Hidden_ID, 0);
+    AuxViewClass* v = frame(100, 300, 200, 200);
+    std::vector<EntData*> made;
+    for (bool hidden : {false, true}) {
+        auto* curve = new RecordedEntity();
+        curve->m_flags.SetBitFlag(FLAG_DrawingViewCurve);
+        if (hidden) curve->m_flags.pen.SetLineStyle(static_cast<unsigned char>(LFM_Hidden_ID));
+        list.Insert(curve);
+        LINK_AddPCLink(v, curve, LINK_AUXVIEW_CHILD, 0, 1);
+        made.push_back(curve);
+    }
+    v->shadeMode = 5;
+    const std::vector<EntData*> shown = AUXVIEW_ShadedContent(v, false);
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), made[0]), 1) << "the visible edge";
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), made[1]), 0) << "the hidden edge stays hidden";
+    const std::vector<EntData*> printed = AUXVIEW_ShadedContent(v, true);
+    EXPECT_EQ(printed.size(), 2u);
 }
 
 }  // namespace

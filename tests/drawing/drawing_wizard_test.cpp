@@ -4,10 +4,14 @@
 #include "drawing/drawing_wizard.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "annotation/text.h"
@@ -20,17 +24,48 @@
 #include "entities/core/links.h"
 #include "entities/curves/circle.h"
 #include "entities/curves/line.h"
+#include "entities/solids/solid.h"
+#include "base/upcalls.h"
+#include "base/math/math_upcalls.h"
+#include "display/markers.h"
+#include "entities/core/construction_plane.h"
 #include "document/undo.h"
+#include "kernel/bodies/reference_lines.h"
+#include "kernel/bodies/test_bodies.h"
 
 namespace {
 
 using drawing_testing::ModelDrawingTest;
+
+// Model points and boxes mapped into a view as the program maps them (the
+// view's and the display's slots), so that a view's content is measured in
+// the view as on screen; taken down with the test.
+struct ProgramViewMapping {
+    EntHooks entities = ENT_Hooks();
+    MathUpcalls math = MATH_Upcalls();
+    CPlaneHooks plane = CP_Hooks();
+    BaseUpcalls base = BASE_Upcalls();
+    ProgramViewMapping()
+    {
+        VIEW_InstallHooks();
+        ENT_Hooks().boxViewExtents = DSP_BoxViewExtents;
+    }
+    ~ProgramViewMapping()
+    {
+        ENT_RegisterKind(ENT_VIEW, nullptr);
+        BASE_Upcalls() = base;
+        CP_Hooks() = plane;
+        MATH_Upcalls() = math;
+        ENT_Hooks() = entities;
+    }
+};
 
 class DrawingWizardTest : public ModelDrawingTest {
 protected:
     void SetUp() override
     {
         ModelDrawingTest::SetUp();
+        mapping.emplace();
         AUXVIEW_SetBackgroundRefinement(false);
         savedLayers = layerlist;
         layerlist = &layers;
@@ -40,6 +75,7 @@ protected:
         layerlist = savedLayers;
         AUXVIEW_CancelRefinements();
         AUXVIEW_SetBackgroundRefinement(true);
+        mapping.reset();
         ModelDrawingTest::TearDown();
     }
     TextClass* text(const char* s)
@@ -102,6 +138,7 @@ protected:
 
     LayerClass layers;
     LayerClass* savedLayers = nullptr;
+    std::optional<ProgramViewMapping> mapping;
 };
 
 TEST_F(DrawingWizardTest, TheRecordStartsWithThePreferencesCompanyAndNoName)
@@ -726,8 +763,9 @@ TEST_F(DrawingWizardTest, AssociativeViewsAreFramedAsTheirLinksFrameThem)
 namespace {
 
 // Zoom to extents fits the sheet's views at one scale: the largest at which
-// the content of each fits its frame. The side view's frame is half the
-// top view's: alone it would take half the top view's scale; both take it.
+// the content of each fits its frame. The side view sees the lines 30 by 20
+// in a frame 30 square: alone it would take half the scale the top view
+// takes alone (100 by 30 in a frame 200 square); both take the side view's.
 TEST_F(DrawingWizardTest, ZoomToExtentsGivesEveryViewOfTheSheetOneScale)
 {
     rtiMgr.PushRuntimeFlavor(rtiKestro);
@@ -740,7 +778,7 @@ TEST_F(DrawingWizardTest, ZoomToExtentsGivesEveryViewOfTheSheetOneScale)
     }
     EntData* last = up;
     AuxViewClass* top = standardFrame(100, 600, 300, 400);
-    AuxViewClass* side = standardFrame(400, 600, 500, 500);
+    AuxViewClass* side = standardFrame(400, 600, 430, 570);
     side->view->MakeView(Pt3D(100, 0, 0), Pt3D(0, 0, 0), Pt3D(0, 0, 1));
     WizClass wiz = wireframeWizard();
     wiz.zoomExtents = 1;
@@ -756,3 +794,227 @@ TEST_F(DrawingWizardTest, ZoomToExtentsGivesEveryViewOfTheSheetOneScale)
 }
 
 }  // namespace
+
+namespace {
+
+using test_bodies::ReferenceLines;
+using test_bodies::ViewPoint;
+
+// On a line of the reference: closer than its chords stray from its curves.
+constexpr double kOn = 0.01;
+
+// A view's curves on the view plane of the reference, in chords of about a
+// tenth of a unit, visible and hidden apart (by the hidden line style), and
+// every chord end in the sheet window's pixels.
+struct ViewLines {
+    std::vector<ReferenceLines::Segment> visible, hidden;
+    std::vector<std::pair<double, double>> window;
+};
+
+ViewLines linesOf(AuxViewClass* v, const std::vector<EntData*>& content, const ReferenceLines& ref)
+{
+    ViewLines out;
+    for (EntData* e : content) {
+        auto* c = dynamic_cast<CurveClass*>(e);
+        if (c == nullptr || e->m_flags.deleted != 0) continue;
+        const int n = std::max(2, static_cast<int>(std::ceil(c->GetCurveLength(0, 1) / 0.1)) + 1);
+        auto& into = e->m_flags.pen.GetLineStyle() == LFM_Hidden_ID ? out.hidden : out.visible;
+        ViewPoint last;
+        for (int i = 0; i < n; ++i) {
+            Pt3D p;
+            if (!c->CalcOnePoint(1, double(i) / (n - 1), &p, nullptr)) break;
+            const ViewPoint here = ref.Project(p);
+            if (i > 0) into.push_back({last, here});
+            last = here;
+            double x = 0, y = 0;
+            v->view->ModToWin(p.x, p.y, p.z, &x, &y);
+            out.window.emplace_back(x, y);
+        }
+    }
+    return out;
+}
+
+std::string at(const ViewPoint& p) { return "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")"; }
+
+// Where the view's lines and bare OCCT's differ, as text (empty when they
+// agree). A hidden line of OCCT's exactly behind a visible one is drawn as
+// the visible one; with `hiddenDrawn` false no hidden line is drawn at all.
+std::string differences(const ViewLines& drawn, const ReferenceLines& ref, bool hiddenDrawn)
+{
+    if (ref.Visible().empty()) return "OCCT finds no visible line";
+    for (const ViewPoint& p : ReferenceLines::points(ref.Visible()))
+        if (ReferenceLines::Distance(drawn.visible, p) > kOn)
+            return "OCCT's visible line at " + at(p) + " is not drawn visible";
+    if (hiddenDrawn) {
+        for (const ViewPoint& p : ReferenceLines::points(ref.Hidden()))
+            if (ref.ToVisible(p) > kOn && ReferenceLines::Distance(drawn.hidden, p) > kOn)
+                return "OCCT's hidden line at " + at(p) + " is not drawn hidden";
+    } else if (!drawn.hidden.empty()) {
+        return "a hidden line is drawn at " + at(drawn.hidden[0].a);
+    }
+    for (const ViewPoint& p : ReferenceLines::points(drawn.visible))
+        if (ref.ToVisible(p) > kOn) return "a visible line at " + at(p) + " where OCCT has none";
+    for (const ViewPoint& p : ReferenceLines::points(drawn.hidden))
+        if (ref.ToHidden(p) > kOn) return "a hidden line at " + at(p) + " where OCCT has none";
+    // Four chords in a row of a hidden curve on a visible line run along it
+    // (a hidden outline touches the rim it ends on for a chord or two).
+    int along = 0;
+    for (size_t i = 0; i < drawn.hidden.size(); ++i) {
+        const ReferenceLines::Segment& s = drawn.hidden[i];
+        const bool follows = i > 0 && drawn.hidden[i - 1].b.x == s.a.x && drawn.hidden[i - 1].b.y == s.a.y;
+        const bool on = ref.ToVisible(s.a) < kOn && ref.ToVisible(s.b) < kOn;
+        along = on ? (follows ? along : 0) + 1 : 0;
+        if (along == 4) return "a hidden line drawn over the visible one at " + at(s.b);
+    }
+    return "";
+}
+
+// The model x of every hidden curve of a view that runs straight along z,
+// to a thousandth, once each.
+std::set<long> hiddenVerticalsAt(const std::vector<EntData*>& content)
+{
+    std::set<long> xs;
+    for (EntData* e : content) {
+        auto* c = dynamic_cast<CurveClass*>(e);
+        Pt3D a, b;
+        if (c == nullptr || e->m_flags.deleted != 0 || e->m_flags.pen.GetLineStyle() != LFM_Hidden_ID ||
+            !c->CalcOnePoint(1, 0, &a, nullptr) || !c->CalcOnePoint(1, 1, &b, nullptr))
+            continue;
+        if (std::fabs(a.x - b.x) < 1e-6 && std::fabs(a.z - b.z) > 1e-6) xs.insert(std::lround(a.x * 1000));
+    }
+    return xs;
+}
+
+struct Look {
+    const char* name;
+    Pt3D eye, up;
+};
+
+struct SheetCase {
+    const char* name;
+    BODY* (*body)();
+    Pt3D target;
+    std::vector<Look> looks;
+    short zoomExtents;
+    // Refined in the background, and measured again once the part has moved
+    // and every view has regenerated.
+    bool regenerated;
+    // The model x of the hidden lines straight along z in the first view.
+    std::set<long> hiddenAt;
+};
+
+}  // namespace
+
+// Sheets of the drawing wizard with its dialog's default modes (precise
+// hidden lines 7 for the line pass, shade mode 5 for the shaded pass) and
+// every class of edge in its default pen, each view measured against bare
+// OCCT hidden lines of the same body from the same direction: the view's
+// curves are OCCT's visible and hidden lines, a hidden line exactly behind
+// a visible one drawn as the visible one, after the sheet is made and after
+// the views regenerate for a moved part; the shaded display draws the visible ones and
+// leaves the hidden ones hidden; the lines lie inside the view's frame and
+// are centred in it, an isometric view's too; with zoom to extents every
+// view takes the one scale at which the fullest view's lines fill its frame
+// as far as the wizard leaves them (85 in a hundred).
+TEST_F(DrawingWizardTest, TheSheetsViewsDrawWhatBareOcctFinds)
+{
+    const Pt3D bracketAt(30, 20, 5), boxAt(20, 10, 5);
+    const Look front{"front", {0, -100, 0}, {0, 0, 1}}, top{"top", {0, 0, 100}, {0, 1, 0}},
+        right{"right", {100, 0, 0}, {0, 0, 1}}, iso{"isometric", {100, -100, 100}, {0, 0, 1}};
+    const SheetCase cases[] = {
+        {"the bracket's inner corner and hole stay hidden after a regeneration", test_bodies::lBracket, bracketAt,
+         {front, top, iso}, 0, true, {}},
+        {"the drilled box's hole shows hidden at x = 16 and x = 24", test_bodies::drilledBox, boxAt, {front}, 0, false,
+         {16000, 24000}},
+        {"shade mode 5 leaves the hidden edges hidden", test_bodies::drilledBox, boxAt, {front, iso}, 0, false, {}},
+        {"a hidden edge behind a visible one is drawn visible", test_bodies::lBracket, bracketAt, {right}, 0, false, {}},
+        {"the isometric view fits its frame", test_bodies::lBracket, bracketAt, {iso}, 1, false, {}},
+        {"zoom to extents gives the sheet one scale", test_bodies::lBracket, bracketAt, {front, top, right, iso}, 1,
+         false, {}},
+    };
+    for (const SheetCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        list.FreeList(1);
+        AUXVIEW_SetBackgroundRefinement(c.regenerated);
+        auto* part = new SolidClass();
+        GEI_AssignBody(part, c.body(), 0);
+        BODY* body = static_cast<BODY*>(GEI_GetEntity(part));
+        part->m_flags.selected = 1;
+        list.Insert(part);
+        std::vector<AuxViewClass*> views;
+        for (size_t k = 0; k < c.looks.size(); ++k) {
+            // Two by two on the sheet, 400 square.
+            const double left = 50 + 500 * static_cast<double>(k % 2), top = 950 - 500 * static_cast<double>(k / 2);
+            AuxViewClass* v = standardFrame(left, top, left + 400, top - 400);
+            v->view->MakeView(c.target + c.looks[k].eye, c.target, c.looks[k].up);
+            views.push_back(v);
+        }
+        WizClass wiz;
+        wiz.method = 7, wiz.lineMode = 7, wiz.shadedMode = 5;
+        for (int32_t& style : wiz.penStyles) style = 1;
+        wiz.zoomExtents = c.zoomExtents;
+        wiz.confirmed = 1;
+        rtiMgr.PushRuntimeFlavor(rtiKestro);
+        short total = 0;
+        const short made = CreateDrawing(part, &wiz, &total);
+        rtiMgr.PopRuntimeFlavor();
+        ASSERT_EQ(made, 1);
+        EXPECT_EQ(AUXVIEW_FinishRefinements(), 0);
+        for (int pass = 0; pass < (c.regenerated ? 2 : 1); ++pass) {
+            SCOPED_TRACE(pass == 0 ? "as the sheet is made" : "regenerated after a move");
+            if (pass == 1) {
+                Matrix4 m;
+                m.m[3][0] = 5;
+                part->Modify(2, m, nullptr);
+                for (AuxViewClass* v : views) {
+                    ASSERT_EQ(v->Regen(1), 1);
+                    EXPECT_EQ(AUXVIEW_FinishRefinements(), 0);
+                }
+                body = static_cast<BODY*>(GEI_GetEntity(part));
+            }
+            double fullest = 0;
+            for (size_t k = 0; k < views.size(); ++k) {
+                SCOPED_TRACE(c.looks[k].name);
+                AuxViewClass* v = views[k];
+                ASSERT_EQ(v->m_flags.deleted, 0);
+                EXPECT_FALSE(AUXVIEW_IsApproximate(v));
+                EXPECT_EQ(v->shadeMode, 5);
+                // The frame in the window, as drawing the view sets it.
+                AUXVIEW_UpdateWindowFrame(v);
+                const ReferenceLines ref(body, c.target + c.looks[k].eye, c.target);
+                qozList children;
+                v->GetChildren(LINK_AUXVIEW_CHILD, &children);
+                std::vector<EntData*> content;
+                for (long i = 0; i < children.Count(); ++i) content.push_back(LINK_ListEntity(&children, i));
+                const ViewLines drawn = linesOf(v, content, ref);
+                EXPECT_EQ(differences(drawn, ref, true), "") << "the line pass";
+                EXPECT_EQ(differences(linesOf(v, AUXVIEW_ShadedContent(v, false), ref), ref, false), "")
+                    << "the shaded display";
+                if (k == 0 && !c.hiddenAt.empty()) {
+                    EXPECT_EQ(hiddenVerticalsAt(content), c.hiddenAt);
+                }
+                if (pass != 0) continue;
+                // Inside the frame and centred in it, and how much of it the lines fill.
+                const ViewData& d = v->view->data;
+                double x0 = 1e300, x1 = -1e300, y0 = 1e300, y1 = -1e300;
+                for (const auto& [x, y] : drawn.window) {
+                    x0 = std::min(x0, x), x1 = std::max(x1, x);
+                    y0 = std::min(y0, y), y1 = std::max(y1, y);
+                }
+                EXPECT_GE(x0, d.sMinX - 0.5);
+                EXPECT_LE(x1, d.sMaxX + 0.5);
+                EXPECT_GE(y0, d.sMinY - 0.5);
+                EXPECT_LE(y1, d.sMaxY + 0.5);
+                EXPECT_NEAR((x0 + x1) / 2, (d.sMinX + d.sMaxX) / 2.0, 1.0) << "centred across";
+                EXPECT_NEAR((y0 + y1) / 2, (d.sMinY + d.sMaxY) / 2.0, 1.0) << "centred up and down";
+                fullest = std::max({fullest, (x1 - x0) / (d.sMaxX - d.sMinX), (y1 - y0) / (d.sMaxY - d.sMinY)});
+                if (c.zoomExtents != 0) {
+                    EXPECT_DOUBLE_EQ(v->scale, views[0]->scale) << "one scale for the sheet";
+                }
+            }
+            if (pass == 0 && c.zoomExtents != 0) {
+                EXPECT_NEAR(fullest, 0.85, 0.01) << "the fullest view fills its frame";
+            }
+        }
+    }
+}

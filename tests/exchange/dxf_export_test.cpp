@@ -6,9 +6,11 @@
 // through our script, which audits it and prints what it holds.
 #include "exchange/dxf_export.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <set>
@@ -965,6 +967,75 @@ TEST_F(DxfExportTest, DiameterDimensionsGetTheFarChordPointAndLeaveTheSignToTheR
     EXPECT_FALSE(block->entities.empty()) << "the dimension's block holds what it draws";
 }
 
+// A radial or diameter dimension's text keeps its turn through the file:
+// the drawing dimension carries it as its text rotation, its block's texts
+// stand at it, and the import lays the text level or along the leader as
+// it was.
+TEST_F(DxfExportTest, RadialAndDiameterTextsKeepTheirTurnThroughTheFile)
+{
+    const struct {
+        const char* name;
+        unsigned char kind, placement;
+        double leader;  // degrees
+        const char* text;
+    } cases[] = {
+        {"level radius", 92, 1, 30, "#"},
+        {"radius along its leader", 93, 2, 30, "#"},
+        {"diameter over its leader", 94, 3, 120, "\xAF #"},
+        {"level diameter", 95, 1, 200, "\xAF #"},
+        {"diameter along its leader", 94, 2, 250, "\xAF #"},
+    };
+    auto apart = [](double a, double b) {
+        const double d = std::fmod(std::fabs(a - b), 360.0);
+        return std::min(d, 360.0 - d);
+    };
+    std::vector<double> turns;
+    for (const auto& c : cases) {
+        gDimenData.textPlacement = c.placement;
+        const double a = c.leader * M_PI / 180;
+        const Pt3D centre(3, 1, 0), chord = centre + Pt3D(std::cos(a), std::sin(a), 0);
+        auto* d = dimension(new RadialDimen(&gDimenData), c.kind, {centre, chord, centre + Pt3D(2 * std::cos(a), 2 * std::sin(a), 0)}, c.text);
+        ASSERT_NE(d->GetTextPtr(DIMEN_ItemValue), nullptr) << c.name;
+        turns.push_back(d->GetTextPtr(DIMEN_ItemValue)->GetAngle());
+    }
+    // The cases turn their texts both ways: level and not.
+    EXPECT_LT(apart(turns[0], 0), 1e-9);
+    EXPECT_GT(apart(turns[1], 0), 1);
+    for (short choice : {0, 3}) {
+        SCOPED_TRACE(choice);
+        const std::string file = path("turns-" + std::to_string(choice) + ".dxf");
+        ASSERT_TRUE(exportTo(file, choice));
+        const Facts f = read(file);
+        EXPECT_TRUE(f.has("audit errors 0 fixes 0")) << f.all();
+        for (size_t i = 0; i < std::size(cases); ++i) {
+            const std::string at = std::to_string(i);
+            const auto rotation = f.with(at + " dimtextrotation ");
+            ASSERT_EQ(rotation.size(), 1u) << f.all();
+            EXPECT_LT(apart(std::stod(rotation[0]), turns[i]), 1e-6) << cases[i].name << ": " << rotation[0];
+            const auto blockTexts = f.with(at + " dimblocktext ");
+            EXPECT_FALSE(blockTexts.empty()) << cases[i].name;
+            for (const std::string& t : blockTexts)
+                EXPECT_LT(apart(std::stod(t), turns[i]), 1e-4) << cases[i].name << ": the block's text at " << t;
+        }
+        auto db = dxf_testing::readOrFail(file);
+        ASSERT_NE(db, nullptr);
+        const auto entities = model(*db);
+        ASSERT_EQ(entities.size(), std::size(cases));
+        EntListClass back;
+        DxfImportContext context(*db, &back);
+        for (size_t i = 0; i < std::size(cases); ++i) {
+            DumpResult r = DXF_DumperFor(entities[i]->kind)->dump(context, *entities[i]);
+            ASSERT_NE(r.entity, nullptr) << cases[i].name << " " << r.reason;
+            back.Insert(r.entity);
+            TextClass* value = static_cast<DimenClass*>(r.entity)->GetTextPtr(DIMEN_ItemValue);
+            ASSERT_NE(value, nullptr) << cases[i].name;
+            EXPECT_LT(apart(value->GetAngle(), turns[i]), 1e-6)
+                << cases[i].name << ": read back at " << value->GetAngle() << " for " << turns[i];
+        }
+        back.FreeList(1);
+    }
+}
+
 TEST_F(DxfExportTest, KindsWithoutADrawingDimensionAreWrittenAsTheirPiecesScaledOnce)
 {
     auto* mark = add(new CenterMark(&gDimenData));
@@ -1230,6 +1301,75 @@ TEST_F(DxfExportTest, DrawingViewsAreWrittenAsTheirSheetPiecesScaledOnce)
     EXPECT_NEAR(a[0]->startPoint().z, 0.0, 1e-9) << "on the sheet";
     EXPECT_LE((b[0]->startPoint() - dxf::vmul(a[0]->startPoint(), 25.4)).length(), 1e-9);
     EXPECT_LE((b[0]->endPoint() - dxf::vmul(a[0]->endPoint(), 25.4)).length(), 1e-9);
+}
+
+// The kernel's alerts while a test runs, instead of their dialogs.
+std::vector<std::string> gKernelAlerts;
+
+// A solid that drawing views show stands on the sheet as each view shows
+// it: turned with the view and at its scale, its volume the model's times
+// the scale cubed, with no kernel error on the way. A view that turns the
+// model places its content by a scaling that turns, never by a scaling
+// along each axis (0 along an axis the view turns away from), and the
+// export's file reads back whole.
+TEST_F(DxfExportTest, SolidsOfTurnedDrawingViewsStandOnTheSheetAtTheViewsScaleWithoutAKernelError)
+{
+    const KernelUpcalls savedKernel = KERNEL_Upcalls();
+    gKernelAlerts.clear();
+    KERNEL_Upcalls().alert = [](short, const char* text, const char*) -> short {
+        gKernelAlerts.push_back(text != nullptr ? text : "");
+        return 1;
+    };
+    sheet.MakeView(Pt3D(0, 0, 10), Pt3D(0, 0, 0), Pt3D(0, 1, 0));
+    sheet.SetWinLimits(0, 0, 1000, 1000);
+    sheet.UpdateExtents(Pt3D(0, 0, -1000), Pt3D(1000, 1000, 1000));
+    struct Case {
+        const char* name;
+        Pt3D eye, up;
+    } cases[] = {{"front", Pt3D(0, -100, 0), Pt3D(0, 0, 1)},
+                 {"right", Pt3D(100, 0, 0), Pt3D(0, 0, 1)},
+                 {"top", Pt3D(0, 0, 100), Pt3D(0, 1, 0)},
+                 {"iso", Pt3D(100, -100, 100), Pt3D(0, 0, 1)}};
+    std::vector<AuxViewClass*> views;
+    double left = 0;
+    for (const Case& c : cases) {
+        Pt3D corners[2] = {Pt3D(left, 400, 0), Pt3D(left + 200, 200, 0)};
+        left += 250;
+        auto* view = new AuxViewClass(&sheet, corners, 0);
+        view->Scale(2.0);
+        view->m_flags.SetSubType(AUXVIEW_Standard);
+        view->view->MakeView(c.eye, Pt3D(0, 0, 0), c.up);
+        add(view);
+        AUXVIEW_UpdateWindowFrame(view);
+        EntData* box = KERNEL_EntityMakers().newSolid();
+        GEI_AssignBody(box, test_bodies::box(1, 2, 3), 0);
+        box->Regen();
+        box->m_flags.owningViewId = view->m_flags.id;
+        add(box);
+        LINK_AddPCLink(view, box, LINK_AUXVIEW_CHILD, 0, 1);
+        views.push_back(view);
+    }
+    for (size_t i = 0; i < views.size(); ++i) {
+        qozList pieces;
+        views[i]->ExplodeView(&pieces, 1);
+        int solids = 0;
+        for (long k = 0; k < pieces.Count(); ++k) {
+            std::unique_ptr<EntData> piece(LINK_ListEntity(&pieces, k));
+            if (piece == nullptr || piece->m_flags.type != ENT_SOLID) continue;
+            ++solids;
+            double v = 0;
+            ASSERT_NE(GEI_ClosedVolume(piece.get(), &v), 0) << cases[i].name;
+            EXPECT_NEAR(v, 6 * 8, 48e-9) << cases[i].name;
+        }
+        EXPECT_EQ(solids, 1) << cases[i].name;
+    }
+    const std::string file = path("views.dxf");
+    ASSERT_TRUE(exportTo(file, 3));
+    KERNEL_Upcalls() = savedKernel;
+    EXPECT_TRUE(gKernelAlerts.empty()) << gKernelAlerts.front();
+    const std::vector<std::string> read = dxf_testing::lines(dxf_testing::runScript("recover_check.py", {file}));
+    EXPECT_EQ(std::count(read.begin(), read.end(), "recover errors 0 fixes 0"), 1);
+    EXPECT_EQ(std::count(read.begin(), read.end(), "count 3DSOLID 4"), 1) << "one body for each view";
 }
 
 TEST_F(DxfExportTest, HatchLinesTakeTheHatchsColour)

@@ -20,9 +20,15 @@
 #include "entities/surfaces/surface_install.h"
 #include "exchange/entity_creation.h"
 #include "exchange/iges_filter.h"
+#include "exchange/stl_files.h"
+#include "iges_occt_fixtures.h"
+#include "mesh_exchange_fixture.h"
 #include "model_exchange_fixture.h"
+#include "step_occt_fixtures.h"
 #include "kernel/bodies/test_bodies.h"
 #include "platform/event_pump.h"
+#include "support/run_program.h"
+#include "support/temp_dir.h"
 #include "ui/dialog.h"
 
 using namespace exchange_testing;
@@ -76,6 +82,11 @@ protected:
         if (HasFatalFailure()) return;
         registered.insert(registered.end(), {6, 7, 33, 61});
         gResults = &results;
+        // As when a command runs: no new option is pending, which would end
+        // the results dialog at its first fetch, before the tick that
+        // answers it whenever the read took less than a tick.
+        savedNewOption = NewOption;
+        NewOption = 0;
         SYS_SetTickHook(endResultsDialog);
         IGES_Translator() = XlateCalls{};
         IGES_LayerName().clear();
@@ -83,6 +94,7 @@ protected:
     void TearDown() override
     {
         SYS_SetTickHook(nullptr);
+        NewOption = savedNewOption;
         gResults = nullptr;
         IGES_Translator() = XlateCalls{};
         ModelExchangeTest::TearDown();
@@ -128,6 +140,7 @@ protected:
         kCyan{0, 255, 255};
     const double kBoxVolume = 6, kCylinderVolume = M_PI * 25 * 20;
     ResultsSeen results;
+    short savedNewOption = 0;
 };
 
 TEST_F(IgesExchangeTest, AModelWrittenAsMSBOReadsBackAsSolidsCurvesAndAPointOnTheFilesLayer)
@@ -196,6 +209,61 @@ TEST_F(IgesExchangeTest, SixLooseFacesOfAUnitBoxHealIntoOneClosedSolid)
     double v = 0;
     EXPECT_EQ(GEI_ClosedVolume(solids[0], &v), 1);
     EXPECT_NEAR(v, 1.0, 1e-9);
+}
+
+// A block drilled through, as OCCT writes it (the hole's surface through a
+// mirroring transform), keeps the way its faces face through the import:
+// written to STL, admesh turns no facet; written back to IGES, OCCT's own
+// reader finds one valid closed solid of the block's volume, facing out.
+TEST_F(IgesExchangeTest, ADrilledBlockOCCTWroteKeepsItsFacesOrientationInSTLAndIGES)
+{
+    struct Case {
+        const char* what;
+        bool msbo;
+        short heal;
+    };
+    const Case cases[] = {{"solids as MSBO", true, 0}, {"trimmed surfaces, healed", false, 1}};
+    SYS_SetTickHook([] {
+        endResultsDialog();
+        answerMeshParams();
+    });
+    // No other tool was chosen: the STL tolerance dialog waits for its answer.
+    NewOption = 0;
+    GEI_InitFacetter(1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        clearDocument();
+        const std::string name = c.msbo ? "msbo" : "faces";
+        const double block = iges_occt::writeDrilledBlock(pathOf(name + ".igs"), c.msbo);
+        ASSERT_GT(block, 0);
+        ASSERT_EQ(readWith(name + ".igs", c.heal), 1);
+        const std::vector<EntData*> solids = live(ENT_SOLID);
+        ASSERT_EQ(solids.size(), 1u);
+        EXPECT_NEAR(volume(solids[0]), block, block * 1e-6);
+
+        ASSERT_EQ(STL_WriteBinary(specFor(name + ".stl"), 2), 1);
+        const std::string report = pathOf(name + ".admesh");
+        const int admeshExit = kestro_test::runProgram({"admesh", pathOf(name + ".stl")}, report, report);
+        const std::string text = testing_support::readFile(report);
+        ASSERT_EQ(admeshExit, 0) << text << " (" << filecmd_testing::readBytes(pathOf(name + ".stl")).size() << " bytes)";
+        const auto count = [&](const std::string& label) {
+            const size_t at = text.find(label);
+            const size_t colon = at == std::string::npos ? at : text.find(':', at);
+            return colon == std::string::npos ? -1 : std::atof(text.c_str() + colon + 1);
+        };
+        EXPECT_EQ(count("Facets reversed"), 0) << text;
+        EXPECT_EQ(count("Backwards edges"), 0) << text;
+        EXPECT_EQ(count("Number of parts"), 1) << text;
+        EXPECT_GT(count("Volume"), 0) << text;
+
+        ASSERT_EQ(writeWith(name + "-back.igs", 1), 1);
+        const iges_occt::BareRead back = iges_occt::bareRead(pathOf(name + "-back.igs"));
+        ASSERT_TRUE(back.read);
+        EXPECT_EQ(back.solids, 1);
+        EXPECT_TRUE(back.valid);
+        EXPECT_TRUE(back.closed);
+        EXPECT_NEAR(back.signedVolume, block, block * 1e-6);
+    }
 }
 
 TEST_F(IgesExchangeTest, CurvesAndPointsAloneAreNotHealedAndAFailingHealConvertsTheFacesOnce)
@@ -370,6 +438,41 @@ TEST_F(IgesExchangeTest, FlavourFourWritesASolidAsItsCachedEdgeCurvesInTheSolids
     EXPECT_EQ(other.out[0], GEI_GetEntity(box)) << "the other flavours write the body";
 }
 
+// A part's last solid goes out alone beside its history container and a
+// drawing view's copy of it; with the default flavour its profile and a
+// construction line stay out, while the wireframe flavour (4) writes them
+// beside the solid's twelve edges. A view's curve stays out of both. OCCT's
+// own reader counts what the files hold.
+TEST_F(IgesExchangeTest, ThePartGoesOutOnceAndItsCurvesOnlyInTheWireframeFlavour)
+{
+    EntData* part = solid(test_bodies::box(2, 2, 2), kRed);
+    EntData* container = solid(test_bodies::box(2, 2, 2), kRed);
+    container->m_flags.SetSubType(53);
+    solid(test_bodies::box(4, 4, 4), kRed)->m_flags.owningViewId = 77;
+    auto line = [&](Pt3D a, Pt3D b) {
+        LineClass* l = nullptr;
+        EXPECT_EQ(kx_Line(a, b, &l), 0);
+        return insert(l, kGreen);
+    };
+    LINK_AddPCLink(line(Pt3D(0, 0, 0), Pt3D(2, 0, 0)), part, LINK_PROFILE, 0, LINK_CLASS_ORDINARY);
+    line(Pt3D(-5, 0, 0), Pt3D(5, 0, 0))->m_flags.SetSubType(LINE_SUBKIND_CONSTRUCTION);
+    line(Pt3D(0, 9, 0), Pt3D(1, 9, 0))->m_flags.SetBitFlag(FLAG_DrawingViewCurve);
+    struct Case {
+        int flavour, solids, freeEdges;
+    } cases[] = {{0, 1, 0}, {4, 0, 12 + 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.flavour);
+        qozIGSFilterC filter(nullptr, nullptr);
+        filter.exportFlavour = c.flavour;
+        ASSERT_EQ(IGES_Write(igesFile("part.igs"), 2, &filter), 1);
+        const step_occt::BareRead read = step_occt::bareReadIges(pathOf("part.igs"));
+        ASSERT_TRUE(read.read);
+        EXPECT_EQ(read.solids, c.solids);
+        EXPECT_NEAR(read.volume, 8.0 * c.solids, 8e-6);
+        EXPECT_EQ(read.edges, c.freeEdges);
+    }
+}
+
 TEST_F(IgesExchangeTest, UnreadableFilesAreRefusedAndTheDocumentStaysAsItWas)
 {
     model();
@@ -385,6 +488,21 @@ TEST_F(IgesExchangeTest, UnreadableFilesAreRefusedAndTheDocumentStaysAsItWas)
         ASSERT_EQ(kernelAlerts().size(), 1u) << name;
         EXPECT_NE(kernelAlerts()[0].find(pathOf(name)), std::string::npos) << kernelAlerts()[0];
     }
+    EXPECT_EQ(results.shown, 0);
+}
+
+TEST_F(IgesExchangeTest, AReadTheUserStopsEndsWithoutAMessageAndLeavesTheDocumentAsItWas)
+{
+    model();
+    const long before = liveCount();
+    IGES_Translator().read = [](std::vector<ENTITY*>&, const char*, const XlateReadOptions&) {
+        return outcome{KERR_INTERRUPTED, "stopped"};
+    };
+    std::ofstream(pathOf("long.igs")) << "x";
+    kernelAlerts().clear();
+    EXPECT_EQ(readWith("long.igs", 1), 0);
+    EXPECT_EQ(liveCount(), before);
+    EXPECT_TRUE(kernelAlerts().empty()) << kernelAlerts()[0];
     EXPECT_EQ(results.shown, 0);
 }
 

@@ -15,6 +15,7 @@
 #include "annotation/text.h"
 #include "base/app_folders.h"
 #include "base/prefs.h"
+#include "document/save.h"
 #include "document/undo.h"
 #include "entities/core/entity_list.h"
 #include "entities/core/group.h"
@@ -251,6 +252,20 @@ TEST_F(StepExchangeTest, TheHeaderNamesTheSchemaTheFileTheUserAndTheProgram)
     }
 }
 
+// A file written through a temporary one, as Save As and the export
+// dialogs write, names the file asked for, not the temporary file; a file
+// written directly names itself.
+TEST_F(StepExchangeTest, TheHeaderNamesTheFileAskedForThroughATemporaryFile)
+{
+    solid(test_bodies::box(1, 1, 1), kRed);
+    FileNameSpec target = specFor("Asked For.stp");
+    ASSERT_EQ(FILE_WriteTheFile(target, qozSTEPFilterC::kStepType, 2), 1);
+    EXPECT_EQ(step_occt::readHeader(pathOf("Asked For.stp")).name, "Asked For.stp");
+    EXPECT_TRUE(FILE_WriteTarget().empty()) << "named while the write runs only";
+    ASSERT_EQ(writeAll("direct.stp"), 1);
+    EXPECT_EQ(step_occt::readHeader(pathOf("direct.stp")).name, "direct.stp");
+}
+
 // The translator doubles: each hands over one body.
 BODY* gHanded = nullptr;
 outcome handOne(std::vector<ENTITY*>& list, const char*, const char*, XlateProgressFn)
@@ -369,6 +384,20 @@ TEST_F(StepExchangeTest, EmptyRandomAndTruncatedFilesAreRefusedWithTheDocumentAs
     }
 }
 
+TEST_F(StepExchangeTest, AReadTheUserStopsEndsWithoutAMessageAndLeavesTheDocumentAsItWas)
+{
+    solid(test_bodies::box(1, 1, 1), kRed);
+    const long before = liveCount();
+    STEP_Translator().read = [](std::vector<ENTITY*>&, const char*, const char*, XlateProgressFn) {
+        return outcome{KERR_INTERRUPTED, "stopped"};
+    };
+    std::ofstream(pathOf("long.stp")) << "x";
+    kernelAlerts().clear();
+    EXPECT_EQ(readWith("long.stp", 0), 0);
+    EXPECT_EQ(liveCount(), before);
+    EXPECT_TRUE(kernelAlerts().empty()) << kernelAlerts()[0];
+}
+
 TEST_F(StepExchangeTest, TextsAloneWriteNothingAndNoFile)
 {
     auto* text = new TextClass(Pt3D(0, 0, 0));
@@ -429,6 +458,45 @@ TEST_F(StepExchangeTest, SelectedOnlyWritesTheSelection)
     const BareRead bare = bareRead(pathOf("selected.stp"));
     EXPECT_EQ(bare.solids, 1);
     EXPECT_EQ(bare.faces, 3);
+}
+
+// Whatever else shows beside a part, the model goes out as the last solid
+// of its chain alone: not the body a later feature was built on (left shown
+// and unowned, as the feature tree's preview leaves it), not the part's
+// history container showing its copy, not a drawing view's copy of the
+// body on the sheet; a profile it was made from, a construction line and a
+// view's curve stay out too, a free line goes out. A selection goes out as
+// it was picked, its profile too.
+TEST_F(StepExchangeTest, TheModelGoesOutAsEachPartsLastSolidAloneWhateverElseShows)
+{
+    EntData* base = solid(test_bodies::box(1, 2, 3), kRed);
+    EntData* last = solid(test_bodies::box(2, 2, 2), kRed);
+    LINK_AddPCLink(base, last, LINK_SOLID_UNION, 0, LINK_CLASS_HISTORY);
+    EntData* container = solid(test_bodies::box(2, 2, 2), kRed);
+    container->m_flags.SetSubType(53);
+    EntData* onSheet = solid(test_bodies::box(4, 4, 4), kRed);
+    onSheet->m_flags.owningViewId = 77;
+    auto line = [&](Pt3D a, Pt3D b) {
+        LineClass* l = nullptr;
+        EXPECT_EQ(kx_Line(a, b, &l), 0);
+        return insert(l, kGreen);
+    };
+    LineClass* profile = line(Pt3D(0, 0, 0), Pt3D(2, 0, 0));
+    LINK_AddPCLink(profile, last, LINK_PROFILE, 0, LINK_CLASS_ORDINARY);
+    line(Pt3D(-5, 0, 0), Pt3D(5, 0, 0))->m_flags.SetSubType(LINE_SUBKIND_CONSTRUCTION);
+    line(Pt3D(0, 9, 0), Pt3D(1, 9, 0))->m_flags.SetBitFlag(FLAG_DrawingViewCurve);
+    line(Pt3D(0, 5, 0), Pt3D(3, 5, 0));
+    ASSERT_EQ(writeAll("model.stp"), 1);
+    const BareRead all = bareRead(pathOf("model.stp"));
+    EXPECT_EQ(all.solids, 1);
+    EXPECT_NEAR(all.volume, 8, 8e-6);
+    EXPECT_EQ(all.edges, 1) << "the free line alone";
+    last->m_flags.SetSelected(1);
+    profile->m_flags.SetSelected(1);
+    ASSERT_EQ(writeAll("picked.stp", 3), 1);
+    const BareRead picked = bareRead(pathOf("picked.stp"));
+    EXPECT_EQ(picked.solids, 1);
+    EXPECT_EQ(picked.edges, 1) << "the picked profile";
 }
 
 TEST_F(StepExchangeTest, AnExportLeavesTheDocumentAsItWasAndPreparesTheWriterOnce)

@@ -4,6 +4,7 @@
 #include "drilled_plate.h"
 
 #include <BRepAlgoAPI_Cut.hxx>
+#include <IGESControl_Reader.hxx>
 #include <BRepFilletAPI_MakeFillet.hxx>
 #include <BRepGProp.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
@@ -73,12 +74,15 @@ double volumeOf(const TopoDS_Shape& shape)
 
 std::string text(const Handle(TCollection_HAsciiString) & s) { return s.IsNull() ? std::string() : s->ToCString(); }
 
-}  // namespace
-
-BareRead bareRead(const std::string& path)
+// What the reader of either kind finds in the file, in inches.
+template <class Reader>
+BareRead readWith(const std::string& path)
 {
     BareRead out;
-    STEPControl_Reader reader;
+    Reader reader;
+    // In inches, the unit of the program's models: the reader's process no
+    // longer shares the translator's settings, which its helper process keeps.
+    Interface_Static::SetCVal("xstep.cascade.unit", "INCH");
     if (reader.ReadFile(path.c_str()) != IFSelect_RetDone) return out;
     out.read = true;
     reader.TransferRoots();
@@ -94,6 +98,12 @@ BareRead bareRead(const std::string& path)
     }
     return out;
 }
+
+}  // namespace
+
+BareRead bareRead(const std::string& path) { return readWith<STEPControl_Reader>(path); }
+
+BareRead bareReadIges(const std::string& path) { return readWith<IGESControl_Reader>(path); }
 
 ColouredRoots colouredRoots(const std::string& path)
 {

@@ -16,8 +16,10 @@ struct BareRead {
     bool read = false;
 };
 // The solids (with their faces and volume), the free edges and the free
-// vertices OCCT's STEPControl_Reader finds in the file.
+// vertices OCCT's STEPControl_Reader finds in the file, in inches.
 BareRead bareRead(const std::string& path);
+// The same as OCCT's IGESControl_Reader finds them in an IGES file.
+BareRead bareReadIges(const std::string& path);
 
 enum class Fixture { HolePlate, FilletedCube, HundredSolids };
 // Writes the fixture to the path: a 46 x 46 x 2 plate drilled by 22 x 22

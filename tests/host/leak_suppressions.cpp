@@ -5,14 +5,18 @@
 // - fontconfig keeps a little of the configuration files it parsed when it
 //   loaded its configuration (FcInit, or cairo's first font look-up);
 // - the D-Bus library that SDL opens under X keeps the read buffer of its
-//   session bus connection;
+//   session bus connection; it keeps no frame pointers, so in the programs
+//   that unwind the fast way (those that run Mesa) the stack stops at its
+//   first frame and no function name of it matches: it is named by its
+//   object instead (our own code never calls D-Bus);
 // - cairo's toy font faces (cairo_select_font_face, which the help PDF
 //   maker uses) lose the copy of the fontconfig pattern they resolve; we
 //   never copy a pattern ourselves;
 // - OCCT's IGES file parser leaves the work pages it set up for a file
 //   behind when the file ends before its entities (the refused empty and
 //   truncated files of the IGES tests); its caller never sees them.
-// The patterns match any function whose name contains them.
+// The patterns match any function, source file or object whose name
+// contains them.
 #if defined(__SANITIZE_ADDRESS__)
 #define KESTRO_ASAN 1
 #elif defined(__has_feature)
@@ -31,6 +35,7 @@ extern "C" const char* __lsan_default_suppressions()
     return "leak:FcInitLoad\n"           // FcInitLoadConfig, FcInitLoadConfigAndFonts and their Own forms
            "leak:FcConfigParseAndLoad\n" // and FcConfigParseAndLoadFromMemory
            "leak:_dbus_read\n"
+           "leak:libdbus-1.so\n"
            "leak:FcPatternDuplicate\n"  // cairo's toy font faces
            "leak:iges_initfile\n"
            // The STEP writer's AP203 context: its product, approval and

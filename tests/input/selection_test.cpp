@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "select_fixture.h"
+#include "base/math/matrix4.h"
 #include "support/part_select.h"
 
 namespace {
@@ -520,6 +521,66 @@ TEST_F(SelectSetTest, ADestroyedEntityLeavesNoRecordBehind)
     delete line;
     ASSERT_EQ(gSelect->Count(), 1);
     EXPECT_EQ(gSelect->Record(0).ent, kept);
+}
+
+// However an entity came into the table (selected, drawn or not, by a
+// part, handed a record, given one in place), it leaves no record when it
+// is destroyed; a copy never held is selected once, its second selection
+// refused as a duplicate.
+TEST_F(SelectSetTest, EveryWayIntoTheTableIsFollowedWhenTheEntityGoes)
+{
+    struct Case {
+        const char* what;
+        std::function<void(SelectClass& table, LineClass* kept, LineClass* line)> enter;
+        long keptRecords;
+    };
+    const Case cases[] = {
+        {"selected", [](SelectClass& t, LineClass*, LineClass* l) { t.SelectOne(l, 0, 1, 0); }, 1},
+        {"selected undrawn", [](SelectClass& t, LineClass*, LineClass* l) { t.SelectUndrawn(l); }, 1},
+        {"by a part",
+         [](SelectClass& t, LineClass*, LineClass* l) {
+             long ids[4] = {2, -1, -1, -1};
+             SelectInfoStruct rec;
+             rec.partIds = ids;
+             rec.partCapacity = 4;
+             SelectClass::InitDefaultInfo(&rec);
+             rec.ent = l;
+             rec.partIds[0] = 2;
+             rec.partCount = 1;
+             t.entsel_AddSelect(0, &rec, 1, 0);
+         },
+         1},
+        {"handed the record of another",
+         [](SelectClass& t, LineClass* k, LineClass* l) { ASSERT_TRUE(t.HandOver(k, l, 0)); }, 0},
+        {"given a record in place", [](SelectClass& t, LineClass*, LineClass* l) { t.ReplaceRecordEntity(0, l); },
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LineClass* kept = addLine(Pt3D(10, 40, 0), Pt3D(90, 40, 0));
+        LineClass* line = addLine(Pt3D(10, 10, 0), Pt3D(90, 10, 0));
+        gSelect->SelectOne(kept, 0, 1, 0);
+        c.enter(*gSelect, kept, line);
+        ASSERT_TRUE(std::any_of(gSelect->Records(), gSelect->Records() + gSelect->Count(),
+                                [&](const SelectInfoStruct& r) { return r.ent == line; }));
+        thelist->Remove(line);
+        delete line;
+        EXPECT_EQ(gSelect->Count(), c.keptRecords);
+        EXPECT_TRUE(std::none_of(gSelect->Records(), gSelect->Records() + gSelect->Count(),
+                                 [&](const SelectInfoStruct& r) { return r.ent == line; }));
+        gSelect->DeSelect(0);
+        thelist->Remove(kept);
+        delete kept;
+    }
+    LineClass* source = addLine(Pt3D(0, 0, 0), Pt3D(5, 5, 0));
+    EntData* copy = source->Copy(Matrix4());
+    thelist->Insert(copy);
+    gSelect->SelectOne(copy, 0, 1, 0);
+    gSelect->SelectOne(copy, 0, 1, 0);
+    EXPECT_EQ(gSelect->Count(), 1) << "the copy's second selection is a duplicate";
+    thelist->Remove(copy);
+    delete copy;
+    EXPECT_EQ(gSelect->Count(), 0);
 }
 
 } // namespace kestro_test_select_destroy

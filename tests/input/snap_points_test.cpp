@@ -359,6 +359,35 @@ TEST_F(SnapPtsTest, AMissingCacheIsBuiltOnFirstUseAndAFreshOneReplacesIt)
     EXPECT_EQ(fresh->owner, &e);
 }
 
+// A regeneration while the clipboard is the current list (a copy being made
+// for it) drops the entity's cache instead of building one: nothing snaps
+// to the clipboard. The first use builds it as for a read entity, and a
+// regeneration in the document builds it at once again.
+TEST_F(SnapPtsTest, AnEntityRegeneratedInTheClipboardKeepsNoCacheUntilOneIsAsked)
+{
+    SnapPtsEntity e(ENT_HATCH, 0, {{0, 0, 0}, {1, 0, 0}});
+    ASSERT_NE(SNAP_GetSCData(&e, 0), nullptr);
+    std::unique_ptr<EntListClass>& clipboard = ENT_State().clipboard;
+    const bool madeClipboard = clipboard == nullptr;
+    if (madeClipboard) clipboard = std::make_unique<EntListClass>();
+    EntListClass document;
+    EntListClass* const kept = thelist;
+    thelist = clipboard.get();
+    ENT_Hooks().snapUpdateEntity(&e);
+    EXPECT_EQ(e.m_snapData, nullptr) << "regenerated in the clipboard";
+    SCObjectData* asked = SNAP_GetSCData(&e, 0);
+    ASSERT_NE(asked, nullptr);
+    EXPECT_EQ(shapeOf(asked), "13:2") << "built when first asked";
+    thelist = &document;
+    SC_FreeSCData(static_cast<SCObjectData*>(e.m_snapData));
+    e.m_snapData = nullptr;
+    ENT_Hooks().snapUpdateEntity(&e);
+    ASSERT_NE(e.m_snapData, nullptr) << "regenerated in the document";
+    EXPECT_EQ(shapeOf(static_cast<SCObjectData*>(e.m_snapData)), "13:2");
+    thelist = kept;
+    if (madeClipboard) clipboard.reset();
+}
+
 TEST_F(SnapPtsTest, HiddenPointsOfASymbolOrGroupLeaveTheOldCacheInPlace)
 {
     for (EntType type : {ENT_SYMBOL, ENT_GROUP}) {

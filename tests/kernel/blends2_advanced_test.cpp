@@ -227,6 +227,65 @@ TEST_F(Blends2AdvancedTest, ARollingBallBetweenEntitiesThatDoNotMeetFillsOrCutsI
     }
 }
 
+// A ball resting on two edges a right angle or more apart, seen from its
+// centre, bridges what lies between them: across a rectangular channel 5
+// wide and 3 deep it fills the channel up to its arc, for a ball that only
+// just spans the channel as for one that sits high; across a V 6 wide and
+// 4 deep likewise. The volume gained is the channel's or the V's section
+// less the segment of the ball below the edges, along the 10 of the run.
+TEST_F(Blends2AdvancedTest, ARollingBallOnTwoEdgesFillsAChannelOrAWideVUpToItsArc)
+{
+    const TopoDS_Shape block = BRepPrimAPI_MakeBox(gp_Pnt(-20, 0, -10), gp_Pnt(25, 10, 0)).Shape();
+    const TopoDS_Shape channel =
+        BRepAlgoAPI_Cut(block, BRepPrimAPI_MakeBox(gp_Pnt(0, -1, -3), gp_Pnt(5, 11, 1)).Shape()).Shape();
+    BRepBuilderAPI_MakePolygon outline;
+    for (gp_Pnt p : {gp_Pnt(-20, 0, -10), gp_Pnt(26, 0, -10), gp_Pnt(26, 0, 0), gp_Pnt(6, 0, 0), gp_Pnt(3, 0, -4),
+                     gp_Pnt(0, 0, 0), gp_Pnt(-20, 0, 0)})
+        outline.Add(p);
+    outline.Close();
+    const TopoDS_Shape vee =
+        BRepPrimAPI_MakePrism(BRepBuilderAPI_MakeFace(outline.Wire()).Face(), gp_Vec(0, 10, 0)).Shape();
+    // The segment of a ball of radius r whose edges lie `width` apart.
+    const auto segment = [](double r, double width) {
+        const double theta = 2 * std::asin(width / 2 / r);
+        return r * r / 2 * (theta - std::sin(theta));
+    };
+    struct Case {
+        const char* name;
+        const TopoDS_Shape* shape;
+        double width;  // the edges at x = 0 and x = width, z = 0
+        double radius;
+        double area;   // the section between the edges, below them
+    } cases[] = {
+        {"channel, r 2.6", &channel, 5, 2.6, 15}, {"channel, r 3", &channel, 5, 3, 15},
+        {"channel, r 4", &channel, 5, 4, 15},     {"channel, r 6", &channel, 5, 6, 15},
+        {"V, r 4", &vee, 6, 4, 12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KOps2Entity* solid = this->solid(*c.shape);
+        const double before = volumeOf(solid);
+        KOps2Entity* f = feature(solid, 236);
+        data(f).blendKind = 10;
+        data(f).radius = c.radius;
+        data(f).firstId = GEI_GetId(edgeBetween(solid, gp_Pnt(0, 0, 0), gp_Pnt(0, 10, 0)));
+        data(f).secondId = GEI_GetId(edgeBetween(solid, gp_Pnt(c.width, 0, 0), gp_Pnt(c.width, 10, 0)));
+        ASSERT_GE(data(f).firstId, 0);
+        ASSERT_GE(data(f).secondId, 0);
+        alerts() = 0;
+        ASSERT_EQ(GEI_AdvancedBlends(f), 1);
+        EXPECT_EQ(alerts(), 0);
+        const TopoDS_Shape result = KERNEL_Shape(bodyOf(f));
+        EXPECT_TRUE(BRepCheck_Analyzer(result).IsValid());
+        TopTools_IndexedDataMapOfShapeListOfShape facesOf;
+        TopExp::MapShapesAndUniqueAncestors(result, TopAbs_EDGE, TopAbs_FACE, facesOf);
+        for (int i = 1; i <= facesOf.Extent(); i++)
+            EXPECT_EQ(facesOf(i).Extent(), 2);
+        const double gained = 10 * (c.area - segment(c.radius, c.width));
+        EXPECT_NEAR(volumeOf(f), before + gained, 1e-6 * before);
+    }
+}
+
 TEST_F(Blends2AdvancedTest, ARollingBallBetweenACurvedFaceAndAPlaneCutsTheSectionItTouches)
 {
     // A block under a cylindrical top (axis along x through y = 5, z = 2,

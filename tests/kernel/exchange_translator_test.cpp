@@ -28,6 +28,7 @@
 #include <sstream>
 
 #include "exchange/drilled_plate.h"
+#include "exchange/filleted_plate.h"
 #include "kernel_test_support.h"
 #include "kernel/occt_body.h"
 #include "support/temp_dir.h"
@@ -467,6 +468,50 @@ TEST_F(ExchangeTranslatorTest, APartWhoseNurbsConversionThrowsIsWrittenWithItsFa
     for (TopExp_Explorer e(solids[0], TopAbs_FACE); e.More(); e.Next())
         if (BRep_Tool::Surface(TopoDS::Face(e.Current()))->DynamicType() == STANDARD_TYPE(Geom_BSplineSurface)) ++splines;
     EXPECT_EQ(splines, 0);
+}
+
+TEST_F(ExchangeTranslatorTest, AMachinedPartOf487FacesIsWrittenAsNurbsAndOcctReadsItBackValid)
+{
+    // Holes with filleted rims and rounded corners: tori and cylinders cut
+    // by each other, the faces the conversion to NURBS is asked to carry.
+    const TopoDS_Shape part = exchange_testing::filletedPlate();
+    ASSERT_EQ(faceCount(part), 487);
+    add(part, red);
+    XlateWriteOptions options;
+    options.splines = 1;
+    const outcome result =
+        api_xiges_write(written, dir.file("part.igs").c_str(), dir.file("IGSWrite.LOG").c_str(), options);
+    ASSERT_TRUE(result.ok()) << result.message;
+    const std::string log = testing_support::readFile(dir.file("IGSWrite.LOG"));
+    EXPECT_NE(log.find("1 entities written"), std::string::npos) << log;
+    IGESControl_Controller::Init();
+    Interface_Static::SetCVal("xstep.cascade.unit", "INCH");
+    IGESControl_Reader peer;
+    ASSERT_EQ(peer.ReadFile(dir.file("part.igs").c_str()), IFSelect_RetDone);
+    peer.TransferRoots();
+    std::vector<TopoDS_Shape> faces;
+    for (int i = 1; i <= peer.NbShapes(); ++i)
+        for (TopExp_Explorer e(peer.Shape(i), TopAbs_FACE); e.More(); e.Next()) faces.push_back(e.Current());
+    ASSERT_EQ(faces.size(), 487u);
+    int splines = 0, invalid = 0;
+    double area = 0;
+    for (const TopoDS_Shape& face : faces) {
+        if (!BRepCheck_Analyzer(face).IsValid()) ++invalid;
+        if (BRep_Tool::Surface(TopoDS::Face(face))->DynamicType() == STANDARD_TYPE(Geom_BSplineSurface)) ++splines;
+        // Adaptive integration: the fixed rule misses the trimmed NURBS
+        // faces' areas by a percent.
+        GProp_GProps props;
+        BRepGProp::SurfaceProperties(face, props, 1e-7);
+        area += props.Mass();
+    }
+    EXPECT_EQ(invalid, 0);
+    // Converted, unless the log says why not.
+    if (log.find("written unconverted") == std::string::npos) {
+        EXPECT_EQ(splines, 487);
+    }
+    GProp_GProps whole;
+    BRepGProp::SurfaceProperties(part, whole, 1e-7);
+    EXPECT_NEAR(area, whole.Mass(), whole.Mass() * 1e-5);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -37,6 +38,10 @@ bool ended(long pid)
     siginfo_t info{};
     return ::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid;
 }
+
+// Whether a child process is gone for good: ended and waited for (a
+// zombie still takes signals).
+bool reaped(long pid) { return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH; }
 
 class XlateHelperTest : public KernelTest {
 protected:
@@ -130,8 +135,13 @@ TEST_F(XlateHelperTest, ACrashAHangAndAnExceptionInTheHelperEndTheReadWithAMessa
         BODY* mine = nullptr;
         ASSERT_TRUE(api_make_cuboid(1, 1, 1, mine).ok());
         std::vector<ENTITY*> list{mine};
+        const long helper = KERNEL_XlateWorkerPid();
+        ASSERT_GT(helper, 0);
         const auto started = std::chrono::steady_clock::now();
         const outcome result = read(c.name, list);
+        if (c.fault != 3) {
+            EXPECT_TRUE(reaped(helper)) << "the helper that failed is waited for, never left a zombie";
+        }
         EXPECT_EQ(result.err, c.err) << result.message;
         EXPECT_NE(result.message.find(c.said), std::string::npos) << result.message;
         if (c.fault != 3) {
@@ -143,6 +153,36 @@ TEST_F(XlateHelperTest, ACrashAHangAndAnExceptionInTheHelperEndTheReadWithAMessa
         api_del_entity_list(list);
         KERNEL_XlateWorkerTimeout(600);
         expectBox(c.name);
+    }
+}
+
+TEST_F(XlateHelperTest, ADamagedFileIsRefusedNamingTheDamageAndItsHelperEndsWithIt)
+{
+    writeBox("box.stp");
+    writeBox("box.igs");
+    std::string step = testing_support::readFile(path("box.stp"));
+    const size_t at = step.find("AXIS2_PLACEMENT_3D('',#");
+    ASSERT_NE(at, std::string::npos);
+    step.replace(at + 23, step.find(',', at + 23) - at - 23, "1000000002");
+    std::ofstream(path("damaged.stp")) << step;
+    const std::string iges = testing_support::readFile(path("box.igs"));
+    std::ofstream(path("damaged.igs")) << iges.substr(0, iges.size() / 2);
+    struct Case {
+        const char* name;
+        const char* said;
+    } cases[] = {{"damaged.stp", "which the file does not hold"}, {"damaged.igs", "cut short"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const long helper = KERNEL_XlateWorkerPid();
+        ASSERT_GT(helper, 0);
+        std::vector<ENTITY*> list;
+        const outcome result = read(c.name, list);
+        EXPECT_EQ(result.err, KERR_XLATE_READ);
+        EXPECT_NE(result.message.find(path(c.name)), std::string::npos) << result.message;
+        EXPECT_NE(result.message.find(c.said), std::string::npos) << result.message;
+        EXPECT_TRUE(list.empty());
+        EXPECT_TRUE(reaped(helper)) << "what the reader left of the file goes with its helper";
+        expectBox(std::string(c.name).find(".stp") != std::string::npos ? "box.stp" : "box.igs");
     }
 }
 
@@ -167,9 +207,11 @@ TEST_F(XlateHelperTest, TheAbortKeyEndsAReadThatHangs)
     KERNEL_Upcalls().keyHit = []() -> short { return 27; };
     KERNEL_Upcalls().alert = [](short, const char*, const char*) -> short { return 1; };
     std::vector<ENTITY*> list;
+    const long helper = KERNEL_XlateWorkerPid();
     const auto started = std::chrono::steady_clock::now();
     const outcome result = read("box.igs", list);
     EXPECT_EQ(result.err, KERR_INTERRUPTED);
+    EXPECT_TRUE(reaped(helper)) << "the helper of the stopped read is waited for";
     EXPECT_EQ(globals->errorCode, 333);
     EXPECT_TRUE(list.empty());
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));

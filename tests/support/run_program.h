@@ -14,8 +14,10 @@ extern char** environ;
 namespace kestro_test {
 
 // The program's exit status, or -1 when it could not run or did not exit.
-// With an error file, the program's error output goes into it.
-inline int runProgram(std::vector<std::string> args, const std::string& errorFile = std::string())
+// With an error file, the program's error output goes into it; with an
+// output file, its standard output.
+inline int runProgram(std::vector<std::string> args, const std::string& errorFile = std::string(),
+                      const std::string& outputFile = std::string())
 {
     std::vector<char*> argv;
     for (std::string& a : args)
@@ -25,6 +27,8 @@ inline int runProgram(std::vector<std::string> args, const std::string& errorFil
     posix_spawn_file_actions_init(&actions);
     if (!errorFile.empty())
         posix_spawn_file_actions_addopen(&actions, 2, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (!outputFile.empty())
+        posix_spawn_file_actions_addopen(&actions, 1, outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     pid_t pid;
     const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);

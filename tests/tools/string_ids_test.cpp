@@ -203,6 +203,74 @@ void f(int n, unsigned k, bool on)
     EXPECT_EQ(found, expected);
 }
 
+TEST(StringIdsScan, FollowsEveryNumberOfAHelperRowMakersHeaderDeclaredHelpersAndRangeLoops)
+{
+    // The second number of a two-number helper, a file's helper that its
+    // own header declares (called from a file of another folder), a
+    // constant of a line of several, rows built by a maker function (and
+    // by a template helper over it), and a loop over a table of numbers.
+    testing_support::TempDir dir;
+    std::filesystem::create_directories(dir.file("src/ui"));
+    std::filesystem::create_directories(dir.file("src/menus"));
+    std::filesystem::create_directories(dir.file("src/doc"));
+    std::ofstream(dir.file("src/ui/texts.h")) << "namespace ui { std::string text(unsigned id); }\n";
+    std::ofstream(dir.file("src/ui/texts.cpp")) << R"src(
+#include "ui/texts.h"
+std::string ui::text(unsigned id) { return ISTR_Text(id); }
+void alertTooLong(unsigned message, unsigned title)
+{
+    const std::string a = ISTR_Text(message), b = ISTR_Text(title);
+}
+constexpr unsigned kFirst = 101, kTitle = 102;
+constexpr unsigned kPreview[] = {103, 104};
+void f()
+{
+    alertTooLong(kFirst, kTitle);
+    for (unsigned item : kPreview) add(ISTR_Text(item).c_str());
+}
+)src";
+    std::ofstream(dir.file("src/menus/rows.h")) << R"src(
+struct Row { unsigned short item = 0; unsigned short label = 0; };
+constexpr Row menuItem(unsigned short item, unsigned short label)
+{
+    Row r;
+    r.item = item;
+    r.label = label;
+    return r;
+}
+template <int Slot>
+constexpr Row render(unsigned short item, unsigned short label, unsigned a = 0) { return menuItem(item, label); }
+)src";
+    std::ofstream(dir.file("src/menus/bar.cpp")) << R"src(
+#include "menus/rows.h"
+const Row kRows[] = {menuItem(1, 111), render<3>(2, 112, 14)};
+std::string labelOf(const Row& row) { return ISTR_Text(row.label); }
+)src";
+    std::ofstream(dir.file("src/doc/open.cpp")) << R"src(
+#include "ui/texts.h"
+void g() { note(ui::text(121)); }
+)src";
+    std::ofstream(dir.file("data.txt")) << "# none\n";
+    ASSERT_EQ(runProgram({KESTRO_STRING_IDS_TOOL, dir.file("src"), dir.file("data.txt"), dir.file("ids.txt")}), 0);
+    std::set<unsigned> found;
+    for (const auto& [id, places] : readList(dir.file("ids.txt"))) found.insert(id);
+    // The rows' item numbers (1, 2) and the template's value (14) are not
+    // strings.
+    const std::set<unsigned> expected{101, 102, 103, 104, 111, 112, 121};
+    EXPECT_EQ(found, expected);
+
+    // Seen that way, a number that another folder reads for a text of its
+    // own stops the scan.
+    std::ofstream(dir.file("src/doc/save.cpp")) << "#include \"ui/texts.h\"\nvoid h() { note(ui::text(112)); }\n";
+    const std::string errorFile = dir.file("errors.txt");
+    EXPECT_EQ(runProgram({KESTRO_STRING_IDS_TOOL, dir.file("src"), dir.file("data.txt"), dir.file("ids.txt")},
+                         errorFile),
+              1);
+    const std::string errors = readFile(errorFile);
+    EXPECT_NE(errors.find("string 112 is read at doc/save.cpp:2 and at menus/bar.cpp:3"), std::string::npos)
+        << errors;
+}
+
 TEST(StringIdsScan, RefusesANumberReadInTwoFoldersUnlessDeclaredShared)
 {
     // One number holds one text: a second folder reading it would show the

@@ -5,16 +5,24 @@
 // A number is gathered where it reaches a strings function (ISTR_Text, Str,
 // KERNEL_NumberedString, the kernel's call that reads the table through its
 // upcall, or a helper that passes one of its parameters straight to one of them or
-// to another such helper, as a message helper over a text helper does; a
-// helper of a header is followed into the files that include it):
+// to another such helper, as a message helper over a text helper does; every
+// such parameter of a helper counts, a message's and a title's alike; a
+// helper of a header is followed into the files that include it, directly or
+// through other headers, and a helper of a file that its own header declares
+// into the files that include that header; a template helper's arguments
+// `render<&H::slot>(28, 6039)` are passed over):
 // - as a literal: ISTR_Text(605);
 // - through a constant of the file or of a header: `constexpr unsigned
-//   kTitle = 813;`, an enumerator `STR_Title = 813,`, or a table of numbers
-//   `kLabels[] = {4010, 4011}` read as kLabels[i];
+//   kTitle = 813;` (one of several on a line too), an enumerator
+//   `STR_Title = 813,`, or a table of numbers `kLabels[] = {4010, 4011}`
+//   read as kLabels[i] or as the variable of `for (unsigned n : kLabels)`;
 // - through a column of a table of rows: `row.name` or `n->created`, where
 //   a struct of the file declares the member and an array of that struct
 //   gives each row; `row.*which` takes the columns named `&Row::member` in
-//   the file.
+//   the file;
+// - through a row maker: a function that puts its parameter into such a
+//   member of a row of its struct (`MenuRow r; r.label = label;`), read where
+//   the struct is seen, is a helper: `menuItem(6, 3162)` gives 3162.
 // A constant plus an offset (kFirst + k) gives the constant only. Numbers
 // that are computed otherwise are not seen.
 //
@@ -182,8 +190,11 @@ class Scanner {
 public:
     explicit Scanner(std::vector<Source> sources) : m_sources(std::move(sources))
     {
-        for (const Source& s : m_sources)
-            if (s.path.size() > 2 && s.path.compare(s.path.size() - 2, 2, ".h") == 0) m_headers.push_back(&s);
+        for (const Source& s : m_sources) {
+            m_byPath[s.path] = &s;
+            if (isHeader(s)) m_headers.push_back(&s);
+        }
+        for (const Source& s : m_sources) m_reached[&s] = includedFrom(s);
         findWrappers();
     }
 
@@ -221,29 +232,104 @@ private:
         return false;
     }
 
-    // A file's own helpers are called in the file, a header's also in the
-    // files that include it.
-    static bool reaches(const Wrapper& w, const Source& s)
+    static bool isHeader(const Source& s) { return s.path.size() > 2 && s.path.compare(s.path.size() - 2, 2, ".h") == 0; }
+
+    // The headers that a file includes, directly or through other headers;
+    // an include is written from the source folder or beside the file.
+    std::set<std::string> includedFrom(const Source& s) const
     {
-        return w.file == nullptr || w.file == &s || s.includes.count(w.file->path) != 0;
+        std::set<std::string> seen;
+        std::vector<const Source*> open{&s};
+        while (!open.empty()) {
+            const Source* f = open.back();
+            open.pop_back();
+            const size_t slash = f->path.rfind('/');
+            const std::string folder = slash == std::string::npos ? std::string() : f->path.substr(0, slash + 1);
+            for (const std::string& written : f->includes) {
+                for (const std::string& path : {written, folder + written}) {
+                    const auto found = m_byPath.find(path);
+                    if (found == m_byPath.end()) continue;
+                    if (seen.insert(path).second) open.push_back(found->second);
+                    break;
+                }
+            }
+        }
+        return seen;
     }
 
-    // The wrapper whose call starts at `at` in `s`, if any.
-    const Wrapper* wrapperCall(const Source& s, size_t at) const
+    // Whether `name(` stands in a file as a whole word: a declaration in a
+    // header.
+    static bool declares(const Source& h, const std::string& name)
+    {
+        for (size_t at : wordsAt(h.text, name)) {
+            size_t k = at + name.size();
+            while (k < h.text.size() && h.text[k] == ' ') ++k;
+            if (k < h.text.size() && h.text[k] == '(') return true;
+        }
+        return false;
+    }
+
+    // A file's own helpers are called in the file, a header's also in the
+    // files that include it, and a file's helper that its own header (the
+    // header of its name beside it) declares in the files that include that
+    // header.
+    bool reaches(const Wrapper& w, const Source& s) const
+    {
+        if (w.file == nullptr || w.file == &s) return true;
+        const std::set<std::string>& reached = m_reached.at(&s);
+        if (reached.count(w.file->path) != 0) return true;
+        if (isHeader(*w.file)) return false;
+        const std::string own = w.file->path.substr(0, w.file->path.rfind('.')) + ".h";
+        const auto header = m_byPath.find(own);
+        return header != m_byPath.end() && reached.count(own) != 0 && declares(*header->second, w.name);
+    }
+
+    // The wrappers whose call starts at `at` in `s` (one a parameter that
+    // reaches a strings call), with the call's opening parenthesis; a
+    // template's arguments may stand between the name and it.
+    std::vector<const Wrapper*> wrapperCalls(const Source& s, size_t at, size_t& open) const
     {
         const std::string& t = s.text;
-        if (at > 0 && isIdentChar(t[at - 1])) return nullptr;
-        if (!isIdentChar(t[at]) || std::isdigit(static_cast<unsigned char>(t[at]))) return nullptr;
+        if (at > 0 && isIdentChar(t[at - 1])) return {};
+        if (!isIdentChar(t[at]) || std::isdigit(static_cast<unsigned char>(t[at]))) return {};
         size_t end = at;
         while (end < t.size() && isIdentChar(t[end])) ++end;
         const auto named = m_wrapperNames.find(t.substr(at, end - at));
-        if (named == m_wrapperNames.end()) return nullptr;
+        if (named == m_wrapperNames.end()) return {};
         size_t k = end;
         while (k < t.size() && t[k] == ' ') ++k;
-        if (k >= t.size() || t[k] != '(') return nullptr;
+        if (k < t.size() && t[k] == '<') {
+            int depth = 0;
+            for (; k < t.size(); ++k) {
+                if (t[k] == '<') ++depth;
+                else if (t[k] == '>' && --depth == 0) break;
+                else if (t[k] == ';' || t[k] == '{' || t[k] == '}') return {};
+            }
+            ++k;
+            while (k < t.size() && t[k] == ' ') ++k;
+        }
+        if (k >= t.size() || t[k] != '(') return {};
+        open = k;
+        std::vector<const Wrapper*> found;
         for (size_t index : named->second)
-            if (reaches(m_wrappers[index], s)) return &m_wrappers[index];
-        return nullptr;
+            if (reaches(m_wrappers[index], s)) found.push_back(&m_wrappers[index]);
+        return found;
+    }
+
+    // The member of a row that an argument reads (`row.name`, `n->name`,
+    // `rows[i].name`), or empty.
+    static std::string memberRead(const std::string& argument)
+    {
+        const std::string arg = trim(argument);
+        size_t k = 0;
+        while (k < arg.size() && (isIdentChar(arg[k]) || arg[k] == ':')) ++k;
+        if (k == 0) return {};
+        std::string rest = arg.substr(k);
+        if (!rest.empty() && rest[0] == '[') rest = rest.substr(closing(rest, 0));
+        size_t m = rest.rfind("->", 0) == 0 ? 2 : rest.rfind(".", 0) == 0 ? 1 : 0;
+        if (m == 0) return {};
+        const std::string member = trim(rest.substr(m));
+        return isIdentifier(member) ? member : std::string();
     }
 
     // Functions whose integer parameter goes straight into a strings call,
@@ -268,13 +354,101 @@ private:
             for (const Source& s : m_sources) {
                 const std::string& t = s.text;
                 for (size_t i = 0; i < t.size(); ++i) {
-                    const Wrapper* w = wrapperCall(s, i);
-                    if (w == nullptr) continue;
-                    const size_t param = w->param;
-                    const size_t open = t.find('(', i);
+                    size_t open = 0;
+                    const std::vector<const Wrapper*> calls = wrapperCalls(s, i, open);
+                    if (calls.empty()) continue;
                     const std::vector<std::string> args = splitTopLevel(t.substr(open + 1, closing(t, open) - open - 2));
-                    if (param < args.size() && isIdentifier(args[param])) addWrapperAround(s, i, args[param]);
+                    for (const Wrapper* w : calls)
+                        if (w->param < args.size()) {
+                            const std::string arg = args[w->param];
+                            if (isIdentifier(arg)) addWrapperAround(s, i, arg);
+                            else if (const std::string member = memberRead(arg); !member.empty())
+                                m_readMembers[member].insert(&s);
+                        }
                     i = open;
+                }
+            }
+            addRowMakers();
+        }
+    }
+
+    // The members that the strings calls read (`ISTR_Text(row.label)`).
+    void collectReadMembers()
+    {
+        for (const Source& s : m_sources) {
+            const std::string& t = s.text;
+            for (size_t i = 0; i < t.size(); ++i) {
+                std::string direct;
+                if (!directCall(t, i, direct)) continue;
+                const size_t open = t.find('(', i);
+                const std::string member = memberRead(t.substr(open + 1, closing(t, open) - open - 2));
+                if (!member.empty()) m_readMembers[member].insert(&s);
+            }
+        }
+    }
+
+    // The file that declares `struct type { ... }`, or null.
+    const Source* structFile(const std::string& type) const
+    {
+        for (const Source& f : m_sources)
+            for (size_t at : wordsAt(f.text, type)) {
+                if (at < 7 || f.text.compare(at - 7, 7, "struct ") != 0) continue;
+                const size_t open = f.text.find_first_not_of(" \n", at + type.size());
+                if (open != std::string::npos && f.text[open] == '{') return &f;
+            }
+        return nullptr;
+    }
+
+    // The type of the variable `name` as declared before `at` in the
+    // function body that starts at `body` (`MenuRow r;`, `Row r = *this;`).
+    static std::string declaredType(const std::string& t, const std::string& name, size_t body, size_t at)
+    {
+        for (size_t p : wordsAt(t, name)) {
+            if (p <= body || p >= at) continue;
+            size_t e = p;
+            while (e > body && t[e - 1] == ' ') --e;
+            size_t b = e;
+            while (b > body && isIdentChar(t[b - 1])) --b;
+            const size_t after = t.find_first_not_of(' ', p + name.size());
+            if (b == e || after == std::string::npos || std::string(";={(").find(t[after]) == std::string::npos) continue;
+            const std::string type = t.substr(b, e - b);
+            if (isIdentifier(type) && type != "return") return type;
+        }
+        return {};
+    }
+
+    // A function that puts one of its parameters into a member of a row
+    // (`MenuRow r; r.label = label;`, a row maker) that the strings calls
+    // read from rows of that type hands that parameter to them as a helper
+    // does: its calls give the rows' numbers.
+    void addRowMakers()
+    {
+        if (m_readMembers.empty()) collectReadMembers();
+        for (const Source& s : m_sources) {
+            const std::string& t = s.text;
+            for (const auto& [member, readers] : m_readMembers) {
+                for (size_t at : wordsAt(t, member)) {
+                    const bool dot = at >= 1 && t[at - 1] == '.';
+                    if (!dot) continue;
+                    size_t k = at + member.size();
+                    while (k < t.size() && t[k] == ' ') ++k;
+                    if (k + 1 >= t.size() || t[k] != '=' || t[k + 1] == '=') continue;
+                    const size_t end = t.find(';', k);
+                    if (end == std::string::npos) continue;
+                    const std::string value = trim(t.substr(k + 1, end - k - 1));
+                    if (!isIdentifier(value)) continue;
+                    size_t o = at - 1;
+                    while (o > 0 && isIdentChar(t[o - 1])) --o;
+                    const std::string object = t.substr(o, at - 1 - o);
+                    const size_t body = t.rfind('{', o);
+                    if (object.empty() || body == std::string::npos) continue;
+                    const std::string type = declaredType(t, object, body, o);
+                    const Source* declaring = type.empty() ? nullptr : structFile(type);
+                    if (declaring == nullptr) continue;
+                    const bool readAsRow = std::any_of(readers.begin(), readers.end(), [&](const Source* r) {
+                        return r == declaring || m_reached.at(r).count(declaring->path) != 0;
+                    });
+                    if (readAsRow) addWrapperAround(s, at, value);
                 }
             }
         }
@@ -334,28 +508,60 @@ private:
         for (size_t i = 0; i < t.size(); ++i) {
             if (i > 0 && isIdentChar(t[i - 1])) continue;
             std::string name;
-            size_t param = 0;
-            if (!directCall(t, i, name)) {
-                const Wrapper* w = wrapperCall(s, i);
-                if (w == nullptr) continue;
-                name = w->name;
-                param = w->param;
+            std::vector<size_t> params;
+            size_t open = 0;
+            if (directCall(t, i, name)) {
+                params.push_back(0);
+                open = t.find('(', i);
+            } else {
+                for (const Wrapper* w : wrapperCalls(s, i, open)) params.push_back(w->param);
+                if (params.empty()) continue;
             }
-            const size_t open = t.find('(', i);
             const size_t end = closing(t, open);
             const std::vector<std::string> args = splitTopLevel(t.substr(open + 1, end - open - 2));
-            if (param < args.size()) {
-                std::set<unsigned> ids;
-                resolveArgument(s, args[param], ids, 0);
-                const std::string where = s.path + ":" + std::to_string(lineOf(t, i));
-                for (unsigned id : ids)
-                    if (id != 0) m_uses.push_back({id, where});
-            }
+            std::set<unsigned> ids;
+            for (size_t param : params)
+                if (param < args.size()) resolveArgument(s, args[param], ids, 0, open);
+            const std::string where = s.path + ":" + std::to_string(lineOf(t, i));
+            for (unsigned id : ids)
+                if (id != 0) m_uses.push_back({id, where});
             i = open;
         }
     }
 
-    void resolveArgument(const Source& s, std::string arg, std::set<unsigned>& ids, int depth)
+    // The range of the range-for whose variable `name` a call at `at` is
+    // in (`for (unsigned item : kItems) ISTR_Text(item);`), or empty.
+    static std::string rangeOf(const Source& s, const std::string& name, size_t at)
+    {
+        const std::string& t = s.text;
+        std::string range;
+        for (size_t p : wordsAt(t, name)) {
+            if (p >= at) break;
+            size_t k = p + name.size();
+            while (k < t.size() && t[k] == ' ') ++k;
+            if (k + 1 >= t.size() || t[k] != ':' || t[k + 1] == ':') continue;
+            int depth = 0;
+            size_t paren = p;
+            while (paren > 0) {
+                --paren;
+                if (t[paren] == ')') ++depth;
+                else if (t[paren] == '(' && depth-- == 0) break;
+            }
+            size_t word = paren;
+            while (word > 0 && t[word - 1] == ' ') --word;
+            if (word < 3 || t.compare(word - 3, 3, "for") != 0 || (word > 3 && isIdentChar(t[word - 4]))) continue;
+            const size_t close = closing(t, paren);
+            if (close > at) continue;
+            const size_t body = t.find_first_not_of(" \n\t\r", close);
+            const size_t bodyEnd = body != std::string::npos && t[body] == '{' ? closing(t, body) : t.find(';', close);
+            if (bodyEnd == std::string::npos || bodyEnd < at) continue;
+            range = trim(t.substr(k + 1, close - 1 - (k + 1)));
+        }
+        return range;
+    }
+
+    void resolveArgument(const Source& s, std::string arg, std::set<unsigned>& ids, int depth,
+                         size_t at = std::string::npos)
     {
         arg = trim(arg);
         if (arg.empty() || depth > 8) return;
@@ -439,6 +645,12 @@ private:
             }
         }
         if (!rest.empty() && rest[0] != '[' && rest[0] != '+' && rest[0] != '-') return;
+        if (rest.empty() && at != std::string::npos) {
+            if (const std::string range = rangeOf(s, head, at); !range.empty()) {
+                resolveArgument(s, range, ids, depth + 1);
+                return;
+            }
+        }
         resolveConstant(s, head, ids, depth);
     }
 
@@ -581,6 +793,9 @@ private:
 
     std::vector<Source> m_sources;
     std::vector<const Source*> m_headers;
+    std::map<std::string, const Source*> m_byPath;
+    std::map<const Source*, std::set<std::string>> m_reached;  // a file -> the headers it includes
+    std::map<std::string, std::set<const Source*>> m_readMembers;  // a row's member the strings calls read -> the files
     std::vector<Wrapper> m_wrappers;
     std::map<std::string, std::vector<size_t>> m_wrapperNames;  // name -> its entries of m_wrappers
     std::vector<Use> m_uses;

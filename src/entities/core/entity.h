@@ -317,6 +317,18 @@ protected:
     DPt3D* m_displayPts = nullptr;
     int16_t m_displayPtKind = 0;
 
+private:
+    // How many list elements hold the entity, counted by the lists as they
+    // index it and take it out (a count that would overflow stays at its
+    // top; a list freed whole reads none of its entities and leaves their
+    // counts high): 0 only while no list holds it, so that a change of id
+    // of an entity no list holds (a copy, a record read) asks no list. In
+    // the spare bytes after the display points' kind: the entity does not
+    // grow.
+    uint16_t m_listElements = 0;
+    friend class EntListClass;
+    friend void ENT_IdChanged(EntData* entity, int32_t oldId);
+
 public:
     uint32_t m_workWord = 0;
     int32_t m_fileId = 0;
@@ -357,6 +369,13 @@ private:
     // A curve regenerated without an edge whose edge is made when it is
     // first asked for (GEI_CurveRegen).
     bool m_kernelEntityDue = false;
+
+public:
+    // Set once a selection table has held a record of the entity, and never
+    // cleared: an entity no table ever held (a copy just made, the
+    // clipboard's) is not looked for in the table as it is selected or
+    // destroyed. In the spare bytes after the flag above.
+    mutable bool m_selectionHeld = false;
 
 protected:
     void freePoints();

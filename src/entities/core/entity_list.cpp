@@ -296,12 +296,24 @@ void EntListClass::unwatch(EntListElement* e)
     e->m_watchedAt = EntListElement::kNotWatched;
 }
 
+void EntListClass::countElement(EntData* entity)
+{
+    if (entity->m_listElements != UINT16_MAX) ++entity->m_listElements;
+}
+
+void EntListClass::uncountElement(EntData* entity)
+{
+    // At its top the count is no longer known: it stays there.
+    if (entity->m_listElements != 0 && entity->m_listElements != UINT16_MAX) --entity->m_listElements;
+}
+
 void EntListClass::indexAdd(EntListElement* e)
 {
     EntData* entity = e->m_entity;
     if (entity == nullptr) return;
     m_standings[e->m_slot] = StandingOf(entity);
     ++m_typeCounts[static_cast<unsigned char>(entity->m_flags.type)];
+    countElement(entity);
     // The id first, while the entity's index still names its earlier
     // elements.
     if (!m_idsStale) addId(e, false);
@@ -352,6 +364,7 @@ void EntListClass::indexRemove(EntListElement* e)
     if (m_watcher != nullptr) m_watcher->EntityRemoved(e);
     m_standings[e->m_slot] = kNoStanding;
     --m_typeCounts[static_cast<unsigned char>(entity->m_flags.type)];
+    uncountElement(entity);
     unwatch(e);
     if (auto* slot = m_byEntity.find(entity)) {
         auto counted = m_entityCounts.empty() ? m_entityCounts.end() : m_entityCounts.find(entity);
@@ -434,7 +447,9 @@ EntData* EntListClass::FindById(int32_t id) const
 
 void ENT_IdChanged(EntData* entity, int32_t oldId)
 {
-    if (entity == nullptr) return;
+    // A new entity takes its id before any list holds it (a copy, a record
+    // read): no list has it to re-key.
+    if (entity == nullptr || entity->m_listElements == 0) return;
     for (EntListClass* l = notes().lists; l != nullptr; l = l->m_nextList) l->reidentify(entity, oldId);
 }
 
@@ -639,6 +654,7 @@ void EntListClass::appendBatch(const std::vector<EntData*>& entities, const EntL
         m_last = element;
         ++m_count;
         m_standings[element->m_slot] = note.standing;
+        countElement(entity);
         const auto type = static_cast<unsigned char>(note.type);
         ++m_typeCounts[type];
         if (watched[type]) watch(element);
@@ -874,6 +890,14 @@ void entlist_detail::IdIndex::prepare(int32_t smallest, int32_t largest, size_t 
 
 bool entlist_detail::IdIndex::insert(int32_t id, EntData* entity)
 {
+    // The first id of an empty index sets the base a little below it, so
+    // that a list filled one by one late in a long session (its ids far
+    // above how many it holds) keeps them in the array as well.
+    constexpr uint32_t kRoomBelow = 1024;
+    if (m_size == 0 && m_denseSize == 0 && m_sparse.size() == 0 && id > 0) {
+        const auto first = static_cast<uint32_t>(id);
+        m_denseBase = first > kRoomBelow ? first - kRoomBelow : 0;
+    }
     const uint32_t at = static_cast<uint32_t>(id) - m_denseBase;
     if (at >= m_denseSize && !growDense(at) && !m_sparse.insert(id, entity)) return false;
     if (at < m_denseSize) dense()[at] = entity;

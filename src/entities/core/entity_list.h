@@ -256,10 +256,11 @@ private:
 // The index id -> entity of a list. Ids from a base up to a bound kept
 // within four times the number held lie in one array, an entity pointer an
 // id (at most the 32 bytes an entry that the hash table takes); the others
-// (below the base, far apart) in a hash table. The base is 0, or the
-// smallest id of a batch that fills an empty index (a document read whose
-// ids start high, as a long session's do). A document numbers its entities
-// as they are made, so its ids are found by one read in an array of 8
+// (below the base, far apart) in a hash table. The base is 0, the smallest
+// id of a batch that fills an empty index (a document read whose ids start
+// high, as a long session's do), or a little below the first id an empty
+// index takes one by one (a copy's or a paste's). A document numbers its
+// entities as they are made, so its ids are found by one read in an array of 8
 // bytes an id: for a million entities that array spans a quarter of what
 // the hash table's slots would, and lookups spread over it stay within the
 // address translation cache about as they do in a small list.
@@ -542,6 +543,9 @@ private:
     // Index upkeep for one element that starts or stops holding an entity.
     void indexAdd(EntListElement* e);
     void indexRemove(EntListElement* e);
+    // The entity's count of the list elements that hold it.
+    static void countElement(EntData* entity);
+    static void uncountElement(EntData* entity);
     // Indexes e's id; `inOrder` when e comes after every element indexed.
     void addId(EntListElement* e, bool inOrder) const;
     // `items` (each with a `key`) in the order of the home slot of the key

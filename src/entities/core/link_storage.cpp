@@ -2,6 +2,7 @@
 #include "entities/core/link_storage.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -621,12 +622,26 @@ short LINK_ReadLinks(FileStream file, char mode, EntData* after, short masterVer
         if (mode != 4) steps.Report(static_cast<long>(k));
     }
     if (inserted) {
-        const int32_t shift = CurId;
+        // The ids move above the document's by its largest. A damaged
+        // file's ids so large that the move would pass the largest id are
+        // numbered afresh above the document's instead; a document whose
+        // ids leave no room for the file's entities takes none of them.
+        const int64_t shift = CurId;
+        bool moves = true;
+        for (EntData* e : read) moves = moves && int64_t(e->m_flags.id) + shift <= INT32_MAX;
+        if (!moves && shift + int64_t(read.size()) > INT32_MAX) {
+            st.linkBatchState = 0;
+            return 0;
+        }
+        int64_t next = shift;
         for (EntData* e : read) {
-            e->SetId(e->m_flags.id + shift);
-            for (SmartStruct* r = e->Links(); r != nullptr; r = r->next) r->partnerId += shift;
+            e->SetId(static_cast<int32_t>(moves ? e->m_flags.id + shift : ++next));
             largest = std::max<int32_t>(largest, e->m_flags.id);
         }
+        // Every record left names a partner found among the entities read.
+        for (EntData* e : read)
+            for (SmartStruct* r = e->Links(); r != nullptr; r = r->next)
+                if (r->partner != nullptr) r->partnerId = r->partner->m_flags.id;
     }
     ENTU_RaiseCurId(largest);
 

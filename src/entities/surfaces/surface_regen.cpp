@@ -19,6 +19,7 @@
 #include "entities/curves/curve.h"
 #include "entities/curves/curve_chains.h"
 #include "entities/curves/curve_conversion.h"
+#include "entities/curves/curve_fit.h"
 #include "entities/curves/line.h"
 #include "entities/curves/point.h"
 #include "entities/surfaces/facet_slice.h"
@@ -735,5 +736,18 @@ short SURFU_RegenFitSkin(ASurfClass* s)
     return result;
 }
 
-// ---- the kinds of later operations: they fail until they are built
+// ---- a curve projected onto a skin and imprinted
 
+short SURFU_ProjectCurve(EntData* surface, EntData* curve)
+{
+    if (surface == nullptr || curve == nullptr)
+        return 0;
+    CurveClass* guides[2] = {nullptr, nullptr};
+    const short fitted = CRVFit_ProjectSkinCurves(surface, curve, guides);
+    // The guides are this call's own: the imprint keeps nothing of them.
+    std::unique_ptr<CurveClass> first(guides[0]), second(guides[1]);
+    if (fitted == 0 || !first || !second)
+        return 0;
+    EntData* curves[2] = {first.get(), second.get()};
+    return GEI_ImprintSkin(surface, curves);
+}

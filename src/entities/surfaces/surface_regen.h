@@ -48,6 +48,13 @@ short SURFU_CreateClipPlane(EntData* plane);
 short SURFU_MatchEdgeTangency(EntData* reference, EntData* matched, long edgeId, short continuity,
                               ASurfClass** result);
 
+// Projects the curve onto the skin surface and imprints it there: the skin
+// between the two guide curves beside the curve (0.01 across, tilted by +1
+// and -1 degree out of the surface) is imprinted onto the surface's own
+// body, in place. 1 when the guides and the imprint were made; 0 leaves the
+// surface as it was.
+short SURFU_ProjectCurve(EntData* surface, EntData* curve);
+
 // The fitted kinds: the two-rail sweep through section curves (S1 3), the
 // fitted tube, the two-rail sweep of one profile (S1 1) skinned or netted
 // between its rails, and the others skinned through their fitted sections.

@@ -17,27 +17,17 @@
 #include "kernel/helper_process.h"
 #include "kernel/hidden_line_scene.h"
 
-using kernel::HELPER_ReadBytes;
-using kernel::HELPER_ReadLine;
 using kernel::HELPER_Write;
 
 int main()
 {
-    std::string line, job;
+    std::string job;
     // The shapes of earlier jobs, which later jobs may name by their hash.
     kernel::HlrKeptShapes kept;
-    while (HELPER_ReadLine(line)) {
-        unsigned long long length = 0;
-        int fault = 0;
-        if (std::sscanf(line.c_str(), "J %llu %d", &length, &fault) < 1 || length > (1ull << 34))
+    int fault = 0;
+    for (int got; (got = kernel::HELPER_ReadJob(job, fault)) != 0;) {
+        if (got < 0)
             return 1;
-        if (!HELPER_ReadBytes(job, static_cast<size_t>(length)))
-            return 1;
-        if (fault == 1)
-            std::abort();  // the crash a test asks for
-        if (fault == 2)
-            for (;;)
-                pause();  // the hang a test asks for
         HiddenLineView view;
         HiddenLineOptions options;
         std::vector<TopoDS_Shape> shapes;

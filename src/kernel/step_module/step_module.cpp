@@ -15,7 +15,15 @@
 #include <STEPControl_Writer.hxx>
 #include <StepData_Protocol.hxx>
 #include <StepData_StepModel.hxx>
+#include <StepBasic_Product.hxx>
+#include <StepBasic_ProductDefinition.hxx>
+#include <StepBasic_ProductDefinitionFormation.hxx>
 #include <StepData_StepWriter.hxx>
+#include <StepRepr_PropertyDefinition.hxx>
+#include <StepShape_ShapeDefinitionRepresentation.hxx>
+#include <StepGeom_Curve.hxx>
+#include <StepGeom_Pcurve.hxx>
+#include <StepRepr_DefinitionalRepresentation.hxx>
 #include <StepRepr_HArray1OfRepresentationItem.hxx>
 #include <StepRepr_RepresentationItem.hxx>
 #include <StepShape_ShapeRepresentation.hxx>
@@ -23,7 +31,9 @@
 #include <StepVisual_MechanicalDesignGeometricPresentationRepresentation.hxx>
 #include <StepVisual_PresentationStyleAssignment.hxx>
 #include <StepVisual_StyledItem.hxx>
+#include <TCollection_AsciiString.hxx>
 #include <TCollection_HAsciiString.hxx>
+#include <TDataStd_Name.hxx>
 #include <TDF_LabelSequence.hxx>
 #include <TopTools_MapOfShape.hxx>
 #include <TopoDS_Iterator.hxx>
@@ -157,6 +167,38 @@ LateRelease& lateRelease()
     return release;
 }
 
+// The entities the translator takes apart without checking what their
+// references hold, each with the check it is spared (a reference the file
+// filled with an entity of a kind the schema allows but the translator
+// cannot use); why the first of them fails, empty when none does.
+std::string translatorFault(const Handle(StepData_StepModel) & model)
+{
+    struct Row {
+        Handle(Standard_Type) kind;
+        const char* (*fault)(const Handle(Standard_Transient)&);
+    };
+    static const Row rows[] = {
+        {STANDARD_TYPE(StepGeom_Pcurve),
+         [](const Handle(Standard_Transient) & entity) -> const char* {
+             const Handle(StepRepr_DefinitionalRepresentation) curve =
+                 Handle(StepGeom_Pcurve)::DownCast(entity)->ReferenceToCurve();
+             if (curve.IsNull() || curve->Items().IsNull()) return "a curve on a surface has no curve";
+             for (int i = 1; i <= curve->NbItems(); ++i)
+                 if (curve->ItemsValue(i).IsNull() || !curve->ItemsValue(i)->IsKind(STANDARD_TYPE(StepGeom_Curve)))
+                     return "a curve on a surface is given by what is not a curve";
+             return nullptr;
+         }},
+    };
+    if (model.IsNull()) return std::string();
+    for (int i = 1; i <= model->NbEntities(); ++i) {
+        const Handle(Standard_Transient) entity = model->Value(i);
+        for (const Row& row : rows)
+            if (!entity.IsNull() && entity->IsKind(row.kind))
+                if (const char* why = row.fault(entity)) return "entity " + std::to_string(i) + ": " + why;
+    }
+    return std::string();
+}
+
 void readStep(const char* path, const Handle(TDocStd_Document) & doc, std::string& messages,
               const Message_ProgressRange& progress)
 {
@@ -169,6 +211,10 @@ void readStep(const char* path, const Handle(TDocStd_Document) & doc, std::strin
     coloursOnly(reader);
     if (reader.ReadFile(where.c_str()) != IFSelect_RetDone)
         throw Standard_Failure(("The file " + where + " cannot be read as STEP.").c_str());
+    std::string fault = XLATE_ModelFault(reader.ChangeReader().Model());
+    if (fault.empty()) fault = translatorFault(reader.ChangeReader().StepModel());
+    if (!fault.empty())
+        throw Standard_Failure(("The file " + where + " cannot be read as STEP: " + fault + ".").c_str());
     if (reader.ChangeReader().NbRootsForTransfer() <= 0)
         throw Standard_Failure(("The file " + where + " holds no STEP entity.").c_str());
     Handle(TDocStd_Document) target = doc;
@@ -241,6 +287,31 @@ private:
     std::vector<Handle(StepVisual_MechanicalDesignGeometricPresentationRepresentation)> m_presentations;
 };
 
+// The product a written root became takes the name of the root's label as
+// its id and name (the writer's own are its signature and a counter);
+// characters outside printable ASCII become "?". Nothing for a root without
+// a name or without a product of its own.
+void nameProduct(const Handle(Transfer_FinderProcess) & process, const TopoDS_Shape& root, const TDF_Label& label)
+{
+    Handle(TDataStd_Name) named;
+    if (!label.FindAttribute(TDataStd_Name::GetID(), named) || named->Get().IsEmpty()) return;
+    Handle(StepShape_ShapeDefinitionRepresentation) definition;
+    if (!process->FindTypedTransient(TransferBRep::ShapeMapper(process, root),
+                                     STANDARD_TYPE(StepShape_ShapeDefinitionRepresentation), definition))
+        return;
+    const Handle(StepRepr_PropertyDefinition) property = definition->Definition().PropertyDefinition();
+    if (property.IsNull()) return;
+    const Handle(StepBasic_ProductDefinition) product = property->Definition().ProductDefinition();
+    if (product.IsNull() || product->Formation().IsNull() || product->Formation()->OfProduct().IsNull()) return;
+    TCollection_AsciiString text(named->Get(), '?');
+    for (int i = 1; i <= text.Length(); ++i)
+        if (text.Value(i) < 0x20 || text.Value(i) > 0x7e) text.SetValue(i, '?');
+    if (text.Length() > 255) text.Trunc(255);
+    const Handle(StepBasic_Product) made = product->Formation()->OfProduct();
+    made->SetId(new TCollection_HAsciiString(text));
+    made->SetName(new TCollection_HAsciiString(text));
+}
+
 // The permission bits a file written at the path gets: those of the file it
 // replaces, else what the user's umask allows.
 mode_t modeFor(const std::string& path)
@@ -292,7 +363,7 @@ bool writeModel(const Handle(StepData_StepModel) & model, const Handle(Interface
 
 // The document's free shapes go through the plain writer, each a product of
 // its own as the colour-aware writer makes them, and their general colours
-// are added after.
+// and names are added after.
 bool writeStep(const Handle(TDocStd_Document) & doc, const char* path, const StepHeader& header, std::string& messages,
                const Message_ProgressRange& progress)
 {
@@ -328,8 +399,10 @@ bool writeStep(const Handle(TDocStd_Document) & doc, const char* path, const Ste
     Handle(Transfer_FinderProcess) process = session->TransferWriter()->FinderProcess();
     RootStyles styles(process);
     Quantity_Color colour;
-    for (const auto& [shape, label] : written)
+    for (const auto& [shape, label] : written) {
         if (colours->GetColor(label, XCAFDoc_ColorGen, colour)) styles.add(shape, colour);
+        nameProduct(process, shape, label);
+    }
     applyHeader(model, header, styles.record(model));
     const bool wrote = writeModel(model, session->Protocol(), path != nullptr ? path : "", messages);
     messages += XLATE_CheckMessages(process->CheckList(Standard_False));

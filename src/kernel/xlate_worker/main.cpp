@@ -38,27 +38,17 @@ extern "C" const char* __lsan_default_suppressions()
 extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }
 #endif
 
-using kernel::HELPER_ReadBytes;
-using kernel::HELPER_ReadLine;
 using kernel::HELPER_Write;
 
 int main()
 {
     // OCCT's translators print their reports on the standard output.
     kernel::HELPER_KeepOutput();
-    std::string line, bytes;
-    while (HELPER_ReadLine(line)) {
-        unsigned long long length = 0;
-        int fault = 0;
-        if (std::sscanf(line.c_str(), "J %llu %d", &length, &fault) < 1 || length > (1ull << 34))
+    std::string bytes;
+    int fault = 0;
+    for (int got; (got = kernel::HELPER_ReadJob(bytes, fault)) != 0;) {
+        if (got < 0)
             return 1;
-        if (!HELPER_ReadBytes(bytes, static_cast<size_t>(length)))
-            return 1;
-        if (fault == 1)
-            std::abort();  // the crash a test asks for
-        if (fault == 2)
-            for (;;)
-                pause();  // the hang a test asks for
         kernel::XlateRequest request;
         kernel::XlateAnswer answer;
         if (!kernel::xlateReadRequest(bytes, request)) {

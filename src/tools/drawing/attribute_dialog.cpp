@@ -4,6 +4,7 @@
 #include "tools/drawing/attribute_dialog.h"
 
 #include <memory>
+#include <unordered_set>
 #include <string>
 #include <vector>
 
@@ -373,9 +374,16 @@ void qozAttBomDlgC::ApplyAttribute()
     // One command, so the sets can be undone and the document is marked
     // changed.
     const bool recording = undo != nullptr && undo->InitList(text(kApplyUndoString).c_str(), 1) == 1;
+    AttributeClass* last = attachSet(d, chosen);
+    if (recording) undo->CloseList();
+    UpdateFields(last);
+}
+
+AttributeClass* qozAttBomDlgC::attachSet(AttributeClass* d, const std::vector<EntData*>& entities)
+{
     AttributeClass* last = d;
     AttributeClass* source = d;
-    for (EntData* e : chosen) {
+    for (EntData* e : entities) {
         EntData* part = e;
         if (e != nullptr && e->m_flags.type == ENT_SOLID) part = SOLIDU_GetHistoryContainer(e, 1);
         if (part == nullptr) continue;
@@ -397,17 +405,45 @@ void qozAttBomDlgC::ApplyAttribute()
         copy->Undo(UNDO_REMOVE, 0);
         last = source = copy;
     }
-    if (recording) undo->CloseList();
-    UpdateFields(last);
+    return last;
 }
 
-bool qozAttBomDlgC::PartsCarrySet()
+bool qozAttBomDlgC::PartsForTable(std::vector<EntData*>& giving)
 {
+    giving.clear();
     AttributeClass* d = Selected();
-    if (d == nullptr) return false;
+    if (d == nullptr || thelist == nullptr) return false;
     qozList parts;
     BOM_MakeEntityList(d->setName, parts, 0);
     if (parts.Count() > 0) return true;
+    // No part carries the set yet: the selected objects get it, as Apply
+    // gives it, or with nothing selected every part of the drawing.
+    for (EntData* e : selected())
+        if (!inTable(e)) giving.push_back(e);
+    if (giving.empty()) {
+        // The solids shown, and the model objects the drawing views show
+        // (the parts of a sheet whose model is out of sight), as the table
+        // gathers them.
+        std::vector<EntData*> parts;
+        for (EntListElement* el = thelist->GetFirst(); el != nullptr; el = el->Next()) {
+            EntData* e = el->Data();
+            if (e == nullptr || e->m_flags.deleted != 0 || !e->CheckFlags()) continue;
+            if (e->m_flags.type == ENT_SOLID) parts.push_back(e);
+            if (e->m_flags.type != ENT_DRAWING_VIEW) continue;
+            EntData* shown = nullptr;
+            for (SmartStruct* r = LINK_GetNextLink(e, nullptr, LINK_DIR_PARENT, LINK_AUXVIEW_PARENT, &shown); r != nullptr;
+                 r = LINK_GetNextLink(e, r, LINK_DIR_PARENT, LINK_AUXVIEW_PARENT, &shown))
+                if (shown != nullptr && shown->m_flags.deleted == 0) parts.push_back(shown);
+        }
+        // A part is listed once, by the first of its solids.
+        std::unordered_set<EntData*> seen;
+        for (EntData* e : parts) {
+            EntData* part = e->m_flags.type == ENT_SOLID ? SOLIDU_GetHistoryContainer(e, 0) : nullptr;
+            if (part == nullptr) part = e;
+            if (seen.insert(part).second) giving.push_back(part);
+        }
+    }
+    if (!giving.empty()) return true;
     SYS_AlertDialog(1, text(kNoPartsString).c_str(), text(kTitleString).c_str());
     return false;
 }
@@ -415,7 +451,8 @@ bool qozAttBomDlgC::PartsCarrySet()
 void qozAttBomDlgC::CreateBOM()
 {
     // Said before the table's place is asked: a click would make nothing.
-    if (Selected() == nullptr || !PartsCarrySet()) return;
+    std::vector<EntData*> giving;
+    if (Selected() == nullptr || !PartsForTable(giving)) return;
     PROMPT_Message(1, 0, text(kPickString).c_str());
     // A new command: a tool chosen while the point is awaited ends it.
     NewOption = 0;
@@ -428,13 +465,27 @@ void qozAttBomDlgC::CreateBOM()
 void qozAttBomDlgC::CreateBOMAt(const Pt3D& point)
 {
     AttributeClass* d = Selected();
-    if (d == nullptr || thelist == nullptr || !PartsCarrySet()) return;
+    std::vector<EntData*> giving;
+    if (d == nullptr || thelist == nullptr || !PartsForTable(giving)) return;
     UpdateBOMFields();
-    qozList pieces;
-    AttributeClass* record = BOM_CreateBOM(d, point, pieces);
-    if (record == nullptr) return;
+    BomLayout layout;
+    if (BOM_Hooks().tableSettings != nullptr &&
+        BOM_Hooks().tableSettings(layout.height, layout.order, layout.hidden, layout.corner) == 0)
+        return;
     if (gSelect != nullptr) gSelect->DeSelect(1);
+    // The sets given here belong to the table's command: its undo takes
+    // them away with the table.
     const bool recording = undo != nullptr && undo->InitList(text(kBomUndoString).c_str(), 1) == 1;
+    attachSet(d, giving);
+    qozList pieces;
+    AttributeClass* record = BOM_CreateBOMWith(d, point, layout, pieces);
+    if (record == nullptr) {
+        if (recording) {
+            undo->CloseList();
+            if (!giving.empty()) UNDO_UndoCmd(1);
+        }
+        return;
+    }
     for (long i = 0; i < pieces.Count(); ++i) {
         auto* piece = static_cast<EntData*>(pieces.Data(i));
         thelist->Insert(piece);
@@ -495,22 +546,22 @@ void qozAttBomDlgC::ExportBOM()
 // ------------------------------------------------------------------ settings dialog
 
 qozBOMOptsDlgC::qozBOMOptsDlgC(double height, short order_, short hidden, short corner_, unsigned x, unsigned flags)
-    : qozDialog(kDialogId, text(kSettingsTitle).c_str(), {0, 0, 218, 200}, flags, x, kSettingsSection),
+    : qozDialog(kDialogId, text(kSettingsTitle).c_str(), {0, 0, 258, 200}, flags, x, kSettingsSection),
       order(order_), hiddenOption(hidden), textHeight(height), corner(corner_)
 {
     AddControl(new qozTextControl(this, kHeightLabel, 0, text(kHeightString).c_str(), {16, 19, 106, 34}));
-    AddControl(new qozEditControl(this, kHeightEdit, 0, "0.0", {116, 16, 196, 37}));
-    AddControl(new qozGroupControl(this, 0, 0, text(kCornerGroupString).c_str(), {4, 45, 210, 105}));
-    AddControl(new qozRadioBtnControl(this, kTopLeft, 0, text(kTopLeftString).c_str(), {15, 63, 100, 80}));
-    AddControl(new qozRadioBtnControl(this, kTopRight, 0, text(kTopRightString).c_str(), {115, 63, 205, 80}));
-    AddControl(new qozRadioBtnControl(this, kBottomLeft, 0, text(kBottomLeftString).c_str(), {15, 83, 100, 100}));
-    AddControl(new qozRadioBtnControl(this, kBottomRight, 0, text(kBottomRightString).c_str(), {115, 83, 205, 100}));
-    auto* hiddenBox = new qozCheckBtnControl(this, kHiddenBox, 0, text(kHiddenString).c_str(), {16, 115, 206, 130});
+    AddControl(new qozEditControl(this, kHeightEdit, 0, "0.0", {116, 16, 236, 37}));
+    AddControl(new qozGroupControl(this, 0, 0, text(kCornerGroupString).c_str(), {4, 45, 250, 105}));
+    AddControl(new qozRadioBtnControl(this, kTopLeft, 0, text(kTopLeftString).c_str(), {15, 63, 125, 80}));
+    AddControl(new qozRadioBtnControl(this, kTopRight, 0, text(kTopRightString).c_str(), {130, 63, 245, 80}));
+    AddControl(new qozRadioBtnControl(this, kBottomLeft, 0, text(kBottomLeftString).c_str(), {15, 83, 125, 100}));
+    AddControl(new qozRadioBtnControl(this, kBottomRight, 0, text(kBottomRightString).c_str(), {130, 83, 245, 100}));
+    auto* hiddenBox = new qozCheckBtnControl(this, kHiddenBox, 0, text(kHiddenString).c_str(), {16, 115, 246, 130});
     AddControl(hiddenBox);
-    auto* orderBox = new qozCheckBtnControl(this, kOrderBox, 0, text(kOrderString).c_str(), {16, 136, 206, 151});
+    auto* orderBox = new qozCheckBtnControl(this, kOrderBox, 0, text(kOrderString).c_str(), {16, 136, 246, 151});
     AddControl(orderBox);
-    AddControl(new qozPushBtnControl(this, SYS_OID_OK, 1, text(kOkString).c_str(), {28, 173, 103, 196}));
-    AddControl(new qozPushBtnControl(this, SYS_OID_CANCEL, 0, text(kCancelString).c_str(), {115, 173, 190, 196}));
+    AddControl(new qozPushBtnControl(this, SYS_OID_OK, 1, text(kOkString).c_str(), {48, 173, 123, 196}));
+    AddControl(new qozPushBtnControl(this, SYS_OID_CANCEL, 0, text(kCancelString).c_str(), {135, 173, 210, 196}));
     SwapBounds(SYS_OID_OK, SYS_OID_CANCEL);
     orderBox->SetChecked(order != 0 ? 1 : 0);
     checkCorner(corner);

@@ -4,11 +4,14 @@
 // export and balloon commands; and the modal settings of a new table.
 #pragma once
 
+#include <vector>
+
 #include "base/math/pt3d.h"
 #include "base/qoz_list.h"
 #include "ui/dialog.h"
 
 class AttributeClass;
+class EntData;
 class qozDropDownControl;
 class qozEditControl;
 class qozTextControl;
@@ -45,9 +48,11 @@ public:
     void CreateBOM();
     // The make-table command at a point already picked.
     void CreateBOMAt(const Pt3D& point);
-    // Whether any part of the document carries the chosen set; when none
-    // does, an alert says so (a table would have no row).
-    bool PartsCarrySet();
+    // Whether a table of the chosen set has rows: some part carries the
+    // set, or else `giving` receives the objects that get it with the
+    // table (the selected ones, or with none selected every part of the
+    // drawing). When there are none an alert says so.
+    bool PartsForTable(std::vector<EntData*>& giving);
     void UpdateBOM();
     void ExportBOM();
 
@@ -59,6 +64,10 @@ public:
     qozDropDownControl* KindList(int row) const { return row >= 0 && row < kRows ? fieldKindLists[row] : nullptr; }
 
 private:
+    // Gives the definition's values to each object (a solid's part takes
+    // them), as Apply does, recorded in the open undo command; the last
+    // set filled, or the definition when there was none.
+    AttributeClass* attachSet(AttributeClass* definition, const std::vector<EntData*>& entities);
     void evtDLG_AttBom(qozEvent& event);
     void evtDD_Name(qozEvent& event);
     void evtBTN(unsigned id, qozEvent& event);

@@ -72,7 +72,7 @@ void fillList(qozDropDownControl* list, const std::vector<std::pair<unsigned, un
 } // namespace
 
 qozDrawWizDlgC::qozDrawWizDlgC(WizClass& wiz, unsigned parent, unsigned style)
-    : qozDialog(kDialogId, text(kTitleString).c_str(), {0, 0, 261, 359}, style, parent, kSection), record(&wiz),
+    : qozDialog(kDialogId, text(kTitleString).c_str(), {0, 0, 321, 359}, style, parent, kSection), record(&wiz),
       layouts(std::make_unique<qozFolder>(1, "", "", 1, 31)), scale(wiz.scale),
       method(static_cast<unsigned>(wiz.method)), shadedMode(static_cast<unsigned>(wiz.shadedMode)),
       lineMode(static_cast<unsigned>(wiz.lineMode)), useLayoutSettings(wiz.useLayoutSettings),
@@ -83,22 +83,22 @@ qozDrawWizDlgC::qozDrawWizDlgC(WizClass& wiz, unsigned parent, unsigned style)
     RestorePosition(QOZ_REF_SCREEN, 0);
     RestoreSettings();
 
-    AddControl(new qozTextControl(this, 0, kLabelStyle, text(kLayoutString).c_str(), {10, 8, 250, 22}));
-    auto* layoutList = new qozDropDownControl(this, kLayoutList, 0, {10, 24, 250, 44});
+    AddControl(new qozTextControl(this, 0, kLabelStyle, text(kLayoutString).c_str(), {10, 8, 310, 22}));
+    auto* layoutList = new qozDropDownControl(this, kLayoutList, 0, {10, 24, 310, 44});
     AddControl(layoutList);
     for (long i = 0; i < layouts->Qty(); ++i) {
         std::string name;
         if (layouts->GetName(i, name) != 0) layoutList->AddItem(name.c_str());
     }
     if (layouts->Qty() > 0) layoutList->SetCurItem(std::min<unsigned>(layoutIndex, unsigned(layouts->Qty() - 1)));
-    AddControl(new qozPushBtnControl(this, kAbout, 0, text(kAboutString).c_str(), {10, 50, 126, 72}));
-    AddControl(new qozPushBtnControl(this, kOpen, 0, text(kOpenString).c_str(), {134, 50, 250, 72}));
-    AddControl(new qozCheckBtnControl(this, kZoomExtents, kCheckStyle, text(kZoomExtentsString).c_str(), {10, 80, 250, 96}));
+    AddControl(new qozPushBtnControl(this, kAbout, 0, text(kAboutString).c_str(), {10, 50, 200, 72}));
+    AddControl(new qozPushBtnControl(this, kOpen, 0, text(kOpenString).c_str(), {208, 50, 310, 72}));
+    AddControl(new qozCheckBtnControl(this, kZoomExtents, kCheckStyle, text(kZoomExtentsString).c_str(), {10, 80, 310, 96}));
     AddControl(new qozTextControl(this, 0, kLabelStyle, text(kScaleString).c_str(), {10, 104, 90, 120}));
-    AddControl(new qozEditControl(this, kScale, 0, "", {96, 100, 250, 122}));
+    AddControl(new qozEditControl(this, kScale, 0, "", {96, 100, 310, 122}));
     AddControl(new qozCheckBtnControl(this, kUseLayoutSettings, kCheckStyle, text(kLayoutSettingsString).c_str(),
-                                      {10, 128, 250, 144}));
-    AddControl(new qozGroupControl(this, kGroup, 0, "", {6, 148, 255, 320}));
+                                      {10, 128, 310, 144}));
+    AddControl(new qozGroupControl(this, kGroup, 0, "", {6, 148, 315, 320}));
     AddControl(new qozTextControl(this, 0, kLabelStyle, text(kShadedString).c_str(), {14, 160, 110, 176}));
     // The method list is kept for the settings but never shown.
     std::vector<std::pair<unsigned, unsigned>> methods = {{kPreciseString, 36}, {kInteractiveString, 20},
@@ -107,15 +107,16 @@ qozDrawWizDlgC::qozDrawWizDlgC(WizClass& wiz, unsigned parent, unsigned style)
     if (!(rtiMgr == rtiMirel)) methods.insert(methods.end(), {{kPhotoString, 17}, {kPhotoHiddenString, 18}, {kPhotoEdgesString, 19}});
     auto* methodList = new qozDropDownControl(this, kMethodList, QOZ_LIST_USERDATA, {10000, 10000, 10100, 10100});
     AddControl(methodList);
+    methodList->Show(0);
     fillList(methodList, methods, shownMode(method));
-    auto* shadedList = new qozDropDownControl(this, kShadedList, QOZ_LIST_USERDATA, {112, 156, 250, 176});
+    auto* shadedList = new qozDropDownControl(this, kShadedList, QOZ_LIST_USERDATA, {112, 156, 310, 176});
     AddControl(shadedList);
     fillList(shadedList,
              {{kNoneString, 0}, {kShaded2, 2}, {kShaded3, 3}, {kShaded5, 5}, {kPhotoString, 17},
               {kPhotoEdgesString, 19}},
              shadedMode);
     AddControl(new qozTextControl(this, 0, kLabelStyle, text(kLineString).c_str(), {14, 184, 110, 200}));
-    auto* lineList = new qozDropDownControl(this, kLineList, QOZ_LIST_USERDATA, {112, 180, 250, 200});
+    auto* lineList = new qozDropDownControl(this, kLineList, QOZ_LIST_USERDATA, {112, 180, 310, 200});
     AddControl(lineList);
     fillList(lineList, {{kNoneString, 0}, {kPreciseString, 36}, {kInteractiveString, 20}}, shownMode(lineMode));
     const unsigned labels[5] = {kVisibleString, kHiddenString, kHolesString, kTangentString, kOutlineString};
@@ -124,10 +125,10 @@ qozDrawWizDlgC::qozDrawWizDlgC(WizClass& wiz, unsigned parent, unsigned style)
         AddControl(new qozTextControl(this, kFirstStyleLabel + i, kLabelStyle, text(labels[i]).c_str(),
                                       {14, short(top + 4), 110, short(top + 20)}));
         AddControl(new qozPenStyleDropDownControl(this, kVisibleStyle + i, QOZ_LIST_USERDATA,
-                                                  {112, top, 250, short(top + 20)}, &styles[i]));
+                                                  {112, top, 310, short(top + 20)}, &styles[i]));
     }
-    AddControl(new qozPushBtnControl(this, SYS_OID_OK, 1, text(kOkString).c_str(), {30, 328, 120, 350}));
-    AddControl(new qozPushBtnControl(this, SYS_OID_CANCEL, 0, text(kCancelString).c_str(), {140, 328, 230, 350}));
+    AddControl(new qozPushBtnControl(this, SYS_OID_OK, 1, text(kOkString).c_str(), {60, 328, 150, 350}));
+    AddControl(new qozPushBtnControl(this, SYS_OID_CANCEL, 0, text(kCancelString).c_str(), {170, 328, 260, 350}));
     SwapBounds(SYS_OID_OK, SYS_OID_CANCEL);
     // The pen style lists fill themselves from the style manager.
     for (unsigned i = 0; i < 5; ++i)

@@ -167,10 +167,18 @@ void ENTLIST_ShowPoints()
 
 void ActivateQB()
 {
+    EntData* e = gSelect != nullptr && gSelect->Count() == 1 ? gSelect->Record(0).ent : nullptr;
+    if (e == nullptr || e->m_flags.selected == 0) {
+        QBAR_Activate(nullptr, 1);
+        return;
+    }
+    ActivateQBFor(e);
+}
+
+void ActivateQBFor(EntData* e)
+{
     QBAR_Activate(nullptr, 1);
-    if (gSelect == nullptr || gSelect->Count() != 1) return;
-    EntData* e = gSelect->Record(0).ent;
-    if (e == nullptr || e->m_flags.selected == 0) return;
+    if (e == nullptr) return;
     const SelectionMenuHooks& h = SELMENU_Hooks();
     switch (e->m_flags.type) {
     case ENT_POINT: POINT_Quickbar(e); break;

@@ -45,3 +45,6 @@ void ENTLIST_ShowPoints();
 // Resets the numeric entry bar and, with exactly one selected entity in the
 // selection table, loads the bar of its kind.
 void ActivateQB();
+// Resets the numeric entry bar and loads the bar of the entity's kind (a
+// feature's own bar for a solid), whatever else the selection holds.
+void ActivateQBFor(EntData* e);

@@ -133,11 +133,12 @@ constexpr QuickbarRow kQuickbarRows[] = {
     {4, 4, SOLIDCRVUIO_Quickbar},       // extrusion
     {218, 219, SOLIDCRVUIO_Quickbar},   // cut-out, add-on
     {120, 122, SOLIDUIO_BlockUIOQuickbar},
-    {211, 211, SOLIDUIO_ChamferQuickbar},
+    // The blends' bars edit the file's target: the blend shown.
+    {211, 211, SOLIDUIO_ChamferQuickbar, nullptr, -1, true},
     {212, 212, loadSimpleHole, soliduio_QBSimpleHole, 4, true},
     {213, 213, loadCounterBore, soliduio_QBCounterBore, 4, true},
     {214, 214, loadCounterSink, soliduio_QBCounterSink, 4, true},
-    {235, 235, SOLIDUIO_FilletQuickbar},
+    {235, 235, SOLIDUIO_FilletQuickbar, nullptr, -1, true},
 };
 
 } // namespace

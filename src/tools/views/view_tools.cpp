@@ -19,6 +19,7 @@
 #include "display/render_options.h"
 #include "display/shaded_display.h"
 #include "display/standard_views.h"
+#include "display/surface_analysis.h"
 #include "display/view.h"
 #include "display/view_commands.h"
 #include "display/view_upcalls.h"
@@ -309,8 +310,7 @@ void VIEWUIO_UIO(short item)
         else if (RenderOptions != nullptr) setStaticMode(RenderOptions->userShadedStaticMode);
     } else if (name == "Use EnvMap") {
         modeItem = true;
-        if (RenderOptions != nullptr && !twice)
-            RenderOptions->useEnvMap = RND_ModeIsShaded(RenderOptions->staticMode) ? !RenderOptions->useEnvMap : false;
+        if (!twice) RND_SwitchAnalysisDisplay(!RND_AnalysisOn());
     } else if (name == "Perspective") {
         modeItem = true;
         // The first click has toggled: the second toggles back, after the

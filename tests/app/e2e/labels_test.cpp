@@ -28,5 +28,5 @@ TEST(ProgramLabels, EveryDialogAndTheQuickBarShowTheirTextsWhole)
     }
     EXPECT_EQ(cut, std::vector<std::string>{}) << "texts cut to fit, or dialogs not shown";
     EXPECT_GE(last.size(), 10u) << "the check ran to its end\n" << run.out;
-    EXPECT_GE(std::stoi(last.empty() ? "0" : last.substr(8)), 28);
+    EXPECT_GE(std::stoi(last.empty() ? "0" : last.substr(8)), 41);
 }

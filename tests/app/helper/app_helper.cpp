@@ -229,6 +229,15 @@
 //                           writes a part "Part": a 2-unit block "Block"
 //                           and a fillet "Fillet" of radius 0.25 on its
 //                           top front edge, then quits
+//   app_helper write-bracket-part PATH
+//                           writes a part "Bracket" of a feature chain as
+//                           the solid tools leave it: a 4 x 3 rectangle of
+//                           lines at z 0 and its profile region, extruded 1
+//                           up, a through hole of diameter 1 at (2, 1.5)
+//                           with its location point, and a fillet of radius
+//                           0.25 on the top front edge; beside it a
+//                           construction line and the two drawing views of
+//                           write-views with their curves, then quits
 //   app_helper write-boss-part PATH
 //                           writes a part of a 40 x 40 x 2 plate "Plate"
 //                           from (-20, -20, 0) and a round boss of radius 2
@@ -449,6 +458,22 @@
 //                           ITEM"), each solids sub-palette's current item
 //                           ("current N ITEM") and the prompt line's
 //                           instruction ("prompt TEXT")
+//   app_helper play-shading JOURNAL PATH
+//                           opens the document, plays the journal and prints
+//                           at the end the render options' static, Render
+//                           Now and current modes and how many pixels of
+//                           the drawing window show shaded faces, the
+//                           neutral greys between black and white
+//                           ("shading STATIC NOW DRAW grey N of M")
+//   app_helper write-named-parts PATH
+//                           writes a block "Bracket" and a cylinder "Shaft"
+//                           of steel, neither carrying a set of attributes,
+//                           then quits
+//   app_helper view-tools-layout
+//                           shows the view tools palette as Window > View
+//                           Tools does and prints the menu item's place
+//                           ("windowitem N") and each palette item's centre
+//                           on the screen ("viewtool NAME H V")
 //   app_helper play-windows JOURNAL [PATH]
 //                           the same, over the document when one is named,
 //                           printing at the end every window on the screen:
@@ -467,6 +492,7 @@
 //                           program went to the background, and after
 //                           "back" once it came back
 #include <algorithm>
+#include <functional>
 #include <initializer_list>
 #include <map>
 #include <SDL.h>
@@ -508,6 +534,7 @@
 #include <cstdio>
 #include <cstring>
 #include <cstdlib>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -517,6 +544,7 @@
 #include "entities/core/document_variables.h"
 #include "entities/core/layers.h"
 #include "sketch/constraint.h"
+#include "entities/curves/point.h"
 #include "entities/solids/feature_params.h"
 #include "entities/solids/primitives.h"
 #include "entities/solids/solid.h"
@@ -558,8 +586,20 @@
 #include "entities/surfaces/advanced_skin_dialog.h"
 #include "platform/windows.h"
 #include "host/port.h"
+#include "host/screen.h"
+#include "kernel/kernel.h"
+#include "platform/screen_access.h"
+#include "display/render_options.h"
 #include "host/fonts.h"
+#include "exchange/file_filter.h"
 #include "exchange/import_export_dialog.h"
+#include "base/units.h"
+#include "dialogs/mass_properties_dialog.h"
+#include "dialogs/verify_interference.h"
+#include "drawing/drawing_wizard.h"
+#include "input/pick_object_dialog.h"
+#include "input/selection.h"
+#include "tools/drawing/drawing_wizard_dialog.h"
 #include "ui/dialog.h"
 #include "app/main_program.h"
 #include "base/globals.h"
@@ -1174,6 +1214,80 @@ void addFilletPart()
     if (SolidClass* part = SOLIDU_GetHistoryContainer(box, 1)) part->SetName("Part");
 }
 
+void addViews();
+
+void addBracketPart()
+{
+    const Pt3D corners[4] = {Pt3D(0, 0, 0), Pt3D(4, 0, 0), Pt3D(4, 3, 0), Pt3D(0, 3, 0)};
+    qozList outline;
+    std::vector<LineClass*> lines;
+    for (int i = 0; i < 4; ++i) {
+        auto* line = new LineClass(corners[i], corners[(i + 1) % 4]);
+        thelist->Insert(line);
+        line->Regen();
+        outline.Add(line);
+        lines.push_back(line);
+    }
+    // The region the extrusion tool makes of the picked curves, owned by
+    // the extrusion, the curves its profile.
+    auto* region = new ASurfClass();
+    if (GEI_CurveToFaces(outline, region) <= 0) {
+        delete region;
+        return;
+    }
+    region->SetOwnerKind(1);
+    thelist->Insert(region);
+    for (LineClass* line : lines) LINK_AddPCLink(line, region, LINK_PROFILE, 0, LINK_CLASS_ORDINARY);
+    auto* extrusion = new SolidClass();
+    extrusion->m_flags.SetSubType(4);
+    extrusion->SetName("Extrude");
+    extrusion->data.values[0] = 1;
+    extrusion->data.values[4] = 0, extrusion->data.values[5] = 0, extrusion->data.values[6] = 1;
+    thelist->Insert(extrusion);
+    LINK_AddPCLink(region, extrusion, LINK_SOLID_EXTRUDE_VEC, 0, LINK_CLASS_ORDINARY);
+    if (extrusion->Regen() != 1) return;
+    auto* hole = new HoleClass(212, 1, 0);
+    hole->SetName("Hole");
+    thelist->Insert(hole);
+    hole->SetDiameter(1, 0);
+    hole->SetDepth(5, 0);
+    LINK_AddPCLink(extrusion, hole, LINK_SOLID_HOLE, 0, LINK_CLASS_HISTORY);
+    Pt3D at(2, 1.5, 1);
+    auto* centre = new PointClass(at);
+    thelist->Insert(centre);
+    centre->Regen();
+    LINK_AddPCLink(centre, hole, LINK_FEATURE_LOCATION, 0, LINK_CLASS_ORDINARY);
+    if (hole->Regen() != 1) return;
+    // Each feature's parent is hidden as the feature tools hide it.
+    extrusion->SetOwnerKind(1);
+    long edge = -1;
+    for (long id : hole->data.edgeIds) {
+        Pt3D a, b, ta, tb;
+        long type = 0;
+        double length = 0;
+        if (!GEI_EdgeProperties(hole, id, &type, &a, &b, &ta, &tb, &length, nullptr)) continue;
+        if (std::abs(a.y) < 1e-9 && std::abs(b.y) < 1e-9 && std::abs(a.z - 1) < 1e-9 && std::abs(b.z - 1) < 1e-9)
+            edge = id;
+    }
+    auto* fillet = new BlendSolidClass();
+    fillet->m_flags.SetSubType(235);
+    fillet->SetName("Fillet");
+    fillet->SetEdgeProperties(edge, -1, -1, 0.25, 0);
+    fillet->data.values[0] = 0.25;
+    fillet->data.options[3] = 22;  // a constant radius over the whole edge
+    thelist->Insert(fillet);
+    LINK_AddPCLink(hole, fillet, LINK_SOLID_FILLET, 1, LINK_CLASS_HISTORY);
+    if (fillet->Regen() != 1) return;
+    fillet->SetEdgeFaceIds(0);
+    hole->SetOwnerKind(1);
+    if (SolidClass* part = SOLIDU_GetHistoryContainer(extrusion, 1)) part->SetName("Bracket");
+    auto* construction = new LineClass(Pt3D(-2, 0, 0), Pt3D(6, 0, 0));
+    construction->m_flags.SetSubType(3);
+    thelist->Insert(construction);
+    construction->Regen();
+    addViews();
+}
+
 // A part of a 40 x 40 x 2 plate and a round boss of radius 2 and height 3
 // standing on its top at (10, 0), united (see the usage above).
 void addBossPart()
@@ -1244,6 +1358,25 @@ void addThreeBoxes()
         auto* s = new BlockClass(Pt3D(x, 0, 0), 2, 3, 4);
         thelist->Insert(s);
         s->Regen();
+        if (SolidClass* holder = SOLIDU_GetHistoryContainer(s, 1)) {
+            holder->SetMaterialId(1);
+            holder->SetDensity(0.2836);
+        }
+    }
+}
+
+// Two named parts of steel that carry no set of attributes: a 2 x 3 x 4
+// block "Bracket" from the origin and a cylinder "Shaft" of radius 1 and
+// height 3 at x = 5.
+void addNamedParts()
+{
+    const std::pair<SolidClass*, const char*> parts[] = {
+        {new BlockClass(Pt3D(0, 0, 0), 2, 3, 4), "Bracket"},
+        {new CylinderClass(Pt3D(5, 0, 0), Pt3D(5, 0, 3), 1.0, 1.0), "Shaft"}};
+    for (const auto& [s, name] : parts) {
+        thelist->Insert(s);
+        s->Regen();
+        s->SetName(name);
         if (SolidClass* holder = SOLIDU_GetHistoryContainer(s, 1)) {
             holder->SetMaterialId(1);
             holder->SetDensity(0.2836);
@@ -2018,22 +2151,152 @@ void checkTopModal(unsigned code)
     dialog->Terminate(0);
 }
 
+// What a dialog shows in turn before it is checked: each page of its
+// category list or each filter of its formats list, the check of each
+// named after the dialog and the page. Null: the dialog as it opens.
+std::function<void(qozDialog&)> gCheckedWalk;
+
+void checkShown(qozDialog& dialog)
+{
+    if (gCheckedWalk) gCheckedWalk(dialog);
+    else reportClipped(gCheckedName, SYS_DialogClippedTexts(dialog.GetSysObj()));
+}
+
+void checkTopModalWalk(unsigned code)
+{
+    if (code != TIMER_FIRED || gChecked) return;
+    qozDialog* dialog = DLGC_DialogOfHandle(SYS_TopModalDialog());
+    if (dialog == nullptr) return;
+    gChecked = true;
+    checkShown(*dialog);
+    dialog->Terminate(0);
+}
+
 // Shows a dialog as its command does: a modal one is checked from its own
 // loop at the first fetch, a modeless one once it is up.
-void checkDialog(const char* name, qozDialog& dialog)
+void checkDialog(const char* name, qozDialog& dialog, std::function<void(qozDialog&)> walk = nullptr)
 {
     gCheckedName = name;
     gChecked = false;
-    qozTimer timer(checkTopModal, 1);
+    gCheckedWalk = std::move(walk);
+    qozTimer timer(checkTopModalWalk, 1);
     timer.Enable(1);
     dialog.Manage();
     if (!gChecked && !dialog.IsModal()) {
         gChecked = true;
-        reportClipped(name, SYS_DialogClippedTexts(dialog.GetSysObj()));
+        checkShown(dialog);
         dialog.Unmanage();
     }
     if (!gChecked) std::printf("%s: not shown\n", name);
+    gCheckedWalk = nullptr;
     ++gCheckedCount;
+}
+
+// Each page of the dialog's category list in turn, as a click on its row
+// shows it.
+void walkCategories(qozDialog& dialog, qozListPgMgrControl* categories)
+{
+    if (categories == nullptr) {
+        std::printf("%s: no categories\n", gCheckedName);
+        return;
+    }
+    qozCtlPageMgr& pages = categories->PageMgr();
+    for (long k = 0; k < pages.PageCount(); ++k) {
+        qozCtlPage* page = pages.PageAt(k);
+        if (page == nullptr) continue;
+        categories->SetCurItem(page->GetId());
+        const std::string name = std::string(gCheckedName) + ", " + page->GetTagLine();
+        reportClipped(name.c_str(), SYS_DialogClippedTexts(dialog.GetSysObj()));
+    }
+}
+
+// Each filter of the import or export dialog's formats list in turn, with
+// its options shown as a click on its row shows them.
+void walkFormats(qozDialog& dialog)
+{
+    auto* list = dynamic_cast<qozListControl*>(dialog.FindControl(qozImportExportDlgC::kFormatsList));
+    unsigned count = 0;
+    if (list == nullptr || list->GetItemCount(&count) == 0 || count == 0) {
+        std::printf("%s: no formats\n", gCheckedName);
+        return;
+    }
+    for (unsigned k = 0; k < count; ++k) {
+        list->SetCurItem(k);
+        qozEventList chosen(EVT_LIST_SELCHANGE, list);
+        dialog.SysDispatchEvent(&dialog, qozImportExportDlgC::kFormatsList, chosen);
+        char tag[qozFileFilterC::kTagLineMax + 1] = {};
+        unsigned at = 0;
+        list->GetCurItem(&at, tag, sizeof tag);
+        const std::string name = std::string(gCheckedName) + ", " + tag;
+        reportClipped(name.c_str(), SYS_DialogClippedTexts(dialog.GetSysObj()));
+    }
+}
+
+// The dialogs of the measuring, drawing, exchange and picking commands and
+// the preferences, each as its command opens it on a small document.
+void checkCommandDialogs()
+{
+    // Two overlapping blocks and a circle: what the measures and the pick
+    // dialog are opened on.
+    std::vector<SolidClass*> solids;
+    for (double x : {0.0, 1.0}) {
+        auto* block = new BlockClass(Pt3D(x, 0, 0), 2, 3, 4);
+        thelist->Insert(block);
+        block->Regen();
+        solids.push_back(block);
+    }
+    auto* circle = new CircleClass(Pt3D(8, 0, 0), 1.5);
+    thelist->Insert(circle);
+    circle->Regen();
+    {
+        qozMassProp3DDlgC d(solids, 0, QOZ_DLG_MODAL);
+        checkDialog("Mass Properties", d);
+    }
+    {
+        const double values[13] = {7.0685834705770345, 8, 0, 0, 3.97607820, 3.97607820, 0, 0, 0, 1, 0, 0, 9.42477796};
+        char unit[64] = "";
+        UNIT_GetSymbol(-1, 2, unit, sizeof unit, 0);
+        qozMassProp2DDlgC d(circle, values, unit, 0, QOZ_DLG_MODAL);
+        checkDialog("Mass Properties, planar", d);
+    }
+    {
+        qozInterferenceDlgC d(0, QOZ_DLG_MODAL);
+        checkDialog("Interference", d);
+    }
+    for (unsigned direction : {1u, 0u}) {
+        qozImportExportDlgC d(nullptr, direction, QOZ_DLG_MODAL, 0);
+        checkDialog(direction == 1 ? "Import options" : "Export options", d, walkFormats);
+    }
+    {
+        WizClass wizard;
+        qozDrawWizDlgC d(wizard, 0, QOZ_DLG_MODAL);
+        checkDialog("Drawing Wizard", d);
+    }
+    {
+        qozBOMOptsDlgC d(0.2, 1, 0, 1, 0, QOZ_DLG_MODAL);
+        checkDialog("BOM settings", d);
+    }
+    if (gSelect != nullptr && oneSelect != nullptr) {
+        gSelect->candidateCount = 0;
+        for (EntData* e : {static_cast<EntData*>(solids[0]), static_cast<EntData*>(solids[1]), static_cast<EntData*>(circle)}) {
+            SelectInfoStruct& rec = oneSelect[gSelect->candidateCount++];
+            rec.ent = e;
+            rec.kind = PICK_KIND_OBJECT;
+            rec.partCount = 0;
+        }
+        SelectStruct request = gSelect->defaults;
+        qozPickObjDlgC d(oneSelect, &request, 0, 0xc000001);
+        checkDialog("Pick Object", d);
+        gSelect->candidateCount = 0;
+    } else {
+        std::printf("Pick Object: no selection state\n");
+    }
+    if (prefs != nullptr) {
+        qozPrefsDlgC d(*prefs, 0, QOZ_DLG_MODAL);
+        checkDialog("Preferences", d, [](qozDialog& shown) {
+            walkCategories(shown, static_cast<qozPrefsDlgC&>(shown).Categories());
+        });
+    }
 }
 
 // The QuickBar as the tools load it, with the shipped labels.
@@ -2182,6 +2445,7 @@ int checkLabels()
         qozAdvSkinOptsDlgC d(guide, 0, QOZ_DLG_MODAL);
         checkDialog(guide != 0 ? "Advanced skin options, guides" : "Advanced skin options", d);
     }
+    checkCommandDialogs();
     checkQuickBar();
     std::printf("checked %d\n", gCheckedCount);
     return 0;
@@ -2272,6 +2536,26 @@ void printExportDialogLayout()
         SYS_MapPoint(p, dialog->GetSysObj(), 0);
         std::printf("firstapp %d %d\n", p.x, p.y);
     }
+    // The formats list's rows, each by its text with its spaces taken out
+    // ("*.IGS,*.IGES"), and the OK button.
+    auto* formats = dynamic_cast<qozListControl*>(dialog->FindControl(qozImportExportDlgC::kFormatsList));
+    unsigned count = 0;
+    if (formats != nullptr && formats->GetItemCount(&count))
+        for (unsigned i = 0; i < count; ++i) {
+            char text[256] = {};
+            if (!formats->GetItemBounds(r, i) || !formats->GetItem(i, text, sizeof text)) continue;
+            std::string tag;
+            for (const char* c = text; *c != 0; ++c)
+                if (*c != ' ') tag += *c;
+            qozPoint p{short((r.left + r.right) / 2), short((r.top + r.bottom) / 2)};
+            SYS_MapPoint(p, dialog->GetSysObj(), 0);
+            std::printf("format%s %d %d\n", tag.c_str(), p.x, p.y);
+        }
+    if (dialog->GetControlBounds(SYS_OID_OK, r)) {
+        qozPoint p{short((r.left + r.right) / 2), short((r.top + r.bottom) / 2)};
+        SYS_MapPoint(p, dialog->GetSysObj(), 0);
+        std::printf("ok %d %d\n", p.x, p.y);
+    }
     std::fflush(stdout);
     dialog->Terminate(0);
 }
@@ -2361,6 +2645,11 @@ int main(int argc, char** argv)
     }
     if (playWindows && argc > 3) args.push_back(argv[3]);
     if (job == "record" && argc > 3) args.push_back(argv[3]);
+    if (job == "play-shading" && argc > 3) {
+        args.push_back("--journal");
+        args.push_back(argv[2]);
+        args.push_back(argv[3]);
+    }
     const AppCommandLine commandLine = APP_ParseCommandLine(static_cast<int>(args.size()), args.data());
     const AppStartResult start = APP_StartUp(commandLine, false);
     if (!start.running) return start.exitCode;
@@ -2373,8 +2662,8 @@ int main(int argc, char** argv)
         {"write-surface-sweep-target", addSurfaceSweepTarget},
         {"write-views", addViews}, {"write-drilled-view", [] { addDrilledViewAt(3, false); }},
         {"write-drilled-view-left", [] { addDrilledViewAt(-7, true); }}, {"write-variables", addVariables}, {"write-planes", addClipPlane},
-        {"write-ruled", addRuledSurface}, {"write-solids", addSolids}, {"write-fillet-part", addFilletPart}, {"write-boss-part", addBossPart},
-        {"write-two-solids", addTwoSolids}, {"write-assembly", addAssembly}, {"write-assembly-parts", addAssemblyParts}, {"write-sketch-box", addSketchBox}, {"write-hatches", addHatchBoundaries},
+        {"write-ruled", addRuledSurface}, {"write-solids", addSolids}, {"write-fillet-part", addFilletPart}, {"write-boss-part", addBossPart}, {"write-bracket-part", addBracketPart},
+        {"write-two-solids", addTwoSolids}, {"write-named-parts", addNamedParts}, {"write-assembly", addAssembly}, {"write-assembly-parts", addAssemblyParts}, {"write-sketch-box", addSketchBox}, {"write-hatches", addHatchBoundaries},
         {"write-hatched-circle", addHatchedCircle},
         {"write-constraint-box", addConstraintBox}, {"write-constraint-sketch", addConstraintSketch},
         {"write-rectangle-sketch", addRectangleSketch},
@@ -3276,6 +3565,53 @@ int main(int argc, char** argv)
                 NewOption = 1;
                 globals->Quitting = 1;
             }
+            return short(1);
+        };
+        APP_MainLoop();
+        return finish(0);
+    }
+    if (job == "view-tools-layout") {
+        qozMenu* window = menuBar != nullptr ? menuBar->Menu()->FindMenu(MENU_IdWindow) : nullptr;
+        const qozMenuItem* item = window != nullptr ? window->FindItem(MENU_CommandNumber(MENU_IdWindow, 5)) : nullptr;
+        std::printf("windowitem %d\n", item != nullptr ? window->IndexOf(item) : -1);
+        PopUpClass* tools = nullptr;
+        MENU_DoMenuAction(MENU_IdWindow, 5);
+        if (POPUP_GetPopup(kViewToolsPaletteId, &tools) == 0 || tools == nullptr || windowptr[tools->WinId] == nullptr)
+            return finish(1);
+        const host::Rect r = windowptr[tools->WinId]->contentRect();
+        for (short i = 0; i < tools->GetNumItems(); ++i) {
+            short x = 0, y = 0;
+            tools->GetItemPos(i, x, y);
+            std::printf("viewtool %s %d %d\n", tools->GetItemStrInternal(i), r.left + x + tools->bw / 2,
+                        r.top + y + tools->bh / 2);
+        }
+        return finish(0);
+    }
+    if (job == "play-shading" && argc > 3) {
+        JOURN_Hooks().alert = [](short, const char* text, const char*) {
+            if (std::strcmp(text, "Journal Playback Complete!") != 0) return short(1);
+            // How much of the drawing shows a solid's shaded faces: the
+            // neutral greys between black edges and a white background,
+            // which the blue background of the shaded road never holds.
+            qozWindowClass* drawing = nullptr;
+            long grey = 0, total = 0;
+            if (WINDOW_CurDrawWinClass(&drawing) != 0 && drawing != nullptr) {
+                host::Screen& screen = platform::screen();
+                screen.present();
+                int w = 0, h = 0;
+                const std::vector<uint8_t> rgba = screen.grab(windowptr[drawing->WindowId]->contentRect(), w, h);
+                for (size_t i = 0; i + 3 < rgba.size(); i += 4) {
+                    const uint8_t r = rgba[i], g = rgba[i + 1], b = rgba[i + 2];
+                    if (r == g && g == b && r > 0x20 && r < 0xf0) ++grey;
+                }
+                total = long(w) * h;
+            }
+            const RenderClass* o = RenderOptions;
+            std::printf("shading %d %d %d grey %ld of %ld\n", o != nullptr ? o->staticMode : -1,
+                        o != nullptr ? o->nowMode : -1, o != nullptr ? o->drawMode : -1, grey, total);
+            std::fflush(stdout);
+            NewOption = 1;
+            globals->Quitting = 1;
             return short(1);
         };
         APP_MainLoop();

@@ -7,7 +7,9 @@
 #   ltype <name> <dashes> <dash lengths...>
 #   units N
 #   entity <i> <DXFTYPE> layer=<name> ltype=<name> color=<aci> rgb=<r,g,b or -> lw=<weight>
-# followed by lines of the entity's geometry, each starting with its index.
+# followed by lines of the entity's geometry, each starting with its index
+# (for a dimension also its text rotation and the rotation of each text of
+# its block).
 import sys
 import ezdxf
 
@@ -83,6 +85,12 @@ def describe(i, e, out, doc):
         for name in ("defpoint", "defpoint2", "defpoint3", "defpoint4", "defpoint5", "text_midpoint"):
             if e.dxf.hasattr(name):
                 out.append("%d dimpoint %s %s" % (i, name, pt(e.dxf.get(name))))
+        out.append("%d dimtextrotation %r" % (i, e.dxf.get("text_rotation", 0.0)))
+        for piece in block if block is not None else []:
+            if piece.dxftype() == "TEXT":
+                out.append("%d dimblocktext %r" % (i, piece.dxf.get("rotation", 0.0)))
+            elif piece.dxftype() == "MTEXT":
+                out.append("%d dimblocktext %r" % (i, piece.get_rotation()))
     elif t in ("3DSOLID", "BODY", "REGION"):
         try:
             from ezdxf.acis import api as acis

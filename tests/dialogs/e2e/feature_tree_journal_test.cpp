@@ -147,3 +147,44 @@ TEST(FeatureTreeJournal, SuppressingTheFilletFromItsRowMenuGivesTheBlockBackAndA
         }
     }
 }
+
+// A click on the fillet's row selects the fillet and loads the QuickBar with
+// its values and its edit: a radius typed into the bar then rebuilds that
+// fillet, and the saved part has the larger fillet's volume.
+TEST(FeatureTreeJournal, ClickingTheFilletsRowLoadsTheQuickBarWithTheFilletSoATypedRadiusChangesIt)
+{
+    constexpr double kQuarterCircleLoss = 1 - 3.14159265358979323846 / 4;
+    AppUser user;
+    std::filesystem::create_directories(user.file("Drawings"));
+    const std::string drawing = user.file("Drawings/Part.ke");
+    ASSERT_EQ(AppRunProgram(KESTRO_APP_HELPER, {"write-fillet-part", drawing}, user).exitCode, 0);
+    const Saved before = savedFillet(AppRunProgram(KESTRO_APP_HELPER, {"dump", drawing}, user).out);
+    // The fillet of radius 0.25 along the block's 2-unit edge. The radius
+    // is typed without its leading 0, a key journals bind to a layer command.
+    ASSERT_NEAR(before.volume, 8 - kQuarterCircleLoss * 0.0625 * 2, 1e-6);
+
+    const AppRun laidOut = AppRunProgram(KESTRO_APP_HELPER, {"feature-rows", drawing}, user);
+    ASSERT_EQ(laidOut.exitCode, 0) << laidOut.err;
+    long windowItem = -1;
+    const auto rows = rowsOf(laidOut.out, windowItem);
+    ASSERT_GT(windowItem, 0) << laidOut.out;
+    ASSERT_TRUE(rows.count("Fillet")) << laidOut.out;
+    const app_testing::AppDrawingLayout layout = app_testing::AppLayoutOf(KESTRO_APP_HELPER, user);
+    ASSERT_GT(layout.right, layout.left);
+
+    const Row fillet = rows.at("Fillet");
+    const std::string journal = user.file("fillet_bar.jnl");
+    std::ofstream(journal) << AppMenuChoice(130, 11)         // Edit, Select All
+                           << AppMenuChoice(138, windowItem) // Window, Design Explorer
+                           << AppClickAt(fillet.h, fillet.v) // the fillet's row
+                           << app_testing::AppQuickBarEntry(layout.right - 40, layout.bottom - 40, {".5"})
+                           << AppMenuChoice(129, 5)   // Save
+                           << AppMenuChoice(129, 22); // Quit
+    const AppRun session = AppRunProgram(KESTRO_PROGRAM, {"--journal", journal, drawing}, user, 90);
+    ASSERT_FALSE(session.timedOut) << "the program did not end";
+    ASSERT_EQ(session.exitCode, 0) << session.err;
+
+    const Saved after = savedFillet(AppRunProgram(KESTRO_APP_HELPER, {"dump", drawing}, user).out);
+    EXPECT_EQ(after.state, 0);
+    EXPECT_NEAR(after.volume, 8 - kQuarterCircleLoss * 0.25 * 2, 1e-6) << "the fillet of radius 0.5";
+}

@@ -4,7 +4,8 @@
 // set and applies it, makes a table at a click in the drawing, exports the
 // list to a file named in the save dialog, saves and quits. The saved
 // document holds the three sets, the table's record and its pieces; the
-// export equals the golden file.
+// export equals the golden file. And Make Table alone on a drawing of two
+// parts that carry no set yet makes the table of both.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -105,4 +106,35 @@ TEST(BomJournal, ThreeBoxesGetTheStandardSetATableAndAnExport)
         if (entry.path().filename() == "boxes.text") exported = testing_support::readFile(entry.path().string());
     ASSERT_FALSE(exported.empty()) << "the export was written";
     EXPECT_EQ(exported, testing_support::readFile(KESTRO_TEST_DATA "/bom/journal_golden.tsv"));
+}
+
+// Make Table on a drawing of two named parts that carry no set yet, nothing
+// selected: both get the "Standard" set with the table, whose record lists
+// them, one row each (their weights differ), and the saved drawing holds it.
+// The helper names each part's container after its solid.
+TEST(BomJournal, MakeTableOnTwoNamedPartsMakesATableOfTheirRows)
+{
+    AppUser user;
+    std::filesystem::create_directories(user.file("Drawings"));
+    const std::string drawing = user.file("Drawings/Parts.ke");
+    ASSERT_EQ(AppRunProgram(KESTRO_APP_HELPER, {"write-named-parts", drawing}, user).exitCode, 0);
+    auto dialog = app_testing::AppPointsOf(AppRunProgram(KESTRO_APP_HELPER, {"bom-dialog-layout", drawing}, user).out);
+    ASSERT_TRUE(dialog.count("maketable") && dialog.count("corner") && dialog.count("windowitem"));
+    const std::string journal = user.file("table.jnl");
+    std::ofstream(journal) << AppMenuChoice(kWindowMenu, dialog["windowitem"].first) << click(dialog["maketable"])
+                           << click(dialog["corner"])
+                           << AppReturnKey()  // the table's settings as offered
+                           << AppMenuChoice(kFileMenu, kSave) << AppMenuChoice(kFileMenu, kQuit);
+    const AppRun session = AppRunProgram(KESTRO_PROGRAM, {"--journal", journal, drawing}, user, 120);
+    ASSERT_FALSE(session.timedOut) << "the program did not end";
+    EXPECT_EQ(session.exitCode, 0) << session.err;
+
+    const std::string dump = AppRunProgram(KESTRO_APP_HELPER, {"dump", drawing}, user).out;
+    EXPECT_EQ(count(dump, "40 0 ", "attributes \"Standard Parts\""), 2) << dump;
+    EXPECT_EQ(count(dump, "40 2 "), 1) << "the table's record\n" << dump;
+    // The table of two items: 8 columns and 3 rows of lines, each row's
+    // item number and its quantity of one.
+    EXPECT_EQ(count(dump, "9 "), 9 + 4) << dump;
+    EXPECT_EQ(count(dump, "5 ", " text \"2\" "), 1) << "the second item\n" << dump;
+    EXPECT_EQ(count(dump, "5 ", " text \"1\" "), 3) << "the first item and two quantities of one\n" << dump;
 }

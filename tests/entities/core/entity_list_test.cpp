@@ -629,6 +629,55 @@ TEST_F(EntListTest, EveryWayAnIdChangesIsFollowedByEveryListThatHoldsTheEntity)
     }
 }
 
+// However an entity joined a list (one by one, before another, in a batch
+// with or without its notes, put into an element), and whatever other lists
+// it joined and left on the way, each list that still holds it follows its
+// next id; once no list holds it, a new id is asked of none and leaves none
+// holding it.
+TEST_F(EntListTest, AnEntityFollowsItsIdInEveryListThatStillHoldsItHoweverItJoined)
+{
+    struct Case {
+        const char* what;
+        std::function<void(EntListClass& list, EntData* e)> join;
+    };
+    const Case cases[] = {
+        {"inserted", [](EntListClass& l, EntData* e) { l.Insert(e); }},
+        {"inserted before another", [](EntListClass& l, EntData* e) { l.InsertBefore(l.GetFirstData(), e); }},
+        {"in a batch", [](EntListClass& l, EntData* e) { l.Append(std::vector<EntData*>{e}); }},
+        {"in a batch with its notes",
+         [](EntListClass& l, EntData* e) {
+             l.Append(std::vector<EntData*>{e},
+                      std::vector<EntListNote>{{e->m_flags.id, EntListClass::StandingOf(e), e->m_flags.type}});
+         }},
+        {"put into an element", [](EntListClass& l, EntData* e) { l.GetFirst()->SetData(e, false); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestEntity first, entity;
+        EntListClass list, passed, cleared;
+        list.Insert(&first);
+        // Through two other lists on the way: one it leaves, one freed whole.
+        passed.Insert(&entity);
+        passed.Insert(&entity);
+        cleared.Insert(&entity);
+        c.join(list, &entity);
+        passed.Remove(&entity);
+        passed.Remove(&entity);
+        cleared.FreeList(0);
+        entity.SetId(777001);
+        EXPECT_EQ(list.FindById(777001), &entity);
+        EXPECT_EQ(passed.FindById(777001), nullptr);
+        list.Remove(&entity);
+        entity.SetId(777002);
+        EXPECT_EQ(list.FindById(777001), nullptr);
+        EXPECT_EQ(list.FindById(777002), nullptr);
+        list.Insert(&entity);
+        entity.SetId(777003);
+        EXPECT_EQ(list.FindById(777003), &entity) << "listed again";
+        list.FreeList(0);
+    }
+}
+
 }  // namespace
 
 // The elements of watched kinds, kept aside, and the counts by type are

@@ -185,6 +185,31 @@ TEST_F(LinkStorageTest, AnInsertedFileMovesItsIdsAboveTheDocuments)
     EXPECT_EQ(CurId, read[1]->m_flags.id + 1);
 }
 
+// A damaged file's ids that the move above the document's would carry past
+// the largest id: the entities are numbered afresh above the document's and
+// keep their partners.
+TEST_F(LinkStorageTest, AnInsertedFileWhoseIdsCannotMoveIsNumberedAfresh)
+{
+    TestEntity* p = add();
+    TestEntity* c = add();
+    p->SetId(INT32_MAX - 1);
+    c->SetId(INT32_MAX);
+    LINK_AddPCLink(p, c, LINK_SPATIAL, 0, 1);
+    Stream s;
+    LINK_WriteLinks(1, s.get(), 11, 2);
+    s.rewind();
+    std::vector<EntData*> read = copiesForReading(2);
+    EntData* last = m_read.GetFirst()->Next()->Data();
+    CurId = 500;
+    ASSERT_EQ(readBack(s, 11, last), 1);
+    EXPECT_EQ(read[0]->m_flags.id, 501);
+    EXPECT_EQ(read[1]->m_flags.id, 502);
+    EXPECT_EQ(read[0]->m_fileId, INT32_MAX - 1);
+    EXPECT_EQ(read[1]->Links()->partner, read[0]);
+    EXPECT_EQ(read[1]->Links()->partnerId, 501);
+    EXPECT_EQ(read[0]->Links()->partnerId, 502);
+}
+
 TEST_F(LinkStorageTest, RecordsToMissingPartnersAreDroppedWithOneMessage)
 {
     static int messages;

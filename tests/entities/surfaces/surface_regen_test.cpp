@@ -382,3 +382,39 @@ TEST_F(SurfaceRegenTest, TheBridgesPlanarSurfaceOverProfileCurvesIsATemporaryPro
     profile.pop_back();
     EXPECT_EQ(KERNEL_CurveReaders().planarSurface(profile), nullptr) << "an open profile";
 }
+
+// A curve across a flat skin is projected and imprinted: the sheet is split
+// along it, 0.01 beside it, into two faces of its area; a missing surface
+// or curve is refused and leaves the sheet as it is.
+TEST_F(SurfaceRegenTest, ACurveProjectedOntoASkinIsImprintedAlongItsLine)
+{
+    Lines lines;
+    auto sheet = historySurface(ASURF_RULED);
+    link(addLine(lines, Pt3D(0, 0, 0), Pt3D(0, 10, 0)), sheet.get(), LINK_RULED_SURF);
+    link(addLine(lines, Pt3D(10, 0, 0), Pt3D(10, 10, 0)), sheet.get(), LINK_RULED_SURF);
+    ASSERT_EQ(sheet->Regen(), 1);
+    const auto faces = [&] {
+        std::vector<FACE*> out;
+        api_get_faces(KERNEL_EntityBody(sheet.get()), out);
+        return out;
+    };
+    ASSERT_EQ(faces().size(), 1u);
+
+    LineClass across(Pt3D(5, 0, 0), Pt3D(5, 10, 0));
+    ASSERT_EQ(SURFU_ProjectCurve(sheet.get(), &across), 1);
+    const std::vector<FACE*> split = faces();
+    ASSERT_EQ(split.size(), 2u);
+    double area = 0;
+    ASSERT_EQ(GEI_SurfaceArea(sheet.get(), &area), 1);
+    EXPECT_NEAR(area, 100, 1e-6);
+    // The new edge runs beside the curve: each half holds nearly half.
+    for (FACE* face : split) {
+        double half = 0;
+        ASSERT_EQ(GEI_GetSurfaceArea(face, &half), 1);
+        EXPECT_NEAR(half, 50, 0.2);
+    }
+
+    EXPECT_EQ(SURFU_ProjectCurve(sheet.get(), nullptr), 0);
+    EXPECT_EQ(SURFU_ProjectCurve(nullptr, &across), 0);
+    EXPECT_EQ(faces().size(), 2u);
+}

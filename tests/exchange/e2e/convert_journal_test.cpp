@@ -60,8 +60,8 @@ TEST(ConvertJournal, OneTextFileIsConvertedIntoTheFileTheSaveDialogProposes)
     EXPECT_FALSE(session.timedOut) << "the program did not end";
     EXPECT_EQ(session.exitCode, 0) << session.err;
     ASSERT_TRUE(fs::exists(user.file("Files/notes.text"))) << session.err;
-    // The dialog starts with CR line ends.
-    EXPECT_EQ(AppReadFile(user.file("Files/notes.text")), "one\rtwo\r");
+    // The dialog starts with LF line ends.
+    EXPECT_EQ(AppReadFile(user.file("Files/notes.text")), "one\ntwo\n");
     EXPECT_EQ(AppReadFile(user.file("Files/notes.txt")), "one\ntwo\n");
 }
 
@@ -78,7 +78,7 @@ TEST(ConvertJournal, AWholeFolderIsConvertedIntoTheFolderChosenForTheOutput)
     fs::create_directories(user.file("Files/In/Out"));
     exchange_journal::rememberDialogs(user, kTextBothWays + "UpperLeftPos=200,100\n", "Files/");
     const AppRun session = play(user, "folder",
-                                kConvert + AppClickAt(200 + 322, 100 + 46)  // Whole folder
+                                kConvert + AppClickAt(200 + 422, 100 + 46)  // Whole folder
                                     + AppReturnKey()                      // OK: the input folder
                                     + downKey() + AppReturnKey()          // Files/In
                                     + downKey() + AppReturnKey()          // the output folder: Files/In/Out
@@ -91,7 +91,7 @@ TEST(ConvertJournal, AWholeFolderIsConvertedIntoTheFolderChosenForTheOutput)
         written.push_back(entry.path().filename().string());
     std::sort(written.begin(), written.end());
     EXPECT_EQ(written, (std::vector<std::string>{"a.txt", "b.txt"})) << "c.x.txt and d.dat are passed over";
-    EXPECT_EQ(AppReadFile(user.file("Files/In/Out/a.txt")), "one\rtwo\r");
-    EXPECT_EQ(AppReadFile(user.file("Files/In/Out/b.txt")), "three\r");
+    EXPECT_EQ(AppReadFile(user.file("Files/In/Out/a.txt")), "one\ntwo\n");
+    EXPECT_EQ(AppReadFile(user.file("Files/In/Out/b.txt")), "three\n");
     EXPECT_EQ(AppReadFile(user.file("Files/In/a.txt")), "one\ntwo\n");
 }

@@ -260,3 +260,40 @@ TEST(DxfJournal, TheTwoDEntryWritesTheSameDrawingAsTheDxfFormat)
     EXPECT_EQ(AppReadFile(exported).find('\r'), std::string::npos) << "LF line ends, the dialog's default";
     expectAuditedRooms(user, exported);
 }
+
+// The sheet Layout > Drawing Wizard makes of a filleted block (four views
+// that show it, three of them turned) exported at version item 3 (AC1015):
+// no kernel error stops the journal (placing a turned view's body on the
+// sheet asked the kernel for a scale of 0 along an axis and waited on its
+// alert), the part goes out once with its body in each view, not the copy
+// its history keeps, and ezdxf's recover reader finds nothing to mend.
+TEST(DxfJournal, ASheetOfTheDrawingWizardIsExportedWithABodyForEachView)
+{
+    AppUser user;
+    ASSERT_EQ(AppRunProgram(KESTRO_APP_HELPER, {"layout"}, user).exitCode, 0);
+    std::filesystem::create_directories(user.file("Drawings"));
+    const std::string drawing = user.file("Drawings/Wizard.ke");
+    helper(user, {"write-fillet-part", drawing});
+    exchange_journal::rememberDialogs(user, "[Export]\nCurFilter=*.DXF\n[*.DXF]\nExportVersion=3\n");
+    constexpr long kEditMenu = 130, kSelectAllItem = 11, kLayoutMenu = 131, kDrawingWizardItem = 12;
+    const std::string journal = user.file("wizard.jnl");
+    std::ofstream(journal) << AppMenuChoice(kEditMenu, kSelectAllItem) << AppMenuChoice(kLayoutMenu, kDrawingWizardItem)
+                           << AppReturnKey()            // the wizard's OK on its first layout
+                           << AppMenuChoice(129, 10)    // File > Export
+                           << AppReturnKey()            // OK with the remembered filter
+                           << AppTypedText("Sheet") << AppReturnKey()
+                           << AppMenuChoice(129, 5)     // Save
+                           << AppMenuChoice(129, 22);   // Quit
+    runJournal(user, journal, {drawing});
+    const std::string dump = helper(user, {"dump", drawing});
+    int views = 0;
+    for (const std::string& line : linesOf(dump)) views += line.rfind("31 ", 0) == 0;
+    ASSERT_EQ(views, 4) << "the sheet was saved after the export\n" << dump;
+    const std::string exported = user.file("Drawings/Sheet.dxf");
+    ASSERT_TRUE(std::filesystem::exists(exported)) << "nothing exported";
+    const AppRun read = AppRunProgram(kPython, {kScripts + "recover_check.py", exported}, user);
+    ASSERT_EQ(read.exitCode, 0) << read.err;
+    const std::vector<std::string> facts = linesOf(read.out);
+    EXPECT_EQ(countOf(facts, "recover errors 0 fixes 0"), 1) << read.out;
+    EXPECT_EQ(countOf(facts, "count 3DSOLID 5"), 1) << "the part once and its body in each view\n" << read.out;
+}

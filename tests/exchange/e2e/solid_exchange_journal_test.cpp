@@ -1,15 +1,27 @@
 // STEP, SAT and command-script parts through the running program and its
 // journals: a red box written by the translator is imported through the STEP
 // filter with auto-repair on and saved; a drawing with a box is exported to
-// STEP (read back by OCCT) and to SAT; a bolt script is inserted with
-// File > Insert Part and saved.
+// STEP (read back by OCCT) and to SAT; a part of a feature chain beside
+// drawing views goes to STEP and IGES as its one solid under its names; a
+// bolt script is inserted with File > Insert Part and saved.
 #include <gtest/gtest.h>
 
+#include <APIHeaderSection_MakeHeader.hxx>
+#include <BRepCheck_Analyzer.hxx>
 #include <BRepGProp.hxx>
 #include <GProp_GProps.hxx>
+#include <IGESControl_Reader.hxx>
+#include <IGESData_GlobalSection.hxx>
+#include <IGESData_IGESModel.hxx>
 #include <Interface_Static.hxx>
 #include <STEPControl_Reader.hxx>
+#include <StepBasic_Product.hxx>
+#include <StepData_StepModel.hxx>
+#include <TCollection_HAsciiString.hxx>
 #include <TopExp_Explorer.hxx>
+#include <XSControl_Reader.hxx>
+
+#include <cmath>
 
 #include <cstdlib>
 #include <filesystem>
@@ -89,7 +101,109 @@ double stepVolume(const std::string& path, int* solids)
     return v;
 }
 
+// What OCCT's own reader finds in an exported file, in inches: the solids,
+// whether each passes the checker, their volume, the edges and vertices
+// outside any face, and the names the file gives itself and its products.
+struct ReadBack {
+    bool read = false;
+    int solids = 0, freeEdges = 0, freeVertices = 0;
+    bool valid = true;
+    double volume = 0;
+    std::string fileName;
+    std::vector<std::string> products;
+};
+
+void takeShapes(XSControl_Reader& reader, ReadBack& out)
+{
+    reader.TransferRoots();
+    for (int i = 1; i <= reader.NbShapes(); ++i) {
+        const TopoDS_Shape shape = reader.Shape(i);
+        for (TopExp_Explorer e(shape, TopAbs_SOLID); e.More(); e.Next()) {
+            ++out.solids;
+            out.valid = out.valid && BRepCheck_Analyzer(e.Current()).IsValid();
+            // Integrated to a relative error of 1e-9: the faces may come as
+            // splines, which the plain integration samples too coarsely.
+            GProp_GProps props;
+            BRepGProp::VolumeProperties(e.Current(), props, 1e-9);
+            out.volume += props.Mass();
+        }
+        for (TopExp_Explorer e(shape, TopAbs_EDGE, TopAbs_FACE); e.More(); e.Next()) ++out.freeEdges;
+        for (TopExp_Explorer e(shape, TopAbs_VERTEX, TopAbs_EDGE); e.More(); e.Next()) ++out.freeVertices;
+    }
+}
+
+ReadBack readStep(const std::string& path)
+{
+    ReadBack out;
+    // The unit is set once the reader has made the translator's settings.
+    STEPControl_Reader reader;
+    Interface_Static::SetCVal("xstep.cascade.unit", "INCH");
+    if (reader.ReadFile(path.c_str()) != IFSelect_RetDone) return out;
+    out.read = true;
+    Handle(StepData_StepModel) model = reader.StepModel();
+    APIHeaderSection_MakeHeader header(model);
+    if (!header.Name().IsNull()) out.fileName = header.Name()->ToCString();
+    for (int i = 1; i <= model->NbEntities(); ++i)
+        if (Handle(StepBasic_Product) product = Handle(StepBasic_Product)::DownCast(model->Value(i)))
+            out.products.push_back(product->Name().IsNull() ? "" : product->Name()->ToCString());
+    takeShapes(reader, out);
+    return out;
+}
+
+ReadBack readIges(const std::string& path)
+{
+    ReadBack out;
+    IGESControl_Reader reader;
+    Interface_Static::SetCVal("xstep.cascade.unit", "INCH");
+    if (reader.ReadFile(path.c_str()) != IFSelect_RetDone) return out;
+    out.read = true;
+    Handle(IGESData_IGESModel) model = Handle(IGESData_IGESModel)::DownCast(reader.Model());
+    if (!model.IsNull() && !model->GlobalSection().FileName().IsNull())
+        out.fileName = model->GlobalSection().FileName()->ToCString();
+    takeShapes(reader, out);
+    return out;
+}
+
 }  // namespace
+
+// The part "Bracket" of write-bracket-part (a 4 x 3 x 1 extrusion, a through
+// hole of diameter 1, a fillet of radius 0.25 along a 4-long edge) with its
+// profile curves, hole point, construction line and two drawing views,
+// exported with each dialog's defaults: each file holds the fillet's solid
+// alone, once, under the names of the file and the part; no earlier body of
+// the chain, no copy the part keeps, no curve or point beside it.
+TEST(SolidExchangeJournal, APartOfAFeatureChainIsWrittenAsItsOneSolidUnderItsNames)
+{
+    AppUser user;
+    std::filesystem::create_directories(user.file("Drawings"));
+    const std::string drawing = user.file("Drawings/Part.ke");
+    ASSERT_EQ(AppRunProgram(KESTRO_APP_HELPER, {"write-bracket-part", drawing}, user).exitCode, 0);
+    for (const char* tag : {"*.STP, *.STEP", "*.IGS, *.IGES"}) {
+        exchange_journal::rememberDialogs(user, exchange_journal::bothDirections(tag));
+        const std::string journal = user.file("export.jnl");
+        std::ofstream(journal) << AppMenuChoice(129, 10)  // File > Export
+                               << AppReturnKey()          // OK with the remembered filter and its defaults
+                               << AppTypedText("Bracket") << AppReturnKey() << AppMenuChoice(129, 22);
+        runJournal(user, journal, {drawing});
+    }
+    const double pi = std::acos(-1.0);
+    const double part = 12 - pi * 0.25 - (1 - pi / 4) * 0.0625 * 4;
+    struct Case {
+        const char* file;
+        ReadBack (*read)(const std::string&);
+    } cases[] = {{"Bracket.stp", readStep}, {"Bracket.igs", readIges}};
+    for (const Case& c : cases) {
+        const ReadBack got = c.read(user.file(std::string("Drawings/") + c.file));
+        ASSERT_TRUE(got.read) << c.file;
+        EXPECT_EQ(got.solids, 1) << c.file;
+        EXPECT_TRUE(got.valid) << c.file;
+        EXPECT_NEAR(got.volume, part, part * 1e-6) << c.file;
+        EXPECT_EQ(got.freeEdges, 0) << c.file;
+        EXPECT_EQ(got.freeVertices, 0) << c.file;
+        EXPECT_EQ(got.fileName, c.file) << "not the temporary file's name";
+    }
+    EXPECT_EQ(readStep(user.file("Drawings/Bracket.stp")).products, std::vector<std::string>{"Bracket"});
+}
 
 TEST(SolidExchangeJournal, AStepPartIsImportedInItsColourAndSaved)
 {

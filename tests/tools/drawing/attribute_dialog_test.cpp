@@ -2,6 +2,7 @@
 // applying a set (once per part, to a solid's container, as one command),
 // typed expressions and the fields the geometry fills, the make-table and
 // update commands and their undo, and the dialog's life from the Window menu.
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -13,7 +14,9 @@
 #include "base/globals.h"
 #include "base/international_strings.h"
 #include "document/undo.h"
+#include "annotation/text.h"
 #include "drawing/attributes.h"
+#include "drawing/auxview.h"
 #include "drawing/bom_table.h"
 #include "drawing_dialog_fixture.h"
 #include "entities/core/entity_hooks.h"
@@ -257,9 +260,10 @@ TEST_F(AttBomDialogTest, MakeTableIsOneCommandNamedBomWhoseUndoLeavesNothing)
             << "the undone record rebuilds nothing";
 }
 
-// Make Table with parts in the drawing but none carrying the chosen set:
-// an alert says why, before the table's place is asked, and nothing is
-// made; once a part carries the set the table is made.
+// Make Table on a drawing of lines, none selected and none carrying the
+// chosen set: there is no part to list, so an alert says why, before the
+// table's place is asked, and nothing is made; once a line carries the set
+// the table is made.
 TEST_F(AttBomDialogTest, MakeTableWithoutAPartCarryingTheSetSaysWhyAndMakesNothing)
 {
     static std::vector<std::string> alerts;
@@ -294,6 +298,68 @@ TEST_F(AttBomDialogTest, MakeTableWithoutAPartCarryingTheSetSaysWhyAndMakesNothi
     EXPECT_TRUE(alerts.empty());
     EXPECT_GT(list.Count(), entities + 1) << "the set, the record and the pieces";
     SYS_SetTickHook(nullptr);
+}
+
+// Make Table on a drawing of two named parts, neither carrying the set yet
+// and nothing selected: each part gets the set with the table, in its one
+// command, and the table has a row for each, under their names; its undo
+// takes the sets away too.
+TEST_F(AttBomDialogTest, MakeTableOnTwoNamedPartsGivesThemTheSetAndATableOfTheirRows)
+{
+    qozAttBomDlgC* d = open();
+    choose(d, "Mass Properties");
+    auto* bracket = new SolidClass();
+    bracket->SetName("Bracket");
+    list.Insert(bracket);
+    auto* shaft = new SolidClass();
+    shaft->SetName("Shaft");
+    list.Insert(shaft);
+    select({});
+    const long before = undoList.UndoCount();
+    d->CreateBOMAt(Pt3D(10, 10, 0));
+    ASSERT_EQ(undoList.UndoCount(), before + 1) << "one command";
+    AttributeClass* record = nullptr;
+    std::vector<std::string> texts;
+    for (EntListElement* el = list.GetFirst(); el != nullptr; el = el->Next()) {
+        EntData* e = el->Data();
+        if (AttributeClass* s = ATT_Cast(e); s != nullptr && s->m_flags.subType == ATT_SubBomRecord) record = s;
+        if (e->m_flags.type == ENT_TEXT) texts.push_back(static_cast<TextClass*>(e)->GetText());
+    }
+    ASSERT_NE(record, nullptr) << "the table was made";
+    EXPECT_EQ(LINK_CountLinks(record, LINK_DIR_PARENT, LINK_ATT_BOM_TABLE), 2) << "both parts listed";
+    for (const char* name : {"Bracket", "Shaft"})
+        EXPECT_EQ(std::count(texts.begin(), texts.end(), std::string(name)), 1) << name << "'s row";
+    EXPECT_NE(BOM_FirstSet(SOLIDU_GetHistoryContainer(bracket, 0)), nullptr);
+    EXPECT_NE(BOM_FirstSet(SOLIDU_GetHistoryContainer(shaft, 0)), nullptr);
+
+    undoList.PerformUndo(0);
+    EXPECT_EQ(BOM_FirstSet(SOLIDU_GetHistoryContainer(bracket, 0)), nullptr) << "the undo takes the set away";
+    EXPECT_EQ(BOM_FirstSet(SOLIDU_GetHistoryContainer(shaft, 0)), nullptr);
+}
+
+// On a sheet whose model is out of sight, the parts are those its drawing
+// views show: Make Table lists the part a view shows.
+TEST_F(AttBomDialogTest, MakeTableOnASheetListsThePartItsViewShows)
+{
+    qozAttBomDlgC* d = open();
+    choose(d, "Mass Properties");
+    auto* hidden = new SolidClass();
+    hidden->SetName("Bracket");
+    list.Insert(hidden);
+    EntData* part = SOLIDU_GetHistoryContainer(hidden, 1);
+    ASSERT_NE(part, nullptr);
+    hidden->m_flags.shown = 0;
+    auto* view = new AuxViewClass();
+    list.Insert(view);
+    LINK_AddPCLink(part, view, LINK_AUXVIEW_PARENT, 0, 2);
+    select({});
+    d->CreateBOMAt(Pt3D(10, 10, 0));
+    EXPECT_NE(BOM_FirstSet(part), nullptr) << "the part the view shows got the set";
+    AttributeClass* record = nullptr;
+    for (EntListElement* el = list.GetFirst(); el != nullptr; el = el->Next())
+        if (AttributeClass* s = ATT_Cast(el->Data()); s != nullptr && s->m_flags.subType == ATT_SubBomRecord) record = s;
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(LINK_FirstPartnerOfKind(record, LINK_DIR_PARENT, LINK_ATT_BOM_TABLE), part);
 }
 
 TEST_F(AttBomDialogTest, UpdateLinksThePartsThatGainedTheSetAndRebuilds)

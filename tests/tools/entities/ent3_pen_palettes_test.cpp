@@ -172,4 +172,29 @@ TEST_F(Ent3PaletteTest, AClickOnACellGivesTheCurrentPenItsColourAndHidingChanges
     PenColorIsBusy = 0;
 }
 
+// A click on a grey swatch, as the palette's own click handling takes it:
+// the current pen takes that grey, and the palette frames that cell and
+// names that colour.
+TEST_F(Ent3PaletteTest, AClickedGreySwatchIsThePensColourAndThePalettesLabel)
+{
+    ENT_State().linePen.SetRGB(RGB8{0, 0, 0});
+    POPUP_Display(PENPAL_PenColourId, -1, -1, 3);
+    for (short cell : {40, 100, 200}) {
+        SCOPED_TRACE("cell " + std::to_string(cell));
+        const long entry = PENPAL_EntryOfCell(palette, cell);
+        ASSERT_GE(entry, 0);
+        short x = 0, y = 0;
+        palette->GetItemPos(cell, x, y);
+        NewOption = 0;
+        short item = -1;
+        palette->select(&item, static_cast<short>(x + palette->bw / 2), static_cast<short>(y + palette->bh / 2));
+        short ok = 0;
+        const RGB8 grey = rgbTable->IndexToRGB(entry, &ok);
+        EXPECT_EQ(ENT_State().linePen.GetRGB(), grey) << "the pen takes the swatch's grey";
+        palette->display(2, -1, -1);
+        EXPECT_EQ(palette->CurSel, cell) << "the palette frames the chosen swatch";
+        EXPECT_EQ(PENPAL_ColourName(PENPAL_EntryOfCell(palette, palette->CurSel), grey), rgbTable->Entry(entry).name);
+    }
+}
+
 } // namespace

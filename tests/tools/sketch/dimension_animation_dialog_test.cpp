@@ -21,7 +21,11 @@
 #include "dimensions/dimension_text.h"
 #include "document/undo.h"
 #include "sketch/constraint_creation.h"
+#include "sketch/equation_dialog.h"
+#include "sketch/variables.h"
 #include "sketch_tools_fixture.h"
+#include "tools/dimensions/dimension_tool_services.h"
+#include "tools/dimensions/radial_dimension_tools.h"
 #include "tools/sketch/dimension_animation_dialog.h"
 
 namespace sketch_tools_testing {
@@ -377,6 +381,55 @@ TEST_F(DimensionAnimationTest, TheFeaturesASketchDrivesFollowEveryFrame)
     for (double ms : frameMs) longest = std::max(longest, ms);
     RecordProperty("longest_frame_ms", std::to_string(longest));
     std::printf("frames of %d features: longest %.1f ms against a delay of 100 ms\n", kFeatures, longest);
+}
+
+// A length that the dimension tool makes and places on a sketch's curve,
+// with dimensions constrained as in Sketch Mode, drives: the Equations
+// window lists its variable among the sketch's distances, and Animate plays
+// it as a driving dimension, the curve following each frame, and puts it
+// back at the stop.
+TEST_F(DimensionAnimationTest, ADimensionMadeOnTheSketchIsListedByTheEquationsAndAnimated)
+{
+    const DimensionHooks savedHooks = DIMEN_Hooks();
+    const uint8_t savedConstrain = globals->constrainDimensions;
+    DIMEN_Hooks().distantConstraint = DCM_DistantConstraint;
+    globals->constrainDimensions = 1;
+    constexpr unsigned kUndoLength = 463;
+    // A curve of its own, which the fixture's dimension does not hold.
+    LineClass* curve = line(Pt3D(0, 5, 0), Pt3D(4, 8, 0));
+    LINK_AddPCLink(curve, sketch, LINK_SKETCH, 0, 2);
+    DimenClass* made = DIMTOOLS_MakeLength(curve, curve->GetPts(0), curve->GetPts(1));
+    ASSERT_NE(made, nullptr);
+    DIMTOOLS_Place(made, kUndoLength);
+    DIMEN_Hooks() = savedHooks;
+    globals->constrainDimensions = savedConstrain;
+    EXPECT_NE(made->Settings().dimFlags & DIMFLAG_Driving, 0) << "it drives";
+    ASSERT_NE(made->StoredName(), nullptr);
+    VarEquation* variable = DCM_FindVariable(made->StoredName());
+    ASSERT_NE(variable, nullptr) << "the variable of its name";
+    EXPECT_EQ(variable->varKind, VAR_KIND_DISTANCE);
+    EXPECT_NEAR(variable->value, (curve->GetPts(1) - curve->GetPts(0)).length(), 1e-6);
+    EXPECT_TRUE(_VarIsDisplayed(variable, sketch, 1, 0)) << "listed with the sketch's distances";
+    // Window > Equations shows it in its grid.
+    DLG_Equation(-2);
+    ASSERT_NE(_pEquationDlg, nullptr);
+    ASSERT_NE(_pEquationDlg->grid, nullptr);
+    EXPECT_GE(_pEquationDlg->grid->NameToIndex(made->StoredName(), 0), 0) << "a row of the Equations window";
+    DLG_Equation(0);
+
+    settings(2, 4, 2, 0.1);
+    const Pt3D start = curve->GetPts(0), end = curve->GetPts(1);
+    Open open(made);
+    Vcr& vcr = open.vcr;
+    ASSERT_EQ(vcr.State(), Vcr::ePlay) << "Animate takes it as a driving dimension of the sketch";
+    ASSERT_GT(nextFrame(vcr), 0);
+    EXPECT_NEAR(valueOf(made), 3, 1e-9);
+    EXPECT_NEAR((curve->GetPts(1) - curve->GetPts(0)).length(), 3, 1e-6) << "the curve follows the frame";
+    while (vcr.State() == Vcr::ePlay && nextFrame(vcr) > 0) {
+    }
+    EXPECT_EQ(vcr.State(), Vcr::eStop);
+    EXPECT_TRUE((curve->GetPts(0) - start).length() < 1e-12 && (curve->GetPts(1) - end).length() < 1e-12)
+        << "the curve put back";
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "entities/solids/feature_params.h"
 #include "blend_tools_fixture.h"
 #include "tools/solids/chamfer_tools.h"
+#include "tools/solids/palette_tools.h"
 #include "tools/solids/solid_tool_values.h"
 #include "ui/picture_resources.h"
 
@@ -335,6 +336,24 @@ TEST_F(FilletToolsTest, ASelectedFilletLoadsRadiusAndSetbackWithTheConstantHandl
     EXPECT_EQ(gQBar->fieldCount, 2);
     EXPECT_EQ(gQBar->values[0], 1);
     EXPECT_EQ(gQBar->callback, QBModifyFilletConstRadial);
+}
+
+// The bar the selection loads for a fillet (the tool that made it long
+// ended) edits that fillet: a typed radius rebuilds it.
+TEST_F(FilletToolsTest, TheBarOfASelectedFilletEditsThatFillet)
+{
+    SOLIDTOOLS_Values().gFilletRadius1 = 1;
+    SOLIDTOOLS_Values().gSetBack = 0;
+    pick(block, PICK_KIND_EDGE, topFrontEdge());
+    ASSERT_EQ(MakeEdgeFillet(0), 1);
+    SolidClass* f = only();
+    const double before = volumeOf(f);
+    gQBarEnt = nullptr;
+    QBAR_Activate(nullptr, 1);
+    SOLIDUIO_Quickbar(f);
+    typeReturn(QBModifyFilletConstRadial, {"2", "0"}, 0);
+    EXPECT_EQ(f->data.values[0], 2);
+    EXPECT_LT(volumeOf(f), before) << "rebuilt with the larger radius";
 }
 
 } // namespace

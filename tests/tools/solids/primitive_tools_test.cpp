@@ -167,9 +167,11 @@ TEST_F(PrimitiveToolsTest, TypedValuesBuildEachMethodsPrimitiveAsOneCommand)
         } else {
             EXPECT_GT(v, 0);
         }
-        // Not taken into the bar: the next Return builds another.
-        EXPECT_EQ(QBAR_ModifyEnt(1), nullptr);
+        // Taken into the bar: the next entry edits it, until something
+        // else takes the bar's place (as the next case's start does here).
+        EXPECT_EQ(QBAR_ModifyEnt(1), s);
         EXPECT_TRUE(notesShown().empty());
+        QBAR_Hilite(static_cast<EntData*>(nullptr));
     }
 }
 
@@ -242,21 +244,19 @@ TEST_F(PrimitiveToolsTest, ANegativeSphereDiameterCountsByItsSize)
     EXPECT_NEAR(volume(solids()[0]), 4.0 / 3.0 * kPi * 1.5 * 1.5 * 1.5, 1e-9);
 }
 
-TEST_F(PrimitiveToolsTest, ReturnBuildsUntilTheBarHoldsAPrimitiveThenChangesIt)
+TEST_F(PrimitiveToolsTest, EveryEntryAfterTheFirstChangesThePrimitiveItMade)
 {
     type(blockuio_QBCreate1PtBlock, {"0", "0", "0", "1", "1", "1"}, 3);
-    type(blockuio_QBCreate1PtBlock, {"0", "0", "0", "1", "1", "1"}, 3);
-    EXPECT_EQ(solids().size(), 2u);
-    EXPECT_EQ(undoList.UndoCount(), 2);
-    QBAR_Hilite(solids()[1]);
+    EXPECT_EQ(solids().size(), 1u);
+    EXPECT_EQ(undoList.UndoCount(), 1);
     for (const char* height : {"5", "6"}) {
         type(blockuio_QBCreate1PtBlock, {"0", "0", "0", "1", "1", height}, 5);
-        EXPECT_EQ(solids().size(), 2u);
-        EXPECT_NEAR(volume(solids()[1]), std::atof(height), 1e-9);
+        EXPECT_EQ(solids().size(), 1u) << "no second block";
+        EXPECT_NEAR(volume(solids()[0]), std::atof(height), 1e-9);
     }
-    EXPECT_EQ(undoList.UndoCount(), 4);
+    EXPECT_EQ(undoList.UndoCount(), 3) << "each change its own command";
     undoList.PerformUndo(0);
-    EXPECT_NEAR(volume(solids()[1]), 5, 1e-9) << "the change undone";
+    EXPECT_NEAR(volume(solids()[0]), 5, 1e-9) << "the change undone";
 }
 
 TEST_F(PrimitiveToolsTest, ValuesLeftByGoingBackToTheDrawingOnlyChangeTheRememberedSizes)

@@ -20,6 +20,8 @@
 #include "tools/views/view_tools.h"
 #include "tools/views/view_tools_install.h"
 #include "ui/dialog.h"
+#include "platform/quartz.h"
+#include "ui/picture_resources.h"
 
 namespace {
 
@@ -86,6 +88,20 @@ protected:
 };
 
 } // namespace
+
+// Every item of the palette draws a picture the program ships, at a
+// button's size, so that the palette shows what each tool does.
+TEST_F(Views4PaletteTest, EveryItemHasItsPicture)
+{
+    ASSERT_GT(palette->GetNumItems(), 0);
+    for (short i = 0; i < palette->GetNumItems(); ++i) {
+        const short id = palette->GetPType(i);
+        PicHandle picture = PICTRES_Picture(id);
+        ASSERT_NE(picture, nullptr) << palette->GetItemStrInternal(i) << ": " << PICTRES_FileOf(id);
+        EXPECT_EQ(Q2D_PictureWidth(picture), 30) << id;
+        EXPECT_EQ(Q2D_PictureHeight(picture), 24) << id;
+    }
+}
 
 TEST_F(Views4PaletteTest, ADoubleClickedModeItemKeepsItsModeAndOpensTheRenderOptions)
 {

@@ -1,0 +1,185 @@
+// Shading through the running program: View > Render Now shades the box of
+// a saved drawing in a first run and again in a second one, which reads
+// the render settings the first wrote, and in a mode of the photorenderer
+// before the photorenderer is there; a journal's wireframe leaves the
+// user's shaded static mode in the settings; the Shaded item of the view tools
+// palette makes the shaded mode the one the drawing is redrawn in, through
+// View > Redraw, a standard view, a zoom and a rotation with the dynamic
+// rotate tool. The helper plays each journal and counts the pixels of the
+// drawing that show shaded faces (neutral greys; a wireframe shows none).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <utility>
+
+#include "app/app_journal.h"
+#include "app/app_program.h"
+
+using namespace app_testing;
+
+namespace {
+
+constexpr long kViewMenu = 132, kWindowMenu = 138;
+constexpr long kRedraw = 1, kIsometric = 9, kTrimetric = 10, kZoomOut = 23, kFit = 25, kRenderNow = 34;
+
+struct Shading {
+    int staticMode = -1;
+    long grey = -1, total = 0;
+    // The share of the drawing that shows shaded faces.
+    double share() const { return total > 0 ? double(grey) / double(total) : 0; }
+};
+
+Shading shadingOf(const std::string& out)
+{
+    Shading s;
+    std::istringstream in(out.substr(std::min(out.find("shading "), out.size())));
+    std::string word, greyWord, of;
+    int now = 0, draw = 0;
+    in >> word >> s.staticMode >> now >> draw >> greyWord >> s.grey >> of >> s.total;
+    return s;
+}
+
+// The view tools palette's items by internal name, and the Window menu's
+// item that shows the palette.
+struct ViewTools {
+    long windowItem = -1;
+    std::map<std::string, std::pair<long, long>> items;
+};
+
+ViewTools viewToolsOf(const AppUser& user)
+{
+    ViewTools t;
+    std::istringstream in(AppRunProgram(KESTRO_APP_HELPER, {"view-tools-layout"}, user).out);
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream fields(line);
+        std::string word;
+        fields >> word;
+        if (word == "windowitem") fields >> t.windowItem;
+        if (word != "viewtool") continue;
+        // The name may hold blanks: the last two words are the centre.
+        const size_t last = line.rfind(' '), before = line.rfind(' ', last - 1);
+        t.items[line.substr(9, before - 9)] = {std::stol(line.substr(before + 1)), std::stol(line.substr(last + 1))};
+    }
+    return t;
+}
+
+// A click as a recorded one holds it, the button polled once while down.
+std::string click(const std::pair<long, long>& at)
+{
+    const auto [h, v] = at;
+    return AppJournalEvent(0, 0, kJournalButtonUp, h, v) + AppJournalEvent(kJournalMouseDown, 0, 0, h, v) +
+           AppJournalEvent(0, 0, 0, h, v) + AppJournalEvent(kJournalMouseUp, 0, kJournalButtonUp, h, v) +
+           AppJournalEvent(0, 0, kJournalButtonUp, h + 1, v + 1);
+}
+
+// A drag in the drawing from (h, v) to (h2, v2).
+std::string drag(long h, long v, long h2, long v2)
+{
+    return AppJournalEvent(0, 0, kJournalButtonUp, h, v) + AppJournalEvent(kJournalMouseDown, 0, 0, h, v) +
+           AppJournalEvent(0, 0, 0, h + 5, v) + AppJournalEvent(0, 0, 0, (h + h2) / 2, (v + v2) / 2) +
+           AppJournalEvent(0, 0, 0, h2, v2) + AppJournalEvent(kJournalMouseUp, 0, kJournalButtonUp, h2, v2) +
+           AppJournalEvent(0, 0, kJournalButtonUp, h2 + 1, v2 + 1);
+}
+
+class ShadingJournal : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::filesystem::create_directories(user.file("Drawings"));
+        ASSERT_EQ(AppRunProgram(KESTRO_APP_HELPER, {"write-box", drawing}, user).exitCode, 0);
+    }
+    Shading play(const std::string& journal)
+    {
+        const std::string path = user.file("shading.jnl");
+        std::ofstream(path) << AppMenuChoice(kViewMenu, kTrimetric) << AppMenuChoice(kViewMenu, kFit) << journal;
+        const AppRun run = AppRunProgram(KESTRO_APP_HELPER, {"play-shading", path, drawing}, user, 90);
+        EXPECT_FALSE(run.timedOut);
+        EXPECT_NE(run.out.find("shading "), std::string::npos) << run.out << run.err;
+        return shadingOf(run.out);
+    }
+
+    AppUser user;
+    const std::string drawing = user.file("Drawings/Box.ke");
+};
+
+// A fitted box fills a good part of the drawing: shaded, its faces show.
+constexpr double kShaded = 0.02, kWireframe = 0.001;
+
+TEST_F(ShadingJournal, RenderNowShadesTheBoxInAFirstRunAndAgainAfterARestart)
+{
+    const Shading wire = play("");
+    EXPECT_LT(wire.share(), kWireframe) << "the wireframe shows no faces";
+    const std::string renderNow = AppMenuChoice(kViewMenu, kRenderNow);
+    const Shading first = play(renderNow);
+    EXPECT_GT(first.share(), kShaded) << "the first run's Render Now";
+    // The first run wrote the render settings; the second starts from them.
+    std::string settings;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(user.file(".local/share")))
+        if (e.path().filename() == "Render.ini") settings = AppReadFile(e.path().string());
+    EXPECT_NE(settings.find("NowMode=Gouraud"), std::string::npos) << settings;
+    const Shading second = play(renderNow);
+    EXPECT_GT(second.share(), kShaded) << "Render Now after the restart";
+}
+
+// A Render Now mode of the photorenderer, as the render options dialog
+// offers and the settings keep from one run to the next: until the
+// photorenderer is there, Render Now shades the box as the smooth shaded
+// mode does.
+TEST_F(ShadingJournal, RenderNowInAPhotorenderModeShadesTheBox)
+{
+    for (const char* mode : {"Preview Raytrace, Sh Off", "Auto Full, Sh On, AA", "User Preset"}) {
+        SCOPED_TRACE(mode);
+        std::filesystem::create_directories(user.file(".local/share/kestro/Environ"));
+        std::ofstream(user.file(".local/share/kestro/Environ/Render.ini")) << "[RenderOptions]\nNowMode=" << mode << "\n";
+        EXPECT_GT(play(AppMenuChoice(kViewMenu, kRenderNow)).share(), kShaded);
+    }
+}
+
+// A journal's run draws in wireframe, but the user's shaded static mode is
+// what the settings keep for the next start.
+TEST_F(ShadingJournal, AJournalRunKeepsTheUsersShadedStaticModeForTheNextStart)
+{
+    const std::string settings = user.file(".local/share/kestro/Environ/Render.ini");
+    std::filesystem::create_directories(user.file(".local/share/kestro/Environ"));
+    std::ofstream(settings) << "[RenderOptions]\nStaticMode=Gouraud\n";
+    EXPECT_EQ(play("").staticMode, 1) << "the journal draws in wireframe";
+    EXPECT_NE(AppReadFile(settings).find("StaticMode=Gouraud"), std::string::npos) << AppReadFile(settings);
+    // The program itself, run with a journal that quits.
+    const std::string journal = user.file("quit.jnl");
+    std::ofstream(journal) << AppMenuChoice(129, 22);
+    const AppRun session = AppRunProgram(KESTRO_PROGRAM, {"--journal", journal, drawing}, user, 60);
+    ASSERT_FALSE(session.timedOut);
+    EXPECT_EQ(session.exitCode, 0) << session.err;
+    EXPECT_NE(AppReadFile(settings).find("StaticMode=Gouraud"), std::string::npos) << AppReadFile(settings);
+}
+
+TEST_F(ShadingJournal, TheShadedModeLastsThroughRedrawAStandardViewAZoomAndARotation)
+{
+    const ViewTools tools = viewToolsOf(user);
+    ASSERT_GT(tools.windowItem, 0);
+    ASSERT_TRUE(tools.items.count("Shaded") && tools.items.count("Dyn Rotate"));
+    const std::string shaded = AppMenuChoice(kWindowMenu, tools.windowItem) + click(tools.items.at("Shaded"));
+    const AppDrawingLayout layout = AppLayoutOf(KESTRO_APP_HELPER, user);
+    const long h = (layout.left + layout.right) / 2, v = (layout.top + layout.bottom) / 2;
+    const struct {
+        const char* what;
+        std::string then;
+    } cases[] = {
+        {"the shaded mode chosen", ""},
+        {"View, Redraw", AppMenuChoice(kViewMenu, kRedraw)},
+        {"View, Isometric", AppMenuChoice(kViewMenu, kIsometric) + AppMenuChoice(kViewMenu, kFit)},
+        {"View, Zoom Out", AppMenuChoice(kViewMenu, kZoomOut)},
+        {"a rotation with the dynamic rotate tool", click(tools.items.at("Dyn Rotate")) + drag(h, v, h + 60, v + 30)},
+    };
+    for (const auto& c : cases) {
+        const Shading s = play(shaded + c.then);
+        EXPECT_NE(s.staticMode, 1) << c.what << ": the static mode is a shaded one";
+        EXPECT_GT(s.share(), kShaded) << c.what;
+    }
+}
+
+}  // namespace

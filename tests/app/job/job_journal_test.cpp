@@ -1,0 +1,643 @@
+// A designer's whole job through the running program, on a fresh home with
+// the dialogs' defaults, in three sittings. First: millimetres chosen in the
+// preferences, an L-shaped profile of six lines from typed points, extruded
+// 10, drilled through with a hole of 8, two edges filleted at 3 and the
+// hole's rim chamfered at 2, saved. Then, reopened: the hole widened to 10
+// through its row in the design explorer, a sketch whose dimension is typed
+// from 40 to 60, the part's length and an angle dimensioned, the model
+// exported to STEP, IGES and STL, given its part number and a bill of
+// materials, laid out on a sheet by the drawing wizard and saved. Last, reopened on its sheet: the drawing exported to DXF.
+// Readers that are not the program's check the files: OCCT's STEP and IGES
+// readers (one valid solid of the closed-form volume), admesh (the volume,
+// no facet reversed) and ezdxf (read without errors, as many lines,
+// dimensions and texts as the drawing holds); the saved drawing holds the
+// part's volume, the driven sketch and a front view that leaves the hole's
+// hidden sides out.
+#include <gtest/gtest.h>
+
+#include <BRepCheck_Analyzer.hxx>
+#include <BRepGProp.hxx>
+#include <GProp_GProps.hxx>
+#include <IGESControl_Reader.hxx>
+#include <Interface_Static.hxx>
+#include <STEPControl_Reader.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/app_journal.h"
+#include "../../tools/curves/e2e/tool_journal_support.h"
+
+using namespace app_testing;
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kInch = 25.4;
+constexpr long kFileMenu = 129, kEditMenu = 130, kLayoutMenu = 131, kViewMenu = 132, kWindowMenu = 138;
+constexpr long kZoomAllItem = 25;
+constexpr long kSaveItem = 5, kExportItem = 10, kPreferencesItem = 14, kQuitItem = 22;
+constexpr long kSelectAllItem = 11, kDrawingWizardItem = 12, kSolidsItem = 4;
+constexpr long kShiftHeld = 0x0200;
+
+// The part, in millimetres: the L of a base 60 x 24 and an upright 20 x 30
+// standing on its left end, 10 thick; the hole of 8 at (50, 12) through
+// the base; fillets of 3 along the base's front top edge (60 long) and the
+// upright's back top edge (20 long), each ending on faces square to it;
+// the chamfer of 2 around the hole's top rim.
+constexpr double kThickness = 10, kFillet = 3, kChamfer = 2;
+constexpr double kHoleX = 50, kHoleY = 12;
+// The sketch's rectangle, 40 x 20 with its lower left corner here, left of
+// the part; its bottom edge's dimension is then typed as 60.
+constexpr double kSketchLeft = -100, kSketchWidth = 60;
+
+double partVolume(double holeDiameter)
+{
+    const double r = holeDiameter / 2;
+    const double body = (60 * 24 + 20 * 30) * kThickness;
+    const double hole = kPi * r * r * kThickness;
+    const double fillets = (1 - kPi / 4) * kFillet * kFillet * (60 + 20);
+    // The chamfer's ring: its section widens by t at depth 2 - t.
+    const double chamfer = kPi * (2 * r * kChamfer + kChamfer * kChamfer * kChamfer / 3);
+    return body - hole - fillets - chamfer;
+}
+
+// Where the program lays out what the journal clicks: the tools palette
+// and the drawing, the solids palette, the preferences and the export
+// dialog.
+struct Layout {
+    AppDrawingLayout drawing;
+    std::map<std::string, std::pair<long, long>> places;
+    long constraintsItem = -1;  // the Window menu's Constraints item
+    long explorerItem = -1;     // and its Design Explorer item
+
+    explicit Layout(const AppUser& user) : drawing(AppLayoutOf(KESTRO_APP_HELPER, user))
+    {
+        std::istringstream in(AppRunProgram(KESTRO_APP_HELPER, {"layout"}, user).out);
+        for (std::string line; std::getline(in, line);) {
+            std::istringstream fields(line);
+            std::string word;
+            fields >> word;
+            long a = 0, b = 0, h = 0, v = 0;
+            if (word == "solids" && fields >> a >> h >> v) places["solids" + std::to_string(a)] = {h, v};
+            if (word == "solsub" && fields >> a >> b >> h >> v)
+                places["solsub" + std::to_string(a) + "." + std::to_string(b)] = {h, v};
+            if (word == "item" && fields >> a >> h >> v) places["tool" + std::to_string(a)] = {h, v};
+        }
+        std::istringstream constraints(AppRunProgram(KESTRO_APP_HELPER, {"constraint-layout"}, user).out);
+        for (std::string line; std::getline(constraints, line);) {
+            std::istringstream fields(line);
+            std::string word;
+            fields >> word;
+            long a = 0, h = 0, v = 0;
+            if (word == "windowitem" && fields >> a) constraintsItem = a;
+            if (word == "constraints" && fields >> a >> h >> v && a == 0) places["sketchmode"] = {h, v};
+        }
+        // The selection tool heads the tools palette (item 0), a row above
+        // the first item the helper lays out.
+        std::istringstream rows(AppRunProgram(KESTRO_APP_HELPER, {"feature-rows"}, user).out);
+        for (std::string word; rows >> word;)
+            if (word == "windowitem") rows >> explorerItem;
+        // The items are evenly spaced: the helper gives the first ones.
+        if (places.count("tool1") != 0 && places.count("tool2") != 0) {
+            const auto first = places["tool1"], second = places["tool2"];
+            for (int n = 0; n <= 12; ++n)
+                places["tool" + std::to_string(n)] = {first.first + (n - 1) * (second.first - first.first),
+                                                      first.second + (n - 1) * (second.second - first.second)};
+        }
+        for (const auto& [name, at] : AppPointsOf(AppRunProgram(KESTRO_APP_HELPER, {"prefs-layout"}, user).out))
+            places["prefs." + name] = at;
+        for (const auto& [name, at] : AppPointsOf(AppRunProgram(KESTRO_APP_HELPER, {"export-dialog-layout"}, user).out))
+            places["export." + name] = at;
+    }
+    bool complete() const
+    {
+        for (const char* name : {"tool1", "solids1", "solsub1.1", "solsub2.0", "solsub2.1", "solsub2.2", "prefs.category",
+                                 "prefs.units", "prefs.millimetres", "prefs.ok", "sketchmode", "tool5", "tool8", "export.ok", "export.format*.STP,*.STEP",
+                                 "export.format*.IGS,*.IGES", "export.format*.STL", "export.format*.DXF"})
+            if (places.count(name) == 0) return false;
+        return drawing.mapped && constraintsItem > 0 && explorerItem > 0;
+    }
+    std::pair<long, long> at(const std::string& name) const { return places.at(name); }
+
+    // The screen pixel of a model point (millimetres) seen from the top.
+    std::pair<long, long> pixel(double xMm, double yMm) const
+    {
+        const double x = xMm / kInch, y = yMm / kInch;
+        return {drawing.left + std::lround(100.0 * (x - drawing.x0) / (drawing.x100 - drawing.x0)),
+                drawing.top + std::lround(100.0 * (y - drawing.y0) / (drawing.y100 - drawing.y0))};
+    }
+};
+
+// The journal of the job, step by step as the user does it.
+class JobJournal {
+public:
+    explicit JobJournal(const Layout& layout) : l(layout) {}
+
+    std::string text;
+
+    JobJournal& millimetres()
+    {
+        text += AppMenuChoice(kFileMenu, kPreferencesItem);
+        for (const char* name : {"prefs.category", "prefs.units", "prefs.millimetres", "prefs.ok"}) click(l.at(name));
+        return *this;
+    }
+    // The line tool's bar takes a line's start and its run; the pointer
+    // rests over the drawing so that the keys reach the bar. No value
+    // typed first starts with 0, which the drawing takes for a layer.
+    JobJournal& profile()
+    {
+        click(l.at("tool1"));
+        const std::vector<std::vector<std::string>> lines = {
+            {"10", "0", "0", "60", "0", "0"},   {"70", "0", "0", "0", "24", "0"},  {"70", "24", "0", "-40", "0", "0"},
+            {"30", "24", "0", "0", "30", "0"},  {"30", "54", "0", "-20", "0", "0"}, {"10", "54", "0", "0", "-54", "0"}};
+        for (const auto& line : lines) {
+            rest();
+            typed(line);
+        }
+        return *this;
+    }
+    JobJournal& extrude()
+    {
+        text += AppMenuChoice(kWindowMenu, kSolidsItem) + AppMenuChoice(kEditMenu, kSelectAllItem);
+        subPalette("solids1", "solsub1.1");
+        rest();
+        typed({"10"});
+        return *this;
+    }
+    // The hole tool starts on the countersink; its prompt's first slot
+    // takes the simple hole. The face is picked and the location clicked,
+    // then the bar of the hole just made takes its depth and diameter.
+    JobJournal& hole()
+    {
+        subPalette("solids2", "solsub2.2");
+        rest();
+        click(kSimpleHoleSlot);
+        rest();
+        pick(kHoleX, kHoleY);
+        point(kHoleX, kHoleY);
+        rest();
+        typed({"50", "12", "10", "10", "12.7", "8", "0"});
+        return *this;
+    }
+    // The radius typed first (the first pick makes the fillet), then the
+    // base's front top edge, and with Shift the upright's back top edge:
+    // a fillet each.
+    JobJournal& fillets()
+    {
+        subPalette("solids2", "solsub2.0");
+        rest();
+        typed({"3", "0"});
+        pick(40, 0);
+        pick(20, 54, kShiftHeld);
+        rest();
+        return *this;
+    }
+    JobJournal& chamfer()
+    {
+        subPalette("solids2", "solsub2.1");
+        rest();
+        typed({"2", "0"});
+        pick(kHoleX, kHoleY + 4);
+        rest();
+        return *this;
+    }
+    // A sketch on the construction plane beside the part: the constraint
+    // palette's Sketch Mode item and a click where nothing lies; a 40 x 20
+    // rectangle by its corners; its bottom edge dimensioned with the smart
+    // tool a quarter along (clear of the snaps to its ends and middle) and
+    // the dimension line placed below; then the dimension picked by its
+    // text and its value typed as 60; the sketch left by its exit icon.
+    JobJournal& drivenSketch()
+    {
+        text += AppMenuChoice(kWindowMenu, l.constraintsItem);
+        click(l.at("sketchmode"));
+        point(-150, 100);
+        click(l.at("tool5"));
+        point(kSketchLeft, 0);
+        point(kSketchLeft + 40, 20);
+        const auto [dh, dv] = l.at("tool8");
+        text += toolJournalSubPaletteChoice(dh, dv, 0);
+        point(kSketchLeft + 10, 0);
+        for (double y = -2; y >= -30; y -= 4) moveTo(kSketchLeft + 10, y);
+        point(kSketchLeft + 10, -30);
+        selectionTool();
+        point(kSketchLeft + 20, -30);
+        rest();
+        typed({"60"});
+        click({l.drawing.right - 20, l.drawing.bottom - 20});
+        return *this;
+    }
+    // The part dimensioned in the top view: its base's length between the
+    // profile's ends, placed below it, and the angle at the base's right
+    // top corner between the profile's lines.
+    JobJournal& dimensions()
+    {
+        const auto [dh, dv] = l.at("tool8");
+        text += toolJournalSubPaletteChoice(dh, dv, kHorizontalDimension);
+        simpleClick(10, 0);
+        simpleClick(70, 0);
+        for (double y = -4; y >= -16; y -= 4) moveTo(40, y);
+        simpleClick(40, -16);
+        text += toolJournalSubPaletteChoice(dh, dv, kAngularDimension);
+        simpleClick(70, 16);
+        simpleClick(60, 24);
+        text += AppReturnKey();
+        return *this;
+    }
+    // The feature's row clicked in the design explorer loads the QuickBar
+    // with the hole, the keys going to its height, then its diameter.
+    JobJournal& holeDiameter(long rowH, long rowV, double diameter)
+    {
+        text += AppMenuChoice(kEditMenu, kSelectAllItem) + AppMenuChoice(kWindowMenu, l.explorerItem) + AppClickAt(rowH, rowV);
+        text += AppQuickBarEntry(l.drawing.right - 40, l.drawing.bottom - 40, {"12.7", std::to_string(int(diameter))});
+        // The explorer's Window item again puts it away, off the drawing.
+        text += AppMenuChoice(kWindowMenu, l.explorerItem);
+        return *this;
+    }
+    // The part picked, its number and description typed into the attribute
+    // dialog's standard set and applied, the table made at a click beside the
+    // dialog with the settings it offers; the dialog put away.
+    JobJournal& billOfMaterials(std::map<std::string, std::pair<long, long>>& at)
+    {
+        pick(kHoleX + 10.0 / 2 + kChamfer, kHoleY);  // the part, by its hole's rim
+        text += AppMenuChoice(kWindowMenu, at["windowitem"].first);
+        typedInto(at["value1"], "BRK-1");
+        typedInto(at["value2"], "Bracket");
+        click(at["apply"]);
+        click(at["maketable"]);
+        click(at["corner"]);
+        text += AppReturnKey() + AppMenuChoice(kWindowMenu, at["windowitem"].first);
+        return *this;
+    }
+    JobJournal& zoomAll()
+    {
+        text += AppMenuChoice(kViewMenu, kZoomAllItem);
+        return *this;
+    }
+    JobJournal& selectionTool()
+    {
+        click(l.at("tool0"));
+        return *this;
+    }
+    JobJournal& drawingWizard()
+    {
+        text += AppMenuChoice(kEditMenu, kSelectAllItem) + AppMenuChoice(kLayoutMenu, kDrawingWizardItem) + AppReturnKey();
+        return *this;
+    }
+    // The first save asks for the name; later ones write the same file.
+    JobJournal& save(const std::string& name = "")
+    {
+        text += AppMenuChoice(kFileMenu, kSaveItem);
+        if (!name.empty()) text += AppTypedText(name) + AppReturnKey();
+        return *this;
+    }
+    // File > Export with the format chosen in the list and the dialog's
+    // defaults; the STL's mesh parameters confirmed as they come.
+    JobJournal& exportAs(const std::string& format, const std::string& name)
+    {
+        text += AppMenuChoice(kFileMenu, kExportItem);
+        click(l.at("export.format" + format));
+        click(l.at("export.ok"));
+        text += AppTypedText(name) + AppReturnKey();
+        if (format == "*.STL") text += AppReturnKey();
+        return *this;
+    }
+    JobJournal& quit()
+    {
+        text += AppMenuChoice(kFileMenu, kQuitItem);
+        return *this;
+    }
+
+private:
+    // The hole tool's prompt: its first slot, the simple hole.
+    static constexpr std::pair<long, long> kSimpleHoleSlot = {21, 42};
+    // The dimension tools' sub-palette items.
+    static constexpr int kHorizontalDimension = 1, kAngularDimension = 9;
+
+    void click(std::pair<long, long> at) { text += AppClickAt(at.first, at.second); }
+    void simpleClick(double x, double y)
+    {
+        const auto [h, v] = l.pixel(x, y);
+        text += AppClickAt(h, v);
+    }
+    // Text typed into a field of a modeless dialog, the pointer resting
+    // over it as a user's does.
+    void typedInto(std::pair<long, long> field, const std::string& value)
+    {
+        click(field);
+        for (const unsigned char c : value) text += AppJournalEvent(22222, c, 0, field.first + 1, field.second + 1);
+    }
+    void moveTo(double x, double y)
+    {
+        const auto [h, v] = l.pixel(x, y);
+        text += AppJournalEvent(0, 0, kJournalButtonUp, h, v);
+    }
+    void rest()
+    {
+        const long h = l.drawing.left + 300, v = l.drawing.top + 200;
+        text += AppJournalEvent(0, 0, kJournalButtonUp, h, v) + AppJournalEvent(0, 0, kJournalButtonUp, h + 1, v);
+    }
+    void typed(const std::vector<std::string>& values)
+    {
+        for (size_t i = 0; i < values.size(); ++i)
+            text += AppTypedText(values[i]) + (i + 1 < values.size() ? AppTabKey() : AppReturnKey());
+    }
+    // A pick of an object or a part of one: the pointer rests there before
+    // and after, so that the pick's wait for the release takes a rest.
+    void pick(double x, double y, long held = 0)
+    {
+        const auto [h, v] = l.pixel(x, y);
+        text += AppJournalEvent(0, 0, kJournalButtonUp | held, h, v) + AppJournalEvent(kJournalMouseDown, 0, held, h, v) +
+                AppJournalEvent(kJournalMouseUp, 0, kJournalButtonUp | held, h, v) +
+                AppJournalEvent(0, 0, kJournalButtonUp | held, h + 1, v + 1) +
+                AppJournalEvent(0, 0, kJournalButtonUp | held, h + 1, v);
+    }
+    // A click that gives a point: the release follows the poll the point
+    // input makes while the button is down.
+    void point(double x, double y)
+    {
+        const auto [h, v] = l.pixel(x, y);
+        text += AppJournalEvent(0, 0, kJournalButtonUp, h, v) + AppJournalEvent(kJournalMouseDown, 0, 0, h, v) +
+                AppJournalEvent(0, 0, 0, h, v) + AppJournalEvent(kJournalMouseUp, 0, kJournalButtonUp, h, v) +
+                AppJournalEvent(0, 0, kJournalButtonUp, h + 1, v + 1);
+    }
+    // Held on a solids palette item, its sub-palette opens under it; the
+    // release over the sub-item chooses it.
+    void subPalette(const std::string& item, const std::string& subItem)
+    {
+        const auto [h, v] = l.at(item);
+        const auto [sh, sv] = l.at(subItem);
+        text += AppJournalEvent(0, 0, kJournalButtonUp, h, v) + AppJournalEvent(kJournalMouseDown, 0, 0, h, v) +
+                AppJournalEvent(0, 0, 0, h, v + 14) + AppJournalEvent(0, 0, 0, sh, sv - 2) + AppJournalEvent(0, 0, 0, sh, sv) +
+                AppJournalEvent(kJournalMouseUp, 0, kJournalButtonUp, sh, sv) +
+                AppJournalEvent(0, 0, kJournalButtonUp, sh + 1, sv);
+    }
+
+    const Layout& l;
+};
+
+// The number after `label` in a report, NaN when there is none.
+double numberAfter(const std::string& text, const std::string& label)
+{
+    const size_t at = text.find(label);
+    if (at == std::string::npos) return std::nan("");
+    std::istringstream in(text.substr(at + label.size()));
+    double x = std::nan("");
+    in >> x;
+    return x;
+}
+
+struct ReadBack {
+    int solids = 0;
+    bool valid = true;
+    double volume = 0; // cubic millimetres
+};
+
+template <typename Reader>
+ReadBack readBack(Reader& reader, const std::string& path)
+{
+    ReadBack out;
+    if (reader.ReadFile(path.c_str()) != IFSelect_RetDone) return out;
+    reader.TransferRoots();
+    for (int i = 1; i <= reader.NbShapes(); ++i)
+        for (TopExp_Explorer e(reader.Shape(i), TopAbs_SOLID); e.More(); e.Next()) {
+            ++out.solids;
+            out.valid = out.valid && BRepCheck_Analyzer(e.Current()).IsValid();
+            GProp_GProps props;
+            // The adaptive integration: the fixed one misses on the
+            // rational surfaces an IGES file carries.
+            BRepGProp::VolumeProperties(e.Current(), props, 1e-9);
+            out.volume += props.Mass();
+        }
+    return out;
+}
+
+ReadBack stepReadBack(const std::string& path)
+{
+    Interface_Static::SetCVal("xstep.cascade.unit", "MM");
+    STEPControl_Reader reader;
+    return readBack(reader, path);
+}
+
+ReadBack igesReadBack(const std::string& path)
+{
+    Interface_Static::SetCVal("xstep.cascade.unit", "MM");
+    IGESControl_Reader reader;
+    return readBack(reader, path);
+}
+
+// Plays the session's journal, opening `document` when one is given.
+void play(const AppUser& user, const JobJournal& job, const std::string& document, const std::string& name)
+{
+    const std::string journal = user.file(name + ".jnl");
+    std::ofstream(journal) << job.text;
+    std::vector<std::string> args = {"--journal", journal};
+    if (!document.empty()) args.push_back(document);
+    const AppRun session = AppRunProgram(KESTRO_PROGRAM, args, user, 240);
+    ASSERT_FALSE(session.timedOut) << "the " << name << " session did not end";
+    ASSERT_EQ(session.exitCode, 0) << session.err;
+}
+
+// Where the design explorer shows the first row whose name starts so.
+std::pair<long, long> featureRow(const AppUser& user, const std::string& document, const std::string& name)
+{
+    std::istringstream in(AppRunProgram(KESTRO_APP_HELPER, {"feature-rows", document}, user).out);
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("row " + name, 0) != 0) continue;
+        std::istringstream fields(line.substr(4));
+        std::string rowName;
+        long h = 0, v = 0;
+        if (fields >> rowName >> h >> v) return {h, v};
+    }
+    return {-1, -1};
+}
+
+// The volume of the saved part as the helper dumps it, in cubic
+// millimetres, and how many parts it holds in `count`.
+double savedPartVolume(const std::string& dump, int* count)
+{
+    *count = 0;
+    double volume = 0;
+    std::istringstream in(dump);
+    for (std::string line; std::getline(in, line);) {
+        // The history container stands for the part's last body.
+        if (line.rfind("4 53 ", 0) != 0) continue;
+        ++*count;
+        volume = numberAfter(line, " volume ") * kInch * kInch * kInch;
+    }
+    return volume;
+}
+
+// How many of the dump's lines start so, or hold `inside` when it is given.
+size_t countOf(const std::string& dump, const std::string& start, const std::string& inside = "")
+{
+    size_t n = 0;
+    std::istringstream in(dump);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind(start, 0) == 0 && (inside.empty() || line.find(inside) != std::string::npos)) ++n;
+    return n;
+}
+
+// The straight lines of the front view (the view whose lines all lie in
+// the plane y = 0) that run up at x, in millimetres, from the dump of the
+// sheet regenerated with its exact hidden lines.
+size_t frontViewUprightsAt(const std::string& dump, double xMm)
+{
+    std::map<std::string, std::vector<std::array<std::array<double, 3>, 2>>> byView;
+    std::istringstream in(dump);
+    for (std::string line; std::getline(in, line);) {
+        const size_t at = line.find(" inview ");
+        if (at == std::string::npos || (line.rfind("9 1 ", 0) != 0 && line.rfind("10 5 ", 0) != 0)) continue;
+        std::istringstream id(line.substr(at + 8));
+        std::string view;
+        id >> view;
+        for (const AppDumpedEntity& e : AppEntitiesOf(line))
+            if (e.points.size() == 2) byView[view].push_back({e.points[0], e.points[1]});
+    }
+    for (const auto& [view, lines] : byView) {
+        bool front = true;
+        for (const auto& s : lines) front = front && std::fabs(s[0][1]) < 1e-9 && std::fabs(s[1][1]) < 1e-9;
+        if (!front) continue;
+        size_t n = 0;
+        for (const auto& s : lines)
+            if (std::fabs(s[0][0] * kInch - xMm) < 1e-6 && std::fabs(s[1][0] * kInch - xMm) < 1e-6 &&
+                std::fabs(s[0][2] - s[1][2]) > 1e-9)
+                ++n;
+        return n;
+    }
+    return 0;
+}
+
+// ezdxf's recovering reader: its errors, then "KIND COUNT" per kind of the
+// model space.
+const char kEzdxf[] = R"(import sys
+from collections import Counter
+from ezdxf import recover
+doc, auditor = recover.readfile(sys.argv[1])
+print("errors", len(auditor.errors))
+for kind, n in sorted(Counter(e.dxftype() for e in doc.modelspace()).items()):
+    print(kind, n)
+)";
+
+} // namespace
+
+TEST(JobJournal, ABracketModelledDrawnAndExportedIsReadBackByOtherPrograms)
+{
+    AppUser user;
+    const Layout l(user);
+    ASSERT_TRUE(l.complete()) << "the helper did not lay out every place the journal clicks";
+    // The first session models the part, saves it and quits.
+    JobJournal model(l);
+    model.millimetres().profile().extrude().hole().fillets().chamfer().selectionTool().save("Bracket").quit();
+    const std::string saved = user.file("Bracket.ke");
+    play(user, model, {}, "model");
+    ASSERT_TRUE(std::filesystem::exists(saved)) << "nothing saved";
+
+    // The second reopens it, widens the hole to 10 through its row in the
+    // design explorer, adds a sketch driven by its dimension, dimensions
+    // the part, saves it and exports the model to STEP, IGES and STL; then
+    // gives the part its number and makes the bill of materials, lays it
+    // out on a sheet and saves.
+    const auto [rowH, rowV] = featureRow(user, saved, "Hole_");
+    ASSERT_GT(rowH, 0) << "no row of the hole in the design explorer";
+    auto bom = AppPointsOf(AppRunProgram(KESTRO_APP_HELPER, {"bom-dialog-layout", saved}, user).out);
+    ASSERT_TRUE(bom.count("value1") && bom.count("value2") && bom.count("apply") && bom.count("maketable") &&
+                bom.count("corner") && bom.count("windowitem"))
+        << "the attribute dialog's layout";
+    JobJournal sheet(l);
+    sheet.millimetres().holeDiameter(rowH, rowV, 10).selectionTool().drivenSketch().dimensions().selectionTool();
+    sheet.save().exportAs("*.STP,*.STEP", "Bracket").exportAs("*.IGS,*.IGES", "Bracket").exportAs("*.STL", "Bracket");
+    sheet.billOfMaterials(bom).drawingWizard().zoomAll().save().quit();
+    play(user, sheet, saved, "sheet");
+
+    // The third reopens it on its sheet and exports the drawing to DXF.
+    JobJournal shop(l);
+    shop.millimetres().exportAs("*.DXF", "Bracket").quit();
+    play(user, shop, saved, "shop");
+
+    const double expected = partVolume(10);
+    const std::string dump = AppRunProgram(KESTRO_APP_HELPER, {"dump", saved}, user).out;
+    int parts = 0;
+    EXPECT_NEAR(savedPartVolume(dump, &parts), expected, 1e-6 * expected) << dump;
+    EXPECT_EQ(parts, 1);
+
+    // The sketch's rectangle takes the typed width, still closed and
+    // square, and its dimension drives under a name of its own.
+    std::vector<std::array<std::array<double, 3>, 2>> sides;
+    std::istringstream lines(dump);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find(" inview ") != std::string::npos) continue;  // a drawing view's
+        for (const AppDumpedEntity& e : AppEntitiesOf(line))
+            if (e.kind == "9 1" && e.points.size() == 2 && e.points[0][0] < 0 && e.points[1][0] < 0 &&
+                e.points[0][1] > -0.1 && e.points[1][1] > -0.1)  // not the table's below
+                sides.push_back({e.points[0], e.points[1]});
+    }
+    ASSERT_EQ(sides.size(), 4u) << "the sketch's rectangle\n" << dump;
+    double bottom = 1e9, width = 0;
+    for (size_t k = 0; k < 4; ++k) {
+        const auto& s = sides[k];
+        const auto& next = sides[(k + 1) % 4];
+        EXPECT_NEAR(std::hypot(s[1][0] - next[0][0], s[1][1] - next[0][1]), 0, 1e-9) << "corner " << k;
+        const double dot = (s[1][0] - s[0][0]) * (next[1][0] - next[0][0]) + (s[1][1] - s[0][1]) * (next[1][1] - next[0][1]);
+        EXPECT_NEAR(dot, 0, 1e-9) << "corner " << k;
+        if (std::fabs(s[0][1] - s[1][1]) < 1e-9 && s[0][1] < bottom) {
+            bottom = s[0][1];
+            width = std::fabs(s[1][0] - s[0][0]) * kInch;
+        }
+    }
+    EXPECT_NEAR(width, kSketchWidth, 1e-6) << dump;
+    EXPECT_TRUE(std::regex_search(dump, std::regex(" dimension kind 7[6-9] .* 0:\"60\".* name \"D[0-9]+\" driving ")))
+        << "a driving dimension with the typed value\n" << dump;
+
+    const ReadBack step = stepReadBack(user.file("Bracket.stp"));
+    EXPECT_EQ(step.solids, 1) << "the STEP file holds the part once";
+    EXPECT_TRUE(step.valid);
+    EXPECT_NEAR(step.volume, expected, 1e-6 * expected);
+
+    const ReadBack iges = igesReadBack(user.file("Bracket.igs"));
+    EXPECT_EQ(iges.solids, 1) << "the IGES file holds the part once";
+    EXPECT_TRUE(iges.valid);
+    EXPECT_NEAR(iges.volume, expected, 1e-6 * expected);
+
+    // admesh gives the faceted volume, within the facets' chord error.
+    const AppRun admesh = AppRunProgram("/usr/bin/admesh", {user.file("Bracket.stl")}, user, 30);
+    ASSERT_FALSE(admesh.timedOut) << "admesh did not end";
+    const std::string stl = admesh.out + admesh.err;
+    EXPECT_NEAR(numberAfter(stl, "Volume   :"), expected, 0.01 * expected) << stl;
+    EXPECT_EQ(numberAfter(stl, "Facets reversed       :"), 0) << stl;
+
+    const std::string script = user.file("ezdxf_counts.py");
+    std::ofstream(script) << kEzdxf;
+    const AppRun ezdxf = AppRunProgram("/usr/bin/python3", {script, user.file("Bracket.dxf")}, user, 60);
+    ASSERT_FALSE(ezdxf.timedOut) << "ezdxf did not end";
+    const std::string dxf = ezdxf.out + ezdxf.err;
+    EXPECT_EQ(numberAfter(dxf, "errors"), 0) << dxf;
+    EXPECT_EQ(numberAfter(dxf, "LINE"), double(countOf(dump, "9 1 "))) << dxf;
+    EXPECT_EQ(numberAfter(dxf, "DIMENSION"), double(countOf(dump, "", " dimension kind "))) << dxf;
+    EXPECT_EQ(numberAfter(dxf, "TEXT"), double(countOf(dump, "5 "))) << dxf;
+
+    // The bill of materials: the part's set with the typed texts, and the
+    // table of one item.
+    EXPECT_EQ(countOf(dump, "40 0 ", " Part Number:7:0:\"BRK-1\" Description:7:0:\"Bracket\" "), 1u) << dump;
+    EXPECT_EQ(countOf(dump, "40 2 ", " pieces "), 1u) << "the table\n" << dump;
+
+    // The sheet's front view draws the part's ends and leaves out the
+    // hole's sides, hidden behind its front face (the wizard leaves hidden
+    // edges out).
+    const std::string regenerated = AppRunProgram(KESTRO_APP_HELPER, {"dump-regen", saved}, user, 120).out;
+    EXPECT_GT(frontViewUprightsAt(regenerated, 10), 0u) << regenerated;
+    EXPECT_GT(frontViewUprightsAt(regenerated, 70), 0u) << regenerated;
+    for (const double side : {kHoleX - 5, kHoleX + 5})
+        EXPECT_EQ(frontViewUprightsAt(regenerated, side), 0u) << "the hole's side at " << side << " drawn\n" << regenerated;
+}

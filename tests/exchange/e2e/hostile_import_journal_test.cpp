@@ -1,0 +1,266 @@
+// Damaged files through File > Import of the running program and its
+// journals: a block with a hole written by OCCT's own writers, damaged as
+// files from elsewhere come damaged (a reference to a record that is not
+// there, an edge made of itself, a record of 100,000 nested parentheses, a
+// `nan` or a 20-digit number, an IGES file cut short at several places; most
+// of them crash OCCT's readers), and a DXF drawing whose block inserts
+// itself, are imported into a drawing of three lines and two circles. Each
+// import ends with a message naming the file (the STEP and IGES files are
+// refused before a translator sees them), the program quits with status 0,
+// and the drawing saved after it holds what it held before.
+#include <gtest/gtest.h>
+
+#include <BRepAlgoAPI_Cut.hxx>
+#include <BRepPrimAPI_MakeBox.hxx>
+#include <BRepPrimAPI_MakeCylinder.hxx>
+#include <IGESControl_Controller.hxx>
+#include <IGESControl_Writer.hxx>
+#include <Interface_Static.hxx>
+#include <STEPControl_Controller.hxx>
+#include <STEPControl_Writer.hxx>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "app/app_journal.h"
+#include "exchange_journal_support.h"
+#include "support/iges_fields.h"
+
+using app_testing::AppMenuChoice;
+using app_testing::AppReturnKey;
+using app_testing::AppRun;
+using app_testing::AppRunProgram;
+using app_testing::AppTabKey;
+using app_testing::AppTypedText;
+using app_testing::AppUser;
+
+namespace {
+
+std::string readText(const std::string& path) { return app_testing::AppReadFile(path); }
+
+// A 4 x 4 x 1 block with a round hole through it.
+TopoDS_Shape holedBlock()
+{
+    return BRepAlgoAPI_Cut(BRepPrimAPI_MakeBox(4, 4, 1).Shape(),
+                           BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(2, 2, -1), gp::DZ()), 1, 3).Shape())
+        .Shape();
+}
+
+// The block as OCCT's bare writers write it.
+const std::string& boxStep()
+{
+    static const std::string text = [] {
+        STEPControl_Controller::Init();
+        Interface_Static::SetCVal("write.step.schema", "AP203");
+        const std::string path = std::filesystem::temp_directory_path() / ("hostile_box_" + std::to_string(::getpid()) + ".stp");
+        STEPControl_Writer writer;
+        writer.Transfer(holedBlock(), STEPControl_AsIs);
+        writer.Write(path.c_str());
+        std::string out = readText(path);
+        std::filesystem::remove(path);
+        return out;
+    }();
+    return text;
+}
+
+const std::string& boxIges()
+{
+    static const std::string text = [] {
+        IGESControl_Controller::Init();
+        const std::string path = std::filesystem::temp_directory_path() / ("hostile_box_" + std::to_string(::getpid()) + ".igs");
+        IGESControl_Writer writer("INCH", 1);
+        writer.AddShape(holedBlock());
+        writer.ComputeModel();
+        writer.Write(path.c_str());
+        std::string out = readText(path);
+        std::filesystem::remove(path);
+        return out;
+    }();
+    return text;
+}
+
+// The first record of the STEP text whose line matches `pattern` (groups:
+// the record's number, then the part to replace) with that part replaced.
+std::string replaceInRecord(const std::string& text, const std::string& pattern,
+                            const std::function<std::string(const std::smatch&)>& with)
+{
+    std::smatch m;
+    const std::regex re(pattern);
+    if (!std::regex_search(text, m, re)) return std::string();
+    return text.substr(0, static_cast<size_t>(m.position(2))) + with(m) +
+           text.substr(static_cast<size_t>(m.position(2) + m.length(2)));
+}
+
+// The IGES text cut at the fraction of its length.
+std::string cutAt(double fraction)
+{
+    const std::string& whole = boxIges();
+    return whole.substr(0, static_cast<size_t>(whole.size() * fraction));
+}
+
+// The box's IGES text with one parameter replaced (IgesWithParameter).
+std::string igesParameter(int field, bool real, const std::string& value)
+{
+    return testing_support::IgesWithParameter(boxIges(), field, real, value);
+}
+
+// A drawing whose one block inserts itself, and the model inserts it.
+std::string selfInsertingDxf()
+{
+    std::string out;
+    auto pair = [&out](int code, const std::string& value) { out += std::to_string(code) + "\n" + value + "\n"; };
+    pair(0, "SECTION");
+    pair(2, "BLOCKS");
+    pair(0, "BLOCK");
+    pair(8, "0");
+    pair(2, "Self");
+    pair(70, "0");
+    for (int k : {10, 20, 30}) pair(k, "0.0");
+    pair(0, "LINE");
+    pair(8, "0");
+    for (auto [k, v] : {std::pair{10, "0.0"}, {20, "0.0"}, {30, "0.0"}, {11, "1.0"}, {21, "0.0"}, {31, "0.0"}}) pair(k, v);
+    pair(0, "INSERT");
+    pair(8, "0");
+    pair(2, "Self");
+    for (auto [k, v] : {std::pair{10, "2.0"}, {20, "0.0"}, {30, "0.0"}}) pair(k, v);
+    pair(0, "ENDBLK");
+    pair(8, "0");
+    pair(0, "ENDSEC");
+    pair(0, "SECTION");
+    pair(2, "ENTITIES");
+    pair(0, "INSERT");
+    pair(8, "0");
+    pair(2, "Self");
+    for (auto [k, v] : {std::pair{10, "0.0"}, {20, "0.0"}, {30, "0.0"}}) pair(k, v);
+    pair(0, "ENDSEC");
+    pair(0, "EOF");
+    return out;
+}
+
+struct Hostile {
+    const char* name;  // the file's name, and the case's
+    std::function<std::string()> make;
+};
+
+const std::vector<Hostile>& hostileFiles()
+{
+    static const std::vector<Hostile> files = {
+        // A placement whose location is a record the file does not hold.
+        {"missing_reference.stp",
+         [] {
+             return replaceInRecord(boxStep(), R"(#(\d+)\s*=\s*AXIS2_PLACEMENT_3D\('[^']*',(#\d+))",
+                                    [](const std::smatch&) { return std::string("#1000000002"); });
+         }},
+        // An oriented edge whose edge is the oriented edge itself.
+        {"self_edge.stp",
+         [] {
+             return replaceInRecord(boxStep(), R"(#(\d+)\s*=\s*ORIENTED_EDGE\('[^']*',\*,\*,(#\d+))",
+                                    [](const std::smatch& m) { return "#" + m[1].str(); });
+         }},
+        // A point whose coordinates are 100,000 lists deep.
+        {"nested.stp",
+         [] {
+             return replaceInRecord(boxStep(), R"(#(\d+)\s*=\s*CARTESIAN_POINT\('[^']*',(\([^)]*\)))",
+                                    [](const std::smatch&) {
+                                        return std::string(100000, '(') + "0." + std::string(100000, ')');
+                                    });
+         }},
+        // A point whose first coordinate is `nan`.
+        {"nan.stp",
+         [] {
+             return replaceInRecord(boxStep(), R"(#(\d+)\s*=\s*CARTESIAN_POINT\('[^']*',\(([^,]*))",
+                                    [](const std::smatch&) { return std::string("nan"); });
+         }},
+        // An edge whose curve is a record of a 20-digit number.
+        {"digits.stp",
+         [] {
+             return replaceInRecord(boxStep(), R"(#(\d+)\s*=\s*EDGE_CURVE\('[^']*',(#\d+))",
+                                    [](const std::smatch&) { return std::string("#12345678901234567890"); });
+         }},
+        // IGES files cut short: in the start section, in the directory
+        // (nothing can be read), and twice in the parameters.
+        {"cut_start.igs", [] { return cutAt(0.01); }},
+        {"cut_directory.igs", [] { return cutAt(0.3); }},
+        {"cut_parameters.igs", [] { return cutAt(0.75); }},
+        {"cut_late.igs", [] { return cutAt(0.9); }},
+        // A coordinate of `nan`, and a count of 20 digits.
+        {"nan.igs", [] { return igesParameter(0, true, "nan"); }},
+        {"digits.igs", [] { return igesParameter(1, false, "12345678901234567890"); }},
+        // A block that inserts itself.
+        {"self_block.dxf", [] { return selfInsertingDxf(); }},
+    };
+    return files;
+}
+
+// The drawing's entities as the test helper dumps them.
+std::string dumpOf(const AppUser& user, const std::string& path)
+{
+    const AppRun dump = AppRunProgram(KESTRO_APP_HELPER, {"dump", path}, user);
+    EXPECT_EQ(dump.exitCode, 0) << dump.err;
+    return dump.out;
+}
+
+class HostileImport : public ::testing::TestWithParam<size_t> {};
+
+TEST_P(HostileImport, EndsWithAMessageAndTheProgramGoesOnWithTheDrawingAsItWas)
+{
+    const Hostile& hostile = hostileFiles()[GetParam()];
+    const std::string name = hostile.name;
+    const bool step = name.find(".stp") != std::string::npos;
+    const bool dxf = name.find(".dxf") != std::string::npos;
+    const char* filter = step ? "*.STP, *.STEP" : dxf ? "*.DXF" : "*.IGS, *.IGES";
+    AppUser user;
+    std::filesystem::create_directories(user.file("Drawings"));
+    const std::string drawing = user.file("Drawings/Curves.ke");
+    ASSERT_EQ(AppRunProgram(KESTRO_APP_HELPER, {"write", drawing}, user).exitCode, 0);
+    const std::string before = dumpOf(user, drawing);
+    ASSERT_FALSE(before.empty());
+
+    const std::string damaged = hostile.make();
+    ASSERT_FALSE(damaged.empty()) << "the damage found no place in the box's file";
+    ASSERT_TRUE(dxf || damaged != (step ? boxStep() : boxIges())) << "the damage found no place";
+    std::ofstream(user.file("Drawings/" + name), std::ios::binary) << damaged;
+
+    exchange_journal::rememberDialogs(user, exchange_journal::bothDirections(filter));
+    const std::string journal = user.file("import.jnl");
+    std::ofstream(journal) << AppMenuChoice(129, 9)                   // File > Import
+                           << AppReturnKey()                          // OK: the open dialog
+                           << AppTabKey()                             // from the file list to the name
+                           << AppTypedText(name) << AppReturnKey()
+                           << AppReturnKey()                          // OK of the message
+                           << AppMenuChoice(129, 6)                   // Save As
+                           << AppTypedText("After") << AppReturnKey()
+                           << AppMenuChoice(129, 22);                 // Quit
+    const AppRun session = AppRunProgram(KESTRO_PROGRAM, {"--journal", journal, drawing}, user, 90);
+    EXPECT_FALSE(session.timedOut) << "the program did not end";
+    EXPECT_EQ(session.signal, 0) << "the program was killed by a signal";
+    EXPECT_EQ(session.exitCode, 0) << session.err;
+
+    // The message was up: the dialogs' file keeps its place.
+    const std::string dialogs = readText(user.file(".local/share/kestro/Environ/drDialogs.ini"));
+    EXPECT_NE(dialogs.find("[MessageBox]"), std::string::npos) << "no message was shown\n" << dialogs;
+    if (!dxf) {
+        const std::string log = readText(user.file(".local/share/kestro/temp/AppLog.log"));
+        EXPECT_NE(log.find(name + " could not be read"), std::string::npos) << "the log names the file\n" << log;
+        EXPECT_NE(log.find(step ? "STEP" : "IGES"), std::string::npos) << log;
+        EXPECT_EQ(log.find("crashed"), std::string::npos) << "the file is refused before a translator sees it\n" << log;
+    }
+
+    const std::string after = user.file("Drawings/After.ke");
+    ASSERT_TRUE(std::filesystem::exists(after)) << "the drawing was not saved after the import";
+    EXPECT_EQ(dumpOf(user, after), before) << "the drawing changed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, HostileImport, ::testing::Range(size_t(0), hostileFiles().size()),
+                         [](const ::testing::TestParamInfo<size_t>& info) {
+                             std::string name = hostileFiles()[info.param].name;
+                             for (char& c : name)
+                                 if (c == '.') c = '_';
+                             return name;
+                         });
+
+}  // namespace
