@@ -81,4 +81,4 @@ export build limit repetitions results targets
 
 printf '%s\n' "${selected[@]}" | xargs -P "$jobs" -I{} bash -c 'run_one "$1"' _ {}
 echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
-python3 scripts/bench_report.py "$targets" "$results" "${selected[@]}"
+/usr/bin/python3 scripts/bench_report.py "$targets" "$results" "${selected[@]}"
