@@ -21,7 +21,9 @@ import statistics
 import sys
 
 # The parts Google Benchmark appends to a case's name.
-_SUFFIX = re.compile(r"/(iterations:\d+|repeats:\d+|min_time:[0-9.]+s?|real_time|manual_time|process_time|threads:\d+)")
+_SUFFIX = re.compile(
+    r"/(iterations:\d+|repeats:\d+|min_time:[0-9.]+s?|min_warmup_time:[0-9.]+s?|real_time|manual_time|process_time"
+    r"|threads:\d+)")
 _TIME_UNITS = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
 
 

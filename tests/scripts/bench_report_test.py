@@ -50,7 +50,7 @@ class BenchReportTest(unittest.TestCase):
         with open(self.targets, "w") as f:
             f.write(TARGETS)
         benchmarks = [
-            entry("BM_Pair/10000/iterations:6", 5, ratio=1.5),
+            entry("BM_Pair/10000/min_warmup_time:0.300/iterations:6", 5, ratio=1.5),
             entry("BM_Pair/100000/iterations:6", 5, ratio=2.5),
             entry("BM_Ours/10000/iterations:3", 10, ours_ms=10),
             entry("BM_Ours/100000/iterations:3", 120, ours_ms=105),
