@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs every benchmark of bench/ once, each program under a time limit, and
 # prints one line per target of bench/targets.tsv: the figure, what it
-# measures, the target and whether it is met; then a line for every program
+# measures, the target and whether it is met, and a line for every program
 # that crashed or ran out of time, or that has no target. The benchmarks
 # must be built (cmake --build build --target <the bench_* programs>).
 #   scripts/bench.sh [-b build folder] [-t seconds] [-r repetitions] [-j jobs] [-f regex]
