@@ -159,6 +159,17 @@ void BM_BinaryStl(benchmark::State& state)
 {
     const std::string binary = (folder() / "big.stl").string(), copy = (folder() / "copy.stl").string();
     const Arrays big = grid(1000000);
+    // The bytes the yardstick writes: the writer's own file.
+    if (writeStl(binary, big, true) != 1000000) {
+        state.SkipWithError("the writer did not write every triangle");
+        return;
+    }
+    std::vector<char> bytes(size_t(std::filesystem::file_size(binary)));
+    {
+        std::FILE* in = std::fopen(binary.c_str(), "rb");
+        if (std::fread(bytes.data(), 1, bytes.size(), in) != bytes.size()) std::abort();
+        std::fclose(in);
+    }
     std::vector<double> write, plain, read, bare, writeRatio, readRatio;
     int round = 0;
     for (auto _ : state) {
@@ -168,20 +179,19 @@ void BM_BinaryStl(benchmark::State& state)
         // old file's pages is no part of either.
         std::filesystem::remove(binary);
         std::filesystem::remove(copy);
-        write.push_back(timeMs([&] { written = writeStl(binary, big, true); }));
+        inTurns(
+            round, [&] { write.push_back(timeMs([&] { written = writeStl(binary, big, true); })); },
+            [&] {
+                plain.push_back(timeMs([&] {
+                    std::FILE* out = std::fopen(copy.c_str(), "wb");
+                    std::fwrite(bytes.data(), 1, bytes.size(), out);
+                    std::fclose(out);
+                }));
+            });
         if (written != 1000000) {
             state.SkipWithError("the writer did not write every triangle");
             break;
         }
-        std::vector<char> bytes(size_t(std::filesystem::file_size(binary)));
-        std::FILE* in = std::fopen(binary.c_str(), "rb");
-        if (std::fread(bytes.data(), 1, bytes.size(), in) != bytes.size()) std::abort();
-        std::fclose(in);
-        plain.push_back(timeMs([&] {
-            std::FILE* out = std::fopen(copy.c_str(), "wb");
-            std::fwrite(bytes.data(), 1, bytes.size(), out);
-            std::fclose(out);
-        }));
         writeRatio.push_back(write.back() / plain.back());
         long got = 0, want = 0;
         inTurns(
@@ -200,7 +210,7 @@ void BM_BinaryStl(benchmark::State& state)
     state.counters["bare_read_ms"] = median(bare);
     state.counters["read_ratio"] = median(readRatio);
 }
-BENCHMARK(BM_BinaryStl)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_BinaryStl)->Unit(benchmark::kMillisecond)->Iterations(6);
 
 // Text STL written and read at 100,000 and 1,000,000 triangles in each
 // round, the two sizes in alternating order.
