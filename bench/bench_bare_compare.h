@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <string>
 #include <vector>
 
 namespace bench {
@@ -54,6 +55,41 @@ void compareWithBare(benchmark::State& state, Ours ours, Bare bare, const long& 
     state.counters["bare_s"] = median(bareTimes);
     state.counters["ratio"] = median(ratios);
     state.counters["faces"] = static_cast<double>(faces);
+}
+
+// Two sides of one figure timed in turns inside one loop, in alternating
+// order, so that both meet the same load of a shared machine. `ours` and
+// `bare` answer their milliseconds (each times its own work, leaving out
+// what it sets up), or a negative value on failure, which ends the
+// benchmark with `failure`. Counters: the medians of both, named
+// `<oursName>_ms` and `<bareName>_ms`, and `ratio`, the median of ours over
+// bare in each turn.
+template <class Ours, class Bare>
+void takeTurns(benchmark::State& state, const std::string& oursName, Ours ours, const std::string& bareName, Bare bare,
+               const char* failure)
+{
+    std::vector<double> oursTimes, bareTimes, ratios;
+    int turn = 0;
+    for (auto _ : state) {
+        double a, b;
+        if (turn++ % 2 == 0) {
+            a = ours();
+            b = bare();
+        } else {
+            b = bare();
+            a = ours();
+        }
+        if (a < 0 || b < 0) {
+            state.SkipWithError(failure);
+            return;
+        }
+        oursTimes.push_back(a);
+        bareTimes.push_back(b);
+        ratios.push_back(a / b);
+    }
+    state.counters[oursName + "_ms"] = median(oursTimes);
+    state.counters[bareName + "_ms"] = median(bareTimes);
+    state.counters["ratio"] = median(ratios);
 }
 
 }  // namespace bench

@@ -3,8 +3,13 @@
 // drawing window of its own, written, its window closed), time at both
 // sizes (target: at most 12x for 10x the files) and the resident memory
 // after a run against before it (target: within 10 %, nothing left behind).
-// Medians of several rounds; run by hand in Release.
+// One round of both sizes an iteration; the counters are the medians of
+// both (ms), `ratio`, the median of the rounds' ratios, and `rss_growth_pct`,
+// the growth of the resident memory over the last 500-file run. Run by hand
+// in Release; the usual benchmark options apply.
 #include <unistd.h>
+
+#include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
@@ -42,6 +47,7 @@ long residentKb()
 }
 
 std::vector<std::string> gFolders;
+fs::path gSmall, gLarge, gOut;
 
 void makeFolder(const fs::path& in, int files)
 {
@@ -68,15 +74,38 @@ double run(const fs::path& in, const fs::path& out)
     return ms;
 }
 
+void BM_BatchConversion(benchmark::State& state)
+{
+    // A first run brings in what any run needs once (the strings, fonts).
+    run(gSmall, gOut);
+    std::vector<double> t50, t500, ratios;
+    long before = 0, after = 0;
+    for (auto _ : state) {
+        t50.push_back(run(gSmall, gOut));
+        before = residentKb();
+        t500.push_back(run(gLarge, gOut));
+        after = residentKb();
+        ratios.push_back(t500.back() / t50.back());
+    }
+    state.counters["files50_ms"] = median(t50);
+    state.counters["files500_ms"] = median(t500);
+    state.counters["ratio"] = median(ratios);
+    state.counters["rss_before_kB"] = double(before);
+    state.counters["rss_after_kB"] = double(after);
+    state.counters["rss_growth_pct"] = 100.0 * double(after - before) / double(before);
+}
+BENCHMARK(BM_BatchConversion)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     if (!BENCH_ProgramUp("bench_batch_conversion")) {
         std::fprintf(stderr, "the program did not start\n");
         return 1;
     }
-    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
     FILEDLG_Hooks().onShown = [](qozFileDialogC& dialog) {
         if (gFolders.empty()) return dialog.Cancel();
         dialog.GoTo(gFolders.front());
@@ -86,25 +115,11 @@ int main(int argc, char** argv)
     FILECMD_Hooks().note = [](const char*, const char*) {};
     FILECMD_Hooks().ask = [](const char*, const char*) { return true; };
     const fs::path folder = fs::temp_directory_path() / ("kestro-bench-convert-" + std::to_string(::getpid()));
-    const fs::path small = folder / "in50", large = folder / "in500", out = folder / "out";
-    makeFolder(small, 50);
-    makeFolder(large, 500);
-    // A first run brings in what any run needs once (the strings, fonts).
-    run(small, out);
-    std::vector<double> t50, t500;
-    long before = 0, after = 0;
-    for (int r = 0; r < rounds; ++r) {
-        t50.push_back(run(small, out));
-        before = residentKb();
-        t500.push_back(run(large, out));
-        after = residentKb();
-        std::printf("  round %d: resident %ld kB before the 500-file run, %ld kB after it\n", r + 1, before, after);
-    }
-    std::printf("Batch conversion, text to text: 50 files %.1f ms, 500 files %.1f ms, ratio %.2f (medians of %d; "
-                "target <= 12)\n",
-                median(t50), median(t500), median(t500) / median(t50), rounds);
-    std::printf("  resident memory before the last 500-file run %ld kB, after it %ld kB, %+.1f %% (target within 10 %%)\n",
-                before, after, 100.0 * double(after - before) / double(before));
+    gSmall = folder / "in50", gLarge = folder / "in500", gOut = folder / "out";
+    makeFolder(gSmall, 50);
+    makeFolder(gLarge, 500);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
     fs::remove_all(folder);
     return 0;
 }

@@ -2,9 +2,12 @@
 // an attribute set of four fields (part, mass, quantity, item) of 100
 // distinct items: making the table (gathering, counting, numbering and
 // building its pieces) and rebuilding it, beside a bare grouping of the same
-// records in a std::unordered_map, in the same run.
+// records in a std::unordered_map. Each takes turns with the bare grouping
+// inside one loop; the counters are both medians (ms) and `ratio`, the
+// median of the table's time over the grouping's.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -12,6 +15,7 @@
 
 #include "base/globals.h"
 #include "base/qoz_list.h"
+#include "bench_bare_compare.h"
 #include "drawing/attributes.h"
 #include "drawing/bom_table.h"
 #include "drawing/drawing_install.h"
@@ -66,58 +70,72 @@ public:
     std::vector<Record> records;
 };
 
+double msSince(std::chrono::steady_clock::time_point from)
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - from).count();
+}
+
+// The least the work can cost: every record grouped by its values in a
+// hash map, counted, and numbered in the order first seen; its milliseconds.
+double bareGrouping(const BomBenchWorld& world)
+{
+    const auto start = std::chrono::steady_clock::now();
+    std::unordered_map<std::string, std::pair<long, long>> groups;
+    long next = 1;
+    for (const auto& r : world.records) {
+        auto [it, added] = groups.try_emplace(r.part + '\t' + std::to_string(r.mass), 0, 0);
+        if (added) it->second.second = next++;
+        ++it->second.first;
+    }
+    benchmark::DoNotOptimize(groups);
+    return msSince(start);
+}
+
+// Making the table, in turns with the bare grouping inside one loop.
 void BM_BomMakeTable(benchmark::State& state)
 {
     BomBenchWorld world(state.range(0));
     long rows = 0;
-    for (auto _ : state) {
-        qozList pieces;
-        AttributeClass* record = BOM_CreateBOMWith(&world.definition, Pt3D(0, 0, 0), BomLayout{}, pieces);
-        state.PauseTiming();
-        if (record == nullptr) {
-            state.SkipWithError("no table");
-            break;
-        }
-        rows = static_cast<long>(record->Value(record->fieldCount - ATT_LayoutValues + 3));
-        for (long i = 0; i < pieces.Count(); ++i) delete static_cast<EntData*>(pieces.Data(i));
-        world.doc.Remove(record);
-        delete record;
-        state.ResumeTiming();
-    }
+    bench::takeTurns(
+        state, "table",
+        [&] {
+            qozList pieces;
+            const auto start = std::chrono::steady_clock::now();
+            AttributeClass* record = BOM_CreateBOMWith(&world.definition, Pt3D(0, 0, 0), BomLayout{}, pieces);
+            const double ms = msSince(start);
+            if (record == nullptr) return -1.0;
+            rows = static_cast<long>(record->Value(record->fieldCount - ATT_LayoutValues + 3));
+            for (long i = 0; i < pieces.Count(); ++i) delete static_cast<EntData*>(pieces.Data(i));
+            world.doc.Remove(record);
+            delete record;
+            return ms;
+        },
+        "bare", [&] { return bareGrouping(world); }, "no table");
     state.counters["rows"] = static_cast<double>(rows);
-    state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_BomMakeTable)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BomMakeTable)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(10);
 
+// Rebuilding the table, in turns with the bare grouping inside one loop.
 void BM_BomRebuild(benchmark::State& state)
 {
     BomBenchWorld world(state.range(0));
     qozList pieces;
     AttributeClass* record = BOM_CreateBOMWith(&world.definition, Pt3D(0, 0, 0), BomLayout{}, pieces);
-    for (long i = 0; i < pieces.Count(); ++i) world.doc.Insert(static_cast<EntData*>(pieces.Data(i)));
-    for (auto _ : state) BOM_RegenBOM(record);
-    state.SetItemsProcessed(state.iterations() * state.range(0));
-}
-BENCHMARK(BM_BomRebuild)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-
-// The least the work can cost: every record grouped by its values in a
-// hash map, counted, and numbered in the order first seen.
-void BM_BareGrouping(benchmark::State& state)
-{
-    BomBenchWorld world(state.range(0));
-    for (auto _ : state) {
-        std::unordered_map<std::string, std::pair<long, long>> groups;
-        long next = 1;
-        for (const auto& r : world.records) {
-            auto [it, added] = groups.try_emplace(r.part + '\t' + std::to_string(r.mass), 0, 0);
-            if (added) it->second.second = next++;
-            ++it->second.first;
-        }
-        benchmark::DoNotOptimize(groups);
+    if (record == nullptr) {
+        state.SkipWithError("no table");
+        return;
     }
-    state.SetItemsProcessed(state.iterations() * state.range(0));
+    for (long i = 0; i < pieces.Count(); ++i) world.doc.Insert(static_cast<EntData*>(pieces.Data(i)));
+    bench::takeTurns(
+        state, "rebuild",
+        [&] {
+            const auto start = std::chrono::steady_clock::now();
+            BOM_RegenBOM(record);
+            return msSince(start);
+        },
+        "bare", [&] { return bareGrouping(world); }, "");
 }
-BENCHMARK(BM_BareGrouping)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BomRebuild)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 } // namespace
 

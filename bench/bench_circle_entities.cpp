@@ -1,6 +1,6 @@
 // Circle entities: regeneration of arcs at 10,000 and 100,000 entities, the
-// regeneration of 50,000 arcs beside bare BRepBuilderAPI_MakeEdge of the
-// same arcs, the parts of a regeneration (fields, kernel edge, display
+// regeneration of 50,000 arcs with their edges beside bare
+// BRepBuilderAPI_MakeEdge of the same arcs, the parts of a regeneration (fields, kernel edge, display
 // points and extents), and EntSelect on hits and misses beside the bare
 // bounding-box rejection of the same circle.
 #include <BRepBuilderAPI_MakeEdge.hxx>
@@ -68,12 +68,21 @@ std::vector<std::unique_ptr<CircleClass>> makeArcs(int count)
     return out;
 }
 
+// An arc regenerated and its edge asked for, as drawing or picking it does:
+// a regeneration leaves a new circle's edge to be made when first asked
+// for, and the bare side beside it makes every edge.
+void regenWithEdge(CircleClass& arc)
+{
+    benchmark::DoNotOptimize(arc.Regen());
+    benchmark::DoNotOptimize(GEI_GetEdge(&arc));
+}
+
 void CircleRegen(benchmark::State& state)
 {
     auto arcs = makeArcs(static_cast<int>(state.range(0)));
     for (auto _ : state)
         for (auto& a : arcs)
-            benchmark::DoNotOptimize(a->Regen());
+            regenWithEdge(*a);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(CircleRegen)
@@ -89,8 +98,10 @@ void CircleKernelEdgeOnly(benchmark::State& state)
 {
     auto arcs = makeArcs(static_cast<int>(state.range(0)));
     for (auto _ : state)
-        for (auto& a : arcs)
+        for (auto& a : arcs) {
             benchmark::DoNotOptimize(GEI_CurveRegen(a.get()));
+            benchmark::DoNotOptimize(GEI_GetEdge(a.get()));
+        }
 }
 BENCHMARK(CircleKernelEdgeOnly)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5);
 
@@ -149,20 +160,22 @@ void CircleRegenRatios(benchmark::State& state)
     for (auto _ : state) {
         const double t10 = secondsOf([&] {
             for (auto& a : small)
-                a->Regen();
+                regenWithEdge(*a);
         });
         const double t100 = secondsOf([&] {
             for (auto& a : large)
-                a->Regen();
+                regenWithEdge(*a);
         });
         const double bare = secondsOf([&] { bareEdges(specs); });
         const double regen = secondsOf([&] {
             for (auto& a : half)
-                a->Regen();
+                regenWithEdge(*a);
         });
         const double kernel = secondsOf([&] {
-            for (auto& a : half)
+            for (auto& a : half) {
                 GEI_CurveRegen(a.get());
+                benchmark::DoNotOptimize(GEI_GetEdge(a.get()));
+            }
         });
         scaling = t100 / t10;
         overBare = regen / bare;

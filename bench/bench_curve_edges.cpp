@@ -1,7 +1,8 @@
 // Curves to kernel edges and back: display sampling of 10,000 mixed edges
 // through GEI_GetEdgePts beside bare GCPnts_TangentialDeflection, the cached
-// edges of 50,000 arcs and 10,000 ellipses rebuilt by GEI_CurveRegen beside
-// bare BRepBuilderAPI_MakeEdge of the same curves (as they stand and moved
+// edges of 50,000 arcs and 10,000 ellipses rebuilt by GEI_CurveRegen and
+// asked for (a new circle's edge is made then) beside bare
+// BRepBuilderAPI_MakeEdge of the same curves (as they stand and moved
 // before each pass), and the regeneration of drawings of 10,000 and 100,000
 // lines and arcs.
 #include <BRepAdaptor_Curve.hxx>
@@ -199,6 +200,15 @@ std::vector<std::unique_ptr<BenchCurve>> makeCurves(EntType type, int count)
     return out;
 }
 
+// A curve's edge regenerated and then asked for, as drawing or picking it
+// does: a new circle's regeneration leaves its edge to be made when first
+// asked for, and the bare side beside it makes every edge.
+void regenAndMake(EntData* curve)
+{
+    GEI_CurveRegen(curve);
+    benchmark::DoNotOptimize(GEI_GetEdge(curve));
+}
+
 // `first`: curves without an edge yet (each pass starts from new curves);
 // otherwise every curve replaces the edge it has.
 void BridgeCurveRegen(benchmark::State& state, EntType type, int count, bool first)
@@ -209,7 +219,7 @@ void BridgeCurveRegen(benchmark::State& state, EntType type, int count, bool fir
     auto curves = makeCurves(type, count);
     if (!first)
         for (auto& c : curves)
-            GEI_CurveRegen(c.get());
+            regenAndMake(c.get());
     for (auto _ : state) {
         if (first) {
             state.PauseTiming();
@@ -217,7 +227,7 @@ void BridgeCurveRegen(benchmark::State& state, EntType type, int count, bool fir
             state.ResumeTiming();
         }
         for (auto& c : curves)
-            GEI_CurveRegen(c.get());
+            regenAndMake(c.get());
     }
     curves.clear();
 }
@@ -247,12 +257,12 @@ void BridgeCurveRegenMoved(benchmark::State& state, EntType type, int count)
     globals = &g;
     auto curves = makeCurves(type, count);
     for (auto& c : curves)
-        GEI_CurveRegen(c.get());
+        regenAndMake(c.get());
     double step = 1;
     for (auto _ : state) {
         for (auto& c : curves) {
             c->centre.x += step;
-            GEI_CurveRegen(c.get());
+            regenAndMake(c.get());
         }
         step = -step;
     }

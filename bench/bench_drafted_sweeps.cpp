@@ -1,10 +1,15 @@
-// A 64-sided profile (regular for argument 1, irregular for 0) swept along a path of ten straight segments, once with
-// a 3 degree draft and once without, through the bridge's path sweep: the
-// draft's cost over the plain sweep of the same profile on the same path.
+// A 64-sided profile (regular for argument 1, irregular for 0) swept along a
+// path of ten straight segments through the bridge's path sweep with a 3
+// degree draft, beside the same sweep with a draft of 1e-9 degrees: both
+// are built by the same construction (each side a planar face between two
+// placed sections), the second's sections offset by less than a millionth
+// of the modelling tolerance, so that the ratio is the draft's own cost and
+// not that of another way of sweeping. The undrafted sweep, which the
+// bridge makes as a general pipe, is timed on its own (BM_PlainSweep...).
 //
 // The two take turns inside one run; the counters are the medians (seconds),
-// `ratio` the median of the drafted time over the plain one in neighbouring
-// pairs, and `faces` the drafted solid's face count.
+// `ratio` the median of the drafted time over the nearly plain one in
+// neighbouring pairs, and `faces` the drafted solid's face count.
 #include <BRepBuilderAPI_MakePolygon.hxx>
 #include <TopExp.hxx>
 #include <TopoDS_Wire.hxx>
@@ -70,11 +75,30 @@ void BM_DraftedSweepOf64SidesAlongTenSegments(benchmark::State& state)
     long faces = 0, plainFaces = 0;
     bench::compareWithBare(
         state, [&] { return sweep(section, spine, 3 * M_PI / 180, &faces); },
-        [&] { return sweep(section, spine, 0, &plainFaces); }, faces, "a sweep failed");
+        [&] { return sweep(section, spine, 1e-9 * M_PI / 180, &plainFaces); }, faces, "a sweep failed");
+    if (plainFaces != faces)
+        state.SkipWithError("the nearly plain sweep has another face count");
+}
+
+// The undrafted sweep of the same profile, which the bridge makes as a
+// general pipe along the path.
+void BM_PlainSweepOf64SidesAlongTenSegments(benchmark::State& state)
+{
+    GEI_Init();
+    GEI_SetShowErrorDialog(0);
+    TopoDS_Shape section = profile(state.range(0) != 0), spine = path();
+    long faces = 0;
+    for (auto _ : state)
+        if (sweep(section, spine, 0, &faces) < 0) {
+            state.SkipWithError("the sweep failed");
+            return;
+        }
+    state.counters["faces"] = static_cast<double>(faces);
 }
 
 }  // namespace
 
 BENCHMARK(BM_DraftedSweepOf64SidesAlongTenSegments)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(6);
+BENCHMARK(BM_PlainSweepOf64SidesAlongTenSegments)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 BENCHMARK_MAIN();

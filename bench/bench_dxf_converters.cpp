@@ -4,8 +4,9 @@
 //   import), against the bare construction of the same LineClass entities
 //   given their colour, width and pattern; target at most 2x at 100,000,
 //   at most 11x from 10,000 to 100,000;
-// - N arcs of a drawing through their converter, against the same
-//   GEI_AddArc calls; target at most 1.3x.
+// - N arcs of a drawing through their converter, each one's kernel edge
+//   asked for, against the same GEI_AddArc calls, which make the edges;
+//   target at most 1.3x.
 // Each made entity is deleted inside the timing, on both sides.
 #include <benchmark/benchmark.h>
 
@@ -77,22 +78,26 @@ Drawing arcsDrawing(int arcs)
 }
 
 // One import's conversion: a context (its pen cache) and every entity.
-void convertAll(const Drawing& d)
+// `edges`: each made entity's kernel edge is asked for too, as the bare
+// GEI_AddArc makes it (a converted circle leaves its edge to be made when
+// first asked for).
+void convertAll(const Drawing& d, bool edges)
 {
     DxfImportContext context(*d.db, nullptr);
     for (const dxf::Entity* e : d.entities) {
         const EntityDumper* dumper = DXF_DumperFor(e->kind);
         DumpResult r = dumper->dump(context, *e);
         benchmark::DoNotOptimize(r.entity);
+        if (edges && r.entity) benchmark::DoNotOptimize(GEI_GetEdge(r.entity));
         delete r.entity;
     }
 }
 
-void runConversions(benchmark::State& state, const Drawing& d)
+void runConversions(benchmark::State& state, const Drawing& d, bool edges = false)
 {
     ExProtocolExtension registry;
     registry.initialize();
-    for (auto _ : state) convertAll(d);
+    for (auto _ : state) convertAll(d, edges);
     state.SetItemsProcessed(state.iterations() * long(d.entities.size()));
 }
 
@@ -123,7 +128,7 @@ void BM_BareLines(benchmark::State& state)
 }
 BENCHMARK(BM_BareLines)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-void BM_ConvertArcs(benchmark::State& state) { runConversions(state, arcsDrawing(int(state.range(0)))); }
+void BM_ConvertArcs(benchmark::State& state) { runConversions(state, arcsDrawing(int(state.range(0))), true); }
 BENCHMARK(BM_ConvertArcs)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // The yardstick: the same arcs through the kernel's arc maker.

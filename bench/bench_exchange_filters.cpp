@@ -5,8 +5,11 @@
 // times the work must cost about ten times, not a hundred), beside 1,000
 // objects of the small document (what the document's size adds) and the
 // file system's own cost of as many small files written safely (a
-// temporary file, flushed, renamed). Medians of several rounds; run by hand
-// in Release.
+// temporary file, flushed, renamed). One round of each an iteration, the two
+// sides of the rewrite in alternating order; the counters are the medians
+// (ms) and `ratio`, the median of the rounds' ratios. Run by hand in
+// Release; the usual benchmark options apply (--benchmark_filter=PostAscii).
+#include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -59,9 +62,16 @@ bool blockCopy(const std::string& from, const std::string& to)
     return ok;
 }
 
-void postAscii(const std::filesystem::path& folder, int rounds)
+std::filesystem::path& folder()
 {
-    const std::string source = (folder / "source.txt").string();
+    static std::filesystem::path f =
+        std::filesystem::temp_directory_path() / ("kestro-bench-exchange-" + std::to_string(::getpid()));
+    return f;
+}
+
+void BM_PostAscii(benchmark::State& state)
+{
+    const std::string source = (folder() / "source.txt").string();
     {
         FILE* f = std::fopen(source.c_str(), "wb");
         const std::string line = "1.23456789 2.34567890 3.45678901 vertex of a facet line\n";
@@ -71,21 +81,33 @@ void postAscii(const std::filesystem::path& folder, int rounds)
     }
     qozFileFilterC filter(nullptr, 7, "*.FAC", "fac", 1, 1, 1);
     std::vector<double> copy, rewrite, ratio;
-    for (int r = 0; r < rounds; ++r) {
-        const std::string a = (folder / "copy.txt").string();
-        const std::string b = (folder / "rewrite.txt").string();
+    int round = 0;
+    for (auto _ : state) {
+        const std::string a = (folder() / "copy.txt").string();
+        const std::string b = (folder() / "rewrite.txt").string();
         blockCopy(source, b);
-        const double c = timeMs([&] { blockCopy(source, a); });
-        const double w = timeMs([&] { filter.PostAscii(b.c_str(), "\r\n", 0); });
+        double c = 0, w = 0;
+        auto copyIt = [&] { c = timeMs([&] { blockCopy(source, a); }); };
+        auto rewriteIt = [&] { w = timeMs([&] { filter.PostAscii(b.c_str(), "\r\n", 0); }); };
+        if (round++ % 2 == 0) {
+            copyIt();
+            rewriteIt();
+        } else {
+            rewriteIt();
+            copyIt();
+        }
         copy.push_back(c);
         rewrite.push_back(w);
         ratio.push_back(w / c);
         std::filesystem::remove(a);
         std::filesystem::remove(b);
     }
-    std::printf("PostAscii 200 MB: block copy %.0f ms, rewrite %.0f ms, ratio %.2f (medians of %d; target <= 2)\n",
-                median(copy), median(rewrite), median(ratio), rounds);
+    std::filesystem::remove(source);
+    state.counters["copy_ms"] = median(copy);
+    state.counters["rewrite_ms"] = median(rewrite);
+    state.counters["ratio"] = median(ratio);
 }
+BENCHMARK(BM_PostAscii)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 class GeneratedEntity : public EntData {
 public:
@@ -151,39 +173,40 @@ double plainFiles(const std::filesystem::path& folder, long files)
     return ms;
 }
 
-void oneFilePerObject(const std::filesystem::path& folder, int rounds)
+void BM_OneFilePerObject(benchmark::State& state)
 {
     FILE_RegisterTypeWriter(7, writeSelection);
     std::vector<double> small, large, ratio, many, plainSmall, plainLarge;
-    for (int r = 0; r < rounds; ++r) {
-        const double s = perObject(folder, 10000, 100);
-        const double l = perObject(folder, 100000, 1000);
+    for (auto _ : state) {
+        const double s = perObject(folder(), 10000, 100);
+        const double l = perObject(folder(), 100000, 1000);
         // The same number of files from the small document: what the
         // document's size adds.
-        many.push_back(perObject(folder, 10000, 1000));
-        plainSmall.push_back(plainFiles(folder, 100));
-        plainLarge.push_back(plainFiles(folder, 1000));
+        many.push_back(perObject(folder(), 10000, 1000));
+        plainSmall.push_back(plainFiles(folder(), 100));
+        plainLarge.push_back(plainFiles(folder(), 1000));
         small.push_back(s);
         large.push_back(l);
         ratio.push_back(l / s);
     }
-    std::printf("One file per object: 100 of 10,000 %.0f ms, 1,000 of 100,000 %.0f ms, ratio %.2f (medians of %d; "
-                "target <= 12); 1,000 of 10,000 %.0f ms\n",
-                median(small), median(large), median(ratio), rounds, median(many));
-    std::printf("  the file system alone: 100 files %.0f ms, 1,000 files %.0f ms, ratio %.2f\n", median(plainSmall),
-                median(plainLarge), median(plainLarge) / median(plainSmall));
+    state.counters["objects100_of_10k_ms"] = median(small);
+    state.counters["objects1000_of_100k_ms"] = median(large);
+    state.counters["ratio"] = median(ratio);
+    state.counters["objects1000_of_10k_ms"] = median(many);
+    state.counters["plain100_ms"] = median(plainSmall);
+    state.counters["plain1000_ms"] = median(plainLarge);
 }
+BENCHMARK(BM_OneFilePerObject)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("kestro-bench-exchange-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
-    if (argc < 3 || std::string(argv[2]) != "objects") postAscii(folder, rounds);
-    if (argc < 3 || std::string(argv[2]) != "postascii") oneFilePerObject(folder, rounds);
-    std::filesystem::remove_all(folder);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    std::filesystem::create_directories(folder());
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::filesystem::remove_all(folder());
     return 0;
 }

@@ -2,7 +2,8 @@
 # Idle: how often the resting program's main thread wakes over ten
 # seconds (its voluntary context switches: each wait for an event that ends
 # is one), with the pointer resting on the drawing window. Needs a display
-# whose SDL driver waits for events (X11): run under xvfb-run.
+# whose SDL driver waits for events (X11): run under xvfb-run. The lines
+# "figure NAME VALUE" give the figures to scripts/bench.sh.
 #   xvfb-run -a -s "-screen 0 1440x900x24" bench/bench_idle_wakeups.sh [build folder]
 set -euo pipefail
 build=${1:-build}
@@ -26,11 +27,15 @@ sleep 10
 after=$(switches)
 cpuAfter=$(ticks)
 echo "wake-ups over 10 s at rest: $((after - before)), $(awk -v a="$before" -v b="$after" 'BEGIN {printf "%.1f", (b - a) / 10}') a second (target <= 5)"
+echo "figure wakeups_per_s $(awk -v a="$before" -v b="$after" 'BEGIN {printf "%.1f", (b - a) / 10}')"
+echo "figure cpu_percent $(awk -v a="$cpuBefore" -v b="$cpuAfter" -v hz="$hz" 'BEGIN {printf "%.2f", (b - a) / hz / 10 * 100}')"
 echo "processor: $(awk -v a="$cpuBefore" -v b="$cpuAfter" -v hz="$hz" 'BEGIN {printf "%.2f", (b - a) / hz / 10 * 100}')% of a core (target < 2%)"
 # SIGTERM still ends the resting program promptly.
 start=$(date +%s.%N)
 kill -TERM "$pid"
 wait "$pid" || true
 pid=
-echo "SIGTERM to exit: $(awk -v s="$start" -v e="$(date +%s.%N)" 'BEGIN {printf "%.3f", e - s}') s"
+ended=$(awk -v s="$start" -v e="$(date +%s.%N)" 'BEGIN {printf "%.3f", e - s}')
+echo "SIGTERM to exit: $ended s"
+echo "figure sigterm_s $ended"
 echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"

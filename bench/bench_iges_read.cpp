@@ -3,9 +3,11 @@
 // with auto-heal off to the solid in the document with its display curves,
 // against a bare IGESControl_Reader's ReadFile and TransferRoots of the same
 // file in the same run; and the same import with and without the progress
-// window. Medians of several rounds, in alternating order; run by hand in
-// Release.
+// window. Each pair takes turns inside one loop; the counters are both
+// medians (ms) and `ratio`, the median of the rounds' ratios. Run by hand in
+// Release; the usual benchmark options apply.
 #include <IGESControl_Reader.hxx>
+#include <benchmark/benchmark.h>
 #include <Interface_Static.hxx>
 #include <TopExp_Explorer.hxx>
 
@@ -74,45 +76,54 @@ double bare(const std::string& path)
     return reader.NbShapes() == 1 ? ms : -1;
 }
 
+std::string& platePath()
+{
+    static std::string path =
+        std::filesystem::temp_directory_path() / ("bench_iges_plate_" + std::to_string(::getpid()) + ".igs");
+    return path;
+}
+
+// The import with its progress window beside the bare reader.
+void BM_IgesImport(benchmark::State& state)
+{
+    bench::takeTurns(
+        state, "import", [] { return ours(platePath(), true); }, "bare", [] { return bare(platePath()); },
+        "the import or the bare read failed");
+}
+BENCHMARK(BM_IgesImport)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The import with the progress window beside the same import without it.
+void BM_IgesProgressWindow(benchmark::State& state)
+{
+    bench::takeTurns(
+        state, "with", [] { return ours(platePath(), true); }, "without", [] { return ours(platePath(), false); },
+        "the import failed");
+}
+BENCHMARK(BM_IgesProgressWindow)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 }  // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     if (!BENCH_ProgramUp("bench_iges_read")) {
         std::fprintf(stderr, "the program did not start\n");
         return 1;
     }
     SYS_SetTickHook(endResults);
-    const std::string path = std::filesystem::temp_directory_path() / ("bench_iges_plate_" + std::to_string(::getpid()) + ".igs");
     std::vector<ENTITY*> body{KERNEL_MakeBody(bench::drilledPlate())};
     int faces = 0;
     for (TopExp_Explorer e(KERNEL_Shape(static_cast<BODY*>(body[0])), TopAbs_FACE); e.More(); e.Next()) ++faces;
     XlateWriteOptions options;
-    if (!api_xiges_write(body, path.c_str(), nullptr, options).ok()) {
+    if (!api_xiges_write(body, platePath().c_str(), nullptr, options).ok()) {
         std::fprintf(stderr, "the plate could not be written\n");
         return 1;
     }
     api_del_entity_list(body);
-    std::vector<double> mine, theirs, quiet;
-    for (int round = 0; round < 5; ++round) {
-        if (round % 2 == 0) {
-            mine.push_back(ours(path, true));
-            theirs.push_back(bare(path));
-        } else {
-            theirs.push_back(bare(path));
-            mine.push_back(ours(path, true));
-        }
-        quiet.push_back(ours(path, false));
-    }
-    std::remove(path.c_str());
-    for (double v : mine)
-        if (v < 0) {
-            std::fprintf(stderr, "the import failed\n");
-            return 1;
-        }
-    std::printf("Plate of %d faces: import %.0f ms, bare ReadFile + TransferRoots %.0f ms, ratio %.2f (target <= 1.1)\n",
-                faces, median(mine), median(theirs), median(mine) / median(theirs));
-    std::printf("  with the progress window %.0f ms, without %.0f ms, ratio %.2f (target <= 1.05)\n", median(mine),
-                median(quiet), median(mine) / median(quiet));
+    benchmark::AddCustomContext("plate_faces", std::to_string(faces));
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::remove(platePath().c_str());
     return 0;
 }

@@ -3,8 +3,11 @@
 // fwrite of the same bytes (target at most 1.5x); reading that file against
 // one fread of it plus the same facet-by-facet mesh building (at most
 // 1.5x); and text STL written and read at 100,000 and 1,000,000 triangles,
-// whose cost must grow at most 11x, with the peak memory. Medians of
-// several rounds; run by hand in Release.
+// whose cost must grow at most 11x, with the peak memory. One round of
+// each an iteration, the two sides of each ratio in alternating order; the
+// counters are the medians (ms) and the medians of the rounds' ratios. Run
+// by hand in Release; the usual benchmark options apply.
+#include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -133,62 +136,118 @@ long bareRead(const std::string& path)
     return facets;
 }
 
-}  // namespace
-
-int main(int argc, char** argv)
+std::filesystem::path& folder()
 {
-    const testing_support::SettingsHome home;
-    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
-    const std::filesystem::path folder =
+    static std::filesystem::path f =
         std::filesystem::temp_directory_path() / ("kestro-bench-stl-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
-    const std::string binary = (folder / "big.stl").string(), copy = (folder / "copy.stl").string();
-    const Arrays big = grid(1000000);
+    return f;
+}
 
-    std::vector<double> write, plain, read, bare;
-    for (int r = 0; r < rounds; ++r) {
+// Two sides timed in alternating order from one round to the next.
+template <class A, class B> void inTurns(int round, A a, B b)
+{
+    if (round % 2 == 0) {
+        a();
+        b();
+    } else {
+        b();
+        a();
+    }
+}
+
+void BM_BinaryStl(benchmark::State& state)
+{
+    const std::string binary = (folder() / "big.stl").string(), copy = (folder() / "copy.stl").string();
+    const Arrays big = grid(1000000);
+    // The bytes the yardstick writes: the writer's own file.
+    if (writeStl(binary, big, true) != 1000000) {
+        state.SkipWithError("the writer did not write every triangle");
+        return;
+    }
+    std::vector<char> bytes(size_t(std::filesystem::file_size(binary)));
+    {
+        std::FILE* in = std::fopen(binary.c_str(), "rb");
+        if (std::fread(bytes.data(), 1, bytes.size(), in) != bytes.size()) std::abort();
+        std::fclose(in);
+    }
+    std::vector<double> write, plain, read, bare, writeRatio, readRatio;
+    int round = 0;
+    for (auto _ : state) {
         long written = 0;
         // Both writes go to new files, as an export does (into a temporary
         // file that then replaces the target): the kernel's freeing of an
         // old file's pages is no part of either.
         std::filesystem::remove(binary);
         std::filesystem::remove(copy);
-        write.push_back(timeMs([&] { written = writeStl(binary, big, true); }));
-        if (written != 1000000) std::printf("  (wrote %ld triangles)\n", written);
-        std::vector<char> bytes(size_t(std::filesystem::file_size(binary)));
-        std::FILE* in = std::fopen(binary.c_str(), "rb");
-        if (std::fread(bytes.data(), 1, bytes.size(), in) != bytes.size()) std::abort();
-        std::fclose(in);
-        plain.push_back(timeMs([&] {
-            std::FILE* out = std::fopen(copy.c_str(), "wb");
-            std::fwrite(bytes.data(), 1, bytes.size(), out);
-            std::fclose(out);
-        }));
-        long got = 0, want = 0;
-        read.push_back(timeMs([&] { got = readStl(binary); }));
-        bare.push_back(timeMs([&] { want = bareRead(binary); }));
-        if (got != want) std::printf("  (read %ld triangles, the yardstick %ld)\n", got, want);
-    }
-    std::printf("binary STL, 1,000,000 triangles: write %.0f ms against one fwrite %.0f ms: %.2fx (target <= 1.5x)\n",
-                median(write), median(plain), median(write) / median(plain));
-    std::printf("  read %.0f ms against one fread and the same AddFacet calls %.0f ms: %.2fx (target <= 1.5x)\n",
-                median(read), median(bare), median(read) / median(bare));
-
-    double textCost[2] = {0, 0};
-    const long sizes[2] = {100000, 1000000};
-    for (int s = 0; s < 2; ++s) {
-        const Arrays a = grid(sizes[s]);
-        const std::string text = (folder / ("text" + std::to_string(s) + ".stl")).string();
-        std::vector<double> w, rd;
-        for (int r = 0; r < rounds; ++r) {
-            w.push_back(timeMs([&] { writeStl(text, a, false); }));
-            rd.push_back(timeMs([&] { readStl(text); }));
+        inTurns(
+            round, [&] { write.push_back(timeMs([&] { written = writeStl(binary, big, true); })); },
+            [&] {
+                plain.push_back(timeMs([&] {
+                    std::FILE* out = std::fopen(copy.c_str(), "wb");
+                    std::fwrite(bytes.data(), 1, bytes.size(), out);
+                    std::fclose(out);
+                }));
+            });
+        if (written != 1000000) {
+            state.SkipWithError("the writer did not write every triangle");
+            break;
         }
-        textCost[s] = median(w) + median(rd);
-        std::printf("text STL, %ld triangles: write %.0f ms, read %.0f ms, %.0f MB on disk, peak memory so far %.0f MB\n",
-                    sizes[s], median(w), median(rd), double(std::filesystem::file_size(text)) / 1e6, peakMb());
+        writeRatio.push_back(write.back() / plain.back());
+        long got = 0, want = 0;
+        inTurns(
+            round++, [&] { read.push_back(timeMs([&] { got = readStl(binary); })); },
+            [&] { bare.push_back(timeMs([&] { want = bareRead(binary); })); });
+        readRatio.push_back(read.back() / bare.back());
+        if (got != want) {
+            state.SkipWithError("the reader and its yardstick read different triangle counts");
+            break;
+        }
     }
-    std::printf("  text growth from 100,000 to 1,000,000 triangles: %.2fx (target <= 11x)\n", textCost[1] / textCost[0]);
-    std::filesystem::remove_all(folder);
+    state.counters["write_ms"] = median(write);
+    state.counters["fwrite_ms"] = median(plain);
+    state.counters["write_ratio"] = median(writeRatio);
+    state.counters["read_ms"] = median(read);
+    state.counters["bare_read_ms"] = median(bare);
+    state.counters["read_ratio"] = median(readRatio);
+}
+BENCHMARK(BM_BinaryStl)->Unit(benchmark::kMillisecond)->Iterations(6);
+
+// Text STL written and read at 100,000 and 1,000,000 triangles in each
+// round, the two sizes in alternating order.
+void BM_TextStlGrowth(benchmark::State& state)
+{
+    const long sizes[2] = {100000, 1000000};
+    const Arrays arrays[2] = {grid(sizes[0]), grid(sizes[1])};
+    std::vector<double> cost[2], growth;
+    int round = 0;
+    for (auto _ : state) {
+        double c[2] = {0, 0};
+        auto one = [&](int s) {
+            const std::string text = (folder() / ("text" + std::to_string(s) + ".stl")).string();
+            c[s] = timeMs([&] { writeStl(text, arrays[s], false); }) + timeMs([&] { readStl(text); });
+        };
+        inTurns(round++, [&] { one(0); }, [&] { one(1); });
+        cost[0].push_back(c[0]);
+        cost[1].push_back(c[1]);
+        growth.push_back(c[1] / c[0]);
+    }
+    state.counters["text100k_ms"] = median(cost[0]);
+    state.counters["text1M_ms"] = median(cost[1]);
+    state.counters["growth"] = median(growth);
+    state.counters["peak_MB"] = peakMb();
+}
+BENCHMARK(BM_TextStlGrowth)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    const testing_support::SettingsHome home;
+    std::filesystem::create_directories(folder());
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::filesystem::remove_all(folder());
     return 0;
 }

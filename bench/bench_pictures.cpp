@@ -2,11 +2,14 @@
 // read at level 9 (raw pixels) beside fwrite and fread of the same bytes,
 // and at level 10 (PNG) beside FreeImage saving and loading the same bitmaps
 // as PNG in memory; the first textured draw of one picture beside a bare
-// glTexImage2D of its pixels in the same context.
+// glTexImage2D of its pixels in the same context. Each takes turns with its
+// yardstick inside one loop; the counters are both medians (ms) and
+// `ratio`, the median of ours over the yardstick.
 #include <benchmark/benchmark.h>
 
 #include <FreeImage.h>
 
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -14,6 +17,7 @@
 #include "annotation/picture.h"
 #include "base/fileio.h"
 #include "base/globals.h"
+#include "bench_bare_compare.h"
 #include "display/gl/egl_offscreen.h"
 #include "display/gl_drawing.h"
 #include "display/gl_textures.h"
@@ -50,110 +54,140 @@ std::FILE* scratch()
     return f;
 }
 
-// Reads back the 20 pictures written at a level.
-void loadAt(benchmark::State& state, short level)
+double msSince(std::chrono::steady_clock::time_point from)
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - from).count();
+}
+
+// The 20 pictures written at a level into a new scratch file; its
+// milliseconds.
+double saveAt(short level)
 {
     auto& all = pictures();
+    const auto start = std::chrono::steady_clock::now();
     std::FILE* f = scratch();
     for (auto& p : all) p->WriteOther(f, 2, level);
-    for (auto _ : state) {
-        std::rewind(f);
-        for (int i = 0; i < kCount; ++i) {
-            PictClass back;
-            back.ReadOther(f, 2);
-            benchmark::DoNotOptimize(back.pixels.get());
-        }
-    }
+    std::fflush(f);
     std::fclose(f);
+    return msSince(start);
 }
 
-void saveAt(benchmark::State& state, short level)
+// The same pixels by one fwrite a picture.
+double bareFwrite()
 {
     auto& all = pictures();
-    for (auto _ : state) {
-        std::FILE* f = scratch();
-        for (auto& p : all) p->WriteOther(f, 2, level);
-        std::fflush(f);
-        std::fclose(f);
-    }
-}
-
-void BM_SaveLevel9(benchmark::State& state) { saveAt(state, 9); }
-BENCHMARK(BM_SaveLevel9)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-void BM_BareFwrite(benchmark::State& state)
-{
-    auto& all = pictures();
-    for (auto _ : state) {
-        std::FILE* f = scratch();
-        for (auto& p : all) std::fwrite(p->pixels.get(), 1, static_cast<size_t>(p->dataSize), f);
-        std::fflush(f);
-        std::fclose(f);
-    }
-}
-BENCHMARK(BM_BareFwrite)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-void BM_LoadLevel9(benchmark::State& state) { loadAt(state, 9); }
-BENCHMARK(BM_LoadLevel9)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-void BM_BareFread(benchmark::State& state)
-{
-    auto& all = pictures();
+    const auto start = std::chrono::steady_clock::now();
     std::FILE* f = scratch();
     for (auto& p : all) std::fwrite(p->pixels.get(), 1, static_cast<size_t>(p->dataSize), f);
-    std::vector<uint8_t> buffer(static_cast<size_t>(kSide) * kSide * 4);
-    for (auto _ : state) {
-        std::rewind(f);
-        for (int i = 0; i < kCount; ++i) {
-            std::vector<uint8_t> into(buffer.size());
-            benchmark::DoNotOptimize(std::fread(into.data(), 1, into.size(), f));
+    std::fflush(f);
+    std::fclose(f);
+    return msSince(start);
+}
+
+// A file of the 20 pictures written at a level, read back again and again.
+struct Written {
+    explicit Written(short level) : file(scratch())
+    {
+        for (auto& p : pictures()) level == 0 ? void(std::fwrite(p->pixels.get(), 1, size_t(p->dataSize), file))
+                                              : void(p->WriteOther(file, 2, level));
+    }
+    ~Written() { std::fclose(file); }
+    std::FILE* file;
+};
+
+double loadFrom(std::FILE* f)
+{
+    const auto start = std::chrono::steady_clock::now();
+    std::rewind(f);
+    for (int i = 0; i < kCount; ++i) {
+        PictClass back;
+        back.ReadOther(f, 2);
+        benchmark::DoNotOptimize(back.pixels.get());
+    }
+    return msSince(start);
+}
+
+double bareFread(std::FILE* f)
+{
+    const auto start = std::chrono::steady_clock::now();
+    std::rewind(f);
+    for (int i = 0; i < kCount; ++i) {
+        std::vector<uint8_t> into(static_cast<size_t>(kSide) * kSide * 4);
+        benchmark::DoNotOptimize(std::fread(into.data(), 1, into.size(), f));
+    }
+    return msSince(start);
+}
+
+void BM_SaveLevel9(benchmark::State& state)
+{
+    bench::takeTurns(state, "save", [] { return saveAt(9); }, "fwrite", bareFwrite, "");
+}
+BENCHMARK(BM_SaveLevel9)->Unit(benchmark::kMillisecond)->Iterations(6);
+
+void BM_LoadLevel9(benchmark::State& state)
+{
+    Written ours(9), bare(0);
+    bench::takeTurns(
+        state, "load", [&] { return loadFrom(ours.file); }, "fread", [&] { return bareFread(bare.file); }, "");
+}
+BENCHMARK(BM_LoadLevel9)->Unit(benchmark::kMillisecond)->Iterations(6);
+
+// The same bitmaps as PNG in memory through FreeImage.
+struct FreeImagePngs {
+    FreeImagePngs()
+    {
+        for (auto& p : pictures()) {
+            FIBITMAP* b = static_cast<FIBITMAP*>(p->PictToFreeImage());
+            bitmaps.push_back(b);
+            FIMEMORY* m = FreeImage_OpenMemory();
+            FreeImage_SaveToMemory(FIF_PNG, b, m, 0);
+            pngs.push_back(m);
         }
     }
-    std::fclose(f);
-}
-BENCHMARK(BM_BareFread)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-void BM_SaveLevel10(benchmark::State& state) { saveAt(state, 10); }
-BENCHMARK(BM_SaveLevel10)->Unit(benchmark::kMillisecond)->Iterations(1);
-
-void BM_BareFreeImagePngSave(benchmark::State& state)
-{
-    auto& all = pictures();
-    std::vector<FIBITMAP*> bitmaps;
-    for (auto& p : all) bitmaps.push_back(static_cast<FIBITMAP*>(p->PictToFreeImage()));
-    for (auto _ : state)
+    ~FreeImagePngs()
+    {
+        for (FIBITMAP* b : bitmaps) FreeImage_Unload(b);
+        for (FIMEMORY* m : pngs) FreeImage_CloseMemory(m);
+    }
+    double save() const
+    {
+        const auto start = std::chrono::steady_clock::now();
         for (FIBITMAP* b : bitmaps) {
             FIMEMORY* m = FreeImage_OpenMemory();
             FreeImage_SaveToMemory(FIF_PNG, b, m, 0);
             FreeImage_CloseMemory(m);
         }
-    for (FIBITMAP* b : bitmaps) FreeImage_Unload(b);
-}
-BENCHMARK(BM_BareFreeImagePngSave)->Unit(benchmark::kMillisecond)->Iterations(1);
-
-void BM_LoadLevel10(benchmark::State& state) { loadAt(state, 10); }
-BENCHMARK(BM_LoadLevel10)->Unit(benchmark::kMillisecond)->Iterations(1);
-
-void BM_BareFreeImagePngLoad(benchmark::State& state)
-{
-    auto& all = pictures();
-    std::vector<FIMEMORY*> pngs;
-    for (auto& p : all) {
-        FIBITMAP* b = static_cast<FIBITMAP*>(p->PictToFreeImage());
-        FIMEMORY* m = FreeImage_OpenMemory();
-        FreeImage_SaveToMemory(FIF_PNG, b, m, 0);
-        FreeImage_Unload(b);
-        pngs.push_back(m);
+        return msSince(start);
     }
-    for (auto _ : state)
+    double load() const
+    {
+        const auto start = std::chrono::steady_clock::now();
         for (FIMEMORY* m : pngs) {
             FreeImage_SeekMemory(m, 0, SEEK_SET);
             FIBITMAP* b = FreeImage_LoadFromMemory(FIF_PNG, m, 0);
             FreeImage_Unload(b);
         }
-    for (FIMEMORY* m : pngs) FreeImage_CloseMemory(m);
+        return msSince(start);
+    }
+    std::vector<FIBITMAP*> bitmaps;
+    std::vector<FIMEMORY*> pngs;
+};
+
+void BM_SaveLevel10(benchmark::State& state)
+{
+    FreeImagePngs bare;
+    bench::takeTurns(state, "save", [] { return saveAt(10); }, "freeimage", [&] { return bare.save(); }, "");
 }
-BENCHMARK(BM_BareFreeImagePngLoad)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_SaveLevel10)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void BM_LoadLevel10(benchmark::State& state)
+{
+    Written ours(10);
+    FreeImagePngs bare;
+    bench::takeTurns(
+        state, "load", [&] { return loadFrom(ours.file); }, "freeimage", [&] { return bare.load(); }, "");
+}
+BENCHMARK(BM_LoadLevel10)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // ---- The first textured draw ----
 
@@ -188,6 +222,8 @@ void warmUp(Work work)
     for (int i = 0; i < 3; ++i) work();
 }
 
+// The first textured draw of a picture, in turns inside one loop with a
+// bare glTexImage2D of its pixels in the same context.
 void BM_FirstTexturedDraw(benchmark::State& state)
 {
     if (!context().ok) {
@@ -197,42 +233,32 @@ void BM_FirstTexturedDraw(benchmark::State& state)
     PictClass& p = *pictures()[0];
     std::vector<GLuint> made;
     auto draw = [&] {
+        const auto start = std::chrono::steady_clock::now();
         p.textureName = 0;
         double s = 0, t = 0;
         p.SetGlTexture(&s, &t);
         SYS_GlDrawTexturedQuad(Pt3D(-1, 1, 0), Pt3D(1, -1, 0), Pt3D(-1, -1, 0), Pt3D(1, 1, 0), Pt3D(0, 0, 1), s, t);
         glFinish();
         made.push_back(p.textureName);
+        return msSince(start);
     };
-    warmUp(draw);
-    for (auto _ : state) draw();
-    glDeleteTextures(static_cast<GLsizei>(made.size()), made.data());
-    p.textureName = 0;
-}
-
-void BM_BareTexImage(benchmark::State& state)
-{
-    if (!context().ok) {
-        state.SkipWithError("no surfaceless EGL context");
-        return;
-    }
-    PictClass& p = *pictures()[0];
-    std::vector<GLuint> made;
     auto upload = [&] {
+        const auto start = std::chrono::steady_clock::now();
         GLuint name = 0;
         glGenTextures(1, &name);
         glBindTexture(GL_TEXTURE_2D, name);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kSide, kSide, 0, GL_RGBA, GL_UNSIGNED_BYTE, p.pixels.get());
         glFinish();
         made.push_back(name);
+        return msSince(start);
     };
+    warmUp(draw);
     warmUp(upload);
-    for (auto _ : state) upload();
+    bench::takeTurns(state, "draw", draw, "teximage", upload, "");
     glDeleteTextures(static_cast<GLsizei>(made.size()), made.data());
+    p.textureName = 0;
 }
-
-BENCHMARK(BM_FirstTexturedDraw)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_BareTexImage)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_FirstTexturedDraw)->Unit(benchmark::kMillisecond)->Iterations(6);
 
 }  // namespace
 BENCHMARK_MAIN();

@@ -1,16 +1,18 @@
-// The preferences store at start-up and the selection-transparency slider.
-// BM_PrefsInit starts the store over full factory and user files (the
-// groups' sections and a hundred sections of other settings, as recent
-// files, pens and fonts fill a real file); its yardstick BM_ParseAndReadOnce
-// parses the same two files and reads each of the store's keys once through
-// IniFile (the store should stay within 2 times it). BM_SelectTransparency/slider:1 is one
-// event of the transparency slider over 100,000 lines with 10,000 selected;
-// its yardstick, slider:0, one repaint of the same view with the same dialog
-// up (within 1.2 times).
+// The preferences store at start-up and the selection-transparency slider,
+// each in turns with its yardstick inside one loop. BM_PrefsInit starts the
+// store over full factory and user files (the groups' sections and a
+// hundred sections of other settings, as recent files, pens and fonts fill
+// a real file); its yardstick parses the same two files and reads each of
+// the store's keys once through IniFile (the store should stay within 2
+// times it). BM_SelectTransparency is one event of the transparency slider
+// over 100,000 lines with 10,000 selected; its yardstick one repaint of the
+// same view with the same dialog up (within 1.2 times). The counters are
+// both medians (ms) and `ratio`, the median of ours over the yardstick.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -22,6 +24,7 @@
 #include "base/globals.h"
 #include "base/ini_file.h"
 #include "base/prefs.h"
+#include "bench_bare_compare.h"
 #include "display/line_drawing.h"
 #include "display/standard_views.h"
 #include "display/view.h"
@@ -93,22 +96,6 @@ void forget()
     IniFile::ForgetCopy(home().factory);
 }
 
-void BM_PrefsInit(benchmark::State& state)
-{
-    home();
-    for (auto _ : state) {
-        state.PauseTiming();
-        // Shutdown keeps the last tools' options in their file: not start-up.
-        PREFS_CleanUp();
-        forget();
-        state.ResumeTiming();
-        PREFS_Init();
-        benchmark::DoNotOptimize(prefs->unitGroup->UnitType);
-    }
-    PREFS_CleanUp();
-}
-BENCHMARK(BM_PrefsInit)->Unit(benchmark::kMillisecond);
-
 struct Key {
     const char* section;
     const char* key;
@@ -121,21 +108,45 @@ const Key kKeys[] = {
     {"Units", "DisplayDecimalDigits"}, {"Units", "UnitType"}, {"Units", "DisplayDecimalAngles"},
 };
 
-void BM_ParseAndReadOnce(benchmark::State& state)
+double msSince(std::chrono::steady_clock::time_point from)
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - from).count();
+}
+
+// The store started over the two files, in turns inside one loop with its
+// yardstick: the same two files parsed and each of the store's keys read
+// once through IniFile.
+void BM_PrefsInit(benchmark::State& state)
 {
     home();
-    for (auto _ : state) {
-        forget();
-        const IniFile user(home().user, false), factory(home().factory, false);
-        long sum = 0;
-        for (const Key& k : kKeys) {
-            sum += factory.GetINT16(k.section, k.key, 0);
-            sum += user.GetINT16(k.section, k.key, 0);
-        }
-        benchmark::DoNotOptimize(sum);
-    }
+    bench::takeTurns(
+        state, "init",
+        [&] {
+            // Shutdown keeps the last tools' options in their file: not start-up.
+            PREFS_CleanUp();
+            forget();
+            const auto start = std::chrono::steady_clock::now();
+            PREFS_Init();
+            benchmark::DoNotOptimize(prefs->unitGroup->UnitType);
+            return msSince(start);
+        },
+        "parse",
+        [&] {
+            forget();
+            const auto start = std::chrono::steady_clock::now();
+            const IniFile user(home().user, false), factory(home().factory, false);
+            long sum = 0;
+            for (const Key& k : kKeys) {
+                sum += factory.GetINT16(k.section, k.key, 0);
+                sum += user.GetINT16(k.section, k.key, 0);
+            }
+            benchmark::DoNotOptimize(sum);
+            return msSince(start);
+        },
+        "");
+    PREFS_CleanUp();
 }
-BENCHMARK(BM_ParseAndReadOnce)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PrefsInit)->Unit(benchmark::kMillisecond)->Iterations(40);
 
 class BenchLine : public EntData {
 public:
@@ -180,8 +191,8 @@ struct Drawing {
     ViewClass* view = nullptr;
 };
 
-// range(0) 1: slider events; 0: bare repaints of the same view, with the
-// same dialog up (so that both draw into the same port).
+// Slider events in turns inside one loop with bare repaints of the same
+// view, the same dialog up (so that both draw into the same port).
 void BM_SelectTransparency(benchmark::State& state)
 {
     home();
@@ -206,16 +217,23 @@ void BM_SelectTransparency(benchmark::State& state)
         auto* slider = static_cast<qozSliderControl*>(dialog.FindControl(qozSelectPrefsPage::kTransparencyId));
         if (slider == nullptr || curview != drawing.view) state.SkipWithError("no slider or no current view");
         int value = 0;
-        if (state.range(0) == 1) {
-            for (auto _ : state) {
+        bench::takeTurns(
+            state, "slider",
+            [&] {
+                const auto start = std::chrono::steady_clock::now();
                 slider->SetValue(double(value = (value + 7) % 100));
                 qozEventSlider drag(EVT_SLIDER_VALDRAG, slider);
                 dialog.SysDispatchEvent(&dialog, qozSelectPrefsPage::kTransparencyId, drag);
-            }
-            if (prefs->selectGroup->SelectTransparency == 0) state.SkipWithError("the slider events went nowhere");
-        } else {
-            for (auto _ : state) curview->Repaint(1, 1, 1, nullptr);
-        }
+                return msSince(start);
+            },
+            "repaint",
+            [&] {
+                const auto start = std::chrono::steady_clock::now();
+                curview->Repaint(1, 1, 1, nullptr);
+                return msSince(start);
+            },
+            "");
+        if (prefs->selectGroup->SelectTransparency == 0) state.SkipWithError("the slider events went nowhere");
     }
     PREFS_CleanUp();
     SYS_InitWindows();
@@ -223,7 +241,7 @@ void BM_SelectTransparency(benchmark::State& state)
     globals = nullptr;
     platform::useScreen(nullptr);
 }
-BENCHMARK(BM_SelectTransparency)->ArgName("slider")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SelectTransparency)->Unit(benchmark::kMillisecond)->Iterations(40);
 
 }  // namespace
 

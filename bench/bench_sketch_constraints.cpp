@@ -2,9 +2,12 @@
 // lines forming a grid of rectangles, beside a bare hash-grid match of the
 // same end points at the same tolerance. The inference finds its pairs
 // through a spatial index, so it stays within a small factor of the bare
-// match (it does more per pair found, never more pairs).
+// match (it does more per pair found, never more pairs). The two take turns
+// inside one loop; the counters are their medians (ms) and `ratio`, the
+// median of the inference's time over the match's.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -12,6 +15,7 @@
 #include <vector>
 
 #include "base/globals.h"
+#include "bench_bare_compare.h"
 #include "bench_entity.h"
 #include "entities/core/construction_plane.h"
 #include "entities/core/document_context.h"
@@ -66,56 +70,66 @@ struct RectangleGrid {
 // rectangles' spacing and tie neighbouring rectangles together.)
 const double kTolerance = 0.01 * std::sqrt(1.0 + 0.36);
 
-void BM_AutoConstrainGrid(benchmark::State& state)
+double msSince(std::chrono::steady_clock::time_point from)
 {
-    long made = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto grid = std::make_unique<RectangleGrid>(state.range(0));
-        state.ResumeTiming();
-        made = DCM_InferConstraints(grid->lines, kTolerance);
-        state.PauseTiming();
-        grid.reset();
-        state.ResumeTiming();
-    }
-    // Each rectangle: 4 coincident, 2 horizontal and 2 vertical constraints.
-    state.counters["constraints"] = static_cast<double>(made);
-    state.SetItemsProcessed(state.iterations() * state.range(0));
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - from).count();
 }
-BENCHMARK(BM_AutoConstrainGrid)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The bare match: every pair of end points within the tolerance, found
 // through a hash grid of cells of the tolerance's size.
-void BM_BareEndPointMatch(benchmark::State& state)
+long bareEndPointMatch(const std::vector<Pt3D>& ends)
 {
-    RectangleGrid grid(state.range(0));
-    long pairs = 0;
-    for (auto _ : state) {
-        const double cell = 2 * kTolerance;
-        std::unordered_map<uint64_t, std::vector<long>> cells;
-        auto key = [&](long cx, long cy) { return (static_cast<uint64_t>(cx) << 32) ^ static_cast<uint32_t>(cy); };
-        for (long i = 0; i < static_cast<long>(grid.ends.size()); ++i) {
-            const Pt3D& p = grid.ends[i];
-            cells[key(std::lround(std::floor(p.x / cell)), std::lround(std::floor(p.y / cell)))].push_back(i);
-        }
-        pairs = 0;
-        for (long i = 0; i < static_cast<long>(grid.ends.size()); ++i) {
-            const Pt3D& p = grid.ends[i];
-            const long cx = std::lround(std::floor(p.x / cell)), cy = std::lround(std::floor(p.y / cell));
-            for (long dx = -1; dx <= 1; ++dx)
-                for (long dy = -1; dy <= 1; ++dy) {
-                    const auto it = cells.find(key(cx + dx, cy + dy));
-                    if (it == cells.end()) continue;
-                    for (long j : it->second)
-                        if (j / 2 != i / 2 && (grid.ends[j] - p).length() < kTolerance) ++pairs;
-                }
-        }
-        benchmark::DoNotOptimize(pairs);
+    const double cell = 2 * kTolerance;
+    std::unordered_map<uint64_t, std::vector<long>> cells;
+    auto key = [&](long cx, long cy) { return (static_cast<uint64_t>(cx) << 32) ^ static_cast<uint32_t>(cy); };
+    for (long i = 0; i < static_cast<long>(ends.size()); ++i) {
+        const Pt3D& p = ends[i];
+        cells[key(std::lround(std::floor(p.x / cell)), std::lround(std::floor(p.y / cell)))].push_back(i);
     }
-    state.counters["pairs"] = static_cast<double>(pairs);
-    state.SetItemsProcessed(state.iterations() * state.range(0));
+    long pairs = 0;
+    for (long i = 0; i < static_cast<long>(ends.size()); ++i) {
+        const Pt3D& p = ends[i];
+        const long cx = std::lround(std::floor(p.x / cell)), cy = std::lround(std::floor(p.y / cell));
+        for (long dx = -1; dx <= 1; ++dx)
+            for (long dy = -1; dy <= 1; ++dy) {
+                const auto it = cells.find(key(cx + dx, cy + dy));
+                if (it == cells.end()) continue;
+                for (long j : it->second)
+                    if (j / 2 != i / 2 && (ends[j] - p).length() < kTolerance) ++pairs;
+            }
+    }
+    return pairs;
 }
-BENCHMARK(BM_BareEndPointMatch)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The inference over a fresh grid (made and freed outside the timing) and
+// the bare match of the same end points, in turns inside one loop.
+void BM_AutoConstrainGrid(benchmark::State& state)
+{
+    std::vector<Pt3D> ends = RectangleGrid(state.range(0)).ends;
+    long made = 0, pairs = 0;
+    bench::takeTurns(
+        state, "infer",
+        [&] {
+            auto grid = std::make_unique<RectangleGrid>(state.range(0));
+            const auto start = std::chrono::steady_clock::now();
+            made = DCM_InferConstraints(grid->lines, kTolerance);
+            const double ms = msSince(start);
+            grid.reset();
+            return ms;
+        },
+        "bare",
+        [&] {
+            const auto start = std::chrono::steady_clock::now();
+            pairs = bareEndPointMatch(ends);
+            benchmark::DoNotOptimize(pairs);
+            return msSince(start);
+        },
+        "");
+    // Each rectangle: 4 coincident, 2 horizontal and 2 vertical constraints.
+    state.counters["constraints"] = static_cast<double>(made);
+    state.counters["pairs"] = static_cast<double>(pairs);
+}
+BENCHMARK(BM_AutoConstrainGrid)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(6);
 
 }  // namespace
 

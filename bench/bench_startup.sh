@@ -5,7 +5,8 @@
 # (bench/bare_sdl_frame.cpp: a window and one frame); prints every run, the
 # medians of the wall time and the peak resident size of both, and the
 # modeller's time as a multiple of the bare program's. Sizes in MB are the
-# resident KiB over 1000, to one decimal.
+# resident KiB over 1000, to one decimal. The lines "figure NAME VALUE"
+# at the end give the three figures to scripts/bench.sh.
 #   bench/bench_startup.sh [build folder]
 set -euo pipefail
 build=${1:-build}
@@ -41,4 +42,8 @@ plain=$(median "${bareTimes[@]}")
 echo "median wall time: $kestro s (target <= 0.25 s); bare SDL2+EGL program: $plain s"
 echo "median peak RSS: $(mb "$(median "${peaks[@]}")") MB (target <= 80 MB); bare program: $(mb "$(median "${barePeaks[@]}")") MB"
 echo "start-up against the bare program: $(awk -v k="$kestro" -v b="$plain" 'BEGIN {printf "%.2f", (b > 0 ? k / b : 0)}')x (target <= 2.5x)"
+# The same figures for scripts/bench.sh to read.
+echo "figure wall_s $kestro"
+echo "figure peak_mb $(mb "$(median "${peaks[@]}")")"
+echo "figure over_bare $(awk -v k="$kestro" -v b="$plain" 'BEGIN {printf "%.3f", (b > 0 ? k / b : 0)}')"
 echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -8,9 +8,11 @@
 // Write. The bare reader and writer are freed inside their timings; ours are
 // freed on a thread of their own after the shapes are handed over, which
 // each round waits for outside the timings, so that no side runs beside it.
-// Each round runs both sides, in alternating order; the ratio is the median
-// of the rounds' ratios, given with their range. Run by hand in Release.
+// Each pair takes turns inside one loop; the counters are both medians (ms)
+// and `ratio`, the median of the rounds' ratios. Run by hand in Release; the
+// usual benchmark options apply.
 #include <BRepCheck_Analyzer.hxx>
+#include <benchmark/benchmark.h>
 #include <Interface_Static.hxx>
 #include <STEPControl_Controller.hxx>
 #include <STEPControl_Reader.hxx>
@@ -105,100 +107,90 @@ double bareWrite(const TopoDS_Shape& shape, const std::string& path)
     return msSince(t0);
 }
 
-// Each side's times of the rounds, in the order run.
-struct Series {
-    std::vector<double> ours, bare;
-    bool failed() const
-    {
-        for (const std::vector<double>* side : {&ours, &bare})
-            for (double v : *side)
-                if (v < 0) return true;
-        return ours.empty() || ours.size() != bare.size();
-    }
-    // "A ms against B ms, ratio R (rounds L-H)".
-    std::string text() const
-    {
-        std::vector<double> ratios;
-        for (size_t i = 0; i < ours.size(); ++i) ratios.push_back(ours[i] / bare[i]);
-        const auto [low, high] = std::minmax_element(ratios.begin(), ratios.end());
-        char line[160];
-        std::snprintf(line, sizeof line, "%.0f ms against %.0f ms, ratio %.2f (rounds %.2f-%.2f)", median(ours),
-                      median(bare), median(ratios), *low, *high);
-        return line;
-    }
+struct Files {
+    std::string path, out, bareOut;
+    TopoDS_Shape shape;
 };
 
-// One round of both sides: ours first in even rounds, the bare side first in
-// odd ones.
-template <class Ours, class Bare>
-void round(int index, Series& series, Ours ours, Bare bare)
+Files& files()
 {
-    if (index % 2 == 0) {
-        series.ours.push_back(ours());
-        series.bare.push_back(bare());
-    } else {
-        series.bare.push_back(bare());
-        series.ours.push_back(ours());
-    }
+    static Files f;
+    return f;
 }
 
-}  // namespace
-
-int main()
+void BM_StepRead(benchmark::State& state)
 {
-    if (!BENCH_ProgramUp("bench_step_exchange")) {
-        std::fprintf(stderr, "the program did not start\n");
-        return 1;
-    }
-    const std::string base = std::filesystem::temp_directory_path() / ("bench_step_plate_" + std::to_string(::getpid()));
-    const std::string path = base + ".stp", out = base + "_out.stp", bareOut = base + "_bare.stp";
-    const TopoDS_Shape shape = bench::drilledPlate();
-    int faces = 0;
-    for (TopExp_Explorer e(shape, TopAbs_FACE); e.More(); e.Next()) ++faces;
-    STEPControl_Controller::Init();
-    if (bareWrite(shape, path) < 0) {
-        std::fprintf(stderr, "the plate could not be written\n");
-        return 1;
-    }
-    // Warm both sides once: the translator's tables are filled at first use.
-    ours(path, 0);
-    bare(path, false);
-    constexpr int kRounds = 7;
-    Series plain, repaired;
-    for (int i = 0; i < kRounds; ++i) {
-        round(i, plain, [&] { return ours(path, 0); }, [&] { return bare(path, false); });
-        round(i, repaired, [&] { return ours(path, 1); }, [&] { return bare(path, true); });
-    }
-    if (plain.failed() || repaired.failed()) {
-        std::fprintf(stderr, "a read failed\n");
-        return 1;
-    }
-    // The export of the same body.
+    const Files& f = files();
+    bench::takeTurns(
+        state, "read", [&] { return ours(f.path, 0); }, "bare", [&] { return bare(f.path, false); },
+        "a read failed");
+}
+BENCHMARK(BM_StepRead)->Unit(benchmark::kMillisecond)->Iterations(7);
+
+void BM_StepReadRepaired(benchmark::State& state)
+{
+    const Files& f = files();
+    bench::takeTurns(
+        state, "read", [&] { return ours(f.path, 1); }, "bare", [&] { return bare(f.path, true); },
+        "a read failed");
+}
+BENCHMARK(BM_StepReadRepaired)->Unit(benchmark::kMillisecond)->Iterations(7);
+
+// The export of the same body, read into the document.
+void BM_StepWrite(benchmark::State& state)
+{
+    const Files& f = files();
     EntData* solid = nullptr;
     {
         qozSTEPFilterC filter(nullptr, nullptr);
-        STEP_Read(FileNameSpec(path), &filter);
+        STEP_Read(FileNameSpec(f.path), &filter);
         solid = thelist->GetFirst() != nullptr ? thelist->GetFirst()->Data() : nullptr;
     }
-    Series writes;
-    for (int i = 0; i < 2 * kRounds && solid != nullptr; ++i)
-        round(i, writes, [&] { return oursWrite(out); }, [&] { return bareWrite(shape, bareOut); });
+    if (solid == nullptr) {
+        state.SkipWithError("the plate was not read");
+        return;
+    }
+    bench::takeTurns(
+        state, "write", [&] { return oursWrite(f.out); }, "bare", [&] { return bareWrite(f.shape, f.bareOut); },
+        "a write failed");
     // The bare writer on the document's own body, which the reader leaves
     // without curves on its planes: the writer works them out for every use,
     // where STEP_Write's copy of the body works them out once.
     std::vector<double> bareOwn;
-    if (solid != nullptr) {
-        const TopoDS_Shape own = KERNEL_Shape(static_cast<BODY*>(GEI_GetEntity(solid)));
-        for (int round = 0; round < 3; ++round) bareOwn.push_back(bareWrite(own, bareOut));
-    }
+    const TopoDS_Shape own = KERNEL_Shape(static_cast<BODY*>(GEI_GetEntity(solid)));
+    for (int round = 0; round < 3; ++round) bareOwn.push_back(bareWrite(own, f.bareOut));
+    state.counters["bare_own_body_ms"] = median(bareOwn);
     emptyDocument();
-    for (const std::string& p : {path, out, bareOut}) std::remove(p.c_str());
-    std::printf("Plate of %d faces, %zu rounds:\n", faces, plain.ours.size());
-    std::printf("  STEP_Read, bare ReadFile + TransferRoots: %s (target <= 1.05)\n", plain.text().c_str());
-    std::printf("  with auto-repair, bare read with the check: %s (target <= 1.05)\n", repaired.text().c_str());
-    if (!writes.failed())
-        std::printf("  STEP_Write, bare Transfer + Write: %s (target <= 1.1)\n", writes.text().c_str());
-    if (!bareOwn.empty())
-        std::printf("  bare Transfer + Write of the document's own body %.0f ms\n", median(bareOwn));
+}
+BENCHMARK(BM_StepWrite)->Unit(benchmark::kMillisecond)->Iterations(14);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    if (!BENCH_ProgramUp("bench_step_exchange")) {
+        std::fprintf(stderr, "the program did not start\n");
+        return 1;
+    }
+    Files& f = files();
+    const std::string base = std::filesystem::temp_directory_path() / ("bench_step_plate_" + std::to_string(::getpid()));
+    f.path = base + ".stp", f.out = base + "_out.stp", f.bareOut = base + "_bare.stp";
+    f.shape = bench::drilledPlate();
+    int faces = 0;
+    for (TopExp_Explorer e(f.shape, TopAbs_FACE); e.More(); e.Next()) ++faces;
+    benchmark::AddCustomContext("plate_faces", std::to_string(faces));
+    STEPControl_Controller::Init();
+    if (bareWrite(f.shape, f.path) < 0) {
+        std::fprintf(stderr, "the plate could not be written\n");
+        return 1;
+    }
+    // Warm both sides once: the translator's tables are filled at first use.
+    ours(f.path, 0);
+    bare(f.path, false);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    for (const std::string& p : {f.path, f.out, f.bareOut}) std::remove(p.c_str());
     return 0;
 }

@@ -5,10 +5,12 @@
 // through the helper (the shapes handed back in binary BRep form) against
 // the same reads run in this process. The helper is started before the
 // rounds (its first start is given apart); each round runs both sides in
-// alternating order, and the ratio is the median of the rounds' ratios,
-// given with their range. Run by hand in Release.
+// alternating order inside one loop; the counters are both medians (ms) and
+// `ratio`, the median of the rounds' ratios. Run by hand in Release; the
+// usual benchmark options apply.
 #include <TopExp_Explorer.hxx>
 
+#include <benchmark/benchmark.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -68,83 +70,87 @@ double inProcessRead(const std::string& path, bool step)
     return ms;
 }
 
-struct Series {
-    std::vector<double> helper, inProcess;
-    bool failed() const
-    {
-        for (const std::vector<double>* side : {&helper, &inProcess})
-            for (double v : *side)
-                if (v < 0) return true;
-        return helper.empty();
-    }
-    std::string text() const
-    {
-        std::vector<double> ratios;
-        for (size_t i = 0; i < helper.size(); ++i) ratios.push_back(helper[i] / inProcess[i]);
-        const auto [low, high] = std::minmax_element(ratios.begin(), ratios.end());
-        char line[160];
-        std::snprintf(line, sizeof line, "%.0f ms against %.0f ms, ratio %.3f (rounds %.3f-%.3f)", median(helper),
-                      median(inProcess), median(ratios), *low, *high);
-        return line;
-    }
+struct Plate {
+    std::string stp, igs;
 };
+
+Plate& plate()
+{
+    static Plate p;
+    return p;
+}
+
+// The helper's first start with a read, against a read with the helper up.
+void BM_HelperFirstStart(benchmark::State& state)
+{
+    std::vector<double> cold, warm;
+    for (auto _ : state) {
+        KERNEL_XlateWorkerFault(0);
+        const long pid = KERNEL_XlateWorkerPid();
+        if (pid > 0) {
+            ::kill(static_cast<pid_t>(pid), SIGKILL);
+            // Once it is gone (left to be reaped by the next job's start).
+            for (int i = 0; i < 500; ++i) {
+                siginfo_t info{};
+                if (::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+                    info.si_pid == pid)
+                    break;
+                ::usleep(10000);
+            }
+        }
+        cold.push_back(helperRead(plate().stp, true));
+        warm.push_back(helperRead(plate().stp, true));
+        if (cold.back() < 0 || warm.back() < 0) {
+            state.SkipWithError("a read failed");
+            return;
+        }
+    }
+    state.counters["first_start_ms"] = median(cold);
+    state.counters["helper_up_ms"] = median(warm);
+}
+BENCHMARK(BM_HelperFirstStart)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Reads through the helper in turns with the same reads in this process.
+void BM_StepThroughHelper(benchmark::State& state)
+{
+    inProcessRead(plate().stp, true);
+    bench::takeTurns(
+        state, "helper", [] { return helperRead(plate().stp, true); }, "in_process",
+        [] { return inProcessRead(plate().stp, true); }, "a read failed");
+}
+BENCHMARK(BM_StepThroughHelper)->Unit(benchmark::kMillisecond)->Iterations(9);
+
+void BM_IgesThroughHelper(benchmark::State& state)
+{
+    inProcessRead(plate().igs, false);
+    helperRead(plate().igs, false);
+    bench::takeTurns(
+        state, "helper", [] { return helperRead(plate().igs, false); }, "in_process",
+        [] { return inProcessRead(plate().igs, false); }, "a read failed");
+}
+BENCHMARK(BM_IgesThroughHelper)->Unit(benchmark::kMillisecond)->Iterations(9);
 
 }  // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     GEI_Init();
     GEI_SetShowErrorDialog(0);
     const std::string base = std::filesystem::temp_directory_path() / ("bench_xlate_plate_" + std::to_string(::getpid()));
-    const std::string stp = base + ".stp", igs = base + ".igs";
-    BODY* plate = KERNEL_MakeBody(exchange_testing::filletedPlate());
-    std::vector<ENTITY*> list{plate};
-    if (!api_xstep_write(list, stp.c_str(), nullptr, StepHeader{}).ok() ||
-        !api_xiges_write(list, igs.c_str(), nullptr, XlateWriteOptions{}).ok()) {
+    plate().stp = base + ".stp", plate().igs = base + ".igs";
+    BODY* body = KERNEL_MakeBody(exchange_testing::filletedPlate());
+    std::vector<ENTITY*> list{body};
+    if (!api_xstep_write(list, plate().stp.c_str(), nullptr, StepHeader{}).ok() ||
+        !api_xiges_write(list, plate().igs.c_str(), nullptr, XlateWriteOptions{}).ok()) {
         std::fprintf(stderr, "the plate could not be written\n");
         return 1;
     }
     api_del_entity_list(list);
-    // The helper's first start with a read, against a warm one.
-    KERNEL_XlateWorkerFault(0);
-    const long pid = KERNEL_XlateWorkerPid();
-    if (pid > 0) {
-        ::kill(static_cast<pid_t>(pid), SIGKILL);
-        // Once it is gone (left to be reaped by the next job's start).
-        for (int i = 0; i < 500; ++i) {
-            siginfo_t info{};
-            if (::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid)
-                break;
-            ::usleep(10000);
-        }
-    }
-    const double cold = helperRead(stp, true);
-    const double warm = helperRead(stp, true);
-    inProcessRead(stp, true);
-    inProcessRead(igs, false);
-    helperRead(igs, false);
-    constexpr int kRounds = 9;
-    Series step, iges;
-    for (int i = 0; i < kRounds; ++i)
-        for (int side = 0; side < 2; ++side) {
-            const bool helperFirst = (i + side) % 2 == 0;
-            for (int k = 0; k < 2; ++k) {
-                Series& series = side == 0 ? step : iges;
-                const bool isStep = side == 0;
-                const std::string& path = isStep ? stp : igs;
-                if ((k == 0) == helperFirst) series.helper.push_back(helperRead(path, isStep));
-                else series.inProcess.push_back(inProcessRead(path, isStep));
-            }
-        }
-    std::remove(stp.c_str());
-    std::remove(igs.c_str());
-    if (step.failed() || iges.failed() || cold < 0 || warm < 0) {
-        std::fprintf(stderr, "a read failed\n");
-        return 1;
-    }
-    std::printf("Plate of %zu faces, %d rounds:\n", kFaces, kRounds);
-    std::printf("  STEP read through the helper, in process: %s (target <= 1.1)\n", step.text().c_str());
-    std::printf("  IGES read through the helper, in process: %s (target <= 1.1)\n", iges.text().c_str());
-    std::printf("  STEP read with the helper's start %.0f ms, with the helper up %.0f ms\n", cold, warm);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::remove(plate().stp.c_str());
+    std::remove(plate().igs.c_str());
     return 0;
 }

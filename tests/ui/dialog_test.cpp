@@ -591,3 +591,34 @@ TEST_F(DialogTest, EscapeInAControlActivatesTheDrawingWindowOrLogsWhyNot)
 }
 
 } // namespace
+
+namespace {
+
+// A modeless dialog closed by the user whose window something else showed
+// again (the windows shown back after a new document): its Cancel still
+// closes it, and the other windows being shown again leave it hidden.
+TEST_F(DialogTest, AClosedModelessDialogShownAgainClosesWithCancelAndStaysHidden)
+{
+    TestDialog dialog(0);
+    auto* cancel = new TestButton(&dialog, SYS_OID_CANCEL, {20, 20, 100, 44}, &dialog.trace);
+    ASSERT_EQ(dialog.AddControl(cancel), 1);
+    dialog.onEvent = [&](unsigned id, qozEvent& e) {
+        if (id == SYS_OID_CANCEL && e.reason == EVT_PUSHBTN_HIT) {
+            dialog.Unmanage();
+            e.handled = 1;
+        }
+    };
+    dialog.Manage();
+    ASSERT_TRUE(dialog.IsVisible());
+    dialog.Unmanage();
+    ASSERT_FALSE(dialog.IsVisible());
+    SYS_ShowNonModals(1);
+    EXPECT_FALSE(dialog.IsVisible()) << "a closed dialog is not shown with the others";
+    dialog.Show(1);
+    ASSERT_TRUE(dialog.IsVisible());
+    qozEventPushBtn hit(EVT_PUSHBTN_HIT);
+    dialog.SysDispatchEvent(&dialog, SYS_OID_CANCEL, hit);
+    EXPECT_FALSE(dialog.IsVisible()) << "Cancel closes it";
+}
+
+} // namespace

@@ -506,10 +506,10 @@
 //                           by place, 1 for enabled ("menu MENU N E TEXT"),
 //                           and the layer manager's rows ("layerrow NAME")
 //   app_helper play-windows-away JOURNAL [PATH]
-//                           as play-windows, the screen printed after the journal,
-//                           then again after "away" once the program went
-//                           to the background, and after "back" once it
-//                           came back
+//                           as play-windows, the screen printed after the
+//                           journal, then again after "away" once the
+//                           program went to the background, and after
+//                           "back" once it came back
 #include <algorithm>
 #include <functional>
 #include <initializer_list>
