@@ -131,6 +131,8 @@ bool report(const char* what, const std::vector<double>& filter, const std::vect
         if (v < 0) return false;
     std::printf("%s of %d lines: filter %.0f ms, driver %.0f ms, ratio %.3f (target <= 1.05)\n", what, kLines,
                 median(filter), median(driver), median(filter) / median(driver));
+    // The line scripts/bench.sh reads.
+    std::printf("figure %s_ratio %.4f\n", what, median(filter) / median(driver));
     return true;
 }
 

@@ -150,7 +150,10 @@ def main():
         cases, errors = {}, {}
         if failure is None:
             try:
-                if program.endswith(".sh"):
+                json_path = os.path.join(results, program + ".json")
+                if program.endswith(".sh") or not os.path.exists(json_path):
+                    # A shell benchmark, or a program of its own rounds:
+                    # its figure lines.
                     cases, errors = read_figures(os.path.join(results, program + ".out"))
                 else:
                     cases, errors = read_cases(os.path.join(results, program + ".json"))
