@@ -17,6 +17,7 @@
 #include "display/gl_internal.h"
 #include "display/render_options.h"
 #include "display/view.h"
+#include "display/view_upcalls.h"
 #include "entities/core/entity_hooks.h"
 #include "host/port.h"
 #include "host/windows.h"
@@ -192,13 +193,18 @@ void headLight()
 void paintBackground(ViewClass* view)
 {
     if (view->data.inDrawingView != 0) return;
+    // A sheet is paper of the background's first colour (white by default),
+    // as on the 2-D road, under its drawing and the shaded content of its
+    // views: neither the gradient nor the picture.
+    const ViewUpcalls& up = VIEW_Upcalls();
+    const bool sheet = up.sheetViews != nullptr && up.sheetViews() != 0;
     const RGB8 first = PREFS_Background();
-    const bool gradient = PREFS_GradientEnabled();
+    const bool gradient = !sheet && PREFS_GradientEnabled();
     const RGB8 second = gradient ? PREFS_Background2() : first;
     glClearColor(first.red / 255.0f, first.green / 255.0f, first.blue / 255.0f, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     short picture = 0;
-    if (gHooks.drawBackgroundImage != nullptr) {
+    if (!sheet && gHooks.drawBackgroundImage != nullptr) {
         const double saved[4] = {minxPR, minyPR, maxxPR, maxyPR};
         minxPR = 0, minyPR = 0, maxxPR = 1, maxyPR = 1;
         picture = gHooks.drawBackgroundImage();

@@ -132,14 +132,17 @@ short pictureRepaint(ViewClass* view, short mode, PictClass* pict)
 
 // Whether the repaint takes the 3-D road. The wireframe of a window's
 // update (mode 16) needs no OpenGL context: until something shaded or a 3-D
-// drawing has made one, it is the 2-D road's wireframe. Any other mode makes
-// the context here, so that a driver that fails sends this very repaint
-// down the 2-D road.
+// drawing has made one, it is the 2-D road's wireframe, except on a sheet
+// with a shaded drawing view, whose content is drawn through OpenGL into the
+// sheet's frame (a view's frame on the 2-D road would lie under the sheet's
+// drawing). Any other mode makes the context here, so that a driver that
+// fails sends this very repaint down the 2-D road.
 bool threeDRoadFor(ViewClass* view, short mode)
 {
     if (globals == nullptr || globals->gl3DAvailable == 0 || globals->postScriptActive != 0) return false;
     if (SYS_3DLibStarted()) return true;
-    if (mode == 16) return false;
+    const ViewUpcalls& up = VIEW_Upcalls();
+    if (mode == 16 && (up.sheetViews == nullptr || up.sheetViews() != 2)) return false;
     return SYS_3DLibStart(view) != 0;
 }
 

@@ -42,6 +42,9 @@ struct ViewUpcalls {
     // width; false without pages) and its page margins (above, left, below,
     // right; false without margins).
     void (*drawAuxViews)(short pass) = nullptr;
+    // Whether the current document's window is a sheet: 0 it shows no
+    // drawing view, 1 it shows some, 2 one of them has shaded content.
+    short (*sheetViews)() = nullptr;
     bool (*drawSizeBorder)() = nullptr;
     bool (*drawSize)(double* originX, double* originY, double* height, double* width) = nullptr;
     bool (*pageRowCols)(int* rows, int* cols, double* pageHeight, double* pageWidth) = nullptr;

@@ -282,6 +282,9 @@ inline constexpr unsigned AUXVIEW_FirstUserViewItem = 16;
 
 // Display.
 void AUXVIEW_DrawAll(short mode);
+// What the sheet shows of the drawing views AUXVIEW_DrawAll draws: 0 none,
+// 1 some, 2 some and a shaded one among them.
+short AUXVIEW_SheetViews();
 void AUXVIEW_DrawFrame(AuxViewClass* view, short how, short unused, short previous);
 void DrawMarker(short kind, short x, short y, short penMode);
 void DrawAuxViewBox(AuxViewClass* view);

@@ -361,22 +361,42 @@ void AuxViewClass::Draw(short mode)
     drawHighlight(this, mode, highlightAfter);
 }
 
+namespace {
+
+// A drawing view that the sheet shows: live, free, shown, on a visible layer.
+bool onSheet(const AuxViewClass* v)
+{
+    if (v->m_flags.deleted != 0 || v->m_flags.ownerKind != 0 || v->m_flags.shown == 0) return false;
+    return layerlist == nullptr || layerlist->IsVisible(v->LayerId());
+}
+
+}  // namespace
+
 void AUXVIEW_DrawAll(short mode)
 {
     if (thelist == nullptr) return;
     // A copy: drawing a view may regenerate it and change the list.
     std::vector<AuxViewClass*> views;
-    for (AuxViewClass* v : AUXVIEW_ListedViews()) {
-        if (v->m_flags.deleted != 0 || v->m_flags.ownerKind != 0 || v->m_flags.shown == 0) continue;
-        if (layerlist != nullptr && !layerlist->IsVisible(v->LayerId())) continue;
-        views.push_back(v);
-    }
+    for (AuxViewClass* v : AUXVIEW_ListedViews())
+        if (onSheet(v)) views.push_back(v);
     for (AuxViewClass* v : views) {
         if (mode == 30) v->renderMode = v->shadeMode;
         else if (mode == 31) v->renderMode = v->lineMode;
         v->Draw(mode == 30 || mode == 31 ? mode : short(1));
         if (globals != nullptr) globals->auxViewsDrawn = 1;
     }
+}
+
+short AUXVIEW_SheetViews()
+{
+    if (thelist == nullptr) return 0;
+    short shown = 0;
+    for (const AuxViewClass* v : AUXVIEW_ListedViews()) {
+        if (!onSheet(v)) continue;
+        if (shadedMode(v->shadeMode)) return 2;
+        shown = 1;
+    }
+    return shown;
 }
 
 void DrawMarker(short kind, short x, short y, short penMode)

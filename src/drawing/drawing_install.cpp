@@ -66,6 +66,7 @@ void DRAWING_InstallHooks()
 
     ViewUpcalls& up = VIEW_Upcalls();
     up.drawAuxViews = AUXVIEW_DrawAll;
+    up.sheetViews = AUXVIEW_SheetViews;
     up.activeDrawingView = []() -> void* { return ENT_State().activeAuxView; };
     up.setActiveDrawingView = [](void* v) { AUXVIEW_SetActive(static_cast<AuxViewClass*>(v)); };
     up.deactivateDrawingView = AUXVIEW_DeActivate;

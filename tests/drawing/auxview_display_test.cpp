@@ -194,6 +194,24 @@ TEST_F(DisplayTest, DrawingAllViewsTakesEachPassMode)
     EXPECT_EQ(v->renderMode, 0);
 }
 
+// The window is a sheet while it shows a drawing view, and one with shaded
+// content while one of the views it shows is shaded; a hidden view counts
+// for nothing.
+TEST_F(DisplayTest, TheSheetTellsWhetherItShowsViewsAndWhetherOneIsShaded)
+{
+    EXPECT_EQ(AUXVIEW_SheetViews(), 0);
+    AuxViewClass* lines = shown(100, 300, 200, 200);
+    lines->shadeMode = 0;
+    EXPECT_EQ(AUXVIEW_SheetViews(), 1);
+    AuxViewClass* shaded = shown(300, 300, 400, 200);
+    shaded->shadeMode = 5;
+    EXPECT_EQ(AUXVIEW_SheetViews(), 2);
+    shaded->m_flags.shown = 0;
+    EXPECT_EQ(AUXVIEW_SheetViews(), 1);
+    lines->m_flags.deleted = 1;
+    EXPECT_EQ(AUXVIEW_SheetViews(), 0);
+}
+
 // The line pass of a shaded view draws its curves and leaves its body
 // copies to the shading: drawn there, every edge of theirs, the hidden ones
 // too, would lie over the shaded faces. A view without shading draws them.

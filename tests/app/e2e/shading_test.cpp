@@ -193,7 +193,10 @@ TEST_F(ShadingJournal, TheShadedModeLastsThroughRedrawAStandardViewAZoomAndARota
 // sides (x = 31 and 39) lie behind its front face: the face's shading
 // covers them. Its ends (x = 0 and 60) are visible outline, drawn over
 // the shading. The helper gives the colours of five pixels across each
-// place, mapped through the view as the program maps it.
+// place, mapped through the view as the program maps it. The sheet around
+// the view stays white paper, also once the view's shading has made the
+// 3-D library draw the sheet: a point clear of the view's frame, the
+// sheet's axes and the triad reads white.
 TEST(ShadedDrawingView, HidesTheHiddenEdgesBehindItsFacesAndDrawsItsOutlineOnBothRoads)
 {
     AppUser user;
@@ -212,6 +215,7 @@ TEST(ShadedDrawingView, HidesTheHiddenEdgesBehindItsFacesAndDrawsItsOutlineOnBot
     std::vector<std::string> args = {"play-view-colours", journal, sheet, ""};
     for (const auto& p : places)
         for (const double c : {p.x, 0.0, 5.0}) args.push_back(std::to_string(c));
+    for (const char* word : {"sheet", "-8", "4", "0"}) args.push_back(word);
     for (const char* road : {"3d", "2d"}) {
         SCOPED_TRACE(road);
         args[3] = road;
@@ -219,7 +223,7 @@ TEST(ShadedDrawingView, HidesTheHiddenEdgesBehindItsFacesAndDrawsItsOutlineOnBot
         ASSERT_FALSE(run.timedOut);
         std::istringstream out(run.out);
         size_t n = 0;
-        for (std::string line; std::getline(out, line) && n < std::size(places);) {
+        for (std::string line; n < std::size(places) && std::getline(out, line);) {
             std::istringstream fields(line);
             std::string word;
             if (!(fields >> word) || word != "colours") continue;
@@ -239,6 +243,14 @@ TEST(ShadedDrawingView, HidesTheHiddenEdgesBehindItsFacesAndDrawsItsOutlineOnBot
             }
         }
         EXPECT_EQ(n, std::size(places)) << run.out << run.err;
+        std::string paper;
+        for (std::string line; paper.empty() && std::getline(out, line);)
+            if (line.rfind("colours", 0) == 0) paper = line;
+        std::istringstream fields(paper.empty() ? paper : paper.substr(7));
+        int white = 0;
+        for (int r = 0, g = 0, b = 0; fields >> r >> g >> b;)
+            if (r > 0xf0 && g > 0xf0 && b > 0xf0) ++white;
+        EXPECT_EQ(white, 5) << "the sheet outside the view is not white paper: " << paper;
     }
 }
 

@@ -476,14 +476,15 @@
 //                           without edges over its hidden lines with the
 //                           hidden edges left out (the drawing wizard's
 //                           defaults), zoomed to fill its frame, then quits
-//   app_helper play-view-colours JOURNAL PATH ROAD X Y Z [X Y Z ...]
+//   app_helper play-view-colours JOURNAL PATH ROAD [sheet] X Y Z [[sheet] X Y Z ...]
 //                           opens the document (with ROAD "2d" the 3-D
 //                           library is given up first, as on a display
 //                           without one), plays the journal and prints at
 //                           its end, for each model point, the colours of
 //                           the screen pixels from two left to two right of
 //                           where the document's first drawing view maps
-//                           it ("colours R G B R G B ...")
+//                           it, or the sheet's view for a point after
+//                           "sheet" ("colours R G B R G B ...")
 //   app_helper write-named-parts PATH
 //                           writes a block "Bracket" and a cylinder "Shaft"
 //                           of steel, neither carrying a set of attributes,
@@ -3686,9 +3687,13 @@ int main(int argc, char** argv)
         return finish(0);
     }
     if (job == "play-view-colours" && argc > 7) {
-        static std::vector<Pt3D> points;
-        for (int i = 5; i + 2 < argc; i += 3)
-            points.push_back(Pt3D(std::atof(argv[i]), std::atof(argv[i + 1]), std::atof(argv[i + 2])));
+        // Each point, and whether it lies on the sheet rather than in the view.
+        static std::vector<std::pair<Pt3D, bool>> points;
+        for (int i = 5; i + 2 < argc; i += 3) {
+            const bool onSheet = std::strcmp(argv[i], "sheet") == 0;
+            if (onSheet && ++i + 2 >= argc) break;
+            points.push_back({Pt3D(std::atof(argv[i]), std::atof(argv[i + 1]), std::atof(argv[i + 2])), onSheet});
+        }
         if (std::strcmp(argv[4], "2d") == 0) globals->gl3DAvailable = 0;
         JOURN_Hooks().alert = [](short, const char* text, const char*) {
             if (std::strcmp(text, "Journal Playback Complete!") != 0) return short(1);
@@ -3702,9 +3707,10 @@ int main(int argc, char** argv)
                 screen.present();
                 int w = 0, h = 0;
                 const std::vector<uint8_t> rgba = screen.grab(windowptr[drawing->WindowId]->contentRect(), w, h);
-                for (const Pt3D& p : points) {
+                for (const auto& [p, onSheet] : points) {
                     short x = 0, y = 0;
-                    view->view->ModToWin(p, &x, &y);
+                    ViewClass* through = onSheet ? curDrawView : view->view;
+                    if (through != nullptr) through->ModToWin(p, &x, &y);
                     std::printf("colours");
                     for (int dx = -2; dx <= 2; ++dx) {
                         const int px = x + dx;

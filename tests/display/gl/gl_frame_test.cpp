@@ -192,6 +192,54 @@ TEST_F(FrameTest, ADrawingViewDrawsOverWhatIsThereAndBackgroundsFollowTheirSetti
     EXPECT_FALSE(isWhite(imagePixel(first, 400, 300)));
 }
 
+// A sheet is plain paper on the 3-D road as on the 2-D one: the
+// background's first colour (white by default) without the gradient or the
+// picture; a window that shows no drawing view has both.
+TEST_F(FrameTest, ASheetsFrameIsPlainPaperWithoutTheGradientOrThePicture)
+{
+    static short sheet = 0, drawn = 0;
+    SYS_3DFrameHooks().drawBackgroundImage = [] {
+        ++drawn;
+        return short(0);
+    };
+    VIEW_Upcalls().sheetViews = [] { return sheet; };
+    for (const RGB8 paper : {RGB8{255, 255, 255}, RGB8{0, 0, 200}}) {
+        testing_support::ScopedPrefs colours;
+        colours->colorGroup->SetBackground(paper, RGB8{200, 0, 0});
+        colours->colorGroup->SetEnableGradient(1);
+        for (const short views : {0, 1, 2}) {
+            sheet = views;
+            drawn = 0;
+            view->Repaint(3, 1, 0, nullptr);
+            const RGB8 top = imagePixel(first, 400, 2), bottom = imagePixel(first, 400, kDrawHeight - 2);
+            if (views == 0) {
+                EXPECT_NE(bottom, paper) << "the gradient";
+                EXPECT_EQ(drawn, 1) << "the picture";
+                continue;
+            }
+            EXPECT_EQ(top, paper) << "views " << views;
+            EXPECT_EQ(bottom, paper) << "views " << views;
+            EXPECT_EQ(drawn, 0) << "views " << views;
+        }
+    }
+}
+
+// The window's wireframe update takes the 3-D road without a context only
+// on a sheet with a shaded drawing view: the view's shading is drawn into
+// the sheet's frame.
+TEST_F(FrameTest, ASheetWithAShadedViewMakesTheContextAtItsUpdate)
+{
+    static short sheet = 0;
+    VIEW_Upcalls().sheetViews = [] { return sheet; };
+    for (const short views : {0, 1, 2}) {
+        sheet = views;
+        SYS_3DLibExit();
+        ASSERT_EQ(SYS_3DLibInit(view.get()), 1);
+        view->Repaint(1, 1, 1, nullptr);
+        EXPECT_EQ(SYS_3DLibStarted(), views == 2) << "views " << views;
+    }
+}
+
 TEST_F(FrameTest, ClipEquationsOutsideTheSixSlotsAreIgnoredAndStatusZeroResetsThem)
 {
     if (RenderOptions == nullptr) RenderOptions = new RenderClass;
