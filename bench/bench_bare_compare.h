@@ -27,66 +27,58 @@ inline double median(std::vector<double> v)
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
+// The turns of `ours` and `bare` in one loop, in alternating order, so that
+// both meet the same load of a shared machine: each answers its time (or a
+// negative value on failure, which ends the benchmark with `failure`).
+// Answers false on a failure; else the times of both and their ratios.
+template <class Ours, class Bare>
+bool timeTurns(benchmark::State& state, Ours& ours, Bare& bare, const char* failure, std::vector<double>& oursTimes,
+               std::vector<double>& bareTimes, std::vector<double>& ratios)
+{
+    int turn = 0;
+    for (auto _ : state) {
+        double a, b;
+        if (turn++ % 2 == 0) {
+            a = ours();
+            b = bare();
+        } else {
+            b = bare();
+            a = ours();
+        }
+        if (a < 0 || b < 0) {
+            state.SkipWithError(failure);
+            return false;
+        }
+        oursTimes.push_back(a);
+        bareTimes.push_back(b);
+        ratios.push_back(a / b);
+    }
+    return true;
+}
+
 // `ours` and `bare` answer their seconds, or a negative value on failure,
 // which ends the benchmark with `failure`; `faces` is reported as counted.
 template <class Ours, class Bare>
 void compareWithBare(benchmark::State& state, Ours ours, Bare bare, const long& faces, const char* failure)
 {
     std::vector<double> oursTimes, bareTimes, ratios;
-    int turn = 0;
-    for (auto _ : state) {
-        double a, b;
-        if (turn++ % 2 == 0) {
-            a = ours();
-            b = bare();
-        } else {
-            b = bare();
-            a = ours();
-        }
-        if (a < 0 || b < 0) {
-            state.SkipWithError(failure);
-            return;
-        }
-        oursTimes.push_back(a);
-        bareTimes.push_back(b);
-        ratios.push_back(a / b);
-    }
+    if (!timeTurns(state, ours, bare, failure, oursTimes, bareTimes, ratios)) return;
     state.counters["bridge_s"] = median(oursTimes);
     state.counters["bare_s"] = median(bareTimes);
     state.counters["ratio"] = median(ratios);
     state.counters["faces"] = static_cast<double>(faces);
 }
 
-// Two sides of one figure timed in turns inside one loop, in alternating
-// order, so that both meet the same load of a shared machine. `ours` and
-// `bare` answer their milliseconds (each times its own work, leaving out
-// what it sets up), or a negative value on failure, which ends the
-// benchmark with `failure`. Counters: the medians of both, named
-// `<oursName>_ms` and `<bareName>_ms`, and `ratio`, the median of ours over
-// bare in each turn.
+// Two sides of one figure timed in turns (as above). `ours` and `bare`
+// answer their milliseconds (each times its own work, leaving out what it
+// sets up). Counters: the medians of both, named `<oursName>_ms` and
+// `<bareName>_ms`, and `ratio`, the median of ours over bare in each turn.
 template <class Ours, class Bare>
 void takeTurns(benchmark::State& state, const std::string& oursName, Ours ours, const std::string& bareName, Bare bare,
                const char* failure)
 {
     std::vector<double> oursTimes, bareTimes, ratios;
-    int turn = 0;
-    for (auto _ : state) {
-        double a, b;
-        if (turn++ % 2 == 0) {
-            a = ours();
-            b = bare();
-        } else {
-            b = bare();
-            a = ours();
-        }
-        if (a < 0 || b < 0) {
-            state.SkipWithError(failure);
-            return;
-        }
-        oursTimes.push_back(a);
-        bareTimes.push_back(b);
-        ratios.push_back(a / b);
-    }
+    if (!timeTurns(state, ours, bare, failure, oursTimes, bareTimes, ratios)) return;
     state.counters[oursName + "_ms"] = median(oursTimes);
     state.counters[bareName + "_ms"] = median(bareTimes);
     state.counters["ratio"] = median(ratios);
