@@ -299,6 +299,8 @@ void* ENT_AllocateBlock(std::size_t size) noexcept
     return slabs().take(size);
 }
 
+bool ENT_BlocksFromSlabs() noexcept { return KESTRO_ENTITY_SLABS != 0; }
+
 void ENT_FreeBlock(void* block) noexcept
 {
     if (block == nullptr) return;

@@ -18,6 +18,10 @@ void* ENT_AllocateBlock(std::size_t size) noexcept;
 std::size_t ENT_BlockBytes(std::size_t size) noexcept;
 // Gives back a block of ENT_AllocateBlock; null is ignored.
 void ENT_FreeBlock(void* block) noexcept;
+// Whether blocks come from the slabs (a block given back is the next one of
+// its size handed out); false under the address sanitizer, whose heap holds
+// freed blocks back.
+bool ENT_BlocksFromSlabs() noexcept;
 
 // While one lives on a thread, the thread takes the blocks of each size in
 // runs of several under one hold of the allocator's lock, instead of one at
