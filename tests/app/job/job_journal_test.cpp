@@ -326,9 +326,13 @@ public:
         click(l.at("tool0"));
         return *this;
     }
+    // The part picked by its hole's rim (the wizard lays out what is
+    // selected: the part alone, not the profile, the sketch or the table),
+    // then the wizard with its defaults.
     JobJournal& drawingWizard()
     {
-        text += AppMenuChoice(kEditMenu, kSelectAllItem) + AppMenuChoice(kLayoutMenu, kDrawingWizardItem) + AppReturnKey();
+        pick(kHoleX + 10.0 / 2 + kChamfer, kHoleY);
+        text += AppMenuChoice(kLayoutMenu, kDrawingWizardItem) + AppReturnKey();
         return *this;
     }
     // The first save asks for the name; later ones write the same file.
