@@ -512,6 +512,7 @@
 //                           program went to the background, and after
 //                           "back" once it came back
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <initializer_list>
 #include <map>
@@ -1849,6 +1850,31 @@ void addViews()
     }
 }
 
+// A standard view of `part` on the sheet in the frame of the two corners,
+// looking from the first point of `sight` to the second with z up, its
+// exact hidden lines in line mode 7 with the pens' options, in the shade
+// mode; `setUp` sets what else the view needs before it is made.
+AuxViewClass* addStandardView(ViewClass* sheet, EntData* part, std::array<Pt3D, 2> corners, const char* name,
+                              std::array<Pt3D, 2> sight, short shadeMode, const unsigned char (&options)[5],
+                              const std::function<void(AuxViewClass*)>& setUp = {})
+{
+    auto* v = new AuxViewClass(sheet, corners.data(), 0);
+    v->m_flags.SetSubType(AUXVIEW_Standard);
+    v->AutoName(name);
+    v->view->MakeView(sight[0], sight[1], Pt3D(0, 0, 1));
+    v->lineMode = 7;
+    v->shadeMode = shadeMode;
+    std::memcpy(v->hlOptions, options, sizeof options);
+    if (setUp) setUp(v);
+    thelist->Insert(v);
+    AUXVIEW_UpdateWindowFrame(v);
+    LINK_AddPCLink(part, v, LINK_AUXVIEW_PARENT, 0, 2);
+    AUXVIEW_SetBackgroundRefinement(false);
+    v->Regen(1);
+    AUXVIEW_SetBackgroundRefinement(true);
+    return v;
+}
+
 // A drilled block and a standard view of it with its exact hidden lines,
 // and a dimension attached to one of the view's curves, the frame's left
 // edge at x `left` on the sheet, the curves centred in the frame or not:
@@ -1863,26 +1889,16 @@ void addDrilledViewAt(double left, bool centred)
     GEI_AssignBody(block, test_bodies::drilledBlock(1.0), 0);
     thelist->Insert(block);
     block->Regen();
-    Pt3D corners[2] = {Pt3D(left, 2, 0), Pt3D(left + 4, -2, 0)};
-    auto* v = new AuxViewClass(sheet, corners, 0);
-    v->m_flags.SetSubType(AUXVIEW_Standard);
-    v->showFrame = 1;
-    v->AutoName("A");
-    v->view->MakeView(Pt3D(6, -5, 4), Pt3D(1, 0.5, 0.5), Pt3D(0, 0, 1));
-    v->lineMode = 7;
-    v->shadeMode = 0;
-    // The curves lie flat in the view's plane through the origin, away from
-    // the block's own edges, so that a click on the block picks the block.
-    v->projectCurves = 1;
     // Visible and hidden edges in the view's default pens.
     const unsigned char options[5] = {255, 255, 0, 0, 0};
-    std::memcpy(v->hlOptions, options, sizeof options);
-    thelist->Insert(v);
-    AUXVIEW_UpdateWindowFrame(v);
-    LINK_AddPCLink(block, v, LINK_AUXVIEW_PARENT, 0, 2);
-    AUXVIEW_SetBackgroundRefinement(false);
-    v->Regen(1);
-    AUXVIEW_SetBackgroundRefinement(true);
+    AuxViewClass* v = addStandardView(sheet, block, {Pt3D(left, 2, 0), Pt3D(left + 4, -2, 0)}, "A",
+                                      {Pt3D(6, -5, 4), Pt3D(1, 0.5, 0.5)}, 0, options, [](AuxViewClass* made) {
+                                          made->showFrame = 1;
+                                          // The curves lie flat in the view's plane through the
+                                          // origin, away from the block's own edges, so that a
+                                          // click on the block picks the block.
+                                          made->projectCurves = 1;
+                                      });
     if (centred) v->CenterObjects(0);
     qozList generated;
     v->GetChildren(LINK_AUXVIEW_CHILD, &generated);
@@ -1914,21 +1930,9 @@ void addShadedBracketView()
     GEI_AssignBody(part, test_bodies::lBracket(), 0);
     thelist->Insert(part);
     part->Regen();
-    Pt3D corners[2] = {Pt3D(-3, 2, 0), Pt3D(3, -2, 0)};
-    auto* v = new AuxViewClass(sheet, corners, 0);
-    v->m_flags.SetSubType(AUXVIEW_Standard);
-    v->AutoName("F");
-    v->view->MakeView(Pt3D(30, -100, 5), Pt3D(30, 0, 5), Pt3D(0, 0, 1));
-    v->lineMode = 7;
-    v->shadeMode = 5;
     const unsigned char options[5] = {255, 0, 0, 255, 255};
-    std::memcpy(v->hlOptions, options, sizeof options);
-    thelist->Insert(v);
-    AUXVIEW_UpdateWindowFrame(v);
-    LINK_AddPCLink(part, v, LINK_AUXVIEW_PARENT, 0, 2);
-    AUXVIEW_SetBackgroundRefinement(false);
-    v->Regen(1);
-    AUXVIEW_SetBackgroundRefinement(true);
+    AuxViewClass* v = addStandardView(sheet, part, {Pt3D(-3, 2, 0), Pt3D(3, -2, 0)}, "F",
+                                      {Pt3D(30, -100, 5), Pt3D(30, 0, 5)}, 5, options);
     v->ZoomExtents(0.8);
 }
 
