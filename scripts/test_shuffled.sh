@@ -14,7 +14,9 @@
 # last line counts the tests; the exit code is not 0 when one failed.
 set -euo pipefail
 
-limit=${KESTRO_SHUFFLE_TIMEOUT:-600} # a program still running then is stopped
+# A program still running after the limit is stopped; the sanitizer build's
+# slower programs get the time scale their tests' limits get.
+limit=${KESTRO_SHUFFLE_TIMEOUT:-$((600 * ${KESTRO_TEST_TIME_SCALE:-1}))}
 
 # run_kind BUILD KIND JOBS: runs the programs of the kind, prints a line for
 # each as it ends and leaves NAME.KIND.result (exit status, tests passed,

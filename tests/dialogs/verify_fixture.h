@@ -17,6 +17,7 @@
 #include "commands/menu.h"
 #include "commands/menu_bar.h"
 #include "commands/prompt.h"
+#include "display/drawing_windows.h"
 #include "document/undo.h"
 #include "entities/core/document_context.h"
 #include "entities/core/entity_hooks.h"
@@ -62,6 +63,10 @@ protected:
         menuBar = nullptr;
         bar.reset();
         PROMPT_CleanUp();
+        // The prompt window made for the test goes with it (a test program
+        // that runs its tests in one process makes one for each).
+        if (PromptWindowId >= 0) WINDOW_Destroy(PromptWindowId);
+        PromptWindowId = -1;
         gSelect = savedSelect;
         SmartCursor = savedCursor;
         prefs = savedPrefs;

@@ -14,7 +14,8 @@
 //   never copy a pattern ourselves;
 // - OCCT's IGES file parser leaves the work pages it set up for a file
 //   behind when the file ends before its entities (the refused empty and
-//   truncated files of the IGES tests); its caller never sees them.
+//   truncated files of the IGES tests); its caller never sees them;
+// - the space mouse library keeps what it opened when no daemon answers.
 // The patterns match any function, source file or object whose name
 // contains them.
 #if defined(__SANITIZE_ADDRESS__)
@@ -48,6 +49,9 @@ extern "C" const char* __lsan_default_suppressions()
            // made once a process when the first STEP or IGES reader or
            // writer starts, are kept where the leak checker cannot see them.
            "leak:Interface_Static::Init\n"
+           // The space mouse library keeps the little record it opens its
+           // daemon's socket with when no daemon answers.
+           "leak:libspnav.so\n"
            "leak:STEPControl_Controller::STEPControl_Controller\n"
            // OCCT's document application, one a process, and its table of
            // presentation drivers.
