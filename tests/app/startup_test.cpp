@@ -23,6 +23,7 @@
 #include "base/edition.h"
 #include "base/upcalls.h"
 #include "base/globals.h"
+#include "input/selection.h"
 #include "base/prefs.h"
 #include "commands/menu.h"
 #include "commands/menu_bar.h"
@@ -94,6 +95,17 @@ int stopProgram()
     return code;
 }
 
+// What the program keeps to the end of the process (the process state and
+// the selection) goes once a test has looked at it, so that a test after it
+// in this process that makes its own does not lose it.
+void forgetProcessState()
+{
+    delete gSelect;
+    gSelect = nullptr;
+    delete globals;
+    globals = nullptr;
+}
+
 void removeHome()
 {
     delete gAppHome;
@@ -109,6 +121,7 @@ protected:
     {
         if (gAppStart.running) stopProgram();
         gAppStart = AppStartResult{};
+        forgetProcessState();
         removeHome();
     }
 };
@@ -498,6 +511,7 @@ TEST(AppShutdownTest, ShutsDownInItsOrder)
     EXPECT_NE(globals, nullptr);
     EXPECT_EQ(curview, nullptr);
     EXPECT_EQ(curDrawView, nullptr);
+    forgetProcessState();
     removeHome();
 }
 
