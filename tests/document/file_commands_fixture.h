@@ -212,6 +212,8 @@ protected:
         std::filesystem::remove_all(folder, ignored);
         std::filesystem::remove_all(runtime, ignored);
         std::filesystem::remove_all(dataHome, ignored);
+        // The process's own folder goes once its last test's folder has gone.
+        std::filesystem::remove(folder.parent_path(), ignored);
         ViewTest::TearDown();
     }
 
