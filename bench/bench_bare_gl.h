@@ -17,8 +17,7 @@ class BenchBareGL {
 public:
     BenchBareGL(int width, int height) : m_width(width), m_height(height)
     {
-        m_otherDisplay = eglGetCurrentDisplay();
-        m_other = eglGetCurrentContext();
+        takeOver();
         if (!gl_testing::makeSurfacelessContext(m_display, m_context) || !gl_testing::makeFrameBuffer(width, height))
             return;
         m_genBuffers = gl_testing::proc<PFNGLGENBUFFERSPROC>("glGenBuffers");
@@ -53,7 +52,16 @@ protected:
         return buffer;
     }
     void bind(GLuint buffer) { m_bindBuffer(GL_ARRAY_BUFFER, buffer); }
-    void makeCurrent() { eglMakeCurrent(m_display, EGL_NO_SURFACE, EGL_NO_SURFACE, m_context); }
+    // The context current now is the one given back after: the window's
+    // own module binds its context when it draws and keeps a note of it,
+    // so the context current at construction may be long gone by a frame,
+    // and making that one current again would leave the window drawing into
+    // no context at all.
+    void makeCurrent()
+    {
+        takeOver();
+        eglMakeCurrent(m_display, EGL_NO_SURFACE, EGL_NO_SURFACE, m_context);
+    }
     void giveBack()
     {
         if (m_other != EGL_NO_CONTEXT) eglMakeCurrent(m_otherDisplay, EGL_NO_SURFACE, EGL_NO_SURFACE, m_other);
@@ -83,6 +91,12 @@ protected:
     int m_width, m_height;
 
 private:
+    void takeOver()
+    {
+        m_otherDisplay = eglGetCurrentDisplay();
+        m_other = eglGetCurrentContext();
+    }
+
     EGLDisplay m_display = EGL_NO_DISPLAY, m_otherDisplay = EGL_NO_DISPLAY;
     EGLContext m_context = EGL_NO_CONTEXT, m_other = EGL_NO_CONTEXT;
     PFNGLGENBUFFERSPROC m_genBuffers = nullptr;

@@ -31,6 +31,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -264,6 +265,18 @@ double median(std::vector<double> v)
     return (*mid + *std::max_element(v.begin(), mid)) / 2;
 }
 
+// The dark pixels of the frame buffer bound in the current context (none
+// without one).
+long inkedPixels()
+{
+    if (eglGetCurrentContext() == EGL_NO_CONTEXT) return 0;
+    std::vector<uint8_t> pixels(size_t(kWidth) * kHeight * 4);
+    glReadPixels(0, 0, kWidth - 16, kHeight - 16, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    long dark = 0;
+    for (size_t i = 0; i < pixels.size(); i += 4) dark += pixels[i] < 60 ? 1 : 0;
+    return dark;
+}
+
 void BM_Redraw(benchmark::State& state)
 {
     const long lines = state.range(0), facets = state.range(1);
@@ -307,6 +320,13 @@ void BM_Redraw(benchmark::State& state)
         overBare.push_back(t[kOpenGL] / t[kBare]);
         overBarePieces.push_back(t[kOpenGL] / t[kBarePieces]);
         overTwoD.push_back(t[kOpenGL] / t[kTwoD]);
+    }
+    // The window's last frame, as it stands in its frame buffer, holds the
+    // lines: a frame drawn into no context at all would time as nothing.
+    window.redraw(true, 0);
+    if (inkedPixels() < lines / 4) {
+        state.SkipWithError("the window's frame shows no lines");
+        return;
     }
     state.counters["gl"] = median(times[kOpenGL]);
     state.counters["twoD"] = median(times[kTwoD]);
