@@ -44,9 +44,13 @@ protected:
     {
         SolidDialogTest::SetUp();
         savedPrefs = prefs;
+        savedCursor = SmartCursor;
+        // The preferences make the snap engine when the snap hooks are in
+        // (an earlier test in the same process may have installed them): the
+        // engine made here goes with the test.
         userPrefs = std::make_unique<UserPrefs>();
         prefs = userPrefs.get();
-        savedCursor = SmartCursor;
+        if (SmartCursor != savedCursor) madeCursor = SmartCursor;
         SmartCursor = &snaps;
         savedSelect = gSelect;
         gSelect = &selection;
@@ -69,6 +73,8 @@ protected:
         PromptWindowId = -1;
         gSelect = savedSelect;
         SmartCursor = savedCursor;
+        delete madeCursor;
+        madeCursor = nullptr;
         prefs = savedPrefs;
         selection.DeSelect(0);
         SolidDialogTest::TearDown();
@@ -190,6 +196,7 @@ protected:
     std::unique_ptr<qozMenuBar> bar;
     UserPrefs* savedPrefs = nullptr;
     SCData* savedCursor = nullptr;
+    SCData* madeCursor = nullptr;
     SelectClass* savedSelect = nullptr;
 };
 

@@ -17,6 +17,7 @@
 
 #include "display/program_windows_fixture.h"
 #include "base/prefs.h"
+#include "base/prefs_assistant.h"
 #include "entities/core/construction_plane.h"
 #include "host/clock.h"
 #include "host/events.h"
@@ -50,6 +51,10 @@ protected:
         clock.advanceTicks(1000);
         ProgramWindowsTest::SetUp();
         INPUT_Hooks() = InputHooks{};
+        // The preferences made the snap engine through these: left in, a
+        // later test's preferences made an engine again, whose snap caches
+        // outlived their objects once that test's hooks were off.
+        PREFS_SnapEngineUpcalls() = SnapEngineUpcalls{};
         PLATFORM_DrawHooks().trackMouse = nullptr;
         marqueeTrack().clear();
         resetInputState();
@@ -102,6 +107,10 @@ protected:
         SmartCursor = nullptr;
         SCData::ClearOldLocations();
         INPUT_Hooks() = InputHooks{};
+        // The preferences made the snap engine through these: left in, a
+        // later test's preferences made an engine again, whose snap caches
+        // outlived their objects once that test's hooks were off.
+        PREFS_SnapEngineUpcalls() = SnapEngineUpcalls{};
         PLATFORM_DrawHooks().trackMouse = nullptr;
         resetInputState();
         if (globals != nullptr)
