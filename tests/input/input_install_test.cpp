@@ -6,17 +6,75 @@
 #include "entities/core/entity_hooks.h"
 #include "entities/core/layers.h"
 #include "input/input_install.h"
+#include "input/pick_object_dialog.h"
 #include "input/selection.h"
+#include "input/snap_points.h"
 #include "base/prefs_assistant.h"
 #include "input/snap_engine.h"
 #include "ui/dialog.h"
 #include "ui/edit_controls.h"
 #include "ui/validation_log_dialog.h"
 
+namespace {
+
+// Start-up's slots and singletons stay the program's for its life; the test
+// puts the slots back as they were and frees what it made, so that a test
+// after it in the same process starts as it would alone.
+class InputInstallTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        madeSelection = gSelect == nullptr;
+        madeCursor = SmartCursor == nullptr;
+    }
+    void TearDown() override
+    {
+        ENT_Hooks() = ent;
+        WINDOW_Hooks() = window;
+        VIEW_Upcalls() = viewUpcalls;
+        VIEW_Hooks() = view;
+        EDIT_Hooks() = edit;
+        VALOBJ_Hooks() = validation;
+        SNAP_Hooks() = snap;
+        SNAPPTS_Hooks() = snapPoints;
+        DLGC_Hooks() = dialogs;
+        LAYER_Hooks() = layers;
+        PREFS_SnapEngineUpcalls() = engine;
+        SELECT_Hooks() = select;
+        PICKDLG_Hooks() = pick;
+        if (madeSelection) {
+            delete gSelect;
+            gSelect = nullptr;
+        }
+        if (madeCursor) {
+            delete SmartCursor;
+            SmartCursor = nullptr;
+        }
+    }
+
+    const EntHooks ent = ENT_Hooks();
+    const WindowHooks window = WINDOW_Hooks();
+    const ViewUpcalls viewUpcalls = VIEW_Upcalls();
+    const ViewHooks view = VIEW_Hooks();
+    const EditControlHooks edit = EDIT_Hooks();
+    const ValidationHooks validation = VALOBJ_Hooks();
+    const SnapHooks snap = SNAP_Hooks();
+    const SnapPointsHooks snapPoints = SNAPPTS_Hooks();
+    const DialogUiHooks dialogs = DLGC_Hooks();
+    const LayerHooks layers = LAYER_Hooks();
+    const SnapEngineUpcalls engine = PREFS_SnapEngineUpcalls();
+    const SelectHooks select = SELECT_Hooks();
+    const PickObjectHooks pick = PICKDLG_Hooks();
+    bool madeSelection = false;
+    bool madeCursor = false;
+};
+
+} // namespace
+
 // Start-up fills every slot through which the lower folders reach
 // selection, picking, snapping and point input, and makes the selection;
 // the drafting assistant is made once through the preferences' maker.
-TEST(InputInstallTest, StartUpFillsEverySlotOfTheFolderAndMakesTheSingletons)
+TEST_F(InputInstallTest, StartUpFillsEverySlotOfTheFolderAndMakesTheSingletons)
 {
     INPUT_Install();
     ASSERT_NE(gSelect, nullptr);
