@@ -209,6 +209,13 @@ protected:
         thelist->Insert(e);
         return e;
     }
+    // A member of the symbol, in the list as the program's members are (the
+    // link alone leaves it to nobody).
+    int member(SymbolClass* def, EntData* e)
+    {
+        thelist->Insert(e);
+        return kx_SymbolAdd(def, e);
+    }
     // A dimension of the kind through the points, showing the text, drawn.
     template <class D>
     D* dimension(D* d, unsigned char kind, const std::vector<Pt3D>& points, const char* text, uint16_t layer = 0xFFFF)
@@ -497,8 +504,8 @@ TEST_F(DxfExportTest, SymbolDefinitionsBecomeBlocksWithTheirMembersAndInstancesR
 {
     SymbolClass* def = nullptr;
     ASSERT_EQ(SYMBOL_NewSymbol(&def, Pt3D(1, 1, 0), "Bolt"), 1);
-    ASSERT_EQ(kx_SymbolAdd(def, new CircleClass(Pt3D(1, 1, 0), 0.5)), 0);
-    ASSERT_EQ(kx_SymbolAdd(def, new TextClass(Pt3D(1, 2, 0), "M6")), 0);
+    ASSERT_EQ(member(def, new CircleClass(Pt3D(1, 1, 0), 0.5)), 0);
+    ASSERT_EQ(member(def, new TextClass(Pt3D(1, 2, 0), "M6")), 0);
     SymbolClass* twin = nullptr;
     ASSERT_EQ(SYMBOL_NewSymbol(&twin, Pt3D(0, 0, 0), "Bolt"), 1);
     SymbolClass* third = nullptr;
@@ -538,7 +545,7 @@ TEST_F(DxfExportTest, SymbolsThatHoldThemselvesLoseOnlyTheReferencesThatCloseThe
     auto definition = [&](const char* name) {
         SymbolClass* def = nullptr;
         EXPECT_EQ(SYMBOL_NewSymbol(&def, Pt3D(0, 0, 0), name), 1);
-        EXPECT_EQ(kx_SymbolAdd(def, new CircleClass(Pt3D(0, 0, 0), 1.0)), 0);
+        EXPECT_EQ(member(def, new CircleClass(Pt3D(0, 0, 0), 1.0)), 0);
         return def;
     };
     auto place = [&](SymbolClass* in, SymbolClass* of) {
@@ -1096,7 +1103,7 @@ TEST_F(DxfExportTest, SymbolsAtAScaleHaveTheirBaseAndMembersScaledOnce)
 {
     SymbolClass* def = nullptr;
     ASSERT_EQ(SYMBOL_NewSymbol(&def, Pt3D(1, 1, 0), "Plate"), 1);
-    ASSERT_EQ(kx_SymbolAdd(def, new LineClass(Pt3D(1, 1, 0), Pt3D(2, 1, 0))), 0);
+    ASSERT_EQ(member(def, new LineClass(Pt3D(1, 1, 0), Pt3D(2, 1, 0))), 0);
     const Pt3D at(5, 0, 0);
     SymbolClass* instance = SYMBOL_CreateInstance(def, 1, &at, 0, Pt3D(1, 1, 1), Pt3D(0, 0, 0));
     ASSERT_NE(instance, nullptr);
@@ -1392,7 +1399,7 @@ TEST_F(DxfExportTest, BlockNamesAreMadeUniqueAfterTheRefusedCharactersAreRemoved
     for (const char* name : {"A/B", "AB", "a:b"}) {
         SymbolClass* def = nullptr;
         ASSERT_EQ(SYMBOL_NewSymbol(&def, Pt3D(0, 0, 0), name), 1);
-        ASSERT_EQ(kx_SymbolAdd(def, new CircleClass(Pt3D(0, 0, 0), 1.0)), 0);
+        ASSERT_EQ(member(def, new CircleClass(Pt3D(0, 0, 0), 1.0)), 0);
     }
     const Facts f = exported(3);
     EXPECT_TRUE(f.has("audit errors 0 fixes 0")) << f.all();
@@ -1406,7 +1413,7 @@ TEST_F(DxfExportTest, NamesLongerThanTheOldestVersionHoldsStayApartThere)
         line(Pt3D(0, 0, 0), Pt3D(1, 0, 0), layer(name.c_str()));
         SymbolClass* def = nullptr;
         ASSERT_EQ(SYMBOL_NewSymbol(&def, Pt3D(0, 0, 0), name.c_str()), 1);
-        ASSERT_EQ(kx_SymbolAdd(def, new CircleClass(Pt3D(0, 0, 0), 1.0)), 0);
+        ASSERT_EQ(member(def, new CircleClass(Pt3D(0, 0, 0), 1.0)), 0);
     }
     const Facts old = exported(0);
     EXPECT_TRUE(old.with("error ").empty()) << old.all();
