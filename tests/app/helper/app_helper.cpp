@@ -2183,6 +2183,25 @@ int finish(int code)
     return code;
 }
 
+// Plays the journal the program was started with; at its end `report`
+// prints what the job looks at, and the program leaves the tool that waits,
+// then its main loop.
+int playAndReport(void (*report)())
+{
+    static void (*atEnd)() = nullptr;
+    atEnd = report;
+    JOURN_Hooks().alert = [](short, const char* text, const char*) {
+        if (std::strcmp(text, "Journal Playback Complete!") != 0) return short(1);
+        atEnd();
+        std::fflush(stdout);
+        NewOption = 1;
+        globals->Quitting = 1;
+        return short(1);
+    };
+    APP_MainLoop();
+    return finish(0);
+}
+
 // ---- labels ----
 
 // The dialog being checked, and what its drawing cut.
@@ -3612,36 +3631,18 @@ int main(int argc, char** argv)
     if (job == "labels") return finish(checkLabels());
     if (job == "play" && argc > 2) {
         // The end of the playback: what the drawing shows then.
-        JOURN_Hooks().alert = [](short, const char* text, const char*) {
-            if (std::strcmp(text, "Journal Playback Complete!") == 0) {
-                std::printf("complete view=%s\n", curDrawView != nullptr ? curDrawView->data.name : "-");
-                std::fflush(stdout);
-                // Out of the tool that waits, then out of the main loop.
-                NewOption = 1;
-                globals->Quitting = 1;
-            }
-            return short(1);
-        };
-        APP_MainLoop();
-        return finish(0);
+        return playAndReport(
+            [] { std::printf("complete view=%s\n", curDrawView != nullptr ? curDrawView->data.name : "-"); });
     }
     if (job == "play-solids" && argc > 2) {
         // The end of the playback: the tool chosen last, the current item of
         // each solids sub-palette and the prompt line's instruction.
-        JOURN_Hooks().alert = [](short, const char* text, const char*) {
-            if (std::strcmp(text, "Journal Playback Complete!") == 0) {
-                std::printf("tool %d %d\n", globals->curMenuId, solids_popup != nullptr ? solids_popup->CurSel : -1);
-                const PopUpClass* subs[] = {primitives_popup, profiles_popup, features_popup, utils_popup, local_popup};
-                for (int i = 0; i < 5; ++i) std::printf("current %d %d\n", i, subs[i] != nullptr ? subs[i]->CurSel : -1);
-                std::printf("prompt %s\n", Prompt != nullptr ? Prompt->message : "");
-                std::fflush(stdout);
-                NewOption = 1;
-                globals->Quitting = 1;
-            }
-            return short(1);
-        };
-        APP_MainLoop();
-        return finish(0);
+        return playAndReport([] {
+            std::printf("tool %d %d\n", globals->curMenuId, solids_popup != nullptr ? solids_popup->CurSel : -1);
+            const PopUpClass* subs[] = {primitives_popup, profiles_popup, features_popup, utils_popup, local_popup};
+            for (int i = 0; i < 5; ++i) std::printf("current %d %d\n", i, subs[i] != nullptr ? subs[i]->CurSel : -1);
+            std::printf("prompt %s\n", Prompt != nullptr ? Prompt->message : "");
+        });
     }
     if (job == "view-tools-layout") {
         qozMenu* window = menuBar != nullptr ? menuBar->Menu()->FindMenu(MENU_IdWindow) : nullptr;
@@ -3661,8 +3662,7 @@ int main(int argc, char** argv)
         return finish(0);
     }
     if (job == "play-shading" && argc > 3) {
-        JOURN_Hooks().alert = [](short, const char* text, const char*) {
-            if (std::strcmp(text, "Journal Playback Complete!") != 0) return short(1);
+        return playAndReport([] {
             // How much of the drawing shows a solid's shaded faces: the
             // neutral greys between black edges and a white background,
             // which the blue background of the shaded road never holds.
@@ -3682,13 +3682,7 @@ int main(int argc, char** argv)
             const RenderClass* o = RenderOptions;
             std::printf("shading %d %d %d grey %ld of %ld\n", o != nullptr ? o->staticMode : -1,
                         o != nullptr ? o->nowMode : -1, o != nullptr ? o->drawMode : -1, grey, total);
-            std::fflush(stdout);
-            NewOption = 1;
-            globals->Quitting = 1;
-            return short(1);
-        };
-        APP_MainLoop();
-        return finish(0);
+        });
     }
     if (job == "play-view-colours" && argc > 7) {
         // Each point, and whether it lies on the sheet rather than in the view.
@@ -3699,8 +3693,7 @@ int main(int argc, char** argv)
             points.push_back({Pt3D(std::atof(argv[i]), std::atof(argv[i + 1]), std::atof(argv[i + 2])), onSheet});
         }
         if (std::strcmp(argv[4], "2d") == 0) globals->gl3DAvailable = 0;
-        JOURN_Hooks().alert = [](short, const char* text, const char*) {
-            if (std::strcmp(text, "Journal Playback Complete!") != 0) return short(1);
+        return playAndReport([] {
             AuxViewClass* view = nullptr;
             for (EntListElement* el = thelist != nullptr ? thelist->GetFirst() : nullptr; el != nullptr && view == nullptr;
                  el = el->Next())
@@ -3728,36 +3721,23 @@ int main(int argc, char** argv)
                     std::printf("\n");
                 }
             }
-            std::fflush(stdout);
-            NewOption = 1;
-            globals->Quitting = 1;
-            return short(1);
-        };
-        APP_MainLoop();
-        return finish(0);
+        });
     }
     if (playWindows && argc > 2) {
         static bool away = false;
         away = job == "play-windows-away";
-        JOURN_Hooks().alert = [](short, const char* text, const char*) {
-            if (std::strcmp(text, "Journal Playback Complete!") == 0) {
+        return playAndReport([] {
+            printScreenWindows();
+            if (away && PLATFORM_Hooks().windowSuspend != nullptr && PLATFORM_Hooks().windowResume != nullptr) {
+                // Another program took the focus, then gave it back.
+                PLATFORM_Hooks().windowSuspend();
+                std::printf("away\n");
                 printScreenWindows();
-                if (away && PLATFORM_Hooks().windowSuspend != nullptr && PLATFORM_Hooks().windowResume != nullptr) {
-                    // Another program took the focus, then gave it back.
-                    PLATFORM_Hooks().windowSuspend();
-                    std::printf("away\n");
-                    printScreenWindows();
-                    PLATFORM_Hooks().windowResume();
-                    std::printf("back\n");
-                    printScreenWindows();
-                }
-                NewOption = 1;
-                globals->Quitting = 1;
+                PLATFORM_Hooks().windowResume();
+                std::printf("back\n");
+                printScreenWindows();
             }
-            return short(1);
-        };
-        APP_MainLoop();
-        return finish(0);
+        });
     }
     if (job == "crash") {
         addDrawing();
