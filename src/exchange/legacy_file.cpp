@@ -479,12 +479,15 @@ int ioFindClass(io_buf* buf, unsigned short classId, int create)
 
 unsigned ioVersion(io_buf* buf, unsigned short classId, unsigned defaultVersion)
 {
-    const int index = ioFindClass(buf, classId, 0);
-    if (index >= 0) return buf->classTable[size_t(index)].version;
-    if (buf->mode != 'w') return 0;
-    const int created = ioFindClass(buf, classId, 1);
-    buf->classTable[size_t(created)].version = uint16_t(defaultVersion);
-    return defaultVersion;
+    const int index = ioFindClass(buf, classId, buf->mode == 'w' ? 1 : 0);
+    if (index < 0) return 0;
+    IoClass& c = buf->classTable[size_t(index)];
+    // A class that a frame named first takes its version from the routine.
+    if (buf->mode == 'w' && !c.versioned) {
+        c.version = uint16_t(defaultVersion);
+        c.versioned = true;
+    }
+    return c.version;
 }
 
 void ioPushBufA(io_buf* buf, unsigned tag)
@@ -796,6 +799,11 @@ long inlong(long value)
 {
     const uint32_t v = uint32_t(value);
     return long(int32_t((v >> 24) | ((v >> 8) & 0xFF00) | ((v << 8) & 0xFF0000) | (v << 24)));
+}
+
+void ioShowProgress(io_buf* buf)
+{
+    showProgress(buf, buf->in.tell());
 }
 
 long ioBytesLeft(io_buf* buf)

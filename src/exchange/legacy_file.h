@@ -96,6 +96,7 @@ SarnixSectionHooks& SARNIX_SectionHooks();
 struct IoClass {
     uint16_t classId = 0;
     uint16_t version = 0;
+    bool versioned = false;  // writing: the version was fixed by its routine
 };
 
 // The file's bytes read in whole blocks, then byte by byte from memory; the
@@ -166,6 +167,10 @@ struct io_buf {
     bool corrupt = false;
     int objectCountdown = 100;
     long progressNext = 0;
+    // The arrowhead of the last line or arc, and the style record just read.
+    int gArrowType = 0;
+    float gArrowSize = 0;
+    void* gStyle = nullptr;
     bool progressShown = false;
 
     // Writing: bytes bound for the file, written in blocks.
@@ -219,6 +224,8 @@ bool ioCountFits(io_buf* buf, long count, long minBytes);
 // past kIoMaxNesting levels, and an end past the enclosing one is cut to it.
 bool ioEnterRecord(io_buf* buf, long end);
 void ioLeaveRecord(io_buf* buf);
+// Reading: updates the progress display with the file position.
+void ioShowProgress(io_buf* buf);
 // The stream's end or error indicator on reading, the write error on writing.
 bool ioFailed(io_buf* buf);
 

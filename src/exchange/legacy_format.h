@@ -6,9 +6,17 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <type_traits>
+#include <vector>
 
 #include "exchange/legacy_file.h"
+
+// One entry of an object's attribute list.
+struct SarnixAttribute {
+    std::string name;
+    std::string value;
+};
 
 // The object header that every graphic record begins with ('L' transfers
 // its layer index).
@@ -20,7 +28,7 @@ struct gobject {
     uint8_t colour = 0;
     uint8_t user = 0;
     uint8_t layer = 0;
-    void* attributes = nullptr;  // the attribute block (std::malloc), or null
+    std::vector<SarnixAttribute> attributes;
     uint32_t id = 0;
 };
 
