@@ -576,6 +576,38 @@ TEST_F(LegacyRecordsTest, GroupsReadTheirMembersInsideTheirFrame)
     EXPECT_EQ(seen.lines[2].end[2], 9);
 }
 
+TEST_F(LegacyRecordsTest, AnOldGroupTakesColour254AndHasNoTransform)
+{
+    // A group of version 1 in a file of header version 0: objects carry only
+    // their line type and pen width, and no versions stand in the class table.
+    Bytes lineBody;
+    appendLong(lineBody, 0);
+    appendLong(lineBody, 0);
+    for (double d : {1.0, 2.0, 3.0, 4.0, 5.0, 6.0}) appendReal(lineBody, d);
+    Bytes member;
+    appendLong(member, 1);
+    appendLong(member, int32_t(lineBody.size()));
+    member.insert(member.end(), lineBody.begin(), lineBody.end());
+    Bytes group;
+    appendLong(group, 0);
+    appendLong(group, 0);
+    appendLong(group, 1);
+    group.insert(group.end(), member.begin(), member.end());
+    FileImage image;
+    image.version = 0;
+    image.magic = 0xEF;
+    image.stream = frames({{0, group}, {1, lineBody}});
+    image.sections = {{1, classSection({{"clump", 1}, {"line", 1}}, false)}};
+    writeAll(pathOf("clump1.srx"), image.assemble());
+    EXPECT_EQ(readBack(pathOf("clump1.srx")), (std::vector<unsigned short>{kClassClump, kClassLine}));
+    ASSERT_EQ(seen.groups.size(), 1u);
+    EXPECT_EQ(seen.groups[0].hdr.colour, 254);
+    EXPECT_EQ(seen.groups[0].membersRead, 1);
+    EXPECT_EQ(seen.groups[0].transform[0], 1) << "the identity stays";
+    ASSERT_EQ(seen.lines.size(), 2u);
+    EXPECT_EQ(seen.lines[0].end[2], 6);
+}
+
 TEST_F(LegacyRecordsTest, GroupsNestedTenThousandDeepAreRefusedAtDepthSixtyFour)
 {
     std::function<void(io_buf*, int)> nest;
