@@ -684,6 +684,114 @@ TEST_F(LegacyRecordsTest, UnknownClassesAndPointsAreSkippedAndTheEndMarkerEndsTh
     EXPECT_EQ(seen.order.size(), 1u);
 }
 
+TEST_F(LegacyRecordsTest, TheKindsReadOnlyForTheirMembersReadThemAndStayAligned)
+{
+    // Objects of header version 0 (line type, pen width); members are lines.
+    auto headerV0 = [] {
+        Bytes b;
+        appendLong(b, 0);
+        appendLong(b, 0);
+        return b;
+    };
+    auto reals = [](Bytes& b, int n, double from) {
+        for (int i = 0; i < n; ++i) appendReal(b, from + i);
+    };
+    Bytes lineBody = headerV0();
+    reals(lineBody, 6, 1);
+    Bytes member;
+    appendLong(member, 0);
+    appendLong(member, int32_t(lineBody.size()));
+    member.insert(member.end(), lineBody.begin(), lineBody.end());
+    auto withMember = [&](Bytes b) {
+        b.insert(b.end(), member.begin(), member.end());
+        return b;
+    };
+    Bytes chain = headerV0();
+    appendLong(chain, 2);
+    reals(chain, 6, 0);
+    Bytes instance = headerV0();
+    reals(instance, 16, 0);  // the symbol reference has no reader yet: it takes no bytes
+    appendLong(instance, 2);
+    instance.push_back('a');
+    appendLong(instance, 0);
+    Bytes wall = headerV0();
+    reals(wall, 7, 0);
+    appendLong(wall, 5);  // the 16-bit value
+    appendLong(wall, 1);  // the flag
+    appendLong(wall, 1);  // one member
+    wall = withMember(wall);
+    Bytes hatch = headerV0();
+    reals(hatch, 7, 0);
+    appendLong(hatch, 9);  // a style past the table: none
+    appendLong(hatch, 1);
+    hatch = withMember(hatch);
+    Bytes fill = headerV0();
+    reals(fill, 8, 0);
+    Bytes light = headerV0();
+    appendLong(light, 1);
+    reals(light, 11, 0);
+    Bytes surface = headerV0();
+    for (int32_t v : {2, 2, 2, 2, 0, 0, 2}) appendLong(surface, v);
+    for (int i = 0; i < 4; ++i) {
+        appendLong(surface, i);
+        reals(surface, 3, i);
+    }
+    reals(surface, 8, 0);
+    for (int32_t v : {1, 0, 1, 1}) appendLong(surface, v);  // a region, its flags, a loop, a curve
+    surface = withMember(surface);
+    Bytes solid = headerV0();
+    for (int32_t v : {3, 4, 1, 0}) appendLong(solid, v);  // two values, a face, its kind
+    solid = withMember(solid);
+    reals(solid, 12, 0);
+    FileImage image;
+    image.stream = frames({{1, chain}, {2, instance}, {3, wall}, {4, hatch}, {5, hatch}, {6, fill}, {7, light},
+                           {8, surface}, {9, solid}, {10, Bytes{1, 2}}, {0, lineBody}});
+    image.sections = {{1, classSection({{"line", 0}, {"chain", 3}, {"instanc2", 2}, {"wall", 1}, {"hatch", 3},
+                                        {"units", 3}, {"fill", 0}, {"light", 1}, {"nurbsurf", 4}, {"volume", 1},
+                                        {"ballon", 0}})}};
+    writeAll(pathOf("kinds.srx"), image.assemble());
+    const std::vector<unsigned short> expected = {kClassChain, kClassInstance, kClassWall, kClassHatch,
+                                                  kClassUnits, kClassFill,     kClassLight, kClassNurbSurf,
+                                                  kClassVolume, kClassBalloon, kClassLine};
+    EXPECT_EQ(readBack(pathOf("kinds.srx")), expected);
+    // The members of the wall, the two hatches, the surface's trim and the
+    // volume's face, then the line at the top.
+    ASSERT_EQ(seen.lines.size(), 6u);
+    for (const line& l : seen.lines) EXPECT_EQ(l.end[2], 6);
+    ASSERT_EQ(seen.surfaces.size(), 1u);
+    EXPECT_EQ(seen.surfaces[0].trimCurves, 1);
+    EXPECT_EQ(seen.surfaces[0].points.size(), 12u);
+    ASSERT_EQ(seen.volumes.size(), 1u);
+    EXPECT_EQ(seen.volumes[0].values[1], 4);
+    EXPECT_EQ(seen.volumes[0].transform[11], 11);
+}
+
+TEST_F(LegacyRecordsTest, AttributeListsAreReadIntoTheHeaderAndOversizedOnesAreSkipped)
+{
+    auto record = [](int16_t count, int16_t size, const std::vector<std::string>& texts) {
+        Bytes b;
+        for (int32_t v : {1, 0, 2, 0, 0, 0, 77, 0, 0}) appendLong(b, v);
+        appendLong(b, count);
+        appendLong(b, size);
+        for (const std::string& t : texts) appendName(b, t);
+        for (int i = 0; i < 6; ++i) appendReal(b, i);
+        return b;
+    };
+    FileImage image;
+    image.stream = frames({{0, record(2, 12, {"Part", "A7", "Mass", "2kg"})}, {0, record(1, 32760, {"x", "y"})}});
+    image.sections = {{1, classSection({{"line", 0}, {"gobject", 3}})}};
+    writeAll(pathOf("attributes.srx"), image.assemble());
+    EXPECT_EQ(readBack(pathOf("attributes.srx")), (std::vector<unsigned short>{kClassLine, kClassLine}));
+    ASSERT_EQ(seen.lines.size(), 2u);
+    ASSERT_EQ(seen.lines[0].hdr.attributes.size(), 2u);
+    EXPECT_EQ(seen.lines[0].hdr.attributes[1].name, "Mass");
+    EXPECT_EQ(seen.lines[0].hdr.attributes[1].value, "2kg");
+    EXPECT_EQ(seen.lines[0].hdr.id, 77u);
+    EXPECT_EQ(seen.lines[0].start[0], 0) << "the line's points follow the attributes";
+    EXPECT_EQ(seen.lines[0].end[2], 5);
+    EXPECT_TRUE(seen.lines[1].hdr.attributes.empty()) << "a block above 32767 bytes is not made";
+}
+
 TEST_F(LegacyRecordsTest, CraftedCountsInRecordsReadNothingLargeAndTheNextRecordReads)
 {
     // Each record a crafted count, then one good line after it.
