@@ -116,8 +116,11 @@ void hideProgress(io_buf* buf)
 // Frees what the buffer holds; the file is closed by the caller.
 void release(io_buf* buf)
 {
-    if (buf->releaseStyle != nullptr)
+    if (buf->releaseStyle != nullptr) {
         for (void* s : buf->styleTable) buf->releaseStyle(s);
+        // A style record that no reference claimed.
+        if (buf->gStyle != nullptr) buf->releaseStyle(buf->gStyle);
+    }
     SARNIX_ClearFormatCodes();
     if (gOpen == buf) gOpen = nullptr;
     delete buf;
