@@ -28,6 +28,13 @@ inline const std::vector<std::string>& APP_LaterOwnerSlots()
         // Drawing formats
         "SarnixHooks::read",
         "SarnixHooks::write",
+        // The legacy drawing file's sections and records: the reader and
+        // writer of legacy drawings.
+        "SarnixSectionHooks::viewDefinitions",
+        "SarnixSectionHooks::documentVariables",
+        "SarnixSectionHooks::symbolTable",
+        "SarnixSectionHooks::layerTable",
+        "SarnixRecordHooks::recordRead",
         "IllustratorHooks::read",
         "CircleHooks::psCircle",
         "DrawingFormatHooks::plotLine",
