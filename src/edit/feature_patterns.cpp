@@ -149,7 +149,7 @@ bool _FA_Create_Spec(SolidClass* pattern)
     if (thelist != nullptr) thelist->Insert(pattern);
     if (pattern->Regen() == 0) {
         LINK_RemoveLinks(pattern, 0, 0);
-        pattern->m_flags.deleted = kDeletedFailed;
+        pattern->SetDeleted(kDeletedFailed);
         return false;
     }
     SOLIDU_PushDownLinksFonts(parent, pattern);
@@ -200,9 +200,9 @@ bool _FA_Create(EntData* sample)
     if (thelist != nullptr) thelist->Insert(pattern);
     if (pattern->Regen() == 0) {
         LINK_RemoveLinks(pattern, 0, 0);
-        pattern->m_flags.deleted = kDeletedFailed;
+        pattern->SetDeleted(kDeletedFailed);
         for (EntData* place : places) {
-            place->m_flags.deleted = kDeletedFailed;
+            place->SetDeleted(kDeletedFailed);
             place->DrawAllWindows(1);
         }
         FaToolsData.pEtalon = nullptr;

@@ -257,6 +257,16 @@ TEST_F(FeaturePatternTest, APatternIsLinkedToItsParentWithItsFacesOrMarkedDelete
     } else {
         EXPECT_FALSE(linked) << "a failed pattern is unlinked";
         EXPECT_EQ(pattern->m_flags.deleted, 2) << "and marked deleted";
+        // The list's standings know it too, as everything that counts the
+        // live entities from them does.
+        bool listed = false;
+        const std::vector<uint32_t>& standings = thelist->Standings();
+        for (size_t i = 0; i < standings.size(); ++i)
+            if (thelist->StandingEntity(i) == pattern) {
+                listed = true;
+                EXPECT_EQ((standings[i] >> 16) & 0xFFu, 2u);
+            }
+        EXPECT_TRUE(listed);
     }
     // Without a parent nothing is attempted.
     FA_ForgetEntities();
