@@ -130,6 +130,35 @@ public:
     short FirstArg(char* buffer, unsigned int length, unsigned int* cursor = nullptr);
     short NextArg(char* buffer, unsigned int length, unsigned int* cursor = nullptr);
 
+    // Ranges and value lists (library mode; the flag chooses the enquiry
+    // code 3 or 4). Open flags are 1 where a bound does not apply.
+    short HasRange(const char* name, short flag) const;
+    // The listed values: without room, their count; else the number copied.
+    unsigned int GetArgRange(const char* name, short flag, unsigned int* values, unsigned int capacity) const;
+    short GetArgRange(const char* name, double& low, short& lowOpen, double& high, short& highOpen,
+                      short flag) const;
+    short GetArgRange(const char* name, float& low, short& lowOpen, float& high, short& highOpen, short flag) const;
+    short GetArgRange(const char* name, unsigned int& low, short& lowOpen, unsigned int& high, short& highOpen,
+                      short flag) const;
+    short GetArgRange(const char* name, int& low, short& lowOpen, int& high, short& highOpen, short flag) const;
+    short GetArgRange(const char* name, short& low, short& lowOpen, short& high, short& highOpen, short flag) const;
+    short GetArgRange(const char* name, unsigned short& low, short& lowOpen, unsigned short& high, short& highOpen,
+                      short flag) const;
+    short GetArgRange(const char* name, Pt3D& low, short* lowOpen, Pt3D& high, short* highOpen, short flag) const;
+    short GetArgRange(const char* name, RGBFloat& low, short* lowOpen, RGBFloat& high, short* highOpen,
+                      short flag) const;
+    short GetArgRange(const char* name, RGB8& low, short* lowOpen, RGB8& high, short* highOpen, short flag) const;
+    unsigned int _GetVectorRange(const char* name, double* low, short* lowOpen, double* high, short* highOpen,
+                                 unsigned int capacity) const;
+
+    // Hints of the fix-up file.
+    short GetArgSubType(const char* name, unsigned int& subType, unsigned int defaultSubType, char* buffer,
+                        unsigned int length) const;
+    static unsigned int SubTypeStrToId(const char* name);
+    static char* SubTypeIdToStr(unsigned int id, char* buffer, unsigned int length);
+    char* GetArgEnumItemStr(const char* name, unsigned int item, short fallback, char* buffer,
+                            unsigned int length) const;
+
     unsigned int m_typeCursor = 0xFFFFFFFF;
     unsigned int m_argCursor = 0xFFFFFFFF;
 
