@@ -159,6 +159,8 @@ public:
     char* GetArgEnumItemStr(const char* name, unsigned int item, short fallback, char* buffer,
                             unsigned int length) const;
 
+    void _DebugDumpArgsToMsgLog(const char* caption);
+
     unsigned int m_typeCursor = 0xFFFFFFFF;
     unsigned int m_argCursor = 0xFFFFFFFF;
 

@@ -14,6 +14,7 @@
 
 class qozShader;
 class qozShaderInfo;
+class qozShaderMgr;
 
 // One argument kept by value: what it holds depends on its type (integers
 // for INT32, UINT32, ENUM and BITFIELD, float, double, a 16-bit BOOLEAN, an
@@ -90,11 +91,18 @@ public:
     const std::vector<qozShaderParameter>& Parameters() const { return m_params; }
     std::vector<qozShaderParameter>& Parameters() { return m_params; }
 
+    // The "qozShaderInfo" record. Read appends the parameters it reads; 0
+    // for a null stream or a damaged record. Nested entries are read as
+    // their class and prototype only: ResolveNested fills them in.
     short Write(FileStream stream, char kind) const;
     short Read(FileStream stream, char kind);
+    // Gives each nested entry the parameters of the catalogue's entry of
+    // its class and prototype (entries the catalogue lacks stay empty).
+    void ResolveNested(const qozShaderMgr& catalogue, int depth = 0);
 
 private:
     friend class qozShaderMgr;
+    friend class qozShaderParameter;
     std::vector<qozShaderParameter> m_params;
     unsigned int m_classId = 0;
     char m_prototype[64] = {};
@@ -130,6 +138,9 @@ private:
 };
 
 extern qozShaderMgr ShaderMgr;
+
+// Sends the shader's arguments to the message log as debug lines.
+void _DebugDumpShaderArgs(qozShader* shader, const char* caption);
 
 // 1 when "RenderFix.ini" hides the argument of the class and prototype.
 short _IsExcludedAttribute(unsigned int classId, const char* prototype, const char* argument);
