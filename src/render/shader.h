@@ -161,6 +161,28 @@ public:
 
     void _DebugDumpArgsToMsgLog(const char* caption);
 
+    // The shader record: 100 when it ended after the class id (no shader),
+    // 101 for a full record; reading gives 0 for a damaged record (an
+    // argument entry of an unknown type, a length or count the stream
+    // cannot hold), whose rest the caller skips by the record's size.
+    short _Write(FileStream stream, char kind) const;
+    short _Read(FileStream stream, char kind);
+    short _WriteArgs(FileStream stream, char kind) const;
+    short _ReadArgs(FileStream stream, char kind);
+    static void _WriteNStr(const char* text, FileStream stream, char kind);
+    static void _ReadNStr(char* buffer, short size, FileStream stream, char kind);
+    // The ini section: class, prototype and one entry per argument, nested
+    // shaders in sections of their own. Storing works from the library
+    // shader or, in the emulated mode, from the parameter list.
+    short _StoreShaderArgsIni(IniFile& ini, const char* section) const;
+    short _LoadShaderArgsIni(IniFile& ini, const char* section);
+    static char* _GetShaderArgSection(IniFile& ini, const char* argument, const char* section, char* buffer,
+                                      unsigned int size);
+    // "file name" arguments: the bare file name, and its full path in the
+    // textures folder.
+    static void _UnFixStringArg(const char* argument, char* value);
+    static void _FixStringArg(const char* argument, char* value, unsigned int size);
+
     unsigned int m_typeCursor = 0xFFFFFFFF;
     unsigned int m_argCursor = 0xFFFFFFFF;
 
