@@ -217,6 +217,10 @@ uint32_t shaderListCount(const ShaderList* list);
 Shader* shaderListGet(const ShaderList* list, uint32_t index);
 Status shaderListDestroy(ShaderList* list);
 
+// Frees the shadow data that rendering made for a light; a light without
+// any has nothing to free.
+Status lightDestroyShadow(Shader* light);
+
 // --- Materials ------------------------------------------------------------
 
 Material* materialCreate();

@@ -227,6 +227,12 @@ Status shaderEnquire(const Shader* shader, uint32_t& cls, const char*& prototype
     return kOk;
 }
 
+Status lightDestroyShadow(Shader* light)
+{
+    if (!shaderIsLive(light) || light->prototype->cls != kLightClass) return kBadArgument;
+    return kOk;
+}
+
 ShaderList* shaderListCreate()
 {
     ShaderList* list = new ShaderList;

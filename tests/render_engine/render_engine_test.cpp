@@ -72,7 +72,7 @@ const Named kNamed[] = {
     {kLightClass, "point", {"intensity", "location", "fall off", "shadows"}},
     {kLightClass, "spot",
      {"intensity", "location", "to", "cone angle", "cone delta angle", "beam distribution", "shadows", "shadow type",
-      "shadow resolution", "softness", "quality", "tolerance", "scattering"}},
+      "shadow resolution", "shadow softness", "shadow quality", "shadow tolerance", "scattering"}},
     {kLightClass, "projector", {"intensity", "location", "to", "up", "angle", "file name"}},
     {kLightClass, "sun",
      {"longitude", "latitude", "north", "up", "time", "intensity units", "altitude", "azimuth", "colour temperature"}},
