@@ -44,6 +44,9 @@ std::string names(const qozShader& s, const char* argument)
 
 bool damaged(FileStream stream) { return std::feof(stream) || std::ferror(stream); }
 
+constexpr int kMaxNesting = 16;
+int readDepth = 0;
+
 // A length-prefixed string; false when the stream cannot hold its length.
 bool readNStr(char* buffer, short size, FileStream stream, char kind)
 {
@@ -392,8 +395,16 @@ short qozShader::_ReadArgs(FileStream stream, char kind)
             break;
         }
         case engine::kShader: {
+            // Nested records nest no deeper than any prototype does; a
+            // deeper one is a damaged or hostile record.
+            if (readDepth >= kMaxNesting) {
+                SHADER_LogError("damaged shader record: shaders nested too deep");
+                return 0;
+            }
             qozShader nested;
+            ++readDepth;
             const short got = nested._Read(stream, kind);
+            --readDepth;
             if (got == SHADER_RecordDamaged) return 0;
             if (got == SHADER_RecordFull && SetArg(name, nested)) nested.SetDestroyShOnDestruct(0);
             break;
