@@ -85,15 +85,14 @@ unsigned int drillDownArgType(void* handle, const char* path, void*& shader, cha
 {
     shader = nullptr;
     if (handle == nullptr || path == nullptr) return 0;
-    std::string rest = path;
     void* current = handle;
-    size_t dot;
-    while (current != nullptr && (dot = rest.find('.')) != std::string::npos) {
+    const char* rest = path;
+    // Each name but the last leads into the nested shader it names.
+    for (const char* dot; current != nullptr && (dot = std::strchr(rest, '.')) != nullptr; rest = dot + 1) {
         short found = 0;
-        current = argShPtr(current, rest.substr(0, dot).c_str(), found);
-        rest.erase(0, dot + 1);
+        current = argShPtr(current, std::string(rest, dot).c_str(), found);
     }
-    copyCut(name, length, rest.c_str());
+    copyCut(name, length, rest);
     shader = current;
     if (current == nullptr || name[0] == '\0') return 0;
     if (const unsigned int type = enquireType(current, name)) return type;

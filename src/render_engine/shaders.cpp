@@ -1,6 +1,7 @@
 // Shaders (made from registry prototypes, copied deep, counted references),
 // their arguments, shader lists and materials.
 #include <algorithm>
+#include <cstring>
 #include <unordered_set>
 
 #include "render_engine/render_engine_internal.h"
@@ -28,18 +29,21 @@ std::unordered_set<const ShaderList*>& liveLists()
 
 void freeShader(Shader* shader);
 
-ArgValue* findArg(Shader* shader, const char* name)
+// The index of an argument in its prototype, or -1.
+int argIndex(const Shader* shader, const char* name)
 {
-    if (shader == nullptr || name == nullptr || shader->prototype == nullptr) return nullptr;
-    for (size_t i = 0; i < shader->prototype->args.size(); ++i)
-        if (shader->prototype->args[i]->name == name) return &shader->args[i];
-    return nullptr;
+    if (shader == nullptr || name == nullptr || shader->prototype == nullptr) return -1;
+    const auto& names = shader->prototype->argNames;
+    // The first characters differ for most names: compare them before the rest.
+    for (size_t i = 0; i < names.size(); ++i)
+        if (names[i][0] == name[0] && std::strcmp(names[i], name) == 0) return static_cast<int>(i);
+    return -1;
 }
 
-const ArgDef* findDef(const Shader* shader, const char* name)
+ArgValue* findArg(Shader* shader, const char* name)
 {
-    if (shader == nullptr || name == nullptr) return nullptr;
-    return argFindFromName(shader->prototype, name);
+    const int i = argIndex(shader, name);
+    return i < 0 ? nullptr : &shader->args[static_cast<size_t>(i)];
 }
 
 void setText(ArgValue& arg, const char* text)
@@ -173,9 +177,10 @@ Status shaderGetArg(const Shader* shader, const char* name, Value& value)
 Status shaderSetArg(Shader* shader, const char* name, const Value& value)
 {
     if (!shaderIsLive(shader)) return kBadArgument;
-    ArgValue* arg = findArg(shader, name);
-    const ArgDef* def = findDef(shader, name);
-    if (arg == nullptr || def == nullptr) return kUnknownId;
+    const int index = argIndex(shader, name);
+    if (index < 0) return kUnknownId;
+    ArgValue* arg = &shader->args[static_cast<size_t>(index)];
+    const ArgDef* def = shader->prototype->args[static_cast<size_t>(index)].get();
     if (value.type != def->type) return kBadType;
     switch (value.type) {
     case kString: setText(*arg, value.text); return kOk;
@@ -195,8 +200,9 @@ Status shaderSetArg(Shader* shader, const char* name, const Value& value)
 Status shaderParameterEnquire(const Shader* shader, const char* name, uint32_t code, Value& value)
 {
     if (!shaderIsLive(shader)) return kBadArgument;
-    const ArgDef* def = findDef(shader, name);
-    if (def == nullptr) return kUnknownId;
+    const int index = argIndex(shader, name);
+    if (index < 0) return kUnknownId;
+    const ArgDef* def = shader->prototype->args[static_cast<size_t>(index)].get();
     if (code == 0x9B0000) {
         value = Value::ofEnum(def->type);
         return kOk;
