@@ -338,26 +338,14 @@ const qozShaderInfo* qozShaderMgr::Find(unsigned int classId, const char* protot
 
 namespace {
 
-// The fix-up file, kept open once asked (and opened again when its path
-// changes).
-const IniFile& fixFile()
-{
-    static std::unique_ptr<IniFile> file;
-    static std::string path;
-    const std::string now = SHADER_FixFilePath();
-    if (file == nullptr || path != now) {
-        file = std::make_unique<IniFile>(now, false);
-        path = now;
-    }
-    return *file;
-}
-
 bool offered(unsigned int classId, const char* prototype)
 {
     const char* className = qozShader::GetClassIdName(classId, nullptr, 0);
     if (className == nullptr) return false;
     const std::string key = std::string(className) + "." + prototype;
-    const IniFile& fix = fixFile();
+    // The ini cache keeps the file parsed once per run; each handle is a
+    // lookup of it.
+    const IniFile fix(SHADER_FixFilePath(), false);
     return fix.GetBool("Included Shaders", key.c_str(), false) && !fix.GetBool("Excluded Shaders", key.c_str(), false);
 }
 
@@ -370,7 +358,7 @@ short _IsExcludedAttribute(unsigned int classId, const char* prototype, const ch
     const std::string cls = className != nullptr ? className : "";
     const std::string keys[] = {cls + "." + prototype + "." + argument, cls + ".*." + argument,
                                 std::string("*.*.") + argument};
-    const IniFile& fix = fixFile();
+    const IniFile fix(SHADER_FixFilePath(), false);
     for (const std::string& key : keys) {
         bool usedDefault = false;
         const bool excluded = fix.GetBool("Excluded Attributes", key.c_str(), false, &usedDefault);

@@ -189,6 +189,25 @@ TEST_P(ShaderStorage, AnUnknownTypeCodeStopsTheRecordAsDamagedAndTheDocumentRead
     }
 }
 
+TEST_P(ShaderStorage, ShadersNestedBeyondAnyPrototypeAreRefusedAsDamaged)
+{
+    for (char kind : kKinds) {
+        Stream s(kind);
+        for (int i = 0; i < 200; ++i) {
+            FILEIO_write_short(s.file, kind, 1);
+            FILEIO_write_long(s.file, kind, SHADER_Color);
+            qozShader::_WriteNStr("decal", s.file, kind);
+            FILEIO_write_long(s.file, kind, 52);
+            qozShader::_WriteNStr("base colour", s.file, kind);
+        }
+        std::rewind(s.file);
+        testing_support::LogCapture log;
+        qozShader back;
+        EXPECT_EQ(back._Read(s.file, kind), SHADER_RecordDamaged);
+        EXPECT_TRUE(log.contains("nested too deep")) << log.all();
+    }
+}
+
 // The shipped master strings, each line the text of its number.
 InternationalString* shippedStrings()
 {
