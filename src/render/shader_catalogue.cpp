@@ -470,9 +470,12 @@ bool countFits(FileStream stream, char kind, int count, long binarySize)
 constexpr long kParameterSize = 64 + 4;
 constexpr long kEntrySize = 4 + 64 + 4;
 
+// A fixed-width text field: the text padded with zeros to the width.
 void writeName(FileStream stream, char kind, const char* name, long width)
 {
-    FILEIO_write_string(stream, kind, name, width);
+    std::string field(static_cast<size_t>(width), '\0');
+    if (name != nullptr) field.replace(0, strnlen(name, static_cast<size_t>(width) - 1), name, strnlen(name, static_cast<size_t>(width) - 1));
+    FILEIO_write_string(stream, kind, field.c_str(), width);
 }
 
 void readName(FileStream stream, char kind, char* buffer, long width)

@@ -239,7 +239,8 @@ TEST(ShaderCatalogueRecords, ACountBeyondTheRecordIsRefusedWithoutReadingPastIt)
         FILEIO_write_int(s.file, kind, 1);
         FILEIO_write_start(s.file, kind, "qozShaderInfo");
         FILEIO_write_int(s.file, kind, 1);
-        FILEIO_write_string(s.file, kind, "plain", 64);
+        const char name[64] = "plain";
+        FILEIO_write_string(s.file, kind, name, 64);
         FILEIO_write_int(s.file, kind, 500);
         s.rewind();
         qozShaderMgr read;
