@@ -3,6 +3,7 @@
 // catalogue's parameter lists of the emulated edition).
 #pragma once
 
+#include <cstdio>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -36,7 +37,14 @@ public:
         ShaderMgr.Clear();
         qozRTInfo edition = rtiKestro;
         if (mode == Mode::Emulated) {
+            // The service's catalogue: a record written from the library's.
             ShaderMgr.LoadShaders();
+            std::FILE* record = std::tmpfile();
+            ShaderMgr.Write(record, 11);
+            ShaderMgr.Clear();
+            std::rewind(record);
+            ShaderMgr.Read(record, 11);
+            std::fclose(record);
             edition.AddTool(RTI_PhotoEmulated);
         } else {
             edition.RemoveTool(RTI_PhotoEmulated);

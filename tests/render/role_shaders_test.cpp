@@ -73,6 +73,38 @@ TEST_P(RoleShaders, AColourLinkedToAnotherArgumentScalesTheEntityColourIntoIt)
     EXPECT_EQ(unlinked.LinkedFactor(0), 1.0);
 }
 
+TEST_P(RoleShaders, EachColourPrototypeFollowsTheEntityColourAsTheFixUpFileSays)
+{
+    struct Case {
+        const char* prototype;
+        short use;
+        const char* first;
+        double firstFactor;
+        const char* second;
+    } cases[] = {
+        {"plain", 1, "", 1.0, ""},
+        {"blend", 1, "base colour", 0.5, ""},
+        {"checker", 1, "colour", 1.0, "checker colour"},
+        {"wrapped image", 0, "", 1.0, ""},
+    };
+    for (const Case& c : cases) {
+        qozShaderColor shader(c.prototype);
+        shader.UpdateObjColorArgs();
+        EXPECT_EQ(shader.UseEntityColor(), c.use) << c.prototype;
+        EXPECT_STREQ(shader.LinkedName(0), c.first) << c.prototype;
+        EXPECT_EQ(shader.LinkedFactor(0), c.firstFactor) << c.prototype;
+        EXPECT_STREQ(shader.LinkedName(1), c.second) << c.prototype;
+    }
+    qozShaderColor checker("checker");
+    checker.UpdateObjColorArgs();
+    ASSERT_TRUE(checker.SetColor(RGB8{200, 100, 40}, 0));
+    RGB8 colour, second;
+    ASSERT_TRUE(checker.GetArg("colour", colour));
+    ASSERT_TRUE(checker.GetArg("checker colour", second));
+    EXPECT_EQ(colour, (RGB8{200, 100, 40}));
+    EXPECT_EQ(second, (RGB8{50, 25, 10}));
+}
+
 TEST_P(RoleShaders, WithoutEntityColourOnlyAForcedColourIsSet)
 {
     qozShaderColor plain("plain");
