@@ -41,10 +41,12 @@ const Named kNamed[] = {
     {kColourClass, "decal", {"decal colour", "decal transparency", "decal texture space", "base colour"}},
     {kReflectanceClass, "mirror", {"ambient factor", "diffuse factor", "specular factor", "mirror factor", "roughness"}},
     {kReflectanceClass, "decal",
-     {"selector", "decal texture space", "base texture space", "transparency", "reflectance", "displacement", "colour"}},
+     {"selector", "decal texture space", "base texture space", "base transparency", "decal transparency",
+      "base reflectance", "decal reflectance", "base displacement", "decal displacement", "base colour", "decal colour"}},
     {kReflectanceClass, "environment", {}},
     {kTransparencyClass, "plain", {"colour"}},
     {kTransparencyClass, "none", {}},
+    {kToneClass, "brighten up", {}},
     {kTransparencyClass, "wrapped mask", {"file name"}},
     {kTransparencyClass, "wrapped square", {"s fuzz", "t fuzz", "s min", "s max", "t min", "t max"}},
     {kDisplacementClass, "rough", {"amplitude"}},
@@ -64,7 +66,7 @@ const Named kNamed[] = {
     {kBackgroundClass, "graduated", {"top colour", "bottom colour"}},
     {kBackgroundClass, "scaled image", {"file name"}},
     {kBackgroundClass, "environment", {}},
-    {kBackgroundClass, "ray cube", {"primary", "secondary", "refracted", "reflected"}},
+    {kBackgroundClass, "ray cube", {"primary shader", "secondary shader", "refracted shader", "reflected shader"}},
     {kForegroundClass, "none", {}},
     {kLightClass, "ambient", {"intensity", "colour"}},
     {kLightClass, "eye", {"intensity"}},
@@ -80,7 +82,11 @@ const Named kNamed[] = {
     {kLightClass, "line goniometric", {"goniometric shader", "primitive"}},
     {kLightClass, "area", {"area shader", "primitive"}},
     {kLightClass, "area goniometric", {"goniometric shader"}},
-    {kInterfaceClass, "photorealistic", {}},
+    {kInterfaceClass, "photorealistic",
+     {"transparency", "reflections", "max ray bounces", "min ray contribution", "override global bounces",
+      "max reflections", "max refractions", "anti aliasing", "anti alias edges", "anti alias reflections",
+      "anti alias shadows", "texture quality", "oversampling level"}},
+    {kColourClass, "wrapped grid", {"grid colour", "scale", "grid size", "background colour"}},
     {kInterfaceClass, "IIR", {}},
     {kInterfaceClass, "simple shaded", {"use smoothing", "smoothing effect"}},
     {kInterfaceClass, "vector", {"line colour", "show all edges", "visible edges", "ignore edges"}},
@@ -172,7 +178,7 @@ TEST_F(RenderEngine, CopiesAreDeepAndNestedShadersBelongToTheirParent)
     EXPECT_EQ(shaderSetArg(decal, "decal colour", Value::ofShader(light)), kBadType);
     EXPECT_EQ(shaderSetArg(copy, "decal colour", Value::ofShader(plain)), kBadArgument);
     Shader* ray = shaderCreate(kBackgroundClass, "ray cube");
-    EXPECT_EQ(shaderSetArg(ray, "primary", Value::ofShader(ray)), kBadArgument);
+    EXPECT_EQ(shaderSetArg(ray, "primary shader", Value::ofShader(ray)), kBadArgument);
 
     EXPECT_EQ(shaderDestroy(decal), kOk);
     EXPECT_FALSE(shaderIsLive(plain));
