@@ -186,6 +186,7 @@ Status shaderSetArg(Shader* shader, const char* name, const Value& value)
     case kString: setText(*arg, value.text); return kOk;
     case kShader: {
         Shader* nested = value.shader;
+        if (nested != nullptr && nested == arg->value.shader) return kOk;  // held already
         if (nested != nullptr) {
             if (!shaderIsLive(nested) || nested->parent != nullptr || holds(nested, shader)) return kBadArgument;
             if (def->nestedClass != 0 && nested->prototype->cls != def->nestedClass) return kBadType;

@@ -177,6 +177,8 @@ TEST_F(RenderEngine, CopiesAreDeepAndNestedShadersBelongToTheirParent)
     Shader* light = shaderCreate(kLightClass, "point");
     EXPECT_EQ(shaderSetArg(decal, "decal colour", Value::ofShader(light)), kBadType);
     EXPECT_EQ(shaderSetArg(copy, "decal colour", Value::ofShader(plain)), kBadArgument);
+    EXPECT_EQ(shaderSetArg(decal, "base colour", Value::ofShader(plain)), kOk);  // held already
+    EXPECT_TRUE(shaderIsLive(plain));
     Shader* ray = shaderCreate(kBackgroundClass, "ray cube");
     EXPECT_EQ(shaderSetArg(ray, "primary shader", Value::ofShader(ray)), kBadArgument);
 
