@@ -1,0 +1,233 @@
+// The photorenderer: its typed values, system calls (start, controls,
+// callbacks, library files), the shader registry, shaders and materials.
+// Callers hold opaque handles; every call answers a status, 0 for success,
+// and every creator answers null when it fails. The library knows no entity,
+// document or window.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+namespace engine {
+
+// Type codes of typed values and shader arguments.
+enum TypeCode : uint32_t {
+    kNoType = 0,
+    kInt32 = 1,
+    kUInt32 = 2,
+    kSFloat = 3,
+    kDFloat = 4,
+    kEnum = 5,
+    kBoolean = 6,
+    kColor = 7,
+    kVector = 8,
+    kPoint = 9,
+    kString = 10,
+    kPointer = 11,
+    kPBoolean = 17,
+    kInt16 = 33,
+    kUInt16 = 34,
+    kBitField = 39,
+    kBounds = 44,
+    kShader = 52,
+    kLastTypeCode = 52,
+};
+
+struct Shader;
+struct Material;
+struct Prototype;
+struct ArgDef;
+struct Constraint;
+struct File;
+struct ShaderList;
+
+// A 32-bit type code and the value. A STRING value points at text that the
+// sender keeps while the call runs; a STRING read back points at text the
+// library keeps until the argument or control changes.
+struct Value {
+    uint32_t type = kNoType;
+    union {
+        int32_t i32;
+        uint32_t u32;
+        int16_t i16;
+        uint16_t u16;
+        float sf;
+        double df;
+        float colour[3];
+        double vec[3];
+        float bounds[6];  // x min, x max, y min, y max, z min, z max
+        const char* text;
+        void* pointer;
+        Shader* shader;
+    };
+    Value() : vec{0.0, 0.0, 0.0} {}
+    static Value ofInt32(int32_t v) { Value r; r.type = kInt32; r.i32 = v; return r; }
+    static Value ofUInt32(uint32_t v) { Value r; r.type = kUInt32; r.u32 = v; return r; }
+    static Value ofEnum(uint32_t v) { Value r; r.type = kEnum; r.u32 = v; return r; }
+    static Value ofBoolean(int32_t v) { Value r; r.type = kBoolean; r.i32 = v; return r; }
+    static Value ofSFloat(float v) { Value r; r.type = kSFloat; r.sf = v; return r; }
+    static Value ofDFloat(double v) { Value r; r.type = kDFloat; r.df = v; return r; }
+    static Value ofColour(float red, float green, float blue)
+    {
+        Value r;
+        r.type = kColor;
+        r.colour[0] = red;
+        r.colour[1] = green;
+        r.colour[2] = blue;
+        return r;
+    }
+    static Value ofText(const char* v) { Value r; r.type = kString; r.text = v; return r; }
+    static Value ofPointer(void* v) { Value r; r.type = kPointer; r.pointer = v; return r; }
+    static Value ofShader(Shader* v) { Value r; r.type = kShader; r.shader = v; return r; }
+};
+
+using Status = int32_t;
+constexpr Status kOk = 0;
+constexpr Status kFailed = 1;
+constexpr Status kNotInitialised = 2;  // bit 2: the library cannot run
+constexpr Status kUnknownId = 8;
+constexpr Status kBadArgument = 16;
+constexpr Status kBadType = 32;
+constexpr Status kInterrupted = 64;  // an execute stopped by the interrupt callback
+
+// Shader classes of the registry.
+enum ShaderClass : uint32_t {
+    kColourClass = 0x50001,
+    kReflectanceClass = 0x50002,
+    kTransparencyClass = 0x50003,
+    kDisplacementClass = 0x50004,
+    kTextureSpaceClass = 0x50005,
+    kForegroundClass = 0x50006,
+    kBackgroundClass = 0x50007,
+    kLightClass = 0x50008,
+    kToneClass = 0x5000C,
+    kPostProcessClass = 0x440001,
+    kInterfaceClass = 0x8C0001,
+};
+// The class of a registry class name ("Color", "Light", "RenderStyle", ...)
+// and back; 0 and null for none.
+uint32_t classOfName(const std::string& name);
+const char* nameOfClass(uint32_t cls);
+
+// --- System ---------------------------------------------------------------
+
+Status initialise();
+// Modules of ours are built in: installing one does nothing.
+Status installModule(const char* name);
+// Counts its calls; the library runs from the first start to terminate.
+Status start();
+Status terminate();
+int startCount();
+
+// Controls by id. Every known id is stored and read back as the typed value
+// last set (its default before); an unknown id fails.
+Status controlSet(uint32_t id, const Value& value);
+Status controlGet(uint32_t id, Value& value);
+
+// Callback ids and their forms.
+constexpr uint32_t kDiagnosticsCallback = 0x10000;
+constexpr uint32_t kProgressCallback = 0x1000C;
+constexpr uint32_t kInterruptCallback = 0x1A001A;
+constexpr uint32_t kDiagnosticError = 0x40000000;
+constexpr uint32_t kDiagnosticWarning = 0x20000000;
+constexpr uint32_t kDiagnosticDebug = 0x10000000;
+using DiagnosticsFn = void (*)(uint32_t flags, int32_t code, const char* module, const char* text);
+using ProgressFn = void (*)(uint32_t report, const Value& value);
+using InterruptFn = uint32_t (*)();
+using Callback = void (*)();
+// Installs a callback (null takes it off) and hands back the one it
+// replaces, so that a caller can restore it.
+Status callbackSet(uint32_t id, Callback fn, Callback* previous = nullptr);
+Status callbackGet(uint32_t id, Callback& fn);
+// Calls the installed callbacks (nothing when none is installed; the
+// interrupt then answers 0, go on).
+void reportDiagnostic(uint32_t flags, int32_t code, const char* module, const char* text);
+void reportProgress(uint32_t report, const Value& value);
+uint32_t pollInterrupt();
+
+// Library files: mode 1 read, 2 write, 34 movie (written); null when the
+// mode is unknown or the file does not open.
+constexpr int kFileRead = 1;
+constexpr int kFileWrite = 2;
+constexpr int kFileMovie = 34;
+File* fileOpen(const char* path, int mode);
+Status fileClose(File* file);
+Status fileFlush(File* file);
+std::FILE* fileStream(File* file);
+
+// --- Shader registry ------------------------------------------------------
+
+// The registry file (default: "ShaderRegistry.ini" of the render folder).
+// Setting a path forgets what was read; the file is read when the first
+// shader or prototype is asked for.
+void setRegistryPath(const std::string& path);
+// Reads the registry now when it is not read yet; false when the file is
+// missing or damaged (the reason is logged and handed back).
+bool loadRegistry(std::string* reason = nullptr);
+bool registryLoaded();
+
+const Prototype* prototypeFindFromName(uint32_t cls, const char* name);
+const ArgDef* argFindFromName(const Prototype* prototype, const char* name);
+// Definition enquiries: 1 the type (ENUM holding the type code), 3 and 4 the
+// constraint (POINTER; fails when the argument has none).
+Status parameterEnquire(const ArgDef* def, uint32_t code, Value& value);
+// Constraint enquiries: 0 name (STRING), 1 kind (ENUM: 1 range, 2 and 4
+// enumerations, 3 texts, 5 unsigned values), 6 count (UINT32), 7 values
+// (POINTER), 8 value type (ENUM), 9 bound flags (POINTER to two 32-bit
+// booleans per range, non-zero where the bound applies).
+Status constraintEnquire(const Constraint* constraint, uint32_t code, Value& value);
+// The visible prototype names of a class, in registry order; the array
+// stays valid until the next hide, unhide or registry change.
+Status shaderGetPrototypes(uint32_t cls, uint32_t& count, const char* const*& names);
+Status prototypeHide(uint32_t cls, const char* name);
+Status prototypeUnhide(uint32_t cls, const char* name);
+
+// --- Shaders --------------------------------------------------------------
+
+Shader* shaderCreate(uint32_t cls, const char* prototype);
+// A deep copy: nested shaders are copied too.
+Shader* shaderCopy(const Shader* shader);
+// Drops one reference; the last one frees the shader and its nested
+// shaders. A shader held in another shader's argument belongs to it and is
+// refused here, as is a handle the library did not make.
+Status shaderDestroy(Shader* shader);
+Status shaderReference(Shader* shader);
+bool shaderIsLive(const Shader* shader);
+int liveShaderCount();
+
+Status shaderGetArg(const Shader* shader, const char* name, Value& value);
+// The value's type must be the argument's. A SHADER value hands the given
+// shader to this one (it must be a top-level shader of the argument's
+// class); the one held before is freed.
+Status shaderSetArg(Shader* shader, const char* name, const Value& value);
+// 0x9B0000 the argument's type (ENUM); 0x9B0001 range kind (ENUM: 1 scalar,
+// 2 vector), 0x9B0002 the range's value type (ENUM), 0x9B0003 components
+// (UINT32), 0x9B0004 bound flags (pBOOLEAN), 0x9B0005 values (POINTER).
+Status shaderParameterEnquire(const Shader* shader, const char* name, uint32_t code, Value& value);
+// The class, prototype name and argument names in order (valid while the
+// shader lives).
+Status shaderEnquire(const Shader* shader, uint32_t& cls, const char*& prototype, uint32_t& argCount,
+                     const char* const*& argNames);
+
+ShaderList* shaderListCreate();
+// The list takes a reference of the shader.
+Status shaderListAppend(ShaderList* list, Shader* shader);
+uint32_t shaderListCount(const ShaderList* list);
+Shader* shaderListGet(const ShaderList* list, uint32_t index);
+Status shaderListDestroy(ShaderList* list);
+
+// Frees the shadow data that rendering made for a light; a light without
+// any has nothing to free.
+Status lightDestroyShadow(Shader* light);
+
+// --- Materials ------------------------------------------------------------
+
+Material* materialCreate();
+Status materialDestroy(Material* material);
+// The material takes a reference of the shader, in the slot of its class,
+// and lets go of the one it held there.
+Status materialSetShader(Material* material, Shader* shader);
+Shader* materialGetShader(const Material* material, uint32_t cls);
+
+}  // namespace engine

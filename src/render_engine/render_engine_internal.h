@@ -1,0 +1,76 @@
+// The records behind the library's handles, shared by its source files.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "render_engine/render_engine.h"
+
+namespace engine {
+
+// A range per component (kind 1) or a list of values (kinds 2 to 5).
+struct Constraint {
+    std::string name;
+    uint32_t kind = 0;
+    uint32_t valueType = kNoType;
+    uint32_t count = 0;           // ranges (1, or the components of a vector range) or listed values
+    std::vector<float> floats;    // SFLOAT ranges: lower, upper per component
+    std::vector<double> doubles;  // DFLOAT ranges
+    std::vector<int32_t> ints;    // integer ranges and listed values
+    std::vector<int32_t> applies; // two booleans per range: the lower, the upper bound applies
+    std::vector<std::string> texts;
+    std::vector<const char*> textPointers;
+    const void* values() const;
+};
+
+struct ArgDef {
+    std::string name;
+    uint32_t type = kNoType;
+    Value initial;                // the default (text and nested shader below)
+    std::string initialText;
+    uint32_t nestedClass = 0;     // SHADER: the class it takes (0 any)
+    std::string nestedPrototype;  // SHADER: made with the shader when not empty
+    std::unique_ptr<Constraint> constraint;
+};
+
+struct Prototype {
+    uint32_t cls = 0;
+    std::string name;
+    bool hidden = false;
+    std::vector<std::unique_ptr<ArgDef>> args;
+    std::vector<const char*> argNames;
+};
+
+// One argument's value; STRING text and nested shaders are held here.
+struct ArgValue {
+    Value value;
+    std::string text;
+};
+
+struct Shader {
+    const Prototype* prototype = nullptr;
+    std::vector<ArgValue> args;  // in the prototype's order
+    Shader* parent = nullptr;    // the shader whose argument holds this one
+    int refs = 1;
+};
+
+struct Material {
+    std::vector<Shader*> slots;  // by class, in the order first set
+};
+
+struct ShaderList {
+    std::vector<Shader*> shaders;
+};
+
+struct File {
+    std::FILE* stream = nullptr;
+    int mode = 0;
+};
+
+// Registry access for the shader code.
+const Prototype* findPrototype(uint32_t cls, const std::string& name);
+// Releases a reference taken by a holder (list, material, parent).
+void releaseShader(Shader* shader);
+
+}  // namespace engine

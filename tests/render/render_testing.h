@@ -1,0 +1,77 @@
+// The shader tests' fixture: the shipped registry and fix-up file, and the
+// two modes of the shader layer (the library's own shaders, or the
+// catalogue's parameter lists of the emulated edition).
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "base/edition.h"
+#include "render/shader.h"
+#include "render/shader_catalogue.h"
+#include "render/shader_ranges.h"
+#include "render_engine/render_engine.h"
+
+namespace render_testing {
+
+enum class Mode { Library, Emulated };
+
+inline std::string modeName(const testing::TestParamInfo<Mode>& info)
+{
+    return info.param == Mode::Library ? "Library" : "Emulated";
+}
+
+inline const std::string kRegistry = KESTRO_RESOURCES "/PhotoRender/ShaderRegistry.ini";
+inline const std::string kFixFile = KESTRO_RESOURCES "/RenderFix.ini";
+
+// Pushes an edition with the emulated bit for the emulated mode, whose
+// catalogue is the one the library mode builds.
+class ShaderModes {
+public:
+    explicit ShaderModes(Mode mode) : m_mode(mode)
+    {
+        engine::setRegistryPath(kRegistry);
+        SHADER_SetFixFilePath(kFixFile);
+        ShaderMgr.Clear();
+        qozRTInfo edition = rtiKestro;
+        if (mode == Mode::Emulated) {
+            // The service's catalogue: a record written from the library's.
+            ShaderMgr.LoadShaders();
+            std::FILE* record = std::tmpfile();
+            ShaderMgr.Write(record, 11);
+            ShaderMgr.Clear();
+            std::rewind(record);
+            ShaderMgr.Read(record, 11);
+            std::fclose(record);
+            edition.AddTool(RTI_PhotoEmulated);
+        } else {
+            edition.RemoveTool(RTI_PhotoEmulated);
+        }
+        m_pushed = rtiMgr.PushRuntimeFlavor(edition) != 0;
+    }
+    ~ShaderModes()
+    {
+        if (m_pushed) rtiMgr.PopRuntimeFlavor();
+        ShaderMgr.Clear();
+        SHADER_SetFixFilePath("");
+    }
+    ShaderModes(const ShaderModes&) = delete;
+    ShaderModes& operator=(const ShaderModes&) = delete;
+
+    bool emulated() const { return m_mode == Mode::Emulated; }
+
+private:
+    Mode m_mode;
+    bool m_pushed = false;
+};
+
+class ShaderModeTest : public testing::TestWithParam<Mode> {
+protected:
+    ShaderModeTest() : modes(GetParam()) {}
+    bool emulated() const { return modes.emulated(); }
+    ShaderModes modes;
+};
+
+}  // namespace render_testing
