@@ -10,6 +10,7 @@
 #include "exchange/cob_files.h"
 #include "exchange/command_scripts.h"
 #include "exchange/ev_export.h"
+#include "exchange/illustrator_export.h"
 #include "exchange/facet_files.h"
 #include "exchange/iges_exchange.h"
 #include "exchange/iges_filter.h"
@@ -66,6 +67,8 @@ void EXCHANGE_InstallHooks()
     FILE_RegisterTypeWriter(4, [](const FileNameSpec& spec, short mode) {
         return SAT_Write(spec, mode, qozSATFilterC::kDefaultVersion);
     });
+    // Illustrator files, written as the current drawing view shows them.
+    FILE_RegisterTypeWriter(32, [](const FileNameSpec& spec, short mode) { return AI_Write(&spec, mode); });
     // File > Insert Part: parts written as command scripts.
     FILECMD_Hooks().insertScriptPart = EXCH_InsertScriptPart;
     DEV_RegisterScreenDumpDialog("qozIGESResultsDlgC", []() -> std::unique_ptr<qozDialog> {
