@@ -28,7 +28,6 @@ inline const std::vector<std::string>& APP_LaterOwnerSlots()
         // Drawing formats
         "SarnixHooks::read",
         "SarnixHooks::write",
-        "IllustratorHooks::read",
         "CircleHooks::psCircle",
         "DrawingFormatHooks::plotLine",
         "DrawingFormatHooks::psDraw",
