@@ -72,10 +72,10 @@ const char* familyOf(const std::string& postScript)
     return postScript.c_str();
 }
 
-// The blank-separated words of a line.
-std::vector<std::string_view> words(std::string_view line)
+// The blank-separated words of a line, into `out`.
+void words(std::string_view line, std::vector<std::string_view>& out)
 {
-    std::vector<std::string_view> out;
+    out.clear();
     size_t i = 0;
     while (i < line.size()) {
         while (i < line.size() && line[i] == ' ') ++i;
@@ -83,7 +83,6 @@ std::vector<std::string_view> words(std::string_view line)
         while (i < line.size() && line[i] != ' ') ++i;
         if (i > start) out.push_back(line.substr(start, i - start));
     }
-    return out;
 }
 
 // A number as the C library's atof reads one: the longest leading number,
@@ -99,10 +98,10 @@ double number(std::string_view word)
 }
 
 // Leading blanks dropped and each run of blanks made one, but inside a
-// parenthesised string, whose blanks are the text's own.
-std::string normalise(std::string_view raw)
+// parenthesised string, whose blanks are the text's own; into `out`.
+void normalise(std::string_view raw, std::string& out)
 {
-    std::string out;
+    out.clear();
     out.reserve(raw.size());
     int depth = 0;
     bool escape = false;
@@ -119,7 +118,6 @@ std::string normalise(std::string_view raw)
         if (c == '(') depth = 1;
         out.push_back(c);
     }
-    return out;
 }
 
 class Reader {
@@ -137,6 +135,12 @@ public:
         // What was never painted or closed stays out of the document.
         for (EntData* e : path) delete e;
         for (auto it = groups.rbegin(); it != groups.rend(); ++it) deleteGroup(*it);
+        // The rest goes in at the end, in the order made: a layer made
+        // during the read then walks no entity of it.
+        for (EntData* e : made) {
+            if (thelist != nullptr) thelist->Insert(e);
+            else delete e;
+        }
     }
 
     void line(std::string_view raw);
@@ -155,15 +159,13 @@ private:
     }
     void lineTo(const Pt3D& to)
     {
+        const Pt3D ends[2] = {current, to};
         LineClass* l = nullptr;
-        if (kx_Line(current, to, &l) == 0 && l != nullptr) piece(l);
+        if (kx_PolyLine(ends, 2, &l) == 0 && l != nullptr) piece(l);
     }
     void bezier(const Pt3D& p1, const Pt3D& p2, const Pt3D& p3);
     void curvePiece(const Pt3D& p1, const Pt3D& p2, const Pt3D& p3, const Pt3D& colinearWith);
-    void insert(EntData* e)
-    {
-        if (thelist != nullptr) thelist->Insert(e);
-    }
+    void insert(EntData* e) { made.push_back(e); }
     void addToOpenGroup(EntData* e)
     {
         if (groups.empty()) return;
@@ -195,6 +197,8 @@ private:
     RGB8 stroke{0, 0, 0}, fillColour{0, 0, 0};
     Pt3D current{0, 0, 0}, start{0, 0, 0}, lastEnd{0, 0, 0};
     std::vector<EntData*> path;
+    // Entities for the document, in order.
+    std::vector<EntData*> made;
     std::vector<OpenGroup> groups;
     std::string layer;
     std::unordered_map<std::string, uint16_t> layerIds;
@@ -204,6 +208,9 @@ private:
     double textHeight = 12.0 / kPointsPerInch;
     std::string font;
     bool textPath = false;
+    // Reused from line to line.
+    std::string lineBuffer;
+    std::vector<std::string_view> w, rest;
 };
 
 void Reader::layerOf(EntData* e)
@@ -216,7 +223,8 @@ void Reader::layerOf(EntData* e)
         return;
     }
     kx_layerEntity(e, layer.c_str(), 1);
-    kx_layerDisplay(layer.c_str(), 1);
+    // Showing a layer walks the document; a layer shown already is left be.
+    if (layerlist != nullptr && !layerlist->IsVisible(e->LayerId())) kx_layerDisplay(layer.c_str(), 1);
     layerIds.emplace(layer, e->LayerId());
 }
 
@@ -404,7 +412,8 @@ void Reader::layerName(std::string_view line)
 
 void Reader::line(std::string_view raw)
 {
-    std::string l = normalise(raw);
+    normalise(raw, lineBuffer);
+    std::string& l = lineBuffer;
     if (!setupSeen) {
         if (l == "%%EndSetup") setupSeen = true;
         return;
@@ -446,7 +455,7 @@ void Reader::line(std::string_view raw)
     const std::string_view op = s.substr(n - 2);
     // Path construction and colour: the operator is the last word.
     if (op[0] == ' ') {
-        const std::vector<std::string_view> w = words(s.substr(0, n - 2));
+        words(s.substr(0, n - 2), w);
         switch (op[1]) {
         case 'm':
             if (w.size() < 2) return;
@@ -493,7 +502,7 @@ void Reader::line(std::string_view raw)
             // c m y k (name) tint: the tint is the word after the name.
             const size_t close = s.rfind(')');
             if (w.size() < 4 || close == std::string_view::npos) return;
-            const std::vector<std::string_view> rest = words(s.substr(close + 1, n - 2 - (close + 1)));
+            words(s.substr(close + 1, n - 2 - (close + 1)), rest);
             if (rest.empty()) return;
             const double keep = 1 - number(rest[0]);
             convertCYMKtoRGB({number(w[0]) * keep, number(w[1]) * keep, number(w[2]) * keep, number(w[3]) * keep},
@@ -517,7 +526,7 @@ void Reader::line(std::string_view raw)
         textAt = Pt3D(0, 0, 0);
         textAngle = 0;
     } else if (op == "Tf") {
-        const std::vector<std::string_view> w = words(s.substr(0, n - 2));
+        words(s.substr(0, n - 2), w);
         if (w.size() < 2) return;
         std::string_view name = w[0];
         if (!name.empty() && name[0] == '/') name.remove_prefix(1);
@@ -525,7 +534,7 @@ void Reader::line(std::string_view raw)
         font.assign(name);
         textHeight = number(w[1]) / kPointsPerInch;
     } else if (op == "Tp" || op == "Tm") {
-        const std::vector<std::string_view> w = words(s.substr(0, n - 2));
+        words(s.substr(0, n - 2), w);
         if (w.size() < 6) return;
         const double a = number(w[0]), b = number(w[1]);
         textAt = at(w[4], w[5]);
@@ -577,8 +586,8 @@ short AI_Read(FileNameSpec* spec, qozAIFilterC* filter)
         size_t at = 0;
         long shown = 0;
         while (at < bytes.size()) {
-            size_t end = bytes.find_first_of("\r\n", at);
-            if (end == std::string::npos) end = bytes.size();
+            size_t end = at;
+            while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n') ++end;
             reader.line(std::string_view(bytes).substr(at, end - at));
             at = end;
             if (at < bytes.size()) {
