@@ -414,7 +414,7 @@ void arrowhead(Writer& w, EntData* item, bool atStart)
         ENTU_CopyLayerFonts(item, poly.get());
         poly->Info().frame = 1;
         poly->Info().fillPattern = 1;
-        poly->SetPts(pts, count);
+        poly->AssignPts(pts, count);
         draw(w, poly.get());
     } else {
         LineClass* open = nullptr;

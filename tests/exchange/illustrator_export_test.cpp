@@ -12,7 +12,11 @@
 #include "annotation/text.h"
 #include "annotation/text_style.h"
 #include "base/wall_clock.h"
+#include "dimensions/dimension.h"
+#include "dimensions/dimension_standards.h"
+#include "dimensions/length_dimension.h"
 #include "display/render_options.h"
+#include "entities/core/links.h"
 #include "display/view.h"
 #include "entities/core/entity_list.h"
 #include "entities/core/group.h"
@@ -380,6 +384,43 @@ TEST_F(IllustratorExportTest, TheBoundingBoxIsTheDrawingsExtentInPagePoints)
         // The lower-left corner lands on the page origin.
         EXPECT_TRUE(hasLine(written, " 0.000000 0.000000 m")) << c.box;
     }
+}
+
+TEST_F(IllustratorExportTest, ADimensionWritesItsPiecesAndAFilledArrowheadForEachEndItsPiecesShow)
+{
+    const DimenStruct saved = gDimenData;
+    DIMEN_InitDimenStruct(&gDimenData, 3);
+    gDimenData.textHeight = 0.25;
+    LineClass* curve = polyline({{0, 1, 0}, {6, 1, 0}}, "A");
+    auto* length = new LengthDimen(curve, Pt3D(1, 1, 0), Pt3D(5, 1, 0), Pt3D(), Pt3D(0, 0, 1));
+    LINK_AddPCLink(curve, length, LENGTH_ParentLink, 0, 1);
+    kx_layerEntity(length, "A", 1);
+    thelist->Insert(length);
+    length->Regen();
+    qozList pieces;
+    length->Explode(pieces);
+    long ends = 0;
+    for (long i = 0; i < pieces.Count(); ++i) {
+        auto* e = static_cast<EntData*>(pieces.Data(i));
+        const long shown = e->m_flags.pen.QryShowArrowStart() + e->m_flags.pen.QryShowArrowEnd();
+        ends += shown;
+        delete e;
+    }
+    const std::string written = write();
+    gDimenData = saved;
+    ASSERT_GT(ends, 0) << "the dimension shows arrowheads";
+    // One filled arrowhead a shown end, each its own closed outline.
+    std::vector<std::string> firstPoints;
+    const std::vector<std::string> lines = body(written);
+    for (size_t i = 0; i + 1 < lines.size(); ++i)
+        if (lines[i].size() > 2 && lines[i].compare(lines[i].size() - 2, 2, " m") == 0) {
+            size_t k = i + 1;
+            while (k < lines.size() && lines[k].size() > 2 && lines[k].compare(lines[k].size() - 2, 2, " L") == 0) ++k;
+            if (k < lines.size() && (lines[k] == "b" || lines[k] == "f")) firstPoints.push_back(lines[i]);
+        }
+    EXPECT_EQ(long(firstPoints.size()), ends) << written;
+    std::sort(firstPoints.begin(), firstPoints.end());
+    EXPECT_EQ(std::unique(firstPoints.begin(), firstPoints.end()), firstPoints.end()) << "no arrowhead twice";
 }
 
 TEST_F(IllustratorExportTest, AFileThatCannotBeCreatedAnswersZero)
