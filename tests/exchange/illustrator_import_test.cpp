@@ -237,6 +237,25 @@ TEST_F(IllustratorImportTest, CurvePiecesOfEveryKindEndWhereTheirOperatorsSay)
     EXPECT_NEAR(end.x, 5, 1e-6);
 }
 
+TEST_F(IllustratorImportTest, WithoutPolygonsTangentPiecesOfAFillAreJoinedOnlyWithKeepBezier)
+{
+    struct Case {
+        short keepBezier;
+        size_t curves, groups;
+    } cases[] = {{1, 1, 0}, {0, 2, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keepBezier);
+        thelist->FreeList(1);
+        qozAIFilterC filter(nullptr, nullptr, "Illustrator");
+        filter.createPolyFromFills = 0;
+        filter.keepBezier = c.keepBezier;
+        ASSERT_EQ(read("0 0 m\r0 72 72 72 72 0 c\r72 -72 144 -72 144 0 c\rf\r", &filter), 1);
+        EXPECT_EQ(live(ENT_NONE).size(), c.curves);
+        EXPECT_EQ(live(ENT_GROUP).size(), c.groups);
+        EXPECT_TRUE(live(ENT_POLYGON).empty());
+    }
+}
+
 TEST_F(IllustratorImportTest, AMissingFileAnswersZero)
 {
     FileNameSpec spec = specFor("nowhere.ai");
