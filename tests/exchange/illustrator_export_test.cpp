@@ -25,6 +25,7 @@
 #include "entities/curves/line.h"
 #include "entities/curves/polygon.h"
 #include "entities/solids/solid.h"
+#include "entities/surfaces/mesh.h"
 #include "exchange/entity_creation.h"
 #include "model_exchange_fixture.h"
 #include "kernel/bodies/test_bodies.h"
@@ -421,6 +422,41 @@ TEST_F(IllustratorExportTest, ADimensionWritesItsPiecesAndAFilledArrowheadForEac
     EXPECT_EQ(long(firstPoints.size()), ends) << written;
     std::sort(firstPoints.begin(), firstPoints.end());
     EXPECT_EQ(std::unique(firstPoints.begin(), firstPoints.end()), firstPoints.end()) << "no arrowhead twice";
+}
+
+TEST_F(IllustratorExportTest, AMeshIsWrittenAsShadedTrianglesInEveryRenderMode)
+{
+    MESH_InstallHooks();
+    MeshClass* mesh = nullptr;
+    ASSERT_EQ(kx_Mesh(Pt3D(0, 0, 0), Pt3D(2, 0, 0), Pt3D(2, 1, 0), Pt3D(0, 1, 0), &mesh), 0);
+    kx_layerEntity(mesh, "M", 1);
+    mesh->Color(RGB8{200, 40, 40});
+    mesh->Regen();
+    thelist->Insert(mesh);
+    for (unsigned char mode : {kRenderWireframe, kRenderGouraud}) {
+        SCOPED_TRACE(int(mode));
+        RenderOptions->drawMode = mode;
+        const std::string written = write();
+        // The triangles, cut small for the depth sort, cover the 2 by 1
+        // inches of the quadrilateral once: 144 by 72 points.
+        const std::vector<std::string> lines = body(written);
+        double area = 0;
+        long triangles = 0;
+        for (size_t i = 0; i + 4 < lines.size(); ++i) {
+            double x[3], y[3];
+            char op[3] = {};
+            if (std::sscanf(lines[i].c_str(), " %lf %lf %c", &x[0], &y[0], &op[0]) != 3 || op[0] != 'm') continue;
+            for (int k = 1; k < 3; ++k) std::sscanf(lines[i + size_t(k)].c_str(), " %lf %lf %c", &x[k], &y[k], &op[k]);
+            ASSERT_EQ(op[1], 'L');
+            ASSERT_EQ(op[2], 'L');
+            EXPECT_EQ(lines[i + 4], "b");
+            area += std::fabs((x[1] - x[0]) * (y[2] - y[0]) - (x[2] - x[0]) * (y[1] - y[0])) / 2;
+            ++triangles;
+        }
+        EXPECT_GE(triangles, 2);
+        EXPECT_NEAR(area, 144.0 * 72.0, 144.0 * 72.0 * 1e-3);
+        EXPECT_TRUE(hasLine(written, "%%BoundingBox: 0 0 144 72"));
+    }
 }
 
 TEST_F(IllustratorExportTest, AFileThatCannotBeCreatedAnswersZero)
