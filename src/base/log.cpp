@@ -1,5 +1,6 @@
 // The logging library.
 #include "base/log.h"
+#include "base/wall_clock.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -24,7 +25,7 @@ const char* Level::ToString(Value level)
     return "";
 }
 
-TimeStamp TimeStamp::Now() { return TimeStamp(std::time(nullptr)); }
+TimeStamp TimeStamp::Now() { return TimeStamp(WallClock::Now()); }
 
 std::tm TimeStamp::LocalTime() const
 {

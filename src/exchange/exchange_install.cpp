@@ -10,6 +10,9 @@
 #include "exchange/cob_files.h"
 #include "exchange/command_scripts.h"
 #include "exchange/ev_export.h"
+#include "exchange/illustrator_export.h"
+#include "exchange/illustrator_filter.h"
+#include "exchange/illustrator_import.h"
 #include "exchange/facet_files.h"
 #include "exchange/iges_exchange.h"
 #include "exchange/iges_filter.h"
@@ -66,6 +69,11 @@ void EXCHANGE_InstallHooks()
     FILE_RegisterTypeWriter(4, [](const FileNameSpec& spec, short mode) {
         return SAT_Write(spec, mode, qozSATFilterC::kDefaultVersion);
     });
+    // Illustrator files, written as the current drawing view shows them.
+    FILE_RegisterTypeWriter(32, [](const FileNameSpec& spec, short mode) { return AI_Write(&spec, mode); });
+    // and read through the filter with its options, or with all of them on.
+    EXCH_IllustratorHooks().read = [](FileNameSpec& spec, qozAIFilterC* filter) { return AI_Read(&spec, filter); };
+    FILE_RegisterTypeReader(32, [](FileNameSpec& spec, short) { return AI_Read(&spec, nullptr); });
     // File > Insert Part: parts written as command scripts.
     FILECMD_Hooks().insertScriptPart = EXCH_InsertScriptPart;
     DEV_RegisterScreenDumpDialog("qozIGESResultsDlgC", []() -> std::unique_ptr<qozDialog> {

@@ -36,7 +36,6 @@ inline const std::vector<std::string>& APP_LaterOwnerSlots()
         "SarnixSectionHooks::symbolTable",
         "SarnixSectionHooks::layerTable",
         "SarnixRecordHooks::recordRead",
-        "IllustratorHooks::read",
         "CircleHooks::psCircle",
         "DrawingFormatHooks::plotLine",
         "DrawingFormatHooks::psDraw",

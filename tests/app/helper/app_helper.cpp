@@ -83,6 +83,10 @@
 //                           writes lines, a circle, an arc and texts on the
 //                           layers "Walls" and "Doors", and a definition
 //                           "bolt" with two instances, then quits
+//   app_helper write-illustrator-drawing PATH
+//                           writes two polylines and a line on the layers
+//                           "Walls" and "Doors" and a text on "Doors", then
+//                           quits
 //   app_helper entity-layers PATH
 //                           opens the document and prints each entity's
 //                           type, sub-kind and layer name, one a line
@@ -735,6 +739,31 @@ void addSymbolDefinitions()
 // second in line pattern 2) and a plane text in the stick font; on "Doors"
 // a circle, an arc and a second text; the definition "bolt" with two
 // instances on "Doors".
+// Two polylines and a line on the layers "Walls" and "Doors" and a text on
+// "Doors": what an Illustrator file carries back as it was.
+void addIllustratorDrawing()
+{
+    const uint16_t walls = layerlist->AddLayerUser("Walls", 0, 0);
+    const uint16_t doors = layerlist->AddLayerUser("Doors", 0, 0);
+    auto put = [](EntData* e, uint16_t layer, RGB8 colour) {
+        e->SetLayerId(layer);
+        e->Color(colour);
+        thelist->Insert(e);
+        e->Regen();
+    };
+    Pt3D outline[3] = {Pt3D(0, 0, 0), Pt3D(4, 0, 0), Pt3D(4, 3, 0)};
+    put(new LineClass(outline, 3), walls, RGB8{255, 0, 0});
+    Pt3D step[3] = {Pt3D(0, 1, 0), Pt3D(1, 2, 0), Pt3D(2, 1.5, 0)};
+    put(new LineClass(step, 3), walls, RGB8{0, 0, 255});
+    put(new LineClass(Pt3D(1, 0.5, 0), Pt3D(3, 0.5, 0)), doors, RGB8{0, 0, 0});
+    auto* t = new TextClass(Pt3D(0.5, 2.5, 0));
+    t->SetKind(TEXT_KindPlane);
+    t->SetTextType(TEXT_GetFontID("Helvetica"));
+    t->SetHeight(0.25, 1);
+    t->SetText("Hall");
+    put(t, doors, RGB8{0, 128, 0});
+}
+
 void addExchangeDrawing()
 {
     const uint16_t walls = layerlist->AddLayerUser("Walls", 0, 0);
@@ -2754,7 +2783,8 @@ int main(int argc, char** argv)
         {"write-three-boxes", addThreeBoxes},
         {"write-empty", [] {}}, {"write-profile", addProfileSquare},
         {"write-mesh-profiles", addMeshProfiles},
-        {"write-symbol", addSymbolDefinition}, {"write-exchange-drawing", addExchangeDrawing}, {"write-symbols", addSymbolDefinitions}, {"write-hot-button", addHotButton}};
+        {"write-symbol", addSymbolDefinition}, {"write-exchange-drawing", addExchangeDrawing},
+        {"write-illustrator-drawing", addIllustratorDrawing}, {"write-symbols", addSymbolDefinitions}, {"write-hot-button", addHotButton}};
     for (const auto& [name, fill] : writers)
         if (job == name && argc > 2) {
             fill();
