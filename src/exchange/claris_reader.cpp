@@ -12,122 +12,6 @@
 
 namespace ClarisCad {
 
-// ---- QList
-
-QList::QList() = default;
-
-QList::QList(int elementSize, int step)
-    : m_pointers(false), m_step(step != 0 ? step : 10), m_size(elementSize), m_free(step > 0 ? step : 10)
-{
-}
-
-QList::QList(const QList& other) { *this = other; }
-
-QList& QList::operator=(const QList& other)
-{
-    if (this == &other) return *this;
-    m_pointers = other.m_pointers;
-    m_step = other.m_step;
-    m_size = other.m_size;
-    m_count = other.m_count;
-    m_free = other.m_free;
-    m_storage = other.m_storage;
-    return *this;
-}
-
-QList::~QList()
-{
-    m_count = 0;
-    m_free = 0;
-}
-
-int QList::Add(const void* element, int* index)
-{
-    try {
-        if (m_storage.empty()) {
-            if (m_size <= 0 || m_free <= 0) m_free = std::max(m_free, 1);
-            m_storage.assign(size_t(m_size) * size_t(m_free + m_count), 0);
-        } else if (m_free == 0) {
-            const long growth = m_step > 0 ? long(m_step) : std::max(1L, -long(m_step) * m_count);
-            m_storage.resize(size_t(m_size) * size_t(m_count + growth), 0);
-            m_free = int(growth);
-        }
-    } catch (const std::bad_alloc&) {
-        return 0;
-    }
-    --m_free;
-    const int at = m_count++;
-    if (index != nullptr) *index = at;
-    return Set(at, element);
-}
-
-int QList::Set(int index, const void* element)
-{
-    if (index < 0 || index >= m_count) return 0;
-    unsigned char* slot = m_storage.data() + size_t(index) * size_t(m_size);
-    if (m_pointers)
-        std::memcpy(slot, &element, sizeof element);
-    else if (element != nullptr)
-        std::memcpy(slot, element, size_t(m_size));
-    else
-        std::memset(slot, 0, size_t(m_size));
-    return 1;
-}
-
-void* QList::Data(int index) const
-{
-    if (index < 0 || index >= m_count || m_storage.empty()) return nullptr;
-    const unsigned char* slot = m_storage.data() + size_t(index) * size_t(m_size);
-    if (!m_pointers) return const_cast<unsigned char*>(slot);
-    void* pointer = nullptr;
-    std::memcpy(&pointer, slot, sizeof pointer);
-    return pointer;
-}
-
-int QList::Delete(int index)
-{
-    if (index < 0 || index >= m_count) return 0;
-    unsigned char* slot = m_storage.data() + size_t(index) * size_t(m_size);
-    std::memmove(slot, slot + m_size, size_t(m_count - index - 1) * size_t(m_size));
-    --m_count;
-    ++m_free;
-    return 1;
-}
-
-int QList::Find(const void* element, int* index) const
-{
-    for (int i = 0; i < m_count; ++i) {
-        const bool same = m_pointers ? Data(i) == element
-                                     : element != nullptr && std::memcmp(Data(i), element, size_t(m_size)) == 0;
-        if (same) {
-            if (index != nullptr) *index = i;
-            return 1;
-        }
-    }
-    return 0;
-}
-
-void QList::Reset(bool clear, int fill)
-{
-    m_free += m_count;
-    m_count = 0;
-    if (clear && !m_storage.empty()) std::fill(m_storage.begin(), m_storage.end(), static_cast<unsigned char>(fill));
-}
-
-int QList::SetIncr(int step)
-{
-    if (step == 0) return 0;
-    if (step > 0 && m_storage.empty()) m_free = step;
-    m_step = step;
-    return 1;
-}
-
-void* QList::GetBasePtr(int* size) const
-{
-    if (size != nullptr) *size = m_size;
-    return m_storage.empty() ? nullptr : const_cast<unsigned char*>(m_storage.data());
-}
-
 // ---- Records
 
 OwningList::~OwningList()
@@ -291,14 +175,14 @@ bool ClarisCADFile::parseLayer(const Layer& layer, int number, QList& stack, Own
             OwningList* members = nullptr;
             ok = tGroupBegin(obj, number, target, &members);
             if (ok && members != nullptr) {
-                if (stack.Qty() >= kMaxGroupDepth || stack.Add(members) == 0) return false;
+                if (stack.Count() >= kMaxGroupDepth || stack.Add(members) == 0) return false;
                 target = members;
             }
             break;
         }
         case kGroupEnd:
-            if (tGroupEnd(obj, number) == 1) stack.Delete(stack.Qty() - 1);
-            target = static_cast<OwningList*>(stack.Data(stack.Qty() - 1));
+            if (tGroupEnd(obj, number) == 1) stack.Delete(stack.Count() - 1);
+            target = static_cast<OwningList*>(stack.Data(stack.Count() - 1));
             break;
         default: break;
         }

@@ -11,42 +11,14 @@
 #include <vector>
 
 #include "base/math/pt3d.h"
+#include "base/qoz_list.h"
 #include "exchange/claris_format.h"
 
 namespace ClarisCad {
 
-// A growable array of pointers (pointer mode) or of copies of fixed-size
-// elements. It never owns what its pointers point to.
-class QList {
-public:
-    QList();
-    QList(int elementSize, int step);
-    QList(const QList& other);
-    QList& operator=(const QList& other);
-    virtual ~QList();
-    virtual void Sort(bool) {}
-
-    // Appends: pointer mode stores `element` itself, copy mode copies
-    // element-size bytes from it. 1, or 0 when growing failed.
-    int Add(const void* element, int* index = nullptr);
-    int Set(int index, const void* element);
-    // Pointer mode: the stored pointer; copy mode: the element's address.
-    void* Data(int index) const;
-    int Qty() const { return m_count; }
-    int Delete(int index);
-    int Find(const void* element, int* index) const;
-    void Reset(bool clear, int fill);
-    int SetIncr(int step);
-    void* GetBasePtr(int* size) const;
-
-private:
-    bool m_pointers = true;
-    int m_step = 10;
-    int m_size = int(sizeof(void*));
-    int m_count = 0;
-    int m_free = 10;
-    std::vector<unsigned char> m_storage;
-};
+// The reader's growable list: the program's own list of pointers or of
+// fixed-size copies, which never owns what its pointers point to.
+using QList = ::qozList;
 
 enum RecordKind : int {
     kEntLine = 1,
@@ -152,6 +124,7 @@ public:
     OwningList(const OwningList&) = delete;
     OwningList& operator=(const OwningList&) = delete;
     ~OwningList() override;
+    int Qty() const { return int(Count()); }
     EntBase* At(int i) const { return static_cast<EntBase*>(Data(i)); }
     // Takes the record; false (and the record deleted) when growing failed.
     bool Own(std::unique_ptr<EntBase> record);

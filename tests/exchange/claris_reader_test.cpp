@@ -1,6 +1,6 @@
 // The Claris CAD reader on files the tests build: layer numbers, group
 // nesting, each object kind's record in inches with its layer, colour and
-// pen width, and the growable list the reader keeps its records in.
+// pen width.
 #include "exchange/claris_reader.h"
 
 #include <gtest/gtest.h>
@@ -273,43 +273,6 @@ TEST_F(ClarisReaderTest, TextsTakeTheirCharactersStyleAndAngle)
         EXPECT_EQ(rotated.text, "ab");
         EXPECT_NEAR(rotated.angle, c.angle, 1e-3);
     }
-}
-
-TEST(ClarisQListTest, PointerAndCopyModesGrowAndFind)
-{
-    QList pointers;
-    int values[25];
-    for (int i = 0; i < 25; ++i) {
-        int index = -1;
-        ASSERT_EQ(pointers.Add(&values[i], &index), 1);
-        EXPECT_EQ(index, i);
-    }
-    EXPECT_EQ(pointers.Qty(), 25);
-    EXPECT_EQ(pointers.Data(24), &values[24]);
-    EXPECT_EQ(pointers.Data(25), nullptr);
-    int at = -1;
-    EXPECT_EQ(pointers.Find(&values[7], &at), 1);
-    EXPECT_EQ(at, 7);
-    EXPECT_EQ(pointers.Delete(7), 1);
-    EXPECT_EQ(pointers.Data(7), &values[8]);
-    EXPECT_EQ(pointers.Delete(24), 0);
-    EXPECT_EQ(pointers.Find(&values[7], &at), 0);
-
-    // Copy mode with a negative step grows by a multiple of the count.
-    QList copies(int(sizeof(double)), -2);
-    for (int i = 0; i < 40; ++i) {
-        const double v = i * 0.5;
-        ASSERT_EQ(copies.Add(&v), 1);
-    }
-    EXPECT_EQ(*static_cast<double*>(copies.Data(39)), 19.5);
-    QList copy = copies;
-    EXPECT_EQ(*static_cast<double*>(copy.Data(10)), 5.0);
-    EXPECT_EQ(copy.Set(3, nullptr), 1);
-    EXPECT_EQ(*static_cast<double*>(copy.Data(3)), 0.0);
-    EXPECT_EQ(*static_cast<double*>(copies.Data(3)), 1.5);
-    copy.Reset(true, 0);
-    EXPECT_EQ(copy.Qty(), 0);
-    EXPECT_EQ(copy.SetIncr(0), 0);
 }
 
 }  // namespace
