@@ -7,6 +7,7 @@
 #include "document/file_types.h"
 #include "edit/convert_dialog.h"
 #include "exchange/convert_files_dialog.h"
+#include "exchange/claris_import.h"
 #include "exchange/cob_files.h"
 #include "exchange/command_scripts.h"
 #include "exchange/ev_export.h"
@@ -65,6 +66,10 @@ void EXCHANGE_InstallHooks()
     FILE_RegisterTypeReader(4, [](FileNameSpec& spec, short) { return SAT_Read(spec); });
     FILE_RegisterTypeWriter(4, [](const FileNameSpec& spec, short mode) {
         return SAT_Write(spec, mode, qozSATFilterC::kDefaultVersion);
+    });
+    // Claris CAD drawings, read whatever the filter.
+    FILE_RegisterTypeReader(98, [](FileNameSpec& spec, short) {
+        return ClarisCadReader().Read(spec.FullName().c_str(), nullptr);
     });
     // File > Insert Part: parts written as command scripts.
     FILECMD_Hooks().insertScriptPart = EXCH_InsertScriptPart;
