@@ -1,6 +1,7 @@
 // The Claris CAD import: records converted into the document's entities.
 #include "exchange/claris_import.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <exception>
@@ -11,6 +12,7 @@
 #include "base/msglog.h"
 #include "entities/core/entity_list.h"
 #include "entities/core/group.h"
+#include "entities/core/layers.h"
 #include "entities/curves/circle.h"
 #include "entities/curves/ellipse.h"
 #include "entities/curves/line.h"
@@ -124,7 +126,19 @@ EntData* ClarisToQozConverter::ConvertEntity(const EntBase* record, EntityList& 
 
 void ClarisToQozConverter::CopyAttributes(const EntBase& record, EntData* entity)
 {
-    kx_layerEntity(entity, layerName(record.layer).c_str(), 1);
+    // Layers are found by name once per layer number.
+    const size_t number = size_t(std::max<int>(0, record.layer));
+    if (number < m_layers.size() && m_layers[number] != LAYER_None) {
+        entity->SetLayerId(m_layers[number]);
+    } else {
+        const std::string name = layerName(record.layer);
+        kx_layerEntity(entity, name.c_str(), 1);
+        const uint16_t id = layerlist != nullptr ? layerlist->FindByNameUser(name.c_str(), 1, LAYER_None) : LAYER_None;
+        if (id != LAYER_None && id == entity->LayerId()) {
+            if (m_layers.size() <= number) m_layers.resize(number + 1, LAYER_None);
+            m_layers[number] = id;
+        }
+    }
     if (record.kind != kEntGroup) kx_colorEntity(entity, Colour(record.colourIndex));
     entity->m_flags.pen.SetWidth(record.penWidth);
 }

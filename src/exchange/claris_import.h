@@ -4,6 +4,7 @@
 // pen width, handed to the active document at the end.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "base/draw_records.h"
@@ -46,6 +47,11 @@ public:
 
     // The colour of a record's colour index.
     static RGB8 Colour(int index);
+private:
+    // The document layer of each Claris CAD layer number met so far.
+    std::vector<uint16_t> m_layers;
+
+public:
     // The justification of a text record's code (0 left, 1 centre, 2
     // right); false for a code with no meaning (left).
     static bool Justification(int code, short* just);

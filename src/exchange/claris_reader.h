@@ -120,7 +120,8 @@ public:
 // A record that owns the records a QList of pointers names.
 class OwningList : public QList {
 public:
-    OwningList() = default;
+    // Grows by doubling: a layer may hold a hundred thousand objects.
+    OwningList() { SetIncr(-1); }
     OwningList(const OwningList&) = delete;
     OwningList& operator=(const OwningList&) = delete;
     ~OwningList() override;
