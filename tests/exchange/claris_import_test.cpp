@@ -247,6 +247,15 @@ TEST_F(ClarisImportTest, ARoundedRectangleIsFourLinesAndFourQuarterArcs)
     EXPECT_TRUE(found);
 }
 
+TEST_F(ClarisImportTest, ARotatedRoundedRectangleKeepsItsSidesWithoutCornersTheFileLacks)
+{
+    ASSERT_EQ(import({attrs(withExt(object(4, kBox, kRotated), rctExt({}, 5, 2)), 0, 4)}), 1);
+    EXPECT_EQ(live(ENT_GROUP).size(), 1u);
+    EXPECT_EQ(live(ENT_LINE).size(), 4u);
+    EXPECT_TRUE(live(ENT_CIRCLE).empty());
+    for (EntData* line : live(ENT_LINE)) expectEntity(line, ENT_LINE, "0", kGreen, 0.0f);
+}
+
 TEST_F(ClarisImportTest, OvalsBecomeCirclesOrEllipsesByTheirRadii)
 {
     struct Case {
@@ -388,7 +397,12 @@ TEST_F(ClarisImportTest, GroupsNestAsGroupEntities)
 
 TEST_F(ClarisImportTest, AFileWithNothingToConvertAddsNothingAndSucceeds)
 {
-    EXPECT_EQ(import({object(9, kBox), object(2, kBox, kDeleted), object(26, kBox), object(27, kBox)}), 1);
+    // Skipped types, deleted objects, a group of nothing, and ovals and arcs
+    // without a size (no circle or ellipse of radius 0 is made).
+    EXPECT_EQ(import({object(9, kBox), object(2, kBox, kDeleted), object(26, kBox), object(27, kBox),
+                      object(5, {10, 20, 10, 20}), object(5, {10, 20, 10, 60}),
+                      withExt(object(6, kBox), arcExt(0, 90, {}, {}, {0, 0, 0, 40}))}),
+              1);
     EXPECT_TRUE(live().empty());
 }
 
