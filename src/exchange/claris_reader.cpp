@@ -52,13 +52,19 @@ void EntBase::Assign(const DPObj& obj, int layerNumber, double penWidthPoints)
     locked = obj.Locked();
 }
 
-Pt3D ModelPoint(int64_t v, int64_t h) { return Pt3D(Fixed(h) / 72.0, -Fixed(v) / 72.0, 0); }
+Pt3D ModelPoint(int64_t v, int64_t h)
+{
+    // Points to inches by one product each: a division per coordinate is
+    // the dearest step of reading a large drawing.
+    constexpr double kInch = 1.0 / (65536.0 * 72.0);
+    return Pt3D(double(h) * kInch, -double(v) * kInch, 0);
+}
 
 // ---- The file
 
 namespace {
 
-bool readWhole(const char* path, std::vector<uint8_t>* bytes)
+bool readWhole(const char* path, std::unique_ptr<uint8_t[]>* bytes, size_t* size)
 {
     if (path == nullptr) return false;
     struct stat info {};
@@ -66,13 +72,10 @@ bool readWhole(const char* path, std::vector<uint8_t>* bytes)
     if (::stat(path, &info) != 0 || !S_ISREG(info.st_mode)) return false;
     std::FILE* file = std::fopen(path, "rb");
     if (file == nullptr) return false;
-    bool ok = true;
-    try {
-        bytes->resize(size_t(info.st_size));
-    } catch (const std::bad_alloc&) {
-        ok = false;
-    }
-    if (ok && !bytes->empty()) ok = std::fread(bytes->data(), 1, bytes->size(), file) == bytes->size();
+    *size = size_t(info.st_size);
+    // Not cleared first: the read fills every byte or the file is refused.
+    bytes->reset(new (std::nothrow) uint8_t[std::max<size_t>(*size, 1)]);
+    const bool ok = *bytes != nullptr && std::fread(bytes->get(), 1, *size, file) == *size;
     std::fclose(file);
     return ok;
 }
@@ -119,15 +122,19 @@ void rotatedSides(EntLine* sides, const EntBase& owner, const Box& b, int64_t dx
 
 }  // namespace
 
-ClarisCADFile::ClarisCADFile(const char* path) { m_open = readWhole(path, &m_bytes); }
+ClarisCADFile::ClarisCADFile(const char* path) { m_open = readWhole(path, &m_bytes, &m_size); }
 
-ClarisCADFile::ClarisCADFile(const uint8_t* bytes, size_t size) : m_bytes(bytes, bytes + size), m_open(true) {}
+ClarisCADFile::ClarisCADFile(const uint8_t* bytes, size_t size)
+    : m_bytes(new uint8_t[std::max<size_t>(size, 1)]), m_size(size), m_open(true)
+{
+    if (size > 0) std::memcpy(m_bytes.get(), bytes, size);
+}
 
 int ClarisCADFile::Read()
 {
     m_read = false;
     if (!m_open) return 0;
-    Cursor c(m_bytes.data(), m_bytes.size());
+    Cursor c(m_bytes.get(), m_size);
     if (!m_header.Read(c) || !m_document.Read(c)) return 0;
     m_read = true;
     return 1;

@@ -203,7 +203,8 @@ private:
     bool add(std::unique_ptr<EntBase> record, OwningList* target);
     bool parseLayer(const Layer& layer, int number, QList& stack, OwningList*& target);
 
-    std::vector<uint8_t> m_bytes;
+    std::unique_ptr<uint8_t[]> m_bytes;
+    size_t m_size = 0;
     bool m_open = false;
     FileHdr m_header;
     DBaseRec m_document;
