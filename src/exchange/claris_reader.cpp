@@ -156,8 +156,13 @@ int ClarisCADFile::Parse()
     QList stack;
     OwningList* target = nullptr;
     const int count = m_document.LayerCount();
-    for (int i = 0; i < count; ++i)
-        if (!parseLayer(m_document.Layers()[size_t(i)], count - 1 - i, stack, target)) return 0;
+    // Memory running out part way refuses the file like a damaged one.
+    try {
+        for (int i = 0; i < count; ++i)
+            if (!parseLayer(m_document.Layers()[size_t(i)], count - 1 - i, stack, target)) return 0;
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
     return 1;
 }
 
