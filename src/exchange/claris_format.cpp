@@ -50,7 +50,11 @@ Cursor Cursor::Sub(size_t offset, size_t n) const
 
 Cursor Cursor::From(size_t offset) const
 {
-    if (m_failed || offset > Left()) return Sub(1, Left());  // a failed cursor
+    if (m_failed || offset > Left()) {
+        Cursor failed;
+        failed.m_failed = true;
+        return failed;
+    }
     return Sub(offset, Left() - offset);
 }
 
