@@ -7,6 +7,7 @@
 #include "document/file_types.h"
 #include "edit/convert_dialog.h"
 #include "exchange/convert_files_dialog.h"
+#include "exchange/claris_import.h"
 #include "exchange/cob_files.h"
 #include "exchange/command_scripts.h"
 #include "exchange/ev_export.h"
@@ -74,6 +75,10 @@ void EXCHANGE_InstallHooks()
     // and read through the filter with its options, or with all of them on.
     EXCH_IllustratorHooks().read = [](FileNameSpec& spec, qozAIFilterC* filter) { return AI_Read(&spec, filter); };
     FILE_RegisterTypeReader(32, [](FileNameSpec& spec, short) { return AI_Read(&spec, nullptr); });
+    // Claris CAD drawings, read whatever the filter.
+    FILE_RegisterTypeReader(98, [](FileNameSpec& spec, short) {
+        return ClarisCadReader().Read(spec.FullName().c_str(), nullptr);
+    });
     // File > Insert Part: parts written as command scripts.
     FILECMD_Hooks().insertScriptPart = EXCH_InsertScriptPart;
     DEV_RegisterScreenDumpDialog("qozIGESResultsDlgC", []() -> std::unique_ptr<qozDialog> {

@@ -1,0 +1,107 @@
+// File > Import of a Claris CAD drawing through the running program and its
+// journal, with the "*.CCAD, *.*" filter: the saved drawing holds its layers
+// and entities, and an undo after the import saves an empty drawing.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "../claris_files.h"
+#include "app/app_journal.h"
+#include "exchange_journal_support.h"
+
+using app_testing::AppRun;
+using app_testing::AppRunProgram;
+using app_testing::AppUser;
+
+namespace {
+
+using namespace claris_testing;
+
+// Drawings/Plan.ccad: on the first layer a red line of a 2-point pen and a
+// text, on the second a rectangle.
+void prepare(const AppUser& user)
+{
+    std::filesystem::create_directories(user.file("Drawings"));
+    File f;
+    f.pens = {2.0};
+    f.styles = {{3, 0, 18}};
+    f.layers = {{{attrs(object(2, {0, 0, 72, 144}), 1, 3),
+                  withText(withExt(object(1, {100, 0, 120, 50}), textExt(0, 2, 0)), "Hi")}},
+                {{attrs(object(3, {0, 0, 72, 72}), 0, 5)}}};
+    std::ofstream(user.file("Drawings/Plan.ccad"), std::ios::binary) << build(f);
+    exchange_journal::rememberDialogs(user, "[Import]\nCurFilter=*.CCAD, *.*\n");
+}
+
+std::vector<std::string> linesOf(const std::string& text)
+{
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) out.push_back(line);
+    return out;
+}
+
+struct Saved {
+    std::string layers;
+    std::string dump;
+};
+
+Saved importAndSave(const AppUser& user, const std::string& name, bool undoFirst)
+{
+    prepare(user);
+    const std::string journal = user.file(name + ".jnl");
+    std::ofstream(journal) << exchange_journal::importAndSaveJournal("Plan.ccad", name, undoFirst);
+    const AppRun session = AppRunProgram(KESTRO_PROGRAM, {"--journal", journal}, user, 90);
+    EXPECT_FALSE(session.timedOut) << "the program did not end";
+    EXPECT_EQ(session.exitCode, 0) << session.err;
+    const std::string saved = user.file("Drawings/" + name + ".ke");
+    EXPECT_TRUE(std::filesystem::exists(saved)) << "nothing saved";
+    const AppRun layers = AppRunProgram(KESTRO_APP_HELPER, {"entity-layers", saved}, user);
+    EXPECT_EQ(layers.exitCode, 0) << layers.err;
+    const AppRun dump = AppRunProgram(KESTRO_APP_HELPER, {"dump", saved}, user);
+    EXPECT_EQ(dump.exitCode, 0) << dump.err;
+    return {layers.out, dump.out};
+}
+
+long countWith(const std::vector<std::string>& lines, const std::string& prefix, const std::string& suffix)
+{
+    return std::count_if(lines.begin(), lines.end(), [&](const std::string& l) {
+        return l.rfind(prefix, 0) == 0 && l.size() >= suffix.size() &&
+               l.compare(l.size() - suffix.size(), suffix.size(), suffix) == 0;
+    });
+}
+
+}  // namespace
+
+TEST(ClarisJournal, TheImportedDrawingIsSavedWithItsLayersAndEntities)
+{
+    AppUser user;
+    const Saved saved = importAndSave(user, "Imported", false);
+    const std::vector<std::string> layers = linesOf(saved.layers);
+    // The second layer's rectangle: a group of four lines on layer "0"; the
+    // first layer's text and line on layer "1".
+    EXPECT_EQ(countWith(layers, "9 ", " 0"), 4) << saved.layers;
+    EXPECT_EQ(countWith(layers, "22 ", " 0"), 1) << saved.layers;
+    EXPECT_EQ(countWith(layers, "5 2 ", " 1"), 1) << saved.layers;
+    EXPECT_EQ(countWith(layers, "9 ", " 1"), 1) << saved.layers;
+    EXPECT_EQ(layers.size(), 7u) << saved.layers;
+    // The line from (1, -1) to (143, -71) points inside its pen, 2 points wide
+    // and red; the rectangle's sides blue; the text as the file holds it.
+    EXPECT_NE(saved.dump.find("(0.0138888888889 -0.0138888888889 0) (1.98611111111 -0.986111111111 0) pen 2 255 0 0"),
+              std::string::npos)
+        << saved.dump;
+    EXPECT_EQ(countWith(linesOf(saved.dump), "9 ", ""), 5);
+    EXPECT_NE(saved.dump.find("pen 0 0 0 255"), std::string::npos) << saved.dump;
+    EXPECT_NE(saved.dump.find("text \"Hi\""), std::string::npos) << saved.dump;
+    EXPECT_NE(saved.dump.find("height 0.25 "), std::string::npos) << saved.dump;
+}
+
+TEST(ClarisJournal, AnUndoAfterTheImportSavesAnEmptyDrawing)
+{
+    AppUser user;
+    EXPECT_EQ(importAndSave(user, "Undone", true).layers, "");
+}
