@@ -1,0 +1,325 @@
+// The PDF page writer: pens, line patterns, arrowheads, segments, texts,
+// pictures in groups and on several pages, and the calls it refuses, each
+// checked in the page's content stream of a file that qpdf accepts.
+#include "exchange/pdf_writer.h"
+
+#include <cmath>
+#include <functional>
+
+#include "annotation/picture.h"
+#include "annotation/text.h"
+#include "base/encodings.h"
+#include "display/view.h"
+#include "entities/core/group.h"
+#include "entities/core/line_patterns.h"
+#include "entities/curves/line.h"
+#include "exchange/entity_creation.h"
+#include "exchange/pdf_file.h"
+#include "exchange_fixture.h"
+#include "pdf_test_support.h"
+
+using namespace exchange_testing;
+using namespace pdf_testing;
+
+namespace {
+
+class PdfWriterTest : public ExchangeTest {
+protected:
+    PdfFolder folder;
+    std::string pdfPath = folder.path("page.pdf");
+    std::vector<std::unique_ptr<EntData>> owned;
+    ViewClass* savedView = nullptr;
+
+    static inline std::vector<std::string>* alerts = nullptr;
+    std::vector<std::string> alertsSeen;
+
+    void SetUp() override
+    {
+        ExchangeTest::SetUp();
+        alerts = &alertsSeen;
+        qozPdf::PDF_WriterHooks().alert = [](short, const char* text, const char*) -> short {
+            alerts->push_back(text);
+            return 1;
+        };
+        // Model inches become page points as they are: no view turns them.
+        savedView = curDrawView;
+        curDrawView = nullptr;
+    }
+    void TearDown() override
+    {
+        curDrawView = savedView;
+        qozPdf::PDF_WriterHooks() = qozPdf::PdfWriterHooks {};
+        alerts = nullptr;
+        owned.clear();
+        ExchangeTest::TearDown();
+    }
+
+    template <class T> T* keep(T* entity)
+    {
+        owned.emplace_back(entity);
+        return entity;
+    }
+
+    LineClass* line(std::vector<Pt3D> pts, RGB8 colour = RGB8 {0, 0, 0}, float width = 1)
+    {
+        LineClass* l = nullptr;
+        EXPECT_EQ(kx_PolyLine(pts.data(), long(pts.size()), &l), 0);
+        keep(l);
+        l->Color(colour);
+        l->m_flags.pen.SetWidth(width);
+        return l;
+    }
+
+    TextClass* text(const std::string& s, double angle = 0)
+    {
+        TextClass* t = nullptr;
+        EXPECT_EQ(kx_Text(Pt3D(1, 1, 0), &t), 0);
+        keep(t);
+        kx_strText(s.c_str(), t);
+        kx_heightText(0.25, t);
+        kx_angleText(angle, t);
+        t->Regen();
+        return t;
+    }
+
+    PictClass* picture(double x0, double y0, double x1, double y1)
+    {
+        auto* p = keep(new PictClass(200, 100, 50, true));
+        const Pt3D corners[4] = {Pt3D(x0, y1, 0), Pt3D(x1, y0, 0), Pt3D(x0, y0, 0), Pt3D(x1, y1, 0)};
+        p->AssignPts(corners, 4);
+        return p;
+    }
+
+    // One document of pages, each drawing its entities; the page streams.
+    std::vector<std::string> pages(const std::vector<std::vector<EntData*>>& content, EntListClass* images = nullptr)
+    {
+        qozPdf::PDFWriter writer;
+        EXPECT_TRUE(writer.BeginDocument(pdfPath));
+        if (images != nullptr) EXPECT_TRUE(writer.LoadImagesFromList(images));
+        for (const std::vector<EntData*>& entities : content) {
+            EXPECT_TRUE(writer.BeginPage(612, 792, 1, 0, 0, 0, 0, 0, 0));
+            for (EntData* e : entities) writer.DrawEntity(e);
+            EXPECT_TRUE(writer.EndPage());
+        }
+        EXPECT_TRUE(writer.EndDocument());
+        EXPECT_EQ(qpdfProblems(folder, pdfPath), "");
+        const std::vector<std::string> streams = pageContents(readBytes(pdfPath));
+        for (const std::string& s : streams) expectBalanced(s);
+        return streams;
+    }
+    std::string page(const std::vector<EntData*>& entities) { return pages({entities}).at(0); }
+
+    static void expectBalanced(const std::string& stream)
+    {
+        int depth = 0;
+        for (size_t at = 0; at < stream.size(); at = stream.find('\n', at) + 1) {
+            const std::string line = stream.substr(at, stream.find('\n', at) - at);
+            if (line == "q") ++depth;
+            if (line == "Q") --depth;
+            EXPECT_GE(depth, 0) << stream;
+            if (stream.find('\n', at) == std::string::npos) break;
+        }
+        EXPECT_EQ(depth, 0) << stream;
+    }
+};
+
+TEST_F(PdfWriterTest, PenColourAndWidthAreWrittenBeforeTheEntitysGroup)
+{
+    struct Case {
+        float width;
+        const char* written;
+    };
+    const Case cases[] = {{0, "0.002000 w\nq\n"}, {5, "5.000000 w\nq\n"}, {-0.01f, "0.720000 w\nq\n"}};
+    for (const Case& c : cases) {
+        const std::string s = page({line({Pt3D(0, 0, 0), Pt3D(1, 1, 0)}, RGB8 {255, 128, 0}, c.width)});
+        EXPECT_NE(s.find("1.000000 0.501961 0.000000 RG\n1.000000 0.501961 0.000000 rg\n"), std::string::npos) << s;
+        EXPECT_NE(s.find(c.written), std::string::npos) << c.width << "\n" << s;
+        EXPECT_NE(s.find("0.000000 0.000000 m\n72.000000 72.000000 l\nS\nQ\n"), std::string::npos) << s;
+    }
+}
+
+TEST_F(PdfWriterTest, DashedSegmentOfTooManyPeriodsIsOnlyItsMove)
+{
+    // The shipped patterns; the first with dashes.
+    const bool loaded = LFM_GetTableSize() <= 1;
+    if (loaded) LFM_InitTable();
+    struct Unload {
+        bool on;
+        ~Unload()
+        {
+            if (on) LFM_CleanUp();
+        }
+    } unload {loaded};
+    long pattern = -1;
+    for (long id = 1; id < LFM_GetTableSize() && pattern < 0; ++id) {
+        double params[10] = {};
+        LFM_GetParams(id, 1, params);
+        if (params[0] >= 2 && std::fabs(params[1]) + std::fabs(params[2]) > 0) pattern = id;
+    }
+    ASSERT_GE(pattern, 1) << "the shipped line patterns have dashes";
+    double params[10] = {};
+    LFM_GetParams(pattern, 50, params);
+    const double period = std::fabs(params[1]) + std::fabs(params[2]);
+    LineClass* far = line({Pt3D(0, 0, 0), Pt3D(period * 100001 / 72.0 * 1.01, 0, 0)});
+    far->m_flags.pen.SetLineStyle(static_cast<unsigned char>(pattern));
+    far->m_flags.pen.SetScale(1);
+    const std::string s = page({far});
+    EXPECT_NE(s.find("q\n0.000000 0.000000 m\nS\nQ\n"), std::string::npos) << s.substr(0, 400);
+    // A short one is dashed: strokes along it.
+    LineClass* near = line({Pt3D(0, 0, 0), Pt3D(period * 10 / 72.0, 0, 0)});
+    near->m_flags.pen.SetLineStyle(static_cast<unsigned char>(pattern));
+    near->m_flags.pen.SetScale(1);
+    EXPECT_GE(countOf(page({near}), "S\n"), 5);
+}
+
+TEST_F(PdfWriterTest, StartArrowheadIsAGroupInsideTheLines)
+{
+    LineClass* l = line({Pt3D(0, 0, 0), Pt3D(1, 0, 0), Pt3D(1, 1, 0)}, RGB8 {0, 0, 255});
+    l->m_flags.pen.SetArrowStart(2);
+    l->m_flags.pen.ShowArrowStart(1);
+    const std::string s = page({l});
+    const size_t first = s.find("q\n"), second = s.find("q\n", first + 2), close = s.find("Q\n");
+    ASSERT_NE(second, std::string::npos) << s;
+    EXPECT_LT(second, close) << s;
+    // The arrowhead is filled black, and the line's path follows it.
+    EXPECT_NE(s.find("0.000000 0.000000 0.000000 rg\n", first), std::string::npos) << s;
+    EXPECT_NE(s.find("B\nQ\n0.000000 0.000000 m\n72.000000 0.000000 l\n72.000000 72.000000 l\nS\nQ\n"),
+              std::string::npos)
+        << s;
+}
+
+TEST_F(PdfWriterTest, SegmentsLineDrawsPairsInItsOwnColour)
+{
+    LineClass* red = line({Pt3D(0, 0, 0), Pt3D(1, 0, 0)}, RGB8 {255, 0, 0});
+    LineClass* segments = line({Pt3D(0, 0, 0), Pt3D(1, 0, 0), Pt3D(0, 1, 0), Pt3D(1, 1, 0)}, RGB8 {0, 0, 255});
+    segments->m_flags.SetSubType(2);
+    const std::string s = page({red, segments});
+    const size_t own = s.find("0.000000 0.000000 1.000000 RG\n");
+    ASSERT_NE(own, std::string::npos) << s;
+    const std::string after = s.substr(own);
+    EXPECT_EQ(countOf(after, " m\n"), 2) << after;
+    EXPECT_EQ(countOf(after, "S\n"), 2) << after;
+    EXPECT_NE(after.find("0.000000 72.000000 m\n72.000000 72.000000 l\nS\n"), std::string::npos) << after;
+}
+
+TEST_F(PdfWriterTest, TextsAreTurnedCutEscapedAndLaidOutByLine)
+{
+    const std::string turned = page({text("up", 90)});
+    const size_t bt = turned.find("BT\n");
+    EXPECT_NE(turned.rfind("0.000000 1.000000 -1.000000 0.000000 0 0 cm\n", bt), std::string::npos) << turned;
+    EXPECT_NE(turned.find("0.000000 -1.000000 1.000000 0.000000 0 0 cm\n", bt), std::string::npos) << turned;
+
+    // 200 parentheses escape to 400 bytes: the string holds 255 at most,
+    // never half an escape.
+    const std::string longText = page({text(std::string(200, '('))});
+    std::string escaped;
+    for (int i = 0; i < 127; ++i) escaped += "\\(";
+    EXPECT_NE(longText.find("(" + escaped + ") Tj"), std::string::npos) << longText;
+
+    EXPECT_NE(page({text("a(b)c")}).find("(a\\(b\\)c) Tj"), std::string::npos);
+
+    const std::string twoLines = page({text("first\\Psecond")});
+    EXPECT_NE(twoLines.find("(first) Tj"), std::string::npos) << twoLines;
+    EXPECT_NE(twoLines.find("(second) Tj"), std::string::npos) << twoLines;
+    EXPECT_EQ(twoLines.find("\\P"), std::string::npos) << twoLines;
+    EXPECT_EQ(countOf(twoLines, " Td\n"), 2);
+    // The second baseline is one line pitch (1.1 sizes) below the first.
+    EXPECT_NE(twoLines.find("/F137 18.000000 Tf\n72.000 72.000 Td\n(first)"), std::string::npos) << twoLines;
+    EXPECT_NE(twoLines.find("72.000 52.200 Td\n(second)"), std::string::npos) << twoLines;
+}
+
+TEST_F(PdfWriterTest, TypedAccentsReadBackFromThePage)
+{
+    page({text(UTF8ToSystem("café àçñ öüß"))});
+    std::string read = pdfText(folder, pdfPath);
+    while (!read.empty() && (read.back() == '\n' || read.back() == '\f')) read.pop_back();
+    EXPECT_EQ(read, "café àçñ öüß");
+}
+
+TEST_F(PdfWriterTest, PicturesInGroupsAreDrawnAndEachImageIsWrittenOnce)
+{
+    PictClass* pict = picture(1, 1, 3, 2);
+    pict->SetOwnerKind(2);
+    GroupClass* group = nullptr;
+    ASSERT_EQ(kx_Group("pictures", &group), 0);
+    keep(group);
+    GROUP_AddMember(group, pict);
+    EntListClass list;
+    list.Insert(group);
+    list.Insert(pict);
+    const std::vector<std::string> streams = pages({{group}, {pict}}, &list);
+    list.FreeList(0);
+    ASSERT_EQ(streams.size(), 2u);
+    for (const std::string& s : streams) EXPECT_NE(s.find("q\n144 0 0 72 72 72 cm\n/Im1 Do\nQ\n"), std::string::npos) << s;
+    const std::string pdf = readBytes(pdfPath);
+    EXPECT_EQ(countOf(pdf, "/Subtype/Image"), 1);
+}
+
+TEST_F(PdfWriterTest, CallsOutOfOrderAreRefusedWithTheirTextsAndChangeNothing)
+{
+    using Call = std::function<bool(qozPdf::PDFWriter&)>;
+    const Call beginDocument = [&](qozPdf::PDFWriter& w) { return w.BeginDocument(pdfPath); };
+    const Call attach = [&](qozPdf::PDFWriter& w) { return w.AttachFile(pdfPath, "Attached file", "x"); };
+    const Call load = [&](qozPdf::PDFWriter& w) { return w.LoadImage(folder.path("none.jpg"), 1, 1, nullptr) != -2; };
+    const Call beginPage = [](qozPdf::PDFWriter& w) { return w.BeginPage(100, 100, 1, 0, 0, 0, 0, 0, 0); };
+    const Call draw = [](qozPdf::PDFWriter& w) { return w.DrawEntity(nullptr) != qozPdf::kDrawRefused; };
+    const Call endPage = [](qozPdf::PDFWriter& w) { return w.EndPage(); };
+    const Call endDocument = [](qozPdf::PDFWriter& w) { return w.EndDocument(); };
+    struct Case {
+        const char* state;
+        std::vector<Call> before;
+        Call refused;
+        const char* text;
+    };
+    const std::vector<Case> cases = {
+        {"idle", {}, attach, qozPdf::kRefusedAttachFile},
+        {"idle", {}, beginPage, qozPdf::kRefusedBeginPage},
+        {"idle", {}, draw, qozPdf::kRefusedDrawEntity},
+        {"idle", {}, endPage, qozPdf::kRefusedEndPage},
+        {"idle", {}, endDocument, qozPdf::kRefusedEndDocumentIdle},
+        {"idle", {}, load, qozPdf::kRefusedLoadImage},
+        {"attaching", {beginDocument}, beginDocument, qozPdf::kRefusedBeginDocument},
+        {"attaching", {beginDocument}, endDocument, qozPdf::kRefusedEndDocumentNoPage},
+        {"attaching", {beginDocument}, draw, qozPdf::kRefusedDrawEntity},
+        {"loading", {beginDocument, load}, attach, qozPdf::kRefusedAttachFile},
+        {"in page", {beginDocument, beginPage}, beginPage, qozPdf::kRefusedBeginPage},
+        {"in page", {beginDocument, beginPage}, load, qozPdf::kRefusedLoadImage},
+        {"in page", {beginDocument, beginPage}, endDocument, qozPdf::kRefusedEndDocumentInPage},
+        {"between pages", {beginDocument, beginPage, endPage}, endPage, qozPdf::kRefusedEndPage},
+        {"between pages", {beginDocument, beginPage, endPage}, attach, qozPdf::kRefusedAttachFile},
+        {"between pages", {beginDocument, beginPage, endPage}, draw, qozPdf::kRefusedDrawEntity},
+    };
+    for (const Case& c : cases) {
+        qozPdf::PDFWriter writer;
+        for (const Call& call : c.before) call(writer);
+        const int objects = PDF_State().object_count;
+        const int64_t position = PDF_State().position;
+        EXPECT_FALSE(c.refused(writer)) << c.state << ": " << c.text;
+        ASSERT_NE(writer.LastRefusal(), nullptr) << c.state << ": " << c.text;
+        EXPECT_STREQ(writer.LastRefusal(), c.text) << c.state;
+        EXPECT_EQ(PDF_State().object_count, objects) << c.state << ": " << c.text;
+        EXPECT_EQ(PDF_State().position, position) << c.state << ": " << c.text;
+        // The state is the one before: its next step is still accepted.
+        if (std::string(c.state) == "in page") {
+            EXPECT_TRUE(endPage(writer));
+            EXPECT_TRUE(endDocument(writer)) << c.text;
+        } else if (std::string(c.state) == "between pages") {
+            EXPECT_TRUE(endDocument(writer)) << c.text;
+        } else if (std::string(c.state) != "idle") {
+            EXPECT_TRUE(beginPage(writer)) << c.text;
+            EXPECT_TRUE(endPage(writer));
+            EXPECT_TRUE(endDocument(writer));
+        }
+    }
+}
+
+TEST_F(PdfWriterTest, FileThatCannotBeCreatedIsSaidSo)
+{
+    qozPdf::PDFWriter writer;
+    EXPECT_FALSE(writer.BeginDocument(folder.path("no/such/folder/x.pdf")));
+    EXPECT_EQ(writer.LastRefusal(), nullptr);
+    EXPECT_EQ(alertsSeen, std::vector<std::string> {"Cannot create file"});
+    EXPECT_FALSE(writer.BeginPage(100, 100, 1, 0, 0, 0, 0, 0, 0));
+}
+
+} // namespace
