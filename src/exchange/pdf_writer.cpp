@@ -36,6 +36,17 @@
 #include "entities/curves/spline.h"
 #include "exchange/pdf_file.h"
 #include "exchange/pdf_fonts.h"
+#include "base/math/vector_geometry.h"
+#include "base/prefs.h"
+#include "display/display_lights.h"
+#include "display/render_options.h"
+#include "display/sorted_facets.h"
+#include "drawing/hidden_lines.h"
+#include "entities/solids/solid.h"
+#include "entities/solids/solid_utilities.h"
+#include "entities/surfaces/facet_data.h"
+#include "entities/surfaces/free_surface.h"
+#include "kernel/kernel.h"
 #include "ui/message_box.h"
 
 namespace qozPdf {
@@ -113,8 +124,10 @@ bool PDFWriter::BeginDocument(const std::string& path)
 {
     if (_canBeginPage || _inPage) return refuse(kRefusedBeginDocument);
     _refusal = nullptr;
-    // The image map names objects of one file only.
+    // The image map and the computed views name objects of one file only.
     _images.clear();
+    _hidden.clear();
+    _facets.clear();
     if (path.empty() || begin_document(path.c_str()) != 1) {
         alert("Cannot create file", "Error creating PDF file");
         return false;
@@ -579,6 +592,219 @@ void PDFWriter::_draw_group(EntData* entity)
     --_groupDepth;
 }
 
+namespace {
+
+short renderMode() { return RenderOptions != nullptr ? RenderOptions->staticMode : 1; }
+
+bool sameDirection(const Pt3D& a, const Pt3D& b) { return (a - b).length() < 1e-12; }
+
+// The view a hidden-line or facet result was computed for.
+Pt3D viewDirection() { return curview != nullptr ? curview->data.viewNorm : Pt3D(0, 0, 1); }
+Pt3D viewUp() { return curview != nullptr ? curview->data.upPt : Pt3D(0, 1, 0); }
+
+// A curve list of a solid or surface, as entity pointers.
+std::vector<EntData*> curvesOf(const qozList* list)
+{
+    return list != nullptr ? piecesOf(*list) : std::vector<EntData*>();
+}
+
+std::vector<EntData*> borrowed(const std::vector<std::unique_ptr<EntData>>& owned)
+{
+    std::vector<EntData*> out;
+    for (const auto& e : owned) out.push_back(e.get());
+    return out;
+}
+
+} // namespace
+
+const std::vector<std::unique_ptr<EntData>>& PDFWriter::hiddenLines(EntData* entity, short mode)
+{
+    const Pt3D direction = viewDirection(), up = viewUp();
+    for (HiddenEntry& h : _hidden)
+        if (h.key.entity == entity && h.key.mode == mode && h.key.shape == entity->PointsMark() &&
+            sameDirection(h.key.direction, direction) && sameDirection(h.key.up, up))
+            return h.curves;
+    HiddenEntry entry {{entity, mode, direction, up, entity->PointsMark()}, {}};
+    qozList list;
+    LINK_ListAdd(list, entity);
+    qozList result;
+    // The entity is left as selected as it was.
+    const unsigned char selected = entity->m_flags.selected;
+    entity->m_flags.selected = 0;
+    GEI_FHLHidden(curview, mode, 0, 0, &list, &result, nullptr);
+    entity->m_flags.selected = selected;
+    for (EntData* curve : piecesOf(result)) entry.curves.emplace_back(curve);
+    _hidden.push_back(std::move(entry));
+    return _hidden.back().curves;
+}
+
+void PDFWriter::_draw_curveList(const std::vector<EntData*>& curves, const RGB8* colour)
+{
+    for (EntData* curve : curves) {
+        if (curve == nullptr) continue;
+        if (colour == nullptr) {
+            DrawEntity(curve);
+            continue;
+        }
+        const RGB8 own = curve->Color();
+        curve->Color(*colour);
+        DrawEntity(curve);
+        curve->Color(own);
+    }
+}
+
+void PDFWriter::_draw_OneFacet(const Pt3D* points, const Pt3D& normal, int count, const RGB8& colour)
+{
+    const Pt3D eye = viewDirection() * -1.0;
+    const RGBFloat base {colour.red / 255.0f, colour.green / 255.0f, colour.blue / 255.0f};
+    const RGBFloat lit = DSP_ShadeColour(points[0], normal, eye, base);
+    setcolor(lit.red, lit.green, lit.blue);
+    setfillcolor(lit.red, lit.green, lit.blue);
+    save();
+    for (int i = 0; i <= count; ++i) {
+        const Pt3D& p = points[i % count];
+        double x = p.x, y = p.y, z = p.z;
+        _ModToView(x, y, z);
+        if (i == 0) moveto(x, y);
+        else lineto(x, y);
+    }
+    fillstroke();
+    restore();
+}
+
+void PDFWriter::_draw_facetsList(EntData* entity)
+{
+    const Pt3D direction = viewDirection(), up = viewUp();
+    const FacetEntry* found = nullptr;
+    for (const FacetEntry& f : _facets)
+        if (f.key.entity == entity && f.key.shape == entity->PointsMark() && sameDirection(f.key.direction, direction) &&
+            sameDirection(f.key.up, up))
+            found = &f;
+    if (found == nullptr) {
+        FacetEntry entry {{entity, 0, direction, up, entity->PointsMark()}, {}};
+        // Faceted at the entity's own resolution, with grids of aspect 4.
+        double params[5] = {};
+        short precise = 0;
+        SOLIDU_GetValues(entity, params, &precise);
+        params[0] = 4;
+        GEI_EntityMesh(entity, params, 0, precise, nullptr);
+        TriFacet* list = nullptr;
+        long count = 0;
+        // The sorted list colours black and white as grey, as vector
+        // output of shaded entities does.
+        const short sorted = RENDER_SortFacets(entity, 0, &list, &count);
+        if (sorted != 0 && list != nullptr && curview != nullptr) {
+            entry.triangles.reserve(static_cast<size_t>(count));
+            for (long i = 0; i < count; ++i) {
+                const TriFacet& t = list[i];
+                ShadedTriangle s;
+                for (int k = 0; k < 3; ++k) {
+                    double x, y, z;
+                    curview->ViewToMod(t.vertices[k][0], t.vertices[k][1], t.depth, &x, &y, &z);
+                    s.corners[k] = Pt3D(x, y, z);
+                }
+                s.normal = Pt3D(t.normal.x, t.normal.y, t.normal.z);
+                s.colour = t.colour;
+                entry.triangles.push_back(s);
+            }
+        }
+        RND_FreeSortedFacets();
+        _facets.push_back(std::move(entry));
+        found = &_facets.back();
+    }
+    for (const ShadedTriangle& t : found->triangles) _draw_OneFacet(t.corners, t.normal, 3, t.colour);
+}
+
+void PDFWriter::_draw_surface(EntData* entity)
+{
+    const short mode = renderMode();
+    _set_weight_color(entity);
+    if (mode == kRenderHidden || mode == kRenderHiddenDimmed) {
+        _draw_curveList(borrowed(hiddenLines(entity, mode)), nullptr);
+    } else if (mode >= kRenderGouraud && mode <= kRenderPhongEdges) {
+        _draw_facetsList(entity);
+    } else if (auto* surface = dynamic_cast<ASurfClass*>(entity)) {
+        const RGB8 colour = entity->Color();
+        _draw_curveList(curvesOf(surface->EdgeCurves()), &colour);
+        _draw_curveList(curvesOf(surface->IsoCurves()), &colour);
+        _draw_curveList(curvesOf(surface->SilhouetteCurves()), &colour);
+    }
+    restore();
+}
+
+void PDFWriter::_draw_solid(EntData* entity)
+{
+    auto* solid = static_cast<SolidClass*>(entity);
+    const short mode = renderMode();
+    RGB8 edge = entity->Color();
+    if (prefs != nullptr && prefs->displayGroup != nullptr)
+        prefs->displayGroup->GetEdgeColor(ENT_SOLID, mode, PREFS_Foreground(), PREFS_Background(), edge);
+    if (mode == kRenderHidden || mode == kRenderHiddenDimmed) {
+        _draw_curveList(borrowed(hiddenLines(entity, mode)), &edge);
+    } else if (mode == kRenderGouraudEdges || mode == kRenderPhongEdges) {
+        _draw_facetsList(entity);
+        _draw_curveList(borrowed(hiddenLines(entity, kRenderHidden)), &edge);
+    } else if (mode == kRenderGouraud || mode == kRenderPhong) {
+        _draw_facetsList(entity);
+    } else {
+        // The display curves are made when the solid was never drawn.
+        if (solid->data.edgeCurves.Empty() && solid->data.silhouettes.Empty()) solid->CalcDisplayPts(1000, 0);
+        const RGB8 colour = entity->Color();
+        _draw_curveList(curvesOf(&solid->data.edgeCurves.List()), &colour);
+        _draw_curveList(curvesOf(&solid->data.isoCurves.List()), &colour);
+        _draw_curveList(curvesOf(&solid->data.silhouettes.List()), &colour);
+    }
+}
+
+void PDFWriter::_draw_mesh(EntData* entity)
+{
+    FacetStruct* facets = nullptr;
+    long vertexCount = 0, facetCount = 0, normalCount = 0;
+    DPt3D *vertices = nullptr, *normals = nullptr;
+    if (SURFU_GetFacetPtr(entity, &facets, &vertexCount, &facetCount, &normalCount, &vertices, &normals, 0) == 0 ||
+        facets == nullptr || vertices == nullptr || vertexCount <= 0 || facetCount <= 0)
+        return;
+    auto corner = [&](long index, DPt3D& out) {
+        if (index < 0 || index >= vertexCount) return false;
+        out = vertices[index];
+        return true;
+    };
+    auto drawSurface = [&](const DPt3D* p, int n) {
+        std::unique_ptr<ASurfClass> surface(SURFU_GetNewSurface(ASURF_PLAIN));
+        if (surface == nullptr) return false;
+        surface->m_flags.SetSubType(ASURF_PLAIN);
+        const short built = n == 3 ? GEI_MeshToSurf(surface.get(), p[0], p[1], p[2])
+                                   : GEI_MeshToSurf(surface.get(), p[0], p[1], p[2], p[3]);
+        if (built == 0) return false;
+        ENTU_CopyLayerFonts(entity, surface.get());
+        surface->SetLayerId(entity->LayerId());
+        DrawEntity(surface.get());
+        return true;
+    };
+    for (long i = 0; i < facetCount; ++i) {
+        const FacetStruct& f = facets[i];
+        DPt3D p[4];
+        const int n = f.vIndex[3] == -1 ? 3 : 4;
+        bool valid = true;
+        for (int k = 0; k < n; ++k) valid = valid && corner(f.vIndex[k], p[k]);
+        if (!valid) continue;
+        if (n == 3) {
+            drawSurface(p, 3);
+            continue;
+        }
+        const Pt3D a(p[0].x, p[0].y, p[0].z), b(p[1].x, p[1].y, p[1].z), c(p[2].x, p[2].y, p[2].z),
+            d(p[3].x, p[3].y, p[3].z);
+        if (std::fabs(V3DistPtPlane(d, a, b, c)) <= 1e-14) {
+            drawSurface(p, 4);
+            continue;
+        }
+        // Not planar: two triangles, 0 1 2 and 2 3 0.
+        if (!drawSurface(p, 3)) continue;
+        const DPt3D second[3] = {p[2], p[3], p[0]};
+        drawSurface(second, 3);
+    }
+}
+
 int PDFWriter::DrawEntity(EntData* entity)
 {
     if (!_inPage) {
@@ -596,6 +822,9 @@ int PDFWriter::DrawEntity(EntData* entity)
     case ENT_DRAWING_VIEW: _draw_auxview(entity); return 1;
     case ENT_DIMENSION: _draw_dimension(entity); return 1;
     case ENT_HATCH: _draw_hatch(entity); return 1;
+    case ENT_MESH: _draw_mesh(entity); return 1;
+    case ENT_SOLID: _draw_solid(entity); return 1;
+    case ENT_FREEFORM_SURFACE: _draw_surface(entity); return 1;
     default: break;
     }
     if (entity->ClassType() == 1) {

@@ -6,7 +6,12 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
+#include <vector>
+
+#include "base/draw_records.h"
+#include "base/math/pt3d.h"
 
 class EntData;
 class EntListClass;
@@ -96,6 +101,15 @@ private:
     void _draw_auxview(EntData* entity);
     void _draw_dimension(EntData* entity);
     void _draw_group(EntData* entity);
+    void _draw_mesh(EntData* entity);
+    void _draw_surface(EntData* entity);
+    void _draw_solid(EntData* entity);
+    // The hidden lines of one entity in a mode, computed once per entity,
+    // mode and view direction in one document.
+    const std::vector<std::unique_ptr<EntData>>& hiddenLines(EntData* entity, short mode);
+    void _draw_curveList(const std::vector<EntData*>& curves, const RGB8* colour);
+    void _draw_facetsList(EntData* entity);
+    void _draw_OneFacet(const Pt3D* points, const Pt3D& normal, int count, const RGB8& colour);
     bool _LoadPictClass(PictClass* picture, EntData* key);
     void _LoadAuxViewImages(EntData* view);
     void loadFromEntity(EntData* entity, int depth);
@@ -113,6 +127,31 @@ private:
     double _offsetY = 0;
     const char* _refusal = nullptr;
     int _groupDepth = 0;
+
+    // What one document computes once per entity and view direction: the
+    // hidden lines by mode and the shaded triangles in model space.
+    struct ViewKey {
+        const EntData* entity;
+        short mode;
+        Pt3D direction;
+        Pt3D up;
+        uint64_t shape;
+    };
+    struct HiddenEntry {
+        ViewKey key;
+        std::vector<std::unique_ptr<EntData>> curves;
+    };
+    struct ShadedTriangle {
+        Pt3D corners[3];
+        Pt3D normal;
+        RGB8 colour;
+    };
+    struct FacetEntry {
+        ViewKey key;
+        std::vector<ShadedTriangle> triangles;
+    };
+    std::vector<HiddenEntry> _hidden;
+    std::vector<FacetEntry> _facets;
 };
 
 // Draws one segment of page points with the pen's line pattern: dashes

@@ -15,7 +15,11 @@
 #include "entities/curves/line.h"
 #include "exchange/entity_creation.h"
 #include "exchange/pdf_file.h"
-#include "exchange_fixture.h"
+#include "base/prefs.h"
+#include "display/render_options.h"
+#include "entities/surfaces/mesh.h"
+#include "kernel/bodies/test_bodies.h"
+#include "model_exchange_fixture.h"
 #include "pdf_test_support.h"
 
 using namespace exchange_testing;
@@ -23,19 +27,29 @@ using namespace pdf_testing;
 
 namespace {
 
-class PdfWriterTest : public ExchangeTest {
+class PdfWriterTest : public ModelExchangeTest {
 protected:
     PdfFolder folder;
     std::string pdfPath = folder.path("page.pdf");
     std::vector<std::unique_ptr<EntData>> owned;
     ViewClass* savedView = nullptr;
+    std::unique_ptr<RenderClass> ownRender;
+    unsigned char savedMode = 1;
 
     static inline std::vector<std::string>* alerts = nullptr;
     std::vector<std::string> alertsSeen;
 
     void SetUp() override
     {
-        ExchangeTest::SetUp();
+        ModelExchangeTest::SetUp();
+        if (HasFatalFailure()) return;
+        if (RenderOptions == nullptr) {
+            ownRender = std::make_unique<RenderClass>(false);
+            RenderOptions = ownRender.get();
+        }
+        savedMode = RenderOptions->staticMode;
+        // The program turns the faceter on at start-up.
+        GEI_InitFacetter(1);
         alerts = &alertsSeen;
         qozPdf::PDF_WriterHooks().alert = [](short, const char* text, const char*) -> short {
             alerts->push_back(text);
@@ -51,7 +65,12 @@ protected:
         qozPdf::PDF_WriterHooks() = qozPdf::PdfWriterHooks {};
         alerts = nullptr;
         owned.clear();
-        ExchangeTest::TearDown();
+        RenderOptions->staticMode = savedMode;
+        if (ownRender != nullptr) {
+            RenderOptions = nullptr;
+            ownRender.reset();
+        }
+        ModelExchangeTest::TearDown();
     }
 
     template <class T> T* keep(T* entity)
@@ -253,6 +272,69 @@ TEST_F(PdfWriterTest, PicturesInGroupsAreDrawnAndEachImageIsWrittenOnce)
     for (const std::string& s : streams) EXPECT_NE(s.find("q\n144 0 0 72 72 72 cm\n/Im1 Do\nQ\n"), std::string::npos) << s;
     const std::string pdf = readBytes(pdfPath);
     EXPECT_EQ(countOf(pdf, "/Subtype/Image"), 1);
+}
+
+TEST_F(PdfWriterTest, SolidFollowsTheRenderMode)
+{
+    EntData* box = solid(test_bodies::box(1, 2, 3), RGB8 {200, 40, 40});
+    // The view shows the solid whole, as the export's fitted view does.
+    ASSERT_NE(curview, nullptr);
+    const Pt3D shownMin = curview->data.viewMin, shownMax = curview->data.viewMax;
+    curview->data.viewMin = Pt3D(-100, -100, -1000);
+    curview->data.viewMax = Pt3D(100, 100, 1000);
+    struct Restore {
+        Pt3D lo, hi;
+        ~Restore()
+        {
+            if (curview != nullptr) curview->data.viewMin = lo, curview->data.viewMax = hi;
+        }
+    } restore {shownMin, shownMax};
+    struct Case {
+        unsigned char mode;
+        bool triangles;
+        bool lines;
+    };
+    const Case cases[] = {{1, false, true}, {3, true, false}, {4, true, true}, {7, false, true}};
+    for (const Case& c : cases) {
+        RenderOptions->staticMode = c.mode;
+        const std::string s = page({box});
+        const size_t lastFill = s.rfind("B\n"), firstStroke = s.find("S\n");
+        EXPECT_EQ(lastFill != std::string::npos, c.triangles) << int(c.mode);
+        EXPECT_EQ(firstStroke != std::string::npos, c.lines) << int(c.mode);
+        if (c.triangles && c.lines) EXPECT_LT(lastFill, firstStroke) << "hidden edges over the shading";
+        // The faces towards the eye, two triangles at least each.
+        if (c.triangles) EXPECT_GE(countOf(s, "B\n"), 2) << int(c.mode);
+    }
+    // The hidden edges of mode 4 take the edge colour the display gives.
+    RGB8 edge = box->Color();
+    if (prefs != nullptr && prefs->displayGroup != nullptr)
+        prefs->displayGroup->GetEdgeColor(ENT_SOLID, 4, PREFS_Foreground(), PREFS_Background(), edge);
+    RenderOptions->staticMode = 4;
+    const std::string s = page({box});
+    std::string rg;
+    pdf::appendFixed(rg, edge.red / 255.0);
+    rg += ' ';
+    pdf::appendFixed(rg, edge.green / 255.0);
+    rg += ' ';
+    pdf::appendFixed(rg, edge.blue / 255.0);
+    EXPECT_NE(s.find(rg + " RG\n", s.rfind("B\n")), std::string::npos) << rg;
+}
+
+TEST_F(PdfWriterTest, MeshQuadrilateralThatIsNotPlanarIsTwoTriangles)
+{
+    RenderOptions->staticMode = 1;
+    struct Case {
+        double lift;
+        int surfaces;
+    };
+    for (const Case c : {Case {0, 1}, Case {0.5, 2}}) {
+        const Pt3D quad[4] = {Pt3D(0, 0, 0), Pt3D(1, 0, 0), Pt3D(1, 1, c.lift), Pt3D(0, 1, 0)};
+        auto* mesh = keep(new MeshClass(quad, 4));
+        mesh->Regen();
+        const std::string s = page({mesh});
+        // Each facet surface is one pen group.
+        EXPECT_EQ(countOf(s, "w\nq\n"), c.surfaces) << c.lift << "\n" << s;
+    }
 }
 
 TEST_F(PdfWriterTest, CallsOutOfOrderAreRefusedWithTheirTextsAndChangeNothing)
