@@ -10,9 +10,12 @@
 #include "annotation/text.h"
 #include "base/encodings.h"
 #include "display/view.h"
+#include "entities/core/entity_hooks.h"
 #include "entities/core/group.h"
 #include "entities/core/line_patterns.h"
+#include "base/file_system.h"
 #include "entities/curves/line.h"
+#include "entities/curves/spline.h"
 #include "exchange/entity_creation.h"
 #include "exchange/pdf_file.h"
 #include "base/prefs.h"
@@ -393,6 +396,82 @@ TEST_F(PdfWriterTest, CallsOutOfOrderAreRefusedWithTheirTextsAndChangeNothing)
             EXPECT_TRUE(endDocument(writer));
         }
     }
+}
+
+TEST_F(PdfWriterTest, AttachedFileIsNamedAfterItsPathAndDated)
+{
+    const std::string source = folder.path("drawing.ke");
+    writeBytes(source, "a drawing");
+    qozPdf::PDFWriter writer;
+    ASSERT_TRUE(writer.BeginDocument(pdfPath));
+    EXPECT_TRUE(writer.AttachFile(source, "Attached file", ""));
+    // A folder cannot be read: the alert names it, and the document goes on.
+    EXPECT_FALSE(writer.AttachFile(folder.path(""), "Attached file", "folder"));
+    EXPECT_EQ(alertsSeen, std::vector<std::string> {"Can't load file: '" + folder.path("") + "'"});
+    EXPECT_TRUE(writer.BeginPage(100, 100, 1, 0, 0, 0, 0, 0, 0));
+    EXPECT_TRUE(writer.EndPage());
+    EXPECT_TRUE(writer.EndDocument());
+    EXPECT_EQ(qpdfProblems(folder, pdfPath), "");
+    const std::string pdf = readBytes(pdfPath);
+    EXPECT_NE(pdf.find("/F(drawing.ke)"), std::string::npos);
+    EXPECT_NE(pdf.find("/Params<</Size 9\n"), std::string::npos);
+    std::string date;
+    ASSERT_EQ(SYS_FileModificationDate(source.c_str(), date), 1);
+    EXPECT_EQ(date.size(), 14u);
+    EXPECT_NE(pdf.find("/ModDate (D:" + date + ")"), std::string::npos);
+}
+
+TEST_F(PdfWriterTest, ImagesOfOneDocumentAreNotPlacedInTheNext)
+{
+    PictClass* pict = picture(0, 0, 1, 1);
+    EntListClass list;
+    list.Insert(pict);
+    qozPdf::PDFWriter writer;
+    ASSERT_TRUE(writer.BeginDocument(pdfPath));
+    ASSERT_TRUE(writer.LoadImagesFromList(&list));
+    EXPECT_EQ(writer.ImageCount(), 1u);
+    ASSERT_TRUE(writer.BeginPage(100, 100, 1, 0, 0, 0, 0, 0, 0));
+    EXPECT_EQ(writer.DrawEntity(pict), 1);
+    ASSERT_TRUE(writer.EndPage());
+    ASSERT_TRUE(writer.EndDocument());
+    // The same writer, a second file: the picture was not loaded into it.
+    const std::string second = folder.path("second.pdf");
+    ASSERT_TRUE(writer.BeginDocument(second));
+    EXPECT_EQ(writer.ImageCount(), 0u);
+    ASSERT_TRUE(writer.BeginPage(100, 100, 1, 0, 0, 0, 0, 0, 0));
+    EXPECT_EQ(writer.DrawEntity(pict), -1);
+    ASSERT_TRUE(writer.EndPage());
+    ASSERT_TRUE(writer.EndDocument());
+    list.FreeList(0);
+    EXPECT_EQ(qpdfProblems(folder, second), "");
+    EXPECT_EQ(readBytes(second).find("/XObject"), std::string::npos);
+    // The picture's JPEG went through a private file that is gone.
+    for (const auto& entry : std::filesystem::directory_iterator(SYS_GetTempDirectory()))
+        EXPECT_EQ(entry.path().filename().string().rfind("pdf-image-", 0), std::string::npos) << entry.path();
+}
+
+TEST_F(PdfWriterTest, CurveIsOneBezierPathThroughItsPoints)
+{
+    const Pt3D through[4] = {Pt3D(0, 0, 0), Pt3D(1, 1, 0), Pt3D(2, 0, 0), Pt3D(3, 1, 0)};
+    auto* curve = keep(new SplineClass(through, 4, 0));
+    curve->Color(RGB8 {0, 128, 0});
+    // The view plane the curve is projected onto: the sheet, seen from +z.
+    const EntHooks savedHooks = ENT_Hooks();
+    ENT_Hooks().viewReferencePoint = [](Pt3D* p) {
+        *p = Pt3D(0, 0, 0);
+        return true;
+    };
+    ENT_Hooks().viewNormalAndWidth = [](Pt3D* n, double* w) {
+        if (n) *n = Pt3D(0, 0, 1);
+        if (w) *w = 10;
+        return true;
+    };
+    const std::string s = page({curve});
+    ENT_Hooks() = savedHooks;
+    EXPECT_EQ(countOf(s, " m\n"), 1) << s;
+    EXPECT_GE(countOf(s, " c\n"), 3) << s;
+    EXPECT_NE(s.find("0.000000 0.000000 m\n"), std::string::npos) << s;
+    EXPECT_NE(s.find("216.000000 72.000000 c\nS\n"), std::string::npos) << s;
 }
 
 TEST_F(PdfWriterTest, FileThatCannotBeCreatedIsSaidSo)
