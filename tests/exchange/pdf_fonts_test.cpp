@@ -3,6 +3,9 @@
 // width arrays against the installed faces.
 #include "exchange/pdf_fonts.h"
 
+#include <algorithm>
+#include <cstdio>
+
 #include "base/encodings.h"
 #include "exchange/pdf_file.h"
 #include "host/fonts.h"
@@ -102,6 +105,40 @@ TEST_F(PdfFontBlockTest, AccentedTextReadsBackAsTyped)
     std::string text = pdfText(folder, pdfPath);
     while (!text.empty() && (text.back() == '\n' || text.back() == '\f')) text.pop_back();
     EXPECT_EQ(text, typed + " ø");
+}
+
+TEST_F(PdfFontBlockTest, RenderedGlyphsSitAtTheirWidths)
+{
+    // "Illuminations" at 40 points in Arial: a viewer places each glyph by
+    // the width array, so the ink spans about the sum of the widths.
+    const std::string word = "Illuminations";
+    EXPECT_EQ(begin_document(pdfPath.c_str()), 1);
+    begin_page(400, 100);
+    SetEncoding(2);
+    setfont(pdf::fontIndexOf("Arial", 0), 40);
+    show_xy(pdf::westernText(word), 10, 40);
+    end_page();
+    EXPECT_EQ(end_document(), 0);
+    const std::string image = folder.path("page");
+    ASSERT_EQ(kestro_test::runProgram({"pdftoppm", "-gray", "-r", "72", "-singlefile", pdfPath, image}), 0);
+    // A binary PGM: "P5\n400 100\n255\n" and the pixels.
+    const std::string pgm = readBytes(image + ".pgm");
+    ASSERT_EQ(pgm.compare(0, 3, "P5\n"), 0);
+    size_t at = 3;
+    int width = 0, height = 0, maxValue = 0;
+    std::sscanf(pgm.c_str() + at, "%d %d %d", &width, &height, &maxValue);
+    for (int fields = 0; fields < 3; ++at)
+        if (pgm[at] == '\n' || pgm[at] == ' ') ++fields;
+    ASSERT_EQ(pgm.size() - at, size_t(width) * height);
+    int left = width, right = -1;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (static_cast<unsigned char>(pgm[at + size_t(y) * width + x]) < 128) left = std::min(left, x), right = std::max(right, x);
+    ASSERT_GE(right, left) << "nothing was drawn";
+    // The face that stands in for Arial, measured by the program's own
+    // font layer.
+    const double advance = host::fonts().textWidth(host::fonts().familyNumber("Liberation Sans"), 40, 0, word);
+    EXPECT_NEAR(right - left + 1, advance, 0.08 * advance);
 }
 
 TEST(PdfFonts, WesternTextEscapesAndCuts)
