@@ -20,6 +20,7 @@
 #include "exchange/pdf_file.h"
 #include "base/prefs.h"
 #include "display/render_options.h"
+#include "drawing/auxview.h"
 #include "entities/surfaces/mesh.h"
 #include "kernel/bodies/test_bodies.h"
 #include "model_exchange_fixture.h"
@@ -338,6 +339,27 @@ TEST_F(PdfWriterTest, MeshQuadrilateralThatIsNotPlanarIsTwoTriangles)
         // Each facet surface is one pen group.
         EXPECT_EQ(countOf(s, "w\nq\n"), c.surfaces) << c.lift << "\n" << s;
     }
+}
+
+TEST_F(PdfWriterTest, DrawingViewImageIsTwoPointsLargerThanItsFrame)
+{
+    ViewClass sheet;
+    sheet.MakeView(Pt3D(0, 0, 10), Pt3D(0, 0, 0), Pt3D(0, 1, 0));
+    sheet.SetWinLimits(0, 0, 1000, 1000);
+    sheet.UpdateExtents(Pt3D(0, 0, -1000), Pt3D(1000, 1000, 1000));
+    // A frame of 2 by 1 inches at (1, 3) on the sheet, photo-rendered.
+    Pt3D corners[2] = {Pt3D(1, 4, 0), Pt3D(3, 3, 0)};
+    auto* view = new AuxViewClass(&sheet, corners, 0);
+    view->m_flags.SetSubType(AUXVIEW_Standard);
+    view->view->MakeView(Pt3D(0, 0, 100), Pt3D(0, 0, 0), Pt3D(0, 1, 0));
+    thelist->Insert(view);
+    AUXVIEW_UpdateWindowFrame(view);
+    view->shadeMode = 17;
+    view->image = new PictClass(20, 120, 220, true);
+    view->imageValid = 1;
+    const std::vector<std::string> streams = pages({{view}}, thelist);
+    ASSERT_EQ(streams.size(), 1u);
+    EXPECT_NE(streams[0].find("q\n146 0 0 74 72 216 cm\n/Im1 Do\nQ\n"), std::string::npos) << streams[0];
 }
 
 TEST_F(PdfWriterTest, CallsOutOfOrderAreRefusedWithTheirTextsAndChangeNothing)
