@@ -148,6 +148,7 @@ TEST_F(PdfFileTest, ManyPagesAndImagesGrowTheTables)
 
 TEST_F(PdfFileTest, AttachmentThatCannotBeCompressedLeavesNoTrace)
 {
+    const OwnTemporaryFolder temporary(folder);
     ASSERT_EQ(begin_document(pdfPath.c_str()), 1);
     EXPECT_EQ(attach_file(folder.path("missing").c_str(), "Attached file", "missing", "20270102030405", "1"), -1);
     // A folder opens for reading but gives a read error.

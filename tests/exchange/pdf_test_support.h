@@ -51,6 +51,30 @@ private:
     std::string m_path;
 };
 
+// The program's private temporary folder moved into the test's folder for
+// the test's life, so that what a test finds there is its own.
+class OwnTemporaryFolder {
+public:
+    explicit OwnTemporaryFolder(const PdfFolder& folder)
+    {
+        const char* old = std::getenv("XDG_RUNTIME_DIR");
+        m_had = old != nullptr;
+        if (m_had) m_old = old;
+        const std::string run = folder.path("run");
+        std::filesystem::create_directories(run);
+        ::setenv("XDG_RUNTIME_DIR", run.c_str(), 1);
+    }
+    ~OwnTemporaryFolder()
+    {
+        if (m_had) ::setenv("XDG_RUNTIME_DIR", m_old.c_str(), 1);
+        else ::unsetenv("XDG_RUNTIME_DIR");
+    }
+
+private:
+    bool m_had = false;
+    std::string m_old;
+};
+
 // The output of a reader run on the file, and its exit status.
 struct ToolRun {
     int status = -1;

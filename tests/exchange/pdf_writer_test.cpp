@@ -445,6 +445,7 @@ TEST_F(PdfWriterTest, AttachedFileIsNamedAfterItsPathAndDated)
 
 TEST_F(PdfWriterTest, ImagesOfOneDocumentAreNotPlacedInTheNext)
 {
+    const OwnTemporaryFolder temporary(folder);
     PictClass* pict = picture(0, 0, 1, 1);
     EntListClass list;
     list.Insert(pict);
