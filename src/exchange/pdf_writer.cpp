@@ -488,11 +488,20 @@ void PDFWriter::_draw_polygon(EntData* entity)
 
 void PDFWriter::_draw_hatch(EntData* entity)
 {
-    const long n = entity->NumDisplayPts();
-    const DPt3D* pts = entity->DisplayPts();
-    if (n < 2 || pts == nullptr) return;
+    // A hatch that keeps its segments (one that lost its boundary) holds
+    // them as defining points; the others as display points, made when
+    // the hatch was never drawn.
+    std::vector<Pt3D> pts;
+    if (entity->GetNumDefPts() != 0) {
+        for (long i = 0; i < entity->GetNumDefPts(); ++i) pts.push_back(entity->GetPts(i));
+    } else {
+        if (entity->NumDisplayPts() == 0) entity->CalcDisplayPts(2, 0.0);
+        const DPt3D* d = entity->DisplayPts();
+        for (long i = 0; d != nullptr && i < entity->NumDisplayPts(); ++i) pts.push_back(Pt3D(d[i].x, d[i].y, d[i].z));
+    }
+    if (pts.size() < 2) return;
     _set_weight_color(entity);
-    for (long i = 0; i + 1 < n; i += 2) {
+    for (size_t i = 0; i + 1 < pts.size(); i += 2) {
         double x0 = pts[i].x, y0 = pts[i].y, z0 = pts[i].z;
         double x1 = pts[i + 1].x, y1 = pts[i + 1].y, z1 = pts[i + 1].z;
         _ModToView(x0, y0, z0);
@@ -712,6 +721,8 @@ void PDFWriter::_draw_facetsList(EntData* entity)
         _facets.push_back(std::move(entry));
         found = &_facets.back();
     }
+    // The lights of the current view, as its shaded display has them.
+    if (!found->triangles.empty()) DSP_SetDisplayLights(0);
     for (const ShadedTriangle& t : found->triangles) _draw_OneFacet(t.corners, t.normal, 3, t.colour);
 }
 

@@ -19,6 +19,10 @@
 #include "exchange/entity_creation.h"
 #include "exchange/pdf_file.h"
 #include "base/prefs.h"
+#include "annotation/hatch.h"
+#include "dimensions/dimension.h"
+#include "dimensions/dimension_standards.h"
+#include "dimensions/linear_dimension.h"
 #include "display/render_options.h"
 #include "drawing/auxview.h"
 #include "entities/surfaces/mesh.h"
@@ -360,6 +364,60 @@ TEST_F(PdfWriterTest, DrawingViewImageIsTwoPointsLargerThanItsFrame)
     const std::vector<std::string> streams = pages({{view}}, thelist);
     ASSERT_EQ(streams.size(), 1u);
     EXPECT_NE(streams[0].find("q\n146 0 0 74 72 216 cm\n/Im1 Do\nQ\n"), std::string::npos) << streams[0];
+}
+
+TEST_F(PdfWriterTest, PageOfEveryKindRendersWhereEachEntityStands)
+{
+    DIMEN_InitDimenStruct(&gDimenData, 3);
+    RenderOptions->staticMode = 3;
+    ASSERT_NE(curview, nullptr);
+    const Pt3D shownMin = curview->data.viewMin, shownMax = curview->data.viewMax;
+    curview->data.viewMin = Pt3D(-100, -100, -1000);
+    curview->data.viewMax = Pt3D(100, 100, 1000);
+    // Each kind in an inch square of its own: solid, line, hatch, text,
+    // dimension.
+    EntData* box = solid(test_bodies::box(0.6, 0.6, 0.6), RGB8 {200, 40, 40});
+    LineClass* l = line({Pt3D(1.1, 0.1, 0), Pt3D(1.9, 0.9, 0), Pt3D(1.9, 0.1, 0)}, RGB8 {0, 0, 200}, 2);
+    auto* hatch = keep(new HatchClass);
+    hatch->m_flags.SetSubType(HATCH_KindDissociated);
+    std::vector<Pt3D> segments;
+    for (int k = 0; k < 8; ++k) segments.push_back(Pt3D(2.1, 0.1 + k * 0.1, 0)), segments.push_back(Pt3D(2.9, 0.1 + k * 0.1, 0));
+    hatch->AssignPts(segments.data(), long(segments.size()));
+    hatch->CalcDisplayPts(0, 0);
+    hatch->Color(RGB8 {0, 140, 0});
+    TextClass* words = text(UTF8ToSystem("Wäge 12°"));
+    const Pt3D at(3.05, 0.4, 0);
+    words->AssignPts(&at, 1);
+    words->Regen();
+    auto* dimension = keep(new HVPDim(&gDimenData));
+    dimension->m_flags.SetSubType(77);
+    dimension->SetAxis(Pt3D(1, 0, 0), Pt3D(0, 1, 0));
+    const Pt3D ends[3] = {Pt3D(4.1, 0.2, 0), Pt3D(4.9, 0.2, 0), Pt3D(4.5, 0.7, 0)};
+    dimension->AssignPts(ends, 3);
+    dimension->SetText("#");
+    dimension->Regen();
+    const std::vector<std::string> streams = pages({{l, hatch, words, dimension, box}});
+    curview->data.viewMin = shownMin;
+    curview->data.viewMax = shownMax;
+    ASSERT_EQ(streams.size(), 1u);
+    const std::string image = folder.path("page");
+    ASSERT_EQ(kestro_test::runProgram({"pdftoppm", "-gray", "-r", "72", "-x", "0", "-y", "648", "-W", "432", "-H",
+                                       "144", "-singlefile", pdfPath, image}),
+              0);
+    const std::string pgm = readBytes(image + ".pgm");
+    ASSERT_EQ(pgm.compare(0, 3, "P5\n"), 0);
+    int width = 0, height = 0, maxValue = 0;
+    std::sscanf(pgm.c_str() + 3, "%d %d %d", &width, &height, &maxValue);
+    const size_t pixels = pgm.size() - size_t(width) * height;
+    ASSERT_EQ(width, 432);
+    // Ink in each inch square: line, hatch, text, dimension, solid.
+    for (int square = 0; square < 5; ++square) {
+        int ink = 0;
+        for (int y = 72; y < 144; ++y)
+            for (int x = square * 72; x < square * 72 + 72; ++x)
+                if (static_cast<unsigned char>(pgm[pixels + size_t(y) * width + x]) < 200) ++ink;
+        EXPECT_GT(ink, 20) << "square " << square;
+    }
 }
 
 TEST_F(PdfWriterTest, CallsOutOfOrderAreRefusedWithTheirTextsAndChangeNothing)
