@@ -188,6 +188,9 @@ int PDFWriter::LoadImage(const std::string& path, int width, int height, EntData
 
 bool PDFWriter::_LoadPictClass(PictClass* picture, EntData* key)
 {
+    // An entity met twice (a group member listed on its own too) keeps the
+    // image it has: the file holds each image once.
+    if (_images.count(key) != 0) return true;
     // A file of our own for the picture's JPEG, made exclusively in the
     // private temporary folder and removed once it has been copied in.
     const std::string path = FILE_CreateUniqueTempFile("pdf-image-", ".jpg");
@@ -215,11 +218,13 @@ void PDFWriter::loadFromEntity(EntData* entity, int depth)
     case ENT_PICTURE: _LoadPictClass(static_cast<PictClass*>(entity), entity); break;
     case ENT_DRAWING_VIEW: _LoadAuxViewImages(entity); break;
     case ENT_GROUP: {
-        // Pictures inside groups are drawn, so they are loaded too.
-        if (depth >= kMaxGroupDepth) break;
+        // Pictures inside groups are drawn, so they are loaded too; a group
+        // that holds itself is walked once.
+        if (depth >= kMaxGroupDepth || !_openGroups.insert(entity).second) break;
         qozList members;
         GROUP_Expand(entity, &members, 0, nullptr);
         for (EntData* member : piecesOf(members)) loadFromEntity(member, depth + 1);
+        _openGroups.erase(entity);
         break;
     }
     default: break;
@@ -231,11 +236,7 @@ bool PDFWriter::LoadImagesFromList(EntListClass* list)
     if (!_canLoadImages) return refuse(kRefusedLoadImage);
     _refusal = nullptr;
     if (list == nullptr) return true;
-    for (EntListElement* el = list->GetFirst(); el != nullptr; el = el->Next()) {
-        EntData* e = el->Data();
-        // Group members are reached through their groups.
-        if (e != nullptr && e->m_flags.ownerKind != 2) loadFromEntity(e, 0);
-    }
+    for (EntListElement* el = list->GetFirst(); el != nullptr; el = el->Next()) loadFromEntity(el->Data(), 0);
     return true;
 }
 
@@ -592,13 +593,16 @@ void PDFWriter::_draw_dimension(EntData* entity)
 
 void PDFWriter::_draw_group(EntData* entity)
 {
-    if (_groupDepth >= kMaxGroupDepth) return;
+    // A group met again while it is being drawn holds itself: its members
+    // are drawn once.
+    if (_groupDepth >= kMaxGroupDepth || !_openGroups.insert(entity).second) return;
     qozList members;
     GROUP_Expand(entity, &members, 0, nullptr);
     ++_groupDepth;
     for (EntData* member : piecesOf(members))
         if (member->m_flags.deleted == 0) DrawEntity(member);
     --_groupDepth;
+    _openGroups.erase(entity);
 }
 
 namespace {

@@ -7,6 +7,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -127,6 +128,7 @@ private:
     double _offsetY = 0;
     const char* _refusal = nullptr;
     int _groupDepth = 0;
+    std::set<const EntData*> _openGroups;
 
     // What one document computes once per entity and view direction: the
     // hidden lines by mode and the shaded triangles in model space.

@@ -12,6 +12,7 @@
 #include "display/view.h"
 #include "entities/core/entity_hooks.h"
 #include "entities/core/group.h"
+#include "entities/core/links.h"
 #include "entities/core/line_patterns.h"
 #include "base/file_system.h"
 #include "entities/curves/line.h"
@@ -277,7 +278,10 @@ TEST_F(PdfWriterTest, PicturesInGroupsAreDrawnAndEachImageIsWrittenOnce)
     const std::vector<std::string> streams = pages({{group}, {pict}}, &list);
     list.FreeList(0);
     ASSERT_EQ(streams.size(), 2u);
-    for (const std::string& s : streams) EXPECT_NE(s.find("q\n144 0 0 72 72 72 cm\n/Im1 Do\nQ\n"), std::string::npos) << s;
+    for (const std::string& s : streams) {
+        EXPECT_NE(s.find("q\n144 0 0 72 72 72 cm\n/Im1 Do\nQ\n"), std::string::npos) << s;
+        EXPECT_EQ(countOf(s, " Do\n"), 1) << s;
+    }
     const std::string pdf = readBytes(pdfPath);
     EXPECT_EQ(countOf(pdf, "/Subtype/Image"), 1);
 }
