@@ -49,6 +49,12 @@
 #include "kernel/kernel.h"
 #include "ui/message_box.h"
 
+PdfWriterHooks& PDF_WriterHooks()
+{
+    static PdfWriterHooks hooks;
+    return hooks;
+}
+
 namespace qozPdf {
 
 namespace {
@@ -85,12 +91,6 @@ std::vector<std::string> textLines(const char* text)
 constexpr double kLinePitch = 1.1;
 
 } // namespace
-
-PdfWriterHooks& PDF_WriterHooks()
-{
-    static PdfWriterHooks hooks;
-    return hooks;
-}
 
 namespace {
 short alert(const char* text, const char* title)

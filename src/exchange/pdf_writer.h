@@ -20,6 +20,13 @@ class PictClass;
 class FileNameSpec;
 class kxLineFont;
 
+// Where the writer's alerts go: the platform's alert box unless a test
+// listens instead.
+struct PdfWriterHooks {
+    short (*alert)(short type, const char* text, const char* title) = nullptr;
+};
+PdfWriterHooks& PDF_WriterHooks();
+
 namespace qozPdf {
 
 struct PdfImageData {
@@ -45,13 +52,6 @@ inline constexpr const char* kRefusedEndDocumentIdle =
 inline constexpr const char* kRefusedEndDocumentNoPage =
     "Exception: EndDocument() must be called after at least one pair of BeginPage() and EndPage()";
 inline constexpr const char* kRefusedEndDocumentInPage = "Exception: EndDocument() must be called after EndPage()";
-
-// Where the writer's alerts go: the platform's alert box unless a test
-// listens instead.
-struct PdfWriterHooks {
-    short (*alert)(short type, const char* text, const char* title) = nullptr;
-};
-PdfWriterHooks& PDF_WriterHooks();
 
 // DrawEntity's answer for a call out of order.
 inline constexpr int kDrawRefused = -2;

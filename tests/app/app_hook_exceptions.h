@@ -12,6 +12,7 @@ inline const std::vector<std::string>& APP_LaterOwnerSlots()
     static const std::vector<std::string> slots = {
         // Test seams: empty in the program.
         "FileDialogHooks::onShown",
+        "PdfWriterHooks::alert",
         "EquationDialogHooks::showLoopReport",
         "SpeechHooks::samples",
         // The spoken length and radius questions: the context menu's

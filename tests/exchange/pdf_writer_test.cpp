@@ -60,7 +60,7 @@ protected:
         // The program turns the faceter on at start-up.
         GEI_InitFacetter(1);
         alerts = &alertsSeen;
-        qozPdf::PDF_WriterHooks().alert = [](short, const char* text, const char*) -> short {
+        PDF_WriterHooks().alert = [](short, const char* text, const char*) -> short {
             alerts->push_back(text);
             return 1;
         };
@@ -71,7 +71,7 @@ protected:
     void TearDown() override
     {
         curDrawView = savedView;
-        qozPdf::PDF_WriterHooks() = qozPdf::PdfWriterHooks {};
+        PDF_WriterHooks() = PdfWriterHooks {};
         alerts = nullptr;
         owned.clear();
         RenderOptions->staticMode = savedMode;
