@@ -123,7 +123,9 @@ protected:
     {
         qozPdf::PDFWriter writer;
         EXPECT_TRUE(writer.BeginDocument(pdfPath));
-        if (images != nullptr) EXPECT_TRUE(writer.LoadImagesFromList(images));
+        if (images != nullptr) {
+            EXPECT_TRUE(writer.LoadImagesFromList(images));
+        }
         for (const std::vector<EntData*>& entities : content) {
             EXPECT_TRUE(writer.BeginPage(612, 792, 1, 0, 0, 0, 0, 0, 0));
             for (EntData* e : entities) writer.DrawEntity(e);
@@ -313,9 +315,13 @@ TEST_F(PdfWriterTest, SolidFollowsTheRenderMode)
         const size_t lastFill = s.rfind("B\n"), firstStroke = s.find("S\n");
         EXPECT_EQ(lastFill != std::string::npos, c.triangles) << int(c.mode);
         EXPECT_EQ(firstStroke != std::string::npos, c.lines) << int(c.mode);
-        if (c.triangles && c.lines) EXPECT_LT(lastFill, firstStroke) << "hidden edges over the shading";
+        if (c.triangles && c.lines) {
+            EXPECT_LT(lastFill, firstStroke) << "hidden edges over the shading";
+        }
         // The faces towards the eye, two triangles at least each.
-        if (c.triangles) EXPECT_GE(countOf(s, "B\n"), 2) << int(c.mode);
+        if (c.triangles) {
+            EXPECT_GE(countOf(s, "B\n"), 2) << int(c.mode);
+        }
     }
     // The hidden edges of mode 4 take the edge colour the display gives.
     RGB8 edge = box->Color();
