@@ -114,6 +114,11 @@ bool PDFWriter::refuse(const char* text)
     return false;
 }
 
+PDFWriter::~PDFWriter()
+{
+    if (_canBeginPage || _inPage) _Init();
+}
+
 bool PDFWriter::BeginDocument(const FileNameSpec* spec)
 {
     if (spec == nullptr) return BeginDocument(std::string());
@@ -122,7 +127,7 @@ bool PDFWriter::BeginDocument(const FileNameSpec* spec)
 
 bool PDFWriter::BeginDocument(const std::string& path)
 {
-    if (_canBeginPage || _inPage) return refuse(kRefusedBeginDocument);
+    if (_canBeginPage || _inPage || PDF_State().out_file != nullptr) return refuse(kRefusedBeginDocument);
     _refusal = nullptr;
     // The image map and the computed views name objects of one file only.
     _images.clear();

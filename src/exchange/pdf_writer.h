@@ -59,9 +59,13 @@ inline constexpr int kDrawRefused = -2;
 class PDFWriter {
 public:
     PDFWriter() = default;
+    // A document left open is closed as far as it was written.
+    ~PDFWriter();
     PDFWriter(const PDFWriter&) = delete;
     PDFWriter& operator=(const PDFWriter&) = delete;
 
+    // The file primitives write one document at a time in the process: a
+    // writer cannot begin a document while another's is open.
     // Every operation answers whether it was accepted; a refused one leaves
     // its text in LastRefusal (null after an accepted call).
     bool BeginDocument(const FileNameSpec* spec);

@@ -565,6 +565,32 @@ TEST_F(PdfWriterTest, CurveIsOneBezierPathThroughItsPoints)
     EXPECT_NE(s.find("216.000000 72.000000 c\nS\n"), std::string::npos) << s;
 }
 
+TEST_F(PdfWriterTest, OneDocumentAtATimeAndAnAbandonedOneIsClosed)
+{
+    auto first = std::make_unique<qozPdf::PDFWriter>();
+    ASSERT_TRUE(first->BeginDocument(pdfPath));
+    ASSERT_TRUE(first->BeginPage(100, 100, 1, 0, 0, 0, 0, 0, 0));
+    {
+        qozPdf::PDFWriter second;
+        EXPECT_FALSE(second.BeginDocument(folder.path("second.pdf")));
+        EXPECT_STREQ(second.LastRefusal(), qozPdf::kRefusedBeginDocument);
+    }
+    // The first document is still whole after the refusal.
+    EXPECT_TRUE(first->EndPage());
+    EXPECT_TRUE(first->EndDocument());
+    EXPECT_EQ(qpdfProblems(folder, pdfPath), "");
+    // Abandoned in a page: its file is closed, and the next export may begin.
+    ASSERT_TRUE(first->BeginDocument(folder.path("abandoned.pdf")));
+    ASSERT_TRUE(first->BeginPage(100, 100, 1, 0, 0, 0, 0, 0, 0));
+    first.reset();
+    EXPECT_EQ(PDF_State().out_file, nullptr);
+    qozPdf::PDFWriter next;
+    EXPECT_TRUE(next.BeginDocument(folder.path("next.pdf")));
+    EXPECT_TRUE(next.BeginPage(100, 100, 1, 0, 0, 0, 0, 0, 0));
+    EXPECT_TRUE(next.EndPage());
+    EXPECT_TRUE(next.EndDocument());
+}
+
 TEST_F(PdfWriterTest, FileThatCannotBeCreatedIsSaidSo)
 {
     qozPdf::PDFWriter writer;
