@@ -591,6 +591,34 @@ TEST_F(PdfWriterTest, OneDocumentAtATimeAndAnAbandonedOneIsClosed)
     EXPECT_TRUE(next.EndDocument());
 }
 
+TEST_F(PdfWriterTest, OffsetsMoveTheDrawingsLowerCornerToThePagesOrigin)
+{
+    curDrawView = savedView;
+    ASSERT_NE(curDrawView, nullptr);
+    LineClass* l = line({Pt3D(2, 3, 0), Pt3D(4, 5, 0)});
+    // The document's list owns it.
+    owned.back().release();
+    owned.pop_back();
+    thelist->Insert(l);
+    l->CalcExtents(0);
+    qozPdf::PDFWriter writer;
+    writer.UpdateOffsets();
+    Pt3D corner(2, 3, 0);
+    curDrawView->ModToView(1, &corner);
+    EXPECT_NEAR(writer.OriginX(), -72 * corner.x, 1e-3);
+    EXPECT_NEAR(writer.OriginY(), -72 * corner.y, 1e-3);
+    // The line's start lands on the page's origin, shifted by the page's
+    // own offsets.
+    ASSERT_TRUE(writer.BeginDocument(pdfPath));
+    ASSERT_TRUE(writer.BeginPage(612, 792, 1, 10, 20, 0, 0, 0, 0));
+    writer.DrawEntity(l);
+    ASSERT_TRUE(writer.EndPage());
+    ASSERT_TRUE(writer.EndDocument());
+    const std::string s = pageContents(readBytes(pdfPath)).at(0);
+    EXPECT_NE(s.find("10.000000 20.000000 m\n"), std::string::npos) << s;
+    curDrawView = nullptr;
+}
+
 TEST_F(PdfWriterTest, FileThatCannotBeCreatedIsSaidSo)
 {
     qozPdf::PDFWriter writer;
