@@ -47,6 +47,15 @@ std::string folder()
         ::setenv("XDG_RUNTIME_DIR", pattern.c_str(), 1);
         return pattern;
     }();
+    // The run leaves nothing behind.
+    static const bool removedAtExit = [] {
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove_all(folder(), ec);
+        });
+        return true;
+    }();
+    (void)removedAtExit;
     return path;
 }
 

@@ -675,9 +675,15 @@ void PDFWriter::_draw_OneFacet(const Pt3D* points, const Pt3D& normal, int count
 {
     const Pt3D eye = viewDirection() * -1.0;
     const RGBFloat base {colour.red / 255.0f, colour.green / 255.0f, colour.blue / 255.0f};
-    const RGBFloat lit = DSP_ShadeColour(points[0], normal, eye, base);
-    setcolor(lit.red, lit.green, lit.blue);
-    setfillcolor(lit.red, lit.green, lit.blue);
+    const RGBFloat shade = DSP_ShadeColour(points[0], normal, eye, base);
+    const double lit[3] = {shade.red, shade.green, shade.blue};
+    drawLitFacet(points, count, lit);
+}
+
+void PDFWriter::drawLitFacet(const Pt3D* points, int count, const double* lit)
+{
+    setcolor(lit[0], lit[1], lit[2]);
+    setfillcolor(lit[0], lit[1], lit[2]);
     save();
     for (int i = 0; i <= count; ++i) {
         const Pt3D& p = points[i % count];
@@ -727,12 +733,21 @@ void PDFWriter::_draw_facetsList(EntData* entity)
             }
         }
         RND_FreeSortedFacets();
+        // Lit under the current view's lights, as its shaded display has
+        // them.
+        if (!entry.triangles.empty()) DSP_SetDisplayLights(0);
+        const Pt3D eye = direction * -1.0;
+        for (ShadedTriangle& t : entry.triangles) {
+            const RGBFloat base {t.colour.red / 255.0f, t.colour.green / 255.0f, t.colour.blue / 255.0f};
+            const RGBFloat shade = DSP_ShadeColour(t.corners[0], t.normal, eye, base);
+            t.lit[0] = shade.red;
+            t.lit[1] = shade.green;
+            t.lit[2] = shade.blue;
+        }
         _facets.push_back(std::move(entry));
         found = &_facets.back();
     }
-    // The lights of the current view, as its shaded display has them.
-    if (!found->triangles.empty()) DSP_SetDisplayLights(0);
-    for (const ShadedTriangle& t : found->triangles) _draw_OneFacet(t.corners, t.normal, 3, t.colour);
+    for (const ShadedTriangle& t : found->triangles) drawLitFacet(t.corners, 3, t.lit);
 }
 
 void PDFWriter::_draw_surface(EntData* entity)

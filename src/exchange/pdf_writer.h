@@ -115,6 +115,8 @@ private:
     void _draw_curveList(const std::vector<EntData*>& curves, const RGB8* colour);
     void _draw_facetsList(EntData* entity);
     void _draw_OneFacet(const Pt3D* points, const Pt3D& normal, int count, const RGB8& colour);
+    // The same with its lit colour already computed (components 0 to 1).
+    void drawLitFacet(const Pt3D* points, int count, const double* lit);
     bool _LoadPictClass(PictClass* picture, EntData* key);
     void _LoadAuxViewImages(EntData* view);
     void loadFromEntity(EntData* entity, int depth);
@@ -151,6 +153,9 @@ private:
         Pt3D corners[3];
         Pt3D normal;
         RGB8 colour;
+        // Lit under the view's lights, seen along its direction: the same
+        // on every page of that direction.
+        double lit[3];
     };
     struct FacetEntry {
         ViewKey key;
