@@ -41,6 +41,8 @@ packages=(
   # the stroke glyphs that tools/make_stick_font.py turns into "plotter.txt"
   # (read only when the stick font is converted again)
   hershey-fonts-data
+  # the PDF tests: our files checked and their attachments read by a second reader
+  qpdf
 )
 
 missing=()

@@ -14,6 +14,7 @@
 #include <array>
 #include <cctype>
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string_view>
@@ -380,6 +381,17 @@ std::string FILE_BuildTempFile(const std::string& name)
 std::string FILE_BuildUserTempFile(const std::string& name)
 {
     return std::string(SYS_GetTempDirectory()) + name;
+}
+
+std::string FILE_CreateUniqueTempFile(const std::string& stem, const std::string& extension)
+{
+    const char* folder = SYS_GetTempDirectory();
+    if (folder == nullptr || folder[0] == 0) return std::string();
+    std::string path = std::string(folder) + stem + "XXXXXX" + extension;
+    const int fd = ::mkstemps(path.data(), static_cast<int>(extension.size()));
+    if (fd < 0) return std::string();
+    ::close(fd);
+    return path;
 }
 
 std::string FILE_ExchangeBufferFolder()

@@ -161,6 +161,27 @@ unsigned char UnicodeToMacRoman(char32_t character)
     return it != table.end() && it->unicode == character ? it->byte : 0;
 }
 
+namespace {
+// Windows-1252 at 0x80 to 0x9F; the rest of the code page is Latin-1.
+constexpr char16_t kWindowsLatin1High[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+} // namespace
+
+char16_t WindowsLatin1ToUnicode(unsigned char byte)
+{
+    return byte >= 0x80 && byte < 0xA0 ? kWindowsLatin1High[byte - 0x80] : static_cast<char16_t>(byte);
+}
+
+unsigned char UnicodeToWindowsLatin1(char32_t character)
+{
+    if (character < 0x80 || (character >= 0xA0 && character <= 0xFF)) return static_cast<unsigned char>(character);
+    for (int i = 0; i < 32; ++i)
+        if (kWindowsLatin1High[i] != 0 && kWindowsLatin1High[i] == character) return static_cast<unsigned char>(0x80 + i);
+    return 0;
+}
+
 bool IsValidUTF8(char const* text, std::size_t length)
 {
     const unsigned char* p = reinterpret_cast<const unsigned char*>(text);

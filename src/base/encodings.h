@@ -12,6 +12,11 @@ char16_t MacRomanToUnicode(unsigned char byte);
 // The Mac Roman byte of a Unicode character, or 0 when there is none (the
 // character 0 itself maps to 0).
 unsigned char UnicodeToMacRoman(char32_t character);
+// The Unicode character of a Windows-1252 byte (0 for the five bytes the
+// code page leaves undefined), and the byte of a Unicode character, or 0
+// when there is none.
+char16_t WindowsLatin1ToUnicode(unsigned char byte);
+unsigned char UnicodeToWindowsLatin1(char32_t character);
 
 // `count` UTF-16 units to at most `size` bytes, terminated (on the last byte
 // when the text fills the buffer). Returns the bytes converted.

@@ -14,6 +14,7 @@
 #include <sstream>
 #include <vector>
 
+#include "base/app_folders.h"
 #include "base/math/matrix4.h"
 #include "base/file_system.h"
 #include "dxf/geometry.h"
@@ -321,17 +322,9 @@ bool DbFiller::addBody(dxf::BlockId block, EntData* entity)
     // and removed after it was read.
     // Without that folder (it could not be made) no body is written: never
     // a file in the working folder or a shared one.
-    const char* folder = SYS_GetTempDirectory();
-    if (folder == nullptr || folder[0] == 0)
+    const std::string path = FILE_CreateUniqueTempFile("dxf-export-body-", "");
+    if (path.empty())
         return false;
-    std::string path(folder);
-    if (!path.empty() && path.back() != '/')
-        path += '/';
-    path += "dxf-export-body-XXXXXX";
-    const int fd = ::mkstemp(path.data());
-    if (fd < 0)
-        return false;
-    ::close(fd);
     std::string sat;
     if (GEI_SaveEntData(path.c_str(), source, true, 7, 0) != 0) {
         std::ifstream in(path, std::ios::binary);

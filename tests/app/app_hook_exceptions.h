@@ -13,6 +13,7 @@ inline const std::vector<std::string>& APP_LaterOwnerSlots()
         // Test seams: empty in the program.
         "FileDialogHooks::onShown",
         "ShaderStorageHooks::note",
+        "PdfWriterHooks::alert",
         "EquationDialogHooks::showLoopReport",
         "SpeechHooks::samples",
         // The spoken length and radius questions: the context menu's

@@ -26,6 +26,23 @@ TEST(Encodings, KnownCharactersMapBothWays)
     EXPECT_EQ(UTF8ToSystem(std::string("caf\xC3\xA9")), "caf\x8E");
 }
 
+TEST(Encodings, WindowsLatin1CodesMapBothWays)
+{
+    struct Case {
+        unsigned char code;
+        char16_t unicode;
+    };
+    const Case cases[] = {{'A', u'A'}, {0x80, u'\u20AC'}, {0x8A, u'\u0160'}, {0x9F, u'\u0178'},
+                          {0xB0, u'\u00B0'}, {0xD8, u'\u00D8'}, {0xE9, u'\u00E9'}, {0xFF, u'\u00FF'}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(WindowsLatin1ToUnicode(c.code), c.unicode) << int(c.code);
+        EXPECT_EQ(UnicodeToWindowsLatin1(c.unicode), c.code) << int(c.code);
+    }
+    for (unsigned char undefined : {0x81, 0x8D, 0x8F, 0x90, 0x9D}) EXPECT_EQ(WindowsLatin1ToUnicode(undefined), 0);
+    EXPECT_EQ(UnicodeToWindowsLatin1(0x2264), 0); // less-or-equal is not in the code page
+    EXPECT_EQ(UnicodeToWindowsLatin1(0x0085), 0); // a C1 control has no 1252 byte
+}
+
 TEST(Encodings, UnmappableCharactersBecomeQuestionMarks)
 {
     // A CJK character, an emoji (four bytes) and a malformed byte.
