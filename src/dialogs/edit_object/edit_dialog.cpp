@@ -10,6 +10,7 @@
 #include "base/app_folders.h"
 #include "base/globals.h"
 #include "base/international_strings.h"
+#include "dialogs/edit_object/attributes_page.h"
 #include "dialogs/feature_tree.h"
 #include "dialogs/feature_undo.h"
 #include "document/undo.h"
@@ -183,7 +184,13 @@ qozEntEditDlgC::qozEntEditDlgC(unsigned userData, unsigned flags)
     for (const EditPageRow& row : kPages) {
         const std::string tabName = text(row.tabString);
         const uintptr_t data = row.nonGeometric ? qozEntEditCtlPage::kNonGeometric : 0;
-        pages.push_back(std::make_unique<qozEntEditCtlPage>(this, row.id, tabName.c_str(), data));
+        if (row.id == qozEntDataEditPage::kPageId) {
+            auto page = std::make_unique<qozEntDataEditPage>(this, data);
+            commonPage = page.get();
+            pages.push_back(std::move(page));
+        } else {
+            pages.push_back(std::make_unique<qozEntEditCtlPage>(this, row.id, tabName.c_str(), data));
+        }
     }
     adopted.assign(pages.size(), false);
     AddControl(new qozTextControl(this, kStatusId, 0, "Entity count info goes here", {4, 4, 227, 17}));

@@ -26,6 +26,7 @@ TEST_F(EditObjectTest, TabsAndStatusLineFollowWhatTheSelectionShares)
     auto* c = add(new CircleClass(Pt3D(0, 0, 0), Pt3D(0, 0, 1), Pt3D(1, 0, 0), 1, 0, 360));
     char lineName[64] = "";
     a->GetSubName(lineName, 64, 0);
+    const std::string attributes = text(3990);
 
     const struct {
         std::vector<EntData*> objects;
@@ -33,10 +34,10 @@ TEST_F(EditObjectTest, TabsAndStatusLineFollowWhatTheSelectionShares)
         std::vector<std::string> tabs;
         bool apply;
     } cases[] = {
-        {{a}, std::string("1 ") + lineName + " " + text(2333), {geometry, "Every"}, true},
-        {{a, b}, std::string("2 ") + lineName + " " + text(2334), {geometry, "Every"}, true},
+        {{a}, std::string("1 ") + lineName + " " + text(2333), {attributes, geometry, "Every"}, true},
+        {{a, b}, std::string("2 ") + lineName + " " + text(2334), {attributes, geometry, "Every"}, true},
         // The line page meets a circle and the circle page a line: neither shows.
-        {{a, c}, "2 " + text(2334), {"Every"}, true},
+        {{a, c}, "2 " + text(2334), {attributes, "Every"}, true},
         {{}, "0 " + text(2334), {}, false},
     };
     for (const auto& k : cases) {
@@ -62,20 +63,21 @@ TEST_F(EditObjectTest, TheChosenTabIsKeptByNameAcrossARefreshElseTheFirstIsChose
     auto* c = add(new CircleClass(Pt3D(0, 0, 0), Pt3D(0, 0, 1), Pt3D(1, 0, 0), 1, 0, 360));
     PointClass* p = point(Pt3D(5, 5, 5));
 
+    const std::string attributes = text(3990);
     select({l});
-    EXPECT_EQ(currentTab(), geometry) << "the first tab at first";
-    chooseTab(1);
+    EXPECT_EQ(currentTab(), attributes) << "the first tab at first";
+    chooseTab(2);
     EXPECT_EQ(currentTab(), "Every");
     select({c});
     EXPECT_EQ(currentTab(), "Every") << "kept by name for another kind";
-    chooseTab(0);
+    chooseTab(1);
     select({l});
     EXPECT_EQ(currentTab(), geometry) << "every geometric page carries the same name";
     select({p});
-    EXPECT_EQ(tabs(), std::vector<std::string>{"Every"});
-    EXPECT_EQ(currentTab(), "Every") << "a name no longer offered gives the first tab";
+    EXPECT_EQ(tabs(), (std::vector<std::string>{attributes, "Every"}));
+    EXPECT_EQ(currentTab(), attributes) << "a name no longer offered gives the first tab";
     select({l});
-    EXPECT_EQ(currentTab(), "Every") << "and the first tab's name is remembered";
+    EXPECT_EQ(currentTab(), attributes) << "and the first tab's name is remembered";
 }
 
 TEST_F(EditObjectTest, EachModeLeavesTheDialogAsItsTableSaysAndTheWindowItemFollows)
@@ -155,7 +157,7 @@ TEST_F(EditObjectTest, ApplyWritesEveryPageInOneUndoCommandThatOneUndoTakesBack)
     LineClass* b = line(Pt3D(2, 0, 0), Pt3D(9, 0, 0));
     select({a, b});
     typeInto(301, "4");
-    chooseTab(1);
+    chooseTab(2);
     typeInto(303, "5");
     const long before = undoList.UndoCount();
     apply();
@@ -249,7 +251,7 @@ TEST_F(EditObjectTest, APageAfterOneThatClosesASelectionBracketStillWritesWhatWa
     };
     LineClass* l = line(Pt3D(1, 0, 0), Pt3D(9, 0, 0));
     select({l});
-    chooseTab(1);
+    chooseTab(2);
     typeInto(304, "6");
     apply();
     EXPECT_EQ(later->applies, 1);
