@@ -300,6 +300,7 @@ void qozEntEditDlgC::Update(SelectClass* selection)
             page->Invalidate();
 
     long count = 0;
+    unsigned lastKind = 0;
     for (long i = 0; i < records && !pages.empty(); ++i) {
         EntData* e = usable(i);
         if (e == nullptr)
@@ -313,18 +314,27 @@ void qozEntEditDlgC::Update(SelectClass* selection)
                     accepted = true;
         if (!accepted || parent == nullptr)
             continue;
-        char sub[kNameLength] = "";
-        char kind[kNameLength] = "";
-        parent->GetSubName(sub, kNameLength, 0);
-        ENTU_TypeToStr(short(parent->m_flags.type), parent->m_flags.subType, kind, kNameLength, 0);
+        // Names are read only while one is still shared; the type name
+        // depends on the type and sub-type alone.
+        const unsigned kindKey = (unsigned(parent->m_flags.type) << 8) | parent->m_flags.subType;
         if (++count == 1) {
-            copyName(subName, sub);
-            copyName(typeName, kind);
-        } else {
+            parent->GetSubName(subName, kNameLength, 0);
+            ENTU_TypeToStr(short(parent->m_flags.type), parent->m_flags.subType, typeName, kNameLength, 0);
+            lastKind = kindKey;
+            continue;
+        }
+        if (subName[0] != 0) {
+            char sub[kNameLength] = "";
+            parent->GetSubName(sub, kNameLength, 0);
             if (std::strncmp(subName, sub, kNameLength) != 0)
                 subName[0] = 0;
+        }
+        if (typeName[0] != 0 && kindKey != lastKind) {
+            char kind[kNameLength] = "";
+            ENTU_TypeToStr(short(parent->m_flags.type), parent->m_flags.subType, kind, kNameLength, 0);
             if (std::strncmp(typeName, kind, kNameLength) != 0)
                 typeName[0] = 0;
+            lastKind = kindKey;
         }
     }
 
@@ -344,9 +354,6 @@ void qozEntEditDlgC::Update(SelectClass* selection)
     for (auto& page : pages)
         if (page->QryShowIt())
             page->Manage();
-    // Showing the chosen page again once its controls hold their values.
-    if (qozCtlPage* current = tab->PageMgr().GetCurrentPage())
-        current->Activate(1, 0);
 
     const std::string word = text(count == 1 ? kOneObjectText : kObjectsText);
     char status[256];

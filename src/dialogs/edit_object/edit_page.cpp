@@ -2,7 +2,9 @@
 // editor of three coordinate fields.
 #include "dialogs/edit_object/edit_page.h"
 
+#include <algorithm>
 #include <cfloat>
+#include <cstdint>
 
 #include "base/expression.h"
 #include "base/math/scalar_math.h"
@@ -12,6 +14,76 @@
 #include "entities/core/entity_list_ops.h"
 #include "input/selection.h"
 
+// ---------------------------------------------------------------- held objects
+
+namespace {
+
+size_t slotOf(const EntData* e, size_t mask)
+{
+    // Entities lie in slabs a cache line apart: the low bits say little.
+    uint64_t h = reinterpret_cast<uintptr_t>(e);
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdULL;
+    h ^= h >> 33;
+    return size_t(h) & mask;
+}
+
+} // namespace
+
+bool EditEntitySet::insert(const EntData* e)
+{
+    if ((used.size() + 1) * 2 > slots.size())
+        grow();
+    const size_t mask = slots.size() - 1;
+    for (size_t i = slotOf(e, mask);; i = (i + 1) & mask) {
+        if (slots[i] == e)
+            return false;
+        if (slots[i] == nullptr) {
+            slots[i] = e;
+            used.push_back(i);
+            return true;
+        }
+    }
+}
+
+bool EditEntitySet::contains(const EntData* e) const
+{
+    if (used.empty())
+        return false;
+    const size_t mask = slots.size() - 1;
+    for (size_t i = slotOf(e, mask);; i = (i + 1) & mask) {
+        if (slots[i] == e)
+            return true;
+        if (slots[i] == nullptr)
+            return false;
+    }
+}
+
+void EditEntitySet::clear()
+{
+    for (size_t i : used)
+        slots[i] = nullptr;
+    used.clear();
+}
+
+void EditEntitySet::grow()
+{
+    std::vector<const EntData*> old;
+    old.reserve(used.size());
+    for (size_t i : used)
+        old.push_back(slots[i]);
+    slots.assign(std::max<size_t>(64, slots.size() * 2), nullptr);
+    used.clear();
+    const size_t mask = slots.size() - 1;
+    for (const EntData* e : old) {
+        size_t i = slotOf(e, mask);
+        while (slots[i] != nullptr)
+            i = (i + 1) & mask;
+        slots[i] = e;
+        used.push_back(i);
+    }
+}
+
 // ---------------------------------------------------------------- page base
 
 qozEntEditCtlPage::qozEntEditCtlPage(qozEntEditDlgC* owner, unsigned id, const char* tabName, uintptr_t userData,
@@ -20,7 +92,14 @@ qozEntEditCtlPage::qozEntEditCtlPage(qozEntEditDlgC* owner, unsigned id, const c
 {
 }
 
-void qozEntEditCtlPage::Activate(short active, short setFocus) { qozCtlPage::Activate(active, setFocus); }
+void qozEntEditCtlPage::Activate(short active, short setFocus)
+{
+    // A page that is not shown holds only hidden controls: hiding them again
+    // would only redraw the dialog once for each of them, on every refresh.
+    if (!active && !IsActive())
+        return;
+    qozCtlPage::Activate(active, setFocus);
+}
 
 short qozEntEditCtlPage::Manage() { return qozCtlPage::Manage(); }
 
@@ -43,14 +122,14 @@ short qozEntEditCtlPage::AddEntity(SelectClass* selection, long index)
     if (selection == nullptr || index < 0 || index >= selection->Count())
         return 0;
     EntData* entity = selection->Record(index).ent;
-    if (entity == nullptr || held.count(entity) != 0)
+    if (entity == nullptr || held.contains(entity))
         return 0;
     return AddEntity(entity);
 }
 
 void qozEntEditCtlPage::keep(EntData* entity)
 {
-    if (held.insert(entity).second)
+    if (held.insert(entity))
         entities.push_back(entity);
 }
 

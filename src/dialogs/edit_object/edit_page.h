@@ -5,7 +5,6 @@
 #pragma once
 
 #include <bitset>
-#include <unordered_set>
 #include <vector>
 
 #include "base/math/pt3d.h"
@@ -31,6 +30,21 @@ struct _DEFPTStag {
 
 // The kinds of object a page accepts, by entity type.
 using EditKinds = std::bitset<64>;
+
+// The objects a page holds, for the test that offers each only once: an
+// open-addressing table of pointers, cleared in the time of what it held.
+class EditEntitySet {
+public:
+    // False when the object was held already.
+    bool insert(const EntData* e);
+    bool contains(const EntData* e) const;
+    void clear();
+
+private:
+    void grow();
+    std::vector<const EntData*> slots;
+    std::vector<size_t> used; // the slots filled, to clear only those
+};
 
 class qozEntEditCtlPage : public qozCtlPage {
 public:
@@ -87,7 +101,7 @@ protected:
     qozEntEditDlgC* dialog;
     short valid = 1;
     std::vector<EntData*> entities;
-    std::unordered_set<const EntData*> held;
+    EditEntitySet held;
     EditKinds kinds;
 };
 
