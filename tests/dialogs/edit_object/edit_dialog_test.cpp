@@ -3,11 +3,16 @@
 // of its pages' controls.
 #include "dialogs/edit_object/edit_dialog.h"
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
+#include <sstream>
 
 #include <gtest/gtest.h>
 
 #include "base/ini_file.h"
+#include "ui/dialog_layout.h"
 #include "edit_object_fixture.h"
 
 using namespace edit_object_testing;
@@ -285,6 +290,62 @@ TEST_F(EditObjectTest, ControlsOfEveryPageHaveSectionsOfTheirOwn)
     EXPECT_EQ(sections.count(text(3989) + "83 c1"), 1u) << "page 23 keeps its tab name and id";
     EXPECT_EQ(sections.count("qozSolBendEditPage c1"), 1u) << "page 59 (also id 83) takes its class name";
     EXPECT_EQ(counter, 0u);
+}
+
+TEST_F(EditObjectTest, ADumpedLayoutEditedForOneControlMovesThatControlOnly)
+{
+    // Pages 23 and 59 share id 83: one control each, at the same place.
+    auto controlsOnPages = [] {
+        qozEntEditDlgC& d = *pTheEntEditDlg;
+        std::vector<qozControl*> out;
+        for (long page : {22L, 58L}) {
+            // Labels carry no id of their own, as the pages' labels do.
+            auto* label = new qozTextControl(&d, unsigned(-1), 0, "", d.PageRect(4, 4, 60, 17));
+            d.PageAt(page)->AddControl(label, 0);
+            out.push_back(label);
+        }
+        return out;
+    };
+    open();
+    controlsOnPages();
+    char dump[1024] = "", applied[1024] = "";
+    ASSERT_NE(_BuildIniFile(pTheEntEditDlg, dump, sizeof dump, "_Dump"), nullptr);
+    ASSERT_NE(_BuildIniFile(pTheEntEditDlg, applied, sizeof applied, ""), nullptr);
+    std::filesystem::create_directories(std::filesystem::path(dump).parent_path());
+    std::filesystem::remove(dump);
+    ASSERT_EQ(pTheEntEditDlg->DumpDialogDef(), 1);
+    std::ifstream in(dump, std::ios::binary);
+    std::string text{std::istreambuf_iterator<char>(in), {}};
+    ASSERT_NE(text.find("[qozSolBendEditPage c1]"), std::string::npos) << text.substr(0, 400);
+    ASSERT_NE(text.find("[" + ISTR_Text(3989) + "83 c1]"), std::string::npos);
+    // The bend page's control moves, and the file is applied from now on.
+    const size_t section = text.find("[qozSolBendEditPage c1]");
+    const size_t rect = text.find("Rect=", section);
+    ASSERT_NE(rect, std::string::npos);
+    text.replace(rect, text.find_first_of("\r\n", rect) - rect, "Rect=10,300,60,313");
+    const size_t ignore = text.find("IgnoreThisDlg=TRUE");
+    ASSERT_NE(ignore, std::string::npos);
+    text.replace(ignore, 18, "IgnoreThisDlg=FALSE");
+    DLG_EditEntity(0);
+    std::ofstream(applied, std::ios::binary) << text;
+    // The settings layer keeps the files it read: this one is read anew.
+    IniFile::ForgetCopy(applied);
+
+    open();
+    const std::vector<qozControl*> placed = controlsOnPages();
+    qozRect faceBefore, bendBefore;
+    placed[0]->GetBounds(faceBefore, 1);
+    placed[1]->GetBounds(bendBefore, 1);
+    ASSERT_EQ(pTheEntEditDlg->ApplyDialogDef(), 1);
+    qozRect faceAfter, bendAfter;
+    placed[0]->GetBounds(faceAfter, 1);
+    placed[1]->GetBounds(bendAfter, 1);
+    EXPECT_EQ(faceAfter, faceBefore) << "the other page's control stays";
+    EXPECT_EQ(bendAfter.top, 300) << "the edited control moves";
+    EXPECT_EQ(bendAfter.left, 10);
+    std::filesystem::remove(dump);
+    std::filesystem::remove(applied);
+    IniFile::ForgetCopy(applied);
 }
 
 } // namespace
