@@ -91,6 +91,37 @@ bool isSectionPlane(EntData* e)
 
 bool sameColour(const RGB8& a, const RGB8& b) { return a.red == b.red && a.green == b.green && a.blue == b.blue; }
 
+// A name record of the undo list: the object and the name it had. Undo and
+// redo each swap that name with the object's own, so one record serves both.
+struct NameRecord {
+    EntData* entity;
+    char name[kNameLength];
+};
+
+void swapName(unsigned char* block, long size)
+{
+    if (block == nullptr || size != long(sizeof(NameRecord)))
+        return;
+    NameRecord record;
+    std::memcpy(&record, block, sizeof record);
+    if (record.entity == nullptr)
+        return;
+    char current[kNameLength] = "";
+    record.entity->GetPartName(current, kNameLength);
+    record.name[kNameLength - 1] = 0;
+    record.entity->SetPartName(record.name);
+    std::memcpy(record.name, current, sizeof record.name);
+    std::memcpy(block, &record, sizeof record);
+}
+
+void recordName(EntData* e)
+{
+    NameRecord record{e, {}};
+    e->GetPartName(record.name, kNameLength);
+    if (undo != nullptr)
+        undo->SaveDocData(&record, sizeof record, swapName);
+}
+
 bool canIgnoreScale(EntData* e) { return ENTU_UsesIgnoreScale(e) && e->m_flags.owningViewId != 0; }
 
 // The item chosen of a list, or QOZ_LIST_NONE.
@@ -803,6 +834,7 @@ void qozEntDataEditPage::ApplyChanges()
         e->Undo(UNDO_FLAGS, 0);
         bool newDisplayPoints = false, newExtents = false;
         if (nameChanged) {
+            recordName(e);
             DCM_UpdateDimenName(e, typed, 1);
             e->SetPartName(typed);
         }

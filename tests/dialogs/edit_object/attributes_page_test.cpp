@@ -335,4 +335,29 @@ TEST_F(AttributesPageTest, APickedColourJoinsTheListAndACancelledPickKeepsTheCho
     EXPECT_EQ(l->Color().blue, 56);
 }
 
+TEST_F(AttributesPageTest, ARenameIsTakenBackByUndoAndMadeAgainByRedo)
+{
+    LineClass* a = line(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
+    LineClass* b = line(Pt3D(0, 1, 0), Pt3D(1, 1, 0));
+    a->SetName("Rail");
+    b->SetName("Post");
+    select({a, b});
+    EXPECT_EQ(field(*pTheEntEditDlg, Page::kName), "") << "the names differ";
+    typeInto(Page::kName, "Beam");
+    apply();
+    auto nameOf = [](EntData* e) {
+        char n[96] = "";
+        e->GetName(n, sizeof n);
+        return std::string(n);
+    };
+    EXPECT_EQ(nameOf(a), "Beam");
+    EXPECT_EQ(nameOf(b), "Beam");
+    UNDO_UndoCmd(0);
+    EXPECT_EQ(nameOf(a), "Rail");
+    EXPECT_EQ(nameOf(b), "Post");
+    UNDO_RedoCmd(0);
+    EXPECT_EQ(nameOf(a), "Beam");
+    EXPECT_EQ(nameOf(b), "Beam");
+}
+
 } // namespace
