@@ -453,8 +453,10 @@ short qozEntDataEditPage::AddEntity(EntData* e)
     if (rtiMgr.HasAssoc())
         (void)SOLIDU_GetHistoryContainer(e, 0);
     SurfClass* plane = isSectionPlane(e) ? SURF_CastPlane(e) : nullptr;
+    // A name is read only while the names merged so far agree.
     char partName[kNameLength] = "";
-    e->GetPartName(partName, kNameLength);
+    if (entities.empty() || !nameDiffers)
+        e->GetPartName(partName, kNameLength);
     const RGB8 penColour = e->Color();
     const short points = (e->m_flags.displayFlags & DISPLAY_ShowPoints) ? 1 : 0;
     if (entities.empty()) {
@@ -560,11 +562,16 @@ short qozEntDataEditPage::Manage()
     const short result = qozEntEditCtlPage::Manage();
     if (nameDiffers)
         name.clear();
-    nameField->SetText(name.c_str());
+    // Every change of a control's text or choice redraws the dialog: what
+    // already shows is left as it is.
+    char shownName[kNameLength] = "";
+    if (nameField->GetText(shownName, kNameLength) < 0 || name != shownName)
+        nameField->SetText(name.c_str());
 
     auto load = [&](qozDropDownControl* list, short differs, unsigned item, int slot) {
         const unsigned shown = differs ? QOZ_LIST_NONE : item;
-        list->SetCurItem(shown);
+        if (chosen(list) != shown)
+            list->SetCurItem(shown);
         loadedItem[slot] = chosen(list);
     };
     load(resolutionList, resolutionDiffers, itemOfResolution(resolution), 0);
@@ -657,6 +664,34 @@ void qozEntDataEditPage::Activate(short active, short setFocus)
     sectionColourList->Enable(useAsCPBox->IsChecked() ? 1 : 0);
     // The selected-only switch is kept as stored: the user never sees it.
     selectedOnlyBox->Show(0);
+}
+
+bool qozEntDataEditPage::wanted(const qozControl* c) const
+{
+    const unsigned id = c->GetId();
+    switch (id) {
+    case kPattern: case kPatternLabel: case kWeight: case kWeightLabel:
+    case kStartArrow: case kStartArrowLabel: case kEndArrow: case kEndArrowLabel:
+        return usesLineFonts != 0;
+    case kIgnoreScale: return usesIgnoreScale != 0;
+    case kPlaneScale: case kPlaneScaleLabel: case kSectionColour: case kSectionColourLabel: case kUseAsCP:
+        return sectionPlane;
+    case kSelectedOnly: return false;
+    default: return true;
+    }
+}
+
+void qozEntDataEditPage::RefreshShown()
+{
+    // Each change of a control's visibility redraws the dialog: only the
+    // controls whose state changes are touched.
+    for (long i = 0; i < ControlCount(); ++i) {
+        qozControl* c = ControlAt(i);
+        const short want = wanted(c) ? 1 : 0;
+        if ((c->IsVisible() != 0) != (want != 0))
+            c->Show(want);
+    }
+    sectionColourList->Enable(useAsCPBox->IsChecked() ? 1 : 0);
 }
 
 // ---------------------------------------------------------------- events

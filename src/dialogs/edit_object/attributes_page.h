@@ -53,6 +53,7 @@ public:
     using qozEntEditCtlPage::AddEntity;
     short Manage() override;
     void Activate(short active, short setFocus) override;
+    void RefreshShown() override;
     void DispatchEvent(unsigned id, qozEvent& event) override;
     void ApplyChanges() override;
     void LayerUpdate() override { _LoadLayerList(); }
@@ -82,6 +83,9 @@ private:
     void _LoadColorList(unsigned* index);
     void _LoadSectionColorList(unsigned* index);
     void loadWeightList();
+    // Whether the control is shown while the page is: the pen rows only for
+    // objects that draw with patterns, the plane rows only for planes.
+    bool wanted(const qozControl* c) const;
     void showPenRows(bool show);
     void showPlaneRows(bool show);
     void evtDD_EntColor(qozEvent& event);

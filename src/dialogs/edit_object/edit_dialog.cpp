@@ -280,7 +280,6 @@ void qozEntEditDlgC::Update(SelectClass* selection)
     }
     char subName[kNameLength] = "";
     char typeName[kNameLength] = "";
-    tab->Reset();
     for (auto& page : pages)
         page->Reset();
 
@@ -338,22 +337,37 @@ void qozEntEditDlgC::Update(SelectClass* selection)
         }
     }
 
-    for (size_t i = 0; i < pages.size(); ++i) {
-        if (!pages[i]->QryShowIt())
-            continue;
-        // The pages' controls stand where the pages put them: nothing slides.
+    std::vector<size_t> shownNow;
+    for (size_t i = 0; i < pages.size(); ++i)
+        if (pages[i]->QryShowIt())
+            shownNow.push_back(i);
+    // The same tabs as before, with the chosen one still current: the tab
+    // control keeps them, and the chosen page only shows what it now holds.
+    // Rebuilding them would hide and show every control of that page, and
+    // each of those redraws the whole dialog.
+    qozCtlPage* current = tab->PageMgr().GetCurrentPage();
+    const bool sameTabs = shownNow == tabbed && current != nullptr && tab->PageMgr().PageCount() == long(shownNow.size()) &&
+                          std::strcmp(current->GetTagLine(), curTabName) == 0;
+    if (!sameTabs) {
+        tab->Reset();
+        for (size_t i : shownNow) {
+            // The pages' controls stand where the pages put them: nothing slides.
+            tab->PageMgr().SetOrigin({0, 0});
+            if (tab->AddTab(pages[i].get()))
+                adopted[i] = true;
+        }
         tab->PageMgr().SetOrigin({0, 0});
-        if (tab->AddTab(pages[i].get()))
-            adopted[i] = true;
+        if (!tab->SetCurTab(curTabName)) {
+            if (tab->PageMgr().PageCount() > 0 && tab->SetCurTab(tab->PageMgr().PageAt(0)->GetTagLine()))
+                copyName(curTabName, tab->PageMgr().PageAt(0)->GetTagLine());
+        }
+        tabbed = shownNow;
     }
-    tab->PageMgr().SetOrigin({0, 0});
-    if (!tab->SetCurTab(curTabName)) {
-        if (tab->PageMgr().PageCount() > 0 && tab->SetCurTab(tab->PageMgr().PageAt(0)->GetTagLine()))
-            copyName(curTabName, tab->PageMgr().PageAt(0)->GetTagLine());
-    }
-    for (auto& page : pages)
-        if (page->QryShowIt())
-            page->Manage();
+    for (size_t i : shownNow)
+        pages[i]->Manage();
+    if (sameTabs)
+        if (auto* page = dynamic_cast<qozEntEditCtlPage*>(current))
+            page->RefreshShown();
 
     const std::string word = text(count == 1 ? kOneObjectText : kObjectsText);
     char status[256];
@@ -363,7 +377,9 @@ void qozEntEditDlgC::Update(SelectClass* selection)
         std::snprintf(status, sizeof status, "%ld %s %s", count, typeName, word.c_str());
     else
         std::snprintf(status, sizeof status, "%ld %s", count, word.c_str());
-    SetControlText(kStatusId, status);
+    char shownStatus[256] = "";
+    if (GetControlText(kStatusId, shownStatus, sizeof shownStatus) < 0 || std::strcmp(shownStatus, status) != 0)
+        SetControlText(kStatusId, status);
     EnableControl(kApplyId, count > 0 ? 1 : 0);
     _DoTabSelChange();
     if (globals != nullptr && globals->curWindowId != -1)
@@ -506,6 +522,7 @@ void qozEntEditDlgC::evtDLG_EntEdit(qozEvent& event)
     }
     if (event.reason == EVT_DLG_CLOSEBOX) {
         tab->Reset();
+        tabbed.clear();
         event.SetHandled();
         hideAndUntick();
     }

@@ -89,6 +89,8 @@ private:
     std::vector<std::unique_ptr<qozEntEditCtlPage>> pages;
     // Pages the tab manager has taken once: it deletes those itself.
     std::vector<bool> adopted;
+    // The pages that were tabs after the last refresh, in order.
+    std::vector<size_t> tabbed;
     std::array<std::vector<size_t>, 64> pagesOfType;
     char curTabName[64] = {};
     qozPoint pageOrigin{0, 0};

@@ -70,6 +70,10 @@ public:
     virtual void ApplyChanges() {}
     virtual short ApplyIsAllowed() const;
     virtual void SlideControls(int dy);
+    // The shown page after a refresh that kept the same tabs: its controls
+    // shown or hidden for what it now holds. The base activates it again; a
+    // page may show or hide only the controls whose state changes.
+    virtual void RefreshShown() { Activate(1, 0); }
 
     // Marks the page as having met an object it does not accept: it takes
     // nothing more until the next Reset.
