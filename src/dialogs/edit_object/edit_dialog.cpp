@@ -293,7 +293,7 @@ void qozEntEditDlgC::Update(SelectClass* selection)
     };
     for (long i = 0; i < records; ++i)
         if (EntData* e = usable(i))
-            present.set(e->m_flags.type < present.size() ? e->m_flags.type : 0);
+            present.set(size_t(e->m_flags.type) < present.size() ? size_t(e->m_flags.type) : 0);
     for (auto& page : pages)
         if ((present & ~page->Kinds()).any())
             page->Invalidate();
