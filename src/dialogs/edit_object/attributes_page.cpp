@@ -333,35 +333,67 @@ void qozEntDataEditPage::_AppendSectionColor(long tableIndex)
         _AppendSectionColor(c);
 }
 
+namespace {
+
+bool sameColours(const std::vector<_COLORDATAtag>& list, const std::vector<RGB8>& shown)
+{
+    if (list.size() != shown.size())
+        return false;
+    for (size_t i = 0; i < list.size(); ++i)
+        if (!sameColour(list[i].color, shown[i]))
+            return false;
+    return true;
+}
+
+std::vector<RGB8> coloursOf(const std::vector<_COLORDATAtag>& list)
+{
+    std::vector<RGB8> out;
+    out.reserve(list.size());
+    for (const _COLORDATAtag& c : list)
+        out.push_back(c.color);
+    return out;
+}
+
+} // namespace
+
 void qozEntDataEditPage::_LoadColorList(unsigned* index)
 {
-    colourList->Reset();
-    for (const _COLORDATAtag& c : colours) {
-        char name[96] = "";
-        RGBTableClass::RGBToName(c.color, name, sizeof name, 0);
-        colourList->AddItem(name);
+    // Refilled only when its colours changed: each change of a list redraws
+    // the dialog, and a refresh mostly finds the same colours.
+    if (!sameColours(colours, shownColours)) {
+        colourList->Reset();
+        for (const _COLORDATAtag& c : colours) {
+            char name[96] = "";
+            RGBTableClass::RGBToName(c.color, name, sizeof name, 0);
+            colourList->AddItem(name);
+        }
+        colourList->AddItem(text(kOtherColourText).c_str());
+        shownColours = coloursOf(colours);
     }
-    colourList->AddItem(text(kOtherColourText).c_str());
     unsigned selected = QOZ_LIST_NONE;
-    if (!colourDiffers && _FindColor(chosenColour, selected))
+    if (colourDiffers || !_FindColor(chosenColour, selected))
+        selected = QOZ_LIST_NONE;
+    if (chosen(colourList) != selected)
         colourList->SetCurItem(selected);
-    else
-        colourList->SetCurItem(QOZ_LIST_NONE);
     if (index != nullptr)
         *index = selected;
 }
 
 void qozEntDataEditPage::_LoadSectionColorList(unsigned* index)
 {
-    sectionColourList->Reset();
-    for (unsigned n : {kPlaneFixedItem, kSectionSolidItem, kSectionPenItem})
-        sectionColourList->AddItem(text(n).c_str());
-    for (const _COLORDATAtag& c : sectionColours) {
-        char name[96] = "";
-        RGBTableClass::RGBToName(c.color, name, sizeof name, 0);
-        sectionColourList->AddItem(name);
+    if (!sameColours(sectionColours, shownSectionColours) || !sectionListFilled) {
+        sectionColourList->Reset();
+        for (unsigned n : {kPlaneFixedItem, kSectionSolidItem, kSectionPenItem})
+            sectionColourList->AddItem(text(n).c_str());
+        for (const _COLORDATAtag& c : sectionColours) {
+            char name[96] = "";
+            RGBTableClass::RGBToName(c.color, name, sizeof name, 0);
+            sectionColourList->AddItem(name);
+        }
+        sectionColourList->AddItem(text(kOtherColourText).c_str());
+        shownSectionColours = coloursOf(sectionColours);
+        sectionListFilled = true;
     }
-    sectionColourList->AddItem(text(kOtherColourText).c_str());
     unsigned selected = QOZ_LIST_NONE;
     if (!sectionColourDiffers) {
         unsigned i = 0;
@@ -370,7 +402,8 @@ void qozEntDataEditPage::_LoadSectionColorList(unsigned* index)
         else if (_FindSectionColor(chosenSectionColour, i))
             selected = i + 3;
     }
-    sectionColourList->SetCurItem(selected);
+    if (chosen(sectionColourList) != selected)
+        sectionColourList->SetCurItem(selected);
     if (index != nullptr)
         *index = selected;
 }

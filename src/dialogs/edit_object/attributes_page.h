@@ -112,6 +112,10 @@ private:
     std::vector<Weight> weights;
     std::vector<_COLORDATAtag> colours;
     std::vector<_COLORDATAtag> sectionColours;
+    // The colours the two colour lists hold now.
+    std::vector<RGB8> shownColours;
+    std::vector<RGB8> shownSectionColours;
+    bool sectionListFilled = false;
     short usesLineFonts = 0;
     short usesIgnoreScale = 0;
     short nameDiffers = 0;
