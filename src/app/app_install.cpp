@@ -162,6 +162,7 @@
 #include "tools/annotation/tools_annotation_install.h"
 #include "annotation/symbol_library.h"
 #include "dialogs/design_explorer.h"
+#include "dialogs/edit_object/edit_dialog.h"
 #include "dialogs/feature_tree.h"
 #include "dialogs/verify_menu.h"
 #include "dialogs/layer_manager.h"
@@ -615,6 +616,19 @@ void installTreeControlSlots()
     };
 }
 
+// The object editing dialog: double clicks and the object menu open it, the
+// selection bracket and the layer list refresh it, and a journal places it
+// where the factory layout does before its first line.
+void installEditObjectSlots()
+{
+    INPUT_Hooks().editEntity = [](short mode) { DLG_EditEntity(mode); };
+    LAYER_Hooks().entEditUpdate = DLG_EntEditUpdate;
+    PREFS_Upcalls().factoryWindowLayout = [] {
+        PREFS_FactorySettings();
+        DLG_ResetPosition();
+    };
+}
+
 // The design explorer: the Window menu and the window pop-ups open it, the
 // documents refresh it, the layer list keeps its layer page and preset
 // buttons in step, and the layer menus read the page's root and filter.
@@ -726,6 +740,7 @@ void APP_InstallAll()
     // The application's own answers.
     installApplicationSlots();
     installDesignExplorerSlots();
+    installEditObjectSlots();
 
     // The annotation: texts and their fonts.
     ANNOT_InstallHooks();

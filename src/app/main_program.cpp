@@ -6,6 +6,7 @@
 // layers and journal, the 3D context; then the tool mode loop runs until the
 // user quits, and shutdown releases everything in its own order.
 #include "dialogs/design_explorer.h"
+#include "dialogs/edit_object/edit_dialog.h"
 #include "app/main_program.h"
 #include "app/window_menu.h"
 #include "dimensions/dimension.h"
@@ -691,6 +692,7 @@ int APP_ShutDown()
     DLG_SelectDimFont(nullptr);
     DLG_ShortCutMgr(0);
     DLG_DesExplorer(0, 0);
+    DLG_EditEntity(0);
     DLG_Equation(0);
     XHATCHDLG_MenuAction(99, 99);  // the cross-hatch dialog, while its window exists
     step("SYS_ToolTip");

@@ -28,6 +28,7 @@
 #include "platform/printing.h"
 #include "platform/windows.h"
 #include "dialogs/design_explorer.h"
+#include "dialogs/edit_object/edit_dialog.h"
 #include "sketch/equation_dialog.h"
 #include "tools/annotation/symbol_tools.h"
 #include "ui/dialog.h"
@@ -190,7 +191,7 @@ void menu_Window(short item)
         NewOption = 1;
         break;
     case 18:
-        if (INPUT_Hooks().editEntity != nullptr) INPUT_Hooks().editEntity(-2);
+        DLG_EditEntity(-2);
         break;
     case 21: DLG_Equation(-2); break;
     case 22: DLG_AttBom(-2); break;
@@ -212,8 +213,6 @@ void WINDOWMENU_MarkBuiltPalettes()
     // slot whose palette was not built.
     for (short slot : {1, 2, 3, 4, 5, 6, 7, 8, 9, 13, 20})
         if (inputWindowId(slot) < 0) pending(slot);
-    // The object info dialog comes with its own folder.
-    for (short item : {18}) pending(item);
     if (inputWindowId(kToolsSlot) >= 0 && globals->inputWinShown[kToolsSlot - 1] == 0)
         globals->ShowInputWin(kToolsSlot, 1);
 }
@@ -236,6 +235,7 @@ void OrganizePalettes()
     DLG_SelectMaskOnScreen(1);
     DLG_SnapFiltersOnScreen(1);
     DLG_DesExplorerOnScreen(1);
+    DLG_EditEntityOnScreen(1);
     DLG_EquationOnScreen(1);
     DLG_AttBomOnScreen(1);
 }

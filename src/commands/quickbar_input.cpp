@@ -25,6 +25,7 @@
 #include "platform/g2d.h"
 #include "platform/windows.h"
 #include "ui/message_box.h"
+#include "entities/core/layers.h"
 
 using namespace qbar_internal;
 
@@ -397,8 +398,8 @@ void QuickBarClass::ReturnKey(short live)
     if (live == 0)
         Hilite(short(0));
     updateFieldsFlag = 0;
-    if (WINDOW_Hooks().entEditUpdate != nullptr)
-        WINDOW_Hooks().entEditUpdate(0);
+    if (LAYER_Hooks().entEditUpdate != nullptr)
+        LAYER_Hooks().entEditUpdate(0);
 }
 
 void QuickBarClass::TabKey()

@@ -25,6 +25,7 @@
 #include "input/selection.h"
 #include "kernel/kernel.h"
 #include "ui/message_box.h"
+#include "dialogs/edit_object/edit_dialog.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ bool takesResolution(const EntData* e)
 
 void entEditUpdate()
 {
-    if (WINDOW_Hooks().entEditUpdate != nullptr) WINDOW_Hooks().entEditUpdate(0);
+    DLG_EntEditUpdate(0);
 }
 
 // What the dialog answered, with the changed flags.

@@ -1,4 +1,12 @@
-// The object editing dialog's line-pattern list: nothing is open to tell yet.
+// The object editing dialog's line-pattern list, told of imported patterns.
 #include "dialogs/entity_edit_fonts.h"
 
-void DLG_EntEditFontTableAddItem(const char*) {}
+#include "dialogs/edit_object/attributes_page.h"
+#include "dialogs/edit_object/edit_dialog.h"
+
+short DLG_EntEditFontTableAddItem(const char* name)
+{
+    if (pTheEntEditDlg == nullptr || pTheEntEditDlg->CommonPage() == nullptr)
+        return 0;
+    return pTheEntEditDlg->CommonPage()->AddFontItem(name);
+}

@@ -41,6 +41,7 @@
 #include "tools/solids/solid_picks.h"
 #include "ui/dialog.h"
 #include "ui/message_box.h"
+#include "dialogs/edit_object/edit_dialog.h"
 
 SolidClass* QBarEntity = nullptr;
 
@@ -296,8 +297,8 @@ short DEFEAT_RunCommand(qozDEObjsTreeItem* row, short command)
     case 5: return DEFEAT_RelocateCentre(solid);
     case 6: {
         const short done = RemoveDELink(obj);
-        if (done && LAYER_Hooks().entEditUpdate != nullptr)
-            LAYER_Hooks().entEditUpdate(0);
+        if (done)
+            DLG_EntEditUpdate(0);
         return done;
     }
     case 9: return ForceRegen(obj);

@@ -33,6 +33,7 @@
 #include "sketch/constraint.h"
 #include "tools/context/context_menus.h"
 #include "tools/entities/selection_menus.h"
+#include "dialogs/edit_object/edit_dialog.h"
 
 qozDEObjectsCtlPgC* _pDEObjectsPg = nullptr;
 
@@ -348,8 +349,7 @@ short qozDEObjsTreeItem::_DoEditApply(const char* text)
     SetLabel(text);
     if (qozTreeControl* control = ParentTreeControl())
         control->InvalidateRect(1);
-    if (LAYER_Hooks().entEditUpdate != nullptr)
-        LAYER_Hooks().entEditUpdate(0);
+    DLG_EntEditUpdate(0);
     return 1;
 }
 
@@ -937,8 +937,7 @@ void PostSelectItem(qozDEObjsTreeItem* row, short)
     const bool selecting = globals->curMenuId == kToolsPaletteId && globals->curMenuItem == TOOLS_Select;
     if (obj != nullptr && selecting && !DEFEAT_HoleCentrePickWaiting())
         ActivateQBFor(obj);
-    if (LAYER_Hooks().entEditUpdate != nullptr)
-        LAYER_Hooks().entEditUpdate(0);
+    DLG_EntEditUpdate(0);
     globals->featureTreeUpdates = updates != 0 ? updates : 1;
     if (DEFEAT_HoleCentrePickWaiting())
         NewOption = 102;

@@ -681,7 +681,7 @@ void menu_DimSizes(short item)
         d.TextHeight(height, 0);
         scales = scales || d.GetScaleWithText() != 0;
     });
-    if (scales && WINDOW_Hooks().entEditUpdate != nullptr) WINDOW_Hooks().entEditUpdate(1);
+    if (scales && LAYER_Hooks().entEditUpdate != nullptr) LAYER_Hooks().entEditUpdate(1);
 }
 
 void menu_DimLayer()

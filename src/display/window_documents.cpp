@@ -339,7 +339,7 @@ void qozWindowClass::CloseWindow()
         WINDOW_PutPalettesFront(next);
     } else {
         if (EDIT_Hooks().deselectAll != nullptr) EDIT_Hooks().deselectAll();
-        if (hooks().entEditUpdate != nullptr) hooks().entEditUpdate(0);
+        if (LAYER_Hooks().entEditUpdate != nullptr) LAYER_Hooks().entEditUpdate(0);
         if (hooks().popupDisplay != nullptr) hooks().popupDisplay(-1, -1, -1, 7);
         DLGC_ShowActiveDialogs(0);
         SYS_ShowNonModals(0);

@@ -98,7 +98,6 @@ struct WindowHooks {
 
     // Dialogs and tools that follow the document.
     void (*disableSketch)() = nullptr;                   // DCMUIO_DisableSketch
-    void (*entEditUpdate)(short mode) = nullptr;         // DLG_EntEditUpdate
     void (*equationUpdate)(short mode) = nullptr;        // DLG_EquationUpdate
     void (*designExplorerUpdate)() = nullptr;            // DEDLG_Update
     void (*designExplorer)(short mode, short page) = nullptr; // DLG_DesExplorer

@@ -14,6 +14,7 @@
 #include "commands/palette.h"
 #include "display/drawing_windows.h"
 #include "display/window_hooks.h"
+#include "input/input_hooks.h"
 #include "input/select_mask_dialog.h"
 #include "input/snap_dialogs.h"
 #include "platform/platform_hooks.h"
@@ -55,8 +56,13 @@ void explorerOnScreen()
     if (WINDOW_Hooks().designExplorerOnScreen != nullptr) WINDOW_Hooks().designExplorerOnScreen(0);
 }
 
+void editObject(short mode)
+{
+    if (INPUT_Hooks().editEntity != nullptr) INPUT_Hooks().editEntity(mode);
+}
+
 // The dialogs that take part, in the order they are asked. The render
-// library and object editing dialogs join when they exist.
+// library dialog joins when it exists.
 const PalletDialogRequests kDialogs[] = {
     {"selection mask", [] { DLG_SelectMaskUpdate(32); }, [] { DLG_SelectMaskUpdate(16); },
      [] { DLG_SelectMaskOnScreen(0); }},
@@ -69,6 +75,7 @@ const PalletDialogRequests kDialogs[] = {
     {"snap settings filters", [] { DLG_SnapSettingsFilters(100); }, [] { DLG_SnapSettingsFilters(99); }, nullptr},
     {"equations", [] { DLG_Equation(100); }, [] { DLG_Equation(99); }, [] { DLG_EquationOnScreen(0); }},
     {"attributes", [] { DLG_AttBom(100); }, [] { DLG_AttBom(99); }, [] { DLG_AttBomOnScreen(0); }},
+    {"edit object", [] { editObject(100); }, [] { editObject(99); }, nullptr},
 };
 
 const PalletDialogRequests* gDialogs = kDialogs;

@@ -38,6 +38,7 @@
 #include "sketch/variables.h"
 #include "ui/message_box.h"
 #include "ui/standard_controls.h"
+#include "entities/core/layers.h"
 
 qozEquationDlgC* _pEquationDlg = nullptr;
 
@@ -576,7 +577,7 @@ bool qozGridControl::_ipeSetText(char* typed)
         if (undo != nullptr) undo->SaveDocData(&r, sizeof r, &swapRename);
         closeUndo();
         if (ENT_Hooks().featuresFromSelection != nullptr) ENT_Hooks().featuresFromSelection(0);
-        if (WINDOW_Hooks().entEditUpdate != nullptr) WINDOW_Hooks().entEditUpdate(0);
+        if (LAYER_Hooks().entEditUpdate != nullptr) LAYER_Hooks().entEditUpdate(0);
     } else if (v != nullptr && curCol == 2) {
         Show(0);
         STR_NZCopy(v->equation, t, VAR_EquationSize - 1);

@@ -27,6 +27,7 @@
 #include "sketch/sketch_geometry.h"
 #include "sketch/sketch_mode.h"
 #include "sketch/variables.h"
+#include "entities/core/layers.h"
 
 namespace {
 
@@ -102,7 +103,7 @@ void refreshAfterRename(short mode)
 {
     WindowHooks& w = WINDOW_Hooks();
     if (mode != 2 && ENT_Hooks().featuresFromSelection != nullptr) ENT_Hooks().featuresFromSelection(0);
-    if (mode != 1 && w.entEditUpdate != nullptr) w.entEditUpdate(0);
+    if (mode != 1 && LAYER_Hooks().entEditUpdate != nullptr) LAYER_Hooks().entEditUpdate(0);
     if (w.equationUpdate != nullptr) w.equationUpdate(1);
 }
 

@@ -51,10 +51,6 @@ inline const std::vector<std::string>& APP_LaterOwnerSlots()
         "PlatformHooks::textFromScrap",
         "PlatformHooks::textToScrap",
         // Keyboard shortcuts and strokes
-        // Object editing dialog
-        "InputHooks::editEntity",
-        "LayerHooks::entEditUpdate",
-        "WindowHooks::entEditUpdate",
         // The renderer's image files and the file filters' BMP reader, which
         // the pictures reach upwards.
         "PictHooks::readRenderImage",

@@ -181,3 +181,25 @@ TEST(MenuItems, ViewToolsIsEnabledAndShowsItsPalette)
     EXPECT_EQ(effect.rfind("effect: [window", 0), 0u) << effect;
     EXPECT_NE(effect.find("shown=1"), std::string::npos) << effect;
 }
+
+// Window > Objects opens the Edit Object dialog: the item is enabled and
+// choosing it shows the dialog's window.
+TEST(MenuItems, ObjectsIsEnabledAndShowsTheEditObjectDialog)
+{
+    AppUser user;
+    const std::vector<MenuEntry> entries = listEntries(user);
+    const auto window = std::find_if(entries.begin(), entries.end(),
+                                     [](const MenuEntry& e) { return e.submenu && e.label == "Window"; });
+    ASSERT_NE(window, entries.end());
+    const auto found = std::find_if(entries.begin(), entries.end(), [&](const MenuEntry& e) {
+        return !e.submenu && e.path.rfind(window->path + ".", 0) == 0 && e.label.rfind("Objects", 0) == 0;
+    });
+    ASSERT_NE(found, entries.end());
+    EXPECT_TRUE(found->enabled);
+    const std::string out = user.file("choice.out");
+    const pid_t pid = startHelper(user, {"choose", found->path}, out);
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(finishHelper(pid, std::chrono::steady_clock::now())) << AppReadFile(out + ".err");
+    const std::string effect = AppReadFile(out);
+    EXPECT_NE(effect.find("'Edit Object' shown=1"), std::string::npos) << effect;
+}

@@ -2,12 +2,16 @@
 // newest first, inputs under what they made), the rows' images, marks and
 // link counts, the lazy refresh, renaming, and the highlight of the edges a
 // feature made.
+#include <string>
+
 #include "dialogs/feature_tree.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <unordered_set>
 
+#include "dialogs/edit_object/edit_dialog.h"
 #include "entities/core/entity_test_support.h"
 #include "feature_tree_fixture.h"
 
@@ -152,15 +156,23 @@ TEST_F(FeatureTreeRowsTest, ANewNameTypedIntoARowReachesTheObjectAndTheEditingDi
     select({a});
     qozDEObjsTreeItem* r = rowOf(a);
     ASSERT_NE(r, nullptr);
-    const int before = editUpdates();
+    // The editing dialog's status line tells whether it was refreshed.
+    ASSERT_EQ(DLG_EditEntity(1), 1);
+    auto refreshed = [] {
+        char status[128] = "";
+        pTheEntEditDlg->GetControlText(qozEntEditDlgC::kStatusId, status, sizeof status);
+        return std::string(status) != "stale";
+    };
+    pTheEntEditDlg->SetControlText(qozEntEditDlgC::kStatusId, "stale");
     EXPECT_EQ(r->DoEditApply("Edge"), 0);
-    EXPECT_EQ(editUpdates(), before);
+    EXPECT_FALSE(refreshed());
     EXPECT_EQ(r->DoEditApply("Rail"), 1);
     char name[64] = "";
     a->GetName(name, sizeof name);
     EXPECT_STREQ(name, "Rail");
     EXPECT_STREQ(r->GetLabel(), "Rail");
-    EXPECT_EQ(editUpdates(), before + 1);
+    EXPECT_TRUE(refreshed());
+    DLG_EditEntity(0);
 }
 
 TEST_F(FeatureTreeRowsTest, RequestsThatCannotBeShownOnlyMarkThePage)

@@ -34,6 +34,7 @@
 #include "tools/context/context_menus.h"
 #include "ui/message_box.h"
 #include "ui/system_dialogs.h"
+#include "entities/core/layers.h"
 
 namespace {
 
@@ -81,7 +82,7 @@ void recordRemoval(EntData* e)
 
 void entEditUpdate()
 {
-    if (WINDOW_Hooks().entEditUpdate != nullptr) WINDOW_Hooks().entEditUpdate(0);
+    if (LAYER_Hooks().entEditUpdate != nullptr) LAYER_Hooks().entEditUpdate(0);
 }
 
 void featSetFromSelections()

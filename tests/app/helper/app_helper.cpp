@@ -177,6 +177,14 @@
 //   app_helper write-three-boxes PATH
 //                           writes three identical 2 x 3 x 4 blocks of
 //                           steel, then quits
+//   app_helper write-two-lines PATH
+//                           writes a drawing of two lines, then quits
+//   app_helper edit-object-layout
+//                           prints the Window menu position of the Edit
+//                           Object item ("windowitem N") and the screen
+//                           rectangles of the opened dialog's colour and
+//                           layer lists and Apply button ("control ID L T R
+//                           B"), then quits
 //   app_helper bom-dialog-layout PATH
 //                           opens the drawing and the attribute dialog and
 //                           prints the Window menu position of its item
@@ -650,6 +658,7 @@
 #include "commands/quickbar.h"
 #include "commands/shortcut_manager.h"
 #include "dialogs/design_explorer.h"
+#include "dialogs/edit_object/edit_dialog.h"
 #include "dialogs/feature_commands.h"
 #include "dialogs/feature_tree.h"
 #include "dialogs/layer_manager.h"
@@ -697,6 +706,16 @@ void addDrawing()
         auto* circle = new CircleClass(Pt3D(40.0 + 20 * i, 20, 0), Pt3D(0, 0, 1), Pt3D(1, 0, 0), 5.0 + i, 0.0, 360.0);
         thelist->Insert(circle);
         circle->Regen();
+    }
+}
+
+// Two lines on the default layer, in the default pen.
+void addTwoLines()
+{
+    for (int i = 0; i < 2; ++i) {
+        auto* line = new LineClass(Pt3D(10.0 * i, 0, 0), Pt3D(10.0 * i + 5, 8, 0));
+        thelist->Insert(line);
+        line->Regen();
     }
 }
 
@@ -2758,7 +2777,7 @@ int main(int argc, char** argv)
 
     // The documents the journals start from, written with the native writer.
     const std::pair<const char*, void (*)()> writers[] = {
-        {"write", addDrawing}, {"write-texts", addTexts}, {"write-dimensions", addDimensions}, {"write-linked-dimension", addLinkedDimension}, {"write-corners", addCorners}, {"write-path", addPath}, {"write-plane-stations", addPlaneStations}, {"write-trims", addTrims}, {"write-joins", addJoins},
+        {"write", addDrawing}, {"write-two-lines", addTwoLines}, {"write-texts", addTexts}, {"write-dimensions", addDimensions}, {"write-linked-dimension", addLinkedDimension}, {"write-corners", addCorners}, {"write-path", addPath}, {"write-plane-stations", addPlaneStations}, {"write-trims", addTrims}, {"write-joins", addJoins},
         {"write-dimension-tools", addDimensionToolsDrawing}, {"write-dimension-tools-dimensioned", addDimensionToolsDrawingDimensioned},
         {"write-surface-curves", addSurfaceCurves}, {"write-feature-profiles", addFeatureProfiles}, {"write-loft-blocks", addLoftBlocks}, {"write-lip-block", addLipBlock}, {"write-rail-curves", addRailCurves}, {"write-surface-branches", addSurfaceBranches},
         {"write-surface-sweep-target", addSurfaceSweepTarget},
@@ -3663,6 +3682,23 @@ int main(int argc, char** argv)
         // The end of the playback: what the drawing shows then.
         return playAndReport(
             [] { std::printf("complete view=%s\n", curDrawView != nullptr ? curDrawView->data.name : "-"); });
+    }
+    if (job == "edit-object-layout") {
+        // Where the Window menu holds the Edit Object item in this edition,
+        // and where the opened dialog's colour and layer lists and its Apply
+        // button stand on the screen ("control ID LEFT TOP RIGHT BOTTOM").
+        qozMenu* window = menuBar != nullptr ? menuBar->Menu()->FindMenu(MENU_IdWindow) : nullptr;
+        const qozMenuItem* item = window != nullptr ? window->FindItem(MENU_CommandNumber(MENU_IdWindow, 18)) : nullptr;
+        std::printf("windowitem %d\n", item != nullptr ? window->IndexOf(item) : -1);
+        DLG_EditEntity(1);
+        for (unsigned id : {202u, 204u, 97u}) {
+            qozRect r;
+            if (pTheEntEditDlg != nullptr && pTheEntEditDlg->FindControl(id) != nullptr &&
+                pTheEntEditDlg->FindControl(id)->GetBounds(r, 0))
+                std::printf("control %u %d %d %d %d\n", id, r.left, r.top, r.right, r.bottom);
+        }
+        DLG_EditEntity(0);
+        return finish(0);
     }
     if (job == "play-solids" && argc > 2) {
         // The end of the playback: the tool chosen last, the current item of

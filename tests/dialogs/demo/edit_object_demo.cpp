@@ -1,0 +1,88 @@
+// Shows the Edit Object dialog over two selected lines of different colours
+// on two layers, on its attributes tab: the status line counts two lines,
+// the colour and layer lists choose nothing, the pen rows show the lines'
+// common pattern and weight.
+//   edit_object_demo [--png file] [--seconds n]
+// --png writes the composed screen to the file; --seconds keeps the dialog
+// up that long (for a screenshot from outside).
+#include <cstdlib>
+#include <cstring>
+
+#include "base/edition.h"
+#include "dialogs/edit_object/edit_dialog.h"
+#include "entities/core/colour_table.h"
+#include "entities/core/entity_list.h"
+#include "entities/core/layers.h"
+#include "entities/curves/curve_install.h"
+#include "entities/curves/line.h"
+#include "host/clock.h"
+#include "host/events.h"
+#include "input/selection.h"
+#include "support/demo_start.h"
+
+int main(int argc, char** argv)
+{
+    const char* png = nullptr;
+    double seconds = 0;
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::strcmp(argv[i], "--png") == 0)
+            png = argv[++i];
+        else if (std::strcmp(argv[i], "--seconds") == 0)
+            seconds = std::atof(argv[++i]);
+    }
+    host::Screen screen;
+    InternationalString strings;
+    if (!demo::start("edit_object_demo", screen, strings, 520, 560, "Kestro Edit Object"))
+        return 1;
+    DLGC_Hooks().saveDialogPositions = [] { return false; };
+    rtiMgr.PushRuntimeFlavor(rtiKestro);
+    rgbTable = new RGBTableClass();
+    CURVE_InstallHooks();
+    EntListClass doc;
+    thelist = &doc;
+    LayerClass layers(1);
+    layerlist = &layers;
+    const uint16_t walls = layers.AddLayerUser("Walls", 0, 0);
+    const uint16_t doors = layers.AddLayerUser("Doors", walls, 0);
+    SelectClass selection;
+    gSelect = &selection;
+    globals->curWindowId = 0;
+
+    auto* a = new LineClass(Pt3D(0, 0, 0), Pt3D(5, 8, 0));
+    auto* b = new LineClass(Pt3D(10, 0, 0), Pt3D(15, 8, 0));
+    doc.Insert(a);
+    doc.Insert(b);
+    a->SetLayerId(walls);
+    b->SetLayerId(doors);
+    short ok = 0;
+    a->Color(rgbTable->IndexToRGB(2, &ok));
+    b->Color(rgbTable->IndexToRGB(4, &ok));
+    selection.SelectOne(a, 0, 1, 0);
+    selection.SelectOne(b, 0, 1, 0);
+    DLG_EditEntity(1);
+    if (pTheEntEditDlg != nullptr)
+        pTheEntEditDlg->MoveCenter(0);
+
+    int result = 0;
+    host::EventQueue& events = screen.events();
+    const uint32_t start = host::ticks();
+    // A few events first, so that the dialog is drawn.
+    do {
+        short ex = 0, ey = 0, button = 0, window = 0;
+        char key = 0;
+        SYS_GetEvent(&ex, &ey, &key, &button, &window, 0);
+    } while (!events.quitRequested() && ((host::ticks() - start) < 10 || (host::ticks() - start) / 60.0 < seconds));
+    screen.present();
+    if (png != nullptr)
+        result = screen.writePng(png) ? 0 : 1;
+    DLG_EditEntity(0);
+    selection.DeSelect(0);
+    gSelect = nullptr;
+    doc.FreeList(1);
+    thelist = nullptr;
+    layerlist = nullptr;
+    delete rgbTable;
+    rgbTable = nullptr;
+    SS = nullptr;
+    return result;
+}

@@ -1,0 +1,153 @@
+// The Edit Object dialog through the running program: a journal selects the
+// two lines of a drawing, opens the dialog from the Window menu, moves both
+// to another layer and colour, applies and saves; two replays of the journal
+// from the same drawing save the same bytes.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/app_journal.h"
+
+using app_testing::AppClickAt;
+using app_testing::AppEntitiesOf;
+using app_testing::AppMenuChoice;
+using app_testing::AppRun;
+using app_testing::AppRunProgram;
+using app_testing::AppUser;
+
+namespace {
+
+constexpr long kFileMenu = 129, kEditMenu = 130, kWindowMenu = 138;
+constexpr long kRowHeight = 20; // a drop-down's open list: rows from 6 below its box
+
+std::string fileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+struct Rect {
+    long left = 0, top = 0, right = 0, bottom = 0;
+    long h() const { return (left + right) / 2; }
+    long v() const { return (top + bottom) / 2; }
+};
+
+struct Layout {
+    long windowItem = -1;
+    std::map<unsigned, Rect> controls;
+};
+
+void placeDialog(const AppUser& user)
+{
+    std::filesystem::create_directories(user.file(".local/share/kestro/Environ"));
+    std::ofstream(user.file(".local/share/kestro/Environ/drDialogs.ini")) << "[Edit Object]\nUpperLeftPos=100,100\n";
+}
+
+Layout layoutOf(const AppUser& user)
+{
+    placeDialog(user);
+    Layout out;
+    std::istringstream in(AppRunProgram(KESTRO_APP_HELPER, {"edit-object-layout"}, user).out);
+    for (std::string word; in >> word;) {
+        if (word == "windowitem") {
+            in >> out.windowItem;
+        } else if (word == "control") {
+            unsigned id = 0;
+            Rect r;
+            in >> id >> r.left >> r.top >> r.right >> r.bottom;
+            out.controls[id] = r;
+        }
+    }
+    return out;
+}
+
+// A click on a drop-down, then on its row (from 0) of the list it opens.
+std::string chooseRow(const Rect& list, long row)
+{
+    return AppClickAt(list.h(), list.v()) + AppClickAt(list.h(), list.bottom + 6 + row * kRowHeight + kRowHeight / 2);
+}
+
+// The document's bytes with the time of saving, which its header carries,
+// blanked: two replays save at different seconds.
+std::string withoutSaveTime(std::string bytes)
+{
+    static const std::regex time("[A-Z][a-z]{2} [A-Z][a-z]{2} [ 0-9][0-9] [0-9]{2}:[0-9]{2}:[0-9]{2} [0-9]{4}");
+    std::smatch m;
+    const std::string head = bytes.substr(0, std::min<size_t>(bytes.size(), 256));
+    if (std::regex_search(head, m, time))
+        bytes.replace(size_t(m.position(0)), size_t(m.length(0)), size_t(m.length(0)), '#');
+    return bytes;
+}
+
+struct Played {
+    std::vector<std::string> layers; // "type sub layer" of each entity
+    std::string dump;
+    std::string bytes;
+};
+
+Played play(const std::string& journal)
+{
+    AppUser user;
+    std::filesystem::create_directories(user.file("Drawings"));
+    const std::string drawing = user.file("Drawings/Lines.ke");
+    EXPECT_EQ(AppRunProgram(KESTRO_APP_HELPER, {"write-two-lines", drawing}, user).exitCode, 0);
+    placeDialog(user);
+    const std::string path = user.file("edit.jnl");
+    std::ofstream(path) << journal;
+    const AppRun session = AppRunProgram(KESTRO_PROGRAM, {"--journal", path, drawing}, user, 120);
+    EXPECT_FALSE(session.timedOut) << "the program did not end";
+    EXPECT_EQ(session.exitCode, 0) << session.err;
+    Played p;
+    std::istringstream rows(AppRunProgram(KESTRO_APP_HELPER, {"entity-layers", drawing}, user).out);
+    for (std::string row; std::getline(rows, row);)
+        p.layers.push_back(row);
+    p.dump = AppRunProgram(KESTRO_APP_HELPER, {"dump", drawing}, user).out;
+    p.bytes = fileBytes(drawing);
+    return p;
+}
+
+} // namespace
+
+TEST(EditObjectJournal, TwoSelectedLinesMoveToAnotherLayerAndColourInOneApply)
+{
+    AppUser layoutUser;
+    const Layout layout = layoutOf(layoutUser);
+    ASSERT_GT(layout.windowItem, 0);
+    ASSERT_EQ(layout.controls.size(), 3u);
+    const std::string journal = AppMenuChoice(kEditMenu, 11)                    // Select All
+                                + AppMenuChoice(kWindowMenu, layout.windowItem) // Edit Object
+                                + chooseRow(layout.controls.at(202), 2)         // the third colour
+                                + chooseRow(layout.controls.at(204), 1)         // the second layer
+                                + AppClickAt(layout.controls.at(97).h(), layout.controls.at(97).v())  // Apply
+                                + AppMenuChoice(kFileMenu, 5)                   // Save
+                                + AppMenuChoice(kFileMenu, 22);                 // Quit
+    const Played first = play(journal);
+    const Played second = play(journal);
+
+    // Both lines, and only they, were in the drawing: both now carry the
+    // third colour of the list (not the black they had) and the second
+    // layer of the list (not the one they were on).
+    const auto lines = AppEntitiesOf(first.dump);
+    ASSERT_EQ(lines.size(), 2u) << first.dump;
+    std::istringstream dump(first.dump);
+    std::vector<std::string> pens;
+    for (std::string row; std::getline(dump, row);)
+        pens.push_back(row.substr(row.find(" pen ")));
+    ASSERT_EQ(pens.size(), 2u);
+    EXPECT_EQ(pens[0], pens[1]) << "one colour for both";
+    EXPECT_EQ(pens[0].find(" pen 1 0 0 0 "), std::string::npos) << "the colour changed: " << pens[0];
+    ASSERT_EQ(first.layers.size(), 2u);
+    EXPECT_EQ(first.layers[0], first.layers[1]) << "one layer for both";
+    EXPECT_EQ(first.layers[0].find("Layer1"), std::string::npos) << "moved off their layer: " << first.layers[0];
+
+    EXPECT_EQ(first.dump, second.dump);
+    EXPECT_TRUE(withoutSaveTime(first.bytes) == withoutSaveTime(second.bytes)) << "two replays save the same document";
+    EXPECT_FALSE(first.bytes.empty());
+}

@@ -1,0 +1,363 @@
+// The attributes page: what it shows of a selection, which of its controls
+// a selection gets, and what Apply writes, and leaves alone.
+#include "dialogs/edit_object/attributes_page.h"
+
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "base/edition.h"
+#include "entities/core/colour_table.h"
+#include "entities/core/group.h"
+#include "entities/core/layers.h"
+#include "entities/core/links.h"
+#include "entities/surfaces/plane_surface.h"
+#include "platform/control_utilities.h"
+#include "platform/draw_hooks.h"
+#include "ui/list_controls.h"
+#include "edit_object_fixture.h"
+
+using namespace edit_object_testing;
+
+namespace {
+
+using Page = qozEntDataEditPage;
+
+class AttributesPageTest : public EditObjectTest {
+protected:
+    void SetUp() override
+    {
+        EditObjectTest::SetUp();
+        rgbTable = new RGBTableClass();
+        layers = std::make_unique<LayerClass>(1);
+        layerlist = layers.get();
+        walls = layers->AddLayerUser("Walls", 0, 0);
+        doors = layers->AddLayerUser("Doors", walls, 0);
+        roof = layers->AddLayerUser("Roof", 0, 0);
+        savedDraw = PLATFORM_DrawHooks();
+        open();
+        ASSERT_NE(pTheEntEditDlg->CommonPage(), nullptr);
+    }
+    void TearDown() override
+    {
+        PLATFORM_DrawHooks() = savedDraw;
+        DLG_EditEntity(0);
+        doc.FreeList(1);
+        layerlist = nullptr;
+        layers.reset();
+        delete rgbTable;
+        rgbTable = nullptr;
+        EditObjectTest::TearDown();
+    }
+
+    Page& page() const { return *pTheEntEditDlg->CommonPage(); }
+    qozDropDownControl& list(unsigned id) const
+    {
+        return *dynamic_cast<qozDropDownControl*>(pTheEntEditDlg->FindControl(id));
+    }
+    qozCheckBtnControl& box(unsigned id) const
+    {
+        return *dynamic_cast<qozCheckBtnControl*>(pTheEntEditDlg->FindControl(id));
+    }
+    unsigned current(unsigned id) const
+    {
+        unsigned index = QOZ_LIST_NONE;
+        if (!list(id).GetCurItem(&index))
+            return QOZ_LIST_NONE;
+        return index;
+    }
+    std::string itemText(unsigned id, unsigned index) const
+    {
+        qozDropDownControl& l = list(id);
+        unsigned saved = current(id);
+        l.SetCurItem(index);
+        char t[256] = "";
+        unsigned i = 0;
+        l.GetCurItem(&i, t, sizeof t);
+        l.SetCurItem(saved);
+        return t;
+    }
+    unsigned itemCount(unsigned id) const
+    {
+        unsigned n = 0;
+        list(id).GetItemCount(&n);
+        return n;
+    }
+    // The user picks an item of a list.
+    void choose(unsigned id, unsigned index)
+    {
+        list(id).SetCurItem(index);
+        qozEventDropDown picked(EVT_LIST_SELCHANGE, &list(id));
+        pTheEntEditDlg->SysDispatchEvent(pTheEntEditDlg, id, picked);
+    }
+    // The user clicks a box, leaving it in `state` (0, 1, or 2 for mixed).
+    void click(unsigned id, unsigned state)
+    {
+        SYS_SetCheckBtnState(box(id).GetSysObj(), state);
+        qozEventCheckBtn hit(EVT_CHECKBTN_HIT, &box(id));
+        pTheEntEditDlg->SysDispatchEvent(pTheEntEditDlg, id, hit);
+    }
+    bool visible(unsigned id) const { return pTheEntEditDlg->FindControl(id)->IsVisible() != 0; }
+    // The attributes tab is the one the user looks at.
+    void showAttributes()
+    {
+        pTheEntEditDlg->getTabPageMgr()->SetCurTab(text(3990).c_str());
+    }
+    SurfClass* sectionPlane(unsigned char clipOn = 0)
+    {
+        auto* s = plane(Pt3D(0, 0, 0), Pt3D(0, 0, 1));
+        s->Plane().clipOn = clipOn;
+        return s;
+    }
+
+    std::unique_ptr<LayerClass> layers;
+    uint16_t walls = 0, doors = 0, roof = 0;
+    PlatformDrawHooks savedDraw;
+};
+
+TEST_F(AttributesPageTest, ObjectsOnTwoLayersShowNoLayerAndMoveTogetherOnlyWhenOneIsChosen)
+{
+    LineClass* a = line(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
+    auto* c = add(new CircleClass(Pt3D(0, 0, 0), Pt3D(0, 0, 1), Pt3D(1, 0, 0), 1, 0, 360));
+    a->SetLayerId(walls);
+    c->SetLayerId(doors);
+    select({a, c});
+    EXPECT_EQ(current(Page::kLayer), QOZ_LIST_NONE);
+    auto itemOf = [&](uint16_t layer) {
+        unsigned index = QOZ_LIST_NONE;
+        list(Page::kLayer).GetItemByUserData(layer, index);
+        return index;
+    };
+    ASSERT_NE(itemOf(doors), QOZ_LIST_NONE);
+    EXPECT_EQ(itemOf(doors), itemOf(walls) + 1) << "a sub-layer follows its parent";
+    EXPECT_EQ(itemText(Page::kLayer, itemOf(doors)), "   Doors") << "indented one level";
+    apply();
+    EXPECT_EQ(a->LayerId(), walls) << "left alone: neither moves";
+    EXPECT_EQ(c->LayerId(), doors);
+    choose(Page::kLayer, itemOf(roof));
+    apply();
+    EXPECT_EQ(a->LayerId(), roof);
+    EXPECT_EQ(c->LayerId(), roof);
+    EXPECT_EQ(current(Page::kLayer), itemOf(roof)) << "reloaded: both on Roof";
+    UNDO_UndoCmd(0);
+    EXPECT_EQ(a->LayerId(), walls);
+    EXPECT_EQ(c->LayerId(), doors);
+}
+
+TEST_F(AttributesPageTest, ASectionPlaneAloneGetsItsRowsInThePensPlaceAndWithACurveNeither)
+{
+    SurfClass* s = sectionPlane(1);
+    LineClass* l = line(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
+    select({s});
+    showAttributes();
+    EXPECT_TRUE(visible(Page::kPlaneScale));
+    EXPECT_TRUE(visible(Page::kSectionColour));
+    EXPECT_TRUE(visible(Page::kUseAsCP));
+    EXPECT_FALSE(visible(Page::kPattern)) << "a plane draws no line pattern";
+    EXPECT_FALSE(visible(Page::kSelectedOnly)) << "never shown";
+    select({s, l});
+    showAttributes();
+    EXPECT_FALSE(visible(Page::kPlaneScale));
+    EXPECT_FALSE(visible(Page::kUseAsCP));
+    EXPECT_TRUE(visible(Page::kPattern));
+    EXPECT_FALSE(visible(Page::kSelectedOnly));
+}
+
+TEST_F(AttributesPageTest, UseAsClipPlaneMovesTheScaleBetweenItsFirstTwoItems)
+{
+    SurfClass* s = sectionPlane(0);
+    select({s});
+    showAttributes();
+    ASSERT_EQ(current(Page::kPlaneScale), 0u);
+    click(Page::kUseAsCP, 1);
+    EXPECT_EQ(current(Page::kPlaneScale), 1u);
+    click(Page::kUseAsCP, 0);
+    EXPECT_EQ(current(Page::kPlaneScale), 0u);
+    click(Page::kUseAsCP, 1);
+    apply();
+    EXPECT_EQ(s->Plane().clipOn, 1);
+    EXPECT_EQ(s->Plane().sizeMode, 1);
+    EXPECT_NE(s->m_flags.displayFlags & DISPLAY_ShowPoints, 0) << "a clip plane shows its points";
+}
+
+TEST_F(AttributesPageTest, MixedBoxesLeftAloneChangeNothing)
+{
+    SurfClass* on = sectionPlane(1);
+    SurfClass* off = sectionPlane(0);
+    on->m_flags.locked = 1;
+    select({on, off});
+    EXPECT_EQ(box(Page::kUseAsCP).IsUnknown(), 1);
+    EXPECT_EQ(box(Page::kLocked).IsUnknown(), 1);
+    choose(Page::kColour, 3);
+    apply();
+    EXPECT_EQ(on->Plane().clipOn, 1);
+    EXPECT_EQ(off->Plane().clipOn, 0) << "a mixed clip box left alone clips nothing new";
+    EXPECT_EQ(off->m_flags.displayFlags & DISPLAY_ShowPoints, 0);
+    EXPECT_EQ(on->m_flags.locked, 1);
+    EXPECT_EQ(off->m_flags.locked, 0);
+    const RGB8 third = rgbTable->IndexToRGB(3, nullptr);
+    EXPECT_EQ(off->Color().red, third.red) << "the colour chosen was written";
+    EXPECT_EQ(off->Plane().sectionColorMode, 2) << "the section colour stays as it was";
+}
+
+TEST_F(AttributesPageTest, AWidthAndAResolutionWithoutItemsOfTheirOwnStayWhileTheColourChanges)
+{
+    LineClass* l = line(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
+    l->m_flags.pen.SetWidth(2.5f);
+    l->m_flags.resolution = 0;
+    select({l});
+    EXPECT_EQ(current(Page::kResolution), 0u) << "shown on the nearest item";
+    EXPECT_NE(current(Page::kWeight), QOZ_LIST_NONE);
+    choose(Page::kColour, 2);
+    apply();
+    EXPECT_FLOAT_EQ(l->m_flags.pen.GetWidth(), 2.5f);
+    EXPECT_EQ(l->m_flags.resolution, 0);
+    EXPECT_EQ(l->Color().red, rgbTable->IndexToRGB(2, nullptr).red);
+    choose(Page::kResolution, 3);
+    apply();
+    EXPECT_EQ(l->m_flags.resolution, 2) << "a chosen item is written";
+}
+
+TEST_F(AttributesPageTest, WeightsListMenuWeightsNearestZeroFirstThenWholeWidths)
+{
+    using W = Page::Weight;
+    std::vector<W> weights = {{3, 2}, {3, -0.02f}, {6, 1}, {3, -0.005f}, {3, 4}, {3, -0.01f}};
+    std::stable_sort(weights.begin(), weights.end(), [](const W& a, const W& b) { return Page::_MyCmp(a, b) < 0; });
+    const float order[] = {-0.005f, -0.01f, -0.02f, 1, 2, 4};
+    for (size_t i = 0; i < weights.size(); ++i)
+        EXPECT_FLOAT_EQ(weights[i].weight, order[i]) << i;
+    EXPECT_EQ(Page::_MyCmp({3, 2}, {6, 2}), 0);
+}
+
+TEST_F(AttributesPageTest, ArrowheadKindsMapToListItemsAndBack)
+{
+    const struct {
+        unsigned char kind;
+        bool shown;
+        unsigned char item;
+    } cases[] = {{1, true, 1}, {2, true, 2}, {3, true, 3}, {5, true, 4}, {6, true, 5},
+                 {7, true, 6}, {8, true, 7}, {4, true, 0}, {9, true, 0}, {2, false, 0}};
+    for (const auto& c : cases) {
+        kxLineFont pen;
+        pen.SetArrowStart(c.kind);
+        pen.ShowArrowStart(c.shown);
+        EXPECT_EQ(Page::MapArrow(pen, 1), c.item) << int(c.kind);
+    }
+    const unsigned char kinds[] = {4, 1, 2, 3, 5, 6, 7, 8, 4};
+    for (unsigned char item = 0; item < 9; ++item) {
+        kxLineFont pen;
+        EXPECT_EQ(Page::UnmapArrow(pen, 0, item), kinds[item]);
+        EXPECT_EQ(pen.GetArrowEnd(), kinds[item]);
+        EXPECT_EQ(pen.QryShowArrowEnd(), kinds[item] != 4 ? 1 : 0);
+    }
+}
+
+TEST_F(AttributesPageTest, ARecolouredGroupComesBackWithItsMembersOnUndo)
+{
+    LineClass* a = line(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
+    LineClass* b = line(Pt3D(0, 1, 0), Pt3D(1, 1, 0));
+    qozList members;
+    LINK_ListAdd(members, a);
+    LINK_ListAdd(members, b);
+    GroupClass* g = GROUP_CreateFromList(members);
+    ASSERT_NE(g, nullptr);
+    doc.Insert(g);
+    const RGB8 before = a->Color();
+    select({g});
+    choose(Page::kColour, 5);
+    apply();
+    const RGB8 fifth = rgbTable->IndexToRGB(5, nullptr);
+    EXPECT_EQ(a->Color().red, fifth.red);
+    EXPECT_EQ(b->Color().green, fifth.green);
+    UNDO_UndoCmd(0);
+    EXPECT_EQ(a->Color().red, before.red) << "the members come back";
+    EXPECT_EQ(b->Color().blue, before.blue);
+}
+
+TEST_F(AttributesPageTest, CurvesADrawingViewMadeKeepTheirPenControlsDisabled)
+{
+    LineClass* l = line(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
+    l->m_flags.SetBitFlag(FLAG_DrawingViewCurve);
+    select({l});
+    for (unsigned id : {unsigned(Page::kColour), unsigned(Page::kWeight), unsigned(Page::kPattern)})
+        EXPECT_FALSE(controlEnabled(*pTheEntEditDlg, id)) << id;
+    l->m_flags.ClrBitFlag(FLAG_DrawingViewCurve);
+    select({l});
+    EXPECT_TRUE(controlEnabled(*pTheEntEditDlg, Page::kColour));
+}
+
+TEST_F(AttributesPageTest, ARefreshAddsNoObjectToTheDocument)
+{
+    rtiMgr.PushRuntimeFlavor(rtiKestro);
+    SolidClass* s = block(Pt3D(0, 0, 0), 1, 1, 1);
+    const long before = doc.Count();
+    const long undos = undoList.UndoCount();
+    select({s});
+    select({s});
+    EXPECT_EQ(doc.Count(), before) << "no history container made by looking";
+    EXPECT_EQ(undoList.UndoCount(), undos);
+    auto live = [&] {
+        long n = 0;
+        doc.ForEachData([&](EntData* e) { n += e->m_flags.deleted == 0 ? 1 : 0; });
+        return n;
+    };
+    const long shown = live();
+    choose(Page::kColour, 3);
+    apply();
+    EXPECT_EQ(undoList.UndoCount(), undos + 1);
+    UNDO_UndoCmd(0);
+    EXPECT_EQ(live(), shown) << "what the change made goes with its undo";
+    rtiMgr.PopRuntimeFlavor();
+}
+
+TEST_F(AttributesPageTest, APickedColourJoinsTheListAndACancelledPickKeepsTheChoice)
+{
+    LineClass* l = line(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
+    select({l});
+    static bool confirm = true;
+    PLATFORM_DrawHooks().pickColor = [](RGB8* c, const char*) {
+        *c = RGB8{12, 34, 56};
+        return confirm;
+    };
+    choose(Page::kColour, 4);
+    const unsigned count = itemCount(Page::kColour);
+    confirm = false;
+    choose(Page::kColour, count - 1);
+    EXPECT_EQ(current(Page::kColour), 4u) << "cancelled: the choice before it";
+    EXPECT_EQ(itemCount(Page::kColour), count);
+    confirm = true;
+    choose(Page::kColour, count - 1);
+    EXPECT_EQ(itemCount(Page::kColour), count + 1) << "the picked colour joins the list";
+    EXPECT_EQ(current(Page::kColour), count - 1) << "and is chosen";
+    apply();
+    EXPECT_EQ(l->Color().red, 12);
+    EXPECT_EQ(l->Color().green, 34);
+    EXPECT_EQ(l->Color().blue, 56);
+}
+
+TEST_F(AttributesPageTest, ARenameIsTakenBackByUndoAndMadeAgainByRedo)
+{
+    LineClass* a = line(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
+    LineClass* b = line(Pt3D(0, 1, 0), Pt3D(1, 1, 0));
+    a->SetName("Rail");
+    b->SetName("Post");
+    select({a, b});
+    EXPECT_EQ(field(*pTheEntEditDlg, Page::kName), "") << "the names differ";
+    typeInto(Page::kName, "Beam");
+    apply();
+    auto nameOf = [](EntData* e) {
+        char n[96] = "";
+        e->GetName(n, sizeof n);
+        return std::string(n);
+    };
+    EXPECT_EQ(nameOf(a), "Beam");
+    EXPECT_EQ(nameOf(b), "Beam");
+    UNDO_UndoCmd(0);
+    EXPECT_EQ(nameOf(a), "Rail");
+    EXPECT_EQ(nameOf(b), "Post");
+    UNDO_RedoCmd(0);
+    EXPECT_EQ(nameOf(a), "Beam");
+    EXPECT_EQ(nameOf(b), "Beam");
+}
+
+} // namespace

@@ -1,0 +1,351 @@
+// The object editing dialog: its tabs and status line for a selection, its
+// modes, Apply as one undo command with its roll-back, and the ini sections
+// of its pages' controls.
+#include "dialogs/edit_object/edit_dialog.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "base/ini_file.h"
+#include "ui/dialog_layout.h"
+#include "edit_object_fixture.h"
+
+using namespace edit_object_testing;
+
+namespace {
+
+TEST_F(EditObjectTest, TabsAndStatusLineFollowWhatTheSelectionShares)
+{
+    open();
+    const std::string geometry = text(3989);
+    probe(geometry.c_str(), kindsOf({ENT_LINE}), 301);
+    probe(geometry.c_str(), kindsOf({ENT_CIRCLE}), 302);
+    probe("Every", EditKinds().set(), 303);
+    LineClass* a = line(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
+    LineClass* b = line(Pt3D(2, 0, 0), Pt3D(3, 0, 0));
+    auto* c = add(new CircleClass(Pt3D(0, 0, 0), Pt3D(0, 0, 1), Pt3D(1, 0, 0), 1, 0, 360));
+    char lineName[64] = "";
+    a->GetSubName(lineName, 64, 0);
+    const std::string attributes = text(3990);
+
+    const struct {
+        std::vector<EntData*> objects;
+        std::string status;
+        std::vector<std::string> tabs;
+        bool apply;
+    } cases[] = {
+        {{a}, std::string("1 ") + lineName + " " + text(2333), {attributes, geometry, "Every"}, true},
+        {{a, b}, std::string("2 ") + lineName + " " + text(2334), {attributes, geometry, "Every"}, true},
+        // The line page meets a circle and the circle page a line: neither shows.
+        {{a, c}, "2 " + text(2334), {attributes, "Every"}, true},
+        {{}, "0 " + text(2334), {}, false},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.status);
+        selection.DeSelect(0);
+        for (EntData* e : k.objects)
+            pick(e);
+        DLG_EntEditUpdate(0);
+        EXPECT_EQ(status(), k.status);
+        EXPECT_EQ(tabs(), k.tabs);
+        EXPECT_EQ(applyEnabled(), k.apply);
+    }
+}
+
+TEST_F(EditObjectTest, TheChosenTabIsKeptByNameAcrossARefreshElseTheFirstIsChosen)
+{
+    open();
+    const std::string geometry = text(3989);
+    probe(geometry.c_str(), kindsOf({ENT_LINE}), 301);
+    probe(geometry.c_str(), kindsOf({ENT_CIRCLE}), 302);
+    probe("Every", EditKinds().set(), 303);
+    LineClass* l = line(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
+    auto* c = add(new CircleClass(Pt3D(0, 0, 0), Pt3D(0, 0, 1), Pt3D(1, 0, 0), 1, 0, 360));
+    PointClass* p = point(Pt3D(5, 5, 5));
+
+    const std::string attributes = text(3990);
+    select({l});
+    EXPECT_EQ(currentTab(), attributes) << "the first tab at first";
+    chooseTab(2);
+    EXPECT_EQ(currentTab(), "Every");
+    select({c});
+    EXPECT_EQ(currentTab(), "Every") << "kept by name for another kind";
+    chooseTab(1);
+    select({l});
+    EXPECT_EQ(currentTab(), geometry) << "every geometric page carries the same name";
+    select({p});
+    EXPECT_EQ(tabs(), (std::vector<std::string>{attributes, "Every"}));
+    EXPECT_EQ(currentTab(), attributes) << "a name no longer offered gives the first tab";
+    select({l});
+    EXPECT_EQ(currentTab(), attributes) << "and the first tab's name is remembered";
+}
+
+TEST_F(EditObjectTest, EachModeLeavesTheDialogAsItsTableSaysAndTheWindowItemFollows)
+{
+    const struct {
+        short mode;
+        short result;
+        bool exists;
+    } steps[] = {
+        {-1, -1, false}, {1, 1, true}, {-1, -1, true}, {-2, 1, true}, {-2, -1, true},
+        {-2, 1, true},   {0, -1, false}, {-5, -1, false}, {-4, -1, false}, {1, 1, true},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(testing::Message() << "mode " << s.mode);
+        windowItemTicked() = !windowItemTicked();
+        EXPECT_EQ(DLG_EditEntity(s.mode), s.result);
+        EXPECT_EQ(pTheEntEditDlg != nullptr, s.exists);
+        EXPECT_EQ(windowItemTicked(), s.result == 1) << "Window item 18 is ticked exactly when shown";
+    }
+}
+
+TEST_F(EditObjectTest, TwoDisablesNeedTwoEnablesAndAnEnableAloneEnables)
+{
+    open();
+    ProbePage* page = probe("Every", EditKinds().set(), 303);
+    LineClass* l = line(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
+    select({l});
+    auto applies = [&] {
+        const int before = page->applies;
+        apply();
+        return page->applies - before;
+    };
+    DLG_EditEntity(-5);
+    DLG_EditEntity(-5);
+    EXPECT_EQ(applies(), 0) << "disabled";
+    DLG_EditEntity(-4);
+    EXPECT_EQ(applies(), 0) << "one disable still outstanding";
+    DLG_EditEntity(-4);
+    EXPECT_EQ(applies(), 1);
+    DLG_EditEntity(-4); // beeps: nothing outstanding
+    EXPECT_EQ(applies(), 1) << "an enable without a disable leaves the dialog enabled";
+    DLG_EditEntity(-5);
+    DLG_EditEntity(-4);
+    EXPECT_EQ(applies(), 1) << "and counts nothing against a later disable";
+}
+
+TEST_F(EditObjectTest, DisplayAtStartupReopensTheDialogOnlyWhenItWasShown)
+{
+    for (bool wasShown : {true, false}) {
+        SCOPED_TRACE(wasShown ? "shown" : "hidden");
+        DLG_EditEntity(1);
+        if (!wasShown)
+            DLG_EditEntity(-1);
+        DLG_EditEntity(100);
+        {
+            IniFile ini(DLGC_DialogsIniPath(), false);
+            EXPECT_EQ(ini.GetBool("Edit Object", "DisplayAtStartup", !wasShown), wasShown);
+        }
+        DLG_EditEntity(0);
+        NewOption = 0;
+        EXPECT_EQ(DLG_EditEntity(99), wasShown ? 1 : -1);
+        EXPECT_EQ(pTheEntEditDlg != nullptr, wasShown);
+        EXPECT_EQ(windowItemTicked(), wasShown);
+        EXPECT_EQ(NewOption, wasShown ? 1 : 0);
+        DLG_EditEntity(0);
+    }
+}
+
+TEST_F(EditObjectTest, ApplyWritesEveryPageInOneUndoCommandThatOneUndoTakesBack)
+{
+    open();
+    ProbePage* lines = probe(text(3989).c_str(), kindsOf({ENT_LINE}), 301);
+    ProbePage* every = probe("Every", EditKinds().set(), 303);
+    every->point = -1;
+    (void)lines;
+    LineClass* a = line(Pt3D(1, 0, 0), Pt3D(9, 0, 0));
+    LineClass* b = line(Pt3D(2, 0, 0), Pt3D(9, 0, 0));
+    select({a, b});
+    typeInto(301, "4");
+    chooseTab(2);
+    typeInto(303, "5");
+    const long before = undoList.UndoCount();
+    apply();
+    EXPECT_EQ(undoList.UndoCount(), before + 1);
+    EXPECT_EQ(undoList.TopUndoCmd()->Name(), text(2335));
+    EXPECT_EQ(a->GetPts(0).x, 4.0);
+    EXPECT_EQ(b->GetPts(0).x, 4.0);
+    EXPECT_EQ(a->m_flags.resolution, 5);
+    EXPECT_EQ(b->m_flags.resolution, 5);
+    EXPECT_EQ(number(*pTheEntEditDlg, 301), 4.0) << "the dialog reloads from the objects";
+    EXPECT_TRUE(applyEnabled());
+    UNDO_UndoCmd(0);
+    EXPECT_EQ(a->GetPts(0).x, 1.0);
+    EXPECT_EQ(b->GetPts(0).x, 2.0);
+    EXPECT_EQ(a->m_flags.resolution, 2);
+}
+
+TEST_F(EditObjectTest, AFailedRegenerationShowsItsNoteOnceAndLeavesTheDocumentAsBefore)
+{
+    open();
+    ProbePage* page = probe("Every", EditKinds().set(), 303);
+    auto* failing = add(new FailingEntity());
+    page->failing = failing;
+    LineClass* l = line(Pt3D(1, 0, 0), Pt3D(9, 0, 0));
+    select({l});
+    typeInto(303, "7");
+    const long before = undoList.UndoCount();
+    std::vector<std::string> notes;
+    answer({readBox(notes)});
+    apply();
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_EQ(notes[0], text(2332));
+    EXPECT_EQ(l->GetPts(0).x, 1.0) << "the edit is rolled back";
+    EXPECT_EQ(undoList.UndoCount(), before);
+    EXPECT_EQ(number(*pTheEntEditDlg, 303), 1.0) << "the dialog shows the unchanged object";
+}
+
+TEST_F(EditObjectTest, AFailedRegenerationAfterAnApplyThatRecordedNothingKeepsTheUsersCommand)
+{
+    open();
+    ProbePage* page = probe("Every", EditKinds().set(), 303);
+    auto* failing = add(new FailingEntity());
+    LineClass* l = line(Pt3D(1, 0, 0), Pt3D(9, 0, 0));
+    // The user's own command, before the dialog's.
+    undoList.InitList("user's move", 1);
+    undoList.SavePts(l);
+    l->SetPts(0, Pt3D(3, 0, 0));
+    undoList.CloseList();
+    select({l});
+    // Left due by an earlier edit: this Apply changes nothing, yet regenerates.
+    failing->m_flags.SetRegenDue(1);
+    std::vector<std::string> notes;
+    answer({readBox(notes)});
+    apply();
+    EXPECT_EQ(page->applies, 1);
+    EXPECT_EQ(notes.size(), 1u);
+    ASSERT_NE(undoList.TopUndoCmd(), nullptr);
+    EXPECT_EQ(undoList.TopUndoCmd()->Name(), std::string("user's move"));
+    EXPECT_EQ(l->GetPts(0).x, 3.0) << "the user's command is not undone";
+}
+
+TEST_F(EditObjectTest, AnApplyRaisedWhileApplyRunsIsIgnored)
+{
+    open();
+    ProbePage* page = probe("Every", EditKinds().set(), 303);
+    LineClass* l = line(Pt3D(1, 0, 0), Pt3D(9, 0, 0));
+    select({l});
+    typeInto(303, "2");
+    const EntHooks saved = ENT_Hooks();
+    // The regeneration's progress report polls the events: a second press of
+    // Apply arrives there.
+    static qozEntEditDlgC* dlg = nullptr;
+    dlg = pTheEntEditDlg;
+    ENT_Hooks().showStatus = [](const char*, long, long) { dlg->ForceApply(); };
+    page->beforeWrite = [l] { LINK_SetRegenDue(1, l); l->m_flags.SetRegenDue(1); };
+    apply();
+    ENT_Hooks() = saved;
+    EXPECT_EQ(page->applies, 1);
+    EXPECT_EQ(l->GetPts(0).x, 2.0);
+}
+
+TEST_F(EditObjectTest, APageAfterOneThatClosesASelectionBracketStillWritesWhatWasTyped)
+{
+    open();
+    ProbePage* first = probe("Every", EditKinds().set(), 303);
+    ProbePage* later = probe("Lines", kindsOf({ENT_LINE}), 304);
+    first->beforeWrite = [] {
+        ENTSEL_NotifySelect(1);
+        ENTSEL_NotifySelect(2);
+        DLG_EntEditUpdate(0); // what the outermost close asks for
+    };
+    LineClass* l = line(Pt3D(1, 0, 0), Pt3D(9, 0, 0));
+    select({l});
+    chooseTab(2);
+    typeInto(304, "6");
+    apply();
+    EXPECT_EQ(later->applies, 1);
+    EXPECT_EQ(l->GetPts(0).x, 6.0);
+}
+
+TEST_F(EditObjectTest, ControlsOfEveryPageHaveSectionsOfTheirOwn)
+{
+    qozEntEditDlgC& d = open();
+    const EditPageRow* rows = EDITDLG_PageTable();
+    auto controlOn = [&](long page) {
+        auto* label = new qozTextControl(&d, 0, 0, "", d.PageRect(4, 4, 60, 17));
+        d.PageAt(page)->AddControl(label, 0);
+        return label;
+    };
+    qozControl* lineThird = nullptr;
+    for (int i = 0; i < 3; ++i)
+        lineThird = controlOn(1);
+    unsigned counter = 0;
+    EXPECT_STREQ(rows[1].className, "qozLineEditPage");
+    EXPECT_EQ(std::string(d.QueryCtrlIniSection(lineThird, counter)), "LINE c3");
+
+    // Every page's first control: one section each, none shared.
+    std::set<std::string> sections;
+    for (long i = 0; i < qozEntEditDlgC::kPageCount; ++i) {
+        qozControl* first = d.PageAt(i)->ControlCount() > 0 ? d.PageAt(i)->ControlAt(0) : controlOn(i);
+        char buffer[128];
+        d.QueryCtrlIniSection(first, counter, buffer, sizeof buffer);
+        EXPECT_TRUE(sections.insert(buffer).second) << rows[i].className << ": " << buffer;
+    }
+    EXPECT_EQ(sections.count(text(3989) + "83 c1"), 1u) << "page 23 keeps its tab name and id";
+    EXPECT_EQ(sections.count("qozSolBendEditPage c1"), 1u) << "page 59 (also id 83) takes its class name";
+    EXPECT_EQ(counter, 0u);
+}
+
+TEST_F(EditObjectTest, ADumpedLayoutEditedForOneControlMovesThatControlOnly)
+{
+    // Pages 23 and 59 share id 83: one control each, at the same place.
+    auto controlsOnPages = [] {
+        qozEntEditDlgC& d = *pTheEntEditDlg;
+        std::vector<qozControl*> out;
+        for (long page : {22L, 58L}) {
+            // Labels carry no id of their own, as the pages' labels do.
+            auto* label = new qozTextControl(&d, unsigned(-1), 0, "", d.PageRect(4, 4, 60, 17));
+            d.PageAt(page)->AddControl(label, 0);
+            out.push_back(label);
+        }
+        return out;
+    };
+    open();
+    controlsOnPages();
+    char dump[1024] = "", applied[1024] = "";
+    ASSERT_NE(_BuildIniFile(pTheEntEditDlg, dump, sizeof dump, "_Dump"), nullptr);
+    ASSERT_NE(_BuildIniFile(pTheEntEditDlg, applied, sizeof applied, ""), nullptr);
+    std::filesystem::create_directories(std::filesystem::path(dump).parent_path());
+    std::filesystem::remove(dump);
+    ASSERT_EQ(pTheEntEditDlg->DumpDialogDef(), 1);
+    std::ifstream in(dump, std::ios::binary);
+    std::string text{std::istreambuf_iterator<char>(in), {}};
+    ASSERT_NE(text.find("[qozSolBendEditPage c1]"), std::string::npos) << text.substr(0, 400);
+    ASSERT_NE(text.find("[" + ISTR_Text(3989) + "83 c1]"), std::string::npos);
+    // The bend page's control moves, and the file is applied from now on.
+    const size_t section = text.find("[qozSolBendEditPage c1]");
+    const size_t rect = text.find("Rect=", section);
+    ASSERT_NE(rect, std::string::npos);
+    text.replace(rect, text.find_first_of("\r\n", rect) - rect, "Rect=10,300,60,313");
+    const size_t ignore = text.find("IgnoreThisDlg=TRUE");
+    ASSERT_NE(ignore, std::string::npos);
+    text.replace(ignore, 18, "IgnoreThisDlg=FALSE");
+    DLG_EditEntity(0);
+    std::ofstream(applied, std::ios::binary) << text;
+    // The settings layer keeps the files it read: this one is read anew.
+    IniFile::ForgetCopy(applied);
+
+    open();
+    const std::vector<qozControl*> placed = controlsOnPages();
+    qozRect faceBefore, bendBefore;
+    placed[0]->GetBounds(faceBefore, 1);
+    placed[1]->GetBounds(bendBefore, 1);
+    ASSERT_EQ(pTheEntEditDlg->ApplyDialogDef(), 1);
+    qozRect faceAfter, bendAfter;
+    placed[0]->GetBounds(faceAfter, 1);
+    placed[1]->GetBounds(bendAfter, 1);
+    EXPECT_EQ(faceAfter, faceBefore) << "the other page's control stays";
+    EXPECT_EQ(bendAfter.top, 300) << "the edited control moves";
+    EXPECT_EQ(bendAfter.left, 10);
+    std::filesystem::remove(dump);
+    std::filesystem::remove(applied);
+    IniFile::ForgetCopy(applied);
+}
+
+} // namespace

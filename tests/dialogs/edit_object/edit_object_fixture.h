@@ -1,0 +1,166 @@
+// The ground of the object editing dialog's tests: the Verify fixture's
+// document, undo list, selection and strings, the Window menu's check mark
+// of the dialog, and probe pages that stand in for the pages of objects:
+// each takes the kinds it is told, shows one number of its objects (the x of
+// their first point) and writes it back on Apply.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "dialogs/edit_object/edit_dialog.h"
+#include "dialogs/verify_fixture.h"
+#include "entities/core/links.h"
+#include "entities/curves/circle.h"
+#include "platform/control_utilities.h"
+#include "support/dialog_events.h"
+#include "ui/control_pages.h"
+
+namespace edit_object_testing {
+
+inline bool& windowItemTicked()
+{
+    static bool ticked = false;
+    return ticked;
+}
+
+// A page over objects of the given kinds with one numeric field.
+class ProbePage : public qozEntEditCtlPage {
+public:
+    ProbePage(qozEntEditDlgC* d, const char* tabName, EditKinds kinds, unsigned fieldId)
+        : qozEntEditCtlPage(d, 900 + fieldId, tabName, 0, kinds)
+    {
+        field = add(new qozFloatControl(d, fieldId, 0, 0.0, d->PageRect(68, 4, 194, 26)));
+    }
+    using qozEntEditCtlPage::AddEntity;
+    short AddEntity(EntData* e) override
+    {
+        if (e == nullptr || !IsValid())
+            return 0;
+        if (!AcceptsType(e->m_flags.type)) {
+            Invalidate();
+            return 0;
+        }
+        keep(e);
+        field->MergeVal(point < 0 ? double(e->m_flags.resolution) : e->GetPts(point).x);
+        return 1;
+    }
+    void ApplyChanges() override
+    {
+        ++applies;
+        if (beforeWrite)
+            beforeWrite();
+        double x = 0;
+        if (!field->ValChanged(x))
+            return;
+        for (EntData* e : Entities()) {
+            if (point < 0) {
+                undo->SaveFlags(e);
+                e->m_flags.resolution = static_cast<unsigned char>(x);
+                continue;
+            }
+            undo->SavePts(e);
+            Pt3D p = e->GetPts(point);
+            p.x = x;
+            e->SetPts(point, p);
+            if (failing != nullptr)
+                failing->m_flags.SetRegenDue(1);
+        }
+    }
+
+    qozFloatControl* field = nullptr;
+    long point = 0; // the point whose x the page shows; -1: the resolution
+    int applies = 0;
+    std::function<void()> beforeWrite;
+    EntData* failing = nullptr; // marked due on every write
+};
+
+// An object whose regeneration fails.
+class FailingEntity : public EntData {
+public:
+    FailingEntity() { m_flags.type = ENT_GENERIC; }
+    short Regen() override
+    {
+        ++regens;
+        return 0;
+    }
+    int regens = 0;
+};
+
+inline EditKinds kindsOf(std::initializer_list<EntType> types)
+{
+    EditKinds k;
+    for (EntType t : types)
+        k.set(t);
+    return k;
+}
+
+class EditObjectTest : public verify_testing::VerifyTest {
+protected:
+    void SetUp() override
+    {
+        VerifyTest::SetUp();
+        savedCheck = DLGC_Hooks().checkMenuItem;
+        DLGC_Hooks().checkMenuItem = [](unsigned menu, unsigned item, bool on) {
+            if (menu == 138 && item == 18)
+                windowItemTicked() = on;
+        };
+        windowItemTicked() = false;
+    }
+    void TearDown() override
+    {
+        DLG_EditEntity(0);
+        DLGC_Hooks().checkMenuItem = savedCheck;
+        VerifyTest::TearDown();
+    }
+
+    qozEntEditDlgC& open()
+    {
+        EXPECT_EQ(DLG_EditEntity(1), 1);
+        return *pTheEntEditDlg;
+    }
+    ProbePage* probe(const char* tabName, EditKinds kinds, unsigned fieldId)
+    {
+        auto* page = new ProbePage(pTheEntEditDlg, tabName, kinds, fieldId);
+        pTheEntEditDlg->AddEditPage(page);
+        return page;
+    }
+    // The selection made anew of these objects, and the dialog refreshed.
+    void select(std::initializer_list<EntData*> objects)
+    {
+        selection.DeSelect(0);
+        for (EntData* e : objects)
+            pick(e);
+        DLG_EntEditUpdate(0);
+    }
+    std::string status() const { return field(*pTheEntEditDlg, qozEntEditDlgC::kStatusId); }
+    std::vector<std::string> tabs() const
+    {
+        std::vector<std::string> out;
+        qozCtlPageMgr& mgr = pTheEntEditDlg->getTabPageMgr()->PageMgr();
+        for (long i = 0; i < mgr.PageCount(); ++i)
+            out.push_back(mgr.PageAt(i)->GetTagLine());
+        return out;
+    }
+    std::string currentTab() const
+    {
+        qozCtlPage* page = pTheEntEditDlg->getTabPageMgr()->PageMgr().GetCurrentPage();
+        return page != nullptr ? page->GetTagLine() : "(none)";
+    }
+    // The user clicks the tab at this position (from 0).
+    void chooseTab(long index)
+    {
+        qozTabPgMgrControl* tab = pTheEntEditDlg->getTabPageMgr();
+        ASSERT_EQ(SYS_SetCurTabItem(tab->GetSysObj(), unsigned(index + 1)), 1);
+        qozEventTabSet changed(EVT_TAB_CHANGED, tab);
+        pTheEntEditDlg->SysDispatchEvent(pTheEntEditDlg, qozEntEditDlgC::kTabId, changed);
+    }
+    void typeInto(unsigned id, const char* text) { dialog_events::type(*pTheEntEditDlg, id, text); }
+    void apply() { push(*pTheEntEditDlg, qozEntEditDlgC::kApplyId); }
+    bool applyEnabled() const { return controlEnabled(*pTheEntEditDlg, qozEntEditDlgC::kApplyId); }
+
+    void (*savedCheck)(unsigned, unsigned, bool) = nullptr;
+};
+
+} // namespace edit_object_testing
