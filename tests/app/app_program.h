@@ -146,11 +146,18 @@ inline AppRun AppRunProgram(const std::string& program, const std::vector<std::s
     return run;
 }
 
-// A journal line of one event: kind, message, modifiers and position.
-inline std::string AppJournalEvent(long kind, long message, long modifiers = 0, long h = 0, long v = 0)
+// A journal line of one event: kind, message, modifiers and position, and
+// the event's time in ticks. Events of the same time are as close as
+// events can be: two presses at one place are a double click.
+inline std::string AppJournalEvent(long kind, long message, long modifiers = 0, long h = 0, long v = 0,
+                                   long when = 0)
 {
-    return "0 " + std::to_string(kind) + " " + std::to_string(message) + " 0 " + std::to_string(modifiers) + "  " +
-           std::to_string(h) + " " + std::to_string(v) + "  \n";
+    return "0 " + std::to_string(kind) + " " + std::to_string(message) + " " + std::to_string(when) + " " +
+           std::to_string(modifiers) + "  " + std::to_string(h) + " " + std::to_string(v) + "  \n";
 }
+
+// A press at the place a click has just been: a second longer after it
+// than a double click, as a user who clicks an object and then drags it.
+constexpr long kAppPressAfterClick = 1000;
 
 } // namespace app_testing

@@ -40,7 +40,7 @@ std::string dragFrom(const AppDrawingLayout& l, double x1, double y1, double x2,
 {
     const auto [h1, v1] = pixelOf(l, x1, y1);
     const auto [h2, v2] = pixelOf(l, x2, y2);
-    std::string j = moveTo(h1, v1) + AppJournalEvent(kJournalMouseDown, 0, 0, h1, v1);
+    std::string j = moveTo(h1, v1) + AppJournalEvent(kJournalMouseDown, 0, 0, h1, v1, app_testing::kAppPressAfterClick);
     for (int step = 1; step <= 4; ++step) j += AppJournalEvent(0, 0, 0, h1 + (h2 - h1) * step / 4, v1 + (v2 - v1) * step / 4);
     return j + AppJournalEvent(kJournalMouseUp, 0, kJournalButtonUp, h2, v2) + AppJournalEvent(0, 0, kJournalButtonUp, h2, v2);
 }

@@ -36,7 +36,8 @@ constexpr long kMenuSelect = 22226, kObjectMenu = 34;
 // (and the modifiers of the moves), the release.
 std::string drag(long h, long v, long dh, long dv, int steps, long modifiers)
 {
-    std::string j = AppJournalEvent(0, 0, kJournalButtonUp, h, v) + AppJournalEvent(kJournalMouseDown, 0, 0, h, v);
+    std::string j = AppJournalEvent(0, 0, kJournalButtonUp, h, v) +
+                    AppJournalEvent(kJournalMouseDown, 0, 0, h, v, app_testing::kAppPressAfterClick);
     for (int s = 1; s <= steps; ++s) j += AppJournalEvent(0, 0, modifiers, h + dh * s, v + dv * s);
     const long eh = h + dh * steps, ev = v + dv * steps;
     return j + AppJournalEvent(kJournalMouseUp, 0, kJournalButtonUp | modifiers, eh, ev) +
