@@ -2,6 +2,8 @@
 // records.
 #include "exchange/claris_reader.h"
 
+#include "entities/core/entity_memory.h"
+
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -150,9 +152,20 @@ bool ClarisCADFile::extension(const DPObj& obj, Cursor* record) const
     return ExtRecord(m_document.ExtData(), obj.ObjData(), record);
 }
 
+void* EntBase::operator new(std::size_t size)
+{
+    void* block = ENT_AllocateBlock(size);
+    if (block == nullptr) throw std::bad_alloc();
+    return block;
+}
+
+void EntBase::operator delete(void* block) noexcept { ENT_FreeBlock(block); }
+
 int ClarisCADFile::Parse()
 {
     if (!m_read) return 0;
+    // The records' blocks taken a run at a time rather than one lock each.
+    ENT_BlockRun blocks;
     QList stack;
     OwningList* target = nullptr;
     const int count = m_document.LayerCount();

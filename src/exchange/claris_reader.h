@@ -38,6 +38,10 @@ class EntBase {
 public:
     explicit EntBase(int k = 0) : kind(k) {}
     virtual ~EntBase() = default;
+    // A drawing's records come and go by the thousand: they take their
+    // blocks from the entities' slabs, a parse's worth at a time.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block) noexcept;
     // Copies all but the kind and the colour index.
     virtual void Copy(const EntBase* other);
     // Fills the fields from the object header: dash, layer, fill, colour,
