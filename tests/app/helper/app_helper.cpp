@@ -216,12 +216,13 @@
 //                           button opens it: its single-datum radio, its
 //                           first letters field and its OK ("single",
 //                           "letters", "datumok")
-//   app_helper export-dialog-layout
+//   app_helper export-dialog-layout [import]
 //                           opens the export dialog as File > Export does
-//                           and prints, in screen pixels, a point on the
-//                           title of its second tab ("softwaretab") and the
-//                           centre of the first row of that tab's list
-//                           ("firstapp")
+//                           (the import dialog with "import") and prints,
+//                           in screen pixels, a point on the title of its
+//                           second tab ("softwaretab") and the centre of the
+//                           first row of that tab's list ("firstapp"), and
+//                           each row's place in that list ("appNAME N 0")
 //   app_helper tools-palette draws the tools palette and prints the skin in
 //                           force and a checksum of the palette's port
 //                           ("skin=NAME pixels=SUM")
@@ -2657,6 +2658,18 @@ void printExportDialogLayout()
         SYS_MapPoint(p, dialog->GetSysObj(), 0);
         std::printf("firstapp %d %d\n", p.x, p.y);
     }
+    // Each row of the applications list by its text with its spaces taken
+    // out, and its place in the list ("appClarisCAD 11 0").
+    unsigned apps = 0;
+    if (list != nullptr && list->GetItemCount(&apps))
+        for (unsigned i = 0; i < apps; ++i) {
+            char text[256] = {};
+            if (!list->GetItem(i, text, sizeof text)) continue;
+            std::string tag;
+            for (const char* c = text; *c != 0; ++c)
+                if (*c != ' ') tag += *c;
+            std::printf("app%s %u 0\n", tag.c_str(), i);
+        }
     // The formats list's rows, each by its text with its spaces taken out
     // ("*.IGS,*.IGES"), and the OK button.
     auto* formats = dynamic_cast<qozListControl*>(dialog->FindControl(qozImportExportDlgC::kFormatsList));
@@ -3332,8 +3345,10 @@ int main(int argc, char** argv)
     if (job == "export-dialog-layout") {
         SYS_SetTickHook(printExportDialogLayout);
         {
-            // The dialog goes before the shut-down frees its window.
-            qozImportExportDlgC dialog(nullptr, 0, QOZ_DLG_MODAL, 0);
+            // The dialog goes before the shut-down frees its window; with
+            // "import", the dialog as File > Import opens it.
+            const unsigned direction = argc > 2 && std::strcmp(argv[2], "import") == 0 ? 1 : 0;
+            qozImportExportDlgC dialog(nullptr, direction, QOZ_DLG_MODAL, 0);
             dialog.Manage();
         }
         return finish(0);

@@ -1,6 +1,7 @@
 // File > Import of a Claris CAD drawing through the running program and its
-// journal, with the "*.CCAD, *.*" filter: the saved drawing holds its layers
-// and entities, and an undo after the import saves an empty drawing.
+// journal, with the "*.CCAD, *.*" filter and with the "Claris CAD" entry of
+// the applications tab: the saved drawing holds its layers and entities, and
+// an undo after the import saves an empty drawing.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,8 +24,8 @@ namespace {
 using namespace claris_testing;
 
 // Drawings/Plan.ccad: on the first layer a red line of a 2-point pen and a
-// text, on the second a rectangle.
-void prepare(const AppUser& user)
+// text, on the second a rectangle; the dialogs remember the sections.
+void prepare(const AppUser& user, const std::string& dialogs = "[Import]\nCurFilter=*.CCAD, *.*\n")
 {
     std::filesystem::create_directories(user.file("Drawings"));
     File f;
@@ -34,7 +35,7 @@ void prepare(const AppUser& user)
                   withText(withExt(object(1, {100, 0, 120, 50}), textExt(0, 2, 0)), "Hi")}},
                 {{attrs(object(3, {0, 0, 72, 72}), 0, 5)}}};
     std::ofstream(user.file("Drawings/Plan.ccad"), std::ios::binary) << build(f);
-    exchange_journal::rememberDialogs(user, "[Import]\nCurFilter=*.CCAD, *.*\n");
+    exchange_journal::rememberDialogs(user, dialogs);
 }
 
 std::vector<std::string> linesOf(const std::string& text)
@@ -50,11 +51,10 @@ struct Saved {
     std::string dump;
 };
 
-Saved importAndSave(const AppUser& user, const std::string& name, bool undoFirst)
+Saved played(const AppUser& user, const std::string& name, const std::string& events)
 {
-    prepare(user);
     const std::string journal = user.file(name + ".jnl");
-    std::ofstream(journal) << exchange_journal::importAndSaveJournal("Plan.ccad", name, undoFirst);
+    std::ofstream(journal) << events;
     const AppRun session = AppRunProgram(KESTRO_PROGRAM, {"--journal", journal}, user, 90);
     EXPECT_FALSE(session.timedOut) << "the program did not end";
     EXPECT_EQ(session.exitCode, 0) << session.err;
@@ -67,6 +67,12 @@ Saved importAndSave(const AppUser& user, const std::string& name, bool undoFirst
     return {layers.out, dump.out};
 }
 
+Saved importAndSave(const AppUser& user, const std::string& name, bool undoFirst)
+{
+    prepare(user);
+    return played(user, name, exchange_journal::importAndSaveJournal("Plan.ccad", name, undoFirst));
+}
+
 long countWith(const std::vector<std::string>& lines, const std::string& prefix, const std::string& suffix)
 {
     return std::count_if(lines.begin(), lines.end(), [&](const std::string& l) {
@@ -75,12 +81,8 @@ long countWith(const std::vector<std::string>& lines, const std::string& prefix,
     });
 }
 
-}  // namespace
-
-TEST(ClarisJournal, TheImportedDrawingIsSavedWithItsLayersAndEntities)
+void expectPlan(const Saved& saved)
 {
-    AppUser user;
-    const Saved saved = importAndSave(user, "Imported", false);
     const std::vector<std::string> layers = linesOf(saved.layers);
     // The second layer's rectangle: a group of four lines on layer "0"; the
     // first layer's text and line on layer "1".
@@ -98,6 +100,41 @@ TEST(ClarisJournal, TheImportedDrawingIsSavedWithItsLayersAndEntities)
     EXPECT_NE(saved.dump.find("pen 0 0 0 255"), std::string::npos) << saved.dump;
     EXPECT_NE(saved.dump.find("text \"Hi\""), std::string::npos) << saved.dump;
     EXPECT_NE(saved.dump.find("height 0.25 "), std::string::npos) << saved.dump;
+}
+
+}  // namespace
+
+TEST(ClarisJournal, TheImportedDrawingIsSavedWithItsLayersAndEntities)
+{
+    AppUser user;
+    expectPlan(importAndSave(user, "Imported", false));
+}
+
+// A remembered entry of the applications tab is not chosen again when the
+// dialog opens, so the journal clicks the tab and its first entry and goes
+// down the list to "Claris CAD", then OK.
+TEST(ClarisJournal, TheClarisCadEntryOfTheApplicationsTabImportsTheSameDrawing)
+{
+    AppUser user;
+    prepare(user, "");
+    const AppRun layout = AppRunProgram(KESTRO_APP_HELPER, {"export-dialog-layout", "import"}, user);
+    ASSERT_EQ(layout.exitCode, 0) << layout.err;
+    const auto dialog = app_testing::AppPointsOf(layout.out);
+    ASSERT_EQ(dialog.count("softwaretab"), 1u) << layout.out;
+    ASSERT_EQ(dialog.count("firstapp"), 1u) << layout.out;
+    ASSERT_EQ(dialog.count("appClarisCAD"), 1u) << layout.out;
+    const auto& [tabH, tabV] = dialog.at("softwaretab");
+    const auto& [entryH, entryV] = dialog.at("firstapp");
+    std::string events = app_testing::AppMenuChoice(129, 9)  // File > Import
+                         + app_testing::AppClickAt(tabH, tabV) + app_testing::AppClickAt(entryH, entryV);
+    // The Down arrow moves the list's choice to its next row.
+    for (long row = 0; row < dialog.at("appClarisCAD").first; ++row)
+        events += app_testing::AppJournalEvent(22222, 31 | (0x7D << 8));
+    events += app_testing::AppReturnKey()  // OK
+              + app_testing::AppTabKey() + app_testing::AppTypedText("Plan.ccad") + app_testing::AppReturnKey() +
+              app_testing::AppMenuChoice(129, 5) + app_testing::AppTypedText("FromEntry") + app_testing::AppReturnKey() +
+              app_testing::AppMenuChoice(129, 22);
+    expectPlan(played(user, "FromEntry", events));
 }
 
 TEST(ClarisJournal, AnUndoAfterTheImportSavesAnEmptyDrawing)
