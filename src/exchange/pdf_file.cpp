@@ -3,6 +3,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -144,6 +145,8 @@ void begin_page(double width, double height)
     page.page_width = width;
     page.page_height = height;
     page.image_refs.clear();
+    page.form_refs.clear();
+    page.content_ref = g_pdf.object_count;
     g_pdf.content.clear();
     g_pdf.page_open = true;
     std::string s = objectHeader();
@@ -154,11 +157,14 @@ void begin_page(double width, double height)
     g_pdf.stream_start = g_pdf.position;
 }
 
-void end_page()
+namespace {
+
+// The operator text compressed into the open stream, which then ends, with
+// its length object after it. The operator text compresses to a fifth or
+// less; level 1 is the fastest and loses little against the default on
+// operator text.
+void writeOperatorStream(const std::string& text)
 {
-    // The operator text compresses to a fifth or less; level 1 is the
-    // fastest and loses little against the default on operator text.
-    const std::string& text = g_pdf.content;
     uLongf size = compressBound(static_cast<uLong>(text.size()));
     std::string packed(size, '\0');
     if (compress2(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(text.data()),
@@ -170,10 +176,52 @@ void end_page()
     pdf::writeText("\nendstream\nendobj\n");
     _finalize_object();
     writeLengthObject();
+}
+
+} // namespace
+
+void end_page()
+{
+    writeOperatorStream(g_pdf.content);
     g_pdf.content.clear();
     g_pdf.content.shrink_to_fit();
+    // The forms this page made, each a stream of its own. Their box is the
+    // whole plane the page's coordinates reach: a form draws where the
+    // page drew it.
+    for (pdf_form& form : g_pdf.forms) {
+        if (form.object != 0) continue;
+        form.object = g_pdf.object_count;
+        std::string s = objectHeader();
+        s += "<</Type/XObject/Subtype/Form/BBox [-32767 -32767 32767 32767]\n/Resources <</ProcSet [/PDF]>>\n/Length ";
+        pdf::appendInt(s, g_pdf.object_count + 1);
+        s += " 0 R/Filter/FlateDecode>>\nstream\n";
+        pdf::writeText(s);
+        g_pdf.stream_start = g_pdf.position;
+        writeOperatorStream(form.ops);
+        form.ops.clear();
+        form.ops.shrink_to_fit();
+    }
     g_pdf.page_open = false;
     ++g_pdf.page_count;
+}
+
+int make_form(std::string ops)
+{
+    g_pdf.forms.push_back(pdf_form{std::move(ops), 0});
+    return static_cast<int>(g_pdf.forms.size()) - 1;
+}
+
+void draw_form(int form)
+{
+    if (form < 0 || form >= static_cast<int>(g_pdf.forms.size())) return;
+    std::string& s = ops();
+    s += "/Fm";
+    pdf::appendInt(s, form + 1);
+    s += " Do\n";
+    if (g_pdf.page_count < static_cast<int32_t>(g_pdf.pages.size())) {
+        std::vector<int32_t>& refs = g_pdf.pages[g_pdf.page_count].form_refs;
+        if (std::find(refs.begin(), refs.end(), form) == refs.end()) refs.push_back(form);
+    }
 }
 
 int load_image(const char* path, int width, int height)
@@ -377,7 +425,6 @@ int end_document()
         fonts += " 0 R\n";
     }
     fonts += ">>\n";
-    const int32_t firstContent = 4 * A + 2 * g_pdf.image_count + 1;
     for (int32_t i = 0; i < P; ++i) {
         const pdf_page& page = g_pdf.pages[i];
         s = objectHeader();
@@ -385,13 +432,20 @@ int end_document()
         pdf::appendInt(s, pageTree);
         s += " 0 R\n/Resources <</ProcSet [/PDF]\n";
         s += fonts;
-        if (!page.image_refs.empty()) {
+        if (!page.image_refs.empty() || !page.form_refs.empty()) {
             s += "/XObject <<\n";
             for (int32_t image : page.image_refs) {
                 s += "/Im";
                 pdf::appendInt(s, image);
                 s += ' ';
                 pdf::appendInt(s, image);
+                s += " 0 R\n";
+            }
+            for (int32_t form : page.form_refs) {
+                s += "/Fm";
+                pdf::appendInt(s, form + 1);
+                s += ' ';
+                pdf::appendInt(s, g_pdf.forms[static_cast<size_t>(form)].object);
                 s += " 0 R\n";
             }
             s += ">>\n";
@@ -401,7 +455,7 @@ int end_document()
         s += ' ';
         pdf::appendFixed(s, page.page_height);
         s += "]\n/Contents ";
-        pdf::appendInt(s, firstContent + 2 * i);
+        pdf::appendInt(s, page.content_ref);
         s += " 0 R\n>>\nendobj\n";
         pdf::writeText(s);
         _finalize_object();

@@ -15,6 +15,18 @@ struct pdf_page {
     double page_height = 0; // points
     // Object numbers of the images placed on the page, in placing order.
     std::vector<int32_t> image_refs;
+    // The object number of the page's content stream, and the forms the
+    // page shows (indexes into pdf_state::forms).
+    int32_t content_ref = 0;
+    std::vector<int32_t> form_refs;
+};
+
+// A form XObject: operators written once and shown by reference on every
+// page that draws the same again. Its stream is written after the page
+// that made it.
+struct pdf_form {
+    std::string ops;
+    int32_t object = 0; // 0 until written
 };
 
 // The state of the document being written. Objects, pages and image
@@ -36,6 +48,7 @@ struct pdf_state {
     int32_t encoding = 0; // 0 none, 1 Cyrillic, 2 Western
     // The open page's operators, compressed into its stream at end_page.
     std::string content;
+    std::vector<pdf_form> forms;
     bool page_open = false;
     // A write to the file failed: end_document reports it.
     bool write_failed = false;
@@ -55,6 +68,11 @@ void end_page();
 // number, or -1 when the file cannot be opened (nothing written).
 int load_image(const char* path, int width, int height);
 int draw_image(int image, int width, int height, int x, int y);
+// A form of the operators, drawn as they stand in the coordinates of the
+// open page: its index; written after the open page ends.
+int make_form(std::string ops);
+// Shows the form on the open page, in the page's current coordinates.
+void draw_form(int form);
 // The file as an attachment: 0; -1 when it cannot be opened, -2 when it
 // could not be compressed (in both cases nothing is written and the source
 // is closed).

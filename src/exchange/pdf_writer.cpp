@@ -133,6 +133,7 @@ bool PDFWriter::BeginDocument(const std::string& path)
     _images.clear();
     _hidden.clear();
     _facets.clear();
+    _drawnSolids.clear();
     if (path.empty() || begin_document(path.c_str()) != 1) {
         alert("Cannot create file", "Error creating PDF file");
         return false;
@@ -252,6 +253,8 @@ bool PDFWriter::BeginPage(double width, double height, double scale, double offs
     _refusal = nullptr;
     begin_page(width, height);
     translate_xy(left, bottom);
+    _pageLeft = left;
+    _pageBottom = bottom;
     _scale = scale;
     _offsetX = offsetX;
     _offsetY = offsetY;
@@ -767,13 +770,65 @@ void PDFWriter::_draw_surface(EntData* entity)
     restore();
 }
 
-void PDFWriter::_draw_solid(EntData* entity)
+namespace {
+
+RGB8 solidEdgeColour(const EntData* entity, short mode)
 {
-    auto* solid = static_cast<SolidClass*>(entity);
-    const short mode = renderMode();
     RGB8 edge = entity->Color();
     if (prefs != nullptr && prefs->displayGroup != nullptr)
         prefs->displayGroup->GetEdgeColor(ENT_SOLID, mode, PREFS_Foreground(), PREFS_Background(), edge);
+    return edge;
+}
+
+bool sameColour(const RGB8& a, const RGB8& b) { return a.red == b.red && a.green == b.green && a.blue == b.blue; }
+
+} // namespace
+
+bool PDFWriter::sameDrawing(const DrawnSolid& a, const DrawnSolid& b) const
+{
+    if (a.entity != b.entity || a.shape != b.shape || a.mode != b.mode || !sameColour(a.colour, b.colour) ||
+        !sameColour(a.edge, b.edge) || !sameDirection(a.direction, b.direction) || !sameDirection(a.up, b.up) ||
+        a.pageLeft != b.pageLeft || a.pageBottom != b.pageBottom)
+        return false;
+    for (int i = 0; i < 8; ++i)
+        if (std::fabs(a.mapped[i] - b.mapped[i]) > 1e-9) return false;
+    return true;
+}
+
+void PDFWriter::_draw_solid(EntData* entity)
+{
+    const short mode = renderMode();
+    DrawnSolid drawn{entity, entity->PointsMark(), mode, entity->Color(), solidEdgeColour(entity, mode),
+                     viewDirection(), viewUp(), {}, _pageLeft, _pageBottom, -1};
+    const Pt3D reference[4] = {Pt3D(0, 0, 0), Pt3D(1, 0, 0), Pt3D(0, 1, 0), Pt3D(0, 0, 1)};
+    for (int i = 0; i < 4; ++i) {
+        double x = reference[i].x, y = reference[i].y, z = reference[i].z;
+        _ModToView(x, y, z);
+        drawn.mapped[2 * i] = x;
+        drawn.mapped[2 * i + 1] = y;
+    }
+    for (const DrawnSolid& earlier : _drawnSolids)
+        if (sameDrawing(earlier, drawn)) {
+            draw_form(earlier.form);
+            return;
+        }
+    // Drawn into the page, then moved into a form of its own that the page
+    // shows: writing a solid's edges or facets once per document, whatever
+    // the pages that show it, is what keeps many pages of one assembly cheap.
+    std::string& content = PDF_State().content;
+    const size_t from = content.size();
+    drawSolidBody(entity);
+    drawn.form = make_form(content.substr(from));
+    content.resize(from);
+    draw_form(drawn.form);
+    _drawnSolids.push_back(std::move(drawn));
+}
+
+void PDFWriter::drawSolidBody(EntData* entity)
+{
+    auto* solid = static_cast<SolidClass*>(entity);
+    const short mode = renderMode();
+    const RGB8 edge = solidEdgeColour(entity, mode);
     if (mode == kRenderHidden || mode == kRenderHiddenDimmed) {
         _draw_curveList(borrowed(hiddenLines(entity, mode)), &edge);
     } else if (mode == kRenderGouraudEdges || mode == kRenderPhongEdges) {

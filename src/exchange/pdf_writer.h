@@ -109,6 +109,7 @@ private:
     void _draw_mesh(EntData* entity);
     void _draw_surface(EntData* entity);
     void _draw_solid(EntData* entity);
+    void drawSolidBody(EntData* entity);
     // The hidden lines of one entity in a mode, computed once per entity,
     // mode and view direction in one document.
     const std::vector<std::unique_ptr<EntData>>& hiddenLines(EntData* entity, short mode);
@@ -163,6 +164,27 @@ private:
     };
     std::vector<HiddenEntry> _hidden;
     std::vector<FacetEntry> _facets;
+
+    // The form of a solid's operators, with what they depend on: the
+    // entity, its shape, colours and mode, the view's direction and up,
+    // where the model's origin and unit points land on the page and the
+    // page's own shift. A page that draws it the same again shows the form.
+    struct DrawnSolid {
+        const EntData* entity;
+        uint64_t shape;
+        short mode;
+        RGB8 colour;
+        RGB8 edge;
+        Pt3D direction;
+        Pt3D up;
+        double mapped[8];
+        double pageLeft, pageBottom;
+        int form;
+    };
+    bool sameDrawing(const DrawnSolid& a, const DrawnSolid& b) const;
+    std::vector<DrawnSolid> _drawnSolids;
+    double _pageLeft = 0;
+    double _pageBottom = 0;
 };
 
 // Draws one segment of page points with the pen's line pattern: dashes

@@ -164,8 +164,18 @@ inline std::string objectText(const std::string& pdf, int n)
     return pdf.substr(at, end == std::string::npos ? std::string::npos : end + 6 - at);
 }
 
-// The inflated content streams of the pages, in page order: each page
-// object's /Contents, its stream between "stream\n" and the length.
+// Object n's stream between "stream\n" and its length (the object after
+// it), inflated.
+inline std::string streamOf(const std::string& pdf, const std::vector<long>& offsets, int n)
+{
+    const std::string length = objectText(pdf, n + 1);
+    const long size = std::stol(length.substr(length.find('\n') + 1));
+    const size_t data = pdf.find("stream\n", offsets[n - 1]) + 7;
+    return inflateBytes(pdf.substr(data, size));
+}
+
+// The inflated content streams of the pages, in page order (each page
+// object's /Contents), with the forms each shows in their places.
 inline std::vector<std::string> pageContents(const std::string& pdf)
 {
     std::vector<std::string> out;
@@ -176,11 +186,17 @@ inline std::vector<std::string> pageContents(const std::string& pdf)
         if (object.find("<</Type/Page\n") == std::string::npos) continue;
         std::smatch m;
         if (!std::regex_search(object, m, contents)) continue;
-        const int stream = std::stoi(m[1]);
-        const std::string length = objectText(pdf, stream + 1);
-        const long size = std::stol(length.substr(length.find('\n') + 1));
-        const size_t data = pdf.find("stream\n", offsets[stream - 1]) + 7;
-        out.push_back(inflateBytes(pdf.substr(data, size)));
+        std::string page = streamOf(pdf, offsets, std::stoi(m[1]));
+        // Each form the page shows, in its place, bracketed as showing it
+        // brackets it.
+        const std::regex form("/(Fm\\d+) (\\d+) 0 R");
+        for (auto f = std::sregex_iterator(object.begin(), object.end(), form); f != std::sregex_iterator(); ++f) {
+            const std::string name = "/" + (*f)[1].str() + " Do\n";
+            const std::string shown = "q\n" + streamOf(pdf, offsets, std::stoi((*f)[2])) + "Q\n";
+            for (size_t at = page.find(name); at != std::string::npos; at = page.find(name, at + shown.size()))
+                page.replace(at, name.size(), shown);
+        }
+        out.push_back(page);
     }
     return out;
 }

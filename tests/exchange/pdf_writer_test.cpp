@@ -288,6 +288,26 @@ TEST_F(PdfWriterTest, PicturesInGroupsAreDrawnAndEachImageIsWrittenOnce)
     EXPECT_EQ(countOf(pdf, "/Subtype/Image"), 1);
 }
 
+// A solid on many pages of one view is written once, as a form each page
+// shows; another solid, or the same one seen otherwise, has a form of its
+// own.
+TEST_F(PdfWriterTest, ASolidOnManyPagesIsWrittenOnceAndShownOnEach)
+{
+    EntData* box = solid(test_bodies::box(1, 2, 3), RGB8 {200, 40, 40});
+    EntData* other = solid(test_bodies::box(2, 1, 1), RGB8 {40, 40, 200});
+    RenderOptions->staticMode = 1;
+    const std::vector<std::string> streams = pages({{box}, {box}, {box, other}, {box}});
+    ASSERT_EQ(streams.size(), 4u);
+    EXPECT_GT(countOf(streams[0], "S\n"), 0) << streams[0];
+    for (size_t i : {1u, 3u}) EXPECT_EQ(streams[i], streams[0]) << "page " << i + 1;
+    EXPECT_GT(streams[2].size(), streams[0].size());
+    const std::string pdf = readBytes(pdfPath);
+    EXPECT_EQ(countOf(pdf, "/Subtype/Form"), 2) << "one form for each solid";
+    RenderOptions->staticMode = 7;
+    pages({{box}, {box}});
+    EXPECT_EQ(countOf(readBytes(pdfPath), "/Subtype/Form"), 1) << "a document's forms are its own";
+}
+
 TEST_F(PdfWriterTest, SolidFollowsTheRenderMode)
 {
     EntData* box = solid(test_bodies::box(1, 2, 3), RGB8 {200, 40, 40});
