@@ -17,6 +17,8 @@
 #include "dialogs/layer_manager.h"
 #include "document/undo.h"
 #include "display/drawing_windows.h"
+#include "display/render_options.h"
+#include "display/view.h"
 #include "entities/core/colour_table.h"
 #include "entities/core/entity.h"
 #include "entities/core/group.h"
@@ -979,5 +981,8 @@ void qozEntDataEditPage::ApplyChanges()
     }
     if (layerChanged)
         DELayerMgr_Update(0);
+    // The drawing shows what changed, in the render mode in force.
+    if (curDrawView != nullptr)
+        curDrawView->Repaint(RenderOptions != nullptr ? RenderOptions->staticMode : 1, 1, 1, nullptr);
     ENTSEL_NotifySelect(2);
 }

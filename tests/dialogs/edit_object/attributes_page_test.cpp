@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "base/edition.h"
+#include "display/view.h"
+#include "display/view_upcalls.h"
 #include "entities/core/colour_table.h"
 #include "entities/core/group.h"
 #include "entities/core/layers.h"
@@ -216,6 +218,34 @@ TEST_F(AttributesPageTest, AWidthAndAResolutionWithoutItemsOfTheirOwnStayWhileTh
     choose(Page::kResolution, 3);
     apply();
     EXPECT_EQ(l->m_flags.resolution, 2) << "a chosen item is written";
+}
+
+// An Apply of the page repaints the drawing once it has written the
+// objects, so that what changed shows.
+TEST_F(AttributesPageTest, AnApplyRepaintsTheDrawingAfterWritingTheObjects)
+{
+    static int repaints = 0;
+    static LineClass* written = nullptr;
+    static bool colouredFirst = false;
+    repaints = 0;
+    colouredFirst = false;
+    written = line(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
+    ViewClass view;
+    view.MakeView(3, 0);
+    ViewClass* const saved = curDrawView;
+    curDrawView = &view;
+    const ViewUpcalls upcalls = VIEW_Upcalls();
+    VIEW_Upcalls().initSnapCursor = [] {
+        if (repaints++ == 0) colouredFirst = written->Color().red == rgbTable->IndexToRGB(2, nullptr).red;
+    };
+    select({written});
+    choose(Page::kColour, 2);
+    repaints = 0;
+    apply();
+    VIEW_Upcalls() = upcalls;
+    curDrawView = saved;
+    EXPECT_GE(repaints, 1);
+    EXPECT_TRUE(colouredFirst) << "the repaint comes after the object is written";
 }
 
 TEST_F(AttributesPageTest, WeightsListMenuWeightsNearestZeroFirstThenWholeWidths)
