@@ -378,11 +378,15 @@ void qozEntEditDlgC::Update(SelectClass* selection)
     else
         std::snprintf(status, sizeof status, "%ld %s", count, word.c_str());
     char shownStatus[256] = "";
-    if (GetControlText(kStatusId, shownStatus, sizeof shownStatus) < 0 || std::strcmp(shownStatus, status) != 0)
+    const bool newStatus =
+        GetControlText(kStatusId, shownStatus, sizeof shownStatus) < 0 || std::strcmp(shownStatus, status) != 0;
+    if (newStatus)
         SetControlText(kStatusId, status);
     EnableControl(kApplyId, count > 0 ? 1 : 0);
     _DoTabSelChange();
-    if (globals != nullptr && globals->curWindowId != -1)
+    // The whole dialog drawn again when its tabs or its status changed;
+    // with the same tabs each control the refresh changed has drawn itself.
+    if ((!sameTabs || newStatus) && globals != nullptr && globals->curWindowId != -1)
         SYS_InvalidateRect(GetSysObj(), 1);
 }
 
