@@ -138,6 +138,23 @@ int64_t _finalize_object()
     return g_pdf.position;
 }
 
+namespace {
+
+// The next object as a compressed stream of operators: its dictionary
+// opened by `head`, its length the object after it.
+void openOperatorStream(const char* head)
+{
+    std::string s = objectHeader();
+    s += head;
+    s += "/Length ";
+    pdf::appendInt(s, g_pdf.object_count + 1);
+    s += " 0 R/Filter/FlateDecode>>\nstream\n";
+    pdf::writeText(s);
+    g_pdf.stream_start = g_pdf.position;
+}
+
+} // namespace
+
 void begin_page(double width, double height)
 {
     if (static_cast<int32_t>(g_pdf.pages.size()) <= g_pdf.page_count) g_pdf.pages.resize(g_pdf.page_count + 1);
@@ -149,12 +166,7 @@ void begin_page(double width, double height)
     page.content_ref = g_pdf.object_count;
     g_pdf.content.clear();
     g_pdf.page_open = true;
-    std::string s = objectHeader();
-    s += "<< /Length ";
-    pdf::appendInt(s, g_pdf.object_count + 1);
-    s += " 0 R/Filter/FlateDecode>>\nstream\n";
-    pdf::writeText(s);
-    g_pdf.stream_start = g_pdf.position;
+    openOperatorStream("<< ");
 }
 
 namespace {
@@ -191,12 +203,7 @@ void end_page()
     for (pdf_form& form : g_pdf.forms) {
         if (form.object != 0) continue;
         form.object = g_pdf.object_count;
-        std::string s = objectHeader();
-        s += "<</Type/XObject/Subtype/Form/BBox [-32767 -32767 32767 32767]\n/Resources <</ProcSet [/PDF]>>\n/Length ";
-        pdf::appendInt(s, g_pdf.object_count + 1);
-        s += " 0 R/Filter/FlateDecode>>\nstream\n";
-        pdf::writeText(s);
-        g_pdf.stream_start = g_pdf.position;
+        openOperatorStream("<</Type/XObject/Subtype/Form/BBox [-32767 -32767 32767 32767]\n/Resources <</ProcSet [/PDF]>>\n");
         writeOperatorStream(form.ops);
         form.ops.clear();
         form.ops.shrink_to_fit();
