@@ -18,6 +18,7 @@
 #include "document/file_types.h"
 #include "document/open.h"
 #include "exchange/file_filter.h"
+#include "exchange/illustrator_filter.h"
 #include "exchange/import_export_dialog.h"
 #include "exchange/filter_catalogue.h"
 #include "exchange/native_filters.h"
@@ -99,6 +100,7 @@ protected:
         for (short type : FILE_WriterTypes())
             if (!known(writersBefore, type)) FILE_RegisterTypeWriter(type, nullptr);
         EXCH_SarnixHooks() = SarnixHooks{};
+        EXCH_IllustratorHooks() = IllustratorHooks{};
         FILE_SetExportFlavor(kCurrentFlavour);
         IsImport = 0;
         gRecord = nullptr;
