@@ -224,17 +224,20 @@ TEST_F(SoundToolTest, WithoutASoundDeviceOneLineIsLoggedAndNothingPlayed)
     EXPECT_EXIT(
         {
             setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
-            testing_support::TempHome home;
-            const std::string log = home.file("app.log");
-            auto* target = new Log::Target(new Log::FileAppender(log, Log::Level::Info), new Log::LogLayout);
-            Log::LogManager::GetInstance().AddTarget(target);
-            writeWav(home.file("tone.wav"), 800);
-            const bool played = SYS_PlaySoundFile(home.file("tone.wav").c_str()) ||
-                                SYS_PlaySoundFile(home.file("tone.wav").c_str());
-            Log::LogManager::GetInstance().RemoveTarget(target);
-            std::fprintf(stderr, "played=%d queued=%llu failures=%d logged=%d\n", played ? 1 : 0,
-                         static_cast<unsigned long long>(host::soundBytesQueued()), host::soundDeviceFailures(),
-                         linesWith(log, "No sound output"));
+            {
+                // Its folder goes before the child ends.
+                testing_support::TempHome home;
+                const std::string log = home.file("app.log");
+                auto* target = new Log::Target(new Log::FileAppender(log, Log::Level::Info), new Log::LogLayout);
+                Log::LogManager::GetInstance().AddTarget(target);
+                writeWav(home.file("tone.wav"), 800);
+                const bool played = SYS_PlaySoundFile(home.file("tone.wav").c_str()) ||
+                                    SYS_PlaySoundFile(home.file("tone.wav").c_str());
+                Log::LogManager::GetInstance().RemoveTarget(target);
+                std::fprintf(stderr, "played=%d queued=%llu failures=%d logged=%d\n", played ? 1 : 0,
+                             static_cast<unsigned long long>(host::soundBytesQueued()), host::soundDeviceFailures(),
+                             linesWith(log, "No sound output"));
+            }
             std::exit(0);
         },
         ::testing::ExitedWithCode(0), "played=0 queued=0 failures=1 logged=1");
