@@ -21,6 +21,15 @@ inline double secondsSince(Clock::time_point from)
 }
 inline double msSince(Clock::time_point from) { return 1000 * secondsSince(from); }
 
+// The milliseconds `f` takes.
+template <class F>
+double timeMs(F f)
+{
+    const Clock::time_point start = Clock::now();
+    f();
+    return msSince(start);
+}
+
 inline double median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());

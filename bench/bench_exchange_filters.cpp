@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_bare_compare.h"
 #include "document/file_types.h"
 #include "entities/core/entity.h"
 #include "entities/core/entity_list.h"
@@ -30,20 +31,12 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::timeMs;
 
 double median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
-}
-
-template <class F>
-double timeMs(F f)
-{
-    const auto t0 = Clock::now();
-    f();
-    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
 }
 
 bool blockCopy(const std::string& from, const std::string& to)

@@ -35,14 +35,7 @@ namespace {
 
 using bench::Clock;
 using bench::median;
-
-template <class F>
-double timeMs(F f)
-{
-    const auto t0 = Clock::now();
-    f();
-    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-}
+using bench::timeMs;
 
 void emptyDocument()
 {
