@@ -104,6 +104,29 @@ TEST_F(EditObjectTest, EachModeLeavesTheDialogAsItsTableSaysAndTheWindowItemFoll
     }
 }
 
+// Organising the palettes brings the dialog back onto the screen (or hides
+// it); a journal's factory layout puts it back where it first stood.
+TEST_F(EditObjectTest, OnScreenBringsTheDialogBackOrHidesItAndResetPutsItWhereItFirstStood)
+{
+    DLG_EditEntityOnScreen(1); // no dialog: nothing
+    DLG_ResetPosition();
+    qozEntEditDlgC& dialog = open();
+    qozRect first;
+    dialog.GetBounds(first, 1);
+    dialog.Move(qozPoint{990, 300}, 1);
+    DLG_EditEntityOnScreen(1);
+    qozRect r;
+    dialog.GetBounds(r, 1);
+    EXPECT_LT(r.right, 1024) << "wholly on the 1024-pixel screen";
+    EXPECT_TRUE(dialog.IsManaged());
+    DLG_ResetPosition();
+    dialog.GetBounds(r, 1);
+    EXPECT_EQ(r.left, first.left);
+    EXPECT_EQ(r.top, first.top);
+    DLG_EditEntityOnScreen(0);
+    EXPECT_FALSE(dialog.IsManaged());
+}
+
 TEST_F(EditObjectTest, TwoDisablesNeedTwoEnablesAndAnEnableAloneEnables)
 {
     open();
