@@ -113,6 +113,27 @@ void sideTo(EntLine& side, const EntBase& owner, int64_t v0, int64_t h0, int64_t
     side.end = ModelPoint(v1, h1);
 }
 
+// A box's edges in order, whichever way round its corners were stored.
+struct Span {
+    int64_t v0, v1, h0, h1;
+};
+
+Span spanOf(const Box& b)
+{
+    return {std::min(b.top, b.bottom), std::max(b.top, b.bottom), std::min(b.left, b.right),
+            std::max(b.left, b.right)};
+}
+
+// The four sides of an upright rectangle, each cut short by r at both ends
+// for the corner arcs of a rounded one (0 for a plain one).
+void uprightSides(EntLine* sides, const EntBase& owner, const Span& s, int64_t r)
+{
+    sideTo(sides[0], owner, s.v0 + r, s.h0, s.v1 - r, s.h0);
+    sideTo(sides[1], owner, s.v1, s.h0 + r, s.v1, s.h1 - r);
+    sideTo(sides[2], owner, s.v1 - r, s.h1, s.v0 + r, s.h1);
+    sideTo(sides[3], owner, s.v0, s.h1 - r, s.v0, s.h0 + r);
+}
+
 // The sides of a rotated rectangle: its corners moved along the edges by
 // the extension's offsets.
 void rotatedSides(EntLine* sides, const EntBase& owner, const Box& b, int64_t dx, int64_t dy)
@@ -291,12 +312,7 @@ bool ClarisCADFile::tRectRead(const DPObj& obj, int layer, OwningList* target)
         if (!extension(obj, &record) || !ext.Read(record)) return false;
         rotatedSides(rect->sides, *rect, b, ext.dx, ext.dy);
     } else {
-        const int64_t v0 = std::min(b.top, b.bottom), v1 = std::max(b.top, b.bottom);
-        const int64_t h0 = std::min(b.left, b.right), h1 = std::max(b.left, b.right);
-        sideTo(rect->sides[0], *rect, v0, h0, v1, h0);
-        sideTo(rect->sides[1], *rect, v1, h0, v1, h1);
-        sideTo(rect->sides[2], *rect, v1, h1, v0, h1);
-        sideTo(rect->sides[3], *rect, v0, h1, v0, h0);
+        uprightSides(rect->sides, *rect, spanOf(b), 0);
     }
     return add(std::move(rect), target);
 }
@@ -315,17 +331,14 @@ bool ClarisCADFile::tRoundRectRead(const DPObj& obj, int layer, OwningList* targ
         rect->hasArcs = false;
         return add(std::move(rect), target);
     }
-    const int64_t v0 = std::min(b.top, b.bottom), v1 = std::max(b.top, b.bottom);
-    const int64_t h0 = std::min(b.left, b.right), h1 = std::max(b.left, b.right);
+    const Span span = spanOf(b);
+    const int64_t v0 = span.v0, v1 = span.v1, h0 = span.h0, h1 = span.h1;
     // The corner diameter: half the shorter side, or the data word's in
     // 1/4096 point.
     const int64_t d = obj.RoundEnds() ? std::min(v1 - v0, h1 - h0) : int64_t(uint32_t(obj.ObjData()) & 0xFFFFFFu) << 4;
     const int64_t r = d >> 1;
     rect->radius = Fixed(r) / 72.0;
-    sideTo(rect->sides[0], *rect, v0 + r, h0, v1 - r, h0);
-    sideTo(rect->sides[1], *rect, v1, h0 + r, v1, h1 - r);
-    sideTo(rect->sides[2], *rect, v1 - r, h1, v0 + r, h1);
-    sideTo(rect->sides[3], *rect, v0, h1 - r, v0, h0 + r);
+    uprightSides(rect->sides, *rect, span, r);
     const int64_t corners[4][6] = {
         {v0 + r, h0 + r, v0 + r, h0, v0, h0 + r},
         {v1 - r, h0 + r, v1, h0 + r, v1 - r, h0},
