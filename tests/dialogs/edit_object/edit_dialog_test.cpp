@@ -12,6 +12,9 @@
 #include <gtest/gtest.h>
 
 #include "base/ini_file.h"
+#include "drawing/auxview.h"
+#include "entities/core/links.h"
+#include "entities/solids/solid.h"
 #include "ui/dialog_layout.h"
 #include "edit_object_fixture.h"
 
@@ -55,6 +58,73 @@ TEST_F(EditObjectTest, TabsAndStatusLineFollowWhatTheSelectionShares)
         EXPECT_EQ(tabs(), k.tabs);
         EXPECT_EQ(applyEnabled(), k.apply);
     }
+}
+
+TEST_F(EditObjectTest, APickedFaceOrAViewCurveIsEditedAsTheFeatureThatMadeIt)
+{
+    open();
+    probe("Every", EditKinds().set(), 303);
+    // A block, a tool united with it, and the union: the chain's faces and
+    // edges carry the ids of the solid that brought them in.
+    auto solid = [&](unsigned char sub) {
+        auto* s = add(new SolidClass());
+        s->m_flags.SetSubType(sub);
+        return s;
+    };
+    SolidClass* block = solid(120);
+    SolidClass* tool = solid(140);
+    SolidClass* unite = solid(200);
+    LINK_AddPCLink(block, unite, LINK_SOLID_UNION, 0, LINK_CLASS_HISTORY);
+    LINK_AddPCLink(tool, unite, LINK_SOLID_UNION, 0, LINK_CLASS_ORDINARY);
+    block->data.faceIds = {1, 2, 3, 4, 5, 6};
+    tool->data.faceIds = {7, 8, 9};
+    unite->data.faceIds = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+    block->data.edgeIds = {10, 11};
+    unite->data.edgeIds = {10, 11, 40000};
+    // A drawing view of the union and two of its curves.
+    auto* view = add(new AuxViewClass());
+    view->m_flags.SetSubType(AUXVIEW_Standard);
+    ASSERT_NE(view->m_flags.id, 0);
+    LINK_AddPCLink(unite, view, LINK_AUXVIEW_PARENT, 0, LINK_CLASS_ORDINARY);
+    auto viewCurve = [&](long edge) {
+        LineClass* c = line(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
+        c->SetEdgeId(edge);
+        c->m_flags.owningViewId = view->m_flags.id;
+        LINK_AddPCLink(view, c, LINK_AUXVIEW_CHILD, 0, LINK_CLASS_ORDINARY);
+        return c;
+    };
+    LineClass* blockEdge = viewCurve(10);
+    LineClass* unionEdge = viewCurve(40000);
+    LineClass* loose = line(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
+
+    const struct {
+        const char* what;
+        EntData* picked;
+        unsigned char kind;
+        long part;
+        EntData* edited;
+    } cases[] = {
+        {"a face the tool brought in", unite, PICK_KIND_FACE, 8, unite},
+        {"a face of the block", unite, PICK_KIND_FACE, 3, block},
+        {"a face no solid of the chain holds", unite, PICK_KIND_FACE, 12345, unite},
+        {"the whole union", unite, PICK_KIND_EXTENTS, -1, unite},
+        {"a view curve of a block edge", blockEdge, PICK_KIND_EXTENTS, -1, block},
+        {"a view curve of an edge the union made", unionEdge, PICK_KIND_EXTENTS, -1, unite},
+        {"a curve in no view", loose, PICK_KIND_EXTENTS, -1, loose},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        selection.DeSelect(0);
+        pick(k.picked, k.kind, k.part);
+        EXPECT_EQ(pTheEntEditDlg->GetFeatureParent(&selection, 0), k.edited);
+        DLG_EntEditUpdate(0);
+        char name[64] = "";
+        k.edited->GetSubName(name, 64, 0);
+        EXPECT_EQ(status(), std::string("1 ") + name + " " + text(2333)) << "the status line names the feature";
+    }
+    EXPECT_EQ(pTheEntEditDlg->GetFeatureParent(&selection, 1), nullptr);
+    EXPECT_EQ(pTheEntEditDlg->GetFeatureParent(&selection, -1), nullptr);
+    EXPECT_EQ(pTheEntEditDlg->GetFeatureParent(nullptr, 0), nullptr);
 }
 
 TEST_F(EditObjectTest, TheChosenTabIsKeptByNameAcrossARefreshElseTheFirstIsChosen)
