@@ -283,24 +283,42 @@ void qozEntEditDlgC::Update(SelectClass* selection)
     for (auto& page : pages)
         page->Reset();
 
-    // The kinds of the selection tell each page whether it meets an object
-    // it does not take, without offering it every record.
+    // The selection's count of each kind tells each page whether it meets
+    // an object it does not take, without offering it every record (records
+    // without an object count as kind 0 and are no object's).
     EditKinds present;
+    for (unsigned type = 1; type < 256; ++type)
+        if (selection->RecordsOfType(static_cast<unsigned char>(type)) > 0)
+            present.set(type < present.size() ? type : 0);
     const long records = selection->Count();
     auto usable = [&](long i) -> EntData* {
         EntData* e = selection->Record(i).ent;
         return e != nullptr && e->m_flags.selected != 0 && e->m_flags.deleted == 0 ? e : nullptr;
     };
-    for (long i = 0; i < records; ++i)
-        if (EntData* e = usable(i))
-            present.set(size_t(e->m_flags.type) < present.size() ? size_t(e->m_flags.type) : 0);
     for (auto& page : pages)
         if ((present & ~page->Kinds()).any())
             page->Invalidate();
 
     long count = 0;
     unsigned lastKind = 0;
+    // Over a large selection every object, and its place in each page's
+    // set of held objects, is a cache miss, and the work of offering one to
+    // its pages is too long for the processor to reach the next on its own:
+    // an object's flags and pen are asked for sixteen records ahead, its places in
+    // its pages' sets eight ahead, once the header is there to give its type.
+    constexpr long kAhead = 8;
     for (long i = 0; i < records && !pages.empty(); ++i) {
+        if (i + 2 * kAhead < records)
+            if (const EntData* later = selection->Record(i + 2 * kAhead).ent; later != nullptr) {
+                // The flags and the pen may lie on two cache lines.
+                __builtin_prefetch(&later->m_flags);
+                __builtin_prefetch(&later->m_flags.pen);
+            }
+        if (i + kAhead < records)
+            if (const EntData* next = selection->Record(i + kAhead).ent; next != nullptr)
+                if (const unsigned type = next->m_flags.type; type < pagesOfType.size())
+                    for (size_t p : pagesOfType[type])
+                        pages[p]->PrefetchHeld(next);
         EntData* e = usable(i);
         if (e == nullptr)
             continue;

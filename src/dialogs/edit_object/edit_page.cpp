@@ -59,6 +59,12 @@ bool EditEntitySet::contains(const EntData* e) const
     }
 }
 
+void EditEntitySet::prefetch(const EntData* e) const
+{
+    if (!slots.empty())
+        __builtin_prefetch(&slots[slotOf(e, slots.size() - 1)]);
+}
+
 void EditEntitySet::clear()
 {
     for (size_t i : used)

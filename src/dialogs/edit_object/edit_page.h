@@ -38,6 +38,8 @@ public:
     // False when the object was held already.
     bool insert(const EntData* e);
     bool contains(const EntData* e) const;
+    // Asks for the cache line where a look-up of the object starts.
+    void prefetch(const EntData* e) const;
     void clear();
 
 private:
@@ -66,6 +68,9 @@ public:
     // A selection record: 0 for a missing selection, an index outside it or
     // an object the page holds already, else whether AddEntity took it.
     virtual short AddEntity(SelectClass* selection, long index);
+    // Asks for the cache line of the held-objects set that offering the
+    // object will read: a refresh calls it a few records ahead.
+    void PrefetchHeld(const EntData* entity) const { held.prefetch(entity); }
     virtual void LayerUpdate() {}
     virtual void ApplyChanges() {}
     virtual short ApplyIsAllowed() const;
