@@ -615,8 +615,12 @@ short EntData::ReadBinaryHeader(FileStream file, char kind)
     m_miscSize = 0;
     if (m_snapData != nullptr && ENT_Hooks().freeSnapData != nullptr) ENT_Hooks().freeSnapData(m_snapData);
     m_snapData = nullptr;
-    if (m_links != nullptr) LINK_RemoveLinks(this, 0, 0);
-    SetLinks(nullptr);
+    // A fresh entity has no chain: telling the link caches of a change that
+    // is none would have every reader thread write one shared counter.
+    if (m_links != nullptr) {
+        LINK_RemoveLinks(this, 0, 0);
+        SetLinks(nullptr);
+    }
     AssignPts(nullptr, count);
 
     if (!m_flags.Read(file, kind)) {
