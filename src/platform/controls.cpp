@@ -57,12 +57,17 @@ host::Rect hostRect(const qozRect& r)
 // Where a control of a kind is drawn for its layout rectangle: edit fields,
 // lists and push buttons draw inside the area they are given, a group box
 // reaches a pixel past it on either side, a drop-down is 18 pixels high. The
-// layout rectangle is what the control's bounds report.
+// layout rectangle is what the control's bounds report. Dialogs lay out an
+// edit field's text 4 pixels in on every side, with its frame in that
+// margin; the host's field draws its own frame and text margins inside the
+// box it is given, so the box keeps the side margins and takes the rows
+// above and below the text: a field of the usual 21 rows is then as high as
+// a drop-down and shows its whole line of text.
 host::Rect nativeRect(uint32_t kind, const qozRect& r)
 {
     host::Rect at = hostRect(r);
     switch (kind) {
-    case kEditObject: return at.inset(4, 4);
+    case kEditObject: return at.inset(4, 1);
     case kListObject: return at.inset(2, 2);
     case kPushButtonObject: return at.inset(1, 1);
     case kGroupObject: return at.inset(-1, 0);

@@ -237,23 +237,24 @@ TEST_F(ControlsTest, EveryKindReadsBackTheBoundsItWasMadeAndSetWith)
     struct Kind {
         const char* name;
         unsigned (*make)(unsigned dialog, const qozRect& r);
-        int drawnInset; // how far the drawn control lies inside its bounds
+        int drawnInset;  // how far the drawn control lies inside its bounds at the sides (-1: not checked)
+        int drawnInsetY; // and above and below
     } kinds[] = {
-        {"text", [](unsigned d, const qozRect& r) { return SYS_CreateText(d, 1, r, "Label", 0); }, 0},
-        {"edit", [](unsigned d, const qozRect& r) { return SYS_CreateEdit(d, 2, r, "text", 0); }, 4},
-        {"radio", [](unsigned d, const qozRect& r) { return SYS_CreateRadioBtn(d, 3, r, "Radio"); }, 0},
-        {"check", [](unsigned d, const qozRect& r) { return SYS_CreateCheckBtn(d, 4, r, "Check"); }, 0},
-        {"push", [](unsigned d, const qozRect& r) { return SYS_CreatePushBtn(d, 5, r, "OK", 0); }, 1},
-        {"virtual push", [](unsigned d, const qozRect& r) { return SYS_CreatePushBtn(d, 6, r, "", 0x4); }, -1},
-        {"group", [](unsigned d, const qozRect& r) { return SYS_CreateGroup(d, 7, r, "Group"); }, -1},
-        {"box", [](unsigned d, const qozRect& r) { return SYS_CreateBox(d, 8, r); }, 0},
-        {"list", [](unsigned d, const qozRect& r) { return SYS_CreateList(d, 9, r, 0); }, 2},
-        {"drop-down", [](unsigned d, const qozRect& r) { return SYS_CreateDropDown(d, 10, r, 0, nullptr, 0); }, -1},
-        {"bitmap", [](unsigned d, const qozRect& r) { return SYS_CreateBitmap(d, 11, r, 0); }, 0},
-        {"tab set", [](unsigned d, const qozRect& r) { return SYS_CreateTabSet(d, 12, r); }, 0},
-        {"slider", [](unsigned d, const qozRect& r) { return SYS_CreateSlider(d, 13, r, 0); }, 0},
-        {"scroll bar", [](unsigned d, const qozRect& r) { return SYS_CreateSlider(d, 14, r, 0x1); }, 0},
-        {"owner-drawn", [](unsigned d, const qozRect& r) { return SYS_CreateOwnerDraw(d, 15, r); }, 0},
+        {"text", [](unsigned d, const qozRect& r) { return SYS_CreateText(d, 1, r, "Label", 0); }, 0, 0},
+        {"edit", [](unsigned d, const qozRect& r) { return SYS_CreateEdit(d, 2, r, "text", 0); }, 4, 1},
+        {"radio", [](unsigned d, const qozRect& r) { return SYS_CreateRadioBtn(d, 3, r, "Radio"); }, 0, 0},
+        {"check", [](unsigned d, const qozRect& r) { return SYS_CreateCheckBtn(d, 4, r, "Check"); }, 0, 0},
+        {"push", [](unsigned d, const qozRect& r) { return SYS_CreatePushBtn(d, 5, r, "OK", 0); }, 1, 1},
+        {"virtual push", [](unsigned d, const qozRect& r) { return SYS_CreatePushBtn(d, 6, r, "", 0x4); }, -1, -1},
+        {"group", [](unsigned d, const qozRect& r) { return SYS_CreateGroup(d, 7, r, "Group"); }, -1, -1},
+        {"box", [](unsigned d, const qozRect& r) { return SYS_CreateBox(d, 8, r); }, 0, 0},
+        {"list", [](unsigned d, const qozRect& r) { return SYS_CreateList(d, 9, r, 0); }, 2, 2},
+        {"drop-down", [](unsigned d, const qozRect& r) { return SYS_CreateDropDown(d, 10, r, 0, nullptr, 0); }, -1, -1},
+        {"bitmap", [](unsigned d, const qozRect& r) { return SYS_CreateBitmap(d, 11, r, 0); }, 0, 0},
+        {"tab set", [](unsigned d, const qozRect& r) { return SYS_CreateTabSet(d, 12, r); }, 0, 0},
+        {"slider", [](unsigned d, const qozRect& r) { return SYS_CreateSlider(d, 13, r, 0); }, 0, 0},
+        {"scroll bar", [](unsigned d, const qozRect& r) { return SYS_CreateSlider(d, 14, r, 0x1); }, 0, 0},
+        {"owner-drawn", [](unsigned d, const qozRect& r) { return SYS_CreateOwnerDraw(d, 15, r); }, 0, 0},
     };
     const qozRect made{20, 30, 139, 69}; // 120 x 40
     const qozRect set{25, 41, 224, 100};
@@ -266,7 +267,7 @@ TEST_F(ControlsTest, EveryKindReadsBackTheBoundsItWasMadeAndSetWith)
         if (k.drawnInset >= 0) {
             host::Rect drawn = SYS_ControlRecord(handle)->control->bounds;
             EXPECT_EQ(drawn.width(), made.Width() - 2 * k.drawnInset) << k.name;
-            EXPECT_EQ(drawn.height(), made.Height() - 2 * k.drawnInset) << k.name;
+            EXPECT_EQ(drawn.height(), made.Height() - 2 * k.drawnInsetY) << k.name;
         }
         ASSERT_EQ(SYS_SetBounds(handle, set, 1, 0), 1);
         ASSERT_EQ(SYS_GetBounds(handle, r, 1), 1);
@@ -280,6 +281,15 @@ TEST_F(ControlsTest, EveryKindReadsBackTheBoundsItWasMadeAndSetWith)
         ASSERT_EQ(SYS_SetSize(handle, {50, 20}), 0); // no framework dialog to tell
         ASSERT_EQ(SYS_GetBounds(handle, r, 1), 1);
         EXPECT_EQ(r, (qozRect{5, 6, 54, 25})) << k.name << " sized";
+    }
+
+    // A field of the usual 21 rows stands as high as a drop-down beside it:
+    // room for its whole line of text.
+    {
+        const qozRect row{20, 30, 99, 50};
+        const host::Rect field = SYS_ControlRecord(SYS_CreateEdit(dialog, 16, row, "Line 21", 0))->control->bounds;
+        const host::Rect list = SYS_ControlRecord(SYS_CreateDropDown(dialog, 17, row, 0, nullptr, 0))->control->bounds;
+        EXPECT_GE(field.height(), list.height());
     }
 
     for (unsigned flags : {0u, unsigned(kDialogModal | kDialogPlainFrame)}) {
