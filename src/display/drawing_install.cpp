@@ -28,6 +28,7 @@ void DSP_InstallDrawingHooks()
     CP_Hooks().drawNormal = DSP_DrawNormal;
     e.widthToPixelWidth = DSP_WidthToPixelWidth;
     e.boxViewExtents = DSP_BoxViewExtents;
+    e.viewMapsBoxesOntoBoxes = DSP_ViewMapsBoxesOntoBoxes;
     e.drawBoxExtents = DSP_DrawBoxExtents;
     e.penDrawMode = G2D_pendrawmode;
     e.setColor = G2D_setcolor;

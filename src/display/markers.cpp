@@ -163,20 +163,26 @@ namespace {
 // follows one model coordinate through one product and one sum, which are
 // monotonic in floating point, so two corners give bit for bit the box that
 // the eight would. Any other view (a turned one, perspective) answers false.
-bool axisAlignedBox(const ViewClass& v, const Pt3D& min, const Pt3D& max, Pt3D* vmin, Pt3D* vmax)
+bool axisAligned(const ViewClass& v)
 {
     if (v.Perspective()) return false;
     const Matrix4& m = v.data.viewMatrix;
     if (m.m[0][3] != 0 || m.m[1][3] != 0 || m.m[2][3] != 0 || m.m[3][3] != 1) return false;
+    for (int j = 0; j < 3; ++j)
+        if ((m.m[0][j] != 0) + (m.m[1][j] != 0) + (m.m[2][j] != 0) > 1) return false;
+    return true;
+}
+
+bool axisAlignedBox(const ViewClass& v, const Pt3D& min, const Pt3D& max, Pt3D* vmin, Pt3D* vmax)
+{
+    if (!axisAligned(v)) return false;
+    const Matrix4& m = v.data.viewMatrix;
     const double lo[3] = {min.x, min.y, min.z}, hi[3] = {max.x, max.y, max.z};
     double outLo[3], outHi[3];
     for (int j = 0; j < 3; ++j) {
         int from = -1;
-        for (int i = 0; i < 3; ++i) {
-            if (m.m[i][j] == 0) continue;
-            if (from >= 0) return false;
-            from = i;
-        }
+        for (int i = 0; i < 3; ++i)
+            if (m.m[i][j] != 0) from = i;
         if (from < 0) {
             outLo[j] = outHi[j] = m.m[3][j];
             continue;
@@ -192,6 +198,8 @@ bool axisAlignedBox(const ViewClass& v, const Pt3D& min, const Pt3D& max, Pt3D* 
 }
 
 }  // namespace
+
+bool DSP_ViewMapsBoxesOntoBoxes() { return curview != nullptr && axisAligned(*curview); }
 
 void DSP_BoxViewExtents(const Pt3D& min, const Pt3D& max, Pt3D* vmin, Pt3D* vmax)
 {

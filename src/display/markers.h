@@ -22,6 +22,8 @@ void DSP_DrawPointSymbol(const Pt3D& p, short symbol, short mode);
 
 // The view-space extents of the model box with corners min and max.
 void DSP_BoxViewExtents(const Pt3D& min, const Pt3D& max, Pt3D* vmin, Pt3D* vmax);
+// Whether DSP_BoxViewExtents maps boxes onto boxes in the current view.
+bool DSP_ViewMapsBoxesOntoBoxes();
 // The twelve edges of the model box.
 void DSP_DrawBoxExtents(const Pt3D& min, const Pt3D& max);
 // An arrow from base along dir, `length` long whatever dir's length.

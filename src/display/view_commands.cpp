@@ -452,9 +452,16 @@ bool fitToExtents(ViewClass& v, short selection)
     bool fitted = false;
     for (int pass = 1; pass <= passes; ++pass) {
         v.Perspective(static_cast<short>(persp && pass == 2));
-        ENTLIST_AssignObjectUpdate(1);
         double x0, y0, z0, x1, y1, z1;
-        ENTLIST_Extents(selection != 0 ? 4 : 2, &x0, &y0, &z0, &x1, &y1, &z1, 1);
+        // The shown entities as this view sees them: in a parallel view along
+        // the model's axes without making every box again (the zoom that
+        // follows asks for that).
+        if (selection == 0 && !v.Perspective()) {
+            ENTLIST_Extents(5, &x0, &y0, &z0, &x1, &y1, &z1, 1);
+        } else {
+            ENTLIST_AssignObjectUpdate(1);
+            ENTLIST_Extents(selection != 0 ? 4 : 2, &x0, &y0, &z0, &x1, &y1, &z1, 1);
+        }
         const ViewUpcalls& up = VIEW_Upcalls();
         double ox, oy, sh, sw;
         if (up.drawSizeBorder != nullptr && up.drawSizeBorder() && up.drawSize != nullptr &&

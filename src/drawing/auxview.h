@@ -114,6 +114,7 @@ public:
     short ReadOther(FileStream file, char kind) override;
     void Undo(UndoActionType action, UndoFlagType flag) override;
     void CalcExtents(short how) override;
+    bool ViewBoxIsModelBoxSeen() const override { return false; }
     void Modify(short how, Matrix4 m, Pt3D* points) override;
     EntData* Copy(const Matrix4& m) override { return Copy(m, 0); }
     using EntData::Copy;

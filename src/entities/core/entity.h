@@ -121,6 +121,10 @@ public:
     virtual void AllocateMiscData(long size);
     virtual bool CheckFlags() const;
     virtual void CalcExtents(short how);
+    // Whether CalcExtents makes the view box the model box seen in the
+    // current view; false for an entity that takes its view box from
+    // elsewhere (its curves, another view).
+    virtual bool ViewBoxIsModelBoxSeen() const { return true; }
     virtual void GetExtents(short kind, Pt3D* min, Pt3D* max);
     virtual void Modify(short kind, Matrix4 m, Pt3D* points);
     virtual EntData* Copy(const Matrix4&) { return nullptr; }

@@ -41,6 +41,11 @@ struct EntHooks {
     short (*widthToPixelWidth)(double width) = nullptr;
     // The view-space box of the model box spanned by a and b.
     void (*boxViewExtents)(const Pt3D& a, const Pt3D& b, Pt3D* min, Pt3D* max) = nullptr;
+    // Whether the current view maps every model box onto exactly the box
+    // that boxViewExtents gives (a parallel view whose axes lie on the
+    // model's): the view box of many boxes is then the mapped box of their
+    // union.
+    bool (*viewMapsBoxesOntoBoxes)() = nullptr;
     void (*viewToWin)(double x, double y, double z, short* h, short* v) = nullptr;
     void (*modToWin)(const Pt3D& p, short* h, short* v) = nullptr;
     // The current view's normal and the x extent of its box; false without a view.

@@ -249,8 +249,16 @@ void ENTLIST_Extents(short mode, double* minX, double* minY, double* minZ, doubl
         return;
     const bool noClipPlanes = mode == 6;
     if (mode == 6) mode = 1;
-    Box box;
-    updateIfPending();
+    // Mode 5 in a view that does not map boxes onto boxes is mode 2 over
+    // boxes made again.
+    const EntHooks& hooks = ENT_Hooks();
+    if (mode == 5 && (hooks.viewMapsBoxesOntoBoxes == nullptr || hooks.boxViewExtents == nullptr ||
+                      !hooks.viewMapsBoxesOntoBoxes())) {
+        ENTLIST_AssignObjectUpdate(1);
+        mode = 2;
+    }
+    Box box, seenModel;
+    if (mode != 5) updateIfPending();
     if (mode == 1) resetDocumentBox();
     uint16_t skipped[kMaxSkippedLayers];
     int numSkipped = 0;
@@ -282,6 +290,15 @@ void ENTLIST_Extents(short mode, double* minX, double* minY, double* minZ, doubl
             case 2:
                 if (e->CheckFlags()) box.merge(x->viewMin, x->viewMax);
                 break;
+            case 5:
+                if (!e->CheckFlags()) return;
+                if (e->ViewBoxIsModelBoxSeen()) {
+                    seenModel.merge(x->modelMin, x->modelMax);
+                    return;
+                }
+                updateSheetBox(e);
+                if (const EntExtents* made = e->Extents()) box.merge(made->viewMin, made->viewMax);
+                break;
             case 3:
             case 4:
                 if (!e->m_flags.selected && !hasSelectedParts(e)) return;
@@ -299,6 +316,11 @@ void ENTLIST_Extents(short mode, double* minX, double* minY, double* minZ, doubl
                 break;
             }
         }, extentsAhead);
+    if (mode == 5 && seenModel.min.x <= seenModel.max.x) {
+        Pt3D lo, hi;
+        hooks.boxViewExtents(seenModel.min, seenModel.max, &lo, &hi);
+        box.merge(lo, hi);
+    }
     box.out(minX, minY, minZ, maxX, maxY, maxZ);
 }
 

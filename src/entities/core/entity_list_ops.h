@@ -27,7 +27,12 @@ void ENTLIST_UpdateGlobalExtents(EntData* entity);
 // Modes: -1 every entity's model box, 1 displayed entities' model boxes
 // (rebuilding the document's extents), 6 as 1 without clip planes, 2 their
 // view boxes, 3 selected entities' model boxes, 4 the box of their selected
-// parts (or view boxes). `skipLayers` leaves out the marked layers.
+// parts (or view boxes), 5 the box of mode 2 with every view box as it
+// would be made again: in a view that maps boxes onto boxes an entity whose
+// view box is its model box seen is taken by its model box and their union
+// is mapped once, the others have their boxes made again; in another view
+// every box is made again first, as a fit asks. `skipLayers` leaves out the
+// marked layers.
 void ENTLIST_Extents(short mode, double* minX, double* minY, double* minZ, double* maxX, double* maxY, double* maxZ,
                      short skipLayers);
 // The document's extents as ENTLIST_Extents(1, ...) without skipped layers

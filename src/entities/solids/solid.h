@@ -158,6 +158,7 @@ public:
     void SetResolution(unsigned char level) override;
     void CalcDisplayPts(short resolution, double scale) override;
     void CalcExtents(short flags) override;
+    bool ViewBoxIsModelBoxSeen() const override { return false; }
     void GetExtents(short mode, Pt3D* min, Pt3D* max) override;
     void Modify(short mode, Matrix4 m, Pt3D* points) override;
     EntData* Copy(const Matrix4& m) override;

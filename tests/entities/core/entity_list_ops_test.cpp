@@ -144,6 +144,65 @@ TEST_F(EntListOpsTest, AListsWindowBoxesFollowTheViewOnShownLayersOnly)
     EXPECT_EQ(b.v[3], 106.5);
 }
 
+// An entity whose view box comes from elsewhere than its model box: its
+// model box shrunk by 1 on every side.
+class InsetViewBoxEntity : public TestEntity {
+public:
+    using TestEntity::TestEntity;
+    bool ViewBoxIsModelBoxSeen() const override { return false; }
+    void CalcExtents(short how) override
+    {
+        TestEntity::CalcExtents(how);
+        if (m_extents == nullptr) return;
+        m_extents->viewMin = m_extents->viewMin + Pt3D(1, 1, 1);
+        m_extents->viewMax = m_extents->viewMax - Pt3D(1, 1, 1);
+    }
+};
+
+// A fit's box (mode 5) is the box of the shown entities' view boxes made
+// again in the current view (mode 2 after every box was made again), also
+// when the boxes on hand were made in another view: in a view that maps
+// boxes onto boxes and in one that does not.
+TEST_F(EntListOpsTest, AFitsBoxIsTheBoxOfEveryViewBoxMadeAgain)
+{
+    LayerClass layers;
+    layerlist = &layers;
+    const uint16_t hidden = layers.AddLayerUser("Hidden", 0, 0);
+    ASSERT_EQ(layers.SetVisible(hidden, 0), 1);
+    add(Pt3D(1, 2, 3), Pt3D(4, 5, 6));
+    add(Pt3D(-3, 0, 0), Pt3D(-2, 1, 1));
+    add(Pt3D(-90, -90, -90), Pt3D(-80, -80, -80))->SetLayerId(hidden);
+    add(Pt3D(100, 100, 100), Pt3D(200, 200, 200))->m_flags.owningViewId = 7;
+    auto* inset = new InsetViewBoxEntity(ENT_SOLID);
+    Pt3D pts[2] = {Pt3D(0, 20, 0), Pt3D(10, 30, 10)};
+    inset->AssignPts(pts, 2);
+    inset->CalcExtents(17);
+    m_list.Insert(inset);
+    // The boxes on hand were made in the plan view; the view now turns the
+    // model a quarter about z and flips z.
+    static bool mapsBoxes = true;
+    ENT_Hooks().boxViewExtents = [](const Pt3D& lo, const Pt3D& hi, Pt3D* viewLo, Pt3D* viewHi) {
+        *viewLo = Pt3D(10 - hi.y, lo.x, -hi.z);
+        *viewHi = Pt3D(10 - lo.y, hi.x, -lo.z);
+    };
+    ENT_Hooks().viewMapsBoxesOntoBoxes = [] { return mapsBoxes; };
+    for (bool maps : {true, false}) {
+        SCOPED_TRACE(maps ? "a view that maps boxes onto boxes" : "a turned view");
+        mapsBoxes = maps;
+        const Box fit = extents(5, 1);
+        ENTLIST_AssignObjectUpdate(1);
+        const Box made = extents(2, 1);
+        for (int i = 0; i < 6; ++i) EXPECT_EQ(fit.v[i], made.v[i]) << i;
+        // The inset entity's box made again reaches to x -19 and y 9, the
+        // second line's to x 10 and y -3; the hidden and the drawing view's
+        // entities are left out.
+        EXPECT_EQ(fit.v[0], -19);
+        EXPECT_EQ(fit.v[3], 10);
+        EXPECT_EQ(fit.v[1], -3);
+        EXPECT_EQ(fit.v[4], 9);
+    }
+}
+
 TEST_F(EntListOpsTest, ModeOneSetsTheDocumentExtentsToASingleEntitysBox)
 {
     add(Pt3D(1, 2, 3), Pt3D(4, 5, 6));
