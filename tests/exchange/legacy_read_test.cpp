@@ -1,0 +1,701 @@
+// The legacy drawing reader: files written with the container's own
+// routines (and a few assembled by hand) read into the document, which is
+// then checked entity by entity: the layer table and the models' layers,
+// millimetre drawings, the options, the file-kind test, symbols and
+// instances, and what each record kind becomes.
+#include "exchange/legacy_read.h"
+
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <numbers>
+
+#include "annotation/symbol.h"
+#include "base/prefs.h"
+#include "base/units.h"
+#include "entities/core/entity_list.h"
+#include "entities/core/group.h"
+#include "entities/core/layers.h"
+#include "entities/core/line_patterns.h"
+#include "entities/curves/circle.h"
+#include "entities/curves/curve_install.h"
+#include "entities/curves/ellipse.h"
+#include "exchange/entity_queries.h"
+#include "exchange/legacy_convert.h"
+#include "exchange/legacy_records.h"
+#include "exchange/legacy_tables.h"
+#include "exchange/legacy_views.h"
+#include "exchange/native_filters.h"
+#include "kernel/kernel.h"
+#include "legacy_fixture.h"
+#include "support/settings_home.h"
+
+using namespace legacy_testing;
+
+namespace {
+
+using Writer = std::function<void(io_buf*)>;
+
+struct Model {
+    std::string title;
+    std::vector<Writer> records;
+};
+
+struct SymbolFixture {
+    std::string name;
+    std::vector<Writer> members;
+    double origin[3] = {};
+};
+
+// What the test's own layer and symbol sections write.
+std::vector<SarnixLayerRecord> gLayers;
+std::vector<SymbolFixture> gSymbols;
+
+int writeLayerTable(io_buf* buf, int message)
+{
+    if (message != IO_WRITE) return 0;
+    ioVersion(buf, kClassLayerTable, 1);
+    int32_t n = int32_t(gLayers.size());
+    ioFormat(buf, "i", &n);
+    for (SarnixLayerRecord& l : gLayers) {
+        char* name = l.name.data();
+        ioFormat(buf, "S l s", &name, &l.word, &l.entities);
+    }
+    return 0;
+}
+
+int writeSymbolTable(io_buf* buf, int message)
+{
+    if (message != IO_WRITE) return 0;
+    ioVersion(buf, kClassSymbolMaster, 2);
+    int32_t n = int32_t(gSymbols.size());
+    ioFormat(buf, "i", &n);
+    for (SymbolFixture& s : gSymbols) {
+        char* name = s.name.data();
+        int32_t members = int32_t(s.members.size()), value = 0;
+        ioFormat(buf, "S i", &name, &members);
+        for (Writer& w : s.members) w(buf);
+        int16_t flag = 1;
+        ioFormat(buf, "l 3d .s", &value, s.origin, 1, &flag);
+    }
+    return 0;
+}
+
+gobject header(uint8_t colour = 1, uint8_t layer = 0, uint8_t style = 0)
+{
+    gobject h;
+    h.colour = colour;
+    h.layer = layer;
+    h.style = style;
+    return h;
+}
+
+Writer lineRecord(Pt3D a, Pt3D b, gobject h = header(), int16_t arrows = 0, float arrowSize = 0)
+{
+    return [=](io_buf* buf) {
+        line r;
+        r.hdr = h;
+        const double s[3] = {a.x, a.y, a.z}, e[3] = {b.x, b.y, b.z};
+        std::memcpy(r.start, s, sizeof s);
+        std::memcpy(r.end, e, sizeof e);
+        r.arrows = arrows;
+        r.arrowSize = arrowSize;
+        SARNIX_WriteRecord(buf, kClassLine, &r, lineIO);
+    };
+}
+
+Writer instanceRecord(const std::string& symbol, int32_t number, const double* m, bool named = true)
+{
+    std::vector<double> matrix(m, m + 16);
+    return [=](io_buf* buf) {
+        ioPushBufA(buf, unsigned(ioFindClass(buf, kClassInstance, 1)));
+        ioVersion(buf, kClassInstance, 2);
+        ioVersion(buf, kClassSymbolMaster, 2);
+        gobject h = header(7);
+        gobjectIO(&h, buf);
+        std::string copy = symbol;
+        char* name = named ? copy.data() : nullptr;
+        int32_t entries = 0, n = number;
+        ioFormat(buf, "S i i", &name, &entries, &n);
+        std::vector<double> values = matrix;
+        ioFormat(buf, "16R", values.data());
+        std::string a, b;
+        char* pa = a.data();
+        char* pb = b.data();
+        ioFormat(buf, "S S", &pa, &pb);
+        ioWriteBufA(buf, 1);
+    };
+}
+
+bool near(const Pt3D& a, const Pt3D& b, double tol = 1e-9)
+{
+    return std::fabs(a.x - b.x) <= tol && std::fabs(a.y - b.y) <= tol && std::fabs(a.z - b.z) <= tol;
+}
+
+class LegacyReadTest : public LegacyFileTest {
+protected:
+    void SetUp() override
+    {
+        LegacyFileTest::SetUp();
+        if (HasFatalFailure()) return;
+        makersSaved = KERNEL_EntityMakers();
+        readersSaved = KERNEL_CurveReaders();
+        upcallsSaved = KERNEL_EntityUpcalls();
+        CURVE_InstallHooks();
+        gLayers.clear();
+        gSymbols.clear();
+    }
+    void TearDown() override
+    {
+        SARNIX_RecordHooks() = SarnixRecordHooks{};
+        KERNEL_EntityMakers() = makersSaved;
+        KERNEL_CurveReaders() = readersSaved;
+        KERNEL_EntityUpcalls() = upcallsSaved;
+        LegacyFileTest::TearDown();
+    }
+
+    // Writes a legacy file of the models (version 12 of the file record).
+    std::string writeFile(const std::string& name, std::vector<Model> models, bool millimetres = false,
+                          int fileVersion = 12)
+    {
+        SARNIX_InstallReader();
+        SarnixSectionHooks& s = SARNIX_SectionHooks();
+        s.layerTable = gLayers.empty() ? nullptr : writeLayerTable;
+        s.symbolTable = gSymbols.empty() ? nullptr : writeSymbolTable;
+        s.documentVariables = nullptr;
+        s.viewDefinitions = nullptr;
+        const std::string path = pathOf(name);
+        io_buf* w = openWrite(path);
+        EXPECT_NE(w, nullptr);
+        if (w == nullptr) return path;
+        ioVersion(w, kClassFile, unsigned(fileVersion));
+        char* title = const_cast<char*>("drawing");
+        srTitleIO2(&title, w);
+        int16_t words[4] = {5, 45, 640, 480};
+        ioFormat(w, "4s", words);
+        int32_t zero = 0;
+        ioFormat(w, "i i", &zero, &zero);  // one raw block of size 0, no saved views
+        int32_t count = int32_t(models.size());
+        ioFormat(w, "i", &count);
+        for (Model& m : models) {
+            char* t = m.title.data();
+            srTitleIO2(&t, w);
+            ioFormat(w, "i", &zero);
+            srWPIOList(w, 1);
+            int32_t objects = int32_t(m.records.size());
+            ioFormat(w, "i", &objects);
+            for (Writer& r : m.records) r(w);
+        }
+        ioFormat(w, "i", &zero);  // no sheets
+        EXPECT_EQ(ioClose(w), 1);
+        SARNIX_InstallReader();
+        if (millimetres) {
+            Bytes b = readAll(path);
+            b[3] = 0xE1;
+            writeAll(path, b);
+        }
+        return path;
+    }
+    short read(const std::string& path, qozSRXFilterC* filter = nullptr)
+    {
+        return SARNIX_Read(FileNameSpec(path), filter);
+    }
+    static std::vector<EntData*> live()
+    {
+        std::vector<EntData*> out;
+        for (EntListElement* el = thelist->GetFirst(); el != nullptr; el = el->Next())
+            if (el->Data()->m_flags.deleted == 0) out.push_back(el->Data());
+        return out;
+    }
+    static std::vector<EntData*> ofType(int type)
+    {
+        std::vector<EntData*> out;
+        for (EntData* e : live())
+            if (e->m_flags.type == type) out.push_back(e);
+        return out;
+    }
+    static uint16_t layerNamed(const char* name)
+    {
+        return layerlist->FindByNameUser(name, 1, LAYER_None);
+    }
+    static std::string pattern(EntData* e)
+    {
+        char name[64] = {};
+        kx_ltypeEntity(e, name, sizeof name);
+        return name;
+    }
+    KernelEntityMakers makersSaved;
+    KernelCurveReaders readersSaved;
+    KernelEntityUpcalls upcallsSaved;
+};
+
+// ---- Table sections
+
+TEST_F(LegacyReadTest, LayerTableRecordsBecomeLayersAndTheirEntitiesLandOnThem)
+{
+    gLayers = {{"Walls", 0, 1}, {"construction lines", 0x01030000u, 1}, {".tem scratch", 0, 1}, {"Notes", 0, 1}};
+    const std::string path = writeFile("layers.srx", {{"Model 1",
+                                                       {lineRecord({0, 0, 0}, {1, 0, 0}, header(1, 0)),
+                                                        lineRecord({0, 1, 0}, {1, 1, 0}, header(1, 1)),
+                                                        lineRecord({0, 2, 0}, {1, 2, 0}, header(1, 2)),
+                                                        lineRecord({0, 3, 0}, {1, 3, 0}, header(1, 3))}}});
+    ASSERT_EQ(read(path), 1);
+    const uint16_t walls = layerNamed("Walls"), construction = layerNamed("Construction lines"),
+                   notes = layerNamed("Notes");
+    ASSERT_NE(walls, LAYER_None);
+    ASSERT_NE(construction, LAYER_None);
+    ASSERT_NE(notes, LAYER_None);
+    EXPECT_EQ(layerNamed(".tem scratch"), LAYER_None);
+    EXPECT_EQ(layerNamed("construction lines"), LAYER_None) << "capitalised";
+    // The hidden flag is honoured by File > Open (no filter).
+    EXPECT_FALSE(layerlist->IsVisible(construction));
+    const std::vector<EntData*> lines = ofType(ENT_LINE);
+    ASSERT_EQ(lines.size(), 4u);
+    const uint16_t expected[4] = {walls, construction, construction, notes};
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(lines[i]->LayerId(), expected[i]) << i;
+        EXPECT_TRUE(near(lines[i]->GetPts(0), Pt3D(0, double(i), 0)));
+        EXPECT_TRUE(near(lines[i]->GetPts(1), Pt3D(1, double(i), 0)));
+    }
+}
+
+TEST_F(LegacyReadTest, ALayerCountBeyondTheSectionIsRefusedWithoutTheAllocation)
+{
+    Bytes layers;
+    appendLong(layers, 0x7FFFFFFF);
+    appendName(layers, "Huge");
+    FileImage image;
+    image.sections = {{1, classSection({{"file", 12}})}, {2, layers}};
+    writeAll(pathOf("huge.srx"), image.assemble());
+    const size_t before = layerlist->FindAll(LAYER_TypeUser, 1, LAYER_None).size();
+    read(pathOf("huge.srx"));
+    EXPECT_EQ(layerlist->FindAll(LAYER_TypeUser, 1, LAYER_None).size(), before);
+    EXPECT_EQ(layerNamed("Huge"), LAYER_None);
+}
+
+TEST_F(LegacyReadTest, SymbolRecordsAreNumberedFromTheEndAndReferencesOutsideTheTableNameNothing)
+{
+    const double identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    gSymbols = {{"lib/First", {lineRecord({0, 0, 0}, {1, 0, 0})}, {}},
+                {"Second", {lineRecord({0, 0, 0}, {2, 0, 0})}, {}},
+                {"dir/sub/Third", {lineRecord({0, 0, 0}, {3, 0, 0})}, {}}};
+    const std::string path =
+        writeFile("symbols.srx", {{"Model 1",
+                                   {instanceRecord("x", 2, identity), instanceRecord("x", 1, identity),
+                                    instanceRecord("x", 0, identity), instanceRecord("x", -1, identity),
+                                    instanceRecord("x", 3, identity)}}});
+    ASSERT_EQ(read(path), 1);
+    std::vector<std::string> definitions, instances;
+    for (EntData* e : ofType(ENT_SYMBOL)) {
+        auto* s = static_cast<SymbolClass*>(e);
+        const SymbolClass* named = s->IsInstance() && SYMBOL_DefinitionOf(s) != nullptr ? SYMBOL_DefinitionOf(s) : s;
+        (s->IsDefinition() ? definitions : instances).push_back(named->SymbolName());
+    }
+    EXPECT_EQ(definitions, (std::vector<std::string>{"First", "Second", "Third"}));
+    // Numbers 2, 1, 0 name the first, second and third records; -1 and the
+    // count name none and take the counter's names.
+    EXPECT_EQ(instances, (std::vector<std::string>{"First", "Second", "Third", "Symbol_1", "Symbol_2"}));
+}
+
+TEST_F(LegacyReadTest, TwoSymbolRecordsOfOneNameGiveOneDefinition)
+{
+    gSymbols = {{"a/Bolt", {lineRecord({0, 0, 0}, {1, 0, 0})}, {}},
+                {"b/Bolt", {lineRecord({0, 0, 0}, {5, 0, 0}), lineRecord({0, 0, 0}, {0, 5, 0})}, {}}};
+    ASSERT_EQ(read(writeFile("twice.srx", {{"Model 1", {}}})), 1);
+    ASSERT_EQ(ofType(ENT_SYMBOL).size(), 1u);
+    EXPECT_EQ(ofType(ENT_LINE).size(), 1u) << "the second record's members are dropped";
+}
+
+TEST_F(LegacyReadTest, InstancesLandWhereTheirMatricesPutThem)
+{
+    const double c = std::cos(std::numbers::pi / 6), s = std::sin(std::numbers::pi / 6);
+    const double rotated[16] = {2 * c, -2 * s, 0, 5, 2 * s, 2 * c, 0, -1, 0, 0, 1, 0, 0, 0, 0, 1};
+    const double mirrored[16] = {-1, 0, 0, 3, 0, 1, 0, 4, 0, 0, 1, 0, 0, 0, 0, 1};
+    gSymbols = {{"Mark", {lineRecord({1, 0, 0}, {3, 2, 0})}, {1, 0, 0}}};
+    ASSERT_EQ(read(writeFile("inst.srx", {{"Model 1", {instanceRecord("Mark", 0, rotated),
+                                                        instanceRecord("Mark", 0, mirrored)}}})),
+              1);
+    std::vector<SymbolClass*> instances;
+    for (EntData* e : ofType(ENT_SYMBOL))
+        if (static_cast<SymbolClass*>(e)->IsInstance()) instances.push_back(static_cast<SymbolClass*>(e));
+    ASSERT_EQ(instances.size(), 2u);
+    // The matrix acts on a member's offset from the symbol's origin.
+    auto apply = [](const double* m, Pt3D p) {
+        return Pt3D(m[0] * p.x + m[1] * p.y + m[2] * p.z + m[3], m[4] * p.x + m[5] * p.y + m[6] * p.z + m[7],
+                    m[8] * p.x + m[9] * p.y + m[10] * p.z + m[11]);
+    };
+    const double* matrices[2] = {rotated, mirrored};
+    for (int k = 0; k < 2; ++k) {
+        const Matrix4& t = instances[size_t(k)]->Info().transform;
+        for (Pt3D member : {Pt3D(1, 0, 0), Pt3D(3, 2, 0)}) {
+            const Pt3D got = member * t;
+            const Pt3D want = apply(matrices[k], member - Pt3D(1, 0, 0));
+            EXPECT_TRUE(near(got, want)) << k << ": " << got.x << " " << got.y << " want " << want.x << " " << want.y;
+        }
+    }
+}
+
+TEST_F(LegacyReadTest, EachReadNumbersItsUnnamedInstancesFromOne)
+{
+    const double identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    const std::string path = writeFile("unnamed.srx", {{"Model 1", {instanceRecord("", -1, identity, false),
+                                                                     instanceRecord("", -1, identity, false)}}});
+    for (int run = 0; run < 2; ++run) {
+        const size_t before = live().size();
+        ASSERT_EQ(read(path), 1);
+        std::vector<std::string> names;
+        const std::vector<EntData*> all = live();
+        for (size_t i = before; i < all.size(); ++i)
+            if (all[i]->m_flags.type == ENT_SYMBOL) names.push_back(static_cast<SymbolClass*>(all[i])->SymbolName());
+        EXPECT_EQ(names, (std::vector<std::string>{"Symbol_1", "Symbol_2"})) << "read " << run;
+    }
+}
+
+TEST_F(LegacyReadTest, AMillimetreDocumentWritesItsPenWidthsInInches)
+{
+    std::unique_ptr<UserPrefs> own;
+    if (prefs == nullptr) {
+        own = std::make_unique<UserPrefs>();
+        prefs = own.get();
+    }
+    ASSERT_NE(prefs->unitGroup, nullptr);
+    const int16_t unit = prefs->unitGroup->UnitType;
+    prefs->unitGroup->UnitType = UNIT_Millimeter;
+    SarnixSectionHooks& s = SARNIX_SectionHooks();
+    s = SarnixSectionHooks{};
+    s.documentVariables = docVarIO;
+    io_buf* w = openWrite(pathOf("pens.srx"));
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(ioClose(w), 1);
+    prefs->unitGroup->UnitType = unit;
+    if (own != nullptr) prefs = nullptr;
+    const Bytes b = readAll(pathOf("pens.srx"));
+    const uint32_t at = wordAt(b, 8 + 4 * 4);
+    ASSERT_GT(at, 64u);
+    // The block frame, its name, the count 8, then the first width.
+    size_t p = at;
+    int32_t v = 0;
+    p += size_t(SARNIX_DecodeLong(&b[p], b.size() - p, &v));
+    p += size_t(SARNIX_DecodeLong(&b[p], b.size() - p, &v));
+    p += size_t(SARNIX_DecodeLong(&b[p], b.size() - p, &v));
+    ASSERT_EQ(std::string(b.begin() + long(p), b.begin() + long(p) + v), "$PENWEIGHTS");
+    p += size_t(v);
+    p += size_t(SARNIX_DecodeLong(&b[p], b.size() - p, &v));
+    EXPECT_EQ(v, 8);
+    double first = 0;
+    SARNIX_DecodeReal(&b[p], b.size() - p, &first);
+    EXPECT_DOUBLE_EQ(first, 0.18 / 25.4);
+}
+
+TEST_F(LegacyReadTest, ADocumentWhoseLayersBeginWithOtherKindsKeepsEveryEntityOnItsLayer)
+{
+    layerlist->AddLayerSketch("sketch first", 0, 0);
+    layerlist->AddLayerSymbol("symbols first", 0, 0);
+    const uint16_t a = layerlist->AddLayerUser("Alpha", 0, 0), b = layerlist->AddLayerUser("Beta", 0, 0);
+    ASSERT_NE(a, LAYER_None);
+    ASSERT_NE(b, LAYER_None);
+    // Written with the document's own layer table; the headers take their
+    // index from the writer's map.
+    SARNIX_InstallReader();
+    SARNIX_SectionHooks().symbolTable = nullptr;
+    SARNIX_SectionHooks().documentVariables = nullptr;
+    SARNIX_SectionHooks().viewDefinitions = nullptr;
+    const std::string path = pathOf("round.srx");
+    io_buf* w = openWrite(path);
+    ASSERT_NE(w, nullptr);
+    ioVersion(w, kClassFile, 12);
+    char* title = const_cast<char*>("d");
+    srTitleIO2(&title, w);
+    int16_t words[4] = {};
+    ioFormat(w, "4s", words);
+    int32_t zero = 0, one = 1, two = 2;
+    ioFormat(w, "i i i", &zero, &zero, &one);
+    char* model = const_cast<char*>("Model 1");
+    srTitleIO2(&model, w);
+    ioFormat(w, "i", &zero);
+    srWPIOList(w, 1);
+    ioFormat(w, "i", &two);
+    lineRecord({0, 0, 0}, {1, 0, 0}, header(1, SARNIX_FileLayerIndex(w, a)))(w);
+    lineRecord({0, 1, 0}, {1, 1, 0}, header(1, SARNIX_FileLayerIndex(w, b)))(w);
+    ioFormat(w, "i", &zero);
+    ASSERT_EQ(ioClose(w), 1);
+    SARNIX_InstallReader();
+    // Read into a document where the layers are named again.
+    const size_t before = live().size();
+    ASSERT_EQ(read(path), 1);
+    const std::vector<EntData*> all = live();
+    ASSERT_EQ(all.size(), before + 2);
+    EXPECT_EQ(all[before]->LayerId(), a);
+    EXPECT_EQ(all[before + 1]->LayerId(), b);
+}
+
+// ---- Titles, views, work planes
+
+TEST_F(LegacyReadTest, TitlesAreFixedFieldsBeforeVersionTenAndCountedFromIt)
+{
+    const std::string seventy(70, 't');
+    for (int version : {9, 10}) {
+        SARNIX_SectionHooks() = SarnixSectionHooks{};
+        const std::string path = pathOf("title" + std::to_string(version) + ".srx");
+        io_buf* w = openWrite(path);
+        ASSERT_NE(w, nullptr);
+        ioVersion(w, kClassFile, unsigned(version));
+        char* t = const_cast<char*>(seventy.c_str());
+        const long start = ioTell(w);
+        srTitleIO2(&t, w);
+        const long used = ioTell(w) - start;
+        ASSERT_EQ(ioClose(w), 1);
+        EXPECT_EQ(used, version == 9 ? 64 : 72) << version;
+        io_buf* r = openRead(path);
+        ASSERT_NE(r, nullptr);
+        char* back = nullptr;
+        srTitleIO2(&back, r);
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(std::string(back), version == 9 ? seventy.substr(0, 64) : seventy) << version;
+        std::free(back);
+        ioClose(r);
+    }
+}
+
+TEST_F(LegacyReadTest, NamedViewsOtherThanTheStandardOnesBecomeViewsAndWorkPlanesAreSkipped)
+{
+    Bytes views;
+    appendLong(views, 0);
+    appendLong(views, 2);
+    for (const char* name : {"Front", "Front1"}) {
+        appendLong(views, int32_t(std::strlen(name)) + 1);
+        views.insert(views.end(), name, name + std::strlen(name));
+        appendLong(views, 0);
+        for (double v : {0.0, 0.0, 0.0, 0.0, 0.0, 10.0, 0.0, 1.0, 0.0}) appendReal(views, v);
+    }
+    FileImage image;
+    image.sections = {{1, classSection({{"file", 12}})}, {6, views}};
+    writeAll(pathOf("views.srx"), image.assemble());
+    const size_t before = viewlist != nullptr ? viewlist->Count() : 0;
+    read(pathOf("views.srx"));
+    ASSERT_NE(viewlist, nullptr);
+    EXPECT_EQ(viewlist->Count(), before + 1);
+    // The written work plane of every model is read past.
+    ASSERT_EQ(read(writeFile("wp.srx", {{"Model 1", {lineRecord({0, 0, 0}, {1, 0, 0})}}})), 1);
+    EXPECT_EQ(ofType(ENT_LINE).size(), 1u);
+}
+
+// ---- Driver
+
+TEST_F(LegacyReadTest, TwoModelsGoOnALayerEachTheFirstVisible)
+{
+    gLayers = {{"Ignored", 0, 1}};
+    ASSERT_EQ(read(writeFile("two.srx", {{"Plan", {lineRecord({0, 0, 0}, {1, 0, 0})}},
+                                         {"Elevation", {lineRecord({0, 1, 0}, {1, 1, 0})}}})),
+              1);
+    const uint16_t plan = layerNamed("Plan"), elevation = layerNamed("Elevation");
+    ASSERT_NE(plan, LAYER_None);
+    ASSERT_NE(elevation, LAYER_None);
+    EXPECT_TRUE(layerlist->IsVisible(plan));
+    EXPECT_FALSE(layerlist->IsVisible(elevation));
+    const std::vector<EntData*> lines = ofType(ENT_LINE);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0]->LayerId(), plan);
+    EXPECT_EQ(lines[1]->LayerId(), elevation);
+}
+
+TEST_F(LegacyReadTest, AMillimetreLineComesInInches)
+{
+    ASSERT_EQ(read(writeFile("mm.srx", {{"Model 1", {lineRecord({0, 0, 0}, {25.4, 0, 0})}}}, true)), 1);
+    const std::vector<EntData*> lines = ofType(ENT_LINE);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_TRUE(near(lines[0]->GetPts(0), Pt3D(0, 0, 0)));
+    EXPECT_TRUE(near(lines[0]->GetPts(1), Pt3D(1, 0, 0)));
+}
+
+TEST_F(LegacyReadTest, WithoutCreateLayersEntitiesStayOnTheCurrentLayerAndTheFileLayersGoAgain)
+{
+    const uint16_t empty = layerlist->AddLayerUser("Empty before", 0, 0);
+    ASSERT_NE(empty, LAYER_None);
+    const uint16_t work = layerlist->GetWork();
+    gLayers = {{"FromFile", 0x02000000u, 1}};
+    qozSRXFilterC filter(nullptr, 0, nullptr, "legacy");
+    filter.createLayers = 0;
+    ASSERT_EQ(read(writeFile("nolayers.srx", {{"Model 1", {lineRecord({0, 0, 0}, {1, 0, 0})}}}), &filter), 1);
+    EXPECT_EQ(layerNamed("FromFile"), LAYER_None);
+    EXPECT_NE(layerNamed("Empty before"), LAYER_None) << "a layer empty before the read is kept";
+    EXPECT_EQ(layerlist->GetWork(), work) << "an import never changes the work layer";
+    const std::vector<EntData*> lines = ofType(ENT_LINE);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0]->LayerId(), work);
+}
+
+TEST_F(LegacyReadTest, TheFileKindTestGivesEveryStatusAndOneVersionLimit)
+{
+    struct Case {
+        Bytes bytes;
+        short status;
+    };
+    Bytes good = FileImage{}.assemble();
+    Bytes tooNew = good;
+    tooNew[7] = 7;
+    Bytes notLegacy = good;
+    notLegacy[1] = 0;
+    const std::vector<Case> cases = {{good, 0}, {Bytes(10, 0), 2}, {notLegacy, 3}, {tooNew, 4}};
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const std::string path = pathOf("kind" + std::to_string(i) + ".srx");
+        writeAll(path, cases[i].bytes);
+        short status = -1;
+        EXPECT_EQ(SARNIX_IsS3DFile(path.c_str(), &status), cases[i].status == 0 ? 1 : 0) << i;
+        EXPECT_EQ(status, cases[i].status) << i;
+    }
+    short status = -1;
+    EXPECT_EQ(SARNIX_IsS3DFile(pathOf("missing.srx").c_str(), &status), 0);
+    EXPECT_EQ(status, 1);
+    // File > Open refuses the version-7 file with the version alert.
+    gAlerts.clear();
+    EXPECT_EQ(SARNIX_OpenedKind(FileNameSpec(pathOf("kind3.srx"))), -1);
+    ASSERT_EQ(gAlerts.size(), 1u);
+    EXPECT_EQ(SARNIX_OpenedKind(FileNameSpec(pathOf("kind0.srx"))), 1);
+    EXPECT_EQ(SARNIX_OpenedKind(FileNameSpec(pathOf("kind2.srx"))), 0);
+}
+
+TEST_F(LegacyReadTest, AMissingFileReadsNothingAndALongNameIsRefusedWithAnAlert)
+{
+    EXPECT_EQ(read(pathOf("missing.srx")), 0);
+    gAlerts.clear();
+    EXPECT_EQ(read(pathOf(std::string(101, 'n'))), 0);
+    EXPECT_EQ(gAlerts.size(), 1u);
+}
+
+// ---- Conversion
+
+TEST_F(LegacyReadTest, LineRecordsBecomePointsConstructionLinesAndColouredLines)
+{
+    // The shipped pattern file in the settings folder.
+    testing_support::SettingsHome home;
+    const std::string patterns = testing_support::SettingsHome::settingsFile(28);
+    std::filesystem::create_directories(std::filesystem::path(patterns).parent_path());
+    std::filesystem::copy_file(std::string(KESTRO_MESH_EXCHANGE_DATA) + "/../../../resources/brnv.lin", patterns,
+                               std::filesystem::copy_options::overwrite_existing);
+    LFM_InitTable();
+    const gobject dotted = header(1, 0, 1), dashDot = header(1, 0, 8), stitch = header(1, 0, 12);
+    ASSERT_EQ(read(writeFile("lines.srx", {{"Model 1",
+                                            {lineRecord({1, 1, 0}, {1 + 5e-7, 1 + 5e-7, 5e-7}),
+                                             lineRecord({0, 0, 0}, {1, 0, 0}, header(6, 0)),
+                                             lineRecord({0, 0, 0}, {2, 0, 0}, header(7, 0)),
+                                             lineRecord({0, 0, 0}, {3, 0, 0}, header(200, 0)),
+                                             lineRecord({0, 0, 0}, {4, 0, 0}, header(64, 0)),
+                                             lineRecord({0, 0, 0}, {5, 0, 0}, dotted),
+                                             lineRecord({0, 0, 0}, {6, 0, 0}, dashDot),
+                                             lineRecord({0, 0, 0}, {7, 0, 0}, stitch),
+                                             lineRecord({0, 0, 0}, {8, 0, 0}, header(1, 0), int16_t(6 | kArrowAtStart), 0.45f),
+                                             lineRecord({0, 0, 0}, {9, 0, 0}, header(1, 0), int16_t(6 | kArrowAtEnd), 0.45f)}}})),
+              1);
+    const std::vector<EntData*> all = live();
+    ASSERT_EQ(all.size(), 10u);
+    EXPECT_EQ(all[0]->m_flags.type, ENT_POINT);
+    EXPECT_TRUE(near(all[0]->GetPts(0), Pt3D(1, 1, 0)));
+    EXPECT_EQ(all[1]->m_flags.type, ENT_LINE);
+    EXPECT_EQ(all[1]->m_flags.subType, 3) << "a construction line";
+    EXPECT_EQ(all[2]->m_flags.subType != 3, true);
+    EXPECT_EQ(all[2]->Color(), (RGB8{255, 255, 255}));
+    EXPECT_EQ(all[3]->Color(), (RGB8{0, 0, 0}));
+    EXPECT_EQ(all[4]->Color(), (RGB8{0, 0, 0}));
+    EXPECT_EQ(pattern(all[5]), "Dotted");
+    EXPECT_EQ(pattern(all[6]), "Dash dot");
+    EXPECT_EQ(all[7]->m_flags.pen.GetLineStyle(), 0) << "no pattern: solid";
+    LFM_CleanUp();
+    EXPECT_FLOAT_EQ(all[2]->m_flags.pen.GetWidth(), -0.002f);
+    for (int k : {8, 9}) {
+        const kxLineFont& pen = all[size_t(k)]->m_flags.pen;
+        EXPECT_EQ(k == 8 ? pen.GetArrowStart() : pen.GetArrowEnd(), 7) << k;
+        EXPECT_EQ(k == 8 ? pen.QryShowArrowStart() : pen.QryShowArrowEnd(), 1) << k;
+        EXPECT_NEAR(pen.GetArrowLength(), 0.2, 1e-6);
+        EXPECT_NEAR(pen.GetArrowWidth(), 0.2, 1e-6);
+    }
+}
+
+TEST_F(LegacyReadTest, AGroupOfVersionThreeTransformsItsMembers)
+{
+    Writer group = [](io_buf* buf) {
+        clump r;
+        r.hdr = header(1, 0);
+        r.count = 1;
+        const double t[12] = {2, 0, 0, 1, 0, 2, 0, 0, 0, 0, 2, 0};
+        std::memcpy(r.transform, t, sizeof t);
+        r.writeMember = [](io_buf* b, int) { lineRecord({1, 1, 0}, {2, 3, 0})(b); };
+        SARNIX_WriteRecord(buf, kClassClump, &r, clumpIO);
+    };
+    ASSERT_EQ(read(writeFile("group.srx", {{"Model 1", {group}}})), 1);
+    const std::vector<EntData*> lines = ofType(ENT_LINE);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_TRUE(near(lines[0]->GetPts(0), Pt3D(3, 2, 0)));
+    EXPECT_TRUE(near(lines[0]->GetPts(1), Pt3D(5, 6, 0)));
+    EXPECT_EQ(ofType(ENT_GROUP).size(), 1u);
+}
+
+TEST_F(LegacyReadTest, SplinesWithoutFlagsGiveALineOrACurveAndOneFlagIsSkipped)
+{
+    auto spline = [](std::vector<Pt3D> pts, int16_t order, int16_t flags) -> Writer {
+        return [=](io_buf* buf) {
+            vspline r;
+            r.hdr = header(1, 0);
+            r.order = order;
+            r.count = int32_t(pts.size());
+            r.room = r.count;
+            r.flags = flags;
+            for (const Pt3D& p : pts) {
+                r.x.push_back(p.x);
+                r.y.push_back(p.y);
+                r.z.push_back(p.z);
+            }
+            if (flags & 1) r.weights.assign(pts.size(), 1.0);
+            r.knots.assign(pts.size() + size_t(order), 0);
+            SARNIX_WriteRecord(buf, kClassSpline, &r, splineIO);
+        };
+    };
+    ASSERT_EQ(read(writeFile("splines.srx", {{"Model 1",
+                                              {spline({{0, 0, 0}, {1, 1, 0}}, 2, 0),
+                                               spline({{0, 0, 0}, {1, 1, 0}, {2, 0, 0}}, 4, 0),
+                                               spline({{0, 0, 0}, {1, 1, 0}, {2, 0, 0}, {3, 1, 0}}, 4, 1)}}})),
+              1);
+    const std::vector<EntData*> all = live();
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0]->m_flags.type, ENT_LINE);
+    EXPECT_TRUE(near(all[0]->GetPts(1), Pt3D(1, 1, 0)));
+    EXPECT_EQ(all[1]->m_flags.type, ENT_BSPLINE);
+    EXPECT_EQ(all[1]->m_flags.subType, 1);
+}
+
+TEST_F(LegacyReadTest, FullCircleArcsAndNearlyRightEllipsesTakeTheirKinds)
+{
+    auto arcRecord = [](unsigned short classId) -> Writer {
+        return [=](io_buf* buf) {
+            arc r;
+            r.hdr = header(1, 0);
+            const double c[3] = {0, 0, 0}, s[3] = {1, 0, 0}, e[3] = {1, 0, 0}, q[3] = {0, 1, 0}, f[3] = {-1, 0, 0};
+            std::memcpy(r.centre, c, sizeof c);
+            std::memcpy(r.start, s, sizeof s);
+            std::memcpy(r.end, e, sizeof e);
+            std::memcpy(r.third, q, sizeof q);
+            std::memcpy(r.fifth, classId == kClassArc3Pt ? q : f, sizeof f);
+            r.flags = kArcClockwise;
+            SARNIX_WriteRecord(buf, classId, &r, classId == kClassArc ? arcIO : arc3PtIO);
+        };
+    };
+    Writer skewed = [](io_buf* buf) {
+        ellipse r;
+        r.hdr = header(1, 0);
+        const double a = 89.99 * std::numbers::pi / 180;
+        const double m[9] = {2, std::cos(a), 0, 0, std::sin(a), 0, 0, 0, 0};
+        std::memcpy(r.matrix, m, sizeof m);
+        r.angles[1] = 2 * std::numbers::pi;
+        SARNIX_WriteRecord(buf, kClassEllipse, &r, ellipseIO);
+    };
+    ASSERT_EQ(read(writeFile("arcs.srx", {{"Model 1", {arcRecord(kClassArc), arcRecord(kClassArc3Pt), skewed}}})), 1);
+    const std::vector<EntData*> circles = ofType(ENT_CIRCLE);
+    ASSERT_EQ(circles.size(), 2u);
+    EXPECT_EQ(circles[0]->m_flags.subType, 2);
+    EXPECT_EQ(circles[1]->m_flags.subType, 3);
+    const std::vector<EntData*> ellipses = ofType(ENT_ELLIPSE);
+    ASSERT_EQ(ellipses.size(), 1u);
+    EXPECT_EQ(ellipses[0]->m_flags.subType, 4);
+}
+
+}  // namespace
