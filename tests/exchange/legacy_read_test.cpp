@@ -20,6 +20,9 @@
 #include "entities/curves/circle.h"
 #include "entities/curves/curve_install.h"
 #include "entities/curves/ellipse.h"
+#include "document/file_types.h"
+#include "display/drawing_windows.h"
+#include "document/open.h"
 #include "exchange/entity_queries.h"
 #include "exchange/legacy_convert.h"
 #include "exchange/legacy_records.h"
@@ -553,6 +556,37 @@ TEST_F(LegacyReadTest, TheFileKindTestGivesEveryStatusAndOneVersionLimit)
     ASSERT_EQ(gAlerts.size(), 1u);
     EXPECT_EQ(SARNIX_OpenedKind(FileNameSpec(pathOf("kind0.srx"))), 1);
     EXPECT_EQ(SARNIX_OpenedKind(FileNameSpec(pathOf("kind2.srx"))), 0);
+}
+
+// File > Open and the command line open legacy drawings by their header:
+// one of a version too new shows the version alert and opens no window.
+TEST_F(LegacyReadTest, TheOpenerReadsLegacyDrawingsAndRefusesOneTooNewWithoutANewWindow)
+{
+    const FileTypeReader before = FILE_TypeReader(16);
+    FILE_RegisterTypeReader(16, [](FileNameSpec& spec, short) { return SARNIX_Read(spec, nullptr); });
+    FILECMD_Hooks().legacyDrawing = SARNIX_OpenedKind;
+    writeFile("open.srx", {{"Model 1", {lineRecord({0, 0, 0}, {2, 1, 0})}}});
+    Bytes tooNew = readAll(pathOf("open.srx"));
+    tooNew[7] = 7;
+    writeAll(pathOf("new.srx"), tooNew);
+    auto drawings = [] {
+        int n = 0;
+        for (short i = 0; i < gWinCount; ++i)
+            if (gWindows[i] != nullptr && gWindows[i]->Kind == kDrawingWindowKind) ++n;
+        return n;
+    };
+    const int open = drawings();
+    gAlerts.clear();
+    EXPECT_EQ(FILE_LoadCmdLineFile(folder.string(), "new.srx", 0), 0);
+    EXPECT_EQ(gAlerts.size(), 1u);
+    EXPECT_EQ(drawings(), open) << "no empty drawing for a file that was not read";
+    EXPECT_TRUE(ofType(ENT_LINE).empty());
+    EXPECT_EQ(FILE_LoadCmdLineFile(folder.string(), "open.srx", 0), 1);
+    ASSERT_NE(thelist, nullptr);
+    const std::vector<EntData*> lines = ofType(ENT_LINE);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_TRUE(near(lines[0]->GetPts(1), Pt3D(2, 1, 0)));
+    FILE_RegisterTypeReader(16, before);
 }
 
 TEST_F(LegacyReadTest, AMissingFileReadsNothingAndALongNameIsRefusedWithAnAlert)
