@@ -29,6 +29,7 @@
 #include "exchange/legacy_tables.h"
 #include "exchange/legacy_views.h"
 #include "exchange/native_filters.h"
+#include "base/log.h"
 #include "kernel/kernel.h"
 #include "legacy_fixture.h"
 #include "support/settings_home.h"
@@ -130,6 +131,25 @@ Writer instanceRecord(const std::string& symbol, int32_t number, const double* m
     };
 }
 
+class LogCapture : public Log::IAppender {
+public:
+    void SetThreshold(Log::Level::Value) override {}
+    void Append(Log::ILayout&, const Log::Message& message) override { text += message.GetText() + "\n"; }
+    std::string text;
+};
+
+class NoLayout : public Log::ILayout {
+public:
+    void Format(std::ostream&, const Log::Message&) override {}
+};
+
+int occurrences(const std::string& text, const std::string& what)
+{
+    int n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
 bool near(const Pt3D& a, const Pt3D& b, double tol = 1e-9)
 {
     return std::fabs(a.x - b.x) <= tol && std::fabs(a.y - b.y) <= tol && std::fabs(a.z - b.z) <= tol;
@@ -147,9 +167,13 @@ protected:
         CURVE_InstallHooks();
         gLayers.clear();
         gSymbols.clear();
+        capture = new LogCapture;
+        target = new Log::Target(capture, new NoLayout);
+        Log::LogManager::GetInstance().AddTarget(target);
     }
     void TearDown() override
     {
+        Log::LogManager::GetInstance().RemoveTarget(target);
         SARNIX_RecordHooks() = SarnixRecordHooks{};
         KERNEL_EntityMakers() = makersSaved;
         KERNEL_CurveReaders() = readersSaved;
@@ -227,6 +251,8 @@ protected:
         kx_ltypeEntity(e, name, sizeof name);
         return name;
     }
+    LogCapture* capture = nullptr;
+    Log::Target* target = nullptr;
     KernelEntityMakers makersSaved;
     KernelCurveReaders readersSaved;
     KernelEntityUpcalls upcallsSaved;
@@ -634,6 +660,7 @@ TEST_F(LegacyReadTest, LineRecordsBecomePointsConstructionLinesAndColouredLines)
     EXPECT_EQ(pattern(all[5]), "Dotted");
     EXPECT_EQ(pattern(all[6]), "Dash dot");
     EXPECT_EQ(all[7]->m_flags.pen.GetLineStyle(), 0) << "no pattern: solid";
+    EXPECT_EQ(occurrences(capture->text, "CUTTING and STITCH"), 1) << capture->text;
     LFM_CleanUp();
     EXPECT_FLOAT_EQ(all[2]->m_flags.pen.GetWidth(), -0.002f);
     for (int k : {8, 9}) {
@@ -695,6 +722,15 @@ TEST_F(LegacyReadTest, SplinesWithoutFlagsGiveALineOrACurveAndOneFlagIsSkipped)
     EXPECT_TRUE(near(all[0]->GetPts(1), Pt3D(1, 1, 0)));
     EXPECT_EQ(all[1]->m_flags.type, ENT_BSPLINE);
     EXPECT_EQ(all[1]->m_flags.subType, 1);
+    EXPECT_EQ(occurrences(capture->text, "only one of its two form flags"), 1) << capture->text;
+}
+
+TEST_F(LegacyReadTest, KnotVectorsAreBroughtToEndAtOneExactly)
+{
+    std::vector<double> knots = {0, 0, 0, 0, 5, 10, 10, 10, 10};
+    NormalizeKnots(knots.data(), int(knots.size()));
+    EXPECT_EQ(knots, (std::vector<double>{0, 0, 0, 0, 0.5, 1, 1, 1, 1}));
+    EXPECT_EQ(knots.back(), 1.0);
 }
 
 TEST_F(LegacyReadTest, FullCircleArcsAndNearlyRightEllipsesTakeTheirKinds)
