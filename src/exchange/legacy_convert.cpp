@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "annotation/symbol.h"
@@ -16,6 +17,7 @@
 #include "entities/curves/construction_line_dialog.h"
 #include "entities/curves/curve_fit.h"
 #include "entities/curves/ellipse.h"
+#include "entities/curves/kernel_curve.h"
 #include "entities/curves/line.h"
 #include "entities/curves/point.h"
 #include "exchange/entity_creation.h"
@@ -23,6 +25,7 @@
 #include "exchange/legacy_read.h"
 #include "exchange/legacy_records.h"
 #include "exchange/legacy_tables.h"
+#include "kernel/kernel.h"
 
 namespace {
 
@@ -195,6 +198,21 @@ EntData* convertSplinePiece(const vspline& s)
             return fitted;
         }
         return through;
+    }
+    if (s.order == 3) {
+        // The kernel's curve of the full control data, turned into the
+        // control-point form.
+        const long k = s.order;
+        if (s.knots.size() < size_t(n + k)) return nullptr;
+        std::vector<double> knots(s.knots.begin(), s.knots.begin() + (n + k));
+        std::vector<double> weights = s.weights;
+        if (weights.size() < size_t(n)) weights.assign(size_t(n), 1.0);
+        auto curve = std::make_unique<ACurveClass>();
+        if (GEI_ControlPtsToCurve(k - 1, 1, n, n + k, knots.data(), points.data(), weights.data(), curve.get()) == 0 ||
+            curve->Regen() == 0)
+            return nullptr;
+        CURVE_ConvertACurve(curve.get());
+        return curve.release();
     }
     return nullptr;
 }

@@ -725,6 +725,36 @@ TEST_F(LegacyReadTest, SplinesWithoutFlagsGiveALineOrACurveAndOneFlagIsSkipped)
     EXPECT_EQ(occurrences(capture->text, "only one of its two form flags"), 1) << capture->text;
 }
 
+// A rational quadratic with both flags: the file's points carry their
+// weights, and the curve is the kernel's of the full control data.
+TEST_F(LegacyReadTest, ARationalQuadraticSplineBecomesAKernelCurveOfItsControlData)
+{
+    const double w = std::sqrt(0.5);
+    Writer quarter = [w](io_buf* buf) {
+        vspline r;
+        r.hdr = header(1, 0);
+        r.order = 3;
+        r.count = r.room = 3;
+        r.flags = 3;
+        r.x = {1, w, 0};
+        r.y = {0, w, 1};
+        r.z = {0, 0, 0};
+        r.weights = {1, w, 1};
+        r.knots = {0, 0, 0, 1, 1, 1};
+        SARNIX_WriteRecord(buf, kClassSpline, &r, splineIO);
+    };
+    ASSERT_EQ(read(writeFile("quarter.srx", {{"Model 1", {quarter}}})), 1);
+    const std::vector<EntData*> all = live();
+    ASSERT_EQ(all.size(), 1u);
+    auto* curve = dynamic_cast<CurveClass*>(all[0]);
+    ASSERT_NE(curve, nullptr) << int(all[0]->m_flags.type);
+    for (double t : {0.0, 0.25, 0.5, 0.75, 1.0}) {
+        Pt3D p, tangent;
+        ASSERT_TRUE(GEI_CurveEvalPoint(curve, t, &p, &tangent));
+        EXPECT_NEAR(std::hypot(p.x, p.y), 1.0, 1e-9) << t;
+    }
+}
+
 TEST_F(LegacyReadTest, KnotVectorsAreBroughtToEndAtOneExactly)
 {
     std::vector<double> knots = {0, 0, 0, 0, 5, 10, 10, 10, 10};
