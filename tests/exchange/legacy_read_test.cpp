@@ -755,6 +755,39 @@ TEST_F(LegacyReadTest, ARationalQuadraticSplineBecomesAKernelCurveOfItsControlDa
     }
 }
 
+TEST_F(LegacyReadTest, AChainGivesALinePerSegmentAndHeaderFlagsLockAndShowPoints)
+{
+    Writer chainRecord = [](io_buf* buf) {
+        ioPushBufA(buf, unsigned(ioFindClass(buf, kClassChain, 1)));
+        gobject h = header(2, 0, 5 << 5);
+        gobjectIO(&h, buf);
+        int32_t n = 3;
+        double points[9] = {0, 0, 0, 1, 0, 0, 1, 2, 0};
+        ioFormat(buf, "i *d", &n, 9, points);
+        ioWriteBufA(buf, 1);
+    };
+    gobject flagged = header(1, 0);
+    flagged.flags = kObjLocked | kObjPointsShown;
+    ASSERT_EQ(read(writeFile("chain.srx", {{"Model 1", {chainRecord, lineRecord({0, 0, 0}, {0, 3, 0}, flagged)}}})), 1);
+    const std::vector<EntData*> lines = ofType(ENT_LINE);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_TRUE(near(lines[0]->GetPts(0), Pt3D(0, 0, 0)));
+    EXPECT_TRUE(near(lines[0]->GetPts(1), Pt3D(1, 0, 0)));
+    EXPECT_TRUE(near(lines[1]->GetPts(0), Pt3D(1, 0, 0)));
+    EXPECT_TRUE(near(lines[1]->GetPts(1), Pt3D(1, 2, 0)));
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(lines[size_t(i)]->Color(), (RGB8{255, 255, 0})) << i;
+        EXPECT_FLOAT_EQ(lines[size_t(i)]->m_flags.pen.GetWidth(), -0.032f) << i;
+    }
+    short locked = 0, shown = 0;
+    kx_Lock(lines[2], &locked);
+    kx_ShowPoints(lines[2], &shown);
+    EXPECT_EQ(locked, 1);
+    EXPECT_EQ(shown, 1);
+    kx_Lock(lines[0], &locked);
+    EXPECT_EQ(locked, 0);
+}
+
 TEST_F(LegacyReadTest, KnotVectorsAreBroughtToEndAtOneExactly)
 {
     std::vector<double> knots = {0, 0, 0, 0, 5, 10, 10, 10, 10};
