@@ -27,6 +27,7 @@
 #include "exchange/stl_filter.h"
 #include "exchange/three_ds_reader.h"
 #include "display/view.h"
+#include "entities/core/link_regen.h"
 #include "ui/dialog.h"
 #include "ui/screen_dumps.h"
 
@@ -87,7 +88,13 @@ void EXCHANGE_InstallHooks()
     // to read is refused there with the opening's own alert.
     SARNIX_InstallReader();
     EXCH_SarnixHooks().read = [](FileNameSpec& spec, qozSRXFilterC& filter) { return SARNIX_Read(spec, &filter); };
-    FILE_RegisterTypeReader(16, [](FileNameSpec& spec, short) { return SARNIX_Read(spec, nullptr); });
+    FILE_RegisterTypeReader(16, [](FileNameSpec& spec, short) {
+        const short read = SARNIX_Read(spec, nullptr);
+        // Shown whole, as an import shows what it read.
+        LINKUIO_RegenAll(0);
+        if (read != 0 && curview != nullptr) curview->Change(25);
+        return read;
+    });
     FILECMD_Hooks().legacyDrawing = SARNIX_OpenedKind;
     // File > Insert Part: parts written as command scripts.
     FILECMD_Hooks().insertScriptPart = EXCH_InsertScriptPart;
