@@ -10,8 +10,11 @@
 #include "annotation/symbol.h"
 #include "base/math/vector_geometry.h"
 #include "base/msglog.h"
+#include "base/prefs.h"
+#include "base/units.h"
 #include "entities/core/entity.h"
 #include "entities/core/group.h"
+#include "entities/core/line_patterns.h"
 #include "entities/curves/bspline.h"
 #include "entities/curves/circle.h"
 #include "entities/curves/construction_line_dialog.h"
@@ -340,6 +343,43 @@ void SARNIX_SetEntityValues(SarnixReadContext& ctx, EntData* e, const gobject& h
     SarnixMembers& here = level(ctx, depth);
     here.all.push_back(e);
     here.direct.push_back(e);
+}
+
+void sr_SetEntityAttributes(EntData* e, gobject* h, io_buf* buf)
+{
+    if (e == nullptr || h == nullptr) return;
+    h->layer = buf != nullptr ? SARNIX_FileLayerIndex(buf, e->LayerId()) : 0;
+    char name[256] = {};
+    unsigned type = 0;
+    if (LFM_FindFontName(e->m_flags.pen.GetLineStyle(), name) != 0) type = SARNIX_LineTypeOfPattern(name);
+    const double w = e->m_flags.pen.GetWidth();
+    const bool millimetres = prefs != nullptr && prefs->unitGroup != nullptr && prefs->unitGroup->UnitType == UNIT_Millimeter;
+    unsigned pen = 0;
+    for (unsigned i = 0; i < 8; ++i) {
+        const double d = millimetres ? SARNIX_PenWidthMM(i) - MillimeterPerInch * w : SARNIX_PenWidth(i) - w;
+        if (d > -1e-6 && d < 1e-6) {
+            pen = i;
+            break;
+        }
+    }
+    h->style = uint8_t((type & 0x1F) | (pen << 5));
+    const RGB8 c = e->Color();
+    h->colour = 0;
+    if (c == RGB8{255, 0, 255}) {
+        h->colour = 6;
+    } else {
+        for (unsigned i = 0; i < kSarnixColourCount; ++i)
+            if (SARNIX_Colour(i) == c) {
+                h->colour = uint8_t(i);
+                break;
+            }
+    }
+    short locked = 0, shown = 0;
+    kx_Lock(e, &locked);
+    kx_ShowPoints(e, &shown);
+    h->flags = uint16_t((locked != 0 ? kObjLocked : 0) | (shown != 0 ? kObjPointsShown : 0));
+    h->user = 0;
+    h->id = uint32_t(int32_t(e->m_flags.id)) & 0xFFFFFF;
 }
 
 void SARNIX_ConvertRecord(unsigned short classId, void* record, int depth)

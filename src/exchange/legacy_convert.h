@@ -23,6 +23,9 @@ void SARNIX_ConvertRecord(unsigned short classId, void* record, int depth);
 // Gives a new entity its record's attributes and layer, and keeps it at
 // the record's depth for the record that holds it (or the exchange list).
 void SARNIX_SetEntityValues(SarnixReadContext& ctx, EntData* entity, const gobject& record, int depth);
+// The writer's inverse: the record header of an entity (layer index,
+// line-type and pen indices, colour index, flags, id; view tag 0).
+void sr_SetEntityAttributes(EntData* entity, gobject* record, io_buf* buffer);
 // A symbol-table record: the definition of the name after the last '/'
 // unless the list holds one already (the members are then dropped); kept
 // in the symbol table under `number`.

@@ -37,7 +37,7 @@ struct ColourRow {
     const char* name;
     double red, green, blue;
 };
-constexpr int kColourRows = 65;
+constexpr int kColourRows = int(kSarnixColourCount);
 const ColourRow kColours[kColourRows] = {
     {1, "Black", 0, 0, 0},
     {2, "Red", 1, 0, 0},
@@ -214,6 +214,14 @@ std::string SARNIX_PatternOfLineType(unsigned index, bool* missing)
         return "";
     }
     return kPatterns[index];
+}
+
+unsigned SARNIX_LineTypeOfPattern(const char* name)
+{
+    if (name == nullptr || name[0] == 0) return 0;
+    for (unsigned i = 0; i < unsigned(kLineTypeCount); ++i)
+        if (kPatterns[i] != nullptr && kPatterns[i][0] != 0 && std::strcmp(kPatterns[i], name) == 0) return i;
+    return 0;
 }
 
 double SARNIX_PenWidth(unsigned index) { return kPenInches[index & 7]; }

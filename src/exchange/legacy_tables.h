@@ -53,7 +53,11 @@ std::string SARNIX_PatternOfLineType(unsigned index, bool* missing);
 // Pen widths by index (0..7), negative inches; the millimetre table
 // negative millimetres.
 double SARNIX_PenWidth(unsigned index);
+// The line-type index of a pattern of the program (its name), 0 for none.
+unsigned SARNIX_LineTypeOfPattern(const char* name);
 double SARNIX_PenWidthMM(unsigned index);
+// The rows of the colour table; row 64 closes it.
+constexpr unsigned kSarnixColourCount = 65;
 // The colour of a colour index (65..255 give row 0) and the row's name.
 RGB8 SARNIX_Colour(unsigned index);
 const char* SARNIX_ColourName(unsigned index);

@@ -20,6 +20,7 @@
 #include "entities/curves/circle.h"
 #include "entities/curves/curve_install.h"
 #include "entities/curves/ellipse.h"
+#include "entities/curves/line.h"
 #include "document/file_types.h"
 #include "display/drawing_windows.h"
 #include "document/open.h"
@@ -245,6 +246,16 @@ protected:
     {
         return layerlist->FindByNameUser(name, 1, LAYER_None);
     }
+    // The shipped pattern file in the settings folder of a home of the
+    // caller's.
+    static void loadShippedPatterns()
+    {
+        const std::string patterns = testing_support::SettingsHome::settingsFile(28);
+        std::filesystem::create_directories(std::filesystem::path(patterns).parent_path());
+        std::filesystem::copy_file(std::string(KESTRO_MESH_EXCHANGE_DATA) + "/../../../resources/brnv.lin", patterns,
+                                   std::filesystem::copy_options::overwrite_existing);
+        LFM_InitTable();
+    }
     static std::string pattern(EntData* e)
     {
         char name[64] = {};
@@ -458,6 +469,23 @@ TEST_F(LegacyReadTest, ADocumentWhoseLayersBeginWithOtherKindsKeepsEveryEntityOn
     EXPECT_EQ(all[before + 1]->LayerId(), b);
 }
 
+TEST_F(LegacyReadTest, BeyondTwoHundredFiftyFiveLayersTheRestWriteOnTheFirstWithOneLogLine)
+{
+    std::vector<uint16_t> ids;
+    for (int i = 0; i < 257; ++i) ids.push_back(layerlist->AddLayerUser(("L" + std::to_string(i)).c_str(), 0, 0));
+    SARNIX_InstallReader();
+    io_buf* w = openWrite(pathOf("many.srx"));
+    ASSERT_NE(w, nullptr);
+    const std::vector<uint16_t> users = layerlist->FindAll(LAYER_TypeUser, 1, LAYER_None);
+    ASSERT_GT(users.size(), 256u);
+    EXPECT_EQ(SARNIX_FileLayerIndex(w, users[0]), 0);
+    EXPECT_EQ(SARNIX_FileLayerIndex(w, users[254]), 254);
+    EXPECT_EQ(SARNIX_FileLayerIndex(w, users[255]), 0);
+    EXPECT_EQ(SARNIX_FileLayerIndex(w, users[256]), 0);
+    ASSERT_EQ(ioClose(w), 1);
+    EXPECT_EQ(occurrences(capture->text, "More than 255 layers"), 1) << capture->text;
+}
+
 // ---- Titles, views, work planes
 
 TEST_F(LegacyReadTest, TitlesAreFixedFieldsBeforeVersionTenAndCountedFromIt)
@@ -507,6 +535,70 @@ TEST_F(LegacyReadTest, NamedViewsOtherThanTheStandardOnesBecomeViewsAndWorkPlane
     // The written work plane of every model is read past.
     ASSERT_EQ(read(writeFile("wp.srx", {{"Model 1", {lineRecord({0, 0, 0}, {1, 0, 0})}}})), 1);
     EXPECT_EQ(ofType(ENT_LINE).size(), 1u);
+}
+
+TEST_F(LegacyReadTest, TheWrittenSheetReadsBackFieldForFieldAndEachFileNumbersItsViewsFromOne)
+{
+    for (int file = 0; file < 2; ++file) {
+        SARNIX_SectionHooks() = SarnixSectionHooks{};
+        const std::string path = pathOf("sheet" + std::to_string(file) + ".srx");
+        io_buf* w = openWrite(path);
+        ASSERT_NE(w, nullptr);
+        ioVersion(w, kClassFile, 14);
+        srWriteSheet(w);
+        ASSERT_EQ(ioClose(w), 1);
+        io_buf* r = openRead(path);
+        ASSERT_NE(r, nullptr);
+        r->curVersion = int(ioVersion(r, kClassFile, 12));
+        int kind = 0;
+        std::unique_ptr<srSheet> sheet(srReadSheet(r, &kind, 0));
+        ioClose(r);
+        ASSERT_NE(sheet, nullptr);
+        EXPECT_EQ(kind, 1);
+        EXPECT_EQ(sheet->name, "Sheet 1");
+        EXPECT_EQ(sheet->second, 45);
+        EXPECT_EQ(sheet->fourth, 480);
+        ASSERT_EQ(sheet->views.size(), 1u);
+        const srView& v = sheet->views[0];
+        EXPECT_EQ(v.name, "View 1") << "file " << file;
+        EXPECT_EQ(v.window[0], -6.421875);
+        EXPECT_EQ(v.filter, 1);
+        EXPECT_EQ(v.extent[2], 3);
+        EXPECT_EQ(v.matrices[0][11], -3);
+        EXPECT_EQ(sheet->toWindow[3], 640.5);
+        EXPECT_EQ(sheet->fromWindow[7], 4.744791666666667);
+        EXPECT_EQ(sheet->page[3], -5.5);
+        EXPECT_EQ(sheet->tail[0], 1);
+        EXPECT_EQ(sheet->tail[2], 0);
+    }
+}
+
+TEST_F(LegacyReadTest, ASheetCountingMoreThan99999ViewsReadsNone)
+{
+    SARNIX_SectionHooks() = SarnixSectionHooks{};
+    io_buf* w = openWrite(pathOf("big.srx"));
+    ASSERT_NE(w, nullptr);
+    ioVersion(w, kClassFile, 12);
+    char* name = const_cast<char*>("S");
+    srTitleIO2(&name, w);
+    unsigned char kind = 2;
+    int16_t words[4] = {1, 2, 3, 4};
+    int32_t views = 100000;
+    ioFormat(w, "cssss i", &kind, &words[0], &words[1], &words[2], &words[3], &views);
+    double corner[3] = {7, 8, 9};
+    int32_t values[2] = {10, 11};
+    ioFormat(w, "3d ll", corner, &values[0], &values[1]);
+    ASSERT_EQ(ioClose(w), 1);
+    io_buf* r = openRead(pathOf("big.srx"));
+    ASSERT_NE(r, nullptr);
+    r->curVersion = 2;
+    int k = 0;
+    std::unique_ptr<srSheet> sheet(srReadSheet(r, &k, 0));
+    ioClose(r);
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_TRUE(sheet->views.empty());
+    EXPECT_EQ(sheet->corner[2], 9);
+    EXPECT_EQ(sheet->values[1], 11);
 }
 
 // ---- Driver
@@ -627,13 +719,8 @@ TEST_F(LegacyReadTest, AMissingFileReadsNothingAndALongNameIsRefusedWithAnAlert)
 
 TEST_F(LegacyReadTest, LineRecordsBecomePointsConstructionLinesAndColouredLines)
 {
-    // The shipped pattern file in the settings folder.
     testing_support::SettingsHome home;
-    const std::string patterns = testing_support::SettingsHome::settingsFile(28);
-    std::filesystem::create_directories(std::filesystem::path(patterns).parent_path());
-    std::filesystem::copy_file(std::string(KESTRO_MESH_EXCHANGE_DATA) + "/../../../resources/brnv.lin", patterns,
-                               std::filesystem::copy_options::overwrite_existing);
-    LFM_InitTable();
+    loadShippedPatterns();
     const gobject dotted = header(1, 0, 1), dashDot = header(1, 0, 8), stitch = header(1, 0, 12);
     ASSERT_EQ(read(writeFile("lines.srx", {{"Model 1",
                                             {lineRecord({1, 1, 0}, {1 + 5e-7, 1 + 5e-7, 5e-7}),
@@ -786,6 +873,32 @@ TEST_F(LegacyReadTest, AChainGivesALinePerSegmentAndHeaderFlagsLockAndShowPoints
     EXPECT_EQ(shown, 1);
     kx_Lock(lines[0], &locked);
     EXPECT_EQ(locked, 0);
+}
+
+// The writer's header from an entity: the inverse of the reading above.
+TEST_F(LegacyReadTest, AnEntitysAttributesMapBackToTheRecordHeader)
+{
+    testing_support::SettingsHome home;
+    loadShippedPatterns();
+    LineClass* l = nullptr;
+    ASSERT_EQ(kx_Line(Pt3D(0, 0, 0), Pt3D(1, 0, 0), &l), 0);
+    std::unique_ptr<EntData> owned(l);
+    kx_ltypeEntity(l, "Dash dot");
+    kx_ltwidthEntity(l, -0.016);
+    kx_colorEntity(l, RGB8{255, 0, 0});
+    kx_Lock(l, short(1));
+    gobject h;
+    sr_SetEntityAttributes(l, &h, nullptr);
+    EXPECT_EQ(h.style & 0x1F, 8);
+    EXPECT_EQ(h.style >> 5, 3);
+    EXPECT_EQ(h.colour, 1);
+    EXPECT_EQ(h.flags, kObjLocked);
+    kx_colorEntity(l, RGB8{255, 0, 255});
+    kx_ltwidthEntity(l, -0.3);
+    sr_SetEntityAttributes(l, &h, nullptr);
+    EXPECT_EQ(h.colour, 6);
+    EXPECT_EQ(h.style >> 5, 0) << "no pen of that width";
+    LFM_CleanUp();
 }
 
 TEST_F(LegacyReadTest, KnotVectorsAreBroughtToEndAtOneExactly)
