@@ -449,6 +449,18 @@ void SARNIX_ConvertRecord(unsigned short classId, void* record, int depth)
     if (depth == 0) flush(*ctx);
 }
 
+void SARNIX_FinishRecord(SarnixReadContext& ctx)
+{
+    SarnixMembers& top = level(ctx, 0);
+    for (size_t d = 1; d < ctx.made.size(); ++d) {
+        SarnixMembers& deeper = ctx.made[d];
+        top.all.insert(top.all.end(), deeper.all.begin(), deeper.all.end());
+        top.direct.insert(top.direct.end(), deeper.direct.begin(), deeper.direct.end());
+        deeper = SarnixMembers{};
+    }
+    flush(ctx);
+}
+
 void SARNIX_ConvertSymbol(SarnixReadContext& ctx, size_t number, const char* path, SarnixMembers* members,
                           const Pt3D& origin, int32_t value, int16_t flag)
 {

@@ -20,6 +20,11 @@ struct SarnixReadContext;
 
 // The record hook of the reader: converts one record read at `depth`.
 void SARNIX_ConvertRecord(unsigned short classId, void* record, int depth);
+// After each record read at the top of the stream (or of a symbol's member
+// group): what its nested records made and no record claimed (the outlines
+// of hatches and walls, read after their owner) joins the top level, and the
+// top level goes where the reading context wants it.
+void SARNIX_FinishRecord(SarnixReadContext& ctx);
 // Gives a new entity its record's attributes and layer, and keeps it at
 // the record's depth for the record that holds it (or the exchange list).
 void SARNIX_SetEntityValues(SarnixReadContext& ctx, EntData* entity, const gobject& record, int depth);

@@ -123,8 +123,10 @@ bool readStream(SarnixReadContext& ctx, io_buf* buf)
     std::free(title);
     int stop = 0;
     if (v > 13) {
-        objRead(buf, &stop);
-        if (stop == 0) objRead(buf, &stop);
+        for (int i = 0; i < 2 && stop == 0; ++i) {
+            objRead(buf, &stop);
+            SARNIX_FinishRecord(ctx);
+        }
         if (stop != 0) return false;
     }
     if (v > 3) {
@@ -161,7 +163,10 @@ bool readStream(SarnixReadContext& ctx, io_buf* buf)
         int32_t objects = 0;
         ioFormat(buf, "i", &objects);
         if (ioFailed(buf) || !ioCountFits(buf, objects, 2)) return false;
-        for (int32_t k = 0; k < objects && stop == 0; ++k) objRead(buf, &stop);
+        for (int32_t k = 0; k < objects && stop == 0; ++k) {
+            objRead(buf, &stop);
+            SARNIX_FinishRecord(ctx);
+        }
         if (models > 1 && objects >= 1) ctx.firstModel = 0;
     }
     ctx.layerNumber = -1;
@@ -307,6 +312,7 @@ short SARNIX_Read(const FileNameSpec& spec, qozSRXFilterC* filter)
         millimetres = buf->sarnixreadUnits == 1;
         readStream(ctx, buf);
         ioClose(buf);
+        SARNIX_FinishRecord(ctx);
     } else {
         SARNIX_ClearFormatCodes();
     }

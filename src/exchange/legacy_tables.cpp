@@ -348,7 +348,10 @@ int grpFormatIO(io_buf* buf, int count, void* cursor)
             ++ctx->putInGroup;
         }
         int stop = 0;
-        for (int32_t i = 0; i < members && stop == 0; ++i) objRead(buf, &stop);
+        for (int32_t i = 0; i < members && stop == 0; ++i) {
+            objRead(buf, &stop);
+            if (ctx != nullptr) SARNIX_FinishRecord(*ctx);
+        }
         if (ctx != nullptr) {
             --ctx->putInGroup;
             ctx->symbolMembers = outer;

@@ -778,6 +778,36 @@ TEST_F(LegacyReadTest, AGroupOfVersionThreeTransformsItsMembers)
     EXPECT_EQ(ofType(ENT_GROUP).size(), 1u);
 }
 
+// A hatch's outlines are read after the hatch itself: they stay ordinary
+// lines and never join the group that follows.
+TEST_F(LegacyReadTest, AHatchsOutlinesStayOrdinaryLinesBeforeAGroup)
+{
+    Writer hatch = [](io_buf* buf) {
+        ioPushBufA(buf, unsigned(ioFindClass(buf, kClassHatch, 1)));
+        ioVersion(buf, kClassHatch, 3);
+        gobject h = header(1, 0);
+        gobjectIO(&h, buf);
+        long double spacing = 0.1L;
+        double six[6] = {};
+        int32_t noStyle = -1, boundaries = 1;
+        ioFormat(buf, "x 6d l i", &spacing, six, &noStyle, &boundaries);
+        lineRecord({0, 0, 0}, {1, 0, 0})(buf);
+        ioWriteBufA(buf, 1);
+    };
+    Writer group = [](io_buf* buf) {
+        clump r;
+        r.hdr = header(1, 0);
+        r.count = 1;
+        r.writeMember = [](io_buf* b, int) { lineRecord({0, 5, 0}, {1, 5, 0})(b); };
+        SARNIX_WriteRecord(buf, kClassClump, &r, clumpIO);
+    };
+    ASSERT_EQ(read(writeFile("hatch.srx", {{"Model 1", {hatch, group}}})), 1);
+    const std::vector<EntData*> lines = ofType(ENT_LINE);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0]->m_flags.ownerKind, 0) << "the outline is no member";
+    EXPECT_EQ(lines[1]->m_flags.ownerKind, 1) << "the group's own member";
+}
+
 TEST_F(LegacyReadTest, SplinesWithoutFlagsGiveALineOrACurveAndOneFlagIsSkipped)
 {
     auto spline = [](std::vector<Pt3D> pts, int16_t order, int16_t flags) -> Writer {
