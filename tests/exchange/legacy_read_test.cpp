@@ -931,6 +931,43 @@ TEST_F(LegacyReadTest, AnEntitysAttributesMapBackToTheRecordHeader)
     LFM_CleanUp();
 }
 
+// Damaged copies of a file of every converted kind: each read ends, and
+// whatever it made reaches the document whole.
+TEST_F(LegacyReadTest, DamagedFilesReadWithoutFault)
+{
+    const double identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    gLayers = {{"A", 0, 1}, {"B", 0x01020000u, 1}};
+    gSymbols = {{"Mark", {lineRecord({0, 0, 0}, {1, 0, 0})}, {}}};
+    Writer group = [](io_buf* buf) {
+        clump r;
+        r.hdr = header(1, 1);
+        r.count = 2;
+        const double t[12] = {2, 0, 0, 1, 0, 2, 0, 0, 0, 0, 2, 0};
+        std::memcpy(r.transform, t, sizeof t);
+        r.writeMember = [](io_buf* b, int i) { lineRecord({0, double(i), 0}, {1, double(i), 0}, header(3, 1))(b); };
+        SARNIX_WriteRecord(buf, kClassClump, &r, clumpIO);
+    };
+    const std::string path = writeFile("whole.srx", {{"One", {lineRecord({0, 0, 0}, {1, 1, 0}), group,
+                                                              instanceRecord("Mark", 0, identity)}},
+                                                     {"Two", {lineRecord({0, 0, 0}, {0, 1, 0}, header(6, 0))}}});
+    const Bytes whole = readAll(path);
+    uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return seed >> 8;
+    };
+    for (int copy = 0; copy < 300; ++copy) {
+        Bytes damaged = whole;
+        const int flips = 1 + int(next() % 4);
+        for (int f = 0; f < flips; ++f) damaged[64 + next() % (damaged.size() - 64)] = uint8_t(next());
+        if (copy % 7 == 0) damaged.resize(64 + next() % (damaged.size() - 64));
+        writeAll(pathOf("damaged.srx"), damaged);
+        const size_t before = live().size();
+        read(pathOf("damaged.srx"));
+        ASSERT_GE(live().size(), before) << copy;
+    }
+}
+
 TEST_F(LegacyReadTest, KnotVectorsAreBroughtToEndAtOneExactly)
 {
     std::vector<double> knots = {0, 0, 0, 0, 5, 10, 10, 10, 10};
