@@ -1001,14 +1001,44 @@ TEST_F(LegacyReadTest, FullCircleArcsAndNearlyRightEllipsesTakeTheirKinds)
         r.angles[1] = 2 * std::numbers::pi;
         SARNIX_WriteRecord(buf, kClassEllipse, &r, ellipseIO);
     };
-    ASSERT_EQ(read(writeFile("arcs.srx", {{"Model 1", {arcRecord(kClassArc), arcRecord(kClassArc3Pt), skewed}}})), 1);
+    auto right = [](int16_t centred) -> Writer {
+        return [=](io_buf* buf) {
+            ellipse r;
+            r.hdr = header(1, 0);
+            const double m[9] = {2, 0, 5, 0, 1, 5, 0, 0, 0};
+            std::memcpy(r.matrix, m, sizeof m);
+            r.angles[1] = std::numbers::pi;
+            r.flags = centred;
+            SARNIX_WriteRecord(buf, kClassEllipse, &r, ellipseIO);
+        };
+    };
+    Writer collapsed = [](io_buf* buf) {
+        arc r;
+        r.hdr = header(1, 0);
+        r.centre[0] = r.start[0] = r.end[0] = 4;
+        r.third[1] = 1;
+        SARNIX_WriteRecord(buf, kClassArc, &r, arcIO);
+    };
+    ASSERT_EQ(read(writeFile("arcs.srx", {{"Model 1", {arcRecord(kClassArc), arcRecord(kClassArc3Pt), skewed, right(0),
+                                                       right(1), collapsed}}})),
+              1);
     const std::vector<EntData*> circles = ofType(ENT_CIRCLE);
     ASSERT_EQ(circles.size(), 2u);
     EXPECT_EQ(circles[0]->m_flags.subType, 2);
     EXPECT_EQ(circles[1]->m_flags.subType, 3);
     const std::vector<EntData*> ellipses = ofType(ENT_ELLIPSE);
-    ASSERT_EQ(ellipses.size(), 1u);
+    ASSERT_EQ(ellipses.size(), 3u);
     EXPECT_EQ(ellipses[0]->m_flags.subType, 4);
+    // Perpendicular axes: from two corners, or from the centre when bit 0
+    // of the options is set.
+    EXPECT_EQ(ellipses[1]->m_flags.subType, 1);
+    EXPECT_EQ(ellipses[2]->m_flags.subType, 6);
+    EXPECT_TRUE(near(ellipses[1]->GetPts(0), Pt3D(3, 4, 0)));
+    EXPECT_TRUE(near(ellipses[2]->GetPts(0), Pt3D(5, 5, 0)));
+    // An arc of no radius is a point at its centre.
+    const std::vector<EntData*> points = ofType(ENT_POINT);
+    ASSERT_EQ(points.size(), 1u);
+    EXPECT_TRUE(near(points[0]->GetPts(0), Pt3D(4, 0, 0)));
 }
 
 }  // namespace
