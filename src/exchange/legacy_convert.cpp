@@ -270,8 +270,14 @@ void convertInstance(SarnixReadContext& ctx, const instance& r, int depth)
     double angle = 0;
     SARNIX_DecomposeInstance(r.matrix, &position, &angle, &scale);
     SymbolClass* s = nullptr;
-    if (kx_SymbolInstance(name.c_str(), position, scale, angle, &s, ctx.entityList) == 0 && s != nullptr)
-        place(ctx, s, r.hdr, depth);
+    if (kx_SymbolInstance(name.c_str(), position, scale, angle, &s, ctx.entityList) != 0 || s == nullptr) return;
+    // The mirror is a half turn about the x axis, which turns z over as
+    // well: a negative z scale turns it back.
+    if (scale.y < 0) {
+        s->Info().scale.z = -s->Info().scale.z;
+        s->Regen();
+    }
+    place(ctx, s, r.hdr, depth);
 }
 
 // The top level's entities go where the reading context wants them.

@@ -351,7 +351,7 @@ TEST_F(LegacyReadTest, InstancesLandWhereTheirMatricesPutThem)
     const double c = std::cos(std::numbers::pi / 6), s = std::sin(std::numbers::pi / 6);
     const double rotated[16] = {2 * c, -2 * s, 0, 5, 2 * s, 2 * c, 0, -1, 0, 0, 1, 0, 0, 0, 0, 1};
     const double mirrored[16] = {-1, 0, 0, 3, 0, 1, 0, 4, 0, 0, 1, 0, 0, 0, 0, 1};
-    gSymbols = {{"Mark", {lineRecord({1, 0, 0}, {3, 2, 0})}, {1, 0, 0}}};
+    gSymbols = {{"Mark", {lineRecord({1, 0, 0}, {3, 2, 0.5})}, {1, 0, 0}}};
     ASSERT_EQ(read(writeFile("inst.srx", {{"Model 1", {instanceRecord("Mark", 0, rotated),
                                                         instanceRecord("Mark", 0, mirrored)}}})),
               1);
@@ -367,10 +367,11 @@ TEST_F(LegacyReadTest, InstancesLandWhereTheirMatricesPutThem)
     const double* matrices[2] = {rotated, mirrored};
     for (int k = 0; k < 2; ++k) {
         const Matrix4& t = instances[size_t(k)]->Info().transform;
-        for (Pt3D member : {Pt3D(1, 0, 0), Pt3D(3, 2, 0)}) {
+        for (Pt3D member : {Pt3D(1, 0, 0), Pt3D(3, 2, 0.5)}) {
             const Pt3D got = member * t;
             const Pt3D want = apply(matrices[k], member - Pt3D(1, 0, 0));
-            EXPECT_TRUE(near(got, want)) << k << ": " << got.x << " " << got.y << " want " << want.x << " " << want.y;
+            EXPECT_TRUE(near(got, want)) << k << ": " << got.x << " " << got.y << " " << got.z << " want " << want.x << " "
+                                         << want.y << " " << want.z;
         }
     }
 }
