@@ -969,6 +969,37 @@ TEST_F(LegacyReadTest, DamagedFilesReadWithoutFault)
     }
 }
 
+// A spline record of two pieces whose first gives nothing: the second is
+// converted under the first's header.
+TEST_F(LegacyReadTest, ASplineThatGivesNothingFallsBackToItsSecondPiece)
+{
+    Writer twoPieces = [](io_buf* buf) {
+        auto piece = [](std::vector<Pt3D> pts, uint8_t colour) {
+            auto s = std::make_unique<vspline>();
+            s->hdr = header(colour, 0);
+            s->order = 4;
+            s->count = s->room = int32_t(pts.size());
+            s->flags = 0;
+            for (const Pt3D& p : pts) {
+                s->x.push_back(p.x);
+                s->y.push_back(p.y);
+                s->z.push_back(p.z);
+            }
+            s->knots.assign(pts.size() + 4, 0);
+            return s;
+        };
+        std::unique_ptr<vspline> first = piece({{0, 0, 0}, {1, 0, 0}}, 1);
+        first->next = piece({{0, 0, 0}, {1, 1, 0}, {2, 1, 0}, {3, 0, 0}}, 3);
+        SARNIX_WriteRecord(buf, kClassSpline, first.get(), splineIO);
+    };
+    ASSERT_EQ(read(writeFile("pieces.srx", {{"Model 1", {twoPieces}}})), 1);
+    const std::vector<EntData*> all = live();
+    ASSERT_EQ(all.size(), 1u);
+    EXPECT_EQ(all[0]->m_flags.type, ENT_BSPLINE);
+    EXPECT_EQ(all[0]->m_flags.subType, 3);
+    EXPECT_EQ(all[0]->Color(), (RGB8{255, 0, 0})) << "the first piece's header";
+}
+
 TEST_F(LegacyReadTest, KnotVectorsAreBroughtToEndAtOneExactly)
 {
     std::vector<double> knots = {0, 0, 0, 0, 5, 10, 10, 10, 10};
