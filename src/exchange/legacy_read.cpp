@@ -9,6 +9,7 @@
 #include <unordered_set>
 
 #include "base/file_name_spec.h"
+#include "base/globals.h"
 #include "base/international_strings.h"
 #include "base/units.h"
 #include "entities/core/entity.h"
@@ -295,12 +296,15 @@ short SARNIX_Read(const FileNameSpec& spec, qozSRXFilterC* filter)
     if (gActive != nullptr) return 0;
     SarnixReadContext ctx;
     gActive = &ctx;
+    // Regenerations under way while the file is read.
+    if (globals != nullptr) globals->regenLinksState = 1;
     takeOptions(ctx, filter);
     SARNIX_InstallReader();
     ioDefFormat('G', grpFormatIO);
     ioDefFormat('Y', symbFormatIO);
     if (kx_createEntityList(&ctx.entityList) != 0) {
         SARNIX_ClearFormatCodes();
+        if (globals != nullptr) globals->regenLinksState = 0;
         return 0;
     }
     const std::unordered_set<uint16_t> emptyBefore = emptyUserLayers();
@@ -322,6 +326,7 @@ short SARNIX_Read(const FileNameSpec& spec, qozSRXFilterC* filter)
     kx_destroyEntityList(ctx.entityList);
     ctx.entityList = 0;
     deleteEmptyLayers(ctx, emptyBefore);
+    if (globals != nullptr) globals->regenLinksState = 0;
     gActive = nullptr;
     return opened ? 1 : 0;
 }
