@@ -20,6 +20,7 @@
 #include "dialogs/entity_display_commands.h"
 #include "document/undo.h"
 #include "edit/convert_dialog.h"
+#include "exchange/native_filters.h"
 #include "entities/core/entity_list_ops.h"
 #include "entities/core/link_regen.h"
 #include "entities/core/property_commands.h"
@@ -38,9 +39,9 @@ constexpr unsigned kCopyTitle = 6056;
 // A buffer larger than this is not a drawing the sister product wrote.
 constexpr size_t kMaxBufferBytes = size_t(64) << 20;
 
-// The legacy 2D drawing filter that writes and reads the buffer is not part
-// of this program yet: the exchange items stay disabled, and a write asked
-// for anyway says so.
+// The legacy 2D drawing writer that fills the buffer is not part of this
+// program yet: the copy items stay disabled, and a write asked for anyway
+// says so. The buffer is read through the legacy drawing filter.
 constexpr bool kLegacyFilterBuilt = false;
 constexpr unsigned kNotWrittenText = 799;
 bool legacyExport(const std::string&, std::string* why)
@@ -110,7 +111,7 @@ bool EDITMENU_ItemAvailable(short item)
     case 8:
         return kLegacyFilterBuilt;
     case 9:
-        return kLegacyFilterBuilt && FILE_ExchangeBufferExists();
+        return EXCH_SarnixHooks().read != nullptr && FILE_ExchangeBufferExists();
     // The entity changes come with their own folders.
     default:
         return false;
@@ -140,6 +141,7 @@ void menu_Edit(short item)
     case 8:
         if (kLegacyFilterBuilt) Copy_To_Tessoran();
         break;
+    case 9: Paste_From_Tessoran(); break;
     case 11:
         if (gSelect != nullptr) gSelect->SelectAll(0, 0);
         break;
@@ -220,6 +222,22 @@ bool EDITMENU_ReadBuffer(std::string* bytes, std::string* why)
     if (!S_ISREG(info.st_mode)) return fail(why, path + " is not a regular file.");
     if (info.st_uid != ::geteuid()) return fail(why, path + " belongs to another user.");
     return SYS_ReadFile(path, *bytes, why, kMaxBufferBytes);
+}
+
+short Paste_From_Tessoran()
+{
+    if (EXCH_SarnixHooks().read == nullptr) return 0;
+    std::string bytes, why;
+    if (!EDITMENU_ReadBuffer(&bytes, &why)) {
+        report(why);
+        return 0;
+    }
+    FileNameSpec spec;
+    GetBufferFilePath(&spec);
+    // Merged into the current document as one undoable command.
+    qozSRXFilterC filter(nullptr, 0, nullptr, "Tessoran");
+    filter.optionFlag = 1;
+    return filter.Import(&spec);
 }
 
 short Copy_To_Tessoran()

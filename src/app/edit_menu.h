@@ -35,6 +35,10 @@ bool EDITMENU_WriteBuffer(const std::function<bool(const std::string& path, std:
 // user's own folder (never a link), and at most 64 MB. False with `why` set.
 bool EDITMENU_ReadBuffer(std::string* bytes, std::string* why);
 
+// Reads the buffer (after EDITMENU_ReadBuffer's checks) into the current
+// document through the legacy drawing filter; the reader's result, 0 after
+// telling the user why it could not.
+short Paste_From_Tessoran();
 // Writes the selected objects to the buffer; 1 when written, else 0 after
 // telling the user why.
 short Copy_To_Tessoran();

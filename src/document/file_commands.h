@@ -109,6 +109,10 @@ struct FileCommandHooks {
     // Whether a file chosen to open is a text grid of points, opened as
     // type 44 (a plain surface through them) by the grid's type reader.
     bool (*isGridFile)(const FileNameSpec& spec) = nullptr;
+    // Whether a file chosen to open is a legacy drawing: 1 it is, opened as
+    // type 16; -1 it is one this program cannot read (the hook has said so,
+    // and nothing is opened); 0 it is not.
+    short (*legacyDrawing)(const FileNameSpec& spec) = nullptr;
     // File > Insert Part: the command script chosen is run and its part
     // inserted as one undoable command; 1 when a part was inserted.
     short (*insertScriptPart)(const FileNameSpec& spec) = nullptr;

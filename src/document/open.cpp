@@ -156,15 +156,24 @@ short noteFileType(const std::string& name)
     return 0;
 }
 
+// The legacy drawings, and a file already refused by the test of its kind.
+constexpr short kLegacyDrawingType = 16;
+constexpr short kRefusedType = -1;
+
 // Sound and movie files open as notes, image files as pictures placed in the
-// drawing, grids of points as surfaces; all else as documents.
+// drawing, grids of points as surfaces, legacy drawings through their
+// reader; all else as documents.
 short openedType(const FileNameSpec& spec)
 {
     if (const short note = noteFileType(spec.name); note != 0) return note;
     const auto isPicture = FILECMD_Hooks().isPictureFile;
     if (isPicture != nullptr && isPicture(spec)) return kPictFileType;
     const auto isGrid = FILECMD_Hooks().isGridFile;
-    return isGrid != nullptr && isGrid(spec) ? kGridFileType : kNativeBinaryType;
+    if (isGrid != nullptr && isGrid(spec)) return kGridFileType;
+    const auto legacy = FILECMD_Hooks().legacyDrawing;
+    if (const short answer = legacy != nullptr ? legacy(spec) : 0; answer != 0)
+        return answer > 0 ? kLegacyDrawingType : kRefusedType;
+    return kNativeBinaryType;
 }
 
 }  // namespace
@@ -309,7 +318,8 @@ short FILE_Read(short mode)
     const bool chosen = FILECMD_Hooks().openDialog != nullptr ? FILECMD_Hooks().openDialog(&spec)
                                                               : SYS_OpenFile(&spec, 0) != 0;
     if (!chosen || spec.name.empty()) return 0;
-    return FILE_ReadExplicit(spec, openedType(spec), mode);
+    const short type = openedType(spec);
+    return type == kRefusedType ? 0 : FILE_ReadExplicit(spec, type, mode);
 }
 
 short FILE_LoadCmdLineFile(const std::string& path, const std::string& name, short insert)
@@ -321,7 +331,8 @@ short FILE_LoadCmdLineFile(const std::string& path, const std::string& name, sho
     spec.name = name;
     spec.neverSaved = 0;
     if (!spec.SyncLocation()) return 0;
-    return FILE_ReadExplicit(spec, openedType(spec), insert != 0 ? kInsertMode : kFinderMode);
+    const short type = openedType(spec);
+    return type == kRefusedType ? 0 : FILE_ReadExplicit(spec, type, insert != 0 ? kInsertMode : kFinderMode);
 }
 
 short FILE_OpenFromFinder(FileNameSpec& spec, char kind, short newWindow)

@@ -17,6 +17,9 @@
 #include "exchange/facet_files.h"
 #include "exchange/iges_exchange.h"
 #include "exchange/iges_filter.h"
+#include "exchange/legacy_file.h"
+#include "exchange/legacy_read.h"
+#include "exchange/native_filters.h"
 #include "exchange/sat_filter.h"
 #include "exchange/step_exchange.h"
 #include "exchange/import_export_dialog.h"
@@ -24,6 +27,7 @@
 #include "exchange/stl_filter.h"
 #include "exchange/three_ds_reader.h"
 #include "display/view.h"
+#include "entities/core/link_regen.h"
 #include "ui/dialog.h"
 #include "ui/screen_dumps.h"
 
@@ -79,6 +83,19 @@ void EXCHANGE_InstallHooks()
     FILE_RegisterTypeReader(98, [](FileNameSpec& spec, short) {
         return ClarisCadReader().Read(spec.FullName().c_str(), nullptr);
     });
+    // Legacy drawings: imported with the filter's options, opened directly
+    // without them; File > Open knows them by their header, and one too new
+    // to read is refused there with the opening's own alert.
+    SARNIX_InstallReader();
+    EXCH_SarnixHooks().read = [](FileNameSpec& spec, qozSRXFilterC& filter) { return SARNIX_Read(spec, &filter); };
+    FILE_RegisterTypeReader(16, [](FileNameSpec& spec, short) {
+        const short read = SARNIX_Read(spec, nullptr);
+        // Shown whole, as an import shows what it read.
+        LINKUIO_RegenAll(0);
+        if (read != 0 && curview != nullptr) curview->Change(25);
+        return read;
+    });
+    FILECMD_Hooks().legacyDrawing = SARNIX_OpenedKind;
     // File > Insert Part: parts written as command scripts.
     FILECMD_Hooks().insertScriptPart = EXCH_InsertScriptPart;
     DEV_RegisterScreenDumpDialog("qozIGESResultsDlgC", []() -> std::unique_ptr<qozDialog> {

@@ -172,6 +172,8 @@ struct io_buf {
     float gArrowSize = 0;
     void* gStyle = nullptr;
     bool progressShown = false;
+    // The views written so far, which number the next "View %d".
+    int viewsWritten = 0;
 
     // Writing: bytes bound for the file, written in blocks.
     std::vector<unsigned char> out;

@@ -324,49 +324,48 @@ void textBody(_textObj* t, io_buf* buf)
 // Records read only for their header and values, then released.
 void readPoint(io_buf* buf)
 {
-    gobject h;
-    h.style = kPenWidthTwo;
-    gobjectIO(&h, buf);
+    pointRec r;
+    r.hdr.style = kPenWidthTwo;
+    gobjectIO(&r.hdr, buf);
     if (buf->version != 0) {
-        double p[3] = {};
-        double* v = p;
+        double* v = r.position;
         ioFormat(buf, "V", &v);
     }
-    notify(buf, kClassPoint, &h);
+    notify(buf, kClassPoint, &r);
 }
 
 void readChain(io_buf* buf)
 {
-    gobject h;
-    h.style = kPenWidthTwo;
-    gobjectIO(&h, buf);
+    chain r;
+    r.hdr.style = kPenWidthTwo;
+    gobjectIO(&r.hdr, buf);
     int32_t n = 0;
     ioFormat(buf, "i", &n);
     if (n != 0 && ioCountFits(buf, n, 3)) {
-        std::vector<double> points(size_t(n) * 3);
-        ioFormat(buf, "*d", 3 * n, points.data());
+        r.points.assign(size_t(n) * 3, 0);
+        ioFormat(buf, "*d", 3 * n, r.points.data());
     }
-    notify(buf, kClassChain, &h);
+    notify(buf, kClassChain, &r);
 }
 
 void readInstance(io_buf* buf)
 {
     const unsigned v = ioVersion(buf, kClassInstance, 2);
-    gobject h;
-    h.style = kPenWidthTwo;
-    h.colour = 254;
-    gobjectIO(&h, buf);
-    if (v <= 1 && h.colour == 7) h.colour = 254;
+    instance r;
+    r.hdr.style = kPenWidthTwo;
+    r.hdr.colour = 254;
+    gobjectIO(&r.hdr, buf);
+    if (v <= 1 && r.hdr.colour == 7) r.hdr.colour = 254;
     char* name = nullptr;
-    double placement[16] = {};
-    ioFormat(buf, "Y 16R", &name, placement);
+    ioFormat(buf, "Y 16R", &name, r.matrix);
+    r.symbol = name != nullptr ? name : "";
     std::free(name);
     if (v >= 1) {
         std::string a, b;
         stringField(buf, a);
         stringField(buf, b);
     }
-    notify(buf, kClassInstance, &h);
+    notify(buf, kClassInstance, &r);
 }
 
 void readWall(io_buf* buf)
@@ -425,14 +424,12 @@ void readFill(io_buf* buf)
 void readLight(io_buf* buf)
 {
     ioVersion(buf, kClassLight, 1);
-    gobject h;
-    h.style = kPenWidthTwo;
-    gobjectIO(&h, buf);
-    uint8_t kind = 0;
-    double intensity = 0.5, colour[3] = {1, 1, 1}, position[3] = {}, target[3] = {}, real = 0;
-    double* aim = target;
-    ioFormat(buf, "b d 3d 3d V d", &kind, &intensity, colour, position, &aim, &real);
-    notify(buf, kClassLight, &h);
+    light r;
+    r.hdr.style = kPenWidthTwo;
+    gobjectIO(&r.hdr, buf);
+    double* aim = r.target;
+    ioFormat(buf, "b d 3d 3d V d", &r.kind, &r.intensity, r.colour, r.position, &aim, &r.real);
+    notify(buf, kClassLight, &r);
 }
 
 }  // namespace

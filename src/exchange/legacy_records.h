@@ -215,6 +215,35 @@ struct volume {
     double transform[12] = {};
 };
 
+// The records read for their fields and handed on whole.
+struct pointRec {
+    gobject hdr;
+    double position[3] = {};
+};
+
+struct chain {
+    gobject hdr;
+    std::vector<double> points;  // 3 a point
+};
+
+// A symbol instance: the referenced symbol's name (empty for none) and the
+// transform, row-major, identity unless the file gives one.
+struct instance {
+    gobject hdr;
+    std::string symbol;
+    double matrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+};
+
+struct light {
+    gobject hdr;
+    uint8_t kind = 0;
+    double intensity = 0.5;
+    double colour[3] = {1, 1, 1};
+    double position[3] = {};
+    double target[3] = {};
+    double real = 0;
+};
+
 // The record routines. Each returns 0 (splineIO 1; vertexIO the bytes
 // written); on reading the record is filled, on writing it is written.
 int gobjectIO(gobject* header, io_buf* buf);
@@ -257,8 +286,8 @@ int SARNIX_WriteRecord(io_buf* buf, unsigned short classId, Record* record, int 
 // What the reader does with each record read; while it is empty every
 // record is read and released. `record` points to the record type of the
 // class (line, arc, ellipse, vspline, _textObj, ldimen, rdimen, adimen,
-// clump, nurbSurf, volume, and gobject for the kinds read only for their
-// header); `depth` 0 for a top-level record.
+// clump, nurbSurf, volume, pointRec, chain, instance, light, and gobject
+// for the kinds read only for their header); `depth` 0 for a top-level record.
 struct SarnixRecordHooks {
     void (*recordRead)(unsigned short classId, void* record, int depth) = nullptr;
 };

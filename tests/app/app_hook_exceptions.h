@@ -28,15 +28,7 @@ inline const std::vector<std::string>& APP_LaterOwnerSlots()
         "VarDimensionHooks::dimensionValue",
         "VarDimensionHooks::displayedText",
         // Drawing formats
-        "SarnixHooks::read",
         "SarnixHooks::write",
-        // The legacy drawing file's sections and records: the reader and
-        // writer of legacy drawings.
-        "SarnixSectionHooks::viewDefinitions",
-        "SarnixSectionHooks::documentVariables",
-        "SarnixSectionHooks::symbolTable",
-        "SarnixSectionHooks::layerTable",
-        "SarnixRecordHooks::recordRead",
         "CircleHooks::psCircle",
         "DrawingFormatHooks::plotLine",
         "DrawingFormatHooks::psDraw",

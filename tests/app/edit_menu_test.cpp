@@ -13,6 +13,12 @@
 
 #include "app/file_menu_fixture.h"
 #include "base/app_folders.h"
+#include "document/undo.h"
+#include "exchange/legacy_file.h"
+#include "exchange/legacy_read.h"
+#include "exchange/legacy_records.h"
+#include "exchange/legacy_views.h"
+#include "exchange/native_filters.h"
 #include "input/selection.h"
 
 namespace {
@@ -101,6 +107,52 @@ TEST_F(FileCmdEditMenuTest, ItemsWithoutTheirServicesAreNotOfferedAndDoNothing)
         EXPECT_EQ(liveEntities(), 2) << item;
     }
     EXPECT_FALSE(std::filesystem::exists(FILE_ExchangeBufferPath())) << "nothing wrote the buffer";
+}
+
+// The 2D product's buffer: a legacy drawing of two lines, pasted through
+// the legacy filter as one command that undo takes back whole.
+TEST_F(FileCmdEditMenuTest, PasteFromTessoranMergesTheBufferAsOneUndoableCommand)
+{
+    std::string why;
+    ASSERT_TRUE(EDITMENU_PrepareBufferFolder(&why)) << why;
+    SARNIX_InstallReader();
+    SARNIX_SectionHooks() = SarnixSectionHooks{};
+    const std::string path = FILE_ExchangeBufferPath();
+    io_buf* w = nullptr;
+    ASSERT_EQ(ioOpen(&w, path.c_str(), int(path.size()), kIoOpenWrite), 1);
+    ioVersion(w, kClassFile, 12);
+    char* title = const_cast<char*>("buffer");
+    srTitleIO2(&title, w);
+    int16_t words[4] = {};
+    ioFormat(w, "4s", words);
+    int32_t zero = 0, one = 1, two = 2;
+    ioFormat(w, "i i i", &zero, &zero, &one);
+    char* model = const_cast<char*>("Model 1");
+    srTitleIO2(&model, w);
+    ioFormat(w, "i", &zero);
+    srWPIOList(w, 1);
+    ioFormat(w, "i", &two);
+    for (double y : {0.0, 1.0}) {
+        line r;
+        r.hdr.colour = 1;
+        r.start[1] = r.end[1] = y;
+        r.end[0] = 2;
+        SARNIX_WriteRecord(w, kClassLine, &r, lineIO);
+    }
+    ioFormat(w, "i", &zero);
+    ASSERT_EQ(ioClose(w), 1);
+    SARNIX_InstallReader();
+    EXPECT_FALSE(EDITMENU_ItemAvailable(9)) << "no reader yet";
+    EXCH_SarnixHooks().read = [](FileNameSpec& spec, qozSRXFilterC& filter) { return SARNIX_Read(spec, &filter); };
+    EXPECT_TRUE(EDITMENU_ItemAvailable(9));
+    addPoints({5});
+    menu_Edit(9);
+    EXPECT_EQ(liveEntities(), 3);
+    UNDO_UndoCmd(0);
+    EXPECT_EQ(liveEntities(), 1) << "the paste is one command";
+    EXCH_SarnixHooks() = SarnixHooks{};
+    SARNIX_SectionHooks() = SarnixSectionHooks{};
+    SARNIX_RecordHooks() = SarnixRecordHooks{};
 }
 
 TEST_F(FileCmdEditMenuTest, BufferLivesInTheUsersOwnFolder)

@@ -327,9 +327,10 @@ TEST_F(AppStartupTest, TheExchangeDialogsListWhatTheProgramReadsAndWrites)
     ASSERT_TRUE(gAppStart.running);
     // DXF, STEP, SAT, IGES, STL, Illustrator and the facet files both ways,
     // the 3D Studio, point files', grid surface files', COB and Claris CAD
-    // readers, the text table's and EV point lists' writers; the VRML, text
-    // and picture filters write themselves.
-    EXPECT_EQ(FILE_ReaderTypes(), (std::vector<short>{4, 5, 6, 7, 15, 32, 33, 34, 44, 45, 98}));
+    // readers, the legacy drawings' reader (File > Open's kind 16), the text
+    // table's and EV point lists' writers; the VRML, text and picture
+    // filters write themselves.
+    EXPECT_EQ(FILE_ReaderTypes(), (std::vector<short>{4, 5, 6, 7, 15, 16, 32, 33, 34, 44, 45, 98}));
     EXPECT_EQ(FILE_WriterTypes(), (std::vector<short>{4, 5, 6, 7, 32, 34, 43, 61}));
     using Tags = std::vector<std::string>;
     struct Case {
@@ -338,12 +339,12 @@ TEST_F(AppStartupTest, TheExchangeDialogsListWhatTheProgramReadsAndWrites)
         Tags software;
     } cases[] = {
         {1,
-         {"*.KE", "*.KX", "*.DXF", "*.IGS, *.IGES", "*.STP, *.STEP", "*.SAT", "*.FAC", "*.COB", "Image", "*.STL",
-          "*.AI", "*.3DS", "*.CCAD, *.*", "*.SPL", "*.TXT", "*.DAT"},
+         {"*.KE", "*.KX", "*.SRX, *.QK6", "*.DXF", "*.IGS, *.IGES", "*.STP, *.STEP", "*.SAT", "*.FAC", "*.COB",
+          "Image", "*.STL", "*.AI", "*.3DS", "*.CCAD, *.*", "*.SPL", "*.TXT", "*.DAT"},
          {"2D", "3D", "3dMAX", "3D Studio", "Adobe Illustrator 8",
           "ArchiCAD", "Autodesk AliasStudio", "Autodesk Inventor", "Autodesk ADT",
-          "Autodesk MDT", "CADKEY", "Claris CAD", "CATIA v5", "Kestro", "CoCreate Designer", "Cosmos", "Form/Z", "Microstation",
-          "PTC Pro/DESKTOP", "PTC Pro/Engineer", "Truespace", "Sarnix Solids"}},
+          "Autodesk MDT", "CADKEY", "Claris CAD", "CATIA v5", "Kestro", "CoCreate Designer", "Cosmos", "Form/Z",
+          "Tessoran", "Microstation", "PTC Pro/DESKTOP", "PTC Pro/Engineer", "Truespace", "Sarnix Solids"}},
         {0,
          {"*.KE", "*.KX", "*.DXF", "*.IGS, *.IGES", "*.STP, *.STEP", "*.SAT", "*.FAC", "*.WRL", "Image", "*.STL",
           "*.AI", "*.TXT"},

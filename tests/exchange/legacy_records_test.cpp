@@ -78,6 +78,10 @@ void record(unsigned short classId, void* r, int depth)
     case kClassClump: s.groups.push_back(*static_cast<clump*>(r)); break;
     case kClassNurbSurf: s.surfaces.push_back(*static_cast<nurbSurf*>(r)); break;
     case kClassVolume: s.volumes.push_back(*static_cast<volume*>(r)); break;
+    case kClassPoint: s.headers.push_back(static_cast<pointRec*>(r)->hdr); break;
+    case kClassChain: s.headers.push_back(static_cast<chain*>(r)->hdr); break;
+    case kClassInstance: s.headers.push_back(static_cast<instance*>(r)->hdr); break;
+    case kClassLight: s.headers.push_back(static_cast<light*>(r)->hdr); break;
     default: s.headers.push_back(*static_cast<gobject*>(r)); break;
     }
 }

@@ -1,0 +1,1076 @@
+// The legacy drawing reader: files written with the container's own
+// routines (and a few assembled by hand) read into the document, which is
+// then checked entity by entity: the layer table and the models' layers,
+// millimetre drawings, the options, the file-kind test, symbols and
+// instances, and what each record kind becomes.
+#include "exchange/legacy_read.h"
+
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <numbers>
+
+#include "annotation/symbol.h"
+#include "base/prefs.h"
+#include "base/units.h"
+#include "entities/core/entity_list.h"
+#include "entities/core/group.h"
+#include "entities/core/layers.h"
+#include "entities/core/line_patterns.h"
+#include "entities/curves/circle.h"
+#include "entities/curves/curve_install.h"
+#include "entities/curves/ellipse.h"
+#include "entities/curves/line.h"
+#include "document/file_types.h"
+#include "display/drawing_windows.h"
+#include "document/open.h"
+#include "exchange/entity_queries.h"
+#include "exchange/legacy_convert.h"
+#include "exchange/legacy_records.h"
+#include "exchange/legacy_tables.h"
+#include "exchange/legacy_views.h"
+#include "exchange/native_filters.h"
+#include "base/log.h"
+#include "kernel/kernel.h"
+#include "legacy_fixture.h"
+#include "support/settings_home.h"
+
+using namespace legacy_testing;
+
+namespace {
+
+using Writer = std::function<void(io_buf*)>;
+
+struct Model {
+    std::string title;
+    std::vector<Writer> records;
+};
+
+struct SymbolFixture {
+    std::string name;
+    std::vector<Writer> members;
+    double origin[3] = {};
+};
+
+// What the test's own layer and symbol sections write.
+std::vector<SarnixLayerRecord> gLayers;
+std::vector<SymbolFixture> gSymbols;
+
+int writeLayerTable(io_buf* buf, int message)
+{
+    if (message != IO_WRITE) return 0;
+    ioVersion(buf, kClassLayerTable, 1);
+    int32_t n = int32_t(gLayers.size());
+    ioFormat(buf, "i", &n);
+    for (SarnixLayerRecord& l : gLayers) {
+        char* name = l.name.data();
+        ioFormat(buf, "S l s", &name, &l.word, &l.entities);
+    }
+    return 0;
+}
+
+int writeSymbolTable(io_buf* buf, int message)
+{
+    if (message != IO_WRITE) return 0;
+    ioVersion(buf, kClassSymbolMaster, 2);
+    int32_t n = int32_t(gSymbols.size());
+    ioFormat(buf, "i", &n);
+    for (SymbolFixture& s : gSymbols) {
+        char* name = s.name.data();
+        int32_t members = int32_t(s.members.size()), value = 0;
+        ioFormat(buf, "S i", &name, &members);
+        for (Writer& w : s.members) w(buf);
+        int16_t flag = 1;
+        ioFormat(buf, "l 3d .s", &value, s.origin, 1, &flag);
+    }
+    return 0;
+}
+
+gobject header(uint8_t colour = 1, uint8_t layer = 0, uint8_t style = 0)
+{
+    gobject h;
+    h.colour = colour;
+    h.layer = layer;
+    h.style = style;
+    return h;
+}
+
+Writer lineRecord(Pt3D a, Pt3D b, gobject h = header(), int16_t arrows = 0, float arrowSize = 0)
+{
+    return [=](io_buf* buf) {
+        line r;
+        r.hdr = h;
+        const double s[3] = {a.x, a.y, a.z}, e[3] = {b.x, b.y, b.z};
+        std::memcpy(r.start, s, sizeof s);
+        std::memcpy(r.end, e, sizeof e);
+        r.arrows = arrows;
+        r.arrowSize = arrowSize;
+        SARNIX_WriteRecord(buf, kClassLine, &r, lineIO);
+    };
+}
+
+Writer instanceRecord(const std::string& symbol, int32_t number, const double* m, bool named = true)
+{
+    std::vector<double> matrix(m, m + 16);
+    return [=](io_buf* buf) {
+        ioPushBufA(buf, unsigned(ioFindClass(buf, kClassInstance, 1)));
+        ioVersion(buf, kClassInstance, 2);
+        ioVersion(buf, kClassSymbolMaster, 2);
+        gobject h = header(7);
+        gobjectIO(&h, buf);
+        std::string copy = symbol;
+        char* name = named ? copy.data() : nullptr;
+        int32_t entries = 0, n = number;
+        ioFormat(buf, "S i i", &name, &entries, &n);
+        std::vector<double> values = matrix;
+        ioFormat(buf, "16R", values.data());
+        std::string a, b;
+        char* pa = a.data();
+        char* pb = b.data();
+        ioFormat(buf, "S S", &pa, &pb);
+        ioWriteBufA(buf, 1);
+    };
+}
+
+class LogCapture : public Log::IAppender {
+public:
+    void SetThreshold(Log::Level::Value) override {}
+    void Append(Log::ILayout&, const Log::Message& message) override { text += message.GetText() + "\n"; }
+    std::string text;
+};
+
+class NoLayout : public Log::ILayout {
+public:
+    void Format(std::ostream&, const Log::Message&) override {}
+};
+
+int occurrences(const std::string& text, const std::string& what)
+{
+    int n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+bool near(const Pt3D& a, const Pt3D& b, double tol = 1e-9)
+{
+    return std::fabs(a.x - b.x) <= tol && std::fabs(a.y - b.y) <= tol && std::fabs(a.z - b.z) <= tol;
+}
+
+class LegacyReadTest : public LegacyFileTest {
+protected:
+    void SetUp() override
+    {
+        LegacyFileTest::SetUp();
+        if (HasFatalFailure()) return;
+        makersSaved = KERNEL_EntityMakers();
+        readersSaved = KERNEL_CurveReaders();
+        upcallsSaved = KERNEL_EntityUpcalls();
+        CURVE_InstallHooks();
+        gLayers.clear();
+        gSymbols.clear();
+        capture = new LogCapture;
+        target = new Log::Target(capture, new NoLayout);
+        Log::LogManager::GetInstance().AddTarget(target);
+    }
+    void TearDown() override
+    {
+        Log::LogManager::GetInstance().RemoveTarget(target);
+        SARNIX_RecordHooks() = SarnixRecordHooks{};
+        KERNEL_EntityMakers() = makersSaved;
+        KERNEL_CurveReaders() = readersSaved;
+        KERNEL_EntityUpcalls() = upcallsSaved;
+        LegacyFileTest::TearDown();
+    }
+
+    // Writes a legacy file of the models (version 12 of the file record).
+    std::string writeFile(const std::string& name, std::vector<Model> models, bool millimetres = false,
+                          int fileVersion = 12)
+    {
+        SARNIX_InstallReader();
+        SarnixSectionHooks& s = SARNIX_SectionHooks();
+        s.layerTable = gLayers.empty() ? nullptr : writeLayerTable;
+        s.symbolTable = gSymbols.empty() ? nullptr : writeSymbolTable;
+        s.documentVariables = nullptr;
+        s.viewDefinitions = nullptr;
+        const std::string path = pathOf(name);
+        io_buf* w = openWrite(path);
+        EXPECT_NE(w, nullptr);
+        if (w == nullptr) return path;
+        ioVersion(w, kClassFile, unsigned(fileVersion));
+        char* title = const_cast<char*>("drawing");
+        srTitleIO2(&title, w);
+        int16_t words[4] = {5, 45, 640, 480};
+        ioFormat(w, "4s", words);
+        int32_t zero = 0;
+        ioFormat(w, "i i", &zero, &zero);  // one raw block of size 0, no saved views
+        int32_t count = int32_t(models.size());
+        ioFormat(w, "i", &count);
+        for (Model& m : models) {
+            char* t = m.title.data();
+            srTitleIO2(&t, w);
+            ioFormat(w, "i", &zero);
+            srWPIOList(w, 1);
+            int32_t objects = int32_t(m.records.size());
+            ioFormat(w, "i", &objects);
+            for (Writer& r : m.records) r(w);
+        }
+        ioFormat(w, "i", &zero);  // no sheets
+        EXPECT_EQ(ioClose(w), 1);
+        SARNIX_InstallReader();
+        if (millimetres) {
+            Bytes b = readAll(path);
+            b[3] = 0xE1;
+            writeAll(path, b);
+        }
+        return path;
+    }
+    short read(const std::string& path, qozSRXFilterC* filter = nullptr)
+    {
+        return SARNIX_Read(FileNameSpec(path), filter);
+    }
+    static std::vector<EntData*> live()
+    {
+        std::vector<EntData*> out;
+        for (EntListElement* el = thelist->GetFirst(); el != nullptr; el = el->Next())
+            if (el->Data()->m_flags.deleted == 0) out.push_back(el->Data());
+        return out;
+    }
+    static std::vector<EntData*> ofType(int type)
+    {
+        std::vector<EntData*> out;
+        for (EntData* e : live())
+            if (e->m_flags.type == type) out.push_back(e);
+        return out;
+    }
+    static uint16_t layerNamed(const char* name)
+    {
+        return layerlist->FindByNameUser(name, 1, LAYER_None);
+    }
+    // The shipped pattern file in the settings folder of a home of the
+    // caller's.
+    static void loadShippedPatterns()
+    {
+        const std::string patterns = testing_support::SettingsHome::settingsFile(28);
+        std::filesystem::create_directories(std::filesystem::path(patterns).parent_path());
+        std::filesystem::copy_file(std::string(KESTRO_MESH_EXCHANGE_DATA) + "/../../../resources/brnv.lin", patterns,
+                                   std::filesystem::copy_options::overwrite_existing);
+        LFM_InitTable();
+    }
+    static std::string pattern(EntData* e)
+    {
+        char name[64] = {};
+        kx_ltypeEntity(e, name, sizeof name);
+        return name;
+    }
+    LogCapture* capture = nullptr;
+    Log::Target* target = nullptr;
+    KernelEntityMakers makersSaved;
+    KernelCurveReaders readersSaved;
+    KernelEntityUpcalls upcallsSaved;
+};
+
+// ---- Table sections
+
+TEST_F(LegacyReadTest, LayerTableRecordsBecomeLayersAndTheirEntitiesLandOnThem)
+{
+    gLayers = {{"Walls", 0, 1}, {"construction lines", 0x01030000u, 1}, {".tem scratch", 0, 1}, {"Notes", 0, 1}};
+    const std::string path = writeFile("layers.srx", {{"Model 1",
+                                                       {lineRecord({0, 0, 0}, {1, 0, 0}, header(1, 0)),
+                                                        lineRecord({0, 1, 0}, {1, 1, 0}, header(1, 1)),
+                                                        lineRecord({0, 2, 0}, {1, 2, 0}, header(1, 2)),
+                                                        lineRecord({0, 3, 0}, {1, 3, 0}, header(1, 3))}}});
+    ASSERT_EQ(read(path), 1);
+    const uint16_t walls = layerNamed("Walls"), construction = layerNamed("Construction lines"),
+                   notes = layerNamed("Notes");
+    ASSERT_NE(walls, LAYER_None);
+    ASSERT_NE(construction, LAYER_None);
+    ASSERT_NE(notes, LAYER_None);
+    EXPECT_EQ(layerNamed(".tem scratch"), LAYER_None);
+    EXPECT_EQ(layerNamed("construction lines"), LAYER_None) << "capitalised";
+    // The hidden flag is honoured by File > Open (no filter).
+    EXPECT_FALSE(layerlist->IsVisible(construction));
+    const std::vector<EntData*> lines = ofType(ENT_LINE);
+    ASSERT_EQ(lines.size(), 4u);
+    const uint16_t expected[4] = {walls, construction, construction, notes};
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(lines[i]->LayerId(), expected[i]) << i;
+        EXPECT_TRUE(near(lines[i]->GetPts(0), Pt3D(0, double(i), 0)));
+        EXPECT_TRUE(near(lines[i]->GetPts(1), Pt3D(1, double(i), 0)));
+    }
+}
+
+TEST_F(LegacyReadTest, ALayerCountBeyondTheSectionIsRefusedWithoutTheAllocation)
+{
+    Bytes layers;
+    appendLong(layers, 0x7FFFFFFF);
+    appendName(layers, "Huge");
+    FileImage image;
+    image.sections = {{1, classSection({{"file", 12}})}, {2, layers}};
+    writeAll(pathOf("huge.srx"), image.assemble());
+    const size_t before = layerlist->FindAll(LAYER_TypeUser, 1, LAYER_None).size();
+    read(pathOf("huge.srx"));
+    EXPECT_EQ(layerlist->FindAll(LAYER_TypeUser, 1, LAYER_None).size(), before);
+    EXPECT_EQ(layerNamed("Huge"), LAYER_None);
+}
+
+TEST_F(LegacyReadTest, SymbolRecordsAreNumberedFromTheEndAndReferencesOutsideTheTableNameNothing)
+{
+    const double identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    gSymbols = {{"lib/First", {lineRecord({0, 0, 0}, {1, 0, 0})}, {}},
+                {"Second", {lineRecord({0, 0, 0}, {2, 0, 0})}, {}},
+                {"dir/sub/Third", {lineRecord({0, 0, 0}, {3, 0, 0})}, {}}};
+    const std::string path =
+        writeFile("symbols.srx", {{"Model 1",
+                                   {instanceRecord("x", 2, identity), instanceRecord("x", 1, identity),
+                                    instanceRecord("x", 0, identity), instanceRecord("x", -1, identity),
+                                    instanceRecord("x", 3, identity)}}});
+    ASSERT_EQ(read(path), 1);
+    std::vector<std::string> definitions, instances;
+    for (EntData* e : ofType(ENT_SYMBOL)) {
+        auto* s = static_cast<SymbolClass*>(e);
+        const SymbolClass* named = s->IsInstance() && SYMBOL_DefinitionOf(s) != nullptr ? SYMBOL_DefinitionOf(s) : s;
+        (s->IsDefinition() ? definitions : instances).push_back(named->SymbolName());
+    }
+    EXPECT_EQ(definitions, (std::vector<std::string>{"First", "Second", "Third"}));
+    // Numbers 2, 1, 0 name the first, second and third records; -1 and the
+    // count name none and take the counter's names.
+    EXPECT_EQ(instances, (std::vector<std::string>{"First", "Second", "Third", "Symbol_1", "Symbol_2"}));
+}
+
+TEST_F(LegacyReadTest, TwoSymbolRecordsOfOneNameGiveOneDefinition)
+{
+    gSymbols = {{"a/Bolt", {lineRecord({0, 0, 0}, {1, 0, 0})}, {}},
+                {"b/Bolt", {lineRecord({0, 0, 0}, {5, 0, 0}), lineRecord({0, 0, 0}, {0, 5, 0})}, {}}};
+    ASSERT_EQ(read(writeFile("twice.srx", {{"Model 1", {}}})), 1);
+    ASSERT_EQ(ofType(ENT_SYMBOL).size(), 1u);
+    EXPECT_EQ(ofType(ENT_LINE).size(), 1u) << "the second record's members are dropped";
+}
+
+TEST_F(LegacyReadTest, InstancesLandWhereTheirMatricesPutThem)
+{
+    const double c = std::cos(std::numbers::pi / 6), s = std::sin(std::numbers::pi / 6);
+    const double rotated[16] = {2 * c, -2 * s, 0, 5, 2 * s, 2 * c, 0, -1, 0, 0, 1, 0, 0, 0, 0, 1};
+    const double mirrored[16] = {-1, 0, 0, 3, 0, 1, 0, 4, 0, 0, 1, 0, 0, 0, 0, 1};
+    gSymbols = {{"Mark", {lineRecord({1, 0, 0}, {3, 2, 0.5})}, {1, 0, 0}}};
+    ASSERT_EQ(read(writeFile("inst.srx", {{"Model 1", {instanceRecord("Mark", 0, rotated),
+                                                        instanceRecord("Mark", 0, mirrored)}}})),
+              1);
+    std::vector<SymbolClass*> instances;
+    for (EntData* e : ofType(ENT_SYMBOL))
+        if (static_cast<SymbolClass*>(e)->IsInstance()) instances.push_back(static_cast<SymbolClass*>(e));
+    ASSERT_EQ(instances.size(), 2u);
+    // The matrix acts on a member's offset from the symbol's origin.
+    auto apply = [](const double* m, Pt3D p) {
+        return Pt3D(m[0] * p.x + m[1] * p.y + m[2] * p.z + m[3], m[4] * p.x + m[5] * p.y + m[6] * p.z + m[7],
+                    m[8] * p.x + m[9] * p.y + m[10] * p.z + m[11]);
+    };
+    const double* matrices[2] = {rotated, mirrored};
+    for (int k = 0; k < 2; ++k) {
+        const Matrix4& t = instances[size_t(k)]->Info().transform;
+        for (Pt3D member : {Pt3D(1, 0, 0), Pt3D(3, 2, 0.5)}) {
+            const Pt3D got = member * t;
+            const Pt3D want = apply(matrices[k], member - Pt3D(1, 0, 0));
+            EXPECT_TRUE(near(got, want)) << k << ": " << got.x << " " << got.y << " " << got.z << " want " << want.x << " "
+                                         << want.y << " " << want.z;
+        }
+    }
+}
+
+TEST_F(LegacyReadTest, EachReadNumbersItsUnnamedInstancesFromOne)
+{
+    const double identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    const std::string path = writeFile("unnamed.srx", {{"Model 1", {instanceRecord("", -1, identity, false),
+                                                                     instanceRecord("", -1, identity, false)}}});
+    for (int run = 0; run < 2; ++run) {
+        const size_t before = live().size();
+        ASSERT_EQ(read(path), 1);
+        std::vector<std::string> names;
+        const std::vector<EntData*> all = live();
+        for (size_t i = before; i < all.size(); ++i)
+            if (all[i]->m_flags.type == ENT_SYMBOL) names.push_back(static_cast<SymbolClass*>(all[i])->SymbolName());
+        EXPECT_EQ(names, (std::vector<std::string>{"Symbol_1", "Symbol_2"})) << "read " << run;
+    }
+}
+
+TEST_F(LegacyReadTest, AMillimetreDocumentWritesItsPenWidthsInInches)
+{
+    std::unique_ptr<UserPrefs> own;
+    if (prefs == nullptr) {
+        own = std::make_unique<UserPrefs>();
+        prefs = own.get();
+    }
+    ASSERT_NE(prefs->unitGroup, nullptr);
+    const int16_t unit = prefs->unitGroup->UnitType;
+    prefs->unitGroup->UnitType = UNIT_Millimeter;
+    SarnixSectionHooks& s = SARNIX_SectionHooks();
+    s = SarnixSectionHooks{};
+    s.documentVariables = docVarIO;
+    io_buf* w = openWrite(pathOf("pens.srx"));
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(ioClose(w), 1);
+    prefs->unitGroup->UnitType = unit;
+    if (own != nullptr) prefs = nullptr;
+    const Bytes b = readAll(pathOf("pens.srx"));
+    const uint32_t at = wordAt(b, 8 + 4 * 4);
+    ASSERT_GT(at, 64u);
+    // The block frame, its name, the count 8, then the first width.
+    size_t p = at;
+    int32_t v = 0;
+    p += size_t(SARNIX_DecodeLong(&b[p], b.size() - p, &v));
+    p += size_t(SARNIX_DecodeLong(&b[p], b.size() - p, &v));
+    p += size_t(SARNIX_DecodeLong(&b[p], b.size() - p, &v));
+    ASSERT_EQ(std::string(b.begin() + long(p), b.begin() + long(p) + v), "$PENWEIGHTS");
+    p += size_t(v);
+    p += size_t(SARNIX_DecodeLong(&b[p], b.size() - p, &v));
+    EXPECT_EQ(v, 8);
+    double first = 0;
+    SARNIX_DecodeReal(&b[p], b.size() - p, &first);
+    EXPECT_DOUBLE_EQ(first, 0.18 / 25.4);
+}
+
+TEST_F(LegacyReadTest, ADocumentWhoseLayersBeginWithOtherKindsKeepsEveryEntityOnItsLayer)
+{
+    layerlist->AddLayerSketch("sketch first", 0, 0);
+    layerlist->AddLayerSymbol("symbols first", 0, 0);
+    const uint16_t a = layerlist->AddLayerUser("Alpha", 0, 0), b = layerlist->AddLayerUser("Beta", 0, 0);
+    ASSERT_NE(a, LAYER_None);
+    ASSERT_NE(b, LAYER_None);
+    // Written with the document's own layer table; the headers take their
+    // index from the writer's map.
+    SARNIX_InstallReader();
+    SARNIX_SectionHooks().symbolTable = nullptr;
+    SARNIX_SectionHooks().documentVariables = nullptr;
+    SARNIX_SectionHooks().viewDefinitions = nullptr;
+    const std::string path = pathOf("round.srx");
+    io_buf* w = openWrite(path);
+    ASSERT_NE(w, nullptr);
+    ioVersion(w, kClassFile, 12);
+    char* title = const_cast<char*>("d");
+    srTitleIO2(&title, w);
+    int16_t words[4] = {};
+    ioFormat(w, "4s", words);
+    int32_t zero = 0, one = 1, two = 2;
+    ioFormat(w, "i i i", &zero, &zero, &one);
+    char* model = const_cast<char*>("Model 1");
+    srTitleIO2(&model, w);
+    ioFormat(w, "i", &zero);
+    srWPIOList(w, 1);
+    ioFormat(w, "i", &two);
+    lineRecord({0, 0, 0}, {1, 0, 0}, header(1, SARNIX_FileLayerIndex(w, a)))(w);
+    lineRecord({0, 1, 0}, {1, 1, 0}, header(1, SARNIX_FileLayerIndex(w, b)))(w);
+    ioFormat(w, "i", &zero);
+    ASSERT_EQ(ioClose(w), 1);
+    SARNIX_InstallReader();
+    // Read into a document where the layers are named again.
+    const size_t before = live().size();
+    ASSERT_EQ(read(path), 1);
+    const std::vector<EntData*> all = live();
+    ASSERT_EQ(all.size(), before + 2);
+    EXPECT_EQ(all[before]->LayerId(), a);
+    EXPECT_EQ(all[before + 1]->LayerId(), b);
+}
+
+TEST_F(LegacyReadTest, BeyondTwoHundredFiftyFiveLayersTheRestWriteOnTheFirstWithOneLogLine)
+{
+    std::vector<uint16_t> ids;
+    for (int i = 0; i < 257; ++i) ids.push_back(layerlist->AddLayerUser(("L" + std::to_string(i)).c_str(), 0, 0));
+    SARNIX_InstallReader();
+    io_buf* w = openWrite(pathOf("many.srx"));
+    ASSERT_NE(w, nullptr);
+    const std::vector<uint16_t> users = layerlist->FindAll(LAYER_TypeUser, 1, LAYER_None);
+    ASSERT_GT(users.size(), 256u);
+    EXPECT_EQ(SARNIX_FileLayerIndex(w, users[0]), 0);
+    EXPECT_EQ(SARNIX_FileLayerIndex(w, users[254]), 254);
+    EXPECT_EQ(SARNIX_FileLayerIndex(w, users[255]), 0);
+    EXPECT_EQ(SARNIX_FileLayerIndex(w, users[256]), 0);
+    ASSERT_EQ(ioClose(w), 1);
+    EXPECT_EQ(occurrences(capture->text, "More than 255 layers"), 1) << capture->text;
+}
+
+// ---- Titles, views, work planes
+
+TEST_F(LegacyReadTest, TitlesAreFixedFieldsBeforeVersionTenAndCountedFromIt)
+{
+    const std::string seventy(70, 't');
+    for (int version : {9, 10}) {
+        SARNIX_SectionHooks() = SarnixSectionHooks{};
+        const std::string path = pathOf("title" + std::to_string(version) + ".srx");
+        io_buf* w = openWrite(path);
+        ASSERT_NE(w, nullptr);
+        ioVersion(w, kClassFile, unsigned(version));
+        char* t = const_cast<char*>(seventy.c_str());
+        const long start = ioTell(w);
+        srTitleIO2(&t, w);
+        const long used = ioTell(w) - start;
+        ASSERT_EQ(ioClose(w), 1);
+        EXPECT_EQ(used, version == 9 ? 64 : 72) << version;
+        io_buf* r = openRead(path);
+        ASSERT_NE(r, nullptr);
+        char* back = nullptr;
+        srTitleIO2(&back, r);
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(std::string(back), version == 9 ? seventy.substr(0, 64) : seventy) << version;
+        std::free(back);
+        ioClose(r);
+    }
+}
+
+TEST_F(LegacyReadTest, NamedViewsOtherThanTheStandardOnesBecomeViewsAndWorkPlanesAreSkipped)
+{
+    Bytes views;
+    appendLong(views, 0);
+    appendLong(views, 2);
+    for (const char* name : {"Front", "Front1"}) {
+        appendLong(views, int32_t(std::strlen(name)) + 1);
+        views.insert(views.end(), name, name + std::strlen(name));
+        appendLong(views, 0);
+        for (double v : {0.0, 0.0, 0.0, 0.0, 0.0, 10.0, 0.0, 1.0, 0.0}) appendReal(views, v);
+    }
+    FileImage image;
+    image.sections = {{1, classSection({{"file", 12}})}, {6, views}};
+    writeAll(pathOf("views.srx"), image.assemble());
+    const size_t before = viewlist != nullptr ? viewlist->Count() : 0;
+    read(pathOf("views.srx"));
+    ASSERT_NE(viewlist, nullptr);
+    EXPECT_EQ(viewlist->Count(), before + 1);
+    // The written work plane of every model is read past.
+    ASSERT_EQ(read(writeFile("wp.srx", {{"Model 1", {lineRecord({0, 0, 0}, {1, 0, 0})}}})), 1);
+    EXPECT_EQ(ofType(ENT_LINE).size(), 1u);
+}
+
+TEST_F(LegacyReadTest, TheWrittenSheetReadsBackFieldForFieldAndEachFileNumbersItsViewsFromOne)
+{
+    for (int file = 0; file < 2; ++file) {
+        SARNIX_SectionHooks() = SarnixSectionHooks{};
+        const std::string path = pathOf("sheet" + std::to_string(file) + ".srx");
+        io_buf* w = openWrite(path);
+        ASSERT_NE(w, nullptr);
+        ioVersion(w, kClassFile, 14);
+        srWriteSheet(w);
+        ASSERT_EQ(ioClose(w), 1);
+        io_buf* r = openRead(path);
+        ASSERT_NE(r, nullptr);
+        r->curVersion = int(ioVersion(r, kClassFile, 12));
+        int kind = 0;
+        std::unique_ptr<srSheet> sheet(srReadSheet(r, &kind, 0));
+        ioClose(r);
+        ASSERT_NE(sheet, nullptr);
+        EXPECT_EQ(kind, 1);
+        EXPECT_EQ(sheet->name, "Sheet 1");
+        EXPECT_EQ(sheet->second, 45);
+        EXPECT_EQ(sheet->fourth, 480);
+        ASSERT_EQ(sheet->views.size(), 1u);
+        const srView& v = sheet->views[0];
+        EXPECT_EQ(v.name, "View 1") << "file " << file;
+        EXPECT_EQ(v.window[0], -6.421875);
+        EXPECT_EQ(v.filter, 1);
+        EXPECT_EQ(v.extent[2], 3);
+        EXPECT_EQ(v.matrices[0][11], -3);
+        EXPECT_EQ(sheet->toWindow[3], 640.5);
+        EXPECT_EQ(sheet->fromWindow[7], 4.744791666666667);
+        EXPECT_EQ(sheet->page[3], -5.5);
+        EXPECT_EQ(sheet->tail[0], 1);
+        EXPECT_EQ(sheet->tail[2], 0);
+    }
+}
+
+TEST_F(LegacyReadTest, ASheetCountingMoreThan99999ViewsReadsNone)
+{
+    SARNIX_SectionHooks() = SarnixSectionHooks{};
+    io_buf* w = openWrite(pathOf("big.srx"));
+    ASSERT_NE(w, nullptr);
+    ioVersion(w, kClassFile, 12);
+    char* name = const_cast<char*>("S");
+    srTitleIO2(&name, w);
+    unsigned char kind = 2;
+    int16_t words[4] = {1, 2, 3, 4};
+    int32_t views = 100000;
+    ioFormat(w, "cssss i", &kind, &words[0], &words[1], &words[2], &words[3], &views);
+    double corner[3] = {7, 8, 9};
+    int32_t values[2] = {10, 11};
+    ioFormat(w, "3d ll", corner, &values[0], &values[1]);
+    ASSERT_EQ(ioClose(w), 1);
+    io_buf* r = openRead(pathOf("big.srx"));
+    ASSERT_NE(r, nullptr);
+    r->curVersion = 2;
+    int k = 0;
+    std::unique_ptr<srSheet> sheet(srReadSheet(r, &k, 0));
+    ioClose(r);
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_TRUE(sheet->views.empty());
+    EXPECT_EQ(sheet->corner[2], 9);
+    EXPECT_EQ(sheet->values[1], 11);
+}
+
+// ---- Driver
+
+TEST_F(LegacyReadTest, TwoModelsGoOnALayerEachTheFirstVisible)
+{
+    gLayers = {{"Ignored", 0, 1}};
+    ASSERT_EQ(read(writeFile("two.srx", {{"Plan", {lineRecord({0, 0, 0}, {1, 0, 0})}},
+                                         {"Elevation", {lineRecord({0, 1, 0}, {1, 1, 0})}}})),
+              1);
+    const uint16_t plan = layerNamed("Plan"), elevation = layerNamed("Elevation");
+    ASSERT_NE(plan, LAYER_None);
+    ASSERT_NE(elevation, LAYER_None);
+    EXPECT_TRUE(layerlist->IsVisible(plan));
+    EXPECT_FALSE(layerlist->IsVisible(elevation));
+    const std::vector<EntData*> lines = ofType(ENT_LINE);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0]->LayerId(), plan);
+    EXPECT_EQ(lines[1]->LayerId(), elevation);
+}
+
+TEST_F(LegacyReadTest, AMillimetreLineComesInInches)
+{
+    ASSERT_EQ(read(writeFile("mm.srx", {{"Model 1", {lineRecord({0, 0, 0}, {25.4, 0, 0})}}}, true)), 1);
+    const std::vector<EntData*> lines = ofType(ENT_LINE);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_TRUE(near(lines[0]->GetPts(0), Pt3D(0, 0, 0)));
+    EXPECT_TRUE(near(lines[0]->GetPts(1), Pt3D(1, 0, 0)));
+}
+
+TEST_F(LegacyReadTest, WithoutCreateLayersEntitiesStayOnTheCurrentLayerAndTheFileLayersGoAgain)
+{
+    const uint16_t empty = layerlist->AddLayerUser("Empty before", 0, 0);
+    ASSERT_NE(empty, LAYER_None);
+    const uint16_t work = layerlist->GetWork();
+    gLayers = {{"FromFile", 0x02000000u, 1}};
+    qozSRXFilterC filter(nullptr, 0, nullptr, "legacy");
+    filter.createLayers = 0;
+    ASSERT_EQ(read(writeFile("nolayers.srx", {{"Model 1", {lineRecord({0, 0, 0}, {1, 0, 0})}}}), &filter), 1);
+    EXPECT_EQ(layerNamed("FromFile"), LAYER_None);
+    EXPECT_NE(layerNamed("Empty before"), LAYER_None) << "a layer empty before the read is kept";
+    EXPECT_EQ(layerlist->GetWork(), work) << "an import never changes the work layer";
+    const std::vector<EntData*> lines = ofType(ENT_LINE);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0]->LayerId(), work);
+}
+
+TEST_F(LegacyReadTest, TheFileKindTestGivesEveryStatusAndOneVersionLimit)
+{
+    struct Case {
+        Bytes bytes;
+        short status;
+    };
+    Bytes good = FileImage{}.assemble();
+    Bytes tooNew = good;
+    tooNew[7] = 7;
+    Bytes notLegacy = good;
+    notLegacy[1] = 0;
+    const std::vector<Case> cases = {{good, 0}, {Bytes(10, 0), 2}, {notLegacy, 3}, {tooNew, 4}};
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const std::string path = pathOf("kind" + std::to_string(i) + ".srx");
+        writeAll(path, cases[i].bytes);
+        short status = -1;
+        EXPECT_EQ(SARNIX_IsS3DFile(path.c_str(), &status), cases[i].status == 0 ? 1 : 0) << i;
+        EXPECT_EQ(status, cases[i].status) << i;
+    }
+    short status = -1;
+    EXPECT_EQ(SARNIX_IsS3DFile(pathOf("missing.srx").c_str(), &status), 0);
+    EXPECT_EQ(status, 1);
+    // File > Open refuses the version-7 file with the version alert.
+    gAlerts.clear();
+    EXPECT_EQ(SARNIX_OpenedKind(FileNameSpec(pathOf("kind3.srx"))), -1);
+    ASSERT_EQ(gAlerts.size(), 1u);
+    EXPECT_EQ(SARNIX_OpenedKind(FileNameSpec(pathOf("kind0.srx"))), 1);
+    EXPECT_EQ(SARNIX_OpenedKind(FileNameSpec(pathOf("kind2.srx"))), 0);
+}
+
+// File > Open and the command line open legacy drawings by their header:
+// one of a version too new shows the version alert and opens no window.
+TEST_F(LegacyReadTest, TheOpenerReadsLegacyDrawingsAndRefusesOneTooNewWithoutANewWindow)
+{
+    const FileTypeReader before = FILE_TypeReader(16);
+    FILE_RegisterTypeReader(16, [](FileNameSpec& spec, short) { return SARNIX_Read(spec, nullptr); });
+    FILECMD_Hooks().legacyDrawing = SARNIX_OpenedKind;
+    writeFile("open.srx", {{"Model 1", {lineRecord({0, 0, 0}, {2, 1, 0})}}});
+    Bytes tooNew = readAll(pathOf("open.srx"));
+    tooNew[7] = 7;
+    writeAll(pathOf("new.srx"), tooNew);
+    auto drawings = [] {
+        int n = 0;
+        for (short i = 0; i < gWinCount; ++i)
+            if (gWindows[i] != nullptr && gWindows[i]->Kind == kDrawingWindowKind) ++n;
+        return n;
+    };
+    const int open = drawings();
+    gAlerts.clear();
+    EXPECT_EQ(FILE_LoadCmdLineFile(folder.string(), "new.srx", 0), 0);
+    EXPECT_EQ(gAlerts.size(), 1u);
+    EXPECT_EQ(drawings(), open) << "no empty drawing for a file that was not read";
+    EXPECT_TRUE(ofType(ENT_LINE).empty());
+    EXPECT_EQ(FILE_LoadCmdLineFile(folder.string(), "open.srx", 0), 1);
+    ASSERT_NE(thelist, nullptr);
+    const std::vector<EntData*> lines = ofType(ENT_LINE);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_TRUE(near(lines[0]->GetPts(1), Pt3D(2, 1, 0)));
+    FILE_RegisterTypeReader(16, before);
+}
+
+TEST_F(LegacyReadTest, AMissingFileReadsNothingAndALongNameIsRefusedWithAnAlert)
+{
+    EXPECT_EQ(read(pathOf("missing.srx")), 0);
+    gAlerts.clear();
+    EXPECT_EQ(read(pathOf(std::string(101, 'n'))), 0);
+    EXPECT_EQ(gAlerts.size(), 1u);
+}
+
+// ---- Conversion
+
+TEST_F(LegacyReadTest, LineRecordsBecomePointsConstructionLinesAndColouredLines)
+{
+    testing_support::SettingsHome home;
+    loadShippedPatterns();
+    const gobject dotted = header(1, 0, 1), dashDot = header(1, 0, 8), stitch = header(1, 0, 12);
+    ASSERT_EQ(read(writeFile("lines.srx", {{"Model 1",
+                                            {lineRecord({1, 1, 0}, {1 + 5e-7, 1 + 5e-7, 5e-7}),
+                                             lineRecord({0, 0, 0}, {1, 0, 0}, header(6, 0)),
+                                             lineRecord({0, 0, 0}, {2, 0, 0}, header(7, 0)),
+                                             lineRecord({0, 0, 0}, {3, 0, 0}, header(200, 0)),
+                                             lineRecord({0, 0, 0}, {4, 0, 0}, header(64, 0)),
+                                             lineRecord({0, 0, 0}, {5, 0, 0}, dotted),
+                                             lineRecord({0, 0, 0}, {6, 0, 0}, dashDot),
+                                             lineRecord({0, 0, 0}, {7, 0, 0}, stitch),
+                                             lineRecord({0, 0, 0}, {8, 0, 0}, header(1, 0), int16_t(6 | kArrowAtStart), 0.45f),
+                                             lineRecord({0, 0, 0}, {9, 0, 0}, header(1, 0), int16_t(6 | kArrowAtEnd), 0.45f)}}})),
+              1);
+    const std::vector<EntData*> all = live();
+    ASSERT_EQ(all.size(), 10u);
+    EXPECT_EQ(all[0]->m_flags.type, ENT_POINT);
+    EXPECT_TRUE(near(all[0]->GetPts(0), Pt3D(1, 1, 0)));
+    EXPECT_EQ(all[1]->m_flags.type, ENT_LINE);
+    EXPECT_EQ(all[1]->m_flags.subType, 3) << "a construction line";
+    EXPECT_EQ(all[2]->m_flags.subType != 3, true);
+    EXPECT_EQ(all[2]->Color(), (RGB8{255, 255, 255}));
+    EXPECT_EQ(all[3]->Color(), (RGB8{0, 0, 0}));
+    EXPECT_EQ(all[4]->Color(), (RGB8{0, 0, 0}));
+    EXPECT_EQ(pattern(all[5]), "Dotted");
+    EXPECT_EQ(pattern(all[6]), "Dash dot");
+    EXPECT_EQ(all[7]->m_flags.pen.GetLineStyle(), 0) << "no pattern: solid";
+    EXPECT_EQ(occurrences(capture->text, "CUTTING and STITCH"), 1) << capture->text;
+    LFM_CleanUp();
+    EXPECT_FLOAT_EQ(all[2]->m_flags.pen.GetWidth(), -0.002f);
+    for (int k : {8, 9}) {
+        const kxLineFont& pen = all[size_t(k)]->m_flags.pen;
+        EXPECT_EQ(k == 8 ? pen.GetArrowStart() : pen.GetArrowEnd(), 7) << k;
+        EXPECT_EQ(k == 8 ? pen.QryShowArrowStart() : pen.QryShowArrowEnd(), 1) << k;
+        EXPECT_NEAR(pen.GetArrowLength(), 0.2, 1e-6);
+        EXPECT_NEAR(pen.GetArrowWidth(), 0.2, 1e-6);
+    }
+}
+
+TEST_F(LegacyReadTest, AGroupOfVersionThreeTransformsItsMembers)
+{
+    Writer group = [](io_buf* buf) {
+        clump r;
+        r.hdr = header(1, 0);
+        r.count = 1;
+        const double t[12] = {2, 0, 0, 1, 0, 2, 0, 0, 0, 0, 2, 0};
+        std::memcpy(r.transform, t, sizeof t);
+        r.writeMember = [](io_buf* b, int) { lineRecord({1, 1, 0}, {2, 3, 0})(b); };
+        SARNIX_WriteRecord(buf, kClassClump, &r, clumpIO);
+    };
+    ASSERT_EQ(read(writeFile("group.srx", {{"Model 1", {group}}})), 1);
+    const std::vector<EntData*> lines = ofType(ENT_LINE);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_TRUE(near(lines[0]->GetPts(0), Pt3D(3, 2, 0)));
+    EXPECT_TRUE(near(lines[0]->GetPts(1), Pt3D(5, 6, 0)));
+    EXPECT_EQ(ofType(ENT_GROUP).size(), 1u);
+}
+
+// A hatch's outlines are read after the hatch itself: they stay ordinary
+// lines and never join the group that follows.
+TEST_F(LegacyReadTest, AHatchsOutlinesStayOrdinaryLinesBeforeAGroup)
+{
+    Writer hatch = [](io_buf* buf) {
+        ioPushBufA(buf, unsigned(ioFindClass(buf, kClassHatch, 1)));
+        ioVersion(buf, kClassHatch, 3);
+        gobject h = header(1, 0);
+        gobjectIO(&h, buf);
+        long double spacing = 0.1L;
+        double six[6] = {};
+        int32_t noStyle = -1, boundaries = 1;
+        ioFormat(buf, "x 6d l i", &spacing, six, &noStyle, &boundaries);
+        lineRecord({0, 0, 0}, {1, 0, 0})(buf);
+        ioWriteBufA(buf, 1);
+    };
+    Writer group = [](io_buf* buf) {
+        clump r;
+        r.hdr = header(1, 0);
+        r.count = 1;
+        r.writeMember = [](io_buf* b, int) { lineRecord({0, 5, 0}, {1, 5, 0})(b); };
+        SARNIX_WriteRecord(buf, kClassClump, &r, clumpIO);
+    };
+    ASSERT_EQ(read(writeFile("hatch.srx", {{"Model 1", {hatch, group}}})), 1);
+    const std::vector<EntData*> lines = ofType(ENT_LINE);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0]->m_flags.ownerKind, 0) << "the outline is no member";
+    EXPECT_EQ(lines[1]->m_flags.ownerKind, 1) << "the group's own member";
+}
+
+TEST_F(LegacyReadTest, SplinesWithoutFlagsGiveALineOrACurveAndOneFlagIsSkipped)
+{
+    auto spline = [](std::vector<Pt3D> pts, int16_t order, int16_t flags) -> Writer {
+        return [=](io_buf* buf) {
+            vspline r;
+            r.hdr = header(1, 0);
+            r.order = order;
+            r.count = int32_t(pts.size());
+            r.room = r.count;
+            r.flags = flags;
+            for (const Pt3D& p : pts) {
+                r.x.push_back(p.x);
+                r.y.push_back(p.y);
+                r.z.push_back(p.z);
+            }
+            if (flags & 1) r.weights.assign(pts.size(), 1.0);
+            r.knots.assign(pts.size() + size_t(order), 0);
+            SARNIX_WriteRecord(buf, kClassSpline, &r, splineIO);
+        };
+    };
+    ASSERT_EQ(read(writeFile("splines.srx", {{"Model 1",
+                                              {spline({{0, 0, 0}, {1, 1, 0}}, 2, 0),
+                                               spline({{0, 0, 0}, {1, 1, 0}, {2, 0, 0}}, 4, 0),
+                                               spline({{0, 0, 0}, {1, 1, 0}, {2, 0, 0}, {3, 1, 0}}, 4, 1)}}})),
+              1);
+    const std::vector<EntData*> all = live();
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0]->m_flags.type, ENT_LINE);
+    EXPECT_TRUE(near(all[0]->GetPts(1), Pt3D(1, 1, 0)));
+    EXPECT_EQ(all[1]->m_flags.type, ENT_BSPLINE);
+    EXPECT_EQ(all[1]->m_flags.subType, 1);
+    EXPECT_EQ(occurrences(capture->text, "only one of its two form flags"), 1) << capture->text;
+}
+
+// A rational quadratic with both flags: the file's points carry their
+// weights, and the curve is the kernel's of the full control data.
+TEST_F(LegacyReadTest, ARationalQuadraticSplineBecomesAKernelCurveOfItsControlData)
+{
+    const double w = std::sqrt(0.5);
+    Writer quarter = [w](io_buf* buf) {
+        vspline r;
+        r.hdr = header(1, 0);
+        r.order = 3;
+        r.count = r.room = 3;
+        r.flags = 3;
+        r.x = {1, w, 0};
+        r.y = {0, w, 1};
+        r.z = {0, 0, 0};
+        r.weights = {1, w, 1};
+        r.knots = {0, 0, 0, 1, 1, 1};
+        SARNIX_WriteRecord(buf, kClassSpline, &r, splineIO);
+    };
+    ASSERT_EQ(read(writeFile("quarter.srx", {{"Model 1", {quarter}}})), 1);
+    const std::vector<EntData*> all = live();
+    ASSERT_EQ(all.size(), 1u);
+    auto* curve = dynamic_cast<CurveClass*>(all[0]);
+    ASSERT_NE(curve, nullptr) << int(all[0]->m_flags.type);
+    for (double t : {0.0, 0.25, 0.5, 0.75, 1.0}) {
+        Pt3D p, tangent;
+        ASSERT_TRUE(GEI_CurveEvalPoint(curve, t, &p, &tangent));
+        EXPECT_NEAR(std::hypot(p.x, p.y), 1.0, 1e-9) << t;
+    }
+}
+
+TEST_F(LegacyReadTest, AChainGivesALinePerSegmentAndHeaderFlagsLockAndShowPoints)
+{
+    Writer chainRecord = [](io_buf* buf) {
+        ioPushBufA(buf, unsigned(ioFindClass(buf, kClassChain, 1)));
+        gobject h = header(2, 0, 5 << 5);
+        gobjectIO(&h, buf);
+        int32_t n = 3;
+        double points[9] = {0, 0, 0, 1, 0, 0, 1, 2, 0};
+        ioFormat(buf, "i *d", &n, 9, points);
+        ioWriteBufA(buf, 1);
+    };
+    gobject flagged = header(1, 0);
+    flagged.flags = kObjLocked | kObjPointsShown;
+    ASSERT_EQ(read(writeFile("chain.srx", {{"Model 1", {chainRecord, lineRecord({0, 0, 0}, {0, 3, 0}, flagged)}}})), 1);
+    const std::vector<EntData*> lines = ofType(ENT_LINE);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_TRUE(near(lines[0]->GetPts(0), Pt3D(0, 0, 0)));
+    EXPECT_TRUE(near(lines[0]->GetPts(1), Pt3D(1, 0, 0)));
+    EXPECT_TRUE(near(lines[1]->GetPts(0), Pt3D(1, 0, 0)));
+    EXPECT_TRUE(near(lines[1]->GetPts(1), Pt3D(1, 2, 0)));
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(lines[size_t(i)]->Color(), (RGB8{255, 255, 0})) << i;
+        EXPECT_FLOAT_EQ(lines[size_t(i)]->m_flags.pen.GetWidth(), -0.032f) << i;
+    }
+    short locked = 0, shown = 0;
+    kx_Lock(lines[2], &locked);
+    kx_ShowPoints(lines[2], &shown);
+    EXPECT_EQ(locked, 1);
+    EXPECT_EQ(shown, 1);
+    kx_Lock(lines[0], &locked);
+    EXPECT_EQ(locked, 0);
+}
+
+// The writer's header from an entity: the inverse of the reading above.
+TEST_F(LegacyReadTest, AnEntitysAttributesMapBackToTheRecordHeader)
+{
+    testing_support::SettingsHome home;
+    loadShippedPatterns();
+    LineClass* l = nullptr;
+    ASSERT_EQ(kx_Line(Pt3D(0, 0, 0), Pt3D(1, 0, 0), &l), 0);
+    std::unique_ptr<EntData> owned(l);
+    kx_ltypeEntity(l, "Dash dot");
+    kx_ltwidthEntity(l, -0.016);
+    kx_colorEntity(l, RGB8{255, 0, 0});
+    kx_Lock(l, short(1));
+    gobject h;
+    sr_SetEntityAttributes(l, &h, nullptr);
+    EXPECT_EQ(h.style & 0x1F, 8);
+    EXPECT_EQ(h.style >> 5, 3);
+    EXPECT_EQ(h.colour, 1);
+    EXPECT_EQ(h.flags, kObjLocked);
+    kx_colorEntity(l, RGB8{255, 0, 255});
+    kx_ltwidthEntity(l, -0.3);
+    sr_SetEntityAttributes(l, &h, nullptr);
+    EXPECT_EQ(h.colour, 6);
+    EXPECT_EQ(h.style >> 5, 0) << "no pen of that width";
+    LFM_CleanUp();
+}
+
+// Damaged copies of a file of every converted kind: each read ends, and
+// whatever it made reaches the document whole.
+TEST_F(LegacyReadTest, DamagedFilesReadWithoutFault)
+{
+    const double identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    gLayers = {{"A", 0, 1}, {"B", 0x01020000u, 1}};
+    gSymbols = {{"Mark", {lineRecord({0, 0, 0}, {1, 0, 0})}, {}}};
+    Writer group = [](io_buf* buf) {
+        clump r;
+        r.hdr = header(1, 1);
+        r.count = 2;
+        const double t[12] = {2, 0, 0, 1, 0, 2, 0, 0, 0, 0, 2, 0};
+        std::memcpy(r.transform, t, sizeof t);
+        r.writeMember = [](io_buf* b, int i) { lineRecord({0, double(i), 0}, {1, double(i), 0}, header(3, 1))(b); };
+        SARNIX_WriteRecord(buf, kClassClump, &r, clumpIO);
+    };
+    const std::string path = writeFile("whole.srx", {{"One", {lineRecord({0, 0, 0}, {1, 1, 0}), group,
+                                                              instanceRecord("Mark", 0, identity)}},
+                                                     {"Two", {lineRecord({0, 0, 0}, {0, 1, 0}, header(6, 0))}}});
+    const Bytes whole = readAll(path);
+    uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return seed >> 8;
+    };
+    for (int copy = 0; copy < 300; ++copy) {
+        Bytes damaged = whole;
+        const int flips = 1 + int(next() % 4);
+        for (int f = 0; f < flips; ++f) damaged[64 + next() % (damaged.size() - 64)] = uint8_t(next());
+        if (copy % 7 == 0) damaged.resize(64 + next() % (damaged.size() - 64));
+        writeAll(pathOf("damaged.srx"), damaged);
+        const size_t before = live().size();
+        read(pathOf("damaged.srx"));
+        ASSERT_GE(live().size(), before) << copy;
+    }
+}
+
+// A spline record of two pieces whose first gives nothing: the second is
+// converted under the first's header.
+TEST_F(LegacyReadTest, ASplineThatGivesNothingFallsBackToItsSecondPiece)
+{
+    Writer twoPieces = [](io_buf* buf) {
+        auto piece = [](std::vector<Pt3D> pts, uint8_t colour) {
+            auto s = std::make_unique<vspline>();
+            s->hdr = header(colour, 0);
+            s->order = 4;
+            s->count = s->room = int32_t(pts.size());
+            s->flags = 0;
+            for (const Pt3D& p : pts) {
+                s->x.push_back(p.x);
+                s->y.push_back(p.y);
+                s->z.push_back(p.z);
+            }
+            s->knots.assign(pts.size() + 4, 0);
+            return s;
+        };
+        std::unique_ptr<vspline> first = piece({{0, 0, 0}, {1, 0, 0}}, 1);
+        first->next = piece({{0, 0, 0}, {1, 1, 0}, {2, 1, 0}, {3, 0, 0}}, 3);
+        SARNIX_WriteRecord(buf, kClassSpline, first.get(), splineIO);
+    };
+    ASSERT_EQ(read(writeFile("pieces.srx", {{"Model 1", {twoPieces}}})), 1);
+    const std::vector<EntData*> all = live();
+    ASSERT_EQ(all.size(), 1u);
+    EXPECT_EQ(all[0]->m_flags.type, ENT_BSPLINE);
+    EXPECT_EQ(all[0]->m_flags.subType, 3);
+    EXPECT_EQ(all[0]->Color(), (RGB8{255, 0, 0})) << "the first piece's header";
+}
+
+TEST_F(LegacyReadTest, KnotVectorsAreBroughtToEndAtOneExactly)
+{
+    std::vector<double> knots = {0, 0, 0, 0, 5, 10, 10, 10, 10};
+    NormalizeKnots(knots.data(), int(knots.size()));
+    EXPECT_EQ(knots, (std::vector<double>{0, 0, 0, 0, 0.5, 1, 1, 1, 1}));
+    EXPECT_EQ(knots.back(), 1.0);
+}
+
+TEST_F(LegacyReadTest, FullCircleArcsAndNearlyRightEllipsesTakeTheirKinds)
+{
+    auto arcRecord = [](unsigned short classId) -> Writer {
+        return [=](io_buf* buf) {
+            arc r;
+            r.hdr = header(1, 0);
+            const double c[3] = {0, 0, 0}, s[3] = {1, 0, 0}, e[3] = {1, 0, 0}, q[3] = {0, 1, 0}, f[3] = {-1, 0, 0};
+            std::memcpy(r.centre, c, sizeof c);
+            std::memcpy(r.start, s, sizeof s);
+            std::memcpy(r.end, e, sizeof e);
+            std::memcpy(r.third, q, sizeof q);
+            std::memcpy(r.fifth, classId == kClassArc3Pt ? q : f, sizeof f);
+            r.flags = kArcClockwise;
+            SARNIX_WriteRecord(buf, classId, &r, classId == kClassArc ? arcIO : arc3PtIO);
+        };
+    };
+    Writer skewed = [](io_buf* buf) {
+        ellipse r;
+        r.hdr = header(1, 0);
+        const double a = 89.99 * std::numbers::pi / 180;
+        const double m[9] = {2, std::cos(a), 0, 0, std::sin(a), 0, 0, 0, 0};
+        std::memcpy(r.matrix, m, sizeof m);
+        r.angles[1] = 2 * std::numbers::pi;
+        SARNIX_WriteRecord(buf, kClassEllipse, &r, ellipseIO);
+    };
+    auto right = [](int16_t centred) -> Writer {
+        return [=](io_buf* buf) {
+            ellipse r;
+            r.hdr = header(1, 0);
+            const double m[9] = {2, 0, 5, 0, 1, 5, 0, 0, 0};
+            std::memcpy(r.matrix, m, sizeof m);
+            r.angles[1] = std::numbers::pi;
+            r.flags = centred;
+            SARNIX_WriteRecord(buf, kClassEllipse, &r, ellipseIO);
+        };
+    };
+    Writer collapsed = [](io_buf* buf) {
+        arc r;
+        r.hdr = header(1, 0);
+        r.centre[0] = r.start[0] = r.end[0] = 4;
+        r.third[1] = 1;
+        SARNIX_WriteRecord(buf, kClassArc, &r, arcIO);
+    };
+    ASSERT_EQ(read(writeFile("arcs.srx", {{"Model 1", {arcRecord(kClassArc), arcRecord(kClassArc3Pt), skewed, right(0),
+                                                       right(1), collapsed}}})),
+              1);
+    const std::vector<EntData*> circles = ofType(ENT_CIRCLE);
+    ASSERT_EQ(circles.size(), 2u);
+    EXPECT_EQ(circles[0]->m_flags.subType, 2);
+    EXPECT_EQ(circles[1]->m_flags.subType, 3);
+    const std::vector<EntData*> ellipses = ofType(ENT_ELLIPSE);
+    ASSERT_EQ(ellipses.size(), 3u);
+    EXPECT_EQ(ellipses[0]->m_flags.subType, 4);
+    // Perpendicular axes: from two corners, or from the centre when bit 0
+    // of the options is set.
+    EXPECT_EQ(ellipses[1]->m_flags.subType, 1);
+    EXPECT_EQ(ellipses[2]->m_flags.subType, 6);
+    EXPECT_TRUE(near(ellipses[1]->GetPts(0), Pt3D(3, 4, 0)));
+    EXPECT_TRUE(near(ellipses[2]->GetPts(0), Pt3D(5, 5, 0)));
+    // An arc of no radius is a point at its centre.
+    const std::vector<EntData*> points = ofType(ENT_POINT);
+    ASSERT_EQ(points.size(), 1u);
+    EXPECT_TRUE(near(points[0]->GetPts(0), Pt3D(4, 0, 0)));
+}
+
+}  // namespace
