@@ -8,6 +8,8 @@
 #include <cstring>
 #include <unordered_set>
 
+#include <sys/stat.h>
+
 #include "base/file_name_spec.h"
 #include "base/globals.h"
 #include "base/international_strings.h"
@@ -217,6 +219,14 @@ short SARNIX_IsS3DFile(const char* path, short* status)
 {
     short none = 0;
     short& s = status != nullptr ? *status : none;
+    // Only a plain file can be a drawing: opening a named pipe to read its
+    // header would wait for a writer, and the opener has its own word for
+    // folders, pipes and devices.
+    struct stat info;
+    if (path != nullptr && ::stat(path, &info) == 0 && !S_ISREG(info.st_mode)) {
+        s = kSarnixFileNotLegacy;
+        return 0;
+    }
     std::FILE* f = path != nullptr ? std::fopen(path, "rb") : nullptr;
     if (f == nullptr) {
         s = kSarnixFileUnopened;

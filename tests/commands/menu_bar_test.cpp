@@ -452,7 +452,7 @@ TEST_F(MenuBarTest, PasteFromTessoranFollowsTheUsersOwnExchangeBuffer)
     ::setenv("XDG_DATA_HOME", (home / "user").c_str(), 1);
     ::setenv("XDG_DATA_DIRS", system.c_str(), 1);
 
-    // The item waits for the 2D exchange filter; its probe follows the buffer.
+    // The item's probe follows the buffer.
     const MenuRow* pasteBuffer = rowOf(130, 9);
     ASSERT_NE(pasteBuffer, nullptr);
     ASSERT_NE(pasteBuffer->enabledWhen, nullptr);
@@ -461,7 +461,7 @@ TEST_F(MenuBarTest, PasteFromTessoranFollowsTheUsersOwnExchangeBuffer)
     std::ofstream(home / "user" / "Tovrel-Sarnix" / "bufferio.qk6") << "buffer";
     EXPECT_TRUE(pasteBuffer->enabledWhen());
     build(qozEdition::Kestro);
-    EXPECT_FALSE(menuBar->Menu()->FindItem(cmd(130, 9))->IsEnabled()) << "no exchange filter yet";
+    EXPECT_TRUE(menuBar->Menu()->FindItem(cmd(130, 9))->IsEnabled()) << "a buffer to paste";
 
     oldData != nullptr ? ::setenv("XDG_DATA_HOME", savedData.c_str(), 1) : ::unsetenv("XDG_DATA_HOME");
     oldDirs != nullptr ? ::setenv("XDG_DATA_DIRS", savedDirs.c_str(), 1) : ::unsetenv("XDG_DATA_DIRS");

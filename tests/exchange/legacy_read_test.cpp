@@ -10,6 +10,8 @@
 #include <functional>
 #include <numbers>
 
+#include <sys/stat.h>
+
 #include "annotation/symbol.h"
 #include "base/prefs.h"
 #include "base/units.h"
@@ -669,6 +671,12 @@ TEST_F(LegacyReadTest, TheFileKindTestGivesEveryStatusAndOneVersionLimit)
     short status = -1;
     EXPECT_EQ(SARNIX_IsS3DFile(pathOf("missing.srx").c_str(), &status), 0);
     EXPECT_EQ(status, 1);
+    // A named pipe is no drawing and is not opened: reading its header would
+    // wait for a writer.
+    const std::string pipe = pathOf("pipe.srx");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    EXPECT_EQ(SARNIX_IsS3DFile(pipe.c_str(), &status), 0);
+    EXPECT_EQ(status, 3);
     // File > Open refuses the version-7 file with the version alert.
     gAlerts.clear();
     EXPECT_EQ(SARNIX_OpenedKind(FileNameSpec(pathOf("kind3.srx"))), -1);
