@@ -190,6 +190,34 @@ public:
     // with it.
     void _Wire();
 
+    // Placement on the face (decal_placement.cpp). The normal runs from the
+    // wrap centre to the location; the wrap radius is their distance.
+    Pt3D Normal() const;
+    Pt3D GetLocation() const;
+    Pt3D GetWrapCenter() const;
+    double GetWrapRadius() const;
+    // Moves the wrap centre to r behind the location; a decal without points
+    // keeps r for its placement. 0 for r of 0.0001 or less.
+    short SetWrapRadius(double r);
+    // The decal axes across a normal, turned by the rotation (by 90 degrees
+    // less for a cylindrical wrap).
+    short _CalcXYAxis(const Pt3D& normal, Pt3D& x, Pt3D& y) const;
+    // Places the decal at a face point with the face's curvatures there,
+    // choosing the wrap from them when the auto-wrap flag is set or r is 0.
+    short Regen(const Pt3D& point, Pt3D& normal, double k1, double k2, double r);
+    // Places the decal again from its face id and face parameters on its
+    // display parent; a face that cannot be evaluated keeps the decal where
+    // it is and gives 0.
+    short Regen() override;
+    // The texture space and the crop range from the location and centre.
+    short _SetShaderData(Pt3D origin, Pt3D centre);
+    // The body the decal is evaluated on, and the entity a copy is linked
+    // below (the solid's history container, made when needed).
+    EntData* _GetDisplayParent(EntData** out = nullptr) const;
+    EntData* _GetContainerParent(EntData** out = nullptr) const;
+    // The first body the decal hangs below.
+    EntData* _GetParent() const;
+
     // The default size by the document's unit, in model length.
     static double _DefWdHt();
     // A bare name's full path in the texture folder (the name itself when it
@@ -207,6 +235,8 @@ private:
 
     DecalData m_data;
     double m_maskFactor = 1.0;
+    // The wrap radius given before the decal has points.
+    double m_pendingRadius = 1.0;
     // Declared in the order of creation; destroyed the other way round.
     qozShaderColor m_outer;
     qozShaderTxSpace m_txSpace;
