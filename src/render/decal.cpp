@@ -180,8 +180,8 @@ unsigned short DECAL_CropModeStrToId(const char* name) { return idOf(_CropModeTe
 qozRenderDecal::qozRenderDecal(const char* specFile) : m_outer("decal"), m_inner("decal")
 {
     _InitData();
-    // Reading a decal spec file comes with the decal's storage.
-    (void)specFile;
+    // A failed read keeps the defaults and the parts read before it.
+    if (specFile != nullptr) ReadSpecFile(specFile);
 }
 
 qozRenderDecal::qozRenderDecal(const qozRenderDecal& other)

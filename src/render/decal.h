@@ -12,6 +12,7 @@
 
 #include "base/draw_records.h"
 #include "entities/core/entity.h"
+#include "entities/core/read_checks.h"
 #include "render/role_shaders.h"
 
 // One row of a mode table: the id, the name, the shader prototype (null for
@@ -88,6 +89,8 @@ struct DecalFacePlace {
     double u = 0.0;
     double v = 0.0;
 };
+
+class IniFile;
 
 class qozRenderDecal : public EntData {
 public:
@@ -189,6 +192,21 @@ public:
     // that changed the texture space call it so that both decal shaders map
     // with it.
     void _Wire();
+
+    // Storage (decal_storage.cpp): the spec file of the decal library and
+    // the document record (version 1 at file level 8 and below, else 2).
+    short ReadSpecFile(const char* path);
+    // Writes every part the reader reads; 0 when the file cannot be written.
+    short WriteSpecFile(const char* path, const char* category, const char* name);
+    short _ReadCropSpec(IniFile& ini);
+    short _ReadWrapSpec(IniFile& ini);
+    short _ReadMaskSpec(IniFile& ini);
+    short _ReadLogoSpec(IniFile& ini);
+    short Write(FileStream file, char kind, short fileLevel);
+    // 101 read; 100 passed over (a newer version); 102 damaged.
+    short Read(FileStream file, char kind, const ENT_SizedBlock& block);
+    short WriteOther(FileStream file, char kind, short fileLevel) override;
+    short ReadOther(FileStream file, char kind) override;
 
     // Placement on the face (decal_placement.cpp). The normal runs from the
     // wrap centre to the location; the wrap radius is their distance.

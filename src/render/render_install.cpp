@@ -3,6 +3,7 @@
 
 #include "base/prefs.h"
 #include "document/document_file.h"
+#include "render/decal.h"
 #include "render/texture_check.h"
 
 void RENDER_InstallHooks()
@@ -12,4 +13,6 @@ void RENDER_InstallHooks()
         return CheckTextureFileExist(name != nullptr ? name : "", folder);
     };
     DOC_Hooks().readEnded = TEXTURE_DocumentReadEnded;
+    // Decals are read as decals, no longer as generic entities.
+    DECAL_InstallKind();
 }
