@@ -113,6 +113,9 @@ class DecalStorage : public ShaderModeTest {
 protected:
     void SetUp() override
     {
+        // The text form's nesting depth is process-wide: a record read
+        // that an earlier test left unfinished must not shift this one's.
+        ASC_ResetDepth();
         asked = 0;
         TEXTURE_ResetCheck();
         TEXTURE_CheckHooks().answer = [](const char*) -> short {
