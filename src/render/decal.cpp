@@ -583,8 +583,6 @@ short qozRenderDecal::ExtractMaskFromFile(const char* file, double factor)
 
 // --- Entity operations ----------------------------------------------------------------
 
-EntData* qozRenderDecal::Copy(const Matrix4&) { return new (std::nothrow) qozRenderDecal(*this); }
-
 void qozRenderDecal::Undo(UndoActionType action, UndoFlagType flag)
 {
     if (!(0 < action && action < 16)) {

@@ -104,7 +104,26 @@ public:
     ~qozRenderDecal() override;
 
     void Undo(UndoActionType action, UndoFlagType flag) override;
+    // Display, picking and transforms (decal_display.cpp).
+    void CalcDisplayPts(short flags, double value) override;
+    void CalcExtents(short how) override;
+    void GetExtents(short kind, Pt3D* min, Pt3D* max) override;
+    void Modify(short mode, Matrix4 m, Pt3D* pick) override;
+    short EntSelect(const SelectStruct& settings, double* pick, SelectInfoStruct* info) override;
+    void Draw(short mode) override;
+    // A transformed copy hung below the same body; a copy made into the
+    // clipboard hangs below nothing (the paste links the pasted set).
     EntData* Copy(const Matrix4& m) override;
+    // The outline into `points` (at most 40); its point count.
+    short _CalcWrapPts(Pt3D* points, Pt3D x, Pt3D y) const;
+    // Outline and the three axis lines of `size` (0 or less: the larger of
+    // width and height); the point count, 0 without points.
+    short _CalcDrawPts(Pt3D* points, double size) const;
+    // Turns the decal rotation with a transform that rotates.
+    void ApplyRotation(const Matrix4& m);
+    // The points the base operations count: the wrap centre only with show
+    // points on and the normal not locked.
+    long CountedPoints() const;
     using EntData::Copy;
     char* GetSubName(char* buffer, short length, short withId) override;
     RGB8 Color() const override;
