@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "base/app_folders.h"
+#include "base/file_system.h"
 #include "base/fileio.h"
 #include "base/ini_file.h"
 #include "entities/core/test_stream.h"
@@ -315,5 +317,49 @@ TEST_P(DecalStorage, DamagedAndShortRecordsAreRefusedWithoutCrashing)
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, DecalStorage, testing::Values(Mode::Library, Mode::Emulated), modeName);
+
+} // namespace
+
+namespace {
+
+// The decal library's own spec files, read from the shipped installation.
+TEST(ShippedDecals, TheLibrarysDecalsReadWithTheirPicturesFound)
+{
+    render_testing::ShaderModes modes(Mode::Library);
+    testing_support::TempHome home;
+    SYS_SetAppPath(KESTRO_RESOURCES "/");
+    FILE_ResetFolderState();
+    TEXTURE_ResetCheck();
+    static int asked = 0;
+    TEXTURE_CheckHooks().answer = [](const char*) -> short {
+        ++asked;
+        return 92;
+    };
+    const std::string decals = KESTRO_RESOURCES "/PhotoRender/Decals/";
+    qozRenderDecal logo;
+    ASSERT_EQ(logo.ReadSpecFile((decals + "KestroLogo.kxd").c_str()), 1);
+    EXPECT_EQ(logo.GetMaskMode(), DECAL_MASK_STENCIL);
+    EXPECT_EQ(logo.GetLogoMode(), DECAL_LOGO_IMAGE);
+    EXPECT_EQ(logo.Data().autoWrap, 1);
+    char path[256] = "";
+    logo.MaskShader().GetArg("file name", path, sizeof path);
+    EXPECT_TRUE(fs::exists(path)) << path;
+    logo.LogoShader().GetArg("file name", path, sizeof path);
+    EXPECT_TRUE(fs::exists(path)) << path;
+    EXPECT_EQ(asked, 0) << "both pictures are in the texture folder";
+    qozRenderDecal band;
+    ASSERT_EQ(band.ReadSpecFile((decals + "RedBand.kxd").c_str()), 1);
+    EXPECT_EQ(band.GetWrapMode(), DECAL_WRAP_CYLINDRICAL);
+    EXPECT_EQ(band.Data().autoWrap, 0);
+    EXPECT_EQ(band.GetWrapRadius(), 5.0);
+    EXPECT_NEAR(band.GetMaskFactor(), 0.9, 1e-9);
+    const RGB8 red = band.GetLogoAsColor();
+    EXPECT_EQ(red.red, 200);
+    EXPECT_EQ(red.green, 30);
+    EXPECT_EQ(band.GetWidth(), 4.0);
+    TEXTURE_CheckHooks().answer = nullptr;
+    SYS_SetAppPath();
+    FILE_ResetFolderState();
+}
 
 } // namespace
