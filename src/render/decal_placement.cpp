@@ -15,6 +15,7 @@
 #include "entities/solids/feature_history.h"
 #include "entities/solids/solid.h"
 #include "entities/solids/solid_regen.h"
+#include "input/snap_points.h"
 #include "kernel/kernel.h"
 #include "render/decal.h"
 
@@ -122,6 +123,7 @@ short qozRenderDecal::Regen(const Pt3D& point, Pt3D& normal, double k1, double k
     CalcDisplayPts(0, 0.0);
     CalcExtents(17);
     _SetShaderData(points[0], points[1]);
+    SNAP_UpdateEntity(this);
     LINK_SetRegenDue(0, this);
     m_flags.SetRegenDue(0);
     return 1;
