@@ -199,8 +199,11 @@ void qozRenderDecal::Draw(short mode)
     RND_SetWireDepth(0, renderMode(), nullptr, true);
     EntData::Draw(mode);
     if (count == 2) {
+        // The line from the location to the wrap centre, in the default pen,
+        // through the same slot as the base drawing's lines.
         Pt3D line[2] = {m_defPts[0], m_defPts[1]};
-        DSP_DrawLine(2, line, nullptr, 2);
+        if (ENT_Hooks().drawLine != nullptr) ENT_Hooks().drawLine(2, line, nullptr, 2);
+        else DSP_DrawLine(2, line, nullptr, 2);
     }
     RND_SetWireDepth(1, renderMode(), nullptr, true);
 }

@@ -292,3 +292,43 @@ TEST_F(DecalDisplay, ARotationOfTheSolidAndItsSelectedDecalTurnsTheDecalOnce)
 }
 
 } // namespace
+
+namespace {
+
+std::vector<std::vector<Pt3D>>& drawnLines()
+{
+    static std::vector<std::vector<Pt3D>> lines;
+    return lines;
+}
+
+TEST_F(DecalDisplay, DrawingShowsTheOutlineTheAxesAndWithShowPointsTheLineToTheCentre)
+{
+    const EntHooks saved = ENT_Hooks();
+    ENT_Hooks().drawLine = [](long n, Pt3D* points, kxLineFont*, short) {
+        drawnLines().emplace_back(points, points + n);
+    };
+    struct Case {
+        bool showPoints;
+        short lockNormal;
+        size_t lines;
+    };
+    for (const Case c : {Case{false, 0, 7}, Case{true, 1, 7}, Case{true, 0, 8}}) {
+        SCOPED_TRACE(testing::Message() << c.showPoints << " " << c.lockNormal);
+        qozRenderDecal& d = placed(DECAL_WRAP_PLANAR, 2, 1, Pt3D(0, 0, 0), 3);
+        d.m_flags.displayFlags = c.showPoints ? DISPLAY_ShowPoints : 0;
+        d.Data().lockNormal = c.lockNormal;
+        drawnLines().clear();
+        d.Draw(0);
+        ASSERT_EQ(drawnLines().size(), c.lines);
+        expectNear(drawnLines()[0][0], Pt3D(-1, 0.5, 0));
+        expectNear(drawnLines()[0][1], Pt3D(1, 0.5, 0));
+        if (c.lines == 8) {
+            expectNear(drawnLines().back()[0], Pt3D(0, 0, 0));
+            expectNear(drawnLines().back()[1], Pt3D(0, 0, -3));
+        }
+        EXPECT_EQ(d.GetNumDefPts(), 2) << "the points come back after drawing";
+    }
+    ENT_Hooks() = saved;
+}
+
+} // namespace
