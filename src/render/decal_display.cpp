@@ -300,8 +300,11 @@ EntData* qozRenderDecal::Copy(const Matrix4& m)
 {
     auto* copy = new (std::nothrow) qozRenderDecal(*this);
     if (copy == nullptr) return nullptr;
-    const bool intoClipboard = ENT_State().clipboard != nullptr && ENT_State().clipboard.get() == thelist;
-    if (!intoClipboard) {
+    // Into the clipboard, or out of it, the copied set makes the link: the
+    // clipboard's copy of the body is not this decal's to name.
+    const EntListClass* clip = ENT_State().clipboard.get();
+    const bool clipboard = clip != nullptr && (clip == thelist || clip->Contains(this));
+    if (!clipboard) {
         if (EntData* container = _GetContainerParent()) LINK_AddPCLink(container, copy, LINK_RENDER_DECAL, 0, 1);
     }
     copy->Modify(2, m, nullptr);

@@ -92,3 +92,56 @@ TEST_F(DecalLinks, APlacedDecalSnapsAtItsLocationAndWithShowPointsAtItsWrapCentr
 }
 
 } // namespace
+
+#include "tools/entities/clipboard.h"
+
+namespace {
+
+std::vector<EntData*> ofType(EntListClass& list, EntType type)
+{
+    std::vector<EntData*> out;
+    for (EntListElement* el = list.GetFirst(); el != nullptr; el = el->Next())
+        if (el->Data()->m_flags.type == type && !el->Data()->m_flags.deleted) out.push_back(el->Data());
+    return out;
+}
+
+TEST_F(DecalLinks, ACopiedSolidAndDecalArePastedWithTheDecalOnThePastedSolid)
+{
+    SolidClass* base = box(Pt3D(0, 0, 0), 2);
+    qozRenderDecal* decal = onTop(base);
+    const Pt3D location = decal->GetLocation();
+    for (EntData* e : {static_cast<EntData*>(base), static_cast<EntData*>(decal)}) {
+        e->m_flags.selected = 1;
+        e->m_flags.displayed = 1;
+    }
+    ENTLIST_Copy(0);
+    EntListClass& clip = *ENT_State().clipboard;
+    ASSERT_EQ(ofType(clip, ENT_RENDER_DECAL).size(), 1u);
+    ASSERT_EQ(ofType(clip, ENT_SOLID).size(), 1u);
+    EntData* clipDecal = ofType(clip, ENT_RENDER_DECAL)[0];
+    EntData* clipSolid = ofType(clip, ENT_SOLID)[0];
+    // Within the clipboard, both ways; nothing of the document names it.
+    EXPECT_EQ(LINK_FirstPartnerOfKind(clipDecal, LINK_DIR_PARENT, LINK_RENDER_DECAL), clipSolid);
+    EXPECT_EQ(LINK_CountLinks(clipSolid, LINK_DIR_CHILD, LINK_RENDER_DECAL), 1);
+    EXPECT_EQ(LINK_CountLinks(base, LINK_DIR_CHILD, LINK_RENDER_DECAL), 1) << "the document's block lists its own decal only";
+    for (EntData* e : {static_cast<EntData*>(base), static_cast<EntData*>(decal)}) e->m_flags.selected = 0;
+
+    ENTLIST_Paste(1);
+    const std::vector<EntData*> decals = ofType(doc, ENT_RENDER_DECAL), solids = ofType(doc, ENT_SOLID);
+    ASSERT_EQ(decals.size(), 2u);
+    auto* pasted = dynamic_cast<qozRenderDecal*>(decals[0] == decal ? decals[1] : decals[0]);
+    ASSERT_NE(pasted, nullptr);
+    EntData* pastedBody = LINK_FirstPartnerOfKind(pasted, LINK_DIR_PARENT, LINK_RENDER_DECAL);
+    ASSERT_NE(pastedBody, nullptr) << "the pasted decal hangs on a body";
+    EXPECT_NE(pastedBody, base);
+    EXPECT_NE(pastedBody, clipSolid);
+    EXPECT_TRUE(doc.Contains(pastedBody));
+    EXPECT_EQ(pasted->Regen(), 1) << "placed on the pasted block's face";
+    EXPECT_LT(V3Dist2Pts(pasted->GetLocation(), location), 1e-9);
+    // The first document's decal is unchanged.
+    EXPECT_EQ(LINK_FirstPartnerOfKind(decal, LINK_DIR_PARENT, LINK_RENDER_DECAL), base);
+    EXPECT_LT(V3Dist2Pts(decal->GetLocation(), location), 1e-12);
+    clip.FreeList(1);
+}
+
+} // namespace
