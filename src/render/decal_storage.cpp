@@ -187,8 +187,11 @@ short qozRenderDecal::WriteSpecFile(const char* path, const char* category, cons
     }
 
     // Mask.
+    // A decal without mask is one whose mask lets everything through: the
+    // spec file has no form for none, and an empty mode would not read.
     const char* mask = DECAL_MaskModeIdToStr(m_data.maskMode);
-    ini.PutStr("Decal", "MaskMode", mask != nullptr ? mask : empty);
+    ini.PutStr("Decal", "MaskMode", mask != nullptr ? mask : "Factor");
+    if (mask == nullptr) ini.PutDFLOAT(s.mask.c_str(), "Factor.Opaqueness", 1.0);
     if (m_data.maskMode == DECAL_MASK_SHADER) {
         m_mask.StoreShaderArgsIni(ini, s.mask.c_str());
         ini.PutStr(s.mask.c_str(), "Type", m_mask.GetTypeName(type, sizeof type) ? type : empty);

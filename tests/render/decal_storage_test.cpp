@@ -186,6 +186,17 @@ TEST_P(DecalStorage, EveryCombinationComesBackFromASpecFile)
         expectSame(written, read, false);
         EXPECT_EQ(read.Data().autoWrap, m.wrap == DECAL_WRAP_PLANAR ? 1 : 0);
     }
+    // A decal without crop, mask or logo reads back as one whose parts let
+    // everything through.
+    fs::remove(path);
+    qozRenderDecal plain;
+    ASSERT_EQ(plain.WriteSpecFile(path.c_str(), "Labels", "Plain"), 1);
+    qozRenderDecal back;
+    EXPECT_EQ(back.ReadSpecFile(path.c_str()), 1);
+    EXPECT_EQ(back.GetMaskMode(), DECAL_MASK_FACTOR);
+    EXPECT_EQ(back.GetMaskFactor(), 1.0);
+    EXPECT_EQ(back.GetCropMode(), DECAL_CROP_TILE);
+    EXPECT_EQ(back.GetLogoMode(), DECAL_LOGO_COLOR);
     IniFile ini(path, false);
     char text[64] = "";
     ini.GetStr("Info", "Category", "", text, sizeof text);
