@@ -1,10 +1,13 @@
 // Decals through the running program: a journal opens a saved drawing of a
 // block with a decal on its top face (written by the helper through the
-// decal's own functions), selects both from the Edit menu, copies and
-// pastes them, undoes what the case says, saves and quits; the saved
-// document is then read back entity by entity.
+// decal's own functions), selects both from the Edit menu, rotates them with
+// the transform palette or copies and pastes them, undoes what the case
+// says, saves and quits; the saved document is then read back entity by
+// entity.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -13,6 +16,7 @@
 #include <vector>
 
 #include "app/app_program.h"
+#include "../../tools/curves/e2e/tool_journal_support.h"
 
 using app_testing::AppJournalEvent;
 using app_testing::AppRun;
@@ -113,4 +117,51 @@ TEST(DecalJournal, ACopiedAndPastedDecalSitsOnThePastedBlockAndUndoTakesBothBack
         EXPECT_EQ(onBody.size(), c.decals);
         EXPECT_EQ(ofType(after, "4 ").size(), ofType(before, "4 ").size() * c.decals);
     }
+}
+
+namespace {
+
+// The decal's location and rotation in its dump line.
+struct DumpedDecal {
+    double x = 0, y = 0, z = 0, rotation = 0;
+};
+DumpedDecal decalOf(const std::string& line)
+{
+    DumpedDecal d;
+    std::sscanf(line.c_str(), "36 %*d (%lf %lf %lf)", &d.x, &d.y, &d.z);
+    const auto at = line.find(" rotation ");
+    if (at != std::string::npos) d.rotation = std::stod(line.substr(at + 10));
+    return d;
+}
+
+} // namespace
+
+TEST(DecalJournal, RotatingTheBlockWithItsDecalSelectedTurnsTheDecalOnce)
+{
+    using namespace tool_journal;
+    AppUser user;
+    const AppDrawingLayout l = toolJournalLayout(user);
+    ASSERT_GE(l.items.size(), 3u);
+    constexpr int kTransformsItem = 12;
+    const auto [h, v] = toolJournalItem(l, kTransformsItem);
+    // The centre, then a point to its right, then one above it: a quarter turn.
+    std::string clicks = AppJournalEvent(0, 0, kJournalButtonUp, l.left + 80, l.top + 80) +
+                         AppJournalEvent(0, 0, kJournalButtonUp, l.left + 100, l.top + 100);
+    for (const auto& [x, y] : {std::pair<long, long>{100, 100}, {160, 100}, {100, 40}})
+        clicks += AppClickAt(l.left + x, l.top + y);
+    const std::string dump = toolJournalPlay(user, menuChoice(130, 11) + toolJournalSubPaletteChoice(h, v, 1) + clicks,
+                                             "RotateDecal", "write-decal-block");
+    const std::vector<std::string> decals = ofType(linesOf(dump), "36 ");
+    ASSERT_EQ(decals.size(), 1u) << dump;
+    const DumpedDecal d = decalOf(decals[0]);
+    EXPECT_NEAR(std::fabs(d.rotation), 90.0, 1e-6) << "turned once, not twice\n" << decals[0];
+    EXPECT_GE(bodyOf(decals[0]), 0) << "still on its block";
+    // The location (0, 0, 2) turned a quarter about the clicked centre.
+    const auto c = l.model(100, 100);
+    const double x = -c.first, y = -c.second;
+    const double ax = c.first - y, ay = c.second + x, bx = c.first + y, by = c.second - x;
+    const bool either = (std::fabs(d.x - ax) < 1e-6 && std::fabs(d.y - ay) < 1e-6) ||
+                        (std::fabs(d.x - bx) < 1e-6 && std::fabs(d.y - by) < 1e-6);
+    EXPECT_TRUE(either) << decals[0] << "\ncentre " << c.first << " " << c.second;
+    EXPECT_NEAR(d.z, 2.0, 1e-9);
 }
