@@ -121,6 +121,9 @@ public:
     short LoadFromFile(const std::string& name);
     short SaveToFile(const std::string& name);
     short SaveToFile(const std::string& name, short type, long& w, long& h);
+    // The same as SaveToFile(name), JPEG files at their highest quality and
+    // without colour subsampling when `bestQuality` (files that are read again as textures).
+    short SaveToFile(const std::string& name, bool bestQuality);
     static short Convert(const std::string& src, const std::string& dst);
     short LoadBmpFile(const char* path);
     short ReadRGBdataFromTXTfile(const char* name, const char* path);

@@ -122,11 +122,11 @@ Bitmap forSaving(FIBITMAP* b, short format)
     }
 }
 
-bool saveBitmap(FIBITMAP* b, short format, const std::string& name)
+bool saveBitmap(FIBITMAP* b, short format, const std::string& name, int flags = 0)
 {
     if (b == nullptr) return false;
     Bitmap out = forSaving(b, format);
-    return out && FreeImage_Save(static_cast<FREE_IMAGE_FORMAT>(format), out.get(), name.c_str(), 0) != 0;
+    return out && FreeImage_Save(static_cast<FREE_IMAGE_FORMAT>(format), out.get(), name.c_str(), flags) != 0;
 }
 
 // A display image whose row i is pixel-buffer row height - 1 - i, opaque.
@@ -388,6 +388,14 @@ short PictClass::SaveToFile(const std::string& name)
     }
     Bitmap b(static_cast<FIBITMAP*>(PictToFreeImage()));
     return saveBitmap(b.get(), format, name) ? 1 : 0;
+}
+
+short PictClass::SaveToFile(const std::string& name, bool bestQuality)
+{
+    const short format = GetFormatFromFileName(name);
+    if (!bestQuality || format != FIF_JPEG) return SaveToFile(name);
+    Bitmap b(static_cast<FIBITMAP*>(PictToFreeImage()));
+    return saveBitmap(b.get(), format, name, JPEG_QUALITYSUPERB | JPEG_SUBSAMPLING_444) ? 1 : 0;
 }
 
 short PictClass::SaveToFile(const std::string& name, short type, long& w, long& h)

@@ -128,6 +128,7 @@
 #include "input/input_install.h"
 #include "input/pick_object_dialog.h"
 #include "input/select_mask_dialog.h"
+#include "render/render_install.h"
 #include "kernel/kernel.h"
 #include "preferences/prefs_dialog.h"
 #include "platform/dialog_routing.h"
@@ -828,6 +829,9 @@ void APP_InstallAll()
 
     // The exchange filters: File > Import and File > Export.
     EXCHANGE_InstallHooks();
+
+    // Decals and the render folder's checks of document reads.
+    RENDER_InstallHooks();
 
     // Sketches, constraints and equation variables.
     SKETCH_InstallHooks();

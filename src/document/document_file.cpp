@@ -652,6 +652,9 @@ bool FILEIO_readdatabase(FileNameSpec& spec, char kind, FileFlags& flags, double
         RepaintsHeld() { if (globals != nullptr) globals->repaintEnabled = 0; }
         ~RepaintsHeld() { if (globals != nullptr) globals->repaintEnabled = 1; }
     } repaintsHeld;
+    struct ReadEnds {
+        ~ReadEnds() { if (DOC_Hooks().readEnded != nullptr) DOC_Hooks().readEnded(); }
+    } readEnds;
     auto close = [&] {
         if (file != nullptr) std::fclose(file);
         if (kind == 1) ASC_ResetDepth();

@@ -49,6 +49,9 @@ struct DocumentHooks {
     // An edition without associativity: the drawing views that have content
     // are replaced by it, before the document's links are removed.
     void (*flattenViews)() = nullptr;
+    // A document read has ended, read or refused: what its records asked
+    // the user about is forgotten (the missing texture check).
+    void (*readEnded)() = nullptr;
 };
 DocumentHooks& DOC_Hooks();
 

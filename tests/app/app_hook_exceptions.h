@@ -12,6 +12,7 @@ inline const std::vector<std::string>& APP_LaterOwnerSlots()
     static const std::vector<std::string> slots = {
         // Test seams: empty in the program.
         "FileDialogHooks::onShown",
+        "TextureCheckHooks::answer",
         "ShaderStorageHooks::note",
         "PdfWriterHooks::alert",
         "EquationDialogHooks::showLoopReport",
@@ -50,7 +51,6 @@ inline const std::vector<std::string>& APP_LaterOwnerSlots()
         "PictHooks::readBmp",
         // Polygons and splines tools
         // Rendering
-        "PrefsUpcalls::checkTextureFileExist",
         "EntHooks::destroyRenderPrimitive",
         "EntHooks::copyRenderProps",
         "ViewUpcalls::loadRenderPreset",

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "base/globals.h"
@@ -90,6 +91,28 @@ std::vector<EntData*> selectedAll()
 bool isRenderAttachment(const EntData* e)
 {
     return e->m_flags.IsType(ENT_RENDER_DECAL) != ENT_NONE || e->m_flags.IsType(ENT_RENDER_PROPS) != ENT_NONE;
+}
+
+// Decals hang below their body by a link only the copied set can make: a
+// copied decal whose body was copied too hangs below the body's copy (the
+// body, or the body whose history container the decal hung on), and is
+// placed on it again.
+void linkDecalsWithin(const std::vector<std::pair<EntData*, EntData*>>& copies)
+{
+    const EntHooks& hooks = ENT_Hooks();
+    for (const auto& [source, copy] : copies) {
+        if (copy == nullptr || source->m_flags.type != ENT_RENDER_DECAL) continue;
+        EntData* body = LINK_FirstPartnerOfKind(source, LINK_DIR_PARENT, LINK_RENDER_DECAL);
+        if (body == nullptr) continue;
+        for (const auto& [other, otherCopy] : copies) {
+            if (otherCopy == nullptr || other == source) continue;
+            const bool holds = other == body || (other->m_flags.type == ENT_SOLID && hooks.historyContainer != nullptr &&
+                                                 hooks.historyContainer(other) == body);
+            if (!holds) continue;
+            if (LINK_AddPCLink(otherCopy, copy, LINK_RENDER_DECAL, 0, LINK_CLASS_ORDINARY) != 0) copy->Regen();
+            break;
+        }
+    }
 }
 
 bool isDataOnlySolid(const EntData* e)
@@ -259,6 +282,7 @@ void ENTLIST_Copy(short mode)
         // appends itself comes after the copies made before it: it is taken
         // out, the batch put in, and it is put back after them.
         std::vector<EntData*> batch, appended;
+        std::vector<std::pair<EntData*, EntData*>> copies;
         try {
             batch.reserve(sources.size());
         } catch (const std::bad_alloc&) {
@@ -292,8 +316,10 @@ void ENTLIST_Copy(short mode)
             copy->m_workWord = uint32_t(source->m_flags.id);
             copy->m_flags.selected = 0;
             batch.push_back(copy);
+            copies.emplace_back(source, copy);
         }
         clip->Append(batch);
+        linkDecalsWithin(copies);
     }
     ClipboardPlacement& place = CLIPBOARD_Placement();
     if (clip->Count() > 0) {
@@ -446,10 +472,12 @@ void ENTLIST_Paste(short mode)
             // Members come with their owner's copy.
             if (e->m_flags.ownerKind == 0) sources.push_back(e);
         });
+        std::vector<std::pair<EntData*, EntData*>> copies;
         for (EntData* source : sources) {
             EntListElement* before = thelist->GetLast();
             EntData* copy = source->Copy(transform);
             if (copy == nullptr) continue;
+            copies.emplace_back(source, copy);
             thelist->Insert(copy);
             if (!(source->LayerId() == defConstr && constrVisible)) copy->ChangeLayer(work, nullptr);
             // The copy and what its copy appended (a group's members).
@@ -466,6 +494,7 @@ void ENTLIST_Paste(short mode)
             copy->Draw(1);
             NewOption = 1;
         }
+        linkDecalsWithin(copies);
         if (hooks.undoCloseList != nullptr) hooks.undoCloseList();
         if (hooks.notifySelect != nullptr) hooks.notifySelect(2);
         if (hooks.setFileChanged != nullptr) hooks.setFileChanged(1);

@@ -586,6 +586,7 @@
 #include "entities/surfaces/surface_patch_record.h"
 #include "entities/solids/solid_regen.h"
 #include "entities/solids/solid_utilities.h"
+#include "render/decal.h"
 #include "tools/surfaces/mesh_tools.h"
 #include "sketch/constraint_creation.h"
 #include "sketch/equation_dialog.h"
@@ -1206,6 +1207,33 @@ void addBox()
     auto* box = new BlockClass(Pt3D(1, 0, 0), 2, 2, 2);
     thelist->Insert(box);
     box->Regen();
+}
+
+// A block with a decal placed on its top face through the decal's own
+// functions (its face, its size, a colour logo through a half mask).
+void addDecalBlock()
+{
+    auto* box = new BlockClass(Pt3D(0, 0, 0), 2, 2, 2);
+    thelist->Insert(box);
+    box->Regen();
+    std::vector<long> faces;
+    GEI_FaceIds(box, &faces);
+    long top = -1;
+    for (long id : faces) {
+        Pt3D p, d;
+        double r1 = 0, r2 = 0;
+        if (GEI_GetFaceType(box, id, &p, &d, &r1, &r2, nullptr) == 1 && (d - Pt3D(0, 0, 1)).length() < 1e-9) top = id;
+    }
+    auto* decal = new qozRenderDecal();
+    thelist->Insert(decal);
+    LINK_AddPCLink(box, decal, LINK_RENDER_DECAL, 0, LINK_CLASS_ORDINARY);
+    decal->SetWidth(1.5);
+    decal->SetHeight(0.75);
+    decal->SetMaskAsFactor(0.5);
+    decal->SetLogoAsColor();
+    decal->Data().faceId = int32_t(top);
+    decal->Data().u = decal->Data().v = 1000.5;
+    decal->Regen();
 }
 
 // The same drawing with the box first, so that it makes the kind.
@@ -2803,6 +2831,7 @@ int main(int argc, char** argv)
         {"write-rectangle-sketch", addRectangleSketch},
         {"write-change-type", addChangeTypeSources}, {"write-change-type-box", addChangeTypeBoxFirst},
         {"write-box", addBox},
+        {"write-decal-block", addDecalBlock},
         {"write-block-and-sheet", addBlockAndSheet},
         {"write-split-cutters", addSplitCutters}, {"write-blend-curves", addBlendCurves},
         {"write-split-sheet", addSplitSheet},
@@ -3378,6 +3407,16 @@ int main(int argc, char** argv)
             std::printf(" pen %g %d %d %d %d %d arrow %g %g", pen.GetWidth(), pen.GetRGB().red, pen.GetRGB().green,
                         pen.GetRGB().blue, pen.GetLineStyle(), pen.GetArrowStart(), pen.GetArrowLength(),
                         pen.GetArrowWidth());
+            if (auto* decal = e->m_flags.type == ENT_RENDER_DECAL ? dynamic_cast<qozRenderDecal*>(e) : nullptr) {
+                // The body it hangs on, its face and its modes.
+                const EntData* body = LINK_FirstPartnerOfKind(decal, LINK_DIR_PARENT, LINK_RENDER_DECAL);
+                std::printf(" decal on %d %d face %d rotation %.9g size %.9g %.9g modes %d %d %d %d factor %.9g",
+                            body != nullptr ? static_cast<int>(body->m_flags.type) : -1,
+                            body != nullptr ? static_cast<int>(body->m_flags.id) : -1, int(decal->Data().faceId),
+                            decal->GetRotation(), decal->GetWidth(), decal->GetHeight(), int(decal->GetCropMode()),
+                            int(decal->GetWrapMode()), int(decal->GetMaskMode()), int(decal->GetLogoMode()),
+                            decal->GetMaskFactor());
+            }
             if (e->m_flags.type == ENT_TEXT) {
                 auto* t = static_cast<TextClass*>(e);
                 std::printf(" text \"%s\" family \"%s\" height %.9g angle %.9g kind %d just %d", t->GetText(),

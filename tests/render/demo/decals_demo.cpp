@@ -1,0 +1,155 @@
+// Two drawing windows side by side with a block and a cylinder, each with a
+// decal: a planar one on the block's top face and a cylindrical one wrapped
+// around the cylinder, placed as the placement tool places them (the face's
+// point, normal and curvatures). The left window in wireframe, the right
+// one shaded; the decals show as their outlines with their axis lines.
+//   decals_demo [--png file] [--seconds n]
+// --png writes the composed screen and ends; otherwise the screen stays up
+// for n seconds (10 without --seconds), or until its window is closed.
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "base/globals.h"
+#include "display/gl_backend.h"
+#include "display/shaded_display.h"
+#include "entities/core/entity_hooks.h"
+#include "entities/core/entity_list.h"
+#include "entities/core/layers.h"
+#include "entities/core/links.h"
+#include "entities/curves/curve_install.h"
+#include "entities/solids/primitives.h"
+#include "entities/solids/solid_install.h"
+#include "kernel/kernel.h"
+#include "render/decal.h"
+#include "render_engine/render_engine.h"
+#include "support/demo_start.h"
+#include "support/drawing_demo.h"
+
+namespace {
+
+SolidClass* add(SolidClass* s, RGB8 colour)
+{
+    if (GEI_GetEntity(s) == nullptr) std::fprintf(stderr, "decals_demo: no body for sub-type %d\n", int(s->SubType()));
+    s->m_flags.pen.SetRGB(colour);
+    thelist->Insert(s);
+    return s;
+}
+
+// The first face of the kind (1 plane, 2 cylinder) whose defining direction
+// is `direction` (any for a null one).
+long faceOf(SolidClass* s, short kind, Pt3D direction)
+{
+    std::vector<long> ids;
+    GEI_FaceIds(s, &ids);
+    for (long id : ids) {
+        Pt3D p, d;
+        double r1 = 0, r2 = 0;
+        if (GEI_GetFaceType(s, id, &p, &d, &r1, &r2, nullptr) != kind) continue;
+        if (direction.length() == 0 || (d - direction).length() < 1e-9) return id;
+    }
+    return -1;
+}
+
+// A decal of the size placed at fractions (fu, fv) of the face's parameter
+// box, as the tool does.
+void decalOn(SolidClass* body, long face, double width, double height, RGB8 colour, double fu = 0.5, double fv = 0.5,
+             double rotation = 0.0)
+{
+    if (face < 0) {
+        std::fprintf(stderr, "decals_demo: no face for the decal\n");
+        return;
+    }
+    auto* decal = new qozRenderDecal();
+    decal->m_flags.pen.SetRGB(colour);
+    decal->SetWidth(width);
+    decal->SetHeight(height);
+    decal->SetRotation(rotation);
+    thelist->Insert(decal);
+    LINK_AddPCLink(body, decal, LINK_RENDER_DECAL, 0, LINK_CLASS_ORDINARY);
+    decal->Data().faceId = int32_t(face);
+    decal->Data().u = 1000 + fu;
+    decal->Data().v = 1000 + fv;
+    Pt3D point, normal;
+    double k1 = 0, k2 = 0;
+    GEI_SolidPtNorm(body, face, 1000 + fu, 1000 + fv, &point, &normal);
+    GEI_CurvatureAtUV(body, face, fu, fv, &k1, &k2);
+    if (decal->Regen(point, normal, k1, k2, 0.0) == 0) std::fprintf(stderr, "decals_demo: a decal was not placed\n");
+}
+
+void fillDocument()
+{
+    globals->modelExtentsMin = Pt3D(-60, -40, 0);
+    globals->modelExtentsMax = Pt3D(80, 40, 80);
+    SolidClass* block = add(new BlockClass(Pt3D(-25, 0, 0), 60, 50, 30), RGB8{70, 120, 190});
+    SolidClass* tube = add(new CylinderClass(Pt3D(50, 0, 0), Pt3D(50, 0, 60), 15, 15), RGB8{200, 130, 60});
+    decalOn(block, faceOf(block, 1, Pt3D(0, 0, 1)), 40, 25, RGB8{200, 20, 20});
+    // On the side that faces the isometric eye, turned a quarter so that
+    // its up axis runs along the cylinder's.
+    decalOn(tube, faceOf(tube, 2, Pt3D(0, 0, 0)), 30, 20, RGB8{20, 140, 20}, 0.875, 0.5, 90.0);
+    curDrawView->MakeView(7, 0);
+    curDrawView->m_flags.SetSubType(7);
+    curDrawView->data.SetName("Isometric");
+}
+
+void fitModel()
+{
+    Pt3D c[8];
+    for (int i = 0; i < 8; ++i) c[i] = Pt3D(i & 1 ? 80 : -65, i & 2 ? 40 : -40, i & 4 ? 70 : 0);
+    curDrawView->ModToView(8, c);
+    Pt3D lo = c[0], hi = c[0];
+    for (const Pt3D& p : c) {
+        lo = Pt3D(std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z));
+        hi = Pt3D(std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z));
+    }
+    const double mx = 0.1 * (hi.x - lo.x), my = 0.1 * (hi.y - lo.y);
+    curDrawView->UpdateExtents(Pt3D(lo.x - mx, lo.y - my, lo.z - 100), Pt3D(hi.x + mx, hi.y + my, hi.z + 100));
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const demo::Options opts = demo::options(argc, argv);
+    host::Screen screen;
+    InternationalString strings;
+    if (!demo::start("decals_demo", screen, strings, 1280, 720, "Kestro decals")) return 1;
+    engine::setRegistryPath(KESTRO_RESOURCES "/PhotoRender/ShaderRegistry.ini");
+    demo::installDrawingWindows();
+    GEI_Init();
+    CURVE_InstallHooks();
+    RND_InstallShadedDisplay();
+    SOLIDS_InstallHooks();
+    layerlist = new LayerClass(1);
+    ENT_State().linkRegenEnabled = 1;
+
+    WINDOW_Init();
+    WINDOW_Create(0, 20, 1280, 44, kPromptKind, nullptr, &PromptWindowId);
+    WINDOW_CreateStatusWindow();
+    WINDOW_AddDrawing(1);
+    fillDocument();
+    SYS_3DLibInit(curDrawView);
+    WINDOW_AddDrawing(0);
+    fillDocument();
+    WINDOW_Tile();
+
+    const short modes[2] = {1, 3};
+    int n = 0;
+    for (short i = 0; i < gWinCount; ++i) {
+        qozWindowClass* w = gWindows[i];
+        if (w->Kind != kDrawingWindowKind || n >= 2) continue;
+        WINDOW_SetCurrentWindow(w->WindowId, 0);
+        w->UpdateGlobalPtrs(1);
+        if (curDrawView != nullptr) fitModel();
+        RenderOptions->drawMode = static_cast<unsigned char>(modes[n]);
+        RenderOptions->staticMode = static_cast<unsigned char>(modes[n]);
+        ++n;
+        w->Update();
+        WINDOW_DrawName(w->WindowId);
+    }
+
+    const int result = demo::showOrWrite(screen, opts);
+    SYS_3DLibExit();
+    demo::finish();
+    return result;
+}

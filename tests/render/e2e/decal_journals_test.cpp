@@ -1,0 +1,167 @@
+// Decals through the running program: a journal opens a saved drawing of a
+// block with a decal on its top face (written by the helper through the
+// decal's own functions), selects both from the Edit menu, rotates them with
+// the transform palette or copies and pastes them, undoes what the case
+// says, saves and quits; the saved document is then read back entity by
+// entity.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/app_program.h"
+#include "../../tools/curves/e2e/tool_journal_support.h"
+
+using app_testing::AppJournalEvent;
+using app_testing::AppRun;
+using app_testing::AppRunProgram;
+using app_testing::AppUser;
+
+namespace {
+
+constexpr long kMouseDownKind = 22224;
+
+std::string menuChoice(long menu, long item)
+{
+    return AppJournalEvent(kMouseDownKind, 0, 0, 30, 10) + AppJournalEvent(22226, (menu << 16) | item, 0, 30, 10);
+}
+
+std::vector<std::string> linesOf(const std::string& dump)
+{
+    std::vector<std::string> out;
+    std::istringstream in(dump);
+    std::string line;
+    while (std::getline(in, line))
+        if (!line.empty()) out.push_back(line);
+    return out;
+}
+
+// The dump lines of one entity type ("36 " decals, "4 " solids).
+std::vector<std::string> ofType(const std::vector<std::string>& lines, const std::string& type)
+{
+    std::vector<std::string> out;
+    for (const std::string& l : lines)
+        if (l.rfind(type, 0) == 0) out.push_back(l);
+    return out;
+}
+
+// The id of the body a decal's dump line names, and the line without it.
+int bodyOf(const std::string& line)
+{
+    const auto at = line.find(" decal on ");
+    if (at == std::string::npos) return -2;
+    std::istringstream in(line.substr(at + 10));
+    int type = 0, id = -1;
+    in >> type >> id;
+    return type == 4 ? id : -1;
+}
+std::string withoutBody(const std::string& line)
+{
+    const auto at = line.find(" decal on ");
+    const auto face = line.find(" face ", at);
+    return at == std::string::npos || face == std::string::npos ? line : line.substr(0, at) + line.substr(face);
+}
+
+struct DecalJournalCase {
+    const char* name;
+    std::vector<std::pair<long, long>> commands; // after Select All
+    size_t decals;
+};
+
+} // namespace
+
+TEST(DecalJournal, ACopiedAndPastedDecalSitsOnThePastedBlockAndUndoTakesBothBack)
+{
+    AppUser user;
+    const DecalJournalCase cases[] = {
+        {"copy and paste", {{130, 5}, {130, 7}}, 2},
+        {"copy and paste, then undo", {{130, 5}, {130, 7}, {130, 1}}, 1},
+    };
+    for (const DecalJournalCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::create_directories(user.file("Drawings"));
+        const std::string drawing = user.file("Drawings/Decal.ke");
+        std::filesystem::remove(drawing);
+        ASSERT_EQ(AppRunProgram(KESTRO_APP_HELPER, {"write-decal-block", drawing}, user).exitCode, 0);
+        const std::vector<std::string> before = linesOf(AppRunProgram(KESTRO_APP_HELPER, {"dump", drawing}, user).out);
+        ASSERT_EQ(ofType(before, "36 ").size(), 1u) << "the fixture holds its decal";
+        const std::string original = ofType(before, "36 ")[0];
+        ASSERT_GE(bodyOf(original), 0) << original;
+
+        std::string journal = menuChoice(130, 11); // Select All
+        for (const auto& [menu, item] : c.commands) journal += menuChoice(menu, item);
+        journal += menuChoice(129, 5) + menuChoice(129, 22); // Save, Quit
+        const std::string path = user.file("decals.jnl");
+        std::ofstream(path) << journal;
+        const AppRun session = AppRunProgram(KESTRO_PROGRAM, {"--journal", path, drawing}, user, 90);
+        ASSERT_FALSE(session.timedOut) << "the program did not end";
+        EXPECT_EQ(session.exitCode, 0) << session.err;
+
+        const std::vector<std::string> after = linesOf(AppRunProgram(KESTRO_APP_HELPER, {"dump", drawing}, user).out);
+        const std::vector<std::string> decals = ofType(after, "36 ");
+        ASSERT_EQ(decals.size(), c.decals);
+        std::map<int, int> onBody;
+        for (const std::string& d : decals) {
+            EXPECT_EQ(withoutBody(d), withoutBody(original)) << "each decal equal field by field";
+            const int body = bodyOf(d);
+            EXPECT_GE(body, 0) << d;
+            ++onBody[body];
+        }
+        // Each decal on a block of its own: the pasted one on the pasted block.
+        EXPECT_EQ(onBody.size(), c.decals);
+        EXPECT_EQ(ofType(after, "4 ").size(), ofType(before, "4 ").size() * c.decals);
+    }
+}
+
+namespace {
+
+// The decal's location and rotation in its dump line.
+struct DumpedDecal {
+    double x = 0, y = 0, z = 0, rotation = 0;
+};
+DumpedDecal decalOf(const std::string& line)
+{
+    DumpedDecal d;
+    std::sscanf(line.c_str(), "36 %*d (%lf %lf %lf)", &d.x, &d.y, &d.z);
+    const auto at = line.find(" rotation ");
+    if (at != std::string::npos) d.rotation = std::stod(line.substr(at + 10));
+    return d;
+}
+
+} // namespace
+
+TEST(DecalJournal, RotatingTheBlockWithItsDecalSelectedTurnsTheDecalOnce)
+{
+    using namespace tool_journal;
+    AppUser user;
+    const AppDrawingLayout l = toolJournalLayout(user);
+    ASSERT_GE(l.items.size(), 3u);
+    constexpr int kTransformsItem = 12;
+    const auto [h, v] = toolJournalItem(l, kTransformsItem);
+    // The centre, then a point to its right, then one above it: a quarter turn.
+    std::string clicks = AppJournalEvent(0, 0, kJournalButtonUp, l.left + 80, l.top + 80) +
+                         AppJournalEvent(0, 0, kJournalButtonUp, l.left + 100, l.top + 100);
+    for (const auto& [x, y] : {std::pair<long, long>{100, 100}, {160, 100}, {100, 40}})
+        clicks += AppClickAt(l.left + x, l.top + y);
+    const std::string dump = toolJournalPlay(user, menuChoice(130, 11) + toolJournalSubPaletteChoice(h, v, 1) + clicks,
+                                             "RotateDecal", "write-decal-block");
+    const std::vector<std::string> decals = ofType(linesOf(dump), "36 ");
+    ASSERT_EQ(decals.size(), 1u) << dump;
+    const DumpedDecal d = decalOf(decals[0]);
+    EXPECT_NEAR(std::fabs(d.rotation), 90.0, 1e-6) << "turned once, not twice\n" << decals[0];
+    EXPECT_GE(bodyOf(decals[0]), 0) << "still on its block";
+    // The location (0, 0, 2) turned a quarter about the clicked centre.
+    const auto c = l.model(100, 100);
+    const double x = -c.first, y = -c.second;
+    const double ax = c.first - y, ay = c.second + x, bx = c.first + y, by = c.second - x;
+    const bool either = (std::fabs(d.x - ax) < 1e-6 && std::fabs(d.y - ay) < 1e-6) ||
+                        (std::fabs(d.x - bx) < 1e-6 && std::fabs(d.y - by) < 1e-6);
+    EXPECT_TRUE(either) << decals[0] << "\ncentre " << c.first << " " << c.second;
+    EXPECT_NEAR(d.z, 2.0, 1e-9);
+}
