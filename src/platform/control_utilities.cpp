@@ -135,6 +135,26 @@ short SYS_ResetList(unsigned list)
     return 1;
 }
 
+short SYS_SetListRows(unsigned list, std::vector<std::string> rows)
+{
+    host::Control* c = controlOf(list, kListObject);
+    if (!c)
+        return 0;
+    setOf(list).setRows(*c, std::move(rows));
+    redraw(list);
+    return 1;
+}
+
+short SYS_SetListItemText(unsigned list, unsigned row, const char* text)
+{
+    host::Control* c = controlOf(list, kListObject);
+    if (!c || !text || row >= c->items.size())
+        return 0;
+    c->items[row] = text;
+    redraw(list);
+    return 1;
+}
+
 short SYS_GetCurListItem(unsigned list, unsigned* row, char* text, short copyFlag)
 {
     host::Control* c = controlOf(list, kListObject);
