@@ -12,6 +12,7 @@
 #include "base/international_strings.h"
 #include "dialogs/edit_object/attributes_page.h"
 #include "dialogs/edit_object/curve_pages.h"
+#include "dialogs/edit_object/instance_pages.h"
 #include "dialogs/edit_object/polygon_page.h"
 #include "dialogs/edit_object/spline_pages.h"
 #include "dialogs/feature_tree.h"
@@ -197,6 +198,8 @@ qozEntEditDlgC::qozEntEditDlgC(unsigned userData, unsigned flags)
             pages.push_back(std::move(spline));
         } else if (auto polygon = EDITDLG_MakePolygonPage(row.className, this, data)) {
             pages.push_back(std::move(polygon));
+        } else if (auto instance = EDITDLG_MakeInstancePage(row.className, this, data)) {
+            pages.push_back(std::move(instance));
         } else {
             pages.push_back(std::make_unique<qozEntEditCtlPage>(this, row.id, tabName.c_str(), data));
         }
