@@ -11,6 +11,8 @@
 #include "edit_object_fixture.h"
 #include "entities/curves/bspline.h"
 #include "entities/curves/kernel_curve.h"
+#include "host/controls.h"
+#include "platform/controls.h"
 #include "platform/windows.h"
 #include "support/inverted_pixels.h"
 #include "ui/list_controls.h"
@@ -167,6 +169,15 @@ TEST_P(SplinePagesTest, TwoSplinesShowOnlyTheTangentsAndMixedFrozenBoxesTakeTheC
         click(S::kFreezeStart, c.state == 1 ? 1 : 2);
         EXPECT_EQ(box(S::kFreezeStart).IsChecked(), c.state == 1 ? 1 : 0);
         EXPECT_EQ(controlEnabled(*pTheEntEditDlg, S::kStartAngle), c.state == 1);
+        if (c.state == 1) {
+            ControlClass* dialogRecord = SYS_ControlRecord(pTheEntEditDlg->GetSysObj());
+            ControlClass* fieldRecord =
+                SYS_ControlRecord(pTheEntEditDlg->FindControl(S::kStartAngle)->GetSysObj());
+            ASSERT_NE(dialogRecord, nullptr);
+            ASSERT_NE(fieldRecord, nullptr);
+            EXPECT_EQ(dialogRecord->controls->focus(), fieldRecord->control)
+                << "the angle field has the focus";
+        }
         apply();
         EXPECT_EQ(a->SlopeStatus(0), c.frozen);
         EXPECT_EQ(b->SlopeStatus(0), c.frozen);
