@@ -184,7 +184,17 @@
 //                           Object item ("windowitem N") and the screen
 //                           rectangles of the opened dialog's colour and
 //                           layer lists and Apply button ("control ID L T R
-//                           B"), then quits
+//                           B") and the centre of its Attributes tab behind
+//                           a geometry tab ("attributestab H V"), then quits
+//   app_helper write-arcs-and-spline PATH
+//                           writes two arcs of radius 1 with different start
+//                           angles and a through-point spline, left of the
+//                           view's middle, then quits
+//   app_helper edit-object-geometry-layout
+//                           prints the screen rectangles of the opened Edit
+//                           Object dialog's arc diameter field, spline point
+//                           X field and Apply button ("control ID L T R B"),
+//                           then quits
 //   app_helper bom-dialog-layout PATH
 //                           opens the drawing and the attribute dialog and
 //                           prints the Window menu position of its item
@@ -646,6 +656,7 @@
 #include "entities/core/entity_list.h"
 #include "entities/core/entity_flags.h"
 #include "entities/core/group.h"
+#include "entities/curves/bspline.h"
 #include "entities/curves/circle.h"
 #include "entities/curves/polygon.h"
 #include "entities/curves/line.h"
@@ -709,6 +720,22 @@ void addDrawing()
         thelist->Insert(circle);
         circle->Regen();
     }
+}
+
+// Two arcs of radius 1 about (-8, 1) and (-5.5, 1), from 0 and from 30
+// degrees to 180, and a spline through four points from (-8, -2) to
+// (-5, -1): all in the left half of the fresh window's view.
+void addArcsAndSpline()
+{
+    const double starts[2] = {0, 30};
+    for (int i = 0; i < 2; ++i) {
+        auto* arc = new CircleClass(Pt3D(-8 + 2.5 * i, 1, 0), Pt3D(0, 0, 1), Pt3D(1, 0, 0), 1, starts[i], 180);
+        thelist->Insert(arc);
+    }
+    const Pt3D pts[4] = {Pt3D(-8, -2, 0), Pt3D(-7, -1, 0), Pt3D(-6, -2, 0), Pt3D(-5, -1, 0)};
+    auto* spline = new BSplClass(pts, 4, BSPL_THROUGH);
+    thelist->Insert(spline);
+    spline->Regen();
 }
 
 // Two lines on the default layer, in the default pen.
@@ -2818,7 +2845,7 @@ int main(int argc, char** argv)
 
     // The documents the journals start from, written with the native writer.
     const std::pair<const char*, void (*)()> writers[] = {
-        {"write", addDrawing}, {"write-two-lines", addTwoLines}, {"write-texts", addTexts}, {"write-dimensions", addDimensions}, {"write-linked-dimension", addLinkedDimension}, {"write-corners", addCorners}, {"write-path", addPath}, {"write-plane-stations", addPlaneStations}, {"write-trims", addTrims}, {"write-joins", addJoins},
+        {"write", addDrawing}, {"write-two-lines", addTwoLines}, {"write-arcs-and-spline", addArcsAndSpline}, {"write-texts", addTexts}, {"write-dimensions", addDimensions}, {"write-linked-dimension", addLinkedDimension}, {"write-corners", addCorners}, {"write-path", addPath}, {"write-plane-stations", addPlaneStations}, {"write-trims", addTrims}, {"write-joins", addJoins},
         {"write-dimension-tools", addDimensionToolsDrawing}, {"write-dimension-tools-dimensioned", addDimensionToolsDrawingDimensioned},
         {"write-surface-curves", addSurfaceCurves}, {"write-feature-profiles", addFeatureProfiles}, {"write-loft-blocks", addLoftBlocks}, {"write-lip-block", addLipBlock}, {"write-rail-curves", addRailCurves}, {"write-surface-branches", addSurfaceBranches},
         {"write-surface-sweep-target", addSurfaceSweepTarget},
@@ -3750,6 +3777,35 @@ int main(int argc, char** argv)
             if (pTheEntEditDlg != nullptr && pTheEntEditDlg->FindControl(id) != nullptr &&
                 pTheEntEditDlg->FindControl(id)->GetBounds(r, 0))
                 std::printf("control %u %d %d %d %d\n", id, r.left, r.top, r.right, r.bottom);
+        }
+        // Where the Attributes tab stands when a geometry tab comes before
+        // it ("attributestab H V"): the tabs are as wide as their titles.
+        qozRect tabs;
+        if (pTheEntEditDlg != nullptr && pTheEntEditDlg->GetControlBounds(qozEntEditDlgC::kTabId, tabs)) {
+            auto port = host::Port::create(1, 1);
+            port->setTextFont(host::kSystemFontNumber);
+            port->setTextSize(12);
+            port->setTextFace(0);
+            const int geometry = port->textWidth(ISTR_Text(3989)) + 24;
+            const int attributes = port->textWidth(ISTR_Text(3990)) + 24;
+            qozPoint p{short(tabs.left + 4 + geometry + attributes / 2), short(tabs.top + host::kTabRowHeight / 2)};
+            SYS_MapPoint(p, pTheEntEditDlg->GetSysObj(), 0);
+            std::printf("attributestab %d %d\n", p.x, p.y);
+        }
+        DLG_EditEntity(0);
+        return finish(0);
+    }
+    if (job == "edit-object-geometry-layout") {
+        // The arc page's diameter field, the spline page's X field and Apply.
+        DLG_EditEntity(1);
+        for (unsigned id : {400u, 505u, 97u}) {
+            qozRect r;
+            if (pTheEntEditDlg == nullptr || !pTheEntEditDlg->GetControlBounds(id, r))
+                continue;
+            qozPoint a{r.left, r.top}, b{r.right, r.bottom};
+            SYS_MapPoint(a, pTheEntEditDlg->GetSysObj(), 0);
+            SYS_MapPoint(b, pTheEntEditDlg->GetSysObj(), 0);
+            std::printf("control %u %d %d %d %d\n", id, a.x, a.y, b.x, b.y);
         }
         DLG_EditEntity(0);
         return finish(0);

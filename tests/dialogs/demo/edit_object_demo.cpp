@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "base/edition.h"
+#include "base/international_strings.h"
 #include "dialogs/edit_object/edit_dialog.h"
 #include "entities/core/colour_table.h"
 #include "entities/core/entity_list.h"
@@ -19,6 +20,7 @@
 #include "host/events.h"
 #include "input/selection.h"
 #include "support/demo_start.h"
+#include "ui/control_pages.h"
 
 int main(int argc, char** argv)
 {
@@ -32,8 +34,7 @@ int main(int argc, char** argv)
     }
     host::Screen screen;
     InternationalString strings;
-    if (!demo::start("edit_object_demo", screen, strings, 520, 560, "Kestro Edit Object"))
-        return 1;
+    if (!demo::start("edit_object_demo", screen, strings, 520, 560, "Kestro Edit Object")) return 1;
     DLGC_Hooks().saveDialogPositions = [] { return false; };
     rtiMgr.PushRuntimeFlavor(rtiKestro);
     rgbTable = new RGBTableClass();
@@ -60,8 +61,11 @@ int main(int argc, char** argv)
     selection.SelectOne(a, 0, 1, 0);
     selection.SelectOne(b, 0, 1, 0);
     DLG_EditEntity(1);
-    if (pTheEntEditDlg != nullptr)
+    if (pTheEntEditDlg != nullptr) {
         pTheEntEditDlg->MoveCenter(0);
+        // The lines' geometry tab comes first: the attributes tab is chosen.
+        pTheEntEditDlg->getTabPageMgr()->SetCurTab(ISTR_Text(3990).c_str());
+    }
 
     int result = 0;
     host::EventQueue& events = screen.events();
@@ -71,10 +75,10 @@ int main(int argc, char** argv)
         short ex = 0, ey = 0, button = 0, window = 0;
         char key = 0;
         SYS_GetEvent(&ex, &ey, &key, &button, &window, 0);
-    } while (!events.quitRequested() && ((host::ticks() - start) < 10 || (host::ticks() - start) / 60.0 < seconds));
+    } while (!events.quitRequested() &&
+             ((host::ticks() - start) < 10 || (host::ticks() - start) / 60.0 < seconds));
     screen.present();
-    if (png != nullptr)
-        result = screen.writePng(png) ? 0 : 1;
+    if (png != nullptr) result = screen.writePng(png) ? 0 : 1;
     DLG_EditEntity(0);
     selection.DeSelect(0);
     gSelect = nullptr;

@@ -42,6 +42,7 @@ struct Rect {
 struct Layout {
     long windowItem = -1;
     std::map<unsigned, Rect> controls;
+    long attributesTab[2] = {-1, -1};
 };
 
 void placeDialog(const AppUser& user)
@@ -58,6 +59,8 @@ Layout layoutOf(const AppUser& user)
     for (std::string word; in >> word;) {
         if (word == "windowitem") {
             in >> out.windowItem;
+        } else if (word == "attributestab") {
+            in >> out.attributesTab[0] >> out.attributesTab[1];
         } else if (word == "control") {
             unsigned id = 0;
             Rect r;
@@ -121,8 +124,11 @@ TEST(EditObjectJournal, TwoSelectedLinesMoveToAnotherLayerAndColourInOneApply)
     const Layout layout = layoutOf(layoutUser);
     ASSERT_GT(layout.windowItem, 0);
     ASSERT_EQ(layout.controls.size(), 3u);
+    ASSERT_GT(layout.attributesTab[0], 0);
     const std::string journal = AppMenuChoice(kEditMenu, 11)                    // Select All
                                 + AppMenuChoice(kWindowMenu, layout.windowItem) // Edit Object
+                                // The lines' geometry tab comes first.
+                                + AppClickAt(layout.attributesTab[0], layout.attributesTab[1])
                                 + chooseRow(layout.controls.at(202), 2)         // the third colour
                                 + chooseRow(layout.controls.at(204), 1)         // the second layer
                                 + AppClickAt(layout.controls.at(97).h(), layout.controls.at(97).v())  // Apply

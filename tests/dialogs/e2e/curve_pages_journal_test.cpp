@@ -1,0 +1,178 @@
+// The Edit Object dialog's geometry pages through the running program: a
+// journal picks two arcs, opens the dialog, types a new diameter and
+// applies; picks a spline, types a new X for its first point and applies;
+// saves. The saved document is read object by object; a second journal
+// undoes the diameter's Apply, which takes back both arcs.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/app_journal.h"
+
+using app_testing::AppClickAt;
+using app_testing::AppDrawingLayout;
+using app_testing::AppEntitiesOf;
+using app_testing::AppJournalEvent;
+using app_testing::AppLayoutOf;
+using app_testing::AppMenuChoice;
+using app_testing::AppRun;
+using app_testing::AppRunProgram;
+using app_testing::AppUser;
+using app_testing::kJournalButtonUp;
+using app_testing::kJournalMouseDown;
+using app_testing::kJournalMouseUp;
+
+namespace {
+
+constexpr long kFileMenu = 129, kEditMenu = 130, kWindowMenu = 138;
+constexpr long kShiftHeld = 0x0200;
+
+struct Rect {
+    long left = 0, top = 0, right = 0, bottom = 0;
+    long v() const { return (top + bottom) / 2; }
+};
+
+// The dialog stands right of the drawing's objects.
+void placeDialog(const AppUser& user)
+{
+    std::filesystem::create_directories(user.file(".local/share/kestro/Environ"));
+    std::ofstream(user.file(".local/share/kestro/Environ/drDialogs.ini"))
+        << "[Edit Object]\nUpperLeftPos=600,100\n";
+}
+
+std::map<unsigned, Rect> controlsOf(const std::string& out, long* windowItem = nullptr)
+{
+    std::map<unsigned, Rect> controls;
+    std::istringstream in(out);
+    for (std::string word; in >> word;) {
+        if (word == "windowitem" && windowItem != nullptr) {
+            in >> *windowItem;
+        } else if (word == "control") {
+            unsigned id = 0;
+            Rect r;
+            in >> id >> r.left >> r.top >> r.right >> r.bottom;
+            controls[id] = r;
+        }
+    }
+    return controls;
+}
+
+std::pair<long, long> pixel(const AppDrawingLayout& l, double x, double y)
+{
+    const double h = (x - l.x0) / (l.x100 - l.x0) * 100.0, v = (y - l.y0) / (l.y100 - l.y0) * 100.0;
+    return {l.left + std::lround(h), l.top + std::lround(v)};
+}
+
+// A click on the model point, with Shift held when `adding`.
+std::string clickOn(const AppDrawingLayout& l, double x, double y, bool adding = false)
+{
+    const auto [h, v] = pixel(l, x, y);
+    const long held = adding ? kShiftHeld : 0;
+    return AppJournalEvent(0, 0, kJournalButtonUp | held, h - 5, v - 5) +
+           AppJournalEvent(0, 0, kJournalButtonUp | held, h, v) +
+           AppJournalEvent(kJournalMouseDown, 0, held, h, v) +
+           AppJournalEvent(kJournalMouseUp, 0, kJournalButtonUp | held, h, v) +
+           AppJournalEvent(0, 0, kJournalButtonUp, h + 1, v + 1);
+}
+
+// A click inside the end of the field, its text rubbed out and `text`
+// typed, each key with the pointer over the field.
+std::string retype(const Rect& field, const std::string& text)
+{
+    // The field's frame takes a few pixels of its rectangle: a click well inside.
+    const long h = field.right - 10, v = field.v();
+    std::string out = AppClickAt(h, v);
+    for (int i = 0; i < 12; ++i)
+        out += AppJournalEvent(22222, 8 | (0x33 << 8), 0, h, v); // Backspace
+    for (unsigned char c : text)
+        out += AppJournalEvent(22222, c, 0, h, v);
+    return out;
+}
+
+struct Played {
+    std::string dump;
+    bool ended = false;
+};
+
+Played play(const std::string& journal)
+{
+    AppUser user;
+    std::filesystem::create_directories(user.file("Drawings"));
+    const std::string drawing = user.file("Drawings/Curves.ke");
+    EXPECT_EQ(AppRunProgram(KESTRO_APP_HELPER, {"write-arcs-and-spline", drawing}, user).exitCode, 0);
+    placeDialog(user);
+    const std::string path = user.file("curves.jnl");
+    std::ofstream(path) << journal << AppMenuChoice(kFileMenu, 5) << AppMenuChoice(kFileMenu, 22);
+    const AppRun session = AppRunProgram(KESTRO_PROGRAM, {"--journal", path, drawing}, user, 120);
+    Played p;
+    p.ended = !session.timedOut && session.exitCode == 0;
+    EXPECT_TRUE(p.ended) << session.err;
+    p.dump = AppRunProgram(KESTRO_APP_HELPER, {"dump", drawing}, user).out;
+    return p;
+}
+
+double distance(const std::array<double, 3>& a, const std::array<double, 3>& b)
+{
+    return std::hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]);
+}
+
+} // namespace
+
+TEST(CurvePagesJournal, TwoArcsTakeOneDiameterAndASplinePointMovesInTheirOwnApplies)
+{
+    AppUser layoutUser;
+    const AppDrawingLayout l = AppLayoutOf(KESTRO_APP_HELPER, layoutUser);
+    ASSERT_TRUE(l.mapped);
+    placeDialog(layoutUser);
+    long windowItem = -1;
+    controlsOf(AppRunProgram(KESTRO_APP_HELPER, {"edit-object-layout"}, layoutUser).out, &windowItem);
+    const auto controls =
+        controlsOf(AppRunProgram(KESTRO_APP_HELPER, {"edit-object-geometry-layout"}, layoutUser).out);
+    ASSERT_GT(windowItem, 0);
+    ASSERT_EQ(controls.size(), 3u);
+    const Rect apply = controls.at(97);
+    const std::string applyClick = AppClickAt((apply.left + apply.right) / 2, apply.v());
+
+    const std::string arcs = clickOn(l, -8, 2) + clickOn(l, -5.5, 2, true) // both arcs' tops
+                             + AppMenuChoice(kWindowMenu, windowItem)      // Edit Object
+                             + retype(controls.at(400), "3") + applyClick; // diameter 3
+    const std::string spline = clickOn(l, -7, -1)                          // the spline
+                               + retype(controls.at(505), "-8.5") + applyClick;
+
+    const Played both = play(arcs + spline);
+    ASSERT_TRUE(both.ended);
+    int arcsSeen = 0, splinesSeen = 0;
+    for (const auto& e : AppEntitiesOf(both.dump)) {
+        if (e.kind == "10 9") {
+            ++arcsSeen;
+            ASSERT_GE(e.points.size(), 2u) << both.dump;
+            EXPECT_NEAR(distance(e.points[0], e.points[1]), 1.5, 1e-6) << "radius 1.5: " << both.dump;
+        } else if (e.kind == "17 1") {
+            ++splinesSeen;
+            ASSERT_GE(e.points.size(), 4u);
+            EXPECT_NEAR(e.points[0][0], -8.5, 1e-6) << "the first point moved in X";
+            EXPECT_NEAR(e.points[0][1], -2, 1e-9) << "and not in Y";
+            EXPECT_NEAR(e.points[1][0], -7, 1e-9) << "the other points stay";
+        }
+    }
+    EXPECT_EQ(arcsSeen, 2) << both.dump;
+    EXPECT_EQ(splinesSeen, 1) << both.dump;
+
+    // The diameter's Apply undone at once: both arcs have their radius back.
+    const Played undone = play(arcs + AppMenuChoice(kEditMenu, 1));
+    ASSERT_TRUE(undone.ended);
+    arcsSeen = 0;
+    for (const auto& e : AppEntitiesOf(undone.dump)) {
+        if (e.kind != "10 9") continue;
+        ++arcsSeen;
+        EXPECT_NEAR(distance(e.points[0], e.points[1]), 1, 1e-9) << undone.dump;
+    }
+    EXPECT_EQ(arcsSeen, 2);
+}
