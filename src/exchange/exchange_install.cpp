@@ -7,6 +7,7 @@
 #include "document/file_types.h"
 #include "edit/convert_dialog.h"
 #include "exchange/convert_files_dialog.h"
+#include "exchange/cgm_writer.h"
 #include "exchange/claris_import.h"
 #include "exchange/cob_files.h"
 #include "exchange/command_scripts.h"
@@ -79,6 +80,8 @@ void EXCHANGE_InstallHooks()
     FILE_RegisterTypeReader(98, [](FileNameSpec& spec, short) {
         return ClarisCadReader().Read(spec.FullName().c_str(), nullptr);
     });
+    // CGM metafiles, written as the current drawing view shows the drawing.
+    FILE_RegisterTypeWriter(36, [](const FileNameSpec& spec, short mode) { return CGM_Write(spec, mode); });
     // File > Insert Part: parts written as command scripts.
     FILECMD_Hooks().insertScriptPart = EXCH_InsertScriptPart;
     DEV_RegisterScreenDumpDialog("qozIGESResultsDlgC", []() -> std::unique_ptr<qozDialog> {
