@@ -37,12 +37,7 @@ inline const std::vector<std::string>& APP_LaterOwnerSlots()
         "SarnixSectionHooks::symbolTable",
         "SarnixSectionHooks::layerTable",
         "SarnixRecordHooks::recordRead",
-        "CircleHooks::psCircle",
         "DrawingFormatHooks::plotLine",
-        "DrawingFormatHooks::psDraw",
-        "PolyOutputHooks::psDrawPoly",
-        "TextHooks::psDrawText",
-        "TextHooks::psSetFont",
         // Drawing views and sheets
         // Entity commands and clipboard
         "PlatformHooks::linePatternDrawList",

@@ -42,6 +42,12 @@ protected:
         WallClock::Set(vectorClock);
         VIEW_InstallHooks();
         GEI_InitFacetter(1);
+        // The facet slots from the surfaces' and solids' own alone: the
+        // chains earlier tests left may lead back into each other, and the
+        // repaint asks every entity for its kind of facets.
+        RND_FacetHooks() = FacetDrawHooks{};
+        SURF_InstallHooks();
+        SOLIDS_InstallHooks();
         savedView = curview;
         savedDrawView = curDrawView;
         topView(720, 10);
