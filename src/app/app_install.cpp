@@ -125,6 +125,7 @@
 #include "entities/curves/fill_polygons.h"
 #include "exchange/exchange_install.h"
 #include "exchange/eps_writer.h"
+#include "exchange/plot_output.h"
 #include "input/input_hooks.h"
 #include "input/input_install.h"
 #include "input/pick_object_dialog.h"
@@ -841,6 +842,8 @@ void APP_InstallAll()
     POLY_OutputHooks().psDrawPoly = PS_DrawPoly;
     TEXT_Hooks().psSetFont = PS_SetFont;
     TEXT_Hooks().psDrawText = PS_DrawEntityText;
+    // and the clipped line drawing reaches the plot file during a plot.
+    DSP_FormatHooks().plotLine = [](long n, Pt3D* pts) { PLOT_Line(n, pts); };
 
     // Sketches, constraints and equation variables.
     SKETCH_InstallHooks();

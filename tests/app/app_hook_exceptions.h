@@ -37,7 +37,6 @@ inline const std::vector<std::string>& APP_LaterOwnerSlots()
         "SarnixSectionHooks::symbolTable",
         "SarnixSectionHooks::layerTable",
         "SarnixRecordHooks::recordRead",
-        "DrawingFormatHooks::plotLine",
         // Drawing views and sheets
         // Entity commands and clipboard
         "PlatformHooks::linePatternDrawList",
