@@ -22,6 +22,36 @@ constexpr const char* kFonts =
     "HELVETICA_BOLD_ITALIC,COURIER,COURIER_BOLD,COURIER_ITALIC,COURIER_BOLD_ITALIC";
 constexpr short kStandardFontCount = 12;
 
+// The bytes of one element: held inline while small, as nearly every
+// primitive and attribute is, so that drawing costs no allocation.
+class ElementBytes {
+public:
+    void push_back(unsigned char b)
+    {
+        if (m_size < kInline) {
+            m_inline[m_size++] = b;
+            return;
+        }
+        if (m_size == kInline) m_heap.assign(m_inline, m_inline + kInline);
+        m_heap.push_back(b);
+        ++m_size;
+    }
+    void insert(const unsigned char* from, size_t n)
+    {
+        for (size_t i = 0; i < n; ++i) push_back(from[i]);
+    }
+    size_t size() const { return m_size; }
+    const unsigned char* data() const { return m_size <= kInline ? m_inline : m_heap.data(); }
+    const unsigned char* begin() const { return data(); }
+    const unsigned char* end() const { return data() + m_size; }
+
+private:
+    static constexpr size_t kInline = 48;
+    unsigned char m_inline[kInline];
+    std::vector<unsigned char> m_heap;
+    size_t m_size = 0;
+};
+
 // One element assembled before it is appended in one piece.
 class Element {
 public:
@@ -52,10 +82,7 @@ public:
         byte(v >> 8);
         byte(v);
     }
-    void text(const char* s, size_t n)
-    {
-        bytes.insert(bytes.end(), reinterpret_cast<const unsigned char*>(s), reinterpret_cast<const unsigned char*>(s) + n);
-    }
+    void text(const char* s, size_t n) { bytes.insert(reinterpret_cast<const unsigned char*>(s), n); }
     // A zero byte after an odd parameter list.
     void even()
     {
@@ -67,7 +94,7 @@ public:
         even();
         while (bytes.size() % 4 != 0) byte(0);
     }
-    std::vector<unsigned char> bytes;
+    ElementBytes bytes;
 
 private:
     Element() = default;

@@ -56,6 +56,28 @@ struct Writer {
     ViewClass* view = nullptr;
     double sx = 1, sy = 1;
     double xOffset = 0, yOffset = 0;
+    // The colour last looked up and its index: most drawings run in few
+    // colours, and no slot is freed during an export.
+    RGB8 lastColour{0, 0, 0};
+    int lastIndex = -1;
+    // Points of one entity in VDC, reused from entity to entity.
+    std::vector<Pt3D> scratch;
+    std::vector<cdPointStruct> mapped;
+
+    // The entity's defining points in VDC, through the view in one pass.
+    const std::vector<cdPointStruct>& definingPoints(EntData* e)
+    {
+        const long n = e->GetNumDefPts();
+        scratch.resize(size_t(std::max(n, 0L)));
+        for (long i = 0; i < n; ++i) scratch[size_t(i)] = e->GetPts(i);
+        if (n > 0) view->ModToView(n, scratch.data());
+        mapped.resize(scratch.size());
+        for (size_t i = 0; i < scratch.size(); ++i) {
+            mapped[i].x = int(std::trunc(scratch[i].x * sx + xOffset));
+            mapped[i].y = int(std::trunc(scratch[i].y * sy + yOffset));
+        }
+        return mapped;
+    }
 
     // A model point in VDC, truncated toward zero.
     void vdc(const Pt3D& model, int* x, int* y) const
@@ -84,9 +106,13 @@ struct Writer {
 int colourOf(Writer& w, const RGB8& c)
 {
     if (c.red == 255 && c.green == 255 && c.blue == 255) return kBlack;
+    if (w.lastIndex >= 0 && c == w.lastColour) return w.lastIndex;
     int index = cdImageColorExact(w.im, c.red, c.green, c.blue);
     if (index < 0) index = cdImageColorAllocate(w.im, c.red, c.green, c.blue);
-    return index < 0 ? kBlack : index;
+    if (index < 0) return kBlack;
+    w.lastColour = c;
+    w.lastIndex = index;
+    return index;
 }
 
 void setColour(Writer& w, EntData* e, int kind)
@@ -135,10 +161,12 @@ long line(Writer& w, EntData* e)
 {
     setColour(w, e, 0);
     const unsigned char kind = e->m_flags.subType;
-    const long n = e->GetNumDefPts();
+    const std::vector<cdPointStruct>& pts = w.definingPoints(e);
+    const long n = long(pts.size());
     long drawn = 0;
     auto segment = [&](long a, long b) {
-        const cdPointStruct p = w.point(e->GetPts(a)), q = w.point(e->GetPts(b));
+        const cdPointStruct& p = pts[size_t(a)];
+        const cdPointStruct& q = pts[size_t(b)];
         if (cdLine(w.im, p.x, p.y, q.x, q.y) == 0) return false;
         ++drawn;
         return true;
