@@ -124,6 +124,8 @@
 #include "entities/curves/curve_install.h"
 #include "entities/curves/fill_polygons.h"
 #include "exchange/exchange_install.h"
+#include "exchange/eps_writer.h"
+#include "exchange/plot_output.h"
 #include "input/input_hooks.h"
 #include "input/input_install.h"
 #include "input/pick_object_dialog.h"
@@ -159,6 +161,8 @@
 #include "tools/annotation/symbol_tools.h"
 #include "annotation/text.h"
 #include "annotation/text_hooks.h"
+#include "entities/curves/circle.h"
+#include "entities/curves/polygon.h"
 #include "annotation/text_segments.h"
 #include "tools/annotation/tools_annotation_install.h"
 #include "annotation/symbol_library.h"
@@ -831,6 +835,18 @@ void APP_InstallAll()
 
     // The exchange filters: File > Import and File > Export.
     EXCHANGE_InstallHooks();
+    // The display's drawing reaches the EPS file while a view is repainted
+    // into it.
+    DSP_FormatHooks().psDraw = PS_Draw;
+    DSP_FormatHooks().psTriangle = [](RGB8 c, double x1, double y1, double x2, double y2, double x3, double y3) {
+        PS_DrawTriangle(c, x1, y1, x2, y2, x3, y3);
+    };
+    CIRCLE_Hooks().psCircle = PS_Circle;
+    POLY_OutputHooks().psDrawPoly = PS_DrawPoly;
+    TEXT_Hooks().psSetFont = PS_SetFont;
+    TEXT_Hooks().psDrawText = PS_DrawEntityText;
+    // and the clipped line drawing reaches the plot file during a plot.
+    DSP_FormatHooks().plotLine = [](long n, Pt3D* pts) { PLOT_Line(n, pts); };
 
     // Decals and the render folder's checks of document reads.
     RENDER_InstallHooks();

@@ -42,11 +42,13 @@ struct Draw3DHooks {
 Draw3DHooks& DSP_3DHooks();
 
 // The drawing-format writers: PS_Draw writes a model-space polyline to the
-// open EPS file; PLOT_Line sends a view-space polyline to the plotter. They
-// are called while `globals` has epsOutput or plotterOutput set.
+// open EPS file; PLOT_Line sends a view-space polyline to the plotter; the
+// shaded display hands each lit triangle (view coordinates) to the EPS file.
+// They are called while `globals` has epsOutput or plotterOutput set.
 struct DrawingFormatHooks {
     void (*psDraw)(long n, Pt3D* points) = nullptr;
     void (*plotLine)(long n, Pt3D* points) = nullptr;
+    void (*psTriangle)(RGB8 colour, double x1, double y1, double x2, double y2, double x3, double y3) = nullptr;
 };
 DrawingFormatHooks& DSP_FormatHooks();
 

@@ -11,6 +11,7 @@
 #include "base/math/geometry_utils.h"
 #include "base/math/vector_geometry.h"
 #include "display/display_lights.h"
+#include "display/drawing_outputs.h"
 #include "display/entity_facets.h"
 #include "display/view.h"
 #include "entities/core/entity_list.h"
@@ -299,6 +300,9 @@ void RND_PaintSortedFacets(short mode)
         RGB8_Set(lit, DSP_ShadeColour(at, n, eye, base));
         short wx[3], wy[3];
         for (int k = 0; k < 3; ++k) curview->ViewToWin(t.vertices[k][0], t.vertices[k][1], 0, &wx[k], &wy[k]);
+        if (DSP_EpsOutput() && DSP_FormatHooks().psTriangle != nullptr)
+            DSP_FormatHooks().psTriangle(lit, t.vertices[0][0], t.vertices[0][1], t.vertices[1][0], t.vertices[1][1],
+                                         t.vertices[2][0], t.vertices[2][1]);
         G2D_DrawTriangle(lit, wx[0], wy[0], wx[1], wy[1], wx[2], wy[2]);
         if (t.edges != 0) {
             G2D_line2d(wx[0], wy[0], wx[1], wy[1]);

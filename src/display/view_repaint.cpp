@@ -12,6 +12,7 @@
 #include "display/render_options.h"
 #include "display/shaded_display.h"
 #include "display/view.h"
+#include "display/drawing_outputs.h"
 #include "display/view_hooks.h"
 #include "display/view_upcalls.h"
 #include "entities/core/construction_plane.h"
@@ -267,14 +268,17 @@ void OldRepaint(ViewClass* view, short mode, short full)
     if (!shaded3D && full != 0 && !overSheet && up.clearAndDrawBorder != nullptr)
         up.clearAndDrawBorder(currentWindow());
     if (cp != nullptr) cp->set_viewcp();
-    if (!shaded3D) {
+    // The screen's aids (grid, axes, triad, border, buttons) stay out of
+    // a drawing written to an EPS or plotter file.
+    const bool toFile = DSP_EpsOutput() || DSP_PlotterOutput();
+    if (!shaded3D && !toFile) {
         cp_display(1);
         if (PREFS_ShowAxis()) view->DrawAxis(1);
         if (PREFS_ShowTriad()) view->DrawTriad(1, -1, -1);
         if (up.drawSizeBorder != nullptr && up.drawSizeBorder()) view->DrawBorder(1);
     }
-    if (up.drawExitSketchIcon != nullptr) up.drawExitSketchIcon();
-    if (up.drawSymbolExitButton != nullptr) up.drawSymbolExitButton();
+    if (up.drawExitSketchIcon != nullptr && !toFile) up.drawExitSketchIcon();
+    if (up.drawSymbolExitButton != nullptr && !toFile) up.drawSymbolExitButton();
 
     switch (mode) {
     case 7:

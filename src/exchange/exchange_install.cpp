@@ -7,6 +7,8 @@
 #include "document/file_types.h"
 #include "edit/convert_dialog.h"
 #include "exchange/convert_files_dialog.h"
+#include "exchange/cgm_writer.h"
+#include "exchange/eps_writer.h"
 #include "exchange/claris_import.h"
 #include "exchange/cob_files.h"
 #include "exchange/command_scripts.h"
@@ -96,6 +98,10 @@ void EXCHANGE_InstallHooks()
         return read;
     });
     FILECMD_Hooks().legacyDrawing = SARNIX_OpenedKind;
+    // CGM metafiles, written as the current drawing view shows the drawing.
+    FILE_RegisterTypeWriter(36, [](const FileNameSpec& spec, short mode) { return CGM_Write(spec, mode); });
+    // EPS files, the current drawing view repainted into them.
+    FILE_RegisterTypeWriter(12, [](const FileNameSpec& spec, short) { return PS_Save(spec); });
     // File > Insert Part: parts written as command scripts.
     FILECMD_Hooks().insertScriptPart = EXCH_InsertScriptPart;
     DEV_RegisterScreenDumpDialog("qozIGESResultsDlgC", []() -> std::unique_ptr<qozDialog> {

@@ -30,12 +30,6 @@ inline const std::vector<std::string>& APP_LaterOwnerSlots()
         "VarDimensionHooks::displayedText",
         // Drawing formats
         "SarnixHooks::write",
-        "CircleHooks::psCircle",
-        "DrawingFormatHooks::plotLine",
-        "DrawingFormatHooks::psDraw",
-        "PolyOutputHooks::psDrawPoly",
-        "TextHooks::psDrawText",
-        "TextHooks::psSetFont",
         // Drawing views and sheets
         // Entity commands and clipboard
         "PlatformHooks::linePatternDrawList",

@@ -328,10 +328,10 @@ TEST_F(AppStartupTest, TheExchangeDialogsListWhatTheProgramReadsAndWrites)
     // DXF, STEP, SAT, IGES, STL, Illustrator and the facet files both ways,
     // the 3D Studio, point files', grid surface files', COB and Claris CAD
     // readers, the legacy drawings' reader (File > Open's kind 16), the text
-    // table's and EV point lists' writers; the VRML, text and picture
-    // filters write themselves.
+    // table's, EV point lists', EPS and CGM writers; the VRML, text and
+    // picture filters write themselves.
     EXPECT_EQ(FILE_ReaderTypes(), (std::vector<short>{4, 5, 6, 7, 15, 16, 32, 33, 34, 44, 45, 98}));
-    EXPECT_EQ(FILE_WriterTypes(), (std::vector<short>{4, 5, 6, 7, 32, 34, 43, 61}));
+    EXPECT_EQ(FILE_WriterTypes(), (std::vector<short>{4, 5, 6, 7, 12, 32, 34, 36, 43, 61}));
     using Tags = std::vector<std::string>;
     struct Case {
         short direction;
@@ -346,8 +346,8 @@ TEST_F(AppStartupTest, TheExchangeDialogsListWhatTheProgramReadsAndWrites)
           "Autodesk MDT", "CADKEY", "Claris CAD", "CATIA v5", "Kestro", "CoCreate Designer", "Cosmos", "Form/Z",
           "Tessoran", "Microstation", "PTC Pro/DESKTOP", "PTC Pro/Engineer", "Truespace", "Sarnix Solids"}},
         {0,
-         {"*.KE", "*.KX", "*.DXF", "*.IGS, *.IGES", "*.STP, *.STEP", "*.SAT", "*.FAC", "*.WRL", "Image", "*.STL",
-          "*.AI", "*.TXT"},
+         {"*.KE", "*.KX", "*.DXF", "*.IGS, *.IGES", "*.STP, *.STEP", "*.SAT", "*.EPS", "*.CGM", "*.FAC", "*.WRL",
+          "Image", "*.STL", "*.AI", "*.TXT"},
          {"2D", "3D", "3dMAX", "Adobe Illustrator 8",
           "ArchiCAD", "Autodesk AliasStudio", "Autodesk Inventor", "Autodesk ADT", "Autodesk MDT",
           "CADKEY", "CATIA v5", "Kestro", "CoCreate Designer", "Cosmos", "Form/Z", "I-DEAS", "Image", "Microstation",

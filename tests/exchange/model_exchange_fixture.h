@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "display/entity_facets.h"
 #include "entities/core/entity_list.h"
 #include "entities/curves/curve_install.h"
 #include "entities/solids/solid_install.h"
@@ -24,6 +25,10 @@ protected:
         if (HasFatalFailure()) return;
         makersSaved = KERNEL_EntityMakers();
         upcallsSaved = KERNEL_Upcalls();
+        // The surfaces and solids chain their facet slots to those they
+        // find: without the slots of before, the next test's installs
+        // would chain each to the other.
+        facetsSaved = RND_FacetHooks();
         CURVE_InstallHooks();
         SURF_InstallHooks();
         SOLIDS_InstallHooks();
@@ -39,6 +44,7 @@ protected:
     {
         KERNEL_EntityMakers() = makersSaved;
         KERNEL_Upcalls() = upcallsSaved;
+        RND_FacetHooks() = facetsSaved;
         ExchangeTest::TearDown();
     }
     // The texts of the kernel's alerts since the test began.
@@ -89,6 +95,7 @@ protected:
 
     KernelEntityMakers makersSaved;
     KernelUpcalls upcallsSaved;
+    FacetDrawHooks facetsSaved;
 
 private:
     EntData* solidOf(BODY* body, const RGB8* colour)
