@@ -10,6 +10,7 @@
 #include "base/app_folders.h"
 #include "base/globals.h"
 #include "base/international_strings.h"
+#include "dialogs/edit_object/annotation_page_table.h"
 #include "dialogs/edit_object/attributes_page.h"
 #include "dialogs/feature_tree.h"
 #include "dialogs/feature_undo.h"
@@ -188,6 +189,8 @@ qozEntEditDlgC::qozEntEditDlgC(unsigned userData, unsigned flags)
             auto page = std::make_unique<qozEntDataEditPage>(this, data);
             commonPage = page.get();
             pages.push_back(std::move(page));
+        } else if (auto annotation = EDITDLG_MakeAnnotationPage(this, row.className, tabName.c_str(), data)) {
+            pages.push_back(std::move(annotation));
         } else {
             pages.push_back(std::make_unique<qozEntEditCtlPage>(this, row.id, tabName.c_str(), data));
         }
