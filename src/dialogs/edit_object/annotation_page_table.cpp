@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "dialogs/edit_object/dimension_kind_pages.h"
 #include "dialogs/edit_object/dimension_page.h"
 
 namespace {
@@ -20,6 +21,10 @@ struct Maker {
 
 constexpr Maker kMakers[] = {
     {"qozDimEditPage", make<qozDimEditPage>},
+    {"qozDimBalloonEditPage", make<qozDimBalloonEditPage>},
+    {"qozDimCenterEditPage", make<qozDimCenterEditPage>},
+    {"qozDimSectionEditPage", make<qozDimSectionEditPage>},
+    {"qozDimGDTEditPage", make<qozDimGDTEditPage>},
 };
 
 } // namespace
