@@ -362,6 +362,35 @@ TEST_F(EditControlsTest, ShortRectanglesGetTheStandardHeight)
     EXPECT_EQ(unattached.SelectAll(), 0);
 }
 
+TEST_F(EditControlsTest, AFieldCutsATypedTextAtItsOwnLimit)
+{
+    const struct {
+        short limit; // 0: the field's default
+        size_t typed;
+        size_t kept;
+    } cases[] = {
+        {0, 300, 255},
+        {1000, 1200, 1000},
+        {qozEditControl::kLongestText, 32767, 32767},
+        {qozEditControl::kLongestText, 33000, 32767},
+        {-5, 3, 1},
+    };
+    unsigned id = 150;
+    for (const auto& c : cases) {
+        auto* edit = new qozEditControl(dialog.get(), id, 1, "", qozRect{10, 100, 200, 300});
+        dialog->AddControl(edit);
+        if (c.limit != 0)
+            edit->SetTextMax(c.limit);
+        const std::string text(c.typed, 'k');
+        ASSERT_EQ(SYS_SetText(edit->GetSysObj(), text.c_str()), 1);
+        qozEventEdit change(EVT_EDIT_TEXTCHANGE, edit);
+        dialog->SysDispatchEvent(dialog.get(), id, change);
+        EXPECT_EQ(edit->GetLongText().size(), c.kept) << c.limit << " " << c.typed;
+        EXPECT_EQ(size_t(edit->GetTextMax()), c.limit == 0 ? 255u : c.kept) << c.limit;
+        ++id;
+    }
+}
+
 TEST_F(EditControlsTest, SelectionCallsSelectWhatTheyName)
 {
     field->qozUserObj::SetText("123456");
