@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "dialogs/edit_object/annotation_pages.h"
 #include "dialogs/edit_object/dimension_kind_pages.h"
 #include "dialogs/edit_object/dimension_page.h"
 
@@ -25,6 +26,10 @@ constexpr Maker kMakers[] = {
     {"qozDimCenterEditPage", make<qozDimCenterEditPage>},
     {"qozDimSectionEditPage", make<qozDimSectionEditPage>},
     {"qozDimGDTEditPage", make<qozDimGDTEditPage>},
+    {"qozTextEditPage", make<qozTextEditPage>},
+    {"qozSymbolEditPage", make<qozSymbolEditPage>},
+    {"qozHatchEditPage", make<qozHatchEditPage>},
+    {"qozImageEditPage", make<qozImageEditPage>},
 };
 
 } // namespace
