@@ -351,12 +351,17 @@ void qozFloatControl::_CtrlPgActivate(short showIt)
 
 short qozFloatControl::laterMerge(bool differs)
 {
+    const short wasMixed = mixed;
     if (!mixed && differs)
         mixed = 1;
     if (mixed)
         loaded = current = DBL_MAX;
     ++mergeCount;
-    _CtrlPgManage();
+    // Shown again only when the merge turned the field mixed: each new text
+    // redraws the dialog, and merging thousands of objects that agree (or
+    // already differ) changes nothing that shows.
+    if (mixed != wasMixed)
+        _CtrlPgManage();
     return mixed;
 }
 

@@ -112,6 +112,28 @@ TEST_F(EditControlsTest, KeysTypedIntoTheFieldAreReadThroughTheEvaluator)
     EXPECT_NEAR(out, 2 + 3 / 25.4, 1e-9);
 }
 
+TEST_F(EditControlsTest, MergingShowsTheFieldAgainOnlyWhenItTurnsMixed)
+{
+    // Each text the program gives the field redraws the dialog: a merge of
+    // many objects gives one for the first value and one when they differ.
+    int texts = 0;
+    dialog->onEvent = [&](unsigned id, qozEvent& e) {
+        if (id == 101 && e.reason == EVT_EDIT_TEXTCHANGE)
+            ++texts;
+    };
+    field->CtrlPgReset();
+    for (int i = 0; i < 1000; ++i)
+        field->MergeVal(2.5);
+    EXPECT_EQ(texts, 1) << "a thousand equal values";
+    EXPECT_EQ(shown(), "2.50");
+    for (int i = 0; i < 1000; ++i)
+        field->MergeVal(double(i));
+    EXPECT_EQ(texts, 2) << "the field turned blank once";
+    EXPECT_EQ(shown(), "");
+    EXPECT_EQ(field->IsAmbiguous(), 1);
+    EXPECT_EQ(field->MergeCnt(), 2000u);
+}
+
 TEST_F(EditControlsTest, ProgramTextIsMarkedAndTypingAfterItIsRead)
 {
     std::vector<short> marks;
