@@ -105,6 +105,10 @@ short qozTextEditPage::AddEntity(EntData* e)
 short qozTextEditPage::Manage()
 {
     const short result = qozEntEditCtlPage::Manage();
+    // The limit first: a field cuts any text longer than its limit, the
+    // program's own too, and a refresh that keeps the tabs fills the field
+    // before it activates the page.
+    textField->SetTextMax(sawBox ? kBoxLength : kLineLength);
     textField->Enable(str != nullptr ? 1 : 0);
     const char* shows = str != nullptr ? str : "";
     if (textField->GetLongText() != shows)

@@ -141,6 +141,21 @@ TEST_F(AnnotationPagesTest, AnOrdinaryTextKeeps255CharactersAndABoxTextItsWhole3
     EXPECT_EQ(undoList.UndoCount(), undos);
 }
 
+TEST_F(AnnotationPagesTest, ABoxTextSelectedAfterAnOrdinaryOneIsShownWholeAndKeptWhole)
+{
+    // The same tabs for both selections: the page is filled before it is
+    // activated again, and must not cut the box's string to the ordinary
+    // text's limit.
+    TextClass* t = ordinaryText("short");
+    const std::string whole(1000, 'w');
+    TextClass* box = boxText(whole);
+    select({t});
+    select({box});
+    EXPECT_EQ(longText(TextPage::kText), whole);
+    apply();
+    EXPECT_EQ(std::string(static_cast<const TextClass*>(box)->GetStrPtr()), whole);
+}
+
 TEST_F(AnnotationPagesTest, TwoTextsShowNoStringAndATypedAngleGoesToTheOrdinaryOnesThatDiffer)
 {
     TextClass* a = ordinaryText("A", 10);
