@@ -113,9 +113,12 @@ bool EDITDLG_ChosenUnits(qozDropDownControl* list, short& units)
     const unsigned item = chosenItem(list, name, kUnitNameSize);
     if (item == QOZ_LIST_NONE)
         return false;
+    // The items follow the unit ids: a name the units service does not read
+    // back (a strings file without it) still stands for its own unit, never
+    // for the document's units in its place.
     short id = -1;
     if (item != 0 && !UNIT_MapSymbolToId(name, id))
-        id = -1;
+        id = short(UNIT_Inch + item - 1);
     units = id;
     return true;
 }

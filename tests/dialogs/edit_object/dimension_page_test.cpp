@@ -4,9 +4,11 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "base/international_strings.h"
 #include "base/units.h"
 #include "dimension_pages_fixture.h"
 
@@ -157,6 +159,26 @@ TEST_F(DimensionPageTest, TheUnitsListWritesOnlyAChoiceAndLeavesAnUnlistedUnitAl
         selection.DeSelect(0);
         doc.FreeList(1);
     }
+}
+
+TEST_F(DimensionPageTest, AUnitWhoseNameTheStringsLackIsKeptThroughAnApply)
+{
+    // Without the unit names every item reads the same: the item still
+    // stands for its own unit.
+    DLG_EditEntity(0);
+    InternationalString* shippedStrings = SS;
+    InternationalString blank(std::vector<std::string>(7000));
+    SS = &blank;
+    open();
+    HVPDim* d = dimension();
+    d->SetDisplayUnits(UNIT_Millimeter);
+    select({d});
+    EXPECT_EQ(current(Page::kUnits), 4u);
+    typeInto(Page::kTolUpper, "0.05");
+    apply();
+    EXPECT_EQ(d->GetDisplayUnits(0), UNIT_Millimeter);
+    DLG_EditEntity(0);
+    SS = shippedStrings;
 }
 
 TEST_F(DimensionPageTest, MixedUnitsShowNoItemAndAChoiceGoesToEvery)
