@@ -537,10 +537,19 @@ short SYS_GetText(unsigned handle, char* buffer, short size)
     return short(n);
 }
 
-unsigned SYS_GetTextLength(unsigned handle)
+unsigned SYS_GetTextLength(unsigned handle) { return unsigned(SYS_GetLongText(handle).size()); }
+
+std::string SYS_GetLongText(unsigned handle)
 {
-    char buffer[512];
-    return unsigned(std::max<short>(0, SYS_GetText(handle, buffer, sizeof buffer)));
+    ControlClass* rec = SYS_ControlRecord(handle);
+    if (!rec)
+        return std::string();
+    if (rec->kind == kDialogObject)
+        return rec->window->title();
+    if (rec->control && rec->kind != kListObject && rec->kind != kDropDownObject && rec->kind != kTabObject &&
+        rec->kind != kSliderObject && rec->kind != kPictureObject)
+        return rec->control->title;
+    return std::string();
 }
 
 short SYS_SetWindowTitle(unsigned handle, const char* title)

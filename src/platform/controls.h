@@ -122,6 +122,9 @@ short SYS_GetText(unsigned handle, char* buffer, short size);
 // handle that is no edit field; 0 when it would be cut at the field's edge.
 short SYS_TextFitsField(unsigned handle, const char* text);
 unsigned SYS_GetTextLength(unsigned handle);
+// The whole text of a control, however long (a multi-line field holds up to
+// 32767 characters, more than a buffer sized by a short can take).
+std::string SYS_GetLongText(unsigned handle);
 short SYS_SetWindowTitle(unsigned handle, const char* title);
 short SYS_GetBounds(unsigned handle, qozRect& r, short local);
 short SYS_SetBounds(unsigned handle, const qozRect& r, short, short);

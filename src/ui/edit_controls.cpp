@@ -89,15 +89,21 @@ void qozEditControl::_HandleEvent(qozDialog* dialog, qozEvent& event)
     }
     // A field that grew past its limit is cut back rather than disabled: a
     // disabled field could not be corrected any more.
-    if (GetTextLength() > kMaxText) {
-        std::string text(size_t(GetTextLength()) + 1, '\0');
-        GetText(text.data(), static_cast<short>(text.size()));
-        text.resize(kMaxText);
+    std::string text = GetLongText();
+    if (text.size() > size_t(textMax)) {
+        text.resize(size_t(textMax));
         SetText(text.c_str());
     }
 }
 
-short qozEditControl::SetTextMax(short n) { return SYS_SetEditMax(handle, n); }
+short qozEditControl::SetTextMax(short n)
+{
+    textMax = std::clamp<short>(n, 1, kLongestText);
+    (void)SYS_SetEditMax(handle, textMax);
+    return 1;
+}
+
+std::string qozEditControl::GetLongText() const { return SYS_GetLongText(handle); }
 
 short qozEditControl::SelectAll() { return SYS_SetEditSelect(handle, 0, -1 /* to the end */) ? 1 : 0; }
 
@@ -345,12 +351,17 @@ void qozFloatControl::_CtrlPgActivate(short showIt)
 
 short qozFloatControl::laterMerge(bool differs)
 {
+    const short wasMixed = mixed;
     if (!mixed && differs)
         mixed = 1;
     if (mixed)
         loaded = current = DBL_MAX;
     ++mergeCount;
-    _CtrlPgManage();
+    // Shown again only when the merge turned the field mixed: each new text
+    // redraws the dialog, and merging thousands of objects that agree (or
+    // already differ) changes nothing that shows.
+    if (mixed != wasMixed)
+        _CtrlPgManage();
     return mixed;
 }
 

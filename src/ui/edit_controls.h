@@ -22,8 +22,10 @@ public:
     // The standard height of an edit field in pixels; dialogs derive their
     // row heights from it.
     static constexpr short StdHt = 23;
-    // The longest text a field keeps.
+    // The longest text a field keeps unless told a longer one (SetTextMax),
+    // and the longest any field keeps.
     static constexpr short kMaxText = 255;
+    static constexpr short kLongestText = 32767;
 
     // A field of a dialog. A rectangle 20 pixels high or less is made 22
     // pixels high (bottom = top + 21). A null dialog creates nothing native.
@@ -32,13 +34,16 @@ public:
     qozEditControl(qozControl* owner, unsigned id, unsigned flags, const char* text, const qozRect& rect);
 
     // Text changes only: Escape as the last key clears the drawing's selection
-    // and ends the running tool; a text longer than kMaxText is cut back to
-    // it (the field stays enabled, so the user can go on correcting it). The
-    // event is left unhandled for the dialog.
+    // and ends the running tool; a text longer than the field's limit is cut
+    // back to it (the field stays enabled, so the user can go on correcting
+    // it). The event is left unhandled for the dialog.
     void _HandleEvent(qozDialog* dialog, qozEvent& event) override;
 
+    // The field's limit, 1 to kLongestText characters.
     short SetTextMax(short n);
-    short GetTextMax() const { return kMaxText; }
+    short GetTextMax() const { return textMax; }
+    // The whole text, however long.
+    std::string GetLongText() const;
     short SelectAll();
     short SetSelect(short start, short end);
     // An empty selection at pos.
@@ -48,6 +53,7 @@ public:
 
 private:
     static qozRect standardRect(const qozRect& rect);
+    short textMax = kMaxText;
 };
 
 // The numeric field. Reading typed text never shows a message: text that is

@@ -1,5 +1,6 @@
 #include "ui/user_objects.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -146,7 +147,10 @@ short qozUserObj::GetText(char* buffer, short max) const
     return n > 0 ? n : 0;
 }
 
-short qozUserObj::GetTextLength() const { return static_cast<short>(SYS_GetTextLength(handle)); }
+short qozUserObj::GetTextLength() const
+{
+    return static_cast<short>(std::min<unsigned>(SYS_GetTextLength(handle), 32767));
+}
 
 short qozUserObj::SetText(const char* text, char* oldText, short oldMax)
 {

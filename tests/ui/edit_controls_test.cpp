@@ -112,6 +112,28 @@ TEST_F(EditControlsTest, KeysTypedIntoTheFieldAreReadThroughTheEvaluator)
     EXPECT_NEAR(out, 2 + 3 / 25.4, 1e-9);
 }
 
+TEST_F(EditControlsTest, MergingShowsTheFieldAgainOnlyWhenItTurnsMixed)
+{
+    // Each text the program gives the field redraws the dialog: a merge of
+    // many objects gives one for the first value and one when they differ.
+    int texts = 0;
+    dialog->onEvent = [&](unsigned id, qozEvent& e) {
+        if (id == 101 && e.reason == EVT_EDIT_TEXTCHANGE)
+            ++texts;
+    };
+    field->CtrlPgReset();
+    for (int i = 0; i < 1000; ++i)
+        field->MergeVal(2.5);
+    EXPECT_EQ(texts, 1) << "a thousand equal values";
+    EXPECT_EQ(shown(), "2.50");
+    for (int i = 0; i < 1000; ++i)
+        field->MergeVal(double(i));
+    EXPECT_EQ(texts, 2) << "the field turned blank once";
+    EXPECT_EQ(shown(), "");
+    EXPECT_EQ(field->IsAmbiguous(), 1);
+    EXPECT_EQ(field->MergeCnt(), 2000u);
+}
+
 TEST_F(EditControlsTest, ProgramTextIsMarkedAndTypingAfterItIsRead)
 {
     std::vector<short> marks;
@@ -360,6 +382,35 @@ TEST_F(EditControlsTest, ShortRectanglesGetTheStandardHeight)
     qozEditControl unattached(static_cast<qozDialog*>(nullptr), 104, 0, "x", qozRect{0, 0, 10, 10});
     EXPECT_EQ(unattached.GetSysObj(), 0u);
     EXPECT_EQ(unattached.SelectAll(), 0);
+}
+
+TEST_F(EditControlsTest, AFieldCutsATypedTextAtItsOwnLimit)
+{
+    const struct {
+        short limit; // 0: the field's default
+        size_t typed;
+        size_t kept;
+    } cases[] = {
+        {0, 300, 255},
+        {1000, 1200, 1000},
+        {qozEditControl::kLongestText, 32767, 32767},
+        {qozEditControl::kLongestText, 33000, 32767},
+        {-5, 3, 1},
+    };
+    unsigned id = 150;
+    for (const auto& c : cases) {
+        auto* edit = new qozEditControl(dialog.get(), id, 1, "", qozRect{10, 100, 200, 300});
+        dialog->AddControl(edit);
+        if (c.limit != 0)
+            edit->SetTextMax(c.limit);
+        const std::string text(c.typed, 'k');
+        ASSERT_EQ(SYS_SetText(edit->GetSysObj(), text.c_str()), 1);
+        qozEventEdit change(EVT_EDIT_TEXTCHANGE, edit);
+        dialog->SysDispatchEvent(dialog.get(), id, change);
+        EXPECT_EQ(edit->GetLongText().size(), c.kept) << c.limit << " " << c.typed;
+        EXPECT_EQ(size_t(edit->GetTextMax()), c.limit == 0 ? 255u : c.kept) << c.limit;
+        ++id;
+    }
 }
 
 TEST_F(EditControlsTest, SelectionCallsSelectWhatTheyName)

@@ -10,6 +10,7 @@
 #include "base/app_folders.h"
 #include "base/globals.h"
 #include "base/international_strings.h"
+#include "dialogs/edit_object/annotation_page_table.h"
 #include "dialogs/edit_object/attributes_page.h"
 #include "dialogs/edit_object/curve_pages.h"
 #include "dialogs/edit_object/instance_pages.h"
@@ -200,6 +201,8 @@ qozEntEditDlgC::qozEntEditDlgC(unsigned userData, unsigned flags)
             pages.push_back(std::move(polygon));
         } else if (auto instance = EDITDLG_MakeInstancePage(row.className, this, data)) {
             pages.push_back(std::move(instance));
+        } else if (auto annotation = EDITDLG_MakeAnnotationPage(this, row.className, tabName.c_str(), data)) {
+            pages.push_back(std::move(annotation));
         } else {
             pages.push_back(std::make_unique<qozEntEditCtlPage>(this, row.id, tabName.c_str(), data));
         }

@@ -179,6 +179,17 @@
 //                           steel, then quits
 //   app_helper write-two-lines PATH
 //                           writes a drawing of two lines, then quits
+//   app_helper write-two-dimensions PATH
+//                           writes a drawing of two horizontal dimensions,
+//                           texts over the line, whose text offsets and
+//                           upper tolerances differ
+//   app_helper edit-object-dimension-layout
+//                           as edit-object-layout, for the dimension page's
+//                           text offset and upper tolerance fields and Apply
+//   app_helper dimension-layout PATH
+//                           opens the drawing and prints each dimension as
+//                           "dimension OFFSET UPPER X Y", its text offset,
+//                           upper tolerance and value text's anchor
 //   app_helper edit-object-layout
 //                           prints the Window menu position of the Edit
 //                           Object item ("windowitem N") and the screen
@@ -2129,6 +2140,26 @@ void addDimensions()
     thelist->Insert(frame);
 }
 
+void addTwoDimensions()
+{
+    for (int i = 0; i < 2; ++i) {
+        auto* d = new DimenClass(&gDimenData);
+        d->m_flags.SetSubType(DIMKIND_Horizontal);
+        DIMEN_StandardInitData(&d->Settings(), 1, 0);
+        const double y = 3.0 * i;
+        const Pt3D pts[3] = {Pt3D(0, y, 0), Pt3D(2.5, y, 0), Pt3D(1.25, y + 1, 0)};
+        d->AssignPts(pts, 3);
+        d->ToleranceType(2);
+        // Over the line, where the text offset is the text's height above it.
+        d->TextPlacement(3);
+        d->TextOffset(0.05 * (i + 1), 1);
+        d->TolUpper(0.01 * (i + 1));
+        d->CalcText();
+        thelist->Insert(d);
+        d->Regen();
+    }
+}
+
 void addTexts()
 {
     struct Row {
@@ -2822,7 +2853,8 @@ int main(int argc, char** argv)
     static const std::set<std::string> kDocumentJobs = {
         "count",  "centres",       "dump",          "dump-regen", "planes", "explorer-zones",    "feature-rows",
         "layers", "entity-layers", "pages",      "clip-item",         "pixel",      "view-pixel",
-        "bom-dialog-layout",       "equation-layout"};
+        "bom-dialog-layout",       "equation-layout",
+        "dimension-layout"};
     if (kDocumentJobs.count(job) != 0 && argc > 2)
         args.push_back(argv[2]);
     // The pictures of an opened drawing, their corners in window pixels.
@@ -2845,7 +2877,7 @@ int main(int argc, char** argv)
 
     // The documents the journals start from, written with the native writer.
     const std::pair<const char*, void (*)()> writers[] = {
-        {"write", addDrawing}, {"write-two-lines", addTwoLines}, {"write-arcs-and-spline", addArcsAndSpline}, {"write-texts", addTexts}, {"write-dimensions", addDimensions}, {"write-linked-dimension", addLinkedDimension}, {"write-corners", addCorners}, {"write-path", addPath}, {"write-plane-stations", addPlaneStations}, {"write-trims", addTrims}, {"write-joins", addJoins},
+        {"write", addDrawing}, {"write-two-lines", addTwoLines}, {"write-arcs-and-spline", addArcsAndSpline}, {"write-two-dimensions", addTwoDimensions}, {"write-texts", addTexts}, {"write-dimensions", addDimensions}, {"write-linked-dimension", addLinkedDimension}, {"write-corners", addCorners}, {"write-path", addPath}, {"write-plane-stations", addPlaneStations}, {"write-trims", addTrims}, {"write-joins", addJoins},
         {"write-dimension-tools", addDimensionToolsDrawing}, {"write-dimension-tools-dimensioned", addDimensionToolsDrawingDimensioned},
         {"write-surface-curves", addSurfaceCurves}, {"write-feature-profiles", addFeatureProfiles}, {"write-loft-blocks", addLoftBlocks}, {"write-lip-block", addLipBlock}, {"write-rail-curves", addRailCurves}, {"write-surface-branches", addSurfaceBranches},
         {"write-surface-sweep-target", addSurfaceSweepTarget},
@@ -3002,6 +3034,16 @@ int main(int argc, char** argv)
         short x = 0, y = 0;
         view->view->ModToWin(Pt3D(std::atof(argv[4]), std::atof(argv[5]), std::atof(argv[6])), &x, &y);
         std::printf("pixel %d %d\n", r.left + x, r.top + y);
+        return finish(0);
+    }
+    if (job == "dimension-layout") {
+        for (EntListElement* el = thelist != nullptr ? thelist->GetFirst() : nullptr; el != nullptr; el = el->Next()) {
+            const DimenClass* d = el->Data()->m_flags.deleted == 0 ? DIMEN_Cast(el->Data()) : nullptr;
+            if (d == nullptr) continue;
+            const TextClass* value = d->GetTextPtr(DIMEN_ItemValue);
+            const Pt3D at = value != nullptr ? value->GetPts(0) : Pt3D();
+            std::printf("dimension %.12g %.12g %.12g %.12g\n", d->TextOffset(1), d->TolUpper(), at.x, at.y);
+        }
         return finish(0);
     }
     if (job == "entity-layers") {
@@ -3763,6 +3805,22 @@ int main(int argc, char** argv)
         // The end of the playback: what the drawing shows then.
         return playAndReport(
             [] { std::printf("complete view=%s\n", curDrawView != nullptr ? curDrawView->data.name : "-"); });
+    }
+    if (job == "edit-object-dimension-layout") {
+        // As edit-object-layout, for the dimension page's text offset and
+        // upper tolerance fields, which stand where the page puts them.
+        qozMenu* window = menuBar != nullptr ? menuBar->Menu()->FindMenu(MENU_IdWindow) : nullptr;
+        const qozMenuItem* item = window != nullptr ? window->FindItem(MENU_CommandNumber(MENU_IdWindow, 18)) : nullptr;
+        std::printf("windowitem %d\n", item != nullptr ? window->IndexOf(item) : -1);
+        DLG_EditEntity(1);
+        for (unsigned id : {2051u, 2056u, 97u}) {
+            qozRect r;
+            if (pTheEntEditDlg != nullptr && pTheEntEditDlg->FindControl(id) != nullptr &&
+                pTheEntEditDlg->FindControl(id)->GetBounds(r, 0))
+                std::printf("control %u %d %d %d %d\n", id, r.left, r.top, r.right, r.bottom);
+        }
+        DLG_EditEntity(0);
+        return finish(0);
     }
     if (job == "edit-object-layout") {
         // Where the Window menu holds the Edit Object item in this edition,

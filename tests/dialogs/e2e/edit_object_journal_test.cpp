@@ -1,7 +1,8 @@
 // The Edit Object dialog through the running program: a journal selects the
 // two lines of a drawing, opens the dialog from the Window menu, moves both
 // to another layer and colour, applies and saves; two replays of the journal
-// from the same drawing save the same bytes.
+// from the same drawing save the same bytes. Another gives two dimensions a
+// new text offset and upper tolerance.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -51,11 +52,11 @@ void placeDialog(const AppUser& user)
     std::ofstream(user.file(".local/share/kestro/Environ/drDialogs.ini")) << "[Edit Object]\nUpperLeftPos=100,100\n";
 }
 
-Layout layoutOf(const AppUser& user)
+Layout layoutOf(const AppUser& user, const char* job = "edit-object-layout")
 {
     placeDialog(user);
     Layout out;
-    std::istringstream in(AppRunProgram(KESTRO_APP_HELPER, {"edit-object-layout"}, user).out);
+    std::istringstream in(AppRunProgram(KESTRO_APP_HELPER, {job}, user).out);
     for (std::string word; in >> word;) {
         if (word == "windowitem") {
             in >> out.windowItem;
@@ -156,4 +157,80 @@ TEST(EditObjectJournal, TwoSelectedLinesMoveToAnotherLayerAndColourInOneApply)
     EXPECT_EQ(first.dump, second.dump);
     EXPECT_TRUE(withoutSaveTime(first.bytes) == withoutSaveTime(second.bytes)) << "two replays save the same document";
     EXPECT_FALSE(first.bytes.empty());
+}
+
+namespace {
+
+// Text typed with the pointer resting over the field: a key goes to the
+// window under the pointer, and a modeless dialog takes it only there.
+std::string typedOver(const Rect& field, const std::string& text)
+{
+    std::string out;
+    for (unsigned char c : text)
+        out += app_testing::AppJournalEvent(22222, c, 0, field.h(), field.v());
+    return out;
+}
+
+struct DimensionRow {
+    double offset = 0, upper = 0, x = 0, y = 0;
+};
+
+std::vector<DimensionRow> dimensionsOf(const std::string& drawing, const AppUser& user)
+{
+    std::vector<DimensionRow> out;
+    std::istringstream in(AppRunProgram(KESTRO_APP_HELPER, {"dimension-layout", drawing}, user).out);
+    for (std::string word; in >> word;)
+        if (word == "dimension") {
+            DimensionRow r;
+            in >> r.offset >> r.upper >> r.x >> r.y;
+            out.push_back(r);
+        }
+    return out;
+}
+
+} // namespace
+
+TEST(EditObjectJournal, TwoDimensionsTakeATypedTextOffsetAndUpperToleranceAndTheirTextsMove)
+{
+    // The layout comes from a home of its own, as in the test above: the
+    // program's session must start with the dialog closed.
+    AppUser layoutUser, user;
+    const Layout layout = layoutOf(layoutUser, "edit-object-dimension-layout");
+    placeDialog(user);
+    ASSERT_GT(layout.windowItem, 0);
+    ASSERT_EQ(layout.controls.size(), 3u);
+    std::filesystem::create_directories(user.file("Drawings"));
+    const std::string drawing = user.file("Drawings/Dimensions.ke");
+    ASSERT_EQ(AppRunProgram(KESTRO_APP_HELPER, {"write-two-dimensions", drawing}, user).exitCode, 0);
+    const std::vector<DimensionRow> before = dimensionsOf(drawing, user);
+    ASSERT_EQ(before.size(), 2u);
+    ASSERT_NE(before[0].offset, before[1].offset) << "the fields start blank";
+
+    const Rect offset = layout.controls.at(2051), upper = layout.controls.at(2056), applyButton = layout.controls.at(97);
+    // The dialog is opened first: the selection then reaches it as a user's
+    // would, through the refresh that follows every selection.
+    const std::string journal = AppMenuChoice(kWindowMenu, layout.windowItem) // Edit Object
+                                + AppMenuChoice(kEditMenu, 11)                   // Select All
+                                + AppClickAt(offset.h(), offset.v()) + typedOver(offset, "0.3")
+                                + AppClickAt(upper.h(), upper.v()) + typedOver(upper, "0.04")
+                                + AppClickAt(applyButton.h(), applyButton.v()) // Apply
+                                + AppMenuChoice(kFileMenu, 5)                   // Save
+                                + AppMenuChoice(kFileMenu, 22);                 // Quit
+    const std::string path = user.file("dimensions.jnl");
+    std::ofstream(path) << journal;
+    const AppRun session = AppRunProgram(KESTRO_PROGRAM, {"--journal", path, drawing}, user, 120);
+    EXPECT_FALSE(session.timedOut) << "the program did not end";
+    EXPECT_EQ(session.exitCode, 0) << session.err;
+
+    const std::vector<DimensionRow> after = dimensionsOf(drawing, user);
+    ASSERT_EQ(after.size(), 2u);
+    for (size_t i = 0; i < after.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(after[i].offset, 0.3, 1e-9);
+        EXPECT_NEAR(after[i].upper, 0.04, 1e-9);
+        // The value text stands above the dimension line by the offset: it
+        // rose by what the offset grew.
+        EXPECT_NEAR(after[i].y - before[i].y, 0.3 - before[i].offset, 1e-6)
+            << before[i].y << " -> " << after[i].y;
+    }
 }

@@ -53,52 +53,11 @@ protected:
     }
 
     Page& page() const { return *pTheEntEditDlg->CommonPage(); }
-    qozDropDownControl& list(unsigned id) const
-    {
-        return *dynamic_cast<qozDropDownControl*>(pTheEntEditDlg->FindControl(id));
-    }
-    qozCheckBtnControl& box(unsigned id) const
-    {
-        return *dynamic_cast<qozCheckBtnControl*>(pTheEntEditDlg->FindControl(id));
-    }
-    unsigned current(unsigned id) const
-    {
-        unsigned index = QOZ_LIST_NONE;
-        if (!list(id).GetCurItem(&index))
-            return QOZ_LIST_NONE;
-        return index;
-    }
-    std::string itemText(unsigned id, unsigned index) const
-    {
-        qozDropDownControl& l = list(id);
-        unsigned saved = current(id);
-        l.SetCurItem(index);
-        char t[256] = "";
-        unsigned i = 0;
-        l.GetCurItem(&i, t, sizeof t);
-        l.SetCurItem(saved);
-        return t;
-    }
-    unsigned itemCount(unsigned id) const
-    {
-        unsigned n = 0;
-        list(id).GetItemCount(&n);
-        return n;
-    }
-    // The user picks an item of a list.
+    // The user picks an item of a list on the page the user looks at.
     void choose(unsigned id, unsigned index)
     {
         showAttributes(); // the page the user looks at gets the events
-        list(id).SetCurItem(index);
-        qozEventDropDown picked(EVT_LIST_SELCHANGE, &list(id));
-        pTheEntEditDlg->SysDispatchEvent(pTheEntEditDlg, id, picked);
-    }
-    // The user clicks a box, leaving it in `state` (0, 1, or 2 for mixed).
-    void click(unsigned id, unsigned state)
-    {
-        SYS_SetCheckBtnState(box(id).GetSysObj(), state);
-        qozEventCheckBtn hit(EVT_CHECKBTN_HIT, &box(id));
-        pTheEntEditDlg->SysDispatchEvent(pTheEntEditDlg, id, hit);
+        EditObjectTest::choose(id, index);
     }
     bool visible(unsigned id) const { return pTheEntEditDlg->FindControl(id)->IsVisible() != 0; }
     // The attributes tab is the one the user looks at.

@@ -16,6 +16,8 @@
 #include "platform/control_utilities.h"
 #include "support/dialog_events.h"
 #include "ui/control_pages.h"
+#include "ui/list_controls.h"
+#include "ui/standard_controls.h"
 
 namespace edit_object_testing {
 
@@ -155,6 +157,52 @@ protected:
         ASSERT_EQ(SYS_SetCurTabItem(tab->GetSysObj(), unsigned(index + 1)), 1);
         qozEventTabSet changed(EVT_TAB_CHANGED, tab);
         pTheEntEditDlg->SysDispatchEvent(pTheEntEditDlg, qozEntEditDlgC::kTabId, changed);
+    }
+    qozDropDownControl& list(unsigned id) const
+    {
+        return *dynamic_cast<qozDropDownControl*>(pTheEntEditDlg->FindControl(id));
+    }
+    qozCheckBtnControl& box(unsigned id) const
+    {
+        return *dynamic_cast<qozCheckBtnControl*>(pTheEntEditDlg->FindControl(id));
+    }
+    unsigned current(unsigned id) const
+    {
+        unsigned index = QOZ_LIST_NONE;
+        if (!list(id).GetCurItem(&index))
+            return QOZ_LIST_NONE;
+        return index;
+    }
+    std::string itemText(unsigned id, unsigned index) const
+    {
+        qozDropDownControl& l = list(id);
+        unsigned saved = current(id);
+        l.SetCurItem(index);
+        char t[256] = "";
+        unsigned i = 0;
+        l.GetCurItem(&i, t, sizeof t);
+        l.SetCurItem(saved);
+        return t;
+    }
+    unsigned itemCount(unsigned id) const
+    {
+        unsigned n = 0;
+        list(id).GetItemCount(&n);
+        return n;
+    }
+    // The user picks an item of a list.
+    void choose(unsigned id, unsigned index)
+    {
+        list(id).SetCurItem(index);
+        qozEventDropDown picked(EVT_LIST_SELCHANGE, &list(id));
+        pTheEntEditDlg->SysDispatchEvent(pTheEntEditDlg, id, picked);
+    }
+    // The user clicks a box, leaving it in `state` (0, 1, or 2 for mixed).
+    void click(unsigned id, unsigned state)
+    {
+        SYS_SetCheckBtnState(box(id).GetSysObj(), state);
+        qozEventCheckBtn hit(EVT_CHECKBTN_HIT, &box(id));
+        pTheEntEditDlg->SysDispatchEvent(pTheEntEditDlg, id, hit);
     }
     void typeInto(unsigned id, const char* text) { dialog_events::type(*pTheEntEditDlg, id, text); }
     void apply() { push(*pTheEntEditDlg, qozEntEditDlgC::kApplyId); }
