@@ -11,6 +11,7 @@
 #include "base/globals.h"
 #include "base/international_strings.h"
 #include "dialogs/edit_object/attributes_page.h"
+#include "dialogs/edit_object/solid_page_table.h"
 #include "dialogs/feature_tree.h"
 #include "dialogs/feature_undo.h"
 #include "document/undo.h"
@@ -188,6 +189,8 @@ qozEntEditDlgC::qozEntEditDlgC(unsigned userData, unsigned flags)
             auto page = std::make_unique<qozEntDataEditPage>(this, data);
             commonPage = page.get();
             pages.push_back(std::move(page));
+        } else if (auto solid = EDITDLG_MakeSolidPage(this, row.className, tabName.c_str(), data)) {
+            pages.push_back(std::move(solid));
         } else {
             pages.push_back(std::make_unique<qozEntEditCtlPage>(this, row.id, tabName.c_str(), data));
         }
@@ -255,11 +258,17 @@ EntData* qozEntEditDlgC::GetFeatureParent(SelectClass* selection, long n) const
     EntData* entity = record.ent;
     if (entity == nullptr)
         return nullptr;
+    if (refreshing && selection == refreshed && n == offered)
+        return offeredParent;
     if (entity->m_flags.type == ENT_SOLID && record.kind == PICK_KIND_FACE && record.partCount > 0 &&
         record.partIds != nullptr) {
         SolidClass* feature = nullptr;
-        if (SOLIDU_GetFeatureParent(static_cast<SolidClass*>(entity), record.partIds[0], &feature, 1, 1))
+        if (refreshing && selection == refreshed) {
+            if (SolidClass* found = faceIndex.find(static_cast<SolidClass*>(entity), record.partIds[0]))
+                entity = found;
+        } else if (SOLIDU_GetFeatureParent(static_cast<SolidClass*>(entity), record.partIds[0], &feature, 1, 1)) {
             entity = feature;
+        }
         if (entity == nullptr)
             return nullptr;
     }
@@ -282,6 +291,10 @@ void qozEntEditDlgC::Update(SelectClass* selection)
     char typeName[kNameLength] = "";
     for (auto& page : pages)
         page->Reset();
+    faceIndex.clear();
+    refreshing = true;
+    refreshed = selection;
+    offered = -1;
 
     // The selection's count of each kind tells each page whether it meets
     // an object it does not take, without offering it every record (records
@@ -322,7 +335,9 @@ void qozEntEditDlgC::Update(SelectClass* selection)
         EntData* e = usable(i);
         if (e == nullptr)
             continue;
+        offered = -1;
         EntData* parent = GetFeatureParent(selection, i);
+        offered = i, offeredParent = parent;
         bool accepted = false;
         const unsigned type = e->m_flags.type;
         if (type < pagesOfType.size())
@@ -355,6 +370,9 @@ void qozEntEditDlgC::Update(SelectClass* selection)
         }
     }
 
+    refreshing = false;
+    offered = -1;
+    faceIndex.clear();
     std::vector<size_t> shownNow;
     for (size_t i = 0; i < pages.size(); ++i)
         if (pages[i]->QryShowIt())
