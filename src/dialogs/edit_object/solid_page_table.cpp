@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "dialogs/edit_object/primitive_pages.h"
+#include "dialogs/edit_object/profile_pages.h"
 
 namespace {
 
@@ -27,6 +28,16 @@ constexpr Maker kMakers[] = {
     {"qozSolPyramidEditPage", make<qozSolPyramidEditPage>},
     {"qozSolPrismEditPage", make<qozSolPrismEditPage>},
     {"qozSolEllipsoidEditPage", make<qozSolEllipsoidEditPage>},
+    {"qozSolExtrudeEditPage", make<qozSolExtrudeEditPage>},
+    {"qozSolLatheEditPage", make<qozSolLatheEditPage>},
+    {"qozSolSweepEditPage", make<qozSolSweepEditPage>},
+    {"qozSolPipeEditPage", make<qozSolPipeEditPage>},
+    {"qozSolLoftEditPage", make<qozSolLoftEditPage>},
+    {"qozSolCutoutEditPage", make<qozSolCutoutEditPage>},
+    {"qozSolAddonEditPage", make<qozSolAddonEditPage>},
+    {"qozSolPartingEditPage", make<qozSolPartingEditPage>},
+    {"qozSolSketchEditPage", make<qozSolSketchEditPage>},
+    {"qozDcmOffsetEditPage", make<qozDcmOffsetEditPage>},
 };
 
 } // namespace

@@ -12,6 +12,8 @@
 #include "entities/solids/primitive_edit.h"
 #include "entities/solids/solid.h"
 #include "kernel/kernel.h"
+#include "platform/controls.h"
+#include "ui/list_controls.h"
 #include "edit_object_fixture.h"
 
 namespace edit_object_testing {
@@ -22,6 +24,13 @@ protected:
     {
         EditObjectTest::SetUp();
         userPrefs->unitGroup->UnitType = UNIT_Inch;
+    }
+    void TearDown() override
+    {
+        // Features made without their profiles cannot be built: the marks
+        // the pages left on them go before anything regenerates.
+        doc.ForEachData([](EntData* e) { e->m_flags.SetRegenDue(0); });
+        EditObjectTest::TearDown();
     }
     void millimetres() { userPrefs->unitGroup->UnitType = UNIT_Millimeter; }
 
@@ -65,6 +74,53 @@ protected:
         return nullptr;
     }
     double value(unsigned id) const { return number(*pTheEntEditDlg, id); }
+    // A feature solid of the sub-type with its values and option words, not
+    // built: the pages' writes are checked by what they store and mark.
+    SolidClass* feature(unsigned char sub, std::initializer_list<double> values, std::initializer_list<short> options = {})
+    {
+        auto* s = new SolidClass();
+        s->m_flags.SetSubType(sub);
+        int i = 0;
+        for (double v : values)
+            s->data.values[i++] = v;
+        i = 0;
+        for (short o : options)
+            s->data.options[i++] = o;
+        doc.Insert(s);
+        return s;
+    }
+    // The page's own Apply in an undo command of its own, without the
+    // dialog's regeneration; the marks it leaves are cleared first.
+    void applyOnly(qozEntEditCtlPage* page)
+    {
+        doc.ForEachData([](EntData* e) { e->m_flags.SetRegenDue(0); });
+        undoList.InitList("page", 1);
+        page->ApplyChanges();
+        undoList.CloseList();
+    }
+    static bool controlVisible(qozDialog& d, unsigned id)
+    {
+        qozControl* c = d.FindControl(id);
+        return c != nullptr && SYS_IsVisible(c->GetSysObj()) != 0;
+    }
+    unsigned current(unsigned id) const
+    {
+        unsigned index = QOZ_LIST_NONE;
+        auto* l = dynamic_cast<qozDropDownControl*>(pTheEntEditDlg->FindControl(id));
+        if (l == nullptr || !l->GetCurItem(&index))
+            return QOZ_LIST_NONE;
+        return index;
+    }
+    // The user picks an item of a list.
+    void choose(unsigned id, unsigned index)
+    {
+        auto* l = dynamic_cast<qozDropDownControl*>(pTheEntEditDlg->FindControl(id));
+        ASSERT_NE(l, nullptr);
+        l->SetCurItem(index);
+        qozEventDropDown picked(EVT_LIST_SELCHANGE, l);
+        pTheEntEditDlg->SysDispatchEvent(pTheEntEditDlg, id, picked);
+    }
+    static bool due(const EntData* e) { return e->m_flags.regenDue != 0; }
     std::string shown(unsigned id) const { return field(*pTheEntEditDlg, id); }
     qozFloatControl& numberField(unsigned id) const
     {
