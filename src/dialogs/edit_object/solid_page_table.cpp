@@ -5,6 +5,7 @@
 
 #include "dialogs/edit_object/primitive_pages.h"
 #include "dialogs/edit_object/profile_pages.h"
+#include "dialogs/edit_object/view_pages.h"
 
 namespace {
 
@@ -38,6 +39,9 @@ constexpr Maker kMakers[] = {
     {"qozSolPartingEditPage", make<qozSolPartingEditPage>},
     {"qozSolSketchEditPage", make<qozSolSketchEditPage>},
     {"qozDcmOffsetEditPage", make<qozDcmOffsetEditPage>},
+    {"qozAuxViewEditPage", make<qozAuxViewEditPage>},
+    {"qozAssemblyEditPage", make<qozAssemblyEditPage>},
+    {"qozCurSurfProjEditPage", make<qozCurSurfProjEditPage>},
 };
 
 } // namespace
