@@ -226,3 +226,31 @@ TEST_F(SolidPagesTest, AnOffsetConstraintsChangeIsUndoneByOneUndoAndMarksItsSket
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SolidPagesTest, ACutOutGivenTheZeroDirectionFailsToRegenerateAndTheApplyIsTakenBack)
+{
+    open();
+    SolidClass* box = block(Pt3D(0, 0, 0), 4, 4, 4);
+    SolidClass* cut = feature(218, {1, 0, 0, 0, 0, 0, 3});
+    LINK_AddPCLink(box, cut, LINK_SOLID_HISTORY, 0, LINK_CLASS_HISTORY);
+    select({cut});
+    typeInto(1704, "0");
+    const long before = undoList.UndoCount();
+    std::vector<std::string> notes;
+    answer({readBox(notes), readBox(notes), readBox(notes)});
+    apply();
+    answer({});
+    std::vector<std::string> failures;
+    for (const std::string& n : notes)
+        if (n == text(2332))
+            failures.push_back(n);
+    EXPECT_EQ(failures.size(), 1u) << "the dialog's message once";
+    EXPECT_EQ(cut->data.values[6], 3.0) << "the cut-out as it was";
+    EXPECT_EQ(cut->data.values[0], 1.0);
+    EXPECT_EQ(undoList.UndoCount(), before);
+    EXPECT_NEAR(volume(box), 64, 1e-6) << "the block as it was";
+}
+
+} // namespace
