@@ -163,6 +163,7 @@
 #include "annotation/symbol_library.h"
 #include "dialogs/design_explorer.h"
 #include "dialogs/edit_object/edit_dialog.h"
+#include "dialogs/edit_object/point_list.h"
 #include "dialogs/feature_tree.h"
 #include "dialogs/verify_menu.h"
 #include "dialogs/layer_manager.h"
@@ -329,6 +330,7 @@ void installApplicationSlots()
     ViewUpcalls& viewUp = VIEW_Upcalls();
     viewUp.askNumber = [](const char* label, double* value) { return value != nullptr && DLG_InputStr(label, *value) == 1; };
     viewUp.alert = [](const char* text, const char* title) { SYS_AlertDialog(1, text, title); };
+    viewUp.redrawDialogMarks = EditPointList::RedrawAll;
     WindowHooks& window = WINDOW_Hooks();
     window.currentFileSpec = [](FileNameSpec* out) {
         if (prefs == nullptr || out == nullptr) return false;

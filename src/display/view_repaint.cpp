@@ -243,6 +243,7 @@ short ViewClass::Repaint(short mode, short setWindow, short status, PictClass* p
     if (globals != nullptr) globals->shadedDisplayOption = shadedOption;
     if (globals != nullptr) globals->auxViewActivationEnabled = 1;
     if (up.initSnapCursor != nullptr) up.initSnapCursor();
+    if (up.redrawDialogMarks != nullptr) up.redrawDialogMarks();
     if (VIEW_Hooks().editedDrawingView != nullptr && VIEW_Hooks().editedDrawingView() != nullptr)
         VIEW_SetAuxViewWorkPlane();
     gRepainting = outer;

@@ -80,6 +80,9 @@ struct ViewUpcalls {
     // cursor position (false: none); drags a rectangle in the current window
     // (false when abandoned); the numeric dialog (false when cancelled).
     void (*initSnapCursor)() = nullptr;
+    // Dialogs: draws again the marks a dialog keeps in the drawing (the
+    // repaint cleared them with everything drawn in exclusive-or).
+    void (*redrawDialogMarks)() = nullptr;
     bool (*snapCursor)(short* x, short* y) = nullptr;
     bool (*getArea)(short* x1, short* y1, short* x2, short* y2) = nullptr;
     bool (*askNumber)(const char* label, double* value) = nullptr;

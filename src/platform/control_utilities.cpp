@@ -135,11 +135,41 @@ short SYS_ResetList(unsigned list)
     return 1;
 }
 
+short SYS_SetListRows(unsigned list, std::vector<std::string> rows)
+{
+    host::Control* c = controlOf(list, kListObject);
+    if (!c)
+        return 0;
+    setOf(list).setRows(*c, std::move(rows));
+    redraw(list);
+    return 1;
+}
+
+short SYS_SetListItemText(unsigned list, unsigned row, const char* text)
+{
+    host::Control* c = controlOf(list, kListObject);
+    if (!c || !text || row >= c->items.size())
+        return 0;
+    c->items[row] = text;
+    redraw(list);
+    return 1;
+}
+
 short SYS_GetCurListItem(unsigned list, unsigned* row, char* text, short copyFlag)
 {
     host::Control* c = controlOf(list, kListObject);
     if (!c)
         return 1;
+    // A single-selection list keeps its one selected row as its value: no
+    // walk over a long list.
+    if (!c->multipleSelection && c->value >= 0 && size_t(c->value) < c->items.size() &&
+        size_t(c->value) < c->selected.size() && c->selected[size_t(c->value)]) {
+        if (row)
+            *row = unsigned(c->value);
+        if (text && copyFlag)
+            copyText(c->items[size_t(c->value)], text, 256);
+        return 1;
+    }
     for (size_t i = 0; i < c->selected.size() && i < c->items.size(); ++i)
         if (c->selected[i]) {
             if (row)
@@ -155,7 +185,13 @@ short SYS_SetCurListItem(unsigned list, unsigned row)
     host::Control* c = controlOf(list, kListObject);
     if (!c || row >= c->items.size())
         return 0;
-    c->selected.assign(c->items.size(), 0);
+    // A single-selection list has at most its value selected: only that row
+    // is cleared, so that choosing a row does not cost the length of the list.
+    if (c->multipleSelection || c->selected.size() != c->items.size() || c->value < 0 ||
+        size_t(c->value) >= c->items.size())
+        c->selected.assign(c->items.size(), 0);
+    else
+        c->selected[size_t(c->value)] = 0;
     setOf(list).selectRow(*c, int(row), false);
     redraw(list);
     return 1;
@@ -176,6 +212,8 @@ short SYS_SetCurListItem(unsigned list, const char* text)
     if (found < 0)
         return 0;
     c->selected.resize(c->items.size(), 0);
+    if (!c->multipleSelection && c->value >= 0 && size_t(c->value) < c->selected.size())
+        c->selected[size_t(c->value)] = 0;
     c->selected[found] = 1;
     c->value = found;
     redraw(list);

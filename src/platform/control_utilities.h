@@ -4,6 +4,9 @@
 // the framework's way to them. All return 0 for a null or dead handle.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "platform/platform_types.h"
 
 // Lists (rows from 0).
@@ -11,6 +14,10 @@ short SYS_GetListItemCount(unsigned list, unsigned* count);
 short SYS_AddListItem(unsigned list, unsigned row, const char* text); // row -1 appends
 short SYS_DelListItem(unsigned list, unsigned row);
 short SYS_ResetList(unsigned list);
+// Replaces every row of the list at once, none selected.
+short SYS_SetListRows(unsigned list, std::vector<std::string> rows);
+// The text of one row, the others and the selection left as they are.
+short SYS_SetListItemText(unsigned list, unsigned row, const char* text);
 short SYS_GetCurListItem(unsigned list, unsigned* row, char* text, short copyFlag);
 short SYS_SetCurListItem(unsigned list, unsigned row);
 short SYS_SetCurListItem(unsigned list, const char* text);

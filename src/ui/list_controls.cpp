@@ -290,6 +290,13 @@ short qozListControl::_DeleteItem(unsigned index) { return SYS_DelListItem(GetSy
 
 short qozListControl::_Reset() { return SYS_ResetList(GetSysObj()); }
 
+short qozListControl::SetItems(std::vector<std::string> rows) { return SYS_SetListRows(GetSysObj(), std::move(rows)); }
+
+short qozListControl::SetItemText(unsigned index, const char* text)
+{
+    return SYS_SetListItemText(GetSysObj(), index, text);
+}
+
 short qozListControl::SelectItem(unsigned index, short on)
 {
     return multiSelect ? SYS_SelectListItem(GetSysObj(), index, on) : 0;

@@ -6,6 +6,7 @@
 // when adding and no item when choosing.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "ui/control_pages.h"
@@ -97,6 +98,9 @@ public:
     short ItemIsSelected(const char* text, short* out) const;
 
     short GetItemCount(unsigned* count) const;
+    // Replaces all rows at once (no row chosen).
+    short SetItems(std::vector<std::string> rows);
+    short SetItemText(unsigned index, const char* text);
     short SetTopItem(unsigned rows);
     short GetTopItem(unsigned* row) const;
     short GetItemBounds(qozRect& r, unsigned index) const;

@@ -12,6 +12,10 @@
 #include "base/international_strings.h"
 #include "dialogs/edit_object/attributes_page.h"
 #include "dialogs/edit_object/solid_page_table.h"
+#include "dialogs/edit_object/curve_pages.h"
+#include "dialogs/edit_object/instance_pages.h"
+#include "dialogs/edit_object/polygon_page.h"
+#include "dialogs/edit_object/spline_pages.h"
 #include "dialogs/feature_tree.h"
 #include "dialogs/feature_undo.h"
 #include "document/undo.h"
@@ -191,6 +195,14 @@ qozEntEditDlgC::qozEntEditDlgC(unsigned userData, unsigned flags)
             pages.push_back(std::move(page));
         } else if (auto solid = EDITDLG_MakeSolidPage(this, row.className, tabName.c_str(), data)) {
             pages.push_back(std::move(solid));
+        } else if (auto curve = EDITDLG_MakeCurvePage(row.className, this, data)) {
+            pages.push_back(std::move(curve));
+        } else if (auto spline = EDITDLG_MakeSplinePage(row.className, this, data)) {
+            pages.push_back(std::move(spline));
+        } else if (auto polygon = EDITDLG_MakePolygonPage(row.className, this, data)) {
+            pages.push_back(std::move(polygon));
+        } else if (auto instance = EDITDLG_MakeInstancePage(row.className, this, data)) {
+            pages.push_back(std::move(instance));
         } else {
             pages.push_back(std::make_unique<qozEntEditCtlPage>(this, row.id, tabName.c_str(), data));
         }

@@ -93,6 +93,13 @@ public:
     {
         return static_cast<size_t>(end) < m_slopeStatus.size() ? m_slopeStatus[end] : 0;
     }
+    // Sets the status of the start (0) or end (1) slope, making room for it.
+    void SetSlopeStatus(int end, unsigned char status)
+    {
+        if (end < 0) return;
+        if (m_slopeStatus.size() <= static_cast<size_t>(end)) m_slopeStatus.resize(static_cast<size_t>(end) + 1, 0);
+        m_slopeStatus[static_cast<size_t>(end)] = status;
+    }
 
     // The stored fields, by their record names.
     int16_t m_slopeStart = 0;                  // index of the first slope or handle point; 0 unknown

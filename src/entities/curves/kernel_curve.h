@@ -53,6 +53,20 @@ public:
     short ShowControlPoints();
     void ReverseNormals(short);
 
+    // The helix form's values, as its tool writes them: pitch and diameter
+    // (inches), helix angle (degrees), length (inches; 0 when the helix has
+    // no fixed length) and hand (nonzero for the checked hand).
+    double HelixPitch() const { return m_r[0]; }
+    void HelixPitch(double pitch) { m_r[0] = pitch; }
+    double HelixDiameter() const { return m_r[1]; }
+    void HelixDiameter(double diameter) { m_r[1] = diameter; }
+    double HelixAngle() const { return m_r[2]; }
+    void HelixAngle(double degrees) { m_r[2] = degrees; }
+    double HelixLength() const { return m_r[3]; }
+    void HelixLength(double length) { m_r[3] = length; }
+    int16_t HelixHand() const { return m_s1; }
+    void HelixHand(int16_t hand) { m_s1 = hand; }
+
     const NURBCurveClass* Nurbs() const { return m_nurbs.get(); }
     void SetNurbs(std::unique_ptr<NURBCurveClass> nurbs) { m_nurbs = std::move(nurbs); }
     bool Failed() const { return (m_displayMethod & 1) != 0; }

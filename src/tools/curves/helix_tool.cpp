@@ -35,11 +35,11 @@ bool isHelix(const EntData* e)
 void writeValues(ACurveClass* helix, double length)
 {
     const HelixValues& v = HELIX_Values();
-    helix->m_r[0] = v.pitch;
-    helix->m_r[1] = v.diameter;
-    helix->m_r[2] = v.angle;
-    helix->m_r[3] = length;
-    helix->m_s1 = v.hand;
+    helix->HelixPitch(v.pitch);
+    helix->HelixDiameter(v.diameter);
+    helix->HelixAngle(v.angle);
+    helix->HelixLength(length);
+    helix->HelixHand(v.hand);
 }
 
 } // namespace

@@ -90,6 +90,7 @@ protected:
     // The user picks an item of a list.
     void choose(unsigned id, unsigned index)
     {
+        showAttributes(); // the page the user looks at gets the events
         list(id).SetCurItem(index);
         qozEventDropDown picked(EVT_LIST_SELCHANGE, &list(id));
         pTheEntEditDlg->SysDispatchEvent(pTheEntEditDlg, id, picked);

@@ -42,9 +42,11 @@ TEST_F(EditObjectTest, TabsAndStatusLineFollowWhatTheSelectionShares)
         std::vector<std::string> tabs;
         bool apply;
     } cases[] = {
-        {{a}, std::string("1 ") + lineName + " " + text(2333), {attributes, geometry, "Every"}, true},
-        {{a, b}, std::string("2 ") + lineName + " " + text(2334), {attributes, geometry, "Every"}, true},
-        // The line page meets a circle and the circle page a line: neither shows.
+        // The dialog's own line page comes first, then the attributes page
+        // and the probes.
+        {{a}, std::string("1 ") + lineName + " " + text(2333), {geometry, attributes, geometry, "Every"}, true},
+        {{a, b}, std::string("2 ") + lineName + " " + text(2334), {geometry, attributes, geometry, "Every"}, true},
+        // The line pages meet an arc and the arc pages a line: none shows.
         {{a, c}, "2 " + text(2334), {attributes, "Every"}, true},
         {{}, "0 " + text(2334), {}, false},
     };
@@ -136,16 +138,17 @@ TEST_F(EditObjectTest, TheChosenTabIsKeptByNameAcrossARefreshElseTheFirstIsChose
     probe("Every", EditKinds().set(), 303);
     LineClass* l = line(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
     auto* c = add(new CircleClass(Pt3D(0, 0, 0), Pt3D(0, 0, 1), Pt3D(1, 0, 0), 1, 0, 360));
-    PointClass* p = point(Pt3D(5, 5, 5));
+    // An object of a kind that no geometric page takes.
+    auto* p = add(new FailingEntity());
 
     const std::string attributes = text(3990);
     select({l});
-    EXPECT_EQ(currentTab(), attributes) << "the first tab at first";
-    chooseTab(2);
+    EXPECT_EQ(currentTab(), geometry) << "the first tab at first";
+    chooseTab(3);
     EXPECT_EQ(currentTab(), "Every");
     select({c});
     EXPECT_EQ(currentTab(), "Every") << "kept by name for another kind";
-    chooseTab(1);
+    chooseTab(0);
     select({l});
     EXPECT_EQ(currentTab(), geometry) << "every geometric page carries the same name";
     select({p});
@@ -370,7 +373,8 @@ TEST_F(EditObjectTest, ControlsOfEveryPageHaveSectionsOfTheirOwn)
         lineThird = controlOn(1);
     unsigned counter = 0;
     EXPECT_STREQ(rows[1].className, "qozLineEditPage");
-    EXPECT_EQ(std::string(d.QueryCtrlIniSection(lineThird, counter)), "LINE c3");
+    EXPECT_EQ(std::string(d.QueryCtrlIniSection(lineThird, counter)),
+              "LINE c" + std::to_string(d.PageAt(1)->ControlCount()));
 
     // Every page's first control: one section each, none shared.
     std::set<std::string> sections;
