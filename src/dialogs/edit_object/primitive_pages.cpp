@@ -12,6 +12,7 @@
 #include "entities/solids/primitive_edit.h"
 #include "entities/solids/solid.h"
 #include "entities/solids/solid_slots.h"
+#include "ui/list_controls.h"
 #include "ui/message_box.h"
 #include "ui/standard_controls.h"
 
@@ -393,4 +394,160 @@ void qozSolEllipsoidEditPage::read(SolidClass& s, PrimitiveValues& out) const
 void qozSolEllipsoidEditPage::write(SolidClass& s, const PrimitiveValues& values, const bool*, bool)
 {
     SOLIDU_EditEllipsoid(s, values.v[0], values.v[1], values.v[2], values.centre);
+}
+
+// ---------------------------------------------------------------- slab
+
+namespace {
+
+constexpr unsigned char kSlab = 110;
+constexpr unsigned kListStyle = 0x10000000;
+constexpr unsigned kPointsTitle = 2447;
+
+// A taper of 90 degrees, or 90 plus a whole turn of 180, within 0.0001.
+bool squareTaper(double degrees)
+{
+    const double a = std::fabs(degrees);
+    return std::fabs(a - 180 * std::trunc(a / 180) - 90) < kSmallest;
+}
+
+} // namespace
+
+qozSolSlabEditPage::qozSolSlabEditPage(qozEntEditDlgC* d, const char* tabName, uintptr_t userData)
+    : qozSolidEditPage(d, kPageId, tabName, userData, solids())
+{
+    add(new qozTextControl(d, kNoId, 4, stringOf(1139).c_str(), d->PageRect(1, 9, 62, 22)));
+    height = add(new qozFloatControl(d, kHeight, 0, 0.0, d->PageRect(68, 6, 194, 29)));
+    add(new qozTextControl(d, kNoId, 4, stringOf(1030).c_str(), d->PageRect(1, 34, 62, 47)));
+    angle = add(new qozFloatControl(d, kAngle, 0, 0.0, d->PageRect(68, 31, 194, 54)));
+    angle->DisplayAsAngle(1);
+    add(new qozGroupControl(d, kGroup, 0, stringOf(kPointsTitle).c_str(), d->PageRect(0, 56, 194, 217)));
+    const unsigned labels[3] = {kXLabel, kYLabel, kZLabel}, ids[3] = {kX, kY, kZ};
+    const short labelTops[3] = {76, 99, 122}, fieldTops[3] = {72, 96, 119}, fieldBottoms[3] = {95, 118, 142};
+    qozEditControl* xyz[3];
+    for (int axis = 0; axis < 3; ++axis) {
+        add(new qozTextControl(d, labels[axis], 4, stringOf(134 + unsigned(axis)).c_str(),
+                               d->PageRect(26, labelTops[axis], 38, short(labelTops[axis] + 13))));
+        xyz[axis] = add(new qozEditControl(d, ids[axis], 0, "", d->PageRect(44, fieldTops[axis], 190, fieldBottoms[axis])));
+    }
+    auto* list = add(new qozListControl(d, kList, kListStyle, d->PageRect(2, 144, 190, 213)));
+    points.SetControls(d, list, xyz[0], xyz[1], xyz[2], kGroup);
+}
+
+bool qozSolSlabEditPage::_IsSolSlab(const EntData* e) { return EDITDLG_IsSolidOf(e, {kSlab}); }
+
+short qozSolSlabEditPage::AddEntity(EntData* e)
+{
+    if (e == nullptr || !IsValid())
+        return IsValid();
+    if (!_IsSolSlab(e)) {
+        Invalidate();
+        return 0;
+    }
+    auto* s = static_cast<SolidClass*>(e);
+    height->MergeVal(UNIT_ConvertTo(s->data.values[0], -1));
+    angle->MergeVal(s->data.values[1]);
+    keep(e);
+    return 1;
+}
+
+void qozSolSlabEditPage::Reset()
+{
+    qozSolidEditPage::Reset();
+    points.Forget();
+}
+
+short qozSolSlabEditPage::Manage()
+{
+    const short result = qozSolidEditPage::Manage();
+    if (!result)
+        return result;
+    // The outline's last point closes it: the slab is rebuilt from the first.
+    if (entities.size() == 1 && entities[0]->AllocatedPts() && entities[0]->GetNumDefPts() > 1) {
+        const long rows = entities[0]->GetNumDefPts() - 1;
+        points.Show(entities[0], rows, rows);
+    } else {
+        points.Show(nullptr, 0, 0);
+    }
+    return result;
+}
+
+void qozSolSlabEditPage::showGroup(short on)
+{
+    Dialog()->ShowControl(kGroup, on);
+    Dialog()->ShowControl(kList, on);
+    for (unsigned axis = 0; axis < 3; ++axis) {
+        Dialog()->ShowControl(kX + axis, on);
+        Dialog()->ShowControl(kXLabel + axis, on);
+    }
+}
+
+void qozSolSlabEditPage::Activate(short active, short setFocus)
+{
+    qozSolidEditPage::Activate(active, setFocus);
+    points.Activate(active);
+    if (active && entities.size() != 1)
+        showGroup(0);
+}
+
+void qozSolSlabEditPage::DispatchEvent(unsigned id, qozEvent& event)
+{
+    if (id == kList)
+        evtLST_DefPoints(id, event);
+}
+
+void qozSolSlabEditPage::evtLST_DefPoints(unsigned, qozEvent& event)
+{
+    if (event.reason != EVT_LIST_SELCHANGE)
+        return;
+    points.PointSelChange();
+    event.SetHandled();
+}
+
+void qozSolSlabEditPage::ApplyChanges()
+{
+    // The chosen row's typed coordinates join its record; its markers go.
+    const long chosen = points.Chosen();
+    points.HilightPoint(-1);
+    if (chosen >= 0)
+        points.ProcessCoords();
+    points.Forget();
+
+    const bool one = entities.size() == 1;
+    bool due = one;
+    double newHeight = 0, newAngle = 0;
+    bool heightChanged = height->ValChanged(newHeight) != 0;
+    if (heightChanged) {
+        due = true;
+        newHeight = UNIT_ConvertFrom(newHeight, -1);
+        if (std::fabs(newHeight) < kSmallest) {
+            SYS_AlertDialog(1, stringOf(qozSolPrimitivePage::kRefusedText).c_str(), stringOf(qozSolPrimitivePage::kRefusedTitle).c_str());
+            heightChanged = false;
+        }
+    }
+    bool angleChanged = angle->ValChanged(newAngle) != 0;
+    if (angleChanged) {
+        due = true;
+        if (squareTaper(newAngle)) {
+            SYS_AlertDialog(1, stringOf(qozSolPrimitivePage::kRefusedText).c_str(), stringOf(kBadAngleTitle).c_str());
+            angleChanged = false;
+        }
+    }
+    if (!due)
+        return;
+    for (EntData* e : entities) {
+        auto* s = static_cast<SolidClass*>(e);
+        s->Undo(UNDO_MISC_DATA, 0);
+        if (heightChanged)
+            s->data.values[0] = newHeight;
+        if (angleChanged)
+            s->data.values[1] = newAngle;
+        // The closing point follows the first, so that the outline stays closed.
+        if (one)
+            points.ApplyPts(s, [s](long i) {
+                if (i == 0 && s->GetNumDefPts() > 1)
+                    s->SetPts(s->GetNumDefPts() - 1, s->GetPts(0));
+            });
+        LINK_SetRegenDue(1, s);
+    }
 }

@@ -1,4 +1,4 @@
-// The primitive pages of the object editing dialog: spheres, blocks,
+// The primitive pages of the object editing dialog: spheres, blocks, slabs,
 // cylinders, cones, tori, pyramids, prisms and ellipsoids. Each shows the
 // sizes the selected primitives of its kind share (diameters for radii, in
 // the document's unit) and writes back, through the primitive's edit
@@ -10,6 +10,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "dialogs/edit_object/point_list.h"
 #include "dialogs/edit_object/solid_page.h"
 
 class SolidClass;
@@ -169,4 +170,35 @@ public:
 protected:
     void read(SolidClass& s, PrimitiveValues& out) const override;
     void write(SolidClass& s, const PrimitiveValues& values, const bool* changed, bool dimensions) override;
+};
+
+// Slabs: the height and taper angle of every selected slab and, when one
+// slab is selected, its outline point by point through the point list.
+class qozSolSlabEditPage : public qozSolidEditPage {
+public:
+    static constexpr unsigned kPageId = 26;
+    static constexpr unsigned kHeight = 1000, kAngle = 1001, kGroup = 1002, kX = 1003, kY = 1004, kZ = 1005;
+    static constexpr unsigned kXLabel = 1006, kYLabel = 1007, kZLabel = 1008, kList = 1009;
+    static constexpr unsigned kBadAngleTitle = 1038;
+
+    qozSolSlabEditPage(qozEntEditDlgC* dialog, const char* tabName, uintptr_t userData);
+    static bool _IsSolSlab(const EntData* e);
+
+    using qozSolidEditPage::AddEntity;
+    short AddEntity(EntData* entity) override;
+    void Reset() override;
+    short Manage() override;
+    void Activate(short active, short setFocus) override;
+    void DispatchEvent(unsigned id, qozEvent& event) override;
+    void ApplyChanges() override;
+
+    EditPointList& Points() { return points; }
+
+private:
+    void evtLST_DefPoints(unsigned id, qozEvent& event);
+    void showGroup(short on);
+
+    qozFloatControl* height = nullptr;
+    qozFloatControl* angle = nullptr;
+    EditPointList points;
 };

@@ -23,6 +23,7 @@ struct Maker {
 constexpr Maker kMakers[] = {
     {"qozSolSphereEditPage", make<qozSolSphereEditPage>},
     {"qozSolBlockEditPage", make<qozSolBlockEditPage>},
+    {"qozSolSlabEditPage", make<qozSolSlabEditPage>},
     {"qozSolCylinderEditPage", make<qozSolCylinderEditPage>},
     {"qozSolConeEditPage", make<qozSolConeEditPage>},
     {"qozSolTorusEditPage", make<qozSolTorusEditPage>},
