@@ -1,7 +1,7 @@
-// A block face picked on a filleted block and the block's height changed
-// through the Edit Object dialog: the one regeneration rebuilds the block
-// and then the fillet on the same edge, and one undo brings back the old
-// bodies.
+// A block face picked on a filleted block, drilled or not, and the block's
+// height changed through the Edit Object dialog: the one regeneration
+// rebuilds the block, then the hole in the same face and the fillet on the
+// same edge, and one undo brings back the old bodies.
 #include <algorithm>
 #include <cmath>
 
@@ -9,6 +9,7 @@
 
 #include "dialogs/edit_object/primitive_pages.h"
 #include "entities/core/links.h"
+#include "entities/curves/point.h"
 #include "entities/solids/block_solid.h"
 #include "entities/solids/feature_params.h"
 #include "solid_pages_fixture.h"
@@ -112,6 +113,81 @@ TEST_F(FilletedBlockTest, ABlockFacePickedOnTheFilletedResultEditsTheBlockAndThe
     EXPECT_EQ(box->data.values[2], 2.0);
     EXPECT_NEAR(volume(fillet), filleted(2), 1e-6) << "one undo brings the old body back";
     EXPECT_NEAR(top(), 2, 1e-6);
+}
+
+// A block drilled through its top face and filleted on a top edge of the
+// drilled body.
+TEST_F(FilletedBlockTest, AHoleInTheTopFaceAndTheFilletFollowTheBlocksNewHeight)
+{
+    open();
+    box = add(new BlockClass(Pt3D(0, 0, 0), 4, 4, 1));
+    ASSERT_EQ(box->Regen(), 1);
+    Pt3D lo(1e300, 1e300, 1e300), hi(-1e300, -1e300, -1e300);
+    GEI_GetExtents(box, 0, &lo, &hi);
+    const Pt3D centre((lo.x + hi.x) / 2, (lo.y + hi.y) / 2, hi.z);
+    auto* hole = new HoleClass(212, 1, 0);
+    add(hole);
+    hole->SetDiameter(1, 0);
+    hole->SetDepth(5, 0);
+    LINK_AddPCLink(box, hole, LINK_SOLID_HOLE, 0, LINK_CLASS_HISTORY);
+    PointClass* at = point(centre);
+    at->Regen();
+    LINK_AddPCLink(at, hole, LINK_FEATURE_LOCATION, 0, LINK_CLASS_ORDINARY);
+    ASSERT_EQ(hole->Regen(), 1);
+    const double drilled = 16 - kPi * 0.25;
+    ASSERT_NEAR(volume(hole), drilled, 1e-6);
+    const long holeFace = hole->data.firstRefId;
+    // The front top edge of the drilled body.
+    long edge = -1;
+    for (long id : hole->data.edgeIds) {
+        Pt3D a, b, ta, tb;
+        long type = 0;
+        double length = 0;
+        if (!GEI_EdgeProperties(hole, id, &type, &a, &b, &ta, &tb, &length, nullptr))
+            continue;
+        if (std::fabs(a.y - lo.y) < 1e-9 && std::fabs(b.y - lo.y) < 1e-9 && std::fabs(a.z - hi.z) < 1e-9 &&
+            std::fabs(b.z - hi.z) < 1e-9)
+            edge = id;
+    }
+    ASSERT_NE(edge, -1);
+    fillet = new BlendSolidClass();
+    fillet->m_flags.SetSubType(235);
+    fillet->SetEdgeProperties(edge, -1, -1, kRadius, 0);
+    fillet->data.values[0] = kRadius;
+    fillet->data.options[3] = 22;
+    add(fillet);
+    LINK_AddPCLink(hole, fillet, LINK_SOLID_FILLET, 1, LINK_CLASS_HISTORY);
+    ASSERT_EQ(fillet->Regen(), 1);
+    fillet->SetEdgeFaceIds(0);
+    const double loss = (1 - kPi / 4) * kRadius * kRadius * 4;
+    ASSERT_NEAR(volume(fillet), drilled - loss, 1e-6);
+
+    // A side face of the block, picked on the finished part.
+    long face = -1;
+    for (long id : box->data.faceIds)
+        if (std::find(fillet->data.faceIds.begin(), fillet->data.faceIds.end(), id) != fillet->data.faceIds.end())
+            face = id;
+    ASSERT_NE(face, -1);
+    selection.DeSelect(0);
+    pick(fillet, PICK_KIND_FACE, face);
+    DLG_EntEditUpdate(0);
+    ASSERT_TRUE(page<qozSolBlockEditPage>()->QryShowIt());
+    // The hole's location point stays where it was drilled; the top face
+    // it names stays the face nearest to it.
+    typeInto(1050, "1.5");
+    apply();
+    ASSERT_EQ(box->data.values[2], 1.5);
+    EXPECT_EQ(hole->data.firstRefId, holeFace) << "the hole stays in the same face";
+    EXPECT_NEAR(volume(hole), 24 - kPi * 0.25 * 1.5, 1e-6) << "drilled through the taller block";
+    EXPECT_NE(fillet->GetEdgeProperties(edge, nullptr, nullptr, nullptr, nullptr), 0) << "the fillet keeps its edge";
+    EXPECT_NEAR(volume(fillet), 24 - kPi * 0.25 * 1.5 - loss, 1e-6) << "the fillet on the same 4-long edge";
+    Pt3D flo(1e300, 1e300, 1e300), fhi(-1e300, -1e300, -1e300);
+    GEI_GetExtents(fillet, 0, &flo, &fhi);
+    EXPECT_NEAR(fhi.z - flo.z, 1.5, 1e-6);
+
+    UNDO_UndoCmd(0);
+    EXPECT_EQ(box->data.values[2], 1.0);
+    EXPECT_NEAR(volume(fillet), drilled - loss, 1e-6) << "one undo brings the old body back";
 }
 
 } // namespace
