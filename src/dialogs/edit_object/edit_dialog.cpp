@@ -12,6 +12,7 @@
 #include "base/international_strings.h"
 #include "dialogs/edit_object/annotation_page_table.h"
 #include "dialogs/edit_object/attributes_page.h"
+#include "dialogs/edit_object/solid_page_table.h"
 #include "dialogs/edit_object/curve_pages.h"
 #include "dialogs/edit_object/instance_pages.h"
 #include "dialogs/edit_object/polygon_page.h"
@@ -193,6 +194,8 @@ qozEntEditDlgC::qozEntEditDlgC(unsigned userData, unsigned flags)
             auto page = std::make_unique<qozEntDataEditPage>(this, data);
             commonPage = page.get();
             pages.push_back(std::move(page));
+        } else if (auto solid = EDITDLG_MakeSolidPage(this, row.className, tabName.c_str(), data)) {
+            pages.push_back(std::move(solid));
         } else if (auto curve = EDITDLG_MakeCurvePage(row.className, this, data)) {
             pages.push_back(std::move(curve));
         } else if (auto spline = EDITDLG_MakeSplinePage(row.className, this, data)) {
@@ -270,11 +273,17 @@ EntData* qozEntEditDlgC::GetFeatureParent(SelectClass* selection, long n) const
     EntData* entity = record.ent;
     if (entity == nullptr)
         return nullptr;
+    if (refreshing && selection == refreshed && n == offered)
+        return offeredParent;
     if (entity->m_flags.type == ENT_SOLID && record.kind == PICK_KIND_FACE && record.partCount > 0 &&
         record.partIds != nullptr) {
         SolidClass* feature = nullptr;
-        if (SOLIDU_GetFeatureParent(static_cast<SolidClass*>(entity), record.partIds[0], &feature, 1, 1))
+        if (refreshing && selection == refreshed) {
+            if (SolidClass* found = faceIndex.find(static_cast<SolidClass*>(entity), record.partIds[0]))
+                entity = found;
+        } else if (SOLIDU_GetFeatureParent(static_cast<SolidClass*>(entity), record.partIds[0], &feature, 1, 1)) {
             entity = feature;
+        }
         if (entity == nullptr)
             return nullptr;
     }
@@ -297,6 +306,10 @@ void qozEntEditDlgC::Update(SelectClass* selection)
     char typeName[kNameLength] = "";
     for (auto& page : pages)
         page->Reset();
+    faceIndex.clear();
+    refreshing = true;
+    refreshed = selection;
+    offered = -1;
 
     // The selection's count of each kind tells each page whether it meets
     // an object it does not take, without offering it every record (records
@@ -337,7 +350,9 @@ void qozEntEditDlgC::Update(SelectClass* selection)
         EntData* e = usable(i);
         if (e == nullptr)
             continue;
+        offered = -1;
         EntData* parent = GetFeatureParent(selection, i);
+        offered = i, offeredParent = parent;
         bool accepted = false;
         const unsigned type = e->m_flags.type;
         if (type < pagesOfType.size())
@@ -370,6 +385,9 @@ void qozEntEditDlgC::Update(SelectClass* selection)
         }
     }
 
+    refreshing = false;
+    offered = -1;
+    faceIndex.clear();
     std::vector<size_t> shownNow;
     for (size_t i = 0; i < pages.size(); ++i)
         if (pages[i]->QryShowIt())

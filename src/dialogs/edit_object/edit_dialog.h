@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "dialogs/edit_object/edit_page.h"
+#include "dialogs/edit_object/solid_page.h"
 #include "ui/dialog.h"
 
 class SelectClass;
@@ -94,6 +95,13 @@ private:
     std::array<std::vector<size_t>, 64> pagesOfType;
     char curTabName[64] = {};
     qozPoint pageOrigin{0, 0};
+    // While a refresh runs: picked faces to features through one index, and
+    // the feature of the record being offered, found once for all pages.
+    mutable FeatureFaceIndex faceIndex;
+    bool refreshing = false;
+    const SelectClass* refreshed = nullptr;
+    long offered = -1;
+    EntData* offeredParent = nullptr;
     bool inApply = false;
     bool holdRefresh = false;
     bool inputEnabled = true;

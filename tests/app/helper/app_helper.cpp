@@ -214,6 +214,10 @@
 //                           Make Table and Export buttons, its frame's
 //                           corners and the pixel of the model point
 //                           (-4, -1, 0) ("corner")
+//   app_helper play-edit-object-shot JOURNAL PATH PNG
+//                           plays the journal over the drawing, then picks a
+//                           face the part's extrusion made, opens the Edit
+//                           Object dialog on it and writes the screen to PNG
 //   app_helper prefs-layout opens the preferences dialog and prints, in
 //                           screen pixels, the centres of the category row
 //                           "Units", of the unit drop-down, of its item for
@@ -2866,7 +2870,7 @@ int main(int argc, char** argv)
     }
     if (playWindows && argc > 3) args.push_back(argv[3]);
     if (job == "record" && argc > 3) args.push_back(argv[3]);
-    if ((job == "play-shading" || job == "play-view-colours") && argc > 3) {
+    if ((job == "play-shading" || job == "play-view-colours" || job == "play-edit-object-shot") && argc > 3) {
         args.push_back("--journal");
         args.push_back(argv[2]);
         args.push_back(argv[3]);
@@ -3916,6 +3920,40 @@ int main(int argc, char** argv)
             const RenderClass* o = RenderOptions;
             std::printf("shading %d %d %d grey %ld of %ld\n", o != nullptr ? o->staticMode : -1,
                         o != nullptr ? o->nowMode : -1, o != nullptr ? o->drawMode : -1, grey, total);
+        });
+    }
+    if (job == "play-edit-object-shot" && argc > 4) {
+        // The Edit Object dialog over the shaded part at the journal's end:
+        // a face of the part picked that its extrusion made, which brings
+        // the extrude page; the composed screen written to the PNG file.
+        static std::string png;
+        png = argv[4];
+        return playAndReport([] {
+            SolidClass* extrusion = nullptr;
+            SolidClass* shown = nullptr;
+            for (EntListElement* el = thelist != nullptr ? thelist->GetFirst() : nullptr; el != nullptr; el = el->Next())
+                if (SolidClass* s = SOLID_Cast(el->Data()); s != nullptr && s->m_flags.deleted == 0) {
+                    if (s->SubType() == 4 && extrusion == nullptr) extrusion = s;
+                    if (s->SubType() == 235) shown = s;
+                }
+            if (extrusion == nullptr || shown == nullptr || gSelect == nullptr || extrusion->data.faceIds.empty()) {
+                std::printf("shot none\n");
+                return;
+            }
+            long face = extrusion->data.faceIds.front();
+            SelectInfoStruct record;
+            record.ent = shown;
+            record.kind = PICK_KIND_FACE;
+            record.partIds = &face;
+            record.partCount = 1;
+            record.partCapacity = 1;
+            gSelect->DeSelect(0);
+            gSelect->entsel_AddSelect(0, &record, 1, 1);
+            DLG_EditEntity(1);
+            DLG_EntEditUpdate(0);
+            host::Screen& screen = platform::screen();
+            screen.present();
+            std::printf("shot %s\n", screen.writePng(png.c_str()) ? "written" : "failed");
         });
     }
     if (job == "play-view-colours" && argc > 7) {

@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "base/edition.h"
@@ -292,6 +294,11 @@ TEST_F(AttributesPageTest, ARefreshAddsNoObjectToTheDocument)
         return n;
     };
     const long shown = live();
+    // The block's own page comes first: the colour is on the attributes tab.
+    const std::vector<std::string> names = tabs();
+    const auto attributes = std::find(names.begin(), names.end(), text(3990));
+    ASSERT_NE(attributes, names.end());
+    chooseTab(long(attributes - names.begin()));
     choose(Page::kColour, 3);
     apply();
     EXPECT_EQ(undoList.UndoCount(), undos + 1);
