@@ -8,13 +8,15 @@
 #include "display/drawing_windows.h"
 #include "entities/core/layers.h"
 #include "exchange/io_files_dialog.h"
+#include "exchange/pdf_options_dialog.h"
+#include "ui/user_objects.h"
 #include "ui/control_pages.h"
 #include "ui/dialog.h"
 #include "ui/standard_controls.h"
 
 namespace {
 
-constexpr unsigned kAttachItselfText = 5494, kOpenResultText = 5606, kOptionsText = 5495;
+constexpr unsigned kAttachItselfText = 5494, kOpenResultText = 5606, kOptionsText = 5495, kOptionsTitle = 5901;
 constexpr const char* kAttachItselfKey = "AttachItself";
 constexpr const char* kOpenResultKey = "OpenResult";
 
@@ -107,4 +109,60 @@ void qozPDFFilterC::RestoreSettings()
     openResult = ini.GetBool(settingsSection, kOpenResultKey, true);
     if (attachBox != nullptr) attachBox->SetChecked(attachItself ? 1 : 0);
     if (openBox != nullptr) openBox->SetChecked(openResult ? 1 : 0);
+}
+
+void qozPDFFilterC::DispatchEvent(unsigned id, qozEvent& event)
+{
+    if (id == kOptionsButton) evtBTN_Options(id, event);
+}
+
+void qozPDFFilterC::evtBTN_Options(unsigned, qozEvent& event)
+{
+    if (event.reason != EVT_PUSHBTN_HIT) return;
+    qozPDFOptionsDlgC dialog(owner, ISTR_Text(kOptionsTitle).c_str(), 0, QOZ_DLG_MODAL);
+    if (!attachList.empty()) dialog.SetFilesList(attachList);
+    qozWindowClass* window = nullptr;
+    if (WINDOW_CurDrawWinClass(&window) == 0 || window == nullptr) {
+        MSGLOG_AddErrorMsg("Cannot get current window", "files/ffltrPDF", 299);
+        return;
+    }
+    if (!pageLayers.empty()) {
+        dialog.SetPages(pageLayers);
+    } else if (!window->PdfLayers.empty()) {
+        // Layers deleted since the pages were kept are no longer on them; a
+        // page all of whose layers went stays, empty.
+        PdfPageLayers kept = window->PdfLayers;
+        for (std::set<unsigned short>& set : kept)
+            for (auto it = set.begin(); it != set.end();)
+                it = layerlist != nullptr && layerlist->LayerExists(*it) && layerlist->IsTypeUser(*it) ? std::next(it)
+                                                                                                        : set.erase(it);
+        dialog.SetPages(kept);
+    } else {
+        std::set<unsigned short> visible;
+        GetVisibleLayers(visible);
+        dialog.SetPages({visible});
+    }
+    if (!pageSizes.empty()) dialog.SetPageSizes(pageSizes);
+    else if (!window->PdfPageSizes.empty()) dialog.SetPageSizes(window->PdfPageSizes);
+    int units = window->PdfUnits;
+    if (units < 0) units = prefs != nullptr && prefs->unitGroup != nullptr ? PDF_UnitsOfDocumentUnit(prefs->unitGroup->UnitType)
+                                                                            : PdfUnitPoints;
+    dialog.SetUnits(units);
+    if (owner != nullptr) owner->Show(0);
+    const short confirmed = dialog.Manage();
+    if (owner != nullptr) owner->Show(1);
+    if (confirmed != 1) return;
+    attachList = dialog.GetFilesList();
+    pageLayers = dialog.GetLayersList();
+    pageSizes = dialog.GetPageSizes();
+    pdfUnits = dialog.GetUnits();
+    if (dialog.IsSaveSettingsChecked() != 0) {
+        window->SetPdfPageSizes(pageSizes);
+        window->SetPdfLayers(pageLayers);
+        window->PdfUnits = pdfUnits;
+    } else {
+        WINDOW_ClearPdfPageSizes(window);
+        WINDOW_ClearPdfLayersList(window);
+        WINDOW_ResetPdfUnits(window);
+    }
 }

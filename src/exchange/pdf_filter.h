@@ -31,6 +31,7 @@ public:
     bool WriterExists() const override { return true; }
     short Activate(short import) override;
     short Deactivate() override;
+    void DispatchEvent(unsigned id, qozEvent& event) override;
     void SaveSettings() override;
     void RestoreSettings() override;
 
@@ -42,6 +43,12 @@ public:
     const std::vector<PageSize>& GetPageSizesList() const { return pageSizes; }
     // Whether the export draws only the selected entities.
     bool SelectedOnly() const { return optionFlag != 0; }
+
+    // The Options button: the options dialog filled from the filter, else
+    // from the window's kept settings, else with the visible layers; its
+    // values taken back on OK, and kept with the window or cleared there as
+    // its save-settings box says. Cancel changes nothing.
+    void evtBTN_Options(unsigned id, qozEvent& event);
 
     qozCheckBtnControl* AttachItselfBox() const { return attachBox; }
     qozCheckBtnControl* OpenResultBox() const { return openBox; }
