@@ -60,6 +60,23 @@ std::string STR_ToString(int value)
     return s.str();
 }
 
+// Sets the user layers' own visibility bits as `visible` says, telling the
+// document once when any changed: each change makes the document bring
+// every entity's extents and selection up to date, which a page-by-page
+// export would otherwise pay for once per layer.
+void setVisibility(const std::vector<std::pair<uint16_t, short>>& visible)
+{
+    bool changed = false;
+    for (const auto& [id, on] : visible) {
+        if (layerlist->GetLayerBit(id, LAYER_Visible) == on) continue;
+        layerlist->SetLayerBit(id, on, LAYER_Visible);
+        changed = true;
+    }
+    if (!changed) return;
+    LAYER_NotifyChange(8, 0);
+    if (LAYER_Hooks().auxViewDeActivate != nullptr) LAYER_Hooks().auxViewDeActivate();
+}
+
 // Makes exactly the page's layers visible, its smallest the work layer. A
 // page without layers shows none (not what the page before it showed), so
 // that it is measured as the empty page it is.
@@ -67,7 +84,9 @@ void _HideOtherLayers(const std::set<unsigned short>& layers)
 {
     if (layerlist == nullptr) return;
     layerlist->SetWork(layers.empty() ? LAYER_None : *layers.begin());
-    for (uint16_t id : userLayers()) layerlist->SetVisible(id, layers.count(id) != 0 ? 1 : 0);
+    std::vector<std::pair<uint16_t, short>> visible;
+    for (uint16_t id : userLayers()) visible.emplace_back(id, layers.count(id) != 0 ? 1 : 0);
+    setVisibility(visible);
 }
 
 // The layer state at the start, put back on every way out of the export:
@@ -85,8 +104,7 @@ public:
     {
         if (layerlist != nullptr) {
             layerlist->SetWork(work);
-            for (const auto& [id, visible] : own)
-                if (layerlist->GetLayerBit(id, LAYER_Visible) != visible) layerlist->SetVisible(id, visible);
+            setVisibility(own);
         }
         PROMPT_ClearStatus(1);
     }
@@ -174,17 +192,28 @@ const PageSize* recordOf(const std::vector<PageSize>& sizes, size_t k)
 
 bool autofitted(const PageSize* record) { return record == nullptr || record->autofit; }
 
+// A page's drawing size once measured: the fit of the view to the page
+// moves and scales the view, not the plane its extents are measured in, so
+// the page pass takes what the examination measured.
+struct Measured {
+    bool known = false;
+    double w = 0, h = 0;
+};
+
 // The autofitted pages checked against PDF's page size limits, the user
 // asked what to do with those outside; false when the export is cancelled.
-bool _ExaminePagesSizes(const PdfPageLayers& pages, const std::vector<PageSize>& sizes, int units)
+bool _ExaminePagesSizes(const PdfPageLayers& pages, const std::vector<PageSize>& sizes, int units,
+                        std::vector<Measured>& measured)
 {
     std::string tooLarge, tooSmall;
+    measured.assign(pages.size(), Measured{});
     for (size_t i = 0; i < pages.size(); ++i) {
         const PageSize* record = recordOf(sizes, i);
         if (!autofitted(record)) continue;
         _HideOtherLayers(pages[i]);
         double w = 0, h = 0;
         drawingSize(w, h);
+        measured[i] = Measured{true, w, h};
         const double f = PDF_UnitFactor(units);
         const PageSize none;
         const PageSize& r = record != nullptr ? *record : none;
@@ -294,7 +323,8 @@ int refused(const qozPdf::PDFWriter& writer)
 }
 
 int writeDocument(const FileNameSpec& spec, const qozPDFFilterC& filter, const PdfPageLayers& pages,
-                  const std::vector<PageSize>& sizes, const std::vector<FPathDialog>& attachments)
+                  const std::vector<PageSize>& sizes, const std::vector<FPathDialog>& attachments,
+                  const std::vector<Measured>& measured)
 {
     qozPdf::PDFWriter writer;
     if (!writer.BeginDocument(&spec)) return writer.LastRefusal() != nullptr ? refused(writer) : 0;
@@ -344,8 +374,8 @@ int writeDocument(const FileNameSpec& spec, const qozPDFFilterC& filter, const P
         _HideOtherLayers(pages[k]);
         if (curview != nullptr) curview->Change(kZoomExtents);
         writer.UpdateOffsets();
-        double w = 0, h = 0;
-        drawingSize(w, h);
+        double w = measured[k].w, h = measured[k].h;
+        if (!measured[k].known) drawingSize(w, h);
         const PageSize* record = recordOf(sizes, k);
         const PdfPageGeometry g =
             PDF_PageGeometry(w, h, record, filter.pdfUnits, autofitted(record) ? maxWidthOf(content[k]) : 0);
@@ -473,8 +503,9 @@ int PDF_Write(const FileNameSpec& spec, const qozPDFFilterC* filter)
     int result = 0;
     {
         const LayerStateKept kept;
-        if (!_ExaminePagesSizes(pages, sizes, filter->pdfUnits)) return 0;
-        result = writeDocument(spec, *filter, pages, sizes, attachments);
+        std::vector<Measured> measured;
+        if (!_ExaminePagesSizes(pages, sizes, filter->pdfUnits, measured)) return 0;
+        result = writeDocument(spec, *filter, pages, sizes, attachments, measured);
     }
     if (result == 1 && filter->GetOpenResultCheck() != 0) SYS_DisplayDataFile(spec.FullName().c_str());
     return result;
