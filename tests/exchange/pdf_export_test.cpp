@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <map>
 #include <fstream>
+#include <stdexcept>
 #include <thread>
 
 #include "annotation/text.h"
@@ -403,6 +404,16 @@ TEST_F(PdfExportTest, TheLayerStateIsKeptOnEveryWayOut)
         EXPECT_EQ(exportNow(), 1) << log.all();
     }
     EXPECT_EQ(layerState(), before) << "finished";
+
+    // A failure thrown from inside the page writer (here its alert about a
+    // file it cannot attach) leaves through the export as it came.
+    filter->pageLayers = {{plan}, {details}};
+    filter->attachList = {{pdfFolder.path("missing.txt"), nullptr}};
+    PDF_WriterHooks().alert = [](short, const char* text, const char*) -> short { throw std::runtime_error(text); };
+    EXPECT_THROW(exportNow(), std::runtime_error);
+    PDF_WriterHooks() = PdfWriterHooks{};
+    filter->attachList.clear();
+    EXPECT_EQ(layerState(), before) << "a failure thrown";
 
     // Another document open in the primitives: the writer refuses to begin
     // this one, which is logged as the export's failure.
