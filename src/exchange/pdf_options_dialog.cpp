@@ -94,6 +94,14 @@ double unitFactor(int from, int to)
 
 }  // namespace
 
+bool PDF_StandardSize(const char* iniPath, const char* name, double& width, double& height)
+{
+    const IniFile ini(iniPath != nullptr ? iniPath : "", false);
+    width = ini.GetDFLOAT(name, "width", 210);
+    height = ini.GetDFLOAT(name, "height", 297);
+    return width > 0 && height > 0;
+}
+
 PageSize PDF_NewPageSize()
 {
     PageSize r;
@@ -565,9 +573,8 @@ void qozPDFOptionsDlgC::evtDD_Sizes()
     unsigned index = QOZ_LIST_NONE;
     char name[256] = {};
     if (sizes->GetCurItem(&index, name, sizeof name) == 0 || index == QOZ_LIST_NONE) return;
-    const IniFile ini(_QueryIniFolderFile(nullptr, 0), false);
-    const double w = ini.GetDFLOAT(name, "width", 210), h = ini.GetDFLOAT(name, "height", 297);
-    if (w <= 0 || h <= 0) return;
+    double w = 0, h = 0;
+    if (!PDF_StandardSize(_QueryIniFolderFile(nullptr, 0), name, w, h)) return;
     const double f = unitFactor(PdfUnitMillimeters, _units);
     PageSize& r = _pageSizes[size_t(k)];
     r.width = w * f;

@@ -144,6 +144,11 @@ private:
     qozListControl* filesList = nullptr;
 };
 
+// The standard size `name` of the standard-size file at `iniPath`, in
+// millimetres: its "width" (210 when missing) and "height" (297 when
+// missing); false when either is not above 0.
+bool PDF_StandardSize(const char* iniPath, const char* name, double& width, double& height);
+
 // A new page's size record: autofitted, 195 by 195 (in the dialog's unit,
 // used once the page is made custom), no margins.
 PageSize PDF_NewPageSize();

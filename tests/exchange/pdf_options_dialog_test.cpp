@@ -241,6 +241,23 @@ TEST_F(PdfOptionsDialogTest, StandardSizesComeFromTheShippedFileInTheCurrentUnit
     EXPECT_FALSE(enabled(Dlg::kWidth));
 }
 
+TEST_F(PdfOptionsDialogTest, AStandardSizeWithoutAKeyTakesItsDefault)
+{
+    const std::string path = pathOf("PageSizes.ini");
+    filecmd_testing::writeBytes(path, "[Wide]\nwidth=500\n[Tall]\nheight=400\n[Flat]\nwidth=100\nheight=0\n");
+    struct Case {
+        const char* name;
+        bool ok;
+        double w, h;
+    };
+    for (const Case c : {Case{"Wide", true, 500, 297}, Case{"Tall", true, 210, 400}, Case{"Flat", false, 100, 0}}) {
+        double w = -1, h = -1;
+        EXPECT_EQ(PDF_StandardSize(path.c_str(), c.name, w, h), c.ok) << c.name;
+        EXPECT_EQ(w, c.w) << c.name;
+        EXPECT_EQ(h, c.h) << c.name;
+    }
+}
+
 TEST_F(PdfOptionsDialogTest, FieldsKeepTheirLastGoodValueAndOkNeedsASize)
 {
     customPage("300", "400");
