@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "bench_bare_compare.h"
 #include "base/globals.h"
+#include "bench_bare_compare.h"
 #include "display/view.h"
 #include "entities/core/entity_list.h"
 #include "entities/core/layers.h"
@@ -35,7 +35,8 @@ constexpr int kLayers = 10;
 std::string folder()
 {
     static const std::string path = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kestro-bench-pdf-export-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "kestro-bench-pdf-export-XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr) return std::string("/tmp");
         ::setenv("XDG_DATA_HOME", (pattern + "/data").c_str(), 1);
         ::setenv("XDG_RUNTIME_DIR", pattern.c_str(), 1);
@@ -74,7 +75,8 @@ void setUp()
     curview = curDrawView = view;
     for (int k = 0; k < kLayers; ++k)
         g_layers.push_back(layers.AddLayerUser(("Layer " + std::to_string(k)).c_str(), 0, 0));
-    for (uint16_t id : g_layers) layers.SetVisible(id, 1);
+    for (uint16_t id : g_layers)
+        layers.SetVisible(id, 1);
     layers.SetWork(g_layers[0]);
     // The layers' lines interleaved through the document, as drawing work
     // leaves them.
@@ -95,7 +97,8 @@ double exportPages(int pages, const std::string& path)
     qozPDFFilterC filter(nullptr, nullptr, "*.PDF");
     filter.attachItself = false;
     filter.openResult = false;
-    for (int p = 0; p < pages; ++p) filter.pageLayers.push_back({g_layers[size_t(p % kLayers)]});
+    for (int p = 0; p < pages; ++p)
+        filter.pageLayers.push_back({g_layers[size_t(p % kLayers)]});
     const auto start = bench::Clock::now();
     FileNameSpec spec(path);
     if (PDF_Write(spec, &filter) != 1) return -1;
@@ -110,7 +113,8 @@ double writerPages(int pages, const std::string& path)
     if (!writer.BeginDocument(path)) return -1;
     for (int p = 0; p < pages; ++p) {
         writer.BeginPage(720, 720, 1, 0.5, 0.5, 0, 0, 0, 0);
-        for (EntData* e : g_byLayer[g_layers[size_t(p % kLayers)]]) writer.DrawEntity(e);
+        for (EntData* e : g_byLayer[g_layers[size_t(p % kLayers)]])
+            writer.DrawEntity(e);
         writer.EndPage();
     }
     if (!writer.EndDocument()) return -1;
@@ -135,6 +139,6 @@ void BM_LayerPages(benchmark::State& state)
 }
 BENCHMARK(BM_LayerPages)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(6);
 
-}  // namespace
+} // namespace
 
 BENCHMARK_MAIN();

@@ -85,7 +85,8 @@ void _HideOtherLayers(const std::set<unsigned short>& layers)
     if (layerlist == nullptr) return;
     layerlist->SetWork(layers.empty() ? LAYER_None : *layers.begin());
     std::vector<std::pair<uint16_t, short>> visible;
-    for (uint16_t id : userLayers()) visible.emplace_back(id, layers.count(id) != 0 ? 1 : 0);
+    for (uint16_t id : userLayers())
+        visible.emplace_back(id, layers.count(id) != 0 ? 1 : 0);
     setVisibility(visible);
 }
 
@@ -93,12 +94,13 @@ void _HideOtherLayers(const std::set<unsigned short>& layers)
 // each user layer's own visibility and the work layer (the work layer is
 // set first, as setting it shows it).
 class LayerStateKept {
-public:
+  public:
     LayerStateKept()
     {
         if (layerlist == nullptr) return;
         work = layerlist->GetWork();
-        for (uint16_t id : userLayers()) own.emplace_back(id, layerlist->GetLayerBit(id, LAYER_Visible));
+        for (uint16_t id : userLayers())
+            own.emplace_back(id, layerlist->GetLayerBit(id, LAYER_Visible));
     }
     ~LayerStateKept()
     {
@@ -111,7 +113,7 @@ public:
     LayerStateKept(const LayerStateKept&) = delete;
     LayerStateKept& operator=(const LayerStateKept&) = delete;
 
-private:
+  private:
     uint16_t work = 0;
     std::vector<std::pair<uint16_t, short>> own;
 };
@@ -129,8 +131,10 @@ bool drawnKind(const EntData* e)
     case ENT_TEXT:
     case ENT_HATCH:
     case ENT_DRAWING_VIEW:
-    case ENT_PICTURE: return true;
-    default: return false;
+    case ENT_PICTURE:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -144,7 +148,8 @@ std::vector<EntData*> pageEntities(const std::set<unsigned short>& layers, short
     std::vector<std::vector<EntData*>> byLayer(layers.size());
     std::vector<int> slot(65536, -1);
     int k = 0;
-    for (unsigned short id : layers) slot[id] = k++;
+    for (unsigned short id : layers)
+        slot[id] = k++;
     for (EntListElement* el = thelist->GetFirst(); el != nullptr; el = el->Next()) {
         EntData* e = el->Data();
         if (e == nullptr) continue;
@@ -156,7 +161,8 @@ std::vector<EntData*> pageEntities(const std::set<unsigned short>& layers, short
         if (!drawnKind(e)) continue;
         byLayer[size_t(at)].push_back(e);
     }
-    for (const std::vector<EntData*>& part : byLayer) out.insert(out.end(), part.begin(), part.end());
+    for (const std::vector<EntData*>& part : byLayer)
+        out.insert(out.end(), part.begin(), part.end());
     return out;
 }
 
@@ -190,7 +196,10 @@ const PageSize* recordOf(const std::vector<PageSize>& sizes, size_t k)
     return k < sizes.size() ? &sizes[k] : nullptr;
 }
 
-bool autofitted(const PageSize* record) { return record == nullptr || record->autofit; }
+bool autofitted(const PageSize* record)
+{
+    return record == nullptr || record->autofit;
+}
 
 // A page's drawing size once measured: the fit of the view to the page
 // moves and scales the view, not the plane its extents are measured in, so
@@ -224,21 +233,23 @@ bool _ExaminePagesSizes(const PdfPageLayers& pages, const std::vector<PageSize>&
         if (totalW < PdfMinPageSize || totalH < PdfMinPageSize) tooSmall += line;
     }
     if (!tooLarge.empty()) {
-        const std::string text =
-            "Some autofitted pages exceed maximum allowed PDF page size (200x200 inches, 5080x5080 millimeters or "
-            "14400x14400 points):\r" +
-            tooLarge +
-            "\rScale geometry to inscribe it in PDF page with maximum allowed size or cancel export operation? To "
-            "scale geometry press OK.";
+        const std::string text = "Some autofitted pages exceed maximum allowed PDF page size (200x200 "
+                                 "inches, 5080x5080 millimeters or "
+                                 "14400x14400 points):\r" +
+                                 tooLarge +
+                                 "\rScale geometry to inscribe it in PDF page with maximum allowed size or "
+                                 "cancel export operation? To "
+                                 "scale geometry press OK.";
         if (DLG_MessageBox(text.c_str(), "Warning!", MSGBOX_OK_CANCEL) == 0) return false;
     }
     if (!tooSmall.empty()) {
-        const std::string text =
-            "Some autofitted pages exceed minimum allowed PDF page size (0.04167x0.04167 inches, 1.05833x1.05833 "
-            "millimeters or 3x3 points):\r" +
-            tooSmall +
-            "\rDo you want to add margins to meet PDF page limits or cancel export operation? To add margins press "
-            "OK.";
+        const std::string text = "Some autofitted pages exceed minimum allowed PDF page size "
+                                 "(0.04167x0.04167 inches, 1.05833x1.05833 "
+                                 "millimeters or 3x3 points):\r" +
+                                 tooSmall +
+                                 "\rDo you want to add margins to meet PDF page limits or cancel export "
+                                 "operation? To add margins press "
+                                 "OK.";
         if (DLG_MessageBox(text.c_str(), "Warning!", MSGBOX_OK_CANCEL) == 0) return false;
     }
     return true;
@@ -253,7 +264,7 @@ void showStage(unsigned stage, long total, long current)
 // with everything in it when the export ends, so that no attachment is
 // left behind and no other user can plant a file under its names.
 class AttachmentFolder {
-public:
+  public:
     AttachmentFolder()
     {
         const char* temp = SYS_GetTempDirectory();
@@ -274,12 +285,13 @@ public:
     // never "." or "..").
     std::string pathFor(const std::string& name) const
     {
-        std::string base = name.substr(name.find_last_of('/') == std::string::npos ? 0 : name.find_last_of('/') + 1);
+        std::string base =
+            name.substr(name.find_last_of('/') == std::string::npos ? 0 : name.find_last_of('/') + 1);
         if (base.empty() || base == "." || base == "..") base = "attachment";
         return folder + base;
     }
 
-private:
+  private:
     std::string folder;
 };
 
@@ -295,7 +307,8 @@ bool attachDrawing(qozPdf::PDFWriter& writer, const AttachmentFolder& folder)
     }
     std::string name = window->FileSpec.name;
     if (name.empty()) name = ISTR_Text(605);
-    if (window->FileSpec.neverSaved != 0) name += "." + (FILE_EditionExtension().empty() ? std::string("ke") : FILE_EditionExtension());
+    if (window->FileSpec.neverSaved != 0)
+        name += "." + (FILE_EditionExtension().empty() ? std::string("ke") : FILE_EditionExtension());
     if (!folder.ok()) return false;
     const std::string copy = folder.pathFor(name);
     if (!FILE_WriteDocumentSafely(copy, 2, false)) return false;
@@ -379,7 +392,8 @@ int writeDocument(const FileNameSpec& spec, const qozPDFFilterC& filter, const P
         const PageSize* record = recordOf(sizes, k);
         const PdfPageGeometry g =
             PDF_PageGeometry(w, h, record, filter.pdfUnits, autofitted(record) ? maxWidthOf(content[k]) : 0);
-        if (!writer.BeginPage(g.width, g.height, g.scale, g.shiftX, g.shiftY, g.top, g.bottom, g.left, g.right))
+        if (!writer.BeginPage(g.width, g.height, g.scale, g.shiftX, g.shiftY, g.top, g.bottom, g.left,
+                              g.right))
             return refused(writer);
         for (EntData* e : content[k])
             if (writer.DrawEntity(e) == qozPdf::kDrawRefused) return refused(writer);
@@ -402,10 +416,15 @@ void GetVisibleLayers(std::set<unsigned short>& out)
 double PDF_UnitFactor(int units)
 {
     switch (units) {
-    case PdfUnitPoints: return 1;
-    case PdfUnitInches: return PdfPointsPerInch;
-    case PdfUnitMillimeters: return PdfPointsPerMillimeter;
-    default: MSGLOG_AddErrorMsg("Unknown unit type in PDF export", kSource, __LINE__); return 1;
+    case PdfUnitPoints:
+        return 1;
+    case PdfUnitInches:
+        return PdfPointsPerInch;
+    case PdfUnitMillimeters:
+        return PdfPointsPerMillimeter;
+    default:
+        MSGLOG_AddErrorMsg("Unknown unit type in PDF export", kSource, __LINE__);
+        return 1;
     }
 }
 
@@ -422,11 +441,13 @@ double _CalcMaxWidth(EntListClass* list, double& out)
     out = 0;
     if (list == nullptr) return out;
     for (EntListElement* el = list->GetFirst(); el != nullptr; el = el->Next())
-        if (el->Data() != nullptr && el->Data()->m_flags.type != ENT_TEXT) out = std::max(out, _GetPixelWidth(el->Data()));
+        if (el->Data() != nullptr && el->Data()->m_flags.type != ENT_TEXT)
+            out = std::max(out, _GetPixelWidth(el->Data()));
     return out;
 }
 
-PdfPageGeometry PDF_PageGeometry(double drawingW, double drawingH, const PageSize* record, int units, double allowance)
+PdfPageGeometry PDF_PageGeometry(double drawingW, double drawingH, const PageSize* record, int units,
+                                 double allowance)
 {
     double W = drawingW, H = drawingH;
     if (W < 1e-6) {
@@ -452,8 +473,10 @@ PdfPageGeometry PDF_PageGeometry(double drawingW, double drawingH, const PageSiz
         const double sx = roomW / W, sy = roomH / H;
         g.scale = std::min(sx, sy);
         if (MATHU_ValChanged(sx, sy) != 0) {
-            if (sx < sy) g.shiftY = (roomH - sx * H) / 2;
-            else g.shiftX = (roomW - sy * W) / 2;
+            if (sx < sy)
+                g.shiftY = (roomH - sx * H) / 2;
+            else
+                g.shiftX = (roomW - sy * W) / 2;
             MSGLOG_Assert(g.shiftX + g.shiftY < 1e-6, kSource, __LINE__);
         }
         return g;

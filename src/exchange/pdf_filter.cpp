@@ -9,30 +9,34 @@
 #include "entities/core/layers.h"
 #include "exchange/io_files_dialog.h"
 #include "exchange/pdf_options_dialog.h"
-#include "ui/user_objects.h"
 #include "ui/control_pages.h"
 #include "ui/dialog.h"
 #include "ui/standard_controls.h"
+#include "ui/user_objects.h"
 
 namespace {
 
-constexpr unsigned kAttachItselfText = 5494, kOpenResultText = 5606, kOptionsText = 5495, kOptionsTitle = 5901;
+constexpr unsigned kAttachItselfText = 5494, kOpenResultText = 5606, kOptionsText = 5495,
+                   kOptionsTitle = 5901;
 constexpr const char* kAttachItselfKey = "AttachItself";
 constexpr const char* kOpenResultKey = "OpenResult";
 
-}  // namespace
+} // namespace
 
 int PDF_UnitsOfDocumentUnit(short unit)
 {
     switch (unit) {
     case 1:
     case 2:
-    case 8: return PdfUnitInches;
+    case 8:
+        return PdfUnitInches;
     case 4:
     case 5:
     case 6:
-    case 9: return PdfUnitMillimeters;
-    default: return PdfUnitPoints;
+    case 9:
+        return PdfUnitMillimeters;
+    default:
+        return PdfUnitPoints;
     }
 }
 
@@ -44,7 +48,10 @@ qozPDFFilterC::qozPDFFilterC(qozIOFilesDlgC* owner, qozCtlPage* page, const char
 // The controls belong to the owning dialog's page, which deletes them.
 qozPDFFilterC::~qozPDFFilterC() = default;
 
-short qozPDFFilterC::Export(FileNameSpec& file) { return short(PDF_Write(file, this)); }
+short qozPDFFilterC::Export(FileNameSpec& file)
+{
+    return short(PDF_Write(file, this));
+}
 
 short qozPDFFilterC::GetAttachItselfCheck() const
 {
@@ -134,19 +141,24 @@ void qozPDFFilterC::evtBTN_Options(unsigned, qozEvent& event)
         PdfPageLayers kept = window->PdfLayers;
         for (std::set<unsigned short>& set : kept)
             for (auto it = set.begin(); it != set.end();)
-                it = layerlist != nullptr && layerlist->LayerExists(*it) && layerlist->IsTypeUser(*it) ? std::next(it)
-                                                                                                        : set.erase(it);
+                it = layerlist != nullptr && layerlist->LayerExists(*it) && layerlist->IsTypeUser(*it)
+                         ? std::next(it)
+                         : set.erase(it);
         dialog.SetPages(kept);
     } else {
         std::set<unsigned short> visible;
         GetVisibleLayers(visible);
         dialog.SetPages({visible});
     }
-    if (!pageSizes.empty()) dialog.SetPageSizes(pageSizes);
-    else if (!window->PdfPageSizes.empty()) dialog.SetPageSizes(window->PdfPageSizes);
+    if (!pageSizes.empty())
+        dialog.SetPageSizes(pageSizes);
+    else if (!window->PdfPageSizes.empty())
+        dialog.SetPageSizes(window->PdfPageSizes);
     int units = window->PdfUnits;
-    if (units < 0) units = prefs != nullptr && prefs->unitGroup != nullptr ? PDF_UnitsOfDocumentUnit(prefs->unitGroup->UnitType)
-                                                                            : PdfUnitPoints;
+    if (units < 0)
+        units = prefs != nullptr && prefs->unitGroup != nullptr
+                    ? PDF_UnitsOfDocumentUnit(prefs->unitGroup->UnitType)
+                    : PdfUnitPoints;
     dialog.SetUnits(units);
     if (owner != nullptr) owner->Show(0);
     const short confirmed = dialog.Manage();

@@ -16,7 +16,7 @@ class qozCtlPage;
 class qozPDFOptionsDlgC;
 
 class qozPDFFilterC : public qozFileFilterC {
-public:
+  public:
     static constexpr short kPdfType = 63;
     static constexpr unsigned kOptionsButton = 102;
     static constexpr unsigned kAttachItselfBox = 103;
@@ -63,7 +63,7 @@ public:
     bool attachItself = true;
     bool openResult = true;
 
-private:
+  private:
     qozCtlPage* page;
     qozCheckBtnControl* attachBox = nullptr;
     qozCheckBtnControl* openBox = nullptr;

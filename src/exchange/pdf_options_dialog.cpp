@@ -40,8 +40,9 @@ constexpr unsigned kRightAligned = 4, kDefaultButton = 1;
 
 // The number fields in record order: width, height, top, bottom, left,
 // right.
-constexpr unsigned kFieldIds[6] = {qozPDFOptionsDlgC::kWidth, qozPDFOptionsDlgC::kHeight, qozPDFOptionsDlgC::kTop,
-                                   qozPDFOptionsDlgC::kBottom, qozPDFOptionsDlgC::kLeft, qozPDFOptionsDlgC::kRight};
+constexpr unsigned kFieldIds[6] = {qozPDFOptionsDlgC::kWidth, qozPDFOptionsDlgC::kHeight,
+                                   qozPDFOptionsDlgC::kTop,   qozPDFOptionsDlgC::kBottom,
+                                   qozPDFOptionsDlgC::kLeft,  qozPDFOptionsDlgC::kRight};
 double* fieldOf(PageSize& r, int k)
 {
     double* all[6] = {&r.width, &r.height, &r.top, &r.bottom, &r.left, &r.right};
@@ -61,12 +62,19 @@ std::vector<uint16_t> userLayers()
 std::set<unsigned short> everyUserLayer()
 {
     std::set<unsigned short> out;
-    for (uint16_t id : userLayers()) out.insert(id);
+    for (uint16_t id : userLayers())
+        out.insert(id);
     return out;
 }
 
-const void* dataOf(unsigned short id) { return reinterpret_cast<const void*>(uintptr_t(id)); }
-unsigned short layerOf(const qozTreeItem* row) { return static_cast<unsigned short>(uintptr_t(row->GetItemData())); }
+const void* dataOf(unsigned short id)
+{
+    return reinterpret_cast<const void*>(uintptr_t(id));
+}
+unsigned short layerOf(const qozTreeItem* row)
+{
+    return static_cast<unsigned short>(uintptr_t(row->GetItemData()));
+}
 
 // Every row of the tree, depth first, open or not.
 template <class F> void forEachRow(qozTree* level, F&& f)
@@ -92,7 +100,7 @@ double unitFactor(int from, int to)
     return table[from][to];
 }
 
-}  // namespace
+} // namespace
 
 bool PDF_StandardSize(const char* iniPath, const char* name, double& width, double& height)
 {
@@ -117,7 +125,8 @@ const char* qozPDFOptionsDlgC::_QueryIniFolderFile(char* buffer, long size)
     return path.c_str();
 }
 
-qozPDFOptionsDlgC::qozPDFOptionsDlgC(qozDialog* parent, const char* title, unsigned objectFlags, unsigned dialogFlags)
+qozPDFOptionsDlgC::qozPDFOptionsDlgC(qozDialog* parent, const char* title, unsigned objectFlags,
+                                     unsigned dialogFlags)
     : qozDialog(parent, kDialogId, title, {300, 131, 1001, 575}, dialogFlags, objectFlags,
                 ISTR_Text(kTitleSection).c_str())
 {
@@ -134,18 +143,21 @@ qozPDFOptionsDlgC::qozPDFOptionsDlgC(qozDialog* parent, const char* title, unsig
     AddControl(new qozPushBtnControl(this, kCleanAll, 0, text(kNoneText).c_str(), {210, 272, 290, 292}));
     AddControl(new qozPushBtnControl(this, kInvert, 0, text(kInvertText).c_str(), {295, 272, 370, 292}));
     AddControl(new qozGroupControl(this, kSizeGroup, 0, text(kSizeText).c_str(), {400, 20, 676, 151}));
-    standardButton = new qozRadioBtnControl(this, kStandard, 0, text(kStandardText).c_str(), {410, 40, 481, 61});
+    standardButton =
+        new qozRadioBtnControl(this, kStandard, 0, text(kStandardText).c_str(), {410, 40, 481, 61});
     AddControl(standardButton);
     customButton = new qozRadioBtnControl(this, kCustom, 0, text(kCustomText).c_str(), {410, 80, 541, 99});
     AddControl(customButton);
     sizes = new qozDropDownControl(this, kSizes, 0, {490, 40, 671, 340});
     AddControl(sizes);
-    autofitButton = new qozRadioBtnControl(this, kAutofit, 0, text(kAutofitText).c_str(), {410, 120, 611, 139});
+    autofitButton =
+        new qozRadioBtnControl(this, kAutofit, 0, text(kAutofitText).c_str(), {410, 120, 611, 139});
     AddControl(autofitButton);
     AddControl(new qozPushBtnControl(this, kToAllPages, 0, text(kToAllText).c_str(), {430, 250, 581, 274}));
     units = new qozDropDownControl(this, kUnits, 0, {600, 250, 671, 350});
     AddControl(units);
-    saveSettings = new qozCheckBtnControl(this, kSaveSettings, 0, text(kSaveText).c_str(), {410, 280, 590, 304});
+    saveSettings =
+        new qozCheckBtnControl(this, kSaveSettings, 0, text(kSaveText).c_str(), {410, 280, 590, 304});
     AddControl(saveSettings);
     widthLabel = new qozTextControl(this, kWidthLabel, 0, text(kWidthText).c_str(), {535, 77, 596, 93});
     AddControl(widthLabel);
@@ -174,9 +186,12 @@ qozPDFOptionsDlgC::qozPDFOptionsDlgC(qozDialog* parent, const char* title, unsig
     AddControl(filesList);
     AddControl(new qozPushBtnControl(this, kAddFile, 0, text(kAddFileText).c_str(), {562, 331, 687, 351}));
     AddControl(new qozPushBtnControl(this, kRemoveFile, 0, text(kRemoveText).c_str(), {562, 356, 687, 376}));
-    AddControl(new qozPushBtnControl(this, kAddConverted, 0, text(kConvertedText).c_str(), {562, 381, 687, 401}));
-    AddControl(new qozPushBtnControl(this, SYS_OID_OK, kDefaultButton, text(kOkText).c_str(), {210, 417, 300, 437}));
-    AddControl(new qozPushBtnControl(this, SYS_OID_CANCEL, 0, text(kCancelText).c_str(), {315, 417, 405, 437}));
+    AddControl(
+        new qozPushBtnControl(this, kAddConverted, 0, text(kConvertedText).c_str(), {562, 381, 687, 401}));
+    AddControl(
+        new qozPushBtnControl(this, SYS_OID_OK, kDefaultButton, text(kOkText).c_str(), {210, 417, 300, 437}));
+    AddControl(
+        new qozPushBtnControl(this, SYS_OID_CANCEL, 0, text(kCancelText).c_str(), {315, 417, 405, 437}));
 
     addPage(everyUserLayer());
     selectPage(0);
@@ -184,10 +199,12 @@ qozPDFOptionsDlgC::qozPDFOptionsDlgC(qozDialog* parent, const char* title, unsig
         const IniFile ini(_QueryIniFolderFile(nullptr, 0), false);
         std::list<std::string> names;
         ini.GetSections(names);
-        for (const std::string& name : names) sizes->AddItem(name.c_str());
+        for (const std::string& name : names)
+            sizes->AddItem(name.c_str());
         sizes->SetCurItem(0u);
     }
-    for (const char* name : {"Points", "Inches", "Millimeters"}) units->AddItem(name);
+    for (const char* name : {"Points", "Inches", "Millimeters"})
+        units->AddItem(name);
     units->SetCurItem(unsigned(_units));
     autofitButton->SetChecked(1);
     saveSettings->SetChecked(1);
@@ -204,12 +221,17 @@ qozPDFOptionsDlgC::qozPDFOptionsDlgC(qozDialog* parent, const char* title, unsig
     RestorePosition(QOZ_REF_SCREEN | QOZ_PLACE_CENTER, 0);
 }
 
-qozPDFOptionsDlgC::~qozPDFOptionsDlgC() { SavePosition(); }
+qozPDFOptionsDlgC::~qozPDFOptionsDlgC()
+{
+    SavePosition();
+}
 
 void qozPDFOptionsDlgC::_Add_LayerWithSublayers(qozTreeItem* row, unsigned short id, qozTreeItem* parentRow)
 {
-    if (parentRow != nullptr) parentRow->AddToSubTree(row);
-    else tree->Add(row);
+    if (parentRow != nullptr)
+        parentRow->AddToSubTree(row);
+    else
+        tree->Add(row);
     for (uint16_t child : userLayers()) {
         if (layerlist->GetParent(child) != id) continue;
         auto* sub = new qozTreeItemChecked(layerlist->GetName(child), true, dataOf(child));
@@ -226,7 +248,10 @@ qozTreeItem* qozPDFOptionsDlgC::LayerRow(unsigned short layer) const
     return found;
 }
 
-short qozPDFOptionsDlgC::IsSaveSettingsChecked() const { return saveSettings->IsChecked() != 0 ? 1 : 0; }
+short qozPDFOptionsDlgC::IsSaveSettingsChecked() const
+{
+    return saveSettings->IsChecked() != 0 ? 1 : 0;
+}
 
 void qozPDFOptionsDlgC::addPage(const std::set<unsigned short>& layers)
 {
@@ -259,7 +284,8 @@ void qozPDFOptionsDlgC::SetPages(const PdfPageLayers& pages)
     _layersList.clear();
     _pageSizes.clear();
     _pageCounter = 0;
-    for (const std::set<unsigned short>& set : pages) addPage(set);
+    for (const std::set<unsigned short>& set : pages)
+        addPage(set);
     _pageCounter = int(pages.size());
     selectPage(0);
 }
@@ -267,7 +293,8 @@ void qozPDFOptionsDlgC::SetPages(const PdfPageLayers& pages)
 void qozPDFOptionsDlgC::SetPageSizes(const std::vector<PageSize>& records)
 {
     // One record per page: a page without one keeps a new page's size.
-    for (size_t k = 0; k < _pageSizes.size() && k < records.size(); ++k) _pageSizes[k] = records[k];
+    for (size_t k = 0; k < _pageSizes.size() && k < records.size(); ++k)
+        _pageSizes[k] = records[k];
     _UpdatePageSizes();
 }
 
@@ -304,11 +331,15 @@ void qozPDFOptionsDlgC::DispatchEvent(unsigned id, qozEvent& event)
     const short r = event.reason;
     const bool pushed = r == EVT_PUSHBTN_HIT;
     switch (id) {
-    case kDialogId: evtDLG_PDFOptions(event); break;
+    case kDialogId:
+        evtDLG_PDFOptions(event);
+        break;
     case kPagesList:
         if (r == EVT_LIST_SELCHANGE) evtLST_Pages(event);
         break;
-    case kLayerTree: evtTREE_Layers(event); break;
+    case kLayerTree:
+        evtTREE_Layers(event);
+        break;
     case kAddPage:
         if (pushed) evtBTN_AddPage();
         break;
@@ -365,7 +396,8 @@ void qozPDFOptionsDlgC::DispatchEvent(unsigned id, qozEvent& event)
     case SYS_OID_CANCEL:
         if (pushed) Terminate(0);
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -401,7 +433,8 @@ void qozPDFOptionsDlgC::_UpdateTree()
     const std::set<unsigned short>& set = _layersList[size_t(k)];
     forEachRow(&tree->TreeCtrlData(), [&](qozTreeItem* row) {
         row->OpenSubTree(1);
-        if (auto* checked = dynamic_cast<qozTreeItemChecked*>(row)) checked->SetCheckedFlag(set.count(layerOf(row)) != 0);
+        if (auto* checked = dynamic_cast<qozTreeItemChecked*>(row))
+            checked->SetCheckedFlag(set.count(layerOf(row)) != 0);
     });
     tree->InvalidateRect(1);
     tree->UpdateScrollBars(1);
@@ -433,22 +466,34 @@ void qozPDFOptionsDlgC::_UpdatePageSizes()
     // The fields show the record; their text-changed notes must not write
     // the shown values back over it half-way.
     PageSize shown = r;
-    for (int i = 0; i < 6; ++i) fields[i]->SetVal(*fieldOf(shown, i));
+    for (int i = 0; i < 6; ++i)
+        fields[i]->SetVal(*fieldOf(shown, i));
     _pageSizes[size_t(k)] = shown;
     const PageSize& r2 = _pageSizes[size_t(k)];
-    if (r2.autofit) setMode(false, false, true);
-    else if (r2.standard) setMode(true, false, false);
-    else setMode(false, true, false);
+    if (r2.autofit)
+        setMode(false, false, true);
+    else if (r2.standard)
+        setMode(true, false, false);
+    else
+        setMode(false, true, false);
 }
 
 void qozPDFOptionsDlgC::_UpdateUnitLabels()
 {
     const char* suffix = "";
     switch (_units) {
-    case PdfUnitPoints: suffix = " (pt)"; break;
-    case PdfUnitInches: suffix = " (in)"; break;
-    case PdfUnitMillimeters: suffix = " (mm)"; break;
-    default: MSGLOG_AddErrorMsg("Unknown unit type", kSource, __LINE__); break;
+    case PdfUnitPoints:
+        suffix = " (pt)";
+        break;
+    case PdfUnitInches:
+        suffix = " (in)";
+        break;
+    case PdfUnitMillimeters:
+        suffix = " (mm)";
+        break;
+    default:
+        MSGLOG_AddErrorMsg("Unknown unit type", kSource, __LINE__);
+        break;
     }
     SYS_SetText(widthLabel->GetSysObj(), (ISTR_Text(kWidthText) + suffix).c_str());
     SYS_SetText(heightLabel->GetSysObj(), (ISTR_Text(kHeightText) + suffix).c_str());
@@ -491,17 +536,28 @@ void qozPDFOptionsDlgC::changeLayers(int how)
         return;
     }
     std::set<unsigned short>& set = _layersList[size_t(k)];
-    if (how == 0) set = everyUserLayer();
-    else if (how == 1) set.clear();
+    if (how == 0)
+        set = everyUserLayer();
+    else if (how == 1)
+        set.clear();
     else
         for (uint16_t id : userLayers())
             if (set.erase(id) == 0) set.insert(id);
     _UpdateTree();
 }
 
-void qozPDFOptionsDlgC::evtBTN_SelectAll() { changeLayers(0); }
-void qozPDFOptionsDlgC::evtBTN_CleanAll() { changeLayers(1); }
-void qozPDFOptionsDlgC::evtBTN_Invert() { changeLayers(2); }
+void qozPDFOptionsDlgC::evtBTN_SelectAll()
+{
+    changeLayers(0);
+}
+void qozPDFOptionsDlgC::evtBTN_CleanAll()
+{
+    changeLayers(1);
+}
+void qozPDFOptionsDlgC::evtBTN_Invert()
+{
+    changeLayers(2);
+}
 
 void qozPDFOptionsDlgC::_UpdateLayerSetFromTree(qozTreeItem* row, std::set<unsigned short>& set)
 {
@@ -512,8 +568,10 @@ void qozPDFOptionsDlgC::_UpdateLayerSetFromTree(qozTreeItem* row, std::set<unsig
         if (auto* c = dynamic_cast<qozTreeItemChecked*>(sub)) c->SetCheckedFlag(on);
     });
     auto apply = [&](qozTreeItem* r) {
-        if (on) set.insert(layerOf(r));
-        else set.erase(layerOf(r));
+        if (on)
+            set.insert(layerOf(r));
+        else
+            set.erase(layerOf(r));
     };
     apply(row);
     forEachRow(row->GetSubTree(), apply);
@@ -608,7 +666,8 @@ void qozPDFOptionsDlgC::evtBTN_ToAllPages()
     const int k = currentPage();
     if (k < 0) return;
     const PageSize r = _pageSizes[size_t(k)];
-    for (PageSize& each : _pageSizes) each = r;
+    for (PageSize& each : _pageSizes)
+        each = r;
 }
 
 void qozPDFOptionsDlgC::evtDD_SizeUnits()
@@ -617,7 +676,8 @@ void qozPDFOptionsDlgC::evtDD_SizeUnits()
     if (units->GetCurItem(&index) == 0 || index > 2) return;
     const double f = unitFactor(_units, int(index));
     for (PageSize& r : _pageSizes)
-        for (int i = 0; i < 6; ++i) *fieldOf(r, i) *= f;
+        for (int i = 0; i < 6; ++i)
+            *fieldOf(r, i) *= f;
     _units = int(index);
     _UpdatePageSizes();
     _UpdateUnitLabels();
@@ -626,7 +686,8 @@ void qozPDFOptionsDlgC::evtDD_SizeUnits()
 void qozPDFOptionsDlgC::refreshFiles()
 {
     filesList->Reset();
-    for (const FPathDialog& entry : _filesList) filesList->AddItem(entry.path.c_str());
+    for (const FPathDialog& entry : _filesList)
+        filesList->AddItem(entry.path.c_str());
     if (!_filesList.empty()) filesList->SetCurItem(unsigned(_filesList.size() - 1));
 }
 
@@ -665,18 +726,28 @@ void qozPDFOptionsDlgC::evtBTN_Delete()
 void qozPDFOptionsDlgC::evtSYS_OID_OK()
 {
     unsigned index = QOZ_LIST_NONE;
-    if (units->GetCurItem(&index) != 0 && index <= 2) _units = int(index);
-    else MSGLOG_AddErrorMsg("Cannot get current item(Units combo)", kSource, __LINE__);
+    if (units->GetCurItem(&index) != 0 && index <= 2)
+        _units = int(index);
+    else
+        MSGLOG_AddErrorMsg("Cannot get current item(Units combo)", kSource, __LINE__);
     double f = 1;
     switch (_units) {
-    case PdfUnitPoints: f = 1; break;
-    case PdfUnitInches: f = PdfPointsPerInch; break;
-    case PdfUnitMillimeters: f = PdfPointsPerMillimeter; break;
-    default: MSGLOG_AddErrorMsg("Incorrect param, no such Unit", kSource, __LINE__); break;
+    case PdfUnitPoints:
+        f = 1;
+        break;
+    case PdfUnitInches:
+        f = PdfPointsPerInch;
+        break;
+    case PdfUnitMillimeters:
+        f = PdfPointsPerMillimeter;
+        break;
+    default:
+        MSGLOG_AddErrorMsg("Incorrect param, no such Unit", kSource, __LINE__);
+        break;
     }
-    std::string text =
-        "Some pages exceed allowed PDF page size (from 0.04167x0.04167 inches, 1.05833x1.05833 millimeters or 3x3 "
-        "points to 200x200 inches, 5080x5080 millimeters or 14400x14400 points):\r";
+    std::string text = "Some pages exceed allowed PDF page size (from 0.04167x0.04167 inches, "
+                       "1.05833x1.05833 millimeters or 3x3 "
+                       "points to 200x200 inches, 5080x5080 millimeters or 14400x14400 points):\r";
     int first = -1;
     unsigned focus = kWidth;
     char number[16];
@@ -688,10 +759,12 @@ void qozPDFOptionsDlgC::evtSYS_OID_OK()
         const bool small = w <= PdfMinPageSize || h <= PdfMinPageSize;
         const bool large = !small && (w >= PdfMaxPageSize || h >= PdfMaxPageSize);
         if (!small && !large) continue;
-        text += std::string("Page") + number + (small ? " - increase custom page size" : " - reduce custom page size") + "\r";
+        text += std::string("Page") + number +
+                (small ? " - increase custom page size" : " - reduce custom page size") + "\r";
         if (first < 0) {
             first = int(i);
-            focus = small ? (w <= PdfMinPageSize ? kWidth : kHeight) : (w >= PdfMaxPageSize ? kWidth : kHeight);
+            focus =
+                small ? (w <= PdfMinPageSize ? kWidth : kHeight) : (w >= PdfMaxPageSize ? kWidth : kHeight);
         }
     }
     if (first < 0) {
@@ -705,7 +778,8 @@ void qozPDFOptionsDlgC::evtSYS_OID_OK()
             const bool noHeight = r.height - r.top - r.bottom <= 0;
             if (!noWidth && !noHeight) continue;
             std::snprintf(number, sizeof number, " %i", int(i));
-            text += ISTR_Text(kRoomPage) + number + " " + ISTR_Text(noWidth ? kRoomWidth : kRoomHeight) + "\r";
+            text +=
+                ISTR_Text(kRoomPage) + number + " " + ISTR_Text(noWidth ? kRoomWidth : kRoomHeight) + "\r";
             if (first < 0) {
                 first = int(i);
                 focus = noWidth ? kLeft : kTop;

@@ -24,7 +24,7 @@ class qozTreeControl;
 class qozTreeItem;
 
 class qozPDFOptionsDlgC : public qozDialog {
-public:
+  public:
     enum : unsigned {
         kDialogId = 100,
         kAttachGroup = 101,
@@ -87,7 +87,7 @@ public:
     // The path of "PageSizes.ini", found once per run.
     static const char* _QueryIniFolderFile(char* buffer, long size);
 
-private:
+  private:
     void evtDLG_PDFOptions(qozEvent& event);
     void evtLST_Pages(qozEvent& event);
     void evtTREE_Layers(qozEvent& event);

@@ -5,8 +5,8 @@
 #include "exchange/pdf_export.h"
 
 #include <filesystem>
-#include <map>
 #include <fstream>
+#include <map>
 #include <stdexcept>
 #include <thread>
 
@@ -14,6 +14,8 @@
 #include "base/app_folders.h"
 #include "base/file_system.h"
 #include "display/view.h"
+#include "document/file_commands.h"
+#include "document/save.h"
 #include "entities/core/layers.h"
 #include "entities/curves/line.h"
 #include "exchange/entity_creation.h"
@@ -22,10 +24,8 @@
 #include "exchange/pdf_writer.h"
 #include "model_exchange_fixture.h"
 #include "pdf_test_support.h"
-#include "platform/event_pump.h"
 #include "platform/controls.h"
-#include "document/save.h"
-#include "document/file_commands.h"
+#include "platform/event_pump.h"
 #include "platform/launching.h"
 #include "support/log_capture.h"
 #include "ui/message_box.h"
@@ -67,7 +67,7 @@ struct PageBox {
 };
 
 class PdfExportTest : public ModelExchangeTest {
-protected:
+  protected:
     PdfFolder pdfFolder;
     std::string pdfPath = pdfFolder.path("drawing.pdf");
     Questions questions;
@@ -85,7 +85,8 @@ protected:
         plan = layerlist->AddLayerUser("Plan", 0, 0);
         electrical = layerlist->AddLayerUser("Electrical", 0, 0);
         details = layerlist->AddLayerUser("Details", 0, 0);
-        for (uint16_t id : {plan, electrical, details}) layerlist->SetVisible(id, 1);
+        for (uint16_t id : {plan, electrical, details})
+            layerlist->SetVisible(id, 1);
         layerlist->SetWork(plan);
         filter = std::make_unique<qozPDFFilterC>(nullptr, nullptr, "*.PDF");
         filter->attachItself = false;
@@ -150,7 +151,8 @@ protected:
         while (std::getline(lines, l)) {
             PageBox b;
             int n = 0;
-            if (std::sscanf(l.c_str(), "Page %d size: %lf x %lf", &n, &b.width, &b.height) == 3) out.push_back(b);
+            if (std::sscanf(l.c_str(), "Page %d size: %lf x %lf", &n, &b.width, &b.height) == 3)
+                out.push_back(b);
         }
         return out;
     }
@@ -163,7 +165,8 @@ protected:
     std::string pageText(int k)
     {
         const std::string txt = pdfFolder.path("page.txt");
-        kestro_test::runProgram({"pdftotext", "-f", std::to_string(k), "-l", std::to_string(k), pdfPath, txt});
+        kestro_test::runProgram(
+            {"pdftotext", "-f", std::to_string(k), "-l", std::to_string(k), pdfPath, txt});
         std::string t = readBytes(txt);
         fs::remove(txt);
         return t;
@@ -171,7 +174,8 @@ protected:
     std::vector<std::pair<uint16_t, short>> layerState() const
     {
         std::vector<std::pair<uint16_t, short>> out;
-        for (uint16_t id : {plan, electrical, details}) out.emplace_back(id, layerlist->GetLayerBit(id, LAYER_Visible));
+        for (uint16_t id : {plan, electrical, details})
+            out.emplace_back(id, layerlist->GetLayerBit(id, LAYER_Visible));
         out.emplace_back(0, short(layerlist->GetWork()));
         return out;
     }
@@ -180,7 +184,8 @@ protected:
         std::vector<std::string> out;
         const char* temp = SYS_GetTempDirectory();
         if (temp == nullptr || !fs::exists(temp)) return out;
-        for (const auto& e : fs::recursive_directory_iterator(temp)) out.push_back(e.path().string());
+        for (const auto& e : fs::recursive_directory_iterator(temp))
+            out.push_back(e.path().string());
         return out;
     }
 };
@@ -209,7 +214,8 @@ TEST_F(PdfExportTest, WithoutPagesTheVisibleLayersMakeOneAutofitPageWithoutMargi
 TEST_F(PdfExportTest, WithoutAVisibleUserLayerThePdfIsOneEmptyPageOf1000Points)
 {
     threeLayers();
-    for (uint16_t id : {plan, electrical, details}) layerlist->SetVisible(id, 0);
+    for (uint16_t id : {plan, electrical, details})
+        layerlist->SetVisible(id, 0);
     layerlist->SetWork(LAYER_None);
     ASSERT_EQ(exportNow(), 1);
     EXPECT_EQ(qpdfProblems(pdfFolder, pdfPath), "");
@@ -240,19 +246,64 @@ TEST_F(PdfExportTest, PageGeometryFitsFixedPagesAndBoundsAutofittedOnes)
         PdfPageGeometry want;
     };
     const Case cases[] = {
-        {"fixed letter, wide drawing", 1000, 500, &letter, PdfUnitPoints, 0, {612, 792, 0.54, 0, 225, 36, 36, 36, 36}},
-        {"the same in inches", 1000, 500, &inches, PdfUnitInches, 3, {612, 792, 0.54, 0, 225, 36, 36, 36, 36}},
-        {"fixed letter, tall drawing", 100, 1000, &letter, PdfUnitPoints, 0, {612, 792, 0.72, 234, 0, 36, 36, 36, 36}},
+        {"fixed letter, wide drawing",
+         1000,
+         500,
+         &letter,
+         PdfUnitPoints,
+         0,
+         {612, 792, 0.54, 0, 225, 36, 36, 36, 36}},
+        {"the same in inches",
+         1000,
+         500,
+         &inches,
+         PdfUnitInches,
+         3,
+         {612, 792, 0.54, 0, 225, 36, 36, 36, 36}},
+        {"fixed letter, tall drawing",
+         100,
+         1000,
+         &letter,
+         PdfUnitPoints,
+         0,
+         {612, 792, 0.72, 234, 0, 36, 36, 36, 36}},
         {"autofit without a record", 300, 200, nullptr, PdfUnitPoints, 0, {300, 200, 1, 0, 0, 0, 0, 0, 0}},
-        {"autofit with margins and allowance", 300, 200, &margins, PdfUnitPoints, 2,
+        {"autofit with margins and allowance",
+         300,
+         200,
+         &margins,
+         PdfUnitPoints,
+         2,
          {322, 212, 1, 1, 1, 5, 5, 10, 10}},
-        {"autofit at the limit, no allowance", 14400, 100, nullptr, PdfUnitPoints, 0, {14400, 100, 1, 0, 0, 0, 0, 0, 0}},
-        {"autofit at the limit, allowance 1", 14400, 100, nullptr, PdfUnitPoints, 1,
+        {"autofit at the limit, no allowance",
+         14400,
+         100,
+         nullptr,
+         PdfUnitPoints,
+         0,
+         {14400, 100, 1, 0, 0, 0, 0, 0, 0}},
+        {"autofit at the limit, allowance 1",
+         14400,
+         100,
+         nullptr,
+         PdfUnitPoints,
+         1,
          {14400, 100 * 14400 / 14401.0 + 1, 14400 / 14401.0, 0.5, 0.5, 0, 0, 0, 0}},
-        {"autofit past the limit", 14400.5, 100, nullptr, PdfUnitPoints, 1,
+        {"autofit past the limit",
+         14400.5,
+         100,
+         nullptr,
+         PdfUnitPoints,
+         1,
          {14400, 100 * 14400 / 14401.5 + 1, 14400 / 14401.5, 0.5, 0.5, 0, 0, 0, 0}},
         {"autofit of nothing", -1e30, -1e30, nullptr, PdfUnitPoints, 0, {3, 3, 1, 1, 1, 0, 0, 0, 0}},
-        {"autofit of nothing, allowance 2", -1e30, -1e30, nullptr, PdfUnitPoints, 2, {5, 5, 1, 2, 2, 0, 0, 0, 0}},
+        {"autofit of nothing, allowance 2",
+         -1e30,
+         -1e30,
+         nullptr,
+         PdfUnitPoints,
+         2,
+         {5, 5, 1, 2, 2, 0, 0, 0, 0}},
     };
     for (const Case& c : cases) {
         const PdfPageGeometry g = PDF_PageGeometry(c.w, c.h, c.record, c.units, c.allowance);
@@ -278,7 +329,8 @@ TEST_F(PdfExportTest, AutofittedPagesPastTheLimitAreAskedAboutThenScaledToIt)
     for (const Case c : {Case{200, false}, Case{200 + 0.5 / 72, true}}) {
         SCOPED_TRACE(c.inches);
         questions.texts.clear();
-        for (EntListElement* el = thelist->GetFirst(); el != nullptr; el = el->Next()) el->Data()->SetDeleted(1);
+        for (EntListElement* el = thelist->GetFirst(); el != nullptr; el = el->Next())
+            el->Data()->SetDeleted(1);
         line(plan, {Pt3D(0, 0, 0), Pt3D(c.inches, 0, 0), Pt3D(c.inches, 1, 0)}, 1);
         filter->pageLayers = {{plan}};
         ASSERT_EQ(exportNow(), 1);
@@ -335,7 +387,8 @@ TEST_F(PdfExportTest, TheLineWidthAllowanceIsTheWidestPenAndTextsNeverCount)
     };
     for (const Case& c : cases) {
         std::vector<EntData*> entities;
-        for (float pen : c.pens) entities.push_back(line(plan, {Pt3D(0, 0, 0), Pt3D(1, 1, 0)}, pen));
+        for (float pen : c.pens)
+            entities.push_back(line(plan, {Pt3D(0, 0, 0), Pt3D(1, 1, 0)}, pen));
         TextClass* wide = text(plan, "WIDE", Pt3D(0, 0, 0));
         wide->m_flags.pen.SetWidth(c.textPen);
         entities.push_back(wide);
@@ -346,7 +399,8 @@ TEST_F(PdfExportTest, TheLineWidthAllowanceIsTheWidestPenAndTextsNeverCount)
         EXPECT_EQ(out, c.want);
         list.FreeList(0);
     }
-    EXPECT_EQ(_GetPixelWidth(line(plan, {Pt3D(0, 0, 0), Pt3D(1, 1, 0)}, 0)), 1) << "the thinnest pen is one pixel";
+    EXPECT_EQ(_GetPixelWidth(line(plan, {Pt3D(0, 0, 0), Pt3D(1, 1, 0)}, 0)), 1)
+        << "the thinnest pen is one pixel";
 }
 
 TEST_F(PdfExportTest, EachPageDrawsOnlyItsLayersAndSelectedOnlyDrawsOnlyTheSelection)
@@ -380,10 +434,12 @@ TEST_F(PdfExportTest, EachPageDrawsOnlyItsLayersAndSelectedOnlyDrawsOnlyTheSelec
     EXPECT_NE(pageText(1).find("ELECTEXT"), std::string::npos);
     const std::vector<std::string> contents = pageContents(readBytes(pdfPath));
     ASSERT_EQ(contents.size(), 1u);
-    EXPECT_EQ(contents[0].find(" l\n"), std::string::npos) << "the unselected box is not drawn: " << contents[0];
+    EXPECT_EQ(contents[0].find(" l\n"), std::string::npos)
+        << "the unselected box is not drawn: " << contents[0];
     const std::vector<PageBox> selected = pageBoxes(1);
     ASSERT_EQ(selected.size(), 1u);
-    EXPECT_NEAR(selected[0].width, 5 * 72, kTolerance) << "the size follows what is visible, the allowance what is drawn";
+    EXPECT_NEAR(selected[0].width, 5 * 72, kTolerance)
+        << "the size follows what is visible, the allowance what is drawn";
 }
 
 TEST_F(PdfExportTest, TheLayerStateIsKeptOnEveryWayOut)
@@ -409,7 +465,9 @@ TEST_F(PdfExportTest, TheLayerStateIsKeptOnEveryWayOut)
     // file it cannot attach) leaves through the export as it came.
     filter->pageLayers = {{plan}, {details}};
     filter->attachList = {{pdfFolder.path("missing.txt"), nullptr}};
-    PDF_WriterHooks().alert = [](short, const char* text, const char*) -> short { throw std::runtime_error(text); };
+    PDF_WriterHooks().alert = [](short, const char* text, const char*) -> short {
+        throw std::runtime_error(text);
+    };
     EXPECT_THROW(exportNow(), std::runtime_error);
     PDF_WriterHooks() = PdfWriterHooks{};
     filter->attachList.clear();
@@ -441,7 +499,8 @@ TEST_F(PdfExportTest, TheResultIsOpenedOnlyWhenAsked)
     EXPECT_FALSE(fs::exists(out)) << "not asked to open";
     filter->openResult = true;
     ASSERT_EQ(exportNow(), 1);
-    for (int i = 0; i < 500 && !fs::exists(out); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    for (int i = 0; i < 500 && !fs::exists(out); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(readBytes(out), pdfPath + "\n") << "opened once, the second time";
 }
 
@@ -464,7 +523,8 @@ std::map<std::string, std::string> attachmentKeys(const PdfFolder& folder, const
 std::vector<std::string> attachmentNames(const PdfFolder& folder, const std::string& pdf)
 {
     std::vector<std::string> out;
-    for (const auto& [name, key] : attachmentKeys(folder, pdf)) out.push_back(name);
+    for (const auto& [name, key] : attachmentKeys(folder, pdf))
+        out.push_back(name);
     return out;
 }
 
@@ -473,7 +533,8 @@ std::string attachment(const PdfFolder& folder, const std::string& pdf, const st
     const std::map<std::string, std::string> keys = attachmentKeys(folder, pdf);
     if (keys.count(name) == 0) return "(no attachment " + name + ")";
     const std::string out = folder.path("attachment.out");
-    kestro_test::runProgram({"qpdf", "--show-attachment=" + keys.at(name), pdf}, folder.path("attachment.err"), out);
+    kestro_test::runProgram({"qpdf", "--show-attachment=" + keys.at(name), pdf},
+                            folder.path("attachment.err"), out);
     std::string bytes = readBytes(out);
     fs::remove(out);
     return bytes;
@@ -492,7 +553,8 @@ TEST_F(PdfExportTest, AttachmentsComeBackWholeAndTheDocumentKeepsItsState)
     const std::string notes = pdfFolder.path("notes.txt"), data = pdfFolder.path("data.bin");
     writeBytes(notes, "notes of the plan\n");
     std::string binary;
-    for (int i = 0; i < 3000; ++i) binary += char(i * 7);
+    for (int i = 0; i < 3000; ++i)
+        binary += char(i * 7);
     writeBytes(data, binary);
     auto converter = std::make_shared<qozImportExportDlgC>(nullptr, 0, 0, 1);
     start(*converter);
@@ -522,7 +584,8 @@ TEST_F(PdfExportTest, AttachmentsComeBackWholeAndTheDocumentKeepsItsState)
     // The attached drawing reopens as the same document.
     writeBytes(pdfFolder.path("reopened.ke"), attachment(pdfFolder, pdfPath, "plan.ke"));
     const std::vector<int> tagsBefore = tags();
-    for (EntListElement* el = thelist->GetFirst(); el != nullptr; el = el->Next()) el->Data()->SetDeleted(1);
+    for (EntListElement* el = thelist->GetFirst(); el != nullptr; el = el->Next())
+        el->Data()->SetDeleted(1);
     FileNameSpec reopened(pdfFolder.path("reopened.ke"));
     reopened.stream = std::fopen(reopened.FullName().c_str(), "rb");
     bool zoom = false;
@@ -555,7 +618,8 @@ TEST_F(PdfExportTest, AConversionThatFailsIsSkippedWithOneLogEntry)
     EXPECT_EQ(qpdfProblems(pdfFolder, pdfPath), "");
     EXPECT_EQ(attachmentNames(pdfFolder, pdfPath), std::vector<std::string>{"notes.txt"});
     int entries = 0;
-    for (const std::string& l : log.lines()) entries += l.find("Error in file attaching") != std::string::npos;
+    for (const std::string& l : log.lines())
+        entries += l.find("Error in file attaching") != std::string::npos;
     EXPECT_EQ(entries, 1) << log.all();
     EXPECT_EQ(tempFiles(), tempBefore);
 }

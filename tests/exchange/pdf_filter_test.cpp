@@ -44,7 +44,7 @@ void pushIn(qozDialog& d, unsigned id)
 }
 
 class PdfFilterTest : public ExchangeTest {
-protected:
+  protected:
     uint16_t plan = 0, electrical = 0, details = 0;
     std::function<void(qozPDFOptionsDlgC&)> inDialog;
     std::unique_ptr<UserPrefs> ownPrefs;
@@ -63,7 +63,8 @@ protected:
         plan = layerlist->AddLayerUser("Plan", 0, 0);
         electrical = layerlist->AddLayerUser("Electrical", 0, 0);
         details = layerlist->AddLayerUser("Details", 0, 0);
-        for (uint16_t id : {plan, electrical}) layerlist->SetVisible(id, 1);
+        for (uint16_t id : {plan, electrical})
+            layerlist->SetVisible(id, 1);
         layerlist->SetVisible(details, 0);
         layerlist->SetWork(plan);
         gInDialog = &inDialog;

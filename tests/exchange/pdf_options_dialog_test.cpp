@@ -7,8 +7,8 @@
 #include <cmath>
 #include <list>
 
-#include "entities/core/layers.h"
 #include "base/ini_file.h"
+#include "entities/core/layers.h"
 #include "exchange/import_export_dialog.h"
 #include "exchange_fixture.h"
 #include "host/controls.h"
@@ -47,7 +47,7 @@ void answerBoxes()
 }
 
 class PdfOptionsDialogTest : public ExchangeTest {
-protected:
+  protected:
     uint16_t plan = 0, walls = 0, electrical = 0, details = 0;
     std::vector<std::string> shown;
     std::unique_ptr<Dlg> dialog;
@@ -112,7 +112,8 @@ protected:
     {
         std::set<unsigned short> out;
         for (uint16_t id : {plan, walls, electrical, details})
-            if (auto* row = dynamic_cast<qozTreeItemChecked*>(dialog->LayerRow(id)); row != nullptr && row->IsChecked())
+            if (auto* row = dynamic_cast<qozTreeItemChecked*>(dialog->LayerRow(id));
+                row != nullptr && row->IsChecked())
                 out.insert(id);
         return out;
     }
@@ -250,7 +251,8 @@ TEST_F(PdfOptionsDialogTest, AStandardSizeWithoutAKeyTakesItsDefault)
         bool ok;
         double w, h;
     };
-    for (const Case c : {Case{"Wide", true, 500, 297}, Case{"Tall", true, 210, 400}, Case{"Flat", false, 100, 0}}) {
+    for (const Case c :
+         {Case{"Wide", true, 500, 297}, Case{"Tall", true, 210, 400}, Case{"Flat", false, 100, 0}}) {
         double w = -1, h = -1;
         EXPECT_EQ(PDF_StandardSize(path.c_str(), c.name, w, h), c.ok) << c.name;
         EXPECT_EQ(w, c.w) << c.name;
@@ -289,7 +291,8 @@ TEST_F(PdfOptionsDialogTest, OkRefusesPagesOutsidePdfsLimitsAndMarginsWithoutRoo
     };
     const Case cases[] = {
         {"3 points wide", "3", "100", "0", "0", "0", true, Dlg::kWidth, "Page 1 - increase custom page size"},
-        {"14400 points high", "100", "14400", "0", "0", "0", true, Dlg::kHeight, "Page 1 - reduce custom page size"},
+        {"14400 points high", "100", "14400", "0", "0", "0", true, Dlg::kHeight,
+         "Page 1 - reduce custom page size"},
         {"margins fill the width", "100", "100", "50", "50", "0", true, Dlg::kLeft, "Page 1 "},
         {"margins fill the height", "100", "100", "0", "0", "100", true, Dlg::kTop, "Page 1 "},
         {"fits", "100", "100", "10", "10", "10", false, 0, ""},

@@ -41,13 +41,15 @@ void onTick()
     if (g_shot && elapsed >= g_seconds) dialog->Terminate(0);
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--png") == 0 && i + 1 < argc) g_png = argv[++i];
-        else if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc) g_seconds = std::atof(argv[++i]);
+        if (std::strcmp(argv[i], "--png") == 0 && i + 1 < argc)
+            g_png = argv[++i];
+        else if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc)
+            g_seconds = std::atof(argv[++i]);
     }
     const std::filesystem::path home =
         std::filesystem::temp_directory_path() / ("kestro-pdf-options-demo-" + std::to_string(::getpid()));

@@ -38,13 +38,13 @@ TEST(PdfJournal, FileExportWritesTheDrawingAsAPdfWithTheDrawingAttached)
     ASSERT_EQ(AppRunProgram(KESTRO_APP_HELPER, {"write-illustrator-drawing", drawing}, user).exitCode, 0);
     // The PDF is not opened afterwards; the drawing's own option is left as
     // it comes.
-    exchange_journal::rememberDialogs(user, exchange_journal::bothDirections("*.PDF") + "[*.PDF]\nOpenResult=0\n");
+    exchange_journal::rememberDialogs(user,
+                                      exchange_journal::bothDirections("*.PDF") + "[*.PDF]\nOpenResult=0\n");
     const std::string journal = user.file("export.jnl");
-    std::ofstream(journal) << AppMenuChoice(129, 10)  // File > Export
-                           << AppReturnKey()          // OK with the remembered filter
-                           << AppTypedText("Shapes")  // the save dialog's name
-                           << AppReturnKey()
-                           << AppMenuChoice(129, 22); // Quit
+    std::ofstream(journal) << AppMenuChoice(129, 10)                    // File > Export
+                           << AppReturnKey()                            // OK with the remembered filter
+                           << AppTypedText("Shapes")                    // the save dialog's name
+                           << AppReturnKey() << AppMenuChoice(129, 22); // Quit
     const AppRun session = AppRunProgram(KESTRO_PROGRAM, {"--journal", journal, drawing}, user, 90);
     EXPECT_FALSE(session.timedOut) << "the program did not end";
     EXPECT_EQ(session.exitCode, 0) << session.err;
