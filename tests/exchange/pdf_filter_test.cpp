@@ -9,6 +9,7 @@
 
 #include "base/prefs.h"
 #include "display/drawing_windows.h"
+#include "display/window_options.h"
 #include "entities/core/layers.h"
 #include "exchange/pdf_options_dialog.h"
 #include "exchange_fixture.h"
@@ -162,6 +163,19 @@ TEST_F(PdfFilterTest, OkKeepsTheSettingsWithTheWindowOrClearsThemAndCancelChange
     EXPECT_EQ(window->PdfPageSizes.size(), 2u);
     EXPECT_EQ(window->PdfUnits, filter->pdfUnits);
     EXPECT_GE(window->PdfUnits, 0);
+    // What the window keeps goes into the document's options block and comes
+    // back from it.
+    {
+        const int units = window->PdfUnits;
+        view_testing::Stream saved;
+        WINDOW_WritePdfOpts(saved.get(), 2);
+        *static_cast<WindowPdfOptions*>(window) = WindowPdfOptions{};
+        saved.rewind();
+        ASSERT_EQ(WINDOW_ReadPdfOpts(saved.get(), 2), 1);
+        EXPECT_EQ(window->PdfLayers, two);
+        EXPECT_EQ(window->PdfPageSizes.size(), 2u);
+        EXPECT_EQ(window->PdfUnits, units);
+    }
 
     inDialog = [](qozPDFOptionsDlgC& d) {
         static_cast<qozCheckBtnControl*>(d.FindControl(qozPDFOptionsDlgC::kSaveSettings))->SetChecked(0);
