@@ -24,6 +24,7 @@
 #include "document/save.h"
 #include "entities/core/entity.h"
 #include "entities/core/entity_display.h"
+#include "entities/core/entity_hooks.h"
 #include "entities/core/entity_list.h"
 #include "entities/core/entity_list_ops.h"
 #include "entities/core/layers.h"
@@ -60,21 +61,15 @@ std::string STR_ToString(int value)
     return s.str();
 }
 
-// Sets the user layers' own visibility bits as `visible` says, telling the
-// document once when any changed: each change makes the document bring
-// every entity's extents and selection up to date, which a page-by-page
-// export would otherwise pay for once per layer.
+// Sets the user layers' own visibility bits as `visible` says, and no more:
+// telling the document of each change would deselect what the page hides
+// and mark the drawing changed, though the export gives every layer back as
+// it was. The extents of every layer a page shows are brought up to date
+// once, before the first page (LayerStateKept).
 void setVisibility(const std::vector<std::pair<uint16_t, short>>& visible)
 {
-    bool changed = false;
-    for (const auto& [id, on] : visible) {
-        if (layerlist->GetLayerBit(id, LAYER_Visible) == on) continue;
-        layerlist->SetLayerBit(id, on, LAYER_Visible);
-        changed = true;
-    }
-    if (!changed) return;
-    LAYER_NotifyChange(8, 0);
-    if (LAYER_Hooks().auxViewDeActivate != nullptr) LAYER_Hooks().auxViewDeActivate();
+    for (const auto& [id, on] : visible)
+        if (layerlist->GetLayerBit(id, LAYER_Visible) != on) layerlist->SetLayerBit(id, on, LAYER_Visible);
 }
 
 // Makes exactly the page's layers visible, its smallest the work layer. A
@@ -91,22 +86,39 @@ void _HideOtherLayers(const std::set<unsigned short>& layers)
 }
 
 // The layer state at the start, put back on every way out of the export:
-// each user layer's own visibility and the work layer (the work layer is
-// set first, as setting it shows it).
+// each user layer's own visibility, the work layer (set first, as setting
+// it shows it) and the pen of new entities, which a work layer with a pen
+// style of its own sets; and the progress display cleared.
 class LayerStateKept {
   public:
-    LayerStateKept()
+    explicit LayerStateKept(const PdfPageLayers& pages)
     {
         if (layerlist == nullptr) return;
         work = layerlist->GetWork();
+        pen = ENT_State().linePen;
         for (uint16_t id : userLayers())
             own.emplace_back(id, layerlist->GetLayerBit(id, LAYER_Visible));
+        // Every layer a page shows is shown once, hiding none, so that the
+        // document brings their entities' extents up to date and deselects
+        // nothing.
+        std::vector<std::pair<uint16_t, short>> shown = own;
+        bool more = false;
+        for (auto& [id, on] : shown)
+            for (const std::set<unsigned short>& page : pages)
+                if (on == 0 && page.count(id) != 0) {
+                    on = 1;
+                    more = true;
+                }
+        if (!more) return;
+        setVisibility(shown);
+        layerlist->UpdateSelectionAndExtents();
     }
     ~LayerStateKept()
     {
         if (layerlist != nullptr) {
             layerlist->SetWork(work);
             setVisibility(own);
+            ENT_State().linePen = pen;
         }
         PROMPT_ClearStatus(1);
     }
@@ -115,6 +127,7 @@ class LayerStateKept {
 
   private:
     uint16_t work = 0;
+    kxLineFont pen;
     std::vector<std::pair<uint16_t, short>> own;
 };
 
@@ -525,7 +538,7 @@ int PDF_Write(const FileNameSpec& spec, const qozPDFFilterC* filter)
     }
     int result = 0;
     {
-        const LayerStateKept kept;
+        const LayerStateKept kept(pages);
         std::vector<Measured> measured;
         if (!_ExaminePagesSizes(pages, sizes, filter->pdfUnits, measured)) return 0;
         result = writeDocument(spec, *filter, pages, sizes, attachments, measured);

@@ -483,6 +483,35 @@ TEST_F(PdfExportTest, TheLayerStateIsKeptOnEveryWayOut)
     EXPECT_TRUE(log.contains("Exception while creating PDF document")) << log.all();
 }
 
+TEST_F(PdfExportTest, TheExportLeavesTheSelectionAndTheUnsavedStateAlone)
+{
+    threeLayers();
+    layerlist->SetVisible(details, 0);
+    TextClass* selected = nullptr;
+    for (EntListElement* el = thelist->GetFirst(); el != nullptr; el = el->Next())
+        if (el->Data()->m_flags.type == ENT_TEXT && el->Data()->LayerId() == plan)
+            selected = static_cast<TextClass*>(el->Data());
+    ASSERT_NE(selected, nullptr);
+    selected->m_flags.SetSelected(1);
+    WINDOW_SetFileChanged(0);
+    ASSERT_EQ(current()->Changed, 0);
+    // The later pages hide the layer of the selection; the selected-only
+    // export still draws it on its page.
+    filter->pageLayers = {{plan}, {electrical}, {details}};
+    filter->optionFlag = 1;
+    ASSERT_EQ(exportNow(), 1);
+    EXPECT_EQ(qpdfProblems(pdfFolder, pdfPath), "");
+    EXPECT_NE(pageText(1).find("PLANTEXT"), std::string::npos);
+    EXPECT_EQ(selected->m_flags.selected, 1) << "the selection is kept";
+    EXPECT_EQ(current()->Changed, 0) << "an export is no change to the drawing";
+    EXPECT_EQ(layerlist->GetLayerBit(details, LAYER_Visible), 0);
+    const std::vector<PageBox> boxes = pageBoxes(3);
+    ASSERT_EQ(boxes.size(), 3u);
+    EXPECT_NEAR(boxes[2].width, 3 * 72, kTolerance)
+        << "a layer hidden before the export is measured on its page";
+    EXPECT_NEAR(boxes[2].height, 1 * 72, kTolerance);
+}
+
 TEST_F(PdfExportTest, TheResultIsOpenedOnlyWhenAsked)
 {
     threeLayers();
