@@ -609,7 +609,7 @@ TEST_F(PdfExportTest, AttachmentsComeBackWholeAndTheDocumentKeepsItsState)
     ASSERT_EQ(converter->ExportToFile(dxfCopy), 1);
     const std::string dxf = attachment(pdfFolder, pdfPath, dxfName);
     EXPECT_NE(dxf.find("ENTITIES"), std::string::npos);
-    EXPECT_EQ(dxf.size(), readBytes(dxfCopy).size());
+    EXPECT_TRUE(dxf == readBytes(dxfCopy)) << "the DXF copy comes back as the converter writes it";
     // The attached drawing reopens as the same document.
     writeBytes(pdfFolder.path("reopened.ke"), attachment(pdfFolder, pdfPath, "plan.ke"));
     const std::vector<int> tagsBefore = tags();
