@@ -332,20 +332,22 @@ void FILEIO_write_PageSize(FileStream file, char kind, const PageSize& page)
 {
     if (file == nullptr || !isTyped(kind)) return;
     FILEIO_write_short(file, kind, 1);
-    for (double value : page.values) FILEIO_write_double(file, kind, value);
-    FILEIO_write_bool(file, kind, page.flag1);
-    FILEIO_write_bool(file, kind, page.flag2);
-    FILEIO_write_int(file, kind, page.value);
+    for (double value : {page.width, page.height, page.top, page.bottom, page.left, page.right})
+        FILEIO_write_double(file, kind, value);
+    FILEIO_write_bool(file, kind, page.standard);
+    FILEIO_write_bool(file, kind, page.autofit);
+    FILEIO_write_int(file, kind, page.standardIndex);
 }
 
 void FILEIO_read_PageSize(FileStream file, char kind, PageSize& page)
 {
     if (file == nullptr || !isTyped(kind)) return;
     if (FILEIO_read_short(file, kind) != 1) return;
-    for (double& value : page.values) value = FILEIO_read_double(file, kind);
-    page.flag1 = FILEIO_read_bool(file, kind);
-    page.flag2 = FILEIO_read_bool(file, kind);
-    page.value = FILEIO_read_int(file, kind);
+    for (double* value : {&page.width, &page.height, &page.top, &page.bottom, &page.left, &page.right})
+        *value = FILEIO_read_double(file, kind);
+    page.standard = FILEIO_read_bool(file, kind);
+    page.autofit = FILEIO_read_bool(file, kind);
+    page.standardIndex = FILEIO_read_int(file, kind);
 }
 
 void FILEIO_write_vector_PageSize(FileStream file, char kind, const std::vector<PageSize>& pages)

@@ -17,13 +17,20 @@
 
 using FileStream = std::FILE*;
 
-// One PDF page description as documents store it: six doubles, two flags
-// and one 32-bit value.
+// The size of one PDF page as documents store it, in the export's units
+// (PdfUnits): the page's width and height (used when it is not autofitted),
+// its four margins, whether the size is a standard one, whether the page
+// takes its drawing's size plus the margins, and which standard size.
 struct PageSize {
-    double values[6] = {0, 0, 0, 0, 0, 0};
-    bool flag1 = false;
-    bool flag2 = true;
-    int32_t value = 0;
+    double width = 0;
+    double height = 0;
+    double top = 0;
+    double bottom = 0;
+    double left = 0;
+    double right = 0;
+    bool standard = false;
+    bool autofit = true;
+    int32_t standardIndex = 0;
 };
 
 using SetID = std::set<unsigned short>;

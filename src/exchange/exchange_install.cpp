@@ -25,6 +25,7 @@
 #include "exchange/sat_filter.h"
 #include "exchange/step_exchange.h"
 #include "exchange/import_export_dialog.h"
+#include "exchange/pdf_options_dialog.h"
 #include "exchange/stl_files.h"
 #include "exchange/stl_filter.h"
 #include "exchange/three_ds_reader.h"
@@ -38,6 +39,9 @@ void EXCHANGE_InstallHooks()
     FILECMD_Hooks().importExportDialog = EXCH_ImportExportDialog;
     DEV_RegisterScreenDumpDialog("qozImportExportDlgC", []() -> std::unique_ptr<qozDialog> {
         return std::make_unique<qozImportExportDlgC>(nullptr, 0, 0, 0);
+    });
+    DEV_RegisterScreenDumpDialog("qozPDFOptionsDlgC", []() -> std::unique_ptr<qozDialog> {
+        return std::make_unique<qozPDFOptionsDlgC>(nullptr, "PDF Options", 0, 0);
     });
     FILECMD_Hooks().convertDialog = EXCH_ConvertFilesDialog;
     DEV_RegisterScreenDumpDialog("qozConvertFilesDlgC", []() -> std::unique_ptr<qozDialog> {

@@ -11,6 +11,7 @@
 #include "exchange/illustrator_filter.h"
 #include "exchange/iges_filter.h"
 #include "exchange/native_filters.h"
+#include "exchange/pdf_filter.h"
 #include "exchange/picture_filter.h"
 #include "exchange/quad_mesh_filter.h"
 #include "exchange/sat_filter.h"
@@ -106,6 +107,11 @@ qozFileFilterC* makeIllustrator(const FilterRow& row, qozIOFilesDlgC* owner, qoz
     return new qozAIFilterC(owner, page, EXCH_RowTagLine(row));
 }
 
+qozFileFilterC* makePDF(const FilterRow& row, qozIOFilesDlgC* owner, qozCtlPage* page)
+{
+    return new qozPDFFilterC(owner, page, EXCH_RowTagLine(row));
+}
+
 qozFileFilterC* makeSTL(const FilterRow& row, qozIOFilesDlgC* owner, qozCtlPage* page)
 {
     return new qozSTLFilterC(owner, 0, page, EXCH_RowTagLine(row));
@@ -143,7 +149,7 @@ const std::vector<FilterRow> kCatalogue = {
     {1, "*.SAT", 0, 4, "sat", 1, 1, 1, A, makeSAT},
     {1, "*.EPS", 0, 12, "eps", 0, 1, 1, A, makePlain},
     {1, "*.CGM", 0, 36, "cgm", 0, 1, 0, A, makePlain},
-    {1, "*.PDF", 0, 63, "pdf", 0, 1, 0, P, nullptr},
+    {1, "*.PDF", 0, 63, "pdf", 0, 1, 0, P, makePDF},
     {1, "*.FAC", 0, 7, "fac", 1, 1, 1, A, makePlain},
     {1, "*.WRL", 0, 14, "wrl", 0, 1, 1, A, makeVRML},
     {1, "*.RAW", 0, 31, "raw", 0, 1, 1, A, makePlain},
@@ -168,7 +174,7 @@ const std::vector<FilterRow> kCatalogue = {
     {2, "3D", 0, 4, "sat", 1, 1, 1, A, makeSAT},
     {2, "3dMAX", 0, 5, "stl", 1, 1, 1, A, makeSTL},
     {2, "3D Studio", 0, 33, "3ds", 1, 0, 0, A, make3DS},
-    {2, "Adobe Acrobat", 0, 63, "pdf", 0, 1, 0, P, nullptr},
+    {2, "Adobe Acrobat", 0, 63, "pdf", 0, 1, 0, P, makePDF},
     {2, "Adobe Illustrator 8", 0, 32, "ai", 1, 1, 1, A, makeIllustrator},
     {2, "ArchiCAD", 0, 3, "dxf", 1, 1, 1, A, makeDXF},
     {2, "Autodesk AliasStudio", 0, 34, "stp", 1, 1, 1, A, makeSTEP},

@@ -35,6 +35,7 @@ constexpr const char* kDumpList[] = {
     "qozArrowSizeDlgC", "qozAttBomDlgC", "qozBOMOptsDlgC", "qozChangeLayerDlgC", "qozConstLineDlgC",
     "qozConvertDlgC", "qozCrossHatchDlgC", "qozCurvatureOptsDlgC", "qozDcmVcrDlgC", "qozDimensionStdDlgC",
     "qozConvertFilesDlgC",
+    "qozPDFOptionsDlgC",
     "qozDistanceDeltasDlgC", "qozDraftAsstFiltersDlgC", "qozDrawSizeDlgC", "qozDrawWizDlgC", "qozEquationDlgC",
     "qozEyeDropperFiltersDlgC", "qozFontSizeDlgC", "qozGDTDlgC", "qozIGESResultsDlgC", "qozImportExportDlgC",
     "qozInputStrDlgC", "qozInputXYZDlgC", "qozInterferenceDlgDlgC", "qozLightSourcePropsDlgC",

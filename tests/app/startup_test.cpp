@@ -335,17 +335,26 @@ TEST_F(AppStartupTest, TheExchangeDialogsListWhatTheProgramReadsAndWrites)
     using Tags = std::vector<std::string>;
     struct Case {
         short direction;
+        short attach;
         Tags formats;
         Tags software;
     } cases[] = {
-        {1,
+        {1, 0,
          {"*.KE", "*.KX", "*.SRX, *.QK6", "*.DXF", "*.IGS, *.IGES", "*.STP, *.STEP", "*.SAT", "*.FAC", "*.COB",
           "Image", "*.STL", "*.AI", "*.3DS", "*.CCAD, *.*", "*.SPL", "*.TXT", "*.DAT"},
          {"2D", "3D", "3dMAX", "3D Studio", "Adobe Illustrator 8",
           "ArchiCAD", "Autodesk AliasStudio", "Autodesk Inventor", "Autodesk ADT",
           "Autodesk MDT", "CADKEY", "Claris CAD", "CATIA v5", "Kestro", "CoCreate Designer", "Cosmos", "Form/Z",
           "Tessoran", "Microstation", "PTC Pro/DESKTOP", "PTC Pro/Engineer", "Truespace", "Sarnix Solids"}},
-        {0,
+        {0, 0,
+         {"*.KE", "*.KX", "*.DXF", "*.IGS, *.IGES", "*.STP, *.STEP", "*.SAT", "*.EPS", "*.CGM", "*.PDF", "*.FAC",
+          "*.WRL", "Image", "*.STL", "*.AI", "*.TXT"},
+         {"2D", "3D", "3dMAX", "Adobe Acrobat", "Adobe Illustrator 8",
+          "ArchiCAD", "Autodesk AliasStudio", "Autodesk Inventor", "Autodesk ADT", "Autodesk MDT",
+          "CADKEY", "CATIA v5", "Kestro", "CoCreate Designer", "Cosmos", "Form/Z", "I-DEAS", "Image", "Microstation",
+          "PTC Pro/DESKTOP", "PTC Pro/Engineer", "Think3", "Sarnix Solids"}},
+        // An attachment of a PDF is never a PDF.
+        {0, 1,
          {"*.KE", "*.KX", "*.DXF", "*.IGS, *.IGES", "*.STP, *.STEP", "*.SAT", "*.EPS", "*.CGM", "*.FAC", "*.WRL",
           "Image", "*.STL", "*.AI", "*.TXT"},
          {"2D", "3D", "3dMAX", "Adobe Illustrator 8",
@@ -354,15 +363,15 @@ TEST_F(AppStartupTest, TheExchangeDialogsListWhatTheProgramReadsAndWrites)
           "PTC Pro/DESKTOP", "PTC Pro/Engineer", "Think3", "Sarnix Solids"}},
     };
     for (const Case& c : cases) {
-        qozImportExportDlgC dialog(nullptr, c.direction, 0, 0);
+        qozImportExportDlgC dialog(nullptr, c.direction, 0, c.attach);
         Tags listed[2];
         qozList* lists[2] = {&dialog.Formats(), &dialog.Software()};
         for (int l = 0; l < 2; ++l)
             for (long i = 0; i < lists[l]->Count(); ++i)
                 if (const char* tag = static_cast<qozFileFilterC*>(lists[l]->Data(i))->QueryTagLine(c.direction))
                     listed[l].push_back(tag);
-        EXPECT_EQ(listed[0], c.formats) << "direction " << c.direction;
-        EXPECT_EQ(listed[1], c.software) << "direction " << c.direction;
+        EXPECT_EQ(listed[0], c.formats) << "direction " << c.direction << " attach " << c.attach;
+        EXPECT_EQ(listed[1], c.software) << "direction " << c.direction << " attach " << c.attach;
     }
     EXPECT_EQ(FILECMD_Hooks().importExportDialog, EXCH_ImportExportDialog);
     EXPECT_EQ(FILECMD_Hooks().convertDialog, EXCH_ConvertFilesDialog);

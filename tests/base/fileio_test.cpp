@@ -93,10 +93,11 @@ std::vector<SetID> kSets = {{}, {3}, {0, 2, 9}};
 PageSize samplePage(int seed)
 {
     PageSize page;
-    for (int i = 0; i < 6; ++i) page.values[i] = seed + i * 0.5;
-    page.flag1 = seed % 2 == 0;
-    page.flag2 = seed % 3 == 0;
-    page.value = -seed;
+    double* numbers[6] = {&page.width, &page.height, &page.top, &page.bottom, &page.left, &page.right};
+    for (int i = 0; i < 6; ++i) *numbers[i] = seed + i * 0.5;
+    page.standard = seed % 2 == 0;
+    page.autofit = seed % 3 == 0;
+    page.standardIndex = -seed;
     return page;
 }
 
@@ -178,16 +179,19 @@ void readEverything(FILE* file, char kind)
     EXPECT_EQ(std::vector<SetID>(sets.begin() + 1, sets.end()), kSets) << "the reader appends";
     PageSize page;
     FILEIO_read_PageSize(file, kind, page);
-    EXPECT_EQ(std::memcmp(page.values, samplePage(4).values, sizeof page.values), 0);
-    EXPECT_EQ(page.flag1, samplePage(4).flag1);
-    EXPECT_EQ(page.flag2, samplePage(4).flag2);
-    EXPECT_EQ(page.value, samplePage(4).value);
+    const PageSize four = samplePage(4);
+    for (auto [got, want] : {std::pair{page.width, four.width}, {page.height, four.height}, {page.top, four.top},
+                             {page.bottom, four.bottom}, {page.left, four.left}, {page.right, four.right}})
+        EXPECT_EQ(got, want);
+    EXPECT_EQ(page.standard, four.standard);
+    EXPECT_EQ(page.autofit, four.autofit);
+    EXPECT_EQ(page.standardIndex, four.standardIndex);
     std::vector<PageSize> pages;
     FILEIO_read_vector_PageSize(file, kind, pages);
     ASSERT_EQ(pages.size(), 2u);
-    EXPECT_EQ(pages[1].value, samplePage(6).value);
-    EXPECT_EQ(pages[1].flag2, samplePage(6).flag2);
-    EXPECT_EQ(pages[1].values[5], samplePage(6).values[5]);
+    EXPECT_EQ(pages[1].standardIndex, samplePage(6).standardIndex);
+    EXPECT_EQ(pages[1].autofit, samplePage(6).autofit);
+    EXPECT_EQ(pages[1].right, samplePage(6).right);
     for (long length : kRawLengths) {
         std::vector<unsigned char> buffer(length);
         EXPECT_EQ(FILEIO_read_rawdata(file, kind, buffer.data(), length), length);
@@ -521,16 +525,16 @@ TEST_F(FileIO, PageSizeOfAnotherVersionReadsOnlyTheVersion)
         startReading();
         PageSize page = samplePage(5);
         FILEIO_read_PageSize(file, kind, page);
-        EXPECT_EQ(page.values[0], samplePage(5).values[0]);
+        EXPECT_EQ(page.width, samplePage(5).width);
         EXPECT_EQ(FILEIO_read_double(file, kind), 9.0);
         // The records of a vector start from the defaults.
         std::vector<PageSize> pages;
         FILEIO_read_vector_PageSize(file, kind, pages);
         ASSERT_EQ(pages.size(), 2u);
-        EXPECT_EQ(pages[0].values[0], 0.0);
-        EXPECT_FALSE(pages[0].flag1);
-        EXPECT_TRUE(pages[0].flag2);
-        EXPECT_EQ(pages[1].value, 0);
+        EXPECT_EQ(pages[0].width, 0.0);
+        EXPECT_FALSE(pages[0].standard);
+        EXPECT_TRUE(pages[0].autofit);
+        EXPECT_EQ(pages[1].standardIndex, 0);
     }
 }
 
@@ -554,7 +558,7 @@ TEST_F(FileIO, NullStreamWritesNothingAndReadsZero)
         EXPECT_EQ(set, SetID{4});
         PageSize page = samplePage(3);
         FILEIO_read_PageSize(nullptr, kind, page);
-        EXPECT_EQ(page.value, -3);
+        EXPECT_EQ(page.standardIndex, -3);
         EXPECT_EQ(FILEIO_GetDataPos(nullptr, kind), 0);
         EXPECT_EQ(FILEIO_GetDataSize(nullptr, kind), 0);
     }

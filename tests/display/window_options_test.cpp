@@ -59,12 +59,12 @@ WindowPdfOptions someOptions()
     WindowPdfOptions o;
     o.PdfLayers = {SetID{3, 1, 2}, SetID{}, SetID{65535}};
     PageSize a;
-    a.values[0] = 8.5;
-    a.values[1] = 11;
-    a.values[5] = -0.25;
-    a.flag1 = true;
-    a.flag2 = false;
-    a.value = 42;
+    a.width = 8.5;
+    a.height = 11;
+    a.right = -0.25;
+    a.standard = true;
+    a.autofit = false;
+    a.standardIndex = 42;
     o.PdfPageSizes = {a, PageSize{}};
     o.PdfUnits = 3;
     return o;
@@ -76,10 +76,15 @@ void expectSame(const WindowPdfOptions& a, const WindowPdfOptions& b, const std:
     ASSERT_EQ(a.PdfPageSizes.size(), b.PdfPageSizes.size()) << what;
     for (size_t i = 0; i < a.PdfPageSizes.size(); ++i) {
         const PageSize &p = a.PdfPageSizes[i], &q = b.PdfPageSizes[i];
-        for (int v = 0; v < 6; ++v) EXPECT_EQ(p.values[v], q.values[v]) << what;
-        EXPECT_EQ(p.flag1, q.flag1) << what;
-        EXPECT_EQ(p.flag2, q.flag2) << what;
-        EXPECT_EQ(p.value, q.value) << what;
+        EXPECT_EQ(p.width, q.width) << what;
+        EXPECT_EQ(p.height, q.height) << what;
+        EXPECT_EQ(p.top, q.top) << what;
+        EXPECT_EQ(p.bottom, q.bottom) << what;
+        EXPECT_EQ(p.left, q.left) << what;
+        EXPECT_EQ(p.right, q.right) << what;
+        EXPECT_EQ(p.standard, q.standard) << what;
+        EXPECT_EQ(p.autofit, q.autofit) << what;
+        EXPECT_EQ(p.standardIndex, q.standardIndex) << what;
     }
     EXPECT_EQ(a.PdfUnits, b.PdfUnits) << what;
 }

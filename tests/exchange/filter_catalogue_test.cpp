@@ -25,7 +25,8 @@ TEST_F(FilterCatalogueTest, EachDirectionListsWhatThisBuildReadsOrWrites)
 {
     // The program registers the point files' reader and the text table's
     // writer; the text, picture and DXF filters read and write themselves,
-    // and the VRML filter writes its worlds itself; no DWG entry is listed.
+    // and the VRML and PDF filters write their files themselves (PDF never
+    // as an attachment of a PDF); no DWG entry is listed.
     useType(15, true, false);
     useType(43, false, true);
     struct Case {
@@ -36,10 +37,10 @@ TEST_F(FilterCatalogueTest, EachDirectionListsWhatThisBuildReadsOrWrites)
         Tags software;
     } cases[] = {
         {qozEdition::Kestro, 1, 0, {"*.KE", "*.KX", "*.DXF", "Image", "*.SPL", "*.TXT"}, {"2D", "ArchiCAD", "Kestro", "Sarnix Solids"}},
-        {qozEdition::Kestro, 0, 0, {"*.KE", "*.KX", "*.DXF", "*.WRL", "Image", "*.TXT"}, {"2D", "ArchiCAD", "Kestro", "I-DEAS", "Image", "Think3", "Sarnix Solids"}},
+        {qozEdition::Kestro, 0, 0, {"*.KE", "*.KX", "*.DXF", "*.PDF", "*.WRL", "Image", "*.TXT"}, {"2D", "Adobe Acrobat", "ArchiCAD", "Kestro", "I-DEAS", "Image", "Think3", "Sarnix Solids"}},
         {qozEdition::Kestro, 0, 1, {"*.KE", "*.KX", "*.DXF", "*.WRL", "Image", "*.TXT"}, {"2D", "ArchiCAD", "Kestro", "I-DEAS", "Image", "Think3", "Sarnix Solids"}},
         {qozEdition::KestroShare, 1, 0, {"*.DXF", "Image", "*.SPL", "*.TXT"}, {"2D", "ArchiCAD"}},
-        {qozEdition::KestroShare, 0, 0, {"*.DXF", "*.WRL", "Image", "*.TXT"}, {"2D", "ArchiCAD", "I-DEAS", "Image", "Think3"}},
+        {qozEdition::KestroShare, 0, 0, {"*.DXF", "*.PDF", "*.WRL", "Image", "*.TXT"}, {"2D", "Adobe Acrobat", "ArchiCAD", "I-DEAS", "Image", "Think3"}},
     };
     for (const Case& c : cases) {
         BASE_SetEdition(c.edition);

@@ -1,0 +1,144 @@
+// The PDF export of a document of 10,000 lines on 10 layers, one layer a
+// page, as 10 and as 100 pages, against the page writer drawing the same
+// entity lists on the same pages in the same run (the lists built before the
+// clock starts): the driver's layer filtering, extents and refit add at most
+// 30% a page (ratio at most 1.3), and 100 pages take at most 11 times 10.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "base/globals.h"
+#include "bench_bare_compare.h"
+#include "display/view.h"
+#include "entities/core/entity_list.h"
+#include "entities/core/layers.h"
+#include "entities/core/line_patterns.h"
+#include "entities/curves/curve_install.h"
+#include "entities/curves/line.h"
+#include "exchange/entity_creation.h"
+#include "exchange/pdf_export.h"
+#include "exchange/pdf_filter.h"
+#include "exchange/pdf_writer.h"
+#include "kernel/kernel.h"
+
+namespace {
+
+constexpr int kEntities = 10000;
+constexpr int kLayers = 10;
+
+std::string folder()
+{
+    static const std::string path = [] {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "kestro-bench-pdf-export-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) return std::string("/tmp");
+        ::setenv("XDG_DATA_HOME", (pattern + "/data").c_str(), 1);
+        ::setenv("XDG_RUNTIME_DIR", pattern.c_str(), 1);
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove_all(folder(), ec);
+        });
+        return pattern;
+    }();
+    return path;
+}
+
+std::vector<uint16_t> g_layers;
+// Each layer's lines in document order.
+std::map<uint16_t, std::vector<EntData*>> g_byLayer;
+
+void setUp()
+{
+    static bool done = false;
+    if (done) return;
+    done = true;
+    folder();
+    static GlobalClass g;
+    globals = &g;
+    static LayerClass layers(0);
+    layerlist = &layers;
+    static EntListClass list;
+    thelist = &list;
+    GEI_Init();
+    CURVE_InstallHooks();
+    LFM_InitTable();
+    ViewClass* view = nullptr;
+    kx_View("Top", Pt3D(0, 0, 100), Pt3D(0, 0, 0), Pt3D(0, 1, 0), &view);
+    view->data.viewMin = Pt3D(-1000, -1000, -1000);
+    view->data.viewMax = Pt3D(1000, 1000, 1000);
+    curview = curDrawView = view;
+    for (int k = 0; k < kLayers; ++k)
+        g_layers.push_back(layers.AddLayerUser(("Layer " + std::to_string(k)).c_str(), 0, 0));
+    for (uint16_t id : g_layers)
+        layers.SetVisible(id, 1);
+    layers.SetWork(g_layers[0]);
+    // The layers' lines interleaved through the document, as drawing work
+    // leaves them.
+    for (int i = 0; i < kEntities; ++i) {
+        const uint16_t layer = g_layers[size_t(i % kLayers)];
+        const double x = (i % 100) * 0.1, y = (i / 100) * 0.1;
+        auto* l = new LineClass(Pt3D(x, y, 0), Pt3D(x + 0.05, y + 0.05, 0));
+        l->m_flags.pen.SetWidth(0.5f);
+        l->SetLayerId(layer);
+        l->Regen();
+        list.Insert(l);
+        g_byLayer[layer].push_back(l);
+    }
+}
+
+double exportPages(int pages, const std::string& path)
+{
+    qozPDFFilterC filter(nullptr, nullptr, "*.PDF");
+    filter.attachItself = false;
+    filter.openResult = false;
+    for (int p = 0; p < pages; ++p)
+        filter.pageLayers.push_back({g_layers[size_t(p % kLayers)]});
+    const auto start = bench::Clock::now();
+    FileNameSpec spec(path);
+    if (PDF_Write(spec, &filter) != 1) return -1;
+    return bench::secondsSince(start);
+}
+
+// The writer alone: the same lists on pages of the size the export gives.
+double writerPages(int pages, const std::string& path)
+{
+    const auto start = bench::Clock::now();
+    qozPdf::PDFWriter writer;
+    if (!writer.BeginDocument(path)) return -1;
+    for (int p = 0; p < pages; ++p) {
+        writer.BeginPage(720, 720, 1, 0.5, 0.5, 0, 0, 0, 0);
+        for (EntData* e : g_byLayer[g_layers[size_t(p % kLayers)]])
+            writer.DrawEntity(e);
+        writer.EndPage();
+    }
+    if (!writer.EndDocument()) return -1;
+    return bench::secondsSince(start);
+}
+
+void BM_LayerPages(benchmark::State& state)
+{
+    setUp();
+    const int pages = static_cast<int>(state.range(0));
+    const std::string ours = folder() + "/export.pdf", bare = folder() + "/writer.pdf";
+    auto a = [&] { return exportPages(pages, ours); };
+    auto b = [&] { return writerPages(pages, bare); };
+    std::vector<double> oursTimes, bareTimes, ratios;
+    if (!bench::timeTurns(state, a, b, "export failed", oursTimes, bareTimes, ratios)) return;
+    state.counters["export_ms"] = 1000 * bench::median(oursTimes);
+    state.counters["writer_ms"] = 1000 * bench::median(bareTimes);
+    state.counters["ratio"] = bench::median(ratios);
+    state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(ours));
+    std::filesystem::remove(ours);
+    std::filesystem::remove(bare);
+}
+BENCHMARK(BM_LayerPages)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(6);
+
+} // namespace
+
+BENCHMARK_MAIN();

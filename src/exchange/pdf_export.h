@@ -1,0 +1,82 @@
+// The PDF export: the drawing of the active window written as a PDF file
+// of pages, each page a set of user layers shown as the current view shows
+// them, at a fixed size (the drawing scaled into it within its margins) or
+// at its drawing's own size plus the margins; with the drawing itself and
+// other files attached, and the finished file opened when asked. The page
+// writer (pdf_writer.h) draws; this module chooses what goes on each page
+// and where, and puts the document's layer state back however it ends.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "base/fileio.h"
+
+class EntData;
+class EntListClass;
+class FileNameSpec;
+class qozImportExportDlgC;
+class qozPDFFilterC;
+
+// The unit of every size and margin of a PageSize record.
+enum PdfUnits : int32_t { PdfUnitPoints = 0, PdfUnitInches = 1, PdfUnitMillimeters = 2 };
+
+inline constexpr double PdfPointsPerInch = 72;
+inline constexpr double PdfPointsPerMillimeter = 72 / 25.4;
+inline constexpr double InchPerPdfPoint = 1 / 72.0;
+inline constexpr double MillimeterPerPdfPoints = 25.4 / 72;
+inline constexpr double InchPerMillimeter = 1 / 25.4;
+inline constexpr double MillimeterPerInch = 25.4;
+
+// PDF's page size limits, in points.
+inline constexpr double PdfMaxPageSize = 14400;
+inline constexpr double PdfMinPageSize = 3;
+
+// One attachment: a plain file at `path`, or, with a converter (the
+// import/export dialog holding the chosen export format and its options),
+// the file of that name that the converter writes when the PDF is made.
+// Copies of an entry share the converter, which lives while any does.
+struct FPathDialog {
+    std::string path;
+    std::shared_ptr<qozImportExportDlgC> converter;
+};
+
+// One set of user layer ids per page, in page order.
+using PdfPageLayers = std::vector<std::set<unsigned short>>;
+
+// Writes the PDF to `spec` with the filter's settings. 1 when the document
+// was finished; 0 when the user cancelled at a size question, the file was
+// not begun or the writer refused a call (logged).
+int PDF_Write(const FileNameSpec& spec, const qozPDFFilterC* filter);
+
+// Inserts the id of every visible user layer (the work layer counts).
+void GetVisibleLayers(std::set<unsigned short>& out);
+
+// Points per unit: 1, 72 or PdfPointsPerMillimeter; an unknown unit logs
+// the error and gives 1.
+double PDF_UnitFactor(int units);
+
+// Where a page's drawing goes: what BeginPage is given.
+struct PdfPageGeometry {
+    double width = 0, height = 0, scale = 1, shiftX = 0, shiftY = 0;
+    double top = 0, bottom = 0, left = 0, right = 0;
+};
+// The page of a drawing of `drawingW` by `drawingH` points (below 1e-6
+// taken as 1) for its record (null: autofit without margins) in `units`,
+// with the line-width allowance `allowance` of its entities that an
+// autofitted page grows by, so that wide lines at its border stay on it.
+// A fixed page scales the drawing into the room the margins leave and
+// centres it along the axis with room to spare; an autofitted page is the
+// drawing plus the margins, scaled down to PDF's largest page and grown to
+// its smallest.
+PdfPageGeometry PDF_PageGeometry(double drawingW, double drawingH, const PageSize* record, int units,
+                                 double allowance);
+
+// The widest pen of the list's entities as the line-width allowance (texts
+// never count): a positive pen width counts whole, at least 1; a zero or
+// negative one as the display draws it.
+double _CalcMaxWidth(EntListClass* list, double& out);
+double _GetPixelWidth(EntData* entity);
