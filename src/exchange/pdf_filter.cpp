@@ -71,10 +71,10 @@ short qozPDFFilterC::Activate(short import)
     if (owner == nullptr) return 0;
     if (page != nullptr && attachBox == nullptr) {
         attachBox = new qozCheckBtnControl(owner, kAttachItselfBox, 0, ISTR_Text(kAttachItselfText).c_str(),
-                                           {155, 30, 280, 60});
+                                           {155, 30, EXCH_OptionRight(4), 60});
         page->AddControl(attachBox, 1);
         openBox = new qozCheckBtnControl(owner, kOpenResultBox, 0, ISTR_Text(kOpenResultText).c_str(),
-                                         {155, 60, 280, 90});
+                                         {155, 60, EXCH_OptionRight(4), 90});
         page->AddControl(openBox, 1);
         optionsButton = new qozPushBtnControl(owner, kOptionsButton, 0, ISTR_Text(kOptionsText).c_str(),
                                               {155, 90, 280, 120});
