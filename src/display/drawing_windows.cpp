@@ -158,6 +158,12 @@ void WINDOW_CleanUp()
         slot = nullptr;
     }
     gWinCount = 0;
+    // The drawing size lived in its window's record: a start after this one
+    // in the same process must not read a document into it.
+    if (globals != nullptr) {
+        globals->drawSizeProps = nullptr;
+        globals->curWindowId = -1;
+    }
 }
 
 short WINDOW_Create(short left, short top, short right, short bottom, short kind, WindowPalette* palette,

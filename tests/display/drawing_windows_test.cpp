@@ -366,6 +366,17 @@ TEST_F(DrawingWindowsTest, SwitchingWindowsSwapsTheWholeDocumentAndItsIdCounter)
     EXPECT_EQ(thelist, a->EntList);
 }
 
+TEST_F(DrawingWindowsTest, TheCleanUpLeavesNoPointerIntoTheRecordsItFreed)
+{
+    qozWindowClass* a = addDrawing(1);
+    a->UpdateGlobalPtrs(1);
+    ASSERT_EQ(globals->drawSizeProps, &a->DrawSize);
+    WINDOW_CleanUp();
+    EXPECT_EQ(gWinCount, 0);
+    EXPECT_EQ(globals->drawSizeProps, nullptr);
+    EXPECT_EQ(globals->curWindowId, -1);
+}
+
 TEST_F(DrawingWindowsTest, WithoutACurrentWindowTheRecordsKeepTheirPointers)
 {
     qozWindowClass* a = addDrawing(1);
