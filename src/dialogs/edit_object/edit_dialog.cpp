@@ -10,11 +10,10 @@
 #include "base/app_folders.h"
 #include "base/globals.h"
 #include "base/international_strings.h"
-#include "dialogs/edit_object/annotation_page_table.h"
 #include "dialogs/edit_object/attributes_page.h"
-#include "dialogs/edit_object/solid_page_table.h"
 #include "dialogs/edit_object/curve_pages.h"
 #include "dialogs/edit_object/instance_pages.h"
+#include "dialogs/edit_object/named_pages.h"
 #include "dialogs/edit_object/polygon_page.h"
 #include "dialogs/edit_object/spline_pages.h"
 #include "dialogs/feature_tree.h"
@@ -194,8 +193,8 @@ qozEntEditDlgC::qozEntEditDlgC(unsigned userData, unsigned flags)
             auto page = std::make_unique<qozEntDataEditPage>(this, data);
             commonPage = page.get();
             pages.push_back(std::move(page));
-        } else if (auto solid = EDITDLG_MakeSolidPage(this, row.className, tabName.c_str(), data)) {
-            pages.push_back(std::move(solid));
+        } else if (auto named = EDITDLG_MakeNamedPage(this, row.className, tabName.c_str(), data)) {
+            pages.push_back(std::move(named));
         } else if (auto curve = EDITDLG_MakeCurvePage(row.className, this, data)) {
             pages.push_back(std::move(curve));
         } else if (auto spline = EDITDLG_MakeSplinePage(row.className, this, data)) {
@@ -204,8 +203,6 @@ qozEntEditDlgC::qozEntEditDlgC(unsigned userData, unsigned flags)
             pages.push_back(std::move(polygon));
         } else if (auto instance = EDITDLG_MakeInstancePage(row.className, this, data)) {
             pages.push_back(std::move(instance));
-        } else if (auto annotation = EDITDLG_MakeAnnotationPage(this, row.className, tabName.c_str(), data)) {
-            pages.push_back(std::move(annotation));
         } else {
             pages.push_back(std::make_unique<qozEntEditCtlPage>(this, row.id, tabName.c_str(), data));
         }

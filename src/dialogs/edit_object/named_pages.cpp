@@ -1,8 +1,12 @@
-// The solid pages of the object editing dialog by class name.
-#include "dialogs/edit_object/solid_page_table.h"
+// The pages of the object editing dialog that are made with their tab's
+// name, by the class names the dialog's page table lists.
+#include "dialogs/edit_object/named_pages.h"
 
 #include <cstring>
 
+#include "dialogs/edit_object/annotation_pages.h"
+#include "dialogs/edit_object/dimension_kind_pages.h"
+#include "dialogs/edit_object/dimension_page.h"
 #include "dialogs/edit_object/primitive_pages.h"
 #include "dialogs/edit_object/profile_pages.h"
 #include "dialogs/edit_object/view_pages.h"
@@ -21,6 +25,7 @@ struct Maker {
 };
 
 constexpr Maker kMakers[] = {
+    // Solids, drawing views, assemblies and curve projections.
     {"qozSolSphereEditPage", make<qozSolSphereEditPage>},
     {"qozSolBlockEditPage", make<qozSolBlockEditPage>},
     {"qozSolSlabEditPage", make<qozSolSlabEditPage>},
@@ -43,11 +48,21 @@ constexpr Maker kMakers[] = {
     {"qozAuxViewEditPage", make<qozAuxViewEditPage>},
     {"qozAssemblyEditPage", make<qozAssemblyEditPage>},
     {"qozCurSurfProjEditPage", make<qozCurSurfProjEditPage>},
+    // Dimensions and the other annotation.
+    {"qozDimEditPage", make<qozDimEditPage>},
+    {"qozDimBalloonEditPage", make<qozDimBalloonEditPage>},
+    {"qozDimCenterEditPage", make<qozDimCenterEditPage>},
+    {"qozDimSectionEditPage", make<qozDimSectionEditPage>},
+    {"qozDimGDTEditPage", make<qozDimGDTEditPage>},
+    {"qozTextEditPage", make<qozTextEditPage>},
+    {"qozSymbolEditPage", make<qozSymbolEditPage>},
+    {"qozHatchEditPage", make<qozHatchEditPage>},
+    {"qozImageEditPage", make<qozImageEditPage>},
 };
 
 } // namespace
 
-std::unique_ptr<qozEntEditCtlPage> EDITDLG_MakeSolidPage(qozEntEditDlgC* dialog, const char* className,
+std::unique_ptr<qozEntEditCtlPage> EDITDLG_MakeNamedPage(qozEntEditDlgC* dialog, const char* className,
                                                          const char* tabName, uintptr_t userData)
 {
     if (className == nullptr)
