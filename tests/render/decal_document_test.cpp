@@ -1,20 +1,11 @@
 // A block with a decal on its top face saved with the document writer and
 // opened again, in both document forms: the decal comes back as a decal on
 // its block, equal field by field, and is placed on the same face again.
-#include <unistd.h>
-
-#include <cstdio>
 #include <string>
 
-#include "base/prefs.h"
-#include "display/drawing_size.h"
-#include "document/document_file.h"
-#include "document/document_stream.h"
-#include "document/export_flavour.h"
-#include "entities/core/construction_plane.h"
 #include "entities/core/entity_stream.h"
 #include "entities/core/links.h"
-#include "entities/solids/regen_fixture.h"
+#include "entities/solids/document_fixture.h"
 #include "render/decal.h"
 #include "render/texture_check.h"
 #include "render_testing.h"
@@ -23,65 +14,22 @@ namespace {
 
 using namespace render_testing;
 
-class DecalDocument : public solid_testing::RegenTest {
+class DecalDocument : public solid_testing::DocumentTest {
 protected:
     void SetUp() override
     {
-        RegenTest::SetUp();
+        DocumentTest::SetUp();
         modes = std::make_unique<ShaderModes>(Mode::Library);
-        savedPrefs = prefs;
-        prefs = &ownPrefs;
-        DOC_InstallDocumentStreams();
-        VIEW_InstallHooks();
         DECAL_InstallKind();
         TEXTURE_CheckHooks().answer = [](const char*) -> short { return 92; };
-        savedViews = viewlist;
-        viewlist = &views;
-        savedLayers = layerlist;
-        layerlist = new LayerClass(1, nullptr);
-        savedPlane = cp;
-        cp = new CPClass(1);
-        globals->drawSizeProps = &drawSize;
-        FILE_SetExportFlavor(kCurrentFlavour);
-        char name[] = "/tmp/kestro-decal-doc-XXXXXX";
-        const int fd = mkstemp(name);
-        ASSERT_GE(fd, 0);
-        close(fd);
-        path = name;
     }
     void TearDown() override
     {
-        std::remove(path.c_str());
         doc.FreeList(1);
-        views.FreeList(1);
-        delete layerlist;
-        delete cp;
-        layerlist = savedLayers;
-        cp = savedPlane;
-        viewlist = savedViews;
-        globals->drawSizeProps = nullptr;
-        prefs = savedPrefs;
         TEXTURE_CheckHooks().answer = nullptr;
         ENT_RegisterKind(ENT_RENDER_DECAL, nullptr);
         modes.reset();
-        RegenTest::TearDown();
-    }
-    bool save(char kind)
-    {
-        FILEIO_SetModelingVersion(FILE_ModelingVersionForFlavour(kCurrentFlavour));
-        FileStream file = FILEIO_open_file(kind, 21, path.c_str(), nullptr, true);
-        if (file == nullptr) return false;
-        const bool ok = FILEIO_writedatabase(nullptr, false, file, kind);
-        if (!ok) std::fclose(file);
-        return ok;
-    }
-    bool load(char kind)
-    {
-        double version = kRunningModelingVersion / 10.0;
-        FileNameSpec spec(path);
-        spec.stream = FILEIO_open_file(kind, 20, path.c_str(), &version, true);
-        FileFlags flags;
-        return FILEIO_readdatabase(spec, spec.stream == nullptr ? 4 : kind, flags, version, kReadOpen, 1);
+        DocumentTest::TearDown();
     }
     qozRenderDecal* theDecal()
     {
@@ -91,14 +39,6 @@ protected:
         return nullptr;
     }
     std::unique_ptr<ShaderModes> modes;
-    UserPrefs ownPrefs;
-    UserPrefs* savedPrefs = nullptr;
-    EntListClass views;
-    EntListClass* savedViews = nullptr;
-    LayerClass* savedLayers = nullptr;
-    CPClass* savedPlane = nullptr;
-    DrawSizeProps drawSize;
-    std::string path;
 };
 
 TEST_F(DecalDocument, ADecalOnABlockComesBackOnItsBlockInBothForms)

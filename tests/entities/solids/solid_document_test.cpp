@@ -2,80 +2,17 @@
 // again: the fillet rebuilds from the block's body (read back, or left out
 // and rebuilt from its fields) with its volume and faces, and can be
 // suppressed, brought back and have a suppress undone.
-#include <unistd.h>
-
 #include <cmath>
 #include <cstdio>
 #include <string>
 
-#include "base/prefs.h"
-#include "display/drawing_size.h"
-#include "document/document_file.h"
-#include "document/document_stream.h"
-#include "document/export_flavour.h"
-#include "entities/core/construction_plane.h"
 #include "entities/solids/feature_params.h"
-#include "regen_fixture.h"
+#include "document_fixture.h"
 
 namespace {
 
-using solid_testing::RegenTest;
-
-class SolidDocumentTest : public RegenTest {
+class SolidDocumentTest : public solid_testing::DocumentTest {
 protected:
-    void SetUp() override
-    {
-        RegenTest::SetUp();
-        savedPrefs = prefs;
-        prefs = &ownPrefs;
-        DOC_InstallDocumentStreams();
-        VIEW_InstallHooks();
-        savedViews = viewlist;
-        viewlist = &views;
-        savedLayers = layerlist;
-        layerlist = new LayerClass(1, nullptr);
-        savedPlane = cp;
-        cp = new CPClass(1);
-        globals->drawSizeProps = &drawSize;
-        FILE_SetExportFlavor(kCurrentFlavour);
-        char name[] = "/tmp/kestro-solid-doc-XXXXXX";
-        const int fd = mkstemp(name);
-        ASSERT_GE(fd, 0);
-        close(fd);
-        path = name;
-    }
-    void TearDown() override
-    {
-        std::remove(path.c_str());
-        doc.FreeList(1);
-        views.FreeList(1);
-        delete layerlist;
-        delete cp;
-        layerlist = savedLayers;
-        cp = savedPlane;
-        viewlist = savedViews;
-        globals->drawSizeProps = nullptr;
-        prefs = savedPrefs;
-        RegenTest::TearDown();
-    }
-
-    bool save(char kind)
-    {
-        FILEIO_SetModelingVersion(FILE_ModelingVersionForFlavour(kCurrentFlavour));
-        FileStream file = FILEIO_open_file(kind, 21, path.c_str(), nullptr, true);
-        if (file == nullptr) return false;
-        const bool ok = FILEIO_writedatabase(nullptr, false, file, kind);
-        if (!ok) std::fclose(file);
-        return ok;
-    }
-    bool load(char kind)
-    {
-        double version = kRunningModelingVersion / 10.0;
-        FileNameSpec spec(path);
-        spec.stream = FILEIO_open_file(kind, 20, path.c_str(), &version, true);
-        FileFlags flags;
-        return FILEIO_readdatabase(spec, spec.stream == nullptr ? 4 : kind, flags, version, kReadOpen, 1);
-    }
     // The document's solids of a sub-type, in order.
     std::vector<SolidClass*> solids(unsigned char sub)
     {
@@ -115,14 +52,6 @@ protected:
     }
 
     static constexpr double kRadius = 0.25;
-    UserPrefs ownPrefs;
-    UserPrefs* savedPrefs = nullptr;
-    EntListClass views;
-    EntListClass* savedViews = nullptr;
-    LayerClass* savedLayers = nullptr;
-    CPClass* savedPlane = nullptr;
-    DrawSizeProps drawSize;
-    std::string path;
 };
 
 struct RoundTrip {
