@@ -21,6 +21,7 @@
 #include "kernel/kernel.h"
 #include "support/demo_start.h"
 #include "support/drawing_demo.h"
+#include "entities/solids/demo/two_windows_demo.h"
 
 namespace {
 
@@ -50,20 +51,6 @@ void fillDocument()
     curDrawView->data.SetName("Isometric");
 }
 
-void fitModel()
-{
-    Pt3D c[8];
-    for (int i = 0; i < 8; ++i) c[i] = Pt3D(i & 1 ? 125 : -125, i & 2 ? 125 : -125, i & 4 ? 75 : 0);
-    curDrawView->ModToView(8, c);
-    Pt3D lo = c[0], hi = c[0];
-    for (const Pt3D& p : c) {
-        lo = Pt3D(std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z));
-        hi = Pt3D(std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z));
-    }
-    const double mx = 0.1 * (hi.x - lo.x), my = 0.1 * (hi.y - lo.y);
-    curDrawView->UpdateExtents(Pt3D(lo.x - mx, lo.y - my, lo.z - 100), Pt3D(hi.x + mx, hi.y + my, hi.z + 100));
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -72,41 +59,5 @@ int main(int argc, char** argv)
     host::Screen screen;
     InternationalString strings;
     if (!demo::start("solids_demo", screen, strings, 1280, 720, "Kestro solids")) return 1;
-    demo::installDrawingWindows();
-    GEI_Init();
-    CURVE_InstallHooks();
-    RND_InstallShadedDisplay();
-    SOLIDS_InstallHooks();
-    layerlist = new LayerClass(1);
-    ENT_State().linkRegenEnabled = 1;
-
-    WINDOW_Init();
-    WINDOW_Create(0, 20, 1280, 44, kPromptKind, nullptr, &PromptWindowId);
-    WINDOW_CreateStatusWindow();
-    WINDOW_AddDrawing(1);
-    fillDocument();
-    SYS_3DLibInit(curDrawView);
-    WINDOW_AddDrawing(0);
-    fillDocument();
-    WINDOW_Tile();
-
-    const short modes[2] = {1, 3};
-    int n = 0;
-    for (short i = 0; i < gWinCount; ++i) {
-        qozWindowClass* w = gWindows[i];
-        if (w->Kind != kDrawingWindowKind || n >= 2) continue;
-        WINDOW_SetCurrentWindow(w->WindowId, 0);
-        w->UpdateGlobalPtrs(1);
-        if (curDrawView != nullptr) fitModel();
-        RenderOptions->drawMode = static_cast<unsigned char>(modes[n]);
-        RenderOptions->staticMode = static_cast<unsigned char>(modes[n]);
-        ++n;
-        w->Update();
-        WINDOW_DrawName(w->WindowId);
-    }
-
-    const int result = demo::showOrWrite(screen, opts);
-    SYS_3DLibExit();
-    demo::finish();
-    return result;
+    return demo::showInTwoWindows(screen, opts, fillDocument, Pt3D(-125, -125, 0), Pt3D(125, 125, 75));
 }
