@@ -17,7 +17,7 @@
 
 class EntData;
 class EntListClass;
-class FileNameSpec;
+struct FileNameSpec;
 class qozImportExportDlgC;
 class qozPDFFilterC;
 

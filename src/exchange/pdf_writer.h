@@ -17,7 +17,7 @@
 class EntData;
 class EntListClass;
 class PictClass;
-class FileNameSpec;
+struct FileNameSpec;
 class kxLineFont;
 
 // Where the writer's alerts go: the platform's alert box unless a test
