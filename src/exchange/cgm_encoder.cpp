@@ -156,7 +156,7 @@ void defaults(cdImageStruct* im)
 bool belowCount(const cdImageStruct* im, int index) { return index >= 0 && index < im->colorsTotal; }
 bool inUse(const cdImageStruct* im, int index) { return belowCount(im, index) && im->open[index] == 0; }
 
-// A width or size by its specification mode: a VDC value when absolute,
+// A width or size by the metafile's width mode: a VDC value when absolute,
 // else a fixed-point real with the value as its whole part.
 Element widthElement(int cls, int id, int mode, int value)
 {
