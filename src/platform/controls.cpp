@@ -501,10 +501,19 @@ short SYS_SetText(unsigned handle, const char* text)
     }
     if (!rec->control)
         return 0;
+    // An edit field given its text again, with the same part of it
+    // selected, shows nothing new: the dialog is not drawn again for it (a
+    // refresh sets every field of a page). A label given its text again is
+    // drawn again, as a caller forcing it asks.
+    const host::Control& control = *rec->control;
+    const int selStart = control.selStart, selEnd = control.selEnd;
+    bool same = false;
     if (rec->kind == kEditObject) {
         if (!rec->dialog->frameworkDialog)
             return 0;
+        same = control.title == t;
         rec->dialog->controls->setText(*rec->control, t);
+        same = same && control.selStart == selStart && control.selEnd == selEnd;
         if (rec->id > 0) {
             DialogEvent e;
             e.group = 8;
@@ -516,7 +525,8 @@ short SYS_SetText(unsigned handle, const char* text)
     } else {
         rec->control->title = t;
     }
-    redraw(*rec);
+    if (!same)
+        redraw(*rec);
     return 1;
 }
 

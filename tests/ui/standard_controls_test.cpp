@@ -7,6 +7,7 @@
 #include "platform/control_utilities.h"
 #include "platform/dialog_routing.h"
 #include "ui/controls_fixture.h"
+#include "ui/edit_controls.h"
 #include "ui/popup_grid.h"
 
 using namespace kestro_test;
@@ -307,6 +308,30 @@ TEST_F(StandardControlsTest, PictureButtonRefusesIdsBelowOneAndItsOwnIdAndPaints
     draw.rect = kBox;
     dialog->SysDispatchEvent(dialog.get(), 101, draw);
     EXPECT_EQ(seen(EVT_PUSHBTN_DRAW), 0);
+}
+
+// A page's refresh sets every field again: a field given the text it shows,
+// with the same part of it selected, draws nothing; another text, or the
+// same text over a selection it then ends, draws the dialog again.
+TEST_F(StandardControlsTest, AnEditFieldGivenTheTextItShowsIsNotDrawnAgain)
+{
+    auto* field = add(new qozEditControl(dialog.get(), 150, 0, "", qozRect{20, 20, 200, 41}));
+    ASSERT_EQ(dialog->Manage(), 1);
+    ControlClass* record = SYS_ControlRecord(field->GetSysObj());
+    ASSERT_NE(record, nullptr);
+    const host::RGB16 red{0xFFFF, 0, 0};
+    const struct {
+        const char* text;
+        bool selectFirst;
+        bool drawn;
+    } steps[] = {{"12.5", false, true}, {"12.5", false, false}, {"12.50", false, true}, {"12.50", true, true}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.text);
+        if (step.selectFirst) record->dialog->controls->selectAll(*record->control);
+        setPixel(*dialog, 2, 2, red);
+        ASSERT_EQ(SYS_SetText(field->GetSysObj(), step.text), 1);
+        EXPECT_EQ(pixel(*dialog, 2, 2) != 0xFF0000u, step.drawn);
+    }
 }
 
 TEST_F(StandardControlsTest, PushButtonKeepsOnlyTheFlagsThatAreNotTheFacesAndControlsWithoutDialogHaveNoItem)
