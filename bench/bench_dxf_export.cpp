@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_private_folder.h"
 #include "annotation/symbol.h"
 #include "annotation/symbol_library.h"
 #include "base/file_name_spec.h"
@@ -40,17 +41,7 @@
 
 namespace {
 
-std::string folder()
-{
-    static const std::string path = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kestro-bench-dxf-export-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) return std::string("/tmp");
-        // The program's own folders (the export log) go below it too.
-        ::setenv("XDG_DATA_HOME", (pattern + "/data").c_str(), 1);
-        return pattern;
-    }();
-    return path;
-}
+std::string folder() { return bench::privateFolder("kestro-bench-dxf-export"); }
 
 void setUp()
 {

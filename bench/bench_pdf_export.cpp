@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "base/globals.h"
+#include "bench_private_folder.h"
 #include "bench_bare_compare.h"
 #include "display/view.h"
 #include "entities/core/entity_list.h"
@@ -32,22 +33,7 @@ namespace {
 constexpr int kEntities = 10000;
 constexpr int kLayers = 10;
 
-std::string folder()
-{
-    static const std::string path = [] {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "kestro-bench-pdf-export-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) return std::string("/tmp");
-        ::setenv("XDG_DATA_HOME", (pattern + "/data").c_str(), 1);
-        ::setenv("XDG_RUNTIME_DIR", pattern.c_str(), 1);
-        std::atexit([] {
-            std::error_code ec;
-            std::filesystem::remove_all(folder(), ec);
-        });
-        return pattern;
-    }();
-    return path;
-}
+std::string folder() { return bench::privateFolder("kestro-bench-pdf-export"); }
 
 std::vector<uint16_t> g_layers;
 // Each layer's lines in document order.

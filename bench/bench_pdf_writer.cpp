@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_private_folder.h"
 #include "bench_bare_compare.h"
 #include "base/globals.h"
 #include "display/render_options.h"
@@ -38,26 +39,7 @@
 
 namespace {
 
-std::string folder()
-{
-    static const std::string path = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kestro-bench-pdf-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) return std::string("/tmp");
-        ::setenv("XDG_DATA_HOME", (pattern + "/data").c_str(), 1);
-        ::setenv("XDG_RUNTIME_DIR", pattern.c_str(), 1);
-        return pattern;
-    }();
-    // The run leaves nothing behind.
-    static const bool removedAtExit = [] {
-        std::atexit([] {
-            std::error_code ec;
-            std::filesystem::remove_all(folder(), ec);
-        });
-        return true;
-    }();
-    (void)removedAtExit;
-    return path;
-}
+std::string folder() { return bench::privateFolder("kestro-bench-pdf"); }
 
 ViewClass* g_view = nullptr;
 
