@@ -165,3 +165,56 @@ TEST(DecalJournal, RotatingTheBlockWithItsDecalSelectedTurnsTheDecalOnce)
     EXPECT_TRUE(either) << decals[0] << "\ncentre " << c.first << " " << c.second;
     EXPECT_NEAR(d.z, 2.0, 1e-9);
 }
+
+TEST(DecalJournal, ABlockAndItsDecalPastedIntoASecondWindowLeaveTheFirstDocumentAsItWas)
+{
+    AppUser user;
+    // Paste, and paste then undo.
+    for (const bool undo : {false, true}) {
+        SCOPED_TRACE(undo ? "paste, then undo" : "paste");
+        std::filesystem::create_directories(user.file("Drawings"));
+        const std::string drawing = user.file("Drawings/Decal.ke");
+        const std::string second = user.file("Drawings/Second.ke");
+        std::filesystem::remove(drawing);
+        std::filesystem::remove(second);
+        ASSERT_EQ(AppRunProgram(KESTRO_APP_HELPER, {"write-decal-block", drawing}, user).exitCode, 0);
+        ASSERT_EQ(AppRunProgram(KESTRO_APP_HELPER, {"write", second}, user).exitCode, 0);
+        // The open dialog starts in the drawings folder.
+        const std::string environ = user.file(".local/share/kestro/Environ");
+        std::filesystem::create_directories(environ);
+        std::ofstream(environ + "/drDialogs.ini") << "[Recent Folders]\nFolder1=" << user.file("Drawings/") << "\n";
+        const std::vector<std::string> first = linesOf(AppRunProgram(KESTRO_APP_HELPER, {"dump", drawing}, user).out);
+        const std::vector<std::string> other = linesOf(AppRunProgram(KESTRO_APP_HELPER, {"dump", second}, user).out);
+        ASSERT_EQ(ofType(first, "36 ").size(), 1u);
+        ASSERT_EQ(ofType(other, "36 ").size(), 0u);
+
+        std::string journal = menuChoice(130, 11) + menuChoice(130, 5);              // Select All, Copy
+        journal += menuChoice(129, 2) + app_testing::AppTabKey() + app_testing::AppTypedText("Second.ke") +
+                   app_testing::AppReturnKey();                                       // Open, a second window
+        journal += menuChoice(130, 7);                                                // Paste
+        if (undo) journal += menuChoice(130, 1);
+        journal += menuChoice(129, 5) + menuChoice(129, 22);                          // Save, Quit
+        const std::string path = user.file("decals.jnl");
+        std::ofstream(path) << journal;
+        const AppRun session = AppRunProgram(KESTRO_PROGRAM, {"--journal", path, drawing}, user, 90);
+        ASSERT_FALSE(session.timedOut) << "the program did not end";
+        EXPECT_EQ(session.exitCode, 0) << session.err;
+
+        EXPECT_EQ(linesOf(AppRunProgram(KESTRO_APP_HELPER, {"dump", drawing}, user).out), first)
+            << "the first document is unchanged";
+        const std::vector<std::string> pasted = linesOf(AppRunProgram(KESTRO_APP_HELPER, {"dump", second}, user).out);
+        const std::vector<std::string> decals = ofType(pasted, "36 ");
+        if (undo) {
+            EXPECT_EQ(decals.size(), 0u);
+            EXPECT_EQ(ofType(pasted, "4 ").size(), 0u);
+            continue;
+        }
+        ASSERT_EQ(decals.size(), 1u);
+        EXPECT_EQ(ofType(pasted, "4 ").size(), 1u);
+        EXPECT_EQ(withoutBody(decals[0]), withoutBody(ofType(first, "36 ")[0])) << "equal field by field";
+        // Read back on its own, the second document links the decal to a
+        // block of its own: the pasted one, its only solid.
+        EXPECT_GE(bodyOf(decals[0]), 0) << decals[0];
+        EXPECT_EQ(pasted.size(), other.size() + 2) << "the second drawing keeps what it held";
+    }
+}
