@@ -6,7 +6,7 @@
 
 #include "dimension_fixture.h"
 #include "dimensions/section_line.h"
-#include "drawing_recorder.h"
+#include "support/drawing_recorder.h"
 #include "kinds_support.h"
 
 using namespace kinds_testing;

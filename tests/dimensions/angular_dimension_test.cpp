@@ -16,7 +16,7 @@
 #include "base/qoz_list.h"
 #include "dimension_fixture.h"
 #include "dimensions/dimension_layout.h"
-#include "drawing_recorder.h"
+#include "support/drawing_recorder.h"
 #include "kinds_support.h"
 #include "entities/core/links.h"
 #include "entities/curves/line.h"

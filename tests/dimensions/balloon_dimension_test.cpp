@@ -8,7 +8,7 @@
 #include "base/math/matrix4.h"
 #include "base/math/vector_geometry.h"
 #include "dimension_fixture.h"
-#include "drawing_recorder.h"
+#include "support/drawing_recorder.h"
 #include "entities/core/entity_flags.h"
 #include "entities/core/links.h"
 #include "kinds_support.h"

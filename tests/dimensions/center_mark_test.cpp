@@ -6,7 +6,7 @@
 
 #include "base/math/matrix4.h"
 #include "dimension_fixture.h"
-#include "drawing_recorder.h"
+#include "support/drawing_recorder.h"
 #include "entities/core/links.h"
 #include "entities/curves/circle.h"
 #include "input/snap_points.h"

@@ -7,7 +7,7 @@
 #include "base/math/matrix4.h"
 #include "dimension_fixture.h"
 #include "dimensions/dimension_drawing.h"
-#include "drawing_recorder.h"
+#include "support/drawing_recorder.h"
 #include "kinds_support.h"
 
 using namespace kinds_testing;

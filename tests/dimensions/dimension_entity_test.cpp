@@ -14,7 +14,7 @@
 #include "dimension_fixture.h"
 #include "dimensions/linear_dimension.h"
 #include "display/view.h"
-#include "drawing_recorder.h"
+#include "support/drawing_recorder.h"
 #include "entities/core/links.h"
 #include "entities/curves/line.h"
 #include "base/math/math_upcalls.h"

@@ -1,6 +1,6 @@
 // The lines a GD&T frame draws from its stored layout, checked on the
 // recording drawing double, and its explosion into the same lines.
-#include "dimensions/drawing_recorder.h"
+#include "support/drawing_recorder.h"
 #include "dimensions/gdt_fixture.h"
 #include "dimensions/kinds_support.h"
 #include "entities/curves/circle.h"

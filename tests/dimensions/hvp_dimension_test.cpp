@@ -10,7 +10,7 @@
 #include "dimension_fixture.h"
 #include "dimensions/dimension_layout.h"
 #include "dimensions/linear_dimension.h"
-#include "drawing_recorder.h"
+#include "support/drawing_recorder.h"
 #include "kinds_support.h"
 
 using kinds_testing::near;

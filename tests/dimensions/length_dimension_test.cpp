@@ -17,7 +17,7 @@
 #include "dimensions/dimension_layout.h"
 #include "dimensions/dimension_text.h"
 #include "display/view.h"
-#include "drawing_recorder.h"
+#include "support/drawing_recorder.h"
 #include "kinds_support.h"
 #include "entities/core/entity_hooks.h"
 #include "entities/core/links.h"

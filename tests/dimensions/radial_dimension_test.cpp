@@ -14,7 +14,7 @@
 #include "dimension_fixture.h"
 #include "dimensions/dimension_layout.h"
 #include "dimensions/dimension_text.h"
-#include "drawing_recorder.h"
+#include "support/drawing_recorder.h"
 #include "kinds_support.h"
 #include "entities/core/links.h"
 #include "entities/curves/circle.h"

@@ -12,7 +12,7 @@
 #include "dimension_fixture.h"
 #include "dimensions/dimension_text.h"
 #include "display/view.h"
-#include "drawing_recorder.h"
+#include "support/drawing_recorder.h"
 #include "entities/core/links.h"
 #include "kinds_support.h"
 

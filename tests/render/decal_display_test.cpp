@@ -22,6 +22,7 @@
 #include "entities/solids/solid_fixture.h"
 #include "render/decal.h"
 #include "render_testing.h"
+#include "support/drawing_recorder.h"
 
 using namespace render_testing;
 
@@ -291,22 +292,10 @@ TEST_F(DecalDisplay, ARotationOfTheSolidAndItsSelectedDecalTurnsTheDecalOnce)
     expectNear(d.GetLocation(), Pt3D(0, 0, 5), 1e-7);
 }
 
-} // namespace
-
-namespace {
-
-std::vector<std::vector<Pt3D>>& drawnLines()
-{
-    static std::vector<std::vector<Pt3D>> lines;
-    return lines;
-}
-
 TEST_F(DecalDisplay, DrawingShowsTheOutlineTheAxesAndWithShowPointsTheLineToTheCentre)
 {
-    const EntHooks saved = ENT_Hooks();
-    ENT_Hooks().drawLine = [](long n, Pt3D* points, kxLineFont*, short) {
-        drawnLines().emplace_back(points, points + n);
-    };
+    EntityLineRecorder recorder;
+    const std::vector<std::vector<Pt3D>>& drawn = recorder.record.lines;
     struct Case {
         bool showPoints;
         short lockNormal;
@@ -317,18 +306,17 @@ TEST_F(DecalDisplay, DrawingShowsTheOutlineTheAxesAndWithShowPointsTheLineToTheC
         qozRenderDecal& d = placed(DECAL_WRAP_PLANAR, 2, 1, Pt3D(0, 0, 0), 3);
         d.m_flags.displayFlags = c.showPoints ? DISPLAY_ShowPoints : 0;
         d.Data().lockNormal = c.lockNormal;
-        drawnLines().clear();
+        recorder.record.clear();
         d.Draw(0);
-        ASSERT_EQ(drawnLines().size(), c.lines);
-        expectNear(drawnLines()[0][0], Pt3D(-1, 0.5, 0));
-        expectNear(drawnLines()[0][1], Pt3D(1, 0.5, 0));
+        ASSERT_EQ(drawn.size(), c.lines);
+        expectNear(drawn[0][0], Pt3D(-1, 0.5, 0));
+        expectNear(drawn[0][1], Pt3D(1, 0.5, 0));
         if (c.lines == 8) {
-            expectNear(drawnLines().back()[0], Pt3D(0, 0, 0));
-            expectNear(drawnLines().back()[1], Pt3D(0, 0, -3));
+            expectNear(drawn.back()[0], Pt3D(0, 0, 0));
+            expectNear(drawn.back()[1], Pt3D(0, 0, -3));
         }
         EXPECT_EQ(d.GetNumDefPts(), 2) << "the points come back after drawing";
     }
-    ENT_Hooks() = saved;
 }
 
 } // namespace

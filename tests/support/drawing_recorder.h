@@ -1,12 +1,15 @@
-// A drawing double for the dimension kinds: it takes the place of the
-// display's line, arrowhead and pen-width calls and records each call in
-// model coordinates, as the oracle of what a kind draws.
+// Drawing doubles: they take the place of the display's calls and record
+// each call in model coordinates, as the oracle of what an object draws.
+// DrawingRecorder stands in for the dimension kinds' line, arrowhead and
+// pen-width calls; EntityLineRecorder for the line call every other entity
+// draws through.
 #pragma once
 
 #include <vector>
 
 #include "base/math/pt3d.h"
 #include "dimensions/dimension_drawing.h"
+#include "entities/core/entity_hooks.h"
 
 struct RecordedArrow {
     Pt3D tip;
@@ -85,4 +88,32 @@ private:
         return live;
     }
     DimenDrawCalls m_saved;
+};
+
+// Records the lines entities draw through the entity layer's line call, for
+// its lifetime, and puts the call back after.
+class EntityLineRecorder {
+public:
+    EntityLineRecorder() : m_saved(ENT_Hooks().drawLine)
+    {
+        current() = &record;
+        ENT_Hooks().drawLine = [](long n, Pt3D* pts, kxLineFont*, short) { current()->lines.emplace_back(pts, pts + n); };
+    }
+    ~EntityLineRecorder()
+    {
+        ENT_Hooks().drawLine = m_saved;
+        current() = nullptr;
+    }
+    EntityLineRecorder(const EntityLineRecorder&) = delete;
+    EntityLineRecorder& operator=(const EntityLineRecorder&) = delete;
+
+    DrawingRecord record;
+
+private:
+    static DrawingRecord*& current()
+    {
+        static DrawingRecord* live = nullptr;
+        return live;
+    }
+    decltype(EntHooks::drawLine) m_saved;
 };
