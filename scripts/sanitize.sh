@@ -24,9 +24,7 @@ reports=$(cd "$reports" && pwd)
 # larger request is a count read from a file that went unchecked, and stops
 # the test.
 export ASAN_OPTIONS="log_path=$reports/asan:detect_leaks=1:max_allocation_size_mb=1024${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
-# The leak checker's false reports about itself are listed in
-# scripts/lsan_suppressions.txt.
-export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan_suppressions.txt:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+export LSAN_OPTIONS="print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 export UBSAN_OPTIONS="log_path=$reports/ubsan:print_stacktrace=1:halt_on_error=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
 
 # The programs the tests start run several times slower with the

@@ -15,7 +15,11 @@
 // - OCCT's IGES file parser leaves the work pages it set up for a file
 //   behind when the file ends before its entities (the refused empty and
 //   truncated files of the IGES tests); its caller never sees them;
-// - the space mouse library keeps what it opened when no daemon answers.
+// - the space mouse library keeps what it opened when no daemon answers;
+// - the leak checker's own record of a thread that is still starting when
+//   the process exits: the thread has just asked the C library for its
+//   stack bounds, and the attribute block that call allocates is freed a
+//   moment later, but the check at exit can run in between.
 // The patterns match any function, source file or object whose name
 // contains them.
 #if defined(__SANITIZE_ADDRESS__)
@@ -55,7 +59,12 @@ extern "C" const char* __lsan_default_suppressions()
            "leak:STEPControl_Controller::STEPControl_Controller\n"
            // OCCT's document application, one a process, and its table of
            // presentation drivers.
-           "leak:TPrsStd_DriverTable::Get\n";
+           "leak:TPrsStd_DriverTable::Get\n"
+           // A thread still starting as the process exits; where the stack
+           // is unwound the fast way it may stop at the C library's frame
+           // (our own code never asks for a thread's attributes).
+           "leak:GetThreadStackTopAndBottom\n"
+           "leak:pthread_getattr_np\n";
 }
 
 #if !defined(KESTRO_FAST_UNWIND)
