@@ -23,6 +23,7 @@
 #include "base/app_folders.h"
 #include "base/file_system.h"
 #include "base/msglog.h"
+#include "base/private_files.h"
 #include "platform/launching.h"
 #include "platform/rgb_planes.h"
 
@@ -550,26 +551,6 @@ short PictClass::ReadRGBdataFromText(const char* name, const std::string& text)
 
 namespace {
 
-// Creates a new file of a unique name in the private temporary folder,
-// exclusively and without following links; its path, or empty.
-std::string makePrivateFile(const std::string& folder, const char* stem, int* fd)
-{
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        char name[96];
-        std::snprintf(name, sizeof name, "%s-%d-%ld-%d", stem, static_cast<int>(::getpid()),
-                      static_cast<long>(std::chrono::steady_clock::now().time_since_epoch().count() % 1000000000L),
-                      attempt);
-        const std::string path = folder + name;
-        const int f = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (f >= 0) {
-            *fd = f;
-            return path;
-        }
-        if (errno != EEXIST) break;
-    }
-    return {};
-}
-
 std::string converterProgram()
 {
     if (!PICT_Settings().converterPath.empty()) return PICT_Settings().converterPath;
@@ -594,25 +575,19 @@ short ConvertPicture(const char* src, const char* dst, const char* format)
         long w = 0, h = 0;
         return pict.SaveToFile(dst, 22, w, h);
     }
-    const char* tempDir = SYS_GetTempDirectory();
-    if (tempDir == nullptr || *tempDir == 0) return 0;
-    std::string folder = tempDir;
-    if (folder.back() != '/') folder += '/';
     // The wait file's name is reserved by creating it, then freed for the
     // converter: nobody else can write in the private folder.
-    int waitFd = -1;
-    const std::string waitPath = makePrivateFile(folder, "waitFile", &waitFd);
-    if (waitPath.empty()) return 0;
-    ::close(waitFd);
+    PrivateTempFile waitFile("waitFile");
+    if (!waitFile.made()) return 0;
+    const std::string waitPath = waitFile.keep();
     ::unlink(waitPath.c_str());
-    int infoFd = -1;
-    const std::string infoPath = makePrivateFile(folder, "ImgConvFileInfo", &infoFd);
-    if (infoPath.empty()) return 0;
+    PrivateTempFile infoFile("ImgConvFileInfo");
+    if (!infoFile.made()) return 0;
+    const std::string& infoPath = infoFile.path();
     std::string info;
     for (const std::string& line : {std::string(src), std::string(dst), waitPath, fmt})
         if (!line.empty()) info += line + "\n";
-    const bool written = ::write(infoFd, info.data(), info.size()) == static_cast<ssize_t>(info.size());
-    ::close(infoFd);
+    const bool written = infoFile.writeAndClose(info);
     struct stat before {};
     const bool hadDst = ::stat(dst, &before) == 0;
     const auto start = std::chrono::system_clock::now();
@@ -632,7 +607,6 @@ short ConvertPicture(const char* src, const char* dst, const char* format)
             result = 1;
     }
     if (result == 0) MSGLOG_AddErrorMsg("Picture: the image converter gave no result", kSource, __LINE__);
-    ::unlink(infoPath.c_str());
     ::unlink(waitPath.c_str());
     return result;
 }

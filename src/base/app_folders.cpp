@@ -383,17 +383,6 @@ std::string FILE_BuildUserTempFile(const std::string& name)
     return std::string(SYS_GetTempDirectory()) + name;
 }
 
-std::string FILE_CreateUniqueTempFile(const std::string& stem, const std::string& extension)
-{
-    const char* folder = SYS_GetTempDirectory();
-    if (folder == nullptr || folder[0] == 0) return std::string();
-    std::string path = std::string(folder) + stem + "XXXXXX" + extension;
-    const int fd = ::mkstemps(path.data(), static_cast<int>(extension.size()));
-    if (fd < 0) return std::string();
-    ::close(fd);
-    return path;
-}
-
 std::string FILE_ExchangeBufferFolder()
 {
     return std::string(SYS_GetCurrentUserDirectory()) + "Tovrel-Sarnix/";

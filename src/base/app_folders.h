@@ -80,12 +80,6 @@ bool _FILE_IsUserCustomIniFile(const std::string& name);
 std::string FILE_BuildTempFile(const std::string& name);
 // The platform's private temporary folder followed by the name.
 std::string FILE_BuildUserTempFile(const std::string& name);
-// A new empty file of the caller's own in the private temporary folder,
-// created exclusively (mode 0600) under a unique name: the stem, six random
-// characters and the extension (".jpg": writers choose the format by it).
-// Its path, or empty when the folder or the file could not be made. The
-// caller removes it.
-std::string FILE_CreateUniqueTempFile(const std::string& stem, const std::string& extension);
 // The all-users folder followed by "installinit.ini".
 std::string FILE_BuildInstallAppInitFile();
 // The exchange buffer with the sister 2D product, in the user's own data

@@ -12,7 +12,7 @@
 #include "annotation/symbol.h"
 #include "annotation/symbol_library.h"
 #include "annotation/text.h"
-#include "base/file_system.h"
+#include "base/private_files.h"
 #include "base/international_strings.h"
 #include "base/math/geometry_utils.h"
 #include "base/msglog.h"
@@ -666,24 +666,12 @@ public:
             context.importLog.push_back(line);
             return none();
         }
-        const char* folder = SYS_GetTempDirectory();
-        if (folder == nullptr) return refused("Cannot write the body file");
-        std::string path = std::string(folder);
-        if (!path.empty() && path.back() != '/') path += '/';
-        path += "dxf-body-XXXXXX";
-        const int fd = ::mkstemp(path.data());
-        if (fd < 0) return refused("Cannot write the body file");
-        const std::string& text = source.satText();
-        bool written = true;
-        for (size_t done = 0; done < text.size() && written;) {
-            const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-            written = n > 0;
-            if (written) done += size_t(n);
-        }
-        ::close(fd);
         EntData* body = nullptr;
-        if (written) _ReadSatEntity(path.c_str(), body);
-        ::unlink(path.c_str());
+        {
+            PrivateTempFile file("dxf-body-");
+            if (!file.made()) return refused("Cannot write the body file");
+            if (file.writeAndClose(source.satText())) _ReadSatEntity(file.path().c_str(), body);
+        }
         if (body == nullptr) return none();
         dumpEntityData(context, source, body);
         return made(body);

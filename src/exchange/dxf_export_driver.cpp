@@ -13,6 +13,7 @@
 #include "base/file_name_spec.h"
 #include "base/international_strings.h"
 #include "base/msglog.h"
+#include "base/private_files.h"
 #include "dxf/writer.h"
 #include "exchange/dxf_export.h"
 
@@ -48,9 +49,7 @@ int insUnitsOf(short units)
 // name (a planted link included) is removed and the file created exclusively.
 void freshLog()
 {
-    const std::string path = FILE_BuildTempFile(kLogName);
-    ::unlink(path.c_str());
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const int fd = PrivateTempFile::openFresh(FILE_BuildTempFile(kLogName));
     if (fd >= 0)
         ::close(fd);
 }

@@ -14,7 +14,7 @@
 #include <sstream>
 #include <vector>
 
-#include "base/app_folders.h"
+#include "base/private_files.h"
 #include "base/math/matrix4.h"
 #include "base/file_system.h"
 #include "dxf/geometry.h"
@@ -322,15 +322,16 @@ bool DbFiller::addBody(dxf::BlockId block, EntData* entity)
     // and removed after it was read.
     // Without that folder (it could not be made) no body is written: never
     // a file in the working folder or a shared one.
-    const std::string path = FILE_CreateUniqueTempFile("dxf-export-body-", "");
-    if (path.empty())
-        return false;
     std::string sat;
-    if (GEI_SaveEntData(path.c_str(), source, true, 7, 0) != 0) {
-        std::ifstream in(path, std::ios::binary);
-        sat.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    {
+        PrivateTempFile file("dxf-export-body-");
+        if (!file.made() || !file.close())
+            return false;
+        if (GEI_SaveEntData(file.path().c_str(), source, true, 7, 0) != 0) {
+            std::ifstream in(file.path(), std::ios::binary);
+            sat.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
     }
-    ::unlink(path.c_str());
     if (sat.empty())
         return false;
     dxf::Entity body = db_->newEntity(entity->m_flags.type == ENT_SOLID ? dxf::Kind::Solid3d : dxf::Kind::Body);

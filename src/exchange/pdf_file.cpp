@@ -9,7 +9,7 @@
 #include <cstring>
 #include <unistd.h>
 
-#include "base/app_folders.h"
+#include "base/private_files.h"
 #include "exchange/pdf_fonts.h"
 
 namespace {
@@ -312,13 +312,12 @@ int attach_file(const char* path, const char* description, const char* name, con
     if (source == nullptr) return -1;
     // Compressed aside first, so that a failure leaves no half-written
     // objects in the document.
-    const std::string packedPath = FILE_CreateUniqueTempFile("pdf-attachment-", ".z");
-    std::FILE* packed = packedPath.empty() ? nullptr : std::fopen(packedPath.c_str(), "w+b");
+    PrivateTempFile packedFile("pdf-attachment-", ".z");
+    std::FILE* packed = packedFile.close() && packedFile.made() ? std::fopen(packedFile.path().c_str(), "w+b") : nullptr;
     const int decoded = packed != nullptr ? _decode(source, packed, -1) : -1;
     std::fclose(source);
     if (decoded != 0 || std::fflush(packed) != 0) {
         if (packed != nullptr) std::fclose(packed);
-        if (!packedPath.empty()) ::unlink(packedPath.c_str());
         return -2;
     }
     ++g_pdf.attachment_count;
@@ -356,7 +355,6 @@ int attach_file(const char* path, const char* description, const char* name, con
     std::rewind(packed);
     if (!copyFile(packed)) g_pdf.write_failed = true;
     std::fclose(packed);
-    ::unlink(packedPath.c_str());
     g_pdf.stream_end = g_pdf.position;
     pdf::writeText("\nendstream\nendobj\n");
     _finalize_object();

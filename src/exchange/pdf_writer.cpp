@@ -14,7 +14,7 @@
 #include "annotation/picture.h"
 #include "annotation/text.h"
 #include "annotation/text_style.h"
-#include "base/app_folders.h"
+#include "base/private_files.h"
 #include "base/file_name_spec.h"
 #include "base/file_system.h"
 #include "base/fileio.h"
@@ -199,12 +199,9 @@ bool PDFWriter::_LoadPictClass(PictClass* picture, EntData* key)
     if (_images.count(key) != 0) return true;
     // A file of our own for the picture's JPEG, made exclusively in the
     // private temporary folder and removed once it has been copied in.
-    const std::string path = FILE_CreateUniqueTempFile("pdf-image-", ".jpg");
-    if (path.empty()) return false;
-    bool loaded = false;
-    if (picture->SaveToFile(path) != 0) loaded = LoadImage(path, picture->width, picture->height, key) > 0;
-    ::unlink(path.c_str());
-    return loaded;
+    PrivateTempFile file("pdf-image-", ".jpg");
+    if (!file.made() || !file.close()) return false;
+    return picture->SaveToFile(file.path()) != 0 && LoadImage(file.path(), picture->width, picture->height, key) > 0;
 }
 
 void PDFWriter::_LoadAuxViewImages(EntData* view)

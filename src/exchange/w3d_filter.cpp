@@ -15,6 +15,7 @@
 #include "base/international_strings.h"
 #include "base/math/facet.h"
 #include "base/math/pt3d.h"
+#include "base/private_files.h"
 #include "commands/prompt.h"
 #include "display/view.h"
 #include "document/file_types.h"
@@ -122,9 +123,7 @@ bool writeMesh(EntData* e, std::FILE* f)
 // a link planted in its place.
 bool writeHandOver(const std::string& intermediate)
 {
-    const std::string path = FILE_BuildUserTempFile(kHandOverName);
-    ::unlink(path.c_str());
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const int fd = PrivateTempFile::openFresh(FILE_BuildUserTempFile(kHandOverName));
     if (fd < 0) return false;
     const size_t n = intermediate.size() + 1;
     const bool ok = ::write(fd, intermediate.c_str(), n) == ssize_t(n);

@@ -34,6 +34,7 @@
 #include <string>
 
 #include "base/msglog.h"
+#include "base/private_files.h"
 #include "kernel/helper_process.h"
 #include "kernel/kernel.h"
 #include "kernel/occt_body.h"
@@ -173,8 +174,7 @@ TopoDS_Shape shapeToWrite(ENTITY* entity)
 int openLog(const char* path)
 {
     if (path == nullptr || *path == 0) return -1;
-    ::unlink(path);
-    return ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    return PrivateTempFile::openFresh(path);
 }
 
 void writeLog(int fd, const std::string& text)

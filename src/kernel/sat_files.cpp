@@ -16,6 +16,7 @@
 #include "base/file_name_spec.h"
 #include "base/msglog.h"
 #include "base/prefs.h"
+#include "base/private_files.h"
 #include "entities/core/entity.h"
 #include "entities/core/entity_list.h"
 #include "entities/core/links.h"
@@ -190,8 +191,7 @@ short addEntity(std::unique_ptr<ENTITY>& entity, short giveIds)
 std::string freshLogPath()
 {
     const std::string path = FILE_BuildTempFile("SatImport.txt");
-    ::unlink(path.c_str());
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const int fd = PrivateTempFile::openFresh(path);
     if (fd >= 0) ::close(fd);
     return path;
 }

@@ -11,6 +11,7 @@
 #include "base/globals.h"
 #include "base/msglog.h"
 #include "base/upcalls.h"
+#include "base/private_files.h"
 #include "host/picture.h"
 #include "host/port.h"
 #include "platform/draw_hooks.h"
@@ -129,18 +130,11 @@ std::string jobName()
 
 bool beginDocument()
 {
-    std::string folder = SYS_GetTempDirectory();
-    if (folder.empty())
+    PrivateTempFile spool("print-");
+    if (!spool.made())
         return false;
     auto doc = std::make_unique<Document>();
-    std::string pattern = folder + "print-XXXXXX";
-    std::vector<char> path(pattern.begin(), pattern.end());
-    path.push_back('\0');
-    int fd = mkstemp(path.data());
-    if (fd < 0)
-        return false;
-    close(fd);
-    doc->spoolPath = path.data();
+    doc->spoolPath = spool.keep();
     if (!doc->writer.open(doc->spoolPath.c_str())) {
         unlink(doc->spoolPath.c_str());
         return false;

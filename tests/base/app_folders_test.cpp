@@ -81,21 +81,6 @@ TEST_F(AppFolders, InvalidIdsAreProgrammingErrors)
     EXPECT_EQ(gAssertions, 6);
 }
 
-TEST_F(AppFolders, UniqueTempFilesAreNewPrivateFilesInThePrivateFolder)
-{
-    const std::string first = FILE_CreateUniqueTempFile("picture-", ".jpg");
-    const std::string second = FILE_CreateUniqueTempFile("picture-", ".jpg");
-    ASSERT_FALSE(first.empty());
-    EXPECT_NE(first, second);
-    EXPECT_EQ(first.rfind(root + "run/kestro/picture-", 0), 0u) << first;
-    EXPECT_EQ(first.substr(first.size() - 4), ".jpg");
-    EXPECT_TRUE(fs::is_regular_file(first));
-    EXPECT_EQ(fs::file_size(first), 0u);
-    EXPECT_EQ(modeOf(first), 0600u);
-    fs::remove(first);
-    fs::remove(second);
-}
-
 TEST_F(AppFolders, UserFoldersAreMadePrivateAndAllUsersFolderNever)
 {
     EXPECT_EQ(_GetUserDirectory(), user);

@@ -9,11 +9,7 @@
 #include <memory>
 #include <string_view>
 
-#include <fcntl.h>
-#include <stdlib.h>
-#include <unistd.h>
-
-#include "base/app_folders.h"
+#include "base/private_files.h"
 #include "base/math/nurbs_surface_record.h"
 #include "base/qoz_list.h"
 #include "entities/core/links.h"
@@ -480,48 +476,6 @@ std::vector<IgesCurveChain> chainsOf(qozList* curves)
     return out;
 }
 
-// A file of the call's own: created exclusively (never through a name that
-// is already there, a planted link included) in the private temporary folder.
-class PrivateFile {
-public:
-    PrivateFile()
-    {
-        std::string pattern = FILE_BuildTempFile("trim-XXXXXX.igs");
-        std::vector<char> name(pattern.begin(), pattern.end());
-        name.push_back(0);
-        const int fd = mkstemps(name.data(), 4);
-        if (fd < 0) return;
-        m_path = name.data();
-        m_fd = fd;
-    }
-    ~PrivateFile()
-    {
-        if (m_fd >= 0) close(m_fd);
-        if (!m_path.empty()) unlink(m_path.c_str());
-    }
-    PrivateFile(const PrivateFile&) = delete;
-    PrivateFile& operator=(const PrivateFile&) = delete;
-
-    bool write(const std::string& text)
-    {
-        if (m_fd < 0) return false;
-        size_t done = 0;
-        while (done < text.size()) {
-            const ssize_t n = ::write(m_fd, text.data() + done, text.size() - done);
-            if (n <= 0) return false;
-            done += static_cast<size_t>(n);
-        }
-        const bool closed = close(m_fd) == 0;
-        m_fd = -1;
-        return closed;
-    }
-    const std::string& path() const { return m_path; }
-
-private:
-    std::string m_path;
-    int m_fd = -1;
-};
-
 }  // namespace
 
 std::string IGES_RealString(double value, bool last)
@@ -550,8 +504,8 @@ bool SURFU_MakeSurface(NurbSurfClass& surface, qozList* paramCurves, qozList* mo
         return false;
     std::vector<BODY*> sheets;
     {
-        PrivateFile file;
-        if (!file.write(text)) return false;
+        PrivateTempFile file("trim-", ".igs");
+        if (!file.writeAndClose(text)) return false;
         GEI_ReadIGESSheets(file.path().c_str(), sheets);
     }
     if (sheets.empty()) return false;
