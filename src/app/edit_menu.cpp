@@ -190,23 +190,22 @@ bool EDITMENU_WriteBuffer(const std::function<bool(const std::string& path, std:
     std::string reason;
     if (!EDITMENU_PrepareBufferFolder(&reason)) return fail(why, reason);
     const std::string target = FILE_ExchangeBufferPath();
-    std::string temp = target + ".XXXXXX";
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0) return fail(why, target + ": " + std::strerror(errno));
-    ::close(fd);
-    const auto discard = [&](const std::string& text) {
-        ::unlink(temp.c_str());
-        return fail(why, text);
-    };
-    if (!writer(temp, &reason)) return discard(reason.empty() ? target + ": not written" : reason);
-    const int sync = ::open(temp.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (sync < 0 || ::fsync(sync) != 0) {
-        const int error = errno;
+    // The buffer is the user's alone; the writer fills it by its name.
+    std::string problem;
+    const bool written = SYS_WriteBeside(target, "buffer", 0600, [&](int, const std::string& temp) {
+        if (!writer(temp, &reason)) {
+            problem = reason.empty() ? target + ": not written" : reason;
+            return false;
+        }
+        // What the writer left at the name (it may have put a file of its
+        // own there) reaches the disk before it takes the buffer's name.
+        const int sync = ::open(temp.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        const bool synced = sync >= 0 && ::fsync(sync) == 0;
+        if (!synced) problem = target + ": " + std::strerror(errno);
         if (sync >= 0) ::close(sync);
-        return discard(target + ": " + std::strerror(error));
-    }
-    ::close(sync);
-    if (::rename(temp.c_str(), target.c_str()) != 0) return discard(target + ": " + std::strerror(errno));
+        return synced;
+    });
+    if (!written) return fail(why, problem.empty() ? target + ": " + std::strerror(errno) : problem);
     return true;
 }
 

@@ -167,41 +167,20 @@ bool copyFile(const std::string& src, const std::string& dst, bool makeWritable)
         logError("SYS_FileCopy: not a file " + src, __LINE__);
         return false;
     }
-    std::string temp = dst + ".copy-XXXXXX";
-    const int out = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (out < 0) {
-        ::close(in);
-        logError("SYS_FileCopy: Can't write file " + dst, __LINE__);
-        return false;
-    }
-    bool ok = true;
-    std::string block(kCopyBlock, '\0');
-    for (;;) {
-        const ssize_t got = ::read(in, block.data(), block.size());
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) {
-            ok = got == 0;
-            break;
-        }
-        for (ssize_t done = 0; ok && done < got;) {
-            const ssize_t put = ::write(out, block.data() + done, static_cast<size_t>(got - done));
-            if (put < 0 && errno == EINTR) continue;
-            if (put <= 0) ok = false;
-            else done += put;
-        }
-        if (!ok) break;
-    }
     // The source's permission bits, never more; set-id bits are not copied.
     mode_t mode = info.st_mode & 0777;
     if (makeWritable) mode |= S_IRUSR | S_IWUSR;
-    ok = ok && ::fchmod(out, mode) == 0;
-    ok = (::close(out) == 0) && ok;
+    std::string block(kCopyBlock, '\0');
+    const bool ok = SYS_WriteBeside(dst, "copy", mode, [&](int out, const std::string&) {
+        for (;;) {
+            const ssize_t got = ::read(in, block.data(), block.size());
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0) return got == 0;
+            if (!SYS_WriteAll(out, block.data(), static_cast<size_t>(got))) return false;
+        }
+    });
     ::close(in);
-    ok = ok && ::rename(temp.c_str(), dst.c_str()) == 0;
-    if (!ok) {
-        ::unlink(temp.c_str());
-        logError("SYS_FileCopy: Can't write file " + dst, __LINE__);
-    }
+    if (!ok) logError("SYS_FileCopy: Can't write file " + dst, __LINE__);
     return ok;
 }
 
@@ -544,6 +523,19 @@ bool SYS_WriteBeside(const std::string& path, const char* tag, mode_t mode,
     ok = ok && ::rename(temp.c_str(), path.c_str()) == 0;
     if (!ok) ::unlink(temp.c_str());
     return ok;
+}
+
+bool SYS_WriteAll(int fd, const void* data, size_t size)
+{
+    const char* at = static_cast<const char*>(data);
+    while (size > 0) {
+        const ssize_t n = ::write(fd, at, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        at += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
 }
 
 int SYS_OpenRegularFile(const std::string& path, int flags, UserFileKind* kind, mode_t mode)

@@ -151,6 +151,9 @@ mode_t SYS_NewFileMode();
 // was; a link at the name is replaced, never followed.
 bool SYS_WriteBeside(const std::string& path, const char* tag, mode_t mode,
                      const std::function<bool(int fd, const std::string& written)>& write);
+// Writes all `size` bytes to the descriptor, again after an interrupted
+// call; false when the system refuses any of them.
+bool SYS_WriteAll(int fd, const void* data, size_t size);
 // Renames or moves a file; 1 on success, 0 for an empty `from`.
 short SYS_FileRename(const char* from, const char* to);
 // 1 when folder + name cannot be changed (the file or its folder is not

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "base/file_system.h"
 #include "dxf/code_pages.h"
 #include "dxf/geometry.h"
 #include "dxf/reader.h"
@@ -1736,36 +1737,21 @@ Result writeFile(const Database& db, const std::string& path, Version version)
     if (!r)
         return r;
     // Beside the target, so that the rename stays within one file system.
-    std::string temp = path + ".XXXXXX";
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0)
-        return Result::failure(ErrorCode::CannotWrite, 0, path + ": " + std::strerror(errno));
-    bool ok = true;
-    for (const std::string& bytes : pieces) {
-        std::size_t done = 0;
-        while (ok && done < bytes.size()) {
-            const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0) {
-                ok = false;
-                break;
-            }
-            done += static_cast<std::size_t>(n);
-        }
-    }
-    const int savedErrno = errno;
-    ok = ok && ::fsync(fd) == 0;
     // The file takes the usual permissions of a new file, as a plain create would.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ok = ::fchmod(fd, 0666 & ~mask) == 0 && ok;
-    ok = ::close(fd) == 0 && ok;
-    if (!ok || ::rename(temp.c_str(), path.c_str()) != 0) {
-        const int e = ok ? errno : savedErrno;
-        ::unlink(temp.c_str());
-        return Result::failure(ErrorCode::CannotWrite, 0, path + ": " + std::strerror(e));
-    }
+    int error = 0;
+    const bool ok = SYS_WriteBeside(path, "dxf", SYS_NewFileMode(), [&](int fd, const std::string&) {
+        for (const std::string& bytes : pieces)
+            if (!SYS_WriteAll(fd, bytes.data(), bytes.size())) {
+                error = errno;
+                return false;
+            }
+        if (::fsync(fd) == 0)
+            return true;
+        error = errno;
+        return false;
+    });
+    if (!ok)
+        return Result::failure(ErrorCode::CannotWrite, 0, path + ": " + std::strerror(error != 0 ? error : errno));
     return Result{};
 }
 

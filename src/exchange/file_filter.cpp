@@ -46,20 +46,6 @@ void copyCut(char* to, const char* from, int max)
     to[max] = '\0';
 }
 
-bool writeAll(int fd, const char* data, size_t size)
-{
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data += n;
-        size -= size_t(n);
-    }
-    return true;
-}
-
 // The rewrite reads and writes in large blocks. A block without a carriage
 // return (the usual LF file) is cut at its line feeds with memchr; any
 // other is looked at byte by byte. The runs between line ends are copied
@@ -125,7 +111,7 @@ private:
     {
         if (used + n > capacity) {
             if (!flush()) return false;
-            if (n >= capacity) return writeAll(out, p, n);
+            if (n >= capacity) return SYS_WriteAll(out, p, n);
         }
         std::memcpy(buffer.get() + used, p, n);
         used += n;
@@ -133,7 +119,7 @@ private:
     }
     bool flush()
     {
-        const bool ok = writeAll(out, buffer.get(), used);
+        const bool ok = SYS_WriteAll(out, buffer.get(), used);
         used = 0;
         return ok;
     }

@@ -48,15 +48,8 @@ constexpr int32_t kVersionCount = static_cast<int32_t>(sizeof kVersions / sizeof
 // never followed); false when any step fails.
 bool writeFile(const std::string& path, const char* data, size_t size)
 {
-    return SYS_WriteBeside(path, "sat", SYS_NewFileMode(), [&](int fd, const std::string&) {
-        for (size_t done = 0; done < size;) {
-            const ssize_t n = ::write(fd, data + done, size - done);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) return false;
-            done += static_cast<size_t>(n);
-        }
-        return true;
-    });
+    return SYS_WriteBeside(path, "sat", SYS_NewFileMode(),
+                           [&](int fd, const std::string&) { return SYS_WriteAll(fd, data, size); });
 }
 
 }  // namespace

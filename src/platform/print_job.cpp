@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "base/file_system.h"
 #include "base/msglog.h"
 
 extern char** environ;
@@ -62,45 +63,26 @@ bool PRN_SaveFileAs(const std::string& source, const std::string& destination)
 {
     if (source.empty() || destination.empty() || destination.back() == '/')
         return false;
-    size_t slash = destination.rfind('/');
-    std::string folder = slash == std::string::npos ? std::string(".") : destination.substr(0, slash + 1);
-    std::string name = slash == std::string::npos ? destination : destination.substr(slash + 1);
-    std::string temp = folder + (folder.back() == '/' ? "" : "/") + "." + name + ".XXXXXX";
-    std::vector<char> pattern(temp.begin(), temp.end());
-    pattern.push_back('\0');
-    int out = mkstemp(pattern.data());
-    if (out < 0)
-        return false;
-    int in = open(source.c_str(), O_RDONLY | O_CLOEXEC);
-    bool ok = in >= 0;
-    char buffer[65536];
-    while (ok) {
-        ssize_t got = read(in, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0) {
-            ok = got == 0;
-            break;
-        }
-        for (ssize_t done = 0; ok && done < got;) {
-            ssize_t put = write(out, buffer + done, size_t(got - done));
-            if (put < 0 && errno == EINTR)
-                continue;
-            ok = put > 0;
-            done += put > 0 ? put : 0;
-        }
-    }
-    if (in >= 0)
-        close(in);
-    // mkstemp makes the file private; a saved document gets the usual rights.
-    mode_t mask = umask(0);
-    umask(mask);
-    ok = ok && fchmod(out, 0666 & ~mask) == 0 && fsync(out) == 0;
-    ok = close(out) == 0 && ok;
-    ok = ok && rename(pattern.data(), destination.c_str()) == 0;
-    if (!ok) {
-        unlink(pattern.data());
+    const int in = open(source.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) {
         MSGLOG_AddErrorMsg("printing: cannot save the PDF file", __FILE__, __LINE__);
+        return false;
     }
+    // The spool file is private; a saved document gets the usual rights.
+    char buffer[65536];
+    const bool ok = SYS_WriteBeside(destination, "pdf", SYS_NewFileMode(), [&](int out, const std::string&) {
+        for (;;) {
+            const ssize_t got = read(in, buffer, sizeof buffer);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0)
+                return got == 0 && fsync(out) == 0;
+            if (!SYS_WriteAll(out, buffer, size_t(got)))
+                return false;
+        }
+    });
+    close(in);
+    if (!ok)
+        MSGLOG_AddErrorMsg("printing: cannot save the PDF file", __FILE__, __LINE__);
     return ok;
 }

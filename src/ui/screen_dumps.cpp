@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base/app_folders.h"
+#include "base/file_system.h"
 #include "base/ini_file.h"
 #include "host/port.h"
 #include "host/windows.h"
@@ -134,24 +135,9 @@ std::vector<uint8_t> bmpOf(const host::Port& port)
 // the path, so that a failed write leaves the old picture.
 bool writeReplacing(const std::string& path, const std::vector<uint8_t>& bytes)
 {
-    std::string temp = path + ".XXXXXX";
-    int fd = ::mkstemp(temp.data());
-    if (fd < 0)
-        return false;
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n <= 0)
-            break;
-        done += size_t(n);
-    }
-    const bool written = done == bytes.size() && ::fsync(fd) == 0;
-    const bool closed = ::close(fd) == 0;
-    if (!written || !closed || ::rename(temp.c_str(), path.c_str()) != 0) {
-        ::unlink(temp.c_str());
-        return false;
-    }
-    return true;
+    return SYS_WriteBeside(path, "dump", SYS_NewFileMode(), [&](int fd, const std::string&) {
+        return SYS_WriteAll(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
+    });
 }
 
 } // namespace
