@@ -9,6 +9,7 @@
 #include "display/view_hooks.h"
 #include "document/export_flavour.h"
 #include "entities/core/construction_plane.h"
+#include "base/wall_clock.h"
 
 namespace {
 
@@ -137,7 +138,7 @@ void fileio_Header(FileStream file, char kind, char mode, double* version)
         writeField(file, kind, text, kVersionWidth);
         writeField(file, kind, "Solids", kLevelWidth);
         writeField(file, kind, "", kReservedWidth);
-        const std::time_t now = std::time(nullptr);
+        const std::time_t now = WallClock::Now();
         std::tm local{};
         localtime_r(&now, &local);
         char date[64] = "";

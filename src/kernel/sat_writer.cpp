@@ -35,6 +35,7 @@
 
 #include "kernel/occt_body.h"
 #include "kernel/sat_text.h"
+#include "base/wall_clock.h"
 
 namespace kernel::sat {
 namespace {
@@ -150,7 +151,7 @@ std::string dateText()
     static const char* days[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
     static const char* months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                    "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-    std::time_t now = std::time(nullptr);
+    std::time_t now = WallClock::Now();
     std::tm t{};
     localtime_r(&now, &t);
     char buf[40];

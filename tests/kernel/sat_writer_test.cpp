@@ -16,11 +16,13 @@
 
 #include <array>
 #include <cmath>
+#include <ctime>
 #include <fstream>
 #include <map>
 
 #include "kernel_test_support.h"
 #include "sat_fixtures.h"
+#include "base/wall_clock.h"
 
 using namespace sat_fixtures;
 using kernel::sat::ReadText;
@@ -208,4 +210,22 @@ TEST_F(SatWriter, OurBoxCylinderAndSquareSheetLoadInEzdxf)
     }
     delete cases[0].body;
     delete cases[1].body;
+}
+
+TEST_F(SatWriter, TheHeaderDateComesFromTheWallClock)
+{
+    // 2 January 2027, noon local time: a file written twice under a set
+    // clock is the same file.
+    WallClock::Set([] {
+        std::tm t{};
+        t.tm_year = 127, t.tm_mon = 0, t.tm_mday = 2, t.tm_hour = 12, t.tm_isdst = -1;
+        return std::mktime(&t);
+    });
+    std::unique_ptr<BODY> body(makeBoxBody());
+    std::string first, second;
+    ASSERT_TRUE(WriteText({body.get()}, WriteOptions{}, first, nullptr));
+    ASSERT_TRUE(WriteText({body.get()}, WriteOptions{}, second, nullptr));
+    WallClock::Set(nullptr);
+    EXPECT_NE(first.find("Sat Jan 02 12:00:00 2027"), std::string::npos) << first.substr(0, 200);
+    EXPECT_EQ(first, second);
 }
