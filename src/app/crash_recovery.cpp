@@ -138,18 +138,6 @@ void safeStamp(long long seconds, char out[16])
     safeDigits(out + 13, static_cast<long>(rest % 60), 2);
 }
 
-bool safeWriteAll(int fd, const char* data, size_t size)
-{
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        data += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
-}
-
 // Copies the prepared copy to a new file named after the target and the
 // stamp; a name that exists already gets "-2" to "-99" before the
 // extension, so no earlier copy is ever replaced. The path written goes
@@ -190,7 +178,7 @@ bool safeWriteRecovery(char* written, size_t size)
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) ok = false;
         if (got <= 0) break;
-        if (!safeWriteAll(out, block, static_cast<size_t>(got))) {
+        if (!SYS_WriteAll(out, block, static_cast<size_t>(got))) {
             ok = false;
             break;
         }
@@ -265,7 +253,7 @@ void BugReporterCallback()
     // Only a name that was written is handed over.
     const int fd = ::open(g_prepared.handOver, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) return;
-    safeWriteAll(fd, written, safeLength(written));
+    SYS_WriteAll(fd, written, safeLength(written));
     ::close(fd);
 }
 

@@ -152,7 +152,8 @@ mode_t SYS_NewFileMode();
 bool SYS_WriteBeside(const std::string& path, const char* tag, mode_t mode,
                      const std::function<bool(int fd, const std::string& written)>& write);
 // Writes all `size` bytes to the descriptor, again after an interrupted
-// call; false when the system refuses any of them.
+// call; false when the system refuses any of them. It calls nothing but
+// write(2), so a signal handler may use it.
 bool SYS_WriteAll(int fd, const void* data, size_t size);
 // Renames or moves a file; 1 on success, 0 for an empty `from`.
 short SYS_FileRename(const char* from, const char* to);

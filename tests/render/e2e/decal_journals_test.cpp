@@ -68,6 +68,16 @@ std::string withoutBody(const std::string& line)
     return at == std::string::npos || face == std::string::npos ? line : line.substr(0, at) + line.substr(face);
 }
 
+// Runs the program on the drawing with the journal; it must end by itself.
+void play(const AppUser& user, const std::string& journal, const std::string& drawing)
+{
+    const std::string path = user.file("decals.jnl");
+    std::ofstream(path) << journal;
+    const AppRun session = AppRunProgram(KESTRO_PROGRAM, {"--journal", path, drawing}, user, 90);
+    ASSERT_FALSE(session.timedOut) << "the program did not end";
+    EXPECT_EQ(session.exitCode, 0) << session.err;
+}
+
 struct DecalJournalCase {
     const char* name;
     std::vector<std::pair<long, long>> commands; // after Select All
@@ -97,11 +107,7 @@ TEST(DecalJournal, ACopiedAndPastedDecalSitsOnThePastedBlockAndUndoTakesBothBack
         std::string journal = menuChoice(130, 11); // Select All
         for (const auto& [menu, item] : c.commands) journal += menuChoice(menu, item);
         journal += menuChoice(129, 5) + menuChoice(129, 22); // Save, Quit
-        const std::string path = user.file("decals.jnl");
-        std::ofstream(path) << journal;
-        const AppRun session = AppRunProgram(KESTRO_PROGRAM, {"--journal", path, drawing}, user, 90);
-        ASSERT_FALSE(session.timedOut) << "the program did not end";
-        EXPECT_EQ(session.exitCode, 0) << session.err;
+        ASSERT_NO_FATAL_FAILURE(play(user, journal, drawing));
 
         const std::vector<std::string> after = linesOf(AppRunProgram(KESTRO_APP_HELPER, {"dump", drawing}, user).out);
         const std::vector<std::string> decals = ofType(after, "36 ");
@@ -194,11 +200,7 @@ TEST(DecalJournal, ABlockAndItsDecalPastedIntoASecondWindowLeaveTheFirstDocument
         journal += menuChoice(130, 7);                                                // Paste
         if (undo) journal += menuChoice(130, 1);
         journal += menuChoice(129, 5) + menuChoice(129, 22);                          // Save, Quit
-        const std::string path = user.file("decals.jnl");
-        std::ofstream(path) << journal;
-        const AppRun session = AppRunProgram(KESTRO_PROGRAM, {"--journal", path, drawing}, user, 90);
-        ASSERT_FALSE(session.timedOut) << "the program did not end";
-        EXPECT_EQ(session.exitCode, 0) << session.err;
+        ASSERT_NO_FATAL_FAILURE(play(user, journal, drawing));
 
         EXPECT_EQ(linesOf(AppRunProgram(KESTRO_APP_HELPER, {"dump", drawing}, user).out), first)
             << "the first document is unchanged";
