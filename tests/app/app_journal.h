@@ -166,4 +166,61 @@ inline std::string toolJournalSubPaletteChoice(long h, long v, int index)
            AppJournalEvent(kJournalMouseUp, 0, kJournalButtonUp, x, v);
 }
 
+// A palette window's items and the items of their sub-palettes, as the
+// helper's "layout" lists them: lines "<items> ITEM H V" and
+// "<subItems> PALETTE INDEX H V NAME" (the solids palette's "solids" and
+// "solsub", the surface palette's "surfaces" and "surfsub").
+struct AppSubPaletteItem {
+    int palette = 0, index = 0;
+    long h = 0, v = 0;
+    std::string name;
+};
+struct AppPaletteLayout {
+    std::map<int, std::pair<long, long>> items;
+    std::vector<AppSubPaletteItem> subItems;
+    const AppSubPaletteItem* find(const std::string& name) const
+    {
+        for (const AppSubPaletteItem& s : subItems)
+            if (s.name == name) return &s;
+        return nullptr;
+    }
+};
+
+inline AppPaletteLayout AppPaletteLayoutOf(const std::string& layoutText, const std::string& itemWord,
+                                           const std::string& subItemWord)
+{
+    AppPaletteLayout layout;
+    std::istringstream in(layoutText);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        std::string word;
+        fields >> word;
+        if (word == itemWord) {
+            int item = 0;
+            long h = 0, v = 0;
+            fields >> item >> h >> v;
+            layout.items[item] = {h, v};
+        } else if (word == subItemWord) {
+            AppSubPaletteItem s;
+            fields >> s.palette >> s.index >> s.h >> s.v;
+            std::getline(fields, s.name);
+            if (!s.name.empty() && s.name[0] == ' ') s.name.erase(0, 1);
+            layout.subItems.push_back(s);
+        }
+    }
+    return layout;
+}
+
+// Held on a palette window's item, the sub-palette opens under it; the
+// pointer slides down into it and the release over the item chooses it.
+inline std::string AppSubPaletteChoice(std::pair<long, long> item, const AppSubPaletteItem& s)
+{
+    const auto [h, v] = item;
+    return AppJournalEvent(0, 0, kJournalButtonUp, h, v) + AppJournalEvent(kJournalMouseDown, 0, 0, h, v) +
+           AppJournalEvent(0, 0, 0, h, v + 14) + AppJournalEvent(0, 0, 0, s.h, s.v - 2) +
+           AppJournalEvent(0, 0, 0, s.h, s.v) + AppJournalEvent(kJournalMouseUp, 0, kJournalButtonUp, s.h, s.v) +
+           AppJournalEvent(0, 0, kJournalButtonUp, s.h + 1, s.v);
+}
+
 } // namespace app_testing

@@ -114,7 +114,7 @@ TEST(AssemblyPaletteJournal, AClickOnABlocksTopFaceIsTheMatesFirstPick)
     AppUser user;
     const std::vector<AssemblyItem> items = assemblyItemsOf(user);
     ASSERT_EQ(items.size(), 4u);
-    const SolidsLayout l = solidsLayoutOf(user);
+    const AppPaletteLayout l = solidsLayoutOf(user);
     const AppDrawingLayout d = AppLayoutOf(KESTRO_APP_HELPER, user);
     ASSERT_TRUE(d.mapped);
     constexpr int kPrimitives = 0, kBlockItem = 2;

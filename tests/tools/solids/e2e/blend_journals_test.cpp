@@ -86,7 +86,7 @@ double recordField(const std::string& record, int field)
 TEST(BlendJournals, AFilletAndAChamferOfTheBlocksBackEdgeHaveTheirClosedFormVolumesAndUndoStepByStep)
 {
     AppUser user;
-    const SolidsLayout l = solidsLayoutOf(user);
+    const AppPaletteLayout l = solidsLayoutOf(user);
     const AppDrawingLayout d = AppLayoutOf(KESTRO_APP_HELPER, user);
     ASSERT_TRUE(d.mapped);
     // The methods by their remembered choice: group, item and the combined

@@ -43,7 +43,7 @@ struct CutCase {
 TEST(CutAndJoinJournals, EachToolMakesItsSolidsFromThePickedObjectsAndOneUndoTakesThemAway)
 {
     AppUser user;
-    const SolidsLayout l = solidsLayoutOf(user);
+    const AppPaletteLayout l = solidsLayoutOf(user);
     const AppDrawingLayout d = AppLayoutOf(KESTRO_APP_HELPER, user);
     ASSERT_TRUE(d.mapped);
     const std::vector<std::string> first{"0", "0", "0", "10", "10", "10"}, second{"-5", "2", "5", "10", "10", "10"};

@@ -70,7 +70,7 @@ struct FaceToolCase {
 TEST(FaceToolJournals, EachFaceToolMakesItsFeatureOnTheClickedBlock)
 {
     AppUser user;
-    const SolidsLayout l = solidsLayoutOf(user);
+    const AppPaletteLayout l = solidsLayoutOf(user);
     const AppDrawingLayout d = AppLayoutOf(KESTRO_APP_HELPER, user);
     ASSERT_TRUE(d.mapped);
     // Blocks by typed values; moves pick faces; the whole face is deformed.
@@ -257,7 +257,7 @@ protected:
 
     static constexpr long kEditMenu = 130, kUndoItem = 1;
     AppUser user;
-    SolidsLayout layout;
+    AppPaletteLayout layout;
     AppDrawingLayout drawing;
     std::string made, undone, log;
     std::vector<FaceToolSolid> madeSolids;

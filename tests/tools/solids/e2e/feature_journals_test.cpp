@@ -65,7 +65,7 @@ struct FeatureCase {
 TEST(FeatureJournals, EachToolMakesItsFeatureOnTheClickedBlocksAndOneUndoTakesItAway)
 {
     AppUser user;
-    const SolidsLayout l = solidsLayoutOf(user);
+    const AppPaletteLayout l = solidsLayoutOf(user);
     const AppDrawingLayout d = AppLayoutOf(KESTRO_APP_HELPER, user);
     ASSERT_TRUE(d.mapped);
     const FeatureCase cases[] = {

@@ -25,10 +25,10 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 
 // The primitives palette's item, chosen under the solids palette's first.
-std::string primitiveChoice(const SolidsLayout& l, int item)
+std::string primitiveChoice(const AppPaletteLayout& l, int item)
 {
-    for (const SubItem& s : l.subItems)
-        if (s.palette == 0 && s.index == item) return subPaletteChoice(l.items.at(0), s);
+    for (const AppSubPaletteItem& s : l.subItems)
+        if (s.palette == 0 && s.index == item) return AppSubPaletteChoice(l.items.at(0), s);
     return "";
 }
 
@@ -44,10 +44,10 @@ std::string boxOfClicks(const AppDrawingLayout& d)
     return j + AppJournalEvent(0, 0, kJournalButtonUp, h + 80, v - 60) + AppClickAt(h + 80, v - 60);
 }
 
-size_t primitiveCount(const SolidsLayout& l)
+size_t primitiveCount(const AppPaletteLayout& l)
 {
     size_t n = 0;
-    for (const SubItem& s : l.subItems) n += s.palette == 0 ? 1 : 0;
+    for (const AppSubPaletteItem& s : l.subItems) n += s.palette == 0 ? 1 : 0;
     return n;
 }
 
@@ -114,7 +114,7 @@ protected:
         ASSERT_TRUE(d.mapped);
     }
     AppUser user;
-    SolidsLayout l;
+    AppPaletteLayout l;
     AppDrawingLayout d;
 };
 

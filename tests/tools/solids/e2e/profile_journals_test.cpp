@@ -22,10 +22,10 @@ using namespace solids_journal;
 namespace {
 
 // The profiles palette's item, chosen under the solids palette's second.
-std::string profileChoice(const SolidsLayout& l, int item)
+std::string profileChoice(const AppPaletteLayout& l, int item)
 {
-    for (const SubItem& s : l.subItems)
-        if (s.palette == 1 && s.index == item) return subPaletteChoice(l.items.at(1), s);
+    for (const AppSubPaletteItem& s : l.subItems)
+        if (s.palette == 1 && s.index == item) return AppSubPaletteChoice(l.items.at(1), s);
     return "";
 }
 

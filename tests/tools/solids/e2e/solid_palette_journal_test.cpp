@@ -22,17 +22,17 @@ namespace {
 TEST(SolidPaletteJournal, TheHelperListsTheFiveSubPalettesUnderTheirItems)
 {
     AppUser user;
-    const SolidsLayout l = solidsLayoutOf(user);
+    const AppPaletteLayout l = solidsLayoutOf(user);
     ASSERT_EQ(l.items.size(), 5u);
     std::map<int, std::vector<std::string>> names;
-    for (const SubItem& s : l.subItems) names[s.palette].push_back(s.name);
+    for (const AppSubPaletteItem& s : l.subItems) names[s.palette].push_back(s.name);
     EXPECT_EQ(names[0].size(), 9u);
     EXPECT_EQ(names[1].size(), 8u);
     EXPECT_EQ(names[2], (std::vector<std::string>{"Blend", "Chamfer", "Hole", "Boss", "Shell", "Bend", "Twist"}));
     EXPECT_EQ(names[3].size(), 10u);
     EXPECT_EQ(names[4].size(), 9u);
     // Each sub-palette is a column under its item.
-    for (const SubItem& s : l.subItems) {
+    for (const AppSubPaletteItem& s : l.subItems) {
         EXPECT_EQ(s.h, l.items.at(s.palette).first) << s.name;
         EXPECT_GT(s.v, l.items.at(s.palette).second) << s.name;
     }
@@ -41,7 +41,7 @@ TEST(SolidPaletteJournal, TheHelperListsTheFiveSubPalettesUnderTheirItems)
 TEST(SolidPaletteJournal, ChoosingEveryToolOfEverySubPaletteLeavesTheDocumentUnchanged)
 {
     AppUser user;
-    const SolidsLayout l = solidsLayoutOf(user);
+    const AppPaletteLayout l = solidsLayoutOf(user);
     ASSERT_EQ(l.items.size(), 5u);
     ASSERT_EQ(l.subItems.size(), 43u);
     std::filesystem::create_directories(user.file("Drawings"));
@@ -51,7 +51,7 @@ TEST(SolidPaletteJournal, ChoosingEveryToolOfEverySubPaletteLeavesTheDocumentUnc
     ASSERT_FALSE(before.empty());
 
     std::string journal = AppMenuChoice(kWindowMenu, kSolidsItem);
-    for (const SubItem& s : l.subItems) journal += subPaletteChoice(l.items.at(s.palette), s);
+    for (const AppSubPaletteItem& s : l.subItems) journal += AppSubPaletteChoice(l.items.at(s.palette), s);
     const std::string path = user.file("Solids.jnl");
     std::ofstream(path) << journal << AppMenuChoice(129, 5) << AppMenuChoice(129, 22);
     const AppRun session = AppRunProgram(KESTRO_PROGRAM, {"--journal", path, drawing}, user, 120);
@@ -63,13 +63,13 @@ TEST(SolidPaletteJournal, ChoosingEveryToolOfEverySubPaletteLeavesTheDocumentUnc
 TEST(SolidPaletteJournal, EachChoiceMakesItsItemCurrentAndItsToolShowsItsPrompt)
 {
     AppUser user;
-    const SolidsLayout l = solidsLayoutOf(user);
+    const AppPaletteLayout l = solidsLayoutOf(user);
     ASSERT_EQ(l.subItems.size(), 43u);
     // Every item of every sub-palette in turn, the face options last.
     std::string journal = AppMenuChoice(kWindowMenu, kSolidsItem);
     std::map<int, int> last;
-    for (const SubItem& s : l.subItems) {
-        journal += subPaletteChoice(l.items.at(s.palette), s);
+    for (const AppSubPaletteItem& s : l.subItems) {
+        journal += AppSubPaletteChoice(l.items.at(s.palette), s);
         last[s.palette] = s.index;
     }
     const std::string path = user.file("Choices.jnl");

@@ -24,58 +24,17 @@ using namespace app_testing;
 
 constexpr long kWindowMenu = 138, kSolidsItem = 4;
 
-struct SubItem {
-    int palette = 0, index = 0;
-    long h = 0, v = 0;
-    std::string name;
-};
-struct SolidsLayout {
-    std::map<int, std::pair<long, long>> items;
-    std::vector<SubItem> subItems;
-};
-
-inline SolidsLayout solidsLayoutOf(const AppUser& user)
+inline AppPaletteLayout solidsLayoutOf(const AppUser& user)
 {
-    SolidsLayout layout;
-    std::istringstream in(AppRunProgram(KESTRO_APP_HELPER, {"layout"}, user).out);
-    std::string line;
-    while (std::getline(in, line)) {
-        std::istringstream fields(line);
-        std::string word;
-        fields >> word;
-        if (word == "solids") {
-            int item = 0;
-            long h = 0, v = 0;
-            fields >> item >> h >> v;
-            layout.items[item] = {h, v};
-        } else if (word == "solsub") {
-            SubItem s;
-            fields >> s.palette >> s.index >> s.h >> s.v;
-            std::getline(fields, s.name);
-            if (!s.name.empty() && s.name[0] == ' ') s.name.erase(0, 1);
-            layout.subItems.push_back(s);
-        }
-    }
-    return layout;
-}
-
-// Held on the solids palette's item, the sub-palette opens under it; the
-// pointer slides down into it and the release over the item chooses it.
-inline std::string subPaletteChoice(std::pair<long, long> item, const SubItem& s)
-{
-    const auto [h, v] = item;
-    return AppJournalEvent(0, 0, kJournalButtonUp, h, v) + AppJournalEvent(kJournalMouseDown, 0, 0, h, v) +
-           AppJournalEvent(0, 0, 0, h, v + 14) + AppJournalEvent(0, 0, 0, s.h, s.v - 2) +
-           AppJournalEvent(0, 0, 0, s.h, s.v) + AppJournalEvent(kJournalMouseUp, 0, kJournalButtonUp, s.h, s.v) +
-           AppJournalEvent(0, 0, kJournalButtonUp, s.h + 1, s.v);
+    return AppPaletteLayoutOf(AppRunProgram(KESTRO_APP_HELPER, {"layout"}, user).out, "solids", "solsub");
 }
 
 // The choice of a sub-palette's item by its palette and index; empty when
 // the layout has no such item.
-inline std::string itemChoice(const SolidsLayout& l, int palette, int item)
+inline std::string itemChoice(const AppPaletteLayout& l, int palette, int item)
 {
-    for (const SubItem& s : l.subItems)
-        if (s.palette == palette && s.index == item) return subPaletteChoice(l.items.at(palette), s);
+    for (const AppSubPaletteItem& s : l.subItems)
+        if (s.palette == palette && s.index == item) return AppSubPaletteChoice(l.items.at(palette), s);
     return "";
 }
 
@@ -330,7 +289,7 @@ class SolidsJournalTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(d.mapped); }
     AppUser user;
-    const SolidsLayout l = solidsLayoutOf(user);
+    const AppPaletteLayout l = solidsLayoutOf(user);
     const AppDrawingLayout d = AppLayoutOf(KESTRO_APP_HELPER, user);
 };
 

@@ -102,10 +102,10 @@ protected:
     }
     std::string choose(const char* tool) const
     {
-        const SubItem* item = layout.find(tool);
+        const AppSubPaletteItem* item = layout.find(tool);
         EXPECT_NE(item, nullptr) << tool;
         if (item == nullptr) return "";
-        return AppMenuChoice(kWindowMenu, kSurfacesItem) + subPaletteChoice(layout.items.at(1), *item);
+        return AppMenuChoice(kWindowMenu, kSurfacesItem) + AppSubPaletteChoice(layout.items.at(1), *item);
     }
     std::vector<const AppDumpedEntity*> surfacesAfter(const std::string& journal, const std::string& writer)
     {

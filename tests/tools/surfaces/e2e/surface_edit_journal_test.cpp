@@ -37,11 +37,11 @@ protected:
     // same journal is chosen on the palette already shown.
     std::string choose(int paletteItem, const char* tool, bool shown = false) const
     {
-        const SubItem* item = layout.find(tool);
+        const AppSubPaletteItem* item = layout.find(tool);
         EXPECT_NE(item, nullptr) << tool;
         if (item == nullptr || layout.items.count(paletteItem) == 0) return "";
         return (shown ? "" : AppMenuChoice(kWindowMenu, kSurfacesItem)) +
-               subPaletteChoice(layout.items.at(paletteItem), *item);
+               AppSubPaletteChoice(layout.items.at(paletteItem), *item);
     }
     std::string clickModel(double x, double y) const
     {

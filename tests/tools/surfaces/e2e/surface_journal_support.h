@@ -21,58 +21,17 @@ using namespace app_testing;
 
 inline constexpr long kWindowMenu = 138, kSurfacesItem = 3, kFileMenu = 129, kSave = 5, kQuit = 22;
 
-struct SubItem {
-    int palette = 0, index = 0;
-    long h = 0, v = 0;
-    std::string name;
-};
-struct SurfaceLayout {
-    std::map<int, std::pair<long, long>> items;
-    std::vector<SubItem> subItems;
+struct SurfaceLayout : AppPaletteLayout {
     AppDrawingLayout drawing;
-    const SubItem* find(const std::string& name) const
-    {
-        for (const SubItem& s : subItems)
-            if (s.name == name) return &s;
-        return nullptr;
-    }
 };
 
 inline SurfaceLayout surfaceLayoutOf(const AppUser& user)
 {
     SurfaceLayout layout;
+    static_cast<AppPaletteLayout&>(layout) =
+        AppPaletteLayoutOf(AppRunProgram(KESTRO_APP_HELPER, {"layout"}, user).out, "surfaces", "surfsub");
     layout.drawing = AppLayoutOf(KESTRO_APP_HELPER, user);
-    std::istringstream in(AppRunProgram(KESTRO_APP_HELPER, {"layout"}, user).out);
-    std::string line;
-    while (std::getline(in, line)) {
-        std::istringstream fields(line);
-        std::string word;
-        fields >> word;
-        if (word == "surfaces") {
-            int item = 0;
-            long h = 0, v = 0;
-            fields >> item >> h >> v;
-            layout.items[item] = {h, v};
-        } else if (word == "surfsub") {
-            SubItem s;
-            fields >> s.palette >> s.index >> s.h >> s.v;
-            std::getline(fields, s.name);
-            if (!s.name.empty() && s.name[0] == ' ') s.name.erase(0, 1);
-            layout.subItems.push_back(s);
-        }
-    }
     return layout;
-}
-
-// Held on the surface palette's item, the sub-palette opens under it; the
-// pointer slides down into it and the release over the item chooses it.
-inline std::string subPaletteChoice(std::pair<long, long> item, const SubItem& s)
-{
-    const auto [h, v] = item;
-    return AppJournalEvent(0, 0, kJournalButtonUp, h, v) + AppJournalEvent(kJournalMouseDown, 0, 0, h, v) +
-           AppJournalEvent(0, 0, 0, h, v + 14) + AppJournalEvent(0, 0, 0, s.h, s.v - 2) +
-           AppJournalEvent(0, 0, 0, s.h, s.v) + AppJournalEvent(kJournalMouseUp, 0, kJournalButtonUp, s.h, s.v) +
-           AppJournalEvent(0, 0, kJournalButtonUp, s.h + 1, s.v);
 }
 
 // The drawing window's pixel of a model point on z = 0 in its top view.

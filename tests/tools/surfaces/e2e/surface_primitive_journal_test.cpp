@@ -34,10 +34,10 @@ protected:
     // same journal is chosen on the palette already shown.
     std::string choose(const char* tool, bool shown = false) const
     {
-        const SubItem* item = layout.find(tool);
+        const AppSubPaletteItem* item = layout.find(tool);
         EXPECT_NE(item, nullptr) << tool;
         if (item == nullptr) return "";
-        return (shown ? "" : AppMenuChoice(kWindowMenu, kSurfacesItem)) + subPaletteChoice(layout.items.at(0), *item);
+        return (shown ? "" : AppMenuChoice(kWindowMenu, kSurfacesItem)) + AppSubPaletteChoice(layout.items.at(0), *item);
     }
     // The model point a click lands on (the pixel's centre, on z = 0).
     std::pair<double, double> clicked(double x, double y) const

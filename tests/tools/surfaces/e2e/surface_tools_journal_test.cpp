@@ -14,13 +14,13 @@ TEST(SurfaceToolsJournal, TheHelperListsTheFiveSubPalettesUnderTheirItems)
     const SurfaceLayout l = surfaceLayoutOf(user);
     ASSERT_EQ(l.items.size(), 5u);
     std::map<int, std::vector<std::string>> names;
-    for (const SubItem& s : l.subItems) names[s.palette].push_back(s.name);
+    for (const AppSubPaletteItem& s : l.subItems) names[s.palette].push_back(s.name);
     EXPECT_EQ(names[0], (std::vector<std::string>{"Plane", "Surf Sphere", "Surf Block", "Surf Cylinder", "Surf Pyramid"}));
     EXPECT_EQ(names[1].size(), 9u);
     EXPECT_EQ(names[2].front(), "Offset");
     EXPECT_EQ(names[3].size(), 8u);
     EXPECT_EQ(names[4].size(), 5u);
-    for (const SubItem& s : l.subItems) {
+    for (const AppSubPaletteItem& s : l.subItems) {
         EXPECT_EQ(s.h, l.items.at(s.palette).first) << s.name;
         EXPECT_GT(s.v, l.items.at(s.palette).second) << s.name;
     }
@@ -31,10 +31,10 @@ TEST(SurfaceToolsJournal, ThePlaneToolPlacesAPlaneThroughEachClickInTheSavedDocu
     AppUser user;
     const SurfaceLayout l = surfaceLayoutOf(user);
     ASSERT_TRUE(l.drawing.mapped);
-    const SubItem* plane = l.find("Plane");
+    const AppSubPaletteItem* plane = l.find("Plane");
     ASSERT_NE(plane, nullptr);
     const long clicks[2][2] = {{200, 150}, {320, 240}};
-    std::string journal = AppMenuChoice(kWindowMenu, kSurfacesItem) + subPaletteChoice(l.items.at(0), *plane);
+    std::string journal = AppMenuChoice(kWindowMenu, kSurfacesItem) + AppSubPaletteChoice(l.items.at(0), *plane);
     for (const auto& c : clicks) journal += AppClickAt(l.drawing.left + c[0], l.drawing.top + c[1]);
     const std::vector<AppDumpedEntity> saved = savedAfter(user, journal);
     const auto planes = ofKind(saved, "2 10");
