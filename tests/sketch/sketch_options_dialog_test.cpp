@@ -13,7 +13,7 @@
 #include "sketch/sketch_options_dialog.h"
 #include "ui/edit_controls.h"
 #include "ui/standard_controls.h"
-#include "ui/ui_fixture.h"
+#include "ui/scripted_dialog_fixture.h"
 #include "support/dialog_events.h"
 
 namespace {
@@ -21,44 +21,7 @@ namespace {
 using dialog_events::push;
 using dialog_events::type;
 
-std::function<void(qozDialog&)> g_sketchDialogScript;
-
-void runSketchDialogScript()
-{
-    qozDialog* dialog = DLGC_DialogOfHandle(SYS_TopModalDialog());
-    if (dialog == nullptr || !g_sketchDialogScript) return;
-    auto script = std::move(g_sketchDialogScript);
-    g_sketchDialogScript = nullptr;
-    script(*dialog);
-}
-
-class SketchOptionsDialogTest : public kestro_test::UiTest {
-protected:
-    void SetUp() override
-    {
-        UiTest::SetUp();
-        std::vector<std::string> texts(6000);
-        for (unsigned i = 0; i < texts.size(); ++i) texts[i] = "#" + std::to_string(i + 1);
-        savedStrings = SS;
-        strings = new InternationalString(texts);
-        SS = strings;
-    }
-    void TearDown() override
-    {
-        g_sketchDialogScript = nullptr;
-        SS = savedStrings;
-        delete strings;
-        UiTest::TearDown();
-    }
-    void script(std::function<void(qozDialog&)> steps)
-    {
-        g_sketchDialogScript = std::move(steps);
-        SYS_SetTickHook(runSketchDialogScript);
-        clock.advanceTicks(1);
-    }
-    InternationalString* strings = nullptr;
-    InternationalString* savedStrings = nullptr;
-};
+using SketchOptionsDialogTest = kestro_test::ScriptedDialogTest;
 
 TEST_F(SketchOptionsDialogTest, OkKeepsTheChoiceAndTheOffsetAndCancelNothing)
 {

@@ -13,7 +13,7 @@
 #include "platform/event_pump.h"
 #include "ui/edit_controls.h"
 #include "ui/standard_controls.h"
-#include "ui/ui_fixture.h"
+#include "ui/scripted_dialog_fixture.h"
 #include "support/dialog_events.h"
 
 namespace {
@@ -23,42 +23,8 @@ using dialog_events::type;
 
 using Dlg = qozAdvSkinOptsDlgC;
 
-std::function<void(qozDialog&)> g_skinScript;
-
-void runSkinScript()
-{
-    qozDialog* dialog = DLGC_DialogOfHandle(SYS_TopModalDialog());
-    if (dialog == nullptr || !g_skinScript) return;
-    auto script = std::move(g_skinScript);
-    g_skinScript = nullptr;
-    script(*dialog);
-}
-
-class AdvancedSkinDialogTest : public kestro_test::UiTest {
+class AdvancedSkinDialogTest : public kestro_test::ScriptedDialogTest {
 protected:
-    void SetUp() override
-    {
-        UiTest::SetUp();
-        std::vector<std::string> texts(6000);
-        for (unsigned i = 0; i < texts.size(); ++i) texts[i] = "#" + std::to_string(i + 1);
-        savedStrings = SS;
-        strings = new InternationalString(texts);
-        SS = strings;
-    }
-    void TearDown() override
-    {
-        g_skinScript = nullptr;
-        SYS_SetTickHook(nullptr);
-        SS = savedStrings;
-        delete strings;
-        UiTest::TearDown();
-    }
-    void script(std::function<void(qozDialog&)> steps)
-    {
-        g_skinScript = std::move(steps);
-        SYS_SetTickHook(runSkinScript);
-        clock.advanceTicks(1);
-    }
     // The members every caller sets before running the dialog.
     static void fill(Dlg& d)
     {
@@ -95,8 +61,6 @@ protected:
         d.GetControlText(id, buffer, sizeof buffer);
         return buffer;
     }
-    InternationalString* strings = nullptr;
-    InternationalString* savedStrings = nullptr;
 };
 
 TEST_F(AdvancedSkinDialogTest, GuideModeHasNoCloseBoxAndEveryRowSitsFifteenHigher)

@@ -13,7 +13,7 @@
 #include "tools/solids/stitch_options_dialog.h"
 #include "ui/edit_controls.h"
 #include "ui/standard_controls.h"
-#include "ui/ui_fixture.h"
+#include "ui/scripted_dialog_fixture.h"
 #include "support/dialog_events.h"
 
 namespace {
@@ -23,42 +23,8 @@ using dialog_events::type;
 
 using Dlg = qozStitchOptsDlgC;
 
-std::function<void(qozDialog&)> g_stitchScript;
-
-void runStitchScript()
-{
-    qozDialog* dialog = DLGC_DialogOfHandle(SYS_TopModalDialog());
-    if (dialog == nullptr || !g_stitchScript) return;
-    auto script = std::move(g_stitchScript);
-    g_stitchScript = nullptr;
-    script(*dialog);
-}
-
-class StitchOptionsDialogTest : public kestro_test::UiTest {
+class StitchOptionsDialogTest : public kestro_test::ScriptedDialogTest {
 protected:
-    void SetUp() override
-    {
-        UiTest::SetUp();
-        std::vector<std::string> texts(6000);
-        for (unsigned i = 0; i < texts.size(); ++i) texts[i] = "#" + std::to_string(i + 1);
-        savedStrings = SS;
-        strings = new InternationalString(texts);
-        SS = strings;
-    }
-    void TearDown() override
-    {
-        g_stitchScript = nullptr;
-        SYS_SetTickHook(nullptr);
-        SS = savedStrings;
-        delete strings;
-        UiTest::TearDown();
-    }
-    void script(std::function<void(qozDialog&)> steps)
-    {
-        g_stitchScript = std::move(steps);
-        SYS_SetTickHook(runStitchScript);
-        clock.advanceTicks(1);
-    }
     static std::string textOf(const qozDialog& d, unsigned id)
     {
         char buffer[64] = "";
@@ -70,8 +36,6 @@ protected:
         return SYS_ControlRecord(d.FindControl(id)->GetSysObj())->control->enabled != 0;
     }
     static bool visible(const qozDialog& d, unsigned id) { return d.FindControl(id)->IsVisible() != 0; }
-    InternationalString* strings = nullptr;
-    InternationalString* savedStrings = nullptr;
 };
 
 TEST_F(StitchOptionsDialogTest, TheSettersClampGapsToZeroToFiveAndShowWhatTheyKeep)
