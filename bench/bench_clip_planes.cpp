@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "bench_bare_compare.h"
+#include "bench_offscreen_window.h"
 #include "base/globals.h"
 #include "base/math/geometry_utils.h"
 #include "base/prefs.h"
@@ -41,57 +43,30 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double median(std::vector<double> v)
-{
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-struct Window : SysWindowRecord {};
-
-class BlocksWindow {
+class BlocksWindow : public BenchOffscreenWindow {
 public:
     BlocksWindow(int width, int height, int count)
+        : BenchOffscreenWindow(width, height, [] {
+              DSP_InstallDrawingHooks();
+              VIEW_InstallHooks();
+              RND_InstallShadedDisplay();
+              GEI_Init();
+              CURVE_InstallHooks();
+              SOLIDS_InstallPrimitiveFields();
+              SURF_InstallHooks();
+              SOLIDS_InstallHooks();
+              layerlist = new LayerClass(1);
+              RenderOptions = new RenderClass(false);
+              RenderOptions->useClipPlanes = true;
+              if (prefs == nullptr) prefs = new UserPrefs;
+              prefs->colorGroup->SetBackground(RGB8{255, 255, 255});
+              prefs->colorGroup->SetEnableGradient(0);
+          })
     {
-        host::setClock(&m_clock);
-        host::ScreenOptions options;
-        options.sdlWindow = false;
-        options.width = width + 100;
-        options.height = height + 100;
-        m_screen.open(options);
-        platform::useScreen(&m_screen);
-        globals = new GlobalClass;
-        SYS_InitWindows();
-        DSP_InstallDrawingHooks();
-        VIEW_InstallHooks();
-        RND_InstallShadedDisplay();
-        GEI_Init();
-        CURVE_InstallHooks();
-        SOLIDS_InstallPrimitiveFields();
-        SURF_InstallHooks();
-        SOLIDS_InstallHooks();
-        layerlist = new LayerClass(1);
-        RenderOptions = new RenderClass(false);
-        RenderOptions->useClipPlanes = true;
-        if (prefs == nullptr) prefs = new UserPrefs;
-        prefs->colorGroup->SetBackground(RGB8{255, 255, 255});
-        prefs->colorGroup->SetEnableGradient(0);
-        m_window.kind = kDrawingWindowKind;
-        m_window.left = 10, m_window.top = 30;
-        m_window.right = short(10 + width + 16), m_window.bottom = short(30 + height + 16);
-        SYS_CreateWindow(&m_window);
-        SYS_SetCurrentWindow(m_window.id, 0);
-        globals->curWindowId = m_window.id;
-        thelist = &m_doc;
-        view = std::make_unique<ViewClass>();
         view->MakeView(7, 0);
         view->m_flags.SetSubType(7);
         view->SetWinLimits(0, 0, short(width), short(height));
         view->UpdateExtents(Pt3D(-100, -100, -200), Pt3D(800, 500, 200));
-        curview = view.get();
         for (int i = 0; i < count; ++i) {
             auto* s = new SolidClass();
             // One-point blocks (120), each on the middle of its bottom face.
@@ -120,23 +95,7 @@ public:
             planes.push_back(plane);
             m_doc.Insert(plane);
         }
-        ok = SYS_3DLibInit(view.get()) != 0;
-    }
-    ~BlocksWindow()
-    {
-        SYS_3DLibExit();
-        m_doc.FreeList(1);
-        thelist = nullptr;
-        curview = nullptr;
-        SYS_destroywindow(m_window.id);
-        delete RenderOptions;
-        RenderOptions = nullptr;
-        delete layerlist;
-        layerlist = nullptr;
-        delete globals;
-        globals = nullptr;
-        platform::useScreen(nullptr);
-        host::setClock(nullptr);
+        open3D();
     }
     void usePlanes(int n)
     {
@@ -147,20 +106,10 @@ public:
     double frame()
     {
         VIEW_DropKeptPasses();
-        const auto t0 = Clock::now();
-        view->Repaint(5, 1, 0, nullptr);
-        return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+        return bench::timeMs([&] { view->Repaint(5, 1, 0, nullptr); });
     }
 
-    bool ok = false;
-    std::unique_ptr<ViewClass> view;
     std::vector<SurfClass*> planes;
-
-private:
-    host::ManualClock m_clock;
-    host::Screen m_screen;
-    Window m_window;
-    EntListClass m_doc;
 };
 
 // All plane counts in one run: each round draws a frame of every count in
@@ -182,11 +131,11 @@ void BM_ClipPlaneFrames(benchmark::State& state)
             frames[n].push_back(window.frame());
         }
     }
-    const double base = median(frames[0]);
+    const double base = bench::median(frames[0]);
     for (int n : counts) {
         const std::string key = std::to_string(n);
-        state.counters["ms_" + key] = median(frames[n]);
-        if (n > 0) state.counters["ratio_" + key] = base > 0 ? median(frames[n]) / base : 0;
+        state.counters["ms_" + key] = bench::median(frames[n]);
+        if (n > 0) state.counters["ratio_" + key] = base > 0 ? bench::median(frames[n]) / base : 0;
     }
 }
 BENCHMARK(BM_ClipPlaneFrames)->Iterations(7)->Unit(benchmark::kMillisecond);

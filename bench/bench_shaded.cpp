@@ -29,7 +29,9 @@
 #include "base/globals.h"
 #include "base/math/facet.h"
 #include "display/entity_facets.h"
+#include "bench_bare_compare.h"
 #include "bench_bare_gl.h"
+#include "bench_offscreen_window.h"
 #include "display/gl/egl_offscreen.h"
 #include "display/gl_backend.h"
 #include "display/gl_drawing.h"
@@ -46,15 +48,6 @@
 #include "platform/windows.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double median(std::vector<double> v)
-{
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 // A wavy sheet over 0..1000 x 0..1000 of about `triangles` triangles: a
 // grid of quadrilaterals with normals at the vertices.
@@ -104,54 +97,24 @@ void installHooks()
     h.cache = [](EntData* e) -> FacetCache* { return &static_cast<BenchBody*>(e)->cache; };
 }
 
-struct Window : SysWindowRecord {};
-
-class DrawingWindow {
+class DrawingWindow : public BenchOffscreenWindow {
 public:
     DrawingWindow(int width, int height, long triangles)
+        : BenchOffscreenWindow(width, height, [] {
+              DSP_InstallDrawingHooks();
+              installHooks();
+              RND_InstallShadedDisplay();
+          })
     {
-        host::setClock(&m_clock);
-        host::ScreenOptions options;
-        options.sdlWindow = false;
-        options.width = width + 100;
-        options.height = height + 100;
-        m_screen.open(options);
-        platform::useScreen(&m_screen);
-        globals = new GlobalClass;
-        SYS_InitWindows();
-        DSP_InstallDrawingHooks();
-        installHooks();
-        RND_InstallShadedDisplay();
-        m_window.kind = kDrawingWindowKind;
-        m_window.left = 10, m_window.top = 30;
-        m_window.right = short(10 + width + 16), m_window.bottom = short(30 + height + 16);
-        SYS_CreateWindow(&m_window);
-        SYS_SetCurrentWindow(m_window.id, 0);
-        globals->curWindowId = m_window.id;
-        thelist = &m_doc;
         body = new BenchBody(triangles);
         m_doc.Insert(body);
         body->CalcExtents(17);
-        view = std::make_unique<ViewClass>();
         view->MakeView(3, 0);
         view->SetWinLimits(0, 0, short(width), short(height));
         view->UpdateExtents(Pt3D(0, 0, -100), Pt3D(1000, 1000, 100));
-        curview = view.get();
-        ok = SYS_3DLibInit(view.get()) != 0;
+        open3D();
     }
-    ~DrawingWindow()
-    {
-        SYS_3DLibExit();
-        m_doc.FreeList(1);
-        thelist = nullptr;
-        curview = nullptr;
-        SYS_destroywindow(m_window.id);
-        RND_FacetHooks() = FacetDrawHooks{};
-        delete globals;
-        globals = nullptr;
-        platform::useScreen(nullptr);
-        host::setClock(nullptr);
-    }
+    ~DrawingWindow() override { RND_FacetHooks() = FacetDrawHooks{}; }
     // One frame of a drag: the view turns a degree about the body's centre.
     void dragFrame()
     {
@@ -159,15 +122,7 @@ public:
         view->Repaint(3, 1, 0, nullptr);
     }
 
-    bool ok = false;
     BenchBody* body = nullptr;
-    std::unique_ptr<ViewClass> view;
-
-private:
-    host::ManualClock m_clock;
-    host::Screen m_screen;
-    Window m_window;
-    EntListClass m_doc;
 };
 
 
@@ -223,24 +178,12 @@ void BM_ShadedDrag(benchmark::State& state)
     }
     bare.frame();
     std::vector<double> ours, theirs, ratio;
-    int turn = 0;
-    for (auto _ : state) {
-        double t[2];
-        for (int k = 0; k < 2; ++k) {
-            const int which = (turn + k) % 2;
-            const Clock::time_point start = Clock::now();
-            if (which == 0) window.dragFrame();
-            else bare.frame();
-            t[which] = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-        }
-        ++turn;
-        ours.push_back(t[0]);
-        theirs.push_back(t[1]);
-        ratio.push_back(t[0] / t[1]);
-    }
-    state.counters["shaded"] = median(ours);
-    state.counters["bare"] = median(theirs);
-    state.counters["shadedOverBare"] = median(ratio);
+    const auto oursFrame = [&] { return bench::timeMs([&] { window.dragFrame(); }); };
+    const auto bareFrame = [&] { return bench::timeMs([&] { bare.frame(); }); };
+    if (!bench::timeTurns(state, oursFrame, bareFrame, "a frame failed", ours, theirs, ratio)) return;
+    state.counters["shaded"] = bench::median(ours);
+    state.counters["bare"] = bench::median(theirs);
+    state.counters["shadedOverBare"] = bench::median(ratio);
     state.counters["triangles"] = double(window.body->cache.vertices.size() / 9);
 }
 BENCHMARK(BM_ShadedDrag)->Unit(benchmark::kMillisecond)->Iterations(20);

@@ -27,7 +27,9 @@
 
 #include "base/prefs.h"
 #include "base/globals.h"
+#include "bench_bare_compare.h"
 #include "bench_bare_gl.h"
+#include "bench_offscreen_window.h"
 #include "display/entity_facets.h"
 #include "display/gl_backend.h"
 #include "display/line_drawing.h"
@@ -53,55 +55,28 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double median(std::vector<double> v)
-{
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-struct Window : SysWindowRecord {};
-
-class SolidsWindow {
+class SolidsWindow : public BenchOffscreenWindow {
 public:
     SolidsWindow(int width, int height, int count)
+        : BenchOffscreenWindow(width, height, [] {
+              DSP_InstallDrawingHooks();
+              VIEW_InstallHooks();
+              RND_InstallShadedDisplay();
+              GEI_Init();
+              CURVE_InstallHooks();
+              SOLIDS_InstallHooks();
+              layerlist = new LayerClass(1);
+              RenderOptions = new RenderClass(false);
+              // The colours of the preferences: a plain white background.
+              if (prefs == nullptr) prefs = new UserPrefs;
+              prefs->colorGroup->SetBackground(RGB8{255, 255, 255});
+              prefs->colorGroup->SetEnableGradient(0);
+          })
     {
-        host::setClock(&m_clock);
-        host::ScreenOptions options;
-        options.sdlWindow = false;
-        options.width = width + 100;
-        options.height = height + 100;
-        m_screen.open(options);
-        platform::useScreen(&m_screen);
-        globals = new GlobalClass;
-        SYS_InitWindows();
-        DSP_InstallDrawingHooks();
-        VIEW_InstallHooks();
-        RND_InstallShadedDisplay();
-        GEI_Init();
-        CURVE_InstallHooks();
-        SOLIDS_InstallHooks();
-        layerlist = new LayerClass(1);
-        RenderOptions = new RenderClass(false);
-        // The colours of the preferences: a plain white background.
-        if (prefs == nullptr) prefs = new UserPrefs;
-        prefs->colorGroup->SetBackground(RGB8{255, 255, 255});
-        prefs->colorGroup->SetEnableGradient(0);
-        m_window.kind = kDrawingWindowKind;
-        m_window.left = 10, m_window.top = 30;
-        m_window.right = short(10 + width + 16), m_window.bottom = short(30 + height + 16);
-        SYS_CreateWindow(&m_window);
-        SYS_SetCurrentWindow(m_window.id, 0);
-        globals->curWindowId = m_window.id;
-        thelist = &m_doc;
-        view = std::make_unique<ViewClass>();
         view->MakeView(7, 0);
         view->m_flags.SetSubType(7);
         view->SetWinLimits(0, 0, short(width), short(height));
         view->UpdateExtents(Pt3D(-200, -700, -2000), Pt3D(1500, 700, 2000));
-        curview = view.get();
         auto* first = new PrismClass(Pt3D(0, 0, 0), 10, 10, 20, 98);
         first->SetEdgeFaceIds(0);
         faces = static_cast<long>(first->data.faceIds.size());
@@ -115,23 +90,7 @@ public:
             copy->Modify(2, m, nullptr);
             m_doc.Insert(copy);
         }
-        ok = SYS_3DLibInit(view.get()) != 0;
-    }
-    ~SolidsWindow()
-    {
-        SYS_3DLibExit();
-        m_doc.FreeList(1);
-        thelist = nullptr;
-        curview = nullptr;
-        SYS_destroywindow(m_window.id);
-        delete RenderOptions;
-        RenderOptions = nullptr;
-        delete layerlist;
-        layerlist = nullptr;
-        delete globals;
-        globals = nullptr;
-        platform::useScreen(nullptr);
-        host::setClock(nullptr);
+        open3D();
     }
     void frame() { view->Repaint(4, 1, 0, nullptr); }
     // Every solid's triangles and edge polylines, as the bare program draws them.
@@ -159,15 +118,7 @@ public:
         }
     }
 
-    bool ok = false;
     long faces = 0;
-    std::unique_ptr<ViewClass> view;
-
-private:
-    host::ManualClock m_clock;
-    host::Screen m_screen;
-    Window m_window;
-    EntListClass m_doc;
 };
 
 class BareProgram : public BenchBareGL {
@@ -234,24 +185,12 @@ void BM_SolidsRedraw(benchmark::State& state)
     }
     bare.frame();
     std::vector<double> ours, theirs, ratio;
-    int turn = 0;
-    for (auto _ : state) {
-        double t[2];
-        for (int k = 0; k < 2; ++k) {
-            const int which = (turn + k) % 2;
-            const Clock::time_point start = Clock::now();
-            if (which == 0) window.frame();
-            else bare.frame();
-            t[which] = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-        }
-        ++turn;
-        ours.push_back(t[0]);
-        theirs.push_back(t[1]);
-        ratio.push_back(t[0] / t[1]);
-    }
-    state.counters["solids"] = median(ours);
-    state.counters["bare"] = median(theirs);
-    state.counters["solidsOverBare"] = median(ratio);
+    const auto oursFrame = [&] { return bench::timeMs([&] { window.frame(); }); };
+    const auto bareFrame = [&] { return bench::timeMs([&] { bare.frame(); }); };
+    if (!bench::timeTurns(state, oursFrame, bareFrame, "a frame failed", ours, theirs, ratio)) return;
+    state.counters["solids"] = bench::median(ours);
+    state.counters["bare"] = bench::median(theirs);
+    state.counters["solidsOverBare"] = bench::median(ratio);
     state.counters["facesPerSolid"] = double(window.faces);
     state.counters["triangles"] = double(vertices.size() / 9);
     state.counters["edgeSegments"] = double(lines.size() / 6);
