@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "annotation/picture.h"
+#include "base/app_folders.h"
 #include "base/assertion.h"
 #include "base/edition.h"
 #include "base/file_system.h"
@@ -289,6 +290,9 @@ short qozRenderSpec::WriteSpecFile(const char* path, const char* category, const
     copyCut(m_category, sizeof m_category, newCategory);
     copyCut(m_name, sizeof m_name, newName);
     if (keptTarget != m_path) copyCut(m_path, sizeof m_path, keptTarget.c_str());
+    // A user library that was never written to has no folder yet.
+    const size_t slash = keptTarget.rfind('/');
+    if (slash != std::string::npos) CheckPathExist(keptTarget.substr(0, slash + 1));
     IniFile ini(keptTarget, true);
     ini.PurgeFile();
     ini.PutStr(GetInfoSection(), "Category", m_category);
