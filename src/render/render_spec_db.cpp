@@ -10,6 +10,7 @@
 #include <unordered_set>
 
 #include "base/folder_listing.h"
+#include "base/ini_file.h"
 #include "base/msglog.h"
 #include "render/material_spec.h"
 #include "render/render_spec.h"
@@ -90,6 +91,9 @@ short qozRenderSpecDB::LoadDB(short reset)
         std::string path;
         if (!folder.GetFullName(i, path)) break;
         std::unique_ptr<qozRenderSpec> spec(AllocSpec(path.c_str()));
+        // The entry holds what it needs: the ini reader's shared copy would
+        // only make every later file's opening search a longer cache.
+        IniFile::ForgetCopy(path);
         if (spec == nullptr) {
             MSGLOG_AddErrorMsg("new qozRenderSpec failed", kSource, -1);
             continue;
