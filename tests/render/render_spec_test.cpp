@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include "annotation/picture.h"
 #include "entities/core/entity_flags.h"
+#include "input/selection.h"
+#include "ui/dialog.h"
 #include "library_testing.h"
 #include "render/material_spec.h"
 
@@ -153,6 +156,41 @@ TEST_F(RenderSpec, JoinedNamesThatCollideGetTheirOwnFiles)
     EXPECT_TRUE(endsWith(previewGold, "/kxi/MetalGold.bmp")) << previewGold;
     for (const std::string& p : {first, second, previewGold, previewOld})
         EXPECT_EQ(p.rfind(library.home.path(), 0), 0u) << p;
+}
+
+TEST(RenderSpecPreviews, AnEntryReadsItsShippedPreviewPicture)
+{
+    LibraryHome shipped(true);
+    const std::string chrome = shipped.installed("MetalsChrome.kxm");
+    qozMaterialSpec spec(chrome.c_str());
+    PictClass* picture = spec.GetPreviewPict(nullptr, 0);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->width, 64);
+    EXPECT_EQ(picture->height, 64);
+    // A copy shares what was read; an entry without a preview has none.
+    qozMaterialSpec copy(spec);
+    EXPECT_NE(copy.GetPreviewPict(nullptr, 0), nullptr);
+    const std::string phong = shipped.installed("MiscPhong.kxm");
+    qozMaterialSpec without(phong.c_str());
+    EXPECT_EQ(without.GetPreviewPict(nullptr, 0), nullptr);
+}
+
+TEST_F(RenderSpec, FacePicksEndedByAnotherToolApplyNothing)
+{
+    const std::string path = library.installed("MetalsChrome.kxm");
+    writeFile(path, materialFile("Metals", "Chrome", "[Color]\nType=plain\n"));
+    qozMaterialSpec spec(path.c_str());
+    SelectClass selection;
+    const short savedOption = NewOption;
+    NewOption = 1;  // the user chose another tool
+    spec.SetFaceApplication(1);
+    EXPECT_EQ(spec.Apply(&selection, static_cast<qozRenderSpec*>(nullptr)), 0);
+    EXPECT_EQ(selection.Count(), 0);
+    EXPECT_EQ(NewOption, 1);
+    // A copy does not take the face application flag.
+    EXPECT_EQ(qozMaterialSpec(spec).FaceApplication(), 0);
+    NewOption = savedOption;
+    EXPECT_EQ(spec.Apply(static_cast<EntData*>(nullptr)), 0);
 }
 
 TEST(RenderSpecKinds, RenderableEntitiesAreOneList)
