@@ -19,6 +19,7 @@ public:
     ~qozRenderProps() override;
 
     qozRenderMaterial* GetMaterial() const { return m_material.get(); }
+    short Level() const { return m_level; }
 
 private:
     std::unique_ptr<qozRenderMaterial> m_material;
