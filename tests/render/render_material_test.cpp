@@ -187,6 +187,31 @@ TEST_P(MaterialModes, RecordsRoundTripAtBothDocumentLevels)
     }
 }
 
+TEST_P(MaterialModes, CopiesTakeShadersRecordsAndFacesAndCopyShadersLeavesTheFaces)
+{
+    const qozRenderMaterial source = decorated();
+    qozRenderMaterial copy(source);
+    qozRenderMaterial shadersOnly("");
+    shadersOnly.FaceList() = {1};
+    ASSERT_EQ(shadersOnly.CopyShaders(source), 1);
+    for (unsigned id = 1; id <= 5; ++id) {
+        EXPECT_EQ(describe(copy.GetShader(id)), describe(source.GetShader(id))) << id;
+        EXPECT_EQ(describe(shadersOnly.GetShader(id)), describe(source.GetShader(id))) << id;
+        if (source.GetShader(id) != nullptr) EXPECT_NE(copy.GetShader(id), source.GetShader(id)) << id;
+    }
+    EXPECT_EQ(copy.FaceList(), source.FaceList());
+    EXPECT_EQ(copy.MainMaterial(), 0);
+    EXPECT_STREQ(copy.EditRecord(EDIT_Reflectivity).label, "Shine");
+    EXPECT_EQ(shadersOnly.FaceList(), (std::vector<int32_t>{1}));
+    EXPECT_EQ(shadersOnly.MainMaterial(), 1);
+    EXPECT_STREQ(shadersOnly.EditRecord(EDIT_Reflectivity).label, "Shine");
+    if (!emulated()) {
+        ASSERT_NE(copy.RendererMaterial(), nullptr);
+        EXPECT_NE(copy.RendererMaterial(), source.RendererMaterial());
+        EXPECT_EQ(engine::materialGetShader(copy.RendererMaterial(), engine::kReflectanceClass), copy.GetReflPtr());
+    }
+}
+
 TEST_P(MaterialModes, ARecordWithoutShadersStillReadsItsEditRecordsAndFaces)
 {
     qozRenderMaterial source(nullptr);
