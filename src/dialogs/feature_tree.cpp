@@ -3,7 +3,6 @@
 // for, and the row behaviour (select, rename, open the editing dialog, the
 // context menu, outputs added on the first expansion).
 #include "dialogs/feature_tree.h"
-#include "render/render_spec.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -31,6 +30,7 @@
 #include "input/input_hooks.h"
 #include "input/selection.h"
 #include "kernel/kernel.h"
+#include "render/render_spec.h"
 #include "sketch/constraint.h"
 #include "tools/context/context_menus.h"
 #include "tools/entities/selection_menus.h"
