@@ -38,6 +38,26 @@ void selectionSort(std::vector<T>& items, bool up, NameOf name)
     }
 }
 
+// The same order in n log n steps: names that differ ignoring case have one
+// order whatever the algorithm, so only listings with names equal but for
+// case need the selection sort's own choice among them.
+template <typename T, typename NameOf>
+void sortNames(std::vector<T>& items, bool up, NameOf name)
+{
+    if (items.size() < 2) return;
+    std::vector<T> sorted = items;
+    std::sort(sorted.begin(), sorted.end(), [&](const T& a, const T& b) {
+        const int order = _CompareUPPER(name(a), name(b));
+        return up ? order < 0 : order > 0;
+    });
+    for (size_t i = 0; i + 1 < sorted.size(); ++i)
+        if (_CompareUPPER(name(sorted[i]), name(sorted[i + 1])) == 0) {
+            selectionSort(items, up, name);
+            return;
+        }
+    items = std::move(sorted);
+}
+
 std::string upperCopy(std::string text)
 {
     for (char& c : text) c = upperOf(c);
@@ -111,7 +131,7 @@ void _qozSingleFolder::Sort(short up)
 {
     m_sortedUp = up != 0;
     m_sortedDown = up == 0;
-    selectionSort(m_names, up != 0, [](const std::string& name) -> const std::string& { return name; });
+    sortNames(m_names, up != 0, [](const std::string& name) -> const std::string& { return name; });
 }
 
 short _qozSingleFolder::GetFullName(long index, std::string& path) const
@@ -191,7 +211,7 @@ void _qozMultiFolder::Sort(short up)
 {
     m_sortedUp = up != 0;
     m_sortedDown = up == 0;
-    selectionSort(m_names, up != 0, [](const _FileInfo& info) -> const std::string& { return info.name; });
+    sortNames(m_names, up != 0, [](const _FileInfo& info) -> const std::string& { return info.name; });
 }
 
 short _qozMultiFolder::GetFullName(long index, std::string& path) const

@@ -30,6 +30,7 @@
 #include "input/input_hooks.h"
 #include "input/selection.h"
 #include "kernel/kernel.h"
+#include "render/render_spec.h"
 #include "sketch/constraint.h"
 #include "tools/context/context_menus.h"
 #include "tools/entities/selection_menus.h"
@@ -289,20 +290,6 @@ std::string DE_LinkSuffix(const EntData* obj)
     std::snprintf(text, sizeof text, " [%ld/%ld/%ld]", LINK_CountLinks(obj, LINK_DIR_PARENT, LINK_ALL),
                   LINK_CountLinks(obj, LINK_DIR_CHILD, LINK_ALL), LINK_CountLinks(obj, LINK_DIR_CHILD, LINK_HISTORY_ONLY));
     return text;
-}
-
-short _IsRenderableEnt(unsigned char type)
-{
-    switch (type) {
-    case ENT_SURFACE:
-    case ENT_MESH:
-    case ENT_SOLID:
-    case ENT_FREEFORM_SURFACE:
-    case ENT_GROUP:
-    case ENT_LIGHT:
-    case ENT_RENDER_DECAL: return 1;
-    default: return 0;
-    }
 }
 
 // ---------------------------------------------------------------- rows
@@ -609,7 +596,7 @@ qozDEObjsTreeItem* qozDEObjectsCtlPgC::AddNodeToSubTree(EntData* obj, qozDEObjsT
         row->SetLabelSuffix(DE_LinkSuffix(obj).c_str());
     }
     row->OpenSubTree(1);
-    if (obj != nullptr && _IsRenderableEnt(obj->m_flags.type))
+    if (obj != nullptr && RENSPEC_IsRenderableEnt(obj->m_flags.type))
         ShowOutputsRender(obj, row);
     return row;
 }

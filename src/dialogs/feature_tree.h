@@ -119,8 +119,6 @@ short DE_DrawOption(EntData* obj);
 void SetDrawState(EntData* obj, qozDEObjsTreeItem* row);
 // The row suffix " [parents/children/history children]".
 std::string DE_LinkSuffix(const EntData* obj);
-// 1 for the object types whose rows list their render attachments.
-short _IsRenderableEnt(unsigned char type);
 
 // The select hook of object rows: the row's object becomes the selection.
 void PostSelectItem(qozDEObjsTreeItem* row, short);

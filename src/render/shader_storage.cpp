@@ -458,8 +458,9 @@ short qozShader::_StoreShaderArgsIni(IniFile& ini, const char* section) const
     if (LibraryClass(classId) == 0 || className == nullptr) return 0;
     qozShader& self = const_cast<qozShader&>(*this);
     char name[64];
+    // A prototype without arguments ("none") is stored by class and type
+    // alone, so that the shader is made again when the section is read.
     short more = self.FirstArg(name, sizeof name);
-    if (!more) return 0;
     ini.PutStr(section, SHADER_EntryClass, className);
     ini.PutStr(section, SHADER_EntryType, prototype);
     for (; more; more = self.NextArg(name, sizeof name)) {

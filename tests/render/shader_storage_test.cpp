@@ -253,6 +253,29 @@ TEST_P(ShaderStorage, AStoredPrototypeNotKnownHereIsToldAndTheStreamStaysInStep)
     SS = saved;
 }
 
+TEST_P(ShaderStorage, AShaderWithoutArgumentsIsStoredByClassAndType)
+{
+    testing_support::TempDir dir;
+    const std::string path = dir.file("none.ini");
+    IniFile ini(path, true);
+    struct Case {
+        unsigned int id;
+        const char* prototype;
+        const char* section;
+    };
+    const Case cases[] = {{SHADER_Transparency, "none", "Opaque"}, {SHADER_Displacement, "none", "Smooth"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.section);
+        qozShader shader(c.id, c.prototype);
+        ASSERT_TRUE(shader._StoreShaderArgsIni(ini, c.section));
+        qozShader back(ini, c.section);
+        EXPECT_EQ(back.GetClassId(), c.id);
+        ASSERT_NE(back.GetTypeName(), nullptr);
+        EXPECT_STREQ(back.GetTypeName(), c.prototype);
+        EXPECT_TRUE(back._LoadShaderArgsIni(ini, c.section));
+    }
+}
+
 TEST_P(ShaderStorage, IniSectionsRoundTripWithNestedShadersInTheirOwnSections)
 {
     testing_support::TempDir dir;

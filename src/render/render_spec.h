@@ -1,0 +1,118 @@
+// Render library entries: one small ini file per reusable item of the render
+// library (a material, a background, a foreground, a decal, an environment
+// map), known by its path, category and name. Every file an entry writes
+// stays inside its kind's folder: names holding "/" or ".." are refused, and
+// two entries whose joined names are the same never share a file.
+#pragma once
+
+#include <memory>
+#include <string>
+
+class EntData;
+class IniFile;
+class PictClass;
+class SelectClass;
+
+// The none category and the none name: the entry that stands for the absence
+// of an item of its kind.
+inline constexpr const char* RENSPEC_NoneCat = "<None>";
+
+// Whether an entity of the type can carry render data: surfaces, meshes,
+// solids, free-form surfaces, groups, lights and decals.
+short RENSPEC_IsRenderableEnt(unsigned char type);
+
+// Whether a category or name may name an entry: not empty, no "/" or "\",
+// no "..", and short enough for its field.
+bool RENSPEC_IsSafeName(const char* text, size_t limit);
+
+// Where the spec file of an entry of these names is to be written in the
+// kind's folder: the joined name when that file is free or is an entry of
+// the same names, else the joined name followed by "~" and the first number
+// that is free. Empty when the folders give no path or a name is unsafe.
+std::string RENSPEC_SpecFileForWriting(int folderKind, const char* infoSection, const char* category,
+                                      const char* name, const char* ext);
+
+class qozRenderSpec {
+public:
+    // Reads the spec file (path may be null); infoSection null means "Info".
+    qozRenderSpec(int folderKind, const char* path, const char* infoSection);
+    qozRenderSpec(const qozRenderSpec& other);
+    qozRenderSpec& operator=(const qozRenderSpec& other);
+    virtual ~qozRenderSpec();
+
+    // Category and name are checked before they are taken: a file whose
+    // names could reach outside the folder is not an entry (0, nothing
+    // changed).
+    virtual short ReadSpecFile(const char* path);
+    // Empties the target and writes the shared sections; 0 without target,
+    // with an empty or unsafe category or name (nothing changed then).
+    virtual short WriteSpecFile(const char* path, const char* category, const char* name);
+    // The base applies nothing.
+    virtual short Apply(EntData* ent);
+    // Applies spec (this entry when null) to every object of the selection:
+    // the count of applications that succeeded.
+    virtual int Apply(SelectClass* selection, qozRenderSpec* spec);
+    // The cached preview read from the entry's "kxi" picture (rendering a
+    // new one belongs to the preview renderer); null when there is none.
+    virtual PictClass* GetPreviewPict(qozRenderSpec* spec, short regenerate);
+    virtual void ClrPreviewImg();
+    virtual short IsValidSpec() const;
+    virtual short IsRenderableEnt(unsigned char type, unsigned char subType) const;
+    virtual void _PreviewImgCleanup() {}
+
+    const char* Category(char* buf = nullptr, unsigned short len = 0) const;
+    const char* Name(char* buf = nullptr, unsigned short len = 0) const { return _MakeName(0, buf, len, nullptr); }
+    const char* FullName(char* buf = nullptr, unsigned short len = 0) const
+    {
+        return _MakeName(1, buf, len, nullptr);
+    }
+    const char* _MakeName(short withCategory, char* buf, unsigned short len, const char* separator) const;
+    short IsNoneCat() const;
+    short IsNoneName() const;
+    void SetSysDefined(short on) { m_sysDefined = on; }
+    short IsSysDefined() const { return m_sysDefined; }
+    void SetImgAllowed(short on) { m_imgAllowed = on; }
+    short ImgAllowed() const { return m_imgAllowed; }
+    const char* GetInfoSection() const { return m_infoSection[0] != '\0' ? m_infoSection : "Info"; }
+    const char* GetPath() const { return m_path; }
+    int FolderKind() const { return m_folderKind; }
+    void SetFaceApplication(short on) { m_faceApplication = on; }
+    short FaceApplication() const { return m_faceApplication; }
+
+    // The path of an existing file of the entry (for reading): base (or the
+    // entry's file base name) with the extension, looked up in subFolder of
+    // the kind's folders; the bare "<None>.bmp" for the none entry. Null
+    // for a null extension or when the folders give no path.
+    const char* _MakeFileName(const char* ext, const char* subFolder, const char* base, char* out,
+                              unsigned short len) const;
+    // The path where such a file is written: always inside the kind's first
+    // folder. Null (with a failed check) when the folders give no path.
+    const char* _MakeFileNameForWriting(const char* ext, const char* subFolder, const char* base, char* out,
+                                        unsigned short len) const;
+    // The base name of the entry's files: the category and name joined, or,
+    // when the entry's spec file was given a distinct name because the
+    // joined one was taken, that file's stem.
+    std::string FileBaseName() const;
+    // RENSPEC_SpecFileForWriting for the entry's kind and names.
+    std::string SpecFileForWriting(const char* ext) const;
+
+protected:
+    // Reads the shared keys of an open spec file; the caller has checked the
+    // names.
+    void readSharedKeys(IniFile& ini);
+
+private:
+    char m_path[255] = {};
+    char m_imageFile[255] = "@@NILFILE@@";
+    char m_category[32] = {};
+    char m_name[64] = "<None>";
+    short m_sysDefined = 0;
+    short m_imgAllowed = 1;
+    char m_infoSection[32] = "Info";
+    int m_folderKind = -1;
+    // Read at its first request.
+    mutable std::shared_ptr<PictClass> m_preview;
+    mutable bool m_previewLooked = false;
+    short m_previewEnvironment = 0;
+    short m_faceApplication = 0;
+};
