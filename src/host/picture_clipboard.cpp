@@ -22,10 +22,13 @@
 namespace host {
 
 namespace {
+// Never destroyed: the program's clipboard is a function's static made
+// before the first use of this list, so it is destroyed after the list
+// would be, and its destructor still takes itself off.
 std::vector<PictureClipboard*>& registry()
 {
-    static std::vector<PictureClipboard*> all;
-    return all;
+    static auto* all = new std::vector<PictureClipboard*>;
+    return *all;
 }
 
 bool screenOnX11()
