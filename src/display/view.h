@@ -200,6 +200,15 @@ public:
     // to its update: a window just opened has its whole area pending, so
     // the drawing is drawn once, when the program next waits for events.
     void ExtentsAtUpdate();
+    // The fit of Extents(0, ...) to the box of the shown entities that the
+    // caller already has (ENTLIST_LayerBoxes::FitBox), with no walk of the
+    // document and no repaint; a view in perspective, whose box follows its
+    // fit, is fitted by walking the document as Extents does.
+    void FitToShown(const Pt3D& min, const Pt3D& max);
+    // What ExtentsAtUpdate does after its fit: the scroll bars, the window's
+    // name and the trackball follow the view, and the window is drawn when
+    // the program next waits for events.
+    void ShowFitAtUpdate();
     void PreviousView(short repaint);
     // Centres the model origin at 72 * factor pixels per model unit.
     void Home(double factor);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "base/globals.h"
 #include "base/international_strings.h"
@@ -444,8 +445,9 @@ namespace {
 
 // Fits the view to the shown entities (selection 0) or the selection, and
 // in perspective to them as the projection shows them; whether there was a
-// box to fit.
-bool fitToExtents(ViewClass& v, short selection)
+// box to fit. `shown`, when given, is the box of the shown entities that a
+// parallel view's walk would find.
+bool fitToExtents(ViewClass& v, short selection, const std::pair<Pt3D, Pt3D>* shown = nullptr)
 {
     const bool persp = v.Perspective();
     const int passes = persp ? 2 : 1;
@@ -456,7 +458,14 @@ bool fitToExtents(ViewClass& v, short selection)
         // The shown entities as this view sees them: in a parallel view along
         // the model's axes without making every box again (the zoom that
         // follows asks for that).
-        if (selection == 0 && !v.Perspective()) {
+        if (selection == 0 && !v.Perspective() && shown != nullptr) {
+            x0 = shown->first.x;
+            y0 = shown->first.y;
+            z0 = shown->first.z;
+            x1 = shown->second.x;
+            y1 = shown->second.y;
+            z1 = shown->second.z;
+        } else if (selection == 0 && !v.Perspective()) {
             ENTLIST_Extents(5, &x0, &y0, &z0, &x1, &y1, &z1, 1);
         } else {
             ENTLIST_AssignObjectUpdate(1);
@@ -512,10 +521,21 @@ void ViewClass::Extents(short selection, short repaintAfter)
     repaint(this);
 }
 
+void ViewClass::FitToShown(const Pt3D& min, const Pt3D& max)
+{
+    const std::pair<Pt3D, Pt3D> shown(min, max);
+    if (!fitToExtents(*this, 0, Perspective() ? nullptr : &shown)) Home(PREFS_ModelStartScale());
+}
+
 void ViewClass::ExtentsAtUpdate()
 {
     if (currentWindow() >= 0) resetClip();
     if (!fitToExtents(*this, 0)) Home(PREFS_ModelStartScale());
+    ShowFitAtUpdate();
+}
+
+void ViewClass::ShowFitAtUpdate()
+{
     // The fit moved the window boxes alone (UpdateExtents says so): the
     // scroll bars take the view boxes as they are, and the window boxes
     // wait for the next tool or pick.

@@ -410,8 +410,11 @@ short CGM_Write(const FileNameSpec& spec, short mode)
     if (w.im == nullptr) return 0;
     for (const auto& c : kPredefined) cdImageColorAllocate(w.im, c[0], c[1], c[2]);
 
-    for (EntListElement* el = thelist->GetFirst(); el != nullptr; el = el->Next())
-        if (EntData* e = el->Data(); fileThis(e, mode)) draw(w, e);
+    // Each entity's defining points are read ahead with it, as the walk
+    // reads the entities themselves ahead.
+    thelist->ForEachData([&](EntData* e) {
+        if (fileThis(e, mode)) draw(w, e);
+    }, [](const EntData* e) { __builtin_prefetch(e->ReadPts()); });
 
     short result = 0;
     if (std::FILE* f = std::fopen(spec.FullName().c_str(), "wb+")) {

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <sstream>
 
 #include "base/app_folders.h"
@@ -151,18 +152,21 @@ bool drawnKind(const EntData* e)
     }
 }
 
-// The page's drawable entities (mode 3: the selected ones only), ordered by
-// layer id, then by document order within a layer: gathered in one walk of
-// the document whatever the number of layers.
-std::vector<EntData*> pageEntities(const std::set<unsigned short>& layers, short mode)
+// Each page's drawable entities (mode 3: the selected ones only), ordered by
+// layer id, then by document order within a layer: every layer's entities
+// gathered in one walk of the document whatever the number of pages and
+// layers, then each page made of its layers' lists.
+std::vector<std::vector<EntData*>> pagesEntities(const PdfPageLayers& pages, short mode)
 {
-    std::vector<EntData*> out;
-    if (thelist == nullptr || layers.empty()) return out;
-    std::vector<std::vector<EntData*>> byLayer(layers.size());
+    std::vector<std::vector<EntData*>> out(pages.size());
+    if (thelist == nullptr) return out;
     std::vector<int> slot(65536, -1);
     int k = 0;
-    for (unsigned short id : layers)
-        slot[id] = k++;
+    for (const std::set<unsigned short>& page : pages)
+        for (unsigned short id : page)
+            if (slot[id] < 0) slot[id] = k++;
+    if (k == 0) return out;
+    std::vector<std::vector<EntData*>> byLayer(static_cast<size_t>(k));
     for (EntListElement* el = thelist->GetFirst(); el != nullptr; el = el->Next()) {
         EntData* e = el->Data();
         if (e == nullptr) continue;
@@ -174,8 +178,11 @@ std::vector<EntData*> pageEntities(const std::set<unsigned short>& layers, short
         if (!drawnKind(e)) continue;
         byLayer[size_t(at)].push_back(e);
     }
-    for (const std::vector<EntData*>& part : byLayer)
-        out.insert(out.end(), part.begin(), part.end());
+    for (size_t p = 0; p < pages.size(); ++p)
+        for (unsigned short id : pages[p]) {
+            const std::vector<EntData*>& part = byLayer[size_t(slot[id])];
+            out[p].insert(out[p].end(), part.begin(), part.end());
+        }
     return out;
 }
 
@@ -194,15 +201,75 @@ double maxWidthOf(const std::vector<EntData*>& entities)
     return out;
 }
 
-// The size of what is visible, in points, in the plane of the current view;
-// negative when nothing is.
-void drawingSize(double& w, double& h)
-{
-    double x0 = 0, y0 = 0, z0 = 0, x1 = 0, y1 = 0, z1 = 0;
-    ENTLIST_Extents(2, &x0, &y0, &z0, &x1, &y1, &z1, 0);
-    w = (x1 - x0) * PdfPointsPerInch;
-    h = (y1 - y0) * PdfPointsPerInch;
-}
+// The extents of what each page shows. The layers' boxes are gathered in
+// one walk of the document once every page's layers have had them brought
+// up to date (LayerStateKept), and each page takes the union of its visible
+// layers' boxes. A page they do not hold for (a view in perspective, whose
+// boxes follow its fit, or a layer of solids or drawing views, whose view
+// boxes a fit makes again) is measured on the document as it stands.
+class PageExtents {
+  public:
+    PageExtents()
+    {
+        if (!parallel()) return;
+        boxes.Gather();
+        gathered = true;
+    }
+    // Whether the gathered boxes hold with the layers visible now.
+    bool Steady() const { return gathered && parallel() && boxes.Steady(); }
+    // What is visible, in the plane of the current view (ENTLIST_Extents mode
+    // 2).
+    void Visible(Pt3D& min, Pt3D& max) const
+    {
+        if (Steady()) {
+            boxes.ViewBox(min, max);
+            return;
+        }
+        double x0 = 0, y0 = 0, z0 = 0, x1 = 0, y1 = 0, z1 = 0;
+        ENTLIST_Extents(2, &x0, &y0, &z0, &x1, &y1, &z1, 0);
+        min = Pt3D(x0, y0, z0);
+        max = Pt3D(x1, y1, z1);
+    }
+    // The size of what is visible, in points; negative when nothing is.
+    void Size(double& w, double& h) const
+    {
+        Pt3D min, max;
+        Visible(min, max);
+        w = (max.x - min.x) * PdfPointsPerInch;
+        h = (max.y - min.y) * PdfPointsPerInch;
+    }
+    // The view fitted to what is visible, as Change(25) fits it, and the
+    // writer's placement taken from it. Where the boxes hold, the fit is
+    // made from them and shows once the export is over (ShowFit).
+    void Fit(qozPdf::PDFWriter& writer)
+    {
+        if (!Steady()) {
+            if (curview != nullptr) curview->Change(kZoomExtents);
+            writer.UpdateOffsets();
+            return;
+        }
+        Pt3D min, max;
+        if (curview != nullptr) {
+            boxes.FitBox(min, max);
+            curview->FitToShown(min, max);
+            fitted = true;
+        }
+        boxes.ViewBox(min, max);
+        writer.UpdateOffsets(min, max);
+    }
+    // The scroll bars and the window follow the view's last fit, the layers
+    // shown as they were again.
+    void ShowFit() const
+    {
+        if (fitted && curview != nullptr) curview->ShowFitAtUpdate();
+    }
+
+  private:
+    static bool parallel() { return curview == nullptr || !curview->Perspective(); }
+    ENTLIST_LayerBoxes boxes;
+    bool gathered = false;
+    bool fitted = false;
+};
 
 const PageSize* recordOf(const std::vector<PageSize>& sizes, size_t k)
 {
@@ -225,7 +292,7 @@ struct Measured {
 // The autofitted pages checked against PDF's page size limits, the user
 // asked what to do with those outside; false when the export is cancelled.
 bool _ExaminePagesSizes(const PdfPageLayers& pages, const std::vector<PageSize>& sizes, int units,
-                        std::vector<Measured>& measured)
+                        const PageExtents& extents, std::vector<Measured>& measured)
 {
     std::string tooLarge, tooSmall;
     measured.assign(pages.size(), Measured{});
@@ -234,7 +301,7 @@ bool _ExaminePagesSizes(const PdfPageLayers& pages, const std::vector<PageSize>&
         if (!autofitted(record)) continue;
         _HideOtherLayers(pages[i]);
         double w = 0, h = 0;
-        drawingSize(w, h);
+        extents.Size(w, h);
         measured[i] = Measured{true, w, h};
         const double f = PDF_UnitFactor(units);
         const PageSize none;
@@ -350,7 +417,7 @@ int refused(const qozPdf::PDFWriter& writer)
 
 int writeDocument(const FileNameSpec& spec, const qozPDFFilterC& filter, const PdfPageLayers& pages,
                   const std::vector<PageSize>& sizes, const std::vector<FPathDialog>& attachments,
-                  const std::vector<Measured>& measured)
+                  PageExtents& extents, const std::vector<Measured>& measured)
 {
     qozPdf::PDFWriter writer;
     if (!writer.BeginDocument(&spec)) return writer.LastRefusal() != nullptr ? refused(writer) : 0;
@@ -373,17 +440,15 @@ int writeDocument(const FileNameSpec& spec, const qozPDFFilterC& filter, const P
     }
     showStage(kDocumentStage, 10, 4);
     const size_t n = pages.size();
-    if (curview != nullptr) curview->Change(kZoomExtents);
-    writer.UpdateOffsets();
+    extents.Fit(writer);
     // What a page draws does not depend on which layers are shown: each
     // page's entities are gathered once, for its images and its drawing.
     const short mode = filter.SelectedOnly() ? 3 : 0;
-    std::vector<std::vector<EntData*>> content(n);
+    const std::vector<std::vector<EntData*>> content = pagesEntities(pages, mode);
     const long total = 10 * long(n) + 10;
     showStage(kImagesStage, total, 10);
     for (size_t k = 0; k < n; ++k) {
         showStage(kImagesStage, total, 10 * long(k + 1));
-        content[k] = pageEntities(pages[k], mode);
         BorrowedList list(content[k]);
         if (!writer.LoadImagesFromList(&list.list)) return refused(writer);
     }
@@ -398,10 +463,9 @@ int writeDocument(const FileNameSpec& spec, const qozPDFFilterC& filter, const P
         std::snprintf(text, sizeof text, "%s%i...", stage.c_str(), int(k + 1));
         PROMPT_ShowStatus(1, text, total, 1, 10 * long(k) + 10);
         _HideOtherLayers(pages[k]);
-        if (curview != nullptr) curview->Change(kZoomExtents);
-        writer.UpdateOffsets();
+        extents.Fit(writer);
         double w = measured[k].w, h = measured[k].h;
-        if (!measured[k].known) drawingSize(w, h);
+        if (!measured[k].known) extents.Size(w, h);
         const PageSize* record = recordOf(sizes, k);
         const PdfPageGeometry g =
             PDF_PageGeometry(w, h, record, filter.pdfUnits, autofitted(record) ? maxWidthOf(content[k]) : 0);
@@ -537,12 +601,17 @@ int PDF_Write(const FileNameSpec& spec, const qozPDFFilterC* filter)
         if (sizes.empty()) sizes.push_back(PageSize{});
     }
     int result = 0;
+    // Made once the layers of every page have their boxes up to date, and
+    // shown once the layers are given back.
+    std::optional<PageExtents> extents;
     {
         const LayerStateKept kept(pages);
+        extents.emplace();
         std::vector<Measured> measured;
-        if (!_ExaminePagesSizes(pages, sizes, filter->pdfUnits, measured)) return 0;
-        result = writeDocument(spec, *filter, pages, sizes, attachments, measured);
+        if (!_ExaminePagesSizes(pages, sizes, filter->pdfUnits, *extents, measured)) return 0;
+        result = writeDocument(spec, *filter, pages, sizes, attachments, *extents, measured);
     }
+    extents->ShowFit();
     if (result == 1 && filter->GetOpenResultCheck() != 0) SYS_DisplayDataFile(spec.FullName().c_str());
     return result;
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "base/fileio.h"
+#include "base/units.h"
 
 class EntData;
 class EntListClass;
@@ -24,12 +25,8 @@ class qozPDFFilterC;
 // The unit of every size and margin of a PageSize record.
 enum PdfUnits : int32_t { PdfUnitPoints = 0, PdfUnitInches = 1, PdfUnitMillimeters = 2 };
 
+// The other unit factors are the shared ones of base/units.h.
 inline constexpr double PdfPointsPerInch = 72;
-inline constexpr double PdfPointsPerMillimeter = 72 / 25.4;
-inline constexpr double InchPerPdfPoint = 1 / 72.0;
-inline constexpr double MillimeterPerPdfPoints = 25.4 / 72;
-inline constexpr double InchPerMillimeter = 1 / 25.4;
-inline constexpr double MillimeterPerInch = 25.4;
 
 // PDF's page size limits, in points.
 inline constexpr double PdfMaxPageSize = 14400;

@@ -1,6 +1,8 @@
 // The PDF export filter.
 #include "exchange/pdf_filter.h"
 
+#include <algorithm>
+
 #include "base/ini_file.h"
 #include "base/international_strings.h"
 #include "base/msglog.h"
@@ -20,6 +22,20 @@ constexpr unsigned kAttachItselfText = 5494, kOpenResultText = 5606, kOptionsTex
                    kOptionsTitle = 5901;
 constexpr const char* kAttachItselfKey = "AttachItself";
 constexpr const char* kOpenResultKey = "OpenResult";
+
+bool sameSize(const PageSize& a, const PageSize& b)
+{
+    return a.width == b.width && a.height == b.height && a.top == b.top && a.bottom == b.bottom &&
+           a.left == b.left && a.right == b.right && a.standard == b.standard && a.autofit == b.autofit &&
+           a.standardIndex == b.standardIndex;
+}
+
+bool samePdfOptions(const WindowPdfOptions& a, const WindowPdfOptions& b)
+{
+    return a.PdfLayers == b.PdfLayers && a.PdfUnits == b.PdfUnits &&
+           std::equal(a.PdfPageSizes.begin(), a.PdfPageSizes.end(), b.PdfPageSizes.begin(),
+                      b.PdfPageSizes.end(), sameSize);
+}
 
 } // namespace
 
@@ -168,6 +184,7 @@ void qozPDFFilterC::evtBTN_Options(unsigned, qozEvent& event)
     pageLayers = dialog.GetLayersList();
     pageSizes = dialog.GetPageSizes();
     pdfUnits = dialog.GetUnits();
+    const WindowPdfOptions before = *window;
     if (dialog.IsSaveSettingsChecked() != 0) {
         window->SetPdfPageSizes(pageSizes);
         window->SetPdfLayers(pageLayers);
@@ -177,4 +194,7 @@ void qozPDFFilterC::evtBTN_Options(unsigned, qozEvent& event)
         WINDOW_ClearPdfLayersList(window);
         WINDOW_ResetPdfUnits(window);
     }
+    // The settings the window keeps are written with the document: kept or
+    // cleared anew, they are a change to it, which a quit asks to save.
+    if (!samePdfOptions(before, *window)) WINDOW_SetFileChanged(1);
 }

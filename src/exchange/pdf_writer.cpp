@@ -172,7 +172,13 @@ void PDFWriter::UpdateOffsets()
 {
     double x0 = 0, y0 = 0, z0 = 0, x1 = 0, y1 = 0, z1 = 0;
     ENTLIST_Extents(2, &x0, &y0, &z0, &x1, &y1, &z1, 0);
-    if (!std::isfinite(x0) || !std::isfinite(y0) || x0 > x1 || y0 > y1) x0 = y0 = 0;
+    UpdateOffsets(Pt3D(x0, y0, z0), Pt3D(x1, y1, z1));
+}
+
+void PDFWriter::UpdateOffsets(const Pt3D& min, const Pt3D& max)
+{
+    double x0 = min.x, y0 = min.y;
+    if (!std::isfinite(x0) || !std::isfinite(y0) || x0 > max.x || y0 > max.y) x0 = y0 = 0;
     _originX = static_cast<float>(-72.0 * x0);
     _originY = static_cast<float>(-72.0 * y0);
 }

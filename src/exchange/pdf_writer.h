@@ -72,7 +72,11 @@ public:
     // The same for a path (the driver's own temporary files, tests).
     bool BeginDocument(const std::string& path);
     bool AttachFile(const std::string& path, const std::string& description, const std::string& name);
+    // The drawing's placement taken from the extents of what is visible in
+    // the current view (ENTLIST_Extents mode 2), or from those extents given
+    // by a caller that has them.
     void UpdateOffsets();
+    void UpdateOffsets(const Pt3D& min, const Pt3D& max);
     bool LoadImagesFromList(EntListClass* list);
     // The image's object number, -1 when it could not be loaded, -2 refused.
     int LoadImage(const std::string& path, int width, int height, EntData* entity);

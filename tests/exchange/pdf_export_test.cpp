@@ -13,15 +13,20 @@
 #include "annotation/text.h"
 #include "base/app_folders.h"
 #include "base/file_system.h"
+#include "display/markers.h"
+#include "display/render_options.h"
 #include "display/view.h"
 #include "document/file_commands.h"
 #include "document/save.h"
+#include "entities/core/entity_hooks.h"
+#include "entities/core/entity_list_ops.h"
 #include "entities/core/layers.h"
 #include "entities/curves/line.h"
 #include "exchange/entity_creation.h"
 #include "exchange/import_export_dialog.h"
 #include "exchange/pdf_filter.h"
 #include "exchange/pdf_writer.h"
+#include "kernel/bodies/test_bodies.h"
 #include "model_exchange_fixture.h"
 #include "pdf_test_support.h"
 #include "platform/controls.h"
@@ -440,6 +445,169 @@ TEST_F(PdfExportTest, EachPageDrawsOnlyItsLayersAndSelectedOnlyDrawsOnlyTheSelec
     ASSERT_EQ(selected.size(), 1u);
     EXPECT_NEAR(selected[0].width, 5 * 72, kTolerance)
         << "the size follows what is visible, the allowance what is drawn";
+}
+
+// The pages as the page writer draws them when, for each page, the view is
+// fitted again and the document measured again (Change(25), UpdateOffsets()
+// and ENTLIST_Extents over every entity): the export takes each page's
+// extents from one walk of the document and must write the same bytes and
+// leave the view fitted as this leaves it.
+std::string refitEachPage(const std::string& path, const PdfPageLayers& pages,
+                          const std::vector<PageSize>& sizes, const std::vector<uint16_t>& users)
+{
+    auto show = [&](const std::set<unsigned short>& page) {
+        layerlist->SetWork(page.empty() ? LAYER_None : *page.begin());
+        for (uint16_t id : users)
+            layerlist->SetLayerBit(id, page.count(id) != 0 ? 1 : 0, LAYER_Visible);
+    };
+    auto size = [](double& w, double& h) {
+        double x0, y0, z0, x1, y1, z1;
+        ENTLIST_Extents(2, &x0, &y0, &z0, &x1, &y1, &z1, 0);
+        w = (x1 - x0) * PdfPointsPerInch;
+        h = (y1 - y0) * PdfPointsPerInch;
+    };
+    auto autofit = [&](size_t k) { return k >= sizes.size() || sizes[k].autofit; };
+    std::vector<std::pair<double, double>> measured(pages.size());
+    for (size_t k = 0; k < pages.size(); ++k)
+        if (autofit(k)) {
+            show(pages[k]);
+            size(measured[k].first, measured[k].second);
+        }
+    std::vector<std::vector<EntData*>> content(pages.size());
+    for (size_t k = 0; k < pages.size(); ++k)
+        for (unsigned short id : pages[k])
+            for (EntListElement* el = thelist->GetFirst(); el != nullptr; el = el->Next())
+                if (el->Data()->LayerId() == id && el->Data()->m_flags.deleted == 0)
+                    content[k].push_back(el->Data());
+    qozPdf::PDFWriter writer;
+    FileNameSpec spec(path);
+    EXPECT_TRUE(writer.BeginDocument(&spec));
+    curview->Change(25);
+    writer.UpdateOffsets();
+    for (std::vector<EntData*>& page : content) {
+        EntListClass list;
+        list.Append(page);
+        EXPECT_TRUE(writer.LoadImagesFromList(&list));
+        list.FreeList(0);
+    }
+    for (size_t k = 0; k < pages.size(); ++k) {
+        show(pages[k]);
+        curview->Change(25);
+        writer.UpdateOffsets();
+        double w = measured[k].first, h = measured[k].second;
+        if (!autofit(k)) size(w, h);
+        double allowance = 0;
+        for (EntData* e : content[k])
+            if (autofit(k) && e->m_flags.type != ENT_TEXT) allowance = std::max(allowance, _GetPixelWidth(e));
+        const PdfPageGeometry g =
+            PDF_PageGeometry(w, h, k < sizes.size() ? &sizes[k] : nullptr, PdfUnitPoints, allowance);
+        EXPECT_TRUE(writer.BeginPage(g.width, g.height, g.scale, g.shiftX, g.shiftY, g.top, g.bottom, g.left,
+                                     g.right));
+        for (EntData* e : content[k])
+            writer.DrawEntity(e);
+        EXPECT_TRUE(writer.EndPage());
+    }
+    EXPECT_TRUE(writer.EndDocument());
+    return readBytes(path);
+}
+
+TEST_F(PdfExportTest, PagesAreWrittenAsARefitOfTheViewAndAMeasureOfTheDocumentForEachPageWriteThem)
+{
+    std::unique_ptr<RenderClass> ownRender;
+    if (RenderOptions == nullptr) {
+        ownRender = std::make_unique<RenderClass>(false);
+        RenderOptions = ownRender.get();
+    }
+    // Boxes seen as the display sees them: a turned view's boxes are not
+    // the model's.
+    const EntHooks hooks = ENT_Hooks();
+    ENT_Hooks().boxViewExtents = DSP_BoxViewExtents;
+    ENT_Hooks().viewMapsBoxesOntoBoxes = DSP_ViewMapsBoxesOntoBoxes;
+    const unsigned char mode = RenderOptions->staticMode;
+    // Solids are drawn shaded: their facets are clipped to the fitted view.
+    RenderOptions->staticMode = kRenderGouraud;
+    GEI_InitFacetter(1);
+    threeLayers();
+    const uint16_t solids = layerlist->AddLayerUser("Solids", 0, 0);
+    layerlist->SetVisible(solids, 1);
+    EntData* box = solid(test_bodies::box(2, 1, 1), RGB8{200, 40, 40});
+    box->SetLayerId(solids);
+    box->Regen();
+    line(details, {Pt3D(-2, -1, 0.5), Pt3D(9, 12, -3)}, 2.5);
+    const std::vector<uint16_t> users = {plan, electrical, details, solids};
+    PageSize a4;
+    a4.autofit = false;
+    a4.width = 595;
+    a4.height = 842;
+    a4.top = a4.bottom = a4.left = a4.right = 36;
+    const PdfPageLayers pages = {{plan},   {electrical, details}, {},          {details},
+                                 {solids}, {plan, solids},        {electrical}};
+    const std::vector<PageSize> sizes = {PageSize{}, a4, PageSize{}, a4, PageSize{}, a4};
+    struct Case {
+        const char* view;
+        double aboutX, aboutY;
+        bool perspective;
+        bool detailsHidden;
+    };
+    const Case cases[] = {
+        {"from the top", 0, 0, false, false},
+        {"turned about two axes", 35, 20, false, false},
+        {"in perspective", 35, 20, true, false},
+        {"a page's layer hidden at the start", 35, 20, false, true},
+    };
+    const ViewData start = curview->data;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.view);
+        curview->data = start;
+        if (c.aboutX != 0) curview->Rotate(1, Pt3D(0, 0, 0), c.aboutX);
+        if (c.aboutY != 0) curview->Rotate(2, Pt3D(0, 0, 0), c.aboutY);
+        if (c.perspective) {
+            curview->FocalLength();
+            curview->Perspective(1);
+        }
+        for (uint16_t id : users)
+            layerlist->SetVisible(id, id == details && c.detailsHidden ? 0 : 1);
+        layerlist->SetWork(plan);
+        if (c.detailsHidden) layerlist->UpdateSelectionAndExtents();
+        ENTLIST_AssignObjectUpdate(1);
+        ENTLIST_UpdateWindowExtents(1);
+        const ViewData before = curview->data;
+        const auto state = layerState();
+
+        filter->pageLayers = pages;
+        filter->pageSizes = sizes;
+        ASSERT_EQ(exportNow(), 1);
+        const std::string exported = readBytes(pdfPath);
+        const ViewData exportedView = curview->data;
+        EXPECT_EQ(layerState(), state);
+
+        curview->data = before;
+        if (c.detailsHidden) {
+            for (uint16_t id : users)
+                layerlist->SetLayerBit(id, 1, LAYER_Visible);
+            layerlist->UpdateSelectionAndExtents();
+        }
+        ENTLIST_AssignObjectUpdate(1);
+        ENTLIST_UpdateWindowExtents(1);
+        fs::create_directories(pdfFolder.path("refit"));
+        const std::string expected = refitEachPage(pdfFolder.path("refit/drawing.pdf"), pages, sizes, users);
+        EXPECT_EQ(qpdfProblems(pdfFolder, pdfPath), "");
+        EXPECT_EQ(pageCount(), int(pages.size()));
+        EXPECT_EQ(exported.size(), expected.size());
+        EXPECT_TRUE(exported == expected) << "the export differs from a refit of each page";
+        for (double ViewData::*field : {&ViewData::xScale, &ViewData::yScale})
+            EXPECT_EQ(exportedView.*field, curview->data.*field)
+                << "the view is left fitted to the last page";
+        EXPECT_EQ(exportedView.viewMin, curview->data.viewMin);
+        EXPECT_EQ(exportedView.viewMax, curview->data.viewMax);
+        EXPECT_EQ(exportedView.zMin, curview->data.zMin);
+        EXPECT_EQ(exportedView.zMax, curview->data.zMax);
+        for (uint16_t id : users)
+            layerlist->SetLayerBit(id, 1, LAYER_Visible);
+    }
+    RenderOptions->staticMode = mode;
+    if (ownRender != nullptr) RenderOptions = nullptr;
+    ENT_Hooks() = hooks;
 }
 
 TEST_F(PdfExportTest, TheLayerStateIsKeptOnEveryWayOut)

@@ -198,6 +198,42 @@ TEST_F(PdfFilterTest, OkKeepsTheSettingsWithTheWindowOrClearsThemAndCancelChange
     EXPECT_EQ(window->PdfUnits, -1);
 }
 
+// What the window keeps is saved with the document: a confirmed dialog that
+// changes it marks the drawing changed, so that a quit asks to save it; one
+// that leaves it as it was, or a cancelled one, does not.
+TEST_F(PdfFilterTest, SettingsKeptOrClearedAnewMarkTheDrawingChanged)
+{
+    qozWindowClass* window = current();
+    struct Step {
+        const char* what;
+        PdfPageLayers pages; // empty: the pages the dialog shows
+        bool keep;
+        unsigned button;
+        bool changed;
+    };
+    const Step steps[] = {
+        {"two pages kept", {{1}, {2}}, true, SYS_OID_OK, true},
+        {"the same pages kept again", {}, true, SYS_OID_OK, false},
+        {"another page, cancelled", {{1}, {2}, {3}}, true, SYS_OID_CANCEL, false},
+        {"the kept pages cleared", {}, false, SYS_OID_OK, true},
+        {"cleared again", {}, false, SYS_OID_OK, false},
+        {"one page kept", {{3}}, true, SYS_OID_OK, true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        WINDOW_SetFileChanged(0);
+        ASSERT_EQ(window->Changed, 0);
+        inDialog = [&step](qozPDFOptionsDlgC& d) {
+            if (!step.pages.empty()) d.SetPages(step.pages);
+            static_cast<qozCheckBtnControl*>(d.FindControl(qozPDFOptionsDlgC::kSaveSettings))
+                ->SetChecked(step.keep ? 1 : 0);
+            pushIn(d, step.button);
+        };
+        options();
+        EXPECT_EQ(window->Changed != 0, step.changed);
+    }
+}
+
 TEST_F(PdfFilterTest, TheExportPageShowsBothOptionsCheckedOnFirstUse)
 {
     useEveryCatalogueType();

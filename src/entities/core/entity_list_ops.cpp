@@ -77,6 +77,11 @@ bool layerVisible(const EntData* e)
     return layerlist == nullptr || layerlist->IsVisible(e->LayerId());
 }
 
+bool layerVisibleId(uint16_t id)
+{
+    return layerlist == nullptr || layerlist->IsVisible(id);
+}
+
 bool inDrawingView(const EntData* e)
 {
     return e->m_flags.owningViewId != 0;
@@ -363,6 +368,80 @@ void ENTLIST_ModelExtentsGather::Take(const ENTLIST_ModelExtentsGather& part)
     m_min = b.min;
     m_max = b.max;
     m_any = true;
+}
+
+void ENTLIST_LayerBoxes::Gather()
+{
+    m_layers.clear();
+    updateIfPending();
+    if (thelist == nullptr) return;
+    std::vector<int> slot(65536, -1);
+    auto extentsAhead = [](const EntData* e) { __builtin_prefetch(e->Extents()); };
+    thelist->ForEachData([&](EntData* e) {
+        const EntExtents* x = e->Extents();
+        if (inDrawingView(e) || x == nullptr) return;
+        const FlagData& f = e->m_flags;
+        if (f.shown == 0 || f.deleted != 0 || f.ownerKind != 0) return;
+        int& at = slot[e->LayerId()];
+        if (at < 0) {
+            at = static_cast<int>(m_layers.size());
+            Layer l;
+            l.id = e->LayerId();
+            l.viewMin = l.modelMin = Pt3D(ENTLIST_EmptyMin, ENTLIST_EmptyMin, ENTLIST_EmptyMin);
+            l.viewMax = l.modelMax = Pt3D(ENTLIST_EmptyMax, ENTLIST_EmptyMax, ENTLIST_EmptyMax);
+            m_layers.push_back(l);
+        }
+        Layer& l = m_layers[size_t(at)];
+        Box view{l.viewMin, l.viewMax}, model{l.modelMin, l.modelMax};
+        view.merge(x->viewMin, x->viewMax);
+        model.merge(x->modelMin, x->modelMax);
+        l.viewMin = view.min;
+        l.viewMax = view.max;
+        l.modelMin = model.min;
+        l.modelMax = model.max;
+        if (!e->ViewBoxIsModelBoxSeen()) l.steady = false;
+    }, extentsAhead);
+}
+
+bool ENTLIST_LayerBoxes::Steady() const
+{
+    for (const Layer& l : m_layers)
+        if (!l.steady && layerVisibleId(l.id)) return false;
+    return true;
+}
+
+void ENTLIST_LayerBoxes::ViewBox(Pt3D& min, Pt3D& max) const
+{
+    Box box;
+    for (const Layer& l : m_layers)
+        if (layerVisibleId(l.id)) box.merge(l.viewMin, l.viewMax);
+    min = box.min;
+    max = box.max;
+}
+
+void ENTLIST_LayerBoxes::FitBox(Pt3D& min, Pt3D& max) const
+{
+    uint16_t skipped[kMaxSkippedLayers];
+    int numSkipped = 0;
+    if (layerlist != nullptr && SS != nullptr)
+        numSkipped = layersNamedWith(*layerlist, ISTR_Text(kSkipLayerMarker), skipped, kMaxSkippedLayers);
+    const EntHooks& hooks = ENT_Hooks();
+    const bool mapped = hooks.viewMapsBoxesOntoBoxes != nullptr && hooks.boxViewExtents != nullptr &&
+                        hooks.viewMapsBoxesOntoBoxes();
+    Box box, seenModel;
+    for (const Layer& l : m_layers) {
+        if (!layerVisibleId(l.id) || std::find(skipped, skipped + numSkipped, l.id) != skipped + numSkipped)
+            continue;
+        if (mapped) seenModel.merge(l.modelMin, l.modelMax);
+        else box.merge(l.viewMin, l.viewMax);
+    }
+    if (mapped && seenModel.min.x <= seenModel.max.x) {
+        Pt3D lo, hi;
+        hooks.boxViewExtents(seenModel.min, seenModel.max, &lo, &hi);
+        box.merge(lo, hi);
+    }
+    min = box.min;
+    max = box.max;
 }
 
 void ENTLIST_ListExtents(const qozList* ents, short which, double* minX, double* minY, double* minZ, double* maxX,

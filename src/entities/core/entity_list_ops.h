@@ -68,6 +68,38 @@ private:
 // and what they leave are taken on the calling thread in document order, so
 // that the outcome is the one walk's on the calling thread alone.
 void ENTLIST_SettleRead(EntData* mark, ENTLIST_ModelExtentsGather& box, std::vector<EntData*>& passedOver);
+// The boxes that ENTLIST_Extents gives in mode 2 and, skipping the marked
+// layers, in mode 5, gathered for every layer in one walk of the document:
+// a caller that shows one set of layers after another (a PDF page per set)
+// takes each set's boxes from here, with the layers visible at that moment,
+// instead of walking the document for each set. A layer's boxes hold its
+// entities outside drawing views that are shown, not deleted and not owned
+// (CheckFlags but for the layer's visibility). They stay right while no box
+// moves: the gather is for a parallel view, where a fit moves the window
+// boxes alone, and a layer holding an entity whose view box is not its model
+// box seen (a solid, a drawing view), which a fit may make again otherwise,
+// is not steady.
+class ENTLIST_LayerBoxes {
+public:
+    // Brings pending boxes up to date, as ENTLIST_Extents(2) does, then walks.
+    void Gather();
+    // Whether every layer visible now is steady (the caller knows its view
+    // to be parallel).
+    bool Steady() const;
+    // ENTLIST_Extents(2, ..., 0) with the layers visible now.
+    void ViewBox(Pt3D& min, Pt3D& max) const;
+    // ENTLIST_Extents(5, ..., 1) with the layers visible now, as the fit of
+    // a parallel view asks; only when Steady.
+    void FitBox(Pt3D& min, Pt3D& max) const;
+
+private:
+    struct Layer {
+        uint16_t id = 0;
+        bool steady = true;
+        Pt3D viewMin, viewMax, modelMin, modelMax;
+    };
+    std::vector<Layer> m_layers;
+};
 // `which` 1 model boxes, 2 view boxes of the 3D entities of the list.
 void ENTLIST_ListExtents(const qozList* ents, short which, double* minX, double* minY, double* minZ, double* maxX,
                          double* maxY, double* maxZ);

@@ -87,6 +87,24 @@
 //                           writes two polylines and a line on the layers
 //                           "Walls" and "Doors" and a text on "Doors", then
 //                           quits
+//   app_helper write-pdf-pages-drawing PATH
+//                           writes a box with its name inside on each of
+//                           the layers "Plan", "Electrical" and "Details"
+//                           (PLANTEXT 4 by 2 inches at the origin,
+//                           ELECTEXT 5 by 3 at (1, 3), DETAILTEXT 3 by 1 at
+//                           (0, 7)), then quits
+//   app_helper pdf-options-layout PATH
+//                           opens the document and the PDF options dialog
+//                           as the export dialog's Options button does and
+//                           prints, in screen pixels, the rectangles of its
+//                           controls ("control ID LEFT TOP RIGHT BOTTOM"),
+//                           the centre of each layer row's check box
+//                           ("layerNAME H V") and of each page row
+//                           ("pageN H V"), then cancels it
+//   app_helper pdf-options-kept PATH
+//                           opens the document and prints the PDF pages its
+//                           window keeps, one a line ("page K LAYER... autofit
+//                           A width W height H"), then their units ("units U")
 //   app_helper entity-layers PATH
 //                           opens the document and prints each entity's
 //                           type, sub-kind and layer name, one a line
@@ -624,6 +642,7 @@
 #include "platform/controls.h"
 #include "platform/dialog_routing.h"
 #include "ui/list_controls.h"
+#include "ui/tree_control.h"
 #include "platform/event_pump.h"
 #include "preferences/grid_copying_pages.h"
 #include "preferences/prefs_dialog.h"
@@ -653,6 +672,9 @@
 #include "host/fonts.h"
 #include "exchange/file_filter.h"
 #include "exchange/import_export_dialog.h"
+#include "exchange/pdf_export.h"
+#include "exchange/pdf_filter.h"
+#include "exchange/pdf_options_dialog.h"
 #include "base/units.h"
 #include "dialogs/mass_properties_dialog.h"
 #include "dialogs/verify_interference.h"
@@ -825,6 +847,35 @@ void addIllustratorDrawing()
     t->SetHeight(0.25, 1);
     t->SetText("Hall");
     put(t, doors, RGB8{0, 128, 0});
+}
+
+void addPdfPagesDrawing()
+{
+    struct Box {
+        const char* layer;
+        const char* name;
+        Pt3D at;
+        double w, h;
+    };
+    for (const Box& b : {Box{"Plan", "PLANTEXT", Pt3D(0, 0, 0), 4, 2}, Box{"Electrical", "ELECTEXT", Pt3D(1, 3, 0), 5, 3},
+                         Box{"Details", "DETAILTEXT", Pt3D(0, 7, 0), 3, 1}}) {
+        const uint16_t layer = layerlist->AddLayerUser(b.layer, 0, 0);
+        layerlist->SetVisible(layer, 1);
+        Pt3D outline[5] = {b.at, Pt3D(b.at.x + b.w, b.at.y, 0), Pt3D(b.at.x + b.w, b.at.y + b.h, 0),
+                           Pt3D(b.at.x, b.at.y + b.h, 0), b.at};
+        auto* l = new LineClass(outline, 5);
+        l->SetLayerId(layer);
+        thelist->Insert(l);
+        l->Regen();
+        auto* t = new TextClass(Pt3D(b.at.x + 0.1, b.at.y + 0.1, 0));
+        t->SetKind(TEXT_KindPlane);
+        t->SetTextType(TEXT_GetFontID("Helvetica"));
+        t->SetHeight(0.25, 1);
+        t->SetText(b.name);
+        t->SetLayerId(layer);
+        thelist->Insert(t);
+        t->Regen();
+    }
 }
 
 void addExchangeDrawing()
@@ -2780,6 +2831,52 @@ void printExportDialogLayout()
         SYS_MapPoint(p, dialog->GetSysObj(), 0);
         std::printf("ok %d %d\n", p.x, p.y);
     }
+    // The PDF filter's Options button, when that filter is chosen.
+    if (qozControl* options = dialog->FindControl(qozPDFFilterC::kOptionsButton);
+        options != nullptr && options->GetBounds(r, 0))
+        std::printf("pdfoptions %d %d\n", (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    std::fflush(stdout);
+    dialog->Terminate(0);
+}
+
+// The PDF options dialog's controls, its layer rows' check boxes and its
+// page rows, in screen pixels; then it is cancelled.
+void printPdfOptionsLayout()
+{
+    auto* dialog = dynamic_cast<qozPDFOptionsDlgC*>(DLGC_DialogOfHandle(SYS_TopModalDialog()));
+    if (dialog == nullptr) return;
+    SYS_SetTickHook(nullptr);
+    auto screen = [dialog](short h, short v) {
+        qozPoint p{h, v};
+        SYS_MapPoint(p, dialog->GetSysObj(), 0);
+        return p;
+    };
+    for (unsigned id : {unsigned(qozPDFOptionsDlgC::kPagesList), unsigned(qozPDFOptionsDlgC::kAddPage),
+                        unsigned(qozPDFOptionsDlgC::kStandard), unsigned(qozPDFOptionsDlgC::kSizes),
+                        unsigned(qozPDFOptionsDlgC::kAutofit), unsigned(qozPDFOptionsDlgC::kLayerTree),
+                        unsigned(SYS_OID_OK)}) {
+        qozRect r;
+        if (dialog->FindControl(id) != nullptr && dialog->FindControl(id)->GetBounds(r, 0))
+            std::printf("control %u %d %d %d %d\n", id, r.left, r.top, r.right, r.bottom);
+    }
+    auto* tree = dynamic_cast<qozTreeControl*>(dialog->FindControl(qozPDFOptionsDlgC::kLayerTree));
+    for (uint16_t id = 1; tree != nullptr && layerlist != nullptr && id < 64; ++id) {
+        qozTreeItem* row = layerlist->LayerExists(id) ? dialog->LayerRow(id) : nullptr;
+        qozRect r;
+        if (row == nullptr || !tree->GetItemBounds(row, r)) continue;
+        const qozTreeControl::Zones zones = tree->CalcItemZoneRects(*row, r);
+        const qozPoint p = screen(short((zones.lmargin.left + zones.lmargin.right) / 2), short((r.top + r.bottom) / 2));
+        std::printf("layer%s %d %d\n", layerlist->GetName(id), p.x, p.y);
+    }
+    auto* pages = dynamic_cast<qozListControl*>(dialog->FindControl(qozPDFOptionsDlgC::kPagesList));
+    unsigned count = 0;
+    if (pages != nullptr && pages->GetItemCount(&count))
+        for (unsigned i = 0; i < count; ++i) {
+            qozRect r;
+            if (!pages->GetItemBounds(r, i)) continue;
+            const qozPoint p = screen(short((r.left + r.right) / 2), short((r.top + r.bottom) / 2));
+            std::printf("page%u %d %d\n", i, p.x, p.y);
+        }
     std::fflush(stdout);
     dialog->Terminate(0);
 }
@@ -2858,7 +2955,7 @@ int main(int argc, char** argv)
         "count",  "centres",       "dump",          "dump-regen", "planes", "explorer-zones",    "feature-rows",
         "layers", "entity-layers", "pages",      "clip-item",         "pixel",      "view-pixel",
         "bom-dialog-layout",       "equation-layout",
-        "dimension-layout"};
+        "dimension-layout", "pdf-options-layout", "pdf-options-kept"};
     if (kDocumentJobs.count(job) != 0 && argc > 2)
         args.push_back(argv[2]);
     // The pictures of an opened drawing, their corners in window pixels.
@@ -2908,7 +3005,7 @@ int main(int argc, char** argv)
         {"write-empty", [] {}}, {"write-profile", addProfileSquare},
         {"write-mesh-profiles", addMeshProfiles},
         {"write-symbol", addSymbolDefinition}, {"write-exchange-drawing", addExchangeDrawing},
-        {"write-illustrator-drawing", addIllustratorDrawing}, {"write-symbols", addSymbolDefinitions}, {"write-hot-button", addHotButton}};
+        {"write-illustrator-drawing", addIllustratorDrawing}, {"write-pdf-pages-drawing", addPdfPagesDrawing}, {"write-symbols", addSymbolDefinitions}, {"write-hot-button", addHotButton}};
     for (const auto& [name, fill] : writers)
         if (job == name && argc > 2) {
             fill();
@@ -3451,6 +3548,35 @@ int main(int argc, char** argv)
             // "import", the dialog as File > Import opens it.
             const unsigned direction = argc > 2 && std::strcmp(argv[2], "import") == 0 ? 1 : 0;
             qozImportExportDlgC dialog(nullptr, direction, QOZ_DLG_MODAL, 0);
+            dialog.Manage();
+        }
+        return finish(0);
+    }
+    if (job == "pdf-options-kept") {
+        qozWindowClass* window = nullptr;
+        if (WINDOW_CurDrawWinClass(&window) == 0 || window == nullptr) return finish(1);
+        for (size_t k = 0; k < window->PdfLayers.size(); ++k) {
+            std::printf("page %zu", k);
+            for (unsigned short id : window->PdfLayers[k])
+                std::printf(" %s", layerlist != nullptr && layerlist->LayerExists(id) ? layerlist->GetName(id) : "?");
+            if (k < window->PdfPageSizes.size()) {
+                const PageSize& r = window->PdfPageSizes[k];
+                std::printf(" autofit %d width %.6g height %.6g", r.autofit ? 1 : 0, r.width, r.height);
+            }
+            std::printf("\n");
+        }
+        std::printf("units %d\n", window->PdfUnits);
+        return finish(0);
+    }
+    if (job == "pdf-options-layout") {
+        // The dialog as the filter opens it on a document whose pages were
+        // never set: one page of the visible layers.
+        SYS_SetTickHook(printPdfOptionsLayout);
+        {
+            qozPDFOptionsDlgC dialog(nullptr, ISTR_Text(5901).c_str(), 0, QOZ_DLG_MODAL);
+            std::set<unsigned short> visible;
+            GetVisibleLayers(visible);
+            dialog.SetPages({visible});
             dialog.Manage();
         }
         return finish(0);
