@@ -144,24 +144,24 @@ qozPDFOptionsDlgC::qozPDFOptionsDlgC(qozDialog* parent, const char* title, unsig
     AddControl(new qozPushBtnControl(this, kInvert, 0, text(kInvertText).c_str(), {295, 272, 370, 292}));
     AddControl(new qozGroupControl(this, kSizeGroup, 0, text(kSizeText).c_str(), {400, 20, 676, 151}));
     standardButton =
-        new qozRadioBtnControl(this, kStandard, 0, text(kStandardText).c_str(), {410, 40, 481, 61});
+        new qozRadioBtnControl(this, kStandard, 0, text(kStandardText).c_str(), {410, 40, 501, 61});
     AddControl(standardButton);
-    customButton = new qozRadioBtnControl(this, kCustom, 0, text(kCustomText).c_str(), {410, 80, 541, 99});
+    customButton = new qozRadioBtnControl(this, kCustom, 0, text(kCustomText).c_str(), {410, 80, 496, 99});
     AddControl(customButton);
-    sizes = new qozDropDownControl(this, kSizes, 0, {490, 40, 671, 340});
+    sizes = new qozDropDownControl(this, kSizes, 0, {505, 40, 671, 340});
     AddControl(sizes);
     autofitButton =
         new qozRadioBtnControl(this, kAutofit, 0, text(kAutofitText).c_str(), {410, 120, 611, 139});
     AddControl(autofitButton);
-    AddControl(new qozPushBtnControl(this, kToAllPages, 0, text(kToAllText).c_str(), {430, 250, 581, 274}));
-    units = new qozDropDownControl(this, kUnits, 0, {600, 250, 671, 350});
+    AddControl(new qozPushBtnControl(this, kToAllPages, 0, text(kToAllText).c_str(), {410, 250, 560, 274}));
+    units = new qozDropDownControl(this, kUnits, 0, {565, 250, 676, 350});
     AddControl(units);
     saveSettings =
-        new qozCheckBtnControl(this, kSaveSettings, 0, text(kSaveText).c_str(), {410, 280, 590, 304});
+        new qozCheckBtnControl(this, kSaveSettings, 0, text(kSaveText).c_str(), {410, 280, 690, 304});
     AddControl(saveSettings);
-    widthLabel = new qozTextControl(this, kWidthLabel, 0, text(kWidthText).c_str(), {535, 77, 596, 93});
+    widthLabel = new qozTextControl(this, kWidthLabel, 0, text(kWidthText).c_str(), {500, 77, 601, 93});
     AddControl(widthLabel);
-    heightLabel = new qozTextControl(this, kHeightLabel, 0, text(kHeightText).c_str(), {535, 103, 596, 119});
+    heightLabel = new qozTextControl(this, kHeightLabel, 0, text(kHeightText).c_str(), {500, 103, 601, 119});
     AddControl(heightLabel);
     fields[0] = new qozFloatControl(this, kWidth, 0, 800.0, {605, 70, 666, 92});
     fields[1] = new qozFloatControl(this, kHeight, 0, 600.0, {605, 100, 666, 122});
@@ -169,8 +169,8 @@ qozPDFOptionsDlgC::qozPDFOptionsDlgC(qozDialog* parent, const char* title, unsig
     AddControl(fields[1]);
     marginsGroup = new qozGroupControl(this, kSizeGroup, 0, text(kMarginsText).c_str(), {400, 160, 676, 241});
     AddControl(marginsGroup);
-    AddControl(new qozTextControl(this, 125, kRightAligned, text(kTopText).c_str(), {415, 180, 451, 200}));
-    AddControl(new qozTextControl(this, 127, kRightAligned, text(kBottomText).c_str(), {415, 210, 451, 226}));
+    AddControl(new qozTextControl(this, 125, kRightAligned, text(kTopText).c_str(), {403, 180, 456, 200}));
+    AddControl(new qozTextControl(this, 127, kRightAligned, text(kBottomText).c_str(), {403, 210, 456, 226}));
     fields[2] = new qozFloatControl(this, kTop, 0, 0.0, {460, 180, 531, 202});
     fields[3] = new qozFloatControl(this, kBottom, 0, 0.0, {460, 210, 531, 232});
     AddControl(fields[2]);
