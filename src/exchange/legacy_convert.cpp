@@ -25,6 +25,7 @@
 #include "entities/curves/point.h"
 #include "exchange/entity_creation.h"
 #include "exchange/entity_queries.h"
+#include "exchange/legacy_annotation.h"
 #include "exchange/legacy_read.h"
 #include "exchange/legacy_records.h"
 #include "exchange/legacy_tables.h"
@@ -439,6 +440,12 @@ void SARNIX_ConvertRecord(unsigned short classId, void* record, int depth)
             break;
         }
         case kClassInstance: convertInstance(*ctx, *static_cast<instance*>(record), depth); break;
+        case kClassText: SARNIX_ConvertText(*ctx, *static_cast<_textObj*>(record), depth); break;
+        case kClassLinearDim: SARNIX_ConvertLinearDim(*ctx, *static_cast<ldimen*>(record), depth); break;
+        case kClassRadialDim:
+        case kClassRadiusDim:
+        case kClassDiameterDim: SARNIX_ConvertRadialDim(*ctx, *static_cast<rdimen*>(record), depth); break;
+        case kClassAngularDim: SARNIX_ConvertAngularDim(*ctx, *static_cast<adimen*>(record), depth); break;
         case kClassLight: {
             auto& r = *static_cast<light*>(record);
             const unsigned char kind = r.kind == 0 ? 4 : r.kind == 1 ? 1 : r.kind == 3 ? 2 : 0;
