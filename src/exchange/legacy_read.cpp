@@ -22,6 +22,7 @@
 #include "exchange/legacy_file.h"
 #include "exchange/legacy_format.h"
 #include "exchange/legacy_records.h"
+#include "exchange/legacy_surfaces.h"
 #include "exchange/legacy_tables.h"
 #include "exchange/legacy_views.h"
 #include "exchange/native_filters.h"
@@ -213,6 +214,7 @@ void SARNIX_InstallReader()
     s.documentVariables = docVarIO;
     s.viewDefinitions = srViewDefIO;
     SARNIX_RecordHooks().recordRead = SARNIX_ConvertRecord;
+    SARNIX_RecordHooks().memberStart = SARNIX_MarkMember;
 }
 
 short SARNIX_IsS3DFile(const char* path, short* status)

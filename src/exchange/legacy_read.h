@@ -107,6 +107,22 @@ struct SarnixReadContext {
     long instanceCounter = 0;
     // The line types the pattern file lacks, logged once per read.
     bool loggedMissingPattern = false;
+    // Where each member of the record being read at a depth begins among
+    // the direct entities its members made, with the member's flags and the
+    // owner's class (volumes and the trimming regions of NURBS records).
+    struct MemberMark {
+        size_t at = 0;
+        int flags = 0;
+        unsigned short owner = 0;
+    };
+    std::vector<std::vector<MemberMark>> memberMarks;
+    // The faces read so far of the volume being read at a depth: each
+    // surface with the curves of its regions, in parameter space.
+    struct VolumeFace {
+        EntData* surface = nullptr;
+        std::vector<EntData*> regions;
+    };
+    std::vector<std::vector<VolumeFace>> volumeFaces;
 };
 // The read now running, or null.
 SarnixReadContext* SARNIX_ActiveRead();

@@ -291,8 +291,11 @@ int SARNIX_WriteRecord(io_buf* buf, unsigned short classId, Record* record, int 
 // class (line, arc, ellipse, vspline, _textObj, ldimen, rdimen, adimen,
 // clump, nurbSurf, volume, pointRec, chain, instance, light, and gobject
 // for the kinds read only for their header); `depth` 0 for a top-level record.
+// `memberStart` is told before each member of a volume (its kind byte) and
+// each trimming region of a NURBS record (its flags), with the owner's depth.
 struct SarnixRecordHooks {
     void (*recordRead)(unsigned short classId, void* record, int depth) = nullptr;
+    void (*memberStart)(unsigned short ownerClass, int flags, int depth) = nullptr;
 };
 SarnixRecordHooks& SARNIX_RecordHooks();
 
