@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <unordered_set>
 
 #include <sys/stat.h>
@@ -22,6 +23,7 @@
 #include "exchange/legacy_file.h"
 #include "exchange/legacy_format.h"
 #include "exchange/legacy_records.h"
+#include "exchange/legacy_sheets.h"
 #include "exchange/legacy_surfaces.h"
 #include "exchange/legacy_tables.h"
 #include "exchange/legacy_views.h"
@@ -180,7 +182,8 @@ bool readStream(SarnixReadContext& ctx, io_buf* buf)
     if (ioFailed(buf) || !ioCountFits(buf, sheets, 2)) return true;
     for (int32_t s = 0; s < sheets && !ioFailed(buf); ++s) {
         int kind = 0;
-        delete srReadSheet(buf, &kind, s == sheets - 1 ? 1 : 0);
+        std::unique_ptr<srSheet> sheet(srReadSheet(buf, &kind, s == sheets - 1 ? 1 : 0));
+        if (sheet != nullptr) SARNIX_ConvertSheet(ctx, *sheet);
     }
     return true;
 }
@@ -333,6 +336,7 @@ short SARNIX_Read(const FileNameSpec& spec, qozSRXFilterC* filter)
         SARNIX_ClearFormatCodes();
     }
     // What was read reaches the document whether the file read whole or not.
+    SARNIX_ListViewCopies(ctx);
     if (millimetres) scaleToInches(ctx, ctx.listed);
     kx_addToCurWindow(&ctx.entityList, 1, short(ctx.viewsInModel));
     kx_destroyEntityList(ctx.entityList);

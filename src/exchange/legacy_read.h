@@ -102,6 +102,9 @@ struct SarnixReadContext {
     // Everything handed to the exchange list, in order, and the entities
     // that are members of a group (their group moves them).
     std::vector<EntData*> listed;
+    // The copies the drawing views of the sheets hold, listed after every
+    // drawing view.
+    std::vector<EntData*> viewCopies;
     std::unordered_set<const EntData*> groupMembers;
     // "Symbol_%ld" numbers for instances that name no symbol.
     long instanceCounter = 0;

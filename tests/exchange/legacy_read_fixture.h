@@ -183,8 +183,9 @@ protected:
     }
 
     // Writes a legacy file of the models (version 12 of the file record).
+    // `sheets`, when given, writes the sheet count and the sheets.
     std::string writeFile(const std::string& name, std::vector<Model> models, bool millimetres = false,
-                          int fileVersion = 12)
+                          int fileVersion = 12, const Writer& sheets = nullptr)
     {
         SARNIX_InstallReader();
         SarnixSectionHooks& s = SARNIX_SectionHooks();
@@ -214,7 +215,8 @@ protected:
             ioFormat(w, "i", &objects);
             for (Writer& r : m.records) r(w);
         }
-        ioFormat(w, "i", &zero);  // no sheets
+        if (sheets) sheets(w);
+        else ioFormat(w, "i", &zero);  // no sheets
         EXPECT_EQ(ioClose(w), 1);
         SARNIX_InstallReader();
         if (millimetres) {

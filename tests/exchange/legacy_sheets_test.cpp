@@ -1,0 +1,269 @@
+// Legacy named views and sheets read into the document: named views but
+// the standard five, sheet views as standard drawing views framed, scaled
+// and named from the file on their model's layer, holding copies of their
+// model's entities by view tag, symbol definitions kept out of them, and
+// later models' tagged entities hidden in model space once a sheet view is
+// read.
+#include <algorithm>
+#include <cstring>
+#include <optional>
+
+#include "annotation/symbol.h"
+#include "display/view.h"
+#include "drawing/auxview.h"
+#include "entities/core/links.h"
+#include "exchange/legacy_read.h"
+#include "legacy_read_fixture.h"
+
+using namespace legacy_testing;
+
+namespace {
+
+struct ViewSpec {
+    std::string title = "View";
+    double window[4] = {-2, 1.5, 2, -1.5};
+    int32_t model = 0;
+    int32_t tag = 0;
+    double scale = 1;       // element (0, 0) of the eye-to-sheet matrix
+    double headScale = 1;  // the scale at the head of the transform block
+    double offset[2] = {0, 0};
+};
+
+struct SheetSpec {
+    std::vector<ViewSpec> views;
+    std::optional<int32_t> count;  // the view count the file gives, else the views'
+};
+
+void writeView(io_buf* buf, const ViewSpec& spec)
+{
+    std::string title = spec.title;
+    char* t = title.data();
+    srTitleIO2(&t, buf);
+    double window[4];
+    std::memcpy(window, spec.window, sizeof window);
+    int32_t model = spec.model, tag = spec.tag;
+    ioFormat(buf, "dddd i i", &window[0], &window[1], &window[2], &window[3], &model, &tag);
+    int16_t words[3] = {0, 0, 0};
+    double first[3] = {}, second[3] = {}, reals[2] = {1, 50};
+    ioFormat(buf, "s s 3d s 3d d d", &words[0], &words[1], first, &words[2], second, &reals[0], &reals[1]);
+    srView v;
+    v.scale = spec.headScale;
+    v.offset[0] = 7;
+    v.offset[1] = 8;
+    v.extent[2] = 3;
+    v.direction[1] = 1;
+    for (auto& m : v.matrices)
+        for (int i = 0; i < 16; ++i) m[i] = i % 5 == 0 ? 1 : 0;
+    v.matrices[2][0] = spec.scale;
+    v.matrices[2][3] = spec.offset[0];
+    v.matrices[2][7] = spec.offset[1];
+    ViewXformIO(buf, v);
+}
+
+Writer sheetsOf(std::vector<SheetSpec> sheets)
+{
+    return [=](io_buf* buf) {
+        int32_t n = int32_t(sheets.size());
+        ioFormat(buf, "i", &n);
+        for (const SheetSpec& s : sheets) {
+            std::string title = "Sheet";
+            char* t = title.data();
+            srTitleIO2(&t, buf);
+            unsigned char kind = 1;
+            int16_t words[4] = {5, 45, 640, 480};
+            int32_t g = s.count ? *s.count : int32_t(s.views.size());
+            ioFormat(buf, "cssss i", &kind, &words[0], &words[1], &words[2], &words[3], &g);
+            for (const ViewSpec& v : s.views) writeView(buf, v);
+            double corner[3] = {0, 0, 0}, resolution = 72, m[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+            int32_t values[2] = {0, 0};
+            double page[4] = {-4.25, 5.5, 4.25, -5.5}, pageReal = 1;
+            unsigned char tail[3] = {1, 1, 0};
+            ioFormat(buf, "3d ll d 16d 16d 4d d ccc", corner, &values[0], &values[1], &resolution, m, m, page, &pageReal,
+                     &tail[0], &tail[1], &tail[2]);
+        }
+    };
+}
+
+gobject tagged(uint8_t tag, uint8_t colour = 1)
+{
+    gobject h = header(colour);
+    h.user = tag;
+    return h;
+}
+
+class LegacySheetsTest : public LegacyReadTest {
+protected:
+    void readFile(std::vector<Model> models, const std::vector<SheetSpec>& sheets)
+    {
+        for (EntData* e : live()) e->m_flags.deleted = 1;
+        ASSERT_EQ(read(writeFile("sheets.srx", std::move(models), false, 12, sheetsOf(sheets))), 1);
+    }
+    static std::vector<AuxViewClass*> drawingViews()
+    {
+        std::vector<AuxViewClass*> out;
+        for (EntData* e : ofType(ENT_DRAWING_VIEW)) out.push_back(static_cast<AuxViewClass*>(e));
+        return out;
+    }
+    // The copies a drawing view holds: the starts of the lines copied.
+    static std::vector<double> copiedLines(const AuxViewClass* dv)
+    {
+        std::vector<double> out;
+        for (EntData* e : live())
+            if (e->m_flags.owningViewId == dv->m_flags.id && e != dv) {
+                EXPECT_EQ(e->LayerId(), dv->LayerId());
+                if (e->m_flags.type == ENT_LINE) out.push_back(e->GetPts(0).y);
+            }
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+    // One line per entry, at y = its number, with its view tag.
+    static Model lines(const std::vector<std::pair<int, uint8_t>>& at)
+    {
+        Model m{"M", {}};
+        for (const auto& [y, tag] : at) m.records.push_back(lineRecord({0, double(y), 0}, {1, double(y), 0}, tagged(tag)));
+        return m;
+    }
+};
+
+TEST_F(LegacySheetsTest, NamedViewsOtherThanTheStandardFiveAreMade)
+{
+    struct Case {
+        const char* name;
+        size_t made;
+    };
+    for (const Case& c : {Case{"Top", 0}, Case{"top", 1}, Case{"Top View", 1}, Case{"Trimetric", 0}}) {
+        SCOPED_TRACE(c.name);
+        Bytes views;
+        appendLong(views, 0);
+        appendLong(views, 1);
+        appendLong(views, int32_t(std::strlen(c.name)) + 1);
+        views.insert(views.end(), c.name, c.name + std::strlen(c.name));
+        appendLong(views, 0);
+        for (double v : {0.0, 0.0, 0.0, 0.0, 0.0, 10.0, 0.0, 1.0, 0.0}) appendReal(views, v);
+        FileImage image;
+        image.sections = {{1, classSection({{"file", 12}})}, {6, views}};
+        writeAll(pathOf("views.srx"), image.assemble());
+        const size_t before = viewlist != nullptr ? viewlist->Count() : 0;
+        read(pathOf("views.srx"));
+        ASSERT_NE(viewlist, nullptr);
+        EXPECT_EQ(viewlist->Count(), before + c.made);
+    }
+}
+
+TEST_F(LegacySheetsTest, EachSheetGivesTheViewsItReads)
+{
+    struct Case {
+        const char* what;
+        std::vector<SheetSpec> sheets;
+        size_t views;
+    };
+    const ViewSpec v;
+    const std::vector<Case> cases = {
+        {"one sheet of one view", {{{v}, {}}}, 0},
+        {"two sheets of three views", {{{v, v, v}, {}}, {{v, v, v}, {}}}, 5},
+        // The sheets after them are read whole.
+        {"a view count of 0", {{{}, 0}, {{v, v}, {}}}, 1},
+        {"a view count of -1", {{{}, -1}, {{v, v}, {}}}, 1},
+        {"a view count of 100000", {{{}, 100000}, {{v, v}, {}}}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        readFile({lines({{1, 0}})}, c.sheets);
+        EXPECT_EQ(drawingViews().size(), c.views);
+    }
+}
+
+TEST_F(LegacySheetsTest, ADrawingViewTakesItsFrameScaleNameAndLayerFromTheFile)
+{
+    ViewSpec named;
+    named.title = "Front detail";
+    named.window[0] = 1, named.window[1] = 6, named.window[2] = 5, named.window[3] = 3;
+    named.scale = 0.5;
+    named.headScale = 2;
+    named.offset[0] = 0.25, named.offset[1] = -1;
+    named.model = 2;
+    ViewSpec unnamed;
+    unnamed.title = "";
+    readFile({lines({{1, 0}}), lines({{2, 0}}), lines({{3, 0}})}, {{{named, unnamed, ViewSpec{}}, {}}});
+    const auto views = drawingViews();
+    ASSERT_EQ(views.size(), 2u);
+    const AuxViewClass* a = views[0];
+    EXPECT_EQ(a->m_flags.subType, AUXVIEW_Standard);
+    EXPECT_EQ(a->Scale(), 0.5);
+    EXPECT_EQ(a->frameLeft, 0.75);
+    EXPECT_EQ(a->frameRight, 4.75);
+    EXPECT_EQ(a->frameTop, 7);
+    EXPECT_EQ(a->frameBottom, 4);
+    EXPECT_EQ(a->active, 0);
+    EXPECT_EQ(a->showFrame, 1);
+    EXPECT_EQ(a->drawName, 1);
+    EXPECT_STREQ(a->StoredName(), "Front detail");
+    EXPECT_EQ(a->LayerId(), layerNamed("Model 3"));
+    EXPECT_EQ(copiedLines(a), std::vector<double>({3}));
+    const AuxViewClass* b = views[1];
+    EXPECT_EQ(b->drawName, 0);
+    EXPECT_TRUE(b->StoredName() == nullptr || b->StoredName()[0] == 0);
+    EXPECT_EQ(b->LayerId(), layerNamed("Model 1"));
+    EXPECT_EQ(copiedLines(b), std::vector<double>({1}));
+}
+
+TEST_F(LegacySheetsTest, EntitiesAreCopiedIntoTheViewsOfTheirModelAndTag)
+{
+    ViewSpec all, five, second, seven;
+    five.tag = 5;
+    second.model = 1;
+    seven.tag = 7;
+    // Four views counted: the first sheet's entities tagged 4 lose their
+    // tag, the second model's keep it.
+    readFile({lines({{1, 0}, {2, 5}, {3, 4}, {4, 3}}), lines({{11, 0}, {12, 5}, {13, 4}})},
+             {{{all, five, second, seven}, {}}, {{ViewSpec{}}, {}}});
+    const auto views = drawingViews();
+    ASSERT_EQ(views.size(), 4u);
+    EXPECT_EQ(copiedLines(views[0]), std::vector<double>({1, 3}));
+    EXPECT_EQ(copiedLines(views[1]), std::vector<double>({1, 2, 3}));
+    EXPECT_EQ(copiedLines(views[2]), std::vector<double>({11}));
+    EXPECT_EQ(copiedLines(views[3]), std::vector<double>({1, 3}));
+    // A copy is tied to its view, and the view to the entity copied.
+    for (EntData* e : live())
+        if (e->m_flags.owningViewId == views[0]->m_flags.id && e != views[0]) {
+            EXPECT_NE(LINK_GetLinkFromObjects(e, views[0]), nullptr);
+        }
+}
+
+TEST_F(LegacySheetsTest, LaterModelsTaggedEntitiesHideOnlyWhenASheetViewWasRead)
+{
+    for (bool withView : {true, false}) {
+        SCOPED_TRACE(withView);
+        std::vector<SheetSpec> sheets = {{{ViewSpec{}}, {}}};
+        if (withView) sheets = {{{ViewSpec{}, ViewSpec{}}, {}}};
+        readFile({lines({{1, 3}}), lines({{2, 3}, {3, 0}})}, sheets);
+        for (EntData* e : ofType(ENT_LINE)) {
+            if (e->m_flags.owningViewId != 0) continue;
+            const double y = e->GetPts(0).y;
+            const bool derived = withView && y == 2;
+            EXPECT_EQ(e->m_flags.ownerKind, derived ? 1 : 0) << "line " << y;
+        }
+    }
+}
+
+TEST_F(LegacySheetsTest, ASymbolDefinitionStaysOneAndOutOfTheViews)
+{
+    gSymbols = {{"Bolt", {lineRecord({0, 9, 0}, {1, 9, 0})}, {0, 0, 0}}};
+    const double identity[16] = {1, 0, 0, 5, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    Model m = lines({{1, 0}});
+    m.records.push_back(instanceRecord("Bolt", 1, identity));
+    readFile({m}, {{{ViewSpec{}, ViewSpec{}}, {}}});
+    int definitions = 0;
+    for (EntData* e : ofType(ENT_SYMBOL)) {
+        if (static_cast<SymbolClass*>(e)->IsDefinition()) {
+            ++definitions;
+            EXPECT_EQ(e->m_flags.owningViewId, 0);
+        }
+    }
+    EXPECT_EQ(definitions, 1);
+    const auto views = drawingViews();
+    ASSERT_EQ(views.size(), 1u);
+    EXPECT_EQ(copiedLines(views[0]), std::vector<double>({1}));
+}
+
+}  // namespace
