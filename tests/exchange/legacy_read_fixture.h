@@ -34,17 +34,11 @@
 #include "base/log.h"
 #include "kernel/kernel.h"
 #include "legacy_fixture.h"
+#include "legacy_record_writers.h"
 #include "support/settings_home.h"
 
 namespace legacy_testing {
 
-
-using Writer = std::function<void(io_buf*)>;
-
-struct Model {
-    std::string title;
-    std::vector<Writer> records;
-};
 
 struct SymbolFixture {
     std::string name;
@@ -84,29 +78,6 @@ inline int writeSymbolTable(io_buf* buf, int message)
         ioFormat(buf, "l 3d .s", &value, s.origin, 1, &flag);
     }
     return 0;
-}
-
-inline gobject header(uint8_t colour = 1, uint8_t layer = 0, uint8_t style = 0)
-{
-    gobject h;
-    h.colour = colour;
-    h.layer = layer;
-    h.style = style;
-    return h;
-}
-
-inline Writer lineRecord(Pt3D a, Pt3D b, gobject h = header(), int16_t arrows = 0, float arrowSize = 0)
-{
-    return [=](io_buf* buf) {
-        line r;
-        r.hdr = h;
-        const double s[3] = {a.x, a.y, a.z}, e[3] = {b.x, b.y, b.z};
-        std::memcpy(r.start, s, sizeof s);
-        std::memcpy(r.end, e, sizeof e);
-        r.arrows = arrows;
-        r.arrowSize = arrowSize;
-        SARNIX_WriteRecord(buf, kClassLine, &r, lineIO);
-    };
 }
 
 inline Writer instanceRecord(const std::string& symbol, int32_t number, const double* m, bool named = true)
@@ -197,26 +168,7 @@ protected:
         io_buf* w = openWrite(path);
         EXPECT_NE(w, nullptr);
         if (w == nullptr) return path;
-        ioVersion(w, kClassFile, unsigned(fileVersion));
-        char* title = const_cast<char*>("drawing");
-        srTitleIO2(&title, w);
-        int16_t words[4] = {5, 45, 640, 480};
-        ioFormat(w, "4s", words);
-        int32_t zero = 0;
-        ioFormat(w, "i i", &zero, &zero);  // one raw block of size 0, no saved views
-        int32_t count = int32_t(models.size());
-        ioFormat(w, "i", &count);
-        for (Model& m : models) {
-            char* t = m.title.data();
-            srTitleIO2(&t, w);
-            ioFormat(w, "i", &zero);
-            srWPIOList(w, 1);
-            int32_t objects = int32_t(m.records.size());
-            ioFormat(w, "i", &objects);
-            for (Writer& r : m.records) r(w);
-        }
-        if (sheets) sheets(w);
-        else ioFormat(w, "i", &zero);  // no sheets
+        writeStream(w, models, fileVersion, sheets);
         EXPECT_EQ(ioClose(w), 1);
         SARNIX_InstallReader();
         if (millimetres) {
