@@ -5,9 +5,11 @@
 
 #include "annotation/symbol.h"
 #include "base/math/matrix4.h"
+#include "display/drawing_windows.h"
 #include "display/view.h"
 #include "drawing/auxview.h"
 #include "entities/core/entity.h"
+#include "entities/core/group.h"
 #include "entities/core/links.h"
 #include "exchange/entity_creation.h"
 #include "exchange/legacy_read.h"
@@ -31,6 +33,18 @@ bool copied(const EntData* e)
     if (e->m_flags.type == ENT_VIEW || e->m_flags.type == ENT_DRAWING_VIEW) return false;
     if (e->m_flags.type == ENT_SYMBOL && static_cast<const SymbolClass*>(e)->IsDefinition()) return false;
     return true;
+}
+
+// An untransformed copy, in no list: a group's copy would put the copies
+// of its members into the document's list at once, before the read hands
+// anything over.
+EntData* copyOf(EntData* e)
+{
+    EntListClass* const documentList = thelist;
+    thelist = nullptr;
+    EntData* copy = e->Copy(Matrix4());
+    thelist = documentList;
+    return copy;
 }
 
 void convertView(SarnixReadContext& ctx, const srView& v)
@@ -73,8 +87,22 @@ void convertView(SarnixReadContext& ctx, const srView& v)
         EntData* e = ctx.listed[i];
         const uint32_t word = e->m_workWord;
         if (modelOf(word) != v.model || (viewTagOf(word) != tag && viewTagOf(word) != 0) || !copied(e)) continue;
-        EntData* copy = e->Copy(Matrix4());
+        EntData* copy = copyOf(e);
         if (copy == nullptr) continue;
+        // A group's copy brings copies of its members, which the view holds
+        // as well.
+        if (copy->m_flags.type == ENT_GROUP) {
+            qozList members;
+            GROUP_Expand(copy, &members, 1, nullptr);
+            for (long k = 0; k < members.Count(); ++k) {
+                EntData* member = LINK_ListEntity(&members, k);
+                if (member == nullptr) continue;
+                member->m_workWord = 0;
+                member->SetLayerId(dv->LayerId());
+                member->m_flags.owningViewId = dv->m_flags.id;
+                ctx.viewCopies.push_back(member);
+            }
+        }
         copy->m_workWord = 0;
         copy->SetLayerId(dv->LayerId());
         LINK_AddPCLink(e, dv, LINK_AUXVIEW_COPY, 0, 2);
