@@ -195,3 +195,43 @@ TEST_F(LegacySheetsTest, ASymbolDefinitionStaysOneAndOutOfTheViews)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LegacySheetsTest, DamagedDrawingsOfTextsDimensionsVolumesAndSheetsReadWithoutFault)
+{
+    SurfaceSpec trimmedPlane;
+    trimmedPlane.points = {{0, 0, 0}, {0, 2, 0}, {2, 0, 0}, {2, 2, 0}};
+    trimmedPlane.regions = {{0, square(0.25, 0.75)}};
+    ViewSpec plan, side;
+    side.model = 1;
+    side.tag = 2;
+    readFile({{"One",
+               {textRecord({{"a", 0.25f, 0}, {"b", 0.5f, 1}}, 4, kAtOrigin),
+                linearRecord("x#y", 4, {0, 0, 0}, {2, 0, 0}, {1, 1, 0}),
+                radialRecord(1, {0, 0, 0}, {1, 0, 0}, {2, 2, 0}),
+                angularRecord({Pt3D(2, 1, 0), {4, 0, 0}, {3, 3, 0}, {}, {}, {0, 0, 0}, {0, 0, 1}, {1, 0, 0}}),
+                surfaceRecord(trimmedPlane), volumeRecord(unitCube())}},
+              lines({{1, 2}})},
+             {{{plan, side}, {}}, {{plan, side, ViewSpec{}}, {}}});
+    const Bytes whole = readAll(pathOf("sheets.srx"));
+    uint32_t seed = 4242;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return seed >> 8;
+    };
+    for (int copy = 0; copy < 200; ++copy) {
+        Bytes damaged = whole;
+        const int flips = 1 + int(next() % 4);
+        for (int f = 0; f < flips; ++f) damaged[64 + next() % (damaged.size() - 64)] = uint8_t(next());
+        if (copy % 5 == 0) damaged.resize(64 + next() % (damaged.size() - 64));
+        writeAll(pathOf("damaged.srx"), damaged);
+        read(pathOf("damaged.srx"));
+        // Whatever was read keeps its links inside the document.
+        for (EntData* e : live())
+            for (const SmartStruct* r = e->Links(); r != nullptr; r = r->next)
+                ASSERT_TRUE(r->partner == nullptr || thelist->Contains(r->partner)) << copy;
+    }
+}
+
+}  // namespace
