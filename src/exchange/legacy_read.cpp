@@ -204,6 +204,14 @@ void scaleToInches(SarnixReadContext& ctx, const std::vector<EntData*>& listed)
 SarnixReadContext::SarnixReadContext() = default;
 SarnixReadContext::~SarnixReadContext()
 {
+    // What a read stopped part way left unclaimed: the faces of a volume
+    // never finished and copies never handed over.
+    for (std::vector<VolumeFace>& faces : volumeFaces)
+        for (VolumeFace& face : faces) {
+            delete face.surface;
+            for (EntData* e : face.regions) delete e;
+        }
+    for (EntData* e : viewCopies) delete e;
     if (gActive == this) gActive = nullptr;
 }
 
