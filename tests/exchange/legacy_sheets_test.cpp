@@ -99,6 +99,18 @@ TEST_F(LegacySheetsTest, EachSheetGivesTheViewsItReads)
         readFile({lines({{1, 0}})}, c.sheets);
         EXPECT_EQ(drawingViews().size(), c.views);
     }
+    // Of two sheets of three views, the first gives three and the last two.
+    ViewSpec first, second;
+    first.title = "First";
+    second.title = "Second";
+    readFile({lines({{1, 0}})}, {{{first, first, first}, {}}, {{second, second, second}, {}}});
+    int ofFirst = 0, ofSecond = 0;
+    for (const AuxViewClass* v : drawingViews()) {
+        ofFirst += std::strcmp(v->StoredName(), "First") == 0 ? 1 : 0;
+        ofSecond += std::strcmp(v->StoredName(), "Second") == 0 ? 1 : 0;
+    }
+    EXPECT_EQ(ofFirst, 3);
+    EXPECT_EQ(ofSecond, 2);
 }
 
 TEST_F(LegacySheetsTest, ADrawingViewTakesItsFrameScaleNameAndLayerFromTheFile)
