@@ -4,11 +4,24 @@
 // on its layer by the same entity-creation calls, and one hand-over of the
 // list to the document. The reader should grow linearly with the lines and
 // stay within 1.5 times the bare path.
+//
+// Drawings of 5,000 and 50,000 lines with a sheet of 20 views, each view
+// copying the whole model: the time and the peak memory of the read, which
+// should grow at most 11-fold between the two.
+//
+// The boundary curves of a volume of 200 faces and 1,000 boundary curves
+// matched to the faces' region curves: through the box index, through the
+// exact test of every boundary curve, and the bare kernel calls the matches
+// need (each face evaluated at the eleven parameters of each region curve,
+// and those points projected onto the matching curve).
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,11 +32,15 @@
 #include "entities/core/entity_list.h"
 #include "entities/core/layers.h"
 #include "entities/curves/line.h"
+#include "entities/surfaces/free_surface.h"
 #include "exchange/entity_creation.h"
 #include "exchange/legacy_read.h"
 #include "exchange/legacy_records.h"
 #include "exchange/legacy_tables.h"
+#include "exchange/legacy_surfaces.h"
 #include "exchange/legacy_views.h"
+#include "kernel/kernel.h"
+#include "support/import_state.h"
 #include "support/settings_home.h"
 
 namespace {
@@ -33,6 +50,8 @@ constexpr int kLayers = 20;
 const testing_support::SettingsHome& home()
 {
     static const testing_support::SettingsHome h;
+    // The kernel, the curve kinds and the dimension settings.
+    testing_support::setUpImportState();
     return h;
 }
 
@@ -168,6 +187,236 @@ void BM_ReadLines(benchmark::State& state)
     std::remove(path.c_str());
 }
 BENCHMARK(BM_ReadLines)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// ---- Sheet views
+
+constexpr int kSheetViews = 20;
+
+// One model of `count` lines, then one sheet of 21 views of it (the last
+// sheet's last view is not read): 20 drawing views, each copying every line.
+bool writeSheetFile(const std::string& path, long count)
+{
+    SARNIX_InstallReader();
+    SARNIX_SectionHooks() = SarnixSectionHooks{};
+    io_buf* w = nullptr;
+    if (ioOpen(&w, path.c_str(), int(path.size()), kIoOpenWrite) != 1) return false;
+    ioVersion(w, kClassFile, 12);
+    char* title = const_cast<char*>("generated");
+    srTitleIO2(&title, w);
+    int16_t words[4] = {5, 45, 640, 480};
+    int32_t zero = 0, one = 1, n = int32_t(count);
+    ioFormat(w, "4s i i i", words, &zero, &zero, &one);
+    char* model = const_cast<char*>("Model 1");
+    srTitleIO2(&model, w);
+    ioFormat(w, "i", &zero);
+    srWPIOList(w, 1);
+    ioFormat(w, "i", &n);
+    for (long i = 0; i < count; ++i) {
+        line l;
+        l.hdr.style = 2 << 5;
+        l.hdr.colour = uint8_t(1 + i % 7);
+        const double a[3] = {i * 0.37, i * 1.1, 0}, b[3] = {i * 0.37 + 10, i * 1.1 - 2.5, 0};
+        for (int k = 0; k < 3; ++k) l.start[k] = a[k], l.end[k] = b[k];
+        SARNIX_WriteRecord(w, kClassLine, &l, lineIO);
+    }
+    ioFormat(w, "i", &one);
+    char* sheet = const_cast<char*>("Sheet 1");
+    srTitleIO2(&sheet, w);
+    unsigned char kind = 1;
+    int32_t views = kSheetViews + 1;
+    ioFormat(w, "c ssss i", &kind, &words[0], &words[1], &words[2], &words[3], &views);
+    for (int v = 0; v < views; ++v) srWriteView(w);
+    SARNIX_InstallReader();
+    return ioClose(w) == 1;
+}
+
+// One read in a child of its own, so that every read meets fresh memory as
+// a program's first read does (a read after another would reuse the heap
+// the earlier one freed, which a small read does and a large one does not):
+// its milliseconds, its peak memory growth, and whether every copy was made.
+struct SheetRead {
+    double ms = -1, peakBytes = 0;
+    bool whole = false;
+};
+
+SheetRead readSheetInChild(const std::string& path, long count)
+{
+    SheetRead out;
+    int fds[2];
+    if (::pipe(fds) != 0) return out;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(fds[0]);
+        SheetRead r;
+        // The document is left to the child's end: its freeing is no part
+        // of the read.
+        auto* doc = new Document;
+        rusage before{}, after{};
+        ::getrusage(RUSAGE_SELF, &before);
+        r.ms = bench::timeMs([&] { SARNIX_Read(FileNameSpec(path), nullptr); });
+        ::getrusage(RUSAGE_SELF, &after);
+        r.peakBytes = double(after.ru_maxrss - before.ru_maxrss) * 1024;
+        // The lines, 20 copies of each, and the 20 drawing views.
+        r.whole = doc->list.Count() == count * (kSheetViews + 1) + kSheetViews;
+        const bool written = ::write(fds[1], &r, sizeof r) == ssize_t(sizeof r);
+        ::_exit(written ? 0 : 1);
+    }
+    ::close(fds[1]);
+    if (pid > 0) {
+        if (::read(fds[0], &out, sizeof out) != ssize_t(sizeof out)) out = SheetRead{};
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+    }
+    ::close(fds[0]);
+    return out;
+}
+
+void BM_ReadSheetViews(benchmark::State& state)
+{
+    (void)home();
+    const long count = state.range(0);
+    const std::string path = pathFor("sheet.srx");
+    if (!writeSheetFile(path, count)) {
+        state.SkipWithError("the file could not be written");
+        return;
+    }
+    std::vector<double> times, peaks;
+    for (auto _ : state) {
+        const SheetRead r = readSheetInChild(path, count);
+        if (!r.whole || r.ms < 0) {
+            state.SkipWithError("the views do not hold their copies");
+            break;
+        }
+        times.push_back(r.ms);
+        peaks.push_back(r.peakBytes);
+    }
+    state.counters["read_ms"] = bench::median(times);
+    state.counters["peak_MB"] = bench::median(peaks) / (1024.0 * 1024.0);
+    std::remove(path.c_str());
+}
+BENCHMARK(BM_ReadSheetViews)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// ---- Volume boundaries
+
+constexpr int kFaces = 200;
+constexpr int kBoundaries = 1000;
+
+struct VolumeScene {
+    std::vector<std::unique_ptr<ASurfClass>> faces;
+    std::vector<std::unique_ptr<LineClass>> owned;
+    std::vector<std::vector<CurveClass*>> regions;  // per face, in parameter space
+    std::vector<CurveClass*> boundaries;
+    std::vector<std::vector<long>> matches;  // per face, the boundary of each region curve
+
+    CurveClass* line(Pt3D a, Pt3D b)
+    {
+        owned.push_back(std::make_unique<LineClass>(a, b));
+        owned.back()->Regen();
+        return owned.back().get();
+    }
+    // Unit squares on a 20 by 10 grid, each with its four edges as boundary
+    // curves (shuffled by a fixed stride) and 200 curves that bound nothing.
+    VolumeScene()
+    {
+        std::vector<CurveClass*> edges;
+        for (int f = 0; f < kFaces; ++f) {
+            const double x = 2.0 * (f % 20), y = 2.0 * (f / 20);
+            nurbSurf r;
+            r.orders[0] = r.orders[1] = 2;
+            r.counts[0] = r.counts[1] = 2;
+            r.pointBytes.assign(4, 0);
+            r.points = {x, y, 0, x, y + 1, 0, x + 1, y, 0, x + 1, y + 1, 0};
+            r.weights.assign(4, 1);
+            r.uKnots = r.vKnots = {0, 0, 1, 1};
+            faces.emplace_back(SARNIX_SurfaceOfRecord(r));
+            regions.push_back({line({0, 0, 0}, {1, 0, 0}), line({1, 0, 0}, {1, 1, 0}), line({1, 1, 0}, {0, 1, 0}),
+                               line({0, 1, 0}, {0, 0, 0})});
+            for (const auto& [a, b] : std::vector<std::pair<Pt3D, Pt3D>>{{{x, y, 0}, {x + 1, y, 0}},
+                                                                         {{x + 1, y, 0}, {x + 1, y + 1, 0}},
+                                                                         {{x + 1, y + 1, 0}, {x, y + 1, 0}},
+                                                                         {{x, y + 1, 0}, {x, y, 0}}})
+                edges.push_back(line(a, b));
+        }
+        for (int d = 0; d < kBoundaries - 4 * kFaces; ++d)
+            edges.push_back(line({0.5 + 2.0 * (d % 20), 0.5 + 2.0 * (d / 20), 0}, {1.5 + 2.0 * (d % 20), 0.5, 0}));
+        boundaries.resize(edges.size());
+        for (size_t i = 0; i < edges.size(); ++i) boundaries[(i * 397) % edges.size()] = edges[i];
+    }
+    bool valid() const
+    {
+        for (const auto& f : faces)
+            if (!f) return false;
+        return true;
+    }
+};
+
+double matchOnce(VolumeScene& scene, bool indexed)
+{
+    scene.matches.assign(scene.faces.size(), {});
+    const double ms = bench::timeMs([&] {
+        for (size_t f = 0; f < scene.faces.size(); ++f)
+            scene.matches[f] = SARNIX_MatchBoundaries(scene.faces[f].get(), scene.regions[f], scene.boundaries, indexed);
+    });
+    for (const auto& m : scene.matches)
+        for (long b : m)
+            if (b < 0) return -1;
+    return ms;
+}
+
+// The kernel calls alone: each face evaluated at the eleven parameters of
+// each region curve, and each point projected onto its matching curve.
+double bareMatchOnce(VolumeScene& scene)
+{
+    static const double kAt[11] = {0.5, 0, 0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8, 0.9};
+    long missed = 0;
+    const double ms = bench::timeMs([&] {
+        for (size_t f = 0; f < scene.faces.size(); ++f)
+            for (size_t r = 0; r < scene.regions[f].size(); ++r) {
+                CurveClass* target = scene.boundaries[size_t(scene.matches[f][r])];
+                for (double t : kAt) {
+                    Pt3D uv, p, n, q, tangent;
+                    double at = 0;
+                    scene.regions[f][r]->CalcOnePoint(1, t, &uv, nullptr);
+                    if (GEI_SurfaceEvalPtNormal(scene.faces[f].get(), uv.x, uv.y, &p, &n, 1) == 0 ||
+                        target->ProjectPoint(0, p, &q, &tangent, &at) == 0)
+                        ++missed;
+                }
+            }
+    });
+    return missed == 0 ? ms : -1;
+}
+
+void BM_VolumeBoundaries(benchmark::State& state)
+{
+    (void)home();
+    Document doc;
+    VolumeScene scene;
+    if (!scene.valid()) {
+        state.SkipWithError("the faces could not be made");
+        return;
+    }
+    if (matchOnce(scene, true) < 0) {
+        state.SkipWithError("a region curve found no boundary");
+        return;
+    }
+    std::vector<double> indexed, exact, bare;
+    for (auto _ : state) {
+        indexed.push_back(matchOnce(scene, true));
+        bare.push_back(bareMatchOnce(scene));
+        exact.push_back(matchOnce(scene, false));
+        if (indexed.back() < 0 || exact.back() < 0 || bare.back() < 0) {
+            state.SkipWithError("a match was lost");
+            return;
+        }
+    }
+    const double i = bench::median(indexed), e = bench::median(exact), b = bench::median(bare);
+    state.counters["indexed_ms"] = i;
+    state.counters["every_curve_ms"] = e;
+    state.counters["bare_ms"] = b;
+    state.counters["speedup"] = e / i;
+    state.counters["ratio"] = i / b;
+}
+BENCHMARK(BM_VolumeBoundaries)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

@@ -25,6 +25,8 @@
 #include "entities/curves/point.h"
 #include "exchange/entity_creation.h"
 #include "exchange/entity_queries.h"
+#include "exchange/legacy_annotation.h"
+#include "exchange/legacy_surfaces.h"
 #include "exchange/legacy_read.h"
 #include "exchange/legacy_records.h"
 #include "exchange/legacy_tables.h"
@@ -322,7 +324,17 @@ void SARNIX_DecomposeInstance(const double* m, Pt3D* position, double* angle, Pt
     *scale = Pt3D(sx, sy, m[10] != 0 ? std::fabs(m[10]) : 1.0);
 }
 
+SarnixMembers& SARNIX_Level(SarnixReadContext& ctx, int depth) { return level(ctx, depth); }
+
 void SARNIX_SetEntityValues(SarnixReadContext& ctx, EntData* e, const gobject& h, int depth)
+{
+    SARNIX_ApplyHeader(ctx, e, h);
+    SarnixMembers& here = level(ctx, depth);
+    here.all.push_back(e);
+    here.direct.push_back(e);
+}
+
+void SARNIX_ApplyHeader(SarnixReadContext& ctx, EntData* e, const gobject& h)
 {
     kx_colorEntity(e, SARNIX_Colour(h.colour));
     if (h.classId != kClassNurbSurf) {
@@ -346,9 +358,6 @@ void SARNIX_SetEntityValues(SarnixReadContext& ctx, EntData* e, const gobject& h
         else if (h.layer < ctx.layerTable.size()) kx_layerId(e, short(ctx.layerTable[h.layer]));
     }
     if (ctx.partOfSymbol == 0) e->m_workWord = uint32_t(ctx.curModel) * 65536u + h.user;
-    SarnixMembers& here = level(ctx, depth);
-    here.all.push_back(e);
-    here.direct.push_back(e);
 }
 
 void sr_SetEntityAttributes(EntData* e, gobject* h, io_buf* buf)
@@ -396,6 +405,10 @@ void SARNIX_ConvertRecord(unsigned short classId, void* record, int depth)
     ctx->made[size_t(depth) + 1] = SarnixMembers{};
     if (classId == kClassClump) {
         convertGroup(*ctx, *static_cast<clump*>(record), children, depth);
+    } else if (classId == kClassNurbSurf) {
+        SARNIX_ConvertSurface(*ctx, *static_cast<nurbSurf*>(record), children, depth);
+    } else if (classId == kClassVolume) {
+        SARNIX_ConvertVolume(*ctx, *static_cast<volume*>(record), children, depth);
     } else {
         // What the record holds stays ordinary entities of its level.
         SarnixMembers& here = level(*ctx, depth);
@@ -439,6 +452,12 @@ void SARNIX_ConvertRecord(unsigned short classId, void* record, int depth)
             break;
         }
         case kClassInstance: convertInstance(*ctx, *static_cast<instance*>(record), depth); break;
+        case kClassText: SARNIX_ConvertText(*ctx, *static_cast<_textObj*>(record), depth); break;
+        case kClassLinearDim: SARNIX_ConvertLinearDim(*ctx, *static_cast<ldimen*>(record), depth); break;
+        case kClassRadialDim:
+        case kClassRadiusDim:
+        case kClassDiameterDim: SARNIX_ConvertRadialDim(*ctx, *static_cast<rdimen*>(record), depth); break;
+        case kClassAngularDim: SARNIX_ConvertAngularDim(*ctx, *static_cast<adimen*>(record), depth); break;
         case kClassLight: {
             auto& r = *static_cast<light*>(record);
             const unsigned char kind = r.kind == 0 ? 4 : r.kind == 1 ? 1 : r.kind == 3 ? 2 : 0;

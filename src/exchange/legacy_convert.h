@@ -28,6 +28,11 @@ void SARNIX_FinishRecord(SarnixReadContext& ctx);
 // Gives a new entity its record's attributes and layer, and keeps it at
 // the record's depth for the record that holds it (or the exchange list).
 void SARNIX_SetEntityValues(SarnixReadContext& ctx, EntData* entity, const gobject& record, int depth);
+// The attributes of SARNIX_SetEntityValues alone: the entity stays where
+// it is.
+void SARNIX_ApplyHeader(SarnixReadContext& ctx, EntData* entity, const gobject& record);
+// What the records at a depth made so far.
+SarnixMembers& SARNIX_Level(SarnixReadContext& ctx, int depth);
 // The writer's inverse: the record header of an entity (layer index,
 // line-type and pen indices, colour index, flags, id; view tag 0).
 void sr_SetEntityAttributes(EntData* entity, gobject* record, io_buf* buffer);

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <unordered_set>
 
 #include <sys/stat.h>
@@ -22,6 +23,8 @@
 #include "exchange/legacy_file.h"
 #include "exchange/legacy_format.h"
 #include "exchange/legacy_records.h"
+#include "exchange/legacy_sheets.h"
+#include "exchange/legacy_surfaces.h"
 #include "exchange/legacy_tables.h"
 #include "exchange/legacy_views.h"
 #include "exchange/native_filters.h"
@@ -179,7 +182,8 @@ bool readStream(SarnixReadContext& ctx, io_buf* buf)
     if (ioFailed(buf) || !ioCountFits(buf, sheets, 2)) return true;
     for (int32_t s = 0; s < sheets && !ioFailed(buf); ++s) {
         int kind = 0;
-        delete srReadSheet(buf, &kind, s == sheets - 1 ? 1 : 0);
+        std::unique_ptr<srSheet> sheet(srReadSheet(buf, &kind, s == sheets - 1 ? 1 : 0));
+        if (sheet != nullptr) SARNIX_ConvertSheet(ctx, *sheet);
     }
     return true;
 }
@@ -200,6 +204,14 @@ void scaleToInches(SarnixReadContext& ctx, const std::vector<EntData*>& listed)
 SarnixReadContext::SarnixReadContext() = default;
 SarnixReadContext::~SarnixReadContext()
 {
+    // What a read stopped part way left unclaimed: the faces of a volume
+    // never finished and copies never handed over.
+    for (std::vector<VolumeFace>& faces : volumeFaces)
+        for (VolumeFace& face : faces) {
+            delete face.surface;
+            for (EntData* e : face.regions) delete e;
+        }
+    for (EntData* e : viewCopies) delete e;
     if (gActive == this) gActive = nullptr;
 }
 
@@ -213,6 +225,7 @@ void SARNIX_InstallReader()
     s.documentVariables = docVarIO;
     s.viewDefinitions = srViewDefIO;
     SARNIX_RecordHooks().recordRead = SARNIX_ConvertRecord;
+    SARNIX_RecordHooks().memberStart = SARNIX_MarkMember;
 }
 
 short SARNIX_IsS3DFile(const char* path, short* status)
@@ -331,6 +344,7 @@ short SARNIX_Read(const FileNameSpec& spec, qozSRXFilterC* filter)
         SARNIX_ClearFormatCodes();
     }
     // What was read reaches the document whether the file read whole or not.
+    SARNIX_ListViewCopies(ctx);
     if (millimetres) scaleToInches(ctx, ctx.listed);
     kx_addToCurWindow(&ctx.entityList, 1, short(ctx.viewsInModel));
     kx_destroyEntityList(ctx.entityList);

@@ -102,11 +102,30 @@ struct SarnixReadContext {
     // Everything handed to the exchange list, in order, and the entities
     // that are members of a group (their group moves them).
     std::vector<EntData*> listed;
+    // The copies the drawing views of the sheets hold, listed after every
+    // drawing view.
+    std::vector<EntData*> viewCopies;
     std::unordered_set<const EntData*> groupMembers;
     // "Symbol_%ld" numbers for instances that name no symbol.
     long instanceCounter = 0;
     // The line types the pattern file lacks, logged once per read.
     bool loggedMissingPattern = false;
+    // Where each member of the record being read at a depth begins among
+    // the direct entities its members made, with the member's flags and the
+    // owner's class (volumes and the trimming regions of NURBS records).
+    struct MemberMark {
+        size_t at = 0;
+        int flags = 0;
+        unsigned short owner = 0;
+    };
+    std::vector<std::vector<MemberMark>> memberMarks;
+    // The faces read so far of the volume being read at a depth: each
+    // surface with the curves of its regions, in parameter space.
+    struct VolumeFace {
+        EntData* surface = nullptr;
+        std::vector<EntData*> regions;
+    };
+    std::vector<std::vector<VolumeFace>> volumeFaces;
 };
 // The read now running, or null.
 SarnixReadContext* SARNIX_ActiveRead();

@@ -55,6 +55,12 @@ void notify(io_buf* buf, unsigned short classId, void* record)
         h(classId, record, buf->recordEnds.empty() ? 0 : int(buf->recordEnds.size()) - 1);
 }
 
+void memberStart(io_buf* buf, unsigned short ownerClass, int flags)
+{
+    if (auto h = SARNIX_RecordHooks().memberStart)
+        h(ownerClass, flags, buf->recordEnds.empty() ? 0 : int(buf->recordEnds.size()) - 1);
+}
+
 double distance(const double* a, const double* b)
 {
     return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
@@ -785,6 +791,7 @@ int nurbSurfIO(nurbSurf* r, io_buf* buf)
         int32_t loops = 0;
         ioFormat(buf, "s i", &regionFlags, &loops);
         if (loops >= kTrimEnd || !ioCountFits(buf, loops, 1)) return 0;
+        memberStart(buf, kClassNurbSurf, regionFlags);
         for (int32_t l = 0; l < loops && !ioFailed(buf); ++l) {
             int32_t curves = 0;
             ioFormat(buf, "i", &curves);
@@ -808,6 +815,7 @@ int volumeIO(volume* r, io_buf* buf)
             uint8_t kind = 0;
             ioFormat(buf, "b", &kind);
             r->faceKinds.push_back(kind);
+            memberStart(buf, kClassVolume, kind);
             int stop = 0;
             objRead(buf, &stop);
             if (stop != 0) break;

@@ -125,14 +125,15 @@ struct _textObj {
 };
 
 // The ten fields of a dimension's format.
+// The defaults are those of a record whose version carries no format.
 struct SarnixDimFormat {
     uint8_t placement = 0;
     uint8_t placement2 = 0;
     uint8_t zeros = 0;
     uint8_t fourth = 0;
-    float arrowHeight = 0;
-    float arrowWidth = 0;
-    uint8_t tolDecimals = 0;
+    float arrowHeight = 1;
+    float arrowWidth = 1;
+    uint8_t tolDecimals = 3;
     float real = 0;
     std::string first;
     std::string second;
@@ -143,7 +144,7 @@ struct dimen {
     std::string text;
     float upper = 0;
     float lower = 0;
-    uint8_t decimals = 0;
+    uint8_t decimals = 3;
     uint8_t tolKind = 0;
     uint8_t arrowKind = 0;
     uint8_t dimFlags = 0;
@@ -159,9 +160,9 @@ struct ldimen {
     uint8_t raw = 0;
     double three[3] = {};
     double more[3][3] = {};
-    float gap = 0;
-    uint8_t witness = 0;
-    float overshoot = 0;
+    float gap = 0.4f;
+    uint8_t witness = 3;  // bit 0 the start, bit 1 the end witness line
+    float overshoot = 0.4f;
     int16_t word = 0;
     float six[6] = {};
     SarnixDimFormat format;
@@ -172,7 +173,7 @@ struct rdimen {
     double points[3][3] = {};
     float reals[2] = {};
     uint8_t kind = 0;
-    double axes[2][3] = {};
+    double axes[2][3] = {{0, 0, 1}, {1, 0, 0}};  // the normal and the X axis
     uint8_t tolDecimals = 0;
     uint8_t zeros = 0;
     SarnixDimFormat format;
@@ -180,7 +181,9 @@ struct rdimen {
 
 struct adimen {
     dimen dim;
-    double vertices[8][3] = {};
+    // The oldest versions carry seven vertices; the eighth, the X axis,
+    // keeps its default.
+    double vertices[8][3] = {{}, {}, {}, {}, {}, {}, {}, {1, 0, 0}};
     float reals[4] = {};
     SarnixDimFormat format;  // the first seven fields
 };
@@ -288,8 +291,11 @@ int SARNIX_WriteRecord(io_buf* buf, unsigned short classId, Record* record, int 
 // class (line, arc, ellipse, vspline, _textObj, ldimen, rdimen, adimen,
 // clump, nurbSurf, volume, pointRec, chain, instance, light, and gobject
 // for the kinds read only for their header); `depth` 0 for a top-level record.
+// `memberStart` is told before each member of a volume (its kind byte) and
+// each trimming region of a NURBS record (its flags), with the owner's depth.
 struct SarnixRecordHooks {
     void (*recordRead)(unsigned short classId, void* record, int depth) = nullptr;
+    void (*memberStart)(unsigned short ownerClass, int flags, int depth) = nullptr;
 };
 SarnixRecordHooks& SARNIX_RecordHooks();
 

@@ -160,6 +160,7 @@ srSheet* srReadSheet(io_buf* buf, int* kind, int last)
     int32_t g = 0;
     ioFormat(buf, "i", &g);
     if (ioFailed(buf)) return nullptr;
+    sheet->viewCount = g;
     // The last sheet reads one view fewer than it counts, and its tail
     // comes from the bytes after the last view read.
     if (g >= 0 && g <= kSarnixMaxSheetViews) {

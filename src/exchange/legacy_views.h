@@ -33,6 +33,7 @@ struct srView {
 
 struct srSheet {
     std::string name;
+    int32_t viewCount = 0;  // as the file counts them
     int16_t second = 0;
     int16_t fourth = 0;
     std::vector<srView> views;
