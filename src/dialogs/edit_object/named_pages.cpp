@@ -5,8 +5,10 @@
 #include <cstring>
 
 #include "dialogs/edit_object/annotation_pages.h"
+#include "dialogs/edit_object/blend_pages.h"
 #include "dialogs/edit_object/dimension_kind_pages.h"
 #include "dialogs/edit_object/dimension_page.h"
+#include "dialogs/edit_object/hole_pages.h"
 #include "dialogs/edit_object/primitive_pages.h"
 #include "dialogs/edit_object/profile_pages.h"
 #include "dialogs/edit_object/view_pages.h"
@@ -36,6 +38,12 @@ constexpr Maker kMakers[] = {
     {"qozSolPrismEditPage", make<qozSolPrismEditPage>},
     {"qozSolEllipsoidEditPage", make<qozSolEllipsoidEditPage>},
     {"qozSolExtrudeEditPage", make<qozSolExtrudeEditPage>},
+    {"qozSolBlendMultiEdgeEditPage", make<qozSolBlendMultiEdgeEditPage>},
+    {"qozSolBlend2ValueEditPage", make<qozSolBlend2ValueEditPage>},
+    {"qozSolBlend1ValueEditPage", make<qozSolBlend1ValueEditPage>},
+    {"qozSolHoleEditPage", make<qozSolHoleEditPage>},
+    {"qozSolBossEditPage", make<qozSolBossEditPage>},
+    {"qozSolRibEditPage", make<qozSolRibEditPage>},
     {"qozSolLatheEditPage", make<qozSolLatheEditPage>},
     {"qozSolSweepEditPage", make<qozSolSweepEditPage>},
     {"qozSolPipeEditPage", make<qozSolPipeEditPage>},
