@@ -11,6 +11,7 @@
 #include "dialogs/edit_object/hole_pages.h"
 #include "dialogs/edit_object/primitive_pages.h"
 #include "dialogs/edit_object/profile_pages.h"
+#include "dialogs/edit_object/shell_pages.h"
 #include "dialogs/edit_object/view_pages.h"
 
 namespace {
@@ -44,6 +45,11 @@ constexpr Maker kMakers[] = {
     {"qozSolHoleEditPage", make<qozSolHoleEditPage>},
     {"qozSolBossEditPage", make<qozSolBossEditPage>},
     {"qozSolRibEditPage", make<qozSolRibEditPage>},
+    {"qozSolShellEditPage", make<qozSolShellEditPage>},
+    {"qozSolDraftEditPage", make<qozSolDraftEditPage>},
+    {"qozSolFaceMoveEditPage", make<qozSolFaceMoveEditPage>},
+    {"qozSolThickenEditPage", make<qozSolThickenEditPage>},
+    {"qozSolOffsetFacePage", make<qozSolOffsetFacePage>},
     {"qozSolLatheEditPage", make<qozSolLatheEditPage>},
     {"qozSolSweepEditPage", make<qozSolSweepEditPage>},
     {"qozSolPipeEditPage", make<qozSolPipeEditPage>},

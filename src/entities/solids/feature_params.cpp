@@ -282,10 +282,32 @@ bool SOLIDS_BlendData(EntData* feature, KernelBlendData* out)
 
 short ShellSolidClass::SetFaceProperties(long face, double thickness, short removed)
 {
-    keyed(*this, face);
-    SetMiscClass(kShellThickness, face, 0, thickness);
-    SetMiscClass(kShellRemoved, face, removed, 0);
+    return SHELL_SetFaceProperties(*this, face, thickness, removed);
+}
+
+short SHELL_SetFaceProperties(SolidClass& shell, long face, double thickness, short removed)
+{
+    keyed(shell, face);
+    shell.SetMiscClass(kShellThickness, face, 0, thickness);
+    shell.SetMiscClass(kShellRemoved, face, removed, 0);
     return 1;
+}
+
+std::vector<ShellFaceRecord> SHELL_FaceRecords(const SolidClass& shell)
+{
+    std::vector<ShellFaceRecord> out;
+    if (shell.data.misc == nullptr) return out;
+    out.reserve(shell.data.misc->size());
+    for (const SolidMiscClass& m : *shell.data.misc) {
+        ShellFaceRecord r;
+        long flag = 0;
+        r.face = m.id;
+        m.GetMiscData(kShellThickness, nullptr, &r.thickness);
+        m.GetMiscData(kShellRemoved, &flag, nullptr);
+        r.removed = static_cast<short>(flag);
+        out.push_back(r);
+    }
+    return out;
 }
 
 short ShellSolidClass::GetFaceProperties(long face, double* thickness, short* removed)

@@ -72,6 +72,14 @@ public:
 // ShellSolidClass::GetFaceProperties of any solid that keeps a shell's
 // face records.
 short SHELL_GetFaceProperties(SolidClass& shell, long face, double* thickness, short* removed);
+short SHELL_SetFaceProperties(SolidClass& shell, long face, double thickness, short removed);
+// Every face record of a shell in list order, read in one pass.
+struct ShellFaceRecord {
+    long face = 0;
+    double thickness = 0;
+    short removed = 0;
+};
+std::vector<ShellFaceRecord> SHELL_FaceRecords(const SolidClass& shell);
 
 class TaperSolidClass : public SolidClass {
 public:
