@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "dialogs/edit_object/annotation_pages.h"
+#include "dialogs/edit_object/array_pages.h"
 #include "dialogs/edit_object/blend_pages.h"
 #include "dialogs/edit_object/dimension_kind_pages.h"
 #include "dialogs/edit_object/dimension_page.h"
@@ -50,6 +51,10 @@ constexpr Maker kMakers[] = {
     {"qozSolFaceMoveEditPage", make<qozSolFaceMoveEditPage>},
     {"qozSolThickenEditPage", make<qozSolThickenEditPage>},
     {"qozSolOffsetFacePage", make<qozSolOffsetFacePage>},
+    {"qozSolLinearArrayEditPage", make<qozSolLinearArrayEditPage>},
+    {"qozSolDuplicateEditPage", make<qozSolDuplicateEditPage>},
+    {"qozSolStitchEditPage", make<qozSolStitchEditPage>},
+    {"qozSolTrimEditPage", make<qozSolTrimEditPage>},
     {"qozSolLatheEditPage", make<qozSolLatheEditPage>},
     {"qozSolSweepEditPage", make<qozSolSweepEditPage>},
     {"qozSolPipeEditPage", make<qozSolPipeEditPage>},
