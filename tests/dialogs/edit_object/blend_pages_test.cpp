@@ -21,7 +21,11 @@
 #include "platform/windows.h"
 #include "solid_pages_fixture.h"
 #include "support/inverted_pixels.h"
+#include "entities/core/select_records.h"
+#include "input/selection.h"
 #include "tools/solids/feature_commit.h"
+#include "tools/solids/solid_tool_values.h"
+#include "tools/solids/variable_blends.h"
 
 using namespace edit_object_testing;
 
@@ -531,6 +535,66 @@ TEST_F(BlendHighlightTest, TheCurrentRowsEdgeIsDrawnInExclusiveOrUntilTheRowPage
     select({block});
     EXPECT_EQ(marks(), 0) << "another selection: none left";
     (void)first;
+}
+
+// A variable fillet made by the fillet tool through two positions on an
+// edge: the chosen row's marker lands on the position the tool placed, so
+// the tool and the page read a point's place on its edge alike.
+TEST_F(BlendHighlightTest, AVariablePointsMarkerLandsWhereTheToolPlacedIt)
+{
+    open();
+    SolidClass* block = primitive(120, {10, 10, 10});
+    block->CalcDisplayPts(1, 1.0);
+    const std::vector<long> edges = topEdgesAlongX(block);
+    ASSERT_EQ(edges.size(), 2u);
+    Pt3D s, e;
+    GEI_EdgeProperties(block, edges[0], nullptr, &s, &e, nullptr, nullptr, nullptr, nullptr);
+    // Two places on the edge, a little way in from its start.
+    const Pt3D along = e - s;
+    Pt3D at[2] = {s + along * 0.25, s + along * 0.7};
+    long ids[1] = {edges[0]};
+    SelectInfoStruct rec;
+    SelectClass::InitDefaultInfo(&rec);
+    rec.ent = block;
+    rec.kind = PICK_KIND_EDGE;
+    rec.partIds = ids;
+    rec.partCapacity = rec.partCount = 1;
+    rec.points[0] = at[0];
+    selection.DeSelect(0);
+    selection.entsel_AddSelect(0, &rec, 1, 1);
+    SOLIDTOOLS_Values().gFilletRadius1 = 0.5;
+    VARBLEND_Begin();
+    gVarRadius[0] = 0.5, gVarRadius[1] = 1;
+    ASSERT_EQ(MakeVariableEdgeFillet(at, 2, 236), 1);
+    VARBLEND_End();
+    SolidClass* fillet = nullptr;
+    doc.ForEachData([&](EntData* x) {
+        if (x->m_flags.type == ENT_SOLID && x->m_flags.subType == 236 && x->m_flags.deleted == 0)
+            fillet = SOLID_Cast(x);
+    });
+    ASSERT_NE(fillet, nullptr);
+    ASSERT_EQ(BLEND_TypeOf(*fillet), 0x400200u);
+    select({fillet});
+    chooseTab(0);
+    for (unsigned i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        chooseRow(i);
+        ASSERT_EQ(page<M>()->HighlightMarkers().size(), 1u);
+        const Pt3D m = page<M>()->HighlightMarkers()[0];
+        EXPECT_NEAR(m.x, at[i].x, 1e-6);
+        EXPECT_NEAR(m.y, at[i].y, 1e-6);
+        EXPECT_NEAR(m.z, at[i].z, 1e-6);
+    }
+    // A position typed for the row: a second marker where it now lies.
+    typeInto(M::kValue + 2, "0.5");
+    chooseRow(0);
+    chooseRow(1);
+    ASSERT_EQ(page<M>()->HighlightMarkers().size(), 2u);
+    const Pt3D moved = page<M>()->HighlightMarkers()[1];
+    Pt3D lo, hi;
+    GEI_GetExtents(block, 0, &lo, &hi);
+    const Pt3D middle((lo.x + hi.x) / 2, s.y, s.z);
+    EXPECT_NEAR((moved - middle).length(), 0, 1e-6);
 }
 
 } // namespace
