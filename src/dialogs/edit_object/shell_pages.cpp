@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <functional>
 #include <string>
-#include <unordered_map>
 
 #include "base/international_strings.h"
 #include "base/math/scalar_math.h"
@@ -48,10 +47,12 @@ qozFloatControl* number(qozEntEditDlgC* d, unsigned id, const qozRect& r, bool a
     return f;
 }
 
-std::string faceRow(long id, const char* value)
+// A row of a face list: the word for a face (looked up once per list), the
+// face id and the value.
+std::string faceRow(const std::string& word, long id, const char* value)
 {
     char row[300];
-    std::snprintf(row, sizeof row, "%s_%04ld  %s", text(kFaceWord).c_str(), id, value);
+    std::snprintf(row, sizeof row, "%s_%04ld  %s", word.c_str(), id, value);
     return row;
 }
 
@@ -205,17 +206,21 @@ short qozSolShellEditPage::_LoadFaces()
     auto* input = SOLID_Cast(LINK_FirstPartnerOfKind(s, LINK_DIR_PARENT, LINK_SOLID_SHELL));
     if (input == nullptr || input->data.faceIds.empty()) return 0;
     showUnselected(s);
-    std::unordered_map<long, ShellFaceRecord> own;
-    for (const ShellFaceRecord& r : SHELL_FaceRecords(*s))
-        own.emplace(r.face, r);
+    // The shell's own records by face id (the first of an id, as a lookup
+    // by id finds it).
+    std::vector<ShellFaceRecord> own = SHELL_FaceRecords(*s);
+    std::stable_sort(own.begin(), own.end(),
+                     [](const ShellFaceRecord& a, const ShellFaceRecord& b) { return a.face < b.face; });
     const double byDefault = UNIT_ConvertTo(s->data.values[0], -1);
     faces.reserve(input->data.faceIds.size());
     for (long id : input->data.faceIds) {
         Face f;
         f.id = id;
-        if (auto found = own.find(id); found != own.end()) {
-            f.loaded = f.current = UNIT_ConvertTo(found->second.thickness, -1);
-            f.removed = found->second.removed;
+        const auto found = std::lower_bound(own.begin(), own.end(), id,
+                                            [](const ShellFaceRecord& r, long face) { return r.face < face; });
+        if (found != own.end() && found->face == id) {
+            f.loaded = f.current = UNIT_ConvertTo(found->thickness, -1);
+            f.removed = found->removed;
         } else {
             f.loaded = f.current = byDefault;
             f.usesDefault = 1;
@@ -236,14 +241,17 @@ void qozSolShellEditPage::_LoadList()
     list->GetTopItem(&top);
     std::vector<std::string> rows;
     rows.reserve(faces.size());
-    const std::string open = text(kOpenFace);
-    for (const Face& f : faces) {
+    const std::string open = text(kOpenFace), word = text(kFaceWord);
+    std::vector<char> chosen(faces.size(), 0);
+    for (size_t i = 0; i < faces.size(); ++i) {
+        const Face& f = faces[i];
         char value[40];
-        rows.push_back(faceRow(f.id, isZero(f.current) ? open.c_str() : STR_Format(f.current, value, 32, 1, 0)));
+        rows.push_back(
+            faceRow(word, f.id, isZero(f.current) ? open.c_str() : STR_Format(f.current, value, 32, 1, 0)));
+        chosen[i] = f.selected != 0 ? 1 : 0;
     }
     list->SetItems(std::move(rows));
-    for (size_t i = 0; i < faces.size(); ++i)
-        if (faces[i].selected) list->SelectItem(unsigned(i), 1);
+    list->SetSelection(chosen);
     list->SetTopItem(top);
 }
 
@@ -351,14 +359,16 @@ void qozSolShellEditPage::ApplyChanges()
                                  [](const Face& f) { return MATHU_ValChanged(f.current, f.loaded) != 0; });
     if (!any) return;
     s->Undo(UNDO_MISC_DATA, 0);
+    std::vector<ShellFaceRecord> written;
     for (Face& f : faces) {
         if (!MATHU_ValChanged(f.current, f.loaded)) continue;
         // A face given a wall is no longer open; one given 0 is.
         const short removed = isZero(f.current) ? 1 : 0;
-        SHELL_SetFaceProperties(*s, f.id, UNIT_ConvertFrom(f.current, -1), removed);
+        written.push_back({f.id, UNIT_ConvertFrom(f.current, -1), removed});
         f.loaded = f.current;
         f.removed = removed;
     }
+    SHELL_SetFaceRecords(*s, written);
     LINK_SetRegenDue(1, s);
     // Every wall at one thickness: that is the shell's default too.
     const Face* wall = nullptr;
@@ -445,10 +455,11 @@ void qozSolDraftEditPage::_LoadList()
     list->GetTopItem(&top);
     std::vector<std::string> rows;
     rows.reserve(faces.size());
+    const std::string word = text(kFaceWord);
     for (const Face& f : faces) {
         char value[40] = "";
         if (f.current != 0) STR_FormatAngle(f.current, 6, value, 32);
-        rows.push_back(faceRow(f.id, value));
+        rows.push_back(faceRow(word, f.id, value));
     }
     list->SetItems(std::move(rows));
     list->SetTopItem(top);
@@ -501,7 +512,7 @@ void qozSolDraftEditPage::_SelChange()
         char value[40] = "";
         const Face& left = faces[size_t(current)];
         if (left.current != 0) STR_FormatAngle(left.current, 6, value, 32);
-        list->SetItemText(unsigned(current), faceRow(left.id, value).c_str());
+        list->SetItemText(unsigned(current), faceRow(text(kFaceWord), left.id, value).c_str());
         list->SetCurItem(item);
     }
     angle->SetVal(faces[item].current);

@@ -3,6 +3,7 @@
 #include "entities/solids/feature_params.h"
 
 #include <cmath>
+#include <unordered_map>
 
 #include "base/units.h"
 
@@ -291,6 +292,30 @@ short SHELL_SetFaceProperties(SolidClass& shell, long face, double thickness, sh
     shell.SetMiscClass(kShellThickness, face, 0, thickness);
     shell.SetMiscClass(kShellRemoved, face, removed, 0);
     return 1;
+}
+
+void SHELL_SetFaceRecords(SolidClass& shell, const std::vector<ShellFaceRecord>& records)
+{
+    if (records.empty()) return;
+    if (shell.data.misc == nullptr) shell.data.misc = std::make_unique<std::vector<SolidMiscClass>>();
+    std::vector<SolidMiscClass>& misc = *shell.data.misc;
+    // The first record of each id, as SetMiscClass finds it.
+    std::unordered_map<long, size_t> at;
+    at.reserve(misc.size() + records.size());
+    for (size_t i = 0; i < misc.size(); ++i)
+        at.emplace(misc[i].id, i);
+    for (const ShellFaceRecord& r : records) {
+        auto found = at.find(r.face);
+        if (found == at.end()) {
+            SolidMiscClass fresh;
+            fresh.id = static_cast<int32_t>(r.face);
+            misc.push_back(fresh);
+            found = at.emplace(r.face, misc.size() - 1).first;
+        }
+        SolidMiscClass& m = misc[found->second];
+        m.SetMiscData(kShellThickness, 0, r.thickness);
+        m.SetMiscData(kShellRemoved, r.removed, 0);
+    }
 }
 
 std::vector<ShellFaceRecord> SHELL_FaceRecords(const SolidClass& shell)

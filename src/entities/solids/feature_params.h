@@ -80,6 +80,8 @@ struct ShellFaceRecord {
     short removed = 0;
 };
 std::vector<ShellFaceRecord> SHELL_FaceRecords(const SolidClass& shell);
+// SHELL_SetFaceProperties of many faces in one pass over the records.
+void SHELL_SetFaceRecords(SolidClass& shell, const std::vector<ShellFaceRecord>& records);
 
 class TaperSolidClass : public SolidClass {
 public:
