@@ -278,6 +278,11 @@
 //                           ("row H V") and the rectangles of its first
 //                           value field and of Apply ("control ID L T R B"),
 //                           then quits
+//   app_helper blend-page-shot PATH PNG
+//                           opens the drawing, selects its fillet, opens the
+//                           Edit Object dialog, chooses the second row of the
+//                           blend page's edge list (its edge highlighted) and
+//                           writes the screen to PNG, then quits
 //   app_helper blend-records PATH
 //                           prints each blend's edge records ("record ID
 //                           VALUE") and its volume ("volume V"), then quits
@@ -2897,7 +2902,7 @@ int main(int argc, char** argv)
         "count",  "centres",       "dump",          "dump-regen", "planes", "explorer-zones",    "feature-rows",
         "layers", "entity-layers", "pages",      "clip-item",         "pixel",      "view-pixel",
         "bom-dialog-layout",       "equation-layout",
-        "dimension-layout", "edit-object-blend-layout", "blend-records"};
+        "dimension-layout", "edit-object-blend-layout", "blend-records", "blend-page-shot"};
     if (kDocumentJobs.count(job) != 0 && argc > 2)
         args.push_back(argv[2]);
     // The pictures of an opened drawing, their corners in window pixels.
@@ -3896,7 +3901,7 @@ int main(int argc, char** argv)
         DLG_EditEntity(0);
         return finish(0);
     }
-    if ((job == "edit-object-blend-layout" || job == "blend-records") && argc > 2) {
+    if ((job == "edit-object-blend-layout" || job == "blend-records" || job == "blend-page-shot") && argc > 2) {
         SolidClass* fillet = nullptr;
         for (EntListElement* el = thelist != nullptr ? thelist->GetFirst() : nullptr; el != nullptr; el = el->Next())
             if (SolidClass* sol = el->Data()->m_flags.deleted == 0 && el->Data()->m_flags.type == ENT_SOLID
@@ -3923,6 +3928,26 @@ int main(int argc, char** argv)
         DLG_EditEntity(1);
         DLG_EntEditUpdate(0);
         auto* rows = pTheEntEditDlg != nullptr ? dynamic_cast<qozListControl*>(pTheEntEditDlg->FindControl(1410)) : nullptr;
+        if (job == "blend-page-shot" && argc > 3) {
+            // The block in the middle of the view, drawn before the row is chosen.
+            if (curview != nullptr) {
+                curview->MakeView(Pt3D(-7, 0, 100), Pt3D(-7, 0, 0), Pt3D(0, 1, 0));
+                Pt3D box[2] = {Pt3D(-12, -5, 0), Pt3D(-2, 5, 0)};
+                curview->ModToView(2, box);
+                curview->UpdateExtents(Pt3D(box[0].x, box[0].y, -10), Pt3D(box[1].x, box[1].y, 10));
+                curview->Repaint(1, 1, 0, nullptr);
+            }
+            if (rows != nullptr) {
+                rows->SetCurItem(1u);
+                qozEventList picked(EVT_LIST_SELCHANGE, rows);
+                pTheEntEditDlg->SysDispatchEvent(pTheEntEditDlg, 1410, picked);
+            }
+            host::Screen& screen = platform::screen();
+            screen.present();
+            std::printf("shot %s\n", screen.writePng(argv[3]) ? "written" : "failed");
+            DLG_EditEntity(0);
+            return finish(0);
+        }
         qozRect r;
         if (rows != nullptr && rows->GetItemBounds(r, 1)) {
             qozPoint p{short((r.left + r.right) / 2), short((r.top + r.bottom) / 2)};
