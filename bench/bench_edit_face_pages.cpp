@@ -320,7 +320,7 @@ void BM_ApplyTypedValue(benchmark::State& state)
 }
 BENCHMARK(BM_ApplyTypedValue)
     ->ArgsProduct({{10000, 100000}, {kShell, kDraft, kBlend}})
-    ->Iterations(3)
+    ->Iterations(20)
     ->Unit(benchmark::kMillisecond);
 
 } // namespace
