@@ -147,7 +147,12 @@ TEST_F(ArrayPagesTest, DuplicatesOfTwoKindsOpenTheirOwnDialogsAndKeepEachOthersP
     FaSlots(*polar).point(2) = Pt3D(1, 2, 3);
     FaSlots(*cylinder).point(1) = Pt3D(4, 5, 6);
     FaSlots(*cylinder).real(3) = 30;
+    // A page that shows the solids' resolution: what it shows after the
+    // dialogs tells whether the dialog was refreshed.
+    ProbePage* probe = this->probe("Probe", kindsOf({ENT_SOLID}), 990);
+    probe->point = -1;
     select({polar, cylinder});
+    polar->m_flags.resolution = cylinder->m_flags.resolution = 7;
     std::vector<std::string> kinds;
     auto kindOf = [&](qozDialog& d) {
         kinds.push_back(dynamic_cast<qozPolarDupDlgC*>(&d) != nullptr  ? "polar"
@@ -163,7 +168,7 @@ TEST_F(ArrayPagesTest, DuplicatesOfTwoKindsOpenTheirOwnDialogsAndKeepEachOthersP
     EXPECT_EQ(FaSlots(*polar).point(2).z, 3) << "the polar centre kept";
     EXPECT_EQ(FaSlots(*cylinder).point(1).x, 4) << "the cylindrical centre kept";
     EXPECT_DOUBLE_EQ(FaSlots(*cylinder).real(3), 30) << "the turn kept";
-    EXPECT_EQ(page<Dup>()->Entities().size(), 2u) << "the dialog refreshed";
+    EXPECT_DOUBLE_EQ(value(990), 7) << "the dialog refreshed after the dialogs";
 }
 
 // A duplicate whose rebuild fails: the note is shown and the change undone.
