@@ -167,6 +167,7 @@
 #include "tools/annotation/tools_annotation_install.h"
 #include "annotation/symbol_library.h"
 #include "dialogs/design_explorer.h"
+#include "dialogs/edit_object/blend_pages.h"
 #include "dialogs/edit_object/edit_dialog.h"
 #include "dialogs/edit_object/point_list.h"
 #include "dialogs/feature_tree.h"
@@ -335,7 +336,10 @@ void installApplicationSlots()
     ViewUpcalls& viewUp = VIEW_Upcalls();
     viewUp.askNumber = [](const char* label, double* value) { return value != nullptr && DLG_InputStr(label, *value) == 1; };
     viewUp.alert = [](const char* text, const char* title) { SYS_AlertDialog(1, text, title); };
-    viewUp.redrawDialogMarks = EditPointList::RedrawAll;
+    viewUp.redrawDialogMarks = [] {
+        EditPointList::RedrawAll();
+        qozSolBlendMultiEdgeEditPage::RedrawAll();
+    };
     WindowHooks& window = WINDOW_Hooks();
     window.currentFileSpec = [](FileNameSpec* out) {
         if (prefs == nullptr || out == nullptr) return false;

@@ -236,6 +236,19 @@ short SYS_SelectListItem(unsigned list, unsigned row, short on)
     return 1;
 }
 
+short SYS_SetListSelection(unsigned list, const std::vector<char>& selected)
+{
+    host::Control* c = controlOf(list, kListObject);
+    if (!c)
+        return 0;
+    c->selected.assign(c->items.size(), 0);
+    const size_t n = std::min(selected.size(), c->selected.size());
+    for (size_t i = 0; i < n; ++i)
+        c->selected[i] = selected[i] != 0 ? 1 : 0;
+    redraw(list);
+    return 1;
+}
+
 short SYS_ListItemIsSelected(unsigned list, unsigned row, short* selected)
 {
     host::Control* c = controlOf(list, kListObject);

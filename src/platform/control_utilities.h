@@ -22,6 +22,9 @@ short SYS_GetCurListItem(unsigned list, unsigned* row, char* text, short copyFla
 short SYS_SetCurListItem(unsigned list, unsigned row);
 short SYS_SetCurListItem(unsigned list, const char* text);
 short SYS_SelectListItem(unsigned list, unsigned row, short on); // row -1: every row
+// Every row's selection at once (non-zero: selected; rows past the end of
+// `selected` are not), drawn once.
+short SYS_SetListSelection(unsigned list, const std::vector<char>& selected);
 short SYS_ListItemIsSelected(unsigned list, unsigned row, short* selected);
 short SYS_ListItemIsSelected(unsigned list, const char* text, short* selected);
 short SYS_GetListItemBounds(unsigned list, qozRect& r, unsigned row);

@@ -302,6 +302,11 @@ short qozListControl::SelectItem(unsigned index, short on)
     return multiSelect ? SYS_SelectListItem(GetSysObj(), index, on) : 0;
 }
 
+short qozListControl::SetSelection(const std::vector<char>& selected)
+{
+    return multiSelect ? SYS_SetListSelection(GetSysObj(), selected) : 0;
+}
+
 // Acts on the first row containing the text; reports 0 even then.
 short qozListControl::SelectItem(const char* text, short on)
 {

@@ -94,6 +94,8 @@ public:
     // These work on multiple-selection lists only.
     short SelectItem(unsigned index, short on);
     short SelectItem(const char* text, short on);
+    // Every row's selection at once (non-zero: selected).
+    short SetSelection(const std::vector<char>& selected);
     short ItemIsSelected(unsigned index, short* out) const;
     short ItemIsSelected(const char* text, short* out) const;
 

@@ -55,6 +55,23 @@ TEST_F(ControlUtilitiesTest, ListRowsAreAddedSelectedFoundAndScrolled)
     EXPECT_EQ(SYS_DelListItem(list, 99), 0);
 }
 
+// Every row's selection set at once: rows beyond the given flags and rows
+// selected before are left unselected.
+TEST_F(ControlUtilitiesTest, AListsSelectionIsSetAllAtOnce)
+{
+    unsigned list = SYS_CreateList(dialog, 1, {10, 10, 200, 114}, 0x1);
+    SYS_SetListRows(list, {"a", "b", "c", "d"});
+    SYS_SelectListItem(list, 3u, 1);
+    ASSERT_EQ(SYS_SetListSelection(list, {1, 0, 1}), 1);
+    const short expected[4] = {1, 0, 1, 0};
+    for (unsigned i = 0; i < 4; ++i) {
+        short on = -1;
+        SYS_ListItemIsSelected(list, i, &on);
+        EXPECT_EQ(on, expected[i]) << i;
+    }
+    EXPECT_EQ(SYS_SetListSelection(0, {1}), 0) << "no such list";
+}
+
 TEST_F(ControlUtilitiesTest, DropDownItemsKeepTheirTextAndAreChosenWithoutRegardToCase)
 {
     unsigned d = SYS_CreateDropDown(dialog, 1, {10, 10, 200, 30}, 0, nullptr, 0);

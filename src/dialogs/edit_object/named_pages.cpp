@@ -5,10 +5,14 @@
 #include <cstring>
 
 #include "dialogs/edit_object/annotation_pages.h"
+#include "dialogs/edit_object/array_pages.h"
+#include "dialogs/edit_object/blend_pages.h"
 #include "dialogs/edit_object/dimension_kind_pages.h"
 #include "dialogs/edit_object/dimension_page.h"
+#include "dialogs/edit_object/hole_pages.h"
 #include "dialogs/edit_object/primitive_pages.h"
 #include "dialogs/edit_object/profile_pages.h"
+#include "dialogs/edit_object/shell_pages.h"
 #include "dialogs/edit_object/view_pages.h"
 
 namespace {
@@ -36,6 +40,21 @@ constexpr Maker kMakers[] = {
     {"qozSolPrismEditPage", make<qozSolPrismEditPage>},
     {"qozSolEllipsoidEditPage", make<qozSolEllipsoidEditPage>},
     {"qozSolExtrudeEditPage", make<qozSolExtrudeEditPage>},
+    {"qozSolBlendMultiEdgeEditPage", make<qozSolBlendMultiEdgeEditPage>},
+    {"qozSolBlend2ValueEditPage", make<qozSolBlend2ValueEditPage>},
+    {"qozSolBlend1ValueEditPage", make<qozSolBlend1ValueEditPage>},
+    {"qozSolHoleEditPage", make<qozSolHoleEditPage>},
+    {"qozSolBossEditPage", make<qozSolBossEditPage>},
+    {"qozSolRibEditPage", make<qozSolRibEditPage>},
+    {"qozSolShellEditPage", make<qozSolShellEditPage>},
+    {"qozSolDraftEditPage", make<qozSolDraftEditPage>},
+    {"qozSolFaceMoveEditPage", make<qozSolFaceMoveEditPage>},
+    {"qozSolThickenEditPage", make<qozSolThickenEditPage>},
+    {"qozSolOffsetFacePage", make<qozSolOffsetFacePage>},
+    {"qozSolLinearArrayEditPage", make<qozSolLinearArrayEditPage>},
+    {"qozSolDuplicateEditPage", make<qozSolDuplicateEditPage>},
+    {"qozSolStitchEditPage", make<qozSolStitchEditPage>},
+    {"qozSolTrimEditPage", make<qozSolTrimEditPage>},
     {"qozSolLatheEditPage", make<qozSolLatheEditPage>},
     {"qozSolSweepEditPage", make<qozSolSweepEditPage>},
     {"qozSolPipeEditPage", make<qozSolPipeEditPage>},

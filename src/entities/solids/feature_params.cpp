@@ -3,6 +3,7 @@
 #include "entities/solids/feature_params.h"
 
 #include <cmath>
+#include <unordered_map>
 
 #include "base/units.h"
 
@@ -174,11 +175,23 @@ short BLEND_SetChamferEdgeProperties(SolidClass& solid, long edge, double start1
 
 short BlendSolidClass::SetVariableEdgeProperties(long sequence, long edge, double radius, double parameter)
 {
-    keyed(*this, sequence);
-    SetMiscClass(kFirst, sequence, 0, radius);
-    SetMiscClass(kSecond, sequence, 0, parameter);
-    SetMiscClass(kLong1, sequence, edge, 0);
+    return BLEND_SetVariableEdgeProperties(*this, sequence, edge, radius, parameter);
+}
+
+short BLEND_SetVariableEdgeProperties(SolidClass& solid, long sequence, long edge, double radius, double parameter)
+{
+    keyed(solid, sequence);
+    solid.SetMiscClass(kFirst, sequence, 0, radius);
+    solid.SetMiscClass(kSecond, sequence, 0, parameter);
+    solid.SetMiscClass(kLong1, sequence, edge, 0);
     return 1;
+}
+
+double* BLEND_SetbackField(SolidClass& solid)
+{
+    const unsigned type = BLEND_TypeOf(solid);
+    const short index = (type & kSetbackBit) ? setbackValueOf(type) : 0;
+    return index != 0 ? &solid.data.values[index - 1] : nullptr;
 }
 
 short BlendSolidClass::SetFlipEdge(long edge, short flip)
@@ -270,10 +283,56 @@ bool SOLIDS_BlendData(EntData* feature, KernelBlendData* out)
 
 short ShellSolidClass::SetFaceProperties(long face, double thickness, short removed)
 {
-    keyed(*this, face);
-    SetMiscClass(kShellThickness, face, 0, thickness);
-    SetMiscClass(kShellRemoved, face, removed, 0);
+    return SHELL_SetFaceProperties(*this, face, thickness, removed);
+}
+
+short SHELL_SetFaceProperties(SolidClass& shell, long face, double thickness, short removed)
+{
+    keyed(shell, face);
+    shell.SetMiscClass(kShellThickness, face, 0, thickness);
+    shell.SetMiscClass(kShellRemoved, face, removed, 0);
     return 1;
+}
+
+void SHELL_SetFaceRecords(SolidClass& shell, const std::vector<ShellFaceRecord>& records)
+{
+    if (records.empty()) return;
+    if (shell.data.misc == nullptr) shell.data.misc = std::make_unique<std::vector<SolidMiscClass>>();
+    std::vector<SolidMiscClass>& misc = *shell.data.misc;
+    // The first record of each id, as SetMiscClass finds it.
+    std::unordered_map<long, size_t> at;
+    at.reserve(misc.size() + records.size());
+    for (size_t i = 0; i < misc.size(); ++i)
+        at.emplace(misc[i].id, i);
+    for (const ShellFaceRecord& r : records) {
+        auto found = at.find(r.face);
+        if (found == at.end()) {
+            SolidMiscClass fresh;
+            fresh.id = static_cast<int32_t>(r.face);
+            misc.push_back(fresh);
+            found = at.emplace(r.face, misc.size() - 1).first;
+        }
+        SolidMiscClass& m = misc[found->second];
+        m.SetMiscData(kShellThickness, 0, r.thickness);
+        m.SetMiscData(kShellRemoved, r.removed, 0);
+    }
+}
+
+std::vector<ShellFaceRecord> SHELL_FaceRecords(const SolidClass& shell)
+{
+    std::vector<ShellFaceRecord> out;
+    if (shell.data.misc == nullptr) return out;
+    out.reserve(shell.data.misc->size());
+    for (const SolidMiscClass& m : *shell.data.misc) {
+        ShellFaceRecord r;
+        long flag = 0;
+        r.face = m.id;
+        m.GetMiscData(kShellThickness, nullptr, &r.thickness);
+        m.GetMiscData(kShellRemoved, &flag, nullptr);
+        r.removed = static_cast<short>(flag);
+        out.push_back(r);
+    }
+    return out;
 }
 
 short ShellSolidClass::GetFaceProperties(long face, double* thickness, short* removed)
@@ -344,69 +403,55 @@ HoleClass::HoleClass(unsigned char kind, short thruType, short optType)
     if (IsValidOptType(optType)) data.options[2] = optType;
 }
 
-short HoleClass::SetHoleType(short kind)
+short HoleFields::SetHoleType(short kind)
 {
     if (!IsValidType(kind)) return 0;
-    m_flags.SetSubType(static_cast<unsigned char>(kind));
+    s.m_flags.SetSubType(static_cast<unsigned char>(kind));
     return 1;
 }
 
-short HoleClass::SetThruType(short t)
+short HoleFields::SetThruType(short t)
 {
     if (!IsValidThruType(t)) return 0;
-    data.options[3] = t;
+    s.data.options[3] = t;
     return 1;
 }
 
-short HoleClass::SetOptType(short t)
+short HoleFields::SetOptType(short t)
 {
     if (!IsValidOptType(t)) return 0;
-    data.options[2] = t;
+    s.data.options[2] = t;
     return 1;
 }
 
-short HoleClass::SetLocType(short t)
+short HoleFields::SetLocType(short t)
 {
     if (!IsValidLocType(t)) return 0;
-    data.options[5] = t;
+    s.data.options[5] = t;
     return 1;
 }
 
-void HoleClass::setDistance(int index, double d, short units)
+void HoleFields::setDistance(int index, double d, short units)
 {
-    data.values[index - 1] = units != 0 ? UNIT_ConvertFrom(d, UNIT_GetDefUnits()) : d;
+    s.data.values[index - 1] = units != 0 ? UNIT_ConvertFrom(d, UNIT_GetDefUnits()) : d;
 }
 
-double HoleClass::distance(int index, short units) const
+double HoleFields::distance(int index, short units) const
 {
-    const double v = data.values[index - 1];
+    const double v = s.data.values[index - 1];
     return units != 0 ? UNIT_ConvertTo(v, UNIT_GetDefUnits()) : v;
 }
 
-void HoleClass::setAngle(int index, double a, short units) { data.values[index - 1] = units != 0 ? a * kDegreesPerRadian : a; }
-
-double HoleClass::angle(int index, short units) const
+void HoleFields::setAngle(int index, double a, short units)
 {
-    const double v = data.values[index - 1];
-    return units != 0 ? v * kRadiansPerDegree : v;
+    s.data.values[index - 1] = units != 0 ? a * kDegreesPerRadian : a;
 }
 
-void HoleClass::SetDiameter(double d, short units) { setDistance(1, d / 2, units); }
-double HoleClass::GetDiameter(short units) const { return distance(1, units) * 2; }
-void HoleClass::SetBoreDiameter(double d, short units) { setDistance(4, d / 2, units); }
-double HoleClass::GetBoreDiameter(short units) const { return distance(4, units) * 2; }
-void HoleClass::SetDepth(double d, short units) { setDistance(2, d, units); }
-double HoleClass::GetDepth(short units) const { return distance(2, units); }
-void HoleClass::SetHeight(double d, short units) { setDistance(9, d, units); }
-double HoleClass::GetHeight(short units) const { return distance(9, units); }
-void HoleClass::SetBoreDepth(double d, short units) { setDistance(5, d, units); }
-double HoleClass::GetBoreDepth(short units) const { return distance(5, units); }
-void HoleClass::SetInitLength(double d, short units) { setDistance(8, d, units); }
-double HoleClass::GetInitLength(short units) const { return distance(8, units); }
-void HoleClass::SetDraftAngle(double a, short units) { setAngle(3, a, units); }
-double HoleClass::GetDraftAngle(short units) const { return angle(3, units); }
-void HoleClass::SetBoreAngle(double a, short units) { setAngle(5, a, units); }
-double HoleClass::GetBoreAngle(short units) const { return angle(5, units); }
+double HoleFields::angle(int index, short units) const
+{
+    const double v = s.data.values[index - 1];
+    return units != 0 ? v * kRadiansPerDegree : v;
+}
 
 bool SOLIDS_HoleData(EntData* feature, KernelHoleData* out)
 {

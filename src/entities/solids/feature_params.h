@@ -56,6 +56,10 @@ short BLEND_SetLinearEdgeProperties(SolidClass& solid, long edge, long face1, lo
                                     short tangent);
 short BLEND_SetChamferEdgeProperties(SolidClass& solid, long edge, double start1, double start2, double end1,
                                      double end2);
+short BLEND_SetVariableEdgeProperties(SolidClass& solid, long sequence, long edge, double radius, double parameter);
+// The field holding the solid's setback when its blend type has one (the
+// setback bit and a place for it), else null.
+double* BLEND_SetbackField(SolidClass& solid);
 
 class ShellSolidClass : public SolidClass {
 public:
@@ -68,6 +72,16 @@ public:
 // ShellSolidClass::GetFaceProperties of any solid that keeps a shell's
 // face records.
 short SHELL_GetFaceProperties(SolidClass& shell, long face, double* thickness, short* removed);
+short SHELL_SetFaceProperties(SolidClass& shell, long face, double thickness, short removed);
+// Every face record of a shell in list order, read in one pass.
+struct ShellFaceRecord {
+    long face = 0;
+    double thickness = 0;
+    short removed = 0;
+};
+std::vector<ShellFaceRecord> SHELL_FaceRecords(const SolidClass& shell);
+// SHELL_SetFaceProperties of many faces in one pass over the records.
+void SHELL_SetFaceRecords(SolidClass& shell, const std::vector<ShellFaceRecord>& records);
 
 class TaperSolidClass : public SolidClass {
 public:
@@ -81,22 +95,72 @@ public:
 // local face operation's face records.
 short TAPER_SetFaceProperties(SolidClass& solid, long face, long method, double value);
 
+// The fields of a hole (212 simple, 213 counterbore, 214 countersink) or a
+// boss (215) on any solid that keeps them: HoleClass's accessors, for a
+// hole read from a document too (a plain SolidClass).
+class HoleFields {
+public:
+    explicit HoleFields(SolidClass& solid) : s(solid) {}
+
+    static short IsValidType(short kind) { return kind >= 212 && kind <= 214 ? 1 : 0; }
+    static short IsValidThruType(short t) { return static_cast<unsigned short>(t) <= 3 ? 1 : 0; }
+    static short IsValidOptType(short t) { return static_cast<unsigned short>(t) <= 3 ? 1 : 0; }
+    static short IsValidLocType(short t) { return static_cast<unsigned short>(t) <= 1 ? 1 : 0; }
+    short SetHoleType(short kind);
+    short SetThruType(short t);
+    short SetOptType(short t);
+    short SetLocType(short t);
+    short GetThruType() const { return s.data.options[3]; }
+    short GetOptType() const { return s.data.options[2]; }
+    short GetLocType() const { return s.data.options[5]; }
+
+    // Distances: a nonzero `units` means the number is in the user's length
+    // unit; angles: a nonzero `units` means radians.
+    void SetDiameter(double d, short units) { setDistance(1, d / 2, units); }
+    double GetDiameter(short units) const { return distance(1, units) * 2; }
+    void SetBoreDiameter(double d, short units) { setDistance(4, d / 2, units); }
+    double GetBoreDiameter(short units) const { return distance(4, units) * 2; }
+    void SetDepth(double d, short units) { setDistance(2, d, units); }
+    double GetDepth(short units) const { return distance(2, units); }
+    void SetHeight(double d, short units) { setDistance(9, d, units); }
+    double GetHeight(short units) const { return distance(9, units); }
+    // The bore depth of a counterbore and the bore angle of a countersink
+    // are one field (value 5), as documents store them: writing either
+    // overwrites the other.
+    void SetBoreDepth(double d, short units) { setDistance(5, d, units); }
+    double GetBoreDepth(short units) const { return distance(5, units); }
+    void SetInitLength(double d, short units) { setDistance(8, d, units); }
+    double GetInitLength(short units) const { return distance(8, units); }
+    void SetDraftAngle(double a, short units) { setAngle(3, a, units); }
+    double GetDraftAngle(short units) const { return angle(3, units); }
+    void SetBoreAngle(double a, short units) { setAngle(5, a, units); }
+    double GetBoreAngle(short units) const { return angle(5, units); }
+
+private:
+    void setDistance(int index, double d, short units);
+    double distance(int index, short units) const;
+    void setAngle(int index, double a, short units);
+    double angle(int index, short units) const;
+
+    SolidClass& s;
+};
+
 class HoleClass : public SolidClass {
 public:
     HoleClass(unsigned char kind = 212, short thruType = 0, short optType = 0);
     ~HoleClass() override = default;
 
-    short SetHoleType(short kind);
-    static short IsValidType(short kind) { return kind >= 212 && kind <= 214 ? 1 : 0; }
+    short SetHoleType(short kind) { return fields().SetHoleType(kind); }
+    static short IsValidType(short kind) { return HoleFields::IsValidType(kind); }
     unsigned char QryType() const { return SubType(); }
     short IsHoleType(short kind) const { return IsValidType(kind) && kind == SubType() ? 1 : 0; }
 
-    static short IsValidThruType(short t) { return static_cast<unsigned short>(t) <= 3 ? 1 : 0; }
-    static short IsValidOptType(short t) { return static_cast<unsigned short>(t) <= 3 ? 1 : 0; }
-    static short IsValidLocType(short t) { return static_cast<unsigned short>(t) <= 1 ? 1 : 0; }
-    short SetThruType(short t);
-    short SetOptType(short t);
-    short SetLocType(short t);
+    static short IsValidThruType(short t) { return HoleFields::IsValidThruType(t); }
+    static short IsValidOptType(short t) { return HoleFields::IsValidOptType(t); }
+    static short IsValidLocType(short t) { return HoleFields::IsValidLocType(t); }
+    short SetThruType(short t) { return fields().SetThruType(t); }
+    short SetOptType(short t) { return fields().SetOptType(t); }
+    short SetLocType(short t) { return fields().SetLocType(t); }
     short GetThruType() const { return data.options[3]; }
     short GetOptType() const { return data.options[2]; }
     short GetLocType() const { return data.options[5]; }
@@ -104,33 +168,26 @@ public:
     short IsOptType(short t) const { return IsValidOptType(t) && t == GetOptType() ? 1 : 0; }
     short IsLocType(short t) const { return IsValidLocType(t) && t == GetLocType() ? 1 : 0; }
 
-    // Distances: a nonzero `units` means the number is in the user's length
-    // unit; angles: a nonzero `units` means radians.
-    void SetDiameter(double d, short units);
-    double GetDiameter(short units) const;
-    void SetBoreDiameter(double d, short units);
-    double GetBoreDiameter(short units) const;
-    void SetDepth(double d, short units);
-    double GetDepth(short units) const;
-    void SetHeight(double d, short units);
-    double GetHeight(short units) const;
-    // The bore depth of a counterbore and the bore angle of a countersink
-    // are one field (value 5), as documents store them: writing either
-    // overwrites the other.
-    void SetBoreDepth(double d, short units);
-    double GetBoreDepth(short units) const;
-    void SetInitLength(double d, short units);
-    double GetInitLength(short units) const;
-    void SetDraftAngle(double a, short units);
-    double GetDraftAngle(short units) const;
-    void SetBoreAngle(double a, short units);
-    double GetBoreAngle(short units) const;
+    // As HoleFields reads and writes them.
+    void SetDiameter(double d, short units) { fields().SetDiameter(d, units); }
+    double GetDiameter(short units) const { return fields().GetDiameter(units); }
+    void SetBoreDiameter(double d, short units) { fields().SetBoreDiameter(d, units); }
+    double GetBoreDiameter(short units) const { return fields().GetBoreDiameter(units); }
+    void SetDepth(double d, short units) { fields().SetDepth(d, units); }
+    double GetDepth(short units) const { return fields().GetDepth(units); }
+    void SetHeight(double d, short units) { fields().SetHeight(d, units); }
+    double GetHeight(short units) const { return fields().GetHeight(units); }
+    void SetBoreDepth(double d, short units) { fields().SetBoreDepth(d, units); }
+    double GetBoreDepth(short units) const { return fields().GetBoreDepth(units); }
+    void SetInitLength(double d, short units) { fields().SetInitLength(d, units); }
+    double GetInitLength(short units) const { return fields().GetInitLength(units); }
+    void SetDraftAngle(double a, short units) { fields().SetDraftAngle(a, units); }
+    double GetDraftAngle(short units) const { return fields().GetDraftAngle(units); }
+    void SetBoreAngle(double a, short units) { fields().SetBoreAngle(a, units); }
+    double GetBoreAngle(short units) const { return fields().GetBoreAngle(units); }
 
 private:
-    void setDistance(int index, double d, short units);
-    double distance(int index, short units) const;
-    void setAngle(int index, double a, short units);
-    double angle(int index, short units) const;
+    HoleFields fields() const { return HoleFields(const_cast<HoleClass&>(*this)); }
 };
 
 // The feature field slots of the kernel (KernelFeatureFields): a blend's

@@ -285,6 +285,25 @@
 //                           writes a part "Part": a 2-unit block "Block"
 //                           and a fillet "Fillet" of radius 0.25 on its
 //                           top front edge, then quits
+//   app_helper write-two-edge-fillet PATH
+//                           writes a 4 x 4 x 2 block at (-9, -2, 0) and a
+//                           fillet of radius 0.5 on its two top edges along
+//                           X, then quits
+//   app_helper edit-object-blend-layout PATH
+//                           opens the drawing, selects its fillet, opens the
+//                           Edit Object dialog and prints the screen centre
+//                           of the second row of the blend page's edge list
+//                           ("row H V") and the rectangles of its first
+//                           value field and of Apply ("control ID L T R B"),
+//                           then quits
+//   app_helper blend-page-shot PATH PNG
+//                           opens the drawing, selects its fillet, opens the
+//                           Edit Object dialog, chooses the second row of the
+//                           blend page's edge list (its edge highlighted) and
+//                           writes the screen to PNG, then quits
+//   app_helper blend-records PATH
+//                           prints each blend's edge records ("record ID
+//                           VALUE") and its volume ("volume V"), then quits
 //   app_helper write-bracket-part PATH
 //                           writes a part "Bracket" of a feature chain as
 //                           the solid tools leave it: a 4 x 3 rectangle of
@@ -1403,6 +1422,31 @@ void addFilletPart()
     fillet->SetEdgeFaceIds(0);
     box->SetOwnerKind(1);
     if (SolidClass* part = SOLIDU_GetHistoryContainer(box, 1)) part->SetName("Part");
+}
+
+// A block and a fillet on its two top edges along X (see the usage above).
+void addTwoEdgeFillet()
+{
+    auto* box = new BlockClass(Pt3D(-9, -2, 0), 4, 4, 2);
+    thelist->Insert(box);
+    box->Regen();
+    auto* fillet = new BlendSolidClass();
+    fillet->m_flags.SetSubType(235);
+    fillet->data.values[0] = 0.5;
+    fillet->data.options[3] = 22; // a radius per edge
+    for (long id : box->data.edgeIds) {
+        Pt3D a, b, ta, tb;
+        long type = 0;
+        double length = 0;
+        if (!GEI_EdgeProperties(box, id, &type, &a, &b, &ta, &tb, &length, nullptr)) continue;
+        if (std::abs(a.z - 2) < 1e-9 && std::abs(b.z - 2) < 1e-9 && std::abs(a.y - b.y) < 1e-9)
+            fillet->SetEdgeProperties(id, -1, -1, 0.5, 0);
+    }
+    thelist->Insert(fillet);
+    LINK_AddPCLink(box, fillet, LINK_SOLID_FILLET, 1, LINK_CLASS_HISTORY);
+    fillet->Regen();
+    fillet->SetEdgeFaceIds(0);
+    box->SetOwnerKind(1);
 }
 
 void addViews();
@@ -2955,7 +2999,8 @@ int main(int argc, char** argv)
         "count",  "centres",       "dump",          "dump-regen", "planes", "explorer-zones",    "feature-rows",
         "layers", "entity-layers", "pages",      "clip-item",         "pixel",      "view-pixel",
         "bom-dialog-layout",       "equation-layout",
-        "dimension-layout", "pdf-options-layout", "pdf-options-kept"};
+        "dimension-layout", "pdf-options-layout", "pdf-options-kept", "edit-object-blend-layout", "blend-records",
+        "blend-page-shot"};
     if (kDocumentJobs.count(job) != 0 && argc > 2)
         args.push_back(argv[2]);
     // The pictures of an opened drawing, their corners in window pixels.
@@ -2984,7 +3029,7 @@ int main(int argc, char** argv)
         {"write-surface-sweep-target", addSurfaceSweepTarget},
         {"write-views", addViews}, {"write-drilled-view", [] { addDrilledViewAt(3, false); }},
         {"write-drilled-view-left", [] { addDrilledViewAt(-7, true); }}, {"write-variables", addVariables}, {"write-planes", addClipPlane},
-        {"write-ruled", addRuledSurface}, {"write-solids", addSolids}, {"write-fillet-part", addFilletPart}, {"write-boss-part", addBossPart}, {"write-bracket-part", addBracketPart}, {"write-shaded-bracket-view", addShadedBracketView},
+        {"write-ruled", addRuledSurface}, {"write-solids", addSolids}, {"write-fillet-part", addFilletPart}, {"write-two-edge-fillet", addTwoEdgeFillet}, {"write-boss-part", addBossPart}, {"write-bracket-part", addBracketPart}, {"write-shaded-bracket-view", addShadedBracketView},
         {"write-two-solids", addTwoSolids}, {"write-named-parts", addNamedParts}, {"write-assembly", addAssembly}, {"write-assembly-parts", addAssemblyParts}, {"write-sketch-box", addSketchBox}, {"write-hatches", addHatchBoundaries},
         {"write-hatched-circle", addHatchedCircle},
         {"write-constraint-box", addConstraintBox}, {"write-constraint-sketch", addConstraintSketch},
@@ -3980,6 +4025,70 @@ int main(int argc, char** argv)
             SYS_MapPoint(p, pTheEntEditDlg->GetSysObj(), 0);
             std::printf("attributestab %d %d\n", p.x, p.y);
         }
+        DLG_EditEntity(0);
+        return finish(0);
+    }
+    if ((job == "edit-object-blend-layout" || job == "blend-records" || job == "blend-page-shot") && argc > 2) {
+        SolidClass* fillet = nullptr;
+        for (EntListElement* el = thelist != nullptr ? thelist->GetFirst() : nullptr; el != nullptr; el = el->Next())
+            if (SolidClass* sol = el->Data()->m_flags.deleted == 0 && el->Data()->m_flags.type == ENT_SOLID
+                                      ? SOLID_Cast(el->Data())
+                                      : nullptr;
+                sol != nullptr && BLEND_TypeOf(*sol) != 0)
+                fillet = sol;
+        if (fillet == nullptr) return finish(1);
+        if (job == "blend-records") {
+            KernelBlendData d;
+            SOLIDS_BlendData(fillet, &d);
+            for (const KernelBlendRecord& r : d.records)
+                std::printf("record %ld %.12g\n", r.id, r.value1);
+            fillet->Regen();
+            double v = 0;
+            GEI_ClosedVolume(fillet, &v);
+            std::printf("volume %.12g\n", v);
+            return finish(0);
+        }
+        // The blend page of the selected fillet, as the journal sees it.
+        PrepForJournal();
+        gSelect->DeSelect(0);
+        gSelect->SelectOne(fillet, 0, 1, 0);
+        DLG_EditEntity(1);
+        DLG_EntEditUpdate(0);
+        auto* rows = pTheEntEditDlg != nullptr ? dynamic_cast<qozListControl*>(pTheEntEditDlg->FindControl(1410)) : nullptr;
+        if (job == "blend-page-shot" && argc > 3) {
+            // The block in the middle of the view, drawn before the row is chosen.
+            if (curview != nullptr) {
+                curview->MakeView(Pt3D(-7, 0, 100), Pt3D(-7, 0, 0), Pt3D(0, 1, 0));
+                Pt3D box[2] = {Pt3D(-12, -5, 0), Pt3D(-2, 5, 0)};
+                curview->ModToView(2, box);
+                curview->UpdateExtents(Pt3D(box[0].x, box[0].y, -10), Pt3D(box[1].x, box[1].y, 10));
+                curview->Repaint(1, 1, 0, nullptr);
+            }
+            if (rows != nullptr) {
+                rows->SetCurItem(1u);
+                qozEventList picked(EVT_LIST_SELCHANGE, rows);
+                pTheEntEditDlg->SysDispatchEvent(pTheEntEditDlg, 1410, picked);
+            }
+            host::Screen& screen = platform::screen();
+            screen.present();
+            std::printf("shot %s\n", screen.writePng(argv[3]) ? "written" : "failed");
+            DLG_EditEntity(0);
+            return finish(0);
+        }
+        qozRect r;
+        if (rows != nullptr && rows->GetItemBounds(r, 1)) {
+            qozPoint p{short((r.left + r.right) / 2), short((r.top + r.bottom) / 2)};
+            SYS_MapPoint(p, pTheEntEditDlg->GetSysObj(), 0);
+            std::printf("row %d %d\n", p.x, p.y);
+        }
+        for (unsigned id : {1401u, 97u}) {
+            if (pTheEntEditDlg == nullptr || !pTheEntEditDlg->GetControlBounds(id, r)) continue;
+            qozPoint a{r.left, r.top}, b{r.right, r.bottom};
+            SYS_MapPoint(a, pTheEntEditDlg->GetSysObj(), 0);
+            SYS_MapPoint(b, pTheEntEditDlg->GetSysObj(), 0);
+            std::printf("control %u %d %d %d %d\n", id, a.x, a.y, b.x, b.y);
+        }
+        std::fflush(stdout);
         DLG_EditEntity(0);
         return finish(0);
     }
