@@ -623,7 +623,10 @@ double CalcScrollPercent(double a, double b, double vmin, double gmin)
 
 void GetScrollGeomExtents(Pt3D& lo, Pt3D& hi)
 {
-    ENTLIST_Extents(2, &lo.x, &lo.y, &lo.z, &hi.x, &hi.y, &hi.z, 0);
+    // While every box waits to be made again, the view boxes as they would
+    // be made, as a fit takes them: the boxes themselves wait for the next
+    // tool or pick instead of all being made for the scroll bars.
+    ENTLIST_Extents(ENTLIST_EveryBoxPending() ? 5 : 2, &lo.x, &lo.y, &lo.z, &hi.x, &hi.y, &hi.z, 0);
     if (lo.x == kNoExtents) {
         lo.x = lo.y = 0;
         hi.x = hi.y = 0;

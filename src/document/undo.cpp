@@ -514,10 +514,13 @@ short UndoList::RemoveEnt(EntData* entity, UndoFlagType options)
     a->flagType = options;
     if (UNDO_Hooks().addToEditedView != nullptr) UNDO_Hooks().addToEditedView(entity);
     // A new entity takes the pens of the drawing view it is drawn in; copies
-    // and conversions keep the pens of what they came from.
-    if ((options & UNDO_RemoveCopy) == 0 && ENTU_UsesIgnoreScale(entity) &&
-        !entity->m_flags.ChkBitFlag(FLAG_IgnoreViewScale, 0) &&
-        entity->ApplyInverseScale(ENTU_CalcBaseScale(nullptr), 1.0) != 0) {
+    // and conversions keep the pens of what they came from. A base scale of
+    // 1 (outside drawing views among them) changes no pen: the entity is not
+    // asked.
+    if ((options & UNDO_RemoveCopy) != 0) return 1;
+    const double base = ENTU_CalcBaseScale(nullptr);
+    if (base != 1.0 && ENTU_UsesIgnoreScale(entity) && !entity->m_flags.ChkBitFlag(FLAG_IgnoreViewScale, 0) &&
+        entity->ApplyInverseScale(base, 1.0) != 0) {
         entity->DrawAllWindows(5);
         entity->Regen();
         entity->DrawAllWindows(5);

@@ -226,6 +226,12 @@ long SelectClass::firstSlotOf(const EntData* ent) const
     return -1;
 }
 
+long SelectClass::ObjectCount() const
+{
+    if (!m_indexValid) rebuildIndex();
+    return m_indexValid ? long(m_chains.size()) : -1;
+}
+
 long SelectClass::nextSlotOf(long raw) const
 {
     if (m_indexValid) return m_nextSlot[static_cast<size_t>(raw)];

@@ -168,6 +168,10 @@ public:
     // The object of the first record (null for none), found without closing
     // up the holes before it.
     EntData* FirstObject() const;
+    // The objects the records name, each counted once (records without an
+    // object count as one), from the table's index: Count() when no object
+    // has two records. -1 when there is no room for the index.
+    long ObjectCount() const;
 
     // Asks for the memory that finding the object's records will read: a
     // command that selects or deselects many objects in turn names each

@@ -400,7 +400,12 @@ short SYS_SetCurDropDownItem(unsigned dropDown, unsigned index)
     host::Control* c = controlOf(dropDown, kDropDownObject);
     if (!c)
         return 0;
-    c->value = index == kAll || index >= c->items.size() ? -1 : int(index);
+    // The item already chosen shows nothing new: the dialog is not drawn
+    // again for it (a refresh sets every list of a page).
+    const int value = index == kAll || index >= c->items.size() ? -1 : int(index);
+    if (value == c->value)
+        return 1;
+    c->value = value;
     redraw(dropDown);
     return 1;
 }
@@ -412,8 +417,10 @@ short SYS_SetCurDropDownItem(unsigned dropDown, const char* text)
         return 0;
     for (size_t i = 0; i < c->items.size(); ++i)
         if (equalNoCase(c->items[i], text)) {
-            c->value = int(i);
-            redraw(dropDown);
+            if (c->value != int(i)) {
+                c->value = int(i);
+                redraw(dropDown);
+            }
             return 1;
         }
     return 0;

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "display/markers.h"
+#include "entities/core/entity_list_ops.h"
 #include "view_display_test_support.h"
 
 namespace {
@@ -67,6 +69,42 @@ TEST_F(ViewCommandsTest, TheFitLeftToTheUpdateFitsAsFitAllDoes)
     addLine(Pt3D(100, 100, 0), Pt3D(300, 200, 0));
     view->ExtentsAtUpdate();
     expectBox(*view, 90, 67.5, 310, 232.5, "fit at the update");
+}
+
+// A fit left to the update after every box was asked for again (an
+// import) makes none of them: the scroll bars take the boxes as they will
+// be made, the same values they show once the boxes are made, and the boxes
+// wait for the next tool or pick. Boxes already made are read as they are.
+TEST_F(ViewCommandsTest, TheFitLeftToTheUpdateLeavesEveryBoxPendingForTheScrollBarsToo)
+{
+    const EntHooks saved = ENT_Hooks();
+    ENT_Hooks().boxViewExtents = DSP_BoxViewExtents;
+    ENT_Hooks().viewMapsBoxesOntoBoxes = DSP_ViewMapsBoxesOntoBoxes;
+    view_testing::DrawnEntity* line = addLine(Pt3D(100, 100, 0), Pt3D(300, 200, 0));
+    addLine(Pt3D(-50, 20, 0), Pt3D(40, 260, 0));
+    // A view box left stale, as a change of the view leaves every one.
+    const Pt3D stale(5000, 4000, 0);
+    auto staleBox = [&] { const_cast<EntExtents*>(line->Extents())->viewMax = stale; };
+    for (const bool pending : {true, false}) {
+        SCOPED_TRACE(pending ? "every box pending" : "the boxes made");
+        staleBox();
+        if (pending) ENTLIST_AssignObjectUpdate(1);
+        else ENTLIST_UpdateWindowExtents(1);
+        view->UpdateExtents(Pt3D(0, 0, 0), Pt3D(400, 300, 0));
+        rec.scroll.clear();
+        view->ExtentsAtUpdate();
+        const auto shown = rec.scroll;
+        ASSERT_EQ(shown.size(), 2u);
+        expectBox(*view, -67.5, -4.375, 317.5, 284.375, "the fit: both lines, a 5 % margin, 4:3");
+        EXPECT_EQ(ENTLIST_EveryBoxPending(), pending);
+        EXPECT_EQ(line->Extents()->viewMax.x == stale.x, pending) << "made only when they were not pending";
+        // The same scroll values once every box is made.
+        ENTLIST_UpdateWindowExtents(1);
+        rec.scroll.clear();
+        UpdateScrollValues();
+        EXPECT_EQ(rec.scroll, shown);
+    }
+    ENT_Hooks() = saved;
 }
 
 TEST_F(ViewCommandsTest, AZoomLeavesTheViewBoxesAndAsksForTheWindowBoxesAlone)

@@ -517,6 +517,42 @@ TEST_F(AuxViewTest, AnEntityACommandAddsWhileAViewIsEditedIsPlacedInTheView)
     EXPECT_EQ(ENT_State().activeAuxView, nullptr) << "a deleted view is no longer edited";
 }
 
+// A new entity drawn in an edited view of another scale takes that scale
+// out of its pen's; at a scale of 1, outside views and for a copy its pen
+// stays as it was.
+TEST_F(AuxViewTest, ANewEntityTakesTheEditedViewsScaleOutOfItsPenOnly)
+{
+    drawing_testing::DrawingUndoScope scope;
+    auto* v = frame(100, 300, 200, 200);
+    struct Case {
+        const char* name;
+        bool edited;
+        double viewScale;
+        UndoFlagType options;
+        float penScale;
+    };
+    const Case cases[] = {
+        {"outside views", false, 2, 0, 3.0f},
+        {"a view at 1", true, 1, 0, 3.0f},
+        {"a view at 2", true, 2, 0, 1.5f},
+        {"a view at 0.5", true, 0.5, 0, 6.0f},
+        {"a copy into a view at 2", true, 2, UNDO_RemoveCopy, 3.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        v->Scale(c.viewScale);
+        AUXVIEW_SetActive(c.edited ? v : nullptr);
+        auto* line = new TestEntity(ENT_LINE);
+        line->m_flags.pen.SetScale(3.0f);
+        list.Insert(line);
+        undo->InitList("Line", 1);
+        EXPECT_EQ(undo->RemoveEnt(line, c.options), 1);
+        undo->CloseList();
+        EXPECT_FLOAT_EQ(line->m_flags.pen.GetScale(), c.penScale);
+    }
+    AUXVIEW_SetActive(nullptr);
+}
+
 // A hatch of a whole view takes the view's generated curves as its
 // boundary, and only the live ones.
 TEST_F(AuxViewTest, AHatchOfAWholeViewIsBoundedByTheCurvesTheViewGenerated)

@@ -218,9 +218,9 @@ TEST_F(SelectSetTest, DuplicatesAreRefusedByTheirFirstPartId)
 // A long run of appends, removals, replacements and cut-backs, checked
 // against a plain list of (object, first part) in table order: duplicates
 // are refused exactly when the list holds the pair, an object's first
-// record is the one removed, and the counts by type follow. The table is
-// read only now and then, so that most steps meet the index kept up step
-// by step rather than one rebuilt.
+// record is the one removed, and the counts by type and of objects follow.
+// The table is read only now and then, so that most steps meet the index
+// kept up step by step rather than one rebuilt.
 TEST_F(SelectSetTest, AnObjectsRecordsFollowEveryChangeInTableOrder)
 {
     std::vector<EntData*> objects = {addLine(Pt3D(10, 10, 0), Pt3D(90, 10, 0)), addLine(Pt3D(10, 20, 0), Pt3D(90, 20, 0)),
@@ -260,6 +260,13 @@ TEST_F(SelectSetTest, AnObjectsRecordsFollowEveryChangeInTableOrder)
             if (gSelect->RecordsOfType(type) != n)
                 return ::testing::AssertionFailure() << "type " << int(type) << ": " << gSelect->RecordsOfType(type) << " counted, " << n << " held";
         }
+        // Each object once, however many of its parts have records.
+        std::vector<EntData*> distinct;
+        for (const Held& h : model)
+            if (std::find(distinct.begin(), distinct.end(), h.ent) == distinct.end())
+                distinct.push_back(h.ent);
+        if (gSelect->ObjectCount() != static_cast<long>(distinct.size()))
+            return ::testing::AssertionFailure() << gSelect->ObjectCount() << " objects counted, " << distinct.size() << " held";
         return ::testing::AssertionSuccess();
     };
     unsigned seed = 12345;

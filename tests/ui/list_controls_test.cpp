@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,43 @@ TEST_F(ListControlsTest, DropDownBoundToAUserValueChoosesItsItemWhenTheDialogOpe
     EXPECT_EQ(index, 2u);
     EXPECT_EQ(user, 30u);
     EXPECT_EQ(seen(EVT_LIST_SELCHANGE), 1) << "the dialog sees the choice too";
+}
+
+// A refresh sets every list of a page again: a drop-down given the item it
+// shows, by index or by text, draws nothing; another item, or none, draws
+// the dialog again.
+TEST_F(ListControlsTest, ADropDownGivenTheItemItShowsIsNotDrawnAgain)
+{
+    auto* d = dropDown({{"Small", 10}, {"Medium", 20}, {"Large", 30}});
+    show();
+    const host::RGB16 red{0xFFFF, 0, 0};
+    const struct {
+        const char* name;
+        std::function<short()> set;
+        unsigned shown;
+        bool drawn;
+    } steps[] = {
+        {"Medium", [&] { return d->SetCurItem(1u); }, 1, true},
+        {"Medium again", [&] { return d->SetCurItem(1u); }, 1, false},
+        {"Medium by its text", [&] { return SYS_SetCurDropDownItem(d->GetSysObj(), "medium"); }, 1, false},
+        {"Large by its text", [&] { return SYS_SetCurDropDownItem(d->GetSysObj(), "Large"); }, 2, true},
+        {"none", [&] { return SYS_SetCurDropDownItem(d->GetSysObj(), QOZ_LIST_NONE); }, QOZ_LIST_NONE, true},
+        {"none again", [&] { return SYS_SetCurDropDownItem(d->GetSysObj(), QOZ_LIST_NONE); }, QOZ_LIST_NONE, false},
+        {"Small", [&] { return d->SetCurItem(0u); }, 0, true},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        setPixel(*dialog, 30, 30, red);
+        EXPECT_NE(step.set(), 0);
+        EXPECT_EQ(pixel(*dialog, 30, 30) != 0xFF0000u, step.drawn);
+        unsigned at = 77;
+        if (step.shown == QOZ_LIST_NONE)
+            EXPECT_FALSE(d->GetCurItem(&at) && at != QOZ_LIST_NONE);
+        else {
+            ASSERT_TRUE(d->GetCurItem(&at));
+            EXPECT_EQ(at, step.shown);
+        }
+    }
 }
 
 TEST_F(ListControlsTest, DropDownWithoutAMatchingUserValueFallsBackToItsBoundIndexThenItemZero)

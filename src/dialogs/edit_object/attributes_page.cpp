@@ -572,6 +572,7 @@ short qozEntDataEditPage::AddEntity(EntData* e)
             }
             for (float w : {1.0f, 2.0f, 3.0f, 4.0f})
                 _AppendWeight(w, 3);
+            _AppendWeight(weight, 6);
         } else {
             if (lineStyle != pen.GetLineStyle())
                 lineStyleDiffers = 1;
@@ -581,10 +582,15 @@ short qozEntDataEditPage::AddEntity(EntData* e)
                 endArrowDiffers = 1;
             if (std::fabs(weight - pen.GetWidth()) >= 1e-4f)
                 weightDiffers = 1;
+            // The first object's weight joined the list with it.
+            if (pen.GetWidth() != weight)
+                _AppendWeight(pen.GetWidth(), 6);
         }
-        _AppendWeight(pen.GetWidth(), 6);
     }
-    _AppendColor(penColour);
+    // The first object's colour joined the list when it was merged: an
+    // object of the same colour leaves the list as it is.
+    if (entities.empty() || !sameColour(colour, penColour))
+        _AppendColor(penColour);
     if (sectionPlane && plane != nullptr)
         _AppendSectionColor(plane->Plane().sectionColor);
     keep(e);

@@ -4,11 +4,15 @@
 // undo command, only the values the user typed, and marks each object due.
 #include "dialogs/edit_object/curve_pages.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "base/international_strings.h"
+#include "base/math/math_upcalls.h"
 #include "base/math/scalar_math.h"
+#include "base/math/vector_geometry.h"
 #include "base/units.h"
 #include "dialogs/edit_object/edit_dialog.h"
 #include "document/undo.h"
@@ -170,8 +174,7 @@ bool qozCurveEditPage::refuse(EntData* e, bool accepted)
 {
     if (accepted && AUXVIEW_IsFeature(e) == 0) return false;
     Invalidate();
-    entities.clear();
-    held.clear();
+    forgetAll();
     return true;
 }
 
@@ -292,11 +295,17 @@ short qozLineEditPage::AddEntity(EntData* e)
     if (refuse(e, e->m_flags.type == ENT_LINE)) return 0;
     auto* l = static_cast<LineClass*>(e);
     if (entities.empty()) {
+        first = FirstLine(*l);
         length.first(l->Length());
         angle.first(l->Angle());
-    } else {
-        length.later(l->Length());
-        angle.laterAngle(l->Angle());
+    } else if (!length.differs || !angle.differs) {
+        // Each later line is measured against the first by the tolerances
+        // of the shown values; a line made of the same numbers as the first
+        // has its length or angle without computing them.
+        if (!length.differs && !first.sameLength(*l))
+            length.later(l->Length());
+        if (!angle.differs && !first.sameAngle(*l))
+            angle.laterAngle(l->Angle());
     }
     start.MergePt(l->GetPts(0));
     end.MergePt(l->GetPts(1));
@@ -304,11 +313,58 @@ short qozLineEditPage::AddEntity(EntData* e)
     return 1;
 }
 
+namespace {
+
+inline bool sameBits(double a, double b) { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); }
+inline bool sameBits(const Pt3D& a, const Pt3D& b)
+{
+    return sameBits(a.x, b.x) && sameBits(a.y, b.y) && sameBits(a.z, b.z);
+}
+
+} // namespace
+
+qozLineEditPage::FirstLine::FirstLine(const LineClass& l)
+{
+    const long n = l.GetNumDefPts();
+    const Pt3D* p = l.ReadPts();
+    xAxis = MATH_ConstructionXAxis();
+    if (p == nullptr || n < 2)
+        return;
+    // The numbers the line's own Length and Angle start from.
+    run = p[1] - p[0];
+    axis = (p[0] + xAxis) - p[0];
+    V3DistSquared(p[0], p[1], &squaredLength);
+    twoPoints = n == 2;
+    hasRun = true;
+}
+
+bool qozLineEditPage::FirstLine::sameLength(const LineClass& l) const
+{
+    const Pt3D* p = l.ReadPts();
+    if (!twoPoints || p == nullptr || l.GetNumDefPts() != 2)
+        return false;
+    // The same run has the same length; else the same squared length does.
+    if (sameBits(p[1] - p[0], run))
+        return true;
+    double squared = 0;
+    V3DistSquared(p[0], p[1], &squared);
+    return sameBits(squared, squaredLength);
+}
+
+bool qozLineEditPage::FirstLine::sameAngle(const LineClass& l) const
+{
+    const Pt3D* p = l.ReadPts();
+    if (!hasRun || p == nullptr || l.GetNumDefPts() < 2)
+        return false;
+    return sameBits(p[1] - p[0], run) && sameBits((p[0] + xAxis) - p[0], axis);
+}
+
 void qozLineEditPage::Reset()
 {
     qozCurveEditPage::Reset();
     length.clear();
     angle.clear();
+    first = FirstLine();
     start.Reset();
     end.Reset();
 }

@@ -9,6 +9,7 @@
 #include "dialogs/edit_object/edit_page.h"
 #include "entities/core/entity_flags.h"
 
+class LineClass;
 class qozCheckBtnControl;
 class qozDropDownControl;
 class qozFloatControl;
@@ -90,7 +91,26 @@ class qozLineEditPage : public qozCurveEditPage {
     void ApplyChanges() override;
 
   private:
+    // What the first line's length and angle were computed from, bit for
+    // bit: a later line made of the same numbers has the same length (or
+    // angle), which is then not computed again. The construction plane's x
+    // axis is read once for a refresh, which changes nothing.
+    struct FirstLine {
+        FirstLine() = default;
+        explicit FirstLine(const LineClass& line);
+        bool sameLength(const LineClass& line) const;
+        bool sameAngle(const LineClass& line) const;
+
+        Pt3D run;   // end minus start
+        Pt3D xAxis;
+        Pt3D axis;  // the x axis as the angle sees it from the start
+        double squaredLength = 0;
+        bool twoPoints = false;
+        bool hasRun = false; // two points or more
+    };
+
     EditSharedValue length, angle;
+    FirstLine first;
     qozPt3DEditSet start, end;
     qozEditControl* lengthField = nullptr;
     qozEditControl* angleField = nullptr;

@@ -320,9 +320,14 @@ void qozEntEditDlgC::Update(SelectClass* selection)
         EntData* e = selection->Record(i).ent;
         return e != nullptr && e->m_flags.selected != 0 && e->m_flags.deleted == 0 ? e : nullptr;
     };
-    for (auto& page : pages)
+    // A selection that names each object once offers no page an object
+    // twice: the pages keep what they take without a look-up.
+    const bool once = selection->ObjectCount() == records;
+    for (auto& page : pages) {
         if ((present & ~page->Kinds()).any())
             page->Invalidate();
+        page->OfferEachObjectOnce(once);
+    }
 
     long count = 0;
     unsigned lastKind = 0;
@@ -330,7 +335,8 @@ void qozEntEditDlgC::Update(SelectClass* selection)
     // set of held objects, is a cache miss, and the work of offering one to
     // its pages is too long for the processor to reach the next on its own:
     // an object's flags and pen are asked for sixteen records ahead, its places in
-    // its pages' sets eight ahead, once the header is there to give its type.
+    // its pages' sets (read only when an object may come twice) eight ahead,
+    // once the header is there to give its type.
     constexpr long kAhead = 8;
     for (long i = 0; i < records && !pages.empty(); ++i) {
         if (i + 2 * kAhead < records)
@@ -339,7 +345,7 @@ void qozEntEditDlgC::Update(SelectClass* selection)
                 __builtin_prefetch(&later->m_flags);
                 __builtin_prefetch(&later->m_flags.pen);
             }
-        if (i + kAhead < records)
+        if (!once && i + kAhead < records)
             if (const EntData* next = selection->Record(i + kAhead).ent; next != nullptr)
                 if (const unsigned type = next->m_flags.type; type < pagesOfType.size())
                     for (size_t p : pagesOfType[type])
@@ -382,6 +388,8 @@ void qozEntEditDlgC::Update(SelectClass* selection)
         }
     }
 
+    for (auto& page : pages)
+        page->OfferEachObjectOnce(false);
     refreshing = false;
     offered = -1;
     faceIndex.clear();

@@ -16,24 +16,18 @@
 
 // ---------------------------------------------------------------- held objects
 
-namespace {
-
-size_t slotOf(const EntData* e, size_t mask)
-{
-    // Entities lie in slabs a cache line apart: the low bits say little.
-    uint64_t h = reinterpret_cast<uintptr_t>(e);
-    h ^= h >> 33;
-    h *= 0xff51afd7ed558ccdULL;
-    h ^= h >> 33;
-    return size_t(h) & mask;
-}
-
-} // namespace
-
 bool EditEntitySet::insert(const EntData* e)
 {
     if ((used.size() + 1) * 2 > slots.size())
         grow();
+    if (e == missed && e != nullptr) {
+        missed = nullptr;
+        if (slots[missedSlot] == nullptr) {
+            slots[missedSlot] = e;
+            used.push_back(missedSlot);
+            return true;
+        }
+    }
     const size_t mask = slots.size() - 1;
     for (size_t i = slotOf(e, mask);; i = (i + 1) & mask) {
         if (slots[i] == e)
@@ -48,25 +42,23 @@ bool EditEntitySet::insert(const EntData* e)
 
 bool EditEntitySet::contains(const EntData* e) const
 {
-    if (used.empty())
+    if (slots.empty())
         return false;
     const size_t mask = slots.size() - 1;
     for (size_t i = slotOf(e, mask);; i = (i + 1) & mask) {
         if (slots[i] == e)
             return true;
-        if (slots[i] == nullptr)
+        if (slots[i] == nullptr) {
+            missed = e;
+            missedSlot = i;
             return false;
+        }
     }
-}
-
-void EditEntitySet::prefetch(const EntData* e) const
-{
-    if (!slots.empty())
-        __builtin_prefetch(&slots[slotOf(e, slots.size() - 1)]);
 }
 
 void EditEntitySet::clear()
 {
+    missed = nullptr;
     for (size_t i : used)
         slots[i] = nullptr;
     used.clear();
@@ -74,6 +66,7 @@ void EditEntitySet::clear()
 
 void EditEntitySet::grow()
 {
+    missed = nullptr;
     std::vector<const EntData*> old;
     old.reserve(used.size());
     for (size_t i : used)
@@ -113,8 +106,7 @@ void qozEntEditCtlPage::Reset()
 {
     qozCtlPage::Reset();
     valid = 1;
-    entities.clear();
-    held.clear();
+    forgetAll();
 }
 
 short qozEntEditCtlPage::AddEntity(EntData*)
@@ -128,15 +120,51 @@ short qozEntEditCtlPage::AddEntity(SelectClass* selection, long index)
     if (selection == nullptr || index < 0 || index >= selection->Count())
         return 0;
     EntData* entity = selection->Record(index).ent;
-    if (entity == nullptr || held.contains(entity))
+    if (entity == nullptr)
         return 0;
-    return AddEntity(entity);
+    if (!offeredOnce) {
+        if (holds(entity))
+            return 0;
+        return AddEntity(entity);
+    }
+    fresh = entity;
+    const short taken = AddEntity(entity);
+    fresh = nullptr;
+    return taken;
 }
 
 void qozEntEditCtlPage::keep(EntData* entity)
 {
-    if (held.insert(entity))
+    if (entity != nullptr && entity == fresh) {
+        fresh = nullptr;
         entities.push_back(entity);
+        return;
+    }
+    catchUp();
+    if (held.insert(entity)) {
+        entities.push_back(entity);
+        heldCount = entities.size();
+    }
+}
+
+bool qozEntEditCtlPage::holds(const EntData* entity)
+{
+    catchUp();
+    return held.contains(entity);
+}
+
+void qozEntEditCtlPage::forgetAll()
+{
+    entities.clear();
+    held.clear();
+    heldCount = 0;
+    fresh = nullptr;
+}
+
+void qozEntEditCtlPage::catchUp()
+{
+    for (; heldCount < entities.size(); ++heldCount)
+        held.insert(entities[heldCount]);
 }
 
 short qozEntEditCtlPage::ApplyIsAllowed() const
@@ -284,7 +312,9 @@ short qozPt3DEditSet::MergePt(const Pt3D& p)
     for (int axis = 0; axis < 3; ++axis) {
         if (differs[axis])
             continue;
-        last = MATHU_ValChanged(coord(p, axis), coord(point, axis));
+        const double a = coord(p, axis), b = coord(point, axis);
+        // An equal coordinate is no change whatever the tolerance.
+        last = a == b ? 0 : MATHU_ValChanged(a, b);
         if (last)
             differs[axis] = 1;
     }

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <bitset>
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "base/math/pt3d.h"
@@ -39,13 +41,32 @@ public:
     bool insert(const EntData* e);
     bool contains(const EntData* e) const;
     // Asks for the cache line where a look-up of the object starts.
-    void prefetch(const EntData* e) const;
+    void prefetch(const EntData* e) const
+    {
+        if (!slots.empty())
+            __builtin_prefetch(&slots[slotOf(e, slots.size() - 1)]);
+    }
     void clear();
 
 private:
+    static size_t slotOf(const EntData* e, size_t mask)
+    {
+        // Entities lie in slabs a cache line apart: the low bits say little.
+        uint64_t h = reinterpret_cast<uintptr_t>(e);
+        h ^= h >> 33;
+        h *= 0xff51afd7ed558ccdULL;
+        h ^= h >> 33;
+        return size_t(h) & mask;
+    }
     void grow();
     std::vector<const EntData*> slots;
     std::vector<size_t> used; // the slots filled, to clear only those
+    // The object `contains` last did not find and the empty slot that ended
+    // its search: a page offered an object asks first and keeps it after,
+    // and the second search would end in the same slot while nothing filled
+    // it, nothing was cleared and the table did not grow.
+    mutable const EntData* missed = nullptr;
+    mutable size_t missedSlot = 0;
 };
 
 class qozEntEditCtlPage : public qozCtlPage {
@@ -71,6 +92,11 @@ public:
     // Asks for the cache line of the held-objects set that offering the
     // object will read: a refresh calls it a few records ahead.
     void PrefetchHeld(const EntData* entity) const { held.prefetch(entity); }
+    // Set by a refresh whose selection names each object in one record
+    // only: an object offered through the selection is then not held yet,
+    // and the page keeps it without looking it up in its set of held
+    // objects, which takes it in when next asked.
+    void OfferEachObjectOnce(bool once) { offeredOnce = once; }
     virtual void LayerUpdate() {}
     virtual void ApplyChanges() {}
     virtual short ApplyIsAllowed() const;
@@ -98,6 +124,10 @@ public:
 protected:
     // Appends an accepted object (the page's own AddEntity calls it).
     void keep(EntData* entity);
+    // Whether the page holds the object.
+    bool holds(const EntData* entity);
+    // Lets go of every object held.
+    void forgetAll();
     // Adds a control of the page: to the dialog (which owns it) and, hidden,
     // to the page's list, whose order names the control's ini section.
     template <class Control>
@@ -110,8 +140,20 @@ protected:
     qozEntEditDlgC* dialog;
     short valid = 1;
     std::vector<EntData*> entities;
-    EditEntitySet held;
     EditKinds kinds;
+
+private:
+    // Takes the objects kept without a look-up into the held set.
+    void catchUp();
+
+    EditEntitySet held;
+    // The first objects of `entities` that `held` holds; the rest were kept
+    // as objects offered once.
+    size_t heldCount = 0;
+    bool offeredOnce = false;
+    // The object being offered through the selection while it is offered
+    // once, until it is kept.
+    const EntData* fresh = nullptr;
 };
 
 // Whether the number typed into the field differs from `old` as the field

@@ -101,7 +101,7 @@ short qozInstEditPage::_IsInst(EntData* e)
 short qozInstEditPage::AddEntity(SelectClass* selection, long index)
 {
     EntData* e = dialog->GetFeatureParent(selection, index);
-    if (e == nullptr || held.contains(e)) return 0;
+    if (e == nullptr || holds(e)) return 0;
     return AddEntity(e);
 }
 

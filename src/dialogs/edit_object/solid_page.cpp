@@ -68,7 +68,7 @@ short qozSolidEditPage::AddEntity(SelectClass* selection, long n)
     if (selection == nullptr || n < 0 || n >= selection->Count() || Dialog() == nullptr)
         return 0;
     EntData* feature = Dialog()->GetFeatureParent(selection, n);
-    if (feature == nullptr || held.contains(feature))
+    if (feature == nullptr || holds(feature))
         return 0;
     return AddEntity(feature) != 0 ? 1 : 0;
 }

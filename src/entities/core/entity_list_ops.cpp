@@ -171,6 +171,8 @@ void ENTLIST_AssignObjectUpdate(short pending)
     if (globals != nullptr) globals->extentsDirty = pending != 0 ? kEveryBoxPending : 0;
 }
 
+bool ENTLIST_EveryBoxPending() { return globals != nullptr && globals->extentsDirty == kEveryBoxPending; }
+
 void ENTLIST_AssignWindowBoxUpdate()
 {
     if (globals != nullptr && globals->extentsDirty == 0) globals->extentsDirty = kWindowBoxesPending;

@@ -23,6 +23,9 @@ void ENTLIST_AssignObjectUpdate(short pending);
 // pending recomputation of every box is kept.
 void ENTLIST_AssignWindowBoxUpdate();
 void ENTLIST_UpdateWindowExtents(short force);
+// Whether every box of the entities waits to be made again
+// (ENTLIST_AssignObjectUpdate(1)): the view boxes stored are not to be read.
+bool ENTLIST_EveryBoxPending();
 void ENTLIST_UpdateGlobalExtents(EntData* entity);
 // Modes: -1 every entity's model box, 1 displayed entities' model boxes
 // (rebuilding the document's extents), 6 as 1 without clip planes, 2 their

@@ -221,6 +221,59 @@ TEST_F(AttributesPageTest, WeightsListMenuWeightsNearestZeroFirstThenWholeWidths
     EXPECT_EQ(Page::_MyCmp({3, 2}, {6, 2}), 0);
 }
 
+// Each colour and each weight of the selection without an item of its own
+// joins its list once, in the order the objects meet them, the first
+// object's included.
+TEST_F(AttributesPageTest, TheSelectionsOwnColoursAndWeightsJoinTheirListsOnceEach)
+{
+    const RGB8 rust{183, 65, 14}, moss{138, 154, 91};
+    const float fine = -0.0123f, coarse = -0.0456f;
+    struct Line {
+        RGB8 colour;
+        float weight;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Line> lines;
+        std::vector<RGB8> colours;   // the colours joined, in order
+        std::vector<float> weights;  // the weights joined, in order
+    };
+    const Case cases[] = {
+        {"one line", {{rust, fine}}, {rust}, {fine}},
+        {"two alike", {{rust, fine}, {rust, fine}}, {rust}, {fine}},
+        {"the first comes back", {{rust, fine}, {moss, coarse}, {rust, fine}, {moss, fine}}, {rust, moss}, {fine, coarse}},
+        {"the second differs", {{moss, coarse}, {rust, coarse}}, {moss, rust}, {coarse}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<EntData*> lines;
+        for (const Line& spec : c.lines) {
+            LineClass* l = line(Pt3D(0, double(lines.size()), 0), Pt3D(1, double(lines.size()), 0));
+            l->Color(spec.colour);
+            l->m_flags.pen.SetWidth(spec.weight);
+            lines.push_back(l);
+        }
+        selection.DeSelect(0);
+        for (EntData* e : lines)
+            pick(e);
+        DLG_EntEditUpdate(0);
+        // The colours outside the colour table, the weights without an item.
+        std::vector<RGB8> ownColours;
+        for (const auto& entry : page().Colours())
+            if (entry.index < 0) ownColours.push_back(entry.color);
+        ASSERT_EQ(ownColours.size(), c.colours.size());
+        for (size_t i = 0; i < ownColours.size(); ++i) {
+            EXPECT_EQ(ownColours[i].red, c.colours[i].red) << i;
+            EXPECT_EQ(ownColours[i].green, c.colours[i].green) << i;
+            EXPECT_EQ(ownColours[i].blue, c.colours[i].blue) << i;
+        }
+        std::vector<float> ownWeights;
+        for (const auto& entry : page().Weights())
+            if (entry.kind == 6) ownWeights.push_back(entry.weight);
+        EXPECT_EQ(ownWeights, c.weights);
+    }
+}
+
 TEST_F(AttributesPageTest, ArrowheadKindsMapToListItemsAndBack)
 {
     const struct {

@@ -3,9 +3,12 @@
 // writes (and leaves alone), in an inch and a millimetre document, with one
 // undo command that takes it all back.
 #include "dialogs/edit_object/curve_pages.h"
+#include "dialogs/edit_object/attributes_page.h"
 
 #include <cmath>
+#include <cstring>
 #include <functional>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -296,6 +299,94 @@ TEST_P(CurvePagesTest, LinePageAppliesEveryChangeTypedInOrder)
     EXPECT_NEAR(a->Angle(), 0, 1e-9);
     EXPECT_NEAR(b->Angle(), 0, 1e-9);
     EXPECT_NEAR(b->Length(), std::sqrt(18.0), 1e-9);
+}
+
+// Lines are merged against the first by the tolerances of the shown values
+// (lengths 1e-8 apart, angles 3.6e-5 degrees apart): lines whose numbers
+// differ in the last bits, or that lie far apart, still share a length and
+// an angle, and lines of one length in other directions share the length.
+TEST_P(CurvePagesTest, LinePageLeavesBlankOnlyTheLengthOrAngleThatDiffersAsShown)
+{
+    using L = qozLineEditPage;
+    const Pt3D a(1, 1, 0), b(4, 5, 0); // length 5, angle atan2(4, 3)
+    const Pt3D d = b - a;
+    auto turned = [&](double degrees, double length) {
+        const double t = std::atan2(d.y, d.x) + degrees * M_PI / 180;
+        return a + Pt3D(length * std::cos(t), length * std::sin(t), 0);
+    };
+    struct Case {
+        const char* name;
+        std::vector<std::pair<Pt3D, Pt3D>> later;
+        bool lengthBlank, angleBlank;
+    };
+    const Case cases[] = {
+        {"the same numbers", {{a, b}, {a, b}}, false, false},
+        {"moved by whole units", {{a + Pt3D(10, -20, 0), b + Pt3D(10, -20, 0)}}, false, false},
+        {"moved by fractions, run rounded", {{a + Pt3D(1000.1, 0.3, 0.7), b + Pt3D(1000.1, 0.3, 0.7)}}, false, false},
+        {"far away", {{a + Pt3D(1e7 + 0.1, 0, 0), b + Pt3D(1e7 + 0.1, 0, 0)}}, false, false},
+        {"reversed", {{b, a}}, false, true},
+        {"turned a right angle", {{a, a + Pt3D(-4, 3, 0)}}, false, true},
+        {"longer by 3e-9", {{a, a + d * (5 + 3e-9)}}, false, false},
+        {"longer by 2e-8", {{a, a + d * (5 + 2e-8)}}, true, false},
+        {"shorter by 1e-7 after a same one", {{a, b}, {a, a + d * (5 - 1e-7)}}, true, false},
+        {"turned 1e-6 degrees", {{a, turned(1e-6, 5)}}, false, false},
+        {"turned 1e-3 degrees", {{a, turned(1e-3, 5)}}, false, true},
+        {"out of the plane", {{a, b + Pt3D(0, 0, 0.1)}}, true, true},
+        {"a polyline of the same first segment", {{a, b}}, true, false},
+    };
+    // What the first line shows alone.
+    select({line(a, b)});
+    const std::string lengthText = shownText(L::kLength), angleText = shownText(L::kAngle);
+    ASSERT_FALSE(lengthText.empty());
+    ASSERT_FALSE(angleText.empty());
+    EXPECT_NEAR(shownLen(L::kLength), 5, 1e-6);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<EntData*> lines{line(a, b)};
+        for (const auto& [from, to] : c.later)
+            lines.push_back(line(from, to));
+        if (std::strcmp(c.name, "a polyline of the same first segment") == 0) {
+            auto* poly = static_cast<LineClass*>(lines.back());
+            const Pt3D pts[3] = {a, b, b + Pt3D(1, 0, 0)};
+            poly->AssignPts(pts, 3);
+            poly->m_flags.SetSubType(LINE_SUBKIND_LINE);
+            ASSERT_EQ(poly->Regen(), 1);
+        }
+        selection.DeSelect(0);
+        for (EntData* e : lines)
+            pick(e);
+        DLG_EntEditUpdate(0);
+        ASSERT_TRUE(shows(L::kPageId));
+        EXPECT_EQ(shownText(L::kLength), c.lengthBlank ? "" : lengthText);
+        EXPECT_EQ(shownText(L::kAngle), c.angleBlank ? "" : angleText);
+    }
+}
+
+// An object with two records (two of its parts picked) is merged and
+// written once, like an object picked whole.
+TEST_P(CurvePagesTest, ALinePickedByTwoPartsIsHeldOnceBesideALinePickedWhole)
+{
+    using L = qozLineEditPage;
+    LineClass* twice = line(Pt3D(0, 0, 0), Pt3D(3, 4, 0));
+    LineClass* once = line(Pt3D(0, 1, 0), Pt3D(3, 5, 0));
+    selection.DeSelect(0);
+    pick(twice, PICK_KIND_EXTENTS, 0);
+    pick(once);
+    pick(twice, PICK_KIND_EXTENTS, 1);
+    ASSERT_EQ(selection.Count(), 3);
+    DLG_EntEditUpdate(0);
+    ASSERT_TRUE(shows(L::kPageId));
+    EXPECT_EQ(page(L::kPageId)->Entities(), (std::vector<EntData*>{twice, once}));
+    EXPECT_EQ(pTheEntEditDlg->CommonPage()->Entities(), (std::vector<EntData*>{twice, once}));
+    const long before = commands();
+    typeLen(L::kLength, 10);
+    apply();
+    EXPECT_EQ(commands(), before + 1);
+    EXPECT_NEAR(twice->Length(), 10, 1e-9);
+    EXPECT_NEAR(once->Length(), 10, 1e-9);
+    UNDO_UndoCmd(0);
+    EXPECT_NEAR(twice->Length(), 5, 1e-9);
+    EXPECT_NEAR(once->Length(), 5, 1e-9);
 }
 
 TEST_P(CurvePagesTest, LinePageShowsAPolylinesTotalLengthAndEditsItsFirstSegment)

@@ -2,6 +2,9 @@
 // change of a typed number, and what a point editor writes back.
 #include "dialogs/edit_object/edit_page.h"
 
+#include <algorithm>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "base/prefs.h"
@@ -150,3 +153,75 @@ TEST_F(EditPageTest, APageTakesAnObjectOnceAndAGeometricPageOfADrivenObjectRefus
 }
 
 } // namespace
+
+// The held-objects set against a plain list, over runs of look-ups, inserts
+// and clears long enough to grow the table: an insert after a look-up that
+// missed, with other objects inserted, cleared or grown in between, still
+// lands where the next look-up finds it, and never twice.
+TEST(EditEntitySetTest, HoldsExactlyWhatWasInsertedSinceTheLastClear)
+{
+    // Objects a slab stride apart, as entities lie in memory.
+    std::vector<char> slab(4000 * 192);
+    auto object = [&](size_t i) { return reinterpret_cast<const EntData*>(slab.data() + i * 192); };
+    EditEntitySet set;
+    std::vector<bool> model(4000, false);
+    unsigned seed = 777;
+    auto next = [&](unsigned n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % n;
+    };
+    size_t inserted = 0;
+    for (int step = 0; step < 60000; ++step) {
+        const size_t i = next(step < 30000 ? 4000 : 300);
+        switch (next(10)) {
+        case 0:
+            if (next(50) == 0) {
+                set.clear();
+                std::fill(model.begin(), model.end(), false);
+            }
+            break;
+        case 1:
+        case 2:
+        case 3: {
+            // A look-up, then often an insert of the same object after
+            // another object's insert.
+            ASSERT_EQ(set.contains(object(i)), model[i]) << "step " << step;
+            switch (next(4)) {
+            case 0: {
+                const size_t other = next(4000);
+                EXPECT_EQ(set.insert(object(other)), !model[other]) << "step " << step;
+                model[other] = true;
+                break;
+            }
+            case 1:
+                if (next(8) == 0) {
+                    set.clear();
+                    std::fill(model.begin(), model.end(), false);
+                }
+                break;
+            case 2:
+                // Enough inserts to grow the table.
+                for (int k = next(200); k > 0; --k) {
+                    const size_t other = next(4000);
+                    EXPECT_EQ(set.insert(object(other)), !model[other]) << "step " << step;
+                    model[other] = true;
+                }
+                break;
+            default: break;
+            }
+            EXPECT_EQ(set.insert(object(i)), !model[i]) << "step " << step;
+            ASSERT_TRUE(set.contains(object(i))) << "step " << step;
+            model[i] = true;
+            ++inserted;
+            break;
+        }
+        default:
+            EXPECT_EQ(set.insert(object(i)), !model[i]) << "step " << step;
+            model[i] = true;
+            break;
+        }
+    }
+    for (size_t i = 0; i < model.size(); ++i)
+        EXPECT_EQ(set.contains(object(i)), model[i]) << i;
+    EXPECT_GT(inserted, 0u);
+}
