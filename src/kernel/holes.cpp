@@ -243,22 +243,44 @@ bool boreTool(const KernelHoleData& d, const Pt3D& start, const Pt3D& axis, Topo
 }
 
 // The closest point on the body for each location: its point, face id and
-// face parameters. False when one has none.
+// face parameters. False when one has none. A feature placed before keeps
+// the face it was placed on (`keptFace`, the face of its last location)
+// while the body still has a face of that id, rather than whichever face is
+// now nearest: after its parent grew, a location left where the top face
+// was may lie as near to the bottom, or nearer. A feature of one location
+// is projected onto that face; of several, a location whose nearest face is
+// another takes the kept face when it is as near, so that locations on
+// other faces stay on them.
 struct Placement {
     Pt3D location, closest;
     long faceId = -1;
     double u = 0, v = 0;
 };
-bool placeAll(BODY* body, qozList* locations, std::vector<Placement>& out)
+bool placeAll(BODY* body, qozList* locations, long keptFace, std::vector<Placement>& out)
 {
+    if (keptFace != -1) {
+        std::vector<FACE*> kept;
+        KERNEL_FacesWithId(body, keptFace, kept);
+        if (kept.empty())
+            keptFace = -1;
+    }
     for (long i = 0; i < locations->Count(); i++) {
         EntData* entity = static_cast<EntData*>(locations->Data(i));
         if (entity == nullptr || entity->GetNumDefPts() < 1)
             return false;
         Placement p;
         p.location = entity->GetPts(0);
+        p.faceId = locations->Count() == 1 ? keptFace : -1;
         if (!GEI_FindClosestToBody(body, p.location, &p.closest, &p.u, &p.v, &p.faceId))
             return false;
+        if (keptFace != -1 && p.faceId != keptFace) {
+            Placement onKept = p;
+            onKept.faceId = keptFace;
+            constexpr double kAsNear = 1e-9;
+            if (GEI_FindClosestToBody(body, p.location, &onKept.closest, &onKept.u, &onKept.v, &onKept.faceId) &&
+                (onKept.closest - p.location).length() <= (p.closest - p.location).length() + kAsNear)
+                p = onKept;
+        }
         out.push_back(p);
     }
     return true;
@@ -379,7 +401,7 @@ short GEI_HoleSolid(EntData* parent, EntData* hole, qozList* locations)
     t.parent = parent;
 
     std::vector<Placement> placed;
-    if (!placeAll(parentBody, locations, placed))
+    if (!placeAll(parentBody, locations, t.data.faceId > 0 ? t.data.faceId : -1, placed))
         return 0;
     // Every location's tool, made on the parent.
     std::vector<TopoDS_Shape> tools;
