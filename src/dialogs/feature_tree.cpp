@@ -812,14 +812,15 @@ std::vector<long> FEAT_NewIds(const std::vector<long>& ids, const std::vector<lo
 
 namespace {
 
-// Shows the part ids as the selected edges of `last`.
+// Shows the part ids as the selected edges of `last`. The part is marked
+// selected to draw them, but stays out of the selection, which holds the
+// row's feature alone: what edits the selection (the Edit Object dialog,
+// the commands) sees the feature, not the feature and the finished part.
+// Deselecting clears the mark with every other selected flag.
 long markEdges(SolidClass* last, const std::vector<long>& edges)
 {
     if (edges.empty())
         return 0;
-    // Selecting the part first: a selection of the whole object clears its part ids.
-    if (last->m_flags.selected == 0 && gSelect != nullptr)
-        gSelect->SelectOne(last, 0, 1, 0);
     last->m_flags.SetSelected(1);
     last->SetSelectPIds(long(edges.size()), edges.data(), PICK_KIND_EDGE);
     highlighted().insert(last);

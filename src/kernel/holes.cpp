@@ -17,6 +17,7 @@
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
 #include <TopTools_ListOfShape.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Compound.hxx>
@@ -243,22 +244,44 @@ bool boreTool(const KernelHoleData& d, const Pt3D& start, const Pt3D& axis, Topo
 }
 
 // The closest point on the body for each location: its point, face id and
-// face parameters. False when one has none.
+// face parameters. False when one has none. A feature placed before keeps
+// the face it was placed on (`keptFace`, the face of its last location)
+// while the body still has a face of that id, rather than whichever face is
+// now nearest: after its parent grew, a location left where the top face
+// was may lie as near to the bottom, or nearer. A feature of one location
+// is projected onto that face; of several, a location whose nearest face is
+// another takes the kept face when it is as near, so that locations on
+// other faces stay on them.
 struct Placement {
     Pt3D location, closest;
     long faceId = -1;
     double u = 0, v = 0;
 };
-bool placeAll(BODY* body, qozList* locations, std::vector<Placement>& out)
+bool placeAll(BODY* body, qozList* locations, long keptFace, std::vector<Placement>& out)
 {
+    if (keptFace != -1) {
+        std::vector<FACE*> kept;
+        KERNEL_FacesWithId(body, keptFace, kept);
+        if (kept.empty())
+            keptFace = -1;
+    }
     for (long i = 0; i < locations->Count(); i++) {
         EntData* entity = static_cast<EntData*>(locations->Data(i));
         if (entity == nullptr || entity->GetNumDefPts() < 1)
             return false;
         Placement p;
         p.location = entity->GetPts(0);
+        p.faceId = locations->Count() == 1 ? keptFace : -1;
         if (!GEI_FindClosestToBody(body, p.location, &p.closest, &p.u, &p.v, &p.faceId))
             return false;
+        if (keptFace != -1 && p.faceId != keptFace) {
+            Placement onKept = p;
+            onKept.faceId = keptFace;
+            constexpr double kAsNear = 1e-9;
+            if (GEI_FindClosestToBody(body, p.location, &onKept.closest, &onKept.u, &onKept.v, &onKept.faceId) &&
+                (onKept.closest - p.location).length() <= (p.closest - p.location).length() + kAsNear)
+                p = onKept;
+        }
         out.push_back(p);
     }
     return true;
@@ -285,6 +308,163 @@ qozList madeFaceIds(EntData* parent, EntData* feature)
     qozList ids(sizeof(long), 0);
     GetNewFaces(parent, feature, &ids);
     return ids;
+}
+
+// The kind of surface a face lies on (GeomAbs_SurfaceType), -1 when it
+// cannot be read.
+int surfaceKind(FACE* face)
+{
+    try {
+        return int(BRepAdaptor_Surface(TopoDS::Face(KERNEL_SubShape(face)), Standard_False).GetType());
+    } catch (const Standard_Failure&) {
+        return -1;
+    }
+}
+
+// The ids of the two faces an edge of the body runs between, the smaller
+// first (-1 for a missing one), for every edge in the body's order.
+std::vector<std::pair<long, long>> edgeFaces(BODY* body, const std::vector<EDGE*>& edges)
+{
+    std::vector<std::pair<long, long>> out(edges.size(), {-1, -1});
+    std::vector<FACE*> faces;
+    if (body == nullptr || !api_get_faces(body, faces).ok())
+        return out;
+    try {
+        TopTools_IndexedMapOfShape faceMap;
+        std::vector<long> faceIdsByIndex(1, -1);
+        for (FACE* f : faces) {
+            const int index = faceMap.Add(KERNEL_SubShape(f));
+            if (index >= int(faceIdsByIndex.size()))
+                faceIdsByIndex.resize(size_t(index) + 1, -1);
+            faceIdsByIndex[size_t(index)] = GEI_GetId(f);
+        }
+        TopTools_IndexedDataMapOfShapeListOfShape ancestors;
+        TopExp::MapShapesAndAncestors(KERNEL_Shape(body), TopAbs_EDGE, TopAbs_FACE, ancestors);
+        for (size_t i = 0; i < edges.size(); ++i) {
+            const TopoDS_Shape edge = KERNEL_SubShape(edges[i]);
+            if (!ancestors.Contains(edge))
+                continue;
+            std::vector<long> ids;
+            for (const TopoDS_Shape& face : ancestors.FindFromKey(edge)) {
+                const int index = faceMap.FindIndex(face);
+                const long id = index > 0 && size_t(index) < faceIdsByIndex.size() ? faceIdsByIndex[size_t(index)] : -1;
+                if (std::find(ids.begin(), ids.end(), id) == ids.end())
+                    ids.push_back(id);
+            }
+            if (ids.size() == 2)
+                out[i] = {std::min(ids[0], ids[1]), std::max(ids[0], ids[1])};
+        }
+    } catch (const Standard_Failure&) {
+    }
+    return out;
+}
+
+// What the feature made, as its last body holds it: each face's id with the
+// kind of its surface, and each edge's id with the ids of its two faces.
+struct MadeFace {
+    long id = -1;
+    int kind = -1;
+};
+struct MadeEdge {
+    long id = -1;
+    std::pair<long, long> faces{-1, -1};
+};
+struct Made {
+    std::vector<MadeFace> faces;
+    std::vector<MadeEdge> edges;
+};
+Made madeParts(EntData* parent, EntData* feature)
+{
+    Made out;
+    qozList ids = madeFaceIds(parent, feature);
+    BODY* body = KERNEL_EntityBody(feature);
+    std::vector<FACE*> faces;
+    if (body == nullptr || !api_get_faces(body, faces).ok())
+        faces.clear();
+    for (long i = 0; i < ids.Count(); ++i) {
+        MadeFace f;
+        f.id = *static_cast<long*>(ids.Data(i));
+        for (FACE* face : faces)
+            if (GEI_GetId(face) == f.id) {
+                f.kind = surfaceKind(face);
+                break;
+            }
+        out.faces.push_back(f);
+    }
+    // The edges the parent lacks; one that two of the feature's faces or a
+    // face of each bound is told by its faces' ids.
+    std::vector<EDGE*> had, has;
+    BODY* parentBody = KERNEL_EntityBody(parent);
+    if (parentBody == nullptr || body == nullptr || !api_get_edges(parentBody, had).ok() || !api_get_edges(body, has).ok())
+        return out;
+    std::vector<long> parentIds;
+    for (EDGE* e : had)
+        parentIds.push_back(GEI_GetId(e));
+    const std::vector<std::pair<long, long>> bounds = edgeFaces(body, has);
+    for (size_t i = 0; i < has.size(); ++i) {
+        const long id = GEI_GetId(has[i]);
+        if (id == -1 || std::find(parentIds.begin(), parentIds.end(), id) != parentIds.end())
+            continue;
+        if (bounds[i].first == -1 || bounds[i].second == -1)
+            continue;
+        out.edges.push_back({id, bounds[i]});
+    }
+    return out;
+}
+
+// The faces an operation made (those without an id) take the ids the
+// feature's faces had before: each first to a face on the same kind of
+// surface, in the body's order, then the ids left to the faces left in
+// order. Then the edges without an id between two faces that bound one of
+// the feature's edges before take that edge's id. A hole that no longer
+// goes through gets a floor beside its wall: the wall keeps its id and so
+// does the edge of its rim, which a chamfer or a fillet may stand on.
+void giveMadeIds(BODY* body, const Made& made)
+{
+    std::vector<FACE*> faces;
+    if (body == nullptr || !api_get_faces(body, faces).ok())
+        return;
+    std::vector<FACE*> fresh;
+    for (FACE* face : faces)
+        if (GEI_GetId(face) == -1)
+            fresh.push_back(face);
+    std::vector<bool> used(made.faces.size(), false), given(fresh.size(), false);
+    for (size_t f = 0; f < fresh.size(); ++f) {
+        const int kind = surfaceKind(fresh[f]);
+        for (size_t m = 0; m < made.faces.size() && kind != -1; ++m)
+            if (!used[m] && made.faces[m].kind == kind) {
+                GEI_SetId(fresh[f], made.faces[m].id);
+                used[m] = given[f] = true;
+                break;
+            }
+    }
+    size_t m = 0;
+    for (size_t f = 0; f < fresh.size(); ++f) {
+        if (given[f])
+            continue;
+        while (m < made.faces.size() && used[m])
+            ++m;
+        if (m == made.faces.size())
+            break;
+        GEI_SetId(fresh[f], made.faces[m].id);
+        used[m] = true;
+    }
+
+    std::vector<EDGE*> edges;
+    if (made.edges.empty() || !api_get_edges(body, edges).ok())
+        return;
+    const std::vector<std::pair<long, long>> bounds = edgeFaces(body, edges);
+    std::vector<bool> taken(made.edges.size(), false);
+    for (size_t i = 0; i < edges.size(); ++i) {
+        if (GEI_GetId(edges[i]) != -1 || bounds[i].first == -1)
+            continue;
+        for (size_t k = 0; k < made.edges.size(); ++k)
+            if (!taken[k] && made.edges[k].faces == bounds[i]) {
+                GEI_SetId(edges[i], made.edges[k].id);
+                taken[k] = true;
+                break;
+            }
+    }
 }
 
 }  // namespace
@@ -379,7 +559,7 @@ short GEI_HoleSolid(EntData* parent, EntData* hole, qozList* locations)
     t.parent = parent;
 
     std::vector<Placement> placed;
-    if (!placeAll(parentBody, locations, placed))
+    if (!placeAll(parentBody, locations, t.data.faceId > 0 ? t.data.faceId : -1, placed))
         return 0;
     // Every location's tool, made on the parent.
     std::vector<TopoDS_Shape> tools;
@@ -412,7 +592,7 @@ short GEI_HoleSolid(EntData* parent, EntData* hole, qozList* locations)
     }
     // All the tools in one subtraction; location by location only when
     // that fails.
-    qozList ids = madeFaceIds(parent, hole);
+    const Made made = madeParts(parent, hole);
     BODY* blank = op.CopyInput(parent);
     if (blank == nullptr)
         return 0;
@@ -438,8 +618,8 @@ short GEI_HoleSolid(EntData* parent, EntData* hole, qozList* locations)
                 }))
                 return op.Finish(nullptr);
     }
-    // The faces the cut made take the ids the feature's faces had before.
-    SetProperFaceIds(blank, ids);
+    // The faces and edges the cut made take the ids the feature's had before.
+    giveMadeIds(blank, made);
     storePlacements(hole, placed);
     return op.Finish(blank);
 }

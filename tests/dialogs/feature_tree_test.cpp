@@ -262,10 +262,17 @@ TEST_F(FeatureHighlightTest, SelectingTheFilletsRowSelectsThePartAndHighlightsEx
     for (long i = 0; i < last->SelectPIdCount(); ++i)
         shown.insert(last->SelectPIds()[i].id);
     EXPECT_EQ(shown, expected);
-    EXPECT_EQ(last->m_flags.selected, 1) << "the part selected";
-    EXPECT_EQ(selection.Count() > 0 ? selection.Record(0).ent : nullptr, f);
+    EXPECT_EQ(last->m_flags.selected, 1) << "the part marked to draw the edges";
+    ASSERT_EQ(selection.Count(), 1) << "the selection holds the fillet alone, not the finished part too";
+    EXPECT_EQ(selection.Record(0).ent, f);
+    EXPECT_EQ(selection.Record(0).kind, PICK_KIND_EXTENTS);
+    EXPECT_EQ(selection.RecordsOfType(ENT_SOLID), 1);
     EXPECT_EQ(selection.faceIdsValid, 1);
     EXPECT_EQ(rows(), (std::vector<std::string>{"Part", "-After", "-Fillet", "-Block"})) << "the tree kept";
+    // A deselection takes the mark off the part with the selection.
+    selection.DeSelect(0);
+    EXPECT_EQ(last->m_flags.selected, 0);
+    EXPECT_EQ(last->SelectPIdCount(), 0);
 }
 
 } // namespace

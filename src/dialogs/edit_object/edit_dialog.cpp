@@ -248,10 +248,21 @@ void qozEntEditDlgC::indexKinds()
 {
     for (auto& list : pagesOfType)
         list.clear();
-    for (size_t i = 0; i < pages.size(); ++i)
-        for (size_t type = 0; type < pagesOfType.size(); ++type)
+    for (auto& list : featurePagesOfType)
+        list.clear();
+    featurePages.clear();
+    offersFeatures.assign(pages.size(), false);
+    for (size_t i = 0; i < pages.size(); ++i) {
+        const bool features = dynamic_cast<qozSolidEditPage*>(pages[i].get()) != nullptr;
+        if (features) {
+            featurePages.push_back(i);
+            offersFeatures[i] = true;
+        }
+        auto& byType = features ? featurePagesOfType : pagesOfType;
+        for (size_t type = 0; type < byType.size(); ++type)
             if (pages[i]->AcceptsType(unsigned(type)))
-                pagesOfType[type].push_back(i);
+                byType[type].push_back(i);
+    }
 }
 
 const EditPageRow* qozEntEditDlgC::rowOf(const qozEntEditCtlPage* page) const
@@ -321,13 +332,18 @@ void qozEntEditDlgC::Update(SelectClass* selection)
         return e != nullptr && e->m_flags.selected != 0 && e->m_flags.deleted == 0 ? e : nullptr;
     };
     // A selection that names each object once offers no page an object
-    // twice: the pages keep what they take without a look-up.
+    // twice: the pages keep what they take without a look-up. The pages
+    // offered features learn what they meet from the features themselves,
+    // after the records are offered: a curve of a drawing view is its
+    // solid's feature to them, and several picked faces may bring one
+    // feature, so they always look it up.
     const bool once = selection->ObjectCount() == records;
-    for (auto& page : pages) {
-        if ((present & ~page->Kinds()).any())
-            page->Invalidate();
-        page->OfferEachObjectOnce(once);
+    for (size_t p = 0; p < pages.size(); ++p) {
+        if (!offersFeatures[p] && (present & ~pages[p]->Kinds()).any())
+            pages[p]->Invalidate();
+        pages[p]->OfferEachObjectOnce(once && !offersFeatures[p]);
     }
+    EditKinds featureKinds;
 
     long count = 0;
     unsigned lastKind = 0;
@@ -362,6 +378,14 @@ void qozEntEditDlgC::Update(SelectClass* selection)
             for (size_t p : pagesOfType[type])
                 if (pages[p]->IsValid() && pages[p]->AddEntity(selection, i))
                     accepted = true;
+        if (parent != nullptr) {
+            const unsigned featureType = parent->m_flags.type;
+            featureKinds.set(featureType < featureKinds.size() ? featureType : 0);
+            if (featureType < featurePagesOfType.size())
+                for (size_t p : featurePagesOfType[featureType])
+                    if (pages[p]->IsValid() && pages[p]->AddEntity(selection, i))
+                        accepted = true;
+        }
         if (!accepted || parent == nullptr)
             continue;
         // Names are read only while one is still shared; the type name
@@ -388,6 +412,9 @@ void qozEntEditDlgC::Update(SelectClass* selection)
         }
     }
 
+    for (size_t p : featurePages)
+        if ((featureKinds & ~pages[p]->Kinds()).any())
+            pages[p]->Invalidate();
     for (auto& page : pages)
         page->OfferEachObjectOnce(false);
     refreshing = false;

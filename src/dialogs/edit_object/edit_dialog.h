@@ -93,6 +93,12 @@ private:
     // The pages that were tabs after the last refresh, in order.
     std::vector<size_t> tabbed;
     std::array<std::vector<size_t>, 64> pagesOfType;
+    // The pages offered a record's feature rather than its object (the
+    // solid pages), by the type of that feature: a picked face or a curve
+    // of a drawing view reaches them as the feature that made it.
+    std::array<std::vector<size_t>, 64> featurePagesOfType;
+    std::vector<size_t> featurePages;
+    std::vector<bool> offersFeatures; // by page
     char curTabName[64] = {};
     qozPoint pageOrigin{0, 0};
     // While a refresh runs: picked faces to features through one index, and

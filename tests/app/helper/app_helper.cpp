@@ -728,6 +728,7 @@
 #include "commands/shortcut_manager.h"
 #include "dialogs/design_explorer.h"
 #include "dialogs/edit_object/edit_dialog.h"
+#include "dialogs/edit_object/profile_pages.h"
 #include "dialogs/feature_commands.h"
 #include "dialogs/feature_tree.h"
 #include "dialogs/layer_manager.h"
@@ -4096,6 +4097,27 @@ int main(int argc, char** argv)
         // The arc page's diameter field, the spline page's X field and Apply.
         DLG_EditEntity(1);
         for (unsigned id : {400u, 505u, 97u}) {
+            qozRect r;
+            if (pTheEntEditDlg == nullptr || !pTheEntEditDlg->GetControlBounds(id, r))
+                continue;
+            qozPoint a{r.left, r.top}, b{r.right, r.bottom};
+            SYS_MapPoint(a, pTheEntEditDlg->GetSysObj(), 0);
+            SYS_MapPoint(b, pTheEntEditDlg->GetSysObj(), 0);
+            std::printf("control %u %d %d %d %d\n", id, a.x, a.y, b.x, b.y);
+        }
+        DLG_EditEntity(0);
+        return finish(0);
+    }
+    if (job == "edit-object-extrude-layout") {
+        // Where the Window menu holds the Edit Object item, and where the
+        // dialog, opened where it first stands, shows the extrude page's
+        // distance field, its Apply button and its Cancel button, on the
+        // screen.
+        qozMenu* window = menuBar != nullptr ? menuBar->Menu()->FindMenu(MENU_IdWindow) : nullptr;
+        const qozMenuItem* item = window != nullptr ? window->FindItem(MENU_CommandNumber(MENU_IdWindow, 18)) : nullptr;
+        std::printf("windowitem %d\n", item != nullptr ? window->IndexOf(item) : -1);
+        DLG_EditEntity(1);
+        for (unsigned id : {qozSolExtrudeEditPage::kDistance, 97u, 99u}) {
             qozRect r;
             if (pTheEntEditDlg == nullptr || !pTheEntEditDlg->GetControlBounds(id, r))
                 continue;

@@ -1,8 +1,11 @@
 // A designer's whole job through the running program, on a fresh home with
-// the dialogs' defaults, in three sittings. First: millimetres chosen in the
+// the dialogs' defaults, in four sittings. First: millimetres chosen in the
 // preferences, an L-shaped profile of six lines from typed points, extruded
-// 10, drilled through with a hole of 8, two edges filleted at 3 and the
-// hole's rim chamfered at 2, saved. Then, reopened: the hole widened to 10
+// 10, drilled with a hole of 8 as deep, two edges filleted at 3 and the
+// hole's rim chamfered at 2, saved. Then, reopened: the extrusion's row
+// chosen in the design explorer and its depth typed as 12 on the Edit
+// Object dialog's extrude page, the part rebuilt with the hole, now blind,
+// the fillets and the chamfer, saved. Then: the hole widened to 10
 // through its row in the design explorer, a sketch whose dimension is typed
 // from 40 to 60, the part's length and an angle dimensioned, the model
 // exported to STEP, IGES and STL, given its part number and a bill of
@@ -65,11 +68,17 @@ constexpr double kHoleX = 50, kHoleY = 12;
 // the part; its bottom edge's dimension is then typed as 60.
 constexpr double kSketchLeft = -100, kSketchWidth = 60;
 
-double partVolume(double holeDiameter)
+// The hole is blind, as deep as the part was first extruded: the part made
+// thicker keeps a floor under it.
+constexpr double kHoleDepth = kThickness;
+// The extrusion's depth typed through the Edit Object dialog.
+constexpr double kNewThickness = 12;
+
+double partVolume(double holeDiameter, double thickness = kThickness)
 {
     const double r = holeDiameter / 2;
-    const double body = (60 * 24 + 20 * 30) * kThickness;
-    const double hole = kPi * r * r * kThickness;
+    const double body = (60 * 24 + 20 * 30) * thickness;
+    const double hole = kPi * r * r * std::min(kHoleDepth, thickness);
     const double fillets = (1 - kPi / 4) * kFillet * kFillet * (60 + 20);
     // The chamfer's ring: its section widens by t at depth 2 - t.
     const double chamfer = kPi * (2 * r * kChamfer + kChamfer * kChamfer * kChamfer / 3);
@@ -84,6 +93,7 @@ struct Layout {
     std::map<std::string, std::pair<long, long>> places;
     long constraintsItem = -1;  // the Window menu's Constraints item
     long explorerItem = -1;     // and its Design Explorer item
+    long editObjectItem = -1;   // and its Edit Object item
 
     explicit Layout(const AppUser& user) : drawing(AppLayoutOf(KESTRO_APP_HELPER, user))
     {
@@ -119,6 +129,20 @@ struct Layout {
                 places["tool" + std::to_string(n)] = {first.first + (n - 1) * (second.first - first.first),
                                                       first.second + (n - 1) * (second.second - first.second)};
         }
+        // The Edit Object dialog where it first stands: its extrude page's
+        // distance field, its Apply and its Cancel buttons.
+        std::istringstream editObject(AppRunProgram(KESTRO_APP_HELPER, {"edit-object-extrude-layout"}, user).out);
+        for (std::string line; std::getline(editObject, line);) {
+            std::istringstream fields(line);
+            std::string word;
+            fields >> word;
+            long id = 0, left = 0, top = 0, right = 0, bottom = 0;
+            if (word == "windowitem") fields >> editObjectItem;
+            if (word == "control" && fields >> id >> left >> top >> right >> bottom)
+                // Well inside the field's end: its frame takes a few pixels.
+                places[id == 97 ? "edit.apply" : id == 99 ? "edit.cancel" : "edit.distance"] = {
+                    id == 97 || id == 99 ? (left + right) / 2 : right - 10, (top + bottom) / 2};
+        }
         for (const auto& [name, at] : AppPointsOf(AppRunProgram(KESTRO_APP_HELPER, {"prefs-layout"}, user).out))
             places["prefs." + name] = at;
         for (const auto& [name, at] : AppPointsOf(AppRunProgram(KESTRO_APP_HELPER, {"export-dialog-layout"}, user).out))
@@ -128,9 +152,10 @@ struct Layout {
     {
         for (const char* name : {"tool1", "solids1", "solsub1.1", "solsub2.0", "solsub2.1", "solsub2.2", "prefs.category",
                                  "prefs.units", "prefs.millimetres", "prefs.ok", "sketchmode", "tool5", "tool8", "export.ok", "export.format*.STP,*.STEP",
-                                 "export.format*.IGS,*.IGES", "export.format*.STL", "export.format*.DXF"})
+                                 "export.format*.IGS,*.IGES", "export.format*.STL", "export.format*.DXF", "edit.distance",
+                                 "edit.apply", "edit.cancel"})
             if (places.count(name) == 0) return false;
-        return drawing.mapped && constraintsItem > 0 && explorerItem > 0;
+        return drawing.mapped && constraintsItem > 0 && explorerItem > 0 && editObjectItem > 0;
     }
     std::pair<long, long> at(const std::string& name) const { return places.at(name); }
 
@@ -275,6 +300,23 @@ public:
         text += AppQuickBarEntry(l.drawing.right - 40, l.drawing.bottom - 40, {"12.7", std::to_string(int(diameter))});
         // The explorer's Window item again puts it away, off the drawing.
         text += AppMenuChoice(kWindowMenu, l.explorerItem);
+        return *this;
+    }
+    // The extrusion's row clicked in the design explorer, which is put away
+    // again; the Edit Object dialog from the Window menu shows the extrude
+    // page, whose distance is rubbed out and typed anew, and Apply rebuilds
+    // the part; Cancel puts the dialog away.
+    JobJournal& extrusionDepth(long rowH, long rowV, double depth)
+    {
+        text += AppMenuChoice(kEditMenu, kSelectAllItem) + AppMenuChoice(kWindowMenu, l.explorerItem) + AppClickAt(rowH, rowV);
+        text += AppMenuChoice(kWindowMenu, l.explorerItem);
+        text += AppMenuChoice(kWindowMenu, l.editObjectItem);
+        const auto [h, v] = l.at("edit.distance");
+        text += AppClickAt(h, v);
+        for (int i = 0; i < 12; ++i) text += AppJournalEvent(22222, 8 | (0x33 << 8), 0, h, v);  // Backspace
+        for (const unsigned char c : std::to_string(int(depth))) text += AppJournalEvent(22222, c, 0, h, v);
+        click(l.at("edit.apply"));
+        click(l.at("edit.cancel"));
         return *this;
     }
     // The part picked, its number and description typed into the attribute
@@ -489,16 +531,24 @@ void play(const AppUser& user, const JobJournal& job, const std::string& documen
     ASSERT_EQ(session.exitCode, 0) << session.err;
 }
 
-// Where the design explorer shows the first row whose name starts so.
-std::pair<long, long> featureRow(const AppUser& user, const std::string& document, const std::string& name)
+// Where the design explorer shows the first row whose name starts so; with
+// `inPart`, the first such row inside another (the part's own row is named
+// after its first feature, whose row it holds).
+std::pair<long, long> featureRow(const AppUser& user, const std::string& document, const std::string& name,
+                                 bool inPart = false)
 {
     std::istringstream in(AppRunProgram(KESTRO_APP_HELPER, {"feature-rows", document}, user).out);
+    long outermost = -1;
     for (std::string line; std::getline(in, line);) {
-        if (line.rfind("row " + name, 0) != 0) continue;
-        std::istringstream fields(line.substr(4));
-        std::string rowName;
-        long h = 0, v = 0;
-        if (fields >> rowName >> h >> v) return {h, v};
+        if (line.rfind("row ", 0) != 0) continue;
+        // The name may hold spaces: the place is the two numbers after it.
+        std::smatch m;
+        static const std::regex kRow("^row (.*) (-?[0-9]+) (-?[0-9]+) suppress");
+        if (!std::regex_search(line, m, kRow)) continue;
+        const long h = std::stol(m[2]), v = std::stol(m[3]);
+        if (outermost < 0 || h < outermost) outermost = h;
+        if (m[1].str().rfind(name, 0) != 0) continue;
+        if (!inPart || h > outermost) return {h, v};
     }
     return {-1, -1};
 }
@@ -649,24 +699,41 @@ TEST(JobJournal, ABracketModelledDrawnAndExportedIsReadBackByOtherPrograms)
     play(user, model, {}, "model");
     ASSERT_TRUE(std::filesystem::exists(saved)) << "nothing saved";
 
-    // The second reopens it, widens the hole to 10 through its row in the
-    // design explorer, adds a sketch driven by its dimension, dimensions
-    // the part, saves it and exports the model to STEP, IGES and STL; then
-    // gives the part its number and makes the bill of materials, lays it
-    // out on a sheet and saves.
+    // The second reopens it, makes the extrusion 12 deep through the Edit
+    // Object dialog, after the hole and the fillets were made on it, and
+    // saves: the part rebuilds with the hole and the chamfer on its rim.
+    const auto [extrusionH, extrusionV] = featureRow(user, saved, "Extrusion_", true);
+    ASSERT_GT(extrusionH, 0) << "no row of the extrusion in the design explorer\n"
+                             << AppRunProgram(KESTRO_APP_HELPER, {"feature-rows", saved}, user).out;
+    JobJournal thicker(l);
+    thicker.millimetres().extrusionDepth(extrusionH, extrusionV, kNewThickness).save().quit();
+    play(user, thicker, saved, "thicker");
+    {
+        const double expected = partVolume(8, kNewThickness);
+        int parts = 0;
+        const std::string dump = AppRunProgram(KESTRO_APP_HELPER, {"dump", saved}, user).out;
+        EXPECT_NEAR(savedPartVolume(dump, &parts), expected, 1e-6 * expected) << "the part 12 deep\n" << dump;
+        EXPECT_EQ(parts, 1);
+    }
+
+    // The third widens the hole to 10 through its row in the design
+    // explorer, adds a sketch driven by its dimension, dimensions the part,
+    // saves it and exports the model to STEP, IGES and STL; then gives the
+    // part its number and makes the bill of materials, lays it out on a
+    // sheet and saves.
     const auto [rowH, rowV] = featureRow(user, saved, "Hole_");
     ASSERT_GT(rowH, 0) << "no row of the hole in the design explorer";
     auto bom = AppPointsOf(AppRunProgram(KESTRO_APP_HELPER, {"bom-dialog-layout", saved}, user).out);
     ASSERT_TRUE(bom.count("value1") && bom.count("value2") && bom.count("apply") && bom.count("maketable") &&
                 bom.count("corner") && bom.count("windowitem"))
         << "the attribute dialog's layout";
-    JobJournal sheet(l);
+        JobJournal sheet(l);
     sheet.millimetres().holeDiameter(rowH, rowV, 10).selectionTool().drivenSketch().dimensions().selectionTool();
     sheet.save().exportAs("*.STP,*.STEP", "Bracket").exportAs("*.IGS,*.IGES", "Bracket").exportAs("*.STL", "Bracket");
     sheet.billOfMaterials(bom).drawingWizard().zoomAll().save().quit();
     play(user, sheet, saved, "sheet");
 
-    // The third reopens it on its sheet, gives the hole's circle in the
+    // The last reopens it on its sheet, gives the hole's circle in the
     // top view its diameter, saves and exports the drawing to DXF.
     const SheetPlaces places = sheetPlaces(user, saved);
     ASSERT_GT(places.onCircle.first, 0) << "no view shows the hole as a circle";
@@ -676,7 +743,7 @@ TEST(JobJournal, ABracketModelledDrawnAndExportedIsReadBackByOtherPrograms)
     shop.millimetres().diameterOnSheet(places).save().exportAs("*.DXF", "Bracket").quit();
     play(user, shop, saved, "shop");
 
-    const double expected = partVolume(10);
+    const double expected = partVolume(10, kNewThickness);
     const std::string dump = AppRunProgram(KESTRO_APP_HELPER, {"dump", saved}, user).out;
     int parts = 0;
     EXPECT_NEAR(savedPartVolume(dump, &parts), expected, 1e-6 * expected) << dump;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "dialogs/edit_object/curve_pages.h"
+#include "drawing/auxview.h"
 #include "entities/core/links.h"
 #include "sketch/constraint.h"
 #include "solid_pages_fixture.h"
@@ -117,6 +119,83 @@ TEST_F(SolidPagesTest, ThinWallsOfDifferingSidesShowNoSideAndAChosenSideMarksOnl
     EXPECT_EQ(b->data.options[0], 2);
     EXPECT_TRUE(due(a));
     EXPECT_FALSE(due(b)) << "its side did not change";
+}
+
+// The extrusion reached through what shows it: a curve of a drawing view
+// of the part, or a face it made picked on the part's last solid.
+TEST_F(SolidPagesTest, TheExtrudePageShowsAndWritesTheExtrusionThatACurveOfADrawingViewOrAPickedFaceShows)
+{
+    open();
+    auto* page = this->page<Page>();
+    auto* linePage = this->page<qozLineEditPage>();
+    ASSERT_NE(linePage, nullptr);
+    SolidClass* extrusion = feature(4, {10, 5, 0, 0, 0, 0, 5}, {1, 2});
+    extrusion->data.faceIds = {1, 2, 3, 4, 5, 6};
+    extrusion->data.edgeIds = {10, 11, 12};
+    // A fillet on the extrusion: its faces and one of its own.
+    SolidClass* blend = feature(175, {1});
+    LINK_AddPCLink(extrusion, blend, LINK_SOLID_FILLET, 0, LINK_CLASS_HISTORY);
+    blend->data.faceIds = {1, 2, 3, 4, 5, 6, 70};
+    blend->data.edgeIds = {10, 11, 12, 40000};
+    auto* view = add(new AuxViewClass());
+    view->m_flags.SetSubType(AUXVIEW_Standard);
+    LINK_AddPCLink(blend, view, LINK_AUXVIEW_PARENT, 0, LINK_CLASS_ORDINARY);
+    auto viewCurve = [&](long edge) {
+        LineClass* c = line(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
+        c->SetEdgeId(edge);
+        c->m_flags.owningViewId = view->m_flags.id;
+        LINK_AddPCLink(view, c, LINK_AUXVIEW_CHILD, 0, LINK_CLASS_ORDINARY);
+        return c;
+    };
+    LineClass* extrusionEdge = viewCurve(11);
+    LineClass* otherEdge = viewCurve(12);
+    LineClass* blendEdge = viewCurve(40000);
+    LineClass* loose = line(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
+
+    const struct {
+        const char* what;
+        std::vector<std::pair<EntData*, long>> picks; // a face id, or -1 for the whole object
+        bool extrudeShown;
+        bool lineShown;
+    } cases[] = {
+        {"a view curve of an extrusion edge", {{extrusionEdge, -1}}, true, false},
+        {"two view curves of its edges", {{extrusionEdge, -1}, {otherEdge, -1}}, true, false},
+        {"a face of the extrusion picked on the fillet", {{blend, 3}}, true, false},
+        {"a view curve and a face of the same extrusion", {{extrusionEdge, -1}, {blend, 3}}, true, false},
+        {"a view curve of an edge the fillet made", {{blendEdge, -1}}, false, false},
+        {"a view curve with a line of the model", {{extrusionEdge, -1}, {loose, -1}}, false, false},
+        {"a line of the model", {{loose, -1}}, false, true},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        selection.DeSelect(0);
+        for (const auto& [e, face] : k.picks) {
+            if (face < 0)
+                pick(e);
+            else
+                pick(e, PICK_KIND_FACE, face);
+        }
+        DLG_EntEditUpdate(0);
+        EXPECT_EQ(page->QryShowIt() != 0, k.extrudeShown);
+        EXPECT_EQ(linePage->QryShowIt() != 0, k.lineShown) << "a projected curve is no line to edit";
+        if (k.extrudeShown) {
+            ASSERT_EQ(page->Entities().size(), 1u) << "the extrusion counts once";
+            EXPECT_EQ(page->Entities()[0], extrusion);
+        }
+    }
+
+    // Through the view curve the typed depth reaches the extrusion, and the
+    // status line names it.
+    select({extrusionEdge});
+    char name[64] = "";
+    extrusion->GetSubName(name, 64, 0);
+    EXPECT_EQ(status(), std::string("1 ") + name + " " + text(2333));
+    ASSERT_TRUE(page->QryShowIt());
+    EXPECT_DOUBLE_EQ(value(Page::kDistance), 10);
+    typeInto(Page::kDistance, "12");
+    applyOnly(page);
+    EXPECT_EQ(extrusion->data.values[0], 12.0);
+    EXPECT_TRUE(due(extrusion));
 }
 
 TEST_F(SolidPagesTest, AProfileFeaturePageStoresByItsRule)

@@ -168,26 +168,31 @@ TEST_F(FilletedBlockTest, AHoleInTheTopFaceAndTheFilletFollowTheBlocksNewHeight)
         if (std::find(fillet->data.faceIds.begin(), fillet->data.faceIds.end(), id) != fillet->data.faceIds.end())
             face = id;
     ASSERT_NE(face, -1);
-    selection.DeSelect(0);
-    pick(fillet, PICK_KIND_FACE, face);
-    DLG_EntEditUpdate(0);
-    ASSERT_TRUE(page<qozSolBlockEditPage>()->QryShowIt());
-    // The hole's location point stays where it was drilled; the top face
-    // it names stays the face nearest to it.
-    typeInto(1050, "1.5");
-    apply();
-    ASSERT_EQ(box->data.values[2], 1.5);
-    EXPECT_EQ(hole->data.firstRefId, holeFace) << "the hole stays in the same face";
-    EXPECT_NEAR(volume(hole), 24 - kPi * 0.25 * 1.5, 1e-6) << "drilled through the taller block";
-    EXPECT_NE(fillet->GetEdgeProperties(edge, nullptr, nullptr, nullptr, nullptr), 0) << "the fillet keeps its edge";
-    EXPECT_NEAR(volume(fillet), 24 - kPi * 0.25 * 1.5 - loss, 1e-6) << "the fillet on the same 4-long edge";
-    Pt3D flo(1e300, 1e300, 1e300), fhi(-1e300, -1e300, -1e300);
-    GEI_GetExtents(fillet, 0, &flo, &fhi);
-    EXPECT_NEAR(fhi.z - flo.z, 1.5, 1e-6);
+    // The hole's location point stays where it was drilled, at the old
+    // top: at a height of 2 it is as near to the bottom, at 3 nearer. The
+    // hole stays in the face it was drilled into whatever the height.
+    for (const double height : {1.5, 2.0, 3.0}) {
+        SCOPED_TRACE(height);
+        selection.DeSelect(0);
+        pick(fillet, PICK_KIND_FACE, face);
+        DLG_EntEditUpdate(0);
+        ASSERT_TRUE(page<qozSolBlockEditPage>()->QryShowIt());
+        typeInto(1050, std::to_string(height).c_str());
+        apply();
+        ASSERT_EQ(box->data.values[2], height);
+        EXPECT_EQ(hole->data.firstRefId, holeFace) << "the hole stays in the same face";
+        EXPECT_NEAR(hole->GetPts(0).z, height, 1e-9) << "placed on the new top";
+        EXPECT_NEAR(volume(hole), 16 * height - kPi * 0.25 * height, 1e-6) << "drilled through the taller block";
+        EXPECT_NE(fillet->GetEdgeProperties(edge, nullptr, nullptr, nullptr, nullptr), 0) << "the fillet keeps its edge";
+        EXPECT_NEAR(volume(fillet), 16 * height - kPi * 0.25 * height - loss, 1e-6) << "the fillet on the same 4-long edge";
+        Pt3D flo(1e300, 1e300, 1e300), fhi(-1e300, -1e300, -1e300);
+        GEI_GetExtents(fillet, 0, &flo, &fhi);
+        EXPECT_NEAR(fhi.z - flo.z, height, 1e-6);
 
-    UNDO_UndoCmd(0);
-    EXPECT_EQ(box->data.values[2], 1.0);
-    EXPECT_NEAR(volume(fillet), drilled - loss, 1e-6) << "one undo brings the old body back";
+        UNDO_UndoCmd(0);
+        EXPECT_EQ(box->data.values[2], 1.0);
+        EXPECT_NEAR(volume(fillet), drilled - loss, 1e-6) << "one undo brings the old body back";
+    }
 }
 
 } // namespace

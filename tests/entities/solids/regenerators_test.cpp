@@ -1431,3 +1431,39 @@ TEST_F(RegeneratorsTest, AThinWallRisesFromItsOpenCurvesByItsLengthAndThickness)
         EXPECT_NEAR(std::fabs(volumes[0] - volumes[1]), 2 * square, 1e-6) << c.length;
     }
 }
+
+// A blind hole drilled into the top of a block of height 1 from a location
+// point left where the top was: as the block grows, the point lies as near
+// to the bottom (height 2) and then nearer to it (height 3), and the hole
+// still stays in the face it was drilled into, its floor below the new top.
+TEST_F(RegeneratorsTest, ABlindHoleStaysInTheFaceItWasDrilledIntoAsTheBlockUnderItGrows)
+{
+    constexpr double kDepth = 0.5;
+    const double drilled = kPi * 1 * 1 * kDepth;  // the hole's diameter is 2
+    SolidClass* block = boxOf(Pt3D(0, 0, 0.5), 4, 4, 1);
+    const long top = faceLooking(block, Pt3D(0, 0, 1));
+    ASSERT_NE(top, -1);
+    HoleClass* hole = throughHole(block, Pt3D(0, 0, 1));
+    hole->data.options[3] = 0;  // blind
+    hole->SetDepth(kDepth, 0);
+    ASSERT_EQ(hole->Regen(), 1);
+    ASSERT_EQ(hole->data.firstRefId, top);
+    ASSERT_NEAR(volumeOf(hole), 16 - drilled, 1e-6);
+
+    for (const double height : {2.0, 3.0, 1.5, 1.0}) {
+        SCOPED_TRACE(height);
+        block->data.values[2] = height;
+        LINK_SetRegenDue(1, block);
+        ASSERT_EQ(FEATU_RegenTree(hole, 0), 1);
+        EXPECT_EQ(faceLooking(block, Pt3D(0, 0, 1)), top) << "the block's top keeps its id";
+        EXPECT_EQ(hole->data.firstRefId, top) << "the hole stands on the top face";
+        EXPECT_NEAR(hole->GetPts(0).z, height, 1e-9) << "placed on the top";
+        EXPECT_NEAR(volumeOf(hole), 16 * height - drilled, 1e-6);
+        // The hole's floor looks up from below the top.
+        bool floor = false;
+        for (const FaceLook& f : facesOf(hole))
+            floor = floor || (f.kind == 1 && near(f.normal, Pt3D(0, 0, 1), 1e-9) &&
+                              std::fabs(f.middle.z - (height - kDepth)) < 1e-6);
+        EXPECT_TRUE(floor) << "the floor at the depth below the top";
+    }
+}
