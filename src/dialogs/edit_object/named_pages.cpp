@@ -9,6 +9,7 @@
 #include "dialogs/edit_object/dimension_page.h"
 #include "dialogs/edit_object/primitive_pages.h"
 #include "dialogs/edit_object/profile_pages.h"
+#include "dialogs/edit_object/surface_geometry_pages.h"
 #include "dialogs/edit_object/view_pages.h"
 
 namespace {
@@ -58,6 +59,10 @@ constexpr Maker kMakers[] = {
     {"qozSymbolEditPage", make<qozSymbolEditPage>},
     {"qozHatchEditPage", make<qozHatchEditPage>},
     {"qozImageEditPage", make<qozImageEditPage>},
+    // Surfaces.
+    {"qozSurfPlnEditPage", make<qozSurfPlnEditPage>},
+    {"qozSurfRevEditPage", make<qozSurfRevEditPage>},
+    {"qozSurfSweepEditPage", make<qozSurfSweepEditPage>},
 };
 
 } // namespace
