@@ -10,6 +10,7 @@
 #include "dialogs/edit_object/primitive_pages.h"
 #include "dialogs/edit_object/profile_pages.h"
 #include "dialogs/edit_object/surface_geometry_pages.h"
+#include "dialogs/edit_object/surface_parameter_pages.h"
 #include "dialogs/edit_object/view_pages.h"
 
 namespace {
@@ -63,6 +64,16 @@ constexpr Maker kMakers[] = {
     {"qozSurfPlnEditPage", make<qozSurfPlnEditPage>},
     {"qozSurfRevEditPage", make<qozSurfRevEditPage>},
     {"qozSurfSweepEditPage", make<qozSurfSweepEditPage>},
+    {"qozSurfPipeEditPage", make<qozSurfPipeEditPage>},
+    {"qozSurfDraftEditPage", make<qozSurfDraftEditPage>},
+    {"qozSurfPolyCEditPage", make<qozSurfPolyCEditPage>},
+    {"qozSurfTangentEditPage", make<qozSurfTangentEditPage>},
+    {"qozSurfBlendEditPage", make<qozSurfBlendEditPage>},
+    {"qozSurfOffsetEditPage", make<qozSurfOffsetEditPage>},
+    {"qozSurfFaceEditPage", make<qozSurfFaceEditPage>},
+    {"qozSurfMatchEditPage", make<qozSurfMatchEditPage>},
+    {"qozSurfTanCoverEditPage", make<qozSurfTanCoverEditPage>},
+    {"qozSurfCapPage", make<qozSurfCapPage>},
 };
 
 } // namespace
