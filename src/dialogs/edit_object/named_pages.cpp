@@ -9,6 +9,7 @@
 #include "dialogs/edit_object/dimension_page.h"
 #include "dialogs/edit_object/primitive_pages.h"
 #include "dialogs/edit_object/profile_pages.h"
+#include "dialogs/edit_object/skin_pages.h"
 #include "dialogs/edit_object/surface_geometry_pages.h"
 #include "dialogs/edit_object/surface_parameter_pages.h"
 #include "dialogs/edit_object/view_pages.h"
@@ -74,6 +75,8 @@ constexpr Maker kMakers[] = {
     {"qozSurfMatchEditPage", make<qozSurfMatchEditPage>},
     {"qozSurfTanCoverEditPage", make<qozSurfTanCoverEditPage>},
     {"qozSurfCapPage", make<qozSurfCapPage>},
+    {"qozSurfSkinEditPage", make<qozSurfSkinEditPage>},
+    {"qozSolSkinEditPage", make<qozSolSkinEditPage>},
 };
 
 } // namespace
