@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "dialogs/edit_object/annotation_pages.h"
+#include "dialogs/edit_object/deformation_pages.h"
 #include "dialogs/edit_object/dimension_kind_pages.h"
 #include "dialogs/edit_object/dimension_page.h"
 #include "dialogs/edit_object/primitive_pages.h"
@@ -77,6 +78,11 @@ constexpr Maker kMakers[] = {
     {"qozSurfCapPage", make<qozSurfCapPage>},
     {"qozSurfSkinEditPage", make<qozSurfSkinEditPage>},
     {"qozSolSkinEditPage", make<qozSolSkinEditPage>},
+    {"qozSolDeformEditPage", make<qozSolDeformEditPage>},
+    {"qozSurfDeformEditPage", make<qozSurfDeformEditPage>},
+    {"qozSolBendEditPage", make<qozSolBendEditPage>},
+    {"qozSolTwistEditPage", make<qozSolTwistEditPage>},
+    {"qozSolStretchEditPage", make<qozSolStretchEditPage>},
 };
 
 } // namespace
