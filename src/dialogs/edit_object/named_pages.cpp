@@ -8,6 +8,7 @@
 #include "dialogs/edit_object/deformation_pages.h"
 #include "dialogs/edit_object/dimension_kind_pages.h"
 #include "dialogs/edit_object/dimension_page.h"
+#include "dialogs/edit_object/mesh_pages.h"
 #include "dialogs/edit_object/primitive_pages.h"
 #include "dialogs/edit_object/profile_pages.h"
 #include "dialogs/edit_object/skin_pages.h"
@@ -83,6 +84,8 @@ constexpr Maker kMakers[] = {
     {"qozSolBendEditPage", make<qozSolBendEditPage>},
     {"qozSolTwistEditPage", make<qozSolTwistEditPage>},
     {"qozSolStretchEditPage", make<qozSolStretchEditPage>},
+    {"qozMeshArbEditPage", make<qozMeshArbEditPage>},
+    {"qozMeshCCrvEditPage", make<qozMeshCCrvEditPage>},
 };
 
 } // namespace
