@@ -8,6 +8,7 @@
 #include "dialogs/edit_object/deformation_pages.h"
 #include "dialogs/edit_object/dimension_kind_pages.h"
 #include "dialogs/edit_object/dimension_page.h"
+#include "dialogs/edit_object/display_page.h"
 #include "dialogs/edit_object/mesh_pages.h"
 #include "dialogs/edit_object/primitive_pages.h"
 #include "dialogs/edit_object/profile_pages.h"
@@ -86,6 +87,7 @@ constexpr Maker kMakers[] = {
     {"qozSolStretchEditPage", make<qozSolStretchEditPage>},
     {"qozMeshArbEditPage", make<qozMeshArbEditPage>},
     {"qozMeshCCrvEditPage", make<qozMeshCCrvEditPage>},
+    {"qozDisplayEditPage", make<qozDisplayEditPage>},
 };
 
 } // namespace

@@ -213,7 +213,7 @@ qozSurfTangentEditPage::qozSurfTangentEditPage(qozEntEditDlgC* d, const char* ta
     }
     option[0].box = add(new qozCheckBtnControl(d, kFirstOption, kCheckBox, text(4700).c_str(),
                                                d->PageRect(4, 146, 194, 162)));
-    option[1].box = add(new qozCheckBtnControl(d, kSecondOption, kCheckBox, text(kBlendText).c_str(),
+    option[1].box = add(new qozCheckBtnControl(d, kSecondOption, kCheckBox, text(kEdgeBlendText).c_str(),
                                                d->PageRect(4, 171, 194, 187)));
 }
 

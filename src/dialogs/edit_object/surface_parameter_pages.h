@@ -115,7 +115,7 @@ public:
     static constexpr unsigned kFirstMagnitude = 2800, kFirstDirection = 2801;
     static constexpr unsigned kSecondMagnitude = 2802, kSecondDirection = 2803;
     static constexpr unsigned kFirstOption = 2804, kSecondOption = 2805;
-    static constexpr unsigned kBlendText = 6573;
+    static constexpr unsigned kEdgeBlendText = 6573;
 
     qozSurfTangentEditPage(qozEntEditDlgC* dialog, const char* tabName, uintptr_t userData);
     static bool _IsSurfTangent(const EntData* e);
