@@ -202,7 +202,8 @@ void qozSurfPlnEditPage::ApplyChanges()
             const double aboutX = angleChanged[0] ? typed[0] : plane->Plane().angleAboutX;
             const double aboutY = angleChanged[1] ? typed[1] : plane->Plane().angleAboutY;
             plane->RotateToAngle(aboutX, aboutY);
-        } else {
+        } else if (!normalChanged) {
+            // Turning to a new normal rebuilds the corners itself.
             plane->Scale(plane->Plane().sizeMode);
         }
         // After the angles, so that a typed normal decides the orientation.
