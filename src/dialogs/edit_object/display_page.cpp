@@ -17,6 +17,7 @@
 #include "display/surface_analysis.h"
 #include "display/view.h"
 #include "document/undo.h"
+#include "entities/core/group.h"
 #include "entities/core/links.h"
 #include "entities/core/pen.h"
 #include "entities/solids/solid.h"
@@ -30,6 +31,8 @@ constexpr unsigned kNoId = unsigned(-1);
 constexpr unsigned kCheckBox = 0x10000001;
 constexpr unsigned kDropDown = 0x10000000;
 constexpr unsigned kPushButton = 0;
+// The undo record of an object's transparency switch.
+constexpr short kTransparencyFlag = 14;
 
 std::string text(unsigned n) { return ISTR_Text(n); }
 
@@ -194,8 +197,10 @@ short GrpDisplayEntData::SetTransCB(EntData* e, void* record)
     } else {
         return 1;
     }
-    if (!g->transparency.differs)
+    if (!g->transparency.differs && (e->m_transparent != 0) != (g->transparency.value != 0)) {
+        ENTU_SaveWhichFlag(e, kTransparencyFlag);
         e->m_transparent = g->transparency.value != 0 ? 1 : 0;
+    }
     afterChange(e);
     return 1;
 }
@@ -549,8 +554,10 @@ void qozDisplayEditPage::ApplyChanges()
         } else {
             continue;
         }
-        if (transparency.flag && (e->m_transparent != 0) != (transparency.value != 0))
+        if (transparency.flag && (e->m_transparent != 0) != (transparency.value != 0)) {
+            ENTU_SaveWhichFlag(e, kTransparencyFlag);
             e->m_transparent = transparency.value != 0 ? 1 : 0;
+        }
         afterChange(e);
     }
     // The plots' colour ranges follow the changed solids and surfaces (the

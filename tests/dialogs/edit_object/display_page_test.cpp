@@ -174,6 +174,30 @@ TEST_F(DisplayPageTest, AnAppliedAnalysisSwitchTurnsTheAnalysisDisplayOnAndOneUn
     RenderOptions = saved;
 }
 
+TEST_F(DisplayPageTest, TransparencyAndOverlaySwitchesOfSolidsSurfacesAndMeshesComeBackWithOneUndo)
+{
+    open();
+    SolidClass* s = block();
+    ASurfClass* surface = lathe(1, 2, 360);
+    MeshClass* m = mesh();
+    select({s, surface, m});
+    chooseDisplayTab();
+    click(D::kTransparency, 1);
+    click(D::kSwitch[2], 1); // the environment map: no plot to recolour
+    const long undos = undoList.UndoCount();
+    apply();
+    for (EntData* e : {static_cast<EntData*>(s), static_cast<EntData*>(surface), static_cast<EntData*>(m)})
+        EXPECT_EQ(e->m_transparent, 1);
+    EXPECT_TRUE(s->data.analysis.switches[2]);
+    EXPECT_TRUE(surface->Surf().analysis.switches[2]);
+    EXPECT_EQ(undoList.UndoCount(), undos + 1);
+    UNDO_UndoCmd(0);
+    for (EntData* e : {static_cast<EntData*>(s), static_cast<EntData*>(surface), static_cast<EntData*>(m)})
+        EXPECT_EQ(e->m_transparent, 0) << "the switch comes back";
+    EXPECT_FALSE(s->data.analysis.switches[2]);
+    EXPECT_FALSE(surface->Surf().analysis.switches[2]);
+}
+
 TEST_F(DisplayPageTest, WithoutADrawingWindowTheEnvironmentMapButtonLogsAndOpensNothing)
 {
     testing_support::TempDir dir;

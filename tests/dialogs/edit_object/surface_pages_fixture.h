@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "base/math/geometry_utils.h"
+#include "display/entity_facets.h"
 #include "entities/core/links.h"
 #include "entities/surfaces/free_surface.h"
 #include "entities/surfaces/plane_surface.h"
@@ -18,8 +19,17 @@ class SurfacePagesTest : public SolidPagesTest {
 protected:
     void SetUp() override
     {
+        // The solid and surface kinds chain their facet hooks to the ones
+        // installed before them: each test starts the chain afresh, so that
+        // no kind is chained to itself.
+        RND_FacetHooks() = FacetDrawHooks{};
         SolidPagesTest::SetUp();
         SURF_InstallHooks();
+    }
+    void TearDown() override
+    {
+        SolidPagesTest::TearDown();
+        RND_FacetHooks() = FacetDrawHooks{};
     }
 
     // A plane at `origin` with the normal (made unit), its home frame that
