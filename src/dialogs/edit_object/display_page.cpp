@@ -83,9 +83,15 @@ void beforeChange(EntData* e)
 void afterChange(EntData* e)
 {
     e->CalcDisplayPts(1, 0);
+    e->DrawAllWindows(1);
+}
+
+// Drawing in every window leaves the last one current: the current window
+// is made current again once the objects are drawn.
+void restoreCurrentWindow()
+{
     if (globals != nullptr && globals->curWindowId >= 0)
         WINDOW_SetCurrentWindow(globals->curWindowId, 0);
-    e->DrawAllWindows(1);
 }
 
 // A whole number or a blend value read from a field; false for a blank or
@@ -174,6 +180,7 @@ void GrpDisplayEntData::Set(EntData* group)
 {
     if (isGroup(group))
         LINK_ForEachChild(group, LINK_GROUP, SetTransCB, this);
+    restoreCurrentWindow();
 }
 
 short GrpDisplayEntData::SetTransCB(EntData* e, void* record)
@@ -560,6 +567,7 @@ void qozDisplayEditPage::ApplyChanges()
         }
         afterChange(e);
     }
+    restoreCurrentWindow();
     // The plots' colour ranges follow the changed solids and surfaces (the
     // plots know no groups or meshes).
     std::vector<EntData*> plotted;
