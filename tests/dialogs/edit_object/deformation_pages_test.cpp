@@ -209,3 +209,38 @@ TEST_F(DeformationPagesTest, ABendRadiusIsShownInTheDocumentsUnitsAndKeptWhole)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DeformationPagesTest, AStretchedBlockIsRebuiltAtTheTypedDistance)
+{
+    open();
+    SolidClass* box = primitive(120, {1, 1, 1});
+    Pt3D lo(1e300, 1e300, 1e300), hi(-1e300, -1e300, -1e300);
+    GEI_GetExtents(box, 0, &lo, &hi);
+    const Pt3D mid = (lo + hi) * 0.5;
+    auto* stretch = new SolidClass();
+    stretch->m_flags.SetSubType(52);
+    const Pt3D axis[2] = {Pt3D(mid.x, mid.y, lo.z + 0.25), Pt3D(mid.x, mid.y, lo.z + 0.75)};
+    stretch->AssignPts(axis, 2);
+    stretch->data.values[1] = 0.5;
+    stretch->data.values[2] = 1;
+    LINK_AddPCLink(box, stretch, LINK_SOLID_STRETCH, 0, LINK_CLASS_HISTORY);
+    doc.Insert(stretch);
+    ASSERT_EQ(stretch->Regen(), 1);
+    const double before = extent(stretch).z;
+    EXPECT_NEAR(before, 1.5, 1e-6);
+    select({stretch});
+    ASSERT_TRUE(page<qozSolStretchEditPage>()->QryShowIt());
+    typeInto(qozSolStretchEditPage::kDistance, "2");
+    const long undos = undoList.UndoCount();
+    apply();
+    EXPECT_DOUBLE_EQ(stretch->data.values[1], 2);
+    EXPECT_NEAR(extent(stretch).z, 3, 1e-6) << "rebuilt two units longer";
+    EXPECT_NEAR(volume(stretch), 3, 1e-6);
+    EXPECT_EQ(undoList.UndoCount(), undos + 1);
+    UNDO_UndoCmd(0);
+    EXPECT_DOUBLE_EQ(stretch->data.values[1], 0.5);
+}
+
+} // namespace
