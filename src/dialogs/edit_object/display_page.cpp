@@ -249,8 +249,8 @@ qozDisplayEditPage::qozDisplayEditPage(qozEntEditDlgC* d, const char* tabName, u
         if (i == 2)
             label += "...";
         switchBox[i] = add(new qozCheckBtnControl(d, kSwitch[i], kCheckBox, label.c_str(), d->PageRect(4, top, 194, short(top + 14))));
-        add(new qozEditControl(d, kBlendText[i], 0, "100", d->PageRect(4, short(top + 18), 40, short(top + 38))));
-        slider[i] = add(new qozSliderControl(d, kBlendSlider[i], 0, d->PageRect(44, short(top + 18), 140, short(top + 38))));
+        add(new qozEditControl(d, kBlendText[i], 0, "100", d->PageRect(4, short(top + 18), 52, short(top + 38))));
+        slider[i] = add(new qozSliderControl(d, kBlendSlider[i], 0, d->PageRect(56, short(top + 18), 140, short(top + 38))));
         slider[i]->SetMinMax(0.0, 100.0, 100);
         slider[i]->SetStepIncr(1.0);
         slider[i]->SetPageIncr(20.0);
