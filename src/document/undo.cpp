@@ -558,6 +558,7 @@ short UndoList::RecordWhichFlag(EntData* entity, UndoFlagType kind)
     a->flagType = kind;
     if (kind == 10) a->savedValue = entity->m_flags.subType;
     else if (kind == 11) a->savedValue = entity->LayerId();
+    else if (kind == 14) a->savedValue = entity->m_transparent;
     else if (kind == 15 && UNDO_Hooks().clipPlaneByte != nullptr) {
         if (const unsigned char* clip = UNDO_Hooks().clipPlaneByte(entity)) a->savedValue = *clip;
     }

@@ -252,6 +252,13 @@ short UndoAct::RestoreWhichFlag()
         savedValue = now;
         break;
     }
+    case 14: {
+        // The transparency switch: exchanged, as the sub-type is.
+        const long now = e->m_transparent;
+        e->m_transparent = static_cast<unsigned char>(savedValue);
+        savedValue = now;
+        break;
+    }
     case 15: {
         // A clip plane's clip byte goes back to what it was.
         unsigned char* clip = UNDO_Hooks().clipPlaneByte != nullptr ? UNDO_Hooks().clipPlaneByte(e) : nullptr;
@@ -260,7 +267,6 @@ short UndoAct::RestoreWhichFlag()
         break;
     }
     default:
-        // 14 (an option byte): no entity of the program keeps one yet.
         return 0;
     }
     erase(e);
@@ -320,6 +326,7 @@ short UndoAct::RedoWhichFlag()
         break;
     case 10:
     case 11:
+    case 14:
         // The value the undo before took away, exchanged back.
         return RestoreWhichFlag();
     case 15: {

@@ -7,12 +7,18 @@
 #include "dialogs/edit_object/annotation_pages.h"
 #include "dialogs/edit_object/array_pages.h"
 #include "dialogs/edit_object/blend_pages.h"
+#include "dialogs/edit_object/deformation_pages.h"
 #include "dialogs/edit_object/dimension_kind_pages.h"
 #include "dialogs/edit_object/dimension_page.h"
+#include "dialogs/edit_object/display_page.h"
 #include "dialogs/edit_object/hole_pages.h"
+#include "dialogs/edit_object/mesh_pages.h"
 #include "dialogs/edit_object/primitive_pages.h"
 #include "dialogs/edit_object/profile_pages.h"
 #include "dialogs/edit_object/shell_pages.h"
+#include "dialogs/edit_object/skin_pages.h"
+#include "dialogs/edit_object/surface_geometry_pages.h"
+#include "dialogs/edit_object/surface_parameter_pages.h"
 #include "dialogs/edit_object/view_pages.h"
 
 namespace {
@@ -77,6 +83,30 @@ constexpr Maker kMakers[] = {
     {"qozSymbolEditPage", make<qozSymbolEditPage>},
     {"qozHatchEditPage", make<qozHatchEditPage>},
     {"qozImageEditPage", make<qozImageEditPage>},
+    // Surfaces.
+    {"qozSurfPlnEditPage", make<qozSurfPlnEditPage>},
+    {"qozSurfRevEditPage", make<qozSurfRevEditPage>},
+    {"qozSurfSweepEditPage", make<qozSurfSweepEditPage>},
+    {"qozSurfPipeEditPage", make<qozSurfPipeEditPage>},
+    {"qozSurfDraftEditPage", make<qozSurfDraftEditPage>},
+    {"qozSurfPolyCEditPage", make<qozSurfPolyCEditPage>},
+    {"qozSurfTangentEditPage", make<qozSurfTangentEditPage>},
+    {"qozSurfBlendEditPage", make<qozSurfBlendEditPage>},
+    {"qozSurfOffsetEditPage", make<qozSurfOffsetEditPage>},
+    {"qozSurfFaceEditPage", make<qozSurfFaceEditPage>},
+    {"qozSurfMatchEditPage", make<qozSurfMatchEditPage>},
+    {"qozSurfTanCoverEditPage", make<qozSurfTanCoverEditPage>},
+    {"qozSurfCapPage", make<qozSurfCapPage>},
+    {"qozSurfSkinEditPage", make<qozSurfSkinEditPage>},
+    {"qozSolSkinEditPage", make<qozSolSkinEditPage>},
+    {"qozSolDeformEditPage", make<qozSolDeformEditPage>},
+    {"qozSurfDeformEditPage", make<qozSurfDeformEditPage>},
+    {"qozSolBendEditPage", make<qozSolBendEditPage>},
+    {"qozSolTwistEditPage", make<qozSolTwistEditPage>},
+    {"qozSolStretchEditPage", make<qozSolStretchEditPage>},
+    {"qozMeshArbEditPage", make<qozMeshArbEditPage>},
+    {"qozMeshCCrvEditPage", make<qozMeshCCrvEditPage>},
+    {"qozDisplayEditPage", make<qozDisplayEditPage>},
 };
 
 } // namespace

@@ -171,6 +171,13 @@ void SolidStruct::copyDefinition(const SolidStruct& o)
     facetDue = o.facetDue;
     isoU = o.isoU;
     isoV = o.isoV;
+    // The analysis overlays' switches and blend values are settings of the
+    // definition (an undo of the display page puts them back); their
+    // colour arrays are derived from the body and stay.
+    for (int i = 0; i < 3; ++i) {
+        analysis.switches[i] = o.analysis.switches[i];
+        analysis.values[i] = o.analysis.values[i];
+    }
     edgeIds = o.edgeIds;
     faceIds = o.faceIds;
     misc = deepCopy(o.misc);

@@ -98,6 +98,15 @@ qozAdvSkinOptsDlgC::qozAdvSkinOptsDlgC(short guideMode, unsigned parent, unsigne
     RestorePosition(QOZ_REF_SCREEN, 0);
 }
 
+SkinOptionEnables SKIN_OptionEnables(bool closed, bool guides, bool perpendicular, bool draft)
+{
+    SkinOptionEnables e;
+    e.arcLengthAndTwist = !(closed && !guides);
+    e.draft = !perpendicular;
+    e.draftValues = draft && !perpendicular;
+    return e;
+}
+
 qozAdvSkinOptsDlgC::~qozAdvSkinOptsDlgC() { SavePosition(); }
 
 void qozAdvSkinOptsDlgC::DispatchEvent(unsigned id, qozEvent& event)
@@ -127,7 +136,7 @@ void qozAdvSkinOptsDlgC::evtDLG_AdvSkinOpts(qozEvent& event)
     keptArcLength = m_ArcLenParam != 0 ? 1 : 0;
     keptMinTwist = m_MinimizeTwist != 0 ? 1 : 0;
     // A skin that starts closed shows its two boxes as ticking close would.
-    if (m_GuideMode == 0 && m_CloseLastWithFirst != 0)
+    if (!SKIN_OptionEnables(m_CloseLastWithFirst != 0, m_GuideMode != 0, false, false).arcLengthAndTwist)
         closeSkin();
     const auto show = [&](unsigned id, double angle, std::string& shown) {
         qozControl* box = FindControl(id);
@@ -144,8 +153,9 @@ void qozAdvSkinOptsDlgC::evtDLG_AdvSkinOpts(qozEvent& event)
     };
     show(kDraftStartId, m_DraftStart, shownStart);
     show(kDraftEndId, m_DraftEnd, shownEnd);
-    EnableControl(kDraftStartId, m_UseDraft != 0 ? 1 : 0);
-    EnableControl(kDraftEndId, m_UseDraft != 0 ? 1 : 0);
+    const short values = SKIN_OptionEnables(false, false, false, m_UseDraft != 0).draftValues ? 1 : 0;
+    EnableControl(kDraftStartId, values);
+    EnableControl(kDraftEndId, values);
     event.handled = 1;
 }
 
@@ -154,7 +164,7 @@ void qozAdvSkinOptsDlgC::evtCHK_Draft(qozEvent& event)
     if (event.group != EVTGRP_CHECKBTN || event.reason != EVT_CHECKBTN_HIT)
         return;
     // The member waits for OK: Cancel leaves every member as handed in.
-    const short on = isChecked(*this, kDraftId);
+    const short on = SKIN_OptionEnables(false, false, false, isChecked(*this, kDraftId) != 0).draftValues ? 1 : 0;
     EnableControl(kDraftStartId, on);
     EnableControl(kDraftEndId, on);
     event.handled = 1;
@@ -164,7 +174,7 @@ void qozAdvSkinOptsDlgC::evtCHK_CloseLastWithFirst(qozEvent& event)
 {
     if (event.group != EVTGRP_CHECKBTN || event.reason != EVT_CHECKBTN_HIT)
         return;
-    if (isChecked(*this, kCloseId) != 0 && m_GuideMode == 0) {
+    if (!SKIN_OptionEnables(isChecked(*this, kCloseId) != 0, m_GuideMode != 0, false, false).arcLengthAndTwist) {
         // A closed skin takes neither: their states wait for the untick.
         keptArcLength = isChecked(*this, kArcLengthId);
         keptMinTwist = isChecked(*this, kMinTwistId);

@@ -12,6 +12,16 @@
 
 #include "ui/dialog.h"
 
+// Which skinning options are open to a choice: a skin closed without guide
+// curves takes neither arc-length parameters nor minimum twist, sections
+// kept perpendicular take no draft, and the draft values go with a draft.
+struct SkinOptionEnables {
+    bool arcLengthAndTwist = true;
+    bool draft = true;
+    bool draftValues = false;
+};
+SkinOptionEnables SKIN_OptionEnables(bool closed, bool guides, bool perpendicular, bool draft);
+
 class qozAdvSkinOptsDlgC : public qozDialog {
 public:
     // The control ids.

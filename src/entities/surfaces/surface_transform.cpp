@@ -88,6 +88,9 @@ struct SurfUndoData {
     unsigned char displayState;
     unsigned char kernelState;
     unsigned char subType;
+    // The analysis overlays' switches and blend values (not their arrays).
+    bool analysisSwitches[3];
+    double analysisValues[3];
 };
 
 short QuickModify(ASurfClass* surface, const Matrix4& m, short withCurves)
@@ -224,6 +227,10 @@ void ASurfClass::Undo(UndoActionType action, UndoFlagType flag)
         data.displayState = m_surf.displayState;
         data.kernelState = m_surf.kernelState;
         data.subType = m_flags.subType;
+        for (int i = 0; i < 3; ++i) {
+            data.analysisSwitches[i] = m_surf.analysis.switches[i];
+            data.analysisValues[i] = m_surf.analysis.values[i];
+        }
         undo->SaveMiscData(this, reinterpret_cast<long*>(&data), static_cast<long>(sizeof data), RestoreSurfData,
                            nullptr);
         if (m_flags.subType == ASURF_INSTANCE) undo->SaveLinks(this);
@@ -249,6 +256,10 @@ short RestoreASurfData(ASurfClass* surface, long* data, long size)
     s.displayState = saved.displayState;
     s.kernelState = saved.kernelState;
     surface->m_flags.subType = saved.subType;
+    for (int i = 0; i < 3; ++i) {
+        s.analysis.switches[i] = saved.analysisSwitches[i];
+        s.analysis.values[i] = saved.analysisValues[i];
+    }
     // The net is rebuilt from the body when it is next needed.
     s.controlNet.reset();
     LINK_SetRegenDue(1, surface);

@@ -405,6 +405,11 @@ TEST_F(EditObjectTest, ADumpedLayoutEditedForOneControlMovesThatControlOnly)
     };
     open();
     controlsOnPages();
+    // The labels came last on their pages: their sections are numbered so.
+    const std::string faceSection =
+        "[" + ISTR_Text(3989) + "83 c" + std::to_string(pTheEntEditDlg->PageAt(22)->ControlCount()) + "]";
+    const std::string bendSection =
+        "[qozSolBendEditPage c" + std::to_string(pTheEntEditDlg->PageAt(58)->ControlCount()) + "]";
     char dump[1024] = "", applied[1024] = "";
     ASSERT_NE(_BuildIniFile(pTheEntEditDlg, dump, sizeof dump, "_Dump"), nullptr);
     ASSERT_NE(_BuildIniFile(pTheEntEditDlg, applied, sizeof applied, ""), nullptr);
@@ -413,10 +418,10 @@ TEST_F(EditObjectTest, ADumpedLayoutEditedForOneControlMovesThatControlOnly)
     ASSERT_EQ(pTheEntEditDlg->DumpDialogDef(), 1);
     std::ifstream in(dump, std::ios::binary);
     std::string text{std::istreambuf_iterator<char>(in), {}};
-    ASSERT_NE(text.find("[qozSolBendEditPage c1]"), std::string::npos) << text.substr(0, 400);
-    ASSERT_NE(text.find("[" + ISTR_Text(3989) + "83 c1]"), std::string::npos);
+    ASSERT_NE(text.find(bendSection), std::string::npos) << text.substr(0, 400);
+    ASSERT_NE(text.find(faceSection), std::string::npos);
     // The bend page's control moves, and the file is applied from now on.
-    const size_t section = text.find("[qozSolBendEditPage c1]");
+    const size_t section = text.find(bendSection);
     const size_t rect = text.find("Rect=", section);
     ASSERT_NE(rect, std::string::npos);
     text.replace(rect, text.find_first_of("\r\n", rect) - rect, "Rect=10,300,60,313");
