@@ -69,7 +69,7 @@ void setSurfaceDraft(EntData* e, int which, double v)
     *slots[which] = v;
 }
 
-const SkinFields kSurfaceSkin = {
+const SkinAccessors kSurfaceSkin = {
     ENT_FREEFORM_SURFACE,
     kSkinSurface,
     LINK_SURFACE_GUIDECURVE,
@@ -89,7 +89,7 @@ SolidStruct& data(EntData* e) { return static_cast<SolidClass*>(e)->data; }
 constexpr int kSolidOptionSlot[SkinOptions::kOptions] = {3, 2, 0, 1, 6};
 constexpr int kSolidDraftSlot[4] = {4, 5, 7, 8};
 
-const SkinFields kSolidSkin = {
+const SkinAccessors kSolidSkin = {
     ENT_SOLID,
     kSkinSolid,
     LINK_SOLID_GUIDECURVE,
@@ -106,7 +106,7 @@ const SkinFields kSolidSkin = {
 
 // ---------------------------------------------------------------- shared options
 
-SkinOptions::SkinOptions(qozEntEditCtlPage& page, qozEntEditDlgC* d, unsigned firstId, const SkinFields& f)
+SkinOptions::SkinOptions(qozEntEditCtlPage& page, qozEntEditDlgC* d, unsigned firstId, const SkinAccessors& f)
     : dialog(d), first(firstId), fields(f)
 {
     auto add = [&](qozControl* c) {

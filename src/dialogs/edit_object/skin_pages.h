@@ -9,7 +9,7 @@
 class qozCheckBtnControl;
 
 // Where a kind of skin keeps its options.
-struct SkinFields {
+struct SkinAccessors {
     unsigned char type;
     unsigned char subType;
     short guideLink; // the link kind of the guide curves
@@ -36,7 +36,7 @@ public:
     // An angle is stored as the angle plus a full turn while a draft is on.
     static constexpr double kDraftMark = 360;
 
-    SkinOptions(qozEntEditCtlPage& page, qozEntEditDlgC* dialog, unsigned firstId, const SkinFields& fields);
+    SkinOptions(qozEntEditCtlPage& page, qozEntEditDlgC* dialog, unsigned firstId, const SkinAccessors& fields);
 
     bool accepts(const EntData* e) const;
     void reset();
@@ -58,7 +58,7 @@ private:
     };
     qozEntEditDlgC* dialog;
     unsigned first;
-    const SkinFields& fields;
+    const SkinAccessors& fields;
     qozCheckBtnControl* closeBox = nullptr;
     qozCheckBtnControl* draftBox = nullptr;
     qozCheckBtnControl* optionBox[kOptions] = {};
