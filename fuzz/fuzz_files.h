@@ -2,14 +2,22 @@
 // own opening path (the checks of what the path names, the reads from the
 // descriptor) and not only through a stream in memory. One file per input,
 // in a private folder made once per run, removed again after the input.
+// And, for targets of the settings files, a home and installation of the
+// run's own, into which the input is written as the files they read.
 #pragma once
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <string_view>
 
 #include <unistd.h>
+
+#include "base/file_system.h"
+#include "base/ini_file.h"
 
 namespace fuzz_files {
 
@@ -50,5 +58,41 @@ public:
 private:
     std::string m_path;
 };
+
+// A home of the run's own, made on the first call: HOME and the XDG data and
+// config folders name a fresh folder under /tmp (removed with all it holds
+// when the run ends), whose app/ is the program's installation, with the
+// folder `appFolder` (below app/) made in it.
+inline const std::filesystem::path& privateHome(const char* appFolder)
+{
+    namespace fs = std::filesystem;
+    static const fs::path path = [appFolder] {
+        static char name[] = "/tmp/kestro-fuzz-home-XXXXXX";
+        if (mkdtemp(name) == nullptr) std::abort();
+        setenv("HOME", name, 1);
+        setenv("XDG_DATA_HOME", name, 1);
+        setenv("XDG_CONFIG_HOME", name, 1);
+        std::atexit([] {
+            std::error_code ignored;
+            fs::remove_all(name, ignored);
+        });
+        fs::create_directories(fs::path(name) / "app" / appFolder);
+        SYS_SetAppPath((fs::path(name) / "app").string());
+        return fs::path(name);
+    }();
+    return path;
+}
+
+// Writes the bytes as the whole file at `path` (its folder made), in place
+// of whatever stood there, and drops the ini reader's copy of it.
+inline void writeFile(const std::string& path, std::string_view bytes)
+{
+    namespace fs = std::filesystem;
+    std::error_code ignored;
+    fs::remove(path, ignored);
+    fs::create_directories(fs::path(path).parent_path(), ignored);
+    std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), std::streamsize(bytes.size()));
+    IniFile::ForgetCopy(path);
+}
 
 }  // namespace fuzz_files

@@ -7,54 +7,17 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <string_view>
 
-#include <unistd.h>
-
-#include "base/file_system.h"
-#include "base/ini_file.h"
 #include "base/prefs.h"
+#include "fuzz_files.h"
 
-namespace {
-
-namespace fs = std::filesystem;
-
-const fs::path& home()
-{
-    static const fs::path path = [] {
-        static char name[] = "/tmp/kestro-fuzz-prefs-XXXXXX";
-        if (mkdtemp(name) == nullptr) std::abort();
-        setenv("HOME", name, 1);
-        setenv("XDG_DATA_HOME", name, 1);
-        setenv("XDG_CONFIG_HOME", name, 1);
-        std::atexit([] {
-            std::error_code ignored;
-            fs::remove_all(name, ignored);
-        });
-        fs::create_directories(fs::path(name) / "app/Environ");
-        SYS_SetAppPath((fs::path(name) / "app").string());
-        return fs::path(name);
-    }();
-    return path;
-}
-
-void writeFile(const std::string& path, std::string_view bytes)
-{
-    std::error_code ignored;
-    fs::remove(path, ignored);
-    fs::create_directories(fs::path(path).parent_path(), ignored);
-    std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), std::streamsize(bytes.size()));
-    IniFile::ForgetCopy(path);
-}
-
-}  // namespace
+using fuzz_files::writeFile;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    (void)home();
+    (void)fuzz_files::privateHome("Environ");
     const std::string_view all(reinterpret_cast<const char*>(data), size);
     size_t cut = all.find(std::string_view("\0\0", 2));
     const size_t skip = cut == std::string_view::npos ? 0 : 2;

@@ -166,6 +166,15 @@ char lower(char c)
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
+// Whether the n characters at a and at b are the same but for the case of
+// ASCII letters (extensions are matched so on every platform).
+bool sameIgnoringCase(const char* a, const char* b, size_t n)
+{
+    for (size_t i = 0; i < n; ++i)
+        if (lower(a[i]) != lower(b[i])) return false;
+    return true;
+}
+
 // The first place where `ext` stands as a whole extension of `name`: at
 // its end or before another '.'. A plain substring match would take ".ke"
 // out of "plan.keys.ke".
@@ -219,10 +228,7 @@ std::string FILE_ProposeSaveName(const std::string& name, short kind, std::strin
 bool FILE_HasExtension(const std::string& name, const std::string& extension)
 {
     if (extension.size() > name.size()) return false;
-    const size_t start = name.size() - extension.size();
-    for (size_t i = 0; i < extension.size(); ++i)
-        if (lower(name[start + i]) != lower(extension[i])) return false;
-    return true;
+    return sameIgnoringCase(name.data() + (name.size() - extension.size()), extension.data(), extension.size());
 }
 
 std::string FILE_WithExtension(const std::string& name, const std::string& extension)
@@ -248,10 +254,8 @@ short FILE_ExtToType(const std::string& extension)
     if (extension.empty()) return -1;
     for (size_t i = 0; i < kTypeRows; ++i) {
         const char* ext = kFileKinds[i].extension;
-        if (std::strlen(ext) != extension.size()) continue;
-        bool same = true;
-        for (size_t j = 0; j < extension.size() && same; ++j) same = lower(ext[j]) == lower(extension[j]);
-        if (same) return kFileKinds[i].kind;
+        if (std::strlen(ext) == extension.size() && sameIgnoringCase(ext, extension.data(), extension.size()))
+            return kFileKinds[i].kind;
     }
     return -1;
 }

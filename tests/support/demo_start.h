@@ -9,16 +9,17 @@
 #include "host/screen.h"
 #include "platform/controls.h"
 #include "platform/dialog_routing.h"
+#include "platform/draw_hooks.h"
 #include "platform/event_pump.h"
 #include "platform/screen_access.h"
+#include "platform/windows.h"
 #include "ui/dialog.h"
 
 namespace demo {
 
-// Opens the screen and starts the platform; false (with a message naming
-// the demo) when the screen cannot be opened.
-inline bool start(const char* name, host::Screen& screen, InternationalString& strings, int width, int height,
-                  const char* title)
+// Opens the screen and makes the process state; false (with a message
+// naming the demo) when the screen cannot be opened.
+inline bool openScreen(const char* name, host::Screen& screen, int width, int height, const char* title)
 {
     host::ScreenOptions options;
     options.width = width;
@@ -30,12 +31,47 @@ inline bool start(const char* name, host::Screen& screen, InternationalString& s
     }
     platform::useScreen(&screen);
     globals = new GlobalClass;
-    if (!strings.LoadFile(KESTRO_DEMO_STRINGS)) std::fprintf(stderr, "%s: no strings file %s\n", name, KESTRO_DEMO_STRINGS);
-    SS = &strings;
+    return true;
+}
+
+// The platform's interface with the dialog routing.
+inline void startInterface()
+{
     SYS_InitUniverse(0);
     SYS_InitInterface();
     DLGC_InstallPlatformHooks();
+}
+
+// Opens the screen and starts the platform; false (with a message naming
+// the demo) when the screen cannot be opened.
+inline bool start(const char* name, host::Screen& screen, InternationalString& strings, int width, int height,
+                  const char* title)
+{
+    if (!openScreen(name, screen, width, height, title)) return false;
+    if (!strings.LoadFile(KESTRO_DEMO_STRINGS)) std::fprintf(stderr, "%s: no strings file %s\n", name, KESTRO_DEMO_STRINGS);
+    SS = &strings;
+    startInterface();
     return true;
+}
+
+// A colour screen (the render settings would say so in the program), and
+// no dialog positions kept: a demonstration leaves the settings alone.
+inline void dialogsOnColourScreen()
+{
+    PLATFORM_DrawHooks().screenDepth = [] { return short(32); };
+    DLGC_Hooks().saveDialogPositions = [] { return false; };
+}
+
+// Undoes start: the texts, the dialog framework's hooks, the windows and
+// the process state.
+inline void stop()
+{
+    SS = nullptr;
+    DLG_FrameworkHooks() = DialogFrameworkHooks{};
+    SYS_InitWindows();
+    delete globals;
+    globals = nullptr;
+    platform::useScreen(nullptr);
 }
 
 // A drawing window's content for the demos: a pale ground with a rectangle

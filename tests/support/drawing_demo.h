@@ -9,6 +9,7 @@
 #include "support/scoped_prefs.h"
 #include "display/drawing_size.h"
 #include "display/drawing_windows.h"
+#include "display/gl_backend.h"
 #include "display/line_drawing.h"
 #include "display/render_options.h"
 #include "display/standard_views.h"
@@ -17,6 +18,7 @@
 #include "display/window_hooks.h"
 #include "entities/core/construction_plane.h"
 #include "entities/core/entity_hooks.h"
+#include "entities/core/entity_list.h"
 #include "host/clock.h"
 #include "host/events.h"
 #include "host/screen.h"
@@ -118,6 +120,117 @@ inline void finish()
     delete globals;
     globals = nullptr;
     platform::useScreen(nullptr);
+}
+
+// showOrWrite, then the OpenGL library and everything of finish closed.
+inline int showAndClose(host::Screen& screen, const Options& o)
+{
+    const int result = showOrWrite(screen, o);
+    SYS_3DLibExit();
+    finish();
+    return result;
+}
+
+// The prompt and status bars across a 1280-wide screen and one drawing
+// window tiled below them, its document filled by fillDocument and OpenGL
+// started from its view; the window made current, or null when none was
+// made.
+inline qozWindowClass* openTiledDrawingWindow(void (*fillDocument)())
+{
+    WINDOW_Init();
+    WINDOW_Create(0, 20, 1280, 44, kPromptKind, nullptr, &PromptWindowId);
+    WINDOW_CreateStatusWindow();
+    WINDOW_AddDrawing(1);
+    fillDocument();
+    SYS_3DLibInit(curDrawView);
+    WINDOW_Tile();
+    qozWindowClass* w = nullptr;
+    for (short i = 0; i < gWinCount; ++i)
+        if (gWindows[i]->Kind == kDrawingWindowKind) w = gWindows[i];
+    if (w == nullptr) return nullptr;
+    WINDOW_SetCurrentWindow(w->WindowId, 0);
+    w->UpdateGlobalPtrs(1);
+    return w;
+}
+
+// Regenerates every entity of the current document, for those whose
+// outlines follow the view they are seen in.
+inline void regenerateAll()
+{
+    for (EntListElement* e = thelist->GetFirst(); e != nullptr; e = e->Next()) e->Data()->Regen();
+}
+
+// Every drawing window, made current in turn, drawn in render mode `mode`.
+inline void drawEveryWindow(unsigned char mode)
+{
+    for (short i = 0; i < gWinCount; ++i) {
+        qozWindowClass* w = gWindows[i];
+        if (w->Kind != kDrawingWindowKind) continue;
+        WINDOW_SetCurrentWindow(w->WindowId, 0);
+        w->UpdateGlobalPtrs(1);
+        RenderOptions->drawMode = mode;
+        w->Update();
+    }
+}
+
+// The current view fitted to the model box lo..hi seen in it: `margin` of
+// the box's size on each side across, and `depth` model units before and
+// behind it.
+inline void fitViewToBox(const Pt3D& lo, const Pt3D& hi, double margin, double depth)
+{
+    Pt3D c[8];
+    for (int i = 0; i < 8; ++i) c[i] = Pt3D(i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z);
+    curDrawView->ModToView(8, c);
+    Pt3D a = c[0], b = c[0];
+    for (const Pt3D& p : c) {
+        a = Pt3D(std::min(a.x, p.x), std::min(a.y, p.y), std::min(a.z, p.z));
+        b = Pt3D(std::max(b.x, p.x), std::max(b.y, p.y), std::max(b.z, p.z));
+    }
+    const double mx = margin * (b.x - a.x), my = margin * (b.y - a.y);
+    curDrawView->UpdateExtents(Pt3D(a.x - mx, a.y - my, a.z - depth), Pt3D(b.x + mx, b.y + my, b.z + depth));
+}
+
+// Two drawing windows of one model side by side, each on a document of its
+// own that fillDocument fills, each fitted to the model box and drawn in a
+// render mode of its own.
+struct TwoWindows {
+    void (*fillDocument)();
+    Pt3D lo, hi;
+    double margin, depth; // as fitViewToBox takes them
+    short modes[2];       // the first window's render mode, the second's
+    bool staticModeToo;   // the static render mode follows the window's
+};
+
+// Called after installDrawingWindows: the prompt and status bars across a
+// 1280-wide screen and the two windows tiled below them (OpenGL starts from
+// the first one's view); shown or written as the options say, then closed.
+inline int showTwoWindows(host::Screen& screen, const Options& opts, const TwoWindows& two)
+{
+    WINDOW_Init();
+    WINDOW_Create(0, 20, 1280, 44, kPromptKind, nullptr, &PromptWindowId);
+    WINDOW_CreateStatusWindow();
+    WINDOW_AddDrawing(1);
+    two.fillDocument();
+    SYS_3DLibInit(curDrawView);
+    WINDOW_AddDrawing(0);
+    two.fillDocument();
+    WINDOW_Tile();
+
+    int n = 0;
+    for (short i = 0; i < gWinCount; ++i) {
+        qozWindowClass* w = gWindows[i];
+        if (w->Kind != kDrawingWindowKind || n >= 2) continue;
+        WINDOW_SetCurrentWindow(w->WindowId, 0);
+        w->UpdateGlobalPtrs(1);
+        if (curDrawView != nullptr) fitViewToBox(two.lo, two.hi, two.margin, two.depth);
+        RenderOptions->drawMode = static_cast<unsigned char>(two.modes[n]);
+        if (two.staticModeToo) RenderOptions->staticMode = static_cast<unsigned char>(two.modes[n]);
+        ++n;
+        w->Update();
+        WINDOW_DrawName(w->WindowId);
+    }
+
+    return showAndClose(screen, opts);
 }
 
 // The isometric view fitted to the model box from `low` to `high`, every

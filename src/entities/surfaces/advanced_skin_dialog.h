@@ -3,7 +3,8 @@
 // alignment of the sections, simplification of the result, sections
 // perpendicular to the skin, closing the last section onto the first, and
 // draft angles at the first and last section. The caller sets every option
-// member, runs the dialog and reads the members back on OK. In guide mode
+// member, runs the dialog and reads the members back on OK (or lets
+// ADVSKIN_EditOptions do both). In guide mode
 // (a skin with guide curves) there is no choice to close the skin. Its
 // position is kept under "Advanced Skin Options".
 #pragma once
@@ -63,3 +64,32 @@ private:
     // Greys and clears the two boxes a closed skin does without.
     void closeSkin();
 };
+
+// Runs the dialog over a holder of the skin options under the names the
+// skin tools keep them (each tool keeps its own): every option goes in and,
+// on OK, comes back, the close choice only without guides. The draft angles
+// go in and come back as the doubles they are.
+template <class SkinOptions>
+void ADVSKIN_EditOptions(SkinOptions& o, short guideMode)
+{
+    qozAdvSkinOptsDlgC dialog(guideMode, 0, 1);
+    dialog.m_ArcLenParam = o.gArcLenParam;
+    dialog.m_MinimizeTwist = o.gMinimizeTwist;
+    dialog.m_AutoAlignSections = o.gAutoAlignSections;
+    dialog.m_SimplifySurf = o.gSimplifySurf;
+    dialog.m_SkinPerp = o.gSkinPerp;
+    if (guideMode == 0) dialog.m_CloseLastWithFirst = o.gCloseLastWithFirst;
+    dialog.m_UseDraft = o.gUseDraft;
+    dialog.m_DraftStart = o.gDraftStart;
+    dialog.m_DraftEnd = o.gDraftEnd;
+    if (dialog.Manage() != 1) return;
+    o.gArcLenParam = dialog.m_ArcLenParam;
+    o.gMinimizeTwist = dialog.m_MinimizeTwist;
+    o.gAutoAlignSections = dialog.m_AutoAlignSections;
+    o.gSimplifySurf = dialog.m_SimplifySurf;
+    o.gSkinPerp = dialog.m_SkinPerp;
+    if (guideMode == 0) o.gCloseLastWithFirst = dialog.m_CloseLastWithFirst;
+    o.gUseDraft = dialog.m_UseDraft;
+    o.gDraftStart = dialog.m_DraftStart;
+    o.gDraftEnd = dialog.m_DraftEnd;
+}

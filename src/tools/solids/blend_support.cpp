@@ -20,6 +20,7 @@
 #include "kernel/kernel.h"
 #include "platform/g2d.h"
 #include "tools/solids/blend_options_dialog.h"
+#include "tools/solids/edge_flip.h"
 #include "tools/solids/feature_commit.h"
 #include "tools/solids/primitive_tool_engine.h"
 #include "tools/solids/profile_tools.h"
@@ -100,6 +101,16 @@ bool pickWith(SelectStruct& request, unsigned instruction)
     return picked && NewOption == 0 && gSelect->Count() > 0;
 }
 
+bool pickWithFlip(SelectStruct& request, unsigned plain, unsigned flip)
+{
+    unsigned instruction = plain;
+    if (QBAR_ModifyEnt(1) != nullptr) {
+        if (globals != nullptr) globals->SetExecuteWhenOptionHit(BlendFlipOptionCallback);
+        instruction = flip;
+    }
+    return pickWith(request, instruction);
+}
+
 SolidClass* pickedSolid()
 {
     if (gSelect == nullptr || gSelect->Count() == 0) return nullptr;
@@ -153,6 +164,13 @@ void deselectAll()
 }
 
 BlendSolidClass* newBlend() { return new (std::nothrow) BlendSolidClass(); }
+
+BlendSolidClass* newBlendFor(SolidClass* solid)
+{
+    BlendSolidClass* blend = solid != nullptr ? newBlend() : nullptr;
+    if (blend == nullptr) deselectAll();
+    return blend;
+}
 
 void discard(BlendSolidClass* blend) { delete blend; }
 

@@ -35,6 +35,10 @@ SelectStruct curvePick(bool shiftAdds);
 // Shows the instruction and waits for the pick: true with at least one
 // record and no other tool or option chosen.
 bool pickWith(SelectStruct& request, unsigned instruction);
+// pickWith for a method whose held blend can be flipped: while the QuickBar
+// holds a blend, the Option key flips its edges and the flip instruction
+// shows in place of the plain one.
+bool pickWithFlip(SelectStruct& request, unsigned plain, unsigned flip);
 
 // The picked solid (the first record's object), or null.
 SolidClass* pickedSolid();
@@ -57,6 +61,9 @@ void deselectAll();
 // A new blend (null when memory ran out), and one that never reached the
 // document.
 BlendSolidClass* newBlend();
+// A new blend on the picked solid; null, with everything deselected, when
+// nothing was picked or memory ran out (the pick is given up).
+BlendSolidClass* newBlendFor(SolidClass* solid);
 void discard(BlendSolidClass* blend);
 
 // A method's start: the Command key's state cleared and the Option key's

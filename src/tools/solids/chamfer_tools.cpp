@@ -181,18 +181,10 @@ void twoValueUIO(const MethodRow& row)
         first = false;
         SelectStruct request = blendPick(PICK_PART_EDGES | PICK_PART_FACES, 1000, startEnd);
         if (!startEnd) request.keepSelected = 1;
-        unsigned instruction = row.plain;
-        if (QBAR_ModifyEnt(1) != nullptr) {
-            if (globals != nullptr) globals->SetExecuteWhenOptionHit(BlendFlipOptionCallback);
-            instruction = row.flip;
-        }
-        if (!pickWith(request, instruction)) continue;
+        if (!pickWithFlip(request, row.plain, row.flip)) continue;
         SolidClass* solid = pickedSolid();
-        BlendSolidClass* blend = solid != nullptr ? newBlend() : nullptr;
-        if (blend == nullptr) {
-            deselectAll();
-            continue;
-        }
+        BlendSolidClass* blend = newBlendFor(solid);
+        if (blend == nullptr) continue;
         SOLIDU_ResolveBlendEdges(solid, blend, [&](long edge) { writeTwoValue(row.kind, solid, blend, edge); });
         writeTwoValueFields(row.kind, blend);
         commitBlend(solid, blend, row.undoName, false, true);
@@ -210,11 +202,8 @@ void cornerUIO()
         SelectStruct request = blendPick(PICK_PART_VERTICES, 1, false);
         if (!pickWith(request, kCornerPick)) continue;
         SolidClass* parent = pickedSolid();
-        BlendSolidClass* chamfer = parent != nullptr ? newBlend() : nullptr;
-        if (chamfer == nullptr) {
-            deselectAll();
-            continue;
-        }
+        BlendSolidClass* chamfer = newBlendFor(parent);
+        if (chamfer == nullptr) continue;
         Pt3D point = gSelect->Record(0).points[0];
         AssignEdgesFromLocation(parent, chamfer, point, V().gChamfer1);
         chamfer->m_flags.SetSubType(kChamfer);
@@ -258,11 +247,8 @@ void fixedWidthUIO()
         SelectStruct request = blendPick(PICK_PART_EDGES | PICK_PART_FACES, 1000, true);
         if (!pickWith(request, kFixedWidthPick)) continue;
         SolidClass* parent = pickedSolid();
-        BlendSolidClass* chamfer = parent != nullptr ? newBlend() : nullptr;
-        if (chamfer == nullptr) {
-            deselectAll();
-            continue;
-        }
+        BlendSolidClass* chamfer = newBlendFor(parent);
+        if (chamfer == nullptr) continue;
         std::set<long> edges;
         GetSelectedEdges(parent, edges, 0);
         for (long edge : edges) {

@@ -140,8 +140,8 @@ void twoPickFillet(Pick kind)
     const bool freeForm = first->ClassType() == kFreeFormClass || second->ClassType() == kFreeFormClass;
     if (!freeForm && GetSeedPoint(&seed) == 0) return deselectAll();
     auto* solid = SOLID_Cast(first);
-    BlendSolidClass* blend = solid != nullptr ? newBlend() : nullptr;
-    if (blend == nullptr) return deselectAll();
+    BlendSolidClass* blend = newBlendFor(solid);
+    if (blend == nullptr) return;
     blend->m_flags.SetSubType(kAdvancedBlend);
     blend->AssignPts(&seed, 1);
     blend->data.values[0] = V().gFilletRadius1;
@@ -216,11 +216,8 @@ void linearUIO()
         SelectStruct request = blendPick(PICK_PART_EDGES, 1, false);
         if (!pickWith(request, kLinearPick)) continue;
         SolidClass* parent = pickedSolid();
-        BlendSolidClass* blend = parent != nullptr ? newBlend() : nullptr;
-        if (blend == nullptr) {
-            deselectAll();
-            continue;
-        }
+        BlendSolidClass* blend = newBlendFor(parent);
+        if (blend == nullptr) continue;
         for (long i = 0; i < gSelect->Count(); ++i) {
             const long edge = partOf(i);
             long face1 = 0, face2 = 0;
@@ -413,18 +410,10 @@ void SolidFilletConstEllipticalUIO()
     QBAR_Activate(QBModifyFilletConstElliptical, 1);
     while (NewOption == 0) {
         SelectStruct request = blendPick(PICK_PART_EDGES | PICK_PART_FACES, 1000, true);
-        unsigned instruction = kEllipticalPick;
-        if (QBAR_ModifyEnt(1) != nullptr) {
-            if (globals != nullptr) globals->SetExecuteWhenOptionHit(BlendFlipOptionCallback);
-            instruction = kEllipticalFlipPick;
-        }
-        if (!pickWith(request, instruction)) continue;
+        if (!pickWithFlip(request, kEllipticalPick, kEllipticalFlipPick)) continue;
         SolidClass* solid = pickedSolid();
-        BlendSolidClass* blend = solid != nullptr ? newBlend() : nullptr;
-        if (blend == nullptr) {
-            deselectAll();
-            continue;
-        }
+        BlendSolidClass* blend = newBlendFor(solid);
+        if (blend == nullptr) continue;
         SOLIDU_ResolveBlendEdges(solid, blend, [&](long edge) {
             long face1 = 0, face2 = 0;
             edgeFaces(solid, edge, &face1, &face2);

@@ -90,30 +90,7 @@ bool isOpenCurve(EntData* e)
 // The advanced skin dialog over the skin's options. The draft angles go in
 // and come back as the doubles they are: a skin whose draft was 12.7
 // degrees keeps 12.7 when the dialog is closed with OK.
-void runSkinDialog(short mode)
-{
-    SolidSkinOptions& o = gSkin;
-    qozAdvSkinOptsDlgC dialog(mode, 0, 1);
-    dialog.m_ArcLenParam = o.gArcLenParam;
-    dialog.m_MinimizeTwist = o.gMinimizeTwist;
-    dialog.m_AutoAlignSections = o.gAutoAlignSections;
-    dialog.m_SimplifySurf = o.gSimplifySurf;
-    dialog.m_SkinPerp = o.gSkinPerp;
-    if (mode == kPlainSkin) dialog.m_CloseLastWithFirst = o.gCloseLastWithFirst;
-    dialog.m_UseDraft = o.gUseDraft;
-    dialog.m_DraftStart = o.gDraftStart;
-    dialog.m_DraftEnd = o.gDraftEnd;
-    if (dialog.Manage() != 1) return;
-    o.gArcLenParam = dialog.m_ArcLenParam;
-    o.gMinimizeTwist = dialog.m_MinimizeTwist;
-    o.gAutoAlignSections = dialog.m_AutoAlignSections;
-    o.gSimplifySurf = dialog.m_SimplifySurf;
-    o.gSkinPerp = dialog.m_SkinPerp;
-    if (mode == kPlainSkin) o.gCloseLastWithFirst = dialog.m_CloseLastWithFirst;
-    o.gUseDraft = dialog.m_UseDraft;
-    o.gDraftStart = dialog.m_DraftStart;
-    o.gDraftEnd = dialog.m_DraftEnd;
-}
+void runSkinDialog(short mode) { ADVSKIN_EditOptions(gSkin, mode); }
 
 // A hook acts once per tap: when the Option key has just been released.
 short skinHook(short code, short mode, short (*self)(short))

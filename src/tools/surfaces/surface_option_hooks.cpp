@@ -34,30 +34,7 @@ constexpr short kPlainSkin = 0, kGuideSkin = 1;
 
 // The advanced skin dialog over the remembered skin options; the draft
 // angles go in as they stand. OK copies every value back.
-void runSkinDialog(short mode)
-{
-    SurfaceToolValues& v = SURF_ToolValues();
-    qozAdvSkinOptsDlgC dialog(mode, 0, 1);
-    dialog.m_ArcLenParam = v.gArcLenParam;
-    dialog.m_MinimizeTwist = v.gMinimizeTwist;
-    dialog.m_AutoAlignSections = v.gAutoAlignSections;
-    dialog.m_SimplifySurf = v.gSimplifySurf;
-    dialog.m_SkinPerp = v.gSkinPerp;
-    if (mode == kPlainSkin) dialog.m_CloseLastWithFirst = v.gCloseLastWithFirst;
-    dialog.m_UseDraft = v.gUseDraft;
-    dialog.m_DraftStart = v.gDraftStart;
-    dialog.m_DraftEnd = v.gDraftEnd;
-    if (dialog.Manage() != 1) return;
-    v.gArcLenParam = dialog.m_ArcLenParam;
-    v.gMinimizeTwist = dialog.m_MinimizeTwist;
-    v.gAutoAlignSections = dialog.m_AutoAlignSections;
-    v.gSimplifySurf = dialog.m_SimplifySurf;
-    v.gSkinPerp = dialog.m_SkinPerp;
-    if (mode == kPlainSkin) v.gCloseLastWithFirst = dialog.m_CloseLastWithFirst;
-    v.gUseDraft = dialog.m_UseDraft;
-    v.gDraftStart = dialog.m_DraftStart;
-    v.gDraftEnd = dialog.m_DraftEnd;
-}
+void runSkinDialog(short mode) { ADVSKIN_EditOptions(SURF_ToolValues(), mode); }
 
 short skinHook(short code, short mode, short (*self)(short))
 {

@@ -96,27 +96,13 @@ int main(int argc, char** argv)
     CURVE_InstallHooks();
     ANNOT_InstallHooks();
     PICT_InstallHooks();
-    WINDOW_Init();
-    WINDOW_Create(0, 20, 1280, 44, kPromptKind, nullptr, &PromptWindowId);
-    WINDOW_CreateStatusWindow();
-    WINDOW_AddDrawing(1);
-    fillDocument();
-    SYS_3DLibInit(curDrawView);
-    WINDOW_Tile();
-    qozWindowClass* win = nullptr;
-    for (short i = 0; i < gWinCount; ++i)
-        if (gWindows[i]->Kind == kDrawingWindowKind) win = gWindows[i];
+    qozWindowClass* win = demo::openTiledDrawingWindow(fillDocument);
     if (win == nullptr) return 1;
-    WINDOW_SetCurrentWindow(win->WindowId, 0);
-    win->UpdateGlobalPtrs(1);
     demo::fitTopView(Pt3D(0, 0, 0), Pt3D(150, 80, 0), 6);
     // Shaded, so that the pictures are drawn as textures through OpenGL.
     RenderOptions->drawMode = 4;
-    for (EntListElement* e = thelist->GetFirst(); e != nullptr; e = e->Next()) e->Data()->Regen();
+    demo::regenerateAll();
     win->Update();
     WINDOW_DrawName(win->WindowId);
-    const int result = demo::showOrWrite(screen, options);
-    SYS_3DLibExit();
-    demo::finish();
-    return result;
+    return demo::showAndClose(screen, options);
 }

@@ -93,27 +93,13 @@ int main(int argc, char** argv)
     ANNOT_InstallHooks();
     TEXT_LoadStickFont(KESTRO_DEMO_RESOURCES "/plotter.txt");
     globals->textDefaults = TextData{0, TEXT_GetFontID("DejaVu Sans"), 0, 5.0f, 0.0f};
-    WINDOW_Init();
-    WINDOW_Create(0, 20, 1280, 44, kPromptKind, nullptr, &PromptWindowId);
-    WINDOW_CreateStatusWindow();
-    WINDOW_AddDrawing(1);
-    fillDocument();
-    SYS_3DLibInit(curDrawView);
-    WINDOW_Tile();
-    qozWindowClass* w = nullptr;
-    for (short i = 0; i < gWinCount; ++i)
-        if (gWindows[i]->Kind == kDrawingWindowKind) w = gWindows[i];
+    qozWindowClass* w = demo::openTiledDrawingWindow(fillDocument);
     if (w == nullptr) return 1;
-    WINDOW_SetCurrentWindow(w->WindowId, 0);
-    w->UpdateGlobalPtrs(1);
     demo::fitTopView(Pt3D(0, 0, 0), Pt3D(150, 80, 0), 6);
     RenderOptions->drawMode = 1;
     // The texts' outlines follow the view they are seen in.
-    for (EntListElement* e = thelist->GetFirst(); e != nullptr; e = e->Next()) e->Data()->Regen();
+    demo::regenerateAll();
     w->Update();
     WINDOW_DrawName(w->WindowId);
-    const int result = demo::showOrWrite(screen, options);
-    SYS_3DLibExit();
-    demo::finish();
-    return result;
+    return demo::showAndClose(screen, options);
 }

@@ -63,8 +63,7 @@ int main(int argc, char** argv)
     InternationalString strings;
     if (!demo::start("view_properties_demo", screen, strings, 560, 320, "Kestro view properties")) return 1;
     g_screen = &screen;
-    PLATFORM_DrawHooks().screenDepth = [] { return short(32); };
-    DLGC_Hooks().saveDialogPositions = [] { return false; };
+    demo::dialogsOnColourScreen();
     globals->repaintEnabled = 0;
 
     EntListClass views;
@@ -76,11 +75,6 @@ int main(int argc, char** argv)
     views.FreeList(1);
     viewlist = nullptr;
     curview = curDrawView = nullptr;
-    SS = nullptr;
-    DLG_FrameworkHooks() = DialogFrameworkHooks{};
-    SYS_InitWindows();
-    delete globals;
-    globals = nullptr;
-    platform::useScreen(nullptr);
+    demo::stop();
     return g_result;
 }

@@ -52,8 +52,7 @@ int main(int argc, char** argv)
     InternationalString strings;
     if (!demo::start("views3_dialogs_demo", screen, strings, 560, 360, "Kestro view dialogs")) return 1;
     g_screen = &screen;
-    PLATFORM_DrawHooks().screenDepth = [] { return short(32); };
-    DLGC_Hooks().saveDialogPositions = [] { return false; };
+    demo::dialogsOnColourScreen();
     globals->repaintEnabled = 0;
     RenderOptions = new RenderClass(false);
     EntListClass views;
@@ -77,11 +76,6 @@ int main(int argc, char** argv)
     curview = curDrawView = nullptr;
     delete RenderOptions;
     RenderOptions = nullptr;
-    SS = nullptr;
-    DLG_FrameworkHooks() = DialogFrameworkHooks{};
-    SYS_InitWindows();
-    delete globals;
-    globals = nullptr;
-    platform::useScreen(nullptr);
+    demo::stop();
     return g_result;
 }

@@ -36,20 +36,6 @@ void fillDocument()
     curDrawView->data.SetName("Isometric");
 }
 
-void fitModel()
-{
-    Pt3D c[8];
-    for (int i = 0; i < 8; ++i) c[i] = Pt3D(i & 1 ? 70 : 0, i & 2 ? 20 : 0, i & 4 ? 20 : 0);
-    curDrawView->ModToView(8, c);
-    Pt3D lo = c[0], hi = c[0];
-    for (const Pt3D& p : c) {
-        lo = Pt3D(std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z));
-        hi = Pt3D(std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z));
-    }
-    const double mx = 0.15 * (hi.x - lo.x), my = 0.15 * (hi.y - lo.y);
-    curDrawView->UpdateExtents(Pt3D(lo.x - mx, lo.y - my, lo.z), Pt3D(hi.x + mx, hi.y + my, hi.z));
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -61,31 +47,5 @@ int main(int argc, char** argv)
     demo::installDrawingWindows();
     KERNEL_DrawingUpcalls().fhlHidden = GEI_FHLHidden;
 
-    WINDOW_Init();
-    WINDOW_Create(0, 20, 1280, 44, kPromptKind, nullptr, &PromptWindowId);
-    WINDOW_CreateStatusWindow();
-    WINDOW_AddDrawing(1);
-    fillDocument();
-    SYS_3DLibInit(curDrawView);
-    WINDOW_AddDrawing(0);
-    fillDocument();
-    WINDOW_Tile();
-
-    const short modes[2] = {7, 8};
-    int n = 0;
-    for (short i = 0; i < gWinCount; ++i) {
-        qozWindowClass* w = gWindows[i];
-        if (w->Kind != kDrawingWindowKind || n >= 2) continue;
-        WINDOW_SetCurrentWindow(w->WindowId, 0);
-        w->UpdateGlobalPtrs(1);
-        if (curDrawView != nullptr) fitModel();
-        RenderOptions->drawMode = static_cast<unsigned char>(modes[n++]);
-        w->Update();
-        WINDOW_DrawName(w->WindowId);
-    }
-
-    const int result = demo::showOrWrite(screen, opts);
-    SYS_3DLibExit();
-    demo::finish();
-    return result;
+    return demo::showTwoWindows(screen, opts, demo::TwoWindows{fillDocument, Pt3D(0, 0, 0), Pt3D(70, 20, 20), 0.15, 0, {7, 8}, false});
 }

@@ -7,21 +7,16 @@
 #include <memory>
 #include <string>
 
-#include "display/gl/window_frame_fixture.h"
-#include "display/render_options.h"
 #include "base/math/geometry_utils.h"
 #include "entities/core/entity_stream.h"
-#include "entities/core/layers.h"
-#include "entities/curves/curve_install.h"
+#include "entities/entity_drawing_gl_fixture.h"
 #include "entities/solids/primitive_data.h"
 #include "entities/solids/solid.h"
 #include "entities/solids/solid_install.h"
 #include "entities/surfaces/plane_surface.h"
 #include "entities/surfaces/surface_hooks.h"
 #include "entities/surfaces/surface_install.h"
-#include "kernel/kernel.h"
 #include "solid_fixture.h"
-#include "support/scoped_prefs.h"
 #include "tools/context/context_menus.h"
 #include "tools/entities/modify_tool.h"
 
@@ -49,25 +44,15 @@ std::string text(RGB8 c)
 
 bool sketching = false;
 
-class PlaneSectionGLTest : public WindowFrameTest {
+class PlaneSectionGLTest : public entity_drawing_testing::EntityDrawingGLTest {
 protected:
     void SetUp() override
     {
-        WindowFrameTest::SetUp();
+        EntityDrawingGLTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        facets = RND_FacetHooks();
-        kernelUp = KERNEL_EntityUpcalls();
-        fields = KERNEL_FeatureFields();
-        readers = KERNEL_CurveReaders();
         surfaceHooks = SURF_Hooks();
         context = CTX_Hooks();
         modify = MODIFY_Hooks();
-        GEI_ResetACISId();
-        GEI_CleanUp();
-        GEI_Init();
-        RND_FacetHooks() = FacetDrawHooks{};
-        RND_InstallShadedDisplay();
-        CURVE_InstallHooks();
         SOLIDS_InstallPrimitiveFields();
         SURF_InstallHooks();
         SOLIDS_InstallHooks();
@@ -78,32 +63,18 @@ protected:
         ENT_Hooks().clipPlaneIsEnabled = [](int plane) { return SYS_ClipPlaneIsEnabled(plane) != 0; };
         ENT_Hooks().enableClipPlane = SYS_enableClipPlane;
         ENT_Hooks().disableClipPlane = SYS_disableClipPlane;
-        layerlist = new LayerClass(1);
-        testing_support::plainBackground(ownPrefs.get());
         ENT_State().linkRegenEnabled = 1;
-        RenderOptions = new RenderClass(false);
         RenderOptions->useClipPlanes = true;
-        view->m_flags.SetSubType(VIEW_KindTop);
-        curview = view.get();
     }
     void TearDown() override
     {
         if (!IsSkipped()) {
-            delete RenderOptions;
-            RenderOptions = nullptr;
-            delete layerlist;
-            layerlist = nullptr;
-            RND_FacetHooks() = facets;
-            KERNEL_EntityUpcalls() = kernelUp;
-            KERNEL_FeatureFields() = fields;
-            KERNEL_CurveReaders() = readers;
             SURF_Hooks() = surfaceHooks;
             CTX_Hooks() = context;
             MODIFY_Hooks() = modify;
             ENT_RegisterKind(ENT_SURFACE, nullptr);
-            ENT_ResetState();
         }
-        WindowFrameTest::TearDown();
+        EntityDrawingGLTest::TearDown();
     }
     SolidClass* addBlock(Pt3D centre, double x, double y, double z, RGB8 colour)
     {
@@ -143,12 +114,6 @@ protected:
         plane->setSectionColor(colourMode, colour);
         return plane;
     }
-    RGB8 at(const Pt3D& p)
-    {
-        short x = 0, y = 0;
-        pixelOf(p, &x, &y);
-        return imagePixel(first, x, y);
-    }
     RGB8 atPixel(int x, int y) { return imagePixel(first, x, y); }
     void shaded() { view->Repaint(5, 1, 0, nullptr); }
     // Whether the line colour lies on the pixel or next to it.
@@ -165,14 +130,9 @@ protected:
         view->UpdateExtents(Pt3D(0, 0, -100), Pt3D(width, width * 0.75, 100));
         curview = view.get();
     }
-    FacetDrawHooks facets;
-    KernelEntityUpcalls kernelUp;
-    KernelFeatureFields fields;
-    KernelCurveReaders readers;
     SurfaceHooks surfaceHooks;
     ContextHooks context;
     ModifyToolHooks modify;
-    testing_support::ScopedPrefs ownPrefs;
 };
 
 }  // namespace

@@ -7,53 +7,29 @@
 
 #include <cstdlib>
 
-#include "support/scoped_prefs.h"
-#include "display/gl/window_frame_fixture.h"
-#include "display/render_options.h"
-#include "entities/core/layers.h"
-#include "entities/curves/curve_install.h"
 #include "entities/core/entity_stream.h"
+#include "entities/entity_drawing_gl_fixture.h"
 #include "entities/surfaces/mesh.h"
 #include "entities/surfaces/surface_install.h"
 #include "input/entity_pick_tests.h"
-#include "kernel/kernel.h"
 
 using namespace frame_testing;
 
 namespace {
 
-class MeshDrawingGLTest : public WindowFrameTest {
+class MeshDrawingGLTest : public entity_drawing_testing::EntityDrawingGLTest {
 protected:
     void SetUp() override
     {
-        WindowFrameTest::SetUp();
+        EntityDrawingGLTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        facets = RND_FacetHooks();
-        ent = ENT_Hooks();
-        RND_FacetHooks() = FacetDrawHooks{};
-        RND_InstallShadedDisplay();
-        CURVE_InstallHooks();
         ENTSEL_InstallPickTests();
         MESH_InstallHooks();
-        layerlist = new LayerClass(1);
-        colours = std::make_unique<testing_support::ScopedColours>();
-        RenderOptions = new RenderClass(false);
-        view->m_flags.SetSubType(VIEW_KindTop);
-        curview = view.get();
     }
     void TearDown() override
     {
-        if (!IsSkipped()) {
-            delete RenderOptions;
-            RenderOptions = nullptr;
-            delete layerlist;
-            layerlist = nullptr;
-            RND_FacetHooks() = facets;
-            ENT_Hooks() = ent;
-            ENT_RegisterKind(ENT_MESH, nullptr);
-            ENT_ResetState();
-        }
-        WindowFrameTest::TearDown();
+        if (!IsSkipped()) ENT_RegisterKind(ENT_MESH, nullptr);
+        EntityDrawingGLTest::TearDown();
     }
     // A flat 2 x 2 grid mesh over [300, 500] x [200, 400], facing the eye.
     MeshClass* addGrid(RGB8 colour)
@@ -71,25 +47,7 @@ protected:
         doc.Insert(m);
         return m;
     }
-    RGB8 at(const Pt3D& p)
-    {
-        short x = 0, y = 0;
-        pixelOf(p, &x, &y);
-        return imagePixel(first, x, y);
-    }
     static bool close(RGB8 a, RGB8 b) { return std::abs(a.red - b.red) < 60 && std::abs(a.green - b.green) < 60 && std::abs(a.blue - b.blue) < 60; }
-    bool nearColour(const Pt3D& p, RGB8 colour)
-    {
-        short x = 0, y = 0;
-        pixelOf(p, &x, &y);
-        for (int dy = -1; dy <= 1; ++dy)
-            for (int dx = -1; dx <= 1; ++dx)
-                if (close(imagePixel(first, x + dx, y + dy), colour)) return true;
-        return false;
-    }
-    FacetDrawHooks facets;
-    EntHooks ent;
-    std::unique_ptr<testing_support::ScopedColours> colours;
 };
 
 }  // namespace
@@ -140,7 +98,7 @@ TEST_F(MeshDrawingGLTest, WireframeDrawsTheFacetOutlinesInTheMeshColour)
     MeshClass* m = addGrid(red);
     m->m_flags.resolution = 3;
     view->Repaint(1, 1, 1, nullptr);
-    EXPECT_TRUE(nearColour(Pt3D(300, 300, 0), red)) << "the outer border";
-    EXPECT_TRUE(nearColour(Pt3D(400, 250, 0), red)) << "an inner border";
-    EXPECT_FALSE(nearColour(Pt3D(350, 250, 0), red)) << "nothing inside a facet";
+    EXPECT_TRUE(colourNear(Pt3D(300, 300, 0), red)) << "the outer border";
+    EXPECT_TRUE(colourNear(Pt3D(400, 250, 0), red)) << "an inner border";
+    EXPECT_FALSE(colourNear(Pt3D(350, 250, 0), red)) << "nothing inside a facet";
 }

@@ -3,19 +3,12 @@
 // faces filled when shaded.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
-#include "support/scoped_prefs.h"
-#include "display/gl/window_frame_fixture.h"
-#include "display/render_options.h"
 #include "display/surface_analysis.h"
 #include "entities/core/entity_stream.h"
-#include "entities/core/layers.h"
-#include "entities/curves/curve_install.h"
+#include "entities/entity_drawing_gl_fixture.h"
 #include "entities/surfaces/free_surface.h"
 #include "entities/surfaces/surface_install.h"
 #include "input/entity_pick_tests.h"
-#include "kernel/kernel.h"
 
 using namespace frame_testing;
 
@@ -23,47 +16,23 @@ namespace {
 
 const RGB8 kRed{255, 0, 0};
 
-class SurfaceDrawingGLTest : public WindowFrameTest {
+class SurfaceDrawingGLTest : public entity_drawing_testing::EntityDrawingGLTest {
 protected:
     void SetUp() override
     {
-        WindowFrameTest::SetUp();
+        EntityDrawingGLTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        facets = RND_FacetHooks();
-        kernelUp = KERNEL_EntityUpcalls();
-        fields = KERNEL_FeatureFields();
-        readers = KERNEL_CurveReaders();
         analysis = RND_AnalysisHooks();
-        GEI_ResetACISId();
-        GEI_CleanUp();
-        GEI_Init();
-        RND_FacetHooks() = FacetDrawHooks{};
-        RND_InstallShadedDisplay();
-        CURVE_InstallHooks();
         ENTSEL_InstallPickTests();
         SURF_InstallHooks();
-        layerlist = new LayerClass(1);
-        colours = std::make_unique<testing_support::ScopedColours>();
-        RenderOptions = new RenderClass(false);
-        view->m_flags.SetSubType(VIEW_KindTop);
-        curview = view.get();
     }
     void TearDown() override
     {
         if (!IsSkipped()) {
-            delete RenderOptions;
-            RenderOptions = nullptr;
-            delete layerlist;
-            layerlist = nullptr;
-            RND_FacetHooks() = facets;
             RND_AnalysisHooks() = analysis;
-            KERNEL_EntityUpcalls() = kernelUp;
-            KERNEL_FeatureFields() = fields;
-            KERNEL_CurveReaders() = readers;
             ENT_RegisterKind(ENT_FREEFORM_SURFACE, nullptr);
-            ENT_ResetState();
         }
-        WindowFrameTest::TearDown();
+        EntityDrawingGLTest::TearDown();
     }
     // A flat bicubic patch over [x0, x0 + 200] x [y0, y0 + 200] at z = 0.
     ASurfClass* addPatch(double x0, double y0, RGB8 colour)
@@ -82,12 +51,7 @@ protected:
         doc.Insert(s);
         return s;
     }
-    FacetDrawHooks facets;
-    KernelEntityUpcalls kernelUp;
-    KernelFeatureFields fields;
-    KernelCurveReaders readers;
     SurfaceAnalysisHooks analysis;
-    std::unique_ptr<testing_support::ScopedColours> colours;
 };
 
 }  // namespace

@@ -76,8 +76,7 @@ int main(int argc, char** argv)
     InternationalString strings;
     if (!demo::start("prefs_dialog_demo", screen, strings, 600, 420, "Kestro preferences")) return 1;
     g_screen = &screen;
-    PLATFORM_DrawHooks().screenDepth = [] { return short(32); };
-    DLGC_Hooks().saveDialogPositions = [] { return false; };
+    demo::dialogsOnColourScreen();
     globals->repaintEnabled = 0;
     PREFSDLG_InstallHooks();
     // The drafting assistant's group makes the snap engine.
@@ -97,11 +96,6 @@ int main(int argc, char** argv)
     SmartCursor = nullptr;
     delete rgbTable;
     rgbTable = nullptr;
-    SS = nullptr;
-    DLG_FrameworkHooks() = DialogFrameworkHooks{};
-    SYS_InitWindows();
-    delete globals;
-    globals = nullptr;
-    platform::useScreen(nullptr);
+    demo::stop();
     return g_result;
 }

@@ -25,6 +25,7 @@
 #include "ui/edit_controls.h"
 #include "ui/list_controls.h"
 #include "ui/progress_dialog.h"
+#include "support/demo_start.h"
 #include "ui/standard_controls.h"
 
 namespace {
@@ -165,32 +166,14 @@ int main(int argc, char** argv)
         else if (std::strcmp(argv[i], "--inch") == 0)
             inches = true;
     }
-    host::Screen screen;
-    host::ScreenOptions options;
-    options.width = 980;
-    options.height = 560;
-    options.title = "Kestro dialog framework";
-    if (!screen.open(options)) {
-        std::fprintf(stderr, "framework_demo: cannot open the screen\n");
-        return 1;
-    }
-    platform::useScreen(&screen);
-    globals = new GlobalClass;
     UserPrefs userPrefs;
     userPrefs.unitGroup->UnitType = inches ? UNIT_Inch : UNIT_Millimeter;
     prefs = &userPrefs;
     // The program's texts (titles, unit names) from the build's strings file.
+    host::Screen screen;
     InternationalString strings;
-    if (!strings.LoadFile(KESTRO_DEMO_STRINGS))
-        std::fprintf(stderr, "framework_demo: no strings file %s\n", KESTRO_DEMO_STRINGS);
-    SS = &strings;
-    SYS_InitUniverse(0);
-    SYS_InitInterface();
-    DLGC_InstallPlatformHooks();
-    // A colour screen (the render settings would say so in the program).
-    PLATFORM_DrawHooks().screenDepth = [] { return short(32); };
-    // A demonstration keeps no dialog positions.
-    DLGC_Hooks().saveDialogPositions = [] { return false; };
+    if (!demo::start("framework_demo", screen, strings, 980, 560, "Kestro dialog framework")) return 1;
+    demo::dialogsOnColourScreen();
 
     int result = 0;
     {
@@ -216,11 +199,6 @@ int main(int argc, char** argv)
         }
     }
     prefs = nullptr;
-    SS = nullptr;
-    DLG_FrameworkHooks() = DialogFrameworkHooks{};
-    SYS_InitWindows();
-    delete globals;
-    globals = nullptr;
-    platform::useScreen(nullptr);
+    demo::stop();
     return result;
 }

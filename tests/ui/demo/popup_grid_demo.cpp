@@ -20,6 +20,7 @@
 #include "platform/windows.h"
 #include "ui/dialog.h"
 #include "ui/popup_grid.h"
+#include "support/demo_start.h"
 
 int main(int argc, char** argv)
 {
@@ -28,21 +29,9 @@ int main(int argc, char** argv)
         if (std::strcmp(argv[i], "--png") == 0 && i + 1 < argc)
             png = argv[++i];
     host::Screen screen;
-    host::ScreenOptions options;
-    options.width = 400;
-    options.height = 300;
-    options.title = "Kestro grid picker";
-    if (!screen.open(options)) {
-        std::fprintf(stderr, "popup_grid_demo: cannot open the screen\n");
-        return 1;
-    }
-    platform::useScreen(&screen);
-    globals = new GlobalClass;
-    SYS_InitUniverse(0);
-    SYS_InitInterface();
-    DLGC_InstallPlatformHooks();
-    PLATFORM_DrawHooks().screenDepth = [] { return short(32); };
-    DLGC_Hooks().saveDialogPositions = [] { return false; };
+    if (!demo::openScreen("popup_grid_demo", screen, 400, 300, "Kestro grid picker")) return 1;
+    demo::startInterface();
+    demo::dialogsOnColourScreen();
 
     int result = 0;
     {
@@ -79,10 +68,6 @@ int main(int argc, char** argv)
         else
             std::printf("chosen %u (run %d)\n", picker.GetSelCmdId(), picker.Manage());
     }
-    DLG_FrameworkHooks() = DialogFrameworkHooks{};
-    SYS_InitWindows();
-    delete globals;
-    globals = nullptr;
-    platform::useScreen(nullptr);
+    demo::stop();
     return result;
 }

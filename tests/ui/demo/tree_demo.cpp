@@ -20,6 +20,7 @@
 #include "platform/windows.h"
 #include "ui/dialog.h"
 #include "ui/standard_controls.h"
+#include "support/demo_start.h"
 #include "ui/tree_control.h"
 
 namespace {
@@ -77,25 +78,9 @@ int main(int argc, char** argv)
         if (std::strcmp(argv[i], "--png") == 0 && i + 1 < argc)
             png = argv[++i];
     host::Screen screen;
-    host::ScreenOptions options;
-    options.width = 560;
-    options.height = 580;
-    options.title = "Kestro tree control";
-    if (!screen.open(options)) {
-        std::fprintf(stderr, "tree_demo: cannot open the screen\n");
-        return 1;
-    }
-    platform::useScreen(&screen);
-    globals = new GlobalClass;
     InternationalString strings;
-    if (!strings.LoadFile(KESTRO_DEMO_STRINGS))
-        std::fprintf(stderr, "tree_demo: no strings file %s\n", KESTRO_DEMO_STRINGS);
-    SS = &strings;
-    SYS_InitUniverse(0);
-    SYS_InitInterface();
-    DLGC_InstallPlatformHooks();
-    PLATFORM_DrawHooks().screenDepth = [] { return short(32); };
-    DLGC_Hooks().saveDialogPositions = [] { return false; };
+    if (!demo::start("tree_demo", screen, strings, 560, 580, "Kestro tree control")) return 1;
+    demo::dialogsOnColourScreen();
 
     int result = 0;
     {
@@ -118,11 +103,6 @@ int main(int argc, char** argv)
                 pump(2);
         }
     }
-    SS = nullptr;
-    DLG_FrameworkHooks() = DialogFrameworkHooks{};
-    SYS_InitWindows();
-    delete globals;
-    globals = nullptr;
-    platform::useScreen(nullptr);
+    demo::stop();
     return result;
 }

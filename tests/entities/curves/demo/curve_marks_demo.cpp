@@ -64,22 +64,6 @@ int main(int argc, char** argv)
     WINDOW_Init();
     WINDOW_AddDrawing(0);
     fillDocument();
-    for (short i = 0; i < gWinCount; ++i) {
-        qozWindowClass* w = gWindows[i];
-        if (w->Kind != kDrawingWindowKind) continue;
-        WINDOW_SetCurrentWindow(w->WindowId, 0);
-        w->UpdateGlobalPtrs(1);
-        RenderOptions->drawMode = 1;
-        w->Update();
-    }
-    screen.present();
-    if (opts.png != nullptr) return screen.writePng(opts.png) ? 0 : 1;
-    const uint32_t start = host::ticks();
-    for (host::Window* w : screen.windows().frontToBack()) screen.windows().beginUpdate(w);
-    while (!screen.events().quitRequested() && (host::ticks() - start) / 60.0 < opts.seconds) {
-        short x = 0, y = 0, button = 0, window = 0;
-        char key = 0;
-        SYS_GetEvent(&x, &y, &key, &button, &window, 0);
-    }
-    return 0;
+    demo::drawEveryWindow(1);
+    return demo::showOrWrite(screen, opts);
 }

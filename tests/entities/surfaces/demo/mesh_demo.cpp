@@ -21,6 +21,7 @@
 #include "platform/event_pump.h"
 #include "support/demo_start.h"
 #include "support/drawing_demo.h"
+#include "surface_demo_start.h"
 
 namespace {
 
@@ -50,22 +51,12 @@ MeshClass* waveMesh()
 int main(int argc, char** argv)
 {
     const demo::Options opts = demo::options(argc, argv);
-    int render = 3;
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::strcmp(argv[i], "--render") == 0) render = std::atoi(argv[i + 1]);
+    const int render = demo::renderOption(argc, argv, 3);
     host::Screen screen;
     InternationalString strings;
     if (!demo::start("mesh_demo", screen, strings, 1100, 600, "Kestro meshes")) return 1;
-    GEI_Init();
-    CURVE_InstallHooks();
-    ENTSEL_InstallPickTests();
-    demo::installDrawingWindows();
-    RND_InstallShadedDisplay();
-    SURF_InstallHooks();
+    demo::startSurfaceDemo();
     MESH_InstallHooks();
-    globals->gl3DAvailable = 1;
-    WINDOW_Init();
-    WINDOW_AddDrawing(0);
     thelist->Insert(waveMesh());
     // A hexagon extruded upwards, flat sides.
     Pt3D hexagon[6];

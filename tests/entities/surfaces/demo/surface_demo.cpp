@@ -19,6 +19,7 @@
 #include "platform/event_pump.h"
 #include "support/demo_start.h"
 #include "support/drawing_demo.h"
+#include "surface_demo_start.h"
 
 namespace {
 
@@ -48,23 +49,13 @@ ASurfClass* patch(double x, unsigned char showFlags, RGB8 colour)
 int main(int argc, char** argv)
 {
     const demo::Options opts = demo::options(argc, argv);
-    int render = 1;
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::strcmp(argv[i], "--render") == 0) render = std::atoi(argv[i + 1]);
+    const int render = demo::renderOption(argc, argv, 1);
     host::Screen screen;
     InternationalString strings;
     if (!demo::start("surface_demo", screen, strings, 1100, 600, "Kestro free-form surfaces")) return 1;
-    GEI_Init();
-    CURVE_InstallHooks();
-    ENTSEL_InstallPickTests();
-    demo::installDrawingWindows();
-    RND_InstallShadedDisplay();
-    SURF_InstallHooks();
+    demo::startSurfaceDemo();
     globals->curvatureScale = 0.4;
     globals->curvatureDensity = 30;
-    globals->gl3DAvailable = 1;
-    WINDOW_Init();
-    WINDOW_AddDrawing(0);
     thelist->Insert(patch(0, 0, RGB8{20, 60, 160}));
     thelist->Insert(patch(4, DISPLAY_ShowPoints, RGB8{20, 120, 40}));
     thelist->Insert(patch(8, DISPLAY_ShowCurvature, RGB8{160, 40, 40}));

@@ -80,19 +80,8 @@ int main(int argc, char** argv)
     CURVE_InstallHooks();
     ANNOT_InstallHooks();
     xhd_SetXHatchIni(KESTRO_DEMO_RESOURCES "/XHatch.ini");
-    WINDOW_Init();
-    WINDOW_Create(0, 20, 1280, 44, kPromptKind, nullptr, &PromptWindowId);
-    WINDOW_CreateStatusWindow();
-    WINDOW_AddDrawing(1);
-    fillDocument();
-    SYS_3DLibInit(curDrawView);
-    WINDOW_Tile();
-    qozWindowClass* w = nullptr;
-    for (short i = 0; i < gWinCount; ++i)
-        if (gWindows[i]->Kind == kDrawingWindowKind) w = gWindows[i];
+    qozWindowClass* w = demo::openTiledDrawingWindow(fillDocument);
     if (w == nullptr) return 1;
-    WINDOW_SetCurrentWindow(w->WindowId, 0);
-    w->UpdateGlobalPtrs(1);
     demo::fitTopView(Pt3D(0, -2, 0), Pt3D(142, 42, 0), 4);
     RenderOptions->drawMode = 1;
     w->Update();

@@ -20,6 +20,7 @@
 #include "platform/event_pump.h"
 #include "support/demo_start.h"
 #include "support/drawing_demo.h"
+#include "entities/surfaces/demo/surface_demo_start.h"
 #include "tools/surfaces/creation_tools.h"
 
 namespace {
@@ -47,21 +48,11 @@ void colour(ASurfClass* s, RGB8 c)
 int main(int argc, char** argv)
 {
     const demo::Options opts = demo::options(argc, argv);
-    int render = 6;
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::strcmp(argv[i], "--render") == 0) render = std::atoi(argv[i + 1]);
+    const int render = demo::renderOption(argc, argv, 6);
     host::Screen screen;
     InternationalString strings;
     if (!demo::start("surface_creation_demo", screen, strings, 1100, 600, "Kestro surface creation")) return 1;
-    GEI_Init();
-    CURVE_InstallHooks();
-    ENTSEL_InstallPickTests();
-    demo::installDrawingWindows();
-    RND_InstallShadedDisplay();
-    SURF_InstallHooks();
-    globals->gl3DAvailable = 1;
-    WINDOW_Init();
-    WINDOW_AddDrawing(0);
+    demo::startSurfaceDemo();
     // The skin: three circles up a tapering column.
     colour(SURFCREATE_Skin({circle(Pt3D(0, 0, 0), 2), circle(Pt3D(0, 0, 2), 1.2), circle(Pt3D(0, 0, 4), 1.6)}, {}, {}),
            RGB8{40, 90, 200});
