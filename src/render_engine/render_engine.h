@@ -303,3 +303,50 @@ struct EnvironmentInfo {
 Status environmentEnquire(const Environment* environment, EnvironmentInfo& info);
 
 }  // namespace engine
+
+// --- Dates and the sun ----------------------------------------------------
+
+namespace engine {
+
+// A civil date and time in a time zone (hours east of Greenwich), on the
+// proleptic Gregorian calendar without daylight saving. A date given to a
+// shader's POINTER argument belongs to that shader from then on: it is
+// copied with it and freed with it (and refused by timeDateDestroy).
+struct TimeDate;
+TimeDate* timeDateCreate();
+Status timeDateSetDate(TimeDate* date, int32_t year, int32_t month, int32_t day);
+Status timeDateSetTime(TimeDate* date, int32_t hour, int32_t minute, int32_t second, int32_t zone);
+Status timeDateGet(const TimeDate* date, int32_t fields[7]);  // year, month, day, hour, minute, second, zone
+Status timeDateDestroy(TimeDate* date);
+bool timeDateIsLive(const void* date);
+// Whether a shader holds the date.
+bool timeDateIsHeld(const void* date);
+int liveTimeDateCount();
+
+// Calendar arithmetic: seconds from 1 January 1970 00:00:00 of the same zone
+// and back. Out-of-range months, days, hours, minutes and seconds carry into
+// the next larger field.
+int64_t civilToSeconds(int64_t year, int64_t month, int64_t day, int64_t hour, int64_t minute, int64_t second);
+void secondsToCivil(int64_t seconds, int32_t fields[6]);
+
+// The sun seen from the place at the date: altitude above the horizon and
+// azimuth clockwise from north, in degrees (a standard solar-position
+// algorithm: declination and equation of time from the fractional year).
+Status sunPosition(double latitude, double longitude, const TimeDate* date, float& altitude, float& azimuth);
+
+// A sky: argument 1 cloudiness (0 clear to 1 overcast), 2 aerosol optical
+// depth, 3 the Angstrom exponent alpha, 4 pressure in hPa; SFLOAT values.
+struct SkyType;
+SkyType* skyTypeCreate();
+Status skyTypeSetArg(SkyType* sky, uint32_t id, const Value& value);
+Status skyTypeDestroy(SkyType* sky);
+int liveSkyTypeCount();
+
+// The sunlight reaching the ground at the altitude: its intensity in the
+// units (6 watts a square metre; 1 to 5 the same scaled to lux, foot-candles,
+// candela a square metre, kilolux and a relative 0 to 100) and its colour, 0
+// to 1. Below the horizon both are 0. A sky (may be null) dims and warms it.
+Status sunIntensity(float altitude, const TimeDate* date, const SkyType* sky, uint32_t units, float& intensity,
+                    float colour[3]);
+
+}  // namespace engine

@@ -35,6 +35,9 @@ class EnvMap : public testing::Test {
 protected:
     void SetUp() override
     {
+        // The text form's nesting depth is process-wide: a record that an
+        // earlier test left unfinished must not shift this one's.
+        ASC_ResetDepth();
         textures = home.file(".local/share/kestro/PhotoRender/Textures/");
         fs::create_directories(textures);
         savedDocumentHooks = DOC_Hooks();
