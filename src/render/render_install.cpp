@@ -5,6 +5,7 @@
 #include "base/prefs.h"
 #include "document/document_file.h"
 #include "render/decal.h"
+#include "render/render_props.h"
 #include "render/texture_check.h"
 #include "render_engine/render_engine.h"
 
@@ -17,6 +18,8 @@ void RENDER_InstallHooks()
     DOC_Hooks().readEnded = TEXTURE_DocumentReadEnded;
     // Decals are read as decals, no longer as generic entities.
     DECAL_InstallKind();
+    // Render properties and the document render settings read as themselves.
+    RENDERPROPS_InstallKinds();
     // The photorenderer reads its pictures through the picture module.
     engine::setImageReader([](const char* path, int& width, int& height, std::vector<uint8_t>& rgb) {
         PictRenderImage image;

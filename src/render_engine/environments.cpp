@@ -218,3 +218,24 @@ Status environmentEnquire(const Environment* environment, EnvironmentInfo& info)
 }
 
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+ShaderList*& toneList()
+{
+    static ShaderList* list = nullptr;
+    return list;
+}
+
+} // namespace
+
+Status toneListSet(ShaderList* list)
+{
+    toneList() = list;
+    return kOk;
+}
+
+ShaderList* toneListGet() { return toneList(); }
+
+}  // namespace engine

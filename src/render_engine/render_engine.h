@@ -350,3 +350,15 @@ Status sunIntensity(float altitude, const TimeDate* date, const SkyType* sky, ui
                     float colour[3]);
 
 }  // namespace engine
+
+// --- Surroundings ---------------------------------------------------------
+
+namespace engine {
+
+// The process-wide tone list (null for none). Setting one hands it to the
+// library, which keeps it until the next set; the caller destroys a list it
+// takes back.
+Status toneListSet(ShaderList* list);
+ShaderList* toneListGet();
+
+}  // namespace engine
