@@ -532,36 +532,25 @@ qozRenderProps* RENU_GetEntRenderProps(const EntData* ent)
 qozRenderProps* RENU_GetEntMainRenderProps(const EntData* ent)
 {
     if (ent == nullptr) return nullptr;
-    for (long n = 1;; ++n) {
-        EntData* child = nullptr;
-        if (LINK_GetCLink(ent->Links(), LINK_RENDER_PROPS, n, &child) == 0) return nullptr;
-        auto* props = dynamic_cast<qozRenderProps*>(child);
-        if (props != nullptr && props->GetMaterial() != nullptr && props->GetMaterial()->MainMaterial()) return props;
+    if (ent->m_flags.type == ENT_RENDER_PROPS) {
+        auto* self = dynamic_cast<qozRenderProps*>(const_cast<EntData*>(ent));
+        return self != nullptr && self->GetMaterial() != nullptr && self->GetMaterial()->MainMaterial() ? self : nullptr;
     }
+    // The entity's own live properties first, then its feature parents';
+    // the guard keeps a damaged chain that loops from turning for ever.
+    for (int depth = 0; ent != nullptr && depth < 10000; ++depth) {
+        for (long n = 1;; ++n) {
+            EntData* child = nullptr;
+            if (LINK_GetCLink(ent->Links(), LINK_RENDER_PROPS, n, &child) == 0) break;
+            if (child == nullptr || child->m_flags.deleted != 0) continue;
+            auto* props = dynamic_cast<qozRenderProps*>(child);
+            if (props != nullptr && props->GetMaterial() != nullptr && props->GetMaterial()->MainMaterial())
+                return props;
+        }
+        EntData* parent = nullptr;
+        if (LINK_GetFeatureParent(ent, 1, &parent) == 0) return nullptr;
+        ent = parent;
+    }
+    return nullptr;
 }
 
-namespace {
-
-// The least form's check: the material could be made with its shaders.
-short checked(const qozRenderMaterial& material)
-{
-    if (material.GetShader(SHADER_Color) == nullptr)
-        MSGLOG_AddWarningMsg("The material has no colour shader", RENMAT_LogContext, -1);
-    return 0;
-}
-
-} // namespace
-
-short RENU_SetEntMaterial(EntData* ent, const qozMaterialSpec& spec, qozRenderProps** made)
-{
-    if (made != nullptr) *made = nullptr;
-    if (ent == nullptr) return 0;
-    const qozRenderMaterial material(spec);
-    return checked(material);
-}
-
-short RENU_AddFaceMaterial(EntData* owner, const qozRenderMaterial& material)
-{
-    if (owner == nullptr) return 0;
-    return checked(material);
-}

@@ -135,9 +135,7 @@ qozRenderProps* RENU_GetEntRenderProps(const EntData* ent);
 // The entity's render properties whose material applies to the whole
 // entity; null when none.
 qozRenderProps* RENU_GetEntMainRenderProps(const EntData* ent);
-// Gives the entity a material made from the entry. Least form: the material
-// is built and checked, nothing is attached, the result is 0.
-short RENU_SetEntMaterial(EntData* ent, const qozMaterialSpec& spec, qozRenderProps** made);
-// Gives the owner a face material (a material with its face list). Least
-// form as RENU_SetEntMaterial.
+// Gives the owner a face material: render properties of their own with a
+// copy of the material (its face list names the faces), linked below the
+// owner and appended to the active document. 1 when attached.
 short RENU_AddFaceMaterial(EntData* owner, const qozRenderMaterial& material);
