@@ -532,10 +532,15 @@ qozRenderProps* RENU_GetEntRenderProps(const EntData* ent)
 qozRenderProps* RENU_GetEntMainRenderProps(const EntData* ent)
 {
     if (ent == nullptr) return nullptr;
-    if (ent->m_flags.type == ENT_RENDER_PROPS) {
-        auto* self = dynamic_cast<qozRenderProps*>(const_cast<EntData*>(ent));
-        return self != nullptr && self->GetMaterial() != nullptr && self->GetMaterial()->MainMaterial() ? self : nullptr;
-    }
+    // The types tell the class: no cast to ask, as a scene fill asks this of
+    // every entity.
+    auto mainOf = [](EntData* e) -> qozRenderProps* {
+        if (e == nullptr || e->m_flags.type != ENT_RENDER_PROPS) return nullptr;
+        auto* props = static_cast<qozRenderProps*>(e);
+        const qozRenderMaterial* m = props->GetMaterial();
+        return m != nullptr && m->MainMaterial() != 0 ? props : nullptr;
+    };
+    if (ent->m_flags.type == ENT_RENDER_PROPS) return mainOf(const_cast<EntData*>(ent));
     // The entity's own live properties first, then its feature parents';
     // the guard keeps a damaged chain that loops from turning for ever.
     for (int depth = 0; ent != nullptr && depth < 10000; ++depth) {
@@ -543,9 +548,7 @@ qozRenderProps* RENU_GetEntMainRenderProps(const EntData* ent)
             EntData* child = nullptr;
             if (LINK_GetCLink(ent->Links(), LINK_RENDER_PROPS, n, &child) == 0) break;
             if (child == nullptr || child->m_flags.deleted != 0) continue;
-            auto* props = dynamic_cast<qozRenderProps*>(child);
-            if (props != nullptr && props->GetMaterial() != nullptr && props->GetMaterial()->MainMaterial())
-                return props;
+            if (qozRenderProps* props = mainOf(child)) return props;
         }
         EntData* parent = nullptr;
         if (LINK_GetFeatureParent(ent, 1, &parent) == 0) return nullptr;
@@ -553,4 +556,3 @@ qozRenderProps* RENU_GetEntMainRenderProps(const EntData* ent)
     }
     return nullptr;
 }
-
