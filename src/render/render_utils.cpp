@@ -13,7 +13,9 @@
 #include "base/ini_file.h"
 #include "base/msglog.h"
 #include "entities/core/entity_flags.h"
+#include "base/qoz_list.h"
 #include "entities/core/entity_list.h"
+#include "entities/core/group.h"
 #include "entities/core/links.h"
 #include "entities/solids/solid.h"
 #include "entities/solids/solid_regen.h"
@@ -264,6 +266,32 @@ short RENU_LoadMaterialDecals(EntData* entity, qozRenderMaterial& main)
         else giveDecal(decal, byFace, main);
     }
     for (EntData* decal : ownMaterial) giveDecal(decal, byFace, main);
+    return 1;
+}
+
+short RENU_SetUseEnvironmentMapFlagForSingleObject(EntData* entity)
+{
+    if (entity == nullptr) return 0;
+    const short type = entity->m_flags.type;
+    if (type != ENT_FREEFORM_SURFACE && type != ENT_SURFACE && type != ENT_MESH && type != ENT_SOLID) return 0;
+    if (type == ENT_SOLID) {
+        EntData* container = copyOwner(entity);
+        if (container != entity) container->m_flags.SetSelected(entity->m_flags.selected);
+        entity = container;
+    } else if (entity->m_flags.selected == 0) {
+        return 0;
+    }
+    if (RENU_GetEntMainRenderProps(entity) == nullptr) RENU_CreateDefaultMaterialForObject(entity, nullptr);
+    return RENU_GetEntMainRenderProps(entity) != nullptr ? 1 : 0;
+}
+
+short RENU_SetUseEnvironmentMapFlag(EntData* entity)
+{
+    if (entity == nullptr || entity->m_flags.type != ENT_GROUP) return RENU_SetUseEnvironmentMapFlagForSingleObject(entity);
+    qozList members;
+    GROUP_Expand(entity, &members, 1, nullptr);
+    for (long k = 0; k < members.Count(); ++k)
+        RENU_SetUseEnvironmentMapFlagForSingleObject(static_cast<EntData*>(members.Data(k)));
     return 1;
 }
 

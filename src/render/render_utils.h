@@ -52,6 +52,13 @@ short RENU_CopyFaceRenderProps(EntData* source, EntData* target, short undo);
 // for an unmapped face), those with a material of their own last; 1.
 short RENU_LoadMaterialDecals(EntData* entity, qozRenderMaterial& main);
 
+// Makes sure an object shows the environment map: a selected surface or
+// mesh, or a solid (its history container with associativity), without a
+// main material gets the default one; 1 when it has one now. A group: each
+// member, and 1.
+short RENU_SetUseEnvironmentMapFlag(EntData* entity);
+short RENU_SetUseEnvironmentMapFlagForSingleObject(EntData* entity);
+
 // "DefaultKXMFile" of the user render settings: a bare name in the
 // materials folder or a path; "" when empty or not found.
 std::string RENU_DefaultMaterialFile(char* buffer = nullptr, unsigned length = 0);

@@ -14,6 +14,7 @@
 #include "base/ini_file.h"
 #include "document/undo.h"
 #include "entities/core/entity_flags.h"
+#include "entities/core/entity_test_support.h"
 #include "entities/core/links.h"
 #include "base/edition.h"
 #include "entities/solids/regen_fixture.h"
@@ -259,6 +260,53 @@ TEST_F(RenderUtils, DefaultMaterialFile)
         ASSERT_TRUE(ini.Write());
     }
     EXPECT_EQ(RENU_DefaultMaterialFile(), (materials / "None.kxm").string());
+}
+
+// Objects that are to show the environment map get the default material
+// when they have none.
+TEST_F(RenderUtils, ObjectsForTheEnvironmentMapGetTheDefaultMaterial)
+{
+    testing_support::TempHome home;
+    const fs::path materials = home.file(".local/share/kestro/PhotoRender/Materials/");
+    fs::create_directories(materials);
+    fs::copy_file(KESTRO_RESOURCES "/PhotoRender/Materials/None.kxm", materials / "None.kxm");
+    {
+        IniFile ini(FILE_BuildIniFile(2, 7), true);
+        ini.PutStr("PhotoRealRenderSettings", "DefaultKXMFile", "None.kxm");
+        ASSERT_TRUE(ini.Write());
+    }
+    const short assoc = rtiMgr.HasAssoc();
+    rtiMgr.SetAssoc(0);
+    struct Case {
+        const char* name;
+        EntType type;
+        bool selected;
+        short result;
+    };
+    const Case cases[] = {
+        {"a selected surface", ENT_FREEFORM_SURFACE, true, 1},
+        {"a surface not selected", ENT_FREEFORM_SURFACE, false, 0},
+        {"a selected mesh", ENT_MESH, true, 1},
+        {"a line", ENT_LINE, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* e = new entity_testing::TestEntity(c.type);
+        doc.Insert(e);
+        e->m_flags.SetSelected(c.selected ? 1 : 0);
+        EXPECT_EQ(RENU_SetUseEnvironmentMapFlag(e), c.result);
+        EXPECT_EQ(RENU_GetEntMainRenderProps(e) != nullptr, c.result == 1);
+    }
+    // A solid needs no selection, and keeps a material it has.
+    SolidClass* solid = box();
+    EXPECT_EQ(RENU_SetUseEnvironmentMapFlag(solid), 1);
+    qozRenderProps* given = RENU_GetEntMainRenderProps(solid);
+    ASSERT_NE(given, nullptr);
+    EXPECT_STREQ(fs::path(given->GetMaterial()->GetPath()).filename().c_str(), "None.kxm");
+    EXPECT_EQ(RENU_SetUseEnvironmentMapFlag(solid), 1);
+    EXPECT_EQ(RENU_GetEntMainRenderProps(solid), given);
+    EXPECT_EQ(children(solid, false).size(), 1u);
+    rtiMgr.SetAssoc(assoc);
 }
 
 TEST_F(RenderUtils, LibraryFileNamesStayInTheMaterialsFolder)
