@@ -16,6 +16,7 @@
 #include "entities/core/entity_flags.h"
 #include "entities/core/entity_test_support.h"
 #include "entities/core/links.h"
+#include "input/selection.h"
 #include "base/edition.h"
 #include "entities/solids/regen_fixture.h"
 #include "entities/solids/solid.h"
@@ -307,6 +308,37 @@ TEST_F(RenderUtils, ObjectsForTheEnvironmentMapGetTheDefaultMaterial)
     EXPECT_EQ(RENU_GetEntMainRenderProps(solid), given);
     EXPECT_EQ(children(solid, false).size(), 1u);
     rtiMgr.SetAssoc(assoc);
+}
+
+// A library material applied to picked faces of a solid: one face material
+// on the solid's history container naming the picked faces.
+TEST_F(RenderUtils, FaceApplicationPutsAFaceMaterialOnTheHistoryContainer)
+{
+    SolidClass* solid = box();
+    ASSERT_GE(solid->data.faceIds.size(), 2u);
+    long ids[2] = {solid->data.faceIds[0], solid->data.faceIds[1]};
+    SelectClass picked;
+    SelectInfoStruct record;
+    record.ent = solid;
+    record.partIds = ids;
+    record.partCount = 2;
+    record.partCapacity = 2;
+    ASSERT_NE(picked.entsel_AddSelect(0, &record, 1, 1), 0);
+    qozMaterialSpec spec(KESTRO_RESOURCES "/PhotoRender/Materials/MiscPlain.kxm");
+    ASSERT_NE(spec.IsValidSpec(), 0);
+    spec.SetFaceApplication(1);
+    const short newOption = NewOption;
+    spec.Apply(&picked, &spec);
+    NewOption = newOption;
+    EntData* container = SOLIDU_GetHistoryContainer(solid, 0);
+    ASSERT_NE(container, nullptr);
+    const std::vector<qozRenderProps*> props = children(container, true);
+    ASSERT_EQ(props.size(), 1u);
+    ASSERT_NE(props[0]->GetMaterial(), nullptr);
+    EXPECT_EQ(props[0]->GetMaterial()->MainMaterial(), 0);
+    EXPECT_EQ(props[0]->GetMaterial()->FaceList(), (std::vector<int32_t>{int32_t(ids[0]), int32_t(ids[1])}));
+    EXPECT_EQ(RENU_GetEntMainRenderProps(container), nullptr) << "no main material made";
+    EXPECT_TRUE(children(solid, false).empty());
 }
 
 TEST_F(RenderUtils, LibraryFileNamesStayInTheMaterialsFolder)
