@@ -339,6 +339,19 @@ TEST_F(RenderUtils, FaceApplicationPutsAFaceMaterialOnTheHistoryContainer)
     EXPECT_EQ(props[0]->GetMaterial()->FaceList(), (std::vector<int32_t>{int32_t(ids[0]), int32_t(ids[1])}));
     EXPECT_EQ(RENU_GetEntMainRenderProps(container), nullptr) << "no main material made";
     EXPECT_TRUE(children(solid, false).empty());
+
+    // Applied to a whole object, the entry becomes its main material, on the
+    // history container with associativity.
+    const short assoc = rtiMgr.HasAssoc();
+    rtiMgr.SetAssoc(1);
+    SolidClass* other = box(Pt3D(5, 0, 0));
+    qozMaterialSpec whole(KESTRO_RESOURCES "/PhotoRender/Materials/MiscPlain.kxm");
+    EXPECT_EQ(whole.Apply(other), 1);
+    rtiMgr.SetAssoc(assoc);
+    EXPECT_EQ(RENU_GetEntMainRenderProps(other), nullptr);
+    qozRenderProps* main = RENU_GetEntMainRenderProps(SOLIDU_GetHistoryContainer(other, 0));
+    ASSERT_NE(main, nullptr);
+    EXPECT_STREQ(fs::path(main->GetMaterial()->GetPath()).filename().c_str(), "MiscPlain.kxm");
 }
 
 TEST_F(RenderUtils, LibraryFileNamesStayInTheMaterialsFolder)
