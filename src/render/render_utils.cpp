@@ -9,6 +9,7 @@
 
 #include "base/app_folders.h"
 #include "base/edition.h"
+#include "base/file_system.h"
 #include "base/folder_listing.h"
 #include "base/ini_file.h"
 #include "base/msglog.h"
@@ -350,6 +351,19 @@ short RENU_AddMaterialToLib(qozRenderMaterial& material, const std::string& cate
     if (path.empty()) {
         MSGLOG_AddErrorMsg(reason.c_str(), kSource, -1);
         return 0;
+    }
+    // Category and name are joined without a separator, so two entries can
+    // meet in one file ("Metal" + "Gold", "MetalG" + "old"): an existing
+    // file of another entry is left alone.
+    if (SYS_FileExists(path.c_str(), nullptr) != 0) {
+        const IniFile existing(path, false);
+        char category_[64] = "", name_[128] = "";
+        existing.GetStr(RENSPEC_MaterialSection, "Category", "", category_, sizeof category_);
+        existing.GetStr(RENSPEC_MaterialSection, "Name", "", name_, sizeof name_);
+        if (category != category_ || name != name_) {
+            MSGLOG_AddErrorMsg(("The library file " + path + " belongs to another material").c_str(), kSource, -1);
+            return 0;
+        }
     }
     material.SetSysDefined(0);
     material.SetImgAllowed(1);

@@ -67,7 +67,8 @@ std::string RENU_DefaultMaterialFile(char* buffer = nullptr, unsigned length = 0
 // for a name that would leave the folder or a folder without a directory.
 std::string RENU_LibraryMaterialPath(const std::string& category, const std::string& name, std::string* reason);
 // Saves the material as a user entry of the library; 0 with a message
-// when the path is refused or the write fails.
+// when the path is refused, the file holds another entry, or the write
+// fails.
 short RENU_AddMaterialToLib(qozRenderMaterial& material, const std::string& category, const std::string& name);
 
 // The active document's render settings: the first live one in the list,

@@ -385,6 +385,13 @@ TEST_F(RenderUtils, LibraryFileNamesStayInTheMaterialsFolder)
     EXPECT_EQ(RENU_AddMaterialToLib(gold, "Metal", "Gold"), 1);
     EXPECT_TRUE(fs::exists(home.file(".local/share/kestro/PhotoRender/Materials/MetalGold.kxm")));
     EXPECT_EQ(gold.IsSysDefined(), 0);
+    EXPECT_EQ(RENU_AddMaterialToLib(gold, "Metal", "Gold"), 1) << "saved again over its own file";
+    qozRenderMaterial other = coloured(0.3);
+    EXPECT_EQ(RENU_AddMaterialToLib(other, "MetalG", "old"), 0) << "the same file, another entry";
+    const IniFile saved(home.file(".local/share/kestro/PhotoRender/Materials/MetalGold.kxm"), false);
+    char savedName[64] = "";
+    saved.GetStr("Material", "Name", "", savedName, sizeof savedName);
+    EXPECT_STREQ(savedName, "Gold");
     EXPECT_EQ(RENU_AddMaterialToLib(gold, "Metal", "../Gold"), 0);
     EXPECT_FALSE(fs::exists(home.file(".local/share/kestro/PhotoRender/Gold.kxm")));
 }
