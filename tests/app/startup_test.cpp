@@ -294,6 +294,17 @@ TEST_F(AppStartupTest, TheRenderMenuAndTheSunCompassFollowTheDocumentRenderSetti
         EXPECT_EQ(envMap, c.envMap != 0);
         EXPECT_EQ(wireframe, c.wireframe != 0);
         EXPECT_EQ(VIEW_Upcalls().sunCompass(), c.sun != 0 && c.compass != 0);
+        // What window activation does with them: the Render menu's items 14
+        // to 16 (at positions 13 to 15 from 0).
+        ASSERT_NE(window.checkRenderItem, nullptr);
+        window.checkRenderItem(14, sun);
+        window.checkRenderItem(15, envMap);
+        window.checkRenderItem(16, wireframe);
+        const qozMenu* render = menuBar != nullptr && menuBar->Menu() != nullptr ? menuBar->Menu()->FindMenu(139) : nullptr;
+        ASSERT_NE(render, nullptr);
+        EXPECT_EQ(render->ItemAt(13)->IsChecked(), c.sun);
+        EXPECT_EQ(render->ItemAt(14)->IsChecked(), c.envMap);
+        EXPECT_EQ(render->ItemAt(15)->IsChecked(), c.wireframe);
         Pt3D north, up;
         ASSERT_TRUE(VIEW_Upcalls().sunDirections(&north, &up));
         EXPECT_EQ(north.x, 1.0);
