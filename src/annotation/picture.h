@@ -146,6 +146,10 @@ private:
     void drawGL(short mode);
 };
 
+// An image file at its own size, rows from the top; false when the file
+// is missing, of no known format, or does not decode. The photorenderer
+// reads its pictures through it.
+bool PICT_ReadImageFile(const std::string& name, PictRenderImage& image);
 // The width and height a loaded w x h image is fitted to within PICT_MaxSide.
 void PICT_FitSize(long w, long h, long* fw, long* fh);
 // A new display image of the picture's pixels (null without pixels).

@@ -346,6 +346,18 @@ short PictClass::GetFormatFromFileName(const std::string& name)
     return -1;
 }
 
+bool PICT_ReadImageFile(const std::string& name, PictRenderImage& image)
+{
+    short format = PictClass::GetFormatFromFileName(name);
+    if (format < 0) format = static_cast<short>(FreeImage_GetFileType(name.c_str(), 0));
+    if (format < 0 || !exists(name)) return false;
+    Bitmap file(FreeImage_Load(static_cast<FREE_IMAGE_FORMAT>(format), name.c_str(), 0));
+    Bitmap b = to32(file.get());
+    if (!b) return false;
+    image = renderOf(b.get());
+    return image.width > 0 && image.height > 0;
+}
+
 short PictClass::LoadFromFile(const std::string& name)
 {
     const short format = GetFormatFromFileName(name);

@@ -130,7 +130,13 @@
 #include "input/input_install.h"
 #include "input/pick_object_dialog.h"
 #include "input/select_mask_dialog.h"
+#include "render/env_map.h"
 #include "render/render_install.h"
+#include "render/render_material.h"
+#include "render/render_props.h"
+#include "render/render_utils.h"
+#include "render/sun_settings.h"
+#include "render/wireframe_settings.h"
 #include "kernel/kernel.h"
 #include "preferences/prefs_dialog.h"
 #include "platform/dialog_routing.h"
@@ -141,6 +147,7 @@
 #include "tools/entities/tools_entities_install.h"
 #include "tools/context/context_install.h"
 #include "tools/context/context_menus.h"
+#include "tools/entities/eye_dropper.h"
 #include "tools/entities/clipboard.h"
 #include "tools/views/view_tools_install.h"
 #include "tools/selection/selection_palette.h"
@@ -854,6 +861,44 @@ void APP_InstallAll()
 
     // Decals and the render folder's checks of document reads.
     RENDER_InstallHooks();
+    // Render properties: link storage hands a history container's
+    // materials to its solid; the eye dropper's render filter copies an
+    // object's material; the context menus find and mark render properties.
+    ENT_Hooks().copyRenderProps = [](EntData* from, EntData* to) {
+        RENU_CopyRenderProps(from, to, 0);
+        RENU_CopyFaceRenderProps(from, to, 0);
+    };
+    TEXTDIM_Hooks().copyRenderProps = [](const EntData* from, EntData* to) {
+        RENU_CopyRenderProps(const_cast<EntData*>(from), to, 1);
+    };
+    CTX_Hooks().renderProps = [](EntData* object) -> EntData* {
+        qozRenderProps* props = RENU_GetEntMainRenderProps(object);
+        return props != nullptr && props->GetMaterial() != nullptr ? props : nullptr;
+    };
+    CTX_Hooks().markPropsEdited = [](EntData* props) {
+        if (auto* p = dynamic_cast<qozRenderProps*>(props)) p->changedMaterial = 1;
+    };
+    // The document render settings: the Render menu's check marks and the
+    // sun compass of the repaint.
+    WINDOW_Hooks().documentRenderChecks = [](bool* sun, bool* envMap, bool* wireframe) {
+        const qozModelRenderProps* settings = _FindModelRenProps(0);
+        if (settings == nullptr) return false;
+        *sun = settings->Sun() != nullptr && settings->Sun()->on != 0;
+        *envMap = settings->LwEnvMap() != nullptr && settings->LwEnvMap()->on != 0;
+        *wireframe = settings->Wireframe() != nullptr && settings->Wireframe()->isOn != 0;
+        return true;
+    };
+    VIEW_Upcalls().sunCompass = [] {
+        const SunLightRenderProperties* sun = RENU_GetSunLightRenderProperties(0);
+        return sun != nullptr && sun->on != 0 && sun->drawCompass != 0;
+    };
+    VIEW_Upcalls().sunDirections = [](Pt3D* north, Pt3D* up) {
+        const SunLightRenderProperties* sun = RENU_GetSunLightRenderProperties(0);
+        if (sun == nullptr) return false;
+        *north = sun->north;
+        *up = sun->up;
+        return true;
+    };
 
     // Sketches, constraints and equation variables.
     SKETCH_InstallHooks();

@@ -30,6 +30,8 @@
 #include "input/input_hooks.h"
 #include "input/selection.h"
 #include "kernel/kernel.h"
+#include "render/render_material.h"
+#include "render/render_props.h"
 #include "render/render_spec.h"
 #include "sketch/constraint.h"
 #include "tools/context/context_menus.h"
@@ -180,10 +182,12 @@ long transformedCopyImage(EntData* obj)
 
 long renderPropsImage(EntData* obj)
 {
-    // Materials of their own (not from a library) and the edited ones.
-    const ContextHooks& h = CTX_Hooks();
-    const bool own = h.renderProps != nullptr && h.renderProps(obj) == obj;
-    const bool edited = obj->m_flags.ChkBitFlag(FLAG_EvenDistribution, 0) != 0;
+    // Materials of their own (not built from a library entry) and the
+    // edited ones.
+    const auto* props = dynamic_cast<const qozRenderProps*>(obj);
+    const qozRenderMaterial* material = props != nullptr ? props->GetMaterial() : nullptr;
+    const bool own = material != nullptr && (material->GetPath() == nullptr || *material->GetPath() == '\0');
+    const bool edited = props != nullptr && props->changedMaterial != 0;
     if (own)
         return edited ? 6147 : 6138;
     return edited ? 6150 : 6149;

@@ -15,6 +15,7 @@
 #include "entities/solids/solid.h"
 #include "render/render_material.h"
 #include "render/render_props.h"
+#include "render/render_utils.h"
 
 namespace {
 

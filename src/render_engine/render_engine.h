@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -229,5 +230,135 @@ Status materialDestroy(Material* material);
 // and lets go of the one it held there.
 Status materialSetShader(Material* material, Shader* shader);
 Shader* materialGetShader(const Material* material, uint32_t cls);
+
+}  // namespace engine
+
+// --- Images ---------------------------------------------------------------
+
+namespace engine {
+
+struct Image;
+
+// Reads a picture file into rows of red, green, blue bytes from the top;
+// false when it cannot. The library reads no file format itself: the
+// program hands it a reader.
+using ImageReader = bool (*)(const char* path, int& width, int& height, std::vector<uint8_t>& rgb);
+void setImageReader(ImageReader reader);
+
+// A picture of the size with black pixels; null for a side of 0 or less.
+Image* imageCreate(int width, int height);
+// A picture read by the installed reader; null without a reader, or when
+// the file does not read.
+Image* imageRead(const char* path);
+int imageWidth(const Image* image);
+int imageHeight(const Image* image);
+// 24 while the pixels are held, 0 after they were released.
+int imageBitsPerPixel(const Image* image);
+// The path the picture was read from ("" for a made one).
+const char* imageSourceName(const Image* image);
+// Releases the pixels; the size stays known.
+Status imageDeallocateData(Image* image);
+Status imageDestroy(Image* image);
+int liveImageCount();
+
+// --- Environments ---------------------------------------------------------
+
+// An environment surrounds the scene with pictures: six faces of a cube, or
+// one picture in a map type. Environments copy what they need of the
+// pictures, which the caller may release after the call.
+struct Environment;
+
+enum EnvironmentMapType : uint32_t {
+    kEnvironmentCube = 1,
+    kEnvironmentCross = 2,
+    kEnvironmentLatLong = 3,
+    kEnvironmentAngular = 4,
+    kEnvironmentSphere = 5,
+};
+
+// Faces in the order right, left, top, bottom, front, back; a null face
+// stays empty.
+Environment* environmentCreateCube(Image* const faces[6]);
+Environment* environmentCreateFixedCube(Image* const faces[6], const float centre[3], float size);
+Environment* environmentCreateCross(const Image* image);
+Environment* environmentCreateFixedCross(const Image* image, const float centre[3], float size);
+Environment* environmentCreateSphere(const Image* image);
+// One picture (count 1) of a single-picture map type; null otherwise.
+Environment* environmentCreate(Image* const* images, uint32_t count, uint32_t mapType);
+// The map type a picture's proportions tell: 2 by 1 latitude-longitude,
+// 3 by 4 or 4 by 3 a cross, square angular. Fails for any other shape.
+Status environmentDetectMapType(const Image* image, uint32_t& mapType);
+Status environmentDestroy(Environment* environment);
+int liveEnvironmentCount();
+
+struct EnvironmentInfo {
+    uint32_t mapType = 0;
+    bool fixed = false;
+    int faceCount = 0;          // 6 for a cube, else 1
+    int width[6] = {};          // 0 for an empty face
+    int height[6] = {};
+    float centre[3] = {0.0f, 0.0f, 0.0f};
+    float size = 0.0f;
+};
+Status environmentEnquire(const Environment* environment, EnvironmentInfo& info);
+
+}  // namespace engine
+
+// --- Dates and the sun ----------------------------------------------------
+
+namespace engine {
+
+// A civil date and time in a time zone (hours east of Greenwich), on the
+// proleptic Gregorian calendar without daylight saving. A date given to a
+// shader's POINTER argument belongs to that shader from then on: it is
+// copied with it and freed with it (and refused by timeDateDestroy).
+struct TimeDate;
+TimeDate* timeDateCreate();
+Status timeDateSetDate(TimeDate* date, int32_t year, int32_t month, int32_t day);
+Status timeDateSetTime(TimeDate* date, int32_t hour, int32_t minute, int32_t second, int32_t zone);
+Status timeDateGet(const TimeDate* date, int32_t fields[7]);  // year, month, day, hour, minute, second, zone
+Status timeDateDestroy(TimeDate* date);
+bool timeDateIsLive(const void* date);
+// Whether a shader holds the date.
+bool timeDateIsHeld(const void* date);
+int liveTimeDateCount();
+
+// Calendar arithmetic: seconds from 1 January 1970 00:00:00 of the same zone
+// and back. Out-of-range months, days, hours, minutes and seconds carry into
+// the next larger field.
+int64_t civilToSeconds(int64_t year, int64_t month, int64_t day, int64_t hour, int64_t minute, int64_t second);
+void secondsToCivil(int64_t seconds, int32_t fields[6]);
+
+// The sun seen from the place at the date: altitude above the horizon and
+// azimuth clockwise from north, in degrees (a standard solar-position
+// algorithm: declination and equation of time from the fractional year).
+Status sunPosition(double latitude, double longitude, const TimeDate* date, float& altitude, float& azimuth);
+
+// A sky: argument 1 cloudiness (0 clear to 1 overcast), 2 aerosol optical
+// depth, 3 the Angstrom exponent alpha, 4 pressure in hPa; SFLOAT values.
+struct SkyType;
+SkyType* skyTypeCreate();
+Status skyTypeSetArg(SkyType* sky, uint32_t id, const Value& value);
+Status skyTypeDestroy(SkyType* sky);
+int liveSkyTypeCount();
+
+// The sunlight reaching the ground at the altitude: its intensity in the
+// units (6 watts a square metre; 1 to 5 the same scaled to lux, foot-candles,
+// candela a square metre, kilolux and a relative 0 to 100) and its colour, 0
+// to 1. Below the horizon both are 0. A sky (may be null) dims and warms it.
+Status sunIntensity(float altitude, const TimeDate* date, const SkyType* sky, uint32_t units, float& intensity,
+                    float colour[3]);
+
+}  // namespace engine
+
+// --- Surroundings ---------------------------------------------------------
+
+namespace engine {
+
+// The process-wide tone list (null for none). Setting one hands it to the
+// library, which keeps it until the next set; the caller destroys a list it
+// takes back.
+Status toneListSet(ShaderList* list);
+ShaderList* toneListGet();
 
 }  // namespace engine

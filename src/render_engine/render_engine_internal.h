@@ -46,6 +46,7 @@ struct Prototype {
 struct ArgValue {
     Value value;
     std::string text;
+    bool ownsDate = false;  // POINTER: a date the shader holds
 };
 
 struct Shader {
@@ -72,5 +73,11 @@ struct File {
 const Prototype* findPrototype(uint32_t cls, const std::string& name);
 // Releases a reference taken by a holder (list, material, parent).
 void releaseShader(Shader* shader);
+
+// Dates held by shaders: taking one (a date another shader holds is
+// copied), copying one with its shader, freeing one with it.
+void* holdTimeDate(void* date);
+void* copyHeldTimeDate(const void* date);
+void freeHeldTimeDate(void* date);
 
 }  // namespace engine

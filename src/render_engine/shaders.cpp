@@ -105,6 +105,10 @@ Shader* copyOf(const Shader* source)
             to.value.shader = nullptr;
             holdNested(copy, to, from.value.shader != nullptr ? copyOf(from.value.shader) : nullptr);
         }
+        if (from.ownsDate) {
+            to.value.pointer = copyHeldTimeDate(from.value.pointer);
+            to.ownsDate = true;
+        }
     }
     return copy;
 }
@@ -117,6 +121,9 @@ void freeShader(Shader* shader)
             arg.value.shader = nullptr;
             nested->parent = nullptr;
             releaseShader(nested);
+        } else if (arg.ownsDate) {
+            freeHeldTimeDate(arg.value.pointer);
+            arg.ownsDate = false;
         }
     liveShaders().erase(shader);
     delete shader;
@@ -192,6 +199,17 @@ Status shaderSetArg(Shader* shader, const char* name, const Value& value)
             if (def->nestedClass != 0 && nested->prototype->cls != def->nestedClass) return kBadType;
         }
         holdNested(shader, *arg, nested);
+        return kOk;
+    }
+    case kPointer: {
+        // A date handed to the shader is the shader's from now on.
+        void* old = arg->ownsDate ? arg->value.pointer : nullptr;
+        if (value.pointer != nullptr && value.pointer == old) return kOk;
+        void* held = timeDateIsLive(value.pointer) ? holdTimeDate(value.pointer) : nullptr;
+        if (old != nullptr) freeHeldTimeDate(old);
+        arg->value = value;
+        arg->ownsDate = held != nullptr;
+        if (held != nullptr) arg->value.pointer = held;
         return kOk;
     }
     default: arg->value = value; return kOk;

@@ -46,12 +46,8 @@ inline const std::vector<std::string>& APP_LaterOwnerSlots()
         // Polygons and splines tools
         // Rendering
         "EntHooks::destroyRenderPrimitive",
-        "EntHooks::copyRenderProps",
         "ViewUpcalls::loadRenderPreset",
         "ViewUpcalls::photorender",
-        "ViewUpcalls::sunCompass",
-        "ViewUpcalls::sunDirections",
-        "WindowHooks::documentRenderChecks",
         // The render world and its settings dialogs: the Render menu's items.
         "MenuCallbackHooks::advancedSettings",
         "MenuCallbackHooks::displayLastImage",
@@ -80,10 +76,7 @@ inline const std::vector<std::string>& APP_LaterOwnerSlots()
         // Solids, surfaces, instances, history copies, sketches, symbols, render materials: the context menus' services
         "ContextHooks::addMaterialToLibrary",
         "ContextHooks::editMaterial",
-        "ContextHooks::markPropsEdited",
-        "ContextHooks::renderProps",
         // Text and dimension kinds: their data for the eye dropper and the context menus
-        "TextDimensionHooks::copyRenderProps",
         // The light entities
         "DisplayLightHooks::documentLights",
         // The platform default (its own plain box)

@@ -35,6 +35,7 @@
 #include "display/gl_backend.h"
 #include "display/trackball.h"
 #include "display/view.h"
+#include "display/view_upcalls.h"
 #include "display/window_hooks.h"
 #include "document/file_commands.h"
 #include "document/file_types.h"
@@ -57,6 +58,11 @@
 #include "support/temp_home.h"
 #include "entities/core/entity.h"
 #include "entities/core/entity_stream.h"
+#include "render/env_map.h"
+#include "render/render_props.h"
+#include "render/render_utils.h"
+#include "render/sun_settings.h"
+#include "render/wireframe_settings.h"
 
 namespace {
 
@@ -254,6 +260,59 @@ TEST_F(AppStartupTest, EveryKindMakesAnEntityOfItsOwnType)
         EXPECT_EQ(static_cast<int>(e->m_flags.type), code);
     }
     EXPECT_GE(kinds, 25);
+}
+
+// The Render menu's sunlight, environment map and wireframe items and the
+// repaint's sun compass follow the active document's render settings.
+TEST_F(AppStartupTest, TheRenderMenuAndTheSunCompassFollowTheDocumentRenderSettings)
+{
+    ASSERT_TRUE(gAppStart.running);
+    ASSERT_NE(thelist, nullptr);
+    ASSERT_EQ(_FindModelRenProps(0), nullptr);
+    bool sun = true, envMap = true, wireframe = true;
+    const WindowHooks& window = WINDOW_Hooks();
+    ASSERT_NE(window.documentRenderChecks, nullptr);
+    EXPECT_FALSE(window.documentRenderChecks(&sun, &envMap, &wireframe)) << "no settings in the document";
+    ASSERT_NE(VIEW_Upcalls().sunCompass, nullptr);
+    EXPECT_FALSE(VIEW_Upcalls().sunCompass());
+    EXPECT_EQ(_FindModelRenProps(0), nullptr) << "asking makes none";
+
+    struct Case {
+        short sun, envMap, wireframe, compass;
+    };
+    const Case cases[] = {{1, 0, 1, 1}, {0, 1, 0, 1}, {1, 1, 1, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.sun << c.envMap << c.wireframe << c.compass);
+        SunLightRenderProperties* light = RENU_GetSunLightRenderProperties(1);
+        light->on = c.sun;
+        light->drawCompass = c.compass;
+        light->north = Pt3D(1, 0, 0);
+        RENU_GetLwEnvMap(1)->on = c.envMap;
+        RENU_GetWireframeGeometryRenderProperties(1)->isOn = c.wireframe;
+        ASSERT_TRUE(window.documentRenderChecks(&sun, &envMap, &wireframe));
+        EXPECT_EQ(sun, c.sun != 0);
+        EXPECT_EQ(envMap, c.envMap != 0);
+        EXPECT_EQ(wireframe, c.wireframe != 0);
+        EXPECT_EQ(VIEW_Upcalls().sunCompass(), c.sun != 0 && c.compass != 0);
+        // What window activation does with them: the Render menu's items 14
+        // to 16 (at positions 13 to 15 from 0).
+        ASSERT_NE(window.checkRenderItem, nullptr);
+        window.checkRenderItem(14, sun);
+        window.checkRenderItem(15, envMap);
+        window.checkRenderItem(16, wireframe);
+        const qozMenu* render = menuBar != nullptr && menuBar->Menu() != nullptr ? menuBar->Menu()->FindMenu(139) : nullptr;
+        ASSERT_NE(render, nullptr);
+        EXPECT_EQ(render->ItemAt(13)->IsChecked(), c.sun);
+        EXPECT_EQ(render->ItemAt(14)->IsChecked(), c.envMap);
+        EXPECT_EQ(render->ItemAt(15)->IsChecked(), c.wireframe);
+        Pt3D north, up;
+        ASSERT_TRUE(VIEW_Upcalls().sunDirections(&north, &up));
+        EXPECT_EQ(north.x, 1.0);
+        EXPECT_EQ(up.z, 1.0);
+    }
+    qozModelRenderProps* settings = _FindModelRenProps(0);
+    thelist->Remove(settings);
+    delete settings;
 }
 
 // The General page's "Tool Tips" and "Save Dialog Positions" switches are

@@ -9,9 +9,16 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <fstream>
 #include <unordered_set>
 
 #include "dialogs/edit_object/edit_dialog.h"
+#include "render/material_spec.h"
+#include "render/shader_catalogue.h"
+#include "render/shader_ranges.h"
+#include "render_engine/render_engine.h"
+#include "render/render_material.h"
+#include "render/render_props.h"
 #include "entities/core/entity_test_support.h"
 #include "feature_tree_fixture.h"
 
@@ -276,3 +283,27 @@ TEST_F(FeatureHighlightTest, SelectingTheFilletsRowSelectsThePartAndHighlightsEx
 }
 
 } // namespace
+
+// A render properties row shows whether its material is the object's own
+// (not built from a library entry) and whether it was edited since.
+TEST(FeatureTreeImages, RenderPropertiesByTheirMaterialAndItsEdits)
+{
+    engine::setRegistryPath(KESTRO_RESOURCES "/PhotoRender/ShaderRegistry.ini");
+    SHADER_SetFixFilePath(KESTRO_RESOURCES "/RenderFix.ini");
+    const std::string library = KESTRO_RESOURCES "/PhotoRender/Materials/MetalsGold.kxm";
+    struct Case {
+        const char* specFile;  // null: no material
+        short changed;
+        long image;
+    };
+    const Case cases[] = {
+        {"", 0, 6138}, {"", 1, 6147}, {library.c_str(), 0, 6149}, {library.c_str(), 1, 6150}, {nullptr, 0, 6149},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.specFile != nullptr ? c.specFile : "none") << " " << c.changed);
+        qozRenderProps props(c.specFile != nullptr ? new qozRenderMaterial(qozMaterialSpec(c.specFile)) : nullptr, -1);
+        props.changedMaterial = c.changed;
+        EXPECT_EQ(GetImageId(&props), c.image);
+    }
+    SHADER_SetFixFilePath("");
+}

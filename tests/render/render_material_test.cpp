@@ -278,7 +278,7 @@ TEST_P(MaterialModes, TwoDecalsStackAndTheNullDecalRestoresThePlainMaterial)
         qozRenderMaterial decalLook("");
         decalLook.SetShader(SHADER_Reflectance, "matte");
         qozRenderDecal first, second;
-        qozRenderProps firstProps(decalLook, -1), secondProps(decalLook, -1);
+        qozRenderProps firstProps(new qozRenderMaterial(decalLook), -1), secondProps(new qozRenderMaterial(decalLook), -1);
         ASSERT_NE(LINK_AddPCLink(&first, &firstProps, LINK_RENDER_PROPS, 0, LINK_CLASS_ORDINARY), 0);
         ASSERT_NE(LINK_AddPCLink(&second, &secondProps, LINK_RENDER_PROPS, 0, LINK_CLASS_ORDINARY), 0);
 

@@ -1,0 +1,516 @@
+// Render utilities: materials given to objects and faces, found, copied and
+// layered with decals; the default material file and the user library; the
+// document render settings of the active document.
+#include "render/render_utils.h"
+
+#include <cstring>
+#include <map>
+#include <new>
+
+#include "base/app_folders.h"
+#include "base/edition.h"
+#include "base/file_system.h"
+#include "base/folder_listing.h"
+#include "base/ini_file.h"
+#include "base/msglog.h"
+#include "entities/core/entity_flags.h"
+#include "base/qoz_list.h"
+#include "entities/core/entity_list.h"
+#include "entities/core/group.h"
+#include "entities/core/links.h"
+#include "entities/solids/solid.h"
+#include "entities/solids/solid_regen.h"
+#include "render/decal.h"
+#include "render/env_map.h"
+#include "render/render_material.h"
+#include "render/render_props.h"
+#include "render/role_shaders.h"
+#include "render/sun_settings.h"
+#include "render/wireframe_settings.h"
+#include "render/texture_check.h"
+
+namespace {
+
+constexpr const char* kSource = "photorender/renderutils";
+constexpr short kMaterialsFolder = 11;
+
+bool isMain(const qozRenderProps* p) { return p->GetMaterial() != nullptr && p->GetMaterial()->MainMaterial() != 0; }
+bool isLive(const EntData* e) { return e->m_flags.deleted == 0; }
+
+// The render properties below the entity, in link order.
+std::vector<qozRenderProps*> childrenOf(const EntData* entity)
+{
+    std::vector<qozRenderProps*> found;
+    if (entity == nullptr) return found;
+    for (long n = 1;; ++n) {
+        EntData* child = nullptr;
+        if (LINK_GetCLink(entity->Links(), LINK_RENDER_PROPS, n, &child) == 0) break;
+        if (auto* props = dynamic_cast<qozRenderProps*>(child)) found.push_back(props);
+    }
+    return found;
+}
+
+// A solid stands for its history container when associativity is on.
+EntData* copyOwner(EntData* entity)
+{
+    if (entity == nullptr || entity->m_flags.type != ENT_SOLID || !rtiMgr.HasAssoc()) return entity;
+    EntData* container = SOLIDU_GetHistoryContainer(entity, 1);
+    return container != nullptr ? container : entity;
+}
+
+void attach(EntData* owner, qozRenderProps* props)
+{
+    LINK_AddPCLink(owner, props, LINK_RENDER_PROPS, 0, 1);
+    if (thelist != nullptr) thelist->Insert(props);
+}
+
+void giveDecal(EntData* decal, const std::map<long, qozRenderMaterial*>& byFace, qozRenderMaterial& main)
+{
+    auto* d = static_cast<qozRenderDecal*>(decal);
+    const auto it = byFace.find(long(d->Data().faceId));
+    (it != byFace.end() ? *it->second : main).AddDecal(d);
+}
+
+} // namespace
+
+// --- Materials of objects ---------------------------------------------------------
+
+short renu_SetEntMaterial(EntData* owner, qozRenderMaterial* material, qozRenderProps** out)
+{
+    if (owner == nullptr) {
+        delete material;
+        return 0;
+    }
+    if (owner->m_flags.type == ENT_RENDER_DECAL && material != nullptr) {
+        material->SetShaderColor(new qozShaderColor("plain"), nullptr, 0);
+        material->SetShaderTrans(new qozShaderTrans("none"));
+        material->SetShaderTxSpace(nullptr);
+    }
+    const std::vector<qozRenderProps*> children = childrenOf(owner);
+    if (material != nullptr) {
+        qozRenderProps* props = nullptr;
+        for (qozRenderProps* child : children)
+            if (isMain(child)) {
+                props = child;
+                break;
+            }
+        if (props != nullptr) {
+            // Main properties deleted earlier come back rather than a second.
+            if (props->m_flags.deleted != 0) {
+                props->m_flags.SetDeleted(0);
+                ENT_StandingChanged(props);
+            }
+            props->SetMaterial(material);
+        } else {
+            props = new (std::nothrow) qozRenderProps(material, -1);
+            if (props == nullptr) {
+                delete material;
+                return 0;
+            }
+            attach(owner, props);
+        }
+        props->SetPartName("");
+        props->changedMaterial = 0;
+        if (out != nullptr) *out = props;
+        return 1;
+    }
+    short removed = 0;
+    qozRenderProps* last = nullptr;
+    for (qozRenderProps* child : children) {
+        last = child;
+        if (!isMain(child)) continue;
+        LINK_RemoveLinks(child, 0, 0);
+        child->m_flags.SetDeleted(2);
+        ENT_StandingChanged(child);
+        removed = 1;
+    }
+    if (out != nullptr) *out = last;
+    return removed;
+}
+
+short RENU_SetEntMaterial(EntData* owner, const qozMaterialSpec& spec, qozRenderProps** out)
+{
+    qozRenderMaterial* material = spec.IsValidSpec() != 0 ? new (std::nothrow) qozRenderMaterial(spec) : nullptr;
+    return renu_SetEntMaterial(owner, material, out);
+}
+
+short RENU_SetEntMaterial(EntData* owner, const qozRenderMaterial& material, qozRenderProps** out)
+{
+    auto* copy = new (std::nothrow) qozRenderMaterial(material);
+    if (copy == nullptr) return 0;
+    return renu_SetEntMaterial(owner, copy, out);
+}
+
+short RENU_CreateDefaultMaterialForObject(EntData* owner, qozRenderProps** out)
+{
+    const std::string file = RENU_DefaultMaterialFile();
+    const qozMaterialSpec spec(file.c_str());
+    return RENU_SetEntMaterial(owner, spec, out);
+}
+
+short RENU_AddFaceMaterial(EntData* owner, const qozRenderMaterial& material)
+{
+    if (owner == nullptr) return 0;
+    auto* copy = new (std::nothrow) qozRenderMaterial(material);
+    if (copy == nullptr) return 0;
+    copy->SetMainMaterial(0);
+    auto* props = new (std::nothrow) qozRenderProps(copy, -1);
+    if (props == nullptr) {
+        delete copy;
+        return 0;
+    }
+    attach(owner, props);
+    return 1;
+}
+
+void _SearchRenProps(EntData* entity, std::vector<qozRenderProps*>& list)
+{
+    if (entity == nullptr) return;
+    if (auto* self = dynamic_cast<qozRenderProps*>(entity); self != nullptr && entity->m_flags.type == ENT_RENDER_PROPS) {
+        list.push_back(self);
+        return;
+    }
+    // Feature parents form a chain towards the first feature; the guard keeps
+    // a damaged document whose chain loops from turning for ever.
+    for (int depth = 0; entity != nullptr && depth < 10000; ++depth) {
+        for (qozRenderProps* child : childrenOf(entity))
+            if (isLive(child)) list.push_back(child);
+        EntData* parent = nullptr;
+        if (LINK_GetFeatureParent(entity, 1, &parent) == 0) break;
+        entity = parent;
+    }
+}
+
+void RENU_GetEntRenderProps(EntData* entity, std::vector<qozRenderProps*>& list) { _SearchRenProps(entity, list); }
+
+short RENU_GetEntMainRenderProps(EntData* entity, qozRenderProps** props, qozRenderMaterial** material,
+                                 qozShaderTxSpace** space)
+{
+    qozRenderProps* found = RENU_GetEntMainRenderProps(entity);
+    if (props != nullptr) {
+        *props = found;
+        if (material != nullptr) *material = found != nullptr ? found->GetMaterial() : nullptr;
+        if (space != nullptr && material != nullptr) *space = *material != nullptr ? found->GetTxSpace() : nullptr;
+    } else {
+        if (material != nullptr) *material = nullptr;
+        if (space != nullptr) *space = nullptr;
+    }
+    return found != nullptr ? 1 : 0;
+}
+
+short ValidCopyType(const EntData* entity)
+{
+    if (entity == nullptr) return 0;
+    const short type = entity->m_flags.type;
+    return type == ENT_SOLID || type == ENT_FREEFORM_SURFACE || type == ENT_MESH || type == ENT_GROUP ? 1 : 0;
+}
+
+short RENU_CopyRenderProps(EntData* source, EntData* target, short undo)
+{
+    if (ValidCopyType(source) == 0 || ValidCopyType(target) == 0) return 0;
+    source = copyOwner(source);
+    target = copyOwner(target);
+    qozRenderProps* from = RENU_GetEntMainRenderProps(source);
+    if (from == nullptr || from->GetMaterial() == nullptr) return 0;
+    qozRenderProps* to = nullptr;
+    if (RENU_SetEntMaterial(target, *from->GetMaterial(), &to) == 0 || to == nullptr) return 0;
+    to->castsShadows = from->castsShadows;
+    to->receivesShadows = from->receivesShadows;
+    to->doubleSided = from->doubleSided;
+    to->backdrop = from->backdrop;
+    char name[256] = "";
+    from->GetName(name, sizeof name);
+    to->SetName(name);
+    if (undo != 0) {
+        to->Undo(3, 0);
+        to->Undo(6, 0);
+    }
+    return 1;
+}
+
+short RENU_CopyFaceRenderProps(EntData* source, EntData* target, short undo)
+{
+    if (ValidCopyType(source) == 0 || ValidCopyType(target) == 0) return 0;
+    source = copyOwner(source);
+    target = copyOwner(target);
+    for (qozRenderProps* child : childrenOf(target))
+        if (isLive(child) && !isMain(child)) {
+            child->m_flags.SetDeleted(2);
+            ENT_StandingChanged(child);
+        }
+    for (qozRenderProps* child : childrenOf(source)) {
+        if (!isLive(child) || isMain(child) || child->GetMaterial() == nullptr) continue;
+        auto* copy = new (std::nothrow) qozRenderProps(*child);
+        if (copy == nullptr) continue;
+        attach(target, copy);
+        if (undo != 0) {
+            copy->Undo(3, 0);
+            copy->Undo(6, 0);
+        }
+    }
+    return 0;
+}
+
+short RENU_LoadMaterialDecals(EntData* entity, qozRenderMaterial& main)
+{
+    if (entity == nullptr) return 1;
+    std::map<long, qozRenderMaterial*> byFace;
+    for (qozRenderProps* child : childrenOf(entity))
+        if (qozRenderMaterial* m = child->GetMaterial())
+            for (int32_t face : m->FaceList()) byFace[long(face)] = m;
+    std::vector<EntData*> ownMaterial;
+    for (long n = 1;; ++n) {
+        EntData* decal = nullptr;
+        if (LINK_GetCLink(entity->Links(), LINK_RENDER_DECAL, n, &decal) == 0) break;
+        if (decal == nullptr || decal->m_flags.type != ENT_RENDER_DECAL || !decal->CheckFlags()) continue;
+        if (!childrenOf(decal).empty()) ownMaterial.push_back(decal);
+        else giveDecal(decal, byFace, main);
+    }
+    for (EntData* decal : ownMaterial) giveDecal(decal, byFace, main);
+    return 1;
+}
+
+short RENU_SetUseEnvironmentMapFlagForSingleObject(EntData* entity)
+{
+    if (entity == nullptr) return 0;
+    const short type = entity->m_flags.type;
+    if (type != ENT_FREEFORM_SURFACE && type != ENT_SURFACE && type != ENT_MESH && type != ENT_SOLID) return 0;
+    if (type == ENT_SOLID) {
+        EntData* container = copyOwner(entity);
+        if (container != entity) container->m_flags.SetSelected(entity->m_flags.selected);
+        entity = container;
+    } else if (entity->m_flags.selected == 0) {
+        return 0;
+    }
+    if (RENU_GetEntMainRenderProps(entity) == nullptr) RENU_CreateDefaultMaterialForObject(entity, nullptr);
+    return RENU_GetEntMainRenderProps(entity) != nullptr ? 1 : 0;
+}
+
+short RENU_SetUseEnvironmentMapFlag(EntData* entity)
+{
+    if (entity == nullptr || entity->m_flags.type != ENT_GROUP) return RENU_SetUseEnvironmentMapFlagForSingleObject(entity);
+    qozList members;
+    GROUP_Expand(entity, &members, 1, nullptr);
+    for (long k = 0; k < members.Count(); ++k)
+        RENU_SetUseEnvironmentMapFlagForSingleObject(static_cast<EntData*>(members.Data(k)));
+    return 1;
+}
+
+// --- The materials folder ---------------------------------------------------------
+
+std::string RENU_DefaultMaterialFile(char* buffer, unsigned length)
+{
+    IniFile ini(FILE_BuildIniFile(2, 7), false);
+    const std::string fallback = FILE_BuildAppFile(kMaterialsFolder, "None.kxm");
+    char value[256] = "";
+    ini.GetStr("PhotoRealRenderSettings", "DefaultKXMFile", fallback.c_str(), value, sizeof value);
+    std::string result;
+    if (value[0] == '\0') return result;
+    if (std::strchr(value, '/') != nullptr) {
+        result = value;
+    } else {
+        qozFolder folder(kMaterialsFolder, "", "", 1, 31);
+        if (!folder.GetFullName(value, result) || result.empty()) {
+            MSGLOG_AddErrorMsg("RENU_DefaultMaterialFile, !folder.GetFullName(IniVal, fullname", kSource, -1);
+            return std::string();
+        }
+    }
+    if (buffer != nullptr && length > 0) {
+        const size_t n = std::min(result.size(), size_t(length - 1));
+        std::memcpy(buffer, result.data(), n);
+        buffer[n] = '\0';
+    }
+    return result;
+}
+
+std::string RENU_LibraryMaterialPath(const std::string& category, const std::string& name, std::string* reason)
+{
+    auto refuse = [&](const char* why) {
+        if (reason != nullptr) *reason = why;
+        return std::string();
+    };
+    if (category.size() > 31 || name.size() > 63) return refuse("The category or the name is too long.");
+    const std::string file = category + name + ".kxm";
+    // The typed texts make the file's name only: nothing may lead out of the
+    // materials folder.
+    if (name.empty() || TEXTURE_BareName(file) != file || file.find("..") != std::string::npos)
+        return refuse("The category and the name may not hold \"/\", \"\\\" or \"..\".");
+    qozFolder folder(kMaterialsFolder, "", "", 1, 31);
+    std::string path;
+    if (!folder.BuildFullName(file, path) || path.empty()) {
+        MSGLOG_AddErrorMsg("RENU_AddMaterialToLibDlg , !folder.GetFullName(BaseFile, fullname)", kSource, -1);
+        return refuse("The materials folder has no directory to save into.");
+    }
+    return path;
+}
+
+short RENU_AddMaterialToLib(qozRenderMaterial& material, const std::string& category, const std::string& name)
+{
+    std::string reason;
+    const std::string path = RENU_LibraryMaterialPath(category, name, &reason);
+    if (path.empty()) {
+        MSGLOG_AddErrorMsg(reason.c_str(), kSource, -1);
+        return 0;
+    }
+    // Category and name are joined without a separator, so two entries can
+    // meet in one file ("Metal" + "Gold", "MetalG" + "old"): an existing
+    // file of another entry is left alone.
+    if (SYS_FileExists(path.c_str(), nullptr) != 0) {
+        const IniFile existing(path, false);
+        char category_[64] = "", name_[128] = "";
+        existing.GetStr(RENSPEC_MaterialSection, "Category", "", category_, sizeof category_);
+        existing.GetStr(RENSPEC_MaterialSection, "Name", "", name_, sizeof name_);
+        if (category != category_ || name != name_) {
+            MSGLOG_AddErrorMsg(("The library file " + path + " belongs to another material").c_str(), kSource, -1);
+            return 0;
+        }
+    }
+    material.SetSysDefined(0);
+    material.SetImgAllowed(1);
+    return material.WriteSpecFile(path.c_str(), category.c_str(), name.c_str()) != 0 ? 1 : 0;
+}
+
+// --- Document render settings -----------------------------------------------------
+
+qozModelRenderProps* _FindModelRenProps(short create)
+{
+    if (thelist == nullptr) return nullptr;
+    for (EntListElement* e = thelist->GetFirst(); e != nullptr; e = thelist->GetNext(e)) {
+        EntData* d = e->Data();
+        if (d != nullptr && d->m_flags.deleted == 0 && d->m_flags.type == ENT_MODEL_RENDER_PROPS && d->m_flags.subType == 1)
+            return static_cast<qozModelRenderProps*>(d);
+    }
+    if (create == 0) return nullptr;
+    auto* settings = new (std::nothrow) qozModelRenderProps();
+    if (settings == nullptr) return nullptr;
+    thelist->Insert(settings);
+    return settings;
+}
+
+qozShaderBGround* RENU_GetBackground(short create)
+{
+    qozModelRenderProps* s = _FindModelRenProps(1);
+    return s != nullptr ? s->GetBackground(create) : nullptr;
+}
+
+namespace {
+
+template <class T, class Set>
+short replace(T* value, short undo, Set set)
+{
+    qozModelRenderProps* s = _FindModelRenProps(1);
+    if (s == nullptr) {
+        delete value;
+        return 0;
+    }
+    if (undo != 0) s->Undo(6, 0);
+    (s->*set)(value);
+    return 1;
+}
+
+} // namespace
+
+short RENU_SetBackground(qozShaderBGround* shader, short undo)
+{
+    return replace(shader, undo, &qozModelRenderProps::SetBackground);
+}
+
+qozShaderFGround* RENU_GetForeground()
+{
+    qozModelRenderProps* s = _FindModelRenProps(1);
+    return s != nullptr ? s->GetForeground(1) : nullptr;
+}
+
+short RENU_SetForeground(qozShaderFGround* shader, short undo)
+{
+    return replace(shader, undo, &qozModelRenderProps::SetForeground);
+}
+
+qozLwEnvMap* RENU_GetLwEnvMap(short create)
+{
+    qozModelRenderProps* s = _FindModelRenProps(create);
+    return s != nullptr ? s->GetLwEnvMap() : nullptr;
+}
+
+short RENU_SetLwEnvMap(qozLwEnvMap* map, short undo) { return replace(map, undo, &qozModelRenderProps::SetLwEnvMap); }
+
+qozShaderRefl* RENU_GetLwEnvMapReflectance()
+{
+    qozModelRenderProps* s = _FindModelRenProps(1);
+    return s != nullptr ? s->GetLwEnvMapRefl() : nullptr;
+}
+
+short RENU_SetLwEnvMapReflectance(qozShaderRefl* shader, short undo)
+{
+    return replace(shader, undo, &qozModelRenderProps::SetLwEnvMapRefl);
+}
+
+SunLightRenderProperties* RENU_GetSunLightRenderProperties(short create)
+{
+    qozModelRenderProps* s = _FindModelRenProps(create);
+    return s != nullptr ? s->GetSunLightRenderProperties() : nullptr;
+}
+
+short RENU_SetSunLightRenderProperties(SunLightRenderProperties* sun, short undo)
+{
+    return replace(sun, undo, &qozModelRenderProps::SetSunLightRenderProperties);
+}
+
+WireframeGeometryRenderProperties* RENU_GetWireframeGeometryRenderProperties(short create)
+{
+    qozModelRenderProps* s = _FindModelRenProps(create);
+    return s != nullptr ? s->GetWireframeGeometryRenderProperties() : nullptr;
+}
+
+short RENU_SetWireframeGeometryRenderProperties(WireframeGeometryRenderProperties* wireframe, short undo)
+{
+    return replace(wireframe, undo, &qozModelRenderProps::SetWireframeGeometryRenderProperties);
+}
+
+qozShaderLight* RENU_GetSunShader()
+{
+    qozModelRenderProps* s = _FindModelRenProps(1);
+    return s != nullptr ? s->GetSunShader() : nullptr;
+}
+
+short RENU_SetSunShader(qozShaderLight* sun)
+{
+    qozModelRenderProps* s = _FindModelRenProps(1);
+    if (s == nullptr) {
+        delete sun;
+        return 0;
+    }
+    s->SetSunShader(sun);
+    return 1;
+}
+
+short RENU_CreateSunAndToneShader()
+{
+    qozModelRenderProps* s = _FindModelRenProps(1);
+    if (s == nullptr) return 0;
+    qozShaderLight* sun = nullptr;
+    qozShaderTone* tone = nullptr;
+    s->GetSunLightRenderProperties()->CreateSunAndToneShader(sun, tone);
+    s->SetSunShader(sun);
+    return sun != nullptr ? 1 : 0;
+}
+
+short RENU_DestroyToneList()
+{
+    qozModelRenderProps* s = _FindModelRenProps(1);
+    return s != nullptr ? s->DestroyToneList() : 0;
+}
+
+short RENU_SetIsDefaultBackground(short on)
+{
+    qozModelRenderProps* s = _FindModelRenProps(1);
+    if (s == nullptr) return 0;
+    s->SetDefaultBackground(on);
+    return 1;
+}
+
+short RENU_GetIsDefaultBackground()
+{
+    qozModelRenderProps* s = _FindModelRenProps(1);
+    return s != nullptr ? s->IsDefaultBackground() : 0;
+}

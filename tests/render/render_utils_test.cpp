@@ -1,0 +1,468 @@
+// The render utilities on real documents: materials attached, removed and
+// revived, found through feature parents, copied between solids, decals
+// layered over the materials of their faces, the default material file, the
+// user library's file names and the document render settings with undo.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/app_folders.h"
+#include "base/ini_file.h"
+#include "document/undo.h"
+#include "entities/core/entity_flags.h"
+#include "entities/core/entity_test_support.h"
+#include "entities/core/links.h"
+#include "input/selection.h"
+#include "base/edition.h"
+#include "entities/solids/regen_fixture.h"
+#include "entities/solids/solid.h"
+#include "entities/solids/solid_regen.h"
+#include "render_engine/render_engine.h"
+#include "render/decal.h"
+#include "render/env_map.h"
+#include "render/render_material.h"
+#include "render/render_props.h"
+#include "render/render_utils.h"
+#include "render/role_shaders.h"
+#include "render/sun_settings.h"
+#include "render/wireframe_settings.h"
+#include "render_testing.h"
+#include "support/log_capture.h"
+#include "support/temp_home.h"
+
+namespace fs = std::filesystem;
+using namespace render_testing;
+
+namespace {
+
+class RenderUtils : public solid_testing::RegenTest {
+protected:
+    void SetUp() override
+    {
+        RegenTest::SetUp();
+        modes = std::make_unique<ShaderModes>(Mode::Library);
+    }
+    void TearDown() override
+    {
+        doc.FreeList(1);
+        modes.reset();
+        RegenTest::TearDown();
+    }
+    static qozRenderMaterial coloured(double green, std::vector<int32_t> faces = {})
+    {
+        qozRenderMaterial m("");
+        m.GetShader(SHADER_Color)->SetArg("colour", RGBFloat{0.1, green, 0.3});
+        if (!faces.empty()) {
+            m.SetMainMaterial(0);
+            m.FaceList() = faces;
+        }
+        return m;
+    }
+    static double greenOf(const qozRenderProps* p)
+    {
+        RGBFloat c;
+        if (p == nullptr || p->GetMaterial() == nullptr) return -1;
+        p->GetMaterial()->GetShader(SHADER_Color)->GetArg("colour", c);
+        return c.green;
+    }
+    static std::vector<qozRenderProps*> children(EntData* e, bool liveOnly)
+    {
+        std::vector<qozRenderProps*> all;
+        for (long n = 1;; ++n) {
+            EntData* c = nullptr;
+            if (LINK_GetCLink(e->Links(), LINK_RENDER_PROPS, n, &c) == 0) break;
+            if (!liveOnly || c->m_flags.deleted == 0) all.push_back(static_cast<qozRenderProps*>(c));
+        }
+        return all;
+    }
+    std::unique_ptr<ShaderModes> modes;
+};
+
+TEST_F(RenderUtils, MainMaterialAttachedRemovedAndRevived)
+{
+    SolidClass* solid = box();
+    qozRenderProps* made = nullptr;
+    ASSERT_EQ(RENU_SetEntMaterial(solid, coloured(0.5), &made), 1);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(RENU_GetEntMainRenderProps(solid), made);
+    EXPECT_EQ(doc.GetLastData(), made) << "appended to the document";
+    EXPECT_NEAR(greenOf(made), 0.5, 1e-6);
+
+    // A face material stays beside the main one.
+    ASSERT_EQ(RENU_AddFaceMaterial(solid, coloured(0.9, {3})), 1);
+    ASSERT_EQ(children(solid, true).size(), 2u);
+
+    // An entry that is not valid takes the main material away.
+    const qozMaterialSpec invalid("/nowhere/Missing.kxm");
+    ASSERT_EQ(invalid.IsValidSpec(), 0);
+    EXPECT_EQ(RENU_SetEntMaterial(solid, invalid, nullptr), 1);
+    EXPECT_EQ(made->m_flags.deleted, 2);
+    EXPECT_EQ(RENU_GetEntMainRenderProps(solid), nullptr);
+    EXPECT_EQ(children(solid, true).size(), 1u) << "the face material is left alone";
+    EXPECT_EQ(RENU_SetEntMaterial(solid, invalid, nullptr), 0) << "nothing left to remove";
+
+    // Assigning again revives the deleted properties, links and all.
+    LINK_AddPCLink(solid, made, LINK_RENDER_PROPS, 0, 1);
+    qozRenderProps* again = nullptr;
+    ASSERT_EQ(RENU_SetEntMaterial(solid, coloured(0.25), &again), 1);
+    EXPECT_EQ(again, made);
+    EXPECT_EQ(made->m_flags.deleted, 0);
+    EXPECT_NEAR(greenOf(made), 0.25, 1e-6);
+    EXPECT_EQ(children(solid, false).size(), 2u) << "no second main properties";
+}
+
+TEST_F(RenderUtils, FoundThroughFeatureParents)
+{
+    SolidClass* first = box();
+    SolidClass* next = withBodyOf(solid_testing::kStandIn, first);
+    history(first, next);
+    EntData* parent = nullptr;
+    ASSERT_NE(LINK_GetFeatureParent(next, 1, &parent), 0);
+    ASSERT_EQ(parent, first);
+    qozRenderProps* made = nullptr;
+    ASSERT_EQ(RENU_SetEntMaterial(first, coloured(0.75), &made), 1);
+    qozRenderProps* found = nullptr;
+    qozRenderMaterial* material = nullptr;
+    EXPECT_EQ(RENU_GetEntMainRenderProps(next, &found, &material, nullptr), 1);
+    EXPECT_EQ(found, made);
+    EXPECT_EQ(material, made->GetMaterial());
+    std::vector<qozRenderProps*> list;
+    RENU_GetEntRenderProps(next, list);
+    EXPECT_EQ(list, std::vector<qozRenderProps*>{made});
+    // Its own material comes first.
+    qozRenderProps* own = nullptr;
+    ASSERT_EQ(RENU_SetEntMaterial(next, coloured(0.125), &own), 1);
+    EXPECT_EQ(RENU_GetEntMainRenderProps(next), own);
+}
+
+// With associativity on, solids keep their materials on their history
+// containers, and copies go from container to container.
+TEST_F(RenderUtils, CopiesBetweenSolids)
+{
+    const short assoc = rtiMgr.HasAssoc();
+    rtiMgr.SetAssoc(1);
+    ASSERT_NE(rtiMgr.HasAssoc(), 0);
+    SolidClass* source = box();
+    SolidClass* target = box(Pt3D(5, 0, 0));
+    EntData* from = SOLIDU_GetHistoryContainer(source, 1);
+    EntData* to = SOLIDU_GetHistoryContainer(target, 1);
+    ASSERT_NE(from, nullptr);
+    ASSERT_NE(to, nullptr);
+    qozRenderProps* fromProps = nullptr;
+    ASSERT_EQ(RENU_SetEntMaterial(from, coloured(0.5), &fromProps), 1);
+    fromProps->castsShadows = 0;
+    fromProps->backdrop = 1;
+    fromProps->SetName("Shiny");
+    ASSERT_EQ(RENU_AddFaceMaterial(from, coloured(0.6, {1, 2})), 1);
+    ASSERT_EQ(RENU_AddFaceMaterial(to, coloured(0.7, {5})), 1);
+    qozRenderProps* oldFace = children(to, true)[0];
+
+    EXPECT_EQ(RENU_CopyRenderProps(source, target, 0), 1);
+    qozRenderProps* toProps = RENU_GetEntMainRenderProps(to);
+    ASSERT_NE(toProps, nullptr);
+    EXPECT_EQ(RENU_GetEntMainRenderProps(target), nullptr) << "not on the solid itself";
+    EXPECT_NE(toProps->GetMaterial(), fromProps->GetMaterial());
+    EXPECT_NEAR(greenOf(toProps), 0.5, 1e-6);
+    EXPECT_EQ(toProps->castsShadows, 0);
+    EXPECT_EQ(toProps->backdrop, 1);
+    EXPECT_EQ(toProps->changedMaterial, 0);
+    char name[64] = "";
+    toProps->GetName(name, sizeof name);
+    EXPECT_STREQ(name, "Shiny");
+
+    EXPECT_EQ(RENU_CopyFaceRenderProps(source, target, 0), 0);
+    EXPECT_EQ(oldFace->m_flags.deleted, 2) << "replaced, not merged";
+    std::vector<std::vector<int32_t>> faces;
+    for (qozRenderProps* p : children(to, true))
+        if (p->GetMaterial()->MainMaterial() == 0) faces.push_back(p->GetMaterial()->FaceList());
+    EXPECT_EQ(faces, (std::vector<std::vector<int32_t>>{{1, 2}}));
+
+    // Only solids, surfaces, meshes and groups take part.
+    qozRenderDecal decal;
+    EXPECT_EQ(RENU_CopyRenderProps(source, &decal, 0), 0);
+    rtiMgr.SetAssoc(assoc);
+}
+
+TEST_F(RenderUtils, DecalsGoToTheMaterialOfTheirFace)
+{
+    SolidClass* solid = box();
+    const long mapped = solid->data.faceIds.front(), unmapped = solid->data.faceIds.back();
+    ASSERT_EQ(RENU_AddFaceMaterial(solid, coloured(0.6, {int32_t(mapped)})), 1);
+    qozRenderMaterial* faceMaterial = children(solid, true)[0]->GetMaterial();
+    auto decalOn = [&](long face, bool ownMaterial) {
+        auto* d = new qozRenderDecal();
+        doc.Insert(d);
+        LINK_AddPCLink(solid, d, LINK_RENDER_DECAL, 0, LINK_CLASS_ORDINARY);
+        d->Data().faceId = face;
+        if (ownMaterial) EXPECT_EQ(RENU_SetEntMaterial(d, coloured(0.2), nullptr), 1);
+        return d;
+    };
+    qozRenderDecal* elsewhere = decalOn(unmapped, false);
+    qozRenderDecal* ownFirst = decalOn(mapped, true);
+    qozRenderDecal* plainAfter = decalOn(mapped, false);
+    qozRenderMaterial main = coloured(0.1);
+    EXPECT_EQ(RENU_LoadMaterialDecals(solid, main), 1);
+    // The colour a material renders with is that of the last decal laid on it.
+    auto colourOf = [](const qozRenderMaterial& m) {
+        return engine::materialGetShader(m.RendererMaterial(), engine::kColourClass);
+    };
+    EXPECT_EQ(colourOf(main), elsewhere->OuterShader().GetShPtr()) << "an unmapped face's decal on the main material";
+    EXPECT_EQ(colourOf(*faceMaterial), ownFirst->OuterShader().GetShPtr())
+        << "a decal with its own material after the plain one, met later";
+    EXPECT_NE(colourOf(*faceMaterial), plainAfter->OuterShader().GetShPtr());
+    main._RemoveTemporaryShaders();
+    faceMaterial->_RemoveTemporaryShaders();
+}
+
+TEST_F(RenderUtils, DefaultMaterialFile)
+{
+    testing_support::TempHome home;
+    const fs::path materials = home.file(".local/share/kestro/PhotoRender/Materials/");
+    fs::create_directories(materials);
+    std::ofstream(materials / "Chalk.kxm") << "[Info]\nName=Chalk\n";
+    fs::copy_file(KESTRO_RESOURCES "/PhotoRender/Materials/None.kxm", materials / "None.kxm");
+    struct Case {
+        const char* name;
+        const char* value;
+        std::string expected;
+        bool logged;
+    };
+    const Case cases[] = {
+        {"a bare name", "Chalk.kxm", (materials / "Chalk.kxm").string(), false},
+        {"a path", "/opt/materials/Stone.kxm", "/opt/materials/Stone.kxm", false},
+        {"a name the folder lacks", "Nowhere.kxm", "", true},
+        {"empty", "", "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            IniFile ini(FILE_BuildIniFile(2, 7), true);
+            ini.PutStr("PhotoRealRenderSettings", "DefaultKXMFile", c.value);
+            ASSERT_TRUE(ini.Write());
+        }
+        testing_support::LogCapture log;
+        char buffer[8] = "x";
+        EXPECT_EQ(RENU_DefaultMaterialFile(), c.expected);
+        EXPECT_EQ(RENU_DefaultMaterialFile(buffer, sizeof buffer), c.expected);
+        EXPECT_EQ(std::string(buffer), c.expected.empty() ? "x" : c.expected.substr(0, 7));
+        EXPECT_EQ(log.contains("RENU_DefaultMaterialFile, !folder.GetFullName(IniVal, fullname"), c.logged);
+    }
+    // The shipped settings name the shipped plain material.
+    const IniFile shipped(KESTRO_RESOURCES "/Render.ini", false);
+    char value[256] = "";
+    shipped.GetStr("PhotoRealRenderSettings", "DefaultKXMFile", "", value, sizeof value);
+    {
+        IniFile ini(FILE_BuildIniFile(2, 7), true);
+        ini.PutStr("PhotoRealRenderSettings", "DefaultKXMFile", value);
+        ASSERT_TRUE(ini.Write());
+    }
+    EXPECT_EQ(RENU_DefaultMaterialFile(), (materials / "None.kxm").string());
+}
+
+// Objects that are to show the environment map get the default material
+// when they have none.
+TEST_F(RenderUtils, ObjectsForTheEnvironmentMapGetTheDefaultMaterial)
+{
+    testing_support::TempHome home;
+    const fs::path materials = home.file(".local/share/kestro/PhotoRender/Materials/");
+    fs::create_directories(materials);
+    fs::copy_file(KESTRO_RESOURCES "/PhotoRender/Materials/None.kxm", materials / "None.kxm");
+    {
+        IniFile ini(FILE_BuildIniFile(2, 7), true);
+        ini.PutStr("PhotoRealRenderSettings", "DefaultKXMFile", "None.kxm");
+        ASSERT_TRUE(ini.Write());
+    }
+    const short assoc = rtiMgr.HasAssoc();
+    rtiMgr.SetAssoc(0);
+    struct Case {
+        const char* name;
+        EntType type;
+        bool selected;
+        short result;
+    };
+    const Case cases[] = {
+        {"a selected surface", ENT_FREEFORM_SURFACE, true, 1},
+        {"a surface not selected", ENT_FREEFORM_SURFACE, false, 0},
+        {"a selected mesh", ENT_MESH, true, 1},
+        {"a line", ENT_LINE, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* e = new entity_testing::TestEntity(c.type);
+        doc.Insert(e);
+        e->m_flags.SetSelected(c.selected ? 1 : 0);
+        EXPECT_EQ(RENU_SetUseEnvironmentMapFlag(e), c.result);
+        EXPECT_EQ(RENU_GetEntMainRenderProps(e) != nullptr, c.result == 1);
+    }
+    // A solid needs no selection, and keeps a material it has.
+    SolidClass* solid = box();
+    EXPECT_EQ(RENU_SetUseEnvironmentMapFlag(solid), 1);
+    qozRenderProps* given = RENU_GetEntMainRenderProps(solid);
+    ASSERT_NE(given, nullptr);
+    EXPECT_STREQ(fs::path(given->GetMaterial()->GetPath()).filename().c_str(), "None.kxm");
+    EXPECT_EQ(RENU_SetUseEnvironmentMapFlag(solid), 1);
+    EXPECT_EQ(RENU_GetEntMainRenderProps(solid), given);
+    EXPECT_EQ(children(solid, false).size(), 1u);
+    rtiMgr.SetAssoc(assoc);
+}
+
+// A library material applied to picked faces of a solid: one face material
+// on the solid's history container naming the picked faces.
+TEST_F(RenderUtils, FaceApplicationPutsAFaceMaterialOnTheHistoryContainer)
+{
+    SolidClass* solid = box();
+    ASSERT_GE(solid->data.faceIds.size(), 2u);
+    long ids[2] = {solid->data.faceIds[0], solid->data.faceIds[1]};
+    SelectClass picked;
+    SelectInfoStruct record;
+    record.ent = solid;
+    record.partIds = ids;
+    record.partCount = 2;
+    record.partCapacity = 2;
+    ASSERT_NE(picked.entsel_AddSelect(0, &record, 1, 1), 0);
+    qozMaterialSpec spec(KESTRO_RESOURCES "/PhotoRender/Materials/MiscPlain.kxm");
+    ASSERT_NE(spec.IsValidSpec(), 0);
+    spec.SetFaceApplication(1);
+    const short newOption = NewOption;
+    spec.Apply(&picked, &spec);
+    NewOption = newOption;
+    EntData* container = SOLIDU_GetHistoryContainer(solid, 0);
+    ASSERT_NE(container, nullptr);
+    const std::vector<qozRenderProps*> props = children(container, true);
+    ASSERT_EQ(props.size(), 1u);
+    ASSERT_NE(props[0]->GetMaterial(), nullptr);
+    EXPECT_EQ(props[0]->GetMaterial()->MainMaterial(), 0);
+    EXPECT_EQ(props[0]->GetMaterial()->FaceList(), (std::vector<int32_t>{int32_t(ids[0]), int32_t(ids[1])}));
+    EXPECT_EQ(RENU_GetEntMainRenderProps(container), nullptr) << "no main material made";
+    EXPECT_TRUE(children(solid, false).empty());
+
+    // Applied to a whole object, the entry becomes its main material, on the
+    // history container with associativity.
+    const short assoc = rtiMgr.HasAssoc();
+    rtiMgr.SetAssoc(1);
+    SolidClass* other = box(Pt3D(5, 0, 0));
+    qozMaterialSpec whole(KESTRO_RESOURCES "/PhotoRender/Materials/MiscPlain.kxm");
+    EXPECT_EQ(whole.Apply(other), 1);
+    rtiMgr.SetAssoc(assoc);
+    EXPECT_EQ(RENU_GetEntMainRenderProps(other), nullptr);
+    qozRenderProps* main = RENU_GetEntMainRenderProps(SOLIDU_GetHistoryContainer(other, 0));
+    ASSERT_NE(main, nullptr);
+    EXPECT_STREQ(fs::path(main->GetMaterial()->GetPath()).filename().c_str(), "MiscPlain.kxm");
+}
+
+TEST_F(RenderUtils, LibraryFileNamesStayInTheMaterialsFolder)
+{
+    testing_support::TempHome home;
+    fs::create_directories(home.file(".local/share/kestro/PhotoRender/Materials/"));
+    struct Case {
+        const char* category;
+        const char* name;
+        const char* file;  // null: refused
+    };
+    const Case cases[] = {
+        {"Metal", "Gold", "MetalGold.kxm"}, {"", "Plain", "Plain.kxm"},    {"Metal", "../x", nullptr},
+        {"../..", "x", nullptr},             {"a/b", "c", nullptr},         {"Metal", "C:\\x", nullptr},
+        {"Metal", "", nullptr},              {"..", ".", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.category << " + " << c.name);
+        std::string reason;
+        const std::string path = RENU_LibraryMaterialPath(c.category, c.name, &reason);
+        if (c.file == nullptr) {
+            EXPECT_EQ(path, "");
+            EXPECT_FALSE(reason.empty());
+            continue;
+        }
+        EXPECT_EQ(fs::path(path).filename().string(), c.file);
+        EXPECT_EQ(fs::weakly_canonical(fs::path(path).parent_path()),
+                  fs::weakly_canonical(home.file(".local/share/kestro/PhotoRender/Materials")));
+    }
+    qozRenderMaterial gold = coloured(0.8);
+    EXPECT_EQ(RENU_AddMaterialToLib(gold, "Metal", "Gold"), 1);
+    EXPECT_TRUE(fs::exists(home.file(".local/share/kestro/PhotoRender/Materials/MetalGold.kxm")));
+    EXPECT_EQ(gold.IsSysDefined(), 0);
+    EXPECT_EQ(RENU_AddMaterialToLib(gold, "Metal", "Gold"), 1) << "saved again over its own file";
+    qozRenderMaterial other = coloured(0.3);
+    EXPECT_EQ(RENU_AddMaterialToLib(other, "MetalG", "old"), 0) << "the same file, another entry";
+    const IniFile saved(home.file(".local/share/kestro/PhotoRender/Materials/MetalGold.kxm"), false);
+    char savedName[64] = "";
+    saved.GetStr("Material", "Name", "", savedName, sizeof savedName);
+    EXPECT_STREQ(savedName, "Gold");
+    EXPECT_EQ(RENU_AddMaterialToLib(gold, "Metal", "../Gold"), 0);
+    EXPECT_FALSE(fs::exists(home.file(".local/share/kestro/PhotoRender/Gold.kxm")));
+}
+
+TEST_F(RenderUtils, DocumentSettingsAndTheirUndo)
+{
+    EXPECT_EQ(_FindModelRenProps(0), nullptr);
+    EXPECT_EQ(RENU_GetLwEnvMap(0), nullptr);
+    EXPECT_EQ(RENU_GetSunLightRenderProperties(0), nullptr);
+    EXPECT_EQ(_FindModelRenProps(0), nullptr) << "asking without creation makes nothing";
+    ASSERT_NE(RENU_GetWireframeGeometryRenderProperties(1), nullptr);
+    qozModelRenderProps* settings = _FindModelRenProps(0);
+    ASSERT_NE(settings, nullptr);
+    EXPECT_EQ(doc.GetLastData(), settings);
+    EXPECT_EQ(_FindModelRenProps(1), settings) << "one settings entity";
+    EXPECT_EQ(settings->LwEnvMap(), nullptr);
+
+    struct Case {
+        const char* name;
+        short (*set)();
+        bool (*isNew)(const qozModelRenderProps&);
+    };
+    const Case cases[] = {
+        {"environment map",
+         [] {
+             auto* map = new qozLwEnvMap;
+             map->on = 1;
+             return RENU_SetLwEnvMap(map, 1);
+         },
+         [](const qozModelRenderProps& s) { return s.LwEnvMap() != nullptr && s.LwEnvMap()->on == 1; }},
+        {"reflectance", [] { return RENU_SetLwEnvMapReflectance(new qozShaderRefl("environment"), 1); },
+         [](const qozModelRenderProps& s) { return s.LwEnvMapRefl() != nullptr; }},
+        {"sun",
+         [] {
+             auto* sun = new SunLightRenderProperties;
+             sun->latitude = 12;
+             return RENU_SetSunLightRenderProperties(sun, 1);
+         },
+         [](const qozModelRenderProps& s) { return s.Sun() != nullptr && s.Sun()->latitude == 12; }},
+        {"wireframe",
+         [] {
+             auto* w = new WireframeGeometryRenderProperties;
+             w->isOn = 1;
+             return RENU_SetWireframeGeometryRenderProperties(w, 1);
+         },
+         [](const qozModelRenderProps& s) { return s.Wireframe() != nullptr && s.Wireframe()->isOn == 1; }},
+        {"background", [] { return RENU_SetBackground(new qozShaderBGround("plain"), 1); },
+         [](const qozModelRenderProps& s) { return s.Background() != nullptr; }},
+        {"foreground", [] { return RENU_SetForeground(new qozShaderFGround("none"), 1); },
+         [](const qozModelRenderProps& s) { return s.Foreground() != nullptr; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(c.isNew(*settings));
+        undoList.InitList(c.name);
+        ASSERT_EQ(c.set(), 1);
+        undoList.CloseList();
+        ASSERT_TRUE(c.isNew(*settings));
+        UNDO_UndoCmd(0);
+        EXPECT_FALSE(c.isNew(*settings)) << "the previous member back";
+        UNDO_RedoCmd(0);
+        EXPECT_TRUE(c.isNew(*settings));
+        UNDO_UndoCmd(0);
+    }
+    ASSERT_EQ(RENU_CreateSunAndToneShader(), 1);
+    EXPECT_NE(RENU_GetSunShader(), nullptr);
+    EXPECT_EQ(RENU_SetIsDefaultBackground(1), 1);
+    EXPECT_EQ(RENU_GetIsDefaultBackground(), 1);
+    // A deleted settings entity does not count.
+    settings->m_flags.SetDeleted(2);
+    EXPECT_EQ(_FindModelRenProps(0), nullptr);
+}
+
+} // namespace
