@@ -3,6 +3,7 @@
 // document render settings of the active document.
 #include "render/render_utils.h"
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <new>
@@ -50,11 +51,14 @@ std::vector<qozRenderProps*> childrenOf(const EntData* entity)
     return found;
 }
 
-// A solid stands for its history container when associativity is on.
-EntData* copyOwner(EntData* entity)
+// A solid stands for its history container when associativity is on. The
+// container is made only when `create` asks: looking at a solid's render
+// properties (a copy from a solid without any, say) must not add a
+// container to every solid it passes.
+EntData* copyOwner(EntData* entity, short create)
 {
     if (entity == nullptr || entity->m_flags.type != ENT_SOLID || !rtiMgr.HasAssoc()) return entity;
-    EntData* container = SOLIDU_GetHistoryContainer(entity, 1);
+    EntData* container = SOLIDU_GetHistoryContainer(entity, create);
     return container != nullptr ? container : entity;
 }
 
@@ -208,10 +212,10 @@ short ValidCopyType(const EntData* entity)
 short RENU_CopyRenderProps(EntData* source, EntData* target, short undo)
 {
     if (ValidCopyType(source) == 0 || ValidCopyType(target) == 0) return 0;
-    source = copyOwner(source);
-    target = copyOwner(target);
+    source = copyOwner(source, 0);
     qozRenderProps* from = RENU_GetEntMainRenderProps(source);
     if (from == nullptr || from->GetMaterial() == nullptr) return 0;
+    target = copyOwner(target, 1);
     qozRenderProps* to = nullptr;
     if (RENU_SetEntMaterial(target, *from->GetMaterial(), &to) == 0 || to == nullptr) return 0;
     to->castsShadows = from->castsShadows;
@@ -231,14 +235,18 @@ short RENU_CopyRenderProps(EntData* source, EntData* target, short undo)
 short RENU_CopyFaceRenderProps(EntData* source, EntData* target, short undo)
 {
     if (ValidCopyType(source) == 0 || ValidCopyType(target) == 0) return 0;
-    source = copyOwner(source);
-    target = copyOwner(target);
+    source = copyOwner(source, 0);
+    const std::vector<qozRenderProps*> faces = childrenOf(source);
+    const bool anyFace = std::any_of(faces.begin(), faces.end(), [](qozRenderProps* child) {
+        return isLive(child) && !isMain(child) && child->GetMaterial() != nullptr;
+    });
+    target = copyOwner(target, anyFace ? 1 : 0);
     for (qozRenderProps* child : childrenOf(target))
         if (isLive(child) && !isMain(child)) {
             child->m_flags.SetDeleted(2);
             ENT_StandingChanged(child);
         }
-    for (qozRenderProps* child : childrenOf(source)) {
+    for (qozRenderProps* child : faces) {
         if (!isLive(child) || isMain(child) || child->GetMaterial() == nullptr) continue;
         auto* copy = new (std::nothrow) qozRenderProps(*child);
         if (copy == nullptr) continue;
@@ -276,7 +284,7 @@ short RENU_SetUseEnvironmentMapFlagForSingleObject(EntData* entity)
     const short type = entity->m_flags.type;
     if (type != ENT_FREEFORM_SURFACE && type != ENT_SURFACE && type != ENT_MESH && type != ENT_SOLID) return 0;
     if (type == ENT_SOLID) {
-        EntData* container = copyOwner(entity);
+        EntData* container = copyOwner(entity, 1);
         if (container != entity) container->m_flags.SetSelected(entity->m_flags.selected);
         entity = container;
     } else if (entity->m_flags.selected == 0) {

@@ -184,6 +184,15 @@ TEST_F(RenderUtils, CopiesBetweenSolids)
     // Only solids, surfaces, meshes and groups take part.
     qozRenderDecal decal;
     EXPECT_EQ(RENU_CopyRenderProps(source, &decal, 0), 0);
+
+    // A copy from a solid without render properties makes no history
+    // container for either solid: every solid the copy passes would gain one.
+    SolidClass* plain = box(Pt3D(10, 0, 0));
+    SolidClass* other = box(Pt3D(15, 0, 0));
+    EXPECT_EQ(RENU_CopyRenderProps(plain, other, 0), 0);
+    EXPECT_EQ(RENU_CopyFaceRenderProps(plain, other, 0), 0);
+    EXPECT_EQ(SOLIDU_GetHistoryContainer(plain, 0), nullptr);
+    EXPECT_EQ(SOLIDU_GetHistoryContainer(other, 0), nullptr);
     rtiMgr.SetAssoc(assoc);
 }
 
