@@ -71,8 +71,8 @@ public:
             env.push_back(std::string("PATH=") + path);
         env.insert(env.end(), extraEnvironment.begin(), extraEnvironment.end());
         // The sanitizers' settings of the test run (where their reports go)
-        // reach the program too.
-        for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"})
+        // and the stretch of its time limits reach the program too.
+        for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS", "KESTRO_TEST_TIME_SCALE"})
             if (const char* value = std::getenv(name)) env.push_back(std::string(name) + "=" + value);
         return env;
     }

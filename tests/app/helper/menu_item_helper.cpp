@@ -48,6 +48,7 @@
 #include "platform/event_pump.h"
 #include "platform/menus.h"
 #include "platform/screen_access.h"
+#include "support/time_scale.h"
 #include "ui/dialog.h"
 
 namespace {
@@ -56,7 +57,8 @@ namespace {
 // physical code.
 constexpr uint32_t kEscapeKey = 0x1B | (53u << 8);
 constexpr uint32_t kReturnKey = 0x0D | (36u << 8);
-// A choice that is still waiting for the user after this long has a window up.
+// A choice that is still waiting for the user after this long has a window
+// up (stretched as the test run's limits are).
 constexpr unsigned kWaitSeconds = 3;
 // The status bar's rows at the screen's bottom: its free-memory box changes
 // by itself, so its pixels are not compared.
@@ -343,7 +345,7 @@ int choose(const std::string& path)
     postKey(kReturnKey);
     const size_t posted = 3;  // the keys above
     std::signal(SIGALRM, waitedTooLong);
-    ::alarm(kWaitSeconds);
+    ::alarm(kWaitSeconds * unsigned(TestTimeScale()));
     chosen.item->Callback();
     ::alarm(0);
     // Only the keys posted here count: the screen may have queued records
