@@ -1,15 +1,16 @@
 // The whole program started once for a benchmark, as the user starts it
 // (headless, in a fresh home of its own so no user setting is read or
-// written); true when it runs with a document and its undo list.
+// written, removed when the run ends); true when it runs with a document
+// and its undo list.
 #pragma once
 
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "app/main_program.h"
+#include "bench_private_folder.h"
 #include "commands/progress.h"
 #include "entities/core/document_context.h"
 #include "entities/core/entity_list.h"
@@ -17,8 +18,7 @@
 inline bool BENCH_ProgramUp(const char* name)
 {
     static const bool up = [name] {
-        const std::string home =
-            std::filesystem::temp_directory_path() / ("kestro-" + std::string(name) + "-" + std::to_string(::getpid()));
+        const std::string home = bench::privateFolder(("kestro-" + std::string(name)).c_str());
         std::filesystem::create_directories(home + "/run");
         ::setenv("HOME", home.c_str(), 1);
         ::setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
