@@ -341,90 +341,72 @@ void SkinOptions::apply(const std::vector<EntData*>& skins)
 
 // ---------------------------------------------------------------- the two pages
 
-qozSurfSkinEditPage::qozSurfSkinEditPage(qozEntEditDlgC* d, const char* tabName, uintptr_t userData)
-    : qozEntEditCtlPage(d, kPageId, tabName, userData, EditKinds().set(ENT_FREEFORM_SURFACE)),
-      skin(*this, d, kFirstId, kSurfaceSkin)
+template <class Base>
+SkinEditPage<Base>::SkinEditPage(qozEntEditDlgC* d, unsigned pageId, const char* tabName, uintptr_t userData,
+                                 unsigned char type, unsigned firstId, const SkinAccessors& fields)
+    : Base(d, pageId, tabName, userData, EditKinds().set(type)), skin(*this, d, firstId, fields)
 {
 }
 
-void qozSurfSkinEditPage::Activate(short active, short setFocus)
+template <class Base>
+void SkinEditPage<Base>::Activate(short active, short setFocus)
 {
-    qozEntEditCtlPage::Activate(active, setFocus);
+    Base::Activate(active, setFocus);
     if (active)
         skin.activate();
 }
 
-short qozSurfSkinEditPage::Manage()
+template <class Base>
+short SkinEditPage<Base>::Manage()
 {
-    const short result = qozEntEditCtlPage::Manage();
+    const short result = Base::Manage();
     skin.fill();
     return result;
 }
 
-void qozSurfSkinEditPage::Reset()
+template <class Base>
+void SkinEditPage<Base>::Reset()
 {
-    qozEntEditCtlPage::Reset();
+    Base::Reset();
     skin.reset();
 }
 
-void qozSurfSkinEditPage::DispatchEvent(unsigned id, qozEvent& event) { skin.dispatch(id, event); }
-
-short qozSurfSkinEditPage::AddEntity(EntData* e)
+template <class Base>
+void SkinEditPage<Base>::DispatchEvent(unsigned id, qozEvent& event)
 {
-    if (e == nullptr || !IsValid())
-        return IsValid();
+    skin.dispatch(id, event);
+}
+
+template <class Base>
+short SkinEditPage<Base>::AddEntity(EntData* e)
+{
+    if (e == nullptr || !this->IsValid())
+        return this->IsValid();
     if (!skin.accepts(e)) {
-        Invalidate();
-        forgetAll();
+        this->Invalidate();
+        this->forgetAll();
         return 0;
     }
-    skin.merge(e, entities.empty());
-    keep(e);
+    skin.merge(e, this->entities.empty());
+    this->keep(e);
     return 1;
 }
 
-void qozSurfSkinEditPage::ApplyChanges() { skin.apply(entities); }
+template <class Base>
+void SkinEditPage<Base>::ApplyChanges()
+{
+    skin.apply(this->entities);
+}
+
+template class SkinEditPage<qozEntEditCtlPage>;
+template class SkinEditPage<qozSolidEditPage>;
+
+qozSurfSkinEditPage::qozSurfSkinEditPage(qozEntEditDlgC* d, const char* tabName, uintptr_t userData)
+    : SkinEditPage(d, kPageId, tabName, userData, ENT_FREEFORM_SURFACE, kFirstId, kSurfaceSkin)
+{
+}
 
 qozSolSkinEditPage::qozSolSkinEditPage(qozEntEditDlgC* d, const char* tabName, uintptr_t userData)
-    : qozSolidEditPage(d, kPageId, tabName, userData, EditKinds().set(ENT_SOLID)),
-      skin(*this, d, kFirstId, kSolidSkin)
+    : SkinEditPage(d, kPageId, tabName, userData, ENT_SOLID, kFirstId, kSolidSkin)
 {
 }
-
-void qozSolSkinEditPage::Activate(short active, short setFocus)
-{
-    qozSolidEditPage::Activate(active, setFocus);
-    if (active)
-        skin.activate();
-}
-
-short qozSolSkinEditPage::Manage()
-{
-    const short result = qozSolidEditPage::Manage();
-    skin.fill();
-    return result;
-}
-
-void qozSolSkinEditPage::Reset()
-{
-    qozSolidEditPage::Reset();
-    skin.reset();
-}
-
-void qozSolSkinEditPage::DispatchEvent(unsigned id, qozEvent& event) { skin.dispatch(id, event); }
-
-short qozSolSkinEditPage::AddEntity(EntData* e)
-{
-    if (e == nullptr || !IsValid())
-        return IsValid();
-    if (!skin.accepts(e)) {
-        Invalidate();
-        forgetAll();
-        return 0;
-    }
-    skin.merge(e, entities.empty());
-    keep(e);
-    return 1;
-}
-
-void qozSolSkinEditPage::ApplyChanges() { skin.apply(entities); }

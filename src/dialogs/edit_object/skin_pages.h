@@ -67,40 +67,39 @@ private:
     long guided = 0, unguided = 0;
 };
 
-class qozSurfSkinEditPage : public qozEntEditCtlPage {
+// A page of skin options over the page base of its kind of object (the
+// surface pages' or the solid pages'); the two skin pages differ only in
+// that base and in the objects their options take.
+template <class Base>
+class SkinEditPage : public Base {
+public:
+    SkinEditPage(qozEntEditDlgC* dialog, unsigned pageId, const char* tabName, uintptr_t userData, unsigned char type,
+                 unsigned firstId, const SkinAccessors& fields);
+    bool _AllHaveGuideCurves() const { return skin.allHaveGuideCurves(); }
+    using Base::AddEntity;
+    void Activate(short active, short setFocus) override;
+    short Manage() override;
+    void Reset() override;
+    void DispatchEvent(unsigned id, qozEvent& event) override;
+    short AddEntity(EntData* entity) override;
+    void ApplyChanges() override;
+
+protected:
+    SkinOptions skin;
+};
+
+class qozSurfSkinEditPage : public SkinEditPage<qozEntEditCtlPage> {
 public:
     static constexpr unsigned kPageId = 84, kFirstId = 3900;
 
     qozSurfSkinEditPage(qozEntEditDlgC* dialog, const char* tabName, uintptr_t userData);
     bool _IsSurfSkin(const EntData* e) const { return skin.accepts(e); }
-    bool _AllHaveGuideCurves() const { return skin.allHaveGuideCurves(); }
-    using qozEntEditCtlPage::AddEntity;
-    void Activate(short active, short setFocus) override;
-    short Manage() override;
-    void Reset() override;
-    void DispatchEvent(unsigned id, qozEvent& event) override;
-    short AddEntity(EntData* entity) override;
-    void ApplyChanges() override;
-
-private:
-    SkinOptions skin;
 };
 
-class qozSolSkinEditPage : public qozSolidEditPage {
+class qozSolSkinEditPage : public SkinEditPage<qozSolidEditPage> {
 public:
     static constexpr unsigned kPageId = 100, kFirstId = 4380;
 
     qozSolSkinEditPage(qozEntEditDlgC* dialog, const char* tabName, uintptr_t userData);
     bool _IsSolSkin(const EntData* e) const { return skin.accepts(e); }
-    bool _AllHaveGuideCurves() const { return skin.allHaveGuideCurves(); }
-    using qozSolidEditPage::AddEntity;
-    void Activate(short active, short setFocus) override;
-    short Manage() override;
-    void Reset() override;
-    void DispatchEvent(unsigned id, qozEvent& event) override;
-    short AddEntity(EntData* entity) override;
-    void ApplyChanges() override;
-
-private:
-    SkinOptions skin;
 };
