@@ -44,17 +44,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     (void)ready;
     const char kind = fuzz_support::streamKind(data[0]);
     const unsigned char dimensionKind = (data[1] & 1) != 0 ? DIMKIND_GDT : DIMKIND_Horizontal;
-    std::FILE* file = fmemopen(const_cast<uint8_t*>(data + 2), size - 2, "r");
-    if (file == nullptr) return 0;
-    ASC_ResetDepth();
+    const fuzz_support::RecordStream file(data + 2, size - 2);
+    if (!file) return 0;
     DimenClass dim;
     dim.m_flags.SetSubType(dimensionKind);
-    if (dim.ReadOther(file, kind) == ENT_IO_DONE) {
+    if (dim.ReadOther(file.get(), kind) == ENT_IO_DONE) {
         for (short level : {1, 2, 4, 5, 6, 8, 9, 10, -1}) dim.WriteOther(fuzz_support::sink(), kind, level);
         DimenUndoBlock copy = SaveDimData(dim);
         ReleaseDimData(&dim, reinterpret_cast<long*>(&copy), static_cast<long>(sizeof copy));
     }
-    std::fclose(file);
-    ASC_ResetDepth();
     return 0;
 }

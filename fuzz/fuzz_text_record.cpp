@@ -31,11 +31,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }();
     (void)ready;
     const char kind = fuzz_support::streamKind(data[0]);
-    std::FILE* file = fmemopen(const_cast<uint8_t*>(data + 1), size - 1, "r");
-    if (file == nullptr) return 0;
-    ASC_ResetDepth();
+    const fuzz_support::RecordStream file(data + 1, size - 1);
+    if (!file) return 0;
     TextClass text;
-    if (text.ReadOther(file, kind) == ENT_IO_DONE) {
+    if (text.ReadOther(file.get(), kind) == ENT_IO_DONE) {
         for (short level : {5, 9, 10}) text.WriteOther(fuzz_support::sink(), kind, level);
         text.SetKind(TEXT_KindPlane);
         text.SetTextType(TEXT_StickFont);
@@ -45,7 +44,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         text.Regen();
         text.GetTextWidth();
     }
-    std::fclose(file);
-    ASC_ResetDepth();
     return 0;
 }
