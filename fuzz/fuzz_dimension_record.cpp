@@ -7,29 +7,18 @@
 #include <cstdint>
 #include <cstdio>
 
-#include <sanitizer/lsan_interface.h>
-
-#include "annotation/text_outlines.h"
 #include "base/fileio.h"
 #include "dimensions/dimension.h"
 #include "dimensions/dimension_record.h"
 #include "dimensions/dimension_standards.h"
+#include "fuzz_fonts.h"
 #include "fuzz_support.h"
-#include "platform/fonts.h"
-#include "support/settings_home.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 3) return 0;
     static const bool ready = [] {
-        static const testing_support::SettingsHome home;
-        // What fontconfig keeps of its configuration for the whole run (the
-        // texts of a record look up their families) is not a leak of the
-        // record.
-        __lsan_disable();
-        SYS_InitFonts();
-        __lsan_enable();
-        TEXT_LoadStickFont();
+        fuzz_fonts::startTexts();
         // A small table, so that labels read from the record name standards.
         static DimStdDefs table;
         for (unsigned short id = 1; id <= 9; ++id) {

@@ -6,30 +6,18 @@
 #include <cstdint>
 #include <cstdio>
 
-#include <sanitizer/lsan_interface.h>
-
 #include "annotation/text.h"
 #include "annotation/text_outlines.h"
 #include "annotation/text_style.h"
 #include "base/fileio.h"
+#include "fuzz_fonts.h"
 #include "fuzz_support.h"
 #include "platform/fonts.h"
-#include "support/settings_home.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 2) return 0;
-    static const bool ready = [] {
-        static const testing_support::SettingsHome home;
-        // What fontconfig keeps of its configuration for the whole run is
-        // not a leak of the text record.
-        __lsan_disable();
-        SYS_InitFonts();
-        __lsan_enable();
-        TEXT_LoadStickFont();
-        return true;
-    }();
-    (void)ready;
+    fuzz_fonts::startTexts();
     const char kind = fuzz_support::streamKind(data[0]);
     const fuzz_support::RecordStream file(data + 1, size - 1);
     if (!file) return 0;
