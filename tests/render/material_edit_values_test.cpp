@@ -131,6 +131,22 @@ TEST_P(EditValues, TheDefaultTextureIsFoundInTheTextureFolderAndAMissingOneKeeps
     EXPECT_TRUE(log.contains("NotShipped.tga"));
 }
 
+TEST_P(EditValues, ATextureNameIsCutFromItsWholePathHoweverDeepTheFolder)
+{
+    auto m = plainMaterial();
+    qozShaderColor* old = nullptr;
+    ASSERT_EQ(m->SetShaderColor(new qozShaderColor("wrapped image"), &old, 0), 1);
+    delete old;
+    const std::string deep = library.home.file(std::string(300, 'd') + "/Brick.tga");
+    ASSERT_EQ(m->SetTextureFile(deep.c_str()), 1);
+    char name[16] = {};
+    ASSERT_EQ(m->GetTextureFile(name, sizeof name), 1);
+    EXPECT_STREQ(name, "Brick.tga");
+    char small[4] = {};
+    ASSERT_EQ(m->GetTextureFile(small, sizeof small), 1);
+    EXPECT_STREQ(small, "Bri");
+}
+
 TEST_P(EditValues, WithoutColourShaderTheTextureMakesAWrappedImage)
 {
     qozRenderMaterial m(nullptr);
