@@ -10,6 +10,7 @@
 
 #include "dialogs/edit_object/primitive_pages.h"
 #include "dialogs/edit_object/solid_page.h"
+#include "dialogs/feature_commands.h"
 #include "entities/core/link_regen.h"
 #include "entities/solids/feature_history.h"
 #include "entities/core/links.h"
@@ -282,18 +283,17 @@ TEST_F(FilletedBlockTest, TheFaceIndexNamesTheCreatorsTheWholeListsNameThroughEv
         ASSERT_EQ(box->data.values[2], 3.0);
         expectSameCreators(chain, "redone");
 
-        // The feature before the last taken out of the chain: the last is
-        // built on the one before it.
+        // The feature before the last removed from the history, as the
+        // design explorer removes it: the last is rebuilt on the one before.
+        // Then the removal undone.
         if (chain.size() > 2) {
-            SolidClass* out = chain[chain.size() - 2];
-            LINK_RemoveLinks(out, 0, 0);
-            out->SetDeleted(1);
+            const std::vector<SolidClass*> whole = chain;
+            ASSERT_EQ(RemoveDELink(chain[chain.size() - 2]), 1);
             chain.erase(chain.end() - 2);
-            LINK_AddPCLink(chain[chain.size() - 2], chain.back(), LINK_SOLID_FILLET, 1, LINK_CLASS_HISTORY);
-            expectSameCreators(chain, "a feature taken out");
-            LINK_SetRegenDue(0, chain[chain.size() - 2]);
-            ASSERT_EQ(LINKUIO_RegenAll(0), 1);
-            expectSameCreators(chain, "a feature taken out and the chain rebuilt");
+            expectSameCreators(chain, "a feature removed");
+            UNDO_UndoCmd(0);
+            chain = whole;
+            expectSameCreators(chain, "the removal undone");
         }
         selection.DeSelect(0);
     }
