@@ -285,6 +285,21 @@
 //                           writes a part "Part": a 2-unit block "Block"
 //                           and a fillet "Fillet" of radius 0.25 on its
 //                           top front edge, then quits
+//   app_helper write-drilled-fillet-part PATH
+//                           writes a part "Part": a 4 x 4 x 1 block "Block"
+//                           from the origin, a hole "Hole" of diameter 1
+//                           through the middle of its top face with its
+//                           location point, and a fillet "Fillet" of
+//                           radius 0.25 on the top front edge of the
+//                           drilled body, then quits
+//   app_helper edit-object-block-layout PATH
+//                           opens the drawing, selects its block as its
+//                           design explorer row does, opens the Edit Object
+//                           dialog and prints where the Window menu holds
+//                           its item ("windowitem N 0") and the screen
+//                           points of the block page's height field, of
+//                           Apply and of Cancel ("height H V", "apply H V",
+//                           "cancel H V"), then quits
 //   app_helper write-two-edge-fillet PATH
 //                           writes a 4 x 4 x 2 block at (-9, -2, 0) and a
 //                           fillet of radius 0.5 on its two top edges along
@@ -1422,6 +1437,55 @@ void addFilletPart()
     fillet->Regen();
     fillet->SetEdgeFaceIds(0);
     box->SetOwnerKind(1);
+    if (SolidClass* part = SOLIDU_GetHistoryContainer(box, 1)) part->SetName("Part");
+}
+
+// A drilled block filleted on its top front edge (see the usage above).
+void addDrilledFilletPart()
+{
+    auto* box = new BlockClass(Pt3D(0, 0, 0), 4, 4, 1);
+    thelist->Insert(box);
+    if (box->Regen() != 1) return;
+    box->SetName("Block");
+    auto* hole = new HoleClass(212, 1, 0);
+    hole->SetName("Hole");
+    thelist->Insert(hole);
+    hole->SetDiameter(1, 0);
+    hole->SetDepth(5, 0);
+    LINK_AddPCLink(box, hole, LINK_SOLID_HOLE, 0, LINK_CLASS_HISTORY);
+    // The block's corner point is not its least corner: its extents tell.
+    Pt3D lo(1e300, 1e300, 1e300), hi(-1e300, -1e300, -1e300);
+    GEI_GetExtents(box, 0, &lo, &hi);
+    Pt3D middle((lo.x + hi.x) / 2, (lo.y + hi.y) / 2, hi.z);
+    auto* centre = new PointClass(middle);
+    thelist->Insert(centre);
+    centre->Regen();
+    LINK_AddPCLink(centre, hole, LINK_FEATURE_LOCATION, 0, LINK_CLASS_ORDINARY);
+    if (hole->Regen() != 1) return;
+    // Each feature's parent is hidden as the feature tools hide it.
+    box->SetOwnerKind(1);
+    long edge = -1;
+    for (long id : hole->data.edgeIds) {
+        Pt3D a, b, ta, tb;
+        long type = 0;
+        double length = 0;
+        if (!GEI_EdgeProperties(hole, id, &type, &a, &b, &ta, &tb, &length, nullptr)) continue;
+        if (std::abs(a.y - lo.y) < 1e-9 && std::abs(b.y - lo.y) < 1e-9 && std::abs(a.z - hi.z) < 1e-9 &&
+            std::abs(b.z - hi.z) < 1e-9)
+            edge = id;
+    }
+    if (edge == -1) return;
+    auto* fillet = new BlendSolidClass();
+    fillet->m_flags.SetSubType(235);
+    fillet->SetName("Fillet");
+    fillet->SetEdgeProperties(edge, -1, -1, 0.25, 0);
+    fillet->data.values[0] = 0.25;
+    fillet->data.options[3] = 22; // a constant radius over the whole edge
+    thelist->Insert(fillet);
+    LINK_AddPCLink(hole, fillet, LINK_SOLID_FILLET, 1, LINK_CLASS_HISTORY);
+    if (fillet->Regen() != 1) return;
+    fillet->SetEdgeFaceIds(0);
+    hole->SetOwnerKind(1);
     if (SolidClass* part = SOLIDU_GetHistoryContainer(box, 1)) part->SetName("Part");
 }
 
@@ -3001,7 +3065,7 @@ int main(int argc, char** argv)
         "layers", "entity-layers", "pages",      "clip-item",         "pixel",      "view-pixel",
         "bom-dialog-layout",       "equation-layout",
         "dimension-layout", "pdf-options-layout", "pdf-options-kept", "edit-object-blend-layout", "blend-records",
-        "blend-page-shot"};
+        "blend-page-shot", "edit-object-block-layout"};
     if (kDocumentJobs.count(job) != 0 && argc > 2)
         args.push_back(argv[2]);
     // The pictures of an opened drawing, their corners in window pixels.
@@ -3030,7 +3094,7 @@ int main(int argc, char** argv)
         {"write-surface-sweep-target", addSurfaceSweepTarget},
         {"write-views", addViews}, {"write-drilled-view", [] { addDrilledViewAt(3, false); }},
         {"write-drilled-view-left", [] { addDrilledViewAt(-7, true); }}, {"write-variables", addVariables}, {"write-planes", addClipPlane},
-        {"write-ruled", addRuledSurface}, {"write-solids", addSolids}, {"write-fillet-part", addFilletPart}, {"write-two-edge-fillet", addTwoEdgeFillet}, {"write-boss-part", addBossPart}, {"write-bracket-part", addBracketPart}, {"write-shaded-bracket-view", addShadedBracketView},
+        {"write-ruled", addRuledSurface}, {"write-solids", addSolids}, {"write-fillet-part", addFilletPart}, {"write-drilled-fillet-part", addDrilledFilletPart}, {"write-two-edge-fillet", addTwoEdgeFillet}, {"write-boss-part", addBossPart}, {"write-bracket-part", addBracketPart}, {"write-shaded-bracket-view", addShadedBracketView},
         {"write-two-solids", addTwoSolids}, {"write-named-parts", addNamedParts}, {"write-assembly", addAssembly}, {"write-assembly-parts", addAssemblyParts}, {"write-sketch-box", addSketchBox}, {"write-hatches", addHatchBoundaries},
         {"write-hatched-circle", addHatchedCircle},
         {"write-constraint-box", addConstraintBox}, {"write-constraint-sketch", addConstraintSketch},
@@ -4088,6 +4152,37 @@ int main(int argc, char** argv)
             SYS_MapPoint(a, pTheEntEditDlg->GetSysObj(), 0);
             SYS_MapPoint(b, pTheEntEditDlg->GetSysObj(), 0);
             std::printf("control %u %d %d %d %d\n", id, a.x, a.y, b.x, b.y);
+        }
+        std::fflush(stdout);
+        DLG_EditEntity(0);
+        return finish(0);
+    }
+    if (job == "edit-object-block-layout" && argc > 2) {
+        SolidClass* block = nullptr;
+        for (EntListElement* el = thelist != nullptr ? thelist->GetFirst() : nullptr; el != nullptr; el = el->Next())
+            if (SolidClass* sol = el->Data()->m_flags.deleted == 0 ? SOLID_Cast(el->Data()) : nullptr;
+                sol != nullptr && sol->SubType() == 120) // a block primitive
+                block = sol;
+        if (block == nullptr) return finish(1);
+        qozMenu* window = menuBar != nullptr ? menuBar->Menu()->FindMenu(MENU_IdWindow) : nullptr;
+        const qozMenuItem* item = window != nullptr ? window->FindItem(MENU_CommandNumber(MENU_IdWindow, 18)) : nullptr;
+        std::printf("windowitem %d 0\n", item != nullptr ? window->IndexOf(item) : -1);
+        PrepForJournal();
+        gSelect->DeSelect(0);
+        gSelect->SelectOne(block, 0, 1, 0);
+        DLG_EditEntity(1);
+        DLG_EntEditUpdate(0);
+        const std::pair<unsigned, const char*> controls[] = {{1050u, "height"}, {97u, "apply"}, {99u, "cancel"}};
+        for (const auto& [id, name] : controls) {
+            qozRect r;
+            if (pTheEntEditDlg == nullptr || !pTheEntEditDlg->GetControlBounds(id, r))
+                continue;
+            qozPoint a{r.left, r.top}, b{r.right, r.bottom};
+            SYS_MapPoint(a, pTheEntEditDlg->GetSysObj(), 0);
+            SYS_MapPoint(b, pTheEntEditDlg->GetSysObj(), 0);
+            // A field well inside its end (its frame takes a few pixels),
+            // a button in its middle.
+            std::printf("%s %d %d\n", name, id == 1050u ? b.x - 10 : (a.x + b.x) / 2, (a.y + b.y) / 2);
         }
         std::fflush(stdout);
         DLG_EditEntity(0);
