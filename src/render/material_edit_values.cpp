@@ -2,6 +2,7 @@
 // roughness, texture scale, texture file): each is carried by one argument
 // of one role shader, named by its edit record or else a standard argument
 // of a standard shader of its role.
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -192,11 +193,16 @@ short qozRenderMaterial::GetTextureFile(char* buffer, unsigned int size) const
     const qozShader* shader = GetShader(id);
     buffer[0] = '\0';
     if (shader == nullptr) return 1;
+    // The argument holds the whole path: read it whole, so that a long
+    // folder does not cut the name that is handed back.
+    char path[1024] = "";
     short result = 0;
-    if (record.argName[0] != '\0') result = shader->GetArg(record.argName, buffer, size);
-    if (result == 0) result = shader->GetArg("file name", buffer, size);
-    if (result == 0) buffer[0] = '\0';
-    if (const char* slash = std::strrchr(buffer, '/')) std::memmove(buffer, slash + 1, std::strlen(slash + 1) + 1);
+    if (record.argName[0] != '\0') result = shader->GetArg(record.argName, path, sizeof path);
+    if (result == 0) result = shader->GetArg("file name", path, sizeof path);
+    if (result == 0) path[0] = '\0';
+    const char* slash = std::strrchr(path, '/');
+    const char* name = slash != nullptr ? slash + 1 : path;
+    std::snprintf(buffer, size, "%s", name);
     return result;
 }
 

@@ -152,8 +152,9 @@ short RENU_CreateDefaultMaterialForObject(EntData* owner, qozRenderProps** out)
     return RENU_SetEntMaterial(owner, spec, out);
 }
 
-short RENU_AddFaceMaterial(EntData* owner, const qozRenderMaterial& material)
+short RENU_AddFaceMaterial(EntData* owner, const qozRenderMaterial& material, qozRenderProps** made)
 {
+    if (made != nullptr) *made = nullptr;
     if (owner == nullptr) return 0;
     auto* copy = new (std::nothrow) qozRenderMaterial(material);
     if (copy == nullptr) return 0;
@@ -164,6 +165,7 @@ short RENU_AddFaceMaterial(EntData* owner, const qozRenderMaterial& material)
         return 0;
     }
     attach(owner, props);
+    if (made != nullptr) *made = props;
     return 1;
 }
 

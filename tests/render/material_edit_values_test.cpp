@@ -129,6 +129,17 @@ TEST_P(EditValues, TheDefaultTextureIsFoundInTheTextureFolderAndAMissingOneKeeps
     ASSERT_EQ(m->GetTextureFile(name, sizeof name), 1);
     EXPECT_STREQ(name, "NotShipped.tga");
     EXPECT_TRUE(log.contains("NotShipped.tga"));
+
+    // A texture in a folder whose path is longer than the caller's buffer:
+    // the bare name still comes back whole.
+    const std::string deep = "/" + std::string(200, 'd') + "/" + std::string(120, 'e') + "/Cobble.tga";
+    ASSERT_NE(m->GetShader(SHADER_Color)->SetArg("file name", deep.c_str()), 0);
+    for (size_t size : {size_t(64), size_t(11), size_t(8)}) {
+        SCOPED_TRACE(size);
+        char small[64] = {};
+        ASSERT_EQ(m->GetTextureFile(small, static_cast<unsigned int>(size)), 1);
+        EXPECT_EQ(std::string(small), std::string("Cobble.tga").substr(0, size - 1));
+    }
 }
 
 TEST_P(EditValues, WithoutColourShaderTheTextureMakesAWrappedImage)
