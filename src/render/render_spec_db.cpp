@@ -12,6 +12,7 @@
 #include "base/folder_listing.h"
 #include "base/ini_file.h"
 #include "base/msglog.h"
+#include "commands/progress.h"
 #include "render/material_spec.h"
 #include "render/render_spec.h"
 
@@ -90,6 +91,8 @@ short qozRenderSpecDB::LoadDB(short reset)
     for (long i = 0; i < folder.Qty(); ++i) {
         std::string path;
         if (!folder.GetFullName(i, path)) break;
+        // A large library takes a while: the wait cursor turns meanwhile.
+        PROMPT_ShowStatus(kStatusBusyCursor, nullptr, 0, 0, 0);
         std::unique_ptr<qozRenderSpec> spec(AllocSpec(path.c_str()));
         // The entry holds what it needs: the ini reader's shared copy would
         // only make every later file's opening search a longer cache.

@@ -43,11 +43,11 @@ std::vector<qozRenderProps*> childrenOf(const EntData* entity)
 {
     std::vector<qozRenderProps*> found;
     if (entity == nullptr) return found;
-    for (long n = 1;; ++n) {
-        EntData* child = nullptr;
-        if (LINK_GetCLink(entity->Links(), LINK_RENDER_PROPS, n, &child) == 0) break;
-        if (auto* props = dynamic_cast<qozRenderProps*>(child)) found.push_back(props);
-    }
+    // One pass over the chain (a solid may carry a face material for each
+    // of many faces).
+    for (const SmartStruct* r = entity->Links(); r != nullptr; r = r->next)
+        if (r->direction == LINK_DIR_CHILD && r->kind == LINK_RENDER_PROPS && r->partner != nullptr)
+            if (auto* props = dynamic_cast<qozRenderProps*>(r->partner)) found.push_back(props);
     return found;
 }
 

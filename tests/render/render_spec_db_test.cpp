@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "host/clock.h"
 #include "library_testing.h"
+#include "platform/input.h"
 #include "render/material_spec.h"
 
 using namespace library_testing;
@@ -162,3 +164,37 @@ TEST_F(SpecDB, WritingTheDatabaseWritesOnlyUserEntries)
 }
 
 } // namespace
+
+namespace {
+
+// A clock on which every look takes three ticks, as reading a file of a
+// large library does.
+class SlowClock : public host::ManualClock {
+public:
+    uint32_t ticks() const override
+    {
+        const_cast<SlowClock*>(this)->advanceTicks(3);
+        ++looks;
+        return ManualClock::ticks();
+    }
+    mutable int looks = 0;
+};
+
+} // namespace
+
+TEST_F(SpecDB, LoadingTurnsTheWaitCursorWhileTheFilesAreRead)
+{
+    for (int i = 0; i < 4; ++i) material("M" + std::to_string(i) + ".kxm", "Metals", "M" + std::to_string(i));
+    SlowClock clock;
+    host::setClock(&clock);
+    platform::resetCursorMemory();
+    qozRenderMaterialDB db(1);
+    const short shown = platform::cursorMemory();
+    const int looks = clock.looks;
+    host::setClock(nullptr);
+    platform::resetCursorMemory();
+    EXPECT_EQ(db.Count(), 4u);
+    EXPECT_GE(shown, 15) << "a frame of the wait cursor";
+    EXPECT_LE(shown, 18);
+    EXPECT_GE(looks, 4) << "the cursor was asked to turn for each file";
+}
