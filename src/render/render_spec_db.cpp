@@ -15,6 +15,7 @@
 #include "commands/progress.h"
 #include "render/material_spec.h"
 #include "render/render_spec.h"
+#include "render/scene_specs.h"
 
 namespace {
 
@@ -293,13 +294,13 @@ qozBackgroundSpecDB::qozBackgroundSpecDB(short load) : qozRenderSpecDB(13, "Back
 {
     loadIfAsked(load);
 }
-qozRenderSpec* qozBackgroundSpecDB::AllocSpec(const char* path) { return new qozRenderSpec(13, path, nullptr); }
+qozRenderSpec* qozBackgroundSpecDB::AllocSpec(const char* path) { return new qozBackgroundSpec(path); }
 
 qozForegroundSpecDB::qozForegroundSpecDB(short load) : qozRenderSpecDB(14, "Foregrounds", RENSPECDB_Scene, 0)
 {
     loadIfAsked(load);
 }
-qozRenderSpec* qozForegroundSpecDB::AllocSpec(const char* path) { return new qozRenderSpec(14, path, nullptr); }
+qozRenderSpec* qozForegroundSpecDB::AllocSpec(const char* path) { return new qozForegroundSpec(path); }
 
 qozDecalSpecDB::qozDecalSpecDB(short load) : qozRenderSpecDB(15, "Decals", RENSPECDB_Faces, 0) { loadIfAsked(load); }
 qozRenderSpec* qozDecalSpecDB::AllocSpec(const char* path) { return new qozRenderSpec(15, path, nullptr); }
@@ -308,4 +309,4 @@ qozEnvMapSpecDB::qozEnvMapSpecDB(short load) : qozRenderSpecDB(30, "Environment 
 {
     loadIfAsked(load);
 }
-qozRenderSpec* qozEnvMapSpecDB::AllocSpec(const char* path) { return new qozRenderSpec(30, path, nullptr); }
+qozRenderSpec* qozEnvMapSpecDB::AllocSpec(const char* path) { return new qozEnvMapSpec(path); }

@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "host/clock.h"
 #include "library_testing.h"
 #include "platform/input.h"
 #include "render/material_spec.h"
+#include "render/scene_specs.h"
 
 using namespace library_testing;
 
@@ -146,6 +149,16 @@ TEST_F(SpecDB, CapabilitiesAndNamesOfTheKinds)
     }
     char cut[5];
     EXPECT_STREQ(maps.GetName(cut, sizeof cut), "Envi");
+    // Each database makes entries of its own kind, which apply as that kind.
+    const std::unique_ptr<qozRenderSpec> background(backgrounds.AllocSpec(nullptr));
+    const std::unique_ptr<qozRenderSpec> foreground(foregrounds.AllocSpec(nullptr));
+    const std::unique_ptr<qozRenderSpec> map(maps.AllocSpec(nullptr));
+    EXPECT_NE(dynamic_cast<qozBackgroundSpec*>(background.get()), nullptr);
+    EXPECT_NE(dynamic_cast<qozForegroundSpec*>(foreground.get()), nullptr);
+    ASSERT_NE(dynamic_cast<qozEnvMapSpec*>(map.get()), nullptr);
+    EXPECT_EQ(map->PreviewEnvironment(), 1);
+    EXPECT_EQ(background->FolderKind(), 13);
+    EXPECT_EQ(map->FolderKind(), 30);
 }
 
 TEST_F(SpecDB, WritingTheDatabaseWritesOnlyUserEntries)
