@@ -55,15 +55,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     }
     const char kind = fuzz_support::streamKind(data[1]);
-    std::FILE* file = fmemopen(const_cast<uint8_t*>(data + 2), size - 2, "r");
-    if (file == nullptr) return 0;
-    ASC_ResetDepth();
+    const fuzz_support::RecordStream file(data + 2, size - 2);
+    if (!file) return 0;
     AttributeClass set;
-    if (set.ReadOther(file, kind) == ENT_IO_DONE) {
+    if (set.ReadOther(file.get(), kind) == ENT_IO_DONE) {
         exercise(set);
         set.WriteOther(fuzz_support::sink(), kind, 9);
     }
-    std::fclose(file);
-    ASC_ResetDepth();
     return 0;
 }

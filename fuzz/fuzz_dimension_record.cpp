@@ -7,29 +7,18 @@
 #include <cstdint>
 #include <cstdio>
 
-#include <sanitizer/lsan_interface.h>
-
-#include "annotation/text_outlines.h"
 #include "base/fileio.h"
 #include "dimensions/dimension.h"
 #include "dimensions/dimension_record.h"
 #include "dimensions/dimension_standards.h"
+#include "fuzz_fonts.h"
 #include "fuzz_support.h"
-#include "platform/fonts.h"
-#include "support/settings_home.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 3) return 0;
     static const bool ready = [] {
-        static const testing_support::SettingsHome home;
-        // What fontconfig keeps of its configuration for the whole run (the
-        // texts of a record look up their families) is not a leak of the
-        // record.
-        __lsan_disable();
-        SYS_InitFonts();
-        __lsan_enable();
-        TEXT_LoadStickFont();
+        fuzz_fonts::startTexts();
         // A small table, so that labels read from the record name standards.
         static DimStdDefs table;
         for (unsigned short id = 1; id <= 9; ++id) {
@@ -44,17 +33,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     (void)ready;
     const char kind = fuzz_support::streamKind(data[0]);
     const unsigned char dimensionKind = (data[1] & 1) != 0 ? DIMKIND_GDT : DIMKIND_Horizontal;
-    std::FILE* file = fmemopen(const_cast<uint8_t*>(data + 2), size - 2, "r");
-    if (file == nullptr) return 0;
-    ASC_ResetDepth();
+    const fuzz_support::RecordStream file(data + 2, size - 2);
+    if (!file) return 0;
     DimenClass dim;
     dim.m_flags.SetSubType(dimensionKind);
-    if (dim.ReadOther(file, kind) == ENT_IO_DONE) {
+    if (dim.ReadOther(file.get(), kind) == ENT_IO_DONE) {
         for (short level : {1, 2, 4, 5, 6, 8, 9, 10, -1}) dim.WriteOther(fuzz_support::sink(), kind, level);
         DimenUndoBlock copy = SaveDimData(dim);
         ReleaseDimData(&dim, reinterpret_cast<long*>(&copy), static_cast<long>(sizeof copy));
     }
-    std::fclose(file);
-    ASC_ResetDepth();
     return 0;
 }

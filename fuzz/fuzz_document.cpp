@@ -12,8 +12,6 @@
 #include <string>
 #include <unistd.h>
 
-#include <sanitizer/lsan_interface.h>
-
 #include "base/fileio.h"
 #include "base/globals.h"
 #include "display/drawing_size.h"
@@ -33,8 +31,8 @@
 #include "entities/solids/solid_install.h"
 #include "entities/surfaces/mesh.h"
 #include "entities/surfaces/surface_install.h"
+#include "fuzz_fonts.h"
 #include "kernel/kernel.h"
-#include "platform/fonts.h"
 #include "sketch/sketch_install.h"
 #include "support/settings_home.h"
 
@@ -55,11 +53,8 @@ void setUp()
     // home of the run's own.
     static const testing_support::SettingsHome settingsHome;
     globals = new GlobalClass;
-    // What fontconfig keeps of its configuration for the whole run (the
-    // texts read look up their families) is not a leak of a document.
-    __lsan_disable();
-    SYS_InitFonts();
-    __lsan_enable();
+    // The texts read look up their font families.
+    fuzz_fonts::startSystemFonts();
     DOC_InstallDocumentStreams();
     VIEW_InstallHooks();
     // Every entity kind the program reads, in the program's order: the

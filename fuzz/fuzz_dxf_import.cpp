@@ -6,11 +6,9 @@
 #include <cstdlib>
 
 #include "base/file_name_spec.h"
-#include "entities/core/entity_list.h"
-#include "entities/core/layers.h"
-#include "entities/core/links.h"
 #include "exchange/dxf_reader.h"
 #include "fuzz_files.h"
+#include "fuzz_import.h"
 #include "support/import_state.h"
 #include "support/settings_home.h"
 
@@ -20,19 +18,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     testing_support::setUpImportState();
     fuzz_files::InputFile input(data, size, "import.dxf");
     if (input.path().empty()) return 0;
-    LayerClass layers;
-    EntListClass list;
-    layerlist = &layers;
-    thelist = &list;
-    DxfReader reader;
-    reader.showProgress = false;
-    const FileNameSpec spec(input.path());
-    reader.StartImport(&spec, -1, true, false, true, false);
-    for (EntListElement* el = list.GetFirst(); el != nullptr; el = el->Next())
-        for (const SmartStruct* r = el->Data()->Links(); r != nullptr; r = r->next)
-            if (r->partner != nullptr && !list.Contains(r->partner)) std::abort();
-    list.FreeList(1);
-    thelist = nullptr;
-    layerlist = nullptr;
+    fuzz_import::intoFreshLists([&input] {
+        DxfReader reader;
+        reader.showProgress = false;
+        const FileNameSpec spec(input.path());
+        reader.StartImport(&spec, -1, true, false, true, false);
+    });
     return 0;
 }

@@ -67,19 +67,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size < 2) return 0;
     setUp();
     const char kind = kStreamKinds[data[0] % 4];
-    std::FILE* file = fmemopen(const_cast<uint8_t*>(data + 1), size - 1, "r");
-    if (file == nullptr) return 0;
-    ASC_ResetDepth();
+    const fuzz_support::RecordStream file(data + 1, size - 1);
+    if (!file) return 0;
     EntListClass list;
     thelist = &list;
-    if (ENTLIST_ReadEntities(file, kind, list)) {
-        LFM_Read(file, kind, nullptr);
-        StyleManager->Read(file, kind, nullptr);
+    if (ENTLIST_ReadEntities(file.get(), kind, list)) {
+        LFM_Read(file.get(), kind, nullptr);
+        StyleManager->Read(file.get(), kind, nullptr);
         ENTLIST_WriteEntities(sink(), kind, list, 9);
         ENTLIST_WriteEntities(sink(), kind, list, 1);
     }
     thelist = nullptr;
-    std::fclose(file);
-    ASC_ResetDepth();
     return 0;
 }

@@ -35,11 +35,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 2) return 0;
     const char kind = kStreamKinds[data[0] % 4];
-    std::FILE* file = fmemopen(const_cast<uint8_t*>(data + 1), size - 1, "r");
-    if (file == nullptr) return 0;
-    ASC_ResetDepth();
+    const fuzz_support::RecordStream file(data + 1, size - 1);
+    if (!file) return 0;
     FaceListClass list;
-    if (list.Read(file, kind)) {
+    if (list.Read(file.get(), kind)) {
         long nv = 0, nf = 0, nn = 0;
         DPt3D* verts = nullptr;
         DPt3D* norms = nullptr;
@@ -52,7 +51,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         FaceListClass copy(list);
         copy.Write(sink(), kind);
     }
-    std::fclose(file);
-    ASC_ResetDepth();
     return 0;
 }

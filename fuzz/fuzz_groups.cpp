@@ -58,12 +58,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size < 2) return 0;
     setUp();
     const char kind = kStreamKinds[data[0] % 4];
-    std::FILE* file = fmemopen(const_cast<uint8_t*>(data + 1), size - 1, "r");
-    if (file == nullptr) return 0;
-    ASC_ResetDepth();
+    const fuzz_support::RecordStream file(data + 1, size - 1);
+    if (!file) return 0;
     EntListClass list;
     thelist = &list;
-    if (ENTLIST_ReadEntities(file, kind, list) && LINK_ReadLinks(file, kind, nullptr, 1, 10.0)) {
+    if (ENTLIST_ReadEntities(file.get(), kind, list) && LINK_ReadLinks(file.get(), kind, nullptr, 1, 10.0)) {
         std::vector<GroupClass*> groups;
         for (EntListElement* el = list.GetFirst(); el != nullptr; el = el->Next())
             if (auto* g = dynamic_cast<GroupClass*>(el->Data())) groups.push_back(g);
@@ -90,7 +89,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     list.FreeList(1);
     thelist = nullptr;
-    std::fclose(file);
-    ASC_ResetDepth();
     return 0;
 }

@@ -19,21 +19,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 2) return 0;
     const char kind = fuzz_support::streamKind(data[0]);
-    std::FILE* file = fmemopen(const_cast<uint8_t*>(data + 1), size - 1, "r");
-    if (file == nullptr) return 0;
-    ASC_ResetDepth();
-    HatchClass hatch;
-    if (hatch.ReadOther(file, kind) == ENT_IO_DONE) {
-        hatch.WriteOther(fuzz_support::sink(), kind, 10);
-        LineClass edges[4] = {LineClass(Pt3D(0, 0, 0), Pt3D(2, 0, 0)), LineClass(Pt3D(2, 0, 0), Pt3D(2, 2, 0)),
-                              LineClass(Pt3D(2, 2, 0), Pt3D(0, 2, 0)), LineClass(Pt3D(0, 2, 0), Pt3D(0, 0, 0))};
-        qozList square;
-        for (LineClass& e : edges) LINK_ListAdd(square, &e);
-        Pt3DList out;
-        hatch.Settings().CalcHatchSegPts(square, out);
+    {
+        const fuzz_support::RecordStream file(data + 1, size - 1);
+        if (!file) return 0;
+        HatchClass hatch;
+        if (hatch.ReadOther(file.get(), kind) == ENT_IO_DONE) {
+            hatch.WriteOther(fuzz_support::sink(), kind, 10);
+            LineClass edges[4] = {
+                LineClass(Pt3D(0, 0, 0), Pt3D(2, 0, 0)), LineClass(Pt3D(2, 0, 0), Pt3D(2, 2, 0)),
+                LineClass(Pt3D(2, 2, 0), Pt3D(0, 2, 0)), LineClass(Pt3D(0, 2, 0), Pt3D(0, 0, 0))};
+            qozList square;
+            for (LineClass& e : edges) LINK_ListAdd(square, &e);
+            Pt3DList out;
+            hatch.Settings().CalcHatchSegPts(square, out);
+        }
     }
-    std::fclose(file);
-    ASC_ResetDepth();
     // The same bytes as pattern texts.
     std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
     size_t start = 0;

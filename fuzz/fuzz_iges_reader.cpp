@@ -1,13 +1,11 @@
 // Reads arbitrary bytes as an IGES file through the translators' reading
-// code (what the helper process runs) in this process, in inches and in
-// millimetres with either trimming curve space first, so that a crash the
-// helper would survive is found here; the entities made are freed again.
+// code in this process, in inches and in millimetres with either trimming
+// curve space first (the first byte picks them).
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
-#include "fuzz_files.h"
-#include "kernel/kernel.h"
+#include "fuzz_translators.h"
 
 // OCCT's IGES parser leaves the work pages it set up behind when a file ends
 // before its entities, and its loader the entities of some damaged files
@@ -21,20 +19,11 @@ extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const bool ready = [] {
-        GEI_SetShowErrorDialog(0);
-        KERNEL_XlateInProcess(true);
-        return true;
-    }();
-    (void)ready;
-    const fuzz_files::InputFile file(data, size, "input.igs");
-    if (file.path().empty()) return 0;
     XlateReadOptions options;
     const unsigned char first = size > 0 ? data[0] : 0;
     options.unit = first % 2 == 0 ? "INCH" : "MM";
     options.trimmedCurvePref = static_cast<short>(first / 2 % 3);
-    std::vector<ENTITY*> read;
-    api_xiges_read(read, file.path().c_str(), options);
-    api_del_entity_list(read);
-    return 0;
+    return fuzz_translators::readAsFile(
+        data, size, "input.igs",
+        [&options](std::vector<ENTITY*>& read, const char* path) { api_xiges_read(read, path, options); });
 }

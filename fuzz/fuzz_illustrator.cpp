@@ -6,16 +6,12 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include <sanitizer/lsan_interface.h>
-
 #include "base/file_name_spec.h"
-#include "entities/core/entity_list.h"
-#include "entities/core/layers.h"
-#include "entities/core/links.h"
 #include "exchange/illustrator_filter.h"
 #include "exchange/illustrator_import.h"
 #include "fuzz_files.h"
-#include "platform/fonts.h"
+#include "fuzz_fonts.h"
+#include "fuzz_import.h"
 #include "support/import_state.h"
 #include "support/settings_home.h"
 
@@ -24,11 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static const bool ready = [] {
         static const testing_support::SettingsHome home;
         testing_support::setUpImportState();
-        // What fontconfig keeps of its configuration for the whole run is
-        // not a leak of the import's texts.
-        __lsan_disable();
-        SYS_InitFonts();
-        __lsan_enable();
+        fuzz_fonts::startSystemFonts();
         return true;
     }();
     (void)ready;
@@ -40,17 +32,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     filter.groupCurveSegs = (options & 1) != 0;
     filter.createPolyFromFills = (options & 2) != 0;
     filter.keepBezier = (options & 4) != 0;
-    LayerClass layers;
-    EntListClass list;
-    layerlist = &layers;
-    thelist = &list;
-    FileNameSpec spec(input.path());
-    AI_Read(&spec, (options & 8) != 0 ? nullptr : &filter);
-    for (EntListElement* el = list.GetFirst(); el != nullptr; el = el->Next())
-        for (const SmartStruct* r = el->Data()->Links(); r != nullptr; r = r->next)
-            if (r->partner != nullptr && !list.Contains(r->partner)) std::abort();
-    list.FreeList(1);
-    thelist = nullptr;
-    layerlist = nullptr;
+    fuzz_import::intoFreshLists([&] {
+        FileNameSpec spec(input.path());
+        AI_Read(&spec, (options & 8) != 0 ? nullptr : &filter);
+    });
     return 0;
 }

@@ -7,39 +7,19 @@
 #include <cstdio>
 #include <string>
 
-#include "base/edition.h"
 #include "base/ini_file.h"
 #include "fuzz_files.h"
+#include "fuzz_render.h"
 #include "render/material_spec.h"
 #include "render/render_material.h"
-#include "render/shader_ranges.h"
-#include "render/shader_storage.h"
-#include "render/texture_check.h"
-#include "render_engine/render_engine.h"
 #include "support/temp_home.h"
-
-namespace {
-
-void quietNote(const char*, const char*) {}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const testing_support::TempHome home;
-    static const bool ready = [] {
-        engine::setRegistryPath(KESTRO_RESOURCES "/PhotoRender/ShaderRegistry.ini");
-        SHADER_SetFixFilePath(KESTRO_RESOURCES "/RenderFix.ini");
-        SHADER_StorageHooks().note = quietNote;
-        TEXTURE_CheckHooks().answer = [](const char*) -> short { return 92; };
-        return true;
-    }();
-    (void)ready;
+    fuzz_render::startShaders(true);
     const std::string copy = home.file("written.kxm");
-    for (bool emulated : {false, true}) {
-        qozRTInfo edition = rtiKestro;
-        if (emulated) edition.AddTool(RTI_PhotoEmulated);
-        rtiMgr.PushRuntimeFlavor(edition);
+    fuzz_render::inBothModes([&] {
         {
             fuzz_files::InputFile spec(data, size, "material.kxm");
             if (!spec.path().empty()) {
@@ -63,7 +43,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
         std::remove(copy.c_str());
         IniFile::ForgetCopy(copy);
-        rtiMgr.PopRuntimeFlavor();
-    }
+    });
     return 0;
 }

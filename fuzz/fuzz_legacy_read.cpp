@@ -7,11 +7,9 @@
 #include <cstdlib>
 
 #include "base/file_name_spec.h"
-#include "entities/core/entity_list.h"
-#include "entities/core/layers.h"
-#include "entities/core/links.h"
 #include "exchange/legacy_read.h"
 #include "fuzz_files.h"
+#include "fuzz_import.h"
 #include "support/import_state.h"
 #include "support/settings_home.h"
 
@@ -24,16 +22,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     globals->isRepainting = 1;
     const fuzz_files::InputFile input(data, size, "input.srx");
     if (input.path().empty()) return 0;
-    LayerClass layers;
-    EntListClass list;
-    layerlist = &layers;
-    thelist = &list;
-    SARNIX_Read(FileNameSpec(input.path()), nullptr);
-    for (EntListElement* el = list.GetFirst(); el != nullptr; el = el->Next())
-        for (const SmartStruct* r = el->Data()->Links(); r != nullptr; r = r->next)
-            if (r->partner != nullptr && !list.Contains(r->partner)) std::abort();
-    list.FreeList(1);
-    thelist = nullptr;
-    layerlist = nullptr;
+    fuzz_import::intoFreshLists([&input] { SARNIX_Read(FileNameSpec(input.path()), nullptr); });
     return 0;
 }

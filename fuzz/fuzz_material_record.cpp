@@ -6,38 +6,18 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "base/edition.h"
+#include "fuzz_render.h"
 #include "fuzz_support.h"
 #include "render/render_material.h"
-#include "render/shader_ranges.h"
-#include "render/shader_storage.h"
-#include "render/texture_check.h"
-#include "render_engine/render_engine.h"
 #include "support/temp_home.h"
-
-namespace {
-
-void quietNote(const char*, const char*) {}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const testing_support::TempHome home;
-    static const bool ready = [] {
-        engine::setRegistryPath(KESTRO_RESOURCES "/PhotoRender/ShaderRegistry.ini");
-        SHADER_SetFixFilePath(KESTRO_RESOURCES "/RenderFix.ini");
-        SHADER_StorageHooks().note = quietNote;
-        TEXTURE_CheckHooks().answer = [](const char*) -> short { return 92; };
-        return true;
-    }();
-    (void)ready;
+    fuzz_render::startShaders(true);
     if (size < 2) return 0;
     const char kind = fuzz_support::streamKind(data[0]);
-    for (bool emulated : {false, true}) {
-        qozRTInfo edition = rtiKestro;
-        if (emulated) edition.AddTool(RTI_PhotoEmulated);
-        rtiMgr.PushRuntimeFlavor(edition);
+    fuzz_render::inBothModes([&] {
         for (bool withFaces : {false, true}) {
             std::FILE* file = fmemopen(const_cast<uint8_t*>(data + 1), size - 1, "r");
             if (file == nullptr) continue;
@@ -49,8 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             }
             std::fclose(file);
         }
-        rtiMgr.PopRuntimeFlavor();
         TEXTURE_DocumentReadEnded();
-    }
+    });
     return 0;
 }

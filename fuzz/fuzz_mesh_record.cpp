@@ -12,12 +12,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 2) return 0;
     const char kind = fuzz_support::streamKind(data[0]);
-    std::FILE* file = fmemopen(const_cast<uint8_t*>(data + 1), size - 1, "r");
-    if (file == nullptr) return 0;
-    ASC_ResetDepth();
+    const fuzz_support::RecordStream file(data + 1, size - 1);
+    if (!file) return 0;
     {
         MeshClass mesh;
-        if (mesh.ReadOther(file, kind) == ENT_IO_DONE) {
+        if (mesh.ReadOther(file.get(), kind) == ENT_IO_DONE) {
             float sum = 0.0f;
             for (long i = 0; i < mesh.NumFacets(); ++i)
                 for (int k = 0; k < 4; ++k) {
@@ -30,7 +29,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             mesh.WriteOther(fuzz_support::sink(), kind, 6);
         }
     }
-    std::fclose(file);
-    ASC_ResetDepth();
     return 0;
 }

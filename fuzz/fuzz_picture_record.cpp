@@ -14,16 +14,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 2) return 0;
     const char kind = fuzz_support::streamKind(data[0]);
-    std::FILE* file = fmemopen(const_cast<uint8_t*>(data + 1), size - 1, "r");
-    if (file == nullptr) return 0;
-    ASC_ResetDepth();
+    const fuzz_support::RecordStream file(data + 1, size - 1);
+    if (!file) return 0;
     PictClass picture;
-    if (picture.ReadOther(file, kind) == ENT_IO_DONE) {
+    if (picture.ReadOther(file.get(), kind) == ENT_IO_DONE) {
         for (short level : {8, 9, 10}) picture.WriteOther(fuzz_support::sink(), kind, level);
         picture.SaveToRenderImage();
         if (picture.cgImage == nullptr) picture.RGBToPict();
     }
-    std::fclose(file);
-    ASC_ResetDepth();
     return 0;
 }

@@ -6,43 +6,27 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "base/edition.h"
 #include "base/fileio.h"
+#include "fuzz_render.h"
 #include "fuzz_support.h"
 #include "render/render_install.h"
 #include "render/render_props.h"
 #include "render/shader_catalogue.h"
-#include "render/shader_ranges.h"
-#include "render/shader_storage.h"
-#include "render/texture_check.h"
-#include "render_engine/render_engine.h"
 #include "support/temp_home.h"
-
-namespace {
-
-void quietNote(const char*, const char*) {}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const testing_support::TempHome home;
-    static const bool ready = [] {
-        engine::setRegistryPath(KESTRO_RESOURCES "/PhotoRender/ShaderRegistry.ini");
-        SHADER_SetFixFilePath(KESTRO_RESOURCES "/RenderFix.ini");
-        SHADER_StorageHooks().note = quietNote;
-        TEXTURE_CheckHooks().answer = [](const char*) -> short { return 92; };
+    fuzz_render::startShaders(true);
+    static const bool installed = [] {
         RENDER_InstallHooks();
         return true;
     }();
-    (void)ready;
+    (void)installed;
     if (size < 2) return 0;
     const char kind = fuzz_support::streamKind(data[0]);
     const bool model = (data[0] & 0x80) != 0;
-    for (bool emulated : {false, true}) {
-        qozRTInfo edition = rtiKestro;
-        if (emulated) edition.AddTool(RTI_PhotoEmulated);
-        rtiMgr.PushRuntimeFlavor(edition);
+    fuzz_render::inBothModes([&] {
         if (std::FILE* file = fmemopen(const_cast<uint8_t*>(data + 1), size - 1, "r")) {
             qozRenderProps plain;
             qozModelRenderProps settings;
@@ -51,8 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 for (short level : {7, 8, 9}) props.WriteOther(fuzz_support::sink(), kind, level);
             std::fclose(file);
         }
-        rtiMgr.PopRuntimeFlavor();
         TEXTURE_DocumentReadEnded();
-    }
+    });
     return 0;
 }

@@ -5,36 +5,18 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "base/edition.h"
 #include "base/fileio.h"
+#include "fuzz_render.h"
 #include "fuzz_support.h"
 #include "render/shader.h"
 #include "render/shader_catalogue.h"
-#include "render/shader_ranges.h"
-#include "render/shader_storage.h"
-#include "render_engine/render_engine.h"
-
-namespace {
-
-void quietNote(const char*, const char*) {}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const bool ready = [] {
-        engine::setRegistryPath(KESTRO_RESOURCES "/PhotoRender/ShaderRegistry.ini");
-        SHADER_SetFixFilePath(KESTRO_RESOURCES "/RenderFix.ini");
-        SHADER_StorageHooks().note = quietNote;
-        return true;
-    }();
-    (void)ready;
+    fuzz_render::startShaders(false);
     if (size < 2) return 0;
     const char kind = fuzz_support::streamKind(data[0]);
-    for (bool emulated : {false, true}) {
-        qozRTInfo edition = rtiKestro;
-        if (emulated) edition.AddTool(RTI_PhotoEmulated);
-        rtiMgr.PushRuntimeFlavor(edition);
+    fuzz_render::inBothModes([&] {
         {
             std::FILE* file = fmemopen(const_cast<uint8_t*>(data + 1), size - 1, "r");
             if (file != nullptr) {
@@ -51,7 +33,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 std::fclose(file);
             }
         }
-        rtiMgr.PopRuntimeFlavor();
-    }
+    });
     return 0;
 }

@@ -22,6 +22,33 @@ inline std::FILE* sink()
     return file;
 }
 
+// Bytes of the input as a stream in memory, the text form's nesting depth
+// reset when it is opened and again when it is closed (as it goes), so that
+// a read that stopped deep inside a record leaves nothing to the next input.
+// Empty when the stream could not be opened.
+class RecordStream {
+public:
+    RecordStream(const uint8_t* bytes, size_t count)
+        : m_file(fmemopen(const_cast<uint8_t*>(bytes), count, "r"))
+    {
+        if (m_file != nullptr) ASC_ResetDepth();
+    }
+    ~RecordStream()
+    {
+        if (m_file == nullptr) return;
+        std::fclose(m_file);
+        ASC_ResetDepth();
+    }
+    RecordStream(const RecordStream&) = delete;
+    RecordStream& operator=(const RecordStream&) = delete;
+
+    std::FILE* get() const { return m_file; }
+    explicit operator bool() const { return m_file != nullptr; }
+
+private:
+    std::FILE* m_file;
+};
+
 class FuzzEntity : public EntData {
 public:
     explicit FuzzEntity(EntType type) { m_flags.SetType(type); }
@@ -35,18 +62,13 @@ int readRecord(const uint8_t* data, size_t size, Check check)
 {
     if (size < 2) return 0;
     const char kind = streamKind(data[0]);
-    std::FILE* file = fmemopen(const_cast<uint8_t*>(data + 1), size - 1, "r");
-    if (file == nullptr) return 0;
-    ASC_ResetDepth();
-    {
-        Record record;
-        if (record.ReadOther(file, kind) == ENT_IO_DONE) {
-            for (short level : {5, 8, 9, -1}) record.WriteOther(sink(), kind, level);
-            check(record);
-        }
+    const RecordStream file(data + 1, size - 1);
+    if (!file) return 0;
+    Record record;
+    if (record.ReadOther(file.get(), kind) == ENT_IO_DONE) {
+        for (short level : {5, 8, 9, -1}) record.WriteOther(sink(), kind, level);
+        check(record);
     }
-    std::fclose(file);
-    ASC_ResetDepth();
     return 0;
 }
 

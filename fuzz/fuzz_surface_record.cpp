@@ -37,18 +37,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size < 3) return 0;
     const char kind = fuzz_support::streamKind(data[0]);
     const bool meshForm = (data[1] & 1) != 0;
-    std::FILE* file = fmemopen(const_cast<uint8_t*>(data + 2), size - 2, "r");
-    if (file == nullptr) return 0;
-    ASC_ResetDepth();
+    const fuzz_support::RecordStream file(data + 2, size - 2);
+    if (!file) return 0;
     if (meshForm) {
         // The mesh reader's use: counts first, then the inline form.
-        const long nv = FILEIO_read_long(file, kind) & 0xffff;
-        const long nn = FILEIO_read_long(file, kind) & 0xffff;
-        const long nf = FILEIO_read_long(file, kind) & 0xffff;
+        const long nv = FILEIO_read_long(file.get(), kind) & 0xffff;
+        const long nn = FILEIO_read_long(file.get(), kind) & 0xffff;
+        const long nf = FILEIO_read_long(file.get(), kind) & 0xffff;
         DPt3D* v = nullptr;
         DPt3D* n = nullptr;
         FacetStruct* f = nullptr;
-        if (SURFU_ReadFacetData(file, kind, nv, nn, nf, &v, &n, &f)) {
+        if (SURFU_ReadFacetData(file.get(), kind, nv, nn, nf, &v, &n, &f)) {
             volatile float sum = touch(v, nv, n, nn, f, nf);
             (void)sum;
         }
@@ -57,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         SafeFree(reinterpret_cast<long*>(f));
     } else {
         ASurfClass surface;
-        if (surface.ReadOther(file, kind) == ENT_IO_DONE) {
+        if (surface.ReadOther(file.get(), kind) == ENT_IO_DONE) {
             FacetStruct* f = nullptr;
             DPt3D* v = nullptr;
             DPt3D* n = nullptr;
@@ -71,7 +70,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             surface.WriteOther(sink(), kind, 2);
         }
     }
-    std::fclose(file);
-    ASC_ResetDepth();
     return 0;
 }

@@ -18,12 +18,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size < 3) return 0;
     const char kind = fuzz_support::streamKind(data[0]);
     const uint8_t choice = data[1];
-    std::FILE* file = fmemopen(const_cast<uint8_t*>(data + 2), size - 2, "r");
-    if (file == nullptr) return 0;
-    ASC_ResetDepth();
+    const fuzz_support::RecordStream file(data + 2, size - 2);
+    if (!file) return 0;
     if (choice & 1) {
         HotButtonClass button;
-        if (button.ReadOther(file, kind) == ENT_IO_DONE) {
+        if (button.ReadOther(file.get(), kind) == ENT_IO_DONE) {
             if (std::strlen(button.Data().label) >= HOTBTN_TextSize || std::strlen(button.Data().layer) >= HOTBTN_TextSize)
                 __builtin_trap();
             button.WriteOther(fuzz_support::sink(), kind, 10);
@@ -32,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     } else {
         SymbolClass symbol;
         symbol.m_flags.SetSubType((choice & 2) ? SYMBOL_KindDefinition : SYMBOL_KindInstance);
-        if (symbol.ReadOther(file, kind) == ENT_IO_DONE) {
+        if (symbol.ReadOther(file.get(), kind) == ENT_IO_DONE) {
             if (std::strlen(symbol.SymbolName()) >= SYMBOL_NameSize) __builtin_trap();
             symbol.WriteOther(fuzz_support::sink(), kind, 10);
             const Pt3D p(1, 2, 3);
@@ -44,7 +43,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             symbol.GetSubName(name, sizeof name, 1);
         }
     }
-    std::fclose(file);
-    ASC_ResetDepth();
     return 0;
 }

@@ -6,36 +6,23 @@
 #include <cstdint>
 #include <cstdio>
 
-#include <sanitizer/lsan_interface.h>
-
 #include "annotation/text.h"
 #include "annotation/text_outlines.h"
 #include "annotation/text_style.h"
 #include "base/fileio.h"
+#include "fuzz_fonts.h"
 #include "fuzz_support.h"
 #include "platform/fonts.h"
-#include "support/settings_home.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 2) return 0;
-    static const bool ready = [] {
-        static const testing_support::SettingsHome home;
-        // What fontconfig keeps of its configuration for the whole run is
-        // not a leak of the text record.
-        __lsan_disable();
-        SYS_InitFonts();
-        __lsan_enable();
-        TEXT_LoadStickFont();
-        return true;
-    }();
-    (void)ready;
+    fuzz_fonts::startTexts();
     const char kind = fuzz_support::streamKind(data[0]);
-    std::FILE* file = fmemopen(const_cast<uint8_t*>(data + 1), size - 1, "r");
-    if (file == nullptr) return 0;
-    ASC_ResetDepth();
+    const fuzz_support::RecordStream file(data + 1, size - 1);
+    if (!file) return 0;
     TextClass text;
-    if (text.ReadOther(file, kind) == ENT_IO_DONE) {
+    if (text.ReadOther(file.get(), kind) == ENT_IO_DONE) {
         for (short level : {5, 9, 10}) text.WriteOther(fuzz_support::sink(), kind, level);
         text.SetKind(TEXT_KindPlane);
         text.SetTextType(TEXT_StickFont);
@@ -45,7 +32,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         text.Regen();
         text.GetTextWidth();
     }
-    std::fclose(file);
-    ASC_ResetDepth();
     return 0;
 }

@@ -527,24 +527,44 @@ void ViewClass::FitToShown(const Pt3D& min, const Pt3D& max)
     if (!fitToExtents(*this, 0, Perspective() ? nullptr : &shown)) Home(PREFS_ModelStartScale());
 }
 
-void ViewClass::ExtentsAtUpdate()
-{
-    if (currentWindow() >= 0) resetClip();
-    if (!fitToExtents(*this, 0)) Home(PREFS_ModelStartScale());
-    ShowFitAtUpdate();
-}
+namespace {
 
-void ViewClass::ShowFitAtUpdate()
+// What ShowFitAtUpdate does, with the scroll bars over `extents` when the
+// caller has them (else found here).
+void showFit(const std::pair<Pt3D, Pt3D>* extents)
 {
     // The fit moved the window boxes alone (UpdateExtents says so): the
     // scroll bars take the view boxes as they are, and the window boxes
     // wait for the next tool or pick.
-    scrollBars();
+    if (extents != nullptr) UpdateScrollValuesOver(extents->first, extents->second);
+    else UpdateScrollValues();
     const ViewUpcalls& up = VIEW_Upcalls();
+    if (up.drawPopups != nullptr) up.drawPopups();
     if (up.drawWindowName != nullptr) up.drawWindowName();
     if (up.updateTrackball != nullptr) up.updateTrackball();
     if (currentWindow() >= 0) SYS_InvalidRect(currentWindow(), 0, 0, -1, -1);
 }
+
+}  // namespace
+
+void ViewClass::ExtentsAtUpdate()
+{
+    if (currentWindow() >= 0) resetClip();
+    // A parallel view's fit walks the boxes once for itself and the scroll
+    // bars while every box is pending: neither makes a box, and the fit
+    // moves none.
+    if (!Perspective() && ENTLIST_EveryBoxPending()) {
+        std::pair<Pt3D, Pt3D> shown, whole;
+        ENTLIST_FitExtents(shown.first, shown.second, whole.first, whole.second);
+        if (!fitToExtents(*this, 0, &shown)) Home(PREFS_ModelStartScale());
+        showFit(&whole);
+        return;
+    }
+    if (!fitToExtents(*this, 0)) Home(PREFS_ModelStartScale());
+    showFit(nullptr);
+}
+
+void ViewClass::ShowFitAtUpdate() { showFit(nullptr); }
 
 void ViewClass::PreviousView(short repaintAfter)
 {
@@ -621,24 +641,40 @@ double CalcScrollPercent(double a, double b, double vmin, double gmin)
     return std::clamp(p, 0.0, 1.0);
 }
 
-void GetScrollGeomExtents(Pt3D& lo, Pt3D& hi)
+namespace {
+
+// No extents at all read as the origin.
+void originWhenEmpty(Pt3D& lo, Pt3D& hi)
 {
-    // While every box waits to be made again, the view boxes as they would
-    // be made, as a fit takes them: the boxes themselves wait for the next
-    // tool or pick instead of all being made for the scroll bars.
-    ENTLIST_Extents(ENTLIST_EveryBoxPending() ? 5 : 2, &lo.x, &lo.y, &lo.z, &hi.x, &hi.y, &hi.z, 0);
     if (lo.x == kNoExtents) {
         lo.x = lo.y = 0;
         hi.x = hi.y = 0;
     }
 }
 
+}  // namespace
+
+void GetScrollGeomExtents(Pt3D& lo, Pt3D& hi)
+{
+    // While every box waits to be made again, the view boxes as they would
+    // be made, as a fit takes them: the boxes themselves wait for the next
+    // tool or pick instead of all being made for the scroll bars.
+    ENTLIST_Extents(ENTLIST_EveryBoxPending() ? 5 : 2, &lo.x, &lo.y, &lo.z, &hi.x, &hi.y, &hi.z, 0);
+    originWhenEmpty(lo, hi);
+}
+
 void UpdateScrollValues()
+{
+    Pt3D lo, hi;
+    if (curDrawView != nullptr) GetScrollGeomExtents(lo, hi);
+    UpdateScrollValuesOver(lo, hi);
+}
+
+void UpdateScrollValuesOver(Pt3D lo, Pt3D hi)
 {
     double px = 0.5, py = 0.5;
     if (curDrawView != nullptr) {
-        Pt3D lo, hi;
-        GetScrollGeomExtents(lo, hi);
+        originWhenEmpty(lo, hi);
         const ViewData& d = curDrawView->data;
         px = CalcScrollPercent(d.viewMax.x - d.viewMin.x, hi.x - lo.x, d.viewMin.x, lo.x);
         py = CalcScrollPercent(d.viewMax.y - d.viewMin.y, hi.y - lo.y, d.viewMin.y, lo.y);

@@ -19,3 +19,6 @@ double CalcScrollPercent(double viewSpan, double geomSpan, double viewMin, doubl
 void GetScrollGeomExtents(Pt3D& lo, Pt3D& hi);
 // Both scroll bars of the current window from curDrawView.
 void UpdateScrollValues();
+// The same over the extents `lo` to `hi` that GetScrollGeomExtents would
+// give now, found by the caller.
+void UpdateScrollValuesOver(Pt3D lo, Pt3D hi);

@@ -4,7 +4,9 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <new>
+#include <utility>
 #include <vector>
 
 std::string cgm_header;
@@ -100,6 +102,68 @@ private:
     Element() = default;
 };
 
+// Element buffers of large images kept for the images that follow, one of
+// each size: memory fresh from the system is faulted in and cleared page
+// by page on its first touch, which costs a large drawing more than
+// encoding into it, and exports of one drawing follow one another at the
+// same sizes. A buffer grows by doubling, so the blocks a drawing passes
+// through are all kept, at most kMostKept bytes together: what exports
+// leave behind stays bounded.
+class SpareBuffers {
+public:
+    // A kept block of exactly `size` bytes, else null.
+    unsigned char* take(long size)
+    {
+        const int slot = slotOf(size);
+        if (slot < 0) return nullptr;
+        std::lock_guard<std::mutex> lock(m_mutex);
+        unsigned char* block = m_block[slot];
+        m_block[slot] = nullptr;
+        if (block != nullptr) m_kept -= size;
+        return block;
+    }
+    // Keeps the block when there is none of its size and room for it, else
+    // frees it.
+    void give(unsigned char* block, long size)
+    {
+        if (block == nullptr) return;
+        const int slot = slotOf(size);
+        if (slot >= 0) {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (m_block[slot] == nullptr && m_kept + size <= kMostKept) {
+                m_block[slot] = block;
+                m_kept += size;
+                return;
+            }
+        }
+        std::free(block);
+    }
+
+private:
+    static constexpr long kLeastKept = 256 * 1024;
+    static constexpr int kSlots = 7;
+    static constexpr long kMostKept = 16L * 1024 * 1024;
+    // The slot of a power-of-two size from kLeastKept up, else -1.
+    static int slotOf(long size)
+    {
+        long at = kLeastKept;
+        for (int slot = 0; slot < kSlots; ++slot, at *= 2)
+            if (size == at) return slot;
+        return -1;
+    }
+    std::mutex m_mutex;
+    unsigned char* m_block[kSlots] = {};
+    long m_kept = 0;
+};
+
+// Made on first use and never destroyed: an image destroyed late in the
+// program's exit still finds it.
+SpareBuffers& spareBuffers()
+{
+    static SpareBuffers* spares = new SpareBuffers;
+    return *spares;
+}
+
 // Appends the bytes when there is room for them and two more, else grows
 // the buffer by doubling, so that a large drawing copies each byte a
 // bounded number of times; a failed growth leaves the buffer as it was.
@@ -108,8 +172,14 @@ bool addElem(cdImageStruct* im, const unsigned char* bytes, long n)
     if (im->bytestoend < n + 2) {
         long size = im->listlen > 0 ? im->listlen : kFirstBufferSize;
         while (size - im->curelemlist < n + 2) size *= 2;
-        auto* grown = static_cast<unsigned char*>(std::realloc(im->elemlist, static_cast<size_t>(size)));
-        if (grown == nullptr) return false;
+        unsigned char* grown = spareBuffers().take(size);
+        if (grown != nullptr) {
+            if (im->curelemlist > 0) std::memcpy(grown, im->elemlist, static_cast<size_t>(im->curelemlist));
+            spareBuffers().give(im->elemlist, im->listlen);
+        } else {
+            grown = static_cast<unsigned char*>(std::realloc(im->elemlist, static_cast<size_t>(size)));
+            if (grown == nullptr) return false;
+        }
         im->elemlist = grown;
         im->listlen = size;
         im->bytestoend = size - im->curelemlist;
@@ -440,7 +510,7 @@ int cdImageCgm(cdImageStruct* im, std::FILE* out)
 int cdImageDestroy(cdImageStruct* im)
 {
     if (im == nullptr) return 0;
-    std::free(im->elemlist);
+    spareBuffers().give(im->elemlist, im->listlen);
     delete im;
     return 1;
 }

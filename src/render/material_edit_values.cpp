@@ -2,7 +2,7 @@
 // roughness, texture scale, texture file): each is carried by one argument
 // of one role shader, named by its edit record or else a standard argument
 // of a standard shader of its role.
-#include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -15,6 +15,8 @@ namespace {
 
 constexpr short kTexturesFolder = 12;
 constexpr const char* kDefaultTexture = "MasonryCobble.tga";
+// Room for any path the system allows.
+constexpr size_t kMaxTexturePath = 4096;
 
 // A fallback read: one argument, or the mean of two.
 struct Fallback {
@@ -193,16 +195,18 @@ short qozRenderMaterial::GetTextureFile(char* buffer, unsigned int size) const
     const qozShader* shader = GetShader(id);
     buffer[0] = '\0';
     if (shader == nullptr) return 1;
-    // The argument holds the whole path: read it whole, so that a long
-    // folder does not cut the name that is handed back.
-    char path[1024] = "";
+    // The whole path is read before it is cut to its name: a buffer sized
+    // for a name would otherwise keep only the leading folders.
+    char path[kMaxTexturePath] = {};
     short result = 0;
     if (record.argName[0] != '\0') result = shader->GetArg(record.argName, path, sizeof path);
     if (result == 0) result = shader->GetArg("file name", path, sizeof path);
-    if (result == 0) path[0] = '\0';
+    if (result == 0) return 0;
     const char* slash = std::strrchr(path, '/');
     const char* name = slash != nullptr ? slash + 1 : path;
-    std::snprintf(buffer, size, "%s", name);
+    const size_t n = std::min<size_t>(std::strlen(name), size - 1);
+    std::memcpy(buffer, name, n);
+    buffer[n] = '\0';
     return result;
 }
 

@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "cgm_decoder.h"
@@ -273,6 +275,52 @@ TEST(CgmEncoder, TheBufferGrowsByDoublingAndKeepsEveryElement)
     const CgmStream s = decodeCgm(bytesOf(im.get()));
     EXPECT_EQ(s.error, "");
     EXPECT_EQ(s.count(4, 1), 100000u);
+}
+
+} // namespace
+
+namespace {
+
+// Every POLYLINE of the stream as its four coordinates.
+std::vector<std::vector<int>> linesOf(const std::string& bytes)
+{
+    const CgmStream s = decodeCgm(bytes);
+    EXPECT_EQ(s.error, "");
+    std::vector<std::vector<int>> lines;
+    for (const CgmElement& e : s.real())
+        if (e.is(4, 1)) lines.push_back({e.word(0), e.word(1), e.word(2), e.word(3)});
+    return lines;
+}
+
+TEST(CgmEncoder, LargeImagesOneAfterAnotherAndSideBySideKeepOnlyTheirOwnElements)
+{
+    // A large image destroyed leaves its memory to those that follow: each
+    // of them, two at once among them, holds exactly what was drawn into it.
+    const int kLines = 60000;
+    {
+        Image first(cdImageCreate(30000, 30000, ""));
+        ASSERT_NE(first, nullptr);
+        for (int i = 0; i < kLines; ++i) ASSERT_EQ(cdLine(first.get(), 7, 7, 7, 7), 1);
+    }
+    const std::vector<std::pair<int, int>> draws = {{kLines, 1}, {kLines, 2}, {kLines / 2, 3}, {kLines * 2, 4}};
+    for (size_t round = 0; round < 2; ++round) {
+        Image a(cdImageCreate(30000, 30000, "")), b(cdImageCreate(30000, 30000, ""));
+        ASSERT_NE(a, nullptr);
+        ASSERT_NE(b, nullptr);
+        const auto [countA, markA] = draws[2 * round];
+        const auto [countB, markB] = draws[2 * round + 1];
+        for (int i = 0; i < std::max(countA, countB); ++i) {
+            if (i < countA) ASSERT_EQ(cdLine(a.get(), i % 29000, markA, markA, i % 997), 1);
+            if (i < countB) ASSERT_EQ(cdLine(b.get(), i % 29000, markB, markB, i % 997), 1);
+        }
+        EXPECT_NE(cdImageBytes(a.get()), cdImageBytes(b.get()));
+        for (const auto& [im, count, mark] : {std::tuple{a.get(), countA, markA}, std::tuple{b.get(), countB, markB}}) {
+            const std::vector<std::vector<int>> lines = linesOf(bytesOf(im));
+            ASSERT_EQ(lines.size(), size_t(count)) << "mark " << mark;
+            for (int i = 0; i < count; ++i)
+                ASSERT_EQ(lines[size_t(i)], (std::vector<int>{i % 29000, mark, mark, i % 997})) << "mark " << mark;
+        }
+    }
 }
 
 } // namespace

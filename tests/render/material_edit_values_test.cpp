@@ -129,17 +129,22 @@ TEST_P(EditValues, TheDefaultTextureIsFoundInTheTextureFolderAndAMissingOneKeeps
     ASSERT_EQ(m->GetTextureFile(name, sizeof name), 1);
     EXPECT_STREQ(name, "NotShipped.tga");
     EXPECT_TRUE(log.contains("NotShipped.tga"));
+}
 
-    // A texture in a folder whose path is longer than the caller's buffer:
-    // the bare name still comes back whole.
-    const std::string deep = "/" + std::string(200, 'd') + "/" + std::string(120, 'e') + "/Cobble.tga";
-    ASSERT_NE(m->GetShader(SHADER_Color)->SetArg("file name", deep.c_str()), 0);
-    for (size_t size : {size_t(64), size_t(11), size_t(8)}) {
-        SCOPED_TRACE(size);
-        char small[64] = {};
-        ASSERT_EQ(m->GetTextureFile(small, static_cast<unsigned int>(size)), 1);
-        EXPECT_EQ(std::string(small), std::string("Cobble.tga").substr(0, size - 1));
-    }
+TEST_P(EditValues, ATextureNameIsCutFromItsWholePathHoweverDeepTheFolder)
+{
+    auto m = plainMaterial();
+    qozShaderColor* old = nullptr;
+    ASSERT_EQ(m->SetShaderColor(new qozShaderColor("wrapped image"), &old, 0), 1);
+    delete old;
+    const std::string deep = library.home.file(std::string(300, 'd') + "/Brick.tga");
+    ASSERT_EQ(m->SetTextureFile(deep.c_str()), 1);
+    char name[16] = {};
+    ASSERT_EQ(m->GetTextureFile(name, sizeof name), 1);
+    EXPECT_STREQ(name, "Brick.tga");
+    char small[4] = {};
+    ASSERT_EQ(m->GetTextureFile(small, sizeof small), 1);
+    EXPECT_STREQ(small, "Bri");
 }
 
 TEST_P(EditValues, WithoutColourShaderTheTextureMakesAWrappedImage)

@@ -360,30 +360,6 @@ bool qozDimGDTEditPage::_IsDimGDT(const EntData* e)
     return isDimensionOfKind(e, [](unsigned char k) { return k == DIMKIND_GDT; });
 }
 
-namespace {
-
-short zeroSwitch(const DimenClass& d, int which)
-{
-    switch (which) {
-    case 0: return d.DimLeadingZeros() ? 1 : 0;
-    case 1: return d.DimTrailingZeros() ? 1 : 0;
-    case 2: return d.TolLeadingZeros() ? 1 : 0;
-    default: return d.TolTrailingZeros() ? 1 : 0;
-    }
-}
-
-void setZeroSwitch(DimenClass& d, int which, short v)
-{
-    switch (which) {
-    case 0: d.DimLeadingZeros(v); break;
-    case 1: d.DimTrailingZeros(v); break;
-    case 2: d.TolLeadingZeros(v); break;
-    default: d.TolTrailingZeros(v); break;
-    }
-}
-
-} // namespace
-
 void qozDimGDTEditPage::Reset()
 {
     qozEntEditCtlPage::Reset();
@@ -408,13 +384,13 @@ short qozDimGDTEditPage::AddEntity(EntData* e)
         leader->SetVal(shown);
         units = d->GetDisplayUnits(0);
         for (int i = 0; i < kSwitches; ++i)
-            switchValue[i] = zeroSwitch(*d, i);
+            switchValue[i] = EDITDLG_ZeroSwitch(*d, i);
     } else {
         leader->MergeVal(shown);
         if (!unitsFlag && d->GetDisplayUnits(0) != units)
             unitsFlag = 1;
         for (int i = 0; i < kSwitches; ++i)
-            if (!switchFlag[i] && zeroSwitch(*d, i) != switchValue[i])
+            if (!switchFlag[i] && EDITDLG_ZeroSwitch(*d, i) != switchValue[i])
                 switchFlag[i] = 1;
     }
     keep(e);
@@ -492,8 +468,8 @@ void qozDimGDTEditPage::ApplyChanges()
             wrote = true;
         }
         for (int i = 0; i < kSwitches; ++i)
-            if (switchFlag[i] && zeroSwitch(*d, i) != switchValue[i]) {
-                setZeroSwitch(*d, i, switchValue[i]);
+            if (switchFlag[i] && EDITDLG_ZeroSwitch(*d, i) != switchValue[i]) {
+                EDITDLG_SetZeroSwitch(*d, i, switchValue[i]);
                 wrote = true;
             }
         if (calloutFlag && d->Settings().gdtData != nullptr) {

@@ -208,26 +208,38 @@ void qozDimEditPage::setDistance(DimenClass& d, int which, double v)
     }
 }
 
-short qozDimEditPage::switchOf(const DimenClass& d, int which)
+short EDITDLG_ZeroSwitch(const DimenClass& d, int which)
 {
     switch (which) {
-    case kScale: return d.GetScaleWithText() ? 1 : 0;
-    case kDimLead: return d.DimLeadingZeros() ? 1 : 0;
-    case kDimTrail: return d.DimTrailingZeros() ? 1 : 0;
-    case kTolLead: return d.TolLeadingZeros() ? 1 : 0;
+    case 0: return d.DimLeadingZeros() ? 1 : 0;
+    case 1: return d.DimTrailingZeros() ? 1 : 0;
+    case 2: return d.TolLeadingZeros() ? 1 : 0;
     default: return d.TolTrailingZeros() ? 1 : 0;
     }
 }
 
-void qozDimEditPage::setSwitch(DimenClass& d, int which, short v)
+void EDITDLG_SetZeroSwitch(DimenClass& d, int which, short v)
 {
     switch (which) {
-    case kScale: d.SetScaleWithText(v); break;
-    case kDimLead: d.DimLeadingZeros(v); break;
-    case kDimTrail: d.DimTrailingZeros(v); break;
-    case kTolLead: d.TolLeadingZeros(v); break;
+    case 0: d.DimLeadingZeros(v); break;
+    case 1: d.DimTrailingZeros(v); break;
+    case 2: d.TolLeadingZeros(v); break;
     default: d.TolTrailingZeros(v); break;
     }
+}
+
+// The page's switches: scale with text, then the four zero switches.
+short qozDimEditPage::switchOf(const DimenClass& d, int which)
+{
+    return which == kScale ? (d.GetScaleWithText() ? 1 : 0) : EDITDLG_ZeroSwitch(d, which - kDimLead);
+}
+
+void qozDimEditPage::setSwitch(DimenClass& d, int which, short v)
+{
+    if (which == kScale)
+        d.SetScaleWithText(v);
+    else
+        EDITDLG_SetZeroSwitch(d, which - kDimLead, v);
 }
 
 void qozDimEditPage::Reset()

@@ -31,6 +31,12 @@ void EDITDLG_ShowUnits(qozDropDownControl* list, short differs, short& units);
 bool EDITDLG_ChosenUnits(qozDropDownControl* list, short& units);
 constexpr short kUnitsMixed = -1000;
 
+// The four zero switches of a dimension's value and tolerance texts, in the
+// order of the dimension and GD&T pages: leading and trailing zeros of the
+// value, then of the tolerance. 1 when the zeros are shown.
+short EDITDLG_ZeroSwitch(const DimenClass& d, int which);
+void EDITDLG_SetZeroSwitch(DimenClass& d, int which, short value);
+
 class qozDimEditPage : public qozEntEditCtlPage {
 public:
     static constexpr unsigned kPageId = 47;

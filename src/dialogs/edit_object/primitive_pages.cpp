@@ -2,6 +2,7 @@
 #include "dialogs/edit_object/primitive_pages.h"
 
 #include <cmath>
+#include <utility>
 
 #include "base/international_strings.h"
 #include "base/units.h"
@@ -34,25 +35,21 @@ constexpr unsigned kCentreLabels[3] = {2365, 135, 136};
 
 // ---------------------------------------------------------------- common
 
-qozSolPrimitivePage::qozSolPrimitivePage(qozEntEditDlgC* d, unsigned pageId, const char* tabName, uintptr_t userData,
-                                         std::initializer_list<unsigned char> kinds, std::vector<PrimitiveField> shown,
-                                         std::vector<int> applyOrder, const PrimitiveCentre* c)
-    : qozSolidEditPage(d, pageId, tabName, userData, solids()), subTypes(kinds), rows(std::move(shown)),
-      order(std::move(applyOrder))
+qozSolPrimitivePage::qozSolPrimitivePage(qozEntEditDlgC* d, unsigned pageId, const char* tabName, uintptr_t userData)
+    : qozSolidEditPage(d, pageId, tabName, userData, solids()), kind(EDITDLG_PrimitiveKind(pageId))
 {
     auto row = [&](unsigned id, unsigned label, short top, short labelLeft, short height = kFieldHeight) {
         add(new qozTextControl(d, kNoId, 4, stringOf(label).c_str(),
                                d->PageRect(labelLeft, short(top + 3), 62, short(top + 16))));
         return add(new qozFloatControl(d, id, 0, 0.0, d->PageRect(kFieldLeft, top, kFieldRight, short(top + height))));
     };
-    if (c != nullptr) {
-        hasCentre = true;
+    if (const PrimitiveCentre* c = kind.centre) {
         qozFloatControl* xyz[3];
         for (int axis = 0; axis < 3; ++axis)
             xyz[axis] = row(c->ids[axis], kCentreLabels[axis], c->tops[axis], c->labelLeft);
         centre.SetFields(xyz[0], xyz[1], xyz[2]);
     }
-    for (const PrimitiveField& f : rows)
+    for (const PrimitiveField& f : kind.fields)
         fields.push_back(row(f.id, f.label, f.top, f.labelLeft));
 }
 
@@ -60,8 +57,8 @@ bool qozSolPrimitivePage::accepts(const EntData* e) const
 {
     if (e == nullptr || e->m_flags.type != ENT_SOLID)
         return false;
-    for (unsigned char s : subTypes)
-        if (e->m_flags.subType == s)
+    for (unsigned char s : kind.subTypes)
+        if (s != 0 && e->m_flags.subType == s)
             return true;
     return false;
 }
@@ -76,10 +73,10 @@ short qozSolPrimitivePage::AddEntity(EntData* e)
     }
     auto* s = static_cast<SolidClass*>(e);
     PrimitiveValues values;
-    read(*s, values);
-    for (size_t i = 0; i < rows.size(); ++i) {
+    kind.read(*s, values);
+    for (size_t i = 0; i < kind.fields.size(); ++i) {
         double shown = values.v[i];
-        switch (rows[i].kind) {
+        switch (kind.fields[i].kind) {
         case PrimitiveValue::Length: shown = UNIT_ConvertTo(shown, -1); break;
         case PrimitiveValue::Diameter: shown = UNIT_ConvertTo(2 * shown, -1); break;
         case PrimitiveValue::Ratio:
@@ -87,7 +84,7 @@ short qozSolPrimitivePage::AddEntity(EntData* e)
         }
         fields[i]->MergeVal(shown);
     }
-    if (hasCentre)
+    if (kind.centre != nullptr)
         centre.MergePt(values.centre);
     keep(e);
     return 1;
@@ -104,7 +101,7 @@ short qozSolPrimitivePage::Manage()
     const short result = qozSolidEditPage::Manage();
     if (!result)
         return result;
-    if (hasCentre && !centre.Manage())
+    if (kind.centre != nullptr && !centre.Manage())
         return 0;
     return result;
 }
@@ -114,8 +111,8 @@ void qozSolPrimitivePage::ApplyChanges()
     PrimitiveValues typed;
     bool changed[PrimitiveValues::kMax] = {false, false, false, false, false};
     bool any = false, dimensions = false;
-    for (int i : order) {
-        const PrimitiveField& row = rows[size_t(i)];
+    for (int i : kind.applyOrder) {
+        const PrimitiveField& row = kind.fields[size_t(i)];
         double value = 0;
         if (!fields[size_t(i)]->ValChanged(value))
             continue;
@@ -132,7 +129,7 @@ void qozSolPrimitivePage::ApplyChanges()
         case PrimitiveValue::Diameter: value = UNIT_ConvertFrom(value, -1) / 2; break;
         default: break;
         }
-        if (absolute)
+        if (kind.absolute)
             value = std::fabs(value);
         if (row.tested && std::fabs(value) < kSmallest) {
             SYS_AlertDialog(1, stringOf(kRefusedText).c_str(), stringOf(kRefusedTitle).c_str());
@@ -143,7 +140,7 @@ void qozSolPrimitivePage::ApplyChanges()
     }
     Pt3D typedCentre;
     short same[3] = {1, 1, 1};
-    if (hasCentre && centre.ExtractPt(typedCentre, &same[0], &same[1], &same[2]))
+    if (kind.centre != nullptr && centre.ExtractPt(typedCentre, &same[0], &same[1], &same[2]))
         any = true;
     if (!any)
         return;
@@ -151,8 +148,8 @@ void qozSolPrimitivePage::ApplyChanges()
         auto* s = static_cast<SolidClass*>(e);
         s->Undo(UNDO_MISC_DATA, 0);
         PrimitiveValues values;
-        read(*s, values);
-        for (size_t i = 0; i < rows.size(); ++i)
+        kind.read(*s, values);
+        for (size_t i = 0; i < kind.fields.size(); ++i)
             if (changed[i])
                 values.v[i] = typed.v[i];
         if (!same[0])
@@ -161,12 +158,12 @@ void qozSolPrimitivePage::ApplyChanges()
             values.centre.y = typedCentre.y;
         if (!same[2])
             values.centre.z = typedCentre.z;
-        write(*s, values, changed, dimensions);
+        kind.write(*s, values, changed, dimensions);
         LINK_SetRegenDue(1, s);
     }
 }
 
-// ---------------------------------------------------------------- sphere
+// ---------------------------------------------------------------- kinds
 
 namespace {
 
@@ -176,97 +173,44 @@ constexpr PrimitiveCentre kEllipsoidCentre{{3750, 3751, 3752}, {6, 30, 53}, 8};
 
 constexpr short kTop[5] = {6, 30, 53, 76, 99};
 
-} // namespace
+void readSphere(SolidClass& s, PrimitiveValues& out) { SOLIDU_GetSphereData(&s, &out.v[0], &out.centre); }
 
-qozSolSphereEditPage::qozSolSphereEditPage(qozEntEditDlgC* d, const char* tabName, uintptr_t userData)
-    : qozSolPrimitivePage(d, kPageId, tabName, userData, {100, 101, 102},
-                          {{953, 378, PrimitiveValue::Diameter, true, 90, 2}}, {0}, &kSphereCentre)
-{
-}
-
-bool qozSolSphereEditPage::_IsSolSphere(const EntData* e) { return EDITDLG_IsSolidOf(e, {100, 101, 102}); }
-
-void qozSolSphereEditPage::read(SolidClass& s, PrimitiveValues& out) const
-{
-    SOLIDU_GetSphereData(&s, &out.v[0], &out.centre);
-}
-
-void qozSolSphereEditPage::write(SolidClass& s, const PrimitiveValues& values, const bool*, bool)
+void writeSphere(SolidClass& s, const PrimitiveValues& values, const bool*, bool)
 {
     SOLIDU_EditSphere(&s, values.centre, values.v[0]);
 }
 
-// ---------------------------------------------------------------- block
-
-qozSolBlockEditPage::qozSolBlockEditPage(qozEntEditDlgC* d, const char* tabName, uintptr_t userData)
-    : qozSolPrimitivePage(d, kPageId, tabName, userData, {120, 121, 122},
-                          {{1052, 70, PrimitiveValue::Length, true, kTop[0], 8},
-                           {1051, 2203, PrimitiveValue::Length, true, kTop[1], 8},
-                           {1050, 1139, PrimitiveValue::Length, true, kTop[2], 8}},
-                          {0, 1, 2})
-{
-}
-
-bool qozSolBlockEditPage::_IsSolBlock(const EntData* e) { return EDITDLG_IsSolidOf(e, {120, 121, 122}); }
-
-void qozSolBlockEditPage::read(SolidClass& s, PrimitiveValues& out) const
+void readBlock(SolidClass& s, PrimitiveValues& out)
 {
     Pt3D centre;
     SOLIDU_GetBlockData(&s, out.v, &centre);
 }
 
-void qozSolBlockEditPage::write(SolidClass& s, const PrimitiveValues& values, const bool*, bool)
+void writeBlock(SolidClass& s, const PrimitiveValues& values, const bool*, bool)
 {
     double sizes[3] = {values.v[0], values.v[1], values.v[2]};
     SOLIDU_EditBlock(&s, sizes);
 }
 
-// ---------------------------------------------------------------- cylinder
-
-// Fields: height, diameter, ratio. The solid keeps the base radius in value
-// 1, the ratio in value 2, the top radius in value 3 and the height in 4.
-qozSolCylinderEditPage::qozSolCylinderEditPage(qozEntEditDlgC* d, const char* tabName, uintptr_t userData)
-    : qozSolPrimitivePage(d, kPageId, tabName, userData, {140, 141, 142},
-                          {{1101, 1139, PrimitiveValue::Length, true, kTop[0]},
-                           {1100, 378, PrimitiveValue::Diameter, true, kTop[1]},
-                           {1102, 2448, PrimitiveValue::Ratio, true, kTop[2]}},
-                          {1, 2, 0})
-{
-}
-
-bool qozSolCylinderEditPage::_IsSolCylinder(const EntData* e) { return EDITDLG_IsSolidOf(e, {140, 141, 142}); }
-
-void qozSolCylinderEditPage::read(SolidClass& s, PrimitiveValues& out) const
+// Cylinder fields: height, diameter, ratio. The solid keeps the base radius
+// in value 1, the ratio in value 2, the top radius in value 3 and the height
+// in 4.
+void readCylinder(SolidClass& s, PrimitiveValues& out)
 {
     out.v[0] = s.data.values[3];
     out.v[1] = s.data.values[0];
     out.v[2] = s.data.values[1];
 }
 
-void qozSolCylinderEditPage::write(SolidClass& s, const PrimitiveValues& values, const bool*, bool)
+void writeCylinder(SolidClass& s, const PrimitiveValues& values, const bool*, bool)
 {
     // A cylinder's top is its base: the top radius follows it on every write.
     double v[4] = {values.v[0], values.v[1], values.v[2], values.v[1]};
     SOLIDU_EditCylinder(&s, v);
 }
 
-// ---------------------------------------------------------------- cone
-
-// Fields: height, top diameter, ratio, base diameter.
-qozSolConeEditPage::qozSolConeEditPage(qozEntEditDlgC* d, const char* tabName, uintptr_t userData)
-    : qozSolPrimitivePage(d, kPageId, tabName, userData, {160, 161, 162},
-                          {{1150, 1139, PrimitiveValue::Length, true, kTop[0]},
-                           {1151, 2449, PrimitiveValue::Diameter, false, kTop[1]},
-                           {1152, 2448, PrimitiveValue::Ratio, true, kTop[2]},
-                           {1153, 2450, PrimitiveValue::Diameter, true, kTop[3]}},
-                          {0, 1, 2, 3})
-{
-    absolute = true;
-}
-
-bool qozSolConeEditPage::_IsSolCone(const EntData* e) { return EDITDLG_IsSolidOf(e, {160, 161, 162}); }
-
-void qozSolConeEditPage::read(SolidClass& s, PrimitiveValues& out) const
+// Cone fields: height, top diameter, ratio, base diameter.
+void readCone(SolidClass& s, PrimitiveValues& out)
 {
     out.v[0] = s.data.values[3];
     out.v[1] = s.data.values[2];
@@ -274,53 +218,23 @@ void qozSolConeEditPage::read(SolidClass& s, PrimitiveValues& out) const
     out.v[3] = s.data.values[0];
 }
 
-void qozSolConeEditPage::write(SolidClass& s, const PrimitiveValues& values, const bool*, bool)
+void writeCone(SolidClass& s, const PrimitiveValues& values, const bool*, bool)
 {
     double v[4] = {values.v[0], values.v[3], values.v[2], values.v[1]};
     SOLIDU_EditCone(&s, v);
 }
 
-// ---------------------------------------------------------------- torus
+void readTorus(SolidClass& s, PrimitiveValues& out) { SOLIDU_GetTorusData(&s, &out.centre, out.v); }
 
-qozSolTorusEditPage::qozSolTorusEditPage(qozEntEditDlgC* d, const char* tabName, uintptr_t userData)
-    : qozSolPrimitivePage(d, kPageId, tabName, userData, {150, 151, 152},
-                          {{1200, 2368, PrimitiveValue::Diameter, true, kTop[0]},
-                           {1201, 2369, PrimitiveValue::Diameter, true, kTop[1]}},
-                          {0, 1}, &kTorusCentre)
-{
-}
-
-bool qozSolTorusEditPage::_IsSolTorus(const EntData* e) { return EDITDLG_IsSolidOf(e, {150, 151, 152}); }
-
-void qozSolTorusEditPage::read(SolidClass& s, PrimitiveValues& out) const
-{
-    SOLIDU_GetTorusData(&s, &out.centre, out.v);
-}
-
-void qozSolTorusEditPage::write(SolidClass& s, const PrimitiveValues& values, const bool*, bool)
+void writeTorus(SolidClass& s, const PrimitiveValues& values, const bool*, bool)
 {
     SOLIDU_EditTorus(&s, values.centre, values.v[0], values.v[1]);
 }
 
-// ---------------------------------------------------------------- pyramid
-
-// Fields: height, top diameter, ratio, base diameter, sides. The solid keeps
-// height, base radius, ratio and top radius in values 1 to 4 and the count
-// of sides in option word 1.
-qozSolPyramidEditPage::qozSolPyramidEditPage(qozEntEditDlgC* d, const char* tabName, uintptr_t userData)
-    : qozSolPrimitivePage(d, kPageId, tabName, userData, {130, 131, 132},
-                          {{1250, 1139, PrimitiveValue::Length, true, kTop[0]},
-                           {1251, 2449, PrimitiveValue::Diameter, false, kTop[1]},
-                           {1252, 2448, PrimitiveValue::Ratio, true, kTop[2]},
-                           {1253, 2450, PrimitiveValue::Diameter, true, kTop[3]},
-                           {1254, 2451, PrimitiveValue::Sides, false, kTop[4]}},
-                          {0, 1, 2, 3, 4})
-{
-}
-
-bool qozSolPyramidEditPage::_IsSolPyramid(const EntData* e) { return EDITDLG_IsSolidOf(e, {130, 131, 132}); }
-
-void qozSolPyramidEditPage::read(SolidClass& s, PrimitiveValues& out) const
+// Pyramid fields: height, top diameter, ratio, base diameter, sides. The
+// solid keeps height, base radius, ratio and top radius in values 1 to 4 and
+// the count of sides in option word 1.
+void readPyramid(SolidClass& s, PrimitiveValues& out)
 {
     out.v[0] = s.data.values[0];
     out.v[1] = s.data.values[3];
@@ -329,7 +243,7 @@ void qozSolPyramidEditPage::read(SolidClass& s, PrimitiveValues& out) const
     out.v[4] = solid_slots::option(s);
 }
 
-void qozSolPyramidEditPage::write(SolidClass& s, const PrimitiveValues& values, const bool* changed, bool dimensions)
+void writePyramid(SolidClass& s, const PrimitiveValues& values, const bool* changed, bool dimensions)
 {
     if (dimensions) {
         double v[4] = {values.v[0], values.v[3], values.v[2], values.v[1]};
@@ -339,23 +253,9 @@ void qozSolPyramidEditPage::write(SolidClass& s, const PrimitiveValues& values, 
         solid_slots::setOption(s, short(values.v[4]));
 }
 
-// ---------------------------------------------------------------- prism
-
-// Fields: height, diameter, ratio, sides; values 1 to 3 height, radius and
-// ratio, option word 1 the sides.
-qozSolPrismEditPage::qozSolPrismEditPage(qozEntEditDlgC* d, const char* tabName, uintptr_t userData)
-    : qozSolPrimitivePage(d, kPageId, tabName, userData, {135, 136, 137},
-                          {{1303, 1139, PrimitiveValue::Length, true, kTop[0]},
-                           {1300, 378, PrimitiveValue::Diameter, true, kTop[1]},
-                           {1301, 2448, PrimitiveValue::Ratio, true, kTop[2]},
-                           {1302, 2451, PrimitiveValue::Sides, false, kTop[4]}},
-                          {1, 2, 0, 3})
-{
-}
-
-bool qozSolPrismEditPage::_IsSolPrism(const EntData* e) { return EDITDLG_IsSolidOf(e, {135, 136, 137}); }
-
-void qozSolPrismEditPage::read(SolidClass& s, PrimitiveValues& out) const
+// Prism fields: height, diameter, ratio, sides; values 1 to 3 height, radius
+// and ratio, option word 1 the sides.
+void readPrism(SolidClass& s, PrimitiveValues& out)
 {
     out.v[0] = s.data.values[0];
     out.v[1] = s.data.values[1];
@@ -363,7 +263,7 @@ void qozSolPrismEditPage::read(SolidClass& s, PrimitiveValues& out) const
     out.v[3] = solid_slots::option(s);
 }
 
-void qozSolPrismEditPage::write(SolidClass& s, const PrimitiveValues& values, const bool* changed, bool dimensions)
+void writePrism(SolidClass& s, const PrimitiveValues& values, const bool* changed, bool dimensions)
 {
     if (dimensions) {
         double v[3] = {values.v[0], values.v[1], values.v[2]};
@@ -373,27 +273,103 @@ void qozSolPrismEditPage::write(SolidClass& s, const PrimitiveValues& values, co
         solid_slots::setOption(s, short(values.v[3]));
 }
 
-// ---------------------------------------------------------------- ellipsoid
-
-qozSolEllipsoidEditPage::qozSolEllipsoidEditPage(qozEntEditDlgC* d, const char* tabName, uintptr_t userData)
-    : qozSolPrimitivePage(d, kPageId, tabName, userData, {163, 164, 165},
-                          {{3753, 2482, PrimitiveValue::Diameter, true, 90, 2},
-                           {3754, 2483, PrimitiveValue::Diameter, true, 115, 2},
-                           {3755, 2484, PrimitiveValue::Diameter, true, 140, 2}},
-                          {0, 1, 2}, &kEllipsoidCentre)
-{
-}
-
-bool qozSolEllipsoidEditPage::_IsSolEllipsoid(const EntData* e) { return EDITDLG_IsSolidOf(e, {163, 164, 165}); }
-
-void qozSolEllipsoidEditPage::read(SolidClass& s, PrimitiveValues& out) const
+void readEllipsoid(SolidClass& s, PrimitiveValues& out)
 {
     SOLIDU_GetEllipsoidData(s, out.v[0], out.v[1], out.v[2], out.centre);
 }
 
-void qozSolEllipsoidEditPage::write(SolidClass& s, const PrimitiveValues& values, const bool*, bool)
+void writeEllipsoid(SolidClass& s, const PrimitiveValues& values, const bool*, bool)
 {
     SOLIDU_EditEllipsoid(s, values.v[0], values.v[1], values.v[2], values.centre);
+}
+
+} // namespace
+
+const PrimitiveKind& EDITDLG_PrimitiveKind(unsigned pageId)
+{
+    using V = PrimitiveValue;
+    static const std::pair<unsigned, PrimitiveKind> kinds[] = {
+        {25,
+         {{100, 101, 102}, {{953, 378, V::Diameter, true, 90, 2}}, {0}, &kSphereCentre, false, readSphere, writeSphere}},
+        {27,
+         {{120, 121, 122},
+          {{1052, 70, V::Length, true, kTop[0], 8},
+           {1051, 2203, V::Length, true, kTop[1], 8},
+           {1050, 1139, V::Length, true, kTop[2], 8}},
+          {0, 1, 2},
+          nullptr,
+          false,
+          readBlock,
+          writeBlock}},
+        {28,
+         {{140, 141, 142},
+          {{1101, 1139, V::Length, true, kTop[0]},
+           {1100, 378, V::Diameter, true, kTop[1]},
+           {1102, 2448, V::Ratio, true, kTop[2]}},
+          {1, 2, 0},
+          nullptr,
+          false,
+          readCylinder,
+          writeCylinder}},
+        {29,
+         {{160, 161, 162},
+          {{1150, 1139, V::Length, true, kTop[0]},
+           {1151, 2449, V::Diameter, false, kTop[1]},
+           {1152, 2448, V::Ratio, true, kTop[2]},
+           {1153, 2450, V::Diameter, true, kTop[3]}},
+          {0, 1, 2, 3},
+          nullptr,
+          true,
+          readCone,
+          writeCone}},
+        {30,
+         {{150, 151, 152},
+          {{1200, 2368, V::Diameter, true, kTop[0]}, {1201, 2369, V::Diameter, true, kTop[1]}},
+          {0, 1},
+          &kTorusCentre,
+          false,
+          readTorus,
+          writeTorus}},
+        {31,
+         {{130, 131, 132},
+          {{1250, 1139, V::Length, true, kTop[0]},
+           {1251, 2449, V::Diameter, false, kTop[1]},
+           {1252, 2448, V::Ratio, true, kTop[2]},
+           {1253, 2450, V::Diameter, true, kTop[3]},
+           {1254, 2451, V::Sides, false, kTop[4]}},
+          {0, 1, 2, 3, 4},
+          nullptr,
+          false,
+          readPyramid,
+          writePyramid}},
+        {32,
+         {{135, 136, 137},
+          {{1303, 1139, V::Length, true, kTop[0]},
+           {1300, 378, V::Diameter, true, kTop[1]},
+           {1301, 2448, V::Ratio, true, kTop[2]},
+           {1302, 2451, V::Sides, false, kTop[4]}},
+          {1, 2, 0, 3},
+          nullptr,
+          false,
+          readPrism,
+          writePrism}},
+        {81,
+         {{163, 164, 165},
+          {{3753, 2482, V::Diameter, true, 90, 2},
+           {3754, 2483, V::Diameter, true, 115, 2},
+           {3755, 2484, V::Diameter, true, 140, 2}},
+          {0, 1, 2},
+          &kEllipsoidCentre,
+          false,
+          readEllipsoid,
+          writeEllipsoid}},
+    };
+    for (const auto& [id, kind] : kinds)
+        if (id == pageId)
+            return kind;
+    static const PrimitiveKind none{{0, 0, 0}, {}, {}, nullptr, false, [](SolidClass&, PrimitiveValues&) {},
+                                    [](SolidClass&, const PrimitiveValues&, const bool*, bool) {}};
+    return none;
 }
 
 // ---------------------------------------------------------------- slab

@@ -7,7 +7,6 @@
 // written.
 #pragma once
 
-#include <initializer_list>
 #include <vector>
 
 #include "dialogs/edit_object/point_list.h"
@@ -47,6 +46,29 @@ struct PrimitiveValues {
     Pt3D centre;
 };
 
+// What one kind of primitive shows on its page and how: the three sub-types
+// of the kind, its fields, the order Apply takes them in, its centre fields
+// (none for null), and its reading and writing of a solid's values.
+struct PrimitiveKind {
+    unsigned char subTypes[3];
+    std::vector<PrimitiveField> fields;
+    std::vector<int> applyOrder;
+    const PrimitiveCentre* centre = nullptr;
+    // Cones take every typed value as its magnitude.
+    bool absolute = false;
+    void (*read)(SolidClass& s, PrimitiveValues& out) = nullptr;
+    // Writes the values, those typed and each solid's own for the rest;
+    // `changed` tells the typed ones (by field), `dimensions` whether any
+    // but a side count is among them.
+    void (*write)(SolidClass& s, const PrimitiveValues& values, const bool* changed, bool dimensions) = nullptr;
+};
+
+// The kind of primitive shown on page `pageId`: the sphere's 25, the block's
+// 27, the cylinder's 28, the cone's 29, the torus's 30, the pyramid's 31, the
+// prism's 32 and the ellipsoid's 81. Any other page shows a kind of no
+// sub-types and no fields, which accepts no solid.
+const PrimitiveKind& EDITDLG_PrimitiveKind(unsigned pageId);
+
 class qozSolPrimitivePage : public qozSolidEditPage {
 public:
     static constexpr unsigned kRefusedText = 4652;
@@ -63,114 +85,33 @@ public:
     qozFloatControl* Field(int index) const { return fields[size_t(index)]; }
 
 protected:
-    qozSolPrimitivePage(qozEntEditDlgC* dialog, unsigned pageId, const char* tabName, uintptr_t userData,
-                        std::initializer_list<unsigned char> subTypes, std::vector<PrimitiveField> shown,
-                        std::vector<int> applyOrder, const PrimitiveCentre* centre = nullptr);
-
-    virtual void read(SolidClass& s, PrimitiveValues& out) const = 0;
-    // Writes the values, those typed and each solid's own for the rest;
-    // `changed` tells the typed ones (by field), `dimensions` whether any
-    // but a side count is among them.
-    virtual void write(SolidClass& s, const PrimitiveValues& values, const bool* changed, bool dimensions) = 0;
-    // Cones take every typed value as its magnitude.
-    bool absolute = false;
+    qozSolPrimitivePage(qozEntEditDlgC* dialog, unsigned pageId, const char* tabName, uintptr_t userData);
 
 private:
-    std::vector<unsigned char> subTypes;
-    std::vector<PrimitiveField> rows;
-    std::vector<int> order;
+    const PrimitiveKind& kind;
     std::vector<qozFloatControl*> fields;
-    bool hasCentre = false;
     qozPt3DEditSet centre;
 };
 
-class qozSolSphereEditPage : public qozSolPrimitivePage {
+// The page of the primitives of one kind, by the kind's page number.
+template <unsigned PageId>
+class qozSolPrimitiveKindPage final : public qozSolPrimitivePage {
 public:
-    static constexpr unsigned kPageId = 25;
-    qozSolSphereEditPage(qozEntEditDlgC* dialog, const char* tabName, uintptr_t userData);
-    static bool _IsSolSphere(const EntData* e);
-
-protected:
-    void read(SolidClass& s, PrimitiveValues& out) const override;
-    void write(SolidClass& s, const PrimitiveValues& values, const bool* changed, bool dimensions) override;
+    static constexpr unsigned kPageId = PageId;
+    qozSolPrimitiveKindPage(qozEntEditDlgC* dialog, const char* tabName, uintptr_t userData)
+        : qozSolPrimitivePage(dialog, PageId, tabName, userData)
+    {
+    }
 };
 
-class qozSolBlockEditPage : public qozSolPrimitivePage {
-public:
-    static constexpr unsigned kPageId = 27;
-    qozSolBlockEditPage(qozEntEditDlgC* dialog, const char* tabName, uintptr_t userData);
-    static bool _IsSolBlock(const EntData* e);
-
-protected:
-    void read(SolidClass& s, PrimitiveValues& out) const override;
-    void write(SolidClass& s, const PrimitiveValues& values, const bool* changed, bool dimensions) override;
-};
-
-class qozSolCylinderEditPage : public qozSolPrimitivePage {
-public:
-    static constexpr unsigned kPageId = 28;
-    qozSolCylinderEditPage(qozEntEditDlgC* dialog, const char* tabName, uintptr_t userData);
-    static bool _IsSolCylinder(const EntData* e);
-
-protected:
-    void read(SolidClass& s, PrimitiveValues& out) const override;
-    void write(SolidClass& s, const PrimitiveValues& values, const bool* changed, bool dimensions) override;
-};
-
-class qozSolConeEditPage : public qozSolPrimitivePage {
-public:
-    static constexpr unsigned kPageId = 29;
-    qozSolConeEditPage(qozEntEditDlgC* dialog, const char* tabName, uintptr_t userData);
-    static bool _IsSolCone(const EntData* e);
-
-protected:
-    void read(SolidClass& s, PrimitiveValues& out) const override;
-    void write(SolidClass& s, const PrimitiveValues& values, const bool* changed, bool dimensions) override;
-};
-
-class qozSolTorusEditPage : public qozSolPrimitivePage {
-public:
-    static constexpr unsigned kPageId = 30;
-    qozSolTorusEditPage(qozEntEditDlgC* dialog, const char* tabName, uintptr_t userData);
-    static bool _IsSolTorus(const EntData* e);
-
-protected:
-    void read(SolidClass& s, PrimitiveValues& out) const override;
-    void write(SolidClass& s, const PrimitiveValues& values, const bool* changed, bool dimensions) override;
-};
-
-class qozSolPyramidEditPage : public qozSolPrimitivePage {
-public:
-    static constexpr unsigned kPageId = 31;
-    qozSolPyramidEditPage(qozEntEditDlgC* dialog, const char* tabName, uintptr_t userData);
-    static bool _IsSolPyramid(const EntData* e);
-
-protected:
-    void read(SolidClass& s, PrimitiveValues& out) const override;
-    void write(SolidClass& s, const PrimitiveValues& values, const bool* changed, bool dimensions) override;
-};
-
-class qozSolPrismEditPage : public qozSolPrimitivePage {
-public:
-    static constexpr unsigned kPageId = 32;
-    qozSolPrismEditPage(qozEntEditDlgC* dialog, const char* tabName, uintptr_t userData);
-    static bool _IsSolPrism(const EntData* e);
-
-protected:
-    void read(SolidClass& s, PrimitiveValues& out) const override;
-    void write(SolidClass& s, const PrimitiveValues& values, const bool* changed, bool dimensions) override;
-};
-
-class qozSolEllipsoidEditPage : public qozSolPrimitivePage {
-public:
-    static constexpr unsigned kPageId = 81;
-    qozSolEllipsoidEditPage(qozEntEditDlgC* dialog, const char* tabName, uintptr_t userData);
-    static bool _IsSolEllipsoid(const EntData* e);
-
-protected:
-    void read(SolidClass& s, PrimitiveValues& out) const override;
-    void write(SolidClass& s, const PrimitiveValues& values, const bool* changed, bool dimensions) override;
-};
+using qozSolSphereEditPage = qozSolPrimitiveKindPage<25>;
+using qozSolBlockEditPage = qozSolPrimitiveKindPage<27>;
+using qozSolCylinderEditPage = qozSolPrimitiveKindPage<28>;
+using qozSolConeEditPage = qozSolPrimitiveKindPage<29>;
+using qozSolTorusEditPage = qozSolPrimitiveKindPage<30>;
+using qozSolPyramidEditPage = qozSolPrimitiveKindPage<31>;
+using qozSolPrismEditPage = qozSolPrimitiveKindPage<32>;
+using qozSolEllipsoidEditPage = qozSolPrimitiveKindPage<81>;
 
 // Slabs: the height and taper angle of every selected slab and, when one
 // slab is selected, its outline point by point through the point list.

@@ -610,18 +610,17 @@ void qozSolFaceMoveEditPage::ApplyChanges()
 
 // ---------------------------------------------------------------- thicken and offset face
 
-qozSolThickenEditPage::qozSolThickenEditPage(qozEntEditDlgC* d, const char* tabName, uintptr_t userData)
-    : qozSolidEditPage(d, kPageId, tabName, userData, EditKinds().set(ENT_SOLID))
+qozSolLengthEditPage::qozSolLengthEditPage(qozEntEditDlgC* d, unsigned pageId, const char* tabName,
+                                           uintptr_t userData, unsigned char feature, unsigned label, unsigned field)
+    : qozSolidEditPage(d, pageId, tabName, userData, EditKinds().set(ENT_SOLID)), subType(feature)
 {
-    value = oneRow(d, [this](qozControl* c) { add(c); }, kThickenLabel, kThickness, 1, false);
+    value = oneRow(d, [this](qozControl* c) { add(c); }, label, field, 1, false);
 }
 
-bool qozSolThickenEditPage::_IsSolThicken(const EntData* e) { return EDITDLG_IsSolidOf(e, {kThicken}); }
-
-short qozSolThickenEditPage::AddEntity(EntData* e)
+short qozSolLengthEditPage::AddEntity(EntData* e)
 {
     if (e == nullptr || !IsValid()) return IsValid();
-    if (!_IsSolThicken(e)) {
+    if (!EDITDLG_IsSolidOf(e, {subType})) {
         Invalidate();
         entities.clear();
         return 0;
@@ -631,54 +630,38 @@ short qozSolThickenEditPage::AddEntity(EntData* e)
     return 1;
 }
 
-void qozSolThickenEditPage::ApplyChanges()
+void qozSolLengthEditPage::ApplyChanges()
 {
     double typed = 0;
     if (!value->ValChanged(typed)) return;
+    const double length = UNIT_ConvertFrom(typed, -1);
     for (EntData* e : entities) {
         SolidClass* s = solidOf(e);
         if (s == nullptr) continue;
         s->Undo(UNDO_MISC_DATA, 0);
-        s->data.values[0] = UNIT_ConvertFrom(typed, -1);
+        s->data.values[0] = length;
+        stored(*s, length);
         LINK_SetRegenDue(1, s);
     }
+}
+
+void qozSolLengthEditPage::stored(SolidClass&, double) {}
+
+qozSolThickenEditPage::qozSolThickenEditPage(qozEntEditDlgC* d, const char* tabName, uintptr_t userData)
+    : qozSolLengthEditPage(d, kPageId, tabName, userData, kThicken, kThickenLabel, kThickness)
+{
 }
 
 qozSolOffsetFacePage::qozSolOffsetFacePage(qozEntEditDlgC* d, const char* tabName, uintptr_t userData)
-    : qozSolidEditPage(d, kPageId, tabName, userData, EditKinds().set(ENT_SOLID))
+    : qozSolLengthEditPage(d, kPageId, tabName, userData, kOffsetFace, kThicknessLabel, kDistance)
 {
-    value = oneRow(d, [this](qozControl* c) { add(c); }, kThicknessLabel, kDistance, 1, false);
 }
 
-bool qozSolOffsetFacePage::_IsSolOffsetFace(const EntData* e) { return EDITDLG_IsSolidOf(e, {kOffsetFace}); }
-
-short qozSolOffsetFacePage::AddEntity(EntData* e)
+// The distance goes to every face the feature offsets too.
+void qozSolOffsetFacePage::stored(SolidClass& s, double length)
 {
-    if (e == nullptr || !IsValid()) return IsValid();
-    if (!_IsSolOffsetFace(e)) {
-        Invalidate();
-        entities.clear();
-        return 0;
-    }
-    value->MergeVal(UNIT_ConvertTo(solidOf(e)->data.values[0], -1));
-    keep(e);
-    return 1;
-}
-
-void qozSolOffsetFacePage::ApplyChanges()
-{
-    double typed = 0;
-    if (!value->ValChanged(typed)) return;
-    const double stored = UNIT_ConvertFrom(typed, -1);
-    for (EntData* e : entities) {
-        SolidClass* s = solidOf(e);
-        if (s == nullptr) continue;
-        s->Undo(UNDO_MISC_DATA, 0);
-        s->data.values[0] = stored;
-        std::vector<KernelFaceRecord> records;
-        if (SOLIDS_FaceRecords(s, &records))
-            for (const KernelFaceRecord& r : records)
-                TAPER_SetFaceProperties(*s, r.id, -1, stored);
-        LINK_SetRegenDue(1, s);
-    }
+    std::vector<KernelFaceRecord> records;
+    if (SOLIDS_FaceRecords(&s, &records))
+        for (const KernelFaceRecord& r : records)
+            TAPER_SetFaceProperties(s, r.id, -1, length);
 }

@@ -128,30 +128,38 @@ private:
 
 // The thicken page (thickness) and the offset face page (distance, also
 // written to every face the feature offsets).
-class qozSolThickenEditPage : public qozSolidEditPage {
+// A page of one length, the first value of every selected feature of its
+// sub-type, written back to each of them.
+class qozSolLengthEditPage : public qozSolidEditPage {
+public:
+    using qozSolidEditPage::AddEntity;
+    short AddEntity(EntData* entity) override;
+    void ApplyChanges() override;
+
+protected:
+    qozSolLengthEditPage(qozEntEditDlgC* dialog, unsigned pageId, const char* tabName, uintptr_t userData,
+                         unsigned char subType, unsigned label, unsigned field);
+    // After the length (in model units) is stored in `s`.
+    virtual void stored(SolidClass& s, double length);
+
+private:
+    unsigned char subType;
+    qozFloatControl* value = nullptr;
+};
+
+class qozSolThickenEditPage : public qozSolLengthEditPage {
 public:
     static constexpr unsigned kPageId = 68;
     static constexpr unsigned kThickness = 3100;
     qozSolThickenEditPage(qozEntEditDlgC* dialog, const char* tabName, uintptr_t userData);
-    static bool _IsSolThicken(const EntData* e);
-    using qozSolidEditPage::AddEntity;
-    short AddEntity(EntData* entity) override;
-    void ApplyChanges() override;
-
-private:
-    qozFloatControl* value = nullptr;
 };
 
-class qozSolOffsetFacePage : public qozSolidEditPage {
+class qozSolOffsetFacePage : public qozSolLengthEditPage {
 public:
     static constexpr unsigned kPageId = 82;
     static constexpr unsigned kDistance = 3800;
     qozSolOffsetFacePage(qozEntEditDlgC* dialog, const char* tabName, uintptr_t userData);
-    static bool _IsSolOffsetFace(const EntData* e);
-    using qozSolidEditPage::AddEntity;
-    short AddEntity(EntData* entity) override;
-    void ApplyChanges() override;
 
-private:
-    qozFloatControl* value = nullptr;
+protected:
+    void stored(SolidClass& s, double length) override;
 };

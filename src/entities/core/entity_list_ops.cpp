@@ -249,11 +249,13 @@ void ENTLIST_UpdateGlobalExtents(EntData* entity)
     globals->extentsChanged = 0;
 }
 
-void ENTLIST_Extents(short mode, double* minX, double* minY, double* minZ, double* maxX, double* maxY, double* maxZ,
-                     short skipLayers)
+namespace {
+
+// The box of ENTLIST_Extents in `mode` into `box` and, when `whole` is
+// given, the same box without leaving out the marked layers into it, from
+// one walk.
+void extentsWalk(short mode, short skipLayers, Box& box, Box* whole)
 {
-    if (minX == nullptr || minY == nullptr || minZ == nullptr || maxX == nullptr || maxY == nullptr || maxZ == nullptr)
-        return;
     const bool noClipPlanes = mode == 6;
     if (mode == 6) mode = 1;
     // Mode 5 in a view that does not map boxes onto boxes is mode 2 over
@@ -264,7 +266,7 @@ void ENTLIST_Extents(short mode, double* minX, double* minY, double* minZ, doubl
         ENTLIST_AssignObjectUpdate(1);
         mode = 2;
     }
-    Box box, seenModel;
+    Box seenModel, wholeSeenModel;
     if (mode != 5) updateIfPending();
     if (mode == 1) resetDocumentBox();
     uint16_t skipped[kMaxSkippedLayers];
@@ -279,7 +281,19 @@ void ENTLIST_Extents(short mode, double* minX, double* minY, double* minZ, doubl
             if (noClipPlanes && e->m_flags.IsType(ENT_SURFACE) && e->m_flags.subType == 10) return;
             const EntExtents* x = e->Extents();
             if (inDrawingView(e) || x == nullptr) return;
-            if (std::find(skipped, skipped + numSkipped, e->LayerId()) != skipped + numSkipped) return;
+            if (std::find(skipped, skipped + numSkipped, e->LayerId()) != skipped + numSkipped) {
+                // Left out of `box`, taken into `whole` alone (modes 2 and 5).
+                if (whole == nullptr || !e->CheckFlags()) return;
+                if (mode == 2) {
+                    whole->merge(x->viewMin, x->viewMax);
+                } else if (e->ViewBoxIsModelBoxSeen()) {
+                    wholeSeenModel.merge(x->modelMin, x->modelMax);
+                } else {
+                    updateSheetBox(e);
+                    if (const EntExtents* made = e->Extents()) whole->merge(made->viewMin, made->viewMax);
+                }
+                return;
+            }
             switch (mode) {
             case -1:
                 box.merge(x->modelMin, x->modelMax);
@@ -323,12 +337,42 @@ void ENTLIST_Extents(short mode, double* minX, double* minY, double* minZ, doubl
                 break;
             }
         }, extentsAhead);
+    if (whole != nullptr) {
+        whole->merge(box.min, box.max);
+        wholeSeenModel.merge(seenModel.min, seenModel.max);
+    }
     if (mode == 5 && seenModel.min.x <= seenModel.max.x) {
         Pt3D lo, hi;
         hooks.boxViewExtents(seenModel.min, seenModel.max, &lo, &hi);
         box.merge(lo, hi);
     }
+    if (whole != nullptr && mode == 5 && wholeSeenModel.min.x <= wholeSeenModel.max.x) {
+        Pt3D lo, hi;
+        hooks.boxViewExtents(wholeSeenModel.min, wholeSeenModel.max, &lo, &hi);
+        whole->merge(lo, hi);
+    }
+}
+
+}  // namespace
+
+void ENTLIST_Extents(short mode, double* minX, double* minY, double* minZ, double* maxX, double* maxY, double* maxZ,
+                     short skipLayers)
+{
+    if (minX == nullptr || minY == nullptr || minZ == nullptr || maxX == nullptr || maxY == nullptr || maxZ == nullptr)
+        return;
+    Box box;
+    extentsWalk(mode, skipLayers, box, nullptr);
     box.out(minX, minY, minZ, maxX, maxY, maxZ);
+}
+
+void ENTLIST_FitExtents(Pt3D& fitMin, Pt3D& fitMax, Pt3D& wholeMin, Pt3D& wholeMax)
+{
+    Box fit, whole;
+    extentsWalk(5, 1, fit, &whole);
+    fitMin = fit.min;
+    fitMax = fit.max;
+    wholeMin = whole.min;
+    wholeMax = whole.max;
 }
 
 void ENTLIST_ModelExtentsGather::Take(const EntData* e, bool shown)

@@ -38,6 +38,11 @@ void ENTLIST_UpdateGlobalExtents(EntData* entity);
 // marked layers.
 void ENTLIST_Extents(short mode, double* minX, double* minY, double* minZ, double* maxX, double* maxY, double* maxZ,
                      short skipLayers);
+// From one walk, the box of ENTLIST_Extents(5, ..., 1) that a fit takes
+// into fitMin/fitMax, and that of ENTLIST_Extents(5, ..., 0) into
+// wholeMin/wholeMax, which the scroll bars take after the fit while every
+// box is pending (the fit moves no view box).
+void ENTLIST_FitExtents(Pt3D& fitMin, Pt3D& fitMax, Pt3D& wholeMin, Pt3D& wholeMax);
 // The document's extents as ENTLIST_Extents(1, ...) without skipped layers
 // sets them, gathered in a walk over the whole document that its caller
 // makes anyway (an open's walk over what it read): each entity is taken in

@@ -46,6 +46,19 @@ void indicator(bool lit)
     if (ENT_Hooks().regenIndicator != nullptr) ENT_Hooks().regenIndicator(lit);
 }
 
+// Whether anything is due, while a regeneration that has just found out
+// shows it (-1 otherwise): the indicator's drawing asks LINK_UpdateNeeded,
+// which would walk the whole document again, and drawing marks nothing.
+int gKnownDue = -1;
+
+// The indicator shown with the answer known to be `due`.
+void indicatorKnowing(bool lit, bool due)
+{
+    gKnownDue = due ? 1 : 0;
+    indicator(lit);
+    gKnownDue = -1;
+}
+
 bool hasBody(EntData* e)
 {
     return ENT_Hooks().hasKernelBody == nullptr || ENT_Hooks().hasKernelBody(e);
@@ -153,6 +166,7 @@ short LINK_UpdateNeeded(long* count)
 {
     if (count != nullptr) *count = 0;
     if (thelist == nullptr) return 0;
+    if (count == nullptr && gKnownDue >= 0) return static_cast<short>(gKnownDue);
     long n = 0;
     for (EntListElement* el = thelist->GetFirst(); el != nullptr; el = el->Next()) {
         EntData* e = el->Data();
@@ -282,7 +296,9 @@ short LINKUIO_RegenAll(short reportFailures)
         }
     }
     if ((solidDone || redraw) && h.redrawDrawingView != nullptr) h.redrawDrawingView();
-    indicator(false);
+    // With nothing due, nothing has run since the count.
+    if (total == 0) indicatorKnowing(false, false);
+    else indicator(false);
     st.linkBatchState = 0;
     if (h.showStatus != nullptr) h.showStatus(nullptr, 0, 0);
     if (h.featuresFromSelection != nullptr) h.featuresFromSelection(1);
@@ -295,7 +311,10 @@ short LINKUIO_RegenAll(short reportFailures)
             e->m_flags.SetRegenDue(0);
             cleared = true;
         }
-        if (cleared) indicator(false);
+        // Every mark is cleared but those left due, which are marked again
+        // below.
+        if (cleared && leftDue.empty()) indicatorKnowing(false, false);
+        else if (cleared) indicator(false);
     } else if (result == 0) {
         LINKUIO_MarkBadRegens();
     }

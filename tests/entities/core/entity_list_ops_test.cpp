@@ -3,6 +3,7 @@
 #include "entities/core/entity_list_ops.h"
 
 #include <iterator>
+#include <string>
 #include <vector>
 
 #include "base/qoz_list.h"
@@ -200,6 +201,66 @@ TEST_F(EntListOpsTest, AFitsBoxIsTheBoxOfEveryViewBoxMadeAgain)
         EXPECT_EQ(fit.v[3], 10);
         EXPECT_EQ(fit.v[1], -3);
         EXPECT_EQ(fit.v[4], 9);
+    }
+}
+
+// The fit's box and the whole box that one walk gives are those of mode 5
+// with the marked layers left out and with them, in a view that maps boxes
+// onto boxes and in one that does not: whether the entities on the marked
+// layer have view boxes of their own or their model boxes seen.
+TEST_F(EntListOpsTest, OneWalkGivesTheFitsBoxAndTheWholeBoxOfModeFive)
+{
+    LayerClass layers;
+    layerlist = &layers;
+    SS = entity_testing::makeStrings();
+    const uint16_t markable = layers.AddLayerUser("A #4789 layer", 0, 0);
+    add(Pt3D(1, 2, 3), Pt3D(4, 5, 6));
+    add(Pt3D(-3, 0, 0), Pt3D(-2, 1, 1));
+    add(Pt3D(100, 100, 100), Pt3D(200, 200, 200))->m_flags.owningViewId = 7;
+    TestEntity* markedLine = add(Pt3D(40, 50, 60), Pt3D(41, 52, 61));
+    markedLine->SetLayerId(markable);
+    auto inset = [&](Pt3D a, Pt3D b, bool onMarkable) {
+        auto* e = new InsetViewBoxEntity(ENT_SOLID);
+        Pt3D pts[2] = {a, b};
+        e->AssignPts(pts, 2);
+        e->CalcExtents(17);
+        if (onMarkable) e->SetLayerId(markable);
+        m_list.Insert(e);
+    };
+    inset(Pt3D(0, 20, 0), Pt3D(10, 30, 10), false);
+    inset(Pt3D(-70, -60, -50), Pt3D(-40, -30, -20), true);
+    static bool mapsBoxes = true;
+    ENT_Hooks().boxViewExtents = [](const Pt3D& lo, const Pt3D& hi, Pt3D* viewLo, Pt3D* viewHi) {
+        *viewLo = Pt3D(10 - hi.y, lo.x, -hi.z);
+        *viewHi = Pt3D(10 - lo.y, hi.x, -lo.z);
+    };
+    ENT_Hooks().viewMapsBoxesOntoBoxes = [] { return mapsBoxes; };
+    for (bool maps : {true, false}) {
+        for (bool marked : {true, false}) {
+            SCOPED_TRACE(std::string(maps ? "a view that maps boxes onto boxes" : "a turned view") +
+                         (marked ? ", a marked layer" : ", no layer marked"));
+            mapsBoxes = maps;
+            layers.SetName(markable, marked ? "A #4789 layer" : "A plain layer");
+            ENTLIST_AssignObjectUpdate(1);
+            const Box fit = extents(5, 1);
+            ENTLIST_AssignObjectUpdate(1);
+            const Box whole = extents(5, 0);
+            ENTLIST_AssignObjectUpdate(1);
+            Pt3D fitMin, fitMax, wholeMin, wholeMax;
+            ENTLIST_FitExtents(fitMin, fitMax, wholeMin, wholeMax);
+            const double gotFit[6] = {fitMin.x, fitMin.y, fitMin.z, fitMax.x, fitMax.y, fitMax.z};
+            const double gotWhole[6] = {wholeMin.x, wholeMin.y, wholeMin.z, wholeMax.x, wholeMax.y, wholeMax.z};
+            for (int i = 0; i < 6; ++i) {
+                EXPECT_EQ(gotFit[i], fit.v[i]) << i;
+                EXPECT_EQ(gotWhole[i], whole.v[i]) << i;
+            }
+            // The marked layer's line reaches to x -42 and its solid to y
+            // -69 in the view: the whole box holds both, the fit's neither.
+            EXPECT_EQ(gotWhole[0], -42);
+            EXPECT_EQ(gotWhole[1], -69);
+            EXPECT_EQ(gotFit[0], marked ? -19 : -42);
+            EXPECT_EQ(gotFit[1], marked ? -3 : -69);
+        }
     }
 }
 

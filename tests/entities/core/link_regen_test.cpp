@@ -2,6 +2,7 @@
 #include "entities/core/link_regen.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "entities/core/links.h"
@@ -159,6 +160,60 @@ TEST_F(LinkRegenTest, NothingDueStillClearsTheIndicator)
     add();
     EXPECT_EQ(LINKUIO_RegenAll(1), 1);
     EXPECT_GE(cleared, 1);
+}
+
+// The indicator's drawing asks whether anything is due: whatever the
+// regeneration found, each answer is what a walk of the document gives at
+// that moment.
+TEST_F(LinkRegenTest, TheIndicatorsQuestionIsAnsweredAsTheDocumentStandsWhenItIsShown)
+{
+    struct Shown {
+        short asked;
+        short walked;
+    };
+    static std::vector<Shown>* shown;
+    static EntListClass* list;
+    std::vector<Shown> answers;
+    shown = &answers;
+    list = &m_list;
+    ENT_Hooks().regenIndicator = [](bool) {
+        short walked = 0;
+        for (EntListElement* el = list->GetFirst(); el != nullptr; el = el->Next())
+            if (el->Data()->m_flags.regenDue && !el->Data()->m_flags.deleted) walked = 1;
+        shown->push_back({LINK_UpdateNeeded(nullptr), walked});
+    };
+    // A failing parent's due child is left due without being regenerated.
+    enum Kind { Plain, DeletedDue, Due, FailingDue, FailingParent };
+    const std::vector<std::vector<Kind>> documents = {
+        {Plain},
+        {Plain, DeletedDue},
+        {Due, Plain},
+        {Due, DeletedDue},
+        {FailingDue, Plain},
+        {FailingDue, DeletedDue, Due},
+        {FailingParent, DeletedDue},
+    };
+    for (size_t d = 0; d < documents.size(); ++d) {
+        SCOPED_TRACE("document " + std::to_string(d));
+        m_list.FreeList(1);
+        for (Kind kind : documents[d]) {
+            // The child comes first: it asks its parent, which fails.
+            RegenEntity* child = kind == FailingParent ? add() : nullptr;
+            RegenEntity* e = add();
+            if (kind != Plain) e->m_flags.SetRegenDue(1);
+            if (kind == DeletedDue) e->m_flags.deleted = 1;
+            if (kind == FailingDue || kind == FailingParent) e->fails = true;
+            if (child != nullptr) {
+                LINK_AddPCLink(e, child, LINK_SPATIAL, 0, 1);
+                LINK_SetRegenDue(1, e);
+            }
+        }
+        answers.clear();
+        LINKUIO_RegenAll(0);
+        ASSERT_FALSE(answers.empty());
+        for (size_t i = 0; i < answers.size(); ++i) EXPECT_EQ(answers[i].asked, answers[i].walked) << "showing " << i;
+        EXPECT_EQ(LINK_UpdateNeeded(nullptr), answers.back().walked);
+    }
 }
 
 TEST_F(LinkRegenTest, FailedRegenerationsStayDueWhateverTheReport)
