@@ -28,6 +28,9 @@
 //                           mode and its width and height in inches
 //   app_helper print PATH   opens the document and prints it (File, Print,
 //                           the print dialog answering OK)
+//   app_helper write-face-material-block PATH
+//                           writes a block 2 x 2 x 2 whose top face has the
+//                           shipped material "Misc.Plain", then quits
 //   app_helper write-box PATH
 //                           writes a drawing of one box 2 x 2 x 2 from
 //                           (1, 0, 0), then quits
@@ -663,7 +666,12 @@
 #include "entities/surfaces/surface_patch_record.h"
 #include "entities/solids/solid_regen.h"
 #include "entities/solids/solid_utilities.h"
+#include "base/app_folders.h"
+#include "base/file_system.h"
 #include "render/decal.h"
+#include "render/material_spec.h"
+#include "render/render_material.h"
+#include "render/render_props.h"
 #include "tools/surfaces/mesh_tools.h"
 #include "sketch/constraint_creation.h"
 #include "sketch/equation_dialog.h"
@@ -1362,6 +1370,38 @@ void addDecalBlock()
     decal->Data().faceId = int32_t(top);
     decal->Data().u = decal->Data().v = 1000.5;
     decal->Regen();
+}
+
+// A block whose top face carries the shipped library material "MiscPlain"
+// (the Misc category's "Plain"), applied to that face as a picked face.
+void addFaceMaterialBlock()
+{
+    auto* box = new BlockClass(Pt3D(0, 0, 0), 2, 2, 2);
+    thelist->Insert(box);
+    box->Regen();
+    long top = -1;
+    for (long id : box->data.faceIds) {
+        Pt3D p, d;
+        double r1 = 0, r2 = 0;
+        if (GEI_GetFaceType(box, id, &p, &d, &r1, &r2, nullptr) == 1 && (d - Pt3D(0, 0, 1)).length() < 1e-9) top = id;
+    }
+    const std::string file = FILE_BuildAppFile(11, "MiscPlain.kxm");
+    if (!SYS_FileExists(file.c_str(), nullptr)) {
+        std::fprintf(stderr, "%s is missing\n", file.c_str());
+        return;
+    }
+    qozMaterialSpec spec(file.c_str());
+    spec.SetFaceApplication(1);
+    long ids[1] = {top};
+    SelectClass picked;
+    SelectInfoStruct record;
+    record.ent = box;
+    record.partIds = ids;
+    record.partCount = 1;
+    record.partCapacity = 1;
+    picked.entsel_AddSelect(0, &record, 1, 1);
+    spec.Apply(&picked, &spec);
+    NewOption = 0;
 }
 
 // The same drawing with the box first, so that it makes the kind.
@@ -3102,6 +3142,7 @@ int main(int argc, char** argv)
         {"write-change-type", addChangeTypeSources}, {"write-change-type-box", addChangeTypeBoxFirst},
         {"write-box", addBox},
         {"write-decal-block", addDecalBlock},
+        {"write-face-material-block", addFaceMaterialBlock},
         {"write-block-and-sheet", addBlockAndSheet},
         {"write-split-cutters", addSplitCutters}, {"write-blend-curves", addBlendCurves},
         {"write-split-sheet", addSplitSheet},
@@ -3725,6 +3766,25 @@ int main(int argc, char** argv)
                             decal->GetRotation(), decal->GetWidth(), decal->GetHeight(), int(decal->GetCropMode()),
                             int(decal->GetWrapMode()), int(decal->GetMaskMode()), int(decal->GetLogoMode()),
                             decal->GetMaskFactor());
+            }
+            if (auto* props = e->m_flags.type == ENT_RENDER_PROPS ? dynamic_cast<qozRenderProps*>(e) : nullptr) {
+                // What it hangs on, and its material: name, main flag, faces.
+                const EntData* owner = LINK_FirstPartnerOfKind(props, LINK_DIR_PARENT, LINK_RENDER_PROPS);
+                std::printf(" props on %d %d %d", owner != nullptr ? static_cast<int>(owner->m_flags.type) : -1,
+                            owner != nullptr ? static_cast<int>(owner->m_flags.subType) : -1,
+                            owner != nullptr ? static_cast<int>(owner->m_flags.id) : -1);
+                if (const qozRenderMaterial* m = props->GetMaterial()) {
+                    // The documents keep its shaders, not its library name.
+                    std::printf(" material main %d shaders", int(m->MainMaterial()));
+                    for (unsigned role : {SHADER_Color, SHADER_Reflectance, SHADER_Transparency, SHADER_Displacement}) {
+                        const qozShader* shader = m->GetShader(role);
+                        std::printf(" \"%s\"", shader != nullptr ? shader->GetTypeName() : "");
+                    }
+                    double diffuse = -1;
+                    if (const qozShader* refl = m->GetShader(SHADER_Reflectance)) refl->GetArg("diffuse factor", diffuse);
+                    std::printf(" diffuse %.6g faces", diffuse);
+                    for (int32_t face : m->FaceList()) std::printf(" %d", int(face));
+                }
             }
             if (e->m_flags.type == ENT_TEXT) {
                 auto* t = static_cast<TextClass*>(e);
