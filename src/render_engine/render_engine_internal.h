@@ -73,6 +73,7 @@ struct File {
 const Prototype* findPrototype(uint32_t cls, const std::string& name);
 // Releases a reference taken by a holder (list, material, parent).
 void releaseShader(Shader* shader);
+bool materialIsLive(const Material* material);
 
 // Dates held by shaders: taking one (a date another shader holds is
 // copied), copying one with its shader, freeing one with it.

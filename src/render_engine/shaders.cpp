@@ -293,6 +293,8 @@ Status shaderListDestroy(ShaderList* list)
     return kOk;
 }
 
+bool materialIsLive(const Material* material) { return liveMaterials().count(material) != 0; }
+
 Material* materialCreate()
 {
     Material* material = new Material;
