@@ -2,6 +2,7 @@
 // roughness, texture scale, texture file): each is carried by one argument
 // of one role shader, named by its edit record or else a standard argument
 // of a standard shader of its role.
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -192,11 +193,15 @@ short qozRenderMaterial::GetTextureFile(char* buffer, unsigned int size) const
     const qozShader* shader = GetShader(id);
     buffer[0] = '\0';
     if (shader == nullptr) return 1;
+    // The argument holds a path: read it whole, then hand out its last part,
+    // so that a long folder does not cut the name.
+    char full[1024] = {};
     short result = 0;
-    if (record.argName[0] != '\0') result = shader->GetArg(record.argName, buffer, size);
-    if (result == 0) result = shader->GetArg("file name", buffer, size);
-    if (result == 0) buffer[0] = '\0';
-    if (const char* slash = std::strrchr(buffer, '/')) std::memmove(buffer, slash + 1, std::strlen(slash + 1) + 1);
+    if (record.argName[0] != '\0') result = shader->GetArg(record.argName, full, sizeof full);
+    if (result == 0) result = shader->GetArg("file name", full, sizeof full);
+    if (result == 0) full[0] = '\0';
+    const char* slash = std::strrchr(full, '/');
+    std::snprintf(buffer, size, "%s", slash != nullptr ? slash + 1 : full);
     return result;
 }
 

@@ -417,6 +417,17 @@ Status primitiveEnquire(const Primitive* primitive, PrimitiveInfo& info)
     return kOk;
 }
 
+Status primitiveGetFlags(const Primitive* primitive, int32_t& cast, int32_t& receive, int32_t& sides,
+                         int32_t& backDrop)
+{
+    if (!usable(primitive)) return kBadArgument;
+    cast = primitive->cast;
+    receive = primitive->receive;
+    sides = primitive->sides;
+    backDrop = primitive->backDrop;
+    return kOk;
+}
+
 Shader* primitiveGetShader(const Primitive* primitive, uint32_t cls)
 {
     if (!usable(primitive)) return nullptr;

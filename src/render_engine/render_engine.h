@@ -452,6 +452,9 @@ struct PrimitiveInfo {
     bool hasLineWidth = false;
 };
 Status primitiveEnquire(const Primitive* primitive, PrimitiveInfo& info);
+// The flags alone, without copying the geometry (the render's sort).
+Status primitiveGetFlags(const Primitive* primitive, int32_t& cast, int32_t& receive, int32_t& sides,
+                         int32_t& backDrop);
 // The shader of a class of the primitive's material, or its texture space
 // (kTextureSpaceClass, set apart from a material); null for none.
 Shader* primitiveGetShader(const Primitive* primitive, uint32_t cls);
