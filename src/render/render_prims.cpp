@@ -88,7 +88,7 @@ uint32_t ren2_WireWidth(const EntData* entity)
     uint32_t pixels = 0;
     if (!std::isfinite(width)) pixels = 1;
     else if (width >= 0.0f) pixels = width >= 4294967295.0f ? std::numeric_limits<uint32_t>::max() : uint32_t(width);
-    else pixels = uint32_t(std::max<short>(0, DSP_WidthToPixelWidth(width)));
+    else pixels = uint32_t(std::max<short>(0, DSP_WidthToPixelWidth(-double(width))));
     return pixels == 0 ? 1 : pixels;
 }
 
