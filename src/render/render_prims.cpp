@@ -15,6 +15,7 @@
 #include "base/msglog.h"
 #include "display/line_drawing.h"
 #include "entities/core/entity.h"
+#include "render/material_spec.h"
 #include "render/render_image.h"
 #include "render/render_material.h"
 #include "render/render_props.h"
@@ -76,11 +77,10 @@ void addCap(qozRenderWorld& world, const Pt3D& at, const Pt3D& other, double rad
 
 // The width of a wire primitive in pixels: the document's common weight
 // when the wireframe settings say so, else the pen's width.
-uint32_t ren2_WireWidth(const EntData* entity)
+uint32_t ren2_WireWidth(const EntData* entity, const WireframeGeometryRenderProperties& w)
 {
-    const WireframeGeometryRenderProperties* w = RENU_GetWireframeGeometryRenderProperties(0);
-    if (w != nullptr && w->isOn != 0 && w->wireframeIsOn != 0 && w->useCommonLineWeight != 0) {
-        const float weight = w->commonLineWeight;
+    if (w.isOn != 0 && w.wireframeIsOn != 0 && w.useCommonLineWeight != 0) {
+        const float weight = w.commonLineWeight;
         if (!(weight > 0.0f)) return 0;
         return weight >= 4294967295.0f ? std::numeric_limits<uint32_t>::max() : uint32_t(weight);
     }
@@ -92,13 +92,31 @@ uint32_t ren2_WireWidth(const EntData* entity)
     return pixels == 0 ? 1 : pixels;
 }
 
-void ren2_SetWireWidth(void* primitive, const EntData* entity)
+void ren2_SetWireWidth(void* primitive, const EntData* entity, const WireframeGeometryRenderProperties& wireframe)
 {
-    uint32_t width = ren2_WireWidth(entity);
+    uint32_t width = ren2_WireWidth(entity, wireframe);
     engine::Value v;
     v.type = engine::kPUInt32;
     v.pointer = &width;
     engine::primitivePropertySet(prim(primitive), engine::kLineWidthProperty, v);
+}
+
+const WireframeGeometryRenderProperties& qozRenderWorld::sceneWireframe()
+{
+    if (_SceneWireframe == nullptr) {
+        const WireframeGeometryRenderProperties* w = RENU_GetWireframeGeometryRenderProperties(0);
+        _SceneWireframe = std::make_unique<WireframeGeometryRenderProperties>();
+        if (w != nullptr) *_SceneWireframe = *w;
+        else _SceneWireframe->isOn = 0;
+    }
+    return *_SceneWireframe;
+}
+
+const qozMaterialSpec& qozRenderWorld::sceneDefaultSpec()
+{
+    if (_SceneDefaultSpec == nullptr)
+        _SceneDefaultSpec = std::make_unique<qozMaterialSpec>(RENU_DefaultMaterialFile().c_str());
+    return *_SceneDefaultSpec;
 }
 
 short qozRenderWorld::_AddPrimitive(void* primitive, qozRenderMaterial* material, short is3D)
@@ -341,7 +359,7 @@ short qozRenderWorld::AddPrimWire(const EntData* entity, qozRenderMaterial* mate
     const void* arrays[] = {points.data()};
     engine::Primitive* line = engine::primitiveCreatePolyLine(uint32_t(points.size() / 3), 1, kinds, arrays);
     if (line == nullptr) return 0;
-    ren2_SetWireWidth(line, entity);
+    ren2_SetWireWidth(line, entity, sceneWireframe());
     setFlags(line, cast, receive, sides, backdrop);
     return _AddPrimitive(line, material, 0);
 }
@@ -393,6 +411,9 @@ short qozRenderWorld::ResetWorldPrimitives()
     _PrimitivesRef = nullptr;
     _Primitives3DRef = nullptr;
     engine::primitiveListSet(nullptr);
+    // The next scene reads the document's settings afresh.
+    _SceneWireframe.reset();
+    _SceneDefaultSpec.reset();
     // The world's own previews and the face primitives belong to nobody else.
     for (engine::Primitive* p : _OwnPrimitives) engine::primitiveDestroy(p);
     _OwnPrimitives.clear();

@@ -49,15 +49,6 @@ constexpr unsigned kAddedText = 3781;
 constexpr unsigned char kStandardDrawingView = 6;
 const RGB8 kDarkGrey{16, 16, 16};
 
-// The document's wireframe settings, or defaults (all off) without any.
-WireframeGeometryRenderProperties wireframe()
-{
-    const WireframeGeometryRenderProperties* w = RENU_GetWireframeGeometryRenderProperties(0);
-    WireframeGeometryRenderProperties off;
-    off.isOn = 0;
-    return w != nullptr ? *w : off;
-}
-
 bool wiresOn(const WireframeGeometryRenderProperties& w) { return w.isOn != 0 && w.wireframeIsOn != 0; }
 
 // Where an entity keeps its primitive; null when it has none to render.
@@ -227,7 +218,7 @@ short qozRenderWorld::AddSingleObjectOrGroup(EntData* entity, qozProgressDlgC* p
     } else {
         items.push_back({entity, nullptr});
     }
-    const WireframeGeometryRenderProperties w = wireframe();
+    const WireframeGeometryRenderProperties& w = sceneWireframe();
     short result = 0;
     for (const Item& item : items) {
         EntData* e = item.entity;
@@ -244,7 +235,7 @@ short qozRenderWorld::AddSingleObjectOrGroup(EntData* entity, qozProgressDlgC* p
         qozRenderProps* props = nullptr;
         if (_UseMaterials == 0) {
             if (!isLightGeometry(e)) {
-                const qozMaterialSpec spec(RENU_DefaultMaterialFile().c_str());
+                const qozMaterialSpec& spec = sceneDefaultSpec();
                 if (spec.IsValidSpec()) {
                     auto fresh = std::make_unique<qozRenderMaterial>(spec);
                     source = fresh.get();
@@ -264,7 +255,7 @@ short qozRenderWorld::AddSingleObjectOrGroup(EntData* entity, qozProgressDlgC* p
                 props = nullptr;
             }
             if (props == nullptr && !isLightGeometry(e)) {
-                const qozMaterialSpec spec(RENU_DefaultMaterialFile().c_str());
+                const qozMaterialSpec& spec = sceneDefaultSpec();
                 if (spec.IsValidSpec() && RENU_SetEntMaterial(top != nullptr ? top : owner, spec, &props) != 0 &&
                     props != nullptr)
                     source = props->GetMaterial();
@@ -318,7 +309,7 @@ short qozRenderWorld::AddSingleObjectOrGroup(EntData* entity, qozProgressDlgC* p
                 *slot = nullptr;  // refused and destroyed
                 continue;
             }
-            if (cls == 1) ren2_SetWireWidth(*slot, e);
+            if (cls == 1) ren2_SetWireWidth(*slot, e, w);
             auto* p = static_cast<engine::Primitive*>(*slot);
             engine::primitiveSetShadowCast(p, cast);
             engine::primitiveSetShadowReceive(p, receive);

@@ -19,6 +19,8 @@ class qozRenderMaterial;
 class qozRenderProps;
 class qozProgressDlgC;
 class SolidClass;
+class WireframeGeometryRenderProperties;
+class qozMaterialSpec;
 struct FacetStruct;
 struct DPt3D;
 
@@ -183,6 +185,13 @@ public:
 private:
     static short _LoadCnt;
     void startLibrary();
+    // The document settings a scene reads for every entity, read once a
+    // scene (a look-up walks the document): the wireframe settings (all off
+    // without any) and the default material file's spec.
+    const WireframeGeometryRenderProperties& sceneWireframe();
+    const qozMaterialSpec& sceneDefaultSpec();
+    std::unique_ptr<WireframeGeometryRenderProperties> _SceneWireframe;
+    std::unique_ptr<qozMaterialSpec> _SceneDefaultSpec;
     // One primitive a face, each with its face material, colour and decals.
     short addSolidFaces(SolidClass* solid, qozRenderMaterial* source, qozRenderMaterial* used, short cast,
                         short receive, short backdrop);
@@ -216,8 +225,8 @@ short REN2_DestroyPrim(std::vector<void*>* primitives);
 void ren2_ResetMaterialDecals();
 // The width in pixels of a wire primitive of the entity, and that width set
 // on the primitive.
-uint32_t ren2_WireWidth(const EntData* entity);
-void ren2_SetWireWidth(void* primitive, const EntData* entity);
+uint32_t ren2_WireWidth(const EntData* entity, const WireframeGeometryRenderProperties& wireframe);
+void ren2_SetWireWidth(void* primitive, const EntData* entity, const WireframeGeometryRenderProperties& wireframe);
 
 // --- Render modes -------------------------------------------------------
 
