@@ -11,6 +11,7 @@
 
 #include <malloc.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -105,8 +106,9 @@ struct Scene {
         list.FreeList(1);
         thelist = nullptr;
     }
-    // Fills the scene with the document; answers its milliseconds and the
-    // heap it holds, then empties it (the entities' primitives too).
+    // Fills the scene with the document; answers its milliseconds and keeps
+    // the most heap a fill held (the first: later fills reuse the library's
+    // rows of primitives), then empties it (the entities' primitives too).
     double fill(double& mb)
     {
         const double before = heapMb();
@@ -115,7 +117,7 @@ struct Scene {
         for (EntListElement* el = list.GetFirst(); el != nullptr; el = el->Next())
             if (el->Data()->m_flags.type != ENT_RENDER_PROPS && world->AddObject(el->Data(), nullptr, nullptr) == 0) ok = 0;
         const double ms = bench::secondsSince(start) * 1000;
-        mb = heapMb() - before;
+        mb = std::max(mb, heapMb() - before);
         world->ResetWorld();
         for (EntListElement* el = list.GetFirst(); el != nullptr; el = el->Next()) {
             if (auto* mesh = dynamic_cast<MeshClass*>(el->Data())) REN2_DestroyPrim(mesh->Data().renderPrim);
