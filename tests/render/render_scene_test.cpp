@@ -14,15 +14,18 @@
 #include <string>
 #include <vector>
 
+#include "annotation/picture.h"
 #include "annotation/text.h"
 #include "annotation/text_style.h"
 #include "base/app_folders.h"
 #include "base/ini_file.h"
+#include "base/international_strings.h"
 #include "base/math/dpt3d.h"
 #include "base/math/facet.h"
 #include "base/qoz_list.h"
 #include "entities/core/entity_test_support.h"
 #include "entities/core/group.h"
+#include "entities/core/layers.h"
 #include "entities/core/links.h"
 #include "entities/curves/line.h"
 #include "entities/solids/regen_fixture.h"
@@ -447,6 +450,88 @@ TEST_F(RenderScene, WithoutMaterialsEveryEntityGetsAFreshDefaultAndTheDocumentGa
     world->_UseMaterials = 1;
     ASSERT_EQ(world->AddObject(a, nullptr, nullptr), 1);
     EXPECT_EQ(renderPropsCount(), props + 1);
+}
+
+// Hidden layers keep their entities out; the layer filter takes only the
+// layers whose name holds the layer text (case counts).
+TEST_F(RenderScene, LayersDecideWithTheLayerText)
+{
+    LayerClass* saved = layerlist;
+    auto layers = std::make_unique<LayerClass>(1, nullptr);
+    layerlist = layers.get();
+    const std::string text = ISTR_Text(3740);
+    ASSERT_EQ(text, "View");
+    const uint16_t named = layers->AddLayerUser(("Front " + text + " 1").c_str(), 0, 0);
+    const uint16_t lower = layers->AddLayerUser("front view 2", 0, 0);
+    const uint16_t hidden = layers->AddLayerUser(("Hidden " + text).c_str(), 0, 0);
+    layers->SetVisible(hidden, short(0));
+    MeshClass* onNamed = quad(0);
+    onNamed->SetLayerId(named);
+    MeshClass* onLower = quad(2);
+    onLower->SetLayerId(lower);
+    MeshClass* onHidden = quad(4);
+    onHidden->SetLayerId(hidden);
+    struct Case {
+        const char* name;
+        short filter;
+        std::vector<EntData*> expected;
+    };
+    const Case cases[] = {{"without the filter", 0, {onNamed, onLower}}, {"with the filter", 1, {onNamed}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<EntData*> list;
+        world->_GenList({1, 1, c.filter}, list, nullptr);
+        EXPECT_EQ(list, c.expected);
+    }
+    layerlist = saved;
+}
+
+// A picture becomes a textured rectangle over its corners when the
+// wireframe settings' master switch is on; the picture keeps it for the
+// next render.
+TEST_F(RenderScene, APictureRendersAsItsRectangleWithTheMasterSwitch)
+{
+    auto* picture = new PictClass(200, 100, 50, true);
+    const Pt3D corners[4] = {{0, 0, 0}, {4, 2, 0}, {4, 0, 0}, {0, 2, 0}};
+    picture->AssignPts(corners, 4);
+    doc.Insert(picture);
+    ASSERT_EQ(RENU_SetEntMaterial(picture, material(0.5, false), nullptr), 1);
+    WireframeGeometryRenderProperties* w = RENU_GetWireframeGeometryRenderProperties(1);
+    w->isOn = 0;
+    world->ResetWorld();
+    world->AddObject(picture, nullptr, nullptr);
+    EXPECT_TRUE(world->Primitives().empty());
+    w->isOn = 1;
+    world->ResetWorld();
+    ASSERT_EQ(world->AddObject(picture, nullptr, nullptr), 1);
+    ASSERT_EQ(world->Primitives().size(), 1u);
+    EXPECT_EQ(picture->renderPrim, world->Primitives()[0]);
+    const engine::PrimitiveInfo i = info(world->Primitives()[0]);
+    EXPECT_EQ(i.vertexCount, 4u);
+    const std::array<std::array<float, 3>, 3> half{{{0, 0, 0}, {0, 2, 0}, {4, 2, 0}}};
+    EXPECT_NEAR(2 * area(half), 8.0, 1e-6);
+    EXPECT_EQ(i.positions, std::vector<float>({0, 0, 0, 0, 2, 0, 4, 2, 0, 4, 0, 0}));
+}
+
+// A mesh whose normals are indexed apart from its vertices becomes a
+// triangle a facet: they are the world's, not the mesh's one slot.
+TEST_F(RenderScene, AMeshWithNormalsOfItsOwnBecomesTrianglesTheWorldFrees)
+{
+    const DPt3D vertices[4] = {{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}};
+    const DPt3D normals[1] = {{0, 0, 1}};
+    const FacetStruct facets[2] = {{{0, 1, 2, -1}, {0, 0, 0, -1}, 0, nullptr}, {{2, 3, 0, -1}, {0, 0, 0, -1}, 0, nullptr}};
+    auto* mesh = new MeshClass(facets, 2, vertices, 4, normals, 1);
+    doc.Insert(mesh);
+    const int live = engine::livePrimitiveCount();
+    ASSERT_EQ(world->AddObject(mesh, nullptr, nullptr), 1);
+    ASSERT_EQ(world->Primitives().size(), 2u);
+    EXPECT_EQ(mesh->Data().renderPrim, nullptr);
+    double total = 0;
+    for (engine::Primitive* p : world->Primitives())
+        for (const auto& t : triangles(info(p))) total += area(t);
+    EXPECT_NEAR(total, 4.0, 1e-6);
+    world->ResetWorld();
+    EXPECT_EQ(engine::livePrimitiveCount(), live);
 }
 
 TEST_F(RenderScene, StickFontTextAddsNothingAndSucceeds)
