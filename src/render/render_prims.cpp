@@ -338,6 +338,9 @@ short qozRenderWorld::AddPrimWire(const EntData* entity, qozRenderMaterial* mate
     case ENT_ELLIPSE:
     case ENT_KERNEL_CURVE:
     case ENT_BSPLINE: {
+        // A curve never drawn has no display points yet.
+        if (entity->DisplayPts() == nullptr || entity->NumDisplayPts() < 2)
+            const_cast<EntData*>(entity)->CalcDisplayPts(0, 0.0);
         const DPt3D* shown = entity->DisplayPts();
         const long count = entity->NumDisplayPts();
         if (shown == nullptr || count < 2) return 0;

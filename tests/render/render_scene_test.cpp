@@ -27,6 +27,7 @@
 #include "entities/core/group.h"
 #include "entities/core/layers.h"
 #include "entities/core/links.h"
+#include "entities/curves/curve.h"
 #include "entities/curves/line.h"
 #include "entities/solids/regen_fixture.h"
 #include "entities/solids/solid.h"
@@ -40,6 +41,7 @@
 #include "render/role_shaders.h"
 #include "render/wireframe_settings.h"
 #include "render_engine/render_engine.h"
+#include "../annotation/annotation_fixture.h"
 #include "render_testing.h"
 #include "support/temp_home.h"
 
@@ -570,6 +572,67 @@ TEST_F(RenderScene, FillAndResetCyclesLeaveNothingBehind)
     EXPECT_EQ(engine::livePrimitiveCount(), prims);
     EXPECT_NE(mesh->Data().renderPrim, nullptr);
     EXPECT_NE(wire->RenderPrimitive(), nullptr);
+}
+
+// Text in an outline font renders as the outlines of its characters, one
+// group a character, in the text's colour; the outlines are the world's
+// until the reset.
+class RenderSceneText : public AnnotationTest {
+protected:
+    void SetUp() override
+    {
+        AnnotationTest::SetUp();
+        modes = std::make_unique<ShaderModes>(Mode::Library);
+        savedHooks = ENT_Hooks();
+        RENDER_InstallHooks();
+        world = std::make_unique<qozRenderWorld>();
+    }
+    void TearDown() override
+    {
+        world.reset();
+        ENT_Hooks() = savedHooks;
+        modes.reset();
+        AnnotationTest::TearDown();
+    }
+    std::unique_ptr<ShaderModes> modes;
+    std::unique_ptr<qozRenderWorld> world;
+    EntHooks savedHooks;
+};
+
+TEST_F(RenderSceneText, OutlineTextRendersItsCharactersOutlinesInItsColour)
+{
+    WireframeGeometryRenderProperties* w = RENU_GetWireframeGeometryRenderProperties(1);
+    ASSERT_NE(w, nullptr);
+    w->isOn = 1;
+    w->wireframeIsOn = 1;
+    auto* text = new TextClass(Pt3D(0, 0, 0));
+    text->SetTextType(TEXT_GetFontID("DejaVu Sans"));
+    text->SetHorizontal(0);
+    text->SetKind(TEXT_KindPlane);
+    text->SetHeight(2.0, 1);
+    text->SetText("BO");
+    text->Regen();
+    text->Color(RGB8{0, 128, 255});
+    list.Insert(text);
+    const int live = engine::livePrimitiveCount();
+    ASSERT_EQ(world->AddObject(text, nullptr, nullptr), 1);
+    const std::vector<engine::Primitive*>& prims = world->Primitives();
+    ASSERT_GT(prims.size(), 4u) << "the outlines of B and O";
+    for (engine::Primitive* p : prims) {
+        const engine::PrimitiveInfo i = info(p);
+        EXPECT_EQ(i.kind, engine::kPolyLinePrimitive);
+        // Within the characters' box: two glyphs of height 2 from the origin.
+        for (size_t k = 0; k + 2 < i.positions.size(); k += 3) {
+            EXPECT_GT(i.positions[k], -0.5f);
+            EXPECT_LT(i.positions[k], 4.0f);
+            EXPECT_GT(i.positions[k + 1], -0.5f);
+            EXPECT_LT(i.positions[k + 1], 2.5f);
+        }
+        expectColour(colourOf(p), byteColour(0, 128, 255));
+    }
+    EXPECT_TRUE(world->Primitives3D().empty());
+    world->ResetWorld();
+    EXPECT_EQ(engine::livePrimitiveCount(), live) << "the outlines and their primitives went with the reset";
 }
 
 }  // namespace
