@@ -194,8 +194,9 @@ TEST_F(RenderModes, StyleShadersComeFromTheStyleFiles)
         short shadows;
         const char* type;
         float lineWidth;
+        float grey;
     };
-    const Case cases[] = {{"Lines And Shadow", 1, "lines and shadow", 1.5f}, {"Pencil", 0, "sketch", 0.75f}};
+    const Case cases[] = {{"Lines And Shadow", 1, "lines and shadow", 1.5f, 0.0f}, {"Pencil", 0, "sketch", 0.75f, 0.3f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.preset);
         world._CurrentSketchPreset = c.preset;
@@ -212,6 +213,7 @@ TEST_F(RenderModes, StyleShadersComeFromTheStyleFiles)
         EXPECT_EQ(cls, uint32_t(engine::kInterfaceClass));
         EXPECT_STREQ(prototype, c.type);
         EXPECT_FLOAT_EQ(arg(style, "line width").sf, c.lineWidth);
+        EXPECT_NEAR(arg(style, "line colour").colour[1], c.grey, 1e-6);
         engine::shaderDestroy(static_cast<engine::Shader*>(style));
     }
 

@@ -15,6 +15,11 @@
 #include "base/international_strings.h"
 #include "base/prefs.h"
 #include "display/view_upcalls.h"
+#include "entities/core/entity_list.h"
+#include "render/env_map.h"
+#include "render/render_utils.h"
+#include "render/sun_settings.h"
+#include "render/wireframe_settings.h"
 #include "render/render_install.h"
 #include "render/render_material.h"
 #include "render/render_world.h"
@@ -267,6 +272,60 @@ TEST_F(RenderWorld, PresetsLoadInBothKeySpellings)
         EXPECT_EQ(w._UseMaterials, 0);
         EXPECT_EQ(REN2_Init(0), 0);
         EXPECT_EQ(REN2_pRenderWorld, nullptr);
+    }
+}
+
+// A preset also sets the active document's sun, wireframe and environment
+// map switches and the ambient light; a document without render settings
+// keeps none and loses nothing.
+TEST_F(RenderWorld, APresetSetsTheDocumentSwitchesAndTheAmbientLight)
+{
+    EntListClass list;
+    EntListClass* saved = thelist;
+    thelist = &list;
+    writeFile(presetsIni,
+              "[Outdoor]\nuse_sunlight=TRUE\nrender_wireframe=TRUE\nuse_envmap=TRUE\nambient_light_intensity=0.6\n"
+              "default_ambient_light_intensity=0.4\nambient_light_color=0.5,0.25,1\n");
+    qozRenderWorld world;
+    world.LoadPhotorealisticRenderPropertiesPreset("Outdoor");
+    EXPECT_EQ(_FindModelRenProps(0), nullptr) << "none made for the preset";
+    ASSERT_NE(RENU_GetSunLightRenderProperties(1), nullptr);
+    ASSERT_NE(RENU_GetWireframeGeometryRenderProperties(1), nullptr);
+    ASSERT_NE(RENU_GetLwEnvMap(1), nullptr);
+    world.LoadPhotorealisticRenderPropertiesPreset("Outdoor");
+    EXPECT_EQ(RENU_GetSunLightRenderProperties(0)->on, 1);
+    EXPECT_EQ(RENU_GetWireframeGeometryRenderProperties(0)->isOn, 1);
+    EXPECT_EQ(RENU_GetLwEnvMap(0)->on, 1);
+    EXPECT_DOUBLE_EQ(REN2_AmbientLight().intensity, 0.6);
+    EXPECT_DOUBLE_EQ(REN2_AmbientLight().defaultIntensity, 0.4);
+    EXPECT_FLOAT_EQ(REN2_AmbientLight().colour[1], 0.25f);
+    // A preset without the keys switches them off again.
+    world.LoadPhotorealisticRenderPropertiesPreset("Missing");
+    EXPECT_EQ(RENU_GetSunLightRenderProperties(0)->on, 0);
+    EXPECT_EQ(RENU_GetLwEnvMap(0)->on, 0);
+    list.FreeList(1);
+    thelist = saved;
+}
+
+TEST_F(RenderWorld, TheLibraryJournalIsWrittenWhenTheSettingsAskForIt)
+{
+    const std::string journal = home.file("render-journal.txt");
+    writeFile(renderIni, "[PhotoRealRenderSettings]\nDefaultKXMFile=None.kxm\n[LightWorks]\nJournalFileIsOn=TRUE\n"
+                         "JournalFileName=" + journal + "\n");
+    {
+        qozRenderWorld world;
+        EXPECT_TRUE(fs::exists(journal));
+        engine::Value on;
+        ASSERT_EQ(engine::controlGet(0x10006, on), engine::kOk);
+        EXPECT_EQ(on.u32, 1u);
+        EXPECT_EQ(control(0x10005), journal);
+    }
+    fs::remove(journal);
+    writeFile(renderIni, "[PhotoRealRenderSettings]\nDefaultKXMFile=None.kxm\n[LightWorks]\nJournalFileName=" + journal +
+                             "\n");
+    {
+        qozRenderWorld world;
+        EXPECT_FALSE(fs::exists(journal)) << "the switch is off by default";
     }
 }
 
