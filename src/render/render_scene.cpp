@@ -5,6 +5,7 @@
 //
 // A render does not change the document's materials: every colour and
 // decal layering goes on a copy that the world owns until ResetWorld.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -354,7 +355,16 @@ short qozRenderWorld::addSolidFaces(SolidClass* solid, qozRenderMaterial* source
         solid->CalcFacets();
         d.facetDue = 0;
     }
-    REN2_DestroyPrim(&d.renderPrimitives);
+    // The faces of an earlier render go; this scene may list them already.
+    if (!d.renderPrimitives.empty()) {
+        Remove(solid, 3);
+        for (auto it = _MaterialPrims.begin(); it != _MaterialPrims.end();)
+            it = std::find(d.renderPrimitives.begin(), d.renderPrimitives.end(), it->second.first) !=
+                         d.renderPrimitives.end()
+                     ? _MaterialPrims.erase(it)
+                     : std::next(it);
+        REN2_DestroyPrim(&d.renderPrimitives);
+    }
     if (d.facets == nullptr) return 0;
 
     std::map<long, qozRenderMaterial*> faceMaterials;

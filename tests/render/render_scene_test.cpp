@@ -424,6 +424,11 @@ TEST_F(RenderScene, ASolidRendersFaceByFaceWithItsFaceMaterialsColoursAndDecals)
     world->ResetWorld();
     ASSERT_EQ(world->AddObject(solid, nullptr, nullptr), 1);
     EXPECT_EQ(solid->data.renderPrimitives.size(), solid->data.facets->NumFaces());
+    // Added twice in one scene: the first faces leave the scene with it.
+    ASSERT_EQ(world->AddObject(solid, nullptr, nullptr), 1);
+    EXPECT_EQ(world->Primitives().size(), solid->data.renderPrimitives.size());
+    for (engine::Primitive* p : world->Primitives()) EXPECT_TRUE(engine::primitiveIsLive(p));
+    EXPECT_EQ(world->_MaterialPrims.count(faceMaterial), 2u);
     EXPECT_EQ(world->Remove(solid, 3), 1);
     EXPECT_TRUE(world->Primitives().empty());
     EXPECT_EQ(world->Remove(quad(0), 3), 0);
