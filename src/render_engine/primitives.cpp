@@ -20,7 +20,6 @@ namespace engine {
 namespace {
 
 constexpr size_t kBlockSize = 4096;
-constexpr int kMaxMaterialShaders = 8;
 
 struct Geometry {
     std::vector<float> positions, normals, texCoords;
@@ -41,13 +40,11 @@ struct Primitive {
     bool inlineNormals = false;
     float triangle[18] = {};
     std::unique_ptr<Geometry> geometry;
-    Shader* materialShaders[kMaxMaterialShaders] = {};
-    int materialShaderCount = 0;
+    MaterialShaders* material = nullptr;
     Shader* space = nullptr;
-    int32_t cast = 1, receive = 1, sides = 0, backDrop = 0;
+    int8_t cast = 1, receive = 1, sides = 0, backDrop = 0;
     uint32_t lineWidth = 0;
     bool hasLineWidth = false;
-    uint32_t nextFree = 0;
 };
 
 struct PrimitiveReference {
@@ -106,8 +103,8 @@ bool usable(const Primitive* r) { return isRecord(r) && r->live && !r->destroyed
 
 void dropMaterial(Primitive* r)
 {
-    for (int i = 0; i < r->materialShaderCount; ++i) releaseShader(r->materialShaders[i]);
-    r->materialShaderCount = 0;
+    releaseMaterialShaders(r->material);
+    r->material = nullptr;
 }
 
 void release(Primitive* r)
@@ -281,11 +278,8 @@ Primitive* primitiveCopy(const Primitive* primitive)
     r->inlineNormals = primitive->inlineNormals;
     std::copy(primitive->triangle, primitive->triangle + 18, r->triangle);
     if (primitive->geometry) r->geometry = std::make_unique<Geometry>(*primitive->geometry);
-    for (int i = 0; i < primitive->materialShaderCount; ++i) {
-        r->materialShaders[i] = primitive->materialShaders[i];
-        ++r->materialShaders[i]->refs;
-    }
-    r->materialShaderCount = primitive->materialShaderCount;
+    r->material = primitive->material;
+    if (r->material != nullptr) ++r->material->refs;
     r->space = primitive->space;
     if (r->space != nullptr) ++r->space->refs;
     r->cast = primitive->cast;
@@ -315,20 +309,20 @@ int livePrimitiveCount() { return pool().live; }
 Status primitiveSetMaterial(Primitive* primitive, const Material* material)
 {
     if (!usable(primitive)) return kBadArgument;
-    Shader* taken[kMaxMaterialShaders] = {};
-    int count = 0;
+    // A material the library did not make is refused before anything changes.
+    if (material != nullptr && !materialIsLive(material)) return kBadArgument;
+    MaterialShaders* shared = nullptr;
     if (material != nullptr) {
-        // A material the library did not make is refused before anything changes.
-        if (!materialIsLive(material)) return kBadArgument;
-        for (Shader* s : material->slots) {
-            if (count == kMaxMaterialShaders) break;
-            taken[count++] = s;
+        if (material->shared == nullptr) {
+            material->shared = new MaterialShaders;
+            material->shared->shaders = material->slots;
+            for (Shader* s : material->slots) ++s->refs;
         }
+        shared = material->shared;
+        ++shared->refs;
     }
-    for (int i = 0; i < count; ++i) ++taken[i]->refs;
     dropMaterial(primitive);
-    std::copy(taken, taken + count, primitive->materialShaders);
-    primitive->materialShaderCount = count;
+    primitive->material = shared;
     return kOk;
 }
 
@@ -346,28 +340,28 @@ Status primitiveSetTextureSpace(Primitive* primitive, Shader* space)
 Status primitiveSetShadowCast(Primitive* primitive, int32_t on)
 {
     if (!usable(primitive)) return kBadArgument;
-    primitive->cast = on != 0;
+    primitive->cast = on != 0 ? 1 : 0;
     return kOk;
 }
 
 Status primitiveSetShadowReceive(Primitive* primitive, int32_t on)
 {
     if (!usable(primitive)) return kBadArgument;
-    primitive->receive = on != 0;
+    primitive->receive = on != 0 ? 1 : 0;
     return kOk;
 }
 
 Status primitiveSetSidedness(Primitive* primitive, int32_t sides)
 {
     if (!usable(primitive)) return kBadArgument;
-    primitive->sides = sides != 0;
+    primitive->sides = sides != 0 ? 1 : 0;
     return kOk;
 }
 
 Status primitiveSetBackDrop(Primitive* primitive, int32_t on)
 {
     if (!usable(primitive)) return kBadArgument;
-    primitive->backDrop = on != 0;
+    primitive->backDrop = on != 0 ? 1 : 0;
     return kOk;
 }
 
@@ -431,8 +425,9 @@ Status primitiveGetFlags(const Primitive* primitive, int32_t& cast, int32_t& rec
 Shader* primitiveGetShader(const Primitive* primitive, uint32_t cls)
 {
     if (!usable(primitive)) return nullptr;
-    for (int i = 0; i < primitive->materialShaderCount; ++i)
-        if (primitive->materialShaders[i]->prototype->cls == cls) return primitive->materialShaders[i];
+    if (primitive->material != nullptr)
+        for (Shader* s : primitive->material->shaders)
+            if (s->prototype->cls == cls) return s;
     return cls == kTextureSpaceClass ? primitive->space : nullptr;
 }
 

@@ -56,8 +56,21 @@ struct Shader {
     int refs = 1;
 };
 
+// The shaders of a material as primitives hold them: one record shared by
+// every primitive given the material while its shaders stay the same, so
+// that a million triangles of one face hold one reference each, not a
+// reference of every shader.
+struct MaterialShaders {
+    std::vector<Shader*> shaders;
+    int refs = 1;
+};
+void releaseMaterialShaders(MaterialShaders* shaders);
+
 struct Material {
     std::vector<Shader*> slots;  // by class, in the order first set
+    // The record primitives share, made when first asked for; a change of
+    // the slots lets go of it (the primitives keep theirs).
+    mutable MaterialShaders* shared = nullptr;
 };
 
 struct ShaderList {

@@ -212,6 +212,39 @@ TEST_F(Primitives, AReferenceListKeepsWhatItNames)
     EXPECT_EQ(primitiveDestroy(two), kOk);
 }
 
+// Primitives given a material keep the shaders it had then: a later change
+// of the material's slots reaches only primitives given it afterwards.
+TEST_F(Primitives, APrimitiveKeepsTheShadersItsMaterialHadWhenGiven)
+{
+    const uint32_t pos[] = {kPositionData};
+    const void* arrays[] = {kTriangle};
+    Material* material = materialCreate();
+    Shader* red = shaderCreate(kColourClass, "plain");
+    Shader* blue = shaderCreate(kColourClass, "plain");
+    ASSERT_EQ(materialSetShader(material, red), kOk);
+    std::vector<Primitive*> before;
+    for (int i = 0; i < 3; ++i) {
+        before.push_back(primitiveCreatePolygon(3, 1, pos, arrays));
+        ASSERT_EQ(primitiveSetMaterial(before.back(), material), kOk);
+    }
+    ASSERT_EQ(materialSetShader(material, blue), kOk);
+    Primitive* after = primitiveCreatePolygon(3, 1, pos, arrays);
+    ASSERT_EQ(primitiveSetMaterial(after, material), kOk);
+    for (Primitive* p : before) EXPECT_EQ(primitiveGetShader(p, kColourClass), red);
+    EXPECT_EQ(primitiveGetShader(after, kColourClass), blue);
+    EXPECT_EQ(shaderDestroy(red), kOk);
+    EXPECT_EQ(shaderDestroy(blue), kOk);
+    EXPECT_EQ(materialDestroy(material), kOk);
+    // The shaders live while a primitive holds them.
+    EXPECT_TRUE(shaderIsLive(red));
+    for (Primitive* p : before) EXPECT_EQ(primitiveDestroy(p), kOk);
+    EXPECT_FALSE(shaderIsLive(red));
+    EXPECT_TRUE(shaderIsLive(blue));
+    EXPECT_EQ(primitiveSetMaterial(after, nullptr), kOk);
+    EXPECT_FALSE(shaderIsLive(blue));
+    EXPECT_EQ(primitiveDestroy(after), kOk);
+}
+
 // Many triangles share their rows: the count follows creation and
 // destruction, and a freed row takes the next triangle.
 TEST_F(Primitives, ManyTrianglesReuseTheirRows)
