@@ -32,6 +32,11 @@
 #include "entities/solids/regen_fixture.h"
 #include "entities/solids/solid.h"
 #include "entities/surfaces/mesh.h"
+#include "base/math/nurbs_surface_record.h"
+#include "entities/surfaces/free_surface.h"
+#include "entities/surfaces/surface_hooks.h"
+#include "entities/surfaces/surface_install.h"
+#include "kernel/kernel.h"
 #include "render/decal.h"
 #include "render/render_install.h"
 #include "render/render_material.h"
@@ -539,6 +544,41 @@ TEST_F(RenderScene, AMeshWithNormalsOfItsOwnBecomesTrianglesTheWorldFrees)
     EXPECT_NEAR(total, 4.0, 1e-6);
     world->ResetWorld();
     EXPECT_EQ(engine::livePrimitiveCount(), live);
+}
+
+// A kernel surface renders as the mesh of its facets: a flat patch over
+// 3 by 3 gives triangles of area 9 in its plane, kept in the surface's slot.
+TEST_F(RenderScene, AKernelSurfaceRendersItsFacets)
+{
+    const SurfaceHooks hooks = SURF_Hooks();
+    SURF_InstallHooks();
+    GEI_InitFacetter(1);
+    // A flat bicubic patch of a 4 by 4 net over [0, 3] x [0, 3].
+    NurbSurfClass net;
+    net.Allocate(4, 4, 8, 8);
+    net.uDegree = net.vDegree = 3;
+    for (int k = 0; k < 8; ++k) net.uKnots[k] = net.vKnots[k] = k < 4 ? 0.0 : 1.0;
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j) net.Point(i, j) = Pt3D(i, j, 0.0);
+    auto* surface = new ASurfClass();
+    surface->m_flags.subType = ASURF_PLAIN;
+    ASSERT_EQ(GEI_ControlPtsToSurf(&net, surface), 1);
+    doc.Insert(surface);
+    ASSERT_EQ(world->AddObject(surface, nullptr, nullptr), 1);
+    ASSERT_EQ(world->Primitives().size(), 1u);
+    EXPECT_EQ(surface->Surf().renderPrim, world->Primitives()[0]);
+    EXPECT_EQ(world->Primitives3D().size(), 1u);
+    double total = 0;
+    for (const auto& t : triangles(info(world->Primitives()[0]))) {
+        total += area(t);
+        for (const auto& corner : t) {
+            EXPECT_NEAR(corner[2], 0.0f, kTolerance);
+            EXPECT_GT(corner[0], -kTolerance);
+            EXPECT_LT(corner[0], 3 + kTolerance);
+        }
+    }
+    EXPECT_NEAR(total, 9.0, 1e-3);
+    SURF_Hooks() = hooks;
 }
 
 TEST_F(RenderScene, StickFontTextAddsNothingAndSucceeds)
