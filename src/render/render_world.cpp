@@ -20,6 +20,7 @@
 #include "base/msglog.h"
 #include "base/prefs.h"
 #include "entities/core/entity.h"
+#include "platform/menus.h"
 #include "render/env_map.h"
 #include "render/render_commands.h"
 #include "render/render_material.h"
@@ -42,6 +43,8 @@ constexpr short kPresetsIni = 32;
 constexpr short kSketchFolder = 37;
 constexpr short kRenderMenu = 139;
 constexpr short kShowProgressItem = 27;
+constexpr unsigned kLastImageItem = 11;
+constexpr unsigned kSaveLastImageItem = 12;
 constexpr unsigned kDescriptionText = 2901;
 constexpr unsigned kCopyrightText = 3776;
 constexpr unsigned kCopyrightTailText = 3777;
@@ -362,9 +365,11 @@ short REN2_Init(short start)
         const IniFile dialogs(iniPath(kDialogsIni), false);
         bShowProgress = dialogs.GetBool("Photorender", "ShowProgress", false);
     }
-    if (PREFS_Upcalls().checkMenuItem != nullptr) PREFS_Upcalls().checkMenuItem(kRenderMenu, kShowProgressItem, bShowProgress != 0);
+    SYS_CheckMenuItem(kRenderMenu, kShowProgressItem, bShowProgress);
     ren2_MSMap.Init();
     if (REN2_pRenderWorld == nullptr) REN2_pRenderWorld = new qozRenderWorld;
+    // No image has been rendered yet: nothing to show or save.
+    for (const unsigned item : {kLastImageItem, kSaveLastImageItem}) SYS_EnableMenuItem(kRenderMenu, item, 0);
     REN2_UpdateSketchMenu();
     return 1;
 }
