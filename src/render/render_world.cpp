@@ -287,8 +287,7 @@ qozRenderWorld::~qozRenderWorld()
 
 void qozRenderWorld::RestoreUserSettings()
 {
-    {
-        const std::string path = iniPath(kRenderIni);
+    if (const std::string path = iniPath(kRenderIni); !path.empty()) {
         const IniFile ini(path, false);
         _CurrentSketchPreset = readText(ini, kSketchSection, "Preset", "");
         _Projection = ini.GetBool(kRealSection, "UsePerspective", false) ? 1 : 2;
@@ -299,8 +298,8 @@ void qozRenderWorld::RestoreUserSettings()
         _ImgWidth = ini.GetUINT32(kRealSection, "ImgWidth", 64);
         _ImgHeight = ini.GetUINT32(kRealSection, "ImgHeight", 64);
     }
-    {
-        const IniFile ini(iniPath(kPresetsIni), false);
+    if (const std::string path = iniPath(kPresetsIni); !path.empty()) {
+        const IniFile ini(path, false);
         const std::string section = !_CurrentRenderPreset.empty() ? _CurrentRenderPreset : text(kDefaultPresetText);
         const char* s = section.c_str();
         PhotorealisticRenderProperties& p = *_Settings;
@@ -336,7 +335,9 @@ void qozRenderWorld::SaveUserSettings()
 void qozRenderWorld::LoadPhotorealisticRenderPropertiesPreset(const char* name)
 {
     _CurrentRenderPreset = name != nullptr ? name : "";
-    const IniFile ini(iniPath(kPresetsIni), false);
+    const std::string path = iniPath(kPresetsIni);
+    if (path.empty()) return;
+    const IniFile ini(path, false);
     const char* s = _CurrentRenderPreset.c_str();
     PhotorealisticRenderProperties& p = *_Settings;
     readSpellings(ini, s, p, true);
@@ -361,8 +362,8 @@ short REN2_Init(short start)
         REN2_pRenderWorld = nullptr;
         return 0;
     }
-    {
-        const IniFile dialogs(iniPath(kDialogsIni), false);
+    if (const std::string path = iniPath(kDialogsIni); !path.empty()) {
+        const IniFile dialogs(path, false);
         bShowProgress = dialogs.GetBool("Photorender", "ShowProgress", false);
     }
     SYS_CheckMenuItem(kRenderMenu, kShowProgressItem, bShowProgress);
