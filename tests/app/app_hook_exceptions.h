@@ -45,8 +45,6 @@ inline const std::vector<std::string>& APP_LaterOwnerSlots()
         "PictHooks::readBmp",
         // Polygons and splines tools
         // Rendering
-        "EntHooks::destroyRenderPrimitive",
-        "ViewUpcalls::loadRenderPreset",
         "ViewUpcalls::photorender",
         // The render world and its settings dialogs: the Render menu's items.
         "MenuCallbackHooks::advancedSettings",

@@ -152,7 +152,7 @@ TEST_F(AppStartupTest, RunsEveryStepInTheProgramsOrder)
         "SYS_InitUniverse", "RTI_PushApplicationEdition", "SYS_InitInterface", "APP_InstallAll",
         "MENUBAR_BuildMenus", "WINDOW_Init", "RenderOptions", "PROMPT_CreateWindow", "WINDOW_CreateStatusWindow",
         "CP_Init", "PREFS_Init", "GlobalClass", "LanguageChoice", "DLG_SplashSetUp", "gSelect", "rgbTable",
-        "InitStyleManager", "LINK_InitLinkEngine", "gQBar", "WINDOW_AddDrawing", "LoadStartupFile",
+        "InitStyleManager", "LINK_InitLinkEngine", "gQBar", "REN2_Init", "WINDOW_AddDrawing", "LoadStartupFile",
         "LFM_InitTable", "MENU_Init", "PROMPT_Init", "LAYER_Init", "JOURN_Init", "SYS_3DLibInit", "SYS_ToolTip",
         "TrackBall", "DLG_SplashTearDown", "SYS_GetEvent", "RestorePalletPositions", "SYS_HandleCommandLine", "MainLoop"};
     long at = -1;
@@ -570,7 +570,7 @@ TEST(AppShutdownTest, ShutsDownInItsOrder)
     EXPECT_EQ(stopProgram(), 0);
     const std::vector<std::string> order = {
         "EXPEVAL_Expression", "DLG_SelectMask", "SYS_ToolTip", "CleanUpStyleManager", "JOURN_Cleanup", "gQBar",
-        "TrackBall", "SYS_CleanupInterface", "RenderOptions", "PREFS_CleanUp", "SYS_3DLibExit", "GEI_CleanUp", "WINDOW_CleanUp",
+        "TrackBall", "SYS_CleanupInterface", "REN2_Init", "RenderOptions", "PREFS_CleanUp", "SYS_3DLibExit", "GEI_CleanUp", "WINDOW_CleanUp",
         "SYS_CleanUpFonts", "Cleanup_InternationalStrings", "DisableBugReporter"};
     long at = static_cast<long>(startSteps) - 1;
     for (const std::string& name : order) {
