@@ -706,6 +706,66 @@ TEST_F(LegacyWriteTest, TheBezierFormOfClampedSplines)
     EXPECT_NEAR(two.x[3], 2.0, 1e-12);
 }
 
+// A point of a B-spline by de Boor's algorithm, and of a Bezier segment by
+// de Casteljau's.
+double deBoor(int p, const std::vector<double>& t, std::vector<double> c, double u)
+{
+    size_t k = size_t(p);
+    while (k + 2 < t.size() - size_t(p) && u >= t[k + 1]) ++k;
+    std::vector<double> d(c.begin() + long(k) - p, c.begin() + long(k) + 1);
+    for (int r = 1; r <= p; ++r)
+        for (int j = p; j >= r; --j) {
+            const size_t i = k + size_t(j) - size_t(p);
+            const double a = (u - t[i]) / (t[i + size_t(p) + 1 - size_t(r)] - t[i]);
+            d[size_t(j)] = (1 - a) * d[size_t(j) - 1] + a * d[size_t(j)];
+        }
+    return d[size_t(p)];
+}
+
+double deCasteljau(std::vector<double> b, double s)
+{
+    for (size_t n = b.size(); n > 1; --n)
+        for (size_t i = 0; i + 1 < n; ++i) b[i] = (1 - s) * b[i] + s * b[i + 1];
+    return b[0];
+}
+
+TEST_F(LegacyWriteTest, AnUnclampedSplineIsClampedAndFollowsItsCurve)
+{
+    // A uniform cubic whose curve runs over [3, 4] of its knots.
+    const std::vector<double> knots = {0, 1, 2, 3, 4, 5, 6, 7}, x = {0, 1, 3, 2}, y = {0, 2, 1, 3};
+    vspline b;
+    ASSERT_TRUE(SARNIX_SplineRecords(3, false, x, y, {0, 0, 0, 0}, {}, knots, &b));
+    const std::vector<double>& t = b.next->knots;
+    ASSERT_EQ(t.size(), size_t(b.next->count + 4));
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(t[size_t(i)], 0.0);
+        EXPECT_EQ(t[t.size() - 1 - size_t(i)], 1.0);
+    }
+    ASSERT_EQ(b.count, 4);
+    for (int i = 0; i <= 8; ++i) {
+        const double s = i / 8.0;
+        EXPECT_NEAR(deCasteljau(b.x, s), deBoor(3, knots, x, 3 + s), 1e-12) << s;
+        EXPECT_NEAR(deCasteljau(b.y, s), deBoor(3, knots, y, 3 + s), 1e-12) << s;
+        EXPECT_NEAR(deBoor(3, t, b.next->x, s), deBoor(3, knots, x, 3 + s), 1e-12) << s;
+    }
+}
+
+TEST_F(LegacyWriteTest, TheBezierSegmentsFollowTheCurve)
+{
+    // A cubic of five points with an interior knot at 0.3: the two
+    // segments cover [0, 0.3] and [0.3, 1].
+    const std::vector<double> knots = {0, 0, 0, 0, 0.3, 1, 1, 1, 1}, x = {0, 1, 4, 2, 5};
+    vspline b;
+    ASSERT_TRUE(SARNIX_SplineRecords(3, false, x, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, {}, knots, &b));
+    ASSERT_EQ(b.count, 7);
+    const std::vector<double> first(b.x.begin(), b.x.begin() + 4), second(b.x.begin() + 3, b.x.end());
+    for (int i = 0; i <= 8; ++i) {
+        const double s = i / 8.0;
+        EXPECT_NEAR(deCasteljau(first, s), deBoor(3, knots, x, 0.3 * s), 1e-12) << s;
+        EXPECT_NEAR(deCasteljau(second, s), deBoor(3, knots, x, 0.3 + 0.7 * s), 1e-12) << s;
+    }
+}
+
 TEST_F(LegacyWriteTest, RationalSplinesHoldWeightedPointsBlendedLikeTheCoordinates)
 {
     vspline b;

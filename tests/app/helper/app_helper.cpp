@@ -898,6 +898,23 @@ void addPdfPagesDrawing()
     }
 }
 
+// Two lines on the shown layer "Plan" and one on the hidden layer
+// "Notes": what a selection of everything shown copies.
+void addTessoranDrawing()
+{
+    const uint16_t plan = layerlist->AddLayerUser("Plan", 0, 0);
+    const uint16_t notes = layerlist->AddLayerUser("Notes", 0, 0);
+    auto put = [](EntData* e, uint16_t layer) {
+        e->SetLayerId(layer);
+        thelist->Insert(e);
+        e->Regen();
+    };
+    put(new LineClass(Pt3D(0.25, 0.5, 0), Pt3D(3.75, 0.5, 0)), plan);
+    put(new LineClass(Pt3D(1.5, 2, 0), Pt3D(2.5, 2.25, 0)), plan);
+    put(new LineClass(Pt3D(5, 5, 0), Pt3D(6, 6, 0)), notes);
+    layerlist->SetVisible(notes, false);
+}
+
 void addExchangeDrawing()
 {
     const uint16_t walls = layerlist->AddLayerUser("Walls", 0, 0);
@@ -3051,6 +3068,7 @@ int main(int argc, char** argv)
         {"write-empty", [] {}}, {"write-profile", addProfileSquare},
         {"write-mesh-profiles", addMeshProfiles},
         {"write-symbol", addSymbolDefinition}, {"write-exchange-drawing", addExchangeDrawing},
+        {"write-tessoran-drawing", addTessoranDrawing},
         {"write-illustrator-drawing", addIllustratorDrawing}, {"write-pdf-pages-drawing", addPdfPagesDrawing}, {"write-symbols", addSymbolDefinitions}, {"write-hot-button", addHotButton}};
     for (const auto& [name, fill] : writers)
         if (job == name && argc > 2) {
