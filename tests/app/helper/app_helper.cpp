@@ -265,7 +265,9 @@
 //                           in screen pixels, a point on the title of its
 //                           second tab ("softwaretab") and the centre of the
 //                           first row of that tab's list ("firstapp"), and
-//                           each row's place in that list ("appNAME N 0")
+//                           each row's place in that list ("appNAME N 0"),
+//                           and the export's selected-only box
+//                           ("selectedonly")
 //   app_helper tools-palette draws the tools palette and prints the skin in
 //                           force and a checksum of the palette's port
 //                           ("skin=NAME pixels=SUM")
@@ -2892,6 +2894,12 @@ void printExportDialogLayout()
         qozPoint p{short((r.left + r.right) / 2), short((r.top + r.bottom) / 2)};
         SYS_MapPoint(p, dialog->GetSysObj(), 0);
         std::printf("ok %d %d\n", p.x, p.y);
+    }
+    // The box of "Selected objects only", a little inside its left edge.
+    if (dialog->GetControlBounds(qozImportExportDlgC::kOptionFlag, r)) {
+        qozPoint p{short(r.left + 7), short((r.top + r.bottom) / 2)};
+        SYS_MapPoint(p, dialog->GetSysObj(), 0);
+        std::printf("selectedonly %d %d\n", p.x, p.y);
     }
     // The PDF filter's Options button, when that filter is chosen.
     if (qozControl* options = dialog->FindControl(qozPDFFilterC::kOptionsButton);
