@@ -633,42 +633,11 @@ short sr_WriteThisEntity(EntData* e, short option)
 
 long sr_ObjCount(EntData* e)
 {
+    // Counted by writing: a conversion that fails after its entity was
+    // accepted (a curve with no B-spline form, a hatch that does not
+    // explode) counts nothing.
     if (sr_WriteThisEntity(e, SARNIX_WriteState().fileOption) == 0) return 0;
-    const bool draft = SARNIX_WriteState().draft != 0;
-    switch (classOf(e)) {
-    case 1: return e->m_flags.type != ENT_LINE || e->GetNumDefPts() > 1 ? 1 : 0;
-    case ENT_MESH: {
-        long n = 0;
-        forEachMeshEdge(static_cast<MeshClass*>(e), [&](const Pt3D&, const Pt3D&) { ++n; });
-        return n;
-    }
-    case ENT_SOLID:
-    case ENT_FREEFORM_SURFACE: return draft ? displayCurveCount(e) : 1;
-    case ENT_TEXT: return !draft || facesViewer(static_cast<TextClass*>(e)->Info().normal) ? 1 : 0;
-    case ENT_POLYGON: return e->NumDisplayPts() > 1 ? e->NumDisplayPts() - 1 : 0;
-    case ENT_POINT:
-    case ENT_GROUP:
-    case ENT_HATCH: return 1;
-    case ENT_DRAWING_VIEW: {
-        qozList list;
-        static_cast<AuxViewClass*>(e)->ExplodeView(&list, 1);
-        long n = 0;
-        for (EntData* piece : entitiesOf(list)) {
-            const int type = piece->m_flags.type;
-            if (type == ENT_POINT || type == ENT_LINE || type == ENT_CIRCLE || type == ENT_CONIC ||
-                type == ENT_SPLINE || type == ENT_KERNEL_CURVE || type == ENT_BSPLINE || type == ENT_ELLIPSE)
-                ++n;
-            delete piece;
-        }
-        return n;
-    }
-    case ENT_DIMENSION: {
-        auto* d = static_cast<DimenClass*>(e);
-        if (!isWrittenDimension(d->Kind())) return 0;
-        return !draft || facesViewer(dimensionNormal(d)) ? 1 : 0;
-    }
-    default: return 0;
-    }
+    return SARNIX_RecordsOf(nullptr, [e](io_buf* to) { sr_ObjWrite(e, to, 0); });
 }
 
 void sr_ObjWrite(EntData* e, io_buf* buf, short force)

@@ -3,6 +3,7 @@
 // against what follows it, the Bezier form of splines, volumes of NURBS
 // faces with their trimming regions, draft mode's flat drawing of the
 // current drawing view, and the document left as it was.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -20,6 +21,7 @@
 #include "dimensions/gdt_frame.h"
 #include "dimensions/linear_dimension.h"
 #include "dimensions/radial_dimension.h"
+#include "display/entity_facets.h"
 #include "display/view.h"
 #include "entities/core/group.h"
 #include "entities/core/links.h"
@@ -34,7 +36,11 @@
 #include "entities/surfaces/mesh.h"
 #include "entities/surfaces/surface_install.h"
 #include "exchange/entity_creation.h"
+#include "document/file_types.h"
+#include "entities/core/layers.h"
 #include "exchange/entity_queries.h"
+#include "exchange/exchange_install.h"
+#include "exchange/native_filters.h"
 #include "exchange/import_export_dialog.h"
 #include "exchange/legacy_surfaces.h"
 #include "exchange/legacy_write.h"
@@ -153,6 +159,11 @@ protected:
     {
         LegacyReadTest::SetUp();
         if (HasFatalFailure()) return;
+        // The surfaces and solids chain their facet slots to those they
+        // find: the slots of before come back at the end.
+        facetsSaved = RND_FacetHooks();
+        readersBefore = FILE_ReaderTypes();
+        writersBefore = FILE_WriterTypes();
         SURF_InstallHooks();
         SOLIDS_InstallHooks();
         savedView = curDrawView;
@@ -163,6 +174,16 @@ protected:
     {
         curDrawView = savedView;
         gStream = nullptr;
+        // What an install of the program's hooks registered goes again.
+        auto known = [](const std::vector<short>& types, short t) {
+            return std::find(types.begin(), types.end(), t) != types.end();
+        };
+        for (short type : FILE_ReaderTypes())
+            if (!known(readersBefore, type)) FILE_RegisterTypeReader(type, nullptr);
+        for (short type : FILE_WriterTypes())
+            if (!known(writersBefore, type)) FILE_RegisterTypeWriter(type, nullptr);
+        EXCH_SarnixHooks() = SarnixHooks{};
+        RND_FacetHooks() = facetsSaved;
         LegacyReadTest::TearDown();
     }
 
@@ -275,6 +296,8 @@ protected:
 
     ViewClass* savedView = nullptr;
     ViewClass view;
+    FacetDrawHooks facetsSaved;
+    std::vector<short> readersBefore, writersBefore;
 };
 
 // ---- The driver
@@ -369,6 +392,84 @@ TEST_F(LegacyWriteTest, ExportingTwiceLeavesTheDocumentAsItWas)
     EXPECT_EQ(first.count, second.count);
     EXPECT_EQ(first.ofClass(kClassAngularDim), 0u);
     expectWhole(first);
+}
+
+TEST_F(LegacyWriteTest, EachEntityCountsTheRecordsItWrites)
+{
+    struct Case {
+        const char* name;
+        std::function<EntData*()> make;
+        long records;
+    };
+    const Pt3D five[5] = {Pt3D(0, 0, 0), Pt3D(1, 0, 0), Pt3D(1, 1, 0), Pt3D(0, 1, 0), Pt3D(0, 2, 0)};
+    const Case cases[] = {
+        {"a line", [] { return line(Pt3D(0, 0, 0), Pt3D(1, 0, 0)); }, 1},
+        {"a polyline, as one group", [&] {
+             LineClass* l = nullptr;
+             kx_PolyLine(five, 5, &l);
+             return l;
+         }, 1},
+        {"a hatch with nothing to explode", [] { return new HatchClass; }, 0},
+        {"a hidden line", [] {
+             LineClass* l = line(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
+             l->m_flags.shown = 0;
+             return l;
+         }, 0},
+        {"a triangle facet", [] {
+             const Pt3D tri[3] = {Pt3D(0, 0, 0), Pt3D(1, 0, 0), Pt3D(0, 1, 0)};
+             return new MeshClass(tri, 3);
+         }, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clear();
+        EntData* e = add(c.make());
+        EXPECT_EQ(sr_ObjCount(e), c.records);
+        EXPECT_EQ(stream(write()).count, int32_t(c.records));
+    }
+}
+
+TEST_F(LegacyWriteTest, EntitiesKeepTheirLayersByTheWrittenTable)
+{
+    const uint16_t walls = layerlist->AddLayerUser("Walls", 0, 0);
+    const uint16_t doors = layerlist->AddLayerUser("Doors", 0, 0);
+    add(line(Pt3D(0, 0, 0), Pt3D(1, 0, 0)))->SetLayerId(doors);
+    add(line(Pt3D(0, 1, 0), Pt3D(1, 1, 0)))->SetLayerId(walls);
+    const std::string path = write();
+    const auto lines = ofKind(readBack(path), ENT_LINE);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_STREQ(layerlist->GetName(lines[0]->LayerId()), "Doors");
+    EXPECT_STREQ(layerlist->GetName(lines[1]->LayerId()), "Walls");
+}
+
+TEST_F(LegacyWriteTest, TheDraftFilterAndTheTypeWriterWriteTheFlatDrawing)
+{
+    EXCHANGE_InstallHooks();
+    lookFrom(Pt3D(0, 0, 100), Pt3D(0, 1, 0));
+    auto* text = add(new TextClass(Pt3D(1, 1, 0), "Note"));
+    text->Regen();
+    add(line(Pt3D(2, 2, 0), Pt3D(2, 2, 5)));  // seen end on
+    add(line(Pt3D(0, 0, 3), Pt3D(1, 0, 3)));
+    qozDraftFilterC filter(nullptr, "draft");
+    EXPECT_FALSE(filter.ReaderExists());
+    EXPECT_TRUE(filter.WriterExists());
+    FileNameSpec spec(pathOf("draft.qk6"));
+    ASSERT_EQ(filter.Export(spec), 1);
+    const Stream drafted = stream(pathOf("draft.qk6"));
+    expectWhole(drafted);
+    EXPECT_EQ(drafted.count, 2);
+    EXPECT_EQ(drafted.ofClass(kClassText), 1u);
+    EXPECT_EQ(drafted.ofClass(kClassLine), 1u);
+    // The document writer's type 16 is the same flat drawing.
+    const FileTypeWriter writer = FILE_TypeWriter(qozDraftFilterC::kFileType);
+    ASSERT_NE(writer, nullptr);
+    ASSERT_EQ(writer(FileNameSpec(pathOf("typed.qk6")), 2), 1);
+    EXPECT_EQ(stream(pathOf("typed.qk6")).count, 2);
+    // The legacy drawing filter writes the entities as they are.
+    qozSRXFilterC legacy(nullptr, 0, nullptr, "legacy");
+    FileNameSpec whole(pathOf("whole.qk6"));
+    ASSERT_EQ(legacy.Export(whole), 1);
+    EXPECT_EQ(stream(pathOf("whole.qk6")).count, 3);
 }
 
 // ---- Entities as records, read back
