@@ -27,6 +27,7 @@
 #include "entities/core/links.h"
 #include "entities/curves/bspline.h"
 #include "entities/curves/circle.h"
+#include "entities/curves/conic.h"
 #include "entities/curves/ellipse.h"
 #include "entities/curves/line.h"
 #include "entities/curves/polygon.h"
@@ -66,6 +67,9 @@ struct Seen {
     uint8_t flags = 0;
     int32_t volumeValues[2] = {};
     double radiusError = 0;  // a NURBS record: the largest |distance - 1| of its surface's samples
+    // A spline record's B-spline form.
+    int order = 0;
+    std::vector<double> knots, x, y, z;
 };
 
 // The file's object stream read record by record.
@@ -96,6 +100,29 @@ struct Stream {
     }
 };
 
+// A point of a B-spline by de Boor's algorithm, and of a Bezier segment by
+// de Casteljau's.
+double deBoor(int p, const std::vector<double>& t, std::vector<double> c, double u)
+{
+    size_t k = size_t(p);
+    while (k + 2 < t.size() - size_t(p) && u >= t[k + 1]) ++k;
+    std::vector<double> d(c.begin() + long(k) - p, c.begin() + long(k) + 1);
+    for (int r = 1; r <= p; ++r)
+        for (int j = p; j >= r; --j) {
+            const size_t i = k + size_t(j) - size_t(p);
+            const double a = (u - t[i]) / (t[i + size_t(p) + 1 - size_t(r)] - t[i]);
+            d[size_t(j)] = (1 - a) * d[size_t(j) - 1] + a * d[size_t(j)];
+        }
+    return d[size_t(p)];
+}
+
+double deCasteljau(std::vector<double> b, double s)
+{
+    for (size_t n = b.size(); n > 1; --n)
+        for (size_t i = 0; i + 1 < n; ++i) b[i] = (1 - s) * b[i] + s * b[i + 1];
+    return b[0];
+}
+
 Stream* gStream = nullptr;
 
 void seeRecord(unsigned short classId, void* record, int depth)
@@ -124,6 +151,14 @@ void seeRecord(unsigned short classId, void* record, int depth)
         break;
     }
     case kClassClump: s.count = static_cast<clump*>(record)->count; break;
+    case kClassSpline: {
+        auto& r = *static_cast<vspline*>(record);
+        if (const vspline* b = r.next.get()) {
+            s.order = b->order;
+            s.knots = b->knots, s.x = b->x, s.y = b->y, s.z = b->z;
+        }
+        break;
+    }
     case kClassNurbSurf: {
         auto& r = *static_cast<nurbSurf*>(record);
         s.iso[0] = r.iso[0];
@@ -620,6 +655,64 @@ TEST_F(LegacyWriteTest, EllipsesSplinesAndTexts)
     EXPECT_NEAR(t->GetHeight(&h1, 1), text->GetHeight(&h0, 1), 1e-6);
 }
 
+TEST_F(LegacyWriteTest, ConicsAndTiltedEllipticalArcsAsSplinesAlongTheirCurves)
+{
+    struct Case {
+        const char* name;
+        std::function<EntData*()> make;
+    };
+    const Case cases[] = {
+        {"a conic", [] {
+             const Pt3D points[3] = {Pt3D(0, 0, 0), Pt3D(4, 0, 0), Pt3D(2, 3, 0)};
+             return static_cast<EntData*>(CONIC_Create3Pt(points, 0.7));
+         }},
+        {"an elliptical arc in a tilted plane", [] {
+             const Pt3D n = Pt3D(0, 1, 1) * (1 / std::sqrt(2.0));
+             return static_cast<EntData*>(new EllipseClass(Pt3D(1, 2, 0), Pt3D(1, 0, 0), n, 3.0, 0.5, 20.0, 160.0, 2));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clear();
+        EntData* curve = c.make();
+        ASSERT_NE(curve, nullptr);
+        add(curve)->Regen();
+        std::vector<Pt3D> on;
+        for (int i = 0; i <= 8; ++i) on.push_back(at(curve, i / 8.0));
+        const std::string path = write();
+        const Stream s = stream(path);
+        expectWhole(s);
+        EXPECT_EQ(s.ofClass(kClassSpline), 1u);
+        EXPECT_EQ(s.ofClass(kClassEllipse), 0u);
+        // The record's B-spline form runs from the curve's start to its end
+        // through every point of it, within the fit's tolerance.
+        const Seen* r = s.first(kClassSpline);
+        ASSERT_NE(r, nullptr);
+        ASSERT_GE(r->order, 2);
+        auto onRecord = [&](double u) {
+            const int p = r->order - 1;
+            return Pt3D(deBoor(p, r->knots, r->x, u), deBoor(p, r->knots, r->y, u), deBoor(p, r->knots, r->z, u));
+        };
+        EXPECT_TRUE(near(onRecord(0), on.front(), 1e-6));
+        EXPECT_TRUE(near(onRecord(1), on.back(), 1e-6));
+        for (const Pt3D& p : on) {
+            // The nearest of 200 samples, then narrowed down around it.
+            auto gap = [&](double u) { return (onRecord(std::clamp(u, 0.0, 1.0)) - p).length(); };
+            int k = 0;
+            for (int i = 1; i <= 200; ++i)
+                if (gap(i / 200.0) < gap(k / 200.0)) k = i;
+            double lo = (k - 1) / 200.0, hi = (k + 1) / 200.0;
+            for (int step = 0; step < 60; ++step) {
+                const double a = lo + (hi - lo) / 3, b = hi - (hi - lo) / 3;
+                if (gap(a) < gap(b)) hi = b;
+                else lo = a;
+            }
+            EXPECT_LE(gap((lo + hi) / 2), 1e-3);
+        }
+        EXPECT_EQ(readBack(path).size(), 1u);
+    }
+}
+
 TEST_F(LegacyWriteTest, DimensionsByKind)
 {
     struct Case {
@@ -805,29 +898,6 @@ TEST_F(LegacyWriteTest, TheBezierFormOfClampedSplines)
     ASSERT_TRUE(SARNIX_SplineRecords(3, false, {0, 1, 2, 3, 4}, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, {},
                                      {0, 0, 0, 0, 0.5, 1, 1, 1, 1}, &two));
     EXPECT_NEAR(two.x[3], 2.0, 1e-12);
-}
-
-// A point of a B-spline by de Boor's algorithm, and of a Bezier segment by
-// de Casteljau's.
-double deBoor(int p, const std::vector<double>& t, std::vector<double> c, double u)
-{
-    size_t k = size_t(p);
-    while (k + 2 < t.size() - size_t(p) && u >= t[k + 1]) ++k;
-    std::vector<double> d(c.begin() + long(k) - p, c.begin() + long(k) + 1);
-    for (int r = 1; r <= p; ++r)
-        for (int j = p; j >= r; --j) {
-            const size_t i = k + size_t(j) - size_t(p);
-            const double a = (u - t[i]) / (t[i + size_t(p) + 1 - size_t(r)] - t[i]);
-            d[size_t(j)] = (1 - a) * d[size_t(j) - 1] + a * d[size_t(j)];
-        }
-    return d[size_t(p)];
-}
-
-double deCasteljau(std::vector<double> b, double s)
-{
-    for (size_t n = b.size(); n > 1; --n)
-        for (size_t i = 0; i + 1 < n; ++i) b[i] = (1 - s) * b[i] + s * b[i + 1];
-    return b[0];
 }
 
 TEST_F(LegacyWriteTest, AnUnclampedSplineIsClampedAndFollowsItsCurve)
