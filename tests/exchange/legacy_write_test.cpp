@@ -1014,10 +1014,7 @@ TEST_F(LegacyWriteTest, ARationalSpherePatchReadsBackOnItsSphere)
     const Seen* face = s.first(kClassNurbSurf);
     EXPECT_EQ(face->flags & 1, 1);
     EXPECT_GT(face->count, 0);
-    // The bridge gives a four-sided face as the blend of its four edges,
-    // which leaves the sphere by less than 0.003 here; points written
-    // without their weights would leave it by more than a tenth.
-    EXPECT_LE(face->radiusError, 5e-3);
+    EXPECT_LE(face->radiusError, 1e-6);
 }
 
 TEST_F(LegacyWriteTest, SolidsAsVolumesOfTheirFacesWithinTheirBox)
