@@ -1088,6 +1088,20 @@ TEST_F(LegacyWriteTest, IsoCountsAndTrimmingRegions)
     for (int r : regionsPerFace) two += r == 2 ? 1 : 0, three += r == 3 ? 1 : 0;
     EXPECT_EQ(three, 2);
     EXPECT_GE(two, 4);
+    // The regions' curves lie in the unit square of the parameter space.
+    size_t regionCurves = 0;
+    for (const Seen& r : s.records) {
+        if (r.classId != kClassSpline || r.depth < 2 || r.order < 2) continue;
+        ++regionCurves;
+        for (int i = 0; i <= 10; ++i) {
+            const double u = deBoor(r.order - 1, r.knots, r.x, i / 10.0), v = deBoor(r.order - 1, r.knots, r.y, i / 10.0);
+            EXPECT_GE(u, -1e-9);
+            EXPECT_LE(u, 1 + 1e-9);
+            EXPECT_GE(v, -1e-9);
+            EXPECT_LE(v, 1 + 1e-9);
+        }
+    }
+    EXPECT_GT(regionCurves, 0u);
 }
 
 // ---- Draft mode
