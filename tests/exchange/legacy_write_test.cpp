@@ -23,6 +23,7 @@
 #include "dimensions/radial_dimension.h"
 #include "display/entity_facets.h"
 #include "display/view.h"
+#include "drawing/auxview.h"
 #include "entities/core/group.h"
 #include "entities/core/links.h"
 #include "entities/curves/bspline.h"
@@ -505,6 +506,38 @@ TEST_F(LegacyWriteTest, TheDraftFilterAndTheTypeWriterWriteTheFlatDrawing)
     FileNameSpec whole(pathOf("whole.qk6"));
     ASSERT_EQ(legacy.Export(whole), 1);
     EXPECT_EQ(stream(pathOf("whole.qk6")).count, 3);
+}
+
+TEST_F(LegacyWriteTest, ADrawingViewIsWrittenAsItsPiecesAndItsChildNeverByItself)
+{
+    // A drawing view at scale 2 looking down on the model line
+    // (0,0,5)-(10,0,5), framed on a sheet.
+    ViewClass sheet;
+    sheet.MakeView(Pt3D(0, 0, 10), Pt3D(0, 0, 0), Pt3D(0, 1, 0));
+    sheet.SetWinLimits(0, 0, 1000, 1000);
+    sheet.UpdateExtents(Pt3D(0, 0, -1000), Pt3D(1000, 1000, 1000));
+    Pt3D corners[2] = {Pt3D(100, 700, 0), Pt3D(500, 300, 0)};
+    auto* view = add(new AuxViewClass(&sheet, corners, 0));
+    view->Scale(2.0);
+    view->m_flags.SetSubType(AUXVIEW_Standard);
+    view->view->MakeView(Pt3D(0, 0, 100), Pt3D(0, 0, 0), Pt3D(0, 1, 0));
+    AUXVIEW_UpdateWindowFrame(view);
+    auto* child = add(line(Pt3D(0, 0, 5), Pt3D(10, 0, 5)));
+    child->m_flags.owningViewId = view->m_flags.id;
+    LINK_AddPCLink(view, child, LINK_AUXVIEW_CHILD, 0, 1);
+    lookFrom(Pt3D(0, 0, 100), Pt3D(0, 1, 0));
+    const std::string path = write();
+    const Stream s = stream(path);
+    expectWhole(s);
+    EXPECT_EQ(sr_ObjCount(view), long(s.count));
+    const auto lines = ofKind(readBack(path), ENT_LINE);
+    bool scaled = false;
+    for (EntData* l : lines) {
+        const double length = (l->GetPts(1) - l->GetPts(0)).length();
+        EXPECT_FALSE(near(l->GetPts(0), Pt3D(0, 0, 5)) && near(l->GetPts(1), Pt3D(10, 0, 5))) << "the child itself";
+        scaled = scaled || std::fabs(length - 20) <= 1e-6;
+    }
+    EXPECT_TRUE(scaled) << "the child's piece at the view's scale";
 }
 
 // ---- Entities as records, read back
