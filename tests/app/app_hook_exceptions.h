@@ -29,7 +29,6 @@ inline const std::vector<std::string>& APP_LaterOwnerSlots()
         "VarDimensionHooks::dimensionValue",
         "VarDimensionHooks::displayedText",
         // Drawing formats
-        "SarnixHooks::write",
         // Drawing views and sheets
         // Entity commands and clipboard
         "PlatformHooks::linePatternDrawList",

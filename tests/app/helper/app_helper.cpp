@@ -268,7 +268,9 @@
 //                           in screen pixels, a point on the title of its
 //                           second tab ("softwaretab") and the centre of the
 //                           first row of that tab's list ("firstapp"), and
-//                           each row's place in that list ("appNAME N 0")
+//                           each row's place in that list ("appNAME N 0"),
+//                           and the export's selected-only box
+//                           ("selectedonly")
 //   app_helper tools-palette draws the tools palette and prints the skin in
 //                           force and a checksum of the palette's port
 //                           ("skin=NAME pixels=SUM")
@@ -919,6 +921,23 @@ void addPdfPagesDrawing()
         thelist->Insert(t);
         t->Regen();
     }
+}
+
+// Two lines on the shown layer "Plan" and one on the hidden layer
+// "Notes": what a selection of everything shown copies.
+void addTessoranDrawing()
+{
+    const uint16_t plan = layerlist->AddLayerUser("Plan", 0, 0);
+    const uint16_t notes = layerlist->AddLayerUser("Notes", 0, 0);
+    auto put = [](EntData* e, uint16_t layer) {
+        e->SetLayerId(layer);
+        thelist->Insert(e);
+        e->Regen();
+    };
+    put(new LineClass(Pt3D(0.25, 0.5, 0), Pt3D(3.75, 0.5, 0)), plan);
+    put(new LineClass(Pt3D(1.5, 2, 0), Pt3D(2.5, 2.25, 0)), plan);
+    put(new LineClass(Pt3D(5, 5, 0), Pt3D(6, 6, 0)), notes);
+    layerlist->SetVisible(notes, false);
 }
 
 void addExchangeDrawing()
@@ -2980,6 +2999,12 @@ void printExportDialogLayout()
         SYS_MapPoint(p, dialog->GetSysObj(), 0);
         std::printf("ok %d %d\n", p.x, p.y);
     }
+    // The box of "Selected objects only", a little inside its left edge.
+    if (dialog->GetControlBounds(qozImportExportDlgC::kOptionFlag, r)) {
+        qozPoint p{short(r.left + 7), short((r.top + r.bottom) / 2)};
+        SYS_MapPoint(p, dialog->GetSysObj(), 0);
+        std::printf("selectedonly %d %d\n", p.x, p.y);
+    }
     // The PDF filter's Options button, when that filter is chosen.
     if (qozControl* options = dialog->FindControl(qozPDFFilterC::kOptionsButton);
         options != nullptr && options->GetBounds(r, 0))
@@ -3156,6 +3181,7 @@ int main(int argc, char** argv)
         {"write-empty", [] {}}, {"write-profile", addProfileSquare},
         {"write-mesh-profiles", addMeshProfiles},
         {"write-symbol", addSymbolDefinition}, {"write-exchange-drawing", addExchangeDrawing},
+        {"write-tessoran-drawing", addTessoranDrawing},
         {"write-illustrator-drawing", addIllustratorDrawing}, {"write-pdf-pages-drawing", addPdfPagesDrawing}, {"write-symbols", addSymbolDefinitions}, {"write-hot-button", addHotButton}};
     for (const auto& [name, fill] : writers)
         if (job == name && argc > 2) {
