@@ -9,6 +9,7 @@
 
 #include "base/math/pt3d.h"
 #include "dialogs/edit_object/solid_page.h"
+#include "kernel/kernel.h"
 
 class qozListControl;
 class SolidClass;
@@ -99,7 +100,9 @@ private:
     void evtLST_Edges(unsigned id, qozEvent& event);
     void draw(const Highlight& h) const;
     void unlight();
-    void writeRow(SolidClass& b, const BlendCodeRow& c, long index, const _FEDGEINFO& row) const;
+    // `points`: the variable points as they stood before the Apply.
+    void writeRow(SolidClass& b, const BlendCodeRow& c, long index, const _FEDGEINFO& row,
+                  const KernelBlendData& points) const;
 
     std::vector<_FEDGEINFO> rows;
     long current = -1;

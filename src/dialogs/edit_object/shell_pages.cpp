@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "base/international_strings.h"
 #include "base/math/scalar_math.h"
@@ -543,7 +544,11 @@ void qozSolDraftEditPage::ApplyChanges()
     _ProcessFace();
     SolidClass* s = draft();
     if (s == nullptr) return;
-    s->Undo(UNDO_MISC_DATA, 0);
+    std::vector<long> changed;
+    for (const Face& f : faces)
+        if (MATHU_ValChanged(f.current, f.loaded)) changed.push_back(f.id);
+    // The undo record holds the written faces' records only.
+    SOLID_SaveRecordsUndo(*s, changed);
     for (Face& f : faces)
         if (MATHU_ValChanged(f.current, f.loaded)) {
             TAPER_SetFaceProperties(*s, f.id, -1, f.current);
