@@ -222,6 +222,7 @@ void qozSolBlendMultiEdgeEditPage::Reset()
     qozSolidEditPage::Reset();
     current = -1;
     rows.clear();
+    folded.clear();
 }
 
 short qozSolBlendMultiEdgeEditPage::Manage()
@@ -242,6 +243,7 @@ short qozSolBlendMultiEdgeEditPage::Manage()
 short qozSolBlendMultiEdgeEditPage::_LoadEdges()
 {
     rows.clear();
+    folded.clear();
     SolidClass* b = blend();
     const BlendCodeRow* c = code();
     if (b == nullptr || c == nullptr || b->MiscCount() == 0) return 0;
@@ -379,6 +381,7 @@ short qozSolBlendMultiEdgeEditPage::_ProcessEdge()
             row.edited[k] = v;
         }
     }
+    if (changed && (folded.empty() || folded.back() != size_t(current))) folded.push_back(size_t(current));
     return changed;
 }
 
@@ -495,7 +498,9 @@ void qozSolBlendMultiEdgeEditPage::ApplyChanges()
     // variable point's place in the list.
     std::vector<size_t> written;
     std::vector<long> keys;
-    for (size_t i = 0; i < rows.size(); ++i) {
+    std::sort(folded.begin(), folded.end());
+    folded.erase(std::unique(folded.begin(), folded.end()), folded.end());
+    for (size_t i : folded) {
         const _FEDGEINFO& row = rows[i];
         const int counted = c->record == R::Single ? 1 : 4;
         bool changed = false;

@@ -105,6 +105,10 @@ private:
                   const KernelBlendData& points) const;
 
     std::vector<_FEDGEINFO> rows;
+    // The rows a typed value was folded into since the list was loaded (the
+    // only ones whose values can differ from those loaded), for Apply to
+    // look at those alone.
+    std::vector<size_t> folded;
     long current = -1;
     short shows[4] = {0, 0, 0, 0};
     qozRect listRect{0, 0, 0, 0}, groupRect{0, 0, 0, 0};
