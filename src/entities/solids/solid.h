@@ -387,6 +387,15 @@ SolidStruct* SaveSolidData(const SolidClass* solid);
 short RestoreSolidData(EntData* entity, long* saved, long size);
 void FreePtrsSolidData(EntData* entity, long* saved, long size);
 
+// An undo record of a change to a feature (whose body is rebuilt from its
+// parameters) that writes only the records with the given ids (appending those the solid has no record of) and the solid's fixed
+// parameters (reference ids, options, axes, values, longs, points): those
+// records and parameters as they stand, exchanged with the solid's on undo
+// and on redo. Its size follows the ids, not the records the solid holds;
+// a change of any other part of the definition needs SolidClass::Undo's
+// whole state. 1 when recorded.
+short SOLID_SaveRecordsUndo(SolidClass& solid, const std::vector<long>& ids);
+
 // SOLIDU_CreateCopySolid: an independent duplicate (a new id, no links);
 // 1 with *to set, 0 for a null source or one whose points are counted but
 // missing.

@@ -181,7 +181,9 @@
 //                           reference ids, its parents as kind:order:id,
 //                           its face and edge ids, its records as
 //                           id:value1:value2:face1:face2:flag1:flag2, its
-//                           first axis vector and its body's volume;
+//                           first axis vector, its body's volume and its
+//                           three analysis overlays' switches
+//                           (" overlays C D E");
 //                           then the variables and the relations
 //   app_helper labels       shows each of the program's dialogs once, draws
 //                           it, and prints "NAME: control ID: "TEXT"" for
@@ -321,6 +323,15 @@
 //                           Edit Object dialog, chooses the second row of the
 //                           blend page's edge list (its edge highlighted) and
 //                           writes the screen to PNG, then quits
+//   app_helper edit-object-plane-display-layout PATH
+//                           opens the drawing, selects its plane surface,
+//                           opens the Edit Object dialog and prints the
+//                           rectangles of the plane page's normal fields
+//                           and of Apply ("control ID L T R B"); then
+//                           selects its block and prints the screen centre
+//                           of the display page's tab ("displaytab H V")
+//                           and, that tab chosen, the rectangle of the
+//                           curvature overlay's box, then quits
 //   app_helper blend-records PATH
 //                           prints each blend's edge records ("record ID
 //                           VALUE") and its volume ("volume V"), then quits
@@ -683,6 +694,7 @@
 #include "tools/sketch/constraint_tools.h"
 #include "sketch/variables.h"
 #include "base/prefs.h"
+#include "platform/control_utilities.h"
 #include "platform/controls.h"
 #include "platform/dialog_routing.h"
 #include "ui/list_controls.h"
@@ -753,7 +765,9 @@
 #include "commands/shortcut_manager.h"
 #include "dialogs/design_explorer.h"
 #include "dialogs/edit_object/edit_dialog.h"
+#include "dialogs/edit_object/display_page.h"
 #include "dialogs/edit_object/profile_pages.h"
+#include "dialogs/edit_object/surface_geometry_pages.h"
 #include "dialogs/feature_commands.h"
 #include "dialogs/feature_tree.h"
 #include "dialogs/layer_manager.h"
@@ -3130,7 +3144,7 @@ int main(int argc, char** argv)
         "layers", "entity-layers", "pages",      "clip-item",         "pixel",      "view-pixel",
         "bom-dialog-layout",       "equation-layout",
         "dimension-layout", "pdf-options-layout", "pdf-options-kept", "edit-object-blend-layout", "blend-records",
-        "blend-page-shot", "edit-object-block-layout"};
+        "blend-page-shot", "edit-object-block-layout", "edit-object-plane-display-layout"};
     if (kDocumentJobs.count(job) != 0 && argc > 2)
         args.push_back(argv[2]);
     // The pictures of an opened drawing, their corners in window pixels.
@@ -4084,6 +4098,8 @@ int main(int argc, char** argv)
                                     r.flags[0], r.flags[1]);
                 std::printf(" material %u density %.12g axis %.12g %.12g %.12g volume %.12g", unsigned(d.materialId),
                             d.density, d.xAxis.x, d.xAxis.y, d.xAxis.z, volume);
+                std::printf(" overlays %d %d %d", int(d.analysis.switches[0]), int(d.analysis.switches[1]),
+                            int(d.analysis.switches[2]));
             }
             if (hasSketch && sketch::isCurveOrPoint(e)) std::printf(" on layer %u", e->LayerId());
             std::printf("\n");
@@ -4176,6 +4192,74 @@ int main(int argc, char** argv)
             SYS_MapPoint(p, pTheEntEditDlg->GetSysObj(), 0);
             std::printf("attributestab %d %d\n", p.x, p.y);
         }
+        DLG_EditEntity(0);
+        return finish(0);
+    }
+    if (job == "edit-object-plane-display-layout" && argc > 2) {
+        EntData* plane = nullptr;
+        EntData* block = nullptr;
+        for (EntListElement* el = thelist != nullptr ? thelist->GetFirst() : nullptr; el != nullptr; el = el->Next()) {
+            EntData* e = el->Data();
+            if (e->m_flags.deleted != 0) continue;
+            if (SURF_CastPlane(e) != nullptr) plane = e;
+            else if (SOLID_Cast(e) != nullptr) block = e;
+        }
+        if (plane == nullptr || block == nullptr) return finish(1);
+        PrepForJournal();
+        auto printControl = [](unsigned id) {
+            qozRect r;
+            if (pTheEntEditDlg == nullptr || !pTheEntEditDlg->GetControlBounds(id, r)) return;
+            qozPoint a{r.left, r.top}, b{r.right, r.bottom};
+            SYS_MapPoint(a, pTheEntEditDlg->GetSysObj(), 0);
+            SYS_MapPoint(b, pTheEntEditDlg->GetSysObj(), 0);
+            std::printf("control %u %d %d %d %d\n", id, a.x, a.y, b.x, b.y);
+        };
+        gSelect->DeSelect(0);
+        gSelect->SelectOne(plane, 0, 1, 0);
+        DLG_EditEntity(1);
+        DLG_EntEditUpdate(0);
+        for (unsigned id : {qozSurfPlnEditPage::kNormalX, qozSurfPlnEditPage::kNormalY, qozSurfPlnEditPage::kNormalZ, 97u})
+            printControl(id);
+        gSelect->DeSelect(0);
+        gSelect->SelectOne(block, 0, 1, 0);
+        DLG_EntEditUpdate(0);
+        // The display page's tab: each tab chosen in turn until the page
+        // shows; its centre found as the tab control lays its tabs out (each
+        // as wide as its title in the control's font and 24 pixels).
+        qozTabPgMgrControl* tabs = pTheEntEditDlg != nullptr ? pTheEntEditDlg->getTabPageMgr() : nullptr;
+        ControlClass* record = tabs != nullptr ? SYS_ControlRecord(tabs->GetSysObj()) : nullptr;
+        const host::Control* tabControl = record != nullptr ? record->control : nullptr;
+        qozRect bounds;
+        if (tabControl != nullptr && pTheEntEditDlg->GetControlBounds(qozEntEditDlgC::kTabId, bounds)) {
+            auto port = host::Port::create(1, 1);
+            port->setTextFont(tabControl->fontNumber >= 0 ? tabControl->fontNumber : host::kSystemFontNumber);
+            port->setTextSize(tabControl->fontSize > 0 ? tabControl->fontSize : 12);
+            port->setTextFace(0);
+            // The display page's title among the tabs' titles.
+            std::string title;
+            for (long k = 0; k < pTheEntEditDlg->PageCount(); ++k)
+                if (auto* display = dynamic_cast<qozDisplayEditPage*>(pTheEntEditDlg->PageAt(k));
+                    display != nullptr && display->QryShowIt()) {
+                    char text[256] = "";
+                    if (display->GetTagLine(text, short(sizeof text)) != nullptr) title = text;
+                }
+            int left = bounds.left + 4;
+            for (size_t i = 0; i < tabControl->items.size() && !title.empty(); ++i) {
+                const int width = port->textWidth(tabControl->items[i]) + 24;
+                if (tabControl->items[i] == title) {
+                    qozPoint p{short(left + width / 2), short(bounds.top + host::kTabRowHeight / 2)};
+                    SYS_MapPoint(p, pTheEntEditDlg->GetSysObj(), 0);
+                    std::printf("displaytab %d %d\n", p.x, p.y);
+                    SYS_SetCurTabItem(tabs->GetSysObj(), unsigned(i));
+                    qozEventTabSet changed(EVT_TAB_CHANGED, tabs);
+                    pTheEntEditDlg->SysDispatchEvent(pTheEntEditDlg, qozEntEditDlgC::kTabId, changed);
+                    printControl(qozDisplayEditPage::kSwitch[0]);
+                    break;
+                }
+                left += width;
+            }
+        }
+        std::fflush(stdout);
         DLG_EditEntity(0);
         return finish(0);
     }
