@@ -1,7 +1,7 @@
 // Copy and paste of blocks that carry render properties: the pasted block
 // keeps every main material, face material and decal of the copied one, on
 // the same faces, whether pasted into the same document or into a second
-// one; the copied block is left as it was, no history container is made
+// one, by itself or in a group; the copied block is left as it was, no history container is made
 // beyond the one the pasted block needs, and one undo takes the paste back.
 #include <gtest/gtest.h>
 
@@ -13,6 +13,7 @@
 #include "document/undo.h"
 #include "entities/core/entity_flags.h"
 #include "entities/core/entity_hooks.h"
+#include "entities/core/group.h"
 #include "entities/core/links.h"
 #include "entities/solids/regen_fixture.h"
 #include "entities/solids/solid_regen.h"
@@ -89,6 +90,7 @@ struct Case {
     bool main;
     bool faces;
     bool decal;
+    bool grouped = false;
 };
 
 class PastedMaterials : public solid_testing::RegenTest {
@@ -234,6 +236,7 @@ const Case kCases[] = {
     {"a decal", true, false, false, true},
     {"all three", true, true, true, true},
     {"all three, without associativity", false, true, true, true},
+    {"all three, the block in a group", true, true, true, true, true},
 };
 
 TEST_F(PastedMaterials, APastedBlockKeepsItsMaterialsAndDecalsOnTheSameFacesAndUndoTakesItBack)
@@ -250,12 +253,21 @@ TEST_F(PastedMaterials, APastedBlockKeepsItsMaterialsAndDecalsOnTheSameFacesAndU
             ASSERT_EQ(original.props.size(), size_t(c.main) + size_t(c.faces));
             ASSERT_EQ(original.decals.size(), size_t(c.decal));
 
-            // Only the block is selected: what hangs on it comes along.
-            block->m_flags.selected = 1;
-            block->m_flags.displayed = 1;
+            // Only the block, or its group, is selected: what hangs on it
+            // comes along.
+            EntData* picked = block;
+            if (c.grouped) {
+                auto* group = new GroupClass();
+                doc.Insert(group);
+                ASSERT_EQ(GROUP_AddMember(group, block), 1);
+                group->Regen();
+                picked = group;
+            }
+            picked->m_flags.selected = 1;
+            picked->m_flags.displayed = 1;
             const long docContainers = containers(doc);
             ENTLIST_Copy(0);
-            block->m_flags.selected = 0;
+            picked->m_flags.selected = 0;
             EXPECT_EQ(containers(doc), docContainers) << "copying makes no container in the document";
 
             EntListClass& target = intoSecond ? second : doc;

@@ -119,18 +119,49 @@ std::vector<EntData*> liveChildrenOfKind(const EntData* e, short kind)
     return out;
 }
 
-// The decals of the copied solids that were not selected with them come
-// along: a solid is copied with everything drawn on it.
+// The members of a group, into nested groups, in their order.
+std::vector<EntData*> membersOf(EntData* group)
+{
+    std::vector<EntData*> out;
+    qozList members;
+    GROUP_Expand(group, &members, 1, nullptr);
+    for (long i = 0; i < members.Count(); ++i)
+        if (auto* m = static_cast<EntData*>(members.Data(i))) out.push_back(m);
+    return out;
+}
+
+// The members of each copied group beside their copies: a group's copy
+// copies its members in their order. A copy that lost a member pairs none.
+std::vector<std::pair<EntData*, EntData*>> memberCopies(EntData* source, EntData* copy)
+{
+    std::vector<std::pair<EntData*, EntData*>> out;
+    if (source->m_flags.type != ENT_GROUP || copy == nullptr || copy->m_flags.type != ENT_GROUP) return out;
+    const std::vector<EntData*> from = membersOf(source), to = membersOf(copy);
+    if (from.size() != to.size()) return out;
+    for (size_t i = 0; i < from.size(); ++i) {
+        if (from[i]->m_flags.type != to[i]->m_flags.type) return {};
+        out.emplace_back(from[i], to[i]);
+    }
+    return out;
+}
+
+// The decals of the copied solids, and of the solids in copied groups, that
+// were not selected with them come along: a solid is copied with everything
+// drawn on it.
 void addDecalsOfSolids(std::vector<EntData*>& sources)
 {
-    const size_t selected = sources.size();
-    for (size_t i = 0; i < selected; ++i) {
-        if (sources[i]->m_flags.type != ENT_SOLID) continue;
-        for (EntData* decal : liveChildrenOfKind(attachmentOwner(sources[i]), LINK_RENDER_DECAL))
+    std::vector<EntData*> solids;
+    for (EntData* e : sources) {
+        if (e->m_flags.type == ENT_SOLID) solids.push_back(e);
+        else if (e->m_flags.type == ENT_GROUP)
+            for (EntData* m : membersOf(e))
+                if (m->m_flags.type == ENT_SOLID) solids.push_back(m);
+    }
+    for (EntData* solid : solids)
+        for (EntData* decal : liveChildrenOfKind(attachmentOwner(solid), LINK_RENDER_DECAL))
             if (decal->m_flags.type == ENT_RENDER_DECAL &&
                 std::find(sources.begin(), sources.end(), decal) == sources.end())
                 sources.push_back(decal);
-    }
 }
 
 // The render properties (main and face materials) below a solid, or below
@@ -397,6 +428,8 @@ void ENTLIST_Copy(short mode)
             copies.emplace_back(source, copy);
         }
         clip->Append(batch);
+        for (size_t i = 0, n = copies.size(); i < n; ++i)
+            for (const auto& member : memberCopies(copies[i].first, copies[i].second)) copies.push_back(member);
         for (const auto& [source, copy] : copies) copyRenderProps(source, copy);
         linkDecalsWithin(copies);
     }
@@ -561,6 +594,10 @@ void ENTLIST_Paste(short mode)
             thelist->Insert(copy);
             if (!(source->LayerId() == defConstr && constrVisible)) copy->ChangeLayer(work, nullptr);
             copyRenderProps(source, copy);
+            for (const auto& [member, memberCopy] : memberCopies(source, copy)) {
+                copyRenderProps(member, memberCopy);
+                copies.emplace_back(member, memberCopy);
+            }
             // The copy and what its copy appended (a group's members).
             for (EntListElement* el = before != nullptr ? before->Next() : thelist->GetFirst(); el != nullptr;
                  el = el->Next()) {
