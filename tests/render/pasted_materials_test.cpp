@@ -5,6 +5,7 @@
 // beyond the one the pasted block needs, and one undo takes the paste back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -159,6 +160,16 @@ protected:
         SolidClass* container = SOLIDU_GetHistoryContainer(block, 0);
         return container != nullptr ? container : block;
     }
+    // What the case selects: the block, or a group made of it.
+    EntData* pickedFor(const Case& c, SolidClass* block)
+    {
+        if (!c.grouped) return block;
+        auto* group = new GroupClass();
+        doc.Insert(group);
+        EXPECT_EQ(GROUP_AddMember(group, block), 1);
+        group->Regen();
+        return group;
+    }
     static Rendering renderingOf(SolidClass* block)
     {
         Rendering r;
@@ -255,14 +266,7 @@ TEST_F(PastedMaterials, APastedBlockKeepsItsMaterialsAndDecalsOnTheSameFacesAndU
 
             // Only the block, or its group, is selected: what hangs on it
             // comes along.
-            EntData* picked = block;
-            if (c.grouped) {
-                auto* group = new GroupClass();
-                doc.Insert(group);
-                ASSERT_EQ(GROUP_AddMember(group, block), 1);
-                group->Regen();
-                picked = group;
-            }
+            EntData* picked = pickedFor(c, block);
             picked->m_flags.selected = 1;
             picked->m_flags.displayed = 1;
             const long docContainers = containers(doc);
@@ -303,6 +307,39 @@ TEST_F(PastedMaterials, APastedBlockKeepsItsMaterialsAndDecalsOnTheSameFacesAndU
             second.FreeList(1);
             doc.FreeList(1);
         }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Cut takes the block out of the document; what it pastes back is the
+// block as it was, materials and decals and all.
+TEST_F(PastedMaterials, ACutBlockPastedBackKeepsItsMaterialsAndDecals)
+{
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        rtiMgr.SetAssoc(c.assoc ? 1 : 0);
+        SolidClass* block = dressedBlock(c);
+        const Rendering original = renderingOf(block);
+        EntData* picked = pickedFor(c, block);
+        picked->m_flags.selected = 1;
+        picked->m_flags.displayed = 1;
+        ENTLIST_Cut(1);
+        ASSERT_NE(picked->m_flags.deleted, 0) << "cut";
+        const long before = containers(doc);
+        const std::vector<SolidClass*> left = blocks(doc);
+        ENTLIST_Paste(1);
+        std::vector<SolidClass*> pasted;
+        for (SolidClass* s : blocks(doc))
+            if (std::find(left.begin(), left.end(), s) == left.end()) pasted.push_back(s);
+        ASSERT_EQ(pasted.size(), 1u);
+        EXPECT_TRUE(renderingOf(pasted[0]) == original) << "the pasted block's materials and decals";
+        EXPECT_EQ(containers(doc), before + (c.assoc ? 1 : 0)) << "one container, the pasted block's";
+        ENT_State().clipboard->FreeList(1);
+        undoList.Clear();
+        doc.FreeList(1);
     }
 }
 

@@ -480,6 +480,9 @@ void ENTLIST_Cut(short copyFirst)
             u.updateAfterDelete(e, 2, 0);
         }
     }
+    // Copied while the solids still hold their history containers, which
+    // carry their materials and decals.
+    if (copyFirst != 0) ENTLIST_Copy(1);
     if (found != 0) {
         for (EntData* e : selected) {
             e->Draw(0);
@@ -490,7 +493,6 @@ void ENTLIST_Cut(short copyFirst)
         }
         LINK_UpdateNoParents(thelist->GetFirstData(), 1);
     }
-    if (copyFirst != 0) ENTLIST_Copy(1);
     ENTLIST_Delete(nullptr);
     for (EntData* e : selectedAll()) {
         // Out of the table first, while its handles still show: they are
