@@ -93,10 +93,112 @@ bool isRenderAttachment(const EntData* e)
     return e->m_flags.IsType(ENT_RENDER_DECAL) != ENT_NONE || e->m_flags.IsType(ENT_RENDER_PROPS) != ENT_NONE;
 }
 
+// The solid's history container, or null when it has none of its own.
+EntData* containerOf(EntData* solid)
+{
+    const EntHooks& hooks = ENT_Hooks();
+    if (solid == nullptr || solid->m_flags.type != ENT_SOLID || hooks.historyContainer == nullptr) return nullptr;
+    EntData* container = hooks.historyContainer(solid);
+    return container != solid ? container : nullptr;
+}
+
+// What carries a solid's materials and decals: its history container when
+// it has one, else the solid.
+EntData* attachmentOwner(EntData* solid)
+{
+    EntData* container = containerOf(solid);
+    return container != nullptr ? container : solid;
+}
+
+std::vector<EntData*> liveChildrenOfKind(const EntData* e, short kind)
+{
+    std::vector<EntData*> out;
+    for (const SmartStruct* r = e->Links(); r != nullptr; r = r->next)
+        if (r->direction == LINK_DIR_CHILD && r->kind == kind && r->partner != nullptr && r->partner->m_flags.deleted == 0)
+            out.push_back(r->partner);
+    return out;
+}
+
+// The members of a group, into nested groups, in their order.
+std::vector<EntData*> membersOf(EntData* group)
+{
+    std::vector<EntData*> out;
+    qozList members;
+    GROUP_Expand(group, &members, 1, nullptr);
+    for (long i = 0; i < members.Count(); ++i)
+        if (auto* m = static_cast<EntData*>(members.Data(i))) out.push_back(m);
+    return out;
+}
+
+// The members of each copied group beside their copies: a group's copy
+// copies its members in their order. A copy that lost a member pairs none.
+std::vector<std::pair<EntData*, EntData*>> memberCopies(EntData* source, EntData* copy)
+{
+    std::vector<std::pair<EntData*, EntData*>> out;
+    if (source->m_flags.type != ENT_GROUP || copy == nullptr || copy->m_flags.type != ENT_GROUP) return out;
+    const std::vector<EntData*> from = membersOf(source), to = membersOf(copy);
+    if (from.size() != to.size()) return out;
+    for (size_t i = 0; i < from.size(); ++i) {
+        if (from[i]->m_flags.type != to[i]->m_flags.type) return {};
+        out.emplace_back(from[i], to[i]);
+    }
+    return out;
+}
+
+// The decals of the copied solids, and of the solids in copied groups, that
+// were not selected with them come along: a solid is copied with everything
+// drawn on it.
+void addDecalsOfSolids(std::vector<EntData*>& sources)
+{
+    std::vector<EntData*> solids;
+    for (EntData* e : sources) {
+        if (e->m_flags.type == ENT_SOLID) solids.push_back(e);
+        else if (e->m_flags.type == ENT_GROUP)
+            for (EntData* m : membersOf(e))
+                if (m->m_flags.type == ENT_SOLID) solids.push_back(m);
+    }
+    for (EntData* solid : solids)
+        for (EntData* decal : liveChildrenOfKind(attachmentOwner(solid), LINK_RENDER_DECAL))
+            if (decal->m_flags.type == ENT_RENDER_DECAL &&
+                std::find(sources.begin(), sources.end(), decal) == sources.end())
+                sources.push_back(decal);
+}
+
+// The render properties (main and face materials) below a solid, or below
+// its history container, copied whole below its copy: a copy whose source
+// keeps them on a container gets a container of its own for them, one
+// without any gets none. What is made goes into the current list.
+void copyRenderProps(EntData* source, EntData* copy)
+{
+    if (source->m_flags.type != ENT_SOLID || copy == nullptr || copy->m_flags.type != ENT_SOLID) return;
+    EntData* from = containerOf(source);
+    const bool onContainer = from != nullptr;
+    if (!onContainer) from = source;
+    const std::vector<EntData*> props = liveChildrenOfKind(from, LINK_RENDER_PROPS);
+    const std::vector<EntData*> decals = liveChildrenOfKind(from, LINK_RENDER_DECAL);
+    if (props.empty() && (decals.empty() || !onContainer)) return;
+    EntData* to = copy;
+    if (onContainer) {
+        const EntHooks& hooks = ENT_Hooks();
+        EntData* made = hooks.makeHistoryContainer != nullptr ? hooks.makeHistoryContainer(copy) : nullptr;
+        if (made != nullptr) to = made;
+    }
+    const Matrix4 identity;
+    for (EntData* p : props) {
+        EntData* dup = p->Copy(identity);
+        if (dup == nullptr) continue;
+        char name[256] = "";
+        p->GetName(name, sizeof name);
+        dup->SetName(name);
+        LINK_AddPCLink(to, dup, LINK_RENDER_PROPS, 0, LINK_CLASS_ORDINARY);
+        if (thelist != nullptr) thelist->Insert(dup);
+    }
+}
+
 // Decals hang below their body by a link only the copied set can make: a
 // copied decal whose body was copied too hangs below the body's copy (the
-// body, or the body whose history container the decal hung on), and is
-// placed on it again.
+// body, or the body whose history container the decal hung on; the copy's
+// container when it has one), and is placed on it again.
 void linkDecalsWithin(const std::vector<std::pair<EntData*, EntData*>>& copies)
 {
     const EntHooks& hooks = ENT_Hooks();
@@ -109,10 +211,16 @@ void linkDecalsWithin(const std::vector<std::pair<EntData*, EntData*>>& copies)
             const bool holds = other == body || (other->m_flags.type == ENT_SOLID && hooks.historyContainer != nullptr &&
                                                  hooks.historyContainer(other) == body);
             if (!holds) continue;
-            if (LINK_AddPCLink(otherCopy, copy, LINK_RENDER_DECAL, 0, LINK_CLASS_ORDINARY) != 0) copy->Regen();
+            if (LINK_AddPCLink(attachmentOwner(otherCopy), copy, LINK_RENDER_DECAL, 0, LINK_CLASS_ORDINARY) != 0)
+                copy->Regen();
             break;
         }
     }
+}
+
+bool isHistoryContainer(const EntData* e)
+{
+    return e->m_flags.type == ENT_SOLID && e->m_flags.subType == kHistoryContainerSubType;
 }
 
 bool isDataOnlySolid(const EntData* e)
@@ -272,7 +380,8 @@ void ENTLIST_Copy(short mode)
         // under one hold of the allocator's lock for many.
         ENT_BlockRun blocks;
         clip->FreeList(1);
-        const std::vector<EntData*> sources = ENTLIST_SelectedShownEntities();
+        std::vector<EntData*> sources = ENTLIST_SelectedShownEntities();
+        addDecalsOfSolids(sources);
         const Matrix4 identity;
         // What a copy appends itself (a group's members) lands in the
         // clipboard too.
@@ -319,6 +428,9 @@ void ENTLIST_Copy(short mode)
             copies.emplace_back(source, copy);
         }
         clip->Append(batch);
+        for (size_t i = 0, n = copies.size(); i < n; ++i)
+            for (const auto& member : memberCopies(copies[i].first, copies[i].second)) copies.push_back(member);
+        for (const auto& [source, copy] : copies) copyRenderProps(source, copy);
         linkDecalsWithin(copies);
     }
     ClipboardPlacement& place = CLIPBOARD_Placement();
@@ -368,6 +480,9 @@ void ENTLIST_Cut(short copyFirst)
             u.updateAfterDelete(e, 2, 0);
         }
     }
+    // Copied while the solids still hold their history containers, which
+    // carry their materials and decals.
+    if (copyFirst != 0) ENTLIST_Copy(1);
     if (found != 0) {
         for (EntData* e : selected) {
             e->Draw(0);
@@ -378,7 +493,6 @@ void ENTLIST_Cut(short copyFirst)
         }
         LINK_UpdateNoParents(thelist->GetFirstData(), 1);
     }
-    if (copyFirst != 0) ENTLIST_Copy(1);
     ENTLIST_Delete(nullptr);
     for (EntData* e : selectedAll()) {
         // Out of the table first, while its handles still show: they are
@@ -469,8 +583,9 @@ void ENTLIST_Paste(short mode)
         const uint16_t work = layerlist != nullptr ? layerlist->GetWork() : 0;
         std::vector<EntData*> sources;
         clip->ForEachData([&](EntData* e) {
-            // Members come with their owner's copy.
-            if (e->m_flags.ownerKind == 0) sources.push_back(e);
+            // Members come with their owner's copy, history containers
+            // with their solid's.
+            if (e->m_flags.ownerKind == 0 && !isHistoryContainer(e)) sources.push_back(e);
         });
         std::vector<std::pair<EntData*, EntData*>> copies;
         for (EntData* source : sources) {
@@ -480,6 +595,11 @@ void ENTLIST_Paste(short mode)
             copies.emplace_back(source, copy);
             thelist->Insert(copy);
             if (!(source->LayerId() == defConstr && constrVisible)) copy->ChangeLayer(work, nullptr);
+            copyRenderProps(source, copy);
+            for (const auto& [member, memberCopy] : memberCopies(source, copy)) {
+                copyRenderProps(member, memberCopy);
+                copies.emplace_back(member, memberCopy);
+            }
             // The copy and what its copy appended (a group's members).
             for (EntListElement* el = before != nullptr ? before->Next() : thelist->GetFirst(); el != nullptr;
                  el = el->Next()) {

@@ -685,6 +685,7 @@
 #include "render/material_spec.h"
 #include "render/render_material.h"
 #include "render/render_props.h"
+#include "render/render_utils.h"
 #include "tools/surfaces/mesh_tools.h"
 #include "sketch/constraint_creation.h"
 #include "sketch/equation_dialog.h"
@@ -1378,31 +1379,66 @@ void addBox()
     box->Regen();
 }
 
-// A block with a decal placed on its top face through the decal's own
-// functions (its face, its size, a colour logo through a half mask).
+// The id of the face of a block that looks along the direction.
+long blockFaceLooking(SolidClass* box, const Pt3D& along)
+{
+    long found = -1;
+    for (long id : box->data.faceIds) {
+        Pt3D p, d;
+        double r1 = 0, r2 = 0;
+        if (GEI_GetFaceType(box, id, &p, &d, &r1, &r2, nullptr) == 1 && (d - along).length() < 1e-9) found = id;
+    }
+    return found;
+}
+
+// A decal placed on the block's top face through the decal's own functions
+// (its face, its size, a colour logo through a half mask), hung on `owner`.
+void putDecalOnTop(SolidClass* box, EntData* owner)
+{
+    auto* decal = new qozRenderDecal();
+    thelist->Insert(decal);
+    LINK_AddPCLink(owner, decal, LINK_RENDER_DECAL, 0, LINK_CLASS_ORDINARY);
+    decal->SetWidth(1.5);
+    decal->SetHeight(0.75);
+    decal->SetMaskAsFactor(0.5);
+    decal->SetLogoAsColor();
+    decal->Data().faceId = int32_t(blockFaceLooking(box, Pt3D(0, 0, 1)));
+    decal->Data().u = decal->Data().v = 1000.5;
+    decal->Regen();
+}
+
+// A block with a decal on its top face.
 void addDecalBlock()
 {
     auto* box = new BlockClass(Pt3D(0, 0, 0), 2, 2, 2);
     thelist->Insert(box);
     box->Regen();
-    std::vector<long> faces;
-    GEI_FaceIds(box, &faces);
-    long top = -1;
-    for (long id : faces) {
-        Pt3D p, d;
-        double r1 = 0, r2 = 0;
-        if (GEI_GetFaceType(box, id, &p, &d, &r1, &r2, nullptr) == 1 && (d - Pt3D(0, 0, 1)).length() < 1e-9) top = id;
+    putDecalOnTop(box, box);
+}
+
+// A block carrying the shipped library material "MiscPlain" as its main
+// material, or on its top and right faces, or a decal on its top face, or
+// all three, on its history container as the materials dialog gives them.
+void addDressedBlock(bool main, bool faces, bool decal)
+{
+    auto* box = new BlockClass(Pt3D(0, 0, 0), 2, 2, 2);
+    thelist->Insert(box);
+    box->Regen();
+    EntData* owner = SOLIDU_GetHistoryContainer(box, 1);
+    if (owner == nullptr) owner = box;
+    const std::string file = FILE_BuildAppFile(11, "MiscPlain.kxm");
+    const qozMaterialSpec spec(file.c_str());
+    if ((main || faces) && spec.IsValidSpec() == 0) {
+        std::fprintf(stderr, "%s is missing\n", file.c_str());
+        return;
     }
-    auto* decal = new qozRenderDecal();
-    thelist->Insert(decal);
-    LINK_AddPCLink(box, decal, LINK_RENDER_DECAL, 0, LINK_CLASS_ORDINARY);
-    decal->SetWidth(1.5);
-    decal->SetHeight(0.75);
-    decal->SetMaskAsFactor(0.5);
-    decal->SetLogoAsColor();
-    decal->Data().faceId = int32_t(top);
-    decal->Data().u = decal->Data().v = 1000.5;
-    decal->Regen();
+    if (main) RENU_SetEntMaterial(owner, spec, nullptr);
+    if (faces) {
+        qozRenderMaterial material(spec);
+        material.FaceList() = {int32_t(blockFaceLooking(box, Pt3D(0, 0, 1))), int32_t(blockFaceLooking(box, Pt3D(1, 0, 0)))};
+        RENU_AddFaceMaterial(owner, material, nullptr);
+    }
+    if (decal) putDecalOnTop(box, owner);
 }
 
 // A block whose top face carries the shipped library material "MiscPlain"
@@ -3181,6 +3217,10 @@ int main(int argc, char** argv)
         {"write-change-type", addChangeTypeSources}, {"write-change-type-box", addChangeTypeBoxFirst},
         {"write-box", addBox},
         {"write-decal-block", addDecalBlock},
+        {"write-material-block", [] { addDressedBlock(true, false, false); }},
+        {"write-two-face-material-block", [] { addDressedBlock(false, true, false); }},
+        {"write-container-decal-block", [] { addDressedBlock(false, false, true); }},
+        {"write-dressed-block", [] { addDressedBlock(true, true, true); }},
         {"write-face-material-block", addFaceMaterialBlock},
         {"write-block-and-sheet", addBlockAndSheet},
         {"write-split-cutters", addSplitCutters}, {"write-blend-curves", addBlendCurves},

@@ -3,7 +3,9 @@
 // decal's own functions), selects both from the Edit menu, rotates them with
 // the transform palette or copies and pastes them, undoes what the case
 // says, saves and quits; the saved document is then read back entity by
-// entity.
+// entity. Blocks whose history container carries a main material, a face
+// material, a decal or all three are copied and pasted the same way, into
+// their own window and into a second one.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -218,5 +221,131 @@ TEST(DecalJournal, ABlockAndItsDecalPastedIntoASecondWindowLeaveTheFirstDocument
         // block of its own: the pasted one, its only solid.
         EXPECT_GE(bodyOf(decals[0]), 0) << decals[0];
         EXPECT_EQ(pasted.size(), other.size() + 2) << "the second drawing keeps what it held";
+    }
+}
+
+namespace {
+
+// The lines of `after` that `before` does not hold, each once for each time
+// it is missing.
+std::vector<std::string> added(const std::vector<std::string>& before, const std::vector<std::string>& after)
+{
+    std::multiset<std::string> old(before.begin(), before.end());
+    std::vector<std::string> out;
+    for (const std::string& l : after) {
+        const auto at = old.find(l);
+        if (at != old.end()) old.erase(at);
+        else out.push_back(l);
+    }
+    return out;
+}
+
+// What a render properties line says without naming its owner: the
+// owner's type and sub-type, and the material.
+std::string propsWithoutOwner(const std::string& line)
+{
+    const auto at = line.find(" props on ");
+    if (at == std::string::npos) return line;
+    std::istringstream in(line.substr(at + 10));
+    int type = 0, subType = 0;
+    in >> type >> subType;
+    const auto material = line.find(" material ");
+    return std::to_string(type) + " " + std::to_string(subType) +
+           (material == std::string::npos ? std::string() : line.substr(material));
+}
+int propsOwner(const std::string& line)
+{
+    const auto at = line.find(" props on ");
+    if (at == std::string::npos) return -2;
+    std::istringstream in(line.substr(at + 10));
+    int type = 0, subType = 0, id = -1;
+    in >> type >> subType >> id;
+    return id;
+}
+
+std::multiset<std::string> keysOf(const std::vector<std::string>& lines, const std::string& type,
+                                  std::string (*key)(const std::string&))
+{
+    std::multiset<std::string> out;
+    for (const std::string& l : ofType(lines, type)) out.insert(key(l));
+    return out;
+}
+
+} // namespace
+
+TEST(DecalJournal, APastedBlockKeepsItsMaterialsAndDecalsInEitherDocumentAndUndoTakesTheWholePasteBack)
+{
+    AppUser user;
+    const struct {
+        const char* writer;
+        size_t props, decals;
+    } blocks[] = {
+        {"write-material-block", 1, 0},
+        {"write-two-face-material-block", 1, 0},
+        {"write-container-decal-block", 0, 1},
+        {"write-dressed-block", 2, 1},
+    };
+    std::filesystem::create_directories(user.file("Drawings"));
+    const std::string environ = user.file(".local/share/kestro/Environ");
+    std::filesystem::create_directories(environ);
+    std::ofstream(environ + "/drDialogs.ini") << "[Recent Folders]\nFolder1=" << user.file("Drawings/") << "\n";
+    const std::string drawing = user.file("Drawings/Dressed.ke");
+    const std::string second = user.file("Drawings/Second.ke");
+    for (const auto& b : blocks) {
+        for (const bool intoSecond : {false, true}) {
+            for (const bool undo : {false, true}) {
+                SCOPED_TRACE(std::string(b.writer) + (intoSecond ? ", into a second window" : ", into its own window") +
+                             (undo ? ", then undo" : ""));
+                std::filesystem::remove(drawing);
+                std::filesystem::remove(second);
+                ASSERT_EQ(AppRunProgram(KESTRO_APP_HELPER, {b.writer, drawing}, user).exitCode, 0);
+                ASSERT_EQ(AppRunProgram(KESTRO_APP_HELPER, {"write", second}, user).exitCode, 0);
+                const std::vector<std::string> first =
+                    linesOf(AppRunProgram(KESTRO_APP_HELPER, {"dump", drawing}, user).out);
+                const std::vector<std::string> other =
+                    linesOf(AppRunProgram(KESTRO_APP_HELPER, {"dump", second}, user).out);
+                ASSERT_EQ(ofType(first, "34 ").size(), b.props) << "the fixture holds its materials";
+                ASSERT_EQ(ofType(first, "36 ").size(), b.decals) << "the fixture holds its decal";
+                const size_t containers = ofType(first, "4 53 ").size();
+                ASSERT_EQ(containers, 1u) << "the fixture keeps them on a history container";
+
+                std::string journal = menuChoice(130, 11) + menuChoice(130, 5); // Select All, Copy
+                if (intoSecond)
+                    journal += menuChoice(129, 2) + app_testing::AppTabKey() + app_testing::AppTypedText("Second.ke") +
+                               app_testing::AppReturnKey();                    // Open, a second window
+                journal += menuChoice(130, 7);                                  // Paste
+                if (undo) journal += menuChoice(130, 1);
+                journal += menuChoice(129, 5) + menuChoice(129, 22);            // Save, Quit
+                ASSERT_NO_FATAL_FAILURE(play(user, journal, drawing));
+
+                const std::vector<std::string> before = intoSecond ? other : first;
+                const std::vector<std::string> after =
+                    linesOf(AppRunProgram(KESTRO_APP_HELPER, {"dump", intoSecond ? second : drawing}, user).out);
+                if (intoSecond)
+                    EXPECT_EQ(linesOf(AppRunProgram(KESTRO_APP_HELPER, {"dump", drawing}, user).out), first)
+                        << "the first document is unchanged";
+                if (undo) {
+                    EXPECT_EQ(after, before) << "undo takes the whole paste back";
+                    continue;
+                }
+                const std::vector<std::string> pasted = added(before, after);
+                EXPECT_EQ(after.size(), before.size() + pasted.size()) << "what was there stays as it was";
+                EXPECT_EQ(ofType(pasted, "4 53 ").size(), containers) << "one history container, the pasted block's";
+                EXPECT_EQ(ofType(pasted, "4 ").size(), ofType(first, "4 ").size());
+                // Each material and decal again, field by field, on the pasted
+                // block's container.
+                EXPECT_EQ(keysOf(pasted, "34 ", propsWithoutOwner), keysOf(first, "34 ", propsWithoutOwner));
+                EXPECT_EQ(keysOf(pasted, "36 ", withoutBody), keysOf(first, "36 ", withoutBody));
+                if (!intoSecond) {
+                    for (const std::string& p : ofType(pasted, "34 "))
+                        for (const std::string& o : ofType(first, "34 "))
+                            EXPECT_NE(propsOwner(p), propsOwner(o)) << "on the pasted block, not the copied one";
+                    for (const std::string& d : ofType(pasted, "36 "))
+                        for (const std::string& o : ofType(first, "36 "))
+                            EXPECT_NE(bodyOf(d), bodyOf(o)) << "on the pasted block, not the copied one";
+                }
+                for (const std::string& d : ofType(pasted, "36 ")) EXPECT_GE(bodyOf(d), 0) << d;
+            }
+        }
     }
 }
