@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "document_fixture.h"
@@ -629,6 +630,50 @@ TEST_F(DocReadWalkTest, TheWalkAfterAReadGivesTheSameOutcomeOnOneThreadAndOnEigh
         EXPECT_EQ(alone.extentsChanged, shared.extentsChanged);
         EXPECT_EQ(alone.extentsDirty, shared.extentsDirty);
         EXPECT_EQ(alone.windowed, shared.windowed);
+    }
+}
+
+// Each entity the walk after a read gives extents ends as CalcExtents makes
+// them afresh in the same view, whichever thread did it; only the entities
+// the walk entered have extents (none is left to a line on a hidden layer,
+// a passed-over or an owned line), and a model box was noted. On one thread
+// and on eight, for an open and an insert, with and without a view.
+TEST_F(DocReadWalkTest, EachEntitysExtentsAfterAReadAreThoseMadeAfreshInTheSameView)
+{
+    struct Case {
+        int threads;
+        bool insert;
+        bool view;
+    };
+    constexpr Case kCases[] = {{1, false, true}, {8, false, true}, {8, false, false}, {8, true, true}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(testing::Message() << c.threads << " threads, insert " << c.insert << ", view " << c.view);
+        VIEW_SetCurviewPtr(nullptr);
+        if (c.view) setView();
+        clearEntities();
+        build(6000);
+        ASSERT_TRUE(save(2));
+        const ReadWalkOutcome read = readOn(c.threads, c.insert);
+        EXPECT_EQ(read.extentsChanged, 1);
+        std::set<const EntData*> entered(gEntered.begin(), gEntered.end());
+        long lines = 0, checked = 0;
+        bool first = true;
+        for (EntListElement* el = thelist->GetFirst(); el != nullptr; el = el->Next(), first = false) {
+            EntData* e = el->Data();
+            // The line an insert's document held before is not the read's.
+            if (c.insert && first) continue;
+            if (e->m_flags.type == ENT_LINE || e->m_flags.type == ENT_POINT) ++lines;
+            SCOPED_TRACE(testing::Message() << "entity " << e->m_flags.id << " of type " << int(e->m_flags.type));
+            EXPECT_EQ(e->Extents() != nullptr, entered.count(e) == 1);
+            if (e->Extents() == nullptr) continue;
+            const EntExtents kept = *e->Extents();
+            e->CalcExtents(17);
+            const EntExtents& fresh = *e->Extents();
+            ASSERT_EQ(std::memcmp(&kept, &fresh, sizeof(EntExtents)), 0);
+            ++checked;
+        }
+        EXPECT_GT(lines, 5000);
+        EXPECT_GT(checked, 5000);
     }
 }
 
