@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/app_journal.h"
+#include "dialogs/e2e/edit_object_journal_support.h"
 
 using app_testing::AppClickAt;
 using app_testing::AppDrawingLayout;
@@ -29,20 +30,13 @@ using app_testing::kJournalMouseUp;
 
 namespace {
 
+using edit_object_journal::placeDialog;
+using edit_object_journal::Rect;
+using edit_object_journal::clickOn;
+using edit_object_journal::retype;
+
 constexpr long kFileMenu = 129, kEditMenu = 130, kWindowMenu = 138;
 constexpr double kPi = 3.14159265358979323846;
-
-struct Rect {
-    long left = 0, top = 0, right = 0, bottom = 0;
-    long v() const { return (top + bottom) / 2; }
-};
-
-void placeDialog(const AppUser& user)
-{
-    std::filesystem::create_directories(user.file(".local/share/kestro/Environ"));
-    std::ofstream(user.file(".local/share/kestro/Environ/drDialogs.ini"))
-        << "[Edit Object]\nUpperLeftPos=600,100\n";
-}
 
 // The words of the helper's answer: "control ID L T R B", "row H V",
 // "windowitem N", "record ID VALUE", "volume V".
@@ -79,26 +73,6 @@ Layout read(const std::string& out)
     return l;
 }
 
-std::string clickOn(const AppDrawingLayout& l, double x, double y)
-{
-    const double h = (x - l.x0) / (l.x100 - l.x0) * 100.0, v = (y - l.y0) / (l.y100 - l.y0) * 100.0;
-    const long ph = l.left + std::lround(h), pv = l.top + std::lround(v);
-    return AppJournalEvent(0, 0, kJournalButtonUp, ph - 5, pv - 5) + AppJournalEvent(0, 0, kJournalButtonUp, ph, pv) +
-           AppJournalEvent(kJournalMouseDown, 0, 0, ph, pv) + AppJournalEvent(kJournalMouseUp, 0, kJournalButtonUp, ph, pv) +
-           AppJournalEvent(0, 0, kJournalButtonUp, ph + 1, pv + 1);
-}
-
-std::string retype(const Rect& field, const std::string& text)
-{
-    const long h = field.right - 10, v = field.v();
-    std::string out = AppClickAt(h, v);
-    for (int i = 0; i < 12; ++i)
-        out += AppJournalEvent(22222, 8 | (0x33 << 8), 0, h, v); // Backspace
-    for (unsigned char c : text)
-        out += AppJournalEvent(22222, c, 0, h, v);
-    return out;
-}
-
 // The journal played over a new copy of the drawing, saved; the saved
 // fillet's records and volume.
 Layout play(const std::string& journal, bool* ended)
@@ -107,7 +81,7 @@ Layout play(const std::string& journal, bool* ended)
     std::filesystem::create_directories(user.file("Drawings"));
     const std::string drawing = user.file("Drawings/Fillet.ke");
     EXPECT_EQ(AppRunProgram(KESTRO_APP_HELPER, {"write-two-edge-fillet", drawing}, user).exitCode, 0);
-    placeDialog(user);
+    placeDialog(user, 600, 100);
     const std::string path = user.file("fillet.jnl");
     std::ofstream(path) << journal << AppMenuChoice(kFileMenu, 5) << AppMenuChoice(kFileMenu, 22);
     const AppRun session = AppRunProgram(KESTRO_PROGRAM, {"--journal", path, drawing}, user, 120);
@@ -131,7 +105,7 @@ TEST(BlendPagesJournal, ARadiusTypedForTheSecondRowIsSavedOnThatEdgeOnlyAndOneUn
     AppUser layoutUser;
     const AppDrawingLayout l = AppLayoutOf(KESTRO_APP_HELPER, layoutUser);
     ASSERT_TRUE(l.mapped);
-    placeDialog(layoutUser);
+    placeDialog(layoutUser, 600, 100);
     const long windowItem = read(AppRunProgram(KESTRO_APP_HELPER, {"edit-object-layout"}, layoutUser).out).windowItem;
     ASSERT_GT(windowItem, 0);
     std::filesystem::create_directories(layoutUser.file("Drawings"));

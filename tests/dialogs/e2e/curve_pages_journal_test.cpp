@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/app_journal.h"
+#include "dialogs/e2e/edit_object_journal_support.h"
 
 using app_testing::AppClickAt;
 using app_testing::AppDrawingLayout;
@@ -31,21 +32,12 @@ using app_testing::kJournalMouseUp;
 
 namespace {
 
+using edit_object_journal::placeDialog;
+using edit_object_journal::Rect;
+using edit_object_journal::clickOn;
+using edit_object_journal::retype;
+
 constexpr long kFileMenu = 129, kEditMenu = 130, kWindowMenu = 138;
-constexpr long kShiftHeld = 0x0200;
-
-struct Rect {
-    long left = 0, top = 0, right = 0, bottom = 0;
-    long v() const { return (top + bottom) / 2; }
-};
-
-// The dialog stands right of the drawing's objects.
-void placeDialog(const AppUser& user)
-{
-    std::filesystem::create_directories(user.file(".local/share/kestro/Environ"));
-    std::ofstream(user.file(".local/share/kestro/Environ/drDialogs.ini"))
-        << "[Edit Object]\nUpperLeftPos=600,100\n";
-}
 
 std::map<unsigned, Rect> controlsOf(const std::string& out, long* windowItem = nullptr)
 {
@@ -64,38 +56,6 @@ std::map<unsigned, Rect> controlsOf(const std::string& out, long* windowItem = n
     return controls;
 }
 
-std::pair<long, long> pixel(const AppDrawingLayout& l, double x, double y)
-{
-    const double h = (x - l.x0) / (l.x100 - l.x0) * 100.0, v = (y - l.y0) / (l.y100 - l.y0) * 100.0;
-    return {l.left + std::lround(h), l.top + std::lround(v)};
-}
-
-// A click on the model point, with Shift held when `adding`.
-std::string clickOn(const AppDrawingLayout& l, double x, double y, bool adding = false)
-{
-    const auto [h, v] = pixel(l, x, y);
-    const long held = adding ? kShiftHeld : 0;
-    return AppJournalEvent(0, 0, kJournalButtonUp | held, h - 5, v - 5) +
-           AppJournalEvent(0, 0, kJournalButtonUp | held, h, v) +
-           AppJournalEvent(kJournalMouseDown, 0, held, h, v) +
-           AppJournalEvent(kJournalMouseUp, 0, kJournalButtonUp | held, h, v) +
-           AppJournalEvent(0, 0, kJournalButtonUp, h + 1, v + 1);
-}
-
-// A click inside the end of the field, its text rubbed out and `text`
-// typed, each key with the pointer over the field.
-std::string retype(const Rect& field, const std::string& text)
-{
-    // The field's frame takes a few pixels of its rectangle: a click well inside.
-    const long h = field.right - 10, v = field.v();
-    std::string out = AppClickAt(h, v);
-    for (int i = 0; i < 12; ++i)
-        out += AppJournalEvent(22222, 8 | (0x33 << 8), 0, h, v); // Backspace
-    for (unsigned char c : text)
-        out += AppJournalEvent(22222, c, 0, h, v);
-    return out;
-}
-
 struct Played {
     std::string dump;
     bool ended = false;
@@ -107,7 +67,7 @@ Played play(const std::string& journal)
     std::filesystem::create_directories(user.file("Drawings"));
     const std::string drawing = user.file("Drawings/Curves.ke");
     EXPECT_EQ(AppRunProgram(KESTRO_APP_HELPER, {"write-arcs-and-spline", drawing}, user).exitCode, 0);
-    placeDialog(user);
+    placeDialog(user, 600, 100);
     const std::string path = user.file("curves.jnl");
     std::ofstream(path) << journal << AppMenuChoice(kFileMenu, 5) << AppMenuChoice(kFileMenu, 22);
     const AppRun session = AppRunProgram(KESTRO_PROGRAM, {"--journal", path, drawing}, user, 120);
@@ -130,7 +90,7 @@ TEST(CurvePagesJournal, TwoArcsTakeOneDiameterAndASplinePointMovesInTheirOwnAppl
     AppUser layoutUser;
     const AppDrawingLayout l = AppLayoutOf(KESTRO_APP_HELPER, layoutUser);
     ASSERT_TRUE(l.mapped);
-    placeDialog(layoutUser);
+    placeDialog(layoutUser, 600, 100);
     long windowItem = -1;
     controlsOf(AppRunProgram(KESTRO_APP_HELPER, {"edit-object-layout"}, layoutUser).out, &windowItem);
     const auto controls =

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/app_journal.h"
+#include "dialogs/e2e/edit_object_journal_support.h"
 
 using app_testing::AppClickAt;
 using app_testing::AppEntitiesOf;
@@ -25,6 +26,9 @@ using app_testing::AppUser;
 
 namespace {
 
+using edit_object_journal::placeDialog;
+using edit_object_journal::Rect;
+
 constexpr long kFileMenu = 129, kEditMenu = 130, kWindowMenu = 138;
 constexpr long kRowHeight = 20; // a drop-down's open list: rows from 6 below its box
 
@@ -34,27 +38,15 @@ std::string fileBytes(const std::string& path)
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-struct Rect {
-    long left = 0, top = 0, right = 0, bottom = 0;
-    long h() const { return (left + right) / 2; }
-    long v() const { return (top + bottom) / 2; }
-};
-
 struct Layout {
     long windowItem = -1;
     std::map<unsigned, Rect> controls;
     long attributesTab[2] = {-1, -1};
 };
 
-void placeDialog(const AppUser& user)
-{
-    std::filesystem::create_directories(user.file(".local/share/kestro/Environ"));
-    std::ofstream(user.file(".local/share/kestro/Environ/drDialogs.ini")) << "[Edit Object]\nUpperLeftPos=100,100\n";
-}
-
 Layout layoutOf(const AppUser& user, const char* job = "edit-object-layout")
 {
-    placeDialog(user);
+    placeDialog(user, 100, 100);
     Layout out;
     std::istringstream in(AppRunProgram(KESTRO_APP_HELPER, {job}, user).out);
     for (std::string word; in >> word;) {
@@ -102,7 +94,7 @@ Played play(const std::string& journal)
     std::filesystem::create_directories(user.file("Drawings"));
     const std::string drawing = user.file("Drawings/Lines.ke");
     EXPECT_EQ(AppRunProgram(KESTRO_APP_HELPER, {"write-two-lines", drawing}, user).exitCode, 0);
-    placeDialog(user);
+    placeDialog(user, 100, 100);
     const std::string path = user.file("edit.jnl");
     std::ofstream(path) << journal;
     const AppRun session = AppRunProgram(KESTRO_PROGRAM, {"--journal", path, drawing}, user, 120);
@@ -196,7 +188,7 @@ TEST(EditObjectJournal, TwoDimensionsTakeATypedTextOffsetAndUpperToleranceAndThe
     // program's session must start with the dialog closed.
     AppUser layoutUser, user;
     const Layout layout = layoutOf(layoutUser, "edit-object-dimension-layout");
-    placeDialog(user);
+    placeDialog(user, 100, 100);
     ASSERT_GT(layout.windowItem, 0);
     ASSERT_EQ(layout.controls.size(), 3u);
     std::filesystem::create_directories(user.file("Drawings"));
