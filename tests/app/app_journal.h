@@ -26,6 +26,27 @@ inline std::string AppMenuChoice(long menu, long item)
            AppJournalEvent(22226, (menu << 16) | item, 0, 30, 10);
 }
 
+// The non-empty lines of a helper's dump, in order.
+inline std::vector<std::string> AppDumpLines(const std::string& dump)
+{
+    std::vector<std::string> out;
+    std::istringstream in(dump);
+    std::string line;
+    while (std::getline(in, line))
+        if (!line.empty()) out.push_back(line);
+    return out;
+}
+
+// The lines that start with `prefix` (a dump's entity type and its space:
+// "36 " decals, "4 " solids).
+inline std::vector<std::string> AppLinesStarting(const std::vector<std::string>& lines, const std::string& prefix)
+{
+    std::vector<std::string> out;
+    for (const std::string& l : lines)
+        if (l.rfind(prefix, 0) == 0) out.push_back(l);
+    return out;
+}
+
 // Text typed as the journal records keys, one character after another
 // (the key code left 0), and the Return key.
 inline std::string AppTypedText(const std::string& text)

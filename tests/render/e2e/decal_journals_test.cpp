@@ -18,41 +18,19 @@
 #include <string>
 #include <vector>
 
+#include "app/app_journal.h"
 #include "app/app_program.h"
 #include "../../tools/curves/e2e/tool_journal_support.h"
 
+using app_testing::AppDumpLines;
 using app_testing::AppJournalEvent;
+using app_testing::AppLinesStarting;
+using app_testing::AppMenuChoice;
 using app_testing::AppRun;
 using app_testing::AppRunProgram;
 using app_testing::AppUser;
 
 namespace {
-
-constexpr long kMouseDownKind = 22224;
-
-std::string menuChoice(long menu, long item)
-{
-    return AppJournalEvent(kMouseDownKind, 0, 0, 30, 10) + AppJournalEvent(22226, (menu << 16) | item, 0, 30, 10);
-}
-
-std::vector<std::string> linesOf(const std::string& dump)
-{
-    std::vector<std::string> out;
-    std::istringstream in(dump);
-    std::string line;
-    while (std::getline(in, line))
-        if (!line.empty()) out.push_back(line);
-    return out;
-}
-
-// The dump lines of one entity type ("36 " decals, "4 " solids).
-std::vector<std::string> ofType(const std::vector<std::string>& lines, const std::string& type)
-{
-    std::vector<std::string> out;
-    for (const std::string& l : lines)
-        if (l.rfind(type, 0) == 0) out.push_back(l);
-    return out;
-}
 
 // The id of the body a decal's dump line names, and the line without it.
 int bodyOf(const std::string& line)
@@ -102,18 +80,18 @@ TEST(DecalJournal, ACopiedAndPastedDecalSitsOnThePastedBlockAndUndoTakesBothBack
         const std::string drawing = user.file("Drawings/Decal.ke");
         std::filesystem::remove(drawing);
         ASSERT_EQ(AppRunProgram(KESTRO_APP_HELPER, {"write-decal-block", drawing}, user).exitCode, 0);
-        const std::vector<std::string> before = linesOf(AppRunProgram(KESTRO_APP_HELPER, {"dump", drawing}, user).out);
-        ASSERT_EQ(ofType(before, "36 ").size(), 1u) << "the fixture holds its decal";
-        const std::string original = ofType(before, "36 ")[0];
+        const std::vector<std::string> before = AppDumpLines(AppRunProgram(KESTRO_APP_HELPER, {"dump", drawing}, user).out);
+        ASSERT_EQ(AppLinesStarting(before, "36 ").size(), 1u) << "the fixture holds its decal";
+        const std::string original = AppLinesStarting(before, "36 ")[0];
         ASSERT_GE(bodyOf(original), 0) << original;
 
-        std::string journal = menuChoice(130, 11); // Select All
-        for (const auto& [menu, item] : c.commands) journal += menuChoice(menu, item);
-        journal += menuChoice(129, 5) + menuChoice(129, 22); // Save, Quit
+        std::string journal = AppMenuChoice(130, 11); // Select All
+        for (const auto& [menu, item] : c.commands) journal += AppMenuChoice(menu, item);
+        journal += AppMenuChoice(129, 5) + AppMenuChoice(129, 22); // Save, Quit
         ASSERT_NO_FATAL_FAILURE(play(user, journal, drawing));
 
-        const std::vector<std::string> after = linesOf(AppRunProgram(KESTRO_APP_HELPER, {"dump", drawing}, user).out);
-        const std::vector<std::string> decals = ofType(after, "36 ");
+        const std::vector<std::string> after = AppDumpLines(AppRunProgram(KESTRO_APP_HELPER, {"dump", drawing}, user).out);
+        const std::vector<std::string> decals = AppLinesStarting(after, "36 ");
         ASSERT_EQ(decals.size(), c.decals);
         std::map<int, int> onBody;
         for (const std::string& d : decals) {
@@ -124,7 +102,7 @@ TEST(DecalJournal, ACopiedAndPastedDecalSitsOnThePastedBlockAndUndoTakesBothBack
         }
         // Each decal on a block of its own: the pasted one on the pasted block.
         EXPECT_EQ(onBody.size(), c.decals);
-        EXPECT_EQ(ofType(after, "4 ").size(), ofType(before, "4 ").size() * c.decals);
+        EXPECT_EQ(AppLinesStarting(after, "4 ").size(), AppLinesStarting(before, "4 ").size() * c.decals);
     }
 }
 
@@ -158,9 +136,9 @@ TEST(DecalJournal, RotatingTheBlockWithItsDecalSelectedTurnsTheDecalOnce)
                          AppJournalEvent(0, 0, kJournalButtonUp, l.left + 100, l.top + 100);
     for (const auto& [x, y] : {std::pair<long, long>{100, 100}, {160, 100}, {100, 40}})
         clicks += AppClickAt(l.left + x, l.top + y);
-    const std::string dump = toolJournalPlay(user, menuChoice(130, 11) + toolJournalSubPaletteChoice(h, v, 1) + clicks,
+    const std::string dump = toolJournalPlay(user, AppMenuChoice(130, 11) + toolJournalSubPaletteChoice(h, v, 1) + clicks,
                                              "RotateDecal", "write-decal-block");
-    const std::vector<std::string> decals = ofType(linesOf(dump), "36 ");
+    const std::vector<std::string> decals = AppLinesStarting(AppDumpLines(dump), "36 ");
     ASSERT_EQ(decals.size(), 1u) << dump;
     const DumpedDecal d = decalOf(decals[0]);
     EXPECT_NEAR(std::fabs(d.rotation), 90.0, 1e-6) << "turned once, not twice\n" << decals[0];
@@ -192,31 +170,31 @@ TEST(DecalJournal, ABlockAndItsDecalPastedIntoASecondWindowLeaveTheFirstDocument
         const std::string environ = user.file(".local/share/kestro/Environ");
         std::filesystem::create_directories(environ);
         std::ofstream(environ + "/drDialogs.ini") << "[Recent Folders]\nFolder1=" << user.file("Drawings/") << "\n";
-        const std::vector<std::string> first = linesOf(AppRunProgram(KESTRO_APP_HELPER, {"dump", drawing}, user).out);
-        const std::vector<std::string> other = linesOf(AppRunProgram(KESTRO_APP_HELPER, {"dump", second}, user).out);
-        ASSERT_EQ(ofType(first, "36 ").size(), 1u);
-        ASSERT_EQ(ofType(other, "36 ").size(), 0u);
+        const std::vector<std::string> first = AppDumpLines(AppRunProgram(KESTRO_APP_HELPER, {"dump", drawing}, user).out);
+        const std::vector<std::string> other = AppDumpLines(AppRunProgram(KESTRO_APP_HELPER, {"dump", second}, user).out);
+        ASSERT_EQ(AppLinesStarting(first, "36 ").size(), 1u);
+        ASSERT_EQ(AppLinesStarting(other, "36 ").size(), 0u);
 
-        std::string journal = menuChoice(130, 11) + menuChoice(130, 5);              // Select All, Copy
-        journal += menuChoice(129, 2) + app_testing::AppTabKey() + app_testing::AppTypedText("Second.ke") +
+        std::string journal = AppMenuChoice(130, 11) + AppMenuChoice(130, 5);              // Select All, Copy
+        journal += AppMenuChoice(129, 2) + app_testing::AppTabKey() + app_testing::AppTypedText("Second.ke") +
                    app_testing::AppReturnKey();                                       // Open, a second window
-        journal += menuChoice(130, 7);                                                // Paste
-        if (undo) journal += menuChoice(130, 1);
-        journal += menuChoice(129, 5) + menuChoice(129, 22);                          // Save, Quit
+        journal += AppMenuChoice(130, 7);                                                // Paste
+        if (undo) journal += AppMenuChoice(130, 1);
+        journal += AppMenuChoice(129, 5) + AppMenuChoice(129, 22);                          // Save, Quit
         ASSERT_NO_FATAL_FAILURE(play(user, journal, drawing));
 
-        EXPECT_EQ(linesOf(AppRunProgram(KESTRO_APP_HELPER, {"dump", drawing}, user).out), first)
+        EXPECT_EQ(AppDumpLines(AppRunProgram(KESTRO_APP_HELPER, {"dump", drawing}, user).out), first)
             << "the first document is unchanged";
-        const std::vector<std::string> pasted = linesOf(AppRunProgram(KESTRO_APP_HELPER, {"dump", second}, user).out);
-        const std::vector<std::string> decals = ofType(pasted, "36 ");
+        const std::vector<std::string> pasted = AppDumpLines(AppRunProgram(KESTRO_APP_HELPER, {"dump", second}, user).out);
+        const std::vector<std::string> decals = AppLinesStarting(pasted, "36 ");
         if (undo) {
             EXPECT_EQ(decals.size(), 0u);
-            EXPECT_EQ(ofType(pasted, "4 ").size(), 0u);
+            EXPECT_EQ(AppLinesStarting(pasted, "4 ").size(), 0u);
             continue;
         }
         ASSERT_EQ(decals.size(), 1u);
-        EXPECT_EQ(ofType(pasted, "4 ").size(), 1u);
-        EXPECT_EQ(withoutBody(decals[0]), withoutBody(ofType(first, "36 ")[0])) << "equal field by field";
+        EXPECT_EQ(AppLinesStarting(pasted, "4 ").size(), 1u);
+        EXPECT_EQ(withoutBody(decals[0]), withoutBody(AppLinesStarting(first, "36 ")[0])) << "equal field by field";
         // Read back on its own, the second document links the decal to a
         // block of its own: the pasted one, its only solid.
         EXPECT_GE(bodyOf(decals[0]), 0) << decals[0];
@@ -267,7 +245,7 @@ std::multiset<std::string> keysOf(const std::vector<std::string>& lines, const s
                                   std::string (*key)(const std::string&))
 {
     std::multiset<std::string> out;
-    for (const std::string& l : ofType(lines, type)) out.insert(key(l));
+    for (const std::string& l : AppLinesStarting(lines, type)) out.insert(key(l));
     return out;
 }
 
@@ -301,28 +279,28 @@ TEST(DecalJournal, APastedBlockKeepsItsMaterialsAndDecalsInEitherDocumentAndUndo
                 ASSERT_EQ(AppRunProgram(KESTRO_APP_HELPER, {b.writer, drawing}, user).exitCode, 0);
                 ASSERT_EQ(AppRunProgram(KESTRO_APP_HELPER, {"write", second}, user).exitCode, 0);
                 const std::vector<std::string> first =
-                    linesOf(AppRunProgram(KESTRO_APP_HELPER, {"dump", drawing}, user).out);
+                    AppDumpLines(AppRunProgram(KESTRO_APP_HELPER, {"dump", drawing}, user).out);
                 const std::vector<std::string> other =
-                    linesOf(AppRunProgram(KESTRO_APP_HELPER, {"dump", second}, user).out);
-                ASSERT_EQ(ofType(first, "34 ").size(), b.props) << "the fixture holds its materials";
-                ASSERT_EQ(ofType(first, "36 ").size(), b.decals) << "the fixture holds its decal";
-                const size_t containers = ofType(first, "4 53 ").size();
+                    AppDumpLines(AppRunProgram(KESTRO_APP_HELPER, {"dump", second}, user).out);
+                ASSERT_EQ(AppLinesStarting(first, "34 ").size(), b.props) << "the fixture holds its materials";
+                ASSERT_EQ(AppLinesStarting(first, "36 ").size(), b.decals) << "the fixture holds its decal";
+                const size_t containers = AppLinesStarting(first, "4 53 ").size();
                 ASSERT_EQ(containers, 1u) << "the fixture keeps them on a history container";
 
-                std::string journal = menuChoice(130, 11) + menuChoice(130, 5); // Select All, Copy
+                std::string journal = AppMenuChoice(130, 11) + AppMenuChoice(130, 5); // Select All, Copy
                 if (intoSecond)
-                    journal += menuChoice(129, 2) + app_testing::AppTabKey() + app_testing::AppTypedText("Second.ke") +
+                    journal += AppMenuChoice(129, 2) + app_testing::AppTabKey() + app_testing::AppTypedText("Second.ke") +
                                app_testing::AppReturnKey();                    // Open, a second window
-                journal += menuChoice(130, 7);                                  // Paste
-                if (undo) journal += menuChoice(130, 1);
-                journal += menuChoice(129, 5) + menuChoice(129, 22);            // Save, Quit
+                journal += AppMenuChoice(130, 7);                                  // Paste
+                if (undo) journal += AppMenuChoice(130, 1);
+                journal += AppMenuChoice(129, 5) + AppMenuChoice(129, 22);            // Save, Quit
                 ASSERT_NO_FATAL_FAILURE(play(user, journal, drawing));
 
                 const std::vector<std::string> before = intoSecond ? other : first;
                 const std::vector<std::string> after =
-                    linesOf(AppRunProgram(KESTRO_APP_HELPER, {"dump", intoSecond ? second : drawing}, user).out);
+                    AppDumpLines(AppRunProgram(KESTRO_APP_HELPER, {"dump", intoSecond ? second : drawing}, user).out);
                 if (intoSecond)
-                    EXPECT_EQ(linesOf(AppRunProgram(KESTRO_APP_HELPER, {"dump", drawing}, user).out), first)
+                    EXPECT_EQ(AppDumpLines(AppRunProgram(KESTRO_APP_HELPER, {"dump", drawing}, user).out), first)
                         << "the first document is unchanged";
                 if (undo) {
                     EXPECT_EQ(after, before) << "undo takes the whole paste back";
@@ -330,21 +308,21 @@ TEST(DecalJournal, APastedBlockKeepsItsMaterialsAndDecalsInEitherDocumentAndUndo
                 }
                 const std::vector<std::string> pasted = added(before, after);
                 EXPECT_EQ(after.size(), before.size() + pasted.size()) << "what was there stays as it was";
-                EXPECT_EQ(ofType(pasted, "4 53 ").size(), containers) << "one history container, the pasted block's";
-                EXPECT_EQ(ofType(pasted, "4 ").size(), ofType(first, "4 ").size());
+                EXPECT_EQ(AppLinesStarting(pasted, "4 53 ").size(), containers) << "one history container, the pasted block's";
+                EXPECT_EQ(AppLinesStarting(pasted, "4 ").size(), AppLinesStarting(first, "4 ").size());
                 // Each material and decal again, field by field, on the pasted
                 // block's container.
                 EXPECT_EQ(keysOf(pasted, "34 ", propsWithoutOwner), keysOf(first, "34 ", propsWithoutOwner));
                 EXPECT_EQ(keysOf(pasted, "36 ", withoutBody), keysOf(first, "36 ", withoutBody));
                 if (!intoSecond) {
-                    for (const std::string& p : ofType(pasted, "34 "))
-                        for (const std::string& o : ofType(first, "34 "))
+                    for (const std::string& p : AppLinesStarting(pasted, "34 "))
+                        for (const std::string& o : AppLinesStarting(first, "34 "))
                             EXPECT_NE(propsOwner(p), propsOwner(o)) << "on the pasted block, not the copied one";
-                    for (const std::string& d : ofType(pasted, "36 "))
-                        for (const std::string& o : ofType(first, "36 "))
+                    for (const std::string& d : AppLinesStarting(pasted, "36 "))
+                        for (const std::string& o : AppLinesStarting(first, "36 "))
                             EXPECT_NE(bodyOf(d), bodyOf(o)) << "on the pasted block, not the copied one";
                 }
-                for (const std::string& d : ofType(pasted, "36 ")) EXPECT_GE(bodyOf(d), 0) << d;
+                for (const std::string& d : AppLinesStarting(pasted, "36 ")) EXPECT_GE(bodyOf(d), 0) << d;
             }
         }
     }

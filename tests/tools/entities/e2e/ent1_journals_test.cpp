@@ -11,31 +11,18 @@
 #include <string>
 #include <vector>
 
+#include "app/app_journal.h"
 #include "app/app_program.h"
 
+using app_testing::AppDumpLines;
 using app_testing::AppJournalEvent;
+using app_testing::AppLinesStarting;
+using app_testing::AppMenuChoice;
 using app_testing::AppRun;
 using app_testing::AppRunProgram;
 using app_testing::AppUser;
 
 namespace {
-
-constexpr long kMouseDownKind = 22224;
-
-std::string menuChoice(long menu, long item)
-{
-    return AppJournalEvent(kMouseDownKind, 0, 0, 30, 10) + AppJournalEvent(22226, (menu << 16) | item, 0, 30, 10);
-}
-
-std::vector<std::string> linesOf(const std::string& dump)
-{
-    std::vector<std::string> out;
-    std::istringstream in(dump);
-    std::string line;
-    while (std::getline(in, line))
-        if (!line.empty()) out.push_back(line);
-    return out;
-}
 
 struct Ent1JournalCase {
     const char* name;
@@ -77,19 +64,19 @@ TEST(Ent1EntityCommandJournal, EditAndArrangeCommandsChangeTheSavedDrawing)
         const std::string drawing = user.file("Drawings/Shapes.ke");
         std::filesystem::remove(drawing);
         ASSERT_EQ(AppRunProgram(KESTRO_APP_HELPER, {"write", drawing}, user).exitCode, 0);
-        const std::vector<std::string> before = linesOf(AppRunProgram(KESTRO_APP_HELPER, {"dump", drawing}, user).out);
+        const std::vector<std::string> before = AppDumpLines(AppRunProgram(KESTRO_APP_HELPER, {"dump", drawing}, user).out);
         ASSERT_EQ(before.size(), 5u);
 
-        std::string journal = menuChoice(130, 11); // Select All
-        for (const auto& [menu, item] : c.commands) journal += menuChoice(menu, item);
-        journal += menuChoice(129, 5) + menuChoice(129, 22); // Save, Quit
+        std::string journal = AppMenuChoice(130, 11); // Select All
+        for (const auto& [menu, item] : c.commands) journal += AppMenuChoice(menu, item);
+        journal += AppMenuChoice(129, 5) + AppMenuChoice(129, 22); // Save, Quit
         const std::string path = user.file("commands.jnl");
         std::ofstream(path) << journal;
         const AppRun session = AppRunProgram(KESTRO_PROGRAM, {"--journal", path, drawing}, user, 90);
         ASSERT_FALSE(session.timedOut) << "the program did not end";
         EXPECT_EQ(session.exitCode, 0) << session.err;
 
-        const std::vector<std::string> after = linesOf(AppRunProgram(KESTRO_APP_HELPER, {"dump", drawing}, user).out);
+        const std::vector<std::string> after = AppDumpLines(AppRunProgram(KESTRO_APP_HELPER, {"dump", drawing}, user).out);
         EXPECT_EQ(after, c.expected(before));
     }
 }
