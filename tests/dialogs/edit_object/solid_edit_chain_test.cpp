@@ -250,6 +250,9 @@ TEST_F(FilletedBlockTest, AChamferOnTheRimOfAHoleAsDeepAsTheBlockFollowsEachNewH
         apply();
         ASSERT_EQ(box->data.values[2], height);
         EXPECT_NEAR(volume(chamfer), expected(height), 1e-6);
+        UNDO_UndoCmd(0);
+        EXPECT_EQ(box->data.values[2], 3.0);
+        EXPECT_NEAR(volume(chamfer), expected(3), 1e-6) << "undone";
     }
 }
 

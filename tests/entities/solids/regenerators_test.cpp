@@ -1478,10 +1478,13 @@ TEST_F(PersistentReferencesTest, AChamferOnTheRimOfAHoleAsDeepAsItsBlockFollowsT
     const struct {
         double c;
         bool fromBlock;  // the tree regenerated from the block, else from the chamfer
-    } cases[] = {{0.25, false}, {0.25, true}, {0.5, false}, {0.5, true}};
+        bool edgeFaces;  // the edge's two faces recorded beside its id
+    } cases[] = {{0.25, false, true}, {0.25, true, true}, {0.5, false, true}, {0.5, true, true},
+                 {0.25, false, false}, {0.25, true, false}};
     for (const auto& k : cases) {
         SCOPED_TRACE(k.c);
         SCOPED_TRACE(k.fromBlock);
+        SCOPED_TRACE(k.edgeFaces);
         const double ring = kPi * k.c * k.c * (kR + k.c / 3);
         SolidClass* block = boxOf(Pt3D(0, 0, 1.5), 4, 4, 3);
         HoleClass* hole = throughHole(block, Pt3D(0, 0, 3));
@@ -1494,7 +1497,7 @@ TEST_F(PersistentReferencesTest, AChamferOnTheRimOfAHoleAsDeepAsItsBlockFollowsT
         ASSERT_NE(rim, -1);
         BlendSolidClass* chamfer = edgeBlend(211, "Chamfer", hole, rim, k.c);
         // The edge's two faces, by which the chamfer finds it again.
-        chamfer->SetEdgeFaceIds(0);
+        if (k.edgeFaces) chamfer->SetEdgeFaceIds(0);
         auto drilled = [&](double height) { return kPi * kR * kR * std::min(kDepth, height); };
         ASSERT_NEAR(volumeOf(chamfer), 16 * 3 - drilled(3) - ring, 1e-6);
 
