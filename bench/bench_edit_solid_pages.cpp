@@ -2,11 +2,13 @@
 // picked on the last solid of a part of 200 and of 2,000 features, beside
 // the refresh of the same selection given as the features the faces map to;
 // and the mapping alone (the refresh's face index built and asked for the
-// 500 ids) beside a bare std::unordered_map filled from the features' face
-// id lists and asked for the same ids. Each feature keeps its predecessor's
-// face ids and adds three of its own, as the solids of a feature chain do.
+// 500 ids) beside a bare std::unordered_map filled from the features' lists
+// of the faces they brought and asked for the same ids. Each feature keeps
+// its predecessor's face ids and adds three of its own, as the solids of a
+// feature chain do, and records what it brought as its regeneration does.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <unordered_map>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "dialogs/edit_object/solid_page.h"
 #include "document/undo.h"
 #include "entities/core/links.h"
+#include "entities/solids/feature_history.h"
 #include "entities/solids/solid.h"
 #include "input/selection.h"
 
@@ -59,6 +62,9 @@ struct Session : bench::ExplorerDocument {
             doc.Insert(s);
             if (previous != nullptr)
                 LINK_AddPCLink(previous, s, LINK_SOLID_HISTORY, 0, LINK_CLASS_HISTORY);
+            SOLIDU_RecordFacesMade(s);
+            if (s->data.facesMade.ids.size() != (i == 0 ? 6u : 3u))
+                std::abort();
             p.features.push_back(s);
             previous = s;
         }
@@ -137,8 +143,8 @@ void BM_FaceIndex(benchmark::State& state)
 }
 BENCHMARK(BM_FaceIndex)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-// The floor: a bare map filled from every feature's face ids in chain
-// order, the first holder kept, and asked for the same ids.
+// The floor: a bare map filled from the faces every feature brought, in
+// chain order, the first holder kept, and asked for the same ids.
 void BM_BareFaceMap(benchmark::State& state)
 {
     Session& s = session();
@@ -146,7 +152,7 @@ void BM_BareFaceMap(benchmark::State& state)
     for (auto _ : state) {
         std::unordered_map<long, SolidClass*> map;
         for (SolidClass* f : p.features)
-            for (long id : f->data.faceIds)
+            for (long id : f->data.facesMade.ids)
                 map.emplace(id, f);
         SolidClass* sum = nullptr;
         for (long id : p.picked)

@@ -103,6 +103,14 @@ struct Session : bench::ExplorerDocument {
         DLG_EntEditUpdate(0);
     }
 
+    // Every plane back on the normal it was made with, so that each run
+    // turns the planes by the same angle.
+    void levelPlanes()
+    {
+        for (SurfClass* p : planes)
+            p->RotateToNormal(Pt3D(0, 0, 1));
+    }
+
     SelectClass selection;
     UndoList history;
     std::vector<SurfClass*> planes;
@@ -115,10 +123,12 @@ Session& session()
     return s;
 }
 
-// The plane page's Apply of a typed normal, in an undo command of its own.
+// The plane page's Apply of a typed normal X of 1 to planes facing Z: each
+// turned to (1, 0, 1) normalised, in an undo command of its own.
 void BM_PlanePageApply(benchmark::State& state)
 {
     Session& s = session();
+    s.levelPlanes();
     s.select(std::vector<EntData*>(s.planes.begin(), s.planes.end()));
     auto* page = pageOf<qozSurfPlnEditPage>();
     if (page == nullptr || page->Entities().size() != size_t(kPlanes)) {
@@ -132,21 +142,26 @@ void BM_PlanePageApply(benchmark::State& state)
         s.history.CloseList();
         state.PauseTiming();
         s.history.Clear();
+        s.levelPlanes();
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * kPlanes);
 }
 BENCHMARK(BM_PlanePageApply)->Unit(benchmark::kMicrosecond);
 
-// The floor: the same planes turned to the same normal.
+// The floor: the same planes turned from Z to the same normal.
 void BM_BareRotateToNormal(benchmark::State& state)
 {
     Session& s = session();
     Pt3D n(1, 0, 1);
     n.normalize();
-    for (auto _ : state)
+    for (auto _ : state) {
+        state.PauseTiming();
+        s.levelPlanes();
+        state.ResumeTiming();
         for (SurfClass* p : s.planes)
             p->RotateToNormal(n);
+    }
     state.SetItemsProcessed(state.iterations() * kPlanes);
 }
 BENCHMARK(BM_BareRotateToNormal)->Unit(benchmark::kMicrosecond);

@@ -221,7 +221,9 @@ void updateFaceIds(benchmark::State& state, Parent kind)
     }
     // Every face renumbered: the old ids are gone.
     const long renumber = unchanged ? 0 : 1000000;
-    for (long& id : parent->data.faceIds) id += renumber;
+    std::vector<long> renumbered = parent->data.faceIds;
+    for (long& id : renumbered) id += renumber;
+    parent->data.faceIds = renumbered;
     parent->SetEdgeFaceIds(1);
     long found = 0;
     std::vector<double> walks, shapeWalks, rounds;

@@ -39,13 +39,15 @@ constexpr unsigned kCopyTitle = 6056;
 // A buffer larger than this is not a drawing the sister product wrote.
 constexpr size_t kMaxBufferBytes = size_t(64) << 20;
 
-// The legacy 2D drawing writer that fills the buffer is not part of this
-// program yet: the copy items stay disabled, and a write asked for anyway
-// says so. The buffer is read through the legacy drawing filter.
-constexpr bool kLegacyFilterBuilt = false;
+// The buffer is a legacy 2D drawing of the selection and what it is linked
+// to, written by the legacy drawing filter with its merge flag.
 constexpr unsigned kNotWrittenText = 799;
-bool legacyExport(const std::string&, std::string* why)
+bool legacyExport(const std::string& path, std::string* why)
 {
+    qozSRXFilterC filter(nullptr, 0, nullptr, "Tessoran");
+    filter.optionFlag = 1;
+    FileNameSpec spec(path);
+    if (filter.Export(spec) == 1) return true;
     *why = ISTR_Text(kNotWrittenText);
     return false;
 }
@@ -109,7 +111,7 @@ bool EDITMENU_ItemAvailable(short item)
     case 15: case 16: case 19:
         return true;
     case 8:
-        return kLegacyFilterBuilt;
+        return EXCH_SarnixHooks().write != nullptr;
     case 9:
         return EXCH_SarnixHooks().read != nullptr && FILE_ExchangeBufferExists();
     // The entity changes come with their own folders.
@@ -132,14 +134,14 @@ void menu_Edit(short item)
     case 4: ENTLIST_Cut(1); break;
     case 5:
         ENTLIST_Copy(0);
-        if (kLegacyFilterBuilt) Copy_To_Tessoran();
+        if (EDITMENU_ItemAvailable(8)) Copy_To_Tessoran();
         break;
     case 6: ENTLIST_Copy(2); break;
     case 7:
         ENTLIST_Paste(globals != nullptr && globals->keyState[GlobalClass::shiftKeyState] != 0 ? 2 : 1);
         break;
     case 8:
-        if (kLegacyFilterBuilt) Copy_To_Tessoran();
+        if (EDITMENU_ItemAvailable(8)) Copy_To_Tessoran();
         break;
     case 9: Paste_From_Tessoran(); break;
     case 11:

@@ -92,6 +92,7 @@
 #include "tools/entities/pen_commands.h"
 #include "preferences/dcm_prefs.h"
 #include "preferences/file_general_pages.h"
+#include "render/render_world.h"
 #include "sketch/equation_dialog.h"
 
 static_assert(qozBuildId == static_cast<int>(ModelingVersion * 10), "the build id is ten times the modelling version");
@@ -483,6 +484,10 @@ AppStartResult APP_StartUp(const AppCommandLine& commandLine, bool redirectOutpu
     tick();
     step("gQBar");
     gQBar = new QuickBarClass;
+    // The photorender world, once the strings and the preferences are read
+    // and before the first window asks for it.
+    step("REN2_Init");
+    REN2_Init(1);
     step("WINDOW_AddDrawing");
     WINDOW_AddDrawing(1);
     tick();
@@ -715,6 +720,8 @@ int APP_ShutDown()
     TrackBall = nullptr;
     step("SYS_CleanupInterface");
     SYS_CleanupInterface();
+    step("REN2_Init");
+    REN2_Init(0);
     step("RenderOptions");
     delete RenderOptions;
     RenderOptions = nullptr;

@@ -20,7 +20,7 @@ bool clipboardHoldsPicture() { return SYS_GetScrap(1, nullptr, true) != 0; }
 // machines where the buffer, which lives elsewhere, was never written.)
 bool tessoranBufferExists() { return FILE_ExchangeBufferExists(); }
 
-// The exchange writer of the 2D product, the entity changes other than
+// The entity changes other than
 // Change Layer and the preferences dialog have not landed: their items
 // wait, disabled.
 constexpr MenuRow kEditRows[] = {
@@ -32,7 +32,8 @@ constexpr MenuRow kEditRows[] = {
     menuItem(5, 1720).keys('C', 1).when(MENU_NotViewer),
     menuItem(6, 1721).when(MENU_NotViewer),
     menuItem(7, 1722).keys('V', 1).when(MENU_NotViewer).enabledIf(clipboardHoldsPicture),
-    menuItem(8, 6056).keys(0, 1).when(MENU_NotViewer).with(MENU_Pending),
+    // Enabled with a selection when the user's exchange folder is there.
+    menuItem(8, 6056).keys(0, 1).when(MENU_NotViewer).with(MENU_StartsDisabled),
     menuItem(9, 6057).keys(0, 1).when(MENU_NotViewer).enabledIf(tessoranBufferExists),
     menuSeparator(),
     menuItem(11, 1723).keys('A', 1),

@@ -602,6 +602,23 @@ short UndoList::SaveMiscData(EntData* entity, long* block, long size, UndoMiscRe
     return 1;
 }
 
+short UndoList::SaveMiscSwap(EntData* entity, long* block, long size, UndoMiscRestore swap, UndoMiscRelease release)
+{
+    if (m_applying || m_capture != nullptr) return 0;
+    if (entity == nullptr || block == nullptr || size <= 0 || swap == nullptr) return 0;
+    UndoAct* a = newAction(UNDO_MISC_DATA);
+    if (a == nullptr) return 0;
+    a->miscData = allocBlock<unsigned char>(size);
+    if (a->miscData == nullptr) return 0;
+    std::memcpy(a->miscData.get(), block, static_cast<size_t>(size));
+    a->miscSize = size;
+    a->saveEnt = entity;
+    a->restoreFunc = swap;
+    a->freeFunc = release;
+    a->miscSwaps = true;
+    return 1;
+}
+
 short UndoList::SaveLinks(EntData* entity)
 {
     if (m_applying) return 1;
@@ -823,6 +840,10 @@ void UNDO_InstallHooks()
     // data as it stands.
     eh.undoSaveMiscData = [](EntData* e, long* block, long size, UndoMiscRestore restore, UndoMiscRelease release) {
         if (undo != nullptr) undo->SaveMiscData(e, block, size, restore, release);
+    };
+    eh.undoSaveMiscSwap = [](EntData* e, long* block, long size, UndoMiscRestore swap, UndoMiscRelease release) {
+        if (UndoList* u = recording()) return u->SaveMiscSwap(e, block, size, swap, release);
+        return short(0);
     };
     eh.undoSaveACurveCopy = [](EntData* curve) {
         if (UndoList* u = recording()) u->SaveACurveCopy(curve);

@@ -116,6 +116,10 @@ public:
     long miscSize = 0;
     UndoMiscRestore restoreFunc = nullptr;
     UndoMiscRelease freeFunc = nullptr;
+    // The block is exchanged in place with the entity's data by restoreFunc
+    // on each application (undo and redo alike), rather than replaced by
+    // the data as it stands.
+    bool miscSwaps = false;
     UndoDocSwap docSwap = nullptr;
     uint16_t layerId = 0;
     std::unique_ptr<LayerBranch> branch;
@@ -246,6 +250,9 @@ public:
     // Records only: for the entity model, which makes the change itself.
     short RecordWhichFlag(EntData* entity, UndoFlagType kind);
     short SaveMiscData(EntData* entity, long* block, long size, UndoMiscRestore restore, UndoMiscRelease release);
+    // A block that `swap` exchanges with the entity's data in place: what
+    // it holds after an undo is what the redo puts back.
+    short SaveMiscSwap(EntData* entity, long* block, long size, UndoMiscRestore swap, UndoMiscRelease release);
     short SaveLinks(EntData* entity);
     short SaveUnGroup(EntData* group, EntData* member);
     short SaveReplaceLinks(EntData* from, EntData* to);

@@ -350,6 +350,12 @@ short UndoAct::RestoreMiscData()
     EntData* e = saveEnt;
     if (e == nullptr || miscData == nullptr || restoreFunc == nullptr) return 0;
     erase(e);
+    if (miscSwaps) {
+        const short swapped = restoreFunc(e, reinterpret_cast<long*>(miscData.get()), miscSize);
+        erase(e);
+        markRedraw(e);
+        return swapped;
+    }
     // The class data as it stands first, taken through the entity's own
     // recorder, so that the next application puts it back.
     UndoList* list = command->m_list;

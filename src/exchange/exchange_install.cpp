@@ -21,6 +21,7 @@
 #include "exchange/iges_filter.h"
 #include "exchange/legacy_file.h"
 #include "exchange/legacy_read.h"
+#include "exchange/legacy_write.h"
 #include "exchange/native_filters.h"
 #include "exchange/sat_filter.h"
 #include "exchange/step_exchange.h"
@@ -102,6 +103,15 @@ void EXCHANGE_InstallHooks()
         return read;
     });
     FILECMD_Hooks().legacyDrawing = SARNIX_OpenedKind;
+    // and written: the entities as they are through the legacy filter, a
+    // flat drawing of the current drawing view through the draft filter and
+    // the document writer's type 16.
+    EXCH_SarnixHooks().write = [](FileNameSpec& spec, short mode, qozFileFilterC& filter, short draft) {
+        return SARNIX_Write(spec, mode, &filter, draft);
+    };
+    FILE_RegisterTypeWriter(qozDraftFilterC::kFileType, [](const FileNameSpec& spec, short mode) {
+        return SARNIX_Write(spec, mode, nullptr, 1);
+    });
     // CGM metafiles, written as the current drawing view shows the drawing.
     FILE_RegisterTypeWriter(36, [](const FileNameSpec& spec, short mode) { return CGM_Write(spec, mode); });
     // EPS files, the current drawing view repainted into them.

@@ -93,7 +93,7 @@ void flushOut(io_buf* buf)
 void fileWrite(io_buf* buf, const unsigned char* data, size_t n)
 {
     buf->out.insert(buf->out.end(), data, data + n);
-    if (buf->out.size() >= kWriteBlock) flushOut(buf);
+    if (!buf->holding && buf->out.size() >= kWriteBlock) flushOut(buf);
 }
 
 void showProgress(io_buf* buf, long value)
@@ -545,6 +545,7 @@ int ioWriteBufA(io_buf* buf, int final)
     emit(buf, l.bytes.data(), len);
     if (final != 0) {
         l.continuation = 0;
+        if (buf->bufDepth == 0) ++buf->topRecords;
     } else {
         const uint32_t k = l.continuation;
         ioPushBufA(buf, l.tag);
@@ -583,6 +584,21 @@ void ioWrite(io_buf* buf, const unsigned char* data, unsigned length)
         l = buf->bufStack[buf->bufDepth].get();
     }
     append(l, data, length);
+}
+
+void ioHoldOutput(io_buf* buf)
+{
+    if (buf == nullptr || buf->holding) return;
+    buf->holding = true;
+    buf->heldFrom = buf->out.size();
+}
+
+void ioReleaseOutput(io_buf* buf, const unsigned char* bytes, size_t length)
+{
+    if (buf == nullptr || !buf->holding) return;
+    buf->holding = false;
+    buf->out.insert(buf->out.begin() + long(buf->heldFrom), bytes, bytes + length);
+    if (buf->out.size() >= kWriteBlock) flushOut(buf);
 }
 
 void ioPutc(io_buf* buf, int c)

@@ -179,6 +179,12 @@ struct io_buf {
     std::vector<unsigned char> out;
     long outBase = 0;  // the file offset of out's first byte
     bool writeFailed = false;
+    // Writing: the records closed at the top level so far.
+    long topRecords = 0;
+    // Writing: while held, what is bound for the file stays in `out` from
+    // `heldFrom` on.
+    bool holding = false;
+    size_t heldFrom = 0;
 };
 
 // Opens a file for reading (flags 0x40) or writing (0x80); 1 with *out set,
@@ -199,6 +205,12 @@ void ioPushBufA(io_buf* buf, unsigned tag);
 // below; final 0 emits a chunk of a record that goes on. The bytes emitted.
 int ioWriteBufA(io_buf* buf, int final);
 void ioWrite(io_buf* buf, const unsigned char* data, unsigned length);
+// Writing: from here on the bytes bound for the file stay in memory, so
+// that a value counted from them can be put in front of them.
+void ioHoldOutput(io_buf* buf);
+// Puts the bytes in front of everything held since ioHoldOutput and lets
+// it all go on to the file.
+void ioReleaseOutput(io_buf* buf, const unsigned char* bytes, size_t length);
 void ioPutc(io_buf* buf, int c);
 
 // The codings. putlong and putfloat return the bytes written; getfloat the

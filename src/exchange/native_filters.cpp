@@ -235,14 +235,28 @@ short qozSRXFilterC::Import(FileNameSpec* file)
     return result;
 }
 
-short qozSRXFilterC::Export(FileNameSpec& file)
+namespace {
+
+// The legacy writer under the filter's selected-only flag.
+short legacyExport(qozFileFilterC& filter, short optionFlag, FileNameSpec& file, short draft)
 {
     const SarnixHooks& h = EXCH_SarnixHooks();
     if (h.write == nullptr) return 0;
     const short mode = optionFlag != 0 ? kWriteSelection : kWriteSaveAs;
     FILE_SetSelection(mode, 1);
     FileNameSpec copy = file;
-    const short result = h.write(copy, mode, *this, 0);
+    const short result = h.write(copy, mode, filter, draft);
     FILE_SetSelection(mode, 0);
     return result;
 }
+
+}  // namespace
+
+short qozSRXFilterC::Export(FileNameSpec& file) { return legacyExport(*this, optionFlag, file, 0); }
+
+qozDraftFilterC::qozDraftFilterC(qozIOFilesDlgC* owner, const char* tagLine)
+    : qozFileFilterC(owner, kFileType, tagLine, "qk6", 0, 1, 0)
+{
+}
+
+short qozDraftFilterC::Export(FileNameSpec& file) { return legacyExport(*this, optionFlag, file, 1); }

@@ -76,9 +76,10 @@ struct SarnixHooks {
     // Reads the file into the current document with the filter's options;
     // 1 when read.
     short (*read)(FileNameSpec& spec, qozSRXFilterC& filter) = nullptr;
-    // Writes the current document (mode 3 the selection, 2 everything); 1
-    // when written.
-    short (*write)(FileNameSpec& spec, short mode, qozSRXFilterC& filter, short unused) = nullptr;
+    // Writes the current document (mode 3 the selection, 2 everything), or
+    // with `draft` 1 a flat drawing of the current drawing view; 1 when
+    // written.
+    short (*write)(FileNameSpec& spec, short mode, qozFileFilterC& filter, short draft) = nullptr;
 };
 SarnixHooks& EXCH_SarnixHooks();
 
@@ -126,4 +127,17 @@ private:
     int layout;
     qozGroupControl* group = nullptr;
     qozCheckBtnControl* boxes[5] = {};
+};
+
+// The legacy draft filter: a flat drawing of what the current drawing view
+// shows, in the legacy drawing format; written only, and not listed in the
+// import/export dialog.
+class qozDraftFilterC : public qozFileFilterC {
+public:
+    qozDraftFilterC(qozIOFilesDlgC* owner, const char* tagLine);
+    static constexpr short kFileType = 16;
+
+    short Export(FileNameSpec& file) override;
+    bool ReaderExists() const override { return false; }
+    bool WriterExists() const override { return EXCH_SarnixHooks().write != nullptr; }
 };

@@ -223,8 +223,13 @@ void SelectClass::SelectSingleObject(short* rect, double* box, const SelectStruc
     } else if (candidateCount > 0) {
         candidateCount = 1;
         SelectInfoStruct& c = candidateBlock[0];
-        if (faces && c.ent->ClassType() == ENT_SOLID && c.kind == PICK_KIND_FACE)
-            for (long k = 1; k < c.partCount; ++k) c.ent->RemoveSelectPId(c.partIds[k], 6);
+        // As above: only the face the user sees stays, in the record as on
+        // the solid; left in the record, the faces behind it were taken by
+        // a tool that takes all of a record's faces.
+        if (faces && c.ent->ClassType() == ENT_SOLID && c.kind == PICK_KIND_FACE && c.partCount > 1) {
+            for (long k = 1; k < c.partCount; ++k) c.ent->RemoveSelectPId(c.partIds[k], PICK_KIND_FACE);
+            c.partCount = 1;
+        }
     }
 
     // 3. Apply.

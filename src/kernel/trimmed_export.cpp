@@ -9,12 +9,14 @@
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
 #include <BRepBuilderAPI_NurbsConvert.hxx>
+#include <BRepTools.hxx>
 #include <BRepTools_WireExplorer.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
 #include <GeomConvert.hxx>
 #include <GeomFill_BSplineCurves.hxx>
+#include <Geom2d_Curve.hxx>
 #include <Geom_BSplineCurve.hxx>
 #include <Geom_BSplineSurface.hxx>
 #include <Geom_TrimmedCurve.hxx>
@@ -44,6 +46,39 @@ constexpr double kOpenEnd = 0.005;
 constexpr double kChain = 0.007;
 constexpr double kCoincide = 1e-6;
 constexpr size_t kMaxOpenEnds = 20;
+
+// Whether a face of four edges is its B-spline surface whole: the face's
+// parameter box is the surface's, and every edge runs along one side of it.
+// Such a face covers itself exactly; a blend of its edges would only come
+// near it.
+bool naturalSplineFace(const TopoDS_Face& f, const std::vector<TopoDS_Edge>& edges)
+{
+    TopLoc_Location where;
+    Handle(Geom_BSplineSurface) s = Handle(Geom_BSplineSurface)::DownCast(BRep_Tool::Surface(f, where));
+    if (s.IsNull())
+        return false;
+    double u0, u1, v0, v1, fu0, fu1, fv0, fv1;
+    s->Bounds(u0, u1, v0, v1);
+    BRepTools::UVBounds(f, fu0, fu1, fv0, fv1);
+    const double tu = 1e-9 * std::max(1.0, u1 - u0), tv = 1e-9 * std::max(1.0, v1 - v0);
+    if (std::fabs(fu0 - u0) > tu || std::fabs(fu1 - u1) > tu || std::fabs(fv0 - v0) > tv || std::fabs(fv1 - v1) > tv)
+        return false;
+    for (const TopoDS_Edge& e : edges) {
+        double a = 0, b = 0;
+        Handle(Geom2d_Curve) c = BRep_Tool::CurveOnSurface(e, f, a, b);
+        if (c.IsNull())
+            return false;
+        const gp_Pnt2d p[3] = {c->Value(a), c->Value(0.5 * (a + b)), c->Value(b)};
+        auto all = [&](auto on) { return on(p[0]) && on(p[1]) && on(p[2]); };
+        const bool side = all([&](const gp_Pnt2d& q) { return std::fabs(q.X() - u0) <= tu; }) ||
+                          all([&](const gp_Pnt2d& q) { return std::fabs(q.X() - u1) <= tu; }) ||
+                          all([&](const gp_Pnt2d& q) { return std::fabs(q.Y() - v0) <= tv; }) ||
+                          all([&](const gp_Pnt2d& q) { return std::fabs(q.Y() - v1) <= tv; });
+        if (!side)
+            return false;
+    }
+    return true;
+}
 
 unsigned char curveResolution()
 {
@@ -383,14 +418,19 @@ FACE* GetCoverSurface(FACE* face)
         return face;
     FACE* cover = nullptr;
     KERNEL_Bracket([&] {
-        // A flat loop is covered by its plane; any other by the patch that
-        // blends the four edges, opposite edges forming the two families.
+        // A flat loop is covered by its plane, a B-spline face that is its
+        // surface whole by itself; any other by the patch that blends the
+        // four edges, opposite edges forming the two families.
         BRepBuilderAPI_MakeWire wire;
         for (const TopoDS_Edge& e : edges)
             wire.Add(e);
         BRepBuilderAPI_MakeFace flat(wire.Wire(), Standard_True);
         if (flat.IsDone()) {
             cover = firstFaceOf(flat.Face());
+            return;
+        }
+        if (naturalSplineFace(f, edges)) {
+            cover = face;
             return;
         }
         Handle(Geom_BSplineCurve) c[4];

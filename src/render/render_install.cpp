@@ -3,9 +3,12 @@
 
 #include "annotation/picture.h"
 #include "base/prefs.h"
+#include "display/view_upcalls.h"
 #include "document/document_file.h"
+#include "entities/core/entity_hooks.h"
 #include "render/decal.h"
 #include "render/render_props.h"
+#include "render/render_world.h"
 #include "render/texture_check.h"
 #include "render_engine/render_engine.h"
 
@@ -20,6 +23,13 @@ void RENDER_InstallHooks()
     DECAL_InstallKind();
     // Render properties and the document render settings read as themselves.
     RENDERPROPS_InstallKinds();
+    // Entities drop the primitive of their last render when their geometry
+    // changes or they go.
+    ENT_Hooks().destroyRenderPrimitive = [](void* primitive) { REN2_DestroyPrim(primitive); };
+    // The render options' user preset is loaded into the main world.
+    VIEW_Upcalls().loadRenderPreset = [](const char* name) {
+        if (REN2_pRenderWorld != nullptr) REN2_pRenderWorld->LoadPhotorealisticRenderPropertiesPreset(name);
+    };
     // The photorenderer reads its pictures through the picture module.
     engine::setImageReader([](const char* path, int& width, int& height, std::vector<uint8_t>& rgb) {
         PictRenderImage image;

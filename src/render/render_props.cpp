@@ -544,9 +544,11 @@ qozRenderProps* RENU_GetEntMainRenderProps(const EntData* ent)
     // The entity's own live properties first, then its feature parents';
     // the guard keeps a damaged chain that loops from turning for ever.
     for (int depth = 0; ent != nullptr && depth < 10000; ++depth) {
-        for (long n = 1;; ++n) {
-            EntData* child = nullptr;
-            if (LINK_GetCLink(ent->Links(), LINK_RENDER_PROPS, n, &child) == 0) break;
+        // One pass over the chain: asking for the n-th child link each time
+        // walked it from its head again for every render properties child.
+        for (const SmartStruct* r = ent->Links(); r != nullptr; r = r->next) {
+            if (r->direction != LINK_DIR_CHILD || r->kind != LINK_RENDER_PROPS) continue;
+            EntData* child = r->partner;
             if (child == nullptr || child->m_flags.deleted != 0) continue;
             if (qozRenderProps* props = mainOf(child)) return props;
         }

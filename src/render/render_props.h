@@ -137,5 +137,6 @@ qozRenderProps* RENU_GetEntRenderProps(const EntData* ent);
 qozRenderProps* RENU_GetEntMainRenderProps(const EntData* ent);
 // Gives the owner a face material: render properties of their own with a
 // copy of the material (its face list names the faces), linked below the
-// owner and appended to the active document. 1 when attached.
-short RENU_AddFaceMaterial(EntData* owner, const qozRenderMaterial& material);
+// owner and appended to the active document. 1 when attached, the new
+// properties in *made when it is given.
+short RENU_AddFaceMaterial(EntData* owner, const qozRenderMaterial& material, qozRenderProps** made = nullptr);

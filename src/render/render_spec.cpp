@@ -4,9 +4,11 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "annotation/picture.h"
@@ -14,12 +16,17 @@
 #include "base/assertion.h"
 #include "base/edition.h"
 #include "base/file_system.h"
+#include "base/globals.h"
 #include "base/folder_listing.h"
 #include "base/international_strings.h"
 #include "base/ini_file.h"
 #include "base/msglog.h"
+#include "commands/palette.h"
+#include "commands/prompt.h"
+#include "commands/tools_palette.h"
 #include "entities/core/entity.h"
 #include "entities/core/entity_flags.h"
+#include "entities/core/links.h"
 #include "entities/solids/solid_regen.h"
 #include "entities/solids/solid.h"
 #include "input/selection.h"
@@ -27,10 +34,18 @@
 #include "render/render_material.h"
 #include "render/render_props.h"
 #include "ui/dialog.h"
+#include "ui/message_box.h"
 
 namespace {
 
 constexpr const char* kSource = "photorender/qozrenderspec";
+// The selection tool's palette, current while faces are picked.
+constexpr short kSelectionPaletteId = 100;
+constexpr unsigned kPickFacesText = 5840;
+// The question for face materials whose every face is given another one.
+constexpr unsigned kQuestionTitle = 5782;
+constexpr unsigned kAllFacesTakenText = 5854;
+constexpr unsigned kKeepOrDeleteText = 5855;
 
 void copyCut(char* to, size_t size, const char* from)
 {
@@ -334,23 +349,87 @@ void qozRenderSpec::ClrPreviewImg()
 
 short qozRenderSpec::Apply(EntData*) { return 0; }
 
+namespace {
+
+// The face pick of a face application: the prompt line's options go, the
+// tools palette shows the selection tool, the instruction is shown, and the
+// pick repeats until a face is picked or another tool is chosen.
+void pickFaces(SelectClass& selection)
+{
+    if (Prompt != nullptr) Prompt->Remove();
+    if (tools_popup != nullptr) tools_popup->SetCurOption(0, 0);
+    if (globals != nullptr) globals->curMenuId = kSelectionPaletteId;
+    DLGC_PromptMessage(1, 0, SS != nullptr ? SS->Str(kPickFacesText) : "");
+    while (selection.Count() == 0 && NewOption == 0) {
+        SelectStruct settings = LastSelect;
+        settings.pickParts = PICK_PART_FACES;
+        settings.singlePass = 0;
+        settings.maxCount = 1000;
+        ENTSEL_SetMask(settings.typeMask, ENT_SOLID, 3);
+        selection.SetCount(0);
+        if (!selection.GetSelect(settings, 1, false) && selection.Count() == 0) break;
+    }
+}
+
+// Whether the user keeps the render properties that held exactly the faces
+// now given another material (first button), their face list emptied, or
+// has them deleted (second button).
+bool keepEmptied(qozRenderProps& props)
+{
+    char name[256] = "";
+    props.GetName(name, sizeof name);
+    if (name[0] == '\0' && props.GetMaterial() != nullptr) props.GetMaterial()->FullName(name, sizeof name);
+    const std::string text = std::string(name) + (SS != nullptr ? SS->Str(kAllFacesTakenText) : "") + "\r" +
+                             (SS != nullptr ? SS->Str(kKeepOrDeleteText) : "");
+    return DLG_MessageBox(text.c_str(), SS != nullptr ? SS->Str(kQuestionTitle) : nullptr, MSGBOX_YES_NO) != 0;
+}
+
+// Gives the owner a face material of the entry for the faces, and takes
+// those faces from the owner's other face materials; every change is
+// recorded for undo.
+void applyToFaces(EntData* owner, const std::vector<long>& faces, const qozMaterialSpec& entry)
+{
+    qozRenderMaterial faceMaterial(entry);
+    faceMaterial.SetMainMaterial(0);
+    for (long id : faces) faceMaterial.FaceList().push_back(static_cast<int32_t>(id));
+    qozRenderProps* added = nullptr;
+    if (RENU_AddFaceMaterial(owner, faceMaterial, &added) == 0 || added == nullptr) return;
+    added->Undo(3, 0);
+    added->Undo(6, 0);
+    for (long n = 1;; ++n) {
+        EntData* child = nullptr;
+        if (LINK_GetCLink(owner->Links(), LINK_RENDER_PROPS, n, &child) == 0) break;
+        auto* other = dynamic_cast<qozRenderProps*>(child);
+        if (other == nullptr || other == added || other->m_flags.deleted != 0 || other->GetMaterial() == nullptr)
+            continue;
+        std::vector<int32_t>& held = other->GetMaterial()->FaceList();
+        std::vector<int32_t> taken;
+        for (int32_t id : held)
+            if (std::find(faces.begin(), faces.end(), long(id)) != faces.end()) taken.push_back(id);
+        if (taken.empty()) continue;
+        if (taken.size() == held.size() && !keepEmptied(*other)) {
+            other->Undo(5, 1);
+            other->SetDeleted(2);
+            continue;
+        }
+        other->Undo(6, 0);
+        held.erase(std::remove_if(held.begin(), held.end(),
+                                  [&](int32_t id) { return std::find(taken.begin(), taken.end(), id) != taken.end(); }),
+                   held.end());
+    }
+}
+
+} // namespace
+
 int qozRenderSpec::Apply(SelectClass* selection, qozRenderSpec* spec)
 {
     if (spec == nullptr) spec = this;
     const bool faceMode = m_faceApplication != 0;
     long count = selection != nullptr ? selection->Count() : 0;
     if (count == 0 && faceMode && selection != nullptr) {
-        const char* instruction = SS != nullptr ? SS->Str(5840) : nullptr;
-        if (instruction != nullptr) MSGLOG_AddInfoMsg(instruction, kSource, -1);
-        while (selection->Count() == 0 && !NewOption) {
-            SelectStruct settings = LastSelect;
-            settings.pickParts = PICK_PART_FACES;
-            settings.singlePass = 0;
-            settings.maxCount = 1000;
-            ENTSEL_SetMask(settings.typeMask, ENT_SOLID, 3);
-            selection->SetCount(0);
-            if (!selection->GetSelect(settings, 1, false) && selection->Count() == 0) break;
-        }
+        pickFaces(*selection);
+        // Another tool was chosen: nothing is applied.
+        if (NewOption != 0) return 0;
         count = selection->Count();
     }
     auto* material = dynamic_cast<qozMaterialSpec*>(spec);
@@ -372,12 +451,8 @@ int qozRenderSpec::Apply(SelectClass* selection, qozRenderSpec* spec)
             total += spec->Apply(object);
         }
     }
-    for (auto& [owner, faces] : owners) {
-        qozRenderMaterial faceMaterial(*material);
-        faceMaterial.SetMainMaterial(0);
-        for (long id : faces) faceMaterial.FaceList().push_back(static_cast<int32_t>(id));
-        RENU_AddFaceMaterial(owner, faceMaterial);
-    }
+    for (auto& [owner, faces] : owners)
+        if (!faces.empty()) applyToFaces(owner, faces, *material);
     if (faceMode) NewOption = 1;
     return total;
 }

@@ -76,6 +76,8 @@ public:
     const char* GetInfoSection() const { return m_infoSection[0] != '\0' ? m_infoSection : "Info"; }
     const char* GetPath() const { return m_path; }
     int FolderKind() const { return m_folderKind; }
+    void SetPreviewEnvironment(short on) { m_previewEnvironment = on; }
+    short PreviewEnvironment() const { return m_previewEnvironment; }
     void SetFaceApplication(short on) { m_faceApplication = on; }
     short FaceApplication() const { return m_faceApplication; }
 

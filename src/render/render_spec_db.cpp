@@ -12,8 +12,10 @@
 #include "base/folder_listing.h"
 #include "base/ini_file.h"
 #include "base/msglog.h"
+#include "commands/progress.h"
 #include "render/material_spec.h"
 #include "render/render_spec.h"
+#include "render/scene_specs.h"
 
 namespace {
 
@@ -90,6 +92,8 @@ short qozRenderSpecDB::LoadDB(short reset)
     for (long i = 0; i < folder.Qty(); ++i) {
         std::string path;
         if (!folder.GetFullName(i, path)) break;
+        // A large library takes a while: the wait cursor turns meanwhile.
+        PROMPT_ShowStatus(kStatusBusyCursor, nullptr, 0, 0, 0);
         std::unique_ptr<qozRenderSpec> spec(AllocSpec(path.c_str()));
         // The entry holds what it needs: the ini reader's shared copy would
         // only make every later file's opening search a longer cache.
@@ -290,13 +294,13 @@ qozBackgroundSpecDB::qozBackgroundSpecDB(short load) : qozRenderSpecDB(13, "Back
 {
     loadIfAsked(load);
 }
-qozRenderSpec* qozBackgroundSpecDB::AllocSpec(const char* path) { return new qozRenderSpec(13, path, nullptr); }
+qozRenderSpec* qozBackgroundSpecDB::AllocSpec(const char* path) { return new qozBackgroundSpec(path); }
 
 qozForegroundSpecDB::qozForegroundSpecDB(short load) : qozRenderSpecDB(14, "Foregrounds", RENSPECDB_Scene, 0)
 {
     loadIfAsked(load);
 }
-qozRenderSpec* qozForegroundSpecDB::AllocSpec(const char* path) { return new qozRenderSpec(14, path, nullptr); }
+qozRenderSpec* qozForegroundSpecDB::AllocSpec(const char* path) { return new qozForegroundSpec(path); }
 
 qozDecalSpecDB::qozDecalSpecDB(short load) : qozRenderSpecDB(15, "Decals", RENSPECDB_Faces, 0) { loadIfAsked(load); }
 qozRenderSpec* qozDecalSpecDB::AllocSpec(const char* path) { return new qozRenderSpec(15, path, nullptr); }
@@ -305,4 +309,4 @@ qozEnvMapSpecDB::qozEnvMapSpecDB(short load) : qozRenderSpecDB(30, "Environment 
 {
     loadIfAsked(load);
 }
-qozRenderSpec* qozEnvMapSpecDB::AllocSpec(const char* path) { return new qozRenderSpec(30, path, nullptr); }
+qozRenderSpec* qozEnvMapSpecDB::AllocSpec(const char* path) { return new qozEnvMapSpec(path); }

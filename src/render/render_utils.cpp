@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <new>
 
 #include "base/app_folders.h"
@@ -14,6 +15,8 @@
 #include "base/folder_listing.h"
 #include "base/ini_file.h"
 #include "base/msglog.h"
+#include "base/prefs.h"
+#include "base/international_strings.h"
 #include "entities/core/entity_flags.h"
 #include "base/qoz_list.h"
 #include "entities/core/entity_list.h"
@@ -26,14 +29,22 @@
 #include "render/render_material.h"
 #include "render/render_props.h"
 #include "render/role_shaders.h"
+#include "render/scene_specs.h"
 #include "render/sun_settings.h"
 #include "render/wireframe_settings.h"
 #include "render/texture_check.h"
+#include "ui/message_box.h"
 
 namespace {
 
 constexpr const char* kSource = "photorender/renderutils";
 constexpr short kMaterialsFolder = 11;
+// The Render menu's environment map item.
+constexpr short kRenderMenu = 139;
+constexpr short kEnvMapItem = 15;
+// The question whether the environment map is the background too.
+constexpr unsigned kEnvBackgroundTitle = 5484;
+constexpr unsigned kEnvBackgroundText = 5485;
 
 bool isMain(const qozRenderProps* p) { return p->GetMaterial() != nullptr && p->GetMaterial()->MainMaterial() != 0; }
 bool isLive(const EntData* e) { return e->m_flags.deleted == 0; }
@@ -43,11 +54,11 @@ std::vector<qozRenderProps*> childrenOf(const EntData* entity)
 {
     std::vector<qozRenderProps*> found;
     if (entity == nullptr) return found;
-    for (long n = 1;; ++n) {
-        EntData* child = nullptr;
-        if (LINK_GetCLink(entity->Links(), LINK_RENDER_PROPS, n, &child) == 0) break;
-        if (auto* props = dynamic_cast<qozRenderProps*>(child)) found.push_back(props);
-    }
+    // One pass over the chain (a solid may carry a face material for each
+    // of many faces).
+    for (const SmartStruct* r = entity->Links(); r != nullptr; r = r->next)
+        if (r->direction == LINK_DIR_CHILD && r->kind == LINK_RENDER_PROPS && r->partner != nullptr)
+            if (auto* props = dynamic_cast<qozRenderProps*>(r->partner)) found.push_back(props);
     return found;
 }
 
@@ -152,8 +163,9 @@ short RENU_CreateDefaultMaterialForObject(EntData* owner, qozRenderProps** out)
     return RENU_SetEntMaterial(owner, spec, out);
 }
 
-short RENU_AddFaceMaterial(EntData* owner, const qozRenderMaterial& material)
+short RENU_AddFaceMaterial(EntData* owner, const qozRenderMaterial& material, qozRenderProps** made)
 {
+    if (made != nullptr) *made = nullptr;
     if (owner == nullptr) return 0;
     auto* copy = new (std::nothrow) qozRenderMaterial(material);
     if (copy == nullptr) return 0;
@@ -164,6 +176,7 @@ short RENU_AddFaceMaterial(EntData* owner, const qozRenderMaterial& material)
         return 0;
     }
     attach(owner, props);
+    if (made != nullptr) *made = props;
     return 1;
 }
 
@@ -521,4 +534,63 @@ short RENU_GetIsDefaultBackground()
 {
     qozModelRenderProps* s = _FindModelRenProps(1);
     return s != nullptr ? s->IsDefaultBackground() : 0;
+}
+
+// --- Document render settings from library entries ---------------------------------
+
+namespace {
+
+// The role shader a background or foreground entry's spec file describes:
+// the section named by the role's class, its "Type" and its arguments. Null
+// when the file has none or it cannot be made.
+template <class Shader>
+Shader* shaderOfEntry(const qozRenderSpec& entry)
+{
+    if (entry.GetPath()[0] == '\0') return nullptr;
+    auto shader = std::make_unique<Shader>();
+    IniFile ini(entry.GetPath(), false);
+    char section[64] = "";
+    shader->GetClassIdName(section, sizeof section);
+    char type[64] = "";
+    ini.GetStr(section, "Type", "", type, sizeof type);
+    if (type[0] == '\0' || shader->Create(type) == 0 || shader->LoadShaderArgsIni(ini, section) == 0) return nullptr;
+    return shader.release();
+}
+
+} // namespace
+
+short RENU_SetBackground(qozBackgroundSpec* spec, short undo)
+{
+    if (spec == nullptr || spec->IsNoneCat()) return RENU_SetBackground(static_cast<qozShaderBGround*>(nullptr), undo);
+    qozShaderBGround* shader = shaderOfEntry<qozShaderBGround>(*spec);
+    return shader != nullptr ? RENU_SetBackground(shader, undo) : 0;
+}
+
+short RENU_SetForeground(qozForegroundSpec* spec, short undo)
+{
+    if (spec == nullptr || spec->IsNoneCat()) return RENU_SetForeground(static_cast<qozShaderFGround*>(nullptr), undo);
+    qozShaderFGround* shader = shaderOfEntry<qozShaderFGround>(*spec);
+    return shader != nullptr ? RENU_SetForeground(shader, undo) : 0;
+}
+
+short RENU_SetLwEnvMap(qozEnvMapSpec* spec, short undo)
+{
+    if (spec == nullptr || spec->IsNoneCat() || spec->GetPath()[0] == '\0') return 0;
+    auto map = std::make_unique<qozLwEnvMap>();
+    map->on = 1;
+    {
+        IniFile ini(spec->GetPath(), false);
+        // A file that describes no map changes nothing.
+        if (spec->InitLwEnvMap(ini, *map) == 0) return 0;
+    }
+    if (PREFS_Upcalls().checkMenuItem != nullptr) PREFS_Upcalls().checkMenuItem(kRenderMenu, kEnvMapItem, true);
+    if (RENU_SetLwEnvMap(map.release(), undo) == 0) return 0;
+    const std::string text = ISTR_Text(kEnvBackgroundText);
+    const std::string title = ISTR_Text(kEnvBackgroundTitle);
+    if (DLG_MessageBox(text.c_str(), title.c_str(), MSGBOX_YES_NO) == 0) return 1;
+    RENU_SetIsDefaultBackground(0);
+    // The settings as they were before the map was stored are recorded
+    // already: a second record of them in the same command would be put back
+    // after the first on undo, and bring the new map back with it.
+    return RENU_SetBackground(new qozShaderBGround("environment"), 0) != 0 ? 1 : 0;
 }

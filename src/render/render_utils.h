@@ -20,6 +20,9 @@ class qozShaderFGround;
 class qozShaderRefl;
 class qozShaderLight;
 class qozLwEnvMap;
+class qozBackgroundSpec;
+class qozForegroundSpec;
+class qozEnvMapSpec;
 class SunLightRenderProperties;
 class WireframeGeometryRenderProperties;
 
@@ -92,3 +95,11 @@ short RENU_CreateSunAndToneShader();
 short RENU_DestroyToneList();
 short RENU_SetIsDefaultBackground(short on);
 short RENU_GetIsDefaultBackground();
+// The same members from a library entry. The background or foreground is
+// the shader its spec file describes; a null or none entry removes it. The
+// environment map is switched on and stored (0 for a null or none entry or
+// one whose file describes no map), and the user is asked whether it is
+// the background too. 1 when everything asked for was stored.
+short RENU_SetBackground(qozBackgroundSpec* spec, short undo);
+short RENU_SetForeground(qozForegroundSpec* spec, short undo);
+short RENU_SetLwEnvMap(qozEnvMapSpec* spec, short undo);

@@ -26,6 +26,7 @@ enum TypeCode : uint32_t {
     kPoint = 9,
     kString = 10,
     kPointer = 11,
+    kPUInt32 = 13,  // points at an unsigned 32-bit value
     kPBoolean = 17,
     kInt16 = 33,
     kUInt16 = 34,
@@ -120,6 +121,10 @@ Status installModule(const char* name);
 Status start();
 Status terminate();
 int startCount();
+// Whether the library is initialised and not terminated since; how many
+// times it was initialised in the process.
+bool systemRunning();
+int initialiseCount();
 
 // Controls by id. Every known id is stored and read back as the typed value
 // last set (its default before); an unknown id fails.
@@ -360,5 +365,108 @@ namespace engine {
 // takes back.
 Status toneListSet(ShaderList* list);
 ShaderList* toneListGet();
+
+}  // namespace engine
+
+// --- Primitives -----------------------------------------------------------
+
+namespace engine {
+
+// A primitive of the scene: a polygon, a mesh of polygons, a polyline or a
+// quadric. Vertex data is handed over as arrays of a data kind each; the
+// library copies what it keeps. A primitive holds a reference of the
+// shaders of the material and of the texture space given to it, so it
+// outlives both.
+struct Primitive;
+struct PrimitiveReference;
+
+// Vertex array kinds: single-precision positions and normals (three floats
+// a vertex), texture coordinates (two).
+constexpr uint32_t kPositionData = 0x401;
+constexpr uint32_t kNormalData = 0x406;
+constexpr uint32_t kTexCoordData = 0x40A;
+// The line width property of polylines (a kPUInt32 value).
+constexpr uint32_t kLineWidthProperty = 299;
+
+enum PrimitiveKind : uint32_t {
+    kPolygonPrimitive = 1,
+    kMeshPrimitive,
+    kPolyLinePrimitive,
+    kCylinderPrimitive,
+    kConePrimitive,
+    kDiskPrimitive,
+    kSpherePrimitive,
+    kTorusPrimitive,
+};
+
+// A polygon of `vertexCount` (3 or more) vertices; positions are required,
+// normals and texture coordinates optional. Null for bad arguments.
+Primitive* primitiveCreatePolygon(uint32_t vertexCount, uint32_t arrayCount, const uint32_t* kinds,
+                                  const void* const* arrays);
+// A mesh of `polygonCount` polygons of 3 or 4 vertices each (vertexCounts),
+// indexing the arrays through `indices` (the polygons' vertices in turn);
+// `flags` is kept for callers and must be 0. The vertex count of the arrays
+// is one more than the largest index. Null for bad arguments.
+Primitive* primitiveCreateMesh(uint32_t polygonCount, uint32_t flags, const uint32_t* vertexCounts,
+                               const uint32_t* indices, uint32_t arrayCount, const uint32_t* kinds,
+                               const void* const* arrays);
+// A polyline of two or more positions.
+Primitive* primitiveCreatePolyLine(uint32_t pointCount, uint32_t arrayCount, const uint32_t* kinds,
+                                   const void* const* arrays);
+Primitive* primitiveCreateCylinder(const double p1[3], const double p2[3], double radius);
+Primitive* primitiveCreateCone(const double p1[3], const double p2[3], double r1, double r2);
+// A disk, or a ring between the two radii, at the centre facing the normal.
+Primitive* primitiveCreateDisk(const double centre[3], const double normal[3], double inner, double outer);
+Primitive* primitiveCreateSphere(const double centre[3], double radius);
+// A torus about the axis from a to b: the major radius, then the minor.
+Primitive* primitiveCreateTorus(const double a[3], const double b[3], double major, double minor);
+Primitive* primitiveCopy(const Primitive* primitive);
+Status primitiveDestroy(Primitive* primitive);
+bool primitiveIsLive(const Primitive* primitive);
+int livePrimitiveCount();
+
+// Null takes the material off. The primitive keeps the material's shaders,
+// not the material.
+Status primitiveSetMaterial(Primitive* primitive, const Material* material);
+Status primitiveSetTextureSpace(Primitive* primitive, Shader* space);
+Status primitiveSetShadowCast(Primitive* primitive, int32_t on);
+Status primitiveSetShadowReceive(Primitive* primitive, int32_t on);
+// 1 two-sided, 0 one-sided.
+Status primitiveSetSidedness(Primitive* primitive, int32_t sides);
+Status primitiveSetBackDrop(Primitive* primitive, int32_t on);
+Status primitivePropertySet(Primitive* primitive, uint32_t id, const Value& value);
+Status primitivePropertyGet(const Primitive* primitive, uint32_t id, Value& value);
+
+// What a primitive holds. Vertex arrays are the library's floats; the
+// quadrics' points and sizes are in `params`: cylinder p1, p2, radius;
+// cone p1, p2, r1, r2; disk centre, normal, inner, outer; sphere centre,
+// radius; torus a, b, major, minor.
+struct PrimitiveInfo {
+    uint32_t kind = 0;
+    uint32_t vertexCount = 0;
+    std::vector<float> positions, normals, texCoords;
+    std::vector<uint32_t> polygonSizes, indices;  // meshes
+    std::vector<double> params;
+    int32_t shadowCast = 1, shadowReceive = 1, sidedness = 0, backDrop = 0;
+    uint32_t lineWidth = 0;
+    bool hasLineWidth = false;
+};
+Status primitiveEnquire(const Primitive* primitive, PrimitiveInfo& info);
+// The flags alone, without copying the geometry (the render's sort).
+Status primitiveGetFlags(const Primitive* primitive, int32_t& cast, int32_t& receive, int32_t& sides,
+                         int32_t& backDrop);
+// The shader of a class of the primitive's material, or its texture space
+// (kTextureSpaceClass, set apart from a material); null for none.
+Shader* primitiveGetShader(const Primitive* primitive, uint32_t cls);
+
+// A reference list holds a reference of each primitive it names, in order;
+// destroying a primitive that a list names keeps it until the list goes.
+PrimitiveReference* primitiveReferenceCreate(Primitive* const* primitives, uint32_t count);
+Status primitiveReferenceDestroy(PrimitiveReference* reference, uint32_t flags);
+uint32_t primitiveReferenceCount(const PrimitiveReference* reference);
+Primitive* primitiveReferenceGet(const PrimitiveReference* reference, uint32_t index);
+// The list the next render draws (null for none).
+Status primitiveListSet(PrimitiveReference* reference);
+PrimitiveReference* primitiveListGet();
 
 }  // namespace engine

@@ -56,8 +56,21 @@ struct Shader {
     int refs = 1;
 };
 
+// The shaders of a material as primitives hold them: one record shared by
+// every primitive given the material while its shaders stay the same, so
+// that a million triangles of one face hold one reference each, not a
+// reference of every shader.
+struct MaterialShaders {
+    std::vector<Shader*> shaders;
+    int refs = 1;
+};
+void releaseMaterialShaders(MaterialShaders* shaders);
+
 struct Material {
     std::vector<Shader*> slots;  // by class, in the order first set
+    // The record primitives share, made when first asked for; a change of
+    // the slots lets go of it (the primitives keep theirs).
+    mutable MaterialShaders* shared = nullptr;
 };
 
 struct ShaderList {
@@ -73,6 +86,7 @@ struct File {
 const Prototype* findPrototype(uint32_t cls, const std::string& name);
 // Releases a reference taken by a holder (list, material, parent).
 void releaseShader(Shader* shader);
+bool materialIsLive(const Material* material);
 
 // Dates held by shaders: taking one (a date another shader holds is
 // copied), copying one with its shader, freeing one with it.

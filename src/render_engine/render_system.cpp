@@ -57,6 +57,7 @@ struct StoredControl {
 struct SystemState {
     bool initialised = false;
     int starts = 0;
+    int initialisations = 0;
     std::map<uint32_t, StoredControl> controls;
     Callback diagnostics = nullptr;
     Callback progress = nullptr;
@@ -101,6 +102,7 @@ Callback* callbackSlot(uint32_t id)
 Status initialise()
 {
     state().initialised = true;
+    ++state().initialisations;
     return kOk;
 }
 
@@ -124,6 +126,10 @@ Status terminate()
 }
 
 int startCount() { return state().starts; }
+
+bool systemRunning() { return state().initialised; }
+
+int initialiseCount() { return state().initialisations; }
 
 Status controlSet(uint32_t id, const Value& value)
 {

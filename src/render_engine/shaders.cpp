@@ -293,6 +293,15 @@ Status shaderListDestroy(ShaderList* list)
     return kOk;
 }
 
+bool materialIsLive(const Material* material) { return liveMaterials().count(material) != 0; }
+
+void releaseMaterialShaders(MaterialShaders* shaders)
+{
+    if (shaders == nullptr || --shaders->refs > 0) return;
+    for (Shader* s : shaders->shaders) releaseShader(s);
+    delete shaders;
+}
+
 Material* materialCreate()
 {
     Material* material = new Material;
@@ -304,6 +313,7 @@ Status materialDestroy(Material* material)
 {
     if (liveMaterials().count(material) == 0) return kBadArgument;
     for (Shader* s : material->slots) releaseShader(s);
+    releaseMaterialShaders(material->shared);
     liveMaterials().erase(material);
     delete material;
     return kOk;
@@ -314,6 +324,8 @@ Status materialSetShader(Material* material, Shader* shader)
     if (liveMaterials().count(material) == 0 || !shaderIsLive(shader)) return kBadArgument;
     const uint32_t cls = shader->prototype->cls;
     ++shader->refs;
+    releaseMaterialShaders(material->shared);
+    material->shared = nullptr;
     for (Shader*& slot : material->slots)
         if (slot->prototype->cls == cls) {
             Shader* old = slot;

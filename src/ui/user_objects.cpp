@@ -189,13 +189,27 @@ short qozUserObj::SetText(int value)
 short qozUserObj::SetText(short value) { return SetText(int(value)); }
 short qozUserObj::SetText(unsigned char value) { return SetText(int(value)); }
 
-short qozUserObj::SetText(double value, short decimals, short)
+std::string qozUserObj::NumberText(double value, short decimals)
 {
     char text[kNumberText + 1];
     const char* s = STR_Format(value, text, kNumberText, 1, decimals);
-    if (!s || !*s)
+    return s != nullptr ? std::string(s) : std::string();
+}
+
+std::string qozUserObj::AngleText(double value, unsigned angleFlags)
+{
+    char text[kNumberText + 1];
+    const char* s = decimalAngles() ? STR_Format(value, text, kNumberText, (angleFlags & 0x4) ? 1 : 0, 0)
+                                    : STR_FormatAngle(value, angleFlags, text, kNumberText);
+    return s != nullptr ? std::string(s) : std::string();
+}
+
+short qozUserObj::SetText(double value, short decimals, short)
+{
+    const std::string s = NumberText(value, decimals);
+    if (s.empty())
         return 0;
-    return SetText(s);
+    return SetText(s.c_str());
 }
 
 short qozUserObj::SetText(float value, short decimals, short unused)
@@ -205,12 +219,10 @@ short qozUserObj::SetText(float value, short decimals, short unused)
 
 short qozUserObj::SetAngleText(double value, unsigned angleFlags)
 {
-    char text[kNumberText + 1];
-    const char* s = decimalAngles() ? STR_Format(value, text, kNumberText, (angleFlags & 0x4) ? 1 : 0, 0)
-                                    : STR_FormatAngle(value, angleFlags, text, kNumberText);
-    if (!s || !*s)
+    const std::string s = AngleText(value, angleFlags);
+    if (s.empty())
         return 0;
-    return SetText(s);
+    return SetText(s.c_str());
 }
 
 short qozUserObj::SetAngleText(float value, unsigned angleFlags) { return SetAngleText(double(value), angleFlags); }

@@ -311,6 +311,11 @@ public:
     virtual short SetSize(const qozPoint& size);
     virtual short SetText(double value, short decimals = 0, short unused = 0);
     virtual short SetText(float value, short decimals = 0, short unused = 0);
+    // The texts this base's SetText(value, decimals) and SetAngleText(value,
+    // flags) show, made without showing them; empty when the value cannot
+    // be formatted.
+    static std::string NumberText(double value, short decimals);
+    static std::string AngleText(double value, unsigned flags);
     virtual short SetAngleText(double value, unsigned flags);
     virtual short SetAngleText(float value, unsigned flags);
     virtual short GetText(double* out) const;

@@ -29,7 +29,6 @@ inline const std::vector<std::string>& APP_LaterOwnerSlots()
         "VarDimensionHooks::dimensionValue",
         "VarDimensionHooks::displayedText",
         // Drawing formats
-        "SarnixHooks::write",
         // Drawing views and sheets
         // Entity commands and clipboard
         "PlatformHooks::linePatternDrawList",
@@ -45,8 +44,6 @@ inline const std::vector<std::string>& APP_LaterOwnerSlots()
         "PictHooks::readBmp",
         // Polygons and splines tools
         // Rendering
-        "EntHooks::destroyRenderPrimitive",
-        "ViewUpcalls::loadRenderPreset",
         "ViewUpcalls::photorender",
         // The render world and its settings dialogs: the Render menu's items.
         "MenuCallbackHooks::advancedSettings",

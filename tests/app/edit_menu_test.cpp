@@ -18,6 +18,7 @@
 #include "exchange/legacy_read.h"
 #include "exchange/legacy_records.h"
 #include "exchange/legacy_views.h"
+#include "exchange/legacy_write.h"
 #include "exchange/native_filters.h"
 #include "input/selection.h"
 
@@ -150,6 +151,36 @@ TEST_F(FileCmdEditMenuTest, PasteFromTessoranMergesTheBufferAsOneUndoableCommand
     EXPECT_EQ(liveEntities(), 3);
     UNDO_UndoCmd(0);
     EXPECT_EQ(liveEntities(), 1) << "the paste is one command";
+    EXCH_SarnixHooks() = SarnixHooks{};
+    SARNIX_SectionHooks() = SarnixSectionHooks{};
+    SARNIX_RecordHooks() = SarnixRecordHooks{};
+}
+
+// Copy to Tessoran writes the selection alone into the buffer; Paste from
+// Tessoran brings the same objects back.
+TEST_F(FileCmdEditMenuTest, CopyToTessoranThenPasteBringsBackTheSelection)
+{
+    EXCH_SarnixHooks().read = [](FileNameSpec& spec, qozSRXFilterC& filter) { return SARNIX_Read(spec, &filter); };
+    EXPECT_FALSE(EDITMENU_ItemAvailable(8)) << "no writer yet";
+    EXCH_SarnixHooks().write = [](FileNameSpec& spec, short mode, qozFileFilterC& filter, short draft) {
+        return SARNIX_Write(spec, mode, &filter, draft);
+    };
+    EXPECT_TRUE(EDITMENU_ItemAvailable(8));
+    addPoints({3, 5, 7});
+    std::vector<EntData*> points;
+    for (EntListElement* el = thelist->GetFirst(); el != nullptr; el = el->Next()) points.push_back(el->Data());
+    ASSERT_EQ(points.size(), 3u);
+    points[0]->m_flags.selected = points[2]->m_flags.selected = 1;
+    menu_Edit(8);
+    ASSERT_TRUE(std::filesystem::exists(FILE_ExchangeBufferPath()));
+    for (EntData* p : points) p->m_flags.selected = 0;
+    EXPECT_EQ(liveEntities(), 3) << "the copy leaves the drawing as it was";
+    for (EntData* p : points) p->m_flags.deleted = 1;
+    menu_Edit(9);
+    std::vector<double> xs;
+    for (EntListElement* el = thelist->GetFirst(); el != nullptr; el = el->Next())
+        if (el->Data()->m_flags.deleted == 0) xs.push_back(el->Data()->GetPts(0).x);
+    EXPECT_EQ(xs, (std::vector<double>{3, 7}));
     EXCH_SarnixHooks() = SarnixHooks{};
     SARNIX_SectionHooks() = SarnixSectionHooks{};
     SARNIX_RecordHooks() = SarnixRecordHooks{};

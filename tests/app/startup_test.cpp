@@ -152,7 +152,7 @@ TEST_F(AppStartupTest, RunsEveryStepInTheProgramsOrder)
         "SYS_InitUniverse", "RTI_PushApplicationEdition", "SYS_InitInterface", "APP_InstallAll",
         "MENUBAR_BuildMenus", "WINDOW_Init", "RenderOptions", "PROMPT_CreateWindow", "WINDOW_CreateStatusWindow",
         "CP_Init", "PREFS_Init", "GlobalClass", "LanguageChoice", "DLG_SplashSetUp", "gSelect", "rgbTable",
-        "InitStyleManager", "LINK_InitLinkEngine", "gQBar", "WINDOW_AddDrawing", "LoadStartupFile",
+        "InitStyleManager", "LINK_InitLinkEngine", "gQBar", "REN2_Init", "WINDOW_AddDrawing", "LoadStartupFile",
         "LFM_InitTable", "MENU_Init", "PROMPT_Init", "LAYER_Init", "JOURN_Init", "SYS_3DLibInit", "SYS_ToolTip",
         "TrackBall", "DLG_SplashTearDown", "SYS_GetEvent", "RestorePalletPositions", "SYS_HandleCommandLine", "MainLoop"};
     long at = -1;
@@ -386,11 +386,11 @@ TEST_F(AppStartupTest, TheExchangeDialogsListWhatTheProgramReadsAndWrites)
     ASSERT_TRUE(gAppStart.running);
     // DXF, STEP, SAT, IGES, STL, Illustrator and the facet files both ways,
     // the 3D Studio, point files', grid surface files', COB and Claris CAD
-    // readers, the legacy drawings' reader (File > Open's kind 16), the text
-    // table's, EV point lists', EPS and CGM writers; the VRML, text and
-    // picture filters write themselves.
+    // readers, the legacy drawings' reader (File > Open's kind 16) and draft
+    // writer (kind 16 too), the text table's, EV point lists', EPS and CGM
+    // writers; the VRML, text and picture filters write themselves.
     EXPECT_EQ(FILE_ReaderTypes(), (std::vector<short>{4, 5, 6, 7, 15, 16, 32, 33, 34, 44, 45, 98}));
-    EXPECT_EQ(FILE_WriterTypes(), (std::vector<short>{4, 5, 6, 7, 12, 32, 34, 36, 43, 61}));
+    EXPECT_EQ(FILE_WriterTypes(), (std::vector<short>{4, 5, 6, 7, 12, 16, 32, 34, 36, 43, 61}));
     using Tags = std::vector<std::string>;
     struct Case {
         short direction;
@@ -406,20 +406,20 @@ TEST_F(AppStartupTest, TheExchangeDialogsListWhatTheProgramReadsAndWrites)
           "Autodesk MDT", "CADKEY", "Claris CAD", "CATIA v5", "Kestro", "CoCreate Designer", "Cosmos", "Form/Z",
           "Tessoran", "Microstation", "PTC Pro/DESKTOP", "PTC Pro/Engineer", "Truespace", "Sarnix Solids"}},
         {0, 0,
-         {"*.KE", "*.KX", "*.DXF", "*.IGS, *.IGES", "*.STP, *.STEP", "*.SAT", "*.EPS", "*.CGM", "*.PDF", "*.FAC",
-          "*.WRL", "Image", "*.STL", "*.AI", "*.TXT"},
+         {"*.KE", "*.KX", "*.SRX, *.QK6", "*.DXF", "*.IGS, *.IGES", "*.STP, *.STEP", "*.SAT", "*.EPS", "*.CGM",
+          "*.PDF", "*.FAC", "*.WRL", "Image", "*.STL", "*.AI", "*.TXT"},
          {"2D", "3D", "3dMAX", "Adobe Acrobat", "Adobe Illustrator 8",
           "ArchiCAD", "Autodesk AliasStudio", "Autodesk Inventor", "Autodesk ADT", "Autodesk MDT",
-          "CADKEY", "CATIA v5", "Kestro", "CoCreate Designer", "Cosmos", "Form/Z", "I-DEAS", "Image", "Microstation",
-          "PTC Pro/DESKTOP", "PTC Pro/Engineer", "Think3", "Sarnix Solids"}},
+          "CADKEY", "CATIA v5", "Kestro", "CoCreate Designer", "Cosmos", "Form/Z", "Tessoran", "I-DEAS", "Image",
+          "Microstation", "PTC Pro/DESKTOP", "PTC Pro/Engineer", "Think3", "Sarnix Solids"}},
         // An attachment of a PDF is never a PDF.
         {0, 1,
-         {"*.KE", "*.KX", "*.DXF", "*.IGS, *.IGES", "*.STP, *.STEP", "*.SAT", "*.EPS", "*.CGM", "*.FAC", "*.WRL",
-          "Image", "*.STL", "*.AI", "*.TXT"},
+         {"*.KE", "*.KX", "*.SRX, *.QK6", "*.DXF", "*.IGS, *.IGES", "*.STP, *.STEP", "*.SAT", "*.EPS", "*.CGM",
+          "*.FAC", "*.WRL", "Image", "*.STL", "*.AI", "*.TXT"},
          {"2D", "3D", "3dMAX", "Adobe Illustrator 8",
           "ArchiCAD", "Autodesk AliasStudio", "Autodesk Inventor", "Autodesk ADT", "Autodesk MDT",
-          "CADKEY", "CATIA v5", "Kestro", "CoCreate Designer", "Cosmos", "Form/Z", "I-DEAS", "Image", "Microstation",
-          "PTC Pro/DESKTOP", "PTC Pro/Engineer", "Think3", "Sarnix Solids"}},
+          "CADKEY", "CATIA v5", "Kestro", "CoCreate Designer", "Cosmos", "Form/Z", "Tessoran", "I-DEAS", "Image",
+          "Microstation", "PTC Pro/DESKTOP", "PTC Pro/Engineer", "Think3", "Sarnix Solids"}},
     };
     for (const Case& c : cases) {
         qozImportExportDlgC dialog(nullptr, c.direction, 0, c.attach);
@@ -570,7 +570,7 @@ TEST(AppShutdownTest, ShutsDownInItsOrder)
     EXPECT_EQ(stopProgram(), 0);
     const std::vector<std::string> order = {
         "EXPEVAL_Expression", "DLG_SelectMask", "SYS_ToolTip", "CleanUpStyleManager", "JOURN_Cleanup", "gQBar",
-        "TrackBall", "SYS_CleanupInterface", "RenderOptions", "PREFS_CleanUp", "SYS_3DLibExit", "GEI_CleanUp", "WINDOW_CleanUp",
+        "TrackBall", "SYS_CleanupInterface", "REN2_Init", "RenderOptions", "PREFS_CleanUp", "SYS_3DLibExit", "GEI_CleanUp", "WINDOW_CleanUp",
         "SYS_CleanUpFonts", "Cleanup_InternationalStrings", "DisableBugReporter"};
     long at = static_cast<long>(startSteps) - 1;
     for (const std::string& name : order) {

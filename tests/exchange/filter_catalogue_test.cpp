@@ -95,7 +95,7 @@ TEST_F(FilterCatalogueTest, TheLegacyRowsComeWithTheLegacyReaderAndWriter)
 {
     useType(15, true, false);
     EXCH_SarnixHooks().read = [](FileNameSpec&, qozSRXFilterC&) -> short { return 1; };
-    EXCH_SarnixHooks().write = [](FileNameSpec&, short, qozSRXFilterC&, short) -> short { return 1; };
+    EXCH_SarnixHooks().write = [](FileNameSpec&, short, qozFileFilterC&, short) -> short { return 1; };
     const auto [formats, software] = listed(1, 0);
     EXPECT_EQ(formats, (Tags{"*.KE", "*.KX", "*.SRX, *.QK6", "*.DXF", "Image", "*.SPL", "*.TXT"}));
     EXPECT_EQ(software, (Tags{"2D", "ArchiCAD", "Kestro", "Tessoran", "Sarnix Solids"}));

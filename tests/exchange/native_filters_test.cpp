@@ -105,7 +105,7 @@ protected:
             for (int tag : {7, 8}) thelist->Insert(new entity_testing::TestEntity(ENT_POINT, (unsigned char)tag));
             return readResult;
         };
-        EXCH_SarnixHooks().write = [](FileNameSpec&, short mode, qozSRXFilterC&, short) -> short {
+        EXCH_SarnixHooks().write = [](FileNameSpec&, short mode, qozFileFilterC&, short) -> short {
             writeModes->push_back(mode);
             return 1;
         };

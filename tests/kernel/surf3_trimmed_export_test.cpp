@@ -2,6 +2,7 @@
 // normalised parameter square and in model space, and the spline faces a
 // body is turned into first.
 #include <BRepBuilderAPI_MakePolygon.hxx>
+#include <BRepBuilderAPI_NurbsConvert.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
 #include <Geom_BSplineSurface.hxx>
 
@@ -164,6 +165,25 @@ TEST_F(Surf3ExportTest, FaceWithAHoleGivesTheOuterLoopLastAndTheHoleClockwise)
     expectChained(outer);
     expectChained(inner);
     EXPECT_EQ(m_model.Count(), 2);
+}
+
+// A curved B-spline face that is its surface whole is its own cover: a
+// blend of its edges would only come near it.
+TEST_F(Surf3ExportTest, ABSplineFaceThatIsItsSurfaceWholeCoversItself)
+{
+    TopoDS_Shape half = BRepPrimAPI_MakeCylinder(2, 5, M_PI / 2).Shape();
+    TopoDS_Face side;
+    for (TopExp_Explorer x(half, TopAbs_FACE); x.More(); x.Next())
+        if (BRepAdaptor_Surface(TopoDS::Face(x.Current())).GetType() == GeomAbs_Cylinder)
+            side = TopoDS::Face(x.Current());
+    ASSERT_FALSE(side.IsNull());
+    const TopoDS_Shape converted = BRepBuilderAPI_NurbsConvert(side, Standard_True).Shape();
+    TopoDS_Face spline;
+    for (TopExp_Explorer x(converted, TopAbs_FACE); x.More(); x.Next()) spline = TopoDS::Face(x.Current());
+    ASSERT_FALSE(spline.IsNull());
+    ASSERT_EQ(BRepAdaptor_Surface(spline).GetType(), GeomAbs_BSplineSurface);
+    FACE* face = facesOf(bodyOf(surface(spline))).front();
+    EXPECT_EQ(GetCoverSurface(face), face);
 }
 
 TEST_F(Surf3ExportTest, CurvedFaceOfFourEdgesIsCoveredAnew)

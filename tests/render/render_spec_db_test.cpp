@@ -4,8 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include "host/clock.h"
 #include "library_testing.h"
+#include "platform/input.h"
 #include "render/material_spec.h"
+#include "render/scene_specs.h"
 
 using namespace library_testing;
 
@@ -144,6 +149,16 @@ TEST_F(SpecDB, CapabilitiesAndNamesOfTheKinds)
     }
     char cut[5];
     EXPECT_STREQ(maps.GetName(cut, sizeof cut), "Envi");
+    // Each database makes entries of its own kind, which apply as that kind.
+    const std::unique_ptr<qozRenderSpec> background(backgrounds.AllocSpec(nullptr));
+    const std::unique_ptr<qozRenderSpec> foreground(foregrounds.AllocSpec(nullptr));
+    const std::unique_ptr<qozRenderSpec> map(maps.AllocSpec(nullptr));
+    EXPECT_NE(dynamic_cast<qozBackgroundSpec*>(background.get()), nullptr);
+    EXPECT_NE(dynamic_cast<qozForegroundSpec*>(foreground.get()), nullptr);
+    ASSERT_NE(dynamic_cast<qozEnvMapSpec*>(map.get()), nullptr);
+    EXPECT_EQ(map->PreviewEnvironment(), 1);
+    EXPECT_EQ(background->FolderKind(), 13);
+    EXPECT_EQ(map->FolderKind(), 30);
 }
 
 TEST_F(SpecDB, WritingTheDatabaseWritesOnlyUserEntries)
@@ -162,3 +177,37 @@ TEST_F(SpecDB, WritingTheDatabaseWritesOnlyUserEntries)
 }
 
 } // namespace
+
+namespace {
+
+// A clock on which every look takes three ticks, as reading a file of a
+// large library does.
+class SlowClock : public host::ManualClock {
+public:
+    uint32_t ticks() const override
+    {
+        const_cast<SlowClock*>(this)->advanceTicks(3);
+        ++looks;
+        return ManualClock::ticks();
+    }
+    mutable int looks = 0;
+};
+
+} // namespace
+
+TEST_F(SpecDB, LoadingTurnsTheWaitCursorWhileTheFilesAreRead)
+{
+    for (int i = 0; i < 4; ++i) material("M" + std::to_string(i) + ".kxm", "Metals", "M" + std::to_string(i));
+    SlowClock clock;
+    host::setClock(&clock);
+    platform::resetCursorMemory();
+    qozRenderMaterialDB db(1);
+    const short shown = platform::cursorMemory();
+    const int looks = clock.looks;
+    host::setClock(nullptr);
+    platform::resetCursorMemory();
+    EXPECT_EQ(db.Count(), 4u);
+    EXPECT_GE(shown, 15) << "a frame of the wait cursor";
+    EXPECT_LE(shown, 18);
+    EXPECT_GE(looks, 4) << "the cursor was asked to turn for each file";
+}

@@ -485,8 +485,6 @@ short qozEntDataEditPage::AddEntity(EntData* e)
         return 0;
     // A refresh only reads: a feature chain's history container is made when
     // a change is applied, inside its undo command.
-    if (rtiMgr.HasAssoc())
-        (void)SOLIDU_GetHistoryContainer(e, 0);
     SurfClass* plane = isSectionPlane(e) ? SURF_CastPlane(e) : nullptr;
     // A name is read only while the names merged so far agree.
     char partName[kNameLength] = "";

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "base/globals.h"
 #include "base/international_strings.h"
@@ -221,6 +222,7 @@ void qozSolBlendMultiEdgeEditPage::Reset()
     qozSolidEditPage::Reset();
     current = -1;
     rows.clear();
+    folded.clear();
 }
 
 short qozSolBlendMultiEdgeEditPage::Manage()
@@ -241,6 +243,7 @@ short qozSolBlendMultiEdgeEditPage::Manage()
 short qozSolBlendMultiEdgeEditPage::_LoadEdges()
 {
     rows.clear();
+    folded.clear();
     SolidClass* b = blend();
     const BlendCodeRow* c = code();
     if (b == nullptr || c == nullptr || b->MiscCount() == 0) return 0;
@@ -378,6 +381,7 @@ short qozSolBlendMultiEdgeEditPage::_ProcessEdge()
             row.edited[k] = v;
         }
     }
+    if (changed && (folded.empty() || folded.back() != size_t(current))) folded.push_back(size_t(current));
     return changed;
 }
 
@@ -439,44 +443,35 @@ void qozSolBlendMultiEdgeEditPage::RedrawAll()
         if (p->lit.row >= 0) p->draw(p->lit);
 }
 
-void qozSolBlendMultiEdgeEditPage::writeRow(SolidClass& b, const BlendCodeRow& c, long index,
-                                            const _FEDGEINFO& row) const
+void qozSolBlendMultiEdgeEditPage::writeRow(SolidClass& b, const BlendCodeRow& c, long index, const _FEDGEINFO& row,
+                                            const KernelBlendData& points) const
 {
     bool changed[4] = {false, false, false, false};
     for (int k = 0; k < 4; ++k)
         changed[k] = shown(c, k) && MATHU_ValChanged(row.loaded[k], row.edited[k]) != 0;
     auto value = [&](int k, double stored) { return changed[k] ? toStored(c.kinds[k], row.edited[k]) : stored; };
-    long face1 = 0, face2 = 0;
-    short tangent = 0;
+    // The edge's own record alone is read: the rest of the list is not
+    // copied for each row written.
+    KernelBlendRecord r;
     switch (c.record) {
-    case R::Single: {
-        double v = 0;
-        KernelBlendData d;
-        if (!SOLIDS_BlendData(&b, &d) || !d.GetEdgeProperties(row.edgeId, &face1, &face2, &v, &tangent)) return;
-        BLEND_SetEdgeProperties(b, row.edgeId, face1, face2, value(0, v), tangent);
+    case R::Single:
+        if (!SOLIDS_BlendRecord(&b, row.edgeId, &r)) return;
+        BLEND_SetEdgeProperties(b, row.edgeId, r.face1, r.face2, value(0, r.value1), r.chain);
         break;
-    }
-    case R::Linear: {
-        double v1 = 0, v2 = 0;
-        KernelBlendData d;
-        if (!SOLIDS_BlendData(&b, &d) || !d.GetLinearEdgeProperties(row.edgeId, &face1, &face2, &v1, &v2, &tangent))
-            return;
-        BLEND_SetLinearEdgeProperties(b, row.edgeId, face1, face2, value(0, v1), value(1, v2), tangent);
+    case R::Linear:
+        if (!SOLIDS_BlendRecord(&b, row.edgeId, &r)) return;
+        BLEND_SetLinearEdgeProperties(b, row.edgeId, r.face1, r.face2, value(0, r.value1), value(1, r.value2),
+                                      r.chain);
         break;
-    }
-    case R::Chamfer: {
-        double v[4] = {0, 0, 0, 0};
-        KernelBlendData d;
-        if (!SOLIDS_BlendData(&b, &d) || !d.GetChamferEdgeProperties(row.edgeId, &v[0], &v[1], &v[2], &v[3]))
-            return;
-        BLEND_SetChamferEdgeProperties(b, row.edgeId, value(0, v[0]), value(1, v[1]), value(2, v[2]), value(3, v[3]));
+    case R::Chamfer:
+        if (!SOLIDS_BlendRecord(&b, row.edgeId, &r)) return;
+        BLEND_SetChamferEdgeProperties(b, row.edgeId, value(0, r.chamfer[0]), value(1, r.chamfer[1]),
+                                       value(2, r.chamfer[2]), value(3, r.chamfer[3]));
         break;
-    }
     case R::Variable: {
         long edge = 0;
         double radius = 0, position = 0;
-        KernelBlendData d;
-        if (!SOLIDS_BlendData(&b, &d) || !d.GetVariableEdgeProperties(index + 1, &edge, &radius, &position)) return;
+        if (!points.GetVariableEdgeProperties(index + 1, &edge, &radius, &position)) return;
         BLEND_SetVariableEdgeProperties(b, index + 1, edge, toStored(c.kinds[0], row.edited[0]),
                                         value(1, position));
         break;
@@ -492,21 +487,20 @@ void qozSolBlendMultiEdgeEditPage::ApplyChanges()
     SolidClass* b = blend();
     const BlendCodeRow* c = code();
     if (b == nullptr || c == nullptr) return;
-    bool recorded = false, wrote = false;
-    auto record = [&] {
-        if (!recorded) b->Undo(UNDO_MISC_DATA, 0);
-        recorded = wrote = true;
-    };
     double typed = 0;
-    if (double* field = BLEND_SetbackField(*b); field != nullptr && setback->ValChanged(typed)) {
-        record();
-        *field = std::fabs(UNIT_ConvertFrom(typed, -1));
-    }
+    double* field = BLEND_SetbackField(*b);
+    const bool setbackTyped = field != nullptr && setback->ValChanged(typed) != 0;
     // The variable points as they stand, to pass over a point that no
     // longer lies on its row's edge.
     KernelBlendData now;
     if (c->record == R::Variable && !SOLIDS_BlendData(b, &now)) return;
-    for (size_t i = 0; i < rows.size(); ++i) {
+    // The rows to write, and the records they key: an edge's id, a
+    // variable point's place in the list.
+    std::vector<size_t> written;
+    std::vector<long> keys;
+    std::sort(folded.begin(), folded.end());
+    folded.erase(std::unique(folded.begin(), folded.end()), folded.end());
+    for (size_t i : folded) {
         const _FEDGEINFO& row = rows[i];
         const int counted = c->record == R::Single ? 1 : 4;
         bool changed = false;
@@ -517,10 +511,15 @@ void qozSolBlendMultiEdgeEditPage::ApplyChanges()
             long edge = -1;
             if (!now.GetVariableEdgeProperties(long(i) + 1, &edge, nullptr, nullptr) || edge != row.edgeId) continue;
         }
-        record();
-        writeRow(*b, *c, long(i), row);
+        written.push_back(i);
+        keys.push_back(c->record == R::Variable ? long(i) + 1 : row.edgeId);
     }
-    if (wrote) LINK_SetRegenDue(1, b);
+    if (!setbackTyped && written.empty()) return;
+    // The undo record holds the written records only.
+    SOLID_SaveRecordsUndo(*b, keys);
+    if (setbackTyped) *field = std::fabs(UNIT_ConvertFrom(typed, -1));
+    for (size_t i : written) writeRow(*b, *c, long(i), rows[i], now);
+    LINK_SetRegenDue(1, b);
 }
 
 // ---------------------------------------------------------------- two values

@@ -9,6 +9,7 @@
 
 #include "base/math/pt3d.h"
 #include "dialogs/edit_object/solid_page.h"
+#include "kernel/kernel.h"
 
 class qozListControl;
 class SolidClass;
@@ -99,9 +100,15 @@ private:
     void evtLST_Edges(unsigned id, qozEvent& event);
     void draw(const Highlight& h) const;
     void unlight();
-    void writeRow(SolidClass& b, const BlendCodeRow& c, long index, const _FEDGEINFO& row) const;
+    // `points`: the variable points as they stood before the Apply.
+    void writeRow(SolidClass& b, const BlendCodeRow& c, long index, const _FEDGEINFO& row,
+                  const KernelBlendData& points) const;
 
     std::vector<_FEDGEINFO> rows;
+    // The rows a typed value was folded into since the list was loaded (the
+    // only ones whose values can differ from those loaded), for Apply to
+    // look at those alone.
+    std::vector<size_t> folded;
     long current = -1;
     short shows[4] = {0, 0, 0, 0};
     qozRect listRect{0, 0, 0, 0}, groupRect{0, 0, 0, 0};

@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <cfloat>
 #include <cstdint>
+#include <string>
 
 #include "base/expression.h"
+#include "base/string_utils.h"
 #include "base/math/scalar_math.h"
 #include "base/units.h"
 #include "dialogs/edit_object/edit_dialog.h"
@@ -207,6 +209,27 @@ bool loadedBlank(const qozEditControl& field)
 
 bool isEdit(const qozEditControl* field) { return field != nullptr && field->GetType() == QOZ_KIND_EDIT; }
 
+// A field whose numbers are shown by the common base's formatter: the text
+// a value would show can be made without writing it into the field (which
+// draws the dialog again and reports an edit for each write).
+bool plainNumbers(const qozEditControl& field) { return dynamic_cast<const qozFloatControl*>(&field) == nullptr; }
+
+bool readNumber(const std::string& text, double& value)
+{
+    const char* end = nullptr;
+    return !text.empty() && EXPEVAL_Expression(text.c_str(), &end, &value, false) != 0;
+}
+
+// The field left showing `text` (the typed value as formatted); not
+// written again when it already does.
+void leaveShowing(qozEditControl& field, const std::string& text)
+{
+    char now[qozEditControl::kMaxText + 1];
+    if (field.GetText(now, sizeof now) > 0 && text == now)
+        return;
+    field.SetText(text.c_str());
+}
+
 } // namespace
 
 short EditValChanged(qozEditControl* field, double old, double* typed)
@@ -220,6 +243,16 @@ short EditValChanged(qozEditControl* field, double old, double* typed)
     if (loadedBlank(*field)) {
         field->SetText(value, short(0), short(16));
         return 1;
+    }
+    if (plainNumbers(*field)) {
+        // Both values as the field would show them, compared without
+        // writing either into it first.
+        const std::string oldText = qozUserObj::NumberText(old, 0), typedText = qozUserObj::NumberText(value, 0);
+        double shownOld = 0, shownTyped = 0;
+        if (!readNumber(oldText, shownOld) || !readNumber(typedText, shownTyped))
+            return 0;
+        leaveShowing(*field, typedText);
+        return MATHU_ValChanged(shownTyped, shownOld);
     }
     if (!field->SetText(old, short(0), short(16)) || !readShown(*field, old))
         return 0;
@@ -267,6 +300,18 @@ short angleChanged(qozEditControl* field, Number old, Number* typed, unsigned fo
         return 1;
     const Number value = *typed;
     Number shownOld = 0, shownTyped = 0;
+    if (plainNumbers(*field)) {
+        // Both angles as the field would show them, compared without
+        // writing either into it first.
+        const std::string oldText = qozUserObj::AngleText(double(old), format);
+        const std::string typedText = qozUserObj::AngleText(double(value), format);
+        double parsedOld = 0, parsedTyped = 0;
+        if (oldText.empty() || typedText.empty() || !STR_ParseAngle(oldText.c_str(), parsedOld, nullptr, nullptr, nullptr) ||
+            !STR_ParseAngle(typedText.c_str(), parsedTyped, nullptr, nullptr, nullptr))
+            return 0;
+        leaveShowing(*field, typedText);
+        return MATHU_AngleChanged(Number(parsedTyped), Number(parsedOld));
+    }
     if (!field->SetAngleText(old, format) || !field->GetAngleText(&shownOld))
         return 0;
     if (!field->SetAngleText(value, format) || !field->GetAngleText(&shownTyped))

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "base/international_strings.h"
 #include "base/math/scalar_math.h"
@@ -417,6 +418,7 @@ void qozSolDraftEditPage::Reset()
     lit.restore();
     qozSolidEditPage::Reset();
     faces.clear();
+    typedFaces.clear();
     current = -1;
 }
 
@@ -433,6 +435,7 @@ void qozSolDraftEditPage::Activate(short active, short setFocus)
 short qozSolDraftEditPage::_LoadFaces()
 {
     faces.clear();
+    typedFaces.clear();
     SolidClass* s = draft();
     if (s == nullptr) return 0;
     showUnselected(s);
@@ -489,6 +492,7 @@ short qozSolDraftEditPage::_ProcessFace()
     Face& f = faces[size_t(current)];
     const bool changed = MATHU_ValChanged(f.current, typed) != 0;
     f.current = typed;
+    if (typedFaces.empty() || typedFaces.back() != size_t(current)) typedFaces.push_back(size_t(current));
     return changed ? 1 : 0;
 }
 
@@ -543,12 +547,20 @@ void qozSolDraftEditPage::ApplyChanges()
     _ProcessFace();
     SolidClass* s = draft();
     if (s == nullptr) return;
-    s->Undo(UNDO_MISC_DATA, 0);
-    for (Face& f : faces)
+    std::sort(typedFaces.begin(), typedFaces.end());
+    typedFaces.erase(std::unique(typedFaces.begin(), typedFaces.end()), typedFaces.end());
+    std::vector<long> changed;
+    for (size_t i : typedFaces)
+        if (MATHU_ValChanged(faces[i].current, faces[i].loaded)) changed.push_back(faces[i].id);
+    // The undo record holds the written faces' records only.
+    SOLID_SaveRecordsUndo(*s, changed);
+    for (size_t i : typedFaces) {
+        Face& f = faces[i];
         if (MATHU_ValChanged(f.current, f.loaded)) {
             TAPER_SetFaceProperties(*s, f.id, -1, f.current);
             f.loaded = f.current;
         }
+    }
     // A draft is rebuilt on every Apply, changed or not.
     LINK_SetRegenDue(1, s);
 }

@@ -105,6 +105,10 @@ private:
     void evtLST_Faces(unsigned id, qozEvent& event);
 
     std::vector<Face> faces;
+    // The faces an angle was typed for since the list was loaded (the only
+    // ones whose angle can differ from the one loaded), for Apply to look
+    // at those alone.
+    std::vector<size_t> typedFaces;
     long current = -1;
     qozFloatControl* angle = nullptr;
     qozListControl* list = nullptr;

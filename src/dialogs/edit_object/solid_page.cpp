@@ -13,31 +13,91 @@ namespace {
 // A chain longer than this is a broken one (a cycle of feature links).
 constexpr long kChainLimit = 1000000;
 
+size_t slotOf(long id, size_t mask)
+{
+    uint64_t h = uint64_t(id);
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdULL;
+    h ^= h >> 33;
+    return size_t(h) & mask;
+}
+
 } // namespace
+
+SolidClass* FeatureFaceIndex::Table::find(long id) const
+{
+    if (slots.empty())
+        return nullptr;
+    const size_t mask = slots.size() - 1;
+    for (size_t at = slotOf(id, mask);; at = (at + 1) & mask) {
+        const Slot& slot = slots[at];
+        if (slot.owner == nullptr)
+            return nullptr;
+        if (slot.id == id)
+            return slot.owner;
+    }
+}
+
+void FeatureFaceIndex::Table::build(const std::vector<Slot>& entries)
+{
+    // At most half full: probes stay short. The slots' storage is kept from
+    // one refresh to the next.
+    size_t capacity = 16;
+    while (capacity < 2 * entries.size())
+        capacity *= 2;
+    slots.assign(capacity, Slot{});
+    const size_t mask = capacity - 1;
+    for (const Slot& entry : entries)
+        for (size_t at = slotOf(entry.id, mask);; at = (at + 1) & mask) {
+            Slot& slot = slots[at];
+            if (slot.owner == nullptr) {
+                slot = entry;
+                break;
+            }
+            if (slot.id == entry.id)
+                break; // the first from the start keeps it
+        }
+}
 
 const FeatureFaceIndex::Table& FeatureFaceIndex::tableOf(SolidClass* solid)
 {
-    if (auto known = chainOf.find(solid); known != chainOf.end())
-        return tables[known->second];
-    EntData* first = SOLIDU_GetFirstHistoryParent(solid);
+    if (solid == lastSolid)
+        return tables[lastTable];
     size_t index = 0;
-    if (auto built = chainByFirst.find(first); built != chainByFirst.end()) {
-        index = built->second;
+    if (auto known = chainOf.find(solid); known != chainOf.end()) {
+        index = known->second;
     } else {
-        index = tables.size();
-        tables.emplace_back();
-        Table& table = tables.back();
-        EntData* current = first;
-        for (long step = 0; current != nullptr && step < kChainLimit; ++step) {
-            if (SolidClass* s = SOLID_Cast(current))
-                for (long id : s->data.faceIds)
-                    table.emplace(id, s); // the first from the start keeps it
-            EntData* next = nullptr;
-            current = LINK_GetFeatureChild(current, 1, &next, 1) != 0 ? next : nullptr;
+        EntData* first = SOLIDU_GetFirstHistoryParent(solid);
+        if (auto built = chainByFirst.find(first); built != chainByFirst.end()) {
+            index = built->second;
+        } else {
+            // Each solid brings the faces the solid before it lacks: the
+            // first from the start to bring an id is the first whose faces
+            // hold it. The ids are copied as the walk meets them: a solid
+            // met again on a damaged (cyclic) chain answers against another
+            // predecessor.
+            pending.clear();
+            EntData* current = first;
+            SolidClass* before = nullptr;
+            for (long step = 0; current != nullptr && step < kChainLimit; ++step) {
+                if (SolidClass* s = SOLID_Cast(current)) {
+                    for (long id : SOLIDU_FacesMade(s, before))
+                        pending.push_back(Slot{id, s});
+                    before = s;
+                }
+                EntData* next = nullptr;
+                current = LINK_GetFeatureChild(current, 1, &next, 1) != 0 ? next : nullptr;
+            }
+            index = tableCount++;
+            if (tables.size() < tableCount)
+                tables.emplace_back();
+            tables[index].build(pending);
+            chainByFirst.emplace(first, index);
         }
-        chainByFirst.emplace(first, index);
+        chainOf.emplace(solid, index);
     }
-    chainOf.emplace(solid, index);
+    lastSolid = solid;
+    lastTable = index;
     return tables[index];
 }
 
@@ -45,16 +105,16 @@ SolidClass* FeatureFaceIndex::find(SolidClass* solid, long faceId)
 {
     if (solid == nullptr)
         return nullptr;
-    const Table& table = tableOf(solid);
-    const auto found = table.find(faceId);
-    return found != table.end() ? found->second : nullptr;
+    return tableOf(solid).find(faceId);
 }
 
 void FeatureFaceIndex::clear()
 {
     chainOf.clear();
     chainByFirst.clear();
-    tables.clear();
+    tableCount = 0;
+    lastSolid = nullptr;
+    lastTable = 0;
 }
 
 qozSolidEditPage::qozSolidEditPage(qozEntEditDlgC* owner, unsigned pageId, const char* name, uintptr_t userData,

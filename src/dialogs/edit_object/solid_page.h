@@ -12,7 +12,8 @@
 class SolidClass;
 
 // Face ids to the features that created them, one table per feature chain,
-// built the first time a refresh asks about a solid of the chain.
+// built the first time a refresh asks about a solid of the chain from the
+// faces each feature brought (SOLIDU_FacesMade), not from whole bodies.
 class FeatureFaceIndex {
 public:
     // The first solid from the start of the chain of `solid` whose face ids
@@ -21,12 +22,31 @@ public:
     void clear();
 
 private:
-    using Table = std::unordered_map<long, SolidClass*>;
+    // An open-addressing table of the ids of one chain: a slot without an
+    // owner is empty.
+    struct Slot {
+        long id = 0;
+        SolidClass* owner = nullptr;
+    };
+    struct Table {
+        std::vector<Slot> slots;
+        SolidClass* find(long id) const;
+        // The table of the entries; of two of one id the first is kept.
+        void build(const std::vector<Slot>& entries);
+    };
     const Table& tableOf(SolidClass* solid);
 
     std::unordered_map<const SolidClass*, size_t> chainOf; // any solid asked about
     std::unordered_map<const EntData*, size_t> chainByFirst;
+    // The tables of this refresh are the first `tableCount`; those after
+    // keep their storage for the next.
     std::vector<Table> tables;
+    size_t tableCount = 0;
+    std::vector<Slot> pending; // the ids of a chain as its walk meets them
+    // The last solid asked about and its table: the records of a refresh
+    // mostly name one solid.
+    const SolidClass* lastSolid = nullptr;
+    size_t lastTable = 0;
 };
 
 class qozSolidEditPage : public qozEntEditCtlPage {

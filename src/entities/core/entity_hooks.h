@@ -228,6 +228,12 @@ struct EntHooks {
     // `restore` on undo and redo and to `release` when the record goes.
     void (*undoSaveMiscData)(EntData* entity, long* data, long size, UndoMiscRestore restore,
                              UndoMiscRelease release) = nullptr;
+    // A block that `swap` exchanges in place with the entity's class data
+    // on undo and on redo (each application leaves in it what the next one
+    // puts back); `release` frees it when the record goes. 1 when it was
+    // recorded: on 0 the caller still owns what the block points to.
+    short (*undoSaveMiscSwap)(EntData* entity, long* data, long size, UndoMiscRestore swap,
+                              UndoMiscRelease release) = nullptr;
     // A full copy of a kernel-curve entity (its Copy with an identity matrix).
     void (*undoSaveACurveCopy)(EntData* curve) = nullptr;
     // The links of `from` moved to `to`; undo gives them back.

@@ -99,6 +99,8 @@ public:
 
     void* RenderPrimitive() const { return m_renderPrimitive; }
     void SetRenderPrimitive(void* primitive) { m_renderPrimitive = primitive; }
+    // The slot itself, for the renderer that fills and empties it.
+    void** RenderPrimitiveSlot() { return &m_renderPrimitive; }
     // Hands the cached primitive back to the renderer and forgets it.
     void FreeRenderPrimitive();
 

@@ -92,8 +92,10 @@ void newIds(SolidClass* solid, bool edges, long* capacity, long** ids, long* cou
 
 EntData* SOLIDU_GetFirstHistoryParent(EntData* entity)
 {
+    // Each entity is cast once: a long chain is walked for every look-up.
+    if (SOLID_Cast(entity) == nullptr) return entity;
     EntData* current = entity;
-    for (long step = 0; SOLID_Cast(current) != nullptr && step < kChainLimit; ++step) {
+    for (long step = 0; step < kChainLimit; ++step) {
         EntData* solidParent = nullptr;
         EntData* parent = nullptr;
         for (long n = 1; LINK_GetFeatureParent(current, n, &parent) != 0; ++n)
@@ -136,7 +138,7 @@ EntData* SOLIDU_GetLatestFeatureChild(EntData* entity)
 short SOLID_IdInBody(long id, short kind, const SolidClass* solid)
 {
     if (solid == nullptr || (kind != 1 && kind != 2)) return 0;
-    const std::vector<long>& ids = kind == 2 ? solid->data.edgeIds : solid->data.faceIds;
+    const std::vector<long>& ids = kind == 2 ? solid->data.edgeIds : solid->data.faceIds.Ids();
     return std::find(ids.begin(), ids.end(), id) != ids.end() ? 1 : 0;
 }
 
@@ -245,7 +247,7 @@ std::vector<long> SOLIDU_FaceIdsOf(SolidClass* solid)
     qozList list(static_cast<long>(sizeof(long)), 10);
     GEI_GetEntityIds(solid, 1, &list);
     std::vector<long> ids = idsFromList(list);
-    return ids.empty() ? solid->data.faceIds : ids;
+    return ids.empty() ? solid->data.faceIds.Ids() : ids;
 }
 
 void SOLIDU_GetIds(SolidClass* solid, qozList* ids)
@@ -321,6 +323,63 @@ short SOLIDU_GetFeatureFaceIds(EntData* feature, qozList* out)
     }
     for (long id : ids) out->Add(&id);
     return 1;
+}
+
+// ---------------------------------------------------------------------------
+// The faces each feature brought to its chain
+
+namespace {
+
+// The ids of `own` that `before` lacks. A feature's face ids most often
+// start with those of the solid before it, in their order: that is seen
+// without a set.
+std::vector<long> broughtIds(const std::vector<long>& own, const std::vector<long>& before)
+{
+    if (before.size() <= own.size() && std::equal(before.begin(), before.end(), own.begin()))
+        return std::vector<long>(own.begin() + static_cast<std::ptrdiff_t>(before.size()), own.end());
+    return differenceOf(own, before);
+}
+
+}  // namespace
+
+SolidClass* SOLIDU_ChainPredecessor(SolidClass* solid)
+{
+    EntData* current = solid;
+    for (long step = 0; current != nullptr && step < kChainLimit; ++step) {
+        EntData* before = nullptr;
+        EntData* parent = nullptr;
+        for (long n = 1; LINK_GetFeatureParent(current, n, &parent) != 0; ++n)
+            if (parent != nullptr && successor(parent) == current) {
+                before = parent;
+                break;
+            }
+        if (before == nullptr || before == solid) return nullptr;
+        if (SolidClass* s = SOLID_Cast(before)) return s;
+        current = before;
+    }
+    return nullptr;
+}
+
+const std::vector<long>& SOLIDU_FacesMade(SolidClass* solid, const SolidClass* predecessor)
+{
+    static const std::vector<long> kNone;
+    if (solid == nullptr) return kNone;
+    FacesMade& made = solid->data.facesMade;
+    const uint64_t own = solid->data.faceIds.Stamp();
+    const uint64_t before = predecessor != nullptr ? predecessor->data.faceIds.Stamp() : 0;
+    if (!made.recorded || made.ownStamp != own || made.predecessorStamp != before) {
+        made.ids = predecessor != nullptr ? broughtIds(solid->data.faceIds, predecessor->data.faceIds)
+                                          : solid->data.faceIds.Ids();
+        made.ownStamp = own;
+        made.predecessorStamp = before;
+        made.recorded = true;
+    }
+    return made.ids;
+}
+
+void SOLIDU_RecordFacesMade(SolidClass* solid)
+{
+    (void)SOLIDU_FacesMade(solid, SOLIDU_ChainPredecessor(solid));
 }
 
 // ---------------------------------------------------------------------------

@@ -56,6 +56,20 @@ void SOLIDU_ReCalcNewFaces(SolidClass* solid);
 // Appends the ids of the faces the feature created; 1.
 short SOLIDU_GetFeatureFaceIds(EntData* feature, qozList* out);
 
+// The solid before `solid` on the walk of its chain from the start (each
+// entity to its first feature child, through entities that are no solids);
+// null for the first solid of a chain.
+SolidClass* SOLIDU_ChainPredecessor(SolidClass* solid);
+// The face ids the solid brought to its chain: its face ids that
+// `predecessor` (the solid before it on the chain's walk, null for the
+// first) lacks. Taken from the solid's record when it was made from the two
+// lists as they are now, else made again and recorded. The first solid
+// from the chain's start whose list holds an id is the one whose face ids
+// first hold it (what SOLIDU_GetFeatureParent answers).
+const std::vector<long>& SOLIDU_FacesMade(SolidClass* solid, const SolidClass* predecessor);
+// Records what the solid brought against the solid before it in its chain.
+void SOLIDU_RecordFacesMade(SolidClass* solid);
+
 // The temporary history display: the solid's body moved to where the later
 // steps of its chain (transformed groups) put it, its own body kept aside
 // until UnModify puts it back exactly. Modify twice keeps the body once.

@@ -238,6 +238,40 @@ short BlendSolidClass::IsFlipEdge(long edge)
     return SOLIDS_BlendData(this, &d) ? d.IsFlipEdge(edge) : 0;
 }
 
+namespace {
+
+// One record as the kernel sees it.
+KernelBlendRecord blendRecordOf(const SolidMiscClass& m)
+{
+    KernelBlendRecord r;
+    r.id = m.id;
+    r.face1 = m.longs[2];
+    r.face2 = m.longs[3];
+    r.value1 = m.values[0];
+    r.value2 = m.values[1];
+    r.chain = m.flags[0];
+    r.flip = m.flags[1];
+    for (int i = 0; i < 4; ++i) r.chamfer[i] = m.values[i];
+    r.pointEdgeId = m.longs[0];
+    r.pointRadius = m.values[0];
+    r.pointPosition = m.values[1];
+    return r;
+}
+
+}  // namespace
+
+bool SOLIDS_BlendRecord(const EntData* feature, long id, KernelBlendRecord* out)
+{
+    const SolidClass* s = SOLID_Cast(feature);
+    if (s == nullptr || out == nullptr || s->data.misc == nullptr) return false;
+    for (const SolidMiscClass& m : *s->data.misc)
+        if (m.id == id) {
+            *out = blendRecordOf(m);
+            return true;
+        }
+    return false;
+}
+
 bool SOLIDS_BlendData(EntData* feature, KernelBlendData* out)
 {
     const SolidClass* s = SOLID_Cast(feature);
@@ -258,21 +292,7 @@ bool SOLIDS_BlendData(EntData* feature, KernelBlendData* out)
     d.flipAll = s->data.values[6];
     if (s->data.misc != nullptr) {
         d.records.reserve(s->data.misc->size());
-        for (const SolidMiscClass& m : *s->data.misc) {
-            KernelBlendRecord r;
-            r.id = m.id;
-            r.face1 = m.longs[2];
-            r.face2 = m.longs[3];
-            r.value1 = m.values[0];
-            r.value2 = m.values[1];
-            r.chain = m.flags[0];
-            r.flip = m.flags[1];
-            for (int i = 0; i < 4; ++i) r.chamfer[i] = m.values[i];
-            r.pointEdgeId = m.longs[0];
-            r.pointRadius = m.values[0];
-            r.pointPosition = m.values[1];
-            d.records.push_back(r);
-        }
+        for (const SolidMiscClass& m : *s->data.misc) d.records.push_back(blendRecordOf(m));
     }
     *out = std::move(d);
     return true;

@@ -194,6 +194,10 @@ private:
 // fields and records, a hole's or boss's fields, the placed location of a
 // hole, and the per-face records of the local face operations and shells.
 bool SOLIDS_BlendData(EntData* feature, KernelBlendData* data);
+// The first record keyed `id` (an edge's or face's id) as SOLIDS_BlendData
+// gives it, without the rest: what the record getters of KernelBlendData
+// find for that id. False when there is none.
+bool SOLIDS_BlendRecord(const EntData* feature, long id, KernelBlendRecord* record);
 bool SOLIDS_HoleData(EntData* feature, KernelHoleData* data);
 void SOLIDS_SetHoleLocation(EntData* feature, long faceId, double u, double v);
 bool SOLIDS_FaceRecords(EntData* feature, std::vector<KernelFaceRecord>* records);

@@ -2,6 +2,7 @@
 // transforms and destruction.
 #include "entities/solids/solid.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
 
@@ -121,6 +122,12 @@ void SolidCurveList::Swap(SolidCurveList& other)
 // ---------------------------------------------------------------------------
 // SolidStruct
 
+uint64_t FaceIdList::nextStamp()
+{
+    static std::atomic<uint64_t> counter{0};
+    return counter.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 SolidStruct::SolidStruct() : facets(std::make_unique<FaceListClass>()) {}
 
 SolidStruct::SolidStruct(const SolidStruct& other) { copyDefinition(other); }
@@ -180,6 +187,7 @@ void SolidStruct::copyDefinition(const SolidStruct& o)
     }
     edgeIds = o.edgeIds;
     faceIds = o.faceIds;
+    facesMade = o.facesMade;
     misc = deepCopy(o.misc);
     featureState = o.featureState;
     clues = deepCopy(o.clues);
@@ -342,10 +350,12 @@ short SolidClass::SetEdgeFaceIds(short apply)
     qozList ids(static_cast<long>(sizeof(long)), 10);
     for (short kind : {1, 2}) {
         GEI_GetEntityIds(this, kind, &ids);
-        std::vector<long>& out = kind == 1 ? data.faceIds : data.edgeIds;
-        out.clear();
+        std::vector<long> out;
         out.reserve(static_cast<size_t>(ids.Count()));
         for (long i = 0; i < ids.Count(); ++i) out.push_back(*static_cast<long*>(ids.Data(i)));
+        // The face ids keep their stamp while the body gives the same ones.
+        if (kind == 1 && out != data.faceIds) data.faceIds = std::move(out);
+        else if (kind == 2) data.edgeIds = std::move(out);
     }
     return 1;
 }
@@ -394,6 +404,7 @@ short SOLIDU_CreateCopySolid(SolidClass* from, SolidClass** to)
     // and the colours of single faces.
     copy->data.newEdgeIds.clear();
     copy->data.newFaceIds.clear();
+    copy->data.facesMade = FacesMade();
     copy->data.faceColours.clear();
     copy->data.historyWide = 0;
     if (copy->data.facets == nullptr) copy->data.facets = std::make_unique<FaceListClass>();

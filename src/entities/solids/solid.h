@@ -10,8 +10,10 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "base/math/pt3d.h"
@@ -74,6 +76,84 @@ private:
     qozList m_list;
 };
 
+// A solid's face ids. Every change of the list takes a new stamp from one
+// counter of the program, and a copy keeps the stamp of the list it copied:
+// two lists of one stamp hold the same ids. What is derived from a list
+// (the faces a feature brought to its chain) so tells at a glance whether
+// it was derived from the ids as they are now. A list never changed is
+// empty and has stamp 0.
+class FaceIdList {
+public:
+    using const_iterator = std::vector<long>::const_iterator;
+    using iterator = const_iterator;
+    using value_type = long;
+
+    FaceIdList() = default;
+    explicit FaceIdList(std::initializer_list<long> ids) : m_ids(ids), m_stamp(nextStamp()) {}
+    explicit FaceIdList(std::vector<long> ids) : m_ids(std::move(ids)), m_stamp(nextStamp()) {}
+    FaceIdList& operator=(std::initializer_list<long> ids)
+    {
+        m_ids = ids;
+        touch();
+        return *this;
+    }
+    FaceIdList& operator=(std::vector<long> ids)
+    {
+        m_ids = std::move(ids);
+        touch();
+        return *this;
+    }
+
+    operator const std::vector<long>&() const { return m_ids; }
+    const std::vector<long>& Ids() const { return m_ids; }
+    uint64_t Stamp() const { return m_stamp; }
+
+    bool empty() const { return m_ids.empty(); }
+    size_t size() const { return m_ids.size(); }
+    const_iterator begin() const { return m_ids.begin(); }
+    const_iterator end() const { return m_ids.end(); }
+    long operator[](size_t i) const { return m_ids[i]; }
+    long front() const { return m_ids.front(); }
+    long back() const { return m_ids.back(); }
+    const long* data() const { return m_ids.data(); }
+
+    void push_back(long id)
+    {
+        m_ids.push_back(id);
+        touch();
+    }
+    void clear()
+    {
+        m_ids.clear();
+        touch();
+    }
+    void reserve(size_t n) { m_ids.reserve(n); }
+
+    friend bool operator==(const FaceIdList& a, const FaceIdList& b) { return a.m_ids == b.m_ids; }
+    friend bool operator==(const FaceIdList& a, const std::vector<long>& b) { return a.m_ids == b; }
+    friend bool operator==(const std::vector<long>& a, const FaceIdList& b) { return a == b.m_ids; }
+    friend bool operator!=(const FaceIdList& a, const FaceIdList& b) { return !(a == b); }
+    friend bool operator!=(const FaceIdList& a, const std::vector<long>& b) { return !(a == b); }
+    friend bool operator!=(const std::vector<long>& a, const FaceIdList& b) { return !(a == b); }
+
+private:
+    static uint64_t nextStamp();
+    void touch() { m_stamp = nextStamp(); }
+
+    std::vector<long> m_ids;
+    uint64_t m_stamp = 0;
+};
+
+// The face ids a feature brought to its chain: its own face ids that the
+// solid before it in the chain lacks, with the stamps of the two lists they
+// were taken from. The first solid of a chain brought all of its faces.
+struct FacesMade {
+    std::vector<long> ids;
+    uint64_t ownStamp = 0;
+    uint64_t predecessorStamp = 0;
+    bool recorded = false;
+};
+
 // The fields of a solid, in the order the solid's record and undo state
 // hold them. Every block it owns has an owning type: a copy of the
 // structure is a deep copy of the definition (facets, per-face records,
@@ -110,7 +190,10 @@ struct SolidStruct {
     int16_t isoV = 0;
     SolidCurveList edgeCurves;
     std::vector<long> edgeIds;
-    std::vector<long> faceIds;
+    FaceIdList faceIds;
+    // What the feature brought to its chain, recorded by its regeneration
+    // (SOLIDU_RecordFacesMade) and kept with its definition through undo.
+    FacesMade facesMade;
     SolidCurveList silhouettes;
     SolidCurveList isoCurves;
     unsigned char silhouetteView = 0;
@@ -303,6 +386,15 @@ struct SolidUndoBlock {
 SolidStruct* SaveSolidData(const SolidClass* solid);
 short RestoreSolidData(EntData* entity, long* saved, long size);
 void FreePtrsSolidData(EntData* entity, long* saved, long size);
+
+// An undo record of a change to a feature (whose body is rebuilt from its
+// parameters) that writes only the records with the given ids (appending those the solid has no record of) and the solid's fixed
+// parameters (reference ids, options, axes, values, longs, points): those
+// records and parameters as they stand, exchanged with the solid's on undo
+// and on redo. Its size follows the ids, not the records the solid holds;
+// a change of any other part of the definition needs SolidClass::Undo's
+// whole state. 1 when recorded.
+short SOLID_SaveRecordsUndo(SolidClass& solid, const std::vector<long>& ids);
 
 // SOLIDU_CreateCopySolid: an independent duplicate (a new id, no links);
 // 1 with *to set, 0 for a null source or one whose points are counted but

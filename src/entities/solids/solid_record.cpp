@@ -209,7 +209,8 @@ short SOLID_WriteRecord(SolidClass* solid, FileStream file, char kind, short v)
         FILEIO_write_short(file, kind, data.isoV);
     }
     if (v >= 4) {
-        for (const std::vector<long>* ids : {&data.edgeIds, &data.faceIds}) {
+        const std::vector<long>* lists[] = {&data.edgeIds, &data.faceIds.Ids()};
+        for (const std::vector<long>* ids : lists) {
             FILEIO_write_long(file, kind, static_cast<long>(ids->size()));
             for (long id : *ids) FILEIO_write_long(file, kind, id);
         }
@@ -397,8 +398,10 @@ short SolidClass::ReadOther(FileStream file, char kind)
     if (v >= 4) {
         data.edgeIds.clear();
         data.faceIds.clear();
-        if (!readIds(file, kind, frame, data.edgeIds) || !readIds(file, kind, frame, data.faceIds))
+        std::vector<long> faces;
+        if (!readIds(file, kind, frame, data.edgeIds) || !readIds(file, kind, frame, faces))
             return damaged("Solid: damaged id list");
+        data.faceIds = std::move(faces);
     }
     if (v >= 5) data.featureState = static_cast<unsigned char>(FILEIO_read_char(file, kind));
     if (v >= 6) {

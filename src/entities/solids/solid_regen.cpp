@@ -302,6 +302,7 @@ short SolidClass::Regen()
         m_flags.scratchMark = 1;
         SOLIDU_ReCalcNewEdges(this);
         SOLIDU_ReCalcNewFaces(this);
+        SOLIDU_RecordFacesMade(this);
     }
     m_flags.shown = shown;
     if (result <= 0) {

@@ -109,6 +109,168 @@ void FreePtrsSolidData(EntData*, long* block, long size)
     std::memcpy(block, &holder, sizeof holder);
 }
 
+namespace {
+
+// Some records of a solid, each at its place, and its fixed parameters: the
+// state of an undo record of a change to those records alone. `count` is
+// how many records the state has; every place is below it.
+struct SolidRecordsState {
+    bool hadRecords = false;
+    size_t count = 0;
+    std::vector<std::pair<size_t, SolidMiscClass>> rows;  // by place, rising
+    int32_t firstRefId = -1;
+    int32_t secondRefId = 0;
+    int16_t options[6] = {};
+    Pt3D xAxis, yAxis;
+    double values[10] = {};
+    int32_t longs[4] = {};
+    Pt3D points[4];
+};
+
+struct SolidRecordsBlock {
+    SolidRecordsState* state;
+};
+
+void takeFixed(SolidRecordsState& s, const SolidStruct& d)
+{
+    s.firstRefId = d.firstRefId;
+    s.secondRefId = d.secondRefId;
+    std::memcpy(s.options, d.options, sizeof s.options);
+    s.xAxis = d.xAxis;
+    s.yAxis = d.yAxis;
+    std::memcpy(s.values, d.values, sizeof s.values);
+    std::memcpy(s.longs, d.longs, sizeof s.longs);
+    for (int i = 0; i < 4; ++i) s.points[i] = d.points[i];
+}
+
+void putFixed(SolidStruct& d, const SolidRecordsState& s)
+{
+    d.firstRefId = s.firstRefId;
+    d.secondRefId = s.secondRefId;
+    std::memcpy(d.options, s.options, sizeof d.options);
+    d.xAxis = s.xAxis;
+    d.yAxis = s.yAxis;
+    std::memcpy(d.values, s.values, sizeof d.values);
+    std::memcpy(d.longs, s.longs, sizeof d.longs);
+    for (int i = 0; i < 4; ++i) d.points[i] = s.points[i];
+}
+
+// The places of the records a write of the sorted ids changes: the first
+// record of each id, as SetMiscClass finds it. The walk ends when every id
+// is found, so it goes no further than the writes themselves go.
+std::vector<size_t> placesOf(const std::vector<SolidMiscClass>& records, const std::vector<long>& sorted)
+{
+    std::vector<size_t> places;
+    if (sorted.empty() || records.empty()) return places;
+    const long low = sorted.front(), high = sorted.back();
+    const unsigned long span = static_cast<unsigned long>(high) - static_cast<unsigned long>(low);
+    size_t left = sorted.size();
+    // Which ids are still to be found: a table over the id range when it is
+    // dense, the sorted ids otherwise (a found id is taken out).
+    const bool dense = span < 8 * (records.size() + sorted.size());
+    std::vector<unsigned char> wanted(dense ? span + 1 : 0, 0);
+    std::vector<unsigned char> found(dense ? 0 : sorted.size(), 0);
+    for (long id : sorted)
+        if (dense) wanted[static_cast<size_t>(id - low)] = 1;
+    for (size_t i = 0; i < records.size() && left > 0; ++i) {
+        const long id = records[i].id;
+        if (id < low || id > high) continue;
+        if (dense) {
+            unsigned char& w = wanted[static_cast<size_t>(id - low)];
+            if (w == 0) continue;
+            w = 0;
+        } else {
+            const auto at = std::lower_bound(sorted.begin(), sorted.end(), id);
+            if (at == sorted.end() || *at != id) continue;
+            unsigned char& f = found[static_cast<size_t>(at - sorted.begin())];
+            if (f != 0) continue;
+            f = 1;
+        }
+        places.push_back(i);
+        --left;
+    }
+    return places;
+}
+
+// The saved state and the solid's exchanged. The state becomes the solid's
+// as it stood: the same places, and those the solid has beyond the saved
+// count (records a change appended, which the exchange takes away).
+short swapRecords(EntData* entity, long* block, long size)
+{
+    SolidClass* solid = SOLID_Cast(entity);
+    if (solid == nullptr || block == nullptr || size < static_cast<long>(sizeof(SolidRecordsBlock))) return 0;
+    SolidRecordsBlock holder;
+    std::memcpy(&holder, block, sizeof holder);
+    SolidRecordsState* saved = holder.state;
+    if (saved == nullptr) return 0;
+    SolidStruct& d = solid->data;
+    static const std::vector<SolidMiscClass> kNone;
+    const std::vector<SolidMiscClass>& now = d.misc != nullptr ? *d.misc : kNone;
+    auto other = std::make_unique<SolidRecordsState>();
+    other->hadRecords = d.misc != nullptr;
+    other->count = now.size();
+    other->rows.reserve(saved->rows.size() + (now.size() > saved->count ? now.size() - saved->count : 0));
+    for (const auto& row : saved->rows)
+        if (row.first < now.size()) other->rows.emplace_back(row.first, now[row.first]);
+    for (size_t i = saved->count; i < now.size(); ++i) other->rows.emplace_back(i, now[i]);
+    takeFixed(*other, d);
+    if (saved->hadRecords || saved->count > 0) {
+        if (d.misc == nullptr) d.misc = std::make_unique<std::vector<SolidMiscClass>>();
+        d.misc->resize(saved->count);
+        for (const auto& row : saved->rows) (*d.misc)[row.first] = row.second;
+    } else {
+        d.misc.reset();
+    }
+    putFixed(d, *saved);
+    delete saved;
+    holder.state = other.release();
+    std::memcpy(block, &holder, sizeof holder);
+    // What was made from the body goes: the body is rebuilt from the
+    // parameters put back.
+    solid->FreeFacets();
+    solid->ReleaseShading();
+    LINK_SetRegenDue(1, solid);
+    return 1;
+}
+
+void freeRecords(EntData*, long* block, long size)
+{
+    if (block == nullptr || size < static_cast<long>(sizeof(SolidRecordsBlock))) return;
+    SolidRecordsBlock holder;
+    std::memcpy(&holder, block, sizeof holder);
+    delete holder.state;
+    holder.state = nullptr;
+    std::memcpy(block, &holder, sizeof holder);
+}
+
+}  // namespace
+
+short SOLID_SaveRecordsUndo(SolidClass& solid, const std::vector<long>& ids)
+{
+    const EntHooks& h = ENT_Hooks();
+    if (h.undoSaveMiscSwap == nullptr) return 0;
+    auto state = std::unique_ptr<SolidRecordsState>(new (std::nothrow) SolidRecordsState);
+    if (state == nullptr) return 0;
+    const SolidStruct& d = solid.data;
+    state->hadRecords = d.misc != nullptr;
+    if (d.misc != nullptr) {
+        std::vector<long> sorted = ids;
+        std::sort(sorted.begin(), sorted.end());
+        sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+        state->count = d.misc->size();
+        const std::vector<size_t> places = placesOf(*d.misc, sorted);
+        state->rows.reserve(places.size());
+        for (size_t i : places) state->rows.emplace_back(i, (*d.misc)[i]);
+    }
+    takeFixed(*state, d);
+    SolidRecordsBlock holder{state.get()};
+    if (h.undoSaveMiscSwap(&solid, reinterpret_cast<long*>(&holder), static_cast<long>(sizeof holder), &swapRecords,
+                           &freeRecords) == 0)
+        return 0;
+    state.release();  // the record owns it now
+    return 1;
+}
+
 void SolidClass::Undo(UndoActionType action, UndoFlagType flag)
 {
     const EntHooks& h = ENT_Hooks();

@@ -28,6 +28,9 @@
 //                           mode and its width and height in inches
 //   app_helper print PATH   opens the document and prints it (File, Print,
 //                           the print dialog answering OK)
+//   app_helper write-face-material-block PATH
+//                           writes a block 2 x 2 x 2 whose top face has the
+//                           shipped material "Misc.Plain", then quits
 //   app_helper write-box PATH
 //                           writes a drawing of one box 2 x 2 x 2 from
 //                           (1, 0, 0), then quits
@@ -178,7 +181,9 @@
 //                           reference ids, its parents as kind:order:id,
 //                           its face and edge ids, its records as
 //                           id:value1:value2:face1:face2:flag1:flag2, its
-//                           first axis vector and its body's volume;
+//                           first axis vector, its body's volume and its
+//                           three analysis overlays' switches
+//                           (" overlays C D E");
 //                           then the variables and the relations
 //   app_helper labels       shows each of the program's dialogs once, draws
 //                           it, and prints "NAME: control ID: "TEXT"" for
@@ -265,7 +270,9 @@
 //                           in screen pixels, a point on the title of its
 //                           second tab ("softwaretab") and the centre of the
 //                           first row of that tab's list ("firstapp"), and
-//                           each row's place in that list ("appNAME N 0")
+//                           each row's place in that list ("appNAME N 0"),
+//                           and the export's selected-only box
+//                           ("selectedonly")
 //   app_helper tools-palette draws the tools palette and prints the skin in
 //                           force and a checksum of the palette's port
 //                           ("skin=NAME pixels=SUM")
@@ -285,6 +292,21 @@
 //                           writes a part "Part": a 2-unit block "Block"
 //                           and a fillet "Fillet" of radius 0.25 on its
 //                           top front edge, then quits
+//   app_helper write-drilled-fillet-part PATH
+//                           writes a part "Part": a 4 x 4 x 1 block "Block"
+//                           from the origin, a hole "Hole" of diameter 1
+//                           through the middle of its top face with its
+//                           location point, and a fillet "Fillet" of
+//                           radius 0.25 on the top front edge of the
+//                           drilled body, then quits
+//   app_helper edit-object-block-layout PATH
+//                           opens the drawing, selects its block as its
+//                           design explorer row does, opens the Edit Object
+//                           dialog and prints where the Window menu holds
+//                           its item ("windowitem N 0") and the screen
+//                           points of the block page's height field, of
+//                           Apply and of Cancel ("height H V", "apply H V",
+//                           "cancel H V"), then quits
 //   app_helper write-two-edge-fillet PATH
 //                           writes a 4 x 4 x 2 block at (-9, -2, 0) and a
 //                           fillet of radius 0.5 on its two top edges along
@@ -301,6 +323,15 @@
 //                           Edit Object dialog, chooses the second row of the
 //                           blend page's edge list (its edge highlighted) and
 //                           writes the screen to PNG, then quits
+//   app_helper edit-object-plane-display-layout PATH
+//                           opens the drawing, selects its plane surface,
+//                           opens the Edit Object dialog and prints the
+//                           rectangles of the plane page's normal fields
+//                           and of Apply ("control ID L T R B"); then
+//                           selects its block and prints the screen centre
+//                           of the display page's tab ("displaytab H V")
+//                           and, that tab chosen, the rectangle of the
+//                           curvature overlay's box, then quits
 //   app_helper blend-records PATH
 //                           prints each blend's edge records ("record ID
 //                           VALUE") and its volume ("volume V"), then quits
@@ -648,7 +679,12 @@
 #include "entities/surfaces/surface_patch_record.h"
 #include "entities/solids/solid_regen.h"
 #include "entities/solids/solid_utilities.h"
+#include "base/app_folders.h"
+#include "base/file_system.h"
 #include "render/decal.h"
+#include "render/material_spec.h"
+#include "render/render_material.h"
+#include "render/render_props.h"
 #include "tools/surfaces/mesh_tools.h"
 #include "sketch/constraint_creation.h"
 #include "sketch/equation_dialog.h"
@@ -658,6 +694,7 @@
 #include "tools/sketch/constraint_tools.h"
 #include "sketch/variables.h"
 #include "base/prefs.h"
+#include "platform/control_utilities.h"
 #include "platform/controls.h"
 #include "platform/dialog_routing.h"
 #include "ui/list_controls.h"
@@ -728,7 +765,9 @@
 #include "commands/shortcut_manager.h"
 #include "dialogs/design_explorer.h"
 #include "dialogs/edit_object/edit_dialog.h"
+#include "dialogs/edit_object/display_page.h"
 #include "dialogs/edit_object/profile_pages.h"
+#include "dialogs/edit_object/surface_geometry_pages.h"
 #include "dialogs/feature_commands.h"
 #include "dialogs/feature_tree.h"
 #include "dialogs/layer_manager.h"
@@ -896,6 +935,23 @@ void addPdfPagesDrawing()
         thelist->Insert(t);
         t->Regen();
     }
+}
+
+// Two lines on the shown layer "Plan" and one on the hidden layer
+// "Notes": what a selection of everything shown copies.
+void addTessoranDrawing()
+{
+    const uint16_t plan = layerlist->AddLayerUser("Plan", 0, 0);
+    const uint16_t notes = layerlist->AddLayerUser("Notes", 0, 0);
+    auto put = [](EntData* e, uint16_t layer) {
+        e->SetLayerId(layer);
+        thelist->Insert(e);
+        e->Regen();
+    };
+    put(new LineClass(Pt3D(0.25, 0.5, 0), Pt3D(3.75, 0.5, 0)), plan);
+    put(new LineClass(Pt3D(1.5, 2, 0), Pt3D(2.5, 2.25, 0)), plan);
+    put(new LineClass(Pt3D(5, 5, 0), Pt3D(6, 6, 0)), notes);
+    layerlist->SetVisible(notes, false);
 }
 
 void addExchangeDrawing()
@@ -1349,6 +1405,38 @@ void addDecalBlock()
     decal->Regen();
 }
 
+// A block whose top face carries the shipped library material "MiscPlain"
+// (the Misc category's "Plain"), applied to that face as a picked face.
+void addFaceMaterialBlock()
+{
+    auto* box = new BlockClass(Pt3D(0, 0, 0), 2, 2, 2);
+    thelist->Insert(box);
+    box->Regen();
+    long top = -1;
+    for (long id : box->data.faceIds) {
+        Pt3D p, d;
+        double r1 = 0, r2 = 0;
+        if (GEI_GetFaceType(box, id, &p, &d, &r1, &r2, nullptr) == 1 && (d - Pt3D(0, 0, 1)).length() < 1e-9) top = id;
+    }
+    const std::string file = FILE_BuildAppFile(11, "MiscPlain.kxm");
+    if (!SYS_FileExists(file.c_str(), nullptr)) {
+        std::fprintf(stderr, "%s is missing\n", file.c_str());
+        return;
+    }
+    qozMaterialSpec spec(file.c_str());
+    spec.SetFaceApplication(1);
+    long ids[1] = {top};
+    SelectClass picked;
+    SelectInfoStruct record;
+    record.ent = box;
+    record.partIds = ids;
+    record.partCount = 1;
+    record.partCapacity = 1;
+    picked.entsel_AddSelect(0, &record, 1, 1);
+    spec.Apply(&picked, &spec);
+    NewOption = 0;
+}
+
 // The same drawing with the box first, so that it makes the kind.
 void addChangeTypeBoxFirst()
 {
@@ -1422,6 +1510,55 @@ void addFilletPart()
     fillet->Regen();
     fillet->SetEdgeFaceIds(0);
     box->SetOwnerKind(1);
+    if (SolidClass* part = SOLIDU_GetHistoryContainer(box, 1)) part->SetName("Part");
+}
+
+// A drilled block filleted on its top front edge (see the usage above).
+void addDrilledFilletPart()
+{
+    auto* box = new BlockClass(Pt3D(0, 0, 0), 4, 4, 1);
+    thelist->Insert(box);
+    if (box->Regen() != 1) return;
+    box->SetName("Block");
+    auto* hole = new HoleClass(212, 1, 0);
+    hole->SetName("Hole");
+    thelist->Insert(hole);
+    hole->SetDiameter(1, 0);
+    hole->SetDepth(5, 0);
+    LINK_AddPCLink(box, hole, LINK_SOLID_HOLE, 0, LINK_CLASS_HISTORY);
+    // The block's corner point is not its least corner: its extents tell.
+    Pt3D lo(1e300, 1e300, 1e300), hi(-1e300, -1e300, -1e300);
+    GEI_GetExtents(box, 0, &lo, &hi);
+    Pt3D middle((lo.x + hi.x) / 2, (lo.y + hi.y) / 2, hi.z);
+    auto* centre = new PointClass(middle);
+    thelist->Insert(centre);
+    centre->Regen();
+    LINK_AddPCLink(centre, hole, LINK_FEATURE_LOCATION, 0, LINK_CLASS_ORDINARY);
+    if (hole->Regen() != 1) return;
+    // Each feature's parent is hidden as the feature tools hide it.
+    box->SetOwnerKind(1);
+    long edge = -1;
+    for (long id : hole->data.edgeIds) {
+        Pt3D a, b, ta, tb;
+        long type = 0;
+        double length = 0;
+        if (!GEI_EdgeProperties(hole, id, &type, &a, &b, &ta, &tb, &length, nullptr)) continue;
+        if (std::abs(a.y - lo.y) < 1e-9 && std::abs(b.y - lo.y) < 1e-9 && std::abs(a.z - hi.z) < 1e-9 &&
+            std::abs(b.z - hi.z) < 1e-9)
+            edge = id;
+    }
+    if (edge == -1) return;
+    auto* fillet = new BlendSolidClass();
+    fillet->m_flags.SetSubType(235);
+    fillet->SetName("Fillet");
+    fillet->SetEdgeProperties(edge, -1, -1, 0.25, 0);
+    fillet->data.values[0] = 0.25;
+    fillet->data.options[3] = 22; // a constant radius over the whole edge
+    thelist->Insert(fillet);
+    LINK_AddPCLink(hole, fillet, LINK_SOLID_FILLET, 1, LINK_CLASS_HISTORY);
+    if (fillet->Regen() != 1) return;
+    fillet->SetEdgeFaceIds(0);
+    hole->SetOwnerKind(1);
     if (SolidClass* part = SOLIDU_GetHistoryContainer(box, 1)) part->SetName("Part");
 }
 
@@ -2876,6 +3013,12 @@ void printExportDialogLayout()
         SYS_MapPoint(p, dialog->GetSysObj(), 0);
         std::printf("ok %d %d\n", p.x, p.y);
     }
+    // The box of "Selected objects only", a little inside its left edge.
+    if (dialog->GetControlBounds(qozImportExportDlgC::kOptionFlag, r)) {
+        qozPoint p{short(r.left + 7), short((r.top + r.bottom) / 2)};
+        SYS_MapPoint(p, dialog->GetSysObj(), 0);
+        std::printf("selectedonly %d %d\n", p.x, p.y);
+    }
     // The PDF filter's Options button, when that filter is chosen.
     if (qozControl* options = dialog->FindControl(qozPDFFilterC::kOptionsButton);
         options != nullptr && options->GetBounds(r, 0))
@@ -3001,7 +3144,7 @@ int main(int argc, char** argv)
         "layers", "entity-layers", "pages",      "clip-item",         "pixel",      "view-pixel",
         "bom-dialog-layout",       "equation-layout",
         "dimension-layout", "pdf-options-layout", "pdf-options-kept", "edit-object-blend-layout", "blend-records",
-        "blend-page-shot"};
+        "blend-page-shot", "edit-object-block-layout", "edit-object-plane-display-layout"};
     if (kDocumentJobs.count(job) != 0 && argc > 2)
         args.push_back(argv[2]);
     // The pictures of an opened drawing, their corners in window pixels.
@@ -3030,7 +3173,7 @@ int main(int argc, char** argv)
         {"write-surface-sweep-target", addSurfaceSweepTarget},
         {"write-views", addViews}, {"write-drilled-view", [] { addDrilledViewAt(3, false); }},
         {"write-drilled-view-left", [] { addDrilledViewAt(-7, true); }}, {"write-variables", addVariables}, {"write-planes", addClipPlane},
-        {"write-ruled", addRuledSurface}, {"write-solids", addSolids}, {"write-fillet-part", addFilletPart}, {"write-two-edge-fillet", addTwoEdgeFillet}, {"write-boss-part", addBossPart}, {"write-bracket-part", addBracketPart}, {"write-shaded-bracket-view", addShadedBracketView},
+        {"write-ruled", addRuledSurface}, {"write-solids", addSolids}, {"write-fillet-part", addFilletPart}, {"write-drilled-fillet-part", addDrilledFilletPart}, {"write-two-edge-fillet", addTwoEdgeFillet}, {"write-boss-part", addBossPart}, {"write-bracket-part", addBracketPart}, {"write-shaded-bracket-view", addShadedBracketView},
         {"write-two-solids", addTwoSolids}, {"write-named-parts", addNamedParts}, {"write-assembly", addAssembly}, {"write-assembly-parts", addAssemblyParts}, {"write-sketch-box", addSketchBox}, {"write-hatches", addHatchBoundaries},
         {"write-hatched-circle", addHatchedCircle},
         {"write-constraint-box", addConstraintBox}, {"write-constraint-sketch", addConstraintSketch},
@@ -3038,6 +3181,7 @@ int main(int argc, char** argv)
         {"write-change-type", addChangeTypeSources}, {"write-change-type-box", addChangeTypeBoxFirst},
         {"write-box", addBox},
         {"write-decal-block", addDecalBlock},
+        {"write-face-material-block", addFaceMaterialBlock},
         {"write-block-and-sheet", addBlockAndSheet},
         {"write-split-cutters", addSplitCutters}, {"write-blend-curves", addBlendCurves},
         {"write-split-sheet", addSplitSheet},
@@ -3051,6 +3195,7 @@ int main(int argc, char** argv)
         {"write-empty", [] {}}, {"write-profile", addProfileSquare},
         {"write-mesh-profiles", addMeshProfiles},
         {"write-symbol", addSymbolDefinition}, {"write-exchange-drawing", addExchangeDrawing},
+        {"write-tessoran-drawing", addTessoranDrawing},
         {"write-illustrator-drawing", addIllustratorDrawing}, {"write-pdf-pages-drawing", addPdfPagesDrawing}, {"write-symbols", addSymbolDefinitions}, {"write-hot-button", addHotButton}};
     for (const auto& [name, fill] : writers)
         if (job == name && argc > 2) {
@@ -3662,6 +3807,25 @@ int main(int argc, char** argv)
                             int(decal->GetWrapMode()), int(decal->GetMaskMode()), int(decal->GetLogoMode()),
                             decal->GetMaskFactor());
             }
+            if (auto* props = e->m_flags.type == ENT_RENDER_PROPS ? dynamic_cast<qozRenderProps*>(e) : nullptr) {
+                // What it hangs on, and its material: name, main flag, faces.
+                const EntData* owner = LINK_FirstPartnerOfKind(props, LINK_DIR_PARENT, LINK_RENDER_PROPS);
+                std::printf(" props on %d %d %d", owner != nullptr ? static_cast<int>(owner->m_flags.type) : -1,
+                            owner != nullptr ? static_cast<int>(owner->m_flags.subType) : -1,
+                            owner != nullptr ? static_cast<int>(owner->m_flags.id) : -1);
+                if (const qozRenderMaterial* m = props->GetMaterial()) {
+                    // The documents keep its shaders, not its library name.
+                    std::printf(" material main %d shaders", int(m->MainMaterial()));
+                    for (unsigned role : {SHADER_Color, SHADER_Reflectance, SHADER_Transparency, SHADER_Displacement}) {
+                        const qozShader* shader = m->GetShader(role);
+                        std::printf(" \"%s\"", shader != nullptr ? shader->GetTypeName() : "");
+                    }
+                    double diffuse = -1;
+                    if (const qozShader* refl = m->GetShader(SHADER_Reflectance)) refl->GetArg("diffuse factor", diffuse);
+                    std::printf(" diffuse %.6g faces", diffuse);
+                    for (int32_t face : m->FaceList()) std::printf(" %d", int(face));
+                }
+            }
             if (e->m_flags.type == ENT_TEXT) {
                 auto* t = static_cast<TextClass*>(e);
                 std::printf(" text \"%s\" family \"%s\" height %.9g angle %.9g kind %d just %d", t->GetText(),
@@ -3934,6 +4098,8 @@ int main(int argc, char** argv)
                                     r.flags[0], r.flags[1]);
                 std::printf(" material %u density %.12g axis %.12g %.12g %.12g volume %.12g", unsigned(d.materialId),
                             d.density, d.xAxis.x, d.xAxis.y, d.xAxis.z, volume);
+                std::printf(" overlays %d %d %d", int(d.analysis.switches[0]), int(d.analysis.switches[1]),
+                            int(d.analysis.switches[2]));
             }
             if (hasSketch && sketch::isCurveOrPoint(e)) std::printf(" on layer %u", e->LayerId());
             std::printf("\n");
@@ -4029,6 +4195,74 @@ int main(int argc, char** argv)
         DLG_EditEntity(0);
         return finish(0);
     }
+    if (job == "edit-object-plane-display-layout" && argc > 2) {
+        EntData* plane = nullptr;
+        EntData* block = nullptr;
+        for (EntListElement* el = thelist != nullptr ? thelist->GetFirst() : nullptr; el != nullptr; el = el->Next()) {
+            EntData* e = el->Data();
+            if (e->m_flags.deleted != 0) continue;
+            if (SURF_CastPlane(e) != nullptr) plane = e;
+            else if (SOLID_Cast(e) != nullptr) block = e;
+        }
+        if (plane == nullptr || block == nullptr) return finish(1);
+        PrepForJournal();
+        auto printControl = [](unsigned id) {
+            qozRect r;
+            if (pTheEntEditDlg == nullptr || !pTheEntEditDlg->GetControlBounds(id, r)) return;
+            qozPoint a{r.left, r.top}, b{r.right, r.bottom};
+            SYS_MapPoint(a, pTheEntEditDlg->GetSysObj(), 0);
+            SYS_MapPoint(b, pTheEntEditDlg->GetSysObj(), 0);
+            std::printf("control %u %d %d %d %d\n", id, a.x, a.y, b.x, b.y);
+        };
+        gSelect->DeSelect(0);
+        gSelect->SelectOne(plane, 0, 1, 0);
+        DLG_EditEntity(1);
+        DLG_EntEditUpdate(0);
+        for (unsigned id : {qozSurfPlnEditPage::kNormalX, qozSurfPlnEditPage::kNormalY, qozSurfPlnEditPage::kNormalZ, 97u})
+            printControl(id);
+        gSelect->DeSelect(0);
+        gSelect->SelectOne(block, 0, 1, 0);
+        DLG_EntEditUpdate(0);
+        // The display page's tab: each tab chosen in turn until the page
+        // shows; its centre found as the tab control lays its tabs out (each
+        // as wide as its title in the control's font and 24 pixels).
+        qozTabPgMgrControl* tabs = pTheEntEditDlg != nullptr ? pTheEntEditDlg->getTabPageMgr() : nullptr;
+        ControlClass* record = tabs != nullptr ? SYS_ControlRecord(tabs->GetSysObj()) : nullptr;
+        const host::Control* tabControl = record != nullptr ? record->control : nullptr;
+        qozRect bounds;
+        if (tabControl != nullptr && pTheEntEditDlg->GetControlBounds(qozEntEditDlgC::kTabId, bounds)) {
+            auto port = host::Port::create(1, 1);
+            port->setTextFont(tabControl->fontNumber >= 0 ? tabControl->fontNumber : host::kSystemFontNumber);
+            port->setTextSize(tabControl->fontSize > 0 ? tabControl->fontSize : 12);
+            port->setTextFace(0);
+            // The display page's title among the tabs' titles.
+            std::string title;
+            for (long k = 0; k < pTheEntEditDlg->PageCount(); ++k)
+                if (auto* display = dynamic_cast<qozDisplayEditPage*>(pTheEntEditDlg->PageAt(k));
+                    display != nullptr && display->QryShowIt()) {
+                    char text[256] = "";
+                    if (display->GetTagLine(text, short(sizeof text)) != nullptr) title = text;
+                }
+            int left = bounds.left + 4;
+            for (size_t i = 0; i < tabControl->items.size() && !title.empty(); ++i) {
+                const int width = port->textWidth(tabControl->items[i]) + 24;
+                if (tabControl->items[i] == title) {
+                    qozPoint p{short(left + width / 2), short(bounds.top + host::kTabRowHeight / 2)};
+                    SYS_MapPoint(p, pTheEntEditDlg->GetSysObj(), 0);
+                    std::printf("displaytab %d %d\n", p.x, p.y);
+                    SYS_SetCurTabItem(tabs->GetSysObj(), unsigned(i));
+                    qozEventTabSet changed(EVT_TAB_CHANGED, tabs);
+                    pTheEntEditDlg->SysDispatchEvent(pTheEntEditDlg, qozEntEditDlgC::kTabId, changed);
+                    printControl(qozDisplayEditPage::kSwitch[0]);
+                    break;
+                }
+                left += width;
+            }
+        }
+        std::fflush(stdout);
+        DLG_EditEntity(0);
+        return finish(0);
+    }
     if ((job == "edit-object-blend-layout" || job == "blend-records" || job == "blend-page-shot") && argc > 2) {
         SolidClass* fillet = nullptr;
         for (EntListElement* el = thelist != nullptr ? thelist->GetFirst() : nullptr; el != nullptr; el = el->Next())
@@ -4088,6 +4322,37 @@ int main(int argc, char** argv)
             SYS_MapPoint(a, pTheEntEditDlg->GetSysObj(), 0);
             SYS_MapPoint(b, pTheEntEditDlg->GetSysObj(), 0);
             std::printf("control %u %d %d %d %d\n", id, a.x, a.y, b.x, b.y);
+        }
+        std::fflush(stdout);
+        DLG_EditEntity(0);
+        return finish(0);
+    }
+    if (job == "edit-object-block-layout" && argc > 2) {
+        SolidClass* block = nullptr;
+        for (EntListElement* el = thelist != nullptr ? thelist->GetFirst() : nullptr; el != nullptr; el = el->Next())
+            if (SolidClass* sol = el->Data()->m_flags.deleted == 0 ? SOLID_Cast(el->Data()) : nullptr;
+                sol != nullptr && sol->SubType() == 120) // a block primitive
+                block = sol;
+        if (block == nullptr) return finish(1);
+        qozMenu* window = menuBar != nullptr ? menuBar->Menu()->FindMenu(MENU_IdWindow) : nullptr;
+        const qozMenuItem* item = window != nullptr ? window->FindItem(MENU_CommandNumber(MENU_IdWindow, 18)) : nullptr;
+        std::printf("windowitem %d 0\n", item != nullptr ? window->IndexOf(item) : -1);
+        PrepForJournal();
+        gSelect->DeSelect(0);
+        gSelect->SelectOne(block, 0, 1, 0);
+        DLG_EditEntity(1);
+        DLG_EntEditUpdate(0);
+        const std::pair<unsigned, const char*> controls[] = {{1050u, "height"}, {97u, "apply"}, {99u, "cancel"}};
+        for (const auto& [id, name] : controls) {
+            qozRect r;
+            if (pTheEntEditDlg == nullptr || !pTheEntEditDlg->GetControlBounds(id, r))
+                continue;
+            qozPoint a{r.left, r.top}, b{r.right, r.bottom};
+            SYS_MapPoint(a, pTheEntEditDlg->GetSysObj(), 0);
+            SYS_MapPoint(b, pTheEntEditDlg->GetSysObj(), 0);
+            // A field well inside its end (its frame takes a few pixels),
+            // a button in its middle.
+            std::printf("%s %d %d\n", name, id == 1050u ? b.x - 10 : (a.x + b.x) / 2, (a.y + b.y) / 2);
         }
         std::fflush(stdout);
         DLG_EditEntity(0);

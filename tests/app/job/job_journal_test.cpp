@@ -32,6 +32,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -54,7 +55,7 @@ constexpr double kInch = 25.4;
 constexpr long kFileMenu = 129, kEditMenu = 130, kLayoutMenu = 131, kViewMenu = 132, kWindowMenu = 138;
 constexpr long kZoomAllItem = 25;
 constexpr long kSaveItem = 5, kExportItem = 10, kPreferencesItem = 14, kQuitItem = 22;
-constexpr long kSelectAllItem = 11, kDrawingWizardItem = 12, kSolidsItem = 4;
+constexpr long kUndoItem = 1, kSelectAllItem = 11, kDrawingWizardItem = 12, kSolidsItem = 4;
 constexpr long kShiftHeld = 0x0200;
 
 // The part, in millimetres: the L of a base 60 x 24 and an upright 20 x 30
@@ -686,6 +687,99 @@ for c in doc.modelspace().query("CIRCLE"):
     print("circle", c.dxf.radius, c.dxf.center.x, c.dxf.center.y)
 )";
 } // namespace
+
+// The first "record ID VALUE" line of a report, as "ID VALUE".
+std::string firstRecord(const std::string& report)
+{
+    std::istringstream in(report);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("record ", 0) == 0) return line.substr(7);
+    return "";
+}
+
+// A 4 x 4 x 1 block drilled through its top face by a hole of 1 and
+// filleted at 0.25 on its 4-long top front edge, in inches: its volume at
+// a height, the hole through it.
+double drilledBlockVolume(double height)
+{
+    return 16 * height - kPi * 0.25 * height - (1 - kPi / 4) * 0.25 * 0.25 * 4;
+}
+
+// The drilled and filleted block made taller in the running program: the
+// block's row picked in the design explorer, its height typed into the Edit
+// Object dialog's block page and applied, the part saved. Read back, the
+// hole goes through the new height and the fillet stays on its edge; in a
+// session that undoes the change once before saving, the part is as it was.
+TEST(JobJournal, ABlockMadeTallerThroughEditObjectTakesItsHoleAndFilletAlong)
+{
+    AppUser user;
+    const std::string taller = user.file("Taller.ke"), undone = user.file("Undone.ke");
+    for (const std::string& path : {taller, undone}) {
+        AppRunProgram(KESTRO_APP_HELPER, {"write-drilled-fillet-part", path}, user);
+        ASSERT_TRUE(std::filesystem::exists(path)) << "the helper wrote no part";
+    }
+    const std::string rows = AppRunProgram(KESTRO_APP_HELPER, {"feature-rows", taller}, user).out;
+    const auto [rowH, rowV] = featureRow(user, taller, "Block", true);
+    ASSERT_GT(rowH, 0) << "no row of the block in the design explorer\n" << rows;
+    long explorerItem = -1;
+    {
+        std::istringstream in(rows);
+        for (std::string word; in >> word;)
+            if (word == "windowitem") in >> explorerItem;
+    }
+    ASSERT_GT(explorerItem, 0);
+    auto at = AppPointsOf(AppRunProgram(KESTRO_APP_HELPER, {"edit-object-block-layout", taller}, user).out);
+    ASSERT_TRUE(at.count("windowitem") && at.count("height") && at.count("apply") && at.count("cancel"))
+        << "the Edit Object dialog's block page was not laid out";
+    const std::string edge = firstRecord(AppRunProgram(KESTRO_APP_HELPER, {"blend-records", taller}, user).out);
+    ASSERT_FALSE(edge.empty()) << "the fillet has no edge record";
+    {
+        int parts = 0;
+        const std::string dump = AppRunProgram(KESTRO_APP_HELPER, {"dump", taller}, user).out;
+        const double expected = drilledBlockVolume(1) * kInch * kInch * kInch;
+        ASSERT_NEAR(savedPartVolume(dump, &parts), expected, 1e-6 * expected) << "the part as written\n" << dump;
+    }
+
+    auto journal = [&](bool undo) {
+        std::string text = AppMenuChoice(kEditMenu, kSelectAllItem) + AppMenuChoice(kWindowMenu, explorerItem) +
+                           AppClickAt(rowH, rowV) + AppMenuChoice(kWindowMenu, explorerItem) +
+                           AppMenuChoice(kWindowMenu, at["windowitem"].first);
+        const auto [h, v] = at["height"];
+        text += AppClickAt(h, v);
+        for (int i = 0; i < 12; ++i) text += AppJournalEvent(22222, 8 | (0x33 << 8), 0, h, v);  // Backspace
+        text += AppJournalEvent(22222, '2', 0, h, v);
+        text += AppClickAt(at["apply"].first, at["apply"].second) + AppClickAt(at["cancel"].first, at["cancel"].second);
+        if (undo) text += AppMenuChoice(kEditMenu, kUndoItem);
+        return text + AppMenuChoice(kFileMenu, kSaveItem) + AppMenuChoice(kFileMenu, kQuitItem);
+    };
+    const struct {
+        const char* name;
+        const std::string& path;
+        bool undo;
+        double height;
+    } sessions[] = {{"taller", taller, false, 2}, {"undone", undone, true, 1}};
+    for (const auto& session : sessions) {
+        SCOPED_TRACE(session.name);
+        const std::string journalPath = user.file(std::string(session.name) + ".jnl");
+        std::ofstream(journalPath) << journal(session.undo);
+        // Older than the session: the save is seen to write the file.
+        std::filesystem::last_write_time(session.path, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+        const auto written = std::filesystem::last_write_time(session.path);
+        const AppRun run = AppRunProgram(KESTRO_PROGRAM, {"--journal", journalPath, session.path}, user, 240);
+        ASSERT_FALSE(run.timedOut) << "the session did not end";
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_NE(std::filesystem::last_write_time(session.path), written) << "the session saved the part";
+        int parts = 0;
+        const std::string dump = AppRunProgram(KESTRO_APP_HELPER, {"dump", session.path}, user).out;
+        const double expected = drilledBlockVolume(session.height) * kInch * kInch * kInch;
+        EXPECT_NEAR(savedPartVolume(dump, &parts), expected, 1e-6 * expected)
+            << "the hole through the block and the fillet along its edge at a height of " << session.height << "\n"
+            << dump;
+        EXPECT_EQ(parts, 1);
+        EXPECT_EQ(firstRecord(AppRunProgram(KESTRO_APP_HELPER, {"blend-records", session.path}, user).out), edge)
+            << "the fillet on the same edge, of the same radius";
+    }
+}
 
 TEST(JobJournal, ABracketModelledDrawnAndExportedIsReadBackByOtherPrograms)
 {

@@ -452,6 +452,89 @@ TEST_F(BlendPagesTest, AnAppliedRowRadiusRebuildsTheFilletAndOneUndoRestoresIt)
     EXPECT_NEAR(volume(fillet), filletVolume({1, 1}), 1e-6);
 }
 
+// A fillet of a block's four upright edges (they do not meet): one row,
+// two rows and every row given a new radius and applied. Undo gives back
+// the records byte for byte and the body's volume, redo the changed ones,
+// and an undo after the rebuild of the redo still does.
+TEST_F(BlendPagesTest, UndoAndRedoOfAnAppliedRowChangeRestoreTheRecordsAndTheBody)
+{
+    struct Case {
+        const char* name;
+        std::vector<unsigned> rows;
+    };
+    const Case cases[] = {{"one row of many", {2}}, {"several rows", {0, 3}}, {"every row", {0, 1, 2, 3}}};
+    auto recordsOf = [](SolidClass* s) {
+        std::vector<std::vector<double>> out;
+        for (const SolidMiscClass& m : *s->data.misc)
+            out.push_back({m.values[0], m.values[1], m.values[2], m.values[3], m.values[4], double(m.id),
+                           double(m.longs[0]), double(m.longs[1]), double(m.longs[2]), double(m.longs[3]),
+                           double(m.flags[0]), double(m.flags[1])});
+        return out;
+    };
+    auto cut = [](double r) { return (1 - kPi / 4) * r * r * 10; };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        open();
+        SolidClass* block = primitive(120, {10, 10, 10});
+        auto* f = new BlendSolidClass();
+        f->m_flags.SetSubType(235);
+        f->data.options[3] = 22;
+        f->data.values[0] = 1;
+        qozList ids(sizeof(long), 16);
+        GEI_GetEntityIds(block, 2, &ids);
+        for (long i = 0; i < ids.Count(); ++i) {
+            const long edge = *static_cast<const long*>(ids.Data(i));
+            Pt3D from, to;
+            GEI_EdgeProperties(block, edge, nullptr, &from, &to, nullptr, nullptr, nullptr, nullptr);
+            if (std::fabs(from.x - to.x) > 1e-9 || std::fabs(from.y - to.y) > 1e-9) continue;
+            long face1 = 0, face2 = 0;
+            GEI_GetFaceFromEdge(block, edge, &face1, &face2);
+            f->SetEdgeProperties(edge, face1, face2, 1, 0);
+        }
+        FeatureCommit commit;
+        commit.parent = block;
+        commit.feature = f;
+        commit.linkKind = LINK_SOLID_FILLET;
+        commit.undoName = 1159;
+        ASSERT_EQ(SOLIDU_CommitFeature(commit), 1);
+        ASSERT_EQ(f->MiscCount(), 4);
+        const double before = volume(f);
+        EXPECT_NEAR(before, 1000 - 4 * cut(1), 1e-6);
+        const auto loaded = recordsOf(f);
+
+        select({f});
+        chooseTab(0);
+        for (unsigned r : c.rows) {
+            chooseRow(r);
+            typeInto(M::kValue, "2");
+        }
+        const long commands = undoList.UndoCount();
+        apply();
+        EXPECT_EQ(undoList.UndoCount(), commands + 1);
+        const double changed = 1000 - double(4 - c.rows.size()) * cut(1) - double(c.rows.size()) * cut(2);
+        EXPECT_NEAR(volume(f), changed, 1e-6);
+        const auto written = recordsOf(f);
+        for (size_t i = 0; i < written.size(); ++i) {
+            const bool typed = std::find(c.rows.begin(), c.rows.end(), unsigned(i)) != c.rows.end();
+            EXPECT_DOUBLE_EQ(written[i][0], typed ? 2 : 1) << "row " << i;
+        }
+
+        UNDO_UndoCmd(0);
+        EXPECT_EQ(recordsOf(f), loaded);
+        f->Regen();
+        EXPECT_NEAR(volume(f), before, 1e-6);
+        UNDO_RedoCmd(0);
+        EXPECT_EQ(recordsOf(f), written);
+        f->Regen();
+        EXPECT_NEAR(volume(f), changed, 1e-6);
+        UNDO_UndoCmd(0);
+        EXPECT_EQ(recordsOf(f), loaded) << "after the rebuild";
+        f->Regen();
+        EXPECT_NEAR(volume(f), before, 1e-6);
+        DLG_EditEntity(0);
+    }
+}
+
 // The chosen row's edge drawn in exclusive-or on the drawing window: the
 // invert mask covers it while the row is current, moves with the row, goes
 // with another tab or selection, and comes back after a repaint.

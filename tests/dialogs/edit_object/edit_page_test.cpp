@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "base/prefs.h"
+#include "ui/edit_controls.h"
+#include "ui/user_objects.h"
 #include "edit_object_fixture.h"
 
 using namespace edit_object_testing;
@@ -68,6 +70,57 @@ TEST_F(EditPageTest, ATypedNumberIsAChangeOnlyWhenItDiffersFromWhatTheFieldShowe
     fields[0]->SetVal(1.23456789);
     EXPECT_EQ(shown(0), "1.2346");
     EXPECT_EQ(EditValChanged(nullptr, 1.0, nullptr), 0);
+}
+
+// A plain text field that counts the edits reported to it.
+class CountingEdit : public qozEditControl {
+public:
+    using qozEditControl::qozEditControl;
+    void _HandleEvent(qozDialog* dialog, qozEvent& event) override
+    {
+        if (event.group == EVTGRP_EDIT && event.reason == EVT_EDIT_TEXTCHANGE)
+            ++edits;
+        qozEditControl::_HandleEvent(dialog, event);
+    }
+    int edits = 0;
+};
+
+// A plain text field (as the surface pages' point and angle fields are):
+// the typed number or angle compared with the stored one as the field
+// shows them, without writing the stored one into the field first. The
+// field is left showing the typed value as formatted, and is not written
+// at all when it shows that already.
+TEST_F(EditPageTest, APlainFieldIsComparedWithoutWritingTheStoredValueIntoIt)
+{
+    auto* plain = new CountingEdit(pTheEntEditDlg, 404, 0, "", pTheEntEditDlg->PageRect(68, 30, 194, 52));
+    pTheEntEditDlg->AddControl(plain);
+    const std::string one = qozUserObj::NumberText(1.0, 0), shownTwo = qozUserObj::NumberText(2.0, 0);
+    const std::string thirty = qozUserObj::AngleText(30.0, 6);
+    const struct {
+        const char* name;
+        bool angle;
+        double stored;
+        std::string typed;
+        short changed;
+        std::string left;  // the field's text afterwards
+        int edits;         // edits reported by the comparison
+    } cases[] = {
+        {"the stored number as shown", false, 1.0, one, 0, one, 0},
+        {"a number with more digits than shown", false, 1.00001, one, 0, one, 0},
+        {"another number", false, 1.0, "2", 1, shownTwo, 1},
+        {"the stored angle as shown", true, 30.0, thirty, 0, thirty, 0},
+        {"another angle", true, 30.0, qozUserObj::AngleText(45.0, 6), 1, qozUserObj::AngleText(45.0, 6), 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        plain->SetText(c.typed.c_str());
+        plain->edits = 0;
+        double typed = -1;
+        const short changed = c.angle ? EditAngleChanged(plain, c.stored, &typed) : EditValChanged(plain, c.stored, &typed);
+        EXPECT_EQ(changed, c.changed);
+        EXPECT_EQ(field(*pTheEntEditDlg, 404), c.left);
+        EXPECT_EQ(plain->edits, c.edits) << "no write of the stored value";
+    }
 }
 
 TEST_F(EditPageTest, ZeroTypedIntoAFieldLeftBlankByDifferentValuesIsAChange)

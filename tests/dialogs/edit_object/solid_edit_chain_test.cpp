@@ -4,10 +4,15 @@
 // same edge, and one undo brings back the old bodies.
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 #include <gtest/gtest.h>
 
 #include "dialogs/edit_object/primitive_pages.h"
+#include "dialogs/edit_object/solid_page.h"
+#include "dialogs/feature_commands.h"
+#include "entities/core/link_regen.h"
+#include "entities/solids/feature_history.h"
 #include "entities/core/links.h"
 #include "entities/curves/point.h"
 #include "entities/solids/block_solid.h"
@@ -67,8 +72,59 @@ protected:
     // The fillet's extent along Z: the height of the filleted block.
     double top() const { return extent(fillet).z; }
 
+    // A 4 by 4 by 1 block drilled through the middle of its top face by a
+    // hole of diameter 1, and filleted on the front top edge of the drilled
+    // body.
+    void drill()
+    {
+        box = add(new BlockClass(Pt3D(0, 0, 0), 4, 4, 1));
+        ASSERT_EQ(box->Regen(), 1);
+        Pt3D lo(1e300, 1e300, 1e300), hi(-1e300, -1e300, -1e300);
+        GEI_GetExtents(box, 0, &lo, &hi);
+        const Pt3D centre((lo.x + hi.x) / 2, (lo.y + hi.y) / 2, hi.z);
+        hole = new HoleClass(212, 1, 0);
+        add(hole);
+        hole->SetDiameter(1, 0);
+        hole->SetDepth(5, 0);
+        LINK_AddPCLink(box, hole, LINK_SOLID_HOLE, 0, LINK_CLASS_HISTORY);
+        PointClass* at = point(centre);
+        at->Regen();
+        LINK_AddPCLink(at, hole, LINK_FEATURE_LOCATION, 0, LINK_CLASS_ORDINARY);
+        ASSERT_EQ(hole->Regen(), 1);
+        ASSERT_NEAR(volume(hole), kDrilled, 1e-6);
+        holeFace = hole->data.firstRefId;
+        // The front top edge of the drilled body.
+        drilledEdge = -1;
+        for (long id : hole->data.edgeIds) {
+            Pt3D a, b, ta, tb;
+            long type = 0;
+            double length = 0;
+            if (!GEI_EdgeProperties(hole, id, &type, &a, &b, &ta, &tb, &length, nullptr))
+                continue;
+            if (std::fabs(a.y - lo.y) < 1e-9 && std::fabs(b.y - lo.y) < 1e-9 && std::fabs(a.z - hi.z) < 1e-9 &&
+                std::fabs(b.z - hi.z) < 1e-9)
+                drilledEdge = id;
+        }
+        ASSERT_NE(drilledEdge, -1);
+        fillet = new BlendSolidClass();
+        fillet->m_flags.SetSubType(235);
+        fillet->SetEdgeProperties(drilledEdge, -1, -1, kRadius, 0);
+        fillet->data.values[0] = kRadius;
+        fillet->data.options[3] = 22;
+        add(fillet);
+        LINK_AddPCLink(hole, fillet, LINK_SOLID_FILLET, 1, LINK_CLASS_HISTORY);
+        ASSERT_EQ(fillet->Regen(), 1);
+        fillet->SetEdgeFaceIds(0);
+        ASSERT_NEAR(volume(fillet), kDrilled - kDrilledLoss, 1e-6);
+    }
+    static constexpr double kDrilled = 16 - kPi * 0.25;
+    static constexpr double kDrilledLoss = (1 - kPi / 4) * kRadius * kRadius * 4;
+
     SolidClass* box = nullptr;
     BlendSolidClass* fillet = nullptr;
+    HoleClass* hole = nullptr;
+    long holeFace = -1;
+    long drilledEdge = -1;
 };
 
 TEST_F(FilletedBlockTest, ABlockFacePickedOnTheFilletedResultEditsTheBlockAndTheFilletFollows)
@@ -120,47 +176,9 @@ TEST_F(FilletedBlockTest, ABlockFacePickedOnTheFilletedResultEditsTheBlockAndThe
 TEST_F(FilletedBlockTest, AHoleInTheTopFaceAndTheFilletFollowTheBlocksNewHeight)
 {
     open();
-    box = add(new BlockClass(Pt3D(0, 0, 0), 4, 4, 1));
-    ASSERT_EQ(box->Regen(), 1);
-    Pt3D lo(1e300, 1e300, 1e300), hi(-1e300, -1e300, -1e300);
-    GEI_GetExtents(box, 0, &lo, &hi);
-    const Pt3D centre((lo.x + hi.x) / 2, (lo.y + hi.y) / 2, hi.z);
-    auto* hole = new HoleClass(212, 1, 0);
-    add(hole);
-    hole->SetDiameter(1, 0);
-    hole->SetDepth(5, 0);
-    LINK_AddPCLink(box, hole, LINK_SOLID_HOLE, 0, LINK_CLASS_HISTORY);
-    PointClass* at = point(centre);
-    at->Regen();
-    LINK_AddPCLink(at, hole, LINK_FEATURE_LOCATION, 0, LINK_CLASS_ORDINARY);
-    ASSERT_EQ(hole->Regen(), 1);
-    const double drilled = 16 - kPi * 0.25;
-    ASSERT_NEAR(volume(hole), drilled, 1e-6);
-    const long holeFace = hole->data.firstRefId;
-    // The front top edge of the drilled body.
-    long edge = -1;
-    for (long id : hole->data.edgeIds) {
-        Pt3D a, b, ta, tb;
-        long type = 0;
-        double length = 0;
-        if (!GEI_EdgeProperties(hole, id, &type, &a, &b, &ta, &tb, &length, nullptr))
-            continue;
-        if (std::fabs(a.y - lo.y) < 1e-9 && std::fabs(b.y - lo.y) < 1e-9 && std::fabs(a.z - hi.z) < 1e-9 &&
-            std::fabs(b.z - hi.z) < 1e-9)
-            edge = id;
-    }
-    ASSERT_NE(edge, -1);
-    fillet = new BlendSolidClass();
-    fillet->m_flags.SetSubType(235);
-    fillet->SetEdgeProperties(edge, -1, -1, kRadius, 0);
-    fillet->data.values[0] = kRadius;
-    fillet->data.options[3] = 22;
-    add(fillet);
-    LINK_AddPCLink(hole, fillet, LINK_SOLID_FILLET, 1, LINK_CLASS_HISTORY);
-    ASSERT_EQ(fillet->Regen(), 1);
-    fillet->SetEdgeFaceIds(0);
-    const double loss = (1 - kPi / 4) * kRadius * kRadius * 4;
-    ASSERT_NEAR(volume(fillet), drilled - loss, 1e-6);
+    ASSERT_NO_FATAL_FAILURE(drill());
+    const long edge = drilledEdge;
+    const double drilled = kDrilled, loss = kDrilledLoss;
 
     // A side face of the block, picked on the finished part.
     long face = -1;
@@ -253,6 +271,92 @@ TEST_F(FilletedBlockTest, AChamferOnTheRimOfAHoleAsDeepAsTheBlockFollowsEachNewH
         UNDO_UndoCmd(0);
         EXPECT_EQ(box->data.values[2], 3.0);
         EXPECT_NEAR(volume(chamfer), expected(3), 1e-6) << "undone";
+    }
+}
+
+// The refresh's face index against the search of whole face lists along
+// the chain, for every face of every solid of the chain, through the
+// changes a part goes through: its faces renumbered and the chain rebuilt,
+// a new height applied, undone and redone, and a feature taken out.
+TEST_F(FilletedBlockTest, TheFaceIndexNamesTheCreatorsTheWholeListsNameThroughEveryChange)
+{
+    open();
+    struct Model {
+        const char* name;
+        bool drilled;
+    };
+    const Model models[] = {{"a filleted block", false}, {"a drilled and filleted block", true}};
+    auto expectSameCreators = [](const std::vector<SolidClass*>& chain, const char* step) {
+        SCOPED_TRACE(step);
+        std::vector<long> ids{987654321};
+        for (SolidClass* s : chain)
+            ids.insert(ids.end(), s->data.faceIds.begin(), s->data.faceIds.end());
+        FeatureFaceIndex index;
+        std::set<SolidClass*> creators;
+        for (SolidClass* asked : {chain.front(), chain.back()})
+            for (long id : ids) {
+                SolidClass* whole = nullptr;
+                SOLIDU_GetFeatureParent(asked, id, &whole, 1, 0);
+                EXPECT_EQ(index.find(asked, id), whole) << "face " << id;
+                creators.insert(whole);
+            }
+        EXPECT_EQ(creators.size(), chain.size() + 1) << "each solid made faces; the unknown id has none";
+    };
+    for (const Model& m : models) {
+        SCOPED_TRACE(m.name);
+        std::vector<SolidClass*> chain;
+        if (m.drilled) {
+            ASSERT_NO_FATAL_FAILURE(drill());
+            chain = {box, hole, fillet};
+        } else {
+            build();
+            chain = {box, fillet};
+        }
+        expectSameCreators(chain, "as built");
+
+        // Every face of the block renumbered and the features after it
+        // rebuilt on the new ids.
+        std::vector<long> renumbered = box->data.faceIds;
+        for (long& id : renumbered)
+            id += 100000;
+        box->data.faceIds = renumbered;
+        box->SetEdgeFaceIds(1);
+        LINK_SetRegenDue(0, box);
+        ASSERT_EQ(LINKUIO_RegenAll(0), 1);
+        ASSERT_NE(std::find(chain.back()->data.faceIds.begin(), chain.back()->data.faceIds.end(), renumbered[0]),
+                  chain.back()->data.faceIds.end())
+            << "the last feature holds the renumbered faces";
+        expectSameCreators(chain, "renumbered and rebuilt");
+
+        // A new height through the block page, undone and redone.
+        selection.DeSelect(0);
+        pick(chain.back(), PICK_KIND_FACE, renumbered[0]);
+        DLG_EntEditUpdate(0);
+        ASSERT_TRUE(page<qozSolBlockEditPage>()->QryShowIt());
+        typeInto(1050, "3");
+        apply();
+        ASSERT_EQ(box->data.values[2], 3.0);
+        expectSameCreators(chain, "a new height");
+        UNDO_UndoCmd(0);
+        ASSERT_NE(box->data.values[2], 3.0);
+        expectSameCreators(chain, "undone");
+        UNDO_RedoCmd(0);
+        ASSERT_EQ(box->data.values[2], 3.0);
+        expectSameCreators(chain, "redone");
+
+        // The feature before the last removed from the history, as the
+        // design explorer removes it: the last is rebuilt on the one before.
+        // Then the removal undone.
+        if (chain.size() > 2) {
+            const std::vector<SolidClass*> whole = chain;
+            ASSERT_EQ(RemoveDELink(chain[chain.size() - 2]), 1);
+            chain.erase(chain.end() - 2);
+            expectSameCreators(chain, "a feature removed");
+            UNDO_UndoCmd(0);
+            chain = whole;
+            expectSameCreators(chain, "the removal undone");
+        }
+        selection.DeSelect(0);
     }
 }
 

@@ -92,8 +92,10 @@ TEST_F(FeatureCluesTest, ARenumberedPlanarFaceIsFoundByItsMiddle)
     const long top = faceFacing(box.get(), Pt3D(0, 0, 1));
     auto shell = shellOver(box.get(), {top});
     ASSERT_EQ(shell->AttachFeatureClues(), 1);
-    for (long& id : box->data.faceIds)
+    std::vector<long> renumbered = box->data.faceIds;
+    for (long& id : renumbered)
         if (id == top) id = 9000;
+    box->data.faceIds = renumbered;
     box->SetEdgeFaceIds(1);
     ASSERT_EQ(faceFacing(box.get(), Pt3D(0, 0, 1)), 9000);
     ASSERT_EQ(shell->UpdateFeatureIds(), 1);

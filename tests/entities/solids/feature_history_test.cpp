@@ -3,6 +3,7 @@
 // feature through its history, and moving a feature's defining point.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "base/qoz_list.h"
@@ -110,6 +111,83 @@ TEST_F(FeatureHistoryTest, TheCreatorOfAFaceIsTheFirstSolidOfTheChainHoldingIt)
     unite->m_flags.SetSubType(236);
     unite->data.options[0] = 4;
     EXPECT_EQ(SOLIDU_GetFeatureParent(unite, &found), 0) << "an advanced blend of option 4 has no base";
+}
+
+// The faces each solid of a chain brought, recorded and then some list
+// changed without a regeneration: the first solid from the start whose
+// brought faces hold an id is still the first whose face ids hold it.
+TEST_F(FeatureHistoryTest, TheFacesEachSolidBroughtNameTheSameCreatorsAsTheWholeLists)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::vector<long>> lists;
+        int changed; // the solid whose list changes after the record, or -1
+        std::vector<long> changedTo;
+    };
+    const Case cases[] = {
+        {"each feature appends its faces", {{1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6, 7, 8}, {1, 2, 3, 4, 5, 6, 7, 8, 9}}, -1, {}},
+        {"a face a feature took away comes back", {{1, 2, 3}, {1, 2, 4}, {1, 2, 3, 4, 5}}, -1, {}},
+        {"the ids in another order", {{1, 2, 3}, {3, 9, 1, 2}, {9, 3, 1, 2, 7}}, -1, {}},
+        {"a feature with no faces", {{1, 2}, {}, {1, 2, 3}}, -1, {}},
+        {"the first solid renumbered", {{1, 2, 3}, {1, 2, 3, 4}, {1, 2, 3, 4, 5}}, 0, {11, 12, 13}},
+        {"a middle solid renumbered", {{1, 2, 3}, {1, 2, 3, 4}, {1, 2, 3, 4, 5}}, 1, {1, 2, 30, 40}},
+        {"the last solid given its predecessor's faces", {{1, 2, 3}, {1, 2, 3, 4}, {1, 2, 3, 4, 5}}, 2, {1, 2, 3, 4}},
+        {"the same ids set again", {{1, 2, 3}, {1, 2, 3, 4}, {1, 2, 3, 4, 5}}, 1, {1, 2, 3, 4}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<SolidClass*> chain;
+        for (size_t i = 0; i < c.lists.size(); ++i) {
+            chain.push_back(add(i == 0 ? 120 : 230));
+            chain.back()->data.faceIds = c.lists[i];
+            if (i > 0) history(chain[i - 1], chain[i]);
+        }
+        for (SolidClass* s : chain) SOLIDU_RecordFacesMade(s);
+        EXPECT_EQ(chain[0]->data.facesMade.ids, c.lists[0]) << "the first solid brought all its faces";
+        EXPECT_EQ(SOLIDU_ChainPredecessor(chain[0]), nullptr);
+        EXPECT_EQ(SOLIDU_ChainPredecessor(chain.back()), chain[chain.size() - 2]);
+        if (c.changed >= 0) chain[size_t(c.changed)]->data.faceIds = c.changedTo;
+        for (long id = 0; id <= 50; ++id) {
+            SolidClass* whole = nullptr;
+            SOLIDU_GetFeatureParent(chain.back(), id, &whole, 1, 0);
+            SolidClass* brought = nullptr;
+            const SolidClass* before = nullptr;
+            for (SolidClass* s : chain) {
+                const std::vector<long>& ids = SOLIDU_FacesMade(s, before);
+                if (brought == nullptr && std::find(ids.begin(), ids.end(), id) != ids.end()) brought = s;
+                before = s;
+            }
+            EXPECT_EQ(brought, whole) << "face " << id;
+        }
+    }
+}
+
+// A solid's state saved and put back, as undo does: its face ids keep their
+// stamp and what it brought is still the record, not made again; a change
+// of the ids is seen.
+TEST_F(FeatureHistoryTest, TheFacesASolidBroughtComeBackWithItsSavedState)
+{
+    SolidClass* block = add(120);
+    SolidClass* feature = add(230);
+    history(block, feature);
+    block->data.faceIds = {1, 2, 3};
+    feature->data.faceIds = {1, 2, 3, 4};
+    SOLIDU_RecordFacesMade(block);
+    SOLIDU_RecordFacesMade(feature);
+    const SolidStruct saved = feature->data;
+    EXPECT_EQ(saved.faceIds.Stamp(), feature->data.faceIds.Stamp()) << "a copy keeps the stamp";
+    feature->data.faceIds = {1, 2, 3, 5, 6};
+    EXPECT_NE(feature->data.faceIds.Stamp(), saved.faceIds.Stamp());
+    EXPECT_EQ(SOLIDU_FacesMade(feature, block), (std::vector<long>{5, 6}));
+    feature->data = saved;
+    EXPECT_EQ(feature->data.facesMade.ids, (std::vector<long>{4}));
+    EXPECT_EQ(feature->data.facesMade.ownStamp, feature->data.faceIds.Stamp()) << "the record fits the ids put back";
+    EXPECT_EQ(SOLIDU_FacesMade(feature, block), (std::vector<long>{4}));
+    // The same ids read again from the body keep the stamp.
+    const uint64_t stamp = block->data.faceIds.Stamp();
+    block->data.faceIds = std::vector<long>{1, 2, 3};
+    EXPECT_NE(block->data.faceIds.Stamp(), stamp) << "an assignment is a change";
+    EXPECT_EQ(SOLIDU_FacesMade(feature, block), (std::vector<long>{4}));
 }
 
 TEST_F(FeatureHistoryTest, NewEdgesAreTheIdsTheFirstParentLacks)

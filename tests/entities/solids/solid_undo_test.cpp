@@ -224,3 +224,109 @@ TEST_F(SolidUndoTest, AFaceColourIsFoundOnlyForAFaceThatHasOne)
     EXPECT_EQ(s->GetFaceColor(42, &out), 1);
     EXPECT_EQ(out.green, 200);
 }
+
+namespace {
+
+// The records as bytes, to compare two lists exactly.
+std::vector<unsigned char> bytesOf(const SolidClass* s)
+{
+    std::vector<unsigned char> out;
+    if (s->data.misc == nullptr) return out;
+    for (const SolidMiscClass& m : *s->data.misc) {
+        const auto* p = reinterpret_cast<const unsigned char*>(m.values);
+        out.insert(out.end(), p, p + sizeof m.values);
+        const auto* q = reinterpret_cast<const unsigned char*>(&m.id);
+        out.insert(out.end(), q, q + sizeof m.id);
+        const auto* l = reinterpret_cast<const unsigned char*>(m.longs);
+        out.insert(out.end(), l, l + sizeof m.longs);
+        const auto* f = reinterpret_cast<const unsigned char*>(m.flags);
+        out.insert(out.end(), f, f + sizeof m.flags);
+    }
+    return out;
+}
+
+}  // namespace
+
+// A record of some rows: a change that writes one row of many, several,
+// every row, rows the solid had no record of (appended), a solid without a
+// record list, ids given twice or found twice, and a fixed parameter beside
+// the rows. Undo gives back exactly the records and parameters the solid
+// had, redo exactly the changed ones, and again after another undo.
+TEST_F(SolidUndoTest, ARecordOfSomeRowsUndoesAndRedoesExactlyTheRowsWritten)
+{
+    struct Case {
+        const char* name;
+        long records;                 // records before, ids 1 to n (0: no list)
+        std::vector<long> written;    // ids the change writes
+        bool duplicate;               // a second record of id 2 at the end
+        bool fixed;                   // the change sets values[1] too
+    };
+    const Case cases[] = {
+        {"one row of many", 1000, {500}, false, false},
+        {"several rows", 1000, {1, 2, 999, 1000, 37}, false, false},
+        {"every row", 50, {}, false, false},
+        {"rows appended", 10, {3, 11, 12}, false, false},
+        {"no record list", 0, {4, 5}, false, false},
+        {"ids given twice and a twin record", 20, {2, 2, 7}, true, false},
+        {"a fixed parameter beside the rows", 30, {9}, false, true},
+        {"sparse ids", 0, {}, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<SolidClass*> ch = chain(2);
+        SolidClass* s = ch[1];
+        s->data.misc.reset();
+        std::vector<long> written = c.written;
+        if (std::string(c.name) == "every row")
+            for (long i = 1; i <= c.records; ++i) written.push_back(i);
+        if (std::string(c.name) == "sparse ids") {
+            for (long id : {5L, 100000L, 7000000L}) s->SetMiscClass(1, id, 0, double(id));
+            written = {100000, 7000000, 123456789};
+        }
+        for (long i = 1; i <= c.records; ++i) s->SetMiscClass(1, i, 0, 0.5 * double(i));
+        if (c.duplicate) {
+            SolidMiscClass twin;
+            twin.id = 2;
+            twin.values[0] = -1;
+            s->data.misc->push_back(twin);
+        }
+        s->data.values[1] = 0.25;
+        const std::vector<unsigned char> before = bytesOf(s);
+        const bool hadList = s->data.misc != nullptr;
+
+        undoList.InitList("rows");
+        ASSERT_EQ(SOLID_SaveRecordsUndo(*s, written), 1);
+        for (long id : written) {
+            s->SetMiscClass(1, id, 0, 100.0 + double(id));
+            s->SetMiscClass(7, id, 7, 0);
+        }
+        if (c.fixed) s->data.values[1] = 4.0;
+        undoList.CloseList();
+        const std::vector<unsigned char> after = bytesOf(s);
+        const double fixedAfter = s->data.values[1];
+        ASSERT_NE(before, after);
+
+        for (int round = 0; round < 2; ++round) {
+            s->m_flags.SetRegenDue(0);
+            undoList.PerformUndo(0);
+            EXPECT_EQ(bytesOf(s), before) << "undo, round " << round;
+            EXPECT_EQ(s->data.misc != nullptr, hadList);
+            EXPECT_DOUBLE_EQ(s->data.values[1], 0.25);
+            undoList.PerformRedo(0);
+            EXPECT_EQ(bytesOf(s), after) << "redo, round " << round;
+            EXPECT_DOUBLE_EQ(s->data.values[1], fixedAfter);
+        }
+        undoList.Clear();
+    }
+}
+
+// Undo outside a command records nothing and leaves the caller nothing to
+// free; the record of a non-solid is refused when applied.
+TEST_F(SolidUndoTest, ARecordOfSomeRowsNeedsAnOpenCommand)
+{
+    std::vector<SolidClass*> c = chain(2);
+    c[1]->SetMiscClass(0, 1, 0, 1.0);
+    const long before = undoList.UndoCount();
+    EXPECT_EQ(SOLID_SaveRecordsUndo(*c[1], {1}), 0);
+    EXPECT_EQ(undoList.UndoCount(), before);
+}

@@ -1,0 +1,248 @@
+// The photorender scene: the render world that holds the primitives made
+// from the document, its user settings and photorealistic presets, the
+// render modes and their style shaders, the primitive builders and the
+// scene filled from the document's entities.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "base/math/pt3d.h"
+
+class EntData;
+class AuxViewClass;
+class qozRenderMaterial;
+class qozRenderProps;
+class qozProgressDlgC;
+class SolidClass;
+class WireframeGeometryRenderProperties;
+class qozMaterialSpec;
+struct FacetStruct;
+struct DPt3D;
+
+namespace engine {
+struct Primitive;
+struct PrimitiveReference;
+}
+
+// The settings of a photorealistic render; every field is named after its
+// key in the preset files.
+struct PhotorealisticRenderProperties {
+    short allow_shadows = 0;
+    unsigned short global_max_reflections = 16;
+    double sample_cutoff = 0.1;
+    short transparent_shadows = 0;
+    short use_clip = 1;
+    double clip_near = 1.0;
+    double clip_far = 100.0;
+    short use_ambient_light = 1;
+    short transparency = 1;
+    short reflections = 1;
+    short anti_aliasing = 0;
+    uint32_t max_ray_bounces = 6;
+    double min_ray_contribution = 5.0;
+    short anti_alias_edges = 0;
+    uint32_t texture_quality = 0;
+    short anti_alias_reflections = 0;
+    short anti_alias_shadows = 0;
+    short override_global_bounces = 0;
+    uint32_t max_reflections = 3;
+    uint32_t max_refractions = 3;
+    uint32_t oversampling_level = 1;
+};
+
+// The scene's ambient light values that the presets set: the intensity,
+// the default intensity and the colour (components 0 to 1).
+struct RenderAmbientLight {
+    double intensity = 0.2;
+    double defaultIntensity = 0.2;
+    float colour[3] = {1.0f, 1.0f, 1.0f};
+};
+RenderAmbientLight& REN2_AmbientLight();
+
+// Which entities a scene takes: wires, surfaces, and only those on layers
+// whose name holds the layer text.
+struct RenderProperties {
+    short wires = 1;
+    short surfaces = 1;
+    short layerFilter = 0;
+};
+
+class qozRenderWorld {
+public:
+    qozRenderWorld();
+    ~qozRenderWorld();
+    qozRenderWorld(const qozRenderWorld&) = delete;
+    qozRenderWorld& operator=(const qozRenderWorld&) = delete;
+
+    // The number of live worlds.
+    static short LoadCount() { return _LoadCnt; }
+
+    // --- User settings and presets --------------------------------------
+    void RestoreUserSettings();
+    void SaveUserSettings();
+    void LoadPhotorealisticRenderPropertiesPreset(const char* name);
+
+    // --- Modes and styles -----------------------------------------------
+    // The fixed preset of a mode (1 to 10) into `props`.
+    static void LoadPhotorealisticRenderPropertiesPreset(PhotorealisticRenderProperties& props, unsigned mode);
+    // The settings as arguments of a photorealistic style shader; the
+    // status of the last call.
+    static int32_t MakePhotorealisticRenderProperties(const PhotorealisticRenderProperties& props, void* style);
+    // A copy of the current preset's style shader into `style`, left as it
+    // was without a style file. 1 when a style was made.
+    short MakePhotorealisticRenderProperties(void*& style, short& flag);
+    short MakeSketchRenderProperties(void*& style, short& shadows);
+    static void MakeSimpleShadedRenderProperties(void* style, short mode);
+
+    // --- Primitives -------------------------------------------------------
+    short _AddPrimitive(void* primitive, qozRenderMaterial* material, short is3D);
+    short _AddPrimitive(void* primitive, qozRenderProps* props, short is3D);
+    short AddTriFacet(const DPt3D* points, const DPt3D* normals, qozRenderMaterial* material, short cast,
+                      short receive, short sides, short backdrop);
+    short AddTriFacetMesh(const FacetStruct* facets, unsigned facetCount, const DPt3D* points, unsigned pointCount,
+                          const DPt3D* normals, unsigned normalCount, qozRenderMaterial* material, short cast,
+                          short receive, short sides, short backdrop);
+    short AddPrimCube(const Pt3D& corner, double sx, double sy, double sz, qozRenderMaterial* material,
+                      short cast, short receive, short sides, short backdrop);
+    short AddPrimFlat(const Pt3D& corner, double sx, double sy, double sz, qozRenderMaterial* material,
+                      short cast, short receive, short sides, short backdrop);
+    short AddPrimCylinder(const Pt3D& p1, const Pt3D& p2, double radius, qozRenderMaterial* material, short cast,
+                          short receive, short sides, short backdrop);
+    short AddPrimCone(const Pt3D& p1, double r1, const Pt3D& p2, double r2, qozRenderMaterial* material,
+                      short cast, short receive, short sides, short backdrop);
+    short AddPrimSphere(const Pt3D& centre, double radius, qozRenderMaterial* material, short cast,
+                        short receive, short sides, short backdrop);
+    short AddPrimTorus(const Pt3D& a, const Pt3D& b, double d1, double d2, qozRenderMaterial* material,
+                       short cast, short receive, short sides, short backdrop);
+    short AddPrimWire(const EntData* entity, qozRenderMaterial* material, short cast, short receive, short sides,
+                      short backdrop);
+    short AddPrimRect(const EntData* entity, qozRenderMaterial* material, short cast, short receive,
+                      short sides, short backdrop);
+    short ResetWorldPrimitives();
+    // Casters (not a backdrop, casting shadows) sort first.
+    static int _PrimCmp(const void* a, const void* b);
+    // Sorts the scene's primitives, casters first.
+    void SortPrimitives();
+    // The preview primitives (boxes, cylinders, cones, spheres, tori) are
+    // the world's own and go at the next reset.
+    const std::vector<engine::Primitive*>& Primitives() const { return _Primitives; }
+    const std::vector<engine::Primitive*>& Primitives3D() const { return _Primitives3D; }
+
+    // --- Scene objects ----------------------------------------------------
+    static short ClassifyEntData(const EntData* entity);
+    static short SatisfiesGeometry(const EntData* entity, RenderProperties rp);
+    static short SatisfiesRenderProperties(const EntData* entity, RenderProperties rp);
+    // The entities to render: those of a standard drawing view appended to
+    // `list`, else `list` refilled from the document.
+    void _GenList(RenderProperties rp, std::vector<EntData*>& list, EntData* view);
+    short AddObject(EntData* entity, qozProgressDlgC* progress, qozRenderMaterial* material);
+    short AddSingleObjectOrGroup(EntData* entity, qozProgressDlgC* progress, qozRenderMaterial* material);
+    short UpdateMaterial(EntData* solid, qozRenderMaterial* material);
+    short Remove(EntData* solid, unsigned lists);
+    void AddTemporaryMaterial(qozRenderMaterial* material);
+    void AddTemporaryCurve(EntData* curve);
+    short ResetWorld();
+    void RemoveTemporaryMaterials();
+    void RemoveTemporaryCurves();
+    size_t TemporaryMaterialCount() const { return _TempMaterials.size(); }
+
+    // --- Fields -----------------------------------------------------------
+    std::unique_ptr<qozRenderMaterial> _DefaultMaterial;
+    short _AllowSun = 1;
+    std::string _CurrentRenderPreset;
+    std::string _CurrentSketchPreset;
+    short _UseMaterials = 1;
+    double _LightScale = 1.0;
+    Pt3D _Eye{10.0, 10.0, 10.0};
+    Pt3D _Ref{0.0, 0.0, 0.0};
+    Pt3D _Up{0.0, 0.0, 1.0};
+    int32_t _RenderMode = 1;
+    unsigned short _Projection = 1;
+    double _OrthoFieldOfView = 12.0;
+    double _PerspFieldOfView = 65.0;
+    short _FeatureFollow = 0;
+    char _ImgFileName[256] = {};
+    unsigned short _ImgType = 19;
+    uint32_t _ImgWidth = 64;
+    uint32_t _ImgHeight = 64;
+    short _Crop = 0;
+    uint32_t _CropLeft = 1, _CropRight = 0, _CropTop = 1, _CropBottom = 0;
+    unsigned short _PanFrames = 32;
+    double _PanMinAngle = 0.0, _PanMaxAngle = 360.0, _PanStartAngle = 0.0;
+    unsigned short _TiltFrames = 19;
+    double _TiltMinAngle = -90.0, _TiltMaxAngle = 90.0, _TiltStartAngle = 0.0;
+    short _JobFlag = 0;
+    short _QuietRender = 0;
+    std::unique_ptr<PhotorealisticRenderProperties> _Settings;
+    // Face primitives by the material they were made from, with the face.
+    std::multimap<const qozRenderMaterial*, std::pair<engine::Primitive*, int32_t>> _MaterialPrims;
+
+private:
+    static short _LoadCnt;
+    void startLibrary();
+    // The document settings a scene reads for every entity, read once a
+    // scene (a look-up walks the document): the wireframe settings (all off
+    // without any) and the default material file's spec.
+    const WireframeGeometryRenderProperties& sceneWireframe();
+    const qozMaterialSpec& sceneDefaultSpec();
+    std::unique_ptr<WireframeGeometryRenderProperties> _SceneWireframe;
+    std::unique_ptr<qozMaterialSpec> _SceneDefaultSpec;
+    // One primitive a face, each with its face material, colour and decals.
+    short addSolidFaces(SolidClass* solid, qozRenderMaterial* source, qozRenderMaterial* used, short cast,
+                        short receive, short backdrop);
+
+    std::vector<std::unique_ptr<EntData>> _TempCurves;
+    std::vector<std::unique_ptr<qozRenderMaterial>> _TempMaterials;
+    std::vector<engine::Primitive*> _Primitives;
+    std::vector<engine::Primitive*> _Primitives3D;
+    std::vector<engine::Primitive*> _OwnPrimitives;  // previews: no entity owns them
+    engine::PrimitiveReference* _PrimitivesRef = nullptr;
+    engine::PrimitiveReference* _Primitives3DRef = nullptr;
+};
+
+// The main world: made by REN2_Init(1), destroyed by REN2_Init(0).
+extern qozRenderWorld* REN2_pRenderWorld;
+// Set once the library was initialised; never reset.
+extern short RenderEngineReady;
+// A window render draws into the window as the picture builds up.
+extern short bShowProgress;
+short REN2_Init(short start);
+// The copyright text handed to the library at start-up.
+const char* REN2_CopyrightText();
+
+// Destroys primitives that entities own; the list form answers 0 for a
+// null or empty list.
+void REN2_DestroyPrim(void*& primitive);
+short REN2_DestroyPrim(std::vector<void*>* primitives);
+
+// Clears the decal layering of every material of the document's render
+// properties.
+void ren2_ResetMaterialDecals();
+// The width in pixels of a wire primitive of the entity, and that width set
+// on the primitive.
+uint32_t ren2_WireWidth(const EntData* entity, const WireframeGeometryRenderProperties& wireframe);
+void ren2_SetWireWidth(void* primitive, const EntData* entity, const WireframeGeometryRenderProperties& wireframe);
+
+// --- Render modes -------------------------------------------------------
+
+struct ModeStrMap {
+    struct Entry {
+        uint32_t id = 0;
+        const char* name = nullptr;
+    };
+    static constexpr unsigned kCount = 10;
+    Entry entries[kCount];
+    std::string texts[kCount];
+    void Init();
+};
+extern ModeStrMap ren2_MSMap;
+
+const char* REN2_FindFirstModeStr(unsigned& cursor, unsigned* id, char* buf, unsigned len);
+const char* REN2_FindNextModeStr(unsigned& cursor, unsigned* id, char* buf, unsigned len);
+const char* REN2_ModeToStr(unsigned id, char* buf, unsigned len);
+unsigned REN2_StrToMode(const char* name);
