@@ -13,28 +13,23 @@
 #include <unistd.h>
 
 #include "base/fileio.h"
-#include "base/globals.h"
 #include "display/drawing_size.h"
-#include "display/view.h"
 #include "document/document_file.h"
 #include "document/document_stream.h"
 #include "entities/core/construction_plane.h"
 #include "entities/core/entity_hooks.h"
 #include "entities/core/entity_list.h"
-#include "entities/core/layers.h"
 #include "annotation/annotation_install.h"
 #include "annotation/picture.h"
 #include "dimensions/dimensions_install.h"
 #include "drawing/drawing_install.h"
-#include "entities/curves/curve_install.h"
 #include "entities/curves/line.h"
 #include "entities/solids/solid_install.h"
 #include "entities/surfaces/mesh.h"
 #include "entities/surfaces/surface_install.h"
+#include "fuzz_documents.h"
 #include "fuzz_fonts.h"
-#include "kernel/kernel.h"
 #include "sketch/sketch_install.h"
-#include "support/settings_home.h"
 
 namespace {
 
@@ -46,35 +41,25 @@ std::string path()
 
 void setUp()
 {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    // The user's settings files stay out of it: they are looked for in a
-    // home of the run's own.
-    static const testing_support::SettingsHome settingsHome;
-    globals = new GlobalClass;
-    // The texts read look up their font families.
-    fuzz_fonts::startSystemFonts();
-    DOC_InstallDocumentStreams();
-    VIEW_InstallHooks();
     // Every entity kind the program reads, in the program's order: the
-    // curves, the surfaces and meshes, the solids above them (which wrap
-    // the slots they share), texts, pictures and notes, dimensions, drawing
-    // views, sketches, the construction plane and (above) the view.
-    CURVE_InstallHooks();
-    SURF_InstallHooks();
-    MESH_InstallHooks();
-    SOLIDS_InstallHooks();
-    ANNOT_InstallHooks();
-    PICT_InstallHooks();
-    DIMEN_InstallHooks();
-    DRAWING_InstallHooks();
-    SKETCH_InstallHooks();
-    CP_Init();
-    // The kernel as the program starts it: an entity that goes takes its
-    // kernel edge with it, and no error dialog is shown.
-    GEI_SetShowErrorDialog(0);
-    GEI_Init();
+    // curves (and before them the view), the surfaces and meshes, the
+    // solids above them (which wrap the slots they share), texts, pictures
+    // and notes, dimensions, drawing views, sketches and the construction
+    // plane.
+    fuzz_documents::start([] {
+        // The texts read look up their font families.
+        fuzz_fonts::startSystemFonts();
+        DOC_InstallDocumentStreams();
+        SURF_InstallHooks();
+        MESH_InstallHooks();
+        SOLIDS_InstallHooks();
+        ANNOT_InstallHooks();
+        PICT_InstallHooks();
+        DIMEN_InstallHooks();
+        DRAWING_InstallHooks();
+        SKETCH_InstallHooks();
+        CP_Init();
+    });
 }
 
 }  // namespace
@@ -88,13 +73,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::fwrite(data + 1, 1, size - 1, f);
         std::fclose(f);
     }
-    EntListClass entities, views;
-    LayerClass layers(1, nullptr);
+    EntListClass views;
     CPClass plane(1);
     DrawSizeProps drawSize;
-    thelist = &entities;
+    // The entities go first, the views after them.
+    fuzz_documents::InputLists lists;
+    EntListClass& entities = lists.entities;
     viewlist = &views;
-    layerlist = &layers;
     cp = &plane;
     globals->drawSizeProps = &drawSize;
     auto* line = new LineClass(Pt3D(0, 0, 0), Pt3D(1, 2, 3));
@@ -112,11 +97,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     std::remove(path().c_str());
     globals->drawSizeProps = nullptr;
-    thelist = viewlist = nullptr;
-    layerlist = nullptr;
+    viewlist = nullptr;
     cp = nullptr;
     curview = nullptr;
-    entities.FreeList(1);
-    views.FreeList(1);
     return 0;
 }

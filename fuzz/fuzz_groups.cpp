@@ -22,47 +22,24 @@
 #include "entities/core/group.h"
 #include "entities/core/link_storage.h"
 #include "entities/core/links.h"
-#include "support/settings_home.h"
 
 namespace {
 
-using fuzz_support::kStreamKinds;
 using fuzz_support::sink;
-
-class FuzzPoint : public EntData {
-  public:
-    FuzzPoint() { m_flags.SetType(ENT_POINT); }
-    EntData* Copy(const Matrix4&) override
-    {
-        auto* c = new FuzzPoint();
-        c->SetFlags(ENTU_CopyFlags(&m_flags));
-        return c;
-    }
-};
 
 void setUp()
 {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    // The user's settings files stay out of it: they are looked for in a
-    // home of the run's own.
-    static const testing_support::SettingsHome settingsHome;
-    ENT_RegisterKind(ENT_POINT, [] { return static_cast<EntData*>(new FuzzPoint()); });
+    fuzz_support::startOnce(
+        [] { ENT_RegisterKind(ENT_POINT, [] { return static_cast<EntData*>(new fuzz_support::FuzzEntity(ENT_POINT)); }); });
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size < 2) return 0;
     setUp();
-    const char kind = kStreamKinds[data[0] % 4];
-    const fuzz_support::RecordStream file(data + 1, size - 1);
-    if (!file) return 0;
-    EntListClass list;
-    thelist = &list;
-    if (ENTLIST_ReadEntities(file.get(), kind, list) && LINK_ReadLinks(file.get(), kind, nullptr, 1, 10.0)) {
+    return fuzz_support::readEntities(data, size, [](std::FILE* file, char kind, EntListClass& list) {
+        if (!LINK_ReadLinks(file, kind, nullptr, 1, 10.0)) return;
         std::vector<GroupClass*> groups;
         for (EntListElement* el = list.GetFirst(); el != nullptr; el = el->Next())
             if (auto* g = dynamic_cast<GroupClass*>(el->Data())) groups.push_back(g);
@@ -86,8 +63,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         LINK_WriteLinks(1, sink(), kind, 2);
         for (size_t i = 0; i < groups.size(); i += 2)
             groups[i]->RemoveLinks(0, 0);
-    }
-    list.FreeList(1);
-    thelist = nullptr;
-    return 0;
+    });
 }

@@ -17,11 +17,9 @@
 #include "entities/core/entity_hooks.h"
 #include "entities/core/entity_list.h"
 #include "entities/core/layers.h"
-#include "support/settings_home.h"
 
 namespace {
 
-using fuzz_support::kStreamKinds;
 using fuzz_support::sink;
 constexpr short kLevels[] = {1, 5, 6, 8, 9, 10};
 
@@ -32,46 +30,34 @@ using fuzz_support::FuzzEntity;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 4) return 0;
-    // The user's settings files stay out of it: they are looked for in a
-    // home of the run's own.
-    static const testing_support::SettingsHome settingsHome;
-    const char kind = kStreamKinds[data[0] % 4];
+    fuzz_support::ownSettingsHome();
+    const char kind = fuzz_support::streamKind(data[0]);
     const short level = kLevels[data[1] % 6];
     const uint8_t mode = data[2];
     const size_t count = data[3] % 16;
     if (size < 4 + count) return 0;
-    EntListClass list;
-    thelist = &list;
-    {
-        LayerClass layers(mode & 1);
-        layerlist = &layers;
-        for (size_t i = 0; i < count; ++i) {
-            auto* e = new FuzzEntity(i % 3 == 0 ? ENT_DIMENSION : ENT_LINE);
-            e->m_flags.layerId = data[4 + i];
-            e->m_flags.ownerKind = i % 5 == 4 ? 1 : 0;
-            e->m_flags.owningViewId = i % 2;
-            list.Insert(e);
-        }
-        const size_t at = 4 + count;
-        std::FILE* file = size > at ? fmemopen(const_cast<uint8_t*>(data + at), size - at, "r") : nullptr;
-        if (file != nullptr) {
-            ASC_ResetDepth();
-            const short read =
-                layers.ReadLayers(file, kind, nullptr, level, (mode & 2) ? "import" : nullptr, (mode & 4) ? 0 : 1);
-            std::fclose(file);
-            ASC_ResetDepth();
-            // No read entity may keep an id that names no layer.
-            for (EntListElement* el = list.GetFirst(); el != nullptr; el = el->Next())
-                if (!layers.LayerExists(el->Data()->LayerId()) && el->Data()->LayerId() != 0) std::abort();
-            if (read) {
-                layers.WriteLayers(nullptr, kind, level);
-                layers.WriteLayers(sink(), kind, level);
-                ASC_ResetDepth();
-            }
-        }
-        layerlist = nullptr;
+    fuzz_support::InputList list;
+    LayerClass layers(mode & 1);
+    layerlist = &layers;
+    for (size_t i = 0; i < count; ++i) {
+        auto* e = new FuzzEntity(i % 3 == 0 ? ENT_DIMENSION : ENT_LINE);
+        e->m_flags.layerId = data[4 + i];
+        e->m_flags.ownerKind = i % 5 == 4 ? 1 : 0;
+        e->m_flags.owningViewId = i % 2;
+        list.get().Insert(e);
     }
-    list.FreeList(1);
-    thelist = nullptr;
+    const size_t at = 4 + count;
+    if (const fuzz_support::RecordStream file(data + at, size - at); size > at && file) {
+        const short read =
+            layers.ReadLayers(file.get(), kind, nullptr, level, (mode & 2) ? "import" : nullptr, (mode & 4) ? 0 : 1);
+        // No read entity may keep an id that names no layer.
+        for (EntListElement* el = list.get().GetFirst(); el != nullptr; el = el->Next())
+            if (!layers.LayerExists(el->Data()->LayerId()) && el->Data()->LayerId() != 0) std::abort();
+        if (read) {
+            layers.WriteLayers(nullptr, kind, level);
+            layers.WriteLayers(sink(), kind, level);
+        }
+    }
+    layerlist = nullptr;
     return 0;
 }

@@ -14,11 +14,9 @@
 #include "entities/core/entity_list.h"
 #include "entities/core/link_storage.h"
 #include "entities/core/links.h"
-#include "support/settings_home.h"
 
 namespace {
 
-using fuzz_support::kStreamKinds;
 using fuzz_support::sink;
 constexpr EntType kTypes[] = {ENT_LINE, ENT_SOLID, ENT_FREEFORM_SURFACE, ENT_GROUP, ENT_HATCH, ENT_DRAWING_VIEW};
 
@@ -29,30 +27,20 @@ using fuzz_support::FuzzEntity;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 3) return 0;
-    // The user's settings files stay out of it: they are looked for in a
-    // home of the run's own.
-    static const testing_support::SettingsHome settingsHome;
-    const char kind = kStreamKinds[data[0] % 4];
+    fuzz_support::ownSettingsHome();
+    const char kind = fuzz_support::streamKind(data[0]);
     const short master = static_cast<short>(data[1] % 2);
     const size_t count = data[2] % 16;
     if (size < 3 + count) return 0;
-    EntListClass list;
-    thelist = &list;
+    fuzz_support::InputList list;
     for (size_t i = 0; i < count; ++i) {
         auto* e = new FuzzEntity(kTypes[i % (sizeof kTypes / sizeof kTypes[0])]);
         e->SetId(static_cast<int32_t>(i + 1));
         e->m_flags.scratchMark = static_cast<int16_t>(data[3 + i] % 8);
-        list.Insert(e);
+        list.get().Insert(e);
     }
     const size_t at = 3 + count;
-    std::FILE* file = size > at ? fmemopen(const_cast<uint8_t*>(data + at), size - at, "r") : nullptr;
-    if (file != nullptr) {
-        ASC_ResetDepth();
-        if (LINK_ReadLinks(file, kind, nullptr, master, 10.0)) LINK_WriteLinks(1, sink(), kind, master ? 2 : 0);
-        std::fclose(file);
-        ASC_ResetDepth();
-    }
-    list.FreeList(1);
-    thelist = nullptr;
+    if (const fuzz_support::RecordStream file(data + at, size - at); size > at && file)
+        if (LINK_ReadLinks(file.get(), kind, nullptr, master, 10.0)) LINK_WriteLinks(1, sink(), kind, master ? 2 : 0);
     return 0;
 }

@@ -116,7 +116,9 @@ short STR_ConvertFloat(double value, short width, short precision, char* buffer)
 {
     if (!buffer || (width > 0 && precision > width)) return 0;
     std::sprintf(buffer, "%*.*f", static_cast<int>(width), static_cast<int>(precision), value);
-    trimZeros(buffer, [](char c) { return c != '.'; });
+    // Only decimals are trimmed: the zeros of a whole number are its digits.
+    if (std::strchr(buffer, '.'))
+        trimZeros(buffer, [](char c) { return c != '.'; });
     applyDecimalComma(buffer);
     return 1;
 }

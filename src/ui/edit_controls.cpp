@@ -39,6 +39,13 @@ float toFloat(double x)
     return static_cast<float>(x);
 }
 
+// The number a shown text reads as, with either decimal mark.
+double numberOf(std::string text)
+{
+    std::replace(text.begin(), text.end(), ',', '.');
+    return std::strtod(text.c_str(), nullptr);
+}
+
 unsigned char placesOf(short places) { return places < 0 || places > 255 ? 0 : static_cast<unsigned char>(places); }
 
 } // namespace
@@ -162,30 +169,46 @@ bool qozFloatControl::showsItsValue() const { return hasShown && fieldText() == 
 std::string qozFloatControl::fittingText(double x, const std::string& text) const
 {
     const unsigned handle = GetSysObj();
+    // A shorter text may stand for the value only while it reads as the
+    // value does: no further from it than the units' own text is, or than
+    // half a unit of its third significant digit. Fewer digits would show
+    // another number ("0" for 0.0625).
+    const double units = std::fabs(numberOf(text) - x);
+    auto standsFor = [&](const std::string& shorter, double digits) {
+        return std::fabs(numberOf(shorter) - x) <= std::max(units, 0.5 * std::pow(10.0, 1 - digits) * std::fabs(x)) * (1 + 1e-9);
+    };
     const size_t point = text.find_first_of(".,");
     char shorter[kMaxText + 1];
     for (int decimals = point == std::string::npos ? 0 : int(text.size() - point - 1); decimals-- > 0;)
-        if (STR_ConvertFloat(x, 0, short(decimals), shorter) && SYS_TextFitsField(handle, shorter))
+        if (STR_ConvertFloat(x, 0, short(decimals), shorter) && standsFor(shorter, 3) && SYS_TextFitsField(handle, shorter))
             return shorter;
-    // Too many whole digits: the exponent form, as short as it must be
-    // ("1.23e6"; the evaluator reads it).
-    std::string fitted = text;
-    for (int digits = 4; digits >= 0; --digits) {
-        int exponent = 0;
+    // Too many whole digits, or a small value whose decimals would go: the
+    // exponent form ("1.23e6", "6.25e-2"; the evaluator reads it), which
+    // says by itself that its digits are rounded, down to two of them.
+    for (int digits = 4; digits >= 1; --digits) {
         char mantissa[32];
         std::snprintf(mantissa, sizeof mantissa, "%.*e", digits, x);
         char* e = std::strchr(mantissa, 'e');
         if (!e)
             break;
-        exponent = std::atoi(e + 1);
+        const int exponent = std::atoi(e + 1);
         *e = 0;
-        fitted = std::string(mantissa) + "e" + std::to_string(exponent);
+        // Trailing zeros of the mantissa say nothing ("6.2500" is 6.25).
+        for (char* last = e - 1; last > mantissa && (*last == '0' || *last == '.'); --last) {
+            const bool point = *last == '.';
+            *last = 0;
+            if (point)
+                break;
+        }
+        std::string fitted = std::string(mantissa) + "e" + std::to_string(exponent);
         if (PREFS_CommaAsDecimal())
             std::replace(fitted.begin(), fitted.end(), '.', ',');
-        if (SYS_TextFitsField(handle, fitted.c_str()))
-            break;
+        if (standsFor(fitted, 2) && SYS_TextFitsField(handle, fitted.c_str()))
+            return fitted;
     }
-    return fitted;
+    // Nothing shorter shows the same number: the whole text, which the
+    // field scrolls; a page lays its fields out wide enough for its values.
+    return text;
 }
 
 short qozFloatControl::SetText(double x, unsigned char newPlaces, unsigned char newSecond)

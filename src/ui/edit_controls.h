@@ -130,7 +130,8 @@ private:
     std::string fieldText() const;
     bool showsItsValue() const;
     // The value's text with fewer decimals, or in the exponent form, so that
-    // it shows whole in the field (the shortest tried when nothing fits).
+    // it shows whole in the field while reading as the same number; the
+    // text itself when no shorter one does.
     std::string fittingText(double x, const std::string& text) const;
 
     short displayAsAngle = 0;

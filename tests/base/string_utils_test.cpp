@@ -96,6 +96,19 @@ TEST_F(StringUtils, ConvertFloatTrimsToOneDecimal)
     EXPECT_EQ(STR_ConvertFloat(1.0, 3, 2, nullptr), 0);
 }
 
+TEST_F(StringUtils, ConvertFloatWithoutDecimalsKeepsTheZerosOfAWholeNumber)
+{
+    const struct {
+        double value;
+        const char* text;
+    } cases[] = {{1000.0, "1000"}, {100.0, "100"}, {-2000.4, "-2000"}, {12345.678, "12346"}, {0.0, "0"}, {90000.0, "90000"}};
+    char buffer[32];
+    for (const auto& c : cases) {
+        ASSERT_EQ(STR_ConvertFloat(c.value, 0, 0, buffer), 1) << c.value;
+        EXPECT_STREQ(buffer, c.text) << c.value;
+    }
+}
+
 struct AngleFormatCase {
     double angle;
     unsigned flags;

@@ -9,6 +9,7 @@
 
 #include "base/globals.h"
 #include "base/prefs.h"
+#include "base/string_utils.h"
 #include "host/controls.h"
 #include "ui/ui_fixture.h"
 
@@ -217,6 +218,55 @@ TEST_F(EditControlsTest, NarrowFieldsShowTheUnitsPrecisionAndKeepTheWholeValueBe
     narrow->MergeVal(3.0);
     EXPECT_EQ(text(), "");
     EXPECT_EQ(dialog->GetControlText(102, &out), 0);
+}
+
+TEST_F(EditControlsTest, AFieldTooNarrowForItsValueNeverShowsAnotherNumber)
+{
+    // The units' text of a value (3 decimals, trailing zeros trimmed) is
+    // what a wide field shows; a narrower one may show fewer digits only
+    // while they read as the same number: within that text's own rounding
+    // or half a unit of the third significant digit (the second in the
+    // exponent form, whose digits are plainly rounded).
+    const double values[] = {0.0625, 100.0, 12345.678, -0.5, 1e-7, -98765.4321, 0.00375};
+    const short widths[] = {34, 40, 52, 64, 120};
+    unsigned id = 110;
+    for (short width : widths) {
+        auto* f = new qozFloatControl(dialog.get(), id++, 0, 0.0, qozRect{20, 100, short(20 + width - 1), 121});
+        dialog->AddControl(f);
+        for (double value : values) {
+            char units[64];
+            ASSERT_NE(STR_Format(value, units, 32, 1, 0), nullptr);
+            f->SetVal(value);
+            char t[256];
+            f->qozUserObj::GetText(t, sizeof t);
+            const std::string text = t;
+            double typed = 0;
+            ASSERT_TRUE(f->qozUserObj::GetText(&typed)) << text;
+            const bool exponentForm = text.find('e') != std::string::npos;
+            const double allowed =
+                std::max(std::fabs(std::strtod(units, nullptr) - value), (exponentForm ? 0.05 : 0.005) * std::fabs(value));
+            EXPECT_LE(std::fabs(typed - value), allowed * (1 + 1e-9))
+                << value << " shows as " << text << " in " << width << " pixels";
+            // The shown digits' own precision holds the value.
+            const size_t point = text.find('.');
+            const size_t exponent = text.find('e');
+            const size_t last = exponent == std::string::npos ? text.size() : exponent;
+            const int decimals = point == std::string::npos ? 0 : int(last - point - 1);
+            const double scale = exponent == std::string::npos ? 1 : std::pow(10.0, std::atoi(text.c_str() + exponent + 1));
+            EXPECT_LE(std::fabs(typed - value), 0.5 * std::pow(10.0, -decimals) * scale * (1 + 1e-9)) << text;
+            // A text other than the units' own was shortened to fit.
+            if (text != units) {
+                EXPECT_EQ(SYS_TextFitsField(f->GetSysObj(), t), 1) << text;
+            }
+            if (width >= 120) {
+                EXPECT_EQ(text, units);
+            }
+            // Behind the text, the whole value.
+            double out = 0;
+            EXPECT_EQ(dialog->GetControlText(f->GetId(), &out), 1);
+            EXPECT_EQ(out, value);
+        }
+    }
 }
 
 TEST_F(EditControlsTest, AnglesShowAndReadInDegreesMinutesAndSeconds)

@@ -141,35 +141,39 @@ qozDimEditPage::qozDimEditPage(qozEntEditDlgC* d, const char* tabName, uintptr_t
     distance[kOffsetOfText] = number(kTextOffset, 88, 20, 194);
     label(kLeaderLabel, 0, 40, 85);
     distance[kOfLeader] = number(kLeader, 88, 40, 194);
+    // The witness overshoot and gap take a row each: their values are small
+    // and carry their decimals ("0.0625"), which a half-width field has no
+    // room for.
     label(kWitnessLabel, 0, 60, 85);
-    distance[kOver] = number(kWitnessOver, 88, 60, 127);
-    label(kGapLabel, 128, 60, 153);
-    distance[kGap] = number(kWitnessGap, 155, 60, 194);
-    label(kFirstOffsetLabel, 0, 80, 85);
-    distance[kOffsetFirst] = number(kFirstOffset, 88, 80, 194);
-    label(kToleranceLabel, 0, 100, 85);
-    distance[kUpper] = number(kTolUpper, 88, 100, 135);
-    add(new qozTextControl(d, kNoId, 4, "/", d->PageRect(136, 103, 146, 116)));
-    distance[kLower] = number(kTolLower, 147, 100, 194);
-    label(kUnitsLabel, 0, 120, 85);
-    unitsList = add(new qozDropDownControl(d, kUnits, kDropDown, d->PageRect(88, 120, 194, 306)));
+    distance[kOver] = number(kWitnessOver, 88, 60, 194);
+    label(kGapLabel, 0, 80, 85);
+    distance[kGap] = number(kWitnessGap, 88, 80, 194);
+    label(kFirstOffsetLabel, 0, 100, 85);
+    distance[kOffsetFirst] = number(kFirstOffset, 88, 100, 194);
+    // The upper tolerance over the lower, each field as wide as the others.
+    label(kToleranceLabel, 0, 120, 85);
+    distance[kUpper] = number(kTolUpper, 88, 120, 194);
+    add(new qozTextControl(d, kNoId, 4, "/", d->PageRect(75, 143, 85, 156)));
+    distance[kLower] = number(kTolLower, 88, 140, 194);
+    label(kUnitsLabel, 0, 160, 85);
+    unitsList = add(new qozDropDownControl(d, kUnits, kDropDown, d->PageRect(88, 160, 194, 346)));
     EDITDLG_LoadUnitsList(unitsList);
     box[kScale] = add(new qozCheckBtnControl(d, kScaleWithText, kCheckBox, stringOf(kScaleWithTextCaption).c_str(),
-                                             d->PageRect(23, 145, 194, 159)));
-    label(kDimZerosLabel, 0, 158, 63);
+                                             d->PageRect(23, 185, 194, 199)));
+    label(kDimZerosLabel, 0, 198, 63);
     box[kDimLead] = add(new qozCheckBtnControl(d, kDimLeadingZeros, kCheckBox, stringOf(kLeadingCaption).c_str(),
-                                               d->PageRect(68, 161, 131, 175)));
+                                               d->PageRect(68, 201, 131, 215)));
     box[kDimTrail] = add(new qozCheckBtnControl(d, kDimTrailingZeros, kCheckBox, stringOf(kTrailingCaption).c_str(),
-                                                d->PageRect(132, 161, 194, 175)));
-    label(kTolZerosLabel, 0, 173, 63);
+                                                d->PageRect(132, 201, 194, 215)));
+    label(kTolZerosLabel, 0, 213, 63);
     box[kTolLead] = add(new qozCheckBtnControl(d, kTolLeadingZeros, kCheckBox, stringOf(kLeadingCaption).c_str(),
-                                               d->PageRect(68, 176, 131, 190)));
+                                               d->PageRect(68, 216, 131, 230)));
     box[kTolTrail] = add(new qozCheckBtnControl(d, kTolTrailingZeros, kCheckBox, stringOf(kTrailingCaption).c_str(),
-                                                d->PageRect(132, 176, 194, 190)));
-    label(kTolSizeLabel, 0, 193, 85);
-    tolSize = number(kTolSize, 88, 193, 139);
+                                                d->PageRect(132, 216, 194, 230)));
+    label(kTolSizeLabel, 0, 233, 85);
+    tolSize = number(kTolSize, 88, 233, 139);
     tolSize->SetDisplay(1, qozFloatControl::kKeep);
-    add(new qozTextControl(d, kNoId, 4, "%", d->PageRect(141, 196, 151, 209)));
+    add(new qozTextControl(d, kNoId, 4, "%", d->PageRect(141, 236, 151, 249)));
 }
 
 bool qozDimEditPage::_IsDimension(const EntData* e)

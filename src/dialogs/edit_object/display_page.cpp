@@ -105,6 +105,17 @@ bool readNumber(qozDialog* d, unsigned id, double& v)
     return field->GetText(&v) != 0;
 }
 
+// Shows a blend value: a whole percentage, as the slider gives, without
+// decimals ("100", where the units' text "100.0" is wider than the field),
+// any other with the units' decimals.
+void showBlend(qozDialog* d, unsigned id, double v)
+{
+    if (v == std::round(v) && std::fabs(v) < 1e9)
+        d->SetControlText(id, std::to_string(static_cast<long long>(v)).c_str());
+    else
+        d->SetControlText(id, v, 0);
+}
+
 } // namespace
 
 short EDITDLG_IsoU(const EntData* e)
@@ -249,8 +260,10 @@ qozDisplayEditPage::qozDisplayEditPage(qozEntEditDlgC* d, const char* tabName, u
         if (i == 2)
             label += "...";
         switchBox[i] = add(new qozCheckBtnControl(d, kSwitch[i], kCheckBox, label.c_str(), d->PageRect(4, top, 194, short(top + 14))));
-        add(new qozEditControl(d, kBlendText[i], 0, "100", d->PageRect(4, short(top + 18), 52, short(top + 38))));
-        slider[i] = add(new qozSliderControl(d, kBlendSlider[i], 0, d->PageRect(56, short(top + 18), 140, short(top + 38))));
+        // The value's field has room for a typed percentage with its
+        // decimals ("37.50").
+        add(new qozEditControl(d, kBlendText[i], 0, "100", d->PageRect(4, short(top + 18), 62, short(top + 38))));
+        slider[i] = add(new qozSliderControl(d, kBlendSlider[i], 0, d->PageRect(66, short(top + 18), 140, short(top + 38))));
         slider[i]->SetMinMax(0.0, 100.0, 100);
         slider[i]->SetStepIncr(1.0);
         slider[i]->SetPageIncr(20.0);
@@ -369,7 +382,7 @@ short qozDisplayEditPage::Manage()
             dialog->SetControlText(kBlendText[i], "");
             blend[i] = 50;
         } else {
-            dialog->SetControlText(kBlendText[i], blend[i], 0);
+            showBlend(dialog, kBlendText[i], blend[i]);
             slider[i]->SetValue(blend[i]);
         }
         if (analysis[i].flag) {
@@ -440,7 +453,7 @@ void qozDisplayEditPage::DispatchEvent(unsigned id, qozEvent& event)
             if (v < 0)
                 dialog->SetControlText(kBlendText[i], "Off");
             else
-                dialog->SetControlText(kBlendText[i], std::round(v), 0);
+                showBlend(dialog, kBlendText[i], std::round(v));
             event.SetHandled();
             return;
         }

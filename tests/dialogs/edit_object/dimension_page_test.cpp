@@ -2,6 +2,7 @@
 // Apply writes to them, records for undo and regenerates, and leaves alone.
 #include "dialogs/edit_object/dimension_page.h"
 
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,7 +10,9 @@
 #include <gtest/gtest.h>
 
 #include "base/international_strings.h"
+#include "base/string_utils.h"
 #include "base/units.h"
+#include "platform/controls.h"
 #include "dimension_pages_fixture.h"
 
 using namespace edit_object_testing;
@@ -245,6 +248,31 @@ TEST_F(DimensionPageTest, TheSwitchesAreTriStateAndWriteOnlyAfterAClick)
         EXPECT_EQ(s.read(*b) != 0, true);
         selection.DeSelect(0);
         doc.FreeList(1);
+    }
+}
+
+TEST_F(DimensionPageTest, TheWitnessAndToleranceFieldsShowTheirValuesWhole)
+{
+    // Values of the standards and of typical drawings: each field shows
+    // the units' text of its value and has room for it.
+    const double values[] = {0.0625, 0.125, 0.049, 0.375, 12.375};
+    const double tolerances[] = {0.01, 0.005, 0.125, 0.0625};
+    for (size_t k = 0; k < std::size(values); ++k) {
+        HVPDim* d = dimension();
+        d->WitnessOver(values[k], 0);
+        d->WitnessGap(values[(k + 1) % std::size(values)], 0);
+        d->TolUpper(tolerances[k % std::size(tolerances)]);
+        d->TolLower(tolerances[(k + 2) % std::size(tolerances)]);
+        select({d});
+        for (unsigned id : {Page::kWitnessOver, Page::kWitnessGap, Page::kTolUpper, Page::kTolLower}) {
+            const double v = shownNumber(id);
+            char units[64];
+            ASSERT_NE(STR_Format(v, units, 32, 1, 0), nullptr);
+            const std::string text = shown(id);
+            EXPECT_EQ(text, units) << id << " holding " << v;
+            EXPECT_EQ(SYS_TextFitsField(pTheEntEditDlg->FindControl(id)->GetSysObj(), text.c_str()), 1)
+                << text << " in " << id;
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "base/log.h"
+#include "platform/controls.h"
 #include "display/render_options.h"
 #include "display/surface_analysis.h"
 #include "entities/core/group.h"
@@ -149,6 +150,28 @@ TEST_F(DisplayPageTest, ASliderWritesItsValueBesideItAndLeavesTheStoredOne)
     pTheEntEditDlg->SysDispatchEvent(pTheEntEditDlg, D::kBlendSlider[0], moved);
     EXPECT_DOUBLE_EQ(value(D::kBlendText[0]), 40);
     EXPECT_EQ(s->data.analysis.values[0], 100) << "untouched until Apply";
+}
+
+TEST_F(DisplayPageTest, ABlendValueShowsWholeInItsNarrowField)
+{
+    open();
+    const struct {
+        double stored;
+        const char* text;
+    } cases[] = {{100, "100"}, {0, "0"}, {37.5, "37.50"}, {150, "150"}};
+    for (const auto& c : cases) {
+        SolidClass* s = block(4, c.stored);
+        select({s});
+        chooseDisplayTab();
+        EXPECT_EQ(shown(D::kBlendText[0]), c.text) << c.stored;
+        EXPECT_EQ(SYS_TextFitsField(pTheEntEditDlg->FindControl(D::kBlendText[0])->GetSysObj(), c.text), 1) << c.text;
+        EXPECT_DOUBLE_EQ(value(D::kBlendText[0]), c.stored);
+    }
+    // The slider's whole percentages show the same way.
+    slider(D::kBlendSlider[0]).SetValue(100.0);
+    qozEventSlider moved(EVT_SLIDER_VALCHANGE, &slider(D::kBlendSlider[0]));
+    pTheEntEditDlg->SysDispatchEvent(pTheEntEditDlg, D::kBlendSlider[0], moved);
+    EXPECT_EQ(shown(D::kBlendText[0]), "100");
 }
 
 TEST_F(DisplayPageTest, AnAppliedAnalysisSwitchTurnsTheAnalysisDisplayOnAndOneUndoTakesItBack)

@@ -213,6 +213,67 @@ TEST_F(FilletedBlockTest, AHoleInTheTopFaceAndTheFilletFollowTheBlocksNewHeight)
     }
 }
 
+TEST_F(FilletedBlockTest, AChamferOnTheRimOfAHoleAsDeepAsTheBlockFollowsEachNewHeight)
+{
+    open();
+    box = add(new BlockClass(Pt3D(0, 0, 0), 4, 4, 3));
+    ASSERT_EQ(box->Regen(), 1);
+    Pt3D lo(1e300, 1e300, 1e300), hi(-1e300, -1e300, -1e300);
+    GEI_GetExtents(box, 0, &lo, &hi);
+    const Pt3D centre((lo.x + hi.x) / 2, (lo.y + hi.y) / 2, hi.z);
+    auto* hole = new HoleClass(212, 1, 0);
+    add(hole);
+    hole->SetDiameter(2, 0);
+    hole->SetDepth(3, 0);
+    hole->data.options[3] = 0; // blind
+    LINK_AddPCLink(box, hole, LINK_SOLID_HOLE, 0, LINK_CLASS_HISTORY);
+    PointClass* at = point(centre);
+    at->Regen();
+    LINK_AddPCLink(at, hole, LINK_FEATURE_LOCATION, 0, LINK_CLASS_ORDINARY);
+    ASSERT_EQ(hole->Regen(), 1);
+    long rim = -1;
+    for (long id : hole->data.edgeIds) {
+        Pt3D a, b, ta, tb;
+        long type = 0;
+        double length = 0;
+        if (GEI_EdgeProperties(hole, id, &type, &a, &b, &ta, &tb, &length, nullptr) && std::fabs(a.z - hi.z) < 1e-9 &&
+            std::fabs(std::hypot(a.x - centre.x, a.y - centre.y) - 1) < 1e-9)
+            rim = id;
+    }
+    ASSERT_NE(rim, -1);
+    constexpr double kC = 0.25;
+    auto* chamfer = new BlendSolidClass();
+    chamfer->m_flags.SetSubType(211);
+    chamfer->SetEdgeProperties(rim, -1, -1, kC, 0);
+    chamfer->data.values[0] = kC;
+    add(chamfer);
+    LINK_AddPCLink(hole, chamfer, LINK_SOLID_FILLET, 1, LINK_CLASS_HISTORY);
+    ASSERT_EQ(chamfer->Regen(), 1);
+    chamfer->SetEdgeFaceIds(0);
+    const double ring = kPi * kC * kC * (1 + kC / 3);
+    auto expected = [&](double height) { return 16 * height - kPi * std::min(3.0, height) - ring; };
+    ASSERT_NEAR(volume(chamfer), expected(3), 1e-6);
+    long face = -1;
+    for (long id : box->data.faceIds)
+        if (std::find(chamfer->data.faceIds.begin(), chamfer->data.faceIds.end(), id) != chamfer->data.faceIds.end())
+            face = id;
+    ASSERT_NE(face, -1);
+    for (const double height : {2.0, 4.0, 3.0}) {
+        SCOPED_TRACE(height);
+        selection.DeSelect(0);
+        pick(chamfer, PICK_KIND_FACE, face);
+        DLG_EntEditUpdate(0);
+        ASSERT_TRUE(page<qozSolBlockEditPage>()->QryShowIt());
+        typeInto(1050, std::to_string(height).c_str());
+        apply();
+        ASSERT_EQ(box->data.values[2], height);
+        EXPECT_NEAR(volume(chamfer), expected(height), 1e-6);
+        UNDO_UndoCmd(0);
+        EXPECT_EQ(box->data.values[2], 3.0);
+        EXPECT_NEAR(volume(chamfer), expected(3), 1e-6) << "undone";
+    }
+}
+
 // The refresh's face index against the search of whole face lists along
 // the chain, for every face of every solid of the chain, through the
 // changes a part goes through: its faces renumbered and the chain rebuilt,

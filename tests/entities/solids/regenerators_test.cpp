@@ -1467,3 +1467,50 @@ TEST_F(RegeneratorsTest, ABlindHoleStaysInTheFaceItWasDrilledIntoAsTheBlockUnder
         EXPECT_TRUE(floor) << "the floor at the depth below the top";
     }
 }
+
+TEST_F(PersistentReferencesTest, AChamferOnTheRimOfAHoleAsDeepAsItsBlockFollowsTheBlocksHeight)
+{
+    // A blind hole of radius 1 exactly as deep as the block, its top rim
+    // chamfered by c: the chamfer takes a ring of triangular section with
+    // legs c, turned about the axis at r + c/3. A chamfer on the floor's
+    // rim instead would add a ring.
+    constexpr double kDepth = 3, kR = 1;
+    const struct {
+        double c;
+        bool fromBlock;  // the tree regenerated from the block, else from the chamfer
+        bool edgeFaces;  // the edge's two faces recorded beside its id
+    } cases[] = {{0.25, false, true}, {0.25, true, true}, {0.5, false, true}, {0.5, true, true},
+                 {0.25, false, false}, {0.25, true, false}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.c);
+        SCOPED_TRACE(k.fromBlock);
+        SCOPED_TRACE(k.edgeFaces);
+        const double ring = kPi * k.c * k.c * (kR + k.c / 3);
+        SolidClass* block = boxOf(Pt3D(0, 0, 1.5), 4, 4, 3);
+        HoleClass* hole = throughHole(block, Pt3D(0, 0, 3));
+        hole->data.options[3] = 0;  // blind
+        hole->SetDepth(kDepth, 0);
+        ASSERT_EQ(hole->Regen(), 1);
+        const long rim = edgeWhere(hole, [=](const Pt3D& p) {
+            return std::fabs(p.z - 3) < 1e-9 && std::fabs(std::hypot(p.x, p.y) - kR) < 1e-9;
+        });
+        ASSERT_NE(rim, -1);
+        BlendSolidClass* chamfer = edgeBlend(211, "Chamfer", hole, rim, k.c);
+        // The edge's two faces, by which the chamfer finds it again.
+        if (k.edgeFaces) chamfer->SetEdgeFaceIds(0);
+        auto drilled = [&](double height) { return kPi * kR * kR * std::min(kDepth, height); };
+        ASSERT_NEAR(volumeOf(chamfer), 16 * 3 - drilled(3) - ring, 1e-6);
+
+        for (const double height : {2.0, 4.0, 3.0, 5.0, 2.5, 3.0}) {
+            SCOPED_TRACE(height);
+            block->data.values[2] = height;
+            LINK_SetRegenDue(1, block);
+            ASSERT_EQ(FEATU_RegenTree(k.fromBlock ? block : static_cast<SolidClass*>(chamfer), 0), 1);
+            EXPECT_NEAR(volumeOf(hole), 16 * height - drilled(height), 1e-6);
+            EXPECT_NEAR(volumeOf(chamfer), 16 * height - drilled(height) - ring, 1e-6) << "the top rim chamfered";
+            Pt3D lo(1e300, 1e300, 1e300), hi(-1e300, -1e300, -1e300);
+            GEI_GetExtents(chamfer, 0, &lo, &hi);
+            EXPECT_NEAR(hi.z - lo.z, height, 1e-6);
+        }
+    }
+}
