@@ -11,6 +11,7 @@
 
 #include "base/app_folders.h"
 #include "base/edition.h"
+#include "base/file_system.h"
 #include "base/ini_file.h"
 #include "base/international_strings.h"
 #include "base/prefs.h"
@@ -169,6 +170,12 @@ TEST_F(RenderWorld, AnEmptySketchPresetTakesTheFirstStyleFile)
         {"two style files", {"Zeta.kxs", "alpha.kxs"}, "alpha"},
         {"other files beside", {"notes.txt", "Mid.kxs"}, "Mid"},
     };
+    // Only the user's folder holds style files: the installation's own
+    // (those shipped beside the program) are left out of the choice.
+    const std::string installed = SYS_QueryInstallFolder(nullptr, 0);
+    fs::create_directories(home.file("install"));
+    SYS_SetAppPath(home.file("install/"));
+    FILE_ResetFolderState();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove_all(sketches);
@@ -179,6 +186,8 @@ TEST_F(RenderWorld, AnEmptySketchPresetTakesTheFirstStyleFile)
         qozRenderWorld world;
         EXPECT_EQ(world._CurrentSketchPreset, c.expected);
     }
+    SYS_SetAppPath(installed);
+    FILE_ResetFolderState();
 }
 
 TEST_F(RenderWorld, ImagePathsJoinInFileOrderWithinTheLimit)

@@ -915,7 +915,7 @@ TEST_F(Ent1CommandsTest, CopyToTheTwoDProductFollowsTheUsersOwnExchangeFolder)
     fs::create_directories(folder);
     gSelect->DeSelect(1);
     select({a});
-    EXPECT_FALSE(enabled(130, 8)) << "the exchange filter has not landed: greyed with a folder and a selection";
+    EXPECT_TRUE(enabled(130, 8)) << "offered with the folder and a selection";
     gSelect->DeSelect(1);
     EXPECT_FALSE(enabled(130, 8)) << "nothing selected";
     if (old != nullptr) ::setenv("XDG_DATA_HOME", saved.c_str(), 1);

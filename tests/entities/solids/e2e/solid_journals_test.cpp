@@ -23,20 +23,20 @@ namespace {
 // The solids of a dump: the line of each from its sub-type on, and the
 // volume apart.
 struct DumpedSolid {
-    std::string fields;  // sub-type, state, options, values, refs, parents, ids
+    std::string fields;  // sub-type, state, options, values, refs, parents, ids, overlays
     double volume = -1;
 };
 
 std::vector<DumpedSolid> solidsOf(const std::string& dump)
 {
     std::vector<DumpedSolid> out;
-    static const std::regex solid("^4 ([0-9]+) .* solid (.*) volume ([^ ]+)$");
+    static const std::regex solid("^4 ([0-9]+) .* solid (.*) volume ([^ ]+)( overlays [0-9 ]+)?$");
     std::istringstream in(dump);
     std::string line;
     while (std::getline(in, line)) {
         std::smatch m;
         if (!std::regex_match(line, m, solid)) continue;
-        out.push_back({m[1].str() + " " + m[2].str(), std::stod(m[3])});
+        out.push_back({m[1].str() + " " + m[2].str() + m[4].str(), std::stod(m[3])});
     }
     return out;
 }
