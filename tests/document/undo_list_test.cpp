@@ -148,13 +148,15 @@ struct DataLine : LineClass {
 // A line whose class data is a part and a whole, each value in a copy of
 // its own on the heap: a point change records the part through one restore,
 // a change of the whole records both through another. The restores take the
-// copies over; every copy made is counted and so is every copy freed.
+// copies over, and with `exchanges` leave copies of the values they replace
+// in the block; every copy made is counted and so is every copy freed.
 int g_copies = 0;
 int g_freed = 0;
 struct PartWholeLine : LineClass {
     using LineClass::LineClass;
     long part = 0;
     long whole = 0;
+    bool exchanges = false;
 
     static long* copyOf(long value)
     {
@@ -180,7 +182,10 @@ struct PartWholeLine : LineClass {
         if (size != long(sizeof(long*))) return 0;
         auto** copies = reinterpret_cast<long**>(data);
         if (copies[0] == nullptr) return 0;
-        static_cast<PartWholeLine*>(e)->part = take(copies[0]);
+        auto* line = static_cast<PartWholeLine*>(e);
+        const long replaced = line->part;
+        line->part = take(copies[0]);
+        if (line->exchanges) copies[0] = copyOf(replaced);
         return 1;
     }
     static short restoreWhole(EntData* e, long* data, long size)
@@ -189,8 +194,10 @@ struct PartWholeLine : LineClass {
         auto** copies = reinterpret_cast<long**>(data);
         if (copies[0] == nullptr || copies[1] == nullptr) return 0;
         auto* line = static_cast<PartWholeLine*>(e);
+        const long replaced[2] = {line->part, line->whole};
         line->part = take(copies[0]);
         line->whole = take(copies[1]);
+        if (line->exchanges) copies[0] = copyOf(replaced[0]), copies[1] = copyOf(replaced[1]);
         return 1;
     }
     void Undo(UndoActionType action, UndoFlagType flag) override
@@ -210,14 +217,22 @@ struct PartWholeLine : LineClass {
 
 // Each record, undone, redone and undone again, gives back the values it
 // took and those it replaced, whichever restore the entity records its
-// whole state with; and every copy is freed once, by the end, also when no
-// command takes the record.
+// whole state with and whether the restore empties the block or leaves the
+// replaced state in it; and every copy is freed once, by the end, also when
+// no command takes the record.
 TEST_F(UndoTest, ClassDataRecordedInTwoFormsIsUndoneAndRedoneWithNothingLost)
 {
-    for (const UndoActionType action : {UndoActionType(UNDO_PTS), UndoActionType(UNDO_MISC_DATA)}) {
-        SCOPED_TRACE(action);
+    struct Case {
+        UndoActionType action;
+        bool exchanges;
+    };
+    const Case cases[] = {{UNDO_PTS, false}, {UNDO_MISC_DATA, false}, {UNDO_PTS, true}, {UNDO_MISC_DATA, true}};
+    for (const Case& c : cases) {
+        const UndoActionType action = c.action;
+        SCOPED_TRACE(testing::Message() << "action " << action << (c.exchanges ? " exchanging" : " taking"));
         g_copies = g_freed = 0;
         auto* line = static_cast<PartWholeLine*>(add(new PartWholeLine(Pt3D(0, 0, 0), Pt3D(1, 0, 0))));
+        line->exchanges = c.exchanges;
         line->part = 10;
         line->whole = 20;
         open();
