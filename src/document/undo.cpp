@@ -574,19 +574,34 @@ short UndoList::SaveWhichFlag(EntData* entity, UndoFlagType kind)
 
 short UndoList::SaveMiscData(EntData* entity, long* block, long size, UndoMiscRestore restore, UndoMiscRelease release)
 {
+    // What the list takes and does not keep is released here: the callers
+    // hand over what the block owns.
+    auto drop = [&] {
+        if (release != nullptr && block != nullptr) release(entity, block, size);
+    };
     if (m_capture != nullptr) {
         // The class data as it stands, taken while a misc action of the
-        // same entity and kind is applied: it takes the restored block's
-        // place in that action, so that the next application puts it back.
-        if (entity == m_capture->saveEnt && restore == m_capture->restoreFunc && m_captured == nullptr &&
-            block != nullptr) {
+        // same entity is applied: it takes the restored block's place in
+        // that action, with its own restore and release (an entity may
+        // record a part of its data and the whole of it differently), so
+        // that the next application puts it back.
+        if (entity == m_capture->saveEnt && m_captured == nullptr && block != nullptr && size > 0) {
             m_captured = allocBlock<unsigned char>(size);
-            if (m_captured != nullptr) std::memcpy(m_captured.get(), block, static_cast<size_t>(size));
-            m_capturedSize = m_captured != nullptr ? size : 0;
+            if (m_captured != nullptr) {
+                std::memcpy(m_captured.get(), block, static_cast<size_t>(size));
+                m_capturedSize = size;
+                m_capturedRestore = restore;
+                m_capturedRelease = release;
+                return 1;
+            }
         }
+        drop();
         return 1;
     }
-    if (m_applying) return 1;
+    if (m_applying) {
+        drop();
+        return 1;
+    }
     UndoAct* a = newAction(UNDO_MISC_DATA);
     if (a == nullptr) return 0;
     a->saveEnt = entity;
@@ -598,6 +613,7 @@ short UndoList::SaveMiscData(EntData* entity, long* block, long size, UndoMiscRe
         a->miscSize = size;
     } else {
         a->miscData.reset();
+        drop();
     }
     return 1;
 }
@@ -838,8 +854,11 @@ void UNDO_InstallHooks()
     };
     // Also while a misc action is applied: that is how it takes the class
     // data as it stands.
+    // The entity hands over what the block owns: what no command takes is
+    // released.
     eh.undoSaveMiscData = [](EntData* e, long* block, long size, UndoMiscRestore restore, UndoMiscRelease release) {
-        if (undo != nullptr) undo->SaveMiscData(e, block, size, restore, release);
+        if (undo != nullptr && undo->SaveMiscData(e, block, size, restore, release) != 0) return;
+        if (release != nullptr && block != nullptr) release(e, block, size);
     };
     eh.undoSaveMiscSwap = [](EntData* e, long* block, long size, UndoMiscRestore swap, UndoMiscRelease release) {
         if (UndoList* u = recording()) return u->SaveMiscSwap(e, block, size, swap, release);

@@ -324,6 +324,8 @@ private:
     UndoAct* m_capture = nullptr;
     UndoBlock<unsigned char> m_captured;
     long m_capturedSize = 0;
+    UndoMiscRestore m_capturedRestore = nullptr;
+    UndoMiscRelease m_capturedRelease = nullptr;
 };
 
 // The Edit menu's Undo and Redo, and the numeric entry bar's replacement

@@ -362,13 +362,25 @@ short UndoAct::RestoreMiscData()
     list->m_capture = this;
     list->m_captured.reset();
     list->m_capturedSize = 0;
+    list->m_capturedRestore = nullptr;
+    list->m_capturedRelease = nullptr;
     e->Undo(UNDO_MISC_DATA, 0);
     list->m_capture = nullptr;
     restoreFunc(e, reinterpret_cast<long*>(miscData.get()), miscSize);
-    // The callback took over what the block owned: only the block goes.
+    // What the block still owns after the restore goes with it: nothing
+    // when the callback took the saved data over, the state it replaced
+    // when the callback exchanged the two.
+    releaseMisc();
+    // The state taken first replaces the block, with the restore and
+    // release it was recorded with; without one the action has nothing
+    // left to apply.
     miscData = std::move(list->m_captured);
-    miscSize = list->m_capturedSize;
+    miscSize = miscData != nullptr ? list->m_capturedSize : 0;
+    restoreFunc = miscData != nullptr ? list->m_capturedRestore : nullptr;
+    freeFunc = miscData != nullptr ? list->m_capturedRelease : nullptr;
     list->m_capturedSize = 0;
+    list->m_capturedRestore = nullptr;
+    list->m_capturedRelease = nullptr;
     erase(e);
     markRedraw(e);
     return 1;

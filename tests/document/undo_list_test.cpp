@@ -121,7 +121,8 @@ TEST_F(UndoTest, TheCommandNumberStartsAgainAfterItsLimit)
 }
 
 // A line with a block of class data of its own, released through its
-// callback.
+// callback: the restore takes the block's data over (it empties the block),
+// the release counts the blocks that still held theirs.
 int g_released = 0;
 struct DataLine : LineClass {
     using LineClass::LineClass;
@@ -130,12 +131,138 @@ struct DataLine : LineClass {
         if (action == UNDO_MISC_DATA && ENT_Hooks().undoSaveMiscData != nullptr) {
             long block[4] = {1, 2, 3, 4};
             ENT_Hooks().undoSaveMiscData(
-                this, block, sizeof block, [](EntData*, long*, long) -> short { return 1; },
-                [](EntData*, long*, long) { ++g_released; });
+                this, block, sizeof block,
+                [](EntData*, long* data, long) -> short {
+                    data[0] = 0;
+                    return 1;
+                },
+                [](EntData*, long* data, long) {
+                    if (data[0] != 0) ++g_released;
+                    data[0] = 0;
+                });
         }
         LineClass::Undo(action, flag);
     }
 };
+
+// A line whose class data is a part and a whole, each value in a copy of
+// its own on the heap: a point change records the part through one restore,
+// a change of the whole records both through another. The restores take the
+// copies over, and with `exchanges` leave copies of the values they replace
+// in the block; every copy made is counted and so is every copy freed.
+int g_copies = 0;
+int g_freed = 0;
+struct PartWholeLine : LineClass {
+    using LineClass::LineClass;
+    long part = 0;
+    long whole = 0;
+    bool exchanges = false;
+
+    static long* copyOf(long value)
+    {
+        ++g_copies;
+        return new long(value);
+    }
+    static long take(long*& copy)
+    {
+        const long value = *copy;
+        delete copy;
+        copy = nullptr;
+        ++g_freed;
+        return value;
+    }
+    static void release(EntData*, long* data, long size)
+    {
+        auto** copies = reinterpret_cast<long**>(data);
+        for (long i = 0; i < size / long(sizeof(long*)); ++i)
+            if (copies[i] != nullptr) take(copies[i]);
+    }
+    static short restorePart(EntData* e, long* data, long size)
+    {
+        if (size != long(sizeof(long*))) return 0;
+        auto** copies = reinterpret_cast<long**>(data);
+        if (copies[0] == nullptr) return 0;
+        auto* line = static_cast<PartWholeLine*>(e);
+        const long replaced = line->part;
+        line->part = take(copies[0]);
+        if (line->exchanges) copies[0] = copyOf(replaced);
+        return 1;
+    }
+    static short restoreWhole(EntData* e, long* data, long size)
+    {
+        if (size != long(2 * sizeof(long*))) return 0;
+        auto** copies = reinterpret_cast<long**>(data);
+        if (copies[0] == nullptr || copies[1] == nullptr) return 0;
+        auto* line = static_cast<PartWholeLine*>(e);
+        const long replaced[2] = {line->part, line->whole};
+        line->part = take(copies[0]);
+        line->whole = take(copies[1]);
+        if (line->exchanges) copies[0] = copyOf(replaced[0]), copies[1] = copyOf(replaced[1]);
+        return 1;
+    }
+    void Undo(UndoActionType action, UndoFlagType flag) override
+    {
+        const EntHooks& h = ENT_Hooks();
+        if (action == UNDO_PTS && h.undoSaveMiscData != nullptr) {
+            long* block[1] = {copyOf(part)};
+            h.undoSaveMiscData(this, reinterpret_cast<long*>(block), long(sizeof block), restorePart, release);
+        }
+        if (action == UNDO_MISC_DATA && h.undoSaveMiscData != nullptr) {
+            long* block[2] = {copyOf(part), copyOf(whole)};
+            h.undoSaveMiscData(this, reinterpret_cast<long*>(block), long(sizeof block), restoreWhole, release);
+        }
+        LineClass::Undo(action, flag);
+    }
+};
+
+// Each record, undone, redone and undone again, gives back the values it
+// took and those it replaced, whichever restore the entity records its
+// whole state with and whether the restore empties the block or leaves the
+// replaced state in it; and every copy is freed once, by the end, also when
+// no command takes the record.
+TEST_F(UndoTest, ClassDataRecordedInTwoFormsIsUndoneAndRedoneWithNothingLost)
+{
+    struct Case {
+        UndoActionType action;
+        bool exchanges;
+    };
+    const Case cases[] = {{UNDO_PTS, false}, {UNDO_MISC_DATA, false}, {UNDO_PTS, true}, {UNDO_MISC_DATA, true}};
+    for (const Case& c : cases) {
+        const UndoActionType action = c.action;
+        SCOPED_TRACE(testing::Message() << "action " << action << (c.exchanges ? " exchanging" : " taking"));
+        g_copies = g_freed = 0;
+        auto* line = static_cast<PartWholeLine*>(add(new PartWholeLine(Pt3D(0, 0, 0), Pt3D(1, 0, 0))));
+        line->exchanges = c.exchanges;
+        line->part = 10;
+        line->whole = 20;
+        open();
+        line->Undo(action, 0);
+        line->part = 11;
+        if (action == UNDO_MISC_DATA) line->whole = 21;
+        undo->CloseList();
+        const long changedWhole = line->whole;
+
+        UNDO_UndoCmd(0);
+        EXPECT_EQ(line->part, 10);
+        EXPECT_EQ(line->whole, 20);
+        UNDO_RedoCmd(0);
+        EXPECT_EQ(line->part, 11) << "the redo puts the change back";
+        EXPECT_EQ(line->whole, changedWhole);
+        UNDO_UndoCmd(0);
+        EXPECT_EQ(line->part, 10);
+        EXPECT_EQ(line->whole, 20);
+        UNDO_RedoCmd(0);
+        EXPECT_EQ(line->part, 11);
+        EXPECT_EQ(line->whole, changedWhole);
+
+        // Recorded without an open command, the record is nobody's.
+        line->Undo(action, 0);
+        undo->Clear();
+        EXPECT_GT(g_copies, 0);
+        EXPECT_EQ(g_freed, g_copies) << "every copy made is freed";
+        EXPECT_TRUE(undo->Invariant());
+    }
+}
 
 TEST_F(UndoTest, TrimmedCommandsReleaseWhatTheyHold)
 {

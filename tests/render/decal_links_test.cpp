@@ -1,6 +1,7 @@
 // What the rest of the program does with decals, run on real ones: a solid's
-// history container takes over the decals of its chain, and a placed decal
-// offers its location (and with show points its wrap centre) to snapping.
+// history container takes over the decals of its chain, a placed decal
+// offers its location (and with show points its wrap centre) to snapping,
+// and a moved or changed decal is undone and redone.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -9,6 +10,7 @@
 #include "entities/core/links.h"
 #include "entities/solids/regen_fixture.h"
 #include "entities/solids/solid_regen.h"
+#include "document/undo.h"
 #include "input/snap_engine.h"
 #include "input/snap_points.h"
 #include "render/decal.h"
@@ -63,6 +65,46 @@ TEST_F(DecalLinks, TheHistoryContainerTakesOverTheDecalAndItStaysOnItsFace)
     EXPECT_EQ(decal->_GetDisplayParent(), container);
     ASSERT_EQ(decal->Regen(), 1);
     EXPECT_LT(V3Dist2Pts(decal->GetLocation(), location), 1e-9);
+}
+
+// A decal moved on its face (its point record) and one changed as a whole
+// (its full copy): the undo puts the old place back, the redo the new one,
+// again and again.
+TEST_F(DecalLinks, AMovedOrChangedDecalIsUndoneAndRedone)
+{
+    struct Case {
+        const char* name;
+        UndoActionType record;
+        bool wholeChange;
+    };
+    const Case cases[] = {{"moved", UndoActionType(1), false}, {"changed", UndoActionType(6), true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SolidClass* base = box(Pt3D(0, 0, 0), 2);
+        qozRenderDecal* decal = onTop(base);
+        const DecalData before = decal->Data();
+        ASSERT_EQ(undoList.InitList("Move Decal"), 1);
+        decal->Undo(c.record, 0);
+        decal->Data().u = 1000.25;
+        decal->Data().v = 1000.75;
+        if (c.wholeChange) decal->Data().rotation = before.rotation + 30.0;
+        undoList.CloseList();
+        const DecalData after = decal->Data();
+
+        for (int round = 0; round < 2; ++round) {
+            UNDO_UndoCmd(0);
+            EXPECT_EQ(decal->Data().faceId, before.faceId);
+            EXPECT_EQ(decal->Data().u, before.u);
+            EXPECT_EQ(decal->Data().v, before.v);
+            EXPECT_EQ(decal->Data().rotation, before.rotation);
+            UNDO_RedoCmd(0);
+            EXPECT_EQ(decal->Data().faceId, after.faceId) << "round " << round;
+            EXPECT_EQ(decal->Data().u, after.u) << "the redo puts the decal at the moved place again";
+            EXPECT_EQ(decal->Data().v, after.v);
+            EXPECT_EQ(decal->Data().rotation, after.rotation);
+        }
+        undoList.Clear();
+    }
 }
 
 TEST_F(DecalLinks, APlacedDecalSnapsAtItsLocationAndWithShowPointsAtItsWrapCentre)
