@@ -6,7 +6,6 @@
 
 #include <cmath>
 #include <cstring>
-#include <type_traits>
 #include <vector>
 
 #include "base/globals.h"
@@ -141,8 +140,7 @@ bool keepUnchangedLineCopies(AuxViewClass* view, qozList* models, const ViewPen&
         copy->SetLayerId(layer);
         copy->m_flags.owningViewId = view->m_flags.id;
         // Only a curve whose pen changed looks different.
-        static_assert(std::is_trivially_copyable_v<kxLineFont>);
-        if (std::memcmp(&before, &copy->m_flags.pen, sizeof before) != 0 && copy->CheckFlags())
+        if (!(before == copy->m_flags.pen) && copy->CheckFlags())
             copy->DrawAllWindows(5);
     }
     UpdateDimensionLinks(view);

@@ -133,6 +133,9 @@ public:
     }
     short Read(FileStream file, char kind, short form);
 
+    // Field by field: the padding between the fields holds no value.
+    bool operator==(const kxLineFont&) const = default;
+
 private:
     unsigned char m_penStyle = 0;
     unsigned char m_linePattern = 0;
