@@ -16,11 +16,16 @@
 #include "entities/core/face_list.h"
 #include "entities/core/group.h"
 #include "entities/core/links.h"
+#include "entities/solids/feature_history.h"
+#include "entities/solids/solid.h"
+#include "entities/surfaces/free_surface.h"
 #include "render/render_world.h"
 
 namespace {
 
 constexpr const char* kSource = "display/light";
+// The sub-type of the solid that holds a feature history.
+constexpr unsigned char kHistoryContainer = 53;
 
 constexpr _IDTXTDATA kShadowTypes[] = {{1, "Hard"}, {2, "Medium"}, {3, "Soft"}, {4, "Blurry"}};
 constexpr _IDTXTDATA kLightKinds[] = {{LIGHT_DISTANT, "Distant"}, {LIGHT_POINT, "Point"}, {LIGHT_SPOT, "Spot"},
@@ -438,6 +443,106 @@ void LightClass::pointsFromFaces()
     AssignPts(points.data(), long(points.size()));
 }
 
+namespace {
+
+// The points of a display curve: those it shows, else those defining it.
+LightCurvePoints curvePoints(const EntData* curve)
+{
+    LightCurvePoints points;
+    if (curve == nullptr) return points;
+    if (curve->NumDisplayPts() > 0 && curve->DisplayPts() != nullptr) {
+        points.assign(curve->DisplayPts(), curve->DisplayPts() + curve->NumDisplayPts());
+    } else {
+        for (long i = 0; i < curve->GetNumDefPts(); ++i) {
+            const Pt3D p = curve->GetPts(i);
+            points.emplace_back(float(p.x), float(p.y), float(p.z));
+        }
+    }
+    return points;
+}
+
+std::unique_ptr<LightCurveList> curvesOf(const SolidCurveList& from)
+{
+    if (from.Empty()) return nullptr;
+    auto list = std::make_unique<LightCurveList>();
+    for (long i = 0; i < from.Count(); ++i) list->push_back(curvePoints(from.At(i)));
+    return list;
+}
+
+std::unique_ptr<LightCurveList> curvesOf(const qozList* from)
+{
+    if (from == nullptr || from->Count() == 0) return nullptr;
+    auto list = std::make_unique<LightCurveList>();
+    for (long i = 0; i < from->Count(); ++i) list->push_back(curvePoints(static_cast<const EntData*>(from->Data(i))));
+    return list;
+}
+
+// The unit normal of the first facet of the first face that has one; null
+// vector when every facet is degenerate.
+Pt3D facetNormal(const FaceListClass& faces)
+{
+    for (long f = 0; f < faces.NumFaces(); ++f) {
+        const DPt3D* v = faces.VertPtrIndex(f);
+        const FacetStruct* facets = faces.FacePtrIndex(f);
+        const long nv = faces.NumVertsIndex(f);
+        for (long i = 0; v != nullptr && facets != nullptr && i < faces.NumFacetsIndex(f); ++i) {
+            const int32_t* k = facets[i].vIndex;
+            if (k[0] < 0 || k[1] < 0 || k[2] < 0 || k[0] >= nv || k[1] >= nv || k[2] >= nv) continue;
+            const Pt3D a(v[k[0]].x, v[k[0]].y, v[k[0]].z), b(v[k[1]].x, v[k[1]].y, v[k[1]].z),
+                c(v[k[2]].x, v[k[2]].y, v[k[2]].z);
+            const Pt3D u = b - a, w = c - a;
+            const Pt3D n(u.y * w.z - u.z * w.y, u.z * w.x - u.x * w.z, u.x * w.y - u.y * w.x);
+            if (n.length() > 1e-12) return n.normal();
+        }
+    }
+    return Pt3D(0.0, 0.0, 0.0);
+}
+
+} // namespace
+
+void LightClass::rebuildFrom(EntData* parent)
+{
+    // A history container lights with the latest solid of its chain.
+    if (parent->m_flags.type == ENT_SOLID && parent->m_flags.subType == kHistoryContainer) {
+        EntData* owner = LINK_FirstPartnerOfKind(parent, LINK_DIR_PARENT, LINK_SOLID_HISTORY);
+        EntData* last = owner != nullptr ? SOLIDU_GetLastHistory(owner, 0, 0, 0) : nullptr;
+        if (last != nullptr) parent = last;
+    }
+    m_faceList.reset();
+    FaceListClass* faces = nullptr;
+    switch (parent->m_flags.type) {
+    case ENT_SURFACE: MSGLOG_AddErrorMsg("QOZ_SURFACE class is selected.", kSource, __LINE__); return;
+    case ENT_MESH:
+    case ENT_GROUP: faces = parent->GetFaceList(); break;
+    case ENT_SOLID:
+        if (SolidClass* solid = SOLID_Cast(parent)) {
+            solid->CalcFacets();
+            faces = solid->GetFaceList();
+            m_curves[0] = curvesOf(solid->data.edgeCurves);
+            m_curves[1] = curvesOf(solid->data.silhouettes);
+            m_curves[2] = curvesOf(solid->data.isoCurves);
+        }
+        break;
+    case ENT_FREEFORM_SURFACE:
+        if (auto* surface = dynamic_cast<ASurfClass*>(parent)) {
+            surface->CalcFacets();
+            surface->CalcDisplayPts(1, 0.0);
+            faces = surface->GetFaceList();
+            m_curves[0] = curvesOf(surface->EdgeCurves());
+            m_curves[1] = curvesOf(surface->SilhouetteCurves());
+            m_curves[2] = curvesOf(surface->IsoCurves());
+        }
+        break;
+    default: break;
+    }
+    if (faces == nullptr) return;
+    m_faceList.reset(faces->CombineFacesToSingleFace());
+    if (m_faceList != nullptr && parent->m_flags.type != ENT_GROUP) {
+        const Pt3D n = facetNormal(*m_faceList);
+        if (n.length() > 0.0) m_data.areaNormal = n;
+    }
+}
+
 short LightClass::Regen()
 {
     if (Kind() == LIGHT_LINE) {
@@ -452,14 +557,8 @@ short LightClass::Regen()
         }
     } else if (Kind() == LIGHT_AREA) {
         for (auto& list : m_curves) list.reset();
-        if (EntData* parent = LINK_FirstPartnerOfKind(this, LINK_DIR_PARENT, LINK_LIGHT_DIRECTION)) {
-            m_faceList.reset();
-            if (parent->m_flags.type == ENT_SURFACE) {
-                MSGLOG_AddErrorMsg("QOZ_SURFACE class is selected.", kSource, __LINE__);
-            } else if (FaceListClass* faces = parent->GetFaceList()) {
-                m_faceList.reset(faces->CombineFacesToSingleFace());
-            }
-        }
+        if (EntData* parent = LINK_FirstPartnerOfKind(this, LINK_DIR_PARENT, LINK_LIGHT_DIRECTION))
+            rebuildFrom(parent);
         pointsFromFaces();
     }
     DestroyRenderHandle();

@@ -142,6 +142,9 @@ private:
     short read(FileStream file, char kind, const ENT_SizedBlock& block);
     short readVersion1(FileStream file, char kind, const ENT_SizedBlock& block);
     void pointsFromFaces();
+    // The faces (and, of solids and trimmed surfaces, the boundary curves)
+    // of the entity the light hangs below, merged into one face.
+    void rebuildFrom(EntData* parent);
 
     LightData m_data;
     void* m_renderHandle = nullptr;

@@ -18,6 +18,7 @@
 #include "entities/core/links.h"
 #include "entities/core/pen.h"
 #include "entities/core/test_stream.h"
+#include "entities/surfaces/mesh.h"
 #include "render/light.h"
 #include "render/texture_check.h"
 #include "support/log_capture.h"
@@ -440,6 +441,43 @@ TEST(LightEntity, ALineLightTakesThePointsOfItsPathCurve)
     light.Regen();
     expectNear(light.GetPts(1), Pt3D(6, 8, 0));
     LINK_RemoveLinks(&light, 0, 0);
+}
+
+TEST(LightEntity, AnAreaLightOnAMeshTakesOneMergedFaceAndFollowsIt)
+{
+    const Pt3D corners[4] = {Pt3D(0, 0, 2), Pt3D(2, 0, 2), Pt3D(2, 2, 2), Pt3D(0, 2, 2)};
+    const Pt3D up(0, 0, 1);
+    MeshClass mesh(corners, 4, &up);
+    LightClass area(LIGHT_AREA, 1.0);
+    ASSERT_EQ(LINK_AddPCLink(&mesh, &area, LINK_LIGHT_DIRECTION, 0, 2), 1);
+    area.Regen();
+    ASSERT_NE(area.FaceList(), nullptr);
+    EXPECT_EQ(area.FaceList()->NumFaces(), 1);
+    const long nv = area.FaceList()->NumVertsIndex(0);
+    ASSERT_EQ(nv, 4);
+    ASSERT_EQ(area.GetNumDefPts(), nv + area.FaceList()->NumNormsIndex(0));
+    // The face's corners, in the mesh's order, then each corner's normal tip.
+    for (long i = 0; i < nv; ++i) {
+        const Pt3D p = area.GetPts(i);
+        EXPECT_NEAR(p.z, 2.0, 1e-6);
+        EXPECT_TRUE((p.x == 0.0 || p.x == 2.0) && (p.y == 0.0 || p.y == 2.0)) << i;
+        expectNear(area.GetPts(nv + i), p + Pt3D(0, 0, 1), 1e-6);
+    }
+    expectNear(area.Data().areaNormal, Pt3D(0, 0, 1), 1e-6);
+    // The mesh is moved: the light's face and points follow at its next
+    // regeneration, and a second one does not add faces.
+    Matrix4 lift;
+    lift.Type(0);
+    lift.m[3][2] = 3.0;
+    mesh.Modify(2, lift, nullptr);
+    area.Regen();
+    area.Regen();
+    EXPECT_EQ(area.FaceList()->NumFaces(), 1);
+    for (long i = 0; i < nv; ++i) EXPECT_NEAR(area.GetPts(i).z, 5.0, 1e-6);
+    // Reversing a light that hangs below its surface changes nothing.
+    area.ChangeDirection();
+    expectNear(area.Data().areaNormal, Pt3D(0, 0, 1), 1e-6);
+    LINK_RemoveLinks(&area, 0, 0);
 }
 
 TEST(LightEntity, TheDocumentReaderMakesLights)
