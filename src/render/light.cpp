@@ -16,6 +16,7 @@
 #include "entities/core/face_list.h"
 #include "entities/core/group.h"
 #include "entities/core/links.h"
+#include "entities/curves/line.h"
 #include "entities/solids/feature_history.h"
 #include "entities/solids/solid.h"
 #include "entities/surfaces/free_surface.h"
@@ -545,6 +546,10 @@ void LightClass::rebuildFrom(EntData* parent)
 
 short LightClass::Regen()
 {
+    // A straight line light without a path curve: a line between its two
+    // points stands in as the path while its tube and its dependants are
+    // rebuilt, and goes afterwards (it never enters the document).
+    std::unique_ptr<EntData> standIn;
     if (Kind() == LIGHT_LINE) {
         if (EntData* path = LINK_FirstPartnerOfKind(this, LINK_DIR_PARENT, LINK_LIGHT_PATH)) {
             if (path->m_flags.type == ENT_LINE) path->AssignDPts(path->ReadPts(), 1, path->GetNumDefPts());
@@ -554,6 +559,12 @@ short LightClass::Regen()
             for (long i = 0; shown != nullptr && i < path->NumDisplayPts(); ++i)
                 points.emplace_back(shown[i].x, shown[i].y, shown[i].z);
             AssignPts(points.data(), long(points.size()));
+        } else if (GetNumDefPts() == 2) {
+            standIn.reset(new (std::nothrow) LineClass(GetPts(0), GetPts(1)));
+            if (standIn != nullptr && LINK_AddPCLink(standIn.get(), this, LINK_LIGHT_PATH, 0, 2) == 0) standIn.reset();
+            if (standIn != nullptr) {
+                if (EntData* tube = LINK_FirstPartnerOfKind(this, LINK_DIR_CHILD, LINK_SOLID_PIPE)) tube->Regen();
+            }
         }
     } else if (Kind() == LIGHT_AREA) {
         for (auto& list : m_curves) list.reset();
@@ -562,7 +573,9 @@ short LightClass::Regen()
         pointsFromFaces();
     }
     DestroyRenderHandle();
-    return EntData::Regen();
+    const short result = EntData::Regen();
+    if (standIn != nullptr) LINK_RemoveLinks(standIn.get(), 0, 0);
+    return result;
 }
 
 void LIGHT_InstallKind()

@@ -480,6 +480,53 @@ TEST(LightEntity, AnAreaLightOnAMeshTakesOneMergedFaceAndFollowsIt)
     LINK_RemoveLinks(&area, 0, 0);
 }
 
+namespace {
+
+// A light tube that notes the path its light offers while it regenerates.
+class TubeProbe : public EntData {
+public:
+    short Regen() override
+    {
+        EntData* light = LINK_FirstPartnerOfKind(this, LINK_DIR_PARENT, LINK_SOLID_PIPE);
+        EntData* path = light != nullptr ? LINK_FirstPartnerOfKind(light, LINK_DIR_PARENT, LINK_LIGHT_PATH) : nullptr;
+        ++regens;
+        if (path != nullptr) {
+            pathType = path->m_flags.type;
+            ends = {path->GetPts(0), path->GetPts(path->GetNumDefPts() - 1)};
+        }
+        return EntData::Regen();
+    }
+    int regens = 0;
+    EntType pathType = EntType(0);
+    std::pair<Pt3D, Pt3D> ends;
+};
+
+} // namespace
+
+TEST(LightEntity, AStraightLineLightRunsItsTubeAlongItsSegmentAndKeepsNoLine)
+{
+    LightClass light(LIGHT_LINE, 1.0);
+    const Pt3D points[2] = {Pt3D(1, 2, 3), Pt3D(4, 6, 3)};
+    light.AssignPts(points, 2);
+    TubeProbe tube;
+    ASSERT_EQ(LINK_AddPCLink(&light, &tube, LINK_SOLID_PIPE, 0, 1), 1);
+    light.Regen();
+    EXPECT_EQ(tube.regens, 1);
+    EXPECT_EQ(tube.pathType, ENT_LINE);
+    expectNear(tube.ends.first, points[0]);
+    expectNear(tube.ends.second, points[1]);
+    // The stand-in path is gone: the light hangs below nothing again.
+    EXPECT_EQ(LINK_FirstPartnerOfKind(&light, LINK_DIR_PARENT, LINK_LIGHT_PATH), nullptr);
+    ASSERT_EQ(light.GetNumDefPts(), 2);
+    expectNear(light.GetPts(1), points[1]);
+    // A light of three points or more has no stand-in.
+    const Pt3D three[3] = {Pt3D(0, 0, 0), Pt3D(1, 0, 0), Pt3D(1, 1, 0)};
+    light.AssignPts(three, 3);
+    light.Regen();
+    EXPECT_EQ(tube.regens, 1);
+    LINK_RemoveLinks(&light, 0, 0);
+}
+
 TEST(LightEntity, TheDocumentReaderMakesLights)
 {
     LIGHT_InstallKind();
