@@ -11,6 +11,7 @@
 #include "base/assertion.h"
 #include "base/math/matrix4.h"
 #include "base/msglog.h"
+#include "display/view.h"
 #include "entities/core/entity_hooks.h"
 #include "entities/core/entity_stream.h"
 #include "entities/core/face_list.h"
@@ -212,6 +213,14 @@ double LightClass::GetGoniometricLineLength() const
     double sum = 0.0;
     for (long i = 1; i < GetNumDefPts(); ++i) sum += (GetPts(i) - GetPts(i - 1)).length();
     return sum;
+}
+
+Pt3D LightClass::CalcArrowByOrientationAndLength(Pt3D v, double k)
+{
+    const double length = v.length();
+    if (length == 0.0 || curview == nullptr) return v;
+    const double scale = k * (curview->data.viewMax.x - curview->data.viewMin.x) / length;
+    return Pt3D(v.x * scale, v.y * scale, v.z * scale);
 }
 
 void LightClass::CopyData(const LightClass* other)

@@ -109,6 +109,9 @@ public:
     void SetImgFile(const char* path);
     const char* GetImgFile(char* buffer = nullptr, unsigned length = 0) const;
     double GetGoniometricLineLength() const;
+    // v scaled to k times the width of the current view's box (v itself
+    // when it has no length or there is no current view).
+    static Pt3D CalcArrowByOrientationAndLength(Pt3D v, double k);
 
     // The light data block: copied in (the renderer object dropped) or out.
     void CopyData(const LightClass* other);

@@ -13,6 +13,7 @@
 
 #include "base/fileio.h"
 #include "base/math/matrix4.h"
+#include "display/view.h"
 #include "entities/core/entity_stream.h"
 #include "entities/core/face_list.h"
 #include "entities/core/links.h"
@@ -525,6 +526,27 @@ TEST(LightEntity, AStraightLineLightRunsItsTubeAlongItsSegmentAndKeepsNoLine)
     light.Regen();
     EXPECT_EQ(tube.regens, 1);
     LINK_RemoveLinks(&light, 0, 0);
+}
+
+TEST(LightEntity, ArrowsAreAShareOfTheViewsWidth)
+{
+    ViewClass view;
+    view.data.viewMin = Pt3D(-10, -5, -100);
+    view.data.viewMax = Pt3D(30, 5, 100);
+    ViewClass* saved = curview;
+    curview = &view;
+    struct Case {
+        Pt3D v;
+        double k;
+        Pt3D arrow;
+    };
+    for (const Case& c : {Case{Pt3D(0, 0, 7), 0.05, Pt3D(0, 0, 2)}, Case{Pt3D(3, 4, 0), 0.25, Pt3D(6, 8, 0)},
+                          Case{Pt3D(0, 0, 0), 0.05, Pt3D(0, 0, 0)}})
+        expectNear(LightClass::CalcArrowByOrientationAndLength(c.v, c.k), c.arrow);
+    // Zoomed out by two: twice as long in model units.
+    view.data.viewMax.x = 70;
+    expectNear(LightClass::CalcArrowByOrientationAndLength(Pt3D(0, 0, 7), 0.05), Pt3D(0, 0, 4));
+    curview = saved;
 }
 
 TEST(LightEntity, TheDocumentReaderMakesLights)
