@@ -31,6 +31,7 @@
 #include "entities/curves/ellipse.h"
 #include "entities/curves/line.h"
 #include "entities/curves/point.h"
+#include "render/light.h"
 #include "entities/surfaces/mesh.h"
 #include "kernel/kernel.h"
 
@@ -275,9 +276,20 @@ int kx_Mesh(const Pt3D& p1, const Pt3D& p2, const Pt3D& p3, const Pt3D& p4, Mesh
     return made(new (std::nothrow) MeshClass(corners, count, &normal), out);
 }
 
-int kx_Light(const Pt3D&, const Pt3D&, unsigned char, double, double, double, double, LightClass**)
+int kx_Light(const Pt3D& at, const Pt3D& target, unsigned char kind, double r, double g, double b,
+             double intensity, LightClass** out)
 {
-    return -1;
+    if (out == nullptr) return -1;
+    auto* light = new (std::nothrow) LightClass(kind, at, target - at, intensity);
+    if (light == nullptr) return made<LightClass>(nullptr, out);
+    // Fractions of full strength, cut to 0..1, as 8-bit components.
+    auto eight = [](double v) {
+        if (!(v > 0.0)) return uint8_t(0);
+        return uint8_t(v >= 1.0 ? 255 : int(v * 255.0));
+    };
+    light->Color(RGB8{eight(r), eight(g), eight(b)});
+    *out = light;
+    return 0;
 }
 
 int kx_View(const char* name, const Pt3D& eye, const Pt3D& target, const Pt3D& up, ViewClass** out)

@@ -62,7 +62,8 @@ int kx_Ellipse(short arc, const Pt3D& p1, const Pt3D& p2, double start, double e
 int kx_Mesh(const Pt3D& p1, const Pt3D& p2, const Pt3D& p3, const Pt3D& p4, MeshClass** out);
 // kx_ConstructionLine lives with the construction-line dialog
 // (entities/curves/construction_line_dialog.h).
-// Lights come with the light entity; until then nothing is made (-1).
+// A light of the kind at `at` aimed at `target`, its colour from fractions
+// of full strength (each cut to 0..1); -1 without an out pointer.
 int kx_Light(const Pt3D& at, const Pt3D& target, unsigned char kind, double r, double g, double b,
              double intensity, LightClass** out);
 int kx_View(const char* name, const Pt3D& eye, const Pt3D& target, const Pt3D& up, ViewClass** out);

@@ -31,6 +31,7 @@
 #include "exchange/legacy_records.h"
 #include "exchange/legacy_tables.h"
 #include "kernel/kernel.h"
+#include "render/light.h"
 
 namespace {
 
@@ -465,7 +466,7 @@ void SARNIX_ConvertRecord(unsigned short classId, void* record, int depth)
             if (kx_Light(pt(r.position), pt(r.target), kind, r.colour[0], r.colour[1], r.colour[2], r.intensity,
                          &made) == 0 &&
                 made != nullptr)
-                place(*ctx, reinterpret_cast<EntData*>(made), r.hdr, depth);
+                place(*ctx, made, r.hdr, depth);
             break;
         }
         default: break;

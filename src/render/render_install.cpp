@@ -7,6 +7,7 @@
 #include "document/document_file.h"
 #include "entities/core/entity_hooks.h"
 #include "render/decal.h"
+#include "render/light.h"
 #include "render/render_props.h"
 #include "render/render_world.h"
 #include "render/texture_check.h"
@@ -21,6 +22,7 @@ void RENDER_InstallHooks()
     DOC_Hooks().readEnded = TEXTURE_DocumentReadEnded;
     // Decals are read as decals, no longer as generic entities.
     DECAL_InstallKind();
+    LIGHT_InstallKind();
     // Render properties and the document render settings read as themselves.
     RENDERPROPS_InstallKinds();
     // Entities drop the primitive of their last render when their geometry

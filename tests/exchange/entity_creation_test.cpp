@@ -23,6 +23,7 @@
 #include "entities/curves/line.h"
 #include "entities/curves/point.h"
 #include "entities/surfaces/mesh.h"
+#include "render/light.h"
 #include "exchange_fixture.h"
 
 using namespace exchange_testing;
@@ -82,6 +83,34 @@ TEST_F(EntityCreationTest, AMeshOfFourCornersIsATriangleWhenTheLastMeetsTheFirst
     mesh = nullptr;
     EXPECT_EQ(kx_Mesh(Pt3D(0, 0, 0), Pt3D(1, 0, 0), Pt3D(2, 0, 0), Pt3D(3, 0, 0), &mesh), -1);
     EXPECT_EQ(mesh, nullptr);
+}
+
+TEST_F(EntityCreationTest, LightsAreMadeOfTheirKindAimedAtTheirTargetInTheirColour)
+{
+    struct Case {
+        Pt3D at, target;
+        unsigned char kind;
+        double r, g, b;
+        RGB8 colour;
+    };
+    for (const Case& c : {Case{Pt3D(0, 0, 0), Pt3D(0, 0, -2), LIGHT_SPOT, 1.0, 0.5, 0.0, RGB8{255, 127, 0}},
+                          Case{Pt3D(3, 4, 5), Pt3D(3, 4, 9), LIGHT_POINT, 2.0, -1.0, 0.999, RGB8{255, 0, 254}},
+                          Case{Pt3D(1, 0, 0), Pt3D(1, 7, 0), LIGHT_AMBIENT, 0.2, 0.2, 0.2, RGB8{51, 51, 51}}}) {
+        LightClass* light = nullptr;
+        ASSERT_EQ(kx_Light(c.at, c.target, c.kind, c.r, c.g, c.b, 0.6, &light), 0);
+        ASSERT_NE(light, nullptr);
+        EXPECT_EQ(light->m_flags.type, ENT_LIGHT);
+        EXPECT_EQ(light->Kind(), c.kind);
+        EXPECT_EQ(light->Data().intensity, 0.6);
+        EXPECT_EQ(light->Color(), c.colour);
+        const Pt3D d = light->Direction(), want = (c.target - c.at).normal();
+        EXPECT_NEAR(d.x, want.x, 1e-9);
+        EXPECT_NEAR(d.y, want.y, 1e-9);
+        EXPECT_NEAR(d.z, want.z, 1e-9);
+        EXPECT_NEAR(light->GetPts(0).x, c.at.x, 1e-9);
+        delete light;
+    }
+    EXPECT_EQ(kx_Light(Pt3D(0, 0, 0), Pt3D(0, 0, 1), LIGHT_SPOT, 1, 1, 1, 1, nullptr), -1);
 }
 
 TEST_F(EntityCreationTest, AnEllipseFromZeroToZeroIsClosedAndOtherEqualAnglesAreKept)
