@@ -48,6 +48,7 @@
 #include "exchange/legacy_write.h"
 #include "kernel/bodies/test_bodies.h"
 #include "legacy_read_fixture.h"
+#include "support/log_capture.h"
 
 using namespace legacy_testing;
 
@@ -983,6 +984,72 @@ TEST_F(LegacyWriteTest, RationalSplinesHoldWeightedPointsBlendedLikeTheCoordinat
     // 0.5 inserted once: the new point halfway between the second and third.
     EXPECT_EQ(b.weights, (std::vector<double>{1, 2, 3, 4, 1}));
     EXPECT_EQ(b.x, (std::vector<double>{0, 2, 5, 8, 3}));
+}
+
+// Non-rational curves read back as the B-spline their record holds, with
+// its degree and knots, not as a curve through its control points.
+TEST_F(LegacyWriteTest, NonRationalSplineRecordsReadBackOnTheirWrittenCurves)
+{
+    struct Case {
+        const char* name;
+        std::function<EntData*()> make;
+    };
+    const Case cases[] = {
+        {"a conic",
+         [] {
+             const Pt3D points[3] = {Pt3D(0, 0, 0), Pt3D(4, 0, 0), Pt3D(2, 3, 0)};
+             return static_cast<EntData*>(CONIC_Create3Pt(points, 0.7));
+         }},
+        {"an elliptical arc in a tilted plane",
+         [] {
+             const Pt3D n = Pt3D(0, 1, 1) * (1 / std::sqrt(2.0));
+             return static_cast<EntData*>(
+                 new EllipseClass(Pt3D(1, 2, 0), Pt3D(1, 0, 0), n, 3.0, 0.5, 20.0, 160.0, 2));
+         }},
+        {"a clamped cubic of uneven knots",
+         [] {
+             const std::vector<Pt3D> control = {Pt3D(0, 0, 0), Pt3D(1, 3, 0),  Pt3D(2, -1, 1),
+                                                Pt3D(4, 2, 0), Pt3D(5, 0, -1), Pt3D(7, 1, 0)};
+             return static_cast<EntData*>(new BSplClass(3, control, {}, {0, 0, 0, 0, 0.15, 0.8, 1, 1, 1, 1}));
+         }},
+        {"a clamped quadratic of five points",
+         [] {
+             const std::vector<Pt3D> control = {Pt3D(0, 0, 0), Pt3D(1, 2, 0), Pt3D(3, 2, 1), Pt3D(4, 0, 0),
+                                                Pt3D(6, 1, 0)};
+             return static_cast<EntData*>(new BSplClass(2, control, {}, {0, 0, 0, 0.1, 0.7, 1, 1, 1}));
+         }},
+        {"a clamped quartic",
+         [] {
+             const std::vector<Pt3D> control = {Pt3D(0, 0, 0), Pt3D(1, 2, 0), Pt3D(3, 2, 2),
+                                                Pt3D(4, 0, 0), Pt3D(6, 1, 0), Pt3D(7, -1, 0)};
+             return static_cast<EntData*>(new BSplClass(4, control, {}, {0, 0, 0, 0, 0, 0.4, 1, 1, 1, 1, 1}));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clear();
+        EntData* curve = c.make();
+        ASSERT_NE(curve, nullptr);
+        ASSERT_NE(add(curve)->Regen(), 0);
+        const std::string path = write();
+        const Stream s = stream(path);
+        const Seen* r = s.first(kClassSpline);
+        ASSERT_NE(r, nullptr);
+        ASSERT_GE(r->order, 2);
+        auto onRecord = [&](double u) {
+            const int p = r->order - 1;
+            return Pt3D(deBoor(p, r->knots, r->x, u), deBoor(p, r->knots, r->y, u),
+                        deBoor(p, r->knots, r->z, u));
+        };
+        testing_support::LogCapture log;
+        const auto back = readBack(path);
+        EXPECT_FALSE(log.contains("spline")) << log.all();
+        ASSERT_EQ(back.size(), 1u);
+        for (int i = 0; i <= 40; ++i) {
+            const double u = i / 40.0;
+            EXPECT_TRUE(near(at(back[0], u), onRecord(u), 1e-6)) << u;
+        }
+    }
 }
 
 TEST_F(LegacyWriteTest, ARationalQuarterCircleReadsBackOnItsCircle)
