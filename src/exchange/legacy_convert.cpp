@@ -419,14 +419,7 @@ void sr_SetEntityAttributes(EntData* e, gobject* h, io_buf* buf)
     if (LFM_FindFontName(e->m_flags.pen.GetLineStyle(), name) != 0) type = SARNIX_LineTypeOfPattern(name);
     const double w = e->m_flags.pen.GetWidth();
     const bool millimetres = prefs != nullptr && prefs->unitGroup != nullptr && prefs->unitGroup->UnitType == UNIT_Millimeter;
-    unsigned pen = 0;
-    for (unsigned i = 0; i < 8; ++i) {
-        const double d = millimetres ? SARNIX_PenWidthMM(i) - MillimeterPerInch * w : SARNIX_PenWidth(i) - w;
-        if (d > -1e-6 && d < 1e-6) {
-            pen = i;
-            break;
-        }
-    }
+    const unsigned pen = SARNIX_PenOfWidth(w, millimetres);
     h->style = uint8_t((type & 0x1F) | (pen << 5));
     const RGB8 c = e->Color();
     h->colour = 0;

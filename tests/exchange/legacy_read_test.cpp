@@ -803,8 +803,48 @@ TEST_F(LegacyReadTest, AnEntitysAttributesMapBackToTheRecordHeader)
     kx_ltwidthEntity(l, -0.3);
     sr_SetEntityAttributes(l, &h, nullptr);
     EXPECT_EQ(h.colour, 6);
-    EXPECT_EQ(h.style >> 5, 0) << "no pen of that width";
+    EXPECT_EQ(h.style >> 5, 7) << "the widest pen is the nearest";
     LFM_CleanUp();
+}
+
+// A width between the format's pens takes the nearest of them, in the
+// drawing's unit, and reads back as that pen's width.
+TEST_F(LegacyReadTest, AnEntitysPenWidthTakesTheNearestPen)
+{
+    std::unique_ptr<UserPrefs> own;
+    if (prefs == nullptr) {
+        own = std::make_unique<UserPrefs>();
+        prefs = own.get();
+    }
+    ASSERT_NE(prefs->unitGroup, nullptr);
+    const int16_t unit = prefs->unitGroup->UnitType;
+    struct Case {
+        float width;
+        bool millimetres;
+        unsigned pen;
+    };
+    const Case cases[] = {
+        {-0.002f, false, 0}, {-0.0034f, false, 0}, {-0.0036f, false, 1}, {-0.012f, false, 2},
+        {-0.017f, false, 3}, {-0.021f, false, 4}, {-0.03f, false, 5},    {-0.044f, false, 6},
+        {-0.046f, false, 7}, {-0.3f, false, 7},   {-1e-5f, false, 0},    {1.0f, false, 0},
+        {0.0f, false, 0},    {-0.3f / 25.4f, true, 2}, {-0.59f / 25.4f, true, 3}, {-0.61f / 25.4f, true, 4},
+        {-1.19f / 25.4f, true, 5}, {-5.0f / 25.4f, true, 7}, {-0.01f / 25.4f, true, 0}, {3.0f, true, 0},
+    };
+    LineClass* l = nullptr;
+    ASSERT_EQ(kx_Line(Pt3D(0, 0, 0), Pt3D(1, 0, 0), &l), 0);
+    std::unique_ptr<EntData> owned(l);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << (c.millimetres ? " mm" : " in"));
+        prefs->unitGroup->UnitType = c.millimetres ? UNIT_Millimeter : UNIT_Inch;
+        kx_ltwidthEntity(l, c.width);
+        gobject h;
+        sr_SetEntityAttributes(l, &h, nullptr);
+        EXPECT_EQ(unsigned(h.style >> 5), c.pen);
+        EXPECT_EQ(SARNIX_PenOfWidth(SARNIX_PenWidth(c.pen), false), c.pen) << "each pen is its own nearest";
+        EXPECT_EQ(SARNIX_PenOfWidth(SARNIX_PenWidthMM(c.pen) / 25.4, true), c.pen);
+    }
+    prefs->unitGroup->UnitType = unit;
+    if (own != nullptr) prefs = nullptr;
 }
 
 // Damaged copies of a file of every converted kind: each read ends, and
