@@ -257,9 +257,15 @@ EntData* convertSplinePiece(const vspline& s)
     if (s.order == 3) {
         // The kernel's curve of the full control data, turned into the
         // control-point form.
+        // A Bezier form of several segments gives its knots by its
+        // breakpoints; otherwise the record's knots are the whole vector.
         const long k = s.order;
-        if (s.knots.size() < size_t(n + k)) return nullptr;
-        std::vector<double> knots(s.knots.begin(), s.knots.begin() + (n + k));
+        std::vector<double> knots;
+        if (long(n) == long(s.segments) * (k - 1) + 1) knots = bezierKnots(int(k - 1), s.segments, s.knots);
+        if (knots.empty()) {
+            if (s.knots.size() < size_t(n + k)) return nullptr;
+            knots.assign(s.knots.begin(), s.knots.begin() + (n + k));
+        }
         std::vector<double> weights = s.weights;
         if (weights.size() < size_t(n)) weights.assign(size_t(n), 1.0);
         auto curve = std::make_unique<ACurveClass>();

@@ -1073,6 +1073,51 @@ TEST_F(LegacyWriteTest, ARationalQuarterCircleReadsBackOnItsCircle)
     EXPECT_TRUE(near(at(back[0], 1), Pt3D(0, 1, 0)));
 }
 
+// A rational quadratic of several segments: the Bezier form's breakpoints
+// give its knots, each inner one twice.
+TEST_F(LegacyWriteTest, RationalCirclesOfSeveralArcsReadBackOnTheirCircle)
+{
+    const double w = std::sqrt(0.5);
+    struct Case {
+        const char* name;
+        std::vector<Pt3D> points;
+        std::vector<double> weights, knots;
+    };
+    // Four arcs of 60 degrees: their middle points at 1 / cos 30 degrees.
+    std::vector<Pt3D> sixties;
+    std::vector<double> sixtyWeights;
+    const double c30 = std::sqrt(3.0) / 2, deg = std::numbers::pi / 180;
+    for (int k = 0; k <= 8; ++k) {
+        const double r = k % 2 == 0 ? 1.0 : 1 / c30;
+        sixties.push_back(Pt3D(r * std::cos(30 * k * deg), r * std::sin(30 * k * deg), 0));
+        sixtyWeights.push_back(k % 2 == 0 ? 1.0 : c30);
+    }
+    const Case cases[] = {
+        {"four arcs of 60 degrees", sixties, sixtyWeights, {0, 0, 0, 0.25, 0.25, 0.5, 0.5, 0.75, 0.75, 1, 1, 1}},
+        {"three quarters of unequal parameter length",
+         {Pt3D(1, 0, 0), Pt3D(1, 1, 0), Pt3D(0, 1, 0), Pt3D(-1, 1, 0), Pt3D(-1, 0, 0), Pt3D(-1, -1, 0),
+          Pt3D(0, -1, 0)},
+         {1, w, 1, w, 1, w, 1},
+         {0, 0, 0, 0.2, 0.2, 0.7, 0.7, 1, 1, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clear();
+        auto* arc = add(new BSplClass(2, c.points, c.weights, c.knots));
+        ASSERT_NE(arc->Regen(), 0);
+        const std::string path = write();
+        const auto back = readBack(path);
+        ASSERT_EQ(back.size(), 1u);
+        for (int i = 0; i <= 32; ++i) {
+            const Pt3D p = at(back[0], i / 32.0);
+            EXPECT_NEAR(p.length(), 1.0, 1e-9) << i;
+            EXPECT_NEAR(p.z, 0.0, 1e-9);
+        }
+        EXPECT_TRUE(near(at(back[0], 0), c.points.front()));
+        EXPECT_TRUE(near(at(back[0], 1), c.points.back()));
+    }
+}
+
 TEST_F(LegacyWriteTest, ARationalSpherePatchReadsBackOnItsSphere)
 {
     // A patch of the unit sphere between latitudes 0 and 45 degrees and
