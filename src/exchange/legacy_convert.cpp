@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "annotation/symbol.h"
 #include "base/math/vector_geometry.h"
@@ -175,23 +176,72 @@ EntData* bspline(unsigned char kind, const std::vector<Pt3D>& points)
     return kx_BSpline(kind, points.data(), long(points.size()), &s) == 0 ? s : nullptr;
 }
 
+// The highest degree the kernel's B-spline curves take.
+constexpr int kMaxSplineDegree = 25;
+
+// The clamped knot vector of a Bezier form of `segments` pieces of degree
+// p between the given breakpoints: every inner breakpoint p times, the
+// ends p + 1 times. Empty when the breakpoints do not rise.
+std::vector<double> bezierKnots(int p, int segments, const std::vector<double>& breaks)
+{
+    if (segments < 1 || breaks.size() < size_t(segments) + 1) return {};
+    for (int k = 1; k <= segments; ++k)
+        if (!(breaks[size_t(k)] > breaks[size_t(k - 1)])) return {};
+    std::vector<double> knots(size_t(p) + 1, breaks[0]);
+    for (int k = 1; k < segments; ++k)
+        knots.insert(knots.end(), size_t(p), breaks[size_t(k)]);
+    knots.insert(knots.end(), size_t(p) + 1, breaks[size_t(segments)]);
+    return knots;
+}
+
+// The non-rational B-spline of a record's degree, knots and control
+// points, or null when they do not make one: n points of order k need
+// n + k knots that never fall and span a range.
+EntData* nonRationalSpline(int order, const std::vector<Pt3D>& points, std::vector<double> knots)
+{
+    const int p = order - 1;
+    const size_t n = points.size();
+    if (p < 1 || p > kMaxSplineDegree || n < size_t(order) || knots.size() < n + size_t(order))
+        return nullptr;
+    knots.resize(n + size_t(order));
+    for (size_t i = 1; i < knots.size(); ++i)
+        if (!(knots[i] >= knots[i - 1])) return nullptr;
+    if (!(knots[n] > knots[size_t(p)])) return nullptr;
+    auto spline = std::make_unique<BSplClass>(short(p), points, std::vector<double>{}, knots);
+    return spline->Regen() != 0 ? spline.release() : nullptr;
+}
+
 EntData* convertSplinePiece(const vspline& s)
 {
     const int n = s.count;
     const bool rational = (s.flags & 1) != 0, bezier = (s.flags & 2) != 0;
-    if (n <= 0 || size_t(n) > s.x.size()) return nullptr;
+    if (n <= 0 || size_t(n) > s.x.size() || size_t(n) > s.y.size() || size_t(n) > s.z.size()) return nullptr;
     std::vector<Pt3D> points(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
         points[size_t(i)] = Pt3D(s.x[size_t(i)], s.y[size_t(i)], s.z[size_t(i)]);
         if (rational && bezier && size_t(i) < s.weights.size() && std::fabs(s.weights[size_t(i)]) > 1e-6)
             points[size_t(i)] = points[size_t(i)] * (1.0 / s.weights[size_t(i)]);
     }
-    if (rational != bezier) {
+    if (s.order == 2 && n == 2 && !(rational && !bezier)) return lineBetween(points[0], points[1]);
+    if (!rational && bezier) {
+        // Piecewise Bezier: its knots are the segments' breakpoints, and
+        // the segments share their end points.
+        const int p = s.order - 1;
+        if (p >= 1 && p <= kMaxSplineDegree && s.segments >= 1 && long(n) == long(s.segments) * p + 1)
+            if (EntData* e = nonRationalSpline(s.order, points, bezierKnots(p, s.segments, s.knots)))
+                return e;
+        MSGLOG_AddWarningMsg("Legacy Bezier spline whose points, segments and breakpoints disagree skipped",
+                             __FILE__, __LINE__);
+        return nullptr;
+    }
+    if (rational && !bezier) {
         MSGLOG_AddWarningMsg("Legacy spline with only one of its two form flags skipped", __FILE__, __LINE__);
         return nullptr;
     }
-    if (s.order == 2 && n == 2) return lineBetween(points[0], points[1]);
     if (!rational) {
+        if (EntData* e = nonRationalSpline(s.order, points, s.knots)) return e;
+        // Pieces of old files whose order and knots make no B-spline: a
+        // curve of their points.
         if (n < 3) return nullptr;
         return bspline(n == 3 ? 1 : 3, points);
     }
@@ -208,9 +258,15 @@ EntData* convertSplinePiece(const vspline& s)
     if (s.order == 3) {
         // The kernel's curve of the full control data, turned into the
         // control-point form.
+        // A Bezier form of several segments gives its knots by its
+        // breakpoints; otherwise the record's knots are the whole vector.
         const long k = s.order;
-        if (s.knots.size() < size_t(n + k)) return nullptr;
-        std::vector<double> knots(s.knots.begin(), s.knots.begin() + (n + k));
+        std::vector<double> knots;
+        if (long(n) == long(s.segments) * (k - 1) + 1) knots = bezierKnots(int(k - 1), s.segments, s.knots);
+        if (knots.empty()) {
+            if (s.knots.size() < size_t(n + k)) return nullptr;
+            knots.assign(s.knots.begin(), s.knots.begin() + (n + k));
+        }
         std::vector<double> weights = s.weights;
         if (weights.size() < size_t(n)) weights.assign(size_t(n), 1.0);
         auto curve = std::make_unique<ACurveClass>();
@@ -370,14 +426,7 @@ void sr_SetEntityAttributes(EntData* e, gobject* h, io_buf* buf)
     if (LFM_FindFontName(e->m_flags.pen.GetLineStyle(), name) != 0) type = SARNIX_LineTypeOfPattern(name);
     const double w = e->m_flags.pen.GetWidth();
     const bool millimetres = prefs != nullptr && prefs->unitGroup != nullptr && prefs->unitGroup->UnitType == UNIT_Millimeter;
-    unsigned pen = 0;
-    for (unsigned i = 0; i < 8; ++i) {
-        const double d = millimetres ? SARNIX_PenWidthMM(i) - MillimeterPerInch * w : SARNIX_PenWidth(i) - w;
-        if (d > -1e-6 && d < 1e-6) {
-            pen = i;
-            break;
-        }
-    }
+    const unsigned pen = SARNIX_PenOfWidth(w, millimetres);
     h->style = uint8_t((type & 0x1F) | (pen << 5));
     const RGB8 c = e->Color();
     h->colour = 0;

@@ -177,8 +177,9 @@ int32_t splineBody(vspline* s, io_buf* buf)
         int normalised = int(s->knots.size());
         if ((s->flags & 2) != 0 && s->segments + 1 < normalised) normalised = s->segments + 1;
         NormalizeKnots(s->knots.data(), normalised);
-        // The quadratic pieces of old files carry no usable knots.
-        if (s->order == 3 && (s->count == 3 || s->count == 5 || s->count == 7)) {
+        // The rational quadratic pieces of old files carry no usable knots;
+        // a non-rational piece keeps its own, which the reader checks.
+        if (rational && s->order == 3 && (s->count == 3 || s->count == 5 || s->count == 7)) {
             static const double k3[] = {0, 0, 0, 1, 1, 1};
             static const double k5[] = {0, 0, 0, 0.5, 0.5, 1, 1, 1};
             static const double k7[] = {0, 0, 0, 1.0 / 3, 1.0 / 3, 2.0 / 3, 2.0 / 3, 1, 1, 1};

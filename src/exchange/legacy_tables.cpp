@@ -2,6 +2,7 @@
 // named blocks, the 'G' and 'Y' codes, and the constant code tables.
 #include "exchange/legacy_tables.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -226,6 +227,17 @@ unsigned SARNIX_LineTypeOfPattern(const char* name)
 
 double SARNIX_PenWidth(unsigned index) { return kPenInches[index & 7]; }
 double SARNIX_PenWidthMM(unsigned index) { return kPenMillimetres[index & 7]; }
+
+unsigned SARNIX_PenOfWidth(double width, bool millimetres)
+{
+    if (!(width < 0)) return 0;
+    const double* table = millimetres ? kPenMillimetres : kPenInches;
+    const double w = millimetres ? MillimeterPerInch * width : width;
+    unsigned best = 0;
+    for (unsigned i = 1; i < 8; ++i)
+        if (std::fabs(table[i] - w) < std::fabs(table[best] - w)) best = i;
+    return best;
+}
 
 RGB8 SARNIX_Colour(unsigned index)
 {

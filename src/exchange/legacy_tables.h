@@ -56,6 +56,10 @@ double SARNIX_PenWidth(unsigned index);
 // The line-type index of a pattern of the program (its name), 0 for none.
 unsigned SARNIX_LineTypeOfPattern(const char* name);
 double SARNIX_PenWidthMM(unsigned index);
+// The pen index of an entity's width: the nearest of the eight widths (in
+// millimetres when that is the drawing's unit), the lower index on a tie.
+// A width of 0 or above (pixels, no physical size) takes the thinnest pen.
+unsigned SARNIX_PenOfWidth(double width, bool millimetres);
 // The rows of the colour table; row 64 closes it.
 constexpr unsigned kSarnixColourCount = 65;
 // The colour of a colour index (65..255 give row 0) and the row's name.

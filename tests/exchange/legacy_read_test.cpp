@@ -5,6 +5,7 @@
 // instances, and what each record kind becomes.
 #include "exchange/legacy_read.h"
 
+#include "entities/curves/bspline.h"
 #include "legacy_read_fixture.h"
 
 using namespace legacy_testing;
@@ -591,6 +592,132 @@ TEST_F(LegacyReadTest, SplinesWithoutFlagsGiveALineOrACurveAndOneFlagIsSkipped)
     EXPECT_EQ(occurrences(capture->text, "only one of its two form flags"), 1) << capture->text;
 }
 
+// Non-rational records by their form: the B-spline form with its own
+// knots, the Bezier form with its breakpoints, and the refusals that are
+// logged.
+TEST_F(LegacyReadTest, NonRationalSplinesAreTheBSplinesOfTheirDegreeKnotsAndPoints)
+{
+    const std::vector<Pt3D> five = {{0, 0, 0}, {1, 2, 0}, {2, -1, 1}, {4, 1, 0}, {5, 0, 0}};
+    const std::vector<Pt3D> seven = {{0, 0, 0},  {1, 2, 0},  {2, 2, 0}, {3, 0, 1},
+                                     {4, -2, 0}, {6, -1, 0}, {7, 0, 0}};
+    struct Case {
+        const char* name;
+        std::vector<Pt3D> points;
+        int16_t order, flags, segments;
+        std::vector<double> knots;         // as the record holds them
+        std::vector<double> expectedKnots; // of the curve read; empty: nothing is read
+        const char* logged;                // a refusal's message, or null
+    };
+    const Case cases[] = {
+        {"a cubic of uneven knots",
+         five,
+         4,
+         0,
+         4,
+         {0, 0, 0, 0, 0.2, 1, 1, 1, 1},
+         {0, 0, 0, 0, 0.2, 1, 1, 1, 1},
+         nullptr},
+        {"a quartic", five, 5, 4, 4, {0, 0, 0, 0, 0, 1, 1, 1, 1, 1}, {0, 0, 0, 0, 0, 1, 1, 1, 1, 1}, nullptr},
+        {"a quadratic", five, 3, 0, 4, {0, 0, 0, 0.3, 0.6, 1, 1, 1}, {0, 0, 0, 0.3, 0.6, 1, 1, 1}, nullptr},
+        {"a Bezier form of two quadratic segments",
+         five,
+         3,
+         2,
+         2,
+         {0, 0.3, 1, 1, 1, 1, 1, 1},
+         {0, 0, 0, 0.3, 0.3, 1, 1, 1},
+         nullptr},
+        {"a cubic whose knots fall: a curve of its points",
+         five,
+         4,
+         0,
+         4,
+         {0, 0, 0, 0, 0.8, 0.2, 1, 1, 1},
+         {0, 0, 0, 0, 0.5, 1, 1, 1, 1},
+         nullptr},
+        {"a Bezier form of two cubic segments",
+         seven,
+         4,
+         2 | 4,
+         2,
+         {0, 0.25, 1, 1, 1, 1, 1, 1, 1, 1, 1},
+         {0, 0, 0, 0, 0.25, 0.25, 0.25, 1, 1, 1, 1},
+         nullptr},
+        {"a Bezier form of one quartic segment",
+         five,
+         5,
+         2,
+         1,
+         {0, 2, 2, 2, 2, 2, 2, 2, 2, 2},
+         {0, 0, 0, 0, 0, 1, 1, 1, 1, 1},
+         nullptr},
+        {"a Bezier form whose points miss its segments",
+         five,
+         4,
+         2,
+         2,
+         {0, 0.5, 1, 1, 1, 1, 1, 1, 1},
+         {},
+         "Legacy Bezier spline"},
+        {"a Bezier form whose breakpoints fall",
+         seven,
+         4,
+         2,
+         2,
+         {0, 0.75, 0.5, 1, 1, 1, 1, 1, 1, 1, 1},
+         {},
+         "Legacy Bezier spline"},
+        {"a Bezier form of no segment",
+         five,
+         4,
+         2,
+         0,
+         {0, 1, 1, 1, 1, 1, 1, 1, 1},
+         {},
+         "Legacy Bezier spline"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (EntData* e : live())
+            e->m_flags.deleted = 1;
+        capture->text.clear();
+        Writer record = [&c](io_buf* buf) {
+            vspline r;
+            r.hdr = header(1, 0);
+            r.order = c.order;
+            r.count = r.room = int32_t(c.points.size());
+            r.segments = c.segments;
+            r.flags = c.flags;
+            for (const Pt3D& p : c.points) {
+                r.x.push_back(p.x);
+                r.y.push_back(p.y);
+                r.z.push_back(p.z);
+            }
+            r.knots = c.knots;
+            SARNIX_WriteRecord(buf, kClassSpline, &r, splineIO);
+        };
+        ASSERT_EQ(read(writeFile("spline.srx", {{"Model 1", {record}}})), 1);
+        const std::vector<EntData*> all = live();
+        if (c.logged != nullptr)
+            EXPECT_EQ(occurrences(capture->text, c.logged), 1) << capture->text;
+        else
+            EXPECT_EQ(occurrences(capture->text, "spline"), 0) << capture->text;
+        if (c.expectedKnots.empty()) {
+            EXPECT_TRUE(all.empty());
+            continue;
+        }
+        ASSERT_EQ(all.size(), 1u);
+        BSplClass expected(short(c.order - 1), c.points, {}, c.expectedKnots);
+        ASSERT_NE(expected.Regen(), 0);
+        for (int i = 0; i <= 20; ++i) {
+            Pt3D p, q, tangent;
+            ASSERT_TRUE(GEI_CurveEvalPoint(static_cast<CurveClass*>(all[0]), i / 20.0, &p, &tangent));
+            ASSERT_TRUE(GEI_CurveEvalPoint(&expected, i / 20.0, &q, &tangent));
+            EXPECT_TRUE(near(p, q, 1e-9)) << i;
+        }
+    }
+}
+
 // A rational quadratic with both flags: the file's points carry their
 // weights, and the curve is the kernel's of the full control data.
 TEST_F(LegacyReadTest, ARationalQuadraticSplineBecomesAKernelCurveOfItsControlData)
@@ -676,8 +803,48 @@ TEST_F(LegacyReadTest, AnEntitysAttributesMapBackToTheRecordHeader)
     kx_ltwidthEntity(l, -0.3);
     sr_SetEntityAttributes(l, &h, nullptr);
     EXPECT_EQ(h.colour, 6);
-    EXPECT_EQ(h.style >> 5, 0) << "no pen of that width";
+    EXPECT_EQ(h.style >> 5, 7) << "the widest pen is the nearest";
     LFM_CleanUp();
+}
+
+// A width between the format's pens takes the nearest of them, in the
+// drawing's unit, and reads back as that pen's width.
+TEST_F(LegacyReadTest, AnEntitysPenWidthTakesTheNearestPen)
+{
+    std::unique_ptr<UserPrefs> own;
+    if (prefs == nullptr) {
+        own = std::make_unique<UserPrefs>();
+        prefs = own.get();
+    }
+    ASSERT_NE(prefs->unitGroup, nullptr);
+    const int16_t unit = prefs->unitGroup->UnitType;
+    struct Case {
+        float width;
+        bool millimetres;
+        unsigned pen;
+    };
+    const Case cases[] = {
+        {-0.002f, false, 0}, {-0.0034f, false, 0}, {-0.0036f, false, 1}, {-0.012f, false, 2},
+        {-0.017f, false, 3}, {-0.021f, false, 4}, {-0.03f, false, 5},    {-0.044f, false, 6},
+        {-0.046f, false, 7}, {-0.3f, false, 7},   {-1e-5f, false, 0},    {1.0f, false, 0},
+        {0.0f, false, 0},    {-0.3f / 25.4f, true, 2}, {-0.59f / 25.4f, true, 3}, {-0.61f / 25.4f, true, 4},
+        {-1.19f / 25.4f, true, 5}, {-5.0f / 25.4f, true, 7}, {-0.01f / 25.4f, true, 0}, {3.0f, true, 0},
+    };
+    LineClass* l = nullptr;
+    ASSERT_EQ(kx_Line(Pt3D(0, 0, 0), Pt3D(1, 0, 0), &l), 0);
+    std::unique_ptr<EntData> owned(l);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << (c.millimetres ? " mm" : " in"));
+        prefs->unitGroup->UnitType = c.millimetres ? UNIT_Millimeter : UNIT_Inch;
+        kx_ltwidthEntity(l, c.width);
+        gobject h;
+        sr_SetEntityAttributes(l, &h, nullptr);
+        EXPECT_EQ(unsigned(h.style >> 5), c.pen);
+        EXPECT_EQ(SARNIX_PenOfWidth(SARNIX_PenWidth(c.pen), false), c.pen) << "each pen is its own nearest";
+        EXPECT_EQ(SARNIX_PenOfWidth(SARNIX_PenWidthMM(c.pen) / 25.4, true), c.pen);
+    }
+    prefs->unitGroup->UnitType = unit;
+    if (own != nullptr) prefs = nullptr;
 }
 
 // Damaged copies of a file of every converted kind: each read ends, and

@@ -315,22 +315,28 @@ vspline splineOf(int order, int n, std::vector<double> knots)
     return s;
 }
 
-TEST_F(LegacyRecordsTest, OnlyOrderThreeSplinesTakeTheQuadraticKnots)
+TEST_F(LegacyRecordsTest, OnlyRationalOrderThreeSplinesTakeTheQuadraticKnots)
 {
     vspline quadratic = splineOf(3, 5, {0, 0, 0, 0.2, 0.7, 1, 1, 1});
+    quadratic.flags = 1 | 2;
+    quadratic.weights.assign(5, 1.0);
     vspline cubic = splineOf(4, 5, {0, 0, 0, 0, 0.25, 1, 1, 1, 1});
     vspline scaled = splineOf(4, 4, {0, 0, 0, 0, 200, 200, 200, 200});
     vspline pieces = splineOf(2, 2, {0, 0, 1, 1});
     pieces.next = std::make_unique<vspline>(splineOf(2, 3, {0, 0, 0.5, 1, 1}));
+    vspline plain = splineOf(3, 5, {0, 0, 0, 0.2, 0.7, 1, 1, 1});
     roundTrip([&](io_buf* w) {
-        for (vspline* s : {&quadratic, &cubic, &scaled, &pieces}) SARNIX_WriteRecord(w, kClassSpline, s, splineIO);
+        for (vspline* s : {&quadratic, &cubic, &scaled, &pieces, &plain})
+            SARNIX_WriteRecord(w, kClassSpline, s, splineIO);
     });
-    ASSERT_EQ(seen.knots.size(), 4u);
+    ASSERT_EQ(seen.knots.size(), 5u);
     EXPECT_EQ(seen.knots[0], (std::vector<double>{0, 0, 0, 0.5, 0.5, 1, 1, 1}));
     EXPECT_EQ(seen.knots[1], (std::vector<double>{0, 0, 0, 0, 0.25, 1, 1, 1, 1})) << "order 4 keeps its own";
     EXPECT_EQ(seen.knots[2], (std::vector<double>{0, 0, 0, 0, 1, 1, 1, 1})) << "normalised to end at 1";
     EXPECT_EQ(seen.pieces[3], 2);
     EXPECT_EQ(seen.counts[0], 5);
+    EXPECT_EQ(seen.knots[4], (std::vector<double>{0, 0, 0, 0.2, 0.7, 1, 1, 1}))
+        << "a non-rational one keeps its own";
 }
 
 TEST_F(LegacyRecordsTest, ASplineOfManyPointsKeepsItsCountThroughChunkedRecords)

@@ -257,3 +257,59 @@ TEST_F(LegacySurfacesTest, TheBoxIndexFindsWhatTheFullTestFinds)
 }
 
 }  // namespace
+
+// The region the writer puts first and marks ignored: the unit square of
+// the parameter space and the last loop. Its curves trim nothing and none
+// of them reaches the document, whatever their header makes of them.
+TEST_F(LegacySurfacesTest, AnIgnoredFirstRegionAddsNoCurvesToTheDocument)
+{
+    struct Case {
+        const char* name;
+        gobject squareHeader;
+    };
+    const Case cases[] = {{"lines", header(1, 0)}, {"construction lines", header(6, 0)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Writer record = [c](io_buf* buf) {
+            SurfaceSpec plane;
+            plane.points = {{0, 0, 0}, {0, 2, 0}, {2, 0, 0}, {2, 2, 0}};
+            nurbSurf s;
+            s.hdr = header(plane.colour);
+            s.orders[0] = s.orders[1] = 2;
+            s.counts[0] = s.counts[1] = 2;
+            s.flags = 2;
+            s.pointBytes.assign(4, 0);
+            for (const Pt3D& p : plane.points) s.points.insert(s.points.end(), {p.x, p.y, p.z});
+            s.weights.assign(4, 1.0);
+            s.uKnots = clampedKnots(2, 2);
+            s.vKnots = clampedKnots(2, 2);
+            ioPushBufA(buf, unsigned(ioFindClass(buf, kClassNurbSurf, 1)));
+            nurbSurfIO(&s, buf);
+            int32_t regions = 2, loops = 2, four = 4;
+            int16_t flags = 1;
+            ioFormat(buf, "i s i i", &regions, &flags, &loops, &four);
+            for (const auto& [a, b] : square(0, 1)) lineRecord(a, b, c.squareHeader)(buf);
+            ioFormat(buf, "i", &four);
+            for (const auto& [a, b] : square(0.25, 0.75)) lineRecord(a, b)(buf);
+            flags = 0;
+            loops = 1;
+            ioFormat(buf, "s i i", &flags, &loops, &four);
+            for (const auto& [a, b] : square(0.25, 0.75)) lineRecord(a, b)(buf);
+            ioWriteBufA(buf, 1);
+        };
+        readModel({record});
+        const std::vector<EntData*> all = live();
+        ASSERT_EQ(all.size(), 5u) << "the surface and the four hidden edges of its trimming";
+        ASSERT_EQ(surfaces().size(), 1u);
+        for (EntData* e : all) {
+            if (e->m_flags.type == ENT_FREEFORM_SURFACE) continue;
+            EXPECT_EQ(e->m_flags.ownerKind, 1);
+            Pt3D lo(1e9, 1e9, 1e9), hi(-1e9, -1e9, -1e9);
+            e->GetExtents(0, &lo, &hi);
+            EXPECT_GE(lo.x, 0.5 - 1e-6);
+            EXPECT_LE(hi.x, 1.5 + 1e-6);
+            EXPECT_GE(lo.y, 0.5 - 1e-6);
+            EXPECT_LE(hi.y, 1.5 + 1e-6);
+        }
+    }
+}

@@ -48,6 +48,7 @@
 #include "exchange/legacy_write.h"
 #include "kernel/bodies/test_bodies.h"
 #include "legacy_read_fixture.h"
+#include "support/log_capture.h"
 
 using namespace legacy_testing;
 
@@ -985,6 +986,72 @@ TEST_F(LegacyWriteTest, RationalSplinesHoldWeightedPointsBlendedLikeTheCoordinat
     EXPECT_EQ(b.x, (std::vector<double>{0, 2, 5, 8, 3}));
 }
 
+// Non-rational curves read back as the B-spline their record holds, with
+// its degree and knots, not as a curve through its control points.
+TEST_F(LegacyWriteTest, NonRationalSplineRecordsReadBackOnTheirWrittenCurves)
+{
+    struct Case {
+        const char* name;
+        std::function<EntData*()> make;
+    };
+    const Case cases[] = {
+        {"a conic",
+         [] {
+             const Pt3D points[3] = {Pt3D(0, 0, 0), Pt3D(4, 0, 0), Pt3D(2, 3, 0)};
+             return static_cast<EntData*>(CONIC_Create3Pt(points, 0.7));
+         }},
+        {"an elliptical arc in a tilted plane",
+         [] {
+             const Pt3D n = Pt3D(0, 1, 1) * (1 / std::sqrt(2.0));
+             return static_cast<EntData*>(
+                 new EllipseClass(Pt3D(1, 2, 0), Pt3D(1, 0, 0), n, 3.0, 0.5, 20.0, 160.0, 2));
+         }},
+        {"a clamped cubic of uneven knots",
+         [] {
+             const std::vector<Pt3D> control = {Pt3D(0, 0, 0), Pt3D(1, 3, 0),  Pt3D(2, -1, 1),
+                                                Pt3D(4, 2, 0), Pt3D(5, 0, -1), Pt3D(7, 1, 0)};
+             return static_cast<EntData*>(new BSplClass(3, control, {}, {0, 0, 0, 0, 0.15, 0.8, 1, 1, 1, 1}));
+         }},
+        {"a clamped quadratic of five points",
+         [] {
+             const std::vector<Pt3D> control = {Pt3D(0, 0, 0), Pt3D(1, 2, 0), Pt3D(3, 2, 1), Pt3D(4, 0, 0),
+                                                Pt3D(6, 1, 0)};
+             return static_cast<EntData*>(new BSplClass(2, control, {}, {0, 0, 0, 0.1, 0.7, 1, 1, 1}));
+         }},
+        {"a clamped quartic",
+         [] {
+             const std::vector<Pt3D> control = {Pt3D(0, 0, 0), Pt3D(1, 2, 0), Pt3D(3, 2, 2),
+                                                Pt3D(4, 0, 0), Pt3D(6, 1, 0), Pt3D(7, -1, 0)};
+             return static_cast<EntData*>(new BSplClass(4, control, {}, {0, 0, 0, 0, 0, 0.4, 1, 1, 1, 1, 1}));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clear();
+        EntData* curve = c.make();
+        ASSERT_NE(curve, nullptr);
+        ASSERT_NE(add(curve)->Regen(), 0);
+        const std::string path = write();
+        const Stream s = stream(path);
+        const Seen* r = s.first(kClassSpline);
+        ASSERT_NE(r, nullptr);
+        ASSERT_GE(r->order, 2);
+        auto onRecord = [&](double u) {
+            const int p = r->order - 1;
+            return Pt3D(deBoor(p, r->knots, r->x, u), deBoor(p, r->knots, r->y, u),
+                        deBoor(p, r->knots, r->z, u));
+        };
+        testing_support::LogCapture log;
+        const auto back = readBack(path);
+        EXPECT_FALSE(log.contains("spline")) << log.all();
+        ASSERT_EQ(back.size(), 1u);
+        for (int i = 0; i <= 40; ++i) {
+            const double u = i / 40.0;
+            EXPECT_TRUE(near(at(back[0], u), onRecord(u), 1e-6)) << u;
+        }
+    }
+}
+
 TEST_F(LegacyWriteTest, ARationalQuarterCircleReadsBackOnItsCircle)
 {
     const double w = std::sqrt(0.5);
@@ -1004,6 +1071,51 @@ TEST_F(LegacyWriteTest, ARationalQuarterCircleReadsBackOnItsCircle)
     }
     EXPECT_TRUE(near(at(back[0], 0), Pt3D(1, 0, 0)));
     EXPECT_TRUE(near(at(back[0], 1), Pt3D(0, 1, 0)));
+}
+
+// A rational quadratic of several segments: the Bezier form's breakpoints
+// give its knots, each inner one twice.
+TEST_F(LegacyWriteTest, RationalCirclesOfSeveralArcsReadBackOnTheirCircle)
+{
+    const double w = std::sqrt(0.5);
+    struct Case {
+        const char* name;
+        std::vector<Pt3D> points;
+        std::vector<double> weights, knots;
+    };
+    // Four arcs of 60 degrees: their middle points at 1 / cos 30 degrees.
+    std::vector<Pt3D> sixties;
+    std::vector<double> sixtyWeights;
+    const double c30 = std::sqrt(3.0) / 2, deg = std::numbers::pi / 180;
+    for (int k = 0; k <= 8; ++k) {
+        const double r = k % 2 == 0 ? 1.0 : 1 / c30;
+        sixties.push_back(Pt3D(r * std::cos(30 * k * deg), r * std::sin(30 * k * deg), 0));
+        sixtyWeights.push_back(k % 2 == 0 ? 1.0 : c30);
+    }
+    const Case cases[] = {
+        {"four arcs of 60 degrees", sixties, sixtyWeights, {0, 0, 0, 0.25, 0.25, 0.5, 0.5, 0.75, 0.75, 1, 1, 1}},
+        {"three quarters of unequal parameter length",
+         {Pt3D(1, 0, 0), Pt3D(1, 1, 0), Pt3D(0, 1, 0), Pt3D(-1, 1, 0), Pt3D(-1, 0, 0), Pt3D(-1, -1, 0),
+          Pt3D(0, -1, 0)},
+         {1, w, 1, w, 1, w, 1},
+         {0, 0, 0, 0.2, 0.2, 0.7, 0.7, 1, 1, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clear();
+        auto* arc = add(new BSplClass(2, c.points, c.weights, c.knots));
+        ASSERT_NE(arc->Regen(), 0);
+        const std::string path = write();
+        const auto back = readBack(path);
+        ASSERT_EQ(back.size(), 1u);
+        for (int i = 0; i <= 32; ++i) {
+            const Pt3D p = at(back[0], i / 32.0);
+            EXPECT_NEAR(p.length(), 1.0, 1e-9) << i;
+            EXPECT_NEAR(p.z, 0.0, 1e-9);
+        }
+        EXPECT_TRUE(near(at(back[0], 0), c.points.front()));
+        EXPECT_TRUE(near(at(back[0], 1), c.points.back()));
+    }
 }
 
 TEST_F(LegacyWriteTest, ARationalSpherePatchReadsBackOnItsSphere)
