@@ -21,6 +21,7 @@
 #include "host/events.h"
 #include "input/selection.h"
 #include "support/demo_start.h"
+#include "dialogs/demo/edit_object_demo_shot.h"
 #include "ui/control_pages.h"
 
 int main(int argc, char** argv)
@@ -72,24 +73,7 @@ int main(int argc, char** argv)
     }
     doc.Insert(shown);
     selection.SelectOne(shown, 0, 1, 0);
-    DLG_EditEntity(1);
-    if (pTheEntEditDlg != nullptr) {
-        pTheEntEditDlg->MoveCenter(0);
-        pTheEntEditDlg->getTabPageMgr()->SetCurTab(ISTR_Text(pageName == "display" ? 3499 : 3989).c_str());
-    }
-
-    int result = 0;
-    host::EventQueue& events = screen.events();
-    const uint32_t start = host::ticks();
-    do {
-        short ex = 0, ey = 0, button = 0, window = 0;
-        char key = 0;
-        SYS_GetEvent(&ex, &ey, &key, &button, &window, 0);
-    } while (!events.quitRequested() &&
-             ((host::ticks() - start) < 10 || (host::ticks() - start) / 60.0 < seconds));
-    screen.present();
-    if (png != nullptr) result = screen.writePng(png) ? 0 : 1;
-    DLG_EditEntity(0);
+    const int result = EditObjectDemoShot(screen, ISTR_Text(pageName == "display" ? 3499 : 3989).c_str(), seconds, png);
     selection.DeSelect(0);
     gSelect = nullptr;
     doc.FreeList(1);

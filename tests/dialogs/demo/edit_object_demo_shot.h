@@ -1,0 +1,38 @@
+// The Edit Object dialog's demos: the dialog opened on the selection at the
+// screen's centre, on one tab, drawn for a while and the screen written out.
+#pragma once
+
+#include <cstdint>
+
+#include "dialogs/edit_object/edit_dialog.h"
+#include "host/clock.h"
+#include "host/events.h"
+#include "host/screen.h"
+#include "platform/event_pump.h"
+#include "ui/control_pages.h"
+
+// Opens the dialog on the selection on the tab named `tab` (none: the
+// first), pumps events for `seconds` (at least a few ticks, so that it is
+// drawn), writes the screen to `png` when one is named and closes the
+// dialog. The result is 0, or 1 when the picture could not be written.
+inline int EditObjectDemoShot(host::Screen& screen, const char* tab, double seconds, const char* png)
+{
+    DLG_EditEntity(1);
+    if (pTheEntEditDlg != nullptr) {
+        pTheEntEditDlg->MoveCenter(0);
+        if (tab != nullptr) pTheEntEditDlg->getTabPageMgr()->SetCurTab(tab);
+    }
+    int result = 0;
+    host::EventQueue& events = screen.events();
+    const uint32_t start = host::ticks();
+    do {
+        short ex = 0, ey = 0, button = 0, window = 0;
+        char key = 0;
+        SYS_GetEvent(&ex, &ey, &key, &button, &window, 0);
+    } while (!events.quitRequested() &&
+             ((host::ticks() - start) < 10 || (host::ticks() - start) / 60.0 < seconds));
+    screen.present();
+    if (png != nullptr) result = screen.writePng(png) ? 0 : 1;
+    DLG_EditEntity(0);
+    return result;
+}
