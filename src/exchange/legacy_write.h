@@ -10,7 +10,7 @@
 class EntData;
 class qozFileFilterC;
 class qozList;
-struct FACE;
+class FACE;
 struct FileNameSpec;
 struct io_buf;
 struct vspline;

@@ -719,7 +719,10 @@ TEST(JobJournal, ABlockMadeTallerThroughEditObjectTakesItsHoleAndFilletAlong)
         ASSERT_TRUE(std::filesystem::exists(path)) << "the helper wrote no part";
     }
     const std::string rows = AppRunProgram(KESTRO_APP_HELPER, {"feature-rows", taller}, user).out;
-    const auto [rowH, rowV] = featureRow(user, taller, "Block", true);
+    // Plain variables: the journal's lambda below captures them, and clang 14
+    // cannot capture a structured binding.
+    const auto row = featureRow(user, taller, "Block", true);
+    const long rowH = row.first, rowV = row.second;
     ASSERT_GT(rowH, 0) << "no row of the block in the design explorer\n" << rows;
     long explorerItem = -1;
     {
