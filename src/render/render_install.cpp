@@ -3,10 +3,13 @@
 
 #include "annotation/picture.h"
 #include "base/prefs.h"
+#include "display/display_lights.h"
+#include "display/gl_backend.h"
 #include "display/view_upcalls.h"
 #include "document/document_file.h"
 #include "entities/core/entity_hooks.h"
 #include "render/decal.h"
+#include "render/display_lighting.h"
 #include "render/light.h"
 #include "render/render_props.h"
 #include "render/render_world.h"
@@ -23,6 +26,10 @@ void RENDER_InstallHooks()
     // Decals are read as decals, no longer as generic entities.
     DECAL_InstallKind();
     LIGHT_InstallKind();
+    // The shaded display lights with the document's light entities, and
+    // with the default lights of their collection when it has none.
+    DSP_LightHooks().documentLights = LIGHT_CollectDisplayLights;
+    SYS_3DFrameHooks().setLights = LIGHT_SetLights;
     // Render properties and the document render settings read as themselves.
     RENDERPROPS_InstallKinds();
     // Entities drop the primitive of their last render when their geometry

@@ -75,7 +75,6 @@ inline const std::vector<std::string>& APP_LaterOwnerSlots()
         "ContextHooks::editMaterial",
         // Text and dimension kinds: their data for the eye dropper and the context menus
         // The light entities
-        "DisplayLightHooks::documentLights",
         // The platform default (its own plain box)
         "PlatformDrawHooks::dragBoxWindow",
     };
