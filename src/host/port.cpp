@@ -397,6 +397,30 @@ std::unique_ptr<Port> Port::create(int width, int height, Kind kind)
     return std::unique_ptr<Port>(new Port(std::move(impl)));
 }
 
+std::unique_ptr<Port> Port::createOver(void* pixels, int width, int height, int stride)
+{
+    if (pixels == nullptr || width <= 0 || height <= 0 || width > kMaxPortSide || height > kMaxPortSide ||
+        stride < cairo_format_stride_for_width(CAIRO_FORMAT_RGB24, width) || stride % 4 != 0) {
+        MSGLOG_AddErrorMsg("host: port pixels out of range", __FILE__, __LINE__);
+        return nullptr;
+    }
+    auto impl = std::make_unique<Impl>();
+    impl->surface =
+        cairo_image_surface_create_for_data(static_cast<unsigned char*>(pixels), CAIRO_FORMAT_RGB24, width, height, stride);
+    if (cairo_surface_status(impl->surface) != CAIRO_STATUS_SUCCESS) {
+        MSGLOG_AddErrorMsg("host: cannot make a port surface", __FILE__, __LINE__);
+        return nullptr;
+    }
+    impl->width = width;
+    impl->height = height;
+    impl->clip = {0, 0, width, height};
+    cairo_t* cr = cairo_create(impl->surface);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    return std::unique_ptr<Port>(new Port(std::move(impl)));
+}
+
 std::unique_ptr<Port> Port::createPictureRecorder(Rect frame)
 {
     if (frame.empty() || frame.width() > kMaxPortSide || frame.height() > kMaxPortSide) {
