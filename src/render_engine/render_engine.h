@@ -151,6 +151,12 @@ Status callbackGet(uint32_t id, Callback& fn);
 void reportDiagnostic(uint32_t flags, int32_t code, const char* module, const char* text);
 void reportProgress(uint32_t report, const Value& value);
 uint32_t pollInterrupt();
+// The names of the library's modules (the high 16 bits of its ids and of
+// the report word of a progress report) and of a module's processes, for
+// messages; a number it does not know reads "module N" or "process N". The
+// text stays valid until the next call on the same thread.
+const char* moduleString(uint32_t module);
+const char* progressProcessString(uint32_t module, uint32_t process);
 
 // Library files: mode 1 read, 2 write, 34 movie (written); null when the
 // mode is unknown or the file does not open.
