@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/assertion.h"
 #include "base/fileio.h"
@@ -304,4 +305,34 @@ TEST_F(DisplayMaterialDocument, SoftwareShadingTakesTheDocumentsDefaultAmbientLi
     EXPECT_NEAR(out.green, 0.208, 1e-9);
     EXPECT_NEAR(out.blue, 0.0, 1e-9);
     DSP_UseLights({}, 0, false);
+}
+
+TEST(DisplayMaterial, ADocumentsEntitiesReadBackAsMaterialsInBothForms)
+{
+    MATERIAL_InstallKind();
+    for (char form : kAllKinds) {
+        SCOPED_TRACE(testing::Message() << "form " << int(form));
+        EntListClass written;
+        auto* first = new MaterialClass();
+        build(*first, kFortyCharacters);
+        auto* second = new MaterialClass();
+        build(*second, "second");
+        second->EditData().referenceWord = 42;
+        written.Insert(first);
+        written.Insert(second);
+        Stream s;
+        ASSERT_EQ(ENTLIST_WriteEntities(s.get(), form, written, 9), 1);
+        s.rewind();
+        EntListClass read;
+        ASSERT_EQ(ENTLIST_ReadEntities(s.get(), form, read), 1);
+        std::vector<MaterialClass*> materials;
+        for (EntListElement* e = read.GetFirst(); e != nullptr; e = e->Next())
+            if (auto* m = dynamic_cast<MaterialClass*>(e->Data())) materials.push_back(m);
+        ASSERT_EQ(materials.size(), 2u);
+        expectSame(materials[0]->Data(), first->Data());
+        expectSame(materials[1]->Data(), second->Data());
+        EXPECT_EQ(materials[0]->m_flags.type, ENT_MATERIAL);
+        written.FreeList(1);
+        read.FreeList(1);
+    }
 }
