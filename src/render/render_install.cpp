@@ -8,6 +8,7 @@
 #include "entities/core/entity_hooks.h"
 #include "render/decal.h"
 #include "render/light.h"
+#include "render/render_image.h"
 #include "render/render_props.h"
 #include "render/render_world.h"
 #include "render/texture_check.h"
@@ -41,4 +42,7 @@ void RENDER_InstallHooks()
         rgb = std::move(image.rgb);
         return true;
     });
+    // and writes its image files and draws into windows through the
+    // picture module, the host's EPS writer and the window ports.
+    RND2_InstallImageWriters();
 }
