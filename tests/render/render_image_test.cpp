@@ -14,11 +14,15 @@
 
 #include "annotation/picture.h"
 #include "base/draw_records.h"
+#include "base/globals.h"
 #include "base/edition.h"
 #include "entities/core/pen.h"
 #include "host/port.h"
+#include "host/screen.h"
 #include "host/windows.h"
 #include "platform/draw_hooks.h"
+#include "platform/screen_access.h"
+#include "platform/windows.h"
 #include "render/render_image.h"
 #include "render_engine/render_engine.h"
 #include "support/run_program.h"
@@ -484,6 +488,46 @@ TEST_F(RenderImage, ImagesDrawIntoWindowPortsRowsAtATime)
     EXPECT_EQ(port.pixel(3, 4), 0x4D0000u) << "a refresh draws it again";
     engine::driverReset(car);
     engine::driverSetControl(car, engine::kDriverWindow, engine::Value::ofPointer(nullptr));
+}
+
+TEST_F(RenderImage, ImagesDrawIntoTheWindowOfTheirIdCurrentOrNot)
+{
+    host::Screen screen;
+    host::ScreenOptions options;
+    options.sdlWindow = false;
+    ASSERT_TRUE(screen.open(options));
+    platform::useScreen(&screen);
+    GlobalClass g;
+    GlobalClass* before = globals;
+    globals = &g;
+    SYS_InitWindows();
+    struct Window : SysWindowRecord {} current, other;
+    for (Window* w : {&current, &other}) {
+        w->kind = kPlainBoxKind;
+        w->left = 100, w->top = 100, w->right = 300, w->bottom = 250;
+        ASSERT_EQ(SYS_CreateWindow(w), 1);
+    }
+    SYS_SetCurrentWindow(current.id, 0);
+    qozRenderImage image(4, 4);
+    paintQuadrants(image);
+    EXPECT_EQ(image.BltToWinId(other.id, {5, 6, 8, 9}, 0), 0);
+    long otherWindow = 0, currentWindow = 0;
+    SYS_GetOSWinId(other.id, otherWindow);
+    SYS_GetOSWinId(current.id, currentWindow);
+    host::Port& drawn = reinterpret_cast<WindowRef>(otherWindow)->port();
+    host::Port& untouched = reinterpret_cast<WindowRef>(currentWindow)->port();
+    EXPECT_EQ(drawn.pixel(5, 6), 0xC81E1Eu) << "the window of the id shows the image";
+    EXPECT_EQ(drawn.pixel(8, 9), 0xFAFAFAu);
+    EXPECT_EQ(untouched.pixel(5, 6), 0xFFFFFFu) << "the current window is left alone";
+    EXPECT_EQ(image.BltToWinIdTransp(other.id, {20, 20, 23, 23}, 0), 0);
+    EXPECT_EQ(drawn.pixel(20, 20), 0xC81E1Eu) << "the transparent form draws the same";
+    const std::vector<uint8_t> pixels = untouched.rgbaPixels();
+    EXPECT_EQ(image.BltToWinId(-5, {0, 0, 3, 3}, 0), 0) << "no window of that id";
+    EXPECT_EQ(untouched.rgbaPixels(), pixels);
+    SYS_destroywindow(other.id);
+    SYS_destroywindow(current.id);
+    globals = before;
+    platform::useScreen(nullptr);
 }
 
 TEST_F(RenderImage, ImagesStretchOntoTheCurrentPort)
