@@ -140,6 +140,17 @@ Status fitTarget(Image* target, const Image* source, bool takeFormat)
     return formatted != kOk ? formatted : imageAllocateData(target);
 }
 
+// The memory driver's target: its own, else the library's target image
+// control (0x1A000E); null when neither names a live picture.
+Image* targetOf(const Driver& driver)
+{
+    if (driver.target != nullptr) return imageIsLive(driver.target) ? driver.target : nullptr;
+    Value v;
+    if (controlGet(kDriverImage, v) != kOk || v.type != kPointer) return nullptr;
+    auto* image = static_cast<Image*>(v.pointer);
+    return imageIsLive(image) ? image : nullptr;
+}
+
 int32_t originControl(uint32_t id)
 {
     Value v;
@@ -269,11 +280,12 @@ Status driverCopyImage(Driver* driver, const Image* image)
     switch (driver->kind) {
     case DriverKind::kNull: return kOk;
     case DriverKind::kMemory: {
-        if (driver->target == nullptr || !imageIsLive(driver->target)) return kBadArgument;
-        if (driver->target == image) return kOk;
-        const Status fitted = fitTarget(driver->target, image, true);
+        Image* target = targetOf(*driver);
+        if (target == nullptr) return kBadArgument;
+        if (target == image) return kOk;
+        const Status fitted = fitTarget(target, image, true);
         if (fitted != kOk) return fitted;
-        copyRect(image, driver->target, 0, 0, image->width, image->height);
+        copyRect(image, target, 0, 0, image->width, image->height);
         return kOk;
     }
     case DriverKind::kWindow: return toWindow(*driver, image, 0, 0, image->width, image->height);
@@ -307,11 +319,12 @@ Status driverWriteRows(Driver* driver, const Image* image, int x, int y, int wid
     switch (driver->kind) {
     case DriverKind::kNull: return kOk;
     case DriverKind::kMemory: {
-        if (driver->target == nullptr || !imageIsLive(driver->target)) return kBadArgument;
-        if (driver->target == image) return kOk;
-        const Status fitted = fitTarget(driver->target, image, false);
+        Image* target = targetOf(*driver);
+        if (target == nullptr) return kBadArgument;
+        if (target == image) return kOk;
+        const Status fitted = fitTarget(target, image, false);
         if (fitted != kOk) return fitted;
-        copyRect(image, driver->target, x, y, width, height);
+        copyRect(image, target, x, y, width, height);
         return kOk;
     }
     case DriverKind::kWindow: return toWindow(*driver, image, x, y, width, height);

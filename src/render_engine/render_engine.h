@@ -302,7 +302,7 @@ int liveImageCount();
 // --- Output drivers ---------------------------------------------------------
 
 // A driver takes finished pictures: "lidrvimg" into a picture in memory
-// (driver control 0x1A000E), "lidrvcar" into a window or a dialog port
+// (driver control 0x1A000E, else the control of that id), "lidrvcar" into a window or a dialog port
 // (0x1A0012) at the image origin (controls 0x1A000F and 0x1A0010),
 // "lidrvlwi" our own format, "lidrvbmp", "lidrvtga", "lidrvtif",
 // "lidrvjpg" (quality 0x4F0001, 1 to 100) and "lidrvps" (EPS) into the

@@ -339,6 +339,13 @@ TEST(RenderDrivers, TheMemoryDriverTakesPicturesAndRowsIntoItsTarget)
         EXPECT_NE(driverWriteRows(memory, source, r.x, r.y, r.w, r.h), kOk) << r.x << "," << r.y << " " << r.w << "x" << r.h;
     imageDestroy(target);
     EXPECT_NE(driverCopyImage(memory, source), kOk) << "the target is gone";
+    ASSERT_EQ(driverSetControl(memory, kDriverImage, Value::ofPointer(nullptr)), kOk);
+    Image* library = imageCreateBlank();
+    ASSERT_EQ(controlSet(kDriverImage, Value::ofPointer(library)), kOk);
+    ASSERT_EQ(driverCopyImage(memory, source), kOk) << "without one of its own, the library's target";
+    EXPECT_EQ(imageWidth(library), 5);
+    imageDestroy(library);
+    EXPECT_NE(driverCopyImage(memory, source), kOk);
     EXPECT_NE(driverWriteRows(driverFind("lidrvbmp"), source, 0, 0, 1, 1), kOk) << "files take whole pictures";
     imageDestroy(source);
 }
