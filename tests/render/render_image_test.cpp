@@ -22,10 +22,12 @@
 #include "host/windows.h"
 #include "platform/draw_hooks.h"
 #include "platform/screen_access.h"
+#include "platform/controls.h"
 #include "platform/windows.h"
 #include "render/render_image.h"
 #include "render_engine/render_engine.h"
 #include "support/run_program.h"
+#include "ui/dialog.h"
 
 namespace {
 
@@ -490,7 +492,7 @@ TEST_F(RenderImage, ImagesDrawIntoWindowPortsRowsAtATime)
     engine::driverSetControl(car, engine::kDriverWindow, engine::Value::ofPointer(nullptr));
 }
 
-TEST_F(RenderImage, ImagesDrawIntoTheWindowOfTheirIdCurrentOrNot)
+TEST_F(RenderImage, ImagesDrawIntoTheWindowOfTheirIdCurrentOrNotAndIntoDialogs)
 {
     host::Screen screen;
     host::ScreenOptions options;
@@ -524,6 +526,20 @@ TEST_F(RenderImage, ImagesDrawIntoTheWindowOfTheirIdCurrentOrNot)
     const std::vector<uint8_t> pixels = untouched.rgbaPixels();
     EXPECT_EQ(image.BltToWinId(-5, {0, 0, 3, 3}, 0), 0) << "no window of that id";
     EXPECT_EQ(untouched.rgbaPixels(), pixels);
+
+    // A dialog's port takes the image the same way.
+    {
+        qozDialog dialog(100, "Preview", {120, 100, 319, 259}, 0, 0, "Preview");
+        ASSERT_EQ(dialog.Manage(), 1);
+        WindowRef port = SYS_GetDialogPort(dialog.GetSysObj());
+        ASSERT_NE(port, nullptr);
+        EXPECT_EQ(image.BltToDlg(dialog, {30, 40, 33, 43}, 0), 0);
+        EXPECT_EQ(port->port().pixel(30, 40), 0xC81E1Eu);
+        EXPECT_EQ(port->port().pixel(33, 43), 0xFAFAFAu);
+        EXPECT_EQ(image.BltToDlgTransp(dialog, {0, 0, 3, 3}, 0), 0);
+        EXPECT_EQ(port->port().pixel(0, 3), 0x1E1EC8u);
+        dialog.Unmanage();
+    }
     SYS_destroywindow(other.id);
     SYS_destroywindow(current.id);
     globals = before;
