@@ -152,6 +152,11 @@ public:
 
     // Pixels, as 0xRRGGBB (alpha in the top byte for transparent ports).
     void setPixel(int x, int y, RGB16 colour);
+    // Sets the pixels of a picture with their top-left at local (x, y),
+    // within the clip, as setPixel would one by one: rows of bytesPerRow
+    // bytes, each pixel red, green, blue (3 bytes) or red, green, blue and
+    // an ignored fourth (4 bytes); opaque on transparent ports.
+    void putPixels(int x, int y, const uint8_t* rows, int width, int height, int bytesPerRow, int bytesPerPixel);
     uint32_t pixel(int x, int y) const;
 
     // Text: Mac Roman, at the pen's position on the baseline; the pen advances.

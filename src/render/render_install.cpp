@@ -13,6 +13,7 @@
 #include "render/display_material.h"
 #include "render/display_lighting.h"
 #include "render/light.h"
+#include "render/render_image.h"
 #include "render/render_props.h"
 #include "render/render_world.h"
 #include "render/texture_check.h"
@@ -52,4 +53,7 @@ void RENDER_InstallHooks()
         rgb = std::move(image.rgb);
         return true;
     });
+    // and writes its image files and draws into windows through the
+    // picture module, the host's EPS writer and the window ports.
+    RND2_InstallImageWriters();
 }
