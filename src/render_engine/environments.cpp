@@ -2,7 +2,7 @@
 #include <cstring>
 #include <unordered_set>
 
-#include "render_engine/render_engine.h"
+#include "render_engine/render_engine_internal.h"
 
 namespace engine {
 
@@ -195,6 +195,7 @@ Status environmentDetectMapType(const Image* image, uint32_t& mapType)
 Status environmentDestroy(Environment* environment)
 {
     if (environment == nullptr || liveEnvironments().erase(environment) == 0) return kBadArgument;
+    forgetEnvironment(environment);
     delete environment;
     return kOk;
 }
