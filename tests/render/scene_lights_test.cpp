@@ -16,6 +16,7 @@
 #include "base/ini_file.h"
 #include "entities/solids/regen_fixture.h"
 #include "render/display_lighting.h"
+#include "render/env_map.h"
 #include "render/light.h"
 #include "render/render_install.h"
 #include "render/render_material.h"
@@ -482,6 +483,51 @@ TEST_F(SceneLights, LightMaterialDefaultsFollowTheEntityColourOnBothSidesWithout
     EXPECT_EQ(props.backdrop, 1);
     EXPECT_EQ(REN2_SetLightMaterialDefaults(&props), 1);
     EXPECT_EQ(REN2_SetLightMaterialDefaults(nullptr), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SceneLights, AnEnvironmentMapSurroundsTheSceneWithARayCubeOfTheBackgroundAndTheEnvironment)
+{
+    for (int i = 1; i <= 6; ++i) {
+        std::ofstream out(textures / ("Face" + std::to_string(i) + ".pbm"), std::ios::binary);
+        out << "P4\n8 8\n" << std::string(8, '\0');
+    }
+    qozLwEnvMap map;
+    map.mapType = ENVMAP_CUBE;
+    for (int i = 0; i < 6; ++i) map.imageNames[i] = "Face" + std::to_string(i + 1) + ".pbm";
+    qozShaderBGround background("graduated");
+    const int environments = engine::liveEnvironmentCount();
+
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        ASSERT_EQ(world->SetLwEnvMap(&map, &background), 1);
+        ASSERT_NE(world->EnvironmentMap(), nullptr);
+        EXPECT_EQ(engine::environmentGet(), world->EnvironmentMap());
+        EXPECT_EQ(engine::liveEnvironmentCount(), environments + 1) << "the earlier environment went";
+        engine::Shader* cube = engine::backgroundGet();
+        ASSERT_EQ(prototypeOf(cube), "ray cube");
+        const std::pair<const char*, const char*> nested[] = {{"primary shader", "graduated"},
+                                                              {"secondary shader", "environment"},
+                                                              {"refracted shader", "graduated"},
+                                                              {"reflected shader", "environment"}};
+        for (const auto& [arg, prototype] : nested) {
+            engine::Value v;
+            ASSERT_EQ(engine::shaderGetArg(cube, arg, v), engine::kOk);
+            EXPECT_EQ(prototypeOf(v.shader), prototype) << arg;
+        }
+    }
+    EXPECT_TRUE(engine::shaderIsLive(lib(background))) << "the caller's background stays its own";
+
+    // Without a map the environment goes and the background stays.
+    engine::Shader* cube = engine::backgroundGet();
+    ASSERT_EQ(world->SetLwEnvMap(nullptr, nullptr), 1);
+    EXPECT_EQ(world->EnvironmentMap(), nullptr);
+    EXPECT_EQ(engine::environmentGet(), nullptr);
+    EXPECT_EQ(engine::liveEnvironmentCount(), environments);
+    EXPECT_EQ(engine::backgroundGet(), cube);
 }
 
 }  // namespace
