@@ -15,6 +15,7 @@
 #include "entities/curves/line.h"
 #include "entities/solids/solid.h"
 #include "entities/surfaces/mesh.h"
+#include "render/decal.h"
 #include "render/light.h"
 #include "render/render_material.h"
 #include "render/render_props.h"
@@ -296,6 +297,26 @@ TEST_F(LineAndAreaLights, AnAreaLightOnAMeshShowsItsSourceInTheLightMaterialOrHi
         if (visualize) expectGreen(shown);
         LINK_RemoveLinks(l, 0, 0);
     }
+}
+
+TEST_F(LineAndAreaLights, AVisualizedAreaLightShowsItsSourcesDecalsOverTheLightMaterial)
+{
+    MeshClass* source = mesh();
+    auto* decal = new qozRenderDecal();
+    doc.Insert(decal);
+    ASSERT_EQ(LINK_AddPCLink(source, decal, LINK_RENDER_DECAL, 0, LINK_CLASS_ORDINARY), 1);
+    LightClass* l = areaLight(source, true);
+    ASSERT_EQ(world->AddLight(l, -1.0), 1);
+    void* shown = source->Data().renderPrim;
+    ASSERT_NE(shown, nullptr) << "the empty slot takes a copy of the emitting face";
+    EXPECT_TRUE(listed(world->Primitives(), shown));
+    EXPECT_EQ(engine::primitiveGetShader(static_cast<engine::Primitive*>(shown), engine::kColourClass),
+              decal->OuterShader().GetShPtr());
+    // The document's light material keeps no decal.
+    auto* own = dynamic_cast<qozRenderProps*>(LINK_FirstPartnerOfKind(l, LINK_DIR_CHILD, LINK_RENDER_PROPS));
+    ASSERT_NE(own, nullptr);
+    EXPECT_NE(own->GetMaterial()->GetShader(SHADER_Color)->GetShPtr(), decal->OuterShader().GetShPtr());
+    LINK_RemoveLinks(l, 0, 0);
 }
 
 TEST_F(LineAndAreaLights, AnAreaLightOnASolidLeavesTheSolidItsOwnFacesRenderAfterRender)
