@@ -248,6 +248,23 @@ TEST_F(SceneLights, ABuildWithoutShadowsTurnsThemOffAndTheNextTurnsThemBackOn)
     EXPECT_FALSE(engine::lightHasShadow(lib(*lights[2]))) << "hard shadows need no data";
     build(0);
     EXPECT_FALSE(engine::lightHasShadow(lib(*lights[0]))) << "the data of the earlier build went";
+
+    // A line light's nested goniometric shader follows the light.
+    auto* line = new LightClass(LIGHT_LINE, 1.0);
+    line->AssignPts(std::vector<Pt3D>{Pt3D(0, 0, 3), Pt3D(4, 0, 3)}.data(), 2);
+    line->EditData().visualize = 0;
+    doc.Insert(line);
+    ASSERT_EQ(world->AddLight(line, -1.0), 1);
+    for (short shadowsOn : {0, 1, 0}) {
+        build(shadowsOn);
+        qozShaderLight nested;
+        ASSERT_TRUE(last().GetArg("goniometric shader", nested));
+        short on = -1;
+        ASSERT_TRUE(nested.GetBool("shadows", on));
+        EXPECT_EQ(on, shadowsOn);
+        ASSERT_TRUE(last().GetBool("shadows", on));
+        EXPECT_EQ(on, shadowsOn);
+    }
 }
 
 TEST_F(SceneLights, TheSunStandsInForTheScenesLightsWithTheScenesOwnAmbientLight)
