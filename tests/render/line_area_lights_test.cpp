@@ -344,6 +344,28 @@ TEST_F(LineAndAreaLights, AnAreaLightOnASolidLeavesTheSolidItsOwnFacesRenderAfte
     LINK_RemoveLinks(l, 0, 0);
 }
 
+TEST_F(LineAndAreaLights, AnAreaLightOnAHistoryContainerEmitsFromTheLatestSolidOfItsChain)
+{
+    SolidClass* container = add(53);
+    SolidClass* base = box(Pt3D(0, 0, 0), 2.0);
+    SolidClass* latest = box(Pt3D(10, 0, 0), 1.0);
+    history(base, latest);
+    ASSERT_EQ(LINK_AddPCLink(base, container, LINK_SOLID_HISTORY, 0, LINK_CLASS_ORDINARY), 1);
+    LightClass* l = areaLight(container, true);
+    ASSERT_NE(l->FaceList(), nullptr);
+    ASSERT_EQ(world->AddObject(latest, nullptr, nullptr), 1);
+    ASSERT_EQ(world->AddLight(l, -1.0), 1);
+    void* emitter = l->RenderHandle();
+    ASSERT_NE(emitter, nullptr);
+    EXPECT_EQ(latest->data.renderPrimitive, nullptr);
+    EXPECT_EQ(base->data.renderPrimitive, nullptr);
+    const engine::PrimitiveInfo face = infoOf(emitter);
+    ASSERT_FALSE(face.positions.empty());
+    for (size_t k = 0; k < face.positions.size(); k += 3) EXPECT_NEAR(face.positions[k], 10.0f, 0.5f + 1e-5f);
+    for (void* f : latest->data.renderPrimitives) EXPECT_TRUE(listed(world->Primitives3D(), f));
+    LINK_RemoveLinks(l, 0, 0);
+}
+
 TEST_F(LineAndAreaLights, AnAreaLightWithoutFacesIsRefusedWithAMessage)
 {
     auto* l = new LightClass(LIGHT_AREA, 1.0);
