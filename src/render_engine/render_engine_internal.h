@@ -114,5 +114,8 @@ void forgetShader(const Shader* shader);
 void forgetShaderList(const ShaderList* list);
 void forgetEnvironment(const Environment* environment);
 bool shaderListIsLive(const ShaderList* list);
+// The scene state of a run of the library (light list, surroundings, view)
+// back to none as the library terminates.
+void resetSceneState();
 
 }  // namespace engine

@@ -65,6 +65,15 @@ void forgetEnvironment(const Environment* environment)
     if (surroundings().environment == environment) surroundings().environment = nullptr;
 }
 
+void resetSceneState()
+{
+    backgroundSet(nullptr);
+    foregroundSet(nullptr);
+    environmentSet(nullptr);
+    lightListSet(nullptr);
+    viewReset(0);
+}
+
 Status viewSetPinhole(uint32_t view, const double eye[3], const double to[3], const double up[3], uint32_t kind,
                       double fieldOfView)
 {

@@ -239,6 +239,29 @@ TEST_F(LightsAndView, TheSurroundingsAreTheLastSetAndOutliveTheCallersShaders)
     shaderDestroy(light);
 }
 
+TEST_F(LightsAndView, TheLibrarysSceneStateEndsWithItsRun)
+{
+    ASSERT_EQ(initialise() & kNotInitialised, 0);
+    Shader* background = shaderCreate(kBackgroundClass, "plain");
+    Shader* light = shaderCreate(kLightClass, "point");
+    ShaderList* lights = shaderListCreate();
+    shaderListAppend(lights, light);
+    const double eye[3] = {0, 0, 10}, to[3] = {0, 0, 0}, up[3] = {0, 1, 0};
+    ASSERT_EQ(backgroundSet(background), kOk);
+    ASSERT_EQ(lightListSet(lights), kOk);
+    ASSERT_EQ(viewSetPinhole(0, eye, to, up, kPerspectiveCamera, 45.0), kOk);
+    shaderDestroy(background);
+    ASSERT_EQ(terminate(), kOk);
+    EXPECT_EQ(backgroundGet(), nullptr);
+    EXPECT_FALSE(shaderIsLive(background)) << "the library let go of its background";
+    EXPECT_EQ(lightListGet(), nullptr);
+    ViewInfo info;
+    ASSERT_EQ(viewEnquire(0, info), kOk);
+    EXPECT_FALSE(info.hasCamera);
+    shaderListDestroy(lights);
+    shaderDestroy(light);
+}
+
 TEST_F(LightsAndView, ThePinholeCameraTakesOnlyAViewItCanSee)
 {
     const double eye[3] = {10, -10, 10}, to[3] = {0, 0, 0}, up[3] = {0, 0, 1};
