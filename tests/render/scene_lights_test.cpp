@@ -2,7 +2,7 @@
 // turned into light shaders (intensity, colour, fall-off, projectors, shadow
 // edges), the light list of a render with and without shadows and with the
 // sun, light lists kept in ini files, the camera, projection and clipping
-// on the library's view, and the background and foreground.
+// on the library's view, the background, foreground and environment map.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -292,13 +292,12 @@ TEST_F(SceneLights, TheSunStandsInForTheScenesLightsWithTheScenesOwnAmbientLight
     delete first;
     light(LIGHT_SPOT);
     light(LIGHT_POINT);
-    LightClass* own = light(LIGHT_AMBIENT);
+    light(LIGHT_AMBIENT);
     fill();
     ASSERT_EQ(world->Lights().size(), 3u);
     build(1);
     ASSERT_EQ(prototypes(world->_LightsRef), (std::vector<std::string>{"sun", "ambient"}));
     EXPECT_EQ(engine::shaderListGet(world->_LightsRef, 1), lib(*world->Lights()[2]));
-    (void)own;
 
     // Without the ambient setting, or without an ambient light: the sun alone.
     world->_Settings->use_ambient_light = 0;
@@ -501,10 +500,6 @@ TEST_F(SceneLights, LightMaterialDefaultsFollowTheEntityColourOnBothSidesWithout
     EXPECT_EQ(REN2_SetLightMaterialDefaults(&props), 1);
     EXPECT_EQ(REN2_SetLightMaterialDefaults(nullptr), 0);
 }
-
-}  // namespace
-
-namespace {
 
 TEST_F(SceneLights, AnEnvironmentMapSurroundsTheSceneWithARayCubeOfTheBackgroundAndTheEnvironment)
 {
