@@ -248,7 +248,9 @@ TEST_F(LineAndAreaLights, AVisualizedLineLightOnItsOwnKeepsItsLineAndATubeOfAnot
         SCOPED_TRACE(badTube);
         fresh();
         LightClass* l = lineLight(true);
-        if (badTube) ASSERT_EQ(LINK_AddPCLink(l, box(), LINK_SOLID_PIPE, 0, 1), 1);
+        if (badTube) {
+            ASSERT_EQ(LINK_AddPCLink(l, box(), LINK_SOLID_PIPE, 0, 1), 1);
+        }
         testing_support::LogCapture log;
         ASSERT_EQ(world->AddLight(l, -1.0), 1);
         EXPECT_EQ(log.contains("Invalid solid type while rendering curve light."), badTube);

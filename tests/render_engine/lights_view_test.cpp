@@ -363,8 +363,9 @@ TEST_F(LightsAndView, ResolutionClippingAndSubImageKeepWhatIsValid)
         EXPECT_EQ(viewSetSubImage(0, s.bounds), s.status);
         ASSERT_EQ(viewEnquire(0, info), kOk);
         EXPECT_EQ(info.hasSubImage, s.status == kOk);
-        if (s.status == kOk)
+        if (s.status == kOk) {
             for (int i = 0; i < 4; ++i) EXPECT_EQ(info.subImage[i], s.bounds[i]);
+        }
     }
     // A smaller resolution drops a sub-image that no longer fits.
     const uint32_t wide[4] = {0, 600, 0, 100};
