@@ -131,6 +131,8 @@ private:
 
 }  // namespace
 
+// The light's slot as these lights fill it: a primitive that a refused
+// registration destroyed leaves the light without destroying it twice.
 void* LightClass::ReleaseRenderHandle()
 {
     void* handle = m_renderHandle;
