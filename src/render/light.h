@@ -122,6 +122,9 @@ public:
     void* RenderHandle() const { return m_renderHandle; }
     void SetRenderHandle(void* handle);
     void DestroyRenderHandle();
+    // Lets go of the renderer's object without destroying it (a render that
+    // found it gone); answers it.
+    void* ReleaseRenderHandle();
 
     FaceListClass* GetFaceList() override { return m_faceList.get(); }
     const FaceListClass* FaceList() const { return m_faceList.get(); }

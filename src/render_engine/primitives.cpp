@@ -10,6 +10,7 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <unordered_set>
 #include <memory>
 #include <vector>
 
@@ -291,9 +292,46 @@ Primitive* primitiveCopy(const Primitive* primitive)
     return r;
 }
 
+// Primitives that a shader's argument holds: a light's emitting geometry.
+std::unordered_set<const Primitive*>& heldPrimitives()
+{
+    static std::unordered_set<const Primitive*> held;
+    return held;
+}
+
+void* holdPrimitive(void* primitive)
+{
+    auto* p = static_cast<Primitive*>(primitive);
+    if (!usable(p)) return nullptr;
+    if (heldPrimitives().count(p) != 0) p = primitiveCopy(p);
+    if (p == nullptr) return nullptr;
+    heldPrimitives().insert(p);
+    return p;
+}
+
+void* copyHeldPrimitive(const void* primitive)
+{
+    Primitive* copy = primitiveCopy(static_cast<const Primitive*>(primitive));
+    if (copy != nullptr) heldPrimitives().insert(copy);
+    return copy;
+}
+
+bool primitiveIsHeld(const Primitive* primitive) { return usable(primitive) && heldPrimitives().count(primitive) != 0; }
+
+bool freeHeldPrimitive(void* primitive)
+{
+    auto* p = static_cast<Primitive*>(primitive);
+    if (heldPrimitives().erase(p) == 0) return false;
+    if (!usable(p)) return true;
+    if (p->refs > 0) p->destroyed = true;
+    else release(p);
+    return true;
+}
+
 Status primitiveDestroy(Primitive* primitive)
 {
-    if (!usable(primitive)) return kBadArgument;
+    // A primitive a shader holds goes with that shader.
+    if (!usable(primitive) || heldPrimitives().count(primitive) != 0) return kBadArgument;
     if (primitive->refs > 0) {
         primitive->destroyed = true;  // the lists that name it free it
         return kOk;

@@ -46,7 +46,7 @@ struct Prototype {
 struct ArgValue {
     Value value;
     std::string text;
-    bool ownsDate = false;  // POINTER: a date the shader holds
+    bool ownsPointer = false;  // POINTER: a date, emission set or primitive the shader holds
 };
 
 struct Shader {
@@ -111,5 +111,29 @@ bool materialIsLive(const Material* material);
 void* holdTimeDate(void* date);
 void* copyHeldTimeDate(const void* date);
 void freeHeldTimeDate(void* date);
+
+// What a shader's POINTER argument can hold: a date, an emission set or a
+// primitive, each the shader's own from then on. Holding one that another
+// shader holds takes a copy; null for a pointer of none of these kinds,
+// which the argument keeps without holding.
+void* holdPointer(void* pointer);
+void* copyHeldPointer(const void* pointer);
+void freeHeldPointer(void* pointer);
+void* holdEmissionSet(void* set);
+void* copyHeldEmissionSet(const void* set);
+bool freeHeldEmissionSet(void* set);
+void* holdPrimitive(void* primitive);
+void* copyHeldPrimitive(const void* primitive);
+bool freeHeldPrimitive(void* primitive);
+
+// Called as a shader, a shader list or an environment goes, so that the
+// process-wide state and the shadow data keep nothing of it.
+void forgetShader(const Shader* shader);
+void forgetShaderList(const ShaderList* list);
+void forgetEnvironment(const Environment* environment);
+bool shaderListIsLive(const ShaderList* list);
+// The scene state of a run of the library (light list, surroundings, view)
+// back to none as the library terminates.
+void resetSceneState();
 
 }  // namespace engine
