@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "display/render_options.h"
 #include "display/view.h"
+#include "entities/core/display_changes.h"
 #include "entities/core/entity_flags.h"
 #include "entities/core/entity_hooks.h"
 #include "entities/core/face_list.h"
@@ -435,6 +437,40 @@ TEST_F(LightSymbols, TheCachedBoxIsTheLocationUnlessTheTargetIsShown)
         EXPECT_LT(lo.z, at.z - size());
         EXPECT_LT(lo.x, at.x);
     }
+}
+
+TEST_F(LightSymbols, ChangesOutsideTheRecordThatChangeASymbolAreNotedForTheDisplay)
+{
+    // The display keeps what it drew while the records stay as they were
+    // and this count stays: a light's fields, faces and curves are not in
+    // its record.
+    LightClass& spot = light(LIGHT_SPOT, Pt3D(0, 0, 5), Pt3D(0, 0, -1));
+    LightClass& area = areaLight();
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+    } cases[] = {
+        {"a wider cone", [&] { spot.EditData().coneAngle = 60.0; }},
+        {"no inner circle", [&] { spot.EditData().coneDeltaAngle = 0.0; }},
+        {"the fields put back by undo",
+         [&] {
+             LightData before = spot.Data();
+             before.coneAngle = 20.0;
+             long block[sizeof(LightData) / sizeof(long) + 1];
+             std::memcpy(block, &before, sizeof before);
+             ASSERT_EQ(LightClass::RestoreLightData(&spot, block, long(sizeof(LightData))), 1);
+         }},
+        {"a face list of its own", [&] { area.SetFaceList(nullptr); }},
+        {"a curve list", [&] { area.SetCurveList(0, std::make_unique<LightCurveList>()); }},
+        {"its parent's faces taken again", [&] { area.Regen(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const uint64_t before = ENT_DisplayChangeCount();
+        c.change();
+        EXPECT_GT(ENT_DisplayChangeCount(), before);
+    }
+    EXPECT_EQ(spot.Data().coneAngle, 20.0) << "the undo block was taken";
 }
 
 } // namespace
