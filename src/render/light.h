@@ -140,6 +140,19 @@ public:
     EntData* Copy(const Matrix4& m) override;
     short Regen() override;
 
+    // The symbol of the kind in the current view (lights are no geometry:
+    // the symbol is a share of the view's width, so it keeps its size on
+    // screen), its box, and picking by it.
+    void Draw(short mode) override;
+    // The box of the symbol, empty first; bit 4 of the kind: in view
+    // coordinates.
+    void GetExtents(short kind, Pt3D* min, Pt3D* max) override;
+    // The cached box: the defining points the light shows (the location
+    // alone of a distant, point, spot or ambient light without its target
+    // shown), never the zoom-dependent symbol.
+    void CalcExtents(short how) override;
+    short EntSelect(const SelectStruct& settings, double* pick, SelectInfoStruct* info) override;
+
     // Undo callbacks: 0 unless both are given and the entity is a light.
     static short RestoreLightData(EntData* entity, long* data, long size);
     static short RestoreLightFaceList(EntData* entity, long* data, long size);
