@@ -1454,7 +1454,8 @@ void addLightSymbols()
 // A block with a decal on its top face.
 // A light of each kind: distant, point and spot lights aimed at the origin,
 // the ambient light, a two-point line light and an area light on an
-// upright square of its own facing -y, with fields away from their defaults.
+// upright square of its own facing -y, with fields away from their defaults,
+// beside a block.
 void addLights()
 {
     auto aimed = [](unsigned char kind, const Pt3D& at, double intensity) {
@@ -1486,6 +1487,8 @@ void addLights()
     area->EditData().areaNormal = Pt3D(0, -1, 0);
     area->Regen();
     thelist->Insert(area);
+    // Something for them to light.
+    addBox();
 }
 
 void addDecalBlock()
