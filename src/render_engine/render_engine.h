@@ -684,3 +684,88 @@ struct ViewInfo {
 Status viewEnquire(uint32_t view, ViewInfo& info);
 
 }  // namespace engine
+
+// --- Execution ----------------------------------------------------------------
+
+namespace engine {
+
+// A render style is a shader of the interface class: "photorealistic",
+// "IIR" (refining the current refinement object's picture), "simple
+// shaded", the sketch styles ("sketch", "lines and shadow") and "vector",
+// which draws edges over the picture already rendered. Executing one
+// renders view 0 at its resolution (or its sub-image) with the primitive
+// list, the light list and the surroundings set, into the screen buffer
+// that is set, else to the current driver, a row at a time. While it runs it
+// reports the progress (callback 0x1000C: the execution module's render
+// process, a DFLOAT percentage) and asks the interrupt callback whether to
+// stop; 64 from it stops the render, whose finished rows stay delivered,
+// and is answered.
+Status renderStyleExecute(Shader* style);
+
+// Execute codes: the preview render (no shadows, no render style) and the
+// pass of the post-process list over the screen buffer that is set.
+constexpr uint32_t kExecutePreview = 0x880001;
+constexpr uint32_t kExecutePostProcess = 0x440002;
+Status execute(uint32_t code);
+
+// The post-process list of the next post-process pass (shaders of class
+// 0x440001; null for none). The list stays the caller's.
+Status postprocessListSet(ShaderList* list);
+ShaderList* postprocessListGet();
+
+// A list of the first list's primitives followed by the second's; both lists
+// given are destroyed. Either may be null (the other comes back); null when
+// both are.
+PrimitiveReference* primitiveReferenceAppend(PrimitiveReference* first, PrimitiveReference* second);
+
+// A screen buffer holds a whole picture of the render: controls 0x450001
+// width and 0x450002 height (UINT32), then its pixels allocated (the flags
+// name the planes; colour is always there). Set, renders draw into it;
+// displaying it hands its picture to the current driver.
+struct ScreenBuffer;
+constexpr uint32_t kScreenBufferWidth = 0x450001;
+constexpr uint32_t kScreenBufferHeight = 0x450002;
+ScreenBuffer* screenBufferCreate();
+Status screenBufferSetControl(ScreenBuffer* buffer, uint32_t id, const Value& value);
+Status screenBufferAllocateData(ScreenBuffer* buffer, uint32_t flags);
+Status screenBufferReleaseData(ScreenBuffer* buffer, uint32_t flags);
+// Null unsets the buffer.
+Status screenBufferSet(ScreenBuffer* buffer);
+ScreenBuffer* screenBufferGet();
+Status screenBufferDisplay(ScreenBuffer* buffer);
+// The buffer's picture; null before its pixels are allocated.
+const Image* screenBufferImage(const ScreenBuffer* buffer);
+Status screenBufferDestroy(ScreenBuffer* buffer);
+int liveScreenBufferCount();
+
+// A refinement object keeps what the "IIR" style has refined so far; each
+// execution of that style while the object is current refines it one pass
+// further.
+struct RefinementObject;
+RefinementObject* refinementObjectCreate();
+// Null makes none current.
+Status refinementObjectSet(RefinementObject* object);
+RefinementObject* refinementObjectGet();
+Status refinementObjectDestroy(RefinementObject* object);
+uint32_t refinementObjectPasses(const RefinementObject* object);
+int liveRefinementObjectCount();
+
+// What the last execution was asked to do.
+struct ExecutionInfo {
+    uint32_t code = 0;            // the execute code, 0 for a render style
+    std::string style;            // the style's prototype ("" for none)
+    bool shadows = false;         // whether lights cast shadows in it
+    uint32_t width = 0, height = 0;
+    bool subImage = false;
+    uint32_t bounds[4] = {0, 0, 0, 0};  // left, right, top, bottom
+    uint32_t primitives = 0;      // in the primitive list
+    uint32_t lights = 0;          // in the light list
+    uint32_t postProcessShaders = 0;
+    float lineColour[3] = {0.0f, 0.0f, 0.0f};  // the vector style's arguments
+    uint32_t visibleEdges = 0, ignoreEdges = 0;
+    Status result = kOk;
+};
+Status executionEnquire(ExecutionInfo& info);
+int executionCount();
+
+}  // namespace engine
