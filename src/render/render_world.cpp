@@ -12,6 +12,7 @@
 #include <list>
 #include <strings.h>
 
+#include "annotation/picture.h"
 #include "base/app_folders.h"
 #include "base/edition.h"
 #include "base/folder_listing.h"
@@ -239,6 +240,13 @@ void REN2_FlushJournal()
     if (gJournalFile != nullptr) engine::fileFlush(gJournalFile);
 }
 
+void REN2_JournalLine(const char* line)
+{
+    if (gJournal == nullptr || line == nullptr) return;
+    std::fputs(line, gJournal);
+    REN2_FlushJournal();
+}
+
 qozRenderWorld::qozRenderWorld() : _Settings(std::make_unique<PhotorealisticRenderProperties>())
 {
     RestoreUserSettings();
@@ -287,6 +295,7 @@ void qozRenderWorld::startLibrary()
 qozRenderWorld::~qozRenderWorld()
 {
     _DefaultMaterial.reset();
+    releaseRenderState();
     ResetWorld();
     if (_EnvMap != nullptr) engine::environmentDestroy(_EnvMap);
     _EnvMap = nullptr;

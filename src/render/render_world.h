@@ -27,6 +27,11 @@ class qozShaderFGround;
 class qozLwEnvMap;
 class LightClass;
 class FaceListClass;
+class PictClass;
+class qozDialog;
+class qozRenderImage;
+class qozRenderStyle;
+struct qozRect;
 class IniFile;
 struct RGBFloat;
 struct RGB8;
@@ -185,8 +190,9 @@ public:
     short SetLwEnvMap(qozLwEnvMap* map, qozShaderBGround* background);
     engine::Environment* EnvironmentMap() const { return _EnvMap; }
     // The camera, the resolution and the clipping of the world on the
-    // library's view: 0 when the library refuses the camera.
-    short _SetLibraryView(uint32_t width, uint32_t height);
+    // library's view: 0 when the library refuses the camera. The clipping
+    // follows the given settings (the world's own without them).
+    short _SetLibraryView(uint32_t width, uint32_t height, const PhotorealisticRenderProperties* settings = nullptr);
 
     // --- Lights -----------------------------------------------------------
     short AddAmbientLight(double intensity, const RGBFloat& colour, qozShaderLight** out = nullptr);
@@ -223,6 +229,43 @@ public:
     // joins the sun when the sun stands in for the scene's lights.
     const qozShaderLight* AmbientLight() const { return _AmbientLight; }
 
+    // --- Rendering ---------------------------------------------------------
+    // One render of the scene in the world's render mode, at width x height
+    // (note the order), into the image slot given (else the current driver:
+    // the window's as the picture builds up with `toScreen`). 1 done, 0
+    // failed; the outcome is logged, and the callbacks, the window clip and
+    // the prompt line are put back however it ends.
+    short _DoTheRender(void** image, unsigned height, unsigned width, short rebuildLights, short toScreen,
+                       const qozRenderStyle* style);
+    short RenderToWin();
+    short RenderToImage(qozRenderImage& image, const qozRenderStyle* style);
+    short RenderToFile();
+    short RenderToDlg(qozDialog& dialog, const qozRect& rect);
+    // The image file of RenderToFile (255 characters at most) and its type:
+    // 12 EPS, 19 BMP, 20 Targa, 21 TIFF, 22 JPEG, 23 our own format, 28 and
+    // 29 the panorama and object movies that the render refuses. A type of
+    // none of these is refused (0) and the type kept.
+    short SetImgFileName(const char* name);
+    const char* GetImgFileName(char* buf, unsigned len) const;
+    short SetImgType(unsigned short type);
+    static const char* _ImgTypeToDrvName(unsigned short type, char* buf, unsigned len);
+    // Insets from the left, right, top and bottom edge (null: no crop).
+    short SetImageCrop(const unsigned* insets);
+    short GetImageCrop(unsigned* insets) const;
+    // The refinement object of the interactive render: one a key.
+    short CreateIIR(unsigned key);
+    short IIRRegenerate();
+    short ClearIIR();
+    // Shows the last picture rendered into the window again.
+    short RefreshImage();
+    // The description and copyright texts written with movies; a null
+    // buffer reads into a static one of 64 characters and its end.
+    short SetMovieDesc(const char* text);
+    const char* GetMovieDesc(char* buf, short len) const;
+    short SetMovieCopyright(const char* text);
+    const char* GetMovieCopyright(char* buf, short len) const;
+    PictClass* LastImage() const { return _LastImage.get(); }
+
     // --- Fields -----------------------------------------------------------
     std::vector<std::unique_ptr<qozShaderLight>> _Lights;
     engine::ShaderList* _LightsRef = nullptr;
@@ -252,6 +295,11 @@ public:
     double _TiltMinAngle = -90.0, _TiltMaxAngle = 90.0, _TiltStartAngle = 0.0;
     short _JobFlag = 0;
     short _QuietRender = 0;
+    // The style of the last render, kept for the refinement object.
+    void* _RenderStyle = nullptr;
+    short _IIRActive = 0;
+    unsigned _IIRMode = 0;
+    void* _IIRObject = nullptr;
 
     // --- The render timer -------------------------------------------------
     // Times in seconds (the out-parameters, each may be null, get the time
@@ -272,6 +320,16 @@ public:
 private:
     static short _LoadCnt;
     void startLibrary();
+    // Lets go of the render style, the refinement object and the last
+    // picture (the world's end).
+    void releaseRenderState();
+    // The light list and the primitive lists of a render; 0 when the
+    // library refuses one.
+    short _SetRenderLists(const PhotorealisticRenderProperties& settings, short rebuildLights);
+    // The render's execution into its target, with its ends put back; the
+    // renderer's status.
+    int32_t runRender(void** image, unsigned height, unsigned width, short toScreen);
+    std::unique_ptr<PictClass> _LastImage;
     // The document settings a scene reads for every entity, read once a
     // scene (a look-up walks the document): the wireframe settings (all off
     // without any) and the default material file's spec.
@@ -308,11 +366,15 @@ extern qozRenderWorld* REN2_pRenderWorld;
 extern short RenderEngineReady;
 // A window render draws into the window as the picture builds up.
 extern short bShowProgress;
+// Set by RefreshImage: 1 when it drew the last picture, 0 when there was none.
+extern short bDisplayLastImage;
 short REN2_Init(short start);
 // The copyright text handed to the library at start-up.
 const char* REN2_CopyrightText();
 // Writes out what the renderer's journal file holds, when it is open.
 void REN2_FlushJournal();
+// Writes a marker line into the renderer's journal file while it is open.
+void REN2_JournalLine(const char* line);
 
 // The render properties of a visualized light: the material follows the
 // entity colour, both sides render, and it neither casts nor receives

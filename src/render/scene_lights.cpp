@@ -217,7 +217,7 @@ short qozRenderWorld::SetLwEnvMap(qozLwEnvMap* map, qozShaderBGround* background
     return engine::environmentSet(_EnvMap) == engine::kOk ? 1 : 0;
 }
 
-short qozRenderWorld::_SetLibraryView(uint32_t width, uint32_t height)
+short qozRenderWorld::_SetLibraryView(uint32_t width, uint32_t height, const PhotorealisticRenderProperties* settings)
 {
     const bool perspective = _Projection == 1;
     const uint32_t kind = perspective ? engine::kPerspectiveCamera : engine::kOrthographicCamera;
@@ -226,7 +226,7 @@ short qozRenderWorld::_SetLibraryView(uint32_t width, uint32_t height)
     const double eye[3] = {_Eye.x, _Eye.y, _Eye.z}, ref[3] = {_Ref.x, _Ref.y, _Ref.z}, up[3] = {_Up.x, _Up.y, _Up.z};
     if (engine::viewSetPinhole(0, eye, ref, up, kind, field) != engine::kOk) return 0;
     engine::viewSetResolution(0, width, height, 1.0);
-    const PhotorealisticRenderProperties& s = *_Settings;
+    const PhotorealisticRenderProperties& s = settings != nullptr ? *settings : *_Settings;
     if (s.use_clip != 0 || s.clip_near >= s.clip_far || (perspective && s.clip_near < 1.0))
         engine::viewAutoClipping(0);
     else
