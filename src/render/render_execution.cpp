@@ -17,6 +17,7 @@
 #include "base/msglog.h"
 #include "commands/prompt.h"
 #include "display/drawing_windows.h"
+#include "display/view_upcalls.h"
 #include "input/input_hooks.h"
 #include "platform/controls.h"
 #include "platform/menus.h"
@@ -67,12 +68,21 @@ void copyText(char* buf, size_t len, const char* from)
     std::snprintf(buf, len, "%s", from != nullptr ? from : "");
 }
 
+}  // namespace
+
 // Items 11 and 12 of the Render menu show and save the last picture of the
-// window: a window render enables them, the other renders disable them.
-void enableLastImageItems(short on)
+// window: a window render enables them, the other renders disable them. The
+// menu bar finds them by the menu's id.
+void REN2_EnableLastImageItems(short on)
 {
-    for (const unsigned item : {kLastImageItem, kSaveLastImageItem}) SYS_EnableMenuItem(kRenderMenu, item, on);
+    if (VIEW_Upcalls().enableMenuItem == nullptr) return;
+    for (const unsigned item : {kLastImageItem, kSaveLastImageItem})
+        VIEW_Upcalls().enableMenuItem(short(kRenderMenu), short(item), on != 0);
 }
+
+namespace {
+
+void enableLastImageItems(short on) { REN2_EnableLastImageItems(on); }
 
 void tellObjectDialog(short mode)
 {
@@ -275,6 +285,15 @@ short qozRenderWorld::_SetRenderLists(const PhotorealisticRenderProperties& sett
 short qozRenderWorld::_DoTheRender(void** image, unsigned height, unsigned width, short rebuildLights, short toScreen,
                                    const qozRenderStyle* style)
 {
+    // Renders do not nest: the paint pump inside a render can redraw a
+    // window whose drawing asks for a render of its own, which would take
+    // the renderer's lists and callbacks from under the running one.
+    static bool rendering = false;
+    if (rendering) return 0;
+    rendering = true;
+    struct Done {
+        ~Done() { rendering = false; }
+    } done;
     if (_RenderStyle != nullptr) engine::shaderDestroy(shaderOf(_RenderStyle));
     _RenderStyle = nullptr;
     PhotorealisticRenderProperties settings = *_Settings;

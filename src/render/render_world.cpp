@@ -46,8 +46,6 @@ constexpr short kPresetsIni = 32;
 constexpr short kSketchFolder = 37;
 constexpr short kRenderMenu = 139;
 constexpr short kShowProgressItem = 27;
-constexpr unsigned kLastImageItem = 11;
-constexpr unsigned kSaveLastImageItem = 12;
 constexpr unsigned kDescriptionText = 2901;
 constexpr unsigned kCopyrightText = 3776;
 constexpr unsigned kCopyrightTailText = 3777;
@@ -393,7 +391,7 @@ short REN2_Init(short start)
     ren2_MSMap.Init();
     if (REN2_pRenderWorld == nullptr) REN2_pRenderWorld = new qozRenderWorld;
     // No image has been rendered yet: nothing to show or save.
-    for (const unsigned item : {kLastImageItem, kSaveLastImageItem}) SYS_EnableMenuItem(kRenderMenu, item, 0);
+    REN2_EnableLastImageItems(0);
     REN2_UpdateSketchMenu();
     return 1;
 }

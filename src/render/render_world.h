@@ -368,6 +368,9 @@ extern short RenderEngineReady;
 extern short bShowProgress;
 // Set by RefreshImage: 1 when it drew the last picture, 0 when there was none.
 extern short bDisplayLastImage;
+// Enables or disables the Render menu's items that show and save the last
+// picture rendered into the window.
+void REN2_EnableLastImageItems(short on);
 short REN2_Init(short start);
 // The copyright text handed to the library at start-up.
 const char* REN2_CopyrightText();

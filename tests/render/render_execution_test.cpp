@@ -20,6 +20,7 @@
 #include "base/globals.h"
 #include "base/international_strings.h"
 #include "commands/prompt.h"
+#include "display/view_upcalls.h"
 #include "entities/core/entity_list.h"
 #include "host/clock.h"
 #include "host/events.h"
@@ -60,6 +61,9 @@ const uint32_t kSkyPixel = 0x336699;
 struct Seen {
     std::vector<std::string> prompts;  // information lines, in order
     std::vector<short> dialogModes;    // what the object dialog was told
+    std::vector<std::string> menuItems;  // "menu.item on"
+    qozRenderWorld* nested = nullptr;    // renders again as the object dialog hears of a render
+    short nestedResult = -1;
 };
 Seen& seen()
 {
@@ -84,7 +88,17 @@ protected:
             if (kind == kPromptInformation) seen().prompts.push_back(text != nullptr ? text : "");
         };
         savedEdit = INPUT_Hooks().editEntity;
-        INPUT_Hooks().editEntity = [](short mode) { seen().dialogModes.push_back(mode); };
+        INPUT_Hooks().editEntity = [](short mode) {
+            seen().dialogModes.push_back(mode);
+            if (mode == -5 && seen().nested != nullptr) {
+                qozRenderImage inner(4, 4);
+                seen().nestedResult = seen().nested->RenderToImage(inner, nullptr);
+            }
+        };
+        savedEnable = VIEW_Upcalls().enableMenuItem;
+        VIEW_Upcalls().enableMenuItem = [](short menu, short item, bool on) {
+            seen().menuItems.push_back(std::to_string(menu) + "." + std::to_string(item) + (on ? " on" : " off"));
+        };
         host::ScreenOptions options;
         options.sdlWindow = false;
         ASSERT_TRUE(screen.open(options));
@@ -129,6 +143,7 @@ protected:
         screen.events().flush();
         platform::useScreen(nullptr);
         INPUT_Hooks().editEntity = savedEdit;
+        VIEW_Upcalls().enableMenuItem = savedEnable;
         DLGC_Hooks().promptMessage = savedPrompt;
         host::setClock(nullptr);
         SS = savedStrings;
@@ -202,6 +217,7 @@ protected:
     InternationalString* savedStrings = nullptr;
     void (*savedPrompt)(short, short, const char*) = nullptr;
     void (*savedEdit)(short) = nullptr;
+    void (*savedEnable)(short, short, bool) = nullptr;
 };
 
 TEST_F(RenderExecution, AWorldWithoutLightsTakesTheDefaultLightsOfTheFixUpFileOrThreeDistantAndTheAmbient)
@@ -462,6 +478,51 @@ TEST_F(RenderExecution, TheDocumentsEdgeOverlayDrawsTheSolidsEdgesInItsColourAnd
     world->ResetWorld();
     doc.FreeList(1);
     thelist = savedList;
+}
+
+TEST_F(RenderExecution, AWindowRenderEnablesTheLastImageItemsAndEveryOtherTargetDisablesThem)
+{
+    openWindow();
+    qozDialog dialog(100, "Preview", {120, 100, 319, 259}, 0, 0, "Preview");
+    ASSERT_EQ(dialog.Manage(), 1);
+    world->_ImgWidth = world->_ImgHeight = 8;
+    world->SetImgFileName(tempFile("items.bmp").c_str());
+    world->SetImgType(19);
+    struct Case {
+        const char* target;
+        short (*render)(qozRenderWorld&, qozDialog&);
+        const char* state;
+    };
+    const Case cases[] = {
+        {"window", [](qozRenderWorld& w, qozDialog&) { return w.RenderToWin(); }, "on"},
+        {"image", [](qozRenderWorld& w, qozDialog&) { qozRenderImage i(4, 4); return w.RenderToImage(i, nullptr); }, "off"},
+        {"window again", [](qozRenderWorld& w, qozDialog&) { return w.RenderToWin(); }, "on"},
+        {"file", [](qozRenderWorld& w, qozDialog&) { return w.RenderToFile(); }, "off"},
+        {"window once more", [](qozRenderWorld& w, qozDialog&) { return w.RenderToWin(); }, "on"},
+        {"dialog", [](qozRenderWorld& w, qozDialog& d) { return w.RenderToDlg(d, {0, 0, 9, 9}); }, "off"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target);
+        seen().menuItems.clear();
+        ASSERT_EQ(c.render(*world, dialog), 1);
+        ASSERT_GE(seen().menuItems.size(), 2u);
+        const size_t n = seen().menuItems.size();
+        EXPECT_EQ(seen().menuItems[n - 2], std::string("139.11 ") + c.state);
+        EXPECT_EQ(seen().menuItems[n - 1], std::string("139.12 ") + c.state);
+    }
+    dialog.Unmanage();
+}
+
+TEST_F(RenderExecution, ARenderAskedForWhileOneRunsIsRefusedAndTheRunningOneEndsWell)
+{
+    seen().nested = world.get();
+    qozRenderImage image(6, 6);
+    EXPECT_EQ(world->RenderToImage(image, nullptr), 1);
+    EXPECT_EQ(seen().nestedResult, 0) << "the render inside the render";
+    EXPECT_EQ(rgbOf(image, 3, 3), kSkyPixel);
+    seen().nested = nullptr;
+    qozRenderImage after(6, 6);
+    EXPECT_EQ(world->RenderToImage(after, nullptr), 1) << "the next render runs";
 }
 
 TEST_F(RenderExecution, AnImageRendersAtItsSizeAndDisablesTheLastImageItems)
