@@ -525,6 +525,69 @@ TEST_F(RenderExecution, ARenderAskedForWhileOneRunsIsRefusedAndTheRunningOneEnds
     EXPECT_EQ(world->RenderToImage(after, nullptr), 1) << "the next render runs";
 }
 
+TEST_F(RenderExecution, FeatureFollowingRendersIntoAScreenBufferAndAntiAliasesUnlessStopped)
+{
+    world->_FeatureFollow = 1;
+    world->_RenderMode = 3;
+    struct Case {
+        bool escape;
+        short result;
+        uint32_t lastCode;  // of the last execution
+    };
+    const Case cases[] = {{false, 1, engine::kExecutePostProcess}, {true, 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.escape);
+        if (c.escape) pressEscape();
+        seen().prompts.clear();
+        qozRenderImage image(30, 30);
+        EXPECT_EQ(world->RenderToImage(image, nullptr), c.result);
+        EXPECT_EQ(MaxPass, 2);
+        engine::ExecutionInfo info;
+        ASSERT_EQ(engine::executionEnquire(info), engine::kOk);
+        EXPECT_EQ(info.code, c.lastCode);
+        if (!c.escape) {
+            EXPECT_EQ(info.postProcessShaders, 2u) << "the seed and the propagator";
+            EXPECT_EQ(rgbOf(image, 29, 29), kSkyPixel) << "the buffer's picture reaches the image";
+        }
+        // The second pass is announced only when it runs.
+        bool second = false;
+        for (const std::string& line : seen().prompts) second = second || line.find(" 2/2") != std::string::npos;
+        EXPECT_EQ(second, !c.escape);
+        EXPECT_EQ(engine::liveScreenBufferCount(), 0);
+        EXPECT_EQ(engine::postprocessListGet(), nullptr);
+        screen.events().flush();
+    }
+    // Render after render, the styles and the pass's shaders go.
+    std::vector<int> counts;
+    for (int i = 0; i < 3; ++i) {
+        qozRenderImage image(4, 4);
+        ASSERT_EQ(world->RenderToImage(image, nullptr), 1);
+        counts.push_back(engine::liveShaderCount());
+    }
+    EXPECT_EQ(counts[1], counts[0]);
+    EXPECT_EQ(counts[2], counts[0]);
+}
+
+TEST_F(RenderExecution, TheLastPictureIsRefreshedFromTheWindowDriverOrNotAtAll)
+{
+    // Nothing rendered yet: nothing to show.
+    engine::driverReset(engine::driverFind("lidrvcar"));
+    engine::driverSet(engine::driverFind("lidrvcar"));
+    EXPECT_EQ(world->RefreshImage(), 0);
+    EXPECT_EQ(bDisplayLastImage, 0);
+    EXPECT_EQ(world->RenderToWin(), 0) << "no window to render into";
+
+    host::Port& port = openWindow();
+    bShowProgress = 1;
+    ASSERT_EQ(world->RenderToWin(), 1);
+    ASSERT_EQ(port.pixel(40, 40), kSkyPixel);
+    port.setForeColor({0xFFFF, 0xFFFF, 0xFFFF});
+    port.paintRect({0, 0, 100, 100});
+    ASSERT_NE(port.pixel(40, 40), kSkyPixel);
+    EXPECT_EQ(world->RefreshImage(), 1);
+    EXPECT_EQ(port.pixel(40, 40), kSkyPixel) << "the window shows the picture again";
+}
+
 TEST_F(RenderExecution, AnImageRendersAtItsSizeAndDisablesTheLastImageItems)
 {
     qozRenderImage image(20, 10);
