@@ -308,7 +308,6 @@ short qozRenderWorld::_DoTheRender(void** image, unsigned height, unsigned width
         _RenderStyle = engine::shaderCopy(shaderOf(style->GetShPtr()));
         return true;
     };
-    short shadows = settings.allow_shadows;
     if (_RenderMode == 1 || _RenderMode == 2) {
         LoadPhotorealisticRenderPropertiesPreset(settings, unsigned(_RenderMode));
     } else if ((_RenderMode >= 3 && _RenderMode <= 10) || _RenderMode == -1) {
@@ -318,9 +317,9 @@ short qozRenderWorld::_DoTheRender(void** image, unsigned height, unsigned width
     } else if (_RenderMode >= 11 && _RenderMode <= 13) {
         if (makeStyle("simple shaded")) MakeSimpleShadedRenderProperties(_RenderStyle, short(_RenderMode));
     } else if (_RenderMode == 14) {
-        if (!copyGiven()) MakeSketchRenderProperties(_RenderStyle, shadows);
+        if (!copyGiven()) MakeSketchRenderProperties(_RenderStyle, settings.allow_shadows);
     } else if (_RenderMode == 15) {
-        if (!copyGiven()) MakePhotorealisticRenderProperties(_RenderStyle, shadows);
+        if (!copyGiven()) MakePhotorealisticRenderProperties(_RenderStyle, settings.allow_shadows);
     }
 
     // Camera and resolution; the clipping follows this render's settings.

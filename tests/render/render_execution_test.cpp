@@ -19,6 +19,7 @@
 #include "annotation/picture.h"
 #include "base/globals.h"
 #include "base/international_strings.h"
+#include "base/ini_file.h"
 #include "commands/prompt.h"
 #include "display/view_upcalls.h"
 #include "entities/core/entity_list.h"
@@ -35,6 +36,7 @@
 #include "render/light.h"
 #include "render/render_image.h"
 #include "render/render_progress.h"
+#include "render/render_style.h"
 #include "render/render_utils.h"
 #include "render/render_world.h"
 #include "render/role_shaders.h"
@@ -219,6 +221,53 @@ protected:
     void (*savedEdit)(short) = nullptr;
     void (*savedEnable)(short, short, bool) = nullptr;
 };
+
+TEST_F(RenderExecution, EachRenderModeRendersThroughItsStyleOrThePreview)
+{
+    const std::string styleFile = tempFile("style.ini");
+    std::ofstream(styleFile) << "[Settings]\nClass=RenderStyle\nType=lines and shadow\n";
+    IniFile ini(styleFile, false);
+    const qozRenderStyle given(ini);
+    ASSERT_NE(given.GetShPtr(), nullptr);
+    struct Case {
+        int mode;
+        const qozRenderStyle* style;
+        short result;
+        uint32_t code;
+        const char* prototype;
+    };
+    const Case cases[] = {
+        {1, nullptr, 1, engine::kExecutePreview, ""},
+        {2, nullptr, 1, engine::kExecutePreview, ""},
+        {3, nullptr, 1, 0, "photorealistic"},
+        {6, nullptr, 1, 0, "photorealistic"},
+        {7, nullptr, 1, 0, "IIR"},
+        {10, nullptr, 1, 0, "IIR"},
+        {11, nullptr, 1, 0, "simple shaded"},
+        {13, nullptr, 1, 0, "simple shaded"},
+        {14, &given, 1, 0, "lines and shadow"},
+        {15, &given, 1, 0, "lines and shadow"},
+        {-1, nullptr, 1, 0, "photorealistic"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        world->_RenderMode = c.mode;
+        qozRenderImage image(4, 4);
+        EXPECT_EQ(world->RenderToImage(image, c.style), c.result);
+        engine::ExecutionInfo info;
+        ASSERT_EQ(engine::executionEnquire(info), engine::kOk);
+        EXPECT_EQ(info.code, c.code);
+        EXPECT_EQ(info.style, c.prototype);
+        EXPECT_EQ(info.shadows, c.code == 0 && c.mode != 11 && c.mode != 13);
+    }
+    EXPECT_NE(world->_RenderStyle, given.GetShPtr()) << "the world renders with its own copy";
+    // A mode of no style renders nothing.
+    world->_RenderMode = 99;
+    const int executions = engine::executionCount();
+    qozRenderImage image(4, 4);
+    EXPECT_EQ(world->RenderToImage(image, nullptr), 0);
+    EXPECT_EQ(engine::executionCount(), executions);
+}
 
 TEST_F(RenderExecution, AWorldWithoutLightsTakesTheDefaultLightsOfTheFixUpFileOrThreeDistantAndTheAmbient)
 {
