@@ -20,7 +20,6 @@
 #include "display/view_upcalls.h"
 #include "input/input_hooks.h"
 #include "platform/controls.h"
-#include "platform/menus.h"
 #include "platform/windows.h"
 #include "render/render_image.h"
 #include "render/render_progress.h"
@@ -55,11 +54,20 @@ constexpr uint32_t kOriginX = 0x1A000F;
 constexpr uint32_t kOriginY = 0x1A0010;
 constexpr size_t kMovieTextLength = 64;
 
-std::string text(unsigned id) { return SS != nullptr ? ISTR_Text(id) : std::string(); }
+std::string text(unsigned id)
+{
+    return SS != nullptr ? ISTR_Text(id) : std::string();
+}
 
-engine::Shader* shaderOf(void* handle) { return static_cast<engine::Shader*>(handle); }
+engine::Shader* shaderOf(void* handle)
+{
+    return static_cast<engine::Shader*>(handle);
+}
 
-void setControl(uint32_t id, const engine::Value& value) { engine::controlSet(id, value); }
+void setControl(uint32_t id, const engine::Value& value)
+{
+    engine::controlSet(id, value);
+}
 
 // Copies at most len - 1 characters and ends them.
 void copyText(char* buf, size_t len, const char* from)
@@ -68,7 +76,7 @@ void copyText(char* buf, size_t len, const char* from)
     std::snprintf(buf, len, "%s", from != nullptr ? from : "");
 }
 
-}  // namespace
+} // namespace
 
 // Items 11 and 12 of the Render menu show and save the last picture of the
 // window: a window render enables them, the other renders disable them. The
@@ -82,7 +90,10 @@ void REN2_EnableLastImageItems(short on)
 
 namespace {
 
-void enableLastImageItems(short on) { REN2_EnableLastImageItems(on); }
+void enableLastImageItems(short on)
+{
+    REN2_EnableLastImageItems(on);
+}
 
 void tellObjectDialog(short mode)
 {
@@ -99,13 +110,16 @@ engine::Driver* useDriver(const char* name)
 
 // The image type for the length of a render, put back as it ends.
 class ImageTypeDuring {
-public:
-    ImageTypeDuring(unsigned short& type, unsigned short during) : m_type(type), m_saved(type) { type = during; }
+  public:
+    ImageTypeDuring(unsigned short& type, unsigned short during) : m_type(type), m_saved(type)
+    {
+        type = during;
+    }
     ~ImageTypeDuring() { m_type = m_saved; }
     ImageTypeDuring(const ImageTypeDuring&) = delete;
     ImageTypeDuring& operator=(const ImageTypeDuring&) = delete;
 
-private:
+  private:
     unsigned short& m_type;
     unsigned short m_saved;
 };
@@ -140,8 +154,8 @@ void reportOutcome(bool done, engine::Status code, qozRenderWorld& world)
     if (done) {
         unsigned h = 0, m = 0, s = 0;
         world.GetElapsedTime(&h, &m, &s);
-        std::snprintf(line, sizeof line, "%s: %02lu:%02lu:%02lu", text(kRenderTimeText).c_str(), (unsigned long)h,
-                      (unsigned long)m, (unsigned long)s);
+        std::snprintf(line, sizeof line, "%s: %02lu:%02lu:%02lu", text(kRenderTimeText).c_str(),
+                      (unsigned long)h, (unsigned long)m, (unsigned long)s);
         MSGLOG_AddInfoMsg(line, kSource, __LINE__);
         return;
     }
@@ -163,7 +177,7 @@ void reportOutcome(bool done, engine::Status code, qozRenderWorld& world)
 // our progress callbacks (the renderer's own restored), the window clip of a
 // crop and the prompt line; the timer then reads the render's duration.
 class RenderEnd {
-public:
+  public:
     RenderEnd(qozRenderWorld& world, bool crop) : m_world(world), m_crop(crop), m_scope(&world)
     {
         world.RestartTimer(nullptr, nullptr, nullptr);
@@ -180,7 +194,7 @@ public:
     RenderEnd(const RenderEnd&) = delete;
     RenderEnd& operator=(const RenderEnd&) = delete;
 
-private:
+  private:
     qozRenderWorld& m_world;
     bool m_crop;
     RenderProgressScope m_scope;
@@ -196,7 +210,7 @@ void antiAliasingPass()
         engine::Shader* s = engine::shaderCreate(engine::kPostProcessClass, name);
         if (s == nullptr) continue;
         engine::shaderListAppend(list, s);
-        engine::shaderDestroy(s);  // the list keeps its reference
+        engine::shaderDestroy(s); // the list keeps its reference
     }
     engine::postprocessListSet(list);
     engine::execute(engine::kExecutePostProcess);
@@ -206,15 +220,16 @@ void antiAliasingPass()
 
 // The edge overlay of the document's wireframe settings: the vector style
 // over the surface and solid primitives. The status of its execution.
-engine::Status edgeOverlay(const WireframeGeometryRenderProperties& w, std::vector<engine::Primitive*> const& prims3D,
-                           engine::PrimitiveReference*& ref3D)
+engine::Status edgeOverlay(const WireframeGeometryRenderProperties& w,
+                           std::vector<engine::Primitive*> const& prims3D, engine::PrimitiveReference*& ref3D)
 {
     engine::Shader* vector = engine::shaderCreate(engine::kInterfaceClass, "vector");
     if (vector == nullptr) return engine::kFailed;
     engine::driverLineThickness(nullptr, w.edgesLineWeight);
     if (ref3D != nullptr) engine::primitiveReferenceDestroy(ref3D, 0);
-    ref3D = prims3D.empty() ? nullptr
-                            : engine::primitiveReferenceCreate(prims3D.data(), static_cast<uint32_t>(prims3D.size()));
+    ref3D = prims3D.empty()
+                ? nullptr
+                : engine::primitiveReferenceCreate(prims3D.data(), static_cast<uint32_t>(prims3D.size()));
     engine::primitiveListSet(ref3D);
     engine::shaderSetArg(vector, "line colour",
                          engine::Value::ofColour(w.edgesColour.red / 255.0f, w.edgesColour.green / 255.0f,
@@ -222,7 +237,8 @@ engine::Status edgeOverlay(const WireframeGeometryRenderProperties& w, std::vect
     engine::shaderSetArg(vector, "show all edges", engine::Value::ofBoolean(0));
     engine::Value bits;
     bits.type = engine::kBitField;
-    bits.u32 = (w.visibleEdges != 0 ? 8u : 0u) | (w.silhouetteEdges != 0 ? 4u : 0u) | (w.hiddenEdges != 0 ? 1u : 0u);
+    bits.u32 =
+        (w.visibleEdges != 0 ? 8u : 0u) | (w.silhouetteEdges != 0 ? 4u : 0u) | (w.hiddenEdges != 0 ? 1u : 0u);
     engine::shaderSetArg(vector, "visible edges", bits);
     bits.u32 = 16;
     engine::shaderSetArg(vector, "ignore edges", bits);
@@ -231,7 +247,7 @@ engine::Status edgeOverlay(const WireframeGeometryRenderProperties& w, std::vect
     return result;
 }
 
-}  // namespace
+} // namespace
 
 // --- The render -----------------------------------------------------------------
 
@@ -282,8 +298,8 @@ short qozRenderWorld::_SetRenderLists(const PhotorealisticRenderProperties& sett
     return ok ? 1 : 0;
 }
 
-short qozRenderWorld::_DoTheRender(void** image, unsigned height, unsigned width, short rebuildLights, short toScreen,
-                                   const qozRenderStyle* style)
+short qozRenderWorld::_DoTheRender(void** image, unsigned height, unsigned width, short rebuildLights,
+                                   short toScreen, const qozRenderStyle* style)
 {
     // Renders do not nest: the paint pump inside a render can redraw a
     // window whose drawing asks for a render of its own, which would take
@@ -399,7 +415,8 @@ int32_t qozRenderWorld::runRender(void** image, unsigned height, unsigned width,
     }
     if (code == engine::kOk) {
         const WireframeGeometryRenderProperties* w = RENU_GetWireframeGeometryRenderProperties(0);
-        if (w != nullptr && w->isOn != 0 && w->edgesIsOn != 0) code = edgeOverlay(*w, _Primitives3D, _Primitives3DRef);
+        if (w != nullptr && w->isOn != 0 && w->edgesIsOn != 0)
+            code = edgeOverlay(*w, _Primitives3D, _Primitives3DRef);
     }
     tellObjectDialog(-4);
     return code;
@@ -412,11 +429,13 @@ short qozRenderWorld::RenderToWin()
     REN2_JournalLine("\n# BEGIN: RenderToWin()\n");
     long window = 0;
     engine::Driver* driver = nullptr;
-    if (SYS_GetOSWinId(kCurrentWindowId, window) == 0 || window == 0 || (driver = useDriver("lidrvcar")) == nullptr) {
+    if (SYS_GetOSWinId(kCurrentWindowId, window) == 0 || window == 0 ||
+        (driver = useDriver("lidrvcar")) == nullptr) {
         REN2_JournalLine("\n# END: RenderToWin()\n");
         return 0;
     }
-    engine::driverSetControl(driver, engine::kDriverWindow, engine::Value::ofPointer(reinterpret_cast<void*>(window)));
+    engine::driverSetControl(driver, engine::kDriverWindow,
+                             engine::Value::ofPointer(reinterpret_cast<void*>(window)));
     engine::driverReset(driver);
     engine::driverSetControl(driver, kControlC, engine::Value::ofBoolean(0));
     setControl(kControlC, engine::Value::ofBoolean(0));
@@ -443,7 +462,8 @@ short qozRenderWorld::RenderToWin()
                 rows.rgb.reserve(size_t(rows.width) * rows.height * 3);
                 for (int y = 0; y < rows.height; ++y) {
                     const uint8_t* row = data + size_t(y) * engine::imageBytesPerRow(pixels);
-                    for (int x = 0; x < rows.width; ++x) rows.rgb.insert(rows.rgb.end(), row + x * bytes, row + x * bytes + 3);
+                    for (int x = 0; x < rows.width; ++x)
+                        rows.rgb.insert(rows.rgb.end(), row + x * bytes, row + x * bytes + 3);
                 }
                 _LastImage = std::make_unique<PictClass>(rows, true);
                 qozWindowClass* drawing = nullptr;
@@ -496,14 +516,16 @@ short qozRenderWorld::RenderToFile()
     }
     engine::File* file = engine::fileOpen(_ImgFileName, engine::kFileWrite);
     if (file == nullptr) {
-        const std::string line = std::string("The image file \"") + _ImgFileName + "\" cannot be opened for writing.";
+        const std::string line =
+            std::string("The image file \"") + _ImgFileName + "\" cannot be opened for writing.";
         MSGLOG_AddErrorMsg(line.c_str(), kSource, __LINE__);
         return 0;
     }
     engine::driverSetControl(driver, engine::kDriverFile, engine::Value::ofPointer(file));
     // JPEG files take the quality the world set on the renderer.
     engine::Value quality;
-    if (engine::controlGet(engine::kDriverJpegQuality, quality) == engine::kOk && quality.u32 >= 1 && quality.u32 <= 100)
+    if (engine::controlGet(engine::kDriverJpegQuality, quality) == engine::kOk && quality.u32 >= 1 &&
+        quality.u32 <= 100)
         engine::driverSetControl(driver, engine::kDriverJpegQuality, quality);
     enableLastImageItems(0);
     short result = 0;
@@ -542,7 +564,8 @@ short qozRenderWorld::RenderToDlg(qozDialog& dialog, const qozRect& rect)
     short result = 0;
     {
         ImageTypeDuring type(_ImgType, 0);
-        const unsigned width = unsigned(rect.right - rect.left + 1), height = unsigned(rect.bottom - rect.top + 1);
+        const unsigned width = unsigned(rect.right - rect.left + 1),
+                       height = unsigned(rect.bottom - rect.top + 1);
         OwnedImage picture(engine::imageCreate(int(width), int(height)));
         if (picture.image != nullptr) {
             void* handle = picture.image;
@@ -585,8 +608,11 @@ short qozRenderWorld::SetImgType(unsigned short type)
     case 22:
     case 23:
     case kPanoramaMovie:
-    case kObjectMovie: _ImgType = type; return 1;
-    default: return 0;
+    case kObjectMovie:
+        _ImgType = type;
+        return 1;
+    default:
+        return 0;
     }
 }
 
@@ -648,7 +674,8 @@ short qozRenderWorld::ClearIIR()
 {
     if (_IIRActive == 0) return 0;
     engine::refinementObjectSet(nullptr);
-    const engine::Status destroyed = engine::refinementObjectDestroy(static_cast<engine::RefinementObject*>(_IIRObject));
+    const engine::Status destroyed =
+        engine::refinementObjectDestroy(static_cast<engine::RefinementObject*>(_IIRObject));
     _IIRObject = nullptr;
     _IIRActive = 0;
     return destroyed == engine::kOk ? 1 : 0;
@@ -676,7 +703,8 @@ short setMovieText(uint32_t id, const char* text)
 const char* getMovieText(uint32_t id, char* buf, short len, char* own)
 {
     engine::Value v;
-    if (engine::controlGet(id, v) != engine::kOk || v.type != engine::kString) return buf != nullptr ? buf : own;
+    if (engine::controlGet(id, v) != engine::kOk || v.type != engine::kString)
+        return buf != nullptr ? buf : own;
     if (buf == nullptr) {
         copyText(own, kMovieTextLength + 1, v.text);
         return own;
@@ -685,9 +713,12 @@ const char* getMovieText(uint32_t id, char* buf, short len, char* own)
     return buf;
 }
 
-}  // namespace
+} // namespace
 
-short qozRenderWorld::SetMovieDesc(const char* text) { return setMovieText(engine::kDescriptionControl, text); }
+short qozRenderWorld::SetMovieDesc(const char* text)
+{
+    return setMovieText(engine::kDescriptionControl, text);
+}
 
 const char* qozRenderWorld::GetMovieDesc(char* buf, short len) const
 {
@@ -695,7 +726,10 @@ const char* qozRenderWorld::GetMovieDesc(char* buf, short len) const
     return getMovieText(engine::kDescriptionControl, buf, len, own);
 }
 
-short qozRenderWorld::SetMovieCopyright(const char* text) { return setMovieText(engine::kCopyrightControl, text); }
+short qozRenderWorld::SetMovieCopyright(const char* text)
+{
+    return setMovieText(engine::kCopyrightControl, text);
+}
 
 const char* qozRenderWorld::GetMovieCopyright(char* buf, short len) const
 {

@@ -31,7 +31,10 @@ constexpr uint32_t kStepEvent = 4;
 constexpr uint32_t kEndEvent = 8;
 constexpr uint32_t kExecutionModule = 0x1A;
 constexpr uint32_t kRenderProcess = 1;
-constexpr uint32_t reportWord(uint32_t event) { return 1u | (event << 1) | (kRenderProcess << 8) | (kExecutionModule << 16); }
+constexpr uint32_t reportWord(uint32_t event)
+{
+    return 1u | (event << 1) | (kRenderProcess << 8) | (kExecutionModule << 16);
+}
 
 struct ExecutionState {
     ShaderList* postprocess = nullptr;
@@ -49,7 +52,10 @@ ExecutionState& state()
     return s;
 }
 
-bool bufferIsLive(const ScreenBuffer* buffer) { return buffer != nullptr && state().buffers.count(buffer) != 0; }
+bool bufferIsLive(const ScreenBuffer* buffer)
+{
+    return buffer != nullptr && state().buffers.count(buffer) != 0;
+}
 bool refinementIsLive(const RefinementObject* object)
 {
     return object != nullptr && state().refinements.count(object) != 0;
@@ -63,13 +69,17 @@ void backgroundColour(const Shader* background, double down, uint8_t out[3], int
     out[0] = out[1] = out[2] = 0;
     if (background == nullptr || !shaderIsLive(background) || depth > 4) return;
     const std::string& name = background->prototype->name;
-    auto byte = [](float v) { return static_cast<uint8_t>(v <= 0.0f ? 0 : v >= 1.0f ? 255 : v * 255.0f + 0.5f); };
+    auto byte = [](float v) {
+        return static_cast<uint8_t>(v <= 0.0f ? 0 : v >= 1.0f ? 255 : v * 255.0f + 0.5f);
+    };
     Value v;
     if (name == "plain" && shaderGetArg(background, "colour", v) == kOk) {
-        for (int i = 0; i < 3; ++i) out[i] = byte(v.colour[i]);
+        for (int i = 0; i < 3; ++i)
+            out[i] = byte(v.colour[i]);
     } else if (name == "graduated") {
         Value top, bottom;
-        if (shaderGetArg(background, "top colour", top) != kOk || shaderGetArg(background, "bottom colour", bottom) != kOk)
+        if (shaderGetArg(background, "top colour", top) != kOk ||
+            shaderGetArg(background, "bottom colour", bottom) != kOk)
             return;
         for (int i = 0; i < 3; ++i)
             out[i] = byte(static_cast<float>(top.colour[i] + (bottom.colour[i] - top.colour[i]) * down));
@@ -83,7 +93,7 @@ struct Job {
     uint32_t code = 0;
     const Shader* style = nullptr;
     bool shadows = false;
-    bool fills = true;  // false for an overlay drawn over the picture
+    bool fills = true; // false for an overlay drawn over the picture
 };
 
 void recordJob(const Job& job, const ViewInfo& view)
@@ -101,7 +111,8 @@ void recordJob(const Job& job, const ViewInfo& view)
     info.postProcessShaders = state().postprocess != nullptr ? shaderListCount(state().postprocess) : 0;
     if (job.style != nullptr && info.style == "vector") {
         Value v;
-        if (shaderGetArg(job.style, "line colour", v) == kOk) std::copy(v.colour, v.colour + 3, info.lineColour);
+        if (shaderGetArg(job.style, "line colour", v) == kOk)
+            std::copy(v.colour, v.colour + 3, info.lineColour);
         if (shaderGetArg(job.style, "visible edges", v) == kOk) info.visibleEdges = v.u32;
         if (shaderGetArg(job.style, "ignore edges", v) == kOk) info.ignoreEdges = v.u32;
     }
@@ -153,7 +164,8 @@ Status renderPixels(const Job& job)
             backgroundColour(background, frame->height > 1 ? double(y) / (frame->height - 1) : 0.0, colour);
             const int bytes = frame->bitsPerPixel / 8;
             uint8_t* row = frame->data.get() + size_t(y) * frame->bytesPerRow;
-            for (int x = left; x <= right; ++x) std::memcpy(row + size_t(x) * bytes, colour, std::min(bytes, 3));
+            for (int x = left; x <= right; ++x)
+                std::memcpy(row + size_t(x) * bytes, colour, std::min(bytes, 3));
             if (buffer == nullptr) {
                 const Status written = driverWriteRows(driver, frame, left, y, right - left + 1, 1);
                 // Drivers of files take the finished picture only.
@@ -168,7 +180,8 @@ Status renderPixels(const Job& job)
     if (result == kOk && buffer == nullptr && job.fills) {
         Value kind;
         // A file driver writes the whole picture once it is done.
-        if (driverGetControl(driver, kDriverFile, kind) == kOk && driverGetControl(driver, kDriverImage, kind) != kOk &&
+        if (driverGetControl(driver, kDriverFile, kind) == kOk &&
+            driverGetControl(driver, kDriverImage, kind) != kOk &&
             driverGetControl(driver, kDriverWindow, kind) != kOk)
             result = driverCopyImage(driver, frame);
     }
@@ -191,7 +204,7 @@ bool styleShadows(const Shader* style)
     return shaderGetArg(style, "shadows", v) == kOk && v.type == kBoolean && v.i32 != 0;
 }
 
-}  // namespace
+} // namespace
 
 Status renderStyleExecute(Shader* style)
 {
@@ -213,7 +226,8 @@ Status execute(uint32_t code)
     Job job;
     job.code = code;
     switch (code) {
-    case kExecutePreview: return renderPixels(job);
+    case kExecutePreview:
+        return renderPixels(job);
     case kExecutePostProcess: {
         // The pass works on the finished picture of the screen buffer.
         ScreenBuffer* buffer = state().buffer;
@@ -228,7 +242,8 @@ Status execute(uint32_t code)
         recordJob(job, view);
         return kOk;
     }
-    default: return kUnknownId;
+    default:
+        return kUnknownId;
     }
 }
 
@@ -239,7 +254,10 @@ Status postprocessListSet(ShaderList* list)
     return kOk;
 }
 
-ShaderList* postprocessListGet() { return state().postprocess; }
+ShaderList* postprocessListGet()
+{
+    return state().postprocess;
+}
 
 PrimitiveReference* primitiveReferenceAppend(PrimitiveReference* first, PrimitiveReference* second)
 {
@@ -247,7 +265,8 @@ PrimitiveReference* primitiveReferenceAppend(PrimitiveReference* first, Primitiv
     if (second == nullptr) return first;
     std::vector<Primitive*> all;
     for (PrimitiveReference* list : {first, second})
-        for (uint32_t i = 0; i < primitiveReferenceCount(list); ++i) all.push_back(primitiveReferenceGet(list, i));
+        for (uint32_t i = 0; i < primitiveReferenceCount(list); ++i)
+            all.push_back(primitiveReferenceGet(list, i));
     PrimitiveReference* joined = primitiveReferenceCreate(all.data(), uint32_t(all.size()));
     if (joined == nullptr) return nullptr;
     const bool current = primitiveListGet() == first || primitiveListGet() == second;
@@ -300,7 +319,10 @@ Status screenBufferSet(ScreenBuffer* buffer)
     return kOk;
 }
 
-ScreenBuffer* screenBufferGet() { return state().buffer; }
+ScreenBuffer* screenBufferGet()
+{
+    return state().buffer;
+}
 
 Status screenBufferDisplay(ScreenBuffer* buffer)
 {
@@ -310,7 +332,10 @@ Status screenBufferDisplay(ScreenBuffer* buffer)
     return driverCopyImage(driver, buffer->image);
 }
 
-const Image* screenBufferImage(const ScreenBuffer* buffer) { return bufferIsLive(buffer) ? buffer->image : nullptr; }
+const Image* screenBufferImage(const ScreenBuffer* buffer)
+{
+    return bufferIsLive(buffer) ? buffer->image : nullptr;
+}
 
 Status screenBufferDestroy(ScreenBuffer* buffer)
 {
@@ -322,7 +347,10 @@ Status screenBufferDestroy(ScreenBuffer* buffer)
     return kOk;
 }
 
-int liveScreenBufferCount() { return int(state().buffers.size()); }
+int liveScreenBufferCount()
+{
+    return int(state().buffers.size());
+}
 
 // --- Refinement objects ------------------------------------------------------
 
@@ -340,7 +368,10 @@ Status refinementObjectSet(RefinementObject* object)
     return kOk;
 }
 
-RefinementObject* refinementObjectGet() { return state().refinement; }
+RefinementObject* refinementObjectGet()
+{
+    return state().refinement;
+}
 
 Status refinementObjectDestroy(RefinementObject* object)
 {
@@ -356,7 +387,10 @@ uint32_t refinementObjectPasses(const RefinementObject* object)
     return refinementIsLive(object) ? object->passes : 0;
 }
 
-int liveRefinementObjectCount() { return int(state().refinements.size()); }
+int liveRefinementObjectCount()
+{
+    return int(state().refinements.size());
+}
 
 Status executionEnquire(ExecutionInfo& info)
 {
@@ -365,6 +399,9 @@ Status executionEnquire(ExecutionInfo& info)
     return kOk;
 }
 
-int executionCount() { return state().count; }
+int executionCount()
+{
+    return state().count;
+}
 
-}  // namespace engine
+} // namespace engine

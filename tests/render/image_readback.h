@@ -22,7 +22,10 @@ inline std::string fileText(const std::string& path)
     return s.str();
 }
 
-inline long fileSize(const std::string& path) { return long(fileText(path).size()); }
+inline long fileSize(const std::string& path)
+{
+    return long(fileText(path).size());
+}
 
 // A picture read back by another program, as rows of red, green, blue.
 struct Pixels {
@@ -65,10 +68,11 @@ inline Pixels readPpm(const std::string& path)
 inline Pixels readBack(const std::string& path, bool eps)
 {
     const std::string ppm = path + ".ppm", log = path + ".log";
-    const int status = eps ? kestro_test::runProgram({"gs", "-q", "-dBATCH", "-dNOPAUSE", "-dSAFER", "-dEPSCrop",
-                                                      "-r72", "-sDEVICE=ppmraw", "-sOutputFile=" + ppm, path},
-                                                     log)
-                           : kestro_test::runProgram({"convert", path, "-auto-orient", "-depth", "8", "ppm:" + ppm}, log);
+    const int status =
+        eps ? kestro_test::runProgram({"gs", "-q", "-dBATCH", "-dNOPAUSE", "-dSAFER", "-dEPSCrop", "-r72",
+                                       "-sDEVICE=ppmraw", "-sOutputFile=" + ppm, path},
+                                      log)
+            : kestro_test::runProgram({"convert", path, "-auto-orient", "-depth", "8", "ppm:" + ppm}, log);
     Pixels p = status == 0 ? readPpm(ppm) : Pixels{};
     std::remove(ppm.c_str());
     std::remove(log.c_str());
@@ -85,4 +89,4 @@ inline std::string identify(const std::string& format, const std::string& path)
     return text;
 }
 
-}  // namespace render_testing
+} // namespace render_testing

@@ -18,8 +18,8 @@
 
 #include "annotation/picture.h"
 #include "base/globals.h"
-#include "base/international_strings.h"
 #include "base/ini_file.h"
+#include "base/international_strings.h"
 #include "commands/prompt.h"
 #include "display/view_upcalls.h"
 #include "entities/core/entity_list.h"
@@ -28,9 +28,10 @@
 #include "host/port.h"
 #include "host/screen.h"
 #include "host/windows.h"
+#include "image_readback.h"
 #include "input/input_hooks.h"
+#include "library_testing.h"
 #include "platform/controls.h"
-#include "platform/menus.h"
 #include "platform/screen_access.h"
 #include "platform/windows.h"
 #include "render/light.h"
@@ -43,8 +44,6 @@
 #include "render/shader_ranges.h"
 #include "render/wireframe_settings.h"
 #include "render_engine/render_engine.h"
-#include "image_readback.h"
-#include "library_testing.h"
 #include "render_testing.h"
 #include "support/log_capture.h"
 #include "support/temp_home.h"
@@ -61,10 +60,10 @@ const float kSky[3] = {0.2f, 0.4f, 0.6f};
 const uint32_t kSkyPixel = 0x336699;
 
 struct Seen {
-    std::vector<std::string> prompts;  // information lines, in order
-    std::vector<short> dialogModes;    // what the object dialog was told
-    std::vector<std::string> menuItems;  // "menu.item on"
-    qozRenderWorld* nested = nullptr;    // renders again as the object dialog hears of a render
+    std::vector<std::string> prompts;   // information lines, in order
+    std::vector<short> dialogModes;     // what the object dialog was told
+    std::vector<std::string> menuItems; // "menu.item on"
+    qozRenderWorld* nested = nullptr;   // renders again as the object dialog hears of a render
     short nestedResult = -1;
 };
 Seen& seen()
@@ -74,10 +73,13 @@ Seen& seen()
 }
 
 void sentinelProgress(uint32_t, const engine::Value&) {}
-uint32_t sentinelInterrupt() { return 0; }
+uint32_t sentinelInterrupt()
+{
+    return 0;
+}
 
 class RenderExecution : public testing::Test {
-protected:
+  protected:
     void SetUp() override
     {
         savedStrings = SS;
@@ -99,7 +101,8 @@ protected:
         };
         savedEnable = VIEW_Upcalls().enableMenuItem;
         VIEW_Upcalls().enableMenuItem = [](short menu, short item, bool on) {
-            seen().menuItems.push_back(std::to_string(menu) + "." + std::to_string(item) + (on ? " on" : " off"));
+            seen().menuItems.push_back(std::to_string(menu) + "." + std::to_string(item) +
+                                       (on ? " on" : " off"));
         };
         host::ScreenOptions options;
         options.sdlWindow = false;
@@ -119,7 +122,7 @@ protected:
         RND2_InstallImageWriters();
         modes = std::make_unique<ShaderModes>(Mode::Library);
         world = std::make_unique<qozRenderWorld>();
-        world->_RenderMode = 11;  // simple shaded: the settings stay the world's
+        world->_RenderMode = 11; // simple shaded: the settings stay the world's
         world->_Settings->use_clip = 1;
         setSky();
         CurPass = 0;
@@ -128,7 +131,8 @@ protected:
     }
     void TearDown() override
     {
-        for (const std::string& f : files) std::remove(f.c_str());
+        for (const std::string& f : files)
+            std::remove(f.c_str());
         // The window driver keeps the window's last picture for a refresh.
         engine::Driver* car = engine::driverFind("lidrvcar");
         engine::driverReset(car);
@@ -139,7 +143,8 @@ protected:
         modes.reset();
         engine::setImageReader(nullptr);
         engine::setWindowWriter(nullptr);
-        for (uint32_t type : {12u, 19u, 20u, 21u, 22u}) engine::setImageFileWriter(type, nullptr);
+        for (uint32_t type : {12u, 19u, 20u, 21u, 22u})
+            engine::setImageFileWriter(type, nullptr);
         PICT_Hooks() = PictHooks{};
         globals = savedGlobals;
         screen.events().flush();
@@ -212,7 +217,8 @@ protected:
     host::Screen screen;
     GlobalClass g;
     GlobalClass* savedGlobals = nullptr;
-    struct Window : SysWindowRecord {} window;
+    struct Window : SysWindowRecord {
+    } window;
     std::unique_ptr<ShaderModes> modes;
     std::unique_ptr<qozRenderWorld> world;
     std::vector<std::string> files;
@@ -306,7 +312,8 @@ TEST_F(RenderExecution, AWorldWithoutLightsTakesTheDefaultLightsOfTheFixUpFileOr
     for (int i = 0; i < 3; ++i) {
         EXPECT_NEAR(intensityOf(*lights[i]), 0.4, 1e-6);
         engine::Value v;
-        ASSERT_EQ(engine::shaderGetArg(static_cast<engine::Shader*>(lights[i]->GetShPtr()), "location", v), engine::kOk);
+        ASSERT_EQ(engine::shaderGetArg(static_cast<engine::Shader*>(lights[i]->GetShPtr()), "location", v),
+                  engine::kOk);
         EXPECT_NEAR(v.vec[0], corners[i].x, 1e-6);
         EXPECT_NEAR(v.vec[1], corners[i].y, 1e-6);
         EXPECT_NEAR(v.vec[2], corners[i].z, 1e-6);
@@ -324,7 +331,7 @@ TEST_F(RenderExecution, ShadowCastersComeFirstOnlyWhenShadowsAreAllowed)
     const std::vector<engine::Primitive*> added = world->Primitives();
     struct Case {
         short shadows;
-        std::vector<int> order;  // of the spheres added
+        std::vector<int> order; // of the spheres added
     };
     const Case cases[] = {{0, {0, 1, 2}}, {1, {2, 0, 1}}};
     for (const Case& c : cases) {
@@ -403,8 +410,9 @@ TEST_F(RenderExecution, ImageTypesNamesAndCropInsets)
         const char* driver;
     };
     const Case cases[] = {
-        {12, 1, "lidrvps"},  {19, 1, "lidrvbmp"}, {20, 1, "lidrvtga"}, {21, 1, "lidrvtif"},  {22, 1, "lidrvjpg"},
-        {23, 1, "lidrvlwi"}, {28, 1, "lidrvjpg"}, {29, 1, "lidrvjpg"}, {25, 0, "lidrvbmp"}, {0, 0, "lidrvbmp"},
+        {12, 1, "lidrvps"},  {19, 1, "lidrvbmp"}, {20, 1, "lidrvtga"}, {21, 1, "lidrvtif"},
+        {22, 1, "lidrvjpg"}, {23, 1, "lidrvlwi"}, {28, 1, "lidrvjpg"}, {29, 1, "lidrvjpg"},
+        {25, 0, "lidrvbmp"}, {0, 0, "lidrvbmp"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
@@ -447,7 +455,7 @@ TEST_F(RenderExecution, OneRefinementObjectAKeyAndItRefinesTheLastStyle)
     auto* current = static_cast<engine::RefinementObject*>(world->_IIRObject);
     EXPECT_EQ(engine::refinementObjectGet(), current);
 
-    world->_RenderMode = 7;  // the refinement style
+    world->_RenderMode = 7; // the refinement style
     qozRenderImage image(4, 4);
     ASSERT_EQ(world->RenderToImage(image, nullptr), 1);
     EXPECT_EQ(engine::refinementObjectPasses(current), 1u);
@@ -465,7 +473,7 @@ TEST_F(RenderExecution, MovieTextsReadBackWhole64CharactersOrTheBuffersLength)
     ASSERT_EQ(world->SetMovieCopyright("(c) us"), 1);
     struct Case {
         bool description;
-        short length;  // 0: the static buffer
+        short length; // 0: the static buffer
         std::string expected;
     };
     const Case cases[] = {
@@ -477,7 +485,8 @@ TEST_F(RenderExecution, MovieTextsReadBackWhole64CharactersOrTheBuffersLength)
     for (const Case& c : cases) {
         char buf[128];
         char* given = c.length != 0 ? buf : nullptr;
-        const char* got = c.description ? world->GetMovieDesc(given, c.length) : world->GetMovieCopyright(given, c.length);
+        const char* got =
+            c.description ? world->GetMovieDesc(given, c.length) : world->GetMovieCopyright(given, c.length);
         EXPECT_EQ(std::string(got), c.expected);
         if (given != nullptr) {
             EXPECT_EQ(got, buf);
@@ -544,11 +553,20 @@ TEST_F(RenderExecution, AWindowRenderEnablesTheLastImageItemsAndEveryOtherTarget
     };
     const Case cases[] = {
         {"window", [](qozRenderWorld& w, qozDialog&) { return w.RenderToWin(); }, "on"},
-        {"image", [](qozRenderWorld& w, qozDialog&) { qozRenderImage i(4, 4); return w.RenderToImage(i, nullptr); }, "off"},
+        {"image",
+         [](qozRenderWorld& w, qozDialog&) {
+             qozRenderImage i(4, 4);
+             return w.RenderToImage(i, nullptr);
+         },
+         "off"},
         {"window again", [](qozRenderWorld& w, qozDialog&) { return w.RenderToWin(); }, "on"},
         {"file", [](qozRenderWorld& w, qozDialog&) { return w.RenderToFile(); }, "off"},
         {"window once more", [](qozRenderWorld& w, qozDialog&) { return w.RenderToWin(); }, "on"},
-        {"dialog", [](qozRenderWorld& w, qozDialog& d) { return w.RenderToDlg(d, {0, 0, 9, 9}); }, "off"},
+        {"dialog",
+         [](qozRenderWorld& w, qozDialog& d) {
+             return w.RenderToDlg(d, {0, 0, 9, 9});
+         },
+         "off"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.target);
@@ -581,7 +599,7 @@ TEST_F(RenderExecution, FeatureFollowingRendersIntoAScreenBufferAndAntiAliasesUn
     struct Case {
         bool escape;
         short result;
-        uint32_t lastCode;  // of the last execution
+        uint32_t lastCode; // of the last execution
     };
     const Case cases[] = {{false, 1, engine::kExecutePostProcess}, {true, 0, 0}};
     for (const Case& c : cases) {
@@ -600,7 +618,8 @@ TEST_F(RenderExecution, FeatureFollowingRendersIntoAScreenBufferAndAntiAliasesUn
         }
         // The second pass is announced only when it runs.
         bool second = false;
-        for (const std::string& line : seen().prompts) second = second || line.find(" 2/2") != std::string::npos;
+        for (const std::string& line : seen().prompts)
+            second = second || line.find(" 2/2") != std::string::npos;
         EXPECT_EQ(second, !c.escape);
         EXPECT_EQ(engine::liveScreenBufferCount(), 0);
         EXPECT_EQ(engine::postprocessListGet(), nullptr);
@@ -637,16 +656,17 @@ TEST_F(RenderExecution, TheLastPictureIsRefreshedFromTheWindowDriverOrNotAtAll)
     EXPECT_EQ(port.pixel(40, 40), kSkyPixel) << "the window shows the picture again";
 }
 
-TEST_F(RenderExecution, AnImageRendersAtItsSizeAndDisablesTheLastImageItems)
+TEST_F(RenderExecution, AnImageRendersAtItsSizeAndTellsTheObjectDialog)
 {
     qozRenderImage image(20, 10);
-    SYS_EnableMenuItem(139, 11, 1);
     ASSERT_EQ(world->RenderToImage(image, nullptr), 1);
     EXPECT_EQ(image.Width(), 20u);
     EXPECT_EQ(image.Height(), 10u);
-    for (const auto& [x, y] : {std::pair{0u, 0u}, {19u, 9u}, {10u, 5u}}) EXPECT_EQ(rgbOf(image, x, y), kSkyPixel);
+    for (const auto& [x, y] : {std::pair{0u, 0u}, {19u, 9u}, {10u, 5u}})
+        EXPECT_EQ(rgbOf(image, x, y), kSkyPixel);
     EXPECT_EQ(world->_ImgType, 19) << "the type is back";
-    EXPECT_EQ(seen().dialogModes, (std::vector<short>{-5, -4})) << "the object dialog hears of the start and the end";
+    EXPECT_EQ(seen().dialogModes, (std::vector<short>{-5, -4}))
+        << "the object dialog hears of the start and the end";
     qozRenderImage none;
     EXPECT_EQ(world->RenderToImage(none, nullptr), 0) << "an image without pixels";
 }
@@ -665,7 +685,7 @@ TEST_F(RenderExecution, ADialogsRectangleTakesThePictureAndNothingAround)
         int x, y;
         bool inside;
     };
-    const Case cases[] = {{10, 20, true}, {49, 39, true}, {30, 30, true}, {9, 20, false},
+    const Case cases[] = {{10, 20, true},  {49, 39, true},  {30, 30, true}, {9, 20, false},
                           {50, 39, false}, {10, 19, false}, {49, 40, false}};
     for (const Case& c : cases)
         EXPECT_EQ(port->port().pixel(c.x, c.y), c.inside ? kSkyPixel : around) << c.x << "," << c.y;
@@ -678,7 +698,6 @@ TEST_F(RenderExecution, TheWindowRendersLessItsMarginsIntoTheLastImageOrAsItBuil
     host::Port& port = openWindow();
     const uint32_t white = port.pixel(50, 50);
     // Into the last image: the window less 15 pixels each way.
-    SYS_EnableMenuItem(139, 11, 0);
     ASSERT_EQ(world->RenderToWin(), 1);
     ASSERT_NE(world->LastImage(), nullptr);
     EXPECT_EQ(world->LastImage()->width, 185);
@@ -686,7 +705,7 @@ TEST_F(RenderExecution, TheWindowRendersLessItsMarginsIntoTheLastImageOrAsItBuil
 
     // Building up in the window, inside crop insets.
     bShowProgress = 1;
-    const unsigned insets[4] = {10, 20, 5, 15};  // left, right, top, bottom
+    const unsigned insets[4] = {10, 20, 5, 15}; // left, right, top, bottom
     world->SetImageCrop(insets);
     ASSERT_EQ(world->RenderToWin(), 1);
     struct Case {
@@ -694,11 +713,12 @@ TEST_F(RenderExecution, TheWindowRendersLessItsMarginsIntoTheLastImageOrAsItBuil
         bool drawn;
     };
     const Case cases[] = {
-        {10, 5, true},   {164, 119, true}, {80, 60, true},   // the corners of the crop and its middle
-        {9, 50, false},  {165, 50, false},                   // left and right insets
-        {80, 4, false},  {80, 120, false},                   // top and bottom insets
+        {10, 5, true},  {164, 119, true}, {80, 60, true}, // the corners of the crop and its middle
+        {9, 50, false}, {165, 50, false},                 // left and right insets
+        {80, 4, false}, {80, 120, false},                 // top and bottom insets
     };
-    for (const Case& c : cases) EXPECT_EQ(port.pixel(c.x, c.y), c.drawn ? kSkyPixel : white) << c.x << "," << c.y;
+    for (const Case& c : cases)
+        EXPECT_EQ(port.pixel(c.x, c.y), c.drawn ? kSkyPixel : white) << c.x << "," << c.y;
     const host::Rect b = port.bounds();
     EXPECT_EQ(port.clip(), (host::Rect{b.left, b.top, b.right - 15, b.bottom - 15}))
         << "the crop's clip is gone";
@@ -719,7 +739,8 @@ TEST_F(RenderExecution, FilesOfEveryTypeReadBackAtTheAskedSize)
     world->_ImgHeight = 16;
     // A driver left at a low quality by an earlier save: the render writes
     // at the world's quality.
-    engine::driverSetControl(engine::driverFind("lidrvjpg"), engine::kDriverJpegQuality, engine::Value::ofUInt32(10));
+    engine::driverSetControl(engine::driverFind("lidrvjpg"), engine::kDriverJpegQuality,
+                             engine::Value::ofUInt32(10));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string path = tempFile(c.name);
@@ -781,7 +802,7 @@ TEST_F(RenderExecution, EveryOutcomePutsBackTheCallbacksTheClipAndThePromptAndLo
         int mode;
         bool escape;
         short result;
-        std::string logged;   // a line that says so
+        std::string logged; // a line that says so
         std::string notLogged;
     };
     const std::string took = ISTR_Text(kRenderTimeText), stopped = ISTR_Text(kInterruptedText);
@@ -830,4 +851,4 @@ TEST_F(RenderExecution, EveryOutcomePutsBackTheCallbacksTheClipAndThePromptAndLo
     engine::callbackSet(engine::kInterruptCallback, nullptr);
 }
 
-}  // namespace
+} // namespace

@@ -19,7 +19,7 @@ const std::string kRegistry = KESTRO_RESOURCES "/PhotoRender/ShaderRegistry.ini"
 struct Calls {
     std::vector<double> percents;
     int starts = 0, ends = 0, polls = 0;
-    int stopAtPoll = -1;  // the poll that answers 64; -1 never
+    int stopAtPoll = -1; // the poll that answers 64; -1 never
 };
 Calls& calls()
 {
@@ -43,7 +43,7 @@ uint32_t onInterrupt()
 }
 
 class Execution : public testing::Test {
-protected:
+  protected:
     void SetUp() override
     {
         setRegistryPath(kRegistry);
@@ -79,9 +79,10 @@ protected:
     {
         Shader* background = shaderCreate(kBackgroundClass, prototype);
         ASSERT_NE(background, nullptr);
-        for (const auto& [name, value] : args) ASSERT_EQ(shaderSetArg(background, name, value), kOk) << name;
+        for (const auto& [name, value] : args)
+            ASSERT_EQ(shaderSetArg(background, name, value), kOk) << name;
         ASSERT_EQ(backgroundSet(background), kOk);
-        shaderDestroy(background);  // the library keeps its reference
+        shaderDestroy(background); // the library keeps its reference
     }
     static std::vector<int> pixel(const Image* image, int x, int y)
     {
@@ -113,14 +114,16 @@ TEST_F(Execution, EveryStyleThatRendersFillsTheViewWithTheBackgroundAndTheOverla
         bool shadows;
     };
     const Case cases[] = {
-        {"photorealistic", true, true}, {"IIR", true, true},       {"simple shaded", true, false},
-        {"sketch", true, false},        {"lines and shadow", true, true}, {"vector", false, false},
+        {"photorealistic", true, true},   {"IIR", true, true},
+        {"simple shaded", true, false},   {"sketch", true, false},
+        {"lines and shadow", true, true}, {"vector", false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.style);
         std::fill(imageData(target), imageData(target) + imageBytesPerRow(target) * 6, uint8_t(7));
         ASSERT_EQ(runStyle(c.style), kOk);
-        const std::vector<int> expected = c.fills ? std::vector<int>{51, 102, 153} : std::vector<int>{7, 7, 7};
+        const std::vector<int> expected =
+            c.fills ? std::vector<int>{51, 102, 153} : std::vector<int>{7, 7, 7};
         EXPECT_EQ(pixel(target, 0, 0), expected);
         EXPECT_EQ(pixel(target, 7, 5), expected);
         ExecutionInfo info;
@@ -142,8 +145,8 @@ TEST_F(Execution, EveryStyleThatRendersFillsTheViewWithTheBackgroundAndTheOverla
 
 TEST_F(Execution, BackgroundsShowTheirColoursRowByRowAndOnlyTheSubImageIsDrawn)
 {
-    setBackground("graduated",
-                  {{"top colour", Value::ofColour(1.0f, 0.0f, 0.0f)}, {"bottom colour", Value::ofColour(0.0f, 0.0f, 1.0f)}});
+    setBackground("graduated", {{"top colour", Value::ofColour(1.0f, 0.0f, 0.0f)},
+                                {"bottom colour", Value::ofColour(0.0f, 0.0f, 1.0f)}});
     const uint32_t bounds[4] = {2, 5, 1, 3};
     ASSERT_EQ(viewSetSubImage(0, bounds), kOk);
     ASSERT_EQ(runStyle("photorealistic"), kOk);
@@ -152,14 +155,13 @@ TEST_F(Execution, BackgroundsShowTheirColoursRowByRowAndOnlyTheSubImageIsDrawn)
         std::vector<int> rgb;
     };
     const Case cases[] = {
-        {2, 1, {204, 0, 51}},  // row 1 of 0..5: a fifth of the way down
-        {5, 3, {102, 0, 153}},
-        {1, 2, {0, 0, 0}},     // left of the sub-image: untouched
-        {6, 2, {0, 0, 0}},
-        {3, 0, {0, 0, 0}},     // above it
-        {3, 4, {0, 0, 0}},     // below it
+        {2, 1, {204, 0, 51}},                     // row 1 of 0..5: a fifth of the way down
+        {5, 3, {102, 0, 153}}, {1, 2, {0, 0, 0}}, // left of the sub-image: untouched
+        {6, 2, {0, 0, 0}},     {3, 0, {0, 0, 0}}, // above it
+        {3, 4, {0, 0, 0}},                        // below it
     };
-    for (const Case& c : cases) EXPECT_EQ(pixel(target, c.x, c.y), c.rgb) << c.x << "," << c.y;
+    for (const Case& c : cases)
+        EXPECT_EQ(pixel(target, c.x, c.y), c.rgb) << c.x << "," << c.y;
     ExecutionInfo info;
     ASSERT_EQ(executionEnquire(info), kOk);
     EXPECT_TRUE(info.subImage);
@@ -216,7 +218,8 @@ TEST_F(Execution, AScreenBufferTakesTheRenderUntilItIsDisplayed)
         {kScreenBufferWidth, Value::ofSFloat(8.0f), kBadType},
         {kScreenBufferWidth, Value::ofUInt32(0), kBadArgument},
     };
-    for (const Refusal& r : refusals) EXPECT_EQ(screenBufferSetControl(buffer, r.id, r.value), r.status);
+    for (const Refusal& r : refusals)
+        EXPECT_EQ(screenBufferSetControl(buffer, r.id, r.value), r.status);
     EXPECT_EQ(screenBufferAllocateData(buffer, 15), kBadArgument) << "no size yet";
     ASSERT_EQ(screenBufferSetControl(buffer, kScreenBufferWidth, Value::ofUInt32(8)), kOk);
     ASSERT_EQ(screenBufferSetControl(buffer, kScreenBufferHeight, Value::ofUInt32(6)), kOk);
@@ -247,7 +250,8 @@ TEST_F(Execution, AScreenBufferTakesTheRenderUntilItIsDisplayed)
     EXPECT_EQ(execute(0x123456), kUnknownId);
     postprocessListSet(nullptr);
     shaderListDestroy(list);
-    for (Shader* s : {seed, propagator, light}) shaderDestroy(s);
+    for (Shader* s : {seed, propagator, light})
+        shaderDestroy(s);
 
     ASSERT_EQ(screenBufferDisplay(buffer), kOk);
     EXPECT_EQ(pixel(target, 2, 2), (std::vector<int>{0, 0, 255}));
@@ -292,15 +296,18 @@ TEST_F(Execution, StylesAreInterfaceShadersOfALibraryThatRuns)
 TEST_F(Execution, AppendedPrimitiveListsHoldBothInOrderAndTheGivenListsGo)
 {
     const double c[3] = {0, 0, 0};
-    Primitive* p[3] = {primitiveCreateSphere(c, 1.0), primitiveCreateSphere(c, 2.0), primitiveCreateSphere(c, 3.0)};
+    Primitive* p[3] = {primitiveCreateSphere(c, 1.0), primitiveCreateSphere(c, 2.0),
+                       primitiveCreateSphere(c, 3.0)};
     struct Case {
         const char* what;
-        int firstCount, secondCount;  // -1: null list
+        int firstCount, secondCount; // -1: null list
     };
-    const Case cases[] = {{"both", 1, 2}, {"no first", -1, 3}, {"no second", 2, -1}, {"an empty first", 0, 3}};
+    const Case cases[] = {
+        {"both", 1, 2}, {"no first", -1, 3}, {"no second", 2, -1}, {"an empty first", 0, 3}};
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
-        PrimitiveReference* first = k.firstCount < 0 ? nullptr : primitiveReferenceCreate(p, uint32_t(k.firstCount));
+        PrimitiveReference* first =
+            k.firstCount < 0 ? nullptr : primitiveReferenceCreate(p, uint32_t(k.firstCount));
         const int from = std::max(k.firstCount, 0);
         PrimitiveReference* second =
             k.secondCount < 0 ? nullptr : primitiveReferenceCreate(p + from, uint32_t(k.secondCount));
@@ -308,7 +315,8 @@ TEST_F(Execution, AppendedPrimitiveListsHoldBothInOrderAndTheGivenListsGo)
         ASSERT_NE(joined, nullptr);
         const int total = from + std::max(k.secondCount, 0);
         ASSERT_EQ(primitiveReferenceCount(joined), uint32_t(total));
-        for (int i = 0; i < total; ++i) EXPECT_EQ(primitiveReferenceGet(joined, uint32_t(i)), p[i]);
+        for (int i = 0; i < total; ++i)
+            EXPECT_EQ(primitiveReferenceGet(joined, uint32_t(i)), p[i]);
         for (PrimitiveReference* given : {first, second}) {
             if (given != nullptr && given != joined) {
                 EXPECT_EQ(primitiveReferenceCount(given), 0u) << "destroyed";
@@ -317,7 +325,8 @@ TEST_F(Execution, AppendedPrimitiveListsHoldBothInOrderAndTheGivenListsGo)
         primitiveReferenceDestroy(joined, 0);
     }
     EXPECT_EQ(primitiveReferenceAppend(nullptr, nullptr), nullptr);
-    for (Primitive* q : p) primitiveDestroy(q);
+    for (Primitive* q : p)
+        primitiveDestroy(q);
 }
 
-}  // namespace
+} // namespace
