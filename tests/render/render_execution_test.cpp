@@ -772,6 +772,13 @@ TEST_F(RenderExecution, FilesOfEveryTypeReadBackAtTheAskedSize)
     world->SetImgType(19);
     EXPECT_EQ(world->SetImgFileName("/no/such/folder/out.bmp"), 1);
     EXPECT_EQ(world->RenderToFile(), 0) << "a file that does not open";
+    // A render stopped half way leaves no half-written file.
+    world->_ImgWidth = world->_ImgHeight = 40;
+    const std::string stopped = tempFile("stopped.bmp");
+    ASSERT_EQ(world->SetImgFileName(stopped.c_str()), 1);
+    pressEscape();
+    EXPECT_EQ(world->RenderToFile(), 0);
+    EXPECT_FALSE(std::filesystem::exists(stopped));
 }
 
 TEST_F(RenderExecution, MovieTypesAreRefusedWithAMessageAndNoFile)
