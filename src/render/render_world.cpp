@@ -21,7 +21,6 @@
 #include "base/msglog.h"
 #include "base/prefs.h"
 #include "entities/core/entity.h"
-#include "platform/menus.h"
 #include "render/env_map.h"
 #include "render/render_commands.h"
 #include "render/render_material.h"
@@ -31,6 +30,7 @@
 #include "render/sun_settings.h"
 #include "render/wireframe_settings.h"
 #include "render_engine/render_engine.h"
+#include "ui/dialog.h"
 
 qozRenderWorld* REN2_pRenderWorld = nullptr;
 short RenderEngineReady = 0;
@@ -387,7 +387,9 @@ short REN2_Init(short start)
         const IniFile dialogs(path, false);
         bShowProgress = dialogs.GetBool("Photorender", "ShowProgress", false);
     }
-    SYS_CheckMenuItem(kRenderMenu, kShowProgressItem, bShowProgress);
+    // The menu bar finds the item by the menu's id.
+    if (DLGC_Hooks().checkMenuItem != nullptr)
+        DLGC_Hooks().checkMenuItem(kRenderMenu, kShowProgressItem, bShowProgress != 0);
     ren2_MSMap.Init();
     if (REN2_pRenderWorld == nullptr) REN2_pRenderWorld = new qozRenderWorld;
     // No image has been rendered yet: nothing to show or save.

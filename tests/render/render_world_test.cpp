@@ -28,6 +28,7 @@
 #include "library_testing.h"
 #include "render_testing.h"
 #include "support/temp_home.h"
+#include "ui/dialog.h"
 
 namespace fs = std::filesystem;
 using namespace render_testing;
@@ -282,6 +283,27 @@ TEST_F(RenderWorld, PresetsLoadInBothKeySpellings)
         EXPECT_EQ(REN2_Init(0), 0);
         EXPECT_EQ(REN2_pRenderWorld, nullptr);
     }
+}
+
+// At start-up the Render menu shows the show-progress setting and has no
+// last picture to show or save: both found by the menu's id.
+TEST_F(RenderWorld, StartUpSetsTheRenderMenusProgressMarkAndGreysItsLastImageItems)
+{
+    static std::vector<std::string> marks;
+    marks.clear();
+    auto savedCheck = DLGC_Hooks().checkMenuItem;
+    auto savedEnable = VIEW_Upcalls().enableMenuItem;
+    DLGC_Hooks().checkMenuItem = [](unsigned menu, unsigned item, bool on) {
+        marks.push_back("check " + std::to_string(menu) + "." + std::to_string(item) + (on ? " on" : " off"));
+    };
+    VIEW_Upcalls().enableMenuItem = [](short menu, short item, bool on) {
+        marks.push_back("enable " + std::to_string(menu) + "." + std::to_string(item) + (on ? " on" : " off"));
+    };
+    REN2_Init(1);
+    EXPECT_EQ(marks, (std::vector<std::string>{"check 139.27 off", "enable 139.11 off", "enable 139.12 off"}));
+    REN2_Init(0);
+    DLGC_Hooks().checkMenuItem = savedCheck;
+    VIEW_Upcalls().enableMenuItem = savedEnable;
 }
 
 // A preset also sets the active document's sun, wireframe and environment
