@@ -365,14 +365,18 @@ short qozRenderWorld::_DoTheRender(void** image, unsigned height, unsigned width
 int32_t qozRenderWorld::runRender(void** image, unsigned height, unsigned width, short toScreen)
 {
     const bool crop = _Crop != 0;
-    RenderEnd end(*this, crop);
+    // Only a current window is clipped: without one the current port is
+    // some other one's.
+    long window = 0;
+    const bool clip = crop && SYS_GetOSWinId(kCurrentWindowId, window) != 0 && window != 0;
+    RenderEnd end(*this, clip);
     CurPass = 0;
     if (crop) {
         const unsigned right = width - 1 - std::min(_CropRight, width - 1);
         const unsigned bottom = height - 1 - std::min(_CropBottom, height - 1);
         const unsigned left = std::min(_CropLeft, right), top = std::min(_CropTop, bottom);
         // The sub-image's edges are its own pixels; the clip ends past them.
-        SYS_2DWinClip(kCurrentWindowId, short(left), short(top), short(right + 1), short(bottom + 1));
+        if (clip) SYS_2DWinClip(kCurrentWindowId, short(left), short(top), short(right + 1), short(bottom + 1));
         const uint32_t bounds[4] = {left, right, top, bottom};
         engine::viewSetSubImage(0, bounds);
     } else {

@@ -32,6 +32,7 @@
 #include "input/input_hooks.h"
 #include "library_testing.h"
 #include "platform/controls.h"
+#include "platform/draw_hooks.h"
 #include "platform/screen_access.h"
 #include "platform/windows.h"
 #include "render/light.h"
@@ -690,6 +691,17 @@ TEST_F(RenderExecution, ADialogsRectangleTakesThePictureAndNothingAround)
     for (const Case& c : cases)
         EXPECT_EQ(port->port().pixel(c.x, c.y), c.inside ? kSkyPixel : around) << c.x << "," << c.y;
     EXPECT_EQ(world->RenderToDlg(dialog, {10, 10, 5, 5}), 0) << "an empty rectangle";
+    // Without a current window a crop clips no other port.
+    host::Port* current = &port->port();
+    DRAW_SetCurrentPort(current);
+    current->setClip({5, 5, 60, 60});
+    const unsigned insets[4] = {1, 1, 1, 1};
+    world->SetImageCrop(insets);
+    qozRenderImage image(8, 8);
+    ASSERT_EQ(world->RenderToImage(image, nullptr), 1);
+    EXPECT_EQ(current->clip(), (host::Rect{5, 5, 60, 60}));
+    EXPECT_EQ(rgbOf(image, 1, 1), kSkyPixel);
+    EXPECT_NE(rgbOf(image, 0, 0), kSkyPixel) << "the inset stays";
     dialog.Unmanage();
 }
 
