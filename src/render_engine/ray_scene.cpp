@@ -8,9 +8,15 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <climits>
 #include <cmath>
+#include <cstdint>
+#include <map>
+#include <mutex>
 #include <new>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "render_engine/embree_library.h"
@@ -596,6 +602,64 @@ bool rayUsable(const Ray& ray)
            ray.tnear <= ray.tfar && !std::isnan(ray.tnear) && !std::isnan(ray.tfar);
 }
 
+// Whether a triangle of the vertices has an area against the size of its
+// edges (else it is a line or a point, which no ray meets).
+bool hasArea(const float* v, uint32_t i0, uint32_t i1, uint32_t i2)
+{
+    const float* a = v + size_t(i0) * 3;
+    const float* b = v + size_t(i1) * 3;
+    const float* c = v + size_t(i2) * 3;
+    const double e1[3] = {double(b[0]) - a[0], double(b[1]) - a[1], double(b[2]) - a[2]};
+    const double e2[3] = {double(c[0]) - a[0], double(c[1]) - a[1], double(c[2]) - a[2]};
+    const double n[3] = {e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2],
+                         e1[0] * e2[1] - e1[1] * e2[0]};
+    const double area2 = n[0] * n[0] + n[1] * n[1] + n[2] * n[2];
+    const double edge2 = std::max(e1[0] * e1[0] + e1[1] * e1[1] + e1[2] * e1[2],
+                                  e2[0] * e2[0] + e2[1] * e2[1] + e2[2] * e2[2]);
+    return area2 > 1e-24 * edge2 * edge2;
+}
+
+// The kernel's device, made on first use and kept while scenes are built
+// with the same thread count: a device starts its own worker threads, which
+// a device of each scene would start again for every render. The kernel's
+// thread limit is process-wide, so one device lives at a time: another
+// thread count replaces it once the scenes built on it are gone.
+struct SharedDevice {
+    std::mutex mutex;
+    RTCDevice device = nullptr;
+    int threads = 0;
+    int scenes = 0;
+};
+SharedDevice& shared()
+{
+    static SharedDevice d;
+    return d;
+}
+
+RTCDevice takeDevice(const EmbreeFunctions& rtc, int threads)
+{
+    SharedDevice& d = shared();
+    std::lock_guard<std::mutex> lock(d.mutex);
+    if (d.device != nullptr && d.threads != threads && d.scenes == 0) {
+        rtc.releaseDevice(d.device);
+        d.device = nullptr;
+    }
+    if (d.device == nullptr) {
+        const std::string config = threads > 0 ? "threads=" + std::to_string(threads) : "";
+        d.device = rtc.newDevice(config.c_str());
+        d.threads = threads;
+    }
+    if (d.device != nullptr) ++d.scenes;
+    return d.device;
+}
+
+void giveBackDevice()
+{
+    SharedDevice& d = shared();
+    std::lock_guard<std::mutex> lock(d.mutex);
+    --d.scenes;
+}
+
 } // namespace
 
 struct RayScene::Impl {
@@ -604,9 +668,17 @@ struct RayScene::Impl {
     RTCScene scene = nullptr;
     size_t items = 0;
     std::vector<float> vertices; // three floats a vertex and one of padding the kernel reads past the end
-    std::vector<float> normals;  // as many as the vertices, where the item has them
-    std::vector<float> texCoords;
-    std::vector<uint8_t> itemHasNormals, itemHasTexCoords;
+    // The vertex normals and texture coordinates of the items that have
+    // them: the primitive's own arrays, or normals turned by the item's
+    // transform, kept here.
+    struct ItemArrays {
+        uint32_t base = 0; // the item's first vertex
+        const float* normals = nullptr;
+        const float* texCoords = nullptr;
+        size_t turnedNormals = SIZE_MAX; // where they start in `turned`
+    };
+    std::vector<ItemArrays> itemArrays;
+    std::vector<float> turned;
     TriangleMesh meshes[2];
     std::vector<Quadric> quadrics;
     RTCGeometry quadricGeometry = nullptr;
@@ -618,7 +690,7 @@ struct RayScene::Impl {
         for (TriangleMesh& m : meshes)
             if (m.geometry != nullptr) rtc->releaseGeometry(m.geometry);
         if (quadricGeometry != nullptr) rtc->releaseGeometry(quadricGeometry);
-        if (device != nullptr) rtc->releaseDevice(device);
+        if (device != nullptr) giveBackDevice();
     }
 
     Vec vertex(uint32_t i) const
@@ -626,7 +698,15 @@ struct RayScene::Impl {
         return {vertices[size_t(i) * 3], vertices[size_t(i) * 3 + 1], vertices[size_t(i) * 3 + 2]};
     }
 
+    // Room for the vertices and triangles of every item at once: a scene
+    // of a million single triangles must not grow its arrays a million times.
+    void reserve(const RayItem* items, size_t count);
     bool addItem(uint32_t item, const RayItem& source, std::string& error);
+    // The triangles of a mesh's polygons; a large mesh is shared out among
+    // the build's threads.
+    void addPolygons(TriangleMesh& mesh, const PrimitiveGeometry& g, const float* v, uint32_t first,
+                     uint32_t item);
+    int threads = 1; // of the build
     bool commit(const RaySceneOptions& options, std::string& error);
     bool trace(const Ray& ray, TraceContext& context, RTCRayHit& rh) const;
     void describe(const Ray& ray, const TraceContext& context, const RTCRayHit& rh, RayHit& hit) const;
@@ -729,6 +809,35 @@ void passShadowRays(const RTCFilterFunctionNArguments* args)
 
 } // namespace
 
+void RayScene::Impl::reserve(const RayItem* items, size_t count)
+{
+    size_t vertexCount = 0, turnedCount = 0, triangles[2] = {0, 0};
+    for (size_t i = 0; i < count; ++i) {
+        PrimitiveGeometry g;
+        if (!primitiveGeometry(items[i].primitive, g)) continue;
+        if (g.kind != kPolygonPrimitive && g.kind != kMeshPrimitive) continue;
+        vertexCount += g.vertexCount;
+        if (g.normals != nullptr && items[i].transform != nullptr) turnedCount += g.vertexCount;
+        size_t n = g.vertexCount >= 3 ? size_t(g.vertexCount) - 2 : 0;
+        if (g.kind == kMeshPrimitive) {
+            n = 0;
+            for (uint32_t p = 0; g.polygonSizes != nullptr && p < g.polygonCount; ++p)
+                n += g.polygonSizes[p] == 4 ? 2 : 1;
+        }
+        triangles[g.shadowCast != 0 ? kCasterMesh : kOtherMesh] += n;
+    }
+    if (vertexCount >= kMostPrimitives || triangles[0] >= 2 * kMostPrimitives ||
+        triangles[1] >= 2 * kMostPrimitives)
+        return; // the items are refused as they are added
+    vertices.reserve(vertexCount * 3 + 1);
+    turned.reserve(turnedCount * 3);
+    for (unsigned m : {kCasterMesh, kOtherMesh}) {
+        meshes[m].indices.reserve(triangles[m] * 3);
+        meshes[m].items.reserve(triangles[m]);
+        meshes[m].parts.reserve(triangles[m]);
+    }
+}
+
 bool RayScene::Impl::addItem(uint32_t item, const RayItem& source, std::string& error)
 {
     PrimitiveGeometry g;
@@ -766,71 +875,54 @@ bool RayScene::Impl::addItem(uint32_t item, const RayItem& source, std::string& 
         error = "The ray scene holds more vertices than the ray tracer takes.";
         return false;
     }
-    vertices.reserve(vertices.size() + size_t(g.vertexCount) * 3);
-    for (uint32_t i = 0; i < g.vertexCount; ++i) {
-        const Vec p = place.point({g.positions[i * 3], g.positions[i * 3 + 1], g.positions[i * 3 + 2]});
-        for (int k = 0; k < 3; ++k)
-            vertices.push_back(float(p[k]));
-    }
-    const bool hasNormals = g.normals != nullptr;
-    const bool hasTex = g.texCoords != nullptr;
-    itemHasNormals[item] = hasNormals;
-    itemHasTexCoords[item] = hasTex;
-    if (hasNormals) {
-        Affine inverse;
-        const bool invertible = invert(place, inverse);
-        normals.resize(base * 3, 0.0f);
+    const bool moved = source.transform != nullptr;
+    if (moved) {
         for (uint32_t i = 0; i < g.vertexCount; ++i) {
-            Vec n = {g.normals[i * 3], g.normals[i * 3 + 1], g.normals[i * 3 + 2]};
-            n = unit(invertible ? inverse.transposed(n) : n, Vec{0, 0, 0});
+            const Vec p = place.point({g.positions[i * 3], g.positions[i * 3 + 1], g.positions[i * 3 + 2]});
             for (int k = 0; k < 3; ++k)
-                normals.push_back(float(n[k]));
+                vertices.push_back(float(p[k]));
         }
+    } else {
+        vertices.insert(vertices.end(), g.positions, g.positions + size_t(g.vertexCount) * 3);
     }
-    if (hasTex) {
-        texCoords.resize(base * 2, 0.0f);
-        texCoords.insert(texCoords.end(), g.texCoords, g.texCoords + size_t(g.vertexCount) * 2);
+    ItemArrays& arrays = itemArrays[item];
+    arrays.base = uint32_t(base);
+    arrays.texCoords = g.texCoords;
+    if (g.normals != nullptr) {
+        Affine inverse;
+        if (moved && invert(place, inverse)) {
+            arrays.turnedNormals = turned.size();
+            for (uint32_t i = 0; i < g.vertexCount; ++i) {
+                const Vec n =
+                    inverse.transposed({g.normals[i * 3], g.normals[i * 3 + 1], g.normals[i * 3 + 2]});
+                for (int k = 0; k < 3; ++k)
+                    turned.push_back(float(n[k]));
+            }
+        } else {
+            arrays.normals = g.normals;
+        }
     }
     TriangleMesh& mesh = meshes[g.shadowCast != 0 ? kCasterMesh : kOtherMesh];
-    std::vector<std::array<uint32_t, 3>> triangles;
-    auto keep = [&](uint32_t part) {
-        for (const auto& t : triangles) {
-            const Vec a = vertex(uint32_t(base + t[0])), b = vertex(uint32_t(base + t[1])),
-                      c = vertex(uint32_t(base + t[2]));
-            const Vec e1 = sub(b, a), e2 = sub(c, a);
-            const double area = length(cross(e1, e2));
-            // No area against the size of its edges: a line or a point.
-            if (!(area > 1e-12 * std::max(dot(e1, e1), dot(e2, e2)))) continue;
-            for (uint32_t k : t)
-                mesh.indices.push_back(uint32_t(base + k));
-            mesh.items.push_back(item);
-            mesh.parts.push_back(part);
-        }
-        triangles.clear();
+    const float* v = vertices.data() + base * 3;
+    const uint32_t first = uint32_t(base);
+    auto keep = [&](uint32_t i0, uint32_t i1, uint32_t i2, uint32_t part) {
+        if (!hasArea(v, i0, i1, i2)) return;
+        mesh.indices.insert(mesh.indices.end(), {first + i0, first + i1, first + i2});
+        mesh.items.push_back(item);
+        mesh.parts.push_back(part);
     };
     if (g.kind == kPolygonPrimitive) {
-        triangulate(
-            g.vertexCount, [](uint32_t i) { return i; }, g.positions, triangles);
-        keep(0);
-    } else {
-        if (g.polygonSizes == nullptr || g.indices == nullptr) return true;
-        mesh.indices.reserve(mesh.indices.size() + size_t(g.polygonCount) * 6);
-        mesh.items.reserve(mesh.items.size() + size_t(g.polygonCount) * 2);
-        mesh.parts.reserve(mesh.parts.size() + size_t(g.polygonCount) * 2);
-        size_t at = 0;
-        for (uint32_t p = 0; p < g.polygonCount; ++p) {
-            const uint32_t n = g.polygonSizes[p];
-            const uint32_t* ix = g.indices + at;
-            at += n;
-            bool inRange = n >= 3;
-            for (uint32_t k = 0; k < n; ++k)
-                inRange = inRange && ix[k] < g.vertexCount;
-            if (!inRange) continue;
-            // A quadrilateral splits along its diagonal from vertex 0 to 2.
-            triangles.push_back({ix[0], ix[1], ix[2]});
-            if (n == 4) triangles.push_back({ix[2], ix[3], ix[0]});
-            keep(p);
+        if (g.vertexCount == 3) {
+            keep(0, 1, 2, 0);
+        } else {
+            std::vector<std::array<uint32_t, 3>> triangles;
+            triangulate(
+                g.vertexCount, [](uint32_t i) { return i; }, g.positions, triangles);
+            for (const auto& t : triangles)
+                keep(t[0], t[1], t[2], 0);
         }
+    } else if (g.polygonSizes != nullptr && g.indices != nullptr) {
+        addPolygons(mesh, g, v, first, item);
     }
     if (mesh.items.size() >= kMostPrimitives) {
         error = "The ray scene holds more triangles than the ray tracer takes.";
@@ -839,19 +931,95 @@ bool RayScene::Impl::addItem(uint32_t item, const RayItem& source, std::string& 
     return true;
 }
 
+void RayScene::Impl::addPolygons(TriangleMesh& mesh, const PrimitiveGeometry& g, const float* v,
+                                 uint32_t first, uint32_t item)
+{
+    constexpr uint32_t kChunk = 1u << 15; // polygons a thread takes at least
+    const uint32_t chunks = std::clamp(g.polygonCount / kChunk, 1u, uint32_t(std::max(1, threads)));
+    std::vector<uint32_t> from(chunks + 1);
+    std::vector<size_t> at(chunks + 1);
+    for (uint32_t c = 0; c <= chunks; ++c)
+        from[c] = uint32_t(uint64_t(g.polygonCount) * c / chunks);
+    size_t offset = 0;
+    for (uint32_t c = 0, p = 0; c < chunks; ++c) {
+        at[c] = offset;
+        for (; p < from[c + 1]; ++p)
+            offset += g.polygonSizes[p];
+    }
+    struct Part {
+        std::vector<uint32_t> indices, parts;
+    };
+    std::vector<Part> parts(chunks);
+    auto triangulateChunk = [&](uint32_t c) {
+        Part& out = parts[c];
+        out.indices.reserve(size_t(from[c + 1] - from[c]) * 3);
+        out.parts.reserve(from[c + 1] - from[c]);
+        size_t k = at[c];
+        for (uint32_t p = from[c]; p < from[c + 1]; ++p) {
+            const uint32_t n = g.polygonSizes[p];
+            const uint32_t* ix = g.indices + k;
+            k += n;
+            bool inRange = n == 3 || n == 4;
+            for (uint32_t j = 0; inRange && j < n; ++j)
+                inRange = ix[j] < g.vertexCount;
+            if (!inRange) continue;
+            // A quadrilateral splits along its diagonal from vertex 0 to 2.
+            for (uint32_t t = 0; t < (n == 4 ? 2u : 1u); ++t) {
+                const uint32_t i0 = ix[t * 2], i1 = ix[t * 2 + 1], i2 = ix[(t * 2 + 2) % n];
+                if (!hasArea(v, i0, i1, i2)) continue;
+                out.indices.insert(out.indices.end(), {first + i0, first + i1, first + i2});
+                out.parts.push_back(p);
+            }
+        }
+    };
+    std::vector<size_t> starts(chunks + 1, mesh.items.size());
+    auto copyChunk = [&](uint32_t c) {
+        std::copy(parts[c].indices.begin(), parts[c].indices.end(),
+                  mesh.indices.begin() + long(starts[c] * 3));
+        std::copy(parts[c].parts.begin(), parts[c].parts.end(), mesh.parts.begin() + long(starts[c]));
+        std::fill(mesh.items.begin() + long(starts[c]), mesh.items.begin() + long(starts[c + 1]), item);
+        parts[c] = Part();
+    };
+    // Runs the step on every chunk, on threads when there are several.
+    auto everyChunk = [&](auto step) {
+        if (chunks == 1) {
+            step(0u);
+            return;
+        }
+        std::atomic<bool> outOfMemory{false};
+        std::vector<std::thread> pool;
+        for (uint32_t c = 0; c < chunks; ++c)
+            pool.emplace_back([&, c] {
+                try {
+                    step(c);
+                } catch (const std::bad_alloc&) {
+                    outOfMemory = true;
+                }
+            });
+        for (std::thread& t : pool)
+            t.join();
+        if (outOfMemory) throw std::bad_alloc();
+    };
+    everyChunk(triangulateChunk);
+    for (uint32_t c = 0; c < chunks; ++c)
+        starts[c + 1] = starts[c] + parts[c].parts.size();
+    mesh.indices.resize(starts[chunks] * 3);
+    mesh.parts.resize(starts[chunks]);
+    mesh.items.resize(starts[chunks]);
+    everyChunk(copyChunk);
+}
+
 bool RayScene::Impl::commit(const RaySceneOptions& options, std::string& error)
 {
-    const std::string config =
-        options.buildThreads > 0 ? "threads=" + std::to_string(options.buildThreads) : "";
-    device = rtc->newDevice(config.c_str());
+    device = takeDevice(*rtc, std::max(0, options.buildThreads));
     if (device == nullptr) {
         error = "Photorendering is not available: the ray tracer could not start on this processor.";
         return false;
     }
     scene = rtc->newScene(device);
     rtc->setSceneBuildQuality(scene, RTC_BUILD_QUALITY_MEDIUM);
-    if (!normals.empty()) normals.resize(vertices.size(), 0.0f);
-    if (!texCoords.empty()) texCoords.resize(vertices.size() / 3 * 2, 0.0f);
+    for (ItemArrays& arrays : itemArrays)
+        if (arrays.turnedNormals != SIZE_MAX) arrays.normals = turned.data() + arrays.turnedNormals;
     vertices.push_back(0.0f);
     for (unsigned id : {kCasterMesh, kOtherMesh}) {
         TriangleMesh& m = meshes[id];
@@ -933,22 +1101,25 @@ void RayScene::Impl::describe(const Ray& ray, const TraceContext& context, const
         const Vec ng = unit(cross(sub(p1, p0), sub(p2, p0)), Vec{0, 0, 1});
         toArray(ng, hit.geometricNormal);
         toArray(ng, hit.shadingNormal);
-        if (itemHasNormals[hit.item]) {
+        const ItemArrays& arrays = itemArrays[hit.item];
+        const uint32_t local[3] = {ix[0] - arrays.base, ix[1] - arrays.base, ix[2] - arrays.base};
+        const double w[3] = {b0, b1, b2};
+        if (arrays.normals != nullptr) {
+            // Interpolated normals are brought to unit length here.
             Vec n = {0, 0, 0};
             for (int k = 0; k < 3; ++k) {
-                const double w = k == 0 ? b0 : k == 1 ? b1 : b2;
-                const float* vn = &normals[size_t(ix[k]) * 3];
-                n = add(n, scale(Vec{vn[0], vn[1], vn[2]}, w));
+                const float* vn = arrays.normals + size_t(local[k]) * 3;
+                n = add(n, scale(Vec{vn[0], vn[1], vn[2]}, w[k]));
             }
             toArray(unit(n, ng), hit.shadingNormal);
         }
-        if (itemHasTexCoords[hit.item]) {
+        if (arrays.texCoords != nullptr) {
             hit.hasTexCoords = true;
-            const float* t0 = &texCoords[size_t(ix[0]) * 2];
-            const float* t1 = &texCoords[size_t(ix[1]) * 2];
-            const float* t2 = &texCoords[size_t(ix[2]) * 2];
-            hit.u = b0 * t0[0] + b1 * t1[0] + b2 * t2[0];
-            hit.v = b0 * t0[1] + b1 * t1[1] + b2 * t2[1];
+            for (int k = 0; k < 3; ++k) {
+                const float* t = arrays.texCoords + size_t(local[k]) * 2;
+                hit.u += w[k] * t[0];
+                hit.v += w[k] * t[1];
+            }
         }
     }
     toArray(add(o, scale(d, hit.t)), hit.point);
@@ -975,8 +1146,10 @@ std::unique_ptr<RayScene> RayScene::build(const RayItem* items, size_t count, co
     if (impl->rtc == nullptr) return nullptr;
     try {
         impl->items = count;
-        impl->itemHasNormals.assign(count, 0);
-        impl->itemHasTexCoords.assign(count, 0);
+        impl->itemArrays.resize(count);
+        impl->threads = options.buildThreads > 0 ? options.buildThreads
+                                                 : int(std::max(1u, std::thread::hardware_concurrency()));
+        impl->reserve(items, count);
         for (size_t i = 0; i < count; ++i)
             if (!impl->addItem(uint32_t(i), items[i], error)) return nullptr;
         if (!impl->commit(options, error)) return nullptr;

@@ -19,7 +19,9 @@ namespace engine {
 
 // One primitive of the scene and where it stands: `transform` is 16 doubles
 // row by row for row vectors (a point maps to p · M, the translation is the
-// fourth row, as Matrix4 holds them), or null for none.
+// fourth row, as Matrix4 holds them), or null for none. The scene reads the
+// vertex normals and texture coordinates from the primitive itself: it must
+// stay alive and unchanged while the scene lives.
 struct RayItem {
     const Primitive* primitive = nullptr;
     const double* transform = nullptr;

@@ -581,3 +581,69 @@ TEST(RayScene, WithoutTheRayTracerBuildingFailsWithItsMissingText)
 }
 
 } // namespace
+
+namespace {
+
+TEST(RayScene, ALargeMeshSharedOutAmongThreadsKeepsEveryPolygonInItsPlace)
+{
+    // 400 x 400 unit squares, every seventh one a pair of triangles, every
+    // thirteenth flattened to a line (left out), so that the polygons of
+    // each thread's share start at uneven places.
+    const int side = 400;
+    std::vector<float> positions;
+    for (int j = 0; j <= side; ++j)
+        for (int i = 0; i <= side; ++i)
+            positions.insert(positions.end(), {float(i), float(j), 0.0f});
+    auto at = [&](int i, int j) { return uint32_t(j * (side + 1) + i); };
+    std::vector<uint32_t> sizes, indices;
+    std::vector<int> polygonOfSquare(size_t(side) * side, -1);
+    for (int j = 0; j < side; ++j)
+        for (int i = 0; i < side; ++i) {
+            const int square = j * side + i;
+            const uint32_t a = at(i, j), b = at(i + 1, j), c = at(i + 1, j + 1), d = at(i, j + 1);
+            polygonOfSquare[size_t(square)] = int(sizes.size());
+            if (square % 13 == 0) {
+                sizes.push_back(3);
+                indices.insert(indices.end(), {a, b, b});
+                polygonOfSquare[size_t(square)] = -1;
+            } else if (square % 7 == 0) {
+                sizes.insert(sizes.end(), {3, 3});
+                indices.insert(indices.end(), {a, b, c, c, d, a});
+            } else {
+                sizes.push_back(4);
+                indices.insert(indices.end(), {a, b, c, d});
+            }
+        }
+    Owned own;
+    Primitive* grid = own.keep(mesh(sizes, indices, positions));
+    const RayItem item = {grid, nullptr};
+    for (int threads : {1, 4}) {
+        SCOPED_TRACE(threads);
+        RaySceneOptions options;
+        options.buildThreads = threads;
+        std::string error;
+        auto scene = RayScene::build(&item, 1, options, error);
+        ASSERT_NE(scene, nullptr) << error;
+        for (int square : {0, 1, 7, 13, 14, 399, 40000, 79999, 80000, 80001, 123457, 159999}) {
+            const int i = square % side, j = square / side;
+            RayHit hit;
+            // Near the square's lower right corner: in its first triangle.
+            const bool met = scene->intersect(ray(i + 0.7, j + 0.2, 1, 0, 0, -1), hit);
+            const int polygon = polygonOfSquare[size_t(square)];
+            ASSERT_EQ(met, polygon >= 0) << square;
+            if (met) {
+                EXPECT_EQ(int(hit.part), polygon) << square;
+                EXPECT_NEAR(hit.point[0], i + 0.7, 1e-9);
+                EXPECT_NEAR(hit.point[1], j + 0.2, 1e-9);
+            }
+            // Near its upper left corner: the second triangle, of the next
+            // polygon where the square is a pair of triangles.
+            if (polygon >= 0) {
+                ASSERT_TRUE(scene->intersect(ray(i + 0.2, j + 0.7, 1, 0, 0, -1), hit)) << square;
+                EXPECT_EQ(int(hit.part), polygon + (square % 7 == 0 ? 1 : 0)) << square;
+            }
+        }
+    }
+}
+
+} // namespace
