@@ -16,6 +16,7 @@
 #include <mutex>
 #include <new>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -949,11 +950,8 @@ void RayScene::Impl::addPolygons(TriangleMesh& mesh, const PrimitiveGeometry& g,
     struct Part {
         std::vector<uint32_t> indices, parts;
     };
-    std::vector<Part> parts(chunks);
-    auto triangulateChunk = [&](uint32_t c) {
-        Part& out = parts[c];
-        out.indices.reserve(size_t(from[c + 1] - from[c]) * 3);
-        out.parts.reserve(from[c + 1] - from[c]);
+    // Appends the triangles of a chunk's polygons.
+    auto triangulate = [&](uint32_t c, Part& out) {
         size_t k = at[c];
         for (uint32_t p = from[c]; p < from[c + 1]; ++p) {
             const uint32_t n = g.polygonSizes[p];
@@ -972,6 +970,22 @@ void RayScene::Impl::addPolygons(TriangleMesh& mesh, const PrimitiveGeometry& g,
             }
         }
     };
+    if (chunks == 1) {
+        Part out;
+        out.indices.swap(mesh.indices);
+        out.parts.swap(mesh.parts);
+        triangulate(0, out);
+        out.indices.swap(mesh.indices);
+        out.parts.swap(mesh.parts);
+        mesh.items.resize(mesh.parts.size(), item);
+        return;
+    }
+    std::vector<Part> parts(chunks);
+    auto triangulateChunk = [&](uint32_t c) {
+        parts[c].indices.reserve(size_t(from[c + 1] - from[c]) * 3);
+        parts[c].parts.reserve(from[c + 1] - from[c]);
+        triangulate(c, parts[c]);
+    };
     std::vector<size_t> starts(chunks + 1, mesh.items.size());
     auto copyChunk = [&](uint32_t c) {
         std::copy(parts[c].indices.begin(), parts[c].indices.end(),
@@ -980,22 +994,26 @@ void RayScene::Impl::addPolygons(TriangleMesh& mesh, const PrimitiveGeometry& g,
         std::fill(mesh.items.begin() + long(starts[c]), mesh.items.begin() + long(starts[c + 1]), item);
         parts[c] = Part();
     };
-    // Runs the step on every chunk, on threads when there are several.
+    // Runs the step on every chunk on a thread of its own; the chunks no
+    // thread could be started for run here.
     auto everyChunk = [&](auto step) {
-        if (chunks == 1) {
-            step(0u);
-            return;
-        }
         std::atomic<bool> outOfMemory{false};
+        auto run = [&](uint32_t c) {
+            try {
+                step(c);
+            } catch (const std::bad_alloc&) {
+                outOfMemory = true;
+            }
+        };
         std::vector<std::thread> pool;
-        for (uint32_t c = 0; c < chunks; ++c)
-            pool.emplace_back([&, c] {
-                try {
-                    step(c);
-                } catch (const std::bad_alloc&) {
-                    outOfMemory = true;
-                }
-            });
+        uint32_t c = 0;
+        try {
+            for (; c < chunks; ++c)
+                pool.emplace_back(run, c);
+        } catch (const std::system_error&) {
+        }
+        for (; c < chunks; ++c)
+            run(c);
         for (std::thread& t : pool)
             t.join();
         if (outOfMemory) throw std::bad_alloc();
