@@ -595,10 +595,13 @@ void setRay(const Ray& ray, RTCRay& r)
     r.flags = 0;
 }
 
+// The kernel takes rays in single precision: a ray it cannot hold is met
+// by nothing.
 bool rayUsable(const Ray& ray)
 {
+    constexpr double most = 1e30;
     for (int i = 0; i < 3; ++i)
-        if (!std::isfinite(ray.origin[i]) || !std::isfinite(ray.direction[i])) return false;
+        if (!(std::fabs(ray.origin[i]) < most) || !(std::fabs(ray.direction[i]) < most)) return false;
     return (ray.direction[0] != 0.0 || ray.direction[1] != 0.0 || ray.direction[2] != 0.0) &&
            ray.tnear <= ray.tfar && !std::isnan(ray.tnear) && !std::isnan(ray.tfar);
 }

@@ -421,6 +421,14 @@ TEST(RayScene, RaysThatMissFindNothing)
          }()},
         {"a zero direction", ray(11, 0.5, 5, 0, 0, 0)},
         {"not a number", ray(NAN, 0.5, 5, 0, 0, -1)},
+        {"beyond single precision", ray(11, 0.5, 1e300, 0, 0, -1)},
+        {"an empty stretch",
+         [] {
+             Ray r = ray(11, 0.5, 5, 0, 0, -1);
+             r.tnear = 6;
+             r.tfar = 4;
+             return r;
+         }()},
     };
     for (const Case& c : cases) {
         RayHit hit;
