@@ -13,11 +13,13 @@
 #include <cmath>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <new>
 #include <string>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "render_engine/embree_library.h"
@@ -489,10 +491,26 @@ bool makeQuadric(const PrimitiveGeometry& g, const Affine& place, Quadric& q)
 
 // --- Triangles --------------------------------------------------------------
 
+// An allocator whose resize leaves new numbers unset: arrays of millions of
+// triangles are filled by threads right after, and need no zeros first.
+template <class T> struct UnsetAllocator : std::allocator<T> {
+    template <class U> struct rebind {
+        using other = UnsetAllocator<U>;
+    };
+    UnsetAllocator() = default;
+    template <class U> UnsetAllocator(const UnsetAllocator<U>&) noexcept {}
+    template <class U> void construct(U* p) noexcept { ::new (static_cast<void*>(p)) U; }
+    template <class U, class... Args> void construct(U* p, Args&&... args)
+    {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+using Numbers = std::vector<uint32_t, UnsetAllocator<uint32_t>>;
+
 struct TriangleMesh {
-    std::vector<uint32_t> indices; // three a triangle
-    std::vector<uint32_t> items;   // the item of each triangle
-    std::vector<uint32_t> parts;   // its polygon in the item
+    Numbers indices; // three a triangle
+    Numbers items;   // the item of each triangle
+    Numbers parts;   // its polygon in the item
     RTCGeometry geometry = nullptr;
 };
 
@@ -822,12 +840,10 @@ void RayScene::Impl::reserve(const RayItem* items, size_t count)
         if (g.kind != kPolygonPrimitive && g.kind != kMeshPrimitive) continue;
         vertexCount += g.vertexCount;
         if (g.normals != nullptr && items[i].transform != nullptr) turnedCount += g.vertexCount;
-        size_t n = g.vertexCount >= 3 ? size_t(g.vertexCount) - 2 : 0;
-        if (g.kind == kMeshPrimitive) {
-            n = 0;
-            for (uint32_t p = 0; g.polygonSizes != nullptr && p < g.polygonCount; ++p)
-                n += g.polygonSizes[p] == 4 ? 2 : 1;
-        }
+        // At most two triangles a mesh polygon: room not filled is never
+        // touched, so it costs no memory.
+        const size_t n = g.kind == kMeshPrimitive ? size_t(g.polygonCount) * 2
+                                                  : (g.vertexCount >= 3 ? size_t(g.vertexCount) - 2 : 0);
         triangles[g.shadowCast != 0 ? kCasterMesh : kOtherMesh] += n;
     }
     if (vertexCount >= kMostPrimitives || triangles[0] >= 2 * kMostPrimitives ||
@@ -951,7 +967,7 @@ void RayScene::Impl::addPolygons(TriangleMesh& mesh, const PrimitiveGeometry& g,
             offset += g.polygonSizes[p];
     }
     struct Part {
-        std::vector<uint32_t> indices, parts;
+        Numbers indices, parts;
     };
     // Appends the triangles of a chunk's polygons.
     auto triangulate = [&](uint32_t c, Part& out) {
