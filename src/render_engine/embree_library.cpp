@@ -2,6 +2,8 @@
 // loader on first use.
 #include "render_engine/embree_library.h"
 
+#include <mutex>
+
 #include "base/optional_library.h"
 
 namespace engine {
@@ -44,6 +46,10 @@ base::OptionalLibrary
 
 const EmbreeFunctions* embreeFunctions(std::string& missing)
 {
+    // Scenes may be built on several threads at once; the loader is not
+    // safe for that by itself.
+    static std::mutex loading;
+    std::lock_guard<std::mutex> lock(loading);
     if (embreeLibrary.load()) {
         missing.clear();
         return &functions;

@@ -42,10 +42,13 @@ void work(TileWork& w, const PixelFunction& pixel, int worker)
             const int y0 = w.area.top + int(tile / w.columns) * w.tileSize;
             const int x1 = std::min(w.area.right, x0 + w.tileSize - 1);
             const int y1 = std::min(w.area.bottom, y0 + w.tileSize - 1);
-            for (int y = y0; y <= y1; ++y)
+            // A stop is seen after each row, so that a tile of slow pixels
+            // does not hold the interrupt up.
+            for (int y = y0; y <= y1 && !w.stop.load(std::memory_order_relaxed); ++y) {
                 for (int x = x0; x <= x1; ++x)
                     pixel(x, y, worker);
-            w.pixelsDone.fetch_add(long(x1 - x0 + 1) * (y1 - y0 + 1));
+                w.pixelsDone.fetch_add(x1 - x0 + 1);
+            }
         }
     } catch (...) {
         w.failed = true;

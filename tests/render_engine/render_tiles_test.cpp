@@ -168,6 +168,24 @@ TEST_F(Tiles, AnInterruptStopsTheWorkersAndIsReturned)
     EXPECT_EQ(rec.interruptElsewhere, 0);
 }
 
+TEST_F(Tiles, AnInterruptStopsInsideATileOfSlowPixels)
+{
+    rec.stopAfter = 0;
+    TileOptions options;
+    options.threads = 1;
+    options.tileSize = 64; // the whole image one tile
+    options.interruptSeconds = 0.001;
+    std::atomic<long> done{0};
+    EXPECT_EQ(renderTiles(64, 64, options,
+                          [&](int, int, int) {
+                              std::this_thread::sleep_for(std::chrono::microseconds(500));
+                              ++done;
+                          }),
+              kInterrupted);
+    EXPECT_LT(done, 64 * 64);
+    EXPECT_EQ(done % 64, 0) << "a row is finished once begun";
+}
+
 TEST_F(Tiles, OtherInterruptAnswersGoOn)
 {
     struct Local {
