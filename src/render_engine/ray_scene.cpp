@@ -685,6 +685,7 @@ void giveBackDevice()
 } // namespace
 
 struct RayScene::Impl {
+    EmbreeFunctions functions;
     const EmbreeFunctions* rtc = nullptr;
     RTCDevice device = nullptr;
     RTCScene scene = nullptr;
@@ -1179,8 +1180,12 @@ std::unique_ptr<RayScene> RayScene::build(const RayItem* items, size_t count, co
         return nullptr;
     }
     auto impl = std::make_unique<Impl>();
-    impl->rtc = embreeFunctions(error);
-    if (impl->rtc == nullptr) return nullptr;
+    const EmbreeFunctions* loaded = embreeFunctions(error);
+    if (loaded == nullptr) return nullptr;
+    // A copy of the slots: the scene stays usable should the loader forget
+    // the library (its file stays mapped).
+    impl->functions = *loaded;
+    impl->rtc = &impl->functions;
     try {
         impl->items = count;
         impl->itemArrays.resize(count);

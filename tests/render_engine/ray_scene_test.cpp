@@ -574,9 +574,15 @@ TEST(RayScene, WithoutTheRayTracerBuildingFailsWithItsMissingText)
     Owned own;
     Primitive* ball = own.keep(sphere(0, 0, 0, 1));
     const RayItem items[1] = {{ball, nullptr}};
-    base::redirectLibraryFile(kEmbreeLibraryFile, "libkestro-no-such-ray-tracer.so.3");
     std::string error;
+    auto earlier = RayScene::build(items, 1, RaySceneOptions(), error);
+    ASSERT_NE(earlier, nullptr) << error;
+    base::redirectLibraryFile(kEmbreeLibraryFile, "libkestro-no-such-ray-tracer.so.3");
     auto scene = RayScene::build(items, 1, RaySceneOptions(), error);
+    // A scene built before the library went keeps working and is released.
+    RayHit before;
+    EXPECT_TRUE(earlier->intersect(ray(0, 0, 5, 0, 0, -1), before));
+    earlier.reset();
     base::redirectLibraryFile(kEmbreeLibraryFile, "");
     EXPECT_EQ(scene, nullptr);
     EXPECT_NE(error.find("Photorendering is not available"), std::string::npos) << error;
