@@ -369,6 +369,43 @@ TEST(RayScene, MeshesGiveTheirPolygonTexturesAndShadingNormals)
     EXPECT_NEAR(hit.shadingNormal[2], lean, 1e-6);
 }
 
+TEST(RayScene, ATransformTurnsTheShadingNormalsWithTheSurface)
+{
+    Owned own;
+    // Normals leaning towards +x on a triangle in z = 0; the item turns a
+    // quarter about z (x goes to y) and stretches x by 3 before it.
+    const float lean = float(std::sqrt(0.5));
+    Primitive* leaning = own.keep(polygon({0, 0, 0, 1, 0, 0, 0, 1, 0},
+                                          {lean, 0, lean, lean, 0, lean, lean, 0, lean}, {0, 0, 1, 0, 0, 1}));
+    const std::vector<double> turn = quarterTurnThenMove(0, 0, 0);
+    const std::vector<double> stretch = scaleThenMove(3, 1, 1, 0, 0, 0);
+    struct Case {
+        const char* name;
+        const std::vector<double>* transform;
+        double x, y;      // where the ray comes down
+        double normal[3]; // the shading normal expected
+        double u, v;      // the texture coordinates expected there
+    } cases[] = {
+        {"unmoved", nullptr, 0.25, 0.5, {lean, 0, lean}, 0.25, 0.5},
+        {"turned", &turn, -0.5, 0.25, {0, lean, lean}, 0.25, 0.5},
+        // Normals go through the inverse: a surface stretched along x leans
+        // less towards x.
+        {"stretched", &stretch, 0.75, 0.5, {1 / std::sqrt(10.0), 0, 3 / std::sqrt(10.0)}, 0.25, 0.5},
+    };
+    for (const Case& c : cases) {
+        auto scene =
+            build(std::vector<RayItem>{{leaning, c.transform != nullptr ? c.transform->data() : nullptr}});
+        RayHit hit;
+        ASSERT_TRUE(scene->intersect(ray(c.x, c.y, 1, 0, 0, -1), hit)) << c.name;
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(hit.shadingNormal[k], c.normal[k], 1e-6) << c.name << " " << k;
+        EXPECT_NEAR(hit.geometricNormal[2], 1.0, 1e-9) << c.name;
+        ASSERT_TRUE(hit.hasTexCoords);
+        EXPECT_NEAR(hit.u, c.u, 1e-6) << c.name;
+        EXPECT_NEAR(hit.v, c.v, 1e-6) << c.name;
+    }
+}
+
 TEST(RayScene, ARayOnASharedEdgeOrVertexHitsOneTriangle)
 {
     Owned own;
