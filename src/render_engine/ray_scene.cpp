@@ -682,6 +682,23 @@ void giveBackDevice()
     --d.scenes;
 }
 
+// Runs `step` on every chunk, each on a thread of its own; the chunks no
+// thread could be started for run here.
+template <class Step> void everyChunk(uint32_t chunks, const Step& step)
+{
+    std::vector<std::thread> pool;
+    uint32_t c = 0;
+    try {
+        for (; c < chunks; ++c)
+            pool.emplace_back(std::cref(step), c);
+    } catch (const std::system_error&) {
+    }
+    for (; c < chunks; ++c)
+        step(c);
+    for (std::thread& t : pool)
+        t.join();
+}
+
 } // namespace
 
 struct RayScene::Impl {
@@ -967,11 +984,9 @@ void RayScene::Impl::addPolygons(TriangleMesh& mesh, const PrimitiveGeometry& g,
         for (; p < from[c + 1]; ++p)
             offset += g.polygonSizes[p];
     }
-    struct Part {
-        Numbers indices, parts;
-    };
-    // Appends the triangles of a chunk's polygons.
-    auto triangulate = [&](uint32_t c, Part& out) {
+    // Calls `take(i0, i1, i2, polygon)` for each triangle with an area of
+    // the chunk's polygons, in order.
+    auto eachTriangle = [&](uint32_t c, auto take) {
         size_t k = at[c];
         for (uint32_t p = from[c]; p < from[c + 1]; ++p) {
             const uint32_t n = g.polygonSizes[p];
@@ -984,67 +999,45 @@ void RayScene::Impl::addPolygons(TriangleMesh& mesh, const PrimitiveGeometry& g,
             // A quadrilateral splits along its diagonal from vertex 0 to 2.
             for (uint32_t t = 0; t < (n == 4 ? 2u : 1u); ++t) {
                 const uint32_t i0 = ix[t * 2], i1 = ix[t * 2 + 1], i2 = ix[(t * 2 + 2) % n];
-                if (!hasArea(v, i0, i1, i2)) continue;
-                out.indices.insert(out.indices.end(), {first + i0, first + i1, first + i2});
-                out.parts.push_back(p);
+                if (hasArea(v, i0, i1, i2)) take(i0, i1, i2, p);
             }
         }
     };
+    const size_t before = mesh.items.size();
     if (chunks == 1) {
-        Part out;
-        out.indices.swap(mesh.indices);
-        out.parts.swap(mesh.parts);
-        triangulate(0, out);
-        out.indices.swap(mesh.indices);
-        out.parts.swap(mesh.parts);
+        eachTriangle(0, [&](uint32_t i0, uint32_t i1, uint32_t i2, uint32_t p) {
+            mesh.indices.insert(mesh.indices.end(), {first + i0, first + i1, first + i2});
+            mesh.parts.push_back(p);
+        });
         mesh.items.resize(mesh.parts.size(), item);
         return;
     }
-    std::vector<Part> parts(chunks);
-    auto triangulateChunk = [&](uint32_t c) {
-        parts[c].indices.reserve(size_t(from[c + 1] - from[c]) * 3);
-        parts[c].parts.reserve(from[c + 1] - from[c]);
-        triangulate(c, parts[c]);
-    };
-    std::vector<size_t> starts(chunks + 1, mesh.items.size());
-    auto copyChunk = [&](uint32_t c) {
-        std::copy(parts[c].indices.begin(), parts[c].indices.end(),
-                  mesh.indices.begin() + long(starts[c] * 3));
-        std::copy(parts[c].parts.begin(), parts[c].parts.end(), mesh.parts.begin() + long(starts[c]));
-        std::fill(mesh.items.begin() + long(starts[c]), mesh.items.begin() + long(starts[c + 1]), item);
-        parts[c] = Part();
-    };
-    // Runs the step on every chunk on a thread of its own; the chunks no
-    // thread could be started for run here.
-    auto everyChunk = [&](auto step) {
-        std::atomic<bool> outOfMemory{false};
-        auto run = [&](uint32_t c) {
-            try {
-                step(c);
-            } catch (const std::bad_alloc&) {
-                outOfMemory = true;
-            }
-        };
-        std::vector<std::thread> pool;
-        uint32_t c = 0;
-        try {
-            for (; c < chunks; ++c)
-                pool.emplace_back(run, c);
-        } catch (const std::system_error&) {
-        }
-        for (; c < chunks; ++c)
-            run(c);
-        for (std::thread& t : pool)
-            t.join();
-        if (outOfMemory) throw std::bad_alloc();
-    };
-    everyChunk(triangulateChunk);
+    // The chunks' triangles are counted first, then each chunk writes its
+    // own where the counts before it put them: nothing is copied twice.
+    std::vector<size_t> starts(chunks + 1, 0);
+    everyChunk(chunks, [&](uint32_t c) {
+        size_t count = 0;
+        eachTriangle(c, [&](uint32_t, uint32_t, uint32_t, uint32_t) { ++count; });
+        starts[c + 1] = count;
+    });
+    starts[0] = before;
     for (uint32_t c = 0; c < chunks; ++c)
-        starts[c + 1] = starts[c] + parts[c].parts.size();
+        starts[c + 1] += starts[c];
     mesh.indices.resize(starts[chunks] * 3);
     mesh.parts.resize(starts[chunks]);
     mesh.items.resize(starts[chunks]);
-    everyChunk(copyChunk);
+    everyChunk(chunks, [&](uint32_t c) {
+        size_t t = starts[c];
+        uint32_t* indices = mesh.indices.data();
+        uint32_t* parts = mesh.parts.data();
+        eachTriangle(c, [&](uint32_t i0, uint32_t i1, uint32_t i2, uint32_t p) {
+            indices[t * 3] = first + i0;
+            indices[t * 3 + 1] = first + i1;
+            indices[t * 3 + 2] = first + i2;
+            parts[t++] = p;
+        });
+        std::fill(mesh.items.begin() + long(starts[c]), mesh.items.begin() + long(starts[c + 1]), item);
+    });
 }
 
 bool RayScene::Impl::commit(const RaySceneOptions& options, std::string& error)
