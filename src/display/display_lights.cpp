@@ -26,6 +26,8 @@ constexpr double kDefaultDistant = 0.75;
 constexpr double kShininess = 25.0;
 
 std::vector<DisplayLight> gLights;
+// Every light of the last collection, also those beyond the GL lights.
+std::vector<DisplayLight> gCollected;
 RGBFloat gAmbient;
 
 void queryMaxLights()
@@ -262,45 +264,65 @@ int SYS_GetMax3DLights()
 void DSP_SetDisplayLights(short gl)
 {
     std::vector<DisplayLight> all;
-    if (DSP_LightHooks().documentLights != nullptr) DSP_LightHooks().documentLights(&all);
-    gLights.clear();
+    const bool fromDocument = DSP_LightHooks().documentLights != nullptr;
+    if (fromDocument) DSP_LightHooks().documentLights(&all);
+    // The document's light collection adds its own defaults.
+    DSP_UseLights(all, gl, !fromDocument);
+}
+
+void DSP_UseLights(const std::vector<DisplayLight>& lights, short gl, bool addDefaults)
+{
+    gCollected.clear();
     bool ambient = false, distant = false;
-    for (const DisplayLight& l : all) {
+    for (const DisplayLight& l : lights) {
         if (!l.on) continue;
-        if (gLights.size() >= kMaxDocumentLights) break;
-        gLights.push_back(l);
+        if (gCollected.size() >= kMaxDocumentLights) break;
+        gCollected.push_back(l);
         ambient = ambient || l.kind == 4;
         distant = distant || l.kind == 0;
     }
-    if (!ambient) {
+    if (addDefaults && !ambient) {
         DisplayLight a;
         a.kind = 4;
         a.intensity = kDefaultAmbient;
-        gLights.push_back(a);
+        gCollected.push_back(a);
     }
-    if (!distant) gLights.push_back(defaultDistant());
+    if (addDefaults && !distant) gCollected.push_back(defaultDistant());
 
     // The software copy: GL counts its lights, the software shading takes
     // those that GL would light.
     const int max = SYS_3DReady() ? SYS_GetMax3DLights() : 8;
-    std::vector<DisplayLight> lit;
+    gLights.clear();
     int used = 0;
     gAmbient = RGBFloat{};
-    for (const DisplayLight& l : gLights) {
+    for (const DisplayLight& l : gCollected) {
         if (l.kind == 4) {
             gAmbient = scaled(l);
-            lit.push_back(l);
+            gLights.push_back(l);
         } else if ((l.kind >= 0 && l.kind <= 2) || l.kind == 5 || l.kind == 6) {
             if (used >= max) continue;
             used += l.kind == 5 && used + 1 < max ? 2 : 1;
-            lit.push_back(l);
+            gLights.push_back(l);
         }
     }
     if (gl != 0 && SYS_3DReady()) {
         SYS_Reset3DLights();
-        for (const DisplayLight& l : gLights) SYS_Add3DLight(l);
+        for (const DisplayLight& l : gCollected) SYS_Add3DLight(l);
     }
-    gLights = std::move(lit);
+}
+
+const std::vector<DisplayLight>& DSP_CollectedLights() { return gCollected; }
+
+double LIGHT_Eval(short index, const Pt3D* point, Pt3D* toLight)
+{
+    if (index < 0 || static_cast<size_t>(index) >= gCollected.size() || toLight == nullptr) return 1.0;
+    const DisplayLight& l = gCollected[static_cast<size_t>(index)];
+    if (l.kind == 0) {
+        *toLight = Pt3D(-l.direction.x, -l.direction.y, -l.direction.z).normal();
+    } else if ((l.kind == 1 || l.kind == 2) && point != nullptr) {
+        *toLight = (l.location - *point).normal();
+    }
+    return 1.0;
 }
 
 const std::vector<DisplayLight>& DSP_DisplayLights() { return gLights; }

@@ -29,7 +29,8 @@ struct DisplayLight {
 };
 
 // Where the display finds the document's lights; the light entities'
-// owner installs it. Empty: no lights (the defaults are used).
+// owner installs it, and its lights come with their own defaults. Empty:
+// no lights (the display's defaults are used).
 struct DisplayLightHooks {
     void (*documentLights)(std::vector<DisplayLight>* out) = nullptr;
 };
@@ -44,12 +45,24 @@ short SYS_Add3DLight(const DisplayLight& light);
 int SYS_GetMax3DLights();
 
 // The lights of a frame: the document's switched-on lights (at most 32),
-// then a default ambient and a default distant light when it has none of
-// that kind. They are kept for the software shading, and with `gl` set
-// handed to the GL lights too (the frame's begin; the camera is loaded).
+// then, without a documentLights slot, a default ambient and a default
+// distant light when it has none of that kind. They are kept for the
+// software shading, and with `gl` set handed to the GL lights too (the
+// frame's begin; the camera is loaded).
 void DSP_SetDisplayLights(short gl);
-// The lights DSP_SetDisplayLights kept, in order.
+// The same for lights given: the switched-on ones (at most 32) are kept,
+// the defaults added only when asked.
+void DSP_UseLights(const std::vector<DisplayLight>& lights, short gl, bool addDefaults);
+// The kept lights that the software shading lights, in order: those the GL
+// lights can hold.
 const std::vector<DisplayLight>& DSP_DisplayLights();
+// Every kept light, in order.
+const std::vector<DisplayLight>& DSP_CollectedLights();
+// The unit direction from the surface point towards the kept light at
+// index (point and spot lights: towards the location; distant lights:
+// against the direction; the others leave toLight as it was). Always 1.0:
+// no cone, fall-off or distance applies.
+double LIGHT_Eval(short index, const Pt3D* point, Pt3D* toLight);
 
 // The lit colour of a surface point seen from the eye direction (unit,
 // from the point towards the eye) under the kept lights, with the shaded

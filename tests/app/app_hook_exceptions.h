@@ -37,10 +37,7 @@ inline const std::vector<std::string>& APP_LaterOwnerSlots()
         "PlatformHooks::textFromScrap",
         "PlatformHooks::textToScrap",
         // Keyboard shortcuts and strokes
-        // The renderer's image files and the file filters' BMP reader, which
-        // the pictures reach upwards.
-        "PictHooks::readRenderImage",
-        "PictHooks::saveRenderImage",
+        // The file filters' BMP reader, which the pictures reach upwards.
         "PictHooks::readBmp",
         // Polygons and splines tools
         // Rendering
@@ -75,7 +72,6 @@ inline const std::vector<std::string>& APP_LaterOwnerSlots()
         "ContextHooks::editMaterial",
         // Text and dimension kinds: their data for the eye dropper and the context menus
         // The light entities
-        "DisplayLightHooks::documentLights",
         // The platform default (its own plain box)
         "PlatformDrawHooks::dragBoxWindow",
     };

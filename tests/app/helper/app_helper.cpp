@@ -682,6 +682,8 @@
 #include "base/app_folders.h"
 #include "base/file_system.h"
 #include "render/decal.h"
+#include "render/light.h"
+#include "entities/core/face_list.h"
 #include "render/material_spec.h"
 #include "render/render_material.h"
 #include "render/render_props.h"
@@ -1408,6 +1410,42 @@ void putDecalOnTop(SolidClass* box, EntData* owner)
 }
 
 // A block with a decal on its top face.
+// A light of each kind: distant, point and spot lights aimed at the origin,
+// the ambient light, a two-point line light and an area light on an
+// upright square of its own facing -y, with fields away from their defaults.
+void addLights()
+{
+    auto aimed = [](unsigned char kind, const Pt3D& at, double intensity) {
+        auto* light = new LightClass(kind, at, Pt3D(-at.x, -at.y, -at.z).normal(), intensity);
+        thelist->Insert(light);
+        return light;
+    };
+    aimed(LIGHT_DISTANT, Pt3D(0, 0, 10), 0.9);
+    aimed(LIGHT_POINT, Pt3D(5, 5, 5), 0.6)->EditData().attenuation = 3;
+    LightClass* spot = aimed(LIGHT_SPOT, Pt3D(-5, 5, 8), 1.25);
+    spot->EditData().coneAngle = 30;
+    spot->EditData().coneDeltaAngle = 4;
+    spot->EditData().beamDistribution = 2;
+    spot->EditData().shadowType = 3;
+    spot->Color(255, 200, 120);
+    thelist->Insert(new LightClass(LIGHT_AMBIENT, 0.3));
+    auto* line = new LightClass(LIGHT_LINE, 0.8);
+    const Pt3D ends[2] = {Pt3D(-2, -6, 4), Pt3D(2, -6, 4)};
+    line->AssignPts(ends, 2);
+    thelist->Insert(line);
+    auto* area = new LightClass(LIGHT_AREA, 1.1);
+    auto* faces = new FaceListClass();
+    faces->Init(0, 4, 4, 1);
+    for (const DPt3D& v : {DPt3D(3, 4, 5), DPt3D(5, 4, 5), DPt3D(5, 4, 7), DPt3D(3, 4, 7)}) faces->AddVertex(0, &v);
+    const DPt3D front(0, -1, 0);
+    for (int i = 0; i < 4; ++i) faces->AddNormal(0, &front);
+    faces->AddFacet(0, 0, 1, 2, 3, 0, 1, 2, 3);
+    area->SetFaceList(faces);
+    area->EditData().areaNormal = Pt3D(0, -1, 0);
+    area->Regen();
+    thelist->Insert(area);
+}
+
 void addDecalBlock()
 {
     auto* box = new BlockClass(Pt3D(0, 0, 0), 2, 2, 2);
@@ -3217,6 +3255,7 @@ int main(int argc, char** argv)
         {"write-change-type", addChangeTypeSources}, {"write-change-type-box", addChangeTypeBoxFirst},
         {"write-box", addBox},
         {"write-decal-block", addDecalBlock},
+        {"write-lights", addLights},
         {"write-material-block", [] { addDressedBlock(true, false, false); }},
         {"write-two-face-material-block", [] { addDressedBlock(false, true, false); }},
         {"write-container-decal-block", [] { addDressedBlock(false, false, true); }},
@@ -3846,6 +3885,18 @@ int main(int argc, char** argv)
                             decal->GetRotation(), decal->GetWidth(), decal->GetHeight(), int(decal->GetCropMode()),
                             int(decal->GetWrapMode()), int(decal->GetMaskMode()), int(decal->GetLogoMode()),
                             decal->GetMaskFactor());
+            }
+            if (auto* light = e->m_flags.type == ENT_LIGHT ? dynamic_cast<LightClass*>(e) : nullptr) {
+                // Every field of the light's record.
+                const LightData& d = light->Data();
+                const FaceListClass* faces = light->FaceList();
+                std::printf(" light on %d visualize %d intensity %.9g attenuation %d shadows %d %d type %d resolution %d"
+                            " softness %.9g quality %d cone %.9g %.9g beam %.9g image \"%s\" normal (%.9g %.9g %.9g)"
+                            " faces %ld",
+                            d.isOn, d.visualize, d.intensity, d.attenuation, d.castShadows, d.volumetricShadows,
+                            d.shadowType, d.shadowResolution, d.shadowSoftness, d.shadowQuality, d.coneAngle,
+                            d.coneDeltaAngle, d.beamDistribution, d.imgFile, d.areaNormal.x, d.areaNormal.y,
+                            d.areaNormal.z, faces != nullptr ? faces->NumFacets(0) : -1L);
             }
             if (auto* props = e->m_flags.type == ENT_RENDER_PROPS ? dynamic_cast<qozRenderProps*>(e) : nullptr) {
                 // What it hangs on, and its material: name, main flag, faces.
