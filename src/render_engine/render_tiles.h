@@ -16,18 +16,20 @@ namespace engine {
 class RayScene;
 
 // The report word of a progress callback: bit 0 a main process (clear for a
-// sub-process), bits 1 to 7 the event, bits 8 to 15 the process, bits 16 to
-// 31 the module. A progress event carries the share done as a DFLOAT
-// percentage.
+// sub-process), bits 1 to 7 the event (2 start, 4 progress, 8 end), bits 8
+// to 15 the process, bits 16 to 31 the module. A progress event carries the
+// share done as a DFLOAT percentage. Renders report as the execution
+// module's render process.
 constexpr uint32_t kProgressMainProcess = 1;
 constexpr uint32_t kProgressStart = 2;
 constexpr uint32_t kProgressStep = 4;
 constexpr uint32_t kProgressEnd = 8;
-constexpr uint32_t kRenderModule = 1;
-constexpr uint32_t kPixelProcess = 1;
+constexpr uint32_t kExecutionModule = 0x1A;
+constexpr uint32_t kRenderProcess = 1;
 constexpr uint32_t progressWord(uint32_t event, uint32_t process, uint32_t module, bool main = true)
 {
-    return (main ? kProgressMainProcess : 0u) | (event & 0xFEu) | ((process & 0xFFu) << 8) | (module << 16);
+    return (main ? kProgressMainProcess : 0u) | ((event & 0x7Fu) << 1) | ((process & 0xFFu) << 8) |
+           (module << 16);
 }
 
 // A rectangle of pixels, its edges included; x grows to the right, y down.
@@ -40,8 +42,8 @@ struct TileOptions {
     int tileSize = 16;
     bool useSubImage = false; // only the pixels of `subImage` (clipped to the image)
     PixelRect subImage;
-    uint32_t process = kPixelProcess;
-    uint32_t module = kRenderModule;
+    uint32_t process = kRenderProcess;
+    uint32_t module = kExecutionModule;
     double progressSeconds = 0.5;   // between progress reports (at most)
     double interruptSeconds = 0.05; // between interrupt polls
 };

@@ -233,9 +233,20 @@ TEST_F(Tiles, ProgressAndInterruptRunOnTheCallingThread)
         EXPECT_EQ(rec.types[i], uint32_t(kDFloat));
         const uint32_t w = rec.words[i];
         EXPECT_EQ(w & 1u, 1u); // a main process
-        EXPECT_EQ(w & 0xFEu, kProgressStep);
+        EXPECT_EQ((w >> 1) & 0x7Fu, kProgressStep);
         EXPECT_EQ((w >> 8) & 0xFFu, 7u);
         EXPECT_EQ(w >> 16, 12u);
+    }
+}
+
+TEST_F(Tiles, ARenderReportsAsTheExecutionModulesRenderProcess)
+{
+    ASSERT_EQ(renderTiles(4, 4, TileOptions(), [](int, int, int) {}), kOk);
+    ASSERT_FALSE(rec.words.empty());
+    for (uint32_t w : rec.words) {
+        EXPECT_EQ((w >> 1) & 0x7Fu, kProgressStep);
+        EXPECT_STREQ(moduleString(w >> 16), "execution");
+        EXPECT_STREQ(progressProcessString(w >> 16, (w >> 8) & 0xFFu), "render");
     }
 }
 
