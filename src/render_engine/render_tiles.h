@@ -54,7 +54,7 @@ using PixelFunction = std::function<void(int x, int y, int worker)>;
 
 // Runs `pixel` over the image of width x height (or its sub-image) and
 // answers kOk when every pixel was done; kInterrupted when the interrupt
-// callback answered it (the workers stop after their tile; the pixels done
+// callback answered it (the workers stop after the row they are on; the pixels done
 // stay done); kBadArgument for a side below 1 or a tile below 1; kFailed
 // when a pixel threw.
 Status renderTiles(int width, int height, const TileOptions& options, const PixelFunction& pixel);
