@@ -319,4 +319,49 @@ TEST_F(Tiles, PrimaryRaysFindTheFirstItemOfEveryPixel)
     primitiveDestroy(floor);
 }
 
+TEST_F(Tiles, ManyWorkersSeeWhatOneSees)
+{
+    // Every kind of quadric and a polygon, met by rays from every worker at
+    // once: the image matches the one a single worker renders.
+    const double a[3] = {-3, 0, 0}, b[3] = {-3, 0, 2}, c[3] = {0, 0, 0.5}, z[3] = {0, 0, 1}, t[3] = {3, 0, 0};
+    const double t2[3] = {3, 0, 1}, front[3] = {0, -2, 0.3};
+    std::vector<Primitive*> prims = {
+        primitiveCreateCylinder(a, b, 1),     primitiveCreateCone(c, z, 1, 0.2),
+        primitiveCreateDisk(t2, z, 0.2, 0.9), primitiveCreateTorus(t, z, 1.5, 0.4),
+        primitiveCreateSphere(front, 0.5),    square(-6, -4, 6, 4, -0.5)};
+    std::vector<RayItem> items;
+    for (Primitive* p : prims)
+        items.push_back({p, nullptr});
+    std::string error;
+    auto scene = RayScene::build(items.data(), items.size(), RaySceneOptions(), error);
+    ASSERT_NE(scene, nullptr) << error;
+    // A pinhole above and in front, looking down at the row of them.
+    RayGrid grid;
+    grid.origin[1] = -12;
+    grid.origin[2] = 6;
+    grid.direction[0] = -0.6;
+    grid.direction[1] = 1;
+    grid.direction[2] = -0.2;
+    grid.directionStepX[0] = 0.01;
+    grid.directionStepY[2] = -0.01;
+    PrimaryImage one, many;
+    TileOptions single;
+    single.threads = 1;
+    TileOptions eight;
+    eight.threads = 8;
+    eight.tileSize = 5;
+    ASSERT_EQ(renderPrimaryRays(*scene, 120, 80, grid, single, one), kOk);
+    ASSERT_EQ(renderPrimaryRays(*scene, 120, 80, grid, eight, many), kOk);
+    EXPECT_EQ(one.items, many.items);
+    EXPECT_EQ(one.depths, many.depths);
+    std::vector<bool> seen(prims.size(), false);
+    for (uint32_t i : one.items)
+        if (i != kNoItem) seen[i] = true;
+    for (size_t i = 0; i < prims.size(); ++i)
+        EXPECT_TRUE(seen[i]) << "item " << i << " is in view";
+    scene.reset();
+    for (Primitive* p : prims)
+        primitiveDestroy(p);
+}
+
 } // namespace
