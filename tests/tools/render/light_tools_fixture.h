@@ -4,6 +4,8 @@
 // notes that come up answered and kept.
 #pragma once
 
+#include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -37,10 +39,26 @@ inline std::vector<Note>& notes()
     static std::vector<Note> shown;
     return shown;
 }
+// What the scripted user does with any other modal dialog, once, when it
+// first comes up.
+inline std::function<void(qozDialog&)>& dialogScript()
+{
+    static std::function<void(qozDialog&)> script;
+    return script;
+}
+inline std::set<qozDialog*>& dialogsSeen()
+{
+    static std::set<qozDialog*> seen;
+    return seen;
+}
 inline void closeNotes()
 {
     qozDialog* box = DLGC_DialogOfHandle(SYS_TopModalDialog());
     if (box == nullptr) return;
+    if (dynamic_cast<qozMessageBoxDlgC*>(box) == nullptr) {
+        if (dialogsSeen().insert(box).second && dialogScript()) dialogScript()(*box);
+        return;
+    }
     if (auto* message = dynamic_cast<qozMessageBoxDlgC*>(box)) {
         char text[512] = {};
         message->GetControlText(qozMessageBoxDlgC::kTextId, text, sizeof text - 1);
@@ -70,6 +88,8 @@ protected:
         if (SmartCursor != nullptr) SmartCursor->EnableSnaps(0, 0);
         gLightCreateSolid = 0;
         notes().clear();
+        dialogScript() = nullptr;
+        dialogsSeen().clear();
         SYS_SetTickHook(closeNotes);
         LIGHTUIO_Init(1);
     }
@@ -77,6 +97,8 @@ protected:
     {
         SYS_SetTickHook(nullptr);
         notes().clear();
+        dialogScript() = nullptr;
+        dialogsSeen().clear();
         LIGHTUIO_Forget();
         gLightCreateSolid = 0;
         if (m_pushed) rtiMgr.PopRuntimeFlavor();
