@@ -59,15 +59,20 @@ uint8_t typedComponent(const char* text)
     return static_cast<uint8_t>(std::min(std::fabs(value), 255.0));
 }
 
-qozSliderControl* slider(const qozDialog& d, unsigned id) { return dynamic_cast<qozSliderControl*>(d.FindControl(id)); }
+qozSliderControl* slider(const qozDialog& d, unsigned id)
+{
+    return dynamic_cast<qozSliderControl*>(d.FindControl(id));
+}
 
 } // namespace
 
 qozLightSourcePropsDlgC::qozLightSourcePropsDlgC(RGB8* colour, double* intensity, unsigned a, unsigned b)
-    : qozDialog(SYS_OID_DIALOG, ISTR_Text(kTitle).c_str(), {50, 50, 444, 207}, b, a, "Ambient Light Settings"),
+    : qozDialog(SYS_OID_DIALOG, ISTR_Text(kTitle).c_str(), {50, 50, 444, 207}, b, a,
+                "Ambient Light Settings"),
       m_callerColour(colour), m_callerIntensity(intensity), m_names(256, -1)
 {
-    AddControl(new qozGroupControl(this, SYS_OID_DONTCARE, 0, ISTR_Text(kColourGroup).c_str(), {4, 3, 302, 153}));
+    AddControl(
+        new qozGroupControl(this, SYS_OID_DONTCARE, 0, ISTR_Text(kColourGroup).c_str(), {4, 3, 302, 153}));
     AddControl(new qozDropDownControl(this, kNamesId, 0, {11, 22, 294, 195}));
     constexpr short kTops[3] = {48, 72, 95};
     constexpr qozRect kFieldRects[3] = {{68, 45, 115, 64}, {68, 69, 115, 89}, {68, 92, 115, 111}};
@@ -90,28 +95,57 @@ qozLightSourcePropsDlgC::qozLightSourcePropsDlgC(RGB8* colour, double* intensity
     s->SetStepIncr(0.05);
     s->SetPageIncr(0.2);
     AddControl(new qozPushBtnControl(this, SYS_OID_OK, 1, ISTR_Text(kOk).c_str(), {315, 9, 390, 32}));
-    AddControl(new qozPushBtnControl(this, SYS_OID_CANCEL, 0, ISTR_Text(kCancel).c_str(), {315, 40, 390, 63}));
+    AddControl(
+        new qozPushBtnControl(this, SYS_OID_CANCEL, 0, ISTR_Text(kCancel).c_str(), {315, 40, 390, 63}));
     RestorePosition(QOZ_REF_SCREEN, 0);
 }
 
-qozLightSourcePropsDlgC::~qozLightSourcePropsDlgC() { SavePosition(); }
+qozLightSourcePropsDlgC::~qozLightSourcePropsDlgC()
+{
+    SavePosition();
+}
 
 void qozLightSourcePropsDlgC::DispatchEvent(unsigned id, qozEvent& event)
 {
     switch (id) {
-    case SYS_OID_OK: evtSYS_OID_OK(id, event); return;
-    case SYS_OID_CANCEL: evtSYS_OID_CANCEL(id, event); return;
-    case SYS_OID_DIALOG: evtDLG_LightSourceProps(id, event); return;
-    case kNamesId: evtDD_ColorNames(id, event); return;
-    case kRedId: evtES_Component(id, event, 0); return;
-    case kGreenId: evtES_Component(id, event, 1); return;
-    case kBlueId: evtES_Component(id, event, 2); return;
-    case kRedSlider: evtSLD_Component(id, event, 0); return;
-    case kGreenSlider: evtSLD_Component(id, event, 1); return;
-    case kBlueSlider: evtSLD_Component(id, event, 2); return;
-    case kIntensityId: evtES_Intensity(id, event); return;
-    case kIntensitySlider: evtSLD_Intensity(id, event); return;
-    default: return;
+    case SYS_OID_OK:
+        evtSYS_OID_OK(id, event);
+        return;
+    case SYS_OID_CANCEL:
+        evtSYS_OID_CANCEL(id, event);
+        return;
+    case SYS_OID_DIALOG:
+        evtDLG_LightSourceProps(id, event);
+        return;
+    case kNamesId:
+        evtDD_ColorNames(id, event);
+        return;
+    case kRedId:
+        evtES_Component(id, event, 0);
+        return;
+    case kGreenId:
+        evtES_Component(id, event, 1);
+        return;
+    case kBlueId:
+        evtES_Component(id, event, 2);
+        return;
+    case kRedSlider:
+        evtSLD_Component(id, event, 0);
+        return;
+    case kGreenSlider:
+        evtSLD_Component(id, event, 1);
+        return;
+    case kBlueSlider:
+        evtSLD_Component(id, event, 2);
+        return;
+    case kIntensityId:
+        evtES_Intensity(id, event);
+        return;
+    case kIntensitySlider:
+        evtSLD_Intensity(id, event);
+        return;
+    default:
+        return;
     }
 }
 
@@ -160,10 +194,13 @@ void qozLightSourcePropsDlgC::evtDLG_LightSourceProps(unsigned, qozEvent& event)
         m_sliderEcho[kIntensity] = false;
         if (qozSliderControl* s = slider(*this, kIntensitySlider)) s->SetValue(*m_callerIntensity);
         for (int i = 0; i < 3; ++i)
-            if (qozSliderControl* s = slider(*this, kSliders[i])) s->SetValue(static_cast<unsigned short>(component(i)));
+            if (qozSliderControl* s = slider(*this, kSliders[i]))
+                s->SetValue(static_cast<unsigned short>(component(i)));
         m_names = namesInOrder();
-        if (auto* names = dynamic_cast<qozDropDownControl*>(FindControl(kNamesId)); names != nullptr && rgbTable)
-            for (int index : m_names) names->AddItem(rgbTable->Entry(index).name);
+        if (auto* names = dynamic_cast<qozDropDownControl*>(FindControl(kNamesId));
+            names != nullptr && rgbTable)
+            for (int index : m_names)
+                names->AddItem(rgbTable->Entry(index).name);
         _SyncDropDown();
         showComponent(0);
         if (auto* red = dynamic_cast<qozEditControl*>(FindControl(kRedId))) {
@@ -183,7 +220,8 @@ void qozLightSourcePropsDlgC::evtDLG_LightSourceProps(unsigned, qozEvent& event)
 
 void qozLightSourcePropsDlgC::evtSLD_Component(unsigned id, qozEvent& event, int which)
 {
-    if (event.group != EVTGRP_SLIDER || event.reason < EVT_SLIDER_VALCHANGE || event.reason > EVT_SLIDER_VAL_MIN)
+    if (event.group != EVTGRP_SLIDER || event.reason < EVT_SLIDER_VALCHANGE ||
+        event.reason > EVT_SLIDER_VAL_MIN)
         return;
     if (event.reason == EVT_SLIDER_PAGE_VALDROP) {
         _SyncDropDown();
@@ -213,7 +251,8 @@ void qozLightSourcePropsDlgC::evtES_Component(unsigned id, qozEvent& event, int 
     char text[64] = "";
     GetControlText(id, text, short(sizeof text));
     component(which) = typedComponent(text);
-    if (qozSliderControl* s = slider(*this, kSliders[which])) s->SetValue(static_cast<unsigned short>(component(which)));
+    if (qozSliderControl* s = slider(*this, kSliders[which]))
+        s->SetValue(static_cast<unsigned short>(component(which)));
     redrawSwatch();
     _SyncDropDown();
 }
@@ -223,14 +262,17 @@ void qozLightSourcePropsDlgC::evtDD_ColorNames(unsigned id, qozEvent& event)
     if (event.group != EVTGRP_LIST || event.reason != EVT_LIST_SELCHANGE) return;
     auto* names = dynamic_cast<qozDropDownControl*>(FindControl(id));
     unsigned position = QOZ_LIST_NONE;
-    if (names == nullptr || rgbTable == nullptr || !names->GetCurItem(&position) || position >= m_names.size()) return;
+    if (names == nullptr || rgbTable == nullptr || !names->GetCurItem(&position) ||
+        position >= m_names.size())
+        return;
     short ok = 0;
     const RGB8 colour = rgbTable->IndexToRGB(m_names[position], &ok);
     if (ok == 0) return;
     m_colour = colour;
     for (int i = 0; i < 3; ++i) {
         showComponent(i);
-        if (qozSliderControl* s = slider(*this, kSliders[i])) s->SetValue(static_cast<unsigned short>(component(i)));
+        if (qozSliderControl* s = slider(*this, kSliders[i]))
+            s->SetValue(static_cast<unsigned short>(component(i)));
     }
     redrawSwatch();
     event.handled = 1;
@@ -238,7 +280,8 @@ void qozLightSourcePropsDlgC::evtDD_ColorNames(unsigned id, qozEvent& event)
 
 void qozLightSourcePropsDlgC::evtSLD_Intensity(unsigned id, qozEvent& event)
 {
-    if (event.group != EVTGRP_SLIDER || event.reason < EVT_SLIDER_VALCHANGE || event.reason > EVT_SLIDER_VAL_MIN)
+    if (event.group != EVTGRP_SLIDER || event.reason < EVT_SLIDER_VALCHANGE ||
+        event.reason > EVT_SLIDER_VAL_MIN)
         return;
     qozSliderControl* s = slider(*this, id);
     if (s == nullptr) return;
@@ -275,7 +318,10 @@ void qozLightSourcePropsDlgC::evtSYS_OID_OK(unsigned, qozEvent& event)
     event.handled = 1;
 }
 
-void qozLightSourcePropsDlgC::evtSYS_OID_CANCEL(unsigned, qozEvent& event) { DLG_EndOnPush(*this, event, 0); }
+void qozLightSourcePropsDlgC::evtSYS_OID_CANCEL(unsigned, qozEvent& event)
+{
+    DLG_EndOnPush(*this, event, 0);
+}
 
 // ---- the command
 

@@ -13,9 +13,10 @@
 class LightClass;
 
 class qozLightSourcePropsDlgC : public qozDialog {
-public:
-    static constexpr unsigned kNamesId = 101, kRedId = 103, kRedSlider = 104, kGreenId = 106, kGreenSlider = 107,
-                              kBlueId = 109, kBlueSlider = 110, kIntensityId = 112, kIntensitySlider = 113;
+  public:
+    static constexpr unsigned kNamesId = 101, kRedId = 103, kRedSlider = 104, kGreenId = 106,
+                              kGreenSlider = 107, kBlueId = 109, kBlueSlider = 110, kIntensityId = 112,
+                              kIntensitySlider = 113;
 
     // Edits the caller's colour and intensity, written back on OK only; a and
     // b go to the dialog framework as its user data and flags.
@@ -27,7 +28,7 @@ public:
     // The working colour (what the swatch shows).
     const RGB8& WorkingColour() const { return m_colour; }
 
-private:
+  private:
     void evtSYS_OID_OK(unsigned id, qozEvent& event);
     void evtSYS_OID_CANCEL(unsigned id, qozEvent& event);
     void evtDLG_LightSourceProps(unsigned id, qozEvent& event);

@@ -7,6 +7,7 @@
 #include "base/edition.h"
 #include "base/globals.h"
 #include "base/international_strings.h"
+#include "base/math/dpt3d.h"
 #include "base/prefs.h"
 #include "base/units.h"
 #include "commands/palette.h"
@@ -15,7 +16,6 @@
 #include "entities/core/entity_hooks.h"
 #include "entities/core/entity_list.h"
 #include "entities/core/face_list.h"
-#include "base/math/dpt3d.h"
 #include "entities/core/links.h"
 #include "entities/curves/line.h"
 #include "entities/solids/solid.h"
@@ -70,13 +70,28 @@ constexpr PaletteItem kItems[] = {
     {1236, 5378, 5382, "Area"},
 };
 
-std::string text(unsigned id) { return ISTR_Text(id); }
-void instruction(unsigned id) { PROMPT_Message(1, 0, text(id).c_str()); }
-void note(unsigned message, unsigned title) { SYS_AlertDialog(1, text(message).c_str(), text(title).c_str()); }
+std::string text(unsigned id)
+{
+    return ISTR_Text(id);
+}
+void instruction(unsigned id)
+{
+    PROMPT_Message(1, 0, text(id).c_str());
+}
+void note(unsigned message, unsigned title)
+{
+    SYS_AlertDialog(1, text(message).c_str(), text(title).c_str());
+}
 
-double dot(const Pt3D& a, const Pt3D& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+double dot(const Pt3D& a, const Pt3D& b)
+{
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
 // The vector times a number, component by component.
-Pt3D times(const Pt3D& v, double d) { return Pt3D(v.x * d, v.y * d, v.z * d); }
+Pt3D times(const Pt3D& v, double d)
+{
+    return Pt3D(v.x * d, v.y * d, v.z * d);
+}
 
 bool same(const Pt3D& a, const Pt3D& b)
 {
@@ -170,7 +185,10 @@ void readTube()
     gLightCreateSolid = on != 0 ? 1 : 0;
 }
 
-bool tubeWanted() { return rtiMgr.HasAssoc() != 0 && gLightCreateSolid != 0; }
+bool tubeWanted()
+{
+    return rtiMgr.HasAssoc() != 0 && gLightCreateSolid != 0;
+}
 
 void endLineTool()
 {
@@ -183,7 +201,9 @@ void endLineTool()
 void pointLights(unsigned char kind)
 {
     const bool onePoint = kind == LIGHT_POINT;
-    const unsigned prompt = kind == LIGHT_DISTANT ? kDistantPrompt : kind == LIGHT_SPOT ? kSpotPrompt : kPointPrompt;
+    const unsigned prompt = kind == LIGHT_DISTANT ? kDistantPrompt
+                            : kind == LIGHT_SPOT  ? kSpotPrompt
+                                                  : kPointPrompt;
     const unsigned name = kind == LIGHT_DISTANT ? kDistantUndo : kind == LIGHT_SPOT ? kSpotUndo : kPointUndo;
     while (NewOption == 0) {
         instruction(prompt);
@@ -249,8 +269,10 @@ void lineByTwoPoints()
                 }
                 light->m_flags.SetRegenDue(0);
             }
-            if (kept) closeCommand();
-            else discardOpenCommand();
+            if (kept)
+                closeCommand();
+            else
+                discardOpenCommand();
             instruction(kLineFirst);
         } else {
             dropPreview(input);
@@ -326,8 +348,10 @@ void lineAlongCurve()
             kept = addTube(light, LIGHTUIO_CurveTubeRadius(PREFS_DocumentUnit()), curve->GetResolution());
             light->m_flags.SetRegenDue(0);
         }
-        if (kept) closeCommand();
-        else discardOpenCommand();
+        if (kept)
+            closeCommand();
+        else
+            discardOpenCommand();
         PromptMenuClass::CheckNewOption();
     }
     endLineTool();
@@ -452,7 +476,8 @@ short LIGHTUIO_Init(short build)
     palette->SetGeometry1D(PopUpClass::OneRow, 30, 24);
     palette->SetMenuID(kLightPaletteId);
     for (const PaletteItem& item : kItems)
-        palette->AddItemPict(item.picture, text(item.text).c_str(), text(item.help).c_str(), item.internalName);
+        palette->AddItemPict(item.picture, text(item.text).c_str(), text(item.help).c_str(),
+                             item.internalName);
     palette->SetName(text(kPaletteName).c_str());
     palette->InternalNameStr = "Light:";
     if (palette->Create(0) == 0) {
@@ -483,14 +508,30 @@ void LIGHTUIO_Toolbar()
     short item = -1, sub = 0;
     if (pLightToolbar != nullptr) pLightToolbar->GetCurOption(&item, &sub);
     switch (item) {
-    case 0: pointLights(LIGHT_DISTANT); break;
-    case 1: pointLights(LIGHT_SPOT); break;
-    case 2: pointLights(LIGHT_POINT); break;
-    case 3: lineByTwoPoints(); break;
-    case 4: lineAlongCurve(); break;
-    case 5: rectangleByThreePoints(); break;
-    case 6: areaOnObject(); break;
-    default: EVT_NotImplementedYet(); break;
+    case 0:
+        pointLights(LIGHT_DISTANT);
+        break;
+    case 1:
+        pointLights(LIGHT_SPOT);
+        break;
+    case 2:
+        pointLights(LIGHT_POINT);
+        break;
+    case 3:
+        lineByTwoPoints();
+        break;
+    case 4:
+        lineAlongCurve();
+        break;
+    case 5:
+        rectangleByThreePoints();
+        break;
+    case 6:
+        areaOnObject();
+        break;
+    default:
+        EVT_NotImplementedYet();
+        break;
     }
 }
 
@@ -498,7 +539,8 @@ short Update2Pt(EVT_DAClass* input, Pt3D current, short stage)
 {
     if (input == nullptr || input->numPts == 0) return 1;
     if (stage == 1 && input->numPts == 1) instruction(kLineSecond);
-    if (input->previewEnt == nullptr) input->previewEnt = new (std::nothrow) LightClass(LIGHT_LINE, kToolIntensity);
+    if (input->previewEnt == nullptr)
+        input->previewEnt = new (std::nothrow) LightClass(LIGHT_LINE, kToolIntensity);
     auto* preview = static_cast<LightClass*>(input->previewEnt);
     if (preview == nullptr) return 1;
     const Pt3D first = input->GetPts(0);
@@ -515,11 +557,14 @@ short Update3Pt(EVT_DAClass* input, Pt3D current, short stage)
 {
     if (input == nullptr) return 1;
     if (stage == 1) {
-        if (input->numPts == 1) instruction(kRectSecond);
-        else if (input->numPts == 2) instruction(kRectThird);
+        if (input->numPts == 1)
+            instruction(kRectSecond);
+        else if (input->numPts == 2)
+            instruction(kRectThird);
     }
     if (input->numPts < 2) return 1;
-    if (input->previewEnt == nullptr) input->previewEnt = new (std::nothrow) LightClass(LIGHT_AREA, kToolIntensity);
+    if (input->previewEnt == nullptr)
+        input->previewEnt = new (std::nothrow) LightClass(LIGHT_AREA, kToolIntensity);
     auto* preview = static_cast<LightClass*>(input->previewEnt);
     if (preview == nullptr) return 1;
     const Pt3D p0 = input->GetPts(0), p1 = input->GetPts(1);

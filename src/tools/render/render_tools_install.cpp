@@ -8,7 +8,8 @@
 
 void RENDERTOOLS_InstallHooks()
 {
-    POPUP_SetBuilder("LIGHTUIO", [] { LIGHTUIO_Init(1); }, LIGHTUIO_Forget);
+    POPUP_SetBuilder(
+        "LIGHTUIO", [] { LIGHTUIO_Init(1); }, LIGHTUIO_Forget);
     STORE_Bind("gLightCreateSolid", &gLightCreateSolid);
     MENU_CallbackHooks().ambientLightSettings = LIGHTUIO_MenuAmbLightSettingsCB;
 }

@@ -81,7 +81,7 @@ bool nameChosen(const qozDialog& d)
 }
 
 class AmbientLightTest : public LightToolsTest {
-protected:
+  protected:
     void SetUp() override
     {
         LightToolsTest::SetUp();
@@ -101,7 +101,8 @@ protected:
         dialogScript() = std::move(user);
         // Events for the dialog's loop to fetch: the script's tick runs the
         // user's part.
-        for (int i = 0; i < 3; ++i) move(250, 200);
+        for (int i = 0; i < 3; ++i)
+            move(250, 200);
         LIGHTUIO_MenuAmbLightSettingsCB(0, 0);
         dialogScript() = nullptr;
     }
@@ -117,7 +118,8 @@ protected:
     {
         for (long i = 0; i < 256; ++i) {
             const RGB_ENTRYtag& e = rgbTable->Entry(i);
-            if (e.name[0] != 0 && !(e.colour == RGB8{255, 255, 255}) && !(e.colour == RGB8{0, 0, 0})) return i;
+            if (e.name[0] != 0 && !(e.colour == RGB8{255, 255, 255}) && !(e.colour == RGB8{0, 0, 0}))
+                return i;
         }
         return -1;
     }
@@ -203,7 +205,8 @@ TEST_F(AmbientLightTest, TheDialogsEditsReachTheLightOnlyThroughOk)
          true, RGB8{255, 40, 255}, 0.2},
     };
     for (const auto& c : cases) {
-        for (LightClass* l : ambientLights()) l->m_flags.deleted = 1;
+        for (LightClass* l : ambientLights())
+            l->m_flags.deleted = 1;
         undoList.Clear();
         runCommand(c.user);
         ASSERT_EQ(ambientLights().size(), c.made ? 1u : 0u) << c.name;

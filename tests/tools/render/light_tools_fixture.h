@@ -68,7 +68,7 @@ inline void closeNotes()
 }
 
 class LightToolsTest : public linetool_testing::LineToolBase {
-protected:
+  protected:
     void SetUp() override
     {
         LineToolBase::SetUp();
@@ -139,7 +139,8 @@ protected:
     static std::vector<std::string> noteTexts()
     {
         std::vector<std::string> out;
-        for (const Note& n : notes()) out.push_back(n.text);
+        for (const Note& n : notes())
+            out.push_back(n.text);
         return out;
     }
 

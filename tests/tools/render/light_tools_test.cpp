@@ -28,12 +28,18 @@ Pt3D unit(const Pt3D& v)
     return Pt3D(v.x / l, v.y / l, v.z / l);
 }
 
-Pt3D cross(const Pt3D& a, const Pt3D& b) { return Pt3D(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x); }
+Pt3D cross(const Pt3D& a, const Pt3D& b)
+{
+    return Pt3D(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
+}
 
-EntData* childOfKind(EntData* e, short kind) { return LINK_FirstPartnerOfKind(e, LINK_DIR_CHILD, kind); }
+EntData* childOfKind(EntData* e, short kind)
+{
+    return LINK_FirstPartnerOfKind(e, LINK_DIR_CHILD, kind);
+}
 
 class LightToolTest : public LightToolsTest {
-protected:
+  protected:
     void SetUp() override
     {
         LightToolsTest::SetUp();
@@ -55,7 +61,8 @@ protected:
         if (normal != nullptr) *normal = n;
         const Pt3D c[4] = {p0, p1, p2, p2 - a};
         std::vector<Pt3D> out(c, c + 4);
-        for (const Pt3D& p : c) out.push_back(p + n);
+        for (const Pt3D& p : c)
+            out.push_back(p + n);
         return out;
     }
     std::unique_ptr<qozUnitPrefsGroup> m_units;
@@ -124,7 +131,8 @@ TEST_F(LightToolTest, EachToolMakesTheLightOfItsKindWithItsPointsInOneCommand)
              click(300, 300);
              move(300, 250);
              click(300, 200);
-             return rectangle(planePointAt(100, 300), planePointAt(300, 300), planePointAt(300, 200), nullptr);
+             return rectangle(planePointAt(100, 300), planePointAt(300, 300), planePointAt(300, 200),
+                              nullptr);
          },
          true},
         {"area on a mesh", 6, LIGHT_AREA,
@@ -138,7 +146,8 @@ TEST_F(LightToolTest, EachToolMakesTheLightOfItsKindWithItsPointsInOneCommand)
              // The facet's corners, each then moved along its normal: they
              // run clockwise seen from above, so it points down.
              std::vector<Pt3D> out(corners, corners + 4);
-             for (const Pt3D& p : corners) out.push_back(p + Pt3D(0, 0, -1));
+             for (const Pt3D& p : corners)
+                 out.push_back(p + Pt3D(0, 0, -1));
              return out;
          },
          true},
@@ -159,7 +168,8 @@ TEST_F(LightToolTest, EachToolMakesTheLightOfItsKindWithItsPointsInOneCommand)
             ASSERT_EQ(got.size(), want.size()) << c.name;
             for (const Pt3D& w : want) {
                 bool found = false;
-                for (const Pt3D& g : got) found = found || (g - w).length() < 1e-4;
+                for (const Pt3D& g : got)
+                    found = found || (g - w).length() < 1e-4;
                 EXPECT_TRUE(found) << c.name << ": " << w.x << ", " << w.y << ", " << w.z;
             }
         } else {
@@ -171,7 +181,8 @@ TEST_F(LightToolTest, EachToolMakesTheLightOfItsKindWithItsPointsInOneCommand)
         // The command takes the light (and what came with it) away again.
         undoList.PerformUndo(0);
         EXPECT_EQ(lights().size(), before) << c.name << " undone";
-        if (c.hasMaterial) EXPECT_TRUE(live(ENT_RENDER_PROPS).empty()) << c.name << ": its material undone too";
+        if (c.hasMaterial)
+            EXPECT_TRUE(live(ENT_RENDER_PROPS).empty()) << c.name << ": its material undone too";
     }
 }
 
@@ -212,7 +223,8 @@ TEST_F(LightToolTest, ThePreviewRectangleLiesOnTheSideOfTheThirdPoint)
         auto* preview = dynamic_cast<LightClass*>(input.previewEnt);
         ASSERT_NE(preview, nullptr) << c.name;
         std::vector<Pt3D> want = c.corners;
-        for (const Pt3D& p : c.corners) want.push_back(p + c.normal);
+        for (const Pt3D& p : c.corners)
+            want.push_back(p + c.normal);
         expectPoints(pointsOf(preview), want, c.name);
         expectPoint(preview->Data().areaNormal, c.normal, c.name);
         delete preview;

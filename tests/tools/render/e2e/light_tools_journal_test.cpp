@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "../../curves/e2e/tool_journal_support.h"
 #include "app/app_journal.h"
 #include "app/app_program.h"
-#include "../../curves/e2e/tool_journal_support.h"
 
 using app_testing::AppClickAt;
 using app_testing::AppDumpLines;
@@ -62,8 +62,8 @@ std::vector<SavedLight> lightsOf(const std::string& dump)
         SavedLight l;
         l.line = line;
         std::sscanf(line.c_str(), "25 %d", &l.kind);
-        for (size_t at = line.find(" ("); at != std::string::npos && at < line.find(" pen "); at = line.find(" (", at + 1))
-        {
+        for (size_t at = line.find(" ("); at != std::string::npos && at < line.find(" pen ");
+             at = line.find(" (", at + 1)) {
             ++l.points;
             double x = 0, y = 0, z = 0;
             std::sscanf(line.c_str() + at, " (%lf %lf %lf)", &x, &y, &z);
@@ -114,7 +114,8 @@ TEST(LightToolsJournal, EachLightOfThePaletteAndTheAmbientLightAreSavedAndTheLas
         const std::string dump = toolJournalPlay(user, c.steps, c.name);
         const std::vector<SavedLight> saved = lightsOf(dump);
         std::vector<int> kinds;
-        for (const SavedLight& s : saved) kinds.push_back(s.kind);
+        for (const SavedLight& s : saved)
+            kinds.push_back(s.kind);
         EXPECT_EQ(kinds, c.kinds);
         const std::map<int, size_t> points = {{0, 2}, {2, 2}, {1, 2}, {5, 2}, {6, 8}, {4, 2}};
         for (const SavedLight& s : saved) {
