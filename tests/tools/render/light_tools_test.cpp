@@ -15,6 +15,7 @@
 #include "entities/solids/solid.h"
 #include "entities/surfaces/mesh.h"
 #include "input/point_input.h"
+#include "input/snap_engine.h"
 #include "kernel/kernel.h"
 #include "render/render_props.h"
 #include "tools/render/light_tools_fixture.h"
@@ -201,32 +202,64 @@ TEST_F(LightToolTest, TheRectanglesNormalFollowsTheRightHandRule)
     expectPoint(lights()[0]->Data().areaNormal, Pt3D(0, 0, 1), "normal");
 }
 
-TEST_F(LightToolTest, ThePreviewRectangleLiesOnTheSideOfTheThirdPoint)
+TEST_F(LightToolTest, ThePreviewRectangleLiesOnTheSideOfTheThirdPointOrInTheFaceUnderTheCursor)
 {
-    // The first edge along x; the third point above it or dragged below.
+    // The first edge from p0 to p1; the third point on one side of it or
+    // dragged to the other, or the cursor over a face whose plane holds the
+    // edge (a face facing +x): the second side then lies in that plane, off
+    // the plane of the three points.
     const struct {
         const char* name;
-        Pt3D current;
+        Pt3D p1, current;
+        Pt3D faceNormal; // null: no face under the cursor
         std::vector<Pt3D> corners;
         Pt3D normal;
     } cases[] = {
-        {"above", Pt3D(5, 3, 0), {{0, 0, 0}, {4, 0, 0}, {4, 3, 0}, {0, 3, 0}}, Pt3D(0, 0, 1)},
-        {"dragged below", Pt3D(5, -3, 0), {{0, 0, 0}, {4, 0, 0}, {4, -3, 0}, {0, -3, 0}}, Pt3D(0, 0, -1)},
+        {"above",
+         Pt3D(4, 0, 0),
+         Pt3D(5, 3, 0),
+         Pt3D(),
+         {{0, 0, 0}, {4, 0, 0}, {4, 3, 0}, {0, 3, 0}},
+         Pt3D(0, 0, 1)},
+        {"dragged below",
+         Pt3D(4, 0, 0),
+         Pt3D(5, -3, 0),
+         Pt3D(),
+         {{0, 0, 0}, {4, 0, 0}, {4, -3, 0}, {0, -3, 0}},
+         Pt3D(0, 0, -1)},
+        {"over a face",
+         Pt3D(0, 4, 0),
+         Pt3D(3, 5, 2),
+         Pt3D(1, 0, 0),
+         {{0, 0, 0}, {0, 4, 0}, {0, 4, 2}, {0, 0, 2}},
+         Pt3D(1, 0, 0)},
     };
     for (const auto& c : cases) {
+        if (c.faceNormal.length() > 0) {
+            SmartCursor->curSnap.kind = SK_OnFace;
+            SmartCursor->curSnap.normal = c.faceNormal;
+        } else {
+            SmartCursor->curSnap.kind = 0;
+        }
         EVT_DAClass input(3, 3);
         ASSERT_TRUE(input.InitPts(3));
         input.SetPts(0, Pt3D(0, 0, 0));
-        input.SetPts(1, Pt3D(4, 0, 0));
+        input.SetPts(1, c.p1);
         input.numPts = 2;
         Update3Pt(&input, c.current, 0);
+        SmartCursor->curSnap.kind = 0;
         auto* preview = dynamic_cast<LightClass*>(input.previewEnt);
         ASSERT_NE(preview, nullptr) << c.name;
+        // The face's normal may point either way; the corners do not.
+        const Pt3D normal = preview->Data().areaNormal;
+        const double sense =
+            normal.x * c.normal.x + normal.y * c.normal.y + normal.z * c.normal.z < 0 ? -1 : 1;
+        const Pt3D n(c.normal.x * sense, c.normal.y * sense, c.normal.z * sense);
         std::vector<Pt3D> want = c.corners;
         for (const Pt3D& p : c.corners)
-            want.push_back(p + c.normal);
+            want.push_back(p + n);
         expectPoints(pointsOf(preview), want, c.name);
-        expectPoint(preview->Data().areaNormal, c.normal, c.name);
+        expectPoint(normal, c.faceNormal.length() > 0 ? n : c.normal, c.name);
         delete preview;
         input.previewEnt = nullptr;
     }
