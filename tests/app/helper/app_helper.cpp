@@ -135,7 +135,9 @@
 //                           assembly palette's items ("assembly ITEM H V
 //                           NAME"); the drawing view palette's items
 //                           ("palette 150 I NAME") with their centres
-//                           where it shows ("viewitem I H V")
+//                           where it shows ("viewitem I H V"); the
+//                           light palette's items where it shows
+//                           ("lightitem I H V")
 //   app_helper record JOURNAL PATH STEP...
 //                           opens the document and records a journal while
 //                           a second thread works the program through SDL as
@@ -3614,6 +3616,18 @@ int main(int argc, char** argv)
                     std::printf("viewitem %d %d %d\n", item, r.left + x + drawingViews->bw / 2,
                                 r.top + y + drawingViews->bh / 2);
                 }
+            }
+        }
+        // The light palette's items where the palette shows.
+        PopUpClass* lightPalette = nullptr;
+        if (POPUP_GetPopup(112, &lightPalette) != 0 && lightPalette != nullptr &&
+            windowptr[lightPalette->WinId] != nullptr) {
+            const host::Rect r = windowptr[lightPalette->WinId]->contentRect();
+            for (short item = 0; item < lightPalette->GetNumItems(); ++item) {
+                short x = 0, y = 0;
+                lightPalette->GetItemPos(item, x, y);
+                std::printf("lightitem %d %d %d\n", item, r.left + x + lightPalette->bw / 2,
+                            r.top + y + lightPalette->bh / 2);
             }
         }
         // The surface palette's items, and the items of each sub-palette
