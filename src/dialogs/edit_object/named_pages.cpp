@@ -12,6 +12,7 @@
 #include "dialogs/edit_object/dimension_page.h"
 #include "dialogs/edit_object/display_page.h"
 #include "dialogs/edit_object/hole_pages.h"
+#include "dialogs/edit_object/light_page.h"
 #include "dialogs/edit_object/mesh_pages.h"
 #include "dialogs/edit_object/primitive_pages.h"
 #include "dialogs/edit_object/profile_pages.h"
@@ -107,6 +108,8 @@ constexpr Maker kMakers[] = {
     {"qozMeshArbEditPage", make<qozMeshArbEditPage>},
     {"qozMeshCCrvEditPage", make<qozMeshCCrvEditPage>},
     {"qozDisplayEditPage", make<qozDisplayEditPage>},
+    // Lights, materials and decals.
+    {"qozLightEditPage", make<qozLightEditPage>},
 };
 
 } // namespace
