@@ -30,6 +30,10 @@ struct _DEFPTStag {
     Pt3D edited;
 };
 
+// The pictures the pages offer from the render pictures folder (a spot's
+// slide, a texture, a stencil, a logo): those the renderer reads.
+inline constexpr const char* EDITDLG_PictureKinds = "bmp;jpg;jpeg;tga;tif;png;";
+
 // The kinds of object a page accepts, by entity type.
 using EditKinds = std::bitset<64>;
 

@@ -103,7 +103,7 @@ qozLightEditPage::qozLightEditPage(qozEntEditDlgC* d, const char* tabName, uintp
     slideBox = add(new qozCheckBtnControl(d, kUseSlide, kCheckBox, text(kUseSlideText).c_str(),
                                           d->PageRect(4, 227, 194, 241)));
     slideList = add(new qozFilesDropDownControl(d, kSlide, kDropDown, d->PageRect(4, 245, 194, 345), nullptr,
-                                                0, 0, kSlideFolder, ""));
+                                                0, 0, kSlideFolder, EDITDLG_PictureKinds));
 }
 
 bool qozLightEditPage::_IsLight(const EntData* e)

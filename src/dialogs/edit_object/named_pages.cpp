@@ -7,6 +7,7 @@
 #include "dialogs/edit_object/annotation_pages.h"
 #include "dialogs/edit_object/array_pages.h"
 #include "dialogs/edit_object/blend_pages.h"
+#include "dialogs/edit_object/decal_page.h"
 #include "dialogs/edit_object/deformation_pages.h"
 #include "dialogs/edit_object/dimension_kind_pages.h"
 #include "dialogs/edit_object/dimension_page.h"
@@ -110,6 +111,7 @@ constexpr Maker kMakers[] = {
     {"qozDisplayEditPage", make<qozDisplayEditPage>},
     // Lights, materials and decals.
     {"qozLightEditPage", make<qozLightEditPage>},
+    {"qozDecalEditPage", make<qozDecalEditPage>},
 };
 
 } // namespace
