@@ -43,7 +43,8 @@ packages=(
   hershey-fonts-data
   # the PDF tests: our files checked and their attachments read by a second reader
   qpdf
-  # the EPS tests: our files measured, read back as text and rendered
+  # the EPS tests: our files measured, read back as text and rendered, and
+  # the pixels of the renderer's EPS images read back
   ghostscript
 )
 

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -150,6 +151,14 @@ private:
 // is missing, of no known format, or does not decode. The photorenderer
 // reads its pictures through it.
 bool PICT_ReadImageFile(const std::string& name, PictRenderImage& image);
+// Writes the renderer's image file types 19 (BMP), 20 (Targa), 21 (TIFF)
+// and 22 (JPEG, of the quality 1 to 100) into an open stream, from rows of
+// 3 (red, green, blue) or 4 bytes a pixel, the top row first; the
+// description and copyright become comments of a JPEG file (FreeImage
+// writes no texts into the other three). False for another type or when the stream does not take
+// the file. The renderer's file drivers write through it.
+bool PICT_WriteDriverFile(short type, std::FILE* stream, const uint8_t* rows, int width, int height, int bytesPerRow,
+                          int bytesPerPixel, int jpegQuality, const char* description, const char* copyright);
 // The width and height a loaded w x h image is fitted to within PICT_MaxSide.
 void PICT_FitSize(long w, long h, long* fw, long* fh);
 // A new display image of the picture's pixels (null without pixels).

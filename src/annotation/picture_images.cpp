@@ -50,8 +50,7 @@ constexpr FormatRow kFormats[] = {
     {"g3", FIF_FAXG3},   {"sgi", FIF_SGI},
 };
 
-// The renderer's file types and the FreeImage formats that stand in for its
-// drivers while no renderer is installed.
+// The renderer's file types that FreeImage writes for its file drivers.
 struct DriverRow {
     short type;
     FREE_IMAGE_FORMAT format;
@@ -418,13 +417,70 @@ short PictClass::SaveToFile(const std::string& name, short type, long& w, long& 
     h = renderImage != nullptr ? renderImage->height : 0;
     if (renderImage == nullptr || name.size() > 255) return 0;
     if (PICT_Hooks().saveRenderImage != nullptr) return PICT_Hooks().saveRenderImage(name.c_str(), *renderImage, type) ? 1 : 0;
-    // Without the renderer its drivers' formats are written through FreeImage.
+    // Without the renderer its file drivers' writer writes the file itself.
+    std::FILE* stream = std::fopen(name.c_str(), "wb");
+    if (stream == nullptr) return 0;
+    const bool written = PICT_WriteDriverFile(type, stream, renderImage->rgb.data(), renderImage->width,
+                                              renderImage->height, renderImage->width * 3, 3, 75, "", "");
+    const bool closed = std::fclose(stream) == 0;
+    if (!written) std::remove(name.c_str());
+    return written && closed ? 1 : 0;
+}
+
+bool PICT_WriteDriverFile(short type, std::FILE* stream, const uint8_t* rows, int width, int height, int bytesPerRow,
+                          int bytesPerPixel, int jpegQuality, const char* description, const char* copyright)
+{
+    if (stream == nullptr || rows == nullptr || width <= 0 || height <= 0 || (bytesPerPixel != 3 && bytesPerPixel != 4) ||
+        bytesPerRow < width * bytesPerPixel)
+        return false;
+    const DriverRow* driver = nullptr;
     for (const DriverRow& row : kDrivers)
-        if (row.type == type) {
-            Bitmap b(static_cast<FIBITMAP*>(PictToFreeImage()));
-            return saveBitmap(b.get(), row.format, name) ? 1 : 0;
+        if (row.type == type) driver = &row;
+    if (driver == nullptr) return false;
+    Bitmap b(FreeImage_Allocate(width, height, 24));
+    if (!b) return false;
+    // FreeImage keeps its scan lines from the bottom.
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* from = rows + static_cast<size_t>(y) * bytesPerRow;
+        BYTE* line = FreeImage_GetScanLine(b.get(), height - 1 - y);
+        for (int x = 0; x < width; ++x, from += bytesPerPixel) {
+            line[x * 3 + FI_RGBA_RED] = from[0];
+            line[x * 3 + FI_RGBA_GREEN] = from[1];
+            line[x * 3 + FI_RGBA_BLUE] = from[2];
         }
-    return 0;
+    }
+    // The texts go where the format has a place that FreeImage writes: the
+    // comment of a JPEG file, the description on its first line.
+    std::string comment = description != nullptr ? description : "";
+    if (copyright != nullptr && *copyright != '\0')
+        comment += (comment.empty() ? "" : "\n") + std::string("Copyright: ") + copyright;
+    if (driver->format == FIF_JPEG && !comment.empty()) {
+        FITAG* tag = FreeImage_CreateTag();
+        if (tag != nullptr) {
+            const DWORD length = static_cast<DWORD>(comment.size() + 1);
+            FreeImage_SetTagKey(tag, "Comment");
+            FreeImage_SetTagType(tag, FIDT_ASCII);
+            FreeImage_SetTagCount(tag, length);
+            FreeImage_SetTagLength(tag, length);
+            FreeImage_SetTagValue(tag, comment.c_str());
+            FreeImage_SetMetadata(FIMD_COMMENTS, b.get(), "Comment", tag);
+            FreeImage_DeleteTag(tag);
+        }
+    }
+    FreeImageIO io{};
+    io.read_proc = [](void* buffer, unsigned size, unsigned count, fi_handle handle) -> unsigned {
+        return static_cast<unsigned>(std::fread(buffer, size, count, static_cast<std::FILE*>(handle)));
+    };
+    io.write_proc = [](void* buffer, unsigned size, unsigned count, fi_handle handle) -> unsigned {
+        return static_cast<unsigned>(std::fwrite(buffer, size, count, static_cast<std::FILE*>(handle)));
+    };
+    io.seek_proc = [](fi_handle handle, long offset, int origin) -> int {
+        return std::fseek(static_cast<std::FILE*>(handle), offset, origin);
+    };
+    io.tell_proc = [](fi_handle handle) -> long { return std::ftell(static_cast<std::FILE*>(handle)); };
+    const int flags = driver->format == FIF_JPEG ? std::clamp(jpegQuality, 1, 100) : 0;
+    return FreeImage_SaveToHandle(driver->format, b.get(), &io, static_cast<fi_handle>(stream), flags) != 0 &&
+           std::fflush(stream) == 0 && std::ferror(stream) == 0;
 }
 
 short PictClass::Convert(const std::string& src, const std::string& dst)

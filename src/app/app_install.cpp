@@ -131,6 +131,7 @@
 #include "input/pick_object_dialog.h"
 #include "input/select_mask_dialog.h"
 #include "render/env_map.h"
+#include "render/render_image.h"
 #include "render/render_install.h"
 #include "render/render_material.h"
 #include "render/render_props.h"
@@ -861,6 +862,11 @@ void APP_InstallAll()
 
     // Decals and the render folder's checks of document reads.
     RENDER_InstallHooks();
+    // Pictures read the renderer's own image files and save by driver type
+    // through the renderer, whose file drivers come back to the pictures'
+    // writer.
+    PICT_Hooks().readRenderImage = RND2_ReadPictImage;
+    PICT_Hooks().saveRenderImage = RND2_SavePictImage;
     // Render properties: link storage hands a history container's
     // materials to its solid; the eye dropper's render filter copies an
     // object's material; the context menus find and mark render properties.

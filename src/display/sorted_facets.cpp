@@ -13,6 +13,7 @@
 #include "display/display_lights.h"
 #include "display/drawing_outputs.h"
 #include "display/entity_facets.h"
+#include "display/texture_shading.h"
 #include "display/view.h"
 #include "entities/core/entity_list.h"
 #include "entities/core/face_list.h"
@@ -296,8 +297,10 @@ void RND_PaintSortedFacets(short mode)
         curview->ViewToMod(t.vertices[0][0], t.vertices[0][1], t.depth, &at.x, &at.y, &at.z);
         Pt3D n(t.normal.x, t.normal.y, t.normal.z);
         if (n.x * eye.x + n.y * eye.y + n.z * eye.z < 0) n = Pt3D(-n.x, -n.y, -n.z);
+        RGBFloat shade;
+        TEXTURE_CalcRGB(&at, &n, &eye, &base, &shade);
         RGB8 lit;
-        RGB8_Set(lit, DSP_ShadeColour(at, n, eye, base));
+        RGB8_Set(lit, shade);
         short wx[3], wy[3];
         for (int k = 0; k < 3; ++k) curview->ViewToWin(t.vertices[k][0], t.vertices[k][1], 0, &wx[k], &wy[k]);
         if (DSP_EpsOutput() && DSP_FormatHooks().psTriangle != nullptr)

@@ -29,6 +29,7 @@
 #include "display/entity_facets.h"
 #include "display/render_options.h"
 #include "display/sorted_facets.h"
+#include "display/texture_shading.h"
 #include "display/view.h"
 #include "drawing/auxview.h"
 #include "drawing/hidden_lines.h"
@@ -317,8 +318,10 @@ long facetsList(Writer& w, EntData* e)
         if (colour == RGB8{0, 0, 0} || colour == RGB8{255, 255, 255}) colour = RGB8{128, 128, 128};
         RGBFloat base;
         base.Set(colour);
+        RGBFloat shade;
+        TEXTURE_CalcRGB(&corner[0], &n, &eye, &base, &shade);
         RGB8 lit;
-        RGB8_Set(lit, DSP_ShadeColour(corner[0], n, eye, base));
+        RGB8_Set(lit, shade);
         w.colour(0, lit);
         w.colour(1, lit);
         w.moveto(corner[0]);

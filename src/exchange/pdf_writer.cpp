@@ -41,6 +41,7 @@
 #include "display/display_lights.h"
 #include "display/render_options.h"
 #include "display/sorted_facets.h"
+#include "display/texture_shading.h"
 #include "drawing/hidden_lines.h"
 #include "entities/solids/solid.h"
 #include "entities/solids/solid_utilities.h"
@@ -681,7 +682,8 @@ void PDFWriter::_draw_OneFacet(const Pt3D* points, const Pt3D& normal, int count
 {
     const Pt3D eye = viewDirection() * -1.0;
     const RGBFloat base {colour.red / 255.0f, colour.green / 255.0f, colour.blue / 255.0f};
-    const RGBFloat shade = DSP_ShadeColour(points[0], normal, eye, base);
+    RGBFloat shade;
+    TEXTURE_CalcRGB(&points[0], &normal, &eye, &base, &shade);
     const double lit[3] = {shade.red, shade.green, shade.blue};
     drawLitFacet(points, count, lit);
 }
@@ -745,7 +747,8 @@ void PDFWriter::_draw_facetsList(EntData* entity)
         const Pt3D eye = direction * -1.0;
         for (ShadedTriangle& t : entry.triangles) {
             const RGBFloat base {t.colour.red / 255.0f, t.colour.green / 255.0f, t.colour.blue / 255.0f};
-            const RGBFloat shade = DSP_ShadeColour(t.corners[0], t.normal, eye, base);
+            RGBFloat shade;
+            TEXTURE_CalcRGB(&t.corners[0], &t.normal, &eye, &base, &shade);
             t.lit[0] = shade.red;
             t.lit[1] = shade.green;
             t.lit[2] = shade.blue;

@@ -397,6 +397,30 @@ std::unique_ptr<Port> Port::create(int width, int height, Kind kind)
     return std::unique_ptr<Port>(new Port(std::move(impl)));
 }
 
+std::unique_ptr<Port> Port::createOver(void* pixels, int width, int height, int stride)
+{
+    if (pixels == nullptr || width <= 0 || height <= 0 || width > kMaxPortSide || height > kMaxPortSide ||
+        stride < cairo_format_stride_for_width(CAIRO_FORMAT_RGB24, width) || stride % 4 != 0) {
+        MSGLOG_AddErrorMsg("host: port pixels out of range", __FILE__, __LINE__);
+        return nullptr;
+    }
+    auto impl = std::make_unique<Impl>();
+    impl->surface =
+        cairo_image_surface_create_for_data(static_cast<unsigned char*>(pixels), CAIRO_FORMAT_RGB24, width, height, stride);
+    if (cairo_surface_status(impl->surface) != CAIRO_STATUS_SUCCESS) {
+        MSGLOG_AddErrorMsg("host: cannot make a port surface", __FILE__, __LINE__);
+        return nullptr;
+    }
+    impl->width = width;
+    impl->height = height;
+    impl->clip = {0, 0, width, height};
+    cairo_t* cr = cairo_create(impl->surface);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    return std::unique_ptr<Port>(new Port(std::move(impl)));
+}
+
 std::unique_ptr<Port> Port::createPictureRecorder(Rect frame)
 {
     if (frame.empty() || frame.width() > kMaxPortSide || frame.height() > kMaxPortSide) {
@@ -798,6 +822,39 @@ void Port::setPixel(int x, int y, RGB16 colour)
     cairo_surface_flush(p.surface);
     p.row(py)[px] = packed(colour);
     p.overwritten(px, py);
+    cairo_surface_mark_dirty(p.surface);
+    ++p.generation;
+}
+
+void Port::putPixels(int x, int y, const uint8_t* rows, int width, int height, int bytesPerRow, int bytesPerPixel)
+{
+    Impl& p = *m_impl;
+    if (!rows || width <= 0 || height <= 0 || (bytesPerPixel != 3 && bytesPerPixel != 4))
+        return;
+    const Rect local = Rect::fromSize(x, y, width, height).intersect(p.clip);
+    if (local.empty())
+        return;
+    if (p.recorder) {
+        for (int v = local.top; v < local.bottom; ++v) {
+            const uint8_t* from = rows + size_t(v - y) * bytesPerRow + size_t(local.left - x) * bytesPerPixel;
+            for (int h = local.left; h < local.right; ++h, from += bytesPerPixel)
+                setPixel(h, v, {uint16_t(from[0] * 257), uint16_t(from[1] * 257), uint16_t(from[2] * 257)});
+        }
+        return;
+    }
+    const Rect cut = local.offset(-p.origin.x, -p.origin.y).intersect({0, 0, p.width, p.height});
+    if (cut.empty())
+        return;
+    cairo_surface_flush(p.surface);
+    const int dx = x - p.origin.x, dy = y - p.origin.y;
+    for (int v = cut.top; v < cut.bottom; ++v) {
+        const uint8_t* from = rows + size_t(v - dy) * bytesPerRow + size_t(cut.left - dx) * bytesPerPixel;
+        uint32_t* to = p.row(v) + cut.left;
+        for (int h = cut.left; h < cut.right; ++h, from += bytesPerPixel)
+            *to++ = 0xFF000000u | uint32_t(from[0]) << 16 | uint32_t(from[1]) << 8 | from[2];
+        if (p.maskEnabled)
+            std::memset(&p.invertMask[size_t(v) * p.width + cut.left], 0, size_t(cut.width()));
+    }
     cairo_surface_mark_dirty(p.surface);
     ++p.generation;
 }

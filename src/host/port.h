@@ -75,6 +75,10 @@ public:
     // A port over a new surface of width x height pixels, all white
     // (Transparent: all clear); null when the size is not positive or too large.
     static std::unique_ptr<Port> create(int width, int height, Kind kind = Kind::Opaque);
+    // An opaque port over pixels someone else owns (32 bits a pixel, x8r8g8b8,
+    // rows `stride` bytes apart), painted white; they must outlive the port.
+    // Null for a size out of range or a stride that cannot hold a row.
+    static std::unique_ptr<Port> createOver(void* pixels, int width, int height, int stride);
     // A port that records its drawing into a picture of the given frame (local
     // coordinates); finishPicture ends the recording.
     static std::unique_ptr<Port> createPictureRecorder(Rect frame);
@@ -148,6 +152,11 @@ public:
 
     // Pixels, as 0xRRGGBB (alpha in the top byte for transparent ports).
     void setPixel(int x, int y, RGB16 colour);
+    // Sets the pixels of a picture with their top-left at local (x, y),
+    // within the clip, as setPixel would one by one: rows of bytesPerRow
+    // bytes, each pixel red, green, blue (3 bytes) or red, green, blue and
+    // an ignored fourth (4 bytes); opaque on transparent ports.
+    void putPixels(int x, int y, const uint8_t* rows, int width, int height, int bytesPerRow, int bytesPerPixel);
     uint32_t pixel(int x, int y) const;
 
     // Text: Mac Roman, at the pen's position on the baseline; the pen advances.

@@ -32,6 +32,11 @@ struct Screen::Impl {
     std::unique_ptr<WindowStack> windows;
     std::unique_ptr<Port> menuBar;
     std::unique_ptr<Port> image;
+    // The window's surface when `image` is composed straight into it (its
+    // pixels laid out as ours): no second screen-sized image and no copy a
+    // frame. Null while `image` has pixels of its own.
+    SDL_Surface* wrapped = nullptr;
+    void* wrappedPixels = nullptr;
     uint64_t composedGeneration = 0;
     bool exposed = true;
     uint64_t compositions = 0;
@@ -46,6 +51,8 @@ struct Screen::Impl {
     void writeGeometry() const;
     void freeCursors();
     void resizeTo(int width, int height);
+    bool wrapWindowSurface(int width, int height);
+    void ownImage(bool keep);
     void screenChanged(ScreenChange change, int a, int b);
 };
 
@@ -101,16 +108,70 @@ void Screen::Impl::writeGeometry() const
         MSGLOG_AddErrorMsg("host: cannot write the screen geometry file", __FILE__, __LINE__);
 }
 
+// The window's surface, when it has the size asked and our pixel layout,
+// becomes the composed image; SDL makes a new surface when the window is
+// resized, and the old one lives until the next SDL_GetWindowSurface, which
+// only this file calls.
+bool Screen::Impl::wrapWindowSurface(int width, int height)
+{
+    SDL_Surface* surface = window ? SDL_GetWindowSurface(window) : nullptr;
+    if (!surface || surface->w != width || surface->h != height || !surface->format ||
+        surface->format->format != SDL_PIXELFORMAT_RGB888 || SDL_MUSTLOCK(surface)) {
+        // The surface wrapped may be gone already: fresh pixels, composed anew.
+        if (wrapped)
+            ownImage(false);
+        return false;
+    }
+    if (surface == wrapped && surface->pixels == wrappedPixels && image)
+        return true;
+    auto fresh = Port::createOver(surface->pixels, width, height, surface->pitch);
+    if (!fresh)
+        return false;
+    image = std::move(fresh);
+    wrapped = surface;
+    wrappedPixels = surface->pixels;
+    // New pixels: the next present composes whatever the generations say.
+    composedGeneration = ~uint64_t(0);
+    return true;
+}
+
+// The composed image gets pixels of its own again (the window goes, or its
+// surface no longer suits), keeping what it shows when `keep` is set and
+// the surface still lives.
+void Screen::Impl::ownImage(bool keep)
+{
+    if (!wrapped)
+        return;
+    std::unique_ptr<Port> own = image ? Port::create(image->width(), image->height()) : nullptr;
+    composedGeneration = ~uint64_t(0);
+    if (own && keep) {
+        cairo_t* cr = cairo_create(own->impl().surface);
+        cairo_set_source_surface(cr, image->impl().surface, 0, 0);
+        cairo_paint(cr);
+        cairo_destroy(cr);
+        cairo_surface_mark_dirty(own->impl().surface);
+    }
+    image = std::move(own);
+    wrapped = nullptr;
+    wrappedPixels = nullptr;
+}
+
 void Screen::Impl::resizeTo(int width, int height)
 {
     if (width <= 0 || height <= 0)
         return;
-    if (image && image->width() == width && image->height() == height)
-        return;
-    auto fresh = Port::create(width, height);
-    if (!fresh)
-        return;
-    image = std::move(fresh);
+    const bool sameSize = image && image->width() == width && image->height() == height;
+    if (wrapWindowSurface(width, height)) {
+        if (sameSize)
+            return;
+    } else {
+        if (sameSize)
+            return;
+        auto fresh = Port::create(width, height);
+        if (!fresh)
+            return;
+        image = std::move(fresh);
+    }
     if (menuBar)
         menuBar->resize(width, kMenuBarHeight);
     windows->setScreen({0, 0, width, height});
@@ -204,6 +265,7 @@ void Screen::close()
     s.freeCursors();
     if (s.window) {
         s.writeGeometry();
+        s.ownImage(true);
         SDL_DestroyWindow(s.window);
         s.window = nullptr;
     }
@@ -231,6 +293,11 @@ bool Screen::present()
     Impl& s = *m_impl;
     if (!s.image)
         return false;
+    // A surface SDL replaced (the window was resized) is taken up again.
+    if (s.wrapped)
+        s.wrapWindowSurface(s.image->width(), s.image->height());
+    if (!s.image)
+        return false;
     uint64_t generation = s.windows->generation() + (s.menuBar ? s.menuBar->generation() : 0);
     bool changed = generation != s.composedGeneration;
     if (!changed && !s.exposed)
@@ -241,7 +308,10 @@ bool Screen::present()
         ++s.compositions;
     }
     s.exposed = false;
-    if (s.window) {
+    if (s.window && s.wrapped) {
+        cairo_surface_flush(s.image->impl().surface);
+        SDL_UpdateWindowSurface(s.window);
+    } else if (s.window) {
         SDL_Surface* target = SDL_GetWindowSurface(s.window);
         cairo_surface_t* pixels = s.image->impl().surface;
         cairo_surface_flush(pixels);

@@ -4,13 +4,16 @@
 #include "annotation/picture.h"
 #include "base/prefs.h"
 #include "display/display_lights.h"
+#include "display/texture_shading.h"
 #include "display/gl_backend.h"
 #include "display/view_upcalls.h"
 #include "document/document_file.h"
 #include "entities/core/entity_hooks.h"
 #include "render/decal.h"
+#include "render/display_material.h"
 #include "render/display_lighting.h"
 #include "render/light.h"
+#include "render/render_image.h"
 #include "render/render_props.h"
 #include "render/render_world.h"
 #include "render/texture_check.h"
@@ -26,6 +29,8 @@ void RENDER_InstallHooks()
     // Decals are read as decals, no longer as generic entities.
     DECAL_InstallKind();
     LIGHT_InstallKind();
+    MATERIAL_InstallKind();
+    InitDefaultImage();
     // The shaded display lights with the document's light entities, and
     // with the default lights of their collection when it has none.
     DSP_LightHooks().documentLights = LIGHT_CollectDisplayLights;
@@ -48,4 +53,7 @@ void RENDER_InstallHooks()
         rgb = std::move(image.rgb);
         return true;
     });
+    // and writes its image files and draws into windows through the
+    // picture module, the host's EPS writer and the window ports.
+    RND2_InstallImageWriters();
 }

@@ -8,3 +8,9 @@ short qozRenderApp::CallFunc(qozRenderWorld*, FuncType, unsigned, unsigned, unsi
     MSGLOG_AddErrorMsg("no render service runs", "photorender/renderapp", -1);
     return 0;
 }
+
+short qozRenderApp::CallFunc(qozRenderWorld*, FuncType, EntData*, qozRenderProps*)
+{
+    MSGLOG_AddErrorMsg("no render service runs", "photorender/renderapp", -1);
+    return 0;
+}

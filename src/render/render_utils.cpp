@@ -19,15 +19,23 @@
 #include "base/international_strings.h"
 #include "entities/core/entity_flags.h"
 #include "base/qoz_list.h"
+#include "display/drawing_windows.h"
 #include "entities/core/entity_list.h"
 #include "entities/core/group.h"
+#include "entities/core/layers.h"
 #include "entities/core/links.h"
+#include "entities/solids/feature_history.h"
+#include "input/input_hooks.h"
 #include "entities/solids/solid.h"
 #include "entities/solids/solid_regen.h"
 #include "render/decal.h"
+#include "render/dialogs/add_material_dlg.h"
+#include "render/dialogs/render_library_dlg.h"
+#include "render/dialogs/render_material_dlg.h"
 #include "render/env_map.h"
 #include "render/render_material.h"
 #include "render/render_props.h"
+#include "render/render_service.h"
 #include "render/role_shaders.h"
 #include "render/scene_specs.h"
 #include "render/sun_settings.h"
@@ -389,6 +397,103 @@ short RENU_AddMaterialToLib(qozRenderMaterial& material, const std::string& cate
     material.SetSysDefined(0);
     material.SetImgAllowed(1);
     return material.WriteSpecFile(path.c_str(), category.c_str(), name.c_str()) != 0 ? 1 : 0;
+}
+
+short RENU_AddMaterialToLibDlg(qozRenderMaterial& material)
+{
+    qozAddMaterialToLibDlgC dialog(1000, 0, 1);
+    const short answer = dialog.Manage();
+    if (answer == 0) return answer;
+    if (RENU_AddMaterialToLib(material, dialog.MatCategory(), dialog.MatName()) == 0) return 0;
+    // Without the browser the new file joins the library when it is read.
+    RENLIBDLG_AddUserMaterial(material);
+    return answer;
+}
+
+// --- Editing an object's material ---------------------------------------------------
+
+namespace {
+
+// The last solid of the history the solid belongs to: up the chain to its
+// first solid, then the latest step from there.
+EntData* lastOfHistory(EntData* solid)
+{
+    EntData* first = solid;
+    std::vector<const EntData*> seen{solid};
+    for (EntData* up = nullptr; LINK_GetPLink(first->Links(), LINK_SOLID_HISTORY, 1, &up) != 0 && up != nullptr;) {
+        // A chain that comes round again ends where it closes.
+        if (std::find(seen.begin(), seen.end(), up) != seen.end()) break;
+        seen.push_back(up);
+        first = up;
+    }
+    EntData* last = SOLIDU_GetLastHistory(first, 0, 0, 0);
+    return last != nullptr ? last : solid;
+}
+
+void entEditUpdate()
+{
+    if (LAYER_Hooks().entEditUpdate != nullptr) LAYER_Hooks().entEditUpdate(0);
+}
+
+// What the editor works on: the render properties, and the object whose
+// own material they hold.
+struct EditTarget {
+    qozRenderProps* props = nullptr;
+    EntData* owner = nullptr;
+};
+
+EditTarget editTargetOf(EntData* entity)
+{
+    EditTarget target;
+    if (entity->m_flags.type == ENT_RENDER_PROPS) {
+        target.props = dynamic_cast<qozRenderProps*>(entity);
+        LINK_GetPLink(entity->Links(), LINK_RENDER_PROPS, 1, &target.owner);
+        if (target.owner != nullptr && target.owner->m_flags.type == ENT_SOLID)
+            target.owner = lastOfHistory(target.owner);
+        return target;
+    }
+    target.owner = entity;
+    EntData* holder = entity;
+    if (entity->m_flags.type == ENT_SOLID) {
+        target.owner = lastOfHistory(entity);
+        if (EntData* container = SOLIDU_GetHistoryContainer(target.owner, 0)) holder = container;
+    }
+    RENU_GetEntMainRenderProps(holder, &target.props, nullptr, nullptr);
+    return target;
+}
+
+}  // namespace
+
+short RENU_EditMaterialDlg(EntData* entity)
+{
+    if (entity == nullptr) return 0;
+    const EditTarget target = editTargetOf(entity);
+    if (target.props == nullptr) return 0;
+    qozRenderMaterial* material = target.props->GetMaterial();
+    if (material == nullptr) return 0;
+    if (rtiMgr.IsPhotorenderEmulated()) {
+        const short answer = qozRenderApp::CallFunc(nullptr, qozRenderApp::kEditMaterial, entity, target.props);
+        if (answer != 0) {
+            entEditUpdate();
+            WINDOW_SetFileChanged(1);
+            target.props->changedMaterial = 1;
+        }
+        return answer;
+    }
+    // The editor is tied to the object only for the object's own material.
+    EntData* tied = material->MainMaterial() != 0 ? target.owner : nullptr;
+    INPUT_EditEntity(-5);
+    short answer = 0;
+    {
+        qozRenderMaterialDlgC editor(material, tied, nullptr, 0, 0x8000001);
+        answer = editor.Manage();
+    }
+    INPUT_EditEntity(-4);
+    if (answer != 1) return 0;
+    entEditUpdate();
+    target.props->changedMaterial = 1;
+    WINDOW_SetFileChanged(1);
+    return 1;
 }
 
 // --- Document render settings -----------------------------------------------------

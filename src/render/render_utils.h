@@ -73,6 +73,19 @@ std::string RENU_LibraryMaterialPath(const std::string& category, const std::str
 // when the path is refused, the file holds another entry, or the write
 // fails.
 short RENU_AddMaterialToLib(qozRenderMaterial& material, const std::string& category, const std::string& name);
+// Asks for the category and the name (the add-to-library dialog) and saves
+// the material under them as above, adding it to the library browser's
+// user materials; the dialog's answer, or 0 when the save did not happen.
+short RENU_AddMaterialToLibDlg(qozRenderMaterial& material);
+
+// Edits the material of an object in the material editor: its main
+// material (for a solid, that of the last solid of its history, on its
+// history container when it has one), or the material of the render
+// properties given. The object editing dialog is disabled meanwhile. 1 when
+// the edit was confirmed: the object editing dialog shows it, the render
+// properties are marked edited and the document changed. The emulated
+// edition hands the edit to the render service.
+short RENU_EditMaterialDlg(EntData* entity);
 
 // The active document's render settings: the first live one in the list,
 // made and appended when `create` is set and there is none.

@@ -24,6 +24,7 @@
 #include "render/env_map.h"
 #include "render/render_commands.h"
 #include "render/render_material.h"
+#include "render/render_progress.h"
 #include "render/render_utils.h"
 #include "render/sun_settings.h"
 #include "render/wireframe_settings.h"
@@ -232,6 +233,11 @@ RenderAmbientLight& REN2_AmbientLight()
 
 const char* REN2_CopyrightText() { return gCopyright; }
 
+void REN2_FlushJournal()
+{
+    if (gJournalFile != nullptr) engine::fileFlush(gJournalFile);
+}
+
 qozRenderWorld::qozRenderWorld() : _Settings(std::make_unique<PhotorealisticRenderProperties>())
 {
     RestoreUserSettings();
@@ -257,9 +263,12 @@ void qozRenderWorld::startLibrary()
         }
     }
     // The stand-in has its modules built in and keeps no message file.
+    // An error while it starts means it cannot render.
+    engine::callbackSet(engine::kDiagnosticsCallback, reinterpret_cast<engine::Callback>(&lwInitDiagHandler));
     engine::start();
     setFlag(0x1A0011, 1);
     engine::start();
+    engine::callbackSet(engine::kDiagnosticsCallback, reinterpret_cast<engine::Callback>(&lwDefDiagHandler));
     setText(0x500009, text(kDescriptionText));
     const std::string copyright = composeCopyright();
     std::snprintf(gCopyright, sizeof gCopyright, "%s", copyright.c_str());

@@ -178,6 +178,19 @@ public:
     double _TiltMinAngle = -90.0, _TiltMaxAngle = 90.0, _TiltStartAngle = 0.0;
     short _JobFlag = 0;
     short _QuietRender = 0;
+
+    // --- The render timer -------------------------------------------------
+    // Times in seconds (the out-parameters, each may be null, get the time
+    // rounded to whole hours, minutes and seconds). The elapsed time runs
+    // to the stop, or to now while the timer runs; a restart answers the
+    // elapsed time and runs the timer from now. The remaining time follows
+    // from the elapsed time and the share done (100 % for 0 or less).
+    double GetElapsedTime(unsigned* hours, unsigned* minutes, unsigned* seconds) const;
+    double RestartTimer(unsigned* hours, unsigned* minutes, unsigned* seconds);
+    double GetRemainingTime(double percent, unsigned* hours, unsigned* minutes, unsigned* seconds) const;
+    // Ticks of 1/60 s; a stop of 0 means the timer runs.
+    uint32_t _TimerStart = 0;
+    uint32_t _TimerStop = 0;
     std::unique_ptr<PhotorealisticRenderProperties> _Settings;
     // Face primitives by the material they were made from, with the face.
     std::multimap<const qozRenderMaterial*, std::pair<engine::Primitive*, int32_t>> _MaterialPrims;
@@ -214,6 +227,8 @@ extern short bShowProgress;
 short REN2_Init(short start);
 // The copyright text handed to the library at start-up.
 const char* REN2_CopyrightText();
+// Writes out what the renderer's journal file holds, when it is open.
+void REN2_FlushJournal();
 
 // Destroys primitives that entities own; the list form answers 0 for a
 // null or empty list.

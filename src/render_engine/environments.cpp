@@ -2,17 +2,9 @@
 #include <cstring>
 #include <unordered_set>
 
-#include "render_engine/render_engine.h"
+#include "render_engine/render_engine_internal.h"
 
 namespace engine {
-
-struct Image {
-    int width = 0;
-    int height = 0;
-    std::vector<uint8_t> rgb;
-    bool held = false;
-    std::string source;
-};
 
 struct Face {
     int width = 0;
@@ -30,33 +22,21 @@ struct Environment {
 
 namespace {
 
-ImageReader& reader()
-{
-    static ImageReader installed = nullptr;
-    return installed;
-}
-
-std::unordered_set<const Image*>& liveImages()
-{
-    static std::unordered_set<const Image*> live;
-    return live;
-}
-
 std::unordered_set<const Environment*>& liveEnvironments()
 {
     static std::unordered_set<const Environment*> live;
     return live;
 }
 
-bool isLive(const Image* image) { return image != nullptr && liveImages().count(image) != 0; }
+bool isLive(const Image* image) { return imageIsLive(image); }
 
 Face faceOf(const Image* image)
 {
     Face face;
-    if (!isLive(image) || !image->held) return face;
+    if (!isLive(image) || !image->held()) return face;
     face.width = image->width;
     face.height = image->height;
-    face.rgb = image->rgb;
+    face.rgb = imageRgbRows(image);
     return face;
 }
 
@@ -82,7 +62,7 @@ Environment* cube(Image* const faces[6], bool fixed, const float* centre, float 
 
 Environment* single(const Image* image, uint32_t mapType, bool fixed, const float* centre, float size)
 {
-    if (!isLive(image) || !image->held) return nullptr;
+    if (!isLive(image) || !image->held()) return nullptr;
     auto* environment = new Environment;
     environment->mapType = mapType;
     environment->fixed = fixed;
@@ -95,60 +75,6 @@ Environment* single(const Image* image, uint32_t mapType, bool fixed, const floa
 }
 
 } // namespace
-
-void setImageReader(ImageReader installed) { reader() = installed; }
-
-Image* imageCreate(int width, int height)
-{
-    if (width <= 0 || height <= 0) return nullptr;
-    auto* image = new Image;
-    image->width = width;
-    image->height = height;
-    image->rgb.assign(size_t(width) * size_t(height) * 3, 0);
-    image->held = true;
-    liveImages().insert(image);
-    return image;
-}
-
-Image* imageRead(const char* path)
-{
-    if (path == nullptr || *path == '\0' || reader() == nullptr) return nullptr;
-    int width = 0, height = 0;
-    std::vector<uint8_t> rgb;
-    if (!reader()(path, width, height, rgb)) return nullptr;
-    if (width <= 0 || height <= 0 || rgb.size() != size_t(width) * size_t(height) * 3) return nullptr;
-    auto* image = new Image;
-    image->width = width;
-    image->height = height;
-    image->rgb = std::move(rgb);
-    image->held = true;
-    image->source = path;
-    liveImages().insert(image);
-    return image;
-}
-
-int imageWidth(const Image* image) { return isLive(image) ? image->width : 0; }
-int imageHeight(const Image* image) { return isLive(image) ? image->height : 0; }
-int imageBitsPerPixel(const Image* image) { return isLive(image) && image->held ? 24 : 0; }
-const char* imageSourceName(const Image* image) { return isLive(image) ? image->source.c_str() : ""; }
-
-Status imageDeallocateData(Image* image)
-{
-    if (!isLive(image)) return kBadArgument;
-    std::vector<uint8_t>().swap(image->rgb);
-    image->held = false;
-    return kOk;
-}
-
-Status imageDestroy(Image* image)
-{
-    if (!isLive(image)) return kBadArgument;
-    liveImages().erase(image);
-    delete image;
-    return kOk;
-}
-
-int liveImageCount() { return static_cast<int>(liveImages().size()); }
 
 Environment* environmentCreateCube(Image* const faces[6]) { return cube(faces, false, nullptr, 0.0f); }
 

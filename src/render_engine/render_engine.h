@@ -151,6 +151,12 @@ Status callbackGet(uint32_t id, Callback& fn);
 void reportDiagnostic(uint32_t flags, int32_t code, const char* module, const char* text);
 void reportProgress(uint32_t report, const Value& value);
 uint32_t pollInterrupt();
+// The names of the library's modules (the high 16 bits of its ids and of
+// the report word of a progress report) and of a module's processes, for
+// messages; a number it does not know reads "module N" or "process N". The
+// text stays valid until the next call on the same thread.
+const char* moduleString(uint32_t module);
+const char* progressProcessString(uint32_t module, uint32_t process);
 
 // Library files: mode 1 read, 2 write, 34 movie (written); null when the
 // mode is unknown or the file does not open.
@@ -245,26 +251,133 @@ namespace engine {
 struct Image;
 
 // Reads a picture file into rows of red, green, blue bytes from the top;
-// false when it cannot. The library reads no file format itself: the
-// program hands it a reader.
+// false when it cannot. The library reads no file format but its own ("lwi")
+// itself: the program hands it a reader for the others.
 using ImageReader = bool (*)(const char* path, int& width, int& height, std::vector<uint8_t>& rgb);
 void setImageReader(ImageReader reader);
 
-// A picture of the size with black pixels; null for a side of 0 or less.
+// A picture holds its pixels as rows from the top, each row padded to a
+// multiple of four bytes: 24-bit pixels are red, green, blue; 32-bit ones
+// red, green, blue and a fourth byte; an 8-bit pixel is one value.
+constexpr int kMaxImageSide = 32768;
+
+// A picture of the size with black 24-bit pixels; null for a side of 0 or
+// less, or one beyond kMaxImageSide.
 Image* imageCreate(int width, int height);
-// A picture read by the installed reader; null without a reader, or when
-// the file does not read.
+// A picture of no size and no pixels, to be given both.
+Image* imageCreateBlank();
+// Sets the size and the bits per pixel (8, 24 or 32); the pixels held
+// before are released. A side of 0 is allowed (the picture holds none).
+Status imageSetFormat(Image* image, int width, int height, int bitsPerPixel);
+// Black pixels for the size; fails for a side of 0 and when the memory is
+// not there (the picture then holds none).
+Status imageAllocateData(Image* image);
+// A picture read from a file: our own format by its contents, any other
+// through the installed reader. A name that does not open as given is
+// looked for in the folders of the image search paths (controls 0x50017
+// and 0x50018, ";"-separated), in turn. Null when nothing reads.
 Image* imageRead(const char* path);
+// A picture of our own format from bytes in memory; null (and the reason)
+// for anything that is not one whole, sound file of it.
+Image* imageReadLwi(const uint8_t* bytes, size_t size, std::string* reason = nullptr);
+// A copy of the size, format, pixels, source name and texts.
+Image* imageDuplicate(const Image* image);
+// Makes `to` such a copy of `from`, in the pixel memory it holds when that
+// is of the same size and format; on failure `to` holds no pixels.
+Status imageAssign(Image* to, const Image* from);
 int imageWidth(const Image* image);
 int imageHeight(const Image* image);
-// 24 while the pixels are held, 0 after they were released.
+// 8, 24 or 32 while the pixels are held, 0 after they were released.
 int imageBitsPerPixel(const Image* image);
+int imageBytesPerRow(const Image* image);
+// The first pixel of the top row; null while none are held.
+uint8_t* imageData(Image* image);
+const uint8_t* imageData(const Image* image);
+// Gives back the pixels of a picture read from a file after they were
+// released, by reading the file again; kOk when they are held.
+Status imageDataDecode(Image* image);
 // The path the picture was read from ("" for a made one).
 const char* imageSourceName(const Image* image);
+// The description (0x500009) or copyright (0x50000A) its file carried ("").
+const char* imageText(const Image* image, uint32_t id);
 // Releases the pixels; the size stays known.
 Status imageDeallocateData(Image* image);
 Status imageDestroy(Image* image);
 int liveImageCount();
+
+// --- Output drivers ---------------------------------------------------------
+
+// A driver takes finished pictures: "lidrvimg" into a picture in memory
+// (driver control 0x1A000E, else the control of that id), "lidrvcar" into a window or a dialog port
+// (0x1A0012) at the image origin (controls 0x1A000F and 0x1A0010),
+// "lidrvlwi" our own format, "lidrvbmp", "lidrvtga", "lidrvtif",
+// "lidrvjpg" (quality 0x4F0001, 1 to 100) and "lidrvps" (EPS) into the
+// library file given as 0x1A000D, and "lidrvnul", which takes everything
+// and keeps nothing. The description and copyright controls (0x500009,
+// 0x50000A) go into the files whose format has a place for them.
+struct Driver;
+constexpr uint32_t kDriverFile = 0x1A000D;
+constexpr uint32_t kDriverImage = 0x1A000E;
+constexpr uint32_t kDriverWindow = 0x1A0012;
+constexpr uint32_t kDriverJpegQuality = 0x4F0001;
+constexpr uint32_t kDescriptionControl = 0x500009;
+constexpr uint32_t kCopyrightControl = 0x50000A;
+
+// Null for a name of no driver.
+Driver* driverFind(const char* name);
+const char* driverName(const Driver* driver);
+// The driver pictures go to (none before the first set).
+Status driverSet(Driver* driver);
+Driver* driverGet();
+// The driver of an image file type: 12 "lidrvps", 19 "lidrvbmp", 20
+// "lidrvtga", 21 "lidrvtif", 22 "lidrvjpg", 23 "lidrvlwi", 28 and 29
+// "lidrvjpg", any other "lidrvbmp".
+const char* driverNameOfFileType(uint32_t type);
+// Controls of one driver: the ones named above, 0x1A000C and 0x1A002D; a
+// control the driver does not take fails.
+Status driverSetControl(Driver* driver, uint32_t id, const Value& value);
+Status driverGetControl(const Driver* driver, uint32_t id, Value& value);
+// Forgets the picture shown last and the target's rows written so far.
+Status driverReset(Driver* driver);
+// Hands the whole picture to the driver's target: copies it into the
+// target picture (which takes its size and format), draws it into the
+// window, or writes the file. Fails without a target or a writer.
+Status driverCopyImage(Driver* driver, const Image* image);
+// Rows of a picture as they are finished: the rows y to y + height - 1 of
+// the columns x to x + width - 1 of `image` go to the same place of the
+// target (the picture in memory, or the window at the image origin).
+// Drivers of files take the whole picture only.
+Status driverWriteRows(Driver* driver, const Image* image, int x, int y, int width, int height);
+// Draws the window driver's last picture again (null: the current driver);
+// fails when there is none to draw.
+Status driverRefresh(Driver* driver);
+// The width of the lines that the vector style draws (null: the current
+// driver).
+Status driverLineThickness(Driver* driver, double width);
+double driverGetLineThickness(const Driver* driver);
+
+// The pixels of a picture as a writer sees them.
+struct ImageRows {
+    int width = 0;
+    int height = 0;
+    int bitsPerPixel = 24;
+    int bytesPerRow = 0;
+    const uint8_t* data = nullptr;  // the top row
+};
+struct ImageFileTexts {
+    int jpegQuality = 75;
+    const char* description = "";
+    const char* copyright = "";
+};
+// Writes a picture as an image file of a type (12, 19, 20, 21, 22) into the
+// open stream; false when it cannot. The library draws no window and writes
+// no other file format itself: the program hands it a writer per type and
+// one for windows (the window handle the driver was given, the window's
+// pixel at which the picture's top-left goes, and the rows).
+using ImageFileWriter = bool (*)(std::FILE* stream, const ImageRows& image, const ImageFileTexts& texts);
+void setImageFileWriter(uint32_t type, ImageFileWriter writer);
+using WindowWriter = bool (*)(void* window, int x, int y, const ImageRows& image);
+void setWindowWriter(WindowWriter writer);
 
 // --- Environments ---------------------------------------------------------
 

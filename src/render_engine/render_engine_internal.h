@@ -82,6 +82,24 @@ struct File {
     int mode = 0;
 };
 
+// A picture: its size and format, and the pixels while they are held (rows
+// from the top, each padded to bytesPerRow).
+struct Image {
+    int width = 0;
+    int height = 0;
+    int bitsPerPixel = 24;  // 8, 24 or 32
+    int bytesPerRow = 0;
+    std::unique_ptr<uint8_t[]> data;
+    std::string source;       // the file it was read from ("" for a made one)
+    std::string description;  // the texts its file carried
+    std::string copyright;
+    bool held() const { return data != nullptr; }
+};
+bool imageIsLive(const Image* image);
+// The pixels as rows of red, green, blue bytes without padding (an 8-bit
+// value is the red); empty while none are held.
+std::vector<uint8_t> imageRgbRows(const Image* image);
+
 // Registry access for the shader code.
 const Prototype* findPrototype(uint32_t cls, const std::string& name);
 // Releases a reference taken by a holder (list, material, parent).

@@ -187,6 +187,47 @@ uint32_t pollInterrupt()
     return state().interrupt != nullptr ? reinterpret_cast<InterruptFn>(state().interrupt)() : 0;
 }
 
+namespace {
+
+// The library's modules by the number that its ids carry in their high
+// 16 bits.
+constexpr struct {
+    uint32_t module;
+    const char* name;
+} kModules[] = {
+    {0x1, "system"},          {0x5, "shaders"},        {0xC, "ray tracing"},   {0x1A, "execution"},
+    {0x44, "post process"},   {0x45, "screen buffer"}, {0x4F, "JPEG driver"},  {0x50, "image output"},
+    {0x88, "photorealistic"}, {0x89, "sampling"},      {0x8C, "render style"}, {0x9B, "parameters"},
+};
+
+// The processes a module reports progress of, by module and number.
+constexpr struct {
+    uint32_t module, process;
+    const char* name;
+} kProcesses[] = {
+    {0x1A, 1, "render"}, {0x1A, 2, "scene build"}, {0x1A, 3, "tiles"}, {0x44, 1, "anti-aliasing"},
+};
+
+}  // namespace
+
+const char* moduleString(uint32_t module)
+{
+    for (const auto& row : kModules)
+        if (row.module == module) return row.name;
+    thread_local std::string unknown;
+    unknown = "module " + std::to_string(module);
+    return unknown.c_str();
+}
+
+const char* progressProcessString(uint32_t module, uint32_t process)
+{
+    for (const auto& row : kProcesses)
+        if (row.module == module && row.process == process) return row.name;
+    thread_local std::string unknown;
+    unknown = "process " + std::to_string(process);
+    return unknown.c_str();
+}
+
 File* fileOpen(const char* path, int mode)
 {
     if (path == nullptr || *path == '\0') return nullptr;

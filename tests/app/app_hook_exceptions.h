@@ -37,10 +37,7 @@ inline const std::vector<std::string>& APP_LaterOwnerSlots()
         "PlatformHooks::textFromScrap",
         "PlatformHooks::textToScrap",
         // Keyboard shortcuts and strokes
-        // The renderer's image files and the file filters' BMP reader, which
-        // the pictures reach upwards.
-        "PictHooks::readRenderImage",
-        "PictHooks::saveRenderImage",
+        // The file filters' BMP reader, which the pictures reach upwards.
         "PictHooks::readBmp",
         // Polygons and splines tools
         // Rendering

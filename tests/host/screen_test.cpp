@@ -89,6 +89,46 @@ TEST_F(SdlScreenTest, OpensAndRemembersItsSize)
     EXPECT_EQ(again.bounds(), (Rect{0, 0, 640, 480}));
 }
 
+// The composed screen is the window's own surface where their pixels are
+// laid out alike: what the screen tells it shows is what the window holds,
+// before and after the window is resized, and after it is closed.
+TEST_F(SdlScreenTest, TheComposedScreenIsWhatTheWindowShowsThroughAResize)
+{
+    Screen screen;
+    ASSERT_TRUE(screen.open(sized(320, 200)));
+    SDL_Window* window = nullptr;
+    for (Uint32 id = 1; id < 64 && window == nullptr; ++id) window = SDL_GetWindowFromID(id);
+    ASSERT_NE(window, nullptr);
+    // Read only after a present: the screen takes up a surface SDL replaced.
+    auto shown = [&](int x, int y) {
+        SDL_Surface* s = SDL_GetWindowSurface(window);
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+        return row[x] & 0xFFFFFFu;
+    };
+    auto sameEverywhere = [&](int width, int height) {
+        int differ = 0;
+        for (int y = 0; y < height; y += 7)
+            for (int x = 0; x < width; x += 7) differ += shown(x, y) != (screen.pixel(x, y) & 0xFFFFFFu);
+        return differ;
+    };
+    screen.present();
+    EXPECT_EQ(sameEverywhere(320, 200), 0);
+    EXPECT_NE(screen.pixel(5, 100), 0xFFFFFFu) << "the desktop, not a blank image";
+
+    SDL_SetWindowSize(window, 400, 260);
+    screen.events().pump();
+    EXPECT_EQ(screen.bounds(), (Rect{0, 0, 400, 260}));
+    screen.present();
+    SDL_Surface* s = SDL_GetWindowSurface(window);
+    ASSERT_EQ(s->w, 400);
+    EXPECT_EQ(sameEverywhere(400, 260), 0);
+    const uint32_t desktop = screen.pixel(390, 250);
+    EXPECT_EQ(desktop & 0xFFFFFFu, screen.pixel(5, 100) & 0xFFFFFFu) << "the new part composed too";
+
+    screen.close();
+    EXPECT_EQ(screen.pixel(390, 250), desktop) << "the picture kept when the window goes";
+}
+
 TEST_F(SdlScreenTest, DamagedGeometryFileFallsBackToTheDefaultSize)
 {
     {

@@ -16,13 +16,17 @@
 #include "entities/core/entity_flags.h"
 #include "entities/core/entity_test_support.h"
 #include "entities/core/links.h"
+#include "input/input_hooks.h"
 #include "input/selection.h"
+#include "entities/core/layers.h"
 #include "base/edition.h"
 #include "entities/solids/regen_fixture.h"
 #include "entities/solids/solid.h"
 #include "entities/solids/solid_regen.h"
 #include "render_engine/render_engine.h"
 #include "render/decal.h"
+#include "render/dialogs/add_material_dlg.h"
+#include "render/dialogs/render_material_dlg.h"
 #include "render/env_map.h"
 #include "render/render_material.h"
 #include "render/render_props.h"
@@ -472,6 +476,235 @@ TEST_F(RenderUtils, DocumentSettingsAndTheirUndo)
     // A deleted settings entity does not count.
     settings->m_flags.SetDeleted(2);
     EXPECT_EQ(_FindModelRenProps(0), nullptr);
+}
+
+// What the material editor and the object editing dialog saw of an edit,
+// in order, and what the editor answers (the user's part).
+struct EditSession {
+    short answer = 1;
+    std::vector<std::string> events;
+    qozRenderMaterial* material = nullptr;
+    EntData* tiedTo = nullptr;
+    unsigned flags = 0;
+};
+EditSession& session()
+{
+    static EditSession s;
+    return s;
+}
+short editorAnswers(qozRenderMaterialDlgC& editor)
+{
+    EditSession& s = session();
+    s.events.push_back("editor");
+    s.material = editor.Material();
+    s.tiedTo = editor.Entity();
+    s.flags = editor.Flags();
+    // The user's edit, kept only on OK.
+    if (s.answer == 1) editor.Material()->GetShader(SHADER_Color)->SetArg("colour", RGBFloat{0.1, 0.9, 0.3});
+    return s.answer;
+}
+
+class MaterialEdit : public RenderUtils {
+protected:
+    void SetUp() override
+    {
+        RenderUtils::SetUp();
+        session() = EditSession{};
+        savedInput = INPUT_Hooks();
+        savedLayer = LAYER_Hooks();
+        INPUT_Hooks().editEntity = [](short mode) { session().events.push_back("object dialog " + std::to_string(mode)); };
+        LAYER_Hooks().entEditUpdate = [](short) { session().events.push_back("object dialog updated"); };
+        qozRenderMaterialDlgC::SetScript(&editorAnswers);
+    }
+    void TearDown() override
+    {
+        qozRenderMaterialDlgC::SetScript(nullptr);
+        INPUT_Hooks() = savedInput;
+        LAYER_Hooks() = savedLayer;
+        RenderUtils::TearDown();
+    }
+    InputHooks savedInput;
+    LayerHooks savedLayer;
+};
+
+TEST_F(MaterialEdit, TheEditorEditsTheMaterialOfTheObjectOrOfTheRenderPropertiesGiven)
+{
+    SolidClass* solid = box();
+    qozRenderProps* main = nullptr;
+    ASSERT_EQ(RENU_SetEntMaterial(solid, coloured(0.5), &main), 1);
+    qozRenderProps* face = nullptr;
+    ASSERT_EQ(RENU_AddFaceMaterial(solid, coloured(0.6, {2}), &face), 1);
+    ASSERT_NE(face, nullptr);
+    struct Case {
+        const char* what;
+        EntData* entity;
+        qozRenderProps* edited;
+        EntData* tiedTo;
+        short answer;
+    };
+    const Case cases[] = {
+        {"the object, confirmed", solid, main, solid, 1},
+        {"the object, cancelled", solid, main, solid, 0},
+        {"its render properties", main, main, solid, 1},
+        {"a face material: tied to no object", face, face, nullptr, 1},
+    };
+    const std::vector<std::string> confirmed = {"object dialog -5", "editor", "object dialog -4",
+                                                "object dialog updated"};
+    const std::vector<std::string> cancelled = {"object dialog -5", "editor", "object dialog -4"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.edited->changedMaterial = 0;
+        c.edited->GetMaterial()->GetShader(SHADER_Color)->SetArg("colour", RGBFloat{0.1, 0.5, 0.3});
+        session() = EditSession{};
+        session().answer = c.answer;
+        EXPECT_EQ(RENU_EditMaterialDlg(c.entity), c.answer);
+        EXPECT_EQ(session().material, c.edited->GetMaterial());
+        EXPECT_EQ(session().tiedTo, c.tiedTo);
+        EXPECT_EQ(session().flags, 0x8000001u) << "modal";
+        EXPECT_EQ(session().events, c.answer == 1 ? confirmed : cancelled);
+        EXPECT_EQ(c.edited->changedMaterial, c.answer);
+        EXPECT_NEAR(greenOf(c.edited), c.answer == 1 ? 0.9 : 0.5, 1e-6);
+    }
+}
+
+TEST_F(MaterialEdit, ASolidsMaterialIsThatOfItsHistoryContainerTiedToTheLastSolid)
+{
+    const short assoc = rtiMgr.HasAssoc();
+    rtiMgr.SetAssoc(1);
+    const std::vector<SolidClass*> steps = chain(3);
+    EntData* container = SOLIDU_GetHistoryContainer(steps[0], 1);
+    ASSERT_NE(container, nullptr);
+    qozRenderProps* main = nullptr;
+    ASSERT_EQ(RENU_SetEntMaterial(container, coloured(0.5), &main), 1);
+    for (EntData* entity : {static_cast<EntData*>(steps[0]), static_cast<EntData*>(steps[1]),
+                            static_cast<EntData*>(main), container}) {
+        SCOPED_TRACE(entity == main ? "the render properties" : entity == container ? "the container" : "a step");
+        session() = EditSession{};
+        main->changedMaterial = 0;
+        EXPECT_EQ(RENU_EditMaterialDlg(entity), 1);
+        EXPECT_EQ(session().material, main->GetMaterial());
+        EXPECT_EQ(session().tiedTo, steps[2]);
+        EXPECT_EQ(main->changedMaterial, 1);
+    }
+    rtiMgr.SetAssoc(assoc);
+}
+
+TEST_F(MaterialEdit, NothingToEditOpensNoEditorAndTheEditorsOwnFormAnswersCancel)
+{
+    SolidClass* bare = box();
+    EXPECT_EQ(RENU_EditMaterialDlg(bare), 0);
+    EXPECT_EQ(RENU_EditMaterialDlg(nullptr), 0);
+    EXPECT_TRUE(session().events.empty()) << "neither the editor nor the object dialog was touched";
+
+    SolidClass* solid = box(Pt3D(5, 0, 0));
+    qozRenderProps* main = nullptr;
+    ASSERT_EQ(RENU_SetEntMaterial(solid, coloured(0.5), &main), 1);
+    // Until the editor's window exists, the editor shows nothing and
+    // answers Cancel.
+    qozRenderMaterialDlgC::SetScript(nullptr);
+    EXPECT_EQ(RENU_EditMaterialDlg(solid), 0);
+    EXPECT_EQ(main->changedMaterial, 0);
+    EXPECT_NEAR(greenOf(main), 0.5, 1e-6);
+    EXPECT_EQ(session().events, (std::vector<std::string>{"object dialog -5", "object dialog -4"}))
+        << "the object dialog is enabled again";
+
+    // The emulated edition asks the render service, which is not there.
+    qozRenderMaterialDlgC::SetScript(&editorAnswers);
+    session() = EditSession{};
+    qozRTInfo edition = rtiKestro;
+    edition.AddTool(RTI_PhotoEmulated);
+    ASSERT_NE(rtiMgr.PushRuntimeFlavor(edition), 0);
+    testing_support::LogCapture log;
+    EXPECT_EQ(RENU_EditMaterialDlg(solid), 0);
+    rtiMgr.PopRuntimeFlavor();
+    EXPECT_TRUE(log.contains("no render service runs")) << log.all();
+    EXPECT_TRUE(session().events.empty());
+    EXPECT_EQ(main->changedMaterial, 0);
+}
+
+struct LibraryAnswer {
+    short answer = 1;
+    std::string category, name;
+    int asked = 0;
+};
+LibraryAnswer& libraryAnswer()
+{
+    static LibraryAnswer a;
+    return a;
+}
+short libraryDialogAnswers(qozAddMaterialToLibDlgC& dialog)
+{
+    LibraryAnswer& a = libraryAnswer();
+    ++a.asked;
+    dialog.MatCategory(a.category.c_str());
+    dialog.MatName(a.name.c_str());
+    return a.answer;
+}
+
+TEST_F(RenderUtils, AMaterialIsSavedIntoTheLibraryUnderTheCategoryAndNameTheDialogAsksFor)
+{
+    testing_support::TempHome home;
+    const fs::path folder = home.file(".local/share/kestro/PhotoRender/Materials/");
+    fs::create_directories(folder);
+    qozAddMaterialToLibDlgC::SetScript(&libraryDialogAnswers);
+    struct Case {
+        const char* what;
+        short answer;
+        const char* category;
+        const char* name;
+        short result;
+        const char* file;  // null: none written
+    };
+    const Case cases[] = {
+        {"confirmed", 1, "Metal", "Gold", 1, "MetalGold.kxm"},
+        {"cancelled", 0, "Stone", "Slate", 0, nullptr},
+        {"a name that leaves the folder", 1, "Metal", "../x", 0, nullptr},
+        {"another entry's file", 1, "MetalG", "old", 0, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        libraryAnswer() = LibraryAnswer{c.answer, c.category, c.name, 0};
+        qozRenderMaterial material = coloured(0.8);
+        material.SetSysDefined(1);
+        const auto before = std::distance(fs::directory_iterator(folder), fs::directory_iterator());
+        EXPECT_EQ(RENU_AddMaterialToLibDlg(material), c.result);
+        EXPECT_EQ(libraryAnswer().asked, 1);
+        const auto after = std::distance(fs::directory_iterator(folder), fs::directory_iterator());
+        if (c.file == nullptr) {
+            EXPECT_EQ(after, before) << "nothing written";
+            continue;
+        }
+        EXPECT_TRUE(fs::exists(folder / c.file));
+        EXPECT_EQ(material.IsSysDefined(), 0) << "a user entry";
+        const IniFile saved((folder / c.file).string(), false);
+        char category[64] = "", name[64] = "";
+        saved.GetStr("Material", "Category", "", category, sizeof category);
+        saved.GetStr("Material", "Name", "", name, sizeof name);
+        EXPECT_STREQ(category, c.category);
+        EXPECT_STREQ(name, c.name);
+    }
+    EXPECT_FALSE(fs::exists(folder.parent_path() / "x.kxm"));
+    EXPECT_FALSE(fs::exists(folder / ".." / "x.kxm"));
+    // Until the dialog's window exists, it shows nothing and answers
+    // Cancel: nothing is saved.
+    qozAddMaterialToLibDlgC::SetScript(nullptr);
+    qozRenderMaterial material = coloured(0.2);
+    EXPECT_EQ(RENU_AddMaterialToLibDlg(material), 0);
+    EXPECT_FALSE(fs::exists(folder / "StoneSlate.kxm"));
+}
+
+TEST(AddMaterialToLibDialog, TheTextsAreCutToTheirLongest)
+{
+    qozAddMaterialToLibDlgC dialog(1000, 0, 1);
+    EXPECT_STREQ(dialog.MatCategory(), "");
+    EXPECT_STREQ(dialog.MatName(), "");
+    const std::string longText(100, 'x');
+    dialog.MatCategory(longText.c_str());
+    dialog.MatName(longText.c_str());
+    EXPECT_EQ(std::string(dialog.MatCategory()), std::string(31, 'x'));
+    EXPECT_EQ(std::string(dialog.MatName()), std::string(63, 'x'));
+    dialog.MatName(nullptr);
+    EXPECT_STREQ(dialog.MatName(), "");
 }
 
 } // namespace
