@@ -14,6 +14,7 @@
 #include "dialogs/edit_object/display_page.h"
 #include "dialogs/edit_object/hole_pages.h"
 #include "dialogs/edit_object/light_page.h"
+#include "dialogs/edit_object/material_pages.h"
 #include "dialogs/edit_object/mesh_pages.h"
 #include "dialogs/edit_object/primitive_pages.h"
 #include "dialogs/edit_object/profile_pages.h"
@@ -112,6 +113,8 @@ constexpr Maker kMakers[] = {
     // Lights, materials and decals.
     {"qozLightEditPage", make<qozLightEditPage>},
     {"qozDecalEditPage", make<qozDecalEditPage>},
+    {"qozMaterialEditPage", make<qozMaterialEditPage>},
+    {"qozMaterialFaceEditPage", make<qozMaterialFaceEditPage>},
 };
 
 } // namespace
