@@ -81,8 +81,8 @@ qozLightEditPage::qozLightEditPage(qozEntEditDlgC* d, const char* tabName, uintp
     for (unsigned short id : kAttenuations)
         attenuationList->AddItem(LIGHT_AttenuationIdToStr(id), id);
     shadowBox = add(new qozCheckBtnControl(d, kShadows, kCheckBox, text(kShadowsText).c_str(),
-                                           d->PageRect(4, 104, 80, 118)));
-    shadowTypeList = add(new qozDropDownControl(d, kShadowType, kDropDown, d->PageRect(84, 101, 194, 201)));
+                                           d->PageRect(4, 104, 90, 118)));
+    shadowTypeList = add(new qozDropDownControl(d, kShadowType, kDropDown, d->PageRect(94, 101, 194, 201)));
     for (unsigned short id : kShadowTypes)
         shadowTypeList->AddItem(LIGHT_ShadowTypeIdToStr(id), id);
     volumetricBox = add(new qozCheckBtnControl(d, kVolumetric, kCheckBox, text(kVolumetricText).c_str(),

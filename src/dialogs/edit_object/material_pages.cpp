@@ -136,15 +136,15 @@ qozMaterialEditPage::qozMaterialEditPage(qozEntEditDlgC* d, const char* tabName,
     for (int i = 0; i < 4; ++i) {
         const short top = short(4 + 25 * i);
         add(new qozTextControl(d, kLabel[i], kTextStyle, "",
-                               d->PageRect(4, short(top + 4), 80, short(top + 17))));
-        field[i] = add(new qozFloatControl(d, kValue[i], 0, 0.0, d->PageRect(84, top, 130, short(top + 21))));
-        slider[i] = add(new qozSliderControl(d, kSlider[i], 0, d->PageRect(134, top, 194, short(top + 21))));
+                               d->PageRect(4, short(top + 4), 90, short(top + 17))));
+        field[i] = add(new qozFloatControl(d, kValue[i], 0, 0.0, d->PageRect(92, top, 136, short(top + 21))));
+        slider[i] = add(new qozSliderControl(d, kSlider[i], 0, d->PageRect(140, top, 194, short(top + 21))));
         slider[i]->SetMinMax(kSliders[i].lo, kSliders[i].hi, kSliders[i].steps);
         slider[i]->SetStepIncr(kSliders[i].step);
         slider[i]->SetPageIncr(kSliders[i].page);
     }
-    add(new qozTextControl(d, kTextureLabel, kTextStyle, "", d->PageRect(4, 108, 80, 121)));
-    textureList = add(new qozFilesDropDownControl(d, kTexture, kDropDown, d->PageRect(84, 104, 194, 204),
+    add(new qozTextControl(d, kTextureLabel, kTextStyle, "", d->PageRect(4, 108, 90, 121)));
+    textureList = add(new qozFilesDropDownControl(d, kTexture, kDropDown, d->PageRect(92, 104, 194, 204),
                                                   nullptr, 0, 0, kTextureFolder, EDITDLG_PictureKinds));
     for (int i = 0; i < 4; ++i) {
         const short top = short(132 + 18 * i);
