@@ -19,7 +19,8 @@
 // that is exactly the boxes whose projected corners reach the rectangle; in
 // perspective it is the same for boxes in front of the eye, and a box that
 // reaches behind the eye is kept when its part in front may be seen.
-// Construction lines, whose boxes follow the view, are always candidates.
+// Construction lines and lights, whose boxes follow the view, are always
+// candidates.
 #include "input/spatial_index.h"
 
 #include <algorithm>
@@ -80,8 +81,12 @@ bool modelBox(const EntData* e, double lo[3], double hi[3])
 
 // A construction line is drawn across the window whatever its points: its
 // box is the piece the current view shows, so no stored box holds for
-// another view.
-bool followsView(const EntData* e) { return e->m_flags.type == ENT_LINE && e->m_flags.subType == 3; }
+// another view. A light's symbol is a share of the view's width about its
+// location, which is all its stored box holds.
+bool followsView(const EntData* e)
+{
+    return (e->m_flags.type == ENT_LINE && e->m_flags.subType == 3) || e->m_flags.type == ENT_LIGHT;
+}
 
 // A float box that holds the double box.
 Box outerBox(const double lo[3], const double hi[3])
@@ -414,7 +419,8 @@ struct SpatialIndex::Impl {
     SpatialTree side;
     std::vector<SpatialItem> pending;
     // Entities whose model box follows the view (construction lines, drawn
-    // across whatever the window shows): every query takes them.
+    // across whatever the window shows, and lights, drawn at the view's
+    // scale): every query takes them.
     std::vector<SpatialItem> unbounded;
     std::vector<uint32_t> dirty;
     size_t live = 0;

@@ -12,6 +12,7 @@
 #include "base/math/matrix4.h"
 #include "base/msglog.h"
 #include "display/view.h"
+#include "entities/core/display_changes.h"
 #include "entities/core/entity_hooks.h"
 #include "entities/core/entity_stream.h"
 #include "entities/core/face_list.h"
@@ -229,15 +230,20 @@ void LightClass::CopyData(const LightClass* other)
     CopyData(other->m_data);
 }
 
+// The fields, faces and curves are the light's own, beside its record: the
+// symbols drawn from them (a spot's cone, an area light's face) change with
+// them, so each change is noted for the display to draw afresh.
 void LightClass::CopyData(const LightData& data)
 {
     DestroyRenderHandle();
     m_data = data;
+    ENT_NoteDisplayChange();
 }
 
 LightData& LightClass::EditData()
 {
     DestroyRenderHandle();
+    ENT_NoteDisplayChange();
     return m_data;
 }
 
@@ -259,12 +265,14 @@ void LightClass::SetFaceList(FaceListClass* faces)
 {
     m_faceList.reset(faces);
     DestroyRenderHandle();
+    ENT_NoteDisplayChange();
 }
 
 void LightClass::SetCurveList(int which, std::unique_ptr<LightCurveList> list)
 {
     if (which < 0 || which >= 3) return;
     m_curves[size_t(which)] = std::move(list);
+    ENT_NoteDisplayChange();
 }
 
 // --- Reversing ------------------------------------------------------------------
@@ -433,6 +441,7 @@ short LightClass::RestoreLightFaceList(EntData* entity, long* data, long size)
     savedFaces(data) = light->m_faceList.release();
     light->m_faceList.reset(saved);
     light->DestroyRenderHandle();
+    ENT_NoteDisplayChange();
     return 1;
 }
 
@@ -580,6 +589,7 @@ short LightClass::Regen()
         if (EntData* parent = LINK_FirstPartnerOfKind(this, LINK_DIR_PARENT, LINK_LIGHT_DIRECTION))
             rebuildFrom(parent);
         pointsFromFaces();
+        ENT_NoteDisplayChange();
     }
     DestroyRenderHandle();
     const short result = EntData::Regen();

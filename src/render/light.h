@@ -122,6 +122,9 @@ public:
     void* RenderHandle() const { return m_renderHandle; }
     void SetRenderHandle(void* handle);
     void DestroyRenderHandle();
+    // Lets go of the renderer's object without destroying it (a render that
+    // found it gone); answers it.
+    void* ReleaseRenderHandle();
 
     FaceListClass* GetFaceList() override { return m_faceList.get(); }
     const FaceListClass* FaceList() const { return m_faceList.get(); }
@@ -136,6 +139,19 @@ public:
     void Modify(short mode, Matrix4 m, Pt3D* pick) override;
     EntData* Copy(const Matrix4& m) override;
     short Regen() override;
+
+    // The symbol of the kind in the current view (lights are no geometry:
+    // the symbol is a share of the view's width, so it keeps its size on
+    // screen), its box, and picking by it.
+    void Draw(short mode) override;
+    // The box of the symbol, empty first; bit 4 of the kind: in view
+    // coordinates.
+    void GetExtents(short kind, Pt3D* min, Pt3D* max) override;
+    // The cached box: the defining points the light shows (the location
+    // alone of a distant, point, spot or ambient light without its target
+    // shown), never the zoom-dependent symbol.
+    void CalcExtents(short how) override;
+    short EntSelect(const SelectStruct& settings, double* pick, SelectInfoStruct* info) override;
 
     // Undo callbacks: 0 unless both are given and the entity is a light.
     static short RestoreLightData(EntData* entity, long* data, long size);

@@ -474,7 +474,8 @@ void qozRenderWorld::RemoveTemporaryCurves()
 
 short qozRenderWorld::ResetWorld()
 {
-    const short result = ResetWorldPrimitives();
+    short result = ResetWorldPrimitives();
+    if (ResetWorldLights() == 0) result = 0;
     RemoveTemporaryMaterials();
     RemoveTemporaryCurves();
     _MaterialPrims.clear();

@@ -26,6 +26,7 @@
 #include "render/render_material.h"
 #include "render/render_progress.h"
 #include "render/render_utils.h"
+#include "render/role_shaders.h"
 #include "render/sun_settings.h"
 #include "render/wireframe_settings.h"
 #include "render_engine/render_engine.h"
@@ -287,6 +288,10 @@ qozRenderWorld::~qozRenderWorld()
 {
     _DefaultMaterial.reset();
     ResetWorld();
+    if (_EnvMap != nullptr) engine::environmentDestroy(_EnvMap);
+    _EnvMap = nullptr;
+    _EnvShader.reset();
+    _RayCubeShader.reset();
     if (--_LoadCnt != 0) return;
     SaveUserSettings();
     if (rtiMgr.IsPhotorenderEmulated()) return;

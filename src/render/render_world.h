@@ -21,12 +21,23 @@ class qozProgressDlgC;
 class SolidClass;
 class WireframeGeometryRenderProperties;
 class qozMaterialSpec;
+class qozShaderLight;
+class qozShaderBGround;
+class qozShaderFGround;
+class qozLwEnvMap;
+class LightClass;
+class FaceListClass;
+class IniFile;
+struct RGBFloat;
+struct RGB8;
 struct FacetStruct;
 struct DPt3D;
 
 namespace engine {
 struct Primitive;
 struct PrimitiveReference;
+struct ShaderList;
+struct Environment;
 }
 
 // The settings of a photorealistic render; every field is named after its
@@ -151,7 +162,70 @@ public:
     void RemoveTemporaryCurves();
     size_t TemporaryMaterialCount() const { return _TempMaterials.size(); }
 
+    // --- Camera and surroundings -----------------------------------------
+    short SetViewCamera(const Pt3D& eye, const Pt3D& ref, const Pt3D& up);
+    void GetViewCamera(Pt3D& eye, Pt3D& ref, Pt3D& up) const;
+    // 1 perspective, 2 orthographic; 0 and nothing changed for others.
+    short SetViewProjection(unsigned short projection);
+    short SetViewOrthoFieldOfView(double field);
+    short SetViewPerspFieldOfView(double field);
+    // Stores near and far when far lies beyond near.
+    short SetClipping(double nearDistance, double farDistance);
+    // The ambient light of every render, kept class-wide, not by the world.
+    static short SetAmbientLightIntensity(double intensity);
+    static double GetAmbientLightIntensity();
+    static short SetAmbientLightColor(const RGB8& colour);
+    static RGB8 GetAmbientLightColor();
+    // The library's background and foreground: the world keeps no copy.
+    short SetBackground(const qozShaderBGround& background);
+    short SetForeground(const qozShaderFGround& foreground);
+    // Takes the environment that the map makes (the world owns it) and,
+    // with a map, makes the ray cube of the background and the environment
+    // the library's background; null clears the environment.
+    short SetLwEnvMap(qozLwEnvMap* map, qozShaderBGround* background);
+    engine::Environment* EnvironmentMap() const { return _EnvMap; }
+    // The camera, the resolution and the clipping of the world on the
+    // library's view: 0 when the library refuses the camera.
+    short _SetLibraryView(uint32_t width, uint32_t height);
+
+    // --- Lights -----------------------------------------------------------
+    short AddAmbientLight(double intensity, const RGBFloat& colour, qozShaderLight** out = nullptr);
+    short AddEyeLight(double intensity, const RGBFloat& colour, qozShaderLight** out = nullptr);
+    short AddDistantLight(double intensity, const RGBFloat& colour, const Pt3D& location, const Pt3D& to,
+                          qozShaderLight** out = nullptr);
+    short AddPointLight(double intensity, const RGBFloat& colour, const Pt3D& location, qozShaderLight** out = nullptr);
+    short AddSpotLight(double intensity, const RGBFloat& colour, const Pt3D& location, const Pt3D& to,
+                       double coneAngle, qozShaderLight** out = nullptr);
+    short AddProjectorLight(double intensity, const RGBFloat& colour, const Pt3D& location, const Pt3D& to,
+                            const char* file, const Pt3D& up, double angle, qozShaderLight** out = nullptr);
+    // A light along a polyline through the points, shown (with a material)
+    // in the slot's primitive at the width in pixels.
+    short AddLineGoniometricLight(double intensity, const RGBFloat& colour, const Pt3D* points, int count,
+                                  qozShaderLight** out, qozRenderMaterial* material, void** slot, unsigned width);
+    // A light over the first face of the list, shown (with a material) in
+    // the slot's primitive.
+    short AddAreaGoniometricLight(double intensity, const RGBFloat& colour, const FaceListClass* faces,
+                                  qozShaderLight** out, qozRenderMaterial* material, void** slot);
+    // One light entity; a factor not above 0 takes the world's scale.
+    short AddLight(const LightClass* light, double factor);
+    // Appends a light made elsewhere, which the world owns from then on.
+    short AddLight(qozShaderLight* light);
+    // The library's light list for a render, the sun first when it shines
+    // (null for no light); the caller keeps it in _LightsRef.
+    engine::ShaderList* _BuildLightList(short shadowsOn);
+    short ResetWorldLights();
+    short LoadLightIni(IniFile& ini, const char* section, const char* instanceName);
+    long LoadLightListIni(IniFile& ini, const char* listSection, short reset);
+    short SaveLightIni(IniFile& ini, qozShaderLight& light, const char* section) const;
+    long SaveLightListIni(IniFile& ini, const char* listSection, const char* prefix) const;
+    const std::vector<std::unique_ptr<qozShaderLight>>& Lights() const { return _Lights; }
+    // The scene's own ambient light, marked as it was added: the light that
+    // joins the sun when the sun stands in for the scene's lights.
+    const qozShaderLight* AmbientLight() const { return _AmbientLight; }
+
     // --- Fields -----------------------------------------------------------
+    std::vector<std::unique_ptr<qozShaderLight>> _Lights;
+    engine::ShaderList* _LightsRef = nullptr;
     std::unique_ptr<qozRenderMaterial> _DefaultMaterial;
     short _AllowSun = 1;
     std::string _CurrentRenderPreset;
@@ -209,6 +283,16 @@ private:
     short addSolidFaces(SolidClass* solid, qozRenderMaterial* source, qozRenderMaterial* used, short cast,
                         short receive, short backdrop);
 
+    // Appends a made light: 0, the light deleted, when it has no shader.
+    short appendLight(std::unique_ptr<qozShaderLight> light, qozShaderLight** out);
+    short addLineLight(const LightClass* light, double intensity, const RGBFloat& colour, unsigned fallOff);
+    short addAreaLight(const LightClass* light, double intensity, const RGBFloat& colour, unsigned fallOff);
+    qozRenderMaterial* lightMaterial(const LightClass* light, bool area, const RGBFloat& colour);
+
+    qozShaderLight* _AmbientLight = nullptr;
+    engine::Environment* _EnvMap = nullptr;
+    std::unique_ptr<qozShaderBGround> _EnvShader;
+    std::unique_ptr<qozShaderBGround> _RayCubeShader;
     std::vector<std::unique_ptr<EntData>> _TempCurves;
     std::vector<std::unique_ptr<qozRenderMaterial>> _TempMaterials;
     std::vector<engine::Primitive*> _Primitives;
@@ -229,6 +313,20 @@ short REN2_Init(short start);
 const char* REN2_CopyrightText();
 // Writes out what the renderer's journal file holds, when it is open.
 void REN2_FlushJournal();
+
+// The render properties of a visualized light: the material follows the
+// entity colour, both sides render, and it neither casts nor receives
+// shadows. The material's previous use of the entity colour.
+short REN2_SetLightMaterialDefaults(qozRenderProps* properties);
+// The material file of visualized lights without render properties of
+// their own, in the photorender materials folder.
+inline constexpr const char* LightMaterialFile = "LightDefault.kxm";
+// A projector's image: a path as it is, a bare name looked up in the
+// textures folder (kept bare, with a warning, when it is not there); empty
+// for none. Without a buffer or a length the result is a static buffer.
+char* _FixFileName(const char* file, char* buffer, unsigned length);
+// Applies the light entity's shadow edges and volumetric flag to the light.
+void _PrepareShadows(qozShaderLight* shader, const LightClass* light);
 
 // Destroys primitives that entities own; the list form answers 0 for a
 // null or empty list.

@@ -121,6 +121,7 @@ Status environmentDetectMapType(const Image* image, uint32_t& mapType)
 Status environmentDestroy(Environment* environment)
 {
     if (environment == nullptr || liveEnvironments().erase(environment) == 0) return kBadArgument;
+    forgetEnvironment(environment);
     delete environment;
     return kOk;
 }

@@ -10,6 +10,7 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <unordered_set>
 #include <memory>
 #include <vector>
 
@@ -291,9 +292,46 @@ Primitive* primitiveCopy(const Primitive* primitive)
     return r;
 }
 
+// Primitives that a shader's argument holds: a light's emitting geometry.
+std::unordered_set<const Primitive*>& heldPrimitives()
+{
+    static std::unordered_set<const Primitive*> held;
+    return held;
+}
+
+void* holdPrimitive(void* primitive)
+{
+    auto* p = static_cast<Primitive*>(primitive);
+    if (!usable(p)) return nullptr;
+    if (heldPrimitives().count(p) != 0) p = primitiveCopy(p);
+    if (p == nullptr) return nullptr;
+    heldPrimitives().insert(p);
+    return p;
+}
+
+void* copyHeldPrimitive(const void* primitive)
+{
+    Primitive* copy = primitiveCopy(static_cast<const Primitive*>(primitive));
+    if (copy != nullptr) heldPrimitives().insert(copy);
+    return copy;
+}
+
+bool primitiveIsHeld(const Primitive* primitive) { return usable(primitive) && heldPrimitives().count(primitive) != 0; }
+
+bool freeHeldPrimitive(void* primitive)
+{
+    auto* p = static_cast<Primitive*>(primitive);
+    if (heldPrimitives().erase(p) == 0) return false;
+    if (!usable(p)) return true;
+    if (p->refs > 0) p->destroyed = true;
+    else release(p);
+    return true;
+}
+
 Status primitiveDestroy(Primitive* primitive)
 {
-    if (!usable(primitive)) return kBadArgument;
+    // A primitive a shader holds goes with that shader.
+    if (!usable(primitive) || heldPrimitives().count(primitive) != 0) return kBadArgument;
     if (primitive->refs > 0) {
         primitive->destroyed = true;  // the lists that name it free it
         return kOk;
@@ -480,4 +518,30 @@ Status primitiveListSet(PrimitiveReference* reference)
 
 PrimitiveReference* primitiveListGet() { return pool().current; }
 
+bool primitiveGeometry(const Primitive* primitive, PrimitiveGeometry& geometry)
+{
+    if (!usable(primitive)) return false;
+    geometry = PrimitiveGeometry();
+    geometry.kind = primitive->kind;
+    geometry.vertexCount = primitive->vertexCount;
+    geometry.shadowCast = primitive->cast;
+    if (primitive->inlineTriangle) {
+        geometry.positions = primitive->triangle;
+        if (primitive->inlineNormals) geometry.normals = primitive->triangle + 9;
+        return true;
+    }
+    if (const Geometry* g = primitive->geometry.get()) {
+        geometry.positions = g->positions.empty() ? nullptr : g->positions.data();
+        geometry.normals = g->normals.empty() ? nullptr : g->normals.data();
+        geometry.texCoords = g->texCoords.empty() ? nullptr : g->texCoords.data();
+        geometry.polygonCount = static_cast<uint32_t>(g->polygonSizes.size());
+        geometry.polygonSizes = g->polygonSizes.empty() ? nullptr : g->polygonSizes.data();
+        geometry.indices = g->indices.empty() ? nullptr : g->indices.data();
+        geometry.params = g->params.empty() ? nullptr : g->params.data();
+        geometry.paramCount = static_cast<uint32_t>(g->params.size());
+    }
+    return true;
+}
+
 }  // namespace engine
+

@@ -583,3 +583,104 @@ Status primitiveListSet(PrimitiveReference* reference);
 PrimitiveReference* primitiveListGet();
 
 }  // namespace engine
+
+// --- Lights ---------------------------------------------------------------
+
+namespace engine {
+
+// The process-wide light list the next render lights with (null for none).
+// The list stays the caller's: the library only names it, and forgets it
+// when it is destroyed. Every shader of the list must be a light.
+Status lightListSet(ShaderList* list);
+ShaderList* lightListGet();
+
+// Shadow data of a light made for a render from its shadow arguments as
+// they read at that time; a light has at most one, made again by a second
+// create, and freed with the light or by lightDestroyShadow.
+struct ShadowInfo {
+    int32_t resolution = 0;
+    double softness = 0.0;
+    int32_t quality = 0;
+    double tolerance = 0.0;
+};
+Status lightCreateShadow(Shader* light);
+bool lightHasShadow(const Shader* light);
+Status lightShadowEnquire(const Shader* light, ShadowInfo& info);
+int liveShadowCount();
+
+// An emission set: the light's relative emission over the directions, one
+// value for each pair of a horizontal angle (0 to 360 degrees) and a
+// vertical angle (0 to 180), values stored for each horizontal angle in
+// turn. Angles rise; there are at least two of each and every value is at
+// least 0. Null for anything else. A set given to a shader's POINTER
+// argument belongs to that shader from then on (copied and freed with it,
+// refused by emissionSetDestroy).
+struct EmissionSet;
+EmissionSet* emissionSetCreate(uint32_t horizontalCount, const float* horizontal, uint32_t verticalCount,
+                               const float* vertical, const float* values, uint32_t valueCount);
+Status emissionSetDestroy(EmissionSet* set);
+bool emissionSetIsLive(const void* set);
+bool emissionSetIsHeld(const void* set);
+int liveEmissionSetCount();
+struct EmissionSetInfo {
+    std::vector<float> horizontal, vertical, values;
+};
+Status emissionSetEnquire(const EmissionSet* set, EmissionSetInfo& info);
+
+// Whether a shader's POINTER argument holds the primitive (a light's
+// emitting geometry, freed with the light).
+bool primitiveIsHeld(const Primitive* primitive);
+
+}  // namespace engine
+
+// --- View and surroundings --------------------------------------------------
+
+namespace engine {
+
+// The process-wide background, foreground and environment of the next
+// render (null for none). The library keeps a reference of a background or
+// foreground shader until the next set, so the caller may destroy its own;
+// an environment stays the caller's and is forgotten when destroyed.
+Status backgroundSet(Shader* background);
+Shader* backgroundGet();
+Status foregroundSet(Shader* foreground);
+Shader* foregroundGet();
+Status environmentSet(Environment* environment);
+Environment* environmentGet();
+
+// The library's view, 0 (the only one). A pinhole camera of kind 1
+// (orthographic: the field of view is the width seen, in model units) or
+// 2 (perspective: the field of view in degrees, below 180) looks from the
+// eye to the target, turned so that the up vector points up; the eye and
+// the target must differ and the up vector must not lie along the line of
+// sight. Clipping is automatic until planes are set (near below far).
+// A sub-image restricts the render to pixel columns left to right and rows
+// top to bottom, inclusive, inside the resolution.
+constexpr uint32_t kOrthographicCamera = 1;
+constexpr uint32_t kPerspectiveCamera = 2;
+Status viewSetPinhole(uint32_t view, const double eye[3], const double to[3], const double up[3], uint32_t kind,
+                      double fieldOfView);
+Status viewSetResolution(uint32_t view, uint32_t width, uint32_t height, double pixelAspect);
+Status viewAutoClipping(uint32_t view);
+Status viewSetClipping(uint32_t view, double nearDistance, double farDistance);
+// {left, right, top, bottom}; null takes the sub-image off.
+Status viewSetSubImage(uint32_t view, const uint32_t bounds[4]);
+// The view as it was when the library started: no camera, resolution 64 by
+// 64, automatic clipping, no sub-image.
+Status viewReset(uint32_t view);
+
+struct ViewInfo {
+    bool hasCamera = false;
+    uint32_t cameraKind = 0;
+    double eye[3] = {0, 0, 0}, to[3] = {0, 0, 0}, up[3] = {0, 0, 0};
+    double fieldOfView = 0.0;
+    uint32_t width = 64, height = 64;
+    double pixelAspect = 1.0;
+    bool autoClipping = true;
+    double nearDistance = 0.0, farDistance = 0.0;
+    bool hasSubImage = false;
+    uint32_t subImage[4] = {0, 0, 0, 0};  // left, right, top, bottom
+};
+Status viewEnquire(uint32_t view, ViewInfo& info);
+
+}  // namespace engine

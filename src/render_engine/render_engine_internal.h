@@ -46,7 +46,7 @@ struct Prototype {
 struct ArgValue {
     Value value;
     std::string text;
-    bool ownsDate = false;  // POINTER: a date the shader holds
+    bool ownsPointer = false;  // POINTER: a date, emission set or primitive the shader holds
 };
 
 struct Shader {
@@ -111,5 +111,48 @@ bool materialIsLive(const Material* material);
 void* holdTimeDate(void* date);
 void* copyHeldTimeDate(const void* date);
 void freeHeldTimeDate(void* date);
+
+// What a shader's POINTER argument can hold: a date, an emission set or a
+// primitive, each the shader's own from then on. Holding one that another
+// shader holds takes a copy; null for a pointer of none of these kinds,
+// which the argument keeps without holding.
+void* holdPointer(void* pointer);
+void* copyHeldPointer(const void* pointer);
+void freeHeldPointer(void* pointer);
+void* holdEmissionSet(void* set);
+void* copyHeldEmissionSet(const void* set);
+bool freeHeldEmissionSet(void* set);
+void* holdPrimitive(void* primitive);
+void* copyHeldPrimitive(const void* primitive);
+bool freeHeldPrimitive(void* primitive);
+
+// Called as a shader, a shader list or an environment goes, so that the
+// process-wide state and the shadow data keep nothing of it.
+void forgetShader(const Shader* shader);
+void forgetShaderList(const ShaderList* list);
+void forgetEnvironment(const Environment* environment);
+bool shaderListIsLive(const ShaderList* list);
+// The scene state of a run of the library (light list, surroundings, view)
+// back to none as the library terminates.
+void resetSceneState();
+
+// A primitive's geometry as it is held, without copying it (the ray scene
+// reads a million triangles this way). The pointers stay valid while the
+// primitive lives and is not changed; arrays not given are null.
+struct PrimitiveGeometry {
+    uint32_t kind = 0;
+    uint32_t vertexCount = 0;
+    const float* positions = nullptr;  // three floats a vertex
+    const float* normals = nullptr;
+    const float* texCoords = nullptr;  // two floats a vertex
+    uint32_t polygonCount = 0;         // meshes: their polygons' sizes and indices
+    const uint32_t* polygonSizes = nullptr;
+    const uint32_t* indices = nullptr;
+    const double* params = nullptr;    // quadrics, as primitiveEnquire lists them
+    uint32_t paramCount = 0;
+    int32_t shadowCast = 1;
+};
+// False for a handle that is not a live primitive.
+bool primitiveGeometry(const Primitive* primitive, PrimitiveGeometry& geometry);
 
 }  // namespace engine

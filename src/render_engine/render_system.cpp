@@ -122,6 +122,7 @@ Status terminate()
     s.initialised = false;
     s.starts = 0;
     s.controls.clear();
+    resetSceneState();
     return kOk;
 }
 

@@ -105,9 +105,9 @@ Shader* copyOf(const Shader* source)
             to.value.shader = nullptr;
             holdNested(copy, to, from.value.shader != nullptr ? copyOf(from.value.shader) : nullptr);
         }
-        if (from.ownsDate) {
-            to.value.pointer = copyHeldTimeDate(from.value.pointer);
-            to.ownsDate = true;
+        if (from.ownsPointer) {
+            to.value.pointer = copyHeldPointer(from.value.pointer);
+            to.ownsPointer = to.value.pointer != nullptr;
         }
     }
     return copy;
@@ -121,10 +121,11 @@ void freeShader(Shader* shader)
             arg.value.shader = nullptr;
             nested->parent = nullptr;
             releaseShader(nested);
-        } else if (arg.ownsDate) {
-            freeHeldTimeDate(arg.value.pointer);
-            arg.ownsDate = false;
+        } else if (arg.ownsPointer) {
+            freeHeldPointer(arg.value.pointer);
+            arg.ownsPointer = false;
         }
+    forgetShader(shader);
     liveShaders().erase(shader);
     delete shader;
 }
@@ -202,13 +203,14 @@ Status shaderSetArg(Shader* shader, const char* name, const Value& value)
         return kOk;
     }
     case kPointer: {
-        // A date handed to the shader is the shader's from now on.
-        void* old = arg->ownsDate ? arg->value.pointer : nullptr;
+        // A date, emission set or primitive handed to the shader is the
+        // shader's from now on.
+        void* old = arg->ownsPointer ? arg->value.pointer : nullptr;
         if (value.pointer != nullptr && value.pointer == old) return kOk;
-        void* held = timeDateIsLive(value.pointer) ? holdTimeDate(value.pointer) : nullptr;
-        if (old != nullptr) freeHeldTimeDate(old);
+        void* held = holdPointer(value.pointer);
+        if (old != nullptr) freeHeldPointer(old);
         arg->value = value;
-        arg->ownsDate = held != nullptr;
+        arg->ownsPointer = held != nullptr;
         if (held != nullptr) arg->value.pointer = held;
         return kOk;
     }
@@ -252,12 +254,6 @@ Status shaderEnquire(const Shader* shader, uint32_t& cls, const char*& prototype
     return kOk;
 }
 
-Status lightDestroyShadow(Shader* light)
-{
-    if (!shaderIsLive(light) || light->prototype->cls != kLightClass) return kBadArgument;
-    return kOk;
-}
-
 ShaderList* shaderListCreate()
 {
     ShaderList* list = new ShaderList;
@@ -288,10 +284,13 @@ Status shaderListDestroy(ShaderList* list)
 {
     if (liveLists().count(list) == 0) return kBadArgument;
     for (Shader* s : list->shaders) releaseShader(s);
+    forgetShaderList(list);
     liveLists().erase(list);
     delete list;
     return kOk;
 }
+
+bool shaderListIsLive(const ShaderList* list) { return liveLists().count(list) != 0; }
 
 bool materialIsLive(const Material* material) { return liveMaterials().count(material) != 0; }
 

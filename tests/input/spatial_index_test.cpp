@@ -124,6 +124,30 @@ TEST_F(SpatialIndexTest, AConstructionLineIsACandidateWhereverTheViewLooks)
     EXPECT_TRUE(has(around(5, 100), line));
 }
 
+TEST_F(SpatialIndexTest, ALightIsACandidateWhereverItsSymbolMayShow)
+{
+    // Its stored box is its location alone; its symbol grows with the view.
+    auto* light = new EntData();
+    light->m_flags.type = ENT_LIGHT;
+    const Pt3D at(100, 100, 0);
+    light->AssignPts(&at, 1);
+    light->Regen();
+    list->Insert(light);
+    EXPECT_TRUE(has(around(100, 100), light));
+    EXPECT_TRUE(has(around(130, 110), light)) << "beside its location";
+    light->SetDeleted(1);
+    EXPECT_FALSE(has(around(130, 110), light));
+    light->SetDeleted(0);
+    // A point of the same box is found only where it lies.
+    auto* point = new EntData();
+    point->m_flags.type = ENT_POINT;
+    point->AssignPts(&at, 1);
+    point->Regen();
+    list->Insert(point);
+    EXPECT_TRUE(has(around(100, 100), point));
+    EXPECT_FALSE(has(around(130, 110), point));
+}
+
 TEST_F(SpatialIndexTest, AnEntityDestroyedWhileStillListedLeavesNoPointerBehind)
 {
     LineClass* line = addLine(Pt3D(100, 100, 0), Pt3D(200, 100, 0));

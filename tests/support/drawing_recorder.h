@@ -1,15 +1,17 @@
 // Drawing doubles: they take the place of the display's calls and record
 // each call in model coordinates, as the oracle of what an object draws.
 // DrawingRecorder stands in for the dimension kinds' line, arrowhead and
-// pen-width calls; EntityLineRecorder for the line call every other entity
-// draws through.
+// pen-width calls; EntityLineRecorder for the line and marker calls every
+// other entity draws through.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "base/math/pt3d.h"
 #include "dimensions/dimension_drawing.h"
 #include "entities/core/entity_hooks.h"
+#include "entities/core/pen.h"
 
 struct RecordedArrow {
     Pt3D tip;
@@ -21,8 +23,17 @@ struct RecordedArrow {
     short mode;
 };
 
+struct RecordedMarker {
+    Pt3D point;
+    short mode;
+};
+
 struct DrawingRecord {
     std::vector<std::vector<Pt3D>> lines;
+    // EntityLineRecorder: the pen each line was drawn with, none for the
+    // default pen; and the markers.
+    std::vector<std::optional<kxLineFont>> linePens;
+    std::vector<RecordedMarker> markers;
     std::vector<RecordedArrow> arrows;
     std::vector<short> penWidths;
     // The pen width in force at each line.
@@ -31,6 +42,8 @@ struct DrawingRecord {
     void clear()
     {
         lines.clear();
+        linePens.clear();
+        markers.clear();
         arrows.clear();
         penWidths.clear();
         lineWidths.clear();
@@ -90,18 +103,23 @@ private:
     DimenDrawCalls m_saved;
 };
 
-// Records the lines entities draw through the entity layer's line call, for
-// its lifetime, and puts the call back after.
+// Records the lines and markers entities draw through the entity layer's
+// line and marker calls, for its lifetime, and puts the calls back after.
 class EntityLineRecorder {
 public:
-    EntityLineRecorder() : m_saved(ENT_Hooks().drawLine)
+    EntityLineRecorder() : m_saved(ENT_Hooks().drawLine), m_savedMarker(ENT_Hooks().drawMarker)
     {
         current() = &record;
-        ENT_Hooks().drawLine = [](long n, Pt3D* pts, kxLineFont*, short) { current()->lines.emplace_back(pts, pts + n); };
+        ENT_Hooks().drawLine = [](long n, Pt3D* pts, kxLineFont* pen, short) {
+            current()->lines.emplace_back(pts, pts + n);
+            current()->linePens.push_back(pen != nullptr ? std::optional<kxLineFont>(*pen) : std::nullopt);
+        };
+        ENT_Hooks().drawMarker = [](Pt3D* p, short mode) { current()->markers.push_back({*p, mode}); };
     }
     ~EntityLineRecorder()
     {
         ENT_Hooks().drawLine = m_saved;
+        ENT_Hooks().drawMarker = m_savedMarker;
         current() = nullptr;
     }
     EntityLineRecorder(const EntityLineRecorder&) = delete;
@@ -116,4 +134,5 @@ private:
         return live;
     }
     decltype(EntHooks::drawLine) m_saved;
+    decltype(EntHooks::drawMarker) m_savedMarker;
 };

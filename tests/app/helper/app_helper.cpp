@@ -34,6 +34,11 @@
 //   app_helper write-box PATH
 //                           writes a drawing of one box 2 x 2 x 2 from
 //                           (1, 0, 0), then quits
+//   app_helper write-light-symbols PATH
+//                           writes a block 2 x 2 x 2 among a distant, a
+//                           point, a spot and an ambient light, a straight
+//                           line light and an area light on a mesh,
+//                           then quits
 //   app_helper dump-regen PATH
 //                           opens the document, regenerates every drawing
 //                           view with its exact hidden lines at once, then
@@ -1409,10 +1414,48 @@ void putDecalOnTop(SolidClass* box, EntData* owner)
     decal->Regen();
 }
 
+// A block among a light of each kind: distant, point and spot lights above
+// it, an ambient light, a straight line light without a path curve and an
+// area light on a flat mesh rectangle, all where a new drawing window shows
+// them from above.
+void addLightSymbols()
+{
+    auto* box = new BlockClass(Pt3D(0, 0, 0), 2, 2, 2);
+    thelist->Insert(box);
+    box->Regen();
+    struct Aimed {
+        unsigned char kind;
+        Pt3D at, direction;
+    };
+    for (const Aimed& a : {Aimed{LIGHT_DISTANT, Pt3D(-6, 3.5, 4), Pt3D(1, -0.5, -1)},
+                           Aimed{LIGHT_POINT, Pt3D(-2, 4, 3), Pt3D(0, 0, -1)},
+                           Aimed{LIGHT_SPOT, Pt3D(1.5, 3.5, 4), Pt3D(-1, -0.5, -1)},
+                           Aimed{LIGHT_AMBIENT, Pt3D(0, 0, 5), Pt3D(0, 0, -1)}}) {
+        auto* light = new LightClass(a.kind, a.at, a.direction, 0.75);
+        thelist->Insert(light);
+        light->Regen();
+    }
+    auto* line = new LightClass(LIGHT_LINE, 1.0);
+    const Pt3D path[2] = {Pt3D(-8, -1.5, 0), Pt3D(-3, -1.5, 0)};
+    line->AssignPts(path, 2);
+    thelist->Insert(line);
+    line->Regen();
+    const Pt3D corners[4] = {Pt3D(-8, 0.5, 0), Pt3D(-5, 0.5, 0), Pt3D(-5, 2.5, 0), Pt3D(-8, 2.5, 0)};
+    const Pt3D up(0, 0, 1);
+    auto* mesh = new MeshClass(corners, 4, &up);
+    thelist->Insert(mesh);
+    mesh->Regen();
+    auto* area = new LightClass(LIGHT_AREA, 1.0);
+    thelist->Insert(area);
+    LINK_AddPCLink(mesh, area, LINK_LIGHT_DIRECTION, 0, 2);
+    area->Regen();
+}
+
 // A block with a decal on its top face.
 // A light of each kind: distant, point and spot lights aimed at the origin,
 // the ambient light, a two-point line light and an area light on an
-// upright square of its own facing -y, with fields away from their defaults.
+// upright square of its own facing -y, with fields away from their defaults,
+// beside a block.
 void addLights()
 {
     auto aimed = [](unsigned char kind, const Pt3D& at, double intensity) {
@@ -1444,6 +1487,8 @@ void addLights()
     area->EditData().areaNormal = Pt3D(0, -1, 0);
     area->Regen();
     thelist->Insert(area);
+    // Something for them to light.
+    addBox();
 }
 
 void addDecalBlock()
@@ -3255,7 +3300,7 @@ int main(int argc, char** argv)
         {"write-change-type", addChangeTypeSources}, {"write-change-type-box", addChangeTypeBoxFirst},
         {"write-box", addBox},
         {"write-decal-block", addDecalBlock},
-        {"write-lights", addLights},
+        {"write-lights", addLights}, {"write-light-symbols", addLightSymbols},
         {"write-material-block", [] { addDressedBlock(true, false, false); }},
         {"write-two-face-material-block", [] { addDressedBlock(false, true, false); }},
         {"write-container-decal-block", [] { addDressedBlock(false, false, true); }},
