@@ -137,8 +137,8 @@ qozMaterialEditPage::qozMaterialEditPage(qozEntEditDlgC* d, const char* tabName,
         const short top = short(4 + 25 * i);
         add(new qozTextControl(d, kLabel[i], kTextStyle, "",
                                d->PageRect(4, short(top + 4), 90, short(top + 17))));
-        field[i] = add(new qozFloatControl(d, kValue[i], 0, 0.0, d->PageRect(92, top, 136, short(top + 21))));
-        slider[i] = add(new qozSliderControl(d, kSlider[i], 0, d->PageRect(140, top, 194, short(top + 21))));
+        field[i] = add(new qozFloatControl(d, kValue[i], 0, 0.0, d->PageRect(92, top, 150, short(top + 21))));
+        slider[i] = add(new qozSliderControl(d, kSlider[i], 0, d->PageRect(154, top, 194, short(top + 21))));
         slider[i]->SetMinMax(kSliders[i].lo, kSliders[i].hi, kSliders[i].steps);
         slider[i]->SetStepIncr(kSliders[i].step);
         slider[i]->SetPageIncr(kSliders[i].page);
