@@ -133,6 +133,7 @@ void qozDecalEditPage::Reset()
     factorFlag = 0;
     factorSeen = false;
     factorChosen = false;
+    managed = false;
 }
 
 void qozDecalEditPage::mergeName(Name& to, const char* name)
@@ -249,6 +250,7 @@ short qozDecalEditPage::Manage()
         maskText.flag = 0;
     }
     maskTextField->SetText(maskText.value.c_str());
+    managed = true;
     return result;
 }
 
@@ -263,13 +265,13 @@ void qozDecalEditPage::Activate(short active, short setFocus)
 
 void qozDecalEditPage::_ShowWrapControls()
 {
-    const short automatic = autoWrap.value == 1 ? 1 : 0;
+    // Shown before Manage (a page made current as its tab appears), the
+    // values the decals differ in count as mixed.
+    const short automatic = shown(autoWrap, kMixedSwitch) == 1 ? 1 : 0;
+    const short wrap = shown(wrapMode);
     dialog->EnableControl(kWrapLabel, short(!automatic));
     dialog->EnableControl(kWrapMode, short(!automatic));
-    const short round = wrapMode.value == DECAL_WRAP_CYLINDRICAL || wrapMode.value == DECAL_WRAP_SPHERICAL ||
-                                wrapMode.value < 0
-                            ? 1
-                            : 0;
+    const short round = wrap == DECAL_WRAP_CYLINDRICAL || wrap == DECAL_WRAP_SPHERICAL || wrap < 0 ? 1 : 0;
     for (unsigned id : {kRadiusLabel, kRadius}) {
         dialog->ShowControl(id, round);
         dialog->EnableControl(id, short(round && !automatic));
@@ -278,21 +280,23 @@ void qozDecalEditPage::_ShowWrapControls()
 
 void qozDecalEditPage::_ShowMaskControls()
 {
-    const short showStencil = maskMode.value == DECAL_MASK_STENCIL ? 1 : 0;
-    const short showText = maskMode.value == DECAL_MASK_TEXT ? 1 : 0;
-    const short showFactor = maskMode.value == DECAL_MASK_FACTOR ? 1 : 0;
+    const short mask = shown(maskMode);
+    const short showStencil = mask == DECAL_MASK_STENCIL ? 1 : 0;
+    const short showText = mask == DECAL_MASK_TEXT ? 1 : 0;
+    const short showFactor = mask == DECAL_MASK_FACTOR ? 1 : 0;
     for (unsigned id : {kStencilLabel, kStencil})
         dialog->ShowControl(id, showStencil);
     for (unsigned id : {kTextLabel, kMaskText})
         dialog->ShowControl(id, showText);
     for (unsigned id : {kFactorLabel, kFactor})
         dialog->ShowControl(id, showFactor);
-    if (showFactor) factorSlider->SetValue(factor < 0 ? 1.0 : factor);
+    if (showFactor) factorSlider->SetValue(factor < 0 || (!managed && factorFlag) ? 1.0 : factor);
 }
 
 void qozDecalEditPage::_ShowLogoControls()
 {
-    const short show = logoMode.value == DECAL_LOGO_IMAGE || logoMode.value < 0 ? 1 : 0;
+    const short logo = shown(logoMode);
+    const short show = logo == DECAL_LOGO_IMAGE || logo < 0 ? 1 : 0;
     for (unsigned id : {kLogoImageLabel, kLogoImage})
         dialog->ShowControl(id, show);
 }

@@ -82,4 +82,8 @@ class qozDecalEditPage : public qozEntEditCtlPage {
     // The user moved the factor's slider, or chose the factor mask: only
     // then does a mixed factor become the slider's value.
     bool factorChosen = false;
+    // Manage has shown the merged values: until then a flag means that the
+    // decals differ.
+    bool managed = false;
+    short shown(const Mode& m, short mixed = -1) const { return !managed && m.flag ? mixed : m.value; }
 };

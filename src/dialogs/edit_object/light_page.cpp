@@ -121,6 +121,8 @@ void qozLightEditPage::Reset()
     spotShown = 0;
     spotMerged = false;
     fixedKind = false;
+    allTurnable = true;
+    managed = false;
 }
 
 short qozLightEditPage::AddEntity(EntData* e)
@@ -173,6 +175,7 @@ short qozLightEditPage::AddEntity(EntData* e)
         spotShown = 1;
     }
     fixedKind = fixedKind || fixedKindOf(kind);
+    allTurnable = allTurnable && (kind == LIGHT_DISTANT || kind == LIGHT_SPOT || kind == LIGHT_AREA);
     keep(e);
     return 1;
 }
@@ -221,6 +224,7 @@ short qozLightEditPage::Manage()
     for (Value* v : {&type, &attenuation, &on, &visualize, &shadows, &shadowType, &volumetric, &useSlide})
         v->flag = 0;
     slideFlag = 0;
+    managed = true;
     return result;
 }
 
@@ -233,25 +237,30 @@ void qozLightEditPage::Activate(short active, short setFocus)
 void qozLightEditPage::_ShowHideControls()
 {
     qozDialog* d = dialog;
-    const short lit = on.value != 0 ? 1 : 0;
-    const short shadowed = shadows.value != 0 ? 1 : 0;
-    const bool lineOrArea = type.value == LIGHT_LINE || type.value == LIGHT_AREA;
+    // Shown before Manage (a page made current as its tab appears), the
+    // values the lights differ in count as mixed.
+    const short kind = shown(type), attenuated = shown(attenuation), visualized = shown(visualize),
+                volume = shown(volumetric), sliding = shown(useSlide);
+    const short lit = shown(on) != 0 ? 1 : 0;
+    const short shadowed = shown(shadows) != 0 ? 1 : 0;
+    const bool lineOrArea = kind == LIGHT_LINE || kind == LIGHT_AREA;
     d->ShowControl(kVisualize, lineOrArea ? 1 : 0);
     if (lineOrArea) {
         d->EnableControl(kVisualize, lit);
-        if (visualize.value < 0)
+        if (visualized < 0)
             visualizeBox->SetUnknown();
         else
-            visualizeBox->SetChecked(visualize.value);
+            visualizeBox->SetChecked(visualized);
     }
-    d->ShowControl(
-        kFlip, type.value == LIGHT_DISTANT || type.value == LIGHT_SPOT || type.value == LIGHT_AREA ? 1 : 0);
+    // Lights of different kinds that all turn are turned together.
+    const bool turnable = kind == LIGHT_DISTANT || kind == LIGHT_SPOT || kind == LIGHT_AREA || (kind < 0 && allTurnable);
+    d->ShowControl(kFlip, turnable ? 1 : 0);
     for (unsigned id : {kTypeLabel, kType, kIntensityLabel, kIntensity})
         d->EnableControl(id, lit);
-    const bool distant = type.value == LIGHT_DISTANT;
+    const bool distant = kind == LIGHT_DISTANT;
     if (distant)
         attenuationList->SetCurItem(LIGHT_AttenuationIdToStr(1));
-    else if (const char* name = LIGHT_AttenuationIdToStr(static_cast<unsigned short>(attenuation.value)))
+    else if (const char* name = attenuated < 0 ? nullptr : LIGHT_AttenuationIdToStr(static_cast<unsigned short>(attenuated)))
         attenuationList->SetCurItem(name);
     else
         attenuationList->SetCurItem(QOZ_LIST_NONE);
@@ -260,34 +269,33 @@ void qozLightEditPage::_ShowHideControls()
     d->EnableControl(kShadows, lit);
     d->EnableControl(kShadowType, lit && shadowed ? 1 : 0);
     d->EnableControl(kVolumetric, lit && shadowed ? 1 : 0);
-    if (volumetric.value < 0)
+    if (volume < 0)
         volumetricBox->SetUnknown();
     else
-        volumetricBox->SetChecked(volumetric.value);
+        volumetricBox->SetChecked(volume);
     for (unsigned id : {kConeLabel, kCone, kDeltaLabel, kDelta, kBeamLabel, kBeam, kUseSlide, kSlide}) {
         d->ShowControl(id, spotShown);
         d->EnableControl(id, lit);
     }
-    d->EnableControl(kSlide, lit && useSlide.value != 0 ? 1 : 0);
+    d->EnableControl(kSlide, lit && sliding != 0 ? 1 : 0);
 
     fillTypes();
 }
 
 void qozLightEditPage::fillTypes()
 {
-    const bool lineOrArea = type.value == LIGHT_LINE || type.value == LIGHT_AREA;
+    const short kind = shown(type);
+    const bool lineOrArea = kind == LIGHT_LINE || kind == LIGHT_AREA;
     typeList->SetRedraw(0);
     typeList->Reset();
-    for (unsigned char kind : kOffered)
-        typeList->AddItem(LIGHT_LightTypeIdToStr(kind), kind);
+    for (unsigned char offered : kOffered)
+        typeList->AddItem(LIGHT_LightTypeIdToStr(offered), offered);
     if (lineOrArea)
-        typeList->AddItem(LIGHT_LightTypeIdToStr(static_cast<unsigned short>(type.value)),
-                          unsigned(type.value));
+        typeList->AddItem(LIGHT_LightTypeIdToStr(static_cast<unsigned short>(kind)), unsigned(kind));
     // A line or an area light keeps its kind, also among other lights.
     if (fixedKind) dialog->EnableControl(kType, 0);
-    const char* name = type.value >= 0 && type.value != LIGHT_AMBIENT
-                           ? LIGHT_LightTypeIdToStr(static_cast<unsigned short>(type.value))
-                           : nullptr;
+    const char* name =
+        kind >= 0 && kind != LIGHT_AMBIENT ? LIGHT_LightTypeIdToStr(static_cast<unsigned short>(kind)) : nullptr;
     if (name != nullptr)
         typeList->SetCurItem(name);
     else

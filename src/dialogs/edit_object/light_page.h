@@ -75,4 +75,10 @@ class qozLightEditPage : public qozEntEditCtlPage {
     // kind this page cannot change.
     bool spotMerged = false;
     bool fixedKind = false;
+    // Every light merged can be turned (distant, spot, area).
+    bool allTurnable = true;
+    // Manage has shown the merged values: until then a flag means that the
+    // lights differ.
+    bool managed = false;
+    short shown(const Value& v) const { return !managed && v.flag ? short(-1) : v.value; }
 };

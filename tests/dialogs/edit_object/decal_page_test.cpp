@@ -229,3 +229,30 @@ TEST_F(DecalPageTest, ATextMaskKeepsItsWholeTextAndTakesATypedOne)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DecalPageTest, DecalsOfDifferentModesShowTheRowsOfAMixedMode)
+{
+    open();
+    qozRenderDecal* a = decal();
+    qozRenderDecal* b = decal();
+    ASSERT_EQ(b->SetWrapMode(DECAL_WRAP_CYLINDRICAL, 0), 1);
+    ASSERT_EQ(b->SetMaskAsStencil("RingStencil.png"), 1);
+    ASSERT_EQ(b->SetLogoAsImage("KestroLogo.png"), 1);
+    select({a, b});
+    EXPECT_EQ(chosen(D::kWrapMode), "");
+    EXPECT_TRUE(visible(D::kRadius)) << "a mixed wrap may be round";
+    for (unsigned id : {D::kStencil, D::kMaskText, D::kFactor})
+        EXPECT_FALSE(visible(id)) << id;
+    EXPECT_TRUE(visible(D::kLogoImage)) << "a mixed logo may be an image";
+    typeInto(D::kRotation, "10");
+    apply();
+    EXPECT_EQ(a->GetWrapMode(), DECAL_WRAP_PLANAR);
+    EXPECT_EQ(b->GetWrapMode(), DECAL_WRAP_CYLINDRICAL);
+    EXPECT_EQ(a->GetMaskMode(), DECAL_MASK_FACTOR);
+    EXPECT_STREQ(b->GetMaskStencil(), "RingStencil.png");
+    EXPECT_EQ(a->GetLogoMode(), DECAL_LOGO_COLOR);
+}
+
+} // namespace

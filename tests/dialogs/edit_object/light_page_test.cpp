@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "display/entity_facets.h"
 #include "document/undo.h"
 #include "render_pages_fixture.h"
 
@@ -192,7 +193,22 @@ TEST_F(LightPageTest, FlipReversesEachLightOnceInOneCommandAndRefreshesThePage)
     open();
     LightClass* a = light(LIGHT_DISTANT, Pt3D(0, 0, -1), 0.5);
     LightClass* b = light(LIGHT_SPOT, Pt3D(1, 0, 0), 0.5);
-    select({a, b});
+    // An area light over a unit square facing +z.
+    LightClass* c = add(new LightClass(LIGHT_AREA, 0.5));
+    auto* faces = new FaceListClass();
+    faces->Init(0, 4, 4, 2);
+    const DPt3D up(0, 0, 1);
+    for (const auto& [x, y] : {std::pair{0.0, 0.0}, {1.0, 0.0}, {1.0, 1.0}, {0.0, 1.0}}) {
+        faces->AddVertex(0, x, y, 0.0);
+        faces->AddNormal(0, &up);
+    }
+    faces->AddFacet(0, 0, 1, 2, -1, 0, 1, 2, -1);
+    faces->AddFacet(0, 2, 3, 0, -1, 2, 3, 0, -1);
+    c->EditData().areaNormal = Pt3D(0, 0, 1);
+    c->SetFaceList(faces);
+    ASSERT_EQ(c->Regen(), 1);
+    select({a, b, c});
+    EXPECT_TRUE(visible(L::kFlip)) << "the kinds differ";
     EXPECT_DOUBLE_EQ(value(L::kIntensity), 0.5);
     // Changed behind the dialog: the refresh after the flip shows it.
     a->EditData().intensity = 0.9;
@@ -200,6 +216,7 @@ TEST_F(LightPageTest, FlipReversesEachLightOnceInOneCommandAndRefreshesThePage)
     push(*pTheEntEditDlg, L::kFlip);
     EXPECT_TRUE(near(a->Direction(), Pt3D(0, 0, 1)));
     EXPECT_TRUE(near(b->Direction(), Pt3D(-1, 0, 0)));
+    EXPECT_TRUE(near(c->Data().areaNormal, Pt3D(0, 0, -1))) << "the area light's face turned";
     EXPECT_EQ(undoList.UndoCount(), before + 1);
     EXPECT_EQ(shown(L::kIntensity), "") << "the intensities now differ";
     apply();
@@ -209,6 +226,7 @@ TEST_F(LightPageTest, FlipReversesEachLightOnceInOneCommandAndRefreshesThePage)
     UNDO_UndoCmd(0);
     EXPECT_TRUE(near(a->Direction(), Pt3D(0, 0, -1)));
     EXPECT_TRUE(near(b->Direction(), Pt3D(1, 0, 0)));
+    EXPECT_TRUE(near(c->Data().areaNormal, Pt3D(0, 0, 1)));
 }
 
 TEST_F(LightPageTest, AppliedFieldsAreOneUndoableChangeOfEachLight)
@@ -232,6 +250,36 @@ TEST_F(LightPageTest, AppliedFieldsAreOneUndoableChangeOfEachLight)
     EXPECT_DOUBLE_EQ(b->Data().intensity, 0.6);
     EXPECT_EQ(a->Data().attenuation, 1);
     EXPECT_EQ(b->Data().castShadows, 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LightPageTest, LightsOfDifferentKindsShowTheRowsOfNoSingleKind)
+{
+    struct Case {
+        unsigned char first, second;
+        bool flipShown, attenuationEnabled;
+    } cases[] = {
+        {LIGHT_DISTANT, LIGHT_POINT, false, true},
+        {LIGHT_DISTANT, LIGHT_SPOT, true, true},
+        {LIGHT_POINT, LIGHT_DISTANT, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.first) + " " + std::to_string(c.second));
+        // Each time a dialog of its own: its tabs appear with the selection.
+        open();
+        LightClass* a = light(c.first);
+        LightClass* b = light(c.second);
+        b->EditData().attenuation = 2;
+        select({a, b});
+        EXPECT_EQ(chosen(L::kType), "");
+        EXPECT_EQ(visible(L::kFlip), c.flipShown);
+        EXPECT_EQ(enabled(L::kAttenuation), c.attenuationEnabled);
+        EXPECT_FALSE(visible(L::kVisualize));
+        DLG_EditEntity(0);
+    }
 }
 
 } // namespace
