@@ -400,3 +400,29 @@ TEST_F(MaterialPagesTest, TheSolidsOwnSelectedPartsComeBackWhenThePageIsLeft)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MaterialPagesTest, ATextureChosenReachesTheMaterialsThatHaveOne)
+{
+    open();
+    const std::string cobble = std::string(KESTRO_RESOURCES) + "/PhotoRender/Materials/MasonryCobble.kxm";
+    qozRenderProps *textured = nullptr, *plain = nullptr;
+    SolidClass* a = dressed(qozRenderMaterial(cobble.c_str()), &textured);
+    SolidClass* b = dressed(material(), &plain);
+    select({a});
+    chooseTabNamed(text(2763));
+    EXPECT_TRUE(enabled(M::kTexture));
+    EXPECT_EQ(chosen(M::kTexture), "MasonryCobble.tga");
+    select({a, b});
+    chooseTabNamed(text(2763));
+    chooseText(M::kTexture, "WoodStripes.tga");
+    apply();
+    char name[128] = "";
+    ASSERT_EQ(textured->GetMaterial()->GetTextureFile(name, sizeof name), 1);
+    EXPECT_STREQ(name, "WoodStripes.tga");
+    EXPECT_EQ(plain->GetMaterial()->GetTextureFile(name, sizeof name), 0)
+        << "a material without a texture keeps none";
+}
+
+} // namespace
