@@ -485,7 +485,11 @@ void qozMaterialFaceEditPage::_SelChange()
         faces[i].selected = on != 0 ? 1 : 0;
     }
     _HilightFaces();
-    dialog->SetControlText(kGroup, text(kGroupMarkedText).c_str());
+    // The label is set once: setting it again draws the dialog again.
+    const std::string label = text(kGroupMarkedText);
+    char shown[128] = "";
+    if (dialog->GetControlText(kGroup, shown, short(sizeof shown)) < 0 || label != shown)
+        dialog->SetControlText(kGroup, label.c_str());
 }
 
 void qozMaterialFaceEditPage::_HilightFaces()
