@@ -330,6 +330,20 @@
 //                           Edit Object dialog, chooses the second row of the
 //                           blend page's edge list (its edge highlighted) and
 //                           writes the screen to PNG, then quits
+//   app_helper write-light-and-glass-block PATH
+//                           writes the 10-unit block of write-block-and-
+//                           sheet with the shipped material "Glass.Clear"
+//                           and a point light of intensity 0.75 at
+//                           (-7.5, 0, 4), beside the block, then quits
+//   app_helper edit-object-light-material-layout PATH
+//                           opens the drawing, selects its light, opens the
+//                           Edit Object dialog and prints the rectangles of
+//                           the light page's intensity field and of Apply
+//                           ("control ID L T R B"); then selects its block
+//                           and prints the screen point of the material
+//                           page's tab ("materialtab H V") and, that tab
+//                           chosen, the rectangle of the transparency field,
+//                           then quits
 //   app_helper edit-object-plane-display-layout PATH
 //                           opens the drawing, selects its plane surface,
 //                           opens the Edit Object dialog and prints the
@@ -776,6 +790,8 @@
 #include "dialogs/design_explorer.h"
 #include "dialogs/edit_object/edit_dialog.h"
 #include "dialogs/edit_object/display_page.h"
+#include "dialogs/edit_object/light_page.h"
+#include "dialogs/edit_object/material_pages.h"
 #include "dialogs/edit_object/profile_pages.h"
 #include "dialogs/edit_object/surface_geometry_pages.h"
 #include "dialogs/feature_commands.h"
@@ -1504,6 +1520,27 @@ void addDecalBlock()
 // A block carrying the shipped library material "MiscPlain" as its main
 // material, or on its top and right faces, or a decal on its top face, or
 // all three, on its history container as the materials dialog gives them.
+// The 10-unit block with the shipped glass on its history container, and a
+// point light beside it.
+void addLightAndGlassBlock()
+{
+    auto* block = new BlockClass(Pt3D(0, 0, 0), 10, 10, 10);
+    thelist->Insert(block);
+    block->Regen();
+    EntData* owner = SOLIDU_GetHistoryContainer(block, 1);
+    if (owner == nullptr) owner = block;
+    const std::string file = FILE_BuildAppFile(11, "GlassClear.kxm");
+    const qozMaterialSpec spec(file.c_str());
+    if (spec.IsValidSpec() == 0) {
+        std::fprintf(stderr, "%s is missing\n", file.c_str());
+        return;
+    }
+    RENU_SetEntMaterial(owner, spec, nullptr);
+    auto* light = new LightClass(LIGHT_POINT, Pt3D(-7.5, 0, 4), Pt3D(0, 0, -1), 0.75);
+    thelist->Insert(light);
+    light->Regen();
+}
+
 void addDressedBlock(bool main, bool faces, bool decal)
 {
     auto* box = new BlockClass(Pt3D(0, 0, 0), 2, 2, 2);
@@ -3265,7 +3302,8 @@ int main(int argc, char** argv)
         "layers", "entity-layers", "pages",      "clip-item",         "pixel",      "view-pixel",
         "bom-dialog-layout",       "equation-layout",
         "dimension-layout", "pdf-options-layout", "pdf-options-kept", "edit-object-blend-layout", "blend-records",
-        "blend-page-shot", "edit-object-block-layout", "edit-object-plane-display-layout"};
+        "blend-page-shot", "edit-object-block-layout", "edit-object-plane-display-layout",
+        "edit-object-light-material-layout"};
     if (kDocumentJobs.count(job) != 0 && argc > 2)
         args.push_back(argv[2]);
     // The pictures of an opened drawing, their corners in window pixels.
@@ -3309,7 +3347,8 @@ int main(int argc, char** argv)
         {"write-dressed-block", [] { addDressedBlock(true, true, true); }},
         {"write-face-material-block", addFaceMaterialBlock},
         {"write-block-and-sheet", addBlockAndSheet},
-        {"write-split-cutters", addSplitCutters}, {"write-blend-curves", addBlendCurves},
+        {"write-split-cutters", addSplitCutters},
+        {"write-light-and-glass-block", addLightAndGlassBlock}, {"write-blend-curves", addBlendCurves},
         {"write-split-sheet", addSplitSheet},
         {"write-belted-block", addBeltedBlock},
         {"write-block-and-curve-above", addBlockAndCurveAbove},
@@ -3963,6 +4002,10 @@ int main(int argc, char** argv)
                 std::printf(" props on %d %d %d", owner != nullptr ? static_cast<int>(owner->m_flags.type) : -1,
                             owner != nullptr ? static_cast<int>(owner->m_flags.subType) : -1,
                             owner != nullptr ? static_cast<int>(owner->m_flags.id) : -1);
+                double transparency = -1;
+                if (const qozRenderMaterial* m = props->GetMaterial()) m->GetTransparency(transparency);
+                std::printf(" switches %d %d %d %d transparency %.6g", props->castsShadows, props->receivesShadows,
+                            props->doubleSided, props->backdrop, transparency);
                 if (const qozRenderMaterial* m = props->GetMaterial()) {
                     // The documents keep its shaders, not its library name.
                     std::printf(" material main %d shaders", int(m->MainMaterial()));
@@ -4342,6 +4385,68 @@ int main(int argc, char** argv)
             SYS_MapPoint(p, pTheEntEditDlg->GetSysObj(), 0);
             std::printf("attributestab %d %d\n", p.x, p.y);
         }
+        DLG_EditEntity(0);
+        return finish(0);
+    }
+    if (job == "edit-object-light-material-layout" && argc > 2) {
+        EntData* light = nullptr;
+        EntData* block = nullptr;
+        for (EntListElement* el = thelist != nullptr ? thelist->GetFirst() : nullptr; el != nullptr; el = el->Next()) {
+            EntData* e = el->Data();
+            if (e->m_flags.deleted != 0) continue;
+            if (e->m_flags.type == ENT_LIGHT) light = e;
+            else if (e->m_flags.type == ENT_SOLID && e->m_flags.subType == 120) block = e;
+        }
+        if (light == nullptr || block == nullptr) return finish(1);
+        PrepForJournal();
+        auto printControl = [](unsigned id) {
+            qozRect r;
+            if (pTheEntEditDlg == nullptr || !pTheEntEditDlg->GetControlBounds(id, r)) return;
+            qozPoint a{r.left, r.top}, b{r.right, r.bottom};
+            SYS_MapPoint(a, pTheEntEditDlg->GetSysObj(), 0);
+            SYS_MapPoint(b, pTheEntEditDlg->GetSysObj(), 0);
+            std::printf("control %u %d %d %d %d\n", id, a.x, a.y, b.x, b.y);
+        };
+        gSelect->DeSelect(0);
+        gSelect->SelectOne(light, 0, 1, 0);
+        DLG_EditEntity(1);
+        DLG_EntEditUpdate(0);
+        printControl(qozLightEditPage::kIntensity);
+        printControl(97u);
+        gSelect->DeSelect(0);
+        gSelect->SelectOne(block, 0, 1, 0);
+        DLG_EntEditUpdate(0);
+        // The material page's tab, found as the tab control lays its tabs
+        // out (each as wide as its title and 24 pixels); a tab cut by the
+        // control's right edge is clicked on the part that shows.
+        qozTabPgMgrControl* tabs = pTheEntEditDlg != nullptr ? pTheEntEditDlg->getTabPageMgr() : nullptr;
+        ControlClass* record = tabs != nullptr ? SYS_ControlRecord(tabs->GetSysObj()) : nullptr;
+        const host::Control* tabControl = record != nullptr ? record->control : nullptr;
+        qozRect bounds;
+        if (tabControl != nullptr && pTheEntEditDlg->GetControlBounds(qozEntEditDlgC::kTabId, bounds)) {
+            auto port = host::Port::create(1, 1);
+            port->setTextFont(tabControl->fontNumber >= 0 ? tabControl->fontNumber : host::kSystemFontNumber);
+            port->setTextSize(tabControl->fontSize > 0 ? tabControl->fontSize : 12);
+            port->setTextFace(0);
+            const std::string title = ISTR_Text(2763);
+            int left = bounds.left + 4;
+            for (size_t i = 0; i < tabControl->items.size(); ++i) {
+                const int width = port->textWidth(tabControl->items[i]) + 24;
+                if (tabControl->items[i] == title) {
+                    const int h = std::min(left + width / 2, int(bounds.right) - 8);
+                    qozPoint p{short(h), short(bounds.top + host::kTabRowHeight / 2)};
+                    SYS_MapPoint(p, pTheEntEditDlg->GetSysObj(), 0);
+                    std::printf("materialtab %d %d\n", p.x, p.y);
+                    SYS_SetCurTabItem(tabs->GetSysObj(), unsigned(i));
+                    qozEventTabSet changed(EVT_TAB_CHANGED, tabs);
+                    pTheEntEditDlg->SysDispatchEvent(pTheEntEditDlg, qozEntEditDlgC::kTabId, changed);
+                    printControl(qozMaterialEditPage::kValue[1]);
+                    break;
+                }
+                left += width;
+            }
+        }
+        std::fflush(stdout);
         DLG_EditEntity(0);
         return finish(0);
     }
