@@ -829,8 +829,10 @@ bool settlesAside(const EntData* e)
     }
 }
 
-// What the walk of a range on another thread leaves to the calling thread.
-enum class Left : uint8_t { Whole, Enter, PassedOver };
+// What the walk of a range on another thread leaves to the calling thread:
+// besides the steps, the entities the compaction deletes (Compact), which
+// the walk neither marks nor steps.
+enum class Left : uint8_t { Whole, Enter, PassedOver, Compact };
 struct LeftNote {
     EntData* entity;
     Left what;
@@ -838,9 +840,9 @@ struct LeftNote {
 // Each on lines of its own: a thread writes its range's vectors at every
 // note, and ranges sharing a line would pass it to and fro.
 struct alignas(64) SettledRange {
-    // In document order: the entities whose whole step is left (Whole), and
-    // those done whose place in the index is to be entered or that were
-    // passed over.
+    // In document order: the entities the compaction deletes, those whose
+    // whole step is left (Whole), and those done whose place in the index is
+    // to be entered or that were passed over.
     std::vector<LeftNote> notes;
     // The document box of the entities done, in pieces: one before each
     // Whole note (since the one before), and one after the last.
@@ -860,6 +862,8 @@ void settleRange(const SharedWalk& walk, size_t k, SettledRange& out)
     const std::vector<EntData*>& read = walk.entities;
     const size_t to = walk.To(k);
     try {
+        // Most entities of a range leave a note: room for one each at once.
+        out.notes.reserve(to - walk.From(k));
         ENTLIST_ModelExtentsGather piece;
         for (size_t i = walk.From(k); i < to; ++i) {
             if (i + kWalkAhead < to) {
@@ -869,6 +873,12 @@ void settleRange(const SharedWalk& walk, size_t k, SettledRange& out)
             }
             if (i + kWalkAhead / 2 < to) __builtin_prefetch(read[i + kWalkAhead / 2]->ReadPts());
             EntData* e = read[i];
+            // Deleted before any step is taken, as a compaction before the
+            // walk would delete it.
+            if (compactionMarks(e, 1)) {
+                out.notes.push_back({e, Left::Compact});
+                continue;
+            }
             if (!settlesAside(e)) {
                 out.pieces.push_back(piece);
                 piece = ENTLIST_ModelExtentsGather();
@@ -887,10 +897,16 @@ void settleRange(const SharedWalk& walk, size_t k, SettledRange& out)
     out.extentsChanged = aside.Changed();
 }
 
-// The walk over the shared entities on the threads, what the ranges leave
-// then taken here in document order; false, with nothing done, when there
-// is no room for it.
-bool settleShared(const SharedWalk& walk, ENTLIST_ModelExtentsGather& box, std::vector<EntData*>& passedOver)
+// The compaction of the shared entities (mode 1) and the walk over those it
+// keeps, in one pass on the threads: each range marks nothing but notes what
+// the compaction deletes, the calling thread marks and deletes it all, then
+// takes what the ranges leave in document order. The steps done on the
+// threads (points and lines) read nothing of another entity, so that taking
+// them before the deletion gives what they give after it. False, with
+// nothing deleted, when there is no room for it (steps done on the threads
+// are then done again, to the same extents).
+bool compactAndSettleShared(const SharedWalk& walk, EntData* after, ENTLIST_ModelExtentsGather& box,
+                            std::vector<EntData*>& passedOver)
 {
     std::vector<SettledRange> ranges;
     try {
@@ -899,16 +915,21 @@ bool settleShared(const SharedWalk& walk, ENTLIST_ModelExtentsGather& box, std::
         return false;
     }
     entity_read::RunShared(walk.threads, ranges.size(), [&](size_t k) { settleRange(walk, k, ranges[k]); });
+    for (const SettledRange& range : ranges)
+        if (range.failed) return false;
+    bool anyMarked = false;
+    for (const SettledRange& range : ranges)
+        for (const LeftNote& note : range.notes)
+            if (note.what == Left::Compact) {
+                note.entity->SetDeleted(1);
+                anyMarked = true;
+            }
+    deleteMarked(after, anyMarked);
     bool anyChanged = false;
     for (const SettledRange& range : ranges) anyChanged = anyChanged || range.extentsChanged;
     if (anyChanged && globals != nullptr) globals->extentsChanged = 1;
     const EntHooks& hooks = ENT_Hooks();
-    for (size_t k = 0; k < ranges.size(); ++k) {
-        const SettledRange& range = ranges[k];
-        if (range.failed) {
-            for (size_t i = walk.From(k); i < walk.To(k); ++i) settleHere(walk.entities[i], box, passedOver);
-            continue;
-        }
+    for (const SettledRange& range : ranges) {
         size_t piece = 0;
         for (const LeftNote& note : range.notes) {
             switch (note.what) {
@@ -921,6 +942,9 @@ bool settleShared(const SharedWalk& walk, ENTLIST_ModelExtentsGather& box, std::
                 break;
             case Left::PassedOver:
                 passedOver.push_back(note.entity);
+                break;
+            case Left::Compact:
+                // Deleted above.
                 break;
             }
         }
@@ -944,10 +968,9 @@ void ENTLIST_SettleRead(EntData* mark, ENTLIST_ModelExtentsGather& box, std::vec
     // hold of the allocator's lock for many.
     ENT_BlockRun blocks;
     const size_t expected = mark == nullptr ? static_cast<size_t>(thelist->Count()) : 0;
-    SharedWalk walk = sharedWalkFrom(thelist->SetCurrent(mark), expected);
-    // The entities deleted are gone from the list: the walk takes those left.
-    if (compact(1, mark, walk) && walk.Ranges() > 0) walk = sharedWalkFrom(thelist->SetCurrent(mark), expected);
-    if (walk.Ranges() > 0 && settleShared(walk, box, passedOver)) return;
+    const SharedWalk walk = sharedWalkFrom(thelist->SetCurrent(mark), expected);
+    if (walk.Ranges() > 0 && compactAndSettleShared(walk, mark, box, passedOver)) return;
+    compact(1, mark, walk);
     // The entities read have left the caches by now: each is read ahead,
     // its defining points with it, some steps before its turn.
     thelist->ForEachDataFrom(
