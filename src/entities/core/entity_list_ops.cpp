@@ -251,6 +251,114 @@ void ENTLIST_UpdateGlobalExtents(EntData* entity)
 
 namespace {
 
+// Walks of many entities (after a read, a fit of the view) are shared among
+// the read threads when they hold at least this many, in ranges of at least this many, about
+// four for each thread, so that a thread that starts late finds the others
+// have taken its share.
+constexpr size_t kLeastShared = 4096;
+constexpr size_t kLeastSharedRange = 512;
+constexpr size_t kRangesPerThread = 4;
+// How far ahead of its turn an entity is asked for in those walks; what it
+// points to half as far, once the entity has come.
+constexpr size_t kWalkAhead = 16;
+
+// The entities a walk shares, split into ranges of `rangeSize` (0: the walk
+// stays on the calling thread).
+struct SharedWalk {
+    std::vector<EntData*> entities;
+    size_t rangeSize = 0;
+    int threads = 1;
+    size_t Ranges() const { return rangeSize == 0 ? 0 : (entities.size() + rangeSize - 1) / rangeSize; }
+    size_t From(size_t k) const { return k * rangeSize; }
+    size_t To(size_t k) const { return std::min(entities.size(), (k + 1) * rangeSize); }
+};
+
+// The entities from `from` on, when there are enough of them to share and
+// the threads to share them among; else none (nor when there is no room).
+SharedWalk sharedWalkFrom(EntListElement* from, size_t expected)
+{
+    SharedWalk walk;
+    // As many threads as a read of the entity block may use.
+    walk.threads = ENTLIST_ReadThreads();
+    if (walk.threads < 2) return walk;
+    try {
+        walk.entities.reserve(expected);
+        for (EntListElement* el = from; el != nullptr; el = el->Next())
+            if (el->Data() != nullptr) walk.entities.push_back(el->Data());
+    } catch (const std::bad_alloc&) {
+        walk.entities.clear();
+    }
+    if (walk.entities.size() < kLeastShared) {
+        walk.entities.clear();
+        return walk;
+    }
+    const size_t wanted = static_cast<size_t>(walk.threads) * kRangesPerThread;
+    walk.rangeSize = std::max(kLeastSharedRange, (walk.entities.size() + wanted - 1) / wanted);
+    return walk;
+}
+
+// What a range of a shared fit (ENTLIST_Extents mode 5) leaves to the
+// calling thread: the model boxes of the entities whose view box is their
+// model box seen, outside and inside the left-out layers, and in document
+// order the entities whose window box is made again (the making switches
+// the current view, so it stays on the calling thread). On lines of its own.
+struct alignas(64) FitRange {
+    Box seenModel, wholeSeenModel;
+    std::vector<EntData*> left;
+    bool failed = false;
+};
+
+// The walk of mode 5 over the whole list on the read threads, what it
+// leaves stepped on this thread in document order (`step`, the walk's own
+// step, which gives the entity the same answers again); false, with nothing
+// done, when the list is too short to share or there is no room. Taking the
+// least and the greatest is associative (ties keep what was taken first),
+// so the ranges' boxes taken in order give the box of the entities taken
+// one by one. Nothing is written on the threads.
+template <class Step, class LeftOut>
+bool fitShared(Step& step, const LeftOut& leftOut, Box& seenModel, Box* wholeSeenModel)
+{
+    const SharedWalk walk = sharedWalkFrom(thelist->GetFirst(), static_cast<size_t>(thelist->Count()));
+    if (walk.Ranges() == 0) return false;
+    std::vector<FitRange> ranges;
+    try {
+        ranges.resize(walk.Ranges());
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    entity_read::RunShared(walk.threads, ranges.size(), [&](size_t k) {
+        FitRange& range = ranges[k];
+        const size_t to = walk.To(k);
+        for (size_t i = walk.From(k); i < to; ++i) {
+            if (i + kWalkAhead < to) __builtin_prefetch(walk.entities[i + kWalkAhead]);
+            if (i + kWalkAhead / 2 < to) __builtin_prefetch(walk.entities[i + kWalkAhead / 2]->Extents());
+            EntData* e = walk.entities[i];
+            const EntExtents* x = e->Extents();
+            if (inDrawingView(e) || x == nullptr) continue;
+            const bool out = leftOut(e);
+            if ((out && wholeSeenModel == nullptr) || !e->CheckFlags()) continue;
+            if (e->ViewBoxIsModelBoxSeen()) {
+                (out ? range.wholeSeenModel : range.seenModel).merge(x->modelMin, x->modelMax);
+                continue;
+            }
+            try {
+                range.left.push_back(e);
+            } catch (const std::bad_alloc&) {
+                range.failed = true;
+                return;
+            }
+        }
+    });
+    for (const FitRange& range : ranges)
+        if (range.failed) return false;
+    for (const FitRange& range : ranges) {
+        seenModel.merge(range.seenModel.min, range.seenModel.max);
+        if (wholeSeenModel != nullptr) wholeSeenModel->merge(range.wholeSeenModel.min, range.wholeSeenModel.max);
+        for (EntData* e : range.left) step(e);
+    }
+    return true;
+}
+
 // The box of ENTLIST_Extents in `mode` into `box` and, when `whole` is
 // given, the same box without leaving out the marked layers into it, from
 // one walk.
@@ -274,69 +382,73 @@ void extentsWalk(short mode, short skipLayers, Box& box, Box* whole)
     if (skipLayers && layerlist != nullptr && SS != nullptr)
         numSkipped = layersNamedWith(*layerlist, ISTR_Text(kSkipLayerMarker), skipped, kMaxSkippedLayers);
     bool first = true;
-    // Each entity's extents are read ahead with it.
-    auto extentsAhead = [](const EntData* e) { __builtin_prefetch(e->Extents()); };
-    if (thelist != nullptr)
-        thelist->ForEachData([&](EntData* e) {
-            if (noClipPlanes && e->m_flags.IsType(ENT_SURFACE) && e->m_flags.subType == 10) return;
-            const EntExtents* x = e->Extents();
-            if (inDrawingView(e) || x == nullptr) return;
-            if (std::find(skipped, skipped + numSkipped, e->LayerId()) != skipped + numSkipped) {
-                // Left out of `box`, taken into `whole` alone (modes 2 and 5).
-                if (whole == nullptr || !e->CheckFlags()) return;
-                if (mode == 2) {
-                    whole->merge(x->viewMin, x->viewMax);
-                } else if (e->ViewBoxIsModelBoxSeen()) {
-                    wholeSeenModel.merge(x->modelMin, x->modelMax);
-                } else {
-                    updateSheetBox(e);
-                    if (const EntExtents* made = e->Extents()) whole->merge(made->viewMin, made->viewMax);
-                }
+    auto leftOut = [&](const EntData* e) {
+        return std::find(skipped, skipped + numSkipped, e->LayerId()) != skipped + numSkipped;
+    };
+    auto step = [&](EntData* e) {
+        if (noClipPlanes && e->m_flags.IsType(ENT_SURFACE) && e->m_flags.subType == 10) return;
+        const EntExtents* x = e->Extents();
+        if (inDrawingView(e) || x == nullptr) return;
+        if (leftOut(e)) {
+            // Left out of `box`, taken into `whole` alone (modes 2 and 5).
+            if (whole == nullptr || !e->CheckFlags()) return;
+            if (mode == 2) {
+                whole->merge(x->viewMin, x->viewMax);
+            } else if (e->ViewBoxIsModelBoxSeen()) {
+                wholeSeenModel.merge(x->modelMin, x->modelMax);
+            } else {
+                updateSheetBox(e);
+                if (const EntExtents* made = e->Extents()) whole->merge(made->viewMin, made->viewMax);
+            }
+            return;
+        }
+        switch (mode) {
+        case -1:
+            box.merge(x->modelMin, x->modelMax);
+            break;
+        case 1:
+            if (!inDocumentBox(e, x, e->CheckFlags())) return;
+            box.merge(x->modelMin, x->modelMax);
+            if (first && globals != nullptr) {
+                globals->modelExtentsMin = x->modelMin;
+                globals->modelExtentsMax = x->modelMax;
+                first = false;
+            }
+            ENTLIST_UpdateGlobalExtents(e);
+            break;
+        case 2:
+            if (e->CheckFlags()) box.merge(x->viewMin, x->viewMax);
+            break;
+        case 5:
+            if (!e->CheckFlags()) return;
+            if (e->ViewBoxIsModelBoxSeen()) {
+                seenModel.merge(x->modelMin, x->modelMax);
                 return;
             }
-            switch (mode) {
-            case -1:
+            updateSheetBox(e);
+            if (const EntExtents* made = e->Extents()) box.merge(made->viewMin, made->viewMax);
+            break;
+        case 3:
+        case 4:
+            if (!e->m_flags.selected && !hasSelectedParts(e)) return;
+            if (mode == 3) {
                 box.merge(x->modelMin, x->modelMax);
-                break;
-            case 1:
-                if (!inDocumentBox(e, x, e->CheckFlags())) return;
-                box.merge(x->modelMin, x->modelMax);
-                if (first && globals != nullptr) {
-                    globals->modelExtentsMin = x->modelMin;
-                    globals->modelExtentsMax = x->modelMax;
-                    first = false;
-                }
-                ENTLIST_UpdateGlobalExtents(e);
-                break;
-            case 2:
-                if (e->CheckFlags()) box.merge(x->viewMin, x->viewMax);
-                break;
-            case 5:
-                if (!e->CheckFlags()) return;
-                if (e->ViewBoxIsModelBoxSeen()) {
-                    seenModel.merge(x->modelMin, x->modelMax);
-                    return;
-                }
-                updateSheetBox(e);
-                if (const EntExtents* made = e->Extents()) box.merge(made->viewMin, made->viewMax);
-                break;
-            case 3:
-            case 4:
-                if (!e->m_flags.selected && !hasSelectedParts(e)) return;
-                if (mode == 3) {
-                    box.merge(x->modelMin, x->modelMax);
-                } else if (hasSelectedParts(e)) {
-                    Pt3D lo, hi;
-                    GetPIDMinMax(e, &lo, &hi);
-                    box.merge(lo, hi);
-                } else {
-                    box.merge(x->viewMin, x->viewMax);
-                }
-                break;
-            default:
-                break;
+            } else if (hasSelectedParts(e)) {
+                Pt3D lo, hi;
+                GetPIDMinMax(e, &lo, &hi);
+                box.merge(lo, hi);
+            } else {
+                box.merge(x->viewMin, x->viewMax);
             }
-        }, extentsAhead);
+            break;
+        default:
+            break;
+        }
+    };
+    // Each entity's extents are read ahead with it.
+    auto extentsAhead = [](const EntData* e) { __builtin_prefetch(e->Extents()); };
+    if (thelist != nullptr && !(mode == 5 && fitShared(step, leftOut, seenModel, whole != nullptr ? &wholeSeenModel : nullptr)))
+        thelist->ForEachData(step, extentsAhead);
     if (whole != nullptr) {
         whole->merge(box.min, box.max);
         wholeSeenModel.merge(seenModel.min, seenModel.max);
@@ -643,52 +755,6 @@ void deleteMarked(EntData* after, bool anyMarked)
 void ENTLIST_Delete(EntData* after) { deleteMarked(after, true); }
 
 namespace {
-
-// Walks of many entities after a read are shared among the read threads
-// when they hold at least this many, in ranges of at least this many, about
-// four for each thread, so that a thread that starts late finds the others
-// have taken its share.
-constexpr size_t kLeastShared = 4096;
-constexpr size_t kLeastSharedRange = 512;
-constexpr size_t kRangesPerThread = 4;
-// How far ahead of its turn an entity is asked for in those walks; what it
-// points to half as far, once the entity has come.
-constexpr size_t kWalkAhead = 16;
-
-// The entities a walk shares, split into ranges of `rangeSize` (0: the walk
-// stays on the calling thread).
-struct SharedWalk {
-    std::vector<EntData*> entities;
-    size_t rangeSize = 0;
-    int threads = 1;
-    size_t Ranges() const { return rangeSize == 0 ? 0 : (entities.size() + rangeSize - 1) / rangeSize; }
-    size_t From(size_t k) const { return k * rangeSize; }
-    size_t To(size_t k) const { return std::min(entities.size(), (k + 1) * rangeSize); }
-};
-
-// The entities from `from` on, when there are enough of them to share and
-// the threads to share them among; else none (nor when there is no room).
-SharedWalk sharedWalkFrom(EntListElement* from, size_t expected)
-{
-    SharedWalk walk;
-    // As many threads as a read of the entity block may use.
-    walk.threads = ENTLIST_ReadThreads();
-    if (walk.threads < 2) return walk;
-    try {
-        walk.entities.reserve(expected);
-        for (EntListElement* el = from; el != nullptr; el = el->Next())
-            if (el->Data() != nullptr) walk.entities.push_back(el->Data());
-    } catch (const std::bad_alloc&) {
-        walk.entities.clear();
-    }
-    if (walk.entities.size() < kLeastShared) {
-        walk.entities.clear();
-        return walk;
-    }
-    const size_t wanted = static_cast<size_t>(walk.threads) * kRangesPerThread;
-    walk.rangeSize = std::max(kLeastSharedRange, (walk.entities.size() + wanted - 1) / wanted);
-    return walk;
-}
 
 // Whether a compaction marks the entity deleted: an owned solid or surface
 // without links; in mode 1 also an entity deleted in any way, and a solid
