@@ -274,13 +274,15 @@ struct SharedWalk {
 };
 
 // The entities from `from` on, when there are enough of them to share and
-// the threads to share them among; else none (nor when there is no room).
-SharedWalk sharedWalkFrom(EntListElement* from, size_t expected)
+// the threads to share them among; else none (nor when there is no room),
+// or, when `alone` is asked for, all of them in one range for the calling
+// thread.
+SharedWalk sharedWalkFrom(EntListElement* from, size_t expected, bool alone = false)
 {
     SharedWalk walk;
     // As many threads as a read of the entity block may use.
     walk.threads = ENTLIST_ReadThreads();
-    if (walk.threads < 2) return walk;
+    if (walk.threads < 2 && !alone) return walk;
     try {
         walk.entities.reserve(expected);
         for (EntListElement* el = from; el != nullptr; el = el->Next())
@@ -288,8 +290,10 @@ SharedWalk sharedWalkFrom(EntListElement* from, size_t expected)
     } catch (const std::bad_alloc&) {
         walk.entities.clear();
     }
-    if (walk.entities.size() < kLeastShared) {
-        walk.entities.clear();
+    if (walk.threads < 2 || walk.entities.size() < kLeastShared) {
+        walk.threads = 1;
+        if (alone && !walk.entities.empty()) walk.rangeSize = walk.entities.size();
+        else walk.entities.clear();
         return walk;
     }
     const size_t wanted = static_cast<size_t>(walk.threads) * kRangesPerThread;
@@ -1034,7 +1038,9 @@ void ENTLIST_SettleRead(EntData* mark, ENTLIST_ModelExtentsGather& box, std::vec
     // hold of the allocator's lock for many.
     ENT_BlockRun blocks;
     const size_t expected = mark == nullptr ? static_cast<size_t>(thelist->Count()) : 0;
-    const SharedWalk walk = sharedWalkFrom(thelist->SetCurrent(mark), expected);
+    // On the calling thread alone too, the compaction's marks and the steps
+    // of points and lines come from one walk of the entities read.
+    const SharedWalk walk = sharedWalkFrom(thelist->SetCurrent(mark), expected, true);
     if (walk.Ranges() > 0 && compactAndSettleShared(walk, mark, box, passedOver)) return;
     compact(1, mark, walk);
     // The entities read have left the caches by now: each is read ahead,
