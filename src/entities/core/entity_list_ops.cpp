@@ -252,9 +252,9 @@ void ENTLIST_UpdateGlobalExtents(EntData* entity)
 namespace {
 
 // Walks of many entities (after a read, a fit of the view) are shared among
-// the read threads when they hold at least this many, in ranges of at least this many, about
-// four for each thread, so that a thread that starts late finds the others
-// have taken its share.
+// the read threads when they hold at least this many, in ranges of at least
+// this many, about four for each thread, so that a thread that starts late
+// finds the others have taken its share.
 constexpr size_t kLeastShared = 4096;
 constexpr size_t kLeastSharedRange = 512;
 constexpr size_t kRangesPerThread = 4;
@@ -357,7 +357,8 @@ bool fitShared(Step& step, const LeftOut& leftOut, Box& seenModel, Box* wholeSee
         if (range.failed) return false;
     for (const FitRange& range : ranges) {
         seenModel.merge(range.seenModel.min, range.seenModel.max);
-        if (wholeSeenModel != nullptr) wholeSeenModel->merge(range.wholeSeenModel.min, range.wholeSeenModel.max);
+        if (wholeSeenModel != nullptr)
+            wholeSeenModel->merge(range.wholeSeenModel.min, range.wholeSeenModel.max);
         for (EntData* e : range.left) step(e);
     }
     return true;
@@ -451,7 +452,8 @@ void extentsWalk(short mode, short skipLayers, Box& box, Box* whole)
     };
     // Each entity's extents are read ahead with it.
     auto extentsAhead = [](const EntData* e) { __builtin_prefetch(e->Extents()); };
-    if (thelist != nullptr && !(mode == 5 && fitShared(step, leftOut, seenModel, whole != nullptr ? &wholeSeenModel : nullptr)))
+    Box* const wholeSeen = whole != nullptr ? &wholeSeenModel : nullptr;
+    if (thelist != nullptr && !(mode == 5 && fitShared(step, leftOut, seenModel, wholeSeen)))
         thelist->ForEachData(step, extentsAhead);
     if (whole != nullptr) {
         whole->merge(box.min, box.max);

@@ -328,7 +328,8 @@ TEST_F(EntListOpsTest, AFitSharedAmongTheReadThreadsGivesTheBoxesOfTheWalkOnOneT
         Pt3D fitMin, fitMax, wholeMin, wholeMax;
         ENTLIST_AssignObjectUpdate(1);
         ENTLIST_FitExtents(fitMin, fitMax, wholeMin, wholeMax);
-        for (const Pt3D& p : {fitMin, fitMax, wholeMin, wholeMax}) out.boxes.insert(out.boxes.end(), {p.x, p.y, p.z});
+        for (const Pt3D& p : {fitMin, fitMax, wholeMin, wholeMax})
+            out.boxes.insert(out.boxes.end(), {p.x, p.y, p.z});
         for (short skip : {0, 1}) {
             ENTLIST_AssignObjectUpdate(1);
             const Box b = extents(5, skip);
