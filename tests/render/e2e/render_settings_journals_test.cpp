@@ -211,36 +211,47 @@ TEST(RenderSettingsJournal, APastedCopyOfTheDressedBlockCarriesBothMaterialsAndU
     const AppDrawingLayout l = toolJournalLayout(user);
     ASSERT_TRUE(l.mapped);
     const auto [firstH, firstV] = toolJournalPixel(l, 1, 0);
-    for (const StepCase& c : kStepCases) {
-        SCOPED_TRACE(c.name);
-        std::vector<std::string> before;
-        const std::string drawing = freshFixture(user, before);
-        ASSERT_NO_FATAL_FAILURE(expectFixture(before));
-        const int dressed = materialsByOwner(before).begin()->first;
+    const struct {
+        const char* name;
+        std::string selection;
+        size_t blocks; // pasted
+    } selections[] = {
+        {"the dressed block picked alone", AppClickAt(firstH, firstV), 1},
+        // The document's render settings are no object of its own to copy.
+        {"everything selected", AppMenuChoice(kEditMenu, kSelectAll), 2},
+    };
+    for (const auto& s : selections) {
+        for (const StepCase& c : kStepCases) {
+            SCOPED_TRACE(std::string(s.name) + ", " + c.name);
+            std::vector<std::string> before;
+            const std::string drawing = freshFixture(user, before);
+            ASSERT_NO_FATAL_FAILURE(expectFixture(before));
+            const int dressed = materialsByOwner(before).begin()->first;
 
-        // The first block picked alone, copied and pasted.
-        const std::string journal = AppClickAt(firstH, firstV) + AppMenuChoice(kEditMenu, kCopy) +
-                                    AppMenuChoice(kEditMenu, kPaste) + undoRedo(c.undos, c.redos) + kSaveAndQuit;
-        ASSERT_NO_FATAL_FAILURE(play(user, journal, drawing));
+            const std::string journal = s.selection + AppMenuChoice(kEditMenu, kCopy) +
+                                        AppMenuChoice(kEditMenu, kPaste) + undoRedo(c.undos, c.redos) + kSaveAndQuit;
+            ASSERT_NO_FATAL_FAILURE(play(user, journal, drawing));
 
-        const std::vector<std::string> after = dumpOf(user, drawing);
-        const auto materials = materialsByOwner(after);
-        ASSERT_TRUE(materials.count(dressed)) << "the copied block keeps its materials";
-        EXPECT_EQ(materials.at(dressed), (std::multiset<std::string>{kGold, kRedOnTop}));
-        if (c.done) {
-            EXPECT_EQ(AppLinesStarting(after, "4 120 ").size(), 3u) << "one block pasted";
-            EXPECT_EQ(AppLinesStarting(after, "4 53 ").size(), 2u) << "with a history container of its own";
-            ASSERT_EQ(materials.size(), 2u) << "the pasted block has materials of its own";
-            for (const auto& [owner, list] : materials) {
-                EXPECT_GE(owner, 0) << "on a solid";
-                EXPECT_EQ(list, (std::multiset<std::string>{kGold, kRedOnTop})) << "the main one and the face's";
+            const std::vector<std::string> after = dumpOf(user, drawing);
+            const auto materials = materialsByOwner(after);
+            ASSERT_TRUE(materials.count(dressed)) << "the copied block keeps its materials";
+            EXPECT_EQ(materials.at(dressed), (std::multiset<std::string>{kGold, kRedOnTop}));
+            if (c.done) {
+                EXPECT_EQ(AppLinesStarting(after, "4 120 ").size(), 2 + s.blocks);
+                EXPECT_EQ(AppLinesStarting(after, "4 53 ").size(), 2u)
+                    << "the pasted dressed block has a history container of its own, the bare one none";
+                ASSERT_EQ(materials.size(), 2u) << "the pasted dressed block has materials of its own";
+                for (const auto& [owner, list] : materials) {
+                    EXPECT_GE(owner, 0) << "on a solid";
+                    EXPECT_EQ(list, (std::multiset<std::string>{kGold, kRedOnTop})) << "the main one and the face's";
+                }
+            } else {
+                EXPECT_EQ(after, before) << "undo takes the whole paste back";
             }
-        } else {
-            EXPECT_EQ(after, before) << "undo takes the whole paste back";
+            ASSERT_EQ(AppLinesStarting(after, "35 ").size(), 1u) << "the document keeps one set of render settings";
+            EXPECT_EQ(settingsOf(AppLinesStarting(after, "35 ")[0]), kSettings);
+            ASSERT_NO_FATAL_FAILURE(expectReopens(user, drawing, after));
         }
-        ASSERT_EQ(AppLinesStarting(after, "35 ").size(), 1u) << "the document keeps one set of render settings";
-        EXPECT_EQ(settingsOf(AppLinesStarting(after, "35 ")[0]), kSettings);
-        ASSERT_NO_FATAL_FAILURE(expectReopens(user, drawing, after));
     }
 }
 
