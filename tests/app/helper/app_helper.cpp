@@ -31,6 +31,17 @@
 //   app_helper write-face-material-block PATH
 //                           writes a block 2 x 2 x 2 whose top face has the
 //                           shipped material "Misc.Plain", then quits
+//   app_helper write-render-settings-solids PATH
+//                           writes two blocks 2 x 2 x 2, from the origin
+//                           and from (-4, 0, 0): the first's history
+//                           container has the shipped "Metals.Gold" as its
+//                           main material and "Plastic.GlossyRed" on its
+//                           top face; the document's render settings have
+//                           the sun on (latitude 50, longitude 8, zone 1,
+//                           21 June 2024 at 14:30), an environment map on
+//                           (a latitude-longitude picture "sky.png") and
+//                           the wireframe settings on, then quits; render
+//                           settings dump as " settings" with those fields
 //   app_helper write-box PATH
 //                           writes a drawing of one box 2 x 2 x 2 from
 //                           (1, 0, 0), then quits
@@ -375,8 +386,9 @@
 //                           Select All does and shows the design explorer
 //                           on its Feature Tree tab: per row "row NAME H V"
 //                           (the middle of its label in screen pixels) and
-//                           "suppress N" (the place of Suppress in its menu,
-//                           0 when it has none), then "windowitem N"
+//                           "suppress N" and "remove N" (the places of
+//                           Suppress and of the removal in its menu, 0 when
+//                           it has none), then "windowitem N"
 //   app_helper write-two-solids PATH
 //                           writes a document of a block and a cylinder,
 //                           then quits
@@ -709,6 +721,9 @@
 #include "render/render_material.h"
 #include "render/render_props.h"
 #include "render/render_utils.h"
+#include "render/env_map.h"
+#include "render/sun_settings.h"
+#include "render/wireframe_settings.h"
 #include "tools/surfaces/mesh_tools.h"
 #include "sketch/constraint_creation.h"
 #include "sketch/equation_dialog.h"
@@ -1593,6 +1608,50 @@ void addFaceMaterialBlock()
     picked.entsel_AddSelect(0, &record, 1, 1);
     spec.Apply(&picked, &spec);
     NewOption = 0;
+}
+
+// Two blocks, the first dressed in a main and a face material, and
+// document render settings away from their defaults, all given through the
+// render utilities as the materials and settings dialogs give them.
+void addRenderSettingsSolids()
+{
+    auto* dressed = new BlockClass(Pt3D(0, 0, 0), 2, 2, 2);
+    thelist->Insert(dressed);
+    dressed->Regen();
+    auto* bare = new BlockClass(Pt3D(-4, 0, 0), 2, 2, 2);
+    thelist->Insert(bare);
+    bare->Regen();
+    EntData* owner = SOLIDU_GetHistoryContainer(dressed, 1);
+    if (owner == nullptr) owner = dressed;
+    const std::string gold = FILE_BuildAppFile(11, "MetalsGold.kxm");
+    const std::string red = FILE_BuildAppFile(11, "PlasticGlossyRed.kxm");
+    const qozMaterialSpec main(gold.c_str()), face(red.c_str());
+    if (main.IsValidSpec() == 0 || face.IsValidSpec() == 0) {
+        std::fprintf(stderr, "%s or %s is missing\n", gold.c_str(), red.c_str());
+        return;
+    }
+    RENU_SetEntMaterial(owner, main, nullptr);
+    qozRenderMaterial top(face);
+    top.FaceList() = {int32_t(blockFaceLooking(dressed, Pt3D(0, 0, 1)))};
+    RENU_AddFaceMaterial(owner, top, nullptr);
+
+    auto* sun = new SunLightRenderProperties;
+    sun->on = 1;
+    sun->latitude = 50;
+    sun->longitude = 8;
+    sun->timeZone = 1;
+    sun->year = 2024, sun->month = 6, sun->day = 21, sun->hour = 14, sun->minute = 30;
+    RENU_SetSunLightRenderProperties(sun, 0);
+    auto* map = new qozLwEnvMap;
+    map->on = 1;
+    map->mapType = ENVMAP_LATLONG;
+    map->automatic = 0;
+    map->imageNames[0] = "sky.png";
+    RENU_SetLwEnvMap(map, 0);
+    auto* wireframe = new WireframeGeometryRenderProperties;
+    wireframe->isOn = 1;
+    wireframe->edgesIsOn = 0;
+    RENU_SetWireframeGeometryRenderProperties(wireframe, 0);
 }
 
 // The same drawing with the box first, so that it makes the kind.
@@ -3346,6 +3405,7 @@ int main(int argc, char** argv)
         {"write-container-decal-block", [] { addDressedBlock(false, false, true); }},
         {"write-dressed-block", [] { addDressedBlock(true, true, true); }},
         {"write-face-material-block", addFaceMaterialBlock},
+        {"write-render-settings-solids", addRenderSettingsSolids},
         {"write-block-and-sheet", addBlockAndSheet},
         {"write-split-cutters", addSplitCutters},
         {"write-light-and-glass-block", addLightAndGlassBlock}, {"write-blend-curves", addBlendCurves},
@@ -3417,10 +3477,13 @@ int main(int argc, char** argv)
                 auto* parent = dynamic_cast<qozDEObjsTreeItem*>(row->GetParentItem());
                 const std::vector<DEMenuItem> menu =
                     DEFEAT_BuildMenu(row->Object(), parent != nullptr ? parent->Object() : nullptr);
-                long suppress = 0;
-                for (size_t k = 0; k < menu.size(); ++k)
+                long suppress = 0, remove = 0;
+                for (size_t k = 0; k < menu.size(); ++k) {
                     if (menu[k].command == 3) suppress = long(k) + 1;
-                std::printf("row %s %d %d suppress %ld\n", row->GetLabel(), middle.x, middle.y, suppress);
+                    if (menu[k].command == 6) remove = long(k) + 1;
+                }
+                std::printf("row %s %d %d suppress %ld remove %ld\n", row->GetLabel(), middle.x, middle.y, suppress,
+                            remove);
             }
         }
         qozMenu* window = menuBar != nullptr ? menuBar->Menu()->FindMenu(MENU_IdWindow) : nullptr;
@@ -4018,6 +4081,30 @@ int main(int argc, char** argv)
                     std::printf(" diffuse %.6g faces", diffuse);
                     for (int32_t face : m->FaceList()) std::printf(" %d", int(face));
                 }
+            }
+            if (auto* settings =
+                    e->m_flags.type == ENT_MODEL_RENDER_PROPS ? dynamic_cast<qozModelRenderProps*>(e) : nullptr) {
+                // The document render settings: the sun's place and date, the
+                // environment map and the wireframe switches, "none" for a
+                // member it lacks.
+                std::printf(" settings sun");
+                if (const SunLightRenderProperties* sun = settings->Sun())
+                    std::printf(" %d lat %.9g lon %.9g zone %d date %d %d %d %d:%02d", int(sun->on), sun->latitude,
+                                sun->longitude, int(sun->timeZone), int(sun->year), int(sun->month), int(sun->day),
+                                int(sun->hour), int(sun->minute));
+                else
+                    std::printf(" none");
+                std::printf(" envmap");
+                if (const qozLwEnvMap* map = settings->LwEnvMap())
+                    std::printf(" %d type %d automatic %d image \"%s\"", int(map->on), int(map->mapType),
+                                int(map->automatic), map->imageNames[0].c_str());
+                else
+                    std::printf(" none");
+                std::printf(" wireframe");
+                if (const WireframeGeometryRenderProperties* w = settings->Wireframe())
+                    std::printf(" %d edges %d", int(w->isOn), int(w->edgesIsOn));
+                else
+                    std::printf(" none");
             }
             if (e->m_flags.type == ENT_TEXT) {
                 auto* t = static_cast<TextClass*>(e);
