@@ -8,6 +8,7 @@
 #include <unordered_set>
 
 #include "render_engine/render_engine_internal.h"
+#include "render_engine/render_tiles.h"
 
 namespace engine {
 
@@ -23,18 +24,8 @@ struct RefinementObject {
 
 namespace {
 
-// The report word of a progress report (bit 0 a main process, bits 1 to 7
-// the event, bits 8 to 15 the process, bits 16 to 31 the module): renders
-// report as the execution module's render process.
-constexpr uint32_t kStartEvent = 2;
-constexpr uint32_t kStepEvent = 4;
-constexpr uint32_t kEndEvent = 8;
-constexpr uint32_t kExecutionModule = 0x1A;
-constexpr uint32_t kRenderProcess = 1;
-constexpr uint32_t reportWord(uint32_t event)
-{
-    return 1u | (event << 1) | (kRenderProcess << 8) | (kExecutionModule << 16);
-}
+// Renders report as the execution module's render process (render_tiles.h).
+constexpr uint32_t reportWord(uint32_t event) { return progressWord(event, kRenderProcess, kExecutionModule); }
 
 struct ExecutionState {
     ShaderList* postprocess = nullptr;
@@ -150,7 +141,7 @@ Status renderPixels(const Job& job)
         top = std::max(top, int(view.subImage[2]));
         bottom = std::min(bottom, int(view.subImage[3]));
     }
-    reportProgress(reportWord(kStartEvent), Value());
+    reportProgress(reportWord(kProgressStart), Value());
     Status result = kOk;
     const Shader* background = backgroundGet();
     const int rows = bottom - top + 1;
@@ -175,7 +166,7 @@ Status renderPixels(const Job& job)
                 }
             }
         }
-        reportProgress(reportWord(kStepEvent), Value::ofDFloat(100.0 * (y - top + 1) / rows));
+        reportProgress(reportWord(kProgressStep), Value::ofDFloat(100.0 * (y - top + 1) / rows));
     }
     if (result == kOk && buffer == nullptr && job.fills) {
         Value kind;
@@ -185,7 +176,7 @@ Status renderPixels(const Job& job)
             driverGetControl(driver, kDriverWindow, kind) != kOk)
             result = driverCopyImage(driver, frame);
     }
-    reportProgress(reportWord(kEndEvent), Value());
+    reportProgress(reportWord(kProgressEnd), Value());
     return state().last.result = result;
 }
 
